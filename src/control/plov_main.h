@@ -1,0 +1,4 @@
+// Program entry: set-up sequence, time loop, completion.
+#pragma once
+
+void plov_main();

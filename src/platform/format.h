@@ -1,0 +1,116 @@
+// Formatted input and output through format texts such as "(4i6,2i8,2x,a,28f12.3)".
+// A format is compiled once and cached by its text. Supported edit descriptors:
+// Iw Iw.m Fw.d Ew.d Ew.dEe Dw.d ESw.d ENw.d Gw.d Gw.dEe G0 G0.d Aw A Lw nX Tn TLn TRn kP
+// 'literal' "literal" (doubled quotes inside) / : n(...) nested groups, with reversion to the
+// last top-level group when items remain. A value that does not fit its field is written as
+// asterisks. Input: fixed columns, blanks ignored, an all-blank numeric field reads as zero,
+// D or E exponents, a number without a point takes d implied decimals.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/fchar.h"
+
+namespace plat {
+
+class Format;  // a compiled format
+
+// The compiled format for text, compiled on first use. A malformed format stops the run with a
+// message that quotes the format and names `context` (for example the file and line it came from).
+const Format& format(std::string_view text, std::string_view context = {});
+// Compiles text without stopping; returns false and a description in *err when malformed.
+bool check_format(std::string_view text, std::string* err);
+
+// One formatted write statement. Items are passed with <<; the statement ends (its last record
+// is written) with end() or when the writer is destroyed.
+class FmtWriter {
+ public:
+  FmtWriter(int unit, const Format& f);
+  FmtWriter(std::string& out, const Format& f);  // internal write; records separated by '\n'
+  FmtWriter(int unit, std::string_view fmt) : FmtWriter(unit, format(fmt)) {}
+  FmtWriter(std::string& out, std::string_view fmt) : FmtWriter(out, format(fmt)) {}
+  ~FmtWriter();
+  FmtWriter(const FmtWriter&) = delete;
+  FmtWriter& operator=(const FmtWriter&) = delete;
+
+  FmtWriter& operator<<(int v);
+  FmtWriter& operator<<(long long v);
+  FmtWriter& operator<<(float v);
+  FmtWriter& operator<<(double v);
+  FmtWriter& operator<<(bool v);
+  FmtWriter& operator<<(std::string_view v);
+  FmtWriter& operator<<(const char* v) { return *this << std::string_view(v); }
+  FmtWriter& operator<<(const std::string& v) { return *this << std::string_view(v); }
+  template <int N>
+  FmtWriter& operator<<(const Chr<N>& v) {
+    return *this << v.view();
+  }
+  template <class T>
+  FmtWriter& items(const T* p, int n) {
+    for (int i = 0; i < n; ++i) *this << p[i];
+    return *this;
+  }
+  void end();
+
+ private:
+  struct State;
+  State* s_;
+  alignas(16) unsigned char storage_[256];
+};
+
+template <class... A>
+void wfmt(int unit, std::string_view fmt, const A&... a) {
+  FmtWriter w(unit, format(fmt));
+  (w << ... << a);
+}
+template <class... A>
+std::string sfmt(std::string_view fmt, const A&... a) {
+  std::string out;
+  {
+    FmtWriter w(out, format(fmt));
+    (w << ... << a);
+  }
+  return out;
+}
+
+// One formatted read statement, from a unit (each record a line) or from a text (internal read).
+class FmtReader {
+ public:
+  FmtReader(int unit, const Format& f);
+  FmtReader(std::string_view text, const Format& f);
+  FmtReader(int unit, std::string_view fmt) : FmtReader(unit, format(fmt)) {}
+  FmtReader(std::string_view text, std::string_view fmt, int) : FmtReader(text, format(fmt)) {}
+  ~FmtReader();
+  FmtReader(const FmtReader&) = delete;
+  FmtReader& operator=(const FmtReader&) = delete;
+
+  FmtReader& operator>>(int& v);
+  FmtReader& operator>>(long long& v);
+  FmtReader& operator>>(float& v);
+  FmtReader& operator>>(double& v);
+  FmtReader& operator>>(bool& v);
+  FmtReader& operator>>(CharRef v);
+  FmtReader& operator>>(std::string& v);  // the whole field, trailing blanks removed
+  template <int N>
+  FmtReader& operator>>(Chr<N>& v) {
+    return *this >> v.ref();
+  }
+  template <class T>
+  FmtReader& items(T* p, int n) {
+    for (int i = 0; i < n; ++i) *this >> p[i];
+    return *this;
+  }
+  // 0 when every item was read, -1 at end of file, > 0 on a conversion error.
+  int iostat() const;
+  // Why the read failed, naming the file and line (empty when iostat() is 0).
+  std::string message() const;
+  int end();
+
+ private:
+  struct State;
+  State* s_;
+  alignas(16) unsigned char storage_[256];
+};
+
+}  // namespace plat

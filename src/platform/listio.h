@@ -1,0 +1,106 @@
+// List-directed (free-format) input and output.
+//
+// Input: one ListReader is one read statement. Values are separated by blanks, commas or a
+// slash (which ends the statement, leaving the remaining items unchanged); a statement that
+// runs out of values on a line continues on the next line; values after the last item are
+// ignored (the next statement starts on a new line); 'quoted' and "quoted" character values
+// may hold blanks and separators; r*value repeats a value and r* or an empty field between
+// commas leaves an item unchanged; a character item is cut to its field's width. At end of
+// file the items not yet read keep their values and iostat() is -1. A value that cannot be
+// converted gives iostat() > 0 and a message naming the file and line.
+//
+// Output: one ListWriter is one record. Convention used throughout the program: the record
+// starts with one blank; a blank separates each numeric or logical item from the item before
+// it; consecutive character items are written one after the other; character items are
+// written at their full length (a Chr<N> as N characters). Integers are written in their
+// shortest form, float reals with 7 and double reals with 15 significant digits in their
+// shortest form (printf %.7G / %.15G), logicals as T or F.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/fchar.h"
+
+namespace plat {
+
+class ListReader {
+ public:
+  explicit ListReader(int unit);
+  explicit ListReader(std::string_view text);  // internal read from a text
+  ~ListReader();
+  ListReader(const ListReader&) = delete;
+  ListReader& operator=(const ListReader&) = delete;
+
+  ListReader& operator>>(int& v);
+  ListReader& operator>>(long long& v);
+  ListReader& operator>>(float& v);
+  ListReader& operator>>(double& v);
+  ListReader& operator>>(bool& v);
+  ListReader& operator>>(CharRef v);
+  ListReader& operator>>(std::string& v);  // one value, any length
+  template <int N>
+  ListReader& operator>>(Chr<N>& v) {
+    return *this >> v.ref();
+  }
+  template <class T>
+  ListReader& items(T* p, int n) {
+    for (int i = 0; i < n; ++i) *this >> p[i];
+    return *this;
+  }
+
+  int iostat() const;  // 0 ok, -1 end of file, > 0 conversion or unit error
+  bool ok() const { return iostat() == 0; }
+  bool eof() const { return iostat() < 0; }
+  std::string message() const;  // empty when ok
+  // Ends the statement: the rest of the current line is skipped. Returns iostat().
+  int end();
+
+ private:
+  struct State;
+  State* s_;
+  alignas(16) unsigned char storage_[256];
+};
+
+class ListWriter {
+ public:
+  explicit ListWriter(int unit);
+  explicit ListWriter(std::string& out);  // internal write (no line end appended)
+  ~ListWriter();
+  ListWriter(const ListWriter&) = delete;
+  ListWriter& operator=(const ListWriter&) = delete;
+
+  ListWriter& operator<<(int v);
+  ListWriter& operator<<(long long v);
+  ListWriter& operator<<(float v);
+  ListWriter& operator<<(double v);
+  ListWriter& operator<<(bool v);
+  ListWriter& operator<<(std::string_view v);
+  ListWriter& operator<<(const char* v) { return *this << std::string_view(v); }
+  ListWriter& operator<<(const std::string& v) { return *this << std::string_view(v); }
+  template <int N>
+  ListWriter& operator<<(const Chr<N>& v) {
+    return *this << v.view();
+  }
+  template <class T>
+  ListWriter& items(const T* p, int n) {
+    for (int i = 0; i < n; ++i) *this << p[i];
+    return *this;
+  }
+  void end();
+
+ private:
+  int unit_;
+  std::string* out_;
+  std::string buf_;
+  bool last_numeric_ = false;
+  bool ended_ = false;
+};
+
+template <class... A>
+void wlist(int unit, const A&... a) {
+  ListWriter w(unit);
+  (w << ... << a);
+}
+
+}  // namespace plat

@@ -1,0 +1,24 @@
+// Ending the run. A stop writes its message to the console and to the run log ("simulation.out",
+// unit 9003) when it is open, flushes every open unit and unwinds to main, which returns the
+// status. Tests catch StopRun.
+#pragma once
+
+#include <string_view>
+
+namespace plat {
+
+inline constexpr int LOG_UNIT = 9003;         // "simulation.out"
+inline constexpr int DIAGNOSTICS_UNIT = 9001;  // "diagnostics.out"
+
+struct StopRun {
+  int status;
+};
+
+// Fatal stop: never status 0. The message is written only when not empty.
+[[noreturn]] void stop(std::string_view message, int status = 1);
+// Normal end of the run (status 0), without a message.
+[[noreturn]] void stop_normal();
+// A problem the run can live with: written to "diagnostics.out" when open, else to the console.
+void warning(std::string_view message);
+
+}  // namespace plat

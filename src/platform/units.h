@@ -1,0 +1,68 @@
+// The unit table: files opened by unit number, as every reader and writer of the model
+// addresses them. Text units are read and written one record (line) at a time; binary units
+// are raw byte streams with no record markers. Unit 0 is an ordinary unit; the console is
+// the pseudo-unit CONSOLE.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+inline constexpr int CONSOLE = -1000000;  // standard output
+
+enum class Status { Old, New, Replace, Unknown, Scratch };
+enum class Form { Formatted, Binary };
+enum class Action { Read, Write, ReadWrite };
+
+struct OpenOptions {
+  Status status = Status::Unknown;
+  Form form = Form::Formatted;
+  Action action = Action::ReadWrite;
+  bool append = false;  // position at the end of an existing file
+};
+
+// Options for an input file: must exist, opened read-only, never created.
+inline OpenOptions input_options(Form form = Form::Formatted) {
+  return OpenOptions{Status::Old, form, Action::Read, false};
+}
+// Options for an output file: created, or overwritten from its start.
+inline OpenOptions output_options(Form form = Form::Formatted) {
+  return OpenOptions{Status::Replace, form, Action::Write, false};
+}
+
+// Opens path on unit; a unit already open is closed first. Returns 0 on success and a
+// positive iostat on failure (missing file with Status::Old, New on an existing file,
+// no permission); the unit is then left closed. The path is used exactly as given.
+int open_unit(int unit, const std::string& path, const OpenOptions& opt = {});
+void close_unit(int unit, bool delete_file = false);
+void close_all_units();
+void flush_unit(int unit);
+void flush_all_units();
+void rewind_unit(int unit);
+// Moves back one record (text) so the next read reads the last-read line again.
+void backspace_unit(int unit);
+
+bool unit_is_open(int unit);
+bool file_exists(const std::string& path);
+std::string unit_file_name(int unit);  // empty when not open
+// Number of the last record read on a text unit (1-based), for messages naming file and line.
+long unit_line_number(int unit);
+
+// Text records. read_line returns 0 with the record (without its line end, a CR before the
+// LF is dropped), -1 at end of file, a positive value on error (unit not open for reading).
+int read_line(int unit, std::string& line);
+// Writes one record and its line end. Writing to a unit that is not open is an error that
+// stops the run with a message naming the unit.
+void write_line(int unit, std::string_view line);
+// Appends to the current record buffer of a unit without ending it (used by the writers).
+std::string& record_buffer(int unit);
+void end_record(int unit);
+
+// Binary units: raw bytes in order, no markers. read_bytes returns 0, -1 at end of file
+// (nothing or too little left), or a positive error.
+void write_bytes(int unit, const void* data, std::size_t n);
+int read_bytes(int unit, void* data, std::size_t n);
+
+}  // namespace plat
