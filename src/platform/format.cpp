@@ -16,6 +16,7 @@
 #include "platform/format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -544,15 +545,40 @@ int exponent_text(char* out, char letter, int ex, int e) {
 
 struct Out {
   std::string* buf = nullptr;
-  std::size_t rs = 0;   // where the current record starts in buf
-  std::size_t pos = 0;  // current column - 1
+  std::size_t rs = 0;    // where the current record starts in buf
+  std::size_t pos = 0;   // current column - 1
+  std::size_t len = 0;   // characters of the record written so far
+  std::size_t room = 0;  // characters reserved for the record: buf holds rs + room
 
+  // Longest record seen, so that a record reserves its room once.
+  static std::size_t& hint() {
+    static std::size_t h = 256;
+    return h;
+  }
+  // Starts a record at the end of b.
+  void open(std::string* b) {
+    buf = b;
+    rs = b->size();
+    pos = len = room = 0;
+    grow(hint());
+  }
+  // Trims the buffer to the characters written; the record is then complete in buf.
+  void close() {
+    buf->resize(rs + len);
+    room = len;
+    if (len > hint()) hint() = len;
+  }
+  void grow(std::size_t need) {
+    room = std::max(need, 2 * room);
+    buf->resize(rs + room);
+  }
   // n characters at the current position, which the caller fills; the position moves past them.
   char* field(std::size_t n) {
-    const std::size_t at = rs + pos;
-    if (at + n > buf->size()) buf->resize(at + n);
+    if (pos + n > room) grow(pos + n);
+    char* p = buf->data() + rs + pos;
     pos += n;
-    return buf->data() + at;
+    if (pos > len) len = pos;
+    return p;
   }
   void put(const char* s, std::size_t n) {
     if (n) std::memcpy(field(n), s, n);
@@ -570,10 +596,14 @@ struct Out {
   void blanks(std::size_t w) {
     if (w) std::memset(field(w), ' ', w);
   }
-  // Moves to column c+1; columns passed over at the end of the record become blanks.
+  // Moves to column c+1; columns passed over beyond the record's end become blanks.
   void move_to(std::size_t c) {
+    if (c > len) {
+      if (c > room) grow(c);
+      std::memset(buf->data() + rs + len, ' ', c - len);
+      len = c;
+    }
     pos = c;
-    if (rs + pos > buf->size()) buf->resize(rs + pos, ' ');
   }
 };
 
@@ -660,13 +690,59 @@ bool put_fixed(Out& out, bool neg, std::string_view ip, std::string_view fp, int
   return true;
 }
 
+constexpr unsigned long long kPow10[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL,
+                                         1000000ULL, 10000000ULL, 100000000ULL, 1000000000ULL};
+
+// |x| (ax >= 0) with d decimals, rounded from its exact binary value with ties to even, as
+// "I.F" ("I" when d is 0) ending at `end`; the same text as std::to_chars gives. Returns its
+// start, or nullptr when d > 9 or |x| * 10**d reaches 1e18.
+char* fixed_fast(double ax, int d, char* end) {
+  if (d > 9 || !(ax < 1e18 / static_cast<double>(kPow10[d]))) return nullptr;
+  // ax = mant * 2**e exactly
+  const auto bits = std::bit_cast<std::uint64_t>(ax);
+  const int ef = static_cast<int>(bits >> 52);
+  std::uint64_t mant = bits & ((1ULL << 52) - 1);
+  int e = -1074;
+  if (ef != 0) {
+    mant |= 1ULL << 52;
+    e = ef - 1075;
+  }
+  const unsigned __int128 n = static_cast<unsigned __int128>(mant) * kPow10[d];
+  std::uint64_t q;
+  if (e >= 0) {
+    q = static_cast<std::uint64_t>(n << e);
+  } else if (e < -100) {
+    q = 0;  // n < 2**83: below one half of the last decimal
+  } else {
+    const int sh = -e;
+    q = static_cast<std::uint64_t>(n >> sh);
+    const unsigned __int128 rem = n - (static_cast<unsigned __int128>(q) << sh);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (sh - 1);
+    if (rem > half || (rem == half && (q & 1))) ++q;
+  }
+  char* p = end;
+  if (d > 0) {
+    std::uint64_t frac = q % kPow10[d];
+    q /= kPow10[d];
+    char* f = digits_before(frac, p);
+    while (p - f < d) *--f = '0';
+    p = f;
+    *--p = '.';
+  }
+  return digits_before(q, p);
+}
+
 // Fw.d with scale factor k: the value times 10**k with d decimals.
 void put_f(Out& out, double x, int w, int d, int k) {
   if (!std::isfinite(x)) return put_nonfinite(out, x, w);
   const bool neg = std::signbit(x);
   if (k == 0) {
     char buf[64];
-    std::string_view t = to_text(buf, sizeof buf, std::fabs(x), std::chars_format::fixed, d);
+    std::string_view t;
+    if (char* p = fixed_fast(std::fabs(x), d, buf + sizeof buf))
+      t = std::string_view(p, static_cast<std::size_t>(buf + sizeof buf - p));
+    else
+      t = to_text(buf, sizeof buf, std::fabs(x), std::chars_format::fixed, d);
     if (d == 0) {
       put_fixed(out, neg, t, {}, w, false);
     } else {
@@ -934,15 +1010,21 @@ struct FmtWriter::State {
   const Format& f() const { return *walk.f; }
 
   void new_record() {
+    out.close();
     if (internal) {
       out.buf->push_back('\n');
-      out.rs = out.buf->size();
+      out.open(out.buf);
     } else {
       end_record(unit);
-      out.buf = &record_buffer(unit);
-      out.rs = out.buf->size();
+      out.open(&record_buffer(unit));
     }
-    out.pos = 0;
+  }
+
+  // Stops the run, leaving the record written so far intact in its buffer.
+  [[noreturn]] void fatal(const std::string& msg) {
+    out.close();
+    ended = true;
+    stop(msg);
   }
 
   // Runs one non-data operation: literals, positioning, scale factor, records and groups.
@@ -985,7 +1067,7 @@ struct FmtWriter::State {
         }
         if (o.k == K::Stop) {
           if (!walk.consumed)
-            stop("Format " + f().text + " has no data edit descriptor for item " +
+            fatal("Format " + f().text + " has no data edit descriptor for item " +
                  std::to_string(nitem + 1));
           walk.consumed = false;
           new_record();
@@ -997,7 +1079,7 @@ struct FmtWriter::State {
     }
     const Op& o = ops[walk.ip];
     if (!fits(o.k, t))
-      stop("Format " + f().text + ": item " + std::to_string(nitem + 1) + " is " + item_name(t) +
+      fatal("Format " + f().text + ": item " + std::to_string(nitem + 1) + " is " + item_name(t) +
            ", which the descriptor " + f().describe(o) + " cannot write");
     return o;
   }
@@ -1018,6 +1100,7 @@ struct FmtWriter::State {
         control(o);
       }
     }
+    out.close();
     if (!internal) end_record(unit);
   }
 
@@ -1057,8 +1140,7 @@ FmtWriter::FmtWriter(int unit, const Format& f) {
   s_->walk.f = &f;
   s_->unit = unit;
   s_->uncaught = std::uncaught_exceptions();
-  s_->out.buf = &record_buffer(unit);
-  s_->out.rs = s_->out.buf->size();
+  s_->out.open(&record_buffer(unit));
 }
 
 FmtWriter::FmtWriter(std::string& out, const Format& f) {
@@ -1067,18 +1149,22 @@ FmtWriter::FmtWriter(std::string& out, const Format& f) {
   s_->internal = true;
   s_->uncaught = std::uncaught_exceptions();
   out.clear();
-  s_->out.buf = &out;
+  s_->out.open(&out);
 }
 
 FmtWriter::~FmtWriter() noexcept(false) {
   State* s = s_;
   // Finish the statement unless an exception (a stop) is already unwinding through it.
-  if (!s->ended && std::uncaught_exceptions() == s->uncaught) {
-    try {
-      s->finish();
-    } catch (...) {
-      s->~State();
-      throw;
+  if (!s->ended) {
+    if (std::uncaught_exceptions() != s->uncaught) {
+      s->out.close();  // unwinding: keep what was written, end nothing
+    } else {
+      try {
+        s->finish();
+      } catch (...) {
+        s->~State();
+        throw;
+      }
     }
   }
   s->~State();

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -92,6 +94,36 @@ TEST(FormatWrite, FixedPointRoundsFromTheExactBinaryValue) {
       {"(F14.3)", {1.0e9}, "1000000000.000"},
       {"(F8.2)", {1.0e-30}, "    0.00"},
   });
+}
+
+// Fw.d must equal the correctly rounded decimal text of the value (ties to even) over every
+// magnitude and decimal count, exact ties and values one ulp beside them included.
+TEST(FormatWrite, FixedPointMatchesCorrectRoundingEverywhere) {
+  std::mt19937_64 rng(2024);
+  std::uniform_real_distribution<double> mant(1.0, 10.0);
+  std::uniform_int_distribution<int> mag(-12, 19);
+  std::vector<double> values = {0.5, 1.5, 2.5, 0.125, 0.375, 1e17, 9.99999999999999e17, 5e-324, 0.0};
+  for (int i = 0; i < 20000; ++i) values.push_back(mant(rng) * std::pow(10.0, mag(rng)));
+  for (int i = 0; i < 2000; ++i) {
+    // k + 1/2 units of the last decimal: exact ties when representable
+    const int d = i % 6;
+    const double tie = (static_cast<double>(rng() % 100000) + 0.5) / std::pow(10.0, d);
+    values.push_back(tie);
+    values.push_back(std::nextafter(tie, 0.0));
+    values.push_back(std::nextafter(tie, 1e300));
+  }
+  for (double v : values) {
+    for (int d = 0; d <= 11; ++d) {
+      char buf[400];
+      auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
+      std::string want(buf, r.ptr);
+      if (d == 0) want += '.';
+      if (want.size() > 40) continue;
+      want.insert(0, 40 - want.size(), ' ');
+      const std::string fmt = "(F40." + std::to_string(d) + ")";
+      ASSERT_EQ(plat::sfmt(fmt, v), want) << v << " " << fmt;
+    }
+  }
 }
 
 TEST(FormatWrite, ScaleFactorShiftsFixedPointDigits) {
