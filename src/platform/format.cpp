@@ -458,10 +458,12 @@ struct SciDigits {
 };
 SciDigits sci_digits(double x, int p, char* buf, std::size_t n) {
   std::string_view t = to_text(buf, n, std::fabs(x), std::chars_format::scientific, p - 1);
-  // "d.ddde+xx" or, for one digit, "de+xx"
-  const std::size_t epos = t.find('e');
+  // "d.ddde+xx" or, for one digit, "de+xx"; the exponent has 2 or 3 digits
+  const std::size_t epos = p == 1 ? 1 : static_cast<std::size_t>(p) + 1;
+  int e10 = 0;
+  for (std::size_t i = epos + 2; i < t.size(); ++i) e10 = e10 * 10 + (t[i] - '0');
   SciDigits s;
-  std::from_chars(t.data() + epos + 1 + (t[epos + 1] == '+' ? 1 : 0), t.data() + t.size(), s.e10);
+  s.e10 = t[epos + 1] == '-' ? -e10 : e10;
   char* base = const_cast<char*>(t.data());  // buf or the scratch, both writable
   if (p > 1) base[1] = base[0];              // close the gap left by the point
   s.digits = std::string_view(p > 1 ? base + 1 : base, static_cast<std::size_t>(p));
@@ -693,11 +695,10 @@ bool put_fixed(Out& out, bool neg, std::string_view ip, std::string_view fp, int
 constexpr unsigned long long kPow10[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL,
                                          1000000ULL, 10000000ULL, 100000000ULL, 1000000000ULL};
 
-// |x| (ax >= 0) with d decimals, rounded from its exact binary value with ties to even, as
-// "I.F" ("I" when d is 0) ending at `end`; the same text as std::to_chars gives. Returns its
-// start, or nullptr when d > 9 or |x| * 10**d reaches 1e18.
-char* fixed_fast(double ax, int d, char* end) {
-  if (d > 9 || !(ax < 1e18 / static_cast<double>(kPow10[d]))) return nullptr;
+// |x| (ax >= 0) times 10**d rounded to an integer q from its exact binary value, ties to even.
+// False when d > 9 or the result would reach 1e18.
+bool scaled_round(double ax, int d, std::uint64_t& q) {
+  if (d > 9 || !(ax < 1e18 / static_cast<double>(kPow10[d]))) return false;
   // ax = mant * 2**e exactly
   const auto bits = std::bit_cast<std::uint64_t>(ax);
   const int ef = static_cast<int>(bits >> 52);
@@ -708,7 +709,6 @@ char* fixed_fast(double ax, int d, char* end) {
     e = ef - 1075;
   }
   const unsigned __int128 n = static_cast<unsigned __int128>(mant) * kPow10[d];
-  std::uint64_t q;
   if (e >= 0) {
     q = static_cast<std::uint64_t>(n << e);
   } else if (e < -100) {
@@ -720,9 +720,14 @@ char* fixed_fast(double ax, int d, char* end) {
     const unsigned __int128 half = static_cast<unsigned __int128>(1) << (sh - 1);
     if (rem > half || (rem == half && (q & 1))) ++q;
   }
+  return true;
+}
+
+// q / 10**d as "I.F" ("I" when d is 0) ending at `end`; returns its start.
+char* fixed_text(std::uint64_t q, int d, char* end) {
   char* p = end;
   if (d > 0) {
-    std::uint64_t frac = q % kPow10[d];
+    const std::uint64_t frac = q % kPow10[d];
     q /= kPow10[d];
     char* f = digits_before(frac, p);
     while (p - f < d) *--f = '0';
@@ -730,6 +735,12 @@ char* fixed_fast(double ax, int d, char* end) {
     *--p = '.';
   }
   return digits_before(q, p);
+}
+
+// |x| with d decimals as std::to_chars writes it, or nullptr when scaled_round cannot.
+char* fixed_fast(double ax, int d, char* end) {
+  std::uint64_t q;
+  return scaled_round(ax, d, q) ? fixed_text(q, d, end) : nullptr;
 }
 
 // Fw.d with scale factor k: the value times 10**k with d decimals.
@@ -845,28 +856,52 @@ void put_e(Out& out, K kind, double x, int w, int d, int e, int k, char letter) 
 void put_g(Out& out, double x, int w, int d, int e, int k) {
   if (!std::isfinite(x)) return put_nonfinite(out, x, w);
   if (d == 0) return put_e(out, K::E, x, w, d, e, k, 'E');
+  const int trail = w == 0 ? 0 : (e > 0 ? e + 2 : 4);
+  const int fw = w - trail;
+  const bool neg = std::signbit(x);
+  const double ax = std::fabs(x);
+  // Writes the F form from its text; asterisks over the whole field when it does not fit.
+  auto f_form = [&](std::string_view ip, std::string_view fp) {
+    if (w > 0 && fw <= 0) return out.stars(static_cast<std::size_t>(w));
+    if (put_fixed(out, neg, ip, fp, fw, true))
+      out.blanks(static_cast<std::size_t>(trail));
+    else
+      out.stars(static_cast<std::size_t>(trail));
+  };
   char buf[128];
+  if (d <= 9 && ax >= 0.05 && ax < static_cast<double>(kPow10[d])) {
+    // Exact integer rounding: e10 from comparisons with powers of ten (0.1 compares exactly
+    // as no double lies between 0.1 and its nearest double), then the digit count of the
+    // rounded value settles a carry into the next power.
+    int e10 = ax < 0.1 ? -2 : (ax < 1.0 ? -1 : 0);
+    while (e10 >= 0 && e10 + 1 < d && ax >= static_cast<double>(kPow10[e10 + 1])) ++e10;
+    int dec = d - 1 - e10;
+    std::uint64_t q = 0;
+    if (scaled_round(ax, dec, q)) {
+      if (q >= kPow10[d]) {  // rounded up to 10**(e10+1)
+        ++e10;
+        --dec;
+        q /= 10;
+      }
+      if (e10 < -1 || e10 >= d) return put_e(out, K::E, x, w, d, e, k, 'E');
+      char* end = buf + sizeof buf;
+      char* p = fixed_text(q, dec, end);
+      const std::string_view t(p, static_cast<std::size_t>(end - p));
+      if (dec == 0) return f_form(t, {});
+      const std::size_t dot = t.size() - static_cast<std::size_t>(dec) - 1;
+      return f_form(t.substr(0, dot), t.substr(dot + 1));
+    }
+  }
   const SciDigits s = sci_digits(x, d, buf, sizeof buf);
   const bool zero = x == 0.0;
   if (!zero && (s.e10 < -1 || s.e10 >= d)) return put_e(out, K::E, x, w, d, e, k, 'E');
-  const int trail = w == 0 ? 0 : (e > 0 ? e + 2 : 4);
-  const int fw = w - trail;
-  if (w > 0 && fw <= 0) return out.stars(static_cast<std::size_t>(w));
-  const bool neg = std::signbit(x);
   const std::string_view dg = s.digits;
-  bool ok;
-  if (zero) {
-    ok = put_fixed(out, neg, "0", dg.substr(1), fw, true);
-  } else if (s.e10 >= 0) {
+  if (zero) return f_form("0", dg.substr(1));
+  if (s.e10 >= 0) {
     const std::size_t n = static_cast<std::size_t>(s.e10) + 1;
-    ok = put_fixed(out, neg, dg.substr(0, n), dg.substr(n), fw, true);
-  } else {  // 0.1 <= |x| < 1: every digit after the point
-    ok = put_fixed(out, neg, "0", dg, fw, true);
+    return f_form(dg.substr(0, n), dg.substr(n));
   }
-  if (ok)
-    out.blanks(static_cast<std::size_t>(trail));
-  else
-    out.stars(static_cast<std::size_t>(trail));
+  f_form("0", dg);  // 0.1 <= |x| < 1: every digit after the point
 }
 
 // ---------------------------------------------------------------------------------------------
