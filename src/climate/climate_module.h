@@ -165,8 +165,8 @@ inline plat::Array1<CLIMATE_MEASURED_DATA> pcp_series, tmp_series, slr_series, h
 inline plat::Array1<plat::Chr<50>> pcp_names, tmp_names, slr_names, hmd_names, wnd_names,
     pet_names;
 
-// Generator records (0..n; 0 and 1 are defaults when there is no generator file).
-inline int wgn_count = 0;
+// Generator records (0..n; 0 and 1 are defaults when there is no generator file); their count
+// is the generator count of the database counts.
 inline plat::Array1<WEATHER_GENERATOR> wgn;
 inline plat::Array1<plat::Chr<50>> wgn_names;
 inline plat::Array1<WEATHER_GENERATOR_DERIVED> wgn_pms;
@@ -193,5 +193,9 @@ inline plat::Array1<float> co2_by_year;
 // Current station, and the generator record of the current HRU's station.
 inline int iwst = 0;
 inline int iwgn_cur = 0;
+
+// Days whose station weather has been computed since the program started (never reset, so
+// that work due once a day can tell the days apart across re-runs of the time loop).
+inline long cli_day_count = 0;
 
 }  // namespace climate_module
