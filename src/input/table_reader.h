@@ -90,12 +90,13 @@ int read_table_lines(std::string_view name, const TableLayout& lay, const std::f
 
 // The common pattern for an array of records whose default-constructed value holds the
 // record type's defaults. read_fields(reader, record) reads the record's fields in file
-// order; after(record, j) runs on every record that was read (derived values). A file that
+// order; with read_table_then, after(record, j) runs on every record that was read (derived
+// values). A file that
 // is absent, "null", or ends before its data lines leaves the default element 0 only (an
 // empty table when the layout starts at 1). Returns the count of data lines (0 when none).
 template <class T, class Fields, class After>
-int read_table(std::string_view name, plat::Array1<T>& tab, Fields&& read_fields, After&& after,
-               const TableLayout& lay = {}) {
+int read_table_then(std::string_view name, plat::Array1<T>& tab, Fields&& read_fields, After&& after,
+                    const TableLayout& lay = {}) {
   tab.allocate(lay.lower, lay.lower == 0 ? 0 : lay.lower - 1);
   int n = read_table_lines(
       name, lay, [&](int cnt) { tab.allocate(lay.lower, cnt); },
@@ -108,7 +109,7 @@ int read_table(std::string_view name, plat::Array1<T>& tab, Fields&& read_fields
 
 template <class T, class Fields>
 int read_table(std::string_view name, plat::Array1<T>& tab, Fields&& read_fields, const TableLayout& lay = {}) {
-  return read_table(name, tab, read_fields, [](T&, int) {}, lay);
+  return read_table_then(name, tab, read_fields, [](T&, int) {}, lay);
 }
 
 // Tables placed by the id in their first column: sized 0..(largest id), each line stored in
