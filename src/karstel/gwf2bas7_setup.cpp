@@ -7,7 +7,8 @@
 #include "karstel/karstel_grid_block.h"
 #include "karstel/karstel_parameter_block.h"
 #include "karstel/utl7.h"
-#include "kv4n/kv4n_control.h"
+#include "kv4n/kv4n_module.h"
+#include "kv4n/kv4n_steps.h"
 #include "platform/format.h"
 #include "platform/listio.h"
 #include "platform/units.h"
@@ -146,7 +147,7 @@ void GWF2BAS7AR(int INUNIT, std::string_view CUNIT_VERSION, int IUDIS, int IUZON
   int nchd = 0;
   for (int v : IBOUND)
     if (v < 0) ++nchd;
-  kv4n_control::MXCNH = NLAY < 1 ? 0 : nchd;
+  kv4n_module::kv4n_control.MXCNH = NLAY < 1 ? 0 : nchd;
 
   // 13. No-flow head.
   if (IFREEFMT != 0) {

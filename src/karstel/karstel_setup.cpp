@@ -39,7 +39,8 @@
 #include "karstel/solvers/pcg7.h"
 #include "karstel/solvers/sip7.h"
 #include "karstel/utl7.h"
-#include "linkage/qlnk_control.h"
+#include "linkage/qlnk_cell_leach.h"
+#include "linkage/qlnk_module.h"
 #include "platform/format.h"
 #include "platform/listio.h"
 #include "platform/sysutil.h"
@@ -64,54 +65,54 @@ void set_keys() {
 
 [[noreturn]] void obs_failure(const std::string& what) {
   const std::string msg = "ERROR READING karstel.obs (LINE " +
-                          std::to_string(plat::unit_line_number(qlnk_control::OBS_IN_UNIT)) + "): " + what;
+                          std::to_string(plat::unit_line_number(qlnk_module::QLNK_OBS_IN_UNIT)) + "): " + what;
   if (karstel_grid_block::ILISTUNIT > 0) plat::wfmt(karstel_grid_block::ILISTUNIT, "(1X,A)", msg);
   USTOPMSG(msg);
 }
 
 void read_observation_cells() {
-  namespace q = qlnk_control;
+  auto& q = qlnk_module::qlnk_control;
   using karstel_grid_block::NCOL;
   using karstel_grid_block::NLAY;
   using karstel_grid_block::NROW;
   if (!plat::file_exists("karstel.obs")) return;
-  if (plat::unit_is_open(q::QLNK_LOG_UNIT)) plat::wlist(q::QLNK_LOG_UNIT, "     found karstel.obs; reading contents...");
-  q::obs_switch = 1;
-  q::obs_cell_count = 0;
-  if (plat::unit_is_open(q::OBS_IN_UNIT) || plat::open_unit(q::OBS_IN_UNIT, "karstel.obs", plat::input_options()) != 0)
-    USTOPMSG("Cannot open karstel.obs on unit " + std::to_string(q::OBS_IN_UNIT));
+  if (plat::unit_is_open(qlnk_module::QLNK_LOG_UNIT)) plat::wlist(qlnk_module::QLNK_LOG_UNIT, "     found karstel.obs; reading contents...");
+  q.obs_switch = 1;
+  q.obs_cell_count = 0;
+  if (plat::unit_is_open(qlnk_module::QLNK_OBS_IN_UNIT) || plat::open_unit(qlnk_module::QLNK_OBS_IN_UNIT, "karstel.obs", plat::input_options()) != 0)
+    USTOPMSG("Cannot open karstel.obs on unit " + std::to_string(qlnk_module::QLNK_OBS_IN_UNIT));
   std::string skip;
-  if (plat::read_line(q::OBS_IN_UNIT, skip) != 0) obs_failure("missing title line");
+  if (plat::read_line(qlnk_module::QLNK_OBS_IN_UNIT, skip) != 0) obs_failure("missing title line");
   int n = 0;
   {
-    plat::ListReader rd(q::OBS_IN_UNIT);
+    plat::ListReader rd(qlnk_module::QLNK_OBS_IN_UNIT);
     rd >> n;
     if (rd.iostat() != 0) obs_failure(rd.iostat() < 0 ? "missing cell count" : rd.message());
   }
-  if (plat::read_line(q::OBS_IN_UNIT, skip) != 0 && n > 0) obs_failure("missing heading line");
+  if (plat::read_line(qlnk_module::QLNK_OBS_IN_UNIT, skip) != 0 && n > 0) obs_failure("missing heading line");
   const int count = n > 0 ? n : 0;
-  q::obs_cell_row.allocate(1, count, 0);
-  q::obs_cell_col.allocate(1, count, 0);
-  q::obs_cell_lay.allocate(1, count, 0);
+  q.obs_cell_row.allocate(1, count, 0);
+  q.obs_cell_col.allocate(1, count, 0);
+  q.obs_cell_lay.allocate(1, count, 0);
   for (int i = 1; i <= count; ++i) {
     int c = 0, k = 0;
-    plat::ListReader rd(q::OBS_IN_UNIT);
+    plat::ListReader rd(qlnk_module::QLNK_OBS_IN_UNIT);
     rd >> c >> k;
     if (rd.iostat() != 0) obs_failure(rd.iostat() < 0 ? "fewer cells than the count" : rd.message());
     // A cell outside the grid is refused here, so that the daily heads never index past it.
     if (c < 1 || c > NCOL * NROW || k < 1 || k > NLAY)
       obs_failure("cell " + std::to_string(c) + " in layer " + std::to_string(k) + " lies outside the grid");
     const int row = c / NCOL + (c % NCOL != 0 ? 1 : 0);
-    q::obs_cell_row(i) = row;
-    q::obs_cell_col(i) = c - (row - 1) * NCOL;
-    q::obs_cell_lay(i) = k;
+    q.obs_cell_row(i) = row;
+    q.obs_cell_col(i) = c - (row - 1) * NCOL;
+    q.obs_cell_lay(i) = k;
   }
-  q::obs_cell_count = count;
-  if (plat::open_unit(q::OBS_OUT_UNIT, "qlnk_out_qk_gwhead_obs", plat::output_options()) != 0)
+  q.obs_cell_count = count;
+  if (plat::open_unit(qlnk_module::QLNK_OBS_OUT_UNIT, "qlnk_out_qk_gwhead_obs", plat::output_options()) != 0)
     USTOPMSG("Cannot create qlnk_out_qk_gwhead_obs");
-  plat::wlist(q::OBS_OUT_UNIT, "Head values (m) for selected cells");
-  plat::wlist(q::OBS_OUT_UNIT, "cells in same order as in karstel.obs");
-  UWRITELIST(q::OBS_OUT_UNIT);
+  plat::wlist(qlnk_module::QLNK_OBS_OUT_UNIT, "Head values (m) for selected cells");
+  plat::wlist(qlnk_module::QLNK_OBS_OUT_UNIT, "cells in same order as in karstel.obs");
+  UWRITELIST(qlnk_module::QLNK_OBS_OUT_UNIT);
 }
 
 }  // namespace
@@ -157,7 +158,7 @@ void qlnk_karstel_setup() {
   if (u(4) > 0) GWF2RIV7AR(u(4), g);
   if (u(5) > 0) {
     GWF2EVT7AR(u(5), g);
-    qlnk_control::evt_switch = 1;
+    qlnk_module::qlnk_control.evt_switch = 1;
   }
   if (u(7) > 0) GWF2GHB7AR(u(7), g);
   if (u(8) > 0) GWF2RCH7AR(u(8), g);

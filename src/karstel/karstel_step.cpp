@@ -45,8 +45,10 @@
 #include "karstel/solvers/pcg7.h"
 #include "karstel/solvers/sip7.h"
 #include "karstel/utl7.h"
-#include "kv4n/kv4n_control.h"
-#include "linkage/qlnk_control.h"
+#include "kv4n/kv4n_module.h"
+#include "kv4n/kv4n_steps.h"
+#include "linkage/qlnk_cell_leach.h"
+#include "linkage/qlnk_module.h"
 #include "platform/format.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
@@ -60,7 +62,7 @@ namespace dc = karstel_day_clock;
 int u(int s) { return karstel_unit_table::IUNIT(s); }
 
 void log_line(const char* text) {
-  if (plat::unit_is_open(qlnk_control::QLNK_LOG_UNIT)) plat::wlist(qlnk_control::QLNK_LOG_UNIT, text);
+  if (plat::unit_is_open(qlnk_module::QLNK_LOG_UNIT)) plat::wlist(qlnk_module::QLNK_LOG_UNIT, text);
 }
 
 void stress_period_start(int g) {
@@ -79,14 +81,14 @@ void stress_period_start(int g) {
   if (u(57) > 0) GWF2SWT7PERIODSTART(KPER, g);
   if (u(2) > 0) {
     GWF2WEL7RP(u(2), g);
-    qlnk_control::wel_file_well_count = karstel_boundary_lists::NWELLS;
+    qlnk_module::qlnk_control.wel_file_well_count = karstel_boundary_lists::NWELLS;
   }
   if (u(3) > 0) GWF2DRN7RP(u(3), g);
   if (u(4) > 0) GWF2RIV7RP(u(4), g);
   if (u(5) > 0) GWF2EVT7RPSS(u(5), g);
   if (u(7) > 0) GWF2GHB7RP(u(7), g);
   if (u(8) > 0) GWF2RCH7RPLL(u(8), g);
-  if (u(17) > 0 && qlnk_control::resv_switch == 0) GWF2RES7RP(u(17), g);
+  if (u(17) > 0 && qlnk_module::qlnk_control.resv_switch == 0) GWF2RES7RP(u(17), g);
   if (u(18) > 0) GWF2STR7RP(u(18), g);
   if (u(43) > 0 && u(18) > 0) HYD_PREP_STR(u(43), KPER, g);
   if (u(20) > 0) GWF2CHD7RP(u(20), g);
@@ -300,21 +302,21 @@ void after_step_outputs(int KPER, int KSTP, int ICONVERGED, float& BUDPCT, int g
 
 [[noreturn]] void convergence_stop() {
   plat::wlist(plat::CONSOLE, "FAILED TO MEET SOLVER CONVERGENCE CRITERIA");
-  if (kv4n_control::KV4NON == 1) KV4N_END_RUN();
+  if (kv4n_module::kv4n_control.active == 1) KV4N_END_RUN();
   plat::stop({}, 1);
 }
 
 void observation_heads() {
-  namespace q = qlnk_control;
-  if (q::obs_switch != 1 || q::obs_cell_count <= 0) return;
-  std::vector<float> heads(static_cast<std::size_t>(q::obs_cell_count));
-  for (int i = 1; i <= q::obs_cell_count; ++i) {
-    float h = static_cast<float>(gb::HNEW(q::obs_cell_col(i), q::obs_cell_row(i), q::obs_cell_lay(i)));
+  auto& q = qlnk_module::qlnk_control;
+  if (q.obs_switch != 1 || q.obs_cell_count <= 0) return;
+  std::vector<float> heads(static_cast<std::size_t>(q.obs_cell_count));
+  for (int i = 1; i <= q.obs_cell_count; ++i) {
+    float h = static_cast<float>(gb::HNEW(q.obs_cell_col(i), q.obs_cell_row(i), q.obs_cell_lay(i)));
     if (h == gb::HDRYVAL) h = -999.0f;
     heads[static_cast<std::size_t>(i - 1)] = h;
   }
-  plat::FmtWriter w(q::OBS_OUT_UNIT, "(1000F12.4)");
-  w.items(heads.data(), q::obs_cell_count);
+  plat::FmtWriter w(qlnk_module::QLNK_OBS_OUT_UNIT, "(1000F12.4)");
+  w.items(heads.data(), q.obs_cell_count);
 }
 
 }  // namespace
@@ -336,11 +338,11 @@ void URESTARTHEAD(int IOUT) {
 
 void qlnk_karstel_step() {
   const int g = karstel_run_record::IGRID;
-  const bool kv4n = kv4n_control::KV4NON == 1;
+  const bool kv4n = kv4n_module::kv4n_control.active == 1;
   log_line("     running karstel");
   if (dc::INEWPERIOD == 1) stress_period_start(g);
   if (kv4n) {
-    kv4n_control::KSTP = 0;
+    kv4n_module::kv4n_control.KSTP = 0;
     UPRTSTRESS();
   }
 
@@ -366,7 +368,7 @@ void qlnk_karstel_step() {
   }
 
   for (int idaystep = 1; idaystep <= ndaysteps; ++idaystep) {
-    if (kv4n) ++kv4n_control::KSTP;
+    if (kv4n) ++kv4n_module::kv4n_control.KSTP;
     ++dc::KSTP;
     const int KSTP = dc::KSTP;
     int ICONVERGED = 0;
@@ -375,7 +377,7 @@ void qlnk_karstel_step() {
     if (idaystep == 1) gb::DELT = KSTP == 1 ? first : first / tsmult;
     if (gb::IRESTART == 1 && KPER == gb::IRSTPER && KSTP == gb::IRSTSTEP) URESTARTHEAD(gb::ILISTUNIT);
     advance(KPER, KSTP, g);
-    kv4n_control::DELT = gb::DELT;
+    kv4n_module::kv4n_control.DELT = gb::DELT;
 
     const bool restart_pass =
         gb::IRESTART > 0 && (KPER < gb::IRSTPER || (KPER == gb::IRSTPER && KSTP < gb::IRSTSTEP));
@@ -441,7 +443,7 @@ void qlnk_karstel_step() {
   dc::NDAYSINPER += dc::NDAYSPERCALL;
   if (static_cast<float>(dc::NDAYSINPER) >= perlen) {
     dc::KPER = dc::KPER + 1;
-    kv4n_control::KPER = dc::KPER;
+    kv4n_module::kv4n_control.KPER = dc::KPER;
     dc::INEWPERIOD = 1;
     dc::NDAYSINPER = 0;
   } else {
