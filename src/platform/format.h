@@ -63,14 +63,14 @@ class FmtWriter {
 template <class... A>
 void wfmt(int unit, std::string_view fmt, const A&... a) {
   FmtWriter w(unit, format(fmt));
-  (w << ... << a);
+  (static_cast<void>(w << a), ...);
 }
 template <class... A>
 std::string sfmt(std::string_view fmt, const A&... a) {
   std::string out;
   {
     FmtWriter w(out, format(fmt));
-    (w << ... << a);
+    (static_cast<void>(w << a), ...);
   }
   return out;
 }
