@@ -694,11 +694,13 @@ bool put_fixed(Out& out, bool neg, std::string_view ip, std::string_view fp, int
 
 constexpr unsigned long long kPow10[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL,
                                          1000000ULL, 10000000ULL, 100000000ULL, 1000000000ULL};
+// 1e18 / 10**d: the magnitudes whose scaled value fits the fast paths.
+constexpr double kFastLimit[] = {1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9};
 
 // |x| (ax >= 0) times 10**d rounded to an integer q from its exact binary value, ties to even.
 // False when d > 9 or the result would reach 1e18.
 bool scaled_round(double ax, int d, std::uint64_t& q) {
-  if (d > 9 || !(ax < 1e18 / static_cast<double>(kPow10[d]))) return false;
+  if (d > 9 || !(ax < kFastLimit[d])) return false;
   // ax = mant * 2**e exactly
   const auto bits = std::bit_cast<std::uint64_t>(ax);
   const int ef = static_cast<int>(bits >> 52);
@@ -723,18 +725,38 @@ bool scaled_round(double ax, int d, std::uint64_t& q) {
   return true;
 }
 
-// q / 10**d as "I.F" ("I" when d is 0) ending at `end`; returns its start.
-char* fixed_text(std::uint64_t q, int d, char* end) {
+// q / 10**D as "I.F" ("I" when D is 0) ending at `end`; returns its start. D is a constant so
+// that the divisions become multiplications.
+template <int D>
+char* fixed_text_d(std::uint64_t q, char* end) {
   char* p = end;
-  if (d > 0) {
-    const std::uint64_t frac = q % kPow10[d];
-    q /= kPow10[d];
-    char* f = digits_before(frac, p);
-    while (p - f < d) *--f = '0';
-    p = f;
+  if constexpr (D > 0) {
+    std::uint64_t frac = q % kPow10[D];
+    q /= kPow10[D];
+    for (int i = 0; i < D / 2; ++i) {
+      p -= 2;
+      std::memcpy(p, kPairs + 2 * (frac % 100), 2);
+      frac /= 100;
+    }
+    if constexpr (D % 2 == 1) *--p = static_cast<char>('0' + frac);
     *--p = '.';
   }
   return digits_before(q, p);
+}
+
+char* fixed_text(std::uint64_t q, int d, char* end) {
+  switch (d) {
+    case 0: return fixed_text_d<0>(q, end);
+    case 1: return fixed_text_d<1>(q, end);
+    case 2: return fixed_text_d<2>(q, end);
+    case 3: return fixed_text_d<3>(q, end);
+    case 4: return fixed_text_d<4>(q, end);
+    case 5: return fixed_text_d<5>(q, end);
+    case 6: return fixed_text_d<6>(q, end);
+    case 7: return fixed_text_d<7>(q, end);
+    case 8: return fixed_text_d<8>(q, end);
+    default: return fixed_text_d<9>(q, end);
+  }
 }
 
 // |x| with d decimals as std::to_chars writes it, or nullptr when scaled_round cannot.
