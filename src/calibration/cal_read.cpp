@@ -1,0 +1,3 @@
+#include "calibration/cal_read.h"
+
+void cal_read_dispatch() {}

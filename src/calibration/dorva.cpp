@@ -1,0 +1,3 @@
+#include "calibration/dorva.h"
+
+void dorva_input_write() {}

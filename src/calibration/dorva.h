@@ -1,0 +1,4 @@
+// DORVA input set.
+#pragma once
+
+void dorva_input_write();

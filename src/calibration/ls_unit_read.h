@@ -1,0 +1,4 @@
+// Landscape units.
+#pragma once
+
+void ls_unit_read();

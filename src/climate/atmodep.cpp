@@ -1,0 +1,3 @@
+#include "climate/atmodep.h"
+
+void atmodep_cli_read() {}

@@ -1,0 +1,4 @@
+// Atmospheric deposition input.
+#pragma once
+
+void atmodep_cli_read();

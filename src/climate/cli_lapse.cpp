@@ -1,0 +1,3 @@
+#include "climate/cli_lapse.h"
+
+void cli_lapse_setup() {}

@@ -1,0 +1,3 @@
+#include "climate/climate_read.h"
+
+void climate_read_all() {}

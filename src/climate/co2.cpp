@@ -1,0 +1,3 @@
+#include "climate/co2.h"
+
+void co2_yearly() {}

@@ -1,0 +1,4 @@
+// Yearly CO2 concentration.
+#pragma once
+
+void co2_yearly();

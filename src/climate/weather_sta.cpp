@@ -1,0 +1,3 @@
+#include "climate/weather_sta.h"
+
+void weather_sta_cli_read() {}

@@ -1,0 +1,3 @@
+#include "constituents/atmo_dep.h"
+
+void atmo_dep_index() {}

@@ -1,0 +1,3 @@
+#include "constituents/constituents_read.h"
+
+void read_constituents_cs() {}

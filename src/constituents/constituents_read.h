@@ -1,0 +1,4 @@
+// Reader of the constituent lists.
+#pragma once
+
+void read_constituents_cs();

@@ -1,0 +1,3 @@
+#include "constituents/pest_read.h"
+
+void pest_metab_read() {}

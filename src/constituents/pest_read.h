@@ -1,0 +1,4 @@
+// Pesticide metabolites.
+#pragma once
+
+void pest_metab_read();

@@ -1,0 +1,39 @@
+#include "control/element_list.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+bool element_list_expand(std::span<const int> compact, int max_value, std::vector<int>& elements) {
+  elements.clear();
+  bool ok = true;
+  const std::size_t n = compact.size();
+  // Emits first..last limited to 1..max_value; numbers above max_value make the list malformed.
+  auto emit_range = [&](long long first, long long last) {
+    if (last < first) return;  // backwards: empty
+    if (first < 1) {
+      ok = false;
+      return;
+    }
+    if (last > max_value) {
+      ok = false;
+      last = max_value;
+    }
+    for (long long e = first; e <= last; ++e) elements.push_back(static_cast<int>(e));
+  };
+  std::size_t i = 0;
+  while (i < n) {
+    const long long c = compact[i];
+    if (i + 1 < n && compact[i + 1] <= 0) {
+      emit_range(c, std::llabs(static_cast<long long>(compact[i + 1])));
+      i += 2;
+    } else {
+      if (c >= 1) {
+        emit_range(c, c);
+      } else {
+        ok = false;  // a lone value that is not positive names no element
+      }
+      i += 1;
+    }
+  }
+  return ok;
+}

@@ -1,0 +1,42 @@
+// Small stateless numeric routines shared by the process routines. All reals are single
+// precision; the random generators advance a seed that the caller owns.
+#pragma once
+
+#include "platform/farray.h"
+#include "platform/fchar.h"
+
+// Temperature factor of soil carbon and nitrogen cycling: 0 at and below -5 deg C and at and
+// above 50 deg C, 1 at 35 deg C.
+float cardinal_temp_factor(float t);
+// Manning's equation: area x radius^0.6666 x sqrt(slope) / (n + 0.001).
+float manning_flow(float area, float radius, float n, float slope);
+// Minimal standard generator (multiplier 16807, modulus 2^31 - 1); a deviate in (0, 1).
+float rand_uniform(int& seed);
+// One standard normal deviate from two uniform deviates (Box-Muller).
+float rand_normal(float u1, float u2);
+// Splits a carbon flow leaving a source into the nitrogen moved with it and the nitrogen
+// immobilised or mineralised to meet the receiving pool's C:N ratio. The fifth argument is
+// not used.
+void cbn_flow_partition(float c_src, float n_src, float cn_rcv, float c_flow, float, float& n_moved,
+                        float& n_immob, float& n_miner);
+// Triangular deviate scaled by its mean, limited to [0.001, 0.99] at the ends.
+float rand_triangular(float lower, float mode, float upper, int& seed);
+// Binary search of a name in names(1..count), sorted ascending by character code with
+// trailing blanks ignored; index receives the position found and is untouched otherwise.
+void name_binary_search(const plat::Array1<plat::Chr<50>>& names, int count, const plat::Chr<50>& name,
+                        int& index);
+// Plant nutrient stress factor (1 = no stress) from the actual and optimal amounts.
+void nutrient_stress_curve(float actual, float optimal, float& stress);
+// Coefficients of y = x / (x + exp(b1 - b2 x)) through (x1, y1) and (x2, y2).
+void scurve_coefficients(float y1, float y2, float x1, float x2, float& b1, float& b2);
+// Rate at a temperature from the rate at 20 deg C: rate x theta^(temp - 20).
+float theta_temp_adjust(float rate, float theta, float temp);
+// New value of a parameter changed by "absval", "abschg", "pctchg" or "relchg", then kept
+// within [absmin, absmax].
+float chg_par_value(float current, const plat::Chr<16>& chg_typ, float chg_val, float absmin, float absmax);
+// Exponential store of in-stream water quality at the end of a step of length t.
+float exp_storage_update(float a, float t, float b, float c, float y0, float s);
+// Companion value of the exponential store over the step.
+float exp_storage_mean(float a, float t, float c, float y0, float s);
+// Saturation vapour pressure (kPa) at temperature t (deg C).
+float sat_vapor_pressure(float t);

@@ -1,0 +1,146 @@
+#include "control/print_prt.h"
+
+#include <string>
+#include <vector>
+
+#include "control/basin_module.h"
+#include "control/input_file_module.h"
+#include "control/time_module.h"
+#include "output/cs_output_files.h"
+#include "output/landscape_output_files.h"
+#include "output/pest_output_files.h"
+#include "output/routing_output_files.h"
+#include "output/salt_output_files.h"
+#include "platform/listio.h"
+#include "platform/units.h"
+
+namespace basin_module {
+
+PRINT_PERIOD_SWITCHES& print_row(BASIN_PRINT_CODES& pc, int n) {
+  static constexpr PRINT_PERIOD_SWITCHES BASIN_PRINT_CODES::*rows[PRINT_ROW_COUNT] = {
+      &BASIN_PRINT_CODES::basin_wb, &BASIN_PRINT_CODES::basin_nb, &BASIN_PRINT_CODES::basin_ls, &BASIN_PRINT_CODES::basin_pw, &BASIN_PRINT_CODES::basin_aqu, &BASIN_PRINT_CODES::basin_res, &BASIN_PRINT_CODES::basin_cha, &BASIN_PRINT_CODES::basin_vk_cha, &BASIN_PRINT_CODES::basin_psc, &BASIN_PRINT_CODES::spare_row10, &BASIN_PRINT_CODES::spare_row11, &BASIN_PRINT_CODES::spare_row12, &BASIN_PRINT_CODES::spare_row13, &BASIN_PRINT_CODES::spare_row14, &BASIN_PRINT_CODES::spare_row15, &BASIN_PRINT_CODES::spare_row16, &BASIN_PRINT_CODES::spare_row17, &BASIN_PRINT_CODES::water_allo, &BASIN_PRINT_CODES::lsunit_wb, &BASIN_PRINT_CODES::lsunit_nb, &BASIN_PRINT_CODES::lsunit_ls, &BASIN_PRINT_CODES::lsunit_pw, &BASIN_PRINT_CODES::hru_wb, &BASIN_PRINT_CODES::hru_nb, &BASIN_PRINT_CODES::hru_ls, &BASIN_PRINT_CODES::hru_pw, &BASIN_PRINT_CODES::hru_lte_wb, &BASIN_PRINT_CODES::spare_row28, &BASIN_PRINT_CODES::hru_lte_ls, &BASIN_PRINT_CODES::hru_lte_pw, &BASIN_PRINT_CODES::channel, &BASIN_PRINT_CODES::channel_vk, &BASIN_PRINT_CODES::aquifer, &BASIN_PRINT_CODES::reservoir, &BASIN_PRINT_CODES::recall, &BASIN_PRINT_CODES::hyd, &BASIN_PRINT_CODES::ru, &BASIN_PRINT_CODES::pest, &BASIN_PRINT_CODES::basin_salt, &BASIN_PRINT_CODES::hru_salt, &BASIN_PRINT_CODES::rout_unit_salt, &BASIN_PRINT_CODES::aquifer_salt, &BASIN_PRINT_CODES::channel_salt, &BASIN_PRINT_CODES::reservoir_salt, &BASIN_PRINT_CODES::wetland_salt, &BASIN_PRINT_CODES::basin_cs, &BASIN_PRINT_CODES::hru_cs, &BASIN_PRINT_CODES::rout_unit_cs, &BASIN_PRINT_CODES::aquifer_cs, &BASIN_PRINT_CODES::channel_cs, &BASIN_PRINT_CODES::reservoir_cs, &BASIN_PRINT_CODES::spare_row52};
+  PLAT_CHECK_BOUND("print row", n, 1, PRINT_ROW_COUNT);
+  return pc.*rows[n - 1];
+}
+
+}  // namespace basin_module
+
+namespace {
+
+constexpr int IN_UNIT = 107;
+
+// One read statement; false when it met the end of the file. An unreadable value ends the
+// statement quietly: the fields after it keep their values.
+template <class Fill>
+bool read_statement(Fill fill) {
+  plat::ListReader r(IN_UNIT);
+  fill(r);
+  return r.end() >= 0;
+}
+
+bool skip_line() {
+  std::string line;
+  return plat::read_line(IN_UNIT, line) == 0;
+}
+
+void read_print_file() {
+  using namespace basin_module;
+  auto& pc = basin_print_codes;
+  if (!skip_line() || !skip_line()) return;
+  if (!read_statement([&](plat::ListReader& r) {
+        r >> pc.warmup_years >> pc.start_day >> pc.start_year >> pc.end_day >> pc.end_year >> pc.interval;
+      }))
+    return;
+  if (!skip_line()) return;
+  // Average-annual years: the count, then (reading the line again) that many years. The list
+  // holds only the years actually read, so a wrong count never sizes a table beyond the file.
+  int count = 0;
+  if (!read_statement([&](plat::ListReader& r) { r >> count; })) return;
+  pc.aa_year_count = count;
+  if (count >= 1) {
+    plat::backspace_unit(IN_UNIT);
+    std::vector<int> years;
+    plat::ListReader r(IN_UNIT);
+    r >> count;
+    for (int i = 0; i < pc.aa_year_count && r.ok(); ++i) {
+      int y = 0;
+      r >> y;
+      if (r.ok()) years.push_back(y);
+    }
+    const bool eof = r.end() < 0;
+    pc.aa_year_count = static_cast<int>(years.size());
+    pc.aa_years.allocate(1, pc.aa_year_count);
+    for (int i = 1; i <= pc.aa_year_count; ++i) pc.aa_years(i) = years[static_cast<std::size_t>(i - 1)];
+    if (eof) return;
+  }
+  if (!skip_line()) return;
+  if (!read_statement([&](plat::ListReader& r) { r >> pc.csv >> pc.carbon_status >> pc.spare_option; })) return;
+  if (!skip_line()) return;
+  if (!read_statement([&](plat::ListReader& r) { r >> pc.crop_yield >> pc.mgt_out >> pc.hydcon >> pc.fdc; }))
+    return;
+  if (!skip_line()) return;
+  // Rows are matched by position; the label is ignored.
+  for (int n = 1; n <= PRINT_ROW_COUNT; ++n) {
+    auto& row = print_row(pc, n);
+    plat::Chr<16> label;
+    if (!read_statement([&](plat::ListReader& r) { r >> label >> row.d >> row.m >> row.y >> row.a; })) return;
+  }
+}
+
+}  // namespace
+
+void print_prt_read() {
+  using namespace basin_module;
+  auto& pc = basin_print_codes;
+  const auto& slot = input_file_module::input_file_names.sim.print_prt;
+  const std::string name = slot.str();
+  if (!input_file_module::is_null_name(slot) && plat::file_exists(name) &&
+      plat::open_unit(IN_UNIT, name, plat::input_options()) == 0) {
+    read_print_file();
+    plat::close_unit(IN_UNIT);
+  }
+  const auto& t = time_module::sim_time;
+  if (pc.start_day == 0) pc.start_day = 1;
+  if (pc.end_day == 0) pc.end_day = 366;
+  if (pc.start_year == 0) pc.start_year = t.yr_start;
+  if (pc.end_year == 0) pc.end_year = t.yr_start + t.nbyr;
+  if (pc.interval < 1) pc.interval = 1;
+  pc.interval_counter = pc.interval;
+}
+
+void print_window_advance(int jday, int yr) {
+  auto& pc = basin_module::basin_print_codes;
+  if (pc.window_done == "y") return;
+  if (pc.window_on == "n") {
+    if (jday >= pc.start_day && yr >= pc.start_year) pc.window_on = "y";
+    return;
+  }
+  if (jday > pc.end_day && yr == pc.end_year) {
+    pc.window_on = "n";
+    pc.window_done = "y";
+  } else {
+    pc.interval_counter += 1;
+    if (pc.interval_counter > pc.interval) pc.interval_counter = 1;
+  }
+}
+
+// Opens and heads every output table, in the order of the lines of "files_out.out".
+void write_output_headers() {
+  open_landscape_outputs();
+  open_channel_outputs();
+  open_aquifer_outputs();
+  open_vk_channel_outputs();
+  open_mgt_output();
+  open_lu_change_output();
+  open_yield_outputs();
+  open_hyd_outputs();
+  open_reservoir_outputs();
+  open_wetland_outputs();
+  open_carbon_text_outputs();
+  open_water_allo_outputs();
+  open_pest_outputs();
+  open_hru_path_outputs();
+  open_salt_outputs();
+  open_cs_outputs();
+  open_basin_routing_outputs();
+}

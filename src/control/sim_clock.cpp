@@ -1,0 +1,65 @@
+#include "control/sim_clock.h"
+
+#include <string>
+
+#include "control/input_file_module.h"
+#include "control/time_module.h"
+#include "platform/listio.h"
+#include "platform/stop.h"
+#include "platform/units.h"
+
+namespace {
+constexpr int IN_UNIT = 107;
+}
+
+// "time.sim": title, header, then start day, start year, end day, end year and steps per day.
+// The file is read under its standard name (it comes before "file.cio"). Without it, or with
+// a file that ends before the steps per day, the run has no period to simulate: stop.
+void time_sim_read() {
+  using time_module::sim_time;
+  const std::string name = input_file_module::input_file_names.sim.time_sim.str();
+  if (!plat::file_exists(name) || plat::open_unit(IN_UNIT, name, plat::input_options()) != 0) {
+    plat::stop(" Cannot find " + name + " input file");
+  }
+  std::string line;
+  bool complete = false;
+  std::string why;
+  if (plat::read_line(IN_UNIT, line) == 0 && plat::read_line(IN_UNIT, line) == 0) {
+    plat::ListReader r(IN_UNIT);
+    r >> sim_time.day_start >> sim_time.yr_start >> sim_time.day_end >> sim_time.yr_end >> sim_time.step;
+    complete = r.ok();
+    if (r.iostat() > 0) why = r.message();
+    r.end();
+  }
+  plat::close_unit(IN_UNIT);
+  if (!complete) {
+    if (why.empty()) why = name + " ends before its values";
+    plat::stop(" " + why + ": expected a title, a header, then start day, start year, end day, end year"
+               " and steps per day");
+  }
+  if (sim_time.step < 1) sim_time.step = 1;
+  if (sim_time.day_start < 1) sim_time.day_start = 1;
+  sim_time.nbyr = sim_time.yr_end - sim_time.yr_start + 1;
+  jday_to_mon_day(sim_time.day_start, sim_time.mon, sim_time.day);
+  sim_time.mon_start = sim_time.mon;
+  sim_time.yr = sim_time.yr_start;
+}
+
+void jday_to_mon_day(int jday, int& mon, int& day) {
+  const auto& nd = time_module::ndays;
+  for (int m = 1; m <= 12; ++m) {
+    if (jday <= nd(m + 1)) {
+      mon = m;
+      day = jday - nd(m);
+      return;
+    }
+  }
+}
+
+void time_outside_window(int start_day, int start_year, int end_day, int end_year, plat::Chr<1>& flag) {
+  const auto& t = time_module::sim_time;
+  if (t.yr < start_year || (t.yr == start_year && t.jday < start_day)) flag = "y";
+  if (t.yr > end_year || (t.yr == end_year && t.jday > end_day)) flag = "y";
+}
+
+bool is_leap_year(int yr) { return yr % 4 == 0 && (yr % 100 != 0 || yr % 400 == 0); }

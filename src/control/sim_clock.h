@@ -1,0 +1,14 @@
+// The simulation period from "time.sim" and the calendar routines of the clock.
+#pragma once
+
+#include "platform/fchar.h"
+
+void time_sim_read();
+// Month and day of month of a day of year, from the current year's month table; a day past
+// the year's last day leaves both unchanged.
+void jday_to_mon_day(int jday, int& mon, int& day);
+// Sets flag to "y" when today lies before (start_year, start_day) or after (end_year,
+// end_day); never sets it back.
+void time_outside_window(int start_day, int start_year, int end_day, int end_year, plat::Chr<1>& flag);
+// Gregorian rule: divisible by 4 and either not by 100 or by 400.
+bool is_leap_year(int yr);

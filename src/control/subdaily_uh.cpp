@@ -1,0 +1,3 @@
+#include "control/subdaily_uh.h"
+
+void subdaily_uh_setup() {}

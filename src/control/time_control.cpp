@@ -1,0 +1,148 @@
+#include "control/time_control.h"
+
+#include <algorithm>
+#include <string>
+
+#include "calibration/calibration_module.h"
+#include "calibration/calsoft.h"
+#include "climate/cli_daily.h"
+#include "constituents/atmo_dep.h"
+#include "control/basin_module.h"
+#include "control/object_counts_module.h"
+#include "control/print_prt.h"
+#include "control/run_averages.h"
+#include "control/sim_clock.h"
+#include "control/time_module.h"
+#include "hru/hru_daily_zero.h"
+#include "input/manure_allocation_module.h"
+#include "kv4n/kv4n_module.h"
+#include "linkage/qlnk_module.h"
+#include "management/manure_allocation.h"
+#include "management/water_allocation.h"
+#include "management/water_allocation_module.h"
+#include "objects/command_loop.h"
+#include "output/landscape_output_writers.h"
+#include "platform/format.h"
+#include "platform/sysutil.h"
+#include "platform/units.h"
+
+namespace {
+
+constexpr int LOG_UNIT = 9003;  // "simulation.out"
+
+// Progress line of the day, to the console and "simulation.out".
+void write_progress_line() {
+  static const plat::Format& fmt =
+      plat::format("(1x,a25,2i4,2x,i4,' Yr ',i4,' of ',i4,' Time',2x,i2,':',i2,':',i2)");
+  const auto& t = time_module::sim_time;
+  const plat::DateTime now = plat::wall_clock();
+  std::string line;
+  {
+    plat::FmtWriter w(line, fmt);
+    w << calibration_module::run_label << t.mon << t.day << t.yr << t.yr_count << t.yrs_total << now.hour
+      << now.minute << now.second;
+  }
+  plat::write_line(plat::CONSOLE, line);
+  plat::write_line(LOG_UNIT, line);
+}
+
+// Groundwater-linkage bookkeeping at the start of the day, before water allocation.
+void linkage_day_reset() {
+  auto& q = qlnk_module::qlnk_control;
+  q.wallo_wells_added = 0;
+  q.wallo_well_count = q.wel_file_well_count;
+  if (kv4n_module::kv4n_control.active == 1) q.well_load_grid.fill(0.0f);
+}
+
+// One simulated day; the date is in sim_time.jday.
+void simulate_day() {
+  auto& t = time_module::sim_time;
+  const auto& oc = object_counts_module::object_counts;
+
+  jday_to_mon_day(t.jday, t.mon, t.day);
+  t.yrs_total = t.yr_end - t.yr_start + 1;
+  write_progress_line();
+
+  t.end_mon = (t.jday == time_module::ndays(t.mon + 1)) ? 1 : 0;
+  if (t.jday == t.day_end_yr) {
+    t.end_yr = 1;
+    if (t.yr_count == t.nbyr) {
+      // Days printed become years printed; R is 1 only when every simulated year is a leap year.
+      const float r = static_cast<float>(t.num_leap / t.nbyr);
+      t.yrs_prt = t.yrs_prt / (365.0f + r);
+      t.end_sim = 1;
+    } else {
+      t.end_sim = 0;
+    }
+  } else {
+    t.end_yr = 0;
+    t.end_sim = 0;
+  }
+  print_window_advance(t.jday, t.yr);
+
+  if (oc.hru > 0) hru_daily_zero();
+  cli_station_daily();
+  atmo_dep_index();
+  linkage_day_reset();
+
+  using water_allocation_module::wallo;
+  for (int i = 1; i <= water_allocation_module::wallo_count; ++i) {
+    if (wallo(i).cha_ob == "n") wallo_control(i);
+  }
+  for (int i = 1; i <= manure_allocation_module::manure_allo_count; ++i) manure_allo_daily(i);
+
+  object_command_loop();
+}
+
+}  // namespace
+
+void time_control() {
+  auto& t = time_module::sim_time;
+  auto& pc = basin_module::basin_print_codes;
+
+  t.yr = t.yr_start;
+  t.day_end_yr = is_leap_year(t.yr) ? 366 : 365;
+  t.yr_count = 1;
+  t.jday = t.day_start;
+  jday_to_mon_day(t.jday, t.mon, t.day);
+  cli_pcp_daily(0);
+
+  for (int iyr = 1; iyr <= t.nbyr; ++iyr) {
+    t.yr_count = iyr;
+    if (is_leap_year(t.yr)) {
+      time_module::ndays = time_module::ndays_leap;
+      t.num_leap += 1;
+    } else {
+      time_module::ndays = time_module::ndays_noleap;
+    }
+    if (iyr > 1) t.day_start = 1;
+    const int year_length = time_module::ndays(13);
+    t.day_end_yr = (iyr == t.nbyr && t.day_end > 0) ? std::min(year_length, t.day_end) : year_length;
+
+    // Only the days of years past the warm-up count as printed, so average-annual values
+    // divide by the years actually printed.
+    if (t.yr_count > pc.warmup_years) {
+      const float days = static_cast<float>(t.day_end_yr - t.day_start + 1);
+      if (days > 0.0f) {
+        t.days_prt += days;
+        t.yrs_prt += days;
+      }
+      if (pc.warmup_done == "n") {
+        wb_init_sw_snow();
+        aqu_pest_stor_init();
+        pc.warmup_done = "y";
+      }
+    }
+
+    for (t.jday = t.day_start; t.jday <= t.day_end_yr; ++t.jday) simulate_day();
+    // The loop leaves jday one past the year's last day; keep the last simulated day.
+    if (t.day_end_yr >= t.day_start) t.jday = t.day_end_yr;
+
+    calib_region_wb_sum();
+    t.yr += 1;
+  }
+
+  calsoft_end_average();
+  calibration_module::yrs_prt_saved = t.yrs_prt;
+  t = time_module::saved_time;
+}

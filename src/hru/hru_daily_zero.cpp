@@ -1,0 +1,3 @@
+#include "hru/hru_daily_zero.h"
+
+void hru_daily_zero() {}

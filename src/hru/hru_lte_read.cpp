@@ -1,0 +1,3 @@
+#include "hru/hru_lte_read.h"
+
+void read_hru_lte_hru() {}

@@ -1,0 +1,3 @@
+#include "input/aquifer_read.h"
+
+void aqu_setup() {}

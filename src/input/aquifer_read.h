@@ -1,0 +1,4 @@
+// Aquifer set-up and aquifer input files.
+#pragma once
+
+void aqu_setup();

@@ -1,0 +1,3 @@
+#include "input/basin_param_defaults.h"
+
+void basin_param_defaults() {}

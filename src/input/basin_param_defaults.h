@@ -1,0 +1,4 @@
+// Defaults and derived values of the basin parameters.
+#pragma once
+
+void basin_param_defaults();

@@ -1,0 +1,3 @@
+#include "input/channel_read.h"
+
+void temperature_cha_read() {}

@@ -1,0 +1,4 @@
+// Channel input files.
+#pragma once
+
+void temperature_cha_read();

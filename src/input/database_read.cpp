@@ -1,0 +1,3 @@
+#include "input/database_read.h"
+
+void read_all_databases() {}

@@ -1,0 +1,4 @@
+// Database read order.
+#pragma once
+
+void read_all_databases();

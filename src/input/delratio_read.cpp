@@ -1,0 +1,3 @@
+#include "input/delratio_read.h"
+
+void delratio_del_read() {}

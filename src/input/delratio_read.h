@@ -1,0 +1,4 @@
+// Delivery-ratio records.
+#pragma once
+
+void delratio_del_read();

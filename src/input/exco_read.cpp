@@ -1,0 +1,3 @@
+#include "input/exco_read.h"
+
+void exco_read() {}

@@ -1,0 +1,4 @@
+// Export-coefficient objects.
+#pragma once
+
+void exco_read();

@@ -1,0 +1,3 @@
+#include "input/path_water_read.h"
+
+void path_water_ini_read() {}

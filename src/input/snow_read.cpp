@@ -1,0 +1,3 @@
+#include "input/snow_read.h"
+
+void read_snow_sno() {}

@@ -1,0 +1,4 @@
+// Snow database.
+#pragma once
+
+void read_snow_sno();

@@ -1,0 +1,19 @@
+// Linkage state of the watershed-KARSTEL coupling that the time loop resets every day.
+#pragma once
+
+#include "platform/farray.h"
+
+namespace qlnk_module {
+
+struct QLNK_CONTROL {
+  int wallo_wells_added = 0;    // wells added by water allocation on the current day
+  int wel_file_well_count = 0;  // wells listed by the KARSTEL well package itself
+  int wallo_well_count = 0;     // KARSTEL well list including the wells added today
+  // The day's nitrate (1) and phosphorus (2) pumped by water-allocation wells, per cell
+  // (column, row, species), kg.
+  plat::Array3<float> well_load_grid;
+};
+
+inline QLNK_CONTROL qlnk_control;
+
+}  // namespace qlnk_module

@@ -1,0 +1,3 @@
+#include "management/manure_allocation.h"
+
+void manure_allo_daily(int&) {}

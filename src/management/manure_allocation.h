@@ -1,0 +1,4 @@
+// Manure allocation.
+#pragma once
+
+void manure_allo_daily(int& imallo);

@@ -1,0 +1,3 @@
+#include "management/mgt_tillage.h"
+
+void mgt_tillage_mix(int&, float&, int&) {}

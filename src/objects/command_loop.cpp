@@ -1,0 +1,3 @@
+#include "objects/command_loop.h"
+
+void object_command_loop() {}

@@ -1,0 +1,3 @@
+#include "objects/ru_elements.h"
+
+void ru_elem_delratio_calc() {}

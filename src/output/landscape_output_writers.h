@@ -1,0 +1,4 @@
+// Writers of the landscape output tables.
+#pragma once
+
+void wb_init_sw_snow();

@@ -1,0 +1,5 @@
+#include "output/pest_output_files.h"
+
+void open_pest_outputs() {}
+
+void open_hru_path_outputs() {}

@@ -1,0 +1,3 @@
+#include "output/routing_output_writers.h"
+
+void write_hydcon_output() {}

@@ -1,0 +1,4 @@
+// Openers of the salt-ion output tables.
+#pragma once
+
+void open_salt_outputs();

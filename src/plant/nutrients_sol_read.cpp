@@ -1,0 +1,3 @@
+#include "plant/nutrients_sol_read.h"
+
+void nutrients_sol_read() {}

@@ -1,0 +1,4 @@
+// Soil nutrient initial sets.
+#pragma once
+
+void nutrients_sol_read();

@@ -1,0 +1,5 @@
+// Channel set-up.
+#pragma once
+
+void channel_setup();
+void cha_hyd_init();
