@@ -30,6 +30,8 @@ using hydrograph_module::HYDROGRAPH;
 using hydrograph_module::hyd_add_scaled;
 using hydrograph_module::hyd_zero;
 
+GROUNDWATER_DAY_ROUTINES groundwater_day{gwflow_simulate, karstel_daily_link};
+
 namespace {
 
 constexpr int CELL_LEACH_UNIT = 28944;  // "qlnk_out_cell_leach"
@@ -236,13 +238,13 @@ void run_process(int iob, SPATIAL_OBJECT& o, bool cs, bool& gwflow_done, bool& k
     case OBJ_GWFLOW:
       // The groundwater model runs once a day, at the first of its objects reached.
       if (!gwflow_done) {
-        gwflow_simulate();
+        groundwater_day.gwflow();
         gwflow_done = true;
       }
       break;
     case OBJ_KARSTEL:
       if (!karstel_done) {
-        karstel_daily_link();
+        groundwater_day.karstel();
         karstel_done = true;
       }
       break;
