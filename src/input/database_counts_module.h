@@ -51,6 +51,16 @@ struct DATABASE_COUNTS {
   int aqu_cha_link_count = 0;   // largest aquifer number of "aqu_cha.lin"
   int chan_surf_link_count = 0;  // records of the channel-surface link table
   int aqu_catunit_elem_count = 0;  // elements of "aqu_catunit.ele"
+  // climate
+  int weather_sta_count = 0;    // "weather-sta.cli": weather stations
+  int wgn_count = 0;            // "weather-wgn.cli": generator records
+  int pcp_count = 0;            // "pcp.cli": precipitation series
+  int tmp_count = 0;            // "tmp.cli": temperature series
+  int slr_count = 0;            // "slr.cli": solar-radiation series
+  int hmd_count = 0;            // "hmd.cli": relative-humidity series
+  int wnd_count = 0;            // "wnd.cli": wind series
+  int pet_count = 0;            // "pet.cli": PET series
+  int atmodep_count = 0;        // "atmodep.cli": deposition stations
 };
 
 inline DATABASE_COUNTS database_counts;
