@@ -44,6 +44,16 @@ struct DATABASE_COUNTS {
   int exco_count = 0;           // "exco.exc"
   int exco_om_count = 0;        // "exco_om.exc"
   int exco_pest_count = 0;      // "exco_pest.exc"
+  // climate
+  int weather_sta_count = 0;    // "weather-sta.cli": weather stations
+  int wgn_count = 0;            // "weather-wgn.cli": generator records
+  int pcp_count = 0;            // "pcp.cli": precipitation series
+  int tmp_count = 0;            // "tmp.cli": temperature series
+  int slr_count = 0;            // "slr.cli": solar-radiation series
+  int hmd_count = 0;            // "hmd.cli": relative-humidity series
+  int wnd_count = 0;            // "wnd.cli": wind series
+  int pet_count = 0;            // "pet.cli": PET series
+  int atmodep_count = 0;        // "atmodep.cli": deposition stations
 };
 
 inline DATABASE_COUNTS database_counts;
