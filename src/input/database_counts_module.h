@@ -19,6 +19,7 @@ struct DATABASE_COUNTS {
   int fire_ops_count = 0;       // "fire.ops"
   int puddle_ops_count = 0;     // "puddle.ops"
   int sched_count = 0;          // "management.sch"
+  int landuse_count = 0;        // "landuse.lum"
   int septic_str_count = 0;     // "septic.str"
   int snow_count = 0;           // "snow.sno"
   int soil_count = 0;           // "soils.sol"
@@ -32,6 +33,8 @@ struct DATABASE_COUNTS {
   int sediment_res_count = 0;   // "sediment.res"
   int weir_res_count = 0;       // "weir.res"
   int cs_res_count = 0;         // "cs_res"
+  int salt_res_count = 0;       // "salt_res"
+  int reservoir_res_count = 0;  // "reservoir.res"
   int hydrology_cha_count = 0;  // "hydrology.cha"
   int channel_cha_count = 0;    // "channel.cha": the largest id
   int aquifer_aqu_count = 0;    // "aquifer.aqu": data lines
