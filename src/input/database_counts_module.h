@@ -47,6 +47,16 @@ struct DATABASE_COUNTS {
   int exco_count = 0;           // "exco.exc"
   int exco_om_count = 0;        // "exco_om.exc"
   int exco_pest_count = 0;      // "exco_pest.exc"
+  // connection set-up
+  int topography_count = 0;     // records of "topography.hyd"
+  int field_count = 0;          // records of "field.fld"
+  int delratio_count = 0;       // records of "delratio.del"
+  int dr_om_count = 0;          // records of "dr_om.del"
+  int dr_path_count = 0;        // records of "dr_path.del"
+  int recall_entry_count = 0;   // largest entry number of "recall.rec"
+  int aqu_cha_link_count = 0;   // largest aquifer number of "aqu_cha.lin"
+  int chan_surf_link_count = 0;  // records of the channel-surface link table
+  int aqu_catunit_elem_count = 0;  // elements of "aqu_catunit.ele"
   // climate
   int weather_sta_count = 0;    // "weather-sta.cli": weather stations
   int wgn_count = 0;            // "weather-wgn.cli": generator records
