@@ -494,7 +494,8 @@ TEST(FormatRead, IntegerFields) {
   };
   const std::vector<IntCase> cases = {
       {"(I5)", "   42", 42},  {"(I5)", "1 2 3", 123}, {"(I5)", "     ", 0}, {"(I5)", "-  7", -7},
-      {"(I5)", "+7", 7},     {"(I3)", "12345", 123}, {"(I11)", "-2147483648", std::numeric_limits<int>::min()},
+      {"(I5)", "+7", 7},     {"(I3)", "12345", 123},
+      {"(I11)", "-2147483648", std::numeric_limits<int>::min()},
       {"(G5.0)", "  -12", -12}, {"(I5)", "  -  ", 0},
   };
   for (const IntCase& c : cases) {
