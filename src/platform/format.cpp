@@ -1046,21 +1046,21 @@ struct Scratch {
   std::string line;
   std::string msg;
 };
-std::vector<Scratch*>& scratch_pool() {
-  static std::vector<Scratch*> pool;
+std::vector<std::unique_ptr<Scratch>>& scratch_pool() {
+  static std::vector<std::unique_ptr<Scratch>> pool;
   return pool;
 }
 Scratch* take_scratch() {
   auto& pool = scratch_pool();
   if (pool.empty()) return new Scratch;
-  Scratch* s = pool.back();
+  Scratch* s = pool.back().release();
   pool.pop_back();
   return s;
 }
 void give_scratch(Scratch* s) {
   s->msg.clear();
   if (s->line.capacity() > 1 << 20) s->line = std::string();
-  scratch_pool().push_back(s);
+  scratch_pool().emplace_back(s);
 }
 
 }  // namespace
