@@ -259,3 +259,25 @@ TEST(KarstelStep, NonConvergenceBeyondStopErrorStops) {
   EXPECT_EQ(dc::KPER, 1);
   EXPECT_EQ(dc::NDAYSINPER, 0);  // the day did not end
 }
+
+TEST(KarstelStep, RestartSkipsToTheRestartStep) {
+  RunFolder run("small");
+  without_pval(run);
+  run.write("oc.txt", "RESTART 2 1 45\nPERIOD 2 STEP 1\n  PRINT BUDGET\n");
+  run.write("restart.txt", "CONSTANT 3.0\nCONSTANT 2.0\n");
+  std::string nam = run.read("karstel.nam");
+  run.write("karstel.nam", nam + "DATA 45 restart.txt\n");
+  qlnk_karstel_setup();
+  for (int d = 0; d < 7; ++d) qlnk_karstel_step();
+  EXPECT_DOUBLE_EQ(gb::HNEW(1, 1, 1), 8.0);  // untouched while the steps are passed over
+  qlnk_karstel_step();
+  EXPECT_DOUBLE_EQ(gb::HNEW(1, 1, 1), 3.0);
+  EXPECT_DOUBLE_EQ(gb::HNEW(2, 2, 1), static_cast<double>(-999.99f));  // no-flow cell
+  EXPECT_DOUBLE_EQ(gb::HNEW(3, 2, 2), 2.0);
+  const std::string lst = run.read("karstel.lst");
+  EXPECT_TRUE(has_lines(lst, {"", " SKIPPING STEP TO RESTART", "  "}));
+  EXPECT_EQ(lst.find("TIME SUMMARY AT END OF TIME STEP    1 IN STRESS PERIOD    1"), std::string::npos);
+  EXPECT_TRUE(has_lines(lst, {" ", " ", "", "", "                       RESTART HEAD FOR LAYER   1"}) ||
+              lst.find("RESTART HEAD =   3.00000     FOR LAYER   1") != std::string::npos);
+  EXPECT_NE(lst.find("TIME SUMMARY AT END OF TIME STEP    1 IN STRESS PERIOD    2"), std::string::npos);
+}
