@@ -8,21 +8,13 @@
 #include "karstel/karstel_support.h"
 #include "platform/units.h"
 
+using karstel_test::has_lines;
+using karstel_test::lines;
+using karstel_test::rtrim;
 using karstel_test::RunFolder;
+using karstel_test::stop_status;
 
 namespace {
-
-std::vector<std::string> lines(const std::string& t) {
-  std::vector<std::string> out;
-  std::size_t p = 0;
-  while (p < t.size()) {
-    std::size_t e = t.find('\n', p);
-    if (e == std::string::npos) e = t.size();
-    out.push_back(t.substr(p, e - p));
-    p = e + 1;
-  }
-  return out;
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "karstel/qlnk_karstel.h"
 #include "kv4n/kv4n_module.h"
 #include "linkage/qlnk_module.h"
+#include "platform/stop.h"
 #include "platform/units.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +51,42 @@ std::string RunFolder::read(const std::string& name) const {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t p = 0;
+  while (p < text.size()) {
+    std::size_t e = text.find('\n', p);
+    if (e == std::string::npos) e = text.size();
+    out.push_back(text.substr(p, e - p));
+    p = e + 1;
+  }
+  return out;
+}
+
+std::string rtrim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+bool has_lines(const std::string& text, const std::vector<std::string>& block) {
+  const auto l = lines(text);
+  for (std::size_t i = 0; i + block.size() <= l.size(); ++i) {
+    bool ok = true;
+    for (std::size_t k = 0; k < block.size() && ok; ++k) ok = rtrim(l[i + k]) == rtrim(block[k]);
+    if (ok) return true;
+  }
+  return false;
+}
+
+int stop_status(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const plat::StopRun& s) {
+    return s.status;
+  }
+  return -1;
 }
 
 void reset_karstel_state() {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace karstel_test {
 
@@ -23,6 +25,14 @@ class RunFolder {
  private:
   std::filesystem::path dir_, old_;
 };
+
+// The lines of a text (without their line ends).
+std::vector<std::string> lines(const std::string& text);
+std::string rtrim(std::string s);
+// True when the lines of `block` appear consecutively in `text`, trailing blanks ignored.
+bool has_lines(const std::string& text, const std::vector<std::string>& block);
+// The status of the stop that f ends with, or -1 when it returns.
+int stop_status(const std::function<void()>& f);
 
 // Resets the KARSTEL module state that a previous test may have left.
 void reset_karstel_state();

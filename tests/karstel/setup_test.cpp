@@ -18,42 +18,24 @@
 #include "platform/stop.h"
 #include "platform/units.h"
 
+using karstel_test::has_lines;
+using karstel_test::lines;
+using karstel_test::rtrim;
 using karstel_test::RunFolder;
+using karstel_test::stop_status;
 namespace gb = karstel_grid_block;
 
 namespace {
 
-// The listing file as lines.
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t p = 0;
-  while (p < text.size()) {
-    const std::size_t e = text.find('\n', p);
-    out.push_back(text.substr(p, e == std::string::npos ? std::string::npos : e - p));
-    if (e == std::string::npos) break;
-    p = e + 1;
-  }
-  return out;
-}
-
-// True when `block` appears as consecutive whole lines of `text`.
+// True when `block` appears as consecutive whole lines of `text`, trailing blanks included.
 bool has_block(const std::string& text, const std::vector<std::string>& block) {
-  const auto l = lines_of(text);
+  const auto l = lines(text);
   for (std::size_t i = 0; i + block.size() <= l.size(); ++i) {
     bool ok = true;
     for (std::size_t k = 0; k < block.size() && ok; ++k) ok = l[i + k] == block[k];
     if (ok) return true;
   }
   return false;
-}
-
-int stop_status(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const plat::StopRun& s) {
-    return s.status;
-  }
-  return -1;
 }
 
 }  // namespace

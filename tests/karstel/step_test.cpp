@@ -17,47 +17,15 @@
 #include "platform/stop.h"
 #include "platform/units.h"
 
+using karstel_test::has_lines;
+using karstel_test::lines;
+using karstel_test::rtrim;
 using karstel_test::RunFolder;
+using karstel_test::stop_status;
 namespace gb = karstel_grid_block;
 namespace dc = karstel_day_clock;
 
 namespace {
-
-std::vector<std::string> lines(const std::string& t) {
-  std::vector<std::string> out;
-  std::size_t p = 0;
-  while (p < t.size()) {
-    std::size_t e = t.find('\n', p);
-    if (e == std::string::npos) e = t.size();
-    out.push_back(t.substr(p, e - p));
-    p = e + 1;
-  }
-  return out;
-}
-
-std::string rtrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-bool has_lines(const std::string& text, const std::vector<std::string>& block) {
-  const auto l = lines(text);
-  for (std::size_t i = 0; i + block.size() <= l.size(); ++i) {
-    bool ok = true;
-    for (std::size_t k = 0; k < block.size() && ok; ++k) ok = rtrim(l[i + k]) == rtrim(block[k]);
-    if (ok) return true;
-  }
-  return false;
-}
-
-int stop_status(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const plat::StopRun& s) {
-    return s.status;
-  }
-  return -1;
-}
 
 // A fixture variant with one stress period line replaced.
 void one_period(RunFolder& run, const std::string& period) {
