@@ -106,6 +106,7 @@ struct WEATHER_GENERATOR {
   REAL12 solar_mean;    // MJ/m2/day
   REAL12 dewpoint_mean; // deg C, or relative humidity as a fraction (rh_input 1)
   REAL12 wind_mean;     // m/s
+  int urban_region = 1;  // region of the urban storm-load regressions; no input sets another
 };
 
 struct WEATHER_GENERATOR_DERIVED {
