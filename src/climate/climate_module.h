@@ -198,5 +198,7 @@ inline int iwgn_cur = 0;
 // Days whose station weather has been computed since the program started (never reset, so
 // that work due once a day can tell the days apart across re-runs of the time loop).
 inline long cli_day_count = 0;
+// Value of cli_day_count when the elevation-lapse terms were last computed; -1 before.
+inline long lapse_day = -1;
 
 }  // namespace climate_module
