@@ -7,6 +7,7 @@
 #include "input/database_counts_module.h"
 #include "input/dtl_db.h"
 #include "input/landuse_db.h"
+#include "input/recall_module.h"
 #include "input/reservoir_db.h"
 #include "input/table_reader.h"
 #include "management/decision_table_module.h"
@@ -106,8 +107,12 @@ void read_res_rel_dtl() {
     for (int k = 1; k <= t.num_acts; ++k) {
       const auto& a = t.acts(k);
       if (!(a.act_type == "release")) continue;
-      if (a.option == "weir")
+      if (a.option == "weir") {
         t.act_index(k) = dbio::find_name(db::res_weir, database_counts.weir_res_count, a.target_name.view());
+      } else if (a.option == "meas") {
+        const auto& rec = recall_module::recall;
+        t.act_index(k) = dbio::find_name(rec, rec.ubound(), a.target_name.view());
+      }
     }
   }
   database_counts.res_rel_dtl_count = n;

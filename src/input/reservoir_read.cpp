@@ -128,7 +128,18 @@ void read_reservoir_res_cs() {
   }
 }
 
-void res_objects_assign() {}
+// Reservoir i is the object first_res + i - 1; its connection row names its "reservoir.res" record.
+void res_objects_assign() {
+  const auto& oc = object_counts_module::object_counts;
+  auto& res_ob = reservoir_module::res_ob;
+  for (int i = 1; i <= oc.res; ++i) {
+    const int iob = oc.first_res + i - 1;
+    if (!objects_module::spatial_object.in_bounds(iob) || !res_ob.in_bounds(i))
+      plat::stop("reservoir " + std::to_string(i) + " has no spatial object (object " + std::to_string(iob) + ")");
+    res_ob(i).ob = iob;
+    res_ob(i).props = objects_module::spatial_object(iob).props;
+  }
+}
 
 void res_setup() {
   read_hydrology_res();
