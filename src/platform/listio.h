@@ -90,11 +90,15 @@ class ListWriter {
   void end();
 
  private:
+  void put(std::string_view text, bool numeric);
+
   int unit_;
   std::string* out_;
   std::string buf_;
   bool last_numeric_ = false;
   bool ended_ = false;
+  std::string* rec_ = nullptr;  // where the items go: the unit's record or buf_
+  bool first_ = true;
 };
 
 template <class... A>

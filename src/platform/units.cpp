@@ -1,7 +1,619 @@
+// The unit table. Each open unit owns a file descriptor, a read buffer and a write buffer.
+// Positions are kept as file offsets: `pos` is where the next record (text) or byte (binary)
+// is read or written. Text records end with LF; a CR before the LF is not part of the record.
+//
+// Sequential-file rules kept here:
+// - a write makes its record the last one of the file (what followed the write position is cut);
+// - after a read has met the end of the file, one backspace steps back over the end of the file
+//   only, a further backspace steps back over records;
+// - a file is open on at most one unit when any of its units writes to it.
 #include "platform/units.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/stop.h"
+#include "platform/units_internal.h"
 
 namespace plat {
 
-void flush_all_units() {}
+namespace {
+
+constexpr std::size_t kFlushAt = std::size_t{1} << 15;   // write buffer flushed beyond 32 KiB
+constexpr std::size_t kReadChunk = std::size_t{1} << 16;  // bytes asked of the system per read
+constexpr int kDirectUnits = 65536;                       // units 0..65535 found by index
+
+struct FileId {
+  dev_t dev;
+  ino_t ino;
+  bool operator==(const FileId& o) const { return dev == o.dev && ino == o.ino; }
+};
+struct FileIdHash {
+  std::size_t operator()(const FileId& f) const {
+    return std::hash<unsigned long long>()(static_cast<unsigned long long>(f.ino) * 1000003ULL ^
+                                           static_cast<unsigned long long>(f.dev));
+  }
+};
+struct FileUsers {
+  int readers = 0;  // units open read-only on the file
+  int writers = 0;  // units that may write it
+};
+
+struct Unit {
+  int number = 0;
+  int fd = -1;
+  bool console = false;
+  std::string path;
+  bool binary = false;
+  bool can_read = false;
+  bool can_write = false;
+  bool regular = false;  // a regular file (seekable, may be truncated)
+  bool has_id = false;
+  FileId id{};
+  std::size_t open_slot = 0;  // index in the table's list of open units
+
+  long long pos = 0;     // offset of the next record or byte
+  long long nrec = 0;    // records before pos
+  bool at_end = false;   // the last read met the end of the file
+  bool writing = false;  // wbuf holds the bytes just before pos
+  bool write_failed = false;
+
+  std::string rec;   // record being built by the writers
+  std::string wbuf;  // bytes written and not yet handed to the system
+
+  std::unique_ptr<char[]> rbuf;
+  std::size_t rcap = 0;
+  long long roff = 0;    // file offset of rbuf[0]
+  std::size_t rlen = 0;  // valid bytes in rbuf
+};
+
+bool g_write_failed = false;
+
+ssize_t read_at(int fd, char* buf, std::size_t n, long long off) {
+  for (;;) {
+    ssize_t k = ::pread(fd, buf, n, static_cast<off_t>(off));
+    if (k < 0 && errno == ESPIPE) k = ::read(fd, buf, n);
+    if (k < 0 && errno == EINTR) continue;
+    return k;
+  }
+}
+
+// Writes all n bytes at off; returns 0 or an errno value.
+int write_at(int fd, const char* buf, std::size_t n, long long off) {
+  while (n > 0) {
+    ssize_t k = ::pwrite(fd, buf, n, static_cast<off_t>(off));
+    if (k < 0 && errno == ESPIPE) k = ::write(fd, buf, n);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    buf += k;
+    off += k;
+    n -= static_cast<std::size_t>(k);
+  }
+  return 0;
+}
+
+void report_write_error(Unit& u, int err) {
+  if (!u.write_failed) {
+    std::fflush(stdout);
+    std::fprintf(stderr, " Error writing file \"%s\" (unit %d): %s\n", u.path.c_str(), u.number,
+                 std::strerror(err));
+    std::fflush(stderr);
+  }
+  u.write_failed = true;
+  g_write_failed = true;
+}
+
+// Hands the write buffer to the system. A failure (disk full) is reported once on the console
+// and remembered; the run's end status then shows it. Never throws, so it is safe from
+// destructors and from the stop itself.
+void flush_writes(Unit& u) {
+  if (u.wbuf.empty() || u.fd < 0) {
+    u.wbuf.clear();
+    return;
+  }
+  long long off = u.pos - static_cast<long long>(u.wbuf.size());
+  int err = write_at(u.fd, u.wbuf.data(), u.wbuf.size(), off);
+  u.wbuf.clear();
+  if (err != 0) report_write_error(u, err);
+}
+
+// Ends writing so that reads or repositioning see the file as written.
+void leave_writing(Unit& u) {
+  if (!u.writing) return;
+  flush_writes(u);
+  u.writing = false;
+}
+
+// Starts writing at pos: the records after pos are dropped, as a sequential write makes its
+// record the last one of the file.
+void enter_writing(Unit& u) {
+  if (u.writing) return;
+  if (u.regular) {
+    struct stat st;
+    if (::fstat(u.fd, &st) == 0 && st.st_size > u.pos) {
+      if (::ftruncate(u.fd, static_cast<off_t>(u.pos)) != 0) report_write_error(u, errno);
+    }
+  }
+  u.rlen = 0;
+  u.roff = u.pos;
+  u.at_end = false;
+  u.writing = true;
+}
+
+struct Table {
+  std::vector<std::unique_ptr<Unit>> direct;  // units 0..65535
+  std::unordered_map<int, std::unique_ptr<Unit>> other;
+  Unit console;
+  std::vector<Unit*> open;  // every open unit except the console
+  std::unordered_map<FileId, FileUsers, FileIdHash> files;
+  bool limit_raised = false;
+
+  Table() {
+    console.number = CONSOLE;
+    console.console = true;
+    console.can_write = true;
+  }
+  ~Table() {
+    // Last resort at program exit: nothing written is lost even without an explicit flush.
+    for (Unit* u : open) {
+      leave_writing(*u);
+      if (u->fd >= 0) ::close(u->fd);
+    }
+    std::fflush(stdout);
+  }
+
+  Unit* find(int unit) {
+    if (unit >= 0 && unit < kDirectUnits) {
+      return static_cast<std::size_t>(unit) < direct.size() ? direct[static_cast<std::size_t>(unit)].get()
+                                                            : nullptr;
+    }
+    if (unit == CONSOLE) return &console;
+    auto it = other.find(unit);
+    return it == other.end() ? nullptr : it->second.get();
+  }
+
+  Unit& insert(int unit, std::unique_ptr<Unit> u) {
+    Unit* p = u.get();
+    if (unit >= 0 && unit < kDirectUnits) {
+      if (direct.empty()) direct.resize(kDirectUnits);
+      direct[static_cast<std::size_t>(unit)] = std::move(u);
+    } else {
+      other[unit] = std::move(u);
+    }
+    p->open_slot = open.size();
+    open.push_back(p);
+    return *p;
+  }
+
+  void erase(Unit& u) {
+    std::size_t slot = u.open_slot;
+    open[slot] = open.back();
+    open[slot]->open_slot = slot;
+    open.pop_back();
+    if (u.has_id) {
+      auto it = files.find(u.id);
+      if (it != files.end()) {
+        (u.can_write ? it->second.writers : it->second.readers) -= 1;
+        if (it->second.readers == 0 && it->second.writers == 0) files.erase(it);
+      }
+    }
+    int unit = u.number;
+    if (unit >= 0 && unit < kDirectUnits) {
+      direct[static_cast<std::size_t>(unit)].reset();
+    } else {
+      other.erase(unit);
+    }
+  }
+
+  // The same file on two units, one of them writing: the two would overwrite each other.
+  bool may_share(const FileId& id, bool read_only) const {
+    auto it = files.find(id);
+    if (it == files.end()) return true;
+    return it->second.writers == 0 && (read_only || it->second.readers == 0);
+  }
+
+  // Thousands of units may be open at once: allow as many descriptors as the system permits.
+  void raise_limit() {
+    if (limit_raised) return;
+    limit_raised = true;
+    struct rlimit rl;
+    if (::getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur < rl.rlim_max) {
+      rl.rlim_cur = rl.rlim_max;
+      ::setrlimit(RLIMIT_NOFILE, &rl);
+    }
+  }
+};
+
+Table& table() {
+  static Table t;
+  return t;
+}
+
+std::string unit_label(int unit) {
+  if (unit == CONSOLE) return "the console";
+  return "unit " + std::to_string(unit);
+}
+
+// The unit for a write, or a stop naming the unit when it cannot take one.
+Unit& writable(int unit, bool binary) {
+  Unit* u = table().find(unit);
+  if (u == nullptr) stop("Cannot write to " + unit_label(unit) + ": no file is open on it");
+  if (!u->can_write) {
+    stop("Cannot write to " + unit_label(unit) + ": file \"" + u->path + "\" is open for reading only");
+  }
+  if (u->binary != binary && !u->console) {
+    stop("Cannot write to " + unit_label(unit) + ": file \"" + u->path + "\" is open as a " +
+         (u->binary ? "binary" : "text") + " file");
+  }
+  return *u;
+}
+
+// The unit for a read, or null when it cannot be read in that form.
+Unit* readable(int unit, bool binary) {
+  Unit* u = table().find(unit);
+  if (u == nullptr || u->console || !u->can_read || u->binary != binary) return nullptr;
+  leave_writing(*u);
+  return u;
+}
+
+void ensure_read_capacity(Unit& u, std::size_t need) {
+  if (u.rcap >= need) return;
+  std::size_t cap = u.rcap == 0 ? kReadChunk : u.rcap;
+  while (cap < need) cap *= 2;
+  auto nb = std::make_unique<char[]>(cap);
+  if (u.rlen > 0) std::memcpy(nb.get(), u.rbuf.get(), u.rlen);
+  u.rbuf = std::move(nb);
+  u.rcap = cap;
+}
+
+// Makes rbuf start at or before pos and hold pos; afterwards pos - roff <= rlen.
+void align_buffer(Unit& u) {
+  if (u.pos < u.roff || u.pos > u.roff + static_cast<long long>(u.rlen)) {
+    u.roff = u.pos;
+    u.rlen = 0;
+  }
+}
+
+// Reads more bytes after the buffered ones, keeping those from `keep_from` (a file offset
+// inside the buffer) on. Returns the number of bytes added, 0 at end of file, -errno on error.
+long long refill(Unit& u, long long keep_from) {
+  std::size_t drop = static_cast<std::size_t>(keep_from - u.roff);
+  if (drop > 0) {
+    std::memmove(u.rbuf.get(), u.rbuf.get() + drop, u.rlen - drop);
+    u.rlen -= drop;
+    u.roff = keep_from;
+  }
+  ensure_read_capacity(u, u.rlen + kReadChunk);
+  ssize_t k = read_at(u.fd, u.rbuf.get() + u.rlen, u.rcap - u.rlen, u.roff + static_cast<long long>(u.rlen));
+  if (k < 0) return -static_cast<long long>(errno);
+  u.rlen += static_cast<std::size_t>(k);
+  return k;
+}
+
+// Offset of the last LF before `from`, or -1 when there is none.
+long long last_newline_before(Unit& u, long long from) {
+  long long hi = from;
+  std::unique_ptr<char[]> chunk;
+  while (hi > 0) {
+    if (hi > u.roff && hi <= u.roff + static_cast<long long>(u.rlen)) {
+      const void* p = ::memrchr(u.rbuf.get(), '\n', static_cast<std::size_t>(hi - u.roff));
+      if (p != nullptr) return u.roff + (static_cast<const char*>(p) - u.rbuf.get());
+      hi = u.roff;
+      continue;
+    }
+    long long lo = hi > static_cast<long long>(kReadChunk) ? hi - static_cast<long long>(kReadChunk) : 0;
+    if (!chunk) chunk = std::make_unique<char[]>(kReadChunk);
+    ssize_t k = read_at(u.fd, chunk.get(), static_cast<std::size_t>(hi - lo), lo);
+    if (k <= 0) return -1;
+    const void* p = ::memrchr(chunk.get(), '\n', static_cast<std::size_t>(k));
+    if (p != nullptr) return lo + (static_cast<const char*>(p) - chunk.get());
+    hi = lo;
+  }
+  return -1;
+}
+
+int open_flags(const OpenOptions& opt, bool missing) {
+  int flags = O_CLOEXEC;
+  // A file opened for reading only is never created nor emptied by the open.
+  if (opt.action == Action::Read) return flags | O_RDONLY;
+  switch (opt.action) {
+    case Action::Read: flags |= O_RDONLY; break;
+    case Action::Write: flags |= O_WRONLY; break;
+    case Action::ReadWrite: flags |= O_RDWR; break;
+  }
+  switch (opt.status) {
+    case Status::Old: break;
+    case Status::New: flags |= O_CREAT | O_EXCL; break;
+    case Status::Replace: flags |= O_CREAT | O_TRUNC; break;
+    case Status::Unknown:
+      if (missing) flags |= O_CREAT;
+      break;
+    case Status::Scratch: break;
+  }
+  return flags;
+}
+
+int open_scratch(std::string& path) {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  if (ec) dir = "/tmp";
+  std::string templ = (dir / "plov_scratch_XXXXXX").string();
+  int fd = ::mkstemp(templ.data());
+  if (fd < 0) return -1;
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  ::unlink(templ.c_str());  // gone when closed
+  path = templ;
+  return fd;
+}
+
+}  // namespace
+
+int open_unit(int unit, const std::string& path, const OpenOptions& opt) {
+  Table& t = table();
+  if (unit == CONSOLE) return EBADF;
+  close_unit(unit);
+  t.raise_limit();
+
+  auto u = std::make_unique<Unit>();
+  u->number = unit;
+  u->binary = opt.form == Form::Binary;
+  int fd;
+  if (opt.status == Status::Scratch) {
+    fd = open_scratch(u->path);
+    if (fd < 0) return errno;
+    u->can_read = u->can_write = true;
+  } else {
+    if (path.empty()) return ENOENT;
+    struct stat st;
+    bool missing = ::stat(path.c_str(), &st) != 0;
+    if (!missing && S_ISDIR(st.st_mode)) return EISDIR;
+    if (!missing && opt.status == Status::New) return EEXIST;
+    if (!missing && S_ISREG(st.st_mode) && !t.may_share(FileId{st.st_dev, st.st_ino}, opt.action == Action::Read)) {
+      return EBUSY;  // checked before the open, which may empty the file
+    }
+    int flags = open_flags(opt, missing);
+    fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EROFS) && opt.action == Action::ReadWrite && !missing &&
+        (opt.status == Status::Old || opt.status == Status::Unknown)) {
+      // A file that may only be read is still opened when the action was left open.
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd >= 0) {
+        u->can_read = true;
+        u->can_write = false;
+      }
+    } else if (fd >= 0) {
+      u->can_read = opt.action != Action::Write;
+      u->can_write = opt.action != Action::Read;
+    }
+    if (fd < 0) return errno;
+    u->path = path;
+  }
+  u->fd = fd;
+
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return err;
+  }
+  u->regular = S_ISREG(st.st_mode);
+  if (u->regular) {
+    FileId id{st.st_dev, st.st_ino};
+    if (!t.may_share(id, !u->can_write)) {
+      ::close(fd);
+      return EBUSY;
+    }
+    FileUsers& users = t.files[id];
+    (u->can_write ? users.writers : users.readers) += 1;
+    u->has_id = true;
+    u->id = id;
+    if (opt.append) u->pos = st.st_size;
+  }
+  u->roff = u->pos;
+  t.insert(unit, std::move(u));
+  return 0;
+}
+
+void close_unit(int unit, bool delete_file) {
+  Table& t = table();
+  Unit* u = t.find(unit);
+  if (u == nullptr) return;
+  if (u->console) {
+    std::fflush(stdout);
+    return;
+  }
+  leave_writing(*u);
+  ::close(u->fd);
+  if (delete_file && !u->path.empty()) ::unlink(u->path.c_str());
+  t.erase(*u);
+}
+
+void close_all_units() {
+  Table& t = table();
+  while (!t.open.empty()) close_unit(t.open.back()->number);
+  std::fflush(stdout);
+}
+
+void flush_unit(int unit) {
+  Unit* u = table().find(unit);
+  if (u == nullptr) return;
+  if (u->console) {
+    std::fflush(stdout);
+    return;
+  }
+  flush_writes(*u);
+}
+
+void flush_all_units() {
+  for (Unit* u : table().open) flush_writes(*u);
+  std::fflush(stdout);
+}
+
+void rewind_unit(int unit) {
+  Unit* u = table().find(unit);
+  if (u == nullptr || u->console) return;
+  leave_writing(*u);
+  u->pos = 0;
+  u->nrec = 0;
+  u->at_end = false;
+}
+
+void backspace_unit(int unit) {
+  Unit* u = table().find(unit);
+  if (u == nullptr || u->console || u->binary) return;
+  leave_writing(*u);
+  if (u->at_end) {  // step back over the end of the file only
+    u->at_end = false;
+    return;
+  }
+  if (u->pos <= 0) return;
+  long long nl = last_newline_before(*u, u->pos);
+  if (nl == u->pos - 1) nl = last_newline_before(*u, u->pos - 1);  // the record's own line end
+  u->pos = nl + 1;
+  if (u->nrec > 0) --u->nrec;
+}
+
+bool unit_is_open(int unit) { return table().find(unit) != nullptr; }
+
+bool file_exists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string unit_file_name(int unit) {
+  Unit* u = table().find(unit);
+  return u == nullptr ? std::string() : u->path;
+}
+
+long unit_line_number(int unit) {
+  Unit* u = table().find(unit);
+  return u == nullptr ? 0 : static_cast<long>(u->nrec);
+}
+
+int read_line(int unit, std::string& line) {
+  Unit* up = readable(unit, false);
+  if (up == nullptr) return EBADF;
+  Unit& u = *up;
+  if (u.at_end) return -1;
+  align_buffer(u);
+  ensure_read_capacity(u, kReadChunk);
+  std::size_t scanned = 0;  // bytes after pos already searched for LF
+  for (;;) {
+    std::size_t start = static_cast<std::size_t>(u.pos - u.roff);
+    const char* b = u.rbuf.get() + start;
+    std::size_t avail = u.rlen - start;
+    const void* nl = scanned < avail ? std::memchr(b + scanned, '\n', avail - scanned) : nullptr;
+    if (nl != nullptr) {
+      std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - b);
+      u.pos += static_cast<long long>(n) + 1;
+      if (n > 0 && b[n - 1] == '\r') --n;
+      line.assign(b, n);
+      ++u.nrec;
+      return 0;
+    }
+    scanned = avail;
+    long long k = refill(u, u.pos);
+    if (k < 0) return static_cast<int>(-k);
+    if (k == 0) {
+      start = static_cast<std::size_t>(u.pos - u.roff);
+      avail = u.rlen - start;
+      if (avail == 0) {
+        u.at_end = true;
+        return -1;
+      }
+      // A last record without its line end.
+      b = u.rbuf.get() + start;
+      u.pos += static_cast<long long>(avail);
+      if (b[avail - 1] == '\r') --avail;
+      line.assign(b, avail);
+      ++u.nrec;
+      return 0;
+    }
+  }
+}
+
+void write_line(int unit, std::string_view line) {
+  std::string& r = record_buffer(unit);
+  r.append(line);
+  end_record(unit);
+}
+
+std::string& record_buffer(int unit) { return writable(unit, false).rec; }
+
+void end_record(int unit) {
+  Unit& u = writable(unit, false);
+  u.rec.push_back('\n');
+  if (u.console) {
+    std::fwrite(u.rec.data(), 1, u.rec.size(), stdout);
+    std::fflush(stdout);
+    u.rec.clear();
+    return;
+  }
+  enter_writing(u);
+  u.wbuf.append(u.rec);
+  u.pos += static_cast<long long>(u.rec.size());
+  ++u.nrec;
+  u.rec.clear();
+  if (u.wbuf.size() >= kFlushAt) flush_writes(u);
+}
+
+void write_bytes(int unit, const void* data, std::size_t n) {
+  Unit& u = writable(unit, true);
+  if (u.console) {
+    std::fwrite(data, 1, n, stdout);
+    return;
+  }
+  enter_writing(u);
+  u.wbuf.append(static_cast<const char*>(data), n);
+  u.pos += static_cast<long long>(n);
+  if (u.wbuf.size() >= kFlushAt) flush_writes(u);
+}
+
+int read_bytes(int unit, void* data, std::size_t n) {
+  Unit* up = readable(unit, true);
+  if (up == nullptr) return EBADF;
+  Unit& u = *up;
+  char* out = static_cast<char*>(data);
+  align_buffer(u);
+  ensure_read_capacity(u, kReadChunk);
+  for (;;) {
+    std::size_t start = static_cast<std::size_t>(u.pos - u.roff);
+    std::size_t avail = u.rlen - start;
+    if (avail >= n) {
+      std::memcpy(out, u.rbuf.get() + start, n);
+      u.pos += static_cast<long long>(n);
+      return 0;
+    }
+    long long k = refill(u, u.pos);
+    if (k < 0) return static_cast<int>(-k);
+    if (k == 0) {
+      // Too little left: the rest is passed over and the end of the file reported.
+      u.pos += static_cast<long long>(avail);
+      u.at_end = true;
+      return -1;
+    }
+  }
+}
+
+bool unit_is_writable(int unit) {
+  Unit* u = table().find(unit);
+  return u != nullptr && u->can_write && (u->console || !u->binary);
+}
+
+bool any_write_failed() { return g_write_failed; }
 
 }  // namespace plat

@@ -1,0 +1,493 @@
+// List-directed (free-format) reading and writing.
+#include "platform/listio.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "platform/units.h"
+#include "platform/units_internal.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kBadValue = 5010;  // iostat of a value that cannot be converted
+
+// Character classes of list-directed input.
+enum : unsigned char { kBlank = 1, kSeparator = 2 };
+struct CharClass {
+  unsigned char c[256] = {};
+  constexpr CharClass() {
+    c[static_cast<unsigned char>(' ')] = kBlank | kSeparator;
+    c[static_cast<unsigned char>('\t')] = kBlank | kSeparator;
+    c[static_cast<unsigned char>(',')] = kSeparator;
+    c[static_cast<unsigned char>('/')] = kSeparator;
+  }
+};
+constexpr CharClass kClass;
+inline bool is_blank(char ch) { return kClass.c[static_cast<unsigned char>(ch)] & kBlank; }
+inline bool is_separator(char ch) { return kClass.c[static_cast<unsigned char>(ch)] & kSeparator; }
+inline bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+bool parse_integer(std::string_view t, long long lo, long long hi, long long& v) {
+  const char* b = t.data();
+  const char* e = b + t.size();
+  if (b < e && *b == '+') ++b;
+  if (b == e || !(is_digit(*b) || (*b == '-' && b + 1 < e && is_digit(b[1])))) return false;
+  long long x = 0;
+  auto r = std::from_chars(b, e, x);
+  if (r.ec != std::errc() || r.ptr != e || x < lo || x > hi) return false;
+  v = x;
+  return true;
+}
+
+// A real in any of the forms 1, -1.5, .5, 5., +2.5E3, 1.0d-3, 1.0+3 (exponent without its letter).
+template <class T>
+bool parse_real(std::string_view t, T& v) {
+  char small[64];
+  std::string big;
+  char* buf = small;
+  if (t.size() + 2 > sizeof small) {
+    big.resize(t.size() + 2);
+    buf = big.data();
+  }
+  std::size_t n = 0;
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+    if (t[i] == '-') buf[n++] = '-';
+    ++i;
+  }
+  if (i == t.size() || t[i] == '+' || t[i] == '-') return false;
+  bool exponent = false;
+  for (; i < t.size(); ++i) {
+    char ch = t[i];
+    switch (ch) {
+      case 'd': case 'D': case 'q': case 'Q': case 'e': case 'E':
+        if (exponent) return false;
+        exponent = true;
+        buf[n++] = 'e';
+        break;
+      case '+': case '-':
+        if (!exponent) {  // a sign after the digits starts the exponent
+          exponent = true;
+          buf[n++] = 'e';
+        } else if (buf[n - 1] != 'e') {
+          return false;
+        }
+        buf[n++] = ch;
+        break;
+      default:
+        buf[n++] = ch;
+    }
+  }
+  T x{};
+  auto r = std::from_chars(buf, buf + n, x);
+  if (r.ptr != buf + n) return false;
+  if (r.ec == std::errc::result_out_of_range) {
+    // Below the smallest magnitude the value is 0; above the largest it is an error.
+    buf[n] = '\0';
+    double d = std::strtod(buf, nullptr);
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()) || std::isinf(d)) return false;
+    x = static_cast<T>(d);
+  } else if (r.ec != std::errc()) {
+    return false;
+  }
+  v = x;
+  return true;
+}
+
+bool parse_logical(std::string_view t, bool& v) {
+  std::size_t i = (!t.empty() && t[0] == '.') ? 1 : 0;
+  if (i >= t.size()) return false;
+  char ch = t[i];
+  if (ch == 't' || ch == 'T') {
+    v = true;
+  } else if (ch == 'f' || ch == 'F') {
+    v = false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+struct ListReader::State {
+  int unit = 0;
+  bool internal = false;
+  std::string_view text;  // internal read: all records, separated by line ends
+  std::size_t text_pos = 0;
+
+  std::string line;       // record read from the unit
+  std::string_view rec;   // current record
+  std::size_t p = 0;      // next character of rec
+  bool have_record = false;
+  long line_no = 0;
+
+  int iostat = 0;
+  bool slash = false;  // a slash ended the statement
+  bool ended = false;
+
+  int repeat = 0;  // further items that take the repeated value
+  bool repeat_null = false;
+  bool value_quoted = false;
+  std::string value;  // a quoted value, or a repeated one
+  std::string msg;
+
+  std::string where() const {
+    if (internal) return "internal text, record " + std::to_string(line_no);
+    return "file \"" + unit_file_name(unit) + "\", line " + std::to_string(line_no);
+  }
+
+  // Takes the next record; false at end of file or on a unit error (iostat set).
+  bool fetch() {
+    if (internal) {
+      if (text_pos > text.size() || (text_pos == text.size() && text_pos != 0)) return at_end();
+      std::size_t nl = text.find('\n', text_pos);
+      std::size_t stop = nl == std::string_view::npos ? text.size() : nl;
+      rec = text.substr(text_pos, stop - text_pos);
+      if (!rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
+      text_pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+      ++line_no;
+    } else {
+      int rc = read_line(unit, line);
+      if (rc < 0) return at_end();
+      if (rc > 0) {
+        iostat = rc;
+        msg = "Cannot read unit " + std::to_string(unit) +
+              (unit_is_open(unit) ? ": file \"" + unit_file_name(unit) + "\" is not open for text reading"
+                                  : ": no file is open on it");
+        return false;
+      }
+      rec = line;
+      line_no = unit_line_number(unit);
+    }
+    p = 0;
+    have_record = true;
+    return true;
+  }
+
+  bool at_end() {
+    iostat = -1;
+    if (internal) {
+      msg = "End of internal text reached after record " + std::to_string(line_no);
+    } else {
+      msg = "End of file \"" + unit_file_name(unit) + "\" reached after line " + std::to_string(line_no);
+    }
+    return false;
+  }
+
+  void bad_value(std::string_view text_read, const char* what) {
+    iostat = kBadValue;
+    msg = "Error reading " + where() + ": cannot read \"" + std::string(text_read) + "\" as " + what;
+  }
+
+  // After a value: blanks, then at most one comma or slash, belong to its separator.
+  void eat_separator() {
+    while (p < rec.size() && is_blank(rec[p])) ++p;
+    if (p < rec.size()) {
+      if (rec[p] == ',') {
+        ++p;
+      } else if (rec[p] == '/') {
+        ++p;
+        slash = true;
+      }
+    }
+  }
+
+  // A quoted value starting at rec[p] (the quote), into `value`; it may run on over records.
+  bool quoted() {
+    char q = rec[p++];
+    value.clear();
+    for (;;) {
+      std::size_t k = rec.find(q, p);
+      if (k == std::string_view::npos) {
+        value.append(rec.substr(p));
+        if (!fetch()) return false;
+        continue;
+      }
+      value.append(rec.substr(p, k - p));
+      p = k + 1;
+      if (p < rec.size() && rec[p] == q) {  // a doubled quote stands for one
+        value.push_back(q);
+        ++p;
+        continue;
+      }
+      break;
+    }
+    if (p < rec.size() && !is_separator(rec[p])) {
+      bad_value(rec.substr(p), "a separator after quoted text");
+      return false;
+    }
+    value_quoted = true;
+    return true;
+  }
+
+  // The next value of the statement: 1 with the value in v, 0 for a null value (the item
+  // keeps its value), -1 when the statement has ended (slash, end of file, error).
+  int next(std::string_view& v, bool& is_quoted) {
+    if (iostat != 0) return -1;
+    if (repeat > 0) {
+      --repeat;
+      if (repeat_null) return 0;
+      v = value;
+      is_quoted = value_quoted;
+      return 1;
+    }
+    if (slash) return -1;
+    for (;;) {  // the end of a record separates like a blank
+      if (!have_record && !fetch()) return -1;
+      while (p < rec.size() && is_blank(rec[p])) ++p;
+      if (p < rec.size()) break;
+      if (!fetch()) return -1;
+    }
+    char ch = rec[p];
+    if (ch == ',') {
+      ++p;
+      return 0;
+    }
+    if (ch == '/') {
+      ++p;
+      slash = true;
+      return -1;
+    }
+    // A repeat count r* in front of the value.
+    int count = 1;
+    if (is_digit(ch)) {
+      std::size_t k = p;
+      while (k < rec.size() && is_digit(rec[k])) ++k;
+      if (k < rec.size() && rec[k] == '*') {
+        std::string_view digits = rec.substr(p, k - p);
+        long long r = 0;
+        if (!parse_integer(digits, 1, std::numeric_limits<int>::max(), r)) {
+          bad_value(rec.substr(p, k + 1 - p), "a repeat count");
+          return -1;
+        }
+        count = static_cast<int>(r);
+        p = k + 1;
+        if (p >= rec.size() || is_separator(rec[p])) {  // r* alone: r null values
+          eat_separator();
+          repeat = count - 1;
+          repeat_null = true;
+          return 0;
+        }
+        ch = rec[p];
+      }
+    }
+    if (ch == '\'' || ch == '"') {
+      if (!quoted()) return -1;
+      v = value;
+      is_quoted = true;
+    } else {
+      std::size_t k = p;
+      while (k < rec.size() && !is_separator(rec[k])) ++k;
+      v = rec.substr(p, k - p);
+      is_quoted = false;
+      p = k;
+      if (count > 1) {
+        value.assign(v);
+        value_quoted = false;
+        v = value;
+      }
+    }
+    eat_separator();
+    if (count > 1) {
+      repeat = count - 1;
+      repeat_null = false;
+    }
+    return 1;
+  }
+
+  // The next value for a numeric or logical item; false when the item is left unchanged.
+  bool number_text(std::string_view& v, const char* what) {
+    bool q = false;
+    if (next(v, q) != 1) return false;
+    if (q) {
+      bad_value(v, what);
+      return false;
+    }
+    return true;
+  }
+};
+
+ListReader::ListReader(int unit) {
+  static_assert(sizeof(State) <= sizeof(storage_), "reader state too large");
+  s_ = new (storage_) State();
+  s_->unit = unit;
+}
+
+ListReader::ListReader(std::string_view text) {
+  s_ = new (storage_) State();
+  s_->internal = true;
+  s_->text = text;
+}
+
+ListReader::~ListReader() {
+  end();
+  s_->~State();
+}
+
+ListReader& ListReader::operator>>(int& v) {
+  std::string_view t;
+  if (s_->number_text(t, "an integer")) {
+    long long x = 0;
+    if (parse_integer(t, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), x)) {
+      v = static_cast<int>(x);
+    } else {
+      s_->bad_value(t, "an integer");
+    }
+  }
+  return *this;
+}
+
+ListReader& ListReader::operator>>(long long& v) {
+  std::string_view t;
+  if (s_->number_text(t, "an integer")) {
+    if (!parse_integer(t, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), v)) {
+      s_->bad_value(t, "an integer");
+    }
+  }
+  return *this;
+}
+
+ListReader& ListReader::operator>>(float& v) {
+  std::string_view t;
+  if (s_->number_text(t, "a real number") && !parse_real(t, v)) s_->bad_value(t, "a real number");
+  return *this;
+}
+
+ListReader& ListReader::operator>>(double& v) {
+  std::string_view t;
+  if (s_->number_text(t, "a real number") && !parse_real(t, v)) s_->bad_value(t, "a real number");
+  return *this;
+}
+
+ListReader& ListReader::operator>>(bool& v) {
+  std::string_view t;
+  if (s_->number_text(t, "a logical value (T or F)") && !parse_logical(t, v)) {
+    s_->bad_value(t, "a logical value (T or F)");
+  }
+  return *this;
+}
+
+ListReader& ListReader::operator>>(CharRef v) {
+  std::string_view t;
+  bool q = false;
+  if (s_->next(t, q) == 1) v.assign(t);
+  return *this;
+}
+
+ListReader& ListReader::operator>>(std::string& v) {
+  std::string_view t;
+  bool q = false;
+  if (s_->next(t, q) == 1) v.assign(t);
+  return *this;
+}
+
+int ListReader::iostat() const { return s_->iostat; }
+
+std::string ListReader::message() const { return s_->iostat == 0 ? std::string() : s_->msg; }
+
+int ListReader::end() {
+  State& s = *s_;
+  if (!s.ended) {
+    s.ended = true;
+    // A read statement takes at least one record, even with no items or only null values.
+    if (!s.have_record && s.iostat == 0) s.fetch();
+    s.repeat = 0;
+  }
+  return s.iostat;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ListWriter::ListWriter(int unit) : unit_(unit), out_(nullptr) {
+  // A unit that cannot take the record stops the run here, naming the unit.
+  if (!unit_is_writable(unit)) record_buffer(unit);
+  rec_ = &record_buffer(unit);
+}
+
+ListWriter::ListWriter(std::string& out) : unit_(0), out_(&out), rec_(&buf_) {}
+
+ListWriter::~ListWriter() {
+  // A unit closed meanwhile cannot take the record; a destructor must not stop the run.
+  if (!ended_ && (out_ != nullptr || unit_is_writable(unit_))) end();
+}
+
+void ListWriter::put(std::string_view text, bool numeric) {
+  std::string& r = *rec_;
+  if (first_) {
+    r.push_back(' ');
+    first_ = false;
+  } else if (numeric || last_numeric_) {
+    r.push_back(' ');
+  }
+  r.append(text);
+  last_numeric_ = numeric;
+}
+
+ListWriter& ListWriter::operator<<(int v) {
+  char b[16];
+  auto r = std::to_chars(b, b + sizeof b, v);
+  put(std::string_view(b, static_cast<std::size_t>(r.ptr - b)), true);
+  return *this;
+}
+
+ListWriter& ListWriter::operator<<(long long v) {
+  char b[24];
+  auto r = std::to_chars(b, b + sizeof b, v);
+  put(std::string_view(b, static_cast<std::size_t>(r.ptr - b)), true);
+  return *this;
+}
+
+namespace {
+// Shortest form with `digits` significant digits, as printf's %G writes it.
+template <class T>
+std::string_view general(char* b, std::size_t n, T v, int digits) {
+  auto r = std::to_chars(b, b + n, v, std::chars_format::general, digits);
+  for (char* c = b; c < r.ptr; ++c) {
+    if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+  }
+  return std::string_view(b, static_cast<std::size_t>(r.ptr - b));
+}
+}  // namespace
+
+ListWriter& ListWriter::operator<<(float v) {
+  char b[48];
+  put(general(b, sizeof b, v, 7), true);
+  return *this;
+}
+
+ListWriter& ListWriter::operator<<(double v) {
+  char b[48];
+  put(general(b, sizeof b, v, 15), true);
+  return *this;
+}
+
+ListWriter& ListWriter::operator<<(bool v) {
+  put(v ? "T" : "F", true);
+  return *this;
+}
+
+ListWriter& ListWriter::operator<<(std::string_view v) {
+  put(v, false);
+  return *this;
+}
+
+void ListWriter::end() {
+  if (ended_) return;
+  ended_ = true;
+  if (out_ != nullptr) {
+    out_->assign(buf_);
+  } else {
+    end_record(unit_);
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,53 @@
+// Floating-point mode, clocks and folder creation.
+#include "platform/sysutil.h"
+
+#include <time.h>
+
+#include <filesystem>
+#include <system_error>
+
+#if defined(__x86_64__) || defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+namespace plat {
+
+void set_fp_mode() {
+#if defined(__x86_64__) || defined(__SSE__)
+  // MXCSR bit 15: flush denormal results to zero; bit 6: treat denormal operands as zero.
+  _mm_setcsr(_mm_getcsr() | 0x8000u | 0x0040u);
+#endif
+}
+
+DateTime wall_clock() {
+  struct timespec ts;
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  time_t secs = ts.tv_sec;
+  struct tm lt;
+  ::localtime_r(&secs, &lt);
+  DateTime d;
+  d.year = lt.tm_year + 1900;
+  d.month = lt.tm_mon + 1;
+  d.day = lt.tm_mday;
+  d.utc_offset_minutes = static_cast<int>(lt.tm_gmtoff / 60);
+  d.hour = lt.tm_hour;
+  d.minute = lt.tm_min;
+  d.second = lt.tm_sec;
+  d.millisecond = static_cast<int>(ts.tv_nsec / 1000000);
+  return d;
+}
+
+double cpu_seconds() {
+  struct timespec ts;
+  if (::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts) != 0) return 0.0;
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+bool make_dir(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace plat

@@ -1,0 +1,73 @@
+#include "platform/sysutil.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "platform/temp_dir.h"
+
+#if defined(__x86_64__) || defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+namespace {
+
+#if defined(__x86_64__) || defined(__SSE__)
+TEST(FpMode, DenormalsAreFlushedToZero) {
+  unsigned saved = _mm_getcsr();
+  volatile float a = 1e-20f, b = 1e-20f;
+  volatile float tiny = 1e-40f;  // a denormal operand
+  EXPECT_GT(a * b, 0.0f);        // 1e-40 is a denormal result by default
+  plat::set_fp_mode();
+  float product = a * b;
+  float doubled = tiny * 2.0f;
+  _mm_setcsr(saved);
+  EXPECT_EQ(product, 0.0f);
+  EXPECT_EQ(doubled, 0.0f);
+}
+#endif
+
+TEST(Clock, WallClockIsTheLocalTimeNow) {
+  std::time_t before = std::time(nullptr);
+  plat::DateTime d = plat::wall_clock();
+  std::time_t after = std::time(nullptr);
+  std::tm lt{};
+  localtime_r(&before, &lt);
+  EXPECT_EQ(d.year, lt.tm_year + 1900);
+  EXPECT_EQ(d.utc_offset_minutes, static_cast<int>(lt.tm_gmtoff / 60));
+  std::tm back{};
+  back.tm_year = d.year - 1900;
+  back.tm_mon = d.month - 1;
+  back.tm_mday = d.day;
+  back.tm_hour = d.hour;
+  back.tm_min = d.minute;
+  back.tm_sec = d.second;
+  back.tm_isdst = -1;
+  std::time_t t = std::mktime(&back);
+  EXPECT_GE(t, before);
+  EXPECT_LE(t, after);
+  EXPECT_GE(d.millisecond, 0);
+  EXPECT_LT(d.millisecond, 1000);
+}
+
+TEST(Clock, ProcessorTimeGrowsWithWork) {
+  double t0 = plat::cpu_seconds();
+  volatile double x = 0;
+  while (plat::cpu_seconds() - t0 < 0.02) x = x + 1.0;
+  EXPECT_GE(t0, 0.0);
+  EXPECT_GE(plat::cpu_seconds() - t0, 0.02);
+}
+
+TEST(Folder, MakeDirCreatesNestedFolders) {
+  testing_support::TempDir dir;
+  std::string nested = dir.file("DORVA/inputs");
+  EXPECT_TRUE(plat::make_dir(nested));
+  EXPECT_TRUE(std::filesystem::is_directory(nested));
+  EXPECT_TRUE(plat::make_dir(nested));  // already there
+  testing_support::put_file(dir.file("plain"), "x");
+  EXPECT_FALSE(plat::make_dir(dir.file("plain")));
+  EXPECT_FALSE(plat::make_dir(dir.file("plain/sub")));
+  EXPECT_FALSE(plat::make_dir(""));
+}
+
+}  // namespace
