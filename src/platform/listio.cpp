@@ -50,6 +50,20 @@ bool parse_integer(std::string_view t, long long lo, long long hi, long long& v)
 // A real in any of the forms 1, -1.5, .5, 5., +2.5E3, 1.0d-3, 1.0+3 (exponent without its letter).
 template <class T>
 bool parse_real(std::string_view t, T& v) {
+  // Most values are in the form the C++ conversion reads as it is.
+  {
+    const char* b = t.data();
+    const char* e = b + t.size();
+    if (b < e && *b == '+') ++b;
+    if (b < e && *b != '+' && *b != '-') {
+      T x{};
+      auto r = std::from_chars(b, e, x);
+      if (r.ptr == e && r.ec == std::errc()) {
+        v = x;
+        return true;
+      }
+    }
+  }
   char small[64];
   std::string big;
   char* buf = small;
@@ -188,9 +202,17 @@ struct ListReader::State {
     msg = "Error reading " + where() + ": cannot read \"" + std::string(text_read) + "\" as " + what;
   }
 
+  // Position of the first character at or after i that is not a blank.
+  std::size_t skip_blanks(std::size_t i) const {
+    const char* b = rec.data();
+    std::size_t n = rec.size();
+    while (i < n && is_blank(b[i])) ++i;
+    return i;
+  }
+
   // After a value: blanks, then at most one comma or slash, belong to its separator.
   void eat_separator() {
-    while (p < rec.size() && is_blank(rec[p])) ++p;
+    p = skip_blanks(p);
     if (p < rec.size()) {
       if (rec[p] == ',') {
         ++p;
@@ -243,7 +265,7 @@ struct ListReader::State {
     if (slash) return -1;
     for (;;) {  // the end of a record separates like a blank
       if (!have_record && !fetch()) return -1;
-      while (p < rec.size() && is_blank(rec[p])) ++p;
+      p = skip_blanks(p);
       if (p < rec.size()) break;
       if (!fetch()) return -1;
     }
@@ -285,9 +307,11 @@ struct ListReader::State {
       v = value;
       is_quoted = true;
     } else {
+      const char* b = rec.data();
+      std::size_t n = rec.size();
       std::size_t k = p;
-      while (k < rec.size() && !is_separator(rec[k])) ++k;
-      v = rec.substr(p, k - p);
+      while (k < n && !is_separator(b[k])) ++k;
+      v = std::string_view(b + p, k - p);
       is_quoted = false;
       p = k;
       if (count > 1) {

@@ -9,12 +9,19 @@
 // file the items not yet read keep their values and iostat() is -1. A value that cannot be
 // converted gives iostat() > 0 and a message naming the file and line.
 //
+// Conversion errors give iostat() 5010; a unit that cannot be read gives the system's error
+// number. The reader's items are ints, reals, logicals (T, F, .TRUE., .false., ...: the first
+// letter after an optional period counts) and character values; a real accepts 1, 1.5, .5, 5.,
+// +2E3, 1.5D-3 and 1.0+3; an integer accepts neither a point nor an exponent. Tabs count as
+// blanks. A statement with no items still passes over one record.
+//
 // Output: one ListWriter is one record. Convention used throughout the program: the record
-// starts with one blank; a blank separates each numeric or logical item from the item before
-// it; consecutive character items are written one after the other; character items are
-// written at their full length (a Chr<N> as N characters). Integers are written in their
-// shortest form, float reals with 7 and double reals with 15 significant digits in their
-// shortest form (printf %.7G / %.15G), logicals as T or F.
+// starts with one blank before its first item (a record without items is empty); a blank
+// separates each numeric or logical item from the item before it, and a character item from a
+// numeric or logical item before it; consecutive character items are written one after the
+// other; character items are written at their full length (a Chr<N> as N characters). Integers
+// are written in their shortest form, float reals with 7 and double reals with 15 significant
+// digits in their shortest form (printf %.7G / %.15G), logicals as T or F.
 #pragma once
 
 #include <string>
@@ -104,7 +111,7 @@ class ListWriter {
 template <class... A>
 void wlist(int unit, const A&... a) {
   ListWriter w(unit);
-  (w << ... << a);
+  static_cast<void>((w << ... << a));
 }
 
 }  // namespace plat

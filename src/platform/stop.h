@@ -14,11 +14,14 @@ struct StopRun {
   int status;
 };
 
-// Fatal stop: never status 0. The message is written only when not empty.
+// Fatal stop: never status 0 (0 becomes 1). The message is written only when not blank, as a
+// list-directed record (a blank, then the message).
 [[noreturn]] void stop(std::string_view message, int status = 1);
-// Normal end of the run (status 0), without a message.
+// Normal end of the run (status 0), without a message; status 1 when an output file could not
+// be written during the run.
 [[noreturn]] void stop_normal();
-// A problem the run can live with: written to "diagnostics.out" when open, else to the console.
+// A problem the run can live with: written as a list-directed record to "diagnostics.out" when
+// open, else to the console.
 void warning(std::string_view message);
 
 }  // namespace plat

@@ -33,15 +33,21 @@ inline OpenOptions output_options(Form form = Form::Formatted) {
 }
 
 // Opens path on unit; a unit already open is closed first. Returns 0 on success and a
-// positive iostat on failure (missing file with Status::Old, New on an existing file,
-// no permission); the unit is then left closed. The path is used exactly as given.
+// positive iostat (the system's error number) on failure: missing file with Status::Old or
+// Action::Read (a file opened for reading only is never created nor emptied), New on an existing
+// file, a folder, no permission, or a file already open on another unit when either would write
+// it; the unit is then left closed. The path is used exactly as given. A Scratch file gets a
+// fresh name and is gone when closed. With Action::ReadWrite a file that may only be read is
+// opened for reading. A write makes its record the last one of the file.
 int open_unit(int unit, const std::string& path, const OpenOptions& opt = {});
 void close_unit(int unit, bool delete_file = false);
 void close_all_units();
 void flush_unit(int unit);
 void flush_all_units();
 void rewind_unit(int unit);
-// Moves back one record (text) so the next read reads the last-read line again.
+// Moves back one record (text) so the next read reads the last-read line again; repeated, it
+// moves back over several records, down to the start of the file. After a read has met the end
+// of the file, the first backspace moves back over the end of the file only.
 void backspace_unit(int unit);
 
 bool unit_is_open(int unit);
@@ -53,8 +59,10 @@ long unit_line_number(int unit);
 // Text records. read_line returns 0 with the record (without its line end, a CR before the
 // LF is dropped), -1 at end of file, a positive value on error (unit not open for reading).
 int read_line(int unit, std::string& line);
-// Writes one record and its line end. Writing to a unit that is not open is an error that
-// stops the run with a message naming the unit.
+// Writes one record and its line end. Writing to a unit that is not open (or open for reading
+// only, or binary) is an error that stops the run with a message naming the unit. Writes are
+// buffered; a file that cannot be written (disk full) is reported on the console when it
+// happens and the run then ends with a non-zero status. Console records are flushed at once.
 void write_line(int unit, std::string_view line);
 // Appends to the current record buffer of a unit without ending it (used by the writers).
 std::string& record_buffer(int unit);

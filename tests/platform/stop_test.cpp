@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/temp_dir.h"
@@ -63,6 +64,26 @@ TEST_F(Stop, WarningsGoToDiagnosticsWhenOpenElseToTheConsole) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   plat::close_unit(plat::DIAGNOSTICS_UNIT);
   EXPECT_EQ(get_file(dir.file("diagnostics.out")), " not found (hydrology.cha)\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A run whose output could not be written does not end as a success, and the file is named.
+TEST(StopDeathTest, NormalEndAfterAFailedWriteIsAFailure) {
+  if (!plat::file_exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  EXPECT_EXIT(
+      {
+        if (plat::open_unit(60, "/dev/full", plat::output_options()) != 0) std::exit(9);
+        plat::write_line(60, "day 1");
+        try {
+          plat::stop_normal();
+        } catch (const plat::StopRun& s) {
+          std::exit(s.status);
+        }
+      },
+      ::testing::ExitedWithCode(1), "Error writing file \"/dev/full\"");
 }
 
 }  // namespace

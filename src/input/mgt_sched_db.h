@@ -1,0 +1,37 @@
+// Management schedules of "management.sch": named lists of dated operations with the names of
+// the automatic decision tables that run beside them. Indexed 0..count; schedule 0 is empty.
+#pragma once
+
+#include "platform/farray.h"
+#include "platform/fchar.h"
+
+namespace db_module {
+
+struct SCHEDULED_OPERATION {
+  plat::Chr<40> op_code;
+  int month = 0;            // 0 when the operation is not scheduled by date
+  int day = 0;
+  int day_of_year = 0;      // day of a 365-day year from month and day; 0 when month is 0
+  int sched_year = 0;       // year of the schedule: 1, then one more after each "skip"
+  float heat_unit_frac = 0.f;
+  plat::Chr<40> option_name;
+  plat::Chr<40> method_name;
+  int option_index = 0;     // record found for option_name (or method_name for harvests), else 0
+  int plant_slot = 0;       // set when the operation runs
+  float value = 0.f;
+  int method_index = 0;     // transplant or chemical-application record, else 0
+};
+
+struct MANAGEMENT_SCHEDULE {
+  plat::Chr<40> name;
+  int op_count = 0;
+  int auto_count = 0;
+  plat::Array1<SCHEDULED_OPERATION> ops;   // 1..op_count
+  plat::Array1<plat::Chr<40>> auto_names;  // 1..auto_count
+  plat::Array1<plat::Chr<40>> auto_crops;  // 1..1 or 1..2 for the "pl_hv_*" tables
+  plat::Array1<int> auto_tables;           // 1..auto_count, filled at HRU set-up
+};
+
+inline plat::Array1<MANAGEMENT_SCHEDULE> sched;
+
+}  // namespace db_module

@@ -1,0 +1,33 @@
+// A test project folder for the input readers: a fresh temporary folder made the current
+// folder for the test, with "diagnostics.out" open on its unit so that warnings can be read
+// back. The folder, the current folder and every unit are restored at the end.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace input_test {
+
+class ProjectDir : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes a file of the project folder.
+  void put(const std::string& name, const std::string& text) const;
+  // Copies a fixture of tests/fixtures/input/ into the project folder under its own name.
+  void copy_fixture(const std::string& name) const;
+  // Everything written to "diagnostics.out" so far, after its title line.
+  std::string diagnostics() const;
+  // Number of lines of "diagnostics.out" after its title line.
+  int diagnostic_lines() const;
+
+  std::filesystem::path dir_;
+
+ private:
+  std::filesystem::path saved_cwd_;
+};
+
+}  // namespace input_test
