@@ -139,17 +139,22 @@ TEST(FileCioRead, NamesByClassUntilTheFileEnds) {
   EXPECT_TRUE(n.folders.pcp_path.blank());
 }
 
-TEST(FileCioRead, ShortLineShiftsLaterClassesAndFoldersAreRead) {
+TEST(FileCioRead, ShortLineShiftsLaterClasses) {
   ProjectDir dir;
   std::string text = "title\nsimulation a b c d e\nbasin f g\nclimate 1 2 3 4 5 6 7 8\nconnect";
   for (int i = 0; i < 14; ++i) text += " c" + std::to_string(i);
+  text += "\nchannel";
+  for (int i = 0; i < 14; ++i) text += " d" + std::to_string(i);
   text += "\n";
   dir.put("file.cio", text);
   file_cio_read();
   const auto& n = input_file_module::input_file_names;
-  // The ninth climate name is taken from the next line: its label.
+  // The ninth climate name is taken from the next line, its label; the rest of that line is
+  // lost and the connection class reads the line after it.
   EXPECT_EQ(n.climate.atmodep_cli, "connect");
-  EXPECT_EQ(n.connect.hru_con, "c1");
+  EXPECT_EQ(n.connect.hru_con, "d0");
+  EXPECT_EQ(n.connect.chandeg_con, "d13");
+  EXPECT_EQ(n.channel.initial_cha, "initial.cha");
 }
 
 TEST(FileCioRead, FolderLinesAndLongNames) {
@@ -161,13 +166,15 @@ TEST(FileCioRead, FolderLinesAndLongNames) {
     for (int i = 0; i < n; ++i) text += " f";
     text += "\n";
   }
-  text += "pcp_path 'climate data/pcp/'\ntmp_path tmp/\n";
+  // A folder holding a separator or a blank is quoted: an unquoted slash ends the read.
+  text += "pcp_path 'climate data/pcp/'\ntmp_path \"tmp/\"\nslr_path slr/\n";
   dir.put("file.cio", text);
   file_cio_read();
   const auto& n = input_file_module::input_file_names;
   EXPECT_EQ(n.regions.rec_reg_def, "f");
   EXPECT_EQ(n.folders.pcp_path, "climate data/pcp/");
   EXPECT_EQ(n.folders.tmp_path, "tmp/");
+  EXPECT_EQ(n.folders.slr_path, "slr");
   EXPECT_TRUE(n.folders.wnd_path.blank());
 
   ProjectDir dir2;
