@@ -1,3 +1,125 @@
 #include "climate/atmodep.h"
 
-void atmodep_cli_read() {}
+#include <string>
+
+#include "climate/cli_read_util.h"
+#include "climate/climate_module.h"
+#include "control/input_file_module.h"
+#include "control/time_module.h"
+#include "input/database_counts_module.h"
+#include "platform/listio.h"
+#include "platform/units.h"
+
+namespace {
+
+constexpr int ATMO_UNIT = 127;
+
+// Record of the series that holds the simulation's first month or year; 0 when the
+// simulation starts outside the records (or the values are averages).
+int start_record(const climate_module::ATMO_DEPOSITION_CONTROL& c) {
+  const auto& t = time_module::sim_time;
+  if (c.time_code == "yr") {
+    for (int j = 1; j <= c.num; ++j) {
+      if (c.yr_init + j - 1 == t.yr_start) return j;
+    }
+  } else if (c.time_code == "mo") {
+    int mo = c.mo_init;
+    int yr = c.yr_init;
+    for (int k = 1; k <= c.num; ++k) {
+      if (yr == t.yr_start && mo == t.mon) return k;
+      if (++mo > 12) {
+        mo = 1;
+        ++yr;
+      }
+    }
+  }
+  return 0;
+}
+
+// One value on its own record; false at the end of the file.
+bool read_value(float& v) {
+  plat::ListReader r(ATMO_UNIT);
+  r >> v;
+  cli_check_read(r);
+  return r.end() >= 0;
+}
+
+// A list of n values starting on a new record; false at the end of the file.
+bool read_list(plat::Array1<float>& a, int n) {
+  a.allocate(1, n, 0.0f);
+  plat::ListReader r(ATMO_UNIT);
+  r.items(a.data(), n);
+  cli_check_read(r);
+  return r.end() >= 0;
+}
+
+// Reads the stations' values; false when the file ends first.
+bool read_stations() {
+  using namespace climate_module;
+  const ATMO_DEPOSITION_CONTROL& c = atmodep_cntrl;
+  const bool monthly = c.time_code == "mo";
+  const bool yearly = c.time_code == "yr";
+  if (!(c.time_code == "aa") && !monthly && !yearly) return true;
+  const int num = c.num > 0 ? c.num : 0;
+  for (int i = 1; i <= c.num_sta; ++i) {
+    ATMO_DEPOSITION& a = atmodep(i);
+    {
+      plat::ListReader r(ATMO_UNIT);
+      r >> a.name;
+      if (r.end() < 0) return false;
+    }
+    atmodep_names(i) = a.name;
+    if (monthly) {
+      if (!read_list(a.nh4_rain_mo, num) || !read_list(a.no3_rain_mo, num) || !read_list(a.nh4_dry_mo, num) ||
+          !read_list(a.no3_dry_mo, num)) {
+        return false;
+      }
+    } else if (yearly) {
+      if (!read_list(a.nh4_rain_yr, num) || !read_list(a.no3_rain_yr, num) || !read_list(a.nh4_dry_yr, num) ||
+          !read_list(a.no3_dry_yr, num)) {
+        return false;
+      }
+    } else if (!read_value(a.nh4_rain) || !read_value(a.no3_rain) || !read_value(a.nh4_dry) ||
+               !read_value(a.no3_dry)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void atmodep_cli_read() {
+  using namespace climate_module;
+  auto& count = database_counts_module::database_counts.atmodep_count;
+  atmodep_cntrl = ATMO_DEPOSITION_CONTROL{};
+  atmodep.allocate(0, 0);
+  atmodep_names.allocate(1, 0);
+  count = 0;
+
+  const std::string file = input_file_module::input_file_names.climate.atmodep_cli.str();
+  if (!cli_input_present(file) || plat::open_unit(ATMO_UNIT, file, plat::input_options()) != 0) return;
+  ATMO_DEPOSITION_CONTROL& c = atmodep_cntrl;
+  bool ok = cli_read_title_header(ATMO_UNIT);
+  if (ok) {
+    plat::ListReader r(ATMO_UNIT);
+    r >> c.num_sta >> c.time_code >> c.mo_init >> c.yr_init >> c.num;
+    cli_check_read(r);
+    ok = r.end() >= 0;
+  }
+  if (!ok) {
+    atmodep_cntrl = ATMO_DEPOSITION_CONTROL{};
+    plat::close_unit(ATMO_UNIT);
+    return;
+  }
+
+  c.record_ix = start_record(c);
+  if (c.record_ix > 0) c.not_started = 0;
+
+  const int n = c.num_sta > 0 ? c.num_sta : 0;
+  atmodep.allocate(0, n);
+  atmodep_names.allocate(1, n);
+  if (n >= 1) read_stations();
+  plat::close_unit(ATMO_UNIT);
+  count = n;
+}

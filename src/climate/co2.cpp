@@ -1,3 +1,87 @@
 #include "climate/co2.h"
 
-void co2_yearly() {}
+#include <vector>
+
+#include "climate/climate_module.h"
+#include "climate/cli_read_util.h"
+#include "control/time_module.h"
+#include "input/basin_module.h"
+#include "platform/listio.h"
+#include "platform/units.h"
+
+namespace {
+
+constexpr int CO2_OUT_UNIT = 2222;  // "co2.out"
+constexpr int CO2_IN_UNIT = 107;
+
+struct Co2Record {
+  int year = 0;
+  float ppm = 0.0f;
+};
+
+// Records of "co2_yr.dat": title, record count, header, then year and concentration per
+// line. Only the records present are kept, however many the count announces.
+std::vector<Co2Record> read_co2_file() {
+  std::vector<Co2Record> recs;
+  if (!cli_input_present("co2_yr.dat") || plat::open_unit(CO2_IN_UNIT, "co2_yr.dat", plat::input_options()) != 0) {
+    return recs;
+  }
+  int count = 0;
+  bool ok = true;
+  {
+    std::string title;
+    plat::ListReader r(CO2_IN_UNIT);
+    r >> title;
+    ok = r.end() >= 0;
+  }
+  if (ok) {
+    plat::ListReader r(CO2_IN_UNIT);
+    r >> count;
+    cli_check_read(r);
+    ok = r.end() >= 0;
+  }
+  if (ok) {
+    std::string header;
+    plat::ListReader r(CO2_IN_UNIT);
+    r >> header;
+    ok = r.end() >= 0;
+  }
+  for (int i = 1; ok && i <= count; ++i) {
+    Co2Record rec;
+    plat::ListReader r(CO2_IN_UNIT);
+    r >> rec.year >> rec.ppm;
+    cli_check_read(r);
+    if (r.end() < 0) break;
+    recs.push_back(rec);
+  }
+  plat::close_unit(CO2_IN_UNIT);
+  return recs;
+}
+
+}  // namespace
+
+void co2_yearly() {
+  using climate_module::co2_by_year;
+  const auto& t = time_module::sim_time;
+  plat::open_unit(CO2_OUT_UNIT, "co2.out", plat::output_options());
+  plat::wlist(CO2_OUT_UNIT, "         YR    CO2(ppm)");
+
+  const std::vector<Co2Record> recs = read_co2_file();
+  const int n = static_cast<int>(recs.size());
+  co2_by_year.allocate(1, t.nbyr);
+  for (int i = 1; i <= t.nbyr; ++i) {
+    float ppm = basin_module::basin_parameters.co2_ppm;
+    if (n > 0) {
+      // Record k stands for the calendar year (year of record 1) + k - 1; years before the
+      // first record take its value, years after the last take the last.
+      const int k = t.yr_start + i - recs.front().year;
+      if (t.yr_start >= recs.back().year || k > n) {
+        ppm = recs.back().ppm;
+      } else {
+        ppm = recs[static_cast<std::size_t>(k < 1 ? 0 : k - 1)].ppm;
+      }
+    }
+    co2_by_year(i) = ppm;
+  }
+  for (int i = 1; i <= t.nbyr; ++i) plat::wlist(CO2_OUT_UNIT, t.yr_start + i - 1, co2_by_year(i));
+}

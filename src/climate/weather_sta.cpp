@@ -1,3 +1,153 @@
 #include "climate/weather_sta.h"
 
-void weather_sta_cli_read() {}
+#include <string>
+
+#include "climate/cli_read_util.h"
+#include "climate/climate_module.h"
+#include "control/input_file_module.h"
+#include "control/numeric_routines.h"
+#include "control/time_module.h"
+#include "input/database_counts_module.h"
+#include "platform/listio.h"
+#include "platform/stop.h"
+#include "platform/units.h"
+
+namespace {
+
+constexpr int STA_UNIT = 107;
+
+using climate_module::WEATHER_STATION;
+
+// Days of air temperature that every station keeps for the channel water temperature.
+int temp_lag_days() { return 6; }
+
+// Mean air temperature that fills the temperature ring before the first day: the January
+// mean of generator record 1, when that record exists.
+float initial_tave() {
+  using climate_module::wgn;
+  if (!wgn.allocated() || !wgn.in_bounds(1)) return 0.0f;
+  return (wgn(1).tmax_mean(1) + wgn(1).tmin_mean(1)) / 2.0f;
+}
+
+// Gives a station its daily weather arrays and its temperature ring.
+void station_init(WEATHER_STATION& s, int steps, int n_lag, float tave0) {
+  s.weather.precip_steps.allocate(1, steps, 0.0f);
+  s.weather.precip_steps_next.allocate(1, steps, 0.0f);
+  s.weather.wet_dry = "dry";
+  s.tave_window.allocate(1, n_lag, tave0);
+}
+
+// One member of a station's links: the name read, the list it is looked up in, the marker
+// that stands for no entry and the message written when the name is not found.
+struct Link {
+  const plat::Chr<50>& name;
+  int& index;
+  const plat::Array1<plat::Chr<50>>& list;
+  int count;
+  const char* marker;
+  const char* message;
+  bool keeps_index;  // generator: a name not found leaves the default record
+};
+
+void link_member(const Link& k) {
+  int found = 0;
+  if (k.count >= 1) name_binary_search(k.list, k.count, k.name, found);
+  if (found > 0) {
+    k.index = found;
+  } else if (!k.keeps_index) {
+    k.index = 0;
+  }
+  if (found == 0 && !(k.name == k.marker)) plat::wlist(plat::DIAGNOSTICS_UNIT, k.name, k.message);
+}
+
+void link_station(WEATHER_STATION& s) {
+  using namespace climate_module;
+  const auto& dc = database_counts_module::database_counts;
+  auto& g = s.gage_name;
+  auto& x = s.gage_ix;
+  const Link links[8] = {
+      {g.wgn, x.wgn, wgn_names, dc.wgn_count, "sim", "file not found (wgn)", true},
+      {g.pgage, x.pgage, pcp_names, dc.pcp_count, "sim", "file not found (pgage)", false},
+      {g.tgage, x.tgage, tmp_names, dc.tmp_count, "sim", "file not found (tgage)", false},
+      {g.sgage, x.sgage, slr_names, dc.slr_count, "sim", "file not found (sgage)", false},
+      {g.hgage, x.hgage, hmd_names, dc.hmd_count, "sim", "file not found (hgage)", false},
+      {g.wgage, x.wgage, wnd_names, dc.wnd_count, "sim", "file not found (wgage)", false},
+      {g.petgage, x.petgage, pet_names, dc.pet_count, "null", "file not found (petgage)", false},
+      {g.atmodep, x.atmodep, atmodep_names, dc.atmodep_count, "null", "file not found (atmodep)", false},
+  };
+  for (const Link& k : links) link_member(k);
+}
+
+}  // namespace
+
+bool cli_is_sim(const plat::Chr<50>& name) {
+  if (name.c[0] != 's' || name.c[1] != 'i' || name.c[2] != 'm') return false;
+  for (int i = 3; i < 50; ++i) {
+    if (name.c[i] != ' ') return false;
+  }
+  return true;
+}
+
+bool cli_wgn_valid(int iwst) {
+  const int iwgn = climate_module::wst(iwst).gage_ix.wgn;
+  return iwgn >= 1 && iwgn <= database_counts_module::database_counts.wgn_count;
+}
+
+void cli_require_wgn(int iwst) {
+  if (cli_wgn_valid(iwst)) return;
+  const WEATHER_STATION& s = climate_module::wst(iwst);
+  plat::stop("Weather station " + s.name.str() + " needs generated weather but has no generator record" +
+             (s.gage_name.wgn.blank() ? std::string() : " (\"" + s.gage_name.wgn.str() + "\" is not in " +
+                                                            input_file_module::input_file_names.climate
+                                                                .weather_wgn_cli.str() + ")"));
+}
+
+void weather_sta_cli_read() {
+  using namespace climate_module;
+  auto& count = database_counts_module::database_counts.weather_sta_count;
+  const int steps = time_module::sim_time.step > 0 ? time_module::sim_time.step : 1;
+  const int n_lag = temp_lag_days();
+  const float tave0 = initial_tave();
+  count = 0;
+  weather_station_names.allocate(1, 0);
+
+  const std::string file = input_file_module::input_file_names.climate.weather_sta_cli.str();
+  bool open = cli_input_present(file) && plat::open_unit(STA_UNIT, file, plat::input_options()) == 0;
+  if (open && !cli_read_title_header(STA_UNIT)) {
+    plat::close_unit(STA_UNIT);
+    open = false;
+  }
+  if (!open) {
+    wst.allocate(0, 1);
+    for (int i = 0; i <= 1; ++i) station_init(wst(i), steps, n_lag, tave0);
+    return;
+  }
+
+  const int n = cli_count_records(STA_UNIT);
+  count = n;
+  wst.allocate(0, n);
+  weather_station_names.allocate(1, n);
+  for (int i = 0; i <= n; ++i) station_init(wst(i), steps, n_lag, tave0);
+
+  plat::rewind_unit(STA_UNIT);
+  cli_read_title_header(STA_UNIT);
+  for (int i = 1; i <= n; ++i) {
+    WEATHER_STATION& s = wst(i);
+    auto& g = s.gage_name;
+    plat::ListReader r(STA_UNIT);
+    r >> s.name >> g.wgn >> g.pgage >> g.tgage >> g.sgage >> g.hgage >> g.wgage >> g.petgage >> g.atmodep;
+    if (r.end() != 0) break;  // a record cut short by the end of the file is not linked
+    weather_station_names(i) = s.name;
+    link_station(s);
+  }
+  plat::close_unit(STA_UNIT);
+
+  // Generated variables need a generator record of their own.
+  for (int i = 1; i <= n; ++i) {
+    const auto& g = wst(i).gage_name;
+    if (cli_is_sim(g.pgage) || cli_is_sim(g.tgage) || cli_is_sim(g.sgage) || cli_is_sim(g.hgage) ||
+        cli_is_sim(g.wgage)) {
+      cli_require_wgn(i);
+    }
+  }
+}

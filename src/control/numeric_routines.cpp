@@ -81,14 +81,18 @@ void name_binary_search(const plat::Array1<plat::Chr<50>>& names, int count, con
   int lo = 1;
   int hi = std::min(count, names.ubound());
   if (hi < lo || names.lbound() > 1) return;
+  const int last = hi;
   for (int pass = 1; pass <= 25; ++pass) {
     if (hi - lo == 1) {
       if (names(hi) == name) {
         index = hi;
-      } else if (names(lo) == name) {
-        index = lo;
+        return;
       }
-      return;
+      if (names(lo) == name) {
+        index = lo;
+        return;
+      }
+      break;
     }
     const int mid = lo + (hi - lo) / 2;
     if (names(mid) == name) {
@@ -99,6 +103,14 @@ void name_binary_search(const plat::Array1<plat::Chr<50>>& names, int count, con
       hi = mid;
     } else {
       lo = mid;
+    }
+  }
+  // Halving finds every name of a sorted list; a list out of order is scanned, first equal
+  // name first, so that no listed name is missed.
+  for (int i = 1; i <= last; ++i) {
+    if (names(i) == name) {
+      index = i;
+      return;
     }
   }
 }

@@ -22,7 +22,8 @@ void cbn_flow_partition(float c_src, float n_src, float cn_rcv, float c_flow, fl
 // Triangular deviate scaled by its mean, limited to [0.001, 0.99] at the ends.
 float rand_triangular(float lower, float mode, float upper, int& seed);
 // Binary search of a name in names(1..count), sorted ascending by character code with
-// trailing blanks ignored; index receives the position found and is untouched otherwise.
+// trailing blanks ignored; a list out of order is then scanned from its start. index
+// receives the position found and is untouched otherwise.
 void name_binary_search(const plat::Array1<plat::Chr<50>>& names, int count, const plat::Chr<50>& name,
                         int& index);
 // Plant nutrient stress factor (1 = no stress) from the actual and optimal amounts.

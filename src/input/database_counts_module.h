@@ -1,10 +1,56 @@
-// Record counts of the input databases and lists; each reader stores its own count.
+// Record counts of the input databases and lists; each reader stores its own count, 0 until
+// it has run. Loops over records and name look-ups between files are bounded by these counts.
 #pragma once
 
 namespace database_counts_module {
 
 struct DATABASE_COUNTS {
-  int wetland_count = 0;  // records of "wetland.wet"
+  // plant, management and substance databases
+  int plant_db_count = 0;       // "plants.plt"
+  int transplant_count = 0;     // "transplant.plt"
+  int tillage_count = 0;        // "tillage.til"
+  int harvest_count = 0;        // "harv.ops"
+  int chem_app_count = 0;       // "chem_app.ops"
+  int pesticide_count = 0;      // "pesticide.pes"
+  int fertilizer_count = 0;     // "fertilizer.frt"
+  int irr_ops_count = 0;        // "irr.ops"
+  int graze_ops_count = 0;      // "graze.ops"
+  int sweep_ops_count = 0;      // "sweep.ops"
+  int fire_ops_count = 0;       // "fire.ops"
+  int puddle_ops_count = 0;     // "puddle.ops"
+  int sched_count = 0;          // "management.sch"
+  int septic_str_count = 0;     // "septic.str"
+  int snow_count = 0;           // "snow.sno"
+  int soil_count = 0;           // "soils.sol"
+  int soil_plant_ini_count = 0; // "soil_plant.ini"
+  // decision tables
+  int res_rel_dtl_count = 0;    // "res_rel.dtl"
+  int scen_lu_dtl_count = 0;    // "scen_lu.dtl"
+  int scen_dtl_upd_count = 0;   // "scen_dtl.upd"
+  // water bodies
+  int hydrology_res_count = 0;  // "hydrology.res"
+  int sediment_res_count = 0;   // "sediment.res"
+  int weir_res_count = 0;       // "weir.res"
+  int cs_res_count = 0;         // "cs_res"
+  int hydrology_cha_count = 0;  // "hydrology.cha"
+  int channel_cha_count = 0;    // "channel.cha": the largest id
+  int aquifer_aqu_count = 0;    // "aquifer.aqu": data lines
+  int hydrology_wet_count = 0;  // "hydrology.wet"
+  int wetland_count = 0;        // "wetland.wet"
+  // export coefficients
+  int exco_count = 0;           // "exco.exc"
+  int exco_om_count = 0;        // "exco_om.exc"
+  int exco_pest_count = 0;      // "exco_pest.exc"
+  // climate
+  int weather_sta_count = 0;    // "weather-sta.cli": weather stations
+  int wgn_count = 0;            // "weather-wgn.cli": generator records
+  int pcp_count = 0;            // "pcp.cli": precipitation series
+  int tmp_count = 0;            // "tmp.cli": temperature series
+  int slr_count = 0;            // "slr.cli": solar-radiation series
+  int hmd_count = 0;            // "hmd.cli": relative-humidity series
+  int wnd_count = 0;            // "wnd.cli": wind series
+  int pet_count = 0;            // "pet.cli": PET series
+  int atmodep_count = 0;        // "atmodep.cli": deposition stations
 };
 
 inline DATABASE_COUNTS database_counts;

@@ -1,4 +1,5 @@
-// Initial pathogens in water bodies.
+// Pathogen database and initial pathogens in water bodies.
 #pragma once
 
+void pathogens_pth_read();
 void path_water_ini_read();

@@ -45,7 +45,7 @@ struct SOIL_LTE_RECORD {
 
 struct SOIL_PLANT_INIT_RECORD {
   plat::Chr<40> name;
-  float sw_frac = 0.f;  // read and kept with the record
+  float value = 0.f;    // read and kept with the record
   plat::Chr<40> nutc;   // "nutrients.sol" record
   plat::Chr<40> pestc;  // "pest_hru.ini" set
   plat::Chr<40> pathc;  // "path_hru.ini" set

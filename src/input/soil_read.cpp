@@ -1,7 +1,155 @@
 #include "input/soil_read.h"
 
-void soil_plant_ini_read() {}
+#include <new>
+#include <string>
 
-void soils_sol_read() {}
+#include "control/input_file_module.h"
+#include "input/database_counts_module.h"
+#include "input/soil_db.h"
+#include "input/table_reader.h"
+#include "platform/stop.h"
 
-void soils_lte_read() {}
+using database_counts_module::database_counts;
+using input_file_module::input_file_names;
+namespace db = db_module;
+
+namespace {
+
+void read_layer(plat::ListReader& r, db::SOIL_DB_LAYER& l) {
+  r >> l.z >> l.bd >> l.awc >> l.k >> l.cbn >> l.clay >> l.silt >> l.sand >> l.rock >> l.alb >> l.usle_k >> l.ec >>
+      l.cal >> l.ph;
+}
+
+// The default soil: record defaults with one default layer. Every soil gets at least this
+// layer, so that no HRU is given a soil without layers.
+db::SOIL_DB_RECORD default_soil() {
+  db::SOIL_DB_RECORD s;
+  s.ly.allocate(1, 1);
+  return s;
+}
+
+void allocate_layers(const dbio::InputFile& f, db::SOIL_DB_RECORD& s) {
+  try {
+    s.ly.allocate(1, s.nly);
+  } catch (const std::bad_alloc&) {
+    dbio::stop_line(f, "soil " + s.name.str() + " declares " + std::to_string(s.nly) + " layers");
+  }
+}
+
+}  // namespace
+
+// "soils.sol": a soil line (name, layer count, hydgrp, zmx, anion_excl, crk, texture) followed
+// by one line of 14 values per layer.
+void soils_sol_read() {
+  auto& count = database_counts.soil_count;
+  count = 0;
+  db::soildb.allocate(0, 0, default_soil());
+  const auto& name = input_file_names.soils.soils_sol;
+  if (!dbio::input_present(name.view())) return;
+  dbio::InputFile f(name.view(), dbio::INPUT_UNIT);
+  if (!f.is_open() || !f.skip_title_header()) return;
+
+  // Counting pass: a soil line, then as many lines as it has layers. A layer count below 1 or
+  // one that does not read would make every later soil start on the wrong line.
+  int n = 0;
+  for (;;) {
+    plat::Chr<20> sname;
+    int nly = 0;
+    plat::ListReader r(f.unit());
+    r >> sname >> nly;
+    int st = r.end();
+    if (st < 0) break;
+    if (st > 0) plat::stop(r.message() + " (soil name and layer count)");
+    if (nly < 1) dbio::stop_line(f, "soil " + sname.str() + " has " + std::to_string(nly) + " layers; at least 1 is needed");
+    ++n;
+    for (int l = 0; l < nly; ++l) {
+      if (!f.skip_line()) {
+        dbio::warn_line(f, "the file ends after " + std::to_string(l) + " of the " + std::to_string(nly) +
+                               " layers of soil " + sname.str() + "; the others keep the layer defaults");
+        break;
+      }
+    }
+  }
+
+  db::soildb.allocate(0, n, default_soil());
+  f.rewind();
+  f.skip_title_header();
+  for (int i = 1; i <= n; ++i) {
+    auto& s = db::soildb(i);
+    {
+      plat::ListReader r(f.unit());
+      r >> s.name >> s.nly;
+      if (r.end() < 0) break;
+    }
+    allocate_layers(f, s);
+    f.backspace();
+    {
+      plat::ListReader r(f.unit());
+      r >> s.name >> s.nly >> s.hydgrp >> s.zmx >> s.anion_excl >> s.crk >> s.texture;
+      r.end();
+      if (!dbio::record_read_ok(r)) break;
+    }
+    bool eof = false;
+    for (int l = 1; l <= s.nly; ++l) {
+      plat::ListReader r(f.unit());
+      read_layer(r, s.ly(l));
+      r.end();
+      if (!dbio::record_read_ok(r)) {
+        eof = true;
+        break;
+      }
+    }
+    if (eof) break;
+  }
+  count = n;
+}
+
+// "soils_lte.sol": always twelve texture records; lines after the twelfth are not read.
+void soils_lte_read() {
+  db::soil_lte.allocate(0, 0);
+  const auto& name = input_file_names.soils.soils_lte_sol;
+  if (!dbio::input_present(name.view())) return;
+  dbio::InputFile f(name.view(), dbio::INPUT_UNIT);
+  if (!f.is_open() || !f.skip_title_header()) return;
+  db::soil_lte.allocate(1, 12);
+  for (int i = 1; i <= 12; ++i) {
+    auto& t = db::soil_lte(i);
+    plat::ListReader r(f.unit());
+    r >> t.texture >> t.awc >> t.por >> t.scon;
+    r.end();
+    if (!dbio::record_read_ok(r)) break;
+  }
+}
+
+// "soil_plant.ini": one set per line, indexed from 1 (no default set).
+void soil_plant_ini_read() {
+  dbio::TableLayout lay;
+  lay.lower = 1;
+  database_counts.soil_plant_ini_count = dbio::read_table(
+      input_file_names.initial.soil_plant_ini.view(), db::sol_plt_ini,
+      [](plat::ListReader& r, db::SOIL_PLANT_INIT_RECORD& x) {
+        r >> x.name >> x.value >> x.nutc >> x.pestc >> x.pathc >> x.hmetc >> x.saltc;
+      },
+      lay);
+}
+
+void soil_plant_ini_link(const SOIL_PLANT_SET_LOOKUPS& find) {
+  auto link = [](const plat::Chr<40>& set, const std::function<int(std::string_view)>& look, int& index,
+                 const db::SOIL_PLANT_INIT_RECORD& rec, const char* file) {
+    if (!look || set.blank() || dbio::is_null_name(set.view())) return;
+    int k = look(set.trim());
+    if (k > 0) {
+      index = k;
+    } else {
+      dbio::diag(rec.name, set, std::string(" not found (") + file + ")");
+    }
+  };
+  for (int i = 1; i <= database_counts.soil_plant_ini_count; ++i) {
+    auto& rec = db::sol_plt_ini(i);
+    link(rec.nutc, find.nut, rec.nut, rec, "nutrients.sol");
+    link(rec.pestc, find.pest, rec.pest, rec, "pest_hru.ini");
+    link(rec.pathc, find.path, rec.path, rec, "path_hru.ini");
+    link(rec.hmetc, find.hmet, rec.hmet, rec, "hmet_hru.ini");
+    link(rec.saltc, find.salt, rec.salt, rec, "salt_hru.ini");
+  }
+}

@@ -51,6 +51,14 @@ std::string InputFile::where() const { return path_ + " line " + std::to_string(
 
 void warn_line(const InputFile& f, std::string_view what) { plat::warning(f.where() + std::string(what)); }
 
+void stop_line(const InputFile& f, std::string_view what) { plat::stop(f.where() + std::string(what)); }
+
+void diag_text(std::string_view record) {
+  // The warning adds the leading blank of a free-format line itself.
+  if (!record.empty() && record.front() == ' ') record.remove_prefix(1);
+  plat::warning(record);
+}
+
 bool record_read_ok(plat::ListReader& r) {
   if (r.iostat() > 0) plat::warning(r.message());
   return r.iostat() >= 0;

@@ -63,6 +63,21 @@ class InputFile {
 
 // Reports a problem with the line read last in "diagnostics.out" and goes on.
 void warn_line(const InputFile& f, std::string_view what);
+// Stops the run with a message naming the file and the line read last.
+[[noreturn]] void stop_line(const InputFile& f, std::string_view what);
+
+// One free-format line of "diagnostics.out" made of the given items (the reader warnings
+// such as "<name> not found (hydrology.cha)").
+void diag_text(std::string_view record);
+template <class... A>
+void diag(const A&... items) {
+  std::string s;
+  {
+    plat::ListWriter w(s);
+    (w << ... << items);
+  }
+  diag_text(s);
+}
 
 // After a record's read statement: reports a value that did not convert (the record keeps its
 // defaults from that value on). Returns false at the end of the file, true otherwise.

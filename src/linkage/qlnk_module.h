@@ -12,7 +12,16 @@ struct QLNK_CONTROL {
   // The day's nitrate (1) and phosphorus (2) pumped by water-allocation wells, per cell
   // (column, row, species), kg.
   plat::Array3<float> well_load_grid;
+  int evt_switch = 0;      // the KARSTEL name file lists EVT
+  int resv_switch = 0;     // the linkage sets the reservoir stages itself
+  int obs_switch = 0;      // "karstel.obs" was found
+  int obs_cell_count = 0;  // observation cells of "karstel.obs", in file order
+  plat::Array1<int> obs_cell_row, obs_cell_col, obs_cell_lay;
 };
+
+inline constexpr int QLNK_LOG_UNIT = 30400;     // "qlnk_log"
+inline constexpr int QLNK_OBS_IN_UNIT = 30401;   // "karstel.obs"
+inline constexpr int QLNK_OBS_OUT_UNIT = 30402;  // "qlnk_out_qk_gwhead_obs"
 
 inline QLNK_CONTROL qlnk_control;
 

@@ -434,7 +434,6 @@ int ListReader::end() {
 ListWriter::ListWriter(int unit) : unit_(unit), out_(nullptr) {
   // A unit that cannot take the record stops the run here, naming the unit.
   if (!unit_is_writable(unit)) record_buffer(unit);
-  rec_ = &record_buffer(unit);
 }
 
 ListWriter::ListWriter(std::string& out) : unit_(0), out_(&out), rec_(&buf_) {}
@@ -445,7 +444,8 @@ ListWriter::~ListWriter() {
 }
 
 void ListWriter::put(std::string_view text, bool numeric) {
-  std::string& r = *rec_;
+  // The unit's record is looked up for every item: the unit may have been closed meanwhile.
+  std::string& r = rec_ != nullptr ? *rec_ : record_buffer(unit_);
   if (first_) {
     r.push_back(' ');
     first_ = false;

@@ -34,7 +34,8 @@ namespace plat {
 class ListReader {
  public:
   explicit ListReader(int unit);
-  explicit ListReader(std::string_view text);  // internal read from a text
+  // Internal read from a text, whose lines are its records; the text must outlive the reader.
+  explicit ListReader(std::string_view text);
   ~ListReader();
   ListReader(const ListReader&) = delete;
   ListReader& operator=(const ListReader&) = delete;
@@ -104,7 +105,7 @@ class ListWriter {
   std::string buf_;
   bool last_numeric_ = false;
   bool ended_ = false;
-  std::string* rec_ = nullptr;  // where the items go: the unit's record or buf_
+  std::string* rec_ = nullptr;  // buf_ for an internal write; null for a unit
   bool first_ = true;
 };
 

@@ -1,0 +1,157 @@
+#include "input/mgt_sched_read.h"
+
+#include <string>
+
+#include "control/input_file_module.h"
+#include "input/chem_db.h"
+#include "input/database_counts_module.h"
+#include "input/mgt_db.h"
+#include "input/mgt_sched_db.h"
+#include "input/ops_db.h"
+#include "input/plant_db.h"
+#include "input/table_reader.h"
+#include "platform/stop.h"
+
+using database_counts_module::database_counts;
+namespace db = db_module;
+
+namespace {
+
+// Days before each month in a leap year, and the month lengths of a leap year.
+constexpr int kDaysBefore[12] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
+constexpr int kMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// Day of a 365-day year: 29 February and 1 March are both day 60.
+int schedule_day_of_year(int month, int day) {
+  if (month == 0) return 0;
+  int doy = day + kDaysBefore[month - 1];
+  return month > 2 ? doy - 1 : doy;
+}
+
+bool has_crops(const plat::Chr<40>& name, int& ncrops) {
+  ncrops = (name == "pl_hv_summer1" || name == "pl_hv_winter1") ? 1 : name == "pl_hv_summer2" ? 2 : 0;
+  return ncrops > 0;
+}
+
+void stop_read(const plat::ListReader& r, const std::string& what) { plat::stop(r.message() + " (" + what + ")"); }
+
+// Links an operation's names to the databases read before the schedules.
+void link_operation(db::SCHEDULED_OPERATION& op, int isched, int iop) {
+  const auto& c = database_counts;
+  const auto& code = op.op_code;
+  if (code == "plnt") {
+    op.option_index = dbio::find_name(db::plant_db, c.plant_db_count, op.option_name.view());
+    op.method_index = dbio::find_name(db::transplants, c.transplant_count, op.method_name.view());
+    if (op.option_index == 0)
+      dbio::diag(" mgt schedule", isched, " op numb", iop, op.option_name, " not found in plants.plt database");
+  } else if (code == "harv" || code == "hvkl") {
+    op.option_index = dbio::find_name(db::harvest_db, c.harvest_count, op.method_name.view());
+  } else if (code == "till") {
+    op.option_index = dbio::find_name(db::tillage_db, c.tillage_count, op.option_name.view());
+  } else if (code == "irrm" || code == "irrp") {
+    op.option_index = dbio::find_name(db::irrop_db, c.irr_ops_count, op.option_name.view());
+  } else if (code == "fert") {
+    op.option_index = dbio::find_name(db::fertdb, c.fertilizer_count, op.option_name.view());
+    op.method_index = dbio::find_name(db::chem_app_db, c.chem_app_count, op.method_name.view());
+  } else if (code == "pest") {
+    op.option_index = dbio::find_name(db::pestdb, c.pesticide_count, op.option_name.view());
+    op.method_index = dbio::find_name(db::chem_app_db, c.chem_app_count, op.method_name.view());
+  } else if (code == "graz") {
+    op.option_index = dbio::find_name(db::grazeop_db, c.graze_ops_count, op.option_name.view());
+  } else if (code == "burn") {
+    op.option_index = dbio::find_name(db::fire_db, c.fire_ops_count, op.option_name.view());
+  } else if (code == "swep") {
+    op.option_index = dbio::find_name(db::sweepop_db, c.sweep_ops_count, op.option_name.view());
+  }
+}
+
+// Reads the operation lines of one schedule. An operation that cannot be read, or a date that
+// is not a calendar date, stops the run: the schedule would otherwise run on wrong dates.
+void mgt_sched_ops_read(db::MANAGEMENT_SCHEDULE& s, int isched, dbio::InputFile& f) {
+  int year = 1;
+  for (int k = 1; k <= s.op_count; ++k) {
+    auto& op = s.ops(k);
+    plat::ListReader r(f.unit());
+    r >> op.op_code >> op.month >> op.day >> op.heat_unit_frac >> op.option_name >> op.method_name >> op.value;
+    if (r.end() != 0)
+      stop_read(r, "operation " + std::to_string(k) + " of schedule " + s.name.str() + " in the management schedules");
+    if (op.month < 0 || op.month > 12)
+      dbio::stop_line(f, "month " + std::to_string(op.month) + " of operation " + std::to_string(k) +
+                             " of schedule " + s.name.str() + " is not 0 to 12");
+    if (op.month > 0 && (op.day < 1 || op.day > kMonthDays[op.month - 1]))
+      dbio::stop_line(f, "day " + std::to_string(op.day) + " of month " + std::to_string(op.month) +
+                             " (operation " + std::to_string(k) + " of schedule " + s.name.str() +
+                             ") is not a day of that month");
+    op.day_of_year = schedule_day_of_year(op.month, op.day);
+    op.sched_year = year;
+    if (op.op_code == "skip") ++year;
+    link_operation(op, isched, k);
+  }
+}
+
+}  // namespace
+
+void read_management_sch() {
+  auto& count = database_counts.sched_count;
+  count = 0;
+  db::sched.allocate(0, 0);
+  const auto& name = input_file_module::input_file_names.landuse.management_sch;
+  if (!dbio::input_present(name.view())) return;
+  dbio::InputFile f(name.view(), dbio::INPUT_UNIT);
+  if (!f.is_open() || !f.skip_title_header()) return;
+
+  // Counting pass: a schedule line, then its automatic-table and operation lines.
+  int n = 0;
+  for (;;) {
+    plat::Chr<40> sname;
+    int nops = 0, nauto = 0;
+    plat::ListReader r(f.unit());
+    r >> sname >> nops >> nauto;
+    int st = r.end();
+    if (st < 0) break;
+    if (st > 0) stop_read(r, "schedule line of the management schedules");
+    ++n;
+    long line = f.line();
+    int lines = (nauto > 0 ? nauto : 0) + (nops > 0 ? nops : 0);
+    for (int k = 0; k < lines; ++k) {
+      if (!f.skip_line()) {
+        plat::stop(f.path() + " line " + std::to_string(line) + ": schedule " + sname.str() + " declares " +
+                   std::to_string(nauto) + " automatic tables and " + std::to_string(nops) +
+                   " operations, but the file ends after " + std::to_string(k) + " more lines");
+      }
+    }
+  }
+
+  db::sched.allocate(0, n);
+  f.rewind();
+  f.skip_title_header();
+  for (int i = 1; i <= n; ++i) {
+    auto& s = db::sched(i);
+    plat::ListReader r(f.unit());
+    r >> s.name >> s.op_count >> s.auto_count;
+    if (r.end() < 0) break;
+    if (s.auto_count > 0) {
+      s.auto_names.allocate(1, s.auto_count);
+      s.auto_tables.allocate(1, s.auto_count, 0);
+      for (int a = 1; a <= s.auto_count; ++a) {
+        plat::ListReader ra(f.unit());
+        ra >> s.auto_names(a);
+        if (ra.end() < 0) break;
+        int ncrops = 0;
+        if (!has_crops(s.auto_names(a), ncrops)) continue;
+        if (s.auto_crops.allocated())
+          dbio::warn_line(f, "schedule " + s.name.str() +
+                                 " names a second table with crops; its crops replace the earlier ones");
+        s.auto_crops.allocate(1, ncrops);
+        f.backspace();
+        plat::ListReader rc(f.unit());
+        rc >> s.auto_names(a);
+        for (int c = 1; c <= ncrops; ++c) rc >> s.auto_crops(c);
+        rc.end();
+      }
+    }
+    s.ops.allocate(1, s.op_count);
+    mgt_sched_ops_read(s, i, f);
+  }
+  count = n;
+}

@@ -1,0 +1,15 @@
+// Evapotranspiration package: phase routines called by the KARSTEL set-up and daily drivers. Each phase
+// receives the grid number last; the package's own data are kept per grid.
+#pragma once
+
+
+void GWF2EVT7AR(int IN, int IGRID);
+void GWF2EVT7RPSS(int IN, int IGRID);
+void GWF2EVT7FORMULATE(int IGRID);
+void GWF2EVT7BUDGET(int KSTP, int KPER, int IGRID);
+void GWF2EVT7DEALLOC(int IGRID);
+
+// Evapotranspiration option: 1 top layer, 2 layer given per column, 3 highest active cell.
+namespace karstel_areal_stress_arrays {
+inline int NEVTOP = 1;
+}  // namespace karstel_areal_stress_arrays

@@ -1,0 +1,9 @@
+// General-head boundary package: phase routines called by the KARSTEL set-up and daily drivers. Each phase
+// receives the grid number last; the package's own data are kept per grid.
+#pragma once
+
+void GWF2GHB7AR(int IN, int IGRID);
+void GWF2GHB7RP(int IN, int IGRID);
+void GWF2GHB7FORMULATE(int IGRID);
+void GWF2GHB7BUDGET(int KSTP, int KPER, int IGRID);
+void GWF2GHB7DEALLOC(int IGRID);

@@ -1,0 +1,9 @@
+// Stream package: phase routines called by the KARSTEL set-up and daily drivers. Each phase
+// receives the grid number last; the package's own data are kept per grid.
+#pragma once
+
+void GWF2STR7AR(int IN, int IGRID);
+void GWF2STR7RP(int IN, int IGRID);
+void GWF2STR7FORMULATE(int IGRID);
+void GWF2STR7BUDGET(int KSTP, int KPER, int IGRID);
+void GWF2STR7DEALLOC(int IGRID);

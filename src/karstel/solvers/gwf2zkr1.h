@@ -1,0 +1,19 @@
+// ZKR Newton solver: phase routines called by the KARSTEL set-up and daily drivers. Each phase
+// receives the grid number last; the package's own data are kept per grid.
+#pragma once
+
+
+void GWF2ZKR1AR(int IN, int& MXITER, int IULAK, int IGRID);
+void GWF2ZKR1SOLVE(int KITER, int& ICNVG, int KSTP, int KPER, int MXITER, int IULAK, int IGRID);
+void GWF2ZKR1DRYHEAD();
+void GWF2ZKR1DEALLOC(int IGRID);
+void GMRES7DEALLOC(int IGRID);
+void XMD7DEALLOC(int IGRID);
+
+// Fields of the Newton solver read by the drivers: outer-iteration count of the step, the
+// CONTINUE switch, and the inner linear solver (1 GMRES, 2 XMD).
+namespace zkr_solver_block {
+inline int NOUTIT = 0;
+inline int ICONTINUE = 0;
+inline int LINSOLV = 1;
+}  // namespace zkr_solver_block

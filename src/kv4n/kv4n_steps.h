@@ -1,0 +1,11 @@
+// Transport steps of the KV4N model that the groundwater daily driver calls.
+#pragma once
+
+// Stress-period banner of the transport listing and the day's sink/source input.
+void UPRTSTRESS();
+// Saturated thickness and flows of the step, taken from the groundwater heads and flow terms.
+void KV4N_FLOW_LINK();
+// Transport of the species over the flow step.
+void KV4N_TRANSPORT_STEP();
+// Closing output of the transport model after a failed groundwater step.
+void KV4N_END_RUN();

@@ -1,0 +1,179 @@
+#include "climate/cli_series.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "climate/climate_module.h"
+#include "climate/climate_support.h"
+#include "control/input_file_module.h"
+#include "input/database_counts_module.h"
+
+namespace {
+
+using namespace climate_module;
+using climate_testing::ClimateTest;
+
+// A daily series file: header lines, then one record per day from (year, day) for n days,
+// the value being year + day / 1000 so that every stored value tells where it came from.
+std::string daily_file(int nbyr, int tstep, int year, int day, int ndays_total, float elev = 250.f,
+                       bool two_values = false) {
+  std::ostringstream s;
+  s << "series\nnbyr tstep lat lon elev\n" << nbyr << " " << tstep << " 41.5 -93.2 " << elev << "\n";
+  for (int i = 0; i < ndays_total; ++i) {
+    s << year << " " << day << " " << static_cast<float>(year % 100) + static_cast<float>(day) / 1000.f;
+    if (two_values) s << " " << -static_cast<float>(day) / 1000.f;
+    s << "\n";
+    const int len = (year % 4 == 0) ? 366 : 365;
+    if (++day > len) {
+      day = 1;
+      ++year;
+    }
+  }
+  return s.str();
+}
+
+float tag(int year, int day) { return static_cast<float>(year % 100) + static_cast<float>(day) / 1000.f; }
+
+class MeasuredSeries : public ClimateTest {};
+
+TEST_F(MeasuredSeries, FileStartingBeforeTheRunIsStoredFromTheRunStart) {
+  set_run(2000, 100, 2);
+  put("pcp.cli", "precipitation series\nfilename\np1.pcp\n");
+  put("p1.pcp", daily_file(20, 0, 1990, 1, 365 * 12 + 3));
+  pcp_cli_read();
+  ASSERT_EQ(database_counts_module::database_counts.pcp_count, 1);
+  const CLIMATE_MEASURED_DATA& s = pcp_series(1);
+  EXPECT_EQ(pcp_names(1), "p1.pcp");
+  EXPECT_EQ(s.filename, "p1.pcp");
+  EXPECT_EQ(s.start_yr, 1990);
+  EXPECT_EQ(s.start_day, 1);
+  EXPECT_EQ(s.year_offset, 0);
+  EXPECT_FLOAT_EQ(s.elev, 250.f);
+  EXPECT_FLOAT_EQ(s.lat, 41.5f);
+  EXPECT_FLOAT_EQ(s.daily(100, 1), tag(2000, 100));
+  EXPECT_FLOAT_EQ(s.daily(99, 1), 0.f);
+  EXPECT_FLOAT_EQ(s.daily(366, 1), tag(2000, 366));  // leap day at position 366
+  EXPECT_FLOAT_EQ(s.daily(1, 2), tag(2001, 1));
+  EXPECT_FLOAT_EQ(s.daily(365, 2), tag(2001, 365));
+  EXPECT_FLOAT_EQ(s.daily(366, 2), 0.f);  // never written in a common year
+  EXPECT_EQ(s.end_yr, 2001);
+  EXPECT_EQ(s.end_day, 365);
+  // The dummy series holds no days.
+  EXPECT_EQ(pcp_series(0).end_yr, 0);
+}
+
+TEST_F(MeasuredSeries, FileStartingAfterTheRunStartIsOffset) {
+  set_run(2000, 100, 6);
+  put("pcp.cli", "t\nh\np1.pcp\n");
+  put("p1.pcp", daily_file(2, 0, 2003, 1, 400));
+  pcp_cli_read();
+  const CLIMATE_MEASURED_DATA& s = pcp_series(1);
+  EXPECT_EQ(s.year_offset, 3);
+  EXPECT_FLOAT_EQ(s.daily(1, 1), tag(2003, 1));
+  EXPECT_FLOAT_EQ(s.daily(35, 2), tag(2004, 35));
+  EXPECT_EQ(s.end_yr, 2004);
+  EXPECT_EQ(s.end_day, 35);
+}
+
+TEST_F(MeasuredSeries, TemperatureKeepsMaximumAndMinimumAndIsAlwaysDaily) {
+  put("tmp.cli", "t\nh\nt1.tmp\n");
+  put("t1.tmp", daily_file(1, 1, 2000, 1, 30, 100.f, true));  // tstep 1 is ignored
+  tmp_cli_read();
+  const CLIMATE_MEASURED_DATA& s = tmp_series(1);
+  EXPECT_FALSE(s.substep.allocated());
+  EXPECT_FLOAT_EQ(s.daily(30, 1), tag(2000, 30));
+  EXPECT_FLOAT_EQ(s.daily_tmin(30, 1), -0.030f);
+}
+
+TEST_F(MeasuredSeries, SubDailyPrecipitationFillsTheStepsOfEachDay) {
+  struct Case {
+    int steps;
+    float slot1_day2;
+  } cases[] = {{2, 3.f}, {1, 4.f}};  // one step a day: the day's last record remains
+  for (const Case& c : cases) {
+    climate_testing::reset_climate_state();
+    set_run(2000, 1, 1, c.steps);
+    put("pcp.cli", "t\nh\nsub.pcp\n");
+    put("sub.pcp",
+        "t\nh\n1 1 41 -93 300\n"
+        "2000 1 0 0 0 1.0\n2000 1 12 0 0 2.0\n"
+        "2000 2 0 0 0 3.0\n2000 2 12 0 0 4.0\n");
+    pcp_cli_read();
+    const CLIMATE_MEASURED_DATA& s = pcp_series(1);
+    ASSERT_TRUE(s.substep.allocated());
+    EXPECT_FALSE(s.daily.allocated());
+    EXPECT_FLOAT_EQ(s.substep(1, 2, 1), c.slot1_day2) << c.steps;
+    if (c.steps == 2) {
+      EXPECT_FLOAT_EQ(s.substep(2, 1, 1), 2.f);
+    }
+  }
+}
+
+TEST_F(MeasuredSeries, MissingSeriesFileIsReportedAndNeverCreated) {
+  put("slr.cli", "t\nh\ns1.slr\ns2.slr\ns3.slr\n");
+  put("s1.slr", daily_file(1, 0, 2000, 1, 10));
+  put("s3.slr", daily_file(1, 0, 2000, 1, 20));
+  slr_cli_read();
+  EXPECT_EQ(database_counts_module::database_counts.slr_count, 3);
+  EXPECT_FALSE(exists("s2.slr"));
+  EXPECT_EQ(slr_series(1).end_day, 10);
+  EXPECT_EQ(slr_series(2).end_yr, 0);  // defaults: every day generated
+  EXPECT_EQ(slr_names(2), "s2.slr");
+  EXPECT_EQ(slr_series(3).end_day, 20);  // the rest of the list is still read
+  const auto d = diagnostics();
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_NE(d[0].find("s2.slr"), std::string::npos) << d[0];
+}
+
+TEST_F(MeasuredSeries, FolderLineIsPutInFrontOfTheFileName) {
+  std::filesystem::create_directories(dir.path() / "wind");
+  input_file_module::input_file_names.folders.wnd_path = "   wind/";
+  put("wnd.cli", "t\nh\nw1.wnd\n");
+  put("wind/w1.wnd", daily_file(1, 0, 2000, 1, 5));
+  wnd_cli_read();
+  EXPECT_EQ(wnd_series(1).end_day, 5);
+  // PET series are always in the working folder.
+  put("pet.cli", "t\nh\nq.pet\n");
+  put("q.pet", daily_file(1, 0, 2000, 1, 7));
+  pet_cli_read();
+  EXPECT_EQ(pet_series(1).end_day, 7);
+}
+
+TEST_F(MeasuredSeries, RecordsOutsideTheDeclaredYearsEndTheSeries) {
+  put("hmd.cli", "t\nh\nh1.hmd\n");
+  put("h1.hmd", daily_file(1, 0, 2000, 360, 12));  // one year declared, two years of records
+  hmd_cli_read();
+  const CLIMATE_MEASURED_DATA& s = hmd_series(1);
+  EXPECT_EQ(s.end_yr, 2000);
+  EXPECT_EQ(s.end_day, 366);
+  EXPECT_FLOAT_EQ(s.daily(366, 1), tag(2000, 366));
+  EXPECT_EQ(diagnostics().size(), 1u);
+}
+
+TEST_F(MeasuredSeries, MissingOrEmptyListGivesTheDummyAlone) {
+  for (const char* text : {"", "title only\n"}) {
+    climate_testing::reset_climate_state();
+    if (*text != 0) put("pcp.cli", text);
+    pcp_cli_read();
+    EXPECT_EQ(database_counts_module::database_counts.pcp_count, 0);
+    EXPECT_EQ(pcp_series.lbound(), 0);
+    EXPECT_EQ(pcp_series.ubound(), 0);
+    EXPECT_EQ(pcp_names.size(), 0);
+  }
+}
+
+TEST_F(MeasuredSeries, YearEndingEarlyIsNotDetected) {
+  // The next year is recognised only after day 365 or 366: a year that stops at day 300
+  // lets the following year overwrite its slots.
+  put("pcp.cli", "t\nh\np.pcp\n");
+  put("p.pcp", "t\nh\n2 0 0 0 0\n2000 299 1.0\n2000 300 2.0\n2001 1 3.0\n2001 300 4.0\n");
+  pcp_cli_read();
+  EXPECT_FLOAT_EQ(pcp_series(1).daily(300, 1), 4.f);
+  EXPECT_FLOAT_EQ(pcp_series(1).daily(1, 1), 3.f);
+  EXPECT_EQ(pcp_series(1).end_yr, 2001);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "climate/climate_support.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "climate/climate_module.h"
+#include "control/input_file_module.h"
+#include "control/time_module.h"
+#include "input/basin_module.h"
+#include "input/database_counts_module.h"
+#include "platform/listio.h"
+#include "platform/stop.h"
+#include "platform/units.h"
+
+namespace climate_testing {
+
+void reset_climate_state() {
+  using namespace climate_module;
+  wst = {};
+  weather_station_names = {};
+  for (auto* t : {&pcp_series, &tmp_series, &slr_series, &hmd_series, &wnd_series, &pet_series}) *t = {};
+  for (auto* n : {&pcp_names, &tmp_names, &slr_names, &hmd_names, &wnd_names, &pet_names}) *n = {};
+  wgn = {};
+  wgn_names = {};
+  wgn_pms = {};
+  rnd_seed = {};
+  rnd_stream = {};
+  for (auto* u : {&unif_prev_pcp, &unif_prev_res1, &unif_prev_res2, &unif_prev_res3}) *u = {};
+  weather_residual = {};
+  window_len = 30;
+  window_pos = 0;
+  prob_seed = 748932582;
+  atmodep_cntrl = {};
+  atmodep = {};
+  atmodep_names = {};
+  co2_by_year = {};
+  iwst = 0;
+  iwgn_cur = 0;
+  database_counts_module::database_counts = {};
+  input_file_module::input_file_names = {};
+  basin_module::basin_parameters = {};
+  basin_module::basin_codes = {};
+  time_module::sim_time = {};
+  time_module::ndays = time_module::ndays_leap;
+}
+
+void ClimateTest::SetUp() {
+  reset_climate_state();
+  old_cwd_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(dir.path());
+  ASSERT_EQ(plat::open_unit(plat::DIAGNOSTICS_UNIT, "diagnostics.out", plat::output_options()), 0);
+  plat::wlist(plat::DIAGNOSTICS_UNIT, "DIAGNOSTICS.OUT FILE");
+  set_run(2000, 1, 3);
+}
+
+void ClimateTest::TearDown() {
+  plat::close_all_units();
+  std::filesystem::current_path(old_cwd_);
+  reset_climate_state();
+}
+
+void ClimateTest::put(const std::string& name, const std::string& content) const {
+  testing_support::put_file(dir.file(name), content);
+}
+
+std::string ClimateTest::get(const std::string& name) const {
+  plat::flush_all_units();
+  return testing_support::get_file(dir.file(name));
+}
+
+bool ClimateTest::exists(const std::string& name) const { return std::filesystem::exists(dir.file(name)); }
+
+std::vector<std::string> ClimateTest::diagnostics() const {
+  std::istringstream in(get("diagnostics.out"));
+  std::vector<std::string> lines;
+  std::string line;
+  std::getline(in, line);  // heading
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+void ClimateTest::set_day(int yr, int jday, int yr_count) {
+  auto& t = time_module::sim_time;
+  const bool leap = (yr % 4 == 0 && yr % 100 != 0) || yr % 400 == 0;
+  time_module::ndays = leap ? time_module::ndays_leap : time_module::ndays_noleap;
+  t.yr = yr;
+  t.jday = jday;
+  t.yr_count = yr_count;
+  t.mon = 1;
+  while (t.mon < 12 && jday > time_module::ndays(t.mon + 1)) ++t.mon;
+  t.day = jday - time_module::ndays(t.mon);
+  t.day_end_yr = time_module::ndays(13);
+  t.end_mon = jday == time_module::ndays(t.mon + 1) ? 1 : 0;
+  t.end_yr = jday == t.day_end_yr ? 1 : 0;
+}
+
+void ClimateTest::set_run(int yr_start, int day_start, int nbyr, int steps) {
+  auto& t = time_module::sim_time;
+  t.yr_start = yr_start;
+  t.yr_end = yr_start + nbyr - 1;
+  t.day_start = day_start;
+  t.nbyr = nbyr;
+  t.step = steps;
+  t.dtm = 1440.0f / static_cast<float>(steps);
+  time_module::ndays = time_module::ndays_leap;
+  t.mon = 1;
+  while (t.mon < 12 && day_start > time_module::ndays(t.mon + 1)) ++t.mon;
+  t.yr = yr_start;
+}
+
+std::string wgn_record(const std::string& name, float lat, float elev, const WgnMonth& m) {
+  std::ostringstream s;
+  s << name << " " << lat << " -95.0 " << elev << " 10.0\n";
+  s << "tmp_max_ave tmp_min_ave tmp_max_sd tmp_min_sd pcp_ave pcp_sd pcp_skew wet_dry wet_wet pcp_days "
+       "pcp_hhr slr_ave dew_ave wnd_ave\n";
+  for (int i = 1; i <= 12; ++i) {
+    s << m.tmax << " " << m.tmin << " " << m.tmax_sd << " " << m.tmin_sd << " " << m.pcp_mean << " " << m.pcp_sd
+      << " " << m.pcp_skew << " " << m.pwd << " " << m.pww << " " << m.wet_days << " " << m.halfhr_max << " "
+      << m.solar << " " << m.dew << " " << m.wind << "\n";
+  }
+  return s.str();
+}
+
+}  // namespace climate_testing

@@ -1,0 +1,147 @@
+#include "climate/weather_sta.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "climate/climate_module.h"
+#include "climate/climate_support.h"
+#include "climate/weather_wgn.h"
+#include "control/input_file_module.h"
+#include "input/database_counts_module.h"
+#include "platform/stop.h"
+
+namespace {
+
+using namespace climate_module;
+using climate_testing::ClimateTest;
+
+class WeatherStations : public ClimateTest {
+ protected:
+  void SetUp() override {
+    ClimateTest::SetUp();
+    auto& dc = database_counts_module::database_counts;
+    // Two generator records, January mean 14 deg C in record 1.
+    dc.wgn_count = 2;
+    cli_wgn_allocate(2);
+    wgn_names(1) = "alpha";
+    wgn_names(2) = "beta";
+    wgn(1).tmax_mean(1) = 20.f;
+    wgn(1).tmin_mean(1) = 8.f;
+    set_list(pcp_names, dc.pcp_count, {"p1.pcp", "p2.pcp"});
+    set_list(tmp_names, dc.tmp_count, {"t1.tmp"});
+  }
+  static void set_list(plat::Array1<plat::Chr<50>>& names, int& count, const std::vector<std::string>& v) {
+    names.allocate(1, static_cast<int>(v.size()));
+    for (std::size_t i = 0; i < v.size(); ++i) names(static_cast<int>(i) + 1) = v[i];
+    count = static_cast<int>(v.size());
+  }
+  static std::string diag(const std::string& name, const std::string& msg) {
+    return " " + std::string(plat::Chr<50>(name).view()) + msg;
+  }
+};
+
+TEST_F(WeatherStations, LinksEveryNameAndReportsTheOnesNotFound) {
+  put("weather-sta.cli",
+      "weather stations\n"
+      "name wgn pcp tmp slr hmd wnd pet atmo_dep\n"
+      "sta_a alpha p2.pcp sim sim sim sim null null\n"
+      "sta_b zeta sim t9.tmp sim sim sim sim dep1\n"
+      "sta_c,beta,p1.pcp,t1.tmp,sim,sim,sim,null,null\n");
+  weather_sta_cli_read();
+  ASSERT_EQ(database_counts_module::database_counts.weather_sta_count, 3);
+  EXPECT_EQ(weather_station_names(2), "sta_b");
+  const STATION_GAGE_INDEX& a = wst(1).gage_ix;
+  EXPECT_EQ(a.wgn, 1);
+  EXPECT_EQ(a.pgage, 2);
+  EXPECT_EQ(a.tgage, 0);  // "sim": generated, not reported
+  const STATION_GAGE_INDEX& b = wst(2).gage_ix;
+  EXPECT_EQ(b.wgn, 1);  // not found: the station uses record 1
+  EXPECT_EQ(b.tgage, 0);
+  EXPECT_EQ(b.petgage, 0);
+  EXPECT_EQ(wst(3).gage_ix.wgn, 2);
+  EXPECT_EQ(wst(3).gage_ix.pgage, 1);
+  EXPECT_EQ(wst(3).gage_ix.tgage, 1);
+  EXPECT_EQ(wst(3).gage_name.hgage, "sim");
+  // "sim" is the no-entry marker of the series, "null" that of PET and deposition.
+  EXPECT_EQ(diagnostics(), (std::vector<std::string>{diag("zeta", "file not found (wgn)"),
+                                                       diag("t9.tmp", "file not found (tgage)"),
+                                                       diag("sim", "file not found (petgage)"),
+                                                       diag("dep1", "file not found (atmodep)")}));
+}
+
+TEST_F(WeatherStations, NamesAreFoundInListsOutOfOrder) {
+  set_list(pcp_names, database_counts_module::database_counts.pcp_count,
+           {"p9.pcp", "p5.pcp", "p7.pcp", "p1.pcp", "p3.pcp"});
+  put("weather-sta.cli",
+      "t\nh\n"
+      "s1 alpha p1.pcp sim sim sim sim null null\n"
+      "s2 alpha p7.pcp sim sim sim sim null null\n"
+      "s3 alpha p3.pcp sim sim sim sim null null\n");
+  weather_sta_cli_read();
+  EXPECT_EQ(wst(1).gage_ix.pgage, 4);
+  EXPECT_EQ(wst(2).gage_ix.pgage, 3);
+  EXPECT_EQ(wst(3).gage_ix.pgage, 5);
+  EXPECT_TRUE(diagnostics().empty());
+}
+
+TEST_F(WeatherStations, EmptySeriesListReportsEveryMeasuredName) {
+  set_list(pcp_names, database_counts_module::database_counts.pcp_count, {});
+  put("weather-sta.cli", "t\nh\ns1 alpha p1.pcp sim sim sim sim null null\ns2 alpha sim sim sim sim sim null null\n");
+  weather_sta_cli_read();
+  EXPECT_EQ(wst(1).gage_ix.pgage, 0);
+  EXPECT_EQ(diagnostics(), std::vector<std::string>{diag("p1.pcp", "file not found (pgage)")});
+}
+
+TEST_F(WeatherStations, DailyArraysAndTemperatureRingAreSetUp) {
+  set_run(2000, 1, 2, 24);
+  put("weather-sta.cli", "t\nh\ns1 alpha sim sim sim sim sim null null\n");
+  weather_sta_cli_read();
+  const WEATHER_STATION& s = wst(1);
+  EXPECT_EQ(s.weather.precip_steps.lbound(), 1);
+  EXPECT_EQ(s.weather.precip_steps.ubound(), 24);
+  EXPECT_EQ(s.weather.precip_steps_next.ubound(), 24);
+  EXPECT_EQ(s.weather.wet_dry, "dry");
+  ASSERT_EQ(s.tave_window.ubound(), 6);
+  for (float v : s.tave_window) EXPECT_FLOAT_EQ(v, 14.f);
+  EXPECT_EQ(s.tave_window_pos, 1);
+}
+
+TEST_F(WeatherStations, MissingFileGivesTwoDefaultStations) {
+  for (const char* name : {"weather-sta.cli", "null"}) {
+    input_file_module::input_file_names.climate.weather_sta_cli = name;
+    if (std::string(name) == "null") put("null", "t\nh\ns1 alpha sim sim sim sim sim null null\n");
+    weather_sta_cli_read();
+    EXPECT_EQ(database_counts_module::database_counts.weather_sta_count, 0) << name;
+    EXPECT_EQ(wst.lbound(), 0);
+    EXPECT_EQ(wst.ubound(), 1);
+    EXPECT_EQ(weather_station_names.size(), 0);
+  }
+  EXPECT_FALSE(exists("weather-sta.cli"));
+}
+
+TEST_F(WeatherStations, RecordCutShortIsNotLinked) {
+  put("weather-sta.cli", "t\nh\ns1 beta p1.pcp sim sim sim sim null null\ns2 beta p2.pcp\n");
+  weather_sta_cli_read();
+  EXPECT_EQ(database_counts_module::database_counts.weather_sta_count, 2);
+  EXPECT_EQ(wst(2).name, "s2");
+  EXPECT_EQ(wst(2).gage_name.pgage, "p2.pcp");
+  EXPECT_EQ(wst(2).gage_ix.pgage, 0);
+  EXPECT_EQ(wst(2).gage_ix.wgn, 1);
+  EXPECT_TRUE(weather_station_names(2).blank());
+}
+
+TEST_F(WeatherStations, GeneratedWeatherWithoutGeneratorRecordStops) {
+  // No generator file: the station's generated variables would have no statistics.
+  database_counts_module::database_counts.wgn_count = 0;
+  cli_wgn_allocate(0);
+  put("weather-sta.cli",
+      "t\nh\nmeasured alpha p1.pcp t1.tmp sim sim sim null null\n");
+  ::testing::internal::CaptureStdout();
+  EXPECT_THROW(weather_sta_cli_read(), plat::StopRun);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Weather station measured needs generated weather"), std::string::npos) << out;
+}
+
+}  // namespace

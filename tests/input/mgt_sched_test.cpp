@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "input/chem_db.h"
+#include "input/chem_db_read.h"
+#include "input/database_counts_module.h"
+#include "input/input_support.h"
+#include "input/mgt_db.h"
+#include "input/mgt_sched_db.h"
+#include "input/mgt_sched_read.h"
+#include "input/ops_read.h"
+#include "input/plant_db.h"
+#include "platform/stop.h"
+
+namespace {
+
+using database_counts_module::database_counts;
+namespace db = db_module;
+
+class Schedules : public input_test::ProjectDir {
+ protected:
+  void SetUp() override {
+    ProjectDir::SetUp();
+    database_counts = {};
+    // Plant and tillage tables as their readers leave them.
+    db::plant_db.allocate(0, 2);
+    db::plant_db(1).name = "corn";
+    db::plant_db(2).name = "corn";  // the first of two equal names wins
+    database_counts.plant_db_count = 2;
+    db::tillage_db.allocate(0, 1);
+    db::tillage_db(1).name = "fldcult";
+    database_counts.tillage_count = 1;
+    db::harvest_db.allocate(0, 1);
+    db::harvest_db(1).name = "grain_harv";
+    database_counts.harvest_count = 1;
+    db::chem_app_db.allocate(0, 1);
+    db::chem_app_db(1).name = "broadcast";
+    database_counts.chem_app_count = 1;
+    db::transplants.allocate(0, 0);
+    for (const char* f : {"fertilizer.frt", "graze.ops", "irr.ops"}) copy_fixture(f);
+    read_fertilizer_frt();
+    read_graze_ops();
+    irr_ops_read();
+  }
+};
+
+TEST_F(Schedules, OperationsDatesYearsAndLinks) {
+  copy_fixture("management.sch");
+  read_management_sch();
+  ASSERT_EQ(database_counts.sched_count, 2);
+  const auto& s = db::sched(1);
+  EXPECT_EQ(s.name, "corn_rot");
+  ASSERT_EQ(s.op_count, 7);
+  ASSERT_EQ(s.auto_count, 3);
+  EXPECT_EQ(s.auto_names(1), "pl_hv_summer2");
+  EXPECT_EQ(s.auto_names(2), "fert_rot");
+  EXPECT_EQ(s.auto_names(3), "pl_hv_summer1_late");  // begins the same way: no crops
+  ASSERT_EQ(s.auto_crops.ubound(), 2);
+  EXPECT_EQ(s.auto_crops(1), "corn");
+  EXPECT_EQ(s.auto_crops(2), "soyb");
+  for (int a = 1; a <= 3; ++a) EXPECT_EQ(s.auto_tables(a), 0);
+
+  struct Expect {
+    const char* code;
+    int month, day, doy, year, option, method;
+    float value;
+  };
+  const Expect want[] = {
+      {"plnt", 5, 1, 121, 1, 1, 0, 0.f},     // first "corn" record
+      {"fert", 5, 3, 123, 1, 1, 1, 150.f},   // elem_n, broadcast
+      {"harv", 10, 15, 288, 1, 1, 0, 0.f},   // harvest operation by the second name
+      {"skip", 0, 0, 0, 1, 0, 0, 0.f},       // day of year 0 for month 0
+      {"plnt", 3, 5, 64, 2, 0, 0, 0.f},      // "soyb" is no plant: warned
+      {"till", 2, 28, 59, 2, 1, 0, 0.f},
+      {"graz", 2, 29, 60, 2, 1, 0, 30.f},    // 29 February is day 60, like 1 March
+  };
+  for (int k = 1; k <= 7; ++k) {
+    SCOPED_TRACE(k);
+    const auto& op = s.ops(k);
+    const auto& w = want[k - 1];
+    EXPECT_EQ(op.op_code, w.code);
+    EXPECT_EQ(op.month, w.month);
+    EXPECT_EQ(op.day, w.day);
+    EXPECT_EQ(op.day_of_year, w.doy);
+    EXPECT_EQ(op.sched_year, w.year);
+    EXPECT_EQ(op.option_index, w.option);
+    EXPECT_EQ(op.method_index, w.method);
+    EXPECT_FLOAT_EQ(op.value, w.value);
+    EXPECT_EQ(op.plant_slot, 0);
+  }
+  EXPECT_FLOAT_EQ(s.ops(3).heat_unit_frac, 1.2f);
+  EXPECT_EQ(s.ops(3).option_name, "corn");
+  EXPECT_EQ(s.ops(3).method_name, "grain_harv");
+
+  const auto& e = db::sched(2);
+  EXPECT_EQ(e.name, "empty_sched");
+  EXPECT_EQ(e.op_count, 0);
+  EXPECT_TRUE(e.ops.empty());
+  EXPECT_FALSE(e.auto_names.allocated());
+
+  // One warning: the plant of the fifth operation of schedule 1.
+  std::string d = diagnostics();
+  ASSERT_EQ(diagnostic_lines(), 1) << d;
+  EXPECT_NE(d.find("mgt schedule 1"), std::string::npos) << d;
+  EXPECT_NE(d.find("op numb 5"), std::string::npos) << d;
+  EXPECT_NE(d.find("soyb"), std::string::npos) << d;
+  EXPECT_NE(d.find(" not found in plants.plt database"), std::string::npos) << d;
+}
+
+TEST_F(Schedules, MissingOrHeadlessFileLeavesScheduleZero) {
+  read_management_sch();
+  EXPECT_EQ(database_counts.sched_count, 0);
+  ASSERT_EQ(db::sched.ubound(), 0);
+  put("management.sch", "title only\n");
+  read_management_sch();
+  EXPECT_EQ(database_counts.sched_count, 0);
+  EXPECT_EQ(db::sched.ubound(), 0);
+}
+
+TEST_F(Schedules, MalformedSchedulesStopWithFileAndLine) {
+  const std::string head = "title\nheader\n";
+  struct Case {
+    const char* what;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"fewer operation lines than declared", "s1 3 0\nplnt 5 1 0 corn null 0\ntill 5 2 0 fldcult null 0\n"},
+      {"operation value that does not convert", "s1 1 0\nplnt May 1 0 corn null 0\n"},
+      {"month above 12", "s1 1 0\nplnt 13 1 0 corn null 0\n"},
+      {"negative month", "s1 1 0\nplnt -1 1 0 corn null 0\n"},
+      {"day outside the month", "s1 1 0\nplnt 4 31 0 corn null 0\n"},
+      {"schedule line that does not convert", "s1 x 0\n"},
+      // The continued half of an operation line is taken for the next schedule line.
+      {"operation split over two lines", "s1 1 0\nplnt 5 1 0\ncorn null 0\ns2 0 0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("management.sch", head + c.body);
+    EXPECT_THROW(read_management_sch(), plat::StopRun);
+  }
+}
+
+}  // namespace

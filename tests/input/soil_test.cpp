@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "control/input_file_module.h"
+#include "input/database_counts_module.h"
+#include "input/input_support.h"
+#include "input/soil_db.h"
+#include "input/soil_read.h"
+#include "platform/stop.h"
+
+namespace {
+
+using database_counts_module::database_counts;
+namespace db = db_module;
+
+class Soils : public input_test::ProjectDir {
+ protected:
+  void SetUp() override {
+    ProjectDir::SetUp();
+    database_counts = {};
+  }
+};
+
+void expect_default_layer(const db::SOIL_DB_LAYER& l) {
+  EXPECT_FLOAT_EQ(l.z, 1500.f);
+  EXPECT_FLOAT_EQ(l.bd, 1.3f);
+  EXPECT_FLOAT_EQ(l.awc, 0.2f);
+  EXPECT_FLOAT_EQ(l.k, 10.f);
+  EXPECT_FLOAT_EQ(l.cbn, 2.f);
+  EXPECT_FLOAT_EQ(l.clay, 10.f);
+  EXPECT_FLOAT_EQ(l.silt, 60.f);
+  EXPECT_FLOAT_EQ(l.sand, 30.f);
+  EXPECT_FLOAT_EQ(l.rock, 0.f);
+  EXPECT_FLOAT_EQ(l.alb, 0.1f);
+  EXPECT_FLOAT_EQ(l.usle_k, 0.2f);
+  EXPECT_FLOAT_EQ(l.ec + l.cal + l.ph, 0.f);
+}
+
+TEST_F(Soils, ProfilesAndLayersFieldByField) {
+  copy_fixture("soils.sol");
+  soils_sol_read();
+  ASSERT_EQ(database_counts.soil_count, 2);
+  const auto& s = db::soildb(1);
+  EXPECT_EQ(s.name, "loam_2ly");
+  EXPECT_EQ(s.nly, 2);
+  EXPECT_EQ(s.hydgrp, "B");
+  EXPECT_FLOAT_EQ(s.zmx, 1200.f);
+  EXPECT_FLOAT_EQ(s.anion_excl, 0.4f);
+  EXPECT_FLOAT_EQ(s.crk, 0.02f);
+  EXPECT_EQ(s.texture, "loam");
+  ASSERT_EQ(s.ly.ubound(), 2);
+  const auto& l2 = s.ly(2);
+  EXPECT_FLOAT_EQ(l2.z, 1200.f);
+  EXPECT_FLOAT_EQ(l2.bd, 1.55f);
+  EXPECT_FLOAT_EQ(l2.awc, 0.14f);
+  EXPECT_FLOAT_EQ(l2.k, 8.f);
+  EXPECT_FLOAT_EQ(l2.cbn, 0.5f);
+  EXPECT_FLOAT_EQ(l2.clay, 30.f);
+  EXPECT_FLOAT_EQ(l2.silt, 30.f);
+  EXPECT_FLOAT_EQ(l2.sand, 40.f);
+  EXPECT_FLOAT_EQ(l2.rock, 5.f);
+  EXPECT_FLOAT_EQ(l2.alb, 0.1f);
+  EXPECT_FLOAT_EQ(l2.usle_k, 0.25f);
+  EXPECT_FLOAT_EQ(l2.ec, 0.2f);
+  EXPECT_FLOAT_EQ(l2.cal, 2.f);
+  EXPECT_FLOAT_EQ(l2.ph, 7.1f);
+  EXPECT_EQ(db::soildb(2).name, "sand_1ly");
+  EXPECT_FLOAT_EQ(db::soildb(2).ly(1).sand, 90.f);
+  EXPECT_EQ(diagnostic_lines(), 0);
+}
+
+TEST_F(Soils, MissingFileGivesTheDefaultSoilWithOneLayer) {
+  soils_sol_read();
+  EXPECT_EQ(database_counts.soil_count, 0);
+  ASSERT_EQ(db::soildb.ubound(), 0);
+  const auto& s = db::soildb(0);
+  EXPECT_EQ(s.hydgrp, "A");
+  EXPECT_FLOAT_EQ(s.zmx, 1500.f);
+  EXPECT_FLOAT_EQ(s.anion_excl, 0.5f);
+  EXPECT_FLOAT_EQ(s.crk, 0.01f);
+  ASSERT_EQ(s.ly.ubound(), 1);
+  expect_default_layer(s.ly(1));
+}
+
+TEST_F(Soils, FileEndingInTheLayersKeepsLayerDefaultsAndWarns) {
+  put("soils.sol",
+      "title\nheader\n"
+      "s1 3 C 900 0.5 0.01 clay\n"
+      "100 1.2 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n"
+      "400 1.3 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n");
+  soils_sol_read();
+  ASSERT_EQ(database_counts.soil_count, 1);
+  const auto& s = db::soildb(1);
+  ASSERT_EQ(s.ly.ubound(), 3);
+  EXPECT_FLOAT_EQ(s.ly(2).z, 400.f);
+  expect_default_layer(s.ly(3));
+  EXPECT_EQ(diagnostic_lines(), 1) << diagnostics();
+}
+
+TEST_F(Soils, NameIsCutToTwentyCharacters) {
+  put("soils.sol",
+      "title\nheader\n"
+      "abcdefghijklmnopqrstuvwx 1 D 500 0.5 0.01 silt\n"
+      "500 1.2 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n");
+  soils_sol_read();
+  EXPECT_EQ(db::soildb(1).name, "abcdefghijklmnopqrst");
+}
+
+TEST_F(Soils, SoilWithoutLayersOrUnreadableCountStops) {
+  for (const char* line : {"s1 0 A 500 0.5 0.01 silt\n", "s1 two A 500 0.5 0.01 silt\n"}) {
+    SCOPED_TRACE(line);
+    put("soils.sol", std::string("title\nheader\n") + line);
+    EXPECT_THROW(soils_sol_read(), plat::StopRun);
+  }
+}
+
+TEST_F(Soils, LiteTexturesAreTwelveRecords) {
+  copy_fixture("soils_lte.sol");
+  soils_lte_read();
+  ASSERT_EQ(db::soil_lte.lbound(), 1);
+  ASSERT_EQ(db::soil_lte.ubound(), 12);
+  EXPECT_EQ(db::soil_lte(1).texture, "sand");
+  EXPECT_FLOAT_EQ(db::soil_lte(4).awc, 0.14f);
+  EXPECT_FLOAT_EQ(db::soil_lte(4).por, 0.46f);
+  EXPECT_FLOAT_EQ(db::soil_lte(4).scon, 15.f);
+  EXPECT_EQ(db::soil_lte(12).texture, "clay");  // the thirteenth line is not read
+
+  put("soils_lte.sol", "title\nheader\nsand 0.05 0.4 200\n");
+  soils_lte_read();
+  ASSERT_EQ(db::soil_lte.ubound(), 12);
+  EXPECT_TRUE(db::soil_lte(2).texture.blank());
+  EXPECT_EQ(db::soil_lte(2).awc, 0.f);
+}
+
+TEST_F(Soils, SoilPlantSetsFromOneWithoutDefaultSet) {
+  copy_fixture("soil_plant.ini");
+  soil_plant_ini_read();
+  ASSERT_EQ(database_counts.soil_plant_ini_count, 2);
+  EXPECT_EQ(db::sol_plt_ini.lbound(), 1);
+  const auto& a = db::sol_plt_ini(1);
+  EXPECT_EQ(a.name, "soilplant1");
+  EXPECT_FLOAT_EQ(a.value, 0.5f);
+  EXPECT_EQ(a.nutc, "fresh_soil");
+  EXPECT_EQ(a.pestc, "pest_low");
+  EXPECT_EQ(a.pathc, "null");
+  EXPECT_EQ(a.saltc, "salt_a");
+  EXPECT_EQ(a.nut, 0);
+  EXPECT_EQ(a.pest + a.path + a.hmet + a.salt + a.cs, 5);
+
+  put("soil_plant.ini", "title only\n");
+  soil_plant_ini_read();
+  EXPECT_EQ(database_counts.soil_plant_ini_count, 0);
+  EXPECT_TRUE(db::sol_plt_ini.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "missing.ini"));
+}
+
+TEST_F(Soils, MissingSoilPlantFileIsNeverCreated) {
+  input_file_module::input_file_names.initial.soil_plant_ini = "other.ini";
+  soil_plant_ini_read();
+  EXPECT_EQ(database_counts.soil_plant_ini_count, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "other.ini"));
+}
+
+TEST_F(Soils, SoilPlantSetsLinkedByName) {
+  copy_fixture("soil_plant.ini");
+  soil_plant_ini_read();
+  SOIL_PLANT_SET_LOOKUPS find;
+  find.nut = [](std::string_view n) { return n == "fresh_soil" ? 3 : 0; };
+  find.pest = [](std::string_view n) { return n == "pest_low" ? 2 : 0; };
+  find.salt = [](std::string_view) { return 0; };
+  soil_plant_ini_link(find);
+  const auto& a = db::sol_plt_ini(1);
+  EXPECT_EQ(a.nut, 3);
+  EXPECT_EQ(a.pest, 2);
+  EXPECT_EQ(a.salt, 1);  // "salt_a" matches nothing: default kept, reported
+  EXPECT_EQ(a.path, 1);  // "null"
+  const auto& b = db::sol_plt_ini(2);
+  EXPECT_EQ(b.nut, 0);   // "rich_soil" matches nothing
+  std::string d = diagnostics();
+  EXPECT_EQ(diagnostic_lines(), 2) << d;
+  EXPECT_NE(d.find("salt_a"), std::string::npos) << d;
+  EXPECT_NE(d.find("rich_soil"), std::string::npos) << d;
+}
+
+}  // namespace
