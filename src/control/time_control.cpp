@@ -21,6 +21,7 @@
 #include "management/crop_yield.h"
 #include "management/decision_table_module.h"
 #include "management/decision_tables.h"
+#include "input/database_counts_module.h"
 #include "input/manure_allocation_module.h"
 #include "kv4n/kv4n_module.h"
 #include "linkage/qlnk_module.h"
@@ -81,8 +82,9 @@ void scheduled_decision_tables() {
   // The object handed to a "basin" table is the index that the last loop using it left.
   static int ob = 0;
   static int iob = 0;
-  for (int i = 1; i <= scen_dtl_upd_count; ++i) {
-    auto& upd = scen_dtbl_update(i);
+  const int count = database_counts_module::database_counts.scen_dtl_upd_count;
+  for (int i = 1; i <= count && scen_dtbl_update.in_bounds(i); ++i) {
+    const auto& upd = scen_dtbl_update(i);
     int id = upd.table_index;
     if (!dtbl_scen.in_bounds(id)) continue;
     decision_table_module::dtbl_current = &dtbl_scen(id);

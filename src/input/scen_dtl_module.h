@@ -13,7 +13,7 @@ struct SCEN_DTBL_UPDATE {
   int table_index = 0;        // its index in the "scen_lu.dtl" tables, 0 when not found
 };
 
-inline int scen_dtl_upd_count = 0;
-inline plat::Array1<SCEN_DTBL_UPDATE> scen_dtbl_update(0, 0);  // 0..scen_dtl_upd_count
+// 0..scen_dtl_upd_count of the database counts.
+inline plat::Array1<SCEN_DTBL_UPDATE> scen_dtbl_update(0, 0);
 
 }  // namespace scen_dtl_module
