@@ -16,7 +16,7 @@
 #include "hru/hru_daily_zero.h"
 #include "hru/hru_module.h"
 #include "hru/hru_sched_year_end.h"
-#include "input/scen_dtl_module.h"
+#include "input/dtl_db.h"
 #include "management/biomix.h"
 #include "management/crop_yield.h"
 #include "management/decision_table_module.h"
@@ -77,21 +77,20 @@ float hru_latitude(int j) {
 // Decision tables scheduled for every day: "basin" tables run once, "lu_change" tables once
 // for every HRU.
 void scheduled_decision_tables() {
-  using namespace scen_dtl_module;
-  using decision_table_module::dtbl_scen;
+  using decision_table_module::scen_lu_dtbls;
+  const auto& upd = db_module::scen_dtbl_upd;
   // The object handed to a "basin" table is the index that the last loop using it left.
   static int ob = 0;
   static int iob = 0;
   const int count = database_counts_module::database_counts.scen_dtl_upd_count;
-  for (int i = 1; i <= count && scen_dtbl_update.in_bounds(i); ++i) {
-    const auto& upd = scen_dtbl_update(i);
-    int id = upd.table_index;
-    if (!dtbl_scen.in_bounds(id)) continue;
-    decision_table_module::dtbl_current = &dtbl_scen(id);
-    if (upd.obj_kind == "basin") {
+  for (int i = 1; i <= count && upd.in_bounds(i); ++i) {
+    int id = upd(i).dtbl;
+    if (!scen_lu_dtbls.in_bounds(id)) continue;
+    decision_table_module::current_dtbl = &scen_lu_dtbls(id);
+    if (upd(i).typ == "basin") {
       dtbl_conditions(ob, id);
       dtbl_actions(ob, iob, id);
-    } else if (upd.obj_kind == "lu_change") {
+    } else if (upd(i).typ == "lu_change") {
       for (int j = 1; j <= object_counts_module::object_counts.hru; ++j) {
         ob = j;
         dtbl_conditions(ob, id);

@@ -1,4 +1,4 @@
-// Per-HRU state, indexed by HRU number.
+// The HRU records and the per-HRU values that other subsystems address.
 #pragma once
 
 #include "platform/farray.h"
@@ -6,11 +6,31 @@
 
 namespace hru_module {
 
-struct HRU_RECORD {
+// Database numbers of an HRU's records.
+struct HRU_DATA_INDEX {
   plat::Chr<40> name;
-  int obj_no = 0;  // spatial-object number of the HRU
+  int topo = 1;
+  int hyd = 1;
+  int soil = 1;
+  int land_use_mgt = 1;
+  int soil_plant_init = 1;
+  int surf_stor = 0;  // wetland record; above 0 marks an HRU wetland
+  int snow = 1;
+  int field = 0;
 };
 
-inline plat::Array1<HRU_RECORD> hru;  // 0..number of HRUs (element 0 holds the defaults)
+struct HRU_RECORD {
+  plat::Chr<40> name;
+  int obj_no = 0;        // spatial-object number of the HRU
+  float area_ha = 0.0f;  // HRU area, ha
+  float km = 0.0f;       // area, km^2
+  HRU_DATA_INDEX db;
+};
+
+inline plat::Array1<HRU_RECORD> hru;   // 1..number of HRUs
+inline plat::Array1<float> tconc;      // time of concentration of each HRU, h
+
+// The HRU whose day is being computed (its number within the HRU type).
+inline int ihru = 0;
 
 }  // namespace hru_module

@@ -19,6 +19,7 @@ struct DATABASE_COUNTS {
   int fire_ops_count = 0;       // "fire.ops"
   int puddle_ops_count = 0;     // "puddle.ops"
   int sched_count = 0;          // "management.sch"
+  int landuse_count = 0;        // "landuse.lum"
   int septic_str_count = 0;     // "septic.str"
   int snow_count = 0;           // "snow.sno"
   int soil_count = 0;           // "soils.sol"
@@ -32,7 +33,12 @@ struct DATABASE_COUNTS {
   int sediment_res_count = 0;   // "sediment.res"
   int weir_res_count = 0;       // "weir.res"
   int cs_res_count = 0;         // "cs_res"
+  int salt_res_count = 0;       // "salt_res"
+  int reservoir_res_count = 0;  // "reservoir.res"
   int hydrology_cha_count = 0;  // "hydrology.cha"
+  int initial_cha_count = 0;    // "initial.cha"
+  int nutrients_cha_count = 0;  // "nutrients.cha"
+  int sediment_cha_count = 0;   // "sediment.cha"
   int channel_cha_count = 0;    // "channel.cha": the largest id
   int aquifer_aqu_count = 0;    // "aquifer.aqu": data lines
   int hydrology_wet_count = 0;  // "hydrology.wet"
@@ -41,6 +47,16 @@ struct DATABASE_COUNTS {
   int exco_count = 0;           // "exco.exc"
   int exco_om_count = 0;        // "exco_om.exc"
   int exco_pest_count = 0;      // "exco_pest.exc"
+  // connection set-up
+  int topography_count = 0;     // records of "topography.hyd"
+  int field_count = 0;          // records of "field.fld"
+  int delratio_count = 0;       // records of "delratio.del"
+  int dr_om_count = 0;          // records of "dr_om.del"
+  int dr_path_count = 0;        // records of "dr_path.del"
+  int recall_entry_count = 0;   // largest entry number of "recall.rec"
+  int aqu_cha_link_count = 0;   // largest aquifer number of "aqu_cha.lin"
+  int chan_surf_link_count = 0;  // records of the channel-surface link table
+  int aqu_catunit_elem_count = 0;  // elements of "aqu_catunit.ele"
   // climate
   int weather_sta_count = 0;    // "weather-sta.cli": weather stations
   int wgn_count = 0;            // "weather-wgn.cli": generator records

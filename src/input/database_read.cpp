@@ -29,14 +29,14 @@ void read_all_databases() {
   fire_ops_read();
   read_management_sch(); // plants, transplants, tillage, pesticides, fertilizers, operations
   read_puddle_ops();     // "pudl" operations find their record by name when they run
-  tiledrain_str_read();
+  tiledrain_read();
   read_septic_str();
-  grassedww_str_read();
-  filterstrip_str_read();
-  bmpuser_str_read();
+  grassww_read();
+  filterstrip_read();
+  bmpuser_read();
   plant_ini_read();      // plant names: plants
-  cntable_lum_read();
-  cons_practice_lum_read();
-  ovn_table_lum_read();
+  cntable_read();
+  cons_practice_read();
+  ovn_table_read();
   landuse_lum_read();    // schedules, communities, tables and structural practices
 }

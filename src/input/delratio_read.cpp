@@ -1,3 +1,133 @@
+// "delratio.del": one record per line, its name and the names of its organic-mineral,
+// pesticide, pathogen, heavy-metal and salt ratio sets. "dr_om.del": a set name and 18 ratios
+// in hydrograph order. "dr_path.del": a set name and one ratio per pathogen.
 #include "input/delratio_read.h"
 
-void delratio_del_read() {}
+#include <string>
+#include <vector>
+
+#include "constituents/constituent_mass_module.h"
+#include "constituents/dr_cs_read.h"
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
+#include "input/database_counts_module.h"
+#include "input/delratio_module.h"
+#include "objects/con_support.h"
+#include "objects/objects_module.h"
+#include "objects/text_lines.h"
+#include "platform/listio.h"
+#include "platform/stop.h"
+
+using namespace delratio_module;
+
+namespace {
+
+constexpr int IN_UNIT = 107;
+
+void check_read(plat::ListReader& r, const std::string& file, long line, const char* expected) {
+  if (r.iostat() > 0) stop_at_line(file, line, "unreadable value (" + r.message() + ")");
+  if (r.iostat() < 0) stop_at_line(file, line, std::string("fewer values than ") + expected);
+}
+
+// Position (from 1) of the first set named `name`, 0 when none.
+template <class T>
+int find_set(const plat::Array1<T>& sets, const plat::Chr<16>& name) {
+  for (int j = 1; j <= sets.ubound(); ++j) {
+    if (sets(j).name == name) return j;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void delratio_del_read() {
+  auto& counts = database_counts_module::database_counts;
+  const auto& oc = object_counts_module::object_counts;
+  const std::string file = input_file_module::input_file_names.delratio.delratio_del.str();
+  std::vector<TextLine> lines;
+  const int st = null_name(file) ? -1 : read_text_lines(file, IN_UNIT, 2, lines);
+  if (st < 0 && oc.dr > 0) {
+    plat::stop(" Cannot find delivery-ratio file " + file + ", needed for the " + std::to_string(oc.dr) +
+               " delivery-ratio objects of object.cnt");
+  }
+  const int n = static_cast<int>(lines.size());
+  delratio_db.allocate(1, n);
+  for (int i = 1; i <= n; ++i) {
+    const TextLine& l = lines[static_cast<std::size_t>(i - 1)];
+    DELRATIO_RECORD& d = delratio_db(i);
+    plat::ListReader r{std::string_view(l.text)};
+    r >> d.name >> d.om_name >> d.pest_name >> d.path_name >> d.hmet_name >> d.salt_name;
+    check_read(r, file, l.number, "the six names of a delivery-ratio record");
+  }
+  counts.delratio_count = n;
+
+  // Every delivery-ratio object names one of the records.
+  for (int k = 1; k <= oc.dr; ++k) {
+    const int iob = oc.first_dr + k - 1;
+    const int p = objects_module::spatial_object(iob).props;
+    if (p < 1 || p > n) {
+      plat::stop(" " + con_where(iob) + ": delivery-ratio record " + std::to_string(p) + " not in " + file + " (" +
+                 std::to_string(n) + " records)");
+    }
+  }
+
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  read_dr_om_del();
+  if (cat.pest_list.num > 0) dr_read_pest();
+  if (cat.path_list.num > 0) read_dr_path_del();
+  if (cat.hmet_list.num > 0) dr_read_hmet();
+  if (cat.salt_list.num > 0) dr_read_salt();
+}
+
+void read_dr_om_del() {
+  const std::string file = input_file_module::input_file_names.delratio.dr_om_del.str();
+  std::vector<TextLine> lines;
+  if (!null_name(file)) read_text_lines(file, IN_UNIT, 2, lines);
+  const int m = static_cast<int>(lines.size());
+  dr_om.allocate(0, m);
+  for (int j = 1; j <= m; ++j) {
+    const TextLine& l = lines[static_cast<std::size_t>(j - 1)];
+    DR_OM_SET& s = dr_om(j);
+    plat::ListReader r{std::string_view(l.text)};
+    r >> s.name;
+#define X(f) r >> s.ratio.f;
+    PLOV_HYD_SUM_FIELDS(X)
+#undef X
+    r >> s.ratio.temp;
+    check_read(r, file, l.number, "a set name and 18 ratios");
+  }
+  database_counts_module::database_counts.dr_om_count = m;
+
+  const int n = delratio_db.ubound();
+  dr_om_pos.allocate(1, n, 0);
+  for (int i = 1; i <= n; ++i) {
+    dr_om_pos(i) = find_set(dr_om, delratio_db(i).om_name);
+    if (dr_om_pos(i) == 0) {
+      plat::warning(" delivery-ratio record " + delratio_db(i).name.str() + ": set " + delratio_db(i).om_name.str() +
+                    " not found in " + file + "; its ratios are zero");
+    }
+  }
+}
+
+void read_dr_path_del() {
+  const std::string file = input_file_module::input_file_names.delratio.dr_path_del.str();
+  const int npath = constituent_mass_module::constituent_catalog.path_list.num;
+  std::vector<TextLine> lines;
+  if (!null_name(file)) read_text_lines(file, IN_UNIT, 2, lines);
+  const int p = static_cast<int>(lines.size());
+  dr_path.allocate(1, p);
+  for (int j = 1; j <= p; ++j) {
+    const TextLine& l = lines[static_cast<std::size_t>(j - 1)];
+    DR_PATH_SET& s = dr_path(j);
+    s.ratio.allocate(1, npath, 0.0f);
+    plat::ListReader r{std::string_view(l.text)};
+    r >> s.name;
+    for (int k = 1; k <= npath; ++k) r >> s.ratio(k);
+    check_read(r, file, l.number, "a set name and one ratio per pathogen");
+  }
+  database_counts_module::database_counts.dr_path_count = p;
+
+  const int n = delratio_db.ubound();
+  dr_path_pos.allocate(1, n, 0);
+  for (int i = 1; i <= n; ++i) dr_path_pos(i) = find_set(dr_path, delratio_db(i).path_name);
+}

@@ -1,7 +1,166 @@
 #include "input/dtl_read.h"
 
-void read_res_rel_dtl() {}
+#include <new>
+#include <string>
 
-void scen_lu_dtl_read() {}
+#include "control/input_file_module.h"
+#include "input/database_counts_module.h"
+#include "input/dtl_db.h"
+#include "input/landuse_db.h"
+#include "input/recall_module.h"
+#include "input/reservoir_db.h"
+#include "input/table_reader.h"
+#include "management/decision_table_module.h"
+#include "platform/stop.h"
 
-void read_scen_dtl_upd() {}
+using database_counts_module::database_counts;
+using decision_table_module::DECISION_TABLE;
+using input_file_module::input_file_names;
+namespace db = db_module;
+
+namespace {
+
+// A table count read from a line: below 0 it could size nothing.
+void check_count(const dbio::InputFile& f, int n, const char* what) {
+  if (n < 0) dbio::stop_line(f, std::string(what) + " is " + std::to_string(n) + "; it cannot be negative");
+}
+
+// Lists sized by the counts of a table line.
+void allocate_table(const dbio::InputFile& f, DECISION_TABLE& t) {
+  try {
+    t.conds.allocate(1, t.num_conds);
+    t.alt_entries.allocate(1, t.num_conds, 1, t.num_alts);
+    t.acts.allocate(1, t.num_acts);
+    t.act_outcomes.allocate(1, t.num_acts, 1, t.num_alts);
+    t.alt_hit.allocate(1, t.num_alts);
+    t.act_index.allocate(1, t.num_acts, 0);
+    t.act_index2.allocate(1, t.num_acts, 0);
+  } catch (const std::bad_alloc&) {
+    dbio::stop_line(f, "decision table " + t.name.str() + " is too large to hold");
+  }
+}
+
+// Reads one table; false at the end of the file.
+bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator) {
+  if (!f.skip_item_line()) return false;  // the table's heading line
+  {
+    plat::ListReader r(f.unit());
+    r >> t.name >> t.num_conds >> t.num_alts >> t.num_acts;
+    r.end();
+    if (!dbio::record_read_ok(r)) return false;
+  }
+  check_count(f, t.num_conds, "the number of conditions");
+  check_count(f, t.num_alts, "the number of alternatives");
+  check_count(f, t.num_acts, "the number of actions");
+  allocate_table(f, t);
+
+  if (!f.skip_item_line()) return false;  // heading of the conditions
+  for (int c = 1; c <= t.num_conds; ++c) {
+    auto& k = t.conds(c);
+    plat::ListReader r(f.unit());
+    r >> k.var >> k.ob_type >> k.ob_num >> k.limit_var >> k.limit_op >> k.limit_const;
+    for (int a = 1; a <= t.num_alts; ++a) r >> t.alt_entries(c, a);
+    r.end();
+    if (!dbio::record_read_ok(r)) return false;
+  }
+  if (!f.skip_item_line()) return false;  // heading of the actions
+  for (int c = 1; c <= t.num_acts; ++c) {
+    auto& k = t.acts(c);
+    plat::ListReader r(f.unit());
+    r >> k.act_type >> k.ob_type >> k.ob_num >> k.act_name >> k.option >> k.const1 >> k.const2 >> k.target_name;
+    for (int a = 1; a <= t.num_alts; ++a) r >> t.act_outcomes(c, a);
+    r.end();
+    if (!dbio::record_read_ok(r)) return false;
+  }
+  return !separator || f.skip_line();
+}
+
+}  // namespace
+
+int dtbl_file_read(std::string_view name, plat::Array1<DECISION_TABLE>& set, bool separator) {
+  set.allocate(0, 0);
+  if (!dbio::input_present(name)) return 0;
+  dbio::InputFile f(name, dbio::INPUT_UNIT);
+  if (!f.is_open() || !f.skip_item_line()) return 0;
+  int n = 0;
+  {
+    plat::ListReader r(f.unit());
+    r >> n;
+    r.end();
+    if (!dbio::record_read_ok(r)) return 0;
+  }
+  check_count(f, n, "the number of tables");
+  if (!f.skip_line()) return 0;
+  set.allocate(0, n);
+  for (int i = 1; i <= n; ++i)
+    if (!read_one_table(f, set(i), separator)) break;
+  return n;
+}
+
+// Release tables: a "release" action with option "weir" takes the weir record named by its
+// target, with option "meas" the point-source record of that name.
+void read_res_rel_dtl() {
+  auto& set = decision_table_module::res_rel_dtbls;
+  int n = dtbl_file_read(input_file_names.decision_table.res_rel_dtl.view(), set, true);
+  for (int i = 1; i <= n; ++i) {
+    auto& t = set(i);
+    for (int k = 1; k <= t.num_acts; ++k) {
+      const auto& a = t.acts(k);
+      if (!(a.act_type == "release")) continue;
+      if (a.option == "weir") {
+        t.act_index(k) = dbio::find_name(db::res_weir, database_counts.weir_res_count, a.target_name.view());
+      } else if (a.option == "meas") {
+        const auto& rec = recall_module::recall;
+        t.act_index(k) = dbio::find_name(rec, rec.ubound(), a.target_name.view());
+      }
+    }
+  }
+  database_counts.res_rel_dtl_count = n;
+}
+
+// Scheduled land-use change tables: a "lu_change" action takes the land use named by its target.
+void scen_lu_dtl_read() {
+  auto& set = decision_table_module::scen_lu_dtbls;
+  int n = dtbl_file_read(input_file_names.decision_table.scen_lu_dtl.view(), set, true);
+  for (int i = 1; i <= n; ++i) {
+    auto& t = set(i);
+    for (int k = 1; k <= t.num_acts; ++k) {
+      const auto& a = t.acts(k);
+      if (a.act_type == "lu_change")
+        t.act_index(k) = dbio::find_name(db::lum, database_counts.landuse_count, a.target_name.view());
+    }
+  }
+  database_counts.scen_lu_dtl_count = n;
+}
+
+// "scen_dtl.upd" (fixed name): the scheduled tables that the time loop runs every day.
+void read_scen_dtl_upd() {
+  auto& upd = db::scen_dtbl_upd;
+  database_counts.scen_dtl_upd_count = 0;
+  upd.allocate(0, 0);
+  dbio::InputFile f("scen_dtl.upd", dbio::INPUT_UNIT);
+  if (!f.is_open() || !f.skip_item_line()) return;
+  int m = 0;
+  {
+    plat::ListReader r(f.unit());
+    r >> m;
+    r.end();
+    if (!dbio::record_read_ok(r)) return;
+  }
+  check_count(f, m, "the number of scheduled tables");
+  upd.allocate(0, m);
+  database_counts.scen_dtl_upd_count = m;
+  if (!f.skip_item_line()) return;
+  const auto& tables = decision_table_module::scen_lu_dtbls;
+  for (int i = 1; i <= m; ++i) {
+    auto& u = upd(i);
+    plat::ListReader r(f.unit());
+    r >> u.num >> u.typ >> u.name;
+    r.end();
+    if (!dbio::record_read_ok(r)) break;
+    u.dtbl = dbio::find_name(tables, database_counts.scen_lu_dtl_count, u.name.view());
+    if (!(u.typ == "basin") && !(u.typ == "lu_change"))
+      dbio::warn_line(f, "scheduled table " + u.name.str() + " has kind " + u.typ.str() +
+                             "; only \"basin\" and \"lu_change\" tables are run");
+  }
+}

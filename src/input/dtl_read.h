@@ -1,6 +1,15 @@
 // Decision-table files read at set-up.
 #pragma once
 
+#include <string_view>
+
+#include "management/decision_table_module.h"
+
+// Reads a file of the common decision-table layout into a table set indexed 0..n (table 0
+// empty); `separator`: a line follows every table. Returns the declared number of tables n
+// (0 when the file is absent or "null"); tables the file does not hold stay empty.
+int dtbl_file_read(std::string_view name, plat::Array1<decision_table_module::DECISION_TABLE>& set, bool separator);
+
 void read_res_rel_dtl();
 void scen_lu_dtl_read();
 void read_scen_dtl_upd();

@@ -1,9 +1,9 @@
 #include "input/landuse_read.h"
 
-void cntable_lum_read() {}
+void cntable_read() {}
 
-void cons_practice_lum_read() {}
+void cons_practice_read() {}
 
-void ovn_table_lum_read() {}
+void ovn_table_read() {}
 
 void landuse_lum_read() {}

@@ -1,5 +1,158 @@
 #include "input/reservoir_read.h"
 
-void read_weir_res() {}
+#include <string>
 
-void res_setup() {}
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
+#include "input/database_counts_module.h"
+#include "input/res_nut_salt_read.h"
+#include "input/reservoir_db.h"
+#include "input/table_reader.h"
+#include "objects/objects_module.h"
+#include "platform/stop.h"
+#include "water_bodies/reservoir_module.h"
+#include "water_bodies/reservoir_setup.h"
+
+using database_counts_module::database_counts;
+using input_file_module::input_file_names;
+namespace db = db_module;
+
+namespace {
+
+dbio::TableLayout water_body_layout() {
+  dbio::TableLayout lay;
+  lay.unit = dbio::WATER_BODY_UNIT;
+  return lay;
+}
+
+// Volumes and areas left at 0 in "hydrology.res" follow from the others; ha-m and ha.
+void hydrology_res_derive(db::RES_HYDROLOGY& h) {
+  if (h.pvol <= 0.f) h.pvol = h.pvol + h.evol > 0.f ? 0.9f * h.evol : 60000.f;
+  if (h.evol <= 0.f) h.evol = 1.11f * h.pvol;
+  if (h.psa <= 0.f) h.psa = 0.08f * h.pvol;
+  if (h.esa <= 0.f) h.esa = 1.5f * h.psa;
+  if (h.evrsv <= 0.f) h.evrsv = 0.6f;
+}
+
+}  // namespace
+
+void read_hydrology_res() {
+  const auto file = input_file_names.reservoir.hydrology_res.trim();
+  database_counts.hydrology_res_count = dbio::read_table_then(
+      file, db::res_hyddb,
+      [](plat::ListReader& r, db::RES_HYDROLOGY& h) {
+        r >> h.name >> h.yr_op >> h.mon_op >> h.psa >> h.pvol >> h.esa >> h.evol >> h.k_res >> h.evrsv >> h.rise_co >>
+            h.fall_co;
+      },
+      [&](db::RES_HYDROLOGY& h, int) {
+        hydrology_res_derive(h);
+        // The operation month is only compared with the current month; out of range it
+        // would hold the reservoir back for the whole year or never.
+        if (h.mon_op < 0 || h.mon_op > 12)
+          plat::warning(std::string(file) + ": record " + h.name.str() + " has operation month " + std::to_string(h.mon_op) +
+                        ", not 1 to 12");
+      },
+      water_body_layout());
+}
+
+void read_sediment_res() {
+  database_counts.sediment_res_count = dbio::read_table(
+      input_file_names.reservoir.sediment_res.view(), db::res_seddb,
+      [](plat::ListReader& r, db::RES_SEDIMENT& s) {
+        r >> s.name >> s.nsed >> s.sed_spare >> s.sed_carbon >> s.sed_bd >> s.sed_decay >> s.sed_velocity;
+      },
+      water_body_layout());
+}
+
+void read_weir_res() {
+  database_counts.weir_res_count = dbio::read_table(
+      input_file_names.reservoir.weir_res.view(), db::res_weir,
+      [](plat::ListReader& r, db::RES_WEIR& w) { r >> w.name >> w.weir_c >> w.weir_k >> w.weir_w >> w.weir_hgt; },
+      water_body_layout());
+}
+
+// "cs_res" has a fixed name and is read only while the reservoir nutrient file is switched
+// on; twelve lines and a second header follow its header.
+void read_cs_res() {
+  database_counts.cs_res_count = 0;
+  db::res_csdb.allocate(0, 0);
+  if (dbio::is_null_name(input_file_names.reservoir.nutrients_res.view())) return;
+  dbio::TableLayout lay = water_body_layout();
+  lay.lines_after_header = 12;
+  lay.second_header = true;
+  database_counts.cs_res_count = dbio::read_table("cs_res", db::res_csdb,
+                                                  [](plat::ListReader& r, db::RES_CS_PARAMETERS& c) {
+                                                    r >> c.name;
+                                                    r.items(c.cs_settle, 3);
+                                                    r.items(c.cs_rate, 3);
+                                                    r.items(c.cs_theta, 3);
+                                                    r.items(c.cs_conc_init, 3);
+                                                  },
+                                                  lay);
+}
+
+// "reservoir.res_cs": rows placed by the "reservoir.res" record id in their first column.
+void read_reservoir_res_cs() {
+  const int m = database_counts.reservoir_res_count;
+  dbio::InputFile f("reservoir.res_cs", dbio::WATER_BODY_UNIT);
+  if (!f.is_open() || !f.skip_title_header()) return;
+  db::res_cs_assign.allocate(1, m);
+  auto& links = reservoir_module::res_links;
+  // Every row to the end of the file: a rejected row does not take the place of a later one.
+  for (;;) {
+    int id = 0;
+    int st = dbio::read_line_id(f, id);
+    if (st == 0) break;
+    if (st < 0) continue;
+    if (id < 1 || id > m) {
+      dbio::warn_line(f, "reservoir " + std::to_string(id) + " is outside 1 to " + std::to_string(m) +
+                             " (the records of reservoir.res); line passed over");
+      continue;
+    }
+    f.backspace();
+    auto& a = db::res_cs_assign(id);
+    plat::ListReader r(f.unit());
+    int skip = 0;
+    r >> skip >> a.name >> a.name2 >> a.salt >> a.cs;
+    r.end();
+    if (!dbio::record_read_ok(r)) break;
+    if (!links.in_bounds(id)) continue;
+    if (database_counts.salt_res_count > 0) {
+      int k = dbio::find_name(db::res_salt_db, database_counts.salt_res_count, a.salt.view());
+      if (k > 0) links(id).salt = k;
+    }
+    if (database_counts.cs_res_count > 0) {
+      int k = dbio::find_name(db::res_csdb, database_counts.cs_res_count, a.cs.view());
+      if (k > 0) links(id).cs = k;
+    }
+  }
+}
+
+// Reservoir i is the object first_res + i - 1; its connection row names its "reservoir.res" record.
+void res_objects_assign() {
+  const auto& oc = object_counts_module::object_counts;
+  auto& res_ob = reservoir_module::res_ob;
+  for (int i = 1; i <= oc.res; ++i) {
+    const int iob = oc.first_res + i - 1;
+    if (!objects_module::spatial_object.in_bounds(iob) || !res_ob.in_bounds(i))
+      plat::stop("reservoir " + std::to_string(i) + " has no spatial object (object " + std::to_string(iob) + ")");
+    res_ob(i).ob = iob;
+    res_ob(i).props = objects_module::spatial_object(iob).props;
+  }
+}
+
+void res_setup() {
+  read_hydrology_res();
+  read_sediment_res();
+  res_nutrient_read();
+  initial_res_read();
+  res_salt_read();
+  read_cs_res();
+  res_conds_dat_read();
+  if (object_counts_module::object_counts.res < 1) return;
+  res_allocate_init();
+  res_objects_assign();
+  reservoir_res_read();
+  read_reservoir_res_cs();
+  reservoir_init_volumes();
+}

@@ -1,5 +1,10 @@
-// Reservoir set-up and reservoir input files.
+// Reservoir set-up and the reservoir input files.
 #pragma once
 
+void read_hydrology_res();
+void read_sediment_res();
 void read_weir_res();
+void read_cs_res();
+void read_reservoir_res_cs();
+void res_objects_assign();
 void res_setup();

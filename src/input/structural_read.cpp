@@ -1,9 +1,9 @@
 #include "input/structural_read.h"
 
-void tiledrain_str_read() {}
+void tiledrain_read() {}
 
-void grassedww_str_read() {}
+void grassww_read() {}
 
-void filterstrip_str_read() {}
+void filterstrip_read() {}
 
-void bmpuser_str_read() {}
+void bmpuser_read() {}

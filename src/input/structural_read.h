@@ -1,7 +1,7 @@
 // Readers of the structural practices.
 #pragma once
 
-void tiledrain_str_read();
-void grassedww_str_read();
-void filterstrip_str_read();
-void bmpuser_str_read();
+void tiledrain_read();
+void grassww_read();
+void filterstrip_read();
+void bmpuser_read();

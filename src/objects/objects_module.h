@@ -1,23 +1,204 @@
 // The spatial objects of the watershed: one record per object, indexed by object number
-// (1..objs of "object.cnt"), with the parallel constituent records.
+// (1..objs of "object.cnt"), with the parallel constituent records, the link and inflow
+// lists that the connection set-up builds, and the work state of the daily command loop.
 #pragma once
 
+#include "constituents/constituent_mass_module.h"
+#include "objects/hydrograph.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
 
 namespace objects_module {
 
-struct SPATIAL_OBJECT {
-  plat::Chr<16> name = "default";  // object name
-  float lat = 0.0f;                // latitude, degrees
+using hydrograph_module::HYDROGRAPH;
+
+// Hydrograph codes of a link and their index into the sender's outflow list hd.
+inline constexpr int HYD_TOT = 1;
+inline constexpr int HYD_RHG = 2;
+inline constexpr int HYD_SUR = 3;
+inline constexpr int HYD_LAT = 4;
+inline constexpr int HYD_TIL = 5;
+// How a receiver books a link: the five codes above and the aquifer code, which carries the
+// sender's total outflow; 0 = a code that books nothing.
+inline constexpr int BOOK_AQU = 6;
+
+// Object types, in numbering order, as an integer code beside the type keyword.
+enum ObjType : int {
+  OBJ_NONE = 0,
+  OBJ_HRU,
+  OBJ_HRU_LTE,
+  OBJ_RU,
+  OBJ_GWFLOW,
+  OBJ_AQU,
+  OBJ_CHAN,
+  OBJ_RES,
+  OBJ_RECALL,
+  OBJ_EXCO,
+  OBJ_DR,
+  OBJ_OUTLET,
+  OBJ_CHANDEG,
+  OBJ_KARSTEL
 };
 
-// Constituent masses carried by an object's inflows and outflows.
-struct OBJECT_CONSTITUENTS {};
+// Seven exchange values, indexed 1..7, held inside the object record.
+struct AUX_VALUES {
+  float v[7] = {0, 0, 0, 0, 0, 0, 0};
+  float& operator()(int m) {
+    PLAT_CHECK_BOUND("aux values", m, 1, 7);
+    return v[m - 1];
+  }
+  float operator()(int m) const {
+    PLAT_CHECK_BOUND("aux values", m, 1, 7);
+    return v[m - 1];
+  }
+};
+
+// Flow-duration statistics of a period: 30 reals, the first a running minimum.
+struct FDC_RECORD {
+  float val[30] = {1.0e10f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                   0,       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+};
+// One daily flow kept for the flow-duration output, with the day it belongs to.
+struct FDC_DAY {
+  float flo = 0.0f;
+  int day = 0;
+};
+
+// Sub-daily store of one inflow link: its unit hydrograph and its spread flows, both
+// (kept days, steps per day).
+struct SUBDAILY_STORE {
+  plat::Array2<float> uh;
+  plat::Array2<float> hyd_flo;
+};
+
+struct SPATIAL_OBJECT {
+  // Fields the daily pass touches for every object come first.
+  int itype = OBJ_NONE;  // type code of `type`
+  int next_cmd = 0;      // next object in the command order, 0 after the last
+  int in_tot = 0;        // number of inflow links
+  int src_tot = 0;       // number of outflow links
+  int num = 1;           // number within the type; indexes the type's own tables
+  int props = 1;         // data-record number (grid cell for gwflow and KARSTEL objects)
+  int props2 = 0;        // second data number
+  int day_cur = 0;       // current day slot of hyd_flo
+  int day_max = 0;       // number of day slots in hyd_flo, uh and hd_sub
+  int hyd_count = 0;     // number of outflow hydrographs (length of hd and hd_sum)
+  int elem_tot = 0;      // routing unit: number of its elements
+  float area_ha = 80.0f;  // area, ha
+  HYDROGRAPH hin;        // the day's summed inflows: total, surface, lateral, tile, aquifer
+  HYDROGRAPH hin_sur;
+  HYDROGRAPH hin_lat;
+  HYDROGRAPH hin_til;
+  HYDROGRAPH hin_aqu;
+  AUX_VALUES aux_out;  // values left by the HRU, routing-unit and channel steps
+  AUX_VALUES aux_in;   // fraction-weighted sums of the sources' aux_out
+
+  plat::Chr<16> name = "default";  // object name
+  plat::Chr<8> type;               // type keyword
+  float lat = 0.0f;                // latitude, degrees
+  float long_ = 0.0f;              // longitude, degrees
+  float elev = 100.0f;             // elevation, m
+  float pcp_lapse = 0.0f;          // precipitation adjustment for the station elevation
+  float tmp_lapse = 0.0f;          // temperature adjustment for the station elevation
+  int type_seq = 1;                // position in the type's block, 1 for the first
+  float drain_area = 80.0f;        // drainage area, ha
+  plat::Chr<50> wst_name;          // weather-station name
+  int wst = 1;                     // weather-station number
+  int const_no = 0;                // constituent data number
+  plat::Chr<16> rule;              // decision-table name
+  long long gis_id = 0;            // GIS identifier
+  long con_line = 0;               // line of the connection file the object was read from
+  int ordered = 0;                 // 1 once placed in the command order
+  int prev_cmd = 0;                // previous object in the command order, 0 for the first
+  int cmd_pass = 0;                // ordering pass in which the object was placed
+  int ru_member_tot = 0;           // routing-unit listings that name this object
+  plat::Array1<int> ru_numbers;    // routing-unit numbers listing this object
+  int elem_pos = 0;                // position in the element list of the last unit listing it
+
+  // Outflow links, 1..src_tot.
+  plat::Array1<plat::Chr<3>> obtyp_out;  // receiver type code
+  plat::Array1<int> obtyp_noout;         // receiver number within its type
+  plat::Array1<int> obj_out;             // receiver object number
+  plat::Array1<plat::Chr<3>> htyp_out;   // hydrograph code
+  plat::Array1<int> ihtyp_out;           // index of the code into the sender's hd
+  plat::Array1<float> frac_out;          // fraction of that hydrograph sent
+  plat::Array1<int> rcv_pos;             // position of the link in the receiver's inflow lists
+
+  // Inflow links, 1..in_tot.
+  plat::Array1<plat::Chr<8>> obtyp_in;  // source type
+  plat::Array1<int> obtyp_noin;         // source number within its type
+  plat::Array1<int> obj_in;             // source object number
+  plat::Array1<plat::Chr<3>> htyp_in;   // hydrograph code of the source link
+  plat::Array1<int> ihtyp_in;           // index of the code into the source's hd
+  plat::Array1<int> ibook_in;           // how the link is booked (HYD_* or BOOK_AQU, 0 none)
+  plat::Array1<float> frac_in;          // fraction of the source's hydrograph carried
+  plat::Array1<SUBDAILY_STORE> in_subdaily;
+
+  // Flow-duration stores.
+  int fdc_head = 1;
+  int fdc_tail = 1;
+  FDC_RECORD fdc_all;
+  plat::Array1<FDC_RECORD> fdc_year;
+  plat::Array1<FDC_DAY> fdc_day;
+  plat::Array1<FDC_DAY> fdc_year_sums;
+  float fdc_sum_dq = 0.0f;
+  float fdc_sum_q = 0.0f;
+  float fdc_q_prev = 0.0f;
+
+  plat::Array1<HYDROGRAPH> hd;       // outflow hydrographs by hydrograph code
+  plat::Array1<HYDROGRAPH> hd_sum;   // running sums of hd
+  plat::Array2<HYDROGRAPH> hd_sub;   // sub-daily outflows (kept days, steps)
+  plat::Array2<float> uh;            // sub-daily unit hydrograph (kept days, steps)
+  plat::Array2<float> hyd_flo;       // sub-daily outflow volumes, m^3 (kept days, steps)
+  plat::Array1<float> hin_sub;       // the day's sub-daily inflow, m^3 per step
+  HYDROGRAPH hd_carry;               // kept by the channel steps from day to day
+  HYDROGRAPH hd_in_sum;              // sums of daily inflows and outflows for the outputs
+  HYDROGRAPH hd_out_sum;
+  plat::Array1<HYDROGRAPH> hin_d;    // per inflow: the day's hydrograph and its period sums
+  plat::Array1<HYDROGRAPH> hin_m;
+  plat::Array1<HYDROGRAPH> hin_y;
+  plat::Array1<HYDROGRAPH> hin_a;
+  plat::Array1<HYDROGRAPH> hout_m;   // per outflow link: period sums of the outflow output
+  plat::Array1<HYDROGRAPH> hout_y;
+  plat::Array1<HYDROGRAPH> hout_a;
+  HYDROGRAPH hdep_1;                 // accumulators of the deposition output
+  HYDROGRAPH hdep_2;
+  HYDROGRAPH hdep_3;
+  plat::Array1<int> ru_list;         // object numbers of the routing units holding this object
+};
+
+using constituent_mass_module::CONSTITUENT_MASS;
+
+// Constituent masses beside an object's hydrographs.
+struct OBJECT_CONSTITUENTS {
+  plat::Array1<CONSTITUENT_MASS> hd_cs;       // per outflow hydrograph, indexed like hd
+  plat::Array1<CONSTITUENT_MASS> hin_cs;      // (1): total inflow
+  plat::Array1<CONSTITUENT_MASS> hin_sur_cs;  // (1): surface inflow
+  plat::Array1<CONSTITUENT_MASS> hin_lat_cs;  // (1): lateral inflow
+  plat::Array1<CONSTITUENT_MASS> hin_til_cs;  // (1): tile inflow
+  plat::Array1<CONSTITUENT_MASS> hin_aqu_cs;  // (1): aquifer inflow
+  plat::Array1<CONSTITUENT_MASS> hin_d_cs;    // per inflow: the day's masses and period sums
+  plat::Array1<CONSTITUENT_MASS> hin_m_cs;
+  plat::Array1<CONSTITUENT_MASS> hin_y_cs;
+  plat::Array1<CONSTITUENT_MASS> hin_a_cs;
+  plat::Array1<CONSTITUENT_MASS> hout_m_cs;   // per outflow link: period sums for the outputs
+  plat::Array1<CONSTITUENT_MASS> hout_y_cs;
+  plat::Array1<CONSTITUENT_MASS> hout_a_cs;
+};
 
 inline plat::Array1<SPATIAL_OBJECT> spatial_object;
 inline plat::Array1<OBJECT_CONSTITUENTS> object_constituents;
 // 1 for objects that carry constituent masses.
-inline plat::Array1<int> object_cs_flag;
+inline plat::Array1<int> cs_on;
+
+// Work state of the daily pass: the current object and the contribution of the link being
+// summed or written.
+inline int icmd = 0;
+inline HYDROGRAPH ht1;
+
+// True when the object carries constituent masses this run.
+inline bool carries_cs(int iob) {
+  return constituent_mass_module::constituent_catalog.total > 0 && cs_on(iob) == 1;
+}
 
 }  // namespace objects_module

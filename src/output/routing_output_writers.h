@@ -2,3 +2,26 @@
 #pragma once
 
 void write_hydcon_output();
+void write_object_prt_outputs();
+void write_water_allo_outputs(int& i);
+void write_manure_allo_outputs(int& i);
+void write_manure_demand_outputs(int& i);
+void write_wetland_outputs(int& j);
+void write_aquifer_outputs(int& i);
+void write_channel_outputs(int& i);
+void write_vk_chanmorph_outputs(int& i);
+void write_vk_channel_outputs(int& i);
+void write_reservoir_outputs(int& i);
+void write_recall_outputs(int& i);
+void write_ru_outputs(int& i);
+void write_hydin_outputs();
+// Outflow link i of the current object, from the work hydrograph ht1.
+void write_hydout_outputs(int& i);
+void write_deposition_outputs();
+void write_flow_duration_output();
+void write_basin_aqu_outputs();
+void write_basin_res_outputs();
+void write_basin_cha_outputs();
+void write_basin_vk_chamorph_outputs();
+void write_basin_vk_cha_outputs();
+void write_basin_psc_outputs();

@@ -34,7 +34,7 @@ TEST(ObjectCntRead, CountsNameAreasAndObjectTables) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(counts[i], expected[i]) << "count " << i + 1;
   ASSERT_EQ(objects_module::spatial_object.size(), 12);
   EXPECT_EQ(objects_module::spatial_object(12).name, "default");
-  EXPECT_EQ(objects_module::object_cs_flag(1), 0);
+  EXPECT_EQ(objects_module::cs_on(1), 0);
   plat::close_all_units();
   EXPECT_EQ(dir.get("qlnk_log"),
             " log for PLOV+KARSTEL linkage\n\n operations when reading files...\n\n reading object.cnt\n"

@@ -83,9 +83,10 @@ TEST(CbnFlowPartition, ShortAndSurplusNitrogen) {
     EXPECT_NEAR(moved, c.moved, 1e-5f);
     EXPECT_NEAR(immob, c.immob, 1e-5f);
     EXPECT_NEAR(miner, c.miner, 1e-5f);
-    // Nitrogen is conserved: what leaves the source plus what is immobilised equals what
-    // arrives plus what is mineralised.
-    if (moved > 0.0f) EXPECT_NEAR(moved + miner, c.n_src * c.c_flow / c.c_src, 1e-5f);
+    // Nitrogen is conserved: what arrives plus what is mineralised is what left the source.
+    if (moved > 0.0f) {
+      EXPECT_NEAR(moved + miner, c.n_src * c.c_flow / c.c_src, 1e-5f);
+    }
   }
 }
 

@@ -1,0 +1,31 @@
+// Salt-ion and other-constituent point-source series of the recall objects, and the day's
+// loads for reporting.
+#pragma once
+
+#include "constituents/constituent_mass_module.h"
+#include "platform/farray.h"
+#include "platform/fchar.h"
+
+namespace recall_cs_module {
+
+struct RECALL_CONSTITUENT_SERIES {
+  plat::Chr<16> name;
+  int typ = 0;           // 1 daily, 2 monthly, 3 yearly, 4 average annual
+  plat::Chr<30> filename;
+  int start_yr = 0;      // first simulated year, when the data file holds it
+  int end_yr = 0;        // year of the data file's last line
+  int source_kind = 1;   // 1 point source, 2 incoming
+  // (position within the year, year of the run): only the group's list is allocated.
+  plat::Array2<constituent_mass_module::CONSTITUENT_MASS> series;
+};
+
+// Records 0..highest id; the id is the recall-object number.
+inline plat::Array1<RECALL_CONSTITUENT_SERIES> salt_recall_db;
+inline plat::Array1<RECALL_CONSTITUENT_SERIES> cs_recall_db;
+// The day's loads by record, 1..highest id: point sources and incoming water.
+inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> recall_salt_ps_day;
+inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> recall_salt_in_day;
+inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> recall_cs_ps_day;
+inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> recall_cs_in_day;
+
+}  // namespace recall_cs_module

@@ -1,0 +1,3 @@
+#include "gwflow/gwflow_daily.h"
+
+void gwflow_simulate() {}

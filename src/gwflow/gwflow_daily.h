@@ -1,0 +1,4 @@
+// The gwflow day: heads, heat, solutes and the exchanges with the linked objects.
+#pragma once
+
+void gwflow_simulate();

@@ -1,0 +1,248 @@
+// "recall.rec": one line per recall entry (number, name, time-step code, series file), and the
+// series files: title, year count, header, then one data line per period (or per time step
+// for sub-daily series) holding day of year, month, day, year, object type and name, and the
+// 18 hydrograph values.
+#include "input/recall_read.h"
+
+#include <string>
+#include <vector>
+
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
+#include "control/time_module.h"
+#include "input/database_counts_module.h"
+#include "input/recall_module.h"
+#include "objects/con_support.h"
+#include "objects/objects_module.h"
+#include "objects/text_lines.h"
+#include "platform/fchar.h"
+#include "platform/listio.h"
+#include "platform/stop.h"
+#include "platform/units.h"
+
+using namespace recall_module;
+using hydrograph_module::HYDROGRAPH;
+
+namespace {
+
+constexpr int LIST_UNIT = 107;
+constexpr int SERIES_UNIT = 108;
+
+using Line = TextLine;
+
+[[noreturn]] void fail(const std::string& file, long line, const std::string& what) { stop_at_line(file, line, what); }
+
+// The date columns of a series data line.
+struct DateFields {
+  int jday = 0, mon = 0, day = 0, yr = 0;
+};
+
+DateFields read_date(const std::string& file, const Line& l) {
+  DateFields d;
+  plat::ListReader r{std::string_view(l.text)};
+  r >> d.jday >> d.mon >> d.day >> d.yr;
+  if (r.iostat() != 0) fail(file, l.number, "unreadable date columns (" + r.message() + ")");
+  if (d.jday < 1 || d.jday > 366) fail(file, l.number, "day of year " + std::to_string(d.jday) + " outside 1..366");
+  if (d.mon < 1 || d.mon > 12) fail(file, l.number, "month " + std::to_string(d.mon) + " outside 1..12");
+  return d;
+}
+
+HYDROGRAPH read_values(const std::string& file, const Line& l) {
+  DateFields d;
+  plat::Chr<8> ob_typ;
+  plat::Chr<16> ob_name;
+  HYDROGRAPH h;
+  plat::ListReader r{std::string_view(l.text)};
+  r >> d.jday >> d.mon >> d.day >> d.yr >> ob_typ >> ob_name;
+#define X(f) r >> h.f;
+  PLOV_HYD_SUM_FIELDS(X)
+#undef X
+  r >> h.temp;
+  if (r.iostat() > 0) fail(file, l.number, "unreadable value (" + r.message() + ")");
+  if (r.iostat() < 0) fail(file, l.number, "fewer than the 24 values of a series line");
+  return h;
+}
+
+void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line) {
+  const std::string file = rec.file_name.str();
+  std::vector<std::string> lead;
+  std::vector<Line> lines;
+  const int st = read_text_lines(file, SERIES_UNIT, 3, lines, &lead);
+  if (st < 0) fail(list_file, list_line, "series file " + file + " not found");
+  if (st == 0) fail(file, static_cast<long>(lead.size()) + 1, "title, year count or header line missing");
+  int years = 0;
+  {
+    plat::ListReader r{std::string_view(lead[1])};
+    r >> years;
+    if (r.iostat() != 0) fail(file, 2, "year count missing or unreadable");
+  }
+  if (years < 0) years = 0;
+  const int steps = time_module::sim_time.step > 0 ? time_module::sim_time.step : 1;
+  switch (rec.time_code) {
+    case 0:
+      rec.series.allocate(1, 366, 1, years);
+      rec.step_flow.allocate(1, steps * 366, 1, years, 0.0f);
+      break;
+    case 1: rec.series.allocate(1, 366, 1, years); break;
+    case 2: rec.series.allocate(1, 12, 1, years); break;
+    default: rec.series.allocate(1, 1, 1, years); break;
+  }
+  if (lines.empty()) return;
+
+  std::vector<DateFields> dates;
+  dates.reserve(lines.size());
+  for (const Line& l : lines) dates.push_back(read_date(file, l));
+  rec.end_yr = dates.front().yr + years - 1;
+
+  // Years before the simulation's start year are dropped.
+  const int start_year = time_module::sim_time.yr;
+  std::size_t first = 0;
+  while (first < dates.size() && dates[first].yr != start_year) ++first;
+  if (first == dates.size()) return;
+  rec.start_yr = start_year;
+
+  auto room = [&](std::size_t i, int pos, int maxpos, int y) {
+    if (y > years) fail(file, lines[i].number, "more years of data than the year count " + std::to_string(years));
+    if (pos > maxpos) fail(file, lines[i].number, "more lines in a year than the series has periods");
+  };
+  auto year_ends_after = [&](std::size_t i) {
+    return i + 1 < dates.size() && dates[i + 1].yr != dates[i].yr;
+  };
+
+  int y = 1;
+  switch (rec.time_code) {
+    case 1: {
+      int p = dates[first].jday;
+      for (std::size_t i = first; i < lines.size(); ++i) {
+        room(i, p, 366, y);
+        rec.series(p, y) = read_values(file, lines[i]);
+        ++p;
+        if ((dates[i].jday == 365 || dates[i].jday == 366) && year_ends_after(i)) {
+          p = 1;
+          ++y;
+        }
+      }
+      break;
+    }
+    case 2: {
+      int p = dates[first].mon;
+      for (std::size_t i = first; i < lines.size(); ++i) {
+        room(i, p, 12, y);
+        rec.series(p, y) = read_values(file, lines[i]);
+        ++p;
+        if (dates[i].mon == 12) {
+          p = 1;
+          ++y;
+        }
+      }
+      break;
+    }
+    case 3:
+      for (std::size_t i = first; i < lines.size(); ++i) {
+        room(i, 1, 1, y);
+        rec.series(1, y) = read_values(file, lines[i]);
+        ++y;
+      }
+      break;
+    case 0: {
+      // Each line is one time step; flo is a rate (m^3/s) and the other values the step's
+      // amounts. A day's flo becomes the sum of its step volumes.
+      const float to_volume = 86400.0f / static_cast<float>(steps);
+      int d = dates[first].jday;
+      int k = steps * (d - 1) + 1;
+      auto complete = [&](int day, int yy) { rec.series(day, yy).flo = rec.series(day, yy).flo * to_volume; };
+      for (std::size_t i = first; i < lines.size(); ++i) {
+        const HYDROGRAPH work = read_values(file, lines[i]);
+        room(i, k, steps * 366, y);
+        rec.step_flow(k, y) = work.flo * to_volume;
+        if (k > steps * d) {
+          complete(d, y);
+          ++d;
+        }
+        room(i, d, 366, y);
+        rec.series(d, y) = hydrograph_module::hyd_add(rec.series(d, y), work);
+        ++k;
+        const bool last = i + 1 == lines.size();
+        if ((dates[i].jday == 365 || dates[i].jday == 366) && (last || year_ends_after(i))) {
+          complete(d, y);
+          if (last) break;
+          k = 1;
+          d = 1;
+          ++y;
+        } else if (last) {
+          complete(d, y);
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void recall_rec_read() {
+  const auto& oc = object_counts_module::object_counts;
+  const std::string file = input_file_module::input_file_names.recall.recall_rec.str();
+  std::vector<Line> lines;
+  const int st = read_text_lines(file, LIST_UNIT, 2, lines);
+  if (st < 0 || null_name(file)) {
+    plat::stop(" Cannot find recall list " + file + ", needed for the " + std::to_string(oc.recall) +
+               " recall objects of object.cnt");
+  }
+  if (st == 0) plat::stop(" " + file + ": title or header line missing");
+
+  // Entries are stored by their number; the largest number sizes the table.
+  int m = 0;
+  std::vector<int> ids;
+  for (const Line& l : lines) {
+    int id = 0;
+    plat::ListReader r{std::string_view(l.text)};
+    r >> id;
+    if (r.iostat() != 0) fail(file, l.number, "unreadable entry number (" + r.message() + ")");
+    if (id < 0) fail(file, l.number, "negative entry number " + std::to_string(id));
+    ids.push_back(id);
+    if (id > m) m = id;
+  }
+  recall.allocate(0, m);
+  recall_sum_day.allocate(1, m);
+  recall_sum_mon.allocate(1, m);
+  recall_sum_yr.allocate(1, m);
+  recall_sum_aa.allocate(1, m);
+  database_counts_module::database_counts.recall_entry_count = m;
+
+  std::vector<bool> seen(static_cast<std::size_t>(m) + 1, false);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const Line& l = lines[n];
+    const int id = ids[n];
+    if (seen[static_cast<std::size_t>(id)]) fail(file, l.number, "entry number " + std::to_string(id) + " given twice");
+    seen[static_cast<std::size_t>(id)] = true;
+    RECALL_INPUT& rec = recall(id);
+    plat::ListReader r{std::string_view(l.text)};
+    int number = 0;
+    r >> number >> rec.name >> rec.time_code >> rec.file_name;
+    if (r.iostat() > 0) fail(file, l.number, "unreadable value (" + r.message() + ")");
+    if (r.iostat() < 0) fail(file, l.number, "number, name, time-step code and file name expected");
+    if (rec.time_code < 0 || rec.time_code > 4) {
+      fail(file, l.number, "time-step code " + std::to_string(rec.time_code) +
+                               " (0 sub-daily, 1 daily, 2 monthly, 3 yearly, 4 constant)");
+    }
+    if (rec.time_code == 4) {
+      // A constant series: the loads of the export-coefficient object named, taken once the
+      // export coefficients are read.
+      rec.series.allocate(1, 1, 1, 1);
+    } else {
+      load_series(rec, file, l.number);
+    }
+  }
+
+  // Every recall object needs its entry.
+  for (int k = 1; k <= oc.recall; ++k) {
+    const int iob = oc.first_recall + k - 1;
+    const int num = objects_module::spatial_object(iob).num;
+    if (num < 0 || num > m || recall(num).time_code < 0) {
+      plat::stop(" " + con_where(iob) + ": recall object " + std::to_string(num) + " has no entry in " + file);
+    }
+  }
+}

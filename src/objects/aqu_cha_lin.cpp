@@ -1,0 +1,67 @@
+// "aqu_cha.lin": per aquifer a line with the aquifer number, a name, the number of list entries
+// and the list of chandeg channels it feeds (a negative entry -m after k stands for k..m).
+#include "objects/aqu_cha_lin.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "control/element_list.h"
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
+#include "input/database_counts_module.h"
+#include "objects/text_lines.h"
+#include "platform/listio.h"
+#include "platform/stop.h"
+
+using namespace aqu_cha_module;
+
+void read_aqu_cha_lin() {
+  const auto& oc = object_counts_module::object_counts;
+  auto& count = database_counts_module::database_counts.aqu_cha_link_count;
+  const std::string file = input_file_module::input_file_names.link.aqu_cha_lin.str();
+  std::vector<TextLine> lines;
+  count = 0;
+  if (null_name(file) || read_text_lines(file, 107, 2, lines) < 0) {
+    aq_ch.allocate(0, 0);
+    return;
+  }
+
+  aq_ch.allocate(1, oc.aqu > 0 ? oc.aqu : 0);
+  std::vector<bool> given(static_cast<std::size_t>(aq_ch.ubound()) + 1, false);
+  for (const TextLine& l : lines) {
+    int i = 0, n = 0;
+    plat::Chr<16> name;
+    {
+      plat::ListReader r{std::string_view(l.text)};
+      r >> i >> name >> n;
+      if (r.iostat() > 0) stop_at_line(file, l.number, "unreadable value (" + r.message() + ")");
+      if (r.iostat() < 0) stop_at_line(file, l.number, "aquifer number, name and entry count expected");
+    }
+    if (i < 1 || i > oc.aqu) {
+      stop_at_line(file, l.number, "aquifer " + std::to_string(i) + " outside 1.." + std::to_string(oc.aqu) +
+                                       " of object.cnt");
+    }
+    if (i > count) count = i;
+    if (n <= 0) continue;
+    if (given[static_cast<std::size_t>(i)]) stop_at_line(file, l.number, "aquifer " + std::to_string(i) + " given twice");
+    given[static_cast<std::size_t>(i)] = true;
+
+    std::vector<int> compact(static_cast<std::size_t>(n), 0);
+    plat::ListReader r{std::string_view(l.text)};
+    r >> i >> name >> n;
+    for (int k = 0; k < n; ++k) r >> compact[static_cast<std::size_t>(k)];
+    if (r.iostat() > 0) stop_at_line(file, l.number, "unreadable value (" + r.message() + ")");
+    if (r.iostat() < 0) stop_at_line(file, l.number, "fewer channel entries than the count " + std::to_string(n));
+    std::vector<int> channels;
+    if (!element_list_expand(std::span<const int>(compact), oc.chandeg, channels)) {
+      stop_at_line(file, l.number, "malformed channel list, or a channel outside 1.." + std::to_string(oc.chandeg) +
+                                       " of object.cnt");
+    }
+    AQU_CHA_LINK& link = aq_ch(i);
+    link.name = name;
+    link.chan_tot = static_cast<int>(channels.size());
+    link.chan_list.allocate(1, link.chan_tot);
+    for (int k = 1; k <= link.chan_tot; ++k) link.chan_list(k) = channels[static_cast<std::size_t>(k - 1)];
+  }
+}

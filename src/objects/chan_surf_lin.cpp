@@ -1,0 +1,68 @@
+// "chan-surf.lin": a title, the number of records, a header, then per chandeg channel a line
+// with the channel number, a name, the number n of surface objects and n pairs of type code
+// and number.
+#include "objects/chan_surf_lin.h"
+
+#include <string>
+#include <vector>
+
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
+#include "input/database_counts_module.h"
+#include "objects/text_lines.h"
+#include "platform/listio.h"
+#include "platform/stop.h"
+#include "water_bodies/vk_channel_module.h"
+
+using namespace chan_surf_module;
+
+void read_chan_surf_lin() {
+  const std::string file = input_file_module::input_file_names.link.chan_surf_lin.str();
+  auto& count = database_counts_module::database_counts.chan_surf_link_count;
+  std::vector<TextLine> lines;
+  std::vector<std::string> lead;
+  if (null_name(file) || read_text_lines(file, 107, 3, lines, &lead) <= 0) {
+    ch_sur.allocate(1, 0);
+    count = 0;
+    return;
+  }
+  int declared = 0;
+  {
+    plat::ListReader r{std::string_view(lead[1])};
+    r >> declared;
+    if (r.iostat() > 0) stop_at_line(file, 2, "unreadable record count (" + r.message() + ")");
+  }
+  const int records = declared > static_cast<int>(lines.size()) ? declared : static_cast<int>(lines.size());
+  // The table is rebuilt on every reading, so the second reading at the end of the channel
+  // set-up replaces the first.
+  ch_sur.allocate(1, records);
+  count = records;
+
+  const int nch = object_counts_module::object_counts.chandeg;
+  auto& vk_ch = vk_channel_module::vk_ch;
+  for (const TextLine& l : lines) {
+    int c = 0, n = 0;
+    plat::Chr<16> short_name;
+    {
+      plat::ListReader r{std::string_view(l.text)};
+      r >> c >> short_name >> n;
+      if (r.iostat() > 0) stop_at_line(file, l.number, "unreadable value (" + r.message() + ")");
+      if (r.iostat() < 0) stop_at_line(file, l.number, "channel number, name and object count expected");
+    }
+    if (c < 1 || c > nch) {
+      stop_at_line(file, l.number, "channel " + std::to_string(c) + " outside 1.." + std::to_string(nch) +
+                                       " chandeg channels of object.cnt");
+    }
+    if (n <= 0) continue;
+    vk_channel_module::FLOODPLAIN_PARAMETERS fp;
+    fp.obtyp.allocate(1, n);
+    fp.obtypno.allocate(1, n, 0);
+    plat::ListReader r{std::string_view(l.text)};
+    r >> c >> fp.name >> fp.num;
+    for (int k = 1; k <= n; ++k) r >> fp.obtyp(k) >> fp.obtypno(k);
+    if (r.iostat() > 0) stop_at_line(file, l.number, "unreadable value (" + r.message() + ")");
+    if (r.iostat() < 0) stop_at_line(file, l.number, "fewer surface objects than the count " + std::to_string(n));
+    // The channel records exist once the channel set-up has created them.
+    if (vk_ch.in_bounds(c)) vk_ch(c).fp = fp;
+  }
+}

@@ -1,0 +1,144 @@
+// After the last object of the day: the writers of every object family (in years past the
+// warm-up), the writers that run every day, and the reset of the exchange values. Writers
+// only report: none of them changes the state of the model.
+#include "objects/command_loop_output.h"
+
+#include "calibration/calibration_module.h"
+#include "constituents/constituent_mass_module.h"
+#include "control/basin_module.h"
+#include "control/object_counts_module.h"
+#include "control/time_module.h"
+#include "hru/hru_module.h"
+#include "input/basin_module.h"
+#include "input/database_counts_module.h"
+#include "input/manure_allocation_module.h"
+#include "linkage/qlnk_link.h"
+#include "management/water_allocation_module.h"
+#include "objects/objects_module.h"
+#include "objects/ru_module.h"
+#include "output/cs_output_writers.h"
+#include "output/landscape_output_writers.h"
+#include "output/pest_output_writers.h"
+#include "output/routing_output_writers.h"
+#include "output/salt_output_writers.h"
+#include "water_bodies/vk_channel_module.h"
+
+using namespace objects_module;
+
+namespace {
+
+void write_hru_family(int nsalt, int ncs, int total) {
+  const auto& oc = object_counts_module::object_counts;
+  const auto& t = time_module::sim_time;
+  const auto& pc = basin_module::basin_print_codes;
+  for (int j = 1; j <= oc.hru; ++j) {
+    hru_module::ihru = j;
+    write_hru_outputs(j);
+    write_hru_carbon_outputs(j);
+    const bool wetland = hru_module::hru.in_bounds(j) && hru_module::hru(j).db.surf_stor > 0;
+    if (wetland) {
+      write_wetland_outputs(j);
+      if (nsalt > 0) write_wetland_salt_outputs(j);
+      if (ncs > 0) write_wetland_cs_outputs(j);
+    }
+    if (total > 0) {
+      write_hru_pest_outputs(j);
+      write_hru_path_outputs(j);
+    }
+    if (nsalt > 0) write_hru_salt_outputs(j);
+    if (ncs > 0) write_hru_cs_outputs(j);
+    if (basin_module::basin_codes.dorva_export == 1) {
+      SPATIAL_OBJECT& o = spatial_object(oc.first_hru + j - 1);
+      for (int k = 1; k <= o.hyd_count && k <= 5; ++k) o.hd_sum(k) = hydrograph_module::hyd_add(o.hd_sum(k), o.hd(k));
+    }
+    const char cstat = pc.carbon_status.c[0];
+    if (cstat == 'd' || cstat == 'a' || (cstat == 'm' && t.end_mon == 1) || (cstat == 'y' && t.end_yr == 1)) {
+      write_carbon_status_outputs();
+    }
+  }
+}
+
+}  // namespace
+
+void command_loop_end_of_day() {
+  const auto& oc = object_counts_module::object_counts;
+  const auto& t = time_module::sim_time;
+  const auto& pc = basin_module::basin_print_codes;
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  const int nsalt = cat.salt_list.num;
+  const int ncs = cat.cs_list.num;
+  const int npest = cat.pest_list.num;
+  const int total = cat.total;
+
+  if (t.yr_count > pc.warmup_years) {
+    write_object_prt_outputs();
+    for (int i = 1; i <= water_allocation_module::wallo_count; ++i) write_water_allo_outputs(i);
+    for (int i = 1; i <= manure_allocation_module::manure_allo_count; ++i) {
+      write_manure_allo_outputs(i);
+      write_manure_demand_outputs(i);
+    }
+    for (int j = 1; j <= oc.hru_lte; ++j) write_hru_lte_outputs(j);
+    write_hru_family(nsalt, ncs, total);
+    for (int i = 1; i <= oc.aqu; ++i) {
+      write_aquifer_outputs(i);
+      if (nsalt > 0) write_aquifer_salt_outputs(i);
+      if (ncs > 0) write_aquifer_cs_outputs(i);
+      if (total > 0) write_aquifer_pest_outputs(i);
+    }
+    for (int i = 1; i <= oc.cha; ++i) {
+      vk_channel_module::ich = i;
+      write_channel_outputs(i);
+    }
+    for (int i = 1; i <= oc.chandeg; ++i) {
+      vk_channel_module::ich = i;
+      write_vk_chanmorph_outputs(i);
+      write_vk_channel_outputs(i);
+      if (total > 0) write_channel_pest_outputs(i);
+      if (nsalt > 0) write_channel_salt_outputs(i);
+      if (ncs > 0) write_channel_cs_outputs(i);
+    }
+    if (ncs > 0) write_cs_streamobs_output();
+    for (int i = 1; i <= oc.res; ++i) {
+      write_reservoir_outputs(i);
+      if (total > 0) {
+        write_reservoir_pest_outputs(i);
+        if (nsalt > 0) write_reservoir_salt_outputs(i);
+        if (ncs > 0) write_reservoir_cs_outputs(i);
+      }
+    }
+    for (int i = 1; i <= oc.ru; ++i) {
+      write_ru_outputs(i);
+      if (nsalt > 0) write_ru_salt_outputs(i);
+      if (ncs > 0) write_ru_cs_outputs(i);
+    }
+    for (int i = 1; i <= oc.recall; ++i) write_recall_outputs(i);
+    write_hydin_outputs();
+    if (npest > 0) {
+      if (oc.chandeg > 0) write_basin_ch_pest_outputs();
+      if (oc.res > 0) write_basin_res_pest_outputs();
+      if (oc.hru > 0) write_basin_ls_pest_outputs();
+      if (oc.aqu > 0) write_basin_aqu_pest_outputs();
+    }
+    if (calibration_module::lsu_elem_count > 0) write_basin_outputs();
+    if (calibration_module::lsu_count > 0) write_lsunit_outputs();
+    if (database_counts_module::database_counts.aqu_catunit_elem_count > 0) write_basin_aqu_outputs();
+    if (oc.res > 0) write_basin_res_outputs();
+    if (oc.cha > 0) write_basin_cha_outputs();
+    if (oc.chandeg > 0) {
+      write_basin_vk_chamorph_outputs();
+      write_basin_vk_cha_outputs();
+    }
+    if (oc.recall > 0) write_basin_psc_outputs();
+    if (oc.karstel > 0) qlnk_output_write();
+  }
+
+  if (nsalt > 0) write_basin_salt_outputs();
+  if (ncs > 0) write_basin_cs_outputs();
+
+  // The exchange values live for one day.
+  for (int i = oc.cmd_first; i != 0; i = spatial_object(i).next_cmd) {
+    SPATIAL_OBJECT& o = spatial_object(i);
+    o.aux_out = AUX_VALUES{};
+    o.aux_in = AUX_VALUES{};
+  }
+}

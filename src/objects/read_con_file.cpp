@@ -1,0 +1,235 @@
+// Connection files: one line per object of a type, in object order, with the object's data
+// and its outflow links (receiver type code and number, hydrograph code, fraction).
+#include "objects/read_con_file.h"
+
+#include <string>
+
+#include "constituents/constituent_mass_module.h"
+#include "control/object_counts_module.h"
+#include "control/time_module.h"
+#include "objects/con_support.h"
+#include "objects/objects_module.h"
+#include "platform/fchar.h"
+#include "platform/listio.h"
+#include "platform/stop.h"
+#include "platform/units.h"
+
+using namespace objects_module;
+
+namespace {
+
+constexpr int IN_UNIT = 107;
+
+struct TypeCode {
+  const char* keyword;
+  int code;
+};
+constexpr TypeCode TYPE_CODES[] = {
+    {"hru", OBJ_HRU},       {"hru_lte", OBJ_HRU_LTE}, {"ru", OBJ_RU},         {"gwflow", OBJ_GWFLOW},
+    {"aqu", OBJ_AQU},       {"chan", OBJ_CHAN},       {"res", OBJ_RES},       {"recall", OBJ_RECALL},
+    {"exco", OBJ_EXCO},     {"dr", OBJ_DR},           {"outlet", OBJ_OUTLET}, {"chandeg", OBJ_CHANDEG},
+    {"karstel", OBJ_KARSTEL},
+};
+
+// Allocates a constituent record's lists at the counts, zeroed.
+void cs_record_allocate(CONSTITUENT_MASS& m) {
+  using namespace constituent_mass_module;
+  const auto& c = constituent_catalog;
+  const int npest = c.pest_list.num > 0 ? c.pest_list.num : 0;
+  const int npath = c.path_list.num > 0 ? c.path_list.num : 0;
+  const int nhmet = c.hmet_list.num > 0 ? c.hmet_list.num : 0;
+  const int nsalt = c.salt_list.num > 0 ? c.salt_list.num : 0;
+  const int ncs = c.cs_list.num > 0 ? c.cs_list.num : 0;
+  if (npest > 0) m.pest.allocate(1, npest, 0.0f);
+  if (npath > 0) m.path.allocate(1, npath, 0.0f);
+  if (nhmet > 0) m.hmet.allocate(1, nhmet, 0.0f);
+  if (nsalt > 0) {
+    m.salt.allocate(1, nsalt, 0.0f);
+    m.salt_min.allocate(1, nsalt, 0.0f);
+    m.salt_conc.allocate(1, nsalt, 0.0f);
+  }
+  if (ncs > 0) {
+    m.cs.allocate(1, ncs, 0.0f);
+    m.cs_conc.allocate(1, ncs, 0.0f);
+    m.cs_sorb.allocate(1, ncs, 0.0f);
+    m.cs_sorb_conc.allocate(1, ncs, 0.0f);
+  }
+}
+
+void cs_list_allocate(plat::Array1<CONSTITUENT_MASS>& list, int n) {
+  list.allocate(1, n);
+  for (auto& m : list) cs_record_allocate(m);
+}
+
+// The per-object arrays whose sizes are known from the type: outflow hydrographs, their
+// constituent masses and the sub-daily stores.
+void allocate_object_arrays(int iob, std::string_view type_keyword, int k, int hyd_count, int day_count) {
+  SPATIAL_OBJECT& o = spatial_object(iob);
+  o.type = type_keyword;
+  o.itype = object_type_code(type_keyword);
+  o.hyd_count = hyd_count;
+  o.type_seq = k;
+  o.hd.allocate(1, hyd_count);
+  o.hd_sum.allocate(1, hyd_count);
+  o.hd_carry = hydrograph_module::hyd_zero;
+  o.hd_in_sum = hydrograph_module::hyd_zero;
+  o.hd_out_sum = hydrograph_module::hyd_zero;
+
+  if (constituent_mass_module::constituent_catalog.total > 0) {
+    cs_on(iob) = 1;
+    OBJECT_CONSTITUENTS& c = object_constituents(iob);
+    cs_list_allocate(c.hd_cs, hyd_count);
+    cs_list_allocate(c.hin_cs, 1);
+    cs_list_allocate(c.hin_sur_cs, 1);
+    cs_list_allocate(c.hin_lat_cs, 1);
+    cs_list_allocate(c.hin_til_cs, 1);
+    cs_list_allocate(c.hin_aqu_cs, 1);
+  }
+
+  // Every object keeps at least one day slot: the daily pass writes today's slot.
+  const int steps = time_module::sim_time.step > 0 ? time_module::sim_time.step : 1;
+  o.day_max = day_count > 0 ? day_count : 1;
+  o.hd_sub.allocate(1, o.day_max, 1, steps);
+  o.uh.allocate(1, o.day_max, 1, steps, 0.0f);
+  o.hyd_flo.allocate(1, o.day_max, 1, steps, 0.0f);
+  o.hin_sub.allocate(1, steps, 0.0f);
+}
+
+[[noreturn]] void con_error(const std::string& file, long line, const std::string& what) {
+  plat::stop(" " + file + " line " + std::to_string(line) + ": " + what);
+}
+
+// Removes every link to an aquifer when gwflow cells or KARSTEL objects replace the aquifers.
+void drop_aquifer_links(SPATIAL_OBJECT& o) {
+  int kept = 0;
+  for (int j = 1; j <= o.src_tot; ++j) {
+    if (o.obtyp_out(j) == "aqu") continue;
+    ++kept;
+    if (kept != j) {
+      o.obtyp_out(kept) = o.obtyp_out(j);
+      o.obtyp_noout(kept) = o.obtyp_noout(j);
+      o.htyp_out(kept) = o.htyp_out(j);
+      o.frac_out(kept) = o.frac_out(j);
+    }
+  }
+  o.src_tot = kept;
+}
+
+}  // namespace
+
+int object_type_code(std::string_view type_keyword) {
+  const std::string_view t = plat::rtrim(type_keyword);
+  for (const auto& tc : TYPE_CODES) {
+    if (t == tc.keyword) return tc.code;
+  }
+  return OBJ_NONE;
+}
+
+void read_con_file(const std::string& con_file, std::string_view type_keyword, int first_num, int count,
+                   int hyd_count, int day_count) {
+  if (count < 1) return;
+  const std::string file = std::string(plat::rtrim(con_file));
+  const int itype = object_type_code(type_keyword);
+  con_file_name(itype) = file;
+  const std::string what = std::to_string(count) + " " + std::string(plat::rtrim(type_keyword)) + " objects";
+  if (file.empty() || file == "null" || !plat::file_exists(file) ||
+      plat::open_unit(IN_UNIT, file, plat::input_options()) != 0) {
+    plat::stop(" Cannot find connection file " + file + ", needed for the " + what + " of object.cnt");
+  }
+
+  std::string line;
+  if (plat::read_line(IN_UNIT, line) != 0 || plat::read_line(IN_UNIT, line) != 0) {
+    plat::close_unit(IN_UNIT);
+    plat::stop(" " + file + ": title or header line missing; object.cnt counts " + what);
+  }
+
+  const auto& oc = object_counts_module::object_counts;
+  const bool aquifers_replaced = oc.gwflow > 0 || oc.karstel > 0;
+
+  for (int k = 1; k <= count; ++k) {
+    const int iob = first_num + k - 1;
+    allocate_object_arrays(iob, type_keyword, k, hyd_count, day_count);
+    SPATIAL_OBJECT& o = spatial_object(iob);
+
+    // The object's line; blank lines are passed over.
+    int st = 0;
+    while ((st = plat::read_line(IN_UNIT, line)) == 0 && plat::rtrim(line).find_first_not_of(" \t") ==
+                                                               std::string_view::npos) {
+    }
+    if (st != 0) {
+      plat::close_unit(IN_UNIT);
+      plat::stop(" " + file + ": holds " + std::to_string(k - 1) + " object lines; object.cnt counts " + what);
+    }
+    const long ln = plat::unit_line_number(IN_UNIT);
+    o.con_line = ln;
+
+    plat::ListReader r{std::string_view(line)};
+    r >> o.num >> o.name >> o.gis_id >> o.area_ha >> o.lat >> o.long_ >> o.elev >> o.props >> o.wst_name >>
+        o.const_no >> o.props2 >> o.rule >> o.src_tot;
+    if (r.iostat() > 0) con_error(file, ln, "unreadable object data (" + r.message() + ")");
+    if (r.iostat() < 0) con_error(file, ln, "fewer than the 13 values NUMB to SRC_TOT");
+    if (o.num != k) {
+      if (o.num < 1 || o.num > count) {
+        con_error(file, ln, "object number " + std::to_string(o.num) + " outside 1.." + std::to_string(count));
+      }
+      plat::warning(" " + file + " line " + std::to_string(ln) + ": object number " + std::to_string(o.num) +
+                    " stands in position " + std::to_string(k) + "; links address objects by position");
+    }
+
+    o.drain_area = (itype == OBJ_HRU || itype == OBJ_RU || itype == OBJ_RECALL) ? o.area_ha : 0.0f;
+
+    if (o.src_tot < 1) {
+      o.src_tot = 0;
+      o.obtyp_noout.allocate(1, 1, 0);
+    } else {
+      const int n = o.src_tot;
+      o.obj_out.allocate(1, n, 0);
+      o.obtyp_out.allocate(1, n);
+      o.obtyp_noout.allocate(1, n, 0);
+      o.htyp_out.allocate(1, n);
+      o.ihtyp_out.allocate(1, n, 0);
+      o.frac_out.allocate(1, n, 0.0f);
+      o.rcv_pos.allocate(1, n, 0);
+      for (int j = 1; j <= n; ++j) {
+        r >> o.obtyp_out(j) >> o.obtyp_noout(j) >> o.htyp_out(j) >> o.frac_out(j);
+        if (r.iostat() > 0) con_error(file, ln, "unreadable outflow link " + std::to_string(j) + " (" + r.message() + ")");
+        if (r.iostat() < 0) {
+          con_error(file, ln, "SRC_TOT is " + std::to_string(n) + " but the line holds " + std::to_string(j - 1) +
+                                  " complete links");
+        }
+      }
+      if (aquifers_replaced) drop_aquifer_links(o);
+      // Period sums of each link's outflow output and their constituent masses.
+      o.hout_m.allocate(1, n);
+      o.hout_y.allocate(1, n);
+      o.hout_a.allocate(1, n);
+      OBJECT_CONSTITUENTS& c = object_constituents(iob);
+      const bool cs = constituent_mass_module::constituent_catalog.total > 0;
+      c.hout_m_cs.allocate(1, n);
+      c.hout_y_cs.allocate(1, n);
+      c.hout_a_cs.allocate(1, n);
+      if (cs) {
+        for (int j = 1; j <= n; ++j) {
+          cs_record_allocate(c.hout_m_cs(j));
+          cs_record_allocate(c.hout_y_cs(j));
+          cs_record_allocate(c.hout_a_cs(j));
+        }
+      }
+    }
+
+    const int years = time_module::sim_time.nbyr > 0 ? time_module::sim_time.nbyr : 0;
+    o.fdc_day.allocate(1, 366);
+    o.fdc_year_sums.allocate(1, years);
+    o.fdc_year.allocate(1, years);
+  }
+
+  // Weather stations by name.
+  for (int k = 1; k <= count; ++k) {
+    SPATIAL_OBJECT& o = spatial_object(first_num + k - 1);
+    if (!station_lookup(o.wst_name, o.wst)) {
+      plat::warning(" " + file + " line " + std::to_string(o.con_line) + ": weather station " + o.wst_name.str() +
+                    " not found; station " + std::to_string(o.wst) + " is used");
+    }
+  }
+  plat::close_unit(IN_UNIT);
+}

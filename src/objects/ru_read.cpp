@@ -1,0 +1,243 @@
+// Routing-unit inputs: the unit table "rout_unit.rtu", the elements "rout_unit.ele" and the
+// element lists "rout_unit.def".
+#include "objects/ru_read.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "constituents/constituent_mass_module.h"
+#include "control/element_list.h"
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
+#include "input/database_counts_module.h"
+#include "input/hru_hydrology_module.h"
+#include "objects/hyd_connect.h"
+#include "objects/objects_module.h"
+#include "objects/ru_module.h"
+#include "objects/text_lines.h"
+#include "platform/listio.h"
+#include "platform/stop.h"
+
+using namespace ru_module;
+
+namespace {
+
+constexpr int IN_UNIT = 107;
+
+void check_read(plat::ListReader& r, const std::string& file, long line, const char* expected) {
+  if (r.iostat() > 0) stop_at_line(file, line, "unreadable value (" + r.message() + ")");
+  if (r.iostat() < 0) stop_at_line(file, line, std::string("fewer values than ") + expected);
+}
+
+void allocate_constituent_records(plat::Array1<objects_module::OBJECT_CONSTITUENTS>& a, int n, int count) {
+  a.allocate(1, n);
+  for (auto& r : a) {
+    r.hd_cs.allocate(1, 5);
+    for (auto& m : r.hd_cs) {
+      if (&a == &ru_hru_salt_d || &a == &ru_hru_salt_m || &a == &ru_hru_salt_y || &a == &ru_hru_salt_a) {
+        m.salt.allocate(1, count, 0.0f);
+      } else {
+        m.cs.allocate(1, count, 0.0f);
+      }
+    }
+  }
+}
+
+void allocate_balances(plat::Array1<plat::Array2<float>>& a, int n, int positions, int count) {
+  a.allocate(1, n);
+  for (auto& b : a) b.allocate(1, positions, 1, count, 0.0f);
+}
+
+// Every per-unit array, at its defaults, for n units.
+void allocate_unit_arrays(int n) {
+  ru.allocate(0, n);
+  ru_d.allocate(1, n);
+  ru_m.allocate(1, n);
+  ru_y.allocate(1, n);
+  ru_a.allocate(1, n);
+  ru_tc.allocate(0, n, 0.0f);
+  ru_n.allocate(0, n, 0.0f);
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  if (cat.salt_list.num > 0) {
+    for (auto* a : {&ru_hru_salt_d, &ru_hru_salt_m, &ru_hru_salt_y, &ru_hru_salt_a})
+      allocate_constituent_records(*a, n, cat.salt_list.num);
+    for (auto* a : {&ru_salt_bal_d, &ru_salt_bal_m, &ru_salt_bal_y, &ru_salt_bal_a})
+      allocate_balances(*a, n, 20, cat.salt_list.num);
+  }
+  if (cat.cs_list.num > 0) {
+    for (auto* a : {&ru_hru_cs_d, &ru_hru_cs_m, &ru_hru_cs_y, &ru_hru_cs_a})
+      allocate_constituent_records(*a, n, cat.cs_list.num);
+    for (auto* a : {&ru_cs_bal_d, &ru_cs_bal_m, &ru_cs_bal_y, &ru_cs_bal_a})
+      allocate_balances(*a, n, 21, cat.cs_list.num);
+  }
+}
+
+// Element type codes and the object types they address.
+int element_type(std::string_view code) {
+  const int t = target_type_code(code);
+  return t == objects_module::OBJ_AQU ? objects_module::OBJ_NONE : t;  // aquifers are not elements
+}
+
+}  // namespace
+
+void read_rout_unit_rtu() {
+  const int n = object_counts_module::object_counts.ru;
+  allocate_unit_arrays(n);
+
+  const std::string file = input_file_module::input_file_names.routing_unit.rout_unit_rtu.str();
+  std::vector<TextLine> lines;
+  if (null_name(file) || read_text_lines(file, IN_UNIT, 2, lines) <= 0) return;
+
+  using namespace hru_hydrology_module;
+  const auto& counts = database_counts_module::database_counts;
+  for (const TextLine& l : lines) {
+    int number = 0;
+    {
+      plat::ListReader r{std::string_view(l.text)};
+      r >> number;
+      if (r.iostat() != 0) stop_at_line(file, l.number, "unreadable routing-unit number (" + r.message() + ")");
+    }
+    if (number == 0) break;  // a record numbered 0 ends the list
+    if (number < 1 || number > n) {
+      stop_at_line(file, l.number, "routing unit " + std::to_string(number) + " outside 1.." + std::to_string(n) +
+                                       " of object.cnt");
+    }
+    ROUTING_UNIT& u = ru(number);
+    plat::ListReader r{std::string_view(l.text)};
+    r >> number >> u.name >> u.spare_name_1 >> u.spare_name_2 >> u.topography_name >> u.field_name;
+    check_read(r, file, l.number, "a number and five names");
+
+    const int ntopo = counts.topography_count < topo_db.ubound() ? counts.topography_count : topo_db.ubound();
+    for (int j = 1; j <= ntopo; ++j) {
+      if (topo_db(j).name == u.topography_name) {
+        u.topography_index = j;
+        break;
+      }
+    }
+    const int nfield = counts.field_count < field_db.ubound() ? counts.field_count : field_db.ubound();
+    for (int j = 1; j <= nfield; ++j) {
+      if (field_db(j).name == u.field_name) {
+        u.field_index = j;
+        u.field_length = field_db(j).field_len;
+        u.field_width = field_db(j).field_wid;
+        u.field_angle = field_db(j).field_ang;
+        break;
+      }
+    }
+  }
+}
+
+void rout_unit_read() {
+  using objects_module::spatial_object;
+  const auto& oc = object_counts_module::object_counts;
+  const int n = oc.ru;
+  const auto& names = input_file_module::input_file_names.routing_unit;
+  ru_def.allocate(1, n);
+
+  // Elements, stored by their number.
+  const std::string ele_file = names.rout_unit_ele.str();
+  std::vector<TextLine> lines;
+  const bool have_ele = !null_name(ele_file) && read_text_lines(ele_file, IN_UNIT, 2, lines) > 0;
+  int m = 0;
+  std::vector<int> ids;
+  for (const TextLine& l : lines) {
+    int e = 0;
+    plat::ListReader r{std::string_view(l.text)};
+    r >> e;
+    if (r.iostat() != 0) stop_at_line(ele_file, l.number, "unreadable element number (" + r.message() + ")");
+    if (e < 1) stop_at_line(ele_file, l.number, "element number " + std::to_string(e) + " below 1");
+    ids.push_back(e);
+    if (e > m) m = e;
+  }
+  ru_elem.allocate(1, m);
+  ru_elem_members.allocate(1, m, 0);
+  std::vector<bool> given(static_cast<std::size_t>(m) + 1, false);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const TextLine& l = lines[i];
+    const int e = ids[i];
+    if (given[static_cast<std::size_t>(e)]) stop_at_line(ele_file, l.number, "element " + std::to_string(e) + " given twice");
+    given[static_cast<std::size_t>(e)] = true;
+    RU_ELEMENT& el = ru_elem(e);
+    int number = 0;
+    plat::ListReader r{std::string_view(l.text)};
+    r >> number >> el.name >> el.obtyp >> el.obtyp_no >> el.frac >> el.dr_name;
+    check_read(r, ele_file, l.number, "number, name, object type, object number, fraction and delivery-ratio name");
+    el.ele_line = l.number;
+    const int t = element_type(el.obtyp.view());
+    if (t == objects_module::OBJ_NONE) {
+      stop_at_line(ele_file, l.number, "element object type " + el.obtyp.str() +
+                                           " (hru, hlt, ru, cha, res, exc, dr, out or vkc expected)");
+    }
+    const int count = object_type_count(t);
+    if (el.obtyp_no < 1 || el.obtyp_no > count) {
+      stop_at_line(ele_file, l.number, "element object " + el.obtyp.str() + " " + std::to_string(el.obtyp_no) +
+                                           ", but object.cnt counts " + std::to_string(count > 0 ? count : 0));
+    }
+    el.obj = first_object_number(t) + el.obtyp_no - 1;
+  }
+
+  // Element lists of the units, in unit order.
+  const std::string def_file = names.rout_unit_def.str();
+  std::vector<TextLine> defs;
+  const bool have_def = !null_name(def_file) && read_text_lines(def_file, IN_UNIT, 2, defs) > 0;
+  if (have_def && !defs.empty() && !have_ele) {
+    plat::stop(" " + def_file + " lists routing-unit elements but " + ele_file + " is missing");
+  }
+  for (int i = 1; i <= n && i <= static_cast<int>(defs.size()); ++i) {
+    const TextLine& l = defs[static_cast<std::size_t>(i - 1)];
+    RU_DEFINITION& d = ru_def(i);
+    int number = 0, c = 0;
+    {
+      plat::ListReader r{std::string_view(l.text)};
+      r >> number >> d.name >> c;
+      check_read(r, def_file, l.number, "number, name and element count");
+    }
+    if (c <= 0) continue;
+    std::vector<int> compact(static_cast<std::size_t>(c), 0);
+    {
+      plat::ListReader r{std::string_view(l.text)};
+      r >> number >> d.name >> c;
+      for (int k = 0; k < c; ++k) r >> compact[static_cast<std::size_t>(k)];
+      check_read(r, def_file, l.number, "the element entries the count announces");
+    }
+    std::vector<int> elems;
+    if (!element_list_expand(std::span<const int>(compact), m, elems)) {
+      stop_at_line(def_file, l.number, "malformed element list, or an element above the largest element " +
+                                           std::to_string(m) + " of " + ele_file);
+    }
+    d.elem_tot = static_cast<int>(elems.size());
+    d.elem.allocate(1, d.elem_tot);
+    for (int k = 1; k <= d.elem_tot; ++k) {
+      const int e = elems[static_cast<std::size_t>(k - 1)];
+      if (!given[static_cast<std::size_t>(e)]) {
+        stop_at_line(def_file, l.number, "element " + std::to_string(e) + " is not in " + ele_file);
+      }
+      d.elem(k) = e;
+      spatial_object(ru_elem(e).obj).ru_member_tot += 1;
+    }
+    spatial_object(oc.first_ru + i - 1).elem_tot = d.elem_tot;
+  }
+  for (int i = 1; i <= n; ++i) {
+    if (ru_def(i).elem_tot == 0) {
+      plat::warning(" routing unit " + std::to_string(i) + " has no elements in " + def_file + "; it passes nothing on");
+    }
+  }
+
+  // Membership of the element objects, in definition order.
+  std::vector<int> fill(static_cast<std::size_t>(spatial_object.ubound()) + 1, 0);
+  for (int i = 1; i <= spatial_object.ubound(); ++i) {
+    auto& o = spatial_object(i);
+    o.ru_numbers.allocate(1, o.ru_member_tot > 0 ? o.ru_member_tot : 0, 0);
+  }
+  for (int i = 1; i <= n; ++i) {
+    const RU_DEFINITION& d = ru_def(i);
+    for (int k = 1; k <= d.elem_tot; ++k) {
+      const int e = d.elem(k);
+      ru_elem_members(e) += 1;
+      auto& o = spatial_object(ru_elem(e).obj);
+      o.elem_pos = k;
+      o.ru_numbers(++fill[static_cast<std::size_t>(ru_elem(e).obj)]) = i;
+    }
+  }
+}

@@ -1,0 +1,7 @@
+// Daily steps of the routing water bodies that the command loop runs.
+#pragma once
+
+void aquifer_daily();
+void res_control(int& i);
+void vk_channel_control();
+void vk_channel_control_alt();

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "input/database_counts_module.h"
+#include "input/dtl_db.h"
+#include "input/dtl_read.h"
+#include "input/input_support.h"
+#include "input/landuse_db.h"
+#include "input/recall_module.h"
+#include "input/reservoir_read.h"
+#include "management/decision_table_module.h"
+#include "platform/stop.h"
+
+namespace {
+
+using database_counts_module::database_counts;
+namespace db = db_module;
+namespace dt = decision_table_module;
+
+class DecisionTables : public input_test::ProjectDir {
+ protected:
+  void SetUp() override {
+    ProjectDir::SetUp();
+    database_counts = {};
+  }
+};
+
+TEST_F(DecisionTables, ReleaseTablesFieldByFieldAndWeirLinks) {
+  copy_fixture("weir.res");
+  copy_fixture("res_rel.dtl");
+  read_weir_res();
+  recall_module::recall.allocate(0, 2);
+  recall_module::recall(1).name = "upstream";
+  recall_module::recall(2).name = "inflow1";
+  read_res_rel_dtl();
+  ASSERT_EQ(database_counts.res_rel_dtl_count, 2);
+  const auto& set = dt::res_rel_dtbls;
+  ASSERT_EQ(set.ubound(), 2);
+  EXPECT_TRUE(set(0).name.blank());
+  const auto& t = set(1);
+  EXPECT_EQ(t.name, "rel_weir");
+  ASSERT_EQ(t.num_conds, 1);
+  ASSERT_EQ(t.num_alts, 2);
+  ASSERT_EQ(t.num_acts, 3);
+  EXPECT_EQ(t.conds(1).var, "vol");
+  EXPECT_EQ(t.conds(1).ob_type, "res");
+  EXPECT_EQ(t.conds(1).limit_var, "pvol");
+  EXPECT_EQ(t.conds(1).limit_op, "*");
+  EXPECT_FLOAT_EQ(t.conds(1).limit_const, 1.f);
+  EXPECT_EQ(t.alt_entries(1, 1), "<");
+  EXPECT_EQ(t.alt_entries(1, 2), ">=");
+  EXPECT_EQ(t.acts(1).act_name, "low");
+  EXPECT_EQ(t.acts(1).target_name, "weir_two");
+  EXPECT_EQ(t.act_outcomes(1, 1), "n");
+  EXPECT_EQ(t.act_outcomes(1, 2), "y");
+  EXPECT_EQ(t.act_index(1), 2);  // the second weir record
+  EXPECT_EQ(t.act_index(2), 2);  // the point source of that name
+  EXPECT_EQ(t.act_index(3), 0);  // no weir of that name
+  EXPECT_EQ(t.alt_hit.ubound(), 2);
+
+  const auto& r = set(2);  // no conditions or alternatives
+  EXPECT_EQ(r.name, "rel_rate");
+  ASSERT_EQ(r.num_acts, 1);
+  EXPECT_FLOAT_EQ(r.acts(1).const1, 5.f);
+  EXPECT_FLOAT_EQ(r.acts(1).const2, 2.f);
+  EXPECT_TRUE(r.alt_entries.size() == 0);
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+}
+
+TEST_F(DecisionTables, LandUseChangeLinksOnTheFirst25Characters) {
+  copy_fixture("scen_lu.dtl");
+  db::lum.allocate(0, 2);
+  db::lum(1).name = "frst_lum_is_longer_than_25_chars";  // differs after 25 characters
+  db::lum(2).name = "frst_lum_is_longer_than_2";
+  database_counts.landuse_count = 2;
+  scen_lu_dtl_read();
+  ASSERT_EQ(database_counts.scen_lu_dtl_count, 1);
+  const auto& t = dt::scen_lu_dtbls(1);
+  EXPECT_EQ(t.acts(1).target_name, "frst_lum_is_longer_than_2");
+  EXPECT_EQ(t.act_index(1), 2);
+}
+
+TEST_F(DecisionTables, ScheduledTableListFindsTablesByName) {
+  copy_fixture("scen_lu.dtl");
+  copy_fixture("scen_dtl.upd");
+  scen_lu_dtl_read();
+  read_scen_dtl_upd();
+  ASSERT_EQ(database_counts.scen_dtl_upd_count, 3);
+  const auto& u = db::scen_dtbl_upd;
+  EXPECT_EQ(u(1).num, 1);
+  EXPECT_EQ(u(1).typ, "lu_change");
+  EXPECT_EQ(u(1).dtbl, 1);
+  EXPECT_EQ(u(2).dtbl, 0);  // runs the empty table 0
+  std::string d = diagnostics();
+  EXPECT_EQ(diagnostic_lines(), 1) << d;  // the kind "river" is run by nobody
+  EXPECT_NE(d.find("river"), std::string::npos) << d;
+}
+
+TEST_F(DecisionTables, ShortFilesKeepTheDeclaredCountAndEmptyTables) {
+  put("res_rel.dtl",
+      "title\n3\nheader\n"
+      "heading\nonly_one 0 1 0\nconds\nacts\n---\n");
+  read_res_rel_dtl();
+  EXPECT_EQ(database_counts.res_rel_dtl_count, 3);
+  ASSERT_EQ(dt::res_rel_dtbls.ubound(), 3);
+  EXPECT_EQ(dt::res_rel_dtbls(1).name, "only_one");
+  EXPECT_TRUE(dt::res_rel_dtbls(2).name.blank());
+  EXPECT_EQ(dt::res_rel_dtbls(3).num_acts, 0);
+
+  put("scen_dtl.upd", "title\n0\nheader\n");
+  read_scen_dtl_upd();
+  EXPECT_EQ(database_counts.scen_dtl_upd_count, 0);
+  EXPECT_EQ(db::scen_dtbl_upd.ubound(), 0);
+}
+
+TEST_F(DecisionTables, MissingFilesLeaveTheEmptyTableZero) {
+  read_res_rel_dtl();
+  scen_lu_dtl_read();
+  read_scen_dtl_upd();
+  EXPECT_EQ(dt::res_rel_dtbls.ubound(), 0);
+  EXPECT_EQ(dt::scen_lu_dtbls.ubound(), 0);
+  EXPECT_EQ(db::scen_dtbl_upd.ubound(), 0);
+  EXPECT_EQ(database_counts.res_rel_dtl_count + database_counts.scen_lu_dtl_count +
+                database_counts.scen_dtl_upd_count,
+            0);
+}
+
+TEST_F(DecisionTables, NegativeCountsStop) {
+  for (const char* text : {"title\n-1\nheader\n", "title\n1\nheader\nheading\nt -2 1 1\n"}) {
+    SCOPED_TRACE(text);
+    put("res_rel.dtl", text);
+    EXPECT_THROW(read_res_rel_dtl(), plat::StopRun);
+  }
+}
+
+}  // namespace

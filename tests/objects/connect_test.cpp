@@ -1,0 +1,252 @@
+// Connection files, link resolution and the command order.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control/object_counts_module.h"
+#include "objects/hyd_connect.h"
+#include "objects/objects_module.h"
+#include "objects/read_con_file.h"
+#include "platform/stop.h"
+#include "project_support.h"
+
+using namespace objects_module;
+using objects_test::con_file;
+using objects_test::con_line;
+
+namespace {
+
+// Object numbers in command order.
+std::vector<int> command_order() {
+  std::vector<int> order;
+  for (int i = object_counts_module::object_counts.cmd_first; i != 0; i = spatial_object(i).next_cmd) order.push_back(i);
+  return order;
+}
+
+}  // namespace
+
+TEST(ConnectionFile, ReadsEveryColumnOfAnObjectLine) {
+  objects_test::Project p;
+  p.counts({.hru = 1, .cha = 3});
+  p.put("hru.con", con_file("1, hru001, 1, 12.5, 45.1, -93.2, 250, 1, sta1, 0, 0, null, 1, cha, 3, tot, 1.0\n"));
+  number_objects();
+  read_con_file("hru.con", "hru", 1, 1, 5, 2);
+  const SPATIAL_OBJECT& o = spatial_object(1);
+  EXPECT_EQ(o.num, 1);
+  EXPECT_EQ(o.name, "hru001");
+  EXPECT_EQ(o.gis_id, 1);
+  EXPECT_FLOAT_EQ(o.area_ha, 12.5f);
+  EXPECT_FLOAT_EQ(o.lat, 45.1f);
+  EXPECT_FLOAT_EQ(o.long_, -93.2f);
+  EXPECT_FLOAT_EQ(o.elev, 250.0f);
+  EXPECT_EQ(o.props, 1);
+  EXPECT_EQ(o.wst_name, "sta1");
+  EXPECT_EQ(o.rule, "null");
+  ASSERT_EQ(o.src_tot, 1);
+  EXPECT_EQ(o.obtyp_out(1), "cha");
+  EXPECT_EQ(o.obtyp_noout(1), 3);
+  EXPECT_EQ(o.htyp_out(1), "tot");
+  EXPECT_FLOAT_EQ(o.frac_out(1), 1.0f);
+  EXPECT_FLOAT_EQ(o.drain_area, 12.5f);  // an HRU drains its own area
+  EXPECT_EQ(o.hd.size(), 5);
+  EXPECT_EQ(o.hyd_flo.extent(1), 2);
+}
+
+TEST(ConnectionFile, ObjectWithoutLinksAndDrainAreaByType) {
+  objects_test::Project p;
+  p.counts({.cha = 1});
+  p.put("channel.con", con_file(con_line(1, "ch1", 30.0f)));
+  number_objects();
+  read_con_file("channel.con", "chan", 1, 1, 3, 2);
+  const SPATIAL_OBJECT& o = spatial_object(1);
+  EXPECT_EQ(o.src_tot, 0);
+  ASSERT_EQ(o.obtyp_noout.size(), 1);
+  EXPECT_EQ(o.obtyp_noout(1), 0);
+  EXPECT_FALSE(o.frac_out.allocated());
+  EXPECT_FLOAT_EQ(o.drain_area, 0.0f);
+}
+
+TEST(ConnectionFile, BadFilesStopNamingFileAndLine) {
+  struct Case {
+    std::string content;  // empty: no file
+    std::string message_part;
+  };
+  const std::string title = "t\nh\n";
+  const Case cases[] = {
+      {"", "Cannot find connection file channel.con"},
+      {"only a title\n", "title or header line missing"},
+      {title + con_line(1, "a", 1.0f), "holds 1 object lines; object.cnt counts 2"},
+      {title + "1 a 1 1.0 45 -93\n", "line 3: fewer than the 13 values"},
+      {title + "1 a 1 one 45 -93 250 1 s 0 0 null 0\n", "line 3: unreadable object data"},
+      {title + "1 a 1 1.0 45 -93 250 1 s 0 0 null 2 out 1 tot 1.0\n", "line 3: SRC_TOT is 2"},
+      {title + "7 a 1 1.0 45 -93 250 1 s 0 0 null 0\n", "object number 7 outside 1..2"},
+  };
+  for (const auto& c : cases) {
+    objects_test::Project p;
+    p.counts({.cha = 2});
+    if (!c.content.empty()) p.put("channel.con", c.content);
+    number_objects();
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(read_con_file("channel.con", "chan", 1, 2, 3, 2), plat::StopRun);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message_part), std::string::npos) << out;
+  }
+}
+
+TEST(ConnectionFile, LongFileNamesAreUsedWhole) {
+  objects_test::Project p;
+  p.counts({.outlet = 1});
+  p.put("a_connection_file_name.con", con_file(con_line(1, "out1", 1.0f)));
+  number_objects();
+  read_con_file("a_connection_file_name.con", "outlet", 1, 1, 1, 2);
+  EXPECT_EQ(spatial_object(1).name, "out1");
+}
+
+TEST(ConnectionFile, AquiferLinksDropOnlyTheAquiferLinksWhenGroundwaterReplacesAquifers) {
+  struct Case {
+    int gwflow, karstel, src_tot_expected;
+  };
+  const Case cases[] = {{0, 0, 3}, {4, 0, 2}, {0, 2, 2}};
+  for (const auto& c : cases) {
+    objects_test::Project p;
+    p.counts({.gwflow = c.gwflow, .karstel = c.karstel, .aqu = 1, .cha = 2});
+    p.put("channel.con", con_file(con_line(1, "c1", 1.0f, "aqu 1 rhg 0.4 cha 2 tot 0.5 res 1 tot 0.1") +
+                                  con_line(2, "c2", 1.0f)));
+    number_objects();
+    read_con_file("channel.con", "chan", object_counts_module::object_counts.first_cha, 2, 3, 2);
+    const SPATIAL_OBJECT& o = spatial_object(object_counts_module::object_counts.first_cha);
+    ASSERT_EQ(o.src_tot, c.src_tot_expected);
+    if (c.src_tot_expected == 2) {
+      // The remaining links keep their own values and order.
+      EXPECT_EQ(o.obtyp_out(1), "cha");
+      EXPECT_FLOAT_EQ(o.frac_out(1), 0.5f);
+      EXPECT_EQ(o.obtyp_out(2), "res");
+      EXPECT_FLOAT_EQ(o.frac_out(2), 0.1f);
+    }
+  }
+}
+
+TEST(CommandOrder, UpstreamFirstForTwoChannels) {
+  objects_test::Project p;
+  p.counts({.cha = 2});
+  p.put("channel.con", con_file(con_line(1, "c1", 1.0f) + con_line(2, "c2", 1.0f, "cha 1 tot 1.0")));
+  hyd_connect();
+  EXPECT_EQ(command_order(), (std::vector<int>{2, 1}));
+  EXPECT_EQ(spatial_object(2).cmd_pass, 1);
+  EXPECT_EQ(spatial_object(1).cmd_pass, 2);
+  EXPECT_EQ(spatial_object(1).prev_cmd, 2);
+  EXPECT_EQ(spatial_object(1).next_cmd, 0);
+}
+
+TEST(CommandOrder, LongChainNumberedDownstreamFirstIsNotALoop) {
+  // Outlet i sends to outlet i - 1: each pass places only one object, far more passes than any
+  // fixed limit of 1000.
+  const int n = 1500;
+  objects_test::Project p;
+  p.counts({.outlet = n});
+  std::string lines = con_line(1, "o1", 1.0f);
+  for (int i = 2; i <= n; ++i) lines += con_line(i, "o" + std::to_string(i), 1.0f, "out " + std::to_string(i - 1) + " tot 1.0");
+  p.put("outlet.con", con_file(lines));
+  hyd_connect();
+  const std::vector<int> order = command_order();
+  ASSERT_EQ(static_cast<int>(order.size()), n);
+  for (int k = 0; k < n; ++k) EXPECT_EQ(order[static_cast<std::size_t>(k)], n - k);
+  EXPECT_EQ(spatial_object(1).cmd_pass, n);
+}
+
+TEST(CommandOrder, LoopWritesLoopingConAndStopsWithStatusOne) {
+  objects_test::Project p;
+  p.counts({.cha = 3});
+  p.put("channel.con", con_file(con_line(1, "c1", 1.0f, "cha 2 tot 1.0") + con_line(2, "c2", 1.0f, "cha 1 tot 1.0") +
+                                con_line(3, "c3", 1.0f)));
+  testing::internal::CaptureStdout();
+  try {
+    hyd_connect();
+    FAIL() << "a loop must stop the run";
+  } catch (const plat::StopRun& s) {
+    EXPECT_EQ(s.status, 1);
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("ERROR - An infinite loop is detected in the connect file(s)"), std::string::npos);
+  EXPECT_NE(out.find("(review looping.con file for more info)"), std::string::npos);
+  const std::string looping = p.get("looping.con");
+  EXPECT_EQ(looping.rfind(" LOOPING.CON CHECKING INFINITE LOOPS\n", 0), 0u) << looping;
+  EXPECT_NE(looping.find(" chan     1 1 chan     2\n"), std::string::npos) << looping;
+  EXPECT_NE(looping.find(" chan     2 1 chan     1\n"), std::string::npos) << looping;
+  EXPECT_EQ(looping.find("chan    3"), std::string::npos) << looping;  // placed, not listed
+}
+
+TEST(CommandOrder, UnknownReceiverTypeIsIgnoredWithAWarning) {
+  objects_test::Project p;
+  p.counts({.outlet = 2});
+  p.put("outlet.con", con_file(con_line(1, "o1", 1.0f, "rec 1 tot 1.0") + con_line(2, "o2", 1.0f)));
+  hyd_connect();
+  EXPECT_EQ(spatial_object(1).obj_out(1), 0);
+  EXPECT_EQ(spatial_object(2).in_tot, 0);
+  EXPECT_EQ(command_order(), (std::vector<int>{1, 2}));
+  EXPECT_NE(p.get("diagnostics.out").find("outlet.con line 3: outflow link 1: receiver type rec"), std::string::npos);
+}
+
+TEST(CommandOrder, BadLinksStopNamingFileAndLine) {
+  struct Case {
+    const char* links;
+    const char* message_part;
+  };
+  const Case cases[] = {
+      {"out 3 tot 1.0", "outlet.con line 3: outflow link 1 goes to out 3, but object.cnt counts 2"},
+      {"out 0 tot 1.0", "goes to out 0"},
+      {"cha 1 tot 1.0", "goes to cha 1, but object.cnt counts 0"},
+      {"out 2 xyz 1.0", "unknown hydrograph code xyz"},
+      {"out 2 til 1.0", "hydrograph code til but a outlet object has only 1 outflow hydrographs"},
+  };
+  for (const auto& c : cases) {
+    objects_test::Project p;
+    p.counts({.outlet = 2});
+    p.put("outlet.con", con_file(con_line(1, "o1", 1.0f, c.links) + con_line(2, "o2", 1.0f)));
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(hyd_connect(), plat::StopRun) << c.links;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message_part), std::string::npos) << out;
+  }
+}
+
+TEST(CommandOrder, ExportCoefficientObjectsArePlacedButNeverRun) {
+  objects_test::Project p;
+  p.counts({.exco = 1, .outlet = 1});
+  p.put("exco.con", con_file(con_line(1, "ex1", 1.0f, "out 1 tot 1.0")));
+  p.put("outlet.con", con_file(con_line(1, "o1", 1.0f)));
+  hyd_connect();
+  const int ex = object_counts_module::object_counts.first_exco;
+  EXPECT_EQ(spatial_object(ex).ordered, 1);
+  EXPECT_EQ(spatial_object(ex).cmd_pass, 1);
+  EXPECT_EQ(command_order(), (std::vector<int>{object_counts_module::object_counts.first_outlet}));
+}
+
+TEST(CommandOrder, InflowListsAndDrainageAreas) {
+  // Two outlets feed a third with fractions; the area report lists the drainage areas.
+  objects_test::Project p;
+  p.counts({.recall = 2, .outlet = 1});
+  p.put("outlet.con", con_file(con_line(1, "o1", 0.0f)));
+  p.put("recall.con", con_file(con_line(1, "r1", 100.0f, "out 1 tot 0.5") + con_line(2, "r2", 40.0f, "out 1 tot 1.0")));
+  p.put("recall.rec", "recall list\nid name typ file\n1 r1 4 null\n2 r2 4 null\n");
+  hyd_connect();
+  const auto& oc = object_counts_module::object_counts;
+  const SPATIAL_OBJECT& out = spatial_object(oc.first_outlet);
+  ASSERT_EQ(out.in_tot, 2);
+  EXPECT_EQ(out.obj_in(1), oc.first_recall);
+  EXPECT_EQ(out.obj_in(2), oc.first_recall + 1);
+  EXPECT_EQ(out.obtyp_in(1), "recall");
+  EXPECT_FLOAT_EQ(out.frac_in(1), 0.5f);
+  EXPECT_EQ(spatial_object(oc.first_recall).rcv_pos(1), 1);
+  EXPECT_EQ(spatial_object(oc.first_recall + 1).rcv_pos(1), 2);
+  EXPECT_FLOAT_EQ(out.drain_area, 90.0f);  // 0.5 x 100 + 40
+  const std::string area = p.get("area_calc.out");
+  std::istringstream lines(area);
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) ++count;
+  EXPECT_EQ(count, 3);  // two recall objects and the outlet
+  EXPECT_NE(area.find(" 3 outlet   1 0 90 2 recall   1 1 0.5 100 100 recall   2 2 1 40 40\n"), std::string::npos) << area;
+}
