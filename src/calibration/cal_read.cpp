@@ -1,3 +1,11 @@
 #include "calibration/cal_read.h"
 
-void cal_read_dispatch() {}
+#include "input/catunit_read.h"
+#include "input/plant_gro_read.h"
+
+// Plant-growth soft data come before the region files; the recall catchment units after
+// the aquifer, channel and reservoir ones.
+void cal_read_dispatch() {
+  read_plant_gro_sft();
+  read_rec_catunit();
+}

@@ -106,6 +106,7 @@ struct WEATHER_GENERATOR {
   REAL12 solar_mean;    // MJ/m2/day
   REAL12 dewpoint_mean; // deg C, or relative humidity as a fraction (rh_input 1)
   REAL12 wind_mean;     // m/s
+  int urban_region = 1;  // region of the urban storm-load regressions; no input sets another
 };
 
 struct WEATHER_GENERATOR_DERIVED {
@@ -197,5 +198,7 @@ inline int iwgn_cur = 0;
 // Days whose station weather has been computed since the program started (never reset, so
 // that work due once a day can tell the days apart across re-runs of the time loop).
 inline long cli_day_count = 0;
+// Value of cli_day_count when the elevation-lapse terms were last computed; -1 before.
+inline long lapse_day = -1;
 
 }  // namespace climate_module

@@ -1,5 +1,6 @@
 #include "climate/weather_sta.h"
 
+#include <cstring>
 #include <string>
 
 #include "climate/cli_read_util.h"
@@ -81,11 +82,8 @@ void link_station(WEATHER_STATION& s) {
 }  // namespace
 
 bool cli_is_sim(const plat::Chr<50>& name) {
-  if (name.c[0] != 's' || name.c[1] != 'i' || name.c[2] != 'm') return false;
-  for (int i = 3; i < 50; ++i) {
-    if (name.c[i] != ' ') return false;
-  }
-  return true;
+  static const plat::Chr<50> sim("sim");
+  return std::memcmp(name.c, sim.c, sizeof(sim.c)) == 0;
 }
 
 bool cli_wgn_valid(int iwst) {

@@ -14,6 +14,14 @@
 #include "control/sim_clock.h"
 #include "control/time_module.h"
 #include "hru/hru_daily_zero.h"
+#include "hru/hru_module.h"
+#include "hru/hru_sched_year_end.h"
+#include "input/dtl_db.h"
+#include "management/biomix.h"
+#include "management/crop_yield.h"
+#include "management/decision_table_module.h"
+#include "management/decision_tables.h"
+#include "input/database_counts_module.h"
 #include "input/manure_allocation_module.h"
 #include "kv4n/kv4n_module.h"
 #include "linkage/qlnk_module.h"
@@ -21,7 +29,11 @@
 #include "management/water_allocation.h"
 #include "management/water_allocation_module.h"
 #include "objects/command_loop.h"
+#include "objects/objects_module.h"
 #include "output/landscape_output_writers.h"
+#include "output/landscape_output_year_end.h"
+#include "output/routing_output_year_end.h"
+#include "plant/plant_age.h"
 #include "platform/format.h"
 #include "platform/sysutil.h"
 #include "platform/units.h"
@@ -54,6 +66,55 @@ void linkage_day_reset() {
   if (kv4n_module::kv4n_control.active == 1) q.well_load_grid.fill(0.0f);
 }
 
+// Object latitude of HRU j, degrees.
+float hru_latitude(int j) {
+  if (!hru_module::hru.in_bounds(j)) return 0.0f;
+  const int ob = hru_module::hru(j).obj_no;
+  const auto& so = objects_module::spatial_object;
+  return so.in_bounds(ob) ? so(ob).lat : 0.0f;
+}
+
+// Decision tables scheduled for every day: "basin" tables run once, "lu_change" tables once
+// for every HRU.
+void scheduled_decision_tables() {
+  using decision_table_module::scen_lu_dtbls;
+  const auto& upd = db_module::scen_dtbl_upd;
+  // The object handed to a "basin" table is the index that the last loop using it left.
+  static int ob = 0;
+  static int iob = 0;
+  const int count = database_counts_module::database_counts.scen_dtl_upd_count;
+  for (int i = 1; i <= count && upd.in_bounds(i); ++i) {
+    int id = upd(i).dtbl;
+    if (!scen_lu_dtbls.in_bounds(id)) continue;
+    decision_table_module::current_dtbl = &scen_lu_dtbls(id);
+    if (upd(i).typ == "basin") {
+      dtbl_conditions(ob, id);
+      dtbl_actions(ob, iob, id);
+    } else if (upd(i).typ == "lu_change") {
+      for (int j = 1; j <= object_counts_module::object_counts.hru; ++j) {
+        ob = j;
+        dtbl_conditions(ob, id);
+        dtbl_actions(ob, iob, id);
+      }
+    }
+  }
+}
+
+// Year-end work of the accumulators, the soil, the plants and the schedules.
+void year_end() {
+  const auto& oc = object_counts_module::object_counts;
+  if (oc.hru > 0) crop_yield_basin_year_end();
+  hru_lte_output_year_reset();
+  vk_channel_output_year_reset();
+  for (int j = 1; j <= oc.hru; ++j) {
+    hru_output_year_reset(j);
+    hru_biomix_year_end(j);
+    plant_age_year_end(j);
+    // South of the equator the schedule year ends on day 181 instead.
+    if (hru_latitude(j) >= 0.0f) hru_sched_year_end(j);
+  }
+}
+
 // One simulated day; the date is in sim_time.jday.
 void simulate_day() {
   auto& t = time_module::sim_time;
@@ -83,6 +144,7 @@ void simulate_day() {
   if (oc.hru > 0) hru_daily_zero();
   cli_station_daily();
   atmo_dep_index();
+  scheduled_decision_tables();
   linkage_day_reset();
 
   using water_allocation_module::wallo;
@@ -92,6 +154,12 @@ void simulate_day() {
   for (int i = 1; i <= manure_allocation_module::manure_allo_count; ++i) manure_allo_daily(i);
 
   object_command_loop();
+
+  if (t.jday == 181) {
+    for (int j = 1; j <= oc.hru; ++j) {
+      if (hru_latitude(j) < 0.0f) hru_sched_year_end(j);
+    }
+  }
 }
 
 }  // namespace
@@ -139,6 +207,7 @@ void time_control() {
     if (t.day_end_yr >= t.day_start) t.jday = t.day_end_yr;
 
     calib_region_wb_sum();
+    year_end();
     t.yr += 1;
   }
 

@@ -36,6 +36,9 @@ struct DATABASE_COUNTS {
   int salt_res_count = 0;       // "salt_res"
   int reservoir_res_count = 0;  // "reservoir.res"
   int hydrology_cha_count = 0;  // "hydrology.cha"
+  int initial_cha_count = 0;    // "initial.cha"
+  int nutrients_cha_count = 0;  // "nutrients.cha"
+  int sediment_cha_count = 0;   // "sediment.cha"
   int channel_cha_count = 0;    // "channel.cha": the largest id
   int aquifer_aqu_count = 0;    // "aquifer.aqu": data lines
   int hydrology_wet_count = 0;  // "hydrology.wet"

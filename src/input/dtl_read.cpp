@@ -1,12 +1,12 @@
 #include "input/dtl_read.h"
 
-#include <new>
 #include <string>
 
 #include "control/input_file_module.h"
 #include "input/database_counts_module.h"
 #include "input/dtl_db.h"
 #include "input/landuse_db.h"
+#include "input/recall_module.h"
 #include "input/reservoir_db.h"
 #include "input/table_reader.h"
 #include "management/decision_table_module.h"
@@ -26,17 +26,14 @@ void check_count(const dbio::InputFile& f, int n, const char* what) {
 
 // Lists sized by the counts of a table line.
 void allocate_table(const dbio::InputFile& f, DECISION_TABLE& t) {
-  try {
-    t.conds.allocate(1, t.num_conds);
-    t.alt_entries.allocate(1, t.num_conds, 1, t.num_alts);
-    t.acts.allocate(1, t.num_acts);
-    t.act_outcomes.allocate(1, t.num_acts, 1, t.num_alts);
-    t.alt_hit.allocate(1, t.num_alts);
-    t.act_index.allocate(1, t.num_acts, 0);
-    t.act_index2.allocate(1, t.num_acts, 0);
-  } catch (const std::bad_alloc&) {
-    dbio::stop_line(f, "decision table " + t.name.str() + " is too large to hold");
-  }
+  const std::string what = "decision table " + t.name.str();
+  dbio::allocate_checked(f, t.conds, what, 1, t.num_conds);
+  dbio::allocate_checked(f, t.alt_entries, what, 1, t.num_conds, 1, t.num_alts);
+  dbio::allocate_checked(f, t.acts, what, 1, t.num_acts);
+  dbio::allocate_checked(f, t.act_outcomes, what, 1, t.num_acts, 1, t.num_alts);
+  dbio::allocate_checked(f, t.alt_hit, what, 1, t.num_alts);
+  dbio::allocate_checked(f, t.act_index, what, 1, t.num_acts);
+  dbio::allocate_checked(f, t.act_index2, what, 1, t.num_acts);
 }
 
 // Reads one table; false at the end of the file.
@@ -90,7 +87,7 @@ int dtbl_file_read(std::string_view name, plat::Array1<DECISION_TABLE>& set, boo
   }
   check_count(f, n, "the number of tables");
   if (!f.skip_line()) return 0;
-  set.allocate(0, n);
+  dbio::allocate_checked(f, set, "the number of tables", 0, n);
   for (int i = 1; i <= n; ++i)
     if (!read_one_table(f, set(i), separator)) break;
   return n;
@@ -106,8 +103,12 @@ void read_res_rel_dtl() {
     for (int k = 1; k <= t.num_acts; ++k) {
       const auto& a = t.acts(k);
       if (!(a.act_type == "release")) continue;
-      if (a.option == "weir")
+      if (a.option == "weir") {
         t.act_index(k) = dbio::find_name(db::res_weir, database_counts.weir_res_count, a.target_name.view());
+      } else if (a.option == "meas") {
+        const auto& rec = recall_module::recall;
+        t.act_index(k) = dbio::find_name(rec, rec.ubound(), a.target_name.view());
+      }
     }
   }
   database_counts.res_rel_dtl_count = n;
@@ -143,7 +144,7 @@ void read_scen_dtl_upd() {
     if (!dbio::record_read_ok(r)) return;
   }
   check_count(f, m, "the number of scheduled tables");
-  upd.allocate(0, m);
+  dbio::allocate_checked(f, upd, "the number of scheduled tables", 0, m);
   database_counts.scen_dtl_upd_count = m;
   if (!f.skip_item_line()) return;
   const auto& tables = decision_table_module::scen_lu_dtbls;

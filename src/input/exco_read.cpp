@@ -1,3 +1,116 @@
 #include "input/exco_read.h"
 
-void exco_read() {}
+#include <string>
+
+#include "constituents/constituent_mass_module.h"
+#include "constituents/exco_path.h"
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
+#include "input/database_counts_module.h"
+#include "input/exco_db.h"
+#include "input/table_reader.h"
+#include "objects/con_support.h"
+#include "objects/objects_module.h"
+#include "platform/stop.h"
+
+using database_counts_module::database_counts;
+using input_file_module::input_file_names;
+namespace db = db_module;
+
+namespace {
+
+// The "exco.exc" record of every export-coefficient object, 0 (reported) when its record
+// number names no record: such an object releases nothing.
+int exco_record(int iob) {
+  const int p = objects_module::spatial_object(iob).props;
+  if (p >= 1 && p <= database_counts.exco_count) return p;
+  plat::warning(con_where(iob) + ": export-coefficient record " + std::to_string(p) + " is not in " +
+                input_file_names.exco.exco_exc.str() + " (" + std::to_string(database_counts.exco_count) +
+                " records); the object releases nothing");
+  return 0;
+}
+
+void exco_objects_for_each(void (*f)(int iob, int rec)) {
+  const auto& oc = object_counts_module::object_counts;
+  for (int k = 1; k <= oc.exco; ++k) {
+    const int iob = oc.first_exco + k - 1;
+    f(iob, exco_record(iob));
+  }
+}
+
+}  // namespace
+
+void exco_read() {
+  database_counts.exco_count = dbio::read_table(
+      input_file_names.exco.exco_exc.view(), db::exco_db, [](plat::ListReader& r, db::EXCO_DEF& e) {
+        r >> e.name >> e.om_name >> e.pest_name >> e.path_name >> e.hmet_name >> e.salt_name;
+      });
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  read_exco_om_exc();
+  if (cat.pest_list.num > 0) read_exco_pest_exc();
+  if (cat.path_list.num > 0) exco_read_path();
+  if (cat.hmet_list.num > 0) exco_hmet_exc_read();
+  if (cat.salt_list.num > 0) exco_salt_exc_read();
+}
+
+// Organic-mineral loads: the first outflow hydrograph of every object becomes the load set
+// of its record.
+void read_exco_om_exc() {
+  const int m = dbio::read_table(input_file_names.exco.exco_om_exc.view(), db::exco_om,
+                                 [](plat::ListReader& r, db::EXCO_OM_SET& s) {
+                                   r >> s.name;
+#define X(f) r >> s.load.f;
+                                   PLOV_HYD_SUM_FIELDS(X)
+#undef X
+                                   r >> s.load.temp;
+                                 });
+  database_counts.exco_om_count = m;
+  const int n = database_counts.exco_count;
+  db::exco_om_pos.allocate(1, n, 0);
+  for (int i = 1; i <= n; ++i) db::exco_om_pos(i) = dbio::find_name(db::exco_om, m, db::exco_db(i).om_name.view());
+
+  exco_objects_for_each([](int iob, int rec) {
+    auto& ob = objects_module::spatial_object(iob);
+    if (ob.hd.ubound() < 1) return;
+    ob.hd(1) = rec > 0 ? db::exco_om(db::exco_om_pos(rec)).load : hydrograph_module::hyd_zero;
+  });
+}
+
+// Pesticide loads: one value per pesticide of the constituent list. A record whose pesticide
+// set is "null", or names no set, releases no pesticide.
+void read_exco_pest_exc() {
+  const int npest = constituent_mass_module::constituent_catalog.pest_list.num;
+  dbio::TableLayout lay;
+  lay.lower = 1;
+  const int p = dbio::read_table(
+      input_file_names.exco.exco_pest_exc.view(), db::exco_pest,
+      [&](plat::ListReader& r, db::EXCO_PEST_SET& s) {
+        s.load.allocate(1, npest, 0.f);
+        r >> s.name;
+        for (int k = 1; k <= npest; ++k) r >> s.load(k);
+      },
+      lay);
+  // Sets after the end of the file release nothing.
+  for (int j = 1; j <= p; ++j)
+    if (!db::exco_pest(j).load.allocated()) db::exco_pest(j).load.allocate(1, npest, 0.f);
+  database_counts.exco_pest_count = p;
+  const int n = database_counts.exco_count;
+  db::exco_pest_pos.allocate(1, n, 0);
+  for (int i = 1; i <= n; ++i)
+    db::exco_pest_pos(i) = dbio::find_name(db::exco_pest, p, db::exco_db(i).pest_name.view());
+
+  exco_objects_for_each([](int iob, int rec) {
+    auto& oc = objects_module::object_constituents;
+    if (!oc.in_bounds(iob) || oc(iob).hd_cs.ubound() < 1) return;
+    auto& pest = oc(iob).hd_cs(1).pest;
+    const int np = constituent_mass_module::constituent_catalog.pest_list.num;
+    pest.allocate(1, np, 0.f);
+    if (rec < 1 || dbio::is_null_name(db::exco_db(rec).pest_name.view())) return;
+    const int j = db::exco_pest_pos(rec);
+    if (j > 0) pest = db::exco_pest(j).load;
+  });
+}
+
+void exco_hmet_exc_read() {}
+
+void exco_salt_exc_read() {}

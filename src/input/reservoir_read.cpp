@@ -37,18 +37,19 @@ void hydrology_res_derive(db::RES_HYDROLOGY& h) {
 }  // namespace
 
 void read_hydrology_res() {
+  const auto file = input_file_names.reservoir.hydrology_res.trim();
   database_counts.hydrology_res_count = dbio::read_table_then(
-      input_file_names.reservoir.hydrology_res.view(), db::res_hyddb,
+      file, db::res_hyddb,
       [](plat::ListReader& r, db::RES_HYDROLOGY& h) {
         r >> h.name >> h.yr_op >> h.mon_op >> h.psa >> h.pvol >> h.esa >> h.evol >> h.k_res >> h.evrsv >> h.rise_co >>
             h.fall_co;
       },
-      [](db::RES_HYDROLOGY& h, int) {
+      [&](db::RES_HYDROLOGY& h, int) {
         hydrology_res_derive(h);
         // The operation month is only compared with the current month; out of range it
         // would hold the reservoir back for the whole year or never.
         if (h.mon_op < 0 || h.mon_op > 12)
-          plat::warning("hydrology.res: record " + h.name.str() + " has operation month " + std::to_string(h.mon_op) +
+          plat::warning(std::string(file) + ": record " + h.name.str() + " has operation month " + std::to_string(h.mon_op) +
                         ", not 1 to 12");
       },
       water_body_layout());
@@ -127,7 +128,18 @@ void read_reservoir_res_cs() {
   }
 }
 
-void res_objects_assign() {}
+// Reservoir i is the object first_res + i - 1; its connection row names its "reservoir.res" record.
+void res_objects_assign() {
+  const auto& oc = object_counts_module::object_counts;
+  auto& res_ob = reservoir_module::res_ob;
+  for (int i = 1; i <= oc.res; ++i) {
+    const int iob = oc.first_res + i - 1;
+    if (!objects_module::spatial_object.in_bounds(iob) || !res_ob.in_bounds(i))
+      plat::stop("reservoir " + std::to_string(i) + " has no spatial object (object " + std::to_string(iob) + ")");
+    res_ob(i).ob = iob;
+    res_ob(i).props = objects_module::spatial_object(iob).props;
+  }
+}
 
 void res_setup() {
   read_hydrology_res();

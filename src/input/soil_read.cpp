@@ -1,6 +1,5 @@
 #include "input/soil_read.h"
 
-#include <new>
 #include <string>
 
 #include "control/input_file_module.h"
@@ -26,14 +25,6 @@ db::SOIL_DB_RECORD default_soil() {
   db::SOIL_DB_RECORD s;
   s.ly.allocate(1, 1);
   return s;
-}
-
-void allocate_layers(const dbio::InputFile& f, db::SOIL_DB_RECORD& s) {
-  try {
-    s.ly.allocate(1, s.nly);
-  } catch (const std::bad_alloc&) {
-    dbio::stop_line(f, "soil " + s.name.str() + " declares " + std::to_string(s.nly) + " layers");
-  }
 }
 
 }  // namespace
@@ -81,7 +72,7 @@ void soils_sol_read() {
       r >> s.name >> s.nly;
       if (r.end() < 0) break;
     }
-    allocate_layers(f, s);
+    dbio::allocate_checked(f, s.ly, "the layer count of soil " + s.name.str(), 1, s.nly);
     f.backspace();
     {
       plat::ListReader r(f.unit());

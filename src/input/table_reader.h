@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,17 @@ class InputFile {
 void warn_line(const InputFile& f, std::string_view what);
 // Stops the run with a message naming the file and the line read last.
 [[noreturn]] void stop_line(const InputFile& f, std::string_view what);
+
+// Creates a list sized by a count read from a file; a count too large to hold stops the run
+// with the file and line instead of failing later.
+template <class A, class... Bounds>
+void allocate_checked(const InputFile& f, A& list, std::string_view what, Bounds... bounds) {
+  try {
+    list.allocate(bounds...);
+  } catch (const std::bad_alloc&) {
+    stop_line(f, std::string(what) + " is too large to hold");
+  }
+}
 
 // One free-format line of "diagnostics.out" made of the given items (the reader warnings
 // such as "<name> not found (hydrology.cha)").

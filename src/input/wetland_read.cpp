@@ -1,5 +1,85 @@
 #include "input/wetland_read.h"
 
-void read_hydrology_wet() {}
+#include <algorithm>
+#include <string>
+
+#include "control/input_file_module.h"
+#include "input/basin_module.h"
+#include "input/database_counts_module.h"
+#include "input/table_reader.h"
+#include "input/wetland_db.h"
+#include "gwflow/gwflow_module.h"
+#include "platform/listio.h"
+#include "platform/stop.h"
+#include "platform/units.h"
+
+using database_counts_module::database_counts;
+namespace db = db_module;
+
+namespace {
+
+// The surface areas are fractions of the HRU area: a default derived from the depth is kept
+// within the HRU, and a fraction above 1 from the file is reported.
+void wet_hydrology_derive(db::WET_HYDROLOGY& w, std::string_view file) {
+  if (w.psa <= 0.f) w.psa = std::min(0.08f * w.pdep, 1.f);
+  if (w.esa <= 0.f) w.esa = std::min(1.5f * w.psa, 1.f);
+  if (w.evrsv <= 0.f) w.evrsv = 0.6f;
+  if (w.psa > 1.f || w.esa > 1.f)
+    plat::warning(std::string(file) + ": record " + w.name.str() +
+                  " has a surface-area fraction above 1 (psa " + std::to_string(w.psa) + ", esa " +
+                  std::to_string(w.esa) + ")");
+}
+
+// Bed thicknesses of the wetland-hydrology records when gwflow exchanges water with wetlands.
+void gwflow_wetland_read(int n) {
+  using namespace gwflow_module;
+  if (basin_module::basin_codes.gwflow_on != 1 || gw_control.wetl_flag != 1) return;
+  dbio::InputFile f("gwflow.wetland", 1239);
+  if (!f.is_open()) return;
+  if (plat::unit_is_open(GWFLOW_RECORD_UNIT))
+    plat::wlist(GWFLOW_RECORD_UNIT, "          found gwflow.wetland; use wetland specified bed thickness");
+  for (int i = 0; i < 5; ++i) {
+    if (!f.skip_line()) return;
+  }
+  if (n > wetl_bed_thk.ubound()) {
+    plat::warning("gwflow.wetland: " + std::to_string(n) + " wetland-hydrology records but room for " +
+                  std::to_string(wetl_bed_thk.ubound()) + " bed thicknesses; the others are not read");
+    n = wetl_bed_thk.ubound();
+  }
+  for (int i = 1; i <= n; ++i) {
+    int skip = 0;
+    float thk = 0.f;
+    plat::ListReader r(f.unit());
+    r >> skip >> thk;
+    int st = r.end();
+    if (st < 0) {
+      plat::warning("gwflow.wetland: the file ends before the bed thickness of wetland-hydrology record " +
+                    std::to_string(i) + "; the others keep 0.25 m");
+      return;
+    }
+    if (st > 0) {
+      plat::warning(r.message() + " (bed thickness kept at 0.25 m)");
+      continue;
+    }
+    wetl_bed_thk(i) = thk;
+  }
+}
+
+}  // namespace
+
+void read_hydrology_wet() {
+  dbio::TableLayout lay;
+  lay.unit = dbio::WATER_BODY_UNIT;
+  const auto file = input_file_module::input_file_names.reservoir.hydrology_wet.trim();
+  int n = dbio::read_table_then(
+      file, db::wet_hyd,
+      [](plat::ListReader& r, db::WET_HYDROLOGY& w) {
+        r >> w.name >> w.psa >> w.pdep >> w.esa >> w.edep >> w.k >> w.evrsv >> w.wet_par7 >> w.wet_par8 >>
+            w.wet_par9 >> w.wet_par10;
+      },
+      [&](db::WET_HYDROLOGY& w, int) { wet_hydrology_derive(w, file); }, lay);
+  database_counts.hydrology_wet_count = n;
+  gwflow_wetland_read(n);
+}
 
 void wet_read() {}

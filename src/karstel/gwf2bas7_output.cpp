@@ -6,6 +6,7 @@
 
 #include "karstel/gwf2bas7.h"
 #include "karstel/karstel_grid_block.h"
+#include "karstel/karstel_parameter_block.h"
 #include "karstel/utl7.h"
 #include "platform/format.h"
 
@@ -271,4 +272,18 @@ void GWF2BAS7DEALLOC(int IGRID) {
   karstel_budget_table::MAXBUDTERMS = 0;
   karstel_unit_table::IUNIT.deallocate();
   karstel_unit_table::CUNIT.deallocate();
+  namespace pb = karstel_parameter_block;
+  pb::PRMNAME.deallocate();
+  pb::PRMTYPE.deallocate();
+  pb::PRMVALUE.deallocate();
+  pb::PRMACTIVE.deallocate();
+  pb::PRMLOC.deallocate();
+  pb::PRMCLUSTER.deallocate();
+  pb::PRMINSTNAME.deallocate();
+  pb::MULTNAME.deallocate();
+  pb::MULTARRAY.deallocate();
+  pb::ZONENAME.deallocate();
+  pb::ZONEARRAY.deallocate();
+  pb::NPRMDEF = pb::NPRMCLUSTER = pb::NPVAL = pb::MULTCOUNT = pb::ZONECOUNT = 0;
+  pb::NEXTINSTNAME = 1;
 }

@@ -1,10 +1,11 @@
 // Formatted input and output through format texts such as "(4i6,2i8,2x,a,28f12.3)".
 // A format is compiled once and cached by its text. Supported edit descriptors:
 // Iw Iw.m Fw.d Ew.d Ew.dEe Dw.d ESw.d ENw.d Gw.d Gw.dEe G0 G0.d Aw A Lw nX Tn TLn TRn kP
-// 'literal' "literal" (doubled quotes inside) / : n(...) nested groups, with reversion to the
-// last top-level group when items remain. A value that does not fit its field is written as
-// asterisks. Input: fixed columns, blanks ignored, an all-blank numeric field reads as zero,
-// D or E exponents, a number without a point takes d implied decimals.
+// 'literal' "literal" (doubled quotes inside) / : n(...) nested groups, *(...) as long as items
+// remain, with reversion to the last top-level group when items remain. A value that does not
+// fit its field is written as asterisks. Input: fixed columns, blanks ignored, an all-blank numeric field reads as zero,
+// E, D or Q exponents (or a signed exponent without letter), a number without a decimal point
+// keeps its written value (no implied decimals), a short record reads as if padded with blanks.
 #pragma once
 
 #include <string>
@@ -30,7 +31,7 @@ class FmtWriter {
   FmtWriter(std::string& out, const Format& f);  // internal write; records separated by '\n'
   FmtWriter(int unit, std::string_view fmt) : FmtWriter(unit, format(fmt)) {}
   FmtWriter(std::string& out, std::string_view fmt) : FmtWriter(out, format(fmt)) {}
-  ~FmtWriter();
+  ~FmtWriter() noexcept(false);  // ends the statement; may stop the run like end()
   FmtWriter(const FmtWriter&) = delete;
   FmtWriter& operator=(const FmtWriter&) = delete;
 
@@ -62,14 +63,14 @@ class FmtWriter {
 template <class... A>
 void wfmt(int unit, std::string_view fmt, const A&... a) {
   FmtWriter w(unit, format(fmt));
-  (w << ... << a);
+  (static_cast<void>(w << a), ...);
 }
 template <class... A>
 std::string sfmt(std::string_view fmt, const A&... a) {
   std::string out;
   {
     FmtWriter w(out, format(fmt));
-    (w << ... << a);
+    (static_cast<void>(w << a), ...);
   }
   return out;
 }

@@ -1,5 +1,15 @@
 #include "water_bodies/channel_setup.h"
 
-void channel_setup() {}
+#include "input/channel_read.h"
+#include "water_bodies/cha_sediment.h"
+
+void channel_setup() {
+  initial_cha_read();
+  hyd_sed_lte_read();
+  read_hydrology_cha();
+  sediment_cha_read();
+  read_nutrients_cha();
+  channel_cha_read();
+}
 
 void cha_hyd_init() {}

@@ -38,6 +38,8 @@ void reset_climate_state() {
   co2_by_year = {};
   iwst = 0;
   iwgn_cur = 0;
+  cli_day_count = 0;
+  lapse_day = -1;
   database_counts_module::database_counts = {};
   input_file_module::input_file_names = {};
   basin_module::basin_parameters = {};

@@ -5,6 +5,7 @@
 #include "input/dtl_read.h"
 #include "input/input_support.h"
 #include "input/landuse_db.h"
+#include "input/recall_module.h"
 #include "input/reservoir_read.h"
 #include "management/decision_table_module.h"
 #include "platform/stop.h"
@@ -27,6 +28,9 @@ TEST_F(DecisionTables, ReleaseTablesFieldByFieldAndWeirLinks) {
   copy_fixture("weir.res");
   copy_fixture("res_rel.dtl");
   read_weir_res();
+  recall_module::recall.allocate(0, 2);
+  recall_module::recall(1).name = "upstream";
+  recall_module::recall(2).name = "inflow1";
   read_res_rel_dtl();
   ASSERT_EQ(database_counts.res_rel_dtl_count, 2);
   const auto& set = dt::res_rel_dtbls;
@@ -49,6 +53,7 @@ TEST_F(DecisionTables, ReleaseTablesFieldByFieldAndWeirLinks) {
   EXPECT_EQ(t.act_outcomes(1, 1), "n");
   EXPECT_EQ(t.act_outcomes(1, 2), "y");
   EXPECT_EQ(t.act_index(1), 2);  // the second weir record
+  EXPECT_EQ(t.act_index(2), 2);  // the point source of that name
   EXPECT_EQ(t.act_index(3), 0);  // no weir of that name
   EXPECT_EQ(t.alt_hit.ubound(), 2);
 

@@ -13,6 +13,11 @@
 
 namespace input_test {
 
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
 void ProjectDir::SetUp() {
   static std::atomic<int> serial{0};
   saved_cwd_ = std::filesystem::current_path();

@@ -10,6 +10,9 @@
 
 namespace input_test {
 
+// Everything a file holds.
+std::string read_file(const std::filesystem::path& path);
+
 class ProjectDir : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -5,7 +5,10 @@
 #include "input/input_support.h"
 #include "input/reservoir_db.h"
 #include "input/reservoir_read.h"
+#include "control/object_counts_module.h"
+#include "objects/objects_module.h"
 #include "water_bodies/reservoir_module.h"
+#include "water_bodies/reservoir_setup.h"
 
 namespace {
 
@@ -133,6 +136,24 @@ TEST_F(ReservoirDb, MissingFilesLeaveDefaultRecords) {
   EXPECT_EQ(db::res_weir.ubound(), 0);
   EXPECT_EQ(database_counts.hydrology_res_count + database_counts.sediment_res_count + database_counts.weir_res_count,
             0);
+}
+
+TEST_F(ReservoirDb, ReservoirsTakeTheirObjectAndRecordNumbers) {
+  auto& oc = object_counts_module::object_counts;
+  oc = {};
+  oc.res = 2;
+  oc.first_res = 3;
+  objects_module::spatial_object.allocate(1, 4);
+  objects_module::spatial_object(3).props = 5;
+  objects_module::spatial_object(4).props = 2;
+  res_allocate_init();
+  res_objects_assign();
+  EXPECT_EQ(reservoir_module::res_ob(1).ob, 3);
+  EXPECT_EQ(reservoir_module::res_ob(1).props, 5);
+  EXPECT_EQ(reservoir_module::res_ob(2).ob, 4);
+  EXPECT_EQ(reservoir_module::res_ob(2).props, 2);
+  oc = {};
+  objects_module::spatial_object.deallocate();
 }
 
 }  // namespace

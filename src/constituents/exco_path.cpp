@@ -1,0 +1,3 @@
+#include "constituents/exco_path.h"
+
+void exco_read_path() {}

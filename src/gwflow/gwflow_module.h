@@ -1,0 +1,18 @@
+// gwflow module state shared with the watershed readers.
+#pragma once
+
+#include "platform/farray.h"
+
+namespace gwflow_module {
+
+inline constexpr int GWFLOW_RECORD_UNIT = 1228;  // "gwflow_record"
+
+struct GWFLOW_CONTROL {
+  int wetl_flag = 0;  // 1: groundwater-wetland exchange
+};
+
+inline GWFLOW_CONTROL gw_control;
+// Wetland bed thickness, m, by wetland-hydrology record (one entry per HRU).
+inline plat::Array1<float> wetl_bed_thk;
+
+}  // namespace gwflow_module

@@ -1,0 +1,3 @@
+#include "hru/hru_sched_year_end.h"
+
+void hru_sched_year_end(int&) {}

@@ -1,0 +1,115 @@
+#include "input/catunit_read.h"
+
+#include <string>
+#include <vector>
+
+#include "control/element_list.h"
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
+#include "input/table_reader.h"
+#include "platform/stop.h"
+
+namespace db = db_module;
+
+void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab, int lower, int max_elem,
+                      int all_count) {
+  tab.allocate(lower, lower - 1);
+  if (!dbio::input_present(name)) return;
+  dbio::InputFile f(name, dbio::INPUT_UNIT);
+  if (!f.is_open() || !f.skip_item_line()) return;
+  int m = 0;
+  {
+    plat::ListReader r(f.unit());
+    r >> m;
+    r.end();
+    if (!dbio::record_read_ok(r)) return;
+  }
+  if (m < 0) dbio::stop_line(f, "the number of records is " + std::to_string(m));
+  if (!f.skip_item_line()) return;
+  dbio::allocate_checked(f, tab, "the number of records", lower, m);
+  std::vector<int> compact, expanded;
+  for (int i = 1; i <= m; ++i) {
+    auto& d = tab(i);
+    int num = 0, n = 0;
+    {
+      plat::ListReader r(f.unit());
+      r >> num >> d.name >> d.area >> n;
+      r.end();
+      if (!dbio::record_read_ok(r)) break;
+    }
+    if (n < 1) {
+      d.elem_tot = all_count > 0 ? all_count : 0;
+      d.elem.allocate(1, d.elem_tot);
+      for (int e = 1; e <= d.elem_tot; ++e) d.elem(e) = e;
+      continue;
+    }
+    f.backspace();
+    plat::ListReader r(f.unit());
+    r >> num >> d.name >> d.area >> n;
+    compact.clear();
+    for (int k = 0; k < n && r.iostat() == 0; ++k) {
+      int v = 0;
+      r >> v;
+      if (r.iostat() == 0) compact.push_back(v);
+    }
+    r.end();
+    bool eof = !dbio::record_read_ok(r);
+    if (!element_list_expand(compact, max_elem, expanded))
+      dbio::warn_line(f, "the element list of " + d.name.str() + " names elements outside 1 to " +
+                             std::to_string(max_elem) + "; they are left out");
+    d.elem_tot = static_cast<int>(expanded.size());
+    d.elem.allocate(1, d.elem_tot);
+    for (int k = 1; k <= d.elem_tot; ++k) d.elem(k) = expanded[static_cast<std::size_t>(k - 1)];
+    if (eof) break;
+  }
+}
+
+int catunit_ele_read(std::string_view name, plat::Array1<db::CATUNIT_ELEMENT>& tab) {
+  int mmax = 0;
+  tab.allocate(1, 0);
+  dbio::read_id_table_lines(
+      name, {}, [&](int m) {
+        mmax = m;
+        tab.allocate(1, m);
+      },
+      [&](plat::ListReader& r, int id) {
+        auto& e = tab(id);
+        r >> e.name >> e.obtyp >> e.obtyp_no >> e.val1 >> e.frac >> e.val3;
+      });
+  return mmax;
+}
+
+// Catchment units and regions of the recall objects. The element file comes first, so that
+// the lists can be checked against its elements; a unit or region with no list holds every
+// recall object.
+void read_rec_catunit() {
+  const auto& names = input_file_module::input_file_names.regions;
+  const int nrec = object_counts_module::object_counts.recall;
+  const int m = catunit_ele_read(names.rec_catunit_ele.view(), db::rec_elem);
+  catunit_def_read(names.rec_catunit_def.view(), db::rec_cat, 1, m, nrec);
+  catunit_def_read(names.rec_reg_def.view(), db::rec_reg, 1, m, nrec);
+
+  // Member objects of every region, with the element fractions (scaled by 1).
+  const int nreg = db::rec_reg.ubound();
+  db::rec_reg_members.allocate(1, nreg);
+  for (int r = 1; r <= nreg; ++r) {
+    const auto& reg = db::rec_reg(r);
+    auto& mem = db::rec_reg_members(r);
+    int valid = 0;
+    for (int k = 1; k <= reg.elem_tot; ++k) valid += db::rec_elem.in_bounds(reg.elem(k));
+    if (valid < reg.elem_tot)
+      plat::warning("region " + reg.name.str() + " of " + names.rec_reg_def.str() + " lists " +
+                    std::to_string(reg.elem_tot - valid) + " elements that " + names.rec_catunit_ele.str() +
+                    " does not hold; they are left out");
+    mem.obj.allocate(1, valid);
+    mem.frac.allocate(1, valid);
+    int j = 0;
+    for (int k = 1; k <= reg.elem_tot; ++k) {
+      const int e = reg.elem(k);
+      if (!db::rec_elem.in_bounds(e)) continue;
+      ++j;
+      mem.obj(j) = db::rec_elem(e).obtyp_no;
+      mem.frac(j) = db::rec_elem(e).frac;
+    }
+  }
+}

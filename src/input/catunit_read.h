@@ -1,0 +1,18 @@
+// Readers of catchment-unit and region files.
+#pragma once
+
+#include <string_view>
+
+#include "input/catunit_db.h"
+
+// A definition file: title, a line with the count m, header, then per record its number,
+// name, area, element count n and, when n >= 1, n compact element-list entries (which may run
+// over lines). `tab` is sized lower..m. The lists are expanded; numbers outside 1..max_elem are
+// reported and left out. A record with n < 1 lists every number 1..all_count.
+void catunit_def_read(std::string_view name, plat::Array1<db_module::CATUNIT_DEF>& tab, int lower, int max_elem,
+                      int all_count);
+// An element file: title, header, then one element per line placed by the number in its first
+// column; the table runs 1..largest number. Returns that largest number.
+int catunit_ele_read(std::string_view name, plat::Array1<db_module::CATUNIT_ELEMENT>& tab);
+
+void read_rec_catunit();

@@ -1,0 +1,100 @@
+#include "input/plant_gro_read.h"
+
+#include <string>
+#include <vector>
+
+#include "control/element_list.h"
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
+#include "hru/hru_module.h"
+#include "input/plant_gro_db.h"
+#include "input/table_reader.h"
+
+namespace db = db_module;
+
+namespace {
+
+// Reads a region line: name, plant count, element count and the compact list of HRUs. False
+// at the end of the file.
+bool read_region_line(dbio::InputFile& f, db::PLANT_GRO_REGION& g, int nhru) {
+  int n = 0;
+  {
+    plat::ListReader r(f.unit());
+    r >> g.name >> g.plant_tot >> n;
+    r.end();
+    if (!dbio::record_read_ok(r)) return false;
+  }
+  std::vector<int> elems;
+  if (n < 1) {
+    for (int e = 1; e <= nhru; ++e) elems.push_back(e);
+  } else {
+    f.backspace();
+    plat::ListReader r(f.unit());
+    r >> g.name >> g.plant_tot >> n;
+    std::vector<int> compact;
+    for (int k = 0; k < n && r.iostat() == 0; ++k) {
+      int v = 0;
+      r >> v;
+      if (r.iostat() == 0) compact.push_back(v);
+    }
+    r.end();
+    bool more = dbio::record_read_ok(r);
+    if (!element_list_expand(compact, nhru, elems))
+      dbio::warn_line(f, "region " + g.name.str() + " lists HRUs outside 1 to " + std::to_string(nhru) +
+                             "; they are left out");
+    if (!more) return false;
+  }
+  g.elem_tot = static_cast<int>(elems.size());
+  g.elem.allocate(1, g.elem_tot);
+  for (int k = 1; k <= g.elem_tot; ++k) g.elem(k) = elems[static_cast<std::size_t>(k - 1)];
+  return true;
+}
+
+}  // namespace
+
+void read_plant_gro_sft() {
+  auto& regions = db::plant_gro_regions;
+  db::plant_gro_region_count = 0;
+  regions.allocate(1, 0);
+  const auto& name = input_file_module::input_file_names.calibration.plant_gro_sft;
+  if (!dbio::input_present(name.view())) return;
+  dbio::InputFile f(name.view(), dbio::INPUT_UNIT);
+  if (!f.is_open() || !f.skip_item_line()) return;
+  int c = 0;
+  {
+    plat::ListReader r(f.unit());
+    r >> c;
+    r.end();
+    if (!dbio::record_read_ok(r)) return;
+  }
+  if (c < 0) dbio::stop_line(f, "the number of regions is " + std::to_string(c));
+  if (!f.skip_item_line()) return;
+
+  const int nhru = object_counts_module::object_counts.hru;
+  auto& hru = hru_module::hru;
+  dbio::allocate_checked(f, regions, "the number of regions", 1, c);
+  for (int k = 1; k <= c; ++k) {
+    auto& g = regions(k);
+    if (!read_region_line(f, g, nhru)) break;
+    // A later region overrides an earlier one for the same HRU.
+    for (int e = 1; e <= g.elem_tot; ++e)
+      if (hru.in_bounds(g.elem(e))) hru(g.elem(e)).plant_gro_region = k;
+    if (g.plant_tot < 1) continue;
+    if (!f.skip_item_line()) break;
+    dbio::allocate_checked(f, g.plants, "the plant count of region " + g.name.str(), 1, g.plant_tot);
+    bool eof = false;
+    for (int p = 1; p <= g.plant_tot; ++p) {
+      auto& s = g.plants(p);
+      plat::ListReader r(f.unit());
+      r >> s.plant_name;
+      r.items(s.obs, 6);
+      r.end();
+      if (!dbio::record_read_ok(r)) {
+        eof = true;
+        break;
+      }
+    }
+    if (eof) break;
+  }
+  db::plant_gro_region_count = c;
+}

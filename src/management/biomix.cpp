@@ -1,0 +1,3 @@
+#include "management/biomix.h"
+
+void hru_biomix_year_end(int&) {}

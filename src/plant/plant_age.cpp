@@ -1,0 +1,3 @@
+#include "plant/plant_age.h"
+
+void plant_age_year_end(int&) {}

@@ -1,0 +1,1676 @@
+// Format interpreter: compiles a format text into a flat list of operations once, caches it by
+// its text, and runs it for formatted writes (records appended to a unit's record buffer or to
+// a string) and formatted reads (fixed columns of records from a unit or a text).
+//
+// Output conventions (those of the common compiled-language runtimes):
+// - reals are rounded from their exact binary value, ties to even (std::to_chars);
+// - Fw.d drops the zero before the point when the field is too narrow for it and at minimal
+//   width (F0.d); negative values that round to zero keep their minus sign;
+// - Ew.d writes 0.ddddE+xx, a three-digit exponent as +xxx; kP shifts the digits;
+// - Gw.d uses the F form with d significant digits and 4 trailing blanks (e+2 with Ee) when
+//   0.1 <= |x| < 10**d after rounding to d digits, else the E form;
+// - G0 on a real is G0.9 for a float and G0.17 for a double; G0.d writes the G form without
+//   blanks, with the zero before the point and a two-digit exponent (0.500, 0.123E+05); G on
+//   an integer, logical or text acts as I, L or A;
+// - positions skipped by X, TR or T are blanks, also at the end of a record.
+#include "platform/format.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/stop.h"
+#include "platform/units.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kMaxDepth = 16;         // deepest nesting of groups
+constexpr int kMaxNumber = 100000000;  // largest width, count or repeat in a format
+
+enum class K : std::uint8_t {
+  // data edit descriptors
+  I, F, E, ES, EN, D, G, A, L,
+  // control
+  Lit, X, T, TL, TR, P, Slash, Colon, Begin, End, Stop
+};
+
+inline bool is_data(K k) { return k <= K::L; }
+
+struct Op {
+  K k = K::Stop;
+  bool has_w = false;  // A: width given
+  bool has_d = false;  // G: decimals given; I: minimum digits given (in d)
+  int rep = 1;         // repeat count (data, slash); group count, -1 unlimited (Begin)
+  int w = 0;           // width; X/T/TL/TR: count; P: scale factor
+  int d = 0;           // decimals, significant digits or I's minimum digits
+  int e = 0;           // exponent digits, 0 when not given
+  int jump = 0;        // Begin: its End; End: its Begin; Stop: where reversion resumes
+  int col = 0;         // character of the text where the item starts (1-based)
+  std::uint32_t lit_off = 0, lit_len = 0;
+};
+
+const char* kind_name(K k) {
+  switch (k) {
+    case K::I: return "I";
+    case K::F: return "F";
+    case K::E: return "E";
+    case K::ES: return "ES";
+    case K::EN: return "EN";
+    case K::D: return "D";
+    case K::G: return "G";
+    case K::A: return "A";
+    case K::L: return "L";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+class Format {
+ public:
+  std::string text;
+  std::string lits;  // the literal texts, one after the other
+  std::vector<Op> ops;
+
+  std::string_view literal(const Op& o) const { return {lits.data() + o.lit_off, o.lit_len}; }
+  // The descriptor as written, e.g. "F12.3", for messages.
+  std::string describe(const Op& o) const {
+    std::string s = kind_name(o.k);
+    if (o.k == K::A && !o.has_w) return s;
+    s += std::to_string(o.w);
+    if (o.k == K::I) {
+      if (o.has_d) s += "." + std::to_string(o.d);
+    } else if (o.k != K::A && o.k != K::L && (o.k != K::G || o.has_d)) {
+      s += "." + std::to_string(o.d);
+      if (o.e > 0) s += "E" + std::to_string(o.e);
+    }
+    return s;
+  }
+};
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Compilation
+
+class Compiler {
+ public:
+  Compiler(std::string_view text, Format& f) : t_(text), f_(f) {}
+
+  // Returns an empty text on success, else what is wrong.
+  std::string run() {
+    f_.text.assign(t_);
+    skip();
+    if (i_ >= t_.size() || t_[i_] != '(') return fail("the format must begin with '('");
+    ++i_;
+    std::string err = list(1);
+    if (!err.empty()) return err;
+    skip();
+    if (i_ < t_.size()) return fail("unexpected text after the closing ')'");
+    Op stop;
+    stop.k = K::Stop;
+    stop.jump = last_top_group_;
+    stop.col = static_cast<int>(t_.size());
+    f_.ops.push_back(stop);
+    return {};
+  }
+
+ private:
+  std::string_view t_;
+  Format& f_;
+  std::size_t i_ = 0;
+  std::size_t at_ = 0;  // start of the item being parsed, for messages
+  int last_top_group_ = 0;
+  bool unlimited_seen_ = false;
+
+  std::string fail(const std::string& why) const {
+    return why + " at character " + std::to_string(at_ + 1);
+  }
+  void skip() {
+    while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\t')) ++i_;
+  }
+  char peek() {
+    skip();
+    return i_ < t_.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(t_[i_]))) : '\0';
+  }
+  bool digit_next() { return std::isdigit(static_cast<unsigned char>(peek())) != 0; }
+  // Unsigned number (blanks inside ignored); -1 when none, -2 when too large.
+  int number() {
+    if (!digit_next()) return -1;
+    long long v = 0;
+    while (digit_next()) {
+      v = v * 10 + (t_[i_] - '0');
+      if (v > kMaxNumber) return -2;
+      ++i_;
+    }
+    return static_cast<int>(v);
+  }
+
+  // Parses the items of a group up to and including its ')'.
+  std::string list(int depth) {
+    bool need_sep = false;   // the last item needs a comma before the next one
+    bool after_comma = false;
+    bool empty = true;
+    for (;;) {
+      char c = peek();
+      at_ = i_;
+      if (c == '\0') return fail("missing ')'");
+      if (c == ')') {
+        if (after_comma) return fail("a comma before ')'");
+        ++i_;
+        return {};
+      }
+      if (c == ',') {
+        if (empty || after_comma) return fail("an unexpected comma");
+        ++i_;
+        after_comma = true;
+        need_sep = false;
+        continue;
+      }
+      if (need_sep && c != '/' && c != ':') return fail("a missing comma");
+      if (unlimited_seen_ && depth == 1) return fail("items after the unlimited group '*(...)'");
+      std::string err = item(depth, need_sep);
+      if (!err.empty()) return err;
+      after_comma = false;
+      empty = false;
+    }
+  }
+
+  Op& add(K k) {
+    f_.ops.emplace_back();
+    Op& o = f_.ops.back();
+    o.k = k;
+    o.col = static_cast<int>(at_) + 1;
+    return o;
+  }
+
+  // One format item; need_sep tells whether a comma must follow it.
+  std::string item(int depth, bool& need_sep) {
+    need_sep = true;
+    bool neg = false, sign = false;
+    char c = peek();
+    if (c == '+' || c == '-') {
+      sign = true;
+      neg = c == '-';
+      ++i_;
+      if (!digit_next()) return fail("a sign not followed by a scale factor kP");
+    }
+    int r = number();
+    if (r == -2) return fail("a number too large");
+    c = peek();
+    if (c == 'P') {
+      if (r < 0) return fail("P without a scale factor");
+      ++i_;
+      add(K::P).w = neg ? -r : r;
+      need_sep = false;  // 1PE12.4 and 1P,E12.4 are both valid
+      return {};
+    }
+    if (sign) return fail("a sign not followed by a scale factor kP");
+    if (r == 0) return fail("a repeat count of 0");
+    const bool has_r = r > 0;
+    if (!has_r) r = 1;
+
+    if (c == '*') {
+      if (has_r) return fail("a repeat count before '*'");
+      ++i_;
+      if (peek() != '(') return fail("'*' not followed by a group");
+      if (depth != 1) return fail("an unlimited group '*(...)' inside a group");
+      return group(depth, -1);
+    }
+    if (c == '(') return group(depth, r);
+    if (c == '\'' || c == '"') {
+      if (has_r) return fail("a repeat count before a literal");
+      return literal();
+    }
+    if (c == '/') {
+      ++i_;
+      add(K::Slash).rep = r;
+      need_sep = false;
+      return {};
+    }
+    if (c == ':') {
+      if (has_r) return fail("a repeat count before ':'");
+      ++i_;
+      add(K::Colon);
+      need_sep = false;
+      return {};
+    }
+    if (c == '\0') return fail("missing ')'");
+    if (!std::isalpha(static_cast<unsigned char>(c))) {
+      return fail(std::string("an unexpected character '") + t_[i_] + "'");
+    }
+    ++i_;
+    switch (c) {
+      case 'X': {
+        Op& o = add(K::X);
+        o.w = r;
+        return {};
+      }
+      case 'T': {
+        K k = K::T;
+        char n = peek();
+        if (n == 'L' || n == 'R') {
+          k = n == 'L' ? K::TL : K::TR;
+          ++i_;
+        }
+        if (has_r) return fail("a repeat count before a T, TL or TR descriptor");
+        int v = number();
+        if (v == -2) return fail("a number too large");
+        if (v < 1) return fail("T, TL and TR need a positive column count");
+        add(k).w = v;
+        return {};
+      }
+      case 'I': return data(K::I, r);
+      case 'F': return data(K::F, r);
+      case 'D': return data(K::D, r);
+      case 'G': return data(K::G, r);
+      case 'A': return data(K::A, r);
+      case 'L': return data(K::L, r);
+      case 'E': {
+        char n = peek();
+        if (n == 'S' || n == 'N') {
+          ++i_;
+          return data(n == 'S' ? K::ES : K::EN, r);
+        }
+        return data(K::E, r);
+      }
+      default:
+        return fail(std::string("an unknown or unsupported edit descriptor '") + t_[i_ - 1] + "'");
+    }
+  }
+
+  std::string data(K k, int r) {
+    const std::string name = kind_name(k);
+    Op o;
+    o.k = k;
+    o.rep = r;
+    o.col = static_cast<int>(at_) + 1;
+    int w = number();
+    if (w == -2) return fail("a number too large");
+    if (k == K::A) {
+      if (w == 0) return fail("A with a width of 0");
+      o.has_w = w > 0;
+      o.w = std::max(w, 0);
+      f_.ops.push_back(o);
+      return {};
+    }
+    if (w < 0) return fail(name + " without a width");
+    o.w = w;
+    if (k == K::L) {
+      if (w == 0) return fail("L with a width of 0");
+      f_.ops.push_back(o);
+      return {};
+    }
+    bool dot = peek() == '.';
+    if (dot) {
+      ++i_;
+      int d = number();
+      if (d == -2) return fail("a number too large");
+      if (d < 0) return fail(name + " with a point but no digit count after it");
+      o.d = d;
+      o.has_d = true;
+    }
+    if (k == K::I) {
+      if (o.has_d && w > 0 && o.d > w) return fail("I with more minimum digits than its width");
+      f_.ops.push_back(o);
+      return {};
+    }
+    if (!dot && !(k == K::G && w == 0)) return fail(name + " needs a width and a digit count, w.d");
+    if (dot && (k == K::E || k == K::ES || k == K::EN || k == K::G) && peek() == 'E') {
+      ++i_;
+      int e = number();
+      if (e == -2) return fail("a number too large");
+      if (e < 1 || e > 9) return fail(name + " with an exponent width outside 1 to 9");
+      o.e = e;
+    }
+    f_.ops.push_back(o);
+    return {};
+  }
+
+  // 'text' or "text"; a doubled quote inside stands for one.
+  std::string literal() {
+    const char quote = t_[i_];
+    ++i_;
+    const std::size_t off = f_.lits.size();
+    for (;;) {
+      if (i_ >= t_.size()) return fail("an unterminated literal");
+      char ch = t_[i_++];
+      if (ch == quote) {
+        if (i_ < t_.size() && t_[i_] == quote) {
+          f_.lits.push_back(quote);
+          ++i_;
+          continue;
+        }
+        break;
+      }
+      f_.lits.push_back(ch);
+    }
+    Op& o = add(K::Lit);
+    o.lit_off = static_cast<std::uint32_t>(off);
+    o.lit_len = static_cast<std::uint32_t>(f_.lits.size() - off);
+    return {};
+  }
+
+  std::string group(int depth, int count) {
+    if (depth >= kMaxDepth) return fail("groups nested too deeply");
+    ++i_;  // the '('
+    const int begin = static_cast<int>(f_.ops.size());
+    add(K::Begin).rep = count;
+    std::string err = list(depth + 1);
+    if (!err.empty()) return err;
+    const int end = static_cast<int>(f_.ops.size());
+    add(K::End).jump = begin;
+    f_.ops[begin].jump = end;
+    if (count < 0) {
+      bool has_data = false;
+      for (int j = begin; j < end; ++j) has_data = has_data || is_data(f_.ops[j].k);
+      if (!has_data) {
+        at_ = static_cast<std::size_t>(f_.ops[begin].col - 1);
+        return fail("an unlimited group '*(...)' without a data edit descriptor");
+      }
+      unlimited_seen_ = true;
+    }
+    if (depth == 1) last_top_group_ = begin;
+    return {};
+  }
+};
+
+std::string compile(std::string_view text, Format& f) { return Compiler(text, f).run(); }
+
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+struct TextEq {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
+};
+
+std::unordered_map<std::string, std::unique_ptr<Format>, TextHash, TextEq>& cache() {
+  static std::unordered_map<std::string, std::unique_ptr<Format>, TextHash, TextEq> c;
+  return c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Number to text
+
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of v so that they end just before `end`; returns their start.
+inline char* digits_before(unsigned long long v, char* end) {
+  while (v >= 100) {
+    const unsigned long long q = v / 100;
+    const unsigned r = static_cast<unsigned>(v - q * 100);
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * r, 2);
+    v = q;
+  }
+  if (v >= 10) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * v, 2);
+  } else {
+    *--end = static_cast<char>('0' + v);
+  }
+  return end;
+}
+
+// A scratch text for the rare conversions too long for a buffer on the stack.
+std::string& big_scratch() {
+  static std::string s;
+  return s;
+}
+
+// to_chars into buf (size n) or, when that is too small, into the big scratch; returns the text.
+template <class... Args>
+std::string_view to_text(char* buf, std::size_t n, double x, Args... args) {
+  auto r = std::to_chars(buf, buf + n, x, args...);
+  if (r.ec == std::errc()) return {buf, static_cast<std::size_t>(r.ptr - buf)};
+  std::string& s = big_scratch();
+  s.resize(2048);
+  for (;;) {
+    r = std::to_chars(s.data(), s.data() + s.size(), x, args...);
+    if (r.ec == std::errc()) return {s.data(), static_cast<std::size_t>(r.ptr - s.data())};
+    s.resize(s.size() * 2);
+  }
+}
+
+// The significant digits of |x| rounded to p digits (p >= 1): the value is
+// digits[0].digits[1..p-1] x 10**e10 (e10 is 0 for zero). The digits live in buf or in the
+// big scratch until the next conversion.
+struct SciDigits {
+  std::string_view digits;
+  int e10 = 0;
+};
+SciDigits sci_digits(double x, int p, char* buf, std::size_t n) {
+  std::string_view t = to_text(buf, n, std::fabs(x), std::chars_format::scientific, p - 1);
+  // "d.ddde+xx" or, for one digit, "de+xx"; the exponent has 2 or 3 digits
+  const std::size_t epos = p == 1 ? 1 : static_cast<std::size_t>(p) + 1;
+  int e10 = 0;
+  for (std::size_t i = epos + 2; i < t.size(); ++i) e10 = e10 * 10 + (t[i] - '0');
+  SciDigits s;
+  s.e10 = t[epos + 1] == '-' ? -e10 : e10;
+  char* base = const_cast<char*>(t.data());  // buf or the scratch, both writable
+  if (p > 1) base[1] = base[0];              // close the gap left by the point
+  s.digits = std::string_view(p > 1 ? base + 1 : base, static_cast<std::size_t>(p));
+  return s;
+}
+
+// The exact decimal expansion of |x|: digits without trailing zeros and the exponent e10 with
+// |x| = d0.d1d2... x 10**e10. Zero gives "0" and 0.
+void exact_digits(double x, std::string& digits, int& e10) {
+  char buf[32];
+  // 767 significant digits represent any double exactly.
+  std::string_view t = to_text(buf, sizeof buf, std::fabs(x), std::chars_format::scientific, 780);
+  const std::size_t epos = t.find('e');
+  e10 = 0;
+  std::from_chars(t.data() + epos + 1 + (t[epos + 1] == '+' ? 1 : 0), t.data() + t.size(), e10);
+  digits.clear();
+  for (std::size_t i = 0; i < epos; ++i)
+    if (t[i] != '.') digits.push_back(t[i]);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  if (digits == "0") e10 = 0;
+}
+
+// |x| x 10**p rounded to an integer, ties to even, as decimal digits (at least one digit).
+std::string round_scaled(double x, int p) {
+  std::string dig;
+  int e10 = 0;
+  exact_digits(x, dig, e10);
+  const long long q = static_cast<long long>(e10) + p + 1;  // digits before the point
+  if (dig == "0" || q < 0) return "0";
+  if (q == 0) {
+    // 0.d0d1... : up when above one half; a tie (exactly 0.5) goes to the even 0.
+    const bool up = dig[0] > '5' || (dig[0] == '5' && dig.size() > 1);
+    return up ? "1" : "0";
+  }
+  std::string n = dig.substr(0, std::min<std::size_t>(dig.size(), static_cast<std::size_t>(q)));
+  n.append(static_cast<std::size_t>(q) - n.size(), '0');
+  if (dig.size() > static_cast<std::size_t>(q)) {
+    const char first = dig[static_cast<std::size_t>(q)];
+    const bool rest = dig.size() > static_cast<std::size_t>(q) + 1;
+    const bool up = first > '5' || (first == '5' && (rest || ((n.back() - '0') & 1)));
+    if (up) {
+      std::size_t k = n.size();
+      while (k > 0 && n[k - 1] == '9') n[--k] = '0';
+      if (k == 0)
+        n.insert(n.begin(), '1');
+      else
+        ++n[k - 1];
+    }
+  }
+  return n;
+}
+
+// Writes an exponent field into out (room for 12 characters); returns its length, or -1 when
+// the exponent does not fit. e == 0: "E+xx", or "+xxx" when 99 < |ex| <= 999; else "E+" and
+// e digits (e <= 9).
+int exponent_text(char* out, char letter, int ex, int e) {
+  const unsigned mag = static_cast<unsigned>(ex < 0 ? -ex : ex);
+  int n = 0;
+  int width = e;
+  if (e == 0) {
+    if (mag > 999) return -1;
+    width = mag <= 99 ? 2 : 3;
+    if (mag <= 99) out[n++] = letter;
+  } else {
+    unsigned lim = 1;
+    for (int i = 0; i < e; ++i) lim *= 10;
+    if (mag >= lim) return -1;
+    out[n++] = letter;
+  }
+  out[n++] = ex < 0 ? '-' : '+';
+  char tmp[12];
+  char* p = digits_before(mag, tmp + sizeof tmp);
+  const int nd = static_cast<int>(tmp + sizeof tmp - p);
+  for (int i = nd; i < width; ++i) out[n++] = '0';
+  std::memcpy(out + n, p, static_cast<std::size_t>(nd));
+  return n + nd;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record output shared by the writer
+
+struct Out {
+  std::string* buf = nullptr;
+  std::size_t rs = 0;    // where the current record starts in buf
+  std::size_t pos = 0;   // current column - 1
+  std::size_t len = 0;   // characters of the record written so far
+  std::size_t room = 0;  // characters reserved for the record: buf holds rs + room
+
+  // Longest record seen, so that a record reserves its room once.
+  static std::size_t& hint() {
+    static std::size_t h = 256;
+    return h;
+  }
+  // Starts a record at the end of b.
+  void open(std::string* b) {
+    buf = b;
+    rs = b->size();
+    pos = len = room = 0;
+    grow(hint());
+  }
+  // Trims the buffer to the characters written; the record is then complete in buf.
+  void close() {
+    buf->resize(rs + len);
+    room = len;
+    if (len > hint()) hint() = len;
+  }
+  void grow(std::size_t need) {
+    room = std::max(need, 2 * room);
+    buf->resize(rs + room);
+  }
+  // n characters at the current position, which the caller fills; the position moves past them.
+  char* field(std::size_t n) {
+    if (pos + n > room) grow(pos + n);
+    char* p = buf->data() + rs + pos;
+    pos += n;
+    if (pos > len) len = pos;
+    return p;
+  }
+  void put(const char* s, std::size_t n) {
+    if (n) std::memcpy(field(n), s, n);
+  }
+  // Text right-justified in w columns; w == 0 writes it at its length.
+  void put_right(std::size_t w, const char* s, std::size_t n) {
+    if (w == 0) return put(s, n);
+    char* p = field(w);
+    std::memset(p, ' ', w - n);
+    std::memcpy(p + (w - n), s, n);
+  }
+  void stars(std::size_t w) {
+    if (w) std::memset(field(w), '*', w);
+  }
+  void blanks(std::size_t w) {
+    if (w) std::memset(field(w), ' ', w);
+  }
+  // Moves to column c+1; columns passed over beyond the record's end become blanks.
+  void move_to(std::size_t c) {
+    if (c > len) {
+      if (c > room) grow(c);
+      std::memset(buf->data() + rs + len, ' ', c - len);
+      len = c;
+    }
+    pos = c;
+  }
+};
+
+struct Frame {
+  int begin;
+  int count;  // repetitions left; negative: unlimited
+};
+
+// The walk through a format's operations shared by writer and reader.
+struct Walk {
+  const Format* f = nullptr;
+  int ip = 0;        // current operation
+  int left = 0;      // repetitions left of the data operation at ip (0: not entered)
+  int scale = 0;     // kP in effect
+  int depth = 0;
+  bool consumed = false;  // an item was transferred since the start or the last reversion
+  Frame stack[kMaxDepth];
+
+  // Handles a Begin or End operation.
+  void group_op(const Op& o) {
+    if (o.k == K::Begin) {
+      stack[depth++] = Frame{ip, o.rep};
+      ++ip;
+    } else {
+      Frame& fr = stack[depth - 1];
+      if (fr.count < 0 || --fr.count > 0) {
+        ip = fr.begin + 1;
+      } else {
+        --depth;
+        ++ip;
+      }
+    }
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Real output
+
+// Writes the special values: Infinity, -Infinity, NaN.
+void put_nonfinite(Out& out, double x, int w) {
+  const char* s;
+  if (std::isnan(x)) {
+    s = "NaN";
+  } else if (x > 0) {
+    s = (w == 0 || w >= 8) ? "Infinity" : "Inf";
+  } else {
+    s = (w == 0 || w >= 9) ? "-Infinity" : "-Inf";
+  }
+  const std::size_t n = std::strlen(s);
+  if (w > 0 && n > static_cast<std::size_t>(w))
+    out.stars(static_cast<std::size_t>(w));
+  else
+    out.put_right(static_cast<std::size_t>(w), s, n);
+}
+
+// Lays out sign, integer digits, point and fraction digits in w columns (0: minimal). A lone
+// zero before the point is dropped when it alone does not fit, and at minimal width unless
+// `keep_zero`. Returns false when the field was filled with asterisks.
+bool put_fixed(Out& out, bool neg, std::string_view ip, std::string_view fp, int w, bool keep_zero) {
+  const bool optional_zero = ip == "0" && !fp.empty();
+  std::size_t len = (neg ? 1 : 0) + ip.size() + 1 + fp.size();
+  if (w == 0 && optional_zero && !keep_zero) {
+    ip = {};
+    --len;
+  } else if (w > 0 && len > static_cast<std::size_t>(w)) {
+    if (optional_zero && len - 1 <= static_cast<std::size_t>(w)) {
+      ip = {};
+      --len;
+    } else {
+      out.stars(static_cast<std::size_t>(w));
+      return false;
+    }
+  }
+  char* p = out.field(w > 0 ? static_cast<std::size_t>(w) : len);
+  if (w > 0) {
+    std::memset(p, ' ', static_cast<std::size_t>(w) - len);
+    p += static_cast<std::size_t>(w) - len;
+  }
+  if (neg) *p++ = '-';
+  if (!ip.empty()) std::memcpy(p, ip.data(), ip.size());
+  p += ip.size();
+  *p++ = '.';
+  if (!fp.empty()) std::memcpy(p, fp.data(), fp.size());
+  return true;
+}
+
+constexpr unsigned long long kPow10[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL,
+                                         1000000ULL, 10000000ULL, 100000000ULL, 1000000000ULL};
+// 1e18 / 10**d: the magnitudes whose scaled value fits the fast paths.
+constexpr double kFastLimit[] = {1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9};
+
+// |x| (ax >= 0) times 10**d rounded to an integer q from its exact binary value, ties to even.
+// False when d > 9 or the result would reach 1e18.
+bool scaled_round(double ax, int d, std::uint64_t& q) {
+  if (d > 9 || !(ax < kFastLimit[d])) return false;
+  // ax = mant * 2**e exactly
+  const auto bits = std::bit_cast<std::uint64_t>(ax);
+  const int ef = static_cast<int>(bits >> 52);
+  std::uint64_t mant = bits & ((1ULL << 52) - 1);
+  int e = -1074;
+  if (ef != 0) {
+    mant |= 1ULL << 52;
+    e = ef - 1075;
+  }
+  const unsigned __int128 n = static_cast<unsigned __int128>(mant) * kPow10[d];
+  if (e >= 0) {
+    q = static_cast<std::uint64_t>(n << e);
+  } else if (e < -100) {
+    q = 0;  // n < 2**83: below one half of the last decimal
+  } else {
+    const int sh = -e;
+    q = static_cast<std::uint64_t>(n >> sh);
+    const unsigned __int128 rem = n - (static_cast<unsigned __int128>(q) << sh);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (sh - 1);
+    if (rem > half || (rem == half && (q & 1))) ++q;
+  }
+  return true;
+}
+
+// q / 10**D as "I.F" ("I" when D is 0) ending at `end`; returns its start. D is a constant so
+// that the divisions become multiplications.
+template <int D>
+char* fixed_text_d(std::uint64_t q, char* end) {
+  char* p = end;
+  if constexpr (D > 0) {
+    std::uint64_t frac = q % kPow10[D];
+    q /= kPow10[D];
+    for (int i = 0; i < D / 2; ++i) {
+      p -= 2;
+      std::memcpy(p, kPairs + 2 * (frac % 100), 2);
+      frac /= 100;
+    }
+    if constexpr (D % 2 == 1) *--p = static_cast<char>('0' + frac);
+    *--p = '.';
+  }
+  return digits_before(q, p);
+}
+
+char* fixed_text(std::uint64_t q, int d, char* end) {
+  switch (d) {
+    case 0: return fixed_text_d<0>(q, end);
+    case 1: return fixed_text_d<1>(q, end);
+    case 2: return fixed_text_d<2>(q, end);
+    case 3: return fixed_text_d<3>(q, end);
+    case 4: return fixed_text_d<4>(q, end);
+    case 5: return fixed_text_d<5>(q, end);
+    case 6: return fixed_text_d<6>(q, end);
+    case 7: return fixed_text_d<7>(q, end);
+    case 8: return fixed_text_d<8>(q, end);
+    default: return fixed_text_d<9>(q, end);
+  }
+}
+
+// |x| with d decimals as std::to_chars writes it, or nullptr when scaled_round cannot.
+char* fixed_fast(double ax, int d, char* end) {
+  std::uint64_t q;
+  return scaled_round(ax, d, q) ? fixed_text(q, d, end) : nullptr;
+}
+
+// Fw.d with scale factor k: the value times 10**k with d decimals.
+void put_f(Out& out, double x, int w, int d, int k) {
+  if (!std::isfinite(x)) return put_nonfinite(out, x, w);
+  const bool neg = std::signbit(x);
+  if (k == 0) {
+    char buf[64];
+    std::string_view t;
+    if (char* p = fixed_fast(std::fabs(x), d, buf + sizeof buf))
+      t = std::string_view(p, static_cast<std::size_t>(buf + sizeof buf - p));
+    else
+      t = to_text(buf, sizeof buf, std::fabs(x), std::chars_format::fixed, d);
+    if (d == 0) {
+      put_fixed(out, neg, t, {}, w, false);
+    } else {
+      const std::size_t dot = t.size() - static_cast<std::size_t>(d) - 1;
+      put_fixed(out, neg, t.substr(0, dot), t.substr(dot + 1), w, false);
+    }
+    return;
+  }
+  // Scaled: shift the decimal digits rather than multiply, so no rounding error creeps in.
+  std::string n = round_scaled(x, d + k);
+  if (n.size() <= static_cast<std::size_t>(d)) n.insert(0, static_cast<std::size_t>(d) + 1 - n.size(), '0');
+  const std::size_t split = n.size() - static_cast<std::size_t>(d);
+  put_fixed(out, neg, std::string_view(n).substr(0, split), std::string_view(n).substr(split), w, false);
+}
+
+// Rounds down to a multiple of 3 (engineering exponents).
+inline int floor3(int e) { return e >= 0 ? e / 3 * 3 : -((-e + 2) / 3 * 3); }
+
+// E, ES, EN and D forms (and the E form of G); letter is 'E' or 'D', k the scale factor (E, D).
+void put_e(Out& out, K kind, double x, int w, int d, int e, int k, char letter) {
+  if (!std::isfinite(x)) return put_nonfinite(out, x, w);
+  const bool neg = std::signbit(x);
+  const bool zero = x == 0.0;
+  char buf[128];
+  int before = 0;         // digits before the point
+  int lead_zeros = 0;     // zeros between the point and the digits (E with k < 0)
+  bool opt_zero = false;  // a "0" before the point that may be dropped
+  int p = 0;              // significant digits written
+  int ex = 0;             // exponent written
+  SciDigits s;
+  std::string carried;
+  if (kind == K::ES) {
+    p = d + 1;
+    before = 1;
+    s = sci_digits(x, p, buf, sizeof buf);
+    ex = zero ? 0 : s.e10;
+  } else if (kind == K::EN) {
+    // Exponent a multiple of 3 with 1 to 3 digits before the point, chosen from the exact
+    // exponent; when rounding carries to the next power of ten the digits are 1 and zeros.
+    int e10 = zero ? 0 : sci_digits(x, 17, buf, sizeof buf).e10;
+    before = e10 - floor3(e10) + 1;
+    p = before + d;
+    s = sci_digits(x, p, buf, sizeof buf);
+    if (!zero && s.e10 != e10) {
+      e10 = s.e10;
+      before = e10 - floor3(e10) + 1;
+      p = before + d;
+      carried.assign(static_cast<std::size_t>(p), '0');
+      carried[0] = '1';
+      s.digits = carried;
+    }
+    ex = floor3(e10);
+  } else if (k > 0) {
+    if (k >= d + 2) return out.stars(static_cast<std::size_t>(w));
+    p = d + 1;
+    before = k;
+    s = sci_digits(x, p, buf, sizeof buf);
+    ex = zero ? 0 : s.e10 + 1 - k;
+  } else {
+    if (k <= -d) return out.stars(static_cast<std::size_t>(w));
+    p = d + k;
+    lead_zeros = -k;
+    opt_zero = true;
+    s = sci_digits(x, p, buf, sizeof buf);
+    ex = zero ? 0 : s.e10 + 1 - k;
+  }
+  char expt[16];
+  const int elen = exponent_text(expt, letter, ex, e);
+  if (elen < 0) return out.stars(static_cast<std::size_t>(w));
+  std::size_t len = (neg ? 1 : 0) + (opt_zero ? 1 : 0) + static_cast<std::size_t>(before) + 1 +
+                    static_cast<std::size_t>(lead_zeros) + static_cast<std::size_t>(p - before) +
+                    static_cast<std::size_t>(elen);
+  if (w > 0 && len > static_cast<std::size_t>(w)) {
+    if (opt_zero && len - 1 <= static_cast<std::size_t>(w)) {
+      opt_zero = false;
+      --len;
+    } else {
+      return out.stars(static_cast<std::size_t>(w));
+    }
+  }
+  char* q = out.field(w > 0 ? static_cast<std::size_t>(w) : len);
+  if (w > 0) {
+    std::memset(q, ' ', static_cast<std::size_t>(w) - len);
+    q += static_cast<std::size_t>(w) - len;
+  }
+  if (neg) *q++ = '-';
+  if (opt_zero) *q++ = '0';
+  std::memcpy(q, s.digits.data(), static_cast<std::size_t>(before));
+  q += before;
+  *q++ = '.';
+  std::memset(q, '0', static_cast<std::size_t>(lead_zeros));
+  q += lead_zeros;
+  std::memcpy(q, s.digits.data() + before, static_cast<std::size_t>(p - before));
+  q += p - before;
+  std::memcpy(q, expt, static_cast<std::size_t>(elen));
+}
+
+// Gw.d (w 0: minimal) for a real: F form with d significant digits when the value rounded to
+// d digits lies in [0.1, 10**d) or is zero, followed by 4 blanks (e+2 with Ee); else the E form.
+void put_g(Out& out, double x, int w, int d, int e, int k) {
+  if (!std::isfinite(x)) return put_nonfinite(out, x, w);
+  if (d == 0) return put_e(out, K::E, x, w, d, e, k, 'E');
+  const int trail = w == 0 ? 0 : (e > 0 ? e + 2 : 4);
+  const int fw = w - trail;
+  const bool neg = std::signbit(x);
+  const double ax = std::fabs(x);
+  // Writes the F form from its text; asterisks over the whole field when it does not fit.
+  auto f_form = [&](std::string_view ip, std::string_view fp) {
+    if (w > 0 && fw <= 0) return out.stars(static_cast<std::size_t>(w));
+    if (put_fixed(out, neg, ip, fp, fw, true))
+      out.blanks(static_cast<std::size_t>(trail));
+    else
+      out.stars(static_cast<std::size_t>(trail));
+  };
+  char buf[128];
+  if (d <= 9 && ax >= 0.05 && ax < static_cast<double>(kPow10[d])) {
+    // Exact integer rounding: e10 from comparisons with powers of ten (0.1 compares exactly
+    // as no double lies between 0.1 and its nearest double), then the digit count of the
+    // rounded value settles a carry into the next power.
+    int e10 = ax < 0.1 ? -2 : (ax < 1.0 ? -1 : 0);
+    while (e10 >= 0 && e10 + 1 < d && ax >= static_cast<double>(kPow10[e10 + 1])) ++e10;
+    int dec = d - 1 - e10;
+    std::uint64_t q = 0;
+    if (scaled_round(ax, dec, q)) {
+      if (q >= kPow10[d]) {  // rounded up to 10**(e10+1)
+        ++e10;
+        --dec;
+        q /= 10;
+      }
+      if (e10 < -1 || e10 >= d) return put_e(out, K::E, x, w, d, e, k, 'E');
+      char* end = buf + sizeof buf;
+      char* p = fixed_text(q, dec, end);
+      const std::string_view t(p, static_cast<std::size_t>(end - p));
+      if (dec == 0) return f_form(t, {});
+      const std::size_t dot = t.size() - static_cast<std::size_t>(dec) - 1;
+      return f_form(t.substr(0, dot), t.substr(dot + 1));
+    }
+  }
+  const SciDigits s = sci_digits(x, d, buf, sizeof buf);
+  const bool zero = x == 0.0;
+  if (!zero && (s.e10 < -1 || s.e10 >= d)) return put_e(out, K::E, x, w, d, e, k, 'E');
+  const std::string_view dg = s.digits;
+  if (zero) return f_form("0", dg.substr(1));
+  if (s.e10 >= 0) {
+    const std::size_t n = static_cast<std::size_t>(s.e10) + 1;
+    return f_form(dg.substr(0, n), dg.substr(n));
+  }
+  f_form("0", dg);  // 0.1 <= |x| < 1: every digit after the point
+}
+
+// ---------------------------------------------------------------------------------------------
+// Integer, logical and text output
+
+void put_i(Out& out, long long v, int w, bool has_m, int m) {
+  // Iw.0 writes zero as blanks (one blank at minimal width).
+  if (has_m && m == 0 && v == 0) return out.blanks(static_cast<std::size_t>(std::max(w, 1)));
+  const bool neg = v < 0;
+  const unsigned long long mag = neg ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  char tmp[24];
+  char* end = tmp + sizeof tmp;
+  char* p = digits_before(mag, end);
+  std::size_t nd = static_cast<std::size_t>(end - p);
+  const std::size_t zeros = (has_m && static_cast<std::size_t>(m) > nd) ? static_cast<std::size_t>(m) - nd : 0;
+  const std::size_t len = (neg ? 1 : 0) + zeros + nd;
+  if (w == 0) {
+    char* q = out.field(len);
+    if (neg) *q++ = '-';
+    std::memset(q, '0', zeros);
+    std::memcpy(q + zeros, p, nd);
+    return;
+  }
+  if (len > static_cast<std::size_t>(w)) return out.stars(static_cast<std::size_t>(w));
+  if (zeros == 0) {
+    if (neg) *--p = '-';
+    return out.put_right(static_cast<std::size_t>(w), p, len);
+  }
+  char* q = out.field(static_cast<std::size_t>(w));
+  std::memset(q, ' ', static_cast<std::size_t>(w) - len);
+  q += static_cast<std::size_t>(w) - len;
+  if (neg) *q++ = '-';
+  std::memset(q, '0', zeros);
+  std::memcpy(q + zeros, p, nd);
+}
+
+void put_a(Out& out, std::string_view v, bool has_w, int w) {
+  if (!has_w || static_cast<std::size_t>(w) == v.size()) return out.put(v.data(), v.size());
+  if (static_cast<std::size_t>(w) < v.size()) return out.put(v.data(), static_cast<std::size_t>(w));
+  out.put_right(static_cast<std::size_t>(w), v.data(), v.size());
+}
+
+void put_l(Out& out, bool v, int w) {
+  const char c = v ? 'T' : 'F';
+  out.put_right(static_cast<std::size_t>(std::max(w, 1)), &c, 1);
+}
+
+enum class Item { Int, Real, Logical, Text };
+
+const char* item_name(Item t) {
+  switch (t) {
+    case Item::Int: return "an integer";
+    case Item::Real: return "a real";
+    case Item::Logical: return "a logical";
+    default: return "a text";
+  }
+}
+
+// Whether a data descriptor can transfer an item of this type.
+bool fits(K k, Item t) {
+  switch (k) {
+    case K::I: return t == Item::Int;
+    case K::F:
+    case K::E:
+    case K::ES:
+    case K::EN:
+    case K::D: return t == Item::Real;
+    case K::A: return t == Item::Text;
+    case K::L: return t == Item::Logical;
+    default: return true;  // G
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scratch texts of the readers, reused from statement to statement.
+
+struct Scratch {
+  std::string line;
+  std::string msg;
+};
+std::vector<Scratch*>& scratch_pool() {
+  static std::vector<Scratch*> pool;
+  return pool;
+}
+Scratch* take_scratch() {
+  auto& pool = scratch_pool();
+  if (pool.empty()) return new Scratch;
+  Scratch* s = pool.back();
+  pool.pop_back();
+  return s;
+}
+void give_scratch(Scratch* s) {
+  s->msg.clear();
+  if (s->line.capacity() > 1 << 20) s->line = std::string();
+  scratch_pool().push_back(s);
+}
+
+}  // namespace
+
+// =============================================================================================
+// Compilation and cache
+
+const Format& format(std::string_view text, std::string_view context) {
+  auto& c = cache();
+  auto it = c.find(text);
+  if (it != c.end()) return *it->second;
+  auto f = std::make_unique<Format>();
+  std::string err = compile(text, *f);
+  if (!err.empty()) {
+    std::string msg = "Invalid format " + std::string(text);
+    if (!context.empty()) msg += " (" + std::string(context) + ")";
+    msg += ": " + err;
+    stop(msg);
+  }
+  const Format& ref = *f;
+  c.emplace(std::string(text), std::move(f));
+  return ref;
+}
+
+bool check_format(std::string_view text, std::string* err) {
+  if (cache().count(text)) return true;
+  Format f;
+  std::string e = compile(text, f);
+  if (e.empty()) return true;
+  if (err) *err = "Invalid format " + std::string(text) + ": " + e;
+  return false;
+}
+
+// =============================================================================================
+// Writer
+
+struct FmtWriter::State {
+  Out out;
+  Walk walk;
+  int unit = 0;
+  bool internal = false;
+  bool ended = false;
+  int nitem = 0;
+  int uncaught = 0;
+
+  const Format& f() const { return *walk.f; }
+
+  void new_record() {
+    out.close();
+    if (internal) {
+      out.buf->push_back('\n');
+      out.open(out.buf);
+    } else {
+      end_record(unit);
+      out.open(&record_buffer(unit));
+    }
+  }
+
+  // Stops the run, leaving the record written so far intact in its buffer.
+  [[noreturn]] void fatal(const std::string& msg) {
+    out.close();
+    ended = true;
+    stop(msg);
+  }
+
+  // Runs one non-data operation: literals, positioning, scale factor, records and groups.
+  void control(const Op& o) {
+    switch (o.k) {
+      case K::Lit: {
+        std::string_view s = f().literal(o);
+        out.put(s.data(), s.size());
+        ++walk.ip;
+        break;
+      }
+      case K::X:
+      case K::TR: out.move_to(out.pos + static_cast<std::size_t>(o.w)); ++walk.ip; break;
+      case K::T: out.move_to(static_cast<std::size_t>(o.w - 1)); ++walk.ip; break;
+      case K::TL:
+        out.move_to(out.pos > static_cast<std::size_t>(o.w) ? out.pos - static_cast<std::size_t>(o.w) : 0);
+        ++walk.ip;
+        break;
+      case K::P: walk.scale = o.w; ++walk.ip; break;
+      case K::Slash:
+        for (int r = 0; r < o.rep; ++r) new_record();
+        ++walk.ip;
+        break;
+      case K::Colon: ++walk.ip; break;
+      case K::Begin:
+      case K::End: walk.group_op(o); break;
+      default: break;
+    }
+  }
+
+  // The data operation for the next item, running the format up to it.
+  const Op& next_data(Item t) {
+    const Op* ops = f().ops.data();
+    if (walk.left == 0) {
+      for (;;) {
+        const Op& o = ops[walk.ip];
+        if (is_data(o.k)) {
+          walk.left = o.rep;
+          break;
+        }
+        if (o.k == K::Stop) {
+          if (!walk.consumed)
+            fatal("Format " + f().text + " has no data edit descriptor for item " +
+                 std::to_string(nitem + 1));
+          walk.consumed = false;
+          new_record();
+          walk.ip = o.jump;
+          continue;
+        }
+        control(o);
+      }
+    }
+    const Op& o = ops[walk.ip];
+    if (!fits(o.k, t))
+      fatal("Format " + f().text + ": item " + std::to_string(nitem + 1) + " is " + item_name(t) +
+           ", which the descriptor " + f().describe(o) + " cannot write");
+    return o;
+  }
+  void done() {
+    walk.consumed = true;
+    ++nitem;
+    if (--walk.left == 0) ++walk.ip;
+  }
+
+  void finish() {
+    if (ended) return;
+    ended = true;
+    const Op* ops = f().ops.data();
+    if (walk.left == 0) {
+      for (;;) {
+        const Op& o = ops[walk.ip];
+        if (is_data(o.k) || o.k == K::Colon || o.k == K::Stop) break;
+        control(o);
+      }
+    }
+    out.close();
+    if (!internal) end_record(unit);
+  }
+
+  void put_int(long long v) {
+    const Op& o = next_data(Item::Int);
+    const int w = o.w;
+    put_i(out, v, w, o.k == K::I && o.has_d, o.d);
+    done();
+  }
+  void put_real(double v, bool single) {
+    const Op& o = next_data(Item::Real);
+    switch (o.k) {
+      case K::F: put_f(out, v, o.w, o.d, walk.scale); break;
+      case K::E: put_e(out, K::E, v, o.w, o.d, o.e, walk.scale, 'E'); break;
+      case K::D: put_e(out, K::E, v, o.w, o.d, 0, walk.scale, 'D'); break;
+      case K::ES:
+      case K::EN: put_e(out, o.k, v, o.w, o.d, o.e, 0, 'E'); break;
+      default: put_g(out, v, o.w, o.has_d ? o.d : (single ? 9 : 17), o.e, walk.scale); break;
+    }
+    done();
+  }
+  void put_bool(bool v) {
+    const Op& o = next_data(Item::Logical);
+    put_l(out, v, o.w);
+    done();
+  }
+  void put_text(std::string_view v) {
+    const Op& o = next_data(Item::Text);
+    put_a(out, v, o.k == K::A ? o.has_w : o.w > 0, o.w);
+    done();
+  }
+};
+
+FmtWriter::FmtWriter(int unit, const Format& f) {
+  static_assert(sizeof(State) <= sizeof storage_ && alignof(State) <= 16, "writer state must fit its storage");
+  s_ = new (storage_) State();
+  s_->walk.f = &f;
+  s_->unit = unit;
+  s_->uncaught = std::uncaught_exceptions();
+  s_->out.open(&record_buffer(unit));
+}
+
+FmtWriter::FmtWriter(std::string& out, const Format& f) {
+  s_ = new (storage_) State();
+  s_->walk.f = &f;
+  s_->internal = true;
+  s_->uncaught = std::uncaught_exceptions();
+  out.clear();
+  s_->out.open(&out);
+}
+
+FmtWriter::~FmtWriter() noexcept(false) {
+  State* s = s_;
+  // Finish the statement unless an exception (a stop) is already unwinding through it.
+  if (!s->ended) {
+    if (std::uncaught_exceptions() != s->uncaught) {
+      s->out.close();  // unwinding: keep what was written, end nothing
+    } else {
+      try {
+        s->finish();
+      } catch (...) {
+        s->~State();
+        throw;
+      }
+    }
+  }
+  s->~State();
+}
+
+FmtWriter& FmtWriter::operator<<(int v) {
+  s_->put_int(v);
+  return *this;
+}
+FmtWriter& FmtWriter::operator<<(long long v) {
+  s_->put_int(v);
+  return *this;
+}
+FmtWriter& FmtWriter::operator<<(float v) {
+  s_->put_real(static_cast<double>(v), true);
+  return *this;
+}
+FmtWriter& FmtWriter::operator<<(double v) {
+  s_->put_real(v, false);
+  return *this;
+}
+FmtWriter& FmtWriter::operator<<(bool v) {
+  s_->put_bool(v);
+  return *this;
+}
+FmtWriter& FmtWriter::operator<<(std::string_view v) {
+  s_->put_text(v);
+  return *this;
+}
+void FmtWriter::end() { s_->finish(); }
+
+// =============================================================================================
+// Reader
+
+struct FmtReader::State {
+  Walk walk;
+  std::string_view rec;   // the current record
+  std::string_view text;  // internal read: the whole text
+  std::size_t next = 0;   // internal read: where the next record starts
+  Scratch* scratch = nullptr;
+  std::size_t pos = 0;  // current column - 1
+  long recno = 0;       // records read by this statement
+  int unit = 0;
+  int status = 0;
+  bool internal = false;
+  bool started = false;
+  bool ended = false;
+
+  const Format& f() const { return *walk.f; }
+
+  std::string where() const {
+    if (internal) return "text record " + std::to_string(recno);
+    std::string name = unit_file_name(unit);
+    return "file \"" + name + "\", line " + std::to_string(unit_line_number(unit));
+  }
+  void fail(const std::string& why) {
+    status = 1;
+    scratch->msg = "Error reading " + where() + " with format " + f().text + ": " + why;
+  }
+
+  bool read_record() {
+    if (internal) {
+      if (next > text.size()) {
+        status = -1;
+        scratch->msg = "End of text reached reading with format " + f().text;
+        return false;
+      }
+      std::size_t nl = text.find('\n', next);
+      if (nl == std::string_view::npos) nl = text.size();
+      rec = text.substr(next, nl - next);
+      if (!rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
+      next = nl + 1;
+    } else {
+      const int rc = read_line(unit, scratch->line);
+      if (rc != 0) {
+        status = rc;
+        if (rc < 0)
+          scratch->msg = "End of file \"" + unit_file_name(unit) + "\" reached after line " +
+                         std::to_string(unit_line_number(unit)) + " reading with format " + f().text;
+        else
+          scratch->msg = "Error reading unit " + std::to_string(unit) + " with format " + f().text;
+        return false;
+      }
+      rec = scratch->line;
+    }
+    ++recno;
+    pos = 0;
+    return true;
+  }
+
+  bool start() {
+    if (!started) {
+      started = true;
+      return read_record();
+    }
+    return true;
+  }
+
+  // Runs a non-data operation; false when the statement failed.
+  bool control(const Op& o) {
+    switch (o.k) {
+      case K::Lit: fail("a literal cannot be read"); return false;
+      case K::X:
+      case K::TR: pos += static_cast<std::size_t>(o.w); break;
+      case K::T: pos = static_cast<std::size_t>(o.w - 1); break;
+      case K::TL: pos = pos > static_cast<std::size_t>(o.w) ? pos - static_cast<std::size_t>(o.w) : 0; break;
+      case K::P: walk.scale = o.w; break;
+      case K::Slash:
+        for (int r = 0; r < o.rep; ++r)
+          if (!read_record()) return false;
+        break;
+      case K::Colon: break;
+      case K::Begin:
+      case K::End: walk.group_op(o); return true;
+      default: break;
+    }
+    ++walk.ip;
+    return true;
+  }
+
+  const Op* next_data(Item t) {
+    if (status != 0 || ended) return nullptr;
+    if (!start()) return nullptr;
+    const Op* ops = f().ops.data();
+    if (walk.left == 0) {
+      for (;;) {
+        const Op& o = ops[walk.ip];
+        if (is_data(o.k)) {
+          walk.left = o.rep;
+          break;
+        }
+        if (o.k == K::Stop) {
+          if (!walk.consumed) {
+            fail("the format has no data edit descriptor for the items");
+            return nullptr;
+          }
+          walk.consumed = false;
+          if (!read_record()) return nullptr;
+          walk.ip = o.jump;
+          continue;
+        }
+        if (!control(o)) return nullptr;
+      }
+    }
+    const Op& o = ops[walk.ip];
+    if (!fits(o.k, t)) {
+      fail(std::string("the descriptor ") + f().describe(o) + " cannot read " + item_name(t) + " item");
+      return nullptr;
+    }
+    if (o.w == 0 && o.k != K::A && !(o.k == K::G && t == Item::Text)) {
+      fail("the descriptor " + f().describe(o) + " has no width to read");
+      return nullptr;
+    }
+    return &o;
+  }
+  void done() {
+    walk.consumed = true;
+    if (--walk.left == 0) ++walk.ip;
+  }
+
+  // The next w columns (fewer, possibly none, at the end of a short record).
+  std::string_view field(std::size_t w) {
+    const std::size_t a = std::min(pos, rec.size());
+    const std::size_t b = std::min(pos + w, rec.size());
+    pos += w;
+    return rec.substr(a, b - a);
+  }
+  std::string columns(std::size_t w) const {
+    return "columns " + std::to_string(pos - w + 1) + "-" + std::to_string(pos);
+  }
+
+  bool get_int(const Op& o, long long& v, long long lo, long long hi) {
+    const std::size_t w = static_cast<std::size_t>(o.w);
+    std::string_view s = field(w);
+    bool neg = false, any = false, sign_ok = true;
+    unsigned long long mag = 0;
+    bool overflow = false;
+    for (char c : s) {
+      if (c == ' ' || c == '\t') continue;
+      if ((c == '+' || c == '-') && sign_ok && !any) {
+        neg = c == '-';
+        sign_ok = false;
+        continue;
+      }
+      if (c < '0' || c > '9') {
+        fail("\"" + std::string(s) + "\" in " + columns(w) + " is not an integer");
+        return false;
+      }
+      sign_ok = false;
+      any = true;
+      if (mag > (std::numeric_limits<unsigned long long>::max() - 9) / 10) overflow = true;
+      mag = mag * 10 + static_cast<unsigned>(c - '0');
+    }
+    const unsigned long long limit = neg ? static_cast<unsigned long long>(-(lo + 1)) + 1 : static_cast<unsigned long long>(hi);
+    if (overflow || mag > limit) {
+      fail("\"" + std::string(s) + "\" in " + columns(w) + " is out of range");
+      return false;
+    }
+    v = neg ? static_cast<long long>(0ULL - mag) : static_cast<long long>(mag);
+    return true;
+  }
+
+  // A real field: sign, digits with an optional point, an optional exponent (E, D or Q with an
+  // optional sign, or a sign alone). Blanks are ignored; a field that is blank or holds only a
+  // sign or a point is zero. A number
+  // without a point keeps its written value; kP divides a number without exponent by 10**k.
+  template <class T>
+  bool get_real(const Op& o, T& v) {
+    const std::size_t w = static_cast<std::size_t>(o.w);
+    std::string_view s = field(w);
+    char buf[96];
+    std::string big;
+    char* b = buf;
+    if (s.size() + 16 > sizeof buf) {
+      big.resize(s.size() + 16);
+      b = big.data();
+    }
+    std::size_t n = 0;
+    enum { Lead, Mant, ExpLead, ExpDigits } st = Lead;
+    bool neg = false, digits = false, point = false, eneg = false, expo = false, edigits = false;
+    long long ex = 0;
+    for (char c : s) {
+      if (c == ' ' || c == '\t') continue;
+      const bool dig = c >= '0' && c <= '9';
+      const bool sign = c == '+' || c == '-';
+      const bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
+      if (st == Lead) {
+        st = Mant;
+        if (sign) {
+          neg = c == '-';
+          continue;
+        }
+      }
+      if (st == Mant) {
+        if (dig) {
+          b[n++] = c;
+          digits = true;
+        } else if (c == '.' && !point) {
+          b[n++] = '.';
+          point = true;
+        } else if (digits && (letter || sign)) {
+          expo = true;
+          st = letter ? ExpLead : ExpDigits;
+          eneg = c == '-';
+        } else {
+          return bad_number(s, w);
+        }
+        continue;
+      }
+      if (st == ExpLead && sign) {
+        eneg = c == '-';
+        st = ExpDigits;
+        continue;
+      }
+      if (!dig) return bad_number(s, w);
+      st = ExpDigits;
+      edigits = true;
+      if (ex < 100000) ex = ex * 10 + (c - '0');
+    }
+    if (expo && !edigits) return bad_number(s, w);
+    if (!digits) {
+      v = T(0);
+      return true;
+    }
+    ex = expo ? (eneg ? -ex : ex) : -static_cast<long long>(walk.scale);
+    b[n++] = 'e';
+    n = static_cast<std::size_t>(std::to_chars(b + n, b + n + 12, ex).ptr - b);
+    T val{};
+    const auto res = std::from_chars(b, b + n, val);
+    if (res.ec == std::errc::result_out_of_range) {
+      // Too small reads as zero, too large is an error: compare the decimal exponent of the
+      // first nonzero digit.
+      long long lead = 0;
+      std::size_t intdigits = 0;
+      while (intdigits < n && b[intdigits] != '.' && b[intdigits] != 'e') ++intdigits;
+      bool found = false;
+      long long place = static_cast<long long>(intdigits) - 1;
+      for (std::size_t j = 0; j < n && b[j] != 'e'; ++j) {
+        if (b[j] == '.') continue;
+        if (b[j] != '0') {
+          lead = place;
+          found = true;
+          break;
+        }
+        --place;
+      }
+      if (found && lead + ex > 0) {
+        fail("\"" + std::string(s) + "\" in " + columns(w) + " is out of range");
+        return false;
+      }
+      val = T(0);
+    } else if (res.ec != std::errc() || res.ptr != b + n) {
+      return bad_number(s, w);
+    }
+    v = neg ? -val : val;
+    return true;
+  }
+  bool bad_number(std::string_view s, std::size_t w) {
+    fail("\"" + std::string(s) + "\" in " + columns(w) + " is not a number");
+    return false;
+  }
+
+  bool get_bool(const Op& o, bool& v) {
+    const std::size_t w = static_cast<std::size_t>(o.w);
+    std::string_view s = field(w);
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (i < s.size() && s[i] == '.') ++i;
+    if (i < s.size() && (s[i] == 'T' || s[i] == 't')) {
+      v = true;
+      return true;
+    }
+    if (i < s.size() && (s[i] == 'F' || s[i] == 'f')) {
+      v = false;
+      return true;
+    }
+    fail("\"" + std::string(s) + "\" in " + columns(w) + " is not a logical value");
+    return false;
+  }
+
+  void finish() {
+    if (ended) return;
+    if (status == 0 && start()) {
+      const Op* ops = f().ops.data();
+      if (walk.left == 0) {
+        for (;;) {
+          const Op& o = ops[walk.ip];
+          if (is_data(o.k) || o.k == K::Colon || o.k == K::Stop) break;
+          if (!control(o)) break;
+        }
+      }
+    }
+    ended = true;
+  }
+};
+
+FmtReader::FmtReader(int unit, const Format& f) {
+  static_assert(sizeof(State) <= sizeof storage_ && alignof(State) <= 16, "reader state must fit its storage");
+  s_ = new (storage_) State();
+  s_->walk.f = &f;
+  s_->unit = unit;
+  s_->scratch = take_scratch();
+}
+
+FmtReader::FmtReader(std::string_view text, const Format& f) {
+  s_ = new (storage_) State();
+  s_->walk.f = &f;
+  s_->internal = true;
+  s_->text = text;
+  s_->scratch = take_scratch();
+}
+
+FmtReader::~FmtReader() {
+  if (!s_->ended && std::uncaught_exceptions() == 0) s_->finish();
+  give_scratch(s_->scratch);
+  s_->~State();
+}
+
+FmtReader& FmtReader::operator>>(int& v) {
+  if (const Op* o = s_->next_data(Item::Int)) {
+    long long x = 0;
+    if (s_->get_int(*o, x, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())) {
+      v = static_cast<int>(x);
+      s_->done();
+    }
+  }
+  return *this;
+}
+FmtReader& FmtReader::operator>>(long long& v) {
+  if (const Op* o = s_->next_data(Item::Int)) {
+    long long x = 0;
+    if (s_->get_int(*o, x, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max())) {
+      v = x;
+      s_->done();
+    }
+  }
+  return *this;
+}
+FmtReader& FmtReader::operator>>(float& v) {
+  if (const Op* o = s_->next_data(Item::Real)) {
+    float x = 0;
+    if (s_->get_real(*o, x)) {
+      v = x;
+      s_->done();
+    }
+  }
+  return *this;
+}
+FmtReader& FmtReader::operator>>(double& v) {
+  if (const Op* o = s_->next_data(Item::Real)) {
+    double x = 0;
+    if (s_->get_real(*o, x)) {
+      v = x;
+      s_->done();
+    }
+  }
+  return *this;
+}
+FmtReader& FmtReader::operator>>(bool& v) {
+  if (const Op* o = s_->next_data(Item::Logical)) {
+    bool x = false;
+    if (s_->get_bool(*o, x)) {
+      v = x;
+      s_->done();
+    }
+  }
+  return *this;
+}
+FmtReader& FmtReader::operator>>(CharRef v) {
+  if (const Op* o = s_->next_data(Item::Text)) {
+    // Aw with w above the item's length keeps the rightmost characters of the field; a shorter
+    // field is padded with blanks. A (and G0) read the item's length.
+    const bool has_w = o->k == K::A ? o->has_w : o->w > 0;
+    const std::size_t n = static_cast<std::size_t>(v.n);
+    const std::size_t w = has_w ? static_cast<std::size_t>(o->w) : n;
+    std::string_view s = s_->field(w);
+    if (w > n) {
+      // the rightmost n of the w columns, blanks where the record was short
+      const std::size_t skip = w - n;
+      std::memset(v.p, ' ', n);
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t c = skip + i;
+        if (c < s.size()) v.p[i] = s[c];
+      }
+    } else {
+      v.assign(s);
+    }
+    s_->done();
+  }
+  return *this;
+}
+FmtReader& FmtReader::operator>>(std::string& v) {
+  if (const Op* o = s_->next_data(Item::Text)) {
+    const bool has_w = o->k == K::A ? o->has_w : o->w > 0;
+    const std::size_t w = has_w ? static_cast<std::size_t>(o->w)
+                                : (s_->pos < s_->rec.size() ? s_->rec.size() - s_->pos : 0);
+    v.assign(rtrim(s_->field(w)));
+    s_->done();
+  }
+  return *this;
+}
+
+int FmtReader::iostat() const { return s_->status; }
+
+std::string FmtReader::message() const { return s_->status == 0 ? std::string() : s_->scratch->msg; }
+
+int FmtReader::end() {
+  s_->finish();
+  return s_->status;
+}
+
+}  // namespace plat

@@ -1,0 +1,317 @@
+// Readers of the control files "object.cnt", "file.cio" and "print.prt".
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "control/basin_module.h"
+#include "control/file_cio.h"
+#include "control/input_file_module.h"
+#include "control/object_cnt.h"
+#include "control/object_counts_module.h"
+#include "control/print_prt.h"
+#include "control/project_dir.h"
+#include "control/time_module.h"
+#include "input/basin_module.h"
+#include "objects/objects_module.h"
+#include "platform/stop.h"
+
+namespace {
+
+using control_test::ProjectDir;
+using object_counts_module::object_counts;
+
+TEST(ObjectCntRead, CountsNameAreasAndObjectTables) {
+  ProjectDir dir;
+  dir.put_fixture("object.cnt", "object.cnt");
+  object_cnt_read();
+  const auto& oc = object_counts;
+  EXPECT_EQ(object_counts_module::project_name, "test_shed");
+  EXPECT_FLOAT_EQ(object_counts_module::ls_area, 1250.5f);
+  EXPECT_FLOAT_EQ(object_counts_module::tot_area, 1300.0f);
+  const int counts[] = {oc.objs, oc.hru, oc.hru_lte, oc.ru, oc.gwflow, oc.karstel, oc.aqu, oc.cha, oc.res,
+                        oc.recall, oc.exco, oc.dr, oc.spare1, oc.spare2, oc.outlet, oc.chandeg};
+  const int expected[] = {12, 5, 1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(counts[i], expected[i]) << "count " << i + 1;
+  ASSERT_EQ(objects_module::spatial_object.size(), 12);
+  EXPECT_EQ(objects_module::spatial_object(12).name, "default");
+  EXPECT_EQ(objects_module::cs_on(1), 0);
+  plat::close_all_units();
+  EXPECT_EQ(dir.get("qlnk_log"),
+            " log for PLOV+KARSTEL linkage\n\n operations when reading files...\n\n reading object.cnt\n"
+            " no KARSTEL objects in object.cnt\n");
+  EXPECT_FALSE(dir.exists("gwflow_record"));
+}
+
+TEST(ObjectCntRead, LastGroupHoldsAndKarstelCountIsLogged) {
+  ProjectDir dir;
+  dir.put("object.cnt",
+          "t1\nh1\nfirst 1 1 3 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+          "t2\nh2\nsecond 2 2 7 2 0 0 0 4 0 0 0 0 0 0 0 0 1 0 0 0 0 0\n");
+  object_cnt_read();
+  EXPECT_EQ(object_counts_module::project_name, "second");
+  EXPECT_EQ(object_counts.objs, 7);
+  EXPECT_EQ(object_counts.hru, 2);
+  EXPECT_EQ(object_counts.karstel, 4);
+  EXPECT_EQ(object_counts.outlet, 1);
+  plat::close_all_units();
+  EXPECT_NE(dir.get("qlnk_log").find(" number of KARSTEL objects: 4\n"), std::string::npos) << dir.get("qlnk_log");
+}
+
+TEST(ObjectCntRead, NegativeObjectCountGivesEmptyTables) {
+  ProjectDir dir;
+  dir.put("object.cnt", "t\nh\nneg 0 0 -3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
+  object_cnt_read();
+  EXPECT_EQ(object_counts.objs, -3);
+  EXPECT_EQ(objects_module::spatial_object.size(), 0);
+}
+
+TEST(ObjectCntRead, MissingFileStops) {
+  ProjectDir dir;
+  EXPECT_THROW(object_cnt_read(), plat::StopRun);
+  EXPECT_FALSE(dir.exists("object.cnt"));
+}
+
+TEST(ObjectCntRead, GwflowCellsReplaceAquifers) {
+  struct Case {
+    const char* what;
+    const char* chancells;  // nullptr: no file
+    int gwflow_in_file;
+    int code, gwflow, aqu, objs;
+    const char* aquifer_con;
+    const char* gwflow_con;
+  };
+  const Case cases[] = {
+      {"no chancells: gwflow off", nullptr, 0, 0, 0, 5, 120, "aquifer.con", "gwflow.con"},
+      {"cells counted", "title\nsecond\nheader\n1 3\n2 3\n3 4\n", 0, 1, 3, 0, 118, "null", "gwflow.con"},
+      {"cells given in object.cnt", "title\nsecond\nheader\n1 3\n", 3000, 1, 3000, 0, 120, "null",
+       "gwflow.con"},
+      {"empty chancells: gwflow off", "", 0, 0, 0, 5, 120, "aquifer.con", "gwflow.con"},
+      // An unreadable record is counted and ends the count.
+      {"bad record ends count", "title\nsecond\nheader\n1\nx\n3\n", 0, 1, 2, 0, 117, "null", "gwflow.con"},
+  };
+  for (const auto& c : cases) {
+    ProjectDir dir;
+    dir.put("object.cnt", "t\nh\ngw 0 0 120 10 0 0 " + std::to_string(c.gwflow_in_file) +
+                              " 0 5 0 0 0 0 0 0 0 0 0 0 0 0\n");
+    if (c.chancells) dir.put("gwflow.chancells", c.chancells);
+    basin_module::basin_codes.gwflow_on = 1;
+    object_cnt_read();
+    EXPECT_EQ(basin_module::basin_codes.gwflow_on, c.code) << c.what;
+    EXPECT_EQ(object_counts.gwflow, c.gwflow) << c.what;
+    EXPECT_EQ(object_counts.aqu, c.aqu) << c.what;
+    EXPECT_EQ(object_counts.objs, c.objs) << c.what;
+    const auto& con = input_file_module::input_file_names.connect;
+    EXPECT_EQ(con.aquifer_con, c.aquifer_con) << c.what;
+    EXPECT_EQ(con.gwflow_con, c.gwflow_con) << c.what;
+    plat::close_all_units();
+    EXPECT_EQ(dir.get("gwflow_record"), " Record file for gwflow subroutine\n\n") << c.what;
+  }
+}
+
+std::string full_file_cio() {
+  return "file.cio: test\n"
+         "simulation sim.tim prt.prt obj.prt obj.cnt cons.cs\n"
+         "basin cod.bsn par.bsn\n"
+         "climate s w pet pcp tmp slr hmd wnd dep\n"
+         "connect a b c d e f g h i j k l m n\n"
+         "channel 1 2 3 4 5 6 7 tmp.cha\n"
+         "reservoir 1 2 3 4 5 6 7 8\n"
+         "routing_unit 1 2 3 4\n"
+         "hru my-hru.hru null\n";
+}
+
+TEST(FileCioRead, NamesByClassUntilTheFileEnds) {
+  ProjectDir dir;
+  dir.put("file.cio", full_file_cio());
+  file_cio_read();
+  const auto& n = input_file_module::input_file_names;
+  EXPECT_EQ(n.sim.time_sim, "sim.tim");
+  EXPECT_EQ(n.sim.constituents_cs, "cons.cs");
+  EXPECT_EQ(n.basin.parameters_bsn, "par.bsn");
+  EXPECT_EQ(n.climate.atmodep_cli, "dep");
+  EXPECT_EQ(n.connect.chandeg_con, "n");
+  EXPECT_EQ(n.channel.temperature_cha, "tmp.cha");
+  EXPECT_EQ(n.hru.hru_data_hru, "my-hru.hru");
+  EXPECT_TRUE(input_file_module::is_null_name(n.hru.hru_lte_hru));
+  // The classes after the end of the file keep their standard names.
+  EXPECT_EQ(n.exco.exco_exc, "exco.exc");
+  EXPECT_EQ(n.regions.rec_reg_def, "rec_reg.def");
+  EXPECT_TRUE(n.folders.pcp_path.blank());
+}
+
+TEST(FileCioRead, ShortLineShiftsLaterClasses) {
+  ProjectDir dir;
+  std::string text = "title\nsimulation a b c d e\nbasin f g\nclimate 1 2 3 4 5 6 7 8\nconnect";
+  for (int i = 0; i < 14; ++i) text += " c" + std::to_string(i);
+  text += "\nchannel";
+  for (int i = 0; i < 14; ++i) text += " d" + std::to_string(i);
+  text += "\n";
+  dir.put("file.cio", text);
+  file_cio_read();
+  const auto& n = input_file_module::input_file_names;
+  // The ninth climate name is taken from the next line, its label; the rest of that line is
+  // lost and the connection class reads the line after it.
+  EXPECT_EQ(n.climate.atmodep_cli, "connect");
+  EXPECT_EQ(n.connect.hru_con, "d0");
+  EXPECT_EQ(n.connect.chandeg_con, "d13");
+  EXPECT_EQ(n.channel.initial_cha, "initial.cha");
+}
+
+TEST(FileCioRead, FolderLinesAndLongNames) {
+  ProjectDir dir;
+  std::string text = "title\n";
+  const int counts[] = {5, 2, 9, 14, 8, 8, 4, 2, 6, 1, 6, 2, 3, 3, 2, 3, 5, 10, 6, 5, 9, 11, 3, 4, 17};
+  for (int n : counts) {
+    text += "label";
+    for (int i = 0; i < n; ++i) text += " f";
+    text += "\n";
+  }
+  // A folder holding a separator or a blank is quoted: an unquoted slash ends the read.
+  text += "pcp_path 'climate data/pcp/'\ntmp_path \"tmp/\"\nslr_path slr/\n";
+  dir.put("file.cio", text);
+  file_cio_read();
+  const auto& n = input_file_module::input_file_names;
+  EXPECT_EQ(n.regions.rec_reg_def, "f");
+  EXPECT_EQ(n.folders.pcp_path, "climate data/pcp/");
+  EXPECT_EQ(n.folders.tmp_path, "tmp/");
+  EXPECT_EQ(n.folders.slr_path, "slr");
+  EXPECT_TRUE(n.folders.wnd_path.blank());
+
+  ProjectDir dir2;
+  dir2.put("file.cio", "title\nsimulation a_name_longer_than_twenty_five_characters b c d e\n");
+  file_cio_read();
+  EXPECT_EQ(input_file_module::input_file_names.sim.time_sim, "a_name_longer_than_twenty");
+}
+
+TEST(FileCioRead, MissingFileKeepsDefaultsAndEmptyFileStops) {
+  {
+    ProjectDir dir;
+    file_cio_read();
+    EXPECT_EQ(input_file_module::input_file_names.sim.print_prt, "print.prt");
+    EXPECT_FALSE(dir.exists("file.cio"));
+  }
+  {
+    ProjectDir dir;
+    dir.put("file.cio", "");
+    EXPECT_THROW(file_cio_read(), plat::StopRun);
+  }
+}
+
+// A "print.prt" of the given window line and rows (row n of `rows` is "label d m y a").
+std::string print_file(const std::string& window, const std::string& aa, const std::string& opts1,
+                       const std::string& opts2, const std::string& rows) {
+  return "print.prt: test\nheader\n" + window + "\nheader\n" + aa + "\nheader\n" + opts1 + "\nheader\n" + opts2 +
+         "\nheader\n" + rows;
+}
+
+std::string all_rows(const std::string& switches) {
+  std::string rows;
+  for (int i = 1; i <= 52; ++i) rows += "row" + std::to_string(i) + " " + switches + "\n";
+  return rows;
+}
+
+TEST(PrintPrtRead, WindowOptionsAndRowsByPosition) {
+  ProjectDir dir;
+  time_module::sim_time.yr_start = 2000;
+  time_module::sim_time.nbyr = 5;
+  std::string rows = all_rows("n n n n");
+  // Row 23 (hru_wb) is matched by position whatever its label says.
+  rows.replace(rows.find("row23 n n n n"), 13, "basin_wb y Y y n");
+  dir.put("print.prt", print_file("2 200 1999 100 2003 3", "3 2001 2002 2004", "y d n", "b y n y", rows));
+  print_prt_read();
+  const auto& pc = basin_module::basin_print_codes;
+  EXPECT_EQ(pc.warmup_years, 2);
+  EXPECT_EQ(pc.start_day, 200);
+  EXPECT_EQ(pc.start_year, 1999);
+  EXPECT_EQ(pc.end_day, 100);
+  EXPECT_EQ(pc.end_year, 2003);
+  EXPECT_EQ(pc.interval, 3);
+  EXPECT_EQ(pc.interval_counter, 3);
+  ASSERT_EQ(pc.aa_year_count, 3);
+  EXPECT_EQ(pc.aa_years(1), 2001);
+  EXPECT_EQ(pc.aa_years(3), 2004);
+  EXPECT_EQ(pc.csv, "y");
+  EXPECT_EQ(pc.carbon_status, "d");
+  EXPECT_EQ(pc.crop_yield, "b");
+  EXPECT_EQ(pc.mgt_out, "y");
+  EXPECT_EQ(pc.fdc, "y");
+  EXPECT_TRUE(basin_module::print_on(pc.hru_wb.d));
+  EXPECT_FALSE(basin_module::print_on(pc.hru_wb.m));  // "Y" is off
+  EXPECT_TRUE(basin_module::print_on(pc.hru_wb.y));
+  EXPECT_FALSE(basin_module::print_on(pc.basin_wb.d));
+  EXPECT_EQ(&basin_module::print_row(basin_module::basin_print_codes, 23), &basin_module::basin_print_codes.hru_wb);
+  EXPECT_EQ(&basin_module::print_row(basin_module::basin_print_codes, 51),
+            &basin_module::basin_print_codes.reservoir_cs);
+}
+
+TEST(PrintPrtRead, DefaultsForMissingShortAndZeroFiles) {
+  struct Case {
+    const char* what;
+    const char* text;  // nullptr: no file
+    int start_day, end_day, start_year, end_year, interval;
+  };
+  const Case cases[] = {
+      {"no file", nullptr, 1, 366, 2000, 2005, 1},
+      {"zeros", "t\nh\n0 0 0 0 0 0\n", 1, 366, 2000, 2005, 1},
+      {"negative interval", "t\nh\n0 0 0 0 0 -4\n", 1, 366, 2000, 2005, 1},
+      {"unreadable value ends the line", "t\nh\n1 50 x 60 2002 2\nh\n0\n", 50, 366, 2000, 2005, 1},
+  };
+  for (const auto& c : cases) {
+    ProjectDir dir;
+    time_module::sim_time.yr_start = 2000;
+    time_module::sim_time.nbyr = 5;
+    if (c.text) dir.put("print.prt", c.text);
+    print_prt_read();
+    const auto& pc = basin_module::basin_print_codes;
+    EXPECT_EQ(pc.start_day, c.start_day) << c.what;
+    EXPECT_EQ(pc.end_day, c.end_day) << c.what;
+    EXPECT_EQ(pc.start_year, c.start_year) << c.what;
+    EXPECT_EQ(pc.end_year, c.end_year) << c.what;
+    EXPECT_EQ(pc.interval, c.interval) << c.what;
+    EXPECT_EQ(pc.interval_counter, pc.interval) << c.what;
+    EXPECT_EQ(pc.aa_year_count, 0) << c.what;
+    EXPECT_TRUE(pc.csv.blank()) << c.what;
+    EXPECT_EQ(pc.hru_wb.a, "n") << c.what;
+    EXPECT_EQ(dir.exists("print.prt"), c.text != nullptr) << c.what;
+  }
+}
+
+TEST(PrintPrtRead, AverageAnnualCountLargerThanItsYears) {
+  ProjectDir dir;
+  dir.put("print.prt", "t\nh\n0 0 0 0 0 1\nh\n1000000000 2001\n");
+  print_prt_read();
+  // Only the years actually present are kept; no table is sized by a wrong count.
+  EXPECT_EQ(basin_module::basin_print_codes.aa_year_count, 1);
+  EXPECT_EQ(basin_module::basin_print_codes.aa_years(1), 2001);
+}
+
+TEST(PrintWindow, OpensWaitsForStartDayAndClosesForGood) {
+  ProjectDir dir;
+  auto& pc = basin_module::basin_print_codes;
+  pc.start_day = 200;
+  pc.start_year = 1990;
+  pc.end_day = 100;
+  pc.end_year = 2001;
+  pc.interval = 3;
+  pc.interval_counter = 3;
+  int written = 0;
+  int first = 0, last = 0;
+  for (int yr = 2000; yr <= 2002; ++yr) {
+    for (int jday = 1; jday <= 365; ++jday) {
+      print_window_advance(jday, yr);
+      if (pc.window_on == "y" && pc.interval_counter == pc.interval) {
+        ++written;
+        if (first == 0) first = yr * 1000 + jday;
+        last = yr * 1000 + jday;
+      }
+    }
+  }
+  // Open on day 200 of the first year (not its first day); a line every third day; the
+  // last one on or before day 100 of the end year; never reopened in 2002.
+  EXPECT_EQ(first, 2000200);
+  EXPECT_EQ(pc.window_done, "y");
+  EXPECT_LE(last, 2001100);
+  EXPECT_EQ(written, (166 + 100 + 2) / 3);
+}
+
+}  // namespace

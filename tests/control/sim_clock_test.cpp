@@ -1,0 +1,113 @@
+// The calendar routines and the reader of "time.sim".
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "control/project_dir.h"
+#include "control/sim_clock.h"
+#include "control/time_module.h"
+#include "platform/stop.h"
+
+namespace {
+
+using time_module::sim_time;
+
+TEST(Calendar, GregorianLeapYears) {
+  struct Case {
+    int yr;
+    bool leap;
+  };
+  for (const Case c : {Case{1900, false}, Case{2000, true}, Case{2024, true}, Case{2023, false},
+                       Case{2100, false}, Case{2400, true}}) {
+    EXPECT_EQ(is_leap_year(c.yr), c.leap) << c.yr;
+  }
+}
+
+TEST(Calendar, DayOfYearToMonthAndDay) {
+  struct Case {
+    bool leap;
+    int jday, mon, day;
+  };
+  const Case cases[] = {
+      {false, 1, 1, 1},   {false, 31, 1, 31},  {false, 32, 2, 1},   {false, 59, 2, 28},
+      {false, 60, 3, 1},  {true, 60, 2, 29},   {true, 61, 3, 1},    {false, 181, 6, 30},
+      {false, 365, 12, 31}, {true, 366, 12, 31},
+  };
+  for (const auto& c : cases) {
+    time_module::ndays = c.leap ? time_module::ndays_leap : time_module::ndays_noleap;
+    int mon = 0, day = 0;
+    jday_to_mon_day(c.jday, mon, day);
+    EXPECT_EQ(mon, c.mon) << c.jday;
+    EXPECT_EQ(day, c.day) << c.jday;
+  }
+  // A day past the year's end leaves the outputs unchanged.
+  time_module::ndays = time_module::ndays_noleap;
+  int mon = 7, day = 9;
+  jday_to_mon_day(366, mon, day);
+  EXPECT_EQ(mon, 7);
+  EXPECT_EQ(day, 9);
+  time_module::ndays = time_module::ndays_leap;
+}
+
+TEST(Calendar, OutsideWindowOnlySetsTheFlag) {
+  struct Case {
+    int jday, yr;
+    bool outside;
+  };
+  const Case cases[] = {{50, 2001, true}, {100, 2001, false}, {50, 2002, false}, {200, 2002, false},
+                        {201, 2002, true}, {1, 2000, true},    {1, 2003, true}};
+  for (const auto& c : cases) {
+    sim_time.jday = c.jday;
+    sim_time.yr = c.yr;
+    plat::Chr<1> flag = "n";
+    time_outside_window(100, 2001, 200, 2002, flag);
+    EXPECT_EQ(flag == "y", c.outside) << c.jday << " " << c.yr;
+    flag = "y";
+    time_outside_window(100, 2001, 200, 2002, flag);
+    EXPECT_TRUE(flag == "y");
+  }
+  sim_time = {};
+}
+
+TEST(TimeSimRead, PeriodAndDefaults) {
+  struct Case {
+    const char* values;
+    int day_start, yr_start, day_end, yr_end, step, nbyr, mon, day;
+  };
+  const Case cases[] = {
+      {"0 2000 0 2004 0", 1, 2000, 0, 2004, 1, 5, 1, 1},
+      // The start date is converted with the leap-year table: day 60 is 29 February.
+      {"60 2001 0 2001 24", 60, 2001, 0, 2001, 24, 1, 2, 29},
+      // Values may span lines and be separated by commas.
+      {"200, 2023,\n100 2024\n1", 200, 2023, 100, 2024, 1, 2, 7, 18},
+  };
+  for (const auto& c : cases) {
+    control_test::ProjectDir dir;
+    dir.put("time.sim", std::string("title\nday_start yrc_start day_end yrc_end step\n") + c.values + "\n");
+    time_sim_read();
+    EXPECT_EQ(sim_time.day_start, c.day_start) << c.values;
+    EXPECT_EQ(sim_time.yr_start, c.yr_start);
+    EXPECT_EQ(sim_time.day_end, c.day_end);
+    EXPECT_EQ(sim_time.yr_end, c.yr_end);
+    EXPECT_EQ(sim_time.step, c.step);
+    EXPECT_EQ(sim_time.nbyr, c.nbyr);
+    EXPECT_EQ(sim_time.mon, c.mon);
+    EXPECT_EQ(sim_time.mon_start, c.mon);
+    EXPECT_EQ(sim_time.day, c.day);
+    EXPECT_EQ(sim_time.yr, c.yr_start);
+  }
+}
+
+TEST(TimeSimRead, MissingOrIncompleteFileStops) {
+  const char* cases[] = {nullptr, "", "title\n", "title\nheader\n", "title\nheader\n1 2000 0 2001\n",
+                         "title\nheader\n1 2000 x 2001 1\n"};
+  for (const char* text : cases) {
+    control_test::ProjectDir dir;
+    if (text != nullptr) dir.put("time.sim", text);
+    EXPECT_THROW(time_sim_read(), plat::StopRun) << (text ? text : "(no file)");
+    // A missing input is never created.
+    EXPECT_EQ(dir.exists("time.sim"), text != nullptr);
+  }
+}
+
+}  // namespace

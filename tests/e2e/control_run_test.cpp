@@ -1,0 +1,145 @@
+// Whole runs of the default example project: banner, daily progress, completion and the
+// logs and marker file of a run.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/run_support.h"
+
+namespace {
+
+const std::string kProgress = "  Original Simulation     ";
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> v;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) v.push_back(line);
+  return v;
+}
+
+std::vector<std::string> progress_lines(const std::string& text) {
+  std::vector<std::string> v;
+  for (const auto& l : lines_of(text)) {
+    if (l.rfind(kProgress, 0) == 0) v.push_back(l);
+  }
+  return v;
+}
+
+TEST(ExampleRun, CompletesWithBannerProgressAndMarker) {
+  e2e::ProjectRun run("examples/basic");
+  ASSERT_EQ(run.run(), 0) << run.console();
+
+  const auto console = lines_of(run.console());
+  ASSERT_GE(console.size(), 6u);
+  EXPECT_EQ(console[0], "                    PLOV+               ");
+  EXPECT_EQ(console[1], "             Revision 61.0            ");
+  EXPECT_EQ(console[3], "               PC Version             ");
+  EXPECT_EQ(console[4], "    Program reading . . . executing");
+  EXPECT_EQ(console[5], "");
+
+  // 2023 and the leap year 2024: 365 + 366 days, one progress line each, on the console
+  // and in the run log alike.
+  const auto days = progress_lines(run.console());
+  ASSERT_EQ(days.size(), 731u);
+  EXPECT_EQ(days, progress_lines(run.file("simulation.out")));
+  EXPECT_EQ(days.front().substr(0, 63), kProgress + "   1   1  2023 Yr    1 of    2 Time  ");
+  EXPECT_EQ(days[364].substr(26, 30), "  12  31  2023 Yr    1 of    2");
+  EXPECT_EQ(days[365 + 59].substr(26, 30), "   2  29  2024 Yr    2 of    2");
+  EXPECT_EQ(days.back().substr(26, 30), "  12  31  2024 Yr    2 of    2");
+  // Time fields are "hh:mm:ss" with blanks, never leading zeros.
+  EXPECT_EQ(days.front().size(), 71u);
+  EXPECT_EQ(days.front()[65], ':');
+  EXPECT_EQ(days.front()[68], ':');
+  for (int i : {63, 66, 69}) EXPECT_NE(days.front()[i], '0') << "leading zero in " << days.front();
+
+  // Completion text, then the date line, on the console and in the run log.
+  for (const std::string& text : {run.console(), run.file("simulation.out")}) {
+    const auto l = lines_of(text);
+    ASSERT_GE(l.size(), 4u);
+    EXPECT_EQ(l[l.size() - 4], "");
+    EXPECT_EQ(l[l.size() - 3], " Execution successfully completed ");
+    EXPECT_EQ(l[l.size() - 2], "");
+    EXPECT_EQ(l.back().substr(0, 15), "  Date of Sim  ");
+    EXPECT_EQ(l.back().size(), 40u);
+  }
+
+  EXPECT_EQ(run.file("success.fin"), "\n Execution successfully completed \n");
+  EXPECT_EQ(lines_of(run.file("files_out.out")).at(0), " files_out.out - OUTPUT FILES WRITTEN");
+  EXPECT_EQ(lines_of(run.file("diagnostics.out")).at(0), " DIAGNOSTICS.OUT FILE");
+  EXPECT_TRUE(run.has_file("area_calc.out"));
+  EXPECT_TRUE(run.has_file("erosion.txt"));
+  EXPECT_EQ(lines_of(run.file("qlnk_log")).back(), " no KARSTEL objects in object.cnt");
+}
+
+TEST(ExampleRun, MissingObjectCountsStopsWithoutMarker) {
+  e2e::ProjectRun run("examples/basic");
+  run.remove_file("object.cnt");
+  // A marker left by an earlier run must not make this failed run look successful.
+  run.write_file("success.fin", "\n Execution successfully completed \n");
+  EXPECT_NE(run.run(), 0);
+  EXPECT_NE(run.console().find("Cannot find object.cnt input file"), std::string::npos) << run.console();
+  EXPECT_FALSE(run.has_file("success.fin"));
+  EXPECT_EQ(e2e::count_lines_starting(run.console(), kProgress), 0);
+}
+
+TEST(ExampleRun, StaleMarkerIsReplacedBySuccessfulRun) {
+  e2e::ProjectRun run("examples/basic");
+  run.write_file("success.fin", "stale marker of an earlier run\n");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  EXPECT_EQ(run.file("success.fin"), "\n Execution successfully completed \n");
+}
+
+TEST(ExampleRun, UnusableClockStopsWithMessage) {
+  struct Case {
+    const char* what;
+    bool remove;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"missing time.sim", true, ""},
+      {"no steps per day", false, "title\nheader\n1 2023 0 2024\n"},
+      {"unreadable year", false, "title\nheader\n1 20x3 0 2024 1\n"},
+  };
+  for (const auto& c : cases) {
+    e2e::ProjectRun run("examples/basic");
+    if (c.remove) {
+      run.remove_file("time.sim");
+    } else {
+      run.write_file("time.sim", c.text);
+    }
+    EXPECT_NE(run.run(), 0) << c.what;
+    EXPECT_NE(run.console().find("time.sim"), std::string::npos) << c.what << "\n" << run.console();
+    EXPECT_FALSE(run.has_file("success.fin")) << c.what;
+    EXPECT_EQ(e2e::count_lines_starting(run.console(), kProgress), 0) << c.what;
+  }
+}
+
+TEST(ExampleRun, GregorianLeapYearsAndPartialYears) {
+  struct Case {
+    const char* time_sim;
+    int days;
+    const char* first;
+    const char* last;
+  };
+  const Case cases[] = {
+      // 1900 is not a leap year (divisible by 100, not by 400); 2000 is.
+      {"1 1900 0 1900 1", 365, "   1   1  1900", "  12  31  1900"},
+      {"1 2000 0 2000 1", 366, "   1   1  2000", "  12  31  2000"},
+      // Start on day 200 and end on day 100 of the last year.
+      {"200 2023 100 2024 1", 166 + 100, "   7  19  2023", "   4   9  2024"},
+  };
+  for (const auto& c : cases) {
+    e2e::ProjectRun run("examples/basic");
+    run.write_file("time.sim", std::string("title\nheader\n") + c.time_sim + "\n");
+    ASSERT_EQ(run.run(), 0) << c.time_sim << "\n" << run.console();
+    const auto days = progress_lines(run.console());
+    ASSERT_EQ(static_cast<int>(days.size()), c.days) << c.time_sim;
+    EXPECT_EQ(days.front().substr(26, 14), c.first) << c.time_sim;
+    EXPECT_EQ(days.back().substr(26, 14), c.last) << c.time_sim;
+  }
+}
+
+}  // namespace

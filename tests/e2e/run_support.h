@@ -1,0 +1,44 @@
+// Whole runs of plov: copy a project folder to a fresh temporary folder, run the program
+// there and expose its exit status, console output and files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace e2e {
+
+// A fresh temporary folder holding a copy of a project; removed when destroyed.
+class ProjectRun {
+ public:
+  // Copies the project folder (a path relative to the repository root, such as
+  // "examples/basic") into a new temporary folder.
+  explicit ProjectRun(const std::string& project);
+  ~ProjectRun();
+  ProjectRun(const ProjectRun&) = delete;
+  ProjectRun& operator=(const ProjectRun&) = delete;
+
+  const std::filesystem::path& dir() const { return dir_; }
+  // Writes (or replaces) a file of the project before the run.
+  void write_file(const std::string& name, const std::string& text) const;
+  void remove_file(const std::string& name) const;
+
+  // Runs plov with the project folder as current folder; returns the exit status (a signal
+  // gives 128 + its number).
+  int run();
+
+  int status() const { return status_; }
+  // Standard output and error of the run.
+  const std::string& console() const { return console_; }
+  bool has_file(const std::string& name) const;
+  std::string file(const std::string& name) const;
+
+ private:
+  std::filesystem::path dir_;
+  std::string console_;
+  int status_ = -1;
+};
+
+// Number of lines of text that start with prefix.
+int count_lines_starting(const std::string& text, const std::string& prefix);
+
+}  // namespace e2e

@@ -1,0 +1,107 @@
+// Readers of the basin method codes and the basin parameters.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "control/input_file_module.h"
+#include "control/project_dir.h"
+#include "input/basin_module.h"
+#include "input/basin_read.h"
+
+namespace {
+
+using basin_module::basin_codes;
+using basin_module::basin_parameters;
+
+TEST(CodesBsnRead, RecordInFileOrder) {
+  struct Case {
+    const char* what;
+    const char* record;
+    int pet, dorva, shape, runoff, routing, gwflow, karstel;
+    const char* spare22;
+  };
+  const Case cases[] = {
+      {"one line", "pet.cli null 1 0 0 1 0 0 0 0 0 0 0 2 0 0 0 1 1 0 1 b 0 2 1 0", 1, 1, 0, 1, 2, 1, 0, "b"},
+      {"two lines", "pet.cli null 1 0 0 1 0 0 0 0 0 0 0 2 0 0\n0 1 1 0 1 b 0 2 1 0", 1, 1, 0, 1, 2, 1, 0, "b"},
+      // Twenty values: items 21 to 26 keep their defaults; item 16 given as 0.
+      {"short record", "pet.cli null 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", 2, 0, 0, 0, 0, 0, 0, "a"},
+      {"no record", "", 0, 0, 1, 0, 0, 0, 0, "a"},
+      // An unreadable value ends the record; the rest keep their defaults.
+      {"unreadable value", "pet.cli null 3 0 0 x 0 0 0 0 0 0 0 2 0 0 0 1 1 0 1 b 0 2 1 0", 3, 0, 1, 0, 0, 0, 0, "a"},
+  };
+  for (const auto& c : cases) {
+    control_test::ProjectDir dir;
+    dir.put("codes.bsn", std::string("title\nheader\n") + c.record + "\n");
+    codes_bsn_read();
+    EXPECT_EQ(basin_codes.pet_method, c.pet) << c.what;
+    EXPECT_EQ(basin_codes.dorva_export, c.dorva) << c.what;
+    EXPECT_EQ(basin_codes.unit_hyd_shape, c.shape) << c.what;
+    EXPECT_EQ(basin_codes.subdaily_runoff, c.runoff) << c.what;
+    EXPECT_EQ(basin_codes.channel_routing, c.routing) << c.what;
+    EXPECT_EQ(basin_codes.gwflow_on, c.gwflow) << c.what;
+    EXPECT_EQ(basin_codes.karstel_coupling, c.karstel) << c.what;
+    EXPECT_EQ(basin_codes.spare_22, c.spare22) << c.what;
+  }
+}
+
+TEST(CodesBsnRead, MissingFileKeepsDefaultsAndIsNotCreated) {
+  control_test::ProjectDir dir;
+  codes_bsn_read();
+  EXPECT_EQ(basin_codes.pet_series_file.view(), "         pet.cli");
+  EXPECT_EQ(basin_codes.unit_hyd_shape, 1);
+  EXPECT_EQ(basin_codes.carbon_model, 0);
+  EXPECT_FALSE(dir.exists("codes.bsn"));
+}
+
+TEST(ParametersBsnRead, ValuesInFileOrder) {
+  control_test::ProjectDir dir;
+  std::string values;
+  for (int i = 1; i <= 42; ++i) values += std::to_string(i) + ".5 ";
+  values += "\n7 9\n";
+  dir.put("parameters.bsn", "title\nheader\n" + values);
+  parameters_bsn_read();
+  EXPECT_FLOAT_EQ(basin_parameters.evlai, 1.5f);
+  EXPECT_FLOAT_EQ(basin_parameters.prf, 5.5f);
+  EXPECT_FLOAT_EQ(basin_parameters.evrch, 21.5f);
+  EXPECT_FLOAT_EQ(basin_parameters.dorm_hr, 28.5f);
+  EXPECT_FLOAT_EQ(basin_parameters.co2_ppm, 42.5f);
+  EXPECT_EQ(basin_parameters.subday_days, 7);
+  EXPECT_EQ(basin_parameters.rand_cycle_factor, 9);
+}
+
+TEST(ParametersBsnRead, MissingShortOrNullFileLeavesInitialValues) {
+  struct Case {
+    const char* what;
+    const char* slot;
+    const char* text;  // nullptr: no file
+  };
+  const Case cases[] = {
+      {"no file", "parameters.bsn", nullptr},
+      {"other name, no file", "my.bsn", nullptr},
+      {"null name", "null", "title\nheader\n9 9 9\n"},
+      {"title only", "parameters.bsn", "title\n"},
+  };
+  for (const auto& c : cases) {
+    control_test::ProjectDir dir;
+    input_file_module::input_file_names.basin.parameters_bsn = c.slot;
+    if (c.text) dir.put(c.slot, c.text);
+    parameters_bsn_read();
+    EXPECT_FLOAT_EQ(basin_parameters.evlai, 3.0f) << c.what;
+    EXPECT_FLOAT_EQ(basin_parameters.prf, 484.0f) << c.what;
+    EXPECT_FLOAT_EQ(basin_parameters.cmn, 0.003f) << c.what;
+    EXPECT_FLOAT_EQ(basin_parameters.co2_ppm, 400.0f) << c.what;
+    EXPECT_EQ(basin_parameters.rand_cycle_factor, 5) << c.what;
+    EXPECT_EQ(dir.exists(c.slot), c.text != nullptr) << c.what;
+  }
+  // A record of 42 reals leaves both integers at their initial values.
+  control_test::ProjectDir dir;
+  std::string values;
+  for (int i = 1; i <= 42; ++i) values += "1 ";
+  dir.put("parameters.bsn", "title\nheader\n" + values + "\n");
+  parameters_bsn_read();
+  EXPECT_FLOAT_EQ(basin_parameters.co2_ppm, 1.0f);
+  EXPECT_EQ(basin_parameters.subday_days, 0);
+  EXPECT_EQ(basin_parameters.rand_cycle_factor, 5);
+}
+
+}  // namespace

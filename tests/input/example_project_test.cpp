@@ -1,0 +1,74 @@
+// The database files of the example project read through the set-up steps that read them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "input/aquifer_db.h"
+#include "input/aquifer_read.h"
+#include "input/channel_db.h"
+#include "input/chem_db.h"
+#include "input/database_counts_module.h"
+#include "input/database_read.h"
+#include "input/input_support.h"
+#include "input/mgt_sched_db.h"
+#include "input/reservoir_db.h"
+#include "input/reservoir_read.h"
+#include "input/soil_db.h"
+#include "input/soil_read.h"
+#include "water_bodies/channel_setup.h"
+
+namespace {
+
+using database_counts_module::database_counts;
+namespace db = db_module;
+
+class ExampleProject : public input_test::ProjectDir {
+ protected:
+  void SetUp() override {
+    ProjectDir::SetUp();
+    database_counts = {};
+    const auto src = std::filesystem::path(PLOV_SOURCE_DIR) / "examples" / "basic";
+    for (const auto& e : std::filesystem::directory_iterator(src))
+      std::filesystem::copy_file(e.path(), dir_ / e.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
+};
+
+TEST_F(ExampleProject, DatabasesOfTheExampleAreRead) {
+  read_all_databases();
+  ASSERT_EQ(database_counts.fertilizer_count, 3);
+  ASSERT_EQ(database_counts.sched_count, 1);
+  const auto& s = db::sched(1);
+  ASSERT_EQ(s.op_count, 4);
+  EXPECT_EQ(s.ops(1).option_index, 3);  // urea
+  EXPECT_EQ(s.ops(2).option_index, 2);  // elem_p
+  EXPECT_EQ(s.ops(4).sched_year, 2);
+  EXPECT_EQ(s.ops(4).day_of_year, 121);
+
+  soils_sol_read();
+  ASSERT_EQ(database_counts.soil_count, 1);
+  EXPECT_EQ(db::soildb(1).ly.ubound(), 3);
+  EXPECT_FLOAT_EQ(db::soildb(1).ly(3).z, 1500.f);
+
+  channel_setup();
+  ASSERT_EQ(database_counts.channel_cha_count, 1);
+  EXPECT_EQ(db::ch_dat(1).hyd, 1);
+  EXPECT_FLOAT_EQ(db::ch_hyd(1).chw, 8.f);
+
+  aqu_setup();
+  ASSERT_EQ(db::aqudb.ubound(), 1);
+  EXPECT_FLOAT_EQ(db::aqudb(1).dep_bot, 10.f);
+
+  res_setup();
+  read_weir_res();
+  EXPECT_EQ(database_counts.hydrology_res_count, 1);
+  EXPECT_FLOAT_EQ(db::res_hyddb(1).pvol, 30.f);
+  EXPECT_EQ(database_counts.sediment_res_count, 1);
+  EXPECT_EQ(database_counts.weir_res_count, 1);
+
+  // The channel names no initial, sediment or nutrient sets that exist; nothing else is reported.
+  std::string d = diagnostics();
+  EXPECT_EQ(diagnostic_lines(), 3) << d;
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "constituents/constituent_mass_module.h"
+#include "control/object_counts_module.h"
+#include "input/database_counts_module.h"
+#include "input/exco_db.h"
+#include "input/exco_read.h"
+#include "input/input_support.h"
+#include "objects/objects_module.h"
+
+namespace {
+
+using database_counts_module::database_counts;
+namespace db = db_module;
+namespace ob = objects_module;
+
+// Four export-coefficient objects (numbers 2 to 5) naming records 1, 2, 1 and 9.
+class Exco : public input_test::ProjectDir {
+ protected:
+  void SetUp() override {
+    ProjectDir::SetUp();
+    database_counts = {};
+    auto& oc = object_counts_module::object_counts;
+    oc = {};
+    oc.objs = 5;
+    oc.exco = 4;
+    oc.first_exco = 2;
+    ob::spatial_object.allocate(1, 5);
+    ob::object_constituents.allocate(1, 5);
+    const int props[] = {1, 2, 1, 9};
+    for (int k = 0; k < 4; ++k) {
+      auto& o = ob::spatial_object(2 + k);
+      o.props = props[k];
+      o.hd.allocate(1, 1);
+      o.hd(1).flo = -1.f;  // anything the reader must overwrite
+      ob::object_constituents(2 + k).hd_cs.allocate(1, 1);
+    }
+    auto& cat = constituent_mass_module::constituent_catalog;
+    cat = {};
+  }
+  void TearDown() override {
+    constituent_mass_module::constituent_catalog = {};
+    object_counts_module::object_counts = {};
+    ob::spatial_object.deallocate();
+    ob::object_constituents.deallocate();
+    ProjectDir::TearDown();
+  }
+};
+
+TEST_F(Exco, ObjectsReleaseTheLoadsOfTheirRecords) {
+  for (const char* f : {"exco.exc", "exco_om.exc", "exco_pest.exc"}) copy_fixture(f);
+  exco_read();
+  EXPECT_EQ(database_counts.exco_count, 3);
+  EXPECT_EQ(database_counts.exco_om_count, 2);
+  const auto& city = ob::spatial_object(2).hd(1);
+  EXPECT_FLOAT_EQ(city.flo, 1000.f);
+  EXPECT_FLOAT_EQ(city.sed, 2.f);
+  EXPECT_FLOAT_EQ(city.dox, 11.f);
+  EXPECT_FLOAT_EQ(city.grv, 17.f);
+  EXPECT_FLOAT_EQ(city.temp, 18.f);
+  // The same record gives the same loads.
+  EXPECT_EQ(std::memcmp(&city, &ob::spatial_object(4).hd(1), sizeof city), 0);
+  // A set name that matches nothing, and a record number outside the file: nothing released.
+  EXPECT_FLOAT_EQ(ob::spatial_object(3).hd(1).flo, 0.f);
+  EXPECT_FLOAT_EQ(ob::spatial_object(5).hd(1).flo, 0.f);
+  std::string d = diagnostics();
+  EXPECT_EQ(diagnostic_lines(), 1) << d;
+  EXPECT_NE(d.find("record 9"), std::string::npos) << d;
+  // No pesticide in the constituent lists: no pesticide table.
+  EXPECT_EQ(database_counts.exco_pest_count, 0);
+  EXPECT_FALSE(ob::object_constituents(2).hd_cs(1).pest.allocated());
+}
+
+TEST_F(Exco, PesticideLoadsAndNullSets) {
+  for (const char* f : {"exco.exc", "exco_om.exc", "exco_pest.exc"}) copy_fixture(f);
+  auto& cat = constituent_mass_module::constituent_catalog;
+  cat.pest_list.num = 2;
+  cat.total = 2;
+  exco_read();
+  EXPECT_EQ(database_counts.exco_pest_count, 2);
+  const auto& p2 = ob::object_constituents(2).hd_cs(1).pest;
+  ASSERT_EQ(p2.ubound(), 2);
+  EXPECT_FLOAT_EQ(p2(1), 0.5f);
+  EXPECT_FLOAT_EQ(p2(2), 0.25f);
+  // Record 2's pesticide set is "null": zero masses even though a set named "null" exists.
+  const auto& p3 = ob::object_constituents(3).hd_cs(1).pest;
+  ASSERT_EQ(p3.ubound(), 2);
+  EXPECT_FLOAT_EQ(p3(1), 0.f);
+  EXPECT_FLOAT_EQ(p3(2), 0.f);
+}
+
+TEST_F(Exco, WithoutFilesObjectsReleaseNothing) {
+  exco_read();
+  EXPECT_EQ(db::exco_om.ubound(), 0);
+  EXPECT_FLOAT_EQ(ob::spatial_object(2).hd(1).flo, 0.f);
+  EXPECT_EQ(diagnostic_lines(), 4);  // every object names a record that does not exist
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
+#include "hru/hru_module.h"
+#include "input/catunit_db.h"
+#include "input/catunit_read.h"
+#include "input/input_support.h"
+#include "input/plant_gro_db.h"
+#include "input/plant_gro_read.h"
+
+namespace {
+
+namespace db = db_module;
+
+class Regions : public input_test::ProjectDir {
+ protected:
+  void SetUp() override {
+    ProjectDir::SetUp();
+    object_counts_module::object_counts = {};
+  }
+  void TearDown() override {
+    object_counts_module::object_counts = {};
+    hru_module::hru.deallocate();
+    ProjectDir::TearDown();
+  }
+};
+
+std::vector<int> list(const plat::Array1<int>& a) { return {a.begin(), a.end()}; }
+
+TEST_F(Regions, RecallUnitsRegionsAndMembers) {
+  for (const char* f : {"rec_catunit.ele", "rec_catunit.def", "rec_reg.def"}) copy_fixture(f);
+  object_counts_module::object_counts.recall = 4;
+  read_rec_catunit();
+  ASSERT_EQ(db::rec_elem.ubound(), 5);  // elements 1, 2 and 5: 3 and 4 keep their defaults
+  EXPECT_EQ(db::rec_elem(5).name, "pt_five");
+  EXPECT_EQ(db::rec_elem(5).obtyp, "rec");
+  EXPECT_FLOAT_EQ(db::rec_elem(5).frac, 0.5f);
+  EXPECT_TRUE(db::rec_elem(3).name.blank());
+  EXPECT_EQ(db::rec_elem(4).obtyp_no, 0);
+
+  ASSERT_EQ(db::rec_cat.ubound(), 2);
+  EXPECT_EQ(list(db::rec_cat(1).elem), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(list(db::rec_cat(2).elem), (std::vector<int>{1, 2, 3, 4}));  // every recall object
+
+  ASSERT_EQ(db::rec_reg.ubound(), 2);
+  EXPECT_EQ(list(db::rec_reg(1).elem), (std::vector<int>{5, 1}));  // 9 is no element: reported
+  EXPECT_EQ(list(db::rec_reg(2).elem), (std::vector<int>{2}));     // list continued on the next line
+  const auto& m = db::rec_reg_members(1);
+  EXPECT_EQ(list(m.obj), (std::vector<int>{5, 1}));
+  EXPECT_FLOAT_EQ(m.frac(1), 0.5f);
+  EXPECT_FLOAT_EQ(m.frac(2), 0.25f);
+  EXPECT_EQ(diagnostic_lines(), 1) << diagnostics();
+}
+
+TEST_F(Regions, NullNamesReadNothing) {
+  auto& n = input_file_module::input_file_names.regions;
+  n.rec_catunit_def = "null";
+  n.rec_reg_def = "null";
+  n.rec_catunit_ele = "null";
+  read_rec_catunit();
+  EXPECT_TRUE(db::rec_cat.empty());
+  EXPECT_TRUE(db::rec_reg.empty());
+  EXPECT_TRUE(db::rec_reg_members.empty());
+}
+
+TEST_F(Regions, PlantGrowthRegionsMarkTheirHrus) {
+  copy_fixture("plant_gro.sft");
+  object_counts_module::object_counts.hru = 4;
+  hru_module::hru.allocate(1, 4);
+  read_plant_gro_sft();
+  ASSERT_EQ(db::plant_gro_region_count, 3);
+  const auto& n = db::plant_gro_regions(1);
+  EXPECT_EQ(n.name, "north");
+  EXPECT_EQ(list(n.elem), (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(n.plant_tot, 2);
+  EXPECT_EQ(n.plants(1).plant_name, "corn");
+  EXPECT_FLOAT_EQ(n.plants(1).obs[0], 9.5f);
+  EXPECT_FLOAT_EQ(n.plants(1).obs[5], 5.f);
+  EXPECT_EQ(n.plants(2).plant_name, "soyb");
+  EXPECT_EQ(db::plant_gro_regions(2).elem_tot, 4);  // every HRU
+  EXPECT_FALSE(db::plant_gro_regions(2).plants.allocated());
+  const auto& s = db::plant_gro_regions(3);
+  ASSERT_EQ(s.plant_tot, 2);
+  EXPECT_EQ(s.plants(1).plant_name, "wheat");
+  EXPECT_EQ(s.plants(2).plant_name, "default");  // the file ends first
+  EXPECT_FLOAT_EQ(s.plants(2).obs[0], 0.f);
+  // The later region wins: all, then south for HRU 2.
+  const int want[] = {2, 3, 2, 2};
+  for (int h = 1; h <= 4; ++h) EXPECT_EQ(hru_module::hru(h).plant_gro_region, want[h - 1]) << h;
+}
+
+TEST_F(Regions, PlantGrowthHrusOutsideTheWatershedAreReported) {
+  put("plant_gro.sft", "title\n1\nheader\nr1 0 2 2 7\n");
+  object_counts_module::object_counts.hru = 3;
+  hru_module::hru.allocate(1, 3);
+  read_plant_gro_sft();
+  EXPECT_EQ(list(db::plant_gro_regions(1).elem), (std::vector<int>{2}));
+  EXPECT_EQ(hru_module::hru(2).plant_gro_region, 1);
+  EXPECT_EQ(diagnostic_lines(), 1) << diagnostics();
+}
+
+TEST_F(Regions, PlantGrowthWithoutFile) {
+  input_file_module::input_file_names.calibration.plant_gro_sft = "null";
+  copy_fixture("plant_gro.sft");
+  read_plant_gro_sft();
+  EXPECT_EQ(db::plant_gro_region_count, 0);
+}
+
+}  // namespace

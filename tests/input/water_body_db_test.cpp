@@ -1,0 +1,187 @@
+// Channel, wetland and aquifer parameter files.
+#include <gtest/gtest.h>
+
+#include "control/input_file_module.h"
+#include "gwflow/gwflow_module.h"
+#include "input/aquifer_db.h"
+#include "input/aquifer_read.h"
+#include "input/basin_module.h"
+#include "input/channel_db.h"
+#include "input/channel_read.h"
+#include "input/database_counts_module.h"
+#include "input/input_support.h"
+#include "input/wetland_db.h"
+#include "input/wetland_read.h"
+#include "platform/listio.h"
+#include "platform/units.h"
+
+namespace {
+
+using database_counts_module::database_counts;
+namespace db = db_module;
+
+class WaterBodyDb : public input_test::ProjectDir {
+ protected:
+  void SetUp() override {
+    ProjectDir::SetUp();
+    database_counts = {};
+    db::w_temp = {};
+    basin_module::basin_codes = {};
+    gwflow_module::gw_control = {};
+  }
+};
+
+TEST_F(WaterBodyDb, ChannelHydrologyWithItsLimits) {
+  copy_fixture("hydrology.cha");
+  read_hydrology_cha();
+  ASSERT_EQ(database_counts.hydrology_cha_count, 3);
+  const auto& m = db::ch_hyd(1);
+  EXPECT_EQ(m.name, "hyd_main");
+  EXPECT_FLOAT_EQ(m.chw, 12.f);
+  EXPECT_FLOAT_EQ(m.chd, 1.5f);
+  EXPECT_FLOAT_EQ(m.chs, 0.002f);
+  EXPECT_FLOAT_EQ(m.chl, 4.5f);
+  EXPECT_FLOAT_EQ(m.chn, 0.035f);
+  EXPECT_FLOAT_EQ(m.side_slope, 1.5f);
+  const auto& e = db::ch_hyd(2);
+  EXPECT_FLOAT_EQ(e.chs, 0.0001f);
+  EXPECT_FLOAT_EQ(e.chl, 0.001f);
+  EXPECT_FLOAT_EQ(e.chn, 0.01f);
+  EXPECT_FLOAT_EQ(e.side_slope, 2.f);
+  EXPECT_FLOAT_EQ(db::ch_hyd(3).chn, 0.7f);
+  EXPECT_FLOAT_EQ(db::ch_hyd(0).chw, 2.f);  // defaults
+  EXPECT_FLOAT_EQ(db::ch_hyd(0).spare7, 6.f);
+}
+
+TEST_F(WaterBodyDb, ChannelDefinitionsPlacedByIdWithLinksAndReports) {
+  copy_fixture("hydrology.cha");
+  copy_fixture("channel.cha");
+  read_hydrology_cha();
+  channel_cha_read();
+  EXPECT_EQ(database_counts.channel_cha_count, 5);
+  ASSERT_EQ(db::ch_dat.ubound(), 5);
+  EXPECT_EQ(db::ch_dat_c(1).name, "cha_one");
+  EXPECT_EQ(db::ch_dat_c(2).name, "cha_two");
+  EXPECT_EQ(db::ch_dat_c(5).name, "cha_five");
+  EXPECT_EQ(db::ch_dat_c(3).name, "default");
+  EXPECT_EQ(db::ch_dat(1).hyd, 1);
+  EXPECT_EQ(db::ch_dat(5).hyd, 3);
+  EXPECT_EQ(db::ch_dat(2).hyd, 0);
+  EXPECT_EQ(db::ch_dat(3).hyd, 0);
+  // Per channel line: the initial, sediment and nutrient tables are empty, and cha_two's
+  // hydrology set does not exist; elements 3 and 4 are not reported.
+  std::string d = diagnostics();
+  EXPECT_EQ(diagnostic_lines(), 10) << d;
+  EXPECT_NE(d.find("no_such          not found (hydrology.cha)"), std::string::npos) << d;
+  EXPECT_NE(d.find(" not found (sediment.cha)"), std::string::npos) << d;
+}
+
+TEST_F(WaterBodyDb, MissingChannelFilesLeaveDefaults) {
+  read_hydrology_cha();
+  channel_cha_read();
+  temperature_cha_read();
+  EXPECT_EQ(db::ch_hyd.ubound(), 0);
+  EXPECT_EQ(db::ch_dat.ubound(), 0);
+  EXPECT_EQ(database_counts.channel_cha_count, 0);
+  EXPECT_EQ(db::w_temp.temp_days, 6);
+  EXPECT_FLOAT_EQ(db::w_temp.temp_gw, 0.97f);
+  EXPECT_EQ(diagnostic_lines(), 0);
+}
+
+TEST_F(WaterBodyDb, WaterTemperatureRecord) {
+  copy_fixture("temperature.cha");
+  temperature_cha_read();
+  const auto& t = db::w_temp;
+  EXPECT_EQ(t.name, "temp");
+  EXPECT_FLOAT_EQ(t.temp_sur, 0.9f);
+  EXPECT_FLOAT_EQ(t.temp_gw, 0.95f);
+  EXPECT_FLOAT_EQ(t.temp_soil, 0.98f);
+  EXPECT_EQ(t.temp_days, 6);  // 0 in the file
+  EXPECT_FLOAT_EQ(t.temp_slope, 0.7f);
+  EXPECT_FLOAT_EQ(t.temp_intercept, 1.2f);
+}
+
+TEST_F(WaterBodyDb, WetlandHydrologyAreasStayFractions) {
+  copy_fixture("hydrology.wet");
+  read_hydrology_wet();
+  ASSERT_EQ(database_counts.hydrology_wet_count, 3);
+  const auto& g = db::wet_hyd(1);
+  EXPECT_FLOAT_EQ(g.psa, 0.3f);
+  EXPECT_FLOAT_EQ(g.pdep, 200.f);
+  EXPECT_FLOAT_EQ(g.esa, 0.5f);
+  EXPECT_FLOAT_EQ(g.edep, 400.f);
+  EXPECT_FLOAT_EQ(g.k, 0.05f);
+  EXPECT_FLOAT_EQ(g.evrsv, 0.8f);
+  EXPECT_FLOAT_EQ(g.wet_par10, 0.4f);
+  const auto& s = db::wet_hyd(2);  // 0.08 x 5 mm
+  EXPECT_FLOAT_EQ(s.psa, 0.4f);
+  EXPECT_FLOAT_EQ(s.esa, 0.6f);
+  EXPECT_FLOAT_EQ(s.evrsv, 0.6f);
+  const auto& d = db::wet_hyd(3);  // 0.08 x 50 mm would be 4 times the HRU
+  EXPECT_FLOAT_EQ(d.psa, 1.f);
+  EXPECT_FLOAT_EQ(d.esa, 1.f);
+  EXPECT_FLOAT_EQ(db::wet_hyd(0).evrsv, 0.7f);
+  EXPECT_EQ(diagnostic_lines(), 0);
+}
+
+TEST_F(WaterBodyDb, GwflowWetlandBedThickness) {
+  copy_fixture("hydrology.wet");
+  copy_fixture("gwflow.wetland");
+  auto& thk = gwflow_module::wetl_bed_thk;
+  thk.allocate(1, 4, 0.25f);
+
+  read_hydrology_wet();  // gwflow off: the file is not read
+  EXPECT_FLOAT_EQ(thk(1), 0.25f);
+
+  basin_module::basin_codes.gwflow_on = 1;
+  gwflow_module::gw_control.wetl_flag = 1;
+  plat::open_unit(gwflow_module::GWFLOW_RECORD_UNIT, "gwflow_record", plat::output_options());
+  read_hydrology_wet();
+  EXPECT_FLOAT_EQ(thk(1), 0.5f);
+  EXPECT_FLOAT_EQ(thk(2), 0.75f);
+  EXPECT_FLOAT_EQ(thk(3), 0.25f);  // the file ends before record 3: reported, kept
+  EXPECT_EQ(diagnostic_lines(), 1) << diagnostics();
+  plat::close_unit(gwflow_module::GWFLOW_RECORD_UNIT);
+  EXPECT_NE(input_test::read_file(dir_ / "gwflow_record").find("found gwflow.wetland"), std::string::npos);
+}
+
+TEST_F(WaterBodyDb, AquiferRecordsPlacedById) {
+  copy_fixture("aquifer.aqu");
+  read_aquifer_aqu();
+  EXPECT_EQ(database_counts.aquifer_aqu_count, 3);
+  ASSERT_EQ(db::aqudb.ubound(), 7);
+  const auto& a = db::aqudb(7);
+  EXPECT_EQ(a.name, "aqu_seven");
+  EXPECT_EQ(a.cs_init, "aqu_cs1");
+  EXPECT_FLOAT_EQ(a.flo_init_mm, 0.1f);
+  EXPECT_FLOAT_EQ(a.dep_bot, 20.f);
+  EXPECT_FLOAT_EQ(a.dep_wt_init, 5.f);
+  EXPECT_FLOAT_EQ(a.no3_init, 2.f);
+  EXPECT_FLOAT_EQ(a.minp_init, 0.01f);
+  EXPECT_FLOAT_EQ(a.cbn_init, 0.6f);
+  EXPECT_FLOAT_EQ(a.flo_dist, 40.f);
+  EXPECT_FLOAT_EQ(a.bf_max, 1.5f);
+  EXPECT_FLOAT_EQ(a.alpha, 0.05f);
+  EXPECT_FLOAT_EQ(a.revap_co, 0.02f);
+  EXPECT_FLOAT_EQ(a.deep_seep, 0.01f);
+  EXPECT_FLOAT_EQ(a.sp_yld, 0.2f);
+  EXPECT_FLOAT_EQ(a.hlife_n, 45.f);
+  EXPECT_FLOAT_EQ(a.flo_min, 10.f);
+  EXPECT_FLOAT_EQ(a.revap_min, 15.f);
+  EXPECT_EQ(db::aqudb(1).name, "aqu_one");
+  EXPECT_EQ(db::aqudb(2).name, "aqu_two");
+  for (int i : {0, 3, 6}) {
+    EXPECT_TRUE(db::aqudb(i).name.blank()) << i;
+    EXPECT_FLOAT_EQ(db::aqudb(i).flo_init_mm, 0.05f);
+    EXPECT_FLOAT_EQ(db::aqudb(i).hlife_n, 30.f);
+  }
+}
+
+TEST_F(WaterBodyDb, MissingAquiferFileHoldsTheDefaultRecord) {
+  read_aquifer_aqu();
+  EXPECT_EQ(db::aqudb.ubound(), 0);
+  EXPECT_FLOAT_EQ(db::aqudb(0).flo_dist, 50.f);
+  EXPECT_EQ(database_counts.aquifer_aqu_count, 0);
+}
+
+}  // namespace

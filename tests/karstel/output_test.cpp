@@ -1,0 +1,229 @@
+// Output control in its numeric and word forms and the volumetric budget summary.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "karstel/gwf2bas7.h"
+#include "karstel/karstel_grid_block.h"
+#include "karstel/karstel_support.h"
+#include "karstel/qlnk_karstel.h"
+#include "platform/stop.h"
+#include "platform/units.h"
+
+using karstel_test::has_lines;
+using karstel_test::lines;
+using karstel_test::rtrim;
+using karstel_test::RunFolder;
+using karstel_test::stop_status;
+namespace gb = karstel_grid_block;
+namespace bt = karstel_budget_table;
+
+namespace {
+
+// The small grid with another output-control file.
+void with_oc(RunFolder& run, const std::string& oc, bool free_format = true) {
+  run.write("oc.txt", oc);
+  if (!free_format) {
+    std::string bas = run.read("bas.txt");
+    bas.replace(bas.find("FREE chtoch"), 11, "chtoch");
+    bas.replace(bas.find("-999.99"), 7, "   -999.99");
+    bas.replace(bas.find("INTERNAL 1 (FREE) 3\n1 1 -1\n1 0 1"), 32, "INTERNAL 1 (3I2) 3\n 1 1-1\n 1 0 1");
+    run.write("bas.txt", bas);
+  }
+  qlnk_karstel_setup();
+}
+
+}  // namespace
+
+TEST(KarstelOutputControl, NumericFormFree) {
+  RunFolder run("small");
+  with_oc(run, "# numeric form\n0 0 30 0\n0 1 0 5\n1 0 0 1\n-1 1 1 0\n");
+  EXPECT_EQ(gb::IHEADUNIT, 30);
+  EXPECT_EQ(gb::IOCPER, -1);
+  gb::ICBCFORM = 2;
+  GWF2BAS7OCSTEP(1, 1, 1, 10, 1);
+  EXPECT_EQ(gb::IHDDOUT, 1);
+  EXPECT_EQ(gb::IBUDPRT, 0);
+  EXPECT_EQ(gb::ICBCFL, 2);  // any nonzero flag takes the compact form in force
+  EXPECT_EQ(gb::IOFLG(2, 1), 1);
+  EXPECT_EQ(gb::IOFLG(2, 3), 0);
+  GWF2BAS7OCSTEP(2, 1, 0, 10, 1);  // failed to converge: the budget is printed anyway
+  EXPECT_EQ(gb::IBUDPRT, 1);
+  EXPECT_EQ(gb::IOFLG(1, 1), 1);  // reused
+  const std::string lst = run.read("karstel.lst");
+  EXPECT_TRUE(has_lines(lst, {" ", " OUTPUT CONTROL IS SPECIFIED EVERY TIME STEP",
+                              " HEAD PRINT FORMAT CODE IS   0    DRAWDOWN PRINT FORMAT CODE IS   0",
+                              " HEADS WILL BE SAVED ON UNIT   30    DRAWDOWNS WILL BE SAVED ON UNIT    0"}));
+  EXPECT_TRUE(has_lines(lst, {" ", " HEAD/DRAWDOWN PRINTOUT FLAG = 1     TOTAL BUDGET PRINTOUT FLAG = 0",
+                              " CELL-BY-CELL FLOW TERM FLAG = 5", " ", " OUTPUT FLAGS FOR ALL LAYERS ARE THE SAME:",
+                              "   HEAD    DRAWDOWN  HEAD  DRAWDOWN", " PRINTOUT  PRINTOUT  SAVE    SAVE",
+                              " " + std::string(34, '-'), "     1         0       0       1"}));
+  EXPECT_TRUE(has_lines(lst, {" REUSING PREVIOUS VALUES OF IOFLG"}));
+  // The record of the next step is missing: the run stops with a message naming the file.
+  EXPECT_THROW(GWF2BAS7OCSTEP(3, 1, 1, 10, 1), plat::StopRun);
+}
+
+TEST(KarstelOutputControl, NumericFormFixedColumnsPerLayer) {
+  RunFolder run("small");
+  with_oc(run, "         0         0        30         0\n         1         1         0         0\n"
+               "         1         0         0         0\n         0         0         1         0\n",
+          false);
+  EXPECT_EQ(gb::IHEADUNIT, 30);
+  GWF2BAS7OCSTEP(1, 1, 1, 10, 1);
+  EXPECT_EQ(gb::IOFLG(1, 1), 1);
+  EXPECT_EQ(gb::IOFLG(2, 1), 0);
+  EXPECT_EQ(gb::IOFLG(2, 3), 1);
+  EXPECT_EQ(gb::IOFLG(2, 5), 0);
+  EXPECT_TRUE(has_lines(run.read("karstel.lst"),
+                        {" ", " OUTPUT FLAGS FOR EACH LAYER:", "          HEAD    DRAWDOWN  HEAD  DRAWDOWN",
+                         " LAYER  PRINTOUT  PRINTOUT  SAVE    SAVE", " " + std::string(41, '-'),
+                         "    1       1         0       0       0", "    2       0         0       1       0"}));
+}
+
+TEST(KarstelOutputControl, WordFormBlocksAndLayers) {
+  RunFolder run("small");
+  with_oc(run,
+          "restart 3 1 45\nPERIOD 1 STEP 1\n  save budget\n  PRINT HEAD 2 5 1\nPERIOD 1 STEP 5\n  SAVE IBOUND 9\n"
+          "PERIOD 1 STEP 5\n  PRINT DRAWDOWN 1 1\n");
+  EXPECT_EQ(gb::IRESTART, 1);
+  EXPECT_EQ(gb::IRSTPER, 3);
+  EXPECT_EQ(gb::IRSTUNIT, 45);
+  GWF2BAS7OCSTEP(1, 1, 1, 10, 1);
+  EXPECT_EQ(gb::ICBCFL, 1);
+  EXPECT_EQ(gb::IOFLG(2, 1), 1);
+  EXPECT_EQ(gb::IOFLG(1, 1), 0);
+  GWF2BAS7OCSTEP(2, 1, 1, 10, 1);
+  EXPECT_EQ(gb::IHDDOUT, 0);
+  EXPECT_EQ(gb::IBUDPRT, 0);
+  GWF2BAS7OCSTEP(1, 2, 1, 10, 1);  // the block for period 1 step 5 is applied here
+  EXPECT_EQ(gb::IOFLG(1, 5), 1);
+  EXPECT_EQ(gb::IOFLG(2, 5), 1);
+  GWF2BAS7OCSTEP(2, 2, 1, 10, 1);  // the second block for the same step goes to the next step
+  EXPECT_EQ(gb::IOFLG(1, 2), 1);
+  EXPECT_EQ(gb::IOCPER, 9999);
+  GWF2BAS7OCSTEP(1, 3, 1, 10, 1);
+  EXPECT_EQ(gb::IHDDOUT, 0);
+  const std::string lst = run.read("karstel.lst");
+  EXPECT_TRUE(has_lines(lst, {" ", " RESTART OPTION ACTIVE. RESTART AT PERIOD     3STEP     1", " ",
+                              " RESTART HEADS WILL BE READ FROM UNIT    45"}));
+  EXPECT_TRUE(has_lines(lst, {"    SAVE BUDGET", "    PRINT HEAD FOR LAYERS:   2"}));
+  EXPECT_TRUE(has_lines(lst, {" ", " NO OUTPUT CONTROL FOR STRESS PERIOD    1   TIME STEP    2"}));
+  EXPECT_TRUE(has_lines(lst, {" ", " OUTPUT CONTROL WAS SPECIFIED FOR A NONEXISTENT TIME STEP",
+                              " OR OUTPUT CONTROL DATA ARE NOT ENTERED IN ASCENDING ORDER",
+                              " OUTPUT CONTROL STRESS PERIOD    1   TIME STEP    5",
+                              " MODEL STRESS PERIOD    2   TIME STEP    1",
+                              " APPLYING THE SPECIFIED OUTPUT CONTROL TO THE CURRENT TIME STEP"}));
+  EXPECT_TRUE(has_lines(lst, {"    SAVE IBOUND FOR ALL LAYERS"}));
+  EXPECT_TRUE(has_lines(lst, {"    PRINT DRAWDOWN FOR LAYERS:   1  1"}));
+}
+
+TEST(KarstelOutputControl, BadWordFormLinesStop) {
+  for (const char* oc : {"HEAD SAVE LATER 30\nPERIOD 1 STEP 1\n", "PERIOD 1 PASO 1\n", "PERIOD 1 STEP 1\n PRINT ALL\n",
+                         "# only a comment\n"}) {
+    RunFolder run("small");
+    run.write("oc.txt", oc);
+    bool stopped = false;
+    try {
+      qlnk_karstel_setup();
+      GWF2BAS7OCSTEP(1, 1, 1, 10, 1);
+    } catch (const plat::StopRun& s) {
+      stopped = s.status == 1;
+    }
+    EXPECT_TRUE(stopped) << oc;
+  }
+}
+
+TEST(KarstelBudget, SummaryOfOneTerm) {
+  RunFolder run("small");
+  qlnk_karstel_setup();
+  bt::NBUDNEXT = 1;
+  gb::DELT = 1.0f;
+  bt::enter_budget_term("         STORAGE", 1.0f, 0.0f);
+  float pct = 0.0f;
+  const std::size_t before = lines(run.read("karstel.lst")).size();
+  SGWF2BAS7BUDSUM(bt::NBUDNEXT, 1, 1, gb::ILISTUNIT, pct);
+  EXPECT_FLOAT_EQ(pct, 200.0f);
+  const auto l = lines(run.read("karstel.lst"));
+  const std::vector<std::string> want = {
+      "1",
+      "  VOLUMETRIC BUDGET FOR ENTIRE MODEL AT END OF TIME STEP    1, STRESS PERIOD   1",
+      "  " + std::string(78, '-'),
+      " ",
+      "     CUMULATIVE VOLUMES      L**3       RATES FOR THIS TIME STEP      L**3/T",
+      "     " + std::string(18, '-') + std::string(17, ' ') + std::string(24, '-'),
+      "",
+      "           IN:                                      IN:",
+      "           ---                                      ---",
+      "             STORAGE =           1.0000               STORAGE =           1.0000",
+      " ",
+      "            TOTAL IN =           1.0000              TOTAL IN =           1.0000",
+      " ",
+      "          OUT:                                     OUT:",
+      "          ----                                     ----",
+      "             STORAGE =           0.0000               STORAGE =           0.0000",
+      " ",
+      "           TOTAL OUT =           0.0000             TOTAL OUT =           0.0000",
+      " ",
+      "            IN - OUT =           1.0000              IN - OUT =           1.0000",
+      " ",
+      " PERCENT DISCREPANCY =         200.00     PERCENT DISCREPANCY =         200.00",
+      "",
+      "",
+      "",
+  };
+  ASSERT_EQ(l.size(), before + want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(l[before + i], want[i]) << i;
+}
+
+TEST(KarstelBudget, NumberFormsAndAccumulation) {
+  RunFolder run("small");
+  qlnk_karstel_setup();
+  bt::BUDVAL.fill(0.0f);
+  // Two steps of 2 and 3 with a constant rate of 10 give a volume of 20, then 50.
+  for (float delt : {2.0f, 3.0f}) {
+    bt::NBUDNEXT = 1;
+    gb::DELT = delt;
+    bt::enter_budget_term("      WELLS     ", 10.0f, 10.05f);
+    bt::enter_budget_term("   RIVER LEAKAGE", 0.05f, 123456.7f);
+  }
+  EXPECT_FLOAT_EQ(bt::BUDVAL(1, 1), 50.0f);
+  float pct = 0.0f;
+  SGWF2BAS7BUDSUM(bt::NBUDNEXT, 2, 1, gb::ILISTUNIT, pct);
+  const std::string lst = run.read("karstel.lst");
+  EXPECT_TRUE(has_lines(lst, {"       RIVER LEAKAGE =           0.2500         RIVER LEAKAGE =       5.0000E-02"}));
+  EXPECT_TRUE(has_lines(lst, {"       RIVER LEAKAGE =      617283.5000         RIVER LEAKAGE =      123456.7031"}));
+  EXPECT_TRUE(has_lines(lst, {"            IN - OUT =     -617283.5000              IN - OUT =     -123456.7031"}));
+  // The table holds 100 terms; one more stops the run instead of writing past it.
+  bt::NBUDNEXT = 100;
+  bt::enter_budget_term("            LAST", 0.0f, 0.0f);
+  EXPECT_THROW(bt::enter_budget_term("        TOO MANY", 0.0f, 0.0f), plat::StopRun);
+}
+
+TEST(KarstelBudget, NoTermsAndBalancedRates) {
+  RunFolder run("small");
+  qlnk_karstel_setup();
+  float pct = 5.0f;
+  SGWF2BAS7BUDSUM(1, 1, 1, gb::ILISTUNIT, pct);
+  EXPECT_EQ(pct, 0.0f);
+  bt::NBUDNEXT = 1;
+  gb::DELT = 1.0f;
+  bt::enter_budget_term("  CONSTANT HEAD ", 4.0f, 4.0f);
+  SGWF2BAS7BUDSUM(bt::NBUDNEXT, 1, 1, gb::ILISTUNIT, pct);
+  EXPECT_EQ(pct, 0.0f);
+  EXPECT_TRUE(has_lines(run.read("karstel.lst"),
+                        {" PERCENT DISCREPANCY =           0.00     PERCENT DISCREPANCY =           0.00"}));
+}
+
+TEST(KarstelBudget, TimeSummaryInModelUnits) {
+  RunFolder run("small");
+  qlnk_karstel_setup();
+  SGWF2BAS7TIMESUM(2, 3, 1.0f, 1.0f, 10.0f, 0, gb::ILISTUNIT);
+  SGWF2BAS7TIMESUM(2, 3, 1.0f, 1.0f, 10.0f, 4, gb::ILISTUNIT);
+  const std::string lst = run.read("karstel.lst");
+  EXPECT_TRUE(has_lines(lst, {"         TIME SUMMARY AT END OF TIME STEP    2 IN STRESS PERIOD    3",
+                              "                          TIME STEP LENGTH =    1.00000",
+                              "                        STRESS PERIOD TIME =    1.00000",
+                              "                     TOTAL SIMULATION TIME =    10.0000"}));
+  EXPECT_TRUE(has_lines(lst, {"         TOTAL TIME 8.64000E+05  14400.      240.00      10.000     2.73785E-02"}));
+}

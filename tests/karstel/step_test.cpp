@@ -1,0 +1,251 @@
+// The daily driver on the small grid: stress periods and their full length, time steps of a day
+// that add up to the day, geometric steps, non-convergence handling, the saved heads and
+// drawdowns, the observation-cell heads and the end of the stress periods.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "karstel/gwf2bas7.h"
+#include "karstel/karstel_day_clock.h"
+#include "karstel/karstel_grid_block.h"
+#include "karstel/karstel_support.h"
+#include "karstel/qlnk_karstel.h"
+#include "kv4n/kv4n_module.h"
+#include "platform/stop.h"
+#include "platform/units.h"
+
+using karstel_test::has_lines;
+using karstel_test::lines;
+using karstel_test::rtrim;
+using karstel_test::RunFolder;
+using karstel_test::stop_status;
+namespace gb = karstel_grid_block;
+namespace dc = karstel_day_clock;
+
+namespace {
+
+// A fixture variant with one stress period line replaced.
+void one_period(RunFolder& run, const std::string& period) {
+  std::string dis = run.read("dis.txt");
+  const std::size_t p = dis.find("7.0 3 2.0 TR\n2.0 2 1.0 tr\n");
+  dis.replace(p, std::string::npos, period);
+  std::string head = dis.substr(0, dis.find('\n', dis.find("2 2 3 2 4 2")));
+  dis.replace(dis.find("2 2 3 2 4 2"), 11, "2 2 3 1 4 2");
+  run.write("dis.txt", dis);
+  run.write("karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nDATA 32 strt2.txt\n");
+}
+
+}  // namespace
+
+TEST(KarstelTime, GeometricStepsOfAPeriod) {
+  RunFolder run("small");
+  qlnk_karstel_setup();
+  GWF2BAS7PERIODSTART(1, 1);
+  EXPECT_FLOAT_EQ(gb::DELT, 1.0f);  // 7 days in 3 steps with multiplier 2: 1, 2, 4
+  const float want[3] = {1.0f, 2.0f, 4.0f};
+  float total = 0.0f;
+  for (int k = 1; k <= 3; ++k) {
+    GWF2BAS7ADVANCE(1, k, 1);
+    total += want[k - 1];
+    EXPECT_FLOAT_EQ(gb::DELT, want[k - 1]);
+    EXPECT_FLOAT_EQ(gb::TOTIM, total);
+    EXPECT_FLOAT_EQ(gb::PERTIME, total);
+  }
+  EXPECT_FLOAT_EQ(gb::HPREV(1, 1, 2), 6.0f);
+  gb::HCOEF(2, 2, 2) = 3.0;
+  gb::RHSIDE(2, 2, 1) = 4.0;
+  GWF2BAS7FORMULATE(1);
+  EXPECT_EQ(gb::HCOEF(2, 2, 2), 0.0);
+  EXPECT_EQ(gb::RHSIDE(2, 2, 1), 0.0);
+  EXPECT_TRUE(has_lines(run.read("karstel.lst"),
+                        {"1", "                            STRESS PERIOD NO.    1, LENGTH =   7.000000",
+                         "                            " + std::string(47, '-'), "",
+                         "                              NUMBER OF TIME STEPS =     3", "",
+                         "                               MULTIPLIER FOR DELT =     2.000", " ",
+                         "                            INITIAL TIME STEP SIZE =   1.000000"}));
+}
+
+// Steps of one day: their number, the length of the last and the total time after the day.
+TEST(KarstelStep, StepsOfADayAddUpToTheDay) {
+  struct Case {
+    const char* period;
+    int days;
+    int steps;       // KSTP after the days
+    float last;      // DELT of the last step
+    float totim;
+  };
+  const std::vector<Case> cases = {
+      {"1.0 4 1.0 TR\n", 1, 4, 0.25f, 1.0f},        {"1.0 2 1.0 TR\n", 1, 2, 0.5f, 1.0f},
+      {"0.5 1 1.0 TR\n", 1, 1, 0.5f, 0.5f},         {"10.0 10 1.0 TR\n", 3, 3, 1.0f, 3.0f},
+      {"1.0 3 2.0 TR\n", 1, 3, 4.0f / 7.0f, 1.0f},  {"30.0 4 1.5 TR\n", 4, 4, 1.0f, 4.0f},
+      {"2.0 4 1.0 TR\n", 2, 4, 0.5f, 2.0f},
+  };
+  for (const auto& c : cases) {
+    RunFolder run("small");
+    one_period(run, c.period);
+    qlnk_karstel_setup();
+    for (int d = 0; d < c.days; ++d) qlnk_karstel_step();
+    EXPECT_EQ(dc::KSTP, c.steps) << c.period;
+    EXPECT_NEAR(gb::DELT, c.last, 1e-6) << c.period;
+    EXPECT_NEAR(gb::TOTIM, c.totim, 2e-6 * c.totim) << c.period;
+  }
+}
+
+// The fixture without its parameter-value file, whose names no package defines.
+void without_pval(RunFolder& run) {
+  std::string nam = run.read("karstel.nam");
+  nam.erase(nam.find("PVAL"), nam.find('\n', nam.find("PVAL")) - nam.find("PVAL") + 1);
+  run.write("karstel.nam", nam);
+}
+
+TEST(KarstelStep, UndefinedParameterValuesStopAtTheSecondPeriod) {
+  RunFolder run("small");
+  qlnk_karstel_setup();
+  for (int day = 1; day <= 7; ++day) qlnk_karstel_step();
+  EXPECT_EQ(stop_status([] { qlnk_karstel_step(); }), 1);
+  EXPECT_TRUE(has_lines(run.read("karstel.lst"),
+                        {" ", " PARAMETER \"Hk_1      \" IN PARAMETER INPUT FILE HAS NOT BEEN DEFINED", " -- STOP EXECUTION",
+                         " ", " PARAMETER \"rech_a    \" IN PARAMETER INPUT FILE HAS NOT BEEN DEFINED", " -- STOP EXECUTION"}));
+}
+
+TEST(KarstelStep, StressPeriodsCoverTheirFullLength) {
+  RunFolder run("small");
+  without_pval(run);
+  qlnk_karstel_setup();
+  for (int day = 1; day <= 7; ++day) {
+    qlnk_karstel_step();
+    EXPECT_EQ(dc::KPER, day < 7 ? 1 : 2) << day;
+  }
+  EXPECT_EQ(dc::INEWPERIOD, 1);
+  EXPECT_EQ(dc::NDAYSINPER, 0);
+  EXPECT_EQ(kv4n_module::kv4n_control.KPER, 2);
+  qlnk_karstel_step();
+  qlnk_karstel_step();
+  EXPECT_FLOAT_EQ(gb::TOTIM, 9.0f);
+  // The tenth day has no stress period: the run stops instead of reading past the table.
+  EXPECT_EQ(stop_status([] { qlnk_karstel_step(); }), 1);
+  EXPECT_NE(run.read("karstel.lst").find(" THE SIMULATION NEEDS STRESS PERIOD     3, BUT THE DISCRETIZATION FILE DEFINES ONLY     2"),
+            std::string::npos);
+  EXPECT_THROW(SGWF2BAS7CHECKDAYS(10), plat::StopRun);
+  SGWF2BAS7CHECKDAYS(9);
+}
+
+TEST(KarstelStep, OutputOfTheFirstDays) {
+  RunFolder run("small");
+  run.write("karstel.obs", "cells\n3\ncell layer\n2 1\n5 1\n6 2\n");
+  qlnk_karstel_setup();
+  gb::HDRYVAL = 8.5f;  // the head of cell 2 of layer 1 now counts as dry
+  qlnk_karstel_step();
+  const std::string lst = run.read("karstel.lst");
+  EXPECT_TRUE(has_lines(lst, {"", " SOLVING FOR HEAD", "  "}));
+  EXPECT_TRUE(has_lines(lst, {" ", " OUTPUT CONTROL FOR STRESS PERIOD    1   TIME STEP    1",
+                              "    PRINT HEAD FOR ALL LAYERS", "    PRINT BUDGET", "    SAVE HEAD FOR LAYERS:   2"}));
+  EXPECT_TRUE(has_lines(lst, {" ", "         ****FAILED TO MEET SOLVER CONVERGENCE CRITERIA IN TIME STEP    1 OF STRESS PERIOD    1****"}));
+  EXPECT_TRUE(has_lines(lst, {"1", "              HEAD IN LAYER   1 AT END OF TIME STEP   1 IN STRESS PERIOD    1",
+                              "  " + std::string(75, '-'), " ", "           1       2       3",
+                              " " + std::string(27, '.'), "   1      8.0     8.5     9.0",
+                              "   2      7.5 -1000.0     6.5"}));
+  EXPECT_TRUE(has_lines(lst, {" ", " HEAD WILL BE SAVED ON UNIT   30 AT END OF TIME STEP    1, STRESS PERIOD    1"}));
+  EXPECT_TRUE(has_lines(lst, {" ", "", "", "         TIME SUMMARY AT END OF TIME STEP    1 IN STRESS PERIOD    1",
+                              "                    SECONDS     MINUTES      HOURS       DAYS        YEARS",
+                              "                    " + std::string(59, '-'),
+                              "   TIME STEP LENGTH  86400.      1440.0      24.000      1.0000     2.73785E-03",
+                              " STRESS PERIOD TIME  86400.      1440.0      24.000      1.0000     2.73785E-03",
+                              "         TOTAL TIME  86400.      1440.0      24.000      1.0000     2.73785E-03", "1"}));
+  EXPECT_TRUE(has_lines(lst, {" FAILURE TO MEET SOLVER CONVERGENCE CRITERIA", " BUDGET PERCENT DISCREPANCY IS    0.0000",
+                              " CONTINUING EXECUTION"}));
+  // Heads of the observation cells, the dry one as -999.0.
+  EXPECT_EQ(lines(run.read("qlnk_out_qk_gwhead_obs")).back(), "   -999.0000   -999.9900      3.0000");
+  // Layer 2 saved in the binary form: 44 header bytes and 6 values.
+  std::string bin = run.read("heads.bin");
+  ASSERT_EQ(bin.size(), 68u);
+  int hdr[2];
+  float t[2];
+  std::memcpy(hdr, bin.data(), 8);
+  std::memcpy(t, bin.data() + 8, 8);
+  EXPECT_EQ(hdr[0], 1);
+  EXPECT_EQ(hdr[1], 1);
+  EXPECT_EQ(t[1], 1.0f);
+  EXPECT_EQ(bin.substr(16, 16), "            HEAD");
+  int dims[3];
+  std::memcpy(dims, bin.data() + 32, 12);
+  EXPECT_EQ(dims[0], 3);
+  EXPECT_EQ(dims[1], 2);
+  EXPECT_EQ(dims[2], 2);
+  float v[6];
+  std::memcpy(v, bin.data() + 44, 24);
+  EXPECT_EQ(v[0], 6.0f);
+  EXPECT_EQ(v[5], 3.0f);
+
+  // Day 2 has no output control; day 3 saves every head layer and the drawdown of layer 1.
+  qlnk_karstel_step();
+  gb::HNEW(1, 1, 1) = 7.0;  // a head that fell by 1
+  qlnk_karstel_step();
+  EXPECT_TRUE(has_lines(run.read("karstel.lst"), {" ", " NO OUTPUT CONTROL FOR STRESS PERIOD    1   TIME STEP    2"}));
+  bin = run.read("heads.bin");
+  EXPECT_EQ(bin.size(), 3u * 68u);
+  EXPECT_EQ(lines(run.read("ddn.txt")),
+            (std::vector<std::string>{
+                "     3    1   3.000000E+00   3.000000E+00         DRAWDOWN     3     2     1 (3F8.2)             ",
+                "    1.00    0.00    0.00", "    0.00 -999.99    0.00"}));
+}
+
+TEST(KarstelStep, DrawdownReferenceResetKeepsStartingHeads) {
+  RunFolder run("small");
+  without_pval(run);
+  qlnk_karstel_setup();
+  for (int d = 0; d < 7; ++d) qlnk_karstel_step();
+  gb::HNEW(1, 1, 2) = 1.0;
+  qlnk_karstel_step();  // period 2, step 1: PRINT DRAWDOWN 2 and DDREFERENCE
+  EXPECT_NE(gb::DDREFHEAD, &gb::STRT);
+  EXPECT_FLOAT_EQ(gb::STRT(1, 1, 2), 6.0f);
+  EXPECT_FLOAT_EQ((*gb::DDREFHEAD)(1, 1, 2), 1.0f);
+  const std::string lst = run.read("karstel.lst");
+  EXPECT_TRUE(has_lines(lst, {" Drawdown Reference will be reset at the end of this time step", "    PRINT DRAWDOWN FOR LAYERS:   2"}));
+  EXPECT_TRUE(has_lines(lst, {" Drawdown Reference has been reset to the end of this time step"}));
+  // The drawdown printed in the reset step is still measured from the starting heads.
+  EXPECT_NE(lst.find("        DRAWDOWN IN LAYER   2 AT END OF TIME STEP   1 IN STRESS PERIOD    2"), std::string::npos);
+  EXPECT_TRUE(has_lines(lst, {"   1    5.000       0.000       0.000"})) << lst;
+}
+
+TEST(KarstelStep, NonConvergenceBeyondStopErrorStops) {
+  RunFolder run("small");
+  std::string bas = run.read("bas.txt");
+  bas.replace(bas.find("FREE chtoch"), 11, "FREE STOPERROR -1");
+  run.write("bas.txt", bas);
+  qlnk_karstel_setup();
+  EXPECT_FLOAT_EQ(gb::STOPERR, -1.0f);
+  EXPECT_EQ(stop_status([] { qlnk_karstel_step(); }), 1);
+  const std::string lst = run.read("karstel.lst");
+  EXPECT_TRUE(has_lines(lst, {" When solver convergence criteria are not met,",
+                              " execution will continue unless the budget percent",
+                              " discrepancy is greater than:   -1.0000"}));
+  EXPECT_TRUE(has_lines(lst, {" BUDGET PERCENT DISCREPANCY IS    0.0000", " STOPPING SIMULATION"}));
+  EXPECT_EQ(dc::KPER, 1);
+  EXPECT_EQ(dc::NDAYSINPER, 0);  // the day did not end
+}
+
+TEST(KarstelStep, RestartSkipsToTheRestartStep) {
+  RunFolder run("small");
+  without_pval(run);
+  run.write("oc.txt", "RESTART 2 1 45\nPERIOD 2 STEP 1\n  PRINT BUDGET\n");
+  run.write("restart.txt", "CONSTANT 3.0\nCONSTANT 2.0\n");
+  std::string nam = run.read("karstel.nam");
+  run.write("karstel.nam", nam + "DATA 45 restart.txt\n");
+  qlnk_karstel_setup();
+  for (int d = 0; d < 7; ++d) qlnk_karstel_step();
+  EXPECT_DOUBLE_EQ(gb::HNEW(1, 1, 1), 8.0);  // untouched while the steps are passed over
+  qlnk_karstel_step();
+  EXPECT_DOUBLE_EQ(gb::HNEW(1, 1, 1), 3.0);
+  EXPECT_DOUBLE_EQ(gb::HNEW(2, 2, 1), static_cast<double>(-999.99f));  // no-flow cell
+  EXPECT_DOUBLE_EQ(gb::HNEW(3, 2, 2), 2.0);
+  const std::string lst = run.read("karstel.lst");
+  EXPECT_TRUE(has_lines(lst, {"", " SKIPPING STEP TO RESTART", "  "}));
+  EXPECT_EQ(lst.find("TIME SUMMARY AT END OF TIME STEP    1 IN STRESS PERIOD    1"), std::string::npos);
+  EXPECT_TRUE(has_lines(lst, {" ", " ", "", "", "                       RESTART HEAD FOR LAYER   1"}) ||
+              lst.find("RESTART HEAD =   3.00000     FOR LAYER   1") != std::string::npos);
+  EXPECT_NE(lst.find("TIME SUMMARY AT END OF TIME STEP    1 IN STRESS PERIOD    2"), std::string::npos);
+}
