@@ -154,7 +154,7 @@ TEST(ExampleNetwork, LoopedConnectionsWriteLoopingConAndExitWithOne) {
   ASSERT_TRUE(run.has_file("looping.con"));
   const std::string looping = run.file("looping.con");
   EXPECT_NE(looping.find(" LOOPING.CON CHECKING INFINITE LOOPS\n"), std::string::npos);
-  EXPECT_NE(looping.find(" dr       1 1 recall   1\n"), std::string::npos) << looping;
+  EXPECT_NE(looping.find(" dr       1 2 recall   1 outlet   1\n"), std::string::npos) << looping;
   EXPECT_NE(looping.find(" outlet   1 3 ru       1 recall   3 dr       1\n"), std::string::npos) << looping;
   EXPECT_FALSE(run.has_file("success.fin"));
 }
