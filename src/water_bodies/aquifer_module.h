@@ -32,8 +32,25 @@ struct AQUIFER_BALANCE {
 // and sorbed, masses and concentrations) amounts of an aquifer.
 using AQU_CONSTITUENTS = constituent_mass_module::CONSTITUENT_MASS;
 
+// One pesticide's aquifer balance for a period, kg.
+struct AQUIFER_PEST_BALANCE {
+  float tot_in = 0.0f;
+  float sol_flo = 0.0f;
+  float sor_flo = 0.0f;
+  float sol_perc = 0.0f;
+  float react = 0.0f;
+  float metab = 0.0f;
+  float stor_ave = 0.0f;
+  float stor_init = 0.0f;  // storage when printing starts ("stor_init_kg")
+  float stor_final = 0.0f;
+};
+
 inline plat::Array1<db_module::AQUIFER_PARAMETERS> aqu_prm;  // 1..aquifers
 inline plat::Array1<AQUIFER_BALANCE> aqu_d;                  // 1..aquifers
 inline plat::Array1<AQU_CONSTITUENTS> cs_aqu;                // 1..aquifers
+// Per aquifer one pesticide balance per pesticide, for the day, month, year and whole run;
+// and the basin's, one per pesticide.
+inline plat::Array1<plat::Array1<AQUIFER_PEST_BALANCE>> aqu_pest_d, aqu_pest_m, aqu_pest_y, aqu_pest_a;
+inline plat::Array1<AQUIFER_PEST_BALANCE> basin_aqu_pest_d, basin_aqu_pest_m, basin_aqu_pest_y, basin_aqu_pest_a;
 
 }  // namespace aquifer_module
