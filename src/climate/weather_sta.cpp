@@ -8,6 +8,7 @@
 #include "control/input_file_module.h"
 #include "control/numeric_routines.h"
 #include "control/time_module.h"
+#include "input/channel_db.h"
 #include "input/database_counts_module.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
@@ -19,8 +20,12 @@ constexpr int STA_UNIT = 107;
 
 using climate_module::WEATHER_STATION;
 
-// Days of air temperature that every station keeps for the channel water temperature.
-int temp_lag_days() { return 6; }
+// Days of air temperature that every station keeps for the channel water temperature, from
+// "temperature.cha"; the ring needs at least one day.
+int temp_lag_days() {
+  const int n = db_module::w_temp.temp_days;
+  return n >= 1 ? n : 1;
+}
 
 // Mean air temperature that fills the temperature ring before the first day: the January
 // mean of generator record 1, when that record exists.

@@ -55,6 +55,31 @@ struct CHANNEL_NUTRIENT_PARAMS {
   plat::Chr<16> name;
 };
 
+// "hyd-sed-lte.cha": hydrology and sediment of a degradation ("chandeg") channel
+struct CHANNEL_HYD_SED_PARAMS {
+  plat::Chr<25> name;
+  plat::Chr<16> hs_text;
+  float chw = 0.f;            // channel width, m
+  float chd = 0.f;            // channel depth, m
+  float chs = 0.f;            // channel slope, m/m
+  float chl = 0.f;            // channel length, km
+  float chn = 0.f;            // Manning roughness
+  float chk = 0.f;            // bed hydraulic conductivity
+  float cherod = 0.f;         // channel erodibility
+  float cov = 0.f;            // channel cover factor
+  float sinuosity = 0.f;
+  float flood_sedfrac = 0.f;  // fraction of flood sediment
+  float d50 = 0.f;            // median bed particle size
+  float ch_clay = 0.f;        // clay fraction of the bed
+  float carbon = 0.f;         // carbon content of the bed
+  float ch_bd = 0.f;          // bed bulk density
+  float chss = 0.f;           // side slope
+  float bankfull_flo = 0.f;   // bankfull flow
+  float fps = 1.e-6f;         // floodplain slope
+  float fpn = 0.1f;           // floodplain Manning roughness
+  float spare[3] = {0.f, 0.f, 0.f};
+};
+
 // "temperature.cha": one record
 struct WATER_TEMP_PARAMETERS {
   plat::Chr<16> name;
@@ -71,6 +96,7 @@ inline plat::Array1<CHANNEL_DEF_LINKS> ch_dat;
 inline plat::Array1<CHANNEL_HYDROLOGY> ch_hyd;
 inline plat::Array1<CHANNEL_INIT_SETS> ch_init;
 inline plat::Array1<CHANNEL_NUTRIENT_PARAMS> ch_nut;
+inline plat::Array1<CHANNEL_HYD_SED_PARAMS> hyd_sed;
 inline WATER_TEMP_PARAMETERS w_temp;
 
 }  // namespace db_module

@@ -86,4 +86,16 @@ void initial_cha_read() {}
 
 void read_nutrients_cha() {}
 
-void hyd_sed_lte_read() {}
+void hyd_sed_lte_read() {
+  dbio::TableLayout lay;
+  lay.unit = 1;
+  database_counts.hyd_sed_lte_count = dbio::read_table(
+      input_file_names.channel.hyd_sed_lte_cha.view(), db::hyd_sed,
+      [](plat::ListReader& r, db::CHANNEL_HYD_SED_PARAMS& h) {
+        r >> h.name >> h.hs_text >> h.chw >> h.chd >> h.chs >> h.chl >> h.chn >> h.chk >> h.cherod >> h.cov >>
+            h.sinuosity >> h.flood_sedfrac >> h.d50 >> h.ch_clay >> h.carbon >> h.ch_bd >> h.chss >> h.bankfull_flo >>
+            h.fps >> h.fpn;
+        r.items(h.spare, 3);
+      },
+      lay);
+}

@@ -39,6 +39,7 @@ struct DATABASE_COUNTS {
   int initial_cha_count = 0;    // "initial.cha"
   int nutrients_cha_count = 0;  // "nutrients.cha"
   int sediment_cha_count = 0;   // "sediment.cha"
+  int hyd_sed_lte_count = 0;    // "hyd-sed-lte.cha"
   int channel_cha_count = 0;    // "channel.cha": the largest id
   int aquifer_aqu_count = 0;    // "aquifer.aqu": data lines
   int hydrology_wet_count = 0;  // "hydrology.wet"

@@ -106,8 +106,8 @@ void read_res_rel_dtl() {
       if (a.option == "weir") {
         t.act_index(k) = dbio::find_name(db::res_weir, database_counts.weir_res_count, a.target_name.view());
       } else if (a.option == "meas") {
-        const auto& rec = recall_module::recall;
-        t.act_index(k) = dbio::find_name(rec, rec.ubound(), a.target_name.view());
+        t.act_index(k) = dbio::find_name(recall_module::recall, database_counts.recall_entry_count,
+                                         a.target_name.view());
       }
     }
   }

@@ -135,7 +135,7 @@ int read_id_table_lines(std::string_view name, const TableLayout& lay, const std
     if (st == 0) break;
     if (st < 0) continue;
     if (id < 1 || id > imax) {
-      warn_line(f, "record id " + std::to_string(id) + " is outside 1 to " + std::to_string(imax) +
+      warn_line(f, "record id " + std::to_string(id) + (id < 1 ? " is below 1" : " is not in the table") +
                        "; line passed over");
       continue;
     }

@@ -1,6 +1,7 @@
 // Aquifer-channel links ("aqu_cha.lin").
 #pragma once
 
+#include "constituents/constituent_mass_module.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
 
@@ -26,6 +27,9 @@ struct AQU_CHA_LINK {
 
 // One link record per aquifer (1..aquifers), or the single default record 0 without a file.
 inline plat::Array1<AQU_CHA_LINK> aq_ch(0, 0);
+// Constituents that each aquifer hands to its linked channels (1..aquifers; only with links
+// and constituents).
+inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> aqu_cha_cs;
 
 }  // namespace aqu_cha_module
 

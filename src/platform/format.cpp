@@ -624,6 +624,46 @@ struct Walk {
   bool consumed = false;  // an item was transferred since the start or the last reversion
   Frame stack[kMaxDepth];
 
+  // Runs the format up to the next data operation. The host runs the other operations
+  // (control(o), false when the statement failed), starts a new record on reversion (revert())
+  // and reports a format with no data descriptor for the items (no_data()).
+  template <class Host>
+  bool to_data(Host& h) {
+    if (left > 0) return true;
+    for (;;) {
+      const Op& o = f->ops[static_cast<std::size_t>(ip)];
+      if (is_data(o.k)) {
+        left = o.rep;
+        return true;
+      }
+      if (o.k == K::Stop) {
+        if (!consumed) {
+          h.no_data();
+          return false;
+        }
+        consumed = false;
+        if (!h.revert()) return false;
+        ip = o.jump;
+        continue;
+      }
+      if (!h.control(o)) return false;
+    }
+  }
+  // With the items done: runs the format up to a data operation, a colon or its end.
+  template <class Host>
+  void to_end(Host& h) {
+    if (left > 0) return;
+    for (;;) {
+      const Op& o = f->ops[static_cast<std::size_t>(ip)];
+      if (is_data(o.k) || o.k == K::Colon || o.k == K::Stop || !h.control(o)) return;
+    }
+  }
+  // An item was transferred by the data operation at ip.
+  void done() {
+    consumed = true;
+    if (--left == 0) ++ip;
+  }
+
   // Handles a Begin or End operation.
   void group_op(const Op& o) {
     if (o.k == K::Begin) {
@@ -933,12 +973,14 @@ void put_i(Out& out, long long v, int w, bool has_m, int m) {
   // Iw.0 writes zero as blanks (one blank at minimal width).
   if (has_m && m == 0 && v == 0) return out.blanks(static_cast<std::size_t>(std::max(w, 1)));
   const bool neg = v < 0;
-  const unsigned long long mag = neg ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  using U = unsigned long long;
+  const U mag = neg ? 0ULL - static_cast<U>(v) : static_cast<U>(v);
   char tmp[24];
   char* end = tmp + sizeof tmp;
   char* p = digits_before(mag, end);
   std::size_t nd = static_cast<std::size_t>(end - p);
-  const std::size_t zeros = (has_m && static_cast<std::size_t>(m) > nd) ? static_cast<std::size_t>(m) - nd : 0;
+  const std::size_t mm = has_m ? static_cast<std::size_t>(m) : 0;
+  const std::size_t zeros = mm > nd ? mm - nd : 0;
   const std::size_t len = (neg ? 1 : 0) + zeros + nd;
   if (w == 0) {
     char* q = out.field(len);
@@ -1004,21 +1046,21 @@ struct Scratch {
   std::string line;
   std::string msg;
 };
-std::vector<Scratch*>& scratch_pool() {
-  static std::vector<Scratch*> pool;
+std::vector<std::unique_ptr<Scratch>>& scratch_pool() {
+  static std::vector<std::unique_ptr<Scratch>> pool;
   return pool;
 }
 Scratch* take_scratch() {
   auto& pool = scratch_pool();
   if (pool.empty()) return new Scratch;
-  Scratch* s = pool.back();
+  Scratch* s = pool.back().release();
   pool.pop_back();
   return s;
 }
 void give_scratch(Scratch* s) {
   s->msg.clear();
   if (s->line.capacity() > 1 << 20) s->line = std::string();
-  scratch_pool().push_back(s);
+  scratch_pool().emplace_back(s);
 }
 
 }  // namespace
@@ -1085,7 +1127,7 @@ struct FmtWriter::State {
   }
 
   // Runs one non-data operation: literals, positioning, scale factor, records and groups.
-  void control(const Op& o) {
+  bool control(const Op& o) {
     switch (o.k) {
       case K::Lit: {
         std::string_view s = f().literal(o);
@@ -1110,53 +1152,34 @@ struct FmtWriter::State {
       case K::End: walk.group_op(o); break;
       default: break;
     }
+    return true;
+  }
+  bool revert() {
+    new_record();
+    return true;
+  }
+  void no_data() {
+    fatal("Format " + f().text + " has no data edit descriptor for item " + std::to_string(nitem + 1));
   }
 
   // The data operation for the next item, running the format up to it.
   const Op& next_data(Item t) {
-    const Op* ops = f().ops.data();
-    if (walk.left == 0) {
-      for (;;) {
-        const Op& o = ops[walk.ip];
-        if (is_data(o.k)) {
-          walk.left = o.rep;
-          break;
-        }
-        if (o.k == K::Stop) {
-          if (!walk.consumed)
-            fatal("Format " + f().text + " has no data edit descriptor for item " +
-                 std::to_string(nitem + 1));
-          walk.consumed = false;
-          new_record();
-          walk.ip = o.jump;
-          continue;
-        }
-        control(o);
-      }
-    }
-    const Op& o = ops[walk.ip];
+    walk.to_data(*this);
+    const Op& o = f().ops[static_cast<std::size_t>(walk.ip)];
     if (!fits(o.k, t))
       fatal("Format " + f().text + ": item " + std::to_string(nitem + 1) + " is " + item_name(t) +
-           ", which the descriptor " + f().describe(o) + " cannot write");
+            ", which the descriptor " + f().describe(o) + " cannot write");
     return o;
   }
   void done() {
-    walk.consumed = true;
+    walk.done();
     ++nitem;
-    if (--walk.left == 0) ++walk.ip;
   }
 
   void finish() {
     if (ended) return;
     ended = true;
-    const Op* ops = f().ops.data();
-    if (walk.left == 0) {
-      for (;;) {
-        const Op& o = ops[walk.ip];
-        if (is_data(o.k) || o.k == K::Colon || o.k == K::Stop) break;
-        control(o);
-      }
-    }
+    walk.to_end(*this);
     out.close();
     if (!internal) end_record(unit);
   }
@@ -1192,7 +1215,7 @@ struct FmtWriter::State {
 };
 
 FmtWriter::FmtWriter(int unit, const Format& f) {
-  static_assert(sizeof(State) <= sizeof storage_ && alignof(State) <= 16, "writer state must fit its storage");
+  static_assert(sizeof(State) <= sizeof storage_ && alignof(State) <= 16, "writer state must fit");
   s_ = new (storage_) State();
   s_->walk.f = &f;
   s_->unit = unit;
@@ -1342,31 +1365,12 @@ struct FmtReader::State {
     return true;
   }
 
+  bool revert() { return read_record(); }
+  void no_data() { fail("the format has no data edit descriptor for the items"); }
+
   const Op* next_data(Item t) {
-    if (status != 0 || ended) return nullptr;
-    if (!start()) return nullptr;
-    const Op* ops = f().ops.data();
-    if (walk.left == 0) {
-      for (;;) {
-        const Op& o = ops[walk.ip];
-        if (is_data(o.k)) {
-          walk.left = o.rep;
-          break;
-        }
-        if (o.k == K::Stop) {
-          if (!walk.consumed) {
-            fail("the format has no data edit descriptor for the items");
-            return nullptr;
-          }
-          walk.consumed = false;
-          if (!read_record()) return nullptr;
-          walk.ip = o.jump;
-          continue;
-        }
-        if (!control(o)) return nullptr;
-      }
-    }
-    const Op& o = ops[walk.ip];
+    if (status != 0 || ended || !start() || !walk.to_data(*this)) return nullptr;
+    const Op& o = f().ops[static_cast<std::size_t>(walk.ip)];
     if (!fits(o.k, t)) {
       fail(std::string("the descriptor ") + f().describe(o) + " cannot read " + item_name(t) + " item");
       return nullptr;
@@ -1377,10 +1381,7 @@ struct FmtReader::State {
     }
     return &o;
   }
-  void done() {
-    walk.consumed = true;
-    if (--walk.left == 0) ++walk.ip;
-  }
+  void done() { walk.done(); }
 
   // The next w columns (fewer, possibly none, at the end of a short record).
   std::string_view field(std::size_t w) {
@@ -1415,7 +1416,8 @@ struct FmtReader::State {
       if (mag > (std::numeric_limits<unsigned long long>::max() - 9) / 10) overflow = true;
       mag = mag * 10 + static_cast<unsigned>(c - '0');
     }
-    const unsigned long long limit = neg ? static_cast<unsigned long long>(-(lo + 1)) + 1 : static_cast<unsigned long long>(hi);
+    using U = unsigned long long;
+    const U limit = neg ? static_cast<U>(-(lo + 1)) + 1 : static_cast<U>(hi);
     if (overflow || mag > limit) {
       fail("\"" + std::string(s) + "\" in " + columns(w) + " is out of range");
       return false;
@@ -1542,24 +1544,40 @@ struct FmtReader::State {
     return false;
   }
 
-  void finish() {
-    if (ended) return;
-    if (status == 0 && start()) {
-      const Op* ops = f().ops.data();
-      if (walk.left == 0) {
-        for (;;) {
-          const Op& o = ops[walk.ip];
-          if (is_data(o.k) || o.k == K::Colon || o.k == K::Stop) break;
-          if (!control(o)) break;
-        }
+  bool get(const Op& o, int& v) {
+    long long x = 0;
+    if (!get_int(o, x, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())) return false;
+    v = static_cast<int>(x);
+    return true;
+  }
+  bool get(const Op& o, long long& v) {
+    return get_int(o, v, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max());
+  }
+  bool get(const Op& o, float& v) { return get_real(o, v); }
+  bool get(const Op& o, double& v) { return get_real(o, v); }
+  bool get(const Op& o, bool& v) { return get_bool(o, v); }
+
+  // One numeric or logical item; v is left unchanged when the statement has failed.
+  template <class T>
+  void read(Item t, T& v) {
+    if (const Op* o = next_data(t)) {
+      T x{};
+      if (get(*o, x)) {
+        v = x;
+        done();
       }
     }
+  }
+
+  void finish() {
+    if (ended) return;
+    if (status == 0 && start()) walk.to_end(*this);
     ended = true;
   }
 };
 
 FmtReader::FmtReader(int unit, const Format& f) {
-  static_assert(sizeof(State) <= sizeof storage_ && alignof(State) <= 16, "reader state must fit its storage");
+  static_assert(sizeof(State) <= sizeof storage_ && alignof(State) <= 16, "reader state must fit");
   s_ = new (storage_) State();
   s_->walk.f = &f;
   s_->unit = unit;
@@ -1581,53 +1599,23 @@ FmtReader::~FmtReader() {
 }
 
 FmtReader& FmtReader::operator>>(int& v) {
-  if (const Op* o = s_->next_data(Item::Int)) {
-    long long x = 0;
-    if (s_->get_int(*o, x, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())) {
-      v = static_cast<int>(x);
-      s_->done();
-    }
-  }
+  s_->read(Item::Int, v);
   return *this;
 }
 FmtReader& FmtReader::operator>>(long long& v) {
-  if (const Op* o = s_->next_data(Item::Int)) {
-    long long x = 0;
-    if (s_->get_int(*o, x, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max())) {
-      v = x;
-      s_->done();
-    }
-  }
+  s_->read(Item::Int, v);
   return *this;
 }
 FmtReader& FmtReader::operator>>(float& v) {
-  if (const Op* o = s_->next_data(Item::Real)) {
-    float x = 0;
-    if (s_->get_real(*o, x)) {
-      v = x;
-      s_->done();
-    }
-  }
+  s_->read(Item::Real, v);
   return *this;
 }
 FmtReader& FmtReader::operator>>(double& v) {
-  if (const Op* o = s_->next_data(Item::Real)) {
-    double x = 0;
-    if (s_->get_real(*o, x)) {
-      v = x;
-      s_->done();
-    }
-  }
+  s_->read(Item::Real, v);
   return *this;
 }
 FmtReader& FmtReader::operator>>(bool& v) {
-  if (const Op* o = s_->next_data(Item::Logical)) {
-    bool x = false;
-    if (s_->get_bool(*o, x)) {
-      v = x;
-      s_->done();
-    }
-  }
+  s_->read(Item::Logical, v);
   return *this;
 }
 FmtReader& FmtReader::operator>>(CharRef v) {

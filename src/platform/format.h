@@ -28,7 +28,8 @@ bool check_format(std::string_view text, std::string* err);
 class FmtWriter {
  public:
   FmtWriter(int unit, const Format& f);
-  FmtWriter(std::string& out, const Format& f);  // internal write; records separated by '\n'
+  // Internal write: replaces the contents of out; records separated by '\n', none after the last.
+  FmtWriter(std::string& out, const Format& f);
   FmtWriter(int unit, std::string_view fmt) : FmtWriter(unit, format(fmt)) {}
   FmtWriter(std::string& out, std::string_view fmt) : FmtWriter(out, format(fmt)) {}
   ~FmtWriter() noexcept(false);  // ends the statement; may stop the run like end()
@@ -75,7 +76,10 @@ std::string sfmt(std::string_view fmt, const A&... a) {
   return out;
 }
 
-// One formatted read statement, from a unit (each record a line) or from a text (internal read).
+// One formatted read statement, from a unit (each record a line) or from a text (internal read,
+// records separated by '\n'). The statement reads its first record before its first item; a
+// statement with no items still passes over one record. After an error the remaining items are
+// left unchanged.
 class FmtReader {
  public:
   FmtReader(int unit, const Format& f);

@@ -1,5 +1,6 @@
 #include "water_bodies/channel_setup.h"
 
+#include "input/aqu_cha_order.h"
 #include "input/channel_read.h"
 #include "water_bodies/cha_sediment.h"
 
@@ -10,6 +11,7 @@ void channel_setup() {
   sediment_cha_read();
   read_nutrients_cha();
   channel_cha_read();
+  cha_salt_cs_init();
 }
 
 void cha_hyd_init() {}

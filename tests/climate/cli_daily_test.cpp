@@ -295,6 +295,25 @@ TEST_F(MeasuredDays, MeasuredValuesWindowsAndAdjustments) {
   EXPECT_EQ(tmp_series(1).missing_days, 2);  // one per station
 }
 
+TEST_F(MeasuredDays, TemperatureRingGivesTheOldestDayKept) {
+  // Day d has a mean temperature of d deg C; the ring keeps six days.
+  std::ostringstream s;
+  s << "t\nh\n1 0 40 -95 400\n";
+  for (int d = 1; d <= 12; ++d) s << "2000 " << d << " " << d << " " << d << "\n";
+  put("tmp.cli", "t\nh\nt1.tmp\n");
+  put("t1.tmp", s.str());
+  tmp_cli_read();
+  read_project("a gen sim t1.tmp sim sim sim null null\n");
+  set_day(2000, 1, 1);
+  cli_pcp_daily(0);
+  for (int d = 1; d <= 12; ++d) {
+    set_day(2000, d, 1);
+    cli_station_daily();
+    // The first five days still see the ring's initial value (January mean of the generator).
+    EXPECT_FLOAT_EQ(wst(1).tave_lag, d >= 6 ? static_cast<float>(d - 5) : 14.f) << d;
+  }
+}
+
 TEST_F(DailyWeather, HeatUnitsAccumulateAndRestartAtTheYearEnd) {
   set_run(2001, 360, 2);
   read_project("s1 gen sim sim sim sim sim null null\n");

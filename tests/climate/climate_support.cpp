@@ -9,6 +9,7 @@
 #include "control/input_file_module.h"
 #include "control/time_module.h"
 #include "input/basin_module.h"
+#include "input/channel_db.h"
 #include "input/database_counts_module.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
@@ -41,6 +42,7 @@ void reset_climate_state() {
   cli_day_count = 0;
   lapse_day = -1;
   database_counts_module::database_counts = {};
+  db_module::w_temp = {};
   input_file_module::input_file_names = {};
   basin_module::basin_parameters = {};
   basin_module::basin_codes = {};

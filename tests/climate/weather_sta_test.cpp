@@ -9,6 +9,7 @@
 #include "climate/climate_support.h"
 #include "climate/weather_wgn.h"
 #include "control/input_file_module.h"
+#include "input/channel_db.h"
 #include "input/database_counts_module.h"
 #include "platform/stop.h"
 
@@ -106,6 +107,13 @@ TEST_F(WeatherStations, DailyArraysAndTemperatureRingAreSetUp) {
   ASSERT_EQ(s.tave_window.ubound(), 6);
   for (float v : s.tave_window) EXPECT_FLOAT_EQ(v, 14.f);
   EXPECT_EQ(s.tave_window_pos, 1);
+}
+
+TEST_F(WeatherStations, TemperatureRingKeepsTheChannelLagDays) {
+  db_module::w_temp.temp_days = 3;
+  put("weather-sta.cli", "t\nh\ns1 alpha sim sim sim sim sim null null\n");
+  weather_sta_cli_read();
+  EXPECT_EQ(wst(1).tave_window.ubound(), 3);
 }
 
 TEST_F(WeatherStations, MissingFileGivesTwoDefaultStations) {

@@ -31,6 +31,7 @@ TEST_F(DecisionTables, ReleaseTablesFieldByFieldAndWeirLinks) {
   recall_module::recall.allocate(0, 2);
   recall_module::recall(1).name = "upstream";
   recall_module::recall(2).name = "inflow1";
+  database_counts.recall_entry_count = 2;
   read_res_rel_dtl();
   ASSERT_EQ(database_counts.res_rel_dtl_count, 2);
   const auto& set = dt::res_rel_dtbls;

@@ -351,6 +351,19 @@ TEST(FormatWrite, RecordsOfASpecimenTable) {
             "************");
 }
 
+TEST(FormatWrite, LayerSaveLabelColumns) {
+  // step 1, period 2, times 1 and 31, the text, 10 columns, 5 rows, layer 3, the row format
+  const std::string line = plat::sfmt("(1X,2I5,1P,2E15.6,1X,A,3I6,1X,A)", 1, 2, 1.0f, 31.0f,
+                                      plat::Chr<16>("HEAD"), 10, 5, 3, plat::Chr<20>("(10F8.2)"));
+  ASSERT_EQ(line.size(), 97u);
+  EXPECT_EQ(line.substr(0, 11), "     1    2");
+  EXPECT_EQ(line.substr(11, 15), "   1.000000E+00");  // columns 12-26
+  EXPECT_EQ(line.substr(26, 15), "   3.100000E+01");  // columns 27-41
+  EXPECT_EQ(line.substr(41, 17), " HEAD            ");
+  EXPECT_EQ(line.substr(58, 18), "    10     5     3");  // columns 59-76
+  EXPECT_EQ(line.substr(76), " (10F8.2)            ");
+}
+
 TEST(FormatWrite, InternalWriteReplacesTheText) {
   std::string out = "old contents";
   { plat::FmtWriter w(out, "(I2)"); w << 5; }
@@ -494,7 +507,8 @@ TEST(FormatRead, IntegerFields) {
   };
   const std::vector<IntCase> cases = {
       {"(I5)", "   42", 42},  {"(I5)", "1 2 3", 123}, {"(I5)", "     ", 0}, {"(I5)", "-  7", -7},
-      {"(I5)", "+7", 7},     {"(I3)", "12345", 123}, {"(I11)", "-2147483648", std::numeric_limits<int>::min()},
+      {"(I5)", "+7", 7},     {"(I3)", "12345", 123},
+      {"(I11)", "-2147483648", std::numeric_limits<int>::min()},
       {"(G5.0)", "  -12", -12}, {"(I5)", "  -  ", 0},
   };
   for (const IntCase& c : cases) {
