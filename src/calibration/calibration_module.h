@@ -1,6 +1,7 @@
 // Calibration state that the time loop and the main program read.
 #pragma once
 
+#include "platform/farray.h"
 #include "platform/fchar.h"
 
 namespace calibration_module {
@@ -14,5 +15,54 @@ inline float yrs_prt_saved = 0.0f;
 // Landscape units and landscape-unit elements of "ls_unit.def" and "ls_unit.ele".
 inline int lsu_count = 0;
 inline int lsu_elem_count = 0;
+
+// The eight switches of "codes.sft" (1 land-use water balance, 2 HRU hydrology, 3 plant growth,
+// 4 and 6 channel sediment ...), each "y" or "n".
+inline plat::Array1<plat::Chr<1>> cal_codes(1, 8, plat::Chr<1>("n"));
+
+// A soft-calibration record of 171 reals (water balance by land use, HRU hydrology) or of 50
+// reals (channel sediment), positions from 1.
+template <int N>
+struct CAL_VALUES {
+  float val[N] = {};
+  float& operator()(int i) {
+    PLAT_CHECK_BOUND("soft-calibration record", i, 1, N);
+    return val[i - 1];
+  }
+};
+
+// Per calibration region: the land-use water-balance records and the HRU-hydrology records.
+struct LS_CAL_REGION {
+  int lum_num = 0;
+  plat::Array1<CAL_VALUES<171>> lum;
+  int hyd_num = 0;
+  plat::Array1<CAL_VALUES<171>> hyd;
+};
+
+// Sums of one plant's harvests in a plant-growth region.
+struct PLANT_GRO_SUM {
+  plat::Chr<16> name = "default";
+  float yield = 0.0f;
+  float area = 0.0f;
+};
+struct PLANT_GRO_ENTRY {
+  float harv_count = 0.0f;  // harvests summed
+  int n_avg = 0;            // averages completed
+  PLANT_GRO_SUM sum;
+  float yield_ave = 0.0f;
+};
+struct PLANT_CAL_REGION {
+  int num = 0;
+  plat::Array1<PLANT_GRO_ENTRY> plants;
+};
+
+struct CH_CAL_REGION {
+  int num = 0;
+  plat::Array1<CAL_VALUES<50>> ord;
+};
+
+inline plat::Array1<LS_CAL_REGION> lscal;
+inline plat::Array1<PLANT_CAL_REGION> plcal;
+inline plat::Array1<CH_CAL_REGION> chcal;
 
 }  // namespace calibration_module

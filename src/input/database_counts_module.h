@@ -43,6 +43,11 @@ struct DATABASE_COUNTS {
   int channel_cha_count = 0;    // "channel.cha": the largest id
   int aquifer_aqu_count = 0;    // "aquifer.aqu": data lines
   int hydrology_wet_count = 0;  // "hydrology.wet"
+  int aqu_cs_init_count = 0;    // "initial.aqu_cs"
+  int pest_water_ini_count = 0; // "pest_water.ini" sets
+  int path_water_count = 0;     // "path_water.ini" sets
+  int salt_aqu_init_count = 0;  // "salt_aqu.ini" sets
+  int cs_aqu_ini_count = 0;     // "cs_aqu.ini" sets
   int wetland_count = 0;        // "wetland.wet"
   // export coefficients
   int exco_count = 0;           // "exco.exc"

@@ -2,6 +2,8 @@
 // from the outflows its sources computed earlier the same day, then its process runs.
 #include "objects/command_loop.h"
 
+#include <cstddef>
+
 #include "constituents/constituent_mass_module.h"
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
@@ -95,10 +97,14 @@ void source_steps(const SPATIAL_OBJECT& s, int book, int k, int steps) {
 // Zeroes the day's inflows of an object.
 void clear_inflows(int iob, SPATIAL_OBJECT& o, bool cs) {
   o.hin = hyd_zero;
-  o.hin_sur = hyd_zero;
-  o.hin_lat = hyd_zero;
-  o.hin_til = hyd_zero;
-  o.hin_aqu = hyd_zero;
+  // The surface, lateral, tile and aquifer inflows are written only for land receivers;
+  // every other object's stay at their zero start values.
+  if (land_receiver(o.itype)) {
+    o.hin_sur = hyd_zero;
+    o.hin_lat = hyd_zero;
+    o.hin_til = hyd_zero;
+    o.hin_aqu = hyd_zero;
+  }
   ht1 = hyd_zero;
   if (cs) {
     OBJECT_CONSTITUENTS& c = object_constituents(iob);
@@ -115,11 +121,12 @@ void clear_inflows(int iob, SPATIAL_OBJECT& o, bool cs) {
 void sum_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
   const bool land = land_receiver(o.itype);
   for (int i = 1; i <= o.in_tot; ++i) {
-    const int s = o.obj_in(i);
+    const INFLOW_LINK& link = o.in_link(i);
+    const int s = link.src;
     const SPATIAL_OBJECT& src = spatial_object(s);
-    const float f = o.frac_in(i);
-    const int k = o.ihtyp_in(i);
-    const int book = o.ibook_in(i);
+    const float f = link.frac;
+    const int k = link.k;
+    const int book = link.book;
     const bool src_cs = cs && cs_on(s) == 1;
 
     if (land) {
@@ -286,6 +293,23 @@ void run_process(int iob, SPATIAL_OBJECT& o, bool cs, bool& gwflow_done, bool& k
   }
 }
 
+// Memory of the objects the pass reaches next is requested ahead of time: the records lie far
+// apart, and each object's lists are separate blocks.
+inline void prefetch_record(const SPATIAL_OBJECT& o) {
+  const char* p = reinterpret_cast<const char*>(&o);
+  for (std::size_t off = 0; off < offsetof(SPATIAL_OBJECT, ihtyp_out) + sizeof(o.ihtyp_out); off += 64) {
+    __builtin_prefetch(p + off, 1);
+  }
+}
+inline void prefetch_lists(const SPATIAL_OBJECT& o) {
+  __builtin_prefetch(o.hd.data(), 1);
+  __builtin_prefetch(o.hin_d.data(), 1);
+  __builtin_prefetch(o.hin_sub.data(), 1);
+  __builtin_prefetch(o.in_link.data());
+  __builtin_prefetch(o.frac_out.data());
+  __builtin_prefetch(o.ihtyp_out.data());
+}
+
 // Flow-duration sums and the outflow lines of the object.
 void after_process(SPATIAL_OBJECT& o) {
   const auto& pc = basin_module::basin_print_codes;
@@ -316,8 +340,19 @@ void object_command_loop() {
   bool karstel_done = false;
 
   icmd = object_counts_module::object_counts.cmd_first;
+  if (icmd != 0) {
+    prefetch_record(spatial_object(icmd));
+    const int n1 = spatial_object(icmd).next_cmd;
+    if (n1 != 0) prefetch_record(spatial_object(n1));
+  }
   while (icmd != 0) {
     SPATIAL_OBJECT& o = spatial_object(icmd);
+    // The next object's record is on its way; ask for its lists, and for the record after it.
+    if (o.next_cmd != 0) {
+      const SPATIAL_OBJECT& n1 = spatial_object(o.next_cmd);
+      prefetch_lists(n1);
+      if (n1.next_cmd != 0) prefetch_record(spatial_object(n1.next_cmd));
+    }
     const bool cs = any_cs && cs_on(icmd) == 1;
 
     // Today's kept day of the sub-daily ring: land objects ring through their kept days.

@@ -1,5 +1,8 @@
 #include "objects/con_support.h"
 
+#include "climate/climate_module.h"
+#include "control/numeric_routines.h"
+#include "input/database_counts_module.h"
 #include "objects/objects_module.h"
 
 namespace {
@@ -19,9 +22,14 @@ std::string con_where(int iob) {
 }
 
 bool station_lookup(const plat::Chr<50>& name, int& wst) {
-  // The station list is filled by the weather-station reader; until it holds stations every
-  // object keeps its default station.
-  (void)name;
-  (void)wst;
+  const auto& names = climate_module::weather_station_names;
+  int count = database_counts_module::database_counts.weather_sta_count;
+  if (count > names.ubound()) count = names.ubound();
+  // Without stations nothing is looked up: every object keeps its default station.
+  if (count < 1) return true;
+  int index = 0;
+  name_binary_search(names, count, name, index);
+  if (index < 1) return false;
+  wst = index;
   return true;
 }

@@ -71,6 +71,15 @@ struct SUBDAILY_STORE {
   plat::Array2<float> hyd_flo;
 };
 
+// One inflow link as the daily pass reads it, packed together (derived from the inflow lists
+// at set-up): source object, index into the source's hd, booking code and fraction.
+struct INFLOW_LINK {
+  int src = 0;
+  int k = 0;
+  int book = 0;  // HYD_* or BOOK_AQU; 0 books nothing
+  float frac = 0.0f;
+};
+
 struct SPATIAL_OBJECT {
   // Fields the daily pass touches for every object come first.
   int itype = OBJ_NONE;  // type code of `type`
@@ -85,13 +94,22 @@ struct SPATIAL_OBJECT {
   int hyd_count = 0;     // number of outflow hydrographs (length of hd and hd_sum)
   int elem_tot = 0;      // routing unit: number of its elements
   float area_ha = 80.0f;  // area, ha
-  HYDROGRAPH hin;        // the day's summed inflows: total, surface, lateral, tile, aquifer
+  HYDROGRAPH hin;        // the day's total inflow
+  AUX_VALUES aux_out;    // values left by the HRU, routing-unit and channel steps
+  AUX_VALUES aux_in;     // fraction-weighted sums of the sources' aux_out
+  plat::Array1<HYDROGRAPH> hd;       // outflow hydrographs by hydrograph code
+  plat::Array1<HYDROGRAPH> hin_d;    // per inflow: the day's hydrograph (period sums below)
+  plat::Array1<float> hin_sub;       // the day's sub-daily inflow, m^3 per step
+  plat::Array1<INFLOW_LINK> in_link; // per inflow, packed for the daily pass
+  plat::Array1<float> frac_out;      // per outflow link: fraction of its hydrograph sent
+  plat::Array1<int> ihtyp_out;       // per outflow link: index of its code into hd
+  // The day's surface, lateral, tile and aquifer inflows; only HRUs, routing units and
+  // "hru_lte" objects book inflows here, every other object keeps them at zero.
   HYDROGRAPH hin_sur;
   HYDROGRAPH hin_lat;
   HYDROGRAPH hin_til;
   HYDROGRAPH hin_aqu;
-  AUX_VALUES aux_out;  // values left by the HRU, routing-unit and channel steps
-  AUX_VALUES aux_in;   // fraction-weighted sums of the sources' aux_out
+  plat::Array2<float> hyd_flo;       // sub-daily outflow volumes, m^3 (kept days, steps)
 
   plat::Chr<16> name = "default";  // object name
   plat::Chr<8> type;               // type keyword
@@ -120,8 +138,6 @@ struct SPATIAL_OBJECT {
   plat::Array1<int> obtyp_noout;         // receiver number within its type
   plat::Array1<int> obj_out;             // receiver object number
   plat::Array1<plat::Chr<3>> htyp_out;   // hydrograph code
-  plat::Array1<int> ihtyp_out;           // index of the code into the sender's hd
-  plat::Array1<float> frac_out;          // fraction of that hydrograph sent
   plat::Array1<int> rcv_pos;             // position of the link in the receiver's inflow lists
 
   // Inflow links, 1..in_tot.
@@ -130,7 +146,6 @@ struct SPATIAL_OBJECT {
   plat::Array1<int> obj_in;             // source object number
   plat::Array1<plat::Chr<3>> htyp_in;   // hydrograph code of the source link
   plat::Array1<int> ihtyp_in;           // index of the code into the source's hd
-  plat::Array1<int> ibook_in;           // how the link is booked (HYD_* or BOOK_AQU, 0 none)
   plat::Array1<float> frac_in;          // fraction of the source's hydrograph carried
   plat::Array1<SUBDAILY_STORE> in_subdaily;
 
@@ -145,16 +160,12 @@ struct SPATIAL_OBJECT {
   float fdc_sum_q = 0.0f;
   float fdc_q_prev = 0.0f;
 
-  plat::Array1<HYDROGRAPH> hd;       // outflow hydrographs by hydrograph code
   plat::Array1<HYDROGRAPH> hd_sum;   // running sums of hd
   plat::Array2<HYDROGRAPH> hd_sub;   // sub-daily outflows (kept days, steps)
   plat::Array2<float> uh;            // sub-daily unit hydrograph (kept days, steps)
-  plat::Array2<float> hyd_flo;       // sub-daily outflow volumes, m^3 (kept days, steps)
-  plat::Array1<float> hin_sub;       // the day's sub-daily inflow, m^3 per step
   HYDROGRAPH hd_carry;               // kept by the channel steps from day to day
   HYDROGRAPH hd_in_sum;              // sums of daily inflows and outflows for the outputs
   HYDROGRAPH hd_out_sum;
-  plat::Array1<HYDROGRAPH> hin_d;    // per inflow: the day's hydrograph and its period sums
   plat::Array1<HYDROGRAPH> hin_m;
   plat::Array1<HYDROGRAPH> hin_y;
   plat::Array1<HYDROGRAPH> hin_a;

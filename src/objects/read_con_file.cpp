@@ -217,10 +217,13 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
       }
     }
 
-    const int years = time_module::sim_time.nbyr > 0 ? time_module::sim_time.nbyr : 0;
-    o.fdc_day.allocate(1, 366);
-    o.fdc_year_sums.allocate(1, years);
-    o.fdc_year.allocate(1, years);
+    // Flow-duration stores: only chandeg channels keep daily flows for that output.
+    if (itype == OBJ_CHANDEG) {
+      const int years = time_module::sim_time.nbyr > 0 ? time_module::sim_time.nbyr : 0;
+      o.fdc_day.allocate(1, 366);
+      o.fdc_year_sums.allocate(1, years);
+      o.fdc_year.allocate(1, years);
+    }
   }
 
   // Weather stations by name.

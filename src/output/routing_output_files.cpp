@@ -10,7 +10,6 @@ void open_vk_channel_outputs() {}
 
 void open_lu_change_output() {}
 
-void open_hyd_outputs() {}
 
 void open_reservoir_outputs() {}
 

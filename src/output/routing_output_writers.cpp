@@ -13,8 +13,6 @@ void write_vk_channel_outputs(int&) {}
 void write_reservoir_outputs(int&) {}
 void write_recall_outputs(int&) {}
 void write_ru_outputs(int&) {}
-void write_hydin_outputs() {}
-void write_hydout_outputs(int&) {}
 void write_deposition_outputs() {}
 void write_flow_duration_output() {}
 void write_basin_aqu_outputs() {}

@@ -56,8 +56,8 @@ TEST_F(ExampleProject, DatabasesOfTheExampleAreRead) {
   EXPECT_FLOAT_EQ(db::ch_hyd(1).chw, 8.f);
 
   aqu_setup();
-  ASSERT_EQ(db::aqudb.ubound(), 1);
-  EXPECT_FLOAT_EQ(db::aqudb(1).dep_bot, 10.f);
+  ASSERT_EQ(db::aqu_dat.ubound(), 1);
+  EXPECT_FLOAT_EQ(db::aqu_dat(1).dep_bot, 10.f);
 
   res_setup();
   read_weir_res();

@@ -149,8 +149,8 @@ TEST_F(WaterBodyDb, AquiferRecordsPlacedById) {
   copy_fixture("aquifer.aqu");
   read_aquifer_aqu();
   EXPECT_EQ(database_counts.aquifer_aqu_count, 3);
-  ASSERT_EQ(db::aqudb.ubound(), 7);
-  const auto& a = db::aqudb(7);
+  ASSERT_EQ(db::aqu_dat.ubound(), 7);
+  const auto& a = db::aqu_dat(7);
   EXPECT_EQ(a.name, "aqu_seven");
   EXPECT_EQ(a.cs_init, "aqu_cs1");
   EXPECT_FLOAT_EQ(a.flo_init_mm, 0.1f);
@@ -168,19 +168,19 @@ TEST_F(WaterBodyDb, AquiferRecordsPlacedById) {
   EXPECT_FLOAT_EQ(a.hlife_n, 45.f);
   EXPECT_FLOAT_EQ(a.flo_min, 10.f);
   EXPECT_FLOAT_EQ(a.revap_min, 15.f);
-  EXPECT_EQ(db::aqudb(1).name, "aqu_one");
-  EXPECT_EQ(db::aqudb(2).name, "aqu_two");
+  EXPECT_EQ(db::aqu_dat(1).name, "aqu_one");
+  EXPECT_EQ(db::aqu_dat(2).name, "aqu_two");
   for (int i : {0, 3, 6}) {
-    EXPECT_TRUE(db::aqudb(i).name.blank()) << i;
-    EXPECT_FLOAT_EQ(db::aqudb(i).flo_init_mm, 0.05f);
-    EXPECT_FLOAT_EQ(db::aqudb(i).hlife_n, 30.f);
+    EXPECT_TRUE(db::aqu_dat(i).name.blank()) << i;
+    EXPECT_FLOAT_EQ(db::aqu_dat(i).flo_init_mm, 0.05f);
+    EXPECT_FLOAT_EQ(db::aqu_dat(i).hlife_n, 30.f);
   }
 }
 
 TEST_F(WaterBodyDb, MissingAquiferFileHoldsTheDefaultRecord) {
   read_aquifer_aqu();
-  EXPECT_EQ(db::aqudb.ubound(), 0);
-  EXPECT_FLOAT_EQ(db::aqudb(0).flo_dist, 50.f);
+  EXPECT_EQ(db::aqu_dat.ubound(), 0);
+  EXPECT_FLOAT_EQ(db::aqu_dat(0).flo_dist, 50.f);
   EXPECT_EQ(database_counts.aquifer_aqu_count, 0);
 }
 

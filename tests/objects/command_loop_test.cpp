@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "control/basin_module.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "objects/command_loop.h"
@@ -33,6 +34,8 @@ TEST(CommandLoop, OutletPassesTheSumOfItsInflows) {
   hyd_connect();
   spatial_object(oc().first_cha).hd(1) = hyd_of(3.0f, 10.0f);
   spatial_object(oc().first_cha + 1).hd(1) = hyd_of(8.0f, 20.0f);
+  // A warm-up year: the inflow writer, which clears each link's day record, does not run.
+  basin_module::basin_print_codes.warmup_years = 1;
   object_command_loop();
   const SPATIAL_OBJECT& out = spatial_object(oc().first_outlet);
   EXPECT_FLOAT_EQ(out.hd(1).flo, 7.0f);

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "constituents/constituent_mass_module.h"
+#include "constituents/water_body_ini_module.h"
+#include "control/object_counts_module.h"
+#include "input/aquifer_read.h"
+#include "input/database_counts_module.h"
+#include "input/input_support.h"
+#include "input/path_water_db.h"
+#include "objects/objects_module.h"
+#include "water_bodies/aquifer_module.h"
+
+namespace {
+
+using database_counts_module::database_counts;
+namespace db = db_module;
+namespace wi = water_body_ini_module;
+namespace aq = aquifer_module;
+
+// Three aquifers (objects 1 to 3) of 10 ha with 100 mm stored over a bottom 10 m deep: the
+// first names the sets "aqu_cs1" (given twice: the later record counts), the second a record
+// that does not exist, the third "aqu_cs3" with a specific yield of 1.
+class AquiferCs : public input_test::ProjectDir {
+ protected:
+  void SetUp() override {
+    ProjectDir::SetUp();
+    database_counts = {};
+    auto& oc = object_counts_module::object_counts;
+    oc = {};
+    oc.aqu = 3;
+    oc.first_aqu = 1;
+    objects_module::spatial_object.allocate(1, 3);
+    aq::aqu_prm.allocate(1, 3);
+    aq::aqu_d.allocate(1, 3);
+    aq::cs_aqu.allocate(1, 3);
+    const char* init[] = {"aqu_cs1", "nowhere", "aqu_cs3"};
+    for (int i = 1; i <= 3; ++i) {
+      objects_module::spatial_object(i).area_ha = 10.f;
+      aq::aqu_prm(i).cs_init = init[i - 1];
+      aq::aqu_prm(i).dep_bot = 10.f;
+      aq::aqu_prm(i).sp_yld = i == 3 ? 1.f : 0.2f;
+      aq::aqu_d(i).stor = 100.f;
+    }
+    auto& cat = constituent_mass_module::constituent_catalog;
+    cat = {};
+    cat.pest_list.num = 1;
+    cat.path_list.num = 1;
+    cat.salt_list.num = 2;
+    cat.cs_list.num = 1;
+    cat.total = 5;
+    wi::pest_water_names.allocate(1, 1);
+    wi::pest_water_names(1) = "pw1";
+    wi::pest_water_ini.allocate(1, 1);
+    wi::pest_water_ini(1).water.allocate(1, 1, 2.f);
+    database_counts.pest_water_ini_count = 1;
+    db::path_water_names.allocate(1, 1);
+    db::path_water_names(1) = "pathw1";
+    db::path_water_sets.allocate(1, 1);
+    db::path_water_sets(1).water.allocate(1, 1, 7.f);
+    database_counts.path_water_count = 1;
+    wi::salt_aqu_init_db.allocate(1, 1);
+    wi::salt_aqu_init_db(1).name = "salt1";
+    wi::salt_aqu_init_db(1).conc.allocate(1, 2);
+    wi::salt_aqu_init_db(1).conc(1) = 5.f;
+    wi::salt_aqu_init_db(1).conc(2) = 10.f;
+    for (int k = 0; k < 5; ++k) wi::salt_aqu_init_db(1).minerals[k] = static_cast<float>(k + 1);
+    database_counts.salt_aqu_init_count = 1;
+    wi::cs_aqu_ini_sets.allocate(1, 1);
+    wi::cs_aqu_ini_sets(1).name = "cs1";
+    wi::cs_aqu_ini_sets(1).conc.allocate(1, 2);
+    wi::cs_aqu_ini_sets(1).conc(1) = 3.f;
+    wi::cs_aqu_ini_sets(1).conc(2) = 4.f;
+    database_counts.cs_aqu_ini_count = 1;
+  }
+  void TearDown() override {
+    object_counts_module::object_counts = {};
+    constituent_mass_module::constituent_catalog = {};
+    objects_module::spatial_object.deallocate();
+    ProjectDir::TearDown();
+  }
+};
+
+TEST_F(AquiferCs, InitialAmountsFromTheNamedSets) {
+  copy_fixture("initial.aqu_cs");
+  read_initial_aqu_cs();
+  EXPECT_EQ(database_counts.aqu_cs_init_count, 3);
+  const auto& a = aq::cs_aqu(1);
+  // Water 100 mm over 10 ha: 10000 m^3; aquifer material 0.8 x 2e7 x 10 x 10 = 1.6e9 kg.
+  EXPECT_FLOAT_EQ(a.pest(1), 400.f);  // 2 x 20 x 10 m
+  EXPECT_FLOAT_EQ(a.path(1), 7.f);
+  EXPECT_FLOAT_EQ(a.salt_conc(2), 10.f);
+  EXPECT_FLOAT_EQ(a.salt(1), 50.f);
+  EXPECT_FLOAT_EQ(a.salt(2), 100.f);
+  EXPECT_FLOAT_EQ(a.salt_min(5), 5.f);
+  EXPECT_FLOAT_EQ(a.cs_conc(1), 3.f);
+  EXPECT_FLOAT_EQ(a.cs(1), 30.f);
+  EXPECT_FLOAT_EQ(a.cs_sorb_conc(1), 4.f);
+  EXPECT_FLOAT_EQ(a.cs_sorb(1), 640.f);  // 4 x 1.6e9 / 1e6 / 10 ha
+  // No record of its name: nothing from the file.
+  EXPECT_FALSE(aq::cs_aqu(2).pest.allocated());
+  EXPECT_FALSE(aq::cs_aqu(2).salt.allocated());
+  // A specific yield of 1 leaves no aquifer material to sorb on.
+  EXPECT_FLOAT_EQ(aq::cs_aqu(3).cs_sorb(1), 0.f);
+  EXPECT_FLOAT_EQ(aq::cs_aqu(3).cs(1), 30.f);
+}
+
+TEST_F(AquiferCs, AquiferWithoutAreaHoldsNoSorbedMass) {
+  copy_fixture("initial.aqu_cs");
+  objects_module::spatial_object(1).area_ha = 0.f;
+  read_initial_aqu_cs();
+  EXPECT_FLOAT_EQ(aq::cs_aqu(1).cs_sorb(1), 0.f);
+  EXPECT_FLOAT_EQ(aq::cs_aqu(1).cs(1), 0.f);
+}
+
+TEST_F(AquiferCs, WithoutTheFileNothingIsSet) {
+  read_initial_aqu_cs();
+  EXPECT_EQ(database_counts.aqu_cs_init_count, 0);
+  EXPECT_FALSE(aq::cs_aqu(1).pest.allocated());
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// Recall objects: the recall list and its series files, and the recall's daily step.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "control/object_counts_module.h"
+#include "control/time_module.h"
+#include "input/recall_module.h"
+#include "objects/command_loop.h"
+#include "objects/hyd_connect.h"
+#include "objects/objects_module.h"
+#include "objects/recall_daily.h"
+#include "platform/stop.h"
+#include "project_support.h"
+#include "water_bodies/vk_channel_module.h"
+
+using namespace objects_module;
+using recall_module::recall;
+using objects_test::con_file;
+using objects_test::con_line;
+
+namespace {
+
+// One data line of a series file: the date columns, then flo and every other value at v.
+std::string series_line(int jday, int mon, int day, int yr, float flo, float v = 0.0f, float temp = 0.0f) {
+  std::ostringstream s;
+  s << jday << " " << mon << " " << day << " " << yr << " recall r1 " << flo;
+  for (int k = 0; k < 16; ++k) s << " " << v;
+  s << " " << temp << "\n";
+  return s.str();
+}
+
+std::string series_file(int years, const std::string& lines) { return "series\n" + std::to_string(years) + "\nheader\n" + lines; }
+
+// A project with one recall object that sends its water to one outlet.
+void recall_project(objects_test::Project& p, const std::string& rec_line, int start_year = 2000) {
+  time_module::sim_time.yr_start = start_year;
+  time_module::sim_time.yr = start_year;
+  p.counts({.recall = 1, .outlet = 1});
+  p.put("recall.con", con_file(con_line(1, "r1", 10.0f, "out 1 tot 1.0")));
+  p.put("outlet.con", con_file(con_line(1, "o1", 0.0f)));
+  p.put("recall.rec", "recall list\nid name typ file\n" + rec_line);
+}
+
+void set_day(int jday, int mon, int yr, int yr_count) {
+  auto& t = time_module::sim_time;
+  t.jday = jday;
+  t.mon = mon;
+  t.yr = yr;
+  t.yr_count = yr_count;
+}
+
+}  // namespace
+
+TEST(RecallInput, DailySeriesStartsAtTheStartYearsDayAndRollsOverLeapYears) {
+  objects_test::Project p;
+  recall_project(p, "1 r1 1 r1.dat\n");
+  p.put("r1.dat", series_file(3, series_line(365, 12, 31, 1999, 5.0f) + series_line(100, 4, 9, 2000, 1.0f) +
+                                     series_line(101, 4, 10, 2000, 2.0f) + series_line(365, 12, 30, 2000, 3.0f) +
+                                     series_line(366, 12, 31, 2000, 4.0f) + series_line(1, 1, 1, 2001, 6.0f)));
+  hyd_connect();
+  const auto& r = recall(1);
+  EXPECT_EQ(r.time_code, 1);
+  EXPECT_EQ(r.start_yr, 2000);
+  EXPECT_EQ(r.end_yr, 1999 + 3 - 1);  // counted from the file's first year
+  EXPECT_FLOAT_EQ(r.series(100, 1).flo, 1.0f);
+  EXPECT_FLOAT_EQ(r.series(101, 1).flo, 2.0f);
+  // Lines fill positions one after the other; the year moves on after day 366.
+  EXPECT_FLOAT_EQ(r.series(102, 1).flo, 3.0f);
+  EXPECT_FLOAT_EQ(r.series(103, 1).flo, 4.0f);
+  EXPECT_FLOAT_EQ(r.series(1, 2).flo, 6.0f);
+}
+
+TEST(RecallInput, MonthlyYearlyAndSubDailySeries) {
+  {
+    objects_test::Project p;
+    recall_project(p, "1 r1 2 r1.dat\n");
+    p.put("r1.dat", series_file(2, series_line(60, 3, 1, 2000, 3.0f) + series_line(335, 12, 1, 2000, 12.0f) +
+                                       series_line(1, 1, 1, 2001, 13.0f)));
+    hyd_connect();
+    EXPECT_FLOAT_EQ(recall(1).series(3, 1).flo, 3.0f);
+    EXPECT_FLOAT_EQ(recall(1).series(4, 1).flo, 12.0f);  // positions follow the lines
+    EXPECT_FLOAT_EQ(recall(1).series(1, 2).flo, 13.0f);  // a December line ends the year
+  }
+  {
+    objects_test::Project p;
+    recall_project(p, "1 r1 3 r1.dat\n");
+    p.put("r1.dat", series_file(2, series_line(1, 1, 1, 2000, 7.0f) + series_line(1, 1, 1, 2001, 8.0f)));
+    hyd_connect();
+    EXPECT_FLOAT_EQ(recall(1).series(1, 1).flo, 7.0f);
+    EXPECT_FLOAT_EQ(recall(1).series(1, 2).flo, 8.0f);
+  }
+  {
+    // 24 steps a day of 1 m^3/s: 3600 m^3 a step, 86400 m^3 a day.
+    objects_test::Project p;
+    time_module::sim_time.step = 24;
+    time_module::sim_time.dtm = 60.0f;
+    recall_project(p, "1 r1 0 r1.dat\n");
+    std::string lines;
+    for (int d = 1; d <= 2; ++d)
+      for (int s = 0; s < 24; ++s) lines += series_line(d, 1, d, 2000, 1.0f, 0.5f);
+    p.put("r1.dat", series_file(1, lines));
+    hyd_connect();
+    const auto& r = recall(1);
+    EXPECT_FLOAT_EQ(r.step_flow(1, 1), 3600.0f);
+    EXPECT_FLOAT_EQ(r.step_flow(48, 1), 3600.0f);
+    EXPECT_FLOAT_EQ(r.series(1, 1).flo, 86400.0f);
+    EXPECT_FLOAT_EQ(r.series(2, 1).flo, 86400.0f);  // the file's last day is completed too
+    EXPECT_FLOAT_EQ(r.series(1, 1).sed, 12.0f);     // step amounts are summed
+  }
+}
+
+TEST(RecallInput, BadInputStopsNamingFileAndLine) {
+  struct Case {
+    std::string rec;       // recall.rec data lines
+    std::string series;    // r1.dat, empty for none
+    std::string message;   // part of the stop message
+  };
+  const std::string good = series_file(1, series_line(1, 1, 1, 2000, 1.0f));
+  const Case cases[] = {
+      {"1 r1 7 r1.dat\n", good, "recall.rec line 3: time-step code 7"},
+      {"1 r1 1 r1.dat\n1 r2 1 r1.dat\n", good, "recall.rec line 4: entry number 1 given twice"},
+      {"1 r1 1 r1.dat\n", "", "recall.rec line 3: series file r1.dat not found"},
+      {"1 r1 1 r1.dat\n", "series\n", "r1.dat line 2: title, year count or header line missing"},
+      {"1 r1 1 r1.dat\n", series_file(1, series_line(400, 1, 1, 2000, 1.0f)), "r1.dat line 4: day of year 400"},
+      {"1 r1 2 r1.dat\n", series_file(1, series_line(1, 12, 1, 2000, 1.0f) + series_line(1, 1, 1, 2001, 1.0f)),
+       "r1.dat line 5: more years of data than the year count 1"},
+      {"1 r1 1 r1.dat\n", series_file(1, "1 1 1 2000 recall r1 5.0\n"), "r1.dat line 4: fewer than the 24 values"},
+      {"2 r2 1 r1.dat\n", good, "recall.con line 3: recall object 1 has no entry in recall.rec"},
+  };
+  for (const auto& c : cases) {
+    objects_test::Project p;
+    recall_project(p, c.rec);
+    if (!c.series.empty()) p.put("r1.dat", c.series);
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(hyd_connect(), plat::StopRun) << c.message;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+  }
+}
+
+TEST(RecallDaily, SeriesByTimeStepAndYearsOutsideTheSeries) {
+  objects_test::Project p;
+  recall_project(p, "1 r1 1 r1.dat\n");
+  p.put("r1.dat", series_file(1, series_line(1, 1, 1, 2000, 11.0f, 1.0f, 15.0f) + series_line(2, 1, 2, 2000, 22.0f)));
+  hyd_connect();
+  const int rob = object_counts_module::object_counts.first_recall;
+  const int out = object_counts_module::object_counts.first_outlet;
+
+  set_day(1, 1, 2000, 1);
+  object_command_loop();
+  EXPECT_FLOAT_EQ(spatial_object(rob).hd(1).flo, 11.0f);
+  EXPECT_FLOAT_EQ(spatial_object(rob).hd(1).temp, 15.0f);
+  EXPECT_FLOAT_EQ(spatial_object(out).hd(1).flo, 11.0f);
+  EXPECT_FLOAT_EQ(recall_module::recall_sum_day(1).flo, 11.0f);
+
+  // A year after the series sends nothing, not the last day's water.
+  set_day(2, 1, 2001, 2);
+  object_command_loop();
+  EXPECT_FLOAT_EQ(spatial_object(rob).hd(1).flo, 0.0f);
+  EXPECT_FLOAT_EQ(spatial_object(out).hd(1).flo, 0.0f);
+}
+
+TEST(RecallDaily, WithdrawalIsLimitedAndTakesDissolvedLoadsFromTheChannel) {
+  objects_test::Project p;
+  p.counts({.recall = 1, .chandeg = 1});
+  p.put("recall.con", con_file(con_line(1, "r1", 10.0f, "vkc 1 tot 1.0")));
+  p.put("chandeg.con", con_file(con_line(1, "v1", 1.0f)));
+  p.put("recall.rec", "recall list\nid name typ file\n1 r1 1 r1.dat\n");
+  p.put("r1.dat", series_file(1, series_line(1, 1, 1, 2000, -50.0f, 2.0f)));
+  hyd_connect();
+  const int rob = object_counts_module::object_counts.first_recall;
+  const int ch = object_counts_module::object_counts.first_chandeg;
+  struct Case {
+    float stored, no3, receiver_out, no3_after, recall_flo;
+  };
+  const Case cases[] = {
+      {1000.0f, 10.0f, 80.0f, 9.5f, -50.0f},  // 10 + (1000 x 10 / 1000) x (-50) / 1000
+      {1000.0f, 10.0f, 30.0f, 9.5f, -30.0f},  // the receiver passed on only 30 m^3
+      {5.0f, 10.0f, 80.0f, 10.0f, -50.0f},    // too little water stored: the storage is untouched
+      {100.0f, 1.0f, 80.0f, 0.5f, -50.0f},
+  };
+  for (const auto& c : cases) {
+    vk_channel_module::ch_stor(1) = {};
+    vk_channel_module::ch_stor(1).flo = c.stored;
+    vk_channel_module::ch_stor(1).no3 = c.no3;
+    spatial_object(ch).hd(1).flo = c.receiver_out;
+    set_day(1, 1, 2000, 1);
+    icmd = rob;
+    recall_daily_step();
+    EXPECT_FLOAT_EQ(vk_channel_module::ch_stor(1).no3, c.no3_after) << c.stored;
+    EXPECT_FLOAT_EQ(spatial_object(rob).hd(1).flo, c.recall_flo) << c.stored;
+    if (c.stored <= 10.0f) {
+      EXPECT_FLOAT_EQ(spatial_object(rob).hd(1).no3, 0.0f);
+    }
+  }
+}
+
+TEST(RecallDaily, ConstantSeriesTakesTheLoadsOfTheExportCoefficientObjectNamed) {
+  objects_test::Project p;
+  p.counts({.recall = 1, .exco = 2, .outlet = 1});
+  p.put("recall.con", con_file(con_line(1, "r1", 10.0f, "out 1 tot 1.0")));
+  p.put("exco.con", con_file(con_line(1, "ex_a", 1.0f) + con_line(2, "ex_b", 1.0f)));
+  p.put("outlet.con", con_file(con_line(1, "o1", 0.0f)));
+  p.put("recall.rec", "recall list\nid name typ file\n1 r1 4 ex_b\n");
+  hyd_connect();
+  // The export coefficients are set after the connection files.
+  spatial_object(object_counts_module::object_counts.first_exco + 1).hd(1) = objects_test::hyd_of(42.0f);
+  for (int d = 1; d <= 2; ++d) {
+    set_day(d, 1, 2000 + d, d);
+    object_command_loop();
+    EXPECT_FLOAT_EQ(spatial_object(object_counts_module::object_counts.first_outlet).hd(1).flo, 42.0f);
+  }
+}

@@ -1,0 +1,233 @@
+// Routing units: their files, the element lists and membership, the delivery ratios, the
+// ordering around them and the daily step; and the delivery-ratio objects.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "control/object_counts_module.h"
+#include "control/time_module.h"
+#include "hru/hru_module.h"
+#include "input/database_counts_module.h"
+#include "input/hru_hydrology_module.h"
+#include "objects/command_loop.h"
+#include "objects/hyd_connect.h"
+#include "objects/objects_module.h"
+#include "objects/ru_control.h"
+#include "objects/ru_elements.h"
+#include "objects/ru_module.h"
+#include "platform/stop.h"
+#include "project_support.h"
+
+using namespace objects_module;
+using namespace ru_module;
+using objects_test::con_file;
+using objects_test::con_line;
+using objects_test::hyd_of;
+
+namespace {
+
+const object_counts_module::OBJECT_COUNTS& oc() { return object_counts_module::object_counts; }
+
+// Element lines of "rout_unit.ele" and definition lines of "rout_unit.def".
+void ru_files(const objects_test::Project& p, const std::string& ele, const std::string& def) {
+  p.put("rout_unit.ele", "elements\nid name obtyp obtyp_no frac dr\n" + ele);
+  p.put("rout_unit.def", "definitions\nid name elem_tot elements\n" + def);
+}
+
+}  // namespace
+
+TEST(RoutingUnitInput, UnitTableByNumberWithTopographyAndFieldNames) {
+  objects_test::Project p;
+  p.counts({.ru = 3});
+  p.put("rout_unit.con", con_file(con_line(1, "ru1", 100.0f) + con_line(2, "ru2", 100.0f) + con_line(3, "ru3", 1.0f)));
+  p.put("rout_unit.rtu", "units\nid name a b topo field\n2 u2 x y topo_b fld_a\n1 u1 x y topo_a nothing\n0 end\n3 u3 x y a b\n");
+  ru_files(p, "1 e1 ru 3 1.0 full\n", "1 d1 0\n2 d2 0\n3 d3 0\n");
+  hru_hydrology_module::topo_db.allocate(0, 2);
+  hru_hydrology_module::topo_db(1).name = "topo_a";
+  hru_hydrology_module::topo_db(2).name = "topo_b";
+  hru_hydrology_module::field_db.allocate(0, 1);
+  hru_hydrology_module::field_db(1).name = "fld_a";
+  hru_hydrology_module::field_db(1).field_len = 250.0f;
+  database_counts_module::database_counts.topography_count = 2;
+  database_counts_module::database_counts.field_count = 1;
+  testing::internal::CaptureStdout();
+  hyd_connect();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(ru(1).name, "u1");
+  EXPECT_EQ(ru(2).name, "u2");
+  EXPECT_EQ(ru(3).name, "");  // a record numbered 0 ends the list
+  EXPECT_EQ(ru(1).topography_index, 1);
+  EXPECT_EQ(ru(2).topography_index, 2);
+  EXPECT_EQ(ru(2).field_index, 1);
+  EXPECT_FLOAT_EQ(ru(2).field_length, 250.0f);
+  EXPECT_EQ(ru(1).field_index, 1);  // no match keeps the defaults
+  EXPECT_FLOAT_EQ(ru(1).field_length, 500.0f);
+  EXPECT_EQ(ru_d.ubound(), 3);
+  hru_hydrology_module::topo_db.allocate(0, 0);
+  hru_hydrology_module::field_db.allocate(0, 0);
+}
+
+TEST(RoutingUnitInput, ElementListsAndMembership) {
+  // Unit 1 holds HRUs 1-4 and 7 (written 1, -4, 7), unit 2 holds HRU 2 and unit 1 itself.
+  objects_test::Project p;
+  p.counts({.hru = 7, .ru = 2});
+  std::string hrus;
+  for (int i = 1; i <= 7; ++i) hrus += con_line(i, "h" + std::to_string(i), 10.0f);
+  p.put("hru.con", con_file(hrus));
+  p.put("rout_unit.con", con_file(con_line(1, "ru1", 100.0f) + con_line(2, "ru2", 100.0f)));
+  std::string ele;
+  for (int i = 1; i <= 7; ++i) ele += std::to_string(i) + " e" + std::to_string(i) + " hru " + std::to_string(i) + " 1.0 full\n";
+  ele += "8 e8 ru 1 1.0 full\n";
+  ru_files(p, ele, "1 d1 3 1 -4 7\n2 d2 2 2 8\n");
+  hyd_connect();
+  EXPECT_EQ(ru_def(1).elem_tot, 5);
+  EXPECT_EQ(ru_def(1).elem(5), 7);
+  EXPECT_EQ(spatial_object(oc().first_ru).elem_tot, 5);
+  const SPATIAL_OBJECT& h2 = spatial_object(2);
+  ASSERT_EQ(h2.ru_member_tot, 2);
+  EXPECT_EQ(h2.ru_numbers(1), 1);
+  EXPECT_EQ(h2.ru_numbers(2), 2);
+  // Unit 1 is an element of unit 2: its membership survives the reading of its own list.
+  const SPATIAL_OBJECT& u1 = spatial_object(oc().first_ru);
+  ASSERT_EQ(u1.ru_member_tot, 1);
+  EXPECT_EQ(u1.ru_numbers(1), 2);
+  EXPECT_EQ(u1.ru_list(1), oc().first_ru + 1);
+  // Each unit is placed after all of its elements: unit 1 after HRU 7, unit 2 after unit 1.
+  EXPECT_GT(u1.cmd_pass, 0);
+  EXPECT_GT(spatial_object(oc().first_ru + 1).cmd_pass, 0);
+  int pos = 0, pos_h7 = 0, pos_u1 = 0, pos_u2 = 0;
+  for (int i = oc().cmd_first; i != 0; i = spatial_object(i).next_cmd) {
+    ++pos;
+    if (i == 7) pos_h7 = pos;
+    if (i == oc().first_ru) pos_u1 = pos;
+    if (i == oc().first_ru + 1) pos_u2 = pos;
+  }
+  EXPECT_LT(pos_h7, pos_u1);
+  EXPECT_LT(pos_u1, pos_u2);
+}
+
+TEST(RoutingUnitInput, BadElementsStopNamingFileAndLine) {
+  struct Case {
+    std::string ele, def, message;
+  };
+  const Case cases[] = {
+      {"1 e1 hru 1 1.0 full\n", "1 d1 2 1 2\n", "rout_unit.def line 3: malformed element list, or an element above"},
+      {"1 e1 xyz 1 1.0 full\n", "1 d1 1 1\n", "rout_unit.ele line 3: element object type xyz"},
+      {"1 e1 hru 5 1.0 full\n", "1 d1 1 1\n", "rout_unit.ele line 3: element object hru 5, but object.cnt counts 2"},
+      {"2 e2 hru 1 1.0 full\n", "1 d1 1 1\n", "rout_unit.def line 3: element 1 is not in rout_unit.ele"},
+      {"1 e1 hru 1 1.0\n", "1 d1 1 1\n", "rout_unit.ele line 3: fewer values than"},
+  };
+  for (const auto& c : cases) {
+    objects_test::Project p;
+    p.counts({.hru = 2, .ru = 1});
+    p.put("hru.con", con_file(con_line(1, "h1", 10.0f) + con_line(2, "h2", 10.0f)));
+    p.put("rout_unit.con", con_file(con_line(1, "ru1", 100.0f)));
+    ru_files(p, c.ele, c.def);
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(hyd_connect(), plat::StopRun) << c.message;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+  }
+}
+
+TEST(RoutingUnitInput, LinkIntoAUnitAlsoReachesEveryElement) {
+  objects_test::Project p;
+  p.counts({.hru = 2, .ru = 1, .cha = 1});
+  p.put("hru.con", con_file(con_line(1, "h1", 10.0f, "hru 2 sur 1.0") + con_line(2, "h2", 10.0f)));
+  p.put("rout_unit.con", con_file(con_line(1, "ru1", 100.0f)));
+  p.put("channel.con", con_file(con_line(1, "c1", 1.0f, "ru 1 tot 0.5")));
+  ru_files(p, "1 e1 hru 1 0.2 full\n2 e2 hru 2 0.8 full\n", "1 d1 2 1 2\n");
+  hyd_connect();
+  // HRU 2 lists its own inflow from HRU 1 and, at its own next position, the channel's link
+  // through the unit with the element's share.
+  const SPATIAL_OBJECT& h2 = spatial_object(2);
+  ASSERT_EQ(h2.in_tot, 2);
+  EXPECT_EQ(h2.obj_in(1), 1);
+  EXPECT_EQ(h2.obj_in(2), oc().first_cha);
+  EXPECT_FLOAT_EQ(h2.frac_in(2), 0.5f * 0.8f);
+  const SPATIAL_OBJECT& h1 = spatial_object(1);
+  ASSERT_EQ(h1.in_tot, 1);
+  EXPECT_FLOAT_EQ(h1.frac_in(1), 0.5f * 0.2f);
+}
+
+TEST(RoutingUnitDaily, ElementSharesDeliveryRatiosAndRecharge) {
+  // A 1 km^2 unit holds a 50 ha HRU with 25 % of the unit's area and 40 % of a channel.
+  objects_test::Project p;
+  p.counts({.hru = 1, .ru = 1, .cha = 1});
+  p.put("hru.con", con_file(con_line(1, "h1", 50.0f)));
+  p.put("rout_unit.con", con_file(con_line(1, "ru1", 100.0f)));
+  p.put("channel.con", con_file(con_line(1, "c1", 1.0f)));
+  ru_files(p, "1 e1 hru 1 0.25 calc\n2 e2 cha 1 0.4 full\n", "1 d1 2 1 2\n");
+  hyd_connect();
+  ru(1).area_km2 = 1.0f;
+  ru_tc(1) = 2.0f;
+  hru_module::tconc.allocate(1, 1, 0.5f);  // a quarter of the unit's: delivery ratio sqrt(0.25)
+  ru_elem_delratio_calc();
+  EXPECT_FLOAT_EQ(ru_elem(1).dr.flo, 1.0f);
+  EXPECT_FLOAT_EQ(ru_elem(1).dr.sed, 0.5f);
+  EXPECT_FLOAT_EQ(ru_elem(1).dr.temp, 0.0f);
+  EXPECT_FLOAT_EQ(ru_elem(2).dr.sed, 1.0f);
+
+  SPATIAL_OBJECT& h = spatial_object(1);
+  for (int k = 1; k <= 5; ++k) h.hd(k) = hyd_of(100.0f * k);
+  spatial_object(oc().first_cha).hd(1) = hyd_of(1000.0f);
+  object_command_loop();
+  const SPATIAL_OBJECT& u = spatial_object(oc().first_ru);
+  // ef = 1 km^2 x 0.25 / (50 ha / 100) = 0.5 for the HRU; 0.4 for the channel.
+  EXPECT_FLOAT_EQ(u.hd(1).flo, 0.5f * 100.0f + 0.4f * 1000.0f);
+  EXPECT_FLOAT_EQ(u.hd(1).sed, 0.5f * 0.5f * 1.0f + 0.4f * 10.0f);
+  EXPECT_FLOAT_EQ(u.hd(2).flo, 0.5f * 200.0f);  // recharge without the delivery ratio
+  EXPECT_FLOAT_EQ(u.hd(2).sed, 0.5f * 2.0f);
+  EXPECT_FLOAT_EQ(u.hd(4).flo, 0.5f * 400.0f);
+  EXPECT_FLOAT_EQ(u.hyd_flo(u.day_cur, 1), u.hd(1).flo);  // one step a day
+  EXPECT_FLOAT_EQ(ru_d(1).flo, 0.5f * (100 + 200 + 300 + 400 + 500) + 0.4f * 1000.0f);
+  hru_module::tconc.deallocate();
+}
+
+TEST(RoutingUnitDaily, DayShiftSpreadsTheVolumeOverTheKeptDays) {
+  plat::Array2<float> uh(1, 3, 1, 2, 0.0f), buf(1, 3, 1, 2, 9.0f);
+  uh(1, 1) = 0.5f;
+  uh(1, 2) = 0.3f;
+  uh(2, 1) = 0.1f;
+  uh(2, 2) = 0.1f;
+  ru_hyd_dayshift(1, 10.0f, {}, {}, uh, buf);
+  EXPECT_FLOAT_EQ(buf(1, 1), 9.0f + 5.0f);
+  EXPECT_FLOAT_EQ(buf(1, 2), 9.0f + 3.0f);
+  EXPECT_FLOAT_EQ(buf(2, 1), 9.0f + 1.0f);
+  EXPECT_FLOAT_EQ(buf(2, 2), 9.0f + 1.0f);
+  EXPECT_FLOAT_EQ(buf(3, 1), 0.0f);  // yesterday's slot cleared, then gets (0, 0)
+  EXPECT_FLOAT_EQ(buf(3, 2), 0.0f);
+}
+
+TEST(DeliveryRatioObject, PassesItsRatiosOfTheInflow) {
+  objects_test::Project p;
+  p.counts({.cha = 1, .dr = 2, .outlet = 1});
+  p.put("channel.con", con_file(con_line(1, "c1", 1.0f, "dr 1 tot 1.0 dr 2 tot 1.0")));
+  p.put("delratio.con", con_file(con_line(1, "d1", 1.0f, "out 1 tot 1.0", 2) + con_line(2, "d2", 1.0f, "out 1 tot 1.0", 1)));
+  p.put("outlet.con", con_file(con_line(1, "o1", 1.0f)));
+  p.put("delratio.del", "ratios\nname om pest path hmet salt\nhalf om_half null null null null\nnone om_missing null null null null\n");
+  p.put("dr_om.del", "om ratios\nname flo sed ...\nom_half 0.5 0.25 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 0\n");
+  hyd_connect();
+  EXPECT_NE(p.get("diagnostics.out").find("set om_missing not found in dr_om.del"), std::string::npos);
+  spatial_object(oc().first_cha).hd(1) = hyd_of(100.0f, 12.0f);
+  object_command_loop();
+  const SPATIAL_OBJECT& d1 = spatial_object(oc().first_dr);
+  EXPECT_FLOAT_EQ(d1.hd(1).flo, 0.0f);  // record 2 names no ratio set
+  const SPATIAL_OBJECT& d2 = spatial_object(oc().first_dr + 1);
+  EXPECT_FLOAT_EQ(d2.hd(1).flo, 50.0f);
+  EXPECT_FLOAT_EQ(d2.hd(1).sed, 0.25f);
+  EXPECT_FLOAT_EQ(d2.hd(1).temp, 12.0f);  // the inflow's temperature
+  EXPECT_FLOAT_EQ(spatial_object(oc().first_outlet).hd(1).flo, 50.0f);
+}
+
+TEST(DeliveryRatioObject, RecordNumberMustExist) {
+  objects_test::Project p;
+  p.counts({.dr = 1});
+  p.put("delratio.con", con_file(con_line(1, "d1", 1.0f, "", 3)));
+  p.put("delratio.del", "ratios\nname om pest path hmet salt\nhalf om_half null null null null\n");
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(hyd_connect(), plat::StopRun);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("delratio.con line 3: delivery-ratio record 3 not in delratio.del (1 records)"), std::string::npos)
+      << out;
+}
