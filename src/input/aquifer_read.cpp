@@ -106,8 +106,7 @@ void read_aquifer_aqu() {
 // "initial.aqu_cs" (fixed name): per record the pesticide, pathogen, heavy-metal, salt and cs
 // sets of the aquifers that name it. An aquifer takes the last record of its name.
 void read_initial_aqu_cs() {
-  dbio::TableLayout lay;
-  lay.unit = dbio::WATER_BODY_UNIT;
+  dbio::TableLayout lay = dbio::layout_on(dbio::WATER_BODY_UNIT);
   lay.lower = 1;
   db::aqu_cs_init.allocate(1, 0);
   if (!plat::file_exists("initial.aqu_cs")) return;

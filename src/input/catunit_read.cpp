@@ -18,13 +18,7 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
   dbio::InputFile f(name, dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_item_line()) return;
   int m = 0;
-  {
-    plat::ListReader r(f.unit());
-    r >> m;
-    r.end();
-    if (!dbio::record_read_ok(r)) return;
-  }
-  if (m < 0) dbio::stop_line(f, "the number of records is " + std::to_string(m));
+  if (!dbio::read_count_line(f, m, "the number of records")) return;
   if (!f.skip_item_line()) return;
   dbio::allocate_checked(f, tab, "the number of records", lower, m);
   std::vector<int> compact, expanded;

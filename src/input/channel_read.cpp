@@ -12,12 +12,6 @@ namespace db = db_module;
 
 namespace {
 
-dbio::TableLayout water_body_layout() {
-  dbio::TableLayout lay;
-  lay.unit = dbio::WATER_BODY_UNIT;
-  return lay;
-}
-
 // Position of a set among the records of its table; 0 (reported) when the table is empty or
 // no record has the name.
 template <class T>
@@ -42,7 +36,7 @@ void read_hydrology_cha() {
         if (h.chl <= 0.f) h.chl = 0.001f;
         if (h.side_slope <= 1.e-6f) h.side_slope = 2.f;
       },
-      water_body_layout());
+      dbio::layout_on(dbio::WATER_BODY_UNIT));
 }
 
 // Each line of "channel.cha" is stored in the element of the id in its first column, so
@@ -51,7 +45,7 @@ void channel_cha_read() {
   db::ch_dat_c.allocate(0, 0);
   db::ch_dat.allocate(0, 0);
   dbio::read_id_table_lines(
-      input_file_names.channel.channel_cha.view(), water_body_layout(),
+      input_file_names.channel.channel_cha.view(), dbio::layout_on(dbio::WATER_BODY_UNIT),
       [](int nmax) {
         db::ch_dat_c.allocate(0, nmax);
         db::ch_dat.allocate(0, nmax);
@@ -87,8 +81,6 @@ void initial_cha_read() {}
 void read_nutrients_cha() {}
 
 void hyd_sed_lte_read() {
-  dbio::TableLayout lay;
-  lay.unit = 1;
   database_counts.hyd_sed_lte_count = dbio::read_table(
       input_file_names.channel.hyd_sed_lte_cha.view(), db::hyd_sed,
       [](plat::ListReader& r, db::CHANNEL_HYD_SED_PARAMS& h) {
@@ -97,5 +89,5 @@ void hyd_sed_lte_read() {
             h.fps >> h.fpn;
         r.items(h.spare, 3);
       },
-      lay);
+      dbio::layout_on(1));
 }

@@ -19,11 +19,6 @@ namespace db = db_module;
 
 namespace {
 
-// A table count read from a line: below 0 it could size nothing.
-void check_count(const dbio::InputFile& f, int n, const char* what) {
-  if (n < 0) dbio::stop_line(f, std::string(what) + " is " + std::to_string(n) + "; it cannot be negative");
-}
-
 // Lists sized by the counts of a table line.
 void allocate_table(const dbio::InputFile& f, DECISION_TABLE& t) {
   const std::string what = "decision table " + t.name.str();
@@ -45,9 +40,9 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator) {
     r.end();
     if (!dbio::record_read_ok(r)) return false;
   }
-  check_count(f, t.num_conds, "the number of conditions");
-  check_count(f, t.num_alts, "the number of alternatives");
-  check_count(f, t.num_acts, "the number of actions");
+  dbio::check_count(f, t.num_conds, "the number of conditions");
+  dbio::check_count(f, t.num_alts, "the number of alternatives");
+  dbio::check_count(f, t.num_acts, "the number of actions");
   allocate_table(f, t);
 
   if (!f.skip_item_line()) return false;  // heading of the conditions
@@ -79,13 +74,7 @@ int dtbl_file_read(std::string_view name, plat::Array1<DECISION_TABLE>& set, boo
   dbio::InputFile f(name, dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_item_line()) return 0;
   int n = 0;
-  {
-    plat::ListReader r(f.unit());
-    r >> n;
-    r.end();
-    if (!dbio::record_read_ok(r)) return 0;
-  }
-  check_count(f, n, "the number of tables");
+  if (!dbio::read_count_line(f, n, "the number of tables")) return 0;
   if (!f.skip_line()) return 0;
   dbio::allocate_checked(f, set, "the number of tables", 0, n);
   for (int i = 1; i <= n; ++i)
@@ -137,13 +126,7 @@ void read_scen_dtl_upd() {
   dbio::InputFile f("scen_dtl.upd", dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_item_line()) return;
   int m = 0;
-  {
-    plat::ListReader r(f.unit());
-    r >> m;
-    r.end();
-    if (!dbio::record_read_ok(r)) return;
-  }
-  check_count(f, m, "the number of scheduled tables");
+  if (!dbio::read_count_line(f, m, "the number of scheduled tables")) return;
   dbio::allocate_checked(f, upd, "the number of scheduled tables", 0, m);
   database_counts.scen_dtl_upd_count = m;
   if (!f.skip_item_line()) return;

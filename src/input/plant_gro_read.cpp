@@ -61,13 +61,7 @@ void read_plant_gro_sft() {
   dbio::InputFile f(name.view(), dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_item_line()) return;
   int c = 0;
-  {
-    plat::ListReader r(f.unit());
-    r >> c;
-    r.end();
-    if (!dbio::record_read_ok(r)) return;
-  }
-  if (c < 0) dbio::stop_line(f, "the number of regions is " + std::to_string(c));
+  if (!dbio::read_count_line(f, c, "the number of regions")) return;
   if (!f.skip_item_line()) return;
 
   const int nhru = object_counts_module::object_counts.hru;

@@ -19,12 +19,6 @@ namespace db = db_module;
 
 namespace {
 
-dbio::TableLayout water_body_layout() {
-  dbio::TableLayout lay;
-  lay.unit = dbio::WATER_BODY_UNIT;
-  return lay;
-}
-
 // Volumes and areas left at 0 in "hydrology.res" follow from the others; ha-m and ha.
 void hydrology_res_derive(db::RES_HYDROLOGY& h) {
   if (h.pvol <= 0.f) h.pvol = h.pvol + h.evol > 0.f ? 0.9f * h.evol : 60000.f;
@@ -52,7 +46,7 @@ void read_hydrology_res() {
           plat::warning(std::string(file) + ": record " + h.name.str() + " has operation month " + std::to_string(h.mon_op) +
                         ", not 1 to 12");
       },
-      water_body_layout());
+      dbio::layout_on(dbio::WATER_BODY_UNIT));
 }
 
 void read_sediment_res() {
@@ -61,14 +55,14 @@ void read_sediment_res() {
       [](plat::ListReader& r, db::RES_SEDIMENT& s) {
         r >> s.name >> s.nsed >> s.sed_spare >> s.sed_carbon >> s.sed_bd >> s.sed_decay >> s.sed_velocity;
       },
-      water_body_layout());
+      dbio::layout_on(dbio::WATER_BODY_UNIT));
 }
 
 void read_weir_res() {
   database_counts.weir_res_count = dbio::read_table(
       input_file_names.reservoir.weir_res.view(), db::res_weir,
       [](plat::ListReader& r, db::RES_WEIR& w) { r >> w.name >> w.weir_c >> w.weir_k >> w.weir_w >> w.weir_hgt; },
-      water_body_layout());
+      dbio::layout_on(dbio::WATER_BODY_UNIT));
 }
 
 // "cs_res" has a fixed name and is read only while the reservoir nutrient file is switched
@@ -77,7 +71,7 @@ void read_cs_res() {
   database_counts.cs_res_count = 0;
   db::res_csdb.allocate(0, 0);
   if (dbio::is_null_name(input_file_names.reservoir.nutrients_res.view())) return;
-  dbio::TableLayout lay = water_body_layout();
+  dbio::TableLayout lay = dbio::layout_on(dbio::WATER_BODY_UNIT);
   lay.lines_after_header = 12;
   lay.second_header = true;
   database_counts.cs_res_count = dbio::read_table("cs_res", db::res_csdb,

@@ -76,6 +76,20 @@ int read_line_id(InputFile& f, int& id) {
   return 1;
 }
 
+void check_count(const InputFile& f, int n, std::string_view what) {
+  if (n < 0) stop_line(f, std::string(what) + " is " + std::to_string(n) + "; it cannot be negative");
+}
+
+bool read_count_line(InputFile& f, int& n, std::string_view what) {
+  n = 0;
+  plat::ListReader r(f.unit());
+  r >> n;
+  r.end();
+  if (!record_read_ok(r)) return false;
+  check_count(f, n, what);
+  return true;
+}
+
 namespace {
 
 // Title, header and the extra lines of the layout. False when the file ends first.

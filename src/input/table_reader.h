@@ -107,6 +107,19 @@ struct TableLayout {
   bool second_header = false;   // ... followed by a second header line
 };
 
+// The common layout read on another unit.
+inline TableLayout layout_on(int unit) {
+  TableLayout lay;
+  lay.unit = unit;
+  return lay;
+}
+
+// A count read from a file (records, tables, lists) cannot be negative: stops the run.
+void check_count(const InputFile& f, int n, std::string_view what);
+// Reads a line whose first value is a count. False at the end of the file; a value that does
+// not convert is reported and reads as 0; a negative count stops the run.
+bool read_count_line(InputFile& f, int& n, std::string_view what);
+
 // The core of the common pattern: opens `name` when present, passes over title and header
 // (and the extra lines of the layout), counts the data lines n, calls create(n), rewinds,
 // passes over the same lines again and calls read_one(reader, j) for j = 1..n, one read

@@ -68,8 +68,6 @@ void gwflow_wetland_read(int n) {
 }  // namespace
 
 void read_hydrology_wet() {
-  dbio::TableLayout lay;
-  lay.unit = dbio::WATER_BODY_UNIT;
   const auto file = input_file_module::input_file_names.reservoir.hydrology_wet.trim();
   int n = dbio::read_table_then(
       file, db::wet_hyd,
@@ -77,7 +75,7 @@ void read_hydrology_wet() {
         r >> w.name >> w.psa >> w.pdep >> w.esa >> w.edep >> w.k >> w.evrsv >> w.wet_par7 >> w.wet_par8 >>
             w.wet_par9 >> w.wet_par10;
       },
-      [&](db::WET_HYDROLOGY& w, int) { wet_hydrology_derive(w, file); }, lay);
+      [&](db::WET_HYDROLOGY& w, int) { wet_hydrology_derive(w, file); }, dbio::layout_on(dbio::WATER_BODY_UNIT));
   database_counts.hydrology_wet_count = n;
   gwflow_wetland_read(n);
 }

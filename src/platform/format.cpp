@@ -12,7 +12,9 @@
 // - G0 on a real is G0.9 for a float and G0.17 for a double; G0.d writes the G form without
 //   blanks, with the zero before the point and a two-digit exponent (0.500, 0.123E+05); G on
 //   an integer, logical or text acts as I, L or A;
-// - positions skipped by X, TR or T are blanks, also at the end of a record.
+// - positions skipped by X, TR or T are blanks when something follows them in the record or
+//   the record ends at a slash or at the end of the format (so "(1X)" writes one blank); when
+//   the items run out at a data descriptor or a colon, trailing positioning is dropped.
 #include "platform/format.h"
 
 #include <algorithm>
@@ -577,6 +579,7 @@ struct Out {
   // n characters at the current position, which the caller fills; the position moves past them.
   char* field(std::size_t n) {
     if (pos + n > room) grow(pos + n);
+    settle();
     char* p = buf->data() + rs + pos;
     pos += n;
     if (pos > len) len = pos;
@@ -598,14 +601,18 @@ struct Out {
   void blanks(std::size_t w) {
     if (w) std::memset(field(w), ' ', w);
   }
-  // Moves to column c+1; columns passed over beyond the record's end become blanks.
+  // Moves to column c+1. Columns passed over beyond the record's end become blanks once
+  // something is written after them or the record is ended by a slash or the format's end;
+  // a record cut short because no items remain does not keep trailing positioning blanks.
   void move_to(std::size_t c) {
-    if (c > len) {
-      if (c > room) grow(c);
-      std::memset(buf->data() + rs + len, ' ', c - len);
-      len = c;
-    }
+    if (c > room) grow(c);
     pos = c;
+  }
+  void settle() {
+    if (pos > len) {
+      std::memset(buf->data() + rs + len, ' ', pos - len);
+      len = pos;
+    }
   }
 };
 
@@ -655,7 +662,11 @@ struct Walk {
     if (left > 0) return;
     for (;;) {
       const Op& o = f->ops[static_cast<std::size_t>(ip)];
-      if (is_data(o.k) || o.k == K::Colon || o.k == K::Stop || !h.control(o)) return;
+      if (o.k == K::Stop) {
+        h.format_end();
+        return;
+      }
+      if (is_data(o.k) || o.k == K::Colon || !h.control(o)) return;
     }
   }
   // An item was transferred by the data operation at ip.
@@ -1144,6 +1155,7 @@ struct FmtWriter::State {
         break;
       case K::P: walk.scale = o.w; ++walk.ip; break;
       case K::Slash:
+        out.settle();
         for (int r = 0; r < o.rep; ++r) new_record();
         ++walk.ip;
         break;
@@ -1155,9 +1167,11 @@ struct FmtWriter::State {
     return true;
   }
   bool revert() {
+    out.settle();
     new_record();
     return true;
   }
+  void format_end() { out.settle(); }
   void no_data() {
     fatal("Format " + f().text + " has no data edit descriptor for item " + std::to_string(nitem + 1));
   }
@@ -1366,6 +1380,7 @@ struct FmtReader::State {
   }
 
   bool revert() { return read_record(); }
+  void format_end() {}
   void no_data() { fail("the format has no data edit descriptor for the items"); }
 
   const Op* next_data(Item t) {

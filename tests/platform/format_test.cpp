@@ -289,7 +289,7 @@ TEST(FormatWrite, PositioningAndLiterals) {
       {"(A,TL2,A)", {std::string("abcd"), std::string("XY")}, "abXY"},
       {"(A,TL9,A)", {std::string("abcd"), std::string("XY")}, "XYcd"},
       {"(A,TR2,A)", {std::string("ab"), std::string("cd")}, "ab  cd"},
-      {"(10X,TL5,A)", {std::string("ab")}, "     ab   "},
+      {"(10X,TL5,A)", {std::string("ab")}, "     ab"},
       {"('it''s',1X,\"say \"\"hi\"\"\")", {}, "it's say \"hi\""},
       {"('a,b'':)')", {}, "a,b':)"},
       {"(3('-'))", {}, "---"},
@@ -314,7 +314,7 @@ TEST(FormatWrite, RecordsSlashAndColon) {
       {"(I3,:,' and ',I3)", {1}, "  1"},
       {"('a',I2,'b')", {}, "a"},
       {"(1X,5(:,'(',I5,',',G10.3,')'))", {1, 2.5}, " (    1,  2.50    )"},
-      {"(1X,3(:,'(',I5,')'))", {}, " "},
+      {"(1X,3(:,'(',I5,')'))", {}, ""},
   });
 }
 
@@ -325,9 +325,9 @@ TEST(FormatWrite, RepeatsGroupsAndReversion) {
       {"(2(I2,2(I1)))", {1, 2, 3, 4, 5, 6}, " 123 456"},
       // reversion resumes at the last top-level group, with its repeat count
       {"(I2,2(I3))", {1, 2, 3, 4, 5, 6, 7}, " 1  2  3\n  4  5\n  6  7"},
-      {"(A,2(I2,1X))", {std::string("x"), 1, 2, 3, 4, 5}, "x 1  2 \n 3  4 \n 5 "},
+      {"(A,2(I2,1X))", {std::string("x"), 1, 2, 3, 4, 5}, "x 1  2 \n 3  4 \n 5"},
       {"('h',2(I1,(I1)),'t')", {1, 2, 3, 4, 5}, "h1234t\n5"},
-      {"(10(1X,G12.5))", {1.0, 2.0}, "   1.0000       2.0000     "},
+      {"(10(1X,G12.5))", {1.0, 2.0}, "   1.0000       2.0000    "},
       {"(1P,10E12.4)", {1.0, -2.0}, "  1.0000E+00 -2.0000E+00"},
       // the scale factor stays in effect across reversion
       {"(1P,(E11.3))", {1.0, 2.0}, "  1.000E+00\n  2.000E+00"},
