@@ -267,7 +267,9 @@ TEST(KarstelOutputControl, WordFormHeaderSettings) {
     EXPECT_EQ(gb::IAUXSAVE, c.iauxsave) << c.oc;
     EXPECT_EQ(gb::HEADSFMT.str(), c.headsfmt) << c.oc;
     const std::string lst = run.read("karstel.lst");
-    if (!c.listing.empty()) EXPECT_TRUE(has_lines(lst, c.listing)) << c.oc << "\n" << lst;
+    if (!c.listing.empty()) {
+      EXPECT_TRUE(has_lines(lst, c.listing)) << c.oc << "\n" << lst;
+    }
     EXPECT_EQ(lst.find("RESTART OPTION ACTIVE"), std::string::npos) << c.oc;
   }
   // A comment line inside the header is an error.
