@@ -31,8 +31,11 @@ void build_network(int n, const std::filesystem::path& dir) {
   }
 }
 
+// One day of the pass; with printed = 0 the day lies in a warm-up year, so the output writers
+// (which sum every link's hydrograph) do not run.
 void BM_CommandLoopDay(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  const bool printed = state.range(1) != 0;
   const auto dir = std::filesystem::temp_directory_path() / ("plov_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto old = std::filesystem::current_path();
@@ -53,6 +56,7 @@ void BM_CommandLoopDay(benchmark::State& state) {
   t.yr_count = 1;
   t.jday = 1;
   basin_module::basin_parameters.subday_days = 2;
+  basin_module::basin_print_codes.warmup_years = printed ? 0 : 1;
   plat::open_unit(9001, "diagnostics.out", plat::output_options());
   plat::open_unit(9004, "area_calc.out", plat::output_options());
   hyd_connect();
@@ -73,4 +77,4 @@ void BM_CommandLoopDay(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CommandLoopDay)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandLoopDay)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "climate/atmodep.h"
 
+#include <array>
 #include <string>
 
 #include "climate/cli_read_util.h"
@@ -44,11 +45,11 @@ bool read_value(float& v) {
   return r.end() >= 0;
 }
 
-// A list of n values starting on a new record; false at the end of the file.
-bool read_list(plat::Array1<float>& a, int n) {
-  a.allocate(1, n, 0.0f);
+// A list of values starting on a new record and running on over further records; false at
+// the end of the file.
+bool read_list(plat::Array1<float>& a) {
   plat::ListReader r(ATMO_UNIT);
-  r.items(a.data(), n);
+  r.items(a.data(), a.size());
   cli_check_read(r);
   return r.end() >= 0;
 }
@@ -61,6 +62,15 @@ bool read_stations() {
   const bool yearly = c.time_code == "yr";
   if (!(c.time_code == "aa") && !monthly && !yearly) return true;
   const int num = c.num > 0 ? c.num : 0;
+  // Every station gets its monthly or yearly lists before anything is read, so that a file cut
+  // short leaves zeros (no deposition) in lists the daily step can still index.
+  for (int i = 1; i <= c.num_sta && (monthly || yearly); ++i) {
+    ATMO_DEPOSITION& a = atmodep(i);
+    for (plat::Array1<float>* v : monthly ? std::array{&a.nh4_rain_mo, &a.no3_rain_mo, &a.nh4_dry_mo, &a.no3_dry_mo}
+                                          : std::array{&a.nh4_rain_yr, &a.no3_rain_yr, &a.nh4_dry_yr, &a.no3_dry_yr}) {
+      v->allocate(1, num, 0.0f);
+    }
+  }
   for (int i = 1; i <= c.num_sta; ++i) {
     ATMO_DEPOSITION& a = atmodep(i);
     {
@@ -70,13 +80,13 @@ bool read_stations() {
     }
     atmodep_names(i) = a.name;
     if (monthly) {
-      if (!read_list(a.nh4_rain_mo, num) || !read_list(a.no3_rain_mo, num) || !read_list(a.nh4_dry_mo, num) ||
-          !read_list(a.no3_dry_mo, num)) {
+      if (!read_list(a.nh4_rain_mo) || !read_list(a.no3_rain_mo) || !read_list(a.nh4_dry_mo) ||
+          !read_list(a.no3_dry_mo)) {
         return false;
       }
     } else if (yearly) {
-      if (!read_list(a.nh4_rain_yr, num) || !read_list(a.no3_rain_yr, num) || !read_list(a.nh4_dry_yr, num) ||
-          !read_list(a.no3_dry_yr, num)) {
+      if (!read_list(a.nh4_rain_yr) || !read_list(a.no3_rain_yr) || !read_list(a.nh4_dry_yr) ||
+          !read_list(a.no3_dry_yr)) {
         return false;
       }
     } else if (!read_value(a.nh4_rain) || !read_value(a.no3_rain) || !read_value(a.nh4_dry) ||

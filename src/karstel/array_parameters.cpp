@@ -53,7 +53,7 @@ void UPARARRHDR(int IN, int IOUT, std::string& LINE, int& NP) {
     plat::wfmt(IOUT, "(1X,I5,' Named Parameters     ')", NP);
   } else {
     NP = 0;
-    plat::wlist(IOUT, " No named parameters");
+    plat::wfmt(IOUT, "(A)", " No named parameters");
   }
 }
 
@@ -89,20 +89,21 @@ void UPARARRRP(int IN, int IOUT, int& NP, int ILFLG, plat::Chr<4>& PTYP, int /*I
       }
     }
   }
+  // The clusters of every instance follow one another from the next free cluster record.
   const long long need = static_cast<long long>(NPRMCLUSTER) + static_cast<long long>(std::max(numinst, 1)) * nclu;
   PRMLOC(1, NP) = NPRMCLUSTER + 1;
+  PRMLOC(2, NP) = static_cast<int>(std::min<long long>(need, 2147483647LL));
+  PRMLOC(3, NP) = numinst;
+  PRMLOC(4, NP) = NEXTINSTNAME;
   if (need > MXCLUSTER) {
-    plat::wfmt(IOUT, "(1X,I5,' CLUSTERS WERE SPECIFIED, BUT THERE IS SPACE FOR ONLY',I5)",
-               static_cast<int>(std::min<long long>(need, 2147483647LL)), MXCLUSTER);
+    // The table is shown with this parameter's locator already filled in.
+    plat::wfmt(IOUT, "(1X,I5,' CLUSTERS WERE SPECIFIED, BUT THERE IS SPACE FOR ONLY',I5)", PRMLOC(2, NP), MXCLUSTER);
     plat::wlist(IOUT, NP, nclu);
     plat::wfmt(IOUT, "(A)", PRMNAME(NP));
     for (int i = 1; i <= MXPAR; ++i) plat::wfmt(IOUT, "(4I10)", PRMLOC(1, i), PRMLOC(2, i), PRMLOC(3, i), PRMLOC(4, i));
     USTOPMSG(" ");
   }
   NPRMCLUSTER = static_cast<int>(need);
-  PRMLOC(2, NP) = NPRMCLUSTER;
-  PRMLOC(3, NP) = numinst;
-  PRMLOC(4, NP) = NEXTINSTNAME;
   NEXTINSTNAME += numinst;
   plat::wfmt(IOUT, "(1X,/,1X,'PARAMETER NAME:',A,'   TYPE:',A,'   CLUSTERS:',I4)", PRMNAME(NP), PTYP, nclu);
   karstel_param_detail::echo_value(pv, NP, IOUT);
@@ -150,7 +151,7 @@ void UPARARRRP(int IN, int IOUT, int& NP, int ILFLG, plat::Chr<4>& PTYP, int /*I
       } else {
         PRMCLUSTER(2, ic) = find_array(MULTNAME, MULTCOUNT, mltnam);
         if (PRMCLUSTER(2, ic) == 0) {
-          plat::wlist(IOUT, " Multiplier array has not been defined");
+          plat::wfmt(IOUT, "(A)", " Multiplier array has not been defined");
           USTOPMSG(" ");
         }
       }
@@ -167,7 +168,7 @@ void UPARARRRP(int IN, int IOUT, int& NP, int ILFLG, plat::Chr<4>& PTYP, int /*I
         }
         PRMCLUSTER(3, ic) = find_array(ZONENAME, ZONECOUNT, zonnam);
         if (PRMCLUSTER(3, ic) == 0) {
-          plat::wlist(IOUT, " Zone array has not been defined");
+          plat::wfmt(IOUT, "(A)", " Zone array has not been defined");
           USTOPMSG(" ");
         }
       }

@@ -25,7 +25,7 @@ void UPARLSTHDR(int IN, int IOUT, std::string& LINE, int& NP, int& MXL) {
     plat::wfmt(IOUT, "(1X,I10,' Named Parameters     ',I10,' List entries')", NP, MXL);
     URDLINE(IN, LINE, static_cast<int>(LINE.size()), "LINE AFTER PARAMETER");
   } else {
-    plat::wlist(IOUT, " No named parameters");
+    plat::wfmt(IOUT, "(A)", " No named parameters");
   }
 }
 

@@ -3,12 +3,11 @@
 // text with a format or free, or as binary layers, scaled and echoed to the listing file.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "karstel/utl7.h"
 #include "platform/fchar.h"
 #include "platform/format.h"
-#include "platform/stop.h"
-#include "platform/units.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/units.h"
@@ -170,6 +169,52 @@ void UREAD1DREAL(float* A, std::string_view ANAME, int JJ, int IN, int IOUT) {
   }
 }
 
+namespace {
+
+// The caption of an array read from a unit, then its values: text rows with the format (each
+// row starting on a new line), or binary values, after the 44-byte header of a saved layer for
+// reals. The binary captions of a real array without a layer number start one column further
+// left than those of an integer array.
+template <class T>
+void read_layer(T* A, const plat::Chr<24>& name, int II, int JJ, int K, const ArrayControl& c, int IOUT) {
+  constexpr bool real = std::is_same_v<T, float>;
+  if (c.locat > 0) {
+    if (K > 0) {
+      plat::wfmt(IOUT, "(1X,/,/,/,11X,A,' FOR LAYER',I4,/,1X,'READING ON UNIT ',I4,' WITH FORMAT: ',A)", name, K,
+                 c.locat, c.fmtin);
+    } else if (K == 0) {
+      plat::wfmt(IOUT, "(1X,/,/,/,11X,A,/,1X,'READING ON UNIT ',I4,' WITH FORMAT: ',A)", name, c.locat, c.fmtin);
+    } else {
+      plat::wfmt(IOUT, "(1X,/,/,/,11X,A,' FOR CROSS SECTION',/,1X,'READING ON UNIT ',I4,' WITH FORMAT: ',A)", name,
+                 c.locat, c.fmtin);
+    }
+    for (int i = 1; i <= II; ++i) read_text_values(A + (i - 1) * JJ, JJ, c.locat, c.fmtin, name.view(), IOUT);
+    return;
+  }
+  const int unit = -c.locat;
+  if (K > 0) {
+    plat::wfmt(IOUT, "(1X,/,/,/,11X,A,' FOR LAYER',I4,/,1X,'READING BINARY ON UNIT ',I4)", name, K, unit);
+  } else if (K == 0) {
+    plat::wfmt(IOUT, real ? "(1X,/,/,/,1X,A,/,1X,'READING BINARY ON UNIT ',I4)"
+                          : "(1X,/,/,/,11X,A,/,1X,'READING BINARY ON UNIT ',I4)",
+               name, unit);
+  } else {
+    plat::wfmt(IOUT, real ? "(1X,/,/,/,1X,A,' FOR CROSS SECTION',/,1X,'READING BINARY ON UNIT ',I4)"
+                          : "(1X,/,/,/,11X,A,' FOR CROSS SECTION',/,1X,'READING BINARY ON UNIT ',I4)",
+               name, unit);
+  }
+  if constexpr (real) {
+    // Header of a saved layer (step, period, two times, text, columns, rows, layer): not used.
+    unsigned char header[44];
+    read_binary(header, sizeof header, unit, name.view(), IOUT);
+  }
+  static_assert(sizeof(T) == 4, "binary arrays hold 4-byte values");
+  const int n = II > 0 && JJ > 0 ? II * JJ : 0;
+  read_binary(A, sizeof(T) * static_cast<std::size_t>(n), unit, name.view(), IOUT);
+}
+
+}  // namespace
+
 void UREAD2DREAL(float* A, std::string_view ANAME, int II, int JJ, int K, int IN, int IOUT) {
   const plat::Chr<24> name(ANAME);
   ArrayControl c = read_control(1, name.view(), K, IN, IOUT);
@@ -184,31 +229,7 @@ void UREAD2DREAL(float* A, std::string_view ANAME, int II, int JJ, int K, int IN
     close_if_opened(c);
     return;
   }
-  if (c.locat > 0) {
-    if (K > 0) {
-      plat::wfmt(IOUT, "(1X,/,/,/,11X,A,' FOR LAYER',I4,/,1X,'READING ON UNIT ',I4,' WITH FORMAT: ',A)", name, K,
-                 c.locat, c.fmtin);
-    } else if (K == 0) {
-      plat::wfmt(IOUT, "(1X,/,/,/,11X,A,/,1X,'READING ON UNIT ',I4,' WITH FORMAT: ',A)", name, c.locat, c.fmtin);
-    } else {
-      plat::wfmt(IOUT, "(1X,/,/,/,11X,A,' FOR CROSS SECTION',/,1X,'READING ON UNIT ',I4,' WITH FORMAT: ',A)", name,
-                 c.locat, c.fmtin);
-    }
-    for (int i = 1; i <= II; ++i) read_text_values(A + (i - 1) * JJ, JJ, c.locat, c.fmtin, name.view(), IOUT);
-  } else {
-    const int unit = -c.locat;
-    if (K > 0) {
-      plat::wfmt(IOUT, "(1X,/,/,/,11X,A,' FOR LAYER',I4,/,1X,'READING BINARY ON UNIT ',I4)", name, K, unit);
-    } else if (K == 0) {
-      plat::wfmt(IOUT, "(1X,/,/,/,1X,A,/,1X,'READING BINARY ON UNIT ',I4)", name, unit);
-    } else {
-      plat::wfmt(IOUT, "(1X,/,/,/,1X,A,' FOR CROSS SECTION',/,1X,'READING BINARY ON UNIT ',I4)", name, unit);
-    }
-    // Header of a saved layer (step, period, two times, text, columns, rows, layer): not used.
-    unsigned char header[44];
-    read_binary(header, sizeof header, unit, name.view(), IOUT);
-    read_binary(A, sizeof(float) * static_cast<std::size_t>(n), unit, name.view(), IOUT);
-  }
+  read_layer(A, name, II, JJ, K, c, IOUT);
   close_if_opened(c);
   if (c.cnstnt != 0.0f)
     for (int v = 0; v < n; ++v) A[v] *= c.cnstnt;
@@ -229,29 +250,7 @@ void UREAD2DINT(int* IA, std::string_view ANAME, int II, int JJ, int K, int IN, 
     close_if_opened(c);
     return;
   }
-  if (c.locat > 0) {
-    if (K > 0) {
-      plat::wfmt(IOUT, "(1X,/,/,/,11X,A,' FOR LAYER',I4,/,1X,'READING ON UNIT ',I4,' WITH FORMAT: ',A)", name, K,
-                 c.locat, c.fmtin);
-    } else if (K == 0) {
-      plat::wfmt(IOUT, "(1X,/,/,/,11X,A,/,1X,'READING ON UNIT ',I4,' WITH FORMAT: ',A)", name, c.locat, c.fmtin);
-    } else {
-      plat::wfmt(IOUT, "(1X,/,/,/,11X,A,' FOR CROSS SECTION',/,1X,'READING ON UNIT ',I4,' WITH FORMAT: ',A)", name,
-                 c.locat, c.fmtin);
-    }
-    for (int i = 1; i <= II; ++i) read_text_values(IA + (i - 1) * JJ, JJ, c.locat, c.fmtin, name.view(), IOUT);
-  } else {
-    const int unit = -c.locat;
-    if (K > 0) {
-      plat::wfmt(IOUT, "(1X,/,/,/,11X,A,' FOR LAYER',I4,/,1X,'READING BINARY ON UNIT ',I4)", name, K, unit);
-    } else if (K == 0) {
-      plat::wfmt(IOUT, "(1X,/,/,/,11X,A,/,1X,'READING BINARY ON UNIT ',I4)", name, unit);
-    } else {
-      plat::wfmt(IOUT, "(1X,/,/,/,11X,A,' FOR CROSS SECTION',/,1X,'READING BINARY ON UNIT ',I4)", name, unit);
-    }
-    static_assert(sizeof(int) == 4, "binary arrays hold 32-bit integers");
-    read_binary(IA, sizeof(int) * static_cast<std::size_t>(n), unit, name.view(), IOUT);
-  }
+  read_layer(IA, name, II, JJ, K, c, IOUT);
   close_if_opened(c);
   if (c.iconst != 0)
     for (int v = 0; v < n; ++v) IA[v] *= c.iconst;

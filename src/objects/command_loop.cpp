@@ -2,8 +2,6 @@
 // from the outflows its sources computed earlier the same day, then its process runs.
 #include "objects/command_loop.h"
 
-#include <cstddef>
-
 #include "constituents/constituent_mass_module.h"
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
@@ -293,23 +291,6 @@ void run_process(int iob, SPATIAL_OBJECT& o, bool cs, bool& gwflow_done, bool& k
   }
 }
 
-// Memory of the objects the pass reaches next is requested ahead of time: the records lie far
-// apart, and each object's lists are separate blocks.
-inline void prefetch_record(const SPATIAL_OBJECT& o) {
-  const char* p = reinterpret_cast<const char*>(&o);
-  for (std::size_t off = 0; off < offsetof(SPATIAL_OBJECT, ihtyp_out) + sizeof(o.ihtyp_out); off += 64) {
-    __builtin_prefetch(p + off, 1);
-  }
-}
-inline void prefetch_lists(const SPATIAL_OBJECT& o) {
-  __builtin_prefetch(o.hd.data(), 1);
-  __builtin_prefetch(o.hin_d.data(), 1);
-  __builtin_prefetch(o.hin_sub.data(), 1);
-  __builtin_prefetch(o.in_link.data());
-  __builtin_prefetch(o.frac_out.data());
-  __builtin_prefetch(o.ihtyp_out.data());
-}
-
 // Flow-duration sums and the outflow lines of the object.
 void after_process(SPATIAL_OBJECT& o) {
   const auto& pc = basin_module::basin_print_codes;
@@ -340,19 +321,8 @@ void object_command_loop() {
   bool karstel_done = false;
 
   icmd = object_counts_module::object_counts.cmd_first;
-  if (icmd != 0) {
-    prefetch_record(spatial_object(icmd));
-    const int n1 = spatial_object(icmd).next_cmd;
-    if (n1 != 0) prefetch_record(spatial_object(n1));
-  }
   while (icmd != 0) {
     SPATIAL_OBJECT& o = spatial_object(icmd);
-    // The next object's record is on its way; ask for its lists, and for the record after it.
-    if (o.next_cmd != 0) {
-      const SPATIAL_OBJECT& n1 = spatial_object(o.next_cmd);
-      prefetch_lists(n1);
-      if (n1.next_cmd != 0) prefetch_record(spatial_object(n1.next_cmd));
-    }
     const bool cs = any_cs && cs_on(icmd) == 1;
 
     // Today's kept day of the sub-daily ring: land objects ring through their kept days.

@@ -123,6 +123,41 @@ TEST_F(Deposition, AverageValuesAreReadOnePerRecord) {
   EXPECT_EQ(atmodep_cntrl.record_ix, 0);
 }
 
+TEST_F(Deposition, FileCutInsideAStationLeavesIndexableZeros) {
+  // The file ends inside the second list of the second station: what was read stays, every
+  // list of every station still holds num values (zeros where nothing was read).
+  struct Case {
+    const char* code;
+    std::string body;
+  } cases[] = {
+      {"mo", "3 mo 1 2000 4\nsta1\n1 2 3 4\n5 6 7 8\n9 9 9 9\n1 1 1 1\nsta2\n2 2 2 2\n3 3\n"},
+      {"yr", "3 yr 0 2000 4\nsta1\n1 2 3 4\n5 6 7 8\n9 9 9 9\n1 1 1 1\nsta2\n2 2 2 2\n3 3\n"},
+  };
+  for (const Case& c : cases) {
+    climate_testing::reset_climate_state();
+    set_run(2000, 1, 1);
+    put("atmodep.cli", "t\nh\n" + c.body);
+    atmodep_cli_read();
+    EXPECT_EQ(database_counts_module::database_counts.atmodep_count, 3) << c.code;
+    const bool mo = std::string(c.code) == "mo";
+    for (int i = 1; i <= 3; ++i) {
+      const ATMO_DEPOSITION& a = atmodep(i);
+      for (const plat::Array1<float>* v : {mo ? &a.nh4_rain_mo : &a.nh4_rain_yr, mo ? &a.no3_rain_mo : &a.no3_rain_yr,
+                                           mo ? &a.nh4_dry_mo : &a.nh4_dry_yr, mo ? &a.no3_dry_mo : &a.no3_dry_yr}) {
+        ASSERT_EQ(v->ubound(), 4) << c.code << " station " << i;
+      }
+    }
+    const ATMO_DEPOSITION& b = atmodep(2);
+    EXPECT_FLOAT_EQ(mo ? b.nh4_rain_mo(4) : b.nh4_rain_yr(4), 2.f) << c.code;
+    EXPECT_FLOAT_EQ(mo ? b.no3_rain_mo(2) : b.no3_rain_yr(2), 3.f) << c.code;
+    EXPECT_FLOAT_EQ(mo ? b.no3_rain_mo(3) : b.no3_rain_yr(3), 0.f) << c.code;
+    EXPECT_FLOAT_EQ(mo ? b.no3_dry_mo(1) : b.no3_dry_yr(1), 0.f) << c.code;
+    EXPECT_EQ(atmodep_names(2), "sta2");
+    EXPECT_TRUE(atmodep_names(3).blank());
+    EXPECT_FLOAT_EQ(mo ? atmodep(1).no3_dry_mo(4) : atmodep(1).no3_dry_yr(4), 1.f) << c.code;
+  }
+}
+
 TEST_F(Deposition, UnknownTimeCodeAndMissingFileLeaveDefaults) {
   put("atmodep.cli", "t\nh\n2 dy 1 2000 3\nx\n1\n");
   atmodep_cli_read();

@@ -13,6 +13,7 @@
 #include "climate/climate_support.h"
 #include "climate/weather_sta.h"
 #include "climate/weather_wgn.h"
+#include "control/numeric_routines.h"
 #include "control/time_module.h"
 #include "input/database_counts_module.h"
 #include "platform/stop.h"
@@ -350,6 +351,72 @@ TEST_F(DailyWeather, WindowRatioWithoutPetKeepsItsLastValue) {
   }
   EXPECT_FLOAT_EQ(d.pet_window_sum, 0.f);
   EXPECT_FLOAT_EQ(d.p_pet_window, 0.7f);
+}
+
+TEST_F(MeasuredDays, SubDailyDayWithAMissingStepIsGeneratedWhole) {
+  set_run(2000, 1, 1, 2);
+  put("pcp.cli", "t\nh\nsub.pcp\n");
+  put("sub.pcp",
+      "t\nh\n1 1 40 -95 400\n"
+      "2000 1 0 0 0 1.0\n2000 1 12 0 0 2.0\n"
+      "2000 2 0 0 0 3.0\n2000 2 12 0 0 -99\n"
+      "2000 3 0 0 0 0.5\n2000 3 12 0 0 0.25\n");
+  pcp_cli_read();
+  read_project("s1 gen sub.pcp sim sim sim sim null null\n", WgnMonth{.pwd = 0.99f, .pww = 0.999f});
+  const WEATHER_DAILY& w = wst(1).weather;
+  set_day(2000, 1, 1);
+  cli_pcp_daily(0);
+  EXPECT_FLOAT_EQ(w.precip_next, 3.f);
+  EXPECT_FLOAT_EQ(w.precip_steps_next(2), 2.f);
+
+  cli_station_daily();  // day 1, looking at day 2 whose second step is missing
+  EXPECT_FLOAT_EQ(w.precip, 3.f);
+  EXPECT_FLOAT_EQ(w.precip_steps(1), 1.f);
+  EXPECT_FLOAT_EQ(w.precip_steps(2), 2.f);
+  EXPECT_NE(w.precip_next, 3.f);  // the generator's day, not the measured step
+  EXPECT_GE(w.precip_steps_next(1), 0.f);
+  EXPECT_GE(w.precip_steps_next(2), 0.f);
+  EXPECT_NEAR(w.precip_steps_next(1) + w.precip_steps_next(2), w.precip_next, 1e-4f * (1.f + w.precip_next));
+  EXPECT_EQ(pcp_series(1).missing_days, 0);  // sub-daily series count no missing days
+  const float generated = w.precip_next;
+
+  set_day(2000, 2, 1);
+  cli_station_daily();
+  EXPECT_FLOAT_EQ(w.precip, generated);
+  EXPECT_FLOAT_EQ(w.precip_next, 0.75f);
+  EXPECT_FLOAT_EQ(w.precip_steps_next(2), 0.25f);
+}
+
+TEST_F(MeasuredDays, MissingTemperatureDrawsTheResidualsTwice) {
+  put("tmp.cli", "t\nh\nt1.tmp\n");
+  put("t1.tmp", "t\nh\n1 0 40 -95 400\n2000 1 12 2\n2000 2 -99 2\n");
+  tmp_cli_read();
+  read_project("a gen sim t1.tmp sim sim sim null null\n");
+  const int row = rnd_stream(8);  // the first residual's stream
+  set_day(2000, 1, 1);
+  cli_pcp_daily(0);
+  for (int day : {1, 2}) {
+    set_day(2000, day, 1);
+    int expected = rnd_seed(row, 1);
+    for (int i = 0; i < day; ++i) rand_uniform(expected);
+    cli_station_daily();
+    EXPECT_EQ(rnd_seed(row, 1), expected) << "day " << day;
+  }
+  EXPECT_EQ(tmp_series(1).missing_days, 1);
+}
+
+TEST_F(DailyWeather, HalfHourFractionOfTheDayDrawsRowTen) {
+  // Triangular deviate between 0.02083 and 1 - exp(-125 / (12 + 5)) with mode 0.3, drawn on
+  // seed 18323903: 0.2479673.
+  read_project("s1 gen sim sim sim sim sim null null\n");
+  set_day(2000, 1, 1);
+  cli_pcp_daily(0);
+  wst(1).weather.precip_next = 12.f;
+  wgn_pms(1).halfhr_alpha(1) = 0.3f;
+  rnd_seed(10, 1) = 18323903;
+  cli_station_daily();
+  EXPECT_FLOAT_EQ(wst(1).weather.precip, 12.f);
+  EXPECT_NEAR(wst(1).weather.halfhr_frac, 0.2479673f, 2e-6);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "climate/atmodep.h"
 #include "climate/cli_daily.h"
@@ -79,13 +80,17 @@ TEST_F(ExampleClimate, ReadsBothStationsAndLogsEachStep) {
   const char* steps[] = {"reading from pet file", "reading from precipitation file", "reading from temperature file",
                          "reading from solar radiation file", "reading from relative humidity file",
                          "reading from wind file", "reading from wgn file", "reading from wx station file"};
+  std::vector<std::string> times;
   for (const char* s : steps) {
     ASSERT_TRUE(std::getline(in, line));
     std::string expected = " " + std::string(s);
     expected.resize(36, ' ');
     EXPECT_EQ(line.substr(0, 45), expected + "     Time") << line;
     EXPECT_EQ(line.size(), 55u) << line;
+    times.push_back(line.substr(47));
   }
+  // The temperature line carries the clock reading taken before the precipitation series.
+  EXPECT_EQ(times[2], times[1]);
 }
 
 TEST_F(ExampleClimate, TwoYearsOfMeasuredAndGeneratedWeather) {

@@ -191,6 +191,35 @@ TEST_F(WeatherGenerator, AmountCorrectionAndHalfHourFraction) {
   }());
 }
 
+TEST_F(WeatherGenerator, MonthlyEstimatesWorkedByHand) {
+  // Every month: 20 and 8 deg C (mean 14), 15 MJ/m2, 60 mm, p(w|d) 0.2 and p(w|w) 0.5, half-hour
+  // maximum 10 mm over 10 years; February has 29 days in the table the reader sees.
+  WEATHER_GENERATOR g = uniform_record(35.f);
+  for (int m = 1; m <= 12; ++m) g.precip_sd(m) = 0.f;
+  g.precip_mean(5) = 0.05f;  // wet-day mean 0.0056 mm: every draw counts the 0.01 mm floor
+  g.halfhr_max(12) = 30.f;  // January's smoothed maximum: (30 + 10 + 10) / 3
+  g.halfhr_max(1) = 10.f;
+  const WEATHER_GENERATOR_DERIVED& d = derive_one(g);
+  // Radiation-based PET: slope of the vapour-pressure curve 1.03195 at 287 K.
+  EXPECT_NEAR(d.pet_month(1), 125.01809f, 2e-3);
+  EXPECT_NEAR(d.pet_month(2), 116.95240f, 2e-3);
+  EXPECT_NEAR(d.phu_annual, 14.f * 366.f, 1e-2);
+  EXPECT_NEAR(d.tave_annual, 14.f, 1e-5);
+  float pet_year = 0.f;
+  for (int m = 1; m <= 12; ++m) pet_year += d.pet_month(m);
+  EXPECT_NEAR(pet_year, 1476.01999f, 2e-2);
+  EXPECT_NEAR(d.p_pet_annual, (660.f + 0.05f) / 1476.01999f, 1e-5);
+  // Half-hour fraction: 1 - exp(s / (ln(0.5 / (10 x wet days)) x wet-day mean)).
+  EXPECT_NEAR(d.halfhr_alpha(4), 0.2424813f, 2e-6);
+  EXPECT_NEAR(d.halfhr_alpha(1), 0.3782667f, 2e-6);
+  // Without spread every draw is the wet-day mean: no correction, except under the floor.
+  EXPECT_NEAR(d.precip_adj(4), 1.f, 1e-4);
+  EXPECT_NEAR(d.precip_adj(5), 0.5645161f, 1e-4);
+
+  basin_module::basin_parameters.adj_pkr = 0.8f;
+  EXPECT_NEAR(derive_one(uniform_record(35.f)).halfhr_alpha(4), 0.1939850f, 2e-6);
+}
+
 TEST_F(WeatherGenerator, DegenerateStatisticsGiveFiniteValues) {
   // Half a wet day in the record (10 years x 0.05 wet days) leaves the half-hour estimate
   // undefined; a record without radiation has no PET for its ratios.

@@ -227,3 +227,130 @@ TEST(KarstelBudget, TimeSummaryInModelUnits) {
                               "                     TOTAL SIMULATION TIME =    10.0000"}));
   EXPECT_TRUE(has_lines(lst, {"         TOTAL TIME 8.64000E+05  14400.      240.00      10.000     2.73785E-02"}));
 }
+
+// Word-form headers, each with the settings it leaves and a listing line it writes.
+TEST(KarstelOutputControl, WordFormHeaderSettings) {
+  struct Case {
+    std::string oc;
+    int irestart, iocper, iocstep, iddrstreq, labelhead, icbcform, iauxsave;
+    std::string headsfmt;
+    std::vector<std::string> listing;  // consecutive lines, trailing blanks ignored
+  };
+  const std::vector<Case> cases = {
+      {"RESTART 0 1 45\nPERIOD 1 STEP 1\n", 0, 1, 1, 0, 0, 1, 0, "",
+       {" OUTPUT CONTROL IS SPECIFIED ONLY AT TIME STEPS FOR WHICH OUTPUT IS DESIRED",
+        " HEAD PRINT FORMAT CODE IS   0    DRAWDOWN PRINT FORMAT CODE IS   0"}},
+      {"period 2 step 3 ddreference\n", 0, 2, 3, 1, 0, 1, 0, "",
+       {" HEADS WILL BE SAVED ON UNIT    0    DRAWDOWNS WILL BE SAVED ON UNIT    0"}},
+      {"HEAD SAVE FORMAT (1X,10G11.4) LABEL\nPERIOD 1 STEP 1\n", 0, 1, 1, 0, 0, 1, 0, "(1X",
+       {" HEADS WILL BE SAVED WITH FORMAT: (1X", " HEAD PRINT FORMAT CODE IS   0    DRAWDOWN PRINT FORMAT CODE IS   0"}},
+      {"HEAD SAVE FORMAT '(1X,10G11.4,1X,5F12.3)' label\nPERIOD 1 STEP 1\n", 0, 1, 1, 0, 1, 1, 0,
+       "(1X,10G11.4,1X,5F12.",
+       {" HEADS WILL BE SAVED WITH FORMAT: (1X,10G11.4,1X,5F12.", " SAVED HEADS WILL BE LABELED"}},
+      {"COMPACT BUDGET AUXILIARY\nPERIOD 1 STEP 1\n", 0, 1, 1, 0, 0, 2, 1, "",
+       {" COMPACT CELL-BY-CELL BUDGET FILES WILL BE WRITTEN",
+        " AUXILIARY DATA WILL BE SAVED IN CELL-BY-CELL BUDGET FILES"}},
+      {"compact budget aux\nPERIOD 1 STEP 1\n", 0, 1, 1, 0, 0, 2, 1, "", {}},
+      {"COMPACT BUDGET\nPERIOD 1 STEP 1\n", 0, 1, 1, 0, 0, 2, 0, "",
+       {" COMPACT CELL-BY-CELL BUDGET FILES WILL BE WRITTEN", " HEAD PRINT FORMAT CODE IS   0    DRAWDOWN PRINT FORMAT CODE IS   0"}},
+      {"IBOUND SAVE UNIT 33\n\n", 0, 9999, 9999, 0, 0, 1, 0, "", {" IBOUND WILL BE SAVED ON UNIT   33"}},
+  };
+  for (const auto& c : cases) {
+    RunFolder run("small");
+    with_oc(run, c.oc);
+    EXPECT_EQ(gb::IRESTART, c.irestart) << c.oc;
+    EXPECT_EQ(gb::IOCPER, c.iocper) << c.oc;
+    EXPECT_EQ(gb::IOCSTEP, c.iocstep) << c.oc;
+    EXPECT_EQ(gb::IDDRSTREQ, c.iddrstreq) << c.oc;
+    EXPECT_EQ(gb::LABELHEAD, c.labelhead) << c.oc;
+    EXPECT_EQ(gb::ICBCFORM, c.icbcform) << c.oc;
+    EXPECT_EQ(gb::IAUXSAVE, c.iauxsave) << c.oc;
+    EXPECT_EQ(gb::HEADSFMT.str(), c.headsfmt) << c.oc;
+    const std::string lst = run.read("karstel.lst");
+    if (!c.listing.empty()) {
+      EXPECT_TRUE(has_lines(lst, c.listing)) << c.oc << "\n" << lst;
+    }
+    EXPECT_EQ(lst.find("RESTART OPTION ACTIVE"), std::string::npos) << c.oc;
+  }
+  // A comment line inside the header is an error.
+  RunFolder run("small");
+  run.write("oc.txt", "HEAD SAVE UNIT 30\n# comment\nPERIOD 1 STEP 1\n");
+  EXPECT_EQ(stop_status([] { qlnk_karstel_setup(); }), 1);
+  EXPECT_TRUE(has_lines(run.read("karstel.lst"), {" ", " ERROR READING OUTPUT CONTROL INPUT DATA:", " # comment"}));
+}
+
+// The numeric header read in fixed columns: blanks inside a field are passed over.
+TEST(KarstelOutputControl, NumericHeaderInFixedColumns) {
+  RunFolder run("small");
+  with_oc(run, "0 0 30 0\n", false);
+  EXPECT_EQ(gb::IHEADPFMT, 300);
+  EXPECT_EQ(gb::IDDNPFMT, 0);
+  EXPECT_EQ(gb::IHEADUNIT, 0);
+  EXPECT_EQ(gb::IOCPER, -1);
+}
+
+// Flags of single steps: forced budgets, reused flags before any were read, layer lists.
+TEST(KarstelOutputControl, FlagsOfSingleSteps) {
+  {
+    RunFolder run("small");
+    with_oc(run, "0 0 0 0\n-1 1 0 0\n0 0 0 0\n0 0 0 0\n");
+    GWF2BAS7OCSTEP(1, 1, 1, 10, 1);  // reuses the flags of the set-up: all zero
+    for (int k = 1; k <= 2; ++k)
+      for (int c = 1; c <= 5; ++c) EXPECT_EQ(gb::IOFLG(k, c), 0);
+    GWF2BAS7OCSTEP(3, 1, 1, 10, 1);  // last step of period 1: the budget is printed anyway
+    EXPECT_EQ(gb::IBUDPRT, 1);
+    EXPECT_TRUE(has_lines(run.read("karstel.lst"), {" ", " HEAD/DRAWDOWN PRINTOUT FLAG = 0     TOTAL BUDGET PRINTOUT FLAG = 0",
+                                                    " CELL-BY-CELL FLOW TERM FLAG = 0"}));
+  }
+  RunFolder run("small");
+  with_oc(run,
+          "PERIOD 1 STEP 1\n  SAVE HEAD 0\n  save drawdown\nPERIOD 1 STEP 2\n  PRINT HEAD 2\nPERIOD 1 STEP 3\n"
+          "  PRINT BUDGET\n  SAVE BUDGET\n");
+  GWF2BAS7OCSTEP(1, 1, 1, 10, 1);
+  EXPECT_EQ(gb::IOFLG(1, 3), 1);
+  EXPECT_EQ(gb::IOFLG(2, 3), 1);
+  EXPECT_EQ(gb::IOFLG(2, 4), 1);
+  EXPECT_EQ(gb::IHDDOUT, 1);
+  GWF2BAS7OCSTEP(2, 1, 1, 10, 1);
+  EXPECT_EQ(gb::IOFLG(1, 3), 0);  // flags never carry over from one block to the next
+  EXPECT_EQ(gb::IOFLG(2, 1), 1);
+  GWF2BAS7OCSTEP(3, 1, 1, 10, 1);
+  EXPECT_EQ(gb::IHDDOUT, 0);  // a block without heads prints none, whatever came before
+  EXPECT_EQ(gb::IBUDPRT, 1);
+  EXPECT_EQ(gb::ICBCFL, 1);
+  EXPECT_TRUE(has_lines(run.read("karstel.lst"), {"    SAVE HEAD FOR ALL LAYERS", "    SAVE DRAWDOWN FOR ALL LAYERS"}));
+}
+
+// What the output driver writes follows the step's flags.
+TEST(KarstelOutputDriver, FlagsDecideWhatIsWritten) {
+  RunFolder run("small");
+  qlnk_karstel_setup();
+  gb::IHDDOUT = gb::IBUDPRT = 0;
+  gb::IDDRSTNOW = 0;
+  float pct = 0.0f;
+  std::size_t before = lines(run.read("karstel.lst")).size();
+  GWF2BAS7OUTPUT(1, 1, 1, 1, 1, pct);  // converged, nothing asked: nothing written
+  EXPECT_EQ(pct, 1.0e30f);
+  EXPECT_EQ(lines(run.read("karstel.lst")).size(), before);
+
+  // No flow equation: no head print, but the flagged layer is still saved, with its message.
+  gb::IOFLG.fill(0);
+  gb::IOFLG(2, 1) = 1;
+  gb::IOFLG(2, 3) = 1;
+  gb::IOFLG(2, 5) = 1;
+  gb::IOFLG(1, 5) = 0;
+  gb::IHDDOUT = 1;
+  gb::IBNDUNIT = 31;
+  gb::PERTIME = 1.0f;
+  gb::TOTIM = 1.0f;
+  GWF2BAS7OUTPUT(2, 1, 1, 0, 1, pct);
+  const std::string lst = run.read("karstel.lst");
+  EXPECT_TRUE(has_lines(lst, {" ", "         NO FLOW EQUATION TO SOLVE IN TIME STEP    2 OF STRESS PERIOD  1",
+                              " ALL HEADS ARE 0.0", " ", " HEAD WILL BE SAVED ON UNIT   30 AT END OF TIME STEP    2, STRESS PERIOD    1",
+                              " ", " IBOUND WILL BE SAVED ON UNIT   31 AT END OF TIME STEP    2, STRESS PERIOD    1"}))
+      << lst;
+  EXPECT_EQ(lst.find("HEAD IN LAYER"), std::string::npos);
+  EXPECT_NE(lst.find("TIME SUMMARY AT END OF TIME STEP    2"), std::string::npos);
+  EXPECT_EQ(run.read("heads.bin").size(), 68u);
+  EXPECT_EQ(lines(run.read("ddn.txt")), (std::vector<std::string>{"   1   1   1", "   1   1   1"}));
+}

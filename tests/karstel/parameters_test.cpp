@@ -115,27 +115,98 @@ TEST(KarstelArrayParameters, InstancesPerStressPeriod) {
   EXPECT_TRUE(has_lines(lst, {"", " The RCH file specifies undefined instance \"MOIST     \" for parameter rech_a"}));
 }
 
+// Definitions that stop the run, each with the listing line that explains it.
 TEST(KarstelArrayParameters, DefinitionErrorsStop) {
-  const std::vector<std::string> files = {
-      "Hk_1 HK 1.0 1\n1 NONE ALL\nHK_1 HK 1.0 1\n1 NONE ALL\n",  // second definition after the value file's
-      "P1 HK 1.0 0\n",                                             // no clusters
-      "P1 HK 1.0 1\n1 nosuch ALL\n",                               // undefined multiplier array
-      "P1 HK 1.0 1\n1 NONE Zones\n",                               // zone array without zone values
-      "P1 HK 1.0 1\n1 NONE nosuch 1\n",                            // undefined zone array
-      "P1 HK x 1\n",                                               // value that is not a number
+  struct Case {
+    std::string file;
+    int instances;  // the instance flag passed by the package
+    std::vector<std::string> listing;
   };
-  for (const auto& f : files) {
+  const std::vector<Case> cases = {
+      // A second definition of a name that the value file entered and a package defined.
+      {"Hk_1 HK 1.0 1\n1 NONE ALL\nHK_1 HK 1.0 1\n1 NONE ALL\n", 0, {" Duplicate parameter name: HK_1      "}},
+      {"P1 HK 1.0 0\n", 0,
+       {" ERROR:  DEFINITION FOR PARAMETER \"P1        \" INCLUDES NO CLUSTERS", "   -- STOP EXECUTION (UPARARRRP)"}},
+      {"P1 HK 1.0 1\n1 nosuch ALL\n", 0,
+       {"                LAYER:   1    MULTIPLIER ARRAY: nosuch    ZONE ARRAY: ALL",
+        " Multiplier array has not been defined"}},
+      {"P1 HK 1.0 1\n1 NONE Zones\n", 0,
+       {" There were no zone values specified in the cluster", " At least one zone must be specified"}},
+      {"P1 HK 1.0 1\n1 NONE nosuch 1 2\n", 0,
+       {"                ZONE VALUES:    1    2", " Zone array has not been defined"}},
+      {"P1 HK x 1\n", 0, {" FILE UNIT   60 : ERROR CONVERTING \"x\" TO A REAL NUMBER IN LINE:"}},
+      {"P1 RCH 1.0 1 INSTANCES 0\n", 1,
+       {" *** ERROR: NUMINST SPECIFIED LESS THAN 1 FOR PARAMETER \"P1        \"",
+        "            OF TYPE \"RCH \" -- STOP EXECUTION (UPARARRRP)"}},
+      {"P1 RCH 1.0 1 INSTANCES 2\nI1\nNONE ALL\ni1\nNONE ALL\n", 1,
+       {" *** ERROR: \"I1        \" IS A DUPLICATE INSTANCE NAME FOR THIS PARAMETER", " -- STOP EXECUTION (UINSRP)"}},
+  };
+  for (const auto& c : cases) {
     RunFolder run("small");
-    setup_with_package(run, f);
+    setup_with_package(run, c.file);
     int ip = 0;
     plat::Chr<4> ptyp;
-    EXPECT_THROW(
-        {
-          UPARARRRP(PKG, gb::ILISTUNIT, ip, 1, ptyp, 1, 0, -1);
-          UPARARRRP(PKG, gb::ILISTUNIT, ip, 1, ptyp, 1, 0, -1);
-        },
-        plat::StopRun)
-        << f;
+    const int lflag = c.instances > 0 ? 0 : 1;
+    EXPECT_EQ(stop_status([&] {
+                UPARARRRP(PKG, gb::ILISTUNIT, ip, lflag, ptyp, 1, c.instances, c.instances > 0 ? 0 : -1);
+                UPARARRRP(PKG, gb::ILISTUNIT, ip, lflag, ptyp, 1, c.instances, c.instances > 0 ? 0 : -1);
+              }),
+              1)
+        << c.file;
+    const std::string lst = run.read("karstel.lst");
+    EXPECT_TRUE(has_lines(lst, c.listing)) << c.file << "\n" << lst;
+  }
+}
+
+// More clusters than the store holds: the message, the entry and its cluster count, its name
+// and the whole locator table with this parameter's locators filled in.
+TEST(KarstelArrayParameters, TooManyClustersStop) {
+  RunFolder run("small");
+  setup_with_package(run, "P1 HK 1.0 19999\n");
+  pb::NPRMCLUSTER = 2;
+  int ip = 0;
+  plat::Chr<4> ptyp;
+  EXPECT_EQ(stop_status([&] { UPARARRRP(PKG, gb::ILISTUNIT, ip, 1, ptyp, 1, 0, -1); }), 1);
+  const std::string lst = run.read("karstel.lst");
+  EXPECT_TRUE(has_lines(lst, {" 20001 CLUSTERS WERE SPECIFIED, BUT THERE IS SPACE FOR ONLY20000"}));
+  EXPECT_TRUE(has_lines(lst, {"P1        ", "         0         0         0         0",
+                              "         0         0         0         0", "         3     20001         0         1"}))
+      << lst;
+  EXPECT_EQ(karstel_test::lines(lst).size() > 2000u, true);
+}
+
+// The optional parameter header of array and list packages.
+TEST(KarstelParameters, HeaderLines) {
+  struct Case {
+    std::string first;
+    bool list;
+    int np, mxl;
+    std::string listing;
+    std::string line_after;  // first word of the line left for the package
+  };
+  const std::vector<Case> cases = {
+      {"PARAMETER 2", false, 2, 0, "     2 Named Parameters     ", "NEXT"},
+      {"parameter -4", false, 0, 0, " No named parameters", "NEXT"},
+      {"3 2 1", false, 0, 0, " No named parameters", "3"},
+      {"PARAMETER 3 12", true, 3, 12, "          3 Named Parameters             12 List entries", "NEXT"},
+      {"PARAMETER -1 -5", true, 0, 0, "          0 Named Parameters              0 List entries", "NEXT"},
+      {"20 1 0", true, 0, 0, " No named parameters", "20"},
+  };
+  for (const auto& c : cases) {
+    RunFolder run("small");
+    setup_with_package(run, "NEXT line\n");
+    std::string line = c.first;
+    line.resize(KLINE, ' ');
+    int np = 7, mxl = 7;
+    if (c.list) {
+      UPARLSTHDR(PKG, gb::ILISTUNIT, line, np, mxl);
+      EXPECT_EQ(mxl, c.mxl) << c.first;
+    } else {
+      UPARARRHDR(PKG, gb::ILISTUNIT, line, np);
+    }
+    EXPECT_EQ(np, c.np) << c.first;
+    EXPECT_EQ(line.substr(0, c.line_after.size()), c.line_after) << c.first;
+    EXPECT_EQ(karstel_test::lines(run.read("karstel.lst")).back(), c.listing) << c.first;
   }
 }
 

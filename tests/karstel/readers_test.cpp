@@ -337,3 +337,44 @@ TEST(KarstelBudgetFiles, RecordLayouts) {
   EXPECT_EQ(l[0], " UBUDSV SAVING \"   RIVER LEAKAGE\" ON UNIT 50 AT TIME STEP    1, STRESS PERIOD    2");
   EXPECT_EQ(l[1], " UBDSV1 SAVING \"   RIVER LEAKAGE\" ON UNIT  50 AT TIME STEP    1, STRESS PERIOD   2");
 }
+
+// Binary captions without a layer number or for a cross section: the real reader's start one
+// column in, the integer reader's eleven.
+TEST(KarstelArrays, BinaryCaptionsWithoutALayer) {
+  struct Case {
+    bool real;
+    int layer;
+    std::string caption;
+  };
+  const std::vector<Case> cases = {
+      {true, 0, "             INITIAL HEAD"},
+      {true, -1, "             INITIAL HEAD FOR CROSS SECTION"},
+      {false, 0, std::string(21, ' ') + "BOUNDARY ARRAY"},
+      {false, -1, std::string(21, ' ') + "BOUNDARY ARRAY FOR CROSS SECTION"},
+  };
+  for (const auto& c : cases) {
+    Listing run;
+    const float fv[6] = {1, 2, 3, 4, 5, 6};
+    const int iv[6] = {1, 2, 3, 4, 5, 6};
+    ASSERT_EQ(plat::open_unit(50, "a.bin", plat::output_options(plat::Form::Binary)), 0);
+    if (c.real) {
+      USAVE2DBIN(fv, "            HEAD", 1, 1, 1.0f, 1.0f, 3, 2, c.layer, 50);
+    } else {
+      plat::write_bytes(50, iv, sizeof iv);
+    }
+    plat::close_unit(50);
+    run.write("in.txt", "OPEN/CLOSE a.bin 0 (BINARY) -1\n");
+    open_input(12, "in.txt");
+    float a[6] = {};
+    int ia[6] = {};
+    if (c.real) {
+      UREAD2DREAL(a, "            INITIAL HEAD", 2, 3, c.layer, 12, LST);
+      EXPECT_EQ(a[5], 6.0f);
+    } else {
+      UREAD2DINT(ia, "          BOUNDARY ARRAY", 2, 3, c.layer, 12, LST);
+      EXPECT_EQ(ia[5], 6);
+    }
+    EXPECT_TRUE(has_lines(run.read("list.txt"), {" ", "", "", c.caption, " READING BINARY ON UNIT   99"}))
+        << c.caption << "\n" << run.read("list.txt");
+  }
+}

@@ -184,6 +184,8 @@ TEST(KarstelSetup, NameFileErrorsStop) {
       {"MNW1 with MNW2", "LIST 7 karstel.lst\n" + rest + "MNW1 20 strt1.txt\nMNW2 21 dis.txt\n",
        " MNW1 and MNW2 cannot both be active in the same simulation"},
       {"missing unit", "LIST 7 karstel.lst\nBAS6 bas.txt\n", nullptr},
+      {"solver not in this build", "LIST 7 karstel.lst\n" + rest + "ZKR 20 strt1.txt\n",
+       " The ZKR solver is not included in this version of KARSTEL"},
   };
   for (const auto& c : cases) {
     RunFolder run("small");

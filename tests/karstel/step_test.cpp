@@ -249,3 +249,33 @@ TEST(KarstelStep, RestartSkipsToTheRestartStep) {
               lst.find("RESTART HEAD =   3.00000     FOR LAYER   1") != std::string::npos);
   EXPECT_NE(lst.find("TIME SUMMARY AT END OF TIME STEP    1 IN STRESS PERIOD    2"), std::string::npos);
 }
+
+// Period start and advance at their edges: a steady period of length 0, the multiplier from the
+// second step on, times at the end of the step and heads rounded to single precision.
+TEST(KarstelTime, PeriodStartAndAdvanceEdges) {
+  RunFolder run("small");
+  qlnk_karstel_setup();
+  gb::PERLEN(1) = 0.0f;
+  gb::TSMULT(1) = 1.0f;
+  GWF2BAS7PERIODSTART(1, 1);
+  EXPECT_EQ(gb::DELT, 0.0f);
+  EXPECT_EQ(gb::PERTIME, 0.0f);
+  gb::TSMULT(1) = 1.5f;
+  gb::DELT = 0.5f;
+  gb::TOTIM = 3.0f;
+  gb::HNEW(2, 1, 2) = 123.456789012;
+  GWF2BAS7ADVANCE(1, 1, 1);  // the first step keeps DELT
+  EXPECT_EQ(gb::DELT, 0.5f);
+  EXPECT_EQ(gb::TOTIM, 3.5f);
+  EXPECT_EQ(gb::PERTIME, 0.5f);
+  EXPECT_EQ(gb::HPREV(2, 1, 2), 123.456789012f);
+  GWF2BAS7ADVANCE(1, 2, 1);
+  EXPECT_EQ(gb::DELT, 0.75f);
+  EXPECT_EQ(gb::PERTIME, 1.25f);
+  // Equation terms are cleared in every cell, inactive and fixed-head cells included.
+  gb::HCOEF(2, 2, 1) = 1.0;   // no-flow cell
+  gb::RHSIDE(3, 1, 1) = 2.0;  // fixed-head cell
+  GWF2BAS7FORMULATE(1);
+  EXPECT_EQ(gb::HCOEF(2, 2, 1), 0.0);
+  EXPECT_EQ(gb::RHSIDE(3, 1, 1), 0.0);
+}
