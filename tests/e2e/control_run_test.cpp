@@ -2,6 +2,8 @@
 // logs and marker file of a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,7 +82,9 @@ TEST(ExampleRun, MissingObjectCountsStopsWithoutMarker) {
   // A marker left by an earlier run must not make this failed run look successful.
   run.write_file("success.fin", "\n Execution successfully completed \n");
   EXPECT_NE(run.run(), 0);
-  EXPECT_NE(run.console().find("Cannot find object.cnt input file"), std::string::npos) << run.console();
+  const auto console = lines_of(run.console());
+  EXPECT_NE(std::find(console.begin(), console.end(), " Cannot find object.cnt input file"), console.end())
+      << run.console();
   EXPECT_FALSE(run.has_file("success.fin"));
   EXPECT_EQ(e2e::count_lines_starting(run.console(), kProgress), 0);
 }
@@ -140,6 +144,32 @@ TEST(ExampleRun, GregorianLeapYearsAndPartialYears) {
     EXPECT_EQ(days.front().substr(26, 14), c.first) << c.time_sim;
     EXPECT_EQ(days.back().substr(26, 14), c.last) << c.time_sim;
   }
+}
+
+TEST(ExampleRun, FailedOutputWriteEndsWithNonZeroStatus) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
+  e2e::ProjectRun run("examples/basic");
+  // Every write to the output list fails as on a full disk.
+  std::filesystem::create_symlink("/dev/full", run.dir() / "files_out.out");
+  EXPECT_NE(run.run(), 0) << run.console();
+  // The failure is reported before the completion text.
+  const auto error = run.console().find("files_out.out");
+  ASSERT_NE(error, std::string::npos) << run.console();
+  EXPECT_LT(error, run.console().find(" Execution successfully completed ")) << run.console();
+}
+
+TEST(ExampleRun, DeliveryRatioRecordsAreReadOnce) {
+  e2e::ProjectRun run("examples/basic");
+  // The record names an organic-mineral set that "dr_om.del" lacks: one warning, not two.
+  run.write_file("delratio.del",
+                 "delratio.del: test\nname  om  pest  path  hmet  salt\nwetland  missing_om  null  null  null  null\n");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const std::string diagnostics = run.file("diagnostics.out");
+  int warnings = 0;
+  for (const auto& l : lines_of(diagnostics)) {
+    if (l.find("missing_om") != std::string::npos) ++warnings;
+  }
+  EXPECT_EQ(warnings, 1) << diagnostics;
 }
 
 }  // namespace
