@@ -7,5 +7,6 @@
 
 // Runs the whole simulation and ends the program through a normal stop.
 [[noreturn]] void plov_main();
-// The line reporting the date and time at which the run ended.
-std::string completion_date_line(const plat::DateTime& now);
+// The "  Date of Sim" line with a wall-clock date and time (at the start of the climate
+// reading and at the end of the run).
+std::string date_of_sim_line(const plat::DateTime& now);

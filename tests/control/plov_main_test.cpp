@@ -23,7 +23,7 @@ TEST(CompletionDateLine, TwoColumnFieldsWithLeadingBlanks) {
     now.hour = c.hour;
     now.minute = c.minute;
     now.second = c.second;
-    EXPECT_EQ(completion_date_line(now), c.line);
+    EXPECT_EQ(date_of_sim_line(now), c.line);
   }
 }
 

@@ -152,10 +152,11 @@ TEST(ExampleRun, FailedOutputWriteEndsWithNonZeroStatus) {
   // Every write to the output list fails as on a full disk.
   std::filesystem::create_symlink("/dev/full", run.dir() / "files_out.out");
   EXPECT_NE(run.run(), 0) << run.console();
-  // The failure is reported before the completion text.
-  const auto error = run.console().find("files_out.out");
-  ASSERT_NE(error, std::string::npos) << run.console();
-  EXPECT_LT(error, run.console().find(" Execution successfully completed ")) << run.console();
+  // The failure is reported, and the run does not claim to have completed.
+  EXPECT_NE(run.console().find("files_out.out"), std::string::npos) << run.console();
+  EXPECT_NE(run.console().find("the run is incomplete"), std::string::npos) << run.console();
+  EXPECT_EQ(run.console().find(" Execution successfully completed "), std::string::npos) << run.console();
+  EXPECT_FALSE(std::filesystem::exists(run.dir() / "success.fin"));
 }
 
 TEST(ExampleRun, DeliveryRatioRecordsAreReadOnce) {
