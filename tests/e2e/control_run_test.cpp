@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,15 +11,9 @@
 
 namespace {
 
-const std::string kProgress = "  Original Simulation     ";
+using test_support::lines_of;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> v;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) v.push_back(line);
-  return v;
-}
+const std::string kProgress = "  Original Simulation     ";
 
 std::vector<std::string> progress_lines(const std::string& text) {
   std::vector<std::string> v;

@@ -146,7 +146,7 @@ TEST_F(WaterBodyDb, GwflowWetlandBedThickness) {
   EXPECT_FLOAT_EQ(thk(3), 0.25f);  // the file ends before record 3: reported, kept
   EXPECT_EQ(diagnostic_lines(), 1) << diagnostics();
   plat::close_unit(gwflow_module::GWFLOW_RECORD_UNIT);
-  EXPECT_NE(input_test::read_file(dir_ / "gwflow_record").find("found gwflow.wetland"), std::string::npos);
+  EXPECT_NE(test_support::read_file(dir_ / "gwflow_record").find("found gwflow.wetland"), std::string::npos);
 }
 
 TEST_F(WaterBodyDb, GwflowWetlandWithoutHydrologySetsReadsNoThickness) {
@@ -160,7 +160,7 @@ TEST_F(WaterBodyDb, GwflowWetlandWithoutHydrologySetsReadsNoThickness) {
   plat::close_unit(gwflow_module::GWFLOW_RECORD_UNIT);
   EXPECT_EQ(database_counts.hydrology_wet_count, 0);
   for (int i = 1; i <= 4; ++i) EXPECT_FLOAT_EQ(thk(i), 0.25f) << i;
-  EXPECT_NE(input_test::read_file(dir_ / "gwflow_record")
+  EXPECT_NE(test_support::read_file(dir_ / "gwflow_record")
                 .find("          found gwflow.wetland; use wetland specified bed thickness"),
             std::string::npos);
   EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
