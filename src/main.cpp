@@ -1,4 +1,7 @@
 // The plov executable: runs the simulation in the current folder and returns its status.
+#include <exception>
+#include <string>
+
 #include "control/plov_main.h"
 #include "platform/stop.h"
 #include "platform/units.h"
@@ -7,9 +10,13 @@ int main() {
   try {
     plov_main();
   } catch (const plat::StopRun& s) {
+    // Every end of the run passes here: a normal end reports 0 only when every output was
+    // written, a stop on an error never 0.
     plat::flush_all_units();
     return s.status;
+  } catch (const std::exception& e) {
+    plat::flush_all_units();
+    plat::write_line(plat::CONSOLE, std::string(" The run failed: ") + e.what());
+    return 1;
   }
-  plat::flush_all_units();
-  return 0;
 }

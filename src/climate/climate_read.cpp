@@ -4,6 +4,7 @@
 
 #include "climate/cli_series.h"
 #include "climate/weather_wgn.h"
+#include "control/plov_main.h"
 #include "platform/fchar.h"
 #include "platform/format.h"
 #include "platform/stop.h"
@@ -28,8 +29,8 @@ void climate_read_all() {
   plat::DateTime t = plat::wall_clock();
   for (int unit : {plat::CONSOLE, plat::LOG_UNIT}) {
     if (unit != plat::CONSOLE && !plat::unit_is_open(unit)) continue;
-    plat::wfmt(unit, "(/,'  Date of Sim',2x,i2,'/',i2,'/',i4,' Time',2x,i2,':',i2,':',i2)", t.month, t.day,
-               t.year, t.hour, t.minute, t.second);
+    plat::write_line(unit, "");
+    plat::write_line(unit, date_of_sim_line(t));
   }
   progress_line("reading from pet file", t);
 

@@ -61,7 +61,7 @@ void file_cio_read() {
   std::string title;
   if (plat::read_line(IN_UNIT, title) != 0) {
     plat::close_unit(IN_UNIT);
-    plat::stop(" file.cio: the file is empty (no title line)");
+    plat::stop("file.cio: the file is empty (no title line)");
   }
   for (const auto& slots : file_cio_lines(input_file_module::input_file_names)) {
     plat::Chr<15> label;

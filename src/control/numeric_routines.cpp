@@ -161,7 +161,7 @@ float chg_par_value(float current, const plat::Chr<16>& chg_typ, float chg_val, 
     // An unknown change type leaves the value as it is; each such type is reported once.
     static std::set<std::string> reported;
     if (reported.insert(chg_typ.str()).second) {
-      plat::warning(" unknown parameter change type \"" + chg_typ.str() + "\": value left unchanged");
+      plat::warning("unknown parameter change type \"" + chg_typ.str() + "\": value left unchanged");
     }
   }
   if (v < absmin) v = absmin;

@@ -9,8 +9,20 @@
 #include "platform/units.h"
 
 namespace {
+
 constexpr int IN_UNIT = 107;
+
+void month_and_day(const plat::Array1<int>& nd, int jday, int& mon, int& day) {
+  for (int m = 1; m <= 12; ++m) {
+    if (jday <= nd(m + 1)) {
+      mon = m;
+      day = jday - nd(m);
+      return;
+    }
+  }
 }
+
+}  // namespace
 
 // "time.sim": title, header, then start day, start year, end day, end year and steps per day.
 // The file is read under its standard name (it comes before "file.cio"). Without it, or with
@@ -19,7 +31,7 @@ void time_sim_read() {
   using time_module::sim_time;
   const std::string name = input_file_module::input_file_names.sim.time_sim.str();
   if (!plat::file_exists(name) || plat::open_unit(IN_UNIT, name, plat::input_options()) != 0) {
-    plat::stop(" Cannot find " + name + " input file");
+    plat::stop("Cannot find " + name + " input file");
   }
   std::string line;
   bool complete = false;
@@ -34,26 +46,22 @@ void time_sim_read() {
   plat::close_unit(IN_UNIT);
   if (!complete) {
     if (why.empty()) why = name + " ends before its values";
-    plat::stop(" " + why + ": expected a title, a header, then start day, start year, end day, end year"
+    plat::stop(why + ": expected a title, a header, then start day, start year, end day, end year"
                " and steps per day");
   }
   if (sim_time.step < 1) sim_time.step = 1;
   if (sim_time.day_start < 1) sim_time.day_start = 1;
   sim_time.nbyr = sim_time.yr_end - sim_time.yr_start + 1;
-  jday_to_mon_day(sim_time.day_start, sim_time.mon, sim_time.day);
+  // The start date belongs to the start year's calendar (day 60 of a common year is 1 March).
+  jday_to_mon_day_of_year(sim_time.day_start, sim_time.yr_start, sim_time.mon, sim_time.day);
   sim_time.mon_start = sim_time.mon;
   sim_time.yr = sim_time.yr_start;
 }
 
-void jday_to_mon_day(int jday, int& mon, int& day) {
-  const auto& nd = time_module::ndays;
-  for (int m = 1; m <= 12; ++m) {
-    if (jday <= nd(m + 1)) {
-      mon = m;
-      day = jday - nd(m);
-      return;
-    }
-  }
+void jday_to_mon_day(int jday, int& mon, int& day) { month_and_day(time_module::ndays, jday, mon, day); }
+
+void jday_to_mon_day_of_year(int jday, int yr, int& mon, int& day) {
+  month_and_day(month_end_days(yr), jday, mon, day);
 }
 
 void time_outside_window(int start_day, int start_year, int end_day, int end_year, plat::Chr<1>& flag) {
@@ -63,3 +71,7 @@ void time_outside_window(int start_day, int start_year, int end_day, int end_yea
 }
 
 bool is_leap_year(int yr) { return yr % 4 == 0 && (yr % 100 != 0 || yr % 400 == 0); }
+
+const plat::Array1<int>& month_end_days(int yr) {
+  return is_leap_year(yr) ? time_module::ndays_leap : time_module::ndays_noleap;
+}

@@ -44,16 +44,7 @@ constexpr int LOG_UNIT = 9003;  // "simulation.out"
 
 // Progress line of the day, to the console and "simulation.out".
 void write_progress_line() {
-  static const plat::Format& fmt =
-      plat::format("(1x,a25,2i4,2x,i4,' Yr ',i4,' of ',i4,' Time',2x,i2,':',i2,':',i2)");
-  const auto& t = time_module::sim_time;
-  const plat::DateTime now = plat::wall_clock();
-  std::string line;
-  {
-    plat::FmtWriter w(line, fmt);
-    w << calibration_module::run_label << t.mon << t.day << t.yr << t.yr_count << t.yrs_total << now.hour
-      << now.minute << now.second;
-  }
+  const std::string line = progress_line(plat::wall_clock());
   plat::write_line(plat::CONSOLE, line);
   plat::write_line(LOG_UNIT, line);
 }
@@ -164,6 +155,19 @@ void simulate_day() {
 
 }  // namespace
 
+std::string progress_line(const plat::DateTime& now) {
+  static const plat::Format& fmt =
+      plat::format("(1x,a25,2i4,2x,i4,' Yr ',i4,' of ',i4,' Time',2x,i2,':',i2,':',i2)");
+  const auto& t = time_module::sim_time;
+  std::string line;
+  {
+    plat::FmtWriter w(line, fmt);
+    w << calibration_module::run_label << t.mon << t.day << t.yr << t.yr_count << t.yrs_total << now.hour
+      << now.minute << now.second;
+  }
+  return line;
+}
+
 void time_control() {
   auto& t = time_module::sim_time;
   auto& pc = basin_module::basin_print_codes;
@@ -172,17 +176,15 @@ void time_control() {
   t.day_end_yr = is_leap_year(t.yr) ? 366 : 365;
   t.yr_count = 1;
   t.jday = t.day_start;
+  // The first day's date (and the weather generated for it) follows the start year's calendar.
+  time_module::ndays = month_end_days(t.yr);
   jday_to_mon_day(t.jday, t.mon, t.day);
   cli_pcp_daily(0);
 
   for (int iyr = 1; iyr <= t.nbyr; ++iyr) {
     t.yr_count = iyr;
-    if (is_leap_year(t.yr)) {
-      time_module::ndays = time_module::ndays_leap;
-      t.num_leap += 1;
-    } else {
-      time_module::ndays = time_module::ndays_noleap;
-    }
+    time_module::ndays = month_end_days(t.yr);
+    if (is_leap_year(t.yr)) t.num_leap += 1;
     if (iyr > 1) t.day_start = 1;
     const int year_length = time_module::ndays(13);
     t.day_end_yr = (iyr == t.nbyr && t.day_end > 0) ? std::min(year_length, t.day_end) : year_length;

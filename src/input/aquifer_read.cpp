@@ -100,13 +100,14 @@ void read_aquifer_aqu() {
         r >> a.name >> a.cs_init >> a.flo_init_mm >> a.dep_bot >> a.dep_wt_init >> a.no3_init >> a.minp_init >>
             a.cbn_init >> a.flo_dist >> a.bf_max >> a.alpha >> a.revap_co >> a.deep_seep >> a.sp_yld >> a.hlife_n >>
             a.flo_min >> a.revap_min;
-      });
+      },
+      dbio::water_body_layout(dbio::INPUT_UNIT));
 }
 
 // "initial.aqu_cs" (fixed name): per record the pesticide, pathogen, heavy-metal, salt and cs
 // sets of the aquifers that name it. An aquifer takes the last record of its name.
 void read_initial_aqu_cs() {
-  dbio::TableLayout lay = dbio::layout_on(dbio::WATER_BODY_UNIT);
+  dbio::TableLayout lay = dbio::water_body_layout(dbio::WATER_BODY_UNIT);
   lay.lower = 1;
   db::aqu_cs_init.allocate(1, 0);
   if (!plat::file_exists("initial.aqu_cs")) return;

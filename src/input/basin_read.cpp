@@ -23,6 +23,14 @@ void warn_unreadable(const plat::ListReader& r) {
   if (r.iostat() > 0) plat::warning(r.message() + "; the remaining values keep their defaults");
 }
 
+// A code outside the values that select a method takes the default method, with a warning.
+void keep_defined(int& code, int lo, int hi, int dflt, const char* field, const char* method) {
+  if (code >= lo && code <= hi) return;
+  plat::warning("codes.bsn: " + std::string(field) + " " + std::to_string(code) + " selects no method; " + method +
+                " (" + std::to_string(dflt) + ") is used");
+  code = dflt;
+}
+
 }  // namespace
 
 // "codes.bsn" is always read under its standard name: it comes before "file.cio".
@@ -41,6 +49,9 @@ void codes_bsn_read() {
         c.spare_23 >> c.channel_routing >> c.gwflow_on >> c.karstel_coupling;
     warn_unreadable(r);
     r.end();
+    keep_defined(c.pet_method, 0, 3, 0, "pet_method", "Priestley-Taylor");
+    keep_defined(c.unit_hyd_shape, 0, 1, 1, "unit_hyd_shape", "the gamma unit hydrograph");
+    keep_defined(c.subdaily_runoff, 0, 1, 0, "subdaily_runoff", "daily curve-number runoff");
   }
   plat::close_unit(IN_UNIT);
 }

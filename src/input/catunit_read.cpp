@@ -16,7 +16,7 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
   tab.allocate(lower, lower - 1);
   if (!dbio::input_present(name)) return;
   dbio::InputFile f(name, dbio::INPUT_UNIT);
-  if (!f.is_open() || !f.skip_item_line()) return;
+  if (!f.is_open() || !f.skip_line()) return;  // the title is one whole line
   int m = 0;
   if (!dbio::read_count_line(f, m, "the number of records")) return;
   if (!f.skip_item_line()) return;

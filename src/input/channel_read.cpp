@@ -36,7 +36,7 @@ void read_hydrology_cha() {
         if (h.chl <= 0.f) h.chl = 0.001f;
         if (h.side_slope <= 1.e-6f) h.side_slope = 2.f;
       },
-      dbio::layout_on(dbio::WATER_BODY_UNIT));
+      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
 }
 
 // Each line of "channel.cha" is stored in the element of the id in its first column, so
@@ -45,7 +45,7 @@ void channel_cha_read() {
   db::ch_dat_c.allocate(0, 0);
   db::ch_dat.allocate(0, 0);
   dbio::read_id_table_lines(
-      input_file_names.channel.channel_cha.view(), dbio::layout_on(dbio::WATER_BODY_UNIT),
+      input_file_names.channel.channel_cha.view(), dbio::water_body_layout(dbio::WATER_BODY_UNIT),
       [](int nmax) {
         db::ch_dat_c.allocate(0, nmax);
         db::ch_dat.allocate(0, nmax);
@@ -67,7 +67,7 @@ void temperature_cha_read() {
   const auto& name = input_file_names.channel.temperature_cha;
   if (!dbio::input_present(name.view())) return;
   dbio::InputFile f(name.view(), dbio::WATER_BODY_UNIT);
-  if (!f.is_open() || !f.skip_title_header()) return;
+  if (!f.is_open() || !f.skip_title_header_lines()) return;
   auto& t = db::w_temp;
   plat::ListReader r(f.unit());
   r >> t.name >> t.temp_sur >> t.temp_gw >> t.temp_soil >> t.temp_days >> t.temp_slope >> t.temp_intercept;

@@ -44,7 +44,8 @@ void exco_read() {
   database_counts.exco_count = dbio::read_table(
       input_file_names.exco.exco_exc.view(), db::exco_db, [](plat::ListReader& r, db::EXCO_DEF& e) {
         r >> e.name >> e.om_name >> e.pest_name >> e.path_name >> e.hmet_name >> e.salt_name;
-      });
+      },
+      dbio::water_body_layout(dbio::INPUT_UNIT));
   const auto& cat = constituent_mass_module::constituent_catalog;
   read_exco_om_exc();
   if (cat.pest_list.num > 0) read_exco_pest_exc();
@@ -63,7 +64,8 @@ void read_exco_om_exc() {
                                    PLOV_HYD_SUM_FIELDS(X)
 #undef X
                                    r >> s.load.temp;
-                                 });
+                                 },
+                                 dbio::water_body_layout(dbio::INPUT_UNIT));
   database_counts.exco_om_count = m;
   const int n = database_counts.exco_count;
   db::exco_om_pos.allocate(1, n, 0);
@@ -80,7 +82,7 @@ void read_exco_om_exc() {
 // set is "null", or names no set, releases no pesticide.
 void read_exco_pest_exc() {
   const int npest = constituent_mass_module::constituent_catalog.pest_list.num;
-  dbio::TableLayout lay;
+  dbio::TableLayout lay = dbio::water_body_layout(dbio::INPUT_UNIT);
   lay.lower = 1;
   const int p = dbio::read_table(
       input_file_names.exco.exco_pest_exc.view(), db::exco_pest,

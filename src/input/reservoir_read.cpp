@@ -46,7 +46,7 @@ void read_hydrology_res() {
           plat::warning(std::string(file) + ": record " + h.name.str() + " has operation month " + std::to_string(h.mon_op) +
                         ", not 1 to 12");
       },
-      dbio::layout_on(dbio::WATER_BODY_UNIT));
+      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
 }
 
 void read_sediment_res() {
@@ -55,14 +55,14 @@ void read_sediment_res() {
       [](plat::ListReader& r, db::RES_SEDIMENT& s) {
         r >> s.name >> s.nsed >> s.sed_spare >> s.sed_carbon >> s.sed_bd >> s.sed_decay >> s.sed_velocity;
       },
-      dbio::layout_on(dbio::WATER_BODY_UNIT));
+      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
 }
 
 void read_weir_res() {
   database_counts.weir_res_count = dbio::read_table(
       input_file_names.reservoir.weir_res.view(), db::res_weir,
       [](plat::ListReader& r, db::RES_WEIR& w) { r >> w.name >> w.weir_c >> w.weir_k >> w.weir_w >> w.weir_hgt; },
-      dbio::layout_on(dbio::WATER_BODY_UNIT));
+      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
 }
 
 // "cs_res" has a fixed name and is read only while the reservoir nutrient file is switched
@@ -71,7 +71,7 @@ void read_cs_res() {
   database_counts.cs_res_count = 0;
   db::res_csdb.allocate(0, 0);
   if (dbio::is_null_name(input_file_names.reservoir.nutrients_res.view())) return;
-  dbio::TableLayout lay = dbio::layout_on(dbio::WATER_BODY_UNIT);
+  dbio::TableLayout lay = dbio::water_body_layout(dbio::WATER_BODY_UNIT);
   lay.lines_after_header = 12;
   lay.second_header = true;
   database_counts.cs_res_count = dbio::read_table("cs_res", db::res_csdb,
@@ -89,7 +89,7 @@ void read_cs_res() {
 void read_reservoir_res_cs() {
   const int m = database_counts.reservoir_res_count;
   dbio::InputFile f("reservoir.res_cs", dbio::WATER_BODY_UNIT);
-  if (!f.is_open() || !f.skip_title_header()) return;
+  if (!f.is_open() || !f.skip_title_header_lines()) return;
   db::res_cs_assign.allocate(1, m);
   auto& links = reservoir_module::res_links;
   // Every row to the end of the file: a rejected row does not take the place of a later one.

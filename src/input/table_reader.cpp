@@ -94,10 +94,11 @@ namespace {
 
 // Title, header and the extra lines of the layout. False when the file ends first.
 bool skip_heading(InputFile& f, const TableLayout& lay) {
-  if (!f.skip_title_header()) return false;
+  auto heading = [&] { return lay.whole_line_heading ? f.skip_line() : f.skip_item_line(); };
+  if (!heading() || !heading()) return false;
   for (int i = 0; i < lay.lines_after_header; ++i)
     if (!f.skip_line()) return false;
-  if (lay.second_header && !f.skip_item_line()) return false;
+  if (lay.second_header && !heading()) return false;
   return true;
 }
 

@@ -47,6 +47,8 @@ class InputFile {
   bool skip_title_header() { return skip_item_line() && skip_item_line(); }
   // Passes over exactly one line, blank or not. False at the end of the file.
   bool skip_line();
+  // Title and header read as whole text lines: a blank first line is the title.
+  bool skip_title_header_lines() { return skip_line() && skip_line(); }
   // Number of lines that hold a value from here to the end of the file (blank lines do not count).
   int count_lines();
   void rewind();
@@ -105,12 +107,24 @@ struct TableLayout {
   int lower = 0;                // 0: element 0 holds the defaults; 1: table starts at 1
   int lines_after_header = 0;   // further lines passed over after the header ...
   bool second_header = false;   // ... followed by a second header line
+  // Heading lines read as whole text lines (the water-body files), so that a blank title
+  // line is the title; otherwise each is read as one value and blank lines before it are
+  // passed over with it.
+  bool whole_line_heading = false;
 };
 
 // The common layout read on another unit.
 inline TableLayout layout_on(int unit) {
   TableLayout lay;
   lay.unit = unit;
+  return lay;
+}
+
+// The layout of the reservoir, wetland, aquifer, channel and export-coefficient files: title
+// and header are whole lines.
+inline TableLayout water_body_layout(int unit) {
+  TableLayout lay = layout_on(unit);
+  lay.whole_line_heading = true;
   return lay;
 }
 

@@ -75,7 +75,7 @@ void read_hydrology_wet() {
         r >> w.name >> w.psa >> w.pdep >> w.esa >> w.edep >> w.k >> w.evrsv >> w.wet_par7 >> w.wet_par8 >>
             w.wet_par9 >> w.wet_par10;
       },
-      [&](db::WET_HYDROLOGY& w, int) { wet_hydrology_derive(w, file); }, dbio::layout_on(dbio::WATER_BODY_UNIT));
+      [&](db::WET_HYDROLOGY& w, int) { wet_hydrology_derive(w, file); }, dbio::water_body_layout(dbio::WATER_BODY_UNIT));
   database_counts.hydrology_wet_count = n;
   gwflow_wetland_read(n);
 }

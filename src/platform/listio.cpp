@@ -471,14 +471,40 @@ ListWriter& ListWriter::operator<<(long long v) {
 }
 
 namespace {
-// Shortest form with `digits` significant digits, as printf's %G writes it.
+// `digits` significant digits with the decimal point and trailing zeros kept, as printf's %#G
+// writes it (150 -> 150.0000, 0.5 -> 0.5000000, 1e10 -> 1.000000E+10), so that a real is
+// always recognisable as one.
 template <class T>
 std::string_view general(char* b, std::size_t n, T v, int digits) {
-  auto r = std::to_chars(b, b + n, v, std::chars_format::general, digits);
-  for (char* c = b; c < r.ptr; ++c) {
-    if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+  char t[48];
+  auto r = std::to_chars(t, t + sizeof t, v, std::chars_format::general, digits);
+  std::string_view s(t, static_cast<std::size_t>(r.ptr - t));
+  std::size_t k = 0;
+  auto put = [&](char c) {
+    if (k < n) b[k++] = c;
+  };
+  if (s.find_first_of("0123456789") == std::string_view::npos) {  // inf, nan
+    for (char c : s) put(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+    return std::string_view(b, k);
   }
-  return std::string_view(b, static_cast<std::size_t>(r.ptr - b));
+  const std::size_t e = s.find('e');
+  const std::string_view mant = s.substr(0, e);
+  int sig = 0;
+  bool leading = true, point = false;
+  for (char c : mant) {
+    put(c);
+    if (c == '.') point = true;
+    if (c >= '1' && c <= '9') leading = false;
+    if (c >= '0' && c <= '9' && !leading) ++sig;
+  }
+  if (leading) sig = 1;  // zero: its single digit counts
+  if (!point) put('.');
+  for (; sig < digits; ++sig) put('0');
+  if (e != std::string_view::npos) {
+    put('E');
+    for (char c : s.substr(e + 1)) put(c);
+  }
+  return std::string_view(b, k);
 }
 }  // namespace
 

@@ -21,7 +21,8 @@
 // numeric or logical item before it; consecutive character items are written one after the
 // other; character items are written at their full length (a Chr<N> as N characters). Integers
 // are written in their shortest form, float reals with 7 and double reals with 15 significant
-// digits in their shortest form (printf %.7G / %.15G), logicals as T or F.
+// digits keeping the point and trailing zeros (printf %#.7G / %#.15G: 150.0000, 0.5000000,
+// 1.000000E+10), logicals as T or F.
 #pragma once
 
 #include <string>

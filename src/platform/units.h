@@ -44,6 +44,8 @@ void close_unit(int unit, bool delete_file = false);
 void close_all_units();
 void flush_unit(int unit);
 void flush_all_units();
+// True once a write to some file has failed (disk full, file system error) during the run.
+bool any_write_failed();
 void rewind_unit(int unit);
 // Moves back one record (text) so the next read reads the last-read line again; repeated, it
 // moves back over several records, down to the start of the file. After a read has met the end

@@ -5,7 +5,5 @@ namespace plat {
 
 // True when records can be written to the unit now (open, writable, a text unit or the console).
 bool unit_is_writable(int unit);
-// True once a write to some file has failed (disk full, file system error) during the run.
-bool any_write_failed();
 
 }  // namespace plat

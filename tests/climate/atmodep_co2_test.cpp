@@ -186,7 +186,7 @@ TEST_F(YearlyCo2, WithoutFileEveryYearTakesTheBasinValue) {
   set_run(2000, 1, 3);
   basin_module::basin_parameters.co2_ppm = 400.f;
   co2_yearly();
-  EXPECT_EQ(get("co2.out"), "          YR    CO2(ppm)\n 2000 400\n 2001 400\n 2002 400\n");
+  EXPECT_EQ(get("co2.out"), "          YR    CO2(ppm)\n 2000 400.0000\n 2001 400.0000\n 2002 400.0000\n");
 }
 
 TEST_F(YearlyCo2, RecordsFillTheYearsOfTheRun) {

@@ -1,8 +1,5 @@
 #include "climate/climate_support.h"
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <sstream>
 
 #include "climate/climate_module.h"
@@ -52,36 +49,26 @@ void reset_climate_state() {
 
 void ClimateTest::SetUp() {
   reset_climate_state();
-  old_cwd_ = std::filesystem::current_path().string();
-  std::filesystem::current_path(dir.path());
+  dir.enter();
   ASSERT_EQ(plat::open_unit(plat::DIAGNOSTICS_UNIT, "diagnostics.out", plat::output_options()), 0);
   plat::wlist(plat::DIAGNOSTICS_UNIT, "DIAGNOSTICS.OUT FILE");
   set_run(2000, 1, 3);
 }
 
 void ClimateTest::TearDown() {
-  plat::close_all_units();
-  std::filesystem::current_path(old_cwd_);
+  dir.leave();
   reset_climate_state();
 }
 
-void ClimateTest::put(const std::string& name, const std::string& content) const {
-  testing_support::put_file(dir.file(name), content);
-}
+void ClimateTest::put(const std::string& name, const std::string& content) const { dir.put(name, content); }
 
-std::string ClimateTest::get(const std::string& name) const {
-  plat::flush_all_units();
-  return testing_support::get_file(dir.file(name));
-}
+std::string ClimateTest::get(const std::string& name) const { return dir.get(name); }
 
-bool ClimateTest::exists(const std::string& name) const { return std::filesystem::exists(dir.file(name)); }
+bool ClimateTest::exists(const std::string& name) const { return dir.exists(name); }
 
 std::vector<std::string> ClimateTest::diagnostics() const {
-  std::istringstream in(get("diagnostics.out"));
-  std::vector<std::string> lines;
-  std::string line;
-  std::getline(in, line);  // heading
-  while (std::getline(in, line)) lines.push_back(line);
+  std::vector<std::string> lines = test_support::lines_of(get("diagnostics.out"));
+  if (!lines.empty()) lines.erase(lines.begin());  // heading
   return lines;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/temp_dir.h"
+#include "support/test_folder.h"
 
 namespace climate_testing {
 
@@ -29,10 +29,7 @@ class ClimateTest : public ::testing::Test {
   // Sets the run's period: nbyr years from (yr_start, day_start), steps per day.
   static void set_run(int yr_start, int day_start, int nbyr, int steps = 1);
 
-  testing_support::TempDir dir;
-
- private:
-  std::string old_cwd_;
+  test_support::TestFolder dir;
 };
 
 // Clears every table and value of the climate state and the counts its readers set.

@@ -117,7 +117,9 @@ std::string full_file_cio() {
          "channel 1 2 3 4 5 6 7 tmp.cha\n"
          "reservoir 1 2 3 4 5 6 7 8\n"
          "routing_unit 1 2 3 4\n"
-         "hru my-hru.hru null\n";
+         "hru my-hru.hru null\n"
+         "exco e1 e2 e3 e4 e5 e6\n"
+         "recall null\n";
 }
 
 TEST(FileCioRead, NamesByClassUntilTheFileEnds) {
@@ -133,8 +135,11 @@ TEST(FileCioRead, NamesByClassUntilTheFileEnds) {
   EXPECT_EQ(n.channel.temperature_cha, "tmp.cha");
   EXPECT_EQ(n.hru.hru_data_hru, "my-hru.hru");
   EXPECT_TRUE(input_file_module::is_null_name(n.hru.hru_lte_hru));
+  EXPECT_EQ(n.exco.exco_salt_exc, "e6");
+  // "null" as the only name of the recall line: no recall list.
+  EXPECT_TRUE(input_file_module::is_null_name(n.recall.recall_rec));
   // The classes after the end of the file keep their standard names.
-  EXPECT_EQ(n.exco.exco_exc, "exco.exc");
+  EXPECT_EQ(n.delratio.delratio_del, "delratio.del");
   EXPECT_EQ(n.regions.rec_reg_def, "rec_reg.def");
   EXPECT_TRUE(n.folders.pcp_path.blank());
 }
@@ -249,9 +254,12 @@ TEST(PrintPrtRead, DefaultsForMissingShortAndZeroFiles) {
     const char* what;
     const char* text;  // nullptr: no file
     int start_day, end_day, start_year, end_year, interval;
+    const char* slot = "print.prt";
   };
   const Case cases[] = {
       {"no file", nullptr, 1, 366, 2000, 2005, 1},
+      {"null name, no file", nullptr, 1, 366, 2000, 2005, 1, "null"},
+      {"other name, no file", nullptr, 1, 366, 2000, 2005, 1, "my.prt"},
       {"zeros", "t\nh\n0 0 0 0 0 0\n", 1, 366, 2000, 2005, 1},
       {"negative interval", "t\nh\n0 0 0 0 0 -4\n", 1, 366, 2000, 2005, 1},
       {"unreadable value ends the line", "t\nh\n1 50 x 60 2002 2\nh\n0\n", 50, 366, 2000, 2005, 1},
@@ -260,6 +268,7 @@ TEST(PrintPrtRead, DefaultsForMissingShortAndZeroFiles) {
     ProjectDir dir;
     time_module::sim_time.yr_start = 2000;
     time_module::sim_time.nbyr = 5;
+    input_file_module::input_file_names.sim.print_prt = c.slot;
     if (c.text) dir.put("print.prt", c.text);
     print_prt_read();
     const auto& pc = basin_module::basin_print_codes;
@@ -273,6 +282,7 @@ TEST(PrintPrtRead, DefaultsForMissingShortAndZeroFiles) {
     EXPECT_TRUE(pc.csv.blank()) << c.what;
     EXPECT_EQ(pc.hru_wb.a, "n") << c.what;
     EXPECT_EQ(dir.exists("print.prt"), c.text != nullptr) << c.what;
+    EXPECT_EQ(dir.exists(c.slot), c.text != nullptr) << c.what;  // a missing file is never created
   }
 }
 
@@ -312,6 +322,37 @@ TEST(PrintWindow, OpensWaitsForStartDayAndClosesForGood) {
   EXPECT_EQ(pc.window_done, "y");
   EXPECT_LE(last, 2001100);
   EXPECT_EQ(written, (166 + 100 + 2) / 3);
+}
+
+TEST(PrintWindow, ClosesOnlyInItsEndYear) {
+  struct Case {
+    const char* what;
+    int end_year;
+    int last_open;  // last open day, as year x 1000 + day
+    bool done;
+  };
+  const Case cases[] = {
+      {"end year simulated", 2001, 2001100, true},
+      {"end year past the run", 2005, 2002365, false},
+      {"end year before the run's years", 1999, 2002365, false},
+  };
+  for (const auto& c : cases) {
+    ProjectDir dir;
+    auto& pc = basin_module::basin_print_codes;
+    pc.start_day = 1;
+    pc.start_year = 2000;
+    pc.end_day = 100;
+    pc.end_year = c.end_year;
+    int last = 0;
+    for (int yr = 2000; yr <= 2002; ++yr) {
+      for (int jday = 1; jday <= 365; ++jday) {
+        print_window_advance(jday, yr);
+        if (pc.window_on == "y") last = yr * 1000 + jday;
+      }
+    }
+    EXPECT_EQ(last, c.last_open) << c.what;
+    EXPECT_EQ(pc.window_done == "y", c.done) << c.what;
+  }
 }
 
 }  // namespace

@@ -102,6 +102,9 @@ TEST(RandTriangular, StaysWithinItsBounds) {
   EXPECT_EQ(rand_triangular(-1.0f, 0.0f, 1.0f, seed), 0.001f);
   seed = 7;
   EXPECT_TRUE(std::isfinite(rand_triangular(1.0f, 1.0f, 1.0f, seed)));
+  // A raw value of exactly 1 (a point distribution at its own mean) is reported as 0.99.
+  seed = 7;
+  EXPECT_EQ(rand_triangular(2.0f, 2.0f, 2.0f, seed), 0.99f);
 }
 
 plat::Array1<plat::Chr<50>> names_of(std::initializer_list<const char*> v) {
@@ -141,6 +144,18 @@ TEST(NameBinarySearch, FindsEveryNameOfASortedList) {
   idx = 99;
   name_binary_search(many, 500, "zz", idx);
   EXPECT_EQ(idx, 99);
+}
+
+TEST(NameBinarySearch, ListOutOfOrderStillFindsEveryName) {
+  const auto unsorted = names_of({"sta_north", "sta_east", "sta_west", "sta_a", "sta_south"});
+  for (int k = 1; k <= 5; ++k) {
+    int idx = 0;
+    name_binary_search(unsorted, 5, unsorted(k), idx);
+    EXPECT_EQ(idx, k) << unsorted(k).str();
+  }
+  int idx = 42;
+  name_binary_search(unsorted, 5, "sta_b", idx);
+  EXPECT_EQ(idx, 42);
 }
 
 TEST(NutrientStressCurve, SCurveBetweenHalfAndFullOptimum) {

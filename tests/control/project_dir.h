@@ -11,8 +11,7 @@
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "input/basin_module.h"
-#include "platform/temp_dir.h"
-#include "platform/units.h"
+#include "support/test_folder.h"
 
 namespace control_test {
 
@@ -31,34 +30,19 @@ inline void reset_control_state() {
   calibration_module::yrs_prt_saved = 0.0f;
 }
 
-class ProjectDir {
+class ProjectDir : public test_support::TestFolder {
  public:
-  ProjectDir() : old_(std::filesystem::current_path()) {
-    reset_control_state();
-    std::filesystem::current_path(dir_.path());
-  }
+  ProjectDir() : TestFolder({}, true) { reset_control_state(); }
   ~ProjectDir() {
-    plat::close_all_units();
-    std::filesystem::current_path(old_);
+    leave();
     reset_control_state();
   }
-  ProjectDir(const ProjectDir&) = delete;
-  ProjectDir& operator=(const ProjectDir&) = delete;
 
-  void put(const std::string& name, const std::string& text) const {
-    testing_support::put_file(dir_.file(name), text);
-  }
-  std::string get(const std::string& name) const { return testing_support::get_file(dir_.file(name)); }
-  bool exists(const std::string& name) const { return std::filesystem::exists(dir_.path() / name); }
   // Copies a fixture file of tests/fixtures/control into the folder.
   void put_fixture(const std::string& fixture, const std::string& name) const {
     std::filesystem::copy_file(std::filesystem::path(PLOV_SOURCE_DIR) / "tests/fixtures/control" / fixture,
-                               dir_.path() / name, std::filesystem::copy_options::overwrite_existing);
+                               path() / name, std::filesystem::copy_options::overwrite_existing);
   }
-
- private:
-  testing_support::TempDir dir_;
-  std::filesystem::path old_;
 };
 
 }  // namespace control_test

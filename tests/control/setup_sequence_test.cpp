@@ -6,6 +6,7 @@
 #include <string>
 
 #include "control/basin_module.h"
+#include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "control/project_dir.h"
 #include "control/setup_sequence.h"
@@ -43,6 +44,28 @@ TEST(BasinSetupRead, ReadsTheControlFilesInOrder) {
     EXPECT_EQ(dir.get("diagnostics.out"), " DIAGNOSTICS.OUT FILE\n");
     EXPECT_EQ(dir.get("area_calc.out"), "");
   }
+}
+
+TEST(BasinSetupRead, MasterFileNamesDoNotMoveTheFilesReadBeforeIt) {
+  control_test::ProjectDir dir;
+  for (const char* f : {"object.cnt", "codes.bsn", "time.sim", "parameters.bsn", "print.prt"}) {
+    std::filesystem::copy_file(std::filesystem::path(PLOV_SOURCE_DIR) / "examples/basic" / f, f);
+  }
+  // "file.cio" names other files for the clock, the object counts and the basin codes.
+  dir.put("file.cio",
+          "file.cio: other names\nsimulation other.sim print.prt null other.cnt null\n"
+          "basin other.bsn parameters.bsn\n");
+  dir.put("other.sim", "t\nh\n1 1990 0 1999 1\n");
+  dir.put("other.cnt", "t\nh\nother_project 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
+  dir.put("other.bsn", "t\nh\nnull null 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 a 0 0 0 0\n");
+  basin_setup_read();
+  EXPECT_EQ(time_module::sim_time.yr_start, 2023);
+  EXPECT_EQ(object_counts_module::project_name, "basic_example");
+  EXPECT_EQ(basin_module::basin_codes.pet_method, 0);
+  EXPECT_EQ(basin_module::basin_codes.unit_hyd_shape, 1);
+  // The names themselves are kept in their slots.
+  EXPECT_EQ(input_file_module::input_file_names.sim.time_sim, "other.sim");
+  EXPECT_EQ(input_file_module::input_file_names.basin.codes_bsn, "other.bsn");
 }
 
 }  // namespace

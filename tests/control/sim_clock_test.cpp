@@ -76,10 +76,15 @@ TEST(TimeSimRead, PeriodAndDefaults) {
   };
   const Case cases[] = {
       {"0 2000 0 2004 0", 1, 2000, 0, 2004, 1, 5, 1, 1},
-      // The start date is converted with the leap-year table: day 60 is 29 February.
-      {"60 2001 0 2001 24", 60, 2001, 0, 2001, 24, 1, 2, 29},
+      // The start date follows the start year's calendar (Gregorian rule).
+      {"60 2001 0 2001 24", 60, 2001, 0, 2001, 24, 1, 3, 1},
+      {"152 2023 0 2023 1", 152, 2023, 0, 2023, 1, 1, 6, 1},
+      {"60 2024 0 2024 1", 60, 2024, 0, 2024, 1, 1, 2, 29},
+      {"152 2024 0 2024 1", 152, 2024, 0, 2024, 1, 1, 5, 31},
+      {"60 1900 0 1900 1", 60, 1900, 0, 1900, 1, 1, 3, 1},
+      {"366 2000 0 2000 1", 366, 2000, 0, 2000, 1, 1, 12, 31},
       // Values may span lines and be separated by commas.
-      {"200, 2023,\n100 2024\n1", 200, 2023, 100, 2024, 1, 2, 7, 18},
+      {"200, 2023,\n100 2024\n1", 200, 2023, 100, 2024, 1, 2, 7, 19},
   };
   for (const auto& c : cases) {
     control_test::ProjectDir dir;

@@ -84,4 +84,23 @@ TEST(TimeControl, OneProgressLinePerSimulatedDay) {
   EXPECT_EQ(dates, expected);
 }
 
+TEST(TimeControl, ProgressLineFieldsAreRightAlignedWithoutLeadingZeros) {
+  control_test::ProjectDir dir;
+  auto& t = time_module::sim_time;
+  t.mon = 3;
+  t.day = 5;
+  t.yr = 2024;
+  t.yr_count = 2;
+  t.yrs_total = 12;
+  plat::DateTime now{};
+  now.hour = 9;
+  now.minute = 5;
+  now.second = 3;
+  EXPECT_EQ(progress_line(now), "  Original Simulation        3   5  2024 Yr    2 of   12 Time   9: 5: 3");
+  now.hour = 23;
+  now.minute = 59;
+  now.second = 0;
+  EXPECT_EQ(progress_line(now).substr(61), "  23:59: 0");
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 // logs and marker file of a run.
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,15 +11,9 @@
 
 namespace {
 
-const std::string kProgress = "  Original Simulation     ";
+using test_support::lines_of;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> v;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) v.push_back(line);
-  return v;
-}
+const std::string kProgress = "  Original Simulation     ";
 
 std::vector<std::string> progress_lines(const std::string& text) {
   std::vector<std::string> v;
@@ -80,7 +75,9 @@ TEST(ExampleRun, MissingObjectCountsStopsWithoutMarker) {
   // A marker left by an earlier run must not make this failed run look successful.
   run.write_file("success.fin", "\n Execution successfully completed \n");
   EXPECT_NE(run.run(), 0);
-  EXPECT_NE(run.console().find("Cannot find object.cnt input file"), std::string::npos) << run.console();
+  const auto console = lines_of(run.console());
+  EXPECT_NE(std::find(console.begin(), console.end(), " Cannot find object.cnt input file"), console.end())
+      << run.console();
   EXPECT_FALSE(run.has_file("success.fin"));
   EXPECT_EQ(e2e::count_lines_starting(run.console(), kProgress), 0);
 }
@@ -140,6 +137,33 @@ TEST(ExampleRun, GregorianLeapYearsAndPartialYears) {
     EXPECT_EQ(days.front().substr(26, 14), c.first) << c.time_sim;
     EXPECT_EQ(days.back().substr(26, 14), c.last) << c.time_sim;
   }
+}
+
+TEST(ExampleRun, FailedOutputWriteEndsWithNonZeroStatus) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
+  e2e::ProjectRun run("examples/basic");
+  // Every write to the output list fails as on a full disk.
+  std::filesystem::create_symlink("/dev/full", run.dir() / "files_out.out");
+  EXPECT_NE(run.run(), 0) << run.console();
+  // The failure is reported, and the run does not claim to have completed.
+  EXPECT_NE(run.console().find("files_out.out"), std::string::npos) << run.console();
+  EXPECT_NE(run.console().find("the run is incomplete"), std::string::npos) << run.console();
+  EXPECT_EQ(run.console().find(" Execution successfully completed "), std::string::npos) << run.console();
+  EXPECT_FALSE(std::filesystem::exists(run.dir() / "success.fin"));
+}
+
+TEST(ExampleRun, DeliveryRatioRecordsAreReadOnce) {
+  e2e::ProjectRun run("examples/basic");
+  // The record names an organic-mineral set that "dr_om.del" lacks: one warning, not two.
+  run.write_file("delratio.del",
+                 "delratio.del: test\nname  om  pest  path  hmet  salt\nwetland  missing_om  null  null  null  null\n");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const std::string diagnostics = run.file("diagnostics.out");
+  int warnings = 0;
+  for (const auto& l : lines_of(diagnostics)) {
+    if (l.find("missing_om") != std::string::npos) ++warnings;
+  }
+  EXPECT_EQ(warnings, 1) << diagnostics;
 }
 
 }  // namespace

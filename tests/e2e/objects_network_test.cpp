@@ -134,10 +134,10 @@ TEST(ExampleNetwork, FractionsSplitAndSourcesRunBeforeTheirReceivers) {
   // Drainage areas accumulate downstream: the basin outlet drains the routing unit and 60 % of
   // the mill's area.
   const std::string area = run.file("area_calc.out");
-  EXPECT_NE(area.find(" 6 outlet   1 0 830 3 ru       1 1 1 800 800 recall   3 4 0.6 50 50 dr       1 5 1 20 150\n"),
+  EXPECT_NE(area.find(" 6 outlet   1 0.000000 830.0000 3 ru       1 1 1.000000 800.0000 800.0000 recall   3 4 0.6000000 50.00000 50.00000 dr       1 5 1.000000 20.00000 150.0000\n"),
             std::string::npos)
       << area;
-  EXPECT_NE(area.find(" 8 outlet   3 0 20 1 recall   3 4 0.4 50 50\n"), std::string::npos) << area;
+  EXPECT_NE(area.find(" 8 outlet   3 0.000000 20.00000 1 recall   3 4 0.4000000 50.00000 50.00000\n"), std::string::npos) << area;
 }
 
 TEST(ExampleNetwork, LoopedConnectionsWriteLoopingConAndExitWithOne) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/test_folder.h"
+
 namespace e2e {
 
 // A fresh temporary folder holding a copy of a project; removed when destroyed.
@@ -12,14 +14,11 @@ class ProjectRun {
  public:
   // Copies the project folder (a path relative to the repository root, such as
   // "examples/basic") into a new temporary folder.
-  explicit ProjectRun(const std::string& project);
-  ~ProjectRun();
-  ProjectRun(const ProjectRun&) = delete;
-  ProjectRun& operator=(const ProjectRun&) = delete;
+  explicit ProjectRun(const std::string& project) : folder_(project) {}
 
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return folder_.path(); }
   // Writes (or replaces) a file of the project before the run.
-  void write_file(const std::string& name, const std::string& text) const;
+  void write_file(const std::string& name, const std::string& text) const { folder_.put(name, text); }
   void remove_file(const std::string& name) const;
 
   // Runs plov with the project folder as current folder; returns the exit status (a signal
@@ -29,11 +28,11 @@ class ProjectRun {
   int status() const { return status_; }
   // Standard output and error of the run.
   const std::string& console() const { return console_; }
-  bool has_file(const std::string& name) const;
-  std::string file(const std::string& name) const;
+  bool has_file(const std::string& name) const { return folder_.exists(name); }
+  std::string file(const std::string& name) const { return folder_.get(name); }
 
  private:
-  std::filesystem::path dir_;
+  test_support::TestFolder folder_;
   std::string console_;
   int status_ = -1;
 };

@@ -78,6 +78,24 @@ TEST_F(Databases, FertilizerNamesAreCutToSixteenCharacters) {
   EXPECT_FLOAT_EQ(db::fertdb(2).forgn, 0.016f);
 }
 
+// A manure name of up to 40 characters names a fertilizer of 16 when it agrees in those 16
+// and is blank after them.
+TEST_F(Databases, ManureNamesMatchSixteenCharacterFertilizers) {
+  copy_fixture("fertilizer.frt");
+  read_fertilizer_frt();
+  put("graze.ops",
+      "graze\nname manure eat tramp manure biomin\n"
+      "g1 cow_manure_fresh 1 1 1 1\n"
+      "g2 cow_manure_fresh_old 1 1 1 1\n"
+      "g3 ammonium_nitrate 1 1 1 1\n"
+      "g4 ammonium_nitrate17 1 1 1 1\n");
+  read_graze_ops();
+  ASSERT_EQ(database_counts.graze_ops_count, 4);
+  const int want[] = {2, 0, 3, 0};
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(db::grazeop_db(i).manure_id, want[i - 1]) << db::grazeop_db(i).fertnm.str();
+  EXPECT_EQ(diagnostic_lines(), 0);
+}
+
 TEST_F(Databases, PuddleFileIsReadUnderItsFixedNameOnly) {
   copy_fixture("puddle.ops");
   read_puddle_ops();

@@ -113,6 +113,37 @@ TEST_F(DecisionTables, ShortFilesKeepTheDeclaredCountAndEmptyTables) {
   EXPECT_EQ(db::scen_dtbl_upd.ubound(), 0);
 }
 
+// The heading lines of a table, of its conditions and of its actions are each read as one
+// value, so a blank line before one goes with it; the line after the last action is one line,
+// blank or not.
+TEST_F(DecisionTables, BlankLinesGoWithTheHeadingsButNotTheSeparator) {
+  put("res_rel.dtl",
+      "title\n2\nheader\n"
+      "\ntable heading\n"
+      "t1 1 1 1\n"
+      "\nconditions\n"
+      "vol res 0 pvol * 1.0 '<'\n"
+      "\nactions\n"
+      "release res 0 low rate 1.0 2.0 null y\n"
+      "\n"  // the separator
+      "table heading\n"
+      "t2 0 0 1\n"
+      "conditions\nactions\n"
+      "release res 0 high rate 3.0 4.0 null\n"
+      "---\n");
+  read_res_rel_dtl();
+  const auto& set = dt::res_rel_dtbls;
+  ASSERT_EQ(set.ubound(), 2);
+  EXPECT_EQ(set(1).name, "t1");
+  EXPECT_EQ(set(1).conds(1).var, "vol");
+  EXPECT_EQ(set(1).acts(1).act_name, "low");
+  EXPECT_EQ(set(1).act_outcomes(1, 1), "y");
+  EXPECT_EQ(set(2).name, "t2");
+  ASSERT_EQ(set(2).num_acts, 1);
+  EXPECT_FLOAT_EQ(set(2).acts(1).const1, 3.f);
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+}
+
 TEST_F(DecisionTables, MissingFilesLeaveTheEmptyTableZero) {
   read_res_rel_dtl();
   scen_lu_dtl_read();

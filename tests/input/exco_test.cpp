@@ -91,6 +91,26 @@ TEST_F(Exco, PesticideLoadsAndNullSets) {
   EXPECT_FLOAT_EQ(p3(2), 0.f);
 }
 
+// Every record is resolved against every set, whatever the two counts.
+TEST_F(Exco, MoreRecordsThanSetsAreAllResolved) {
+  put("exco_om.exc",
+      "sets\nname flo\n"
+      "om_a 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+      "om_b 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+      "om_c 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
+  put("exco.exc",
+      "records\nname om pest path hmet salt\n"
+      "r1 om_c null null null null\nr2 om_x null null null null\nr3 om_a null null null null\n"
+      "r4 om_b null null null null\nr5 om_c null null null null\n");
+  exco_read();
+  ASSERT_EQ(database_counts.exco_count, 5);
+  ASSERT_EQ(database_counts.exco_om_count, 3);
+  const int want[] = {3, 0, 1, 2, 3};
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(db::exco_om_pos(i), want[i - 1]) << i;
+  EXPECT_FLOAT_EQ(ob::spatial_object(2).hd(1).flo, 3.f);  // record 1
+  EXPECT_FLOAT_EQ(ob::spatial_object(3).hd(1).flo, 0.f);  // record 2: no such set
+}
+
 TEST_F(Exco, WithoutFilesObjectsReleaseNothing) {
   exco_read();
   EXPECT_EQ(db::exco_om.ubound(), 0);

@@ -4,14 +4,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
-namespace input_test {
+#include "support/test_folder.h"
 
-// Everything a file holds.
-std::string read_file(const std::filesystem::path& path);
+namespace input_test {
 
 class ProjectDir : public ::testing::Test {
  protected:
@@ -30,7 +30,7 @@ class ProjectDir : public ::testing::Test {
   std::filesystem::path dir_;
 
  private:
-  std::filesystem::path saved_cwd_;
+  std::optional<test_support::TestFolder> folder_;
 };
 
 }  // namespace input_test

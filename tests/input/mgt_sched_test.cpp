@@ -7,6 +7,7 @@
 #include "input/mgt_db.h"
 #include "input/mgt_sched_db.h"
 #include "input/mgt_sched_read.h"
+#include "input/ops_db.h"
 #include "input/ops_read.h"
 #include "input/plant_db.h"
 #include "platform/stop.h"
@@ -104,6 +105,29 @@ TEST_F(Schedules, OperationsDatesYearsAndLinks) {
   EXPECT_NE(d.find("op numb 5"), std::string::npos) << d;
   EXPECT_NE(d.find("soyb"), std::string::npos) << d;
   EXPECT_NE(d.find(" not found in plants.plt database"), std::string::npos) << d;
+}
+
+// Operations that name nothing the databases hold, or that are linked only when they run,
+// keep index 0 and are not reported.
+TEST_F(Schedules, UnlinkedOperationsKeepIndexZeroQuietly) {
+  copy_fixture("puddle.ops");
+  read_puddle_ops();  // even with the puddling record read first
+  ASSERT_EQ(database_counts.puddle_ops_count, 1);
+  put("management.sch",
+      "title\nheader\n"
+      "s1 4 0\n"
+      "pudl 6 1 0 " + db::pudl_db(1).name.str() + " " + db::pudl_db(1).name.str() + " 0\n"
+      "harv 9 1 0 corn no_such_harv 0\n"
+      "till 9 2 0 fldcult_deep null 0\n"
+      "kill 9 3 0 corn null 0\n");
+  read_management_sch();
+  ASSERT_EQ(database_counts.sched_count, 1);
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_EQ(db::sched(1).ops(k).option_index, 0) << k;
+    EXPECT_EQ(db::sched(1).ops(k).method_index, 0) << k;
+  }
+  EXPECT_EQ(db::sched(1).ops(1).option_name, db::pudl_db(1).name);
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
 }
 
 TEST_F(Schedules, MissingOrHeadlessFileLeavesScheduleZero) {

@@ -53,6 +53,16 @@ TEST_F(Regions, RecallUnitsRegionsAndMembers) {
   EXPECT_EQ(diagnostic_lines(), 1) << diagnostics();
 }
 
+// The title of a definition file is one whole line, even when blank.
+TEST_F(Regions, BlankTitleOfADefinitionFile) {
+  put("rec_catunit.def", "\n1\nheader\n1 unit_a 0.0 0\n");
+  object_counts_module::object_counts.recall = 2;
+  read_rec_catunit();
+  ASSERT_EQ(db::rec_cat.ubound(), 1);
+  EXPECT_EQ(db::rec_cat(1).name, "unit_a");
+  EXPECT_EQ(db::rec_cat(1).elem_tot, 2);
+}
+
 TEST_F(Regions, NullNamesReadNothing) {
   auto& n = input_file_module::input_file_names.regions;
   n.rec_catunit_def = "null";

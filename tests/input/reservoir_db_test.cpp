@@ -126,6 +126,34 @@ TEST_F(ReservoirDb, ConstituentAssignmentsPlacedByIdAndLinked) {
   EXPECT_NE(d.find("reservoir.res_cs line 4"), std::string::npos) << d;
 }
 
+TEST_F(ReservoirDb, SwitchedOffConstituentSetsGiveNoConstituentIndex) {
+  copy_fixture("cs_res");
+  copy_fixture("reservoir.res_cs");
+  input_file_module::input_file_names.reservoir.nutrients_res = "null";
+  read_cs_res();
+  database_counts.reservoir_res_count = 2;
+  reservoir_module::res_links.allocate(0, 2);
+  read_reservoir_res_cs();
+  ASSERT_EQ(db::res_cs_assign.ubound(), 2);
+  EXPECT_EQ(db::res_cs_assign(1).cs, "cs_a");  // the row is read ...
+  EXPECT_EQ(reservoir_module::res_links(1).cs, 0);  // ... but names no set
+  EXPECT_EQ(reservoir_module::res_links(2).cs, 0);
+}
+
+TEST_F(ReservoirDb, WithoutReservoirsOnlyTheDatabasesAreRead) {
+  copy_fixture("hydrology.res");
+  copy_fixture("reservoir.res_cs");
+  auto& oc = object_counts_module::object_counts;
+  oc = {};
+  db::res_cs_assign.deallocate();
+  reservoir_module::res_ob.deallocate();
+  database_counts.reservoir_res_count = 2;
+  res_setup();
+  EXPECT_EQ(database_counts.hydrology_res_count, 3);
+  EXPECT_FALSE(db::res_cs_assign.allocated());  // "reservoir.res_cs" is not opened
+  EXPECT_FALSE(reservoir_module::res_ob.allocated());
+}
+
 TEST_F(ReservoirDb, MissingFilesLeaveDefaultRecords) {
   input_file_module::input_file_names.reservoir.weir_res = "null";
   read_hydrology_res();

@@ -107,6 +107,27 @@ TEST_F(Soils, NameIsCutToTwentyCharacters) {
   EXPECT_EQ(db::soildb(1).name, "abcdefghijklmnopqrst");
 }
 
+// A soil line that stops after the layer count takes its other fields from the next line, so
+// the layers shift by one line.
+TEST_F(Soils, ShortSoilLineTakesTheFirstLayerLine) {
+  put("soils.sol",
+      "title\nheader\n"
+      "s1 2\n"
+      "100 1.2 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n"
+      "400 1.3 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n");
+  soils_sol_read();
+  ASSERT_EQ(database_counts.soil_count, 1);
+  const auto& s = db::soildb(1);
+  EXPECT_EQ(s.hydgrp, "100");
+  EXPECT_FLOAT_EQ(s.zmx, 1.2f);
+  EXPECT_FLOAT_EQ(s.anion_excl, 0.1f);
+  EXPECT_FLOAT_EQ(s.crk, 1.f);
+  EXPECT_EQ(s.texture, "1");
+  ASSERT_EQ(s.ly.ubound(), 2);
+  EXPECT_FLOAT_EQ(s.ly(1).z, 400.f);
+  expect_default_layer(s.ly(2));
+}
+
 TEST_F(Soils, SoilWithoutLayersOrUnreadableCountStops) {
   for (const char* line : {"s1 0 A 500 0.5 0.01 silt\n", "s1 two A 500 0.5 0.01 silt\n"}) {
     SCOPED_TRACE(line);
@@ -153,6 +174,23 @@ TEST_F(Soils, SoilPlantSetsFromOneWithoutDefaultSet) {
   EXPECT_EQ(database_counts.soil_plant_ini_count, 0);
   EXPECT_TRUE(db::sol_plt_ini.empty());
   EXPECT_FALSE(std::filesystem::exists(dir_ / "missing.ini"));
+}
+
+TEST_F(Soils, SoilPlantShortLinesAndLongNames) {
+  put("soil_plant.ini",
+      "title\nheader\n"
+      "set_a 0.5\n"
+      "nut_a pest_a path_a hmet_a salt_a\n"
+      "set_b_with_a_name_of_45_characters_abcdefghij 1.0 n p h m s\n");
+  soil_plant_ini_read();
+  ASSERT_EQ(database_counts.soil_plant_ini_count, 3);
+  const auto& a = db::sol_plt_ini(1);
+  EXPECT_EQ(a.name, "set_a");
+  EXPECT_EQ(a.nutc, "nut_a");  // the set names come from the next line
+  EXPECT_EQ(a.saltc, "salt_a");
+  EXPECT_EQ(db::sol_plt_ini(2).name, "set_b_with_a_name_of_45_characters_abcde");
+  EXPECT_EQ(db::sol_plt_ini(2).saltc, "s");
+  EXPECT_TRUE(db::sol_plt_ini(3).name.blank());  // the file ends first
 }
 
 TEST_F(Soils, MissingSoilPlantFileIsNeverCreated) {

@@ -12,6 +12,10 @@
 #include "input/input_support.h"
 #include "input/wetland_db.h"
 #include "input/wetland_read.h"
+#include "input/exco_db.h"
+#include "input/exco_read.h"
+#include "input/reservoir_db.h"
+#include "input/reservoir_read.h"
 #include "platform/listio.h"
 #include "platform/units.h"
 
@@ -142,7 +146,24 @@ TEST_F(WaterBodyDb, GwflowWetlandBedThickness) {
   EXPECT_FLOAT_EQ(thk(3), 0.25f);  // the file ends before record 3: reported, kept
   EXPECT_EQ(diagnostic_lines(), 1) << diagnostics();
   plat::close_unit(gwflow_module::GWFLOW_RECORD_UNIT);
-  EXPECT_NE(input_test::read_file(dir_ / "gwflow_record").find("found gwflow.wetland"), std::string::npos);
+  EXPECT_NE(test_support::read_file(dir_ / "gwflow_record").find("found gwflow.wetland"), std::string::npos);
+}
+
+TEST_F(WaterBodyDb, GwflowWetlandWithoutHydrologySetsReadsNoThickness) {
+  copy_fixture("gwflow.wetland");
+  auto& thk = gwflow_module::wetl_bed_thk;
+  thk.allocate(1, 4, 0.25f);
+  basin_module::basin_codes.gwflow_on = 1;
+  gwflow_module::gw_control.wetl_flag = 1;
+  plat::open_unit(gwflow_module::GWFLOW_RECORD_UNIT, "gwflow_record", plat::output_options());
+  read_hydrology_wet();
+  plat::close_unit(gwflow_module::GWFLOW_RECORD_UNIT);
+  EXPECT_EQ(database_counts.hydrology_wet_count, 0);
+  for (int i = 1; i <= 4; ++i) EXPECT_FLOAT_EQ(thk(i), 0.25f) << i;
+  EXPECT_NE(test_support::read_file(dir_ / "gwflow_record")
+                .find("          found gwflow.wetland; use wetland specified bed thickness"),
+            std::string::npos);
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
 }
 
 TEST_F(WaterBodyDb, AquiferRecordsPlacedById) {
@@ -174,6 +195,43 @@ TEST_F(WaterBodyDb, AquiferRecordsPlacedById) {
     EXPECT_TRUE(db::aqu_dat(i).name.blank()) << i;
     EXPECT_FLOAT_EQ(db::aqu_dat(i).flo_init_mm, 0.05f);
     EXPECT_FLOAT_EQ(db::aqu_dat(i).hlife_n, 30.f);
+  }
+}
+
+// The water-body files read their title and header as whole lines: a blank first line is the
+// title, so the first data line is still a record (a one-value read would pass over the blank
+// line and take the first record for the header).
+TEST_F(WaterBodyDb, BlankTitleLineIsTheTitle) {
+  struct Case {
+    const char* file;
+    const char* record;  // named "x1"
+    void (*read)();
+    std::string (*first_name)();
+  };
+  const Case cases[] = {
+      {"hydrology.res", "x1 2000 1 10 100 15 150 0.1 0.7 0 0", read_hydrology_res,
+       [] { return db::res_hyddb.ubound() >= 1 ? db::res_hyddb(1).name.str() : std::string(); }},
+      {"sediment.res", "x1 50 0 2 1.1 0.2 1", read_sediment_res,
+       [] { return db::res_seddb.ubound() >= 1 ? db::res_seddb(1).name.str() : std::string(); }},
+      {"weir.res", "x1 1.8 2.4 4 1", read_weir_res,
+       [] { return db::res_weir.ubound() >= 1 ? db::res_weir(1).name.str() : std::string(); }},
+      {"hydrology.cha", "x1 10 1 0.01 2 0.04 0 0 0 2", read_hydrology_cha,
+       [] { return db::ch_hyd.ubound() >= 1 ? db::ch_hyd(1).name.str() : std::string(); }},
+      {"channel.cha", "1 x1 null null null null", channel_cha_read,
+       [] { return db::ch_dat_c.ubound() >= 1 ? db::ch_dat_c(1).name.str() : std::string(); }},
+      {"temperature.cha", "x1 0.9 0.95 0.98 3 0.7 1.2", temperature_cha_read, [] { return db::w_temp.name.str(); }},
+      {"hydrology.wet", "x1 0.3 200 0.5 400 0.05 0.8 1 1 1 0.5", read_hydrology_wet,
+       [] { return db::wet_hyd.ubound() >= 1 ? db::wet_hyd(1).name.str() : std::string(); }},
+      {"aquifer.aqu", "1 x1 null 0.1 20 5 2 0 0.5 50 1 0.05 0 0 0.2 30 10 15", read_aquifer_aqu,
+       [] { return db::aqu_dat.ubound() >= 1 ? db::aqu_dat(1).name.str() : std::string(); }},
+      {"exco.exc", "x1 om1 null null null null", exco_read,
+       [] { return db::exco_db.ubound() >= 1 ? db::exco_db(1).name.str() : std::string(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    put(c.file, std::string("\nname  value  value\n") + c.record + "\n");
+    c.read();
+    EXPECT_EQ(c.first_name(), "x1");
   }
 }
 

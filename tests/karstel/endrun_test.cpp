@@ -8,11 +8,11 @@
 #include "karstel/karstel_support.h"
 #include "platform/units.h"
 
-using karstel_test::has_lines;
-using karstel_test::lines;
-using karstel_test::rtrim;
 using karstel_test::RunFolder;
-using karstel_test::stop_status;
+using test_support::has_lines;
+using test_support::lines_of;
+using test_support::rtrim;
+using test_support::stop_status;
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(KarstelEndRun, ElapsedTime) {
     RunFolder run;
     plat::open_unit(7, "list.txt", plat::output_options());
     UELAPSEDTIME_AT(7, c.start, c.end, 1);
-    const auto l = lines(run.read("list.txt"));
+    const auto l = lines_of(run.get("list.txt"));
     ASSERT_EQ(l.size(), 4u) << c.elapsed;
     EXPECT_EQ(l[0], " ");
     EXPECT_EQ(l[1], c.end_line);
@@ -82,7 +82,7 @@ TEST(KarstelEndRun, LargestHeadChange) {
     plat::open_unit(40, "chg.csv", plat::output_options());
     UHEADCHANGECSV(40, 1, 2, 3, 3, 1, 1, ib, hnew, hold, 0.8, big);
     UHEADCHANGECSV(40, 2, 2, 3, 3, 1, 1, ib, hnew, hold, 0.8, big);
-    const auto l = lines(run.read("chg.csv"));
+    const auto l = lines_of(run.get("chg.csv"));
     ASSERT_EQ(l.size(), 4u);
     EXPECT_EQ(l[0], "\"Maximum head changes for Stress Period     3, Time Step     2\"");
     EXPECT_EQ(l[1], "Iteration,Max_chg,Layer,Row,Column,Damp,Hprev,Hcurr");

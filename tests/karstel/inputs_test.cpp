@@ -14,10 +14,11 @@
 #include "platform/stop.h"
 #include "platform/units.h"
 
-using karstel_test::has_lines;
-using karstel_test::lines;
 using karstel_test::RunFolder;
-using karstel_test::stop_status;
+using test_support::has_exact_lines;
+using test_support::has_lines;
+using test_support::lines_of;
+using test_support::stop_status;
 namespace gb = karstel_grid_block;
 namespace pb = karstel_parameter_block;
 
@@ -27,17 +28,6 @@ namespace {
 const std::string kBasArrays =
     "INTERNAL 1 (FREE) 3\n1 1 -1\n1 0 1\nCONSTANT 1\n-999.99\nOPEN/CLOSE strt1.txt 1.0 (FREE) 3\n"
     "EXTERNAL 32 2.0 (3F6.1) 0\n";
-
-// True when `block` appears as consecutive whole lines of `text`, trailing blanks included.
-bool has_exact_lines(const std::string& text, const std::vector<std::string>& block) {
-  const auto l = lines(text);
-  for (std::size_t i = 0; i + block.size() <= l.size(); ++i) {
-    bool ok = true;
-    for (std::size_t k = 0; k < block.size() && ok; ++k) ok = l[i + k] == block[k];
-    if (ok) return true;
-  }
-  return false;
-}
 
 std::size_t count_of(const std::string& text, const std::string& part) {
   std::size_t n = 0;
@@ -81,7 +71,7 @@ TEST(KarstelBasicPackage, HeadingAndOptionLines) {
   };
   for (const auto& c : cases) {
     RunFolder run("small");
-    run.write("bas.txt", c.head + kBasArrays);
+    run.put("bas.txt", c.head + kBasArrays);
     qlnk_karstel_setup();
     EXPECT_EQ(karstel_run_record::HEADNG[0].str(), c.heading1) << c.what;
     EXPECT_EQ(karstel_run_record::HEADNG[1].str(), c.heading2) << c.what;
@@ -89,7 +79,7 @@ TEST(KarstelBasicPackage, HeadingAndOptionLines) {
     EXPECT_FLOAT_EQ(gb::STOPERR, c.stoperr) << c.what;
     EXPECT_FLOAT_EQ(gb::HNOFLO, -999.99f) << c.what;
     EXPECT_EQ(gb::IBOUND(3, 1, 1), -1) << c.what;
-    const std::string lst = run.read("karstel.lst");
+    const std::string lst = run.get("karstel.lst");
     EXPECT_TRUE(has_exact_lines(lst, c.listing)) << c.what << "\n" << lst;
   }
 }
@@ -109,7 +99,7 @@ TEST(KarstelBasicPackage, NoFlowHeadColumns) {
     RunFolder run("small");
     std::string arrays = kBasArrays;
     arrays.replace(arrays.find("-999.99"), 7, c.hnoflo_line);
-    run.write("bas.txt", std::string(c.options) + "\n" + arrays);
+    run.put("bas.txt", std::string(c.options) + "\n" + arrays);
     qlnk_karstel_setup();
     EXPECT_FLOAT_EQ(gb::HNOFLO, c.hnoflo) << c.options << "|" << c.hnoflo_line;
     EXPECT_DOUBLE_EQ(gb::HNEW(2, 2, 1), static_cast<double>(c.hnoflo));  // the no-flow cell
@@ -119,9 +109,9 @@ TEST(KarstelBasicPackage, NoFlowHeadColumns) {
 // A comment line after the options line is read as the first array-control record.
 TEST(KarstelBasicPackage, CommentAfterTheOptionsLineStops) {
   RunFolder run("small");
-  run.write("bas.txt", "FREE\n# late comment\n" + kBasArrays);
+  run.put("bas.txt", "FREE\n# late comment\n" + kBasArrays);
   EXPECT_EQ(stop_status([] { qlnk_karstel_setup(); }), 1);
-  EXPECT_TRUE(has_lines(run.read("karstel.lst"),
+  EXPECT_TRUE(has_lines(run.get("karstel.lst"),
                         {" ", " ERROR READING ARRAY CONTROL RECORD FOR           BOUNDARY ARRAY FOR LAYER   1:",
                          " # late comment"}));
 }
@@ -129,7 +119,7 @@ TEST(KarstelBasicPackage, CommentAfterTheOptionsLineStops) {
 // Status, form and the reading of the fourth word for each kind of name-file line.
 TEST(KarstelNameFile, OpenSettingsOfEachType) {
   RunFolder run("small");
-  run.write("karstel.nam",
+  run.put("karstel.nam",
             "# before the listing line: not echoed\n"
             "LIST 7 karstel.lst\n"
             "BAS6 8 bas.txt\nDIS 9 dis.txt\nDATA 32 strt2.txt\n"
@@ -138,9 +128,9 @@ TEST(KarstelNameFile, OpenSettingsOfEachType) {
             "data 41 out2.txt keep\n"
             "DATAGLO 42 out3.txt Replace\n"
             "DATAGLO(BINARY) 43 'out file.bin' old\n");
-  run.write("out file.bin", "");
+  run.put("out file.bin", "");
   qlnk_karstel_setup();
-  const std::string lst = run.read("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
   EXPECT_EQ(lst.find("before the listing line"), std::string::npos);
   const std::vector<std::vector<std::string>> blocks = {
       {" OPENING oc.txt", " FILE TYPE:OC   UNIT   10   STATUS:OLD    ",
@@ -186,27 +176,27 @@ TEST(KarstelMultZone, ExpressionsPrintCodesAndNames) {
   };
   for (const auto& c : cases) {
     RunFolder run("small");
-    run.write("mult.txt", c.mult);
+    run.put("mult.txt", c.mult);
     qlnk_karstel_setup();
     ASSERT_EQ(pb::MULTCOUNT, c.count) << c.what;
     if (c.count > 0) {
       EXPECT_FLOAT_EQ(pb::MULTARRAY(1, 1, c.count), c.want11) << c.what;
       EXPECT_FLOAT_EQ(pb::MULTARRAY(3, 1, c.count), c.want31) << c.what;
     }
-    EXPECT_TRUE(has_lines(run.read("karstel.lst"), c.listing)) << c.what << "\n" << run.read("karstel.lst");
+    EXPECT_TRUE(has_lines(run.get("karstel.lst"), c.listing)) << c.what << "\n" << run.get("karstel.lst");
   }
 }
 
 TEST(KarstelMultZone, DivisionByZeroAndLeadingBlanksOfZoneNames) {
   RunFolder run("small");
-  run.write("mult.txt", "2\nZ\nINTERNAL 1.0 (FREE) -1\n0 1 2\n1 1 1\nQ FUNCTION\nZ / Z -1\n");
-  run.write("zone.txt", "1\n  Zn  more text\nCONSTANT 4\n");
+  run.put("mult.txt", "2\nZ\nINTERNAL 1.0 (FREE) -1\n0 1 2\n1 1 1\nQ FUNCTION\nZ / Z -1\n");
+  run.put("zone.txt", "1\n  Zn  more text\nCONSTANT 4\n");
   qlnk_karstel_setup();
   EXPECT_TRUE(std::isnan(pb::MULTARRAY(1, 1, 2)));  // 0 / 0, without a message
   EXPECT_FLOAT_EQ(pb::MULTARRAY(3, 1, 2), 1.0f);
   EXPECT_EQ(std::string(pb::ZONENAME(1).view()), "  Zn  more");
   EXPECT_EQ(pb::ZONEARRAY(3, 2, 1), 4);
-  EXPECT_TRUE(has_lines(run.read("karstel.lst"), {" ", "   ZONE ARRAY:   Zn  more =" + std::string(14, ' ') + "4"}));
+  EXPECT_TRUE(has_lines(run.get("karstel.lst"), {" ", "   ZONE ARRAY:   Zn  more =" + std::string(14, ' ') + "4"}));
 }
 
 TEST(KarstelMultZone, UndefinedOperandsStop) {
@@ -222,25 +212,25 @@ TEST(KarstelMultZone, UndefinedOperandsStop) {
   };
   for (const auto& c : cases) {
     RunFolder run("small");
-    run.write("mult.txt", c.mult);
+    run.put("mult.txt", c.mult);
     EXPECT_EQ(stop_status([] { qlnk_karstel_setup(); }), 1) << c.what;
-    EXPECT_TRUE(has_exact_lines(run.read("karstel.lst"),
+    EXPECT_TRUE(has_exact_lines(run.get("karstel.lst"),
                                 {std::string(" ARRAY OPERAND HAS NOT BEEN PREVIOUSLY DEFINED:") + c.word}))
-        << c.what << "\n" << run.read("karstel.lst");
+        << c.what << "\n" << run.get("karstel.lst");
   }
 }
 
 // The parameter-value file: counts, names cut to 10 characters and the duplicate report.
 TEST(KarstelParameterValues, CountsNamesAndDuplicates) {
   RunFolder run("small");
-  run.write("pval.txt", "3 values\nLongName1234 2.5 comment\nSecond\n 7\nthird,-1E2\n");
+  run.put("pval.txt", "3 values\nLongName1234 2.5 comment\nSecond\n 7\nthird,-1E2\n");
   qlnk_karstel_setup();
   ASSERT_EQ(pb::NPVAL, 3);
   EXPECT_EQ(pb::NPRMDEF, 3);
   EXPECT_EQ(pb::PRMNAME(1).str(), "LongName12");
   EXPECT_FLOAT_EQ(pb::PRMVALUE(2), 7.0f);
   EXPECT_FLOAT_EQ(pb::PRMVALUE(3), -100.0f);
-  EXPECT_TRUE(has_lines(run.read("karstel.lst"), {" LongName12" + std::string(4, ' ') + "2.5000",
+  EXPECT_TRUE(has_lines(run.get("karstel.lst"), {" LongName12" + std::string(4, ' ') + "2.5000",
                                                   " Second" + std::string(8, ' ') + "7.0000",
                                                   " third" + std::string(8, ' ') + "-100.00"}));
 }
@@ -265,17 +255,17 @@ TEST(KarstelParameterValues, BadFilesStop) {
   };
   for (const auto& c : cases) {
     RunFolder run("small");
-    run.write("pval.txt", c.pval);
+    run.put("pval.txt", c.pval);
     EXPECT_EQ(stop_status([] { qlnk_karstel_setup(); }), 1) << c.what;
-    const std::string lst = run.read("karstel.lst");
+    const std::string lst = run.get("karstel.lst");
     EXPECT_TRUE(has_exact_lines(lst, c.listing)) << c.what << "\n" << lst;
   }
   {
     // One duplicate line at the second occurrence, two at the third, then the closing lines.
     RunFolder run("small");
-    run.write("pval.txt", "3\nabc 1\nABC 2\nAbc 3\n");
+    run.put("pval.txt", "3\nabc 1\nABC 2\nAbc 3\n");
     EXPECT_EQ(stop_status([] { qlnk_karstel_setup(); }), 1);
-    const std::string lst = run.read("karstel.lst");
+    const std::string lst = run.get("karstel.lst");
     EXPECT_EQ(count_of(lst, "\"ABC       \" IS LISTED MORE THAN ONCE"), 1u);
     EXPECT_EQ(count_of(lst, "\"Abc       \" IS LISTED MORE THAN ONCE"), 2u);
     EXPECT_TRUE(has_exact_lines(lst, {"", " ERROR FOUND IN PARAMETER INPUT FILE.  SEARCH ABOVE",
@@ -284,16 +274,16 @@ TEST(KarstelParameterValues, BadFilesStop) {
   {
     // 2001 values stop before any entry is read; 2000 are accepted.
     RunFolder run("small");
-    run.write("pval.txt", "2001\n");
+    run.put("pval.txt", "2001\n");
     EXPECT_EQ(stop_status([] { qlnk_karstel_setup(); }), 1);
-    const std::string lst = run.read("karstel.lst");
+    const std::string lst = run.get("karstel.lst");
     EXPECT_NE(lst.find(" PARAMETER FILE CONTAINS"), std::string::npos);
     EXPECT_NE(lst.find("2001"), std::string::npos);
     EXPECT_NE(lst.find(" VALUES, BUT THE MAXIMUM NUMBER OF PARAMETERS IS"), std::string::npos);
     EXPECT_EQ(lst.find("INFORMATION ON PARAMETERS LISTED"), std::string::npos);
   }
   RunFolder run("small");
-  run.write("pval.txt", full);
+  run.put("pval.txt", full);
   qlnk_karstel_setup();
   EXPECT_EQ(pb::NPVAL, 2000);
   EXPECT_EQ(pb::PRMNAME(2000).str(), "p2000");

@@ -11,11 +11,11 @@
 #include "platform/stop.h"
 #include "platform/units.h"
 
-using karstel_test::has_lines;
-using karstel_test::lines;
-using karstel_test::rtrim;
 using karstel_test::RunFolder;
-using karstel_test::stop_status;
+using test_support::has_lines;
+using test_support::lines_of;
+using test_support::rtrim;
+using test_support::stop_status;
 namespace gb = karstel_grid_block;
 namespace bt = karstel_budget_table;
 
@@ -23,13 +23,13 @@ namespace {
 
 // The small grid with another output-control file.
 void with_oc(RunFolder& run, const std::string& oc, bool free_format = true) {
-  run.write("oc.txt", oc);
+  run.put("oc.txt", oc);
   if (!free_format) {
-    std::string bas = run.read("bas.txt");
+    std::string bas = run.get("bas.txt");
     bas.replace(bas.find("FREE chtoch"), 11, "chtoch");
     bas.replace(bas.find("-999.99"), 7, "   -999.99");
     bas.replace(bas.find("INTERNAL 1 (FREE) 3\n1 1 -1\n1 0 1"), 32, "INTERNAL 1 (3I2) 3\n 1 1-1\n 1 0 1");
-    run.write("bas.txt", bas);
+    run.put("bas.txt", bas);
   }
   qlnk_karstel_setup();
 }
@@ -51,7 +51,7 @@ TEST(KarstelOutputControl, NumericFormFree) {
   GWF2BAS7OCSTEP(2, 1, 0, 10, 1);  // failed to converge: the budget is printed anyway
   EXPECT_EQ(gb::IBUDPRT, 1);
   EXPECT_EQ(gb::IOFLG(1, 1), 1);  // reused
-  const std::string lst = run.read("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {" ", " OUTPUT CONTROL IS SPECIFIED EVERY TIME STEP",
                               " HEAD PRINT FORMAT CODE IS   0    DRAWDOWN PRINT FORMAT CODE IS   0",
                               " HEADS WILL BE SAVED ON UNIT   30    DRAWDOWNS WILL BE SAVED ON UNIT    0"}));
@@ -75,7 +75,7 @@ TEST(KarstelOutputControl, NumericFormFixedColumnsPerLayer) {
   EXPECT_EQ(gb::IOFLG(2, 1), 0);
   EXPECT_EQ(gb::IOFLG(2, 3), 1);
   EXPECT_EQ(gb::IOFLG(2, 5), 0);
-  EXPECT_TRUE(has_lines(run.read("karstel.lst"),
+  EXPECT_TRUE(has_lines(run.get("karstel.lst"),
                         {" ", " OUTPUT FLAGS FOR EACH LAYER:", "          HEAD    DRAWDOWN  HEAD  DRAWDOWN",
                          " LAYER  PRINTOUT  PRINTOUT  SAVE    SAVE", " " + std::string(41, '-'),
                          "    1       1         0       0       0", "    2       0         0       1       0"}));
@@ -104,7 +104,7 @@ TEST(KarstelOutputControl, WordFormBlocksAndLayers) {
   EXPECT_EQ(gb::IOCPER, 9999);
   GWF2BAS7OCSTEP(1, 3, 1, 10, 1);
   EXPECT_EQ(gb::IHDDOUT, 0);
-  const std::string lst = run.read("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {" ", " RESTART OPTION ACTIVE. RESTART AT PERIOD     3STEP     1", " ",
                               " RESTART HEADS WILL BE READ FROM UNIT    45"}));
   EXPECT_TRUE(has_lines(lst, {"    SAVE BUDGET", "    PRINT HEAD FOR LAYERS:   2"}));
@@ -122,7 +122,7 @@ TEST(KarstelOutputControl, BadWordFormLinesStop) {
   for (const char* oc : {"HEAD SAVE LATER 30\nPERIOD 1 STEP 1\n", "PERIOD 1 PASO 1\n", "PERIOD 1 STEP 1\n PRINT ALL\n",
                          "# only a comment\n"}) {
     RunFolder run("small");
-    run.write("oc.txt", oc);
+    run.put("oc.txt", oc);
     bool stopped = false;
     try {
       qlnk_karstel_setup();
@@ -141,10 +141,10 @@ TEST(KarstelBudget, SummaryOfOneTerm) {
   gb::DELT = 1.0f;
   bt::enter_budget_term("         STORAGE", 1.0f, 0.0f);
   float pct = 0.0f;
-  const std::size_t before = lines(run.read("karstel.lst")).size();
+  const std::size_t before = lines_of(run.get("karstel.lst")).size();
   SGWF2BAS7BUDSUM(bt::NBUDNEXT, 1, 1, gb::ILISTUNIT, pct);
   EXPECT_FLOAT_EQ(pct, 200.0f);
-  const auto l = lines(run.read("karstel.lst"));
+  const auto l = lines_of(run.get("karstel.lst"));
   const std::vector<std::string> want = {
       "1",
       "  VOLUMETRIC BUDGET FOR ENTIRE MODEL AT END OF TIME STEP    1, STRESS PERIOD   1",
@@ -190,7 +190,7 @@ TEST(KarstelBudget, NumberFormsAndAccumulation) {
   EXPECT_FLOAT_EQ(bt::BUDVAL(1, 1), 50.0f);
   float pct = 0.0f;
   SGWF2BAS7BUDSUM(bt::NBUDNEXT, 2, 1, gb::ILISTUNIT, pct);
-  const std::string lst = run.read("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {"       RIVER LEAKAGE =           0.2500         RIVER LEAKAGE =       5.0000E-02"}));
   EXPECT_TRUE(has_lines(lst, {"       RIVER LEAKAGE =      617283.5000         RIVER LEAKAGE =      123456.7031"}));
   EXPECT_TRUE(has_lines(lst, {"            IN - OUT =     -617283.5000              IN - OUT =     -123456.7031"}));
@@ -211,7 +211,7 @@ TEST(KarstelBudget, NoTermsAndBalancedRates) {
   bt::enter_budget_term("  CONSTANT HEAD ", 4.0f, 4.0f);
   SGWF2BAS7BUDSUM(bt::NBUDNEXT, 1, 1, gb::ILISTUNIT, pct);
   EXPECT_EQ(pct, 0.0f);
-  EXPECT_TRUE(has_lines(run.read("karstel.lst"),
+  EXPECT_TRUE(has_lines(run.get("karstel.lst"),
                         {" PERCENT DISCREPANCY =           0.00     PERCENT DISCREPANCY =           0.00"}));
 }
 
@@ -220,7 +220,7 @@ TEST(KarstelBudget, TimeSummaryInModelUnits) {
   qlnk_karstel_setup();
   SGWF2BAS7TIMESUM(2, 3, 1.0f, 1.0f, 10.0f, 0, gb::ILISTUNIT);
   SGWF2BAS7TIMESUM(2, 3, 1.0f, 1.0f, 10.0f, 4, gb::ILISTUNIT);
-  const std::string lst = run.read("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {"         TIME SUMMARY AT END OF TIME STEP    2 IN STRESS PERIOD    3",
                               "                          TIME STEP LENGTH =    1.00000",
                               "                        STRESS PERIOD TIME =    1.00000",
@@ -266,7 +266,7 @@ TEST(KarstelOutputControl, WordFormHeaderSettings) {
     EXPECT_EQ(gb::ICBCFORM, c.icbcform) << c.oc;
     EXPECT_EQ(gb::IAUXSAVE, c.iauxsave) << c.oc;
     EXPECT_EQ(gb::HEADSFMT.str(), c.headsfmt) << c.oc;
-    const std::string lst = run.read("karstel.lst");
+    const std::string lst = run.get("karstel.lst");
     if (!c.listing.empty()) {
       EXPECT_TRUE(has_lines(lst, c.listing)) << c.oc << "\n" << lst;
     }
@@ -274,9 +274,9 @@ TEST(KarstelOutputControl, WordFormHeaderSettings) {
   }
   // A comment line inside the header is an error.
   RunFolder run("small");
-  run.write("oc.txt", "HEAD SAVE UNIT 30\n# comment\nPERIOD 1 STEP 1\n");
+  run.put("oc.txt", "HEAD SAVE UNIT 30\n# comment\nPERIOD 1 STEP 1\n");
   EXPECT_EQ(stop_status([] { qlnk_karstel_setup(); }), 1);
-  EXPECT_TRUE(has_lines(run.read("karstel.lst"), {" ", " ERROR READING OUTPUT CONTROL INPUT DATA:", " # comment"}));
+  EXPECT_TRUE(has_lines(run.get("karstel.lst"), {" ", " ERROR READING OUTPUT CONTROL INPUT DATA:", " # comment"}));
 }
 
 // The numeric header read in fixed columns: blanks inside a field are passed over.
@@ -299,7 +299,7 @@ TEST(KarstelOutputControl, FlagsOfSingleSteps) {
       for (int c = 1; c <= 5; ++c) EXPECT_EQ(gb::IOFLG(k, c), 0);
     GWF2BAS7OCSTEP(3, 1, 1, 10, 1);  // last step of period 1: the budget is printed anyway
     EXPECT_EQ(gb::IBUDPRT, 1);
-    EXPECT_TRUE(has_lines(run.read("karstel.lst"), {" ", " HEAD/DRAWDOWN PRINTOUT FLAG = 0     TOTAL BUDGET PRINTOUT FLAG = 0",
+    EXPECT_TRUE(has_lines(run.get("karstel.lst"), {" ", " HEAD/DRAWDOWN PRINTOUT FLAG = 0     TOTAL BUDGET PRINTOUT FLAG = 0",
                                                     " CELL-BY-CELL FLOW TERM FLAG = 0"}));
   }
   RunFolder run("small");
@@ -318,7 +318,7 @@ TEST(KarstelOutputControl, FlagsOfSingleSteps) {
   EXPECT_EQ(gb::IHDDOUT, 0);  // a block without heads prints none, whatever came before
   EXPECT_EQ(gb::IBUDPRT, 1);
   EXPECT_EQ(gb::ICBCFL, 1);
-  EXPECT_TRUE(has_lines(run.read("karstel.lst"), {"    SAVE HEAD FOR ALL LAYERS", "    SAVE DRAWDOWN FOR ALL LAYERS"}));
+  EXPECT_TRUE(has_lines(run.get("karstel.lst"), {"    SAVE HEAD FOR ALL LAYERS", "    SAVE DRAWDOWN FOR ALL LAYERS"}));
 }
 
 // What the output driver writes follows the step's flags.
@@ -328,10 +328,10 @@ TEST(KarstelOutputDriver, FlagsDecideWhatIsWritten) {
   gb::IHDDOUT = gb::IBUDPRT = 0;
   gb::IDDRSTNOW = 0;
   float pct = 0.0f;
-  std::size_t before = lines(run.read("karstel.lst")).size();
+  std::size_t before = lines_of(run.get("karstel.lst")).size();
   GWF2BAS7OUTPUT(1, 1, 1, 1, 1, pct);  // converged, nothing asked: nothing written
   EXPECT_EQ(pct, 1.0e30f);
-  EXPECT_EQ(lines(run.read("karstel.lst")).size(), before);
+  EXPECT_EQ(lines_of(run.get("karstel.lst")).size(), before);
 
   // No flow equation: no head print, but the flagged layer is still saved, with its message.
   gb::IOFLG.fill(0);
@@ -344,13 +344,13 @@ TEST(KarstelOutputDriver, FlagsDecideWhatIsWritten) {
   gb::PERTIME = 1.0f;
   gb::TOTIM = 1.0f;
   GWF2BAS7OUTPUT(2, 1, 1, 0, 1, pct);
-  const std::string lst = run.read("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {" ", "         NO FLOW EQUATION TO SOLVE IN TIME STEP    2 OF STRESS PERIOD  1",
                               " ALL HEADS ARE 0.0", " ", " HEAD WILL BE SAVED ON UNIT   30 AT END OF TIME STEP    2, STRESS PERIOD    1",
                               " ", " IBOUND WILL BE SAVED ON UNIT   31 AT END OF TIME STEP    2, STRESS PERIOD    1"}))
       << lst;
   EXPECT_EQ(lst.find("HEAD IN LAYER"), std::string::npos);
   EXPECT_NE(lst.find("TIME SUMMARY AT END OF TIME STEP    2"), std::string::npos);
-  EXPECT_EQ(run.read("heads.bin").size(), 68u);
-  EXPECT_EQ(lines(run.read("ddn.txt")), (std::vector<std::string>{"   1   1   1", "   1   1   1"}));
+  EXPECT_EQ(run.get("heads.bin").size(), 68u);
+  EXPECT_EQ(lines_of(run.get("ddn.txt")), (std::vector<std::string>{"   1   1   1", "   1   1   1"}));
 }

@@ -14,11 +14,11 @@
 #include "platform/stop.h"
 #include "platform/units.h"
 
-using karstel_test::has_lines;
-using karstel_test::lines;
-using karstel_test::rtrim;
 using karstel_test::RunFolder;
-using karstel_test::stop_status;
+using test_support::has_lines;
+using test_support::lines_of;
+using test_support::rtrim;
+using test_support::stop_status;
 namespace gb = karstel_grid_block;
 namespace pb = karstel_parameter_block;
 
@@ -29,7 +29,7 @@ constexpr int PKG = 60;
 // The small grid set up, with a package file open on unit 60.
 void setup_with_package(RunFolder& run, const std::string& package) {
   qlnk_karstel_setup();
-  run.write("pkg.txt", package);
+  run.put("pkg.txt", package);
   ASSERT_EQ(plat::open_unit(PKG, "pkg.txt", plat::input_options()), 0);
 }
 
@@ -60,7 +60,7 @@ TEST(KarstelArrayParameters, LayerPropertiesFromZonesAndMultipliers) {
   UPARARRSUBST(a, 3, 2, 2, "VK", gb::ILISTUNIT, "   VERT HYD COND        ", 0);
   EXPECT_FLOAT_EQ(a[3], 0.0f);
   EXPECT_FLOAT_EQ(a[4], 27.5f);  // combo x 1.0 in zone 3
-  const std::string lst = run.read("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {" ", " PARAMETER NAME:Hk_1         TYPE:HK     CLUSTERS:   2",
                               " Parameter value from package file is:    2.0000",
                               " This value has been changed to:          5.0000    , as read from",
@@ -73,7 +73,7 @@ TEST(KarstelArrayParameters, LayerPropertiesFromZonesAndMultipliers) {
   // Cells of an active layer that no cluster covers stop the run after every one is listed.
   float work[6];
   EXPECT_THROW(UPARARRCK(work, gb::IBOUND, gb::ILISTUNIT, 2, 3, 2, 2, "HK  "), plat::StopRun);
-  EXPECT_TRUE(has_lines(run.read("karstel.lst"),
+  EXPECT_TRUE(has_lines(run.get("karstel.lst"),
                         {" ROW:     2, COLUMN:     2 IN LAYER   2 NOT DEFINED FOR PARAMETER TYPE HK",
                          " ROW:     2, COLUMN:     3 IN LAYER   2 NOT DEFINED FOR PARAMETER TYPE HK", "",
                          " PARAMETER DEFINITIONS INCOMPLETE -- STOP EXECUTION (UPARARRCK)"}));
@@ -106,7 +106,7 @@ TEST(KarstelArrayParameters, InstancesPerStressPeriod) {
   EXPECT_THROW(UPARARRSUB2(a, 3, 2, 0, 1, PKG, gb::ILISTUNIT, "RCH", "RECHARGE", "RCH", iprn), plat::StopRun);
   UPARTYPDEACT("RCH");
   EXPECT_THROW(UPARARRSUB2(a, 3, 2, 0, 1, PKG, gb::ILISTUNIT, "RCH", "RECHARGE", "RCH", iprn), plat::StopRun);
-  const std::string lst = run.read("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {"     1 Named Parameters"}));
   EXPECT_TRUE(has_lines(lst, {"   NUMBER OF INSTANCES:    2", "", "   INSTANCE:  wet"}));
   EXPECT_TRUE(has_lines(lst, {" Parameter:  RECH_A", "   Instance:  DRY"}));
@@ -153,7 +153,7 @@ TEST(KarstelArrayParameters, DefinitionErrorsStop) {
               }),
               1)
         << c.file;
-    const std::string lst = run.read("karstel.lst");
+    const std::string lst = run.get("karstel.lst");
     EXPECT_TRUE(has_lines(lst, c.listing)) << c.file << "\n" << lst;
   }
 }
@@ -167,12 +167,12 @@ TEST(KarstelArrayParameters, TooManyClustersStop) {
   int ip = 0;
   plat::Chr<4> ptyp;
   EXPECT_EQ(stop_status([&] { UPARARRRP(PKG, gb::ILISTUNIT, ip, 1, ptyp, 1, 0, -1); }), 1);
-  const std::string lst = run.read("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {" 20001 CLUSTERS WERE SPECIFIED, BUT THERE IS SPACE FOR ONLY20000"}));
   EXPECT_TRUE(has_lines(lst, {"P1        ", "         0         0         0         0",
                               "         0         0         0         0", "         3     20001         0         1"}))
       << lst;
-  EXPECT_EQ(karstel_test::lines(lst).size() > 2000u, true);
+  EXPECT_EQ(lines_of(lst).size() > 2000u, true);
 }
 
 // The optional parameter header of array and list packages.
@@ -206,7 +206,7 @@ TEST(KarstelParameters, HeaderLines) {
     }
     EXPECT_EQ(np, c.np) << c.first;
     EXPECT_EQ(line.substr(0, c.line_after.size()), c.line_after) << c.first;
-    EXPECT_EQ(karstel_test::lines(run.read("karstel.lst")).back(), c.listing) << c.first;
+    EXPECT_EQ(lines_of(run.get("karstel.lst")).back(), c.listing) << c.first;
   }
 }
 
@@ -245,7 +245,7 @@ TEST(KarstelListParameters, DefinitionInstancesAndSubstitution) {
   EXPECT_FLOAT_EQ(rlist(5, 2), 30.0f);  // 15 x 2.0
   EXPECT_FLOAT_EQ(rlist(4, 3), 8.0f);   // not scaled
   EXPECT_FLOAT_EQ(rlist(5, 8), 20.0f);  // the stored entries stay as read
-  const std::string lst = run.read("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {"          1 Named Parameters              4 List entries"}));
   EXPECT_TRUE(has_lines(lst, {" ", " PARAMETER NAME:Riv_1        TYPE:RIV", " Parameter value from package file is:    2.0000",
                               "   NUMBER OF ENTRIES:      2", "   NUMBER OF INSTANCES:    2"}));
@@ -261,7 +261,7 @@ TEST(KarstelListReader, RedirectionChecksAndCapacity) {
                      "OPEN/CLOSE wells.txt\n"
                      "         1         2         3      -5.0\n"
                      "1 3 1 -2.0\n");
-  run.write("wells.txt", "SFAC 2.0\n1 2 3 -5.0 7.0\n2 1 1 -1.5 8.0\n");
+  run.put("wells.txt", "SFAC 2.0\n1 2 3 -5.0 7.0\n2 1 1 -1.5 8.0\n");
   plat::Array2<float> rlist(1, 5, 1, 3, 0.0f);
   // Free format from a file opened for the list, one auxiliary value, closed afterwards.
   const plat::Chr<16> aux[1] = {"IFACE"};
@@ -279,7 +279,7 @@ TEST(KarstelListReader, RedirectionChecksAndCapacity) {
                plat::StopRun);
   EXPECT_THROW(UREADLIST(1, rlist, 1, 4, 3, 1, PKG, gb::ILISTUNIT, "L", nullptr, 0, 0, 1, 3, 2, 2, 4, 4, 0),
                plat::StopRun);
-  const std::string lst = run.read("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {" LAYER   ROW   COL   Q         IFACE", " " + std::string(46, '-'),
                               "      1      1      2      3      -10.00           7.000"}));
   EXPECT_TRUE(has_lines(lst, {"  Row number in list is outside of the grid"}));

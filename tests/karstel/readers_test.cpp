@@ -13,11 +13,11 @@
 #include "platform/stop.h"
 #include "platform/units.h"
 
-using karstel_test::has_lines;
-using karstel_test::lines;
-using karstel_test::rtrim;
 using karstel_test::RunFolder;
-using karstel_test::stop_status;
+using test_support::has_lines;
+using test_support::lines_of;
+using test_support::rtrim;
+using test_support::stop_status;
 
 namespace {
 
@@ -30,7 +30,7 @@ struct Listing : RunFolder {
     plat::open_unit(LST, "list.txt", plat::output_options());
     karstel_grid_block::ILISTUNIT = LST;
   }
-  std::vector<std::string> text() { return lines(read("list.txt")); }
+  std::vector<std::string> text() { return lines_of(get("list.txt")); }
 };
 
 void open_input(int unit, const std::string& name, bool binary = false) {
@@ -110,15 +110,15 @@ TEST(KarstelArrays, EveryControlForm) {
   ASSERT_EQ(plat::open_unit(50, "head.bin", plat::output_options(plat::Form::Binary)), 0);
   USAVE2DBIN(layer, "            HEAD", 1, 2, 1.0f, 31.0f, 3, 2, 1, 50);
   plat::close_unit(50);
-  run.write("ext.txt", "1 2 3\n4 5 6\n");
-  run.write("free.txt",
+  run.put("ext.txt", "1 2 3\n4 5 6\n");
+  run.put("free.txt",
             "CONSTANT 5\n"
             "INTERNAL 1.0 (FREE) -1\n1,2\n3\n4 5 6\n"
             "EXTERNAL 40 0.0 (FREE) -1\n"
             "OPEN/CLOSE head.bin 2.0 (BINARY) -1\n"
             "EXTERNAL 41 1.0 (BINARY) -1\n"
             "        40       3.0           (3F1.0)        -1\n");
-  run.write("ext2.txt", "123\n456\n");
+  run.put("ext2.txt", "123\n456\n");
   open_input(12, "free.txt");
   open_input(40, "ext.txt");
   open_input(41, "head.bin", true);
@@ -149,7 +149,7 @@ TEST(KarstelArrays, EveryControlForm) {
       " READING ON UNIT   12 WITH FORMAT: (FREE)              ",
   };
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(l.at(i), want[i]) << i;
-  const std::string all = run.read("list.txt");
+  const std::string all = run.get("list.txt");
   EXPECT_NE(all.find("\n OPENING FILE ON UNIT   99:\n head.bin" + std::string(192, ' ') + "\n"), std::string::npos);
   EXPECT_NE(all.find("\n                       INITIAL HEAD FOR LAYER   1\n READING BINARY ON UNIT   41\n"),
             std::string::npos);
@@ -161,7 +161,7 @@ TEST(KarstelArrays, IntegerAndOneDimensionalReaders) {
   ASSERT_EQ(plat::open_unit(50, "ib.bin", plat::output_options(plat::Form::Binary)), 0);
   plat::write_bytes(50, iv, sizeof iv);
   plat::close_unit(50);
-  run.write("in.txt",
+  run.put("in.txt",
             "EXTERNAL 41 1 (BINARY) 0\n"
             "INTERNAL 2 (3I2) 5\n 1 2 3\n 4 5 6\n"
             "       -40       7.0\n"
@@ -178,7 +178,7 @@ TEST(KarstelArrays, IntegerAndOneDimensionalReaders) {
   EXPECT_FLOAT_EQ(d[2], 7.0f);
   UREAD1DREAL(d, "                    DELR", 3, 12, LST);
   EXPECT_FLOAT_EQ(d[1], 2.0f);
-  const std::string all = run.read("list.txt");
+  const std::string all = run.get("list.txt");
   // Integer print code 0 prints as code 6 (10 values of I11 a line), code 5 as 20 of I5.
   EXPECT_TRUE(has_lines(all, {" ", "                1           2           3", " " + std::string(40, '.'),
                               "   1            1          -1           0", "   2            2           3           4"}))
@@ -192,7 +192,7 @@ TEST(KarstelArrays, IntegerAndOneDimensionalReaders) {
 TEST(KarstelArrays, BadControlRecordAndMissingFileStop) {
   {
     Listing run;
-    run.write("in.txt", "CONSTNT 5.0\n");
+    run.put("in.txt", "CONSTNT 5.0\n");
     open_input(12, "in.txt");
     float a[6];
     EXPECT_THROW(UREAD2DREAL(a, "            INITIAL HEAD", 2, 3, 2, 12, LST), plat::StopRun);
@@ -203,7 +203,7 @@ TEST(KarstelArrays, BadControlRecordAndMissingFileStop) {
   }
   {
     Listing run;
-    run.write("in.txt", "OPEN/CLOSE missing.dat 1.0 (FREE) -1\n");
+    run.put("in.txt", "OPEN/CLOSE missing.dat 1.0 (FREE) -1\n");
     open_input(12, "in.txt");
     float a[6];
     EXPECT_THROW(UREAD2DREAL(a, "            INITIAL HEAD", 2, 3, 2, 12, LST), plat::StopRun);
@@ -211,7 +211,7 @@ TEST(KarstelArrays, BadControlRecordAndMissingFileStop) {
   }
   {
     Listing run;
-    run.write("in.txt", "INTERNAL 1.0 (FREE) -1\n1 2 3\n");
+    run.put("in.txt", "INTERNAL 1.0 (FREE) -1\n1 2 3\n");
     open_input(12, "in.txt");
     float a[6];
     EXPECT_THROW(UREAD2DREAL(a, "            INITIAL HEAD", 2, 3, 2, 12, LST), plat::StopRun);
@@ -281,7 +281,7 @@ TEST(KarstelSavers, BinaryAndLabelledLayers) {
     put(want, rec == 0 ? 3 : -1);
     for (float x : v) put(want, x);
   }
-  const std::string got = run.read("h.bin");
+  const std::string got = run.get("h.bin");
   ASSERT_EQ(got.size(), 136u);
   EXPECT_EQ(std::memcmp(got.data(), want.data(), want.size()), 0);
 
@@ -292,7 +292,7 @@ TEST(KarstelSavers, BinaryAndLabelledLayers) {
   std::vector<int> ib(25, 1);
   USAVE2DINTFMT(ib.data(), "          IBOUND", 100000, 2, 86400.0f, 0.0f, 25, 1, 1, 31, "(20I4)", 1);
   plat::close_unit(31);
-  const auto l = lines(run.read("h.txt"));
+  const auto l = lines_of(run.get("h.txt"));
   ASSERT_EQ(l.size(), 7u);
   EXPECT_EQ(l[0], "     1    2   1.000000E+00   3.100000E+01             HEAD    10     1     3 (10F8.2)            ");
   EXPECT_EQ(l[1], std::string("    1.25") + "    1.25    1.25    1.25    1.25    1.25    1.25    1.25    1.25    1.25");
@@ -317,7 +317,7 @@ TEST(KarstelBudgetFiles, RecordLayouts) {
   std::vector<int> lay(20, 2);
   UBDSV3(1, 2, text, 50, buff.data(), lay.data(), 1, 5, 4, 3, LST, 1.0f, 2.0f, 3.0f);  // 132 bytes
   plat::close_unit(50);
-  const std::string b = run.read("cbc.bin");
+  const std::string b = run.get("cbc.bin");
   ASSERT_EQ(b.size(), 276u + 292u + 56u + 8u + 60u + 132u);
   auto int_at = [&](std::size_t off) {
     int x;
@@ -332,7 +332,7 @@ TEST(KarstelBudgetFiles, RecordLayouts) {
   EXPECT_EQ(int_at(632 + 36), 5);    // method 5
   EXPECT_EQ(int_at(632 + 52), 1);    // only the value itself
   EXPECT_EQ(int_at(692 + 36), 4);    // one layer
-  const auto l = lines(run.read("list.txt"));
+  const auto l = lines_of(run.get("list.txt"));
   ASSERT_EQ(l.size(), 4u);
   EXPECT_EQ(l[0], " UBUDSV SAVING \"   RIVER LEAKAGE\" ON UNIT 50 AT TIME STEP    1, STRESS PERIOD    2");
   EXPECT_EQ(l[1], " UBDSV1 SAVING \"   RIVER LEAKAGE\" ON UNIT  50 AT TIME STEP    1, STRESS PERIOD   2");
@@ -363,7 +363,7 @@ TEST(KarstelArrays, BinaryCaptionsWithoutALayer) {
       plat::write_bytes(50, iv, sizeof iv);
     }
     plat::close_unit(50);
-    run.write("in.txt", "OPEN/CLOSE a.bin 0 (BINARY) -1\n");
+    run.put("in.txt", "OPEN/CLOSE a.bin 0 (BINARY) -1\n");
     open_input(12, "in.txt");
     float a[6] = {};
     int ia[6] = {};
@@ -374,7 +374,7 @@ TEST(KarstelArrays, BinaryCaptionsWithoutALayer) {
       UREAD2DINT(ia, "          BOUNDARY ARRAY", 2, 3, c.layer, 12, LST);
       EXPECT_EQ(ia[5], 6);
     }
-    EXPECT_TRUE(has_lines(run.read("list.txt"), {" ", "", "", c.caption, " READING BINARY ON UNIT   99"}))
-        << c.caption << "\n" << run.read("list.txt");
+    EXPECT_TRUE(has_lines(run.get("list.txt"), {" ", "", "", c.caption, " READING BINARY ON UNIT   99"}))
+        << c.caption << "\n" << run.get("list.txt");
   }
 }

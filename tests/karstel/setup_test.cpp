@@ -18,27 +18,13 @@
 #include "platform/stop.h"
 #include "platform/units.h"
 
-using karstel_test::has_lines;
-using karstel_test::lines;
-using karstel_test::rtrim;
 using karstel_test::RunFolder;
-using karstel_test::stop_status;
+using test_support::has_exact_lines;
+using test_support::has_lines;
+using test_support::lines_of;
+using test_support::rtrim;
+using test_support::stop_status;
 namespace gb = karstel_grid_block;
-
-namespace {
-
-// True when `block` appears as consecutive whole lines of `text`, trailing blanks included.
-bool has_block(const std::string& text, const std::vector<std::string>& block) {
-  const auto l = lines(text);
-  for (std::size_t i = 0; i + block.size() <= l.size(); ++i) {
-    bool ok = true;
-    for (std::size_t k = 0; k < block.size() && ok; ++k) ok = l[i + k] == block[k];
-    if (ok) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 TEST(KarstelSetup, ReadsTheSmallGrid) {
   RunFolder run("small");
@@ -111,7 +97,7 @@ TEST(KarstelSetup, ReadsTheSmallGrid) {
 TEST(KarstelSetup, ListingLinesOfTheSmallGrid) {
   RunFolder run("small");
   qlnk_karstel_setup();
-  const std::string lst = run.read("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
   const std::vector<std::vector<std::string>> blocks = {
       {"                                  KARSTEL-ZKR      ",
        "      GRIDDED FINITE-DIFFERENCE GROUNDWATER-FLOW MODEL",
@@ -154,9 +140,9 @@ TEST(KarstelSetup, ListingLinesOfTheSmallGrid) {
        " FOR THE PARAMETERS LISTED IN THE TABLE ABOVE, PARAMETER VALUES IN INDIVIDUAL",
        " PACKAGE INPUT FILES ARE REPLACED BY THE VALUES FROM THE PARAMETER INPUT FILE."},
   };
-  for (const auto& b : blocks) EXPECT_TRUE(has_block(lst, b)) << "missing block starting: " << b.front();
+  for (const auto& b : blocks) EXPECT_TRUE(has_exact_lines(lst, b)) << "missing block starting: " << b.front();
   // Comment lines after the listing line are echoed unchanged, all 300 characters.
-  EXPECT_TRUE(has_block(lst, {"# comment after the listing line" + std::string(300 - 32, ' ')}));
+  EXPECT_TRUE(has_exact_lines(lst, {"# comment after the listing line" + std::string(300 - 32, ' ')}));
 }
 
 // Name files that stop the run: each case replaces karstel.nam of the fixture.
@@ -189,11 +175,11 @@ TEST(KarstelSetup, NameFileErrorsStop) {
   };
   for (const auto& c : cases) {
     RunFolder run("small");
-    run.write("karstel.nam", c.nam);
+    run.put("karstel.nam", c.nam);
     plat::open_unit(plat::LOG_UNIT, "simulation.out", plat::output_options());
     EXPECT_EQ(stop_status([] { qlnk_karstel_setup(); }), 1) << c.what;
     if (c.listing_text != nullptr) {
-      const std::string lst = run.read("karstel.lst");
+      const std::string lst = run.get("karstel.lst");
       EXPECT_NE(lst.find(c.listing_text), std::string::npos) << c.what << "\n" << lst;
     }
     // A package file of the name file is opened read-only and never created.
@@ -203,14 +189,14 @@ TEST(KarstelSetup, NameFileErrorsStop) {
 
 TEST(KarstelSetup, PackageKeysAreCaseInsensitiveButExact) {
   RunFolder run("small");
-  run.write("karstel.nam", "list 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nDATA 32 strt2.txt\nwel 20 strt1.txt\nriv 21 'dis.txt'\n");
+  run.put("karstel.nam", "list 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nDATA 32 strt2.txt\nwel 20 strt1.txt\nriv 21 'dis.txt'\n");
   qlnk_karstel_setup();
   EXPECT_EQ(karstel_unit_table::IUNIT(2), 20);
   EXPECT_EQ(karstel_unit_table::IUNIT(4), 21);
   EXPECT_EQ(karstel_unit_table::IUNIT(12), 0);
   // Without an output-control file the defaults are written.
-  const std::string lst = run.read("karstel.lst");
-  EXPECT_TRUE(has_block(lst, {" ", " DEFAULT OUTPUT CONTROL",
+  const std::string lst = run.get("karstel.lst");
+  EXPECT_TRUE(has_exact_lines(lst, {" ", " DEFAULT OUTPUT CONTROL",
                               " THE FOLLOWING OUTPUT COMES AT THE END OF EACH STRESS PERIOD:",
                               " TOTAL VOLUMETRIC BUDGET", "           HEAD"}));
   EXPECT_EQ(gb::IOFLG(2, 1), 1);
@@ -237,20 +223,20 @@ TEST(KarstelSetup, DiscretisationErrorsStop) {
   };
   for (const auto& c : cases) {
     RunFolder run("small");
-    run.write("karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\n");
-    run.write("dis.txt", c.head + (c.periods.empty() && c.head.size() < 14 ? "" : arrays) + c.periods);
+    run.put("karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\n");
+    run.put("dis.txt", c.head + (c.periods.empty() && c.head.size() < 14 ? "" : arrays) + c.periods);
     EXPECT_EQ(stop_status([] { qlnk_karstel_setup(); }), 1) << c.text;
-    EXPECT_NE(run.read("karstel.lst").find(c.text), std::string::npos) << c.text;
+    EXPECT_NE(run.get("karstel.lst").find(c.text), std::string::npos) << c.text;
   }
 }
 
 TEST(KarstelSetup, ConfiningBedsAndUnitCodes) {
   RunFolder run("small");
-  run.write("karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas3.txt\nDIS 9 dis3.txt\n");
-  run.write("dis3.txt",
+  run.put("karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas3.txt\nDIS 9 dis3.txt\n");
+  run.put("dis3.txt",
             "3 1 2 1 7 -1\n1, 1\n1\nCONSTANT 10\nCONSTANT 10\nCONSTANT 100\nCONSTANT 90\nCONSTANT 80\n"
             "CONSTANT 70\nCONSTANT 60\nCONSTANT 50\n0.0 1 1.0 ss\n");
-  run.write("bas3.txt", "\nCONSTANT 1\nCONSTANT 1\nCONSTANT 1\n     -1.0\nCONSTANT 95\nCONSTANT 85\nCONSTANT 75\n");
+  run.put("bas3.txt", "\nCONSTANT 1\nCONSTANT 1\nCONSTANT 1\n     -1.0\nCONSTANT 95\nCONSTANT 85\nCONSTANT 75\n");
   qlnk_karstel_setup();
   EXPECT_EQ(gb::LAYCONFBED(1), 1);
   EXPECT_EQ(gb::LAYCONFBED(2), 2);
@@ -265,17 +251,17 @@ TEST(KarstelSetup, ConfiningBedsAndUnitCodes) {
   EXPECT_EQ(gb::ITRANSIENT, 0);
   EXPECT_EQ(gb::IFREEFMT, 0);
   EXPECT_FLOAT_EQ(gb::HNOFLO, -1.0f);
-  const std::string lst = run.read("karstel.lst");
-  EXPECT_TRUE(has_block(lst, {"  Confining bed flag for each layer:", "   1   1   0"}));
-  EXPECT_TRUE(has_block(lst, {" MODEL TIME UNIT IS UNDEFINED", " MODEL LENGTH UNIT IS UNDEFINED"}));
-  EXPECT_TRUE(has_block(lst, {"", " STEADY-STATE SIMULATION"}));
-  EXPECT_TRUE(has_block(lst, {" ", " BOT. EL. OF QUASI-3D BED =   80.0000     FOR LAYER   1"}));
+  const std::string lst = run.get("karstel.lst");
+  EXPECT_TRUE(has_exact_lines(lst, {"  Confining bed flag for each layer:", "   1   1   0"}));
+  EXPECT_TRUE(has_exact_lines(lst, {" MODEL TIME UNIT IS UNDEFINED", " MODEL LENGTH UNIT IS UNDEFINED"}));
+  EXPECT_TRUE(has_exact_lines(lst, {"", " STEADY-STATE SIMULATION"}));
+  EXPECT_TRUE(has_exact_lines(lst, {" ", " BOT. EL. OF QUASI-3D BED =   80.0000     FOR LAYER   1"}));
 }
 
 TEST(KarstelSetup, ObservationCells) {
   RunFolder run("small");
   // 3 columns: cell 3 is row 1, column 3; cell 4 is row 2, column 1.
-  run.write("karstel.obs", "observation cells\n3\ncell layer\n3 1\n4, 2\n6 1\n");
+  run.put("karstel.obs", "observation cells\n3\ncell layer\n3 1\n4, 2\n6 1\n");
   qlnk_karstel_setup();
   const auto& q = qlnk_module::qlnk_control;
   ASSERT_EQ(q.obs_switch, 1);
@@ -286,19 +272,19 @@ TEST(KarstelSetup, ObservationCells) {
   EXPECT_EQ(q.obs_cell_col(2), 1);
   EXPECT_EQ(q.obs_cell_lay(2), 2);
   EXPECT_EQ(q.obs_cell_col(3), 3);
-  EXPECT_EQ(run.read("qlnk_out_qk_gwhead_obs"),
+  EXPECT_EQ(run.get("qlnk_out_qk_gwhead_obs"),
             " Head values (m) for selected cells\n cells in same order as in karstel.obs\n\n");
 }
 
 TEST(KarstelSetup, ObservationCellsOutsideTheGridStop) {
   for (const char* obs : {"t\n1\nh\n7 1\n", "t\n1\nh\n0 1\n", "t\n1\nh\n2 3\n", "t\n2\nh\n2 1\n"}) {
     RunFolder run("small");
-    run.write("karstel.obs", obs);
+    run.put("karstel.obs", obs);
     EXPECT_EQ(stop_status([] { qlnk_karstel_setup(); }), 1) << obs;
   }
   RunFolder run("small");
-  run.write("karstel.obs", "t\n0\n");
+  run.put("karstel.obs", "t\n0\n");
   qlnk_karstel_setup();
   EXPECT_EQ(qlnk_module::qlnk_control.obs_cell_count, 0);
-  EXPECT_EQ(run.read("qlnk_out_qk_gwhead_obs").size(), 76u);
+  EXPECT_EQ(run.get("qlnk_out_qk_gwhead_obs").size(), 76u);
 }

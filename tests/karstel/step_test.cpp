@@ -17,11 +17,11 @@
 #include "platform/stop.h"
 #include "platform/units.h"
 
-using karstel_test::has_lines;
-using karstel_test::lines;
-using karstel_test::rtrim;
 using karstel_test::RunFolder;
-using karstel_test::stop_status;
+using test_support::has_lines;
+using test_support::lines_of;
+using test_support::rtrim;
+using test_support::stop_status;
 namespace gb = karstel_grid_block;
 namespace dc = karstel_day_clock;
 
@@ -29,13 +29,13 @@ namespace {
 
 // A fixture variant with one stress period line replaced.
 void one_period(RunFolder& run, const std::string& period) {
-  std::string dis = run.read("dis.txt");
+  std::string dis = run.get("dis.txt");
   const std::size_t p = dis.find("7.0 3 2.0 TR\n2.0 2 1.0 tr\n");
   dis.replace(p, std::string::npos, period);
   std::string head = dis.substr(0, dis.find('\n', dis.find("2 2 3 2 4 2")));
   dis.replace(dis.find("2 2 3 2 4 2"), 11, "2 2 3 1 4 2");
-  run.write("dis.txt", dis);
-  run.write("karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nDATA 32 strt2.txt\n");
+  run.put("dis.txt", dis);
+  run.put("karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nDATA 32 strt2.txt\n");
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ TEST(KarstelTime, GeometricStepsOfAPeriod) {
   GWF2BAS7FORMULATE(1);
   EXPECT_EQ(gb::HCOEF(2, 2, 2), 0.0);
   EXPECT_EQ(gb::RHSIDE(2, 2, 1), 0.0);
-  EXPECT_TRUE(has_lines(run.read("karstel.lst"),
+  EXPECT_TRUE(has_lines(run.get("karstel.lst"),
                         {"1", "                            STRESS PERIOD NO.    1, LENGTH =   7.000000",
                          "                            " + std::string(47, '-'), "",
                          "                              NUMBER OF TIME STEPS =     3", "",
@@ -96,9 +96,9 @@ TEST(KarstelStep, StepsOfADayAddUpToTheDay) {
 
 // The fixture without its parameter-value file, whose names no package defines.
 void without_pval(RunFolder& run) {
-  std::string nam = run.read("karstel.nam");
+  std::string nam = run.get("karstel.nam");
   nam.erase(nam.find("PVAL"), nam.find('\n', nam.find("PVAL")) - nam.find("PVAL") + 1);
-  run.write("karstel.nam", nam);
+  run.put("karstel.nam", nam);
 }
 
 TEST(KarstelStep, UndefinedParameterValuesStopAtTheSecondPeriod) {
@@ -106,7 +106,7 @@ TEST(KarstelStep, UndefinedParameterValuesStopAtTheSecondPeriod) {
   qlnk_karstel_setup();
   for (int day = 1; day <= 7; ++day) qlnk_karstel_step();
   EXPECT_EQ(stop_status([] { qlnk_karstel_step(); }), 1);
-  EXPECT_TRUE(has_lines(run.read("karstel.lst"),
+  EXPECT_TRUE(has_lines(run.get("karstel.lst"),
                         {" ", " PARAMETER \"Hk_1      \" IN PARAMETER INPUT FILE HAS NOT BEEN DEFINED", " -- STOP EXECUTION",
                          " ", " PARAMETER \"rech_a    \" IN PARAMETER INPUT FILE HAS NOT BEEN DEFINED", " -- STOP EXECUTION"}));
 }
@@ -127,7 +127,7 @@ TEST(KarstelStep, StressPeriodsCoverTheirFullLength) {
   EXPECT_FLOAT_EQ(gb::TOTIM, 9.0f);
   // The tenth day has no stress period: the run stops instead of reading past the table.
   EXPECT_EQ(stop_status([] { qlnk_karstel_step(); }), 1);
-  EXPECT_NE(run.read("karstel.lst").find(" THE SIMULATION NEEDS STRESS PERIOD     3, BUT THE DISCRETIZATION FILE DEFINES ONLY     2"),
+  EXPECT_NE(run.get("karstel.lst").find(" THE SIMULATION NEEDS STRESS PERIOD     3, BUT THE DISCRETIZATION FILE DEFINES ONLY     2"),
             std::string::npos);
   EXPECT_THROW(SGWF2BAS7CHECKDAYS(10), plat::StopRun);
   SGWF2BAS7CHECKDAYS(9);
@@ -135,11 +135,11 @@ TEST(KarstelStep, StressPeriodsCoverTheirFullLength) {
 
 TEST(KarstelStep, OutputOfTheFirstDays) {
   RunFolder run("small");
-  run.write("karstel.obs", "cells\n3\ncell layer\n2 1\n5 1\n6 2\n");
+  run.put("karstel.obs", "cells\n3\ncell layer\n2 1\n5 1\n6 2\n");
   qlnk_karstel_setup();
   gb::HDRYVAL = 8.5f;  // the head of cell 2 of layer 1 now counts as dry
   qlnk_karstel_step();
-  const std::string lst = run.read("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {"", " SOLVING FOR HEAD", "  "}));
   EXPECT_TRUE(has_lines(lst, {" ", " OUTPUT CONTROL FOR STRESS PERIOD    1   TIME STEP    1",
                               "    PRINT HEAD FOR ALL LAYERS", "    PRINT BUDGET", "    SAVE HEAD FOR LAYERS:   2"}));
@@ -158,9 +158,9 @@ TEST(KarstelStep, OutputOfTheFirstDays) {
   EXPECT_TRUE(has_lines(lst, {" FAILURE TO MEET SOLVER CONVERGENCE CRITERIA", " BUDGET PERCENT DISCREPANCY IS    0.0000",
                               " CONTINUING EXECUTION"}));
   // Heads of the observation cells, the dry one as -999.0.
-  EXPECT_EQ(lines(run.read("qlnk_out_qk_gwhead_obs")).back(), "   -999.0000   -999.9900      3.0000");
+  EXPECT_EQ(lines_of(run.get("qlnk_out_qk_gwhead_obs")).back(), "   -999.0000   -999.9900      3.0000");
   // Layer 2 saved in the binary form: 44 header bytes and 6 values.
-  std::string bin = run.read("heads.bin");
+  std::string bin = run.get("heads.bin");
   ASSERT_EQ(bin.size(), 68u);
   int hdr[2];
   float t[2];
@@ -184,10 +184,10 @@ TEST(KarstelStep, OutputOfTheFirstDays) {
   qlnk_karstel_step();
   gb::HNEW(1, 1, 1) = 7.0;  // a head that fell by 1
   qlnk_karstel_step();
-  EXPECT_TRUE(has_lines(run.read("karstel.lst"), {" ", " NO OUTPUT CONTROL FOR STRESS PERIOD    1   TIME STEP    2"}));
-  bin = run.read("heads.bin");
+  EXPECT_TRUE(has_lines(run.get("karstel.lst"), {" ", " NO OUTPUT CONTROL FOR STRESS PERIOD    1   TIME STEP    2"}));
+  bin = run.get("heads.bin");
   EXPECT_EQ(bin.size(), 3u * 68u);
-  EXPECT_EQ(lines(run.read("ddn.txt")),
+  EXPECT_EQ(lines_of(run.get("ddn.txt")),
             (std::vector<std::string>{
                 "     3    1   3.000000E+00   3.000000E+00         DRAWDOWN     3     2     1 (3F8.2)             ",
                 "    1.00    0.00    0.00", "    0.00 -999.99    0.00"}));
@@ -203,7 +203,7 @@ TEST(KarstelStep, DrawdownReferenceResetKeepsStartingHeads) {
   EXPECT_NE(gb::DDREFHEAD, &gb::STRT);
   EXPECT_FLOAT_EQ(gb::STRT(1, 1, 2), 6.0f);
   EXPECT_FLOAT_EQ((*gb::DDREFHEAD)(1, 1, 2), 1.0f);
-  const std::string lst = run.read("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {" Drawdown Reference will be reset at the end of this time step", "    PRINT DRAWDOWN FOR LAYERS:   2"}));
   EXPECT_TRUE(has_lines(lst, {" Drawdown Reference has been reset to the end of this time step"}));
   // The drawdown printed in the reset step is still measured from the starting heads.
@@ -213,13 +213,13 @@ TEST(KarstelStep, DrawdownReferenceResetKeepsStartingHeads) {
 
 TEST(KarstelStep, NonConvergenceBeyondStopErrorStops) {
   RunFolder run("small");
-  std::string bas = run.read("bas.txt");
+  std::string bas = run.get("bas.txt");
   bas.replace(bas.find("FREE chtoch"), 11, "FREE STOPERROR -1");
-  run.write("bas.txt", bas);
+  run.put("bas.txt", bas);
   qlnk_karstel_setup();
   EXPECT_FLOAT_EQ(gb::STOPERR, -1.0f);
   EXPECT_EQ(stop_status([] { qlnk_karstel_step(); }), 1);
-  const std::string lst = run.read("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {" When solver convergence criteria are not met,",
                               " execution will continue unless the budget percent",
                               " discrepancy is greater than:   -1.0000"}));
@@ -231,10 +231,10 @@ TEST(KarstelStep, NonConvergenceBeyondStopErrorStops) {
 TEST(KarstelStep, RestartSkipsToTheRestartStep) {
   RunFolder run("small");
   without_pval(run);
-  run.write("oc.txt", "RESTART 2 1 45\nPERIOD 2 STEP 1\n  PRINT BUDGET\n");
-  run.write("restart.txt", "CONSTANT 3.0\nCONSTANT 2.0\n");
-  std::string nam = run.read("karstel.nam");
-  run.write("karstel.nam", nam + "DATA 45 restart.txt\n");
+  run.put("oc.txt", "RESTART 2 1 45\nPERIOD 2 STEP 1\n  PRINT BUDGET\n");
+  run.put("restart.txt", "CONSTANT 3.0\nCONSTANT 2.0\n");
+  std::string nam = run.get("karstel.nam");
+  run.put("karstel.nam", nam + "DATA 45 restart.txt\n");
   qlnk_karstel_setup();
   for (int d = 0; d < 7; ++d) qlnk_karstel_step();
   EXPECT_DOUBLE_EQ(gb::HNEW(1, 1, 1), 8.0);  // untouched while the steps are passed over
@@ -242,7 +242,7 @@ TEST(KarstelStep, RestartSkipsToTheRestartStep) {
   EXPECT_DOUBLE_EQ(gb::HNEW(1, 1, 1), 3.0);
   EXPECT_DOUBLE_EQ(gb::HNEW(2, 2, 1), static_cast<double>(-999.99f));  // no-flow cell
   EXPECT_DOUBLE_EQ(gb::HNEW(3, 2, 2), 2.0);
-  const std::string lst = run.read("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {"", " SKIPPING STEP TO RESTART", "  "}));
   EXPECT_EQ(lst.find("TIME SUMMARY AT END OF TIME STEP    1 IN STRESS PERIOD    1"), std::string::npos);
   EXPECT_TRUE(has_lines(lst, {" ", " ", "", "", "                       RESTART HEAD FOR LAYER   1"}) ||

@@ -250,5 +250,5 @@ TEST(CommandOrder, InflowListsAndDrainageAreas) {
   int count = 0;
   while (std::getline(lines, line)) ++count;
   EXPECT_EQ(count, 3);  // two recall objects and the outlet
-  EXPECT_NE(area.find(" 3 outlet   1 0 90 2 recall   1 1 0.5 100 100 recall   2 2 1 40 40\n"), std::string::npos) << area;
+  EXPECT_NE(area.find(" 3 outlet   1 0.000000 90.00000 2 recall   1 1 0.5000000 100.0000 100.0000 recall   2 2 1.000000 40.00000 40.00000\n"), std::string::npos) << area;
 }

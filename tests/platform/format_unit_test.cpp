@@ -6,14 +6,14 @@
 
 #include "platform/format.h"
 #include "platform/stop.h"
-#include "platform/temp_dir.h"
 #include "platform/units.h"
+#include "support/test_folder.h"
 
 namespace {
 
-using testing_support::get_file;
-using testing_support::put_file;
-using testing_support::TempDir;
+using test_support::read_file;
+using test_support::write_file;
+using test_support::TestFolder;
 
 constexpr int kOut = 7501;
 constexpr int kIn = 7502;
@@ -26,7 +26,7 @@ struct UnitGuard {
 };
 
 TEST(FormatUnit, WritesRecordsToAFile) {
-  TempDir dir;
+  TestFolder dir;
   UnitGuard guard;
   const std::string path = dir.file("out.txt");
   ASSERT_EQ(plat::open_unit(kOut, path, plat::output_options()), 0);
@@ -40,7 +40,7 @@ TEST(FormatUnit, WritesRecordsToAFile) {
   }
   plat::wfmt(kOut, "(//)");
   plat::close_unit(kOut);
-  EXPECT_EQ(get_file(path),
+  EXPECT_EQ(read_file(path),
             "title\n"
             " head\n"
             "   1   2\n"
@@ -50,14 +50,14 @@ TEST(FormatUnit, WritesRecordsToAFile) {
 }
 
 TEST(FormatUnit, AStoppedStatementLeavesNoStrayCharacters) {
-  TempDir dir;
+  TestFolder dir;
   UnitGuard guard;
   const std::string path = dir.file("out.txt");
   ASSERT_EQ(plat::open_unit(kOut, path, plat::output_options()), 0);
   plat::wfmt(kOut, "(I3)", 7);
   EXPECT_THROW(plat::wfmt(kOut, "(I3,F6.1)", 1, 2), plat::StopRun);  // F cannot write an integer
   plat::close_unit(kOut);
-  const std::string text = get_file(path);
+  const std::string text = read_file(path);
   EXPECT_EQ(text.rfind("  7\n", 0), 0u);
   EXPECT_EQ(text.find('\0'), std::string::npos);
 }
@@ -68,10 +68,10 @@ TEST(FormatUnit, WritingToAUnitNotOpenStops) {
 }
 
 TEST(FormatUnit, ReadsRecordsFromAFile) {
-  TempDir dir;
+  TestFolder dir;
   UnitGuard guard;
   const std::string path = dir.file("in.txt");
-  put_file(path,
+  write_file(path,
             "         5      2.5 name  \n"
             "skipped line\n"
             "   1   2   3   4\n"
@@ -110,10 +110,10 @@ TEST(FormatUnit, ReadsRecordsFromAFile) {
 }
 
 TEST(FormatUnit, ConversionErrorsNameTheFileAndLine) {
-  TempDir dir;
+  TestFolder dir;
   UnitGuard guard;
   const std::string path = dir.file("bad.txt");
-  put_file(path, "        10\n       1x5\n");
+  write_file(path, "        10\n       1x5\n");
   ASSERT_EQ(plat::open_unit(kIn, path, plat::input_options()), 0);
   int a = 0, b = -1;
   {

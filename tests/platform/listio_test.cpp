@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "platform/stop.h"
-#include "platform/temp_dir.h"
 #include "platform/units.h"
+#include "support/test_folder.h"
 
 namespace {
 
-using testing_support::get_file;
-using testing_support::put_file;
-using testing_support::TempDir;
+using test_support::read_file;
+using test_support::write_file;
+using test_support::TestFolder;
 
 // Reads items of the given kinds from `text` in one statement and renders them as text:
 // i int, k long long, r float, d double, l logical, c character(6), s string of any length.
@@ -181,11 +181,11 @@ class ListReadFile : public ::testing::Test {
  protected:
   void TearDown() override { plat::close_all_units(); }
   int open(const std::string& name, const std::string& content) {
-    put_file(dir.file(name), content);
+    write_file(dir.file(name), content);
     EXPECT_EQ(plat::open_unit(107, dir.file(name), plat::input_options()), 0);
     return 107;
   }
-  TempDir dir;
+  TestFolder dir;
 };
 
 TEST_F(ListReadFile, ConversionErrorNamesFileLineAndText) {
@@ -302,8 +302,8 @@ TEST(ListWrite, RecordConvention) {
        " files_out.out - OUTPUT FILES WRITTEN"},
       {[](plat::ListWriter& w) { w << 5 << -3 << 12345678901LL; }, " 5 -3 12345678901"},
       {[](plat::ListWriter& w) { w << 1.5f << 0.1f << 1e-5f << 123456789.f << 1e10f << -0.0f; },
-       " 1.5 0.1 1E-05 1.234568E+08 1E+10 -0"},
-      {[](plat::ListWriter& w) { w << 0.1 << 1.0 / 3.0 << 2.0e20; }, " 0.1 0.333333333333333 2E+20"},
+       " 1.500000 0.1000000 1.000000E-05 1.234568E+08 1.000000E+10 -0.000000"},
+      {[](plat::ListWriter& w) { w << 0.1 << 1.0 / 3.0 << 2.0e20; }, " 0.100000000000000 0.333333333333333 2.00000000000000E+20"},
       {[](plat::ListWriter& w) { w << true << false; }, " T F"},
       {[](plat::ListWriter& w) { w << "number of KARSTEL objects:" << 3; }, " number of KARSTEL objects: 3"},
       {[](plat::ListWriter& w) { w << 3 << "abc" << "def" << 4; }, " 3 abcdef 4"},
@@ -315,7 +315,7 @@ TEST(ListWrite, RecordConvention) {
 }
 
 TEST(ListWrite, RecordsOnUnits) {
-  TempDir dir;
+  TestFolder dir;
   std::string path = dir.file("log.txt");
   ASSERT_EQ(plat::open_unit(30400, path, plat::output_options()), 0);
   plat::wlist(30400, "log for PLOV+KARSTEL linkage");
@@ -327,7 +327,7 @@ TEST(ListWrite, RecordsOnUnits) {
     w.items(cells, 3);
   }
   plat::close_unit(30400);
-  EXPECT_EQ(get_file(path), " log for PLOV+KARSTEL linkage\n\n cells: 4 5 6\n");
+  EXPECT_EQ(read_file(path), " log for PLOV+KARSTEL linkage\n\n cells: 4 5 6\n");
   EXPECT_THROW(plat::wlist(30400, 1), plat::StopRun);
 }
 

@@ -5,29 +5,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/temp_dir.h"
 #include "platform/units.h"
+#include "support/test_folder.h"
 
 namespace {
 
-using testing_support::get_file;
-using testing_support::TempDir;
+using test_support::read_file;
+using test_support::stop_status;
+using test_support::TestFolder;
 
 class Stop : public ::testing::Test {
  protected:
   void TearDown() override { plat::close_all_units(); }
-  TempDir dir;
+  TestFolder dir;
 };
-
-int status_of(void (*f)()) {
-  try {
-    f();
-  } catch (const plat::StopRun& s) {
-    return s.status;
-  }
-  ADD_FAILURE() << "no stop";
-  return -1;
-}
 
 TEST_F(Stop, WritesTheMessageToConsoleAndRunLogAndFlushesEveryUnit) {
   ASSERT_EQ(plat::open_unit(plat::LOG_UNIT, dir.file("simulation.out"), plat::output_options()), 0);
@@ -36,21 +27,21 @@ TEST_F(Stop, WritesTheMessageToConsoleAndRunLogAndFlushesEveryUnit) {
   plat::write_line(2000, "day 1");
 
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(status_of([] { plat::stop("Cannot find object.cnt input file", 3); }), 3);
+  EXPECT_EQ(stop_status([] { plat::stop("Cannot find object.cnt input file", 3); }), 3);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), " Cannot find object.cnt input file\n");
   // Written and on disk while the units are still open.
-  EXPECT_EQ(get_file(dir.file("simulation.out")), " banner\n Cannot find object.cnt input file\n");
-  EXPECT_EQ(get_file(dir.file("table.txt")), "day 1\n");
+  EXPECT_EQ(read_file(dir.file("simulation.out")), " banner\n Cannot find object.cnt input file\n");
+  EXPECT_EQ(read_file(dir.file("table.txt")), "day 1\n");
 }
 
 TEST_F(Stop, StatusOfAFatalStopIsNeverZero) {
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(status_of([] { plat::stop("", 0); }), 1);
-  EXPECT_EQ(status_of([] { plat::stop("   "); }), 1);
-  EXPECT_EQ(status_of([] { plat::stop("(GWF2BAS7AR)", 0); }), 1);
+  EXPECT_EQ(stop_status([] { plat::stop("", 0); }), 1);
+  EXPECT_EQ(stop_status([] { plat::stop("   "); }), 1);
+  EXPECT_EQ(stop_status([] { plat::stop("(GWF2BAS7AR)", 0); }), 1);
   // A blank message writes nothing; without the run log open only the console gets it.
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), " (GWF2BAS7AR)\n");
-  EXPECT_EQ(status_of([] { plat::stop_normal(); }), 0);
+  EXPECT_EQ(stop_status([] { plat::stop_normal(); }), 0);
 }
 
 TEST_F(Stop, WarningsGoToDiagnosticsWhenOpenElseToTheConsole) {
@@ -63,7 +54,7 @@ TEST_F(Stop, WarningsGoToDiagnosticsWhenOpenElseToTheConsole) {
   plat::warning("not found (hydrology.cha)");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   plat::close_unit(plat::DIAGNOSTICS_UNIT);
-  EXPECT_EQ(get_file(dir.file("diagnostics.out")), " not found (hydrology.cha)\n");
+  EXPECT_EQ(read_file(dir.file("diagnostics.out")), " not found (hydrology.cha)\n");
 }
 
 }  // namespace

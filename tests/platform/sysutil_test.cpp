@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "platform/temp_dir.h"
+#include "support/test_folder.h"
 
 #if defined(__x86_64__) || defined(__SSE__)
 #include <xmmintrin.h>
@@ -59,12 +59,12 @@ TEST(Clock, ProcessorTimeGrowsWithWork) {
 }
 
 TEST(Folder, MakeDirCreatesNestedFolders) {
-  testing_support::TempDir dir;
+  test_support::TestFolder dir;
   std::string nested = dir.file("DORVA/inputs");
   EXPECT_TRUE(plat::make_dir(nested));
   EXPECT_TRUE(std::filesystem::is_directory(nested));
   EXPECT_TRUE(plat::make_dir(nested));  // already there
-  testing_support::put_file(dir.file("plain"), "x");
+  test_support::write_file(dir.file("plain"), "x");
   EXPECT_FALSE(plat::make_dir(dir.file("plain")));
   EXPECT_FALSE(plat::make_dir(dir.file("plain/sub")));
   EXPECT_FALSE(plat::make_dir(""));

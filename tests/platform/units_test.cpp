@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/stop.h"
-#include "platform/temp_dir.h"
+#include "support/test_folder.h"
 
 namespace {
 
-using testing_support::get_file;
-using testing_support::put_file;
-using testing_support::TempDir;
+using test_support::read_file;
+using test_support::write_file;
+using test_support::TestFolder;
 
 class Units : public ::testing::Test {
  protected:
@@ -28,7 +28,7 @@ class Units : public ::testing::Test {
     return out;
   }
 
-  TempDir dir;
+  TestFolder dir;
 };
 
 TEST_F(Units, WritesRecordsAndReadsThemBackWithoutLineEnds) {
@@ -40,7 +40,7 @@ TEST_F(Units, WritesRecordsAndReadsThemBackWithoutLineEnds) {
   plat::end_record(0);
   plat::write_line(0, "");
   plat::close_unit(0);
-  EXPECT_EQ(get_file(path), " first\nsecond part\n\n");
+  EXPECT_EQ(read_file(path), " first\nsecond part\n\n");
 
   ASSERT_EQ(plat::open_unit(0, path, plat::input_options()), 0);
   EXPECT_EQ(rest(0), (std::vector<std::string>{" first", "second part", ""}));
@@ -62,7 +62,7 @@ TEST_F(Units, RecordEndsAndLastLineWithoutLineEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
-    put_file(dir.file("in.txt"), c.content);
+    write_file(dir.file("in.txt"), c.content);
     ASSERT_EQ(plat::open_unit(107, dir.file("in.txt"), plat::input_options()), 0);
     EXPECT_EQ(rest(107), c.records);
     std::string line = "kept";
@@ -73,7 +73,7 @@ TEST_F(Units, RecordEndsAndLastLineWithoutLineEnd) {
 }
 
 TEST_F(Units, BackspaceStepsBackOverSeveralRecordsToTheStart) {
-  put_file(dir.file("in.txt"), "one\r\ntwo\n\nfour\nfive");
+  write_file(dir.file("in.txt"), "one\r\ntwo\n\nfour\nfive");
   ASSERT_EQ(plat::open_unit(107, dir.file("in.txt"), plat::input_options()), 0);
   std::string line;
   ASSERT_EQ(plat::read_line(107, line), 0);
@@ -104,7 +104,7 @@ TEST_F(Units, LongRecordsAcrossReadBuffers) {
                                    std::string(150000, 'd')};
   std::string content;
   for (const auto& r : recs) content += r + "\n";
-  put_file(dir.file("big.txt"), content);
+  write_file(dir.file("big.txt"), content);
   ASSERT_EQ(plat::open_unit(107, dir.file("big.txt"), plat::input_options()), 0);
   EXPECT_EQ(rest(107), recs);
   plat::backspace_unit(107);
@@ -118,7 +118,7 @@ TEST_F(Units, LongRecordsAcrossReadBuffers) {
 }
 
 TEST_F(Units, RewindReadsFromTheFirstRecordAgain) {
-  put_file(dir.file("in.txt"), "title\nheader\n1\n2\n");
+  write_file(dir.file("in.txt"), "title\nheader\n1\n2\n");
   ASSERT_EQ(plat::open_unit(107, dir.file("in.txt"), plat::input_options()), 0);
   EXPECT_EQ(rest(107).size(), 4u);  // count the records, then read them again
   plat::rewind_unit(107);
@@ -150,12 +150,12 @@ TEST_F(Units, MissingInputIsNeverCreated) {
 
 TEST_F(Units, OpenStatusRules) {
   std::string path = dir.file("data.txt");
-  put_file(path, "old content\n");
+  write_file(path, "old content\n");
   plat::OpenOptions opt;
 
   opt.status = plat::Status::New;
   EXPECT_GT(plat::open_unit(20, path, opt), 0);  // must not exist yet
-  EXPECT_EQ(get_file(path), "old content\n");
+  EXPECT_EQ(read_file(path), "old content\n");
   EXPECT_EQ(plat::open_unit(20, dir.file("new.txt"), opt), 0);
   EXPECT_TRUE(plat::file_exists(dir.file("new.txt")));
   plat::close_unit(20);
@@ -164,22 +164,22 @@ TEST_F(Units, OpenStatusRules) {
   opt.status = plat::Status::Unknown;
   ASSERT_EQ(plat::open_unit(20, path, opt), 0);
   plat::close_unit(20);
-  EXPECT_EQ(get_file(path), "old content\n");
+  EXPECT_EQ(read_file(path), "old content\n");
   ASSERT_EQ(plat::open_unit(20, path, opt), 0);
   plat::write_line(20, "x");
   plat::close_unit(20);
-  EXPECT_EQ(get_file(path), "x\n");
+  EXPECT_EQ(read_file(path), "x\n");
 
   // Replace empties the file on opening; append writes after what is there.
   ASSERT_EQ(plat::open_unit(20, path, plat::output_options()), 0);
   plat::close_unit(20);
-  EXPECT_EQ(get_file(path), "");
-  put_file(path, "line 1\n");
+  EXPECT_EQ(read_file(path), "");
+  write_file(path, "line 1\n");
   opt.append = true;
   ASSERT_EQ(plat::open_unit(20, path, opt), 0);
   plat::write_line(20, "line 2");
   plat::close_unit(20);
-  EXPECT_EQ(get_file(path), "line 1\nline 2\n");
+  EXPECT_EQ(read_file(path), "line 1\nline 2\n");
 
   // A folder is not a file.
   EXPECT_FALSE(plat::file_exists(dir.path().string()));
@@ -192,13 +192,13 @@ TEST_F(Units, PathIsUsedExactlyAsGiven) {
   ASSERT_EQ(plat::open_unit(30, path, plat::output_options()), 0);
   plat::write_line(30, "ok");
   plat::close_unit(30);
-  EXPECT_EQ(get_file(path), "ok\n");
+  EXPECT_EQ(read_file(path), "ok\n");
   EXPECT_TRUE(plat::file_exists(path));
 }
 
 TEST_F(Units, WriteAfterReadingMakesTheRecordTheLast) {
   std::string path = dir.file("rw.txt");
-  put_file(path, "1\n2\n3\n");
+  write_file(path, "1\n2\n3\n");
   ASSERT_EQ(plat::open_unit(31, path), 0);  // read and write
   std::string line;
   ASSERT_EQ(plat::read_line(31, line), 0);
@@ -209,7 +209,7 @@ TEST_F(Units, WriteAfterReadingMakesTheRecordTheLast) {
   plat::backspace_unit(31);
   plat::write_line(31, "2nd");
   plat::close_unit(31);
-  EXPECT_EQ(get_file(path), "1\n2nd\n");
+  EXPECT_EQ(read_file(path), "1\n2nd\n");
 }
 
 TEST_F(Units, CloseCanDeleteAndReopeningClosesFirst) {
@@ -217,7 +217,7 @@ TEST_F(Units, CloseCanDeleteAndReopeningClosesFirst) {
   ASSERT_EQ(plat::open_unit(40, a, plat::output_options()), 0);
   plat::write_line(40, "kept");
   ASSERT_EQ(plat::open_unit(40, b, plat::output_options()), 0);  // a is flushed and closed
-  EXPECT_EQ(get_file(a), "kept\n");
+  EXPECT_EQ(read_file(a), "kept\n");
   EXPECT_EQ(plat::unit_file_name(40), b);
   plat::close_unit(40, true);
   EXPECT_FALSE(plat::file_exists(b));
@@ -232,11 +232,11 @@ TEST_F(Units, CloseCanDeleteAndReopeningClosesFirst) {
 
 TEST_F(Units, OneFileIsNotWrittenThroughTwoUnits) {
   std::string path = dir.file("shared.txt");
-  put_file(path, "x\n");
+  write_file(path, "x\n");
   ASSERT_EQ(plat::open_unit(50, path, plat::input_options()), 0);
   EXPECT_EQ(plat::open_unit(51, path, plat::input_options()), 0);  // two readers are fine
   EXPECT_GT(plat::open_unit(52, path, plat::output_options()), 0);
-  EXPECT_EQ(get_file(path), "x\n");
+  EXPECT_EQ(read_file(path), "x\n");
   plat::close_unit(50);
   plat::close_unit(51);
   ASSERT_EQ(plat::open_unit(52, path, plat::output_options()), 0);
@@ -252,7 +252,7 @@ TEST_F(Units, MisusedUnitsStopOrReportWithoutCrashing) {
   char c;
   EXPECT_GT(plat::read_bytes(77, &c, 1), 0);
 
-  put_file(dir.file("in.txt"), "x\n");
+  write_file(dir.file("in.txt"), "x\n");
   ASSERT_EQ(plat::open_unit(78, dir.file("in.txt"), plat::input_options()), 0);
   EXPECT_THROW(plat::write_line(78, "x"), plat::StopRun);
   ASSERT_EQ(plat::open_unit(79, dir.file("out.txt"), plat::output_options()), 0);
@@ -277,7 +277,7 @@ TEST_F(Units, BinaryRoundTripHasTheExactByteLayout) {
   plat::write_bytes(28944, &pertim, 4);
   plat::close_unit(28944);
 
-  std::string bytes = get_file(path);
+  std::string bytes = read_file(path);
   const unsigned char expect[] = {1, 0, 0, 0, 0xfe, 0xff, 0xff, 0xff};
   ASSERT_EQ(bytes.size(), 28u);  // no record markers
   EXPECT_EQ(std::memcmp(bytes.data(), expect, 8), 0);
@@ -314,11 +314,11 @@ TEST_F(Units, ManyUnitsOpenAtOnce) {
     for (int u : units) plat::write_line(u, std::to_string(u) + " " + std::to_string(pass));
   }
   plat::flush_all_units();
-  EXPECT_EQ(get_file(dir.file("f30400")), "30400 0\n30400 1\n30400 2\n");
+  EXPECT_EQ(read_file(dir.file("f30400")), "30400 0\n30400 1\n30400 2\n");
   plat::close_all_units();
   EXPECT_FALSE(plat::unit_is_open(1000000));
   for (int u : units) {
-    ASSERT_EQ(get_file(dir.file("f" + std::to_string(u))),
+    ASSERT_EQ(read_file(dir.file("f" + std::to_string(u))),
               std::to_string(u) + " 0\n" + std::to_string(u) + " 1\n" + std::to_string(u) + " 2\n");
   }
 }
