@@ -176,7 +176,7 @@ void sum_land_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
       default:  // recharge ("rhg") books nothing into the daily inflows
         break;
     }
-    add_link_steps(sub, link, steps);
+    if (link.sub != SUB_NONE) add_link_steps(sub, link, steps);
   }
 
   if (o.itype == OBJ_HRU || o.itype == OBJ_RU) {
@@ -205,14 +205,14 @@ void sum_total_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
   // The sums are kept aside and stored once: no source is the receiver itself.
   HYDROGRAPH hin = o.hin;
   HYDROGRAPH h;
-  AUX_VALUES aux = o.aux_in;
+  AUX_VALUES aux = aux_in_of(iob);
   for (int i = 0; i < n; ++i) {
     const INFLOW_LINK& link = links[i];
     const float f = link.frac;
     h = hydrograph_module::hyd_mult_const(f, source_hd(link, link.k));
     hin = hydrograph_module::hyd_add(hin, h);
     hin_d[i] = h;
-    const AUX_VALUES& from = spatial_object(link.src).aux_out;
+    const AUX_VALUES& from = aux_out_of(link.src);
     for (int m = 0; m < 7; ++m) aux.v[m] += f * from.v[m];
     if (cs && cs_on(link.src) == 1) {
       OBJECT_CONSTITUENTS& c = object_constituents(iob);
@@ -220,10 +220,10 @@ void sum_total_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
       constituent_mass_module::cs_mass_set_scaled(c.hin_d_cs(i + 1), f, sc.hd_cs(link.k));
       constituent_mass_module::cs_mass_add_scaled(c.hin_cs(1), 1.0f, c.hin_d_cs(i + 1));
     }
-    add_link_steps(sub, link, steps);
+    if (link.sub != SUB_NONE) add_link_steps(sub, link, steps);
   }
   o.hin = hin;
-  o.aux_in = aux;
+  aux_in_of(iob) = aux;
   ht1 = h;  // the contribution of the last link, as the work record is left after summing
 }
 
@@ -389,12 +389,11 @@ void object_command_loop() {
   const int lb = spatial_object.lbound();
   for (std::size_t n = 0; n < count; ++n) {
     if (n + FETCH_AHEAD < count) {
-      // The head of the record (counts, list places, inflow, exchange values) of an object
-      // a few turns ahead, so that its fetch overlaps the work of the objects before it.
+      // The head of the record (counts, list places, the day's inflow) of an object a few
+      // turns ahead, so that its fetch overlaps the work of the objects before it.
       const char* ahead = reinterpret_cast<const char*>(objects + (order[n + FETCH_AHEAD] - lb));
       __builtin_prefetch(ahead, 1);
       __builtin_prefetch(ahead + 64, 1);
-      __builtin_prefetch(ahead + 128, 1);
     }
     const int iob = order[n];
     icmd = iob;

@@ -43,7 +43,7 @@ enum ObjType : int {
   OBJ_KARSTEL
 };
 
-// Seven exchange values, indexed 1..7, held inside the object record.
+// Seven exchange values, indexed 1..7.
 struct AUX_VALUES {
   float v[7] = {0, 0, 0, 0, 0, 0, 0};
   float& operator()(int m) {
@@ -107,28 +107,59 @@ inline RecordPool<INFLOW_LINK> link_pool;   // inflow links, receiver after rece
 inline RecordPool<HYDROGRAPH> hin_d_pool;   // the day's hydrograph of every inflow link
 inline RecordPool<float> hin_sub_pool;      // the day's sub-daily inflows, object after object
 
+// The exchange values of every object, by object number (entry 0 belongs to no object).
+inline RecordPool<AUX_VALUES> aux_out_pool{std::vector<AUX_VALUES>(1)};
+inline RecordPool<AUX_VALUES> aux_in_pool{std::vector<AUX_VALUES>(1)};
+
 using HYD_LIST = PooledList<HYDROGRAPH, hd_pool>;
 
+// An object's exchange values: its entry of pool P, indexed 1..7 like the values themselves.
+// The entry is the object's number, given when the object's arrays are created.
+template <RecordPool<AUX_VALUES>& P>
+class AuxEntry {
+ public:
+  float& operator()(int m) { return values()(m); }
+  float operator()(int m) const { return values()(m); }
+  AUX_VALUES& values() {
+    check();
+    return P.v[static_cast<std::size_t>(at_)];
+  }
+  const AUX_VALUES& values() const {
+    check();
+    return P.v[static_cast<std::size_t>(at_)];
+  }
+  int entry() const { return at_; }
+  // Takes entry iob of the pool, with every value 0.
+  void assign(int iob) {
+    if (P.size() <= iob) P.v.resize(static_cast<std::size_t>(iob) + 1);
+    at_ = iob;
+    P.v[static_cast<std::size_t>(iob)] = AUX_VALUES{};
+  }
+
+ private:
+  void check() const { PLAT_CHECK_BOUND("exchange values of an object (entry)", at_, 1, P.size() - 1); }
+  int at_ = 0;
+};
+
 // The record starts on a cache line, and the fields that the daily pass touches for every
-// object fill its first three lines: the counts and list places, then the day's inflow and the
-// exchange values (which share the third line, so the end-of-day reset touches one line).
+// object fill its first two lines: the counts and list places, then the day's inflow.
 struct alignas(64) SPATIAL_OBJECT {
   int itype = OBJ_NONE;  // type code of `type`
-  int next_cmd = 0;      // next object in the command order, 0 after the last
   int in_tot = 0;        // number of inflow links
   int src_tot = 0;       // number of outflow links
   int num = 1;           // number within the type; indexes the type's own tables
   int day_cur = 0;       // current day slot of hyd_flo
   int day_max = 0;       // number of day slots in hyd_flo, uh and hd_sub
-  int hyd_count = 0;     // number of outflow hydrographs (length of hd and hd_sum)
   HYD_LIST hd;                                  // outflow hydrographs by hydrograph code
   PooledList<INFLOW_LINK, link_pool> in_link;   // per inflow, packed for the daily pass
   PooledList<HYDROGRAPH, hin_d_pool> hin_d;     // per inflow: the day's hydrograph
   PooledList<float, hin_sub_pool> hin_sub;      // the day's sub-daily inflow, m^3 per step
   HYDROGRAPH hin;        // the day's total inflow
-  AUX_VALUES aux_out;    // values left by the HRU, routing-unit and channel steps
-  AUX_VALUES aux_in;     // fraction-weighted sums of the sources' aux_out
 
+  AuxEntry<aux_out_pool> aux_out;  // values left by the HRU, routing-unit and channel steps
+  AuxEntry<aux_in_pool> aux_in;    // fraction-weighted sums of the sources' aux_out
+  int next_cmd = 0;      // next object in the command order, 0 after the last
+  int hyd_count = 0;     // number of outflow hydrographs (length of hd and hd_sum)
   int props = 1;         // data-record number (grid cell for gwflow and KARSTEL objects)
   int props2 = 0;        // second data number
   int elem_tot = 0;      // routing unit: number of its elements
@@ -240,6 +271,23 @@ inline plat::Array1<int> cs_on;
 // summed or written.
 inline int icmd = 0;
 inline HYDROGRAPH ht1;
+
+// The exchange values of object iob, read from their pools by object number without visiting
+// the object's record (test builds check that the record holds that entry).
+inline AUX_VALUES& aux_out_of(int iob) {
+#ifdef PLOV_BOUNDS_CHECK
+  const int e = spatial_object(iob).aux_out.entry();
+  if (e != iob) plat::bounds_fail("exchange values entry of an object", e, iob, iob);
+#endif
+  return aux_out_pool.data()[iob];
+}
+inline AUX_VALUES& aux_in_of(int iob) {
+#ifdef PLOV_BOUNDS_CHECK
+  const int e = spatial_object(iob).aux_in.entry();
+  if (e != iob) plat::bounds_fail("exchange values entry of an object", e, iob, iob);
+#endif
+  return aux_in_pool.data()[iob];
+}
 
 // True when the object carries constituent masses this run.
 inline bool carries_cs(int iob) {

@@ -70,6 +70,8 @@ void allocate_object_arrays(int iob, std::string_view type_keyword, int k, int h
   o.hyd_count = hyd_count;
   o.type_seq = k;
   o.hd.allocate(1, hyd_count);
+  o.aux_out.assign(iob);
+  o.aux_in.assign(iob);
   o.hd_sum.allocate(1, hyd_count);
   o.hd_carry = hydrograph_module::hyd_zero;
   o.hd_in_sum = hydrograph_module::hyd_zero;
