@@ -2,6 +2,9 @@
 // from the outflows its sources computed earlier the same day, then its process runs.
 #include "objects/command_loop.h"
 
+#include <string>
+#include <vector>
+
 #include "constituents/constituent_mass_module.h"
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
@@ -21,6 +24,7 @@
 #include "objects/ru_module.h"
 #include "output/routing_output_writers.h"
 #include "platform/farray.h"
+#include "platform/stop.h"
 #include "platform/units.h"
 #include "water_bodies/vk_channel_module.h"
 #include "water_bodies/water_body_daily.h"
@@ -36,60 +40,64 @@ namespace {
 
 constexpr int CELL_LEACH_UNIT = 28944;  // "qlnk_out_cell_leach"
 
-// Sub-daily inflow of one link, m^3 per step, before the link fraction.
-plat::Array1<float> step_flo;
+// Objects ahead in the command order whose records are fetched while the current one runs.
+constexpr std::size_t FETCH_AHEAD = 8;
 
 bool land_receiver(int itype) { return itype == OBJ_HRU || itype == OBJ_RU || itype == OBJ_HRU_LTE; }
 
-// Fills step_flo(1..steps) with the source's sub-daily outflow carried by a link booked as
-// `book` (hydrograph index k).
-void source_steps(const SPATIAL_OBJECT& s, int book, int k, int steps) {
-  switch (s.itype) {
-    case OBJ_HRU:
-    case OBJ_RU: {
-      const int d = s.day_cur;
-      switch (book) {
-        case HYD_TOT: {
-          const float spread = (s.hd(HYD_LAT).flo + s.hd(HYD_TIL).flo) / static_cast<float>(steps);
-          for (int j = 1; j <= steps; ++j) step_flo(j) = s.hyd_flo(d, j) + spread;
-          return;
-        }
-        case HYD_SUR:
-          for (int j = 1; j <= steps; ++j) step_flo(j) = s.hyd_flo(d, j);
-          return;
-        case HYD_RHG:
-        case HYD_LAT:
-        case HYD_TIL: {
-          const float v = s.hd(book).flo / static_cast<float>(steps);
-          for (int j = 1; j <= steps; ++j) step_flo(j) = v;
-          return;
-        }
-        default:
-          break;
-      }
-      break;
-    }
-    case OBJ_AQU:
-    case OBJ_RES: {
-      const float v = s.hd(k).flo / static_cast<float>(steps);
-      for (int j = 1; j <= steps; ++j) step_flo(j) = v;
+// hd(k) of a link's source, read from its place in the outflow pool. Test builds read it through
+// the source's own list and check that the place found at set-up is still the source's.
+const HYDROGRAPH& source_hd(const INFLOW_LINK& link, int k) {
+#ifdef PLOV_BOUNDS_CHECK
+  const HYD_LIST& hd = spatial_object(link.src).hd;
+  const int at = hd.offset() + link.k - 1;
+  if (link.hd_at != at) plat::bounds_fail("inflow link place in the outflow pool", link.hd_at, at, at);
+  return hd(k);
+#else
+  return hd_pool.data()[link.hd_at + (k - link.k)];
+#endif
+}
+
+// Adds f x the source's sub-daily outflow carried by the link to sub(0..steps-1), m^3 per step.
+void add_link_steps(float* sub, const INFLOW_LINK& link, int steps) {
+  const float f = link.frac;
+  const float n = static_cast<float>(steps);
+  switch (link.sub) {
+    case SUB_SPREAD: {
+      const float v = source_hd(link, link.k).flo / n;
+      for (int j = 0; j < steps; ++j) sub[j] += f * v;
       return;
     }
-    case OBJ_CHANDEG:
-      for (int j = 1; j <= steps; ++j) step_flo(j) = s.hyd_flo(1, j);
+    case SUB_LAND_TOT: {
+      // Surface volumes of the source's current kept day, lateral and tile spread evenly.
+      const SPATIAL_OBJECT& s = spatial_object(link.src);
+      const float spread = (source_hd(link, HYD_LAT).flo + source_hd(link, HYD_TIL).flo) / n;
+      for (int j = 1; j <= steps; ++j) sub[j - 1] += f * (s.hyd_flo(s.day_cur, j) + spread);
       return;
-    case OBJ_RECALL:
+    }
+    case SUB_LAND_SUR: {
+      const SPATIAL_OBJECT& s = spatial_object(link.src);
+      for (int j = 1; j <= steps; ++j) sub[j - 1] += f * s.hyd_flo(s.day_cur, j);
+      return;
+    }
+    case SUB_CHANDEG: {
+      const SPATIAL_OBJECT& s = spatial_object(link.src);
+      for (int j = 1; j <= steps; ++j) sub[j - 1] += f * s.hyd_flo(1, j);
+      return;
+    }
+    case SUB_RECALL: {
+      const SPATIAL_OBJECT& s = spatial_object(link.src);
       if (recall_is_subdaily(s.num)) {
-        for (int j = 1; j <= steps; ++j) step_flo(j) = s.hyd_flo(s.day_cur, j);
+        for (int j = 1; j <= steps; ++j) sub[j - 1] += f * s.hyd_flo(s.day_cur, j);
       } else {
-        const float v = s.hd(1).flo / static_cast<float>(steps);
-        for (int j = 1; j <= steps; ++j) step_flo(j) = v;
+        const float v = s.hd(1).flo / n;
+        for (int j = 0; j < steps; ++j) sub[j] += f * v;
       }
       return;
-    default:
-      break;
+    }
+    default:  // every other source adds nothing below the day
+      return;
   }
-  for (int j = 1; j <= steps; ++j) step_flo(j) = 0.0f;
 }
 
 // Zeroes the day's inflows of an object.
@@ -115,76 +123,60 @@ void clear_inflows(int iob, SPATIAL_OBJECT& o, bool cs) {
   for (float& v : o.hin_sub) v = 0.0f;
 }
 
-// Sums the object's inflow links into its inflow hydrographs.
-void sum_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
-  const bool land = land_receiver(o.itype);
-  for (int i = 1; i <= o.in_tot; ++i) {
-    const INFLOW_LINK& link = o.in_link(i);
-    const int s = link.src;
-    const SPATIAL_OBJECT& src = spatial_object(s);
+// Sums the inflow links of a land receiver (HRU, routing unit, "hru_lte") into its surface,
+// lateral, tile and aquifer inflows; it keeps no total inflow.
+void sum_land_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
+  const int n = o.in_tot;
+  PLAT_CHECK_BOUND("inflow links", n, 0, o.in_link.size());
+  PLAT_CHECK_BOUND("sub-daily inflow steps", steps, 0, o.hin_sub.size());
+  const INFLOW_LINK* links = o.in_link.begin();
+  float* sub = o.hin_sub.begin();
+  using constituent_mass_module::cs_mass_add_scaled;
+  for (int i = 0; i < n; ++i) {
+    const INFLOW_LINK& link = links[i];
     const float f = link.frac;
     const int k = link.k;
-    const int book = link.book;
-    const bool src_cs = cs && cs_on(s) == 1;
-
-    if (land) {
-      // Land receivers book each part into its own inflow; they keep no total inflow.
-      using constituent_mass_module::cs_mass_add_scaled;
-      OBJECT_CONSTITUENTS* c = src_cs ? &object_constituents(iob) : nullptr;
-      const OBJECT_CONSTITUENTS* sc = src_cs ? &object_constituents(s) : nullptr;
-      switch (book) {
-        case HYD_TOT:
-          if (src.hyd_count >= HYD_TIL) {
-            // A land source's total splits into its surface, lateral and tile parts.
-            hyd_add_scaled(o.hin_sur, f, src.hd(HYD_SUR));
-            hyd_add_scaled(o.hin_lat, f, src.hd(HYD_LAT));
-            hyd_add_scaled(o.hin_til, f, src.hd(HYD_TIL));
-            if (c) {
-              cs_mass_add_scaled(c->hin_sur_cs(1), f, sc->hd_cs(HYD_SUR));
-              cs_mass_add_scaled(c->hin_lat_cs(1), f, sc->hd_cs(HYD_LAT));
-              cs_mass_add_scaled(c->hin_til_cs(1), f, sc->hd_cs(HYD_TIL));
-            }
-          } else {
-            // Any other source's total arrives on the surface.
-            hyd_add_scaled(o.hin_sur, f, src.hd(HYD_TOT));
-            if (c) cs_mass_add_scaled(c->hin_sur_cs(1), f, sc->hd_cs(HYD_TOT));
+    const bool src_cs = cs && cs_on(link.src) == 1;
+    OBJECT_CONSTITUENTS* c = src_cs ? &object_constituents(iob) : nullptr;
+    const OBJECT_CONSTITUENTS* sc = src_cs ? &object_constituents(link.src) : nullptr;
+    switch (link.book) {
+      case HYD_TOT:
+        if (link.split) {
+          // A land source's total splits into its surface, lateral and tile parts.
+          hyd_add_scaled(o.hin_sur, f, source_hd(link, HYD_SUR));
+          hyd_add_scaled(o.hin_lat, f, source_hd(link, HYD_LAT));
+          hyd_add_scaled(o.hin_til, f, source_hd(link, HYD_TIL));
+          if (c) {
+            cs_mass_add_scaled(c->hin_sur_cs(1), f, sc->hd_cs(HYD_SUR));
+            cs_mass_add_scaled(c->hin_lat_cs(1), f, sc->hd_cs(HYD_LAT));
+            cs_mass_add_scaled(c->hin_til_cs(1), f, sc->hd_cs(HYD_TIL));
           }
-          break;
-        case HYD_SUR:
-          hyd_add_scaled(o.hin_sur, f, src.hd(k));
-          if (c) cs_mass_add_scaled(c->hin_sur_cs(1), f, sc->hd_cs(k));
-          break;
-        case HYD_LAT:
-          hyd_add_scaled(o.hin_lat, f, src.hd(k));
-          if (c) cs_mass_add_scaled(c->hin_lat_cs(1), f, sc->hd_cs(k));
-          break;
-        case HYD_TIL:
-          hyd_add_scaled(o.hin_til, f, src.hd(k));
-          if (c) cs_mass_add_scaled(c->hin_til_cs(1), f, sc->hd_cs(k));
-          break;
-        case BOOK_AQU:
-          hyd_add_scaled(o.hin_aqu, f, src.hd(k));
-          if (c) cs_mass_add_scaled(c->hin_aqu_cs(1), f, sc->hd_cs(k));
-          break;
-        default:  // recharge ("rhg") books nothing into the daily inflows
-          break;
-      }
-    } else {
-      const HYDROGRAPH& h = src.hd(k);
-      ht1 = hydrograph_module::hyd_mult_const(f, h);
-      o.hin = hydrograph_module::hyd_add(o.hin, ht1);
-      o.hin_d(i) = ht1;
-      for (int m = 0; m < 7; ++m) o.aux_in.v[m] += f * src.aux_out.v[m];
-      if (src_cs) {
-        OBJECT_CONSTITUENTS& c = object_constituents(iob);
-        const OBJECT_CONSTITUENTS& sc = object_constituents(s);
-        constituent_mass_module::cs_mass_set_scaled(c.hin_d_cs(i), f, sc.hd_cs(k));
-        constituent_mass_module::cs_mass_add_scaled(c.hin_cs(1), 1.0f, c.hin_d_cs(i));
-      }
+        } else {
+          // Any other source's total arrives on the surface.
+          hyd_add_scaled(o.hin_sur, f, source_hd(link, HYD_TOT));
+          if (c) cs_mass_add_scaled(c->hin_sur_cs(1), f, sc->hd_cs(HYD_TOT));
+        }
+        break;
+      case HYD_SUR:
+        hyd_add_scaled(o.hin_sur, f, source_hd(link, k));
+        if (c) cs_mass_add_scaled(c->hin_sur_cs(1), f, sc->hd_cs(k));
+        break;
+      case HYD_LAT:
+        hyd_add_scaled(o.hin_lat, f, source_hd(link, k));
+        if (c) cs_mass_add_scaled(c->hin_lat_cs(1), f, sc->hd_cs(k));
+        break;
+      case HYD_TIL:
+        hyd_add_scaled(o.hin_til, f, source_hd(link, k));
+        if (c) cs_mass_add_scaled(c->hin_til_cs(1), f, sc->hd_cs(k));
+        break;
+      case BOOK_AQU:
+        hyd_add_scaled(o.hin_aqu, f, source_hd(link, k));
+        if (c) cs_mass_add_scaled(c->hin_aqu_cs(1), f, sc->hd_cs(k));
+        break;
+      default:  // recharge ("rhg") books nothing into the daily inflows
+        break;
     }
-
-    source_steps(src, book, k, steps);
-    for (int j = 1; j <= steps; ++j) o.hin_sub(j) += f * step_flo(j);
+    add_link_steps(sub, link, steps);
   }
 
   if (o.itype == OBJ_HRU || o.itype == OBJ_RU) {
@@ -197,6 +189,42 @@ void sum_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
     o.hin_lat.flo /= 10.0f;
     o.hin_til.flo /= 10.0f;
   }
+}
+
+// Sums the inflow links of any other receiver into its total inflow, keeping each link's
+// hydrograph of the day and summing the sources' exchange values.
+void sum_total_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
+  const int n = o.in_tot;
+  if (n <= 0) return;
+  PLAT_CHECK_BOUND("inflow links", n, 0, o.in_link.size());
+  PLAT_CHECK_BOUND("inflow hydrographs of the day", n, 0, o.hin_d.size());
+  PLAT_CHECK_BOUND("sub-daily inflow steps", steps, 0, o.hin_sub.size());
+  const INFLOW_LINK* links = o.in_link.begin();
+  HYDROGRAPH* hin_d = o.hin_d.begin();
+  float* sub = o.hin_sub.begin();
+  // The sums are kept aside and stored once: no source is the receiver itself.
+  HYDROGRAPH hin = o.hin;
+  HYDROGRAPH h;
+  AUX_VALUES aux = o.aux_in;
+  for (int i = 0; i < n; ++i) {
+    const INFLOW_LINK& link = links[i];
+    const float f = link.frac;
+    h = hydrograph_module::hyd_mult_const(f, source_hd(link, link.k));
+    hin = hydrograph_module::hyd_add(hin, h);
+    hin_d[i] = h;
+    const AUX_VALUES& from = spatial_object(link.src).aux_out;
+    for (int m = 0; m < 7; ++m) aux.v[m] += f * from.v[m];
+    if (cs && cs_on(link.src) == 1) {
+      OBJECT_CONSTITUENTS& c = object_constituents(iob);
+      const OBJECT_CONSTITUENTS& sc = object_constituents(link.src);
+      constituent_mass_module::cs_mass_set_scaled(c.hin_d_cs(i + 1), f, sc.hd_cs(link.k));
+      constituent_mass_module::cs_mass_add_scaled(c.hin_cs(1), 1.0f, c.hin_d_cs(i + 1));
+    }
+    add_link_steps(sub, link, steps);
+  }
+  o.hin = hin;
+  o.aux_in = aux;
+  ht1 = h;  // the contribution of the last link, as the work record is left after summing
 }
 
 // A channel without length passes its inflow on unchanged.
@@ -291,22 +319,54 @@ void run_process(int iob, SPATIAL_OBJECT& o, bool cs, bool& gwflow_done, bool& k
   }
 }
 
+// What the end of an object's turn writes, fixed for the whole pass.
+struct TurnOutputs {
+  bool fdc = false;       // flow-duration output of chandeg channels
+  bool outflows = false;  // outflow lines of every link (years past the warm-up)
+};
+
 // Flow-duration sums and the outflow lines of the object.
-void after_process(SPATIAL_OBJECT& o) {
-  const auto& pc = basin_module::basin_print_codes;
-  if (o.itype == OBJ_CHANDEG && basin_module::print_on(pc.fdc)) {
+void after_process(SPATIAL_OBJECT& o, const TurnOutputs& out) {
+  if (out.fdc && o.itype == OBJ_CHANDEG) {
     write_flow_duration_output();
     const float q = o.hd(1).flo;
     o.fdc_sum_q += q;
     o.fdc_sum_dq += q - o.fdc_q_prev;
     o.fdc_q_prev = q;
   }
-  if (time_module::sim_time.yr_count > pc.warmup_years && o.src_tot > 0) {
+  if (out.outflows && o.src_tot > 0) {
     for (int i = 1; i <= o.src_tot; ++i) {
       ht1 = hydrograph_module::hyd_mult_const(o.frac_out(i), o.hd(o.ihtyp_out(i)));
       write_hydout_outputs(i);
     }
   }
+}
+
+// The command order as a list, taken again from the chain cmd_first, next_cmd, ... when the
+// list does not start at cmd_first (a network linked without the connection set-up). Test
+// builds compare the whole list with the chain.
+const std::vector<int>& current_command_order() {
+  const int first = object_counts_module::object_counts.cmd_first;
+  bool same = first == 0 ? command_order.empty() : !command_order.empty() && command_order.front() == first;
+#ifdef PLOV_BOUNDS_CHECK
+  if (same) {
+    std::size_t n = 0;
+    for (int i = first; i != 0 && same; i = spatial_object(i).next_cmd, ++n) {
+      same = n < command_order.size() && command_order[n] == i;
+    }
+    same = same && n == command_order.size();
+  }
+#endif
+  if (!same) {
+    command_order.clear();
+    for (int i = first; i != 0; i = spatial_object(i).next_cmd) {
+      command_order.push_back(i);
+      if (command_order.size() > static_cast<std::size_t>(spatial_object.size())) {
+        plat::stop(" The command order does not end: object " + std::to_string(i) + " leads back into it");
+      }
+    }
+  }
+  return command_order;
 }
 
 }  // namespace
@@ -315,15 +375,31 @@ void object_command_loop() {
   if (plat::unit_is_open(CELL_LEACH_UNIT)) plat::write_line(CELL_LEACH_UNIT, "");
 
   const int steps = time_module::sim_time.step > 0 ? time_module::sim_time.step : 1;
-  if (!step_flo.allocated() || step_flo.size() != steps) step_flo.allocate(1, steps, 0.0f);
   const bool any_cs = constituent_mass_module::constituent_catalog.total > 0;
+  const auto& pc = basin_module::basin_print_codes;
+  TurnOutputs out;
+  out.fdc = basin_module::print_on(pc.fdc);
+  out.outflows = time_module::sim_time.yr_count > pc.warmup_years;
   bool gwflow_done = false;
   bool karstel_done = false;
 
-  icmd = object_counts_module::object_counts.cmd_first;
-  while (icmd != 0) {
-    SPATIAL_OBJECT& o = spatial_object(icmd);
-    const bool cs = any_cs && cs_on(icmd) == 1;
+  const std::vector<int>& order = current_command_order();
+  const std::size_t count = order.size();
+  const SPATIAL_OBJECT* const objects = spatial_object.data();
+  const int lb = spatial_object.lbound();
+  for (std::size_t n = 0; n < count; ++n) {
+    if (n + FETCH_AHEAD < count) {
+      // The head of the record (counts, list places, inflow, exchange values) of an object
+      // a few turns ahead, so that its fetch overlaps the work of the objects before it.
+      const char* ahead = reinterpret_cast<const char*>(objects + (order[n + FETCH_AHEAD] - lb));
+      __builtin_prefetch(ahead, 1);
+      __builtin_prefetch(ahead + 64, 1);
+      __builtin_prefetch(ahead + 128, 1);
+    }
+    const int iob = order[n];
+    icmd = iob;
+    SPATIAL_OBJECT& o = spatial_object(iob);
+    const bool cs = any_cs && cs_on(iob) == 1;
 
     // Today's kept day of the sub-daily ring: land objects ring through their kept days.
     if (o.itype == OBJ_HRU || o.itype == OBJ_RU) {
@@ -333,11 +409,16 @@ void object_command_loop() {
       o.day_cur = o.day_max < 2 ? 1 : 2;
     }
 
-    clear_inflows(icmd, o, cs);
-    sum_inflows(icmd, o, cs, steps);
-    run_process(icmd, o, cs, gwflow_done, karstel_done);
-    after_process(spatial_object(icmd));
-    icmd = spatial_object(icmd).next_cmd;
+    clear_inflows(iob, o, cs);
+    if (land_receiver(o.itype)) {
+      sum_land_inflows(iob, o, cs, steps);
+    } else {
+      sum_total_inflows(iob, o, cs, steps);
+    }
+    run_process(iob, o, cs, gwflow_done, karstel_done);
+    // The output of the turn belongs to this object whatever a process left in icmd.
+    icmd = iob;
+    after_process(o, out);
   }
 
   command_loop_end_of_day();

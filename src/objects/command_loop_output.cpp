@@ -135,9 +135,15 @@ void command_loop_end_of_day() {
   if (nsalt > 0) write_basin_salt_outputs();
   if (ncs > 0) write_basin_cs_outputs();
 
-  // The exchange values live for one day.
-  for (int i = oc.cmd_first; i != 0; i = spatial_object(i).next_cmd) {
-    SPATIAL_OBJECT& o = spatial_object(i);
+  // The exchange values live for one day (the pass has just walked this order). They share
+  // the third cache line of each record, fetched a few objects ahead.
+  const std::size_t count = command_order.size();
+  for (std::size_t n = 0; n < count; ++n) {
+    if (n + 32 < count) {
+      const char* ahead = reinterpret_cast<const char*>(spatial_object.data() + (command_order[n + 32] - spatial_object.lbound()));
+      __builtin_prefetch(ahead + 128, 1);
+    }
+    SPATIAL_OBJECT& o = spatial_object(command_order[n]);
     o.aux_out = AUX_VALUES{};
     o.aux_in = AUX_VALUES{};
   }

@@ -3,8 +3,11 @@
 // lists that the connection set-up builds, and the work state of the daily command loop.
 #pragma once
 
+#include <vector>
+
 #include "constituents/constituent_mass_module.h"
 #include "objects/hydrograph.h"
+#include "objects/object_pools.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
 
@@ -71,36 +74,65 @@ struct SUBDAILY_STORE {
   plat::Array2<float> hyd_flo;
 };
 
-// One inflow link as the daily pass reads it, packed together (derived from the inflow lists
-// at set-up): source object, index into the source's hd, booking code and fraction.
-struct INFLOW_LINK {
-  int src = 0;
-  int k = 0;
-  int book = 0;  // HYD_* or BOOK_AQU; 0 books nothing
-  float frac = 0.0f;
+// How a link fills the receiver's sub-daily inflow, from the source's type and the link's code
+// (fixed at set-up): nothing; the source's sub-daily surface volumes of its current kept day plus
+// its lateral and tile volumes spread over the steps (land source, "tot"); those surface volumes
+// alone (land source, "sur"); the carried hydrograph's volume spread evenly; the source's first
+// kept day (chandeg); by the recall series' time step.
+enum SubdailyRule : signed char {
+  SUB_NONE = 0,
+  SUB_LAND_TOT,
+  SUB_LAND_SUR,
+  SUB_SPREAD,
+  SUB_CHANDEG,
+  SUB_RECALL
 };
 
-struct SPATIAL_OBJECT {
-  // Fields the daily pass touches for every object come first.
+// One inflow link as the daily pass reads it, packed together (derived from the inflow lists
+// at set-up): source object, the place of the carried hydrograph hd(k) of the source in the
+// outflow pool, its fraction and how the receiver books it.
+struct INFLOW_LINK {
+  int src = 0;
+  int hd_at = 0;          // position of the source's hd(k) in hd_pool
+  float frac = 0.0f;
+  signed char k = 0;      // index into the source's hd
+  signed char book = 0;   // HYD_* or BOOK_AQU; 0 books nothing
+  signed char split = 0;  // 1: a "tot" link from a source with surface, lateral and tile parts
+  signed char sub = SUB_NONE;
+};
+
+// The pools behind the pooled lists of the objects.
+inline RecordPool<HYDROGRAPH> hd_pool;      // outflow hydrographs, object after object
+inline RecordPool<INFLOW_LINK> link_pool;   // inflow links, receiver after receiver
+inline RecordPool<HYDROGRAPH> hin_d_pool;   // the day's hydrograph of every inflow link
+inline RecordPool<float> hin_sub_pool;      // the day's sub-daily inflows, object after object
+
+using HYD_LIST = PooledList<HYDROGRAPH, hd_pool>;
+
+// The record starts on a cache line, and the fields that the daily pass touches for every
+// object fill its first three lines: the counts and list places, then the day's inflow and the
+// exchange values (which share the third line, so the end-of-day reset touches one line).
+struct alignas(64) SPATIAL_OBJECT {
   int itype = OBJ_NONE;  // type code of `type`
   int next_cmd = 0;      // next object in the command order, 0 after the last
   int in_tot = 0;        // number of inflow links
   int src_tot = 0;       // number of outflow links
   int num = 1;           // number within the type; indexes the type's own tables
-  int props = 1;         // data-record number (grid cell for gwflow and KARSTEL objects)
-  int props2 = 0;        // second data number
   int day_cur = 0;       // current day slot of hyd_flo
   int day_max = 0;       // number of day slots in hyd_flo, uh and hd_sub
   int hyd_count = 0;     // number of outflow hydrographs (length of hd and hd_sum)
-  int elem_tot = 0;      // routing unit: number of its elements
-  float area_ha = 80.0f;  // area, ha
+  HYD_LIST hd;                                  // outflow hydrographs by hydrograph code
+  PooledList<INFLOW_LINK, link_pool> in_link;   // per inflow, packed for the daily pass
+  PooledList<HYDROGRAPH, hin_d_pool> hin_d;     // per inflow: the day's hydrograph
+  PooledList<float, hin_sub_pool> hin_sub;      // the day's sub-daily inflow, m^3 per step
   HYDROGRAPH hin;        // the day's total inflow
   AUX_VALUES aux_out;    // values left by the HRU, routing-unit and channel steps
   AUX_VALUES aux_in;     // fraction-weighted sums of the sources' aux_out
-  plat::Array1<HYDROGRAPH> hd;       // outflow hydrographs by hydrograph code
-  plat::Array1<HYDROGRAPH> hin_d;    // per inflow: the day's hydrograph (period sums below)
-  plat::Array1<float> hin_sub;       // the day's sub-daily inflow, m^3 per step
-  plat::Array1<INFLOW_LINK> in_link; // per inflow, packed for the daily pass
+
+  int props = 1;         // data-record number (grid cell for gwflow and KARSTEL objects)
+  int props2 = 0;        // second data number
+  int elem_tot = 0;      // routing unit: number of its elements
+  float area_ha = 80.0f;  // area, ha
   plat::Array1<float> frac_out;      // per outflow link: fraction of its hydrograph sent
   plat::Array1<int> ihtyp_out;       // per outflow link: index of its code into hd
   // The day's surface, lateral, tile and aquifer inflows; only HRUs, routing units and
@@ -198,6 +230,8 @@ struct OBJECT_CONSTITUENTS {
 };
 
 inline plat::Array1<SPATIAL_OBJECT> spatial_object;
+// The objects of the command order, first to last (the chain cmd_first, next_cmd, ... as a list).
+inline std::vector<int> command_order;
 inline plat::Array1<OBJECT_CONSTITUENTS> object_constituents;
 // 1 for objects that carry constituent masses.
 inline plat::Array1<int> cs_on;

@@ -18,10 +18,12 @@ using objects_test::con_line;
 
 namespace {
 
-// Object numbers in command order.
-std::vector<int> command_order() {
+// Object numbers in command order, following the chain; the list the daily pass walks holds
+// the same objects.
+std::vector<int> chain_order() {
   std::vector<int> order;
   for (int i = object_counts_module::object_counts.cmd_first; i != 0; i = spatial_object(i).next_cmd) order.push_back(i);
+  EXPECT_EQ(order, objects_module::command_order);
   return order;
 }
 
@@ -133,7 +135,7 @@ TEST(CommandOrder, UpstreamFirstForTwoChannels) {
   p.counts({.cha = 2});
   p.put("channel.con", con_file(con_line(1, "c1", 1.0f) + con_line(2, "c2", 1.0f, "cha 1 tot 1.0")));
   hyd_connect();
-  EXPECT_EQ(command_order(), (std::vector<int>{2, 1}));
+  EXPECT_EQ(chain_order(), (std::vector<int>{2, 1}));
   EXPECT_EQ(spatial_object(2).cmd_pass, 1);
   EXPECT_EQ(spatial_object(1).cmd_pass, 2);
   EXPECT_EQ(spatial_object(1).prev_cmd, 2);
@@ -150,7 +152,7 @@ TEST(CommandOrder, LongChainNumberedDownstreamFirstIsNotALoop) {
   for (int i = 2; i <= n; ++i) lines += con_line(i, "o" + std::to_string(i), 1.0f, "out " + std::to_string(i - 1) + " tot 1.0");
   p.put("outlet.con", con_file(lines));
   hyd_connect();
-  const std::vector<int> order = command_order();
+  const std::vector<int> order = chain_order();
   ASSERT_EQ(static_cast<int>(order.size()), n);
   for (int k = 0; k < n; ++k) EXPECT_EQ(order[static_cast<std::size_t>(k)], n - k);
   EXPECT_EQ(spatial_object(1).cmd_pass, n);
@@ -185,7 +187,7 @@ TEST(CommandOrder, UnknownReceiverTypeIsIgnoredWithAWarning) {
   hyd_connect();
   EXPECT_EQ(spatial_object(1).obj_out(1), 0);
   EXPECT_EQ(spatial_object(2).in_tot, 0);
-  EXPECT_EQ(command_order(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(chain_order(), (std::vector<int>{1, 2}));
   EXPECT_NE(p.get("diagnostics.out").find("outlet.con line 3: outflow link 1: receiver type rec"), std::string::npos);
 }
 
@@ -221,7 +223,7 @@ TEST(CommandOrder, ExportCoefficientObjectsArePlacedButNeverRun) {
   const int ex = object_counts_module::object_counts.first_exco;
   EXPECT_EQ(spatial_object(ex).ordered, 1);
   EXPECT_EQ(spatial_object(ex).cmd_pass, 1);
-  EXPECT_EQ(command_order(), (std::vector<int>{object_counts_module::object_counts.first_outlet}));
+  EXPECT_EQ(chain_order(), (std::vector<int>{object_counts_module::object_counts.first_outlet}));
 }
 
 TEST(CommandOrder, InflowListsAndDrainageAreas) {
