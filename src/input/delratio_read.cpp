@@ -12,6 +12,7 @@
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
 #include "input/delratio_module.h"
+#include "input/table_reader.h"
 #include "objects/con_support.h"
 #include "objects/objects_module.h"
 #include "objects/text_lines.h"
@@ -24,18 +25,10 @@ namespace {
 
 constexpr int IN_UNIT = 107;
 
-void check_read(plat::ListReader& r, const std::string& file, long line, const char* expected) {
-  if (r.iostat() > 0) stop_at_line(file, line, "unreadable value (" + r.message() + ")");
-  if (r.iostat() < 0) stop_at_line(file, line, std::string("fewer values than ") + expected);
-}
-
 // Position (from 1) of the first set named `name`, 0 when none.
 template <class T>
 int find_set(const plat::Array1<T>& sets, const plat::Chr<16>& name) {
-  for (int j = 1; j <= sets.ubound(); ++j) {
-    if (sets(j).name == name) return j;
-  }
-  return 0;
+  return dbio::find_name(sets, sets.ubound(), name.view());
 }
 
 }  // namespace
@@ -45,7 +38,7 @@ void delratio_del_read() {
   const auto& oc = object_counts_module::object_counts;
   const std::string file = input_file_module::input_file_names.delratio.delratio_del.str();
   std::vector<TextLine> lines;
-  const int st = null_name(file) ? -1 : read_text_lines(file, IN_UNIT, 2, lines);
+  const int st = read_text_lines(file, IN_UNIT, 2, lines);
   if (st < 0 && oc.dr > 0) {
     plat::stop(" Cannot find delivery-ratio file " + file + ", needed for the " + std::to_string(oc.dr) +
                " delivery-ratio objects of object.cnt");
@@ -57,7 +50,7 @@ void delratio_del_read() {
     DELRATIO_RECORD& d = delratio_db(i);
     plat::ListReader r{std::string_view(l.text)};
     r >> d.name >> d.om_name >> d.pest_name >> d.path_name >> d.hmet_name >> d.salt_name;
-    check_read(r, file, l.number, "the six names of a delivery-ratio record");
+    check_line_read(r, file, l.number, "fewer values than the six names of a delivery-ratio record");
   }
   counts.delratio_count = n;
 
@@ -82,7 +75,7 @@ void delratio_del_read() {
 void read_dr_om_del() {
   const std::string file = input_file_module::input_file_names.delratio.dr_om_del.str();
   std::vector<TextLine> lines;
-  if (!null_name(file)) read_text_lines(file, IN_UNIT, 2, lines);
+  read_text_lines(file, IN_UNIT, 2, lines);
   const int m = static_cast<int>(lines.size());
   dr_om.allocate(0, m);
   for (int j = 1; j <= m; ++j) {
@@ -94,7 +87,7 @@ void read_dr_om_del() {
     PLOV_HYD_SUM_FIELDS(X)
 #undef X
     r >> s.ratio.temp;
-    check_read(r, file, l.number, "a set name and 18 ratios");
+    check_line_read(r, file, l.number, "fewer values than a set name and 18 ratios");
   }
   database_counts_module::database_counts.dr_om_count = m;
 
@@ -113,7 +106,7 @@ void read_dr_path_del() {
   const std::string file = input_file_module::input_file_names.delratio.dr_path_del.str();
   const int npath = constituent_mass_module::constituent_catalog.path_list.num;
   std::vector<TextLine> lines;
-  if (!null_name(file)) read_text_lines(file, IN_UNIT, 2, lines);
+  read_text_lines(file, IN_UNIT, 2, lines);
   const int p = static_cast<int>(lines.size());
   dr_path.allocate(1, p);
   for (int j = 1; j <= p; ++j) {
@@ -123,7 +116,7 @@ void read_dr_path_del() {
     plat::ListReader r{std::string_view(l.text)};
     r >> s.name;
     for (int k = 1; k <= npath; ++k) r >> s.ratio(k);
-    check_read(r, file, l.number, "a set name and one ratio per pathogen");
+    check_line_read(r, file, l.number, "fewer values than a set name and one ratio per pathogen");
   }
   database_counts_module::database_counts.dr_path_count = p;
 

@@ -4,6 +4,7 @@
 // 18 hydrograph values.
 #include "input/recall_read.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,7 @@ HYDROGRAPH read_values(const std::string& file, const Line& l) {
   PLOV_HYD_SUM_FIELDS(X)
 #undef X
   r >> h.temp;
-  if (r.iostat() > 0) fail(file, l.number, "unreadable value (" + r.message() + ")");
-  if (r.iostat() < 0) fail(file, l.number, "fewer than the 24 values of a series line");
+  check_line_read(r, file, l.number, "fewer than the 24 values of a series line");
   return h;
 }
 
@@ -187,24 +187,15 @@ void recall_rec_read() {
   const std::string file = input_file_module::input_file_names.recall.recall_rec.str();
   std::vector<Line> lines;
   const int st = read_text_lines(file, LIST_UNIT, 2, lines);
-  if (st < 0 || null_name(file)) {
+  if (st < 0) {
     plat::stop(" Cannot find recall list " + file + ", needed for the " + std::to_string(oc.recall) +
                " recall objects of object.cnt");
   }
   if (st == 0) plat::stop(" " + file + ": title or header line missing");
 
   // Entries are stored by their number; the largest number sizes the table.
-  int m = 0;
-  std::vector<int> ids;
-  for (const Line& l : lines) {
-    int id = 0;
-    plat::ListReader r{std::string_view(l.text)};
-    r >> id;
-    if (r.iostat() != 0) fail(file, l.number, "unreadable entry number (" + r.message() + ")");
-    if (id < 0) fail(file, l.number, "negative entry number " + std::to_string(id));
-    ids.push_back(id);
-    if (id > m) m = id;
-  }
+  const std::vector<int> ids = line_numbers(file, lines, "entry number", 0);
+  const int m = ids.empty() ? 0 : *std::max_element(ids.begin(), ids.end());
   recall.allocate(0, m);
   recall_sum_day.allocate(1, m);
   recall_sum_mon.allocate(1, m);
@@ -212,18 +203,14 @@ void recall_rec_read() {
   recall_sum_aa.allocate(1, m);
   database_counts_module::database_counts.recall_entry_count = m;
 
-  std::vector<bool> seen(static_cast<std::size_t>(m) + 1, false);
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const Line& l = lines[n];
     const int id = ids[n];
-    if (seen[static_cast<std::size_t>(id)]) fail(file, l.number, "entry number " + std::to_string(id) + " given twice");
-    seen[static_cast<std::size_t>(id)] = true;
     RECALL_INPUT& rec = recall(id);
     plat::ListReader r{std::string_view(l.text)};
     int number = 0;
     r >> number >> rec.name >> rec.time_code >> rec.file_name;
-    if (r.iostat() > 0) fail(file, l.number, "unreadable value (" + r.message() + ")");
-    if (r.iostat() < 0) fail(file, l.number, "number, name, time-step code and file name expected");
+    check_line_read(r, file, l.number, "number, name, time-step code and file name expected");
     if (rec.time_code < 0 || rec.time_code > 4) {
       fail(file, l.number, "time-step code " + std::to_string(rec.time_code) +
                                " (0 sub-daily, 1 daily, 2 monthly, 3 yearly, 4 constant)");

@@ -22,7 +22,7 @@ void read_aqu_cha_lin() {
   const std::string file = input_file_module::input_file_names.link.aqu_cha_lin.str();
   std::vector<TextLine> lines;
   count = 0;
-  if (null_name(file) || read_text_lines(file, 107, 2, lines) < 0) {
+  if (read_text_lines(file, 107, 2, lines) < 0) {
     aq_ch.allocate(0, 0);
     return;
   }
@@ -35,8 +35,7 @@ void read_aqu_cha_lin() {
     {
       plat::ListReader r{std::string_view(l.text)};
       r >> i >> name >> n;
-      if (r.iostat() > 0) stop_at_line(file, l.number, "unreadable value (" + r.message() + ")");
-      if (r.iostat() < 0) stop_at_line(file, l.number, "aquifer number, name and entry count expected");
+      check_line_read(r, file, l.number, "aquifer number, name and entry count expected");
     }
     if (i < 1 || i > oc.aqu) {
       stop_at_line(file, l.number, "aquifer " + std::to_string(i) + " outside 1.." + std::to_string(oc.aqu) +
@@ -51,8 +50,7 @@ void read_aqu_cha_lin() {
     plat::ListReader r{std::string_view(l.text)};
     r >> i >> name >> n;
     for (int k = 0; k < n; ++k) r >> compact[static_cast<std::size_t>(k)];
-    if (r.iostat() > 0) stop_at_line(file, l.number, "unreadable value (" + r.message() + ")");
-    if (r.iostat() < 0) stop_at_line(file, l.number, "fewer channel entries than the count " + std::to_string(n));
+    check_line_read(r, file, l.number, "fewer channel entries than the count " + std::to_string(n));
     std::vector<int> channels;
     if (!element_list_expand(std::span<const int>(compact), oc.chandeg, channels)) {
       stop_at_line(file, l.number, "malformed channel list, or a channel outside 1.." + std::to_string(oc.chandeg) +

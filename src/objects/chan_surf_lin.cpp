@@ -21,7 +21,7 @@ void read_chan_surf_lin() {
   auto& count = database_counts_module::database_counts.chan_surf_link_count;
   std::vector<TextLine> lines;
   std::vector<std::string> lead;
-  if (null_name(file) || read_text_lines(file, 107, 3, lines, &lead) <= 0) {
+  if (read_text_lines(file, 107, 3, lines, &lead) <= 0) {
     ch_sur.allocate(1, 0);
     count = 0;
     return;
@@ -46,8 +46,7 @@ void read_chan_surf_lin() {
     {
       plat::ListReader r{std::string_view(l.text)};
       r >> c >> short_name >> n;
-      if (r.iostat() > 0) stop_at_line(file, l.number, "unreadable value (" + r.message() + ")");
-      if (r.iostat() < 0) stop_at_line(file, l.number, "channel number, name and object count expected");
+      check_line_read(r, file, l.number, "channel number, name and object count expected");
     }
     if (c < 1 || c > nch) {
       stop_at_line(file, l.number, "channel " + std::to_string(c) + " outside 1.." + std::to_string(nch) +
@@ -60,8 +59,7 @@ void read_chan_surf_lin() {
     plat::ListReader r{std::string_view(l.text)};
     r >> c >> fp.name >> fp.num;
     for (int k = 1; k <= n; ++k) r >> fp.obtyp(k) >> fp.obtypno(k);
-    if (r.iostat() > 0) stop_at_line(file, l.number, "unreadable value (" + r.message() + ")");
-    if (r.iostat() < 0) stop_at_line(file, l.number, "fewer surface objects than the count " + std::to_string(n));
+    check_line_read(r, file, l.number, "fewer surface objects than the count " + std::to_string(n));
     // The channel records exist once the channel set-up has created them.
     if (vk_ch.in_bounds(c)) vk_ch(c).fp = fp;
   }

@@ -139,40 +139,27 @@ void sum_land_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
     const bool src_cs = cs && cs_on(link.src) == 1;
     OBJECT_CONSTITUENTS* c = src_cs ? &object_constituents(iob) : nullptr;
     const OBJECT_CONSTITUENTS* sc = src_cs ? &object_constituents(link.src) : nullptr;
+    // Adds f x the source's hd(from) and its masses to one inflow of the receiver.
+    auto book = [&](HYDROGRAPH& into, plat::Array1<CONSTITUENT_MASS> OBJECT_CONSTITUENTS::*into_cs, int from) {
+      hyd_add_scaled(into, f, source_hd(link, from));
+      if (c) cs_mass_add_scaled((c->*into_cs)(1), f, sc->hd_cs(from));
+    };
     switch (link.book) {
       case HYD_TOT:
         if (link.split) {
           // A land source's total splits into its surface, lateral and tile parts.
-          hyd_add_scaled(o.hin_sur, f, source_hd(link, HYD_SUR));
-          hyd_add_scaled(o.hin_lat, f, source_hd(link, HYD_LAT));
-          hyd_add_scaled(o.hin_til, f, source_hd(link, HYD_TIL));
-          if (c) {
-            cs_mass_add_scaled(c->hin_sur_cs(1), f, sc->hd_cs(HYD_SUR));
-            cs_mass_add_scaled(c->hin_lat_cs(1), f, sc->hd_cs(HYD_LAT));
-            cs_mass_add_scaled(c->hin_til_cs(1), f, sc->hd_cs(HYD_TIL));
-          }
+          book(o.hin_sur, &OBJECT_CONSTITUENTS::hin_sur_cs, HYD_SUR);
+          book(o.hin_lat, &OBJECT_CONSTITUENTS::hin_lat_cs, HYD_LAT);
+          book(o.hin_til, &OBJECT_CONSTITUENTS::hin_til_cs, HYD_TIL);
         } else {
           // Any other source's total arrives on the surface.
-          hyd_add_scaled(o.hin_sur, f, source_hd(link, HYD_TOT));
-          if (c) cs_mass_add_scaled(c->hin_sur_cs(1), f, sc->hd_cs(HYD_TOT));
+          book(o.hin_sur, &OBJECT_CONSTITUENTS::hin_sur_cs, HYD_TOT);
         }
         break;
-      case HYD_SUR:
-        hyd_add_scaled(o.hin_sur, f, source_hd(link, k));
-        if (c) cs_mass_add_scaled(c->hin_sur_cs(1), f, sc->hd_cs(k));
-        break;
-      case HYD_LAT:
-        hyd_add_scaled(o.hin_lat, f, source_hd(link, k));
-        if (c) cs_mass_add_scaled(c->hin_lat_cs(1), f, sc->hd_cs(k));
-        break;
-      case HYD_TIL:
-        hyd_add_scaled(o.hin_til, f, source_hd(link, k));
-        if (c) cs_mass_add_scaled(c->hin_til_cs(1), f, sc->hd_cs(k));
-        break;
-      case BOOK_AQU:
-        hyd_add_scaled(o.hin_aqu, f, source_hd(link, k));
-        if (c) cs_mass_add_scaled(c->hin_aqu_cs(1), f, sc->hd_cs(k));
-        break;
+      case HYD_SUR: book(o.hin_sur, &OBJECT_CONSTITUENTS::hin_sur_cs, k); break;
+      case HYD_LAT: book(o.hin_lat, &OBJECT_CONSTITUENTS::hin_lat_cs, k); break;
+      case HYD_TIL: book(o.hin_til, &OBJECT_CONSTITUENTS::hin_til_cs, k); break;
+      case BOOK_AQU: book(o.hin_aqu, &OBJECT_CONSTITUENTS::hin_aqu_cs, k); break;
       default:  // recharge ("rhg") books nothing into the daily inflows
         break;
     }

@@ -274,20 +274,16 @@ inline HYDROGRAPH ht1;
 
 // The exchange values of object iob, read from their pools by object number without visiting
 // the object's record (test builds check that the record holds that entry).
-inline AUX_VALUES& aux_out_of(int iob) {
+template <RecordPool<AUX_VALUES>& P>
+AUX_VALUES& pooled_aux(int iob, [[maybe_unused]] AuxEntry<P> SPATIAL_OBJECT::*held) {
 #ifdef PLOV_BOUNDS_CHECK
-  const int e = spatial_object(iob).aux_out.entry();
+  const int e = (spatial_object(iob).*held).entry();
   if (e != iob) plat::bounds_fail("exchange values entry of an object", e, iob, iob);
 #endif
-  return aux_out_pool.data()[iob];
+  return P.data()[iob];
 }
-inline AUX_VALUES& aux_in_of(int iob) {
-#ifdef PLOV_BOUNDS_CHECK
-  const int e = spatial_object(iob).aux_in.entry();
-  if (e != iob) plat::bounds_fail("exchange values entry of an object", e, iob, iob);
-#endif
-  return aux_in_pool.data()[iob];
-}
+inline AUX_VALUES& aux_out_of(int iob) { return pooled_aux(iob, &SPATIAL_OBJECT::aux_out); }
+inline AUX_VALUES& aux_in_of(int iob) { return pooled_aux(iob, &SPATIAL_OBJECT::aux_in); }
 
 // True when the object carries constituent masses this run.
 inline bool carries_cs(int iob) {

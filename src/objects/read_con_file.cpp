@@ -20,11 +20,7 @@ namespace {
 
 constexpr int IN_UNIT = 107;
 
-struct TypeCode {
-  const char* keyword;
-  int code;
-};
-constexpr TypeCode TYPE_CODES[] = {
+constexpr NamedType TYPE_CODES[] = {
     {"hru", OBJ_HRU},       {"hru_lte", OBJ_HRU_LTE}, {"ru", OBJ_RU},         {"gwflow", OBJ_GWFLOW},
     {"aqu", OBJ_AQU},       {"chan", OBJ_CHAN},       {"res", OBJ_RES},       {"recall", OBJ_RECALL},
     {"exco", OBJ_EXCO},     {"dr", OBJ_DR},           {"outlet", OBJ_OUTLET}, {"chandeg", OBJ_CHANDEG},
@@ -119,13 +115,7 @@ void drop_aquifer_links(SPATIAL_OBJECT& o) {
 
 }  // namespace
 
-int object_type_code(std::string_view type_keyword) {
-  const std::string_view t = plat::rtrim(type_keyword);
-  for (const auto& tc : TYPE_CODES) {
-    if (t == tc.keyword) return tc.code;
-  }
-  return OBJ_NONE;
-}
+int object_type_code(std::string_view type_keyword) { return type_of_word(TYPE_CODES, type_keyword); }
 
 void read_con_file(const std::string& con_file, std::string_view type_keyword, int first_num, int count,
                    int hyd_count, int day_count) {

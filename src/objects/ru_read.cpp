@@ -2,6 +2,7 @@
 // element lists "rout_unit.def".
 #include "objects/ru_read.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
 #include "input/hru_hydrology_module.h"
+#include "input/table_reader.h"
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
 #include "objects/ru_module.h"
@@ -24,11 +26,6 @@ using namespace ru_module;
 namespace {
 
 constexpr int IN_UNIT = 107;
-
-void check_read(plat::ListReader& r, const std::string& file, long line, const char* expected) {
-  if (r.iostat() > 0) stop_at_line(file, line, "unreadable value (" + r.message() + ")");
-  if (r.iostat() < 0) stop_at_line(file, line, std::string("fewer values than ") + expected);
-}
 
 void allocate_constituent_records(plat::Array1<objects_module::OBJECT_CONSTITUENTS>& a, int n, int count) {
   a.allocate(1, n);
@@ -87,7 +84,7 @@ void read_rout_unit_rtu() {
 
   const std::string file = input_file_module::input_file_names.routing_unit.rout_unit_rtu.str();
   std::vector<TextLine> lines;
-  if (null_name(file) || read_text_lines(file, IN_UNIT, 2, lines) <= 0) return;
+  if (read_text_lines(file, IN_UNIT, 2, lines) <= 0) return;
 
   using namespace hru_hydrology_module;
   const auto& counts = database_counts_module::database_counts;
@@ -106,24 +103,16 @@ void read_rout_unit_rtu() {
     ROUTING_UNIT& u = ru(number);
     plat::ListReader r{std::string_view(l.text)};
     r >> number >> u.name >> u.spare_name_1 >> u.spare_name_2 >> u.topography_name >> u.field_name;
-    check_read(r, file, l.number, "a number and five names");
+    check_line_read(r, file, l.number, "fewer values than a number and five names");
 
-    const int ntopo = counts.topography_count < topo_db.ubound() ? counts.topography_count : topo_db.ubound();
-    for (int j = 1; j <= ntopo; ++j) {
-      if (topo_db(j).name == u.topography_name) {
-        u.topography_index = j;
-        break;
-      }
-    }
-    const int nfield = counts.field_count < field_db.ubound() ? counts.field_count : field_db.ubound();
-    for (int j = 1; j <= nfield; ++j) {
-      if (field_db(j).name == u.field_name) {
-        u.field_index = j;
-        u.field_length = field_db(j).field_len;
-        u.field_width = field_db(j).field_wid;
-        u.field_angle = field_db(j).field_ang;
-        break;
-      }
+    const int itopo = dbio::find_name(topo_db, counts.topography_count, u.topography_name.view());
+    if (itopo > 0) u.topography_index = itopo;
+    const int ifield = dbio::find_name(field_db, counts.field_count, u.field_name.view());
+    if (ifield > 0) {
+      u.field_index = ifield;
+      u.field_length = field_db(ifield).field_len;
+      u.field_width = field_db(ifield).field_wid;
+      u.field_angle = field_db(ifield).field_ang;
     }
   }
 }
@@ -138,31 +127,22 @@ void rout_unit_read() {
   // Elements, stored by their number.
   const std::string ele_file = names.rout_unit_ele.str();
   std::vector<TextLine> lines;
-  const bool have_ele = !null_name(ele_file) && read_text_lines(ele_file, IN_UNIT, 2, lines) > 0;
-  int m = 0;
-  std::vector<int> ids;
-  for (const TextLine& l : lines) {
-    int e = 0;
-    plat::ListReader r{std::string_view(l.text)};
-    r >> e;
-    if (r.iostat() != 0) stop_at_line(ele_file, l.number, "unreadable element number (" + r.message() + ")");
-    if (e < 1) stop_at_line(ele_file, l.number, "element number " + std::to_string(e) + " below 1");
-    ids.push_back(e);
-    if (e > m) m = e;
-  }
+  const bool have_ele = read_text_lines(ele_file, IN_UNIT, 2, lines) > 0;
+  const std::vector<int> ids = line_numbers(ele_file, lines, "element number", 1);
+  const int m = ids.empty() ? 0 : *std::max_element(ids.begin(), ids.end());
   ru_elem.allocate(1, m);
   ru_elem_members.allocate(1, m, 0);
   std::vector<bool> given(static_cast<std::size_t>(m) + 1, false);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const TextLine& l = lines[i];
     const int e = ids[i];
-    if (given[static_cast<std::size_t>(e)]) stop_at_line(ele_file, l.number, "element " + std::to_string(e) + " given twice");
     given[static_cast<std::size_t>(e)] = true;
     RU_ELEMENT& el = ru_elem(e);
     int number = 0;
     plat::ListReader r{std::string_view(l.text)};
     r >> number >> el.name >> el.obtyp >> el.obtyp_no >> el.frac >> el.dr_name;
-    check_read(r, ele_file, l.number, "number, name, object type, object number, fraction and delivery-ratio name");
+    check_line_read(r, ele_file, l.number,
+                    "fewer values than number, name, object type, object number, fraction and delivery-ratio name");
     el.ele_line = l.number;
     const int t = element_type(el.obtyp.view());
     if (t == objects_module::OBJ_NONE) {
@@ -180,7 +160,7 @@ void rout_unit_read() {
   // Element lists of the units, in unit order.
   const std::string def_file = names.rout_unit_def.str();
   std::vector<TextLine> defs;
-  const bool have_def = !null_name(def_file) && read_text_lines(def_file, IN_UNIT, 2, defs) > 0;
+  const bool have_def = read_text_lines(def_file, IN_UNIT, 2, defs) > 0;
   if (have_def && !defs.empty() && !have_ele) {
     plat::stop(" " + def_file + " lists routing-unit elements but " + ele_file + " is missing");
   }
@@ -191,7 +171,7 @@ void rout_unit_read() {
     {
       plat::ListReader r{std::string_view(l.text)};
       r >> number >> d.name >> c;
-      check_read(r, def_file, l.number, "number, name and element count");
+      check_line_read(r, def_file, l.number, "fewer values than number, name and element count");
     }
     if (c <= 0) continue;
     std::vector<int> compact(static_cast<std::size_t>(c), 0);
@@ -199,7 +179,7 @@ void rout_unit_read() {
       plat::ListReader r{std::string_view(l.text)};
       r >> number >> d.name >> c;
       for (int k = 0; k < c; ++k) r >> compact[static_cast<std::size_t>(k)];
-      check_read(r, def_file, l.number, "the element entries the count announces");
+      check_line_read(r, def_file, l.number, "fewer values than the element entries the count announces");
     }
     std::vector<int> elems;
     if (!element_list_expand(std::span<const int>(compact), m, elems)) {
