@@ -106,6 +106,27 @@ inline RecordPool<HYDROGRAPH> hd_pool;      // outflow hydrographs, object after
 inline RecordPool<INFLOW_LINK> link_pool;   // inflow links, receiver after receiver
 inline RecordPool<HYDROGRAPH> hin_d_pool;   // the day's hydrograph of every inflow link
 inline RecordPool<float> hin_sub_pool;      // the day's sub-daily inflows, object after object
+// The lists of the outflow links, object after object, and of the inflow links, receiver after
+// receiver (the link lists of SPATIAL_OBJECT below).
+inline RecordPool<int> obtyp_noout_pool;
+inline RecordPool<float> frac_out_pool;
+inline RecordPool<int> ihtyp_out_pool;
+inline RecordPool<HYDROGRAPH> hout_m_pool;
+inline RecordPool<HYDROGRAPH> hout_y_pool;
+inline RecordPool<HYDROGRAPH> hout_a_pool;
+inline RecordPool<plat::Chr<3>> obtyp_out_pool;
+inline RecordPool<plat::Chr<3>> htyp_out_pool;
+inline RecordPool<int> obj_out_pool;
+inline RecordPool<int> rcv_pos_pool;
+inline RecordPool<int> obtyp_noin_pool;
+inline RecordPool<float> frac_in_pool;
+inline RecordPool<HYDROGRAPH> hin_m_pool;
+inline RecordPool<HYDROGRAPH> hin_y_pool;
+inline RecordPool<HYDROGRAPH> hin_a_pool;
+inline RecordPool<plat::Chr<8>> obtyp_in_pool;
+inline RecordPool<plat::Chr<3>> htyp_in_pool;
+inline RecordPool<int> obj_in_pool;
+inline RecordPool<int> ihtyp_in_pool;
 
 // The exchange values of every object, by object number (entry 0 belongs to no object).
 inline RecordPool<AUX_VALUES> aux_out_pool{std::vector<AUX_VALUES>(1)};
@@ -160,12 +181,33 @@ struct alignas(64) SPATIAL_OBJECT {
   AuxEntry<aux_in_pool> aux_in;    // fraction-weighted sums of the sources' aux_out
   int next_cmd = 0;      // next object in the command order, 0 after the last
   int hyd_count = 0;     // number of outflow hydrographs (length of hd and hd_sum)
+
+  // Outflow links, 1..src_tot (the lists the outflow output reads every day come first).
+  PooledList<int, obtyp_noout_pool> obtyp_noout;      // receiver number within its type
+  PooledList<float, frac_out_pool> frac_out;          // fraction of its hydrograph sent
+  PooledList<int, ihtyp_out_pool> ihtyp_out;          // index of its code into hd
+  PooledList<HYDROGRAPH, hout_m_pool> hout_m;         // period sums of the outflow output
+  PooledList<HYDROGRAPH, hout_y_pool> hout_y;
+  PooledList<HYDROGRAPH, hout_a_pool> hout_a;
+  PooledList<plat::Chr<3>, obtyp_out_pool> obtyp_out; // receiver type code
+  PooledList<plat::Chr<3>, htyp_out_pool> htyp_out;   // hydrograph code
+  PooledList<int, obj_out_pool> obj_out;              // receiver object number
+  PooledList<int, rcv_pos_pool> rcv_pos;              // position of the link in the receiver's inflow lists
+
+  // Inflow links, 1..in_tot (likewise: what the inflow output reads every day first).
+  PooledList<int, obtyp_noin_pool> obtyp_noin;        // source number within its type
+  PooledList<float, frac_in_pool> frac_in;            // fraction of the source's hydrograph carried
+  PooledList<HYDROGRAPH, hin_m_pool> hin_m;           // period sums of the inflow output
+  PooledList<HYDROGRAPH, hin_y_pool> hin_y;
+  PooledList<HYDROGRAPH, hin_a_pool> hin_a;
+  PooledList<plat::Chr<8>, obtyp_in_pool> obtyp_in;   // source type
+  PooledList<plat::Chr<3>, htyp_in_pool> htyp_in;     // hydrograph code of the source link
+  PooledList<int, obj_in_pool> obj_in;                // source object number
+  PooledList<int, ihtyp_in_pool> ihtyp_in;            // index of the code into the source's hd
   int props = 1;         // data-record number (grid cell for gwflow and KARSTEL objects)
   int props2 = 0;        // second data number
   int elem_tot = 0;      // routing unit: number of its elements
   float area_ha = 80.0f;  // area, ha
-  plat::Array1<float> frac_out;      // per outflow link: fraction of its hydrograph sent
-  plat::Array1<int> ihtyp_out;       // per outflow link: index of its code into hd
   // The day's surface, lateral, tile and aquifer inflows; only HRUs, routing units and
   // "hru_lte" objects book inflows here, every other object keeps them at zero.
   HYDROGRAPH hin_sur;
@@ -196,20 +238,6 @@ struct alignas(64) SPATIAL_OBJECT {
   plat::Array1<int> ru_numbers;    // routing-unit numbers listing this object
   int elem_pos = 0;                // position in the element list of the last unit listing it
 
-  // Outflow links, 1..src_tot.
-  plat::Array1<plat::Chr<3>> obtyp_out;  // receiver type code
-  plat::Array1<int> obtyp_noout;         // receiver number within its type
-  plat::Array1<int> obj_out;             // receiver object number
-  plat::Array1<plat::Chr<3>> htyp_out;   // hydrograph code
-  plat::Array1<int> rcv_pos;             // position of the link in the receiver's inflow lists
-
-  // Inflow links, 1..in_tot.
-  plat::Array1<plat::Chr<8>> obtyp_in;  // source type
-  plat::Array1<int> obtyp_noin;         // source number within its type
-  plat::Array1<int> obj_in;             // source object number
-  plat::Array1<plat::Chr<3>> htyp_in;   // hydrograph code of the source link
-  plat::Array1<int> ihtyp_in;           // index of the code into the source's hd
-  plat::Array1<float> frac_in;          // fraction of the source's hydrograph carried
   plat::Array1<SUBDAILY_STORE> in_subdaily;
 
   // Flow-duration stores.
@@ -229,12 +257,6 @@ struct alignas(64) SPATIAL_OBJECT {
   HYDROGRAPH hd_carry;               // kept by the channel steps from day to day
   HYDROGRAPH hd_in_sum;              // sums of daily inflows and outflows for the outputs
   HYDROGRAPH hd_out_sum;
-  plat::Array1<HYDROGRAPH> hin_m;
-  plat::Array1<HYDROGRAPH> hin_y;
-  plat::Array1<HYDROGRAPH> hin_a;
-  plat::Array1<HYDROGRAPH> hout_m;   // per outflow link: period sums of the outflow output
-  plat::Array1<HYDROGRAPH> hout_y;
-  plat::Array1<HYDROGRAPH> hout_a;
   HYDROGRAPH hdep_1;                 // accumulators of the deposition output
   HYDROGRAPH hdep_2;
   HYDROGRAPH hdep_3;
