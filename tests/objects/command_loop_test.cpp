@@ -102,6 +102,46 @@ TEST(CommandLoop, SubDailyInflowFromLandSources) {
   EXPECT_EQ(spatial_object(2).day_cur, 2);  // land objects ring through their kept days
 }
 
+TEST(CommandLoop, SubDailyInflowBySourceType) {
+  // Each channel receives one link; two steps a day.
+  objects_test::Project p;
+  time_module::sim_time.step = 2;
+  time_module::sim_time.dtm = 720.0f;
+  p.counts({.hru = 1, .cha = 5, .res = 1, .outlet = 1, .chandeg = 1});
+  p.put("hru.con", con_file(con_line(1, "h1", 10.0f, "cha 1 sur 0.5 cha 2 lat 1.0")));
+  p.put("channel.con", con_file(con_line(1, "c1", 1.0f) + con_line(2, "c2", 1.0f) + con_line(3, "c3", 1.0f) +
+                                con_line(4, "c4", 1.0f) + con_line(5, "c5", 1.0f)));
+  p.put("reservoir.con", con_file(con_line(1, "r1", 1.0f, "cha 3 tot 0.5")));
+  p.put("outlet.con", con_file(con_line(1, "o1", 1.0f, "cha 5 tot 1.0")));
+  p.put("chandeg.con", con_file(con_line(1, "v1", 1.0f, "cha 4 tot 1.0")));
+  hyd_connect();
+  SPATIAL_OBJECT& h1 = spatial_object(1);
+  h1.hd(4) = hyd_of(60.0f);
+  for (int j = 1; j <= 2; ++j) h1.hyd_flo(1, j) = 10.0f * j;  // the HRU's kept day today is 1
+  spatial_object(oc().first_res).hd(1) = hyd_of(30.0f);
+  spatial_object(oc().first_outlet).hd(1) = hyd_of(99.0f);
+  vk_channel_module::vk_ch(1).chl = 0.001f;  // passes its inflow on; its steps stay as given
+  for (int j = 1; j <= 2; ++j) spatial_object(oc().first_chandeg).hyd_flo(1, j) = 5.0f * j;
+  object_command_loop();
+
+  struct Case {
+    const char* source;
+    float step1, step2;
+  };
+  const Case cases[] = {
+      {"HRU surface: its sub-daily volumes of the day", 0.5f * 10.0f, 0.5f * 20.0f},
+      {"HRU lateral: the day's volume spread over the steps", 30.0f, 30.0f},
+      {"reservoir: the carried outflow spread over the steps", 0.5f * 15.0f, 0.5f * 15.0f},
+      {"chandeg: its first kept day", 5.0f, 10.0f},
+      {"outlet: nothing below the day", 0.0f, 0.0f},
+  };
+  for (int c = 0; c < 5; ++c) {
+    const SPATIAL_OBJECT& ch = spatial_object(oc().first_cha + c);
+    EXPECT_FLOAT_EQ(ch.hin_sub(1), cases[c].step1) << cases[c].source;
+    EXPECT_FLOAT_EQ(ch.hin_sub(2), cases[c].step2) << cases[c].source;
+  }
+}
+
 TEST(CommandLoop, ChannelWithoutLengthPassesItsInflowOn) {
   objects_test::Project p;
   p.counts({.cha = 2, .chandeg = 1});
@@ -145,4 +185,33 @@ TEST(CommandLoop, GroundwaterModelsRunOnceADayWhateverTheOrder) {
   int placed = 0;
   for (int i = oc().cmd_first; i != 0; i = spatial_object(i).next_cmd) ++placed;
   EXPECT_EQ(placed, 6);  // every object still runs its turn of the pass
+}
+
+namespace {
+AUX_VALUES outlet_aux_in_seen;
+}  // namespace
+
+TEST(CommandLoop, ExchangeValuesAreSummedAlongTheLinksAndLiveOneDay) {
+  // Two channels feed an outlet; the KARSTEL object, placed after the outlet, looks at the
+  // outlet's summed values during the pass.
+  objects_test::Project p;
+  p.counts({.karstel = 1, .cha = 2, .outlet = 1});
+  p.put("channel.con", con_file(con_line(1, "c1", 1.0f, "out 1 tot 1.0") + con_line(2, "c2", 1.0f, "out 1 tot 0.5")));
+  p.put("outlet.con", con_file(con_line(1, "o1", 1.0f)));
+  p.put("karstel.con", con_file(con_line(1, "k1", 1.0f)));
+  hyd_connect();
+  for (int m = 1; m <= 7; ++m) {
+    spatial_object(oc().first_cha).aux_out(m) = static_cast<float>(m);
+    spatial_object(oc().first_cha + 1).aux_out(m) = 10.0f;
+  }
+  const GROUNDWATER_DAY_ROUTINES saved = groundwater_day;
+  groundwater_day.karstel = [] { outlet_aux_in_seen = spatial_object(oc().first_outlet).aux_in.values(); };
+  object_command_loop();
+  groundwater_day = saved;
+  for (int m = 1; m <= 7; ++m) {
+    EXPECT_FLOAT_EQ(outlet_aux_in_seen(m), static_cast<float>(m) + 0.5f * 10.0f) << m;
+    // The end of the day clears them.
+    EXPECT_EQ(spatial_object(oc().first_outlet).aux_in(m), 0.0f) << m;
+    EXPECT_EQ(spatial_object(oc().first_cha).aux_out(m), 0.0f) << m;
+  }
 }
