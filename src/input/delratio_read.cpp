@@ -40,7 +40,7 @@ void delratio_del_read() {
   std::vector<TextLine> lines;
   const int st = read_text_lines(file, IN_UNIT, 2, lines);
   if (st < 0 && oc.dr > 0) {
-    plat::stop(" Cannot find delivery-ratio file " + file + ", needed for the " + std::to_string(oc.dr) +
+    plat::stop("Cannot find delivery-ratio file " + file + ", needed for the " + std::to_string(oc.dr) +
                " delivery-ratio objects of object.cnt");
   }
   const int n = static_cast<int>(lines.size());
@@ -59,7 +59,7 @@ void delratio_del_read() {
     const int iob = oc.first_dr + k - 1;
     const int p = objects_module::spatial_object(iob).props;
     if (p < 1 || p > n) {
-      plat::stop(" " + con_where(iob) + ": delivery-ratio record " + std::to_string(p) + " not in " + file + " (" +
+      plat::stop(con_where(iob) + ": delivery-ratio record " + std::to_string(p) + " not in " + file + " (" +
                  std::to_string(n) + " records)");
     }
   }
@@ -96,7 +96,7 @@ void read_dr_om_del() {
   for (int i = 1; i <= n; ++i) {
     dr_om_pos(i) = find_set(dr_om, delratio_db(i).om_name);
     if (dr_om_pos(i) == 0) {
-      plat::warning(" delivery-ratio record " + delratio_db(i).name.str() + ": set " + delratio_db(i).om_name.str() +
+      plat::warning("delivery-ratio record " + delratio_db(i).name.str() + ": set " + delratio_db(i).om_name.str() +
                     " not found in " + file + "; its ratios are zero");
     }
   }

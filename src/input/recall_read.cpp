@@ -188,10 +188,10 @@ void recall_rec_read() {
   std::vector<Line> lines;
   const int st = read_text_lines(file, LIST_UNIT, 2, lines);
   if (st < 0) {
-    plat::stop(" Cannot find recall list " + file + ", needed for the " + std::to_string(oc.recall) +
+    plat::stop("Cannot find recall list " + file + ", needed for the " + std::to_string(oc.recall) +
                " recall objects of object.cnt");
   }
-  if (st == 0) plat::stop(" " + file + ": title or header line missing");
+  if (st == 0) plat::stop(file + ": title or header line missing");
 
   // Entries are stored by their number; the largest number sizes the table.
   const std::vector<int> ids = line_numbers(file, lines, "entry number", 0);
@@ -229,7 +229,7 @@ void recall_rec_read() {
     const int iob = oc.first_recall + k - 1;
     const int num = objects_module::spatial_object(iob).num;
     if (num < 0 || num > m || recall(num).time_code < 0) {
-      plat::stop(" " + con_where(iob) + ": recall object " + std::to_string(num) + " has no entry in " + file);
+      plat::stop(con_where(iob) + ": recall object " + std::to_string(num) + " has no entry in " + file);
     }
   }
 }

@@ -349,7 +349,7 @@ const std::vector<int>& current_command_order() {
     for (int i = first; i != 0; i = spatial_object(i).next_cmd) {
       command_order.push_back(i);
       if (command_order.size() > static_cast<std::size_t>(spatial_object.size())) {
-        plat::stop(" The command order does not end: object " + std::to_string(i) + " leads back into it");
+        plat::stop("The command order does not end: object " + std::to_string(i) + " leads back into it");
       }
     }
   }

@@ -94,7 +94,7 @@ void allocate_object_arrays(int iob, std::string_view type_keyword, int k, int h
 }
 
 [[noreturn]] void con_error(const std::string& file, long line, const std::string& what) {
-  plat::stop(" " + file + " line " + std::to_string(line) + ": " + what);
+  plat::stop(file + " line " + std::to_string(line) + ": " + what);
 }
 
 // Removes every link to an aquifer when gwflow cells or KARSTEL objects replace the aquifers.
@@ -126,13 +126,13 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
   const std::string what = std::to_string(count) + " " + std::string(plat::rtrim(type_keyword)) + " objects";
   if (file.empty() || file == "null" || !plat::file_exists(file) ||
       plat::open_unit(IN_UNIT, file, plat::input_options()) != 0) {
-    plat::stop(" Cannot find connection file " + file + ", needed for the " + what + " of object.cnt");
+    plat::stop("Cannot find connection file " + file + ", needed for the " + what + " of object.cnt");
   }
 
   std::string line;
   if (plat::read_line(IN_UNIT, line) != 0 || plat::read_line(IN_UNIT, line) != 0) {
     plat::close_unit(IN_UNIT);
-    plat::stop(" " + file + ": title or header line missing; object.cnt counts " + what);
+    plat::stop(file + ": title or header line missing; object.cnt counts " + what);
   }
 
   const auto& oc = object_counts_module::object_counts;
@@ -150,7 +150,7 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
     }
     if (st != 0) {
       plat::close_unit(IN_UNIT);
-      plat::stop(" " + file + ": holds " + std::to_string(k - 1) + " object lines; object.cnt counts " + what);
+      plat::stop(file + ": holds " + std::to_string(k - 1) + " object lines; object.cnt counts " + what);
     }
     const long ln = plat::unit_line_number(IN_UNIT);
     o.con_line = ln;
@@ -164,7 +164,7 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
       if (o.num < 1 || o.num > count) {
         con_error(file, ln, "object number " + std::to_string(o.num) + " outside 1.." + std::to_string(count));
       }
-      plat::warning(" " + file + " line " + std::to_string(ln) + ": object number " + std::to_string(o.num) +
+      plat::warning(file + " line " + std::to_string(ln) + ": object number " + std::to_string(o.num) +
                     " stands in position " + std::to_string(k) + "; links address objects by position");
     }
 
@@ -222,7 +222,7 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
   for (int k = 1; k <= count; ++k) {
     SPATIAL_OBJECT& o = spatial_object(first_num + k - 1);
     if (!station_lookup(o.wst_name, o.wst)) {
-      plat::warning(" " + file + " line " + std::to_string(o.con_line) + ": weather station " + o.wst_name.str() +
+      plat::warning(file + " line " + std::to_string(o.con_line) + ": weather station " + o.wst_name.str() +
                     " not found; station " + std::to_string(o.wst) + " is used");
     }
   }

@@ -42,7 +42,7 @@ void link_exco_loads() {
       }
     }
     if (!found) {
-      plat::warning(" recall entry " + std::to_string(n) + ": export-coefficient object " + rec.file_name.str() +
+      plat::warning("recall entry " + std::to_string(n) + ": export-coefficient object " + rec.file_name.str() +
                     " not found; its constant series is zero");
     }
   }

@@ -59,7 +59,7 @@ void ru_elem_delratio_calc() {
     if (found > 0) {
       el.dr = dr_om_ratio(found);
     } else {
-      plat::warning(" rout_unit.ele line " + std::to_string(el.ele_line) + ": delivery ratio " + el.dr_name.str() +
+      plat::warning("rout_unit.ele line " + std::to_string(el.ele_line) + ": delivery ratio " + el.dr_name.str() +
                     " not found; the element passes nothing but its recharge");
     }
   }

@@ -162,7 +162,7 @@ void rout_unit_read() {
   std::vector<TextLine> defs;
   const bool have_def = read_text_lines(def_file, IN_UNIT, 2, defs) > 0;
   if (have_def && !defs.empty() && !have_ele) {
-    plat::stop(" " + def_file + " lists routing-unit elements but " + ele_file + " is missing");
+    plat::stop(def_file + " lists routing-unit elements but " + ele_file + " is missing");
   }
   for (int i = 1; i <= n && i <= static_cast<int>(defs.size()); ++i) {
     const TextLine& l = defs[static_cast<std::size_t>(i - 1)];
@@ -200,7 +200,7 @@ void rout_unit_read() {
   }
   for (int i = 1; i <= n; ++i) {
     if (ru_def(i).elem_tot == 0) {
-      plat::warning(" routing unit " + std::to_string(i) + " has no elements in " + def_file + "; it passes nothing on");
+      plat::warning("routing unit " + std::to_string(i) + " has no elements in " + def_file + "; it passes nothing on");
     }
   }
 

@@ -24,7 +24,7 @@ int read_text_lines(const std::string& path, int unit, int lead, std::vector<Tex
 }
 
 void stop_at_line(const std::string& file, long line, const std::string& what) {
-  plat::stop(" " + file + " line " + std::to_string(line) + ": " + what);
+  plat::stop(file + " line " + std::to_string(line) + ": " + what);
 }
 
 void check_line_read(plat::ListReader& r, const std::string& file, long line, const std::string& short_line) {
