@@ -59,15 +59,10 @@ void UPARARRHDR(int IN, int IOUT, std::string& LINE, int& NP) {
 
 void UPARARRRP(int IN, int IOUT, int& NP, int ILFLG, plat::Chr<4>& PTYP, int /*IERFLG*/, int NSINST, int INAMLOC) {
   std::string line;
-  URDLINE(IN, line, KLINE, "PARAMETER DEFINITION");
   int icol = 1, istart = 0, istop = 0, n = 0;
-  float r = 0.0f;
-  UPARSEWORD(line, icol, istart, istop, 0, n, r, IOUT, IN);
-  const plat::Chr<10> pn(UWORD(line, istart, istop));
-  UPARSEWORD(line, icol, istart, istop, 1, n, r, IOUT, IN);
-  PTYP = UWORD(line, istart, istop);
-  float pv = 0.0f;
-  UPARSEWORD(line, icol, istart, istop, 3, n, pv, IOUT, IN);
+  float r = 0.0f, pv = 0.0f;
+  plat::Chr<10> pn;
+  karstel_param_detail::read_definition_head(IN, IOUT, line, icol, pn, PTYP, pv);
   NP = karstel_param_detail::enter_definition(pn.view(), pv, PTYP.view(), "(' Duplicate parameter name: ',A)",
                                               "(1X,'The number of parameters has exceeded the maximum')", IOUT);
   int nclu = 0;

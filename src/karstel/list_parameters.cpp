@@ -32,15 +32,11 @@ void UPARLSTHDR(int IN, int IOUT, std::string& LINE, int& NP, int& MXL) {
 void UPARLSTRP(int& LSTSUM, int MXLST, int IN, int IOUT, int& IP, std::string_view PACK, std::string_view PTYPX,
                int /*IERFLG*/, int& NUMINST) {
   std::string line;
-  URDLINE(IN, line, KLINE, "PARAMETER DEFINITION");
   int icol = 1, istart = 0, istop = 0, n = 0;
-  float r = 0.0f;
-  UPARSEWORD(line, icol, istart, istop, 0, n, r, IOUT, IN);
-  const plat::Chr<10> pn(UWORD(line, istart, istop));
-  UPARSEWORD(line, icol, istart, istop, 1, n, r, IOUT, IN);
-  const plat::Chr<4> ptyp(UWORD(line, istart, istop));
-  float pv = 0.0f;
-  UPARSEWORD(line, icol, istart, istop, 3, n, pv, IOUT, IN);
+  float r = 0.0f, pv = 0.0f;
+  plat::Chr<10> pn;
+  plat::Chr<4> ptyp;
+  karstel_param_detail::read_definition_head(IN, IOUT, line, icol, pn, ptyp, pv);
   int nlst = 0;
   UPARSEWORD(line, icol, istart, istop, 2, nlst, r, IOUT, IN);
   NUMINST = 0;

@@ -13,6 +13,19 @@ using namespace karstel_parameter_block;
 
 namespace karstel_param_detail {
 
+void read_definition_head(int IN, int IOUT, std::string& line, int& icol, plat::Chr<10>& name, plat::Chr<4>& ptyp,
+                          float& value) {
+  URDLINE(IN, line, KLINE, "PARAMETER DEFINITION");
+  icol = 1;
+  int istart = 0, istop = 0, n = 0;
+  float r = 0.0f;
+  UPARSEWORD(line, icol, istart, istop, 0, n, r, IOUT, IN);
+  name = UWORD(line, istart, istop);
+  UPARSEWORD(line, icol, istart, istop, 1, n, r, IOUT, IN);
+  ptyp = UWORD(line, istart, istop);
+  UPARSEWORD(line, icol, istart, istop, 3, n, value, IOUT, IN);
+}
+
 std::string upper10(std::string_view name) { return UTOUPPER_COPY(plat::Chr<10>(name).view()); }
 
 int enter_definition(std::string_view name, float value, std::string_view ptyp, const char* dupfmt, const char* maxfmt,

@@ -40,6 +40,10 @@ std::string upper10(std::string_view name);
 int enter_definition(std::string_view name, float value, std::string_view ptyp, const char* dupfmt, const char* maxfmt,
                      int IOUT);
 void echo_value(float read_value, int IP, int IOUT);
+// Reads a parameter definition line and its first three words: name, type and value. The
+// line and its cursor icol are left for the caller's further words.
+void read_definition_head(int IN, int IOUT, std::string& line, int& icol, plat::Chr<10>& name, plat::Chr<4>& ptyp,
+                          float& value);
 enum class Op { ArrSub2, LstSub, LstLoc };
 // Reads one stress-period parameter line and activates the parameter: returns the entry and,
 // in k, the instance. The line and its cursor are left for the caller's further words.

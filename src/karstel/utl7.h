@@ -3,6 +3,8 @@
 // budget-file writers.
 #pragma once
 
+#include <cstring>
+
 #include <string>
 #include <string_view>
 
@@ -97,4 +99,11 @@ void UBUDLISTAUX(int IBDCHN, int NCOL, int NROW, int J, int I, int K, float Q, c
 
 // A formatted record with no items (headings, page marks) and an empty list-directed record.
 void UWRITEFMT(int IOUT, std::string_view FMT);
+
+// Appends the bytes of v at p and moves p past them (the binary records' headers).
+template <class T>
+inline void pack(unsigned char*& p, const T& v) {
+  std::memcpy(p, &v, sizeof v);
+  p += sizeof v;
+}
 void UWRITELIST(int IOUT);

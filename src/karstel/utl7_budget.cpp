@@ -9,37 +9,29 @@
 #include "platform/format.h"
 #include "platform/stop.h"
 #include "platform/units.h"
-#include "platform/stop.h"
-#include "platform/units.h"
 
 namespace {
-
-template <class T>
-void put(unsigned char*& p, const T& v) {
-  std::memcpy(p, &v, sizeof v);
-  p += sizeof v;
-}
 
 void header(int KSTP, int KPER, const plat::Chr<16>& TEXT, int IBDCHN, int NCOL, int NROW, int NLAYSIGNED) {
   unsigned char h[36];
   unsigned char* p = h;
-  put(p, KSTP);
-  put(p, KPER);
+  pack(p, KSTP);
+  pack(p, KPER);
   std::memcpy(p, TEXT.c, 16);
   p += 16;
-  put(p, NCOL);
-  put(p, NROW);
-  put(p, NLAYSIGNED);
+  pack(p, NCOL);
+  pack(p, NROW);
+  pack(p, NLAYSIGNED);
   plat::write_bytes(IBDCHN, h, sizeof h);
 }
 
 void compact_times(int IBDCHN, int code, float DELT, float PERTIM, float TOTIM) {
   unsigned char h[16];
   unsigned char* p = h;
-  put(p, code);
-  put(p, DELT);
-  put(p, PERTIM);
-  put(p, TOTIM);
+  pack(p, code);
+  pack(p, DELT);
+  pack(p, PERTIM);
+  pack(p, TOTIM);
   plat::write_bytes(IBDCHN, h, sizeof h);
 }
 
@@ -86,8 +78,8 @@ void UBDSV2(int KSTP, int KPER, const plat::Chr<16>& TEXT, int IBDCHN, int NCOL,
 void UBUDLISTVAL(int IBDCHN, int NCOL, int NROW, int J, int I, int K, float Q) {
   unsigned char h[8];
   unsigned char* p = h;
-  put(p, cell_number(NCOL, NROW, J, I, K));
-  put(p, Q);
+  pack(p, cell_number(NCOL, NROW, J, I, K));
+  pack(p, Q);
   plat::write_bytes(IBDCHN, h, sizeof h);
 }
 

@@ -11,12 +11,6 @@
 namespace {
 
 template <class T>
-void put(unsigned char*& p, const T& v) {
-  std::memcpy(p, &v, sizeof v);
-  p += sizeof v;
-}
-
-template <class T>
 void save_text(const T* BUF, const plat::Chr<16>& TEXT, int KSTP, int KPER, float PERTIM, float TOTIM, int NCOL,
                int NROW, int ILAY, int ICHN, const plat::Chr<20>& FMTOUT, int ILABEL) {
   if (ILABEL != 0) {
@@ -37,15 +31,15 @@ void USAVE2DBIN(const float* BUF, const plat::Chr<16>& TEXT, int KSTP, int KPER,
   static_assert(sizeof(float) == 4 && sizeof(int) == 4, "binary records hold 4-byte values");
   unsigned char header[44];
   unsigned char* p = header;
-  put(p, KSTP);
-  put(p, KPER);
-  put(p, PERTIM);
-  put(p, TOTIM);
+  pack(p, KSTP);
+  pack(p, KPER);
+  pack(p, PERTIM);
+  pack(p, TOTIM);
   std::memcpy(p, TEXT.c, 16);
   p += 16;
-  put(p, NCOL);
-  put(p, NROW);
-  put(p, ILAY);
+  pack(p, NCOL);
+  pack(p, NROW);
+  pack(p, ILAY);
   plat::write_bytes(ICHN, header, sizeof header);
   const std::size_t n = NCOL > 0 && NROW > 0 ? static_cast<std::size_t>(NCOL) * static_cast<std::size_t>(NROW) : 0;
   plat::write_bytes(ICHN, BUF, n * sizeof(float));
