@@ -9,11 +9,11 @@
 #include "control/time_module.h"
 #include "input/database_counts_module.h"
 #include "platform/listio.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
 
 namespace {
 
-constexpr int ATMO_UNIT = 127;
 
 // Record of the series that holds the simulation's first month or year; 0 when the
 // simulation starts outside the records (or the values are averages).
@@ -39,7 +39,7 @@ int start_record(const climate_module::ATMO_DEPOSITION_CONTROL& c) {
 
 // One value on its own record; false at the end of the file.
 bool read_value(float& v) {
-  plat::ListReader r(ATMO_UNIT);
+  plat::ListReader r(plat::ATMO_UNIT);
   r >> v;
   cli_check_read(r);
   return r.end() >= 0;
@@ -48,7 +48,7 @@ bool read_value(float& v) {
 // A list of values starting on a new record and running on over further records; false at
 // the end of the file.
 bool read_list(plat::Array1<float>& a) {
-  plat::ListReader r(ATMO_UNIT);
+  plat::ListReader r(plat::ATMO_UNIT);
   r.items(a.data(), a.size());
   cli_check_read(r);
   return r.end() >= 0;
@@ -74,7 +74,7 @@ bool read_stations() {
   for (int i = 1; i <= c.num_sta; ++i) {
     ATMO_DEPOSITION& a = atmodep(i);
     {
-      plat::ListReader r(ATMO_UNIT);
+      plat::ListReader r(plat::ATMO_UNIT);
       r >> a.name;
       if (r.end() < 0) return false;
     }
@@ -108,18 +108,18 @@ void atmodep_cli_read() {
   count = 0;
 
   const std::string file = input_file_module::input_file_names.climate.atmodep_cli.str();
-  if (!cli_input_present(file) || plat::open_unit(ATMO_UNIT, file, plat::input_options()) != 0) return;
+  if (!cli_input_present(file) || plat::open_unit(plat::ATMO_UNIT, file, plat::input_options()) != 0) return;
   ATMO_DEPOSITION_CONTROL& c = atmodep_cntrl;
-  bool ok = cli_read_title_header(ATMO_UNIT);
+  bool ok = cli_read_title_header(plat::ATMO_UNIT);
   if (ok) {
-    plat::ListReader r(ATMO_UNIT);
+    plat::ListReader r(plat::ATMO_UNIT);
     r >> c.num_sta >> c.time_code >> c.mo_init >> c.yr_init >> c.num;
     cli_check_read(r);
     ok = r.end() >= 0;
   }
   if (!ok) {
     atmodep_cntrl = ATMO_DEPOSITION_CONTROL{};
-    plat::close_unit(ATMO_UNIT);
+    plat::close_unit(plat::ATMO_UNIT);
     return;
   }
 
@@ -130,6 +130,6 @@ void atmodep_cli_read() {
   atmodep.allocate(0, n);
   atmodep_names.allocate(1, n);
   if (n >= 1) read_stations();
-  plat::close_unit(ATMO_UNIT);
+  plat::close_unit(plat::ATMO_UNIT);
   count = n;
 }

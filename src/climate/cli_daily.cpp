@@ -6,7 +6,7 @@
 #include "climate/cli_generate.h"
 #include "climate/climate_module.h"
 #include "climate/weather_sta.h"
-#include "control/numeric_routines.h"
+#include "platform/numeric_routines.h"
 #include "control/time_module.h"
 #include "input/database_counts_module.h"
 

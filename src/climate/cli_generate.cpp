@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "climate/climate_module.h"
-#include "control/numeric_routines.h"
+#include "platform/numeric_routines.h"
 #include "control/time_module.h"
 
 namespace {

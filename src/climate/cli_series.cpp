@@ -9,14 +9,13 @@
 #include "input/database_counts_module.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
 
 namespace {
 
 using climate_module::CLIMATE_MEASURED_DATA;
 
-constexpr int LIST_UNIT = 107;
-constexpr int SERIES_UNIT = 108;
 
 enum class Layout { Single, Precip, Temp };
 
@@ -53,7 +52,7 @@ struct SeriesRecord {
 // Reads the next record; -1 at the end of the file, 0 when read. A value that cannot be
 // converted stops the run naming the file and line.
 int read_record(const SeriesKind& kind, bool subdaily, SeriesRecord& rec) {
-  plat::ListReader r(SERIES_UNIT);
+  plat::ListReader r(plat::SERIES_UNIT);
   r >> rec.year >> rec.day;
   if (subdaily) {
     int unused = 0;
@@ -68,12 +67,12 @@ int read_record(const SeriesKind& kind, bool subdaily, SeriesRecord& rec) {
 // Reads one series file into s; the file is already open on the series unit.
 void read_series_file(const SeriesKind& kind, CLIMATE_MEASURED_DATA& s, const std::string& path) {
   const auto& t = time_module::sim_time;
-  if (!cli_read_title_header(SERIES_UNIT)) {
+  if (!cli_read_title_header(plat::SERIES_UNIT)) {
     plat::warning("Climate series file " + path + " ends before its data; its days are generated");
     return;
   }
   {
-    plat::ListReader r(SERIES_UNIT);
+    plat::ListReader r(plat::SERIES_UNIT);
     r >> s.nbyr >> s.tstep >> s.lat >> s.long_ >> s.elev;
     cli_check_read(r);
     if (r.end() < 0) {
@@ -123,7 +122,7 @@ void read_series_file(const SeriesKind& kind, CLIMATE_MEASURED_DATA& s, const st
     // days from it on are generated.
     if (rec.day < 1 || rec.day > 366 || iy > nyears) {
       plat::warning("Climate series file " + path + ", line " +
-                    std::to_string(plat::unit_line_number(SERIES_UNIT)) + ": day " + std::to_string(rec.day) +
+                    std::to_string(plat::unit_line_number(plat::SERIES_UNIT)) + ": day " + std::to_string(rec.day) +
                     " of " + std::to_string(rec.year) +
                     " lies outside the days and years the file declares; the series ends before it");
       break;
@@ -149,44 +148,44 @@ void read_series_list(const SeriesKind& kind) {
   kind.count = 0;
   const std::string list_name = kind.list_file.str();
   if (!cli_input_present(list_name)) return;
-  if (plat::open_unit(LIST_UNIT, list_name, plat::input_options()) != 0) return;
-  if (!cli_read_title_header(LIST_UNIT)) {
-    plat::close_unit(LIST_UNIT);
+  if (plat::open_unit(plat::INPUT_UNIT, list_name, plat::input_options()) != 0) return;
+  if (!cli_read_title_header(plat::INPUT_UNIT)) {
+    plat::close_unit(plat::INPUT_UNIT);
     return;
   }
-  const int n = cli_count_records(LIST_UNIT);
+  const int n = cli_count_records(plat::INPUT_UNIT);
   kind.table.allocate(0, n);
   kind.names.allocate(1, n);
 
-  plat::rewind_unit(LIST_UNIT);
-  cli_read_title_header(LIST_UNIT);
+  plat::rewind_unit(plat::INPUT_UNIT);
+  cli_read_title_header(plat::INPUT_UNIT);
   for (int i = 1; i <= n; ++i) {
-    plat::ListReader r(LIST_UNIT);
+    plat::ListReader r(plat::INPUT_UNIT);
     r >> kind.names(i);
     if (r.end() != 0) break;
   }
 
-  plat::rewind_unit(LIST_UNIT);
-  cli_read_title_header(LIST_UNIT);
+  plat::rewind_unit(plat::INPUT_UNIT);
+  cli_read_title_header(plat::INPUT_UNIT);
   for (int i = 1; i <= n; ++i) {
     CLIMATE_MEASURED_DATA& s = kind.table(i);
     {
-      plat::ListReader r(LIST_UNIT);
+      plat::ListReader r(plat::INPUT_UNIT);
       r >> s.filename;
       if (r.end() != 0) break;
     }
     // A series file is only ever read: one that is missing is reported and its station days
     // are generated; the rest of the list is still read.
     const std::string path = series_path(kind.folder, s.filename);
-    if (!plat::file_exists(path) || plat::open_unit(SERIES_UNIT, path, plat::input_options()) != 0) {
+    if (!plat::file_exists(path) || plat::open_unit(plat::SERIES_UNIT, path, plat::input_options()) != 0) {
       plat::warning("Climate series file " + path + " listed in " + list_name +
                     " not found; its days are generated");
       continue;
     }
     read_series_file(kind, s, path);
-    plat::close_unit(SERIES_UNIT);
+    plat::close_unit(plat::SERIES_UNIT);
   }
-  plat::close_unit(LIST_UNIT);
+  plat::close_unit(plat::INPUT_UNIT);
   kind.count = n;
 }
 

@@ -4,10 +4,9 @@
 
 #include "climate/cli_series.h"
 #include "climate/weather_wgn.h"
-#include "control/plov_main.h"
 #include "platform/fchar.h"
 #include "platform/format.h"
-#include "platform/stop.h"
+#include "platform/run_log.h"
 #include "platform/sysutil.h"
 #include "platform/units.h"
 
@@ -17,21 +16,15 @@ namespace {
 // of the last clock reading.
 void progress_line(std::string_view message, const plat::DateTime& t) {
   const plat::Chr<35> text(message);
-  for (int unit : {plat::CONSOLE, plat::LOG_UNIT}) {
-    if (unit != plat::CONSOLE && !plat::unit_is_open(unit)) continue;
-    plat::wfmt(unit, "(1x,a,5x,'Time',2x,i2,':',i2,':',i2)", text, t.hour, t.minute, t.second);
-  }
+  plat::log_line(plat::sfmt("(1x,a,5x,'Time',2x,i2,':',i2,':',i2)", text, t.hour, t.minute, t.second));
 }
 
 }  // namespace
 
 void climate_read_all() {
   plat::DateTime t = plat::wall_clock();
-  for (int unit : {plat::CONSOLE, plat::LOG_UNIT}) {
-    if (unit != plat::CONSOLE && !plat::unit_is_open(unit)) continue;
-    plat::write_line(unit, "");
-    plat::write_line(unit, date_of_sim_line(t));
-  }
+  plat::log_line("");
+  plat::log_line(plat::date_of_sim_line(t));
   progress_line("reading from pet file", t);
 
   t = plat::wall_clock();

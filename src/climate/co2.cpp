@@ -7,12 +7,10 @@
 #include "control/time_module.h"
 #include "input/basin_module.h"
 #include "platform/listio.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
 
 namespace {
-
-constexpr int CO2_OUT_UNIT = 2222;  // "co2.out"
-constexpr int CO2_IN_UNIT = 107;
 
 struct Co2Record {
   int year = 0;
@@ -23,38 +21,38 @@ struct Co2Record {
 // line. Only the records present are kept, however many the count announces.
 std::vector<Co2Record> read_co2_file() {
   std::vector<Co2Record> recs;
-  if (!cli_input_present("co2_yr.dat") || plat::open_unit(CO2_IN_UNIT, "co2_yr.dat", plat::input_options()) != 0) {
+  if (!cli_input_present("co2_yr.dat") || plat::open_unit(plat::INPUT_UNIT, "co2_yr.dat", plat::input_options()) != 0) {
     return recs;
   }
   int count = 0;
   bool ok = true;
   {
     std::string title;
-    plat::ListReader r(CO2_IN_UNIT);
+    plat::ListReader r(plat::INPUT_UNIT);
     r >> title;
     ok = r.end() >= 0;
   }
   if (ok) {
-    plat::ListReader r(CO2_IN_UNIT);
+    plat::ListReader r(plat::INPUT_UNIT);
     r >> count;
     cli_check_read(r);
     ok = r.end() >= 0;
   }
   if (ok) {
     std::string header;
-    plat::ListReader r(CO2_IN_UNIT);
+    plat::ListReader r(plat::INPUT_UNIT);
     r >> header;
     ok = r.end() >= 0;
   }
   for (int i = 1; ok && i <= count; ++i) {
     Co2Record rec;
-    plat::ListReader r(CO2_IN_UNIT);
+    plat::ListReader r(plat::INPUT_UNIT);
     r >> rec.year >> rec.ppm;
     cli_check_read(r);
     if (r.end() < 0) break;
     recs.push_back(rec);
   }
-  plat::close_unit(CO2_IN_UNIT);
+  plat::close_unit(plat::INPUT_UNIT);
   return recs;
 }
 
@@ -63,8 +61,8 @@ std::vector<Co2Record> read_co2_file() {
 void co2_yearly() {
   using climate_module::co2_by_year;
   const auto& t = time_module::sim_time;
-  plat::open_unit(CO2_OUT_UNIT, "co2.out", plat::output_options());
-  plat::wlist(CO2_OUT_UNIT, "         YR    CO2(ppm)");
+  plat::open_unit(plat::CO2_OUT_UNIT, "co2.out", plat::output_options());
+  plat::wlist(plat::CO2_OUT_UNIT, "         YR    CO2(ppm)");
 
   const std::vector<Co2Record> recs = read_co2_file();
   const int n = static_cast<int>(recs.size());
@@ -83,5 +81,5 @@ void co2_yearly() {
     }
     co2_by_year(i) = ppm;
   }
-  for (int i = 1; i <= t.nbyr; ++i) plat::wlist(CO2_OUT_UNIT, t.yr_start + i - 1, co2_by_year(i));
+  for (int i = 1; i <= t.nbyr; ++i) plat::wlist(plat::CO2_OUT_UNIT, t.yr_start + i - 1, co2_by_year(i));
 }

@@ -6,17 +6,17 @@
 #include "climate/cli_read_util.h"
 #include "climate/climate_module.h"
 #include "control/input_file_module.h"
-#include "control/numeric_routines.h"
+#include "platform/numeric_routines.h"
 #include "control/time_module.h"
 #include "input/channel_db.h"
 #include "input/database_counts_module.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
 
 namespace {
 
-constexpr int STA_UNIT = 107;
 
 using climate_module::WEATHER_STATION;
 
@@ -115,9 +115,9 @@ void weather_sta_cli_read() {
   weather_station_names.allocate(1, 0);
 
   const std::string file = input_file_module::input_file_names.climate.weather_sta_cli.str();
-  bool open = cli_input_present(file) && plat::open_unit(STA_UNIT, file, plat::input_options()) == 0;
-  if (open && !cli_read_title_header(STA_UNIT)) {
-    plat::close_unit(STA_UNIT);
+  bool open = cli_input_present(file) && plat::open_unit(plat::INPUT_UNIT, file, plat::input_options()) == 0;
+  if (open && !cli_read_title_header(plat::INPUT_UNIT)) {
+    plat::close_unit(plat::INPUT_UNIT);
     open = false;
   }
   if (!open) {
@@ -126,24 +126,24 @@ void weather_sta_cli_read() {
     return;
   }
 
-  const int n = cli_count_records(STA_UNIT);
+  const int n = cli_count_records(plat::INPUT_UNIT);
   count = n;
   wst.allocate(0, n);
   weather_station_names.allocate(1, n);
   for (int i = 0; i <= n; ++i) station_init(wst(i), steps, n_lag, tave0);
 
-  plat::rewind_unit(STA_UNIT);
-  cli_read_title_header(STA_UNIT);
+  plat::rewind_unit(plat::INPUT_UNIT);
+  cli_read_title_header(plat::INPUT_UNIT);
   for (int i = 1; i <= n; ++i) {
     WEATHER_STATION& s = wst(i);
     auto& g = s.gage_name;
-    plat::ListReader r(STA_UNIT);
+    plat::ListReader r(plat::INPUT_UNIT);
     r >> s.name >> g.wgn >> g.pgage >> g.tgage >> g.sgage >> g.hgage >> g.wgage >> g.petgage >> g.atmodep;
     if (r.end() != 0) break;  // a record cut short by the end of the file is not linked
     weather_station_names(i) = s.name;
     link_station(s);
   }
-  plat::close_unit(STA_UNIT);
+  plat::close_unit(plat::INPUT_UNIT);
 
   // Generated variables need a generator record of their own.
   for (int i = 1; i <= n; ++i) {

@@ -6,16 +6,16 @@
 #include "climate/cli_read_util.h"
 #include "climate/climate_module.h"
 #include "control/input_file_module.h"
-#include "control/numeric_routines.h"
+#include "platform/numeric_routines.h"
 #include "control/time_module.h"
 #include "input/basin_module.h"
 #include "input/database_counts_module.h"
 #include "platform/listio.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
 
 namespace {
 
-constexpr int WGN_UNIT = 114;
 
 // Days of month m from the current cumulative month-length table.
 int days_in_month(int m) { return time_module::ndays(m + 1) - time_module::ndays(m); }
@@ -33,19 +33,19 @@ bool read_wgn_record(int i, bool& more) {
   WEATHER_GENERATOR& g = wgn(i);
   more = false;
   {
-    plat::ListReader r(WGN_UNIT);
+    plat::ListReader r(plat::WGN_UNIT);
     r >> wgn_names(i) >> g.lat >> g.long_ >> g.elev >> g.halfhr_record_years;
     cli_check_read(r);
     if (r.end() < 0) return false;
   }
   {
     std::string header;
-    plat::ListReader r(WGN_UNIT);
+    plat::ListReader r(plat::WGN_UNIT);
     r >> header;
     if (r.end() < 0) return false;
   }
   for (int m = 1; m <= 12; ++m) {
-    plat::ListReader r(WGN_UNIT);
+    plat::ListReader r(plat::WGN_UNIT);
     r >> g.tmax_mean(m) >> g.tmin_mean(m) >> g.tmax_sd(m) >> g.tmin_sd(m) >> g.precip_mean(m) >>
         g.precip_sd(m) >> g.precip_skew(m) >> g.p_wet_dry(m) >> g.p_wet_wet(m) >> g.wet_days(m) >>
         g.halfhr_max(m) >> g.solar_mean(m) >> g.dewpoint_mean(m) >> g.wind_mean(m);
@@ -84,23 +84,23 @@ void weather_wgn_cli_read() {
   auto& count = database_counts_module::database_counts.wgn_count;
   count = 0;
   const std::string file = input_file_module::input_file_names.climate.weather_wgn_cli.str();
-  bool open = cli_input_present(file) && plat::open_unit(WGN_UNIT, file, plat::input_options()) == 0;
+  bool open = cli_input_present(file) && plat::open_unit(plat::WGN_UNIT, file, plat::input_options()) == 0;
 
   // Counting pass: a record counts once its station and header lines are there.
   int n = 0;
   if (open) {
     std::string text;
-    plat::ListReader title(WGN_UNIT);
+    plat::ListReader title(plat::WGN_UNIT);
     title >> text;
     if (title.end() < 0) {
-      plat::close_unit(WGN_UNIT);
+      plat::close_unit(plat::WGN_UNIT);
       open = false;
     }
   }
   if (open) {
     const auto next_line = [] {
       std::string text;
-      plat::ListReader r(WGN_UNIT);
+      plat::ListReader r(plat::WGN_UNIT);
       r >> text;
       return r.end() >= 0;
     };
@@ -119,10 +119,10 @@ void weather_wgn_cli_read() {
     cli_random_seeds();
     return;
   }
-  plat::rewind_unit(WGN_UNIT);
+  plat::rewind_unit(plat::WGN_UNIT);
   {
     std::string text;
-    plat::ListReader title(WGN_UNIT);
+    plat::ListReader title(plat::WGN_UNIT);
     title >> text;
   }
   cli_random_seeds();
@@ -132,7 +132,7 @@ void weather_wgn_cli_read() {
     cli_wgn_derive(i);
     if (!more) break;
   }
-  plat::close_unit(WGN_UNIT);
+  plat::close_unit(plat::WGN_UNIT);
 }
 
 void cli_random_seeds() {

@@ -7,11 +7,11 @@
 #include "platform/fchar.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
 
 namespace {
 
-constexpr int IN_UNIT = 107;
 
 // The slots filled by each line after the title, in file order.
 std::vector<std::vector<plat::CharRef>> file_cio_lines(input_file_module::INPUT_FILE_NAMES& n) {
@@ -57,19 +57,19 @@ std::vector<std::vector<plat::CharRef>> file_cio_lines(input_file_module::INPUT_
 void file_cio_read() {
   const std::string name = "file.cio";
   if (!plat::file_exists(name)) return;
-  if (plat::open_unit(IN_UNIT, name, plat::input_options()) != 0) return;
+  if (plat::open_unit(plat::INPUT_UNIT, name, plat::input_options()) != 0) return;
   std::string title;
-  if (plat::read_line(IN_UNIT, title) != 0) {
-    plat::close_unit(IN_UNIT);
+  if (plat::read_line(plat::INPUT_UNIT, title) != 0) {
+    plat::close_unit(plat::INPUT_UNIT);
     plat::stop("file.cio: the file is empty (no title line)");
   }
   for (const auto& slots : file_cio_lines(input_file_module::input_file_names)) {
     plat::Chr<15> label;
-    plat::ListReader r(IN_UNIT);
+    plat::ListReader r(plat::INPUT_UNIT);
     r >> label;
     for (const auto& s : slots) r >> s;
     if (r.iostat() > 0) plat::warning(r.message());
     if (r.end() < 0) break;
   }
-  plat::close_unit(IN_UNIT);
+  plat::close_unit(plat::INPUT_UNIT);
 }

@@ -12,6 +12,7 @@
 #include "output/routing_output_files.h"
 #include "output/salt_output_files.h"
 #include "platform/listio.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
 
 namespace basin_module {
@@ -27,20 +28,19 @@ PRINT_PERIOD_SWITCHES& print_row(BASIN_PRINT_CODES& pc, int n) {
 
 namespace {
 
-constexpr int IN_UNIT = 107;
 
 // One read statement; false when it met the end of the file. An unreadable value ends the
 // statement quietly: the fields after it keep their values.
 template <class Fill>
 bool read_statement(Fill fill) {
-  plat::ListReader r(IN_UNIT);
+  plat::ListReader r(plat::INPUT_UNIT);
   fill(r);
   return r.end() >= 0;
 }
 
 bool skip_line() {
   std::string line;
-  return plat::read_line(IN_UNIT, line) == 0;
+  return plat::read_line(plat::INPUT_UNIT, line) == 0;
 }
 
 void read_print_file() {
@@ -58,9 +58,9 @@ void read_print_file() {
   if (!read_statement([&](plat::ListReader& r) { r >> count; })) return;
   pc.aa_year_count = count;
   if (count >= 1) {
-    plat::backspace_unit(IN_UNIT);
+    plat::backspace_unit(plat::INPUT_UNIT);
     std::vector<int> years;
-    plat::ListReader r(IN_UNIT);
+    plat::ListReader r(plat::INPUT_UNIT);
     r >> count;
     for (int i = 0; i < pc.aa_year_count && r.ok(); ++i) {
       int y = 0;
@@ -95,9 +95,9 @@ void print_prt_read() {
   const auto& slot = input_file_module::input_file_names.sim.print_prt;
   const std::string name = slot.str();
   if (!input_file_module::is_null_name(slot) && plat::file_exists(name) &&
-      plat::open_unit(IN_UNIT, name, plat::input_options()) == 0) {
+      plat::open_unit(plat::INPUT_UNIT, name, plat::input_options()) == 0) {
     read_print_file();
-    plat::close_unit(IN_UNIT);
+    plat::close_unit(plat::INPUT_UNIT);
   }
   const auto& t = time_module::sim_time;
   if (pc.start_day == 0) pc.start_day = 1;

@@ -22,22 +22,15 @@
 #include "input/soil_read.h"
 #include "plant/nutrients_sol_read.h"
 #include "platform/listio.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
 
-namespace {
-
-constexpr int FILES_OUT_UNIT = 9000;    // "files_out.out"
-constexpr int DIAGNOSTICS_UNIT = 9001;  // "diagnostics.out"
-constexpr int AREA_CALC_UNIT = 9004;    // "area_calc.out"
-
-}  // namespace
-
 void basin_setup_read() {
-  plat::open_unit(FILES_OUT_UNIT, "files_out.out", plat::output_options());
-  plat::wlist(FILES_OUT_UNIT, "files_out.out - OUTPUT FILES WRITTEN");
-  plat::open_unit(DIAGNOSTICS_UNIT, "diagnostics.out", plat::output_options());
-  plat::wlist(DIAGNOSTICS_UNIT, "DIAGNOSTICS.OUT FILE");
-  plat::open_unit(AREA_CALC_UNIT, "area_calc.out", plat::output_options());
+  plat::open_unit(plat::FILES_OUT_UNIT, "files_out.out", plat::output_options());
+  plat::wlist(plat::FILES_OUT_UNIT, "files_out.out - OUTPUT FILES WRITTEN");
+  plat::open_unit(plat::DIAGNOSTICS_UNIT, "diagnostics.out", plat::output_options());
+  plat::wlist(plat::DIAGNOSTICS_UNIT, "DIAGNOSTICS.OUT FILE");
+  plat::open_unit(plat::AREA_CALC_UNIT, "area_calc.out", plat::output_options());
 
   codes_bsn_read();
   object_cnt_read();

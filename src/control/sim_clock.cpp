@@ -6,11 +6,11 @@
 #include "control/time_module.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
 
 namespace {
 
-constexpr int IN_UNIT = 107;
 
 void month_and_day(const plat::Array1<int>& nd, int jday, int& mon, int& day) {
   for (int m = 1; m <= 12; ++m) {
@@ -30,20 +30,20 @@ void month_and_day(const plat::Array1<int>& nd, int jday, int& mon, int& day) {
 void time_sim_read() {
   using time_module::sim_time;
   const std::string name = input_file_module::input_file_names.sim.time_sim.str();
-  if (!plat::file_exists(name) || plat::open_unit(IN_UNIT, name, plat::input_options()) != 0) {
+  if (!plat::file_exists(name) || plat::open_unit(plat::INPUT_UNIT, name, plat::input_options()) != 0) {
     plat::stop("Cannot find " + name + " input file");
   }
   std::string line;
   bool complete = false;
   std::string why;
-  if (plat::read_line(IN_UNIT, line) == 0 && plat::read_line(IN_UNIT, line) == 0) {
-    plat::ListReader r(IN_UNIT);
+  if (plat::read_line(plat::INPUT_UNIT, line) == 0 && plat::read_line(plat::INPUT_UNIT, line) == 0) {
+    plat::ListReader r(plat::INPUT_UNIT);
     r >> sim_time.day_start >> sim_time.yr_start >> sim_time.day_end >> sim_time.yr_end >> sim_time.step;
     complete = r.ok();
     if (r.iostat() > 0) why = r.message();
     r.end();
   }
-  plat::close_unit(IN_UNIT);
+  plat::close_unit(plat::INPUT_UNIT);
   if (!complete) {
     if (why.empty()) why = name + " ends before its values";
     plat::stop(why + ": expected a title, a header, then start day, start year, end day, end year"

@@ -35,19 +35,14 @@
 #include "output/routing_output_year_end.h"
 #include "plant/plant_age.h"
 #include "platform/format.h"
+#include "platform/run_log.h"
 #include "platform/sysutil.h"
 #include "platform/units.h"
 
 namespace {
 
-constexpr int LOG_UNIT = 9003;  // "simulation.out"
-
 // Progress line of the day, to the console and "simulation.out".
-void write_progress_line() {
-  const std::string line = progress_line(plat::wall_clock());
-  plat::write_line(plat::CONSOLE, line);
-  plat::write_line(LOG_UNIT, line);
-}
+void write_progress_line() { plat::log_line(progress_line(plat::wall_clock())); }
 
 // Groundwater-linkage bookkeeping at the start of the day, before water allocation.
 void linkage_day_reset() {

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "platform/farray.h"
+#include "platform/unit_numbers.h"
 
 namespace gwflow_module {
 
-inline constexpr int GWFLOW_RECORD_UNIT = 1228;  // "gwflow_record"
+using plat::GWFLOW_RECORD_UNIT;
 
 struct GWFLOW_CONTROL {
   int wetl_flag = 0;  // 1: groundwater-wetland exchange

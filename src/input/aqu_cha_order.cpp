@@ -8,7 +8,7 @@
 #include "control/object_counts_module.h"
 #include "input/channel_db.h"
 #include "input/database_counts_module.h"
-#include "objects/aqu_cha_lin.h"
+#include "objects/aqu_cha_module.h"
 #include "objects/objects_module.h"
 #include "platform/stop.h"
 #include "water_bodies/vk_channel_module.h"

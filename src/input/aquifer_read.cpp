@@ -11,7 +11,6 @@
 #include "platform/units.h"
 #include "objects/objects_module.h"
 #include "water_bodies/aquifer_module.h"
-#include "water_bodies/aquifer_setup.h"
 
 using database_counts_module::database_counts;
 namespace db = db_module;
@@ -128,11 +127,4 @@ void read_initial_aqu_cs() {
       if (db::aqu_cs_init(j).name == aquifer_module::aqu_prm(i).cs_init) k = j;
     if (k > 0) aquifer_cs_init(i, db::aqu_cs_init(k));
   }
-}
-
-void aqu_setup() {
-  read_aquifer_aqu();
-  aquifer_arrays_init();
-  initial_aqu_read();
-  read_initial_aqu_cs();
 }

@@ -6,16 +6,16 @@
 #include "input/basin_module.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
 
 namespace {
 
-constexpr int IN_UNIT = 107;
 
 // Reads the title and header lines; false when the file ends before both are read.
 bool skip_title_header() {
   std::string line;
-  return plat::read_line(IN_UNIT, line) == 0 && plat::read_line(IN_UNIT, line) == 0;
+  return plat::read_line(plat::INPUT_UNIT, line) == 0 && plat::read_line(plat::INPUT_UNIT, line) == 0;
 }
 
 // A value that cannot be converted ends the record; the fields after it keep their defaults.
@@ -38,10 +38,10 @@ void codes_bsn_read() {
   using basin_module::basin_codes;
   const std::string name = "codes.bsn";
   if (!plat::file_exists(name)) return;  // every code keeps its default
-  if (plat::open_unit(IN_UNIT, name, plat::input_options()) != 0) return;
+  if (plat::open_unit(plat::INPUT_UNIT, name, plat::input_options()) != 0) return;
   if (skip_title_header()) {
     auto& c = basin_codes;
-    plat::ListReader r(IN_UNIT);
+    plat::ListReader r(plat::INPUT_UNIT);
     r >> c.pet_series_file >> c.spare_file >> c.pet_method >> c.spare_04 >> c.crack_flow >> c.dorva_export >>
         c.spare_07 >> c.spare_08 >> c.spare_09 >> c.spare_10 >> c.plant_stress_mode >> c.spare_12 >>
         c.spare_13 >> c.carbon_model >> c.elevation_lapse >> c.unit_hyd_shape >> c.spare_17 >>
@@ -53,7 +53,7 @@ void codes_bsn_read() {
     keep_defined(c.unit_hyd_shape, 0, 1, 1, "unit_hyd_shape", "the gamma unit hydrograph");
     keep_defined(c.subdaily_runoff, 0, 1, 0, "subdaily_runoff", "daily curve-number runoff");
   }
-  plat::close_unit(IN_UNIT);
+  plat::close_unit(plat::INPUT_UNIT);
 }
 
 void parameters_bsn_read() {
@@ -61,15 +61,15 @@ void parameters_bsn_read() {
   const auto& slot = input_file_module::input_file_names.basin.parameters_bsn;
   const std::string name = slot.str();
   if (input_file_module::is_null_name(slot) || !plat::file_exists(name)) return;
-  if (plat::open_unit(IN_UNIT, name, plat::input_options()) != 0) return;
+  if (plat::open_unit(plat::INPUT_UNIT, name, plat::input_options()) != 0) return;
   if (skip_title_header()) {
     auto& p = basin_parameters;
     float* reals[] = {&p.evlai, &p.ffcb, &p.surlag, &p.adj_pkr, &p.prf, &p.spare_r06, &p.spare_r07, &p.cmn, &p.n_updis, &p.p_updis, &p.nperco, &p.pperco, &p.phoskd, &p.psp, &p.rsdco, &p.percop, &p.msk_co1, &p.msk_co2, &p.msk_x, &p.nperco_lchtile, &p.evrch, &p.chan_stor_mult, &p.cdn, &p.sdnco, &p.spare_r25, &p.tb_adj, &p.frozen_cn_coef, &p.dorm_hr, &p.plaps, &p.tlaps, &p.n_fix_max, &p.rsd_decomp_min, &p.spare_r33, &p.urban_abst_max, &p.spare_r35, &p.uh_gamma_alpha, &p.splash_depth_coef, &p.rill_erod_mult, &p.rill_shear_exp, &p.rill_erod_adj, &p.spare_r41, &p.co2_ppm};
-    plat::ListReader r(IN_UNIT);
+    plat::ListReader r(plat::INPUT_UNIT);
     for (float* v : reals) r >> *v;
     r >> p.subday_days >> p.rand_cycle_factor;
     warn_unreadable(r);
     r.end();
   }
-  plat::close_unit(IN_UNIT);
+  plat::close_unit(plat::INPUT_UNIT);
 }

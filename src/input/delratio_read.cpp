@@ -7,23 +7,23 @@
 #include <vector>
 
 #include "constituents/constituent_mass_module.h"
-#include "constituents/dr_cs_read.h"
+#include "input/dr_cs_read.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
 #include "input/delratio_module.h"
 #include "input/table_reader.h"
-#include "objects/con_support.h"
+#include "input/con_support.h"
 #include "objects/objects_module.h"
-#include "objects/text_lines.h"
+#include "input/text_lines.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
+#include "platform/unit_numbers.h"
 
 using namespace delratio_module;
 
 namespace {
 
-constexpr int IN_UNIT = 107;
 
 // Position (from 1) of the first set named `name`, 0 when none.
 template <class T>
@@ -38,7 +38,7 @@ void delratio_del_read() {
   const auto& oc = object_counts_module::object_counts;
   const std::string file = input_file_module::input_file_names.delratio.delratio_del.str();
   std::vector<TextLine> lines;
-  const int st = read_text_lines(file, IN_UNIT, 2, lines);
+  const int st = read_text_lines(file, plat::INPUT_UNIT, 2, lines);
   if (st < 0 && oc.dr > 0) {
     plat::stop("Cannot find delivery-ratio file " + file + ", needed for the " + std::to_string(oc.dr) +
                " delivery-ratio objects of object.cnt");
@@ -75,7 +75,7 @@ void delratio_del_read() {
 void read_dr_om_del() {
   const std::string file = input_file_module::input_file_names.delratio.dr_om_del.str();
   std::vector<TextLine> lines;
-  read_text_lines(file, IN_UNIT, 2, lines);
+  read_text_lines(file, plat::INPUT_UNIT, 2, lines);
   const int m = static_cast<int>(lines.size());
   dr_om.allocate(0, m);
   for (int j = 1; j <= m; ++j) {
@@ -106,7 +106,7 @@ void read_dr_path_del() {
   const std::string file = input_file_module::input_file_names.delratio.dr_path_del.str();
   const int npath = constituent_mass_module::constituent_catalog.path_list.num;
   std::vector<TextLine> lines;
-  read_text_lines(file, IN_UNIT, 2, lines);
+  read_text_lines(file, plat::INPUT_UNIT, 2, lines);
   const int p = static_cast<int>(lines.size());
   dr_path.allocate(1, p);
   for (int j = 1; j <= p; ++j) {

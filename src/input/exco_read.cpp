@@ -3,13 +3,13 @@
 #include <string>
 
 #include "constituents/constituent_mass_module.h"
-#include "constituents/exco_path.h"
+#include "input/exco_path.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
 #include "input/exco_db.h"
 #include "input/table_reader.h"
-#include "objects/con_support.h"
+#include "input/con_support.h"
 #include "objects/objects_module.h"
 #include "platform/stop.h"
 

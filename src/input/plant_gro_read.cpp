@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "control/element_list.h"
+#include "input/element_list.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "hru/hru_module.h"

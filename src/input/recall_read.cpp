@@ -13,12 +13,13 @@
 #include "control/time_module.h"
 #include "input/database_counts_module.h"
 #include "input/recall_module.h"
-#include "objects/con_support.h"
+#include "input/con_support.h"
 #include "objects/objects_module.h"
-#include "objects/text_lines.h"
+#include "input/text_lines.h"
 #include "platform/fchar.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
 
 using namespace recall_module;
@@ -26,8 +27,6 @@ using hydrograph_module::HYDROGRAPH;
 
 namespace {
 
-constexpr int LIST_UNIT = 107;
-constexpr int SERIES_UNIT = 108;
 
 using Line = TextLine;
 
@@ -67,7 +66,7 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
   const std::string file = rec.file_name.str();
   std::vector<std::string> lead;
   std::vector<Line> lines;
-  const int st = read_text_lines(file, SERIES_UNIT, 3, lines, &lead);
+  const int st = read_text_lines(file, plat::SERIES_UNIT, 3, lines, &lead);
   if (st < 0) fail(list_file, list_line, "series file " + file + " not found");
   if (st == 0) fail(file, static_cast<long>(lead.size()) + 1, "title, year count or header line missing");
   int years = 0;
@@ -186,7 +185,7 @@ void recall_rec_read() {
   const auto& oc = object_counts_module::object_counts;
   const std::string file = input_file_module::input_file_names.recall.recall_rec.str();
   std::vector<Line> lines;
-  const int st = read_text_lines(file, LIST_UNIT, 2, lines);
+  const int st = read_text_lines(file, plat::INPUT_UNIT, 2, lines);
   if (st < 0) {
     plat::stop("Cannot find recall list " + file + ", needed for the " + std::to_string(oc.recall) +
                " recall objects of object.cnt");

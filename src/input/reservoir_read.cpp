@@ -11,7 +11,6 @@
 #include "objects/objects_module.h"
 #include "platform/stop.h"
 #include "water_bodies/reservoir_module.h"
-#include "water_bodies/reservoir_setup.h"
 
 using database_counts_module::database_counts;
 using input_file_module::input_file_names;
@@ -133,20 +132,4 @@ void res_objects_assign() {
     res_ob(i).ob = iob;
     res_ob(i).props = objects_module::spatial_object(iob).props;
   }
-}
-
-void res_setup() {
-  read_hydrology_res();
-  read_sediment_res();
-  res_nutrient_read();
-  initial_res_read();
-  res_salt_read();
-  read_cs_res();
-  res_conds_dat_read();
-  if (object_counts_module::object_counts.res < 1) return;
-  res_allocate_init();
-  res_objects_assign();
-  reservoir_res_read();
-  read_reservoir_res_cs();
-  reservoir_init_volumes();
 }

@@ -1,4 +1,4 @@
-// Reservoir set-up and the reservoir input files.
+// The reservoir input files.
 #pragma once
 
 void read_hydrology_res();
@@ -7,4 +7,3 @@ void read_weir_res();
 void read_cs_res();
 void read_reservoir_res_cs();
 void res_objects_assign();
-void res_setup();

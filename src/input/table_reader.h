@@ -17,11 +17,12 @@
 #include "platform/farray.h"
 #include "platform/fchar.h"
 #include "platform/listio.h"
+#include "platform/unit_numbers.h"
 
 namespace dbio {
 
-inline constexpr int INPUT_UNIT = 107;       // shared input unit of most readers
-inline constexpr int WATER_BODY_UNIT = 105;  // reservoir, wetland, aquifer and channel files
+using plat::INPUT_UNIT;
+using plat::WATER_BODY_UNIT;
 
 // A master-file name that switches an input off ("null", trailing blanks ignored).
 bool is_null_name(std::string_view name);

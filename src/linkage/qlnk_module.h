@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/farray.h"
+#include "platform/unit_numbers.h"
 
 namespace qlnk_module {
 
@@ -19,9 +20,9 @@ struct QLNK_CONTROL {
   plat::Array1<int> obs_cell_row, obs_cell_col, obs_cell_lay;
 };
 
-inline constexpr int QLNK_LOG_UNIT = 30400;     // "qlnk_log"
-inline constexpr int QLNK_OBS_IN_UNIT = 30401;   // "karstel.obs"
-inline constexpr int QLNK_OBS_OUT_UNIT = 30402;  // "qlnk_out_qk_gwhead_obs"
+using plat::QLNK_LOG_UNIT;
+using plat::QLNK_OBS_IN_UNIT;
+using plat::QLNK_OBS_OUT_UNIT;
 
 inline QLNK_CONTROL qlnk_control;
 

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "control/element_list.h"
+#include "input/element_list.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
-#include "objects/text_lines.h"
+#include "input/text_lines.h"
+#include "platform/unit_numbers.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
 
@@ -22,7 +23,7 @@ void read_aqu_cha_lin() {
   const std::string file = input_file_module::input_file_names.link.aqu_cha_lin.str();
   std::vector<TextLine> lines;
   count = 0;
-  if (read_text_lines(file, 107, 2, lines) < 0) {
+  if (read_text_lines(file, plat::INPUT_UNIT, 2, lines) < 0) {
     aq_ch.allocate(0, 0);
     return;
   }

@@ -9,7 +9,8 @@
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
-#include "objects/text_lines.h"
+#include "input/text_lines.h"
+#include "platform/unit_numbers.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "water_bodies/vk_channel_module.h"
@@ -21,7 +22,7 @@ void read_chan_surf_lin() {
   auto& count = database_counts_module::database_counts.chan_surf_link_count;
   std::vector<TextLine> lines;
   std::vector<std::string> lead;
-  if (read_text_lines(file, 107, 3, lines, &lead) <= 0) {
+  if (read_text_lines(file, plat::INPUT_UNIT, 3, lines, &lead) <= 0) {
     ch_sur.allocate(1, 0);
     count = 0;
     return;

@@ -25,6 +25,7 @@
 #include "output/routing_output_writers.h"
 #include "platform/farray.h"
 #include "platform/stop.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
 #include "water_bodies/vk_channel_module.h"
 #include "water_bodies/water_body_daily.h"
@@ -38,7 +39,6 @@ GROUNDWATER_DAY_ROUTINES groundwater_day{gwflow_simulate, karstel_daily_link};
 
 namespace {
 
-constexpr int CELL_LEACH_UNIT = 28944;  // "qlnk_out_cell_leach"
 
 // Objects ahead in the command order whose records are fetched while the current one runs.
 constexpr std::size_t FETCH_AHEAD = 8;
@@ -359,7 +359,7 @@ const std::vector<int>& current_command_order() {
 }  // namespace
 
 void object_command_loop() {
-  if (plat::unit_is_open(CELL_LEACH_UNIT)) plat::write_line(CELL_LEACH_UNIT, "");
+  if (plat::unit_is_open(plat::CELL_LEACH_UNIT)) plat::write_line(plat::CELL_LEACH_UNIT, "");
 
   const int steps = time_module::sim_time.step > 0 ? time_module::sim_time.step : 1;
   const bool any_cs = constituent_mass_module::constituent_catalog.total > 0;

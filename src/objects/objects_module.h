@@ -7,11 +7,14 @@
 
 #include "constituents/constituent_mass_module.h"
 #include "objects/hydrograph.h"
-#include "objects/object_pools.h"
 #include "platform/farray.h"
+#include "platform/record_pool.h"
 #include "platform/fchar.h"
 
 namespace objects_module {
+
+using plat::PooledList;
+using plat::RecordPool;
 
 using hydrograph_module::HYDROGRAPH;
 

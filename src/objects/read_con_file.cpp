@@ -7,18 +7,18 @@
 #include "constituents/constituent_mass_module.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
-#include "objects/con_support.h"
+#include "input/con_support.h"
 #include "objects/objects_module.h"
 #include "platform/fchar.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
 
 using namespace objects_module;
 
 namespace {
 
-constexpr int IN_UNIT = 107;
 
 constexpr NamedType TYPE_CODES[] = {
     {"hru", OBJ_HRU},       {"hru_lte", OBJ_HRU_LTE}, {"ru", OBJ_RU},         {"gwflow", OBJ_GWFLOW},
@@ -125,13 +125,13 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
   con_file_name(itype) = file;
   const std::string what = std::to_string(count) + " " + std::string(plat::rtrim(type_keyword)) + " objects";
   if (file.empty() || file == "null" || !plat::file_exists(file) ||
-      plat::open_unit(IN_UNIT, file, plat::input_options()) != 0) {
+      plat::open_unit(plat::INPUT_UNIT, file, plat::input_options()) != 0) {
     plat::stop("Cannot find connection file " + file + ", needed for the " + what + " of object.cnt");
   }
 
   std::string line;
-  if (plat::read_line(IN_UNIT, line) != 0 || plat::read_line(IN_UNIT, line) != 0) {
-    plat::close_unit(IN_UNIT);
+  if (plat::read_line(plat::INPUT_UNIT, line) != 0 || plat::read_line(plat::INPUT_UNIT, line) != 0) {
+    plat::close_unit(plat::INPUT_UNIT);
     plat::stop(file + ": title or header line missing; object.cnt counts " + what);
   }
 
@@ -145,14 +145,14 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
 
     // The object's line; blank lines are passed over.
     int st = 0;
-    while ((st = plat::read_line(IN_UNIT, line)) == 0 && plat::rtrim(line).find_first_not_of(" \t") ==
+    while ((st = plat::read_line(plat::INPUT_UNIT, line)) == 0 && plat::rtrim(line).find_first_not_of(" \t") ==
                                                                std::string_view::npos) {
     }
     if (st != 0) {
-      plat::close_unit(IN_UNIT);
+      plat::close_unit(plat::INPUT_UNIT);
       plat::stop(file + ": holds " + std::to_string(k - 1) + " object lines; object.cnt counts " + what);
     }
-    const long ln = plat::unit_line_number(IN_UNIT);
+    const long ln = plat::unit_line_number(plat::INPUT_UNIT);
     o.con_line = ln;
 
     plat::ListReader r{std::string_view(line)};
@@ -226,5 +226,5 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
                     " not found; station " + std::to_string(o.wst) + " is used");
     }
   }
-  plat::close_unit(IN_UNIT);
+  plat::close_unit(plat::INPUT_UNIT);
 }

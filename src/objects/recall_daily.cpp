@@ -10,7 +10,7 @@
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "input/recall_module.h"
-#include "objects/con_support.h"
+#include "input/con_support.h"
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
 #include "platform/stop.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "constituents/constituent_mass_module.h"
-#include "control/element_list.h"
+#include "input/element_list.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
@@ -17,15 +17,15 @@
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
 #include "objects/ru_module.h"
-#include "objects/text_lines.h"
+#include "input/text_lines.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
+#include "platform/unit_numbers.h"
 
 using namespace ru_module;
 
 namespace {
 
-constexpr int IN_UNIT = 107;
 
 void allocate_constituent_records(plat::Array1<objects_module::OBJECT_CONSTITUENTS>& a, int n, int count) {
   a.allocate(1, n);
@@ -84,7 +84,7 @@ void read_rout_unit_rtu() {
 
   const std::string file = input_file_module::input_file_names.routing_unit.rout_unit_rtu.str();
   std::vector<TextLine> lines;
-  if (read_text_lines(file, IN_UNIT, 2, lines) <= 0) return;
+  if (read_text_lines(file, plat::INPUT_UNIT, 2, lines) <= 0) return;
 
   using namespace hru_hydrology_module;
   const auto& counts = database_counts_module::database_counts;
@@ -127,7 +127,7 @@ void rout_unit_read() {
   // Elements, stored by their number.
   const std::string ele_file = names.rout_unit_ele.str();
   std::vector<TextLine> lines;
-  const bool have_ele = read_text_lines(ele_file, IN_UNIT, 2, lines) > 0;
+  const bool have_ele = read_text_lines(ele_file, plat::INPUT_UNIT, 2, lines) > 0;
   const std::vector<int> ids = line_numbers(ele_file, lines, "element number", 1);
   const int m = ids.empty() ? 0 : *std::max_element(ids.begin(), ids.end());
   ru_elem.allocate(1, m);
@@ -160,7 +160,7 @@ void rout_unit_read() {
   // Element lists of the units, in unit order.
   const std::string def_file = names.rout_unit_def.str();
   std::vector<TextLine> defs;
-  const bool have_def = read_text_lines(def_file, IN_UNIT, 2, defs) > 0;
+  const bool have_def = read_text_lines(def_file, plat::INPUT_UNIT, 2, defs) > 0;
   if (have_def && !defs.empty() && !have_ele) {
     plat::stop(def_file + " lists routing-unit elements but " + ele_file + " is missing");
   }

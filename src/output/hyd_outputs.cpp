@@ -13,6 +13,7 @@
 #include "output/routing_output_writers.h"
 #include "platform/format.h"
 #include "platform/listio.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
 
 using namespace objects_module;
@@ -20,11 +21,6 @@ using hydrograph_module::HYDROGRAPH;
 
 namespace {
 
-constexpr int FILES_OUT_UNIT = 9000;
-constexpr int HYDCON_UNIT = 7000;
-constexpr int HYDOUT_BASE = 2580;
-constexpr int HYDIN_BASE = 2560;
-constexpr int DEPO_BASE = 2700;
 
 const char* const PERIODS[4] = {"day", "mon", "yr", "aa"};
 
@@ -73,7 +69,7 @@ std::string comma_line(const std::vector<std::string>& fields) {
 void list_file(const std::string& category, const std::string& name) {
   std::string cat = category;
   cat.resize(26, ' ');
-  plat::write_line(FILES_OUT_UNIT, " " + cat + name);
+  plat::write_line(plat::FILES_OUT_UNIT, " " + cat + name);
 }
 
 void open_table(int unit, const std::string& name, const std::vector<std::string>& cols,
@@ -156,10 +152,10 @@ void open_hyd_outputs() {
   using basin_module::print_on;
   const bool csv = print_on(pc.csv);
   if (print_on(pc.hydcon)) {
-    plat::open_unit(HYDCON_UNIT, "hydcon.out", plat::output_options());
+    plat::open_unit(plat::HYDCON_UNIT, "hydcon.out", plat::output_options());
     list_file("HYDCON", "hydcon.out");
     if (csv) {
-      plat::open_unit(HYDCON_UNIT + 1, "hydcon.csv", plat::output_options());
+      plat::open_unit(plat::HYDCON_UNIT + 1, "hydcon.csv", plat::output_options());
       list_file("HYDCON", "hydcon.csv");
     }
   }
@@ -179,9 +175,9 @@ void open_hyd_outputs() {
     const char* category;
     bool deposition;
   };
-  const Family families[3] = {{"hydout", HYDOUT_BASE, "HYDOUT", false},
-                              {"hydin", HYDIN_BASE, "HYDIN", false},
-                              {"deposition", DEPO_BASE, "DEPO", true}};
+  const Family families[3] = {{"hydout", plat::HYDOUT_BASE, "HYDOUT", false},
+                              {"hydin", plat::HYDIN_BASE, "HYDIN", false},
+                              {"deposition", plat::DEPO_BASE, "DEPO", true}};
   for (const auto& f : families) {
     for (int p = 0; p < 4; ++p) {
       if (!print_on(*sw[p])) continue;
@@ -193,7 +189,7 @@ void open_hyd_outputs() {
 
 void write_hydout_outputs(int& i) {
   SPATIAL_OBJECT& o = spatial_object(icmd);
-  link_periods(HYDOUT_BASE, o, o.obtyp_out(i), o.obtyp_noout(i), o.htyp_out(i), o.frac_out(i), ht1, o.hout_m(i),
+  link_periods(plat::HYDOUT_BASE, o, o.obtyp_out(i), o.obtyp_noout(i), o.htyp_out(i), o.frac_out(i), ht1, o.hout_m(i),
                o.hout_y(i), o.hout_a(i), false);
 }
 
@@ -202,7 +198,7 @@ void write_hydin_outputs() {
   for (int i = 1; i <= objs && i <= spatial_object.ubound(); ++i) {
     SPATIAL_OBJECT& o = spatial_object(i);
     for (int k = 1; k <= o.in_tot; ++k) {
-      link_periods(HYDIN_BASE, o, o.obtyp_in(k), o.obtyp_noin(k), o.htyp_in(k), o.frac_in(k), o.hin_d(k), o.hin_m(k),
+      link_periods(plat::HYDIN_BASE, o, o.obtyp_in(k), o.obtyp_noin(k), o.htyp_in(k), o.frac_in(k), o.hin_d(k), o.hin_m(k),
                    o.hin_y(k), o.hin_a(k), true);
     }
   }

@@ -5,10 +5,10 @@
 
 #include <string_view>
 
+#include "platform/unit_numbers.h"
+
 namespace plat {
 
-inline constexpr int LOG_UNIT = 9003;         // "simulation.out"
-inline constexpr int DIAGNOSTICS_UNIT = 9001;  // "diagnostics.out"
 
 struct StopRun {
   int status;

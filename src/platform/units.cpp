@@ -365,6 +365,13 @@ int open_scratch(std::string& path) {
 int open_unit(int unit, const std::string& path, const OpenOptions& opt) {
   Table& t = table();
   if (unit == CONSOLE) return EBADF;
+#ifdef PLOV_BOUNDS_CHECK
+  // Two files sharing a unit by mistake would lose one of them silently: test builds stop.
+  if (const Unit* held = t.find(unit); held && held->path != path) {
+    stop("unit " + std::to_string(unit) + " asked to open \"" + path + "\" while \"" + held->path +
+         "\" is still open on it");
+  }
+#endif
   close_unit(unit);
   t.raise_limit();
 

@@ -3,3 +3,4 @@
 
 void aquifer_arrays_init();
 void initial_aqu_read();
+void aqu_setup();

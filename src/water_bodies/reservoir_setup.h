@@ -6,3 +6,4 @@ void res_conds_dat_read();
 void res_allocate_init();
 void reservoir_res_read();
 void reservoir_init_volumes();
+void res_setup();

@@ -13,7 +13,7 @@
 #include "climate/climate_support.h"
 #include "climate/weather_sta.h"
 #include "climate/weather_wgn.h"
-#include "control/numeric_routines.h"
+#include "platform/numeric_routines.h"
 #include "control/time_module.h"
 #include "input/database_counts_module.h"
 #include "platform/stop.h"

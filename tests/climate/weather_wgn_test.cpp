@@ -6,7 +6,7 @@
 
 #include "climate/climate_module.h"
 #include "climate/climate_support.h"
-#include "control/numeric_routines.h"
+#include "platform/numeric_routines.h"
 #include "input/basin_module.h"
 #include "input/database_counts_module.h"
 #include "platform/stop.h"

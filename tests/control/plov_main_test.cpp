@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "control/plov_main.h"
+#include "platform/run_log.h"
 #include "platform/sysutil.h"
 
 namespace {
@@ -23,7 +24,7 @@ TEST(CompletionDateLine, TwoColumnFieldsWithLeadingBlanks) {
     now.hour = c.hour;
     now.minute = c.minute;
     now.second = c.second;
-    EXPECT_EQ(date_of_sim_line(now), c.line);
+    EXPECT_EQ(plat::date_of_sim_line(now), c.line);
   }
 }
 

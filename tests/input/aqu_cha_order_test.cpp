@@ -6,7 +6,7 @@
 #include "input/channel_db.h"
 #include "input/database_counts_module.h"
 #include "input/input_support.h"
-#include "objects/aqu_cha_lin.h"
+#include "objects/aqu_cha_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/vk_channel_module.h"
 

@@ -15,7 +15,9 @@
 #include "input/reservoir_read.h"
 #include "input/soil_db.h"
 #include "input/soil_read.h"
+#include "water_bodies/aquifer_setup.h"
 #include "water_bodies/channel_setup.h"
+#include "water_bodies/reservoir_setup.h"
 
 namespace {
 

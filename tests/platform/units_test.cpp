@@ -13,6 +13,7 @@
 namespace {
 
 using test_support::read_file;
+using test_support::stop_status;
 using test_support::write_file;
 using test_support::TestFolder;
 
@@ -216,7 +217,21 @@ TEST_F(Units, CloseCanDeleteAndReopeningClosesFirst) {
   std::string a = dir.file("a.txt"), b = dir.file("b.txt");
   ASSERT_EQ(plat::open_unit(40, a, plat::output_options()), 0);
   plat::write_line(40, "kept");
+#ifdef PLOV_BOUNDS_CHECK
+  // Test builds stop at a unit asked to take a second file while the first is still open,
+  // naming both; what was written stays.
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(stop_status([&] { plat::open_unit(40, b, plat::output_options()); }), 1);
+  const std::string said = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("unit 40 asked to open \"" + b + "\" while \"" + a + "\" is still open on it"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(plat::unit_file_name(40), a);
+  plat::close_unit(40);
+  ASSERT_EQ(plat::open_unit(40, b, plat::output_options()), 0);
+#else
   ASSERT_EQ(plat::open_unit(40, b, plat::output_options()), 0);  // a is flushed and closed
+#endif
   EXPECT_EQ(read_file(a), "kept\n");
   EXPECT_EQ(plat::unit_file_name(40), b);
   plat::close_unit(40, true);

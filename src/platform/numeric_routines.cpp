@@ -1,4 +1,4 @@
-#include "control/numeric_routines.h"
+#include "platform/numeric_routines.h"
 
 #include <algorithm>
 #include <cmath>

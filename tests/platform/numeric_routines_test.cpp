@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "control/numeric_routines.h"
+#include "platform/numeric_routines.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
 

@@ -1,4 +1,4 @@
-#include "constituents/dr_cs_read.h"
+#include "input/dr_cs_read.h"
 
 void dr_read_pest() {}
 

@@ -1,4 +1,4 @@
-#include "objects/text_lines.h"
+#include "input/text_lines.h"
 
 #include "input/table_reader.h"
 #include "platform/fchar.h"

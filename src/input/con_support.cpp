@@ -1,7 +1,7 @@
-#include "objects/con_support.h"
+#include "input/con_support.h"
 
 #include "climate/climate_module.h"
-#include "control/numeric_routines.h"
+#include "platform/numeric_routines.h"
 #include "input/database_counts_module.h"
 #include "objects/objects_module.h"
 

@@ -1,6 +1,5 @@
-// Shared record pools for the per-object lists that the daily pass walks: every object's
-// outflow hydrographs, inflow links, per-inflow daily hydrographs and sub-daily inflows live
-// in one contiguous store per kind, object after object, instead of one heap block per object.
+// Record pools for per-object lists that a daily pass walks: every object's list of one kind
+// lives in one contiguous store, object after object, instead of one heap block per object.
 // An object holds a light view (offset and length) that is indexed 1..n like its own array.
 #pragma once
 
@@ -9,7 +8,7 @@
 
 #include "platform/farray.h"
 
-namespace objects_module {
+namespace plat {
 
 template <class T>
 struct RecordPool {
@@ -73,7 +72,7 @@ class PooledList {
 // Rebuilds pool P with the lists of objects 1..n in object order, dropping places no longer
 // held by any list.
 template <class Obj, class T, RecordPool<T>& P>
-void repack_pool(plat::Array1<Obj>& objects, PooledList<T, P> Obj::*member) {
+void repack_pool(Array1<Obj>& objects, PooledList<T, P> Obj::*member) {
   std::size_t total = 0;
   for (Obj& o : objects) total += static_cast<std::size_t>((o.*member).size());
   std::vector<T> packed;
@@ -87,4 +86,4 @@ void repack_pool(plat::Array1<Obj>& objects, PooledList<T, P> Obj::*member) {
   P.v.swap(packed);
 }
 
-}  // namespace objects_module
+}  // namespace plat

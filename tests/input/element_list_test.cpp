@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "control/element_list.h"
+#include "input/element_list.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "control/element_list.h"
+#include "input/element_list.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,3 +1,0 @@
-#include "constituents/exco_path.h"
-
-void exco_read_path() {}

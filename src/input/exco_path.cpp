@@ -1,0 +1,3 @@
+#include "input/exco_path.h"
+
+void exco_read_path() {}
