@@ -22,7 +22,7 @@
 #include "objects/recall_daily.h"
 #include "objects/ru_control.h"
 #include "objects/ru_module.h"
-#include "output/routing_output_writers.h"
+#include "output/routing/routing_output_writers.h"
 #include "platform/farray.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
@@ -315,7 +315,7 @@ struct TurnOutputs {
 // Flow-duration sums and the outflow lines of the object.
 void after_process(SPATIAL_OBJECT& o, const TurnOutputs& out) {
   if (out.fdc && o.itype == OBJ_CHANDEG) {
-    write_flow_duration_output();
+    write_flow_duration_output(o);
     const float q = o.hd(1).flo;
     o.fdc_sum_q += q;
     o.fdc_sum_dq += q - o.fdc_q_prev;
@@ -324,7 +324,7 @@ void after_process(SPATIAL_OBJECT& o, const TurnOutputs& out) {
   if (out.outflows && o.src_tot > 0) {
     for (int i = 1; i <= o.src_tot; ++i) {
       ht1 = hydrograph_module::hyd_mult_const(o.frac_out(i), o.hd(o.ihtyp_out(i)));
-      write_hydout_outputs(i);
+      write_hydout_outputs(o, i, ht1);
     }
   }
 }

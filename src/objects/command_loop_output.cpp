@@ -16,11 +16,11 @@
 #include "management/water_allocation_module.h"
 #include "objects/objects_module.h"
 #include "objects/ru_module.h"
-#include "output/cs_output_writers.h"
-#include "output/landscape_output_writers.h"
-#include "output/pest_output_writers.h"
-#include "output/routing_output_writers.h"
-#include "output/salt_output_writers.h"
+#include "output/cs/cs_output_writers.h"
+#include "output/landscape/landscape_output_writers.h"
+#include "output/pesticide/pest_output_writers.h"
+#include "output/routing/routing_output_writers.h"
+#include "output/salt/salt_output_writers.h"
 #include "water_bodies/vk_channel_module.h"
 
 using namespace objects_module;

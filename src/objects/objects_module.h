@@ -264,6 +264,15 @@ struct alignas(64) SPATIAL_OBJECT {
   HYDROGRAPH hdep_2;
   HYDROGRAPH hdep_3;
   plat::Array1<int> ru_list;         // object numbers of the routing units holding this object
+
+  // Defined once, out of line: the record is large, and every file that includes this header
+  // would otherwise compile its copies and destructor.
+  SPATIAL_OBJECT();
+  SPATIAL_OBJECT(const SPATIAL_OBJECT&);
+  SPATIAL_OBJECT(SPATIAL_OBJECT&&) noexcept;
+  SPATIAL_OBJECT& operator=(const SPATIAL_OBJECT&);
+  SPATIAL_OBJECT& operator=(SPATIAL_OBJECT&&) noexcept;
+  ~SPATIAL_OBJECT();
 };
 
 using constituent_mass_module::CONSTITUENT_MASS;

@@ -9,8 +9,8 @@
 #include "control/program_module.h"
 #include "control/time_module.h"
 #include "objects/objects_module.h"
-#include "output/routing_output_files.h"
-#include "output/routing_output_writers.h"
+#include "output/routing/routing_output_files.h"
+#include "output/routing/routing_output_writers.h"
 #include "platform/format.h"
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
@@ -187,9 +187,9 @@ void open_hyd_outputs() {
   }
 }
 
-void write_hydout_outputs(int& i) {
-  SPATIAL_OBJECT& o = spatial_object(icmd);
-  link_periods(plat::HYDOUT_BASE, o, o.obtyp_out(i), o.obtyp_noout(i), o.htyp_out(i), o.frac_out(i), ht1, o.hout_m(i),
+void write_hydout_outputs(SPATIAL_OBJECT& o, int i, const HYDROGRAPH& link_hyd) {
+  HYDROGRAPH d = link_hyd;
+  link_periods(plat::HYDOUT_BASE, o, o.obtyp_out(i), o.obtyp_noout(i), o.htyp_out(i), o.frac_out(i), d, o.hout_m(i),
                o.hout_y(i), o.hout_a(i), false);
 }
 

@@ -1,4 +1,4 @@
-#include "output/routing_output_writers.h"
+#include "output/routing/routing_output_writers.h"
 
 void write_hydcon_output() {}
 void write_object_prt_outputs() {}
@@ -14,7 +14,7 @@ void write_reservoir_outputs(int&) {}
 void write_recall_outputs(int&) {}
 void write_ru_outputs(int&) {}
 void write_deposition_outputs() {}
-void write_flow_duration_output() {}
+void write_flow_duration_output(const objects_module::SPATIAL_OBJECT&) {}
 void write_basin_aqu_outputs() {}
 void write_basin_res_outputs() {}
 void write_basin_cha_outputs() {}

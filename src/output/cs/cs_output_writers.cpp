@@ -1,4 +1,4 @@
-#include "output/cs_output_writers.h"
+#include "output/cs/cs_output_writers.h"
 
 void write_basin_cs_outputs() {}
 void write_cs_streamobs_output() {}

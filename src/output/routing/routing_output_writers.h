@@ -1,6 +1,12 @@
 // Writers of the routing-object output tables.
 #pragma once
 
+#include "objects/hydrograph.h"
+
+namespace objects_module {
+struct SPATIAL_OBJECT;
+}
+
 void write_hydcon_output();
 void write_object_prt_outputs();
 void write_water_allo_outputs(int& i);
@@ -15,10 +21,11 @@ void write_reservoir_outputs(int& i);
 void write_recall_outputs(int& i);
 void write_ru_outputs(int& i);
 void write_hydin_outputs();
-// Outflow link i of the current object, from the work hydrograph ht1.
-void write_hydout_outputs(int& i);
+// Outflow link i of object o: link_hyd is the part of the object's outflow that goes along it.
+void write_hydout_outputs(objects_module::SPATIAL_OBJECT& o, int i, const hydrograph_module::HYDROGRAPH& link_hyd);
 void write_deposition_outputs();
-void write_flow_duration_output();
+// Flow-duration sums of a channel object.
+void write_flow_duration_output(const objects_module::SPATIAL_OBJECT& o);
 void write_basin_aqu_outputs();
 void write_basin_res_outputs();
 void write_basin_cha_outputs();

@@ -1,4 +1,4 @@
-#include "output/salt_output_writers.h"
+#include "output/salt/salt_output_writers.h"
 
 void write_basin_salt_outputs() {}
 void write_wetland_salt_outputs(int&) {}

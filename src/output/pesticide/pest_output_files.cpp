@@ -1,4 +1,4 @@
-#include "output/pest_output_files.h"
+#include "output/pesticide/pest_output_files.h"
 
 void open_pest_outputs() {}
 

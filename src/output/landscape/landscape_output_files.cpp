@@ -1,4 +1,4 @@
-#include "output/landscape_output_files.h"
+#include "output/landscape/landscape_output_files.h"
 
 void open_landscape_outputs() {}
 

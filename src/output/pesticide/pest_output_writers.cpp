@@ -1,4 +1,4 @@
-#include "output/pest_output_writers.h"
+#include "output/pesticide/pest_output_writers.h"
 
 void write_basin_ch_pest_outputs() {}
 void write_basin_res_pest_outputs() {}

@@ -1,4 +1,4 @@
-#include "output/landscape_output_writers.h"
+#include "output/landscape/landscape_output_writers.h"
 
 void wb_init_sw_snow() {}
 void write_hru_lte_outputs(int&) {}

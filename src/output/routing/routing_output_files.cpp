@@ -1,4 +1,4 @@
-#include "output/routing_output_files.h"
+#include "output/routing/routing_output_files.h"
 
 void object_prt_read() {}
 

@@ -1,4 +1,4 @@
-#include "output/landscape_output_year_end.h"
+#include "output/landscape/landscape_output_year_end.h"
 
 void hru_lte_output_year_reset() {}
 

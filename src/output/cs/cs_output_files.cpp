@@ -1,0 +1,3 @@
+#include "output/cs/cs_output_files.h"
+
+void open_cs_outputs() {}

@@ -1,3 +1,0 @@
-#include "output/cs_output_files.h"
-
-void open_cs_outputs() {}

@@ -1,3 +1,0 @@
-#include "output/routing_output_year_end.h"
-
-void vk_channel_output_year_reset() {}
