@@ -152,6 +152,18 @@ TEST(ExampleRun, FailedOutputWriteEndsWithNonZeroStatus) {
   EXPECT_FALSE(std::filesystem::exists(run.dir() / "success.fin"));
 }
 
+TEST(ExampleRun, CompletionMarkerThatCannotBeWrittenIsNoCompletedRun) {
+  e2e::ProjectRun run("examples/basic");
+  // A folder of that name (not empty, so the start of the run cannot clear it) stands for a
+  // marker that cannot be written at the last moment.
+  std::filesystem::create_directories(run.dir() / "success.fin" / "kept");
+  EXPECT_NE(run.run(), 0) << run.console();
+  EXPECT_NE(run.console().find("success.fin could not be written; the run is incomplete"), std::string::npos)
+      << run.console();
+  EXPECT_EQ(run.console().find("Execution successfully completed"), std::string::npos) << run.console();
+  EXPECT_EQ(run.file("simulation.out").find("Execution successfully completed"), std::string::npos);
+}
+
 TEST(ExampleRun, DeliveryRatioRecordsAreReadOnce) {
   e2e::ProjectRun run("examples/basic");
   // The record names an organic-mineral set that "dr_om.del" lacks: one warning, not two.
