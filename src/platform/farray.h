@@ -3,12 +3,37 @@
 // Bounds are checked when PLOV_BOUNDS_CHECK is defined (test and sanitizer builds).
 #pragma once
 
+#include <climits>
 #include <cstddef>
+#include <new>
 #include <vector>
 
 namespace plat {
 
 [[noreturn]] void bounds_fail(const char* what, long index, long lb, long ub);
+
+// Upper bound kept for the bounds lb..ub: ub, or lb - 1 for an empty range. Extents are
+// computed in 64 bits; a range that an int index cannot address, or whose element count
+// overflows, is too large to hold (std::bad_alloc, which the readers report with their file).
+inline int kept_ubound(int lb, int ub) {
+  if (ub >= lb) {
+    if (static_cast<long long>(ub) - lb + 1 > INT_MAX) throw std::bad_alloc();
+    return ub;
+  }
+  return lb - 1;  // ub < lb, so lb is above INT_MIN
+}
+// Fills v with n copies of init; a count beyond what a vector can hold is std::bad_alloc.
+template <class V, class T>
+void assign_elements(V& v, std::size_t n, const T& init) {
+  if (n > v.max_size()) throw std::bad_alloc();
+  v.assign(n, init);
+}
+// n1 x n2 elements, or std::bad_alloc when the product overflows.
+inline std::size_t checked_product(std::size_t n1, std::size_t n2) {
+  std::size_t n = 0;
+  if (__builtin_mul_overflow(n1, n2, &n)) throw std::bad_alloc();
+  return n;
+}
 
 #ifdef PLOV_BOUNDS_CHECK
 #define PLAT_CHECK_BOUND(what, i, lb, ub) \
@@ -28,9 +53,10 @@ class Array1 {
 
   // (Re)creates the array with bounds lb..ub (empty when ub < lb), every element set to init.
   void allocate(int lb, int ub, const T& init = T()) {
+    const int kept = kept_ubound(lb, ub);
+    assign_elements(v_, static_cast<std::size_t>(static_cast<long long>(kept) - lb + 1), init);
     lb_ = lb;
-    ub_ = ub < lb ? lb - 1 : ub;
-    v_.assign(static_cast<std::size_t>(ub_ - lb_ + 1), init);
+    ub_ = kept;
     alloc_ = true;
   }
   void deallocate() {
@@ -78,12 +104,14 @@ class Array2 {
   Array2(int lb1, int ub1, int lb2, int ub2, const T& init = T()) { allocate(lb1, ub1, lb2, ub2, init); }
 
   void allocate(int lb1, int ub1, int lb2, int ub2, const T& init = T()) {
+    const int k1 = kept_ubound(lb1, ub1), k2 = kept_ubound(lb2, ub2);
+    const auto n1 = static_cast<std::size_t>(static_cast<long long>(k1) - lb1 + 1);
+    assign_elements(v_, checked_product(n1, static_cast<std::size_t>(static_cast<long long>(k2) - lb2 + 1)), init);
     lb1_ = lb1;
-    ub1_ = ub1 < lb1 ? lb1 - 1 : ub1;
+    ub1_ = k1;
     lb2_ = lb2;
-    ub2_ = ub2 < lb2 ? lb2 - 1 : ub2;
-    n1_ = ub1_ - lb1_ + 1;
-    v_.assign(static_cast<std::size_t>(n1_) * static_cast<std::size_t>(ub2_ - lb2_ + 1), init);
+    ub2_ = k2;
+    n1_ = n1;
     alloc_ = true;
   }
   void deallocate() {
@@ -137,15 +165,18 @@ class Array3 {
   }
 
   void allocate(int lb1, int ub1, int lb2, int ub2, int lb3, int ub3, const T& init = T()) {
+    const int k1 = kept_ubound(lb1, ub1), k2 = kept_ubound(lb2, ub2), k3 = kept_ubound(lb3, ub3);
+    const auto n1 = static_cast<std::size_t>(static_cast<long long>(k1) - lb1 + 1);
+    const std::size_t n12 = checked_product(n1, static_cast<std::size_t>(static_cast<long long>(k2) - lb2 + 1));
+    assign_elements(v_, checked_product(n12, static_cast<std::size_t>(static_cast<long long>(k3) - lb3 + 1)), init);
     lb1_ = lb1;
-    ub1_ = ub1 < lb1 ? lb1 - 1 : ub1;
+    ub1_ = k1;
     lb2_ = lb2;
-    ub2_ = ub2 < lb2 ? lb2 - 1 : ub2;
+    ub2_ = k2;
     lb3_ = lb3;
-    ub3_ = ub3 < lb3 ? lb3 - 1 : ub3;
-    n1_ = static_cast<std::size_t>(ub1_ - lb1_ + 1);
-    n12_ = n1_ * static_cast<std::size_t>(ub2_ - lb2_ + 1);
-    v_.assign(n12_ * static_cast<std::size_t>(ub3_ - lb3_ + 1), init);
+    ub3_ = k3;
+    n1_ = n1;
+    n12_ = n12;
     alloc_ = true;
   }
   void deallocate() {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <new>
+#include <utility>
+
 #include "platform/fchar.h"
 
 TEST(Array, KeepsLowerBoundsAndColumnMajorOrder) {
@@ -29,6 +33,31 @@ TEST(Array, EmptyWhenUpperBelowLower) {
   EXPECT_TRUE(a.allocated());
   a.deallocate();
   EXPECT_FALSE(a.allocated());
+}
+
+TEST(Array, BoundsBeyondAnIntIndexAreTooLargeToHold) {
+  // Extents are computed in 64 bits: bounds read from a file that an int index cannot address,
+  // or whose element count overflows, are refused before any memory is taken, and the array
+  // keeps what it held.
+  const std::pair<int, int> ranges[] = {{INT_MIN, INT_MAX}, {-2, INT_MAX}, {INT_MIN, 1}};
+  for (const auto& [lb, ub] : ranges) {
+    plat::Array1<int> a(0, 2, 5);
+    EXPECT_THROW(a.allocate(lb, ub), std::bad_alloc) << lb << ".." << ub;
+    EXPECT_EQ(a.lbound(), 0);
+    EXPECT_EQ(a.ubound(), 2);
+    EXPECT_EQ(a(2), 5);
+  }
+  plat::Array2<double> b(1, 2, 1, 2);
+  EXPECT_THROW(b.allocate(1, INT_MAX, 1, INT_MAX), std::bad_alloc);  // 2^62 elements
+  EXPECT_EQ(b.size(), 4u);
+  plat::Array3<float> g(1, 2, 1, 2, 1, 2);
+  EXPECT_THROW(g.allocate(1, INT_MAX, 1, INT_MAX, 1, INT_MAX), std::bad_alloc);  // overflows 64 bits
+  EXPECT_EQ(g.size(), 8u);
+
+  plat::Array1<int> top(INT_MAX, INT_MAX);  // the largest index still works
+  EXPECT_EQ(top.size(), 1);
+  top.allocate(INT_MAX, INT_MAX - 1);
+  EXPECT_TRUE(top.empty());
 }
 
 #ifdef PLOV_BOUNDS_CHECK
