@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "karstel/karstel_grid_block.h"
-#include "karstel/karstel_parameter_block.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_parameter_block.h"
+#include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
-#include "karstel/qlnk_karstel.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 

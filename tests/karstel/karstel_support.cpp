@@ -1,7 +1,7 @@
 #include "karstel/karstel_support.h"
 
-#include "karstel/karstel_day_clock.h"
-#include "karstel/karstel_grid_block.h"
+#include "karstel/framework/karstel_day_clock.h"
+#include "karstel/framework/karstel_grid_block.h"
 #include "kv4n/kv4n_module.h"
 #include "linkage/qlnk_module.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "karstel/karstel_grid_block.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/utl7.h"
 #include "karstel/karstel_support.h"
-#include "karstel/utl7.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "karstel/gwf2upw1.h"
-#include "karstel/karstel_day_clock.h"
-#include "karstel/karstel_grid_block.h"
-#include "karstel/karstel_parameter_block.h"
+#include "karstel/flow/gwf2upw1.h"
+#include "karstel/framework/karstel_day_clock.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_parameter_block.h"
+#include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
-#include "karstel/qlnk_karstel.h"
 #include "kv4n/kv4n_module.h"
 #include "linkage/qlnk_module.h"
 #include "platform/stop.h"

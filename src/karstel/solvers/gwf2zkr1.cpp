@@ -3,8 +3,8 @@
 // whose count the solver would have to advance.
 #include "karstel/solvers/gwf2zkr1.h"
 
-#include "karstel/karstel_grid_block.h"
-#include "karstel/utl7.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/utl7.h"
 #include "platform/format.h"
 
 void GWF2ZKR1AR(int /*IN*/, int& /*MXITER*/, int /*IULAK*/, int /*IGRID*/) {

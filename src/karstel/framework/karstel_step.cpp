@@ -1,0 +1,452 @@
+// KARSTEL daily driver: one simulated day of the coupled groundwater model. A new stress period
+// is read when one is due, the day is split into time steps whose lengths add up to the day,
+// and each step is advanced, solved by outer iterations, budgeted and written out.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "karstel/boundary/gwf2chd7.h"
+#include "karstel/boundary/gwf2drn7.h"
+#include "karstel/boundary/gwf2drt7.h"
+#include "karstel/boundary/gwf2ets7.h"
+#include "karstel/boundary/gwf2evt7.h"
+#include "karstel/boundary/gwf2fhb7.h"
+#include "karstel/boundary/gwf2ghb7.h"
+#include "karstel/boundary/gwf2hfb7.h"
+#include "karstel/boundary/gwf2rch7.h"
+#include "karstel/boundary/gwf2res7.h"
+#include "karstel/boundary/gwf2riv7.h"
+#include "karstel/boundary/gwf2str7.h"
+#include "karstel/boundary/gwf2wel7.h"
+#include "karstel/flow/gwf2bcf7.h"
+#include "karstel/flow/gwf2lpf7.h"
+#include "karstel/flow/gwf2upw1.h"
+#include "karstel/framework/gwf2bas7.h"
+#include "karstel/framework/karstel_day_clock.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/qlnk_karstel.h"
+#include "karstel/framework/utl7.h"
+#include "karstel/huf/gwf2huf7.h"
+#include "karstel/lak/gwf2lak7.h"
+#include "karstel/mnw/gwf2mnw17.h"
+#include "karstel/mnw/gwf2mnw27.h"
+#include "karstel/observations/gage.h"
+#include "karstel/observations/hydmod.h"
+#include "karstel/observations/lmt7.h"
+#include "karstel/observations/obs2bas7.h"
+#include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "karstel/solvers/de47.h"
+#include "karstel/solvers/gmg7.h"
+#include "karstel/solvers/gwf2zkr1.h"
+#include "karstel/solvers/pcg7.h"
+#include "karstel/solvers/sip7.h"
+#include "karstel/subsidence/gwf2ibs7.h"
+#include "karstel/subsidence/gwf2sub7.h"
+#include "karstel/subsidence/gwf2swt7.h"
+#include "karstel/swr/gwf2swr7.h"
+#include "karstel/uzf/gwf2uzf1_ZKR.h"
+#include "kv4n/kv4n_module.h"
+#include "kv4n/kv4n_steps.h"
+#include "linkage/qlnk_cell_leach.h"
+#include "linkage/qlnk_module.h"
+#include "platform/format.h"
+#include "platform/listio.h"
+#include "platform/stop.h"
+#include "platform/units.h"
+
+namespace {
+
+namespace gb = karstel_grid_block;
+namespace dc = karstel_day_clock;
+
+int u(int s) { return karstel_unit_table::IUNIT(s); }
+
+void log_line(const char* text) {
+  if (plat::unit_is_open(qlnk_module::QLNK_LOG_UNIT)) plat::wlist(qlnk_module::QLNK_LOG_UNIT, text);
+}
+
+void stress_period_start(int g) {
+  const int KPER = dc::KPER;
+  if (KPER > gb::NPER) {
+    plat::wfmt(gb::ILISTUNIT,
+               "(1X,/,1X,'THE SIMULATION NEEDS STRESS PERIOD',I6,', BUT THE DISCRETIZATION FILE DEFINES ONLY',I6)",
+               KPER, gb::NPER);
+    USTOPMSG("KARSTEL has no stress period for this day (see the KARSTEL listing file)");
+  }
+  dc::KSTP = 0;
+  if (u(62) > 0) GWF2UPW1SATUPD(1, g);
+  GWF2BAS7PERIODSTART(KPER, g);
+  if (u(19) > 0) GWF2IBS7PERIODSTART(KPER, g);
+  if (u(54) > 0) GWF2SUB7PERIODSTART(KPER, g);
+  if (u(57) > 0) GWF2SWT7PERIODSTART(KPER, g);
+  if (u(2) > 0) {
+    GWF2WEL7RP(u(2), g);
+    qlnk_module::qlnk_control.wel_file_well_count = karstel_boundary_lists::NWELLS;
+  }
+  if (u(3) > 0) GWF2DRN7RP(u(3), g);
+  if (u(4) > 0) GWF2RIV7RP(u(4), g);
+  if (u(5) > 0) GWF2EVT7RPSS(u(5), g);
+  if (u(7) > 0) GWF2GHB7RP(u(7), g);
+  if (u(8) > 0) GWF2RCH7RPLL(u(8), g);
+  if (u(17) > 0 && qlnk_module::qlnk_control.resv_switch == 0) GWF2RES7RP(u(17), g);
+  if (u(18) > 0) GWF2STR7RP(u(18), g);
+  if (u(43) > 0 && u(18) > 0) HYD_PREP_STR(u(43), KPER, g);
+  if (u(20) > 0) GWF2CHD7RP(u(20), g);
+  if (u(44) > 0) GWF2SFR7RP(u(44), u(15), u(22), KPER, dc::KSTP, 0, 0, u(1), u(23), u(37), u(62), u(55), g);
+  if (u(43) > 0 && u(44) > 0) HYD_PREP_SFR(u(43), KPER, g);
+  if (u(55) > 0) GWF2UZF1RP(u(55), KPER, u(44), g);
+  if (u(22) > 0) GWF2LAK7RP(u(22), u(1), u(15), u(23), u(37), u(44), u(55), u(62), KPER, 0, 0, g);
+  if (u(46) > 0 && KPER == 1) GAGE_WRITE_HEADERS(u(15), u(22), u(55), 0, g);
+  if (u(39) > 0) GWF2ETS7RPSS(u(39), g);
+  if (u(40) > 0) GWF2DRT7RP(u(40), g);
+  if (u(50) > 0) MNW2_READ_STRESS(u(50), KPER, u(9), u(10), 0, u(13), u(15), u(63), g);
+  if (u(51) > 0 && KPER == 1) MNWI_PREP_SITES(u(51), 0, g);
+  if (u(52) > 0) GWF2MNW17RP(u(52), u(1), u(23), u(37), u(62), KPER, g);
+  if (u(64) > 0) GWF2SWR7READPERIOD(u(64), KPER, g);
+}
+
+// Loads the properties MNW2 needs from the first flow package present; false when none is.
+bool mnw2_props(int KPER, int g) {
+  if (u(1) > 0) MNW2_PROPS_BCF(KPER, g);
+  else if (u(23) > 0) MNW2_PROPS_LPF(KPER, g);
+  else if (u(37) > 0) MNW2_PROPS_HUF(KPER, g);
+  else if (u(62) > 0) MNW2_PROPS_UPW(KPER, g);
+  else return false;
+  return true;
+}
+
+void advance(int KPER, int KSTP, int g) {
+  if (u(62) > 0) GWF2UPW1SATUPD(1, g);
+  GWF2BAS7ADVANCE(KPER, KSTP, g);
+  if (u(62) > 0) GWF2UPW1AD(g);
+  if (u(20) > 0) GWF2CHD7AD(KPER, g);
+  if (u(1) > 0) GWF2BCF7AD(KPER, g);
+  if (u(17) > 0) GWF2RES7AD(KSTP, KPER, g);
+  if (u(23) > 0) GWF2LPF7AD(KPER, g);
+  if (u(37) > 0) GWF2HUF7AD(KPER, g);
+  if (u(16) > 0) GWF2FHB7AD(g);
+  if (u(22) > 0) GWF2LAK7AD(KPER, KSTP, u(15), g);
+  if (u(44) > 0 && sfr_stream_network::NTABFIL > 0) GWF2SFR7TABINFLOW(u(22));
+  if (u(50) > 0) {
+    if (!mnw2_props(KPER, g)) {
+      plat::write_line(gb::ILISTUNIT, "");
+      UWRITEFMT(gb::ILISTUNIT,
+                 "(1X,'***ERROR: MNW2 PACKAGE DOES NOT SUPPORT',/,1X,'SELECTED FLOW PACKAGE',/,1X,'(MNW2 DOES FULLY "
+                 "SUPPORT BCF, LPF, HUF, AND UPW PACKAGES)',/,1X,'-- STOP EXECUTION')");
+      USTOPMSG("MNW2 error-flow package");
+    }
+    MNW2_ADVANCE(KSTP, KPER, u(62), g);
+  }
+  if (u(52) > 0) GWF2MNW17AD(u(1), u(23), u(37), u(62), g);
+  if (u(64) > 0) GWF2SWR7ADVANCE(KPER, g, u(54));
+}
+
+// Runs a package's formulate or budget, bracketed by the lake switch for option 3.
+template <class F>
+void with_lake_switch(int option, int g, F f) {
+  const bool sw = u(22) > 0 && option == 3;
+  if (sw) GWF2LAK7SWITCH(0, g);
+  f();
+  if (sw) GWF2LAK7SWITCH(1, g);
+}
+
+void formulate(int ITEROUT, int KPER, int KSTP, int g) {
+  if (u(62) > 0) GWF2UPW1SATUPD(2, g);
+  GWF2BAS7FORMULATE(g);
+  if (u(1) > 0) GWF2BCF7FORMULATE(ITEROUT, KSTP, KPER, g);
+  if (u(62) > 0) GWF2UPW1FORMULATE(ITEROUT, KSTP, KPER, g);
+  if (u(23) > 0) GWF2LPF7FORMULATE(ITEROUT, KSTP, KPER, g);
+  if (u(37) > 0) GWF2HUF7FORM(ITEROUT, KSTP, KPER, u(47), g);
+  if (u(62) == 0 && u(21) > 0) GWF2HFB7FORMULATE(g);
+  if (u(2) > 0) GWF2WEL7FORMULATE(u(63), g);
+  if (u(3) > 0) GWF2DRN7FORMULATE(g);
+  if (u(4) > 0) GWF2RIV7FORMULATE(g);
+  if (u(5) > 0) with_lake_switch(karstel_areal_stress_arrays::NEVTOP, g, [&] { GWF2EVT7FORMULATE(g); });
+  if (u(7) > 0) GWF2GHB7FORMULATE(g);
+  if (u(8) > 0) with_lake_switch(karstel_areal_stress_arrays::NRCHOP, g, [&] { GWF2RCH7FORMULATE(g); });
+  if (u(16) > 0) GWF2FHB7FORMULATE(g);
+  if (u(17) > 0) GWF2RES7FORMULATE(g);
+  if (u(18) > 0) GWF2STR7FORMULATE(g);
+  if (u(19) > 0) GWF2IBS7FORMULATE(KPER, g);
+  if (u(39) > 0) GWF2ETS7FORMULATE(g);
+  if (u(40) > 0) GWF2DRT7FORMULATE(g);
+  if (u(55) > 0) GWF2UZF1FM(KPER, KSTP, ITEROUT, u(44), u(22), u(58), u(64), g);
+  if (u(44) > 0) GWF2SFR7FORM(ITEROUT, KPER, KSTP, u(22), u(63), u(8), u(55), g);
+  if (u(22) > 0) GWF2LAK7FORM(ITEROUT, KPER, KSTP, u(44), u(55), g);
+  if (u(50) > 0) {
+    mnw2_props(KPER, g);
+    MNW2_FORMULATE(ITEROUT, u(62), KSTP, KPER, g);
+  }
+  if (u(52) > 0) GWF2MNW17FORM(ITEROUT, u(1), u(23), u(37), u(62), g);
+  if (u(54) > 0) GWF2SUB7FORMULATE(KPER, ITEROUT, u(9), g);
+  if (u(57) > 0) GWF2SWT7FORMULATE(KPER, g);
+  if (u(64) > 0) GWF2SWR7SOLVE(ITEROUT, KPER, KSTP, g);
+}
+
+void solve(int ITEROUT, int& ICONVERGED, int KPER, int KSTP, int g) {
+  if (u(9) > 0) {
+    SIP7SETPTR(g);
+    SIP7SOLVE(ITEROUT, ICONVERGED, KSTP, KPER, g);
+  }
+  if (u(10) > 0) {
+    DE47SETPTR(g);
+    DE47SOLVE(ITEROUT, ICONVERGED, KSTP, KPER, g);
+  }
+  if (u(13) > 0) {
+    SPCG7SETPTRS(g);
+    PCG7AP(ITEROUT, ICONVERGED, KSTP, KPER, g);
+  }
+  if (u(42) > 0) {
+    GMG7SETPTR(g);
+    GMG7SOLVE();
+  }
+  if (u(63) > 0) GWF2ZKR1SOLVE(ITEROUT, ICONVERGED, KSTP, KPER, gb::MXITER, u(22), g);
+}
+
+void budgets(int KPER, int KSTP, int g) {
+  const int nc = gb::NCOL, nr = gb::NROW, nl = gb::NLAY;
+  if (u(1) > 0) {
+    GWF2BCF7BUDGETSTOR(KSTP, KPER, g);
+    GWF2BCF7BUDGETCH(KSTP, KPER, g);
+    for (int f = 1; f <= 3; ++f) GWF2BCF7BUDGETFLOW(KSTP, KPER, f, 0, 1, nc, 1, nr, 1, nl, g);
+  }
+  if (u(23) > 0) {
+    GWF2LPF7BUDGETSTOR(KSTP, KPER, g);
+    GWF2LPF7BUDGETCH(KSTP, KPER, g);
+    for (int f = 1; f <= 3; ++f) GWF2LPF7BUDGETFLOW(KSTP, KPER, f, 0, 1, nc, 1, nr, 1, nl, g);
+  }
+  if (u(62) > 0) {
+    GWF2UPW1BUDGETSTOR(KSTP, KPER, g);
+    GWF2UPW1BUDGETCH(KSTP, KPER, g);
+    for (int f = 1; f <= 3; ++f) GWF2UPW1BUDGETFLOW(KSTP, KPER, f, 0, 1, nc, 1, nr, 1, nl, g);
+  }
+  if (u(37) > 0) {
+    GWF2HUF7BUDSTOR(KSTP, KPER, g);
+    GWF2HUF7BUDCHD(KSTP, KPER, u(47), g);
+    for (int f = 1; f <= 3; ++f) GWF2HUF7BUDFACE(KSTP, KPER, f, 0, 1, nc, 1, nr, 1, nl, u(47), g);
+  }
+  if (u(2) > 0) GWF2WEL7BUDGET(KSTP, KPER, u(63), g);
+  if (u(3) > 0) GWF2DRN7BUDGET(KSTP, KPER, g);
+  if (u(4) > 0) GWF2RIV7BUDGET(KSTP, KPER, g);
+  if (u(5) > 0) with_lake_switch(karstel_areal_stress_arrays::NEVTOP, g, [&] { GWF2EVT7BUDGET(KSTP, KPER, g); });
+  if (u(7) > 0) GWF2GHB7BUDGET(KSTP, KPER, g);
+  if (u(8) > 0) with_lake_switch(karstel_areal_stress_arrays::NRCHOP, g, [&] { GWF2RCH7BUDGET(KSTP, KPER, g); });
+  if (u(16) > 0) GWF2FHB7BUDGET(KSTP, KPER, g);
+  if (u(17) > 0) GWF2RES7BUDGET(KSTP, KPER, g);
+  if (u(18) > 0) GWF2STR7BUDGET(KSTP, KPER, g);
+  if (u(19) > 0) GWF2IBS7BUDGET(KSTP, KPER, g);
+  if (u(39) > 0) GWF2ETS7BUDGET(KSTP, KPER, g);
+  if (u(40) > 0) GWF2DRT7BUDGET(KSTP, KPER, g);
+  if (u(44) > 0) GWF2SFR7BUDGET(KSTP, KPER, u(15), u(22), u(46), u(55), 0, u(8), g);
+  if (u(55) > 0) GWF2UZF1BD(KSTP, KPER, u(22), u(44), g);
+  if (u(22) > 0) GWF2LAK7BUDGET(KSTP, KPER, u(15), u(46), u(44), u(55), 0, g);
+  if (u(50) > 0) MNW2_BUDGET(KSTP, KPER, u(62), g);
+  if (u(52) > 0) GWF2MNW17BUDGET(gb::NTSTEPS(KPER), KSTP, KPER, g);
+  if (u(54) > 0) GWF2SUB7BUDGET(KSTP, KPER, g);
+  if (u(57) > 0) GWF2SWT7BUDGET(KSTP, KPER, g);
+  if (u(64) > 0) GWF2SWR7BUDGET(KSTP, KPER, g);
+}
+
+void flow_link(int KPER, int KSTP, int g) {
+  namespace lm = lmt_link_settings;
+  const int f = lm::ILMTFMT, s = lm::ISSMT3D, n = lm::IUMT3D, IOUT = gb::ILISTUNIT;
+  plat::write_line(IOUT, "");
+  plat::wfmt(IOUT, "(1X,'SAVING SATURATED THICKNESS AND FLOW TERMS ON UNIT',I5,' FOR VELTRA')", n);
+  plat::wfmt(IOUT, "(1X,'BY THE LINK-VELTRA PACKAGE V7',' AT TIME STEP',I5,', STRESS PERIOD',I5)", KSTP, KPER);
+  plat::write_line(IOUT, "");
+  if (u(55) > 0) LMT_WRITE_UZF(f, s, n, KSTP, KPER, g);
+  if (u(1) > 0) LMT_WRITE_BCF(f, s, n, KSTP, KPER, g);
+  if (u(23) > 0) LMT_WRITE_LPF(f, s, n, KSTP, KPER, g);
+  if (u(62) > 0) LMT_WRITE_UPW(f, s, n, KSTP, KPER, g);
+  if (u(37) > 0) LMT_WRITE_HUF(f, s, n, KSTP, KPER, u(47), g);
+  if (u(2) > 0) LMT_WRITE_WEL(u(62), f, n, KSTP, KPER, g);
+  if (u(3) > 0) LMT_WRITE_DRN(f, n, KSTP, KPER, g);
+  if (u(8) > 0) LMT_WRITE_RCH(f, n, KSTP, KPER, g);
+  if (u(5) > 0) LMT_WRITE_EVT(f, n, KSTP, KPER, g);
+  if (u(39) > 0) LMT_WRITE_ETS(f, n, KSTP, KPER, g);
+  if (u(55) > 0) LMT_WRITE_UZF_ET(f, s, n, KSTP, KPER, g);
+  if (u(4) > 0) LMT_WRITE_RIV(f, n, KSTP, KPER, g);
+  if (u(7) > 0) LMT_WRITE_GHB(f, n, KSTP, KPER, g);
+  if (u(18) > 0) LMT_WRITE_STR(f, n, KSTP, KPER, g);
+  if (u(17) > 0) LMT_WRITE_RES(f, n, KSTP, KPER, g);
+  if (u(16) > 0) LMT_WRITE_FHB(f, n, KSTP, KPER, g);
+  if (u(52) > 0) LMT_WRITE_MNW1(f, n, KSTP, KPER, g);
+  if (u(50) > 0) LMT_WRITE_MNW2(f, n, KSTP, KPER, g);
+  if (u(40) > 0) LMT_WRITE_DRT(f, n, KSTP, KPER, g);
+}
+
+void after_step_outputs(int KPER, int KSTP, int ICONVERGED, float& BUDPCT, int g) {
+  if (u(63) > 0) GWF2ZKR1DRYHEAD();
+  OBS2BAS7SE(u(28), g);
+  if (u(33) > 0) OBS2DRN7SE(g);
+  if (u(34) > 0) OBS2RIV7SE(g);
+  if (u(35) > 0) OBS2GHB7SE(g);
+  if (u(36) > 0) OBS2STR7SE(g);
+  if (u(38) > 0) OBS2CHD7SE(KPER, g);
+  if (u(43) > 0) {
+    HYD_STORE_BAS(1, g);
+    if (u(19) > 0) HYD_STORE_IBS(1, g);
+    if (u(54) > 0) HYD_STORE_SUB(1, g);
+    if (u(18) > 0) HYD_STORE_STR(1, g);
+    if (u(44) > 0) HYD_STORE_SFR(1, g);
+  }
+  GWF2BAS7OUTPUT(KSTP, KPER, ICONVERGED, 1, g, BUDPCT);
+  if (u(19) > 0) GWF2IBS7OUTPUT(KSTP, KPER, u(19), g);
+  if (u(37) > 0 && (huf_unit_properties::HUFHDSUNIT != 0 || huf_unit_properties::IOHUFFLWS != 0))
+    GWF2HUF7OUT(KSTP, KPER, ICONVERGED, 1, g);
+  if (u(51) > 0) MNWI_WRITE(gb::NTSTEPS(KPER), KSTP, KPER, g);
+  if (u(54) > 0) GWF2SUB7OUTPUT(KSTP, KPER, u(54), g);
+  if (u(57) > 0) GWF2SWT7OUTPUT(KSTP, KPER, g);
+  if (u(43) > 0) HYD_WRITE(KSTP, KPER, g);
+}
+
+[[noreturn]] void convergence_stop() {
+  plat::wlist(plat::CONSOLE, "FAILED TO MEET SOLVER CONVERGENCE CRITERIA");
+  if (kv4n_module::kv4n_control.active == 1) KV4N_END_RUN();
+  plat::stop({}, 1);
+}
+
+void observation_heads() {
+  auto& q = qlnk_module::qlnk_control;
+  if (q.obs_switch != 1 || q.obs_cell_count <= 0) return;
+  std::vector<float> heads(static_cast<std::size_t>(q.obs_cell_count));
+  for (int i = 1; i <= q.obs_cell_count; ++i) {
+    float h = static_cast<float>(gb::HNEW(q.obs_cell_col(i), q.obs_cell_row(i), q.obs_cell_lay(i)));
+    if (h == gb::HDRYVAL) h = -999.0f;
+    heads[static_cast<std::size_t>(i - 1)] = h;
+  }
+  plat::FmtWriter w(qlnk_module::QLNK_OBS_OUT_UNIT, "(1000F12.4)");
+  w.items(heads.data(), q.obs_cell_count);
+}
+
+}  // namespace
+
+void URESTARTHEAD(int IOUT) {
+  const char* caption = "            RESTART HEAD";
+  if (gb::IXSECTION != 0) {
+    UREAD2DREAL(&gb::STRT(1, 1, 1), caption, gb::NLAY, gb::NCOL, -1, gb::IRSTUNIT, IOUT);
+  } else {
+    for (int k = 1; k <= gb::NLAY; ++k)
+      UREAD2DREAL(&gb::STRT(1, 1, k), caption, gb::NROW, gb::NCOL, k, gb::IRSTUNIT, IOUT);
+  }
+  for (int k = 1; k <= gb::NLAY; ++k)
+    for (int i = 1; i <= gb::NROW; ++i)
+      for (int j = 1; j <= gb::NCOL; ++j)
+        gb::HNEW(j, i, k) =
+            gb::IBOUND(j, i, k) == 0 ? static_cast<double>(gb::HNOFLO) : static_cast<double>(gb::STRT(j, i, k));
+}
+
+void qlnk_karstel_step() {
+  const int g = karstel_run_record::IGRID;
+  const bool kv4n = kv4n_module::kv4n_control.active == 1;
+  log_line("     running karstel");
+  if (dc::INEWPERIOD == 1) stress_period_start(g);
+  if (kv4n) {
+    kv4n_module::kv4n_control.KSTP = 0;
+    UPRTSTRESS();
+  }
+
+  // Steps of the day: the period's step length decides how many steps the day needs; their
+  // lengths follow the period's multiplier and add up to the day (or to a shorter period).
+  const int KPER = dc::KPER;
+  const float perlen = gb::PERLEN(KPER);
+  const float tsmult = gb::TSMULT(KPER);
+  const float dper = perlen / static_cast<float>(gb::NTSTEPS(KPER));
+  const float m = std::fmin(perlen, static_cast<float>(dc::NDAYSPERCALL));
+  int ndaysteps = 1;
+  float first = m;
+  if (dper < m) {
+    ndaysteps = static_cast<int>(std::lround(m / dper));
+    if (ndaysteps < 1) ndaysteps = 1;
+    if (tsmult == 1.0f) {
+      first = m / static_cast<float>(ndaysteps);
+    } else {
+      float pw = 1.0f;
+      for (int n = 0; n < ndaysteps; ++n) pw *= tsmult;
+      first = ((1.0f - tsmult) * m) / (1.0f - pw);
+    }
+  }
+
+  for (int idaystep = 1; idaystep <= ndaysteps; ++idaystep) {
+    if (kv4n) ++kv4n_module::kv4n_control.KSTP;
+    ++dc::KSTP;
+    const int KSTP = dc::KSTP;
+    int ICONVERGED = 0;
+    // The advance lengthens DELT by the multiplier at every step but a period's first; the day's
+    // first step is set so that it comes out at its own length.
+    if (idaystep == 1) gb::DELT = KSTP == 1 ? first : first / tsmult;
+    if (gb::IRESTART == 1 && KPER == gb::IRSTPER && KSTP == gb::IRSTSTEP) URESTARTHEAD(gb::ILISTUNIT);
+    advance(KPER, KSTP, g);
+    kv4n_module::kv4n_control.DELT = gb::DELT;
+
+    const bool restart_pass =
+        gb::IRESTART > 0 && (KPER < gb::IRSTPER || (KPER == gb::IRSTPER && KSTP < gb::IRSTSTEP));
+    if (restart_pass) {
+      UPRINTMSG("SKIPPING STEP TO RESTART", " ", gb::ILISTUNIT);
+      plat::wfmt(plat::CONSOLE, "(A,I5,4X,A,I5)", "Skipping:  Stress period: ", KPER, "Time step: ", KSTP);
+    } else {
+      UPRINTMSG("SOLVING FOR HEAD", " ", gb::ILISTUNIT);
+    }
+    int ITEROUT = 0;
+    if (u(63) > 0) zkr_solver_block::NOUTIT = 0;
+    if (restart_pass) {
+      ITEROUT = gb::MXITER;
+    } else {
+      if (gb::MXITER <= 0) {
+        ITEROUT = gb::MXITER;
+      } else {
+        for (;;) {
+          ++ITEROUT;
+          formulate(ITEROUT, KPER, KSTP, g);
+          solve(ITEROUT, ICONVERGED, KPER, KSTP, g);
+          const int count = u(63) > 0 ? zkr_solver_block::NOUTIT : ITEROUT;
+          if (u(64) > 0) GWF2SWR7CNVG(ITEROUT, g, ICONVERGED, gb::MXITER);
+          if (ICONVERGED == 1) break;
+          if (count >= gb::MXITER) {
+            ITEROUT = gb::MXITER;
+            break;
+          }
+        }
+      }
+      if (u(62) > 0) GWF2UPW1SATUPD(2, g);
+      GWF2BAS7OCSTEP(KSTP, KPER, ICONVERGED, u(12), g);
+      karstel_budget_table::NBUDNEXT = 1;
+      budgets(KPER, KSTP, g);
+      if (kv4n) flow_link(KPER, KSTP, g);
+      float BUDPCT = 1.0e30f;
+      after_step_outputs(KPER, KSTP, ICONVERGED, BUDPCT, g);
+      if (ICONVERGED == 0) {
+        if (u(63) > 0) {
+          if (zkr_solver_block::ICONTINUE == 0) convergence_stop();
+        } else {
+          UWRITEFMT(gb::ILISTUNIT, "(1X,'FAILURE TO MEET SOLVER CONVERGENCE CRITERIA')");
+          plat::wfmt(gb::ILISTUNIT, "(1X,'BUDGET PERCENT DISCREPANCY IS',F10.4)", BUDPCT);
+          if (std::fabs(BUDPCT) > gb::STOPERR) {
+            plat::wlist(gb::ILISTUNIT, "STOPPING SIMULATION");
+            convergence_stop();
+          }
+          plat::wlist(gb::ILISTUNIT, "CONTINUING EXECUTION");
+        }
+        ++karstel_run_record::NFAILCONV;
+      }
+    }
+    if (kv4n) {
+      log_line("     running kv4n");
+      qlnk_cell_leach_write();
+      KV4N_FLOW_LINK();
+      KV4N_TRANSPORT_STEP();
+    }
+  }
+
+  observation_heads();
+
+  dc::NDAYSINPER += dc::NDAYSPERCALL;
+  if (static_cast<float>(dc::NDAYSINPER) >= perlen) {
+    dc::KPER = dc::KPER + 1;
+    kv4n_module::kv4n_control.KPER = dc::KPER;
+    dc::INEWPERIOD = 1;
+    dc::NDAYSINPER = 0;
+  } else {
+    dc::INEWPERIOD = 0;
+  }
+}
