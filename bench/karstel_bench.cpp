@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "karstel/karstel_grid_block.h"
-#include "karstel/utl7.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/utl7.h"
 #include "platform/units.h"
 
 namespace {
