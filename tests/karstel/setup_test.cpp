@@ -25,6 +25,7 @@ using test_support::lines_of;
 using test_support::rtrim;
 using test_support::stop_status;
 namespace gb = karstel_grid_block;
+namespace ut = karstel_unit_table;
 
 TEST(KarstelSetup, ReadsTheSmallGrid) {
   RunFolder run("small");
@@ -72,8 +73,8 @@ TEST(KarstelSetup, ReadsTheSmallGrid) {
   EXPECT_EQ(gb::IOCSTEP, 1);
   EXPECT_EQ(karstel_day_clock::KPER, 1);
   EXPECT_EQ(karstel_day_clock::INEWPERIOD, 1);
-  EXPECT_EQ(karstel_unit_table::IUNIT(12), 10);
-  EXPECT_EQ(karstel_unit_table::IUNIT(24), 9);
+  EXPECT_EQ(ut::unit(ut::Slot::OC), 10);
+  EXPECT_EQ(ut::unit(ut::Slot::DIS), 9);
   // Multiplier arrays: constant, read, and (ramp + half) * ramp left to right.
   namespace pb = karstel_parameter_block;
   ASSERT_EQ(pb::MULTCOUNT, 3);
@@ -191,9 +192,9 @@ TEST(KarstelSetup, PackageKeysAreCaseInsensitiveButExact) {
   RunFolder run("small");
   run.put("karstel.nam", "list 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nDATA 32 strt2.txt\nwel 20 strt1.txt\nriv 21 'dis.txt'\n");
   qlnk_karstel_setup();
-  EXPECT_EQ(karstel_unit_table::IUNIT(2), 20);
-  EXPECT_EQ(karstel_unit_table::IUNIT(4), 21);
-  EXPECT_EQ(karstel_unit_table::IUNIT(12), 0);
+  EXPECT_EQ(ut::unit(ut::Slot::WEL), 20);
+  EXPECT_EQ(ut::unit(ut::Slot::RIV), 21);
+  EXPECT_EQ(ut::unit(ut::Slot::OC), 0);
   // Without an output-control file the defaults are written.
   const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_exact_lines(lst, {" ", " DEFAULT OUTPUT CONTROL",

@@ -7,19 +7,23 @@
 #include <string>
 #include <string_view>
 
+#include "karstel/framework/karstel_unit_table.h"
 #include "platform/fchar.h"
 
 // Basic-package set-up; INUNIT is the unit of the open name file.
-void GWF2BAS7AR(int INUNIT, std::string_view CUNIT_VERSION, int IUDIS, int IUZON, int IUMLT, int& MAXUNIT, int IGRID,
-                int IUOC, plat::Chr<80> (&HEADNG)[2], int IUPVAL, std::string_view EDITION);
+// IUDIS, IUZON, IUMLT, IUOC and IUPVAL are the package-table slots of those files.
+void GWF2BAS7AR(int INUNIT, std::string_view CUNIT_VERSION, karstel_unit_table::Slot IUDIS,
+                karstel_unit_table::Slot IUZON, karstel_unit_table::Slot IUMLT, int& MAXUNIT, int IGRID,
+                karstel_unit_table::Slot IUOC, plat::Chr<80> (&HEADNG)[2], karstel_unit_table::Slot IUPVAL,
+                std::string_view EDITION);
 // Name-file reader: opens the listing file and every listed file, fills the unit table.
 void SGWF2BAS7OPEN(int INUNIT, int& IOUT, int NIUNIT, std::string_view VERSION, int& INBAS, int& MAXUNIT,
                    std::string_view EDITION);
 // Finds an existing name file from the first command-line argument or a keyboard prompt.
 void UGETNAMEFILE(std::string& FNAME, int argc = 0, char** argv = nullptr);
-void SGWF2BAS7ARDIS(int IUDIS, int IOUT);
+void SGWF2BAS7ARDIS(karstel_unit_table::Slot IUDIS, int IOUT);
 void SGWF2BAS7MULTZONE(int INZONE, int INMULT);
-void SGWF2BAS7PVAL(int IUPVAL);
+void SGWF2BAS7PVAL(karstel_unit_table::Slot IUPVAL);
 void SGWF2BAS7PVALCHECK();
 // Stops the run when the stress periods cannot cover a coupled run of NDAYS days.
 void SGWF2BAS7CHECKDAYS(int NDAYS);

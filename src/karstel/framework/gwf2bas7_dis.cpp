@@ -16,8 +16,8 @@ namespace {
 constexpr long long MAXCELLS = 200000000LL;
 }  // namespace
 
-void SGWF2BAS7ARDIS(int IUDIS, int IOUT) {
-  const int IN = IUDIS >= 1 && IUDIS <= karstel_unit_table::NIUNIT ? karstel_unit_table::IUNIT(IUDIS) : 0;
+void SGWF2BAS7ARDIS(karstel_unit_table::Slot IUDIS, int IOUT) {
+  const int IN = karstel_unit_table::unit(IUDIS);
   if (IN < 1) {
     plat::wlist(IOUT, " DIS file must be specified for KARSTEL to run");
     USTOPMSG(" ");

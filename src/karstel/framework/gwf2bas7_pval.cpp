@@ -10,10 +10,10 @@
 #include "platform/listio.h"
 #include "platform/units.h"
 
-void SGWF2BAS7PVAL(int IUPVAL) {
+void SGWF2BAS7PVAL(karstel_unit_table::Slot IUPVAL) {
   using namespace karstel_parameter_block;
   const int IOUT = karstel_grid_block::ILISTUNIT;
-  const int IN = IUPVAL >= 1 && IUPVAL <= karstel_unit_table::NIUNIT ? karstel_unit_table::IUNIT(IUPVAL) : 0;
+  const int IN = karstel_unit_table::unit(IUPVAL);
   if (IN <= 0) {
     NPVAL = 0;
     return;

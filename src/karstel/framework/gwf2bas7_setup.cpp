@@ -15,8 +15,10 @@
 
 using namespace karstel_grid_block;
 
-void GWF2BAS7AR(int INUNIT, std::string_view CUNIT_VERSION, int IUDIS, int IUZON, int IUMLT, int& MAXUNIT, int IGRID,
-                int IUOC, plat::Chr<80> (&HEADNG)[2], int IUPVAL, std::string_view EDITION) {
+void GWF2BAS7AR(int INUNIT, std::string_view CUNIT_VERSION, karstel_unit_table::Slot IUDIS,
+                karstel_unit_table::Slot IUZON, karstel_unit_table::Slot IUMLT, int& MAXUNIT, int IGRID,
+                karstel_unit_table::Slot IUOC, plat::Chr<80> (&HEADNG)[2], karstel_unit_table::Slot IUPVAL,
+                std::string_view EDITION) {
   using karstel_unit_table::IUNIT;
   using karstel_unit_table::NIUNIT;
   namespace pb = karstel_parameter_block;
@@ -187,9 +189,9 @@ void GWF2BAS7AR(int INUNIT, std::string_view CUNIT_VERSION, int IUDIS, int IUZON
       }
 
   // 16.-19. Output control, budget table, multiplier and zone arrays, parameter values.
-  SGWF2BAS7OCINIT(NLAY, IUNIT(IUOC), IOUT, IFREEFMT, 100);
+  SGWF2BAS7OCINIT(NLAY, karstel_unit_table::unit(IUOC), IOUT, IFREEFMT, 100);
   karstel_budget_table::BUDVAL.fill(0.0f);
-  SGWF2BAS7MULTZONE(IUNIT(IUZON), IUNIT(IUMLT));
+  SGWF2BAS7MULTZONE(karstel_unit_table::unit(IUZON), karstel_unit_table::unit(IUMLT));
   SGWF2BAS7PVAL(IUPVAL);
 
   // 20. Record the grid's references.

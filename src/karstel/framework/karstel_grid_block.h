@@ -5,14 +5,9 @@
 // Heads and the equation terms are double precision; every other real is single precision.
 #pragma once
 
+#include "karstel/framework/karstel_unit_table.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
-
-namespace karstel_unit_table {
-inline constexpr int NIUNIT = 100;
-inline plat::Array1<plat::Chr<4>> CUNIT;  // file-type key of each slot
-inline plat::Array1<int> IUNIT;           // unit opened by the name file, 0 when not listed
-}  // namespace karstel_unit_table
 
 namespace karstel_grid_block {
 // Grid-wide integers.

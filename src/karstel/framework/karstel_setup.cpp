@@ -119,6 +119,7 @@ void read_observation_cells() {
 
 void qlnk_karstel_setup() {
   namespace rr = karstel_run_record;
+  using enum karstel_unit_table::Slot;
   using karstel_grid_block::MXITER;
   using karstel_grid_block::NLAY;
   set_keys();
@@ -135,60 +136,60 @@ void qlnk_karstel_setup() {
   rr::NSOL = 1;
   rr::NFAILCONV = 0;
   const int g = rr::IGRID;
-  GWF2BAS7AR(NAMEFILE_UNIT, "1.0.5 05/14/2012", 24, 31, 32, maxunit, g, 12, rr::HEADNG, 26, "-ZKR");
+  GWF2BAS7AR(NAMEFILE_UNIT, "1.0.5 05/14/2012", DIS, ZONE, MULT, maxunit, g, OC, rr::HEADNG, PVAL, "-ZKR");
 
-  auto u = [](int s) { return karstel_unit_table::IUNIT(s); };
+  auto u = [](karstel_unit_table::Slot s) { return karstel_unit_table::unit(s); };
   const int IOUT = karstel_grid_block::ILISTUNIT;
-  if (u(50) > 0 && u(52) > 0) {
+  if (u(MNW2) > 0 && u(MNW1) > 0) {
     UWRITEFMT(IOUT, "(1X)");
     plat::wfmt(IOUT, "(1X,A)", "MNW1 and MNW2 cannot both be active in the same simulation");
     USTOPMSG(" ");
   }
-  if (u(1) > 0) GWF2BCF7AR(u(1), g);
-  if (u(23) > 0) GWF2LPF7AR(u(23), g);
-  if (u(37) > 0) GWF2HUF7AR(u(37), u(47), u(53), g);
-  if (u(62) <= 0) upw_property_block::LAYTYP.allocate(1, NLAY, 0);
+  if (u(BCF6) > 0) GWF2BCF7AR(u(BCF6), g);
+  if (u(LPF) > 0) GWF2LPF7AR(u(LPF), g);
+  if (u(HUF2) > 0) GWF2HUF7AR(u(HUF2), u(LVDA), u(KDEP), g);
+  if (u(UPW) <= 0) upw_property_block::LAYTYP.allocate(1, NLAY, 0);
   lmt_link_settings::ISSMT3D = 0;
   lmt_link_settings::IUMT3D = 0;
   lmt_link_settings::ILMTFMT = 7;
-  if (u(63) > 0) GWF2ZKR1AR(u(63), MXITER, u(22), g);
-  if (u(62) > 0) GWF2UPW1AR(u(62), g);
-  if (u(2) > 0) GWF2WEL7AR(u(2), u(63), g);
-  if (u(3) > 0) GWF2DRN7AR(u(3), g);
-  if (u(4) > 0) GWF2RIV7AR(u(4), g);
-  if (u(5) > 0) {
-    GWF2EVT7AR(u(5), g);
+  if (u(ZKR) > 0) GWF2ZKR1AR(u(ZKR), MXITER, u(LAK), g);
+  if (u(UPW) > 0) GWF2UPW1AR(u(UPW), g);
+  if (u(WEL) > 0) GWF2WEL7AR(u(WEL), u(ZKR), g);
+  if (u(DRN) > 0) GWF2DRN7AR(u(DRN), g);
+  if (u(RIV) > 0) GWF2RIV7AR(u(RIV), g);
+  if (u(EVT) > 0) {
+    GWF2EVT7AR(u(EVT), g);
     qlnk_module::qlnk_control.evt_switch = 1;
   }
-  if (u(7) > 0) GWF2GHB7AR(u(7), g);
-  if (u(8) > 0) GWF2RCH7AR(u(8), g);
-  if (u(16) > 0) GWF2FHB7AR(u(16), g);
-  if (u(17) > 0) GWF2RES7AR(u(17), g);
-  if (u(18) > 0) GWF2STR7AR(u(18), g);
-  if (u(20) > 0) GWF2CHD7AR(u(20), g);
-  if (u(21) > 0) GWF2HFB7AR(u(21), g);
-  if (u(44) > 0) GWF2SFR7AR(u(44), u(1), u(23), u(37), u(15), rr::NSOL, 0, u(62), u(55), g);
-  if (u(55) > 0) GWF2UZF1AR(u(55), u(1), u(23), u(37), u(63), g);
-  if (u(22) > 0 || u(44) > 0) GWF2LAK7AR(u(22), u(44), u(15), u(55), rr::NSOL, g);
-  if (u(46) > 0) GAGE_READ(u(46), u(44), u(22), g);
-  if (u(39) > 0) GWF2ETS7ALP(u(39), g);
-  if (u(40) > 0) GWF2DRT7AR(u(40), g);
-  if (u(9) > 0) SIP7AR(u(9), MXITER, g);
-  if (u(10) > 0) DE47AR(u(10), MXITER, g);
-  if (u(13) > 0) PCG7AR(u(13), MXITER, g);
-  if (u(42) > 0) GMG7AR(u(42), MXITER, g);
-  if (u(50) > 0) MNW2_READ_OPTIONS(u(50), g);
-  if (u(51) > 0) MNWI_READ(u(51), u(50), g);
-  if (u(52) > 0) GWF2MNW17AR(u(52), u(9), u(10), u(63), 0, u(13), 0, u(42), rr::NAMEFILE.view(), g);
-  if (u(43) > 0) HYD_READ_BAS(u(43), g);
-  if (u(43) > 0 && u(18) > 0) HYD_COUNT_STR(u(43), g);
-  if (u(43) > 0 && u(44) > 0) HYD_COUNT_SFR(u(43), g);
-  OBS2BAS7AR(u(28), g);
-  if (u(33) > 0) OBS2DRN7RP(u(33), u(3), g);
-  if (u(34) > 0) OBS2RIV7AR(u(34), u(4), g);
-  if (u(35) > 0) OBS2GHB7AR(u(35), u(7), g);
-  if (u(38) > 0) OBS2CHD7AR(u(38), g);
-  if (u(62) > 0 && u(21) > 0) GWF2HFB7UPWCOND(g);
+  if (u(GHB) > 0) GWF2GHB7AR(u(GHB), g);
+  if (u(RCH) > 0) GWF2RCH7AR(u(RCH), g);
+  if (u(FHB) > 0) GWF2FHB7AR(u(FHB), g);
+  if (u(RES) > 0) GWF2RES7AR(u(RES), g);
+  if (u(STR) > 0) GWF2STR7AR(u(STR), g);
+  if (u(CHD) > 0) GWF2CHD7AR(u(CHD), g);
+  if (u(HFB6) > 0) GWF2HFB7AR(u(HFB6), g);
+  if (u(SFR) > 0) GWF2SFR7AR(u(SFR), u(BCF6), u(LPF), u(HUF2), u(GWT), rr::NSOL, 0, u(UPW), u(UZF), g);
+  if (u(UZF) > 0) GWF2UZF1AR(u(UZF), u(BCF6), u(LPF), u(HUF2), u(ZKR), g);
+  if (u(LAK) > 0 || u(SFR) > 0) GWF2LAK7AR(u(LAK), u(SFR), u(GWT), u(UZF), rr::NSOL, g);
+  if (u(GAGE) > 0) GAGE_READ(u(GAGE), u(SFR), u(LAK), g);
+  if (u(ETS) > 0) GWF2ETS7ALP(u(ETS), g);
+  if (u(DRT) > 0) GWF2DRT7AR(u(DRT), g);
+  if (u(SIP) > 0) SIP7AR(u(SIP), MXITER, g);
+  if (u(DE4) > 0) DE47AR(u(DE4), MXITER, g);
+  if (u(PCG) > 0) PCG7AR(u(PCG), MXITER, g);
+  if (u(GMG) > 0) GMG7AR(u(GMG), MXITER, g);
+  if (u(MNW2) > 0) MNW2_READ_OPTIONS(u(MNW2), g);
+  if (u(MNWI) > 0) MNWI_READ(u(MNWI), u(MNW2), g);
+  if (u(MNW1) > 0) GWF2MNW17AR(u(MNW1), u(SIP), u(DE4), u(ZKR), 0, u(PCG), 0, u(GMG), rr::NAMEFILE.view(), g);
+  if (u(HYD) > 0) HYD_READ_BAS(u(HYD), g);
+  if (u(HYD) > 0 && u(STR) > 0) HYD_COUNT_STR(u(HYD), g);
+  if (u(HYD) > 0 && u(SFR) > 0) HYD_COUNT_SFR(u(HYD), g);
+  OBS2BAS7AR(u(HOB), g);
+  if (u(DROB) > 0) OBS2DRN7RP(u(DROB), u(DRN), g);
+  if (u(RVOB) > 0) OBS2RIV7AR(u(RVOB), u(RIV), g);
+  if (u(GBOB) > 0) OBS2GHB7AR(u(GBOB), u(GHB), g);
+  if (u(CHOB) > 0) OBS2CHD7AR(u(CHOB), g);
+  if (u(UPW) > 0 && u(HFB6) > 0) GWF2HFB7UPWCOND(g);
 
   // The day clock: the first call starts stress period 1 with no day of it run yet.
   karstel_day_clock::KPER = 1;

@@ -59,7 +59,9 @@ namespace {
 namespace gb = karstel_grid_block;
 namespace dc = karstel_day_clock;
 
-int u(int s) { return karstel_unit_table::IUNIT(s); }
+using enum karstel_unit_table::Slot;
+
+int u(karstel_unit_table::Slot s) { return karstel_unit_table::unit(s); }
 
 void log_line(const char* text) {
   if (plat::unit_is_open(qlnk_module::QLNK_LOG_UNIT)) plat::wlist(qlnk_module::QLNK_LOG_UNIT, text);
@@ -74,60 +76,60 @@ void stress_period_start(int g) {
     USTOPMSG("KARSTEL has no stress period for this day (see the KARSTEL listing file)");
   }
   dc::KSTP = 0;
-  if (u(62) > 0) GWF2UPW1SATUPD(1, g);
+  if (u(UPW) > 0) GWF2UPW1SATUPD(1, g);
   GWF2BAS7PERIODSTART(KPER, g);
-  if (u(19) > 0) GWF2IBS7PERIODSTART(KPER, g);
-  if (u(54) > 0) GWF2SUB7PERIODSTART(KPER, g);
-  if (u(57) > 0) GWF2SWT7PERIODSTART(KPER, g);
-  if (u(2) > 0) {
-    GWF2WEL7RP(u(2), g);
+  if (u(IBS) > 0) GWF2IBS7PERIODSTART(KPER, g);
+  if (u(SUB) > 0) GWF2SUB7PERIODSTART(KPER, g);
+  if (u(SWT) > 0) GWF2SWT7PERIODSTART(KPER, g);
+  if (u(WEL) > 0) {
+    GWF2WEL7RP(u(WEL), g);
     qlnk_module::qlnk_control.wel_file_well_count = karstel_boundary_lists::NWELLS;
   }
-  if (u(3) > 0) GWF2DRN7RP(u(3), g);
-  if (u(4) > 0) GWF2RIV7RP(u(4), g);
-  if (u(5) > 0) GWF2EVT7RPSS(u(5), g);
-  if (u(7) > 0) GWF2GHB7RP(u(7), g);
-  if (u(8) > 0) GWF2RCH7RPLL(u(8), g);
-  if (u(17) > 0 && qlnk_module::qlnk_control.resv_switch == 0) GWF2RES7RP(u(17), g);
-  if (u(18) > 0) GWF2STR7RP(u(18), g);
-  if (u(43) > 0 && u(18) > 0) HYD_PREP_STR(u(43), KPER, g);
-  if (u(20) > 0) GWF2CHD7RP(u(20), g);
-  if (u(44) > 0) GWF2SFR7RP(u(44), u(15), u(22), KPER, dc::KSTP, 0, 0, u(1), u(23), u(37), u(62), u(55), g);
-  if (u(43) > 0 && u(44) > 0) HYD_PREP_SFR(u(43), KPER, g);
-  if (u(55) > 0) GWF2UZF1RP(u(55), KPER, u(44), g);
-  if (u(22) > 0) GWF2LAK7RP(u(22), u(1), u(15), u(23), u(37), u(44), u(55), u(62), KPER, 0, 0, g);
-  if (u(46) > 0 && KPER == 1) GAGE_WRITE_HEADERS(u(15), u(22), u(55), 0, g);
-  if (u(39) > 0) GWF2ETS7RPSS(u(39), g);
-  if (u(40) > 0) GWF2DRT7RP(u(40), g);
-  if (u(50) > 0) MNW2_READ_STRESS(u(50), KPER, u(9), u(10), 0, u(13), u(15), u(63), g);
-  if (u(51) > 0 && KPER == 1) MNWI_PREP_SITES(u(51), 0, g);
-  if (u(52) > 0) GWF2MNW17RP(u(52), u(1), u(23), u(37), u(62), KPER, g);
-  if (u(64) > 0) GWF2SWR7READPERIOD(u(64), KPER, g);
+  if (u(DRN) > 0) GWF2DRN7RP(u(DRN), g);
+  if (u(RIV) > 0) GWF2RIV7RP(u(RIV), g);
+  if (u(EVT) > 0) GWF2EVT7RPSS(u(EVT), g);
+  if (u(GHB) > 0) GWF2GHB7RP(u(GHB), g);
+  if (u(RCH) > 0) GWF2RCH7RPLL(u(RCH), g);
+  if (u(RES) > 0 && qlnk_module::qlnk_control.resv_switch == 0) GWF2RES7RP(u(RES), g);
+  if (u(STR) > 0) GWF2STR7RP(u(STR), g);
+  if (u(HYD) > 0 && u(STR) > 0) HYD_PREP_STR(u(HYD), KPER, g);
+  if (u(CHD) > 0) GWF2CHD7RP(u(CHD), g);
+  if (u(SFR) > 0) GWF2SFR7RP(u(SFR), u(GWT), u(LAK), KPER, dc::KSTP, 0, 0, u(BCF6), u(LPF), u(HUF2), u(UPW), u(UZF), g);
+  if (u(HYD) > 0 && u(SFR) > 0) HYD_PREP_SFR(u(HYD), KPER, g);
+  if (u(UZF) > 0) GWF2UZF1RP(u(UZF), KPER, u(SFR), g);
+  if (u(LAK) > 0) GWF2LAK7RP(u(LAK), u(BCF6), u(GWT), u(LPF), u(HUF2), u(SFR), u(UZF), u(UPW), KPER, 0, 0, g);
+  if (u(GAGE) > 0 && KPER == 1) GAGE_WRITE_HEADERS(u(GWT), u(LAK), u(UZF), 0, g);
+  if (u(ETS) > 0) GWF2ETS7RPSS(u(ETS), g);
+  if (u(DRT) > 0) GWF2DRT7RP(u(DRT), g);
+  if (u(MNW2) > 0) MNW2_READ_STRESS(u(MNW2), KPER, u(SIP), u(DE4), 0, u(PCG), u(GWT), u(ZKR), g);
+  if (u(MNWI) > 0 && KPER == 1) MNWI_PREP_SITES(u(MNWI), 0, g);
+  if (u(MNW1) > 0) GWF2MNW17RP(u(MNW1), u(BCF6), u(LPF), u(HUF2), u(UPW), KPER, g);
+  if (u(SWR) > 0) GWF2SWR7READPERIOD(u(SWR), KPER, g);
 }
 
 // Loads the properties MNW2 needs from the first flow package present; false when none is.
 bool mnw2_props(int KPER, int g) {
-  if (u(1) > 0) MNW2_PROPS_BCF(KPER, g);
-  else if (u(23) > 0) MNW2_PROPS_LPF(KPER, g);
-  else if (u(37) > 0) MNW2_PROPS_HUF(KPER, g);
-  else if (u(62) > 0) MNW2_PROPS_UPW(KPER, g);
+  if (u(BCF6) > 0) MNW2_PROPS_BCF(KPER, g);
+  else if (u(LPF) > 0) MNW2_PROPS_LPF(KPER, g);
+  else if (u(HUF2) > 0) MNW2_PROPS_HUF(KPER, g);
+  else if (u(UPW) > 0) MNW2_PROPS_UPW(KPER, g);
   else return false;
   return true;
 }
 
 void advance(int KPER, int KSTP, int g) {
-  if (u(62) > 0) GWF2UPW1SATUPD(1, g);
+  if (u(UPW) > 0) GWF2UPW1SATUPD(1, g);
   GWF2BAS7ADVANCE(KPER, KSTP, g);
-  if (u(62) > 0) GWF2UPW1AD(g);
-  if (u(20) > 0) GWF2CHD7AD(KPER, g);
-  if (u(1) > 0) GWF2BCF7AD(KPER, g);
-  if (u(17) > 0) GWF2RES7AD(KSTP, KPER, g);
-  if (u(23) > 0) GWF2LPF7AD(KPER, g);
-  if (u(37) > 0) GWF2HUF7AD(KPER, g);
-  if (u(16) > 0) GWF2FHB7AD(g);
-  if (u(22) > 0) GWF2LAK7AD(KPER, KSTP, u(15), g);
-  if (u(44) > 0 && sfr_stream_network::NTABFIL > 0) GWF2SFR7TABINFLOW(u(22));
-  if (u(50) > 0) {
+  if (u(UPW) > 0) GWF2UPW1AD(g);
+  if (u(CHD) > 0) GWF2CHD7AD(KPER, g);
+  if (u(BCF6) > 0) GWF2BCF7AD(KPER, g);
+  if (u(RES) > 0) GWF2RES7AD(KSTP, KPER, g);
+  if (u(LPF) > 0) GWF2LPF7AD(KPER, g);
+  if (u(HUF2) > 0) GWF2HUF7AD(KPER, g);
+  if (u(FHB) > 0) GWF2FHB7AD(g);
+  if (u(LAK) > 0) GWF2LAK7AD(KPER, KSTP, u(GWT), g);
+  if (u(SFR) > 0 && sfr_stream_network::NTABFIL > 0) GWF2SFR7TABINFLOW(u(LAK));
+  if (u(MNW2) > 0) {
     if (!mnw2_props(KPER, g)) {
       plat::write_line(gb::ILISTUNIT, "");
       UWRITEFMT(gb::ILISTUNIT,
@@ -135,116 +137,116 @@ void advance(int KPER, int KSTP, int g) {
                  "SUPPORT BCF, LPF, HUF, AND UPW PACKAGES)',/,1X,'-- STOP EXECUTION')");
       USTOPMSG("MNW2 error-flow package");
     }
-    MNW2_ADVANCE(KSTP, KPER, u(62), g);
+    MNW2_ADVANCE(KSTP, KPER, u(UPW), g);
   }
-  if (u(52) > 0) GWF2MNW17AD(u(1), u(23), u(37), u(62), g);
-  if (u(64) > 0) GWF2SWR7ADVANCE(KPER, g, u(54));
+  if (u(MNW1) > 0) GWF2MNW17AD(u(BCF6), u(LPF), u(HUF2), u(UPW), g);
+  if (u(SWR) > 0) GWF2SWR7ADVANCE(KPER, g, u(SUB));
 }
 
 // Runs a package's formulate or budget, bracketed by the lake switch for option 3.
 template <class F>
 void with_lake_switch(int option, int g, F f) {
-  const bool sw = u(22) > 0 && option == 3;
+  const bool sw = u(LAK) > 0 && option == 3;
   if (sw) GWF2LAK7SWITCH(0, g);
   f();
   if (sw) GWF2LAK7SWITCH(1, g);
 }
 
 void formulate(int ITEROUT, int KPER, int KSTP, int g) {
-  if (u(62) > 0) GWF2UPW1SATUPD(2, g);
+  if (u(UPW) > 0) GWF2UPW1SATUPD(2, g);
   GWF2BAS7FORMULATE(g);
-  if (u(1) > 0) GWF2BCF7FORMULATE(ITEROUT, KSTP, KPER, g);
-  if (u(62) > 0) GWF2UPW1FORMULATE(ITEROUT, KSTP, KPER, g);
-  if (u(23) > 0) GWF2LPF7FORMULATE(ITEROUT, KSTP, KPER, g);
-  if (u(37) > 0) GWF2HUF7FORM(ITEROUT, KSTP, KPER, u(47), g);
-  if (u(62) == 0 && u(21) > 0) GWF2HFB7FORMULATE(g);
-  if (u(2) > 0) GWF2WEL7FORMULATE(u(63), g);
-  if (u(3) > 0) GWF2DRN7FORMULATE(g);
-  if (u(4) > 0) GWF2RIV7FORMULATE(g);
-  if (u(5) > 0) with_lake_switch(karstel_areal_stress_arrays::NEVTOP, g, [&] { GWF2EVT7FORMULATE(g); });
-  if (u(7) > 0) GWF2GHB7FORMULATE(g);
-  if (u(8) > 0) with_lake_switch(karstel_areal_stress_arrays::NRCHOP, g, [&] { GWF2RCH7FORMULATE(g); });
-  if (u(16) > 0) GWF2FHB7FORMULATE(g);
-  if (u(17) > 0) GWF2RES7FORMULATE(g);
-  if (u(18) > 0) GWF2STR7FORMULATE(g);
-  if (u(19) > 0) GWF2IBS7FORMULATE(KPER, g);
-  if (u(39) > 0) GWF2ETS7FORMULATE(g);
-  if (u(40) > 0) GWF2DRT7FORMULATE(g);
-  if (u(55) > 0) GWF2UZF1FM(KPER, KSTP, ITEROUT, u(44), u(22), u(58), u(64), g);
-  if (u(44) > 0) GWF2SFR7FORM(ITEROUT, KPER, KSTP, u(22), u(63), u(8), u(55), g);
-  if (u(22) > 0) GWF2LAK7FORM(ITEROUT, KPER, KSTP, u(44), u(55), g);
-  if (u(50) > 0) {
+  if (u(BCF6) > 0) GWF2BCF7FORMULATE(ITEROUT, KSTP, KPER, g);
+  if (u(UPW) > 0) GWF2UPW1FORMULATE(ITEROUT, KSTP, KPER, g);
+  if (u(LPF) > 0) GWF2LPF7FORMULATE(ITEROUT, KSTP, KPER, g);
+  if (u(HUF2) > 0) GWF2HUF7FORM(ITEROUT, KSTP, KPER, u(LVDA), g);
+  if (u(UPW) == 0 && u(HFB6) > 0) GWF2HFB7FORMULATE(g);
+  if (u(WEL) > 0) GWF2WEL7FORMULATE(u(ZKR), g);
+  if (u(DRN) > 0) GWF2DRN7FORMULATE(g);
+  if (u(RIV) > 0) GWF2RIV7FORMULATE(g);
+  if (u(EVT) > 0) with_lake_switch(karstel_areal_stress_arrays::NEVTOP, g, [&] { GWF2EVT7FORMULATE(g); });
+  if (u(GHB) > 0) GWF2GHB7FORMULATE(g);
+  if (u(RCH) > 0) with_lake_switch(karstel_areal_stress_arrays::NRCHOP, g, [&] { GWF2RCH7FORMULATE(g); });
+  if (u(FHB) > 0) GWF2FHB7FORMULATE(g);
+  if (u(RES) > 0) GWF2RES7FORMULATE(g);
+  if (u(STR) > 0) GWF2STR7FORMULATE(g);
+  if (u(IBS) > 0) GWF2IBS7FORMULATE(KPER, g);
+  if (u(ETS) > 0) GWF2ETS7FORMULATE(g);
+  if (u(DRT) > 0) GWF2DRT7FORMULATE(g);
+  if (u(UZF) > 0) GWF2UZF1FM(KPER, KSTP, ITEROUT, u(SFR), u(LAK), u(CFP), u(SWR), g);
+  if (u(SFR) > 0) GWF2SFR7FORM(ITEROUT, KPER, KSTP, u(LAK), u(ZKR), u(RCH), u(UZF), g);
+  if (u(LAK) > 0) GWF2LAK7FORM(ITEROUT, KPER, KSTP, u(SFR), u(UZF), g);
+  if (u(MNW2) > 0) {
     mnw2_props(KPER, g);
-    MNW2_FORMULATE(ITEROUT, u(62), KSTP, KPER, g);
+    MNW2_FORMULATE(ITEROUT, u(UPW), KSTP, KPER, g);
   }
-  if (u(52) > 0) GWF2MNW17FORM(ITEROUT, u(1), u(23), u(37), u(62), g);
-  if (u(54) > 0) GWF2SUB7FORMULATE(KPER, ITEROUT, u(9), g);
-  if (u(57) > 0) GWF2SWT7FORMULATE(KPER, g);
-  if (u(64) > 0) GWF2SWR7SOLVE(ITEROUT, KPER, KSTP, g);
+  if (u(MNW1) > 0) GWF2MNW17FORM(ITEROUT, u(BCF6), u(LPF), u(HUF2), u(UPW), g);
+  if (u(SUB) > 0) GWF2SUB7FORMULATE(KPER, ITEROUT, u(SIP), g);
+  if (u(SWT) > 0) GWF2SWT7FORMULATE(KPER, g);
+  if (u(SWR) > 0) GWF2SWR7SOLVE(ITEROUT, KPER, KSTP, g);
 }
 
 void solve(int ITEROUT, int& ICONVERGED, int KPER, int KSTP, int g) {
-  if (u(9) > 0) {
+  if (u(SIP) > 0) {
     SIP7SETPTR(g);
     SIP7SOLVE(ITEROUT, ICONVERGED, KSTP, KPER, g);
   }
-  if (u(10) > 0) {
+  if (u(DE4) > 0) {
     DE47SETPTR(g);
     DE47SOLVE(ITEROUT, ICONVERGED, KSTP, KPER, g);
   }
-  if (u(13) > 0) {
+  if (u(PCG) > 0) {
     SPCG7SETPTRS(g);
     PCG7AP(ITEROUT, ICONVERGED, KSTP, KPER, g);
   }
-  if (u(42) > 0) {
+  if (u(GMG) > 0) {
     GMG7SETPTR(g);
     GMG7SOLVE();
   }
-  if (u(63) > 0) GWF2ZKR1SOLVE(ITEROUT, ICONVERGED, KSTP, KPER, gb::MXITER, u(22), g);
+  if (u(ZKR) > 0) GWF2ZKR1SOLVE(ITEROUT, ICONVERGED, KSTP, KPER, gb::MXITER, u(LAK), g);
 }
 
 void budgets(int KPER, int KSTP, int g) {
   const int nc = gb::NCOL, nr = gb::NROW, nl = gb::NLAY;
-  if (u(1) > 0) {
+  if (u(BCF6) > 0) {
     GWF2BCF7BUDGETSTOR(KSTP, KPER, g);
     GWF2BCF7BUDGETCH(KSTP, KPER, g);
     for (int f = 1; f <= 3; ++f) GWF2BCF7BUDGETFLOW(KSTP, KPER, f, 0, 1, nc, 1, nr, 1, nl, g);
   }
-  if (u(23) > 0) {
+  if (u(LPF) > 0) {
     GWF2LPF7BUDGETSTOR(KSTP, KPER, g);
     GWF2LPF7BUDGETCH(KSTP, KPER, g);
     for (int f = 1; f <= 3; ++f) GWF2LPF7BUDGETFLOW(KSTP, KPER, f, 0, 1, nc, 1, nr, 1, nl, g);
   }
-  if (u(62) > 0) {
+  if (u(UPW) > 0) {
     GWF2UPW1BUDGETSTOR(KSTP, KPER, g);
     GWF2UPW1BUDGETCH(KSTP, KPER, g);
     for (int f = 1; f <= 3; ++f) GWF2UPW1BUDGETFLOW(KSTP, KPER, f, 0, 1, nc, 1, nr, 1, nl, g);
   }
-  if (u(37) > 0) {
+  if (u(HUF2) > 0) {
     GWF2HUF7BUDSTOR(KSTP, KPER, g);
-    GWF2HUF7BUDCHD(KSTP, KPER, u(47), g);
-    for (int f = 1; f <= 3; ++f) GWF2HUF7BUDFACE(KSTP, KPER, f, 0, 1, nc, 1, nr, 1, nl, u(47), g);
+    GWF2HUF7BUDCHD(KSTP, KPER, u(LVDA), g);
+    for (int f = 1; f <= 3; ++f) GWF2HUF7BUDFACE(KSTP, KPER, f, 0, 1, nc, 1, nr, 1, nl, u(LVDA), g);
   }
-  if (u(2) > 0) GWF2WEL7BUDGET(KSTP, KPER, u(63), g);
-  if (u(3) > 0) GWF2DRN7BUDGET(KSTP, KPER, g);
-  if (u(4) > 0) GWF2RIV7BUDGET(KSTP, KPER, g);
-  if (u(5) > 0) with_lake_switch(karstel_areal_stress_arrays::NEVTOP, g, [&] { GWF2EVT7BUDGET(KSTP, KPER, g); });
-  if (u(7) > 0) GWF2GHB7BUDGET(KSTP, KPER, g);
-  if (u(8) > 0) with_lake_switch(karstel_areal_stress_arrays::NRCHOP, g, [&] { GWF2RCH7BUDGET(KSTP, KPER, g); });
-  if (u(16) > 0) GWF2FHB7BUDGET(KSTP, KPER, g);
-  if (u(17) > 0) GWF2RES7BUDGET(KSTP, KPER, g);
-  if (u(18) > 0) GWF2STR7BUDGET(KSTP, KPER, g);
-  if (u(19) > 0) GWF2IBS7BUDGET(KSTP, KPER, g);
-  if (u(39) > 0) GWF2ETS7BUDGET(KSTP, KPER, g);
-  if (u(40) > 0) GWF2DRT7BUDGET(KSTP, KPER, g);
-  if (u(44) > 0) GWF2SFR7BUDGET(KSTP, KPER, u(15), u(22), u(46), u(55), 0, u(8), g);
-  if (u(55) > 0) GWF2UZF1BD(KSTP, KPER, u(22), u(44), g);
-  if (u(22) > 0) GWF2LAK7BUDGET(KSTP, KPER, u(15), u(46), u(44), u(55), 0, g);
-  if (u(50) > 0) MNW2_BUDGET(KSTP, KPER, u(62), g);
-  if (u(52) > 0) GWF2MNW17BUDGET(gb::NTSTEPS(KPER), KSTP, KPER, g);
-  if (u(54) > 0) GWF2SUB7BUDGET(KSTP, KPER, g);
-  if (u(57) > 0) GWF2SWT7BUDGET(KSTP, KPER, g);
-  if (u(64) > 0) GWF2SWR7BUDGET(KSTP, KPER, g);
+  if (u(WEL) > 0) GWF2WEL7BUDGET(KSTP, KPER, u(ZKR), g);
+  if (u(DRN) > 0) GWF2DRN7BUDGET(KSTP, KPER, g);
+  if (u(RIV) > 0) GWF2RIV7BUDGET(KSTP, KPER, g);
+  if (u(EVT) > 0) with_lake_switch(karstel_areal_stress_arrays::NEVTOP, g, [&] { GWF2EVT7BUDGET(KSTP, KPER, g); });
+  if (u(GHB) > 0) GWF2GHB7BUDGET(KSTP, KPER, g);
+  if (u(RCH) > 0) with_lake_switch(karstel_areal_stress_arrays::NRCHOP, g, [&] { GWF2RCH7BUDGET(KSTP, KPER, g); });
+  if (u(FHB) > 0) GWF2FHB7BUDGET(KSTP, KPER, g);
+  if (u(RES) > 0) GWF2RES7BUDGET(KSTP, KPER, g);
+  if (u(STR) > 0) GWF2STR7BUDGET(KSTP, KPER, g);
+  if (u(IBS) > 0) GWF2IBS7BUDGET(KSTP, KPER, g);
+  if (u(ETS) > 0) GWF2ETS7BUDGET(KSTP, KPER, g);
+  if (u(DRT) > 0) GWF2DRT7BUDGET(KSTP, KPER, g);
+  if (u(SFR) > 0) GWF2SFR7BUDGET(KSTP, KPER, u(GWT), u(LAK), u(GAGE), u(UZF), 0, u(RCH), g);
+  if (u(UZF) > 0) GWF2UZF1BD(KSTP, KPER, u(LAK), u(SFR), g);
+  if (u(LAK) > 0) GWF2LAK7BUDGET(KSTP, KPER, u(GWT), u(GAGE), u(SFR), u(UZF), 0, g);
+  if (u(MNW2) > 0) MNW2_BUDGET(KSTP, KPER, u(UPW), g);
+  if (u(MNW1) > 0) GWF2MNW17BUDGET(gb::NTSTEPS(KPER), KSTP, KPER, g);
+  if (u(SUB) > 0) GWF2SUB7BUDGET(KSTP, KPER, g);
+  if (u(SWT) > 0) GWF2SWT7BUDGET(KSTP, KPER, g);
+  if (u(SWR) > 0) GWF2SWR7BUDGET(KSTP, KPER, g);
 }
 
 void flow_link(int KPER, int KSTP, int g) {
@@ -254,50 +256,50 @@ void flow_link(int KPER, int KSTP, int g) {
   plat::wfmt(IOUT, "(1X,'SAVING SATURATED THICKNESS AND FLOW TERMS ON UNIT',I5,' FOR VELTRA')", n);
   plat::wfmt(IOUT, "(1X,'BY THE LINK-VELTRA PACKAGE V7',' AT TIME STEP',I5,', STRESS PERIOD',I5)", KSTP, KPER);
   plat::write_line(IOUT, "");
-  if (u(55) > 0) LMT_WRITE_UZF(f, s, n, KSTP, KPER, g);
-  if (u(1) > 0) LMT_WRITE_BCF(f, s, n, KSTP, KPER, g);
-  if (u(23) > 0) LMT_WRITE_LPF(f, s, n, KSTP, KPER, g);
-  if (u(62) > 0) LMT_WRITE_UPW(f, s, n, KSTP, KPER, g);
-  if (u(37) > 0) LMT_WRITE_HUF(f, s, n, KSTP, KPER, u(47), g);
-  if (u(2) > 0) LMT_WRITE_WEL(u(62), f, n, KSTP, KPER, g);
-  if (u(3) > 0) LMT_WRITE_DRN(f, n, KSTP, KPER, g);
-  if (u(8) > 0) LMT_WRITE_RCH(f, n, KSTP, KPER, g);
-  if (u(5) > 0) LMT_WRITE_EVT(f, n, KSTP, KPER, g);
-  if (u(39) > 0) LMT_WRITE_ETS(f, n, KSTP, KPER, g);
-  if (u(55) > 0) LMT_WRITE_UZF_ET(f, s, n, KSTP, KPER, g);
-  if (u(4) > 0) LMT_WRITE_RIV(f, n, KSTP, KPER, g);
-  if (u(7) > 0) LMT_WRITE_GHB(f, n, KSTP, KPER, g);
-  if (u(18) > 0) LMT_WRITE_STR(f, n, KSTP, KPER, g);
-  if (u(17) > 0) LMT_WRITE_RES(f, n, KSTP, KPER, g);
-  if (u(16) > 0) LMT_WRITE_FHB(f, n, KSTP, KPER, g);
-  if (u(52) > 0) LMT_WRITE_MNW1(f, n, KSTP, KPER, g);
-  if (u(50) > 0) LMT_WRITE_MNW2(f, n, KSTP, KPER, g);
-  if (u(40) > 0) LMT_WRITE_DRT(f, n, KSTP, KPER, g);
+  if (u(UZF) > 0) LMT_WRITE_UZF(f, s, n, KSTP, KPER, g);
+  if (u(BCF6) > 0) LMT_WRITE_BCF(f, s, n, KSTP, KPER, g);
+  if (u(LPF) > 0) LMT_WRITE_LPF(f, s, n, KSTP, KPER, g);
+  if (u(UPW) > 0) LMT_WRITE_UPW(f, s, n, KSTP, KPER, g);
+  if (u(HUF2) > 0) LMT_WRITE_HUF(f, s, n, KSTP, KPER, u(LVDA), g);
+  if (u(WEL) > 0) LMT_WRITE_WEL(u(UPW), f, n, KSTP, KPER, g);
+  if (u(DRN) > 0) LMT_WRITE_DRN(f, n, KSTP, KPER, g);
+  if (u(RCH) > 0) LMT_WRITE_RCH(f, n, KSTP, KPER, g);
+  if (u(EVT) > 0) LMT_WRITE_EVT(f, n, KSTP, KPER, g);
+  if (u(ETS) > 0) LMT_WRITE_ETS(f, n, KSTP, KPER, g);
+  if (u(UZF) > 0) LMT_WRITE_UZF_ET(f, s, n, KSTP, KPER, g);
+  if (u(RIV) > 0) LMT_WRITE_RIV(f, n, KSTP, KPER, g);
+  if (u(GHB) > 0) LMT_WRITE_GHB(f, n, KSTP, KPER, g);
+  if (u(STR) > 0) LMT_WRITE_STR(f, n, KSTP, KPER, g);
+  if (u(RES) > 0) LMT_WRITE_RES(f, n, KSTP, KPER, g);
+  if (u(FHB) > 0) LMT_WRITE_FHB(f, n, KSTP, KPER, g);
+  if (u(MNW1) > 0) LMT_WRITE_MNW1(f, n, KSTP, KPER, g);
+  if (u(MNW2) > 0) LMT_WRITE_MNW2(f, n, KSTP, KPER, g);
+  if (u(DRT) > 0) LMT_WRITE_DRT(f, n, KSTP, KPER, g);
 }
 
 void after_step_outputs(int KPER, int KSTP, int ICONVERGED, float& BUDPCT, int g) {
-  if (u(63) > 0) GWF2ZKR1DRYHEAD();
-  OBS2BAS7SE(u(28), g);
-  if (u(33) > 0) OBS2DRN7SE(g);
-  if (u(34) > 0) OBS2RIV7SE(g);
-  if (u(35) > 0) OBS2GHB7SE(g);
-  if (u(36) > 0) OBS2STR7SE(g);
-  if (u(38) > 0) OBS2CHD7SE(KPER, g);
-  if (u(43) > 0) {
+  if (u(ZKR) > 0) GWF2ZKR1DRYHEAD();
+  OBS2BAS7SE(u(HOB), g);
+  if (u(DROB) > 0) OBS2DRN7SE(g);
+  if (u(RVOB) > 0) OBS2RIV7SE(g);
+  if (u(GBOB) > 0) OBS2GHB7SE(g);
+  if (u(STREAM_OBS) > 0) OBS2STR7SE(g);
+  if (u(CHOB) > 0) OBS2CHD7SE(KPER, g);
+  if (u(HYD) > 0) {
     HYD_STORE_BAS(1, g);
-    if (u(19) > 0) HYD_STORE_IBS(1, g);
-    if (u(54) > 0) HYD_STORE_SUB(1, g);
-    if (u(18) > 0) HYD_STORE_STR(1, g);
-    if (u(44) > 0) HYD_STORE_SFR(1, g);
+    if (u(IBS) > 0) HYD_STORE_IBS(1, g);
+    if (u(SUB) > 0) HYD_STORE_SUB(1, g);
+    if (u(STR) > 0) HYD_STORE_STR(1, g);
+    if (u(SFR) > 0) HYD_STORE_SFR(1, g);
   }
   GWF2BAS7OUTPUT(KSTP, KPER, ICONVERGED, 1, g, BUDPCT);
-  if (u(19) > 0) GWF2IBS7OUTPUT(KSTP, KPER, u(19), g);
-  if (u(37) > 0 && (huf_unit_properties::HUFHDSUNIT != 0 || huf_unit_properties::IOHUFFLWS != 0))
+  if (u(IBS) > 0) GWF2IBS7OUTPUT(KSTP, KPER, u(IBS), g);
+  if (u(HUF2) > 0 && (huf_unit_properties::HUFHDSUNIT != 0 || huf_unit_properties::IOHUFFLWS != 0))
     GWF2HUF7OUT(KSTP, KPER, ICONVERGED, 1, g);
-  if (u(51) > 0) MNWI_WRITE(gb::NTSTEPS(KPER), KSTP, KPER, g);
-  if (u(54) > 0) GWF2SUB7OUTPUT(KSTP, KPER, u(54), g);
-  if (u(57) > 0) GWF2SWT7OUTPUT(KSTP, KPER, g);
-  if (u(43) > 0) HYD_WRITE(KSTP, KPER, g);
+  if (u(MNWI) > 0) MNWI_WRITE(gb::NTSTEPS(KPER), KSTP, KPER, g);
+  if (u(SUB) > 0) GWF2SUB7OUTPUT(KSTP, KPER, u(SUB), g);
+  if (u(SWT) > 0) GWF2SWT7OUTPUT(KSTP, KPER, g);
+  if (u(HYD) > 0) HYD_WRITE(KSTP, KPER, g);
 }
 
 [[noreturn]] void convergence_stop() {
@@ -388,7 +390,7 @@ void qlnk_karstel_step() {
       UPRINTMSG("SOLVING FOR HEAD", " ", gb::ILISTUNIT);
     }
     int ITEROUT = 0;
-    if (u(63) > 0) zkr_solver_block::NOUTIT = 0;
+    if (u(ZKR) > 0) zkr_solver_block::NOUTIT = 0;
     if (restart_pass) {
       ITEROUT = gb::MXITER;
     } else {
@@ -399,8 +401,8 @@ void qlnk_karstel_step() {
           ++ITEROUT;
           formulate(ITEROUT, KPER, KSTP, g);
           solve(ITEROUT, ICONVERGED, KPER, KSTP, g);
-          const int count = u(63) > 0 ? zkr_solver_block::NOUTIT : ITEROUT;
-          if (u(64) > 0) GWF2SWR7CNVG(ITEROUT, g, ICONVERGED, gb::MXITER);
+          const int count = u(ZKR) > 0 ? zkr_solver_block::NOUTIT : ITEROUT;
+          if (u(SWR) > 0) GWF2SWR7CNVG(ITEROUT, g, ICONVERGED, gb::MXITER);
           if (ICONVERGED == 1) break;
           if (count >= gb::MXITER) {
             ITEROUT = gb::MXITER;
@@ -408,15 +410,15 @@ void qlnk_karstel_step() {
           }
         }
       }
-      if (u(62) > 0) GWF2UPW1SATUPD(2, g);
-      GWF2BAS7OCSTEP(KSTP, KPER, ICONVERGED, u(12), g);
+      if (u(UPW) > 0) GWF2UPW1SATUPD(2, g);
+      GWF2BAS7OCSTEP(KSTP, KPER, ICONVERGED, u(OC), g);
       karstel_budget_table::NBUDNEXT = 1;
       budgets(KPER, KSTP, g);
       if (kv4n) flow_link(KPER, KSTP, g);
       float BUDPCT = 1.0e30f;
       after_step_outputs(KPER, KSTP, ICONVERGED, BUDPCT, g);
       if (ICONVERGED == 0) {
-        if (u(63) > 0) {
+        if (u(ZKR) > 0) {
           if (zkr_solver_block::ICONTINUE == 0) convergence_stop();
         } else {
           UWRITEFMT(gb::ILISTUNIT, "(1X,'FAILURE TO MEET SOLVER CONVERGENCE CRITERIA')");
