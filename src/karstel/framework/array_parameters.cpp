@@ -171,7 +171,7 @@ void UPARARRRP(int IN, int IOUT, int& NP, int ILFLG, plat::Chr<4>& PTYP, int /*I
   }
 }
 
-void UPARARRADD(float* RARRAY, int NCOL, int NROW, int IP, int ILAY, int IZERO, int& ICOUNT) {
+void UPARARRADD(ArrayView<float> RARRAY, int NCOL, int NROW, int IP, int ILAY, int IZERO, int& ICOUNT) {
   const int ncell = NCOL * NROW;
   if (IZERO != 0)
     for (int c = 0; c < ncell; ++c) RARRAY[c] = 0.0f;
@@ -201,7 +201,7 @@ void UPARARRADD(float* RARRAY, int NCOL, int NROW, int IP, int ILAY, int IZERO, 
   }
 }
 
-void UPARARRSUBST(float* RARRAY, int NCOL, int NROW, int ILAY, std::string_view PTYP, int IOUT, std::string_view ANAME,
+void UPARARRSUBST(ArrayView<float> RARRAY, int NCOL, int NROW, int ILAY, std::string_view PTYP, int IOUT, std::string_view ANAME,
                   int IPRN) {
   plat::wfmt(IOUT, "(1X,/,1X,A,' is defined by the following parameters:')", ANAME);
   const plat::Chr<4> key(PTYP);
@@ -217,7 +217,7 @@ void UPARARRSUBST(float* RARRAY, int NCOL, int NROW, int ILAY, std::string_view 
   UPRINT2DLABEL(RARRAY, NCOL, NROW, ILAY, IOUT, IPRN, ANAME);
 }
 
-void UPARARRSUB2(float* ARR, int NCOL, int NROW, int ILAY, int NP, int IN, int IOUT, std::string_view PTYP,
+void UPARARRSUB2(ArrayView<float> ARR, int NCOL, int NROW, int ILAY, int NP, int IN, int IOUT, std::string_view PTYP,
                  std::string_view ANAME, std::string_view PACK, int& IPRN) {
   for (int n = 1; n <= NP; ++n) {
     std::string line;
@@ -236,7 +236,7 @@ void UPARARRSUB2(float* ARR, int NCOL, int NROW, int ILAY, int NP, int IN, int I
   UPRINT2DLABEL(ARR, NCOL, NROW, ILAY, IOUT, IPRN, ANAME);
 }
 
-void UPARARRCK(float* BUFF, const plat::Array3<int>& IBOUND, int IOUT, int LAY, int NCOL, int /*NLAY*/, int NROW,
+void UPARARRCK(ArrayView<float> BUFF, const plat::Array3<int>& IBOUND, int IOUT, int LAY, int NCOL, int /*NLAY*/, int NROW,
                std::string_view PTYP) {
   if (plat::rtrim(PTYP).empty()) {
     UWRITEFMT(IOUT, "(1X,'ERROR: BLANK PARAMETER TYPE -- STOP EXECUTION',' (UPARARRCK)')");

@@ -90,13 +90,13 @@ void SGWF2BAS7ARDIS(karstel_unit_table::Slot IUDIS, int IOUT) {
   TSMULT.allocate(1, NPER, 0.0f);
   ISTEADY.allocate(1, NPER, 0);
 
-  UREAD1DREAL(DELR.data(), "                    DELR", NCOL, IN, IOUT);
-  UREAD1DREAL(DELC.data(), "                    DELC", NROW, IN, IOUT);
-  UREAD2DREAL(&BOTELEV(1, 1, 0), "TOP ELEVATION OF LAYER 1", NROW, NCOL, 0, IN, IOUT);
+  UREAD1DREAL(array_view(DELR), "                    DELR", NCOL, IN, IOUT);
+  UREAD1DREAL(array_view(DELC), "                    DELC", NROW, IN, IOUT);
+  UREAD2DREAL(layer_view(BOTELEV, 0), "TOP ELEVATION OF LAYER 1", NROW, NCOL, 0, IN, IOUT);
   for (int k = 1; k <= NLAY; ++k) {
-    UREAD2DREAL(&BOTELEV(1, 1, LBOTIDX(k)), "  MODEL LAYER BOTTOM EL.", NROW, NCOL, k, IN, IOUT);
+    UREAD2DREAL(layer_view(BOTELEV, LBOTIDX(k)), "  MODEL LAYER BOTTOM EL.", NROW, NCOL, k, IN, IOUT);
     if (LAYCONFBED(k) != 0)
-      UREAD2DREAL(&BOTELEV(1, 1, LBOTIDX(k) + 1), "BOT. EL. OF QUASI-3D BED", NROW, NCOL, k, IN, IOUT);
+      UREAD2DREAL(layer_view(BOTELEV, LBOTIDX(k) + 1), "BOT. EL. OF QUASI-3D BED", NROW, NCOL, k, IN, IOUT);
   }
 
   UWRITEFMT(IOUT,

@@ -70,7 +70,7 @@ void SGWF2BAS7MULTZONE(int INZONE, int INMULT) {
     UPARSEWORD(line, icol, istart, istop, 1, n, r, IOUT, INMULT);
     const plat::Chr<24> caption(" MULT. ARRAY: " + std::string(MULTNAME(m).view()));
     if (UWORD(line, istart, istop) != "FUNCTION") {
-      UREAD2DREAL(&MULTARRAY(1, 1, m), caption.view(), NROW, NCOL, 0, INMULT, IOUT);
+      UREAD2DREAL(layer_view(MULTARRAY, m), caption.view(), NROW, NCOL, 0, INMULT, IOUT);
       continue;
     }
     plat::wfmt(IOUT, "(1X,/,1X,'Calculated multiplier array: ',A)", MULTNAME(m));
@@ -115,7 +115,7 @@ void SGWF2BAS7MULTZONE(int INZONE, int INMULT) {
         rd >> v;
         if (rd.iostat() == 0) iprn = v;
       }
-      if (iprn >= 0) UPRINT2DLABEL(&MULTARRAY(1, 1, m), NCOL, NROW, 0, IOUT, iprn, caption.view());
+      if (iprn >= 0) UPRINT2DLABEL(layer_view(MULTARRAY, m), NCOL, NROW, 0, IOUT, iprn, caption.view());
       break;
     }
   }
@@ -124,6 +124,6 @@ void SGWF2BAS7MULTZONE(int INZONE, int INMULT) {
     URDLINE(INZONE, line, KLINE, "ZONE ARRAY NAME");
     ZONENAME(nz) = std::string_view(line).substr(0, 10);
     const plat::Chr<24> caption("  ZONE ARRAY: " + std::string(ZONENAME(nz).view()));
-    UREAD2DINT(&ZONEARRAY(1, 1, nz), caption.view(), NROW, NCOL, 0, INZONE, IOUT);
+    UREAD2DINT(layer_view(ZONEARRAY, nz), caption.view(), NROW, NCOL, 0, INZONE, IOUT);
   }
 }

@@ -36,14 +36,14 @@ void head_or_drawdown(bool ddn, int KSTP, int KPER, int& IPFLG, int IFLOWEQ) {
           BUFF(j, i, k) = static_cast<float>(static_cast<double>(ref(j, i, k)) - HNEW(j, i, k));
       }
   }
-  auto print = [&](const float* a, int rows, int layer) {
+  auto print = [&](ArrayView<const float> a, int rows, int layer) {
     if (ipfmt < 0) {
       UPRINT2DSTRIP(a, text.view(), KSTP, KPER, NCOL, rows, layer, -ipfmt, ILISTUNIT);
     } else {
       UPRINT2DWRAP(a, text.view(), KSTP, KPER, NCOL, rows, layer, ipfmt, ILISTUNIT);
     }
   };
-  auto save = [&](const float* a, int rows, int layer) {
+  auto save = [&](ArrayView<const float> a, int rows, int layer) {
     if (sfmt.blank()) {
       USAVE2DBIN(a, text, KSTP, KPER, PERTIME, TOTIM, NCOL, rows, layer, iunit);
     } else {
@@ -54,11 +54,11 @@ void head_or_drawdown(bool ddn, int KSTP, int KPER, int& IPFLG, int IFLOWEQ) {
     if (IXSECTION == 0) {
       for (int k = 1; k <= NLAY; ++k) {
         if (IOFLG(k, cprint) == 0) continue;
-        print(&BUFF(1, 1, k), NROW, k);
+        print(layer_view(BUFF, k), NROW, k);
         IPFLG = 1;
       }
     } else if (IOFLG(1, cprint) != 0) {
-      print(&BUFF(1, 1, 1), NLAY, -1);
+      print(array_view(BUFF), NLAY, -1);
       IPFLG = 1;
     }
   }
@@ -69,11 +69,11 @@ void head_or_drawdown(bool ddn, int KSTP, int KPER, int& IPFLG, int IFLOWEQ) {
       if (IOFLG(k, csave) == 0) continue;
       if (first) plat::wfmt(ILISTUNIT, msg, iunit, KSTP, KPER);
       first = false;
-      save(&BUFF(1, 1, k), NROW, k);
+      save(layer_view(BUFF, k), NROW, k);
     }
   } else if (IOFLG(1, csave) != 0) {
     plat::wfmt(ILISTUNIT, msg, iunit, KSTP, KPER);
-    save(&BUFF(1, 1, 1), NLAY, -1);
+    save(array_view(BUFF), NLAY, -1);
   }
 }
 
@@ -102,7 +102,7 @@ void SGWF2BAS7IBNDSAVE(int KSTP, int KPER) {
   if (IXSECTION != 0) {
     if (IOFLG(1, 5) == 0) return;
     plat::wfmt(ILISTUNIT, msg, IBNDUNIT, KSTP, KPER);
-    USAVE2DINTFMT(&IBOUND(1, 1, 1), text, KSTP, KPER, PERTIME, TOTIM, NCOL, NLAY, -1, IBNDUNIT, IBNDSFMT, LABELIBND);
+    USAVE2DINTFMT(array_view(IBOUND), text, KSTP, KPER, PERTIME, TOTIM, NCOL, NLAY, -1, IBNDUNIT, IBNDSFMT, LABELIBND);
     return;
   }
   bool first = true;
@@ -110,7 +110,7 @@ void SGWF2BAS7IBNDSAVE(int KSTP, int KPER) {
     if (IOFLG(k, 5) == 0) continue;
     if (first) plat::wfmt(ILISTUNIT, msg, IBNDUNIT, KSTP, KPER);
     first = false;
-    USAVE2DINTFMT(&IBOUND(1, 1, k), text, KSTP, KPER, PERTIME, TOTIM, NCOL, NROW, k, IBNDUNIT, IBNDSFMT, LABELIBND);
+    USAVE2DINTFMT(layer_view(IBOUND, k), text, KSTP, KPER, PERTIME, TOTIM, NCOL, NROW, k, IBNDUNIT, IBNDSFMT, LABELIBND);
   }
 }
 

@@ -139,10 +139,10 @@ void GWF2BAS7AR(int INUNIT, std::string_view CUNIT_VERSION, karstel_unit_table::
 
   // 11. Cell status.
   if (IXSECTION == 1) {
-    UREAD2DINT(&IBOUND(1, 1, 1), "          BOUNDARY ARRAY", NLAY, NCOL, -1, IUBAS, IOUT);
+    UREAD2DINT(array_view(IBOUND), "          BOUNDARY ARRAY", NLAY, NCOL, -1, IUBAS, IOUT);
   } else {
     for (int k = 1; k <= NLAY; ++k)
-      UREAD2DINT(&IBOUND(1, 1, k), "          BOUNDARY ARRAY", NROW, NCOL, k, IUBAS, IOUT);
+      UREAD2DINT(layer_view(IBOUND, k), "          BOUNDARY ARRAY", NROW, NCOL, k, IUBAS, IOUT);
   }
 
   // 12. Constant-head cells, counted once for the transport model's list of them.
@@ -174,10 +174,10 @@ void GWF2BAS7AR(int INUNIT, std::string_view CUNIT_VERSION, karstel_unit_table::
 
   // 14. Starting heads.
   if (IXSECTION == 1) {
-    UREAD2DREAL(&STRT(1, 1, 1), "            INITIAL HEAD", NLAY, NCOL, -1, IUBAS, IOUT);
+    UREAD2DREAL(array_view(STRT), "            INITIAL HEAD", NLAY, NCOL, -1, IUBAS, IOUT);
   } else {
     for (int k = 1; k <= NLAY; ++k)
-      UREAD2DREAL(&STRT(1, 1, k), "            INITIAL HEAD", NROW, NCOL, k, IUBAS, IOUT);
+      UREAD2DREAL(layer_view(STRT, k), "            INITIAL HEAD", NROW, NCOL, k, IUBAS, IOUT);
   }
 
   // 15. First heads: the starting heads; no-flow cells take HNOFLO.

@@ -326,10 +326,10 @@ void observation_heads() {
 void URESTARTHEAD(int IOUT) {
   const char* caption = "            RESTART HEAD";
   if (gb::IXSECTION != 0) {
-    UREAD2DREAL(&gb::STRT(1, 1, 1), caption, gb::NLAY, gb::NCOL, -1, gb::IRSTUNIT, IOUT);
+    UREAD2DREAL(array_view(gb::STRT), caption, gb::NLAY, gb::NCOL, -1, gb::IRSTUNIT, IOUT);
   } else {
     for (int k = 1; k <= gb::NLAY; ++k)
-      UREAD2DREAL(&gb::STRT(1, 1, k), caption, gb::NROW, gb::NCOL, k, gb::IRSTUNIT, IOUT);
+      UREAD2DREAL(layer_view(gb::STRT, k), caption, gb::NROW, gb::NCOL, k, gb::IRSTUNIT, IOUT);
   }
   for (int k = 1; k <= gb::NLAY; ++k)
     for (int i = 1; i <= gb::NROW; ++i)

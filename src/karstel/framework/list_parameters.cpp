@@ -93,7 +93,7 @@ void UPARLSTRP(int& LSTSUM, int MXLST, int IN, int IOUT, int& IP, std::string_vi
 
 void UPARLSTSUB(int IN, std::string_view PACK, int IOUTU, std::string_view PTYP, plat::Array2<float>& RLIST, int LSTVL,
                 int /*LSTDIM*/, int NREAD, int MXLST, int& NTOT, int IPVL1, int IPVL2, std::string_view LABEL,
-                const plat::Chr<16>* CAUX, int NCAUX, int NAUX) {
+                ArrayView<const plat::Chr<16>> CAUX, int NCAUX, int NAUX) {
   const int IOUT = IOUTU < 0 ? -IOUTU : IOUTU;
   std::string line;
   int icol = 1, k = 1;

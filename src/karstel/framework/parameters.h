@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "karstel/framework/array_view.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
 
@@ -16,12 +17,12 @@ void UINSRP(int I, int IN, int IOUT, int IP, int IPRT);
 // ---- Array parameters ----
 void UPARARRHDR(int IN, int IOUT, std::string& LINE, int& NP);
 void UPARARRRP(int IN, int IOUT, int& NP, int ILFLG, plat::Chr<4>& PTYP, int IERFLG, int NSINST, int INAMLOC);
-void UPARARRSUBST(float* RARRAY, int NCOL, int NROW, int ILAY, std::string_view PTYP, int IOUT, std::string_view ANAME,
+void UPARARRSUBST(ArrayView<float> RARRAY, int NCOL, int NROW, int ILAY, std::string_view PTYP, int IOUT, std::string_view ANAME,
                   int IPRN);
-void UPARARRADD(float* RARRAY, int NCOL, int NROW, int IP, int ILAY, int IZERO, int& ICOUNT);
-void UPARARRSUB2(float* ARR, int NCOL, int NROW, int ILAY, int NP, int IN, int IOUT, std::string_view PTYP,
+void UPARARRADD(ArrayView<float> RARRAY, int NCOL, int NROW, int IP, int ILAY, int IZERO, int& ICOUNT);
+void UPARARRSUB2(ArrayView<float> ARR, int NCOL, int NROW, int ILAY, int NP, int IN, int IOUT, std::string_view PTYP,
                  std::string_view ANAME, std::string_view PACK, int& IPRN);
-void UPARARRCK(float* BUFF, const plat::Array3<int>& IBOUND, int IOUT, int LAY, int NCOL, int NLAY, int NROW,
+void UPARARRCK(ArrayView<float> BUFF, const plat::Array3<int>& IBOUND, int IOUT, int LAY, int NCOL, int NLAY, int NROW,
                std::string_view PTYP);
 
 // ---- List parameters ----
@@ -30,7 +31,7 @@ void UPARLSTRP(int& LSTSUM, int MXLST, int IN, int IOUT, int& IP, std::string_vi
                int IERFLG, int& NUMINST);
 void UPARLSTSUB(int IN, std::string_view PACK, int IOUTU, std::string_view PTYP, plat::Array2<float>& RLIST, int LSTVL,
                 int LSTDIM, int NREAD, int MXLST, int& NTOT, int IPVL1, int IPVL2, std::string_view LABEL,
-                const plat::Chr<16>* CAUX, int NCAUX, int NAUX);
+                ArrayView<const plat::Chr<16>> CAUX, int NCAUX, int NAUX);
 void UPARLSTLOC(int IN, std::string_view PACK, int IOUT, std::string_view PTYP, int& IBEG, int& IEND, float& PV);
 
 // Shared steps of the parameter operations (used by the array and list operations).

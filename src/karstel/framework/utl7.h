@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "karstel/framework/array_view.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
 
@@ -41,18 +42,18 @@ void UPRINTMSG(std::string_view TEXT1, std::string_view TEXT2, int IOUT);
 
 // ---- Array-control records and array readers ----
 
-void UREAD1DREAL(float* A, std::string_view ANAME, int JJ, int IN, int IOUT);
-void UREAD2DREAL(float* A, std::string_view ANAME, int II, int JJ, int K, int IN, int IOUT);
-void UREAD2DINT(int* IA, std::string_view ANAME, int II, int JJ, int K, int IN, int IOUT);
+void UREAD1DREAL(ArrayView<float> A, std::string_view ANAME, int JJ, int IN, int IOUT);
+void UREAD2DREAL(ArrayView<float> A, std::string_view ANAME, int II, int JJ, int K, int IN, int IOUT);
+void UREAD2DINT(ArrayView<int> IA, std::string_view ANAME, int II, int JJ, int K, int IN, int IOUT);
 
 // ---- Array printers ----
 
 void UCOLUMNHDR(int NCOLST, int NCOLEND, int NSPACE, int NCPL, int NDIG, int IOUT);
-void UPRINT2DWRAP(const float* A, std::string_view TEXT, int KSTP, int KPER, int NCOL, int NROW,
+void UPRINT2DWRAP(ArrayView<const float> A, std::string_view TEXT, int KSTP, int KPER, int NCOL, int NROW,
                   int ILAY, int IPRN, int IOUT);
-void UPRINT2DSTRIP(const float* A, std::string_view TEXT, int KSTP, int KPER, int NCOL, int NROW,
+void UPRINT2DSTRIP(ArrayView<const float> A, std::string_view TEXT, int KSTP, int KPER, int NCOL, int NROW,
                    int ILAY, int IPRN, int IOUT);
-void UPRINT2DLABEL(const float* A, int NCOL, int NROW, int ILAY, int IOUT, int IPRN,
+void UPRINT2DLABEL(ArrayView<const float> A, int NCOL, int NROW, int ILAY, int IOUT, int IPRN,
                    std::string_view ANAME);
 
 // ---- List reader ----
@@ -60,41 +61,41 @@ void UPRINT2DLABEL(const float* A, int NCOL, int NROW, int ILAY, int IOUT, int I
 // Reads NLIST entries into RLIST(1..LDIM, LSTBEG..), checks every cell against the grid and
 // echoes the list when IPRFLG is 1.
 void UREADLIST(int NLIST, plat::Array2<float>& RLIST, int LSTBEG, int LDIM, int MXLIST, int NTRAIL,
-               int INPACK, int IOUT, std::string_view LABEL, const plat::Chr<16>* CAUX, int NCAUX,
-               int NAUX, int IFREFM, int NCOL, int NROW, int NLAY, int ISCLOC1, int ISCLOC2,
+               int INPACK, int IOUT, std::string_view LABEL, ArrayView<const plat::Chr<16>> CAUX,
+               int NCAUX, int NAUX, int IFREFM, int NCOL, int NROW, int NLAY, int ISCLOC1, int ISCLOC2,
                int IPRFLG);
-void UPRINTLISTHDR(int IOUT, std::string_view LABEL, const plat::Chr<16>* CAUX, int NCAUX,
+void UPRINTLISTHDR(int IOUT, std::string_view LABEL, ArrayView<const plat::Chr<16>> CAUX, int NCAUX,
                    int NAUX);
 
 // ---- Layer save records ----
 
-void USAVE2DBIN(const float* BUF, const plat::Chr<16>& TEXT, int KSTP, int KPER, float PERTIM,
+void USAVE2DBIN(ArrayView<const float> BUF, const plat::Chr<16>& TEXT, int KSTP, int KPER, float PERTIM,
                 float TOTIM, int NCOL, int NROW, int ILAY, int ICHN);
-void USAVE2DFMT(const float* BUF, const plat::Chr<16>& TEXT, int KSTP, int KPER, float PERTIM,
+void USAVE2DFMT(ArrayView<const float> BUF, const plat::Chr<16>& TEXT, int KSTP, int KPER, float PERTIM,
                 float TOTIM, int NCOL, int NROW, int ILAY, int ICHN, const plat::Chr<20>& FMTOUT,
                 int ILABEL);
-void USAVE2DINTFMT(const int* IBUF, const plat::Chr<16>& TEXT, int KSTP, int KPER, float PERTIM,
+void USAVE2DINTFMT(ArrayView<const int> IBUF, const plat::Chr<16>& TEXT, int KSTP, int KPER, float PERTIM,
                    float TOTIM, int NCOL, int NROW, int ILAY, int ICHN, const plat::Chr<20>& FMTOUT,
                    int ILABEL);
 
 // ---- Budget-file records ----
 
-void UBUDSV(int KSTP, int KPER, const plat::Chr<16>& TEXT, int IBDCHN, const float* BUFF, int NCOL,
-            int NROW, int NLAY, int IOUT);
-void UBDSV1(int KSTP, int KPER, const plat::Chr<16>& TEXT, int IBDCHN, const float* BUFF, int NCOL,
-            int NROW, int NLAY, int IOUT, float DELT, float PERTIM, float TOTIM);
+void UBUDSV(int KSTP, int KPER, const plat::Chr<16>& TEXT, int IBDCHN, ArrayView<const float> BUFF,
+            int NCOL, int NROW, int NLAY, int IOUT);
+void UBDSV1(int KSTP, int KPER, const plat::Chr<16>& TEXT, int IBDCHN, ArrayView<const float> BUFF,
+            int NCOL, int NROW, int NLAY, int IOUT, float DELT, float PERTIM, float TOTIM);
 void UBDSV2(int KSTP, int KPER, const plat::Chr<16>& TEXT, int IBDCHN, int NCOL, int NROW, int NLAY,
             int NLIST, int IOUT, float DELT, float PERTIM, float TOTIM);
 void UBUDLISTVAL(int IBDCHN, int NCOL, int NROW, int J, int I, int K, float Q);
-void UBDSV3(int KSTP, int KPER, const plat::Chr<16>& TEXT, int IBDCHN, const float* BUFF,
-            const int* IBUFF, int NOPT, int NCOL, int NROW, int NLAY, int IOUT, float DELT,
+void UBDSV3(int KSTP, int KPER, const plat::Chr<16>& TEXT, int IBDCHN, ArrayView<const float> BUFF,
+            ArrayView<const int> IBUFF, int NOPT, int NCOL, int NROW, int NLAY, int IOUT, float DELT,
             float PERTIM, float TOTIM);
-void UBDSV4(int KSTP, int KPER, const plat::Chr<16>& TEXT, int NAUX, const plat::Chr<16>* AUXTXT,
+void UBDSV4(int KSTP, int KPER, const plat::Chr<16>& TEXT, int NAUX, ArrayView<const plat::Chr<16>> AUXTXT,
             int IBDCHN, int NCOL, int NROW, int NLAY, int NLIST, int IOUT, float DELT, float PERTIM,
             float TOTIM);
 // Writes the cell number, the value and NAUX auxiliary values VAL(IAUX..IAUX+NAUX-1) of an
 // array of capacity LDIM (1-based).
-void UBUDLISTAUX(int IBDCHN, int NCOL, int NROW, int J, int I, int K, float Q, const float* VAL,
+void UBUDLISTAUX(int IBDCHN, int NCOL, int NROW, int J, int I, int K, float Q, ArrayView<const float> VAL,
                  int LDIM, int NAUX, int IAUX);
 
 // A formatted record with no items (headings, page marks) and an empty list-directed record.

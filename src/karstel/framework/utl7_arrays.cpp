@@ -121,17 +121,17 @@ ArrayControl read_control(int kind, std::string_view name, int K, int IN, int IO
 }
 
 template <class T>
-void read_text_values(T* a, int n, int unit, const plat::Chr<20>& fmtin, std::string_view name, int IOUT) {
+void read_text_values(ArrayView<T> a, int unit, const plat::Chr<20>& fmtin, std::string_view name, int IOUT) {
   if (fmtin == "(FREE)") {
     plat::ListReader rd(unit);
-    rd.items(a, n);
+    rd.items(a.data(), a.size());
     if (rd.iostat() != 0) {
       value_read_failure(unit, rd.iostat() < 0 ? std::string("END OF FILE") : rd.message(), name, IOUT);
     }
   } else {
     const std::string ctx = "array format for " + std::string(plat::rtrim(name));
     plat::FmtReader rd(unit, plat::format(fmtin.trim(), ctx));
-    rd.items(a, n);
+    rd.items(a.data(), a.size());
     if (rd.iostat() != 0) {
       value_read_failure(unit, rd.iostat() < 0 ? std::string("END OF FILE") : rd.message(), name, IOUT);
     }
@@ -149,7 +149,7 @@ void close_if_opened(const ArrayControl& c) {
 
 }  // namespace
 
-void UREAD1DREAL(float* A, std::string_view ANAME, int JJ, int IN, int IOUT) {
+void UREAD1DREAL(ArrayView<float> A, std::string_view ANAME, int JJ, int IN, int IOUT) {
   const plat::Chr<24> name(ANAME);
   ArrayControl c = read_control(0, name.view(), 0, IN, IOUT);
   if (c.locat <= 0) {
@@ -159,13 +159,14 @@ void UREAD1DREAL(float* A, std::string_view ANAME, int JJ, int IN, int IOUT) {
     return;
   }
   plat::wfmt(IOUT, "(1X,/,/,/,11X,A,/,1X,'READING ON UNIT ',I4,' WITH FORMAT: ',A20)", name, c.locat, c.fmtin);
-  read_text_values(A, JJ, c.locat, c.fmtin, name.view(), IOUT);
+  read_text_values(A.sub(0, JJ), c.locat, c.fmtin, name.view(), IOUT);
   close_if_opened(c);
   if (c.cnstnt != 0.0f)
     for (int j = 0; j < JJ; ++j) A[j] *= c.cnstnt;
   if (c.iprn >= 0 && JJ > 0) {
     plat::FmtWriter w(IOUT, c.iprn == 0 ? "((1X,1P,G12.5,9(1X,G12.5)))" : "((1X,1P,G12.5,4(1X,G12.5)))");
-    w.items(A, JJ);
+    const ArrayView<float> a = A.sub(0, JJ);
+    w.items(a.data(), a.size());
   }
 }
 
@@ -176,7 +177,7 @@ namespace {
 // reals. The binary captions of a real array without a layer number start one column further
 // left than those of an integer array.
 template <class T>
-void read_layer(T* A, const plat::Chr<24>& name, int II, int JJ, int K, const ArrayControl& c, int IOUT) {
+void read_layer(ArrayView<T> A, const plat::Chr<24>& name, int II, int JJ, int K, const ArrayControl& c, int IOUT) {
   constexpr bool real = std::is_same_v<T, float>;
   if (c.locat > 0) {
     if (K > 0) {
@@ -188,7 +189,7 @@ void read_layer(T* A, const plat::Chr<24>& name, int II, int JJ, int K, const Ar
       plat::wfmt(IOUT, "(1X,/,/,/,11X,A,' FOR CROSS SECTION',/,1X,'READING ON UNIT ',I4,' WITH FORMAT: ',A)", name,
                  c.locat, c.fmtin);
     }
-    for (int i = 1; i <= II; ++i) read_text_values(A + (i - 1) * JJ, JJ, c.locat, c.fmtin, name.view(), IOUT);
+    for (int i = 1; i <= II; ++i) read_text_values(A.sub((i - 1) * JJ, JJ), c.locat, c.fmtin, name.view(), IOUT);
     return;
   }
   const int unit = -c.locat;
@@ -209,13 +210,13 @@ void read_layer(T* A, const plat::Chr<24>& name, int II, int JJ, int K, const Ar
     read_binary(header, sizeof header, unit, name.view(), IOUT);
   }
   static_assert(sizeof(T) == 4, "binary arrays hold 4-byte values");
-  const int n = II > 0 && JJ > 0 ? II * JJ : 0;
-  read_binary(A, sizeof(T) * static_cast<std::size_t>(n), unit, name.view(), IOUT);
+  const ArrayView<T> values = A.sub(0, II > 0 && JJ > 0 ? II * JJ : 0);
+  read_binary(values.data(), sizeof(T) * static_cast<std::size_t>(values.size()), unit, name.view(), IOUT);
 }
 
 }  // namespace
 
-void UREAD2DREAL(float* A, std::string_view ANAME, int II, int JJ, int K, int IN, int IOUT) {
+void UREAD2DREAL(ArrayView<float> A, std::string_view ANAME, int II, int JJ, int K, int IN, int IOUT) {
   const plat::Chr<24> name(ANAME);
   ArrayControl c = read_control(1, name.view(), K, IN, IOUT);
   const int n = II > 0 && JJ > 0 ? II * JJ : 0;
@@ -233,10 +234,10 @@ void UREAD2DREAL(float* A, std::string_view ANAME, int II, int JJ, int K, int IN
   close_if_opened(c);
   if (c.cnstnt != 0.0f)
     for (int v = 0; v < n; ++v) A[v] *= c.cnstnt;
-  if (c.iprn >= 0) UPRINT2DWRAP(A, name.view(), 0, 0, JJ, II, 0, c.iprn, IOUT);
+  if (c.iprn >= 0) UPRINT2DWRAP(A.sub(0, n), name.view(), 0, 0, JJ, II, 0, c.iprn, IOUT);
 }
 
-void UREAD2DINT(int* IA, std::string_view ANAME, int II, int JJ, int K, int IN, int IOUT) {
+void UREAD2DINT(ArrayView<int> IA, std::string_view ANAME, int II, int JJ, int K, int IN, int IOUT) {
   const plat::Chr<24> name(ANAME);
   ArrayControl c = read_control(2, name.view(), K, IN, IOUT);
   const int n = II > 0 && JJ > 0 ? II * JJ : 0;
@@ -272,6 +273,7 @@ void UREAD2DINT(int* IA, std::string_view ANAME, int II, int JJ, int K, int IN, 
   for (int i = 1; i <= II; ++i) {
     plat::FmtWriter w(IOUT, ic.fmt);
     w << i;
-    w.items(IA + (i - 1) * JJ, JJ);
+    const ArrayView<int> row = IA.sub((i - 1) * JJ, JJ);
+    w.items(row.data(), row.size());
   }
 }

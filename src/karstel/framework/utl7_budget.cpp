@@ -35,9 +35,16 @@ void compact_times(int IBDCHN, int code, float DELT, float PERTIM, float TOTIM) 
   plat::write_bytes(IBDCHN, h, sizeof h);
 }
 
-std::size_t cells(int NCOL, int NROW, int NLAY) {
+int cells(int NCOL, int NROW, int NLAY) {
   if (NCOL <= 0 || NROW <= 0 || NLAY <= 0) return 0;
-  return static_cast<std::size_t>(NCOL) * static_cast<std::size_t>(NROW) * static_cast<std::size_t>(NLAY);
+  return NCOL * NROW * NLAY;
+}
+
+// The first n values of a view, written as they are held.
+template <class T>
+void write_values(int IBDCHN, ArrayView<const T> values, int n) {
+  const ArrayView<const T> v = values.sub(0, n);
+  plat::write_bytes(IBDCHN, v.data(), static_cast<std::size_t>(v.size()) * sizeof(T));
 }
 
 void note(const char* writer, const plat::Chr<16>& TEXT, int IBDCHN, int KSTP, int KPER, int IOUT) {
@@ -51,20 +58,20 @@ int cell_number(int NCOL, int NROW, int J, int I, int K) { return (K - 1) * NROW
 
 }  // namespace
 
-void UBUDSV(int KSTP, int KPER, const plat::Chr<16>& TEXT, int IBDCHN, const float* BUFF, int NCOL, int NROW,
+void UBUDSV(int KSTP, int KPER, const plat::Chr<16>& TEXT, int IBDCHN, ArrayView<const float> BUFF, int NCOL, int NROW,
             int NLAY, int IOUT) {
   plat::wfmt(IOUT, "(1X,'UBUDSV SAVING \"',A16,'\" ON UNIT',I3,' AT TIME STEP',I5,', STRESS PERIOD ',I4)", TEXT,
              IBDCHN, KSTP, KPER);
   header(KSTP, KPER, TEXT, IBDCHN, NCOL, NROW, NLAY);
-  plat::write_bytes(IBDCHN, BUFF, cells(NCOL, NROW, NLAY) * sizeof(float));
+  write_values(IBDCHN, BUFF, cells(NCOL, NROW, NLAY));
 }
 
-void UBDSV1(int KSTP, int KPER, const plat::Chr<16>& TEXT, int IBDCHN, const float* BUFF, int NCOL, int NROW,
+void UBDSV1(int KSTP, int KPER, const plat::Chr<16>& TEXT, int IBDCHN, ArrayView<const float> BUFF, int NCOL, int NROW,
             int NLAY, int IOUT, float DELT, float PERTIM, float TOTIM) {
   note("UBDSV1", TEXT, IBDCHN, KSTP, KPER, IOUT);
   header(KSTP, KPER, TEXT, IBDCHN, NCOL, NROW, -NLAY);
   compact_times(IBDCHN, 1, DELT, PERTIM, TOTIM);
-  plat::write_bytes(IBDCHN, BUFF, cells(NCOL, NROW, NLAY) * sizeof(float));
+  write_values(IBDCHN, BUFF, cells(NCOL, NROW, NLAY));
 }
 
 void UBDSV2(int KSTP, int KPER, const plat::Chr<16>& TEXT, int IBDCHN, int NCOL, int NROW, int NLAY, int NLIST,
@@ -83,27 +90,28 @@ void UBUDLISTVAL(int IBDCHN, int NCOL, int NROW, int J, int I, int K, float Q) {
   plat::write_bytes(IBDCHN, h, sizeof h);
 }
 
-void UBDSV3(int KSTP, int KPER, const plat::Chr<16>& TEXT, int IBDCHN, const float* BUFF, const int* IBUFF, int NOPT,
+void UBDSV3(int KSTP, int KPER, const plat::Chr<16>& TEXT, int IBDCHN, ArrayView<const float> BUFF,
+            ArrayView<const int> IBUFF, int NOPT,
             int NCOL, int NROW, int NLAY, int IOUT, float DELT, float PERTIM, float TOTIM) {
   note("UBDSV3", TEXT, IBDCHN, KSTP, KPER, IOUT);
   header(KSTP, KPER, TEXT, IBDCHN, NCOL, NROW, -NLAY);
   compact_times(IBDCHN, NOPT == 1 ? 4 : 3, DELT, PERTIM, TOTIM);
-  const std::size_t nlayer = cells(NCOL, NROW, 1);
+  const int nlayer = cells(NCOL, NROW, 1);
   if (NOPT == 1) {
-    plat::write_bytes(IBDCHN, BUFF, nlayer * sizeof(float));
+    write_values(IBDCHN, BUFF, nlayer);
     return;
   }
-  plat::write_bytes(IBDCHN, IBUFF, nlayer * sizeof(int));
-  std::vector<float> sel(nlayer, 0.0f);
-  for (std::size_t c = 0; c < nlayer; ++c) {
+  write_values(IBDCHN, IBUFF, nlayer);
+  std::vector<float> sel(static_cast<std::size_t>(nlayer), 0.0f);
+  for (int c = 0; c < nlayer; ++c) {
     const int k = IBUFF[c];
     // A layer number outside the grid selects nothing: the cell's value is written as 0.
-    if (k >= 1 && k <= NLAY) sel[c] = BUFF[static_cast<std::size_t>(k - 1) * nlayer + c];
+    if (k >= 1 && k <= NLAY) sel[static_cast<std::size_t>(c)] = BUFF[(k - 1) * nlayer + c];
   }
-  plat::write_bytes(IBDCHN, sel.data(), nlayer * sizeof(float));
+  write_values(IBDCHN, ArrayView<const float>(sel), nlayer);
 }
 
-void UBDSV4(int KSTP, int KPER, const plat::Chr<16>& TEXT, int NAUX, const plat::Chr<16>* AUXTXT, int IBDCHN,
+void UBDSV4(int KSTP, int KPER, const plat::Chr<16>& TEXT, int NAUX, ArrayView<const plat::Chr<16>> AUXTXT, int IBDCHN,
             int NCOL, int NROW, int NLAY, int NLIST, int IOUT, float DELT, float PERTIM, float TOTIM) {
   note("UBDSV4", TEXT, IBDCHN, KSTP, KPER, IOUT);
   header(KSTP, KPER, TEXT, IBDCHN, NCOL, NROW, -NLAY);
@@ -114,7 +122,7 @@ void UBDSV4(int KSTP, int KPER, const plat::Chr<16>& TEXT, int NAUX, const plat:
   plat::write_bytes(IBDCHN, &NLIST, sizeof NLIST);
 }
 
-void UBUDLISTAUX(int IBDCHN, int NCOL, int NROW, int J, int I, int K, float Q, const float* VAL, int LDIM, int NAUX,
+void UBUDLISTAUX(int IBDCHN, int NCOL, int NROW, int J, int I, int K, float Q, ArrayView<const float> VAL, int LDIM, int NAUX,
                  int IAUX) {
   UBUDLISTVAL(IBDCHN, NCOL, NROW, J, I, K, Q);
   if (NAUX <= 0) return;
@@ -122,5 +130,6 @@ void UBUDLISTAUX(int IBDCHN, int NCOL, int NROW, int J, int I, int K, float Q, c
     plat::stop("UBUDLISTAUX: auxiliary values " + std::to_string(IAUX) + " to " + std::to_string(IAUX + NAUX - 1) +
                " lie outside a list entry of " + std::to_string(LDIM) + " values");
   }
-  plat::write_bytes(IBDCHN, VAL + (IAUX - 1), static_cast<std::size_t>(NAUX) * sizeof(float));
+  const ArrayView<const float> aux = VAL.sub(IAUX - 1, NAUX);
+  plat::write_bytes(IBDCHN, aux.data(), static_cast<std::size_t>(aux.size()) * sizeof(float));
 }

@@ -11,7 +11,7 @@ namespace {
 constexpr int OPENCLOSE_UNIT = 99;
 }
 
-void UPRINTLISTHDR(int IOUT, std::string_view LABEL, const plat::Chr<16>* CAUX, int NCAUX, int NAUX) {
+void UPRINTLISTHDR(int IOUT, std::string_view LABEL, ArrayView<const plat::Chr<16>> CAUX, int NCAUX, int NAUX) {
   std::string line(400, ' ');
   const std::size_t lab = std::min<std::size_t>(LABEL.size(), 400);
   line.replace(0, lab, LABEL.substr(0, lab));
@@ -27,7 +27,7 @@ void UPRINTLISTHDR(int IOUT, std::string_view LABEL, const plat::Chr<16>* CAUX, 
 }
 
 void UREADLIST(int NLIST, plat::Array2<float>& RLIST, int LSTBEG, int LDIM, int MXLIST, int NTRAIL, int INPACK,
-               int IOUT, std::string_view LABEL, const plat::Chr<16>* CAUX, int NCAUX, int NAUX, int IFREFM,
+               int IOUT, std::string_view LABEL, ArrayView<const plat::Chr<16>> CAUX, int NCAUX, int NAUX, int IFREFM,
                int NCOL, int NROW, int NLAY, int ISCLOC1, int ISCLOC2, int IPRFLG) {
   if (NLIST <= 0) return;
   const int R = LDIM - NTRAIL;  // last field read

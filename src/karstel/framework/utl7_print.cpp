@@ -64,13 +64,14 @@ void caption(std::string_view TEXT, int KSTP, int KPER, int ILAY, int IOUT) {
   }
 }
 
-void wrap_rows(const float* A, int NCOL, int NROW, const RealCode& rc, int IOUT) {
+void wrap_rows(ArrayView<const float> A, int NCOL, int NROW, const RealCode& rc, int IOUT) {
   UCOLUMNHDR(1, NCOL, rc.wrap_s, rc.wrap_c, rc.wrap_d, IOUT);
   const plat::Format& f = plat::format(rc.wrap);
   for (int i = 1; i <= NROW; ++i) {
     plat::FmtWriter w(IOUT, f);
     w << i;
-    w.items(A + (i - 1) * NCOL, NCOL);
+    const ArrayView<const float> row = A.sub((i - 1) * NCOL, NCOL);
+    w.items(row.data(), row.size());
   }
 }
 
@@ -103,13 +104,13 @@ void UCOLUMNHDR(int NCOLST, int NCOLEND, int NSPACE, int NCPL, int NDIG, int IOU
   plat::wfmt(IOUT, "(1X,A)", std::string(static_cast<std::size_t>(std::clamp(w, 0, 130)), '.'));
 }
 
-void UPRINT2DWRAP(const float* A, std::string_view TEXT, int KSTP, int KPER, int NCOL, int NROW, int ILAY,
+void UPRINT2DWRAP(ArrayView<const float> A, std::string_view TEXT, int KSTP, int KPER, int NCOL, int NROW, int ILAY,
                   int IPRN, int IOUT) {
   caption(TEXT, KSTP, KPER, ILAY, IOUT);
   wrap_rows(A, NCOL, NROW, real_code(IPRN), IOUT);
 }
 
-void UPRINT2DSTRIP(const float* A, std::string_view TEXT, int KSTP, int KPER, int NCOL, int NROW, int ILAY,
+void UPRINT2DSTRIP(ArrayView<const float> A, std::string_view TEXT, int KSTP, int KPER, int NCOL, int NROW, int ILAY,
                    int IPRN, int IOUT) {
   const RealCode& rc = real_code(IPRN);
   const plat::Format& f = plat::format(rc.strip);
@@ -121,12 +122,13 @@ void UPRINT2DSTRIP(const float* A, std::string_view TEXT, int KSTP, int KPER, in
     for (int i = 1; i <= NROW; ++i) {
       plat::FmtWriter w(IOUT, f);
       w << i;
-      w.items(A + (i - 1) * NCOL + (first - 1), last - first + 1);
+      const ArrayView<const float> part = A.sub((i - 1) * NCOL + (first - 1), last - first + 1);
+      w.items(part.data(), part.size());
     }
   }
 }
 
-void UPRINT2DLABEL(const float* A, int NCOL, int NROW, int ILAY, int IOUT, int IPRN, std::string_view ANAME) {
+void UPRINT2DLABEL(ArrayView<const float> A, int NCOL, int NROW, int ILAY, int IOUT, int IPRN, std::string_view ANAME) {
   const int n = NCOL > 0 && NROW > 0 ? NCOL * NROW : 0;
   bool same = true;
   for (int v = 1; v < n && same; ++v) same = A[v] == A[0];
