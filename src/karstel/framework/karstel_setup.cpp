@@ -22,6 +22,7 @@
 #include "karstel/framework/gwf2bas7.h"
 #include "karstel/framework/karstel_day_clock.h"
 #include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_packages.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/framework/utl7.h"
 #include "karstel/huf/gwf2huf7.h"
@@ -49,19 +50,6 @@
 namespace {
 
 constexpr int NAMEFILE_UNIT = 0;
-
-void set_keys() {
-  static const char* keys[64] = {nullptr, "BCF6", "WEL ", "DRN ", "RIV ", "EVT ", "    ", "GHB ", "RCH ", "SIP ",
-                                 "DE4 ",  "    ", "OC  ", "PCG ", "lmg ", "gwt ", "FHB ", "RES ", "STR ", "IBS ",
-                                 "CHD ",  "HFB6", "LAK ", "LPF ", "DIS ", "    ", "PVAL", "    ", "HOB ", "    ",
-                                 "    ",  "ZONE", "MULT", "DROB", "RVOB", "GBOB", "    ", "HUF2", "CHOB", "ETS ",
-                                 "DRT ",  "    ", "GMG ", "HYD ", "SFR ", "    ", "GAGE", "LVDA", "    ", "LMT6",
-                                 "MNW2",  "MNWI", "MNW1", "KDEP", "SUB ", "UZF ", "gwm ", "SWT ", "cfp ", "PCGN",
-                                 "    ",  "FMP ", "UPW ", "ZKR "};
-  auto& cunit = karstel_unit_table::CUNIT;
-  cunit.allocate(1, karstel_unit_table::NIUNIT);
-  for (int i = 1; i <= 63; ++i) cunit(i) = keys[i];
-}
 
 [[noreturn]] void obs_failure(const std::string& what) {
   const std::string msg = "ERROR READING karstel.obs (LINE " +
@@ -122,7 +110,7 @@ void qlnk_karstel_setup() {
   using enum karstel_unit_table::Slot;
   using karstel_grid_block::MXITER;
   using karstel_grid_block::NLAY;
-  set_keys();
+  set_package_keys();
   rr::NAMEFILE = "karstel.nam";
   int maxunit = 0;
   if (plat::unit_is_open(NAMEFILE_UNIT)) USTOPMSG("Unit 0 is in use; cannot read the KARSTEL name file");
@@ -145,6 +133,7 @@ void qlnk_karstel_setup() {
     plat::wfmt(IOUT, "(1X,A)", "MNW1 and MNW2 cannot both be active in the same simulation");
     USTOPMSG(" ");
   }
+  stop_on_unbuilt_packages(rr::NAMEFILE.view());
   if (u(BCF6) > 0) GWF2BCF7AR(u(BCF6), g);
   if (u(LPF) > 0) GWF2LPF7AR(u(LPF), g);
   if (u(HUF2) > 0) GWF2HUF7AR(u(HUF2), u(LVDA), u(KDEP), g);
