@@ -138,9 +138,9 @@ void qlnk_karstel_setup() {
   if (u(LPF) > 0) GWF2LPF7AR(u(LPF), g);
   if (u(HUF2) > 0) GWF2HUF7AR(u(HUF2), u(LVDA), u(KDEP), g);
   if (u(UPW) <= 0) upw_property_block::LAYTYP.allocate(1, NLAY, 0);
-  lmt_link_settings::ISSMT3D = 0;
-  lmt_link_settings::IUMT3D = 0;
-  lmt_link_settings::ILMTFMT = 7;
+  lmt_link_settings::IALLSTEADY = 0;
+  lmt_link_settings::ILINKUNIT = 0;
+  lmt_link_settings::ILINKFMT = 7;
   if (u(ZKR) > 0) GWF2ZKR1AR(u(ZKR), MXITER, u(LAK), g);
   if (u(UPW) > 0) GWF2UPW1AR(u(UPW), g);
   if (u(WEL) > 0) GWF2WEL7AR(u(WEL), u(ZKR), g);

@@ -251,7 +251,7 @@ void budgets(int KPER, int KSTP, int g) {
 
 void flow_link(int KPER, int KSTP, int g) {
   namespace lm = lmt_link_settings;
-  const int f = lm::ILMTFMT, s = lm::ISSMT3D, n = lm::IUMT3D, IOUT = gb::ILISTUNIT;
+  const int f = lm::ILINKFMT, s = lm::IALLSTEADY, n = lm::ILINKUNIT, IOUT = gb::ILISTUNIT;
   plat::write_line(IOUT, "");
   plat::wfmt(IOUT, "(1X,'SAVING SATURATED THICKNESS AND FLOW TERMS ON UNIT',I5,' FOR VELTRA')", n);
   plat::wfmt(IOUT, "(1X,'BY THE LINK-VELTRA PACKAGE V7',' AT TIME STEP',I5,', STRESS PERIOD',I5)", KSTP, KPER);

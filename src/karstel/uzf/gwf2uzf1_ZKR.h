@@ -4,6 +4,6 @@
 
 void GWF2UZF1AR(int IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID);
 void GWF2UZF1RP(int IN, int KPER, int ISFR, int IGRID);
-void GWF2UZF1FM(int KPER, int KSTP, int KITER, int ISFR, int ILAK, int ICFP, int ISWR, int IGRID);
+void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int IUNITZKR, int IUNITSWR, int IGRID);
 void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID);
 void GWF2UZF1DA(int IGRID);
