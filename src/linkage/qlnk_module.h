@@ -26,3 +26,5 @@ inline constexpr int QLNK_OBS_OUT_UNIT = 30402;  // "qlnk_out_qk_gwhead_obs"
 inline QLNK_CONTROL qlnk_control;
 
 }  // namespace qlnk_module
+
+inline void reset_qlnk_module() { qlnk_module::qlnk_control = qlnk_module::QLNK_CONTROL{}; }

@@ -18,3 +18,5 @@ void MNW2_PROPS_UPW(int KPER, int IGRID);
 namespace upw_property_block {
 inline plat::Array1<int> LAYTYP;
 }  // namespace upw_property_block
+
+inline void reset_upw_property_block() { upw_property_block::LAYTYP.deallocate(); }

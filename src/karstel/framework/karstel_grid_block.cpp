@@ -29,6 +29,46 @@ void SGWF2BAS7SETPTRS(int IGRID) {
     USTOPMSG("KARSTEL GRID " + std::to_string(IGRID) + " HAS NOT BEEN SET UP");
 }
 
+void reset_karstel_grid_block() {
+  using namespace karstel_grid_block;
+  NCOL = NROW = NLAY = NPER = 0;
+  NBOTELEV = NCONFBED = 0;
+  ITIMEUNIT = ILENUNIT = ITRANSIENT = 0;
+  IXSECTION = IUBAS = IFREEFMT = NCELLS = ILISTUNIT = 0;
+  MXITER = 1;
+  IRESTART = IRSTPER = IRSTSTEP = IRSTUNIT = 0;
+  for (plat::Array3<double>* a : {&HNEW, &HCOEF, &RHSIDE}) a->deallocate();
+  for (plat::Array3<float>* a : {&HPREV, &CONDROW, &CONDCOL, &CONDVERT, &BUFF, &STRT, &DDREFSTORE, &BOTELEV})
+    a->deallocate();
+  IBOUND.deallocate();
+  DDREFHEAD = &STRT;
+  for (plat::Array1<int>* a : {&LAYTRANHD, &LAYSTORHD, &LAYCONFBED, &LBOTIDX, &NTSTEPS, &ISTEADY}) a->deallocate();
+  for (plat::Array1<float>* a : {&DELR, &DELC, &PERLEN, &TSMULT}) a->deallocate();
+  IHEADPFMT = IHEADUNIT = IDDNPFMT = IDDNUNIT = IBNDUNIT = 0;
+  LABELHEAD = LABELDDN = LABELIBND = 0;
+  IBUDPRT = ICBCFL = IHDDOUT = 0;
+  IAUXSAVE = 0;
+  ICBCFORM = 1;
+  IOCPER = IOCSTEP = 0;
+  ICHTOCH = 0;
+  IDDRSTNOW = IDDRSTREQ = 0;
+  DELT = PERTIME = TOTIM = 0.0f;
+  HNOFLO = 0.0f;
+  HDRYVAL = 1.0e30f;
+  STOPERR = 0.0f;
+  HEADSFMT = DDNSFMT = IBNDSFMT = plat::Chr<20>();
+  IOFLG.deallocate();
+  g_recorded_grid = 0;
+}
+
+void reset_karstel_budget_table() {
+  using namespace karstel_budget_table;
+  NBUDNEXT = 1;
+  MAXBUDTERMS = 0;
+  BUDVAL.deallocate();
+  BUDNAM.deallocate();
+}
+
 namespace karstel_budget_table {
 
 void enter_budget_term(const plat::Chr<16>& name, float rate_in, float rate_out) {

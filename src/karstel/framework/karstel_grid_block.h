@@ -56,6 +56,9 @@ inline plat::Chr<20> HEADSFMT, DDNSFMT, IBNDSFMT;
 inline plat::Array2<int> IOFLG;  // (layer, 1..5)
 }  // namespace karstel_grid_block
 
+// No grid: every count and value at its starting value, no array, no grid recorded.
+void reset_karstel_grid_block();
+
 namespace karstel_budget_table {
 inline int NBUDNEXT = 1;
 inline int MAXBUDTERMS = 0;            // room in the table
@@ -66,6 +69,8 @@ inline plat::Array1<plat::Chr<16>> BUDNAM;
 // volumes over the step. Stops the run when the table is full.
 void enter_budget_term(const plat::Chr<16>& name, float rate_in, float rate_out);
 }  // namespace karstel_budget_table
+
+void reset_karstel_budget_table();
 
 // Records the current references of the grid block, the parameter block and the basic-package
 // state as those of grid g (1..10).

@@ -31,3 +31,25 @@ inline int ZONECOUNT = 0;
 inline plat::Array1<plat::Chr<10>> ZONENAME;
 inline plat::Array3<int> ZONEARRAY;
 }  // namespace karstel_parameter_block
+
+// An empty store with no multiplier or zone arrays.
+inline void reset_karstel_parameter_block() {
+  using namespace karstel_parameter_block;
+  NPRMDEF = 0;
+  NPRMCLUSTER = 0;
+  NEXTINSTNAME = 1;
+  NPVAL = 0;
+  PRMNAME.deallocate();
+  PRMTYPE.deallocate();
+  PRMVALUE.deallocate();
+  PRMACTIVE.deallocate();
+  PRMLOC.deallocate();
+  PRMCLUSTER.deallocate();
+  PRMINSTNAME.deallocate();
+  MULTCOUNT = 0;
+  MULTNAME.deallocate();
+  MULTARRAY.deallocate();
+  ZONECOUNT = 0;
+  ZONENAME.deallocate();
+  ZONEARRAY.deallocate();
+}

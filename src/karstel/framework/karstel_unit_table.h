@@ -75,3 +75,9 @@ inline constexpr int slot_number(Slot s) { return static_cast<int>(s); }
 // The unit of a slot's file, 0 when the name file does not list it.
 inline int unit(Slot s) { return IUNIT(slot_number(s)); }
 }  // namespace karstel_unit_table
+
+// Empties the table: no keys, no units.
+inline void reset_karstel_unit_table() {
+  karstel_unit_table::CUNIT.deallocate();
+  karstel_unit_table::IUNIT.deallocate();
+}

@@ -13,6 +13,16 @@ inline int IBDT[8] = {0, 0, 0, 0, 0, 0, 0, 0};  // wall clock at set-up
 inline int NFAILCONV = 0;               // time steps accepted without convergence
 }  // namespace karstel_run_record
 
+inline void reset_karstel_run_record() {
+  using namespace karstel_run_record;
+  IGRID = 1;
+  NSOL = 1;
+  NAMEFILE = plat::Chr<200>();
+  HEADNG[0] = HEADNG[1] = plat::Chr<80>();
+  for (int& t : IBDT) t = 0;
+  NFAILCONV = 0;
+}
+
 // Reads the KARSTEL name file and every package input, starts the day clock and reads the
 // observation cells of "karstel.obs" when that file exists.
 void qlnk_karstel_setup();

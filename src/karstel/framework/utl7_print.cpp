@@ -1,6 +1,7 @@
 // Array printers of the listing file: column headings, rows wrapped onto continuation lines,
 // vertical strips of columns, and labelled arrays built from multipliers, zones or parameters.
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "karstel/framework/utl7.h"
@@ -18,9 +19,9 @@ struct RealCode {
 
 // Layout of a real print code 1..21 (any other code prints as 12).
 const RealCode& real_code(int code) {
-  static const RealCode* table = [] {
-    static RealCode t[22];
-    auto g = [](int k, const char* item, int per, int d, int strip_s) {
+  static const std::array<RealCode, 22> table = [] {
+    std::array<RealCode, 22> t{};
+    auto g = [&t](int k, const char* item, int per, int d, int strip_s) {
       const std::string it(item);
       const std::string rest = std::to_string(per - 1);
       t[k].wrap = "(1X,I3,2X,1P," + it + "," + rest + "(1X," + it + "),:,/,(5X," + std::to_string(per) + "(1X," + it + ")))";
@@ -29,7 +30,7 @@ const RealCode& real_code(int code) {
       t[k].wrap_s = 0, t[k].wrap_c = per, t[k].wrap_d = d;
       t[k].strip_s = strip_s, t[k].strip_c = per, t[k].strip_d = d;
     };
-    auto f = [](int k, const std::string& item, int per, int d) {
+    auto f = [&t](int k, const std::string& item, int per, int d) {
       const std::string p = std::to_string(per);
       t[k].wrap = "(1X,I3,1X," + p + "(1X," + item + "),:,/,(5X," + p + "(1X," + item + ")))";
       t[k].strip = "(1X,I3,1X," + p + "(1X," + item + "))";

@@ -18,3 +18,8 @@ namespace huf_unit_properties {
 inline int HUFHDSUNIT = 0;
 inline int IOHUFFLWS = 0;
 }  // namespace huf_unit_properties
+
+inline void reset_huf_unit_properties() {
+  huf_unit_properties::HUFHDSUNIT = 0;
+  huf_unit_properties::IOHUFFLWS = 0;
+}

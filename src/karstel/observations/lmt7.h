@@ -30,3 +30,9 @@ inline int IALLSTEADY = 0;  // 1 when every stress period of the run is steady-s
 inline int ILINKUNIT = 0;   // unit of the link file, 0 for none
 inline int ILINKFMT = 7;    // 0 binary, 1 list-directed; any other code writes no link file
 }  // namespace lmt_link_settings
+
+inline void reset_lmt_link_settings() {
+  lmt_link_settings::IALLSTEADY = 0;
+  lmt_link_settings::ILINKUNIT = 0;
+  lmt_link_settings::ILINKFMT = 7;
+}

@@ -14,3 +14,5 @@ void GWF2SFR7FREE(int IGRID);
 namespace sfr_stream_network {
 inline int NTABFIL = 0;
 }  // namespace sfr_stream_network
+
+inline void reset_sfr_stream_network() { sfr_stream_network::NTABFIL = 0; }
