@@ -44,7 +44,7 @@ void UPARSEWORD(std::string& LINE, int& ICOL, int& ISTART, int& ISTOP, int NCODE
                 int IOUT, int IN) {
   const int L = static_cast<int>(LINE.size());
   if (L < 1) {
-    LINE = " ";
+    LINE.push_back(' ');  // an empty line becomes one blank
     ISTART = ISTOP = 1;
     ICOL = 2;
   }
