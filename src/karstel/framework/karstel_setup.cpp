@@ -45,11 +45,11 @@
 #include "platform/format.h"
 #include "platform/listio.h"
 #include "platform/sysutil.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
 
 namespace {
 
-constexpr int NAMEFILE_UNIT = 0;
 
 [[noreturn]] void obs_failure(const std::string& what) {
   const std::string msg = "ERROR READING karstel.obs (LINE " +
@@ -113,8 +113,8 @@ void qlnk_karstel_setup() {
   set_package_keys();
   rr::NAMEFILE = "karstel.nam";
   int maxunit = 0;
-  if (plat::unit_is_open(NAMEFILE_UNIT)) USTOPMSG("Unit 0 is in use; cannot read the KARSTEL name file");
-  if (plat::open_unit(NAMEFILE_UNIT, rr::NAMEFILE.str(), plat::input_options()) != 0)
+  if (plat::unit_is_open(plat::KARSTEL_NAMEFILE_UNIT)) USTOPMSG("Unit 0 is in use; cannot read the KARSTEL name file");
+  if (plat::open_unit(plat::KARSTEL_NAMEFILE_UNIT, rr::NAMEFILE.str(), plat::input_options()) != 0)
     USTOPMSG("Cannot find the KARSTEL name file karstel.nam");
   const plat::DateTime now = plat::wall_clock();
   const int bdt[8] = {now.year, now.month, now.day, now.utc_offset_minutes, now.hour, now.minute, now.second,
@@ -124,7 +124,7 @@ void qlnk_karstel_setup() {
   rr::NSOL = 1;
   rr::NFAILCONV = 0;
   const int g = rr::IGRID;
-  GWF2BAS7AR(NAMEFILE_UNIT, "1.0.5 05/14/2012", DIS, ZONE, MULT, maxunit, g, OC, rr::HEADNG, PVAL, "-ZKR");
+  GWF2BAS7AR(plat::KARSTEL_NAMEFILE_UNIT, "1.0.5 05/14/2012", DIS, ZONE, MULT, maxunit, g, OC, rr::HEADNG, PVAL, "-ZKR");
 
   auto u = [](karstel_unit_table::Slot s) { return karstel_unit_table::unit(s); };
   const int IOUT = karstel_grid_block::ILISTUNIT;

@@ -10,11 +10,10 @@
 #include "platform/format.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
 
 namespace {
-
-constexpr int OPENCLOSE_UNIT = 99;
 
 struct ArrayControl {
   int locat = 0;          // 0 constant, > 0 text unit, < 0 binary unit
@@ -38,16 +37,16 @@ void stop_control_error(std::string_view name, int layer, const std::string& cnt
 // Opens an OPEN/CLOSE file read-only on unit 99, at the path exactly as given; a unit 99 that is
 // already in use or a file that cannot be opened stops the run with a message naming the file.
 void open_close_file(const std::string& fname, bool binary, int IOUT) {
-  if (plat::unit_is_open(OPENCLOSE_UNIT)) {
+  if (plat::unit_is_open(plat::OPENCLOSE_UNIT)) {
     plat::wfmt(IOUT, "(1X,/,1X,'CANNOT OPEN ',A,' ON UNIT',I4,' BECAUSE UNIT IS ALREADY BEING USED')", fname,
-               OPENCLOSE_UNIT);
+               plat::OPENCLOSE_UNIT);
     USTOPMSG(" ");
   }
-  const int ios = plat::open_unit(OPENCLOSE_UNIT, fname,
+  const int ios = plat::open_unit(plat::OPENCLOSE_UNIT, fname,
                                   plat::input_options(binary ? plat::Form::Binary : plat::Form::Formatted));
   if (ios != 0) {
     plat::wfmt(IOUT, "(/,1X,'*** ERROR OPENING FILE \"',A,'\" ON UNIT ',I5,/,2X,'-- STOP EXECUTION')", fname,
-               OPENCLOSE_UNIT);
+               plat::OPENCLOSE_UNIT);
     USTOPMSG(" ");
   }
 }
@@ -72,11 +71,11 @@ ArrayControl read_control(int kind, std::string_view name, int K, int IN, int IO
   } else if (key == "OPEN/CLOSE") {
     UPARSEWORD(cntrl, icol, istart, istop, 0, n, r, IOUT, IN);
     fname = std::string(UWORD(cntrl, istart, istop));
-    c.locat = OPENCLOSE_UNIT;
+    c.locat = plat::OPENCLOSE_UNIT;
     openclose = true;
     std::string shown = fname;
     shown.resize(200, ' ');
-    plat::wfmt(IOUT, "(1X,/,1X,'OPENING FILE ON UNIT ',I4,':',/,1X,A)", OPENCLOSE_UNIT, shown);
+    plat::wfmt(IOUT, "(1X,/,1X,'OPENING FILE ON UNIT ',I4,':',/,1X,A)", plat::OPENCLOSE_UNIT, shown);
     if (kind == 0) {
       open_close_file(fname, false, IOUT);
       c.opened = true;
@@ -144,7 +143,7 @@ void read_binary(void* dst, std::size_t bytes, int unit, std::string_view name, 
 }
 
 void close_if_opened(const ArrayControl& c) {
-  if (c.opened) plat::close_unit(OPENCLOSE_UNIT);
+  if (c.opened) plat::close_unit(plat::OPENCLOSE_UNIT);
 }
 
 }  // namespace

@@ -5,11 +5,8 @@
 #include "karstel/framework/utl7.h"
 #include "platform/format.h"
 #include "platform/listio.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
-
-namespace {
-constexpr int OPENCLOSE_UNIT = 99;
-}
 
 void UPRINTLISTHDR(int IOUT, std::string_view LABEL, ArrayView<const plat::Chr<16>> CAUX, int NCAUX, int NAUX) {
   std::string line(400, ' ');
@@ -57,7 +54,7 @@ void UREADLIST(int NLIST, plat::Array2<float>& RLIST, int LSTBEG, int LDIM, int 
   } else if (key == "OPEN/CLOSE") {
     UPARSEWORD(line, icol, istart, istop, 0, n, r, IOUT, in);
     const std::string fname(UWORD(line, istart, istop));
-    in = OPENCLOSE_UNIT;
+    in = plat::OPENCLOSE_UNIT;
     if (IPRFLG == 1) {
       std::string shown = fname;
       shown.resize(200, ' ');
@@ -152,5 +149,5 @@ void UREADLIST(int NLIST, plat::Array2<float>& RLIST, int LSTBEG, int LDIM, int 
       USTOPMSG(" ");
     }
   }
-  if (close99) plat::close_unit(OPENCLOSE_UNIT);
+  if (close99) plat::close_unit(plat::OPENCLOSE_UNIT);
 }
