@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "karstel/karstel_grid_block.h"
-#include "karstel/utl7.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/utl7.h"
 #include "platform/units.h"
 
 namespace {
@@ -69,7 +69,7 @@ void BM_ReadFreeFormatLayer(benchmark::State& state) {
   std::vector<float> layer(static_cast<std::size_t>(kCols) * kRows);
   for (auto _ : state) {
     plat::open_unit(kInUnit, path, plat::input_options());
-    UREAD2DREAL(layer.data(), "            INITIAL HEAD", kRows, kCols, 1, kInUnit, kListUnit);
+    UREAD2DREAL(layer, "            INITIAL HEAD", kRows, kCols, 1, kInUnit, kListUnit);
     plat::close_unit(kInUnit);
     benchmark::DoNotOptimize(layer.data());
   }
@@ -85,7 +85,7 @@ void BM_SaveHeadLayerBinary(benchmark::State& state) {
   int step = 0;
   for (auto _ : state) {
     ++step;
-    USAVE2DBIN(layer.data(), "            HEAD", step, 1, static_cast<float>(step), static_cast<float>(step), kCols,
+    USAVE2DBIN(layer, "            HEAD", step, 1, static_cast<float>(step), static_cast<float>(step), kCols,
                kRows, 1, kSaveUnit);
     // Start the file again every 64 records so that its size stays bounded.
     if (step % 64 == 0) {

@@ -1,6 +1,6 @@
 // The unit numbers of the files the program opens itself, in one table. Readers open their
 // file on a shared unit, read it and close it again; writers keep theirs open for the run.
-// KARSTEL's own files take the units its name file gives.
+// KARSTEL's own files take the units its name file gives, beside the two below.
 #pragma once
 
 namespace plat {
@@ -35,5 +35,9 @@ inline constexpr int CELL_LEACH_UNIT = 28944;    // "qlnk_out_cell_leach"
 inline constexpr int QLNK_LOG_UNIT = 30400;      // "qlnk_log"
 inline constexpr int QLNK_OBS_IN_UNIT = 30401;   // "karstel.obs"
 inline constexpr int QLNK_OBS_OUT_UNIT = 30402;  // "qlnk_out_qk_gwhead_obs"
+
+// KARSTEL
+inline constexpr int KARSTEL_NAMEFILE_UNIT = 0;  // the name file, while set-up reads it
+inline constexpr int OPENCLOSE_UNIT = 99;        // an array or list file named by OPEN/CLOSE
 
 }  // namespace plat

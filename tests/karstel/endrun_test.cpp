@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "karstel/karstel_endrun.h"
+#include "karstel/framework/karstel_endrun.h"
 #include "karstel/karstel_support.h"
 #include "platform/units.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "karstel/karstel_grid_block.h"
-#include "karstel/karstel_parameter_block.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_parameter_block.h"
+#include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
-#include "karstel/qlnk_karstel.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 
@@ -20,6 +20,7 @@ using test_support::has_lines;
 using test_support::lines_of;
 using test_support::stop_status;
 namespace gb = karstel_grid_block;
+namespace ut = karstel_unit_table;
 namespace pb = karstel_parameter_block;
 
 namespace {
@@ -142,7 +143,7 @@ TEST(KarstelNameFile, OpenSettingsOfEachType) {
       {" OPENING out file.bin", " FILE TYPE:DATAGLO(BINARY)   UNIT   43   STATUS:OLD    "},
   };
   for (const auto& b : blocks) EXPECT_TRUE(has_exact_lines(lst, b)) << b.front() << "\n" << lst;
-  EXPECT_EQ(karstel_unit_table::IUNIT(12), 10);
+  EXPECT_EQ(ut::unit(ut::Slot::OC), 10);
   for (const char* f : {"out.bin", "out2.txt", "out3.txt"}) EXPECT_TRUE(plat::file_exists(f)) << f;
   EXPECT_TRUE(plat::unit_is_open(43));
 }

@@ -15,7 +15,4 @@ class RunFolder : public test_support::TestFolder {
   explicit RunFolder(const std::string& fixture = {});
 };
 
-// Resets the KARSTEL module state that a previous test may have left.
-void reset_karstel_state();
-
 }  // namespace karstel_test

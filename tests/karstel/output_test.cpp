@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "karstel/gwf2bas7.h"
-#include "karstel/karstel_grid_block.h"
+#include "karstel/framework/gwf2bas7.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
-#include "karstel/qlnk_karstel.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "karstel/karstel_grid_block.h"
-#include "karstel/karstel_parameter_block.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_parameter_block.h"
+#include "karstel/framework/parameters.h"
+#include "karstel/framework/qlnk_karstel.h"
+#include "karstel/framework/utl7.h"
 #include "karstel/karstel_support.h"
-#include "karstel/parameters.h"
-#include "karstel/qlnk_karstel.h"
-#include "karstel/utl7.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 
@@ -232,13 +232,13 @@ TEST(KarstelListParameters, DefinitionInstancesAndSubstitution) {
   for (int inst = 1; inst <= 2; ++inst) {
     UINSRP(inst, PKG, gb::ILISTUNIT, ip, 1);
     UREADLIST(2, rlist, 5 + (inst - 1) * 2, 7, 10, 1, PKG, gb::ILISTUNIT, "LAYER   ROW   COL   STAGE   COND   RBOT",
-              nullptr, 0, 0, 1, 3, 2, 2, 5, 5, 1);
+              {}, 0, 0, 1, 3, 2, 2, 5, 5, 1);
   }
   EXPECT_FLOAT_EQ(rlist(5, 7), 15.0f);  // the scale factor of the fall list
   int ntot = 1;
   UPARTYPDEACT("RIV");
   UPARLSTSUB(PKG, "RIV", gb::ILISTUNIT, "RIV", rlist, 7, 7, 6, 4, ntot, 5, 5, "LAYER   ROW   COL   STAGE   COND   RBOT",
-             nullptr, 0, 0);
+             {}, 0, 0);
   EXPECT_EQ(ntot, 3);
   EXPECT_FLOAT_EQ(rlist(1, 2), 2.0f);
   EXPECT_FLOAT_EQ(rlist(3, 2), 3.0f);
@@ -271,13 +271,13 @@ TEST(KarstelListReader, RedirectionChecksAndCapacity) {
   EXPECT_FLOAT_EQ(rlist(4, 2), -3.0f);
   EXPECT_FALSE(plat::unit_is_open(99));
   // Fixed format in the package file itself.
-  UREADLIST(1, rlist, 3, 4, 3, 0, PKG, gb::ILISTUNIT, "LAYER   ROW   COL   Q", nullptr, 0, 0, 0, 3, 2, 2, 4, 4, 0);
+  UREADLIST(1, rlist, 3, 4, 3, 0, PKG, gb::ILISTUNIT, "LAYER   ROW   COL   Q", {}, 0, 0, 0, 3, 2, 2, 4, 4, 0);
   EXPECT_FLOAT_EQ(rlist(2, 3), 2.0f);
   EXPECT_FLOAT_EQ(rlist(4, 3), -5.0f);
   // More entries than the list holds stop before anything is read; a row outside the grid stops.
-  EXPECT_THROW(UREADLIST(2, rlist, 3, 4, 3, 1, PKG, gb::ILISTUNIT, "L", nullptr, 0, 0, 1, 3, 2, 2, 4, 4, 0),
+  EXPECT_THROW(UREADLIST(2, rlist, 3, 4, 3, 1, PKG, gb::ILISTUNIT, "L", {}, 0, 0, 1, 3, 2, 2, 4, 4, 0),
                plat::StopRun);
-  EXPECT_THROW(UREADLIST(1, rlist, 1, 4, 3, 1, PKG, gb::ILISTUNIT, "L", nullptr, 0, 0, 1, 3, 2, 2, 4, 4, 0),
+  EXPECT_THROW(UREADLIST(1, rlist, 1, 4, 3, 1, PKG, gb::ILISTUNIT, "L", {}, 0, 0, 1, 3, 2, 2, 4, 4, 0),
                plat::StopRun);
   const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {" LAYER   ROW   COL   Q         IFACE", " " + std::string(46, '-'),

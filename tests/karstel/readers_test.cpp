@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "karstel/karstel_grid_block.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/utl7.h"
 #include "karstel/karstel_support.h"
-#include "karstel/utl7.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 
@@ -189,6 +189,27 @@ TEST(KarstelArrays, IntegerAndOneDimensionalReaders) {
   EXPECT_TRUE(has_lines(all, {"   1.0000       2.0000       3.0000"})) << all;
 }
 
+#ifdef PLOV_BOUNDS_CHECK
+// A reader, printer or saver told to handle more values than its caller's layer holds is caught
+// by the bounds check instead of running past the layer.
+TEST(KarstelArraysDeathTest, MoreValuesThanTheLayerHolds) {
+  Listing run;
+  run.put("in.txt", "CONSTANT 5.0\nINTERNAL 1.0 (FREE) -1\n1 2 3 4 5 6 7 8 9\n");
+  open_input(12, "in.txt");
+  plat::Array3<float> grid(1, 3, 1, 2, 1, 2, 0.0f);
+  EXPECT_DEATH(UREAD2DREAL(layer_view(grid, 1), "            INITIAL HEAD", 3, 3, 1, 12, LST), "outside bounds");
+  EXPECT_DEATH(UREAD2DREAL(layer_view(grid, 3), "            INITIAL HEAD", 2, 3, 1, 12, LST), "outside bounds");
+  EXPECT_DEATH(UPRINT2DWRAP(layer_view(grid, 2), "            HEAD", 1, 1, 4, 2, 2, 5, LST), "outside bounds");
+  ASSERT_EQ(plat::open_unit(50, "out.bin", plat::output_options(plat::Form::Binary)), 0);
+  EXPECT_DEATH(USAVE2DBIN(layer_view(grid, 2), "            HEAD", 1, 1, 1.0f, 1.0f, 3, 3, 2, 50), "outside bounds");
+  const plat::Chr<16> text("   RIVER LEAKAGE");
+  EXPECT_DEATH(UBUDSV(1, 1, text, 50, array_view(grid), 3, 2, 3, LST), "outside bounds");
+  // A layer's own extent fits.
+  UREAD2DREAL(layer_view(grid, 2), "            INITIAL HEAD", 2, 3, 2, 12, LST);
+  EXPECT_FLOAT_EQ(grid(3, 2, 2), 5.0f);
+}
+#endif
+
 TEST(KarstelArrays, BadControlRecordAndMissingFileStop) {
   {
     Listing run;
@@ -229,7 +250,7 @@ TEST(KarstelPrinters, CaptionsHeadingsAndRows) {
   UPRINT2DLABEL(same, 2, 2, -1, LST, 5, "MY ARRAY");
   std::vector<float> wide(12);
   for (int j = 0; j < 12; ++j) wide[static_cast<std::size_t>(j)] = static_cast<float>(j + 1);
-  UPRINT2DSTRIP(wide.data(), "        DRAWDOWN", 3, 1, 12, 1, -1, 0, LST);
+  UPRINT2DSTRIP(wide, "        DRAWDOWN", 3, 1, 12, 1, -1, 0, LST);
   const auto l = run.text();
   const std::vector<std::string> want = {
       "1",
@@ -287,10 +308,10 @@ TEST(KarstelSavers, BinaryAndLabelledLayers) {
 
   ASSERT_EQ(plat::open_unit(31, "h.txt", plat::output_options()), 0);
   std::vector<float> row(10, 1.25f);
-  USAVE2DFMT(row.data(), "            HEAD", 1, 2, 1.0f, 31.0f, 10, 1, 3, 31, "(10F8.2)", 1);
+  USAVE2DFMT(row, "            HEAD", 1, 2, 1.0f, 31.0f, 10, 1, 3, 31, "(10F8.2)", 1);
   USAVE2DFMT(v, "        DRAWDOWN", 1, 2, -1.25f, 0.0f, 3, 2, 1, 31, "(3F5.1)", 0);
   std::vector<int> ib(25, 1);
-  USAVE2DINTFMT(ib.data(), "          IBOUND", 100000, 2, 86400.0f, 0.0f, 25, 1, 1, 31, "(20I4)", 1);
+  USAVE2DINTFMT(ib, "          IBOUND", 100000, 2, 86400.0f, 0.0f, 25, 1, 1, 31, "(20I4)", 1);
   plat::close_unit(31);
   const auto l = lines_of(run.get("h.txt"));
   ASSERT_EQ(l.size(), 7u);
@@ -309,13 +330,13 @@ TEST(KarstelBudgetFiles, RecordLayouts) {
   ASSERT_EQ(plat::open_unit(50, "cbc.bin", plat::output_options(plat::Form::Binary)), 0);
   std::vector<float> buff(60, 2.0f);
   const plat::Chr<16> text("   RIVER LEAKAGE");
-  UBUDSV(1, 2, text, 50, buff.data(), 5, 4, 3, LST);                          // 276 bytes
-  UBDSV1(1, 2, text, 50, buff.data(), 5, 4, 3, LST, 1.0f, 2.0f, 3.0f);        // 292 bytes
+  UBUDSV(1, 2, text, 50, buff, 5, 4, 3, LST);                          // 276 bytes
+  UBDSV1(1, 2, text, 50, buff, 5, 4, 3, LST, 1.0f, 2.0f, 3.0f);        // 292 bytes
   UBDSV2(1, 2, text, 50, 10, 5, 2, 1, LST, 1.0f, 2.0f, 3.0f);                 // 56 bytes
   UBUDLISTVAL(50, 10, 5, 4, 3, 2, 9.5f);                                      // 8 bytes, cell 74
-  UBDSV4(1, 2, text, 0, nullptr, 50, 10, 5, 2, 0, 0, 1.0f, 2.0f, 3.0f);       // 60 bytes, no note
+  UBDSV4(1, 2, text, 0, {}, 50, 10, 5, 2, 0, 0, 1.0f, 2.0f, 3.0f);       // 60 bytes, no note
   std::vector<int> lay(20, 2);
-  UBDSV3(1, 2, text, 50, buff.data(), lay.data(), 1, 5, 4, 3, LST, 1.0f, 2.0f, 3.0f);  // 132 bytes
+  UBDSV3(1, 2, text, 50, buff, lay, 1, 5, 4, 3, LST, 1.0f, 2.0f, 3.0f);  // 132 bytes
   plat::close_unit(50);
   const std::string b = run.get("cbc.bin");
   ASSERT_EQ(b.size(), 276u + 292u + 56u + 8u + 60u + 132u);

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "karstel/gwf2upw1.h"
-#include "karstel/karstel_day_clock.h"
-#include "karstel/karstel_grid_block.h"
-#include "karstel/karstel_parameter_block.h"
+#include "karstel/flow/gwf2upw1.h"
+#include "karstel/framework/karstel_day_clock.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_parameter_block.h"
+#include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
-#include "karstel/qlnk_karstel.h"
 #include "kv4n/kv4n_module.h"
 #include "linkage/qlnk_module.h"
 #include "platform/stop.h"
@@ -25,6 +25,7 @@ using test_support::lines_of;
 using test_support::rtrim;
 using test_support::stop_status;
 namespace gb = karstel_grid_block;
+namespace ut = karstel_unit_table;
 
 TEST(KarstelSetup, ReadsTheSmallGrid) {
   RunFolder run("small");
@@ -72,8 +73,8 @@ TEST(KarstelSetup, ReadsTheSmallGrid) {
   EXPECT_EQ(gb::IOCSTEP, 1);
   EXPECT_EQ(karstel_day_clock::KPER, 1);
   EXPECT_EQ(karstel_day_clock::INEWPERIOD, 1);
-  EXPECT_EQ(karstel_unit_table::IUNIT(12), 10);
-  EXPECT_EQ(karstel_unit_table::IUNIT(24), 9);
+  EXPECT_EQ(ut::unit(ut::Slot::OC), 10);
+  EXPECT_EQ(ut::unit(ut::Slot::DIS), 9);
   // Multiplier arrays: constant, read, and (ramp + half) * ramp left to right.
   namespace pb = karstel_parameter_block;
   ASSERT_EQ(pb::MULTCOUNT, 3);
@@ -170,8 +171,8 @@ TEST(KarstelSetup, NameFileErrorsStop) {
       {"MNW1 with MNW2", "LIST 7 karstel.lst\n" + rest + "MNW1 20 strt1.txt\nMNW2 21 dis.txt\n",
        " MNW1 and MNW2 cannot both be active in the same simulation"},
       {"missing unit", "LIST 7 karstel.lst\nBAS6 bas.txt\n", nullptr},
-      {"solver not in this build", "LIST 7 karstel.lst\n" + rest + "ZKR 20 strt1.txt\n",
-       " The ZKR solver is not included in this version of KARSTEL"},
+      {"GMG solver", "LIST 7 karstel.lst\n" + rest + "GMG 20 strt1.txt\n",
+       " The GMG solver is not included in this version of KARSTEL"},
   };
   for (const auto& c : cases) {
     RunFolder run("small");
@@ -189,17 +190,48 @@ TEST(KarstelSetup, NameFileErrorsStop) {
 
 TEST(KarstelSetup, PackageKeysAreCaseInsensitiveButExact) {
   RunFolder run("small");
-  run.put("karstel.nam", "list 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nDATA 32 strt2.txt\nwel 20 strt1.txt\nriv 21 'dis.txt'\n");
+  run.put("karstel.nam", "list 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nDATA 32 strt2.txt\nlmt6 20 strt1.txt\nfmp 21 'dis.txt'\n");
   qlnk_karstel_setup();
-  EXPECT_EQ(karstel_unit_table::IUNIT(2), 20);
-  EXPECT_EQ(karstel_unit_table::IUNIT(4), 21);
-  EXPECT_EQ(karstel_unit_table::IUNIT(12), 0);
+  EXPECT_EQ(ut::unit(ut::Slot::LMT6), 20);
+  EXPECT_EQ(ut::unit(ut::Slot::FMP), 21);
+  EXPECT_EQ(ut::unit(ut::Slot::OC), 0);
   // Without an output-control file the defaults are written.
   const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_exact_lines(lst, {" ", " DEFAULT OUTPUT CONTROL",
                               " THE FOLLOWING OUTPUT COMES AT THE END OF EACH STRESS PERIOD:",
                               " TOTAL VOLUMETRIC BUDGET", "           HEAD"}));
   EXPECT_EQ(gb::IOFLG(2, 1), 1);
+}
+
+// A name file that lists a package whose routines are not built yet stops at set-up, naming the
+// package and the name file; one of built packages only runs.
+TEST(KarstelSetup, UnbuiltPackagesStopAtSetUp) {
+  struct Case {
+    std::string packages;  // name-file lines after the basic files
+    const char* listing_text;
+  };
+  const std::vector<Case> cases = {
+      {"RIV 20 dis.txt\n", " Package RIV listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
+      {"LPF 20 dis.txt\nPCG 21 strt1.txt\nWEL 22 bas.txt\n",
+       " Packages WEL, PCG, LPF listed in the KARSTEL name file karstel.nam are not built in this version of KARSTEL"},
+      {"ZKR 20 strt1.txt\n", " Package ZKR listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
+      {"UPW 20 strt1.txt\nOC 10 oc.txt\n",
+       " Package UPW listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
+  };
+  for (const auto& c : cases) {
+    RunFolder run("small");
+    run.put("karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nDATA 32 strt2.txt\n" + c.packages);
+    EXPECT_EQ(stop_status([] { qlnk_karstel_setup(); }), 1) << c.packages;
+    const std::string lst = run.get("karstel.lst");
+    EXPECT_TRUE(has_exact_lines(lst, {c.listing_text})) << c.packages << "\n" << lst;
+  }
+  // Every built package of the name file: the set-up and the first day run.
+  RunFolder run("small");
+  run.put("karstel.nam", run.get("karstel.nam") + "LMT6 40 strt1.txt\nPCGN 41 dis.txt\nFMP 42 bas.txt\n");
+  qlnk_karstel_setup();
+  qlnk_karstel_step();
+  EXPECT_EQ(ut::unit(ut::Slot::PCGN), 41);
+  EXPECT_EQ(karstel_day_clock::KSTP, 1);
 }
 
 // Discretisation files that stop the run, with the line the listing shows.

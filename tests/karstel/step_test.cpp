@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "karstel/gwf2bas7.h"
-#include "karstel/karstel_day_clock.h"
-#include "karstel/karstel_grid_block.h"
+#include "karstel/framework/gwf2bas7.h"
+#include "karstel/framework/karstel_day_clock.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_reset.h"
+#include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
-#include "karstel/qlnk_karstel.h"
 #include "kv4n/kv4n_module.h"
 #include "platform/stop.h"
 #include "platform/units.h"
@@ -252,6 +253,43 @@ TEST(KarstelStep, RestartSkipsToTheRestartStep) {
 
 // Period start and advance at their edges: a steady period of length 0, the multiplier from the
 // second step on, times at the end of the step and heads rounded to single precision.
+// After the module reset a run in the same process writes exactly what it writes in a fresh
+// process, whatever the run before it left behind (here the observation cells of its
+// "karstel.obs").
+TEST(KarstelStep, ResetGivesTheNextRunAFreshStart) {
+  // The folder of the run after the reset is not a RunFolder, whose constructor would reset the
+  // modules itself.
+  auto one_run = [](test_support::TestFolder& run, bool with_obs) {
+    std::string nam = run.get("karstel.nam");
+    nam.erase(nam.find("PVAL"), nam.find('\n', nam.find("PVAL")) - nam.find("PVAL") + 1);
+    run.put("karstel.nam", nam);
+    if (with_obs) run.put("karstel.obs", "cells\n2\ncell layer\n1 1\n6 2\n");
+    qlnk_karstel_setup();
+    for (int day = 1; day <= 9; ++day) qlnk_karstel_step();
+    std::vector<std::string> out;
+    for (const char* f : {"karstel.lst", "heads.bin", "ddn.txt"}) out.push_back(run.get(f));
+    out.push_back(run.exists("qlnk_out_qk_gwhead_obs") ? "observation heads" : "");
+    return out;
+  };
+  std::vector<std::string> fresh, after_reset;
+  {
+    RunFolder run("small");
+    fresh = one_run(run, false);
+  }
+  {
+    RunFolder run("small");
+    one_run(run, true);
+  }
+  reset_karstel_modules();
+  {
+    test_support::TestFolder run("tests/fixtures/karstel/small", true);
+    after_reset = one_run(run, false);
+  }
+  ASSERT_EQ(fresh.size(), after_reset.size());
+  for (std::size_t f = 0; f < fresh.size(); ++f) EXPECT_EQ(fresh[f], after_reset[f]) << f;
+  EXPECT_FALSE(fresh[0].empty());
+}
+
 TEST(KarstelTime, PeriodStartAndAdvanceEdges) {
   RunFolder run("small");
   qlnk_karstel_setup();

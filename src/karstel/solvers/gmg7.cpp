@@ -1,8 +1,8 @@
 // GMG solver slot: the set-up stops the run; the other phases do nothing.
 #include "karstel/solvers/gmg7.h"
 
-#include "karstel/karstel_grid_block.h"
-#include "karstel/utl7.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/utl7.h"
 #include "platform/format.h"
 
 void GMG7AR(int /*IN*/, int& /*MXITER*/, int /*IGRID*/) {

@@ -17,3 +17,9 @@ inline int NOUTIT = 0;
 inline int ICONTINUE = 0;
 inline int LINSOLV = 1;
 }  // namespace zkr_solver_block
+
+inline void reset_zkr_solver_block() {
+  zkr_solver_block::NOUTIT = 0;
+  zkr_solver_block::ICONTINUE = 0;
+  zkr_solver_block::LINSOLV = 1;
+}

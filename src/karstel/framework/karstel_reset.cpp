@@ -1,0 +1,34 @@
+#include "karstel/framework/karstel_reset.h"
+
+#include "karstel/boundary/karstel_areal_stress_arrays.h"
+#include "karstel/boundary/karstel_boundary_lists.h"
+#include "karstel/flow/gwf2upw1.h"
+#include "karstel/framework/karstel_day_clock.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_parameter_block.h"
+#include "karstel/framework/karstel_unit_table.h"
+#include "karstel/framework/qlnk_karstel.h"
+#include "karstel/huf/gwf2huf7.h"
+#include "karstel/observations/lmt7.h"
+#include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "karstel/solvers/gwf2zkr1.h"
+#include "kv4n/kv4n_module.h"
+#include "linkage/qlnk_module.h"
+
+void reset_karstel_modules() {
+  reset_karstel_unit_table();
+  reset_karstel_grid_block();
+  reset_karstel_budget_table();
+  reset_karstel_parameter_block();
+  reset_karstel_day_clock();
+  reset_karstel_run_record();
+  reset_lmt_link_settings();
+  reset_upw_property_block();
+  reset_karstel_areal_stress_arrays();
+  reset_karstel_boundary_lists();
+  reset_huf_unit_properties();
+  reset_sfr_stream_network();
+  reset_zkr_solver_block();
+  reset_kv4n_module();
+  reset_qlnk_module();
+}
