@@ -189,6 +189,22 @@ TEST(KarstelArrays, IntegerAndOneDimensionalReaders) {
   EXPECT_TRUE(has_lines(all, {"   1.0000       2.0000       3.0000"})) << all;
 }
 
+TEST(KarstelArrays, IntegerMultiplierOutsideTheIntegerRangeStops) {
+  // 3 x 1,000,000,000 does not fit an integer: the run stops naming the array and its file
+  // instead of keeping a wrapped value.
+  Listing run;
+  run.put("in.txt", "INTERNAL 1000000000 (FREE) -1\n1 2 3\n4 5 6\n");
+  open_input(12, "in.txt");
+  int a[6] = {};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status([&] { UREAD2DINT(a, "          BOUNDARY ARRAY", 2, 3, 1, 12, LST); }), 1);
+  const std::string said = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("ERROR READING ARRAY           BOUNDARY ARRAY FROM FILE \"in.txt\" (UNIT 12): VALUE 3 TIMES MULTIPLIER "
+                      "1000000000 IS OUTSIDE THE INTEGER RANGE"),
+            std::string::npos)
+      << said;
+}
+
 #ifdef PLOV_BOUNDS_CHECK
 // A reader, printer or saver told to handle more values than its caller's layer holds is caught
 // by the bounds check instead of running past the layer.

@@ -1,6 +1,7 @@
 // Array input under array-control records: CONSTANT, INTERNAL, EXTERNAL and OPEN/CLOSE in the
 // free form, or unit, multiplier, format and print code in fixed columns. Values are read as
 // text with a format or free, or as binary layers, scaled and echoed to the listing file.
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -251,9 +252,20 @@ void UREAD2DINT(ArrayView<int> IA, std::string_view ANAME, int II, int JJ, int K
     return;
   }
   read_layer(IA, name, II, JJ, K, c, IOUT);
+  if (c.iconst != 0) {
+    for (int v = 0; v < n; ++v) {
+      // The product is formed in 64 bits: one outside the integer range is an input error.
+      const long long p = static_cast<long long>(IA[v]) * c.iconst;
+      if (p < INT_MIN || p > INT_MAX) {
+        value_read_failure(c.locat > 0 ? c.locat : -c.locat,
+                           "VALUE " + std::to_string(IA[v]) + " TIMES MULTIPLIER " + std::to_string(c.iconst) +
+                               " IS OUTSIDE THE INTEGER RANGE",
+                           name.view(), IOUT);
+      }
+      IA[v] = static_cast<int>(p);
+    }
+  }
   close_if_opened(c);
-  if (c.iconst != 0)
-    for (int v = 0; v < n; ++v) IA[v] *= c.iconst;
   if (c.iprn < 0) return;
   int code = c.iprn;
   if (code == 0 || code > 9) code = 6;
