@@ -27,7 +27,7 @@ TEST_F(TableReader, ReadsRecordsInFileOrderWithDefaultsInElementZero) {
       "'two words', 2, 20, 21\n"
       "three_is_long 3 30 31 extra values ignored\n");
   plat::Array1<REC> t;
-  int n = dbio::read_table("t.db", t, read_rec);
+  int n = dbio::read_table("t.db", t, dbio::OnBad::warn, read_rec);
   ASSERT_EQ(n, 3);  // blank lines are not records
   ASSERT_EQ(t.lbound(), 0);
   ASSERT_EQ(t.ubound(), 3);
@@ -51,7 +51,7 @@ TEST_F(TableReader, AbsentOrHeadlessFilesLeaveTheDefaultElementOnly) {
   for (const char* name : {"missing.db", "null", "  null   ", "title_only.db", "empty.db", "no_records.db"}) {
     SCOPED_TRACE(name);
     plat::Array1<REC> t;
-    EXPECT_EQ(dbio::read_table(name, t, read_rec), 0);
+    EXPECT_EQ(dbio::read_table(name, t, dbio::OnBad::warn, read_rec), 0);
     ASSERT_EQ(t.lbound(), 0);
     ASSERT_EQ(t.ubound(), 0);
     EXPECT_EQ(t(0).name, "dflt");
@@ -64,7 +64,7 @@ TEST_F(TableReader, UnreadableValueKeepsDefaultsFromThereAndIsReported) {
       "one 1 x 11\n"
       "two 2 20 21\n");
   plat::Array1<REC> t;
-  ASSERT_EQ(dbio::read_table("bad.db", t, read_rec), 2);
+  ASSERT_EQ(dbio::read_table("bad.db", t, dbio::OnBad::warn, read_rec), 2);
   EXPECT_EQ(t(1).name, "one");
   EXPECT_EQ(t(1).n, 1);
   EXPECT_FLOAT_EQ(t(1).a, 1.5f);
@@ -83,7 +83,7 @@ TEST_F(TableReader, ShortRecordContinuesOnTheNextLine) {
       "two 2 20 21\n"
       "three 3 30 31\n");
   plat::Array1<REC> t;
-  ASSERT_EQ(dbio::read_table("short.db", t, read_rec), 3);
+  ASSERT_EQ(dbio::read_table("short.db", t, dbio::OnBad::warn, read_rec), 3);
   // Record 1 takes "two" as its real a, which does not convert: reported, defaults kept.
   EXPECT_EQ(t(1).n, 1);
   EXPECT_FLOAT_EQ(t(1).a, 1.5f);
@@ -96,8 +96,7 @@ TEST_F(TableReader, DerivedValuesRunOnReadRecordsOnly) {
   put("d.db", "title\nheader\none 1 0 0\n");
   plat::Array1<REC> t;
   int calls = 0;
-  dbio::read_table_then(
-      "d.db", t, read_rec,
+  dbio::read_table_then("d.db", t, dbio::OnBad::warn, read_rec,
       [&](REC& x, int j) {
         ++calls;
         EXPECT_EQ(j, 1);
@@ -119,12 +118,12 @@ TEST_F(TableReader, LayoutStartingAtOneAndExtraHeadingLines) {
   lay.lines_after_header = 3;
   lay.second_header = true;
   plat::Array1<REC> t;
-  ASSERT_EQ(dbio::read_table("x.db", t, read_rec, lay), 1);
+  ASSERT_EQ(dbio::read_table("x.db", t, dbio::OnBad::warn, read_rec, lay), 1);
   EXPECT_EQ(t.lbound(), 1);
   EXPECT_EQ(t(1).name, "one");
 
   plat::Array1<REC> none;
-  EXPECT_EQ(dbio::read_table("missing.db", none, read_rec, lay), 0);
+  EXPECT_EQ(dbio::read_table("missing.db", none, dbio::OnBad::warn, read_rec, lay), 0);
   EXPECT_TRUE(none.empty());
 }
 
@@ -138,7 +137,7 @@ TEST_F(TableReader, IdTablePlacesLinesByIdAndRejectsBadIds) {
       "x4 bad 0 0 0\n"
       "2 two 20 21 22\n");
   plat::Array1<REC> t;
-  int n = dbio::read_id_table("id.db", t, read_rec);
+  int n = dbio::read_id_table("id.db", t, dbio::OnBad::warn, read_rec);
   EXPECT_EQ(n, 6);
   ASSERT_EQ(t.ubound(), 7);
   EXPECT_EQ(t(7).name, "seven");
@@ -154,7 +153,7 @@ TEST_F(TableReader, IdTablePlacesLinesByIdAndRejectsBadIds) {
 
 TEST_F(TableReader, IdTableWithoutFileHoldsDefaults) {
   plat::Array1<REC> t;
-  EXPECT_EQ(dbio::read_id_table("missing.db", t, read_rec), 0);
+  EXPECT_EQ(dbio::read_id_table("missing.db", t, dbio::OnBad::warn, read_rec), 0);
   EXPECT_EQ(t.ubound(), 0);
   EXPECT_EQ(t(0).n, 7);
 }
