@@ -1,6 +1,5 @@
 #include "climate/weather_sta.h"
 
-#include <cstring>
 #include <string>
 
 #include "climate/climate_module.h"
@@ -62,7 +61,7 @@ void link_member(const Link& k) {
   } else if (!k.keeps_index) {
     k.index = 0;
   }
-  if (found == 0 && !(k.name == k.marker)) plat::wlist(plat::DIAGNOSTICS_UNIT, k.name, k.message);
+  if (found == 0 && !(k.name == k.marker)) dbio::diag(k.name, k.message);
 }
 
 void link_station(WEATHER_STATION& s) {
@@ -85,10 +84,8 @@ void link_station(WEATHER_STATION& s) {
 
 }  // namespace
 
-bool cli_is_sim(const plat::Chr<50>& name) {
-  static const plat::Chr<50> sim("sim");
-  return std::memcmp(name.c, sim.c, sizeof(sim.c)) == 0;
-}
+// "sim" exactly, trailing blanks ignored.
+bool cli_is_sim(const plat::Chr<50>& name) { return name == "sim"; }
 
 bool cli_wgn_valid(int iwst) {
   const int iwgn = climate_module::wst(iwst).gage_ix.wgn;

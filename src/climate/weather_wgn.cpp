@@ -108,8 +108,8 @@ void weather_wgn_cli_read() {
 void cli_random_seeds() {
   using namespace climate_module;
   const int n = database_counts_module::database_counts.wgn_count;
-  static const int base_seeds[9] = {748932582, 1985072130, 1631331038, 67377721, 366304404,
-                                    1094585182, 1767585417, 1980520317, 392682216};
+  constexpr int base_seeds[9] = {748932582,  1985072130, 1631331038, 67377721, 366304404,
+                                 1094585182, 1767585417, 1980520317, 392682216};
   rnd_stream.allocate(1, 9);
   for (int k = 1; k <= 9; ++k) rnd_stream(k) = k;
   for (int i = 1; i <= n; ++i) {

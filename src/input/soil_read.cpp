@@ -68,7 +68,7 @@ void soils_sol_read() {
     {
       plat::ListReader r(f.unit());
       r >> s.name >> s.nly;
-      if (r.end() < 0) break;
+      if (!dbio::read_ok(r, dbio::OnBad::stop, " (soil name and layer count)")) break;
     }
     dbio::allocate_checked(f, s.ly, "the layer count of soil " + s.name.str(), 1, s.nly);
     f.backspace();

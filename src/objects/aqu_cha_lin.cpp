@@ -52,7 +52,8 @@ void read_aqu_cha_lin() {
     plat::ListReader r{std::string_view(l.text)};
     r >> i >> name >> n;
     for (int k = 0; k < n; ++k) r >> compact[static_cast<std::size_t>(k)];
-    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "fewer channel entries than the count " + std::to_string(n));
+    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop,
+                       "fewer channel entries than the count " + std::to_string(n));
     std::vector<int> channels;
     if (!element_list_expand(std::span<const int>(compact), oc.chandeg, channels)) {
       dbio::stop_at({file, l.number}, "malformed channel list, or a channel outside 1.." + std::to_string(oc.chandeg) +
