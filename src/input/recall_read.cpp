@@ -43,7 +43,7 @@ DateFields read_date(const std::string& file, const Line& l) {
   DateFields d;
   plat::ListReader r{std::string_view(l.text)};
   r >> d.jday >> d.mon >> d.day >> d.yr;
-  if (r.iostat() != 0) fail(file, l.number, "unreadable date columns (" + r.message() + ")");
+  if (r.iostat() != 0) fail(file, l.number, "unreadable date columns (" + dbio::line_read_error(r) + ")");
   if (d.jday < 1 || d.jday > 366) fail(file, l.number, "day of year " + std::to_string(d.jday) + " outside 1..366");
   if (d.mon < 1 || d.mon > 12) fail(file, l.number, "month " + std::to_string(d.mon) + " outside 1..12");
   return d;

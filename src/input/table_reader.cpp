@@ -113,10 +113,20 @@ int read_text_lines(std::string_view path, int unit, int lead, std::vector<TextL
   return 1;
 }
 
+std::string line_read_error(const plat::ListReader& r) {
+  std::string m = r.message();
+  constexpr std::string_view internal = "Error reading internal text";
+  if (m.compare(0, internal.size(), internal) == 0) {
+    const auto colon = m.find(": ");
+    if (colon != std::string::npos) m.erase(0, colon + 2);
+  }
+  return m;
+}
+
 bool line_read_ok(const plat::ListReader& r, Place at, OnBad on_bad, std::string_view short_line,
                   std::string_view what) {
   if (r.iostat() > 0) {
-    report(at, on_bad, "unreadable " + std::string(what) + " (" + r.message() + ")");
+    report(at, on_bad, "unreadable " + std::string(what) + " (" + line_read_error(r) + ")");
     return false;
   }
   if (r.iostat() < 0 && !short_line.empty()) {
@@ -136,7 +146,7 @@ std::vector<int> line_numbers(std::string_view file, const std::vector<TextLine>
     int id = 0;
     plat::ListReader r{std::string_view(l.text)};
     r >> id;
-    if (r.iostat() != 0) stop_at(at, "unreadable " + w + " (" + r.message() + ")");
+    if (r.iostat() != 0) stop_at(at, "unreadable " + w + " (" + line_read_error(r) + ")");
     if (id < lowest) stop_at(at, w + " " + std::to_string(id) + " below " + std::to_string(lowest));
     const auto pos = static_cast<std::size_t>(id);
     if (pos >= given.size()) given.resize(pos + 1, false);

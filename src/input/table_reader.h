@@ -177,10 +177,14 @@ struct TextLine {
 int read_text_lines(std::string_view path, int unit, int lead, std::vector<TextLine>& lines,
                     std::vector<std::string>* leading = nullptr);
 
+// What went wrong in the read of one line's text ("cannot read "x" as an integer"), without the
+// reader's own place in the text: messages name the file and line in front of it.
+std::string line_read_error(const plat::ListReader& r);
+
 // After the read of one line's text: a value that does not convert is reported by the policy
-// as "<file> line <n>: unreadable <what> (...)"; with `short_line` given, a line that ran out
-// of values before the read did is reported as "<file> line <n>: <short_line>". True when the
-// line gave every value asked for.
+// as "<file> line <n>: unreadable <what> (<line_read_error>)"; with `short_line` given, a line
+// that ran out of values before the read did is reported as "<file> line <n>: <short_line>".
+// True when the line gave every value asked for.
 bool line_read_ok(const plat::ListReader& r, Place at, OnBad on_bad, std::string_view short_line = {},
                   std::string_view what = "value");
 

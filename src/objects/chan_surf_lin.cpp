@@ -31,7 +31,7 @@ void read_chan_surf_lin() {
   {
     plat::ListReader r{std::string_view(lead[1])};
     r >> declared;
-    if (r.iostat() > 0) dbio::stop_at({file, 2}, "unreadable record count (" + r.message() + ")");
+    if (r.iostat() > 0) dbio::stop_at({file, 2}, "unreadable record count (" + dbio::line_read_error(r) + ")");
   }
   const int records = declared > static_cast<int>(lines.size()) ? declared : static_cast<int>(lines.size());
   // The table is rebuilt on every reading, so the second reading at the end of the channel

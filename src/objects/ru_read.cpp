@@ -92,7 +92,9 @@ void read_rout_unit_rtu() {
     {
       plat::ListReader r{std::string_view(l.text)};
       r >> number;
-      if (r.iostat() != 0) dbio::stop_at({file, l.number}, "unreadable routing-unit number (" + r.message() + ")");
+      if (r.iostat() != 0) {
+        dbio::stop_at({file, l.number}, "unreadable routing-unit number (" + dbio::line_read_error(r) + ")");
+      }
     }
     if (number == 0) break;  // a record numbered 0 ends the list
     if (number < 1 || number > n) {
