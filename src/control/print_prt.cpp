@@ -14,7 +14,6 @@
 #include "output/salt_output_files.h"
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
-#include "platform/units.h"
 
 namespace basin_module {
 

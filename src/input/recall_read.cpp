@@ -20,7 +20,6 @@
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
-#include "platform/units.h"
 
 using namespace recall_module;
 using hydrograph_module::HYDROGRAPH;

@@ -6,7 +6,6 @@
 #include "input/database_counts_module.h"
 #include "input/soil_db.h"
 #include "input/table_reader.h"
-#include "platform/stop.h"
 
 using database_counts_module::database_counts;
 using input_file_module::input_file_names;

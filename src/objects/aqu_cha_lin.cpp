@@ -13,7 +13,6 @@
 #include "input/table_reader.h"
 #include "platform/unit_numbers.h"
 #include "platform/listio.h"
-#include "platform/stop.h"
 
 using namespace aqu_cha_module;
 

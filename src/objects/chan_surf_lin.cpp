@@ -12,7 +12,6 @@
 #include "input/table_reader.h"
 #include "platform/unit_numbers.h"
 #include "platform/listio.h"
-#include "platform/stop.h"
 #include "water_bodies/vk_channel_module.h"
 
 using namespace chan_surf_module;
