@@ -100,4 +100,8 @@ PRINT_PERIOD_SWITCHES& print_row(BASIN_PRINT_CODES& pc, int n);
 
 inline BASIN_PRINT_CODES basin_print_codes;
 
+inline void reset_basin_print_codes() {
+  basin_print_codes = {};
+}
+
 }  // namespace basin_module
