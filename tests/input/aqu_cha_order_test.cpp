@@ -6,9 +6,9 @@
 #include "input/channel_db.h"
 #include "input/database_counts_module.h"
 #include "input/input_support.h"
-#include "support/object_tables.h"
 #include "objects/aqu_cha_module.h"
 #include "objects/objects_module.h"
+#include "support/object_tables.h"
 #include "water_bodies/vk_channel_module.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "input/aquifer_read.h"
 #include "input/database_counts_module.h"
 #include "input/input_support.h"
-#include "support/object_tables.h"
 #include "input/path_water_db.h"
 #include "objects/objects_module.h"
+#include "support/object_tables.h"
 #include "water_bodies/aquifer_module.h"
 
 namespace {

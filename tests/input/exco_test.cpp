@@ -8,8 +8,8 @@
 #include "input/exco_db.h"
 #include "input/exco_read.h"
 #include "input/input_support.h"
-#include "support/object_tables.h"
 #include "objects/objects_module.h"
+#include "support/object_tables.h"
 
 namespace {
 

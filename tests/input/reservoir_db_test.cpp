@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "control/input_file_module.h"
+#include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
 #include "input/input_support.h"
-#include "support/object_tables.h"
 #include "input/reservoir_db.h"
 #include "input/reservoir_read.h"
-#include "control/object_counts_module.h"
 #include "objects/objects_module.h"
+#include "support/object_tables.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/reservoir_setup.h"
 
