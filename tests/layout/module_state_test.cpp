@@ -3,11 +3,12 @@
 //     inline variables, each declared with its starting value after "=" or with none;
 //   - right after them the header defines one inline reset_<name>() that assigns every variable
 //     the very value it is declared with ("{}" for a declaration without one);
-//   - reset_all_modules() (src/control/module_reset.cpp) calls every such reset;
+//   - reset_all_modules() (src/control/module_reset.cpp) calls every such reset, those of KARSTEL,
+//     KV4N and the linkage through reset_karstel_modules();
 //   - no function-local static holds state, apart from the format caches of the platform layer
 //     and its unit table, which close_all_units empties.
-// KARSTEL, KV4N and the groundwater linkage (src/karstel, src/kv4n, src/linkage) keep their own
-// reset and are not checked here.
+// KARSTEL (src/karstel) keeps its state in its own block headers, each with its reset beside it,
+// all called by reset_karstel_modules(); it is not checked here.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,9 +34,7 @@ bool is_record_header(const fs::path& p) {
   return ends_with(name, "_module.h") || ends_with(name, "_db.h") || name == "hydrograph.h";
 }
 
-bool has_own_reset(const std::string& rel) {
-  return starts_with(rel, "karstel/") || starts_with(rel, "kv4n/") || starts_with(rel, "linkage/");
-}
+bool has_own_reset(const std::string& rel) { return starts_with(rel, "karstel/"); }
 
 std::string read_text(const fs::path& p) {
   std::ifstream in(p);
@@ -218,7 +217,9 @@ TEST(ModuleState, ResetFormIsChecked) {
 
 TEST(ModuleState, EveryRecordHeaderResetsItsState) {
   const fs::path src = fs::path(PLOV_SOURCE_DIR) / "src";
-  const std::string calls = read_text(src / "control" / "module_reset.cpp");
+  // reset_all_modules() calls the KARSTEL resets through reset_karstel_modules().
+  const std::string calls = read_text(src / "control" / "module_reset.cpp") +
+                            read_text(src / "karstel" / "framework" / "karstel_reset.cpp");
   std::string problems;
   int headers = 0;
   for (const auto& e : fs::recursive_directory_iterator(src)) {
