@@ -3,6 +3,7 @@
 #pragma once
 
 #include "control/object_counts_module.h"
+#include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
 
 namespace test_support {
@@ -32,27 +33,9 @@ inline void set_object_tables(const ObjectCounts& c) {
   oc.dr = c.dr;
   oc.outlet = c.outlet;
   oc.chandeg = c.chandeg;
-  int next = 1;
-  auto take = [&next](int count, int& first) {
-    if (count > 0) {
-      first = next;
-      next += count;
-    }
-  };
-  take(oc.hru, oc.first_hru);
-  take(oc.hru_lte, oc.first_hru_lte);
-  take(oc.ru, oc.first_ru);
-  take(oc.gwflow, oc.first_gwflow);
-  take(oc.aqu, oc.first_aqu);
-  take(oc.cha, oc.first_cha);
-  take(oc.res, oc.first_res);
-  take(oc.recall, oc.first_recall);
-  take(oc.exco, oc.first_exco);
-  take(oc.dr, oc.first_dr);
-  take(oc.outlet, oc.first_outlet);
-  take(oc.chandeg, oc.first_chandeg);
-  take(oc.karstel, oc.first_karstel);
-  oc.objs = next - 1;
+  oc.objs = c.hru + c.hru_lte + c.ru + c.gwflow + c.karstel + c.aqu + c.cha + c.res + c.recall + c.exco + c.dr +
+            c.outlet + c.chandeg;
+  number_objects();
   objects_module::spatial_object.allocate(1, oc.objs);
   objects_module::object_constituents.allocate(1, oc.objs);
   objects_module::cs_on.allocate(1, oc.objs, 0);
