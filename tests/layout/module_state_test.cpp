@@ -13,7 +13,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -110,13 +109,12 @@ void parse_header(const std::string& file, const std::string& text, std::vector<
     std::string l;
     while (std::getline(in, l)) lines.push_back(code_of(l));
   }
-  static const std::regex reset_head(R"(^inline void (reset_\w+)\(\) \{$)");
+  const std::string head = "inline void reset_", tail = "() {";
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& l = lines[i];
-    std::smatch m;
-    if (std::regex_match(l, m, reset_head)) {
+    if (starts_with(l, head) && ends_with(l, tail) && l.size() > head.size() + tail.size()) {
       ++reset.count;
-      reset.name = m[1].str();
+      reset.name = l.substr(12, l.size() - 12 - tail.size());
       reset.body = "\n";
       for (++i; i < lines.size() && lines[i] != "}"; ++i) reset.body += squeezed(lines[i]) + "\n";
       continue;
@@ -245,22 +243,48 @@ TEST(ModuleState, EveryRecordHeaderResetsItsState) {
   EXPECT_EQ(problems, "");
 }
 
+// An indented "static" declaration of a variable that is not const: "static int n = 0;",
+// "static std::set<std::string> seen;", but not "static const ..." nor a static function.
+bool is_local_static(const std::string& code) {
+  const std::size_t at = code.find_first_not_of(" \t");
+  if (at == 0 || at == std::string::npos || code.compare(at, 7, "static ") != 0) return false;
+  std::string rest = code.substr(at + 7);
+  rest.erase(0, rest.find_first_not_of(" \t"));
+  for (const char* word : {"const ", "constexpr ", "inline "})
+    if (starts_with(rest, word)) return false;
+  const std::size_t end = rest.find_first_of("(=;{");
+  return end != std::string::npos && rest[end] != '(';
+}
+
+TEST(ModuleState, LocalStaticsAreRecognised) {
+  const std::pair<const char*, bool> cases[] = {
+      {"  static int ob = 0;", true},
+      {"    static std::set<std::string> reported;", true},
+      {"  static float sin_decl = 0.0f, cos_decl = 1.0f;", true},
+      {"  static const RealCode t[22] = {};", false},
+      {"  static constexpr int n = 3;", false},
+      {"static int file_scope = 0;", false},  // file scope: checked as module state elsewhere
+      {"  static int helper(int a);", false},
+      {"  static_assert(sizeof(int) == 4);", false},
+  };
+  for (const auto& [code, want] : cases) EXPECT_EQ(is_local_static(code), want) << code;
+}
+
 TEST(ModuleState, NoStateInFunctionLocalStatics) {
   const fs::path src = fs::path(PLOV_SOURCE_DIR) / "src";
   // The format caches hold parsed formats and scratch space, the unit table the open files.
   const std::set<std::string> allowed = {"platform/format.cpp", "platform/units.cpp"};
-  static const std::regex local_static(R"(^\s+static\s+(?!const\b|constexpr\b|inline\b)[^(=;{]*[=;{])");
   std::string problems;
   for (const auto& e : fs::recursive_directory_iterator(src)) {
     if (!e.is_regular_file() || e.path().extension() != ".cpp") continue;
     const std::string rel = fs::relative(e.path(), src).generic_string();
-    if (has_own_reset(rel) || allowed.count(rel) > 0) continue;
+    if (allowed.count(rel) > 0) continue;
     std::ifstream in(e.path());
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {
       ++n;
-      if (std::regex_search(code_of(line), local_static))
+      if (is_local_static(code_of(line)))
         problems += "src/" + rel + ":" + std::to_string(n) + ": " + trimmed(line) + "\n";
     }
   }
