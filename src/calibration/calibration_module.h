@@ -18,7 +18,7 @@ inline int lsu_elem_count = 0;
 
 // The eight switches of "codes.sft" (1 land-use water balance, 2 HRU hydrology, 3 plant growth,
 // 4 and 6 channel sediment ...), each "y" or "n".
-inline plat::Array1<plat::Chr<1>> cal_codes(1, 8, plat::Chr<1>("n"));
+inline plat::Array1<plat::Chr<1>> cal_codes = plat::Array1<plat::Chr<1>>(1, 8, plat::Chr<1>("n"));
 
 // A soft-calibration record of 171 reals (water balance by land use, HRU hydrology) or of 50
 // reals (channel sediment), positions from 1.
@@ -64,5 +64,17 @@ struct CH_CAL_REGION {
 inline plat::Array1<LS_CAL_REGION> lscal;
 inline plat::Array1<PLANT_CAL_REGION> plcal;
 inline plat::Array1<CH_CAL_REGION> chcal;
+
+inline void reset_calibration_module() {
+  run_label = " Original Simulation     ";
+  cal_soft = "n";
+  yrs_prt_saved = 0.0f;
+  lsu_count = 0;
+  lsu_elem_count = 0;
+  cal_codes = plat::Array1<plat::Chr<1>>(1, 8, plat::Chr<1>("n"));
+  lscal = {};
+  plcal = {};
+  chcal = {};
+}
 
 }  // namespace calibration_module

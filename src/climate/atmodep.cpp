@@ -3,17 +3,15 @@
 #include <array>
 #include <string>
 
-#include "climate/cli_read_util.h"
 #include "climate/climate_module.h"
 #include "control/input_file_module.h"
 #include "control/time_module.h"
 #include "input/database_counts_module.h"
+#include "input/table_reader.h"
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
-#include "platform/units.h"
 
 namespace {
-
 
 // Record of the series that holds the simulation's first month or year; 0 when the
 // simulation starts outside the records (or the values are averages).
@@ -37,25 +35,24 @@ int start_record(const climate_module::ATMO_DEPOSITION_CONTROL& c) {
   return 0;
 }
 
-// One value on its own record; false at the end of the file.
-bool read_value(float& v) {
-  plat::ListReader r(plat::ATMO_UNIT);
+// One value on its own record; false at the end of the file. A value that cannot be converted
+// stops the run naming the file and line, as everywhere in this file.
+bool read_value(dbio::InputFile& f, float& v) {
+  plat::ListReader r(f.unit());
   r >> v;
-  cli_check_read(r);
-  return r.end() >= 0;
+  return dbio::read_ok(r, dbio::OnBad::stop);
 }
 
 // A list of values starting on a new record and running on over further records; false at
 // the end of the file.
-bool read_list(plat::Array1<float>& a) {
-  plat::ListReader r(plat::ATMO_UNIT);
+bool read_list(dbio::InputFile& f, plat::Array1<float>& a) {
+  plat::ListReader r(f.unit());
   r.items(a.data(), a.size());
-  cli_check_read(r);
-  return r.end() >= 0;
+  return dbio::read_ok(r, dbio::OnBad::stop);
 }
 
 // Reads the stations' values; false when the file ends first.
-bool read_stations() {
+bool read_stations(dbio::InputFile& f) {
   using namespace climate_module;
   const ATMO_DEPOSITION_CONTROL& c = atmodep_cntrl;
   const bool monthly = c.time_code == "mo";
@@ -74,23 +71,23 @@ bool read_stations() {
   for (int i = 1; i <= c.num_sta; ++i) {
     ATMO_DEPOSITION& a = atmodep(i);
     {
-      plat::ListReader r(plat::ATMO_UNIT);
+      plat::ListReader r(f.unit());
       r >> a.name;
-      if (r.end() < 0) return false;
+      if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
     }
     atmodep_names(i) = a.name;
     if (monthly) {
-      if (!read_list(a.nh4_rain_mo) || !read_list(a.no3_rain_mo) || !read_list(a.nh4_dry_mo) ||
-          !read_list(a.no3_dry_mo)) {
+      if (!read_list(f, a.nh4_rain_mo) || !read_list(f, a.no3_rain_mo) || !read_list(f, a.nh4_dry_mo) ||
+          !read_list(f, a.no3_dry_mo)) {
         return false;
       }
     } else if (yearly) {
-      if (!read_list(a.nh4_rain_yr) || !read_list(a.no3_rain_yr) || !read_list(a.nh4_dry_yr) ||
-          !read_list(a.no3_dry_yr)) {
+      if (!read_list(f, a.nh4_rain_yr) || !read_list(f, a.no3_rain_yr) || !read_list(f, a.nh4_dry_yr) ||
+          !read_list(f, a.no3_dry_yr)) {
         return false;
       }
-    } else if (!read_value(a.nh4_rain) || !read_value(a.no3_rain) || !read_value(a.nh4_dry) ||
-               !read_value(a.no3_dry)) {
+    } else if (!read_value(f, a.nh4_rain) || !read_value(f, a.no3_rain) || !read_value(f, a.nh4_dry) ||
+               !read_value(f, a.no3_dry)) {
       return false;
     }
   }
@@ -107,19 +104,17 @@ void atmodep_cli_read() {
   atmodep_names.allocate(1, 0);
   count = 0;
 
-  const std::string file = input_file_module::input_file_names.climate.atmodep_cli.str();
-  if (!cli_input_present(file) || plat::open_unit(plat::ATMO_UNIT, file, plat::input_options()) != 0) return;
+  dbio::InputFile f(input_file_module::input_file_names.climate.atmodep_cli.view(), plat::ATMO_UNIT);
+  if (!f.is_open()) return;
   ATMO_DEPOSITION_CONTROL& c = atmodep_cntrl;
-  bool ok = cli_read_title_header(plat::ATMO_UNIT);
+  bool ok = f.skip_title_header();
   if (ok) {
-    plat::ListReader r(plat::ATMO_UNIT);
+    plat::ListReader r(f.unit());
     r >> c.num_sta >> c.time_code >> c.mo_init >> c.yr_init >> c.num;
-    cli_check_read(r);
-    ok = r.end() >= 0;
+    ok = dbio::read_ok(r, dbio::OnBad::stop);
   }
   if (!ok) {
     atmodep_cntrl = ATMO_DEPOSITION_CONTROL{};
-    plat::close_unit(plat::ATMO_UNIT);
     return;
   }
 
@@ -129,7 +124,6 @@ void atmodep_cli_read() {
   const int n = c.num_sta > 0 ? c.num_sta : 0;
   atmodep.allocate(0, n);
   atmodep_names.allocate(1, n);
-  if (n >= 1) read_stations();
-  plat::close_unit(plat::ATMO_UNIT);
+  if (n >= 1) read_stations(f);
   count = n;
 }

@@ -140,17 +140,15 @@ void cli_daylength(int iwgn) {
   const WEATHER_GENERATOR_DERIVED& d = wgn_pms(iwgn);
   w.wet_dry = w.precip >= 0.1f ? "wet" : "dry";
   // Solar declination and earth-sun distance factor of the day, the same for every station.
-  static int day_cached = -1;
-  static float sin_decl = 0.0f, cos_decl = 1.0f, tan_decl = 0.0f, dist = 1.0f;
   const int jday = time_module::sim_time.jday;
-  if (jday != day_cached) {
+  if (jday != decl_day) {
     const float j = static_cast<float>(jday);
     const float decl = std::asin(0.4f * std::sin((j - 82.0f) / 58.09f));
     sin_decl = std::sin(decl);
     cos_decl = std::cos(decl);
     tan_decl = std::tan(decl);
-    dist = 1.0f + 0.033f * std::cos(j / 58.09f);
-    day_cached = jday;
+    sun_dist = 1.0f + 0.033f * std::cos(j / 58.09f);
+    decl_day = jday;
   }
   // Cosine of the sunset hour angle; a record without a latitude is taken at the equator.
   const float c = d.lat_cos != 0.0f ? -d.lat_sin * tan_decl / d.lat_cos : 0.0f;
@@ -163,7 +161,7 @@ void cli_daylength(int iwgn) {
     h = 3.1416f;  // midnight sun
   }
   w.day_length = 7.6394f * h;
-  w.solar_max = 30.0f * dist * (h * d.lat_sin * sin_decl + d.lat_cos * cos_decl * std::sin(h));
+  w.solar_max = 30.0f * sun_dist * (h * d.lat_sin * sin_decl + d.lat_cos * cos_decl * std::sin(h));
 }
 
 void cli_solar_generate(int iwgn) { wst(iwst).weather.solar = wgn(iwgn).solar_mean(month()); }

@@ -2,15 +2,14 @@
 
 #include <string>
 
-#include "climate/cli_read_util.h"
 #include "climate/climate_module.h"
 #include "control/input_file_module.h"
 #include "control/time_module.h"
 #include "input/database_counts_module.h"
+#include "input/table_reader.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
-#include "platform/units.h"
 
 namespace {
 
@@ -49,10 +48,10 @@ struct SeriesRecord {
   float v2 = 0.f;
 };
 
-// Reads the next record; -1 at the end of the file, 0 when read. A value that cannot be
-// converted stops the run naming the file and line.
-int read_record(const SeriesKind& kind, bool subdaily, SeriesRecord& rec) {
-  plat::ListReader r(plat::SERIES_UNIT);
+// Reads the next record; false at the end of the file. A value that cannot be converted stops
+// the run naming the file and line.
+bool read_record(dbio::InputFile& f, const SeriesKind& kind, bool subdaily, SeriesRecord& rec) {
+  plat::ListReader r(f.unit());
   r >> rec.year >> rec.day;
   if (subdaily) {
     int unused = 0;
@@ -60,22 +59,21 @@ int read_record(const SeriesKind& kind, bool subdaily, SeriesRecord& rec) {
   }
   r >> rec.v1;
   if (kind.layout == Layout::Temp) r >> rec.v2;
-  cli_check_read(r);
-  return r.end() < 0 ? -1 : 0;
+  return dbio::read_ok(r, dbio::OnBad::stop);
 }
 
-// Reads one series file into s; the file is already open on the series unit.
-void read_series_file(const SeriesKind& kind, CLIMATE_MEASURED_DATA& s, const std::string& path) {
+// Reads one open series file into s.
+void read_series_file(dbio::InputFile& f, const SeriesKind& kind, CLIMATE_MEASURED_DATA& s) {
   const auto& t = time_module::sim_time;
-  if (!cli_read_title_header(plat::SERIES_UNIT)) {
+  const std::string& path = f.path();
+  if (!f.skip_title_header()) {
     plat::warning("Climate series file " + path + " ends before its data; its days are generated");
     return;
   }
   {
-    plat::ListReader r(plat::SERIES_UNIT);
+    plat::ListReader r(f.unit());
     r >> s.nbyr >> s.tstep >> s.lat >> s.long_ >> s.elev;
-    cli_check_read(r);
-    if (r.end() < 0) {
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) {
       plat::warning("Climate series file " + path + " ends before its data; its days are generated");
       return;
     }
@@ -98,7 +96,7 @@ void read_series_file(const SeriesKind& kind, CLIMATE_MEASURED_DATA& s, const st
   int k = 1;
   int cur_year = 0;
   int last_year = 0, last_day = 0;
-  while (read_record(kind, subdaily, rec) == 0) {
+  while (read_record(f, kind, subdaily, rec)) {
     if (first) {
       s.start_yr = rec.year;
       s.start_day = rec.day;
@@ -121,10 +119,8 @@ void read_series_file(const SeriesKind& kind, CLIMATE_MEASURED_DATA& s, const st
     // A record that does not fit the arrays the file declared ends the series there: the
     // days from it on are generated.
     if (rec.day < 1 || rec.day > 366 || iy > nyears) {
-      plat::warning("Climate series file " + path + ", line " +
-                    std::to_string(plat::unit_line_number(plat::SERIES_UNIT)) + ": day " + std::to_string(rec.day) +
-                    " of " + std::to_string(rec.year) +
-                    " lies outside the days and years the file declares; the series ends before it");
+      dbio::warn_line(f, "day " + std::to_string(rec.day) + " of " + std::to_string(rec.year) +
+                             " lies outside the days and years the file declares; the series ends before it");
       break;
     }
     if (subdaily) {
@@ -146,46 +142,39 @@ void read_series_list(const SeriesKind& kind) {
   kind.table.allocate(0, 0);
   kind.names.allocate(1, 0);
   kind.count = 0;
-  const std::string list_name = kind.list_file.str();
-  if (!cli_input_present(list_name)) return;
-  if (plat::open_unit(plat::INPUT_UNIT, list_name, plat::input_options()) != 0) return;
-  if (!cli_read_title_header(plat::INPUT_UNIT)) {
-    plat::close_unit(plat::INPUT_UNIT);
-    return;
-  }
-  const int n = cli_count_records(plat::INPUT_UNIT);
+  dbio::InputFile list(kind.list_file.view(), plat::INPUT_UNIT);
+  if (!list.is_open() || !list.skip_title_header()) return;
+  const int n = list.count_lines();
   kind.table.allocate(0, n);
   kind.names.allocate(1, n);
 
-  plat::rewind_unit(plat::INPUT_UNIT);
-  cli_read_title_header(plat::INPUT_UNIT);
+  list.rewind();
+  list.skip_title_header();
   for (int i = 1; i <= n; ++i) {
-    plat::ListReader r(plat::INPUT_UNIT);
+    plat::ListReader r(list.unit());
     r >> kind.names(i);
-    if (r.end() != 0) break;
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
   }
 
-  plat::rewind_unit(plat::INPUT_UNIT);
-  cli_read_title_header(plat::INPUT_UNIT);
+  list.rewind();
+  list.skip_title_header();
   for (int i = 1; i <= n; ++i) {
     CLIMATE_MEASURED_DATA& s = kind.table(i);
     {
-      plat::ListReader r(plat::INPUT_UNIT);
+      plat::ListReader r(list.unit());
       r >> s.filename;
-      if (r.end() != 0) break;
+      if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
     }
     // A series file is only ever read: one that is missing is reported and its station days
     // are generated; the rest of the list is still read.
     const std::string path = series_path(kind.folder, s.filename);
-    if (!plat::file_exists(path) || plat::open_unit(plat::SERIES_UNIT, path, plat::input_options()) != 0) {
-      plat::warning("Climate series file " + path + " listed in " + list_name +
-                    " not found; its days are generated");
+    dbio::InputFile series(path, plat::SERIES_UNIT);
+    if (!series.is_open()) {
+      dbio::warn_line(list, "climate series file " + path + " not found; its days are generated");
       continue;
     }
-    read_series_file(kind, s, path);
-    plat::close_unit(plat::SERIES_UNIT);
+    read_series_file(series, kind, s);
   }
-  plat::close_unit(plat::INPUT_UNIT);
   kind.count = n;
 }
 

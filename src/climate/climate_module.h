@@ -195,10 +195,61 @@ inline plat::Array1<float> co2_by_year;
 inline int iwst = 0;
 inline int iwgn_cur = 0;
 
-// Days whose station weather has been computed since the program started (never reset, so
-// that work due once a day can tell the days apart across re-runs of the time loop).
+// Days whose station weather has been computed since the run started (kept through re-runs of
+// the time loop, so that work due once a day can tell the days apart across them).
 inline long cli_day_count = 0;
 // Value of cli_day_count when the elevation-lapse terms were last computed; -1 before.
 inline long lapse_day = -1;
+
+// Solar declination terms and earth-sun distance factor of day of year decl_day (-1: none
+// computed yet), the same for every station.
+inline int decl_day = -1;
+inline float sin_decl = 0.0f;
+inline float cos_decl = 1.0f;
+inline float tan_decl = 0.0f;
+inline float sun_dist = 1.0f;
+
+inline void reset_climate_module() {
+  wst = {};
+  weather_station_names = {};
+  pcp_series = {};
+  tmp_series = {};
+  slr_series = {};
+  hmd_series = {};
+  wnd_series = {};
+  pet_series = {};
+  pcp_names = {};
+  tmp_names = {};
+  slr_names = {};
+  hmd_names = {};
+  wnd_names = {};
+  pet_names = {};
+  wgn = {};
+  wgn_names = {};
+  wgn_pms = {};
+  rnd_seed = {};
+  rnd_stream = {};
+  unif_prev_pcp = {};
+  unif_prev_res1 = {};
+  unif_prev_res2 = {};
+  unif_prev_res3 = {};
+  weather_residual = {};
+  window_len = 30;
+  window_pos = 0;
+  prob_seed = 748932582;
+  atmodep_cntrl = {};
+  atmodep = {};
+  atmodep_names = {};
+  co2_by_year = {};
+  iwst = 0;
+  iwgn_cur = 0;
+  cli_day_count = 0;
+  lapse_day = -1;
+  decl_day = -1;
+  sin_decl = 0.0f;
+  cos_decl = 1.0f;
+  tan_decl = 0.0f;
+  sun_dist = 1.0f;
+}
 
 }  // namespace climate_module

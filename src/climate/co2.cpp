@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "climate/climate_module.h"
-#include "climate/cli_read_util.h"
 #include "control/time_module.h"
 #include "input/basin_module.h"
+#include "input/table_reader.h"
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
@@ -18,41 +18,26 @@ struct Co2Record {
 };
 
 // Records of "co2_yr.dat": title, record count, header, then year and concentration per
-// line. Only the records present are kept, however many the count announces.
+// line. Only the records present are kept, however many the count announces. A value that
+// cannot be converted stops the run naming the file and line.
 std::vector<Co2Record> read_co2_file() {
   std::vector<Co2Record> recs;
-  if (!cli_input_present("co2_yr.dat") || plat::open_unit(plat::INPUT_UNIT, "co2_yr.dat", plat::input_options()) != 0) {
-    return recs;
-  }
+  dbio::InputFile f("co2_yr.dat", plat::INPUT_UNIT);
+  if (!f.is_open() || !f.skip_item_line()) return recs;
   int count = 0;
-  bool ok = true;
   {
-    std::string title;
-    plat::ListReader r(plat::INPUT_UNIT);
-    r >> title;
-    ok = r.end() >= 0;
-  }
-  if (ok) {
-    plat::ListReader r(plat::INPUT_UNIT);
+    plat::ListReader r(f.unit());
     r >> count;
-    cli_check_read(r);
-    ok = r.end() >= 0;
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) return recs;
   }
-  if (ok) {
-    std::string header;
-    plat::ListReader r(plat::INPUT_UNIT);
-    r >> header;
-    ok = r.end() >= 0;
-  }
-  for (int i = 1; ok && i <= count; ++i) {
+  if (!f.skip_item_line()) return recs;
+  for (int i = 1; i <= count; ++i) {
     Co2Record rec;
-    plat::ListReader r(plat::INPUT_UNIT);
+    plat::ListReader r(f.unit());
     r >> rec.year >> rec.ppm;
-    cli_check_read(r);
-    if (r.end() < 0) break;
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
     recs.push_back(rec);
   }
-  plat::close_unit(plat::INPUT_UNIT);
   return recs;
 }
 

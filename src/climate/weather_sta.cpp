@@ -1,19 +1,17 @@
 #include "climate/weather_sta.h"
 
-#include <cstring>
 #include <string>
 
-#include "climate/cli_read_util.h"
 #include "climate/climate_module.h"
 #include "control/input_file_module.h"
 #include "platform/numeric_routines.h"
 #include "control/time_module.h"
 #include "input/channel_db.h"
 #include "input/database_counts_module.h"
+#include "input/table_reader.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
-#include "platform/units.h"
 
 namespace {
 
@@ -63,7 +61,7 @@ void link_member(const Link& k) {
   } else if (!k.keeps_index) {
     k.index = 0;
   }
-  if (found == 0 && !(k.name == k.marker)) plat::wlist(plat::DIAGNOSTICS_UNIT, k.name, k.message);
+  if (found == 0 && !(k.name == k.marker)) dbio::diag(k.name, k.message);
 }
 
 void link_station(WEATHER_STATION& s) {
@@ -86,10 +84,8 @@ void link_station(WEATHER_STATION& s) {
 
 }  // namespace
 
-bool cli_is_sim(const plat::Chr<50>& name) {
-  static const plat::Chr<50> sim("sim");
-  return std::memcmp(name.c, sim.c, sizeof(sim.c)) == 0;
-}
+// "sim" exactly, trailing blanks ignored.
+bool cli_is_sim(const plat::Chr<50>& name) { return name == "sim"; }
 
 bool cli_wgn_valid(int iwst) {
   const int iwgn = climate_module::wst(iwst).gage_ix.wgn;
@@ -114,36 +110,31 @@ void weather_sta_cli_read() {
   count = 0;
   weather_station_names.allocate(1, 0);
 
-  const std::string file = input_file_module::input_file_names.climate.weather_sta_cli.str();
-  bool open = cli_input_present(file) && plat::open_unit(plat::INPUT_UNIT, file, plat::input_options()) == 0;
-  if (open && !cli_read_title_header(plat::INPUT_UNIT)) {
-    plat::close_unit(plat::INPUT_UNIT);
-    open = false;
-  }
-  if (!open) {
+  dbio::InputFile f(input_file_module::input_file_names.climate.weather_sta_cli.view(), plat::INPUT_UNIT);
+  if (!f.is_open() || !f.skip_title_header()) {
     wst.allocate(0, 1);
     for (int i = 0; i <= 1; ++i) station_init(wst(i), steps, n_lag, tave0);
     return;
   }
 
-  const int n = cli_count_records(plat::INPUT_UNIT);
+  const int n = f.count_lines();
   count = n;
   wst.allocate(0, n);
   weather_station_names.allocate(1, n);
   for (int i = 0; i <= n; ++i) station_init(wst(i), steps, n_lag, tave0);
 
-  plat::rewind_unit(plat::INPUT_UNIT);
-  cli_read_title_header(plat::INPUT_UNIT);
+  f.rewind();
+  f.skip_title_header();
   for (int i = 1; i <= n; ++i) {
     WEATHER_STATION& s = wst(i);
     auto& g = s.gage_name;
-    plat::ListReader r(plat::INPUT_UNIT);
+    plat::ListReader r(f.unit());
     r >> s.name >> g.wgn >> g.pgage >> g.tgage >> g.sgage >> g.hgage >> g.wgage >> g.petgage >> g.atmodep;
-    if (r.end() != 0) break;  // a record cut short by the end of the file is not linked
+    // A record cut short by the end of the file is not linked.
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
     weather_station_names(i) = s.name;
     link_station(s);
   }
-  plat::close_unit(plat::INPUT_UNIT);
 
   // Generated variables need a generator record of their own.
   for (int i = 1; i <= n; ++i) {

@@ -3,19 +3,17 @@
 #include <cmath>
 #include <string>
 
-#include "climate/cli_read_util.h"
 #include "climate/climate_module.h"
 #include "control/input_file_module.h"
 #include "platform/numeric_routines.h"
 #include "control/time_module.h"
 #include "input/basin_module.h"
 #include "input/database_counts_module.h"
+#include "input/table_reader.h"
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
-#include "platform/units.h"
 
 namespace {
-
 
 // Days of month m from the current cumulative month-length table.
 int days_in_month(int m) { return time_module::ndays(m + 1) - time_module::ndays(m); }
@@ -26,31 +24,25 @@ int start_month() {
   return m >= 1 && m <= 12 ? m : 1;
 }
 
-// The station line, the header line and the twelve monthly lines of one record.
-// Returns false when the file ends before the record's derivation is due.
-bool read_wgn_record(int i, bool& more) {
+// The station line, the header line and the twelve monthly lines of one record. A value that
+// cannot be converted stops the run naming the file and line. Returns false when the file ends
+// before the record's derivation is due.
+bool read_wgn_record(dbio::InputFile& f, int i, bool& more) {
   using namespace climate_module;
   WEATHER_GENERATOR& g = wgn(i);
   more = false;
   {
-    plat::ListReader r(plat::WGN_UNIT);
+    plat::ListReader r(f.unit());
     r >> wgn_names(i) >> g.lat >> g.long_ >> g.elev >> g.halfhr_record_years;
-    cli_check_read(r);
-    if (r.end() < 0) return false;
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
   }
-  {
-    std::string header;
-    plat::ListReader r(plat::WGN_UNIT);
-    r >> header;
-    if (r.end() < 0) return false;
-  }
+  if (!f.skip_item_line()) return false;
   for (int m = 1; m <= 12; ++m) {
-    plat::ListReader r(plat::WGN_UNIT);
+    plat::ListReader r(f.unit());
     r >> g.tmax_mean(m) >> g.tmin_mean(m) >> g.tmax_sd(m) >> g.tmin_sd(m) >> g.precip_mean(m) >>
         g.precip_sd(m) >> g.precip_skew(m) >> g.p_wet_dry(m) >> g.p_wet_wet(m) >> g.wet_days(m) >>
         g.halfhr_max(m) >> g.solar_mean(m) >> g.dewpoint_mean(m) >> g.wind_mean(m);
-    cli_check_read(r);
-    if (r.end() < 0) return true;  // a record cut short is still derived; reading stops
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) return true;  // a record cut short is still derived; reading stops
   }
   more = true;
   return true;
@@ -83,34 +75,17 @@ void weather_wgn_cli_read() {
   using namespace climate_module;
   auto& count = database_counts_module::database_counts.wgn_count;
   count = 0;
-  const std::string file = input_file_module::input_file_names.climate.weather_wgn_cli.str();
-  bool open = cli_input_present(file) && plat::open_unit(plat::WGN_UNIT, file, plat::input_options()) == 0;
+  dbio::InputFile f(input_file_module::input_file_names.climate.weather_wgn_cli.view(), plat::WGN_UNIT);
+  const bool open = f.is_open() && f.skip_item_line();
 
   // Counting pass: a record counts once its station and header lines are there.
   int n = 0;
-  if (open) {
-    std::string text;
-    plat::ListReader title(plat::WGN_UNIT);
-    title >> text;
-    if (title.end() < 0) {
-      plat::close_unit(plat::WGN_UNIT);
-      open = false;
-    }
-  }
-  if (open) {
-    const auto next_line = [] {
-      std::string text;
-      plat::ListReader r(plat::WGN_UNIT);
-      r >> text;
-      return r.end() >= 0;
-    };
-    for (;;) {
-      if (!next_line() || !next_line()) break;  // station and header lines make a record
-      ++n;
-      bool cut = false;
-      for (int m = 1; m <= 12 && !cut; ++m) cut = !next_line();
-      if (cut) break;
-    }
+  while (open) {
+    if (!f.skip_item_line() || !f.skip_item_line()) break;  // station and header lines make a record
+    ++n;
+    bool cut = false;
+    for (int m = 1; m <= 12 && !cut; ++m) cut = !f.skip_item_line();
+    if (cut) break;
   }
 
   cli_wgn_allocate(n);
@@ -119,27 +94,22 @@ void weather_wgn_cli_read() {
     cli_random_seeds();
     return;
   }
-  plat::rewind_unit(plat::WGN_UNIT);
-  {
-    std::string text;
-    plat::ListReader title(plat::WGN_UNIT);
-    title >> text;
-  }
+  f.rewind();
+  f.skip_item_line();
   cli_random_seeds();
   for (int i = 1; i <= n; ++i) {
     bool more = false;
-    if (!read_wgn_record(i, more)) break;
+    if (!read_wgn_record(f, i, more)) break;
     cli_wgn_derive(i);
     if (!more) break;
   }
-  plat::close_unit(plat::WGN_UNIT);
 }
 
 void cli_random_seeds() {
   using namespace climate_module;
   const int n = database_counts_module::database_counts.wgn_count;
-  static const int base_seeds[9] = {748932582, 1985072130, 1631331038, 67377721, 366304404,
-                                    1094585182, 1767585417, 1980520317, 392682216};
+  constexpr int base_seeds[9] = {748932582,  1985072130, 1631331038, 67377721, 366304404,
+                                 1094585182, 1767585417, 1980520317, 392682216};
   rnd_stream.allocate(1, 9);
   for (int k = 1; k <= 9; ++k) rnd_stream(k) = k;
   for (int i = 1; i <= n; ++i) {

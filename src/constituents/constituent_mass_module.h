@@ -48,6 +48,14 @@ inline CONSTITUENT_MASS cs_work1;
 inline CONSTITUENT_MASS cs_work2;
 inline CONSTITUENT_MASS cs_work3;
 
+inline void reset_constituent_mass_module() {
+  constituent_catalog = {};
+  cs_zero = {};
+  cs_work1 = {};
+  cs_work2 = {};
+  cs_work3 = {};
+}
+
 // A record whose five hydrograph lists (pest, path, hmet, salt, cs) are allocated to the
 // current counts and hold zeros; the other five lists stay unallocated.
 CONSTITUENT_MASS cs_mass_zero_record();

@@ -16,4 +16,10 @@ inline DR_RATIO_TABLE dr_pest;
 inline DR_RATIO_TABLE dr_hmet;
 inline DR_RATIO_TABLE dr_salt;
 
+inline void reset_dr_cs_module() {
+  dr_pest = {};
+  dr_hmet = {};
+  dr_salt = {};
+}
+
 }  // namespace dr_cs_module

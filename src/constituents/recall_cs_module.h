@@ -28,4 +28,13 @@ inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> recall_salt_in_da
 inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> recall_cs_ps_day;
 inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> recall_cs_in_day;
 
+inline void reset_recall_cs_module() {
+  salt_recall_db = {};
+  cs_recall_db = {};
+  recall_salt_ps_day = {};
+  recall_salt_in_day = {};
+  recall_cs_ps_day = {};
+  recall_cs_in_day = {};
+}
+
 }  // namespace recall_cs_module

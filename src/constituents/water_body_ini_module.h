@@ -30,4 +30,11 @@ inline plat::Array1<plat::Chr<16>> pest_water_names;
 inline plat::Array1<SALT_AQU_INIT> salt_aqu_init_db;
 inline plat::Array1<CS_WATER_SET> cs_aqu_ini_sets;
 
+inline void reset_water_body_ini_module() {
+  pest_water_ini = {};
+  pest_water_names = {};
+  salt_aqu_init_db = {};
+  cs_aqu_ini_sets = {};
+}
+
 }  // namespace water_body_ini_module

@@ -100,4 +100,10 @@ PRINT_PERIOD_SWITCHES& print_row(BASIN_PRINT_CODES& pc, int n);
 
 inline BASIN_PRINT_CODES basin_print_codes;
 
+// Named after its variable: reset_basin_module() is that of input/basin_module.h, which shares
+// the namespace.
+inline void reset_basin_print_codes() {
+  basin_print_codes = {};
+}
+
 }  // namespace basin_module

@@ -4,14 +4,13 @@
 #include <vector>
 
 #include "control/input_file_module.h"
+#include "input/table_reader.h"
 #include "platform/fchar.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
-#include "platform/units.h"
 
 namespace {
-
 
 // The slots filled by each line after the title, in file order.
 std::vector<std::vector<plat::CharRef>> file_cio_lines(input_file_module::INPUT_FILE_NAMES& n) {
@@ -52,24 +51,17 @@ std::vector<std::vector<plat::CharRef>> file_cio_lines(input_file_module::INPUT_
 }  // namespace
 
 // Each line is a label (ignored) and the names of its class. Reading ends quietly at the end
-// of the file, so the classes after it keep their standard names; an unreadable value leaves
-// the rest of its line unchanged.
+// of the file, so the classes after it keep their standard names; an unreadable value is
+// reported with its file and line and leaves the rest of its line unchanged.
 void file_cio_read() {
-  const std::string name = "file.cio";
-  if (!plat::file_exists(name)) return;
-  if (plat::open_unit(plat::INPUT_UNIT, name, plat::input_options()) != 0) return;
-  std::string title;
-  if (plat::read_line(plat::INPUT_UNIT, title) != 0) {
-    plat::close_unit(plat::INPUT_UNIT);
-    plat::stop("file.cio: the file is empty (no title line)");
-  }
+  dbio::InputFile f("file.cio", plat::INPUT_UNIT);
+  if (!f.is_open()) return;
+  if (!f.skip_line()) plat::stop("file.cio: the file is empty (no title line)");
   for (const auto& slots : file_cio_lines(input_file_module::input_file_names)) {
     plat::Chr<15> label;
-    plat::ListReader r(plat::INPUT_UNIT);
+    plat::ListReader r(f.unit());
     r >> label;
     for (const auto& s : slots) r >> s;
-    if (r.iostat() > 0) plat::warning(r.message());
-    if (r.end() < 0) break;
+    if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
   }
-  plat::close_unit(plat::INPUT_UNIT);
 }

@@ -6,6 +6,7 @@
 #include "control/basin_module.h"
 #include "control/input_file_module.h"
 #include "control/time_module.h"
+#include "input/table_reader.h"
 #include "output/cs/cs_output_files.h"
 #include "output/landscape/landscape_output_files.h"
 #include "output/pesticide/pest_output_files.h"
@@ -13,7 +14,6 @@
 #include "output/salt/salt_output_files.h"
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
-#include "platform/units.h"
 
 namespace basin_module {
 
@@ -28,62 +28,56 @@ PRINT_PERIOD_SWITCHES& print_row(BASIN_PRINT_CODES& pc, int n) {
 
 namespace {
 
-
-// One read statement; false when it met the end of the file. An unreadable value ends the
-// statement quietly: the fields after it keep their values.
+// One read statement; false when it met the end of the file. An unreadable value is reported
+// with its file and line and ends the statement: the fields after it keep their values.
 template <class Fill>
-bool read_statement(Fill fill) {
-  plat::ListReader r(plat::INPUT_UNIT);
+bool read_statement(dbio::InputFile& f, Fill fill) {
+  plat::ListReader r(f.unit());
   fill(r);
-  return r.end() >= 0;
+  return dbio::read_ok(r, dbio::OnBad::warn);
 }
 
-bool skip_line() {
-  std::string line;
-  return plat::read_line(plat::INPUT_UNIT, line) == 0;
-}
-
-void read_print_file() {
+void read_print_file(dbio::InputFile& f) {
   using namespace basin_module;
   auto& pc = basin_print_codes;
-  if (!skip_line() || !skip_line()) return;
-  if (!read_statement([&](plat::ListReader& r) {
+  if (!f.skip_line() || !f.skip_line()) return;
+  if (!read_statement(f, [&](plat::ListReader& r) {
         r >> pc.warmup_years >> pc.start_day >> pc.start_year >> pc.end_day >> pc.end_year >> pc.interval;
       }))
     return;
-  if (!skip_line()) return;
+  if (!f.skip_line()) return;
   // Average-annual years: the count, then (reading the line again) that many years. The list
   // holds only the years actually read, so a wrong count never sizes a table beyond the file.
   int count = 0;
-  if (!read_statement([&](plat::ListReader& r) { r >> count; })) return;
+  if (!read_statement(f, [&](plat::ListReader& r) { r >> count; })) return;
   pc.aa_year_count = count;
   if (count >= 1) {
-    plat::backspace_unit(plat::INPUT_UNIT);
+    f.backspace();
     std::vector<int> years;
-    plat::ListReader r(plat::INPUT_UNIT);
+    plat::ListReader r(f.unit());
     r >> count;
     for (int i = 0; i < pc.aa_year_count && r.ok(); ++i) {
       int y = 0;
       r >> y;
       if (r.ok()) years.push_back(y);
     }
-    const bool eof = r.end() < 0;
+    const bool eof = !dbio::read_ok(r, dbio::OnBad::warn);
     pc.aa_year_count = static_cast<int>(years.size());
     pc.aa_years.allocate(1, pc.aa_year_count);
     for (int i = 1; i <= pc.aa_year_count; ++i) pc.aa_years(i) = years[static_cast<std::size_t>(i - 1)];
     if (eof) return;
   }
-  if (!skip_line()) return;
-  if (!read_statement([&](plat::ListReader& r) { r >> pc.csv >> pc.carbon_status >> pc.spare_option; })) return;
-  if (!skip_line()) return;
-  if (!read_statement([&](plat::ListReader& r) { r >> pc.crop_yield >> pc.mgt_out >> pc.hydcon >> pc.fdc; }))
+  if (!f.skip_line()) return;
+  if (!read_statement(f, [&](plat::ListReader& r) { r >> pc.csv >> pc.carbon_status >> pc.spare_option; })) return;
+  if (!f.skip_line()) return;
+  if (!read_statement(f, [&](plat::ListReader& r) { r >> pc.crop_yield >> pc.mgt_out >> pc.hydcon >> pc.fdc; }))
     return;
-  if (!skip_line()) return;
+  if (!f.skip_line()) return;
   // Rows are matched by position; the label is ignored.
   for (int n = 1; n <= PRINT_ROW_COUNT; ++n) {
     auto& row = print_row(pc, n);
     plat::Chr<16> label;
-    if (!read_statement([&](plat::ListReader& r) { r >> label >> row.d >> row.m >> row.y >> row.a; })) return;
+    if (!read_statement(f, [&](plat::ListReader& r) { r >> label >> row.d >> row.m >> row.y >> row.a; })) return;
   }
 }
 
@@ -92,12 +86,9 @@ void read_print_file() {
 void print_prt_read() {
   using namespace basin_module;
   auto& pc = basin_print_codes;
-  const auto& slot = input_file_module::input_file_names.sim.print_prt;
-  const std::string name = slot.str();
-  if (!input_file_module::is_null_name(slot) && plat::file_exists(name) &&
-      plat::open_unit(plat::INPUT_UNIT, name, plat::input_options()) == 0) {
-    read_print_file();
-    plat::close_unit(plat::INPUT_UNIT);
+  {
+    dbio::InputFile f(input_file_module::input_file_names.sim.print_prt.view(), plat::INPUT_UNIT);
+    if (f.is_open()) read_print_file(f);
   }
   const auto& t = time_module::sim_time;
   if (pc.start_day == 0) pc.start_day = 1;

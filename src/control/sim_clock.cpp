@@ -4,13 +4,12 @@
 
 #include "control/input_file_module.h"
 #include "control/time_module.h"
+#include "input/table_reader.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
-#include "platform/units.h"
 
 namespace {
-
 
 void month_and_day(const plat::Array1<int>& nd, int jday, int& mon, int& day) {
   for (int m = 1; m <= 12; ++m) {
@@ -25,29 +24,24 @@ void month_and_day(const plat::Array1<int>& nd, int jday, int& mon, int& day) {
 }  // namespace
 
 // "time.sim": title, header, then start day, start year, end day, end year and steps per day.
-// The file is read under its standard name (it comes before "file.cio"). Without it, or with
-// a file that ends before the steps per day, the run has no period to simulate: stop.
+// The file is read under its standard name (it comes before "file.cio"). Without it, with a
+// value that does not read, or with a file that ends before the steps per day, the run has no
+// period to simulate: stop, naming the file (and the line of a bad value).
 void time_sim_read() {
   using time_module::sim_time;
   const std::string name = input_file_module::input_file_names.sim.time_sim.str();
-  if (!plat::file_exists(name) || plat::open_unit(plat::INPUT_UNIT, name, plat::input_options()) != 0) {
-    plat::stop("Cannot find " + name + " input file");
-  }
-  std::string line;
-  bool complete = false;
-  std::string why;
-  if (plat::read_line(plat::INPUT_UNIT, line) == 0 && plat::read_line(plat::INPUT_UNIT, line) == 0) {
-    plat::ListReader r(plat::INPUT_UNIT);
-    r >> sim_time.day_start >> sim_time.yr_start >> sim_time.day_end >> sim_time.yr_end >> sim_time.step;
-    complete = r.ok();
-    if (r.iostat() > 0) why = r.message();
-    r.end();
-  }
-  plat::close_unit(plat::INPUT_UNIT);
-  if (!complete) {
-    if (why.empty()) why = name + " ends before its values";
-    plat::stop(why + ": expected a title, a header, then start day, start year, end day, end year"
-               " and steps per day");
+  constexpr std::string_view expected =
+      ": expected a title, a header, then start day, start year, end day, end year and steps per day";
+  {
+    dbio::InputFile f(name, plat::INPUT_UNIT);
+    if (!f.is_open()) plat::stop("Cannot find " + name + " input file");
+    bool complete = false;
+    if (f.skip_title_header_lines()) {
+      plat::ListReader r(f.unit());
+      r >> sim_time.day_start >> sim_time.yr_start >> sim_time.day_end >> sim_time.yr_end >> sim_time.step;
+      complete = dbio::read_ok(r, dbio::OnBad::stop, expected) && r.ok();
+    }
+    if (!complete) plat::stop(name + " ends before its values" + std::string(expected));
   }
   if (sim_time.step < 1) sim_time.step = 1;
   if (sim_time.day_start < 1) sim_time.day_start = 1;

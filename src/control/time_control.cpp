@@ -65,9 +65,8 @@ float hru_latitude(int j) {
 void scheduled_decision_tables() {
   using decision_table_module::scen_lu_dtbls;
   const auto& upd = db_module::scen_dtbl_upd;
-  // The object handed to a "basin" table is the index that the last loop using it left.
-  static int ob = 0;
-  static int iob = 0;
+  int& ob = time_module::dtbl_ob;
+  int& iob = time_module::dtbl_iob;
   const int count = database_counts_module::database_counts.scen_dtl_upd_count;
   for (int i = 1; i <= count && upd.in_bounds(i); ++i) {
     int id = upd(i).dtbl;

@@ -52,4 +52,17 @@ inline const plat::Array1<int> ndays_leap = [] {
 // The table of the current year; the time loop replaces it at the start of every year.
 inline plat::Array1<int> ndays = ndays_leap;
 
+// Object indices handed to the scheduled decision tables: a "basin" table gets the values
+// that the last table run by the time loop left.
+inline int dtbl_ob = 0;
+inline int dtbl_iob = 0;
+
+inline void reset_time_module() {
+  sim_time = {};
+  saved_time = {};
+  ndays = ndays_leap;
+  dtbl_ob = 0;
+  dtbl_iob = 0;
+}
+
 }  // namespace time_module

@@ -16,4 +16,9 @@ inline GWFLOW_CONTROL gw_control;
 // Wetland bed thickness, m, by wetland-hydrology record (one entry per HRU).
 inline plat::Array1<float> wetl_bed_thk;
 
+inline void reset_gwflow_module() {
+  gw_control = {};
+  wetl_bed_thk = {};
+}
+
 }  // namespace gwflow_module

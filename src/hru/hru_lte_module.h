@@ -15,4 +15,8 @@ struct HRU_LTE_ELEMENT {
 
 inline plat::Array1<HRU_LTE_ELEMENT> hlt;  // 1..number of "hru_lte" objects
 
+inline void reset_hru_lte_module() {
+  hlt = {};
+}
+
 }  // namespace hru_lte_module

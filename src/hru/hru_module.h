@@ -34,4 +34,10 @@ inline plat::Array1<float> tconc;      // time of concentration of each HRU, h
 // The HRU whose day is being computed (its number within the HRU type).
 inline int ihru = 0;
 
+inline void reset_hru_module() {
+  hru = {};
+  tconc = {};
+  ihru = 0;
+}
+
 }  // namespace hru_module

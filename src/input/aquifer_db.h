@@ -40,4 +40,9 @@ struct AQU_CS_INIT {
 inline plat::Array1<AQUIFER_PARAMETERS> aqu_dat;
 inline plat::Array1<AQU_CS_INIT> aqu_cs_init;  // 1..count
 
+inline void reset_aquifer_db() {
+  aqu_dat = {};
+  aqu_cs_init = {};
+}
+
 }  // namespace db_module

@@ -94,7 +94,7 @@ void aquifer_cs_init(int i, const db::AQU_CS_INIT& rec) {
 // Lines are placed by the id in their first column; the table runs to the largest id.
 void read_aquifer_aqu() {
   database_counts.aquifer_aqu_count = dbio::read_id_table(
-      input_file_module::input_file_names.aquifer.aquifer_aqu.view(), db::aqu_dat,
+      input_file_module::input_file_names.aquifer.aquifer_aqu.view(), db::aqu_dat, dbio::OnBad::warn,
       [](plat::ListReader& r, db::AQUIFER_PARAMETERS& a) {
         r >> a.name >> a.cs_init >> a.flo_init_mm >> a.dep_bot >> a.dep_wt_init >> a.no3_init >> a.minp_init >>
             a.cbn_init >> a.flo_dist >> a.bf_max >> a.alpha >> a.revap_co >> a.deep_seep >> a.sp_yld >> a.hlife_n >>
@@ -110,7 +110,7 @@ void read_initial_aqu_cs() {
   lay.lower = 1;
   db::aqu_cs_init.allocate(1, 0);
   if (!plat::file_exists("initial.aqu_cs")) return;
-  const int m = dbio::read_table("initial.aqu_cs", db::aqu_cs_init,
+  const int m = dbio::read_table("initial.aqu_cs", db::aqu_cs_init, dbio::OnBad::warn,
                                  [](plat::ListReader& r, db::AQU_CS_INIT& a) {
                                    r >> a.name >> a.pest >> a.path >> a.hmet >> a.salt >> a.cs;
                                  },

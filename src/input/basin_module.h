@@ -87,4 +87,9 @@ struct BASIN_PARAMETERS {
 inline BASIN_CODES basin_codes;
 inline BASIN_PARAMETERS basin_parameters;
 
+inline void reset_basin_module() {
+  basin_codes = {};
+  basin_parameters = {};
+}
+
 }  // namespace basin_module

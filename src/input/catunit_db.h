@@ -35,4 +35,11 @@ inline plat::Array1<CATUNIT_DEF> rec_reg;             // 1..count of "rec_reg.de
 inline plat::Array1<CATUNIT_ELEMENT> rec_elem;        // 1..largest element number
 inline plat::Array1<REGION_MEMBERS> rec_reg_members;  // 1..count of "rec_reg.def"
 
+inline void reset_catunit_db() {
+  rec_cat = {};
+  rec_reg = {};
+  rec_elem = {};
+  rec_reg_members = {};
+}
+
 }  // namespace db_module

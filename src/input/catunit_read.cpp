@@ -18,7 +18,7 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
   dbio::InputFile f(name, dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_line()) return;  // the title is one whole line
   int m = 0;
-  if (!dbio::read_count_line(f, m, "the number of records")) return;
+  if (!dbio::read_count_line(f, m, "the number of records", dbio::OnBad::warn)) return;
   if (!f.skip_item_line()) return;
   dbio::allocate_checked(f, tab, "the number of records", lower, m);
   std::vector<int> compact, expanded;
@@ -28,8 +28,7 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
     {
       plat::ListReader r(f.unit());
       r >> num >> d.name >> d.area >> n;
-      r.end();
-      if (!dbio::record_read_ok(r)) break;
+      if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
     }
     if (n < 1) {
       d.elem_tot = all_count > 0 ? all_count : 0;
@@ -46,8 +45,7 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
       r >> v;
       if (r.iostat() == 0) compact.push_back(v);
     }
-    r.end();
-    bool eof = !dbio::record_read_ok(r);
+    bool eof = !dbio::read_ok(r, dbio::OnBad::warn);
     if (!element_list_expand(compact, max_elem, expanded))
       dbio::warn_line(f, "the element list of " + d.name.str() + " names elements outside 1 to " +
                              std::to_string(max_elem) + "; they are left out");
@@ -62,7 +60,7 @@ int catunit_ele_read(std::string_view name, plat::Array1<db::CATUNIT_ELEMENT>& t
   int mmax = 0;
   tab.allocate(1, 0);
   dbio::read_id_table_lines(
-      name, {}, [&](int m) {
+      name, {}, dbio::OnBad::warn, [&](int m) {
         mmax = m;
         tab.allocate(1, m);
       },

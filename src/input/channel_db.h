@@ -99,4 +99,14 @@ inline plat::Array1<CHANNEL_NUTRIENT_PARAMS> ch_nut;
 inline plat::Array1<CHANNEL_HYD_SED_PARAMS> hyd_sed;
 inline WATER_TEMP_PARAMETERS w_temp;
 
+inline void reset_channel_db() {
+  ch_dat_c = {};
+  ch_dat = {};
+  ch_hyd = {};
+  ch_init = {};
+  ch_nut = {};
+  hyd_sed = {};
+  w_temp = {};
+}
+
 }  // namespace db_module

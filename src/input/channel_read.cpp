@@ -25,7 +25,7 @@ int link_set(const plat::Array1<T>& tab, int count, const plat::Chr<16>& set, co
 
 void read_hydrology_cha() {
   database_counts.hydrology_cha_count = dbio::read_table_then(
-      input_file_names.channel.hydrology_cha.view(), db::ch_hyd,
+      input_file_names.channel.hydrology_cha.view(), db::ch_hyd, dbio::OnBad::warn,
       [](plat::ListReader& r, db::CHANNEL_HYDROLOGY& h) {
         r >> h.name >> h.chw >> h.chd >> h.chs >> h.chl >> h.chn >> h.spare6 >> h.spare7 >> h.spare8 >> h.side_slope;
       },
@@ -45,7 +45,7 @@ void channel_cha_read() {
   db::ch_dat_c.allocate(0, 0);
   db::ch_dat.allocate(0, 0);
   dbio::read_id_table_lines(
-      input_file_names.channel.channel_cha.view(), dbio::water_body_layout(dbio::WATER_BODY_UNIT),
+      input_file_names.channel.channel_cha.view(), dbio::water_body_layout(dbio::WATER_BODY_UNIT), dbio::OnBad::warn,
       [](int nmax) {
         db::ch_dat_c.allocate(0, nmax);
         db::ch_dat.allocate(0, nmax);
@@ -71,8 +71,7 @@ void temperature_cha_read() {
   auto& t = db::w_temp;
   plat::ListReader r(f.unit());
   r >> t.name >> t.temp_sur >> t.temp_gw >> t.temp_soil >> t.temp_days >> t.temp_slope >> t.temp_intercept;
-  r.end();
-  dbio::record_read_ok(r);
+  dbio::read_ok(r, dbio::OnBad::warn);
   if (t.temp_days < 1) t.temp_days = 6;
 }
 
@@ -82,12 +81,12 @@ void read_nutrients_cha() {}
 
 void hyd_sed_lte_read() {
   database_counts.hyd_sed_lte_count = dbio::read_table(
-      input_file_names.channel.hyd_sed_lte_cha.view(), db::hyd_sed,
+      input_file_names.channel.hyd_sed_lte_cha.view(), db::hyd_sed, dbio::OnBad::warn,
       [](plat::ListReader& r, db::CHANNEL_HYD_SED_PARAMS& h) {
         r >> h.name >> h.hs_text >> h.chw >> h.chd >> h.chs >> h.chl >> h.chn >> h.chk >> h.cherod >> h.cov >>
             h.sinuosity >> h.flood_sedfrac >> h.d50 >> h.ch_clay >> h.carbon >> h.ch_bd >> h.chss >> h.bankfull_flo >>
             h.fps >> h.fpn;
         r.items(h.spare, 3);
       },
-      dbio::layout_on(1));
+      dbio::layout_on(plat::LTE_UNIT));
 }

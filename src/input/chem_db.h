@@ -92,4 +92,12 @@ inline plat::Array1<FERTILIZER_RECORD> fertdb;
 inline plat::Array1<SEPTIC_STRUCTURE_RECORD> sep;
 inline plat::Array1<SNOW_RECORD> snodb;
 
+inline void reset_chem_db() {
+  pestdb = {};
+  pestcp = {};
+  fertdb = {};
+  sep = {};
+  snodb = {};
+}
+
 }  // namespace db_module

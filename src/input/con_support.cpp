@@ -5,15 +5,9 @@
 #include "input/database_counts_module.h"
 #include "objects/objects_module.h"
 
-namespace {
-
-std::string con_files[objects_module::OBJ_KARSTEL + 1];
-
-}  // namespace
-
 std::string& con_file_name(int itype) {
   if (itype < 0 || itype > objects_module::OBJ_KARSTEL) itype = 0;
-  return con_files[itype];
+  return objects_module::con_files[static_cast<std::size_t>(itype)];
 }
 
 std::string con_where(int iob) {

@@ -77,4 +77,8 @@ struct DATABASE_COUNTS {
 
 inline DATABASE_COUNTS database_counts;
 
+inline void reset_database_counts_module() {
+  database_counts = {};
+}
+
 }  // namespace database_counts_module

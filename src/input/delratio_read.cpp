@@ -1,6 +1,7 @@
 // "delratio.del": one record per line, its name and the names of its organic-mineral,
 // pesticide, pathogen, heavy-metal and salt ratio sets. "dr_om.del": a set name and 18 ratios
-// in hydrograph order. "dr_path.del": a set name and one ratio per pathogen.
+// in hydrograph order. "dr_path.del": a set name and one ratio per pathogen. The ratio sets are
+// read as the export-coefficient load sets are: a bad value is reported and the run goes on.
 #include "input/delratio_read.h"
 
 #include <string>
@@ -15,7 +16,6 @@
 #include "input/table_reader.h"
 #include "input/con_support.h"
 #include "objects/objects_module.h"
-#include "input/text_lines.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
@@ -37,8 +37,8 @@ void delratio_del_read() {
   auto& counts = database_counts_module::database_counts;
   const auto& oc = object_counts_module::object_counts;
   const std::string file = input_file_module::input_file_names.delratio.delratio_del.str();
-  std::vector<TextLine> lines;
-  const int st = read_text_lines(file, plat::INPUT_UNIT, 2, lines);
+  std::vector<dbio::TextLine> lines;
+  const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines);
   if (st < 0 && oc.dr > 0) {
     plat::stop("Cannot find delivery-ratio file " + file + ", needed for the " + std::to_string(oc.dr) +
                " delivery-ratio objects of object.cnt");
@@ -46,11 +46,12 @@ void delratio_del_read() {
   const int n = static_cast<int>(lines.size());
   delratio_db.allocate(1, n);
   for (int i = 1; i <= n; ++i) {
-    const TextLine& l = lines[static_cast<std::size_t>(i - 1)];
+    const dbio::TextLine& l = lines[static_cast<std::size_t>(i - 1)];
     DELRATIO_RECORD& d = delratio_db(i);
     plat::ListReader r{std::string_view(l.text)};
     r >> d.name >> d.om_name >> d.pest_name >> d.path_name >> d.hmet_name >> d.salt_name;
-    check_line_read(r, file, l.number, "fewer values than the six names of a delivery-ratio record");
+    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop,
+                       "fewer values than the six names of a delivery-ratio record");
   }
   counts.delratio_count = n;
 
@@ -74,21 +75,7 @@ void delratio_del_read() {
 
 void read_dr_om_del() {
   const std::string file = input_file_module::input_file_names.delratio.dr_om_del.str();
-  std::vector<TextLine> lines;
-  read_text_lines(file, plat::INPUT_UNIT, 2, lines);
-  const int m = static_cast<int>(lines.size());
-  dr_om.allocate(0, m);
-  for (int j = 1; j <= m; ++j) {
-    const TextLine& l = lines[static_cast<std::size_t>(j - 1)];
-    DR_OM_SET& s = dr_om(j);
-    plat::ListReader r{std::string_view(l.text)};
-    r >> s.name;
-#define X(f) r >> s.ratio.f;
-    PLOV_HYD_SUM_FIELDS(X)
-#undef X
-    r >> s.ratio.temp;
-    check_line_read(r, file, l.number, "fewer values than a set name and 18 ratios");
-  }
+  const int m = dbio::read_hydrograph_sets(file, dr_om, &DR_OM_SET::ratio, dbio::OnBad::warn);
   database_counts_module::database_counts.dr_om_count = m;
 
   const int n = delratio_db.ubound();
@@ -105,19 +92,7 @@ void read_dr_om_del() {
 void read_dr_path_del() {
   const std::string file = input_file_module::input_file_names.delratio.dr_path_del.str();
   const int npath = constituent_mass_module::constituent_catalog.path_list.num;
-  std::vector<TextLine> lines;
-  read_text_lines(file, plat::INPUT_UNIT, 2, lines);
-  const int p = static_cast<int>(lines.size());
-  dr_path.allocate(1, p);
-  for (int j = 1; j <= p; ++j) {
-    const TextLine& l = lines[static_cast<std::size_t>(j - 1)];
-    DR_PATH_SET& s = dr_path(j);
-    s.ratio.allocate(1, npath, 0.0f);
-    plat::ListReader r{std::string_view(l.text)};
-    r >> s.name;
-    for (int k = 1; k <= npath; ++k) r >> s.ratio(k);
-    check_line_read(r, file, l.number, "fewer values than a set name and one ratio per pathogen");
-  }
+  const int p = dbio::read_list_sets(file, dr_path, &DR_PATH_SET::ratio, npath, dbio::OnBad::warn);
   database_counts_module::database_counts.dr_path_count = p;
 
   const int n = delratio_db.ubound();

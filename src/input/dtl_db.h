@@ -15,4 +15,8 @@ struct SCEN_DTBL_UPDATE {
 
 inline plat::Array1<SCEN_DTBL_UPDATE> scen_dtbl_upd;
 
+inline void reset_dtl_db() {
+  scen_dtbl_upd = {};
+}
+
 }  // namespace db_module

@@ -37,8 +37,7 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator) {
   {
     plat::ListReader r(f.unit());
     r >> t.name >> t.num_conds >> t.num_alts >> t.num_acts;
-    r.end();
-    if (!dbio::record_read_ok(r)) return false;
+    if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
   }
   dbio::check_count(f, t.num_conds, "the number of conditions");
   dbio::check_count(f, t.num_alts, "the number of alternatives");
@@ -51,8 +50,7 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator) {
     plat::ListReader r(f.unit());
     r >> k.var >> k.ob_type >> k.ob_num >> k.limit_var >> k.limit_op >> k.limit_const;
     for (int a = 1; a <= t.num_alts; ++a) r >> t.alt_entries(c, a);
-    r.end();
-    if (!dbio::record_read_ok(r)) return false;
+    if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
   }
   if (!f.skip_item_line()) return false;  // heading of the actions
   for (int c = 1; c <= t.num_acts; ++c) {
@@ -60,8 +58,7 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator) {
     plat::ListReader r(f.unit());
     r >> k.act_type >> k.ob_type >> k.ob_num >> k.act_name >> k.option >> k.const1 >> k.const2 >> k.target_name;
     for (int a = 1; a <= t.num_alts; ++a) r >> t.act_outcomes(c, a);
-    r.end();
-    if (!dbio::record_read_ok(r)) return false;
+    if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
   }
   return !separator || f.skip_line();
 }
@@ -74,7 +71,7 @@ int dtbl_file_read(std::string_view name, plat::Array1<DECISION_TABLE>& set, boo
   dbio::InputFile f(name, dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_item_line()) return 0;
   int n = 0;
-  if (!dbio::read_count_line(f, n, "the number of tables")) return 0;
+  if (!dbio::read_count_line(f, n, "the number of tables", dbio::OnBad::warn)) return 0;
   if (!f.skip_line()) return 0;
   dbio::allocate_checked(f, set, "the number of tables", 0, n);
   for (int i = 1; i <= n; ++i)
@@ -126,7 +123,7 @@ void read_scen_dtl_upd() {
   dbio::InputFile f("scen_dtl.upd", dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_item_line()) return;
   int m = 0;
-  if (!dbio::read_count_line(f, m, "the number of scheduled tables")) return;
+  if (!dbio::read_count_line(f, m, "the number of scheduled tables", dbio::OnBad::warn)) return;
   dbio::allocate_checked(f, upd, "the number of scheduled tables", 0, m);
   database_counts.scen_dtl_upd_count = m;
   if (!f.skip_item_line()) return;
@@ -135,8 +132,7 @@ void read_scen_dtl_upd() {
     auto& u = upd(i);
     plat::ListReader r(f.unit());
     r >> u.num >> u.typ >> u.name;
-    r.end();
-    if (!dbio::record_read_ok(r)) break;
+    if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
     u.dtbl = dbio::find_name(tables, database_counts.scen_lu_dtl_count, u.name.view());
     if (!(u.typ == "basin") && !(u.typ == "lu_change"))
       dbio::warn_line(f, "scheduled table " + u.name.str() + " has kind " + u.typ.str() +

@@ -36,4 +36,12 @@ inline plat::Array1<EXCO_PEST_SET> exco_pest;  // 1..count
 inline plat::Array1<int> exco_om_pos;
 inline plat::Array1<int> exco_pest_pos;
 
+inline void reset_exco_db() {
+  exco_db = {};
+  exco_om = {};
+  exco_pest = {};
+  exco_om_pos = {};
+  exco_pest_pos = {};
+}
+
 }  // namespace db_module

@@ -42,7 +42,7 @@ void exco_objects_for_each(void (*f)(int iob, int rec)) {
 
 void exco_read() {
   database_counts.exco_count = dbio::read_table(
-      input_file_names.exco.exco_exc.view(), db::exco_db, [](plat::ListReader& r, db::EXCO_DEF& e) {
+      input_file_names.exco.exco_exc.view(), db::exco_db, dbio::OnBad::warn, [](plat::ListReader& r, db::EXCO_DEF& e) {
         r >> e.name >> e.om_name >> e.pest_name >> e.path_name >> e.hmet_name >> e.salt_name;
       },
       dbio::water_body_layout(dbio::INPUT_UNIT));
@@ -57,15 +57,8 @@ void exco_read() {
 // Organic-mineral loads: the first outflow hydrograph of every object becomes the load set
 // of its record.
 void read_exco_om_exc() {
-  const int m = dbio::read_table(input_file_names.exco.exco_om_exc.view(), db::exco_om,
-                                 [](plat::ListReader& r, db::EXCO_OM_SET& s) {
-                                   r >> s.name;
-#define X(f) r >> s.load.f;
-                                   PLOV_HYD_SUM_FIELDS(X)
-#undef X
-                                   r >> s.load.temp;
-                                 },
-                                 dbio::water_body_layout(dbio::INPUT_UNIT));
+  const int m = dbio::read_hydrograph_sets(input_file_names.exco.exco_om_exc.view(), db::exco_om,
+                                           &db::EXCO_OM_SET::load, dbio::OnBad::warn);
   database_counts.exco_om_count = m;
   const int n = database_counts.exco_count;
   db::exco_om_pos.allocate(1, n, 0);
@@ -82,19 +75,9 @@ void read_exco_om_exc() {
 // set is "null", or names no set, releases no pesticide.
 void read_exco_pest_exc() {
   const int npest = constituent_mass_module::constituent_catalog.pest_list.num;
-  dbio::TableLayout lay = dbio::water_body_layout(dbio::INPUT_UNIT);
-  lay.lower = 1;
-  const int p = dbio::read_table(
-      input_file_names.exco.exco_pest_exc.view(), db::exco_pest,
-      [&](plat::ListReader& r, db::EXCO_PEST_SET& s) {
-        s.load.allocate(1, npest, 0.f);
-        r >> s.name;
-        for (int k = 1; k <= npest; ++k) r >> s.load(k);
-      },
-      lay);
   // Sets after the end of the file release nothing.
-  for (int j = 1; j <= p; ++j)
-    if (!db::exco_pest(j).load.allocated()) db::exco_pest(j).load.allocate(1, npest, 0.f);
+  const int p = dbio::read_list_sets(input_file_names.exco.exco_pest_exc.view(), db::exco_pest,
+                                     &db::EXCO_PEST_SET::load, npest, dbio::OnBad::warn);
   database_counts.exco_pest_count = p;
   const int n = database_counts.exco_count;
   db::exco_pest_pos.allocate(1, n, 0);

@@ -23,7 +23,12 @@ struct FIELD_DB {
   float field_ang = 30.0f;   // field orientation angle
 };
 
-inline plat::Array1<TOPOGRAPHY_DB> topo_db(0, 0);
-inline plat::Array1<FIELD_DB> field_db(0, 0);
+inline plat::Array1<TOPOGRAPHY_DB> topo_db = plat::Array1<TOPOGRAPHY_DB>(0, 0);
+inline plat::Array1<FIELD_DB> field_db = plat::Array1<FIELD_DB>(0, 0);
+
+inline void reset_hru_hydrology_module() {
+  topo_db = plat::Array1<TOPOGRAPHY_DB>(0, 0);
+  field_db = plat::Array1<FIELD_DB>(0, 0);
+}
 
 }  // namespace hru_hydrology_module

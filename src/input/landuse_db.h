@@ -25,4 +25,8 @@ struct LANDUSE_DB {
 
 inline plat::Array1<LANDUSE_DB> lum;
 
+inline void reset_landuse_db() {
+  lum = {};
+}
+
 }  // namespace db_module

@@ -40,4 +40,10 @@ inline plat::Array1<TILLAGE_RECORD> tillage_db;
 inline plat::Array1<HARVEST_RECORD> harvest_db;
 inline plat::Array1<CHEM_APP_RECORD> chem_app_db;
 
+inline void reset_mgt_db() {
+  tillage_db = {};
+  harvest_db = {};
+  chem_app_db = {};
+}
+
 }  // namespace db_module

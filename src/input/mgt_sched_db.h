@@ -34,4 +34,8 @@ struct MANAGEMENT_SCHEDULE {
 
 inline plat::Array1<MANAGEMENT_SCHEDULE> sched;
 
+inline void reset_mgt_sched_db() {
+  sched = {};
+}
+
 }  // namespace db_module

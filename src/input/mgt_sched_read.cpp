@@ -33,7 +33,12 @@ bool has_crops(const plat::Chr<40>& name, int& ncrops) {
   return ncrops > 0;
 }
 
-void stop_read(const plat::ListReader& r, const std::string& what) { plat::stop(r.message() + " (" + what + ")"); }
+// Ends a read that the schedule cannot do without: a value that does not convert, or the end
+// of the file, stops the run with the reader's message (file and line) and what was read.
+void read_or_stop(plat::ListReader& r, const std::string& what) {
+  const std::string note = " (" + what + ")";
+  if (!dbio::read_ok(r, dbio::OnBad::stop, note)) plat::stop(r.message() + note);
+}
 
 // Links an operation's names to the databases read before the schedules.
 void link_operation(db::SCHEDULED_OPERATION& op, int isched, int iop) {
@@ -73,8 +78,7 @@ void mgt_sched_ops_read(db::MANAGEMENT_SCHEDULE& s, int isched, dbio::InputFile&
     auto& op = s.ops(k);
     plat::ListReader r(f.unit());
     r >> op.op_code >> op.month >> op.day >> op.heat_unit_frac >> op.option_name >> op.method_name >> op.value;
-    if (r.end() != 0)
-      stop_read(r, "operation " + std::to_string(k) + " of schedule " + s.name.str() + " in the management schedules");
+    read_or_stop(r, "operation " + std::to_string(k) + " of schedule " + s.name.str() + " in the management schedules");
     if (op.month < 0 || op.month > 12)
       dbio::stop_line(f, "month " + std::to_string(op.month) + " of operation " + std::to_string(k) +
                              " of schedule " + s.name.str() + " is not 0 to 12");
@@ -107,17 +111,16 @@ void read_management_sch() {
     int nops = 0, nauto = 0;
     plat::ListReader r(f.unit());
     r >> sname >> nops >> nauto;
-    int st = r.end();
-    if (st < 0) break;
-    if (st > 0) stop_read(r, "schedule line of the management schedules");
+    if (!dbio::read_ok(r, dbio::OnBad::stop, " (schedule line of the management schedules)")) break;
     ++n;
     long line = f.line();
     int lines = (nauto > 0 ? nauto : 0) + (nops > 0 ? nops : 0);
     for (int k = 0; k < lines; ++k) {
       if (!f.skip_line()) {
-        plat::stop(f.path() + " line " + std::to_string(line) + ": schedule " + sname.str() + " declares " +
-                   std::to_string(nauto) + " automatic tables and " + std::to_string(nops) +
-                   " operations, but the file ends after " + std::to_string(k) + " more lines");
+        dbio::stop_at({f.path(), line}, "schedule " + sname.str() + " declares " + std::to_string(nauto) +
+                                            " automatic tables and " + std::to_string(nops) +
+                                            " operations, but the file ends after " + std::to_string(k) +
+                                            " more lines");
       }
     }
   }
@@ -129,14 +132,14 @@ void read_management_sch() {
     auto& s = db::sched(i);
     plat::ListReader r(f.unit());
     r >> s.name >> s.op_count >> s.auto_count;
-    if (r.end() < 0) break;
+    if (!dbio::read_ok(r, dbio::OnBad::stop, " (schedule line of the management schedules)")) break;
     if (s.auto_count > 0) {
       s.auto_names.allocate(1, s.auto_count);
       s.auto_tables.allocate(1, s.auto_count, 0);
       for (int a = 1; a <= s.auto_count; ++a) {
         plat::ListReader ra(f.unit());
         ra >> s.auto_names(a);
-        if (ra.end() < 0) break;
+        if (!dbio::read_ok(ra, dbio::OnBad::stop)) break;
         int ncrops = 0;
         if (!has_crops(s.auto_names(a), ncrops)) continue;
         if (s.auto_crops.allocated())
@@ -147,7 +150,7 @@ void read_management_sch() {
         plat::ListReader rc(f.unit());
         rc >> s.auto_names(a);
         for (int c = 1; c <= ncrops; ++c) rc >> s.auto_crops(c);
-        rc.end();
+        dbio::read_ok(rc, dbio::OnBad::stop);
       }
     }
     s.ops.allocate(1, s.op_count);

@@ -56,4 +56,12 @@ inline plat::Array1<SWEEP_OP_RECORD> sweepop_db;
 inline plat::Array1<GRAZE_OP_RECORD> grazeop_db;
 inline plat::Array1<PUDDLE_OP_RECORD> pudl_db;
 
+inline void reset_ops_db() {
+  fire_db = {};
+  irrop_db = {};
+  sweepop_db = {};
+  grazeop_db = {};
+  pudl_db = {};
+}
+
 }  // namespace db_module

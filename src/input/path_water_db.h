@@ -15,4 +15,9 @@ struct PATH_WATER_SET {
 inline plat::Array1<PATH_WATER_SET> path_water_sets;
 inline plat::Array1<plat::Chr<16>> path_water_names;
 
+inline void reset_path_water_db() {
+  path_water_sets = {};
+  path_water_names = {};
+}
+
 }  // namespace db_module

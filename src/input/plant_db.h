@@ -23,4 +23,9 @@ struct TRANSPLANT_RECORD {
 inline plat::Array1<PLANT_DB_RECORD> plant_db;
 inline plat::Array1<TRANSPLANT_RECORD> transplants;
 
+inline void reset_plant_db() {
+  plant_db = {};
+  transplants = {};
+}
+
 }  // namespace db_module

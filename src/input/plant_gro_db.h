@@ -22,4 +22,9 @@ struct PLANT_GRO_REGION {
 inline plat::Array1<PLANT_GRO_REGION> plant_gro_regions;  // 1..plant_gro_region_count
 inline int plant_gro_region_count = 0;
 
+inline void reset_plant_gro_db() {
+  plant_gro_regions = {};
+  plant_gro_region_count = 0;
+}
+
 }  // namespace db_module

@@ -21,8 +21,7 @@ bool read_region_line(dbio::InputFile& f, db::PLANT_GRO_REGION& g, int nhru) {
   {
     plat::ListReader r(f.unit());
     r >> g.name >> g.plant_tot >> n;
-    r.end();
-    if (!dbio::record_read_ok(r)) return false;
+    if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
   }
   std::vector<int> elems;
   if (n < 1) {
@@ -37,8 +36,7 @@ bool read_region_line(dbio::InputFile& f, db::PLANT_GRO_REGION& g, int nhru) {
       r >> v;
       if (r.iostat() == 0) compact.push_back(v);
     }
-    r.end();
-    bool more = dbio::record_read_ok(r);
+    bool more = dbio::read_ok(r, dbio::OnBad::warn);
     if (!element_list_expand(compact, nhru, elems))
       dbio::warn_line(f, "region " + g.name.str() + " lists HRUs outside 1 to " + std::to_string(nhru) +
                              "; they are left out");
@@ -61,7 +59,7 @@ void read_plant_gro_sft() {
   dbio::InputFile f(name.view(), dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_item_line()) return;
   int c = 0;
-  if (!dbio::read_count_line(f, c, "the number of regions")) return;
+  if (!dbio::read_count_line(f, c, "the number of regions", dbio::OnBad::warn)) return;
   if (!f.skip_item_line()) return;
 
   const int nhru = object_counts_module::object_counts.hru;
@@ -82,8 +80,7 @@ void read_plant_gro_sft() {
       plat::ListReader r(f.unit());
       r >> s.plant_name;
       r.items(s.obs, 6);
-      r.end();
-      if (!dbio::record_read_ok(r)) {
+      if (!dbio::read_ok(r, dbio::OnBad::warn)) {
         eof = true;
         break;
       }

@@ -27,5 +27,17 @@ inline plat::Array1<HYDROGRAPH> recall_sum_day;  // 1..largest number
 inline plat::Array1<HYDROGRAPH> recall_sum_mon;
 inline plat::Array1<HYDROGRAPH> recall_sum_yr;
 inline plat::Array1<HYDROGRAPH> recall_sum_aa;
+// Constant series take the loads of the export-coefficient object they name; those loads are
+// set after the connection files, so they are linked on the first day.
+inline bool exco_loads_linked = false;
+
+inline void reset_recall_module() {
+  recall = {};
+  recall_sum_day = {};
+  recall_sum_mon = {};
+  recall_sum_yr = {};
+  recall_sum_aa = {};
+  exco_loads_linked = false;
+}
 
 }  // namespace recall_module

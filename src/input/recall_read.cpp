@@ -14,23 +14,24 @@
 #include "input/database_counts_module.h"
 #include "input/recall_module.h"
 #include "input/con_support.h"
+#include "input/table_reader.h"
 #include "objects/objects_module.h"
-#include "input/text_lines.h"
 #include "platform/fchar.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
-#include "platform/units.h"
 
 using namespace recall_module;
 using hydrograph_module::HYDROGRAPH;
 
 namespace {
 
+using Line = dbio::TextLine;
 
-using Line = TextLine;
-
-[[noreturn]] void fail(const std::string& file, long line, const std::string& what) { stop_at_line(file, line, what); }
+// Every problem of the recall inputs stops the run, naming the file and the line.
+[[noreturn]] void fail(const std::string& file, long line, const std::string& what) {
+  dbio::stop_at({file, line}, what);
+}
 
 // The date columns of a series data line.
 struct DateFields {
@@ -41,7 +42,7 @@ DateFields read_date(const std::string& file, const Line& l) {
   DateFields d;
   plat::ListReader r{std::string_view(l.text)};
   r >> d.jday >> d.mon >> d.day >> d.yr;
-  if (r.iostat() != 0) fail(file, l.number, "unreadable date columns (" + r.message() + ")");
+  if (r.iostat() != 0) fail(file, l.number, "unreadable date columns (" + dbio::line_read_error(r) + ")");
   if (d.jday < 1 || d.jday > 366) fail(file, l.number, "day of year " + std::to_string(d.jday) + " outside 1..366");
   if (d.mon < 1 || d.mon > 12) fail(file, l.number, "month " + std::to_string(d.mon) + " outside 1..12");
   return d;
@@ -54,11 +55,8 @@ HYDROGRAPH read_values(const std::string& file, const Line& l) {
   HYDROGRAPH h;
   plat::ListReader r{std::string_view(l.text)};
   r >> d.jday >> d.mon >> d.day >> d.yr >> ob_typ >> ob_name;
-#define X(f) r >> h.f;
-  PLOV_HYD_SUM_FIELDS(X)
-#undef X
-  r >> h.temp;
-  check_line_read(r, file, l.number, "fewer than the 24 values of a series line");
+  dbio::read_hydrograph(r, h);
+  dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "fewer than the 24 values of a series line");
   return h;
 }
 
@@ -66,7 +64,7 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
   const std::string file = rec.file_name.str();
   std::vector<std::string> lead;
   std::vector<Line> lines;
-  const int st = read_text_lines(file, plat::SERIES_UNIT, 3, lines, &lead);
+  const int st = dbio::read_text_lines(file, plat::SERIES_UNIT, 3, lines, &lead);
   if (st < 0) fail(list_file, list_line, "series file " + file + " not found");
   if (st == 0) fail(file, static_cast<long>(lead.size()) + 1, "title, year count or header line missing");
   int years = 0;
@@ -185,15 +183,16 @@ void recall_rec_read() {
   const auto& oc = object_counts_module::object_counts;
   const std::string file = input_file_module::input_file_names.recall.recall_rec.str();
   std::vector<Line> lines;
-  const int st = read_text_lines(file, plat::INPUT_UNIT, 2, lines);
+  std::vector<std::string> lead;
+  const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines, &lead);
   if (st < 0) {
     plat::stop("Cannot find recall list " + file + ", needed for the " + std::to_string(oc.recall) +
                " recall objects of object.cnt");
   }
-  if (st == 0) plat::stop(file + ": title or header line missing");
+  if (st == 0) fail(file, static_cast<long>(lead.size()) + 1, "title or header line missing");
 
   // Entries are stored by their number; the largest number sizes the table.
-  const std::vector<int> ids = line_numbers(file, lines, "entry number", 0);
+  const std::vector<int> ids = dbio::line_numbers(file, lines, "entry number", 0);
   const int m = ids.empty() ? 0 : *std::max_element(ids.begin(), ids.end());
   recall.allocate(0, m);
   recall_sum_day.allocate(1, m);
@@ -209,7 +208,7 @@ void recall_rec_read() {
     plat::ListReader r{std::string_view(l.text)};
     int number = 0;
     r >> number >> rec.name >> rec.time_code >> rec.file_name;
-    check_line_read(r, file, l.number, "number, name, time-step code and file name expected");
+    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "number, name, time-step code and file name expected");
     if (rec.time_code < 0 || rec.time_code > 4) {
       fail(file, l.number, "time-step code " + std::to_string(rec.time_code) +
                                " (0 sub-daily, 1 daily, 2 monthly, 3 yearly, 4 constant)");

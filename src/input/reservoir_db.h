@@ -73,4 +73,13 @@ inline plat::Array1<RES_CS_PARAMETERS> res_csdb;
 inline plat::Array1<RES_CS_ASSIGNMENT> res_cs_assign;  // 1..count of "reservoir.res"
 inline plat::Array1<RES_SALT_INIT> res_salt_db;
 
+inline void reset_reservoir_db() {
+  res_hyddb = {};
+  res_seddb = {};
+  res_weir = {};
+  res_csdb = {};
+  res_cs_assign = {};
+  res_salt_db = {};
+}
+
 }  // namespace db_module

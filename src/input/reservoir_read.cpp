@@ -30,27 +30,26 @@ void hydrology_res_derive(db::RES_HYDROLOGY& h) {
 }  // namespace
 
 void read_hydrology_res() {
-  const auto file = input_file_names.reservoir.hydrology_res.trim();
   database_counts.hydrology_res_count = dbio::read_table_then(
-      file, db::res_hyddb,
+      input_file_names.reservoir.hydrology_res.view(), db::res_hyddb, dbio::OnBad::warn,
       [](plat::ListReader& r, db::RES_HYDROLOGY& h) {
         r >> h.name >> h.yr_op >> h.mon_op >> h.psa >> h.pvol >> h.esa >> h.evol >> h.k_res >> h.evrsv >> h.rise_co >>
             h.fall_co;
       },
-      [&](db::RES_HYDROLOGY& h, int) {
+      [](db::RES_HYDROLOGY& h, int, dbio::Place at) {
         hydrology_res_derive(h);
         // The operation month is only compared with the current month; out of range it
         // would hold the reservoir back for the whole year or never.
         if (h.mon_op < 0 || h.mon_op > 12)
-          plat::warning(std::string(file) + ": record " + h.name.str() + " has operation month " + std::to_string(h.mon_op) +
-                        ", not 1 to 12");
+          dbio::report(at, dbio::OnBad::warn,
+                       "record " + h.name.str() + " has operation month " + std::to_string(h.mon_op) + ", not 1 to 12");
       },
       dbio::water_body_layout(dbio::WATER_BODY_UNIT));
 }
 
 void read_sediment_res() {
   database_counts.sediment_res_count = dbio::read_table(
-      input_file_names.reservoir.sediment_res.view(), db::res_seddb,
+      input_file_names.reservoir.sediment_res.view(), db::res_seddb, dbio::OnBad::warn,
       [](plat::ListReader& r, db::RES_SEDIMENT& s) {
         r >> s.name >> s.nsed >> s.sed_spare >> s.sed_carbon >> s.sed_bd >> s.sed_decay >> s.sed_velocity;
       },
@@ -59,7 +58,7 @@ void read_sediment_res() {
 
 void read_weir_res() {
   database_counts.weir_res_count = dbio::read_table(
-      input_file_names.reservoir.weir_res.view(), db::res_weir,
+      input_file_names.reservoir.weir_res.view(), db::res_weir, dbio::OnBad::warn,
       [](plat::ListReader& r, db::RES_WEIR& w) { r >> w.name >> w.weir_c >> w.weir_k >> w.weir_w >> w.weir_hgt; },
       dbio::water_body_layout(dbio::WATER_BODY_UNIT));
 }
@@ -73,7 +72,7 @@ void read_cs_res() {
   dbio::TableLayout lay = dbio::water_body_layout(dbio::WATER_BODY_UNIT);
   lay.lines_after_header = 12;
   lay.second_header = true;
-  database_counts.cs_res_count = dbio::read_table("cs_res", db::res_csdb,
+  database_counts.cs_res_count = dbio::read_table("cs_res", db::res_csdb, dbio::OnBad::warn,
                                                   [](plat::ListReader& r, db::RES_CS_PARAMETERS& c) {
                                                     r >> c.name;
                                                     r.items(c.cs_settle, 3);
@@ -94,7 +93,7 @@ void read_reservoir_res_cs() {
   // Every row to the end of the file: a rejected row does not take the place of a later one.
   for (;;) {
     int id = 0;
-    int st = dbio::read_line_id(f, id);
+    int st = dbio::read_line_id(f, id, dbio::OnBad::warn);
     if (st == 0) break;
     if (st < 0) continue;
     if (id < 1 || id > m) {
@@ -107,8 +106,7 @@ void read_reservoir_res_cs() {
     plat::ListReader r(f.unit());
     int skip = 0;
     r >> skip >> a.name >> a.name2 >> a.salt >> a.cs;
-    r.end();
-    if (!dbio::record_read_ok(r)) break;
+    if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
     if (!links.in_bounds(id)) continue;
     if (database_counts.salt_res_count > 0) {
       int k = dbio::find_name(db::res_salt_db, database_counts.salt_res_count, a.salt.view());

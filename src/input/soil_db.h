@@ -63,4 +63,10 @@ inline plat::Array1<SOIL_DB_RECORD> soildb;
 inline plat::Array1<SOIL_LTE_RECORD> soil_lte;
 inline plat::Array1<SOIL_PLANT_INIT_RECORD> sol_plt_ini;
 
+inline void reset_soil_db() {
+  soildb = {};
+  soil_lte = {};
+  sol_plt_ini = {};
+}
+
 }  // namespace db_module

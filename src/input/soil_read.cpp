@@ -6,7 +6,6 @@
 #include "input/database_counts_module.h"
 #include "input/soil_db.h"
 #include "input/table_reader.h"
-#include "platform/stop.h"
 
 using database_counts_module::database_counts;
 using input_file_module::input_file_names;
@@ -48,9 +47,7 @@ void soils_sol_read() {
     int nly = 0;
     plat::ListReader r(f.unit());
     r >> sname >> nly;
-    int st = r.end();
-    if (st < 0) break;
-    if (st > 0) plat::stop(r.message() + " (soil name and layer count)");
+    if (!dbio::read_ok(r, dbio::OnBad::stop, " (soil name and layer count)")) break;
     if (nly < 1) dbio::stop_line(f, "soil " + sname.str() + " has " + std::to_string(nly) + " layers; at least 1 is needed");
     ++n;
     for (int l = 0; l < nly; ++l) {
@@ -70,22 +67,20 @@ void soils_sol_read() {
     {
       plat::ListReader r(f.unit());
       r >> s.name >> s.nly;
-      if (r.end() < 0) break;
+      if (!dbio::read_ok(r, dbio::OnBad::stop, " (soil name and layer count)")) break;
     }
     dbio::allocate_checked(f, s.ly, "the layer count of soil " + s.name.str(), 1, s.nly);
     f.backspace();
     {
       plat::ListReader r(f.unit());
       r >> s.name >> s.nly >> s.hydgrp >> s.zmx >> s.anion_excl >> s.crk >> s.texture;
-      r.end();
-      if (!dbio::record_read_ok(r)) break;
+      if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
     }
     bool eof = false;
     for (int l = 1; l <= s.nly; ++l) {
       plat::ListReader r(f.unit());
       read_layer(r, s.ly(l));
-      r.end();
-      if (!dbio::record_read_ok(r)) {
+      if (!dbio::read_ok(r, dbio::OnBad::warn)) {
         eof = true;
         break;
       }
@@ -107,8 +102,7 @@ void soils_lte_read() {
     auto& t = db::soil_lte(i);
     plat::ListReader r(f.unit());
     r >> t.texture >> t.awc >> t.por >> t.scon;
-    r.end();
-    if (!dbio::record_read_ok(r)) break;
+    if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
   }
 }
 
@@ -117,7 +111,7 @@ void soil_plant_ini_read() {
   dbio::TableLayout lay;
   lay.lower = 1;
   database_counts.soil_plant_ini_count = dbio::read_table(
-      input_file_names.initial.soil_plant_ini.view(), db::sol_plt_ini,
+      input_file_names.initial.soil_plant_ini.view(), db::sol_plt_ini, dbio::OnBad::warn,
       [](plat::ListReader& r, db::SOIL_PLANT_INIT_RECORD& x) {
         r >> x.name >> x.value >> x.nutc >> x.pestc >> x.pathc >> x.hmetc >> x.saltc;
       },

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "objects/hydrograph.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 
@@ -13,8 +14,17 @@ bool input_present(std::string_view name) {
   return !is_null_name(name) && plat::file_exists(std::string(plat::rtrim(name)));
 }
 
+std::string where(Place at) { return std::string(at.file) + " line " + std::to_string(at.line) + ": "; }
+
+void report(Place at, OnBad on_bad, std::string_view what) {
+  if (on_bad == OnBad::stop) stop_at(at, what);
+  plat::warning(where(at) + std::string(what));
+}
+
+void stop_at(Place at, std::string_view what) { plat::stop(where(at) + std::string(what)); }
+
 InputFile::InputFile(std::string_view path, int unit) : path_(plat::rtrim(path)), unit_(unit) {
-  if (path_.empty() || !plat::file_exists(path_)) return;
+  if (path_.empty() || is_null_name(path_) || !plat::file_exists(path_)) return;
   open_ = plat::open_unit(unit_, path_, plat::input_options()) == 0;
 }
 
@@ -47,11 +57,15 @@ void InputFile::rewind() { plat::rewind_unit(unit_); }
 void InputFile::backspace() { plat::backspace_unit(unit_); }
 long InputFile::line() const { return plat::unit_line_number(unit_); }
 
-std::string InputFile::where() const { return path_ + " line " + std::to_string(line()) + ": "; }
-
-void warn_line(const InputFile& f, std::string_view what) { plat::warning(f.where() + std::string(what)); }
-
-void stop_line(const InputFile& f, std::string_view what) { plat::stop(f.where() + std::string(what)); }
+bool read_ok(plat::ListReader& r, OnBad on_bad, std::string_view note) {
+  const int st = r.end();
+  if (st > 0) {
+    const std::string message = r.message() + std::string(note);
+    if (on_bad == OnBad::stop) plat::stop(message);
+    plat::warning(message);
+  }
+  return st >= 0;
+}
 
 void diag_text(std::string_view record) {
   // The warning adds the leading blank of a free-format line itself.
@@ -59,36 +73,91 @@ void diag_text(std::string_view record) {
   plat::warning(record);
 }
 
-bool record_read_ok(plat::ListReader& r) {
-  if (r.iostat() > 0) plat::warning(r.message());
-  return r.iostat() >= 0;
-}
-
-int read_line_id(InputFile& f, int& id) {
+int read_line_id(InputFile& f, int& id, OnBad on_bad) {
   plat::ListReader r(f.unit());
   r >> id;
-  int st = r.end();
-  if (st < 0) return 0;
-  if (st > 0) {
-    plat::warning(r.message() + " (the record id must be an integer; line passed over)");
-    return -1;
-  }
-  return 1;
+  if (!read_ok(r, on_bad, " (the record id must be an integer; line passed over)")) return 0;
+  return r.iostat() == 0 ? 1 : -1;
 }
 
 void check_count(const InputFile& f, int n, std::string_view what) {
   if (n < 0) stop_line(f, std::string(what) + " is " + std::to_string(n) + "; it cannot be negative");
 }
 
-bool read_count_line(InputFile& f, int& n, std::string_view what) {
+bool read_count_line(InputFile& f, int& n, std::string_view what, OnBad on_bad) {
   n = 0;
   plat::ListReader r(f.unit());
   r >> n;
-  r.end();
-  if (!record_read_ok(r)) return false;
+  if (!read_ok(r, on_bad)) return false;
   check_count(f, n, what);
   return true;
 }
+
+// ---- Files read line by line as text ---------------------------------------------------
+
+int read_text_lines(std::string_view path, int unit, int lead, std::vector<TextLine>& lines,
+                    std::vector<std::string>* leading) {
+  lines.clear();
+  if (is_null_name(path)) return -1;
+  const InputFile f(path, unit);
+  if (!f.is_open()) return -1;
+  std::string text;
+  for (int i = 0; i < lead; ++i) {
+    if (plat::read_line(unit, text) != 0) return 0;
+    if (leading) leading->push_back(text);
+  }
+  while (plat::read_line(unit, text) == 0) {
+    if (plat::rtrim(text).find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    lines.push_back({text, f.line()});
+  }
+  return 1;
+}
+
+std::string line_read_error(const plat::ListReader& r) {
+  std::string m = r.message();
+  constexpr std::string_view internal = "Error reading internal text";
+  if (m.compare(0, internal.size(), internal) == 0) {
+    const auto colon = m.find(": ");
+    if (colon != std::string::npos) m.erase(0, colon + 2);
+  }
+  return m;
+}
+
+bool line_read_ok(const plat::ListReader& r, Place at, OnBad on_bad, std::string_view short_line,
+                  std::string_view what) {
+  if (r.iostat() > 0) {
+    report(at, on_bad, "unreadable " + std::string(what) + " (" + line_read_error(r) + ")");
+    return false;
+  }
+  if (r.iostat() < 0 && !short_line.empty()) {
+    report(at, on_bad, short_line);
+    return false;
+  }
+  return r.iostat() == 0;
+}
+
+std::vector<int> line_numbers(std::string_view file, const std::vector<TextLine>& lines, std::string_view what,
+                              int lowest) {
+  std::vector<int> ids;
+  std::vector<bool> given;
+  const std::string w(what);
+  for (const TextLine& l : lines) {
+    const Place at{file, l.number};
+    int id = 0;
+    plat::ListReader r{std::string_view(l.text)};
+    r >> id;
+    if (r.iostat() != 0) stop_at(at, "unreadable " + w + " (" + line_read_error(r) + ")");
+    if (id < lowest) stop_at(at, w + " " + std::to_string(id) + " below " + std::to_string(lowest));
+    const auto pos = static_cast<std::size_t>(id);
+    if (pos >= given.size()) given.resize(pos + 1, false);
+    if (given[pos]) stop_at(at, w + " " + std::to_string(id) + " given twice");
+    given[pos] = true;
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+// ---- Tables of the common layout -------------------------------------------------------
 
 namespace {
 
@@ -104,8 +173,8 @@ bool skip_heading(InputFile& f, const TableLayout& lay) {
 
 }  // namespace
 
-int read_table_lines(std::string_view name, const TableLayout& lay, const std::function<void(int)>& create,
-                     const std::function<void(plat::ListReader&, int)>& read_one) {
+int read_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,
+                     FnRef<void(plat::ListReader&, int, const InputFile&)> read_one) {
   if (!input_present(name)) return -1;
   InputFile f(name, lay.unit);
   if (!f.is_open()) return -1;
@@ -116,15 +185,14 @@ int read_table_lines(std::string_view name, const TableLayout& lay, const std::f
   skip_heading(f, lay);
   for (int j = 1; j <= n; ++j) {
     plat::ListReader r(f.unit());
-    read_one(r, j);
-    r.end();
-    if (!record_read_ok(r)) break;
+    read_one(r, j, f);
+    if (!read_ok(r, on_bad)) break;
   }
   return n;
 }
 
-int read_id_table_lines(std::string_view name, const TableLayout& lay, const std::function<void(int)>& create,
-                        const std::function<void(plat::ListReader&, int)>& read_one) {
+int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,
+                        FnRef<void(plat::ListReader&, int)> read_one) {
   if (!input_present(name)) return -1;
   InputFile f(name, lay.unit);
   if (!f.is_open()) return -1;
@@ -146,12 +214,13 @@ int read_id_table_lines(std::string_view name, const TableLayout& lay, const std
   f.rewind();
   skip_heading(f, lay);
   for (int j = 1; j <= n; ++j) {
-    int st = read_line_id(f, id);
+    int st = read_line_id(f, id, on_bad);
     if (st == 0) break;
     if (st < 0) continue;
     if (id < 1 || id > imax) {
-      warn_line(f, "record id " + std::to_string(id) + (id < 1 ? " is below 1" : " is not in the table") +
-                       "; line passed over");
+      report_line(f, on_bad,
+                  "record id " + std::to_string(id) + (id < 1 ? " is below 1" : " is not in the table") +
+                      "; line passed over");
       continue;
     }
     f.backspace();
@@ -159,10 +228,18 @@ int read_id_table_lines(std::string_view name, const TableLayout& lay, const std
     int skip_id = 0;
     r >> skip_id;
     read_one(r, id);
-    r.end();
-    if (!record_read_ok(r)) break;
+    if (!read_ok(r, on_bad)) break;
   }
   return n;
+}
+
+// ---- Records shared by several files ---------------------------------------------------
+
+void read_hydrograph(plat::ListReader& r, hydrograph_module::HYDROGRAPH& h) {
+#define X(f) r >> h.f;
+  PLOV_HYD_SUM_FIELDS(X)
+#undef X
+  r >> h.temp;
 }
 
 }  // namespace dbio

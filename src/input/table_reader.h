@@ -1,36 +1,86 @@
-// The common layout of the database and parameter files: a title line, a header line, then
-// one free-format record per data line. A table is an array indexed 0..n whose element 0 keeps
-// the record type's defaults (what a missing file, "null" or an unmatched name refers to), or
-// 1..n for the few tables without a default element. One reader serves every such file; each
-// file supplies only the read of its own record.
+// The reader toolkit: every reader of the program's inputs opens its file, passes over its
+// heading lines, reads its records and reports bad input through these routines.
 //
-// Bad input never stops these readers silently or reads past a table: a value that does not
-// convert is reported in "diagnostics.out" with the file and line, the record keeps its
-// defaults from that field on, and reading goes on with the next line.
+// Each read states its policy for a value that does not convert (or a line that runs out of
+// values): OnBad::stop ends the run with a message naming the file and the line, OnBad::warn
+// writes a message naming them to "diagnostics.out" and the record keeps its defaults from that
+// value on. Records are read either straight from the file's unit (a short record continues on
+// the next line, as free-format reading does) or line by line as text (TextLine), so that a
+// short or malformed line never takes values from the next one.
+//
+// The common table layout of the database and parameter files: a title line, a header line,
+// then one free-format record per data line. A table is an array indexed 0..n whose element 0
+// keeps the record type's defaults (what a missing file, "null" or an unmatched name refers
+// to), or 1..n for the few tables without a default element. One reader serves every such
+// file; each file supplies only the read of its own record.
 #pragma once
 
-#include <functional>
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/farray.h"
 #include "platform/fchar.h"
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
 
+namespace hydrograph_module {
+struct HYDROGRAPH;
+}
+
 namespace dbio {
 
 using plat::INPUT_UNIT;
 using plat::WATER_BODY_UNIT;
+
+// What a read does with a value that does not convert, or a line that runs out of values.
+enum class OnBad {
+  stop,  // the run stops with a message naming the file and the line
+  warn,  // a message naming the file and the line goes to "diagnostics.out"; defaults are kept
+};
+
+// A reference to a callable that the call it is passed to uses and does not keep, so that the
+// table reads below have one compiled core however many record types call them.
+template <class Sig>
+class FnRef;
+template <class R, class... A>
+class FnRef<R(A...)> {
+ public:
+  template <class F>
+  requires(!std::is_same_v<std::remove_cvref_t<F>, FnRef> && std::is_invocable_r_v<R, F&, A...>)
+      FnRef(F&& f)  // NOLINT(google-explicit-constructor)
+      : obj_(const_cast<void*>(static_cast<const void*>(&f))), call_([](void* o, A... a) -> R {
+          return (*static_cast<std::remove_reference_t<F>*>(o))(std::forward<A>(a)...);
+        }) {}
+  R operator()(A... a) const { return call_(obj_, std::forward<A>(a)...); }
+
+ private:
+  void* obj_;
+  R (*call_)(void*, A...);
+};
 
 // A master-file name that switches an input off ("null", trailing blanks ignored).
 bool is_null_name(std::string_view name);
 // The usual opening rule: the name is not "null" and the file exists.
 bool input_present(std::string_view name);
 
+// A file and a line of it, for messages: "<file> line <n>: ".
+struct Place {
+  std::string_view file;
+  long line;
+};
+std::string where(Place at);
+
+// Reports a problem at a place by the policy: stops the run, or warns in "diagnostics.out".
+void report(Place at, OnBad on_bad, std::string_view what);
+[[noreturn]] void stop_at(Place at, std::string_view what);
+
 // One input file on a unit, opened read-only (never created) and closed when it goes out of
-// scope. A file that does not exist leaves it closed.
+// scope. The usual opening rule applies: a file that does not exist, or the name "null", leaves
+// it closed.
 class InputFile {
  public:
   InputFile(std::string_view path, int unit);
@@ -56,8 +106,10 @@ class InputFile {
   void backspace();
   // Number of the line read last, for messages.
   long line() const;
+  // The file and the line read last.
+  Place place() const { return {path_, line()}; }
   // "<file> line <n>: " for messages about the line read last.
-  std::string where() const;
+  std::string where() const { return dbio::where(place()); }
 
  private:
   std::string path_;
@@ -65,10 +117,15 @@ class InputFile {
   bool open_ = false;
 };
 
-// Reports a problem with the line read last in "diagnostics.out" and goes on.
-void warn_line(const InputFile& f, std::string_view what);
-// Stops the run with a message naming the file and the line read last.
-[[noreturn]] void stop_line(const InputFile& f, std::string_view what);
+// Reports a problem with the line read last by the policy.
+inline void report_line(const InputFile& f, OnBad on_bad, std::string_view what) { report(f.place(), on_bad, what); }
+inline void warn_line(const InputFile& f, std::string_view what) { report(f.place(), OnBad::warn, what); }
+[[noreturn]] inline void stop_line(const InputFile& f, std::string_view what) { stop_at(f.place(), what); }
+
+// Ends a read statement on a file's unit. A value that did not convert is reported by the
+// policy with the list reader's message, which names the file and the line, followed by `note`.
+// Returns false at the end of the file (the fields not read keep their values), true otherwise.
+bool read_ok(plat::ListReader& r, OnBad on_bad, std::string_view note = {});
 
 // Creates a list sized by a count read from a file; a count too large to hold stops the run
 // with the file and line instead of failing later.
@@ -94,14 +151,50 @@ void diag(const A&... items) {
   diag_text(s);
 }
 
-// After a record's read statement: reports a value that did not convert (the record keeps its
-// defaults from that value on). Returns false at the end of the file, true otherwise.
-bool record_read_ok(plat::ListReader& r);
-
 // Reads one data line's first value as an integer id, the read used by tables placed by id.
 // Returns 1 with the id, 0 at the end of the file, -1 when the value is not an integer (the
-// line is reported and passed over).
-int read_line_id(InputFile& f, int& id);
+// line is reported by the policy and, under OnBad::warn, passed over).
+int read_line_id(InputFile& f, int& id, OnBad on_bad);
+
+// A count read from a file (records, tables, lists) cannot be negative: stops the run.
+void check_count(const InputFile& f, int n, std::string_view what);
+// Reads a line whose first value is a count. False at the end of the file; a value that does
+// not convert is reported by the policy (and reads as 0); a negative count stops the run.
+bool read_count_line(InputFile& f, int& n, std::string_view what, OnBad on_bad);
+
+// ---- Files read line by line as text ---------------------------------------------------
+
+// One data line of a file, with its number in the file (from 1).
+struct TextLine {
+  std::string text;
+  long number;
+};
+
+// Reads `path` on `unit` (opened read-only and closed again): `lead` leading lines are passed
+// over (and kept in `leading` when given) and every following non-blank line is returned.
+// Returns -1 when the name is "null" or the file does not exist, 0 when it ends before its
+// leading lines, 1 otherwise.
+int read_text_lines(std::string_view path, int unit, int lead, std::vector<TextLine>& lines,
+                    std::vector<std::string>* leading = nullptr);
+
+// What went wrong in the read of one line's text ("cannot read "x" as an integer"), without the
+// reader's own place in the text: messages name the file and line in front of it.
+std::string line_read_error(const plat::ListReader& r);
+
+// After the read of one line's text: a value that does not convert is reported by the policy
+// as "<file> line <n>: unreadable <what> (<line_read_error>)"; with `short_line` given, a line
+// that ran out of values before the read did is reported as "<file> line <n>: <short_line>".
+// True when the line gave every value asked for.
+bool line_read_ok(const plat::ListReader& r, Place at, OnBad on_bad, std::string_view short_line = {},
+                  std::string_view what = "value");
+
+// The entry number in the first column of every line, for files whose entries are stored by
+// their number: a number that does not read, lies below `lowest` or comes twice stops the run.
+// `what` names the number in the messages ("entry number").
+std::vector<int> line_numbers(std::string_view file, const std::vector<TextLine>& lines, std::string_view what,
+                              int lowest);
+
+// ---- Tables of the common layout -------------------------------------------------------
 
 struct TableLayout {
   int unit = INPUT_UNIT;
@@ -121,66 +214,104 @@ inline TableLayout layout_on(int unit) {
   return lay;
 }
 
-// The layout of the reservoir, wetland, aquifer, channel and export-coefficient files: title
-// and header are whole lines.
+// The layout of the reservoir, wetland, aquifer, channel, export-coefficient and
+// delivery-ratio files: title and header are whole lines.
 inline TableLayout water_body_layout(int unit) {
   TableLayout lay = layout_on(unit);
   lay.whole_line_heading = true;
   return lay;
 }
 
-// A count read from a file (records, tables, lists) cannot be negative: stops the run.
-void check_count(const InputFile& f, int n, std::string_view what);
-// Reads a line whose first value is a count. False at the end of the file; a value that does
-// not convert is reported and reads as 0; a negative count stops the run.
-bool read_count_line(InputFile& f, int& n, std::string_view what);
-
 // The core of the common pattern: opens `name` when present, passes over title and header
 // (and the extra lines of the layout), counts the data lines n, calls create(n), rewinds,
-// passes over the same lines again and calls read_one(reader, j) for j = 1..n, one read
-// statement per record, stopping at the end of the file. Returns n, or -1 when the file was
-// not read (absent or "null") and 0 when it ends before its header.
-int read_table_lines(std::string_view name, const TableLayout& lay, const std::function<void(int)>& create,
-                     const std::function<void(plat::ListReader&, int)>& read_one);
+// passes over the same lines again and calls read_one(reader, j, file) for j = 1..n, one read
+// statement per record, each ended by the policy, stopping at the end of the file. Returns n,
+// or -1 when the file was not read (absent or "null") and 0 when it ends before its header.
+int read_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,
+                     FnRef<void(plat::ListReader&, int, const InputFile&)> read_one);
 
 // The common pattern for an array of records whose default-constructed value holds the
 // record type's defaults. read_fields(reader, record) reads the record's fields in file
 // order; with read_table_then, after(record, j) runs on every record that was read (derived
-// values). A file that
-// is absent, "null", or ends before its data lines leaves the default element 0 only (an
-// empty table when the layout starts at 1). Returns the count of data lines (0 when none).
+// values), or after(record, j, place) when it reports on the record's line. A file that is
+// absent, "null", or ends before its data lines leaves the default element 0 only (an empty
+// table when the layout starts at 1). Returns the count of data lines (0 when none).
 template <class T, class Fields, class After>
-int read_table_then(std::string_view name, plat::Array1<T>& tab, Fields&& read_fields, After&& after,
+int read_table_then(std::string_view name, plat::Array1<T>& tab, OnBad on_bad, Fields&& read_fields, After&& after,
                     const TableLayout& lay = {}) {
   tab.allocate(lay.lower, lay.lower == 0 ? 0 : lay.lower - 1);
-  int n = read_table_lines(
-      name, lay, [&](int cnt) { tab.allocate(lay.lower, cnt); },
-      [&](plat::ListReader& r, int j) {
-        read_fields(r, tab(j));
-        if (r.iostat() >= 0) after(tab(j), j);
-      });
+  auto create = [&](int cnt) { tab.allocate(lay.lower, cnt); };
+  auto read_one = [&](plat::ListReader& r, int j, const InputFile& f) {
+    read_fields(r, tab(j));
+    if (r.iostat() < 0) return;
+    if constexpr (std::is_invocable_v<After&, T&, int, Place>) {
+      after(tab(j), j, f.place());
+    } else {
+      after(tab(j), j);
+    }
+  };
+  int n = read_table_lines(name, lay, on_bad, create, read_one);
   return n < 0 ? 0 : n;
 }
 
 template <class T, class Fields>
-int read_table(std::string_view name, plat::Array1<T>& tab, Fields&& read_fields, const TableLayout& lay = {}) {
-  return read_table_then(name, tab, read_fields, [](T&, int) {}, lay);
+int read_table(std::string_view name, plat::Array1<T>& tab, OnBad on_bad, Fields&& read_fields,
+               const TableLayout& lay = {}) {
+  return read_table_then(name, tab, on_bad, read_fields, [](T&, int) {}, lay);
 }
 
 // Tables placed by the id in their first column: sized 0..(largest id), each line stored in
 // the element of its id (lines in any order, a repeated id keeps the later line), element 0
-// and every id no line gives keep the defaults. Ids below 1 are reported and their lines
-// passed over. read_fields reads the fields after the id. Returns the number of data lines.
-int read_id_table_lines(std::string_view name, const TableLayout& lay, const std::function<void(int)>& create,
-                        const std::function<void(plat::ListReader&, int)>& read_one);
+// and every id no line gives keep the defaults. Ids below 1 and ids that do not read are
+// reported by the policy (under OnBad::warn the line is passed over). read_fields reads the
+// fields after the id. Returns the number of data lines.
+int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,
+                        FnRef<void(plat::ListReader&, int)> read_one);
 
 template <class T, class Fields>
-int read_id_table(std::string_view name, plat::Array1<T>& tab, Fields&& read_fields, const TableLayout& lay = {}) {
+int read_id_table(std::string_view name, plat::Array1<T>& tab, OnBad on_bad, Fields&& read_fields,
+                  const TableLayout& lay = {}) {
   tab.allocate(0, 0);
-  int n = read_id_table_lines(
-      name, lay, [&](int imax) { tab.allocate(0, imax); },
-      [&](plat::ListReader& r, int id) { read_fields(r, tab(id)); });
+  auto create = [&](int imax) { tab.allocate(0, imax); };
+  auto read_one = [&](plat::ListReader& r, int id) { read_fields(r, tab(id)); };
+  int n = read_id_table_lines(name, lay, on_bad, create, read_one);
   return n < 0 ? 0 : n;
+}
+
+// ---- Records shared by several files ---------------------------------------------------
+
+// The fields of one hydrograph in file order: flo, sed, orgn, sedp, no3, solp, chla, nh3, no2,
+// cbod, dox, san, sil, cla, sag, lag, grv, temp.
+void read_hydrograph(plat::ListReader& r, hydrograph_module::HYDROGRAPH& h);
+
+// Named sets of the export-coefficient and delivery-ratio files ("exco_om.exc", "dr_om.del",
+// "exco_pest.exc", "dr_path.del", ...): title and header as whole lines on the shared unit, then
+// one set per line, a name followed by its values. Hydrograph sets fill elements 0..m (element 0
+// all zero, no name); list sets fill 1..p, each with `count` values (zero when not read). `values`
+// is the set's member that holds them. Return the number of sets.
+template <class Set>
+int read_hydrograph_sets(std::string_view name, plat::Array1<Set>& sets, hydrograph_module::HYDROGRAPH Set::*values,
+                         OnBad on_bad) {
+  return read_table(name, sets, on_bad, [&](plat::ListReader& r, Set& s) {
+    r >> s.name;
+    read_hydrograph(r, s.*values);
+  }, water_body_layout(INPUT_UNIT));
+}
+
+template <class Set>
+int read_list_sets(std::string_view name, plat::Array1<Set>& sets, plat::Array1<float> Set::*values, int count,
+                   OnBad on_bad) {
+  TableLayout lay = water_body_layout(INPUT_UNIT);
+  lay.lower = 1;
+  const int p = read_table(name, sets, on_bad, [&](plat::ListReader& r, Set& s) {
+    (s.*values).allocate(1, count, 0.f);
+    r >> s.name;
+    for (int k = 1; k <= count; ++k) r >> (s.*values)(k);
+  }, lay);
+  // Sets after the end of the file hold zeros.
+  for (int j = 1; j <= p; ++j)
+    if (!(sets(j).*values).allocated()) (sets(j).*values).allocate(1, count, 0.f);
+  return p;
 }
 
 // Position (from 1) of the first record whose name equals `name` (trailing blanks ignored),

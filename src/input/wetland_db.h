@@ -22,4 +22,8 @@ struct WET_HYDROLOGY {
 
 inline plat::Array1<WET_HYDROLOGY> wet_hyd;
 
+inline void reset_wetland_db() {
+  wet_hyd = {};
+}
+
 }  // namespace db_module

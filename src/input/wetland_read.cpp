@@ -20,21 +20,21 @@ namespace {
 
 // The surface areas are fractions of the HRU area: a default derived from the depth is kept
 // within the HRU, and a fraction above 1 from the file is reported.
-void wet_hydrology_derive(db::WET_HYDROLOGY& w, std::string_view file) {
+void wet_hydrology_derive(db::WET_HYDROLOGY& w, dbio::Place at) {
   if (w.psa <= 0.f) w.psa = std::min(0.08f * w.pdep, 1.f);
   if (w.esa <= 0.f) w.esa = std::min(1.5f * w.psa, 1.f);
   if (w.evrsv <= 0.f) w.evrsv = 0.6f;
   if (w.psa > 1.f || w.esa > 1.f)
-    plat::warning(std::string(file) + ": record " + w.name.str() +
-                  " has a surface-area fraction above 1 (psa " + std::to_string(w.psa) + ", esa " +
-                  std::to_string(w.esa) + ")");
+    dbio::report(at, dbio::OnBad::warn,
+                 "record " + w.name.str() + " has a surface-area fraction above 1 (psa " + std::to_string(w.psa) +
+                     ", esa " + std::to_string(w.esa) + ")");
 }
 
 // Bed thicknesses of the wetland-hydrology records when gwflow exchanges water with wetlands.
 void gwflow_wetland_read(int n) {
   using namespace gwflow_module;
   if (basin_module::basin_codes.gwflow_on != 1 || gw_control.wetl_flag != 1) return;
-  dbio::InputFile f("gwflow.wetland", 1239);
+  dbio::InputFile f("gwflow.wetland", plat::GWFLOW_WETLAND_UNIT);
   if (!f.is_open()) return;
   if (plat::unit_is_open(GWFLOW_RECORD_UNIT))
     plat::wlist(GWFLOW_RECORD_UNIT, "          found gwflow.wetland; use wetland specified bed thickness");
@@ -51,31 +51,26 @@ void gwflow_wetland_read(int n) {
     float thk = 0.f;
     plat::ListReader r(f.unit());
     r >> skip >> thk;
-    int st = r.end();
-    if (st < 0) {
-      plat::warning("gwflow.wetland: the file ends before the bed thickness of wetland-hydrology record " +
-                    std::to_string(i) + "; the others keep 0.25 m");
+    if (!dbio::read_ok(r, dbio::OnBad::warn, " (bed thickness kept at 0.25 m)")) {
+      dbio::warn_line(f, "the file ends before the bed thickness of wetland-hydrology record " + std::to_string(i) +
+                             "; the others keep 0.25 m");
       return;
     }
-    if (st > 0) {
-      plat::warning(r.message() + " (bed thickness kept at 0.25 m)");
-      continue;
-    }
-    wetl_bed_thk(i) = thk;
+    if (r.iostat() == 0) wetl_bed_thk(i) = thk;
   }
 }
 
 }  // namespace
 
 void read_hydrology_wet() {
-  const auto file = input_file_module::input_file_names.reservoir.hydrology_wet.trim();
   int n = dbio::read_table_then(
-      file, db::wet_hyd,
+      input_file_module::input_file_names.reservoir.hydrology_wet.view(), db::wet_hyd, dbio::OnBad::warn,
       [](plat::ListReader& r, db::WET_HYDROLOGY& w) {
         r >> w.name >> w.psa >> w.pdep >> w.esa >> w.edep >> w.k >> w.evrsv >> w.wet_par7 >> w.wet_par8 >>
             w.wet_par9 >> w.wet_par10;
       },
-      [&](db::WET_HYDROLOGY& w, int) { wet_hydrology_derive(w, file); }, dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+      [](db::WET_HYDROLOGY& w, int, dbio::Place at) { wet_hydrology_derive(w, at); },
+      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
   database_counts.hydrology_wet_count = n;
   gwflow_wetland_read(n);
 }

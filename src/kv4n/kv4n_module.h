@@ -13,6 +13,8 @@ struct KV4N_CONTROL {
 
 inline KV4N_CONTROL kv4n_control;
 
-}  // namespace kv4n_module
+inline void reset_kv4n_module() {
+  kv4n_control = {};
+}
 
-inline void reset_kv4n_module() { kv4n_module::kv4n_control = kv4n_module::KV4N_CONTROL{}; }
+}  // namespace kv4n_module

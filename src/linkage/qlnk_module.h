@@ -26,6 +26,8 @@ using plat::QLNK_OBS_OUT_UNIT;
 
 inline QLNK_CONTROL qlnk_control;
 
-}  // namespace qlnk_module
+inline void reset_qlnk_module() {
+  qlnk_control = {};
+}
 
-inline void reset_qlnk_module() { qlnk_module::qlnk_control = qlnk_module::QLNK_CONTROL{}; }
+}  // namespace qlnk_module

@@ -60,4 +60,12 @@ inline plat::Array1<DECISION_TABLE> flo_con_dtbls;
 // The table that the evaluator and the action executor work on; set by every caller.
 inline DECISION_TABLE* current_dtbl = nullptr;
 
+inline void reset_decision_table_module() {
+  lum_dtbls = {};
+  res_rel_dtbls = {};
+  scen_lu_dtbls = {};
+  flo_con_dtbls = {};
+  current_dtbl = nullptr;
+}
+
 }  // namespace decision_table_module

@@ -13,4 +13,9 @@ struct WATER_ALLOCATION {
 inline int wallo_count = 0;
 inline plat::Array1<WATER_ALLOCATION> wallo;  // 1..wallo_count
 
+inline void reset_water_allocation_module() {
+  wallo_count = 0;
+  wallo = {};
+}
+
 }  // namespace water_allocation_module

@@ -10,10 +10,9 @@
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
-#include "input/text_lines.h"
+#include "input/table_reader.h"
 #include "platform/unit_numbers.h"
 #include "platform/listio.h"
-#include "platform/stop.h"
 
 using namespace aqu_cha_module;
 
@@ -21,40 +20,42 @@ void read_aqu_cha_lin() {
   const auto& oc = object_counts_module::object_counts;
   auto& count = database_counts_module::database_counts.aqu_cha_link_count;
   const std::string file = input_file_module::input_file_names.link.aqu_cha_lin.str();
-  std::vector<TextLine> lines;
+  std::vector<dbio::TextLine> lines;
   count = 0;
-  if (read_text_lines(file, plat::INPUT_UNIT, 2, lines) < 0) {
+  if (dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines) < 0) {
     aq_ch.allocate(0, 0);
     return;
   }
 
   aq_ch.allocate(1, oc.aqu > 0 ? oc.aqu : 0);
   std::vector<bool> given(static_cast<std::size_t>(aq_ch.ubound()) + 1, false);
-  for (const TextLine& l : lines) {
+  for (const dbio::TextLine& l : lines) {
     int i = 0, n = 0;
     plat::Chr<16> name;
     {
       plat::ListReader r{std::string_view(l.text)};
       r >> i >> name >> n;
-      check_line_read(r, file, l.number, "aquifer number, name and entry count expected");
+      dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "aquifer number, name and entry count expected");
     }
     if (i < 1 || i > oc.aqu) {
-      stop_at_line(file, l.number, "aquifer " + std::to_string(i) + " outside 1.." + std::to_string(oc.aqu) +
+      dbio::stop_at({file, l.number}, "aquifer " + std::to_string(i) + " outside 1.." + std::to_string(oc.aqu) +
                                        " of object.cnt");
     }
     if (i > count) count = i;
     if (n <= 0) continue;
-    if (given[static_cast<std::size_t>(i)]) stop_at_line(file, l.number, "aquifer " + std::to_string(i) + " given twice");
+    if (given[static_cast<std::size_t>(i)])
+      dbio::stop_at({file, l.number}, "aquifer " + std::to_string(i) + " given twice");
     given[static_cast<std::size_t>(i)] = true;
 
     std::vector<int> compact(static_cast<std::size_t>(n), 0);
     plat::ListReader r{std::string_view(l.text)};
     r >> i >> name >> n;
     for (int k = 0; k < n; ++k) r >> compact[static_cast<std::size_t>(k)];
-    check_line_read(r, file, l.number, "fewer channel entries than the count " + std::to_string(n));
+    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop,
+                       "fewer channel entries than the count " + std::to_string(n));
     std::vector<int> channels;
     if (!element_list_expand(std::span<const int>(compact), oc.chandeg, channels)) {
-      stop_at_line(file, l.number, "malformed channel list, or a channel outside 1.." + std::to_string(oc.chandeg) +
+      dbio::stop_at({file, l.number}, "malformed channel list, or a channel outside 1.." + std::to_string(oc.chandeg) +
                                        " of object.cnt");
     }
     AQU_CHA_LINK& link = aq_ch(i);

@@ -9,10 +9,9 @@
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
-#include "input/text_lines.h"
+#include "input/table_reader.h"
 #include "platform/unit_numbers.h"
 #include "platform/listio.h"
-#include "platform/stop.h"
 #include "water_bodies/vk_channel_module.h"
 
 using namespace chan_surf_module;
@@ -20,9 +19,9 @@ using namespace chan_surf_module;
 void read_chan_surf_lin() {
   const std::string file = input_file_module::input_file_names.link.chan_surf_lin.str();
   auto& count = database_counts_module::database_counts.chan_surf_link_count;
-  std::vector<TextLine> lines;
+  std::vector<dbio::TextLine> lines;
   std::vector<std::string> lead;
-  if (read_text_lines(file, plat::INPUT_UNIT, 3, lines, &lead) <= 0) {
+  if (dbio::read_text_lines(file, plat::INPUT_UNIT, 3, lines, &lead) <= 0) {
     ch_sur.allocate(1, 0);
     count = 0;
     return;
@@ -31,7 +30,7 @@ void read_chan_surf_lin() {
   {
     plat::ListReader r{std::string_view(lead[1])};
     r >> declared;
-    if (r.iostat() > 0) stop_at_line(file, 2, "unreadable record count (" + r.message() + ")");
+    if (r.iostat() > 0) dbio::stop_at({file, 2}, "unreadable record count (" + dbio::line_read_error(r) + ")");
   }
   const int records = declared > static_cast<int>(lines.size()) ? declared : static_cast<int>(lines.size());
   // The table is rebuilt on every reading, so the second reading at the end of the channel
@@ -41,16 +40,16 @@ void read_chan_surf_lin() {
 
   const int nch = object_counts_module::object_counts.chandeg;
   auto& vk_ch = vk_channel_module::vk_ch;
-  for (const TextLine& l : lines) {
+  for (const dbio::TextLine& l : lines) {
     int c = 0, n = 0;
     plat::Chr<16> short_name;
     {
       plat::ListReader r{std::string_view(l.text)};
       r >> c >> short_name >> n;
-      check_line_read(r, file, l.number, "channel number, name and object count expected");
+      dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "channel number, name and object count expected");
     }
     if (c < 1 || c > nch) {
-      stop_at_line(file, l.number, "channel " + std::to_string(c) + " outside 1.." + std::to_string(nch) +
+      dbio::stop_at({file, l.number}, "channel " + std::to_string(c) + " outside 1.." + std::to_string(nch) +
                                        " chandeg channels of object.cnt");
     }
     if (n <= 0) continue;
@@ -60,7 +59,8 @@ void read_chan_surf_lin() {
     plat::ListReader r{std::string_view(l.text)};
     r >> c >> fp.name >> fp.num;
     for (int k = 1; k <= n; ++k) r >> fp.obtyp(k) >> fp.obtypno(k);
-    check_line_read(r, file, l.number, "fewer surface objects than the count " + std::to_string(n));
+    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop,
+                       "fewer surface objects than the count " + std::to_string(n));
     // The channel records exist once the channel set-up has created them.
     if (vk_ch.in_bounds(c)) vk_ch(c).fp = fp;
   }

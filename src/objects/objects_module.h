@@ -3,6 +3,8 @@
 // lists that the connection set-up builds, and the work state of the daily command loop.
 #pragma once
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "constituents/constituent_mass_module.h"
@@ -132,8 +134,8 @@ inline RecordPool<int> obj_in_pool;
 inline RecordPool<int> ihtyp_in_pool;
 
 // The exchange values of every object, by object number (entry 0 belongs to no object).
-inline RecordPool<AUX_VALUES> aux_out_pool{std::vector<AUX_VALUES>(1)};
-inline RecordPool<AUX_VALUES> aux_in_pool{std::vector<AUX_VALUES>(1)};
+inline RecordPool<AUX_VALUES> aux_out_pool = RecordPool<AUX_VALUES>{std::vector<AUX_VALUES>(1)};
+inline RecordPool<AUX_VALUES> aux_in_pool = RecordPool<AUX_VALUES>{std::vector<AUX_VALUES>(1)};
 
 using HYD_LIST = PooledList<HYDROGRAPH, hd_pool>;
 
@@ -301,10 +303,48 @@ inline plat::Array1<OBJECT_CONSTITUENTS> object_constituents;
 // 1 for objects that carry constituent masses.
 inline plat::Array1<int> cs_on;
 
+// Name of the connection file the objects of each type code were read from.
+inline std::array<std::string, OBJ_KARSTEL + 1> con_files = {};
+
 // Work state of the daily pass: the current object and the contribution of the link being
 // summed or written.
 inline int icmd = 0;
 inline HYDROGRAPH ht1;
+
+inline void reset_objects_module() {
+  hd_pool = {};
+  link_pool = {};
+  hin_d_pool = {};
+  hin_sub_pool = {};
+  obtyp_noout_pool = {};
+  frac_out_pool = {};
+  ihtyp_out_pool = {};
+  hout_m_pool = {};
+  hout_y_pool = {};
+  hout_a_pool = {};
+  obtyp_out_pool = {};
+  htyp_out_pool = {};
+  obj_out_pool = {};
+  rcv_pos_pool = {};
+  obtyp_noin_pool = {};
+  frac_in_pool = {};
+  hin_m_pool = {};
+  hin_y_pool = {};
+  hin_a_pool = {};
+  obtyp_in_pool = {};
+  htyp_in_pool = {};
+  obj_in_pool = {};
+  ihtyp_in_pool = {};
+  aux_out_pool = RecordPool<AUX_VALUES>{std::vector<AUX_VALUES>(1)};
+  aux_in_pool = RecordPool<AUX_VALUES>{std::vector<AUX_VALUES>(1)};
+  spatial_object = {};
+  command_order = {};
+  object_constituents = {};
+  cs_on = {};
+  con_files = {};
+  icmd = 0;
+  ht1 = {};
+}
 
 // The exchange values of object iob, read from their pools by object number without visiting
 // the object's record (test builds check that the record holds that entry).

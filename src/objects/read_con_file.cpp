@@ -3,17 +3,18 @@
 #include "objects/read_con_file.h"
 
 #include <string>
+#include <vector>
 
 #include "constituents/constituent_mass_module.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "input/con_support.h"
+#include "input/table_reader.h"
 #include "objects/objects_module.h"
 #include "platform/fchar.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
-#include "platform/units.h"
 
 using namespace objects_module;
 
@@ -93,10 +94,6 @@ void allocate_object_arrays(int iob, std::string_view type_keyword, int k, int h
   o.hin_sub.allocate(1, steps, 0.0f);
 }
 
-[[noreturn]] void con_error(const std::string& file, long line, const std::string& what) {
-  plat::stop(file + " line " + std::to_string(line) + ": " + what);
-}
-
 // Removes every link to an aquifer when gwflow cells or KARSTEL objects replace the aquifers.
 void drop_aquifer_links(SPATIAL_OBJECT& o) {
   int kept = 0;
@@ -124,15 +121,15 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
   const int itype = object_type_code(type_keyword);
   con_file_name(itype) = file;
   const std::string what = std::to_string(count) + " " + std::string(plat::rtrim(type_keyword)) + " objects";
-  if (file.empty() || file == "null" || !plat::file_exists(file) ||
-      plat::open_unit(plat::INPUT_UNIT, file, plat::input_options()) != 0) {
-    plat::stop("Cannot find connection file " + file + ", needed for the " + what + " of object.cnt");
-  }
 
-  std::string line;
-  if (plat::read_line(plat::INPUT_UNIT, line) != 0 || plat::read_line(plat::INPUT_UNIT, line) != 0) {
-    plat::close_unit(plat::INPUT_UNIT);
-    plat::stop(file + ": title or header line missing; object.cnt counts " + what);
+  // The object lines, one record each: a short or malformed line stops the run at its line.
+  std::vector<dbio::TextLine> lines;
+  std::vector<std::string> lead;
+  const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines, &lead);
+  if (st < 0) plat::stop("Cannot find connection file " + file + ", needed for the " + what + " of object.cnt");
+  if (st == 0) {
+    dbio::stop_at({file, static_cast<long>(lead.size()) + 1},
+                  "title or header line missing; object.cnt counts " + what);
   }
 
   const auto& oc = object_counts_module::object_counts;
@@ -143,29 +140,23 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
     allocate_object_arrays(iob, type_keyword, k, hyd_count, day_count);
     SPATIAL_OBJECT& o = spatial_object(iob);
 
-    // The object's line; blank lines are passed over.
-    int st = 0;
-    while ((st = plat::read_line(plat::INPUT_UNIT, line)) == 0 && plat::rtrim(line).find_first_not_of(" \t") ==
-                                                               std::string_view::npos) {
-    }
-    if (st != 0) {
-      plat::close_unit(plat::INPUT_UNIT);
+    if (k > static_cast<int>(lines.size())) {
       plat::stop(file + ": holds " + std::to_string(k - 1) + " object lines; object.cnt counts " + what);
     }
-    const long ln = plat::unit_line_number(plat::INPUT_UNIT);
-    o.con_line = ln;
+    const dbio::TextLine& l = lines[static_cast<std::size_t>(k - 1)];
+    const dbio::Place at{file, l.number};
+    o.con_line = l.number;
 
-    plat::ListReader r{std::string_view(line)};
+    plat::ListReader r{std::string_view(l.text)};
     r >> o.num >> o.name >> o.gis_id >> o.area_ha >> o.lat >> o.long_ >> o.elev >> o.props >> o.wst_name >>
         o.const_no >> o.props2 >> o.rule >> o.src_tot;
-    if (r.iostat() > 0) con_error(file, ln, "unreadable object data (" + r.message() + ")");
-    if (r.iostat() < 0) con_error(file, ln, "fewer than the 13 values NUMB to SRC_TOT");
+    dbio::line_read_ok(r, at, dbio::OnBad::stop, "fewer than the 13 values NUMB to SRC_TOT", "object data");
     if (o.num != k) {
       if (o.num < 1 || o.num > count) {
-        con_error(file, ln, "object number " + std::to_string(o.num) + " outside 1.." + std::to_string(count));
+        dbio::stop_at(at, "object number " + std::to_string(o.num) + " outside 1.." + std::to_string(count));
       }
-      plat::warning(file + " line " + std::to_string(ln) + ": object number " + std::to_string(o.num) +
-                    " stands in position " + std::to_string(k) + "; links address objects by position");
+      dbio::report(at, dbio::OnBad::warn, "object number " + std::to_string(o.num) + " stands in position " +
+                                              std::to_string(k) + "; links address objects by position");
     }
 
     o.drain_area = (itype == OBJ_HRU || itype == OBJ_RU || itype == OBJ_RECALL) ? o.area_ha : 0.0f;
@@ -184,11 +175,10 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
       o.rcv_pos.allocate(1, n, 0);
       for (int j = 1; j <= n; ++j) {
         r >> o.obtyp_out(j) >> o.obtyp_noout(j) >> o.htyp_out(j) >> o.frac_out(j);
-        if (r.iostat() > 0) con_error(file, ln, "unreadable outflow link " + std::to_string(j) + " (" + r.message() + ")");
-        if (r.iostat() < 0) {
-          con_error(file, ln, "SRC_TOT is " + std::to_string(n) + " but the line holds " + std::to_string(j - 1) +
-                                  " complete links");
-        }
+        dbio::line_read_ok(r, at, dbio::OnBad::stop,
+                           "SRC_TOT is " + std::to_string(n) + " but the line holds " + std::to_string(j - 1) +
+                               " complete links",
+                           "outflow link " + std::to_string(j));
       }
       if (aquifers_replaced) drop_aquifer_links(o);
       // Period sums of each link's outflow output and their constituent masses.
@@ -222,9 +212,8 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
   for (int k = 1; k <= count; ++k) {
     SPATIAL_OBJECT& o = spatial_object(first_num + k - 1);
     if (!station_lookup(o.wst_name, o.wst)) {
-      plat::warning(file + " line " + std::to_string(o.con_line) + ": weather station " + o.wst_name.str() +
-                    " not found; station " + std::to_string(o.wst) + " is used");
+      dbio::report({file, o.con_line}, dbio::OnBad::warn,
+                   "weather station " + o.wst_name.str() + " not found; station " + std::to_string(o.wst) + " is used");
     }
   }
-  plat::close_unit(plat::INPUT_UNIT);
 }

@@ -22,10 +22,6 @@ using hydrograph_module::hyd_zero;
 
 namespace {
 
-// Constant series take the loads of the export-coefficient object they name; those loads are
-// set after the connection files, so they are looked up on the first day.
-bool exco_loads_linked = false;
-
 void link_exco_loads() {
   using recall_module::recall;
   const auto& oc = object_counts_module::object_counts;
@@ -46,7 +42,7 @@ void link_exco_loads() {
                     " not found; its constant series is zero");
     }
   }
-  exco_loads_linked = true;
+  recall_module::exco_loads_linked = true;
 }
 
 // The chandeg channel that receives a recall's first outflow link, or 0 when that receiver is
@@ -70,8 +66,6 @@ bool recall_is_subdaily(int irec) {
   const auto& recall = recall_module::recall;
   return recall.in_bounds(irec) && recall(irec).time_code == 0;
 }
-
-void recall_link_reset() { exco_loads_linked = false; }
 
 void recall_hyd_adjust(int irec) {
   (void)irec;
@@ -185,7 +179,7 @@ void recall_salt_step(int irec) {
 
 void recall_daily_step() {
   using recall_module::recall;
-  if (!exco_loads_linked) link_exco_loads();
+  if (!recall_module::exco_loads_linked) link_exco_loads();
   SPATIAL_OBJECT& o = spatial_object(icmd);
   const int irec = o.num;
   auto& rec = recall(irec);

@@ -10,5 +10,3 @@ void recall_hyd_adjust(int irec);
 void recall_salt_step(int irec);
 // True for a recall entry with a sub-daily series.
 bool recall_is_subdaily(int irec);
-// Constant series are linked to their export-coefficient loads again on the next day.
-void recall_link_reset();

@@ -47,7 +47,7 @@ struct RU_DEFINITION {
 };
 
 // Unit table 0..n (entry 0 keeps the defaults), elements 1..m, definitions 1..n.
-inline plat::Array1<ROUTING_UNIT> ru(0, 0);
+inline plat::Array1<ROUTING_UNIT> ru = plat::Array1<ROUTING_UNIT>(0, 0);
 inline plat::Array1<RU_ELEMENT> ru_elem;
 inline plat::Array1<RU_DEFINITION> ru_def;
 // Membership count of each element number.
@@ -71,5 +71,35 @@ inline plat::Array1<plat::Array2<float>> ru_cs_bal_d, ru_cs_bal_m, ru_cs_bal_y, 
 
 // The routing unit whose day is being computed (its number within the type).
 inline int iru = 0;
+
+inline void reset_ru_module() {
+  ru = plat::Array1<ROUTING_UNIT>(0, 0);
+  ru_elem = {};
+  ru_def = {};
+  ru_elem_members = {};
+  ru_d = {};
+  ru_m = {};
+  ru_y = {};
+  ru_a = {};
+  ru_tc = {};
+  ru_n = {};
+  ru_hru_salt_d = {};
+  ru_hru_salt_m = {};
+  ru_hru_salt_y = {};
+  ru_hru_salt_a = {};
+  ru_salt_bal_d = {};
+  ru_salt_bal_m = {};
+  ru_salt_bal_y = {};
+  ru_salt_bal_a = {};
+  ru_hru_cs_d = {};
+  ru_hru_cs_m = {};
+  ru_hru_cs_y = {};
+  ru_hru_cs_a = {};
+  ru_cs_bal_d = {};
+  ru_cs_bal_m = {};
+  ru_cs_bal_y = {};
+  ru_cs_bal_a = {};
+  iru = 0;
+}
 
 }  // namespace ru_module

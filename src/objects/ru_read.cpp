@@ -17,7 +17,6 @@
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
 #include "objects/ru_module.h"
-#include "input/text_lines.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
@@ -83,27 +82,29 @@ void read_rout_unit_rtu() {
   allocate_unit_arrays(n);
 
   const std::string file = input_file_module::input_file_names.routing_unit.rout_unit_rtu.str();
-  std::vector<TextLine> lines;
-  if (read_text_lines(file, plat::INPUT_UNIT, 2, lines) <= 0) return;
+  std::vector<dbio::TextLine> lines;
+  if (dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines) <= 0) return;
 
   using namespace hru_hydrology_module;
   const auto& counts = database_counts_module::database_counts;
-  for (const TextLine& l : lines) {
+  for (const dbio::TextLine& l : lines) {
     int number = 0;
     {
       plat::ListReader r{std::string_view(l.text)};
       r >> number;
-      if (r.iostat() != 0) stop_at_line(file, l.number, "unreadable routing-unit number (" + r.message() + ")");
+      if (r.iostat() != 0) {
+        dbio::stop_at({file, l.number}, "unreadable routing-unit number (" + dbio::line_read_error(r) + ")");
+      }
     }
     if (number == 0) break;  // a record numbered 0 ends the list
     if (number < 1 || number > n) {
-      stop_at_line(file, l.number, "routing unit " + std::to_string(number) + " outside 1.." + std::to_string(n) +
+      dbio::stop_at({file, l.number}, "routing unit " + std::to_string(number) + " outside 1.." + std::to_string(n) +
                                        " of object.cnt");
     }
     ROUTING_UNIT& u = ru(number);
     plat::ListReader r{std::string_view(l.text)};
     r >> number >> u.name >> u.spare_name_1 >> u.spare_name_2 >> u.topography_name >> u.field_name;
-    check_line_read(r, file, l.number, "fewer values than a number and five names");
+    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "fewer values than a number and five names");
 
     const int itopo = dbio::find_name(topo_db, counts.topography_count, u.topography_name.view());
     if (itopo > 0) u.topography_index = itopo;
@@ -126,32 +127,32 @@ void rout_unit_read() {
 
   // Elements, stored by their number.
   const std::string ele_file = names.rout_unit_ele.str();
-  std::vector<TextLine> lines;
-  const bool have_ele = read_text_lines(ele_file, plat::INPUT_UNIT, 2, lines) > 0;
-  const std::vector<int> ids = line_numbers(ele_file, lines, "element number", 1);
+  std::vector<dbio::TextLine> lines;
+  const bool have_ele = dbio::read_text_lines(ele_file, plat::INPUT_UNIT, 2, lines) > 0;
+  const std::vector<int> ids = dbio::line_numbers(ele_file, lines, "element number", 1);
   const int m = ids.empty() ? 0 : *std::max_element(ids.begin(), ids.end());
   ru_elem.allocate(1, m);
   ru_elem_members.allocate(1, m, 0);
   std::vector<bool> given(static_cast<std::size_t>(m) + 1, false);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const TextLine& l = lines[i];
+    const dbio::TextLine& l = lines[i];
     const int e = ids[i];
     given[static_cast<std::size_t>(e)] = true;
     RU_ELEMENT& el = ru_elem(e);
     int number = 0;
     plat::ListReader r{std::string_view(l.text)};
     r >> number >> el.name >> el.obtyp >> el.obtyp_no >> el.frac >> el.dr_name;
-    check_line_read(r, ele_file, l.number,
+    dbio::line_read_ok(r, {ele_file, l.number}, dbio::OnBad::stop,
                     "fewer values than number, name, object type, object number, fraction and delivery-ratio name");
     el.ele_line = l.number;
     const int t = element_type(el.obtyp.view());
     if (t == objects_module::OBJ_NONE) {
-      stop_at_line(ele_file, l.number, "element object type " + el.obtyp.str() +
+      dbio::stop_at({ele_file, l.number}, "element object type " + el.obtyp.str() +
                                            " (hru, hlt, ru, cha, res, exc, dr, out or vkc expected)");
     }
     const int count = object_type_count(t);
     if (el.obtyp_no < 1 || el.obtyp_no > count) {
-      stop_at_line(ele_file, l.number, "element object " + el.obtyp.str() + " " + std::to_string(el.obtyp_no) +
+      dbio::stop_at({ele_file, l.number}, "element object " + el.obtyp.str() + " " + std::to_string(el.obtyp_no) +
                                            ", but object.cnt counts " + std::to_string(count > 0 ? count : 0));
     }
     el.obj = first_object_number(t) + el.obtyp_no - 1;
@@ -159,19 +160,20 @@ void rout_unit_read() {
 
   // Element lists of the units, in unit order.
   const std::string def_file = names.rout_unit_def.str();
-  std::vector<TextLine> defs;
-  const bool have_def = read_text_lines(def_file, plat::INPUT_UNIT, 2, defs) > 0;
+  std::vector<dbio::TextLine> defs;
+  const bool have_def = dbio::read_text_lines(def_file, plat::INPUT_UNIT, 2, defs) > 0;
   if (have_def && !defs.empty() && !have_ele) {
     plat::stop(def_file + " lists routing-unit elements but " + ele_file + " is missing");
   }
   for (int i = 1; i <= n && i <= static_cast<int>(defs.size()); ++i) {
-    const TextLine& l = defs[static_cast<std::size_t>(i - 1)];
+    const dbio::TextLine& l = defs[static_cast<std::size_t>(i - 1)];
     RU_DEFINITION& d = ru_def(i);
     int number = 0, c = 0;
     {
       plat::ListReader r{std::string_view(l.text)};
       r >> number >> d.name >> c;
-      check_line_read(r, def_file, l.number, "fewer values than number, name and element count");
+      dbio::line_read_ok(r, {def_file, l.number}, dbio::OnBad::stop,
+                         "fewer values than number, name and element count");
     }
     if (c <= 0) continue;
     std::vector<int> compact(static_cast<std::size_t>(c), 0);
@@ -179,11 +181,12 @@ void rout_unit_read() {
       plat::ListReader r{std::string_view(l.text)};
       r >> number >> d.name >> c;
       for (int k = 0; k < c; ++k) r >> compact[static_cast<std::size_t>(k)];
-      check_line_read(r, def_file, l.number, "fewer values than the element entries the count announces");
+      dbio::line_read_ok(r, {def_file, l.number}, dbio::OnBad::stop,
+                         "fewer values than the element entries the count announces");
     }
     std::vector<int> elems;
     if (!element_list_expand(std::span<const int>(compact), m, elems)) {
-      stop_at_line(def_file, l.number, "malformed element list, or an element above the largest element " +
+      dbio::stop_at({def_file, l.number}, "malformed element list, or an element above the largest element " +
                                            std::to_string(m) + " of " + ele_file);
     }
     d.elem_tot = static_cast<int>(elems.size());
@@ -191,7 +194,7 @@ void rout_unit_read() {
     for (int k = 1; k <= d.elem_tot; ++k) {
       const int e = elems[static_cast<std::size_t>(k - 1)];
       if (!given[static_cast<std::size_t>(e)]) {
-        stop_at_line(def_file, l.number, "element " + std::to_string(e) + " is not in " + ele_file);
+        dbio::stop_at({def_file, l.number}, "element " + std::to_string(e) + " is not in " + ele_file);
       }
       d.elem(k) = e;
       spatial_object(ru_elem(e).obj).ru_member_tot += 1;

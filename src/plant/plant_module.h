@@ -11,4 +11,11 @@ inline float uptake_water_norm = 0.f;
 inline float uptake_n_norm = 0.f;
 inline float uptake_p_norm = 0.f;
 
+inline void reset_plant_module() {
+  uptake_water_dist = 0.f;
+  uptake_water_norm = 0.f;
+  uptake_n_norm = 0.f;
+  uptake_p_norm = 0.f;
+}
+
 }  // namespace plant_module

@@ -7,6 +7,15 @@
 
 #include "platform/stop.h"
 
+namespace {
+
+// Unknown change types of chg_par_value reported in this run.
+std::set<std::string> chg_typ_reported;
+
+}  // namespace
+
+void reset_numeric_routines() { chg_typ_reported.clear(); }
+
 float cardinal_temp_factor(float t) {
   if (t <= -5.0f || t >= 50.0f) return 0.0f;
   const float f = std::pow(t + 5.0f, 2.6666667f) * (50.0f - t) / 280705.78f;
@@ -159,8 +168,7 @@ float chg_par_value(float current, const plat::Chr<16>& chg_typ, float chg_val, 
     v = current * (1.0f + chg_val);
   } else {
     // An unknown change type leaves the value as it is; each such type is reported once.
-    static std::set<std::string> reported;
-    if (reported.insert(chg_typ.str()).second) {
+    if (chg_typ_reported.insert(chg_typ.str()).second) {
       plat::warning("unknown parameter change type \"" + chg_typ.str() + "\": value left unchanged");
     }
   }

@@ -1,4 +1,4 @@
-// Small stateless numeric routines shared by the process routines. All reals are single
+// Small numeric routines shared by the process routines. All reals are single
 // precision; the random generators advance a seed that the caller owns.
 #pragma once
 
@@ -33,8 +33,10 @@ void scurve_coefficients(float y1, float y2, float x1, float x2, float& b1, floa
 // Rate at a temperature from the rate at 20 deg C: rate x theta^(temp - 20).
 float theta_temp_adjust(float rate, float theta, float temp);
 // New value of a parameter changed by "absval", "abschg", "pctchg" or "relchg", then kept
-// within [absmin, absmax].
+// within [absmin, absmax]. An unknown change type leaves the value and is reported once a run.
 float chg_par_value(float current, const plat::Chr<16>& chg_typ, float chg_val, float absmin, float absmax);
+// Forgets the change types reported so far.
+void reset_numeric_routines();
 // Exponential store of in-stream water quality at the end of a step of length t.
 float exp_storage_update(float a, float t, float b, float c, float y0, float s);
 // Companion value of the exponential store over the step.

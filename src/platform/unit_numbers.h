@@ -10,7 +10,9 @@ inline constexpr int INPUT_UNIT = 107;       // shared unit of most readers, one
 inline constexpr int SERIES_UNIT = 108;      // a series file read while its list is open on 107
 inline constexpr int WATER_BODY_UNIT = 105;  // several reservoir, wetland, aquifer and channel files
 inline constexpr int WGN_UNIT = 114;         // "weather-wgn.cli"
-inline constexpr int ATMO_UNIT = 127;        // "atmo.cli"
+inline constexpr int ATMO_UNIT = 127;        // "atmodep.cli"
+inline constexpr int LTE_UNIT = 1;           // "hru-lte.hru" and "hyd-sed-lte.cha"
+inline constexpr int GWFLOW_WETLAND_UNIT = 1239;  // "gwflow.wetland"
 
 // Logs and markers
 inline constexpr int FILES_OUT_UNIT = 9000;    // "files_out.out"

@@ -623,4 +623,9 @@ bool unit_is_writable(int unit) {
 
 bool any_write_failed() { return g_write_failed; }
 
+void reset_units() {
+  close_all_units();
+  g_write_failed = false;
+}
+
 }  // namespace plat

@@ -46,6 +46,8 @@ void flush_unit(int unit);
 void flush_all_units();
 // True once a write to some file has failed (disk full, file system error) during the run.
 bool any_write_failed();
+// The unit table as the program starts it: every unit closed, no failed write.
+void reset_units();
 void rewind_unit(int unit);
 // Moves back one record (text) so the next read reads the last-read line again; repeated, it
 // moves back over several records, down to the start of the file. After a read has met the end

@@ -53,4 +53,18 @@ inline plat::Array1<AQU_CONSTITUENTS> cs_aqu;                // 1..aquifers
 inline plat::Array1<plat::Array1<AQUIFER_PEST_BALANCE>> aqu_pest_d, aqu_pest_m, aqu_pest_y, aqu_pest_a;
 inline plat::Array1<AQUIFER_PEST_BALANCE> basin_aqu_pest_d, basin_aqu_pest_m, basin_aqu_pest_y, basin_aqu_pest_a;
 
+inline void reset_aquifer_module() {
+  aqu_prm = {};
+  aqu_d = {};
+  cs_aqu = {};
+  aqu_pest_d = {};
+  aqu_pest_m = {};
+  aqu_pest_y = {};
+  aqu_pest_a = {};
+  basin_aqu_pest_d = {};
+  basin_aqu_pest_m = {};
+  basin_aqu_pest_y = {};
+  basin_aqu_pest_a = {};
+}
+
 }  // namespace aquifer_module

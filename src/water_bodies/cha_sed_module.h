@@ -12,4 +12,8 @@ struct CHA_SED_RECORD {
 
 inline plat::Array1<CHA_SED_RECORD> cha_sed;
 
+inline void reset_cha_sed_module() {
+  cha_sed = {};
+}
+
 }  // namespace cha_sed_module

@@ -27,4 +27,9 @@ struct RES_DATABASE_LINKS {
 inline plat::Array1<RESERVOIR_DATA> res_ob;        // 0..number of reservoirs
 inline plat::Array1<RES_DATABASE_LINKS> res_links;  // 0..count of "reservoir.res"
 
+inline void reset_reservoir_module() {
+  res_ob = {};
+  res_links = {};
+}
+
 }  // namespace reservoir_module

@@ -72,6 +72,18 @@ inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_salt_d;  // per channel, on
 inline int ich = 0;
 inline int ich2 = 0;
 
+inline void reset_vk_channel_module() {
+  vk_ch = {};
+  ch_stor = {};
+  ch_in_d = {};
+  ch_out_d = {};
+  ch_morph_d = {};
+  ch_water = {};
+  ch_salt_d = {};
+  ich = 0;
+  ich2 = 0;
+}
+
 // Creates the channel records 0..n at their defaults (constituent lists at the counts) unless
 // they already cover n channels.
 void vk_channel_records_ensure(int n);

@@ -35,14 +35,8 @@ class ElevationLapse : public ClimateTest {
       wst(i).gage_ix.pgage = i == 1 ? 0 : 1;
       wst(i).gage_name.tgage = "sim";
     }
-    object_counts_module::object_counts = {};
     object_counts_module::object_counts.objs = 3;
     objects_module::spatial_object.allocate(1, 3);
-  }
-  void TearDown() override {
-    objects_module::spatial_object = {};
-    object_counts_module::object_counts = {};
-    ClimateTest::TearDown();
   }
   static objects_module::SPATIAL_OBJECT& ob(int i) { return objects_module::spatial_object(i); }
   static void place(int i, int station, float elev) {

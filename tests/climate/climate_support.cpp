@@ -2,12 +2,8 @@
 
 #include <sstream>
 
-#include "climate/climate_module.h"
-#include "control/input_file_module.h"
+#include "control/module_reset.h"
 #include "control/time_module.h"
-#include "input/basin_module.h"
-#include "input/channel_db.h"
-#include "input/database_counts_module.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/units.h"
@@ -15,49 +11,20 @@
 namespace climate_testing {
 
 void reset_climate_state() {
-  using namespace climate_module;
-  wst = {};
-  weather_station_names = {};
-  for (auto* t : {&pcp_series, &tmp_series, &slr_series, &hmd_series, &wnd_series, &pet_series}) *t = {};
-  for (auto* n : {&pcp_names, &tmp_names, &slr_names, &hmd_names, &wnd_names, &pet_names}) *n = {};
-  wgn = {};
-  wgn_names = {};
-  wgn_pms = {};
-  rnd_seed = {};
-  rnd_stream = {};
-  for (auto* u : {&unif_prev_pcp, &unif_prev_res1, &unif_prev_res2, &unif_prev_res3}) *u = {};
-  weather_residual = {};
-  window_len = 30;
-  window_pos = 0;
-  prob_seed = 748932582;
-  atmodep_cntrl = {};
-  atmodep = {};
-  atmodep_names = {};
-  co2_by_year = {};
-  iwst = 0;
-  iwgn_cur = 0;
-  cli_day_count = 0;
-  lapse_day = -1;
-  database_counts_module::database_counts = {};
-  db_module::w_temp = {};
-  input_file_module::input_file_names = {};
-  basin_module::basin_parameters = {};
-  basin_module::basin_codes = {};
-  time_module::sim_time = {};
-  time_module::ndays = time_module::ndays_leap;
+  reset_all_modules();
+  ASSERT_EQ(plat::open_unit(plat::DIAGNOSTICS_UNIT, "diagnostics.out", plat::output_options()), 0);
+  plat::wlist(plat::DIAGNOSTICS_UNIT, "DIAGNOSTICS.OUT FILE");
 }
 
 void ClimateTest::SetUp() {
-  reset_climate_state();
   dir.enter();
-  ASSERT_EQ(plat::open_unit(plat::DIAGNOSTICS_UNIT, "diagnostics.out", plat::output_options()), 0);
-  plat::wlist(plat::DIAGNOSTICS_UNIT, "DIAGNOSTICS.OUT FILE");
+  reset_climate_state();
   set_run(2000, 1, 3);
 }
 
 void ClimateTest::TearDown() {
   dir.leave();
-  reset_climate_state();
+  reset_all_modules();
 }
 
 void ClimateTest::put(const std::string& name, const std::string& content) const { dir.put(name, content); }

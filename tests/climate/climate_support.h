@@ -1,6 +1,6 @@
-// Test fixture of the climate tests: a fresh project folder made current, the clock and file
-// names of a small run, "diagnostics.out" open, and the climate state cleared before and
-// after every test.
+// Test fixture of the climate tests: a fresh project folder made current, every module at its
+// starting values, the clock of a small run and "diagnostics.out" open; the state is reset
+// again after every test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,7 +32,8 @@ class ClimateTest : public ::testing::Test {
   test_support::TestFolder dir;
 };
 
-// Clears every table and value of the climate state and the counts its readers set.
+// Every module back to its starting values and "diagnostics.out" opened afresh in the current
+// folder, as at the start of a test (the clock is not set).
 void reset_climate_state();
 
 // One generator record as the file holds it: station line, header line, twelve monthly lines

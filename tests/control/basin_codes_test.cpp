@@ -38,7 +38,9 @@ TEST(CodesBsnRead, UndefinedMethodCodesTakeTheDefaultMethodWithAWarning) {
     EXPECT_EQ(basin_codes.subdaily_runoff, c.runoff_used) << c.what;
     const std::string diag = dir.get("diagnostics.out");
     int lines = 0;
-    for (std::size_t p = diag.find(" codes.bsn: "); p != std::string::npos; p = diag.find(" codes.bsn: ", p + 1)) {
+    // Each warning names the file and the line of the codes.
+    const std::string where = " codes.bsn line 3: ";
+    for (std::size_t p = diag.find(where); p != std::string::npos; p = diag.find(where, p + 1)) {
       ++lines;
     }
     EXPECT_EQ(lines, c.warnings) << c.what << "\n" << diag;

@@ -46,7 +46,7 @@ TEST(Calendar, DayOfYearToMonthAndDay) {
   jday_to_mon_day(366, mon, day);
   EXPECT_EQ(mon, 7);
   EXPECT_EQ(day, 9);
-  time_module::ndays = time_module::ndays_leap;
+  reset_all_modules();
 }
 
 TEST(Calendar, OutsideWindowOnlySetsTheFlag) {
@@ -66,7 +66,7 @@ TEST(Calendar, OutsideWindowOnlySetsTheFlag) {
     time_outside_window(100, 2001, 200, 2002, flag);
     EXPECT_TRUE(flag == "y");
   }
-  sim_time = {};
+  reset_all_modules();
 }
 
 TEST(TimeSimRead, PeriodAndDefaults) {

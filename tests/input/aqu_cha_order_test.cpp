@@ -8,6 +8,7 @@
 #include "input/input_support.h"
 #include "objects/aqu_cha_module.h"
 #include "objects/objects_module.h"
+#include "support/object_tables.h"
 #include "water_bodies/vk_channel_module.h"
 
 namespace {
@@ -15,25 +16,19 @@ namespace {
 using database_counts_module::database_counts;
 namespace db = db_module;
 
-// Aquifer 1 feeds chandeg channels 1, 2 and 3 (objects 4 to 6) of areas 50, 10 and 30 ha and
-// lengths 2, 1 and 3 km; aquifer 2 feeds none.
+// Aquifer 1 feeds chandeg channels 1, 2 and 3 of areas 50, 10 and 30 ha and lengths 2, 1 and
+// 3 km; aquifer 2 feeds none.
 class AquChaOrder : public input_test::ProjectDir {
  protected:
   void SetUp() override {
     ProjectDir::SetUp();
-    database_counts = {};
-    auto& oc = object_counts_module::object_counts;
-    oc = {};
-    oc.aqu = 2;
-    oc.chandeg = 3;
-    oc.first_chandeg = 4;
-    objects_module::spatial_object.allocate(1, 6);
+    test_support::set_object_tables({.aqu = 2, .chandeg = 3});
     const float area[] = {50.f, 10.f, 30.f};
     db::hyd_sed.allocate(0, 3);
     const float len[] = {2.f, 1.f, 3.f};
     for (int c = 1; c <= 3; ++c) {
-      objects_module::spatial_object(3 + c).area_ha = area[c - 1];
-      objects_module::spatial_object(3 + c).props = c;
+      channel(c).area_ha = area[c - 1];
+      channel(c).props = c;
       db::hyd_sed(c).chl = len[c - 1];
     }
     database_counts.hyd_sed_lte_count = 3;
@@ -44,16 +39,10 @@ class AquChaOrder : public input_test::ProjectDir {
     aq(1).chan_list.allocate(1, 3);
     for (int c = 1; c <= 3; ++c) aq(1).chan_list(c) = c;
     database_counts.aqu_cha_link_count = 1;
-    constituent_mass_module::constituent_catalog = {};
-    aqu_cha_module::aqu_cha_cs.deallocate();
   }
-  void TearDown() override {
-    object_counts_module::object_counts = {};
-    constituent_mass_module::constituent_catalog = {};
-    objects_module::spatial_object.deallocate();
-    vk_channel_module::vk_ch.deallocate();
-    aqu_cha_module::aq_ch.allocate(0, 0);
-    ProjectDir::TearDown();
+  // The object record of chandeg channel c.
+  static objects_module::SPATIAL_OBJECT& channel(int c) {
+    return objects_module::spatial_object(object_counts_module::object_counts.first_chandeg + c - 1);
   }
 };
 
@@ -78,7 +67,7 @@ TEST_F(AquChaOrder, ChannelsOrderedByAreaWithLengthsAfter) {
 }
 
 TEST_F(AquChaOrder, EqualAreasKeepLinkOrder) {
-  objects_module::spatial_object(4).area_ha = 10.f;  // channels 1 and 2 now share 10 ha
+  channel(1).area_ha = 10.f;  // channels 1 and 2 now share 10 ha
   cha_salt_cs_init();
   const auto& l = aqu_cha_module::aq_ch(1);
   EXPECT_FLOAT_EQ(l.chan_order(1).length, 2.f);

@@ -8,6 +8,7 @@
 #include "input/input_support.h"
 #include "input/path_water_db.h"
 #include "objects/objects_module.h"
+#include "support/object_tables.h"
 #include "water_bodies/aquifer_module.h"
 
 namespace {
@@ -24,12 +25,7 @@ class AquiferCs : public input_test::ProjectDir {
  protected:
   void SetUp() override {
     ProjectDir::SetUp();
-    database_counts = {};
-    auto& oc = object_counts_module::object_counts;
-    oc = {};
-    oc.aqu = 3;
-    oc.first_aqu = 1;
-    objects_module::spatial_object.allocate(1, 3);
+    test_support::set_object_tables({.aqu = 3});
     aq::aqu_prm.allocate(1, 3);
     aq::aqu_d.allocate(1, 3);
     aq::cs_aqu.allocate(1, 3);
@@ -42,7 +38,6 @@ class AquiferCs : public input_test::ProjectDir {
       aq::aqu_d(i).stor = 100.f;
     }
     auto& cat = constituent_mass_module::constituent_catalog;
-    cat = {};
     cat.pest_list.num = 1;
     cat.path_list.num = 1;
     cat.salt_list.num = 2;
@@ -71,12 +66,6 @@ class AquiferCs : public input_test::ProjectDir {
     wi::cs_aqu_ini_sets(1).conc(1) = 3.f;
     wi::cs_aqu_ini_sets(1).conc(2) = 4.f;
     database_counts.cs_aqu_ini_count = 1;
-  }
-  void TearDown() override {
-    object_counts_module::object_counts = {};
-    constituent_mass_module::constituent_catalog = {};
-    objects_module::spatial_object.deallocate();
-    ProjectDir::TearDown();
   }
 };
 

@@ -20,13 +20,7 @@ namespace {
 using database_counts_module::database_counts;
 namespace db = db_module;
 
-class Databases : public input_test::ProjectDir {
- protected:
-  void SetUp() override {
-    ProjectDir::SetUp();
-    database_counts = {};
-  }
-};
+class Databases : public input_test::ProjectDir {};
 
 TEST_F(Databases, OperationFilesFieldByField) {
   for (const char* f : {"fertilizer.frt", "graze.ops", "irr.ops", "fire.ops", "sweep.ops", "puddle.ops"})

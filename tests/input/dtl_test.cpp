@@ -16,13 +16,7 @@ using database_counts_module::database_counts;
 namespace db = db_module;
 namespace dt = decision_table_module;
 
-class DecisionTables : public input_test::ProjectDir {
- protected:
-  void SetUp() override {
-    ProjectDir::SetUp();
-    database_counts = {};
-  }
-};
+class DecisionTables : public input_test::ProjectDir {};
 
 TEST_F(DecisionTables, ReleaseTablesFieldByFieldAndWeirLinks) {
   copy_fixture("weir.res");

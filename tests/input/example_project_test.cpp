@@ -28,7 +28,6 @@ class ExampleProject : public input_test::ProjectDir {
  protected:
   void SetUp() override {
     ProjectDir::SetUp();
-    database_counts = {};
     const auto src = std::filesystem::path(PLOV_SOURCE_DIR) / "examples" / "basic";
     for (const auto& e : std::filesystem::directory_iterator(src))
       std::filesystem::copy_file(e.path(), dir_ / e.path().filename(),

@@ -9,6 +9,7 @@
 #include "input/exco_read.h"
 #include "input/input_support.h"
 #include "objects/objects_module.h"
+#include "support/object_tables.h"
 
 namespace {
 
@@ -16,19 +17,13 @@ using database_counts_module::database_counts;
 namespace db = db_module;
 namespace ob = objects_module;
 
-// Four export-coefficient objects (numbers 2 to 5) naming records 1, 2, 1 and 9.
+// Four export-coefficient objects (numbers 2 to 5, after one channel) naming records 1, 2, 1
+// and 9.
 class Exco : public input_test::ProjectDir {
  protected:
   void SetUp() override {
     ProjectDir::SetUp();
-    database_counts = {};
-    auto& oc = object_counts_module::object_counts;
-    oc = {};
-    oc.objs = 5;
-    oc.exco = 4;
-    oc.first_exco = 2;
-    ob::spatial_object.allocate(1, 5);
-    ob::object_constituents.allocate(1, 5);
+    test_support::set_object_tables({.cha = 1, .exco = 4});
     const int props[] = {1, 2, 1, 9};
     for (int k = 0; k < 4; ++k) {
       auto& o = ob::spatial_object(2 + k);
@@ -37,15 +32,6 @@ class Exco : public input_test::ProjectDir {
       o.hd(1).flo = -1.f;  // anything the reader must overwrite
       ob::object_constituents(2 + k).hd_cs.allocate(1, 1);
     }
-    auto& cat = constituent_mass_module::constituent_catalog;
-    cat = {};
-  }
-  void TearDown() override {
-    constituent_mass_module::constituent_catalog = {};
-    object_counts_module::object_counts = {};
-    ob::spatial_object.deallocate();
-    ob::object_constituents.deallocate();
-    ProjectDir::TearDown();
   }
 };
 

@@ -1,6 +1,6 @@
 #include "input/input_support.h"
 
-#include "control/input_file_module.h"
+#include "control/module_reset.h"
 #include "platform/listio.h"
 #include "platform/units.h"
 
@@ -9,12 +9,15 @@ namespace input_test {
 void ProjectDir::SetUp() {
   folder_.emplace(std::string(), true);
   dir_ = folder_->path();
-  input_file_module::input_file_names = input_file_module::INPUT_FILE_NAMES{};
+  reset_all_modules();
   plat::open_unit(plat::DIAGNOSTICS_UNIT, "diagnostics.out", plat::output_options());
   plat::wlist(plat::DIAGNOSTICS_UNIT, "DIAGNOSTICS.OUT FILE");
 }
 
-void ProjectDir::TearDown() { folder_.reset(); }
+void ProjectDir::TearDown() {
+  folder_.reset();
+  reset_all_modules();
+}
 
 void ProjectDir::put(const std::string& name, const std::string& text) const { folder_->put(name, text); }
 

@@ -1,6 +1,7 @@
 // A test project folder for the input readers: a fresh temporary folder made the current
-// folder for the test, with "diagnostics.out" open on its unit so that warnings can be read
-// back. The folder, the current folder and every unit are restored at the end.
+// folder for the test, every module at its starting values, and "diagnostics.out" open on its
+// unit so that warnings can be read back. The folder, the current folder, every unit and the
+// module state are restored at the end.
 #pragma once
 
 #include <filesystem>

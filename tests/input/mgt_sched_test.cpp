@@ -21,7 +21,6 @@ class Schedules : public input_test::ProjectDir {
  protected:
   void SetUp() override {
     ProjectDir::SetUp();
-    database_counts = {};
     // Plant and tillage tables as their readers leave them.
     db::plant_db.allocate(0, 2);
     db::plant_db(1).name = "corn";

@@ -13,18 +13,7 @@ namespace {
 
 namespace db = db_module;
 
-class Regions : public input_test::ProjectDir {
- protected:
-  void SetUp() override {
-    ProjectDir::SetUp();
-    object_counts_module::object_counts = {};
-  }
-  void TearDown() override {
-    object_counts_module::object_counts = {};
-    hru_module::hru.deallocate();
-    ProjectDir::TearDown();
-  }
-};
+class Regions : public input_test::ProjectDir {};
 
 std::vector<int> list(const plat::Array1<int>& a) { return {a.begin(), a.end()}; }
 

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "control/input_file_module.h"
+#include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
 #include "input/input_support.h"
 #include "input/reservoir_db.h"
 #include "input/reservoir_read.h"
-#include "control/object_counts_module.h"
 #include "objects/objects_module.h"
+#include "support/object_tables.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/reservoir_setup.h"
 
@@ -15,13 +16,7 @@ namespace {
 using database_counts_module::database_counts;
 namespace db = db_module;
 
-class ReservoirDb : public input_test::ProjectDir {
- protected:
-  void SetUp() override {
-    ProjectDir::SetUp();
-    database_counts = {};
-  }
-};
+class ReservoirDb : public input_test::ProjectDir {};
 
 TEST_F(ReservoirDb, HydrologyRecordsWithDerivedVolumesAndAreas) {
   copy_fixture("hydrology.res");
@@ -143,10 +138,6 @@ TEST_F(ReservoirDb, SwitchedOffConstituentSetsGiveNoConstituentIndex) {
 TEST_F(ReservoirDb, WithoutReservoirsOnlyTheDatabasesAreRead) {
   copy_fixture("hydrology.res");
   copy_fixture("reservoir.res_cs");
-  auto& oc = object_counts_module::object_counts;
-  oc = {};
-  db::res_cs_assign.deallocate();
-  reservoir_module::res_ob.deallocate();
   database_counts.reservoir_res_count = 2;
   res_setup();
   EXPECT_EQ(database_counts.hydrology_res_count, 3);
@@ -167,11 +158,7 @@ TEST_F(ReservoirDb, MissingFilesLeaveDefaultRecords) {
 }
 
 TEST_F(ReservoirDb, ReservoirsTakeTheirObjectAndRecordNumbers) {
-  auto& oc = object_counts_module::object_counts;
-  oc = {};
-  oc.res = 2;
-  oc.first_res = 3;
-  objects_module::spatial_object.allocate(1, 4);
+  test_support::set_object_tables({.cha = 2, .res = 2});  // reservoirs are objects 3 and 4
   objects_module::spatial_object(3).props = 5;
   objects_module::spatial_object(4).props = 2;
   res_allocate_init();
@@ -180,8 +167,6 @@ TEST_F(ReservoirDb, ReservoirsTakeTheirObjectAndRecordNumbers) {
   EXPECT_EQ(reservoir_module::res_ob(1).props, 5);
   EXPECT_EQ(reservoir_module::res_ob(2).ob, 4);
   EXPECT_EQ(reservoir_module::res_ob(2).props, 2);
-  oc = {};
-  objects_module::spatial_object.deallocate();
 }
 
 }  // namespace

@@ -14,13 +14,7 @@ namespace {
 using database_counts_module::database_counts;
 namespace db = db_module;
 
-class Soils : public input_test::ProjectDir {
- protected:
-  void SetUp() override {
-    ProjectDir::SetUp();
-    database_counts = {};
-  }
-};
+class Soils : public input_test::ProjectDir {};
 
 void expect_default_layer(const db::SOIL_DB_LAYER& l) {
   EXPECT_FLOAT_EQ(l.z, 1500.f);

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "input/input_support.h"
+#include "objects/hydrograph.h"
+#include "platform/stop.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -27,7 +32,7 @@ TEST_F(TableReader, ReadsRecordsInFileOrderWithDefaultsInElementZero) {
       "'two words', 2, 20, 21\n"
       "three_is_long 3 30 31 extra values ignored\n");
   plat::Array1<REC> t;
-  int n = dbio::read_table("t.db", t, read_rec);
+  int n = dbio::read_table("t.db", t, dbio::OnBad::warn, read_rec);
   ASSERT_EQ(n, 3);  // blank lines are not records
   ASSERT_EQ(t.lbound(), 0);
   ASSERT_EQ(t.ubound(), 3);
@@ -51,7 +56,7 @@ TEST_F(TableReader, AbsentOrHeadlessFilesLeaveTheDefaultElementOnly) {
   for (const char* name : {"missing.db", "null", "  null   ", "title_only.db", "empty.db", "no_records.db"}) {
     SCOPED_TRACE(name);
     plat::Array1<REC> t;
-    EXPECT_EQ(dbio::read_table(name, t, read_rec), 0);
+    EXPECT_EQ(dbio::read_table(name, t, dbio::OnBad::warn, read_rec), 0);
     ASSERT_EQ(t.lbound(), 0);
     ASSERT_EQ(t.ubound(), 0);
     EXPECT_EQ(t(0).name, "dflt");
@@ -64,7 +69,7 @@ TEST_F(TableReader, UnreadableValueKeepsDefaultsFromThereAndIsReported) {
       "one 1 x 11\n"
       "two 2 20 21\n");
   plat::Array1<REC> t;
-  ASSERT_EQ(dbio::read_table("bad.db", t, read_rec), 2);
+  ASSERT_EQ(dbio::read_table("bad.db", t, dbio::OnBad::warn, read_rec), 2);
   EXPECT_EQ(t(1).name, "one");
   EXPECT_EQ(t(1).n, 1);
   EXPECT_FLOAT_EQ(t(1).a, 1.5f);
@@ -83,7 +88,7 @@ TEST_F(TableReader, ShortRecordContinuesOnTheNextLine) {
       "two 2 20 21\n"
       "three 3 30 31\n");
   plat::Array1<REC> t;
-  ASSERT_EQ(dbio::read_table("short.db", t, read_rec), 3);
+  ASSERT_EQ(dbio::read_table("short.db", t, dbio::OnBad::warn, read_rec), 3);
   // Record 1 takes "two" as its real a, which does not convert: reported, defaults kept.
   EXPECT_EQ(t(1).n, 1);
   EXPECT_FLOAT_EQ(t(1).a, 1.5f);
@@ -96,8 +101,7 @@ TEST_F(TableReader, DerivedValuesRunOnReadRecordsOnly) {
   put("d.db", "title\nheader\none 1 0 0\n");
   plat::Array1<REC> t;
   int calls = 0;
-  dbio::read_table_then(
-      "d.db", t, read_rec,
+  dbio::read_table_then("d.db", t, dbio::OnBad::warn, read_rec,
       [&](REC& x, int j) {
         ++calls;
         EXPECT_EQ(j, 1);
@@ -119,12 +123,12 @@ TEST_F(TableReader, LayoutStartingAtOneAndExtraHeadingLines) {
   lay.lines_after_header = 3;
   lay.second_header = true;
   plat::Array1<REC> t;
-  ASSERT_EQ(dbio::read_table("x.db", t, read_rec, lay), 1);
+  ASSERT_EQ(dbio::read_table("x.db", t, dbio::OnBad::warn, read_rec, lay), 1);
   EXPECT_EQ(t.lbound(), 1);
   EXPECT_EQ(t(1).name, "one");
 
   plat::Array1<REC> none;
-  EXPECT_EQ(dbio::read_table("missing.db", none, read_rec, lay), 0);
+  EXPECT_EQ(dbio::read_table("missing.db", none, dbio::OnBad::warn, read_rec, lay), 0);
   EXPECT_TRUE(none.empty());
 }
 
@@ -138,7 +142,7 @@ TEST_F(TableReader, IdTablePlacesLinesByIdAndRejectsBadIds) {
       "x4 bad 0 0 0\n"
       "2 two 20 21 22\n");
   plat::Array1<REC> t;
-  int n = dbio::read_id_table("id.db", t, read_rec);
+  int n = dbio::read_id_table("id.db", t, dbio::OnBad::warn, read_rec);
   EXPECT_EQ(n, 6);
   ASSERT_EQ(t.ubound(), 7);
   EXPECT_EQ(t(7).name, "seven");
@@ -154,9 +158,126 @@ TEST_F(TableReader, IdTablePlacesLinesByIdAndRejectsBadIds) {
 
 TEST_F(TableReader, IdTableWithoutFileHoldsDefaults) {
   plat::Array1<REC> t;
-  EXPECT_EQ(dbio::read_id_table("missing.db", t, read_rec), 0);
+  EXPECT_EQ(dbio::read_id_table("missing.db", t, dbio::OnBad::warn, read_rec), 0);
   EXPECT_EQ(t.ubound(), 0);
   EXPECT_EQ(t(0).n, 7);
+}
+
+// A table read under each policy: the bad value of line 4 stops the run, or is reported in
+// "diagnostics.out" with the record keeping its defaults; either message names the file and line.
+TEST_F(TableReader, PolicyOfARead) {
+  put("p.db", "title\nheader\none 1 10 11\ntwo x 20 21\nthree 3 30 31\n");
+  struct Case {
+    dbio::OnBad on_bad;
+    int status;       // -1: the read returns
+    int diagnostics;  // lines of "diagnostics.out" after the read
+  };
+  for (const Case& c : {Case{dbio::OnBad::stop, 1, 0}, Case{dbio::OnBad::warn, -1, 1}}) {
+    SCOPED_TRACE(c.on_bad == dbio::OnBad::stop ? "stop" : "warn");
+    plat::Array1<REC> t;
+    testing::internal::CaptureStdout();
+    const int status = test_support::stop_status([&] { dbio::read_table("p.db", t, c.on_bad, read_rec); });
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(diagnostic_lines(), c.diagnostics);
+    const std::string report = c.status > 0 ? console : diagnostics();
+    EXPECT_NE(report.find("\"p.db\", line 4: cannot read \"x\""), std::string::npos) << report;
+    if (c.status < 0) {
+      EXPECT_EQ(t(2).name, "two");
+      EXPECT_EQ(t(2).n, 7);  // the default from the bad value on
+      EXPECT_EQ(t(3).n, 3);  // the next line is read
+    }
+  }
+}
+
+// Files read line by line: each line is parsed on its own and reported with its own number.
+TEST_F(TableReader, TextLinesKeepTheirNumbersAndReportByPolicy) {
+  put("l.lin", "title\nheader\n1 a 2.5\n\n2 b\n3 c x\n");
+  std::vector<dbio::TextLine> lines;
+  std::vector<std::string> lead;
+  ASSERT_EQ(dbio::read_text_lines("l.lin", dbio::INPUT_UNIT, 2, lines, &lead), 1);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lead, (std::vector<std::string>{"title", "header"}));
+  EXPECT_EQ(lines[1].number, 5);  // blank lines are passed over and keep their numbers
+  EXPECT_EQ(dbio::read_text_lines("missing.lin", dbio::INPUT_UNIT, 2, lines), -1);
+  EXPECT_EQ(dbio::read_text_lines("null", dbio::INPUT_UNIT, 2, lines), -1);
+  EXPECT_EQ(dbio::read_text_lines("l.lin", dbio::INPUT_UNIT, 9, lines), 0);
+  ASSERT_EQ(dbio::read_text_lines("l.lin", dbio::INPUT_UNIT, 2, lines), 1);
+
+  struct Case {
+    std::size_t line;
+    dbio::OnBad on_bad;
+    bool stops;
+    const char* message;  // "" when the line reads whole
+  };
+  const Case cases[] = {
+      {0, dbio::OnBad::stop, false, ""},
+      {1, dbio::OnBad::warn, false, "l.lin line 5: number, name and value expected"},
+      {2, dbio::OnBad::warn, false, "l.lin line 6: unreadable value (cannot read \"x\" as a real number)"},
+      {1, dbio::OnBad::stop, true, "l.lin line 5: number, name and value expected"},
+      {2, dbio::OnBad::stop, true, "l.lin line 6: unreadable value (cannot read \"x\" as a real number)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const dbio::TextLine& l = lines[c.line];
+    int number = 0;
+    plat::Chr<8> name;
+    float value = 0.f;
+    plat::ListReader r{std::string_view(l.text)};
+    r >> number >> name >> value;
+    const int before = diagnostic_lines();
+    bool whole = false;
+    testing::internal::CaptureStdout();
+    const int status = test_support::stop_status(
+        [&] { whole = dbio::line_read_ok(r, {"l.lin", l.number}, c.on_bad, "number, name and value expected"); });
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status > 0, c.stops);
+    EXPECT_EQ(whole, *c.message == 0);
+    EXPECT_EQ(diagnostic_lines() - before, !c.stops && *c.message != 0 ? 1 : 0);
+    if (*c.message != 0) {
+      const std::string report = c.stops ? console : diagnostics();
+      EXPECT_NE(report.find(c.message), std::string::npos) << report;
+    }
+  }
+}
+
+// The ratio and load sets of the delivery-ratio and export-coefficient files: a name, then a
+// hydrograph in field order, or one value per constituent.
+TEST_F(TableReader, NamedSetsOfHydrographsAndLists) {
+  struct HSET {
+    plat::Chr<16> name;
+    hydrograph_module::HYDROGRAPH h;
+  };
+  struct LSET {
+    plat::Chr<16> name;
+    plat::Array1<float> v;
+  };
+  put("h.set", "sets\nname flo sed ... temp\n"
+               "a 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n"
+               "b 1 x 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n");
+  plat::Array1<HSET> h;
+  ASSERT_EQ(dbio::read_hydrograph_sets("h.set", h, &HSET::h, dbio::OnBad::warn), 2);
+  ASSERT_EQ(h.lbound(), 0);
+  EXPECT_FLOAT_EQ(h(0).h.flo, 0.f);
+  EXPECT_EQ(h(1).name, "a");
+  EXPECT_FLOAT_EQ(h(1).h.flo, 1.f);
+  EXPECT_FLOAT_EQ(h(1).h.no3, 5.f);
+  EXPECT_FLOAT_EQ(h(1).h.grv, 17.f);
+  EXPECT_FLOAT_EQ(h(1).h.temp, 18.f);
+  EXPECT_FLOAT_EQ(h(2).h.flo, 1.f);
+  EXPECT_FLOAT_EQ(h(2).h.sed, 0.f);  // the bad value and those after it keep their defaults
+  EXPECT_NE(diagnostics().find("\"h.set\", line 4"), std::string::npos) << diagnostics();
+
+  put("l.set", "sets\nname p1 p2\nq 0.5 0.25\nr 0.75\n");
+  plat::Array1<LSET> l;
+  ASSERT_EQ(dbio::read_list_sets("l.set", l, &LSET::v, 2, dbio::OnBad::warn), 2);
+  ASSERT_EQ(l.lbound(), 1);
+  EXPECT_FLOAT_EQ(l(1).v(2), 0.25f);
+  EXPECT_FLOAT_EQ(l(2).v(1), 0.75f);
+  EXPECT_FLOAT_EQ(l(2).v(2), 0.f);  // cut short by the end of the file
+  plat::Array1<LSET> none;
+  EXPECT_EQ(dbio::read_list_sets("missing.set", none, &LSET::v, 2, dbio::OnBad::warn), 0);
+  EXPECT_TRUE(none.empty());
 }
 
 TEST(FindName, FirstMatchOverTheCountWithTrailingBlanksIgnored) {

@@ -24,16 +24,7 @@ namespace {
 using database_counts_module::database_counts;
 namespace db = db_module;
 
-class WaterBodyDb : public input_test::ProjectDir {
- protected:
-  void SetUp() override {
-    ProjectDir::SetUp();
-    database_counts = {};
-    db::w_temp = {};
-    basin_module::basin_codes = {};
-    gwflow_module::gw_control = {};
-  }
-};
+class WaterBodyDb : public input_test::ProjectDir {};
 
 TEST_F(WaterBodyDb, ChannelHydrologyWithItsLimits) {
   copy_fixture("hydrology.cha");

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,8 +55,19 @@ struct Include {
   std::string target;  // as written
 };
 
+// The quoted name of an #include line, empty for any other line.
+std::string quoted_include(const std::string& line) {
+  std::size_t p = line.find_first_not_of(" \t");
+  if (p == std::string::npos || line[p] != '#') return {};
+  p = line.find_first_not_of(" \t", p + 1);
+  if (p == std::string::npos || line.compare(p, 7, "include") != 0) return {};
+  p = line.find_first_not_of(" \t", p + 7);
+  if (p == std::string::npos || line[p] != '"') return {};
+  const std::size_t end = line.find('"', p + 1);
+  return end == std::string::npos ? std::string() : line.substr(p + 1, end - p - 1);
+}
+
 std::vector<Include> quoted_includes(const fs::path& src) {
-  static const std::regex inc(R"(^\s*#\s*include\s*"([^"]+)\")");
   std::vector<Include> out;
   for (const auto& e : fs::recursive_directory_iterator(src)) {
     if (!e.is_regular_file()) continue;
@@ -69,8 +79,8 @@ std::vector<Include> quoted_includes(const fs::path& src) {
     const std::string rel = fs::relative(e.path(), src).generic_string();
     while (std::getline(in, text)) {
       ++n;
-      std::smatch m;
-      if (std::regex_search(text, m, inc)) out.push_back({rel, n, m[1].str()});
+      const std::string target = quoted_include(text);
+      if (!target.empty()) out.push_back({rel, n, target});
     }
   }
   return out;
@@ -102,6 +112,17 @@ TEST(IncludePlan, FloorsOfFiles) {
       {"newfolder/thing.h", UNKNOWN},   {"platform/some_module.h", 1},      {"stray.cpp", UNKNOWN},
   };
   for (const auto& c : cases) EXPECT_EQ(floor_of(c.file), c.floor) << c.file;
+}
+
+TEST(IncludePlan, QuotedIncludesAreRecognised) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"#include \"input/table_reader.h\"", "input/table_reader.h"},
+      {"  #  include  \"objects/hyd_connect.h\"  // why", "objects/hyd_connect.h"},
+      {"#include <vector>", ""},
+      {"// #include \"x.h\"", ""},
+      {"#define X \"y\"", ""},
+  };
+  for (const auto& [line, want] : cases) EXPECT_EQ(quoted_include(line), want) << line;
 }
 
 TEST(IncludePlan, UpwardIncludeIsNamedWithFileAndLine) {

@@ -132,6 +132,4 @@ TEST(ConstituentMass, DeliveryRatioObjectScalesEachGroupByItsRatios) {
   EXPECT_FLOAT_EQ(h.pest(2), 12.0f);  // ratios above 1 multiply
   EXPECT_FLOAT_EQ(h.salt(1), 2.0f);
   EXPECT_FLOAT_EQ(h.cs(1), 0.0f);     // other constituents are not set by the ratios
-  dr_cs_module::dr_pest = {};
-  dr_cs_module::dr_salt = {};
 }

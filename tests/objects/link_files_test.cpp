@@ -93,7 +93,6 @@ TEST(ChannelSurfaceLinks, TableSizeAndChannelSurfaceObjects) {
     // A second reading (at the end of the channel set-up) rebuilds the same table.
     read_chan_surf_lin();
     EXPECT_EQ(vk_channel_module::vk_ch(4).fp.num, 2);
-    vk_channel_module::vk_ch.deallocate();
   }
 }
 

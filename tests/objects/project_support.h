@@ -3,17 +3,15 @@
 // defaults, and the run logs that the set-up writes to are open.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 #include "objects/hydrograph.h"
+#include "support/object_tables.h"
+#include "support/test_folder.h"
 
 namespace objects_test {
 
-struct Counts {
-  int hru = 0, hru_lte = 0, ru = 0, gwflow = 0, karstel = 0, aqu = 0, cha = 0, res = 0, recall = 0, exco = 0,
-      dr = 0, outlet = 0, chandeg = 0;
-};
+using Counts = test_support::ObjectCounts;
 
 class Project {
  public:
@@ -27,11 +25,10 @@ class Project {
   std::string get(const std::string& name) const;
   bool exists(const std::string& name) const;
   // Object counts of "object.cnt" and the object tables, as the object-count reader leaves them.
-  void counts(const Counts& c) const;
+  void counts(const Counts& c) const { test_support::set_object_tables(c); }
 
  private:
-  std::filesystem::path dir_;
-  std::filesystem::path old_cwd_;
+  test_support::TestFolder folder_;
 };
 
 // One line of a connection file: object number, name, area (ha), then links as

@@ -63,8 +63,6 @@ TEST(RoutingUnitInput, UnitTableByNumberWithTopographyAndFieldNames) {
   EXPECT_EQ(ru(1).field_index, 1);  // no match keeps the defaults
   EXPECT_FLOAT_EQ(ru(1).field_length, 500.0f);
   EXPECT_EQ(ru_d.ubound(), 3);
-  hru_hydrology_module::topo_db.allocate(0, 0);
-  hru_hydrology_module::field_db.allocate(0, 0);
 }
 
 TEST(RoutingUnitInput, ElementListsAndMembership) {
@@ -184,7 +182,6 @@ TEST(RoutingUnitDaily, ElementSharesDeliveryRatiosAndRecharge) {
   EXPECT_FLOAT_EQ(u.hd(4).flo, 0.5f * 400.0f);
   EXPECT_FLOAT_EQ(u.hyd_flo(u.day_cur, 1), u.hd(1).flo);  // one step a day
   EXPECT_FLOAT_EQ(ru_d(1).flo, 0.5f * (100 + 200 + 300 + 400 + 500) + 0.4f * 1000.0f);
-  hru_module::tconc.deallocate();
 }
 
 TEST(RoutingUnitDaily, DayShiftSpreadsTheVolumeOverTheKeptDays) {

@@ -4,6 +4,7 @@
 
 #include "calibration/calibration_module.h"
 #include "constituents/constituent_mass_module.h"
+#include "control/module_reset.h"
 #include "control/object_counts_module.h"
 #include "control/run_averages.h"
 #include "control/time_module.h"
@@ -27,8 +28,7 @@ TEST(RunAverages, PesticideStorageAtPrintStart) {
   EXPECT_FLOAT_EQ(aqu_pest_a(1)(1).stor_init, 3.0f);
   EXPECT_FLOAT_EQ(aqu_pest_m(2)(1).stor_init, 5.0f);
   EXPECT_FLOAT_EQ(basin_aqu_pest_y(1).stor_init, 5.0f);  // the last aquifer's mass
-  object_counts_module::object_counts = {};
-  constituent_mass_module::constituent_catalog = {};
+  reset_all_modules();
 }
 
 TEST(RunAverages, SoftCalibrationSumsBecomeAverages) {
@@ -80,9 +80,5 @@ TEST(RunAverages, SoftCalibrationSumsBecomeAverages) {
       EXPECT_FLOAT_EQ(plcal(1).plants(1).sum.yield, 0.0f);
     }
   }
-  cal_codes.fill(plat::Chr<1>("n"));
-  time_module::sim_time = {};
-  lscal.deallocate();
-  plcal.deallocate();
-  chcal.deallocate();
+  reset_all_modules();
 }

@@ -29,6 +29,6 @@ void reset_karstel_modules() {
   reset_huf_unit_properties();
   reset_sfr_stream_network();
   reset_zkr_solver_block();
-  reset_kv4n_module();
-  reset_qlnk_module();
+  kv4n_module::reset_kv4n_module();
+  qlnk_module::reset_qlnk_module();
 }
