@@ -46,6 +46,7 @@ void UPARARRHDR(int IN, int IOUT, std::string& LINE, int& NP) {
     UPARSEWORD(LINE, icol, istart, istop, 1, n, r, IOUT, IN);
     if (UWORD(LINE, istart, istop) == "PARAMETER") {
       UPARSEWORD(LINE, icol, istart, istop, 2, NP, r, IOUT, IN);
+      karstel_param_detail::check_parameter_count(IN, NP);
       URDLINE(IN, LINE, static_cast<int>(LINE.size()), "LINE AFTER PARAMETER");
     }
   }

@@ -1,5 +1,6 @@
 // Discretisation: layers, rows, columns and stress periods, units, confining beds, cell sizes,
 // layer elevations and the stress-period table.
+#include <cmath>
 #include <string>
 
 #include "karstel/framework/gwf2bas7.h"
@@ -10,11 +11,6 @@
 #include "platform/units.h"
 
 using namespace karstel_grid_block;
-
-namespace {
-// Largest number of cells accepted, so that cell counts and array sizes fit 32-bit integers.
-constexpr long long MAXCELLS = 200000000LL;
-}  // namespace
 
 void SGWF2BAS7ARDIS(karstel_unit_table::Slot IUDIS, int IOUT) {
   const int IN = karstel_unit_table::unit(IUDIS);
@@ -37,7 +33,8 @@ void SGWF2BAS7ARDIS(karstel_unit_table::Slot IUDIS, int IOUT) {
   UPARSEWORD(line, icol, istart, istop, 2, ILENUNIT, r, IOUT, IN);
   plat::wfmt(IOUT, "(1X,I4,' LAYERS',I10,' ROWS',I10,' COLUMNS')", NLAY, NROW, NCOL);
   plat::wfmt(IOUT, "(1X,I4,' STRESS PERIOD(S) IN SIMULATION')", NPER);
-  if (NLAY < 1 || NROW < 1 || NCOL < 1 || NPER < 1 ||
+  // The cell count is formed one factor at a time, so that the 64-bit product cannot overflow.
+  if (NLAY < 1 || NROW < 1 || NCOL < 1 || NPER < 1 || static_cast<long long>(NLAY) * NROW > MAXCELLS ||
       static_cast<long long>(NLAY) * NROW * NCOL > MAXCELLS) {
     plat::wfmt(IOUT,
                "(1X,/,1X,'LAYERS, ROWS, COLUMNS AND STRESS PERIODS MUST EACH BE AT LEAST 1, AND THE GRID AT MOST ',"
@@ -45,6 +42,8 @@ void SGWF2BAS7ARDIS(karstel_unit_table::Slot IUDIS, int IOUT) {
                static_cast<int>(MAXCELLS), plat::unit_file_name(IN));
     USTOPMSG(" ");
   }
+  // Every stress period takes a line of the file.
+  check_count_fits_file(IN, NPER, 1, "NUMBER OF STRESS PERIODS");
 
   if (ITIMEUNIT < 0 || ITIMEUNIT > 5) ITIMEUNIT = 0;
   static const char* time_units[6] = {"UNDEFINED", "SECONDS", "MINUTES", "HOURS", "DAYS", "YEARS"};
@@ -54,8 +53,10 @@ void SGWF2BAS7ARDIS(karstel_unit_table::Slot IUDIS, int IOUT) {
   plat::wfmt(IOUT, "(1X,'MODEL LENGTH UNIT IS ',A)", length_units[ILENUNIT]);
 
   // Confining-bed flags, free input; the bottom layer never has a bed.
-  LBOTIDX.allocate(1, NLAY, 0);
-  LAYCONFBED.allocate(1, NLAY, 0);
+  allocate_for_file(IN, "LAYER FLAGS", [] {
+    LBOTIDX.allocate(1, NLAY, 0);
+    LAYCONFBED.allocate(1, NLAY, 0);
+  });
   {
     plat::ListReader rd(IN);
     rd.items(LAYCONFBED.data(), NLAY);
@@ -82,13 +83,15 @@ void SGWF2BAS7ARDIS(karstel_unit_table::Slot IUDIS, int IOUT) {
   }
   NBOTELEV = NLAY + NCONFBED;
 
-  DELR.allocate(1, NCOL, 0.0f);
-  DELC.allocate(1, NROW, 0.0f);
-  BOTELEV.allocate(1, NCOL, 1, NROW, 0, NBOTELEV, 0.0f);
-  PERLEN.allocate(1, NPER, 0.0f);
-  NTSTEPS.allocate(1, NPER, 0);
-  TSMULT.allocate(1, NPER, 0.0f);
-  ISTEADY.allocate(1, NPER, 0);
+  allocate_for_file(IN, "CELL SIZES, LAYER ELEVATIONS AND STRESS PERIODS", [] {
+    DELR.allocate(1, NCOL, 0.0f);
+    DELC.allocate(1, NROW, 0.0f);
+    BOTELEV.allocate(1, NCOL, 1, NROW, 0, NBOTELEV, 0.0f);
+    PERLEN.allocate(1, NPER, 0.0f);
+    NTSTEPS.allocate(1, NPER, 0);
+    TSMULT.allocate(1, NPER, 0.0f);
+    ISTEADY.allocate(1, NPER, 0);
+  });
 
   UREAD1DREAL(array_view(DELR), "                    DELR", NCOL, IN, IOUT);
   UREAD1DREAL(array_view(DELC), "                    DELC", NROW, IN, IOUT);
@@ -136,6 +139,13 @@ void SGWF2BAS7ARDIS(karstel_unit_table::Slot IUDIS, int IOUT) {
     if (problem != nullptr) {
       plat::wfmt(IOUT, "(1X,/,1X,A)", problem);
       USTOPMSG(" ");
+    }
+    // Steps of at least a minute on average: the coupled run takes a day's steps in one call.
+    const double days = std::fmax(1.0, std::ceil(static_cast<double>(PERLEN(n))));
+    if (static_cast<double>(NTSTEPS(n)) > MAXSTEPSPERDAY * days) {
+      stop_input_value(IN, "STRESS PERIOD " + std::to_string(n) + " HAS " + std::to_string(NTSTEPS(n)) +
+                               " TIME STEPS, BUT AT MOST " + std::to_string(MAXSTEPSPERDAY) +
+                               " PER DAY OF ITS LENGTH ARE ALLOWED");
     }
   }
 

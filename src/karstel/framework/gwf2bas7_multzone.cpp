@@ -10,7 +10,10 @@
 
 namespace {
 
-int read_count(int IN, int IOUT, const char* banner, const char* countfmt) {
+// The count of named arrays of a multiplier or zone file. Each array takes at least two lines
+// of the file (its name and its array-control record or expression), and the arrays together
+// hold at most as many values as the largest grid has cells.
+int read_count(int IN, int IOUT, const char* banner, const char* countfmt, const char* what) {
   plat::wfmt(IOUT, banner, IN);
   std::string line;
   UREADCOMMENTS(IN, IOUT, line);
@@ -18,7 +21,15 @@ int read_count(int IN, int IOUT, const char* banner, const char* countfmt) {
   float r = 0.0f;
   UPARSEWORD(line, icol, istart, istop, 2, n, r, IOUT, IN);
   plat::wfmt(IOUT, countfmt, n);
-  return n < 0 ? 0 : n;
+  if (n <= 0) return 0;
+  check_count_fits_file(IN, n, 2, what);
+  const long long values = static_cast<long long>(karstel_grid_block::NCOL) * karstel_grid_block::NROW * n;
+  if (values > karstel_grid_block::MAXCELLS) {
+    stop_input_value(IN, std::string(what) + " " + std::to_string(n) + " GIVES " + std::to_string(values) +
+                             " VALUES, BUT AT MOST " + std::to_string(karstel_grid_block::MAXCELLS) +
+                             " ARE ALLOWED");
+  }
+  return n;
 }
 
 // Number of the first of arrays 1..upto whose name matches word (first 10 characters, any case).
@@ -39,10 +50,13 @@ void SGWF2BAS7MULTZONE(int INZONE, int INMULT) {
 
   ZONECOUNT = 0;
   if (INZONE > 0)
-    ZONECOUNT = read_count(INZONE, IOUT, "(1X,/,1X,'ZONE OPTION, INPUT READ FROM UNIT ',I4)", "(1X,I5,' ZONE ARRAYS')");
+    ZONECOUNT = read_count(INZONE, IOUT, "(1X,/,1X,'ZONE OPTION, INPUT READ FROM UNIT ',I4)", "(1X,I5,' ZONE ARRAYS')",
+                           "NUMBER OF ZONE ARRAYS");
   if (ZONECOUNT > 0) {
-    ZONENAME.allocate(1, ZONECOUNT);
-    ZONEARRAY.allocate(1, NCOL, 1, NROW, 1, ZONECOUNT, 0);
+    allocate_for_file(INZONE, "ZONE ARRAYS", [] {
+      ZONENAME.allocate(1, ZONECOUNT);
+      ZONEARRAY.allocate(1, NCOL, 1, NROW, 1, ZONECOUNT, 0);
+    });
   } else {
     ZONENAME.allocate(1, 1);
     ZONEARRAY.allocate(1, 1, 1, 1, 1, 1, 0);
@@ -50,10 +64,12 @@ void SGWF2BAS7MULTZONE(int INZONE, int INMULT) {
   MULTCOUNT = 0;
   if (INMULT > 0)
     MULTCOUNT = read_count(INMULT, IOUT, "(1X,/,1X,'MULTIPLIER OPTION, INPUT READ FROM UNIT ',I4)",
-                           "(1X,I3,' MULTIPLIER ARRAYS')");
+                           "(1X,I3,' MULTIPLIER ARRAYS')", "NUMBER OF MULTIPLIER ARRAYS");
   if (MULTCOUNT > 0) {
-    MULTNAME.allocate(1, MULTCOUNT);
-    MULTARRAY.allocate(1, NCOL, 1, NROW, 1, MULTCOUNT, 0.0f);
+    allocate_for_file(INMULT, "MULTIPLIER ARRAYS", [] {
+      MULTNAME.allocate(1, MULTCOUNT);
+      MULTARRAY.allocate(1, NCOL, 1, NROW, 1, MULTCOUNT, 0.0f);
+    });
   } else {
     MULTNAME.allocate(1, 1);
     MULTARRAY.allocate(1, 1, 1, 1, 1, 1, 0.0f);

@@ -80,6 +80,7 @@ void SGWF2BAS7OCWORDS(int IN, int IOUT, Cursor& c) {
       if (w2 == "PRINT") {
         if (next_word(c, 1, n, r, IOUT, IN) != "FORMAT") oc_error(c.line, IOUT);
         next_word(c, 2, head ? IHEADPFMT : IDDNPFMT, r, IOUT, IN);
+        check_signed_code(IN, head ? IHEADPFMT : IDDNPFMT, head ? "HEAD PRINT FORMAT" : "DRAWDOWN PRINT FORMAT");
       } else if (w2 == "SAVE") {
         const std::string w3(next_word(c, 1, n, r, IOUT, IN));
         if (w3 == "UNIT") {
@@ -316,6 +317,9 @@ void SGWF2BAS7OCINIT(int NLAY_, int INOC, int IOUT, int IFREFM, int NBUDTERMS) {
         USTOPMSG(" ");
       }
     }
+    // A negative print format selects strips of columns of the format's magnitude.
+    check_signed_code(INOC, IHEADPFMT, "HEAD PRINT FORMAT");
+    check_signed_code(INOC, IDDNPFMT, "DRAWDOWN PRINT FORMAT");
     summary_lines(IOUT);
     IOCPER = -1;
     IOCSTEP = -1;

@@ -65,16 +65,19 @@ void GWF2BAS7AR(int INUNIT, std::string_view CUNIT_VERSION, karstel_unit_table::
 
   // 6. Cell arrays and per-layer flags.
   NCELLS = NCOL * NROW * NLAY;
-  HNEW.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0);
-  HPREV.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0f);
-  IBOUND.allocate(1, NCOL, 1, NROW, 1, NLAY, 0);
-  CONDROW.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0f);
-  CONDCOL.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0f);
-  CONDVERT.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0f);
-  HCOEF.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0);
-  RHSIDE.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0);
-  BUFF.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0f);
-  STRT.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0f);
+  // The grid's size comes from the discretisation file, which a failed allocation names.
+  allocate_for_file(karstel_unit_table::unit(IUDIS), "CELL ARRAYS OF THE GRID", [] {
+    HNEW.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0);
+    HPREV.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0f);
+    IBOUND.allocate(1, NCOL, 1, NROW, 1, NLAY, 0);
+    CONDROW.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0f);
+    CONDCOL.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0f);
+    CONDVERT.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0f);
+    HCOEF.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0);
+    RHSIDE.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0);
+    BUFF.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0f);
+    STRT.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0f);
+  });
   DDREFHEAD = &STRT;
   LAYTRANHD.allocate(1, NLAY, -1);
   LAYSTORHD.allocate(1, NLAY, -1);

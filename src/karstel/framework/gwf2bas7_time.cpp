@@ -51,10 +51,11 @@ void GWF2BAS7FORMULATE(int IGRID) {
 void SGWF2BAS7CHECKDAYS(int NDAYS) {
   // Whole days that the periods cover, as the daily driver walks them (a period ends on the
   // first day at which the days run reach its length).
-  long long days = 0;
+  // Summed in double precision: a period length beyond the 64-bit integers is no error here.
+  double days = 0.0;
   for (int n = 1; n <= NPER; ++n) {
-    const long long d = static_cast<long long>(std::ceil(static_cast<double>(PERLEN(n))));
-    days += d < 1 ? 1 : d;
+    const double d = std::ceil(static_cast<double>(PERLEN(n)));
+    days += d < 1.0 ? 1.0 : d;
   }
   if (days < NDAYS) {
     plat::wfmt(ILISTUNIT,

@@ -10,6 +10,12 @@
 #include "platform/fchar.h"
 
 namespace karstel_grid_block {
+// Largest number of cells of a grid, and of values of the multiplier or zone arrays together,
+// so that cell counts and array positions fit 32-bit integers.
+inline constexpr long long MAXCELLS = 200000000LL;
+// Largest number of time steps per day of a stress period (one-minute steps).
+inline constexpr int MAXSTEPSPERDAY = 1440;
+
 // Grid-wide integers.
 inline int NCOL = 0, NROW = 0, NLAY = 0, NPER = 0;
 inline int NBOTELEV = 0, NCONFBED = 0;

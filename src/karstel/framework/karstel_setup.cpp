@@ -2,6 +2,7 @@
 // and the grid inputs), every listed package's set-up in a fixed order, the day clock and the
 // observation cells.
 #include <string>
+#include <vector>
 
 #include "karstel/boundary/gwf2chd7.h"
 #include "karstel/boundary/gwf2drn7.h"
@@ -79,9 +80,9 @@ void read_observation_cells() {
   }
   if (plat::read_line(qlnk_module::QLNK_OBS_IN_UNIT, skip) != 0 && n > 0) obs_failure("missing heading line");
   const int count = n > 0 ? n : 0;
-  q.obs_cell_row.allocate(1, count, 0);
-  q.obs_cell_col.allocate(1, count, 0);
-  q.obs_cell_lay.allocate(1, count, 0);
+  // The cells are read before the lists are sized, so that a count larger than the file holds
+  // stops at the file's end instead of sizing lists by it.
+  std::vector<int> cells, layers;
   for (int i = 1; i <= count; ++i) {
     int c = 0, k = 0;
     plat::ListReader rd(qlnk_module::QLNK_OBS_IN_UNIT);
@@ -90,10 +91,18 @@ void read_observation_cells() {
     // A cell outside the grid is refused here, so that the daily heads never index past it.
     if (c < 1 || c > NCOL * NROW || k < 1 || k > NLAY)
       obs_failure("cell " + std::to_string(c) + " in layer " + std::to_string(k) + " lies outside the grid");
+    cells.push_back(c);
+    layers.push_back(k);
+  }
+  q.obs_cell_row.allocate(1, count, 0);
+  q.obs_cell_col.allocate(1, count, 0);
+  q.obs_cell_lay.allocate(1, count, 0);
+  for (int i = 1; i <= count; ++i) {
+    const int c = cells[static_cast<std::size_t>(i - 1)];
     const int row = c / NCOL + (c % NCOL != 0 ? 1 : 0);
     q.obs_cell_row(i) = row;
     q.obs_cell_col(i) = c - (row - 1) * NCOL;
-    q.obs_cell_lay(i) = k;
+    q.obs_cell_lay(i) = layers[static_cast<std::size_t>(i - 1)];
   }
   q.obs_cell_count = count;
   if (plat::open_unit(qlnk_module::QLNK_OBS_OUT_UNIT, "qlnk_out_qk_gwhead_obs", plat::output_options()) != 0)

@@ -20,6 +20,7 @@ void UPARLSTHDR(int IN, int IOUT, std::string& LINE, int& NP, int& MXL) {
   if (UWORD(LINE, istart, istop) == "PARAMETER") {
     UPARSEWORD(LINE, icol, istart, istop, 2, NP, r, IOUT, IN);
     UPARSEWORD(LINE, icol, istart, istop, 2, MXL, r, IOUT, IN);
+    karstel_param_detail::check_parameter_count(IN, NP);
     NP = std::max(NP, 0);
     MXL = std::max(MXL, 0);
     plat::wfmt(IOUT, "(1X,I10,' Named Parameters     ',I10,' List entries')", NP, MXL);
@@ -59,7 +60,9 @@ void UPARLSTRP(int& LSTSUM, int MXLST, int IN, int IOUT, int& IP, std::string_vi
   PRMLOC(2, IP) = static_cast<int>(std::min<long long>(lastpos, 2147483647LL));
   PRMLOC(3, IP) = NUMINST;
   PRMLOC(4, IP) = NEXTINSTNAME;
-  NEXTINSTNAME += NUMINST;
+  // Instance names used so far, in 64 bits: a count beyond the store stops below.
+  const long long lastinst = static_cast<long long>(NEXTINSTNAME) - 1 + NUMINST;
+  NEXTINSTNAME = static_cast<int>(std::min<long long>(lastinst + 1, MXINSTNAME + 1LL));
   plat::wfmt(IOUT, "(1X,/,1X,'PARAMETER NAME:',A,'   TYPE:',A)", PRMNAME(IP), ptyp);
   karstel_param_detail::echo_value(pv, IP, IOUT);
   plat::wfmt(IOUT, "('   NUMBER OF ENTRIES: ',I6)", nlst);
@@ -71,11 +74,11 @@ void UPARLSTRP(int& LSTSUM, int MXLST, int IN, int IOUT, int& IP, std::string_vi
                PRMLOC(2, IP), MXLST);
     USTOPMSG(" ");
   }
-  if (NEXTINSTNAME - 1 > MXINSTNAME) {
+  if (lastinst > MXINSTNAME) {
     plat::wfmt(IOUT,
                "(1X,'EXCEEDED THE MAXIMUM NUMBER OF INSTANCES:',/,1X,I5,' instances have been specified',/,1X,'The "
                "maximum number of instances is',I5)",
-               NEXTINSTNAME - 1, MXINSTNAME);
+               static_cast<int>(std::min<long long>(lastinst, 2147483647LL)), MXINSTNAME);
     USTOPMSG(" ");
   }
   if (!(ptyp == plat::Chr<4>(PTYPX))) {

@@ -26,6 +26,13 @@ void read_definition_head(int IN, int IOUT, std::string& line, int& icol, plat::
   UPARSEWORD(line, icol, istart, istop, 3, n, value, IOUT, IN);
 }
 
+void check_parameter_count(int IN, int NP) {
+  if (NP > MXPAR) {
+    stop_input_value(IN, std::to_string(NP) + " NAMED PARAMETERS ARE MORE THAN THE " + std::to_string(MXPAR) +
+                             " THAT THE PARAMETER STORE HOLDS");
+  }
+}
+
 std::string upper10(std::string_view name) { return UTOUPPER_COPY(plat::Chr<10>(name).view()); }
 
 int enter_definition(std::string_view name, float value, std::string_view ptyp, const char* dupfmt, const char* maxfmt,

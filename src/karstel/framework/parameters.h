@@ -37,6 +37,9 @@ void UPARLSTLOC(int IN, std::string_view PACK, int IOUT, std::string_view PTYP, 
 // Shared steps of the parameter operations (used by the array and list operations).
 namespace karstel_param_detail {
 std::string upper10(std::string_view name);
+// The parameter count of a package file's PARAMETER line, read from unit IN: more parameters
+// than the store holds stop the run before any is read.
+void check_parameter_count(int IN, int NP);
 // Enters a definition: returns its entry; stops on a duplicate or when the store is full.
 int enter_definition(std::string_view name, float value, std::string_view ptyp, const char* dupfmt, const char* maxfmt,
                      int IOUT);

@@ -2,6 +2,7 @@
 // upper-casing and the stop after a fatal input error.
 #include "karstel/framework/utl7.h"
 
+#include <climits>
 #include <string>
 
 #include "karstel/framework/karstel_grid_block.h"
@@ -29,6 +30,42 @@ namespace {
 }
 
 }  // namespace
+
+void stop_input_value(int IN, std::string_view problem) {
+  std::string msg = "KARSTEL INPUT ERROR: ";
+  msg += problem;
+  msg += " IN FILE \"" + plat::unit_file_name(IN) + "\" (UNIT " + std::to_string(IN) + ", LINE " +
+         std::to_string(plat::unit_line_number(IN)) + ")";
+  const int iout = karstel_grid_block::ILISTUNIT;
+  if (iout > 0 && plat::unit_is_open(iout)) plat::wfmt(iout, "(1X,A)", msg);
+  plat::stop(msg);
+}
+
+long long remaining_lines(int IN) {
+  const long here = plat::unit_line_number(IN);
+  long long n = 0;
+  std::string rec;
+  while (plat::read_line(IN, rec) == 0) ++n;
+  plat::rewind_unit(IN);
+  for (long l = 0; l < here; ++l) plat::read_line(IN, rec);
+  return n;
+}
+
+void check_count_fits_file(int IN, long long count, int lines_per_item, std::string_view what) {
+  const long long left = remaining_lines(IN);
+  if (count <= left / lines_per_item) return;
+  stop_input_value(IN, std::string(what) + " " + std::to_string(count) + " NEEDS " +
+                           (lines_per_item > 1 ? std::to_string(lines_per_item) + " LINES EACH, BUT ONLY "
+                                               : std::string("A LINE EACH, BUT ONLY ")) +
+                           std::to_string(left) + " LINES FOLLOW");
+}
+
+void check_signed_code(int IN, int value, std::string_view what, std::string_view where) {
+  if (value != INT_MIN) return;
+  std::string problem = std::string(what) + " " + std::to_string(value);
+  if (!where.empty()) problem += " " + std::string(where);
+  stop_input_value(IN, problem + " IS OUT OF RANGE");
+}
 
 void URDLINE(int IN, std::string& LINE, int L, std::string_view what) {
   std::string rec;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <new>
 
 #include <string>
 #include <string_view>
@@ -37,6 +38,30 @@ std::string UTOUPPER_COPY(std::string_view TEXT);
 // Ends the run after a fatal input error (status 1); a message that is not blank goes to the
 // screen first.
 [[noreturn]] void USTOPMSG(std::string_view STOPMESS);
+
+// ---- Counts, codes and sizes read from a file ----
+
+// Stops the run for a value of the line read last on unit IN: the message names the problem,
+// the file, the unit and the line, and goes to the listing file (when open) and the screen.
+[[noreturn]] void stop_input_value(int IN, std::string_view problem);
+// Number of records left on text unit IN after the line read last; the unit is left where it was.
+long long remaining_lines(int IN);
+// A count read from unit IN whose items take at least lines_per_item lines each of the rest of
+// the file: a count that those lines cannot hold stops the run before anything is sized by it.
+void check_count_fits_file(int IN, long long count, int lines_per_item, std::string_view what);
+// A unit number or print code whose sign carries a meaning is used negated: the one integer
+// that has no negation, -2147483648, stops the run. `where` follows the value in the message.
+void check_signed_code(int IN, int value, std::string_view what, std::string_view where = {});
+// Runs an allocation sized by values of unit IN's file; an allocation too large to hold stops
+// the run naming the file instead of ending it with an unexplained failure.
+template <class F>
+void allocate_for_file(int IN, std::string_view what, F&& allocate) {
+  try {
+    allocate();
+  } catch (const std::bad_alloc&) {
+    stop_input_value(IN, std::string(what) + " ARE TOO LARGE TO HOLD");
+  }
+}
 // A blank line, then each text on its own line after one blank.
 void UPRINTMSG(std::string_view TEXT1, std::string_view TEXT2, int IOUT);
 

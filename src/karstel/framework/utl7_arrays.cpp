@@ -1,6 +1,7 @@
 // Array input under array-control records: CONSTANT, INTERNAL, EXTERNAL and OPEN/CLOSE in the
 // free form, or unit, multiplier, format and print code in fixed columns. Values are read as
 // text with a format or free, or as binary layers, scaled and echoed to the listing file.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -52,6 +53,16 @@ void open_close_file(const std::string& fname, bool binary, int IOUT) {
   }
 }
 
+// The unit (negated for a binary array) and the print code (negative for no print) of a
+// control record read from unit IN.
+void check_control_codes(const ArrayControl& c, std::string_view name, int IN) {
+  std::string_view shown = plat::rtrim(name);
+  shown.remove_prefix(std::min(shown.find_first_not_of(' '), shown.size()));
+  const std::string of = "OF THE ARRAY-CONTROL RECORD FOR " + std::string(shown);
+  check_signed_code(IN, c.locat, "UNIT", of);
+  check_signed_code(IN, c.iprn, "PRINT CODE", of);
+}
+
 // Parses the control record. kind: 0 one-dimensional real, 1 layer real, 2 layer integer.
 ArrayControl read_control(int kind, std::string_view name, int K, int IN, int IOUT) {
   ArrayControl c;
@@ -69,6 +80,7 @@ ArrayControl read_control(int kind, std::string_view name, int K, int IN, int IO
     c.locat = IN;
   } else if (key == "EXTERNAL") {
     UPARSEWORD(cntrl, icol, istart, istop, 2, c.locat, r, IOUT, IN);
+    check_control_codes(c, name, IN);
   } else if (key == "OPEN/CLOSE") {
     UPARSEWORD(cntrl, icol, istart, istop, 0, n, r, IOUT, IN);
     fname = std::string(UWORD(cntrl, istart, istop));
@@ -88,6 +100,7 @@ ArrayControl read_control(int kind, std::string_view name, int K, int IN, int IO
     if (kind == 2) rd >> c.iconst; else rd >> c.cnstnt;
     rd >> c.fmtin >> c.iprn;
     if (rd.iostat() != 0) stop_control_error(name, K, cntrl, IOUT, kind != 0);
+    check_control_codes(c, name, IN);
     return c;
   }
   // Free form: multiplier, then format and print code unless the array is constant.
@@ -109,6 +122,7 @@ ArrayControl read_control(int kind, std::string_view name, int K, int IN, int IO
     if (c.locat > 0 && binary) c.locat = -c.locat;
   }
   UPARSEWORD(cntrl, icol, istart, istop, 2, c.iprn, r, IOUT, IN);
+  check_control_codes(c, name, IN);
   return c;
 }
 

@@ -29,8 +29,8 @@ void UREADLIST(int NLIST, plat::Array2<float>& RLIST, int LSTBEG, int LDIM, int 
   if (NLIST <= 0) return;
   const int R = LDIM - NTRAIL;  // last field read
   const int V = R - NAUX;       // last package value
-  if (LSTBEG < 1 || LSTBEG + NLIST - 1 > MXLIST || LSTBEG + NLIST - 1 > RLIST.ubound(2) || R > RLIST.ubound(1) ||
-      V < 3) {
+  const long long lastentry = static_cast<long long>(LSTBEG) + NLIST - 1;  // 64 bits: no overflow
+  if (LSTBEG < 1 || lastentry > MXLIST || lastentry > RLIST.ubound(2) || R > RLIST.ubound(1) || V < 3) {
     plat::wfmt(IOUT,
                "(1X,/,1X,'LIST OF ',I6,' ENTRIES FROM ENTRY ',I6,' DOES NOT FIT THE LIST OF ',I6,' ENTRIES"
                " IN FILE ',A)",
@@ -48,6 +48,8 @@ void UREADLIST(int NLIST, plat::Array2<float>& RLIST, int LSTBEG, int LDIM, int 
   if (key == "EXTERNAL") {
     int unit = 0;
     UPARSEWORD(line, icol, istart, istop, 2, unit, r, IOUT, in);
+    if (unit <= 0 || !plat::unit_is_open(unit))
+      stop_input_value(in, "LIST UNIT " + std::to_string(unit) + " IS NOT OPEN");
     in = unit;
     if (IPRFLG == 1) plat::wfmt(IOUT, "(1X,'Reading list on unit ',I4)", in);
     URDLINE(in, line, KLINE, "LIST");
