@@ -1,6 +1,8 @@
 #include "input/table_reader.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "objects/hydrograph.h"
 #include "platform/stop.h"
@@ -95,6 +97,12 @@ bool read_count_line(InputFile& f, int& n, std::string_view what, OnBad on_bad) 
 }
 
 long long values_on_line_at_most(std::string_view text) { return (static_cast<long long>(text.size()) + 1) / 2; }
+
+long long values_in_file_at_most(std::string_view path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(std::filesystem::path(std::string(path)), ec);
+  return ec ? 0 : (static_cast<long long>(size) + 1) / 2;
+}
 
 int bounded_count(Place at, long long value, long long lowest, long long limit, std::string_view what,
                   std::string_view limit_is) {

@@ -138,6 +138,8 @@ inline constexpr int max_entries = 1'000'000;
 
 // The most values a line of text can hold: every value takes a character and a separator.
 long long values_on_line_at_most(std::string_view text);
+// The most values a whole file can hold, by the same rule (0 when its size cannot be had).
+long long values_in_file_at_most(std::string_view path);
 
 // A count or largest id read from a file: a value below `lowest` or above `limit` stops the run
 // with "<file> line <n>: <what> <value> is below <lowest>" or "... exceeds <limit>, <limit_is>".
