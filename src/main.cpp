@@ -1,5 +1,6 @@
 // The plov executable: runs the simulation in the current folder and returns its status.
 #include <exception>
+#include <new>
 #include <string>
 
 #include "control/plov_main.h"
@@ -8,7 +9,15 @@
 
 int main() {
   try {
-    plov_main();
+    try {
+      plov_main();
+    } catch (const std::bad_alloc&) {
+      // Sizes read from the inputs are checked where they are read; memory that still runs out
+      // is reported with the input being taken in, as a stop.
+      const std::string& file = plat::last_input_opened();
+      plat::stop(file.empty() ? std::string("Not enough memory for the run")
+                              : "Not enough memory to hold what " + file + " describes");
+    }
   } catch (const plat::StopRun& s) {
     // Every end of the run passes here: a normal end reports 0 only when every output was
     // written, a stop on an error never 0.

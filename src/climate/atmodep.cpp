@@ -1,6 +1,7 @@
 #include "climate/atmodep.h"
 
 #include <array>
+#include <climits>
 #include <string>
 
 #include "climate/climate_module.h"
@@ -19,11 +20,11 @@ int start_record(const climate_module::ATMO_DEPOSITION_CONTROL& c) {
   const auto& t = time_module::sim_time;
   if (c.time_code == "yr") {
     for (int j = 1; j <= c.num; ++j) {
-      if (c.yr_init + j - 1 == t.yr_start) return j;
+      if (static_cast<long long>(c.yr_init) + j - 1 == t.yr_start) return j;  // 64 bits: any year read
     }
   } else if (c.time_code == "mo") {
     int mo = c.mo_init;
-    int yr = c.yr_init;
+    long long yr = c.yr_init;  // 64 bits: counting on from any year read never overflows
     for (int k = 1; k <= c.num; ++k) {
       if (yr == t.yr_start && mo == t.mon) return k;
       if (++mo > 12) {
@@ -116,6 +117,19 @@ void atmodep_cli_read() {
   if (!ok) {
     atmodep_cntrl = ATMO_DEPOSITION_CONTROL{};
     return;
+  }
+
+  // Stations and their monthly or yearly values are values of the file: the file bounds the
+  // counts and their product before the stations are sized (a file cut short keeps zeros).
+  {
+    const long long most = dbio::values_in_file_at_most(f.path());
+    const char* const in_file = "the values the file can hold";
+    dbio::bounded_count(f.place(), c.num_sta, INT_MIN, most, "station count", in_file);
+    dbio::bounded_count(f.place(), c.num, INT_MIN, most, "value count", in_file);
+    if (c.num_sta > 0 && c.num > 0) {
+      dbio::bounded_count(f.place(), static_cast<long long>(c.num_sta) * c.num, 0, most, "station values",
+                          in_file);
+    }
   }
 
   c.record_ix = start_record(c);

@@ -1,5 +1,6 @@
 #include "climate/cli_series.h"
 
+#include <algorithm>
 #include <string>
 
 #include "climate/climate_module.h"
@@ -77,6 +78,16 @@ void read_series_file(dbio::InputFile& f, const SeriesKind& kind, CLIMATE_MEASUR
       plat::warning("Climate series file " + path + " ends before its data; its days are generated");
       return;
     }
+  }
+  // Every year of the series takes at least one data line: the year count is checked against
+  // the lines present before the series is sized.
+  if (s.nbyr > 0) {
+    const dbio::Place at = f.place();
+    const long data_start = f.line();
+    const int lines = f.count_lines();
+    dbio::bounded_count(at, s.nbyr, 0, std::max(lines, 1), "year count", "the data lines of the file");
+    f.rewind();
+    for (long i = 0; i < data_start; ++i) f.skip_line();
   }
   const bool subdaily = kind.layout == Layout::Precip && s.tstep >= 1;
   const int nyears = s.nbyr > 0 ? s.nbyr : 0;

@@ -21,12 +21,56 @@ void month_and_day(const plat::Array1<int>& nd, int jday, int& mon, int& day) {
   }
 }
 
+// Years the calendar serves: four-digit years, which also keeps every year count in range.
+constexpr int first_year = 1;
+constexpr int last_year = 9999;
+// One-minute steps are the finest a sub-daily run can mean.
+constexpr int most_steps = 1440;
+
+// The period read from "time.sim" must name days of real years in order, and a step a day can be
+// divided into; anything else stops naming the file and the line of the values. A start day
+// below 1 (read as 1), an end day of 0 (the end of the last year) and steps below 1 (daily) are
+// valid.
+void check_period(dbio::Place at) {
+  const auto& t = time_module::sim_time;
+  auto year_in_range = [&](int yr, std::string_view what) {
+    if (yr < first_year || yr > last_year) {
+      dbio::stop_at(at, std::string(what) + " " + std::to_string(yr) + " outside " + std::to_string(first_year) + ".." +
+                            std::to_string(last_year));
+    }
+  };
+  year_in_range(t.yr_start, "start year");
+  year_in_range(t.yr_end, "end year");
+  if (t.yr_end < t.yr_start) {
+    dbio::stop_at(at, "end year " + std::to_string(t.yr_end) + " before start year " + std::to_string(t.yr_start));
+  }
+  auto day_in_year = [&](int day, int yr, std::string_view what) {
+    const int length = month_end_days(yr)(13);
+    if (day > length) {
+      dbio::stop_at(at, std::string(what) + " " + std::to_string(day) + " beyond the " + std::to_string(length) +
+                            " days of " + std::to_string(yr));
+    }
+  };
+  day_in_year(t.day_start, t.yr_start, "start day");
+  day_in_year(t.day_end, t.yr_end, "end day");
+  if (t.day_end < 0) dbio::stop_at(at, "end day " + std::to_string(t.day_end) + " below 0 (0 ends the last year)");
+  if (t.yr_end == t.yr_start && t.day_end > 0 && t.day_end < t.day_start) {
+    dbio::stop_at(at, "end day " + std::to_string(t.day_end) + " before start day " + std::to_string(t.day_start) +
+                          " of the same year");
+  }
+  if (t.step > most_steps) {
+    dbio::stop_at(at, "steps per day " + std::to_string(t.step) + " above " + std::to_string(most_steps) +
+                          " (one-minute steps)");
+  }
+}
+
 }  // namespace
 
 // "time.sim": title, header, then start day, start year, end day, end year and steps per day.
 // The file is read under its standard name (it comes before "file.cio"). Without it, with a
 // value that does not read, or with a file that ends before the steps per day, the run has no
-// period to simulate: stop, naming the file (and the line of a bad value).
+// period to simulate: stop, naming the file (and the line of a bad value). A period outside the
+// calendar, or steps finer than a minute, stop the same way.
 void time_sim_read() {
   using time_module::sim_time;
   const std::string name = input_file_module::input_file_names.sim.time_sim.str();
@@ -42,6 +86,7 @@ void time_sim_read() {
       complete = dbio::read_ok(r, dbio::OnBad::stop, expected) && r.ok();
     }
     if (!complete) plat::stop(name + " ends before its values" + std::string(expected));
+    check_period(f.place());
   }
   if (sim_time.step < 1) sim_time.step = 1;
   if (sim_time.day_start < 1) sim_time.day_start = 1;

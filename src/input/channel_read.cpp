@@ -73,6 +73,8 @@ void temperature_cha_read() {
   r >> t.name >> t.temp_sur >> t.temp_gw >> t.temp_soil >> t.temp_days >> t.temp_slope >> t.temp_intercept;
   dbio::read_ok(r, dbio::OnBad::warn);
   if (t.temp_days < 1) t.temp_days = 6;
+  // Every weather station keeps this many days: at most a year of them.
+  dbio::bounded_count(f.place(), t.temp_days, 1, 366, "temp_days", "a year of past days");
 }
 
 void initial_cha_read() {}

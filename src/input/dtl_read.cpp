@@ -42,6 +42,15 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator) {
   dbio::check_count(f, t.num_conds, "the number of conditions");
   dbio::check_count(f, t.num_alts, "the number of alternatives");
   dbio::check_count(f, t.num_acts, "the number of actions");
+  // Every condition, action and alternative entry is a value of the file: the file bounds the
+  // counts, and their products, before the table is sized.
+  const long long most = dbio::values_in_file_at_most(f.path());
+  const char* const in_file = "the values the file can hold";
+  dbio::bounded_count(f.place(), t.num_conds, 0, most, "the number of conditions", in_file);
+  dbio::bounded_count(f.place(), t.num_alts, 0, most, "the number of alternatives", in_file);
+  dbio::bounded_count(f.place(), t.num_acts, 0, most, "the number of actions", in_file);
+  dbio::bounded_count(f.place(), (static_cast<long long>(t.num_conds) + t.num_acts) * t.num_alts, 0, most,
+                      "the number of condition and action entries", in_file);
   allocate_table(f, t);
 
   if (!f.skip_item_line()) return false;  // heading of the conditions

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "input/table_reader.h"
+
 bool element_list_expand(std::span<const int> compact, int max_value, std::vector<int>& elements) {
   elements.clear();
   bool ok = true;
@@ -17,6 +19,11 @@ bool element_list_expand(std::span<const int> compact, int max_value, std::vecto
     if (last > max_value) {
       ok = false;
       last = max_value;
+    }
+    // Checked before the numbers are produced: a list never expands beyond the documented most.
+    if (static_cast<long long>(elements.size()) + (last - first + 1) > dbio::max_entries) {
+      ok = false;
+      return;
     }
     for (long long e = first; e <= last; ++e) elements.push_back(static_cast<int>(e));
   };

@@ -114,8 +114,9 @@ void read_management_sch() {
     if (!dbio::read_ok(r, dbio::OnBad::stop, " (schedule line of the management schedules)")) break;
     ++n;
     long line = f.line();
-    int lines = (nauto > 0 ? nauto : 0) + (nops > 0 ? nops : 0);
-    for (int k = 0; k < lines; ++k) {
+    // Summed in 64 bits: two large counts must not wrap round to a small line count.
+    const long long lines = static_cast<long long>(nauto > 0 ? nauto : 0) + (nops > 0 ? nops : 0);
+    for (long long k = 0; k < lines; ++k) {
       if (!f.skip_line()) {
         dbio::stop_at({f.path(), line}, "schedule " + sname.str() + " declares " + std::to_string(nauto) +
                                             " automatic tables and " + std::to_string(nops) +

@@ -72,6 +72,9 @@ void read_plant_gro_sft() {
     for (int e = 1; e <= g.elem_tot; ++e)
       if (hru.in_bounds(g.elem(e))) hru(g.elem(e)).plant_gro_region = k;
     if (g.plant_tot < 1) continue;
+    // Each plant is a line of values of the file: the file bounds the count before it sizes.
+    dbio::bounded_count(f.place(), g.plant_tot, 1, dbio::values_in_file_at_most(f.path()),
+                        "the plant count of region " + g.name.str(), "the values the file can hold");
     if (!f.skip_item_line()) break;
     dbio::allocate_checked(f, g.plants, "the plant count of region " + g.name.str(), 1, g.plant_tot);
     bool eof = false;

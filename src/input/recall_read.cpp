@@ -74,6 +74,9 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
     if (r.iostat() != 0) fail(file, 2, "year count missing or unreadable");
   }
   if (years < 0) years = 0;
+  // Every year of the series takes at least one data line: checked before the series is sized.
+  dbio::bounded_count({file, 2}, years, 0, std::max<long long>(static_cast<long long>(lines.size()), 1), "year count",
+                      "the data lines of the file");
   const int steps = time_module::sim_time.step > 0 ? time_module::sim_time.step : 1;
   switch (rec.time_code) {
     case 0:

@@ -42,6 +42,7 @@ void soils_sol_read() {
   // Counting pass: a soil line, then as many lines as it has layers. A layer count below 1 or
   // one that does not read would make every later soil start on the wrong line.
   int n = 0;
+  const long long most_values = dbio::values_in_file_at_most(f.path());
   for (;;) {
     plat::Chr<20> sname;
     int nly = 0;
@@ -49,6 +50,9 @@ void soils_sol_read() {
     r >> sname >> nly;
     if (!dbio::read_ok(r, dbio::OnBad::stop, " (soil name and layer count)")) break;
     if (nly < 1) dbio::stop_line(f, "soil " + sname.str() + " has " + std::to_string(nly) + " layers; at least 1 is needed");
+    // Layers missing at the end keep their defaults, but no more than the file could describe.
+    dbio::bounded_count(f.place(), nly, 1, most_values, "layer count of soil " + sname.str(),
+                        "the values the file can hold");
     ++n;
     for (int l = 0; l < nly; ++l) {
       if (!f.skip_line()) {

@@ -1,6 +1,8 @@
 #include "input/table_reader.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "objects/hydrograph.h"
 #include "platform/stop.h"
@@ -90,7 +92,26 @@ bool read_count_line(InputFile& f, int& n, std::string_view what, OnBad on_bad) 
   r >> n;
   if (!read_ok(r, on_bad)) return false;
   check_count(f, n, what);
+  bounded_count(f.place(), n, 0, max_entries, what, "the most entries a table may hold");
   return true;
+}
+
+long long values_on_line_at_most(std::string_view text) { return (static_cast<long long>(text.size()) + 1) / 2; }
+
+long long values_in_file_at_most(std::string_view path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(std::filesystem::path(std::string(path)), ec);
+  return ec ? 0 : (static_cast<long long>(size) + 1) / 2;
+}
+
+int bounded_count(Place at, long long value, long long lowest, long long limit, std::string_view what,
+                  std::string_view limit_is) {
+  const std::string w(what);
+  if (value < lowest) stop_at(at, w + " " + std::to_string(value) + " is below " + std::to_string(lowest));
+  if (value > limit) {
+    stop_at(at, w + " " + std::to_string(value) + " exceeds " + std::to_string(limit) + ", " + std::string(limit_is));
+  }
+  return static_cast<int>(value);
 }
 
 // ---- Files read line by line as text ---------------------------------------------------
@@ -148,6 +169,8 @@ std::vector<int> line_numbers(std::string_view file, const std::vector<TextLine>
     r >> id;
     if (r.iostat() != 0) stop_at(at, "unreadable " + w + " (" + line_read_error(r) + ")");
     if (id < lowest) stop_at(at, w + " " + std::to_string(id) + " below " + std::to_string(lowest));
+    // The largest number sizes the table: checked before anything is sized by it.
+    bounded_count(at, id, lowest, max_entries, w, "the most entries a table may hold");
     const auto pos = static_cast<std::size_t>(id);
     if (pos >= given.size()) given.resize(pos + 1, false);
     if (given[pos]) stop_at(at, w + " " + std::to_string(id) + " given twice");
@@ -207,7 +230,9 @@ int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_
       ++n;
       plat::ListReader r(line);
       r >> id;
-      if (r.end() == 0 && id > imax) imax = id;
+      if (r.end() != 0) continue;
+      if (id > max_entries) bounded_count(f.place(), id, 1, max_entries, "record id", "the most entries a table may hold");
+      if (id > imax) imax = id;
     }
   }
   create(imax);

@@ -127,6 +127,27 @@ inline void warn_line(const InputFile& f, std::string_view what) { report(f.plac
 // Returns false at the end of the file (the fields not read keep their values), true otherwise.
 bool read_ok(plat::ListReader& r, OnBad on_bad, std::string_view note = {});
 
+// ---- Counts read from files ---------------------------------------------------------------
+// A count or a largest id read from a file sizes tables. It is checked against what the file
+// can hold (the lines present, the values a line can hold, or the documented most below)
+// before anything is sized by it, so that a typo never allocates gigabytes.
+
+// The most entries of a table placed by id or number, and the most objects of a project, that
+// a value read from a file may announce where the file itself holds nothing to bound it.
+inline constexpr int max_entries = 1'000'000;
+
+// The most values a line of text can hold: every value takes a character and a separator.
+long long values_on_line_at_most(std::string_view text);
+// The most values a whole file can hold, by the same rule (0 when its size cannot be had).
+long long values_in_file_at_most(std::string_view path);
+
+// A count or largest id read from a file: a value below `lowest` or above `limit` stops the run
+// with "<file> line <n>: <what> <value> is below <lowest>" or "... exceeds <limit>, <limit_is>".
+// Computed in 64 bits, so that sums and products of counts are checked before they overflow.
+// Returns the value.
+int bounded_count(Place at, long long value, long long lowest, long long limit, std::string_view what,
+                  std::string_view limit_is);
+
 // Creates a list sized by a count read from a file; a count too large to hold stops the run
 // with the file and line instead of failing later.
 template <class A, class... Bounds>
@@ -159,7 +180,8 @@ int read_line_id(InputFile& f, int& id, OnBad on_bad);
 // A count read from a file (records, tables, lists) cannot be negative: stops the run.
 void check_count(const InputFile& f, int n, std::string_view what);
 // Reads a line whose first value is a count. False at the end of the file; a value that does
-// not convert is reported by the policy (and reads as 0); a negative count stops the run.
+// not convert is reported by the policy (and reads as 0); a negative count, or one above the
+// documented most entries, stops the run.
 bool read_count_line(InputFile& f, int& n, std::string_view what, OnBad on_bad);
 
 // ---- Files read line by line as text ---------------------------------------------------
@@ -189,7 +211,8 @@ bool line_read_ok(const plat::ListReader& r, Place at, OnBad on_bad, std::string
                   std::string_view what = "value");
 
 // The entry number in the first column of every line, for files whose entries are stored by
-// their number: a number that does not read, lies below `lowest` or comes twice stops the run.
+// their number: a number that does not read, lies below `lowest` or above the documented most
+// entries, or comes twice stops the run.
 // `what` names the number in the messages ("entry number").
 std::vector<int> line_numbers(std::string_view file, const std::vector<TextLine>& lines, std::string_view what,
                               int lowest);
@@ -263,7 +286,8 @@ int read_table(std::string_view name, plat::Array1<T>& tab, OnBad on_bad, Fields
 // Tables placed by the id in their first column: sized 0..(largest id), each line stored in
 // the element of its id (lines in any order, a repeated id keeps the later line), element 0
 // and every id no line gives keep the defaults. Ids below 1 and ids that do not read are
-// reported by the policy (under OnBad::warn the line is passed over). read_fields reads the
+// reported by the policy (under OnBad::warn the line is passed over); an id above the
+// documented most entries stops the run before the table is sized. read_fields reads the
 // fields after the id. Returns the number of data lines.
 int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,
                         FnRef<void(plat::ListReader&, int)> read_one);

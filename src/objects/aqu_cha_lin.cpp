@@ -47,6 +47,9 @@ void read_aqu_cha_lin() {
       dbio::stop_at({file, l.number}, "aquifer " + std::to_string(i) + " given twice");
     given[static_cast<std::size_t>(i)] = true;
 
+    // The entries follow on the same line: the line bounds the count before the list is sized.
+    dbio::bounded_count({file, l.number}, n, 1, dbio::values_on_line_at_most(l.text), "channel entry count",
+                        "the values its line can hold");
     std::vector<int> compact(static_cast<std::size_t>(n), 0);
     plat::ListReader r{std::string_view(l.text)};
     r >> i >> name >> n;

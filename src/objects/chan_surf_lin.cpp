@@ -3,6 +3,7 @@
 // and number.
 #include "objects/chan_surf_lin.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ void read_chan_surf_lin() {
     plat::ListReader r{std::string_view(lead[1])};
     r >> declared;
     if (r.iostat() > 0) dbio::stop_at({file, 2}, "unreadable record count (" + dbio::line_read_error(r) + ")");
+    dbio::bounded_count({file, 2}, declared, INT_MIN, dbio::max_entries, "record count",
+                        "the most entries a table may hold");
   }
   const int records = declared > static_cast<int>(lines.size()) ? declared : static_cast<int>(lines.size());
   // The table is rebuilt on every reading, so the second reading at the end of the channel
@@ -53,6 +56,9 @@ void read_chan_surf_lin() {
                                        " chandeg channels of object.cnt");
     }
     if (n <= 0) continue;
+    // Each surface object takes two values: the line bounds the count before the lists are sized.
+    dbio::bounded_count({file, l.number}, n, 1, dbio::values_on_line_at_most(l.text) / 2, "surface object count",
+                        "the objects its line can hold");
     vk_channel_module::FLOODPLAIN_PARAMETERS fp;
     fp.obtyp.allocate(1, n);
     fp.obtypno.allocate(1, n, 0);

@@ -136,13 +136,14 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
   const bool aquifers_replaced = oc.gwflow > 0 || oc.karstel > 0;
 
   for (int k = 1; k <= count; ++k) {
+    // The count of object.cnt is checked against the lines present before the object is sized.
+    if (k > static_cast<int>(lines.size())) {
+      plat::stop(file + ": holds " + std::to_string(k - 1) + " object lines; object.cnt counts " + what);
+    }
     const int iob = first_num + k - 1;
     allocate_object_arrays(iob, type_keyword, k, hyd_count, day_count);
     SPATIAL_OBJECT& o = spatial_object(iob);
 
-    if (k > static_cast<int>(lines.size())) {
-      plat::stop(file + ": holds " + std::to_string(k - 1) + " object lines; object.cnt counts " + what);
-    }
     const dbio::TextLine& l = lines[static_cast<std::size_t>(k - 1)];
     const dbio::Place at{file, l.number};
     o.con_line = l.number;
@@ -165,7 +166,9 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
       o.src_tot = 0;
       o.obtyp_noout.allocate(1, 1, 0);
     } else {
-      const int n = o.src_tot;
+      // Each link takes four values: the line bounds the count before the links are sized.
+      const int n = dbio::bounded_count(at, o.src_tot, 1, dbio::values_on_line_at_most(l.text) / 4,
+                                        "outflow link count SRC_TOT", "the links its line can hold");
       o.obj_out.allocate(1, n, 0);
       o.obtyp_out.allocate(1, n);
       o.obtyp_noout.allocate(1, n, 0);

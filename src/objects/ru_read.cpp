@@ -176,6 +176,9 @@ void rout_unit_read() {
                          "fewer values than number, name and element count");
     }
     if (c <= 0) continue;
+    // The entries follow on the same line: the line bounds the count before the list is sized.
+    dbio::bounded_count({def_file, l.number}, c, 1, dbio::values_on_line_at_most(l.text), "element count",
+                        "the values its line can hold");
     std::vector<int> compact(static_cast<std::size_t>(c), 0);
     {
       plat::ListReader r{std::string_view(l.text)};

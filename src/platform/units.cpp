@@ -80,6 +80,7 @@ struct Unit {
 };
 
 bool g_write_failed = false;
+std::string g_last_input;
 
 ssize_t read_at(int fd, char* buf, std::size_t n, long long off) {
   for (;;) {
@@ -431,6 +432,7 @@ int open_unit(int unit, const std::string& path, const OpenOptions& opt) {
     if (opt.append) u->pos = st.st_size;
   }
   u->roff = u->pos;
+  if (!u->can_write && !u->path.empty()) g_last_input = u->path;
   t.insert(unit, std::move(u));
   return 0;
 }
@@ -623,9 +625,12 @@ bool unit_is_writable(int unit) {
 
 bool any_write_failed() { return g_write_failed; }
 
+const std::string& last_input_opened() { return g_last_input; }
+
 void reset_units() {
   close_all_units();
   g_write_failed = false;
+  g_last_input.clear();
 }
 
 }  // namespace plat

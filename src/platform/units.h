@@ -46,6 +46,9 @@ void flush_unit(int unit);
 void flush_all_units();
 // True once a write to some file has failed (disk full, file system error) during the run.
 bool any_write_failed();
+// The file opened last for reading only (empty before any), for messages about a failure
+// that happens while its contents are taken in.
+const std::string& last_input_opened();
 // The unit table as the program starts it: every unit closed, no failed write.
 void reset_units();
 void rewind_unit(int unit);

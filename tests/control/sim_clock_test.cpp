@@ -7,6 +7,7 @@
 #include "control/sim_clock.h"
 #include "control/time_module.h"
 #include "platform/stop.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -112,6 +113,49 @@ TEST(TimeSimRead, MissingOrIncompleteFileStops) {
     EXPECT_THROW(time_sim_read(), plat::StopRun) << (text ? text : "(no file)");
     // A missing input is never created.
     EXPECT_EQ(dir.exists("time.sim"), text != nullptr);
+  }
+}
+
+TEST(TimeSimRead, PeriodOutsideTheCalendarOrStepsFinerThanAMinuteStop) {
+  struct Case {
+    const char* values;
+    const char* message;  // part of the stop message; null: the period is valid
+  };
+  const Case cases[] = {
+      {"366 2023 0 2024 1", "time.sim line 3: start day 366 beyond the 365 days of 2023"},
+      {"65536 2024 0 2024 1", "start day 65536 beyond the 366 days of 2024"},
+      {"1 2023 367 2024 1", "end day 367 beyond the 366 days of 2024"},
+      {"1 2023 366 2023 1", "end day 366 beyond the 365 days of 2023"},
+      {"1 2023 -1 2024 1", "end day -1 below 0"},
+      {"200 2023 100 2023 1", "end day 100 before start day 200 of the same year"},
+      {"1 -2147483648 0 2024 1", "start year -2147483648 outside 1..9999"},
+      {"1 2023 0 2147483647 1", "end year 2147483647 outside 1..9999"},
+      {"1 0 0 2024 1", "start year 0 outside 1..9999"},
+      {"1 2024 0 2023 1", "end year 2023 before start year 2024"},
+      {"1 2023 0 2024 1441", "steps per day 1441 above 1440"},
+      {"1 2023 0 2024 100000000", "steps per day 100000000 above 1440"},
+      // Valid edges: a start day below 1 and steps below 1 are read as 1, end day 0 ends the
+      // last year, one-minute steps, the last day of a leap year, one day.
+      {"-5 2023 0 2023 -3", nullptr},
+      {"1 2023 366 2024 1440", nullptr},
+      {"366 2024 366 2024 1", nullptr},
+      {"1 1 365 9999 1", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.values);
+    control_test::ProjectDir dir;
+    dir.put("time.sim", std::string("title\nday_start yrc_start day_end yrc_end step\n") + c.values + "\n");
+    testing::internal::CaptureStdout();
+    const int status = test_support::stop_status([] { time_sim_read(); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (c.message == nullptr) {
+      EXPECT_EQ(status, -1) << out;
+      EXPECT_GE(sim_time.step, 1);
+      EXPECT_GE(sim_time.day_start, 1);
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "e2e/run_support.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,10 @@ int ProjectRun::run() {
   if (pid == 0) {
     const int fd = ::open(console_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || ::chdir(dir().c_str()) != 0) ::_exit(126);
+    if (memory_limit_ > 0) {
+      const rlimit cap{memory_limit_, memory_limit_};
+      if (::setrlimit(RLIMIT_AS, &cap) != 0) ::_exit(125);
+    }
     ::dup2(fd, STDOUT_FILENO);
     ::dup2(fd, STDERR_FILENO);
     ::close(fd);
@@ -30,14 +35,30 @@ int ProjectRun::run() {
     ::_exit(127);
   }
   int wstatus = 0;
-  while (::waitpid(pid, &wstatus, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error("waitpid failed");
+  rusage usage{};
+  while (::wait4(pid, &wstatus, 0, &usage) < 0) {
+    if (errno != EINTR) throw std::runtime_error("wait4 failed");
   }
+  peak_kb_ = usage.ru_maxrss;
   status_ = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   console_ = test_support::read_file(console_file);
   std::error_code ec;
   fs::remove(console_file, ec);
   return status_;
+}
+
+bool address_space_reserved() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
 }
 
 int count_lines_starting(const std::string& text, const std::string& prefix) {

@@ -2,6 +2,7 @@
 // there and expose its exit status, console output and files.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -25,6 +26,11 @@ class ProjectRun {
   // gives 128 + its number).
   int run();
 
+  // Caps the address space of the runs that follow (0: no cap), to make memory run out.
+  void limit_memory(std::size_t bytes) { memory_limit_ = bytes; }
+  // Peak resident memory of the last run, in kilobytes.
+  long peak_memory_kb() const { return peak_kb_; }
+
   int status() const { return status_; }
   // Standard output and error of the run.
   const std::string& console() const { return console_; }
@@ -35,7 +41,12 @@ class ProjectRun {
   test_support::TestFolder folder_;
   std::string console_;
   int status_ = -1;
+  std::size_t memory_limit_ = 0;
+  long peak_kb_ = 0;
 };
+
+// True in builds whose sanitizer reserves address space up front, where a cap cannot be set.
+bool address_space_reserved();
 
 // Number of lines of text that start with prefix.
 int count_lines_starting(const std::string& text, const std::string& prefix);

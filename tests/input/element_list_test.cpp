@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "input/element_list.h"
+#include "input/table_reader.h"
 
 namespace {
 
@@ -48,6 +49,16 @@ TEST(ElementListExpand, NumbersAboveTheObjectCountAreRejected) {
   EXPECT_EQ(out, (std::vector<int>{3}));
   EXPECT_TRUE(element_list_expand(std::vector<int>{3, -5}, 5, out));
   EXPECT_EQ(out, (std::vector<int>{3, 4, 5}));
+}
+
+TEST(ElementListExpand, RepeatedRangesNeverExpandBeyondTheMostEntries) {
+  // Each range is valid, but together they would expand to three million numbers.
+  const int n = dbio::max_entries;
+  std::vector<int> out;
+  EXPECT_FALSE(element_list_expand(std::vector<int>{1, -n, 1, -n, 1, -n}, n, out));
+  EXPECT_EQ(out.size(), static_cast<std::size_t>(n));
+  EXPECT_TRUE(element_list_expand(std::vector<int>{1, -n}, n, out));
+  EXPECT_EQ(out.size(), static_cast<std::size_t>(n));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Channel, wetland and aquifer parameter files.
 #include <gtest/gtest.h>
 
+
 #include "control/input_file_module.h"
 #include "gwflow/gwflow_module.h"
 #include "input/aquifer_db.h"
@@ -18,6 +19,7 @@
 #include "input/reservoir_read.h"
 #include "platform/listio.h"
 #include "platform/units.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -94,6 +96,24 @@ TEST_F(WaterBodyDb, WaterTemperatureRecord) {
   EXPECT_EQ(t.temp_days, 6);  // 0 in the file
   EXPECT_FLOAT_EQ(t.temp_slope, 0.7f);
   EXPECT_FLOAT_EQ(t.temp_intercept, 1.2f);
+}
+
+TEST_F(WaterBodyDb, TemperatureDaysBeyondAYearStopNamingFileAndLine) {
+  struct Case {
+    const char* days;
+    bool stops;
+  };
+  for (const Case c : {Case{"366", false}, Case{"367", true}, Case{"1000000000", true}}) {
+    SCOPED_TRACE(c.days);
+    put("temperature.cha", std::string("title\nheader\ntemp 0.9 0.95 0.98 ") + c.days + " 0.7 1.2\n");
+    testing::internal::CaptureStdout();
+    const int status = test_support::stop_status([] { temperature_cha_read(); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status == 1, c.stops) << out;
+    if (c.stops) {
+      EXPECT_NE(out.find(std::string("temperature.cha line 3: temp_days ") + c.days), std::string::npos) << out;
+    }
+  }
 }
 
 TEST_F(WaterBodyDb, WetlandHydrologyAreasStayFractions) {
