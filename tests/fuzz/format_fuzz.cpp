@@ -6,7 +6,9 @@
 // would stop the run). A valid one reads the items from the text (FmtReader), writes them back
 // (FmtWriter to a text) together with values at the edges of their types, and reads that text
 // back. A stop (a type that does not fit its edit descriptor) is a normal outcome. The compiled
-// formats are dropped after each input so that memory stays bounded.
+// formats are dropped after each input so that memory stays bounded, and only formats whose
+// numbers (repeat counts, widths) multiply to at most a million are run: a format such as
+// (999999(999/)) rightly writes a billion records, which is work, not a fault.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -91,6 +93,26 @@ void edge_values(Item* items, int n, unsigned salt) {
   }
 }
 
+// The product of every number written in the format: a bound on the records and characters one
+// pass over it can produce.
+bool small_work(std::string_view fmt) {
+  double product = 1;
+  double number = 0;
+  bool in_number = false;
+  for (char c : fmt) {
+    if (c >= '0' && c <= '9') {
+      number = number * 10 + (c - '0');
+      in_number = true;
+    } else if (in_number) {
+      if (number > 1) product *= number;
+      number = 0;
+      in_number = false;
+    }
+  }
+  if (in_number && number > 1) product *= number;
+  return product <= 1e6;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -114,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 1);
 
   std::string err;
-  if (!plat::check_format(fmt, &err)) return 0;
+  if (!plat::check_format(fmt, &err) || !small_work(fmt)) return 0;
   try {
     const plat::Format& f = plat::format(fmt);
     try {

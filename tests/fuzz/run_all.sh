@@ -32,7 +32,9 @@ for t in "${targets[@]}"; do
   dir=$out/$t
   mkdir -p "$dir/corpus" "$dir/artifacts" "$dir/tmp"
   cp -n "$src/tests/fuzz/corpus/$t/"* "$dir/corpus/" 2>/dev/null || true
-  before=$(ls "$dir/artifacts" | wc -l)
+  # Findings of an earlier run are kept aside, so that the counts below are this run's.
+  if [ -n "$(ls -A "$dir/artifacts")" ]; then mv "$dir/artifacts" "$dir/artifacts.$(date +%Y%m%d-%H%M%S)"; fi
+  mkdir -p "$dir/artifacts"
   echo "== $t: $minutes min on $jobs processes, log $dir/fuzz.log"
   set +e
   PLOV_FUZZ_TMP=$dir/tmp ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
@@ -41,15 +43,15 @@ for t in "${targets[@]}"; do
     -max_total_time=$((minutes * 60)) -timeout=20 -rss_limit_mb=1024 -max_len="$(max_len "$t")" \
     -artifact_prefix="$dir/artifacts/" "$dir/corpus" >"$dir/fuzz.log" 2>&1
   set -e
-  # Fork mode's progress lines: "#<runs>: cov: ... oom/timeout/crash: a/b/c time: ..."
-  last=$(grep -E '^#[0-9]+: ' "$dir/fuzz.log" | tail -1 || true)
-  runs=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")
-  otc=$(sed -nE 's#.*oom/timeout/crash: ([0-9]+)/([0-9]+)/([0-9]+).*#\1 \2 \3#p' <<<"$last")
-  read -r ooms hangs crashes <<<"${otc:-0 0 0}"
-  new=$(( $(ls "$dir/artifacts" | wc -l) - before ))
+  # Runs: the last of fork mode's progress lines "#<runs>: cov: ..."; findings: the inputs saved
+  # (crash-*, leak-* and sanitizer reports; timeout-*; oom-*).
+  runs=$(grep -E '^#[0-9]+: ' "$dir/fuzz.log" | tail -1 | sed -E 's/^#([0-9]+):.*/\1/' || true)
+  crashes=$(find "$dir/artifacts" -name 'crash-*' -o -name 'leak-*' | wc -l)
+  hangs=$(find "$dir/artifacts" -name 'timeout-*' | wc -l)
+  ooms=$(find "$dir/artifacts" -name 'oom-*' | wc -l)
   rss=$(( $(tail -1 "$dir/peak_rss_kb") / 1024 ))
-  summary+=("$(printf '%-13s runs %10s  crashes %4s  hangs %4s  ooms %4s  new artifacts %4s  peak RSS %5s MB' \
-    "$t" "${runs:-?}" "$crashes" "$hangs" "$ooms" "$new" "$rss")")
+  summary+=("$(printf '%-13s runs %10s  crashes %4s  hangs %4s  ooms %4s  peak RSS %5s MB' \
+    "$t" "${runs:-?}" "$crashes" "$hangs" "$ooms" "$rss")")
 done
 
 echo

@@ -437,6 +437,13 @@ TEST(Format, ValidFormatsAreAccepted) {
   }
 }
 
+TEST(Format, FormatsCompileAgainAfterTheCompiledOnesAreForgotten) {
+  const std::string before = plat::sfmt("(I4,F8.2,A)", 12, 3.25, "x");
+  plat::forget_compiled_formats();
+  EXPECT_EQ(plat::sfmt("(I4,F8.2,A)", 12, 3.25, "x"), before);
+  EXPECT_THROW(plat::format("(I5,F10)"), plat::StopRun);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Input
 
