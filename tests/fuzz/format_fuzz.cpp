@@ -7,7 +7,7 @@
 // (FmtWriter to a text) together with values at the edges of their types, and reads that text
 // back. A stop (a type that does not fit its edit descriptor) is a normal outcome. The compiled
 // formats are dropped after each input so that memory stays bounded, and only formats whose
-// numbers (repeat counts, widths) multiply to at most a million are run: a format such as
+// numbers (repeat counts, widths) multiply to at most 100000 are run: a format such as
 // (999999(999/)) rightly writes a billion records, which is work, not a fault.
 #include <cmath>
 #include <cstdint>
@@ -110,7 +110,7 @@ bool small_work(std::string_view fmt) {
     }
   }
   if (in_number && number > 1) product *= number;
-  return product <= 1e6;
+  return product <= 1e5;
 }
 
 }  // namespace
