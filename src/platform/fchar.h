@@ -25,7 +25,8 @@ struct CharRef {
   int n;
   void assign(std::string_view s) const {
     std::size_t k = s.size() < static_cast<std::size_t>(n) ? s.size() : static_cast<std::size_t>(n);
-    std::memcpy(p, s.data(), k);
+    // An empty view may have no data at all, which memcpy must not be given.
+    if (k > 0) std::memcpy(p, s.data(), k);
     std::memset(p + k, ' ', static_cast<std::size_t>(n) - k);
   }
   std::string_view view() const { return {p, static_cast<std::size_t>(n)}; }

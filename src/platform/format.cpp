@@ -1096,6 +1096,8 @@ const Format& format(std::string_view text, std::string_view context) {
   return ref;
 }
 
+void forget_compiled_formats() { cache().clear(); }
+
 bool check_format(std::string_view text, std::string* err) {
   if (cache().count(text)) return true;
   Format f;

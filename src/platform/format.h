@@ -22,6 +22,10 @@ class Format;  // a compiled format
 const Format& format(std::string_view text, std::string_view context = {});
 // Compiles text without stopping; returns false and a description in *err when malformed.
 bool check_format(std::string_view text, std::string* err);
+// Drops every compiled format, so that a process compiling endless distinct formats (the format
+// fuzz target) keeps its memory bounded. Every reference returned by format() before becomes
+// invalid, including those the writers keep in statics: the program itself never calls this.
+void forget_compiled_formats();
 
 // One formatted write statement. Items are passed with <<; the statement ends (its last record
 // is written) with end() or when the writer is destroyed.

@@ -78,4 +78,6 @@ TEST(Chr, CutsPadsAndComparesWithoutTrailingBlanks) {
   EXPECT_FALSE(t == " ab");
   plat::Chr<3> u("ab");
   EXPECT_TRUE(t == u);
+  u = std::string_view();  // a view with no storage behind it
+  EXPECT_EQ(u.view(), "   ");
 }

@@ -437,6 +437,13 @@ TEST(Format, ValidFormatsAreAccepted) {
   }
 }
 
+TEST(Format, FormatsCompileAgainAfterTheCompiledOnesAreForgotten) {
+  const std::string before = plat::sfmt("(I4,F8.2,A)", 12, 3.25, "x");
+  plat::forget_compiled_formats();
+  EXPECT_EQ(plat::sfmt("(I4,F8.2,A)", 12, 3.25, "x"), before);
+  EXPECT_THROW(plat::format("(I5,F10)"), plat::StopRun);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Input
 
@@ -584,6 +591,12 @@ TEST(FormatRead, TextFields) {
   plat::FmtReader r2("ab", "(A)", 0);
   r2 >> shortrec;
   EXPECT_EQ(std::string(shortrec.view()), "ab    ");  // a short record reads as padded
+  // an empty text, even a view with no storage behind it, is one blank record
+  plat::Chr<6> blank("xyz");
+  plat::FmtReader r3(std::string_view(), "(A)", 0);
+  r3 >> blank;
+  EXPECT_EQ(r3.end(), 0);
+  EXPECT_EQ(std::string(blank.view()), "      ");
 }
 
 TEST(FormatRead, Logicals) {
