@@ -62,7 +62,10 @@ void uptake_scurve(const db::PLANT_DB_RECORD& p, const char* curve, float emerge
   if (half - mature < 0.0001f) mature *= 0.75f;
   const float span = emerge - mature;
   if (span == 0.f) {
-    plant_scurve(p, curve, 0.f, 0.f, 0.5f, 1.f, c1, c2);  // reported, kept at zero
+    c1 = 0.f;
+    c2 = 0.f;
+    plat::warning(input_file_names.parameter_db.plants_plt.str() + ": plant " + p.name.str() + ": the " + curve +
+                  " curve is not defined, the fractions at emergence and maturity being equal; it is kept at zero");
     return;
   }
   const float y1 = 1.f - (half - mature) / span;
@@ -128,7 +131,7 @@ void plant_curves_init() {
     }
     plant_scurve(p, "leaf-area", p.lai_frac1, p.lai_frac2, p.lai_hu_frac1, p.lai_hu_frac2, c.lai_c1, c.lai_c2);
     if (p.co2_high == 330.f) p.co2_high = 660.f;
-    plant_scurve(p, "CO2", p.rue * 0.01f, p.rue_co2_high * 0.01f, 330.f, p.co2_high, c.co2_c1, c.co2_c2);
+    plant_scurve(p, "CO2", p.rue / 100.f, p.rue_co2_high / 100.f, 330.f, p.co2_high, c.co2_c1, c.co2_c2);
 
     if (p.usle_c_min < 0.0001f) p.usle_c_min = 0.001f;
     c.ln_usle_c_min = std::log(p.usle_c_min);
