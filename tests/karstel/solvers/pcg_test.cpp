@@ -366,3 +366,26 @@ TEST(PcgSolve, ConvergenceTables) {
     EXPECT_EQ(test_support::lines_of(lst), c.listing) << c.ncol << " " << c.print_mode << "\n" << lst;
   }
 }
+
+// The factor of a cell that was active in an earlier call and is a fixed head now is not read
+// again: one inner iteration then gives the same heads as on a fresh start, for the plain
+// incomplete Cholesky factor as for the modified one.
+TEST(PcgSolve, FactorOfAnEarlierCallIsNotRead) {
+  for (const char* type : {"1", "3"}) {
+    auto heads_after_one_iteration = [&](bool earlier_call) {
+      GridRun run(4, 3, 1);
+      run.join(1.0f, 2.0f, 0.0f);
+      gb::IBOUND(1, 1, 1) = -1;
+      gb::HNEW(1, 1, 1) = 10.0;
+      solver_test::set_up(Solver::PCG, std::string("1 1 ") + type + "\n1e-9 1e-9 0.9 1 1 2 1.0\n");
+      int conv = 0, err = 0;
+      if (earlier_call) PCG7AP(1, conv, 1, 1, err, 1);
+      gb::IBOUND(2, 2, 1) = -1;  // the cell becomes a fixed head at 6
+      for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 4; ++j) gb::HNEW(j, i, 1) = i == 1 && j == 1 ? 10.0 : 6.0;
+      PCG7AP(1, conv, 2, 1, err, 1);
+      return std::vector<double>(gb::HNEW.begin(), gb::HNEW.end());
+    };
+    EXPECT_EQ(heads_after_one_iteration(true), heads_after_one_iteration(false)) << type;
+  }
+}
