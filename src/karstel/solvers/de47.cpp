@@ -396,8 +396,8 @@ void DE47SETPTR(int IGRID) {
 }
 
 void DE47DEALLOC(int IGRID) {
-  DE47SETPTR(IGRID);
-  reset_de4_solver_data();
+  // Releases the grid's data; a grid that has none is left as it is.
+  if (dd::GRID != 0 && IGRID == dd::GRID) reset_de4_solver_data();
 }
 
 void DE47SOLVE(int KITER, int& ICNVG, int KSTP, int KPER, int& IERR, int /*IGRID*/) {

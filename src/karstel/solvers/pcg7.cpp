@@ -431,8 +431,8 @@ void SPCG7SETPTRS(int IGRID) {
 }
 
 void PCG7DEALLOC(int IGRID) {
-  SPCG7SETPTRS(IGRID);
-  reset_pcg_solver_data();
+  // Releases the grid's data; a grid that has none is left as it is.
+  if (pd::GRID != 0 && IGRID == pd::GRID) reset_pcg_solver_data();
 }
 
 void PCG7AP(int KITER, int& ICNVG, int KSTP, int KPER, int& IERR, int /*IGRID*/) {

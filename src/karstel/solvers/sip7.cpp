@@ -190,8 +190,8 @@ void SIP7SETPTR(int IGRID) {
 }
 
 void SIP7DEALLOC(int IGRID) {
-  SIP7SETPTR(IGRID);
-  reset_sip_solver_data();
+  // Releases the grid's data; a grid that has none is left as it is.
+  if (sd::GRID != 0 && IGRID == sd::GRID) reset_sip_solver_data();
 }
 
 void SIP7SOLVE(int KITER, int& ICNVG, int KSTP, int KPER, int& IERR, int /*IGRID*/) {

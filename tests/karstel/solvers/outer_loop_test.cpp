@@ -165,3 +165,18 @@ TEST(SolverLoop, HeadClosureBorrowedByTheWells) {
   qlnk_karstel_setup();
   EXPECT_EQ(classic_solver_head_closure(0, 0, 20), static_cast<double>(0.001f));
 }
+
+// The end of the run releases the data of a solver's grid; a grid without data is passed over.
+TEST(SolverLoop, ReleaseOfTheSolverData) {
+  RunFolder run("small");
+  run.put("pcg.txt", "5 10 1\n0.001 0.01 1.0 1 1 0 1.0\n");
+  with_solvers(run, "PCG 20 pcg.txt\n");
+  qlnk_karstel_setup();
+  PCG7DEALLOC(2);
+  SIP7DEALLOC(1);
+  DE47DEALLOC(1);
+  EXPECT_EQ(pcg_solver_data::WORK_VECTOR.size(), 12);
+  PCG7DEALLOC(1);
+  EXPECT_FALSE(pcg_solver_data::WORK_VECTOR.allocated());
+  EXPECT_EQ(stop_status([] { SPCG7SETPTRS(1); }), 1);
+}
