@@ -16,6 +16,7 @@
 #include "objects/aqu_cha_module.h"
 #include "objects/hydrograph.h"
 #include "objects/objects_module.h"
+#include "platform/fchar.h"
 #include "water_bodies/aquifer_cs_sorption.h"
 #include "water_bodies/aquifer_module.h"
 #include "water_bodies/water_body_daily.h"
@@ -81,9 +82,9 @@ void nitrate(float area, float no3_in_kg, float no3_keep, AQUIFER_BALANCE& d, HY
 // leave at the concentration of the water that remains (volumes in m^3). Fills per constituent
 // the day's balance and the outflow masses; `to_channels` (may be null) receives the baseflow
 // masses for the linked channels.
-template <class Balance>
+template <class BalanceList>
 void dissolved_transport(int n, float vol, float vol_bf, float vol_sp, const plat::Array1<float>& in,
-                         plat::Array1<float>& mass, plat::Array1<float>& conc, plat::Array1<Balance>& bal,
+                         plat::Array1<float>& mass, plat::Array1<float>& conc, BalanceList& bal,
                          plat::Array1<float>& out_bf, plat::Array1<float>& out_sp, plat::Array1<float>* to_channels) {
   for (int k = 1; k <= n; ++k) {
     float m = mass(k) + in(k);
@@ -93,7 +94,7 @@ void dissolved_transport(int n, float vol, float vol_bf, float vol_sp, const pla
     m = m - gw - seep;
     mass(k) = m;
     conc(k) = vol > 0.f ? 1000.f * m / vol : 0.f;
-    Balance& b = bal(k);
+    auto& b = bal(k);
     b.rchg = in(k);
     b.gw = gw;
     b.seep = seep;
@@ -211,20 +212,25 @@ void pesticides(int i, const db_module::AQUIFER_PARAMETERS& prm, const AQUIFER_B
   }
 }
 
+// True when a three-character code holds the three letters of `word`.
+bool is_code(const plat::Chr<3>& code, const char (&word)[4]) {
+  return code.c[0] == word[0] && code.c[1] == word[1] && code.c[2] == word[2];
+}
+
 // Baseflow by destination (mm): the total links to channels, reservoirs and other aquifers.
 void baseflow_destinations(const objects_module::SPATIAL_OBJECT& ob, AQUIFER_BALANCE& d) {
   d.flo_cha = 0.f;
   d.flo_res = 0.f;
   d.flo_ls = 0.f;
   for (int j = 1; j <= ob.src_tot; ++j) {
-    if (!(ob.htyp_out(j) == "tot")) continue;
+    if (!is_code(ob.htyp_out(j), "tot")) continue;
     const auto& to = ob.obtyp_out(j);
     const float f = d.flo * ob.frac_out(j);
-    if (to == "cha" || to == "vkc") {
+    if (is_code(to, "cha") || is_code(to, "vkc")) {
       d.flo_cha += f;
-    } else if (to == "res") {
+    } else if (is_code(to, "res")) {
       d.flo_res += f;
-    } else if (to == "aqu") {
+    } else if (is_code(to, "aqu")) {
       d.flo_ls += f;
     }
   }
@@ -255,10 +261,14 @@ void aquifer_daily() {
   HYDROGRAPH& sp = ob.hd(2);
   bf = hydrograph_module::hyd_zero;
   sp = hydrograph_module::hyd_zero;
+  // Outflow constituent masses: the pesticide, salt and other-constituent masses are all
+  // written below; pathogens and heavy metals never leave an aquifer.
   OBJECT_CONSTITUENTS* oc = cs ? &object_constituents(iob) : nullptr;
-  if (oc) {
-    constituent_mass_module::cs_mass_clear(oc->hd_cs(1));
-    constituent_mass_module::cs_mass_clear(oc->hd_cs(2));
+  if (oc && (cat.path_list.num > 0 || cat.hmet_list.num > 0)) {
+    for (int h = 1; h <= 2; ++h) {
+      for (float& m : oc->hd_cs(h).path) m = 0.f;
+      for (float& m : oc->hd_cs(h).hmet) m = 0.f;
+    }
   }
 
   // Recharge (mm) and the chemistry of the water stored yesterday.

@@ -6,6 +6,7 @@
 #include "input/aquifer_db.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
+#include "platform/record_pool.h"
 
 namespace aquifer_module {
 
@@ -109,13 +110,21 @@ inline plat::Array1<AQUIFER_FACTORS> aqu_fct;
 // starting state that calibration re-runs restore.
 inline plat::Array1<AQUIFER_BALANCE> aqu_d, aqu_m, aqu_y, aqu_a, aqu_d_saved;
 inline plat::Array1<AQU_CONSTITUENTS> cs_aqu;
+// The constituent balances of every aquifer, one per constituent, in pools: all day lists,
+// aquifer after aquifer, then the month, year and whole-run lists.
+inline plat::RecordPool<AQUIFER_PEST_BALANCE> aqu_pest_pool;
+inline plat::RecordPool<AQU_SALT_BALANCE> aqu_salt_pool;
+inline plat::RecordPool<AQU_CS_BALANCE> aqu_cs_pool;
+using AQU_PEST_LIST = plat::PooledList<AQUIFER_PEST_BALANCE, aqu_pest_pool>;
+using AQU_SALT_LIST = plat::PooledList<AQU_SALT_BALANCE, aqu_salt_pool>;
+using AQU_CS_LIST = plat::PooledList<AQU_CS_BALANCE, aqu_cs_pool>;
 // Per aquifer one pesticide balance per pesticide, for the day, month, year and whole run;
 // and the basin's, one per pesticide.
-inline plat::Array1<plat::Array1<AQUIFER_PEST_BALANCE>> aqu_pest_d, aqu_pest_m, aqu_pest_y, aqu_pest_a;
+inline plat::Array1<AQU_PEST_LIST> aqu_pest_d, aqu_pest_m, aqu_pest_y, aqu_pest_a;
 inline plat::Array1<AQUIFER_PEST_BALANCE> basin_aqu_pest_d, basin_aqu_pest_m, basin_aqu_pest_y, basin_aqu_pest_a;
 // Per aquifer one balance per salt ion and per other constituent (only with those constituents).
-inline plat::Array1<plat::Array1<AQU_SALT_BALANCE>> aqu_salt_d, aqu_salt_m, aqu_salt_y, aqu_salt_a;
-inline plat::Array1<plat::Array1<AQU_CS_BALANCE>> aqu_cs_d, aqu_cs_m, aqu_cs_y, aqu_cs_a;
+inline plat::Array1<AQU_SALT_LIST> aqu_salt_d, aqu_salt_m, aqu_salt_y, aqu_salt_a;
+inline plat::Array1<AQU_CS_LIST> aqu_cs_d, aqu_cs_m, aqu_cs_y, aqu_cs_a;
 // "initial.aqu": records 0..count (entry 0 holds no record).
 inline plat::Array1<AQU_INIT_NAMES> aqu_init_names;
 inline plat::Array1<AQU_INIT_LINKS> aqu_init_links;
@@ -129,6 +138,9 @@ inline void reset_aquifer_module() {
   aqu_a = {};
   aqu_d_saved = {};
   cs_aqu = {};
+  aqu_pest_pool = {};
+  aqu_salt_pool = {};
+  aqu_cs_pool = {};
   aqu_pest_d = {};
   aqu_pest_m = {};
   aqu_pest_y = {};

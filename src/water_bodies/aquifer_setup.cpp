@@ -22,10 +22,11 @@ db_module::AQUIFER_PARAMETERS parameter_record(int r) {
   return db_module::AQUIFER_PARAMETERS{};
 }
 
-// An array of n balances per aquifer for each of the four periods.
-template <class T>
-void allocate_period_lists(int naqu, int n, plat::Array1<plat::Array1<T>>* d, plat::Array1<plat::Array1<T>>* m,
-                           plat::Array1<plat::Array1<T>>* y, plat::Array1<plat::Array1<T>>* a) {
+// The balance lists of every aquifer for the four periods, n balances each, laid out in their
+// pool period by period: the day lists of all aquifers together, then the month lists, ...
+template <class List>
+void allocate_period_lists(int naqu, int n, plat::Array1<List>* d, plat::Array1<List>* m, plat::Array1<List>* y,
+                           plat::Array1<List>* a) {
   for (auto* list : {d, m, y, a}) {
     list->allocate(1, naqu);
     for (auto& entry : *list) entry.allocate(1, n);
@@ -53,7 +54,14 @@ void aquifer_arrays_init() {
   aqu_y.allocate(1, naqu);
   aqu_a.allocate(1, naqu);
   cs_aqu.allocate(1, naqu);
-  for (auto* list : {&aqu_pest_d, &aqu_pest_m, &aqu_pest_y, &aqu_pest_a}) list->allocate(1, naqu);
+  aqu_pest_pool = {};
+  aqu_salt_pool = {};
+  aqu_cs_pool = {};
+  if (npest > 0) {
+    allocate_period_lists(naqu, npest, &aqu_pest_d, &aqu_pest_m, &aqu_pest_y, &aqu_pest_a);
+  } else {
+    for (auto* list : {&aqu_pest_d, &aqu_pest_m, &aqu_pest_y, &aqu_pest_a}) list->allocate(1, naqu);
+  }
   if (npest > 0) {
     for (auto* list : {&basin_aqu_pest_d, &basin_aqu_pest_m, &basin_aqu_pest_y, &basin_aqu_pest_a})
       list->allocate(1, npest);
@@ -66,7 +74,6 @@ void aquifer_arrays_init() {
     AQU_CONSTITUENTS& cs = cs_aqu(i);
     if (npest > 0) {
       cs.pest.allocate(1, npest, 0.f);
-      for (auto* list : {&aqu_pest_d, &aqu_pest_m, &aqu_pest_y, &aqu_pest_a}) (*list)(i).allocate(1, npest);
     }
     if (cat.path_list.num > 0) cs.path.allocate(1, cat.path_list.num, 0.f);
     if (cat.hmet_list.num > 0) cs.hmet.allocate(1, cat.hmet_list.num, 0.f);
