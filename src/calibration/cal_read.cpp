@@ -7,5 +7,7 @@
 // the aquifer, channel and reservoir ones.
 void cal_read_dispatch() {
   read_plant_gro_sft();
+  region_def_read();
+  read_res_catunit();
   read_rec_catunit();
 }

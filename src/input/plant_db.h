@@ -20,11 +20,18 @@ struct TRANSPLANT_RECORD {
   float population = 0.f;  // plant population
 };
 
+// A plant community of "plant.ini"; land uses refer to it by name.
+struct PLANT_COMMUNITY_INI {
+  plat::Chr<40> name = "frsd_frsd";
+};
+
 inline plat::Array1<PLANT_DB_RECORD> plant_db;
+inline plat::Array1<PLANT_COMMUNITY_INI> plant_communities;  // 0..plant_community_count
 inline plat::Array1<TRANSPLANT_RECORD> transplants;
 
 inline void reset_plant_db() {
   plant_db = {};
+  plant_communities = {};
   transplants = {};
 }
 
