@@ -65,8 +65,9 @@ bool read_manure_object(dbio::InputFile& f, ma::MANURE_ALLOCATION& m) {
     r >> m.name >> m.mallo_text >> m.src_count >> m.dmd_count;
     if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
   }
-  dbio::bounded_count(f.place(), m.src_count, 0, most, "source count of " + m.name.str(), "the values the file can hold");
-  dbio::bounded_count(f.place(), m.dmd_count, 0, most, "demand count of " + m.name.str(), "the values the file can hold");
+  const char* limit = "the values the file can hold";
+  dbio::bounded_count(f.place(), m.src_count, 0, most, "source count of " + m.name.str(), limit);
+  dbio::bounded_count(f.place(), m.dmd_count, 0, most, "demand count of " + m.name.str(), limit);
   if (!f.skip_line()) return false;
   m.src.allocate(1, m.src_count);
   m.dmd.allocate(1, m.dmd_count);

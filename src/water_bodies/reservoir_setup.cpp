@@ -91,7 +91,8 @@ void res_conds_dat_read() {
     t.sets.allocate(1, t.nsets);
     for (int s = 1; s <= t.nsets; ++s) {
       auto& set = t.sets(s);
-      read_conditions(f, set.nconds, set.conds, set.tbl_num, "condition set " + std::to_string(s) + " of " + t.name.str());
+      read_conditions(f, set.nconds, set.conds, set.tbl_num,
+                      "condition set " + std::to_string(s) + " of " + t.name.str());
       // The set names its release table counted from 0.
       const int tbl = static_cast<int>(set.tbl_num);
       if (tbl < 0 || tbl >= t.ntables)
@@ -108,7 +109,8 @@ void res_conds_dat_read() {
         if (!dbio::read_ok(r, dbio::OnBad::stop))
           dbio::stop_line(f, "the file ends before release table " + std::to_string(k) + " of " + t.name.str());
       }
-      dbio::bounded_count(f.place(), tab.nrows, 0, most, "row count of release table " + std::to_string(k) + " of " + t.name.str(),
+      dbio::bounded_count(f.place(), tab.nrows, 0, most,
+                          "row count of release table " + std::to_string(k) + " of " + t.name.str(),
                           "the values the file can hold");
       tab.rows.allocate(1, tab.nrows);
       for (int j = 1; j <= tab.nrows; ++j) {

@@ -172,7 +172,8 @@ TEST_F(Landuse, StructuralPracticesFieldByField) {
   ASSERT_EQ(database_counts.tiledrain_count, 2);
   const auto& t = db::tile_db(1);
   EXPECT_EQ(t.name, "tile_1000");
-  const float tv[] = {t.tile_dep, t.tile_dtime, t.tile_lag, t.tile_rad, t.tile_dist, t.tile_drain, t.tile_pump, t.tile_latk};
+  const float tv[] = {t.tile_dep,  t.tile_dtime, t.tile_lag,  t.tile_rad,
+                      t.tile_dist, t.tile_drain, t.tile_pump, t.tile_latk};
   const float te[] = {1000.f, 48.f, 96.f, 100.f, 30000.f, 10.f, 1.f, 2.f};
   for (int k = 0; k < 8; ++k) EXPECT_FLOAT_EQ(tv[k], te[k]) << "value " << k + 1;
 
@@ -187,7 +188,8 @@ TEST_F(Landuse, StructuralPracticesFieldByField) {
   EXPECT_EQ(z.name, "grww_flat");
   EXPECT_EQ(z.grww_on, 0);
   EXPECT_FLOAT_EQ(z.grww_width, 0.f);
-  EXPECT_NE(diagnostics().find("\"grassedww.str\", line 4: cannot read \"1.0\" as an integer"), std::string::npos) << diagnostics();
+  EXPECT_NE(diagnostics().find("\"grassedww.str\", line 4: cannot read \"1.0\" as an integer"), std::string::npos)
+      << diagnostics();
 
   ASSERT_EQ(database_counts.filterstrip_count, 2);
   const auto& s = db::filtstrip_db(2);  // stored as read; limits are applied by the practice step
