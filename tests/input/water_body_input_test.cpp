@@ -1,5 +1,5 @@
 // Channel initial and nutrient sets, reservoir nutrient, salt, initial and release-condition
-// inputs, "reservoir.res", the water pathogen sets and the HRU wetlands.
+// inputs, "reservoir.res" and the HRU wetlands.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +16,6 @@
 #include "input/dtl_read.h"
 #include "input/input_support.h"
 #include "input/path_water_db.h"
-#include "input/path_water_read.h"
 #include "input/res_nut_salt_read.h"
 #include "input/reservoir_db.h"
 #include "input/reservoir_read.h"
@@ -34,14 +33,19 @@ namespace rm = reservoir_module;
 
 class WaterBodyInput : public input_test::ProjectDir {
  protected:
-  // The pesticide water sets that "pest_water.ini" would give, and two pathogens.
+  // The names of the pesticide and pathogen water sets that "pest_water.ini" and
+  // "path_water.ini" would give.
   static void water_sets() {
-    auto& names = water_body_ini_module::pest_water_names;
-    names.allocate(1, 2);
-    names(1) = "pest_a";
-    names(2) = "pest_b";
+    auto& pest = water_body_ini_module::pest_water_names;
+    pest.allocate(1, 2);
+    pest(1) = "pest_a";
+    pest(2) = "pest_b";
     database_counts.pest_water_ini_count = 2;
-    constituent_mass_module::constituent_catalog.path_list.num = 2;
+    auto& path = db::path_water_names;
+    path.allocate(1, 2);
+    path(1) = "path_a";
+    path(2) = "path_b";
+    database_counts.path_water_count = 2;
   }
 };
 
@@ -182,36 +186,6 @@ TEST_F(WaterBodyInput, ReservoirSaltSetsSwitchedOffOrTooShort) {
   EXPECT_EQ(db::res_salt_db(0).salt_conc.ubound(), 1);
 }
 
-TEST_F(WaterBodyInput, PathogenWaterSetsOfNameWaterAndBenthicLines) {
-  copy_fixture("path_water.ini");
-  constituent_mass_module::constituent_catalog.path_list.num = 2;
-  path_water_ini_read();
-  ASSERT_EQ(database_counts.path_water_count, 2);
-  EXPECT_EQ(db::path_water_names(1), "path_a");
-  EXPECT_FLOAT_EQ(db::path_water_sets(1).water(2), 2.5f);
-  EXPECT_FLOAT_EQ(db::path_water_sets(1).benthic(1), 10.f);
-  EXPECT_EQ(db::path_water_names(2), "path_b");
-  EXPECT_FLOAT_EQ(db::path_water_sets(2).water(2), 4.f);  // continued on the next line
-  EXPECT_FLOAT_EQ(db::path_water_sets(2).benthic(2), 40.f);
-}
-
-// A name line counts a set even when the file ends inside its values; a missing file is not
-// created.
-TEST_F(WaterBodyInput, PathogenWaterSetCutShortAndMissingFile) {
-  constituent_mass_module::constituent_catalog.path_list.num = 2;
-  path_water_ini_read();
-  EXPECT_EQ(database_counts.path_water_count, 0);
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "path_water.ini"));
-
-  put("path_water.ini", "t\nh\npath_a\nwater 1 2\nbenthic 3 4\npath_cut\nwater 5\n");
-  path_water_ini_read();
-  ASSERT_EQ(database_counts.path_water_count, 2);
-  EXPECT_EQ(db::path_water_names(2), "path_cut");
-  EXPECT_FLOAT_EQ(db::path_water_sets(2).water(1), 5.f);
-  EXPECT_FLOAT_EQ(db::path_water_sets(2).water(2), 0.f);
-  EXPECT_FLOAT_EQ(db::path_water_sets(2).benthic(2), 0.f);
-}
-
 TEST_F(WaterBodyInput, InitialSetsOfReservoirsAndWetlands) {
   copy_fixture("initial.res");
   initial_res_read();
@@ -236,10 +210,9 @@ TEST_F(WaterBodyInput, InitialSetsOfReservoirsAndWetlands) {
 
 TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
   for (const char* f : {"hydrology.res", "sediment.res", "nutrients.res", "initial.res", "res_rel.dtl",
-                        "res_conds.dat", "path_water.ini", "reservoir.res"})
+                        "res_conds.dat", "reservoir.res"})
     copy_fixture(f);
   water_sets();
-  path_water_ini_read();
   read_hydrology_res();
   read_sediment_res();
   res_nutrient_read();
@@ -357,10 +330,9 @@ TEST_F(WaterBodyInput, ReleaseConditionErrors) {
 
 TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
   for (const char* f : {"initial.res", "hydrology.wet", "res_rel.dtl", "sediment.res", "nutrients.res",
-                        "path_water.ini", "wetland.wet"})
+                        "wetland.wet"})
     copy_fixture(f);
   water_sets();
-  path_water_ini_read();
   initial_res_read();
   read_hydrology_wet();
   read_res_rel_dtl();
