@@ -9,5 +9,7 @@
 void cal_read_dispatch() {
   read_plant_gro_sft();
   plant_parms_sft_read();
+  region_def_read();
+  read_res_catunit();
   read_rec_catunit();
 }

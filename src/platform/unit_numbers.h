@@ -16,6 +16,7 @@ inline constexpr int WGN_UNIT = 114;         // "weather-wgn.cli"
 inline constexpr int ATMO_UNIT = 127;        // "atmodep.cli"
 inline constexpr int LTE_UNIT = 1;           // "hru-lte.hru" and "hyd-sed-lte.cha"
 inline constexpr int GWFLOW_WETLAND_UNIT = 1239;  // "gwflow.wetland"
+inline constexpr int RES_CONDS_UNIT = 100;   // "res_conds.dat"
 
 // Logs and markers
 inline constexpr int FILES_OUT_UNIT = 9000;    // "files_out.out"
