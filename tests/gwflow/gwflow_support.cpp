@@ -42,13 +42,14 @@ void GwProject::edit(const std::string& name, const std::string& from, const std
 }
 
 void GwProject::set_switch(const std::string& label, int value) const {
-  const std::string text = dir_.get("gwflow.input");
+  std::string text = dir_.get("gwflow.input");
   const auto at = text.find(label);
   if (at == std::string::npos) throw std::runtime_error("gwflow.input has no switch " + label);
   const auto begin = text.rfind('\n', at) + 1;
-  std::string line = std::to_string(value);
-  line.resize(at - begin, ' ');
-  edit("gwflow.input", text.substr(begin, at - begin), line);
+  std::string number = std::to_string(value);
+  number.resize(at - begin, ' ');
+  text.replace(begin, at - begin, number);
+  dir_.put("gwflow.input", text);
 }
 
 void GwProject::counts(int hru, int chandeg, int res, int outlet) const {
