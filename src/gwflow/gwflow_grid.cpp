@@ -234,20 +234,21 @@ void build_structured(GwInput& in, float d) {
       set(cell, v);
     });
   };
-  auto zones = [&](const char* heading, const std::string& what, const plat::Array1<float>& table, auto&& set) {
+  auto zones = [&](const char* heading, const std::string& what, const char* zone_word,
+                   const plat::Array1<float>& table, auto&& set) {
     in.word(heading);
     read_grid<int>(in, what, [&](int cell, int zone, int row, int col) {
       if (zone == 0) zone = 1;  // a zone of 0 stands for zone 1
       grid_int(row, col) = zone;
-      set(cell, table(zone_of(in, zone, table, (what + " zone").c_str())));
+      set(cell, table(zone_of(in, zone, table, zone_word)));
     });
   };
   reals("the ground elevation heading", "the ground elevation grid", [](int cell, float v) { gw_cell(cell).elev = v; });
   reals("the aquifer thickness heading", "the aquifer thickness grid",
         [](int cell, float v) { gw_cell(cell).bottom = gw_cell(cell).elev - v; });
-  zones("the conductivity zone heading", "the conductivity zone grid", zone_k,
+  zones("the conductivity zone heading", "the conductivity zone grid", "hydraulic conductivity zone", zone_k,
         [](int cell, float v) { gw_cell(cell).k = v; });
-  zones("the specific yield zone heading", "the specific yield zone grid", zone_sy,
+  zones("the specific yield zone heading", "the specific yield zone grid", "specific yield zone", zone_sy,
         [](int cell, float v) { gw_cell(cell).sy = v; });
   cell_delay.allocate(1, n, 0.0f);
   reals("the recharge delay heading", "the recharge delay grid", [&in](int cell, float v) {

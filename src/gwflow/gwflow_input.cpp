@@ -45,7 +45,7 @@ void GwInput::finish(plat::ListReader& r, std::string_view what) {
 
 bool GwInput::finish_or_end(plat::ListReader& r, std::string_view what) {
   const int st = r.end();
-  if (st > 0) fail("unreadable " + std::string(what) + " (" + conversion_error(r) + ")");
+  if (st > 0) fail(std::string(what) + ": " + conversion_error(r));
   return st == 0;
 }
 
