@@ -1,5 +1,6 @@
 // Heat and solute set-up: initial temperatures and concentrations, the solute list and its
 // transport parameters, the aquifer minerals, the reaction groups and materials of the cells.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "gwflow/gwflow_module.h"
 #include "gwflow/gwflow_outputs.h"
 #include "gwflow/gwflow_stages.h"
+#include "input/soil_db.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
 
@@ -188,6 +190,14 @@ void read_reactions(GwInput& f) {
   }
 }
 
+// Soil layers of the groundwater-to-soil masses: 20, or the most layers of a soil of the soil
+// database when a soil has more.
+int soil_layers_most() {
+  int most = 20;
+  for (const auto& soil : db_module::soildb) most = std::max(most, soil.nly);
+  return most;
+}
+
 void open_solute_files() {
   const auto& c = gw_control;
   const int nhru = hru_count();
@@ -196,7 +206,7 @@ void open_solute_files() {
   hru_perc_mass.allocate(1, nhru, 1, c.n_solutes, 0.0f);
   open_mass_file(Term::gwsw);
   if (c.soil_flag == 1) open_mass_file(Term::soil);
-  hru_gw_soil_mass.allocate(1, nhru, 1, 20, 1, c.n_solutes, 0.0f);
+  hru_gw_soil_mass.allocate(1, nhru, 1, soil_layers_most(), 1, c.n_solutes, 0.0f);
   if (c.satx_flag == 1) open_mass_file(Term::satx);
   open_mass_file(Term::ppag);
   if (on(c.pumpex_flag)) open_mass_file(Term::ppex);
