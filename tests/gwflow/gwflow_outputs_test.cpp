@@ -273,3 +273,38 @@ TEST(GwflowOutputs, RecordFileTellsTheSetUpStepByStep) {
                 "           prepare output files for monthly and annual average groundwater head", "", "",
                 " record of daily gwflow use...", ""}));
 }
+
+TEST(GwflowOutputs, HeatAndMassFilesOfAnOptionFollowItsSwitchAloneWaterFilesItsInputFileToo) {
+  struct Case {
+    const char* what;
+    const char* label;  // switch of "gwflow.input"
+    int value;
+    const char* input;  // option file copied in, or ""
+    std::vector<std::string> present, absent;
+  };
+  const Case cases[] = {
+      {"pumping on without its file", "specified pumping", 1, "", {"gwflow_heat_ppex", "gwflow_mass_ppex"},
+       {"gwflow_flux_ppex", "gwflow_flux_ppex_mo"}},
+      {"pumping switch 3 with its file", "specified pumping", 3, "gwflow.pumpex",
+       {"gwflow_heat_ppex", "gwflow_mass_ppex"}, {"gwflow_flux_ppex"}},
+      {"saturation excess switch 2", "saturation excess", 2, "", {}, {"gwflow_heat_satx", "gwflow_mass_satx",
+                                                                      "gwflow_flux_satx"}},
+      {"tiles on without their file", "tile drainage", 1, "", {"gwflow_heat_tile", "gwflow_mass_tile"},
+       {"gwflow_flux_tile", "gwflow_flux_tile_mo", "gwflow_tile_cell_groups"}},
+      {"soil transfer on", "groundwater to soil", 1, "",
+       {"gwflow_flux_soil", "gwflow_flux_soil_mo", "gwflow_heat_soil", "gwflow_mass_soil"}, {}},
+      {"wetland exchange on", "wetland exchange", 1, "",
+       {"gwflow_flux_wetl", "gwflow_flux_wetl_mo", "gwflow_heat_wetl", "gwflow_mass_wetl"}, {}},
+  };
+  for (const Case& c : cases) {
+    GwProject p;
+    p.set_switch("solute transport", 1);
+    p.option("gwflow.heat");
+    p.option("gwflow.solutes");
+    p.set_switch(c.label, c.value);
+    if (*c.input) p.option(c.input);
+    p.run();
+    for (const std::string& f : c.present) EXPECT_TRUE(p.has(f)) << c.what << ": " << f;
+    for (const std::string& f : c.absent) EXPECT_FALSE(p.has(f)) << c.what << ": " << f;
+  }
+}
