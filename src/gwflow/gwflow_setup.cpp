@@ -7,6 +7,7 @@
 #include "control/object_counts_module.h"
 #include "gwflow/gwflow_input.h"
 #include "gwflow/gwflow_module.h"
+#include "gwflow/gwflow_outputs.h"
 #include "gwflow/gwflow_stages.h"
 #include "platform/format.h"
 #include "platform/listio.h"
@@ -64,6 +65,11 @@ using namespace gwflow_setup;
 
 void gwflow_chancells_read() {
   auto& c = gw_control;
+  // The object-count reader opens the record file when "codes.bsn" switches gwflow on; gwflow
+  // objects counted in "object.cnt" with the switch off get it here.
+  if (!plat::unit_is_open(GWFLOW_RECORD_UNIT)) {
+    gwflow_setup::open_titled(GWFLOW_RECORD_UNIT, "gwflow_record", {"Record file for gwflow subroutine", ""});
+  }
   record("reading cell-channel connections in gwflow.chancells...");
   gwflow_input::GwInput f("gwflow.chancells", plat::GWFLOW_CHANCELLS_UNIT);
   const int n = object_counts_module::object_counts.gwflow;

@@ -7,6 +7,9 @@
 
 #include "gwflow/gwflow_module.h"
 #include "gwflow_support.h"
+#include "input/basin_module.h"
+#include "platform/unit_numbers.h"
+#include "platform/units.h"
 
 using gwflow_test::GwProject;
 using test_support::lines_of;
@@ -307,4 +310,15 @@ TEST(GwflowOutputs, HeatAndMassFilesOfAnOptionFollowItsSwitchAloneWaterFilesItsI
     for (const std::string& f : c.present) EXPECT_TRUE(p.has(f)) << c.what << ": " << f;
     for (const std::string& f : c.absent) EXPECT_FALSE(p.has(f)) << c.what << ": " << f;
   }
+}
+
+TEST(GwflowOutputs, GwflowObjectsCountedWithTheSwitchOffWriteTheirRecordToANamedFile) {
+  GwProject p;
+  plat::close_unit(plat::GWFLOW_RECORD_UNIT, true);
+  basin_module::basin_codes.gwflow_on = 0;
+  p.run();
+  const std::vector<std::string> record = lines_of_file(p, "gwflow_record");
+  ASSERT_GE(record.size(), 3u);
+  EXPECT_EQ(record[0], " Record file for gwflow subroutine");
+  EXPECT_EQ(record[2], " reading cell-channel connections in gwflow.chancells...");
 }
