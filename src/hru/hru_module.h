@@ -25,6 +25,7 @@ struct HRU_RECORD {
   float area_ha = 0.0f;  // HRU area, ha
   float km = 0.0f;       // area, km^2
   int plant_gro_region = 0;  // plant-growth soft-data region of "plant_gro.sft", 0 none
+  int plant_parm_region = 0;  // plant-parameter region of "plant_parms.sft", 0 none
   HRU_DATA_INDEX db;
 };
 

@@ -8,11 +8,16 @@ struct DATABASE_COUNTS {
   // plant, management and substance databases
   int plant_db_count = 0;       // "plants.plt"
   int transplant_count = 0;     // "transplant.plt"
+  int plant_community_count = 0;  // "plant.ini" communities
+  int plant_parm_region_count = 0;  // "plant_parms.sft" regions
   int tillage_count = 0;        // "tillage.til"
   int harvest_count = 0;        // "harv.ops"
   int chem_app_count = 0;       // "chem_app.ops"
   int pesticide_count = 0;      // "pesticide.pes"
   int fertilizer_count = 0;     // "fertilizer.frt"
+  int pathogen_count = 0;       // "pathogens.pth"
+  int urban_count = 0;          // "urban.urb"
+  int septic_count = 0;         // "septic.sep"
   int irr_ops_count = 0;        // "irr.ops"
   int graze_ops_count = 0;      // "graze.ops"
   int sweep_ops_count = 0;      // "sweep.ops"
@@ -53,6 +58,8 @@ struct DATABASE_COUNTS {
   int exco_count = 0;           // "exco.exc"
   int exco_om_count = 0;        // "exco_om.exc"
   int exco_pest_count = 0;      // "exco_pest.exc"
+  int exco_hmet_count = 0;      // "exco_hmet.exc"
+  int exco_salt_count = 0;      // "exco_salt.exc"
   // connection set-up
   int topography_count = 0;     // records of "topography.hyd"
   int field_count = 0;          // records of "field.fld"

@@ -7,8 +7,11 @@ namespace plat {
 
 // Inputs
 inline constexpr int INPUT_UNIT = 107;       // shared unit of most readers, one file at a time
-inline constexpr int SERIES_UNIT = 108;      // a series file read while its list is open on 107
-inline constexpr int WATER_BODY_UNIT = 105;  // several reservoir, wetland, aquifer and channel files
+inline constexpr int SERIES_UNIT = 108;      // a series file read while its list is open on 107; "urban.urb"
+inline constexpr int WATER_BODY_UNIT = 105;  // several reservoir, wetland, aquifer and channel files; "tillage.til"
+inline constexpr int PLANT_DB_UNIT = 104;    // "plants.plt" and "transplant.plt"
+inline constexpr int PLANT_INI_UNIT = 113;   // "plant.ini"
+inline constexpr int SEPTIC_UNIT = 171;      // "septic.sep"
 inline constexpr int WGN_UNIT = 114;         // "weather-wgn.cli"
 inline constexpr int ATMO_UNIT = 127;        // "atmodep.cli"
 inline constexpr int LTE_UNIT = 1;           // "hru-lte.hru" and "hyd-sed-lte.cha"
