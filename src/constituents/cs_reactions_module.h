@@ -1,5 +1,6 @@
-// Reaction parameters of the other constituents (seo4, seo3, boron): one set per aquifer, with
-// the sorption partition coefficients that the aquifer sorption uses.
+// Reaction parameters of the other constituents (seo4, seo3, boron) from "cs_reactions": the
+// parameter table (one column per reaction set), the table of reactive source materials, and
+// the sets of the aquifers with the sorption partition coefficients that the aquifer sorption uses.
 #pragma once
 
 #include "platform/farray.h"
@@ -25,9 +26,19 @@ struct CS_REACTION_SET {
 
 // One set per aquifer (1..aquifers); absent until the reaction file is read.
 inline plat::Array1<CS_REACTION_SET> aqu_cs_reaction_sets;
+// Number of reactive source materials.
+inline int cs_material_count = 0;
+// Parameter row x reaction set; not allocated when "cs_reactions" is absent.
+inline plat::Array2<float> cs_reaction_table;
+// Material x column: 1 the material's ratio, 2 its rate of oxidation by dissolved oxygen, 3 its
+// rate of oxidation by nitrate.
+inline plat::Array2<float> cs_material_table;
 
 inline void reset_cs_reactions_module() {
   aqu_cs_reaction_sets = {};
+  cs_material_count = 0;
+  cs_reaction_table = {};
+  cs_material_table = {};
 }
 
 }  // namespace cs_reactions_module

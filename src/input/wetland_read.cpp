@@ -61,7 +61,13 @@ void gwflow_wetland_read(int n) {
                              "; the others keep 0.25 m");
       return;
     }
-    if (r.iostat() == 0) wetl_bed_thk(i) = thk;
+    if (r.iostat() != 0) continue;
+    // The groundwater-wetland exchange divides by the bed thickness.
+    if (!(thk > 0.f)) {
+      dbio::stop_line(f, "bed thickness " + std::to_string(thk) + " of wetland-hydrology record " +
+                             std::to_string(i) + " must be above 0");
+    }
+    wetl_bed_thk(i) = thk;
   }
 }
 
