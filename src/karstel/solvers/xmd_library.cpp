@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/format.h"
@@ -64,19 +65,16 @@ void level_structure(int root, const IntArray& ia, const IntArray& ja, int* mask
 
 // ---- Growable arrays ----
 
+// Growth keeps the contents and adds at least the growth step beyond the requested position,
+// and at least the array's own length, so that a factor of many entries costs few copies.
 template <class T>
 void grow(plat::Array1<T>& array, int k) {
   if (array.allocated() && array.size() > k) return;
-  std::vector<T> old(array.begin(), array.end());
-  array.allocate(1, k + kGrowth, T());
-  std::copy(old.begin(), old.end(), array.begin());
-}
-
-template <class T>
-void trim(plat::Array1<T>& array, int n) {
-  std::vector<T> old(array.begin(), array.begin() + n);
-  array.allocate(1, n, T());
-  std::copy(old.begin(), old.end(), array.begin());
+  const long long old = array.allocated() ? array.size() : 0;
+  const long long want = static_cast<long long>(k) + std::max<long long>(kGrowth, old);
+  plat::Array1<T> bigger(1, static_cast<int>(std::min<long long>(want, 2147483647LL)), T());
+  std::copy(array.begin(), array.end(), bigger.begin());
+  array = std::move(bigger);
 }
 
 // ---- Symbolic factorisation, by level of fill and (with values) by drop tolerance ----
@@ -88,12 +86,10 @@ void symbolic(const RealArray* a, RealArray* rhs, double epsrn, const IntArray& 
   xs::lurow.fill(0);
   xs::ludiag.fill(0);
   if (xs::lurow.size() >= 1) xs::lurow(1) = 1;
-  xs::lucol.deallocate();
-  xs::lulev.deallocate();
-  if (values) xs::luval.deallocate();
-  xs::lucol.allocate(1, 1, 0);
-  xs::lulev.allocate(1, 1, 0);
-  if (values) xs::luval.allocate(1, 1, 0.0);
+  // The factor arrays keep the room of the previous pass and grow as the rows need.
+  if (!xs::lucol.allocated()) xs::lucol.allocate(1, 1, 0);
+  if (!xs::lulev.allocated()) xs::lulev.allocate(1, 1, 0);
+  if (values && !xs::luval.allocated()) xs::luval.allocate(1, 1, 0.0);
   std::vector<int> rowlev(static_cast<std::size_t>(std::max(nb, 1)) + 1, kAbsent);
   std::vector<int> rowlnk(static_cast<std::size_t>(std::max(nb, 1)) + 1, 0);
   std::vector<double> rowval(values ? static_cast<std::size_t>(nb) + 1 : 0, 0.0);
@@ -198,8 +194,6 @@ void symbolic(const RealArray* a, RealArray* rhs, double epsrn, const IntArray& 
     }
   }
   xs::nlu = pos;
-  trim(xs::lucol, pos);
-  if (values) trim(xs::luval, pos);
 }
 
 // ---- Iterative solve ----
@@ -947,7 +941,8 @@ void xmdprecd(const RealArray& a, RealArray& rhs, double epsrn, const IntArray& 
 
 void xmdnfctr(const RealArray& a, RealArray& rhs, const IntArray& ia, const IntArray& ja, int, int, int& ierr) {
   const int nb = xs::n_black;
-  xs::luval.allocate(1, xs::nlu, 0.0);
+  // Every entry of the pattern is written below, so the array of the last call is reused.
+  if (!xs::luval.allocated() || xs::luval.size() < xs::nlu) xs::luval.allocate(1, xs::nlu, 0.0);
   if (!xs::rowval.allocated()) {
     xs::rowval.allocate(1, std::max(nb, 1), 0.0);
     xs::rowmark.allocate(1, std::max(nb, 1), 0);

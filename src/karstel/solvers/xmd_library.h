@@ -38,11 +38,13 @@ void xmdnfctr(const RealArray& a, RealArray& rhs, const IntArray& ia, const IntA
 void xmditsolve(const RealArray& a, const RealArray& rhs, RealArray& x, double hclose, double rrctol,
                 const IntArray& ia, const IntArray& ja, int nja, int n, int north, int& iter, int iacl, int& ierr);
 
-// A growable array long enough to write position k (grown to k + 200000 keeping its contents).
+// A growable array long enough to write position k (grown, keeping its contents, to k plus the
+// larger of 200000 and its own length).
 void xmdgrowi(IntArray& array, int k);
 void xmdgrowd(RealArray& array, int k);
 
 namespace xmd_library_storage {
+// Factor: rows 1..n_black; lucol, lulev and luval hold nlu entries (their arrays may be longer).
 inline IntArray ordnode, rbnode, rbnum, lastblk, lurow, ludiag, lucol, lulev;
 inline RealArray luval;
 inline int nlu = 0, n_black = 0, n_red = 0, xmdout = 0;
