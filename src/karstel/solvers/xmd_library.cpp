@@ -77,6 +77,15 @@ void grow(plat::Array1<T>& array, int k) {
   array = std::move(bigger);
 }
 
+// An exactly zero pivot of a factor row is replaced, as the threshold factorisation of the
+// GMRES solver does, by 1e-4 times the mean absolute value of the assembled row (1 for a row
+// without values); the count of replacements is reported after the factorisation.
+double replaced_pivot(double mean_abs) { return mean_abs > 0.0 ? 1.0e-4 * mean_abs : 1.0; }
+
+void report_pivots(int count, const char* where) {
+  if (count > 0) plat::wfmt(xs::xmdout, "(2X,A,A,I8)", where, ": zero pivots replaced:", count);
+}
+
 // ---- Symbolic factorisation, by level of fill and (with values) by drop tolerance ----
 
 // Builds the factor rows 1..n_black. With values, also fills luval and reduces rhs.
@@ -95,7 +104,7 @@ void symbolic(const RealArray* a, RealArray* rhs, double epsrn, const IntArray& 
   std::vector<double> rowval(values ? static_cast<std::size_t>(nb) + 1 : 0, 0.0);
   std::vector<int> cols;
   auto diag = [&](int node) { return (*a)(ia(node)); };
-  int pos = 0;
+  int pos = 0, zero_pivots = 0;
   for (int e = 1; e <= nb; ++e) {
     const int i = xs::rbnode(e);
     // Assembly: the diagonal and black neighbours at level 0; through each red neighbour r the
@@ -122,6 +131,16 @@ void symbolic(const RealArray* a, RealArray* rhs, double epsrn, const IntArray& 
       if (values) (*rhs)(i) = (*rhs)(i) - ((*a)(k) * (*rhs)(r)) / diag(r);
     }
     shell_sort(cols.data(), static_cast<int>(cols.size()));
+    double mean_abs = 0.0;
+    if (values) {
+      int distinct = 0;
+      for (std::size_t q = 0; q < cols.size(); ++q) {
+        if (q > 0 && cols[q] == cols[q - 1]) continue;
+        mean_abs += std::fabs(rowval[static_cast<std::size_t>(cols[q])]);
+        ++distinct;
+      }
+      mean_abs /= distinct;
+    }
     // Linked list of the distinct columns in ascending order, ended by n+1.
     int head = cols.front(), last = cols.front();
     for (std::size_t q = 1; q < cols.size(); ++q) {
@@ -166,6 +185,11 @@ void symbolic(const RealArray* a, RealArray* rhs, double epsrn, const IntArray& 
       }
     }
 
+    if (values && rowval[static_cast<std::size_t>(e)] == 0.0) {
+      rowval[static_cast<std::size_t>(e)] = replaced_pivot(mean_abs);
+      ++zero_pivots;
+    }
+
     // Write-out of the row.
     for (int c = head; c != n + 1; c = rowlnk[static_cast<std::size_t>(c)]) {
       ++pos;
@@ -194,6 +218,7 @@ void symbolic(const RealArray* a, RealArray* rhs, double epsrn, const IntArray& 
     }
   }
   xs::nlu = pos;
+  report_pivots(zero_pivots, name);
 }
 
 // ---- Iterative solve ----
@@ -949,6 +974,7 @@ void xmdnfctr(const RealArray& a, RealArray& rhs, const IntArray& ia, const IntA
   }
   xs::rowval.fill(0.0);
   xs::rowmark.fill(0);
+  int zero_pivots = 0;
   for (int e = 1; e <= nb; ++e) {
     const int i = xs::rbnode(e);
     xs::rowval(e) = a(ia(i));
@@ -959,7 +985,12 @@ void xmdnfctr(const RealArray& a, RealArray& rhs, const IntArray& ia, const IntA
       for (int p = ia(r) + 1; p <= ia(r + 1) - 1; ++p) xs::rowval(xs::rbnum(ja(p))) -= (a(p) * a(k)) / d;
       rhs(i) = rhs(i) - (rhs(r) * a(k)) / d;
     }
-    for (int m = xs::lurow(e); m <= xs::lurow(e + 1) - 1; ++m) xs::rowmark(xs::lucol(m)) = 1;
+    double mean_abs = 0.0;
+    for (int m = xs::lurow(e); m <= xs::lurow(e + 1) - 1; ++m) {
+      xs::rowmark(xs::lucol(m)) = 1;
+      mean_abs += std::fabs(xs::rowval(xs::lucol(m)));
+    }
+    mean_abs /= (xs::lurow(e + 1) - xs::lurow(e));
     for (int m = xs::lurow(e); m <= xs::ludiag(e) - 1; ++m) {
       const int P = xs::lucol(m);
       const double mult = xs::rowval(P) / xs::luval(xs::ludiag(P));
@@ -969,6 +1000,10 @@ void xmdnfctr(const RealArray& a, RealArray& rhs, const IntArray& ia, const IntA
         if (xs::rowmark(c) > 0) xs::rowval(c) -= xs::luval(m2) * mult;
       }
     }
+    if (xs::rowval(e) == 0.0) {
+      xs::rowval(e) = replaced_pivot(mean_abs);
+      ++zero_pivots;
+    }
     for (int m = xs::lurow(e); m <= xs::lurow(e + 1) - 1; ++m) {
       const int c = xs::lucol(m);
       xs::luval(m) = xs::rowval(c);
@@ -976,6 +1011,7 @@ void xmdnfctr(const RealArray& a, RealArray& rhs, const IntArray& ia, const IntA
       xs::rowmark(c) = 0;
     }
   }
+  report_pivots(zero_pivots, "xmdnfctr");
   if (ierr != 0) error_flag_lines("  error in xmdnfctr (xmbnfac)", ierr);
 }
 

@@ -358,4 +358,27 @@ TEST_F(XmdTest, IterationLimitsAndExactStart) {
   }
 }
 
+// A zero pivot is replaced and reported, by both factorisations; no infinite value follows.
+TEST_F(XmdTest, ZeroPivotsAreReplaced) {
+  for (int drop : {0, 1}) {
+    reset_xmd_library_storage();
+    xs::xmdout = zkr_test::kListUnit;
+    Csr m = from_rows({{{1, 0.0}, {2, 1.0}}, {{2, 2.0}, {1, 1.0}, {3, 1.0}}, {{3, 2.0}, {2, 1.0}}});
+    int ierr = 0;
+    xmdprpc(m.ia, m.ja, 0, 3, 0, ierr, false);
+    RealArray rhs(1, 3, 1.0), x(1, 3, 0.0);
+    if (drop == 0) {
+      xmdprecl(m.ia, m.ja, 1, 0, 3, ierr);
+      xmdnfctr(m.a, rhs, m.ia, m.ja, 0, 3, ierr);
+    } else {
+      xmdprecd(m.a, rhs, 1e-3, m.ia, m.ja, 0, 3, 1, ierr);
+    }
+    EXPECT_EQ(xs::luval(xs::ludiag(1)), 0.5e-4) << drop;
+    int iter = 20;
+    xmditsolve(m.a, rhs, x, 1e-10, 0.0, m.ia, m.ja, 0, 3, 5, iter, 2, ierr);
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(std::isfinite(x(i))) << drop;
+  }
+  EXPECT_NE(messages().find("zero pivots replaced:"), std::string::npos) << messages();
+}
+
 }  // namespace

@@ -308,6 +308,31 @@ TEST(ZkrNewton, NumberedCellMadeNoFlowIsAKnownHead) {
   EXPECT_EQ(GWF2ZKR1RESNORM(j, i, k), 0.0);
 }
 
+// A cell made a fixed head after set-up has no number: it is a known head whose flow enters its
+// neighbours' balances. A variable-head cell whose head equals the no-flow head keeps its residual.
+TEST(ZkrNewton, UnnumberedFixedHeadAndNoFlowHeadValue) {
+  RunFolder run;
+  zkr_test::make_grid(3, 1, 1, 20.0, 20.0, 9.0, 1.0f, true);
+  gb::IBOUND(3, 1, 1) = 0;
+  gb::HNOFLO = 9.0f;
+  zkr_test::setup_solver(kSimple);
+  EXPECT_EQ(zb::NACT, 2);
+  gb::IBOUND(3, 1, 1) = -1;
+  gb::HNEW(3, 1, 1) = 12.0;
+  zkr_test::saturation_update();
+  const int n = zb::IACTNUM(2, 1, 1);
+  const double r = residual(n);
+  // The flow from the higher known head, over the known cell's saturated thickness.
+  const double s = zkr_test::smoothed_fraction(12.0, 20.0, 0.0, zb::SMOOTHFRAC);
+  EXPECT_NEAR(r, 1.0 * 20.0 * s * (12.0 - 9.0), 1e-9);
+  int j = 0, i = 0, k = 0;
+  EXPECT_NEAR(GWF2ZKR1RESNORM(j, i, k), std::fabs(r), 1e-9);
+  EXPECT_EQ(j, 2);
+  zkr_test::saturation_update();
+  GWF2ZKR1ASSEMBLE();
+  EXPECT_EQ(zb::IROWST(zb::NACT + 1) - 1, zb::NNZ);
+}
+
 TEST(ZkrNewton, StepEndKeepsFinalHeadsAndTheDryHeadOnlyForOutput) {
   RunFolder run;
   zkr_test::make_grid(3, 1, 1, 10.0, 10.0, 5.0, 1.0f, true);
