@@ -655,9 +655,10 @@ void GWF2ZKR1ASSEMBLE() {
     if (convertible(k)) {
       for (int e = e1; e <= e2; ++e) {
         const int m = JCOLNUM(e);
+        const int jm = ACTCELL(m, 3), im = ACTCELL(m, 2), km = ACTCELL(m, 1);
+        if (gb::IBOUND(jm, im, km) == 0) continue;  // no flow toward a no-flow neighbour
         const double u = DNEWTON(n, face_of(n, m));
-        if (std::fabs(u) > kUpstreamTol)
-          AMAT(d) += (gb::HNEW(ACTCELL(m, 3), ACTCELL(m, 2), ACTCELL(m, 1)) - h) * u;
+        if (std::fabs(u) > kUpstreamTol) AMAT(d) += (gb::HNEW(jm, im, km) - h) * u;
       }
     }
     AMAT(d) = AMAT(d) - CLAYM - CCOLM - CROWM - CROWP - CCOLP - CLAYP + DIAGCELL;

@@ -26,6 +26,7 @@ void XMD7AR(int IN) {
   plat::wfmt(iout, "(1X,A,1X,A)", "XMD -- LINEAR SOLUTION BY XMD PACKAGE VERSION", "1.30");
   plat::wfmt(iout, "(1X,A,I5)", "                INPUT READ FROM UNIT", IN);
   reset_xmd_control_values();
+  reset_xmd_library_storage();
   float rrctol = 0.0f, epsrn = 0.0f, hclose = 0.0f;
   const int o = zb::IOPTSET;
   if (o == 4) {

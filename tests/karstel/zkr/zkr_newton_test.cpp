@@ -289,21 +289,36 @@ TEST(ZkrNewton, ModelAtRestKeepsItsHeads) {
 // neighbours have no entry toward it.
 TEST(ZkrNewton, NumberedCellMadeNoFlowIsAKnownHead) {
   RunFolder run;
-  zkr_test::make_grid(3, 3, 1, 20.0, 20.0, 9.0, 1.0f, false);
+  zkr_test::make_grid(3, 3, 1, 20.0, 20.0, 9.0, 1.0f, true);
   zkr_test::setup_solver(kSimple);
   gb::IBOUND(2, 2, 1) = 0;
-  gb::HNEW(2, 2, 1) = 1.0e30;
+  gb::HNEW(2, 2, 1) = -999.0;
+  gb::HNEW(2, 1, 1) = 9.5;
   zkr_test::saturation_update();
   GWF2ZKR1ASSEMBLE();
   const int c = zb::IACTNUM(2, 2, 1);
   EXPECT_EQ(zb::AMAT(zb::IROWST(c)), 1.0);
-  EXPECT_EQ(zb::BRHS(c), 1.0e30);
+  EXPECT_EQ(zb::BRHS(c), -999.0);
+  // The neighbour's own derivative has no term toward the no-flow cell.
+  const int n2 = zb::IACTNUM(2, 1, 1);
+  const double diag = zb::AMAT(zb::IROWST(n2));
+  gb::HNEW(2, 1, 1) = 9.5 + 1e-6;
+  const double rp = residual(n2);
+  gb::HNEW(2, 1, 1) = 9.5 - 1e-6;
+  const double rm = residual(n2);
+  gb::HNEW(2, 1, 1) = 9.5;
+  EXPECT_NEAR(diag, (rp - rm) / 2e-6, 1e-6);
+  zkr_test::saturation_update();
+  GWF2ZKR1ASSEMBLE();
   for (int n = 1; n <= zb::NACT; ++n)
     for (int p = zb::IROWST(n) + 1; p < zb::IROWST(n + 1); ++p) {
       if (zb::JCOLNUM(p) == c || n == c) {
         EXPECT_EQ(zb::AMAT(p), 0.0) << n;
       }
     }
+  // Its own balance leaves the norm; its head enters no other cell's.
+  gb::HNEW(2, 1, 1) = 9.0;
+  zkr_test::saturation_update();
   int j = 0, i = 0, k = 0;
   EXPECT_EQ(GWF2ZKR1RESNORM(j, i, k), 0.0);
 }
