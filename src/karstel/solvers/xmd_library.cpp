@@ -308,9 +308,10 @@ void breakdown(SolveContext& c, int done) {
   c.iter = done;
 }
 
-// Stopping tests after `done` iterations; true when the iteration ends.
+// Stopping tests after `done` iterations; true when the iteration ends. An exactly zero residual
+// has nothing left to reduce.
 bool stops(SolveContext& c, int done, double delta, double rnorm, double r0, int limit) {
-  if (delta < c.hclose || rnorm < c.rrctol * r0) {
+  if (delta < c.hclose || rnorm < c.rrctol * r0 || rnorm == 0.0) {
     c.iter = done;
     return true;
   }

@@ -381,4 +381,43 @@ TEST_F(XmdTest, ZeroPivotsAreReplaced) {
   EXPECT_NE(messages().find("zero pivots replaced:"), std::string::npos) << messages();
 }
 
+// Zero denominators end the iteration with a message and a finite iterate; a step that leaves
+// no residual ends it as converged.
+TEST_F(XmdTest, ZeroDenominatorsEndTheIteration) {
+  struct Case {
+    std::vector<std::vector<std::pair<int, double>>> rows;
+    std::vector<double> b;
+    int iacl;
+    bool breakdown;
+  };
+  const std::vector<Case> cases = {
+      {{{{1, 1.0}}, {{2, -1.0}}}, {1.0, 1.0}, 0, true},    // conjugate gradients: (p, S p) = 0
+      {{{{1, 1.0}}, {{2, 0.0}}}, {0.0, 1.0}, 1, true},     // ORTHOMIN: S P = 0
+      {{{{1, 1.0}}, {{2, -1.0}}}, {1.0, 1.0}, 2, false},   // BiCGSTAB: solved in the first half step
+  };
+  for (const Case& c : cases) {
+    reset_xmd_library_storage();
+    plat::close_unit(zkr_test::kListUnit);
+    plat::open_unit(zkr_test::kListUnit, "xmd.lst", plat::output_options());
+    xs::xmdout = zkr_test::kListUnit;
+    Csr m = from_rows(c.rows);
+    int ierr = 0;
+    xmdprpc(m.ia, m.ja, 0, 2, 0, ierr, false);
+    xmdprecl(m.ia, m.ja, 0, 0, 2, ierr);
+    RealArray rhs(1, 2), x(1, 2, 0.0);
+    rhs(1) = c.b[0];
+    rhs(2) = c.b[1];
+    xmdnfctr(m.a, rhs, m.ia, m.ja, 0, 2, ierr);
+    int iter = 20;
+    xmditsolve(m.a, rhs, x, 1e-12, 0.0, m.ia, m.ja, 0, 2, 5, iter, c.iacl, ierr);
+    EXPECT_TRUE(std::isfinite(x(1)) && std::isfinite(x(2))) << c.iacl;
+    EXPECT_EQ(messages().find("zero denominator") != std::string::npos, c.breakdown) << c.iacl << messages();
+    if (!c.breakdown) {
+      EXPECT_DOUBLE_EQ(x(1), 1.0);
+      EXPECT_DOUBLE_EQ(x(2), -1.0);
+      EXPECT_EQ(iter, 1);
+    }
+  }
+}
+
 }  // namespace
