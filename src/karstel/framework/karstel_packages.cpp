@@ -75,7 +75,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::PCGN, "PCGN", true},   // no phase reads it
     {Slot::FMP, "FMP ", true},    // no phase reads it
     {Slot::UPW, "UPW ", false},   // upstream-weighting flow
-    {Slot::ZKR, "ZKR ", false},   // ZKR Newton solver
+    {Slot::ZKR, "ZKR ", true},    // ZKR Newton solver
 };
 
 }  // namespace

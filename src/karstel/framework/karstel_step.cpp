@@ -327,6 +327,8 @@ void after_step_outputs(int KPER, int KSTP, int ICONVERGED, float& BUDPCT, int g
   if (u(SUB) > 0) GWF2SUB7OUTPUT(KSTP, KPER, u(SUB), g);
   if (u(SWT) > 0) GWF2SWT7OUTPUT(KSTP, KPER, g);
   if (u(HYD) > 0) HYD_WRITE(KSTP, KPER, g);
+  // The dry-cell head was for this step's outputs; the step's final heads go on.
+  if (u(ZKR) > 0) GWF2ZKR1RESTOREHEADS();
 }
 
 [[noreturn]] void convergence_stop() {
