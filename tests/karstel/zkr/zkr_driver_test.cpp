@@ -20,7 +20,12 @@ namespace gb = karstel_grid_block;
 // keeps every head and converges.
 TEST(ZkrDriver, NameFileRunsTheSolverEachStep) {
   karstel_test::RunFolder run("small");
-  run.put("karstel.nam", run.get("karstel.nam") + "ZKR 20 zkr.txt\n");
+  // The fixture's classic solver gives way to the Newton solver.
+  std::string nam = run.get("karstel.nam");
+  const auto sip = nam.find("SIP ");
+  ASSERT_NE(sip, std::string::npos);
+  nam.erase(sip, nam.find('\n', sip) + 1 - sip);
+  run.put("karstel.nam", nam + "ZKR 20 zkr.txt\n");
   run.put("zkr.txt", "# Newton solver\n1e-4 1e-2 40 1e-4 1 1 1 SIMPLE\n");
   qlnk_karstel_setup();
   EXPECT_EQ(gb::MXITER, 40);
