@@ -24,6 +24,15 @@ void SGWF2SFR7REACHVK(int ILPF, int IHUF, int IUPW);
 // a segment that feeds itself or a lower-numbered segment, a diversion from a later segment, a lake
 // link without the lake package. Columns 1..NSS are checked; IN names the file in the message.
 void SGWF2SFR7LINKCHK(int IN, int ILAK);
+// Channel relations: an eight-point section's wetted perimeter, flow and top width at a level (its
+// z datum), and its depth above the lowest point for a flow by a secant search; a rating table's
+// depth and width for a flow, and flow and width for a depth (log-log between table points).
+void SGWF2SFR7XSECFLOW(double level, int iseg, float rough_ch, float rough_bank, double slope, double& wetper, double& flow,
+                       double& width);
+void SGWF2SFR7SECANT(double flow, double slope, int iseg, int ireach, float rough_ch, float rough_bank, double& wetper,
+                     double& depth, int& ITSTR, double& width, int iprint);
+void SGWF2SFR7TABDEPTH(double flow, double& depth, double& width, int n, int iseg);
+void SGWF2SFR7WARNTAB(double& flow, double depth, double& width, int n, int ireach, int iseg, int kiter, int iprint);
 void SGWF2SFR7SAVEPTR(int IGRID);
 void SGWF2SFR7SETPTR(int IGRID);
 

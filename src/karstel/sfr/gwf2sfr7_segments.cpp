@@ -68,11 +68,28 @@ void check_channel_values(int IN, int IOUT, int nseg, int col) {
   if (icalc == 3 && (!(sn::SEGDATA(9, col) > 0.0f) || sn::SEGDATA(10, col) == 0.0f))
     segment_error(IN, IOUT, nseg, "CDPTH MUST BE GREATER THAN ZERO AND FDPTH NOT ZERO WHEN ICALC IS 3",
                   "CDPTH NOT GREATER THAN ZERO OR FDPTH ZERO");
+  if ((icalc == 1 || icalc == 2) && !(sn::SEGDATA(16, col) > 0.0f))
+    segment_error(IN, IOUT, nseg, "CHANNEL ROUGHNESS MUST BE GREATER THAN ZERO WHEN ICALC IS 1 OR 2",
+                  "CHANNEL ROUGHNESS NOT GREATER THAN ZERO");
+  if (icalc == 2) {
+    bool ok = sn::SEGDATA(17, col) > 0.0f && sn::SEGXSECT(1, col) == 0.0f;
+    for (int r = 2; r <= 8; ++r) ok = ok && sn::SEGXSECT(r, col) >= sn::SEGXSECT(r - 1, col);
+    for (int r = 9; r <= 16; ++r) ok = ok && sn::SEGXSECT(r, col) >= 0.0f;
+    if (!ok)
+      segment_error(IN, IOUT, nseg, "BANK ROUGHNESS MUST BE GREATER THAN ZERO, X1 ZERO, X VALUES NOT DECREASING AND Z VALUES NOT NEGATIVE",
+                    "EIGHT-POINT CROSS-SECTION NOT VALID");
+  }
   if (icalc == 4) {
     const int n = sn::SEGFLAGS(2, col);
+    bool ok = sn::SEGTABLE(1, col) > 0.0f && sn::SEGTABLE(n + 1, col) > 0.0f;
+    for (int i = 2; i <= n; ++i)
+      ok = ok && sn::SEGTABLE(i, col) > sn::SEGTABLE(i - 1, col) && sn::SEGTABLE(n + i, col) > sn::SEGTABLE(n + i - 1, col);
     for (int i = 1; i <= n; ++i)
       if (!(sn::SEGTABLE(2 * n + i, col) > 0.0f))
         segment_error(IN, IOUT, nseg, "TABULATED STREAM WIDTHS MUST BE GREATER THAN ZERO", "TABULATED WIDTH NOT GREATER THAN ZERO");
+    if (!ok)
+      segment_error(IN, IOUT, nseg, "TABULATED FLOWS AND DEPTHS MUST BE GREATER THAN ZERO AND INCREASING",
+                    "TABULATED FLOWS OR DEPTHS NOT INCREASING");
   }
 }
 

@@ -41,8 +41,8 @@ const std::string kNetwork =
     "2 4 0 0 2 0.0 0.0 0.0 0.0\n"
     "1.0 1.0 7.5\n"
     "1.0 1.0 7.0\n"
-    "0.0 100.0\n"
-    "0.0 1.0\n"
+    "1.0 100.0\n"
+    "0.1 1.0\n"
     "2.0 4.0\n"
     "3 0 0 1 0 0.0 0.0 0.0 0.0\n"
     "1.0 1.0 9.0 3.0 0.5\n"
@@ -132,7 +132,7 @@ TEST(SfrSetup, SegmentListingShowsTablesAndSections) {
   EXPECT_TRUE(has_exact_lines(lst, {"      1  2.500E+02 1.000E+01 0.000E+00 0.000E+00 0.000E+00    1        2        0         0"}))
       << lst;
   // The tabulated segment: one line per point.
-  EXPECT_TRUE(has_exact_lines(lst, {"      2       0.0000E+00  0.0000E+00  2.0000E+00",
+  EXPECT_TRUE(has_exact_lines(lst, {"      2       1.0000E+00  1.0000E-01  2.0000E+00",
                                     "      2       1.0000E+02  1.0000E+00  4.0000E+00"}))
       << lst;
 }
@@ -239,6 +239,8 @@ TEST(SfrSetup, BadInputsStopNamingTheFileAndLine) {
       {"lake link without lakes", replaced(kNetwork, "2 4 0 0 2", "2 4 -1 0 2"), "THE LAKE PACKAGE IS NOT ACTIVE", 0},
       {"Manning width of zero", replaced(kNetwork, "1.0 1.0 9.0 5.0", "1.0 1.0 9.0 0.0"), "STREAM WIDTH MUST BE GREATER THAN ZERO", 10},
       {"tabulated width of zero", replaced(kNetwork, "2.0 4.0", "2.0 0.0"), "TABULATED STREAM WIDTHS MUST BE GREATER THAN ZERO", 0},
+      {"tabulated flows not increasing", replaced(kNetwork, "1.0 100.0", "100.0 1.0"), "TABULATED FLOWS AND DEPTHS MUST BE", 16},
+      {"channel roughness of zero", replaced(kNetwork, "0.0 0.0 0.0 0.03", "0.0 0.0 0.0 0.0"), "CHANNEL ROUGHNESS MUST BE GREATER", 10},
       {"depth method 5", replaced(kNetwork, "3 0 0 1 0 0.0", "3 5 0 1 0 0.0"), "icalc problem, < 0 or > 4", 17},
       {"segment number out of range", replaced(kNetwork, "3 0 0 1 0 0.0", "4 0 0 1 0 0.0"),
        "SEGMENT NUMBER (NSEG) OUT OF RANGE:      4", 17},
