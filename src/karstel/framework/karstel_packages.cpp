@@ -44,7 +44,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::CHD, "CHD ", false},   // time-variant specified head
     {Slot::HFB6, "HFB6", false},  // horizontal flow barriers
     {Slot::LAK, "LAK ", false},   // lakes
-    {Slot::LPF, "LPF ", false},   // layer-property flow
+    {Slot::LPF, "LPF ", true},    // layer-property flow
     {Slot::DIS, "DIS ", true},    // discretisation, read by the basic package
     {Slot::PVAL, "PVAL", true},   // parameter values, read by the basic package
     {Slot::HOB, "HOB ", false},   // head observations
