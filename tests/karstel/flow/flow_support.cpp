@@ -25,3 +25,77 @@ void set_layer_heads(int k, double h) {
 }
 
 }  // namespace flow_test
+
+#include "karstel/framework/gwf2bas7.h"
+
+namespace flow_test {
+
+void three_layers(FlowRun& run) {
+  run.replace("dis.txt", "2 3 4 1 4 2\n0 0\n", "3 3 4 1 4 2\n0 0 0\n");
+  run.replace("dis.txt", "CONSTANT 0.0\n", "CONSTANT 0.0\nCONSTANT -10.0\n");
+  run.replace("bas.txt", "CONSTANT 1\nCONSTANT 1\n", "CONSTANT 1\nCONSTANT 1\nCONSTANT 1\n");
+  run.replace("bas.txt", "CONSTANT 15.0\nCONSTANT 15.0\n", "CONSTANT 15.0\nCONSTANT 15.0\nCONSTANT 15.0\n");
+}
+
+void start_first_step() {
+  GWF2BAS7PERIODSTART(1, 1);
+  GWF2BAS7ADVANCE(1, 1, 1);
+}
+
+}  // namespace flow_test
+
+#include <cstring>
+
+namespace flow_test {
+
+std::vector<BudgetRecord> read_budget_records(const std::string& bytes) {
+  std::vector<BudgetRecord> out;
+  std::size_t p = 0;
+  auto take = [&](void* dst, std::size_t n) {
+    if (p + n > bytes.size()) throw std::runtime_error("budget file ends inside a record");
+    std::memcpy(dst, bytes.data() + p, n);
+    p += n;
+  };
+  auto take_int = [&] {
+    int v = 0;
+    take(&v, 4);
+    return v;
+  };
+  auto take_float = [&] {
+    float v = 0;
+    take(&v, 4);
+    return v;
+  };
+  while (p < bytes.size()) {
+    BudgetRecord r;
+    r.kstp = take_int();
+    r.kper = take_int();
+    char name[16];
+    take(name, 16);
+    r.name.assign(name, 16);
+    r.ncol = take_int();
+    r.nrow = take_int();
+    r.nlay = take_int();
+    int n = r.ncol * r.nrow * (r.nlay < 0 ? -r.nlay : r.nlay);
+    if (r.nlay < 0) {
+      r.method = take_int();
+      r.delt = take_float();
+      r.pertim = take_float();
+      r.totim = take_float();
+      if (r.method == 2) {
+        n = take_int();
+        for (int e = 0; e < n; ++e) {
+          r.cells.push_back(take_int());
+          r.values.push_back(take_float());
+        }
+        out.push_back(r);
+        continue;
+      }
+    }
+    for (int e = 0; e < n; ++e) r.values.push_back(take_float());
+    out.push_back(r);
+  }
+  return out;
+}
+
+}  // namespace flow_test

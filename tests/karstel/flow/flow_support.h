@@ -23,3 +23,31 @@ class FlowRun : public karstel_test::RunFolder {
 void set_layer_heads(int k, double h);
 
 }  // namespace flow_test
+
+namespace flow_test {
+
+// Makes the fixture's grid three layers deep: a third layer 10 m thick below the second, active,
+// with starting head 15 (its package arrays are the test's to write).
+void three_layers(FlowRun& run);
+// Starts stress period 1 and its first time step (DELT and the start-of-step heads).
+void start_first_step();
+
+}  // namespace flow_test
+
+namespace flow_test {
+
+// One record of a cell-by-cell budget file: the header's step, period, name and dimensions,
+// the compact form's method code and times, a list's entries, and the values.
+struct BudgetRecord {
+  int kstp = 0, kper = 0, ncol = 0, nrow = 0, nlay = 0;
+  std::string name;
+  int method = 0;  // 0 full array; 1 compact array; 2 compact list
+  float delt = 0, pertim = 0, totim = 0;
+  std::vector<int> cells;     // list entries' cell numbers
+  std::vector<float> values;  // array values, or the list entries' values
+};
+// The records of a budget file written by the flow packages (full and compact arrays and lists);
+// stops the test with an exception when the bytes do not make whole records.
+std::vector<BudgetRecord> read_budget_records(const std::string& bytes);
+
+}  // namespace flow_test
