@@ -24,7 +24,7 @@ struct PackageSlot {
 // Every slot with a key. The lower-case keys never match a name-file type, which is upper-cased
 // before it is looked up; their slots never hold a unit.
 constexpr PackageSlot PACKAGES[] = {
-    {Slot::BCF6, "BCF6", false},  // block-centred flow
+    {Slot::BCF6, "BCF6", true},   // block-centred flow
     {Slot::WEL, "WEL ", false},   // wells
     {Slot::DRN, "DRN ", false},   // drains
     {Slot::RIV, "RIV ", false},   // rivers
