@@ -10,6 +10,12 @@ void hyd_connect();
 
 // The pieces of hyd_connect, in their order (also used on their own by tests and benchmarks).
 void number_objects();
+// Stops the run when a connection file read from the inputs is missing or holds fewer object
+// lines than "object.cnt" counts for its type.
+void check_connection_files();
+// Object records, constituent records and constituent switches for objects 1..objs, each at
+// its default.
+void allocate_object_tables();
 void read_connection_files();
 // Routing-unit membership, link resolution, inflow lists, command order and area report of
 // objects already read.

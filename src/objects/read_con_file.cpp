@@ -114,15 +114,9 @@ void drop_aquifer_links(SPATIAL_OBJECT& o) {
 
 int object_type_code(std::string_view type_keyword) { return type_of_word(TYPE_CODES, type_keyword); }
 
-void read_con_file(const std::string& con_file, std::string_view type_keyword, int first_num, int count,
-                   int hyd_count, int day_count) {
-  if (count < 1) return;
-  const std::string file = std::string(plat::rtrim(con_file));
-  const int itype = object_type_code(type_keyword);
-  con_file_name(itype) = file;
+std::vector<dbio::TextLine> con_file_object_lines(const std::string& file, std::string_view type_keyword,
+                                                  int count) {
   const std::string what = std::to_string(count) + " " + std::string(plat::rtrim(type_keyword)) + " objects";
-
-  // The object lines, one record each: a short or malformed line stops the run at its line.
   std::vector<dbio::TextLine> lines;
   std::vector<std::string> lead;
   const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines, &lead);
@@ -131,15 +125,24 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
     dbio::stop_at({file, static_cast<long>(lead.size()) + 1},
                   "title or header line missing; object.cnt counts " + what);
   }
+  if (count > static_cast<int>(lines.size())) {
+    plat::stop(file + ": holds " + std::to_string(lines.size()) + " object lines; object.cnt counts " + what);
+  }
+  return lines;
+}
+
+void read_con_file(const std::string& con_file, std::string_view type_keyword, int first_num, int count,
+                   int hyd_count, int day_count) {
+  if (count < 1) return;
+  const std::string file = std::string(plat::rtrim(con_file));
+  const int itype = object_type_code(type_keyword);
+  con_file_name(itype) = file;
+  const std::vector<dbio::TextLine> lines = con_file_object_lines(file, type_keyword, count);
 
   const auto& oc = object_counts_module::object_counts;
   const bool aquifers_replaced = oc.gwflow > 0 || oc.karstel > 0;
 
   for (int k = 1; k <= count; ++k) {
-    // The count of object.cnt is checked against the lines present before the object is sized.
-    if (k > static_cast<int>(lines.size())) {
-      plat::stop(file + ": holds " + std::to_string(k - 1) + " object lines; object.cnt counts " + what);
-    }
     const int iob = first_num + k - 1;
     allocate_object_arrays(iob, type_keyword, k, hyd_count, day_count);
     SPATIAL_OBJECT& o = spatial_object(iob);

@@ -3,6 +3,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "input/table_reader.h"
 
 // Reads the connection file `con_file` into the objects first_num .. first_num + count - 1,
 // all of type `type_keyword`, each with `hyd_count` outflow hydrographs and sub-daily stores
@@ -13,3 +16,9 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
 
 // Type code of a type keyword ("hru", "chandeg" ...); 0 for an unknown keyword.
 int object_type_code(std::string_view type_keyword);
+
+// The object lines of connection file `file` (after its title and header), checked against
+// the `count` objects of type `type_keyword` that "object.cnt" announces. Stops the run when
+// the file is missing, lacks its title or header, or holds fewer object lines than the count.
+std::vector<dbio::TextLine> con_file_object_lines(const std::string& file, std::string_view type_keyword,
+                                                  int count);

@@ -12,6 +12,7 @@
 #include "control/project_dir.h"
 #include "control/time_module.h"
 #include "input/basin_module.h"
+#include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
 #include "platform/stop.h"
 
@@ -32,6 +33,9 @@ TEST(ObjectCntRead, CountsNameAreasAndObjectTables) {
                         oc.recall, oc.exco, oc.dr, oc.spare1, oc.spare2, oc.outlet, oc.chandeg};
   const int expected[] = {12, 5, 1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1};
   for (int i = 0; i < 16; ++i) EXPECT_EQ(counts[i], expected[i]) << "count " << i + 1;
+  // The object tables wait for the connection files to confirm the counts.
+  EXPECT_EQ(objects_module::spatial_object.size(), 0);
+  allocate_object_tables();
   ASSERT_EQ(objects_module::spatial_object.size(), 12);
   EXPECT_EQ(objects_module::spatial_object(12).name, "default");
   EXPECT_EQ(objects_module::cs_on(1), 0);
@@ -62,6 +66,7 @@ TEST(ObjectCntRead, NegativeObjectCountGivesEmptyTables) {
   dir.put("object.cnt", "t\nh\nneg 0 0 -3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
   object_cnt_read();
   EXPECT_EQ(object_counts.objs, -3);
+  allocate_object_tables();
   EXPECT_EQ(objects_module::spatial_object.size(), 0);
 }
 

@@ -76,14 +76,15 @@ TEST(ConnectionFile, BadFilesStopNamingFileAndLine) {
     std::string message_part;
   };
   const std::string title = "t\nh\n";
+  const std::string second = con_line(2, "b", 1.0f);
   const Case cases[] = {
       {"", "Cannot find connection file channel.con"},
       {"only a title\n", "title or header line missing"},
       {title + con_line(1, "a", 1.0f), "holds 1 object lines; object.cnt counts 2"},
-      {title + "1 a 1 1.0 45 -93\n", "line 3: fewer than the 13 values"},
-      {title + "1 a 1 one 45 -93 250 1 s 0 0 null 0\n", "line 3: unreadable object data"},
-      {title + "1 a 1 1.0 45 -93 250 1 s 0 0 null 2 out 1 tot 1.0\n", "line 3: SRC_TOT is 2"},
-      {title + "7 a 1 1.0 45 -93 250 1 s 0 0 null 0\n", "object number 7 outside 1..2"},
+      {title + "1 a 1 1.0 45 -93\n" + second, "line 3: fewer than the 13 values"},
+      {title + "1 a 1 one 45 -93 250 1 s 0 0 null 0\n" + second, "line 3: unreadable object data"},
+      {title + "1 a 1 1.0 45 -93 250 1 s 0 0 null 2 out 1 tot 1.0\n" + second, "line 3: SRC_TOT is 2"},
+      {title + "7 a 1 1.0 45 -93 250 1 s 0 0 null 0\n" + second, "object number 7 outside 1..2"},
   };
   for (const auto& c : cases) {
     objects_test::Project p;
@@ -94,6 +95,40 @@ TEST(ConnectionFile, BadFilesStopNamingFileAndLine) {
     EXPECT_THROW(read_con_file("channel.con", "chan", 1, 2, 3, 2), plat::StopRun);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(c.message_part), std::string::npos) << out;
+  }
+}
+
+// A total or a type count that the connection files do not back stops the run before the object
+// tables are sized, so a short project never asks for a million object records.
+TEST(ObjectTables, SizedOnlyWhenTheConnectionFilesHoldTheCountedObjects) {
+  struct Case {
+    const char* what;
+    int objs, cha, aquifers_replaced;
+    const char* message_part;  // empty: no stop
+  };
+  const Case cases[] = {
+      {"total beyond the typed objects", 1000000, 1, 0, "object total of 1000000 is more than the 1 objects"},
+      {"type count beyond the file", 1000000, 1000000, 0, "holds 1 object lines; object.cnt counts 1000000 chan"},
+      {"replaced aquifers stay default records", 4, 1, 3, ""},
+  };
+  for (const auto& c : cases) {
+    objects_test::Project p;
+    auto& oc = object_counts_module::object_counts;
+    oc.objs = c.objs;
+    oc.cha = c.cha;
+    object_counts_module::aquifers_replaced = c.aquifers_replaced;
+    p.put("channel.con", con_file(con_line(1, "c1", 1.0f)));
+    if (*c.message_part == '\0') {
+      hyd_connect();
+      EXPECT_EQ(spatial_object.size(), c.objs) << c.what;
+      EXPECT_EQ(spatial_object(c.objs).name, "default") << c.what;
+      continue;
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(hyd_connect(), plat::StopRun) << c.what;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message_part), std::string::npos) << c.what << ": " << out;
+    EXPECT_EQ(spatial_object.size(), 0) << c.what;
   }
 }
 

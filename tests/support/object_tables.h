@@ -36,9 +36,7 @@ inline void set_object_tables(const ObjectCounts& c) {
   oc.objs = c.hru + c.hru_lte + c.ru + c.gwflow + c.karstel + c.aqu + c.cha + c.res + c.recall + c.exco + c.dr +
             c.outlet + c.chandeg;
   number_objects();
-  objects_module::spatial_object.allocate(1, oc.objs);
-  objects_module::object_constituents.allocate(1, oc.objs);
-  objects_module::cs_on.allocate(1, oc.objs, 0);
+  allocate_object_tables();
 }
 
 }  // namespace test_support
