@@ -216,7 +216,7 @@ TEST(KarstelSetup, UnbuiltPackagesStopAtSetUp) {
        " Packages WEL, PCG, HUF2 listed in the KARSTEL name file karstel.nam are not built in this version of KARSTEL"},
       {"ZKR 20 strt1.txt\n", " Package ZKR listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
       {"UPW 20 strt1.txt\nZKR 21 dis.txt\nOC 10 oc.txt\n",
-       " Packages UPW, ZKR listed in the KARSTEL name file karstel.nam are not built in this version of KARSTEL"},
+       " Package ZKR listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
   };
   for (const auto& c : cases) {
     RunFolder run("small");

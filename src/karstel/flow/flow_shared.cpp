@@ -2,6 +2,7 @@
 // checks and stops, and the common parts of the budget phases.
 #include "karstel/flow/flow_shared.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -40,6 +41,68 @@ float interblock_conductance(int method, float W, float L1, float L2, float K1, 
   if (!(length > 0.0f)) return 0.0f;
   if (method == 1) return 2.0f * W * log_mean(K1 * THK1, K2 * THK2) / length;
   return (THK1 + THK2) * W * log_mean(K1, K2) / length;
+}
+
+float vertical_conductivity(const LayerProperties& p, int j, int i, int k) {
+  const float v = p.VKA(j, i, k);
+  if (p.LAYVKA(k) == 0) return v;
+  return v > 0.0f ? p.HK(j, i, k) / v : 0.0f;
+}
+
+bool vertically_isolated(const LayerProperties& p, int j, int i, int k) {
+  const int NLAY = gb::NLAY;
+  if (NLAY == 1 || p.VKA(j, i, k) == 0.0f) return true;
+  const bool cut_below = k == NLAY || p.VKA(j, i, k + 1) == 0.0f ||
+                         (gb::LAYCONFBED(k) != 0 && p.VKCB(j, i, gb::LAYCONFBED(k)) == 0.0f);
+  const bool cut_above = k == 1 || p.VKA(j, i, k - 1) == 0.0f ||
+                         (gb::LAYCONFBED(k - 1) != 0 && p.VKCB(j, i, gb::LAYCONFBED(k - 1)) == 0.0f);
+  return cut_below && cut_above;
+}
+
+void vertical_conductances(int K, const LayerProperties& p, bool head_limited_top, bool drop_lower_half,
+                           std::string_view package) {
+  const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
+  if (K >= NLAY) return;
+  const int bed = gb::LAYCONFBED(K);
+  auto top_of = [&p](int j, int i, int k) -> float {
+    return p.LAYER_THICKSTRT(k) == 1 ? gb::STRT(j, i, k) : gb::BOTELEV(j, i, gb::LBOTIDX(k) - 1);
+  };
+  for (int i = 1; i <= NROW; ++i)
+    for (int j = 1; j <= NCOL; ++j) {
+      gb::CONDVERT(j, i, K) = 0.0f;
+      if (gb::IBOUND(j, i, K) == 0 || gb::IBOUND(j, i, K + 1) == 0) continue;
+      const float kv1 = vertical_conductivity(p, j, i, K);
+      if (!(kv1 > 0.0f)) continue;
+      const float kv2 = vertical_conductivity(p, j, i, K + 1);
+      if (!(kv2 > 0.0f)) continue;
+      // Half thicknesses in double precision; the resistances in single.
+      const float bot1 = gb::BOTELEV(j, i, gb::LBOTIDX(K));
+      double top1 = top_of(j, i, K);
+      if (head_limited_top) top1 = std::min(gb::HNEW(j, i, K), top1);
+      const float bot2 = gb::BOTELEV(j, i, gb::LBOTIDX(K + 1));
+      const double top2 = top_of(j, i, K + 1);
+      const float r1 = static_cast<float>((top1 - bot1) * 0.5 / kv1);
+      float r2 = static_cast<float>((top2 - bot2) * 0.5 / kv2);
+      if (drop_lower_half && top2 > gb::HNEW(j, i, K + 1)) r2 = 0.0f;
+      float resistance = r1 + r2;
+      if (bed != 0) {
+        const float vkcb = p.VKCB(j, i, bed);
+        if (!(vkcb > 0.0f)) continue;
+        const float bed_bottom = gb::BOTELEV(j, i, gb::LBOTIDX(K) + 1);
+        const float bed_thick = bot1 - bed_bottom;
+        if (bed_thick < 0.0f) {
+          const int IOUT = gb::ILISTUNIT;
+          plat::write_line(IOUT, package == "UPW" ? " " : "");
+          plat::wfmt(IOUT, "(1X,'Negative confining bed thickness below cell (Layer,row,col)',I4,',',I5,',',I5)", K, i,
+                     j);
+          plat::wfmt(IOUT, "(1X,'Top elevation, bottom elevation:',1P,2G13.5)", bot1, bed_bottom);
+          flow_stop(package);
+        }
+        resistance = r1 + r2 + bed_thick / vkcb;
+      }
+      // Cells of no thickness (a zero resistance) are left unconnected.
+      if (resistance > 0.0f) gb::CONDVERT(j, i, K) = gb::DELC(i) * gb::DELR(j) / resistance;
+    }
 }
 
 bool wetting_due(int KITER, int interval) { return interval <= 1 || KITER % interval == 0; }

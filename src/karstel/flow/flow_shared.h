@@ -32,6 +32,28 @@ float log_mean(float a, float b);
 // denominator, gives 0.
 float interblock_conductance(int method, float W, float L1, float L2, float K1, float K2, float THK1, float THK2);
 
+// The hydraulic properties that vertical conductances and cell elimination read (those of the
+// layer-property or upstream-weighting package).
+struct LayerProperties {
+  const plat::Array3<float>& HK;
+  const plat::Array3<float>& VKA;   // vertical conductivity, or HK over it where LAYVKA is not 0
+  const plat::Array3<float>& VKCB;  // conductivity of the confining bed below a layer
+  const plat::Array1<int>& LAYVKA;
+  const plat::Array1<int>& LAYER_THICKSTRT;  // 1: the cell top is the starting head
+};
+// Vertical hydraulic conductivity of a cell; a ratio of 0 means none.
+float vertical_conductivity(const LayerProperties& p, int j, int i, int k);
+// True when a cell with no horizontal conductivity has no vertical connection either: a single
+// layer, no vertical conductivity of its own, or cut off both below and above (no conductivity
+// in the vertical neighbour, or a confining bed of zero conductivity between them).
+bool vertically_isolated(const LayerProperties& p, int j, int i, int k);
+// Vertical conductances COND_VERT(.,.,K) between layer K and K+1 from half-cell resistances and
+// the confining bed below layer K. head_limited_top: the upper cell's thickness ends at its head
+// when that is below its top; drop_lower_half: the lower cell's half is left out while its head
+// is below its top. A bed whose bottom lies above its top stops the run.
+void vertical_conductances(int K, const LayerProperties& p, bool head_limited_top, bool drop_lower_half,
+                           std::string_view package);
+
 // True in the outer iterations in which rewetting is tried: every interval-th one (every one
 // when the interval is below 1).
 bool wetting_due(int KITER, int interval);

@@ -239,12 +239,8 @@ void convert(std::string_view text, int I, int J, int K, int KITER, int KSTP, in
   flow_shared::conversions_add(lp::CELL_CONVERSIONS, ConversionStyle::LayerProperty, text, I, J, K, KITER, KSTP, KPER);
 }
 
-// Vertical hydraulic conductivity of a cell: VKA, or HK / VKA where VKA holds the ratio; a ratio
-// of 0 means no vertical conductivity.
-float vertical_k(int j, int i, int k) {
-  const float v = lp::VKA(j, i, k);
-  if (lp::LAYVKA(k) == 0) return v;
-  return v > 0.0f ? lp::HK(j, i, k) / v : 0.0f;
+flow_shared::LayerProperties properties() {
+  return flow_shared::LayerProperties{lp::HK, lp::VKA, lp::VKCB, lp::LAYVKA, lp::LAYER_THICKSTRT};
 }
 
 }  // namespace
@@ -352,6 +348,7 @@ void GWF2LPF7AR(int IN, int IGRID) {
 
 void SGWF2LPF7INIT() {
   const int IOUT = gb::ILISTUNIT;
+  const flow_shared::LayerProperties props = properties();
   const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
   for (int k = 1; k <= NLAY; ++k)
     for (int i = 1; i <= NROW; ++i)
@@ -359,16 +356,7 @@ void SGWF2LPF7INIT() {
         const bool wettable_dry =
             lp::LAYWET(k) != 0 && gb::IBOUND(j, i, k) == 0 && lp::WETDRY(j, i, lp::LAYWET(k)) != 0.0f;
         if (gb::IBOUND(j, i, k) == 0 && !wettable_dry) continue;
-        if (lp::HK(j, i, k) != 0.0f) continue;
-        bool isolated = NLAY == 1 || lp::VKA(j, i, k) == 0.0f;
-        if (!isolated) {
-          const bool cut_below = k == NLAY || lp::VKA(j, i, k + 1) == 0.0f ||
-                                 (gb::LAYCONFBED(k) != 0 && lp::VKCB(j, i, gb::LAYCONFBED(k)) == 0.0f);
-          const bool cut_above = k == 1 || lp::VKA(j, i, k - 1) == 0.0f ||
-                                 (gb::LAYCONFBED(k - 1) != 0 && lp::VKCB(j, i, gb::LAYCONFBED(k - 1)) == 0.0f);
-          isolated = cut_below && cut_above;
-        }
-        if (!isolated) continue;
+        if (lp::HK(j, i, k) != 0.0f || !flow_shared::vertically_isolated(props, j, i, k)) continue;
         gb::IBOUND(j, i, k) = 0;
         gb::HNEW(j, i, k) = gb::HNOFLO;
         if (lp::LAYWET(k) != 0) lp::WETDRY(j, i, lp::LAYWET(k)) = 0.0f;
@@ -501,48 +489,10 @@ void SGWF2LPF7LAYERCOND(int K, int KITER, int KSTP, int KPER) {
 }
 
 void SGWF2LPF7VERTCOND(int K) {
-  const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
-  if (K >= NLAY) return;
-  const bool upper_convertible = lp::LAYTYP(K) != 0 && lp::CONSTANTCV_FLAG == 0;
-  const bool lower_corrected =
-      lp::LAYTYP(K + 1) != 0 && lp::NOCVCORRECTION_FLAG == 0 && lp::CONSTANTCV_FLAG == 0;
-  const int bed = gb::LAYCONFBED(K);
-  for (int i = 1; i <= NROW; ++i)
-    for (int j = 1; j <= NCOL; ++j) {
-      gb::CONDVERT(j, i, K) = 0.0f;
-      if (gb::IBOUND(j, i, K) == 0 || gb::IBOUND(j, i, K + 1) == 0) continue;
-      const float kv1 = vertical_k(j, i, K);
-      if (!(kv1 > 0.0f)) continue;
-      const float kv2 = vertical_k(j, i, K + 1);
-      if (!(kv2 > 0.0f)) continue;
-      const float bot1 = bottom_of(j, i, K);
-      double top1 = lp::LAYER_THICKSTRT(K) == 1 ? gb::STRT(j, i, K) : top_of(j, i, K);
-      if (upper_convertible) top1 = std::min(gb::HNEW(j, i, K), top1);
-      const float bot2 = bottom_of(j, i, K + 1);
-      const double top2 = lp::LAYER_THICKSTRT(K + 1) == 1 ? gb::STRT(j, i, K + 1) : top_of(j, i, K + 1);
-      const float r1 = static_cast<float>((top1 - bot1) * 0.5 / kv1);
-      float r2 = static_cast<float>((top2 - bot2) * 0.5 / kv2);
-      if (lower_corrected && top2 > gb::HNEW(j, i, K + 1)) r2 = 0.0f;
-      const float area = gb::DELC(i) * gb::DELR(j);
-      float resistance = r1 + r2;
-      if (bed != 0) {
-        const float vkcb = lp::VKCB(j, i, bed);
-        if (!(vkcb > 0.0f)) continue;
-        const float bed_bottom = gb::BOTELEV(j, i, gb::LBOTIDX(K) + 1);
-        const float bed_thick = bot1 - bed_bottom;
-        if (bed_thick < 0.0f) {
-          const int IOUT = gb::ILISTUNIT;
-          plat::write_line(IOUT, "");
-          plat::wfmt(IOUT, "(1X,'Negative confining bed thickness below cell (Layer,row,col)',I4,',',I5,',',I5)", K, i,
-                     j);
-          plat::wfmt(IOUT, "(1X,'Top elevation, bottom elevation:',1P,2G13.5)", bot1, bed_bottom);
-          flow_shared::flow_stop(PACKAGE);
-        }
-        resistance = r1 + r2 + bed_thick / vkcb;
-      }
-      // A zero resistance (cells of no thickness) leaves the cells unconnected.
-      if (resistance > 0.0f) gb::CONDVERT(j, i, K) = area / resistance;
-    }
+  if (K >= gb::NLAY) return;
+  const bool upper_limited = lp::LAYTYP(K) != 0 && lp::CONSTANTCV_FLAG == 0;
+  const bool lower_dropped = lp::LAYTYP(K + 1) != 0 && lp::NOCVCORRECTION_FLAG == 0 && lp::CONSTANTCV_FLAG == 0;
+  flow_shared::vertical_conductances(K, properties(), upper_limited, lower_dropped, PACKAGE);
 }
 
 void GWF2LPF7AD(int KPER, int IGRID) {

@@ -74,7 +74,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::CFP, "cfp ", false},   // never matches
     {Slot::PCGN, "PCGN", true},   // no phase reads it
     {Slot::FMP, "FMP ", true},    // no phase reads it
-    {Slot::UPW, "UPW ", false},   // upstream-weighting flow
+    {Slot::UPW, "UPW ", true},    // upstream-weighting flow
     {Slot::ZKR, "ZKR ", false},   // ZKR Newton solver
 };
 

@@ -51,3 +51,16 @@ struct BudgetRecord {
 std::vector<BudgetRecord> read_budget_records(const std::string& bytes);
 
 }  // namespace flow_test
+
+namespace flow_test {
+
+// Numbers the cells as the Newton solver's set-up does (every cell whose IBOUND is not 0 and that
+// has such a neighbour, layer by layer, row by row, column fastest), lays out its compressed-row
+// matrix (the diagonal first in each row, then the neighbours), copies the heads into the
+// solver's saved heads and sets its smoothing interval.
+void number_cells_for_newton_solver(double smoothing);
+// Basic set-up of the upstream-weighting fixture, the solver's numbering and the package's set-up
+// from unit 11; returns the stop status of the package's set-up, -1 when it returns.
+int setup_upw(FlowRun& run, double smoothing = 0.1);
+
+}  // namespace flow_test
