@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "karstel/framework/karstel_parameter_block.h"
 #include "karstel/framework/parameters.h"
@@ -21,27 +22,6 @@ const plat::Chr<16> STORAGE_TEXT("         STORAGE");
 const plat::Chr<16> CONSTANT_HEAD_TEXT("   CONSTANT HEAD");
 const plat::Chr<16> FLOW_FACE_TEXT[3] = {plat::Chr<16>("FLOW RIGHT FACE "), plat::Chr<16>("FLOW FRONT FACE "),
                                          plat::Chr<16>("FLOW LOWER FACE ")};
-
-float log_mean(float a, float b) {
-  if (!(a > 0.0f) || !(b > 0.0f)) return 0.0f;
-  const float ratio = b / a;
-  if (ratio > 1.005f || ratio < 0.995f) return (b - a) / std::log(ratio);
-  return (b + a) * 0.5f;
-}
-
-float interblock_conductance(int method, float W, float L1, float L2, float K1, float K2, float THK1, float THK2) {
-  if (!(K1 > 0.0f) || !(K2 > 0.0f) || !(THK1 > 0.0f) || !(THK2 > 0.0f)) return 0.0f;
-  if (method == 0) {
-    const float T1 = K1 * THK1, T2 = K2 * THK2;
-    const float denom = L2 * T1 + L1 * T2;
-    if (!(denom > 0.0f)) return 0.0f;
-    return 2.0f * W * T1 * T2 / denom;
-  }
-  const float length = L2 + L1;
-  if (!(length > 0.0f)) return 0.0f;
-  if (method == 1) return 2.0f * W * log_mean(K1 * THK1, K2 * THK2) / length;
-  return (THK1 + THK2) * W * log_mean(K1, K2) / length;
-}
 
 float vertical_conductivity(const LayerProperties& p, int j, int i, int k) {
   const float v = p.VKA(j, i, k);
@@ -64,44 +44,55 @@ void vertical_conductances(int K, const LayerProperties& p, bool head_limited_to
   const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
   if (K >= NLAY) return;
   const int bed = gb::LAYCONFBED(K);
-  auto top_of = [&p](int j, int i, int k) -> float {
-    return p.LAYER_THICKSTRT(k) == 1 ? gb::STRT(j, i, k) : gb::BOTELEV(j, i, gb::LBOTIDX(k) - 1);
+  // The two layers' cells, column fastest.
+  auto top_view = [&p](int k) {
+    return p.LAYER_THICKSTRT(k) == 1 ? layer_view(std::as_const(gb::STRT), k)
+                                     : layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(k) - 1);
   };
+  const ArrayView<const float> top1 = top_view(K), top2 = top_view(K + 1);
+  const ArrayView<const float> bot1 = layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(K));
+  const ArrayView<const float> bot2 = layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(K + 1));
+  const ArrayView<const float> bed_bottom = layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(K) + (bed != 0 ? 1 : 0));
+  const ArrayView<const float> vkcb = layer_view(p.VKCB, bed != 0 ? bed : 1);
+  const ArrayView<const int> ib1 = layer_view(std::as_const(gb::IBOUND), K), ib2 = layer_view(std::as_const(gb::IBOUND), K + 1);
+  const ArrayView<const double> h1 = layer_view(std::as_const(gb::HNEW), K), h2 = layer_view(std::as_const(gb::HNEW), K + 1);
+  const ArrayView<const float> vka1 = layer_view(p.VKA, K), vka2 = layer_view(p.VKA, K + 1);
+  const ArrayView<const float> hk1 = layer_view(p.HK, K), hk2 = layer_view(p.HK, K + 1);
+  const bool ratio1 = p.LAYVKA(K) != 0, ratio2 = p.LAYVKA(K + 1) != 0;
+  const ArrayView<float> cv = layer_view(gb::CONDVERT, K);
+  auto kv = [](float vka, float hk, bool ratio) { return !ratio ? vka : vka > 0.0f ? hk / vka : 0.0f; };
   for (int i = 1; i <= NROW; ++i)
     for (int j = 1; j <= NCOL; ++j) {
-      gb::CONDVERT(j, i, K) = 0.0f;
-      if (gb::IBOUND(j, i, K) == 0 || gb::IBOUND(j, i, K + 1) == 0) continue;
-      const float kv1 = vertical_conductivity(p, j, i, K);
+      const int c = (i - 1) * NCOL + j - 1;
+      cv[c] = 0.0f;
+      if (ib1[c] == 0 || ib2[c] == 0) continue;
+      const float kv1 = kv(vka1[c], hk1[c], ratio1);
       if (!(kv1 > 0.0f)) continue;
-      const float kv2 = vertical_conductivity(p, j, i, K + 1);
+      const float kv2 = kv(vka2[c], hk2[c], ratio2);
       if (!(kv2 > 0.0f)) continue;
       // Half thicknesses in double precision; the resistances in single.
-      const float bot1 = gb::BOTELEV(j, i, gb::LBOTIDX(K));
-      double top1 = top_of(j, i, K);
-      if (head_limited_top) top1 = std::min(gb::HNEW(j, i, K), top1);
-      const float bot2 = gb::BOTELEV(j, i, gb::LBOTIDX(K + 1));
-      const double top2 = top_of(j, i, K + 1);
-      const float r1 = static_cast<float>((top1 - bot1) * 0.5 / kv1);
-      float r2 = static_cast<float>((top2 - bot2) * 0.5 / kv2);
-      if (drop_lower_half && top2 > gb::HNEW(j, i, K + 1)) r2 = 0.0f;
+      double t1 = top1[c];
+      if (head_limited_top) t1 = std::min(h1[c], t1);
+      const double t2 = top2[c];
+      const float r1 = static_cast<float>((t1 - bot1[c]) * 0.5 / kv1);
+      float r2 = static_cast<float>((t2 - bot2[c]) * 0.5 / kv2);
+      if (drop_lower_half && t2 > h2[c]) r2 = 0.0f;
       float resistance = r1 + r2;
       if (bed != 0) {
-        const float vkcb = p.VKCB(j, i, bed);
-        if (!(vkcb > 0.0f)) continue;
-        const float bed_bottom = gb::BOTELEV(j, i, gb::LBOTIDX(K) + 1);
-        const float bed_thick = bot1 - bed_bottom;
+        if (!(vkcb[c] > 0.0f)) continue;
+        const float bed_thick = bot1[c] - bed_bottom[c];
         if (bed_thick < 0.0f) {
           const int IOUT = gb::ILISTUNIT;
           plat::write_line(IOUT, package == "UPW" ? " " : "");
           plat::wfmt(IOUT, "(1X,'Negative confining bed thickness below cell (Layer,row,col)',I4,',',I5,',',I5)", K, i,
                      j);
-          plat::wfmt(IOUT, "(1X,'Top elevation, bottom elevation:',1P,2G13.5)", bot1, bed_bottom);
+          plat::wfmt(IOUT, "(1X,'Top elevation, bottom elevation:',1P,2G13.5)", bot1[c], bed_bottom[c]);
           flow_stop(package);
         }
-        resistance = r1 + r2 + bed_thick / vkcb;
+        resistance = r1 + r2 + bed_thick / vkcb[c];
       }
       // Cells of no thickness (a zero resistance) are left unconnected.
-      if (resistance > 0.0f) gb::CONDVERT(j, i, K) = gb::DELC(i) * gb::DELR(j) / resistance;
+      if (resistance > 0.0f) cv[c] = gb::DELC(i) * gb::DELR(j) / resistance;
     }
 }
 

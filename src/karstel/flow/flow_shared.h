@@ -5,6 +5,7 @@
 // cell values; the visiting order, the save modes, the totals and the records are common.
 #pragma once
 
+#include <cmath>
 #include <string_view>
 
 #include "karstel/framework/array_view.h"
@@ -23,14 +24,32 @@ inline constexpr int REWET_MARK = 30000;
 // Logarithmic mean of two values: (b - a) / ln(b / a) outside the ratio window 0.995..1.005,
 // the arithmetic mean inside it (bounds included). A value that is not positive gives 0, so no
 // logarithm of 0 or of a negative ratio is ever taken.
-float log_mean(float a, float b);
+inline float log_mean(float a, float b) {
+  if (!(a > 0.0f) || !(b > 0.0f)) return 0.0f;
+  const float ratio = b / a;
+  if (ratio > 1.005f || ratio < 0.995f) return (b - a) / std::log(ratio);
+  return (b + a) * 0.5f;
+}
 // Conductance across the face between two cells of a layer, by the layer's interblock method:
 // 0 harmonic mean of the transmissivities K*THK, 1 their logarithmic mean, any other value the
 // arithmetic mean of the thicknesses times the logarithmic mean of the conductivities. W is the
 // face width, L1 and L2 the cell lengths across it, K1 and K2 the conductivities (anisotropy
 // applied), THK1 and THK2 the saturated thicknesses. A zero conductivity or thickness, or a zero
 // denominator, gives 0.
-float interblock_conductance(int method, float W, float L1, float L2, float K1, float K2, float THK1, float THK2);
+inline float interblock_conductance(int method, float W, float L1, float L2, float K1, float K2, float THK1,
+                                    float THK2) {
+  if (!(K1 > 0.0f) || !(K2 > 0.0f) || !(THK1 > 0.0f) || !(THK2 > 0.0f)) return 0.0f;
+  if (method == 0) {
+    const float T1 = K1 * THK1, T2 = K2 * THK2;
+    const float denom = L2 * T1 + L1 * T2;
+    if (!(denom > 0.0f)) return 0.0f;
+    return 2.0f * W * T1 * T2 / denom;
+  }
+  const float length = L2 + L1;
+  if (!(length > 0.0f)) return 0.0f;
+  if (method == 1) return 2.0f * W * log_mean(K1 * THK1, K2 * THK2) / length;
+  return (THK1 + THK2) * W * log_mean(K1, K2) / length;
+}
 
 // The hydraulic properties that vertical conductances and cell elimination read (those of the
 // layer-property or upstream-weighting package).

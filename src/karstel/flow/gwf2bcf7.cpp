@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "karstel/framework/karstel_grid_block.h"
@@ -73,20 +74,18 @@ template <class Mean>
 void layer_means(int K, Mean mean) {
   const int NCOL = gb::NCOL, NROW = gb::NROW;
   const float a = bp::COL_ROW_ANISOTROPY(K);
+  const ArrayView<float> cr = layer_view(gb::CONDROW, K), cc = layer_view(gb::CONDCOL, K);
   for (int i = 1; i <= NROW; ++i)
     for (int j = 1; j <= NCOL; ++j) {
-      const float t1 = gb::CONDCOL(j, i, K);
+      const int c = (i - 1) * NCOL + j - 1;
+      const float t1 = cc[c];
       if (!(t1 > 0.0f)) {
-        gb::CONDROW(j, i, K) = 0.0f;
-        gb::CONDCOL(j, i, K) = 0.0f;
+        cr[c] = 0.0f;
+        cc[c] = 0.0f;
         continue;
       }
-      gb::CONDROW(j, i, K) =
-          j < NCOL ? mean(t1, gb::CONDCOL(j + 1, i, K), 1.0f, gb::DELC(i), gb::DELR(j), gb::DELR(j + 1), j, i, j + 1, i)
-                   : 0.0f;
-      gb::CONDCOL(j, i, K) =
-          i < NROW ? mean(t1, gb::CONDCOL(j, i + 1, K), a, gb::DELR(j), gb::DELC(i), gb::DELC(i + 1), j, i, j, i + 1)
-                   : 0.0f;
+      cr[c] = j < NCOL ? mean(t1, cc[c + 1], 1.0f, gb::DELC(i), gb::DELR(j), gb::DELR(j + 1), c, c + 1) : 0.0f;
+      cc[c] = i < NROW ? mean(t1, cc[c + NCOL], a, gb::DELR(j), gb::DELC(i), gb::DELC(i + 1), c, c + NCOL) : 0.0f;
     }
 }
 
@@ -109,7 +108,7 @@ void GWF2BCF7DEALLOC(int IGRID) {
 
 // Harmonic mean: 2 T1 T2 W / (T1 L2 + T2 L1) (times the anisotropy along columns).
 void SGWF2BCF7HARMEAN(int K) {
-  layer_means(K, [](float t1, float t2, float a, float w, float l1, float l2, int, int, int, int) {
+  layer_means(K, [](float t1, float t2, float a, float w, float l1, float l2, int, int) {
     if (!(t2 > 0.0f)) return 0.0f;
     return guarded(2.0f * a * t1 * t2 * w, t1 * l2 + t2 * l1);
   });
@@ -117,7 +116,7 @@ void SGWF2BCF7HARMEAN(int K) {
 
 // Arithmetic mean: (T1 + T2) W / (L1 + L2).
 void SGWF2BCF7ARIMEAN(int K) {
-  layer_means(K, [](float t1, float t2, float a, float w, float l1, float l2, int, int, int, int) {
+  layer_means(K, [](float t1, float t2, float a, float w, float l1, float l2, int, int) {
     if (!(t2 > 0.0f)) return 0.0f;
     return guarded(a * (t1 + t2) * w, l1 + l2);
   });
@@ -125,7 +124,7 @@ void SGWF2BCF7ARIMEAN(int K) {
 
 // Logarithmic mean: 2 M W / (L1 + L2).
 void SGWF2BCF7LOGMEAN(int K) {
-  layer_means(K, [](float t1, float t2, float a, float w, float l1, float l2, int, int, int, int) {
+  layer_means(K, [](float t1, float t2, float a, float w, float l1, float l2, int, int) {
     if (!(t2 > 0.0f)) return 0.0f;
     return guarded(2.0f * a * flow_shared::log_mean(t1, t2) * w, l1 + l2);
   });
@@ -134,9 +133,10 @@ void SGWF2BCF7LOGMEAN(int K) {
 // Unconfined mean: (B1 + B2) M W / (L1 + L2), M the logarithmic mean of the conductivities and
 // B1, B2 the saturated thicknesses held in BUFF.
 void SGWF2BCF7UNCMEAN(int K) {
-  layer_means(K, [K](float t1, float t2, float a, float w, float l1, float l2, int j1, int i1, int j2, int i2) {
+  const ArrayView<const float> thick = layer_view(std::as_const(gb::BUFF), K);
+  layer_means(K, [thick](float t1, float t2, float a, float w, float l1, float l2, int c1, int c2) {
     if (!(t2 > 0.0f)) return 0.0f;
-    const float b = gb::BUFF(j1, i1, K) + gb::BUFF(j2, i2, K);
+    const float b = thick[c1] + thick[c2];
     return guarded(a * b * flow_shared::log_mean(t1, t2) * w, l1 + l2);
   });
 }
@@ -341,6 +341,12 @@ void SGWF2BCF7WETDRY(int K, int KC, int KITER, int KSTP, int KPER) {
   const bool unconfined = bp::INTERBLOCK_T_CODE(K) == 30;
   const bool limited = bp::LAYCON(K) == 3;
   flow_shared::conversions_start(bp::CELL_CONVERSIONS);
+  // The layer's cells, column fastest.
+  const ArrayView<const double> hnew = layer_view(std::as_const(gb::HNEW), K);
+  const ArrayView<const float> bottom = layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(K));
+  const ArrayView<const float> top_view = layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(K) - 1);
+  const ArrayView<const float> hy = layer_view(std::as_const(bp::HYD_COND_ROWS), KC);
+  const ArrayView<float> cc = layer_view(gb::CONDCOL, K), buff = layer_view(gb::BUFF, K);
   auto source = [](int j, int i, int k, float level, bool skip_marked, float& h) {
     const int ib = gb::IBOUND(j, i, k);
     if (ib <= 0 || (skip_marked && ib == flow_shared::REWET_MARK)) return false;
@@ -367,17 +373,19 @@ void SGWF2BCF7WETDRY(int K, int KC, int KITER, int KSTP, int KPER) {
           if (unconfined) gb::BUFF(j, i, K) = 0.0f;
           continue;
         }
-        const float hnew = bp::IHDWET == 0 ? bot + bp::WETTING_FACTOR * (h - bot) : bot + bp::WETTING_FACTOR * std::fabs(w);
-        gb::HNEW(j, i, K) = hnew;
+        const float wet_head =
+            bp::IHDWET == 0 ? bot + bp::WETTING_FACTOR * (h - bot) : bot + bp::WETTING_FACTOR * std::fabs(w);
+        gb::HNEW(j, i, K) = wet_head;
         if (K < NLAY && gb::IBOUND(j, i, K + 1) != 0) gb::CONDVERT(j, i, K) = bp::COND_VERT_WET(j, i, K);
         if (K > 1 && gb::IBOUND(j, i, K - 1) != 0) gb::CONDVERT(j, i, K - 1) = bp::COND_VERT_WET(j, i, K - 1);
         gb::IBOUND(j, i, K) = flow_shared::REWET_MARK;
         convert("WET", i, j, K, KITER, KSTP, KPER);
       }
-      double hd = gb::HNEW(j, i, K);
-      const double bot = bottom_of(j, i, K);
+      const int c = (i - 1) * NCOL + j - 1;
+      double hd = hnew[c];
+      const double bot = bottom[c];
       if (limited) {
-        const double top = top_of(j, i, K);
+        const double top = top_view[c];
         if (top < bot) {
           plat::wfmt(IOUT, "(1X,'Negative cell thickness at (Layer,row,col)',I4,',',I4,',',I4)", K, i, j);
           flow_shared::flow_stop(PACKAGE);
@@ -387,10 +395,10 @@ void SGWF2BCF7WETDRY(int K, int KC, int KITER, int KSTP, int KPER) {
       const float thick = static_cast<float>(hd - bot);
       if (thick > 0.0f) {
         if (unconfined) {
-          gb::CONDCOL(j, i, K) = bp::HYD_COND_ROWS(j, i, KC);
-          gb::BUFF(j, i, K) = thick;
+          cc[c] = hy[c];
+          buff[c] = thick;
         } else {
-          gb::CONDCOL(j, i, K) = bp::HYD_COND_ROWS(j, i, KC) * thick;
+          cc[c] = hy[c] * thick;
         }
         continue;
       }
@@ -452,45 +460,57 @@ void GWF2BCF7FORMULATE(int KITER, int KSTP, int KPER, int IGRID) {
     for (int k = 1; k <= NLAY; ++k) {
       const bool two = two_storages(k);
       if (two) ++kb;
-      for (int i = 1; i <= NROW; ++i)
-        for (int j = 1; j <= NCOL; ++j) {
-          if (gb::IBOUND(j, i, k) <= 0) continue;
-          const float hold = gb::HPREV(j, i, k);
-          if (!two) {
-            const float rho = bp::PRIMARY_STORAGE(j, i, k) * r;
-            gb::HCOEF(j, i, k) -= rho;
-            gb::RHSIDE(j, i, k) -= rho * hold;
-            continue;
-          }
-          const float top = top_of(j, i, k);
-          const float sp = bp::PRIMARY_STORAGE(j, i, k) * r;
-          const float ss = bp::SECONDARY_STORAGE(j, i, kb) * r;
-          const float sn = static_cast<float>(gb::HNEW(j, i, k)) > top ? sp : ss;
-          const float so = hold > top ? sp : ss;
-          gb::HCOEF(j, i, k) -= sn;
-          gb::RHSIDE(j, i, k) -= so * (hold - top);
-          gb::RHSIDE(j, i, k) -= sn * top;
+      const ArrayView<const int> ibound = layer_view(std::as_const(gb::IBOUND), k);
+      const ArrayView<const double> hnew = layer_view(std::as_const(gb::HNEW), k);
+      const ArrayView<const float> hprev = layer_view(std::as_const(gb::HPREV), k);
+      const ArrayView<const float> ps = layer_view(std::as_const(bp::PRIMARY_STORAGE), k);
+      const ArrayView<const float> sec = layer_view(std::as_const(bp::SECONDARY_STORAGE), two ? kb : 1);
+      const ArrayView<const float> top = layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(k) - 1);
+      const ArrayView<double> hcoef = layer_view(gb::HCOEF, k), rhs = layer_view(gb::RHSIDE, k);
+      for (int c = 0; c < NCOL * NROW; ++c) {
+        if (ibound[c] <= 0) continue;
+        const float hold = hprev[c];
+        if (!two) {
+          const float rho = ps[c] * r;
+          hcoef[c] -= rho;
+          rhs[c] -= rho * hold;
+          continue;
         }
+        const float t = top[c];
+        const float sp = ps[c] * r;
+        const float ss = sec[c] * r;
+        const float sn = static_cast<float>(hnew[c]) > t ? sp : ss;
+        const float so = hold > t ? sp : ss;
+        hcoef[c] -= sn;
+        rhs[c] -= so * (hold - t);
+        rhs[c] -= sn * t;
+      }
     }
   }
 
   for (int k = 1; k <= NLAY; ++k) {
-    if (k > 1 && two_storages(k))
-      for (int i = 1; i <= NROW; ++i)
-        for (int j = 1; j <= NCOL; ++j) {
-          if (gb::IBOUND(j, i, k) <= 0) continue;
-          const float top = top_of(j, i, k);
-          const float h = static_cast<float>(gb::HNEW(j, i, k));
-          if (h < top) gb::RHSIDE(j, i, k) += gb::CONDVERT(j, i, k - 1) * (top - h);
-        }
-    if (k < NLAY && two_storages(k + 1))
-      for (int i = 1; i <= NROW; ++i)
-        for (int j = 1; j <= NCOL; ++j) {
-          if (gb::IBOUND(j, i, k) <= 0) continue;
-          const float top = top_of(j, i, k + 1);
-          const float h = static_cast<float>(gb::HNEW(j, i, k + 1));
-          if (h < top) gb::RHSIDE(j, i, k) -= gb::CONDVERT(j, i, k) * (top - h);
-        }
+    const ArrayView<const int> ibound = layer_view(std::as_const(gb::IBOUND), k);
+    const ArrayView<double> rhs = layer_view(gb::RHSIDE, k);
+    if (k > 1 && two_storages(k)) {
+      const ArrayView<const float> top = layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(k) - 1);
+      const ArrayView<const double> hnew = layer_view(std::as_const(gb::HNEW), k);
+      const ArrayView<const float> cv = layer_view(std::as_const(gb::CONDVERT), k - 1);
+      for (int c = 0; c < NCOL * NROW; ++c) {
+        if (ibound[c] <= 0) continue;
+        const float h = static_cast<float>(hnew[c]);
+        if (h < top[c]) rhs[c] += cv[c] * (top[c] - h);
+      }
+    }
+    if (k < NLAY && two_storages(k + 1)) {
+      const ArrayView<const float> top = layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(k + 1) - 1);
+      const ArrayView<const double> hnew = layer_view(std::as_const(gb::HNEW), k + 1);
+      const ArrayView<const float> cv = layer_view(std::as_const(gb::CONDVERT), k);
+      for (int c = 0; c < NCOL * NROW; ++c) {
+        if (ibound[c] <= 0) continue;
+        const float h = static_cast<float>(hnew[c]);
+        if (h < top[c]) rhs[c] -= cv[c] * (top[c] - h);
+      }
+    }
   }
 }
 

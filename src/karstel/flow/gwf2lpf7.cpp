@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/parameters.h"
@@ -372,32 +373,43 @@ void SGWF2LPF7INIT() {
 
 void SGWF2LPF7REWET(int K, int KITER, int KSTP, int KPER) {
   const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
-  const int w = lp::LAYWET(K);
-  auto source = [](int j, int i, int k, float level, bool skip_marked, float& h) {
-    const int ib = gb::IBOUND(j, i, k);
-    if (ib <= 0 || (skip_marked && ib == flow_shared::REWET_MARK)) return false;
-    h = static_cast<float>(gb::HNEW(j, i, k));
+  const ArrayView<int> ibound = layer_view(gb::IBOUND, K);
+  const ArrayView<double> hnew = layer_view(gb::HNEW, K);
+  const ArrayView<const float> wetdry = layer_view(std::as_const(lp::WETDRY), lp::LAYWET(K));
+  const ArrayView<const float> bottom = layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(K));
+  // A neighbour at position c of layer (ib, h) wets at level when active, not rewetted in this
+  // pass (for those visited before), and its head reaches the level; h receives its head.
+  auto source = [](ArrayView<const int> ib, ArrayView<const double> hd, int c, float level, bool skip_marked,
+                   float& h) {
+    if (ib[c] <= 0 || (skip_marked && ib[c] == flow_shared::REWET_MARK)) return false;
+    h = static_cast<float>(hd[c]);
     return h >= level;
   };
+  const ArrayView<const int> ib = ibound;
+  const ArrayView<const double> hd = hnew;
+  const ArrayView<const int> ib_below = K < NLAY ? layer_view(std::as_const(gb::IBOUND), K + 1) : ib;
+  const ArrayView<const double> hd_below = K < NLAY ? layer_view(std::as_const(gb::HNEW), K + 1) : hd;
   for (int i = 1; i <= NROW; ++i)
     for (int j = 1; j <= NCOL; ++j) {
-      if (gb::IBOUND(j, i, K) != 0) continue;
-      const float wv = lp::WETDRY(j, i, w);
+      const int c = (i - 1) * NCOL + j - 1;
+      if (ibound[c] != 0) continue;
+      const float wv = wetdry[c];
       if (wv == 0.0f) continue;
-      const float bot = bottom_of(j, i, K);
+      const float bot = bottom[c];
       const float level = bot + std::fabs(wv);
       float h = 0.0f;
-      bool wet = K < NLAY && source(j, i, K + 1, level, false, h);
+      bool wet = K < NLAY && source(ib_below, hd_below, c, level, false, h);
       if (!wet && wv > 0.0f) {
-        wet = (j > 1 && source(j - 1, i, K, level, true, h)) || (j < NCOL && source(j + 1, i, K, level, false, h)) ||
-              (i > 1 && source(j, i - 1, K, level, true, h)) || (i < NROW && source(j, i + 1, K, level, false, h));
+        wet = (j > 1 && source(ib, hd, c - 1, level, true, h)) || (j < NCOL && source(ib, hd, c + 1, level, false, h)) ||
+              (i > 1 && source(ib, hd, c - NCOL, level, true, h)) ||
+              (i < NROW && source(ib, hd, c + NCOL, level, false, h));
       }
       if (!wet) continue;
       convert("WET", i, j, K, KITER, KSTP, KPER);
-      const float hnew =
+      const float head =
           lp::IHDWET == 0 ? bot + lp::WETTING_FACTOR * (h - bot) : bot + lp::WETTING_FACTOR * std::fabs(wv);
-      gb::HNEW(j, i, K) = hnew;
-      gb::IBOUND(j, i, K) = flow_shared::REWET_MARK;
+      hnew[c] = head;
+      ibound[c] = flow_shared::REWET_MARK;
     }
 }
 
@@ -407,38 +419,47 @@ void SGWF2LPF7LAYERCOND(int K, int KITER, int KSTP, int KPER) {
   flow_shared::conversions_start(lp::CELL_CONVERSIONS);
   if (lp::LAYWET(K) != 0 && flow_shared::wetting_due(KITER, lp::WETTING_INTERVAL)) SGWF2LPF7REWET(K, KITER, KSTP, KPER);
 
+  // The layer's cells, column fastest: cell (j, i) at position (i - 1) * NCOL + j - 1.
+  const ArrayView<int> ibound = layer_view(gb::IBOUND, K);
+  const ArrayView<double> hnew = layer_view(gb::HNEW, K);
+  const ArrayView<float> cr = layer_view(gb::CONDROW, K), cc = layer_view(gb::CONDCOL, K);
+  const bool from_strt = lp::LAYER_THICKSTRT(K) == 1;
+  const ArrayView<const float> bottom = layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(K));
+  const ArrayView<const float> top =
+      from_strt ? layer_view(std::as_const(gb::STRT), K) : layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(K) - 1);
+
   // Saturated thickness, kept in COND_COL until the conductances replace it.
   const bool convertible = lp::LAYTYP(K) != 0;
-  const bool from_strt = lp::LAYER_THICKSTRT(K) == 1;
   for (int i = 1; i <= NROW; ++i)
     for (int j = 1; j <= NCOL; ++j) {
-      if (gb::IBOUND(j, i, K) == 0) {
-        gb::CONDCOL(j, i, K) = 0.0f;
+      const int c = (i - 1) * NCOL + j - 1;
+      if (ibound[c] == 0) {
+        cc[c] = 0.0f;
         continue;
       }
-      const float bot = bottom_of(j, i, K);
-      const float top = from_strt ? gb::STRT(j, i, K) : top_of(j, i, K);
-      if (top < bot) {
+      const float bot = bottom[c];
+      const float tp = top[c];
+      if (tp < bot) {
         plat::write_line(IOUT, "");
         plat::wfmt(IOUT, "(1X,'Negative cell thickness at (layer,row,col)',I4,',',I5,',',I5)", K, i, j);
         plat::wfmt(IOUT,
                    from_strt ? "(1X,'Initial head, bottom elevation:',1P,2G13.5)"
                              : "(1X,'Top elevation, bottom elevation:',1P,2G13.5)",
-                   top, bot);
+                   tp, bot);
         flow_shared::flow_stop(PACKAGE);
       }
-      float heff = top;
+      float heff = tp;
       if (convertible) {
-        const float h = static_cast<float>(gb::HNEW(j, i, K));
-        if (h < top) heff = h;
+        const float h = static_cast<float>(hnew[c]);
+        if (h < tp) heff = h;
       }
       const float thick = heff - bot;
-      gb::CONDCOL(j, i, K) = thick;
+      cc[c] = thick;
       if (thick <= 0.0f) {
         convert("DRY", i, j, K, KITER, KSTP, KPER);
-        gb::HNEW(j, i, K) = gb::HDRYVAL;
-        gb::CONDCOL(j, i, K) = 0.0f;
-        if (gb::IBOUND(j, i, K) < 0) {
+        hnew[c] = gb::HDRYVAL;
+        cc[c] = 0.0f;
+        if (ibound[c] < 0) {
           plat::write_line(IOUT, " ");
           UWRITEFMT(IOUT, "(1X,'CONSTANT-HEAD CELL WENT DRY',' -- SIMULATION ABORTED')");
           plat::wlist(IOUT, heff, bot, thick);
@@ -447,43 +468,43 @@ void SGWF2LPF7LAYERCOND(int K, int KITER, int KSTP, int KPER) {
                      K, i, j, KITER, KSTP, KPER);
           flow_shared::flow_stop(PACKAGE);
         }
-        gb::IBOUND(j, i, K) = 0;
+        ibound[c] = 0;
       }
     }
   flow_shared::conversions_flush(lp::CELL_CONVERSIONS, ConversionStyle::LayerProperty, K, KITER, KSTP, KPER);
-  if (lp::LAYWET(K) != 0)
-    for (int i = 1; i <= NROW; ++i)
-      for (int j = 1; j <= NCOL; ++j)
-        if (gb::IBOUND(j, i, K) == flow_shared::REWET_MARK) gb::IBOUND(j, i, K) = 1;
 
   // Conductances: each cell reads the thicknesses of itself and of its next column and row,
-  // which are overwritten only when those cells are visited.
+  // which are overwritten only when those cells are visited. The pass also turns the marks of
+  // rewetted cells back into 1 (the conductances test the neighbours only for 0).
   const int method = lp::LAYAVG(K);
   const float chani = lp::CHANI(K);
   const int hslice = chani > 0.0f ? 0 : static_cast<int>(-chani);
+  const ArrayView<const float> hk = layer_view(std::as_const(lp::HK), K);
+  const ArrayView<const float> hani = layer_view(std::as_const(lp::HANI), hslice == 0 ? 1 : hslice);
   for (int i = 1; i <= NROW; ++i)
     for (int j = 1; j <= NCOL; ++j) {
-      const float k1 = lp::HK(j, i, K);
-      if (gb::IBOUND(j, i, K) == 0 || k1 == 0.0f) {
-        gb::CONDROW(j, i, K) = 0.0f;
-        gb::CONDCOL(j, i, K) = 0.0f;
+      const int c = (i - 1) * NCOL + j - 1;
+      if (ibound[c] == flow_shared::REWET_MARK) ibound[c] = 1;
+      const float k1 = hk[c];
+      if (ibound[c] == 0 || k1 == 0.0f) {
+        cr[c] = 0.0f;
+        cc[c] = 0.0f;
         continue;
       }
-      const float thk1 = gb::CONDCOL(j, i, K);
-      if (j == NCOL || gb::IBOUND(j + 1, i, K) == 0) {
-        gb::CONDROW(j, i, K) = 0.0f;
+      const float thk1 = cc[c];
+      if (j == NCOL || ibound[c + 1] == 0) {
+        cr[c] = 0.0f;
       } else {
-        gb::CONDROW(j, i, K) = flow_shared::interblock_conductance(
-            method, gb::DELC(i), gb::DELR(j), gb::DELR(j + 1), k1, lp::HK(j + 1, i, K), thk1, gb::CONDCOL(j + 1, i, K));
+        cr[c] = flow_shared::interblock_conductance(method, gb::DELC(i), gb::DELR(j), gb::DELR(j + 1), k1, hk[c + 1],
+                                                    thk1, cc[c + 1]);
       }
-      if (i == NROW || gb::IBOUND(j, i + 1, K) == 0) {
-        gb::CONDCOL(j, i, K) = 0.0f;
+      if (i == NROW || ibound[c + NCOL] == 0) {
+        cc[c] = 0.0f;
       } else {
-        const float a1 = hslice == 0 ? chani : lp::HANI(j, i, hslice);
-        const float a2 = hslice == 0 ? chani : lp::HANI(j, i + 1, hslice);
-        gb::CONDCOL(j, i, K) = flow_shared::interblock_conductance(method, gb::DELR(j), gb::DELC(i), gb::DELC(i + 1),
-                                                                   k1 * a1, lp::HK(j, i + 1, K) * a2, thk1,
-                                                                   gb::CONDCOL(j, i + 1, K));
+        const float a1 = hslice == 0 ? chani : hani[c];
+        const float a2 = hslice == 0 ? chani : hani[c + NCOL];
+        cc[c] = flow_shared::interblock_conductance(method, gb::DELR(j), gb::DELC(i), gb::DELC(i + 1), k1 * a1,
+                                                    hk[c + NCOL] * a2, thk1, cc[c + NCOL]);
       }
     }
 }
@@ -519,38 +540,48 @@ void GWF2LPF7FORMULATE(int KITER, int KSTP, int KPER, int IGRID) {
     const float inv_delt = 1.0f / gb::DELT;
     for (int k = 1; k <= NLAY; ++k) {
       const int slice = lp::LAYTYP(k);
-      for (int i = 1; i <= NROW; ++i)
-        for (int j = 1; j <= NCOL; ++j) {
-          if (gb::IBOUND(j, i, k) <= 0) continue;
-          const float c1 = lp::PRIMARY_STORAGE(j, i, k) * inv_delt;
-          const float hold = gb::HPREV(j, i, k);
-          if (slice == 0) {
-            gb::HCOEF(j, i, k) -= c1;
-            gb::RHSIDE(j, i, k) -= c1 * hold;
-            continue;
-          }
-          const float top = top_of(j, i, k);
-          const float c2 = lp::SECONDARY_STORAGE(j, i, slice) * inv_delt;
-          const float cnew = static_cast<float>(gb::HNEW(j, i, k)) > top ? c1 : c2;
-          const float cold = hold > top ? c1 : c2;
-          gb::HCOEF(j, i, k) -= cnew;
-          gb::RHSIDE(j, i, k) = gb::RHSIDE(j, i, k) - cold * (hold - top) - cnew * top;
+      const ArrayView<const int> ibound = layer_view(std::as_const(gb::IBOUND), k);
+      const ArrayView<const double> hnew = layer_view(std::as_const(gb::HNEW), k);
+      const ArrayView<const float> hprev = layer_view(std::as_const(gb::HPREV), k);
+      const ArrayView<const float> ps = layer_view(std::as_const(lp::PRIMARY_STORAGE), k);
+      const ArrayView<const float> sy = layer_view(std::as_const(lp::SECONDARY_STORAGE), slice == 0 ? 1 : slice);
+      const ArrayView<const float> top = layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(k) - 1);
+      const ArrayView<double> hcoef = layer_view(gb::HCOEF, k), rhs = layer_view(gb::RHSIDE, k);
+      for (int c = 0; c < NCOL * NROW; ++c) {
+        if (ibound[c] <= 0) continue;
+        const float c1 = ps[c] * inv_delt;
+        const float hold = hprev[c];
+        if (slice == 0) {
+          hcoef[c] -= c1;
+          rhs[c] -= c1 * hold;
+          continue;
         }
+        const float t = top[c];
+        const float c2 = sy[c] * inv_delt;
+        const float cnew = static_cast<float>(hnew[c]) > t ? c1 : c2;
+        const float cold = hold > t ? c1 : c2;
+        hcoef[c] -= cnew;
+        rhs[c] = rhs[c] - cold * (hold - t) - cnew * t;
+      }
     }
   }
 
   if (lp::NOVFC_FLAG == 1) return;
   for (int k = 1; k < NLAY; ++k) {
     if (lp::LAYTYP(k + 1) == 0) continue;
-    for (int i = 1; i <= NROW; ++i)
-      for (int j = 1; j <= NCOL; ++j) {
-        const float top = top_of(j, i, k + 1);
-        const float h = static_cast<float>(gb::HNEW(j, i, k + 1));
-        if (!(h < top)) continue;
-        const float correction = (top - h) * gb::CONDVERT(j, i, k);
-        if (gb::IBOUND(j, i, k) > 0) gb::RHSIDE(j, i, k) -= correction;
-        if (gb::IBOUND(j, i, k + 1) > 0) gb::RHSIDE(j, i, k + 1) += correction;
-      }
+    const ArrayView<const int> ib1 = layer_view(std::as_const(gb::IBOUND), k), ib2 = layer_view(std::as_const(gb::IBOUND), k + 1);
+    const ArrayView<const double> h2 = layer_view(std::as_const(gb::HNEW), k + 1);
+    const ArrayView<const float> top2 = layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(k + 1) - 1);
+    const ArrayView<const float> cv = layer_view(std::as_const(gb::CONDVERT), k);
+    const ArrayView<double> rhs1 = layer_view(gb::RHSIDE, k), rhs2 = layer_view(gb::RHSIDE, k + 1);
+    for (int c = 0; c < NCOL * NROW; ++c) {
+      const float t = top2[c];
+      const float h = static_cast<float>(h2[c]);
+      if (!(h < t)) continue;
+      const float correction = (t - h) * cv[c];
+      if (ib1[c] > 0) rhs1[c] -= correction;
+      if (ib2[c] > 0) rhs2[c] += correction;
+    }
   }
 }
 

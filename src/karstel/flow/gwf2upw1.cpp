@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "karstel/flow/flow_shared.h"
 #include "karstel/framework/karstel_grid_block.h"
@@ -414,12 +415,21 @@ void SGWF2UPW1VERTCOND(int K) { flow_shared::vertical_conductances(K, properties
 
 // ---- Saturated fraction ----
 
-double SGWF2UPW1SATFRAC(double H, double TOP, double BOT, int K) {
-  if (up::LAYTYP(K) <= 0) return 1.0;
-  const double d = TOP - BOT;
-  if (!(d > 0.0)) return 1.0;
-  double x = (H - BOT) / d;
+namespace {
+
+// Relative position of the head in the cell, raised to the floor 1.0E-9; false for a cell of no
+// thickness.
+inline bool relative_head(double H, double TOP, double BOT, double& d, double& x) {
+  d = TOP - BOT;
+  if (!(d > 0.0)) return false;
+  x = (H - BOT) / d;
   if (x < 1.0e-9) x = 1.0e-9;
+  return true;
+}
+
+inline double fraction(double H, double TOP, double BOT) {
+  double d = 0.0, x = 0.0;
+  if (!relative_head(H, TOP, BOT, d, x)) return 1.0;
   const double e = zb::SMOOTHFRAC;
   const double g = 1.0 / (1.0 - e);
   if (x < e) return x * x * g * 0.5 / e;
@@ -428,12 +438,9 @@ double SGWF2UPW1SATFRAC(double H, double TOP, double BOT, int K) {
   return 1.0;
 }
 
-double SGWF2UPW1DSATFRAC(double H, double TOP, double BOT, int K) {
-  if (up::LAYTYP(K) <= 0) return 0.0;
-  const double d = TOP - BOT;
-  if (!(d > 0.0)) return 0.0;
-  double x = (H - BOT) / d;
-  if (x < 1.0e-9) x = 1.0e-9;
+inline double fraction_slope(double H, double TOP, double BOT) {
+  double d = 0.0, x = 0.0;
+  if (!relative_head(H, TOP, BOT, d, x)) return 0.0;
   const double e = zb::SMOOTHFRAC;
   const double g = 1.0 / (1.0 - e);
   if (x < e) return g * x / (e * d);
@@ -442,10 +449,34 @@ double SGWF2UPW1DSATFRAC(double H, double TOP, double BOT, int K) {
   return 0.0;
 }
 
+}  // namespace
+
+double SGWF2UPW1SATFRAC(double H, double TOP, double BOT, int K) {
+  return up::LAYTYP(K) <= 0 ? 1.0 : fraction(H, TOP, BOT);
+}
+
+double SGWF2UPW1DSATFRAC(double H, double TOP, double BOT, int K) {
+  return up::LAYTYP(K) <= 0 ? 0.0 : fraction_slope(H, TOP, BOT);
+}
+
 void SGWF2UPW1SATALL() {
+  // The list runs layer by layer: the layer's elevations are looked up when the layer changes.
+  const int NCOL = gb::NCOL;
+  int layer = 0;
+  bool convertible = false;
+  ArrayView<const float> top, bottom;
+  ArrayView<const double> hnew;
   for (int n = 1; n <= zb::NEQN; ++n) {
     const int k = zb::ACTCELL(n, 1), i = zb::ACTCELL(n, 2), j = zb::ACTCELL(n, 3);
-    up::SAT_FRACTION(n) = SGWF2UPW1SATFRAC(gb::HNEW(j, i, k), top_of(j, i, k), bottom_of(j, i, k), k);
+    if (k != layer) {
+      layer = k;
+      convertible = up::LAYTYP(k) > 0;
+      top = layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(k) - 1);
+      bottom = layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(k));
+      hnew = layer_view(std::as_const(gb::HNEW), k);
+    }
+    const int c = (i - 1) * NCOL + j - 1;
+    up::SAT_FRACTION(n) = convertible ? fraction(hnew[c], top[c], bottom[c]) : 1.0;
   }
 }
 
@@ -453,13 +484,15 @@ void SGWF2UPW1SATALL() {
 
 void GWF2UPW1SATUPD(int IFLAG, int IGRID) {
   SGWF2UPW1SETPTRS(IGRID);
-  for (int n = 1; n <= zb::NEQN; ++n) {
-    if (IFLAG == 1) {
+  const int neqn = zb::NEQN;
+  if (IFLAG == 1)
+    for (int n = 1; n <= neqn; ++n) {
       const int k = zb::ACTCELL(n, 1), i = zb::ACTCELL(n, 2), j = zb::ACTCELL(n, 3);
       gb::HNEW(j, i, k) = zb::HSAVED(j, i, k);
     }
-    for (int m = zb::IROWST(n); m < zb::IROWST(n + 1); ++m) zb::AMAT(m) = 0.0;
-  }
+  // The rows of the listed cells follow one another: they are cleared in one pass.
+  if (neqn >= 1)
+    for (int m = zb::IROWST(1); m < zb::IROWST(neqn + 1); ++m) zb::AMAT(m) = 0.0;
   SGWF2UPW1SATALL();
 }
 
@@ -471,36 +504,47 @@ void GWF2UPW1AD(int IGRID) {
 void GWF2UPW1FORMULATE(int /*KITER*/, int /*KSTP*/, int KPER, int IGRID) {
   SGWF2UPW1SETPTRS(IGRID);
   if (gb::ISTEADY(KPER) != 0) return;
+  const int NCOL = gb::NCOL, NROW = gb::NROW;
   const double r = 1.0 / static_cast<double>(gb::DELT);
   const bool coefficient = up::STORAGECOEFFICIENT_FLAG == 1;
-  for (int k = 1; k <= gb::NLAY; ++k)
-    for (int i = 1; i <= gb::NROW; ++i)
-      for (int j = 1; j <= gb::NCOL; ++j) {
-        if (gb::IBOUND(j, i, k) <= 0) continue;
-        const int n = zb::IACTNUM(j, i, k);
-        if (n < 1) continue;  // every active cell is numbered by the solver's set-up
-        const double h = gb::HNEW(j, i, k), ho = gb::HPREV(j, i, k);
-        const double top = top_of(j, i, k), bot = bottom_of(j, i, k);
-        const double d = top - bot;
-        const double ss = static_cast<double>(up::SS_CAPACITY(j, i, k)) * r;
-        const double sy = static_cast<double>(up::SY_CAPACITY(j, i, k)) * r;
-        const double ds = SGWF2UPW1DSATFRAC(h, top, bot, k);
-        const double sn = up::SAT_FRACTION(n), so = up::SAT_FRACTION_OLD(n);
-        double& diag = zb::AMAT(zb::IROWST(n));
-        if (!coefficient) {
-          diag -= h * d * ss * ds;
-          diag += (ho * ss - sy) * ds * d;
-          gb::HCOEF(j, i, k) -= ss * d * sn;
-          gb::RHSIDE(j, i, k) += (sy * (sn - so) - ho * ss * sn) * d;
-        } else {
-          // Storage coefficients apply to the whole cell: the specific-yield part alone is scaled
-          // by the thickness.
-          diag -= h * ss * ds;
-          diag += (ho * ss - sy * d) * ds;
-          gb::HCOEF(j, i, k) -= ss * sn;
-          gb::RHSIDE(j, i, k) += sy * (sn - so) * d - ho * ss * sn;
-        }
+  for (int k = 1; k <= gb::NLAY; ++k) {
+    const bool convertible = up::LAYTYP(k) > 0;
+    const ArrayView<const int> ibound = layer_view(std::as_const(gb::IBOUND), k);
+    const ArrayView<const int> number = layer_view(std::as_const(zb::IACTNUM), k);
+    const ArrayView<const double> hnew = layer_view(std::as_const(gb::HNEW), k);
+    const ArrayView<const float> hprev = layer_view(std::as_const(gb::HPREV), k);
+    const ArrayView<const float> top = layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(k) - 1);
+    const ArrayView<const float> bottom = layer_view(std::as_const(gb::BOTELEV), gb::LBOTIDX(k));
+    const ArrayView<const float> ssc = layer_view(std::as_const(up::SS_CAPACITY), k);
+    const ArrayView<const float> syc = layer_view(std::as_const(up::SY_CAPACITY), k);
+    const ArrayView<double> hcoef = layer_view(gb::HCOEF, k), rhs = layer_view(gb::RHSIDE, k);
+    for (int c = 0; c < NCOL * NROW; ++c) {
+      if (ibound[c] <= 0) continue;
+      const int n = number[c];
+      if (n < 1) continue;  // every active cell is numbered by the solver's set-up
+      const double h = hnew[c], ho = hprev[c];
+      const double tp = top[c], bot = bottom[c];
+      const double d = tp - bot;
+      const double ss = static_cast<double>(ssc[c]) * r;
+      const double sy = static_cast<double>(syc[c]) * r;
+      const double ds = convertible ? fraction_slope(h, tp, bot) : 0.0;
+      const double sn = up::SAT_FRACTION(n), so = up::SAT_FRACTION_OLD(n);
+      double& diag = zb::AMAT(zb::IROWST(n));
+      if (!coefficient) {
+        diag -= h * d * ss * ds;
+        diag += (ho * ss - sy) * ds * d;
+        hcoef[c] -= ss * d * sn;
+        rhs[c] += (sy * (sn - so) - ho * ss * sn) * d;
+      } else {
+        // Storage coefficients apply to the whole cell: the specific-yield part alone is scaled
+        // by the thickness.
+        diag -= h * ss * ds;
+        diag += (ho * ss - sy * d) * ds;
+        hcoef[c] -= ss * sn;
+        rhs[c] += sy * (sn - so) * d - ho * ss * sn;
       }
+    }
+  }
 }
 
 // ---- Budget terms ----

@@ -1,10 +1,14 @@
 #include "karstel/flow/flow_support.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
+#include "karstel/flow/gwf2upw1.h"
+#include "karstel/framework/gwf2bas7.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
+#include "karstel/solvers/gwf2zkr1.h"
 #include "support/test_folder.h"
 
 namespace flow_test {
@@ -25,12 +29,6 @@ void set_layer_heads(int k, double h) {
     for (int j = 1; j <= gb::NCOL; ++j) gb::HNEW(j, i, k) = h;
 }
 
-}  // namespace flow_test
-
-#include "karstel/framework/gwf2bas7.h"
-
-namespace flow_test {
-
 void three_layers(FlowRun& run) {
   run.replace("dis.txt", "2 3 4 1 4 2\n0 0\n", "3 3 4 1 4 2\n0 0 0\n");
   run.replace("dis.txt", "CONSTANT 0.0\n", "CONSTANT 0.0\nCONSTANT -10.0\n");
@@ -42,12 +40,6 @@ void start_first_step() {
   GWF2BAS7PERIODSTART(1, 1);
   GWF2BAS7ADVANCE(1, 1, 1);
 }
-
-}  // namespace flow_test
-
-#include <cstring>
-
-namespace flow_test {
 
 std::vector<BudgetRecord> read_budget_records(const std::string& bytes) {
   std::vector<BudgetRecord> out;
@@ -98,13 +90,6 @@ std::vector<BudgetRecord> read_budget_records(const std::string& bytes) {
   }
   return out;
 }
-
-}  // namespace flow_test
-
-#include "karstel/flow/gwf2upw1.h"
-#include "karstel/solvers/gwf2zkr1.h"
-
-namespace flow_test {
 
 void number_cells_for_newton_solver(double smoothing) {
   namespace gb = karstel_grid_block;

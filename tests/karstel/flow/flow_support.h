@@ -1,5 +1,6 @@
 // Test support of the flow packages: a run folder with a copy of a flow fixture whose files the
-// test may rewrite before the set-up, and small helpers to read the listing and to set heads.
+// test may rewrite before the set-up, heads and the first time step, the records of a budget
+// file, and the Newton solver's cell numbering that the upstream-weighting package needs.
 #pragma once
 
 #include <string>
@@ -22,19 +23,11 @@ class FlowRun : public karstel_test::RunFolder {
 // Sets every head of layer k (and, for a convertible layer, the start-of-step head).
 void set_layer_heads(int k, double h);
 
-}  // namespace flow_test
-
-namespace flow_test {
-
 // Makes the fixture's grid three layers deep: a third layer 10 m thick below the second, active,
 // with starting head 15 (its package arrays are the test's to write).
 void three_layers(FlowRun& run);
 // Starts stress period 1 and its first time step (DELT and the start-of-step heads).
 void start_first_step();
-
-}  // namespace flow_test
-
-namespace flow_test {
 
 // One record of a cell-by-cell budget file: the header's step, period, name and dimensions,
 // the compact form's method code and times, a list's entries, and the values.
@@ -49,10 +42,6 @@ struct BudgetRecord {
 // The records of a budget file written by the flow packages (full and compact arrays and lists);
 // stops the test with an exception when the bytes do not make whole records.
 std::vector<BudgetRecord> read_budget_records(const std::string& bytes);
-
-}  // namespace flow_test
-
-namespace flow_test {
 
 // Numbers the cells as the Newton solver's set-up does (every cell whose IBOUND is not 0 and that
 // has such a neighbour, layer by layer, row by row, column fastest), lays out its compressed-row
