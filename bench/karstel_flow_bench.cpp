@@ -73,6 +73,13 @@ void set_up(Package package) {
   });
   write(dir / "bas.txt", "FREE\n" + ibound + ibound + ibound + "-999.0\n" + heads + heads + heads);
   std::string nam = "LIST 7 flow.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\n";
+  if (package == Package::Upw) {
+    nam += "ZKR 12 zkr.txt\n";
+    write(dir / "zkr.txt", "1.0E-6 1.0E-3 40 1.0E-4 1 0 0 SIMPLE\n");
+  } else {
+    nam += "PCG 12 pcg.txt\n";
+    write(dir / "pcg.txt", "50 30 1\n1.0E-6 1.0E-3 1.0 1 0 0 1.0\n");
+  }
   const std::string wetdry = "CONSTANT 1.0\n";
   if (package == Package::Lpf) {
     nam += "LPF 11 lpf.txt\n";
@@ -87,7 +94,7 @@ void set_up(Package package) {
                            "CONSTANT 1.0E-4\nCONSTANT 5.0\nCONSTANT 0.05\nCONSTANT 0.15\n" + wetdry +
                            "CONSTANT 1.0E-4\nCONSTANT 20.0\n");
   } else {
-    nam += "DATA 11 upw.txt\n";
+    nam += "UPW 11 upw.txt\n";
     write(dir / "upw.txt", "0 -1.0E30 0 1\n1 1 0\n0 1 2\n1.0 1.0 1.0\n0 0 0\n0 0 0\n"
                            "CONSTANT 10.0\nCONSTANT 1.0\nCONSTANT 1.0E-5\nCONSTANT 0.2\n"
                            "CONSTANT 5.0\nCONSTANT 0.5\nCONSTANT 1.0E-5\nCONSTANT 0.15\n"
@@ -95,31 +102,6 @@ void set_up(Package package) {
   }
   write(dir / "karstel.nam", nam);
   qlnk_karstel_setup();
-  if (package == Package::Upw) {
-    // The Newton solver's numbering and matrix layout: every cell, diagonal first in its row.
-    zb::SMOOTHFRAC = 1.0e-4;
-    zb::IACTNUM.allocate(1, kCols, 1, kRows, 1, kLays, 0);
-    zb::HSAVED.allocate(1, kCols, 1, kRows, 1, kLays, 0.0);
-    const int n = kCols * kRows * kLays;
-    zb::NACT = zb::NEQN = n;
-    zb::ACTCELL.allocate(1, n, 1, 3, 0);
-    zb::IROWST.allocate(1, n + 1, 0);
-    int m = 0, pos = 1;
-    for (int k = 1; k <= kLays; ++k)
-      for (int i = 1; i <= kRows; ++i)
-        for (int j = 1; j <= kCols; ++j) {
-          zb::IACTNUM(j, i, k) = ++m;
-          zb::ACTCELL(m, 1) = k;
-          zb::ACTCELL(m, 2) = i;
-          zb::ACTCELL(m, 3) = j;
-          zb::IROWST(m) = pos;
-          pos += 1 + (k > 1) + (i > 1) + (j > 1) + (k < kLays) + (i < kRows) + (j < kCols);
-          zb::HSAVED(j, i, k) = gb::HNEW(j, i, k);
-        }
-    zb::IROWST(n + 1) = pos;
-    zb::AMAT.allocate(1, pos - 1, 0.0);
-    GWF2UPW1AR(11, 1);
-  }
   GWF2BAS7PERIODSTART(1, 1);
   GWF2BAS7ADVANCE(1, 1, 1);
   if (package == Package::Upw) {

@@ -2,10 +2,14 @@
 
 #include "input/catunit_read.h"
 #include "input/plant_gro_read.h"
+#include "input/plant_parms_read.h"
 
 // Plant-growth soft data come before the region files; the recall catchment units after
 // the aquifer, channel and reservoir ones.
 void cal_read_dispatch() {
   read_plant_gro_sft();
+  plant_parms_sft_read();
+  region_def_read();
+  read_res_catunit();
   read_rec_catunit();
 }

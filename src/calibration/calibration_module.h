@@ -61,6 +61,20 @@ struct CH_CAL_REGION {
   plat::Array1<CAL_VALUES<50>> ord;
 };
 
+// One parameter change being applied to an object: the parameter name (its first 16
+// characters), the change type ("absval", "abschg", "pctchg" or "relchg"), the object number,
+// the layer or action index, the change value, the parameter definition's number and its limits.
+struct PARAMETER_CHANGE {
+  plat::Chr<16> name = "";
+  plat::Chr<16> chg_typ = "";
+  int n = 0;
+  int ly = 0;
+  float val = 0.0f;
+  int num_db = 0;
+  float absmin = 0.0f;
+  float absmax = 0.0f;
+};
+
 inline plat::Array1<LS_CAL_REGION> lscal;
 inline plat::Array1<PLANT_CAL_REGION> plcal;
 inline plat::Array1<CH_CAL_REGION> chcal;

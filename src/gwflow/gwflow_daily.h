@@ -1,4 +1,26 @@
 // The gwflow day: heads, heat, solutes and the exchanges with the linked objects.
 #pragma once
 
+// The day of the grid, run once a day at the first gwflow object of the command order.
 void gwflow_simulate();
+
+// Exchanges that the gwflow day runs for all cells: recharge of the HRUs' delayed percolation,
+// groundwater evapotranspiration, specified pumping and the seepage of canals that no channel
+// feeds.
+void gwflow_hru_to_cells();
+void gwflow_gw_et();
+void gwflow_pumpex_apply();
+void gwflow_canal_seep();
+
+// Exchanges that a channel's daily step runs for the channel's cells: streambed exchange, canals
+// fed by the channel, tile drains, saturation excess and, on overbank days, the floodplain.
+void gwflow_chancell_flux(int channel);
+void gwflow_canal_conc(int channel);
+void gwflow_tile_to_channel(int channel);
+void gwflow_satexcess_to_channel(int channel);
+void gwflow_floodplain_exchange(int channel);
+
+// Exchanges that an HRU's daily step runs for the HRU's cells: groundwater into the soil profile
+// and into the HRU's wetland.
+void gwflow_gw_to_soil(int hru);
+void gwflow_gw_to_wetland(int hru);

@@ -19,13 +19,29 @@ struct HRU_DATA_INDEX {
   int field = 0;
 };
 
+// Names of an HRU's records as "hru-data.hru" gives them.
+struct HRU_DATA_NAMES {
+  plat::Chr<40> name;
+  plat::Chr<40> topo;
+  plat::Chr<40> hyd;
+  plat::Chr<40> soil;
+  plat::Chr<40> land_use_mgt;
+  plat::Chr<40> soil_plant_init;
+  plat::Chr<40> surf_stor;  // "wetland.wet" record; "null" none
+  plat::Chr<40> snow;
+  plat::Chr<40> field;
+};
+
 struct HRU_RECORD {
   plat::Chr<40> name;
   int obj_no = 0;        // spatial-object number of the HRU
   float area_ha = 0.0f;  // HRU area, ha
   float km = 0.0f;       // area, km^2
   int plant_gro_region = 0;  // plant-growth soft-data region of "plant_gro.sft", 0 none
+  int plant_parm_region = 0;  // plant-parameter region of "plant_parms.sft", 0 none
   HRU_DATA_INDEX db;
+  HRU_DATA_NAMES db_names;
+  int manure_dtbl = 0;  // "lum.dtl" table of the HRU's manure demand, 0 none
 };
 
 inline plat::Array1<HRU_RECORD> hru;   // 1..number of HRUs

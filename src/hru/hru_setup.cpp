@@ -1,6 +1,9 @@
 #include "hru/hru_setup.h"
 
-void hru_setup() {}
+#include "input/channel_read.h"
+
+// HRU set-up; its last step, taken also without HRUs, reads the route nutrient records.
+void hru_setup() { cha_nut_read(); }
 
 void hru_dtbl_alloc() {}
 

@@ -1,10 +1,12 @@
 // Catchment units and regions: named groups of objects of one kind ("*_catunit.def",
 // "*_reg.def") made of the elements of an element file ("*_catunit.ele"), each element one
-// object with its values. Here: the groups of the recall objects.
+// object with its values. Here: the groups of the recall objects, of the aquifers and of the
+// reservoirs.
 #pragma once
 
 #include "platform/farray.h"
 #include "platform/fchar.h"
+#include "water_bodies/aquifer_module.h"
 
 namespace db_module {
 
@@ -30,16 +32,47 @@ struct REGION_MEMBERS {
   plat::Array1<float> frac;
 };
 
+// A region of aquifers or reservoirs and the object numbers of its elements.
+struct REGION_LINK {
+  plat::Chr<16> name = "basin";
+  float area = 0.f;
+  plat::Array1<int> obj;  // 1..elements of the region
+};
+
 inline plat::Array1<CATUNIT_DEF> rec_cat;             // 1..count of "rec_catunit.def"
 inline plat::Array1<CATUNIT_DEF> rec_reg;             // 1..count of "rec_reg.def"
 inline plat::Array1<CATUNIT_ELEMENT> rec_elem;        // 1..largest element number
 inline plat::Array1<REGION_MEMBERS> rec_reg_members;  // 1..count of "rec_reg.def"
+
+// Aquifer and reservoir units and regions are indexed from 0, element 0 the default "basin".
+inline plat::Array1<CATUNIT_DEF> aqu_cat;         // 0..count of "aqu_catunit.def"
+inline plat::Array1<CATUNIT_DEF> aqu_reg;         // 0..count of "aqu_reg.def"
+inline plat::Array1<CATUNIT_ELEMENT> aqu_elem;    // 1..largest element number
+inline plat::Array1<REGION_LINK> aqu_reg_link;    // 0..count of "aqu_reg.def"
+// Aquifer balances per catchment unit for the day, month, year and whole run.
+inline plat::Array1<aquifer_module::AQUIFER_BALANCE> aqu_cat_bal_d, aqu_cat_bal_m, aqu_cat_bal_y, aqu_cat_bal_a;
+inline plat::Array1<CATUNIT_DEF> res_cat;         // 0..count of "res_catunit.def"
+inline plat::Array1<CATUNIT_DEF> res_reg;         // 0..count of "res_reg.def"
+inline plat::Array1<CATUNIT_ELEMENT> res_elem;    // 1..largest element number
+inline plat::Array1<REGION_LINK> res_reg_link;    // 0..count of "res_reg.def"
 
 inline void reset_catunit_db() {
   rec_cat = {};
   rec_reg = {};
   rec_elem = {};
   rec_reg_members = {};
+  aqu_cat = {};
+  aqu_reg = {};
+  aqu_elem = {};
+  aqu_reg_link = {};
+  aqu_cat_bal_d = {};
+  aqu_cat_bal_m = {};
+  aqu_cat_bal_y = {};
+  aqu_cat_bal_a = {};
+  res_cat = {};
+  res_reg = {};
+  res_elem = {};
+  res_reg_link = {};
 }
 
 }  // namespace db_module

@@ -6,21 +6,22 @@
 #include "input/element_list.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
+#include "input/database_counts_module.h"
 #include "input/table_reader.h"
 #include "platform/stop.h"
 
 namespace db = db_module;
 
 void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab, int lower, int max_elem,
-                      int all_count) {
-  tab.allocate(lower, lower - 1);
+                      int all_count, const db::CATUNIT_DEF& init) {
+  tab.allocate(lower, lower == 0 ? 0 : lower - 1, init);
   if (!dbio::input_present(name)) return;
   dbio::InputFile f(name, dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_line()) return;  // the title is one whole line
   int m = 0;
   if (!dbio::read_count_line(f, m, "the number of records", dbio::OnBad::warn)) return;
   if (!f.skip_item_line()) return;
-  dbio::allocate_checked(f, tab, "the number of records", lower, m);
+  dbio::allocate_checked(f, tab, "the number of records", lower, m, init);
   std::vector<int> compact, expanded;
   for (int i = 1; i <= m; ++i) {
     auto& d = tab(i);
@@ -104,4 +105,62 @@ void read_rec_catunit() {
       mem.frac(j) = db::rec_elem(e).frac;
     }
   }
+}
+
+namespace {
+
+// Region links of aquifer or reservoir regions: the object number of each listed element.
+// Elements the element file does not hold are reported and left out.
+void region_link(const plat::Array1<db::CATUNIT_DEF>& reg, const plat::Array1<db::CATUNIT_ELEMENT>& elem,
+                 plat::Array1<db::REGION_LINK>& link, std::string_view reg_file, std::string_view ele_file) {
+  link.allocate(reg.lbound(), reg.ubound());
+  for (int r = reg.lbound(); r <= reg.ubound(); ++r) {
+    const auto& g = reg(r);
+    auto& l = link(r);
+    l.name = g.name;
+    l.area = g.area;
+    int valid = 0;
+    for (int k = 1; k <= g.elem_tot; ++k) valid += elem.in_bounds(g.elem(k));
+    if (valid < g.elem_tot)
+      plat::warning("region " + g.name.str() + " of " + std::string(reg_file) + " lists " +
+                    std::to_string(g.elem_tot - valid) + " elements that " + std::string(ele_file) +
+                    " does not hold; they are left out");
+    l.obj.allocate(1, valid);
+    int j = 0;
+    for (int k = 1; k <= g.elem_tot; ++k)
+      if (elem.in_bounds(g.elem(k))) l.obj(++j) = elem(g.elem(k)).obtyp_no;
+  }
+}
+
+db::CATUNIT_DEF basin_unit() {
+  db::CATUNIT_DEF d;
+  d.name = "basin";
+  return d;
+}
+
+}  // namespace
+
+// Aquifer units and regions group the aquifers: a unit or region with no list holds every
+// aquifer. One balance per unit is kept for each period.
+void region_def_read() {
+  const auto& names = input_file_module::input_file_names.regions;
+  const int naqu = object_counts_module::object_counts.aqu;
+  const int e = catunit_ele_read(names.aqu_catunit_ele.view(), db::aqu_elem);
+  database_counts_module::database_counts.aqu_catunit_elem_count = e;
+  catunit_def_read(names.aqu_catunit_def.view(), db::aqu_cat, 0, e, naqu, basin_unit());
+  catunit_def_read(names.aqu_reg_def.view(), db::aqu_reg, 0, e, naqu, basin_unit());
+  for (auto* b : {&db::aqu_cat_bal_d, &db::aqu_cat_bal_m, &db::aqu_cat_bal_y, &db::aqu_cat_bal_a})
+    b->allocate(0, db::aqu_cat.ubound());
+  region_link(db::aqu_reg, db::aqu_elem, db::aqu_reg_link, names.aqu_reg_def.view(), names.aqu_catunit_ele.view());
+}
+
+// Reservoir units and regions group the reservoirs: a unit or region with no list holds every
+// reservoir.
+void read_res_catunit() {
+  const auto& names = input_file_module::input_file_names.regions;
+  const int nres = object_counts_module::object_counts.res;
+  const int e = catunit_ele_read(names.res_catunit_ele.view(), db::res_elem);
+  catunit_def_read(names.res_catunit_def.view(), db::res_cat, 0, e, nres, basin_unit());
+  catunit_def_read(names.res_reg_def.view(), db::res_reg, 0, e, nres, basin_unit());
+  region_link(db::res_reg, db::res_elem, db::res_reg_link, names.res_reg_def.view(), names.res_catunit_ele.view());
 }

@@ -7,12 +7,16 @@
 
 // A definition file: title, a line with the count m, header, then per record its number,
 // name, area, element count n and, when n >= 1, n compact element-list entries (which may run
-// over lines). `tab` is sized lower..m. The lists are expanded; numbers outside 1..max_elem are
+// over lines). `tab` is sized lower..m, every record starting as `init` (with lower 0, a missing
+// file leaves element 0 alone). The lists are expanded; numbers outside 1..max_elem are
 // reported and left out. A record with n < 1 lists every number 1..all_count.
 void catunit_def_read(std::string_view name, plat::Array1<db_module::CATUNIT_DEF>& tab, int lower, int max_elem,
-                      int all_count);
+                      int all_count, const db_module::CATUNIT_DEF& init = {});
 // An element file: title, header, then one element per line placed by the number in its first
 // column; the table runs 1..largest number. Returns that largest number.
 int catunit_ele_read(std::string_view name, plat::Array1<db_module::CATUNIT_ELEMENT>& tab);
 
 void read_rec_catunit();
+// Catchment units and regions of the aquifers and of the reservoirs.
+void region_def_read();
+void read_res_catunit();

@@ -1,6 +1,8 @@
 // Channel databases of the "cha" channels: the definitions of "channel.cha" with their
 // resolved links (indexed 0..largest id), the hydrology, initial-condition and nutrient sets
-// (indexed 0..count), and the water-temperature parameters of "temperature.cha".
+// (indexed 0..count), the route nutrient records of "nutrients.rte" and the water-temperature
+// parameters of "temperature.cha". Element 0 of every set table holds the record type's
+// initial values and serves channels whose set is not found.
 #pragma once
 
 #include "platform/farray.h"
@@ -50,9 +52,67 @@ struct CHANNEL_INIT_SETS {
   plat::Chr<16> salt_init;
 };
 
-// "nutrients.cha": in-stream water-quality parameters
+// Positions of the initial sets that an "initial.cha" set names, filled by the channel set-up:
+// organic-mineral, pesticide, pathogen, heavy-metal, salt and cs sets. 1 until resolved.
+struct CHANNEL_INIT_LINKS {
+  int set_idx = 1;
+  int om_idx = 1;
+  int pest_idx = 1;
+  int path_idx = 1;
+  int hmet_idx = 1;
+  int salt_idx = 1;
+  int cs_idx = 1;
+};
+
+// "nutrients.cha": in-stream water-quality parameters. The rates marked "per step" are per
+// day in the file and per computation step once read.
 struct CHANNEL_NUTRIENT_PARAMS {
   plat::Chr<16> name;
+  float spare1 = 0.f;
+  float spare2 = 0.f;
+  float rs1 = 1.0f;              // algal settling rate, per step
+  float rs2 = 0.05f;             // benthic source rate of soluble P, per step
+  float rs3 = 0.5f;              // benthic source rate of ammonium N, per step
+  float rs4 = 0.05f;             // organic N settling rate, per step
+  float rs5 = 0.05f;             // organic P settling rate, per step
+  float rs6 = 2.5f;
+  float rs7 = 2.5f;
+  float rk1 = 1.71f;             // CBOD deoxygenation rate, per step
+  float rk2 = 1.0f;              // reaeration rate, per step
+  float rk3 = 2.0f;              // CBOD settling rate, per step
+  float rk4 = 0.0f;              // benthic oxygen demand rate, per step
+  float rk5 = 1.71f;
+  float rk6 = 1.71f;
+  float bc1 = 0.55f;             // ammonium oxidation rate, per step
+  float bc2 = 1.1f;              // nitrite oxidation rate, per step
+  float bc3 = 0.21f;             // organic N hydrolysis rate, per step
+  float bc4 = 0.35f;             // organic P mineralisation rate, per step
+  float spare20 = 2.0f;
+  int growth_lim_method = 2;     // N and P limits on algal growth: 1 product, 2 smaller, 3 harmonic mean
+  float chla_algae_ratio = 50.0f;  // chlorophyll-a per algal biomass, ug/mg
+  float spare23 = 0.08f;
+  float algae_p_frac = 0.015f;   // P fraction of algal biomass
+  float spare25 = 1.6f;
+  float spare26 = 2.0f;
+  float o2_nh3_ox = 3.5f;        // oxygen used per unit of ammonium oxidised
+  float o2_no2_ox = 1.07f;       // oxygen used per unit of nitrite oxidised
+  float algae_mumax = 2.0f;      // maximum specific algal growth rate, per step
+  float algae_resp = 2.5f;       // algal respiration rate, per step
+  float par_frac = 0.3f;         // photosynthetically active fraction of solar radiation
+  float k_light = 0.75f;         // light half-saturation coefficient (times 0.06 once read)
+  float k_n = 0.02f;             // N half-saturation coefficient, mg/L
+  float k_p = 0.025f;            // P half-saturation coefficient, mg/L
+  float ext_base = 1.0f;         // light extinction of water without algae, 1/m
+  float ext_lin = 0.03f;         // linear algal self-shading coefficient
+  float ext_nonlin = 0.054f;     // non-linear algal self-shading coefficient
+  float spare38 = 0.5f;
+};
+
+// "nutrients.rte": route nutrient records; every element starts as the built-in record.
+struct RTE_NUTRIENT_PARAMS {
+  plat::Chr<16> name = "Drainage_Ditch";
+  float val[20] = {250.0f, 0.86f, 0.17f,    0.48f,  1.3f,   1.5f,   0.03f,  -0.0002f, 0.175f, 0.457f,
+                   0.534f, 0.375f, 1.312f, 0.646f, 0.207f, 0.35f,  0.05f, 0.06f,    5.0f,   0.015f};
 };
 
 // "hyd-sed-lte.cha": hydrology and sediment of a degradation ("chandeg") channel
@@ -95,7 +155,9 @@ inline plat::Array1<CHANNEL_DEF_NAMES> ch_dat_c;
 inline plat::Array1<CHANNEL_DEF_LINKS> ch_dat;
 inline plat::Array1<CHANNEL_HYDROLOGY> ch_hyd;
 inline plat::Array1<CHANNEL_INIT_SETS> ch_init;
+inline plat::Array1<CHANNEL_INIT_LINKS> ini_xref;  // beside ch_init
 inline plat::Array1<CHANNEL_NUTRIENT_PARAMS> ch_nut;
+inline plat::Array1<RTE_NUTRIENT_PARAMS> rte_nut;
 inline plat::Array1<CHANNEL_HYD_SED_PARAMS> hyd_sed;
 inline WATER_TEMP_PARAMETERS w_temp;
 
@@ -104,7 +166,9 @@ inline void reset_channel_db() {
   ch_dat = {};
   ch_hyd = {};
   ch_init = {};
+  ini_xref = {};
   ch_nut = {};
+  rte_nut = {};
   hyd_sed = {};
   w_temp = {};
 }

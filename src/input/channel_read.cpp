@@ -1,6 +1,7 @@
 #include "input/channel_read.h"
 
 #include "control/input_file_module.h"
+#include "control/time_module.h"
 #include "input/channel_db.h"
 #include "input/database_counts_module.h"
 #include "input/table_reader.h"
@@ -77,9 +78,98 @@ void temperature_cha_read() {
   dbio::bounded_count(f.place(), t.temp_days, 1, 366, "temp_days", "a year of past days");
 }
 
-void initial_cha_read() {}
+// The initial-condition sets, with their cross-reference records beside them (all 1 until
+// the channel set-up resolves them).
+void initial_cha_read() {
+  const int n = dbio::read_table(
+      input_file_names.channel.initial_cha.view(), db::ch_init, dbio::OnBad::warn,
+      [](plat::ListReader& r, db::CHANNEL_INIT_SETS& c) {
+        r >> c.name >> c.om_init >> c.pest_init >> c.path_init >> c.hmet_init >> c.salt_init;
+      },
+      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+  database_counts.initial_cha_count = n;
+  db::ini_xref.allocate(db::ch_init.lbound(), db::ch_init.ubound());
+}
 
-void read_nutrients_cha() {}
+namespace {
+
+// Values of 0 or less take their defaults (rk3 and the two leading values have none); the
+// light coefficient is scaled, and the rates given per day become rates per computation step.
+void nutrients_cha_derive(db::CHANNEL_NUTRIENT_PARAMS& c) {
+  auto dflt = [](float& v, float d) {
+    if (v <= 0.f) v = d;
+  };
+  dflt(c.rs1, 1.0f);
+  dflt(c.rs2, 0.05f);
+  dflt(c.rs3, 0.5f);
+  dflt(c.rs4, 0.05f);
+  dflt(c.rs5, 0.05f);
+  dflt(c.rs6, 2.5f);
+  dflt(c.rs7, 2.5f);
+  dflt(c.rk1, 1.71f);
+  dflt(c.rk2, 1.0f);
+  dflt(c.rk4, 2.0f);
+  dflt(c.rk5, 2.0f);
+  dflt(c.rk6, 1.71f);
+  dflt(c.bc1, 0.55f);
+  dflt(c.bc2, 1.1f);
+  dflt(c.bc3, 0.21f);
+  dflt(c.bc4, 0.35f);
+  dflt(c.spare20, 2.0f);
+  if (c.growth_lim_method <= 0) c.growth_lim_method = 2;
+  dflt(c.chla_algae_ratio, 50.0f);
+  dflt(c.spare23, 0.08f);
+  dflt(c.algae_p_frac, 0.015f);
+  dflt(c.spare25, 1.6f);
+  dflt(c.spare26, 2.0f);
+  dflt(c.o2_nh3_ox, 3.5f);
+  dflt(c.o2_no2_ox, 1.07f);
+  dflt(c.algae_mumax, 2.0f);
+  dflt(c.algae_resp, 2.5f);
+  dflt(c.par_frac, 0.3f);
+  dflt(c.k_light, 0.75f);
+  dflt(c.k_n, 0.02f);
+  dflt(c.k_p, 0.025f);
+  dflt(c.ext_base, 1.0f);
+  dflt(c.ext_lin, 0.03f);
+  dflt(c.ext_nonlin, 0.054f);
+  dflt(c.spare38, 0.5f);
+
+  c.k_light *= 0.06f;
+
+  const int steps = time_module::sim_time.step > 0 ? time_module::sim_time.step : 1;
+  const float s = static_cast<float>(steps);
+  for (float* v : {&c.rs1, &c.rs2, &c.rs3, &c.rs4, &c.rs5, &c.rk1, &c.rk2, &c.rk3, &c.rk4, &c.bc1, &c.bc2, &c.bc3,
+                   &c.bc4, &c.algae_mumax, &c.algae_resp})
+    *v /= s;
+}
+
+}  // namespace
+
+void read_nutrients_cha() {
+  database_counts.nutrients_cha_count = dbio::read_table_then(
+      input_file_names.channel.nutrients_cha.view(), db::ch_nut, dbio::OnBad::warn,
+      [](plat::ListReader& r, db::CHANNEL_NUTRIENT_PARAMS& c) {
+        r >> c.name >> c.spare1 >> c.spare2 >> c.rs1 >> c.rs2 >> c.rs3 >> c.rs4 >> c.rs5 >> c.rs6 >> c.rs7 >> c.rk1 >>
+            c.rk2 >> c.rk3 >> c.rk4 >> c.rk5 >> c.rk6 >> c.bc1 >> c.bc2 >> c.bc3 >> c.bc4 >> c.spare20 >>
+            c.growth_lim_method >> c.chla_algae_ratio >> c.spare23 >> c.algae_p_frac >> c.spare25 >> c.spare26 >>
+            c.o2_nh3_ox >> c.o2_no2_ox >> c.algae_mumax >> c.algae_resp >> c.par_frac >> c.k_light >> c.k_n >>
+            c.k_p >> c.ext_base >> c.ext_lin >> c.ext_nonlin >> c.spare38;
+      },
+      [](db::CHANNEL_NUTRIENT_PARAMS& c, int) { nutrients_cha_derive(c); },
+      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+}
+
+// "nutrients.rte" has a fixed name and no "null" switch; its records are kept as read.
+void cha_nut_read() {
+  database_counts.nutrients_rte_count = dbio::read_table(
+      "nutrients.rte", db::rte_nut, dbio::OnBad::warn,
+      [](plat::ListReader& r, db::RTE_NUTRIENT_PARAMS& t) {
+        r >> t.name;
+        r.items(t.val, 20);
+      },
+      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+}
 
 void hyd_sed_lte_read() {
   database_counts.hyd_sed_lte_count = dbio::read_table(

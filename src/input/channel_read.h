@@ -7,3 +7,4 @@ void temperature_cha_read();
 void initial_cha_read();
 void read_nutrients_cha();
 void hyd_sed_lte_read();
+void cha_nut_read();

@@ -8,11 +8,16 @@ struct DATABASE_COUNTS {
   // plant, management and substance databases
   int plant_db_count = 0;       // "plants.plt"
   int transplant_count = 0;     // "transplant.plt"
+  int plant_community_count = 0;  // "plant.ini" communities
+  int plant_parm_region_count = 0;  // "plant_parms.sft" regions
   int tillage_count = 0;        // "tillage.til"
   int harvest_count = 0;        // "harv.ops"
   int chem_app_count = 0;       // "chem_app.ops"
   int pesticide_count = 0;      // "pesticide.pes"
   int fertilizer_count = 0;     // "fertilizer.frt"
+  int pathogen_count = 0;       // "pathogens.pth"
+  int urban_count = 0;          // "urban.urb"
+  int septic_count = 0;         // "septic.sep"
   int irr_ops_count = 0;        // "irr.ops"
   int graze_ops_count = 0;      // "graze.ops"
   int sweep_ops_count = 0;      // "sweep.ops"
@@ -20,6 +25,13 @@ struct DATABASE_COUNTS {
   int puddle_ops_count = 0;     // "puddle.ops"
   int sched_count = 0;          // "management.sch"
   int landuse_count = 0;        // "landuse.lum"
+  int cntable_count = 0;        // "cntable.lum"
+  int cons_practice_count = 0;  // "cons_practice.lum"
+  int ovn_table_count = 0;      // "ovn_table.lum"
+  int tiledrain_count = 0;      // "tiledrain.str"
+  int grassww_count = 0;        // "grassedww.str"
+  int filterstrip_count = 0;    // "filterstrip.str"
+  int bmpuser_count = 0;        // "bmpuser.str"
   int septic_str_count = 0;     // "septic.str"
   int snow_count = 0;           // "snow.sno"
   int soil_count = 0;           // "soils.sol"
@@ -35,9 +47,13 @@ struct DATABASE_COUNTS {
   int cs_res_count = 0;         // "cs_res"
   int salt_res_count = 0;       // "salt_res"
   int reservoir_res_count = 0;  // "reservoir.res"
+  int nutrients_res_count = 0;  // "nutrients.res"
+  int initial_res_count = 0;    // "initial.res"
+  int res_conds_count = 0;      // "res_conds.dat" tables
   int hydrology_cha_count = 0;  // "hydrology.cha"
   int initial_cha_count = 0;    // "initial.cha"
   int nutrients_cha_count = 0;  // "nutrients.cha"
+  int nutrients_rte_count = 0;  // "nutrients.rte"
   int sediment_cha_count = 0;   // "sediment.cha"
   int hyd_sed_lte_count = 0;    // "hyd-sed-lte.cha"
   int channel_cha_count = 0;    // "channel.cha": the largest id
@@ -49,11 +65,15 @@ struct DATABASE_COUNTS {
   int salt_aqu_init_count = 0;  // "salt_aqu.ini" sets
   int cs_aqu_ini_count = 0;     // "cs_aqu.ini" sets
   int wetland_count = 0;        // "wetland.wet"
+  int treatment_count = 0;      // "treatment.trt"
   // export coefficients
   int exco_count = 0;           // "exco.exc"
   int exco_om_count = 0;        // "exco_om.exc"
   int exco_pest_count = 0;      // "exco_pest.exc"
+  int exco_hmet_count = 0;      // "exco_hmet.exc"
+  int exco_salt_count = 0;      // "exco_salt.exc"
   // connection set-up
+  int hydrology_count = 0;      // records of "hydrology.hyd"
   int topography_count = 0;     // records of "topography.hyd"
   int field_count = 0;          // records of "field.fld"
   int delratio_count = 0;       // records of "delratio.del"

@@ -1,5 +1,5 @@
 // Export-coefficient definitions ("exco.exc") and their load sets ("exco_om.exc",
-// "exco_pest.exc").
+// "exco_pest.exc", "exco_hmet.exc", "exco_salt.exc").
 #pragma once
 
 #include "objects/hydrograph.h"
@@ -29,12 +29,23 @@ struct EXCO_PEST_SET {
   plat::Array1<float> load;
 };
 
+// Heavy-metal or salt-ion masses released each day, one per metal (ion) of the constituent list.
+struct EXCO_CS_RECORD {
+  plat::Chr<16> name;
+  plat::Array1<float> load;
+};
+
 inline plat::Array1<EXCO_DEF> exco_db;         // 0..count
 inline plat::Array1<EXCO_OM_SET> exco_om;      // 0..count; element 0 all zero
 inline plat::Array1<EXCO_PEST_SET> exco_pest;  // 1..count
+inline plat::Array1<EXCO_CS_RECORD> exco_hmet_db;  // 1..count
+inline plat::Array1<EXCO_CS_RECORD> exco_salt_db;  // 1..count
 // Per "exco.exc" record: its om and pesticide sets (0 = none).
 inline plat::Array1<int> exco_om_pos;
 inline plat::Array1<int> exco_pest_pos;
+// Per "exco.exc" record: its heavy-metal and salt load records (0 = none).
+inline plat::Array1<int> exco_hmet_index;
+inline plat::Array1<int> exco_salt_index;
 
 inline void reset_exco_db() {
   exco_db = {};
@@ -42,6 +53,10 @@ inline void reset_exco_db() {
   exco_pest = {};
   exco_om_pos = {};
   exco_pest_pos = {};
+  exco_hmet_db = {};
+  exco_salt_db = {};
+  exco_hmet_index = {};
+  exco_salt_index = {};
 }
 
 }  // namespace db_module

@@ -96,6 +96,53 @@ void read_exco_pest_exc() {
   });
 }
 
-void exco_hmet_exc_read() {}
+namespace {
 
-void exco_salt_exc_read() {}
+// Heavy-metal or salt-ion loads: the load records of `file` (one value per member of the
+// constituent group), the record of every "exco.exc" record found by the name `which` of it
+// gives, and each export-coefficient object's total outflow list of the group (`list`) set to
+// the loads of its record. A record whose name is "null" releases nothing; one that names no load
+// record is reported and releases nothing as well.
+void exco_cs_loads(std::string_view file, int count, plat::Array1<db::EXCO_CS_RECORD>& table, int& table_count,
+                   plat::Array1<int>& index, plat::Chr<16> db::EXCO_DEF::*which,
+                   plat::Array1<float> constituent_mass_module::CONSTITUENT_MASS::*list, const char* kind) {
+  table_count = dbio::read_list_sets(file, table, &db::EXCO_CS_RECORD::load, count, dbio::OnBad::warn);
+  const int n = database_counts.exco_count;
+  index.allocate(1, n, 0);
+  for (int i = 1; i <= n; ++i) {
+    const auto& e = db::exco_db(i);
+    index(i) = dbio::find_name(table, table_count, (e.*which).view());
+    if (index(i) == 0 && !dbio::is_null_name((e.*which).view()))
+      plat::warning(input_file_names.exco.exco_exc.str() + " record " + std::to_string(i) + " (" + e.name.str() +
+                    "): " + kind + " load record " + (e.*which).str() + " is not in " + std::string(plat::rtrim(file)) +
+                    "; its objects release no " + kind + " loads");
+  }
+
+  const auto& oc = object_counts_module::object_counts;
+  for (int k = 1; k <= oc.exco; ++k) {
+    const int iob = oc.first_exco + k - 1;
+    auto& cs = objects_module::object_constituents;
+    if (!cs.in_bounds(iob) || cs(iob).hd_cs.ubound() < 1) continue;
+    auto& loads = cs(iob).hd_cs(1).*list;
+    loads.allocate(1, count, 0.f);
+    // A record number outside "exco.exc" was reported with the organic-mineral loads.
+    const int rec = objects_module::spatial_object(iob).props;
+    if (rec < 1 || rec > n || dbio::is_null_name((db::exco_db(rec).*which).view())) continue;
+    const int j = index(rec);
+    if (j > 0) loads = table(j).load;
+  }
+}
+
+}  // namespace
+
+void exco_hmet_exc_read() {
+  exco_cs_loads(input_file_names.exco.exco_hmet_exc.view(), constituent_mass_module::constituent_catalog.hmet_list.num,
+                db::exco_hmet_db, database_counts.exco_hmet_count, db::exco_hmet_index, &db::EXCO_DEF::hmet_name,
+                &constituent_mass_module::CONSTITUENT_MASS::hmet, "heavy-metal");
+}
+
+void exco_salt_exc_read() {
+  exco_cs_loads(input_file_names.exco.exco_salt_exc.view(), constituent_mass_module::constituent_catalog.salt_list.num,
+                db::exco_salt_db, database_counts.exco_salt_count, db::exco_salt_index, &db::EXCO_DEF::salt_name,
+                &constituent_mass_module::CONSTITUENT_MASS::salt, "salt");
+}

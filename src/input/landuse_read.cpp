@@ -1,9 +1,94 @@
 #include "input/landuse_read.h"
 
-void cntable_read() {}
+#include <string_view>
 
-void cons_practice_read() {}
+#include "control/input_file_module.h"
+#include "input/chem_db.h"
+#include "input/database_counts_module.h"
+#include "input/landuse_db.h"
+#include "input/mgt_sched_db.h"
+#include "input/plant_db.h"
+#include "input/structural_db.h"
+#include "input/table_reader.h"
 
-void ovn_table_read() {}
+using database_counts_module::database_counts;
+using input_file_module::input_file_names;
+namespace db = db_module;
 
-void landuse_lum_read() {}
+void cntable_read() {
+  database_counts.cntable_count = dbio::read_table(
+      input_file_names.landuse.cntable_lum.view(), db::cn_table_db, dbio::OnBad::warn,
+      [](plat::ListReader& r, db::CN_TABLE_DB& c) {
+        r >> c.name;
+        r.items(c.cn, 4);
+      });
+}
+
+void cons_practice_read() {
+  database_counts.cons_practice_count = dbio::read_table(
+      input_file_names.landuse.cons_practice_lum.view(), db::cons_prac_db, dbio::OnBad::warn,
+      [](plat::ListReader& r, db::CONS_PRACTICE_DB& c) { r >> c.name >> c.usle_p >> c.cons_b; });
+}
+
+void ovn_table_read() {
+  database_counts.ovn_table_count = dbio::read_table(
+      input_file_names.landuse.ovn_table_lum.view(), db::ovn_table_db, dbio::OnBad::warn,
+      [](plat::ListReader& r, db::OVN_TABLE_DB& o) { r >> o.name >> o.ovn >> o.ovn_b >> o.ovn_c; },
+      dbio::layout_on(plat::SERIES_UNIT));
+}
+
+namespace {
+
+// Position of the first of records 1..count of a table whose name equals `name`; 0 for "null".
+template <class T>
+int lookup(const plat::Array1<T>& tab, int count, const plat::Chr<40>& name) {
+  if (dbio::is_null_name(name.view()) || count < 1) return 0;
+  return dbio::find_name(tab, count, name.view());
+}
+
+// One warning for a name other than "null" that links to nothing (also when its table is
+// missing or empty).
+void report_unlinked(const db::LANDUSE_DB& lu, const plat::Chr<40>& name, int link, std::string_view text) {
+  if (link == 0 && !dbio::is_null_name(name.view())) dbio::diag(lu.name, name, text);
+}
+
+}  // namespace
+
+// Land uses name records of the databases read before them; each name is resolved to the
+// record's position here, and names that match nothing are reported.
+void landuse_lum_read() {
+  const int n = dbio::read_table(input_file_names.landuse.landuse_lum.view(), db::lum, dbio::OnBad::warn,
+                                 [](plat::ListReader& r, db::LANDUSE_DB& l) {
+                                   r >> l.name >> l.lum_group >> l.plant_com >> l.mgt_sch >> l.cn_table >>
+                                       l.cons_practice >> l.urban >> l.urban_ro >> l.ovn_table >> l.tiledrain >>
+                                       l.septic >> l.fstrip >> l.grassww >> l.bmpuser;
+                                 });
+  database_counts.landuse_count = n;
+  db::lum_links.allocate(db::lum.lbound(), db::lum.ubound());
+
+  const auto& dc = database_counts;
+  for (int i = 1; i <= n; ++i) {
+    const auto& lu = db::lum(i);
+    auto& k = db::lum_links(i);
+    k.plant_cov = lookup(db::plant_communities, dc.plant_community_count, lu.plant_com);
+    k.mgt_ops = lookup(db::sched, dc.sched_count, lu.mgt_sch);
+    k.cn_lu = lookup(db::cn_table_db, dc.cntable_count, lu.cn_table);
+    k.cons_prac = lookup(db::cons_prac_db, dc.cons_practice_count, lu.cons_practice);
+    k.tiledrain = lookup(db::tile_db, dc.tiledrain_count, lu.tiledrain);
+    // Septic structure names are 13 characters: a longer land-use name never matches.
+    k.septic = lookup(db::sep, dc.septic_str_count, lu.septic);
+    k.fstrip = lookup(db::filtstrip_db, dc.filterstrip_count, lu.fstrip);
+    k.grassww = lookup(db::grwaterway_db, dc.grassww_count, lu.grassww);
+    k.bmpuser = lookup(db::bmpuser_db, dc.bmpuser_count, lu.bmpuser);
+
+    report_unlinked(lu, lu.plant_com, k.plant_cov, " not found in plant.ini");
+    report_unlinked(lu, lu.mgt_sch, k.mgt_ops, " not found in management.sch");
+    report_unlinked(lu, lu.cn_table, k.cn_lu, " not found in cntable.lum");
+    report_unlinked(lu, lu.cons_practice, k.cons_prac, " not found (landuse-consprac)");
+    report_unlinked(lu, lu.tiledrain, k.tiledrain, " not found (landuse-tiledr)");
+    report_unlinked(lu, lu.septic, k.septic, " not found (landuse-septic)");
+    report_unlinked(lu, lu.fstrip, k.fstrip, " not found (landuse-fstrip)");
+    report_unlinked(lu, lu.grassww, k.grassww, " not found (landuse-grassww)");
+    report_unlinked(lu, lu.bmpuser, k.bmpuser, " not found (landuse-bmpuser)");
+  }
+}

@@ -1,6 +1,6 @@
-// Reservoir databases: hydrology, sediment, weir and constituent parameter sets (indexed
-// 0..count, element 0 the defaults), the salt initial sets, and the constituent assignments
-// of the "reservoir.res" records.
+// Reservoir databases: hydrology, sediment, weir, nutrient and constituent parameter sets
+// (indexed 0..count, element 0 the defaults), the salt initial sets, and the constituent
+// assignments of the "reservoir.res" records.
 #pragma once
 
 #include "platform/farray.h"
@@ -60,6 +60,24 @@ struct RES_CS_ASSIGNMENT {
   plat::Chr<25> cs;
 };
 
+// "nutrients.res": nutrient settling of water bodies; rates in m/day once read (m/year in the
+// file). The in-season rates apply from mid_start_mon to mid_end_mon.
+struct RES_NUTRIENT_PARAMS {
+  plat::Chr<25> name;
+  int mid_start_mon = 0;    // first month of the settling season
+  int mid_end_mon = 0;      // last month of the settling season
+  float nsetlr1 = 0.f;      // N settling rate in the season
+  float nsetlr2 = 0.f;      // N settling rate outside the season
+  float psetlr1 = 0.f;      // P settling rate in the season
+  float psetlr2 = 0.f;      // P settling rate outside the season
+  float chlar = 1.0f;       // chlorophyll-a production coefficient
+  float seccir = 1.0f;      // water-clarity coefficient
+  float theta_n = 1.0f;     // temperature factor of the N settling rate
+  float theta_p = 1.0f;     // temperature factor of the P settling rate
+  float conc_n_min = 0.1f;  // N concentration below which nothing settles, mg/L
+  float conc_p_min = 0.01f; // P concentration below which nothing settles, mg/L
+};
+
 // "salt_res": initial salt-ion concentrations, one per salt ion
 struct RES_SALT_INIT {
   plat::Chr<25> name;
@@ -72,6 +90,7 @@ inline plat::Array1<RES_WEIR> res_weir;
 inline plat::Array1<RES_CS_PARAMETERS> res_csdb;
 inline plat::Array1<RES_CS_ASSIGNMENT> res_cs_assign;  // 1..count of "reservoir.res"
 inline plat::Array1<RES_SALT_INIT> res_salt_db;
+inline plat::Array1<RES_NUTRIENT_PARAMS> res_nut;
 
 inline void reset_reservoir_db() {
   res_hyddb = {};
@@ -80,6 +99,7 @@ inline void reset_reservoir_db() {
   res_csdb = {};
   res_cs_assign = {};
   res_salt_db = {};
+  res_nut = {};
 }
 
 }  // namespace db_module

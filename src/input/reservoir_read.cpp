@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "constituents/water_body_ini_module.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
+#include "input/path_water_db.h"
 #include "input/res_nut_salt_read.h"
 #include "input/reservoir_db.h"
 #include "input/table_reader.h"
@@ -130,4 +132,16 @@ void res_objects_assign() {
     res_ob(i).ob = iob;
     res_ob(i).props = objects_module::spatial_object(iob).props;
   }
+}
+
+void res_init_set_resolve(int k, reservoir_module::RES_INIT_LINKS& links) {
+  const auto& set = reservoir_module::res_init_names(k);
+  const auto& dc = database_counts;
+  auto first = [](const plat::Array1<plat::Chr<16>>& names, int count, const plat::Chr<25>& name, int& pos) {
+    const int found = dbio::find_name(names, count, name.view(), [](const plat::Chr<16>& c) { return c.view(); });
+    if (found > 0) pos = found;
+  };
+  // The organic-mineral sets of "om_water.ini" have no table of names yet: that position stays.
+  first(water_body_ini_module::pest_water_names, dc.pest_water_ini_count, set.pest, links.pest);
+  first(db::path_water_names, dc.path_water_count, set.path, links.path);
 }

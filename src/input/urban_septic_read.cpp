@@ -1,5 +1,30 @@
 #include "input/urban_septic_read.h"
 
-void urban_read() {}
+#include "control/input_file_module.h"
+#include "input/database_counts_module.h"
+#include "input/table_reader.h"
+#include "input/urban_septic_db.h"
 
-void septic_sep_read() {}
+using database_counts_module::database_counts;
+using input_file_module::input_file_names;
+namespace db = db_module;
+
+void urban_read() {
+  database_counts.urban_count = dbio::read_table(
+      input_file_names.parameter_db.urban_urb.view(), db::urban_db, dbio::OnBad::warn,
+      [](plat::ListReader& r, db::URBAN_DB& u) {
+        r >> u.name >> u.imp_frac >> u.dcimp_frac >> u.curb_den >> u.washoff_co >> u.dirt_max >> u.dirt_half >>
+            u.tn_conc >> u.tp_conc >> u.no3_conc >> u.urban_cn;
+      },
+      dbio::layout_on(plat::SERIES_UNIT));
+}
+
+void septic_sep_read() {
+  database_counts.septic_count = dbio::read_table(
+      input_file_names.parameter_db.septic_sep.view(), db::septic_db, dbio::OnBad::warn,
+      [](plat::ListReader& r, db::SEPTIC_DB& s) {
+        r >> s.name >> s.sep_v1 >> s.sep_dem >> s.sep_grow >> s.sep_nh4 >> s.sep_no3 >> s.sep_no3b >> s.sep_orgn >>
+            s.sep_minp >> s.sep_orgp >> s.sep_mix;
+      },
+      dbio::layout_on(plat::SEPTIC_UNIT));
+}

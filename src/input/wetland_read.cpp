@@ -4,14 +4,19 @@
 #include <string>
 
 #include "control/input_file_module.h"
+#include "gwflow/gwflow_module.h"
+#include "hru/hru_module.h"
 #include "input/basin_module.h"
 #include "input/database_counts_module.h"
+#include "input/reservoir_db.h"
+#include "input/reservoir_read.h"
 #include "input/table_reader.h"
 #include "input/wetland_db.h"
-#include "gwflow/gwflow_module.h"
+#include "management/decision_table_module.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/units.h"
+#include "water_bodies/reservoir_module.h"
 
 using database_counts_module::database_counts;
 namespace db = db_module;
@@ -56,7 +61,13 @@ void gwflow_wetland_read(int n) {
                              "; the others keep 0.25 m");
       return;
     }
-    if (r.iostat() == 0) wetl_bed_thk(i) = thk;
+    if (r.iostat() != 0) continue;
+    // The groundwater-wetland exchange divides by the bed thickness.
+    if (!(thk > 0.f)) {
+      dbio::stop_line(f, "bed thickness " + std::to_string(thk) + " of wetland-hydrology record " +
+                             std::to_string(i) + " must be above 0");
+    }
+    wetl_bed_thk(i) = thk;
   }
 }
 
@@ -75,4 +86,73 @@ void read_hydrology_wet() {
   gwflow_wetland_read(n);
 }
 
-void wet_read() {}
+namespace {
+
+// Resolves the names of wetland i and reports those that match nothing.
+void wet_resolve(int i) {
+  const auto& dc = database_counts;
+  const auto& nm = db::wet_names(i);
+  auto& d = db::wet_data(i);
+  // Every initial set of the name counts (the last one wins), and each has its water sets
+  // resolved for the wetlands.
+  for (int k = 1; k <= dc.initial_res_count; ++k) {
+    if (!plat::same_text(reservoir_module::res_init_names(k).name.view(), nm.init.view())) continue;
+    d.init = k;
+    res_init_set_resolve(k, reservoir_module::wet_init_links(k));
+  }
+  d.hyd = dbio::find_name(db::wet_hyd, dc.hydrology_wet_count, nm.hyd.view());
+  d.rel = dbio::find_name(decision_table_module::res_rel_dtbls, dc.res_rel_dtl_count, nm.rel.view());
+  d.sed = dbio::find_name(db::res_seddb, dc.sediment_res_count, nm.sed.view());
+  d.nut = dbio::find_name(db::res_nut, dc.nutrients_res_count, nm.nut.view());
+
+  if (d.init == 0) dbio::diag(nm.init, " not found (wet-init)");
+  if (d.hyd == 0) dbio::diag(nm.hyd, " not found (wet-hyd)");
+  if (d.rel == 0) dbio::diag(nm.rel, " not found (wet-release)");
+  if (d.sed == 0) dbio::diag(nm.sed, " not found (wet-sed)");
+  if (d.nut == 0) dbio::diag(nm.nut, " not found (wet-nut)");
+}
+
+}  // namespace
+
+// "wetland.wet": one wetland per line, in file order (the number that starts a line is not
+// used), then every HRU whose surface storage names a wetland gets its position. A missing
+// file, "null" or a file that ends before its records leaves the default wetland 0 alone.
+void wet_read() {
+  auto& count = database_counts.wetland_count;
+  count = 0;
+  db::wet_names.allocate(0, 0);
+  db::wet_data.allocate(0, 0);
+  const auto& name = input_file_module::input_file_names.reservoir.wetland_wet;
+  if (!dbio::input_present(name.view())) return;
+  {
+    dbio::InputFile f(name.view(), dbio::WATER_BODY_UNIT);
+    if (!f.is_open() || !f.skip_title_header_lines()) return;
+    const int n = f.count_lines();
+    db::wet_names.allocate(0, n);
+    db::wet_data.allocate(0, n);
+    count = n;
+    f.rewind();
+    f.skip_title_header_lines();
+    for (int i = 1; i <= n; ++i) {
+      auto& nm = db::wet_names(i);
+      plat::ListReader r(f.unit());
+      int skip = 0;
+      r >> skip >> nm.name >> nm.init >> nm.hyd >> nm.rel >> nm.sed >> nm.nut;
+      if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
+      wet_resolve(i);
+    }
+  }
+
+  // HRUs name their wetland by its 40-character surface-storage name.
+  auto& hru = hru_module::hru;
+  for (int j = 1; j <= hru.ubound(); ++j) {
+    auto& h = hru(j);
+    const auto& stor = h.db_names.surf_stor;
+    if (dbio::is_null_name(stor.view())) continue;
+    if (count >= 1) {
+      const int k = dbio::find_name(db::wet_names, count, stor.view());
+      if (k > 0) h.db.surf_stor = k;
+    }
+    if (h.db.surf_stor == 0) dbio::diag(stor, "not found (wetland.wet)");
+  }
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "constituents/constituent_mass_module.h"
+#include "objects/hydrograph.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
 
@@ -23,6 +24,7 @@ struct AQU_CHA_LINK {
   float chan_length_tot = 0.0f;       // total length of the linked channels, km
   float chan_day_amount = 0.0f;       // the day's aquifer amount the channels share
   plat::Array1<AQU_CHA_ORDER> chan_order;
+  hydrograph_module::HYDROGRAPH hd;   // the aquifer's baseflow of the day, shared by the channels
 };
 
 // One link record per aquifer (1..aquifers), or the single default record 0 without a file.

@@ -3,11 +3,14 @@
 // only report: none of them changes the state of the model.
 #include "objects/command_loop_output.h"
 
+#include <algorithm>
+
 #include "calibration/calibration_module.h"
 #include "constituents/constituent_mass_module.h"
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
+#include "gwflow/gwflow_module.h"
 #include "hru/hru_module.h"
 #include "input/basin_module.h"
 #include "input/database_counts_module.h"
@@ -21,6 +24,9 @@
 #include "output/pesticide/pest_output_writers.h"
 #include "output/routing/routing_output_writers.h"
 #include "output/salt/salt_output_writers.h"
+#include "platform/format.h"
+#include "platform/unit_numbers.h"
+#include "platform/units.h"
 #include "water_bodies/vk_channel_module.h"
 
 using namespace objects_module;
@@ -55,6 +61,22 @@ void write_hru_family(int nsalt, int ncs, int total) {
     if (cstat == 'd' || cstat == 'a' || (cstat == 'm' && t.end_mon == 1) || (cstat == 'y' && t.end_yr == 1)) {
       write_carbon_status_outputs();
     }
+  }
+}
+
+// The day's separation of the flow of every channel flagged for it, by source.
+void write_gwflow_hydsep_rows() {
+  const auto& t = time_module::sim_time;
+  const auto& flag = gwflow_module::chan_hydsep_flag;
+  const auto& hydsep = vk_channel_module::ch_hydsep;
+  const int last = std::min(object_counts_module::object_counts.chandeg, flag.ubound());
+  if (last < 1 || !plat::unit_is_open(plat::GWFLOW_STATE_HYDSEP_UNIT)) return;
+  const plat::Format& row = plat::format("(I6,11X,I3,8X,I5,5X,7F16.4)");
+  for (int c = 1; c <= last; ++c) {
+    if (flag(c) != 1) continue;
+    plat::FmtWriter w(plat::GWFLOW_STATE_HYDSEP_UNIT, row);
+    w << t.yr << t.jday << c;
+    for (int k = 1; k <= 7; ++k) w << hydsep(c, k);
   }
 }
 
@@ -134,6 +156,10 @@ void command_loop_end_of_day() {
 
   if (nsalt > 0) write_basin_salt_outputs();
   if (ncs > 0) write_basin_cs_outputs();
+
+  // The gwflow day counter of the specified pumping counts every simulated day.
+  gwflow_module::gw_control.pump_day += 1;
+  if (basin_module::basin_codes.gwflow_on == 1) write_gwflow_hydsep_rows();
 
   // The exchange values live for one day (the pass has just walked this order).
   for (const int i : command_order) {

@@ -8,6 +8,15 @@
 // writes "looping.con" and stops the run with status 1.
 void hyd_connect();
 
+// The gwflow set-up that the connection set-up runs when gwflow objects exist: the channel-cell
+// links (which write "gwflow.con", read next) and the grid (replaceable, so that tests of the
+// command order can run gwflow objects of their own connection file without the gwflow inputs).
+struct GWFLOW_SETUP_ROUTINES {
+  void (*chancells_read)();
+  void (*grid_read)();
+};
+extern GWFLOW_SETUP_ROUTINES gwflow_setup_routines;
+
 // The pieces of hyd_connect, in their order (also used on their own by tests and benchmarks).
 void number_objects();
 // Stops the run when a connection file read from the inputs is missing or holds fewer object

@@ -7,12 +7,16 @@ namespace plat {
 
 // Inputs
 inline constexpr int INPUT_UNIT = 107;       // shared unit of most readers, one file at a time
-inline constexpr int SERIES_UNIT = 108;      // a series file read while its list is open on 107
-inline constexpr int WATER_BODY_UNIT = 105;  // several reservoir, wetland, aquifer and channel files
+inline constexpr int SERIES_UNIT = 108;      // a series file read while its list is open on 107; "urban.urb"
+inline constexpr int WATER_BODY_UNIT = 105;  // several reservoir, wetland, aquifer and channel files; "tillage.til"
+inline constexpr int PLANT_DB_UNIT = 104;    // "plants.plt" and "transplant.plt"
+inline constexpr int PLANT_INI_UNIT = 113;   // "plant.ini"
+inline constexpr int SEPTIC_UNIT = 171;      // "septic.sep"
 inline constexpr int WGN_UNIT = 114;         // "weather-wgn.cli"
 inline constexpr int ATMO_UNIT = 127;        // "atmodep.cli"
 inline constexpr int LTE_UNIT = 1;           // "hru-lte.hru" and "hyd-sed-lte.cha"
 inline constexpr int GWFLOW_WETLAND_UNIT = 1239;  // "gwflow.wetland"
+inline constexpr int RES_CONDS_UNIT = 100;   // "res_conds.dat"
 
 // Logs and markers
 inline constexpr int FILES_OUT_UNIT = 9000;    // "files_out.out"
@@ -33,6 +37,79 @@ inline constexpr int DEPO_BASE = 2700;    // "deposition_*" tables
 
 // gwflow and the groundwater linkage
 inline constexpr int GWFLOW_RECORD_UNIT = 1228;  // "gwflow_record"
+// gwflow inputs: "gwflow.input", then in turn "gwflow.pumpex", "gwflow.tiles", "gwflow.heat",
+// "gwflow.solutes" and "gwflow.wbgroups" on the one unit
+inline constexpr int GWFLOW_INPUT_UNIT = 1230;
+inline constexpr int GWFLOW_LSUCELL_UNIT = 1229;     // "gwflow.lsucell"
+inline constexpr int GWFLOW_HRUCELL_UNIT = 1231;     // "gwflow.hrucell"
+inline constexpr int GWFLOW_CELLHRU_UNIT = 1232;     // "gwflow.cellhru"
+inline constexpr int GWFLOW_HUC12CELL_UNIT = 1233;   // "gwflow.huc12cell"
+inline constexpr int GWFLOW_QERN_UNIT = 1234;        // "qern_annual_head"
+inline constexpr int GWFLOW_STREAMOBS_UNIT = 1235;   // "gwflow.streamobs"
+inline constexpr int GWFLOW_RESCELLS_UNIT = 1236;    // "gwflow.rescells"
+inline constexpr int GWFLOW_CANALS_UNIT = 1237;      // "gwflow.canals"
+inline constexpr int GWFLOW_PUMP_OBS_UNIT = 1238;    // "gwflow.hru_pump_observe"
+inline constexpr int GWFLOW_FLOODPLAIN_UNIT = 1241;  // "gwflow.floodplain"
+inline constexpr int GWFLOW_MINERALS_UNIT = 1220;    // "gwflow.solutes.minerals"
+inline constexpr int GWFLOW_CHANCELLS_UNIT = 1280;   // "gwflow.chancells"
+inline constexpr int GWFLOW_CON_UNIT = 1281;         // "gwflow.con", written
+inline constexpr int GWFLOW_OUT_KEY_UNIT = 5100;     // "out.key", HUC12 codes
+inline constexpr int GWFLOW_HRU_CON_UNIT = 5101;     // "hru.con", read for the HRUs of each HUC12
+// gwflow outputs, each on a unit of its own. Cell-group balance n takes unit
+// GWFLOW_GROUP_BASE + n; the daily, yearly and average-annual balances of solute s take
+// GWFLOW_SOLUTE_DAY_BASE, _YR_BASE and _AA_BASE + s.
+inline constexpr int GWFLOW_STATE_OBS_HEAD_UNIT = 1240;
+inline constexpr int GWFLOW_STATE_HEAD_UNIT = 1242;
+inline constexpr int GWFLOW_BALANCE_GW_DAY_UNIT = 1243;
+inline constexpr int GWFLOW_FLUX_LATL_UNIT = 1253;
+inline constexpr int GWFLOW_BALANCE_GW_YR_UNIT = 1256;
+inline constexpr int GWFLOW_BALANCE_GW_AA_UNIT = 1257;
+inline constexpr int GWFLOW_STATE_HYDSEP_UNIT = 1258;
+inline constexpr int GWFLOW_TILE_GROUPS_UNIT = 1259;
+inline constexpr int GWFLOW_STATE_CONC_UNIT = 1260;
+inline constexpr int GWFLOW_STATE_OBS_QERN_UNIT = 1274;
+inline constexpr int GWFLOW_STATE_OBS_FLOW_UNIT = 1275;
+inline constexpr int GWFLOW_BALANCE_HUC12_UNIT = 1276;
+inline constexpr int GWFLOW_FLUX_PPAG_DEFICIENT_UNIT = 1277;
+inline constexpr int GWFLOW_BALANCE_HUC12_MON_UNIT = 1278;
+inline constexpr int GWFLOW_FLUX_REACTION_UNIT = 1284;
+inline constexpr int GWFLOW_PUMPING_HRU_MO_UNIT = 1285;
+inline constexpr int GWFLOW_PUMPING_HRU_YR_UNIT = 1286;
+inline constexpr int GWFLOW_PUMPING_HRU_OBS_UNIT = 1287;
+inline constexpr int GWFLOW_STATE_HEAD_MO_UNIT = 1288;
+inline constexpr int GWFLOW_STATE_HEAD_YR_UNIT = 1289;
+inline constexpr int GWFLOW_STATE_CONC_MO_UNIT = 1290;
+inline constexpr int GWFLOW_STATE_CONC_YR_UNIT = 1291;
+inline constexpr int GWFLOW_MASS_RECH_UNIT = 1292;
+inline constexpr int GWFLOW_MASS_GWSW_UNIT = 1293;
+inline constexpr int GWFLOW_MASS_SOIL_UNIT = 1294;
+inline constexpr int GWFLOW_MASS_SATX_UNIT = 1295;
+inline constexpr int GWFLOW_MASS_PPAG_UNIT = 1296;
+inline constexpr int GWFLOW_MASS_PPEX_UNIT = 1297;
+inline constexpr int GWFLOW_MASS_TILE_UNIT = 1298;
+inline constexpr int GWFLOW_MASS_RESV_UNIT = 1299;
+inline constexpr int GWFLOW_MASS_FPLN_UNIT = 1300;
+inline constexpr int GWFLOW_MASS_CANL_UNIT = 1301;
+inline constexpr int GWFLOW_MASS_WETL_UNIT = 1302;
+inline constexpr int GWFLOW_MASS_RCTI_UNIT = 1303;
+inline constexpr int GWFLOW_MASS_RCTO_UNIT = 1304;
+inline constexpr int GWFLOW_MASS_MINL_UNIT = 1305;
+inline constexpr int GWFLOW_MASS_SORB_UNIT = 1306;
+inline constexpr int GWFLOW_STATE_OBS_CONC_UNIT = 1307;
+inline constexpr int GWFLOW_FLUX_YR_BASE = 1310;  // yearly water grids rech .. canl: 1310 .. 1321
+inline constexpr int GWFLOW_FLUX_MO_BASE = 1330;  // monthly water grids: 1330 .. 1341
+inline constexpr int GWFLOW_BALANCE_HEAT_DAY_UNIT = 1360;
+inline constexpr int GWFLOW_BALANCE_HEAT_YR_UNIT = 1361;
+inline constexpr int GWFLOW_BALANCE_HEAT_AA_UNIT = 1362;
+inline constexpr int GWFLOW_STATE_TEMP_UNIT = 1370;
+inline constexpr int GWFLOW_STATE_TEMP_MO_UNIT = 1371;
+inline constexpr int GWFLOW_STATE_TEMP_YR_UNIT = 1372;
+inline constexpr int GWFLOW_STATE_OBS_TEMP_UNIT = 1373;
+inline constexpr int GWFLOW_HEAT_BASE = 1380;  // yearly heat grids: 1380 .. 1391
+inline constexpr int GWFLOW_GROUP_BASE = 1400;
+inline constexpr int GWFLOW_SOLUTE_DAY_BASE = 7100;
+inline constexpr int GWFLOW_SOLUTE_YR_BASE = 7200;
+inline constexpr int GWFLOW_SOLUTE_AA_BASE = 7300;
 inline constexpr int CELL_LEACH_UNIT = 28944;    // "qlnk_out_cell_leach"
 inline constexpr int QLNK_LOG_UNIT = 30400;      // "qlnk_log"
 inline constexpr int QLNK_OBS_IN_UNIT = 30401;   // "karstel.obs"

@@ -1,19 +1,211 @@
 #include "water_bodies/reservoir_setup.h"
 
+#include <string>
+#include <string_view>
+
+#include "control/input_file_module.h"
 #include "control/object_counts_module.h"
+#include "input/database_counts_module.h"
 #include "input/res_nut_salt_read.h"
+#include "input/reservoir_db.h"
 #include "input/reservoir_read.h"
+#include "input/table_reader.h"
+#include "management/decision_table_module.h"
+#include "platform/listio.h"
+#include "platform/unit_numbers.h"
 #include "water_bodies/reservoir_module.h"
 
-void initial_res_read() {}
+using database_counts_module::database_counts;
+using input_file_module::input_file_names;
+namespace rm = reservoir_module;
 
-void res_conds_dat_read() {}
+// The initial-condition sets of reservoirs and HRU wetlands. Their set positions start at 1
+// and are resolved by the readers of the water bodies that name a set. A missing file, "null"
+// or a file that ends before its records leaves the single set 0.
+void initial_res_read() {
+  const int n = dbio::read_table(
+      input_file_names.reservoir.initial_res.view(), rm::res_init_names, dbio::OnBad::warn,
+      [](plat::ListReader& r, rm::RES_INIT_NAMES& s) {
+        r >> s.name >> s.org_min >> s.pest >> s.path >> s.hmet >> s.salt;
+      },
+      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+  database_counts.initial_res_count = n;
+  rm::res_init_links.allocate(0, n);
+  rm::wet_init_links.allocate(0, n);
+}
+
+namespace {
+
+// Reads one condition line: its count, then that many conditions (variable, operator, limit)
+// and the line's own value. Counts and values that are missing or do not read stop the run.
+void read_conditions(dbio::InputFile& f, int& nconds, plat::Array1<rm::RES_COND>& conds, float& value,
+                     std::string_view what) {
+  {
+    plat::ListReader r(f.unit());
+    r >> nconds;
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) dbio::stop_line(f, "the file ends before the " + std::string(what));
+  }
+  dbio::bounded_count(f.place(), nconds, 0, dbio::values_in_file_at_most(f.path()),
+                      "condition count of the " + std::string(what), "the values the file can hold");
+  conds.allocate(1, nconds);
+  f.backspace();
+  plat::ListReader r(f.unit());
+  r >> nconds;
+  for (int k = 1; k <= nconds; ++k) r >> conds(k).var >> conds(k).op >> conds(k).lim;
+  r >> value;
+  if (!dbio::read_ok(r, dbio::OnBad::stop)) dbio::stop_line(f, "the file ends inside the " + std::string(what));
+}
+
+}  // namespace
+
+// "res_conds.dat" (fixed name): a title, the number of tables, then per table its name, set
+// and table counts, its condition sets and its release tables. A short or unreadable table
+// stops the run naming the file and line; a set naming a release table the table does not
+// have stops it as well.
+void res_conds_dat_read() {
+  rm::res_conds.allocate(1, 0);
+  database_counts.res_conds_count = 0;
+  dbio::InputFile f("res_conds.dat", plat::RES_CONDS_UNIT);
+  if (!f.is_open() || !f.skip_line()) return;
+  int n = 0;
+  {
+    plat::ListReader r(f.unit());
+    r >> n;
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) return;
+  }
+  if (n <= 0) return;
+  const long long most = dbio::values_in_file_at_most(f.path());
+  dbio::bounded_count(f.place(), n, 1, most, "table count", "the values the file can hold");
+  rm::res_conds.allocate(1, n);
+  for (int i = 1; i <= n; ++i) {
+    auto& t = rm::res_conds(i);
+    {
+      plat::ListReader r(f.unit());
+      r >> t.name >> t.nsets >> t.ntables;
+      if (!dbio::read_ok(r, dbio::OnBad::stop)) dbio::stop_line(f, "the file ends before table " + std::to_string(i));
+    }
+    dbio::bounded_count(f.place(), t.nsets, 0, most, "condition-set count of " + t.name.str(),
+                        "the values the file can hold");
+    dbio::bounded_count(f.place(), t.ntables, 0, most, "release-table count of " + t.name.str(),
+                        "the values the file can hold");
+    t.sets.allocate(1, t.nsets);
+    for (int s = 1; s <= t.nsets; ++s) {
+      auto& set = t.sets(s);
+      read_conditions(f, set.nconds, set.conds, set.tbl_num,
+                      "condition set " + std::to_string(s) + " of " + t.name.str());
+      // The set names its release table counted from 0.
+      const int tbl = static_cast<int>(set.tbl_num);
+      if (tbl < 0 || tbl >= t.ntables)
+        dbio::stop_line(f, "condition set " + std::to_string(s) + " of " + t.name.str() + " names release table " +
+                               std::to_string(tbl) + "; the table has " + std::to_string(t.ntables) +
+                               " (numbered from 0)");
+    }
+    t.tables.allocate(1, t.ntables);
+    for (int k = 1; k <= t.ntables; ++k) {
+      auto& tab = t.tables(k);
+      {
+        plat::ListReader r(f.unit());
+        r >> tab.nrows;
+        if (!dbio::read_ok(r, dbio::OnBad::stop))
+          dbio::stop_line(f, "the file ends before release table " + std::to_string(k) + " of " + t.name.str());
+      }
+      dbio::bounded_count(f.place(), tab.nrows, 0, most,
+                          "row count of release table " + std::to_string(k) + " of " + t.name.str(),
+                          "the values the file can hold");
+      tab.rows.allocate(1, tab.nrows);
+      for (int j = 1; j <= tab.nrows; ++j) {
+        auto& row = tab.rows(j);
+        read_conditions(f, row.nconds, row.conds, row.rel_vol,
+                        "row " + std::to_string(j) + " of release table " + std::to_string(k) + " of " + t.name.str());
+      }
+    }
+  }
+  database_counts.res_conds_count = n;
+}
 
 void res_allocate_init() {
   reservoir_module::res_ob.allocate(0, object_counts_module::object_counts.res);
 }
 
-void reservoir_res_read() {}
+namespace {
+
+// Resolves the names of "reservoir.res" record id into its links and reports the names that
+// match nothing. The release type goes to the reservoir of the same number.
+void reservoir_res_resolve(int id, dbio::Place at) {
+  namespace db = db_module;
+  const auto& dc = database_counts;
+  const auto& nm = rm::res_names(id);
+  auto& l = rm::res_links(id);
+
+  // Every initial set of the name counts, so with repeated names the last one wins; each of
+  // them has its water sets resolved.
+  for (int k = 1; k <= dc.initial_res_count; ++k) {
+    if (!plat::same_text(rm::res_init_names(k).name.view(), nm.init.view())) continue;
+    l.init = k;
+    res_init_set_resolve(k, rm::res_init_links(k));
+  }
+  l.hyd = dbio::find_name(db::res_hyddb, dc.hydrology_res_count, nm.hyd.view());
+  const bool conds_table = nm.release.view().substr(0, 5) == "ctbl_";
+  const int rel = conds_table ? dbio::find_name(rm::res_conds, dc.res_conds_count, nm.release.view())
+                              : dbio::find_name(decision_table_module::res_rel_dtbls, dc.res_rel_dtl_count,
+                                                nm.release.view());
+  if (rel > 0) {
+    l.release = rel;
+    if (rm::res_ob.in_bounds(id) && id >= 1) {
+      rm::res_ob(id).rel_tbl = conds_table ? "c" : "d";
+    } else {
+      dbio::report(at, dbio::OnBad::warn,
+                   "record " + std::to_string(id) + " is above the number of reservoirs (" +
+                       std::to_string(rm::res_ob.ubound()) + "); its release type is not kept");
+    }
+  }
+  l.sed = dbio::find_name(db::res_seddb, dc.sediment_res_count, nm.sed.view());
+  l.nut = dbio::find_name(db::res_nut, dc.nutrients_res_count, nm.nut.view());
+
+  if (l.init == 0) dbio::diag(nm.init, " not found (res-init)");
+  if (l.hyd == 0) dbio::diag(nm.hyd, " not found (res-hyd)");
+  if (l.release == 0) dbio::diag(nm.release, " not found (res-release)");
+  if (l.sed == 0) dbio::diag(nm.sed, " not found (res-sed)");
+  if (l.nut == 0) dbio::diag(nm.nut, " not found (res-nut)");
+}
+
+}  // namespace
+
+// "reservoir.res": records placed by the id in their first column (1 to the number of data
+// lines; another id is reported and its line passed over), each resolving its names.
+void reservoir_res_read() {
+  database_counts.reservoir_res_count = 0;
+  rm::res_names.allocate(0, 0);
+  rm::res_links.allocate(0, 0);
+  const auto& name = input_file_names.reservoir.reservoir_res;
+  if (!dbio::input_present(name.view())) return;
+  dbio::InputFile f(name.view(), dbio::WATER_BODY_UNIT);
+  if (!f.is_open() || !f.skip_title_header_lines()) return;
+  const int n = f.count_lines();
+  rm::res_names.allocate(0, n);
+  rm::res_links.allocate(0, n);
+  database_counts.reservoir_res_count = n;
+  f.rewind();
+  f.skip_title_header_lines();
+  for (int j = 1; j <= n; ++j) {
+    int id = 0;
+    const int st = dbio::read_line_id(f, id, dbio::OnBad::warn);
+    if (st == 0) break;
+    if (st < 0) continue;
+    if (id < 1 || id > n) {
+      dbio::warn_line(f, "record id " + std::to_string(id) + " is outside 1 to " + std::to_string(n) +
+                             " (the records of the file); line passed over");
+      continue;
+    }
+    f.backspace();
+    auto& nm = rm::res_names(id);
+    plat::ListReader r(f.unit());
+    int skip = 0;
+    r >> skip >> nm.name >> nm.init >> nm.hyd >> nm.release >> nm.sed >> nm.nut;
+    if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
+    reservoir_res_resolve(id, f.place());
+  }
+}
 
 void reservoir_init_volumes() {}
 

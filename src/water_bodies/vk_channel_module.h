@@ -67,6 +67,10 @@ inline plat::Array1<HYDROGRAPH> ch_out_d;  // the day's outflow
 inline plat::Array1<VK_MORPH_RECORD> ch_morph_d;
 inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> ch_water;  // constituents of the reach water
 inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_salt_d;  // per channel, one record per salt ion
+// Separation of each channel's flow of the day by source (m3/s): 1 surface runoff, 2 soil
+// lateral flow, 3 groundwater discharge, 4 seepage to the aquifer, 5 groundwater saturation
+// excess, 6 saturation-excess runoff, 7 tile drains.
+inline plat::Array2<float> ch_hydsep;
 
 // The channel being computed and its second record index.
 inline int ich = 0;
@@ -80,6 +84,7 @@ inline void reset_vk_channel_module() {
   ch_morph_d = {};
   ch_water = {};
   ch_salt_d = {};
+  ch_hydsep = {};
   ich = 0;
   ich2 = 0;
 }

@@ -13,6 +13,7 @@ void vk_channel_records_ensure(int n) {
   ch_morph_d.allocate(0, n);
   ch_water.allocate(0, n);
   ch_salt_d.allocate(0, n);
+  ch_hydsep.allocate(1, n, 1, 7, 0.0f);
   const int nsalt = constituent_mass_module::constituent_catalog.salt_list.num;
   for (int i = 1; i <= n; ++i) {
     if (nsalt > 0) {

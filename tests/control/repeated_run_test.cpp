@@ -105,6 +105,10 @@ TEST(RepeatedRun, SecondRunTakesTheConstantSeriesOfItsExportObjectAgain) {
   expect_second_run_repeats_the_first(with_files_of("tests/fixtures/control/exco_recall"));
 }
 
+TEST(RepeatedRun, SecondRunSetsUpTheGwflowGridOfTheFirst) {
+  expect_second_run_repeats_the_first(with_files_of("examples/gwflow"));
+}
+
 TEST(RepeatedRun, RunAfterAStoppedRunWritesTheFilesOfAFreshRun) {
   reset_all_modules();
   const RunResult fresh = run_project();

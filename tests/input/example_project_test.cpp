@@ -9,7 +9,10 @@
 #include "input/chem_db.h"
 #include "input/database_counts_module.h"
 #include "input/database_read.h"
+#include "input/hru_hydrology_module.h"
+#include "input/hru_hydrology_read.h"
 #include "input/input_support.h"
+#include "input/landuse_db.h"
 #include "input/mgt_sched_db.h"
 #include "input/reservoir_db.h"
 #include "input/reservoir_read.h"
@@ -45,6 +48,20 @@ TEST_F(ExampleProject, DatabasesOfTheExampleAreRead) {
   EXPECT_EQ(s.ops(2).option_index, 2);  // elem_p
   EXPECT_EQ(s.ops(4).sched_year, 2);
   EXPECT_EQ(s.ops(4).day_of_year, 121);
+  ASSERT_EQ(database_counts.landuse_count, 3);
+  EXPECT_EQ(db::lum(1).name, "agrl_lum");
+  EXPECT_EQ(db::lum_links(1).mgt_ops, 1);
+  EXPECT_EQ(db::lum_links(3).cn_lu, 3);
+  EXPECT_EQ(db::lum_links(2).cons_prac, 1);
+  EXPECT_EQ(db::ovn_table_db(3).name, "forest_med");
+
+  topography_hyd_read();
+  field_read();
+  hydrology_hyd_read();
+  EXPECT_EQ(database_counts.topography_count, 3);
+  EXPECT_EQ(database_counts.field_count, 2);
+  ASSERT_EQ(database_counts.hydrology_count, 3);
+  EXPECT_FLOAT_EQ(hru_hydrology_module::hyd_db(3).canmx, 5.f);
 
   soils_sol_read();
   ASSERT_EQ(database_counts.soil_count, 1);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "hru/hru_module.h"
 #include "input/catunit_db.h"
 #include "input/catunit_read.h"
+#include "input/database_counts_module.h"
 #include "input/input_support.h"
 #include "input/plant_gro_db.h"
 #include "input/plant_gro_read.h"
@@ -104,6 +108,85 @@ TEST_F(Regions, PlantGrowthWithoutFile) {
   copy_fixture("plant_gro.sft");
   read_plant_gro_sft();
   EXPECT_EQ(db::plant_gro_region_count, 0);
+}
+
+// Aquifer units list elements by compact lists; a unit without a list holds every aquifer;
+// region links carry the object numbers of their elements.
+TEST_F(Regions, AquiferUnitsRegionsAndLinks) {
+  for (const char* f : {"aqu_catunit.def", "aqu_reg.def", "aqu_catunit.ele"}) copy_fixture(f);
+  object_counts_module::object_counts.aqu = 4;
+  region_def_read();
+  // Elements 3, 1, 2 and 9 from lines in that order; 4 to 8 keep their defaults.
+  ASSERT_EQ(db::aqu_elem.ubound(), 9);
+  EXPECT_EQ(database_counts_module::database_counts.aqu_catunit_elem_count, 9);
+  EXPECT_EQ(db::aqu_elem(3).name, "ele_c");
+  EXPECT_EQ(db::aqu_elem(1).obtyp_no, 10);
+  EXPECT_EQ(db::aqu_elem(2).obtyp, "aqu");
+  EXPECT_FLOAT_EQ(db::aqu_elem(2).val1, 0.5f);
+  EXPECT_FLOAT_EQ(db::aqu_elem(2).frac, 0.25f);
+  EXPECT_FLOAT_EQ(db::aqu_elem(2).val3, 2.f);
+  EXPECT_TRUE(db::aqu_elem(5).name.blank());
+
+  ASSERT_EQ(db::aqu_cat.lbound(), 0);
+  ASSERT_EQ(db::aqu_cat.ubound(), 3);
+  EXPECT_EQ(db::aqu_cat(0).name, "basin");
+  EXPECT_EQ(db::aqu_cat(1).name, "north");
+  EXPECT_FLOAT_EQ(db::aqu_cat(1).area, 250.f);
+  EXPECT_EQ(list(db::aqu_cat(1).elem), (std::vector<int>{5, 6, 7, 8, 9}));
+  EXPECT_EQ(list(db::aqu_cat(2).elem), (std::vector<int>{1, 4, 5, 6}));
+  EXPECT_EQ(list(db::aqu_cat(3).elem), (std::vector<int>{1, 2, 3, 4}));  // every aquifer
+  EXPECT_EQ(db::aqu_cat_bal_a.ubound(), 3);
+
+  ASSERT_EQ(db::aqu_reg.ubound(), 2);
+  EXPECT_EQ(list(db::aqu_reg(1).elem), (std::vector<int>{3, 1}));  // 12 is no element: reported
+  EXPECT_EQ(list(db::aqu_reg(2).elem), (std::vector<int>{1, 2, 3, 4}));
+  ASSERT_EQ(db::aqu_reg_link.ubound(), 2);
+  EXPECT_EQ(db::aqu_reg_link(1).name, "upper");
+  EXPECT_FLOAT_EQ(db::aqu_reg_link(1).area, 40.f);
+  EXPECT_EQ(list(db::aqu_reg_link(1).obj), (std::vector<int>{30, 10}));
+  EXPECT_EQ(list(db::aqu_reg_link(2).obj), (std::vector<int>{10, 20, 30, 0}));
+  EXPECT_TRUE(db::aqu_reg_link(0).obj.empty());
+  EXPECT_EQ(diagnostic_lines(), 1) << diagnostics();
+  EXPECT_NE(diagnostics().find("aqu_reg.def line 5"), std::string::npos) << diagnostics();
+}
+
+// Reservoir units and regions without a list span the reservoirs, sized and filled alike;
+// regions with a list are linked too.
+TEST_F(Regions, ReservoirRegionsSpanTheReservoirs) {
+  for (const char* f : {"res_catunit.def", "res_reg.def", "res_catunit.ele"}) copy_fixture(f);
+  object_counts_module::object_counts.res = 3;
+  object_counts_module::object_counts.hru = 7;
+  read_res_catunit();
+  EXPECT_EQ(list(db::res_cat(1).elem), (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(db::res_reg.ubound(), 2);
+  EXPECT_EQ(db::res_reg(1).elem_tot, 3);
+  EXPECT_EQ(list(db::res_reg_link(1).obj), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(list(db::res_reg_link(2).obj), (std::vector<int>{2}));
+  EXPECT_FLOAT_EQ(db::res_reg_link(2).area, 5.f);
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+}
+
+// Missing region files leave the default "basin" entries and are not created; a definition
+// file that ends before its records keeps them at their defaults.
+TEST_F(Regions, MissingAndShortAquiferAndReservoirFiles) {
+  object_counts_module::object_counts.aqu = 2;
+  region_def_read();
+  read_res_catunit();
+  ASSERT_EQ(db::aqu_cat.ubound(), 0);
+  EXPECT_EQ(db::aqu_cat(0).name, "basin");
+  EXPECT_EQ(db::res_reg_link.ubound(), 0);
+  EXPECT_EQ(db::res_reg_link(0).name, "basin");
+  EXPECT_TRUE(db::aqu_elem.empty());
+  EXPECT_EQ(database_counts_module::database_counts.aqu_catunit_elem_count, 0);
+  for (const char* f : {"aqu_catunit.def", "aqu_reg.def", "aqu_catunit.ele", "res_catunit.def"})
+    EXPECT_FALSE(std::filesystem::exists(dir_ / f)) << f;
+
+  put("aqu_catunit.def", "title\n2\nheader\n1 east 10.0 0\n");
+  region_def_read();
+  ASSERT_EQ(db::aqu_cat.ubound(), 2);
+  EXPECT_EQ(list(db::aqu_cat(1).elem), (std::vector<int>{1, 2}));
+  EXPECT_EQ(db::aqu_cat(2).name, "basin");
+  EXPECT_EQ(db::aqu_cat(2).elem_tot, 0);
 }
 
 }  // namespace

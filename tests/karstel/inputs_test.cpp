@@ -128,7 +128,8 @@ TEST(KarstelNameFile, OpenSettingsOfEachType) {
             "DATA(BINARY) 40 out.bin\n"
             "data 41 out2.txt keep\n"
             "DATAGLO 42 out3.txt Replace\n"
-            "DATAGLO(BINARY) 43 'out file.bin' old\n");
+            "DATAGLO(BINARY) 43 'out file.bin' old\n"
+            "SIP 19 sip.txt\n");
   run.put("out file.bin", "");
   qlnk_karstel_setup();
   const std::string lst = run.get("karstel.lst");

@@ -190,7 +190,8 @@ TEST(KarstelSetup, NameFileErrorsStop) {
 
 TEST(KarstelSetup, PackageKeysAreCaseInsensitiveButExact) {
   RunFolder run("small");
-  run.put("karstel.nam", "list 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nDATA 32 strt2.txt\nlmt6 20 strt1.txt\nfmp 21 'dis.txt'\n");
+  run.put("karstel.nam", "list 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nDATA 32 strt2.txt\nlmt6 20 strt1.txt\nfmp 21 'dis.txt'\n"
+                         "sip 19 sip.txt\n");
   qlnk_karstel_setup();
   EXPECT_EQ(ut::unit(ut::Slot::LMT6), 20);
   EXPECT_EQ(ut::unit(ut::Slot::FMP), 21);
@@ -212,11 +213,12 @@ TEST(KarstelSetup, UnbuiltPackagesStopAtSetUp) {
   };
   const std::vector<Case> cases = {
       {"RIV 20 dis.txt\n", " Package RIV listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
-      {"HUF2 20 dis.txt\nPCG 21 strt1.txt\nWEL 22 bas.txt\n",
-       " Packages WEL, PCG, HUF2 listed in the KARSTEL name file karstel.nam are not built in this version of KARSTEL"},
-      {"ZKR 20 strt1.txt\n", " Package ZKR listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
-      {"UPW 20 strt1.txt\nZKR 21 dis.txt\nOC 10 oc.txt\n",
-       " Package ZKR listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
+      {"HUF2 20 dis.txt\nDRN 21 strt1.txt\nWEL 22 bas.txt\n",
+       " Packages WEL, DRN, HUF2 listed in the KARSTEL name file karstel.nam are not built in this version of KARSTEL"},
+      {"ZKR 20 strt1.txt\nDRN 21 dis.txt\n",
+       " Package DRN listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
+      {"UPW 20 strt1.txt\nZKR 21 dis.txt\nSTR 22 oc.txt\n",
+       " Package STR listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
   };
   for (const auto& c : cases) {
     RunFolder run("small");
@@ -264,7 +266,7 @@ TEST(KarstelSetup, DiscretisationErrorsStop) {
 
 TEST(KarstelSetup, ConfiningBedsAndUnitCodes) {
   RunFolder run("small");
-  run.put("karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas3.txt\nDIS 9 dis3.txt\n");
+  run.put("karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas3.txt\nDIS 9 dis3.txt\nSIP 19 sip.txt\n");
   run.put("dis3.txt",
             "3 1 2 1 7 -1\n1, 1\n1\nCONSTANT 10\nCONSTANT 10\nCONSTANT 100\nCONSTANT 90\nCONSTANT 80\n"
             "CONSTANT 70\nCONSTANT 60\nCONSTANT 50\n0.0 1 1.0 ss\n");

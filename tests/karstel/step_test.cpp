@@ -36,7 +36,7 @@ void one_period(RunFolder& run, const std::string& period) {
   std::string head = dis.substr(0, dis.find('\n', dis.find("2 2 3 2 4 2")));
   dis.replace(dis.find("2 2 3 2 4 2"), 11, "2 2 3 1 4 2");
   run.put("dis.txt", dis);
-  run.put("karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nDATA 32 strt2.txt\n");
+  run.put("karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nDATA 32 strt2.txt\nSIP 19 sip.txt\n");
 }
 
 }  // namespace

@@ -174,7 +174,11 @@ TEST(CommandLoop, GroundwaterModelsRunOnceADayWhateverTheOrder) {
   p.put("outlet.con", con_file(con_line(1, "o1", 1.0f)));
   p.put("gwflow.con", con_file(con_line(1, "g1", 1.0f) + con_line(2, "g2", 1.0f) + con_line(3, "g3", 1.0f)));
   p.put("karstel.con", con_file(con_line(1, "k1", 1.0f) + con_line(2, "k2", 1.0f)));
+  // The gwflow objects of the connection file above, without the gwflow inputs.
+  const GWFLOW_SETUP_ROUTINES setup = gwflow_setup_routines;
+  gwflow_setup_routines = {[] {}, [] {}};
   hyd_connect();
+  gwflow_setup_routines = setup;
   const GROUNDWATER_DAY_ROUTINES saved = groundwater_day;
   groundwater_day = {[] { ++gwflow_runs; }, [] { ++karstel_runs; }};
   gwflow_runs = karstel_runs = 0;

@@ -31,10 +31,10 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::EVT, "EVT ", false},   // evapotranspiration
     {Slot::GHB, "GHB ", false},   // general-head boundaries
     {Slot::RCH, "RCH ", false},   // recharge
-    {Slot::SIP, "SIP ", false},   // SIP solver
-    {Slot::DE4, "DE4 ", false},   // DE4 solver
+    {Slot::SIP, "SIP ", true},    // SIP solver
+    {Slot::DE4, "DE4 ", true},    // DE4 solver
     {Slot::OC, "OC  ", true},     // output control, read by the basic package
-    {Slot::PCG, "PCG ", false},   // PCG solver
+    {Slot::PCG, "PCG ", true},    // PCG solver
     {Slot::LMG, "lmg ", false},   // never matches
     {Slot::GWT, "gwt ", false},   // never matches
     {Slot::FHB, "FHB ", false},   // specified flow and head
@@ -75,7 +75,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::PCGN, "PCGN", true},   // no phase reads it
     {Slot::FMP, "FMP ", true},    // no phase reads it
     {Slot::UPW, "UPW ", true},    // upstream-weighting flow
-    {Slot::ZKR, "ZKR ", false},   // ZKR Newton solver
+    {Slot::ZKR, "ZKR ", true},    // ZKR Newton solver
 };
 
 }  // namespace

@@ -13,7 +13,13 @@
 #include "karstel/huf/gwf2huf7.h"
 #include "karstel/observations/lmt7.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "karstel/solvers/de47.h"
+#include "karstel/solvers/gmres7.h"
 #include "karstel/solvers/gwf2zkr1.h"
+#include "karstel/solvers/pcg7.h"
+#include "karstel/solvers/sip7.h"
+#include "karstel/solvers/xmd7.h"
+#include "karstel/solvers/xmd_library.h"
 #include "kv4n/kv4n_module.h"
 #include "linkage/qlnk_module.h"
 
@@ -33,6 +39,12 @@ void reset_karstel_modules() {
   reset_huf_unit_properties();
   reset_sfr_stream_network();
   reset_zkr_solver_block();
+  reset_sip_solver_data();
+  reset_de4_solver_data();
+  reset_pcg_solver_data();
+  reset_gmres_solver_block();
+  reset_xmd_control_values();
+  reset_xmd_library_storage();
   kv4n_module::reset_kv4n_module();
   qlnk_module::reset_qlnk_module();
 }

@@ -2,6 +2,7 @@
 // and the grid inputs), every listed package's set-up in a fixed order, the day clock and the
 // observation cells.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,7 @@
 #include "linkage/qlnk_module.h"
 #include "platform/format.h"
 #include "platform/listio.h"
+#include "platform/stop.h"
 #include "platform/sysutil.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
@@ -113,6 +115,27 @@ void read_observation_cells() {
   UWRITELIST(qlnk_module::QLNK_OBS_OUT_UNIT);
 }
 
+// A model is solved by exactly one of SIP, DE4, PCG and ZKR: with none every time step would end
+// unconverged, and with several each would overwrite the outer-iteration limit the others' data
+// are sized by. (GMG counts as listed here; its own set-up refuses it.)
+void stop_unless_one_solver(std::string_view NAMEFILE) {
+  using enum karstel_unit_table::Slot;
+  std::string keys;
+  int count = 0;
+  for (const auto& [slot, key] : {std::pair{SIP, "SIP"}, {DE4, "DE4"}, {PCG, "PCG"}, {ZKR, "ZKR"}}) {
+    if (karstel_unit_table::unit(slot) <= 0) continue;
+    keys += (count++ == 0 ? "" : ", ") + std::string(key);
+  }
+  if (count == 1 || (count == 0 && karstel_unit_table::unit(GMG) > 0)) return;
+  const std::string nam(plat::rtrim(NAMEFILE));
+  const std::string msg =
+      count == 0 ? "No solver is listed in the KARSTEL name file " + nam + "; list one of SIP, DE4, PCG and ZKR"
+                 : "Solvers " + keys + " are listed in the KARSTEL name file " + nam + "; list only one of them";
+  const int iout = karstel_grid_block::ILISTUNIT;
+  if (iout > 0 && plat::unit_is_open(iout)) plat::wfmt(iout, "(1X,A)", msg);
+  plat::stop(msg);
+}
+
 }  // namespace
 
 void qlnk_karstel_setup() {
@@ -164,6 +187,7 @@ void qlnk_karstel_setup() {
     }
   }
   stop_on_unbuilt_packages(rr::NAMEFILE.view());
+  stop_unless_one_solver(rr::NAMEFILE.view());
   if (u(BCF6) > 0) GWF2BCF7AR(u(BCF6), g);
   if (u(LPF) > 0) GWF2LPF7AR(u(LPF), g);
   if (u(HUF2) > 0) GWF2HUF7AR(u(HUF2), u(LVDA), u(KDEP), g);

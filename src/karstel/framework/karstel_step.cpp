@@ -185,24 +185,51 @@ void formulate(int ITEROUT, int KPER, int KSTP, int g) {
   if (u(SWR) > 0) GWF2SWR7SOLVE(ITEROUT, KPER, KSTP, g);
 }
 
+// A classic solve that failed has written its reason to the listing file; the run ends there.
+[[noreturn]] void solver_failure_stop(const char* solver) {
+  USTOPMSG(std::string("KARSTEL ") + solver + " SOLVER FAILED; SEE THE LISTING FILE " +
+           plat::unit_file_name(gb::ILISTUNIT));
+}
+
+// Every listed solver in turn, each starting from the heads the one before it left; the flag of
+// the last one stands. (Set-up lets one solver through.)
 void solve(int ITEROUT, int& ICONVERGED, int KPER, int KSTP, int g) {
+  int SOLVER_ERROR_FLAG = 0;
   if (u(SIP) > 0) {
     SIP7SETPTR(g);
-    SIP7SOLVE(ITEROUT, ICONVERGED, KSTP, KPER, g);
+    SIP7SOLVE(ITEROUT, ICONVERGED, KSTP, KPER, SOLVER_ERROR_FLAG, g);
+    if (SOLVER_ERROR_FLAG == 1) solver_failure_stop("SIP");
   }
   if (u(DE4) > 0) {
     DE47SETPTR(g);
-    DE47SOLVE(ITEROUT, ICONVERGED, KSTP, KPER, g);
+    DE47SOLVE(ITEROUT, ICONVERGED, KSTP, KPER, SOLVER_ERROR_FLAG, g);
+    if (SOLVER_ERROR_FLAG == 1) solver_failure_stop("DE4");
   }
   if (u(PCG) > 0) {
     SPCG7SETPTRS(g);
-    PCG7AP(ITEROUT, ICONVERGED, KSTP, KPER, g);
+    PCG7AP(ITEROUT, ICONVERGED, KSTP, KPER, SOLVER_ERROR_FLAG, g);
+    if (SOLVER_ERROR_FLAG == 1) solver_failure_stop("PCG");
   }
   if (u(GMG) > 0) {
     GMG7SETPTR(g);
     GMG7SOLVE();
   }
   if (u(ZKR) > 0) GWF2ZKR1SOLVE(ITEROUT, ICONVERGED, KSTP, KPER, gb::MXITER, u(LAK), g);
+}
+
+// Outer iterations of a time step: every package formulates, then the solver solves, until the
+// solver reports convergence or the count reaches MXITER. The count is the outer-iteration
+// number, or the Newton solver's own count of its solving iterations when that solver is listed.
+// No iteration runs when MXITER is below 1.
+void outer_iterations(int KPER, int KSTP, int& ICONVERGED, int g) {
+  if (gb::MXITER <= 0) return;
+  for (int ITEROUT = 1;; ++ITEROUT) {
+    formulate(ITEROUT, KPER, KSTP, g);
+    solve(ITEROUT, ICONVERGED, KPER, KSTP, g);
+    const int count = u(ZKR) > 0 ? zkr_solver_block::NOUTIT : ITEROUT;
+    if (u(SWR) > 0) GWF2SWR7CNVG(ITEROUT, g, ICONVERGED, gb::MXITER);
+    if (ICONVERGED == 1 || count >= gb::MXITER) return;
+  }
 }
 
 void budgets(int KPER, int KSTP, int g) {
@@ -300,6 +327,8 @@ void after_step_outputs(int KPER, int KSTP, int ICONVERGED, float& BUDPCT, int g
   if (u(SUB) > 0) GWF2SUB7OUTPUT(KSTP, KPER, u(SUB), g);
   if (u(SWT) > 0) GWF2SWT7OUTPUT(KSTP, KPER, g);
   if (u(HYD) > 0) HYD_WRITE(KSTP, KPER, g);
+  // The dry-cell head was for this step's outputs; the step's final heads go on.
+  if (u(ZKR) > 0) GWF2ZKR1RESTOREHEADS();
 }
 
 [[noreturn]] void convergence_stop() {
@@ -373,6 +402,7 @@ void qlnk_karstel_step() {
     if (kv4n) ++kv4n_module::kv4n_control.KSTP;
     ++dc::KSTP;
     const int KSTP = dc::KSTP;
+    // A step that no iteration solves is not converged, whatever the step before it was.
     int ICONVERGED = 0;
     // The advance lengthens DELT by the multiplier at every step but a period's first; the day's
     // first step is set so that it comes out at its own length.
@@ -389,27 +419,9 @@ void qlnk_karstel_step() {
     } else {
       UPRINTMSG("SOLVING FOR HEAD", " ", gb::ILISTUNIT);
     }
-    int ITEROUT = 0;
     if (u(ZKR) > 0) zkr_solver_block::NOUTIT = 0;
-    if (restart_pass) {
-      ITEROUT = gb::MXITER;
-    } else {
-      if (gb::MXITER <= 0) {
-        ITEROUT = gb::MXITER;
-      } else {
-        for (;;) {
-          ++ITEROUT;
-          formulate(ITEROUT, KPER, KSTP, g);
-          solve(ITEROUT, ICONVERGED, KPER, KSTP, g);
-          const int count = u(ZKR) > 0 ? zkr_solver_block::NOUTIT : ITEROUT;
-          if (u(SWR) > 0) GWF2SWR7CNVG(ITEROUT, g, ICONVERGED, gb::MXITER);
-          if (ICONVERGED == 1) break;
-          if (count >= gb::MXITER) {
-            ITEROUT = gb::MXITER;
-            break;
-          }
-        }
-      }
+    if (!restart_pass) {
+      outer_iterations(KPER, KSTP, ICONVERGED, g);
       if (u(UPW) > 0) GWF2UPW1SATUPD(2, g);
       GWF2BAS7OCSTEP(KSTP, KPER, ICONVERGED, u(OC), g);
       karstel_budget_table::NBUDNEXT = 1;

@@ -13,6 +13,8 @@
 //                   final heads), from which the flow package restores HNEW.
 #pragma once
 
+#include <string>
+
 #include "platform/farray.h"
 
 // ---- Routines of the drivers ----
@@ -28,11 +30,22 @@ void GWF2ZKR1DRYHEAD();
 void GWF2ZKR1DEALLOC(int IGRID);
 void GMRES7DEALLOC(int IGRID);
 void XMD7DEALLOC(int IGRID);
+// After the step's outputs: the step's final heads back into HNEW, so that the dry-cell head
+// reaches neither the next time step nor the linkage as the head of an active cell.
+void GWF2ZKR1RESTOREHEADS();
 // The solver block of grid IGRID becomes current / is recorded as grid IGRID's.
 void SGWF2ZKR1SETPTRS(int IGRID);
 void SGWF2ZKR1SAVEPTRS(int IGRID);
 
 // ---- Steps of the solver, callable one by one ----
+
+// Reads the next record of unit IN that does not begin with '#' into LINE (200 characters and
+// one blank beyond), echoing the comment records to IOUT; a longer record stops the run.
+void read_solver_line(int IN, int IOUT, std::string& LINE);
+// Next number item of LINE from column ICOL, as an integer or as a single-precision real
+// widened; a line that ends before the item stops the run naming the item.
+int solver_line_int(std::string& LINE, int& ICOL, int IN, const char* name);
+double solver_line_real(std::string& LINE, int& ICOL, int IN, const char* name);
 
 // Set-up steps after the input line: thin-cell check and head copy, numbering with the
 // isolated-cell check, entry count, allocation and structure.
@@ -60,6 +73,8 @@ double GWF2ZKR1ADDSAT(double SUM, int J, int I, int K);
 void GWF2ZKR1UPDATE(int& JDHMAX, int& IDHMAX, int& KDHMAX, int KOUTER);
 // Backtracking decision of outer iteration KOUTER (sets IBTRKNOW).
 void GWF2ZKR1BTRKDECIDE(int KOUTER);
+// Linear solve of a solving outer iteration by the xMD solver.
+void GWF2ZKR1XMDSOLVE(int KOUTER);
 
 // ---- Solver block ----
 

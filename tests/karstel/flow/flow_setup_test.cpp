@@ -17,9 +17,9 @@ TEST(FlowSetup, OneFlowPackageAndUpwOnlyWithTheNewtonSolver) {
     std::string text;
   };
   const std::vector<Case> cases = {
-      {"BCF6 12 lpf.txt\n",
+      {"BCF6 13 lpf.txt\n",
        "THE NAME FILE LISTS MORE THAN ONE FLOW PACKAGE (BCF6, LPF); A MODEL USES ONE OF BCF6, LPF, UPW, HUF2"},
-      {"UPW 12 lpf.txt\nHUF2 13 dis.txt\n",
+      {"UPW 13 lpf.txt\nHUF2 14 dis.txt\n",
        "THE NAME FILE LISTS MORE THAN ONE FLOW PACKAGE (LPF, UPW, HUF2); A MODEL USES ONE OF BCF6, LPF, UPW, HUF2"},
   };
   for (const Case& c : cases) {

@@ -1,14 +1,13 @@
 #include "karstel/flow/flow_support.h"
 
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
-#include "karstel/flow/gwf2upw1.h"
 #include "karstel/framework/gwf2bas7.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
-#include "karstel/solvers/gwf2zkr1.h"
 #include "support/test_folder.h"
 
 namespace flow_test {
@@ -91,54 +90,11 @@ std::vector<BudgetRecord> read_budget_records(const std::string& bytes) {
   return out;
 }
 
-void number_cells_for_newton_solver(double smoothing) {
-  namespace gb = karstel_grid_block;
-  namespace zb = zkr_solver_block;
-  const int nc = gb::NCOL, nr = gb::NROW, nl = gb::NLAY;
-  zb::SMOOTHFRAC = smoothing;
-  zb::IACTNUM.allocate(1, nc, 1, nr, 1, nl, 0);
-  zb::HSAVED.allocate(1, nc, 1, nr, 1, nl, 0.0);
-  std::vector<int> rows;  // row lengths
-  std::vector<int> cells;
-  auto neighbours = [&](int j, int i, int k, auto f) {
-    if (k > 1 && gb::IBOUND(j, i, k - 1) != 0) f(j, i, k - 1);
-    if (i > 1 && gb::IBOUND(j, i - 1, k) != 0) f(j, i - 1, k);
-    if (j > 1 && gb::IBOUND(j - 1, i, k) != 0) f(j - 1, i, k);
-    if (j < nc && gb::IBOUND(j + 1, i, k) != 0) f(j + 1, i, k);
-    if (i < nr && gb::IBOUND(j, i + 1, k) != 0) f(j, i + 1, k);
-    if (k < nl && gb::IBOUND(j, i, k + 1) != 0) f(j, i, k + 1);
-  };
-  int n = 0;
-  for (int k = 1; k <= nl; ++k)
-    for (int i = 1; i <= nr; ++i)
-      for (int j = 1; j <= nc; ++j) {
-        zb::HSAVED(j, i, k) = gb::HNEW(j, i, k);
-        if (gb::IBOUND(j, i, k) == 0) continue;
-        int count = 0;
-        neighbours(j, i, k, [&](int, int, int) { ++count; });
-        if (count == 0) continue;
-        zb::IACTNUM(j, i, k) = ++n;
-        cells.insert(cells.end(), {k, i, j});
-        rows.push_back(count + 1);
-      }
-  zb::NACT = zb::NEQN = n;
-  zb::ACTCELL.allocate(1, n, 1, 3, 0);
-  zb::IROWST.allocate(1, n + 1, 0);
-  int pos = 1;
-  for (int m = 1; m <= n; ++m) {
-    for (int c = 1; c <= 3; ++c) zb::ACTCELL(m, c) = cells[static_cast<std::size_t>(3 * (m - 1) + c - 1)];
-    zb::IROWST(m) = pos;
-    pos += rows[static_cast<std::size_t>(m - 1)];
-  }
-  zb::IROWST(n + 1) = pos;
-  zb::NNZ = zb::NNZCOUNT = pos - 1;
-  zb::AMAT.allocate(1, pos - 1, 0.0);
-}
-
 int setup_upw(FlowRun& run, double smoothing) {
-  if (run.setup() != -1) throw std::runtime_error("the basic set-up stopped");
-  number_cells_for_newton_solver(smoothing);
-  return test_support::stop_status([] { GWF2UPW1AR(11, 1); });
+  char line[64];
+  std::snprintf(line, sizeof line, "1.0E-6 1.0E-3 40 %.6g 1 0 0 SIMPLE", smoothing);
+  run.replace("zkr.txt", "1.0E-6 1.0E-3 40 0.05 1 0 0 SIMPLE", line);
+  return run.setup();
 }
 
 }  // namespace flow_test

@@ -1,6 +1,6 @@
 // Test support of the flow packages: a run folder with a copy of a flow fixture whose files the
-// test may rewrite before the set-up, heads and the first time step, the records of a budget
-// file, and the Newton solver's cell numbering that the upstream-weighting package needs.
+// test may rewrite before the set-up, heads and the first time step, and the records of a budget
+// file.
 #pragma once
 
 #include <string>
@@ -43,13 +43,8 @@ struct BudgetRecord {
 // stops the test with an exception when the bytes do not make whole records.
 std::vector<BudgetRecord> read_budget_records(const std::string& bytes);
 
-// Numbers the cells as the Newton solver's set-up does (every cell whose IBOUND is not 0 and that
-// has such a neighbour, layer by layer, row by row, column fastest), lays out its compressed-row
-// matrix (the diagonal first in each row, then the neighbours), copies the heads into the
-// solver's saved heads and sets its smoothing interval.
-void number_cells_for_newton_solver(double smoothing);
-// Basic set-up of the upstream-weighting fixture, the solver's numbering and the package's set-up
-// from unit 11; returns the stop status of the package's set-up, -1 when it returns.
-int setup_upw(FlowRun& run, double smoothing = 0.1);
+// Set-up of the upstream-weighting fixture, whose Newton solver smooths the saturated fraction
+// over the given interval; returns the stop status, -1 when it returns.
+int setup_upw(FlowRun& run, double smoothing = 0.05);
 
 }  // namespace flow_test

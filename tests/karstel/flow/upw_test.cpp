@@ -155,8 +155,10 @@ TEST(UpwReader, EliminationAndTheThicknessCheck) {
         << run.listing();
     EXPECT_EQ(gb::CONDROW(1, 2, 1), 0.0f);
   }
+  // A fixed-head cell of no thickness (the solver's set-up leaves it numbered, unlike an active one).
   FlowRun run("flow_upw");
   run.replace("dis.txt", "CONSTANT 10.0\n", "INTERNAL 1.0 (FREE) -1\n10 10 10 10\n10 10 10 10\n10 10 10 20\n");
+  run.replace("bas.txt", "FREE\nCONSTANT 1\n", "FREE\nINTERNAL 1 (FREE) -1\n1 1 1 1\n1 1 1 1\n1 1 1 -1\n");
   ASSERT_EQ(setup_upw(run), 1);
   EXPECT_TRUE(has_exact_lines(run.listing(), {"", " Negative cell thickness at (layer,row,col)   1,    3,    4",
                                               " Top elevation, bottom elevation:   20.000       20.000    "}))
@@ -166,7 +168,8 @@ TEST(UpwReader, EliminationAndTheThicknessCheck) {
 // The smoothed saturated fraction and its derivative.
 TEST(UpwSaturation, FractionValuesContinuityAndDerivative) {
   FlowRun run("flow_upw");
-  ASSERT_EQ(setup_upw(run, 0.1), -1);
+  ASSERT_EQ(setup_upw(run), -1);
+  zb::SMOOTHFRAC = 0.1;
   const double top = 20.0, bot = 10.0, d = 10.0;
   auto s = [&](double x) { return SGWF2UPW1SATFRAC(bot + x * d, top, bot, 1); };
   auto ds = [&](double x) { return SGWF2UPW1DSATFRAC(bot + x * d, top, bot, 1); };
@@ -211,7 +214,8 @@ TEST(UpwSaturation, FractionValuesContinuityAndDerivative) {
 // refreshes the fractions; the advance keeps the fractions of the step's start.
 TEST(UpwSaturation, UpdateAndAdvance) {
   FlowRun run("flow_upw");
-  ASSERT_EQ(setup_upw(run, 0.1), -1);
+  ASSERT_EQ(setup_upw(run), -1);
+  zb::SMOOTHFRAC = 0.1;
   zb::HSAVED(1, 1, 1) = 14.0;
   gb::HNEW(1, 1, 1) = 19.0;
   zb::AMAT.fill(3.0);
@@ -254,7 +258,7 @@ TEST(UpwFormulate, StorageTermsTheirDerivativeAndTheBudget) {
   for (const char* option : {"", " STORAGECOEFFICIENT"}) {
     FlowRun run("flow_upw");
     run.replace("upw.txt", "40 -1.0E30 0 1", std::string("40 -1.0E30 0 1") + option);
-    ASSERT_EQ(setup_upw(run, 0.1), -1);
+    ASSERT_EQ(setup_upw(run), -1);
     flow_test::start_first_step();
     const bool coef = option[0] != '\0';
     // Start of the step: cell (1,1,1) at head 14, 0.4 of its 10 m up.
@@ -312,7 +316,7 @@ TEST(UpwBudget, UpstreamWeightedFlows) {
   run.replace("dis.txt", "CONSTANT 10.0\nCONSTANT 0.0\n",
               "INTERNAL 1.0 (FREE) -1\n-5 -10 10 10\n-5 -10 10 10\n-5 -10 10 10\nCONSTANT -20.0\n");
   run.replace("bas.txt", "FREE\nCONSTANT 1\n", "FREE\nINTERNAL 1 (FREE) -1\n-1 1 1 0\n1 1 1 1\n1 1 1 1\n");
-  ASSERT_EQ(setup_upw(run, 0.1), -1) << run.listing();
+  ASSERT_EQ(setup_upw(run), -1) << run.listing();
   flow_test::start_first_step();
   flow_test::set_layer_heads(1, 15.0);
   flow_test::set_layer_heads(2, 15.0);

@@ -1,0 +1,3 @@
+#include "constituents/cs_reactions.h"
+
+void aqu_cs_reactions() {}

@@ -1,0 +1,44 @@
+// Reaction parameters of the other constituents (seo4, seo3, boron) from "cs_reactions": the
+// parameter table (one column per reaction set), the table of reactive source materials, and
+// the sets of the aquifers with the sorption partition coefficients that the aquifer sorption uses.
+#pragma once
+
+#include "platform/farray.h"
+
+namespace cs_reactions_module {
+
+// The reaction parameters of one HRU or aquifer.
+struct CS_REACTION_SET {
+  float kd_seo4 = 0.f;      // sorption partition coefficient of seo4, L/kg
+  float kd_seo3 = 0.f;      // of seo3, L/kg
+  float kd_born = 0.f;      // of boron, L/kg
+  float k_seo4 = 0.f;       // first-order rate of seo4 reduction, 1/day
+  float no3_inhib = 0.f;    // nitrate inhibition constant of seo4 reduction, mg/L
+  float oxy_soil = 0.f;     // dissolved oxygen of soil water, mg/L
+  float oxy_aqu = 0.f;      // dissolved oxygen of aquifer water, mg/L
+  float cs_lat_coef = 0.f;  // multiplier of the concentration of lateral flow
+  // Per source material: its fraction, ratio and rate constants of oxidation by oxygen and nitrate.
+  plat::Array1<float> material_frac;
+  plat::Array1<float> material_ratio;
+  plat::Array1<float> material_k_oxy;
+  plat::Array1<float> material_k_no3;
+};
+
+// One set per aquifer (1..aquifers); absent until the reaction file is read.
+inline plat::Array1<CS_REACTION_SET> aqu_cs_reaction_sets;
+// Number of reactive source materials.
+inline int cs_material_count = 0;
+// Parameter row x reaction set; not allocated when "cs_reactions" is absent.
+inline plat::Array2<float> cs_reaction_table;
+// Material x column: 1 the material's ratio, 2 its rate of oxidation by dissolved oxygen, 3 its
+// rate of oxidation by nitrate.
+inline plat::Array2<float> cs_material_table;
+
+inline void reset_cs_reactions_module() {
+  aqu_cs_reaction_sets = {};
+  cs_material_count = 0;
+  cs_reaction_table = {};
+  cs_material_table = {};
+}
+
+}  // namespace cs_reactions_module

@@ -1,0 +1,3 @@
+#include "constituents/salt_chem.h"
+
+void aqu_salt_chem() {}

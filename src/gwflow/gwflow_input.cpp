@@ -1,0 +1,62 @@
+#include "gwflow/gwflow_input.h"
+
+#include <string>
+
+#include "platform/stop.h"
+#include "platform/units.h"
+
+namespace gwflow_input {
+
+namespace {
+
+// The list reader's message without its own "Error reading file ..., line n: " prefix.
+std::string conversion_error(const plat::ListReader& r) {
+  std::string m = r.message();
+  const auto at = m.find(", line ");
+  if (at != std::string::npos) {
+    const auto colon = m.find(": ", at);
+    if (colon != std::string::npos) m.erase(0, colon + 2);
+  }
+  return m;
+}
+
+}  // namespace
+
+GwInput::GwInput(std::string_view name, int unit) : f_(name, unit) {
+  if (!f_.is_open()) plat::stop(std::string(name) + ": the file cannot be found or opened");
+}
+
+void GwInput::fail(std::string_view what) const { dbio::stop_at(place(), what); }
+
+void GwInput::word(std::string_view what) {
+  std::string item;
+  plat::ListReader r(unit());
+  r >> item;
+  finish(r, what);
+}
+
+void GwInput::skip(std::string_view what) {
+  if (!f_.skip_line()) fail("the file ends before " + std::string(what));
+}
+
+void GwInput::finish(plat::ListReader& r, std::string_view what) {
+  if (!finish_or_end(r, what)) fail("the file ends before " + std::string(what));
+}
+
+bool GwInput::finish_or_end(plat::ListReader& r, std::string_view what) {
+  const int st = r.end();
+  if (st > 0) fail(std::string(what) + ": " + conversion_error(r));
+  return st == 0;
+}
+
+int GwInput::count(std::string_view what, int lowest) {
+  long long n = 0;
+  read(what, n);
+  const int k = dbio::bounded_count(place(), n, lowest, dbio::values_in_file_at_most(name()), what,
+                                    "more than the file can hold");
+  return k < 0 ? 0 : k;
+}
+
+bool input_exists(std::string_view name) { return plat::file_exists(std::string(name)); }
+
+}  // namespace gwflow_input

@@ -1,0 +1,99 @@
+#include "input/plant_parms_read.h"
+
+#include <string>
+#include <vector>
+
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
+#include "hru/hru_module.h"
+#include "input/database_counts_module.h"
+#include "input/element_list.h"
+#include "input/plant_parms_db.h"
+#include "input/table_reader.h"
+
+using database_counts_module::database_counts;
+namespace db = db_module;
+
+namespace {
+
+// Reads a region line: name, plant and parameter counts, element count and, when that is 1 or
+// more, the compact list of HRUs; an element count below 1 means every HRU. HRU numbers outside
+// 1..nhru are reported with the file and line and left out. False at the end of the file.
+bool read_region_line(dbio::InputFile& f, db::PLANT_PARM_REGION& g, int nhru) {
+  int n = 0;
+  {
+    plat::ListReader r(f.unit());
+    r >> g.name >> g.n_plants >> g.n_parms >> n;
+    if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
+  }
+  std::vector<int> elems;
+  bool more = true;
+  if (n < 1) {
+    for (int e = 1; e <= nhru; ++e) elems.push_back(e);
+  } else {
+    f.backspace();
+    plat::ListReader r(f.unit());
+    r >> g.name >> g.n_plants >> g.n_parms >> n;
+    std::vector<int> compact;
+    for (int k = 0; k < n && r.iostat() == 0; ++k) {
+      int v = 0;
+      r >> v;
+      if (r.iostat() == 0) compact.push_back(v);
+    }
+    more = dbio::read_ok(r, dbio::OnBad::warn);
+    if (!element_list_expand(compact, nhru, elems))
+      dbio::warn_line(f, "region " + g.name.str() + " lists HRUs outside 1 to " + std::to_string(nhru) +
+                             "; they are left out");
+  }
+  g.hru_count = static_cast<int>(elems.size());
+  g.hrus.allocate(1, g.hru_count);
+  for (int k = 1; k <= g.hru_count; ++k) g.hrus(k) = elems[static_cast<std::size_t>(k - 1)];
+  return more;
+}
+
+// The header line and the override lines of a region. False at the end of the file.
+bool read_overrides(dbio::InputFile& f, db::PLANT_PARM_REGION& g) {
+  // Each override is a line of values of the file: the file bounds the count before it sizes.
+  const std::string what = "the override count (plants x parameters) of region " + g.name.str();
+  const int n = dbio::bounded_count(f.place(), static_cast<long long>(g.n_plants) * g.n_parms, 0,
+                                    dbio::values_in_file_at_most(f.path()), what, "the values the file can hold");
+  if (!f.skip_item_line()) return false;
+  dbio::allocate_checked(f, g.overrides, what, 1, n);
+  for (int k = 1; k <= n; ++k) {
+    auto& o = g.overrides(k);
+    plat::ListReader r(f.unit());
+    r >> o.parm >> o.plant >> o.value >> o.spare_text >> o.spare_a >> o.spare_b >> o.spare_c >> o.spare_d;
+    if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The regions mark their HRUs (an HRU listed in several regions keeps the last) and keep their
+// override lines.
+void plant_parms_sft_read() {
+  auto& regions = db::plant_parm_regions;
+  auto& count = database_counts.plant_parm_region_count;
+  count = 0;
+  regions.allocate(0, 0);
+  const auto& name = input_file_module::input_file_names.calibration.plant_parms_sft;
+  if (!dbio::input_present(name.view())) return;
+  dbio::InputFile f(name.view(), dbio::INPUT_UNIT);
+  if (!f.is_open() || !f.skip_item_line()) return;
+  int c = 0;
+  if (!dbio::read_count_line(f, c, "the number of regions", dbio::OnBad::warn)) return;
+  if (!f.skip_item_line()) return;
+
+  const int nhru = object_counts_module::object_counts.hru;
+  auto& hru = hru_module::hru;
+  dbio::allocate_checked(f, regions, "the number of regions", 1, c);
+  for (int d = 1; d <= c; ++d) {
+    auto& g = regions(d);
+    if (!read_region_line(f, g, nhru)) break;
+    for (int e = 1; e <= g.hru_count; ++e)
+      if (hru.in_bounds(g.hrus(e))) hru(g.hrus(e)).plant_parm_region = d;
+    if (g.n_plants >= 1 && !read_overrides(f, g)) break;
+  }
+  count = c;
+}

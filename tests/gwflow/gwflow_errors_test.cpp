@@ -1,0 +1,213 @@
+// Bad gwflow inputs stop the run with a message naming the file, the line and what was wrong,
+// before any number indexes a table.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "control/object_counts_module.h"
+#include "gwflow/gwflow_setup.h"
+#include "gwflow_support.h"
+
+using gwflow_test::GwProject;
+
+namespace {
+
+// Line number (from 1) of the first line of a file that holds `text`.
+int line_of(const GwProject& p, const std::string& file, const std::string& text) {
+  const auto lines = test_support::lines_of(p.get(file));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find(text) != std::string::npos) return static_cast<int>(i) + 1;
+  }
+  return -1;
+}
+
+struct Case {
+  const char* what;
+  const char* fixture;
+  std::function<void(const GwProject&)> prepare;
+  const char* file;     // the file the message names
+  const char* at_line;  // text of the line it names
+  const char* message;  // what follows "<file> line <n>: "
+};
+
+void set(const GwProject& p, const char* label, int value) { p.set_switch(label, value); }
+
+}  // namespace
+
+TEST(GwflowErrors, BadInputsStopNamingTheFileAndTheLine) {
+  using gwflow_test::kStructured;
+  using gwflow_test::kUnstructured;
+  const Case cases[] = {
+      {"unknown grid type", kStructured, [](const GwProject& p) { p.edit("gwflow.input", "\nstructured\n", "\nrectangular\n"); },
+       "gwflow.input", "rectangular", "grid type \"rectangular\" is neither \"structured\" nor \"unstructured\""},
+      {"unreadable time step", kStructured,
+       [](const GwProject& p) { p.edit("gwflow.input", "1.0        time step", "x.0        time step"); },
+       "gwflow.input", "time step", "the time step: cannot read \"x.0\" as"},
+      {"time step of 0", kStructured,
+       [](const GwProject& p) { p.edit("gwflow.input", "1.0        time step", "0.0        time step"); },
+       "gwflow.input", "time step", "the time step 0.000000 must be above 0 days"},
+      {"status outside 0 to 2", kStructured, [](const GwProject& p) { p.edit("gwflow.input", "0 1 1 0\n", "0 3 1 0\n"); },
+       "gwflow.input", "0 3 1 0", "status 3 at row 1, column 2 is none of 0 (inactive), 1 (active) and 2 (boundary)"},
+      {"zone beyond the zones", kStructured, [](const GwProject& p) { p.edit("gwflow.input", "1 2 0 1\n", "1 3 0 1\n"); },
+       "gwflow.input", "1 3 0 1", "hydraulic conductivity zone 3 is outside 1 to 2"},
+      {"negative recharge delay", kStructured,
+       [](const GwProject& p) { p.edit("gwflow.input", "5.0 0.0 20.0 40.0", "-5.0 0.0 20.0 40.0"); }, "gwflow.input",
+       "-5.0 0.0", "the recharge delay -5.000000 of cell 3 is below 0 days"},
+      {"streambed thickness of 0", kStructured, [](const GwProject& p) { p.edit("gwflow.input", "2  1.0\n", "2  0.0\n"); },
+       "gwflow.input", "2  0.0", "streambed thickness of zone 2 is 0.000000; it must be above 0"},
+      {"file ends within the grid", kStructured,
+       [](const GwProject& p) {
+         const std::string text = p.get("gwflow.input");
+         p.put("gwflow.input", text.substr(0, text.find("extinction_depth")));
+       },
+       "gwflow.input", "0.0 15.0 0.0 0.0", "the file ends before the extinction depth heading"},
+      {"observation position without a cell", kStructured, [](const GwProject& p) { p.edit("gwflow.input", "\n6\n8\n", "\n6\n1 second\n"); },
+       "gwflow.input", "1 second", "observation cell 1 (row 1, column 1) holds no cell"},
+      {"observation position outside the grid", kStructured,
+       [](const GwProject& p) { p.edit("gwflow.input", "\n6\n8\n", "\n13 first\n8\n"); }, "gwflow.input",
+       "13 first", "observation cell 13 is not a grid position (1 to 12)"},
+      {"unstructured neighbour outside the grid", kUnstructured,
+       [](const GwProject& p) { p.edit("gwflow.input", "10000.0 1 5\n", "10000.0 1 9\n"); }, "gwflow.input",
+       "10000.0 1 9", "neighbour cell 9 is outside 1 to 7"},
+      {"unstructured zone of 0", kUnstructured,
+       [](const GwProject& p) { p.edit("gwflow.input", "2 1 102.0 21.0 1 2", "2 1 102.0 21.0 0 2"); }, "gwflow.input",
+       "2 1 102.0 21.0 0 2", "hydraulic conductivity zone 0 is outside 1 to 2"},
+      {"unstructured values per line of 0", kUnstructured,
+       [](const GwProject& p) { p.edit("gwflow.input", "5          values", "0          values"); }, "gwflow.input",
+       "0          values", "the number of values per line of the grid outputs 0 must be 1 or more"},
+      {"link to a channel beyond the channels", kStructured,
+       [](const GwProject& p) { p.edit("gwflow.chancells", "8    99.0  2", "8    99.0  5"); }, "gwflow.chancells",
+       "8    99.0  5", "channel 5 is outside 1 to 2"},
+      {"channel cell at a position without a cell", kStructured,
+       [](const GwProject& p) { p.edit("gwflow.chancells", "\n2   101.5", "\n1   101.5"); }, "gwflow.chancells",
+       "1   101.5", "channel cell 1 (row 1, column 1) holds no cell"},
+      {"streambed zone of 0", kStructured,
+       [](const GwProject& p) { p.edit("gwflow.chancells", "80.0  1", "80.0  0"); }, "gwflow.chancells", "80.0  0",
+       "streambed conductivity zone 0 is outside 1 to 2"},
+      {"HRU links out of their order", kStructured,
+       [](const GwProject& p) { p.edit("gwflow.hrucell", "2  10000.0  10", "3  10000.0  10"); }, "gwflow.hrucell",
+       "3  10000.0  10", "a link of HRU 3 where the links of HRU 2 begin"},
+      {"listed HRU beyond the HRUs", kStructured, [](const GwProject& p) { p.edit("gwflow.hrucell", "\n2\n1\n2\n", "\n2\n1\n5 listed\n"); },
+       "gwflow.hrucell", "5 listed", "HRU 5 is outside 1 to 2"},
+      {"HRU area of 0", kStructured,
+       [](const GwProject& p) { p.edit("gwflow.hrucell", "2  10000.0  10", "2  0.0  10"); }, "gwflow.hrucell",
+       "2  0.0  10", "HRU area 0.000000 must be above 0"},
+      {"cell group of the cell-HRU links without a cell", kStructured,
+       [](const GwProject& p) { p.edit("gwflow.cellhru", "\n2   1", "\n1   1"); }, "gwflow.cellhru", "1   1  10000.0",
+       "cell 1 (row 1, column 1) holds no cell"},
+      {"landscape-unit links out of their order", kStructured,
+       [](const GwProject& p) {
+         set(p, "connection type", 2);
+         p.option("gwflow.lsucell");
+         p.edit("gwflow.lsucell", "3 10000.0 10", "2 10000.0 10");
+       },
+       "gwflow.lsucell", "2 10000.0 10", "a link of landscape unit 2 where the links of landscape unit 3 begin"},
+      {"pump at a position without a cell", kStructured,
+       [](const GwProject& p) {
+         set(p, "specified pumping", 1);
+         p.option("gwflow.pumpex");
+         p.edit("gwflow.pumpex", "\n8 0\n", "\n4 0\n");
+       },
+       "gwflow.pumpex", "4 0", "pump cell 4 (row 1, column 4) holds no cell"},
+      {"tile group cell beyond the cells", kStructured,
+       [](const GwProject& p) {
+         set(p, "tile drainage", 1);
+         p.option("gwflow.tiles");
+         p.edit("gwflow.tiles", "group 2\n1\n4\n", "group 2\n1\n8 changed\n");
+       },
+       "gwflow.tiles", "8 changed", "tile group cell 8 is outside 1 to 7"},
+      {"reservoir beyond the reservoirs", kStructured,
+       [](const GwProject& p) {
+         set(p, "reservoir exchange", 1);
+         p.counts(2, 2, 1);
+         p.option("gwflow.rescells");
+         p.edit("gwflow.rescells", "7 1 0.0", "7 2 0.0");
+       },
+       "gwflow.rescells", "7 2 0.0", "reservoir 2 is outside 1 to 1"},
+      {"floodplain of a channel beyond the channels", kStructured,
+       [](const GwProject& p) {
+         set(p, "floodplain exchange", 1);
+         p.option("gwflow.floodplain");
+         p.edit("gwflow.floodplain", "5 2 0.02", "5 3 0.02");
+       },
+       "gwflow.floodplain", "5 3 0.02", "channel 3 is outside 1 to 2"},
+      {"canal cell of an unknown canal", kStructured,
+       [](const GwProject& p) {
+         set(p, "canal seepage", 1);
+         p.option("gwflow.canals");
+         p.edit("gwflow.canals", "7 2  50.0", "7 3  50.0");
+       },
+       "gwflow.canals", "7 3  50.0", "canal id 3 is outside 1 to 2"},
+      {"canal cell at a position without a cell", kStructured,
+       [](const GwProject& p) {
+         set(p, "canal seepage", 1);
+         p.option("gwflow.canals");
+         p.edit("gwflow.canals", "7 2  50.0", "9 2  50.0");
+       },
+       "gwflow.canals", "9 2  50.0", "canal cell 9 (row 3, column 1) holds no cell"},
+      {"heat keyword neither single nor array", kStructured,
+       [](const GwProject& p) {
+         p.option("gwflow.heat");
+         p.edit("gwflow.heat", "single", "several");
+       },
+       "gwflow.heat", "several", "the keyword of the initial temperatures is \"several\", neither \"single\" nor \"array\""},
+      {"cell group cell outside the grid", kStructured,
+       [](const GwProject& p) {
+         p.option("gwflow.wbgroups");
+         p.edit("gwflow.wbgroups", "\n7\ngroup 2", "\n70 changed\ngroup 2");
+       },
+       "gwflow.wbgroups", "70 changed", "cell 70 is not a grid position (1 to 12)"},
+      {"observed channel beyond the channels", kStructured,
+       [](const GwProject& p) {
+         p.option("gwflow.streamobs");
+         p.edit("gwflow.streamobs", "\n2\n1\n2\nsplit", "\n2\n1\n9 changed\nsplit");
+       },
+       "gwflow.streamobs", "9 changed", "channel 9 is outside 1 to 2"},
+      {"observed flows ending early", kStructured,
+       [](const GwProject& p) {
+         p.option("gwflow.streamobs");
+         p.edit("gwflow.streamobs", "12.0 24.0\n", "");
+       },
+       "gwflow.streamobs", "11.0 22.0", "the file ends before the observed flows of month 12"},
+      {"pumping HRU beyond the HRUs", kStructured,
+       [](const GwProject& p) {
+         p.option("gwflow.hru_pump_observe");
+         p.edit("gwflow.hru_pump_observe", "\n2\n1\n", "\n2\n7 changed\n");
+       },
+       "gwflow.hru_pump_observe", "7 changed", "HRU 7 is outside 1 to 2"},
+  };
+  for (const Case& c : cases) {
+    GwProject p(c.fixture);
+    c.prepare(p);
+    EXPECT_EQ(p.run_status(), 1) << c.what;
+    const std::string expected =
+        std::string(c.file) + " line " + std::to_string(line_of(p, c.file, c.at_line)) + ": " + c.message;
+    EXPECT_EQ(p.stop_message().substr(0, expected.size()), expected) << c.what << "\n" << p.stop_message();
+  }
+}
+
+TEST(GwflowErrors, ConnectionTypeOtherThanOneOrTwoStopsTheRun) {
+  GwProject p;
+  p.set_switch("connection type", 3);
+  EXPECT_EQ(p.run_status(), 1);
+  EXPECT_NE(p.get("gwflow_record").find("\n           neither gwflow.hrucell or gwflow.lsucell found; stop simulation\n"),
+            std::string::npos);
+  EXPECT_EQ(p.stop_message(), "gwflow.input: connection type 3 is neither 1 (gwflow.hrucell) nor 2 (gwflow.lsucell)");
+}
+
+TEST(GwflowErrors, MissingLinkFileStopsNamingIt) {
+  GwProject p;
+  std::filesystem::remove("gwflow.hrucell");
+  EXPECT_EQ(p.run_status(), 1);
+  EXPECT_EQ(p.stop_message(), "gwflow.hrucell: the file cannot be found or opened");
+}
+
+TEST(GwflowErrors, ChannelCellFileShorterThanTheGwflowObjectCountStops) {
+  GwProject p;
+  object_counts_module::object_counts.gwflow = 4;
+  EXPECT_EQ(test_support::stop_status([] { gwflow_chancells_read(); }), 1);
+  EXPECT_EQ(p.stop_message(), "gwflow.chancells line 6: the file ends before channel-cell link 4 (cell, elevation, "
+                              "channel, length, streambed zone)");
+}

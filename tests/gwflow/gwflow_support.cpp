@@ -1,0 +1,101 @@
+#include "gwflow_support.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "control/module_reset.h"
+#include "control/object_counts_module.h"
+#include "control/time_module.h"
+#include "gwflow/gwflow_setup.h"
+#include "input/basin_module.h"
+#include "platform/listio.h"
+#include "platform/unit_numbers.h"
+#include "platform/units.h"
+
+namespace gwflow_test {
+
+GwProject::GwProject(const std::string& fixture) : dir_(fixture, true) {
+  reset_all_modules();
+  basin_module::basin_codes.gwflow_on = 1;
+  plat::open_unit(plat::LOG_UNIT, "simulation.out", plat::output_options());
+  plat::open_unit(plat::GWFLOW_RECORD_UNIT, "gwflow_record", plat::output_options());
+  plat::wlist(plat::GWFLOW_RECORD_UNIT, "Record file for gwflow subroutine");
+  plat::write_line(plat::GWFLOW_RECORD_UNIT, "");
+  counts(2, 2);
+  years(1);
+}
+
+GwProject::~GwProject() { reset_all_modules(); }
+
+void GwProject::option(const std::string& name) const {
+  const auto from = std::filesystem::path(PLOV_SOURCE_DIR) / "tests/fixtures/gwflow/options" / name;
+  std::filesystem::copy_file(from, dir_.path() / name, std::filesystem::copy_options::overwrite_existing);
+}
+
+void GwProject::edit(const std::string& name, const std::string& from, const std::string& to) const {
+  std::string text = dir_.get(name);
+  const auto at = text.find(from);
+  if (at == std::string::npos) throw std::runtime_error(name + " does not hold \"" + from + "\"");
+  text.replace(at, from.size(), to);
+  dir_.put(name, text);
+}
+
+void GwProject::set_switch(const std::string& label, int value) const {
+  std::string text = dir_.get("gwflow.input");
+  const auto at = text.find(label);
+  if (at == std::string::npos) throw std::runtime_error("gwflow.input has no switch " + label);
+  const auto begin = text.rfind('\n', at) + 1;
+  std::string number = std::to_string(value);
+  number.resize(at - begin, ' ');
+  text.replace(begin, at - begin, number);
+  dir_.put("gwflow.input", text);
+}
+
+void GwProject::counts(int hru, int chandeg, int res, int outlet) const {
+  auto& oc = object_counts_module::object_counts;
+  oc.hru = hru;
+  oc.chandeg = chandeg;
+  oc.res = res;
+  oc.outlet = outlet;
+  object_counts_module::tot_area = 12.5f;
+}
+
+void GwProject::years(int nbyr) const { time_module::sim_time.nbyr = nbyr; }
+
+void GwProject::run() const {
+  const std::vector<std::string> lines = test_support::lines_of(dir_.get("gwflow.chancells"));
+  int links = 0;
+  for (std::size_t i = 3; i < lines.size(); ++i) {
+    if (lines[i].find_first_not_of(' ') != std::string::npos) ++links;
+  }
+  object_counts_module::object_counts.gwflow = links;
+  gwflow_chancells_read();
+  gwflow_read();
+  plat::flush_all_units();
+}
+
+int GwProject::run_status() const {
+  return test_support::stop_status([this] { run(); });
+}
+
+std::string GwProject::stop_message() const {
+  std::string text = dir_.get("simulation.out");
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  const auto last = text.rfind('\n');
+  std::string line = last == std::string::npos ? text : text.substr(last + 1);
+  if (!line.empty() && line.front() == ' ') line.erase(0, 1);
+  return line;
+}
+
+std::vector<std::string> GwProject::output_files() const {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("gwflow_", 0) == 0 && name != "gwflow_record") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace gwflow_test

@@ -1,0 +1,161 @@
+// Treatment records and manure-allocation objects.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "hru/hru_module.h"
+#include "input/chem_db_read.h"
+#include "input/database_counts_module.h"
+#include "input/input_support.h"
+#include "input/manure_allocation_module.h"
+#include "input/manure_treatment_read.h"
+#include "input/mgt_db.h"
+#include "input/treatment_db.h"
+#include "management/decision_table_module.h"
+#include "support/test_folder.h"
+
+namespace {
+
+using database_counts_module::database_counts;
+namespace db = db_module;
+namespace ma = manure_allocation_module;
+
+class ManureTreatment : public input_test::ProjectDir {};
+
+// Only the records the count line announces are read.
+TEST_F(ManureTreatment, TreatmentRecordsByTheirCount) {
+  copy_fixture("treatment.trt");
+  treatment_trt_read();
+  ASSERT_EQ(database_counts.treatment_count, 2);
+  ASSERT_EQ(db::trt.ubound(), 2);
+  EXPECT_EQ(db::trt_name(1), "trt_primary");
+  const auto& h = db::trt(1);
+  EXPECT_FLOAT_EQ(h.flo, 0.8f);
+  EXPECT_FLOAT_EQ(h.sed, 5.f);
+  EXPECT_FLOAT_EQ(h.no3, 10.f);
+  EXPECT_FLOAT_EQ(h.cbod, 4.f);
+  EXPECT_FLOAT_EQ(h.dox, 6.f);
+  EXPECT_FLOAT_EQ(h.temp, 15.f);
+  EXPECT_EQ(db::trt_name(2), "trt_second");
+  EXPECT_TRUE(db::trt_name(0).blank());
+  EXPECT_FLOAT_EQ(db::trt(0).flo, 0.f);
+}
+
+// A missing file is not created; a file that ends before its headers holds only record 0.
+TEST_F(ManureTreatment, MissingOrShortTreatmentFile) {
+  treatment_trt_read();
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "treatment.trt"));
+  EXPECT_EQ(database_counts.treatment_count, 0);
+  EXPECT_EQ(db::trt.ubound(), 0);
+  put("treatment.trt", "title\n3\nheader one\n");
+  treatment_trt_read();
+  EXPECT_EQ(database_counts.treatment_count, 0);
+  EXPECT_EQ(db::trt_name.ubound(), 0);
+}
+
+TEST_F(ManureTreatment, TreatmentCountBeyondTheFileStops) {
+  put("treatment.trt", "title\n99999999\nh1\nh2\n");
+  testing::internal::CaptureStdout();
+  const int status = test_support::stop_status([] { treatment_trt_read(); });
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(out.find("treatment.trt line 2: treatment record count 99999999 exceeds"), std::string::npos) << out;
+}
+
+TEST_F(ManureTreatment, ManureObjectsSourcesAndDemands) {
+  copy_fixture("fertilizer.frt");
+  copy_fixture("manure_allo.mnu");
+  read_fertilizer_frt();
+  // The land-use decision tables and chemical-application operations those readers would give.
+  auto& t = decision_table_module::lum_dtbls;
+  t.allocate(0, 2);
+  t(1).name = "other_tbl";
+  t(2).name = "manure_tbl";
+  t(2).num_acts = 1;
+  t(2).acts.allocate(1, 1);
+  t(2).acts(1).option = "broadcast";
+  db::chem_app_db.allocate(0, 2);
+  db::chem_app_db(1).name = "inject";
+  db::chem_app_db(2).name = "broadcast";
+  database_counts.chem_app_count = 2;
+  hru_module::hru.allocate(1, 2);
+
+  read_manure_allo_mnu();
+  ASSERT_EQ(ma::manure_allo_count, 2);
+  const auto& m = ma::manure_allocation(1);
+  EXPECT_EQ(m.name, "dairy_mallo");
+  EXPECT_EQ(m.mallo_text, "alloc");
+  ASSERT_EQ(m.src_count, 2);
+  ASSERT_EQ(m.dmd_count, 3);
+  // Lines are placed by their own numbers.
+  const auto& s2 = m.src(2);
+  EXPECT_EQ(s2.num, 2);
+  EXPECT_EQ(s2.src_code, "src");
+  EXPECT_EQ(s2.manure_name, "cow_manure_fresh");
+  EXPECT_FLOAT_EQ(s2.spare[3], 4.f);
+  EXPECT_FLOAT_EQ(s2.prod_mon[11], 20.f);
+  EXPECT_EQ(s2.manure_pos, 2);
+  EXPECT_FLOAT_EQ(s2.stock, 0.f);
+  EXPECT_EQ(m.src(1).manure_name, "swine_manure");
+  EXPECT_EQ(m.src(1).manure_pos, 0);
+  EXPECT_FLOAT_EQ(m.src(1).prod_mon[4], 5.f);
+
+  const auto& d3 = m.dmd(3);
+  EXPECT_EQ(d3.ob_typ, "hru");
+  EXPECT_EQ(d3.ob_num, 2);
+  EXPECT_EQ(d3.dtbl_name, "manure_tbl");
+  EXPECT_EQ(d3.dmd_text, "ab");
+  EXPECT_EQ(d3.dtbl_pos, 2);
+  EXPECT_EQ(d3.op_pos, 2);
+  ASSERT_EQ(d3.withdr_d.ubound(), 2);
+  EXPECT_EQ(hru_module::hru(2).manure_dtbl, 2);
+  EXPECT_EQ(m.dmd(1).dtbl_pos, 0);  // no such table
+  EXPECT_EQ(hru_module::hru(1).manure_dtbl, 0);
+  EXPECT_EQ(m.dmd(2).ob_typ, "rec");  // not an HRU: no table even when the name exists
+  EXPECT_EQ(m.dmd(2).dtbl_pos, 0);
+
+  // No sources: the header before the demands is still read.
+  const auto& e = ma::manure_allocation(2);
+  EXPECT_EQ(e.name, "empty_mallo");
+  EXPECT_EQ(e.src_count, 0);
+  ASSERT_EQ(e.dmd_count, 1);
+  EXPECT_EQ(e.dmd(1).dtbl_name, "null");
+  EXPECT_EQ(e.dmd(1).ob_num, 5);
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+}
+
+// Source and demand numbers outside 1 to their count, or given twice, are reported with the
+// file and line and their lines passed over; an HRU the run does not have is not used.
+TEST_F(ManureTreatment, ManureNumbersAreCheckedBeforeUse) {
+  auto& t = decision_table_module::lum_dtbls;
+  t.allocate(0, 1);
+  t(1).name = "manure_tbl";
+  hru_module::hru.allocate(1, 2);
+  put("manure_allo.mnu",
+      "title\n1\nheader\nobj alloc 2 2\nheader\n3 src m 0 0 0 0 1 1 1 1 1 1 1 1 1 1 1 1\n"
+      "1 src m 0 0 0 0 1 1 1 1 1 1 1 1 1 1 1 1\nheader\n1 hru 9 manure_tbl x\n1 hru 1 manure_tbl y\n");
+  read_manure_allo_mnu();
+  const auto& m = ma::manure_allocation(1);
+  EXPECT_EQ(m.src(1).num, 1);
+  EXPECT_EQ(m.src(2).num, 0);  // the line numbered 3 has no place
+  EXPECT_EQ(m.dmd(1).ob_num, 9);
+  EXPECT_EQ(m.dmd(1).dmd_text, "x");  // the repeated number keeps the first line
+  EXPECT_EQ(m.dmd(2).num, 0);
+  EXPECT_EQ(hru_module::hru(1).manure_dtbl, 0);
+  const std::string d = diagnostics();
+  EXPECT_EQ(diagnostic_lines(), 3) << d;
+  EXPECT_NE(d.find("manure_allo.mnu line 6: source number 3 is outside 1 to 2"), std::string::npos) << d;
+  EXPECT_NE(d.find("manure_allo.mnu line 9: demand 1 names HRU 9, outside 1 to 2"), std::string::npos) << d;
+  EXPECT_NE(d.find("manure_allo.mnu line 10: demand number 1 is given twice"), std::string::npos) << d;
+}
+
+TEST_F(ManureTreatment, WithoutManureFileOneEmptyObject) {
+  read_manure_allo_mnu();
+  EXPECT_EQ(ma::manure_allo_count, 0);
+  ASSERT_EQ(ma::manure_allocation.ubound(), 0);
+  EXPECT_EQ(ma::manure_allocation(0).src_count, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "manure_allo.mnu"));
+}
+
+}  // namespace

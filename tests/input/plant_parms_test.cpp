@@ -1,0 +1,122 @@
+// The plant-parameter regions: their HRUs and their override lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
+#include "hru/hru_module.h"
+#include "input/database_counts_module.h"
+#include "input/input_support.h"
+#include "input/plant_parms_db.h"
+#include "input/plant_parms_read.h"
+#include "platform/stop.h"
+
+namespace {
+
+using database_counts_module::database_counts;
+namespace db = db_module;
+
+// Ten HRUs.
+class PlantParms : public input_test::ProjectDir {
+ protected:
+  void SetUp() override {
+    ProjectDir::SetUp();
+    object_counts_module::object_counts.hru = 10;
+    hru_module::hru.allocate(1, 10);
+  }
+  static std::vector<int> regions_of_hrus() {
+    std::vector<int> r;
+    for (int i = 1; i <= 10; ++i) r.push_back(hru_module::hru(i).plant_parm_region);
+    return r;
+  }
+};
+
+TEST_F(PlantParms, RegionsMarkTheirHrusAndKeepTheirOverrides) {
+  copy_fixture("plant_parms.sft");
+  plant_parms_sft_read();
+  ASSERT_EQ(database_counts.plant_parm_region_count, 2);
+  const auto& all = db::plant_parm_regions(1);
+  EXPECT_EQ(all.name, "region_all");
+  EXPECT_EQ(all.n_plants, 1);
+  EXPECT_EQ(all.n_parms, 2);
+  EXPECT_EQ(all.hru_count, 10);  // element count 0: every HRU
+  ASSERT_EQ(all.overrides.ubound(), 2);
+  const auto& o = all.overrides(1);
+  EXPECT_EQ(o.parm, "lai_pot");
+  EXPECT_EQ(o.plant, "corn");
+  EXPECT_FLOAT_EQ(o.value, 4.5f);
+  EXPECT_EQ(o.spare_text, "absval");
+  EXPECT_EQ(all.overrides(2).parm, "epco");
+  EXPECT_FLOAT_EQ(all.overrides(2).value, 0.8f);
+
+  // 3, -6 and 9 stand for HRUs 3 to 6 and 9; no plants: no header and no override lines.
+  const auto& some = db::plant_parm_regions(2);
+  ASSERT_EQ(some.hru_count, 5);
+  const int want[] = {3, 4, 5, 6, 9};
+  for (int k = 1; k <= 5; ++k) EXPECT_EQ(some.hrus(k), want[k - 1]);
+  EXPECT_EQ(some.overrides.size(), 0);
+  // A later region wins for the HRUs it lists.
+  EXPECT_EQ(regions_of_hrus(), (std::vector<int>{1, 1, 2, 2, 2, 2, 1, 1, 2, 1}));
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+}
+
+// HRU numbers beyond the HRUs are reported with the file and line and never used.
+TEST_F(PlantParms, HrusOutsideTheProjectAreReportedAndLeftOut) {
+  put("plant_parms.sft", "regions\n1\nheader\nr1 0 0 3 8 -12 2\n");
+  plant_parms_sft_read();
+  ASSERT_EQ(database_counts.plant_parm_region_count, 1);
+  const auto& r = db::plant_parm_regions(1);
+  ASSERT_EQ(r.hru_count, 4);
+  EXPECT_EQ(r.hrus(4), 2);
+  EXPECT_EQ(regions_of_hrus(), (std::vector<int>{0, 1, 0, 0, 0, 0, 0, 1, 1, 1}));
+  const std::string d = diagnostics();
+  ASSERT_EQ(diagnostic_lines(), 1) << d;
+  EXPECT_NE(d.find("plant_parms.sft line 4: region r1 lists HRUs outside 1 to 10"), std::string::npos) << d;
+}
+
+// The end of the file leaves the later regions without HRUs and overrides, and a region's
+// overrides cut short keep their defaults.
+TEST_F(PlantParms, EarlyEndOfFile) {
+  put("plant_parms.sft", "regions\n3\nheader\nr1 1 2 1 4\nheader\nharv_idx corn 0.4 x 0 0 0 0\n");
+  plant_parms_sft_read();
+  ASSERT_EQ(database_counts.plant_parm_region_count, 3);
+  const auto& r1 = db::plant_parm_regions(1);
+  ASSERT_EQ(r1.overrides.ubound(), 2);
+  EXPECT_FLOAT_EQ(r1.overrides(1).value, 0.4f);
+  EXPECT_EQ(r1.overrides(2).parm, "default");
+  EXPECT_EQ(db::plant_parm_regions(3).hru_count, 0);
+  EXPECT_EQ(regions_of_hrus(), (std::vector<int>{0, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(PlantParms, WithoutRegionsOneDefaultRegion) {
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* text;  // nullptr: no file
+  };
+  const Case cases[] = {{"no file", "plant_parms.sft", nullptr},
+                        {"null", "null", nullptr},
+                        {"title only", "plant_parms.sft", "regions\n"},
+                        {"no header", "plant_parms.sft", "regions\n2\n"}};
+  for (const auto& c : cases) {
+    input_file_module::input_file_names.calibration.plant_parms_sft = c.name;
+    if (c.text) put("plant_parms.sft", c.text);
+    plant_parms_sft_read();
+    EXPECT_EQ(database_counts.plant_parm_region_count, 0) << c.what;
+    ASSERT_EQ(db::plant_parm_regions.lbound(), 0) << c.what;
+    ASSERT_EQ(db::plant_parm_regions.ubound(), 0) << c.what;
+    EXPECT_EQ(regions_of_hrus(), std::vector<int>(10, 0)) << c.what;
+  }
+}
+
+// Counts that cannot be: a negative region count, and more overrides than the file can hold.
+TEST_F(PlantParms, ImpossibleCountsStop) {
+  for (const char* text : {"regions\n-1\nheader\n", "regions\n1\nheader\nr1 100000 100000 0\nheader\n"}) {
+    put("plant_parms.sft", text);
+    EXPECT_THROW(plant_parms_sft_read(), plat::StopRun) << text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,404 @@
+// Channel initial and nutrient sets, reservoir nutrient, salt, initial and release-condition
+// inputs, "reservoir.res" and the HRU wetlands.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "constituents/constituent_mass_module.h"
+#include "constituents/water_body_ini_module.h"
+#include "control/input_file_module.h"
+#include "control/time_module.h"
+#include "hru/hru_module.h"
+#include "input/channel_db.h"
+#include "input/channel_read.h"
+#include "input/database_counts_module.h"
+#include "input/dtl_read.h"
+#include "input/input_support.h"
+#include "input/path_water_db.h"
+#include "input/res_nut_salt_read.h"
+#include "input/reservoir_db.h"
+#include "input/reservoir_read.h"
+#include "input/wetland_db.h"
+#include "input/wetland_read.h"
+#include "support/test_folder.h"
+#include "water_bodies/reservoir_module.h"
+#include "water_bodies/reservoir_setup.h"
+
+namespace {
+
+using database_counts_module::database_counts;
+namespace db = db_module;
+namespace rm = reservoir_module;
+
+class WaterBodyInput : public input_test::ProjectDir {
+ protected:
+  // The names of the pesticide and pathogen water sets that "pest_water.ini" and
+  // "path_water.ini" would give.
+  static void water_sets() {
+    auto& pest = water_body_ini_module::pest_water_names;
+    pest.allocate(1, 2);
+    pest(1) = "pest_a";
+    pest(2) = "pest_b";
+    database_counts.pest_water_ini_count = 2;
+    auto& path = db::path_water_names;
+    path.allocate(1, 2);
+    path(1) = "path_a";
+    path(2) = "path_b";
+    database_counts.path_water_count = 2;
+  }
+};
+
+TEST_F(WaterBodyInput, ChannelInitialSetsWithTheirCrossReferences) {
+  copy_fixture("initial.cha");
+  initial_cha_read();
+  ASSERT_EQ(database_counts.initial_cha_count, 2);
+  const auto& s = db::ch_init(1);
+  EXPECT_EQ(s.name, "ini_main");
+  EXPECT_EQ(s.om_init, "om_low");
+  EXPECT_EQ(s.pest_init, "pest_none");
+  EXPECT_EQ(s.path_init, "path_low");
+  EXPECT_EQ(s.hmet_init, "null");
+  EXPECT_EQ(s.salt_init, "null");
+  ASSERT_EQ(db::ini_xref.ubound(), 2);
+  EXPECT_EQ(db::ini_xref(2).om_idx, 1);
+  EXPECT_EQ(db::ini_xref(0).cs_idx, 1);
+}
+
+TEST_F(WaterBodyInput, ChannelNutrientsTakeDefaultsAndRatesPerStep) {
+  copy_fixture("nutrients.cha");
+  time_module::sim_time.step = 24;
+  read_nutrients_cha();
+  ASSERT_EQ(database_counts.nutrients_cha_count, 2);
+  const auto& c = db::ch_nut(1);
+  EXPECT_EQ(c.name, "nut_main");
+  EXPECT_FLOAT_EQ(c.rs1, 0.1f);       // 2.4 per day
+  EXPECT_FLOAT_EQ(c.rs6, 2.4f);       // not a rate per step
+  EXPECT_FLOAT_EQ(c.rk1, 0.2f);
+  EXPECT_FLOAT_EQ(c.rk3, 0.f);        // 0 has no default
+  EXPECT_FLOAT_EQ(c.rk4, 2.f / 24.f); // 0 takes 2.0, then per step
+  EXPECT_FLOAT_EQ(c.rk5, 2.f);        // 0 takes 2.0
+  EXPECT_FLOAT_EQ(c.rk6, 1.5f);
+  EXPECT_FLOAT_EQ(c.bc2, 0.04f);
+  EXPECT_FLOAT_EQ(c.spare20, 2.f);
+  EXPECT_EQ(c.growth_lim_method, 3);
+  EXPECT_FLOAT_EQ(c.chla_algae_ratio, 40.f);
+  EXPECT_FLOAT_EQ(c.algae_p_frac, 0.02f);
+  EXPECT_FLOAT_EQ(c.o2_nh3_ox, 3.f);
+  EXPECT_FLOAT_EQ(c.algae_mumax, 0.2f);
+  EXPECT_FLOAT_EQ(c.algae_resp, 0.1f);
+  EXPECT_FLOAT_EQ(c.k_light, 0.06f);  // 1.0 x 0.06
+  EXPECT_FLOAT_EQ(c.ext_nonlin, 0.06f);
+  EXPECT_FLOAT_EQ(c.spare38, 0.5f);
+  const auto& z = db::ch_nut(2);       // all zero: every default
+  EXPECT_FLOAT_EQ(z.k_light, 0.045f);
+  EXPECT_FLOAT_EQ(z.rs1, 1.f / 24.f);
+  EXPECT_FLOAT_EQ(z.rk3, 0.f);
+  EXPECT_EQ(z.growth_lim_method, 2);
+  EXPECT_FLOAT_EQ(z.spare1, 0.f);
+  // Element 0 keeps the initial values, undivided.
+  const auto& d = db::ch_nut(0);
+  EXPECT_FLOAT_EQ(d.rk3, 2.f);
+  EXPECT_FLOAT_EQ(d.rk4, 0.f);
+  EXPECT_FLOAT_EQ(d.rk5, 1.71f);
+  EXPECT_FLOAT_EQ(d.rs1, 1.f);
+  EXPECT_FLOAT_EQ(d.k_light, 0.75f);
+}
+
+TEST_F(WaterBodyInput, MissingChannelFilesLeaveTheInitialRecords) {
+  initial_cha_read();
+  read_nutrients_cha();
+  cha_nut_read();
+  ASSERT_EQ(db::ch_init.ubound(), 0);
+  EXPECT_EQ(db::ch_init(0).name, "default");
+  ASSERT_EQ(db::ini_xref.ubound(), 0);
+  ASSERT_EQ(db::ch_nut.ubound(), 0);
+  EXPECT_FLOAT_EQ(db::ch_nut(0).rk3, 2.f);
+  ASSERT_EQ(db::rte_nut.ubound(), 0);
+  EXPECT_EQ(db::rte_nut(0).name, "Drainage_Ditch");
+  EXPECT_FLOAT_EQ(db::rte_nut(0).val[0], 250.f);
+  EXPECT_FLOAT_EQ(db::rte_nut(0).val[7], -0.0002f);
+  EXPECT_FLOAT_EQ(db::rte_nut(0).val[19], 0.015f);
+  EXPECT_EQ(database_counts.initial_cha_count + database_counts.nutrients_cha_count +
+                database_counts.nutrients_rte_count,
+            0);
+}
+
+TEST_F(WaterBodyInput, RouteNutrientsAreKeptAsRead) {
+  copy_fixture("nutrients.rte");
+  cha_nut_read();
+  ASSERT_EQ(database_counts.nutrients_rte_count, 1);
+  EXPECT_EQ(db::rte_nut(1).name, "ditch_b");
+  for (int k = 0; k < 20; ++k) EXPECT_FLOAT_EQ(db::rte_nut(1).val[k], static_cast<float>(k + 1));
+}
+
+TEST_F(WaterBodyInput, ReservoirNutrientsInMetresPerDay) {
+  copy_fixture("nutrients.res");
+  res_nutrient_read();
+  ASSERT_EQ(database_counts.nutrients_res_count, 2);
+  const auto& n = db::res_nut(1);
+  EXPECT_EQ(n.name, "nut_lake");
+  EXPECT_EQ(n.mid_start_mon, 5);
+  EXPECT_EQ(n.mid_end_mon, 9);
+  EXPECT_FLOAT_EQ(n.nsetlr1, 0.1f);
+  EXPECT_FLOAT_EQ(n.nsetlr2, 0.02f);
+  EXPECT_FLOAT_EQ(n.psetlr1, 0.2f);
+  EXPECT_FLOAT_EQ(n.psetlr2, 0.01f);
+  EXPECT_FLOAT_EQ(n.chlar, 1.2f);
+  EXPECT_FLOAT_EQ(n.seccir, 0.9f);
+  EXPECT_FLOAT_EQ(n.theta_n, 1.08f);
+  EXPECT_FLOAT_EQ(n.theta_p, 1.05f);
+  EXPECT_FLOAT_EQ(n.conc_n_min, 0.2f);
+  EXPECT_FLOAT_EQ(n.conc_p_min, 0.02f);
+  EXPECT_FLOAT_EQ(db::res_nut(0).chlar, 1.f);
+  EXPECT_FLOAT_EQ(db::res_nut(0).conc_p_min, 0.01f);
+}
+
+TEST_F(WaterBodyInput, ReservoirSaltSetsHoldOneValuePerIon) {
+  copy_fixture("salt_res");
+  constituent_mass_module::constituent_catalog.salt_list.num = 3;
+  res_salt_read();
+  ASSERT_EQ(database_counts.salt_res_count, 2);
+  const auto& s = db::res_salt_db(1);
+  EXPECT_EQ(s.name, "salt_lake");
+  ASSERT_EQ(s.salt_conc.ubound(), 3);
+  EXPECT_FLOAT_EQ(s.salt_conc(1), 100.f);
+  EXPECT_FLOAT_EQ(s.salt_conc(3), 20.f);  // the fourth value is not read
+  EXPECT_EQ(db::res_salt_db(2).name, "salt_pond");
+  EXPECT_FLOAT_EQ(db::res_salt_db(2).salt_conc(2), 5.f);
+  ASSERT_EQ(db::res_salt_db(0).salt_conc.ubound(), 3);  // zeros for water bodies naming no set
+  EXPECT_FLOAT_EQ(db::res_salt_db(0).salt_conc(1), 0.f);
+}
+
+TEST_F(WaterBodyInput, ReservoirSaltSetsSwitchedOffOrTooShort) {
+  constituent_mass_module::constituent_catalog.salt_list.num = 1;
+  copy_fixture("salt_res");
+  input_file_module::input_file_names.reservoir.nutrients_res = "null";
+  res_salt_read();
+  EXPECT_EQ(database_counts.salt_res_count, 0);
+  EXPECT_EQ(db::res_salt_db.ubound(), 0);
+
+  input_file_module::reset_input_file_module();
+  put("salt_res", "title only\n");
+  res_salt_read();
+  EXPECT_EQ(database_counts.salt_res_count, 0);
+  ASSERT_EQ(db::res_salt_db.ubound(), 0);
+  EXPECT_EQ(db::res_salt_db(0).salt_conc.ubound(), 1);
+}
+
+TEST_F(WaterBodyInput, InitialSetsOfReservoirsAndWetlands) {
+  copy_fixture("initial.res");
+  initial_res_read();
+  ASSERT_EQ(database_counts.initial_res_count, 3);
+  const auto& s = rm::res_init_names(2);
+  EXPECT_EQ(s.name, "ini_pond");
+  EXPECT_EQ(s.org_min, "om_a");
+  EXPECT_EQ(s.pest, "no_pest");
+  EXPECT_EQ(s.path, "no_path");
+  EXPECT_EQ(s.hmet, "null");
+  ASSERT_EQ(rm::res_init_links.ubound(), 3);
+  ASSERT_EQ(rm::wet_init_links.ubound(), 3);
+  EXPECT_EQ(rm::wet_init_links(3).path, 1);
+
+  std::filesystem::remove(dir_ / "initial.res");
+  initial_res_read();
+  EXPECT_EQ(database_counts.initial_res_count, 0);
+  ASSERT_EQ(rm::res_init_links.ubound(), 0);
+  EXPECT_EQ(rm::res_init_links(0).org_min, 1);
+  EXPECT_EQ(rm::wet_init_links(0).pest, 1);
+}
+
+TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
+  for (const char* f : {"hydrology.res", "sediment.res", "nutrients.res", "initial.res", "res_rel.dtl",
+                        "res_conds.dat", "reservoir.res"})
+    copy_fixture(f);
+  water_sets();
+  read_hydrology_res();
+  read_sediment_res();
+  res_nutrient_read();
+  initial_res_read();
+  read_res_rel_dtl();
+  res_conds_dat_read();
+  rm::res_ob.allocate(0, 2);
+  const int before = diagnostic_lines();
+  reservoir_res_read();
+
+  ASSERT_EQ(database_counts.reservoir_res_count, 3);
+  ASSERT_EQ(rm::res_names.ubound(), 3);
+  EXPECT_EQ(rm::res_names(1).name, "res_a");
+  EXPECT_EQ(rm::res_names(2).name, "res_b");
+  EXPECT_EQ(rm::res_names(3).name, "default");  // no line has id 3
+  const auto& a = rm::res_links(1);
+  EXPECT_EQ(a.init, 3);  // the last initial set of the name
+  EXPECT_EQ(a.hyd, 1);
+  EXPECT_EQ(a.release, 2);
+  EXPECT_EQ(rm::res_ob(1).rel_tbl, "d");
+  EXPECT_EQ(a.sed, 1);
+  EXPECT_EQ(a.nut, 1);
+  // Both initial sets named ini_lake have their water sets resolved.
+  EXPECT_EQ(rm::res_init_links(1).pest, 2);
+  EXPECT_EQ(rm::res_init_links(1).path, 2);
+  EXPECT_EQ(rm::res_init_links(3).pest, 1);
+  EXPECT_EQ(rm::res_init_links(3).path, 1);
+  const auto& b = rm::res_links(2);
+  EXPECT_EQ(b.init, 2);
+  EXPECT_EQ(rm::res_init_links(2).pest, 1);  // no_pest: stays at the first set
+  EXPECT_EQ(b.release, 1);                  // "ctbl_" names a release-condition table
+  EXPECT_EQ(rm::res_ob(2).rel_tbl, "c");
+  EXPECT_EQ(b.hyd + b.sed + b.nut, 0);
+
+  const std::string d = diagnostics();
+  EXPECT_EQ(diagnostic_lines() - before, 4) << d;
+  EXPECT_NE(d.find("no_hyd" + std::string(19, ' ') + " not found (res-hyd)"), std::string::npos) << d;
+  EXPECT_NE(d.find("no_sed" + std::string(19, ' ') + " not found (res-sed)"), std::string::npos) << d;
+  EXPECT_NE(d.find("no_nut" + std::string(19, ' ') + " not found (res-nut)"), std::string::npos) << d;
+  EXPECT_NE(d.find("reservoir.res line 5: record id 7 is outside 1 to 3"), std::string::npos) << d;
+}
+
+TEST_F(WaterBodyInput, ReleaseNameWithTheConditionPrefixIsSearchedOnlyThere) {
+  copy_fixture("res_rel.dtl");
+  put("reservoir.res", "t\nh\n1 res_a null null ctbl_rel_rate null null\n2 res_b null null rel_rate null null\n");
+  read_res_rel_dtl();
+  res_conds_dat_read();
+  rm::res_ob.allocate(0, 2);
+  reservoir_res_read();
+  EXPECT_EQ(rm::res_links(1).release, 0);
+  EXPECT_EQ(rm::res_ob(1).rel_tbl, "d");
+  EXPECT_EQ(rm::res_links(2).release, 2);
+  EXPECT_NE(diagnostics().find("ctbl_rel_rate" + std::string(12, ' ') + " not found (res-release)"),
+            std::string::npos)
+      << diagnostics();
+  // No "initial.res": every reservoir reports its init name.
+  EXPECT_NE(diagnostics().find("null" + std::string(21, ' ') + " not found (res-init)"), std::string::npos);
+}
+
+TEST_F(WaterBodyInput, ReleaseConditionTables) {
+  copy_fixture("res_conds.dat");
+  res_conds_dat_read();
+  ASSERT_EQ(database_counts.res_conds_count, 1);
+  const auto& t = rm::res_conds(1);
+  EXPECT_EQ(t.name, "ctbl_dry");
+  ASSERT_EQ(t.nsets, 2);
+  ASSERT_EQ(t.ntables, 2);
+  ASSERT_EQ(t.sets(1).nconds, 1);
+  EXPECT_EQ(t.sets(1).conds(1).var, "stor");
+  EXPECT_EQ(t.sets(1).conds(1).op, "<");
+  EXPECT_FLOAT_EQ(t.sets(1).conds(1).lim, 5000.f);
+  EXPECT_FLOAT_EQ(t.sets(1).tbl_num, 1.f);
+  EXPECT_EQ(t.sets(2).nconds, 0);
+  EXPECT_EQ(t.sets(2).conds.ubound(), 0);
+  ASSERT_EQ(t.tables(1).nrows, 2);
+  EXPECT_EQ(t.tables(1).rows(1).conds(1).op, ">");
+  EXPECT_FLOAT_EQ(t.tables(1).rows(1).rel_vol, 250.f);
+  EXPECT_FLOAT_EQ(t.tables(1).rows(2).rel_vol, 50.f);
+  const auto& row = t.tables(2).rows(1);
+  ASSERT_EQ(row.nconds, 2);
+  EXPECT_EQ(row.conds(1).op, ">=");
+  EXPECT_EQ(row.conds(2).var, "inflo");
+  EXPECT_EQ(row.conds(2).op, "/=");
+  EXPECT_FLOAT_EQ(row.rel_vol, 75.f);
+}
+
+// A set naming a release table the table does not have, or a table cut short, stops the run
+// naming the file and line; a count of 0 or less reads nothing.
+TEST_F(WaterBodyInput, ReleaseConditionErrors) {
+  struct Case {
+    const char* text;
+    const char* message;  // nullptr: no stop
+  };
+  const Case cases[] = {
+      {"t\n1\nctbl_a 1 1\n0 1.0\n1\n0 5.0\n", "res_conds.dat line 4: condition set 1 of ctbl_a names release table 1"},
+      {"t\n1\nctbl_a 1 1\n0 0.0\n2\n0 5.0\n", "res_conds.dat line 6: the file ends before the row 2"},
+      {"t\n1\nctbl_a 1 1\n0 x\n", "res_conds.dat"},
+      {"t\n-2\nctbl_a 1 1\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    put("res_conds.dat", c.text);
+    testing::internal::CaptureStdout();
+    const int status = test_support::stop_status([] { res_conds_dat_read(); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (c.message) {
+      EXPECT_EQ(status, 1) << out;
+      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(status, -1) << out;
+      EXPECT_EQ(database_counts.res_conds_count, 0);
+    }
+  }
+}
+
+TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
+  for (const char* f : {"initial.res", "hydrology.wet", "res_rel.dtl", "sediment.res", "nutrients.res",
+                        "wetland.wet"})
+    copy_fixture(f);
+  water_sets();
+  initial_res_read();
+  read_hydrology_wet();
+  read_res_rel_dtl();
+  read_sediment_res();
+  res_nutrient_read();
+  auto& hru = hru_module::hru;
+  hru.allocate(1, 4);
+  hru(1).db_names.surf_stor = "wet_rice";
+  hru(2).db_names.surf_stor = "null";
+  hru(3).db_names.surf_stor = "wet_none";
+  hru(4).db_names.surf_stor = "wet_lost";
+  const int before = diagnostic_lines();
+  wet_read();
+
+  ASSERT_EQ(database_counts.wetland_count, 3);
+  EXPECT_EQ(db::wet_names(1).name, "wet_rice");  // placed in file order, whatever the number
+  EXPECT_EQ(db::wet_names(3).hyd, "wet_small");
+  const auto& w = db::wet_data(1);
+  EXPECT_EQ(w.name, "default");
+  EXPECT_EQ(w.init, 3);  // the second set named ini_lake
+  EXPECT_EQ(w.hyd, 1);
+  EXPECT_EQ(w.rel, 2);
+  EXPECT_EQ(w.sed, 1);
+  EXPECT_EQ(w.nut, 1);
+  EXPECT_EQ(reservoir_module::wet_init_links(1).pest, 2);
+  EXPECT_EQ(reservoir_module::wet_init_links(3).pest, 1);
+  EXPECT_EQ(reservoir_module::res_init_links(1).pest, 1);  // the reservoirs' links are apart
+  const auto& p = db::wet_data(3);
+  EXPECT_EQ(p.init, 2);
+  EXPECT_EQ(p.hyd, 2);
+  EXPECT_EQ(p.rel, 1);
+  EXPECT_EQ(p.nut, 2);
+
+  EXPECT_EQ(hru(1).db.surf_stor, 1);  // two wetlands of the name: the first
+  EXPECT_EQ(hru(2).db.surf_stor, 0);
+  EXPECT_EQ(hru(3).db.surf_stor, 0);
+  EXPECT_EQ(hru(4).db.surf_stor, 2);
+
+  const std::string d = diagnostics();
+  EXPECT_EQ(diagnostic_lines() - before, 6) << d;
+  const char* texts[] = {" not found (wet-init)", " not found (wet-hyd)", " not found (wet-release)",
+                         " not found (wet-sed)", " not found (wet-nut)"};
+  const char* names[] = {"no_init", "no_hyd", "no_rel", "no_sed", "no_nut"};
+  for (int k = 0; k < 5; ++k) {
+    const std::string name = names[k];
+    EXPECT_NE(d.find(name + std::string(25 - name.size(), ' ') + texts[k]), std::string::npos) << d;
+  }
+  EXPECT_NE(d.find("wet_none" + std::string(32, ' ') + "not found (wetland.wet)"), std::string::npos) << d;
+}
+
+TEST_F(WaterBodyInput, MissingWetlandFileGivesNoWetlandAndNoReport) {
+  auto& hru = hru_module::hru;
+  hru.allocate(1, 1);
+  hru(1).db_names.surf_stor = "wet_rice";
+  wet_read();
+  EXPECT_EQ(database_counts.wetland_count, 0);
+  ASSERT_EQ(db::wet_names.ubound(), 0);
+  EXPECT_EQ(db::wet_data(0).name, "default");
+  EXPECT_EQ(hru(1).db.surf_stor, 0);
+  EXPECT_EQ(diagnostic_lines(), 0);
+
+  put("wetland.wet", "title only\n");
+  wet_read();
+  EXPECT_EQ(database_counts.wetland_count, 0);
+  EXPECT_EQ(db::wet_data.ubound(), 0);
+  EXPECT_EQ(diagnostic_lines(), 0);
+}
+
+}  // namespace
