@@ -278,3 +278,27 @@ TEST(BcfBudget, OneLayerGridHasNoLowerFaceRecord) {
   EXPECT_FLOAT_EQ(recs[2].values[0], 1.0f * gb::CONDROW(1, 1, 1));
   EXPECT_EQ(recs[2].values[3], 0.0f);  // last column
 }
+
+// Without the basic package's FREE option, item 1 is read in fields of ten columns (a real
+// without a decimal point keeps its value) and the layer codes in fields of two.
+TEST(BcfReader, FixedFieldInput) {
+  FlowRun run("flow_bcf");
+  run.replace("bas.txt", "FREE\n", "\n");
+  run.replace("bcf.txt", "40 -1.0E30 0 1.0 1 0\n3 0\n",
+              "        40     -1000         1       0.5         3         1\n 3 0\n");
+  run.replace("bcf.txt", "CONSTANT 0.2\n", "CONSTANT 0.2\nCONSTANT 1.5\n");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  EXPECT_EQ(bp::CBC_UNIT, 40);
+  EXPECT_EQ(gb::HDRYVAL, -1000.0f);
+  EXPECT_EQ(bp::WETTING_FLAG, 1);
+  EXPECT_EQ(bp::WETTING_FACTOR, 0.5f);
+  EXPECT_EQ(bp::WETTING_INTERVAL, 3);
+  EXPECT_EQ(bp::IHDWET, 1);
+  EXPECT_EQ(bp::LAYCON(1), 3);
+  EXPECT_EQ(bp::LAYCON(2), 0);
+  EXPECT_EQ(bp::WETDRY(4, 3, 1), 1.5f);
+  EXPECT_TRUE(has_exact_lines(run.listing(), {" WETTING CAPABILITY IS ACTIVE",
+                                              " WETTING FACTOR=   0.50000     WETTING ITERATION INTERVAL=   3",
+                                              " FLAG THAT SPECIFIES THE EQUATION TO USE FOR HEAD AT WETTED CELLS=   1"}))
+      << run.listing();
+}

@@ -8,7 +8,8 @@
 // centres, so the heads must match to the solver's closure: within 1.0E-4 m. The upstream-weighted
 // Newton formulation (UPW) is first-order in the cell width; its error must shrink as the strip
 // is divided into more cells. Every run's volumetric budget must balance (its percent
-// discrepancies are listed on the listing file and checked here).
+// discrepancies are listed on the listing file and checked here), and its cell-by-cell face flows
+// carry the same flow through every face.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,6 +52,23 @@ double run_strip(FlowRun& run, Solution solution) {
   const std::vector<double> d = discrepancies(run.listing());
   EXPECT_EQ(d.size(), 2u) << run.listing();
   for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << run.listing();
+
+  // The cell-by-cell flows: constant head and the right faces (a steady period saves no storage,
+  // and a strip of one row and one layer has no front or lower faces). Face flows cancel pairwise: every inner cell passes
+  // on what it receives, and the fixed heads give and take what crosses their faces.
+  const auto recs = flow_test::read_budget_records(run.get("cbc.bin"));
+  EXPECT_EQ(recs.size(), 2u);
+  if (recs.size() == 2u) {
+    EXPECT_EQ(recs[0].name, "   CONSTANT HEAD");
+    EXPECT_EQ(recs[1].name, "FLOW RIGHT FACE ");
+    const std::vector<float>& right = recs[1].values;
+    const double q = right[0];
+    EXPECT_GT(q, 0.0);
+    for (int j = 2; j < n; ++j)
+      EXPECT_NEAR(right[static_cast<std::size_t>(j - 2)], right[static_cast<std::size_t>(j - 1)], 1e-4 * q) << j;
+    EXPECT_NEAR(recs[0].values[0], q, 1e-4 * q);
+    EXPECT_NEAR(recs[0].values[static_cast<std::size_t>(n - 1)], -q, 1e-4 * q);
+  }
   return worst;
 }
 
@@ -79,7 +97,7 @@ TEST(FlowRun, ConfinedAndUnconfinedStripsWithLayerPropertyFlow) {
     EXPECT_LT(run_strip(run, confined), 1.0e-4);
   }
   FlowRun run("strip_lpf");
-  run.replace("lpf.txt", "0 -1.0E30 0\n0\n", "0 -1.0E30 0\n1\n");
+  run.replace("lpf.txt", "40 -1.0E30 0\n0\n", "40 -1.0E30 0\n1\n");
   EXPECT_LT(run_strip(run, dupuit), 1.0e-4);
 }
 
@@ -89,7 +107,7 @@ TEST(FlowRun, ConfinedAndUnconfinedStripsWithBlockCentredFlow) {
     EXPECT_LT(run_strip(run, confined), 1.0e-4);
   }
   FlowRun run("strip_bcf");
-  run.put("bcf.txt", "0 -1.0E30 0 1.0 1 0\n31\nCONSTANT 1.0\nCONSTANT 5.0\n");
+  run.put("bcf.txt", "40 -1.0E30 0 1.0 1 0\n31\nCONSTANT 1.0\nCONSTANT 5.0\n");
   EXPECT_LT(run_strip(run, dupuit), 1.0e-4);
 }
 

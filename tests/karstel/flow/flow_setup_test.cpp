@@ -55,7 +55,11 @@ TEST(FlowSetup, CellByCellUnitMustBeABinaryFileOfTheNameFile) {
   for (const Case& c : cases) {
     FlowRun run;
     run.replace("lpf.txt", "40 -1.0E30 0", std::string(c.unit) + " -1.0E30 0");
+    // The stop's status is not 0, and its one line on the screen points to the listing.
+    testing::internal::CaptureStdout();
     EXPECT_EQ(run.setup(), 1) << c.unit;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              " KARSTEL STOPPED IN THE LPF PACKAGE: SEE THE LISTING FILE \"karstel.lst\"\n");
     EXPECT_TRUE(has_lines(run.listing(), {c.saved_line, "", c.stop_line,
                                           " (DATA(BINARY) LINE OF THE NAME FILE) -- STOP EXECUTION"}))
         << run.listing();
