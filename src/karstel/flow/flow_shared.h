@@ -1,8 +1,10 @@
 // What the three internal-flow packages (layer-property, block-centred and upstream-weighting
-// flow) share: the interblock means, the pending list of dried and rewetted cells, the checks
-// and the stop of their readers, and their budget phases: the storage and constant-head terms
-// and the flows across cell faces, with the cell-by-cell records. Each package supplies its own
-// cell values; the visiting order, the save modes, the totals and the records are common.
+// flow) share: the interblock means, the vertical conductances and the elimination test of the
+// layer-property and upstream-weighting packages, the pending list of dried and rewetted cells,
+// the checks and the stop of their readers, and their budget phases: the storage and
+// constant-head terms and the flows across cell faces, with the cell-by-cell records. Each
+// package supplies its own cell values; the visiting order, the save modes, the totals and the
+// records are common.
 #pragma once
 
 #include <cmath>

@@ -4,7 +4,6 @@
 // the double-precision heads in single precision before it is compared with an elevation.
 #include "karstel/flow/gwf2lpf7.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
