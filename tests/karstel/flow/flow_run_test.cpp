@@ -1,0 +1,128 @@
+// Whole groundwater runs from a name file (basic, discretisation, output control, a flow package
+// and its solver) through the set-up and daily drivers, against analytical solutions of steady
+// flow along a strip between two fixed heads, 50 at x = 0 and 30 at x = L:
+//   confined (transmissivity constant):  h(x) = 50 + (30 - 50) x / L;
+//   unconfined on a flat bottom at 0 (Dupuit): h(x)^2 = 50^2 + (30^2 - 50^2) x / L.
+// With a uniform conductivity the interblock means that average the saturated thicknesses
+// arithmetically (LPF's LAYAVG 2, BCF's unconfined code) reproduce both exactly at the cell
+// centres, so the heads must match to the solver's closure: within 1.0E-4 m. The upstream-weighted
+// Newton formulation (UPW) is first-order in the cell width; its error must shrink as the strip
+// is divided into more cells. Every run's volumetric budget must balance (its percent
+// discrepancies are listed on the listing file and checked here), and its cell-by-cell face flows
+// carry the same flow through every face.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "karstel/flow/flow_support.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/qlnk_karstel.h"
+#include "support/test_folder.h"
+
+using flow_test::FlowRun;
+namespace gb = karstel_grid_block;
+
+namespace {
+
+double confined(double x, double L) { return 50.0 + (30.0 - 50.0) * x / L; }
+double dupuit(double x, double L) { return std::sqrt(50.0 * 50.0 + (30.0 * 30.0 - 50.0 * 50.0) * x / L); }
+
+// The two percent discrepancies (cumulative, rate) of every budget the listing shows.
+std::vector<double> discrepancies(const std::string& listing) {
+  std::vector<double> out;
+  const std::string key = "PERCENT DISCREPANCY =";
+  for (std::size_t p = listing.find(key); p != std::string::npos; p = listing.find(key, p + 1))
+    out.push_back(std::strtod(listing.c_str() + p + key.size(), nullptr));
+  return out;
+}
+
+// Runs the set-up and one day of the strip; returns the largest head error against the solution.
+template <class Solution>
+double run_strip(FlowRun& run, Solution solution) {
+  EXPECT_EQ(run.setup(), -1) << run.listing();
+  qlnk_karstel_step();
+  const int n = gb::NCOL;
+  const double L = (n - 1) * static_cast<double>(gb::DELR(1));
+  double worst = 0.0;
+  for (int j = 1; j <= n; ++j)
+    worst = std::max(worst, std::fabs(gb::HNEW(j, 1, 1) - solution((j - 1) * static_cast<double>(gb::DELR(1)), L)));
+  const std::vector<double> d = discrepancies(run.listing());
+  EXPECT_EQ(d.size(), 2u) << run.listing();
+  for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << run.listing();
+
+  // The cell-by-cell flows: constant head and the right faces (a steady period saves no storage,
+  // and a strip of one row and one layer has no front or lower faces). Face flows cancel pairwise: every inner cell passes
+  // on what it receives, and the fixed heads give and take what crosses their faces.
+  const auto recs = flow_test::read_budget_records(run.get("cbc.bin"));
+  EXPECT_EQ(recs.size(), 2u);
+  if (recs.size() == 2u) {
+    EXPECT_EQ(recs[0].name, "   CONSTANT HEAD");
+    EXPECT_EQ(recs[1].name, "FLOW RIGHT FACE ");
+    const std::vector<float>& right = recs[1].values;
+    const double q = right[0];
+    EXPECT_GT(q, 0.0);
+    for (int j = 2; j < n; ++j)
+      EXPECT_NEAR(right[static_cast<std::size_t>(j - 2)], right[static_cast<std::size_t>(j - 1)], 1e-4 * q) << j;
+    EXPECT_NEAR(recs[0].values[0], q, 1e-4 * q);
+    EXPECT_NEAR(recs[0].values[static_cast<std::size_t>(n - 1)], -q, 1e-4 * q);
+  }
+  return worst;
+}
+
+// The strip cut into n cells over the same 200 m.
+void divide_strip(FlowRun& run, int n) {
+  std::string ib = "-1", strt = "50.0";
+  for (int j = 2; j < n; ++j) {
+    ib += " 1";
+    strt += " 40.0";
+  }
+  ib += " -1";
+  strt += " 30.0";
+  run.replace("dis.txt", "1 1 21 1 4 2", "1 1 " + std::to_string(n) + " 1 4 2");
+  run.replace("dis.txt", "CONSTANT 10.0\n", "CONSTANT " + std::to_string(200.0 / (n - 1)) + "\n");
+  std::string bas = run.get("bas.txt");
+  bas = bas.substr(0, bas.find("INTERNAL 1 (FREE) -1\n")) + "INTERNAL 1 (FREE) -1\n" + ib + "\n-999.0\n" +
+        "INTERNAL 1.0 (FREE) -1\n" + strt + "\n";
+  run.put("bas.txt", bas);
+}
+
+}  // namespace
+
+TEST(FlowRun, ConfinedAndUnconfinedStripsWithLayerPropertyFlow) {
+  {
+    FlowRun run("strip_lpf");
+    EXPECT_LT(run_strip(run, confined), 1.0e-4);
+  }
+  FlowRun run("strip_lpf");
+  run.replace("lpf.txt", "40 -1.0E30 0\n0\n", "40 -1.0E30 0\n1\n");
+  EXPECT_LT(run_strip(run, dupuit), 1.0e-4);
+}
+
+TEST(FlowRun, ConfinedAndUnconfinedStripsWithBlockCentredFlow) {
+  {
+    FlowRun run("strip_bcf");
+    EXPECT_LT(run_strip(run, confined), 1.0e-4);
+  }
+  FlowRun run("strip_bcf");
+  run.put("bcf.txt", "40 -1.0E30 0 1.0 1 0\n31\nCONSTANT 1.0\nCONSTANT 5.0\n");
+  EXPECT_LT(run_strip(run, dupuit), 1.0e-4);
+}
+
+// The unconfined strip under the Newton solver: the error against the Dupuit heads falls as the
+// strip is cut into 11, 21 and 41 cells (and stays below a metre on the coarsest).
+TEST(FlowRun, UnconfinedStripWithUpstreamWeightingConvergesUnderRefinement) {
+  std::vector<double> errors;
+  for (int n : {11, 21, 41}) {
+    FlowRun run("strip_upw");
+    divide_strip(run, n);
+    errors.push_back(run_strip(run, dupuit));
+  }
+  EXPECT_LT(errors[0], 1.0);
+  EXPECT_LT(errors[1], 0.75 * errors[0]);
+  EXPECT_LT(errors[2], 0.75 * errors[1]);
+  RecordProperty("upw_errors", std::to_string(errors[0]) + " " + std::to_string(errors[1]) + " " +
+                                   std::to_string(errors[2]));
+}
