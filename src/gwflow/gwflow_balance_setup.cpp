@@ -14,6 +14,7 @@
 #include "gwflow/gwflow_module.h"
 #include "gwflow/gwflow_outputs.h"
 #include "gwflow/gwflow_stages.h"
+#include "platform/stop.h"
 #include "platform/unit_numbers.h"
 
 using namespace gwflow_module;
@@ -163,10 +164,45 @@ void balance_setup() {
   }
 }
 
+// The explicit head solution is stable while a sub-step is shorter than Sy x area over the sum of
+// the face conductances of a cell (at the starting heads); a longer time step is warned about.
+void check_time_step() {
+  const auto& c = gw_control;
+  double limit = 0.0;
+  bool found = false;
+  for (int i = 1; i <= c.ncell; ++i) {
+    const auto& ci = gw_cell(i);
+    if (ci.status != 1) continue;
+    double cond = 0.0;
+    for (int j = 1; j <= gw_nbr.ncon(i); ++j) {
+      const auto& cn = gw_cell(gw_nbr(i, j).nbr_id);
+      if (cn.status == 0 || (cn.status == 2 && c.bc_type == 2)) continue;
+      const double w = std::sqrt(std::min(ci.area, cn.area));
+      const double d = std::hypot(ci.x - cn.x, ci.y - cn.y);
+      const double k = (ci.k + cn.k) > 0.0f ? 2.0 * ci.k * cn.k / (ci.k + cn.k) : 0.0;
+      const double b = 0.5 * (std::max(0.0f, ci.head - ci.bottom) + std::max(0.0f, cn.head - cn.bottom));
+      if (d > 0.0) cond += k * w * b / d;
+    }
+    if (!(cond > 0.0)) continue;
+    const double cell_limit = ci.sy * ci.area / cond;
+    if (!found || cell_limit < limit) limit = cell_limit;
+    found = true;
+  }
+  const double step = 1.0 / std::ceil(1.0 / c.ts - 1e-6);
+  if (found && step > limit) {
+    const std::string text = "gwflow: the time step " + std::to_string(c.ts) +
+                             " days exceeds the stable explicit step of " + std::to_string(limit) + " days";
+    record(text);
+    plat::warning(text);
+  }
+}
+
 void final_setup() {
   const auto& c = gw_control;
   set_recharge_delay();
   set_initial_state();
+  check_time_step();
+  grid_work.allocate(1, c.ncell, 0.0f);
   open_head_state_files();
   if (c.heat_flag == 1) open_temp_state_files();
   if (c.solute_flag == 1) open_conc_state_files();

@@ -8,6 +8,7 @@
 // concentrations g/m3. Signs: positive adds water, heat or mass to the aquifer.
 #pragma once
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -458,6 +459,25 @@ inline plat::Array2<float> huc12_tot;       // term x HUC12
 inline plat::Array2<float> huc12_mo;
 inline plat::Array2<float> solute_bal_yr;   // column x solute
 inline plat::Array2<float> solute_bal_aa;
+inline std::array<float, 17> gw_bal_yr = {};    // year sums of dvol, rech .. fpln, ppdf (mm)
+inline std::array<float, 17> gw_bal_aa = {};    // whole-run sums of the same columns (mm)
+inline std::array<float, 17> heat_bal_yr = {};  // year sums of hdel, rech .. fpln (MJ)
+inline std::array<float, 17> heat_bal_aa = {};
+inline float wt_depth_avg = 0.0f;   // the day's average depth to the water table, m
+inline float temp_avg = 0.0f;       // the day's average groundwater temperature, deg C
+// Recharge that found no active cell to enter (m3): the day's volume and the run's total.
+inline double rech_unplaced_day = 0.0;
+inline double rech_unplaced_total = 0.0;
+inline bool rech_unplaced_warned = false;
+// The day's tile-drain cell groups: outflow (m3/s), solute mass (g/day, negative leaving the
+// aquifer) and concentration (g/m3) of the first two solutes.
+// Days added to the month and year sums of heads, temperatures, concentrations and terms.
+inline int days_mo = 0;
+inline int days_yr = 0;
+inline plat::Array1<float> grid_work;  // one value per cell, for the grid outputs
+inline std::array<float, 50> tile_group_flow = {};
+inline std::array<std::array<float, 50>, 2> tile_group_mass = {};
+inline std::array<std::array<float, 50>, 2> tile_group_conc = {};
 
 // Recharge delay.
 inline plat::Array1<float> hru_delay_fac;
@@ -575,6 +595,21 @@ inline void reset_gwflow_module() {
   huc12_mo = {};
   solute_bal_yr = {};
   solute_bal_aa = {};
+  gw_bal_yr = {};
+  gw_bal_aa = {};
+  heat_bal_yr = {};
+  heat_bal_aa = {};
+  wt_depth_avg = 0.0f;
+  temp_avg = 0.0f;
+  rech_unplaced_day = 0.0;
+  rech_unplaced_total = 0.0;
+  rech_unplaced_warned = false;
+  days_mo = 0;
+  days_yr = 0;
+  grid_work = {};
+  tile_group_flow = {};
+  tile_group_mass = {};
+  tile_group_conc = {};
   hru_delay_fac = {};
   hru_rech_delayed = {};
   obs_chan = {};
