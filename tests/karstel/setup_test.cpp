@@ -211,9 +211,9 @@ TEST(KarstelSetup, UnbuiltPackagesStopAtSetUp) {
     const char* listing_text;
   };
   const std::vector<Case> cases = {
-      {"RIV 20 dis.txt\n", " Package RIV listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
-      {"LPF 20 dis.txt\nPCG 21 strt1.txt\nWEL 22 bas.txt\n",
-       " Packages WEL, PCG, LPF listed in the KARSTEL name file karstel.nam are not built in this version of KARSTEL"},
+      {"SFR 20 dis.txt\n", " Package SFR listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
+      {"LPF 20 dis.txt\nPCG 21 strt1.txt\nHYD 22 bas.txt\n",
+       " Packages PCG, LPF, HYD listed in the KARSTEL name file karstel.nam are not built in this version of KARSTEL"},
       {"ZKR 20 strt1.txt\n", " Package ZKR listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
       {"UPW 20 strt1.txt\nOC 10 oc.txt\n",
        " Package UPW listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},

@@ -27,7 +27,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::BCF6, "BCF6", false},  // block-centred flow
     {Slot::WEL, "WEL ", false},   // wells
     {Slot::DRN, "DRN ", false},   // drains
-    {Slot::RIV, "RIV ", false},   // rivers
+    {Slot::RIV, "RIV ", true},   // rivers
     {Slot::EVT, "EVT ", false},   // evapotranspiration
     {Slot::GHB, "GHB ", false},   // general-head boundaries
     {Slot::RCH, "RCH ", false},   // recharge
