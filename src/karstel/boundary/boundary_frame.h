@@ -42,7 +42,6 @@ struct ListTexts {
   const char* auxtext;    // listing text before an auxiliary name
   const char* noprint;    // listing text of the option NOPRINT
   int auxcapacity;        // auxiliary names stored (20, or 5 for GHB)
-  int nvalues;            // values per row before the auxiliary values
   int ntrail;             // columns behind the auxiliary values that are not read (0 or 1)
   int scale1, scale2;     // columns the list's scale factor applies to
   const char* label_setup;   // heading of the parameters' entries
@@ -107,9 +106,11 @@ void clear_buff();
 // in, negative out), to the listing (list mode, each line written by FMT with the row's number,
 // layer, row, column and rate), to the compact list (auxiliary values from column IAUXFIRST),
 // to the row's last column when LASTCOL is set, and the term enters the budget table.
-template <class RateFn>
+// post(row, j, i, k, rate) runs for each row of an active cell after its listed line; after()
+// runs once the rows are done, before the full array and the budget term.
+template <class RateFn, class PostFn, class AfterFn>
 void list_budget(karstel_boundary_lists::BOUNDARY_LIST& b, const plat::Chr<16>& name, const char* FMT, int IAUXFIRST,
-                 bool LASTCOL, int KSTP, int KPER, RateFn rate) {
+                 bool LASTCOL, int KSTP, int KPER, RateFn rate, PostFn post, AfterFn after) {
   namespace gb = karstel_grid_block;
   const int IOUT = gb::ILISTUNIT;
   const int ibd = list_budget_mode(b.ICB);
@@ -133,6 +134,7 @@ void list_budget(karstel_boundary_lists::BOUNDARY_LIST& b, const plat::Chr<16>& 
         heading = true;
         plat::wfmt(IOUT, FMT, l, k, i, j, q);
       }
+      post(row, j, i, k, q);
       gb::BUFF(j, i, k) += q;
       if (exact < 0.0)
         ratout -= exact;
@@ -144,8 +146,14 @@ void list_budget(karstel_boundary_lists::BOUNDARY_LIST& b, const plat::Chr<16>& 
                   IAUXFIRST);
     if (LASTCOL) row[b.NVALS - 1] = q;
   }
+  after();
   if (ibd == 1 && nrows > 0) UBUDSV(KSTP, KPER, name, b.ICB, array_view(std::as_const(gb::BUFF)), gb::NCOL, gb::NROW, gb::NLAY, IOUT);
   karstel_budget_table::enter_budget_term(name, static_cast<float>(ratin), static_cast<float>(ratout));
+}
+template <class RateFn>
+void list_budget(karstel_boundary_lists::BOUNDARY_LIST& b, const plat::Chr<16>& name, const char* FMT, int IAUXFIRST,
+                 bool LASTCOL, int KSTP, int KPER, RateFn rate) {
+  list_budget(b, name, FMT, IAUXFIRST, LASTCOL, KSTP, KPER, rate, [](const float*, int, int, int, float) {}, [] {});
 }
 
 }  // namespace boundary_frame

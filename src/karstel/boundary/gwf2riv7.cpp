@@ -15,7 +15,7 @@ using karstel_boundary_lists::RIVLIST;
 namespace {
 
 const boundary_frame::ListTexts TEXTS = {
-    "RIV", "RIV", "AUXILIARY RIVER VARIABLE: ", "LISTS OF RIVER CELLS WILL NOT BE PRINTED", 20, 6, 1, 5, 5,
+    "RIV", "RIV", "AUXILIARY RIVER VARIABLE: ", "LISTS OF RIVER CELLS WILL NOT BE PRINTED", 20, 1, 5, 5,
     "REACH NO.  LAYER   ROW   COL     STAGE    STRESS FACTOR     BOTTOM EL.",
     "REACH NO.  LAYER   ROW   COL     STAGE      CONDUCTANCE     BOTTOM EL."};
 

@@ -25,11 +25,11 @@ struct PackageSlot {
 // before it is looked up; their slots never hold a unit.
 constexpr PackageSlot PACKAGES[] = {
     {Slot::BCF6, "BCF6", false},  // block-centred flow
-    {Slot::WEL, "WEL ", false},   // wells
-    {Slot::DRN, "DRN ", false},   // drains
+    {Slot::WEL, "WEL ", true},   // wells
+    {Slot::DRN, "DRN ", true},   // drains
     {Slot::RIV, "RIV ", true},   // rivers
     {Slot::EVT, "EVT ", false},   // evapotranspiration
-    {Slot::GHB, "GHB ", false},   // general-head boundaries
+    {Slot::GHB, "GHB ", true},   // general-head boundaries
     {Slot::RCH, "RCH ", false},   // recharge
     {Slot::SIP, "SIP ", false},   // SIP solver
     {Slot::DE4, "DE4 ", false},   // DE4 solver
