@@ -178,4 +178,23 @@ void list_rate_heading(int IOUT, const plat::Chr<16>& name, int KPER, int KSTP) 
 
 void clear_buff() { gb::BUFF.fill(0.0f); }
 
+void refuse_first_reuse(std::string_view ARRAY, std::string_view ROUTINE) {
+  plat::wfmt(gb::ILISTUNIT,
+             "(1X,/1X,'A NEGATIVE FLAG IN THE FIRST STRESS PERIOD WOULD REUSE ',A,', WHICH HAS NOT BEEN READ',"
+             "' -- STOP EXECUTION (',A,')')",
+             ARRAY, ROUTINE);
+  USTOPMSG(" ");
+}
+
+void check_layer_array(const plat::Array2<int>& a, std::string_view NAME) {
+  for (int i = 1; i <= gb::NROW; ++i)
+    for (int j = 1; j <= gb::NCOL; ++j) {
+      const int k = a(j, i);
+      if (k >= 1 && k <= gb::NLAY) continue;
+      const std::string f = "(1X,/1X,'INVALID LAYER NUMBER IN " + std::string(NAME) + " FOR COLUMN',I4,'  ROW',I4,'  :',I4)";
+      plat::wfmt(gb::ILISTUNIT, f, j, i, k);
+      USTOPMSG(" ");
+    }
+}
+
 }  // namespace boundary_frame

@@ -100,6 +100,20 @@ void list_rate_heading(int IOUT, const plat::Chr<16>& name, int KPER, int KSTP);
 // Sets BUFF to zero over the whole grid.
 void clear_buff();
 
+// The values of a one-layer array, column fastest.
+template <class T>
+ArrayView<T> plane(plat::Array2<T>& a) {
+  return ArrayView<T>(a.data(), static_cast<int>(a.size()));
+}
+
+// Stops the run for a negative reuse flag of ARRAY in the first stress period, which would reuse
+// values that were never read; ROUTINE names the reader.
+[[noreturn]] void refuse_first_reuse(std::string_view ARRAY, std::string_view ROUTINE);
+
+// Stops the run at the first entry of a layer array outside 1..NLAY, naming the column, row and
+// entry; NAME is the array's name in the message.
+void check_layer_array(const plat::Array2<int>& a, std::string_view NAME);
+
 // The budget of a list package for one step over its rows in force: rate(row, j, i, k, exact)
 // gives the rate of a row whose cell is active (exact receives the unrounded value that the
 // totals take); a row in any other cell has rate 0. Rates go to BUFF, into the totals (positive

@@ -16,6 +16,7 @@ inline int NPRCH = 0;    // parameters
 inline int INIRCH = 0;   // print code of an array built from parameters
 inline plat::Array2<float> RECH;  // (column, row)
 inline plat::Array2<int> IRCH;    // (column, row) layer that receives the recharge
+inline int NRCHREADS = 0;         // stress periods read
 
 // Evapotranspiration: option 1 top layer, 2 layer given per column, 3 highest cell that is not
 // a no-flow cell.
@@ -27,6 +28,7 @@ inline plat::Array2<float> SURF;  // ET surface
 inline plat::Array2<float> EVTR;  // maximum ET rate
 inline plat::Array2<float> EXDP;  // extinction depth
 inline plat::Array2<int> IEVT;    // layer of the ET cell
+inline int NEVTREADS = 0;         // stress periods read
 // The ET rate of every ET cell of the latest budget (out of the aquifer negative), 0 elsewhere;
 // the linkage's daily groundwater-ET output reads it.
 inline plat::Array3<float> CELLET;
@@ -43,6 +45,7 @@ inline plat::Array2<float> ETSX;  // extinction depth
 inline plat::Array3<float> PXDP;  // (column, row, end point): depth as a proportion of ETSX
 inline plat::Array3<float> PETM;  // (column, row, end point): rate as a proportion of ETSR
 inline plat::Array2<int> IETS;    // layer of the ET cell
+inline int NETSREADS = 0;         // stress periods read
 
 }  // namespace karstel_areal_stress_arrays
 
@@ -54,6 +57,7 @@ inline void reset_karstel_areal_stress_arrays() {
   INIRCH = 0;
   RECH.deallocate();
   IRCH.deallocate();
+  NRCHREADS = 0;
   NEVTOP = 1;
   IEVTCB = 0;
   NPEVT = 0;
@@ -62,6 +66,7 @@ inline void reset_karstel_areal_stress_arrays() {
   EVTR.deallocate();
   EXDP.deallocate();
   IEVT.deallocate();
+  NEVTREADS = 0;
   CELLET.deallocate();
   NETSOP = 1;
   IETSCB = 0;
@@ -74,4 +79,5 @@ inline void reset_karstel_areal_stress_arrays() {
   PXDP.deallocate();
   PETM.deallocate();
   IETS.deallocate();
+  NETSREADS = 0;
 }

@@ -28,9 +28,9 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::WEL, "WEL ", true},   // wells
     {Slot::DRN, "DRN ", true},   // drains
     {Slot::RIV, "RIV ", true},   // rivers
-    {Slot::EVT, "EVT ", false},   // evapotranspiration
+    {Slot::EVT, "EVT ", true},   // evapotranspiration
     {Slot::GHB, "GHB ", true},   // general-head boundaries
-    {Slot::RCH, "RCH ", false},   // recharge
+    {Slot::RCH, "RCH ", true},   // recharge
     {Slot::SIP, "SIP ", false},   // SIP solver
     {Slot::DE4, "DE4 ", false},   // DE4 solver
     {Slot::OC, "OC  ", true},     // output control, read by the basic package
