@@ -186,11 +186,11 @@ void refuse_first_reuse(std::string_view ARRAY, std::string_view ROUTINE) {
   USTOPMSG(" ");
 }
 
-void check_layer_array(const plat::Array2<int>& a, std::string_view NAME) {
+void check_layer_array(const plat::Array2<int>& a, std::string_view NAME, bool ZERO_OK) {
   for (int i = 1; i <= gb::NROW; ++i)
     for (int j = 1; j <= gb::NCOL; ++j) {
       const int k = a(j, i);
-      if (k >= 1 && k <= gb::NLAY) continue;
+      if ((k >= 1 && k <= gb::NLAY) || (ZERO_OK && k == 0)) continue;
       const std::string f = "(1X,/1X,'INVALID LAYER NUMBER IN " + std::string(NAME) + " FOR COLUMN',I4,'  ROW',I4,'  :',I4)";
       plat::wfmt(gb::ILISTUNIT, f, j, i, k);
       USTOPMSG(" ");

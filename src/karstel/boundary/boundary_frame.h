@@ -110,9 +110,9 @@ ArrayView<T> plane(plat::Array2<T>& a) {
 // values that were never read; ROUTINE names the reader.
 [[noreturn]] void refuse_first_reuse(std::string_view ARRAY, std::string_view ROUTINE);
 
-// Stops the run at the first entry of a layer array outside 1..NLAY, naming the column, row and
-// entry; NAME is the array's name in the message.
-void check_layer_array(const plat::Array2<int>& a, std::string_view NAME);
+// Stops the run at the first entry of a layer array outside 1..NLAY (0 allowed when ZERO_OK),
+// naming the column, row and entry; NAME is the array's name in the message.
+void check_layer_array(const plat::Array2<int>& a, std::string_view NAME, bool ZERO_OK = false);
 
 // The budget of a list package for one step over its rows in force: rate(row, j, i, k, exact)
 // gives the rate of a row whose cell is active (exact receives the unrounded value that the

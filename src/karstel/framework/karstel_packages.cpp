@@ -41,7 +41,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::RES, "RES ", false},   // reservoirs
     {Slot::STR, "STR ", false},   // streams
     {Slot::IBS, "IBS ", false},   // interbed storage (also refused by the name-file reader)
-    {Slot::CHD, "CHD ", false},   // time-variant specified head
+    {Slot::CHD, "CHD ", true},   // time-variant specified head
     {Slot::HFB6, "HFB6", false},  // horizontal flow barriers
     {Slot::LAK, "LAK ", false},   // lakes
     {Slot::LPF, "LPF ", false},   // layer-property flow
@@ -55,7 +55,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::GBOB, "GBOB", false},  // general-head flow observations
     {Slot::HUF2, "HUF2", false},  // hydrogeologic-unit flow
     {Slot::CHOB, "CHOB", false},  // constant-head flow observations
-    {Slot::ETS, "ETS ", false},   // segmented evapotranspiration
+    {Slot::ETS, "ETS ", true},   // segmented evapotranspiration
     {Slot::DRT, "DRT ", false},   // drain-return
     {Slot::GMG, "GMG ", true},    // GMG solver: its set-up stops the run with its own message
     {Slot::HYD, "HYD ", false},   // hydrograph file
