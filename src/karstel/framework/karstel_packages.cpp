@@ -56,7 +56,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::HUF2, "HUF2", false},  // hydrogeologic-unit flow
     {Slot::CHOB, "CHOB", false},  // constant-head flow observations
     {Slot::ETS, "ETS ", true},   // segmented evapotranspiration
-    {Slot::DRT, "DRT ", false},   // drain-return
+    {Slot::DRT, "DRT ", true},   // drain-return
     {Slot::GMG, "GMG ", true},    // GMG solver: its set-up stops the run with its own message
     {Slot::HYD, "HYD ", false},   // hydrograph file
     {Slot::SFR, "SFR ", false},   // streamflow routing
