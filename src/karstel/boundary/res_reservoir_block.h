@@ -18,6 +18,7 @@ inline plat::Array2<float> RESBEDCOND;  // (column, row): bed conductance, L**2/
 inline plat::Array2<float> RESBEDBOT;   // (column, row): elevation of the bottom of the bed
 inline plat::Array1<float> RESSTAGE;    // stage of each reservoir in the current time step
 inline plat::Array2<float> RESPERSTAGE; // (1..2, reservoir): start and end stage of the period
+inline plat::Array1<int> RESCELL;       // reservoirs of the linkage: the cell (row by row) of each
 }  // namespace res_reservoir_block
 
 inline void reset_res_reservoir_block() {
@@ -34,4 +35,5 @@ inline void reset_res_reservoir_block() {
   RESBEDBOT.deallocate();
   RESSTAGE.deallocate();
   RESPERSTAGE.deallocate();
+  RESCELL.deallocate();
 }

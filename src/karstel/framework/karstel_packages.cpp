@@ -38,7 +38,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::LMG, "lmg ", false},   // never matches
     {Slot::GWT, "gwt ", false},   // never matches
     {Slot::FHB, "FHB ", false},   // specified flow and head
-    {Slot::RES, "RES ", false},   // reservoirs
+    {Slot::RES, "RES ", true},   // reservoirs
     {Slot::STR, "STR ", false},   // streams
     {Slot::IBS, "IBS ", false},   // interbed storage (also refused by the name-file reader)
     {Slot::CHD, "CHD ", true},   // time-variant specified head
