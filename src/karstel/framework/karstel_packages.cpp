@@ -39,7 +39,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::GWT, "gwt ", false},   // never matches
     {Slot::FHB, "FHB ", false},   // specified flow and head
     {Slot::RES, "RES ", true},   // reservoirs
-    {Slot::STR, "STR ", false},   // streams
+    {Slot::STR, "STR ", true},   // streams
     {Slot::IBS, "IBS ", false},   // interbed storage (also refused by the name-file reader)
     {Slot::CHD, "CHD ", true},   // time-variant specified head
     {Slot::HFB6, "HFB6", false},  // horizontal flow barriers
