@@ -37,12 +37,12 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::PCG, "PCG ", false},   // PCG solver
     {Slot::LMG, "lmg ", false},   // never matches
     {Slot::GWT, "gwt ", false},   // never matches
-    {Slot::FHB, "FHB ", false},   // specified flow and head
+    {Slot::FHB, "FHB ", true},   // specified flow and head
     {Slot::RES, "RES ", true},   // reservoirs
     {Slot::STR, "STR ", true},   // streams
     {Slot::IBS, "IBS ", false},   // interbed storage (also refused by the name-file reader)
     {Slot::CHD, "CHD ", true},   // time-variant specified head
-    {Slot::HFB6, "HFB6", false},  // horizontal flow barriers
+    {Slot::HFB6, "HFB6", true},  // horizontal flow barriers
     {Slot::LAK, "LAK ", false},   // lakes
     {Slot::LPF, "LPF ", false},   // layer-property flow
     {Slot::DIS, "DIS ", true},    // discretisation, read by the basic package
