@@ -15,8 +15,16 @@ void GWF2UPW1DEALLOC(int IGRID);
 void MNW2_PROPS_UPW(int KPER, int IGRID);
 
 // Per-layer layer type of the package (above 0 convertible); all 0 when the package is not used.
+// The smoothed saturated fraction of each cell numbered by the Newton solver (by its number) and
+// the switch that lets the solver give the dry-cell head to nearly dry cells after a time step.
 namespace upw_property_block {
 inline plat::Array1<int> LAYTYP;
+inline plat::Array1<double> SAT_FRACTION;
+inline int DRY_HEAD_SWITCH = 0;
 }  // namespace upw_property_block
 
-inline void reset_upw_property_block() { upw_property_block::LAYTYP.deallocate(); }
+inline void reset_upw_property_block() {
+  upw_property_block::LAYTYP.deallocate();
+  upw_property_block::SAT_FRACTION.deallocate();
+  upw_property_block::DRY_HEAD_SWITCH = 0;
+}

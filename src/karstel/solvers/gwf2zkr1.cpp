@@ -7,3 +7,5 @@ void GWF2ZKR1DRYHEAD() {}
 void GWF2ZKR1DEALLOC(int) {}
 void GMRES7DEALLOC(int) {}
 void XMD7DEALLOC(int) {}
+void SGWF2ZKR1SETPTRS(int) {}
+void SGWF2ZKR1SAVEPTRS(int) {}
