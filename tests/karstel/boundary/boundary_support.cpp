@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_packages.h"
+#include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "platform/units.h"
 
@@ -23,7 +25,16 @@ void Grid::fixed_format() {
   put("bas.txt", bas);
 }
 
-void Grid::setup() { qlnk_karstel_setup(); }
+void Grid::setup() {
+  // A name file needs a solver once the system builds one: SIP without outer iterations, which
+  // leaves every head as the test sets it.
+  const std::string nam = get("karstel.nam");
+  if (package_built(karstel_unit_table::Slot::SIP) && nam.find("\nSIP ") == std::string::npos &&
+      nam.find("\nPCG ") == std::string::npos && nam.find("\nDE4 ") == std::string::npos &&
+      nam.find("\nZKR ") == std::string::npos)
+    put("karstel.nam", nam + "SIP 19 sip.txt\n");
+  qlnk_karstel_setup();
+}
 
 void clear_terms() {
   gb::HCOEF.fill(0.0);

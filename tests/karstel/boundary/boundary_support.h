@@ -20,7 +20,8 @@ class Grid : public karstel_test::RunFolder {
   void package(const std::string& key, int unit, const std::string& file, const std::string& text);
   // Packages read their header and count records in fields of 10 characters.
   void fixed_format();
-  // Runs the KARSTEL set-up (name file, grid and every listed package).
+  // Runs the KARSTEL set-up (name file, grid and every listed package), with a solver that
+  // leaves the heads alone when the system builds one.
   void setup();
   std::string listing() { return get("karstel.lst"); }
   // Listing text written after the mark.
