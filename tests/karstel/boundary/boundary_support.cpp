@@ -32,7 +32,7 @@ void Grid::setup() {
   if (package_built(karstel_unit_table::Slot::SIP) && nam.find("\nSIP ") == std::string::npos &&
       nam.find("\nPCG ") == std::string::npos && nam.find("\nDE4 ") == std::string::npos &&
       nam.find("\nZKR ") == std::string::npos)
-    put("karstel.nam", nam + "SIP 19 sip.txt\n");
+    put("karstel.nam", nam + "SIP 97 sip.txt\n");
   qlnk_karstel_setup();
 }
 

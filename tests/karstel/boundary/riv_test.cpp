@@ -108,6 +108,9 @@ TEST(RiverPackage, PeriodInputStops) {
       {"2\n1 2 2 1.0 1 6\n2 2 3 -1.0 1 0\n",
        "RIVER HEAD SET TO BELOW CELL BOTTOM. MODEL STOPPING. CELL WITH ERROR (IC,IR,IL):     3    2    2"},
       {"1\n3 1 1 9 1 6\n", "  Layer number in list is outside of the grid"},
+      // A list read from another unit: only a data file that the name file opened.
+      {"1\nEXTERNAL 40\n",
+       " KARSTEL INPUT ERROR: LIST UNIT 40 IS NOT A DATA FILE OF THE NAME FILE IN FILE \"riv.txt\" (UNIT 11, LINE 3)"},
   };
   for (const auto& c : cases) {
     Grid grid;
@@ -116,12 +119,15 @@ TEST(RiverPackage, PeriodInputStops) {
     EXPECT_EQ(stop_status([] { GWF2RIV7RP(11, 1); }), 1) << c.period;
     EXPECT_TRUE(has_lines(grid.listing(), {c.message})) << c.period << grid.listing();
   }
-  // A stage at the bottom of an active cell, and below the bottom of a no-flow cell, pass.
+  // A stage at the bottom of an active cell, and below the bottom of a no-flow cell, pass; the
+  // rows may come from a data file of the name file.
   Grid grid;
-  grid.package("RIV", 11, "riv.txt", "2 0\n2\n1 1 1 5.0 1 5\n1 2 2 1.0 1 0\n");
+  grid.put("extra.txt", "1 1 1 5.0 1 5\n1 2 2 1.0 1 0\n");
+  grid.package("RIV", 11, "riv.txt", "2 0\n2\nEXTERNAL 41\n");
   grid.setup();
   GWF2RIV7RP(11, 1);
   EXPECT_EQ(RIVLIST.NACT, 2);
+  EXPECT_EQ(RIVLIST.ROWS(4, 2), 1.0f);
 }
 
 TEST(RiverPackage, TermsFollowTheHeadAgainstTheStreambedBottom) {
