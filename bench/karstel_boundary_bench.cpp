@@ -89,7 +89,7 @@ struct LargeGrid {
     dir = model_folder("_grid", NLAY, NROW, NCOL,
                        "WEL 21 wel.txt\nDRN 22 drn.txt\nRIV 23 riv.txt\nEVT 24 evt.txt\nGHB 25 ghb.txt\nRCH 26 rch.txt\n");
     put(dir, "wel.txt", list_file(1, "-50.0"));
-    put(dir, "drn.txt", list_file(2, "-5.0 2.0"));
+    put(dir, "drn.txt", list_file(2, "20.5 2.0"));
     put(dir, "riv.txt", list_file(3, "29.0 3.0 -5.0"));
     put(dir, "ghb.txt", list_file(4, "20.0 1.5"));
     put(dir, "evt.txt", "1 0\n0 0 0\nCONSTANT 28.0\nCONSTANT 0.001\nCONSTANT 5.0\n");
@@ -126,6 +126,24 @@ void BM_FormulateAllPackages(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FormulateAllPackages)->Unit(benchmark::kMicrosecond);
+
+// Each package's formulate alone: 0 WEL, 1 DRN, 2 RIV, 3 EVT, 4 GHB, 5 RCH.
+void BM_FormulateOnePackage(benchmark::State& state) {
+  LargeGrid grid;
+  const int p = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    switch (p) {
+      case 0: GWF2WEL7FORMULATE(0, 1); break;
+      case 1: GWF2DRN7FORMULATE(1); break;
+      case 2: GWF2RIV7FORMULATE(1); break;
+      case 3: GWF2EVT7FORMULATE(1); break;
+      case 4: GWF2GHB7FORMULATE(1); break;
+      default: GWF2RCH7FORMULATE(1); break;
+    }
+    benchmark::DoNotOptimize(gb::RHSIDE.data());
+  }
+}
+BENCHMARK(BM_FormulateOnePackage)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 void BM_BudgetsWithoutCellByCellFiles(benchmark::State& state) {
   LargeGrid grid;

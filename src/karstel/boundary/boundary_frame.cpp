@@ -1,6 +1,6 @@
 // The frame the boundary packages share: header and count records, the option words, parameter
 // definitions and the rows of a stress period of a list package, the linkage's rows, and the
-// pieces of the list budgets.
+// shared steps of the list budgets.
 #include "karstel/boundary/boundary_frame.h"
 
 #include <algorithm>

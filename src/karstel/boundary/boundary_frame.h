@@ -1,6 +1,6 @@
 // The frame the boundary packages share: cell geometry, the grid check of the phase routines,
 // the header and count records, the option words of a list package, its parameter definitions,
-// the rows of a stress period, and the pieces of the list budgets.
+// the rows of a stress period, and the shared steps of the list budgets.
 #pragma once
 
 #include <string>

@@ -18,12 +18,13 @@ namespace {
 
 const plat::Chr<16> TERM("              ET");
 
-// The ET cell's layer of column (j, i) by the option (0 under option 2 when the column has none).
-inline int et_layer(int j, int i) {
+// The ET cell's layer of column c (0-based, column fastest) by the option, 0 under option 2 when
+// the column has none; ib is IBOUND, n2 the cells of a layer.
+inline int et_layer(int c, const int* ib, int n2) {
   if (as::NEVTOP == 1) return 1;
-  if (as::NEVTOP == 2) return as::IEVT(j, i);
+  if (as::NEVTOP == 2) return as::IEVT.data()[c];
   for (int k = 1; k <= gb::NLAY; ++k)
-    if (gb::IBOUND(j, i, k) != 0) return k;
+    if (ib[static_cast<std::size_t>(k - 1) * n2 + c] != 0) return k;
   return 1;
 }
 
@@ -126,19 +127,27 @@ void GWF2EVT7RPSS(int IN, int IGRID) {
 
 void GWF2EVT7FORMULATE(int IGRID) {
   boundary_frame::check_grid(IGRID, "EVT");
-  for (int i = 1; i <= gb::NROW; ++i)
-    for (int j = 1; j <= gb::NCOL; ++j) {
-      const int k = et_layer(j, i);
-      if (k == 0 || gb::IBOUND(j, i, k) <= 0) continue;
-      const float c = as::EVTR(j, i), ss = as::SURF(j, i), xx = as::EXDP(j, i);
-      const double hh = gb::HNEW(j, i, k);
-      if (hh >= static_cast<double>(ss)) {
-        gb::RHSIDE(j, i, k) += static_cast<double>(c);
-      } else if (static_cast<double>(ss) - hh < static_cast<double>(xx)) {
-        gb::RHSIDE(j, i, k) += static_cast<double>(c) - static_cast<double>(c * ss / xx);
-        gb::HCOEF(j, i, k) -= static_cast<double>(c / xx);
-      }
+  // Columns in the order rows, then columns within a row; the arrays run column fastest.
+  const int n2 = gb::NCOL * gb::NROW;
+  const int* ib = gb::IBOUND.data();
+  const double* hnew = gb::HNEW.data();
+  double* rhs = gb::RHSIDE.data();
+  double* hcof = gb::HCOEF.data();
+  const float *evtr = as::EVTR.data(), *surf = as::SURF.data(), *exdp = as::EXDP.data();
+  for (int c = 0; c < n2; ++c) {
+    const int k = et_layer(c, ib, n2);
+    if (k == 0) continue;
+    const std::size_t x = static_cast<std::size_t>(k - 1) * n2 + c;
+    if (ib[x] <= 0) continue;
+    const float cc = evtr[c], ss = surf[c], xx = exdp[c];
+    const double hh = hnew[x];
+    if (hh >= static_cast<double>(ss)) {
+      rhs[x] += static_cast<double>(cc);
+    } else if (static_cast<double>(ss) - hh < static_cast<double>(xx)) {
+      rhs[x] += static_cast<double>(cc) - static_cast<double>(cc * ss / xx);
+      hcof[x] -= static_cast<double>(cc / xx);
     }
+  }
 }
 
 void GWF2EVT7BUDGET(int KSTP, int KPER, int IGRID) {
@@ -147,24 +156,30 @@ void GWF2EVT7BUDGET(int KSTP, int KPER, int IGRID) {
   boundary_frame::clear_buff();
   const int ibd = as::IEVTCB > 0 ? gb::ICBCFL : 0;
   double ratout = 0.0;
-  for (int i = 1; i <= gb::NROW; ++i)
-    for (int j = 1; j <= gb::NCOL; ++j) {
-      const int k = et_layer(j, i);
-      if (as::NEVTOP == 3) as::IEVT(j, i) = k;
-      if (k == 0 || gb::IBOUND(j, i, k) <= 0) continue;
-      const float c = as::EVTR(j, i), ss = as::SURF(j, i), xx = as::EXDP(j, i);
-      const double hh = gb::HNEW(j, i, k);
-      double q = 0.0;
-      if (hh >= static_cast<double>(ss)) {
-        q = -static_cast<double>(c);
-      } else if (static_cast<double>(ss) - hh < static_cast<double>(xx)) {
-        q = hh * static_cast<double>(-c / xx) + static_cast<double>(c * ss / xx - c);
-      } else {
-        continue;
-      }
-      gb::BUFF(j, i, k) = static_cast<float>(q);
-      ratout -= q;
+  const int n2 = gb::NCOL * gb::NROW;
+  const int* ib = gb::IBOUND.data();
+  const double* hnew = gb::HNEW.data();
+  float* buff = gb::BUFF.data();
+  const float *evtr = as::EVTR.data(), *surf = as::SURF.data(), *exdp = as::EXDP.data();
+  for (int c = 0; c < n2; ++c) {
+    const int k = et_layer(c, ib, n2);
+    if (as::NEVTOP == 3) as::IEVT.data()[c] = k;
+    if (k == 0) continue;
+    const std::size_t x = static_cast<std::size_t>(k - 1) * n2 + c;
+    if (ib[x] <= 0) continue;
+    const float cc = evtr[c], ss = surf[c], xx = exdp[c];
+    const double hh = hnew[x];
+    double q = 0.0;
+    if (hh >= static_cast<double>(ss)) {
+      q = -static_cast<double>(cc);
+    } else if (static_cast<double>(ss) - hh < static_cast<double>(xx)) {
+      q = hh * static_cast<double>(-cc / xx) + static_cast<double>(cc * ss / xx - cc);
+    } else {
+      continue;
     }
+    buff[x] = static_cast<float>(q);
+    ratout -= q;
+  }
   as::CELLET = gb::BUFF;
   if (ibd == 1)
     UBUDSV(KSTP, KPER, TERM, as::IEVTCB, array_view(std::as_const(gb::BUFF)), gb::NCOL, gb::NROW, gb::NLAY, IOUT);

@@ -17,21 +17,22 @@ namespace {
 
 const plat::Chr<16> TERM("        RECHARGE");
 
-// The layer that receives column (j, i)'s recharge, 0 when it receives none.
-inline int receiving_layer(int j, int i) {
+// The layer that receives column c's recharge (0-based, column fastest), 0 when it receives none;
+// ib is IBOUND, n2 the cells of a layer.
+inline int receiving_layer(int c, const int* ib, int n2) {
   switch (as::NRCHOP) {
     case 1:
-      return gb::IBOUND(j, i, 1) > 0 ? 1 : 0;
+      return ib[c] > 0 ? 1 : 0;
     case 2: {
-      const int k = as::IRCH(j, i);
-      return k != 0 && gb::IBOUND(j, i, k) > 0 ? k : 0;
+      const int k = as::IRCH.data()[c];
+      return k != 0 && ib[static_cast<std::size_t>(k - 1) * n2 + c] > 0 ? k : 0;
     }
     default:
       // The first active cell from the top; a fixed-head cell above it ends the search.
       for (int k = 1; k <= gb::NLAY; ++k) {
-        const int ib = gb::IBOUND(j, i, k);
-        if (ib < 0) return 0;
-        if (ib > 0) return k;
+        const int v = ib[static_cast<std::size_t>(k - 1) * n2 + c];
+        if (v < 0) return 0;
+        if (v > 0) return k;
       }
       return 0;
   }
@@ -118,11 +119,14 @@ void GWF2RCH7RPLL(int IN, int IGRID) {
 
 void GWF2RCH7FORMULATE(int IGRID) {
   boundary_frame::check_grid(IGRID, "RCH");
-  for (int i = 1; i <= gb::NROW; ++i)
-    for (int j = 1; j <= gb::NCOL; ++j) {
-      const int k = receiving_layer(j, i);
-      if (k > 0) gb::RHSIDE(j, i, k) -= static_cast<double>(as::RECH(j, i));
-    }
+  const int n2 = gb::NCOL * gb::NROW;
+  const int* ib = gb::IBOUND.data();
+  double* rhs = gb::RHSIDE.data();
+  const float* rech = as::RECH.data();
+  for (int c = 0; c < n2; ++c) {
+    const int k = receiving_layer(c, ib, n2);
+    if (k > 0) rhs[static_cast<std::size_t>(k - 1) * n2 + c] -= static_cast<double>(rech[c]);
+  }
 }
 
 void GWF2RCH7BUDGET(int KSTP, int KPER, int IGRID) {
@@ -131,19 +135,23 @@ void GWF2RCH7BUDGET(int KSTP, int KPER, int IGRID) {
   boundary_frame::clear_buff();
   const int ibd = as::IRCHCB > 0 ? gb::ICBCFL : 0;
   double ratin = 0.0, ratout = 0.0;
-  for (int i = 1; i <= gb::NROW; ++i)
-    for (int j = 1; j <= gb::NCOL; ++j) {
-      if (as::NRCHOP == 3) as::IRCH(j, i) = 1;
-      const int k = receiving_layer(j, i);
-      if (k == 0) continue;
-      if (as::NRCHOP == 3) as::IRCH(j, i) = k;
-      const float q = as::RECH(j, i);
-      gb::BUFF(j, i, k) = q;
-      if (q >= 0.0f)
-        ratin += q;
-      else
-        ratout -= q;
-    }
+  const int n2 = gb::NCOL * gb::NROW;
+  const int* ib = gb::IBOUND.data();
+  float* buff = gb::BUFF.data();
+  const float* rech = as::RECH.data();
+  int* irch = as::IRCH.data();
+  for (int c = 0; c < n2; ++c) {
+    if (as::NRCHOP == 3) irch[c] = 1;
+    const int k = receiving_layer(c, ib, n2);
+    if (k == 0) continue;
+    if (as::NRCHOP == 3) irch[c] = k;
+    const float q = rech[c];
+    buff[static_cast<std::size_t>(k - 1) * n2 + c] = q;
+    if (q >= 0.0f)
+      ratin += q;
+    else
+      ratout -= q;
+  }
   if (ibd == 1)
     UBUDSV(KSTP, KPER, TERM, as::IRCHCB, array_view(std::as_const(gb::BUFF)), gb::NCOL, gb::NROW, gb::NLAY, IOUT);
   if (ibd == 2)
