@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -101,10 +102,12 @@ struct LargeGrid {
     GWF2EVT7RPSS(24, 1);
     GWF2GHB7RP(25, 1);
     GWF2RCH7RPLL(26, 1);
-    // Heads across every regime: around the ET surface, the drain and river levels.
-    std::mt19937 gen(9);
-    std::uniform_real_distribution<double> h(18.0, 31.0);
-    for (double& v : gb::HNEW) v = h(gen);
+    // A smooth head surface from 18 to 31 m across the grid, crossing every package's levels
+    // (ET surface and extinction depth, drain and river levels) in broad regions.
+    for (int k = 1; k <= NLAY; ++k)
+      for (int i = 1; i <= NROW; ++i)
+        for (int j = 1; j <= NCOL; ++j)
+          gb::HNEW(j, i, k) = 24.5 + 6.5 * std::sin(2.0 * M_PI * j / 250.0) * std::cos(2.0 * M_PI * i / 250.0);
   }
   ~LargeGrid() {
     plat::close_all_units();
