@@ -10,6 +10,7 @@ struct QLNK_CONTROL {
   int wallo_wells_added = 0;    // wells added by water allocation on the current day
   int wel_file_well_count = 0;  // wells listed by the KARSTEL well package itself
   int wallo_well_count = 0;     // KARSTEL well list including the wells added today
+  int wallo_pump_layer = 0;     // layer water allocation pumps from (first line of the well file)
   // The day's nitrate (1) and phosphorus (2) pumped by water-allocation wells, per cell
   // (column, row, species), kg.
   plat::Array3<float> well_load_grid;

@@ -212,13 +212,13 @@ TEST(KarstelSetup, UnbuiltPackagesStopAtSetUp) {
     const char* listing_text;
   };
   const std::vector<Case> cases = {
-      {"RIV 20 dis.txt\n", " Package RIV listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
-      {"HUF2 20 dis.txt\nDRN 21 strt1.txt\nWEL 22 bas.txt\n",
-       " Packages WEL, DRN, HUF2 listed in the KARSTEL name file karstel.nam are not built in this version of KARSTEL"},
-      {"ZKR 20 strt1.txt\nDRN 21 dis.txt\n",
-       " Package DRN listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
-      {"UPW 20 strt1.txt\nZKR 21 dis.txt\nSTR 22 oc.txt\n",
-       " Package STR listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
+      {"SFR 20 dis.txt\n", " Package SFR listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
+      {"HUF2 20 dis.txt\nHYD 21 strt1.txt\nLAK 22 bas.txt\n",
+       " Packages LAK, HUF2, HYD listed in the KARSTEL name file karstel.nam are not built in this version of KARSTEL"},
+      {"ZKR 20 strt1.txt\nMNW1 21 dis.txt\n",
+       " Package MNW1 listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
+      {"UPW 20 strt1.txt\nZKR 21 dis.txt\nLAK 22 oc.txt\n",
+       " Package LAK listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
   };
   for (const auto& c : cases) {
     RunFolder run("small");

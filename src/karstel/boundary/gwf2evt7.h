@@ -1,5 +1,7 @@
-// Evapotranspiration package: phase routines called by the KARSTEL set-up and daily drivers. Each phase
-// receives the grid number last; the package's own data are kept per grid.
+// Evapotranspiration package: a head-dependent loss from one cell of each vertical column,
+// falling linearly from the maximum rate at the ET surface to 0 at the extinction depth. Phase
+// routines called by the KARSTEL set-up and daily drivers; each receives the grid number last.
+// The arrays are in karstel_areal_stress_arrays.
 #pragma once
 
 #include "karstel/boundary/karstel_areal_stress_arrays.h"

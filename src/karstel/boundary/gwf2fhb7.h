@@ -1,6 +1,10 @@
-// Specified flow and head package: phase routines called by the KARSTEL set-up and daily drivers. Each phase
-// receives the grid number last; the package's own data are kept per grid.
+// Specified-flow and head package: flows into listed cells and heads of listed cells given as
+// series at listed times, applied as each step's average flow and end-of-step head, with
+// auxiliary series for other packages. Phase routines called by the KARSTEL set-up and daily
+// drivers; each receives the grid number last. The data are karstel_boundary_lists::fhb.
 #pragma once
+
+#include "karstel/boundary/karstel_boundary_lists.h"
 
 void GWF2FHB7AR(int IN, int IGRID);
 void GWF2FHB7AD(int IGRID);

@@ -1,5 +1,7 @@
-// Recharge package: phase routines called by the KARSTEL set-up and daily drivers. Each phase
-// receives the grid number last; the package's own data are kept per grid.
+// Recharge package: one specified inflow per vertical column of cells, into the top cell, a
+// cell of a given layer or the highest active cell. Phase routines called by the KARSTEL set-up
+// and daily drivers; each receives the grid number last. The arrays are in
+// karstel_areal_stress_arrays.
 #pragma once
 
 #include "karstel/boundary/karstel_areal_stress_arrays.h"

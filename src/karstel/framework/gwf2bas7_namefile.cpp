@@ -44,6 +44,7 @@ void SGWF2BAS7OPEN(int INUNIT, int& IOUT, int NIUNIT, std::string_view VERSION, 
                    std::string_view EDITION) {
   using karstel_unit_table::IUNIT;
   for (int i = 1; i <= NIUNIT; ++i) IUNIT(i) = 0;
+  karstel_unit_table::DATAUNITS.clear();
   IOUT = 0;
   INBAS = 0;
   const int v = static_cast<int>(plat::rtrim(VERSION).size());
@@ -116,6 +117,7 @@ void SGWF2BAS7OPEN(int INUNIT, int& IOUT, int NIUNIT, std::string_view VERSION, 
       filfmt = "BINARY";
     } else if (filtyp == "DATA" || filtyp == "DATAGLO") {
       filfmt = "FORMATTED";
+      karstel_unit_table::DATAUNITS.push_back(iu);
     } else {
       const int slot = unsupported_key(filtyp) ? 0 : slot_of(filtyp, NIUNIT);
       if (slot == 0) {

@@ -25,24 +25,24 @@ struct PackageSlot {
 // before it is looked up; their slots never hold a unit.
 constexpr PackageSlot PACKAGES[] = {
     {Slot::BCF6, "BCF6", true},   // block-centred flow
-    {Slot::WEL, "WEL ", false},   // wells
-    {Slot::DRN, "DRN ", false},   // drains
-    {Slot::RIV, "RIV ", false},   // rivers
-    {Slot::EVT, "EVT ", false},   // evapotranspiration
-    {Slot::GHB, "GHB ", false},   // general-head boundaries
-    {Slot::RCH, "RCH ", false},   // recharge
+    {Slot::WEL, "WEL ", true},    // wells
+    {Slot::DRN, "DRN ", true},    // drains
+    {Slot::RIV, "RIV ", true},    // rivers
+    {Slot::EVT, "EVT ", true},    // evapotranspiration
+    {Slot::GHB, "GHB ", true},    // general-head boundaries
+    {Slot::RCH, "RCH ", true},    // recharge
     {Slot::SIP, "SIP ", true},    // SIP solver
     {Slot::DE4, "DE4 ", true},    // DE4 solver
     {Slot::OC, "OC  ", true},     // output control, read by the basic package
     {Slot::PCG, "PCG ", true},    // PCG solver
     {Slot::LMG, "lmg ", false},   // never matches
     {Slot::GWT, "gwt ", false},   // never matches
-    {Slot::FHB, "FHB ", false},   // specified flow and head
-    {Slot::RES, "RES ", false},   // reservoirs
-    {Slot::STR, "STR ", false},   // streams
+    {Slot::FHB, "FHB ", true},    // specified flow and head
+    {Slot::RES, "RES ", true},    // reservoirs
+    {Slot::STR, "STR ", true},    // streams
     {Slot::IBS, "IBS ", false},   // interbed storage (also refused by the name-file reader)
-    {Slot::CHD, "CHD ", false},   // time-variant specified head
-    {Slot::HFB6, "HFB6", false},  // horizontal flow barriers
+    {Slot::CHD, "CHD ", true},    // time-variant specified head
+    {Slot::HFB6, "HFB6", true},   // horizontal flow barriers
     {Slot::LAK, "LAK ", false},   // lakes
     {Slot::LPF, "LPF ", true},    // layer-property flow
     {Slot::DIS, "DIS ", true},    // discretisation, read by the basic package
@@ -55,8 +55,8 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::GBOB, "GBOB", false},  // general-head flow observations
     {Slot::HUF2, "HUF2", false},  // hydrogeologic-unit flow
     {Slot::CHOB, "CHOB", false},  // constant-head flow observations
-    {Slot::ETS, "ETS ", false},   // segmented evapotranspiration
-    {Slot::DRT, "DRT ", false},   // drain-return
+    {Slot::ETS, "ETS ", true},    // segmented evapotranspiration
+    {Slot::DRT, "DRT ", true},    // drain-return
     {Slot::GMG, "GMG ", true},    // GMG solver: its set-up stops the run with its own message
     {Slot::HYD, "HYD ", false},   // hydrograph file
     {Slot::SFR, "SFR ", false},   // streamflow routing
@@ -84,6 +84,12 @@ void set_package_keys() {
   auto& cunit = karstel_unit_table::CUNIT;
   cunit.allocate(1, karstel_unit_table::NIUNIT);
   for (const PackageSlot& p : PACKAGES) cunit(karstel_unit_table::slot_number(p.slot)) = p.key;
+}
+
+bool package_built(karstel_unit_table::Slot slot) {
+  for (const PackageSlot& p : PACKAGES)
+    if (p.slot == slot) return p.built;
+  return false;
 }
 
 void stop_on_unbuilt_packages(std::string_view NAMEFILE) {

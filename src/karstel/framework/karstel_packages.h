@@ -9,6 +9,8 @@
 // Writes the keys of slots 1 to 63 into the package table (four blanks where a slot has no
 // key); slots 64 to 100 hold none.
 void set_package_keys();
+// Whether this system builds the package behind a slot.
+bool package_built(karstel_unit_table::Slot slot);
 // Stops the run when the name file NAMEFILE lists a package whose routines are not built yet,
 // naming the package and the name file in the listing file and on the screen.
 void stop_on_unbuilt_packages(std::string_view NAMEFILE);

@@ -2,6 +2,7 @@
 
 #include "karstel/boundary/karstel_areal_stress_arrays.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
+#include "karstel/boundary/res_reservoir_block.h"
 #include "karstel/flow/gwf2bcf7.h"
 #include "karstel/flow/gwf2lpf7.h"
 #include "karstel/flow/gwf2upw1.h"
@@ -36,6 +37,7 @@ void reset_karstel_modules() {
   reset_upw_property_block();
   reset_karstel_areal_stress_arrays();
   reset_karstel_boundary_lists();
+  reset_res_reservoir_block();
   reset_huf_unit_properties();
   reset_sfr_stream_network();
   reset_zkr_solver_block();

@@ -197,7 +197,7 @@ void qlnk_karstel_setup() {
   lmt_link_settings::ILINKFMT = 7;
   if (u(ZKR) > 0) GWF2ZKR1AR(u(ZKR), MXITER, u(LAK), g);
   if (u(UPW) > 0) GWF2UPW1AR(u(UPW), g);
-  if (u(WEL) > 0) GWF2WEL7AR(u(WEL), u(ZKR), g);
+  if (u(WEL) > 0) GWF2WEL7AR(u(WEL), u(UPW), g);
   if (u(DRN) > 0) GWF2DRN7AR(u(DRN), g);
   if (u(RIV) > 0) GWF2RIV7AR(u(RIV), g);
   if (u(EVT) > 0) {

@@ -83,7 +83,7 @@ void stress_period_start(int g) {
   if (u(SWT) > 0) GWF2SWT7PERIODSTART(KPER, g);
   if (u(WEL) > 0) {
     GWF2WEL7RP(u(WEL), g);
-    qlnk_module::qlnk_control.wel_file_well_count = karstel_boundary_lists::NWELLS;
+    qlnk_module::qlnk_control.wel_file_well_count = karstel_boundary_lists::WELLIST.NACT;
   }
   if (u(DRN) > 0) GWF2DRN7RP(u(DRN), g);
   if (u(RIV) > 0) GWF2RIV7RP(u(RIV), g);

@@ -3,6 +3,9 @@
 // A package's phases run only while its slot holds a unit.
 #pragma once
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/farray.h"
 #include "platform/fchar.h"
 
@@ -71,6 +74,11 @@ enum class Slot : int {
   SWR = 64,
 };
 
+// Units the name file opened as formatted data files ("DATA", "DATAGLO"): the only units an input
+// may name for a list to read (EXTERNAL) or a report to write.
+inline std::vector<int> DATAUNITS;
+inline bool is_data_unit(int u) { return std::find(DATAUNITS.begin(), DATAUNITS.end(), u) != DATAUNITS.end(); }
+
 inline constexpr int slot_number(Slot s) { return static_cast<int>(s); }
 // The unit of a slot's file, 0 when the name file does not list it.
 inline int unit(Slot s) { return IUNIT(slot_number(s)); }
@@ -80,4 +88,5 @@ inline int unit(Slot s) { return IUNIT(slot_number(s)); }
 inline void reset_karstel_unit_table() {
   karstel_unit_table::CUNIT.deallocate();
   karstel_unit_table::IUNIT.deallocate();
+  karstel_unit_table::DATAUNITS.clear();
 }

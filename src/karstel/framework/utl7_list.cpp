@@ -2,6 +2,7 @@
 // factor (SFAC), one line per cell, every cell checked against the grid, and the echo.
 #include <string>
 
+#include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/utl7.h"
 #include "platform/format.h"
 #include "platform/listio.h"
@@ -50,6 +51,8 @@ void UREADLIST(int NLIST, plat::Array2<float>& RLIST, int LSTBEG, int LDIM, int 
     UPARSEWORD(line, icol, istart, istop, 2, unit, r, IOUT, in);
     if (unit <= 0 || !plat::unit_is_open(unit))
       stop_input_value(in, "LIST UNIT " + std::to_string(unit) + " IS NOT OPEN");
+    if (!karstel_unit_table::is_data_unit(unit))
+      stop_input_value(in, "LIST UNIT " + std::to_string(unit) + " IS NOT A DATA FILE OF THE NAME FILE");
     in = unit;
     if (IPRFLG == 1) plat::wfmt(IOUT, "(1X,'Reading list on unit ',I4)", in);
     URDLINE(in, line, KLINE, "LIST");
