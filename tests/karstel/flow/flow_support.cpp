@@ -96,6 +96,7 @@ void number_cells_for_newton_solver(double smoothing) {
   namespace zb = zkr_solver_block;
   const int nc = gb::NCOL, nr = gb::NROW, nl = gb::NLAY;
   zb::SMOOTHFRAC = smoothing;
+  zb::IGRIDSAVED = 1;  // the solver's state now belongs to grid 1
   zb::IACTNUM.allocate(1, nc, 1, nr, 1, nl, 0);
   zb::HSAVED.allocate(1, nc, 1, nr, 1, nl, 0.0);
   std::vector<int> rows;  // row lengths
