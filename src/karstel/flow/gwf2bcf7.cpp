@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "karstel/framework/karstel_grid_block.h"
+#include "karstel/mnw/gwf2mnw27.h"
 #include "karstel/framework/utl7.h"
 #include "platform/fchar.h"
 #include "platform/format.h"
@@ -583,4 +584,54 @@ void GWF2BCF7BUDGETFLOW(int KSTP, int KPER, int IDIR, int /*IBDRET*/, int /*IC1*
   });
 }
 
-void MNW2_PROPS_BCF(int, int) {}
+// Transmissivities along rows and columns and the vertical conductivity of a multi-node well's
+// cell. A convertible cell's transmissivity follows the head; a confined cell's is recovered from
+// the harmonic-mean face conductances the package formed, face values below the well package's
+// tolerance being replaced by the opposite face's.
+void MNW2_PROPS_BCF(int, int IGRID) {
+  mnw2_load_node_properties(IGRID, [](int j, int i, int k, double& tx, double& ty, double& kz) {
+    namespace bp = bcf_property_block;
+    const double s = mnw2_well_data::HCLOSEMNW;
+    const double top = gb::BOTELEV(j, i, gb::LBOTIDX(k) - 1), bot = gb::BOTELEV(j, i, gb::LBOTIDX(k));
+    const double h = gb::HNEW(j, i, k);
+    const bool dry = (h - gb::HDRYVAL) * (h - gb::HDRYVAL) < 1.0e-25;
+    if (gb::LAYTRANHD(k) != 0) {
+      double b = bp::LAYCON(k) == 3 ? std::min(top, h) - bot : h - bot;
+      if (dry) b = 0.0;
+      int slice = 0;  // the layer's position among the layers of type 1 or 3
+      for (int l = 1; l <= k; ++l)
+        if (bp::LAYCON(l) == 1 || bp::LAYCON(l) == 3) ++slice;
+      tx = bp::HYD_COND_ROWS(j, i, slice) * b;
+      if (tx < 1.0e-25) tx = 0.0;
+      ty = bp::COL_ROW_ANISOTROPY(k) * tx;
+    } else {
+      const int nc = gb::NCOL, nr = gb::NROW;
+      double tr = j < nc ? gb::CONDROW(j, i, k) * 0.5 * (gb::DELR(j + 1) + gb::DELR(j)) : 0.0;
+      double tl = j > 1 ? gb::CONDROW(j - 1, i, k) * 0.5 * (gb::DELR(j - 1) + gb::DELR(j)) : tr;
+      if (tr < s) tr = tl;
+      if (tl < s) tl = tr;
+      double tb = i < nr ? gb::CONDCOL(j, i, k) * 0.5 * (gb::DELC(i + 1) + gb::DELC(i)) : 0.0;
+      double tt = i > 1 ? gb::CONDCOL(j, i - 1, k) * 0.5 * (gb::DELC(i - 1) + gb::DELC(i)) : tb;
+      if (tb < s) tb = tt;
+      if (tt < s) tt = tb;
+      tr /= gb::DELC(i);
+      tl /= gb::DELC(i);
+      tb /= gb::DELR(j);
+      tt /= gb::DELR(j);
+      if (tb < s || nr < 2) {
+        tb = tr;
+        tt = tl;
+      }
+      if (tr < s || nc < 2) {
+        tr = tb;
+        tl = tt;
+      }
+      tx = tr + tl > s ? 2.0 * tr * tl / (tr + tl) : 0.0;
+      ty = tb + tt > s ? 2.0 * tb * tt / (tb + tt) : 0.0;
+      if (tx > s && ty < s) ty = tx;
+      if (ty > s && tx < s) tx = ty;
+    }
+    const double d = std::min(top, h) - bot;
+    kz = d > 0.0 ? static_cast<double>(static_cast<float>(std::sqrt(tx * ty) / d)) : 0.0;
+  });
+}

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "karstel/framework/karstel_grid_block.h"
+#include "karstel/mnw/gwf2mnw27.h"
 #include "karstel/framework/parameters.h"
 #include "karstel/framework/utl7.h"
 #include "platform/fchar.h"
@@ -647,4 +648,27 @@ void GWF2LPF7BUDGETFLOW(int KSTP, int KPER, int IDIR, int /*IBDRET*/, int /*IC1*
   });
 }
 
-void MNW2_PROPS_LPF(int, int) {}
+// Transmissivities along rows and columns and the vertical conductivity of a multi-node well's
+// cell: a convertible cell's saturated thickness follows the head (none when the cell is dry).
+void MNW2_PROPS_LPF(int, int IGRID) {
+  mnw2_load_node_properties(IGRID, [](int j, int i, int k, double& tx, double& ty, double& kz) {
+    namespace pb = lpf_property_block;
+    const double top = gb::BOTELEV(j, i, gb::LBOTIDX(k) - 1), bot = gb::BOTELEV(j, i, gb::LBOTIDX(k));
+    const double h = gb::HNEW(j, i, k);
+    const bool dry = (h - gb::HDRYVAL) * (h - gb::HDRYVAL) < 1.0e-25;
+    // HANI is kept only for the layers whose CHANI was read as 0 or below (CHANI = minus its slice).
+    const double a = pb::CHANI(k) > 0.0f ? pb::CHANI(k) : pb::HANI(j, i, static_cast<int>(-pb::CHANI(k)));
+    if (gb::LAYTRANHD(k) != 0) {
+      const double b = dry ? 0.0 : std::min(top, h) - bot;
+      tx = pb::HK(j, i, k) * b;
+      if (tx < 1.0e-25) tx = 0.0;
+    } else {
+      tx = pb::HK(j, i, k) * (top - bot);
+    }
+    ty = a * tx;
+    if (gb::NLAY == 1)
+      kz = 0.0;
+    else
+      kz = pb::LAYVKA(k) != 0 ? static_cast<double>(pb::HK(j, i, k) / pb::VKA(j, i, k)) : pb::VKA(j, i, k);
+  });
+}

@@ -63,7 +63,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::GAGE, "GAGE", false},  // stream and lake gauges
     {Slot::LVDA, "LVDA", false},  // variable-direction anisotropy of HUF
     {Slot::LMT6, "LMT6", true},   // flow link: the file is opened and not read
-    {Slot::MNW2, "MNW2", false},  // multi-node wells, version 2
+    {Slot::MNW2, "MNW2", true},  // multi-node wells, version 2
     {Slot::MNWI, "MNWI", false},  // multi-node well information
     {Slot::MNW1, "MNW1", false},  // multi-node wells, version 1
     {Slot::KDEP, "KDEP", false},  // depth decay of conductivity of HUF

@@ -1,13 +1,1511 @@
-// Multi-node well package, version 2, and well information: phases not yet implemented in this system; each one does nothing.
+// Multi-node well package, version 2: options, well definitions, stress-period well lists,
+// cell-to-well conductances, the well-head solution with head limits, flow cut-off and pump
+// capacity, the terms of the cell equations and the budget. Node and well rates are flows into
+// the aquifer (negative for pumping).
 #include "karstel/mnw/gwf2mnw27.h"
 
-void MNW2_READ_OPTIONS(int, int) {}
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "karstel/framework/array_view.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/utl7.h"
+#include "karstel/solvers/classic_solvers.h"
+#include "karstel/solvers/gwf2zkr1.h"
+#include "platform/format.h"
+#include "platform/listio.h"
+#include "platform/units.h"
+
+namespace gb = karstel_grid_block;
+using namespace mnw2_well_data;
+
+namespace {
+
+// Single-precision constants compared against double values, widened as the model computes them.
+constexpr double SP_0P99 = static_cast<double>(0.99f);
+constexpr double SP_1E30 = static_cast<double>(1.0e30f);
+constexpr double SP_1EM15 = static_cast<double>(1.0e-15f);
+
+enum Loss { NONE = 0, THIEM = 1, SKIN = 2, GENERAL = 3, SPECIFYCWC = 4 };
+
+int iout() { return gb::ILISTUNIT; }
+int ival(double v) { return static_cast<int>(v); }
+
+double cell_top(int j, int i, int k) { return gb::BOTELEV(j, i, gb::LBOTIDX(k) - 1); }
+double cell_bot(int j, int i, int k) { return gb::BOTELEV(j, i, gb::LBOTIDX(k)); }
+
+void empty_line() { plat::wfmt(iout(), "(A)", ""); }
+
+// A bad definition or list record: the console line names the file and the line, then the
+// run stops with the package's stop text.
+[[noreturn]] void input_stop(int IN, std::string_view stop_text) {
+  plat::wfmt(plat::CONSOLE, "(1X,A)",
+             "MNW2 INPUT ERROR IN FILE \"" + plat::unit_file_name(IN) + "\", LINE " +
+                 std::to_string(plat::unit_line_number(IN)));
+  USTOPMSG(stop_text);
+}
+
+// A read that met the end of the file or a value it could not convert.
+void check_read(plat::ListReader& rd, int IN, std::string_view what) {
+  if (rd.iostat() == 0) return;
+  stop_input_value(IN, (rd.iostat() < 0 ? "END OF FILE WHILE READING " : "UNREADABLE VALUE IN ") +
+                           std::string(what));
+}
+
+int loss_code(const std::string& s) {
+  if (s == "NONE") return NONE;
+  if (s == "THIEM") return THIEM;
+  if (s == "SKIN") return SKIN;
+  if (s == "GENERAL") return GENERAL;
+  if (s == "SPECIFYCWC") return SPECIFYCWC;
+  return -1;
+}
+
+// The loss-line values of a well: Rw, Rskin, Kskin, B, C, P, CWC (rows 5..11 of a node).
+struct LossValues {
+  double v[7] = {0, 0, 0, 0, 0, 0, 0};
+};
+
+// Which of the loss values a node or interval line carries: a value of the loss line is used
+// for every node when it is positive (Rw, Rskin, Kskin, CWC) or not negative (B, C, P).
+bool read_per_node(int loss, int idx, const LossValues& lv) {
+  switch (loss) {
+    case THIEM: return idx == 0 && !(lv.v[0] > 0.0);
+    case SKIN: return idx <= 2 && !(lv.v[idx] > 0.0);
+    case GENERAL:
+      if (idx == 0) return !(lv.v[0] > 0.0);
+      return idx >= 3 && idx <= 5 && lv.v[idx] < 0.0;
+    case SPECIFYCWC: return idx == 6 && !(lv.v[6] > 0.0);
+    default: return false;
+  }
+}
+
+void read_node_values(plat::ListReader& rd, int loss, const LossValues& lv, double out[7]) {
+  for (int idx = 0; idx < 7; ++idx) {
+    out[idx] = lv.v[idx];
+    if (read_per_node(loss, idx, lv)) rd >> out[idx];
+  }
+}
+
+// Head limit lines: Hlim, QCUT and, when QCUT is not 0, the two bounds.
+void read_limit(int IN, int w, bool per_period) {
+  double hlim = 0.0, fmn = 0.0, fmx = 0.0;
+  int qcut = 0;
+  {
+    plat::ListReader rd(IN);
+    rd >> hlim >> qcut;
+    check_read(rd, IN, "THE MNW2 HEAD LIMIT");
+  }
+  if (qcut != 0) {
+    plat::backspace_unit(IN);
+    plat::ListReader rd(IN);
+    rd >> hlim >> qcut >> fmn >> fmx;
+    check_read(rd, IN, "THE MNW2 HEAD LIMIT");
+  }
+  const int io = iout();
+  plat::wfmt(io, "(A)", per_period ? " Qlimit < 0 : this well will be constrained"
+                                   : " Qlimit > 0 : this well will be constrained");
+  plat::wfmt(io, "(A,1P,G13.5)", "     Hlim = ", hlim);
+  plat::wfmt(io, "('     QCUT = ',I4)", qcut);
+  if (qcut < 0) {
+    plat::wfmt(io, "(A,1P,G13.5)", "   Qfrcmn = ", fmn);
+    plat::wfmt(io, "(A,1P,G13.5)", "   Qfrcmx = ", fmx);
+  } else if (qcut > 0) {
+    plat::wfmt(io, "(A,1P,G13.5,A)", "   Qfrcmn = ", fmn, " L**3/T");
+    plat::wfmt(io, "(A,1P,G13.5,A)", "   Qfrcmx = ", fmx, " L**3/T");
+  }
+  empty_line();
+  WELLVAR(7, w) = hlim;
+  WELLVAR(8, w) = qcut;
+  WELLVAR(9, w) = fmn;
+  WELLVAR(10, w) = fmx;
+  if (qcut < 0) {
+    if (fmn > 1.0) {
+      plat::wlist(io, "***ERROR*** Qfrcmn > 1 is out of range");
+      input_stop(IN, per_period ? "MNW2 ERROR - Qfrcmn > 1" : "MNW2 ERROR - Qfrcmn");
+    }
+    if (per_period && fmn > fmx) {
+      plat::wlist(io, "***ERROR*** Qfrcmn > Qfrcmx ");
+      input_stop(IN, "MNW2 ERROR - Qfrcmn > Qfrcmx");
+    }
+    if (fmx > 1.0) {
+      plat::wlist(io, "***ERROR*** Qfrcmx > 1 is out of range");
+      input_stop(IN, per_period ? "MNW2 ERROR - Qfrcmx > 1" : "MNW2 ERROR - Qfrcmx");
+    }
+  }
+}
+
+void check_cell(int IN, int k, int i, int j) {
+  if (k >= 1 && k <= gb::NLAY && i >= 1 && i <= gb::NROW && j >= 1 && j <= gb::NCOL) return;
+  empty_line();
+  plat::wlist(iout(), "MNW2 Node not in grid; Layer, Row, Col=", k, i, j);
+  input_stop(IN, "MNW2 ERROR - Grid");
+}
+
+int append_node(int IN, int w, int k, int i, int j, int interval) {
+  if (NODEUSED + 1 > NODEMAX) {
+    empty_line();
+    plat::wlist(iout(), "MNW2 NODE ARRAY ALLOCATION INSUFFICIENT");
+    input_stop(IN, "MNW2 ALLOCATION ERROR");
+  }
+  const int n = ++NODEUSED;
+  NODEVAR(1, n) = k;
+  NODEVAR(2, n) = i;
+  NODEVAR(3, n) = j;
+  NODEVAR(4, n) = 0.0;
+  NODEVAR(12, n) = interval;
+  NODEVAR(13, n) = interval;
+  NODEVAR(20, n) = 1.0e30;
+  if (ival(WELLVAR(4, w)) == 0) WELLVAR(4, w) = n;
+  return n;
+}
+
+const char* const kLossName[] = {"NONE", "THIEM", "SKIN", "GENERAL", "SPECIFYCWC"};
+
+void write_node_table(int w, int loss, int nnodes, int ppflag) {
+  const int io = iout();
+  const int first = ival(WELLVAR(4, w));
+  const int nn = std::abs(nnodes);
+  if (nnodes < 0) {
+    plat::wfmt(io, "(100A)", " The following", " nodes were assigned to this well based on above open interval",
+               " information");
+    plat::wfmt(io, "(100A)", " Node  Lay  Row  Col ");
+    for (int p = 1; p <= nn; ++p) {
+      const int n = first + p - 1;
+      if (NODEVAR(12, n) != NODEVAR(13, n))
+        plat::wfmt(io, "(1X,I4,1X,I4,1X,I4,1X,I4,2X,A)", p, ival(NODEVAR(1, n)), ival(NODEVAR(2, n)),
+                   ival(NODEVAR(3, n)), "COMPOSITE");
+      else
+        plat::wfmt(io, "(1X,I4,1X,I4,1X,I4,1X,I4)", p, ival(NODEVAR(1, n)), ival(NODEVAR(2, n)),
+                   ival(NODEVAR(3, n)));
+    }
+    return;
+  }
+  static constexpr const char* kHead[2][5] = {
+      {" Node  Lay  Row  Col", " Node  Lay  Row  Col      Rw     ",
+       " Node  Lay  Row  Col      Rw     Rskin     Kskin", " Node  Lay  Row  Col      Rw     B         C          P  ",
+       " Node  Lay  Row  Col    spec.CWC"},
+      {" Node  Lay  Row  Col        PP", " Node  Lay  Row  Col      Rw        PP",
+       " Node  Lay  Row  Col      Rw     Rskin     Kskin        PP",
+       " Node  Lay  Row  Col      Rw     B         C          P        PP", " Node  Lay  Row  Col    spec.CWC        PP"}};
+  const int pp = ppflag != 0 ? 1 : 0;
+  plat::wfmt(io, "(100A)", kHead[pp][loss]);
+  for (int p = 1; p <= nn; ++p) {
+    const int n = first + p - 1;
+    const int k = ival(NODEVAR(1, n)), i = ival(NODEVAR(2, n)), j = ival(NODEVAR(3, n));
+    const double rw = NODEVAR(5, n), ppv = NODEVAR(19, n);
+    if (!pp) {
+      switch (loss) {
+        case NONE: plat::wfmt(io, "(1X,I4,1X,I4,1X,I4,1X,I4)", p, k, i, j); break;
+        case THIEM: plat::wfmt(io, "(1X,I4,1X,I4,1X,I4,1X,I4,2X,1P,G10.4)", p, k, i, j, rw); break;
+        case SKIN:
+          plat::wfmt(io, "(1X,I4,1X,I4,1X,I4,1X,I4,2X,1P,3G10.4)", p, k, i, j, rw, NODEVAR(6, n), NODEVAR(7, n));
+          break;
+        case GENERAL:
+          plat::wfmt(io, "(1X,I4,1X,I4,1X,I4,1X,I4,2X,1P,4G10.4)", p, k, i, j, rw, NODEVAR(8, n), NODEVAR(9, n),
+                     NODEVAR(10, n));
+          break;
+        default: plat::wfmt(io, "(1X,I4,1X,I4,1X,I4,1X,I4,2X,1P,G10.4)", p, k, i, j, NODEVAR(11, n)); break;
+      }
+    } else {
+      switch (loss) {
+        case NONE: plat::wfmt(io, "(1X,I4,1X,I4,1X,I4,1X,I4,G10.3)", p, k, i, j, ppv); break;
+        case THIEM: plat::wfmt(io, "(1X,I4,1X,I4,1X,I4,1X,I4,2X,1P,2G10.3)", p, k, i, j, rw, ppv); break;
+        case SKIN:
+          plat::wfmt(io, "(1X,I4,1X,I4,1X,I4,1X,I4,2X,1P,4G10.4)", p, k, i, j, rw, NODEVAR(6, n), NODEVAR(7, n),
+                     ppv);
+          break;
+        case GENERAL:
+          plat::wfmt(io, "(1X,I4,1X,I4,1X,I4,1X,I4,2X,1P,5G10.4)", p, k, i, j, rw, NODEVAR(8, n), NODEVAR(9, n),
+                     NODEVAR(10, n), ppv);
+          break;
+        default: plat::wfmt(io, "(1X,I4,1X,I4,1X,I4,1X,I4,2X,1P,2G10.4)", p, k, i, j, NODEVAR(11, n), ppv); break;
+      }
+    }
+  }
+}
+
+// Nodes given one by one.
+void read_nodes(int IN, int w, int nnodes, int loss, int ppflag, const LossValues& lv) {
+  WELLVAR(4, w) = NODEUSED + 1;
+  if (NODEUSED + nnodes > NODEMAX) {
+    empty_line();
+    plat::wlist(iout(), "MNW2 NODE ARRAY ALLOCATION INSUFFICIENT");
+    input_stop(IN, "MNW2 ALLOCATION ERROR");
+  }
+  const int first = NODEUSED + 1;
+  NODEUSED += nnodes;
+  for (int p = 1; p <= nnodes; ++p) {
+    const int n = first + p - 1;
+    int k = 0, i = 0, j = 0;
+    double vals[7];
+    double pp = 0.0;
+    plat::ListReader rd(IN);
+    rd >> k >> i >> j;
+    read_node_values(rd, loss, lv, vals);
+    if (ppflag != 0) rd >> pp;
+    check_read(rd, IN, "AN MNW2 NODE LINE");
+    check_cell(IN, k, i, j);
+    NODEVAR(1, n) = k;
+    NODEVAR(2, n) = i;
+    NODEVAR(3, n) = j;
+    NODEVAR(4, n) = 0.0;
+    for (int idx = 0; idx < 7; ++idx) NODEVAR(5 + idx, n) = vals[idx];
+    NODEVAR(19, n) = ppflag > 0 ? pp : 0.0;
+    if (NODEVAR(19, n) != 0.0) NODEVAR(20, n) = 1.0e30;
+    if (p > 1 && (i != ival(NODEVAR(2, first)) || j != ival(NODEVAR(3, first)))) WELLVAR(21, w) = 1.0;
+  }
+}
+
+// Open intervals of a vertical well: each interval starts a node in the layer holding its top,
+// or joins the well's last node when that node lies in the same layer; nodes follow down to the
+// layer holding its bottom.
+void read_intervals(int IN, int w, int nint, int loss, const LossValues& lv) {
+  const int io = iout();
+  if (INTUSED + nint > NODEMAX) {
+    empty_line();
+    plat::wlist(io, "MNW2 INTERVAL ARRAY ALLOCATION INSUFFICIENT");
+    input_stop(IN, "MNW2 ALLOCATION ERROR");
+  }
+  WELLVAR(13, w) = INTUSED + 1;
+  const int first_int = INTUSED + 1;
+  INTUSED += nint;
+  WELLVAR(4, w) = 0;
+  int made = 0;
+  if (MNWPRNT >= 1) {
+    plat::wlist(io, " NNODES < 0: well defined using open", " intervals as described below");
+    static constexpr const char* kTail[5] = {"  Row  Col", "  Row  Col      Rw     ",
+                                             "  Row  Col      Rw     Rskin     Kskin ",
+                                             "  Row  Col      Rw     B         C         P  ", "  Row  Col      spec.CWC"};
+    plat::wfmt(io, "(100A)", " Interval      Ztop       Zbotm    ", kTail[loss]);
+  }
+  for (int kk = 1; kk <= nint; ++kk) {
+    const int c = first_int + kk - 1;
+    double ztop = 0.0, zbot = 0.0, vals[7];
+    int i = 0, j = 0;
+    {
+      plat::ListReader rd(IN);
+      rd >> ztop >> zbot >> i >> j;
+      read_node_values(rd, loss, lv, vals);
+      check_read(rd, IN, "AN MNW2 OPEN-INTERVAL LINE");
+    }
+    SCREENVAR(1, c) = ztop;
+    SCREENVAR(2, c) = zbot;
+    SCREENVAR(3, c) = i;
+    SCREENVAR(4, c) = j;
+    for (int idx = 0; idx < 7; ++idx) SCREENVAR(5 + idx, c) = vals[idx];
+    if (MNWPRNT >= 1) {
+      switch (loss) {
+        case THIEM: plat::wfmt(io, "(1X,I4,6X,1P,2G12.5,1X,I4,1X,I4,2X,1P,G10.4)", kk, ztop, zbot, i, j, vals[0]); break;
+        case SKIN:
+          plat::wfmt(io, "(1X,I4,6X,1P,2G12.5,1X,I4,1X,I4,2X,1P,3G10.4)", kk, ztop, zbot, i, j, vals[0], vals[1], vals[2]);
+          break;
+        case GENERAL:
+          plat::wfmt(io, "(1X,I4,6X,1P,2G12.5,1X,I4,1X,I4,2X,1P,4G10.4)", kk, ztop, zbot, i, j, vals[0], vals[3],
+                     vals[4], vals[5]);
+          break;
+        case SPECIFYCWC: plat::wfmt(io, "(1X,I4,6X,1P,2G12.5,1X,I4,1X,I4,4X,1P,G10.4)", kk, ztop, zbot, i, j, vals[6]); break;
+        default: plat::wfmt(io, "(1X,I4,6X,1P,2G12.5,1X,I4,1X,I4)", kk, ztop, zbot, i, j); break;
+      }
+    }
+    if (kk >= 2) {
+      if (ztop > SCREENVAR(2, c - 1)) {
+        plat::wlist(io, "***ERROR*** Top of interval is ", "above bottom of last interval");
+        plat::wlist(io, "Well: ", WELLID(w));
+        input_stop(IN, "MNW2 ERROR - Intervals");
+      }
+      if (i != ival(SCREENVAR(3, first_int)) || j != ival(SCREENVAR(4, first_int))) {
+        plat::wlist(io, "***ERROR*** Row,Col must be constant in", "a vertical well (NNODES < 0)");
+        input_stop(IN, "MNW2 ERROR - Vertical");
+      }
+    }
+    // The row and column are checked against the grid before any cell is looked up.
+    check_cell(IN, 1, i, j);
+    int top_layer = 0;
+    for (int k = 1; k <= gb::NLAY; ++k) {
+      if (cell_bot(j, i, k) < ztop) {
+        top_layer = k;
+        break;
+      }
+    }
+    if (top_layer == 0) {
+      plat::wlist(io, "***ERROR*** MNW: ", "Ztop below bottom of model");
+      input_stop(IN, "MNW2 ERROR - Ztop");
+    }
+    if (made > 0) {
+      const int last = NODEUSED;
+      if (ival(NODEVAR(1, last)) == top_layer) {
+        NODEVAR(13, last) = c;
+        continue;
+      }
+    }
+    if (gb::IBOUND(j, i, top_layer) == 0) {
+      plat::wlist(io, "***ERROR*** MNW2 screen in no-flow node");
+      input_stop(IN, "MNW2 - screen in no-flow node");
+    }
+    int k = top_layer;
+    append_node(IN, w, k, i, j, c);
+    ++made;
+    while (zbot < cell_bot(j, i, k) && k < gb::NLAY) {
+      ++k;
+      append_node(IN, w, k, i, j, c);
+      ++made;
+    }
+  }
+  WELLVAR(2, w) = -made;
+}
+
+void read_pump_and_capacity(int IN, int w, int pumploc, int qlimit, int pumpcap) {
+  const int io = iout();
+  const int first = ival(WELLVAR(4, w));
+  const int nn = std::abs(ival(WELLVAR(2, w)));
+  if (pumploc > 0) {
+    int k = 0, i = 0, j = 0;
+    plat::ListReader rd(IN);
+    rd >> k >> i >> j;
+    check_read(rd, IN, "THE MNW2 PUMP CELL");
+    bool is_node = false;
+    for (int n = first; n < first + nn; ++n)
+      if (ival(NODEVAR(1, n)) == k && ival(NODEVAR(2, n)) == i && ival(NODEVAR(3, n)) == j) is_node = true;
+    if (!is_node) {
+      plat::wlist(io, "***ERROR*** Pump cell is not a node of well ", WELLID(w), "; Layer, Row, Col=", k, i, j);
+      input_stop(IN, "MNW2 ERROR - PUMPLOC");
+    }
+    WELLVAR(14, w) = k;
+    WELLVAR(15, w) = i;
+    WELLVAR(16, w) = j;
+  } else if (pumploc < 0) {
+    double elev = 0.0;
+    plat::ListReader rd(IN);
+    rd >> elev;
+    check_read(rd, IN, "THE MNW2 PUMP ELEVATION");
+    bool found = false;
+    for (int n = first; n < first + nn; ++n) {
+      const int k = ival(NODEVAR(1, n)), i = ival(NODEVAR(2, n)), j = ival(NODEVAR(3, n));
+      if (cell_top(j, i, k) > elev && cell_bot(j, i, k) < elev) {
+        WELLVAR(14, w) = k;
+        WELLVAR(15, w) = i;
+        WELLVAR(16, w) = j;
+        found = true;
+      }
+    }
+    if (!found) {
+      plat::wlist(io, "***WARNING*** Pump location specified but not found within a MNW2 node");
+      plat::wlist(io, " Pump assumed to be at top node");
+      WELLVAR(11, w) = 0.0;
+    }
+  }
+  if (qlimit > 0) read_limit(IN, w, false);
+  if (pumpcap > 0) {
+    double liftref = 0.0, lift0 = 0.0, liftdes = 0.0, hwtol = 0.0;
+    {
+      plat::ListReader rd(IN);
+      rd >> liftref >> lift0 >> liftdes >> hwtol;
+      check_read(rd, IN, "THE MNW2 CAPACITY LINE");
+    }
+    WELLVAR(23, w) = liftref;
+    WELLVAR(28, w) = hwtol;
+    CapTable(w, 1, 1) = lift0;
+    CapTable(w, 1, 2) = 0.0;
+    CapTable(w, pumpcap + 2, 1) = std::fabs(liftdes);
+    for (int e = 2; e <= pumpcap + 1; ++e) {
+      double lift = 0.0, q = 0.0;
+      plat::ListReader rd(IN);
+      rd >> lift >> q;
+      check_read(rd, IN, "AN MNW2 CAPACITY POINT");
+      CapTable(w, e, 1) = lift;
+      CapTable(w, e, 2) = std::fabs(q);
+    }
+    for (int e = 2; e <= pumpcap + 1; ++e) {
+      if (CapTable(w, e, 1) > CapTable(w, e - 1, 1)) {
+        plat::wlist(io, "***ERROR*** Lift values in capacity table must be in descending order");
+        input_stop(IN, "MNW2 ERROR - CapTable");
+      }
+      if (CapTable(w, e, 2) < CapTable(w, e - 1, 2)) {
+        plat::wlist(io, "***ERROR*** Q values in capacity table must be in ascending order");
+        input_stop(IN, "MNW2 ERROR - CapTable");
+      }
+    }
+  }
+}
+
+void read_definitions(int IN, int IUSIP, int IUDE4, int IUPCG, int IUZKR) {
+  const int io = iout();
+  NODEUSED = 0;
+  INTUSED = 0;
+  HCLOSEMNW = classic_solver_head_closure(IUSIP, IUDE4, IUPCG);
+  if (IUZKR != 0) HCLOSEMNW = zkr_solver_block::HEADCRIT;
+  for (int w = 1; w <= WELLID.size(); ++w) WELLID(w) = "";
+  WELLVAR.fill(0.0);
+  NODEVAR.fill(0.0);
+  SCREENVAR.fill(0.0);
+  empty_line();
+  plat::wlist(io, "MNW2 Input:");
+  for (int w = 1; w <= MNWMAX; ++w) {
+    empty_line();
+    empty_line();
+    plat::wlist(io, "WELLID             NNODES    LOSSTYPE", " PUMPLOC  Qlimit  PPFLAG PUMPCAP");
+    std::string name, type;
+    int nnodes = 0, pumploc = 0, qlimit = 0, ppflag = 0, pumpcap = 0;
+    {
+      plat::ListReader rd(IN);
+      rd >> name >> nnodes;
+      check_read(rd, IN, "AN MNW2 WELL NAME LINE");
+    }
+    {
+      plat::ListReader rd(IN);
+      rd >> type >> pumploc >> qlimit >> ppflag >> pumpcap;
+      check_read(rd, IN, "AN MNW2 LOSS-TYPE LINE");
+    }
+    WELLID(w) = UTOUPPER_COPY(name);
+    type = UTOUPPER_COPY(type);
+    const int loss = loss_code(type);
+    const std::string t10 = (type + std::string(10, ' ')).substr(0, 10);
+    switch (loss) {
+      case GENERAL:
+        plat::wfmt(io, "(1X,A20,1X,I4,5X,A10,2X,I3,3(5X,I3))", WELLID(w), nnodes, t10, pumploc, qlimit, ppflag, pumpcap);
+        break;
+      case SPECIFYCWC:
+        plat::wfmt(io, "(1X,A20,1X,I4,2X,A10,5X,I3,3(5X,I3))", WELLID(w), nnodes, t10, pumploc, qlimit, ppflag, pumpcap);
+        break;
+      case NONE:
+      case THIEM:
+      case SKIN:
+        plat::wfmt(io, "(1X,A20,1X,I4,6X,A10,1X,I3,3(5X,I3))", WELLID(w), nnodes, t10, pumploc, qlimit, ppflag, pumpcap);
+        break;
+      default:
+        plat::wlist(io, "***ERROR*** LOSSTYPE Not Recognized; stopping.");
+        input_stop(IN, "MNW2 ERROR - LOSSTYPE");
+    }
+    for (int v = 1; v < w; ++v) {
+      if (WELLID(v) == WELLID(w)) {
+        plat::wlist(io, "***ERROR*** (MNW2) non-unique MNWID:,", WELLID(w));
+        input_stop(IN, "MNW2 ERROR - WELLID");
+      }
+    }
+    WELLVAR(11, w) = pumploc;
+    WELLVAR(22, w) = pumpcap;
+    if (pumpcap > 25) {
+      plat::wlist(io, "***ERROR*** PUMPCAP cannot be greater than 25");
+      input_stop(IN, "MNW2 ERROR - PUMPCAP");
+    }
+    WELLVAR(2, w) = nnodes;
+    WELLVAR(3, w) = loss;
+    if (loss == NONE && nnodes != 1) {
+      plat::wlist(io, "***ERROR***  OPTION: NONE   REQUIRES NNODES=1");
+      input_stop(IN, "MNW2 ERROR - OPTION: NONE  REQUIRES NNODES=1");
+    }
+    if (nnodes == 0) {
+      plat::wlist(io, "***ERROR*** NNODES=0 defines no node for well ", WELLID(w));
+      input_stop(IN, "MNW2 ERROR - NNODES");
+    }
+    WELLVAR(6, w) = qlimit;
+    WELLVAR(19, w) = ppflag;
+    if (loss == SPECIFYCWC && ppflag >= 1) {
+      empty_line();
+      plat::wlist(io, "***WARNING*** Partial penetration not", " calculated for LOSSTYPE = SPECIFYCWC");
+      empty_line();
+    }
+    LossValues lv;
+    if (loss != NONE) {
+      plat::ListReader rd(IN);
+      switch (loss) {
+        case THIEM: rd >> lv.v[0]; break;
+        case SKIN: rd >> lv.v[0] >> lv.v[1] >> lv.v[2]; break;
+        case GENERAL: rd >> lv.v[0] >> lv.v[3] >> lv.v[4] >> lv.v[5]; break;
+        default: rd >> lv.v[6]; break;
+      }
+      check_read(rd, IN, "AN MNW2 LOSS LINE");
+      if (loss != SPECIFYCWC && lv.v[0] == 0.0) {
+        plat::wlist(io, "***ERROR*** Rw=0.0; Rw read=", lv.v[0]);
+        input_stop(IN, "MNW2 ERROR - Rw");
+      }
+      if (loss == SKIN && lv.v[1] == 0.0) {
+        plat::wlist(io, "***ERROR*** Rskin=0.0; Rskin read=", lv.v[1]);
+        input_stop(IN, "MNW2 ERROR");
+      }
+      if (loss == SKIN && lv.v[2] == 0.0) {
+        plat::wlist(io, "***ERROR*** Kskin=0.0; Kskin read=", lv.v[2]);
+        input_stop(IN, "MNW2 ERROR - Kskin");
+      }
+      if (loss == GENERAL && lv.v[5] > 0.0 && (lv.v[5] < 1.0 || lv.v[5] > 3.5)) {
+        plat::wlist(io, "***ERROR*** P=", lv.v[5], " exceeds 1 <= P <=3.5");
+        input_stop(IN, "MNW2 ERROR - P");
+      }
+    }
+    if (nnodes > 0)
+      read_nodes(IN, w, nnodes, loss, ppflag, lv);
+    else
+      read_intervals(IN, w, -nnodes, loss, lv);
+    empty_line();
+    if (MNWPRNT >= 1) write_node_table(w, loss, ival(WELLVAR(2, w)), ppflag);
+    read_pump_and_capacity(IN, w, pumploc, qlimit, pumpcap);
+  }
+}
+
+void read_well_list(int IN, int KPER) {
+  const int io = iout();
+  int nlisted = 0;
+  {
+    plat::ListReader rd(IN);
+    rd >> nlisted;
+    check_read(rd, IN, "THE NUMBER OF ACTIVE MNW2 WELLS");
+  }
+  empty_line();
+  if (nlisted < 0) {
+    plat::wfmt(io, "('0','REUSING MNW2 INFORMATION FROM LAST STRESS PERIOD')");
+    return;
+  }
+  NACTIVE = 0;
+  for (int w = 1; w <= MNWMAX; ++w) WELLVAR(1, w) = 0.0;
+  if (nlisted == 0) return;
+  plat::wlist(io, "MNW2: ", nlisted, nlisted == 1 ? " active well in stress period " : " active wells in stress period ",
+              KPER);
+  empty_line();
+  const int naux = NWELLVAR - 30;
+  for (int r = 1; r <= nlisted; ++r) {
+    std::string name;
+    double qdes = 0.0;
+    {
+      plat::ListReader rd(IN);
+      rd >> name >> qdes;
+      check_read(rd, IN, "AN MNW2 WELL RECORD");
+    }
+    plat::backspace_unit(IN);
+    const plat::Chr<20> id(UTOUPPER_COPY(name));
+    int w = 0;
+    for (int v = 1; v <= MNWMAX; ++v) {
+      if (WELLID(v) == id) {
+        w = v;
+        WELLVAR(1, v) = 1.0;
+        ++NACTIVE;
+        empty_line();
+        plat::wlist(io, "WELLNAME = ", id);
+      }
+    }
+    if (w == 0) {
+      plat::wlist(io, "***ERROR*** Well name not found in list");
+      plat::ListReader skip(IN);  // the record named in the console line
+      input_stop(IN, "MNW2 ERROR - WELLID");
+    }
+    const int pumpcap = ival(WELLVAR(22, w));
+    {
+      plat::ListReader rd(IN);
+      double capmult = WELLVAR(24, w);
+      rd >> name >> qdes;
+      if (pumpcap != 0) rd >> capmult;
+      for (int a = 1; a <= naux; ++a) rd >> WELLVAR(30 + a, w);
+      check_read(rd, IN, "AN MNW2 WELL RECORD");
+      WELLVAR(24, w) = capmult;
+    }
+    if (naux > 0 && MNWPRNT >= 1) {
+      std::string names, values;
+      for (int a = 1; a <= naux; ++a) {
+        names += plat::sfmt("(A16,2X)", AUXNAME(a));
+        values += plat::sfmt("(F4.0,14X)", WELLVAR(30 + a, w));
+      }
+      plat::wfmt(io, "(2X,'Auxiliary Variable Information:  ',A)", plat::rtrim(names));
+      plat::wfmt(io, "(35X,A)", plat::rtrim(values));
+    }
+    if (WELLVAR(6, w) < 0.0) read_limit(IN, w, true);
+    WELLVAR(5, w) = qdes;
+    const int first = ival(WELLVAR(4, w));
+    if (first >= 1) NODEVAR(4, first) = qdes;
+    plat::wfmt(io, "('MNW2 Well ',A20,' active, desired Q =',1P,E12.4,' for stress period ',I4)", id, qdes, KPER);
+    if (pumpcap >= 1) {
+      if (qdes >= 0.0) {
+        WELLVAR(25, w) = 0.0;
+        WELLVAR(27, w) = 0.0;
+      } else {
+        WELLVAR(25, w) = 1.0;
+        if (CapTable(w, pumpcap + 2, 2) <= 0.0) CapTable(w, pumpcap + 2, 2) = std::fabs(qdes);
+        empty_line();
+        plat::wfmt(io, "('Reference head for calculating lift = ',1P,E12.4)", WELLVAR(23, w));
+        plat::wfmt(io, "('Pump Capacity Multiplier = ',1P,E12.4)", WELLVAR(24, w));
+        if (MNWPRNT >= 1) plat::wfmt(io, "('HWtol = ',1P,E12.4)", WELLVAR(28, w));
+        if (MNWPRNT >= 2)
+          plat::wfmt(io, "(5X,'(Note: Solution may be sensitive to value of HWtol;',"
+                         "' adjust value if solution fails to converge.)')");
+        if (WELLVAR(24, w) == 0.0) {
+          WELLVAR(25, w) = 0.0;
+          WELLVAR(27, w) = 0.0;
+        }
+        empty_line();
+        plat::wlist(io, "Well Capacity Table");
+        plat::wlist(io, " Lift     Discharge");
+        for (int e = 1; e <= pumpcap + 2; ++e)
+          plat::wfmt(io, "(1X,1P,G10.5,G10.4)", CapTable(w, e, 1), CapTable(w, e, 2));
+      }
+    }
+  }
+}
+
+void write_reset_warning(int w, int n) {
+  plat::wlist(iout(), "***WARNING*** CWC<0 reset to CWC=0");
+  plat::wlist(iout(), "In Well ", WELLID(w), " Node ", n);
+}
+
+}  // namespace
+
+// ---- Set-up and per-grid data ----
+
+void MNW2_SAVE_POINTERS(int IGRID) { SAVED_GRID = IGRID; }
+void MNW2_LOAD_POINTERS(int) {}
+
+void MNW2_READ_OPTIONS(int IN, int IGRID) {
+  const int io = iout();
+  plat::wfmt(io, "(/,1X,'MNW2 -- MULTI-NODE WELL 2 PACKAGE, VERSION 1.0.5,',' 04/04/2012.',/,4X,'INPUT READ FROM UNIT ',I3)",
+             IN);
+  NACTIVE = 0;
+  NODEUSED = 0;
+  std::string line;
+  UREADCOMMENTS(IN, io, line);
+  int col = 1, istart = 0, istop = 0, n = 0;
+  float r = 0.0f;
+  UPARSEWORD(line, col, istart, istop, 2, MNWMAX, r, io, IN);
+  UPARSEWORD(line, col, istart, istop, 2, IWL2CB, r, io, IN);
+  UPARSEWORD(line, col, istart, istop, 2, MNWPRNT, r, io, IN);
+  if (MNWMAX >= 1000)
+    plat::wfmt(io, "(' ','MAXIMUM OF ',I6,' ACTIVE MULTI-NODE WELLS AT ONE TIME')", MNWMAX);
+  else
+    plat::wfmt(io, "(' ','MAXIMUM OF ',I4,' ACTIVE MULTI-NODE WELLS AT ONE TIME')", MNWMAX);
+  empty_line();
+  check_signed_code(IN, IWL2CB, "IWL2CB");
+  if (IWL2CB > 0) {
+    plat::wfmt(io, "(1X,'CELL-BY-CELL FLOWS WILL BE RECORDED ON UNIT',I3)", IWL2CB);
+  } else if (IWL2CB < 0) {
+    plat::wlist(io, "IWL2CB = ", IWL2CB);
+    plat::wfmt(io, "(1X,'CELL-BY-CELL FLOWS WILL BE PRINTED WHEN ICBCFL NOT 0')");
+  }
+  plat::wlist(io, "MNWPRNT = ", MNWPRNT);
+  AUXNAME.allocate(1, 20, plat::Chr<16>(""));
+  int naux = 0;
+  for (;;) {
+    UPARSEWORD(line, col, istart, istop, 1, n, r, io, IN);
+    const std::string_view word = UWORD(line, istart, istop);
+    if (word != "AUXILIARY" && word != "AUX") break;
+    UPARSEWORD(line, col, istart, istop, 1, n, r, io, IN);
+    if (naux < 5) {
+      AUXNAME(++naux) = UWORD(line, istart, istop);
+      plat::wfmt(io, "(1X,'AUXILIARY MNW2 VARIABLE: ',A)", UWORD(line, istart, istop));
+    }
+  }
+  NWELLVAR = 30 + naux;
+  const int mx = std::max(MNWMAX, 0);
+  NODEMAX = std::max((mx + 10) * gb::NLAY + 25, 0);
+  allocate_for_file(IN, "THE MNW2 WELL ARRAYS", [&] {
+    WELLVAR.allocate(1, NWELLVAR, 1, mx, 0.0);
+    NODEVAR.allocate(1, 34, 1, NODEMAX, 0.0);
+    SCREENVAR.allocate(1, 11, 1, NODEMAX, 0.0);
+    CapTable.allocate(1, mx, 1, 27, 1, 2, 0.0);
+    WELLID.allocate(1, mx + 1, plat::Chr<20>(""));
+  });
+  MNW2_SAVE_POINTERS(IGRID);
+}
+
+void MNW2_DEALLOC(int IGRID) {
+  MNW2_LOAD_POINTERS(IGRID);
+  reset_mnw2_well_data();
+}
+
+// ---- Stress period ----
+
+void MNW2_READ_STRESS(int IN, int KPER, int IUSIP, int IUDE4, int, int IUPCG, int, int IUZKR, int IGRID) {
+  MNW2_LOAD_POINTERS(IGRID);
+  if (KPER <= 1) read_definitions(IN, IUSIP, IUDE4, IUPCG, IUZKR);
+  read_well_list(IN, KPER);
+}
+
+// ---- Conductance ----
+
+double MNW2_PIECE_CWC(int LOSSTYPE, double Tx, double Ty, double DX, double DY, double Rw, double Rskin,
+                      double Kskin, double& B, double C, double P, double b, double Qn, std::string_view WELLID_,
+                      double& SKIN_OUT, int, int J, int I, int K, int IUPW) {
+  double cwc = 0.0;
+  if (Rw < 1.0e-25 || Tx < 1.0e-25 || Ty < 1.0e-25) {
+    cwc = std::sqrt(std::max(Tx, 0.0) * std::max(Ty, 0.0));
+  } else {
+    const double a = std::pow(Ty / Tx, 0.25), c = std::pow(Tx / Ty, 0.25);
+    const double ratio = 0.28 * std::sqrt((DX * a) * (DX * a) + (DY * c) * (DY * c)) / (a + c) / Rw;
+    // An effective radius no larger than the well radius leaves no resistance to form.
+    if (ratio <= 1.0) {
+      plat::wlist(iout(), "     Ro/Rw =  ", ratio, "***WARNING*** Ro/Rw < 1, CWC set = 0.0 for well ",
+                  plat::Chr<20>(WELLID_));
+      return 0.0;
+    }
+    const double tw = 6.283185307179586 * std::sqrt(Tx * Ty);
+    double A = 0.0;
+    switch (LOSSTYPE) {
+      case SKIN:
+        if (Kskin * b > 0.0 && Rw > 0.0) {
+          const double s = (std::sqrt(Tx * Ty) / (Kskin * b) - 1.0) * std::log(Rskin / Rw);
+          SKIN_OUT = s;
+          B = s / tw;
+        } else {
+          B = 0.0;
+        }
+        break;
+      case GENERAL:
+        // The nonlinear loss vanishes with the rate (and is never an infinite power of 0).
+        A = (C != 0.0 && Qn != 0.0) ? C * std::pow(std::fabs(Qn), P - 1.0) : 0.0;
+        break;
+      case NONE: break;
+      default: B = 0.0; break;
+    }
+    const double resist = A + std::log(ratio) / tw + B;
+    cwc = resist > 0.0 && std::isfinite(resist) ? 1.0 / resist : 0.0;
+  }
+  if (IUPW > 0 && gb::LAYTRANHD(K) > 0) {
+    const double t = std::max(0.0, gb::HNEW(J, I, K) - cell_bot(J, I, K));
+    double f = 1.0;
+    if (t - 1.0e-5 > -1.0e-14)
+      f = 1.0;
+    else if (t <= 0.0)
+      f = 0.0;
+    else
+      f = 199999.99999999997 * t - 9999999999.999998 * t * t;
+    cwc *= f;
+  }
+  return cwc;
+}
+
+void MNW2_COMPUTE_CWC(int IGRID, int KSTP, int KPER, int KITER, int IFORM, int IUPW) {
+  MNW2_LOAD_POINTERS(IGRID);
+  if (NACTIVE < 1) return;
+  const int io = iout();
+  bool table = false;
+  if (KITER == 1 && (gb::ISTEADY(KPER) == 0 || KSTP == 1))
+    table = (KPER == 1 && MNWPRNT != 0) || (KPER > 1 && MNWPRNT >= 2);
+  if (table) {
+    UWRITELIST(io);
+    plat::wfmt(io, "(120A)", "MNW2 Well Conductance and Screen (Open Interval) Data");
+    plat::wfmt(io, "(120A)",
+               "                              M O D E L  L A Y E R     W E L L  S C R E E N   Penetration    SKIN  "
+               "     CALCULATED");
+    plat::wfmt(io, "(120A)",
+               "WELLID        Node    CWC*    top_elev   bott.elev     top_elev   bott.elev    fraction     COEFF.   "
+               "       B");
+  }
+  for (int w = 1; w <= MNWMAX; ++w) {
+    if (WELLVAR(1, w) != 1.0) continue;
+    const int loss = ival(WELLVAR(3, w));
+    const int nnodes = ival(WELLVAR(2, w));
+    const int first = ival(WELLVAR(4, w));
+    const int last = first + std::abs(nnodes) - 1;
+    const int ppflag = ival(WELLVAR(19, w));
+    for (int n = first; n <= last; ++n) {
+      const int p = n - first + 1;
+      const int k = ival(NODEVAR(1, n)), i = ival(NODEVAR(2, n)), j = ival(NODEVAR(3, n));
+      const bool recompute = ((gb::LAYTRANHD(k) != 0 || KITER <= 1) && gb::IBOUND(j, i, k) > 0) ||
+                             (loss == GENERAL && NODEVAR(9, n) > 0.0);
+      double top = cell_top(j, i, k);
+      if (gb::LAYTRANHD(k) != 0) top = std::min(top, gb::HNEW(j, i, k));
+      const double bot = cell_bot(j, i, k);
+      const double b = top - bot;
+      double f = 1.0, skin = 0.0, Bout = NODEVAR(8, n);
+      double cwc = NODEVAR(14, n);
+      if (recompute) {
+        const double qn = NODEVAR(4, n);
+        if (loss == SPECIFYCWC && nnodes > 0) {
+          cwc = NODEVAR(11, n);
+        } else if (nnodes > 0) {
+          cwc = MNW2_PIECE_CWC(loss, NODEVAR(16, n), NODEVAR(17, n), gb::DELR(j), gb::DELC(i), NODEVAR(5, n),
+                               NODEVAR(6, n), NODEVAR(7, n), Bout, NODEVAR(9, n), NODEVAR(10, n), b, qn, WELLID(w).view(),
+                               skin, w, j, i, k, IUPW);
+          if (cwc < 0.0) {
+            write_reset_warning(w, n);
+            cwc = 0.0;
+          }
+          f = ppflag > 0 ? NODEVAR(19, n) : 1.0;
+        } else {
+          double L = 0.0, S = 0.0, sspec = 0.0;
+          for (int c = ival(NODEVAR(12, n)); c <= ival(NODEVAR(13, n)); ++c) {
+            const double zt = std::min(SCREENVAR(1, c), top), zb = std::max(SCREENVAR(2, c), bot);
+            const double len = zt > zb ? zt - zb : 0.0;
+            L += len;
+            if (loss == SPECIFYCWC) {
+              if (L > 0.0) sspec += len / L * SCREENVAR(11, c);
+            } else {
+              const double wt = b > 0.0 ? std::min(1.0, len / b) : 0.0;
+              if (wt > 0.0) {
+                double bi = SCREENVAR(8, c);
+                S += wt * MNW2_PIECE_CWC(loss, NODEVAR(16, n), NODEVAR(17, n), gb::DELR(j), gb::DELC(i),
+                                         SCREENVAR(5, c), SCREENVAR(6, c), SCREENVAR(7, c), bi, SCREENVAR(9, c),
+                                         SCREENVAR(10, c), b, qn, WELLID(w).view(), skin, w, j, i, k, IUPW);
+                Bout = bi;
+                if (S < 0.0) {
+                  write_reset_warning(w, n);
+                  S = 0.0;
+                }
+              }
+            }
+          }
+          cwc = loss == SPECIFYCWC ? sspec : S;
+          if (ppflag <= 0 || loss == SPECIFYCWC) {
+            f = 1.0;
+          } else {
+            f = b > 0.0 ? L / b : 1.0;
+            if (f > SP_0P99 && f < 1.0) {
+              if (MNWPRNT > 1 && KITER == 1) {
+                plat::wlist(io, "Penetration fraction > 0.99 for node ", p, " of well ", WELLID(w));
+                plat::wlist(io, "Value reset to 1.0 for this well");
+              }
+              f = 1.0;
+            }
+          }
+        }
+        NODEVAR(14, n) = cwc;
+      }
+      (void)IFORM;
+      if (table) {
+        const std::string_view label = NODEVAR(12, n) != NODEVAR(13, n) ? "COMPOSITE" : "         ";
+        if (loss == SKIN)
+          plat::wfmt(io, "(A15,I3,1P,7G12.5,1P,G12.4,9A)", WELLID(w).view().substr(0, 15), p, cwc, top, bot, top, bot,
+                     f, skin, Bout, label);
+        else
+          plat::wfmt(io, "(A15,I3,1P,6G12.5,12A,12A,9A)", WELLID(w).view().substr(0, 15), p, cwc, top, bot, top, bot,
+                     f, "     N/A    ", "     N/A    ", label);
+      }
+    }
+  }
+  if (table) {
+    plat::wfmt(io, "(120A)", "* Cell-to-well conductance values (CWC) may change during the course of a stress period");
+    UWRITELIST(io);
+  }
+}
+
+// ---- Time step ----
+
+void MNW2_ADVANCE(int KSTP, int KPER, int IUPW, int IGRID) {
+  MNW2_LOAD_POINTERS(IGRID);
+  if (NACTIVE < 1) return;
+  MNW2_COMPUTE_CWC(IGRID, KSTP, KPER, 0, 0, IUPW);
+  const int io = iout();
+  for (int w = 1; w <= MNWMAX; ++w) {
+    if (WELLVAR(1, w) != 1.0) continue;
+    if (WELLVAR(20, w) != 0.0 || WELLVAR(27, w) > 0.0) {
+      WELLVAR(20, w) = 0.0;
+      WELLVAR(27, w) = 0.0;
+    } else {
+      WELLVAR(18, w) = WELLVAR(5, w);
+    }
+    const double qdes = WELLVAR(5, w), hlim = WELLVAR(7, w);
+    const bool limited = WELLVAR(6, w) != 0.0;
+    double fmin = 0.0, fmax = 0.0;
+    if (limited && WELLVAR(8, w) != 0.0) {
+      fmin = WELLVAR(9, w);
+      fmax = WELLVAR(10, w);
+      if (WELLVAR(8, w) > 0.0) {
+        if (qdes != 0.0) {
+          fmin = std::fabs(fmin / qdes);
+          fmax = std::fabs(fmax / qdes);
+        } else {
+          fmin = fmax = 0.0;
+        }
+      }
+    }
+    const int first = ival(WELLVAR(4, w));
+    const int nn = std::abs(ival(WELLVAR(2, w)));
+    double qpot = 0.0;
+    bool small_rate = false;
+    if (nn >= 2) {
+      double sq = 0.0, sc = 0.0, sch = 0.0;
+      for (int n = first; n < first + nn; ++n) {
+        const int k = ival(NODEVAR(1, n)), i = ival(NODEVAR(2, n)), j = ival(NODEVAR(3, n));
+        if (gb::IBOUND(j, i, k) == 0) {
+          sq = 0.0;
+          continue;
+        }
+        sq += NODEVAR(4, n);
+        sc += NODEVAR(14, n);
+        sch += NODEVAR(14, n) * gb::HNEW(j, i, k);
+        if (gb::IBOUND(j, i, k) < 0) {
+          plat::wlist(io, "***WARNING*** Specified-head condition should not exist in same cell as a multi-node well");
+          plat::wfmt(io, "(TR14,'Condition found for node ',I3,' in well ',A20,' at Lay-Row-Col Index = ',3I5,/)",
+                     n - first + 1, WELLID(w), k, i, j);
+        }
+      }
+      if (limited) qpot = sc * hlim - sch;
+      if (sc < 0.0) plat::wlist(io, "***WARNING*** CWC<0 in Well ", WELLID(w));
+      small_rate = HCLOSEMNW * std::fabs(qdes) > std::fabs(sq);
+    } else {
+      const int n = first;
+      const int k = ival(NODEVAR(1, n)), i = ival(NODEVAR(2, n)), j = ival(NODEVAR(3, n));
+      if (NODEVAR(14, n) < 0.0) {
+        write_reset_warning(w, n);
+        NODEVAR(14, n) = 0.0;
+      }
+      if (limited) qpot = NODEVAR(14, n) * (hlim - gb::HNEW(j, i, k));
+      if (gb::IBOUND(j, i, k) < 0) {
+        plat::wlist(io, "***WARNING*** Specified-head condition should not exist in same cell as a multi-node well");
+        plat::wfmt(io, "(TR14,'Condition found for single-node MNW2 well ',A20,' at Lay-Row-Col Index = ',3I5,/)",
+                   WELLID(w), k, i, j);
+      }
+      small_rate = HCLOSEMNW > std::fabs(qdes);
+    }
+    if (!limited) continue;
+    double t = std::fabs(qdes) > HCLOSEMNW ? qpot / qdes : 1.0;
+    if (t > 0.9999) {
+      qpot = qdes;
+      t = 1.0;
+    }
+    if (fmin > t) {
+      WELLVAR(30, w) = 0.0;
+      NODEVAR(4, first) = 0.0;
+    } else if (t > fmax && small_rate) {
+      WELLVAR(30, w) = qpot;
+      NODEVAR(4, first) = qpot;
+    }
+    if (WELLVAR(8, w) == 0.0 && t > 0.0) {
+      WELLVAR(30, w) = qpot;
+      NODEVAR(4, first) = qpot;
+    }
+  }
+}
+
+// ---- Formulation ----
+
+double MNW2_CAPACITY_LOOKUP(int w) {
+  const int n = ival(WELLVAR(22, w)) + 2;
+  const double lift = WELLVAR(23, w) - WELLVAR(17, w);
+  enum { NOT_FOUND, EXACT, BRACKET } found = NOT_FOUND;
+  double q = 0.0;
+  int br = 0;
+  if (lift > CapTable(w, 1, 1)) {
+    q = CapTable(w, 1, 2);
+    found = EXACT;
+  }
+  if (lift < CapTable(w, n, 1)) {
+    q = CapTable(w, n, 2);
+  } else {
+    if (found == NOT_FOUND) {
+      for (int i = 1; i <= n; ++i) {
+        if (lift == CapTable(w, i, 1)) {
+          q = CapTable(w, i, 2);
+          found = EXACT;
+        } else if (found == NOT_FOUND) {
+          if (i >= n) break;
+          if (lift > CapTable(w, i + 1, 1)) {
+            br = i;
+            found = BRACKET;
+          }
+        }
+      }
+    }
+    if (found == BRACKET) {
+      q = CapTable(w, br, 2) + (lift - CapTable(w, br, 1)) * (CapTable(w, br + 1, 2) - CapTable(w, br, 2)) /
+                                   (CapTable(w, br + 1, 1) - CapTable(w, br, 1));
+    } else if (found == NOT_FOUND) {
+      plat::wlist(iout(), "***ERROR*** MNW2 Capacity table read error");
+      USTOPMSG("MNW2 ERROR - CapTable");
+    }
+  }
+  double qc = -q;
+  const double capmult = WELLVAR(24, w);
+  if (capmult > 0.0 && capmult < 1.0) qc *= capmult;
+  return qc;
+}
+
+void MNW2_SOLVE_WELL_HEAD(int, int, int, int w, int KITER, int IUPW) {
+  const int io = iout();
+  const double qdes = WELLVAR(5, w), hlim = WELLVAR(7, w);
+  const bool limited = WELLVAR(6, w) != 0.0;
+  const double tol = HCLOSEMNW, tolq = tol * std::fabs(qdes);
+  const int first = ival(WELLVAR(4, w));
+  const int nn = std::abs(ival(WELLVAR(2, w)));
+  const int last = first + nn - 1;
+  const double hdry = gb::HDRYVAL;
+  auto cell = [&](int n, int& k, int& i, int& j) {
+    k = ival(NODEVAR(1, n));
+    i = ival(NODEVAR(2, n));
+    j = ival(NODEVAR(3, n));
+  };
+  if (KITER > 2 && limited) {
+    double fmin = 0.0, fmax = 0.0;
+    const double qcut = WELLVAR(8, w);
+    if (qcut != 0.0) {
+      fmin = WELLVAR(9, w);
+      fmax = WELLVAR(10, w);
+      if (qcut > 0.0 && qdes != 0.0) {
+        fmin = std::fabs(fmin / qdes);
+        fmax = std::fabs(fmax / qdes);
+      }
+    }
+    double sc = 0.0, sch = 0.0, sq = 0.0;
+    for (int n = first; n <= last; ++n) {
+      int k, i, j;
+      cell(n, k, i, j);
+      if (gb::IBOUND(j, i, k) != 0) {
+        sc += NODEVAR(14, n);
+        sch += NODEVAR(14, n) * gb::HNEW(j, i, k);
+        sq += NODEVAR(4, n);
+      } else {
+        sq = 0.0;
+      }
+    }
+    double qpot = hlim * sc - sch;
+    if (qcut != 0.0) {
+      double t = std::fabs(qdes) > tol ? qpot / qdes : 1.0;
+      if (t > 0.9999) {
+        qpot = qdes;
+        t = 1.0;
+      }
+      const double state = WELLVAR(20, w);
+      if (fmin > t && state >= 0.0) {
+        WELLVAR(30, w) = 0.0;
+        WELLVAR(20, w) = -1.0;
+      } else if (t > fmax && tolq > std::fabs(sq) && state <= 0.0) {
+        WELLVAR(30, w) = qpot;
+        WELLVAR(20, w) = 1.0;
+      } else if (fmax > t && t > fmin) {
+        WELLVAR(20, w) = 2.0;
+      }
+    }
+  }
+  double qw = 0.0;
+  if (WELLVAR(20, w) == 0.0 && WELLVAR(27, w) == 0.0) {
+    qw = std::fabs(WELLVAR(18, w) - qdes) > tolq ? WELLVAR(18, w) : qdes;
+  } else {
+    if (WELLVAR(27, w) != 0.0) {
+      WELLVAR(18, w) = WELLVAR(29, w);
+      if (WELLVAR(20, w) != 0.0) {
+        if (std::fabs(WELLVAR(30, w)) > std::fabs(WELLVAR(29, w))) {
+          WELLVAR(18, w) = WELLVAR(29, w);
+          WELLVAR(27, w) = 2.0;
+        } else {
+          WELLVAR(18, w) = WELLVAR(30, w);
+        }
+      }
+    } else {
+      WELLVAR(18, w) = WELLVAR(30, w);
+    }
+    qw = WELLVAR(18, w);
+  }
+  const double s = std::fabs(qdes) > 1.0e-25 ? (qdes > 0.0 ? 1.0 : -1.0) : 0.0;
+  auto beyond = [&](double hw) { return s * (hw - hlim) > 0.0; };
+  int kl, il, jl;
+  cell(last, kl, il, jl);
+  const double hlast = gb::HNEW(jl, il, kl);
+  double hw = 0.0;
+  if (nn == 1) {
+    int k, i, j;
+    cell(first, k, i, j);
+    const double h = gb::HNEW(j, i, k);
+    double C = 0.0;
+    if (gb::IBOUND(j, i, k) != 0) {
+      C = NODEVAR(14, first);
+    } else {
+      NODEVAR(4, first) = 0.0;
+      NODEVAR(14, first) = 0.0;
+      NODEVAR(15, first) = hdry;
+    }
+    hw = C > 1.0e-25 ? (qw + C * h) / C : h;
+    double qn = qw;
+    if (limited && beyond(hw)) {
+      qn = C * (hlim - h);
+      hw = hlim;
+      if (KITER > 2) {
+        const double r = std::fabs(qdes) > tol ? qn / qdes : 1.0;
+        if (r < 1.0e-5) {
+          qn = 0.0;
+          hw = h;
+        }
+      }
+    }
+    if (gb::IBOUND(j, i, k) != 0) {
+      NODEVAR(4, first) = qn;
+      NODEVAR(15, first) = hw;
+    }
+    WELLVAR(17, w) = hw;
+    return;
+  }
+  double sc = 0.0, sch = 0.0;
+  for (int n = first; n <= last; ++n) {
+    int k, i, j;
+    cell(n, k, i, j);
+    NODEVAR(15, n) = 1.0e31;
+    const double h = gb::HNEW(j, i, k);
+    if (gb::IBOUND(j, i, k) == 0) {
+      NODEVAR(4, n) = 0.0;
+      NODEVAR(15, n) = hdry;
+    } else if (h > cell_bot(j, i, k)) {
+      sc += NODEVAR(14, n);
+      sch += NODEVAR(14, n) * h;
+    } else {
+      NODEVAR(4, n) = 0.0;
+      NODEVAR(14, n) = 0.0;
+      NODEVAR(15, n) = hdry;
+    }
+  }
+  hw = sc > 1.0e-25 ? (qw + sch) / sc : hlast;
+  if (limited && beyond(hw)) {
+    hw = hlim;
+    qw = hlim * sc - sch;
+    if (KITER > 2) {
+      const double r = std::fabs(qdes) > tol ? qw / qdes : 1.0;
+      if (r < 1.0e-5) {
+        qw = 0.0;
+        hw = sc > 0.0 ? sch / sc : hlast;
+      }
+    }
+  }
+  double E = 0.0, Eh = 0.0, Ss = 0.0;
+  for (int n = first; n <= last; ++n) {
+    int k, i, j;
+    cell(n, k, i, j);
+    const double h = gb::HNEW(j, i, k), bot = cell_bot(j, i, k);
+    if (gb::IBOUND(j, i, k) == 0) {
+      NODEVAR(4, n) = 0.0;
+      NODEVAR(15, n) = hdry;
+      if (MNWPRNT > 0) {
+        plat::wfmt(io, "('Node no. ',I3,'  of Multi-Node Well ',A20)", n - first + 1, WELLID(w));
+        plat::wlist(io, "  deactivated this time step because IBOUND=0");
+      }
+    } else if (h > bot) {
+      if (bot > hw) {
+        NODEVAR(4, n) = NODEVAR(14, n) * (bot - h);
+        NODEVAR(15, n) = bot;
+        Ss += NODEVAR(4, n);
+      } else {
+        E += NODEVAR(14, n);
+        Eh += NODEVAR(14, n) * h;
+      }
+    } else {
+      NODEVAR(4, n) = 0.0;
+      NODEVAR(14, n) = 0.0;
+      NODEVAR(15, n) = hdry;
+    }
+  }
+  hw = E > 1.0e-25 ? (qw - Ss + Eh) / E : hlast;
+  if (limited && beyond(hw)) {
+    hw = hlim;
+    if (KITER > 2) {
+      const double r = std::fabs(qdes) > tol ? (Ss - Eh + E * hlim) / qdes : 1.0;
+      if (r < 1.0e-5) hw = E > 0.0 ? (Eh - Ss) / E : hlast;
+    }
+  }
+  double call = 0.0;
+  for (int n = first; n <= last; ++n) {
+    int k, i, j;
+    cell(n, k, i, j);
+    call += NODEVAR(14, n);
+    if (NODEVAR(15, n) > SP_1E30) {
+      NODEVAR(4, n) = NODEVAR(14, n) * (hw - gb::HNEW(j, i, k));
+      NODEVAR(15, n) = hw;
+    }
+  }
+  if (call == 0.0 && IUPW <= 0) {
+    WELLVAR(1, w) = 0.0;
+    plat::wfmt(io, "(/,'Multi-Node Well ',A20,'DEACTIVATED THIS STRESS PERIOD BECAUSE ALL NODES WERE DEACTIVATED',/)",
+               WELLID(w));
+  }
+  WELLVAR(17, w) = hw;
+}
+
+void MNW2_FORMULATE(int KITER, int IUPW, int KSTP, int KPER, int IGRID) {
+  MNW2_LOAD_POINTERS(IGRID);
+  if (NACTIVE <= 0) return;
+  MNW2_COMPUTE_CWC(IGRID, KSTP, KPER, KITER, 1, IUPW);
+  const int io = iout();
+  for (int w = 1; w <= MNWMAX; ++w) {
+    if (WELLVAR(1, w) != 1.0) continue;
+    const double qdes = WELLVAR(5, w);
+    double hsave = 0.0, qc = 0.0;
+    // Pump-capacity adjustment of a pumping well as its lift grows.
+    if (KITER == 1) {
+      if (WELLVAR(22, w) > 0.0 && WELLVAR(24, w) != 0.0 && qdes < 0.0) WELLVAR(25, w) = 1.0;
+    } else if (WELLVAR(25, w) > 0.0) {
+      hsave = WELLVAR(17, w);
+      qc = MNW2_CAPACITY_LOOKUP(w);
+      const double old = WELLVAR(26, w);
+      WELLVAR(26, w) = qc;
+      if (std::fabs(qdes) > std::fabs(qc)) {
+        if (KITER == 2) {
+          if (qc == 0.0 && KSTP > 1) {
+            WELLVAR(27, w) = 1.0;
+            WELLVAR(29, w) = 0.0;
+          }
+        } else if (old == 0.0) {
+          if (qc < 0.0 && KITER == 3) {
+            WELLVAR(29, w) = 0.5 * qc;
+            WELLVAR(27, w) = 1.0;
+            if (MNWPRNT > 1) {
+              plat::wlist(io, "Capacity Q went from zero to nonzero, new Q   constrained to half of value looked up for well ",
+                          WELLID(w));
+              plat::wlist(io, "   with Pump-Capacity Q = ", qc);
+            }
+          }
+        } else {
+          const double rel = std::fabs(qc - old) / std::fabs(old);
+          if (rel > 0.01 && rel > 0.25 && KSTP > 1) {
+            WELLVAR(29, w) = qc > old ? 0.75 * old : 1.25 * old;
+            WELLVAR(27, w) = 1.0;
+            WELLVAR(26, w) = WELLVAR(29, w);
+            if (MNWPRNT > 1) {
+              plat::wlist(io, "Capacity Q was changing more than 25%, constrained to 25% increase/decrease for well ",
+                          WELLID(w));
+              plat::wlist(io, "   with Pump-Capacity Q = ", qc, " iter.no. ", KITER);
+            }
+          } else if (rel > 0.01) {
+            WELLVAR(29, w) = qc;
+            WELLVAR(27, w) = 1.0;
+          } else {
+            WELLVAR(29, w) = qc;
+            WELLVAR(25, w) = 0.0;
+            WELLVAR(27, w) = 1.0;
+            if (MNWPRNT > 1) {
+              plat::wlist(io, "Capacity Q was changing less than 1%; capacity calculations stopped this TS for well ",
+                          WELLID(w));
+              plat::wlist(io, " with Pump-Capacity Q = ", qc, " iter.no. ", KITER);
+            }
+          }
+        }
+      }
+    }
+    if (std::abs(ival(WELLVAR(2, w))) > 0) MNW2_SOLVE_WELL_HEAD(IGRID, KPER, KSTP, w, KITER, IUPW);
+    if (WELLVAR(25, w) > 0.0 && KITER > 2 && WELLVAR(28, w) >= std::fabs(hsave - WELLVAR(17, w))) {
+      WELLVAR(29, w) = qc;
+      WELLVAR(25, w) = 0.0;
+      WELLVAR(27, w) = 1.0;
+      if (MNWPRNT > 1) {
+        plat::wfmt(io, "(2X,'Capacity Q calculations stopped iter. no. ',I3,' due to hwell change less than HWtol for well ',A20)",
+                   KITER, WELLID(w));
+        plat::wlist(io, " with Pump-Capacity Q = ", qc);
+      }
+    }
+  }
+  const bool newton = IUPW > 0;
+  const double tol = HCLOSEMNW;
+  for (int w = 1; w <= MNWMAX; ++w) {
+    if (WELLVAR(1, w) != 1.0) continue;
+    const double qd = WELLVAR(27, w) != 0.0 ? WELLVAR(29, w) : WELLVAR(5, w);
+    const double sq = std::fabs(qd) > 1.0e-20 ? (qd > 0.0 ? 1.0 : -1.0) : 0.0;
+    const bool limited = WELLVAR(6, w) != 0.0;
+    const double hlim = WELLVAR(7, w);
+    const int first = ival(WELLVAR(4, w));
+    const int nn = std::abs(ival(WELLVAR(2, w)));
+    for (int n = first; n < first + nn; ++n) {
+      const int k = ival(NODEVAR(1, n)), i = ival(NODEVAR(2, n)), j = ival(NODEVAR(3, n));
+      if (gb::IBOUND(j, i, k) == 0) continue;
+      const double C = NODEVAR(14, n), hn = NODEVAR(15, n), h = gb::HNEW(j, i, k);
+      double qn = NODEVAR(4, n);
+      enum { EXPLICIT, NEWTON, HEAD } how = EXPLICIT;
+      double he = hn;
+      if (nn == 1 && C > 1.0e-20) {
+        const double hwell = h + qn / C;
+        if (limited) {
+          const double r = std::fabs(qd) > 1.0e-20 ? qn / qd : 1.0;
+          double q2 = qn;
+          if (std::fabs(r) > 1.0) q2 = qd;
+          if (r < 1.0e-20) q2 = 0.0;
+          // The head limit holds the well when its head passes Hlim in the pumping (or
+          // injecting) direction, whatever the datum of the heads.
+          const bool head_spec = std::fabs(q2) >= 1.0e-20 && WELLVAR(27, w) <= 1.0 &&
+                                 ((qd - q2) * (qd - q2) > tol || sq * (hwell - hlim) > 0.0);
+          qn = q2;
+          if (std::fabs(qd) < 1.0e-20 || r > 1.0) {
+            how = newton ? NEWTON : EXPLICIT;
+          } else if (newton) {
+            how = NEWTON;
+          } else if (head_spec) {
+            how = HEAD;
+            he = hlim;
+          }
+        } else {
+          how = newton ? NEWTON : EXPLICIT;
+        }
+      } else if (C < 1.0e-20) {
+        qn = 0.0;
+        how = newton ? NEWTON : EXPLICIT;
+      } else if (KITER % 2 == 0 && std::fabs(qn) > tol) {
+        how = newton ? NEWTON : HEAD;
+        he = hn;
+      } else {
+        how = newton ? NEWTON : EXPLICIT;
+      }
+      if (how == NEWTON) {
+        double e = static_cast<double>(static_cast<float>(hn));
+        double x = limited ? hlim : e;
+        if (gb::LAYTRANHD(k) > 0) {
+          x = std::max(cell_bot(j, i, k), x);
+          if (x > e) e = static_cast<double>(static_cast<float>(x));
+        }
+        if (KITER > 1) {
+          gb::HCOEF(j, i, k) -= C;
+          gb::RHSIDE(j, i, k) -= C * e;
+          NODEVAR(4, n) = C * (e - h);
+          continue;
+        }
+        how = EXPLICIT;
+      }
+      if (how == HEAD) {
+        if (KITER > 1) {
+          gb::HCOEF(j, i, k) -= C;
+          gb::RHSIDE(j, i, k) -= C * he;
+          NODEVAR(4, n) = C * (he - h);
+          continue;
+        }
+      }
+      gb::RHSIDE(j, i, k) -= qn;
+      NODEVAR(4, n) = qn;
+    }
+  }
+}
+
+// ---- Budget ----
+
+void MNW2_BUDGET(int KSTP, int KPER, int IUPW, int IGRID) {
+  MNW2_LOAD_POINTERS(IGRID);
+  const int io = iout();
+  const plat::Chr<16> TEXT("            MNW2");
+  const int naux = NWELLVAR - 30;
+  const int ibd = IWL2CB > 0 ? gb::ICBCFL : 0;
+  if (NACTIVE > 0 && ibd == 2)
+    UBDSV4(KSTP, KPER, TEXT, naux, array_view(static_cast<const plat::Array1<plat::Chr<16>>&>(AUXNAME)), IWL2CB, gb::NCOL, gb::NROW, gb::NLAY,
+           NODEUSED, io, gb::DELT, gb::PERTIME, gb::TOTIM);
+  gb::BUFF.fill(0.0f);
+  bool L = false;
+  if (IWL2CB < 0 && gb::ICBCFL != 0) {
+    plat::wfmt(io, "(/,1X,A,' PERIOD =',I5,'  STEP =',I5)", "Nodal information for all MNW2 wells,", KPER, KSTP);
+    plat::wfmt(io, "(101A)", "WELLID                NODE   Lay ",
+               "  Row   Col        Totim        Q-node         hwell         hcell    Seepage elev.");
+    L = true;
+  }
+  double ratin = 0.0, ratout = 0.0;
+  const double hdry = gb::HDRYVAL;
+  if (NACTIVE > 0) {
+    for (int w = 1; w <= MNWMAX; ++w) {
+      if (WELLVAR(1, w) != 1.0) continue;
+      const int first = ival(WELLVAR(4, w));
+      const int nnodes = ival(WELLVAR(2, w));
+      const int nn = std::abs(nnodes);
+      int dry = 0;
+      for (int n = first; n < first + nn; ++n) {
+        const int p = n - first + 1;
+        const int k = ival(NODEVAR(1, n)), i = ival(NODEVAR(2, n)), j = ival(NODEVAR(3, n));
+        const double h = gb::HNEW(j, i, k), bot = cell_bot(j, i, k);
+        if (std::fabs(h - hdry) < 1.0e-25) {
+          NODEVAR(4, n) = 0.0;
+          WELLVAR(17, w) = hdry;
+          dry = 1;
+          if (MNWPRNT > 1) {
+            plat::wlist(io, "MNW2 node in dry cell, Q set to 0.0");
+            plat::wlist(io, "Well: ", WELLID(w), " Node: ", n);
+          }
+        } else {
+          dry = 0;
+        }
+        if (MNWPRNT > 1 && NODEVAR(14, n) == 0.0 && bot > h) {
+          plat::wfmt(io, "('Node no. ',I3,'  of Multi-Node Well ',A20)", p, WELLID(w));
+          plat::wlist(io, "  deactivated this time step because Hnew<bottom elev. of cell");
+        }
+        if (gb::IBOUND(j, i, k) == 0 && dry == 0) continue;
+        double q = 0.0, hw = 0.0;
+        const double hn = NODEVAR(15, n);
+        if (IUPW > 0) {
+          hw = hn;
+          if (gb::LAYTRANHD(k) > 0) {
+            const double x = WELLVAR(6, w) != 0.0 ? WELLVAR(7, w) : hn;
+            hw = std::max({bot, x, hn});
+          }
+          q = static_cast<double>(static_cast<float>(NODEVAR(14, n))) * (hw - h);
+        } else {
+          q = NODEVAR(4, n);
+          hw = WELLVAR(17, w);
+        }
+        if (L) {
+          if (hn == hw || hn == hdry || nnodes == 1)
+            plat::wfmt(io, "(A20,4I6,1X,1P,4E14.6)", WELLID(w), p, k, i, j, gb::TOTIM, q, hw, h);
+          else
+            plat::wfmt(io, "(A20,4I6,1X,1P,5E14.6)", WELLID(w), p, k, i, j, gb::TOTIM, q, hw, h, hn);
+        }
+        gb::BUFF(j, i, k) = gb::BUFF(j, i, k) + static_cast<float>(q);
+        if (q >= 0.0)
+          ratin += q;
+        else
+          ratout -= q;
+      }
+      if (MNWPRNT > 1 && dry == 1) plat::wlist(io, "Note-- the following MNW2 well went dry:", WELLID(w));
+    }
+    if (L) {
+      plat::wfmt(io, "(/,5X,A)", "Summary information for MNW2 wells");
+      plat::wfmt(io, "(200A)", "WELLID                    Totim            Qin           Qout           Qnet          hwell");
+    }
+    for (int w = 1; w <= MNWMAX; ++w) {
+      if (!(WELLVAR(1, w) > 0.0)) continue;
+      const int first = ival(WELLVAR(4, w));
+      const int nn = std::abs(ival(WELLVAR(2, w)));
+      double qin = 0.0, qout = 0.0, qnet = 0.0;
+      for (int n = first; n < first + nn; ++n) {
+        const int k = ival(NODEVAR(1, n)), i = ival(NODEVAR(2, n)), j = ival(NODEVAR(3, n));
+        if (gb::IBOUND(j, i, k) == 0) NODEVAR(4, n) = 0.0;
+        const double q = NODEVAR(4, n);
+        qnet += q;
+        if (q <= 0.0)
+          qin += q;
+        else
+          qout += q;
+      }
+      WELLVAR(18, w) = qnet;
+      if (MNWPRNT <= 0) continue;
+      if (std::fabs(WELLVAR(5, w)) - std::fabs(qnet) > HCLOSEMNW) {
+        UWRITELIST(io);
+        if (WELLVAR(27, w) != 0.0 && qnet - WELLVAR(29, w) < HCLOSEMNW)
+          plat::wlist(io, WELLID(w), " Qdes has been updated to", qnet, " because of Pump Capacity restraint");
+        else if (WELLVAR(6, w) != 0.0)
+          plat::wlist(io, WELLID(w), " Qdes has been updated to", qnet, " because of Hlim constraint");
+        else
+          plat::wlist(io, WELLID(w), " Qnet = ", qnet, " < Qdes");
+      }
+      if (L) plat::wfmt(io, "(A20,5(1X,1P,G14.6))", WELLID(w), gb::TOTIM, qin, qout, qnet, WELLVAR(17, w));
+    }
+    if (L) UWRITELIST(io);
+    if (IWL2CB != 0 && gb::ICBCFL != 0) {
+      const int unit = std::abs(IWL2CB);
+      if (ibd == 2) {
+        plat::Array1<float> val;
+        val.allocate(1, NWELLVAR, 0.0f);
+        for (int w = 1; w <= MNWMAX; ++w) {
+          const int first = ival(WELLVAR(4, w));
+          const int nn = std::abs(ival(WELLVAR(2, w)));
+          for (int r = 1; r <= NWELLVAR; ++r) val(r) = static_cast<float>(WELLVAR(r, w));
+          for (int n = first; n < first + nn; ++n) {
+            const float q = WELLVAR(1, w) == 0.0 ? 0.0f : static_cast<float>(NODEVAR(4, n));
+            UBUDLISTAUX(unit, gb::NCOL, gb::NROW, ival(NODEVAR(3, n)), ival(NODEVAR(2, n)), ival(NODEVAR(1, n)), q,
+                        array_view(static_cast<const plat::Array1<float>&>(val)), NWELLVAR, naux, 31);
+          }
+        }
+      } else {
+        UBUDSV(KSTP, KPER, TEXT, unit, array_view(static_cast<const plat::Array3<float>&>(gb::BUFF)), gb::NCOL, gb::NROW, gb::NLAY, io);
+      }
+    }
+  }
+  karstel_budget_table::enter_budget_term(TEXT, static_cast<float>(ratin), static_cast<float>(ratout));
+}
+
+// ---- Well information (observation files of chosen wells) ----
+
 void MNWI_READ(int, int, int) {}
-void MNW2_READ_STRESS(int, int, int, int, int, int, int, int, int) {}
 void MNWI_PREP_SITES(int, int, int) {}
-void MNW2_ADVANCE(int, int, int, int) {}
-void MNW2_FORMULATE(int, int, int, int, int) {}
-void MNW2_BUDGET(int, int, int, int) {}
 void MNWI_WRITE(int, int, int, int) {}
-void MNW2_DEALLOC(int) {}
 void MNWI_DEALLOC(int) {}
+
+// ---- Cell properties from the flow package ----
+
+void mnw2_load_node_properties(int IGRID, void (*cell_props)(int J, int I, int K, double& TX, double& TY, double& KZ)) {
+  MNW2_LOAD_POINTERS(IGRID);
+  if (NACTIVE < 1 || MNWMAX < 1) return;
+  for (int w = 1; w <= MNWMAX; ++w) {
+    if (WELLVAR(1, w) != 1.0) continue;
+    const int first = ival(WELLVAR(4, w));
+    const int last = ival(WELLVAR(4, w) - 1.0 + std::fabs(WELLVAR(2, w)));
+    for (int n = first; n <= last; ++n) {
+      double tx = 0.0, ty = 0.0, kz = 0.0;
+      cell_props(ival(NODEVAR(3, n)), ival(NODEVAR(2, n)), ival(NODEVAR(1, n)), tx, ty, kz);
+      NODEVAR(16, n) = tx;
+      NODEVAR(17, n) = ty;
+      NODEVAR(33, n) = static_cast<double>(static_cast<float>(kz));
+    }
+  }
+}

@@ -1,6 +1,51 @@
-// Multi-node well package, version 2, and well information: phase routines called by the KARSTEL set-up and daily drivers. Each phase
-// receives the grid number last; the package's own data are kept per grid.
+// Multi-node well package, version 2, and well information: the package's well data and the
+// phase routines called by the KARSTEL set-up and daily drivers. Each phase receives the grid
+// number last; only grid 1 is used.
 #pragma once
+
+#include <string_view>
+
+#include "platform/farray.h"
+#include "platform/fchar.h"
+
+namespace mnw2_well_data {
+inline int NACTIVE = 0;    // wells listed as active in the current stress period
+inline int MNWMAX = 0;     // number of wells defined in the first stress period
+inline int NWELLVAR = 30;  // rows of WELLVAR: 30 plus the auxiliary names stored
+inline int IWL2CB = 0;     // > 0 cell-by-cell unit; < 0 print node flows and save the grid on |IWL2CB|
+inline int MNWPRNT = 0;    // print level 0, 1 or 2
+inline int NODEMAX = 0;    // node and interval capacity: (MNWMAX + 10) x NLAY + 25
+inline int NODEUSED = 0;   // node columns assigned
+inline int INTUSED = 0;    // open-interval columns assigned
+inline double HCLOSEMNW = 0.0;  // head closure of the solver in use, the package's small tolerance
+inline plat::Array2<double> WELLVAR;     // (row, well)
+inline plat::Array2<double> NODEVAR;     // (1..34, node)
+inline plat::Array2<double> SCREENVAR;   // (1..11, open interval)
+inline plat::Array3<double> CapTable;    // (well, 1..27, 1 lift | 2 discharge)
+inline plat::Array1<plat::Chr<20>> WELLID;  // 1..MNWMAX + 1, upper case
+inline plat::Array1<plat::Chr<16>> AUXNAME; // 1..20, at most 5 filled
+inline int SAVED_GRID = 0;  // grid whose data were saved, 0 before set-up
+}  // namespace mnw2_well_data
+
+inline void reset_mnw2_well_data() {
+  using namespace mnw2_well_data;
+  NACTIVE = 0;
+  MNWMAX = 0;
+  NWELLVAR = 30;
+  IWL2CB = 0;
+  MNWPRNT = 0;
+  NODEMAX = 0;
+  NODEUSED = 0;
+  INTUSED = 0;
+  HCLOSEMNW = 0.0;
+  WELLVAR.deallocate();
+  NODEVAR.deallocate();
+  SCREENVAR.deallocate();
+  CapTable.deallocate();
+  WELLID.deallocate();
+  AUXNAME.deallocate();
+  SAVED_GRID = 0;
+}
 
 void MNW2_READ_OPTIONS(int IN, int IGRID);
 void MNWI_READ(int IN, int IUMNW2, int IGRID);
@@ -12,3 +57,26 @@ void MNW2_BUDGET(int KSTP, int KPER, int IUPW, int IGRID);
 void MNWI_WRITE(int NSTP, int KSTP, int KPER, int IGRID);
 void MNW2_DEALLOC(int IGRID);
 void MNWI_DEALLOC(int IGRID);
+
+void MNW2_SAVE_POINTERS(int IGRID);
+void MNW2_LOAD_POINTERS(int IGRID);
+
+// Steps the phases use, exported for the tests.
+// Conductance between a cell and the well bore for one open piece of screen (loss code 0 none,
+// 1 Thiem, 2 skin, 3 general, 4 specified). B returns the linear loss used; SKIN returns the
+// dimensionless skin coefficient for the skin loss.
+double MNW2_PIECE_CWC(int LOSSTYPE, double Tx, double Ty, double DX, double DY, double Rw, double Rskin,
+                      double Kskin, double& B, double C, double P, double b, double Qn, std::string_view WELLID,
+                      double& SKIN, int IW, int J, int I, int K, int IUPW);
+// Cell-to-well conductances of every node of every active well.
+void MNW2_COMPUTE_CWC(int IGRID, int KSTP, int KPER, int KITER, int IFORM, int IUPW);
+// Well head and node rates of well IW for the current iterate.
+void MNW2_SOLVE_WELL_HEAD(int IGRID, int KPER, int KSTP, int IW, int KITER, int IUPW);
+// Signed rate of the pump-capacity table of well IW at the current lift.
+double MNW2_CAPACITY_LOOKUP(int IW);
+
+// The scan shared by the cell-property loaders of the flow packages: for every node of every
+// well whose active flag is exactly 1, `cell_props` gives the transmissivities along rows and
+// columns and the vertical conductivity of the node's cell (column J, row I, layer K), which are
+// stored in the node's rows 16, 17 and 33 (the vertical conductivity in single precision).
+void mnw2_load_node_properties(int IGRID, void (*cell_props)(int J, int I, int K, double& TX, double& TY, double& KZ));
