@@ -498,6 +498,11 @@ void backspace_unit(int unit) {
 
 bool unit_is_open(int unit) { return table().find(unit) != nullptr; }
 
+bool unit_is_binary_output(int unit) {
+  const Unit* u = table().find(unit);
+  return u != nullptr && !u->console && u->binary && u->can_write;
+}
+
 bool file_exists(const std::string& path) {
   struct stat st;
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

@@ -58,6 +58,8 @@ void rewind_unit(int unit);
 void backspace_unit(int unit);
 
 bool unit_is_open(int unit);
+// True when a binary file is open on the unit for writing (a file of binary output records).
+bool unit_is_binary_output(int unit);
 bool file_exists(const std::string& path);
 std::string unit_file_name(int unit);  // empty when not open
 // Number of the last record read on a text unit (1-based), for messages naming file and line.

@@ -214,11 +214,9 @@ TEST(KarstelSetup, UnbuiltPackagesStopAtSetUp) {
   const std::vector<Case> cases = {
       {"RIV 20 dis.txt\n", " Package RIV listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
       {"LPF 20 dis.txt\nDRN 21 strt1.txt\nWEL 22 bas.txt\n",
-       " Packages WEL, DRN, LPF listed in the KARSTEL name file karstel.nam are not built in this version of KARSTEL"},
+       " Packages WEL, DRN listed in the KARSTEL name file karstel.nam are not built in this version of KARSTEL"},
       {"ZKR 20 strt1.txt\nDRN 21 dis.txt\n",
        " Package DRN listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
-      {"UPW 20 strt1.txt\nOC 10 oc.txt\n",
-       " Package UPW listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
   };
   for (const auto& c : cases) {
     RunFolder run("small");

@@ -317,6 +317,20 @@ TEST_F(Units, BinaryRoundTripHasTheExactByteLayout) {
   EXPECT_EQ(plat::read_bytes(28944, t, 100), -1);  // too little left
 }
 
+// Only a binary file open for writing takes binary output records.
+TEST_F(Units, BinaryOutputUnitsAreKnownByTheirForm) {
+  const std::string bin = dir.file("cbc.bin"), txt = dir.file("list.txt");
+  ASSERT_EQ(plat::open_unit(51, bin, plat::output_options(plat::Form::Binary)), 0);
+  ASSERT_EQ(plat::open_unit(52, txt, plat::output_options()), 0);
+  EXPECT_TRUE(plat::unit_is_binary_output(51));
+  EXPECT_FALSE(plat::unit_is_binary_output(52));
+  EXPECT_FALSE(plat::unit_is_binary_output(53));  // nothing open
+  EXPECT_FALSE(plat::unit_is_binary_output(plat::CONSOLE));
+  plat::close_unit(51);
+  ASSERT_EQ(plat::open_unit(51, bin, plat::input_options(plat::Form::Binary)), 0);
+  EXPECT_FALSE(plat::unit_is_binary_output(51));  // read only
+}
+
 TEST_F(Units, ManyUnitsOpenAtOnce) {
   // Small unit numbers, large ones and ones beyond the directly indexed range.
   std::vector<int> units;

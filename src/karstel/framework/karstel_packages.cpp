@@ -24,7 +24,7 @@ struct PackageSlot {
 // Every slot with a key. The lower-case keys never match a name-file type, which is upper-cased
 // before it is looked up; their slots never hold a unit.
 constexpr PackageSlot PACKAGES[] = {
-    {Slot::BCF6, "BCF6", false},  // block-centred flow
+    {Slot::BCF6, "BCF6", true},   // block-centred flow
     {Slot::WEL, "WEL ", false},   // wells
     {Slot::DRN, "DRN ", false},   // drains
     {Slot::RIV, "RIV ", false},   // rivers
@@ -44,7 +44,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::CHD, "CHD ", false},   // time-variant specified head
     {Slot::HFB6, "HFB6", false},  // horizontal flow barriers
     {Slot::LAK, "LAK ", false},   // lakes
-    {Slot::LPF, "LPF ", false},   // layer-property flow
+    {Slot::LPF, "LPF ", true},    // layer-property flow
     {Slot::DIS, "DIS ", true},    // discretisation, read by the basic package
     {Slot::PVAL, "PVAL", true},   // parameter values, read by the basic package
     {Slot::HOB, "HOB ", false},   // head observations
@@ -74,7 +74,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::CFP, "cfp ", false},   // never matches
     {Slot::PCGN, "PCGN", true},   // no phase reads it
     {Slot::FMP, "FMP ", true},    // no phase reads it
-    {Slot::UPW, "UPW ", false},   // upstream-weighting flow
+    {Slot::UPW, "UPW ", true},    // upstream-weighting flow
     {Slot::ZKR, "ZKR ", true},    // ZKR Newton solver
 };
 

@@ -2,6 +2,8 @@
 
 #include "karstel/boundary/karstel_areal_stress_arrays.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
+#include "karstel/flow/gwf2bcf7.h"
+#include "karstel/flow/gwf2lpf7.h"
 #include "karstel/flow/gwf2upw1.h"
 #include "karstel/framework/karstel_day_clock.h"
 #include "karstel/framework/karstel_grid_block.h"
@@ -29,6 +31,8 @@ void reset_karstel_modules() {
   reset_karstel_day_clock();
   reset_karstel_run_record();
   reset_lmt_link_settings();
+  reset_bcf_property_block();
+  reset_lpf_property_block();
   reset_upw_property_block();
   reset_karstel_areal_stress_arrays();
   reset_karstel_boundary_lists();

@@ -166,6 +166,26 @@ void qlnk_karstel_setup() {
     plat::wfmt(IOUT, "(1X,A)", "MNW1 and MNW2 cannot both be active in the same simulation");
     USTOPMSG(" ");
   }
+  // One internal-flow package per model; the upstream-weighting package works only with the
+  // Newton solver, whose cell list it is sized by.
+  {
+    std::string listed;
+    int nflow = 0;
+    for (const auto& [slot, key] : {std::pair{BCF6, "BCF6"}, {LPF, "LPF"}, {UPW, "UPW"}, {HUF2, "HUF2"}}) {
+      if (u(slot) <= 0) continue;
+      listed += (nflow++ > 0 ? ", " : "") + std::string(key);
+    }
+    std::string msg;
+    if (nflow > 1) {
+      msg = "THE NAME FILE LISTS MORE THAN ONE FLOW PACKAGE (" + listed + "); A MODEL USES ONE OF BCF6, LPF, UPW, HUF2";
+    } else if (u(UPW) > 0 && u(ZKR) <= 0) {
+      msg = "THE UPW PACKAGE NEEDS THE ZKR SOLVER, WHICH THE NAME FILE DOES NOT LIST";
+    }
+    if (!msg.empty()) {
+      plat::wfmt(IOUT, "(1X,/,1X,A)", msg);
+      USTOPMSG(msg);
+    }
+  }
   stop_on_unbuilt_packages(rr::NAMEFILE.view());
   stop_unless_one_solver(rr::NAMEFILE.view());
   if (u(BCF6) > 0) GWF2BCF7AR(u(BCF6), g);
