@@ -71,6 +71,15 @@ TEST(UzfColumnBalance, RechargeStartsWhenTheFrontArrives) {
     t = end;
   }
   EXPECT_NEAR(uz::UZCELLSUM(2, 2, 1), q * A * t, 1e-3);
+  // The last step's terms in the grid's volumetric budget.
+  namespace bt = karstel_budget_table;
+  const int last = bt::NBUDNEXT - 1;
+  ASSERT_GE(last, 3);
+  EXPECT_EQ(bt::BUDNAM(last - 2).view(), "    UZF RECHARGE");
+  EXPECT_FLOAT_EQ(bt::BUDVAL(3, last - 2), uz::UZTOTRECH);
+  EXPECT_EQ(bt::BUDNAM(last - 1).view(), "           GW ET");
+  EXPECT_EQ(bt::BUDNAM(last).view(), " SURFACE LEAKAGE");
+  EXPECT_FLOAT_EQ(bt::BUDVAL(4, last), 0.0f);
 }
 
 // A water table above land surface rejects the infiltration and leaks to land surface.
