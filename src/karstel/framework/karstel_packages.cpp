@@ -68,7 +68,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::MNW1, "MNW1", false},  // multi-node wells, version 1
     {Slot::KDEP, "KDEP", false},  // depth decay of conductivity of HUF
     {Slot::SUB, "SUB ", false},   // subsidence (also refused by the name-file reader)
-    {Slot::UZF, "UZF ", false},   // unsaturated-zone flow
+    {Slot::UZF, "UZF ", true},    // unsaturated-zone flow
     {Slot::GWM, "gwm ", false},   // never matches
     {Slot::SWT, "SWT ", false},   // water-table subsidence (also refused by the name-file reader)
     {Slot::CFP, "cfp ", false},   // never matches

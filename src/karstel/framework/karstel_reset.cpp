@@ -22,6 +22,7 @@
 #include "karstel/solvers/sip7.h"
 #include "karstel/solvers/xmd7.h"
 #include "karstel/solvers/xmd_library.h"
+#include "karstel/uzf/gwf2uzf1_ZKR.h"
 #include "kv4n/kv4n_module.h"
 #include "linkage/qlnk_module.h"
 
@@ -36,6 +37,7 @@ void reset_karstel_modules() {
   reset_bcf_property_block();
   reset_lpf_property_block();
   reset_upw_property_block();
+  reset_uzf_column_state();
   reset_karstel_areal_stress_arrays();
   reset_karstel_boundary_lists();
   reset_res_reservoir_block();

@@ -212,7 +212,9 @@ void qlnk_karstel_setup() {
   if (u(CHD) > 0) GWF2CHD7AR(u(CHD), g);
   if (u(HFB6) > 0) GWF2HFB7AR(u(HFB6), g);
   if (u(SFR) > 0) GWF2SFR7AR(u(SFR), u(BCF6), u(LPF), u(HUF2), u(GWT), rr::NSOL, 0, u(UPW), u(UZF), g);
-  if (u(UZF) > 0) GWF2UZF1AR(u(UZF), u(BCF6), u(LPF), u(HUF2), u(ZKR), g);
+  // The set-up writes 0 into its own slot when its input switches the package off.
+  if (u(UZF) > 0)
+    GWF2UZF1AR(karstel_unit_table::IUNIT(karstel_unit_table::slot_number(UZF)), u(BCF6), u(LPF), u(HUF2), u(ZKR), g);
   if (u(LAK) > 0 || u(SFR) > 0) GWF2LAK7AR(u(LAK), u(SFR), u(GWT), u(UZF), rr::NSOL, g);
   if (u(GAGE) > 0) GAGE_READ(u(GAGE), u(SFR), u(LAK), g);
   if (u(ETS) > 0) GWF2ETS7ALP(u(ETS), g);

@@ -172,7 +172,7 @@ void formulate(int ITEROUT, int KPER, int KSTP, int g) {
   if (u(IBS) > 0) GWF2IBS7FORMULATE(KPER, g);
   if (u(ETS) > 0) GWF2ETS7FORMULATE(g);
   if (u(DRT) > 0) GWF2DRT7FORMULATE(g);
-  if (u(UZF) > 0) GWF2UZF1FM(KPER, KSTP, ITEROUT, u(SFR), u(LAK), u(CFP), u(SWR), g);
+  if (u(UZF) > 0) GWF2UZF1FM(KPER, KSTP, ITEROUT, u(SFR), u(LAK), u(ZKR), u(SWR), g);
   if (u(SFR) > 0) GWF2SFR7FORM(ITEROUT, KPER, KSTP, u(LAK), u(ZKR), u(RCH), u(UZF), g);
   if (u(LAK) > 0) GWF2LAK7FORM(ITEROUT, KPER, KSTP, u(SFR), u(UZF), g);
   if (u(MNW2) > 0) {

@@ -1,8 +1,1715 @@
-// Unsaturated-zone flow package: phases not yet implemented in this system; each one does nothing.
+// Unsaturated-zone flow package: set-up, stress-period input and the starting wave profile of
+// every column. Rates are lengths per time unless named volumes; the column properties are
+// single precision, the wave lists double precision.
 #include "karstel/uzf/gwf2uzf1_ZKR.h"
 
-void GWF2UZF1AR(int, int, int, int, int, int) {}
-void GWF2UZF1RP(int, int, int, int) {}
-void GWF2UZF1FM(int, int, int, int, int, int, int, int) {}
-void GWF2UZF1BD(int, int, int, int, int) {}
-void GWF2UZF1DA(int) {}
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "karstel/flow/gwf2bcf7.h"
+#include "karstel/flow/gwf2lpf7.h"
+#include "karstel/flow/gwf2upw1.h"
+#include "karstel/framework/array_view.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/parameters.h"
+#include "karstel/framework/utl7.h"
+#include "karstel/solvers/gwf2zkr1.h"
+#include "platform/format.h"
+#include "platform/listio.h"
+#include "platform/units.h"
+
+namespace gb = karstel_grid_block;
+namespace uz = uzf_column_state;
+
+namespace {
+
+float top_of(int j, int i, int k) { return gb::BOTELEV(j, i, gb::LBOTIDX(k) - 1); }
+float bottom_of(int j, int i, int k) { return gb::BOTELEV(j, i, gb::LBOTIDX(k)); }
+
+// A fatal input error: the explanation goes to the listing, the console line names the input
+// file and the line last read.
+[[noreturn]] void stop_input(int IN, const std::string& what) {
+  const int IOUT = gb::ILISTUNIT;
+  if (IOUT > 0 && plat::unit_is_open(IOUT)) plat::wfmt(IOUT, "(1X,A)", what);
+  std::string msg = "UZF input";
+  const std::string name = IN > 0 ? plat::unit_file_name(IN) : std::string();
+  if (!name.empty()) msg += " file " + name + " line " + std::to_string(plat::unit_line_number(IN));
+  USTOPMSG(msg + ": " + what);
+}
+
+template <class T>
+ArrayView<T> whole(plat::Array2<T>& a) {
+  return ArrayView<T>(a.data(), static_cast<int>(a.size()));
+}
+
+// First layer from the top with IBOUND > 0; 0 when the scan meets a fixed-head cell or the
+// bottom of the grid first.
+int highest_active_layer(int j, int i) {
+  for (int k = 1; k <= gb::NLAY; ++k) {
+    if (gb::IBOUND(j, i, k) > 0) return k;
+    if (gb::IBOUND(j, i, k) < 0) return 0;
+  }
+  return 0;
+}
+
+// The layer that receives the column's water: layer 1 (NUZTOP 1) or |IUZEXTENT| (NUZTOP 2) when
+// that cell is active, else the highest active cell (NUZTOP 3); 0 when there is none. The
+// formulation and the budget use the same layer, so recharge is booked where it was formulated.
+int receiving_layer(int j, int i) {
+  const int e = std::abs(uz::IUZEXTENT(j, i));
+  if (uz::NUZTOP == 3) return highest_active_layer(j, i);
+  const int k = uz::NUZTOP == 1 ? 1 : e;
+  if (e != 0 && k >= 1 && k <= gb::NLAY && gb::IBOUND(j, i, k) > 0) return k;
+  return 0;
+}
+
+void blank_then(const std::string& text) {
+  const int IOUT = gb::ILISTUNIT;
+  plat::write_line(IOUT, " ");
+  plat::wfmt(IOUT, "(1X,A)", text);
+}
+
+std::string i5(int v) { return plat::sfmt("(I5)", v); }
+std::string f12(float v) { return plat::sfmt("(F12.3)", v); }
+
+// The UPW property arrays stand in for LPF's under the Newton solver when they exist.
+bool upw_in_use(int IUZKR) { return IUZKR > 0 && upw_property_block::VKA.allocated(); }
+
+// Specific yield of the uppermost active cell K of a column from the flow package in use.
+float specific_yield(int j, int i, int K, int ILPF, int IUZKR, int IBCF) {
+  const float area = gb::DELR(j) * gb::DELC(i);
+  if (ILPF > 0) {
+    if (gb::LAYTRANHD(K) < 1) {
+      const int IOUT = gb::ILISTUNIT;
+      plat::wfmt(IOUT,
+                 "(1X,'PROGRAM TERMINATED-LAYTYP IN LPF ','PACKAGE MUST BE GREATER THAN ZERO FOR ',"
+                 "'UPPERMOST ACTIVE CELL',/,1X,'SO SPECIFIC YIELD CAN BE USED FOR ','COMPUTING RESIDUAL WATER "
+                 "CONTENT-- ','CELL LAYER,ROW,COLUMN: ',3I5)",
+                 K, i, j);
+      stop_input(0, "THE UPPERMOST ACTIVE LPF LAYER OF A UZF COLUMN MUST BE CONVERTIBLE");
+    }
+    return lpf_property_block::SECONDARY_STORAGE(j, i, lpf_property_block::LAYTYP(K)) / area;
+  }
+  if (upw_in_use(IUZKR)) {
+    float sy = upw_property_block::SY_CAPACITY(j, i, K) / area;
+    if (gb::LAYTRANHD(K) == 0) sy /= top_of(j, i, K) - bottom_of(j, i, K);
+    return sy;
+  }
+  if (IBCF > 0) {
+    const int type = bcf_property_block::LAYCON(K);
+    if (type == 0 || type == 1) return bcf_property_block::PRIMARY_STORAGE(j, i, K) / area;
+    int n = 0;
+    for (int k = 1; k <= K; ++k)
+      if (bcf_property_block::LAYCON(k) == 2 || bcf_property_block::LAYCON(k) == 3) ++n;
+    return bcf_property_block::SECONDARY_STORAGE(j, i, n) / area;
+  }
+  return 0.0f;
+}
+
+void vksat_off_message(int j, int i) {
+  blank_then("SATURATED VERTICAL K FOR CELL AT ROW " + i5(i) + ", COL. " + i5(j) +
+             " IS LESS THAN OR EQUAL TO ZERO-- SETTING UNSATURATED FLOW IN CELL TO INACTIVE");
+}
+
+// Vertical conductivity of the recharge cell from LPF, else from UPW.
+void vksat_from_flow_package(int ILPF) {
+  for (int i = 1; i <= gb::NROW; ++i)
+    for (int j = 1; j <= gb::NCOL; ++j) {
+      int K = 0;
+      if (uz::NUZTOP == 3) {
+        K = highest_active_layer(j, i);
+      } else {
+        if (uz::IUZEXTENT(j, i) == 0) continue;
+        K = std::abs(uz::IUZEXTENT(j, i));
+      }
+      if (K < 1 || gb::IBOUND(j, i, K) <= 0) continue;
+      const bool lpf = ILPF > 0;
+      if (gb::LAYTRANHD(K) < 1) {
+        plat::ListWriter(gb::ILISTUNIT) << "PROGRAM TERMINATED-LAYTYP MUST BE GREATER THAN ZERO WHEN IUZFOPT IS 2";
+        stop_input(0, "A UZF COLUMN TAKING ITS VERTICAL CONDUCTIVITY FROM THE FLOW PACKAGE NEEDS A CONVERTIBLE LAYER");
+      }
+      const int layvka = lpf ? lpf_property_block::LAYVKA(K) : upw_property_block::LAYVKA(K);
+      const float vka = lpf ? lpf_property_block::VKA(j, i, K) : upw_property_block::VKA(j, i, K);
+      const float hk = lpf ? lpf_property_block::HK(j, i, K) : upw_property_block::HK(j, i, K);
+      uz::VKSAT(j, i) = layvka == 0 ? vka : hk / vka;
+      if (uz::IUZEXTENT(j, i) != 0 && uz::VKSAT(j, i) < 1.0e-15f) {
+        vksat_off_message(j, i);
+        uz::IUZEXTENT(j, i) = 0;
+      }
+    }
+}
+
+void read_gages(int IN) {
+  const int IOUT = gb::ILISTUNIT;
+  plat::wfmt(IOUT,
+             "(1X,'UNSATURATED FLOW RESULTS WILL BE PRINTED TO ','SEPARATE FILES FOR SELECTED MODEL CELLS, AND ',"
+             "'TIME STEPS AS DEFINED BY OUTPUT CONTROL PACKAGE ',/,/,'SELECTED MODEL CELLS ARE: ',/,"
+             "'    ROW NUMBER  COLUMN NUMBER  OUTPUT UNIT NUMBER  OUTPUT OPTION',/,/)");
+  int i = 1;
+  while (i <= uz::NUZGAGEREC) {
+    int first = 0;
+    {
+      plat::ListReader rd(IN);
+      rd >> first;
+      if (!rd.ok()) stop_input(IN, "UNREADABLE UZF GAGE RECORD " + std::to_string(i));
+    }
+    if (first < 0) {
+      uz::IUZGAGE(1, i) = 0;
+      uz::IUZGAGE(2, i) = 0;
+      uz::IUZGAGE(3, i) = -first;
+      uz::IUZGAGE(4, i) = 4;
+    } else {
+      plat::backspace_unit(IN);
+      plat::ListReader rd(IN);
+      for (int n = 1; n <= 4; ++n) rd >> uz::IUZGAGE(n, i);
+      if (!rd.ok()) stop_input(IN, "UNREADABLE UZF GAGE RECORD " + std::to_string(i));
+    }
+    if (uz::IUZGAGE(4, i) == 3 && uz::IUZFOPT <= 0) {
+      plat::ListWriter(IOUT) << "**WARNING** Printing of water content profiles is not possible when IUZFOPT <= 0.";
+      plat::ListWriter(IOUT) << "Removing gage" << i;
+      --uz::NUZGAGEREC;
+      continue;
+    }
+    const int row = uz::IUZGAGE(1, i), col = uz::IUZGAGE(2, i), opt = uz::IUZGAGE(4, i);
+    plat::wfmt(IOUT, "(1X,I7,7X,I7,12X,I7,11X,I7)", row, col, uz::IUZGAGE(3, i), opt);
+    if (opt >= 1 && opt <= 3) {
+      // A gage row or column outside the grid is refused: the record names no column to report.
+      if (row < 1 || row > gb::NROW)
+        stop_input(IN, "WARNING--- ROW NUMBER " + plat::sfmt("(I7)", row) + " FOR RECORD " + plat::sfmt("(I7)", i) +
+                           " IS NOT A VALID NUMBER");
+      if (col < 1 || col > gb::NCOL)
+        stop_input(IN, "WARNING--- COLUMN NUMBER " + plat::sfmt("(I7)", col) + " FOR RECORD " +
+                           plat::sfmt("(I7)", i) + " IS NOT A VALID NUMBER");
+      if (uz::IUZEXTENT(col, row) == 0) {
+        plat::write_line(IOUT, " ");
+        plat::wfmt(IOUT, "(A,I7,A,A)", "WARNING--- RECORD ", i, " IS NOT IN ACTIVE AREA OF UNSATURATED FLOW; ",
+                   " NO OUTPUT WILL BE PRINTED TO THIS FILE");
+        plat::write_line(IOUT, "");
+        uz::IUZGAGE(3, i) = 0;
+      }
+    }
+    ++i;
+  }
+  for (int g = 1; g <= uz::NUZGAGEREC; ++g) {
+    const int unit = uz::IUZGAGE(3, g);
+    if (unit <= 0) continue;
+    if (!plat::unit_is_open(unit) || plat::unit_is_binary_output(unit))
+      stop_input(IN, "UZF GAGE UNIT " + std::to_string(unit) + " IS NOT A TEXT FILE OPENED BY THE NAME FILE");
+    const int r = uz::IUZGAGE(1, g), c = uz::IUZGAGE(2, g);
+    const int L = uz::IUZGAGE(4, g) == 4 ? 0 : uz::IUZEXTENT(c, r);
+    switch (uz::IUZGAGE(4, g)) {
+      case 1:
+        plat::wfmt(unit,
+                   "(1X,'\"LOCATION OF SPECIFIED CELL FOR PRINTING VOLUMES ','IN UNSATURATED ZONE: GAGE ',I4,"
+                   "' ROW, COLUMN ',I4,',',I4,' INITIAL LAYER ASSIGMENT ',I4,'\"')",
+                   g, r, c, L);
+        plat::wfmt(unit,
+                   "(1X,'\"DATA:  LAYER             TIME        GW-HEAD   ','UZ-THICKNESS CUM.-APL.-INF.   "
+                   "CUM.-INFILT.     CUM.-','RECH.    TOTAL-STOR.   STOR.-CHANGE    SURF.-LEAK. \"')");
+        break;
+      case 2:
+        plat::wfmt(unit,
+                   "(1X,'\"LOCATION OF SPECIFIED CELL FOR PRINTING VOLUMES ','AND RATES IN UNSATURATED ZONE: GAGE ',"
+                   "I4,' ROW, COLUMN ',I4,',',I4,' INITIAL LAYER ASSIGMENT ',I4,'\"')",
+                   g, r, c, L);
+        plat::wfmt(unit,
+                   "(1X,'\"DATA:  LAYER             TIME        ','GW-HEAD   UZ-THICKNESS CUM.-APL.-INF.   "
+                   "CUM.-INFILT.   ','  CUM.-RECH.    TOTAL-STOR.   STOR.-CHANGE    SURF.-LEAK.',' APL.-INF.-RATE    "
+                   "INFIL.-RATE     RECH.-RATE     ','STOR.-RATE     SEEP.-RATE \"',/)");
+        break;
+      case 3:
+        plat::wfmt(unit,
+                   "(1X,'\"LOCATION OF SPECIFIED CELL FOR PRINTING VOLUMES ','IN UNSATURATED ZONE: GAGE ',I4,"
+                   "' ROW, COLUMN ',I4,',',I4,' INITIAL LAYER ASSIGMENT ',I4,'\"')",
+                   g, r, c, L);
+        plat::wfmt(unit,
+                   "(1X,'\"DATA:  LAYER             TIME        GW-HEAD   ','UZ-THICKNESS          DEPTH    "
+                   "WATER-CONT. \"',/)");
+        break;
+      case 4:
+        plat::wfmt(unit, "(1X,'\"UNSATURATED MASS BALANCE COMPONENTS FOR ENTIRE ','MODEL \"')");
+        plat::wfmt(unit,
+                   "(1X,'\"DATA:            TIME   APPLIED-INFIL.','          RUNOFF   ACTUAL-INFIL.   "
+                   "SURFACE-LEAK.','           UZ-ET           GW-ET','   UZSTOR-CHANGE        RECHARGE \"',/)");
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// Column properties as read, then the checks that switch single columns off.
+void check_unsaturated_properties() {
+  for (int i = 1; i <= gb::NROW; ++i)
+    for (int j = 1; j <= gb::NCOL; ++j) {
+      if (uz::IUZEXTENT(j, i) <= 0) continue;
+      bool off = false;
+      if (uz::THTS(j, i) < 1.0e-15f) {
+        blank_then("SATURATED WATER CONTENT FOR CELL AT ROW " + i5(i) + ", COL. " + i5(j) +
+                   " IS LESS THAN OR EQUAL TO ZERO-- SETTING UNSATURATED FLOW IN CELL TO INACTIVE" +
+                   f12(uz::THTS(j, i)));
+        off = true;
+      }
+      if (gb::ISTEADY(1) == 0 && uz::THTI(j, i) < 1.0e-15f) {
+        blank_then("INITIAL WATER CONTENT FOR CELL AT ROW " + i5(i) + ", COL. " + i5(j) +
+                   " IS LESS THAN OR EQUAL TO ZERO-- SETTING UNSATURATED FLOW IN CELL TO INACTIVE" +
+                   f12(uz::THTI(j, i)));
+        off = true;
+      }
+      if (uz::EPS(j, i) < 1.0e-15f) {
+        blank_then("BROOKS-COREY EPSILON FOR CELL AT ROW " + i5(i) + ", COL. " + i5(j) +
+                   " IS LESS THAN OR EQUAL TO ZERO-- SETTING UNSATURATED FLOW IN CELL TO INACTIVE" +
+                   f12(uz::EPS(j, i)));
+        off = true;
+      }
+      if (off) uz::IUZEXTENT(j, i) = 0;
+    }
+}
+
+void residual_from_specific_yield(int ILPF, int IUZKR, int IBCF) {
+  for (int i = 1; i <= gb::NROW; ++i)
+    for (int j = 1; j <= gb::NCOL; ++j) {
+      if (uz::IUZEXTENT(j, i) < 1) {
+        uz::THTR(j, i) = 0.0f;
+        continue;
+      }
+      bool marked = false;
+      const int K = highest_active_layer(j, i);
+      if (K > 0) {
+        const float sy = specific_yield(j, i, K, ILPF, IUZKR, IBCF);
+        if (sy <= 0.0f) {
+          uz::THTR(j, i) = 0.0f;
+          marked = true;
+        } else {
+          uz::THTR(j, i) = uz::THTS(j, i) - sy;
+        }
+      }
+      if (uz::THTI(j, i) - uz::THTR(j, i) < 1.0e-15f) uz::THTI(j, i) = uz::THTR(j, i);
+      if (uz::THTS(j, i) - uz::THTR(j, i) < 1.0e-15f) {
+        blank_then("SATURATED WATER CONTENT FOR UPPERMOST ACTIVE CELL AT ROW " + i5(i) + ", COL. " + i5(j) +
+                   " IS LESS THAN OR EQUAL TO RESIDUAL WATER CONTENT-- SETTING UNSATURATED FLOW IN CELL TO INACTIVE");
+        uz::IUZEXTENT(j, i) = 0;
+      }
+      if (marked) {
+        blank_then("SPECIFIC YIELD FOR UPPERMOST ACTIVE CELL AT ROW " + i5(i) + ", COL. " + i5(j) +
+                   " IS LESS THAN OR EQUAL TO ZERO-- SETTING UNSATURATED FLOW IN CELL TO INACTIVE");
+        uz::IUZEXTENT(j, i) = 0;
+      }
+    }
+}
+
+void allocate_state() {
+  using namespace uzf_column_state;
+  const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
+  // The wave store holds two entries beyond its capacity; those above a column's live count read 0.
+  const int NW = NWAVMAX + 2;
+  UZETLAY.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0);
+  UZSTORLAY.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0);
+  UZCELLSUM.allocate(1, NCOL, 1, NROW, 1, 7, 0.0);
+  UZTRSTOR.allocate(1, NLAY, 1, NCELLS2D, 0.0);
+  UZTRFLUX.allocate(1, NLAY + 1, 1, NCELLS2D, 0.0);
+  UZTRTHETA.allocate(1, NLAY, 1, NCELLS2D, 0.0);
+  UZHEADOLD.allocate(1, NCOL, 1, NROW, 0.0);
+  UZSURFFLUXOLD.allocate(1, NCOL, 1, NROW, 0.0);
+  UZSTORCHG.allocate(1, NUZCOLS, 1, NUZROWS, 0.0);
+  for (auto* a : {&WFLUX, &WSPEED, &WTHETA, &WDEPTH, &WAVEWORK}) a->allocate(1, NW, 0.0);
+  for (auto* a : {&WAVEFLUX, &WAVESPEED, &WAVETHETA, &WAVEDEPTH}) a->allocate(1, NW, 1, NUZACTIVE, 0.0);
+  UZSTORAGE.allocate(1, NUZCOLS, 1, NUZROWS, 0.0);
+  UZRECHVOL.allocate(1, NCOL, 1, NROW, 0.0);
+  UZRATES.allocate(1, 7, 0.0);
+  UZVOLCUM.allocate(1, 5, 0.0);
+  for (auto* a : {&GWETCOL, &UZETCOL, &UZINFRATE, &UZEXTDEPTH, &UZPETRATE, &UZREJECTINF, &VKSAT, &UZEXCESSINF,
+                  &UZSURFLEAK})
+    a->allocate(1, NCOL, 1, NROW, 0.0f);
+  for (auto* a : {&EXTWC, &THTR, &THTI, &THTS, &EPS}) a->allocate(1, NUZCOLS, 1, NUZROWS, 0.0f);
+  for (auto* a : {&IWTRAIL, &IWLEAD, &IWAVEWRK, &IWAVEWORK}) a->allocate(1, NW, 0);
+  IWAVETRAIL.allocate(1, NW, 1, NUZACTIVE, 0);
+  IWAVELEAD.allocate(1, NW, 1, NUZACTIVE, 0);
+  ICELLRC.allocate(1, 2, 1, NCELLS2D, 0);
+  NWAVCOL.allocate(1, NUZCOLS, 1, NUZROWS, 0);
+  IUZGAGE.allocate(1, 4, 1, NGAGEDIM, 0);
+  if (IRUNOFFOPT > 0) {
+    IRUNROUTE.allocate(1, NCOL, 1, NROW, 0);
+  } else {
+    IRUNROUTE.allocate(1, 1, 1, 1, 0);
+  }
+  UZRUNTOTAL = 0.0f;
+  for (int i = 1; i <= NROW; ++i)
+    for (int j = 1; j <= NCOL; ++j) {
+      const int l = (i - 1) * NCOL + j;
+      ICELLRC(1, l) = i;
+      ICELLRC(2, l) = j;
+    }
+}
+
+}  // namespace
+
+// ---- Brooks-Corey relations ----
+
+double uzf_theta_of_flux(double q, double thtr, float thts, float vks, float eps) {
+  const float epsfac = 1.0f / eps;
+  return thtr + (thts - thtr) * std::pow(q / vks, static_cast<double>(epsfac));
+}
+
+double uzf_flux_of_theta(double theta, double thtr, float thts, float vks, float eps) {
+  return vks * std::pow((theta - thtr) / (thts - thtr), static_cast<double>(eps));
+}
+
+void SGWF2UZF1FILL(int N, float VALUE, float* ARRAY) {
+  for (int n = 0; n < N; ++n) ARRAY[n] = VALUE;
+}
+
+// ---- Set-up ----
+
+void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
+  using namespace uzf_column_state;
+  (void)IHUF;
+  reset_uzf_column_state();
+  const int IOUT = gb::ILISTUNIT;
+  const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
+  NCELLS2D = NCOL * NROW;
+  NCELLS3D = NCELLS2D * NLAY;
+  IUZLAND.allocate(1, NCOL, 1, NROW, 1);
+  UZETBUFFER.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0f);
+  ITRANSOUT = 1;
+
+  plat::write_line(IOUT, " ");
+  plat::wfmt(IOUT, "(1X,A,/,9X,'INPUT READ FROM UNIT',I3)", "UZF1 -- UNSATURATED FLOW PACKAGE, VERSION 1.0.5, 10/01/2011",
+             IN);
+  std::string line;
+  UREADCOMMENTS(IN, IOUT, line);
+  int np = 0, mxl = 0;
+  UPARLSTHDR(IN, IOUT, line, np, mxl);
+
+  // Options, recognised only in the order SPECIFYTHTR, SPECIFYTHTI, NOSURFLEAK.
+  int icol = 1, istart = 0, istop = 0, n = 0;
+  float r = 0.0f;
+  const auto option = [&](std::string_view word, int& flag) {
+    const int save = icol;
+    UPARSEWORD(line, icol, istart, istop, 1, n, r, IOUT, IN);
+    if (UWORD(line, istart, istop) == word) {
+      flag = 1;
+    } else {
+      icol = save;
+    }
+  };
+  option("SPECIFYTHTR", ISPECTHTR);
+  option("SPECIFYTHTI", ISPECTHTI);
+  option("NOSURFLEAK", INOSURFLEAK);
+  if (ISPECTHTR > 0) {
+    plat::wfmt(IOUT, "(/,A,/,A,/)", " RESIDUAL WATER CONTENT (THTR) WILL BE READ ",
+               " AND USED FOR THE FIRST TRANSIENT STRESS PERIOD");
+  } else {
+    plat::wfmt(IOUT, "(/,A,/,A,/)", " RESIDUAL WATER CONTENT (THTR) WILL BE ",
+               " CALCULATED AS THE DIFFERENCE BETWEEN THTS AND SY");
+  }
+  if (ISPECTHTI > 0) {
+    plat::wfmt(IOUT, "(/,A,/,A,/)", " INITIAL WATER CONTENT (THTI) WILL BE READ ",
+               " FOR THE FIRST SS OR TR STRESS PERIOD");
+  } else {
+    plat::wfmt(IOUT, "(/,A,/,A,/)", " INITIAL WATER CONTENT (THTI) WILL BE ",
+               " CALCULATED BASED ON THE SS INFILTRATION RATE");
+  }
+  if (INOSURFLEAK > 0) plat::wfmt(IOUT, "(/,A,/)", " SURFACE LEAKAGE WILL NOT BE SIMULATED ");
+  if (ISPECTHTR + ISPECTHTI + INOSURFLEAK > 0) UREADCOMMENTS(IN, IOUT, line);
+
+  // Item 1.
+  icol = 1;
+  UPARSEWORD(line, icol, istart, istop, 2, NUZTOP, r, IOUT, IN);
+  UPARSEWORD(line, icol, istart, istop, 2, IUZFOPT, r, IOUT, IN);
+  UPARSEWORD(line, icol, istart, istop, 2, IRUNOFFOPT, r, IOUT, IN);
+  UPARSEWORD(line, icol, istart, istop, 2, IETOPT, r, IOUT, IN);
+  UPARSEWORD(line, icol, istart, istop, 2, ICBCUNIT1, r, IOUT, IN);
+  UPARSEWORD(line, icol, istart, istop, 2, ICBCUNIT2, r, IOUT, IN);
+  NTRAIL = 1;
+  NSETS2 = 1;
+  if (IUZFOPT > 0) {
+    UPARSEWORD(line, icol, istart, istop, 2, NTRAIL, r, IOUT, IN);
+    UPARSEWORD(line, icol, istart, istop, 2, NSETS2, r, IOUT, IN);
+  }
+  UPARSEWORD(line, icol, istart, istop, 2, NUZGAGEREC, r, IOUT, IN);
+  UPARSEWORD(line, icol, istart, istop, 3, n, SURFRELIEF, IOUT, IN);
+  ICBCUNIT1IN = ICBCUNIT1;
+  ICBCUNIT2IN = ICBCUNIT2;
+  if (SURFRELIEF < 1.0e-6f) SURFRELIEF = 1.0e-6f;
+
+  // Options that switch the package off or are refused.
+  if (IUZFOPT > 2) {
+    plat::wfmt(IOUT, "(/,/,A,A,/,A,A,/,/,/)", " VERTICAL FLOW IN VADOSE ZONE IS ", "ACTIVE AND IUZFOPT IS NOT 1 OR 2 ",
+               " PLEASE CHECK INPUT  --  SETTING UZF PACKAGE TO ", "INACTIVE");
+    IN = 0;
+    return;
+  }
+  // Without routing the column's conductivity comes from nowhere when IUZFOPT is -1.
+  if (IUZFOPT == -1) stop_input(IN, "IUZFOPT -1 GIVES THE COLUMNS NO VERTICAL CONDUCTIVITY; USE 0, 1, 2 OR -2");
+  if (IUZFOPT <= 0) {
+    plat::wfmt(IOUT, "(/,/,A,/,/,A,A,/,/,/)", " UNSATURATED FLOW IN VADOSE ZONE IS IGNORED ",
+               "RECHARGE TO GROUND WATER IS EQUAL TO SPECIFIED ", "INFILTRATION RATE MINUS REJECTED RECHARGE");
+    plat::wfmt(IOUT, "(/,/,A,/,A,/,A,/,/,/)", "***WARNING*** IUZFOPT IS ZERO. UNSATURATED  ",
+               "VARIABLES, EPS, THTS, and THTI ARE NOT READ. ", "IF ET IS ACTIVE EXTWC IS NOT READ.");
+  }
+  if (std::abs(IUZFOPT) == 2 && IBCF > 0) {
+    plat::wfmt(IOUT, "(/,/,A,I5,A,/,A,A,/,/,/)", "BCF PACKAGE IS ACTIVE AND IUZFOPT = ", IUZFOPT, " -- ",
+               " ABSOLUTE VALUE OF IUZFOPT MUST EQUAL 1 ", "FOR BCF  --  SETTING UZF PACKAGE TO INACTIVE");
+    IN = 0;
+    return;
+  }
+  if (NTRAIL < 0) {
+    plat::wfmt(IOUT, "(/,/,A,/,A,/,/,/)", " NUMBER OF TRAILING WAVES IS LESS THAN ZERO",
+               " --SETTING NTRAIL TO A POSITIVE VALUE");
+    NTRAIL = std::abs(NTRAIL);
+  }
+  if (NTRAIL == 0) {
+    plat::wfmt(IOUT, "(/,/,A,A,/,A,A,/,/,/)", " VERTICAL FLOW IN VADOSE ZONE IS ",
+               "ACTIVE AND NUMBER OF TRAILING WAVES IS ZERO  -- ", " PLEASE CHECK INPUT  --  SETTING UZF PACKAGE TO ",
+               "INACTIVE");
+    IN = 0;
+    return;
+  }
+  // Evapotranspiration from the waves of the unsaturated zone is not part of this version; the
+  // run stops rather than hand the whole demand to the water table.
+  if (IUZFOPT > 0 && IETOPT > 0)
+    stop_input(IN, "EVAPOTRANSPIRATION FROM THE UNSATURATED ZONE (IETOPT > 0 WITH IUZFOPT > 0) IS NOT BUILT IN THIS "
+                   "VERSION OF KARSTEL");
+  // A single trailing wave cannot follow a drying front down the column.
+  if (IUZFOPT > 0 && NTRAIL == 1) stop_input(IN, "NTRAIL MUST BE AT LEAST 2 WHEN UNSATURATED FLOW IS SIMULATED");
+  if (IUZFOPT > 0 && NSETS2 < 20) {
+    plat::wfmt(IOUT, "(/,/,A,A,A,/,/,/)", " VERTICAL FLOW THROUGH UNSATURATED ZONE IS ",
+               "ACTIVE AND NUMBER OF WAVE SETS IS LESS THAN 20-- ", " RESETTING THE NUMBER OF WAVE SETS TO BE 20");
+    NSETS2 = 20;
+  }
+
+  // Item 2, the areal extent and layer code.
+  IUZEXTENT.allocate(1, NCOL, 1, NROW, 0);
+  UREAD2DINT(whole(IUZEXTENT), " AREAL EXTENT OF UZ FLOW", NROW, NCOL, 0, IN, IOUT);
+  for (int i = 1; i <= NROW; ++i)
+    for (int j = 1; j <= NCOL; ++j)
+      if (std::abs(IUZEXTENT(j, i)) > NLAY)
+        stop_input(IN, "IUZEXTENT " + std::to_string(IUZEXTENT(j, i)) + " AT ROW " + std::to_string(i) +
+                           ", COLUMN " + std::to_string(j) + " NAMES A LAYER BELOW THE GRID (NLAY = " +
+                           std::to_string(NLAY) + ")");
+  NUZACTIVE = 0;
+  for (int i = 1; i <= NROW; ++i)
+    for (int j = 1; j <= NCOL; ++j)
+      if (IUZEXTENT(j, i) > 0) ++NUZACTIVE;
+  if (IUZFOPT == 1 || IUZFOPT == 2) {
+    NWAVMAX = (NSETS2 + 1) * NTRAIL;
+    NUZCOLS = NCOL;
+    NUZROWS = NROW;
+  } else {
+    NUZACTIVE = NWAVMAX = NUZCOLS = NUZROWS = 1;
+  }
+  NGAGEDIM = std::max(NUZGAGEREC, 1);
+  allocate_state();
+
+  switch (NUZTOP) {
+    case 1: plat::wfmt(IOUT, "(A)", " OPTION 1 -- RECHARGE IN UZF TO TOP LAYER ONLY "); break;
+    case 2:
+      plat::wfmt(IOUT, "(A)", " OPTION 2 -- RECHARGE IN UZF TO SPECIFIED NODE IN EACH VERTICAL COLUMN");
+      break;
+    case 3:
+      plat::wfmt(IOUT, "(A)", " OPTION 3 -- RECHARGE IN UZF TO HIGHEST ACTIVE NODE IN EACH VERTICAL COLUMN");
+      break;
+    default:
+      plat::wfmt(IOUT, "(1X,A,I5,A)", "ILLEGAL RECHARGE OPTION CODE IN UZF (NUZTOP = ", NUZTOP,
+                 ") -- SIMULATION ABORTING");
+      stop_input(IN, "ILLEGAL RECHARGE OPTION CODE IN UZF (NUZTOP = " + std::to_string(NUZTOP) + ")");
+  }
+
+  if (IRUNOFFOPT > 0) UREAD2DINT(whole(IRUNROUTE), " ROUTING OVERLAND RUNOFF", NROW, NCOL, 0, IN, IOUT);
+  if (IUZFOPT == 0 || IUZFOPT == 1) {
+    UREAD2DREAL(whole(VKSAT), "    SATURATED VERTICAL K", NROW, NCOL, 0, IN, IOUT);
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j)
+        if (IUZEXTENT(j, i) != 0 && VKSAT(j, i) < 1.0e-15f) {
+          vksat_off_message(j, i);
+          IUZEXTENT(j, i) = 0;
+        }
+  }
+  if (IUZFOPT > 0) {
+    UREAD2DREAL(whole(EPS), "    BROOKS-COREY EPSILON", NROW, NCOL, 0, IN, IOUT);
+    UREAD2DREAL(whole(THTS), " SATURATED WATER CONTENT", NROW, NCOL, 0, IN, IOUT);
+    if (ISPECTHTR > 0) UREAD2DREAL(whole(THTR), "  RESIDUAL WATER CONTENT", NROW, NCOL, 0, IN, IOUT);
+    if (gb::ISTEADY(1) == 0 || ISPECTHTI > 0)
+      UREAD2DREAL(whole(THTI), "   INITIAL WATER CONTENT", NROW, NCOL, 0, IN, IOUT);
+    check_unsaturated_properties();
+    // The Brooks-Corey exponent must keep the wave speeds finite and positive.
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j)
+        if (IUZEXTENT(j, i) > 0 && EPS(j, i) < 1.0f)
+          stop_input(IN, "BROOKS-COREY EPSILON " + plat::sfmt("(G12.5)", EPS(j, i)) + " AT ROW " +
+                             std::to_string(i) + ", COLUMN " + std::to_string(j) + " IS BELOW 1");
+    if (gb::ITRANSIENT != 0 && ISPECTHTR == 0) residual_from_specific_yield(ILPF, IUZKR, IBCF);
+  }
+
+  if (NUZGAGEREC > 0) read_gages(IN);
+  if (gb::ITIMEUNIT == 0 || gb::ILENUNIT == 0)
+    plat::ListWriter(IOUT) << "****Units are undefined. This may cause "
+                           << "unfortunate results when the groundwater model is coupled to the watershed model****";
+  if ((ILPF > 0 || upw_in_use(IUZKR)) && IUZFOPT != 0 && IUZFOPT != 1 && IUZFOPT != -1)
+    vksat_from_flow_package(ILPF);
+  for (int unit : {ICBCUNIT1, ICBCUNIT2}) {
+    const int u = std::abs(unit);
+    if (u > 0 && !plat::unit_is_binary_output(u))
+      stop_input(IN, "UZF CELL-BY-CELL UNIT " + std::to_string(u) + " IS NOT A BINARY FILE OPENED BY THE NAME FILE");
+  }
+  SGWF2UZF1SAVE(IGRID);
+}
+
+void SGWF2UZF1SAVE(int IGRID) { uz::SAVED_GRID = IGRID; }
+
+void SGWF2UZF1PSET(int IGRID) {
+  if (IGRID != uz::SAVED_GRID) USTOPMSG("THE UZF PACKAGE HAS NOT BEEN SET UP FOR GRID " + std::to_string(IGRID));
+}
+
+void GWF2UZF1DA(int IGRID) {
+  if (IGRID == uz::SAVED_GRID) reset_uzf_column_state();
+}
+
+// ---- Stress-period input ----
+
+namespace {
+
+int read_flag(int IN, std::string_view what) {
+  int flag = 0;
+  plat::ListReader rd(IN);
+  rd >> flag;
+  rd.end();
+  if (!rd.ok()) stop_input(IN, (rd.eof() ? "END OF FILE WHILE READING " : "UNREADABLE ") + std::string(what));
+  return flag;
+}
+
+void check_infiltration() {
+  using namespace uzf_column_state;
+  for (int i = 1; i <= gb::NROW; ++i)
+    for (int j = 1; j <= gb::NCOL; ++j) {
+      // A rate read afresh leaves no excess from an earlier period.
+      UZEXCESSINF(j, i) = 0.0f;
+      if (IUZEXTENT(j, i) == 0) continue;
+      if (UZINFRATE(j, i) < 0.0f) {
+        UZINFRATE(j, i) = 0.0f;
+        plat::write_line(gb::ILISTUNIT, "");
+        plat::wfmt(gb::ILISTUNIT, "(A,I5,A,I5,A,A)", "INFILTRATION RATE FOR CELL AT ROW ", i, ", COLUMN ", j,
+                   " IS LESS THAN ZERO ", "ZERO-- SETTING RATE TO ZERO ");
+      } else if (UZINFRATE(j, i) > VKSAT(j, i)) {
+        UZEXCESSINF(j, i) = (UZINFRATE(j, i) - VKSAT(j, i)) * gb::DELC(i) * gb::DELR(j);
+        UZINFRATE(j, i) = VKSAT(j, i);
+      }
+    }
+}
+
+void check_et_rate() {
+  using namespace uzf_column_state;
+  for (int i = 1; i <= gb::NROW; ++i)
+    for (int j = 1; j <= gb::NCOL; ++j) {
+      UZETCOL(j, i) = 0.0f;
+      if (IUZEXTENT(j, i) == 0) {
+        if (UZPETRATE(j, i) > 0.0f) UZPETRATE(j, i) = 0.0f;
+      } else if (UZPETRATE(j, i) < 0.0f) {
+        UZPETRATE(j, i) = 0.0f;
+        plat::write_line(gb::ILISTUNIT, "");
+        plat::wfmt(gb::ILISTUNIT, "(A,I5,A,I5,A,A)", "POTENTIAL ET RATE FOR CELL AT ROW ", i, ", COLUMN ", j,
+                   " IS LESS THAN ZERO ", "ZERO-- SETTING RATE TO ZERO ");
+      }
+    }
+}
+
+void check_extinction_depth() {
+  using namespace uzf_column_state;
+  const int IOUT = gb::ILISTUNIT;
+  for (int i = 1; i <= gb::NROW; ++i)
+    for (int j = 1; j <= gb::NCOL; ++j) {
+      const int E = IUZEXTENT(j, i);
+      if (E == 0) {
+        if (UZEXTDEPTH(j, i) > 0.0f) UZEXTDEPTH(j, i) = 0.0f;
+        continue;
+      }
+      if (UZEXTDEPTH(j, i) < 1.0e-15f) {
+        UZEXTDEPTH(j, i) = 0.0f;
+        plat::write_line(IOUT, "");
+        plat::wfmt(IOUT, "(A,I5,A,I5,A,A)", "ROOTING DEPTH FOR CELL AT ROW ", i, ", COLUMN ", j,
+                   " IS LESS THAN OR EQUAL TO ", "ZERO-- SETTING DEPTH TO ZERO ");
+      }
+      int K = 0;
+      if (NUZTOP == 3) {
+        K = highest_active_layer(j, i);
+      } else if (E > 0 && gb::IBOUND(j, i, E) > 0) {
+        K = E;
+      }
+      if (K == 0) continue;
+      const double T = static_cast<double>(top_of(j, i, std::abs(E))) - bottom_of(j, i, K);
+      if (static_cast<double>(UZEXTDEPTH(j, i)) > 0.9 * T) {
+        UZEXTDEPTH(j, i) = static_cast<float>(0.9 * T);
+        plat::wfmt(IOUT, "(A,/,A,I7,A,I7)", "***WARNING*** ET EXTINCTION DEPTH IS BELOW LAYER BOTTOM",
+                   "RESETTING DEPTH TO 90% OF CELL THICKNESS FOR ROW ", i, " COLUMN ", j);
+      }
+    }
+}
+
+void check_extinction_water_content(int KPER) {
+  using namespace uzf_column_state;
+  for (int i = 1; i <= gb::NROW; ++i)
+    for (int j = 1; j <= gb::NCOL; ++j) {
+      if (IUZEXTENT(j, i) <= 0) {
+        if (EXTWC(j, i) > 0.0f) EXTWC(j, i) = 0.0f;
+        continue;
+      }
+      if (gb::ISTEADY(KPER) != 0 && EXTWC(j, i) < THTR(j, i) + 1.0e-9f) {
+        EXTWC(j, i) = THTR(j, i) + 1.0e-9f;
+        plat::write_line(gb::ILISTUNIT, "");
+        plat::wfmt(gb::ILISTUNIT, "(A,A,I5,A,I5,A,A,A)", "EXTINCTION WATER CONTENT FOR ", "CELL AT ROW ", i,
+                   ", COLUMN ", j, " IS LESS THAN RESIDUAL WATER CONTENT", "-- SETTING EXTINCTION WATER ",
+                   "CONTENT EQUAL TO RESIDUAL WATER CONTENT");
+      }
+    }
+}
+
+}  // namespace
+
+void GWF2UZF1RP(int IN, int KPER, int ISFR, int IGRID) {
+  using namespace uzf_column_state;
+  (void)ISFR;
+  SGWF2UZF1PSET(IGRID);
+  const int IOUT = gb::ILISTUNIT;
+  const int NCOL = gb::NCOL, NROW = gb::NROW;
+  if (read_flag(IN, "THE INFILTRATION FLAG") < 0) {
+    plat::ListWriter(IOUT) << "USING INFILTRATION RATE FROM PREVIOUS STRESS ";
+    plat::ListWriter(IOUT) << "PERIOD." << "CURRENT PERIOD IS: " << KPER;
+  } else {
+    UREAD2DREAL(whole(UZINFRATE), " AREAL INFILTRATION RATE", NROW, NCOL, 0, IN, IOUT);
+    check_infiltration();
+  }
+  if (IETOPT != 0) {
+    if (read_flag(IN, "THE ET-RATE FLAG") < 0) {
+      plat::wfmt(IOUT, "(/,A,A,I7)", "USING ET RATE FROM PREVIOUS STRESS ", "PERIOD. CURRENT PERIOD IS: ", KPER);
+    } else {
+      UREAD2DREAL(whole(UZPETRATE), "                 ET RATE", NROW, NCOL, 0, IN, IOUT);
+      check_et_rate();
+    }
+    if (read_flag(IN, "THE EXTINCTION-DEPTH FLAG") < 0) {
+      plat::wfmt(IOUT, "(/,A,A,I7)", "USING ET EXTINCTION DEPTH FROM PREVIOUS ", "STRESS PERIOD. CURRENT PERIOD IS: ",
+                 KPER);
+    } else {
+      UREAD2DREAL(whole(UZEXTDEPTH), "     ET EXTINCTION DEPTH", NROW, NCOL, 0, IN, IOUT);
+      check_extinction_depth();
+    }
+    if (IUZFOPT > 0) {
+      if (read_flag(IN, "THE EXTINCTION-WATER-CONTENT FLAG") < 0) {
+        plat::wfmt(IOUT, "(/,A,A,I7)", "USING EXTINCTION WATER CONTENT FROM PREVIOUS",
+                   " STRESS PERIOD. CURRENT PERIOD IS: ", KPER);
+      } else {
+        UREAD2DREAL(whole(EXTWC), "EXTINCTION WATER CONTENT", NROW, NCOL, 0, IN, IOUT);
+        check_extinction_water_content(KPER);
+      }
+    }
+  }
+  if (NUZTOP == 1 || NUZTOP == 2) {
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j) {
+        const int E = IUZEXTENT(j, i);
+        if (E != 0 && gb::IBOUND(j, i, std::abs(E)) <= 0) IUZEXTENT(j, i) = 0;
+      }
+  }
+  if (KPER == 1) {
+    SGWF2UZF1INITIAL(1, KPER);
+  } else if (KPER == 2 && gb::ISTEADY(2) == 0 && gb::ISTEADY(1) != 0) {
+    SGWF2UZF1INITIAL(2, KPER);
+  }
+}
+
+// ---- Starting wave profile ----
+
+void SGWF2UZF1INITIAL(int mode, int KPER) {
+  using namespace uzf_column_state;
+  const bool steady = gb::ISTEADY(KPER) != 0;
+  int n = 0;
+  for (int l = 1; l <= NCELLS2D; ++l) {
+    const int i = ICELLRC(1, l), j = ICELLRC(2, l);
+    const int E = IUZEXTENT(j, i);
+    if (E <= 0) continue;
+    ++n;
+    const int K = receiving_layer(j, i);
+    if (K == 0) continue;
+    const double h = gb::HNEW(j, i, K);
+    UZHEADOLD(j, i) = h;
+    if (IUZFOPT <= 0) continue;
+    const float thtr = THTR(j, i), thts = THTS(j, i), thti = THTI(j, i), eps = EPS(j, i), ks = VKSAT(j, i);
+    const double area = static_cast<double>(gb::DELC(i)) * gb::DELR(j);
+    const float Z = top_of(j, i, E);
+    const float Zc = Z - 0.5f * SURFRELIEF;
+    for (int w = 1; w <= NWAVMAX; ++w) WAVETHETA(w, n) = thtr;
+    if (mode == 1) {
+      if (Zc <= h) {
+        WAVEDEPTH(1, n) = 0.0;
+        WAVESPEED(1, n) = 0.0;
+        WAVETHETA(1, n) = thtr;
+        UZSTORAGE(j, i) = 0.0;
+        UZSURFFLUXOLD(j, i) = UZINFRATE(j, i);
+        WAVEFLUX(1, n) = steady ? UZINFRATE(j, i) : 0.0f;
+      } else {
+        WAVEDEPTH(1, n) = Zc - h;
+        double theta = thtr, delta = 0.0;
+        if (!steady) {
+          delta = std::max(0.0, static_cast<double>(thti) - thtr);
+          if (delta > 0.0) {
+            theta = thti;
+            WAVEFLUX(1, n) = uzf_flux_of_theta(thti, thtr, thts, ks, eps);
+            UZSTORAGE(j, i) = WAVEDEPTH(1, n) * area * delta;
+          }
+        } else if (ISPECTHTI == 0) {
+          WAVEFLUX(1, n) = UZINFRATE(j, i);
+          theta = uzf_theta_of_flux(UZINFRATE(j, i), thtr, thts, ks, eps);
+          delta = theta - thtr;
+        } else {
+          delta = std::max(0.0, static_cast<double>(thti) - thtr);
+          WAVEFLUX(1, n) = uzf_flux_of_theta(thtr + delta, thtr, thts, ks, eps);
+          theta = thti < thtr ? thtr : thti;
+        }
+        WAVETHETA(1, n) = std::max(static_cast<double>(thtr), theta);
+        if (delta > 0.0) {
+          WAVESPEED(1, n) = 0.0;
+          UZSURFFLUXOLD(j, i) = WAVEFLUX(1, n);
+        } else {
+          UZSTORAGE(j, i) = 0.0;
+          WAVEFLUX(1, n) = 0.0;
+          WAVESPEED(1, n) = 0.0;
+          UZSURFFLUXOLD(j, i) = 0.0;
+        }
+      }
+    } else {
+      if (Zc <= h) {
+        WAVEDEPTH(1, n) = WAVEFLUX(1, n) = WAVESPEED(1, n) = 0.0;
+        UZSTORAGE(j, i) = UZSURFFLUXOLD(j, i) = 0.0;
+        WAVETHETA(1, n) = thtr;
+      } else {
+        WAVEDEPTH(1, n) = Zc - h;
+        const double q = std::max(0.0, WAVEFLUX(1, n));
+        WAVEFLUX(1, n) = q;
+        double theta = thtr;
+        if (ISPECTHTI == 0) {
+          theta = uzf_theta_of_flux(q, thtr, thts, ks, eps);
+        } else {
+          WAVEFLUX(1, n) = uzf_flux_of_theta(thtr + std::max(0.0, static_cast<double>(thti) - thtr), thtr, thts, ks,
+                                             eps);
+          theta = thti;
+        }
+        WAVETHETA(1, n) = std::max(static_cast<double>(thtr), theta);
+        const double delta = std::max(0.0, WAVETHETA(1, n) - thtr);
+        if (delta <= 1.0e-5) {
+          UZSTORAGE(j, i) = WAVEFLUX(1, n) = WAVESPEED(1, n) = UZSURFFLUXOLD(j, i) = 0.0;
+        } else {
+          UZSTORAGE(j, i) = WAVEDEPTH(1, n) * area * delta;
+          WAVESPEED(1, n) = 0.0;
+          UZSURFFLUXOLD(j, i) = WAVEFLUX(1, n);
+        }
+      }
+    }
+    const double th1 = WAVETHETA(1, n);
+    for (int k = 1; k <= gb::NLAY; ++k) {
+      const double tk = top_of(j, i, k), bk = bottom_of(j, i, k), hk = gb::HNEW(j, i, k);
+      if (gb::IBOUND(j, i, k) < 1 || hk < bk) {
+        UZSTORLAY(j, i, k) = (th1 - thtr) * (tk - bk);
+      } else if (tk <= hk) {
+        UZSTORLAY(j, i, k) = (static_cast<double>(thts) - thtr) * (tk - bk);
+      } else {
+        UZSTORLAY(j, i, k) = (th1 - thtr) * (tk - hk);
+      }
+    }
+  }
+}
+
+
+// ---- Kinematic-wave routing of one column ----
+
+namespace {
+
+// 1-based access to one column's wave lists, which hold capacity + 2 entries.
+struct Waves {
+  const UzfWaveLists& w;
+  double& D(int k) const { return w.depth[k - 1]; }
+  double& T(int k) const { return w.theta[k - 1]; }
+  double& F(int k) const { return w.flux[k - 1]; }
+  double& S(int k) const { return w.speed[k - 1]; }
+  int& IT(int k) const { return w.trail[k - 1]; }
+  int& LT(int k) const { return w.lead[k - 1]; }
+  // Moves positions from..top down one and clears the vacated top position.
+  void remove(int from, int top) const {
+    for (int k = from; k <= top; ++k) {
+      D(k - 1) = D(k);
+      T(k - 1) = T(k);
+      F(k - 1) = F(k);
+      S(k - 1) = S(k);
+      IT(k - 1) = IT(k);
+      LT(k - 1) = LT(k);
+    }
+    D(top) = T(top) = F(top) = S(top) = 0.0;
+    IT(top) = LT(top) = 0;
+  }
+};
+
+double pow0(double base, double e) { return base < 1.0e-30 ? 0.0 : std::pow(base, e); }
+
+// Flux tolerance: 1e-9 length per day in the model's time and length units.
+double flux_tolerance() {
+  double tf = 1.0, lf = 1.0;
+  switch (gb::ITIMEUNIT) {
+    case 1: tf = 1.0 / 86400.0; break;
+    case 2: tf = 1.0 / 1440.0; break;
+    case 3: tf = 1.0 / 24.0; break;
+    case 5: tf = 365.0; break;
+    default: break;
+  }
+  if (gb::ILENUNIT == 1) lf = 3.2808398544653277;
+  if (gb::ILENUNIT == 3) lf = 100.0;
+  return 1.0e-9 * tf * lf;
+}
+
+[[noreturn]] void too_many_waves(const std::string& where, int cell, int n, int col, int row) {
+  std::string text = "TOO MANY WAVES IN UNSAT CELL " + std::to_string(cell) + " " + std::to_string(n);
+  if (col > 0) text += " " + std::to_string(col) + " " + std::to_string(row);
+  plat::ListWriter(plat::CONSOLE) << text << "PROGRAM TERMINATED IN " + where;
+  if (gb::ILISTUNIT > 0 && plat::unit_is_open(gb::ILISTUNIT))
+    plat::ListWriter(gb::ILISTUNIT) << text << "PROGRAM TERMINATED IN " + where + "; INCREASE NSETS2";
+  USTOPMSG(" ");
+}
+
+struct Props {
+  double thtr, thts, ks, eps;
+  float epsks32;  // eps x Ks formed in single precision
+  float epsm1;    // eps - 1 in single precision
+  double K(double th) const { return ks * pow0((th - thtr) / (thts - thtr), eps); }
+  // Characteristic speed of water content th.
+  double c(double th) const {
+    return static_cast<double>(epsks32) / (thts - thtr) * pow0((th - thtr) / (thts - thtr), epsm1);
+  }
+  // Speed given to a trailing wave k that becomes a leading wave (double-precision form).
+  double released_speed(const Waves& w, int k) const {
+    if (std::fabs(w.T(k) - w.T(k - 1)) < static_cast<double>(1.0e-15f)) {
+      const double rel = pow0((w.T(k) - thtr) / (thts - thtr), eps);
+      return eps * ks / (thts - thtr) * pow0(rel, eps - 1.0);
+    }
+    double k1 = ks * pow0((w.T(k - 1) - thtr) / (thts - thtr), eps);
+    double k2 = ks * pow0((w.T(k) - thtr) / (thts - thtr), eps);
+    if (k1 < 1.0e-30) k1 = 0.0;
+    if (k2 < 1.0e-30) k2 = 0.0;
+    return (k1 - k2) / (w.T(k - 1) - w.T(k));
+  }
+};
+
+// Moves every wave on by tau; trailing waves take their depths from their leading wave.
+void advance(const Waves& w, int n, double tau, const Props& p) {
+  int i = 2;
+  while (i <= n) {
+    const int m = w.IT(i);
+    if (m != 0) {
+      for (int k = i; k <= i - 1 + m && k <= n; ++k)
+        w.D(k) = w.D(i - 1) * std::pow((0.495 * w.T(k) + 0.505 * w.T(k - 1) - p.thtr) / (w.T(i - 1) - p.thtr),
+                                       p.eps - 1.0);
+      i += m;
+    } else {
+      w.D(i) += tau * w.S(i);
+      ++i;
+    }
+  }
+}
+
+double meeting_time(const Waves& w, int i) {
+  const double ds = w.S(i - 1) - w.S(i);
+  return std::fabs(ds) > static_cast<double>(1.0e-15f) ? (w.D(i) - w.D(i - 1)) / ds : 1.0e30;
+}
+
+struct RouteState {
+  double time = 0.0, thetab = 0.0, fluxb = 0.0, tol = 0.0;
+  int trail = 0, single = 0;
+};
+
+void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& p, double qs, double qs_prev,
+                double dt) {
+  namespace uzs = uzf_column_state;
+  if (rs.trail == 0 && qs - qs_prev > rs.tol) {
+    w.F(n) = qs < 1.0e-30 ? 0.0 : qs;
+    w.T(n) = p.thtr + (p.thts - p.thtr) * std::pow(w.F(n) / p.ks, 1.0 / p.eps);
+    const double dT = w.T(n) - w.T(n - 1);
+    w.S(n) = dT > rs.tol / 10.0 ? (w.F(n) - w.F(n - 1)) / dT : 0.0;
+    w.D(n) = 0.0;
+    w.LT(n) = 0;
+    w.IT(n) = 0;
+  }
+  if (n == 0) {
+    rs.single = 1;
+    return;
+  }
+  double* ct = uzs::WAVEWORK.data() - 1;
+  int* flag = uzs::IWAVEWORK.data() - 1;
+  double t = rs.time;
+  while (true) {
+    for (int k = 1; k <= n; ++k) {
+      ct[k] = 0.0;
+      flag[k] = 0;
+    }
+    int i = 2;
+    while (i <= n) {
+      if (i < n && w.LT(i) == 1 && w.IT(i + 1) > 0) {
+        const int m = w.IT(i + 1);
+        if (i > 2) ct[i] = meeting_time(w, i);
+        if (i + m < n) {
+          const int j = i + m + 1;
+          const double a = std::fabs(w.T(i) - p.thtr) > static_cast<double>(1.0e-15f)
+                               ? (0.495 * w.T(j - 1) + 0.505 * w.T(j - 2) - p.thtr) / (w.T(i) - p.thtr)
+                               : 0.0;
+          const double e = pow0(a, p.eps - 1.0);
+          const double den = w.S(i) * e - w.S(j);
+          ct[j] = den != 0.0 ? (w.D(j) - w.D(i) * e) / den : 1.0e30;
+          i = (w.LT(j) == 1 && w.IT(j + 1) > 0) ? j : j + 1;
+        } else {
+          i = (w.LT(i + 1) == 1 && w.IT(i + 2) > 0) ? i + 1 : i + 2;
+        }
+      } else {
+        ct[i] = meeting_time(w, i);
+        ++i;
+      }
+    }
+    for (int k = 2; k <= n; ++k)
+      if (ct[k] < 1.0e-30) ct[k] = 1.0e30;
+    double v = 1.0e30;
+    if (n >= 2 && w.S(2) > 0.0) {
+      v = (w.D(1) - w.D(2)) / w.S(2);
+      if (v < 0.0) v = 1.0e-12;
+    }
+    const double R = dt - t;
+    double K = R;
+    for (int k = n; k >= 3; --k)
+      if (ct[k] <= K) {
+        flag[k] = 1;
+        K = ct[k];
+      }
+    for (int k = 3; k <= n; ++k)
+      if (ct[k] > K) flag[k] = 0;
+    const double f1 = w.F(1);
+    int removed = 0;
+    double end = dt;
+    if (v < K && t + v <= dt) {
+      // The wave above the water table arrives: it becomes the bottom wave.
+      advance(w, n, v, p);
+      const int mstar = w.IT(3);
+      rs.thetab = w.T(2);
+      rs.fluxb = w.F(2);
+      w.remove(2, n);
+      if (mstar == 1) {
+        w.IT(2) = 0;
+        w.LT(2) = 1;
+        w.S(2) = p.c(w.T(2));
+      } else if (mstar > 1) {
+        for (int k = 2; k <= mstar + 1; ++k) {
+          w.IT(k) = 0;
+          w.LT(k) = 1;
+          w.S(k) = p.released_speed(w, k);
+        }
+      }
+      w.LT(1) = 0;
+      w.S(1) = 0.0;
+      removed = 1;
+      end = t + v;
+    } else if (n >= 3 && (K < R || K < static_cast<double>(1.0e-7f))) {
+      // Waves meet: the slower wave below each flagged wave is absorbed.
+      advance(w, n, K, p);
+      int a = 3;
+      while (a <= n - removed) {
+        if (flag[a] != 1) {
+          a = w.IT(a) > 0 ? a + w.IT(a) : a + 1;
+          continue;
+        }
+        const double Tb = a == 3 ? rs.thetab : w.T(a - 2);
+        const double Fb = a == 3 ? rs.fluxb : w.F(a - 2);
+        double dF = 0.0, dT = 0.0;
+        const auto respeed = [&] {
+          if (std::fabs(w.T(a) - Tb) < 1.0e-9) w.T(a) = Tb - 1.0e-9;
+          if (std::fabs(w.F(a) - Fb) < static_cast<double>(1.0e-15f)) w.F(a) = Fb - 1.0e-15;
+          dF = w.F(a) - Fb;
+          dT = w.T(a) - Tb;
+        };
+        // Returns 1 when the enclosing set lost its last place to wave a, 0 when it did not, -1
+        // when wave a lies in no set.
+        const auto decrement = [&]() -> int {
+          for (int q = a - 1; q >= 1; --q)
+            if (w.IT(q) > 0) {
+              if (a - q == w.IT(q)) {
+                --w.IT(q);
+                return 1;
+              }
+              return 0;
+            }
+          return -1;
+        };
+        int next = a + 1;
+        if (w.LT(a) != 1) {
+          decrement();
+          respeed();
+          w.S(a) = dF / dT;
+        } else if (w.IT(a + 1) < 1) {
+          w.IT(a + 1) = 0;
+          respeed();
+          w.S(a) = dF / dT;
+          if (decrement() == 1 && w.T(a) <= w.T(a - 2)) {
+            w.LT(a) = 1;
+            w.S(a) = p.c(w.T(a));
+          } else {
+            w.LT(a) = 0;
+          }
+        } else {
+          const int m = w.IT(a + 1);
+          if (std::fabs(w.S(a - 1)) > static_cast<double>(1.0e-15f)) {
+            for (int k = a + 1; k <= a + m; ++k) {
+              w.LT(k) = 1;
+              w.IT(k) = 0;
+              w.S(k) = p.released_speed(w, k);
+            }
+          }
+          respeed();
+          if (dF < 0.0) {
+            w.S(a) = p.c(w.T(a));
+            w.LT(a) = 1;
+          } else {
+            w.LT(a) = 0;
+            w.S(a) = dF / dT;
+          }
+          decrement();
+          next = a + 3 + w.IT(a + 2);
+        }
+        w.remove(a, n - removed);
+        ++removed;
+        a = next;
+      }
+      end = t + K;
+    } else {
+      advance(w, n, R, p);
+    }
+    Q += (end - t) * f1;
+    n -= removed;
+    if (n == 1) {
+      rs.time = end;
+      rs.single = 1;
+      return;
+    }
+    if (dt - end > 1.0e-6) {
+      t = end;
+      continue;
+    }
+    rs.time = end;
+    return;
+  }
+}
+
+// A set of trailing waves behind a drop of the surface flux; n is the new top position.
+void TRAILWAVE2(const Waves& w, int& n, int cell, const Props& p, double& qs) {
+  namespace uzs = uzf_column_state;
+  if (qs < 1.0e-30) qs = 0.0;
+  const float epsfac = 1.0f / static_cast<float>(p.eps);
+  const double thnew = p.thtr + (p.thts - p.thtr) * std::pow(qs / p.ks, static_cast<double>(epsfac));
+  const double thtop = w.T(n - 1);
+  if (thtop - thnew <= 1.0e-6) {
+    w.LT(n) = 1;
+    w.IT(n) = 0;
+    w.D(n) = 0.0;
+    w.T(n) = thnew;
+    w.F(n) = p.K(thtop);
+    w.S(n) = p.c(thtop);
+    return;
+  }
+  float sigma = 0.0f;
+  for (int k = 1; k <= uzs::NTRAIL; ++k) sigma += static_cast<float>(k);
+  const double dth = (thtop - thnew) / static_cast<double>(sigma - 1.0f);
+  for (int j = n; j <= n + uzs::NTRAIL - 1; ++j) {
+    if (j > uzs::NWAVMAX) too_many_waves("TRAILWAVE2 UZF - 2", cell, n, 0, 0);
+    const int i = j - n;
+    w.IT(j) = 0;
+    w.LT(j) = 0;
+    const double cand = i == 0 ? w.T(j - 1) - 1.0e-6 : w.T(j - 1) - (i + 1) * dth;
+    w.T(j) = std::max(p.thtr + 1.0e-6, cand);
+    w.F(j) = p.K(w.T(j));
+    w.S(j) = j == n ? p.c(w.T(j)) : 0.0;
+    w.D(j) = 0.0;
+  }
+  w.LT(n) = 1;
+  w.IT(n + 1) = uzs::NTRAIL - 1;
+  n = n - 1 + uzs::NTRAIL;
+  if (n >= uzs::NWAVMAX) too_many_waves("UZFLOW-4", cell, n, 0, 0);
+}
+
+}  // namespace
+
+double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double& qs_prev) {
+  namespace uzs = uzf_column_state;
+  const Waves w{lists};
+  Props p{};
+  p.thtr = c.thtr;
+  p.thts = c.thts;
+  p.ks = c.ks;
+  p.eps = c.eps;
+  p.epsks32 = c.eps * c.ks;
+  p.epsm1 = c.eps - 1.0f;
+  RouteState rs;
+  rs.tol = flux_tolerance();
+  double qs = c.surface_flux;
+  double Q = 0.0;
+  qs_prev = w.F(n);
+  const double dd = c.depth_now - c.depth_before;
+  if (dd > rs.tol) {
+    if (std::fabs(w.T(1) - c.thtr) <= 1.0e-6) {
+      w.D(1) = c.depth_now;
+    } else {
+      // A wetter bottom wave is left behind as the water table falls: a residual-content wave
+      // marks the new water table.
+      if (n + 1 >= uzs::NWAVMAX) too_many_waves("UZFLOW-1", c.cell, n + 1, c.col, c.row);
+      for (int k = n; k >= 1; --k) {
+        w.D(k + 1) = w.D(k);
+        w.T(k + 1) = w.T(k);
+        w.F(k + 1) = w.F(k);
+        w.S(k + 1) = w.S(k);
+        w.IT(k + 1) = w.IT(k);
+        w.LT(k + 1) = w.LT(k);
+      }
+      w.S(2) = w.T(2) > c.thtr ? w.F(2) / (w.T(2) - c.thtr) : 0.0;
+      w.D(1) = c.depth_now;
+      w.T(1) = c.thtr;
+      w.F(1) = 0.0;
+      w.S(1) = 0.0;
+      w.LT(1) = 0;
+      ++n;
+    }
+  }
+  rs.thetab = w.T(1);
+  rs.fluxb = w.F(1);
+  const double dq = qs - w.F(n);
+  bool route = true;
+  if (std::fabs(dq) <= rs.tol) {
+    if (n == 1) {
+      Q = c.dt * w.F(1);
+      route = false;
+    }
+  } else {
+    if (n + 1 >= uzs::NWAVMAX) too_many_waves("UZFLOW-2", c.cell, n + 1, c.col, c.row);
+    ++n;
+    if (dq < -rs.tol) {
+      TRAILWAVE2(w, n, c.cell, p, qs);
+      rs.trail = 1;
+    }
+  }
+  if (route) {
+    ROUTEWAVES(w, n, rs, Q, p, qs, qs_prev, c.dt);
+    if (rs.single != 0) {
+      Q += (c.dt - rs.time) * w.F(1);
+      rs.time = 0.0;
+      rs.single = 0;
+    }
+  }
+  if (dd < -rs.tol) {
+    // A rising water table takes the water above residual content below its new depth.
+    const double d = c.depth_now;
+    double E = 0.0;
+    if (n < 2 || w.D(2) <= d) {
+      E = (w.D(1) - d) * (w.T(1) - c.thtr);
+    } else {
+      int js = 2;
+      while (js < n && w.D(js + 1) >= d) ++js;
+      for (int k = 1; k <= js - 1; ++k) E += (w.D(k) - w.D(k + 1)) * (w.T(k) - c.thtr);
+      E += (w.D(js) - d) * (w.T(js) - c.thtr);
+    }
+    Q += E;
+  }
+  if (Q < 1.0e-30) Q = 0.0;
+  return Q;
+}
+
+// ---- Formulation ----
+
+namespace {
+
+// Sub-steps of the wave routing: one per day of the step when evapotranspiration is simulated.
+int substeps(float& length) {
+  length = gb::DELT;
+  if (uzf_column_state::IETOPT <= 0) return 1;
+  float per_day = 1.0f;
+  switch (gb::ITIMEUNIT) {
+    case 1: per_day = 86400.0f; break;
+    case 2: per_day = 1440.0f; break;
+    case 3: per_day = 24.0f; break;
+    case 5: per_day = 1.0f / 365.0f; break;
+    default: break;
+  }
+  int n = static_cast<int>(gb::DELT / per_day);
+  if (n >= 1) {
+    length = gb::DELT / static_cast<float>(n);
+  } else {
+    n = 1;
+  }
+  if (length > gb::DELT) {
+    length = gb::DELT;
+    n = 1;
+  }
+  return n;
+}
+
+// Subtracts a from the right-hand side and b from the diagonal: a flow a - b h into the cell.
+void add_flow(int j, int i, int k, double a, double b) {
+  gb::RHSIDE(j, i, k) -= a;
+  gb::HCOEF(j, i, k) -= b;
+}
+
+}  // namespace
+
+void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int IUNITZKR, int IUNITSWR, int IGRID) {
+  using namespace uzf_column_state;
+  (void)KSTP;
+  (void)KITER;
+  (void)IUNITSFR;
+  (void)IUNITLAK;
+  (void)IUNITSWR;
+  SGWF2UZF1PSET(IGRID);
+  constexpr double tiny = 1.0e-15;
+  const bool steady = gb::ISTEADY(KPER) != 0;
+  const bool newton = IUNITZKR > 0 && zkr_solver_block::IACTNUM.allocated();
+  float sublength = 0.0f;
+  const int nsub = substeps(sublength);
+  const double D = SURFRELIEF;
+  const UzfWaveLists work{WDEPTH.data(), WTHETA.data(), WFLUX.data(), WSPEED.data(), IWTRAIL.data(), IWLEAD.data()};
+  const int room = NWAVMAX + 2;
+  int n = 0;
+  for (int l = 1; l <= NCELLS2D; ++l) {
+    const int i = ICELLRC(1, l), j = ICELLRC(2, l);
+    const int E = IUZEXTENT(j, i);
+    if (E > 0) ++n;
+    float R = E != 0 ? UZINFRATE(j, i) : 0.0f;
+    UZETCOL(j, i) = 0.0f;
+    UZSURFLEAK(j, i) = 0.0f;
+    if (E == 0) continue;
+    const int K = receiving_layer(j, i);
+    const int Ls = std::abs(E);
+    if (K == 0 || VKSAT(j, i) <= 1.0e-30f) continue;
+    const double A = static_cast<double>(gb::DELC(i)) * gb::DELR(j);
+    double h = gb::HNEW(j, i, K);
+    double hp = UZHEADOLD(j, i);
+    if (std::fabs(static_cast<float>(hp) - gb::HDRYVAL) < tiny) hp = h;
+    const float Z = NUZTOP == 1 ? top_of(j, i, 1) : top_of(j, i, Ls);
+    const float T = NUZTOP == 1 ? Z - bottom_of(j, i, 1) : Z - bottom_of(j, i, K);
+    const float Zc = Z - 0.5f * SURFRELIEF;
+    const double d = h - Zc, dp = hp - Zc;
+    // Infiltration share: all of it below Zc, none once the head is D/2 above land surface.
+    const double S = static_cast<double>(R / SURFRELIEF) * (D - h + Zc);
+    const double F = std::min(static_cast<double>(R), std::max(0.0, S));
+    const auto head_dependent_infiltration = [&] {
+      const double C = R * A / D;
+      add_flow(j, i, K, C * (Zc + D), C);
+    };
+    double Eu = 0.0;
+    if (d < -tiny || dp < -tiny) {
+      if (IUZFOPT > 0 && !steady && E > 0) {
+        if (dp >= 0.0) {
+          for (int w = 1; w <= 6 && w <= NWAVMAX; ++w) {
+            WAVETHETA(w, n) = THTR(j, i);
+            WAVEDEPTH(w, n) = WAVEFLUX(w, n) = WAVESPEED(w, n) = 0.0;
+            IWAVETRAIL(w, n) = IWAVELEAD(w, n) = 0;
+          }
+        }
+        int nw = std::max(NWAVCOL(j, i), 1);
+        for (int w = 1; w <= room; ++w) {
+          const bool live = w <= nw;
+          WDEPTH(w) = live ? WAVEDEPTH(w, n) : 0.0;
+          WTHETA(w) = live ? WAVETHETA(w, n) : 0.0;
+          WFLUX(w) = live ? WAVEFLUX(w, n) : 0.0;
+          WSPEED(w) = live ? WAVESPEED(w, n) : 0.0;
+          IWTRAIL(w) = live ? IWAVETRAIL(w, n) : 0;
+          IWLEAD(w) = live ? IWAVELEAD(w, n) : 0;
+        }
+        UzfColumnStep c;
+        c.cell = n;
+        c.col = j;
+        c.row = i;
+        c.surface_flux = F;
+        c.depth_now = std::max(0.0, -d);
+        c.depth_before = std::max(0.0, WAVEDEPTH(1, n));
+        c.thtr = THTR(j, i);
+        c.thts = THTS(j, i);
+        c.ks = VKSAT(j, i);
+        c.eps = EPS(j, i);
+        c.dt = sublength;
+        double Qu = 0.0, qprev = UZSURFFLUXOLD(j, i);
+        for (int s = 1; s <= nsub; ++s) {
+          Qu += UZFLOW(work, c, nw, qprev);
+          c.depth_before = c.depth_now;
+        }
+        if (Qu >= 0.0) gb::RHSIDE(j, i, K) -= Qu * A / gb::DELT;
+      } else if (IUZFOPT > 0 && !steady && E < 0) {
+        if (R > F) {
+          head_dependent_infiltration();
+        } else {
+          gb::RHSIDE(j, i, K) -= R * A;
+        }
+      } else {
+        if (R > F && F > tiny) {
+          head_dependent_infiltration();
+        } else {
+          gb::RHSIDE(j, i, K) -= F * A;
+        }
+      }
+    } else if (F > tiny) {
+      if (R > F) {
+        head_dependent_infiltration();
+      } else {
+        gb::RHSIDE(j, i, K) -= R * A;
+      }
+    }
+    UZREJECTINF(j, i) = static_cast<float>((R - static_cast<float>(F)) * A);
+    if (INOSURFLEAK == 0 && d > -tiny) {
+      const double Cmax = VKSAT(j, i) * A / (0.5f * T);
+      const double C = std::max(0.0, std::min(Cmax, Cmax / D * d));
+      const double q = d * C;
+      if (q > tiny) {
+        add_flow(j, i, K, C * Zc, C);
+        UZSURFLEAK(j, i) = static_cast<float>(q);
+        if (newton && C > tiny && Cmax - C > tiny)
+          zkr_solver_block::AMAT(zkr_solver_block::IROWST(zkr_solver_block::IACTNUM(j, i, K))) +=
+              Cmax / D * (Zc - h);
+      }
+    }
+    if (IETOPT > 0) {
+      const double P = UZPETRATE(j, i), X = UZEXTDEPTH(j, i);
+      if (P - Eu / gb::DELT <= 0.0) continue;
+      double Eg = 0.0, y[2] = {0.0, 0.0}, b1s[2] = {0.0, 0.0}, b0 = 0.0, b1 = 0.0;
+      const int passes = newton ? 2 : 1;
+      for (int pass = 0; pass < passes; ++pass) {
+        if (pass == 1) h += 1.0e-7;
+        const double m = P - Eu / gb::DELT;
+        if (h > Zc - X && h < Zc) {
+          const double a = m > 0.0 ? A * m : 0.0;
+          Eg = (h - Zc + X) * a / X;
+          if (Eu / gb::DELT + Eg / A > P) {
+            Eg = std::max(0.0, A * m);
+            if (pass == 0) gb::RHSIDE(j, i, K) += Eg;
+            y[pass] = Eg;
+          } else {
+            b0 = a - Zc * a / X;
+            b1 = -a / X;
+            if (pass == 0) {
+              gb::RHSIDE(j, i, K) += b0;
+              gb::HCOEF(j, i, K) += b1;
+            }
+            y[pass] = b0;
+            b1s[pass] = b1;
+            Eg = b0 - h * b1;
+          }
+        } else if (h >= Zc) {
+          Eg = m > 0.0 ? A * m : 0.0;
+          if (pass == 0) gb::RHSIDE(j, i, K) += Eg;
+          y[pass] = Eg;
+        } else {
+          Eg = 0.0;
+        }
+      }
+      if (newton) {
+        double& diag = zkr_solver_block::AMAT(zkr_solver_block::IROWST(zkr_solver_block::IACTNUM(j, i, K)));
+        if (std::fabs(b0) > tiny) diag -= (y[1] - y[0]) / 1.0e-7;
+        if (std::fabs(b1) > tiny) diag += h * (b1s[1] - b1s[0]) / 1.0e-7;
+      }
+      UZETCOL(j, i) = static_cast<float>(A * Eu + gb::DELT * Eg);
+    }
+  }
+}
+
+// ---- Column water balance after convergence ----
+
+namespace {
+
+// Water above residual content held in a column's wave list, as a depth.
+double profile_water(int w, int nw, double thtr) {
+  using namespace uzf_column_state;
+  double P = 0.0;
+  for (int k = 1; k <= nw - 1; ++k) P += (WAVETHETA(k, w) - thtr) * (WAVEDEPTH(k, w) - WAVEDEPTH(k + 1, w));
+  P += (WAVETHETA(nw, w) - thtr) * WAVEDEPTH(nw, w);
+  return P;
+}
+
+void layer_warning(int j, int i) {
+  plat::ListWriter out(gb::ILISTUNIT);
+  switch (uzf_column_state::NUZTOP) {
+    case 1:
+      out << "***WARNING***NUZTOP IS 1 AND UPPERMOST" << " LAYER FOR ROW " << i << " AND COLUMN " << j
+          << " IS INACTIVE.";
+      out.end();
+      plat::ListWriter(gb::ILISTUNIT) << "UNSATURATED FLOW WILL NOT BE ADDED TO " << "AN ACTIVE LAYER-- SUGGEST CHANGING "
+                                      << "NUZTOP TO 3";
+      break;
+    case 2:
+      out << "***WARNING***NUZTOP IS 2 AND SPECIFIED" << " LAYER FOR ROW " << i << " AND COLUMN " << j
+          << " IS INACTIVE.";
+      out.end();
+      plat::ListWriter(gb::ILISTUNIT) << "UNSATURATED FLOW WILL NOT BE ADDED TO " << "AN ACTIVE LAYER";
+      break;
+    default:
+      out << "***WARNING***NUZTOP IS 3 AND ALL LAYERS " << " IN ROW " << i << " AND COLUMN " << j << " ARE"
+          << " INACTIVE.";
+      out.end();
+      plat::ListWriter(gb::ILISTUNIT) << "UNSATURATED FLOW WILL NOT BE ADDED TO ANY"
+                                      << " LAYER-- SOME WATER MAY FLOW PAST" << " LOWEST LAYER";
+      break;
+  }
+}
+
+}  // namespace
+
+void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
+  using namespace uzf_column_state;
+  (void)KSTP;
+  (void)ILAK;
+  (void)ISFR;
+  SGWF2UZF1PSET(IGRID);
+  const double dt = gb::DELT;
+  const bool steady = gb::ISTEADY(KPER) != 0;
+  float sublength = 0.0f;
+  const int nsub = substeps(sublength);
+  SGWF2UZF1FILL(static_cast<int>(gb::BUFF.size()), gb::HNOFLO, gb::BUFF.data());
+  for (int t = 1; t <= 7; ++t) UZRATES(t) = 0.0;
+  UZTOTRECH = UZTOTGWET = UZTOTLEAK = UZTOTAPPLIED = UZTOTGWETCOL = 0.0f;
+  int w = 0;
+  for (int l = 1; l <= NCELLS2D; ++l) {
+    const int i = ICELLRC(1, l), j = ICELLRC(2, l);
+    const int e = IUZEXTENT(j, i);
+    if (e > 0) ++w;
+    float qapp = e == 0 ? 0.0f : UZINFRATE(j, i);
+    float qact = qapp;
+    UZREJECTINF(j, i) = 0.0f;
+    UZSURFLEAK(j, i) = 0.0f;
+    const double A = static_cast<double>(gb::DELR(j)) * gb::DELC(i);
+    const bool routing = IUZFOPT > 0 && e > 0 && !steady;
+    double gwet = 0.0;
+    const int L = e == 0 ? 0 : receiving_layer(j, i);
+    if (e != 0 && L == 0) layer_warning(j, i);
+    const int ks = NUZTOP == 3 && e == 0 ? 1 : std::abs(e);
+    IUZLAND(j, i) = L == 0 ? 1 : L;
+    if (L == 0 || static_cast<double>(VKSAT(j, i)) <= 1.0e-30) {
+      // Not computed: nothing reaches the grid from this column in the step.
+      continue;
+    }
+    const double h = gb::HNEW(j, i, L);
+    double hold = UZHEADOLD(j, i);
+    if (std::fabs(static_cast<float>(hold) - gb::HDRYVAL) < 1.0e-15f) hold = h;
+    UZHEADOLD(j, i) = h;
+    double zref = 0.0;
+    float b = 0.0f;
+    if (NUZTOP == 1) {
+      zref = top_of(j, i, 1) - 0.5 * SURFRELIEF;
+      b = top_of(j, i, 1) - bottom_of(j, i, 1);
+    } else {
+      zref = top_of(j, i, ks) - 0.5 * SURFRELIEF;
+      b = top_of(j, i, ks) - bottom_of(j, i, L);
+    }
+    const double thtr = IUZFOPT > 0 ? static_cast<double>(THTR(j, i)) : 0.0;
+    const int nw0 = IUZFOPT > 0 ? NWAVCOL(j, i) : 1;
+    const double dq = IUZFOPT > 0 ? std::fabs(qapp - UZSURFFLUXOLD(j, i)) : 0.0;
+    const bool et_on = IETOPT > 0;
+    const double d = h - zref, dold = hold - zref;
+    double R = 0.0, E = 0.0;
+    UzfColumnStep c;
+    c.cell = w;
+    c.col = j;
+    c.row = i;
+    c.dt = sublength;
+    if (IUZFOPT > 0) {
+      c.thtr = thtr;
+      c.thts = THTS(j, i);
+      c.ks = VKSAT(j, i);
+      c.eps = EPS(j, i);
+    }
+    const auto route = [&](double depth_end, double depth_start, double qs, double qprev, int count) -> int {
+      const UzfWaveLists lists{&WAVEDEPTH(1, w), &WAVETHETA(1, w), &WAVEFLUX(1, w),
+                               &WAVESPEED(1, w), &IWAVETRAIL(1, w), &IWAVELEAD(1, w)};
+      c.surface_flux = qs;
+      c.depth_now = depth_end;
+      c.depth_before = depth_start;
+      int nw = std::max(count, 1);
+      (void)qprev;
+      for (int s = 1; s <= nsub; ++s) {
+        double prev = 0.0;
+        R += UZFLOW(lists, c, nw, prev);
+        c.depth_before = c.depth_now;
+      }
+      return nw;
+    };
+    // Groundwater ET of cases C and D.
+    const auto ground_et = [&] {
+      if (!et_on) {
+        UZETCOL(j, i) = 0.0f;
+        GWETCOL(j, i) = 0.0f;
+        gwet = 0.0;
+        return;
+      }
+      const double u = E / dt;
+      const float x = UZEXTDEPTH(j, i);
+      const float zx = static_cast<float>(zref) - x;
+      double g = 0.0;
+      if (h > zx && x > 0.0f) g = (h - zx) * std::max(0.0, UZPETRATE(j, i) - u) * A / x;
+      if (g / A + u > UZPETRATE(j, i)) g = std::max(0.0, (UZPETRATE(j, i) - u) * A);
+      UZETCOL(j, i) = static_cast<float>(E * A);
+      GWETCOL(j, i) = static_cast<float>(g);
+      gwet = g;
+    };
+    if (d >= 0.0) {
+      if (INOSURFLEAK == 0) {
+        const float C = static_cast<float>(VKSAT(j, i) * A / (0.5f * b));
+        const float e2 = static_cast<float>((C / SURFRELIEF) * d);
+        UZSURFLEAK(j, i) = static_cast<float>(std::max(0.0, d * std::max(0.0f, std::min(C, e2))));
+      }
+      qact = static_cast<float>(
+          std::min(static_cast<double>(qapp), std::max(0.0, (qapp / SURFRELIEF) * (SURFRELIEF - d))));
+      if (qact <= 1.0e-15f) {
+        qact = 0.0f;
+        UZREJECTINF(j, i) = static_cast<float>(qapp * A);
+      } else {
+        UZREJECTINF(j, i) = static_cast<float>((qapp - qact) * A);
+      }
+      if (dold >= 0.0) {
+        if (IUZFOPT > 0 && e > 0) {
+          UZRECHVOL(j, i) = qact * A * dt;
+          UZSTORCHG(j, i) = 0.0;
+          UZSTORAGE(j, i) = 0.0;
+          WAVEDEPTH(1, w) = 0.0;
+          WAVETHETA(1, w) = thtr;
+        } else if (IUZFOPT > 0) {
+          UZRECHVOL(j, i) = qact * A * dt;
+        }
+        UZETCOL(j, i) = 0.0f;
+        gwet = et_on ? std::max(0.0f, UZPETRATE(j, i)) * A : 0.0;
+        GWETCOL(j, i) = static_cast<float>(gwet);
+        UZSURFFLUXOLD(j, i) = qact;
+      } else {
+        if (routing) {
+          UZSTORCHG(j, i) = -UZSTORAGE(j, i);
+          UZSTORAGE(j, i) = 0.0;
+          route(0.0, std::max(0.0, WAVEDEPTH(1, w)), qact, UZSURFFLUXOLD(j, i), NWAVCOL(j, i));
+          for (int k = 1; k <= NWAVMAX + 2; ++k) {
+            WAVEDEPTH(k, w) = WAVEFLUX(k, w) = WAVESPEED(k, w) = 0.0;
+            WAVETHETA(k, w) = k <= NWAVMAX ? thtr : 0.0;
+            IWAVETRAIL(k, w) = IWAVELEAD(k, w) = 0;
+          }
+          NWAVCOL(j, i) = 1;
+          UZRECHVOL(j, i) = R * A;
+        } else {
+          UZRECHVOL(j, i) = qact * A * dt;
+        }
+        UZSURFFLUXOLD(j, i) = qact;
+        if (et_on) {
+          const double u = E / dt;
+          double g = std::max(0.0, UZPETRATE(j, i) - u) * A;
+          if (g / A + u > UZPETRATE(j, i)) g = std::max(0.0, (UZPETRATE(j, i) - u) * A);
+          UZETCOL(j, i) = static_cast<float>(E * A);
+          GWETCOL(j, i) = static_cast<float>(g);
+          gwet = g;
+        } else {
+          UZETCOL(j, i) = GWETCOL(j, i) = 0.0f;
+        }
+      }
+    } else if (IETOPT == 0 && std::fabs(h - hold) < static_cast<double>(1.0e-5f) && nw0 == 1 &&
+               dq < static_cast<double>(1.0e-9f)) {
+      // A single unchanging wave: the infiltration passes straight to the water table.
+      if (routing) {
+        UZSTORCHG(j, i) = 0.0;
+        WAVEDEPTH(1, w) = zref - h;
+        UZSTORAGE(j, i) = (WAVETHETA(1, w) - thtr) * A * (zref - h);
+      }
+      UZRECHVOL(j, i) = qapp * A * dt;
+      UZSURFFLUXOLD(j, i) = qapp;
+      R = qapp * dt;
+      UZETCOL(j, i) = GWETCOL(j, i) = 0.0f;
+    } else if (dold < 0.0) {
+      if (routing) {
+        const int nw = route(std::max(0.0, zref - h), std::max(0.0, zref - hold), qapp, UZSURFFLUXOLD(j, i),
+                             NWAVCOL(j, i));
+        NWAVCOL(j, i) = nw;
+        const double stored = std::max(0.0, profile_water(w, nw, thtr)) * A;
+        UZSTORCHG(j, i) = stored - UZSTORAGE(j, i);
+        UZSTORAGE(j, i) = stored;
+        UZRECHVOL(j, i) = R * A;
+      } else {
+        UZRECHVOL(j, i) = qact * A * dt;
+      }
+      ground_et();
+      UZSURFFLUXOLD(j, i) = qact;
+    } else {
+      if (routing) {
+        UZSTORCHG(j, i) = 0.0;
+        WAVEDEPTH(1, w) = 0.0;
+        WAVETHETA(1, w) = thtr;
+        WAVEFLUX(1, w) = WAVESPEED(1, w) = 0.0;
+        for (int k = 2; k <= NWAVMAX + 2; ++k) {
+          WAVEDEPTH(k, w) = WAVETHETA(k, w) = WAVEFLUX(k, w) = WAVESPEED(k, w) = 0.0;
+          IWAVETRAIL(k, w) = IWAVELEAD(k, w) = 0;
+        }
+        const int nw = route(std::max(0.0, zref - h), 0.0, qapp, 0.0, 1);
+        NWAVCOL(j, i) = nw;
+        if (WAVETHETA(1, w) > thtr || nw > 1 || qapp > 0.0f) {
+          UZSTORAGE(j, i) = UZSTORCHG(j, i) = profile_water(w, nw, thtr) * A;
+        } else {
+          UZSTORAGE(j, i) = 0.0;
+        }
+        UZRECHVOL(j, i) = R * A;
+      } else {
+        UZRECHVOL(j, i) = qact * A * dt;
+      }
+      UZSURFFLUXOLD(j, i) = qact;
+      ground_et();
+      if (IUZFOPT > 0 && e > 0) WAVEDEPTH(1, w) = zref - h;
+    }
+    // Running totals.
+    const float vinf = static_cast<float>(qact * A * dt);
+    float vet = 0.0f, vrch = vinf;
+    if (!steady) {
+      vet = static_cast<float>(E * A);
+      if (IUZFOPT > 0 && e > 0) vrch = static_cast<float>(UZRECHVOL(j, i));
+    }
+    UZCELLSUM(j, i, 1) += vinf;
+    UZCELLSUM(j, i, 3) += vrch;
+    UZCELLSUM(j, i, 4) += vet;
+    UZCELLSUM(j, i, 7) += vinf + (UZEXCESSINF(j, i) + UZREJECTINF(j, i)) * dt;
+    if (IUZFOPT > 0 && e > 0) {
+      UZCELLSUM(j, i, 2) += UZSTORCHG(j, i);
+      const double v1 = UZCELLSUM(j, i, 1), v2 = UZCELLSUM(j, i, 2), v3 = UZCELLSUM(j, i, 3);
+      const double m = std::max({std::fabs(v1), std::fabs(v2), std::fabs(v3)});
+      double pct = 0.0;
+      if (m > static_cast<double>(1.0e-9f)) {
+        if (std::fabs(v1 - v3) < 1.0e-15) {
+          pct = std::fabs(v1) > 1.0e-15 ? 100.0 * v2 / v1 : 100.0 * v2;
+        } else {
+          pct = 100.0 * (v1 - v3 - v2) / m;
+        }
+      }
+      UZCELLSUM(j, i, 5) = pct;
+      UZVOLCUM(4) += UZSTORCHG(j, i);
+      UZRATES(4) += UZSTORCHG(j, i) / dt;
+      UZRATES(6) += UZSTORAGE(j, i) / dt;
+    }
+    UZVOLCUM(1) += vinf;
+    UZVOLCUM(2) += vet;
+    UZVOLCUM(3) += vrch;
+    UZRATES(1) += vinf / dt;
+    UZRATES(2) += vet / dt;
+    UZRATES(3) += vrch / dt;
+    UZRATES(7) += GWETCOL(j, i);
+    UZTOTGWETCOL += GWETCOL(j, i);
+    UZTOTAPPLIED += static_cast<float>(UZINFRATE(j, i) * A);
+    UZRATES(5) += UZSURFLEAK(j, i);
+    UZCELLSUM(j, i, 6) += dt * UZSURFLEAK(j, i);
+    UZVOLCUM(5) += dt * UZSURFLEAK(j, i);
+    // Step totals: only computed columns, as the formulation added only theirs to the grid.
+    UZTOTGWET += static_cast<float>(gwet);
+    UZTOTRECH += static_cast<float>(routing ? UZRECHVOL(j, i) / dt : qact * A);
+    UZTOTLEAK += UZSURFLEAK(j, i);
+  }
+  ICBCUNIT1 = std::abs(ICBCUNIT1);
+  ICBCUNIT2 = std::abs(ICBCUNIT2);
+  // The package's terms of the grid's volumetric budget: recharge in, groundwater ET and
+  // surface leakage out.
+  karstel_budget_table::enter_budget_term(plat::Chr<16>("    UZF RECHARGE"), UZTOTRECH, 0.0f);
+  karstel_budget_table::enter_budget_term(plat::Chr<16>("           GW ET"), 0.0f, UZTOTGWET);
+  karstel_budget_table::enter_budget_term(plat::Chr<16>(" SURFACE LEAKAGE"), 0.0f, UZTOTLEAK);
+}

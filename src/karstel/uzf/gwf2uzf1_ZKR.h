@@ -1,9 +1,133 @@
-// Unsaturated-zone flow package: phase routines called by the KARSTEL set-up and daily drivers. Each phase
-// receives the grid number last; the package's own data are kept per grid.
+// Unsaturated-zone flow package: the column state of the grid (options, column properties, the
+// kinematic-wave lists of every active column, stress-period rates and budget totals), the phase
+// routines called by the KARSTEL set-up and daily drivers, and the wave routines they share. Each
+// phase receives the grid number last; only grid 1 is used.
 #pragma once
 
-void GWF2UZF1AR(int IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID);
+#include "platform/farray.h"
+
+namespace uzf_column_state {
+inline int NCELLS2D = 0, NCELLS3D = 0;
+inline int INOSURFLEAK = 0, ISPECTHTI = 0, ISPECTHTR = 0;
+inline int NUZTOP = 0;      // recharge layer: 1 top, 2 |IUZEXTENT|, 3 highest active cell
+inline int IUZFOPT = 0;     // 1 VKSAT as read, 2 VKSAT from the flow package, 0 no wave routing
+inline int IRUNOFFOPT = 0;  // > 0 runoff routed by IRUNROUTE
+inline int IETOPT = 0;      // > 0 evapotranspiration simulated
+inline int NUZACTIVE = 0;   // columns with a wave list of their own
+inline int ICBCUNIT1 = 0, ICBCUNIT2 = 0;
+inline int NTRAIL = 1, NWAVMAX = 1, NSETS2 = 1;
+inline int ICBCUNIT2IN = 0, ICBCUNIT1IN = 0;
+inline int NUZGAGEREC = 0, NGAGEDIM = 1;
+inline int NUZCOLS = 1, NUZROWS = 1;
+inline int ITRANSOUT = 0;
+inline float UZRUNTOTAL = 0.0f;
+inline float SURFRELIEF = 0.0f;  // land-surface relief, a depth
+
+// Per column and layer; per layer and column number (UZTR*).
+inline plat::Array3<double> UZETLAY, UZSTORLAY, UZCELLSUM;
+inline plat::Array2<double> UZTRSTOR, UZTRFLUX, UZTRTHETA;
+// Per column (cols x rows), or NUZCOLS x NUZROWS for the unsaturated properties.
+inline plat::Array2<double> UZHEADOLD, UZSURFFLUXOLD, UZSTORCHG;
+inline plat::Array1<double> WFLUX, WSPEED, WTHETA, WDEPTH;  // one column's working copies
+// Wave lists: (wave, active column).
+inline plat::Array2<double> WAVEFLUX, WAVESPEED, WAVETHETA, WAVEDEPTH;
+inline plat::Array2<double> UZSTORAGE, UZRECHVOL;
+inline plat::Array1<double> UZRATES, UZVOLCUM;
+inline plat::Array2<float> GWETCOL, UZETCOL, UZINFRATE, EXTWC, UZEXTDEPTH, UZPETRATE;
+inline plat::Array2<float> THTR, THTI, THTS, EPS;
+inline plat::Array2<float> UZREJECTINF, VKSAT, UZEXCESSINF, UZSURFLEAK;
+inline plat::Array1<int> IWTRAIL, IWLEAD;
+inline plat::Array2<int> IWAVETRAIL, IWAVELEAD;
+inline plat::Array2<int> ICELLRC;  // (1, l) row, (2, l) column of column number l
+inline plat::Array2<int> NWAVCOL;
+inline plat::Array2<int> IUZGAGE;  // (row, column, unit, option) per gage record
+inline plat::Array2<int> IUZEXTENT, IRUNROUTE, IUZLAND;
+inline plat::Array1<int> IWAVEWRK, IWAVEWORK;
+inline plat::Array1<double> WAVEWORK;
+inline plat::Array3<float> UZETBUFFER;
+// Package totals of the last budget step, volumes per time: recharge, groundwater ET, surface
+// leakage, applied infiltration and the columns' groundwater ET.
+inline float UZTOTRECH = 0.0f, UZTOTGWET = 0.0f, UZTOTLEAK = 0.0f, UZTOTAPPLIED = 0.0f, UZTOTGWETCOL = 0.0f;
+inline int SAVED_GRID = 0;  // grid whose state was saved, 0 before set-up
+}  // namespace uzf_column_state
+
+inline void reset_uzf_column_state() {
+  using namespace uzf_column_state;
+  NCELLS2D = NCELLS3D = 0;
+  INOSURFLEAK = ISPECTHTI = ISPECTHTR = 0;
+  NUZTOP = IUZFOPT = IRUNOFFOPT = IETOPT = NUZACTIVE = 0;
+  ICBCUNIT1 = ICBCUNIT2 = 0;
+  NTRAIL = NWAVMAX = NSETS2 = 1;
+  ICBCUNIT2IN = ICBCUNIT1IN = 0;
+  NUZGAGEREC = 0;
+  NGAGEDIM = 1;
+  NUZCOLS = NUZROWS = 1;
+  ITRANSOUT = 0;
+  UZRUNTOTAL = SURFRELIEF = 0.0f;
+  for (auto* a : {&UZETLAY, &UZSTORLAY, &UZCELLSUM}) a->deallocate();
+  for (auto* a : {&UZTRSTOR, &UZTRFLUX, &UZTRTHETA, &UZHEADOLD, &UZSURFFLUXOLD, &UZSTORCHG, &WAVEFLUX, &WAVESPEED,
+                  &WAVETHETA, &WAVEDEPTH, &UZSTORAGE, &UZRECHVOL})
+    a->deallocate();
+  for (auto* a : {&WFLUX, &WSPEED, &WTHETA, &WDEPTH, &UZRATES, &UZVOLCUM, &WAVEWORK}) a->deallocate();
+  for (auto* a : {&GWETCOL, &UZETCOL, &UZINFRATE, &EXTWC, &UZEXTDEPTH, &UZPETRATE, &THTR, &THTI, &THTS, &EPS,
+                  &UZREJECTINF, &VKSAT, &UZEXCESSINF, &UZSURFLEAK})
+    a->deallocate();
+  for (auto* a : {&IWTRAIL, &IWLEAD, &IWAVEWRK, &IWAVEWORK}) a->deallocate();
+  for (auto* a : {&IWAVETRAIL, &IWAVELEAD, &ICELLRC, &NWAVCOL, &IUZGAGE, &IUZEXTENT, &IRUNROUTE, &IUZLAND})
+    a->deallocate();
+  UZETBUFFER.deallocate();
+  UZTOTRECH = UZTOTGWET = UZTOTLEAK = UZTOTAPPLIED = UZTOTGWETCOL = 0.0f;
+  SAVED_GRID = 0;
+}
+
+void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID);
 void GWF2UZF1RP(int IN, int KPER, int ISFR, int IGRID);
 void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int IUNITZKR, int IUNITSWR, int IGRID);
 void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID);
 void GWF2UZF1DA(int IGRID);
+void SGWF2UZF1SAVE(int IGRID);
+void SGWF2UZF1PSET(int IGRID);
+
+// Sets the starting wave of every active column at the start of the first stress period (mode 1)
+// or of a transient second period after a steady first one (mode 2).
+void SGWF2UZF1INITIAL(int mode, int KPER);
+
+// Brooks-Corey water content carrying the flux q down a column: THTR + (THTS - THTR)(q/Ks)^(1/EPS),
+// and its inverse, the flux Ks((theta - THTR)/(THTS - THTR))^EPS.
+double uzf_theta_of_flux(double q, double thtr, float thts, float vks, float eps);
+double uzf_flux_of_theta(double theta, double thtr, float thts, float vks, float eps);
+
+// Sets the 32-bit elements 1..N of the array to VALUE; nothing when N <= 0.
+void SGWF2UZF1FILL(int N, float VALUE, float* ARRAY);
+
+// One column's wave lists, each holding NWAVMAX + 2 entries from position 1 (the wave at the
+// water table) up: front depths below land surface, water contents behind the fronts, fluxes,
+// speeds, trailing-wave counts and lead-wave markers. Entries above the live count are 0.
+struct UzfWaveLists {
+  double* depth;
+  double* theta;
+  double* flux;
+  double* speed;
+  int* trail;
+  int* lead;
+};
+
+// What one call moves: the column and its properties, the infiltration rate entering at land
+// surface, the water-table depth below land surface at the end and at the start of the step,
+// and the step length.
+struct UzfColumnStep {
+  int cell = 0, col = 0, row = 0;
+  double surface_flux = 0.0;
+  double depth_now = 0.0, depth_before = 0.0;
+  double thtr = 0.0;
+  float thts = 0.0f, ks = 0.0f, eps = 0.0f;
+  double dt = 0.0;
+};
+
+// Moves the column's kinematic waves over one step: adjusts the list to the water-table change,
+// starts a wetting front or a set of trailing waves when the surface flux changed, routes,
+// merges and retires the waves, and releases the water below a risen water table. n is the live
+// wave count (updated); qs_prev receives the top wave's flux on entry. Returns the depth of water
+// that crossed the water table (0 when below 1e-30). A column needing more waves than its store
+// holds stops the run naming the column.
+double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double& qs_prev);
