@@ -431,7 +431,9 @@ void qlnk_karstel_step() {
       after_step_outputs(KPER, KSTP, ICONVERGED, BUDPCT, g);
       if (ICONVERGED == 0) {
         if (u(ZKR) > 0) {
-          if (zkr_solver_block::ICONTINUE == 0) convergence_stop();
+          // CONTINUE carries an unconverged step on within the day; the day's last step must
+          // converge, since its heads go to the watershed.
+          if (zkr_solver_block::ICONTINUE == 0 || idaystep == ndaysteps) convergence_stop();
         } else {
           UWRITEFMT(gb::ILISTUNIT, "(1X,'FAILURE TO MEET SOLVER CONVERGENCE CRITERIA')");
           plat::wfmt(gb::ILISTUNIT, "(1X,'BUDGET PERCENT DISCREPANCY IS',F10.4)", BUDPCT);

@@ -20,6 +20,7 @@
 #include "karstel/flow/flow_support.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
+#include "platform/stop.h"
 #include "support/test_folder.h"
 
 using flow_test::FlowRun;
@@ -125,4 +126,23 @@ TEST(FlowRun, UnconfinedStripWithUpstreamWeightingConvergesUnderRefinement) {
   EXPECT_LT(errors[2], 0.75 * errors[1]);
   RecordProperty("upw_errors", std::to_string(errors[0]) + " " + std::to_string(errors[1]) + " " +
                                    std::to_string(errors[2]));
+}
+
+// Under the Newton solver an unconverged step stops the run; CONTINUE carries one on within the
+// day, but never past the day's last step (the strip's day has one step).
+TEST(FlowRun, UnconvergedLastStepOfTheDayStopsEvenWithContinue) {
+  for (const char* option : {"SIMPLE", "SIMPLE CONTINUE"}) {
+    FlowRun run("strip_upw");
+    run.replace("zkr.txt", "1.0E-7 1.0E-4 100 1.0E-5 1 0 0 SIMPLE", std::string("1.0E-7 1.0E-4 1 1.0E-5 1 0 0 ") + option);
+    ASSERT_EQ(run.setup(), -1) << run.listing();
+    testing::internal::CaptureStdout();
+    try {
+      qlnk_karstel_step();
+      ADD_FAILURE() << option << ": an unconverged last step must stop the run";
+    } catch (const plat::StopRun& s) {
+      EXPECT_EQ(s.status, 1) << option;
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("FAILED TO MEET SOLVER CONVERGENCE CRITERIA"), std::string::npos) << option << out;
+  }
 }
