@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "input/table_reader.h"
+#include "platform/listio.h"
 
 bool element_list_expand(std::span<const int> compact, int max_value, std::vector<int>& elements) {
   elements.clear();
@@ -43,4 +45,40 @@ bool element_list_expand(std::span<const int> compact, int max_value, std::vecto
     }
   }
   return ok;
+}
+
+bool read_region_elements(dbio::InputFile& f, plat::Chr<16>& name, std::span<int* const> counts, int max_value,
+                          std::vector<int>& elements) {
+  elements.clear();
+  auto read_head = [&](plat::ListReader& r, int& n) {
+    r >> name;
+    for (int* c : counts) r >> *c;
+    r >> n;
+  };
+  int n = 0;
+  {
+    plat::ListReader r(f.unit());
+    read_head(r, n);
+    if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
+  }
+  if (n < 1) {
+    for (int e = 1; e <= max_value; ++e) elements.push_back(e);
+    return true;
+  }
+  // The list follows on the same line: read the line again with it.
+  f.backspace();
+  plat::ListReader r(f.unit());
+  read_head(r, n);
+  std::vector<int> compact;
+  for (int k = 0; k < n && r.iostat() == 0; ++k) {
+    int v = 0;
+    r >> v;
+    if (r.iostat() == 0) compact.push_back(v);
+  }
+  const bool more = dbio::read_ok(r, dbio::OnBad::warn);
+  if (!element_list_expand(compact, max_value, elements)) {
+    dbio::warn_line(f, "region " + name.str() + " lists HRUs outside 1 to " + std::to_string(max_value) +
+                           "; they are left out");
+  }
+  return more;
 }

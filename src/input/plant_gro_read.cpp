@@ -14,38 +14,15 @@ namespace db = db_module;
 
 namespace {
 
-// Reads a region line: name, plant count, element count and the compact list of HRUs. False
-// at the end of the file.
+// Reads a region line: name, plant count and the region's HRUs. False at the end of the file.
 bool read_region_line(dbio::InputFile& f, db::PLANT_GRO_REGION& g, int nhru) {
-  int n = 0;
-  {
-    plat::ListReader r(f.unit());
-    r >> g.name >> g.plant_tot >> n;
-    if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
-  }
   std::vector<int> elems;
-  if (n < 1) {
-    for (int e = 1; e <= nhru; ++e) elems.push_back(e);
-  } else {
-    f.backspace();
-    plat::ListReader r(f.unit());
-    r >> g.name >> g.plant_tot >> n;
-    std::vector<int> compact;
-    for (int k = 0; k < n && r.iostat() == 0; ++k) {
-      int v = 0;
-      r >> v;
-      if (r.iostat() == 0) compact.push_back(v);
-    }
-    bool more = dbio::read_ok(r, dbio::OnBad::warn);
-    if (!element_list_expand(compact, nhru, elems))
-      dbio::warn_line(f, "region " + g.name.str() + " lists HRUs outside 1 to " + std::to_string(nhru) +
-                             "; they are left out");
-    if (!more) return false;
-  }
+  int* const counts[] = {&g.plant_tot};
+  const bool more = read_region_elements(f, g.name, counts, nhru, elems);
   g.elem_tot = static_cast<int>(elems.size());
   g.elem.allocate(1, g.elem_tot);
   for (int k = 1; k <= g.elem_tot; ++k) g.elem(k) = elems[static_cast<std::size_t>(k - 1)];
-  return true;
+  return more;
 }
 
 }  // namespace

@@ -16,35 +16,11 @@ namespace db = db_module;
 
 namespace {
 
-// Reads a region line: name, plant and parameter counts, element count and, when that is 1 or
-// more, the compact list of HRUs; an element count below 1 means every HRU. HRU numbers outside
-// 1..nhru are reported with the file and line and left out. False at the end of the file.
+// Reads a region line: name, plant and parameter counts and the region's HRUs.
 bool read_region_line(dbio::InputFile& f, db::PLANT_PARM_REGION& g, int nhru) {
-  int n = 0;
-  {
-    plat::ListReader r(f.unit());
-    r >> g.name >> g.n_plants >> g.n_parms >> n;
-    if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
-  }
   std::vector<int> elems;
-  bool more = true;
-  if (n < 1) {
-    for (int e = 1; e <= nhru; ++e) elems.push_back(e);
-  } else {
-    f.backspace();
-    plat::ListReader r(f.unit());
-    r >> g.name >> g.n_plants >> g.n_parms >> n;
-    std::vector<int> compact;
-    for (int k = 0; k < n && r.iostat() == 0; ++k) {
-      int v = 0;
-      r >> v;
-      if (r.iostat() == 0) compact.push_back(v);
-    }
-    more = dbio::read_ok(r, dbio::OnBad::warn);
-    if (!element_list_expand(compact, nhru, elems))
-      dbio::warn_line(f, "region " + g.name.str() + " lists HRUs outside 1 to " + std::to_string(nhru) +
-                             "; they are left out");
-  }
+  int* const counts[] = {&g.n_plants, &g.n_parms};
+  const bool more = read_region_elements(f, g.name, counts, nhru, elems);
   g.hru_count = static_cast<int>(elems.size());
   g.hrus.allocate(1, g.hru_count);
   for (int k = 1; k <= g.hru_count; ++k) g.hrus(k) = elems[static_cast<std::size_t>(k - 1)];

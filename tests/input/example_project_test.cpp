@@ -13,7 +13,9 @@
 #include "input/hru_hydrology_read.h"
 #include "input/input_support.h"
 #include "input/landuse_db.h"
+#include "input/mgt_db.h"
 #include "input/mgt_sched_db.h"
+#include "input/plant_db.h"
 #include "input/reservoir_db.h"
 #include "input/reservoir_read.h"
 #include "input/soil_db.h"
@@ -87,6 +89,26 @@ TEST_F(ExampleProject, DatabasesOfTheExampleAreRead) {
   // The channel names no initial, sediment or nutrient sets that exist; nothing else is reported.
   std::string d = diagnostics();
   EXPECT_EQ(diagnostic_lines(), 3) << d;
+}
+
+TEST_F(ExampleProject, PlantsCommunitiesAndOperationsOfTheExampleAreRead) {
+  read_all_databases();
+  ASSERT_EQ(database_counts.plant_db_count, 4);
+  EXPECT_EQ(db::plant_db(4).name, "forest");
+  EXPECT_EQ(db::plant_db(4).years_to_maturity, 50);
+  // Every plant of the example has its leaf-area and uptake curves.
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_NE(db::plant_curves(i).lai_c2, 0.f) << i;
+    EXPECT_NE(db::plant_curves(i).n_c2, 0.f) << i;
+    EXPECT_NE(db::plant_curves(i).p_c2, 0.f) << i;
+  }
+  ASSERT_EQ(database_counts.plant_community_count, 3);
+  const int want[] = {1, 3, 4};  // corn, pasture_grass, forest
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(db::plant_communities(c).plants(1).db_index, want[c - 1]) << c;
+  EXPECT_EQ(database_counts.tillage_count, 2);
+  EXPECT_EQ(database_counts.harvest_count, 2);
+  EXPECT_EQ(database_counts.chem_app_count, 2);
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
 }
 
 }  // namespace

@@ -45,7 +45,9 @@ TEST(Clock, WallClockIsTheLocalTimeNow) {
   back.tm_isdst = -1;
   std::time_t t = std::mktime(&back);
   EXPECT_GE(t, before);
-  EXPECT_LE(t, after);
+  // time() reads a coarse clock that may still show the previous second when the precise
+  // clock behind wall_clock has passed into the next one.
+  EXPECT_LE(t, after + 1);
   EXPECT_GE(d.millisecond, 0);
   EXPECT_LT(d.millisecond, 1000);
 }

@@ -1,7 +1,9 @@
 // Streamflow-routing package: phase routines called by the KARSTEL set-up and daily drivers. Each phase
-// receives the grid number last; the package's own data are kept per grid.
+// receives the grid number last; the package's own data are kept per grid (only grid 1 is used, so
+// the module variables below are the grid's data).
 #pragma once
 
+#include "platform/farray.h"
 
 void GWF2SFR7AR(int IN, int IBCF, int ILPF, int IHUF, int IGWT, int NSOL, int IOUTS, int IUPW, int IUZF, int IGRID);
 void GWF2SFR7RP(int IN, int IGWT, int ILAK, int KPER, int KSTP, int NSOL, int IOUTS, int IBCF, int ILPF, int IHUF, int IUPW, int IUZF, int IGRID);
@@ -10,9 +12,112 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int IUZKR, int IRCH, 
 void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF, int NSOL, int IRCH, int IGRID);
 void GWF2SFR7FREE(int IGRID);
 
-// Number of tabular-inflow files of the stream network.
+// Segment record sets of one period or of parameter instances (input items 4 and 6) and their
+// listing; the reach altitude check; the vertical conductivity beneath reaches.
+void SGWF2SFR7SEGIN(int NLST, int LSTBEG, int IN, int IGWT, int IUZF, plat::Array1<int>& IDEFCOUNT, int NSS,
+                    int ISTEADY_MODE, int KPER, int NSOL);
+void SGWF2SFR7SEGLIST(int NLST, int LSTBEG, int IGWT, int KPER, int NSOL, int IOUTS);
+// Checks reach IREACH (1..NSTRM); returns 1 when its streambed bottom lies below its cell bottom.
+int SGWF2SFR7ALTCHK(int LAYER_FLAG, int IREACH, int ERROR_FLAG, int IOUT);
+void SGWF2SFR7REACHVK(int ILPF, int IHUF, int IUPW);
+// Refuses links that the routing cannot serve: outflow and diversion segments outside the network,
+// a segment that feeds itself or a lower-numbered segment, a diversion from a later segment, a lake
+// link without the lake package. Columns 1..NSS are checked; IN names the file in the message.
+void SGWF2SFR7LINKCHK(int IN, int ILAK);
+// Channel relations: an eight-point section's wetted perimeter, flow and top width at a level (its
+// z datum), and its depth above the lowest point for a flow by a secant search; a rating table's
+// depth and width for a flow, and flow and width for a depth (log-log between table points).
+void SGWF2SFR7XSECFLOW(double level, int iseg, float rough_ch, float rough_bank, double slope, double& wetper, double& flow,
+                       double& width);
+void SGWF2SFR7SECANT(double flow, double slope, int iseg, int ireach, float rough_ch, float rough_bank, double& wetper,
+                     double& depth, int& ITSTR, double& width, int iprint);
+void SGWF2SFR7TABDEPTH(double flow, double& depth, double& width, int n, int iseg);
+void SGWF2SFR7WARNTAB(double& flow, double depth, double& width, int n, int ireach, int iseg, int kiter, int iprint);
+void SGWF2SFR7SAVEPTR(int IGRID);
+void SGWF2SFR7SETPTR(int IGRID);
+
+// The stream network: counts, options, segment, reach, table and unsaturated-zone arrays.
 namespace sfr_stream_network {
-inline int NTABFIL = 0;
+inline int NTABFIL = 0;     // tabular inflow files (TABFILES option), 0 without it
+inline int NTABROWMAX = 1;  // largest row count of a tabular inflow file
+
+inline int NSS = 0, NSTRM = 0, NSFRPAR = 0, ISFRCB = 0, ISFROUT = 0, IUNSATZ = 0;
+inline int MAXTABROWS = 150, IROUTE = 0, NROUTESTEP = 1, NSEGCOL = 1, ISFROPT = 0;
+inline int NTRAILWAVE = 1, NUZCELL = 1, NSFRSETS = 1, NUZREACH = 1, NUZWAVE = 1, NUZPROFILE = 1;
+inline int NSEGPER = 0, ISEGLIST = 0, ISFRPRINT = 0, NPARPER = 0;
+inline int IFACEOPT = 0;  // 1 when the reach records end with a face number
+inline float MANNCONST = 0.0f, DLEAK = 0.0001f, ROUTEWEIGHT = 1.0f, ROUTETOL = 0.0001f;
+
+// Segment arrays: (row, column) with columns 1..NSS the segments, NSS+1..NSEGCOL parameter instances.
+inline plat::Array2<float> SEGDATA;   // 1..26
+inline plat::Array2<int> SEGFLAGS;    // 1 ICALC, 2 table points, 3 segment of an instance, 4 reaches
+inline plat::Array2<int> SEGDIV;      // 1 upstream (diversion) segment or -lake, 2 IPRIOR
+inline plat::Array1<int> SEGOUT;      // outflow segment, 0 none, -lake
+inline plat::Array2<float> SEGXSECT;  // 1..8 X, 9..16 Z of an eight-point section
+inline plat::Array2<float> SEGTABLE;  // flows, depths, widths of a tabulated segment
+inline plat::Array2<float> SEGCINFLOW, SEGCRUNOFF, SEGCPRECIP;  // (column, solute)
+inline plat::Array1<int> SEGDEFCOUNT;
+inline plat::Array1<float> SEGOUTFLOW, LAKEOUTCALC, LAKESETFLOW;
+inline plat::Array2<double> LAKETABSTAGE, LAKETABFLOW, LAKETABDQDH;  // (1..200, segment)
+inline plat::Array2<int> TABFILEINFO;                               // (1..3, file)
+inline plat::Array2<float> TABTIME, TABFLOW;                        // (row, file)
+
+// Reach arrays.
+inline plat::Array2<int> REACHCELL;    // 1 layer, 2 row, 3 column, 4 segment, 5 reach, 6 face
+inline plat::Array2<float> REACHDATA;  // 1..30
+inline plat::Array1<float> REACHUZVK;
+inline plat::Array1<double> UZTHSAT, UZTHRES, UZTHINI, UZEPS;
+
+// Unsaturated zone beneath streams: number of waves of each sub-column (starts at 1).
+inline plat::Array2<int> UZNWAVE;  // (sub-column, reach)
+inline plat::Array1<float> UZBUDGET;  // 1..10
+inline plat::Array2<float> UZFREJECT; // (column, row), written by the unsaturated-zone package
 }  // namespace sfr_stream_network
 
-inline void reset_sfr_stream_network() { sfr_stream_network::NTABFIL = 0; }
+inline void reset_sfr_stream_network() {
+  namespace s = sfr_stream_network;
+  s::NTABFIL = 0;
+  s::NTABROWMAX = 1;
+  s::NSS = s::NSTRM = s::NSFRPAR = s::ISFRCB = s::ISFROUT = s::IUNSATZ = 0;
+  s::MAXTABROWS = 150;
+  s::IROUTE = 0;
+  s::NROUTESTEP = 1;
+  s::NSEGCOL = 1;
+  s::ISFROPT = 0;
+  s::NTRAILWAVE = s::NUZCELL = s::NSFRSETS = s::NUZREACH = s::NUZWAVE = s::NUZPROFILE = 1;
+  s::NSEGPER = s::ISEGLIST = s::ISFRPRINT = s::NPARPER = 0;
+  s::IFACEOPT = 0;
+  s::MANNCONST = 0.0f;
+  s::DLEAK = 0.0001f;
+  s::ROUTEWEIGHT = 1.0f;
+  s::ROUTETOL = 0.0001f;
+  s::SEGDATA.deallocate();
+  s::SEGFLAGS.deallocate();
+  s::SEGDIV.deallocate();
+  s::SEGOUT.deallocate();
+  s::SEGXSECT.deallocate();
+  s::SEGTABLE.deallocate();
+  s::SEGCINFLOW.deallocate();
+  s::SEGCRUNOFF.deallocate();
+  s::SEGCPRECIP.deallocate();
+  s::SEGDEFCOUNT.deallocate();
+  s::SEGOUTFLOW.deallocate();
+  s::LAKEOUTCALC.deallocate();
+  s::LAKESETFLOW.deallocate();
+  s::LAKETABSTAGE.deallocate();
+  s::LAKETABFLOW.deallocate();
+  s::LAKETABDQDH.deallocate();
+  s::TABFILEINFO.deallocate();
+  s::TABTIME.deallocate();
+  s::TABFLOW.deallocate();
+  s::REACHCELL.deallocate();
+  s::REACHDATA.deallocate();
+  s::REACHUZVK.deallocate();
+  s::UZTHSAT.deallocate();
+  s::UZTHRES.deallocate();
+  s::UZTHINI.deallocate();
+  s::UZEPS.deallocate();
+  s::UZNWAVE.deallocate();
+  s::UZBUDGET.deallocate();
+  s::UZFREJECT.deallocate();
+}

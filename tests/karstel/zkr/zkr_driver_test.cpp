@@ -20,9 +20,11 @@ namespace gb = karstel_grid_block;
 // keeps every head and converges.
 TEST(ZkrDriver, NameFileRunsTheSolverEachStep) {
   karstel_test::RunFolder run("small");
-  // The fixture's solver SIP gives way to the Newton solver: a name file lists one solver.
+  // The fixture's classic solver gives way to the Newton solver.
   std::string nam = run.get("karstel.nam");
-  nam.erase(nam.find("SIP   19  sip.txt\n"), std::string("SIP   19  sip.txt\n").size());
+  const auto sip = nam.find("SIP ");
+  ASSERT_NE(sip, std::string::npos);
+  nam.erase(sip, nam.find('\n', sip) + 1 - sip);
   run.put("karstel.nam", nam + "ZKR 20 zkr.txt\n");
   run.put("zkr.txt", "# Newton solver\n1e-4 1e-2 40 1e-4 1 1 1 SIMPLE\n");
   qlnk_karstel_setup();
