@@ -60,6 +60,7 @@ void vertical_conductances(int K, const LayerProperties& p, bool head_limited_to
   const ArrayView<const float> hk1 = layer_view(p.HK, K), hk2 = layer_view(p.HK, K + 1);
   const bool ratio1 = p.LAYVKA(K) != 0, ratio2 = p.LAYVKA(K + 1) != 0;
   const ArrayView<float> cv = layer_view(gb::CONDVERT, K);
+  const ArrayView<const float> delr = array_view(std::as_const(gb::DELR)), delc = array_view(std::as_const(gb::DELC));
   auto kv = [](float vka, float hk, bool ratio) { return !ratio ? vka : vka > 0.0f ? hk / vka : 0.0f; };
   for (int i = 1; i <= NROW; ++i)
     for (int j = 1; j <= NCOL; ++j) {
@@ -92,7 +93,7 @@ void vertical_conductances(int K, const LayerProperties& p, bool head_limited_to
         resistance = r1 + r2 + bed_thick / vkcb[c];
       }
       // Cells of no thickness (a zero resistance) are left unconnected.
-      if (resistance > 0.0f) cv[c] = gb::DELC(i) * gb::DELR(j) / resistance;
+      if (resistance > 0.0f) cv[c] = delc[i - 1] * delr[j - 1] / resistance;
     }
 }
 

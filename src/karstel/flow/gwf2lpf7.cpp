@@ -481,6 +481,7 @@ void SGWF2LPF7LAYERCOND(int K, int KITER, int KSTP, int KPER) {
   const int hslice = chani > 0.0f ? 0 : static_cast<int>(-chani);
   const ArrayView<const float> hk = layer_view(std::as_const(lp::HK), K);
   const ArrayView<const float> hani = layer_view(std::as_const(lp::HANI), hslice == 0 ? 1 : hslice);
+  const ArrayView<const float> delr = array_view(std::as_const(gb::DELR)), delc = array_view(std::as_const(gb::DELC));
   for (int i = 1; i <= NROW; ++i)
     for (int j = 1; j <= NCOL; ++j) {
       const int c = (i - 1) * NCOL + j - 1;
@@ -495,7 +496,7 @@ void SGWF2LPF7LAYERCOND(int K, int KITER, int KSTP, int KPER) {
       if (j == NCOL || ibound[c + 1] == 0) {
         cr[c] = 0.0f;
       } else {
-        cr[c] = flow_shared::interblock_conductance(method, gb::DELC(i), gb::DELR(j), gb::DELR(j + 1), k1, hk[c + 1],
+        cr[c] = flow_shared::interblock_conductance(method, delc[i - 1], delr[j - 1], delr[j], k1, hk[c + 1],
                                                     thk1, cc[c + 1]);
       }
       if (i == NROW || ibound[c + NCOL] == 0) {
@@ -503,7 +504,7 @@ void SGWF2LPF7LAYERCOND(int K, int KITER, int KSTP, int KPER) {
       } else {
         const float a1 = hslice == 0 ? chani : hani[c];
         const float a2 = hslice == 0 ? chani : hani[c + NCOL];
-        cc[c] = flow_shared::interblock_conductance(method, gb::DELR(j), gb::DELC(i), gb::DELC(i + 1), k1 * a1,
+        cc[c] = flow_shared::interblock_conductance(method, delr[j - 1], delc[i - 1], delc[i], k1 * a1,
                                                     hk[c + NCOL] * a2, thk1, cc[c + NCOL]);
       }
     }
