@@ -325,4 +325,36 @@ void face_budget(int KSTP, int KPER, int face, int cbc_unit, PairRule rule, Flow
   save_buff(mode, KSTP, KPER, FLOW_FACE_TEXT[f], cbc_unit);
 }
 
+// The budgets of the layer-property and block-centred packages, whose flows are conductance times
+// head difference in single precision, a vertical flow seeing the lower cell's held head (its top
+// while the vertical flow correction holds the head there). held(j, i, k) gives that head.
+template <class Held>
+void conductance_constant_head_budget(int KSTP, int KPER, int cbc_unit, RateListing style, Held held) {
+  namespace gb = karstel_grid_block;
+  auto term = [&held](int j, int i, int k, int jn, int in, int kn, int side) {
+    double diff = 0.0;
+    float cond = 0.0f;
+    switch (side) {
+      case 1: diff = gb::HNEW(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDROW(jn, in, kn); break;
+      case 2: diff = gb::HNEW(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDROW(j, i, k); break;
+      case 3: diff = gb::HNEW(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDCOL(jn, in, kn); break;
+      case 4: diff = gb::HNEW(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDCOL(j, i, k); break;
+      case 5: diff = held(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDVERT(jn, in, kn); break;
+      default: diff = gb::HNEW(j, i, k) - held(jn, in, kn), cond = gb::CONDVERT(j, i, k); break;
+    }
+    return static_cast<float>(diff) * cond;
+  };
+  constant_head_budget<float>(KSTP, KPER, cbc_unit, style, term);
+}
+template <class Held>
+void conductance_face_budget(int KSTP, int KPER, int IDIR, int cbc_unit, Held held) {
+  namespace gb = karstel_grid_block;
+  const int f = IDIR == 1 ? 1 : IDIR == 2 ? 2 : 3;
+  face_budget(KSTP, KPER, f, cbc_unit, PairRule::AnyActive, [f, &held](int j, int i, int k) {
+    if (f == 1) return static_cast<float>(gb::HNEW(j, i, k) - gb::HNEW(j + 1, i, k)) * gb::CONDROW(j, i, k);
+    if (f == 2) return static_cast<float>(gb::HNEW(j, i, k) - gb::HNEW(j, i + 1, k)) * gb::CONDCOL(j, i, k);
+    return static_cast<float>(gb::HNEW(j, i, k) - held(j, i, k + 1)) * gb::CONDVERT(j, i, k);
+  });
+}
+
 }  // namespace flow_shared
