@@ -189,25 +189,7 @@ static void SGWF2DRT7LS(int IN, int IOUTU) {
   UPARSEWORD(line, icol, istart, istop, 0, n, r, IOUT, IN);
   const std::string name(plat::rtrim(UWORD(line, istart, istop)));
   plat::wfmt(IOUT, "(1X,/1X,'Parameter:  ',A)", name);
-  if (name.empty()) {
-    plat::wlist(IOUT, " Blank parameter name in the ", "DRT", " file.");
-    USTOPMSG(" ");
-  }
-  const std::string key = karstel_param_detail::upper10(name);
-  int ip = 0;
-  for (int p = 1; p <= pb::NPRMDEF && ip == 0; ++p)
-    if (karstel_param_detail::upper10(pb::PRMNAME(p).view()) == key) ip = p;
-  if (ip == 0) {
-    plat::wlist(IOUT, " The ", "DRT", " file specifies an undefined parameter:", name);
-    USTOPMSG(" ");
-  }
-  if (plat::rtrim(pb::PRMTYPE(ip).view()) != "DRT") {
-    plat::wfmt(IOUT,
-               "(1X,'Parameter type conflict:',/1X,'Named parameter:',A,' was defined as type:',A,/1X,"
-               "'However, this parameter is used in the ',A,' file, so it should be type:',A)",
-               pb::PRMNAME(ip), pb::PRMTYPE(ip), "DRT", "DRT");
-    USTOPMSG(" ");
-  }
+  const int ip = karstel_param_detail::find_named_parameter(name, "DRT", "DRT", "DRT", false, IOUT);
   const int ninst = pb::PRMLOC(3, ip);
   int nper = pb::PRMLOC(2, ip) - pb::PRMLOC(1, ip) + 1;
   if (ninst > 0) nper /= ninst;

@@ -120,25 +120,7 @@ void activate(int IN, int IOUT) {
   UPARSEWORD(line, icol, istart, istop, 0, nn, r, IOUT, IN);
   const std::string name(plat::rtrim(UWORD(line, istart, istop)));
   plat::wfmt(IOUT, "(/,' Parameter:  ',A)", name);
-  if (name.empty()) {
-    plat::wlist(IOUT, " Blank parameter name in the ", "HFB ", " file.");
-    USTOPMSG(" ");
-  }
-  const std::string key = karstel_param_detail::upper10(name);
-  int ip = 0;
-  for (int p = 1; p <= pb::NPRMDEF && ip == 0; ++p)
-    if (karstel_param_detail::upper10(pb::PRMNAME(p).view()) == key) ip = p;
-  if (ip == 0) {
-    plat::wlist(IOUT, " The ", "HFB ", " file specifies an undefined parameter:", name);
-    USTOPMSG(" ");
-  }
-  if (!(pb::PRMTYPE(ip) == plat::Chr<4>("HFB"))) {
-    plat::wfmt(IOUT,
-               "(1X,'Parameter type conflict:',/1X,'Named parameter:',A,' was defined as type:',A,/1X,"
-               "'However, this parameter is used in the ',A,' file, so it should be type:',A)",
-               pb::PRMNAME(ip), pb::PRMTYPE(ip), "HFB ", "HFB ");
-    USTOPMSG(" ");
-  }
+  const int ip = karstel_param_detail::find_named_parameter(name, "HFB ", "HFB ", "HFB ", false, IOUT);
   if (pb::PRMACTIVE(ip) != 0) {
     plat::wfmt(IOUT, "(/,1X,'*** ERROR: PARAMETER \"',A,'\" HAS ALREADY BEEN ACTIVATED THIS STRESS PERIOD',/,"
                      "' -- STOP EXECUTION (UPARLSTSUB)')",
