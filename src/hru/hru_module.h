@@ -42,6 +42,25 @@ struct HRU_RECORD {
   HRU_DATA_INDEX db;
   HRU_DATA_NAMES db_names;
   int manure_dtbl = 0;  // "lum.dtl" table of the HRU's manure demand, 0 none
+  // Values the daily runoff, soil-water, lag and practice steps read.
+  float slope = 0.0f;            // m/m
+  float lat_len = 0.0f;          // slope length of lateral flow, m
+  float latq_co = 0.3f;          // lateral-flow coefficient
+  float perco_lim = 0.0f;        // share of the bottom layer's percolation leaving the profile
+  float lat_ttime = 0.0f;        // lateral travel time, days; after start-up the daily release share
+  float tile_lag_factor = 0.0f;  // share of the tile storage released per day
+  int urban_type = 0;            // "urban.urb" record, 0 not urban
+  int wet_no = 0;                // HRU wetland record, 0 none
+  int tile_layer = 0;            // soil layer of the tile drain, 0 none
+  float tile_dtime = 0.0f;       // time to drain the tile, h
+  float tile_drain = 0.0f;       // drainage capacity, mm/day
+  int fs_on = 0;                 // filter strip installed when above 0
+  float fs_area_ratio = 0.0f;    // field area per strip area
+  float fs_conc_frac = 0.0f;     // share of the field draining to the concentrated part
+  float fs_chan_frac = 0.0f;     // share of that flow crossing channelised
+  int bmp_on = 0;                // user-defined practice installed when 1
+  float bmp_sed_red = 0.0f, bmp_pp_red = 0.0f, bmp_solp_red = 0.0f, bmp_orgn_red = 0.0f,
+        bmp_no3_red = 0.0f;      // removal fractions of the user-defined practice
 };
 
 inline plat::Array1<HRU_RECORD> hru;   // 1..number of HRUs

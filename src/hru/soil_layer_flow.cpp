@@ -1,0 +1,83 @@
+#include "hru/soil_layer_flow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hru/hru_day_module.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+
+using namespace hru_module;
+
+void soil_layer_lat_perc(const int& ly) {
+  const int j = ihru;
+  const auto& soil = soil_module::hru_soil(j);
+  auto& lay = soil_module::hru_soil(j).phys(ly);
+  const float f = layer_excess;
+  if (lay.tmp <= 0.0f) {
+    layer_perc = 0.0f;
+    return;
+  }
+  const float drain = lay.ul - lay.fc;  // drainable water of the layer, mm
+  float ho = 0.0f;
+  if (drain > 0.0f && lay.thick > 0.0f) ho = 2.0f * f / (drain / lay.thick);
+  float lat = 0.0f;
+  if (ly != 1 && hru(j).lat_len > 0.0f)
+    lat = ho * hru(j).latq_co * lay.ksat * hru(j).slope / hru(j).lat_len * 0.024f;
+  const float u = std::min(f, std::max(0.0f, lat));
+  // Travel time through the layer; a layer that does not conduct never drains.
+  float hk = lay.ksat > 0.0f ? drain / lay.ksat : 1.0e10f;
+  hk = std::max(2.0f, hk);
+  lay.hk = hk;
+  float sep = std::max(0.0f, f * (1.0f - std::exp(-24.0f / hk)));
+  if (ly == soil.nly) sep *= hru(j).perco_lim;
+  if (u + sep > f) {
+    layer_perc = f * sep / (u + sep);
+    layer_latq = f * (1.0f - sep / (u + sep));
+  } else {
+    layer_perc = sep;
+    layer_latq = u;
+  }
+}
+
+void soil_sat_excess() {
+  const int j = ihru;
+  auto& soil = soil_module::hru_soil(j);
+  const int n = soil.nly;
+  if (n < 1) return;
+  auto& ph = soil.phys;
+  for (int l = n; l >= 2; --l) {
+    if (ph(l).st > ph(l).ul) {
+      ph(l - 1).st += ph(l).st - ph(l).ul;
+      ph(l).st = ph(l).ul;
+    }
+  }
+  float w = ph(1).st - ph(1).ul;
+  if (w <= 0.0f) return;
+  ph(1).st = ph(1).ul;
+  for (int l = 2; l <= n && w > 0.0f; ++l) {
+    ph(l).st += w;
+    if (ph(l).st > ph(l).ul) {
+      w = ph(l).st - ph(l).ul;
+      ph(l).st = ph(l).ul;
+    } else {
+      w = 0.0f;
+    }
+  }
+  if (w > 0.0f && hru(j).wet_no == 0) surq_cont(j) += w;
+}
+
+void hru_tile_flow(const float& h) {
+  const int j = ihru;
+  const auto& soil = soil_module::hru_soil(j);
+  const float wt = water_table_height;
+  // Without a water table above the bottom there is no head to drain.
+  if (soil.sw_total > soil.sumfc && wt > 0.0f) {
+    float q = (wt - h) / wt * (soil.sw_total - soil.sumfc);
+    const float td = hru(j).tile_dtime;
+    if (td > 0.0f) q *= 1.0f - std::exp(-24.0f / td);
+    qtile = std::min(q, hru(j).tile_drain);
+  } else {
+    qtile = 0.0f;
+  }
+}

@@ -1,0 +1,11 @@
+// Water leaving the soil layers of the current HRU: lateral flow and percolation of one
+// layer, saturation excess of the profile and the simple tile drawdown.
+#pragma once
+
+// Lateral flow and percolation out of layer ly of the water above field capacity held in
+// layer_excess; results in layer_latq and layer_perc (mm).
+void soil_layer_lat_perc(const int& ly);
+// Pushes water above saturation up the profile and out of a full profile as surface runoff.
+void soil_sat_excess();
+// Tile flow (qtile, mm) of a drain h mm above the profile bottom.
+void hru_tile_flow(const float& h);

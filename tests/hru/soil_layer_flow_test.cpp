@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "hru/hru_day_module.h"
+#include "hru/hru_module.h"
+#include "hru/soil_layer_flow.h"
+#include "hru/soil_module.h"
+#include "hru_support.h"
+
+using namespace hru_module;
+
+TEST(LayerLateralPercolation, SecondLayerHandValues) {
+  // ho = 2 x 20 / (100 / 300) = 120 mm; lat = 120 x 0.3 x 10 x 0.02 / 50 x 0.024 = 0.003456 mm;
+  // hk = 100 / 10 = 10 h, so 20 x (1 - exp(-2.4)) = 18.1856 mm percolate.
+  hru_test_setup(1, 10.0f, {{100.0f, 30.0f, 40.0f, 30.0f, 10.0f},
+                            {400.0f, 100.0f, 200.0f, 120.0f, 10.0f},
+                            {800.0f, 100.0f, 200.0f, 100.0f, 10.0f}});
+  hru(1).latq_co = 0.3f;
+  hru(1).slope = 0.02f;
+  hru(1).lat_len = 50.0f;
+  layer_excess = 20.0f;
+  soil_layer_lat_perc(2);
+  EXPECT_NEAR(layer_latq, 0.003456f, 1e-6);
+  EXPECT_NEAR(layer_perc, 18.1856f, 1e-3);
+  EXPECT_FLOAT_EQ(soil_module::hru_soil(1).phys(2).hk, 10.0f);
+
+  layer_perc = layer_latq = 0.0f;
+  soil_layer_lat_perc(1);  // the top layer gives no lateral flow
+  EXPECT_EQ(layer_latq, 0.0f);
+  EXPECT_FLOAT_EQ(soil_module::hru_soil(1).phys(1).hk, 2.0f);  // raised to 2 h
+  EXPECT_NEAR(layer_perc, 20.0f * (1.0f - std::exp(-12.0f)), 1e-4);
+
+  layer_perc = layer_latq = 0.0f;
+  hru(1).perco_lim = 0.5f;
+  soil_layer_lat_perc(3);  // bottom layer: only perco_lim of it leaves
+  EXPECT_NEAR(layer_perc, 0.5f * 20.0f * (1.0f - std::exp(-2.4f)), 1e-3);
+}
+
+TEST(LayerLateralPercolation, DegenerateLayersStayFinite) {
+  struct Case {
+    float thick_bottom, fc, ul, ksat, lat_len;
+  };
+  // Zero thickness, saturation equal to field capacity with no conductivity, no slope length.
+  const Case cases[] = {{100.0f, 30.0f, 40.0f, 10.0f, 50.0f},
+                        {400.0f, 100.0f, 100.0f, 0.0f, 50.0f},
+                        {400.0f, 100.0f, 200.0f, 10.0f, 0.0f}};
+  for (const auto& c : cases) {
+    hru_test_setup(1, 10.0f, {{100.0f, 30.0f, 40.0f, 30.0f, 10.0f},
+                              {c.thick_bottom, c.fc, c.ul, c.fc, c.ksat}});
+    hru(1).slope = 0.05f;
+    hru(1).lat_len = c.lat_len;
+    hru(1).perco_lim = 1.0f;
+    layer_excess = 5.0f;
+    soil_layer_lat_perc(2);
+    EXPECT_TRUE(std::isfinite(layer_perc) && std::isfinite(layer_latq));
+    EXPECT_LE(layer_perc + layer_latq, 5.0f + 1e-6f);
+    EXPECT_GE(layer_perc, 0.0f);
+  }
+}
+
+TEST(LayerLateralPercolation, FrozenLayerHoldsItsWater) {
+  hru_test_setup(1, 10.0f, {{100.0f, 30.0f, 40.0f, 30.0f, 10.0f}});
+  soil_module::hru_soil(1).phys(1).tmp = 0.0f;
+  layer_excess = 5.0f;
+  soil_layer_lat_perc(1);
+  EXPECT_EQ(layer_perc, 0.0f);
+  EXPECT_EQ(layer_latq, 0.0f);
+}
+
+TEST(SaturationExcess, WaterRisesThenLeavesAFullProfile) {
+  hru_test_setup(1, 10.0f, {{100.0f, 50.0f, 100.0f, 90.0f, 10.0f},
+                            {300.0f, 60.0f, 120.0f, 130.0f, 10.0f},
+                            {600.0f, 80.0f, 150.0f, 170.0f, 10.0f}});
+  const auto& ph = soil_module::hru_soil(1).phys;
+  soil_sat_excess();
+  EXPECT_FLOAT_EQ(ph(1).st, 100.0f);
+  EXPECT_FLOAT_EQ(ph(2).st, 120.0f);
+  EXPECT_FLOAT_EQ(ph(3).st, 150.0f);
+  EXPECT_FLOAT_EQ(surq_cont(1), 20.0f);
+}
+
+TEST(SaturationExcess, TopExcessFillsRoomBelow) {
+  hru_test_setup(1, 10.0f, {{100.0f, 50.0f, 100.0f, 110.0f, 10.0f},
+                            {300.0f, 60.0f, 120.0f, 100.0f, 10.0f}});
+  soil_sat_excess();
+  EXPECT_FLOAT_EQ(soil_module::hru_soil(1).phys(1).st, 100.0f);
+  EXPECT_FLOAT_EQ(soil_module::hru_soil(1).phys(2).st, 110.0f);
+  EXPECT_EQ(surq_cont(1), 0.0f);
+}
+
+TEST(TileFlow, DrawdownHandValuesAndGuards) {
+  hru_test_setup(1, 10.0f, {{1000.0f, 250.0f, 400.0f, 300.0f, 10.0f}});
+  hru(1).tile_dtime = 24.0f;
+  hru(1).tile_drain = 10.0f;
+  water_table_height = 800.0f;
+  hru_tile_flow(600.0f);
+  // q = 200 / 800 x 50 = 12.5 mm, x (1 - exp(-1)) = 7.902 mm.
+  EXPECT_NEAR(qtile, 7.902f, 1e-3);
+  hru(1).tile_dtime = 0.0f;  // no lag: the whole 12.5 mm, capped at 10 mm
+  hru_tile_flow(600.0f);
+  EXPECT_FLOAT_EQ(qtile, 10.0f);
+  water_table_height = 0.0f;  // no water table: no head
+  hru_tile_flow(-5.0f);
+  EXPECT_EQ(qtile, 0.0f);
+  soil_module::hru_soil(1).sw_total = 250.0f;  // at field capacity nothing drains
+  water_table_height = 800.0f;
+  hru_tile_flow(600.0f);
+  EXPECT_EQ(qtile, 0.0f);
+}
