@@ -59,6 +59,10 @@ struct HRU_RECORD {
   float fs_conc_frac = 0.0f;     // share of the field draining to the concentrated part
   float fs_chan_frac = 0.0f;     // share of that flow crossing channelised
   int bmp_on = 0;                // user-defined practice installed when 1
+  float usle_p = 0.0f;           // support-practice factor P
+  float usle_ls = 0.0f;          // slope length and steepness factor LS
+  float musle_factor = 0.0f;     // combined erosion factor of the soil-loss step
+  int tiledrain = 0;             // "tiledrain.str" record, 0 none
   float bmp_sed_red = 0.0f, bmp_pp_red = 0.0f, bmp_solp_red = 0.0f, bmp_orgn_red = 0.0f,
         bmp_no3_red = 0.0f;      // removal fractions of the user-defined practice
 };
