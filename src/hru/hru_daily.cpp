@@ -9,6 +9,7 @@
 #include "hru/hru_lag_practices.h"
 #include "hru/hru_module.h"
 #include "hru/land_steps.h"
+#include "hru/soil_layer_flow.h"
 #include "hru/soil_module.h"
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
@@ -87,6 +88,7 @@ void hru_daily() {
   if (ob.hin_til.flo > 1e-6f && frac > 1e-6f) hru_tile_inflow_to_layer(icmd, frac);
 
   // Evapotranspiration and surface runoff; an HRU with a wetland generates none.
+  if (basin_module::basin_codes.crack_flow == 1) soil_crack_volume();
   hru_pet();
   hru_et();
   if (h.wet_no > 0) {

@@ -81,3 +81,22 @@ void hru_tile_flow(const float& h) {
     qtile = 0.0f;
   }
 }
+
+void soil_crack_volume() {
+  auto& soil = soil_module::hru_soil(ihru);
+  crack_vol = 0.0f;
+  // Cracks open slowly while the profile is dry and close at once when it wets.
+  const bool dry = 0.9f * soil.sumfc > soil.sw_total;
+  for (int l = 1; l <= soil.nly; ++l) {
+    const auto& p = soil.phys(l);
+    const float c = p.fc > 0.0f ? (p.fc - p.st) * p.crk / p.fc : 0.0f;
+    float& crack = soil.ly(l).crack;
+    if (dry && c > crack) {
+      crack = 0.99f * crack + 0.01f * c;
+    } else {
+      crack = c;
+    }
+    crack = std::max(0.0f, crack);
+    crack_vol += crack;
+  }
+}

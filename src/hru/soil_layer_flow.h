@@ -9,3 +9,5 @@ void soil_layer_lat_perc(const int& ly);
 void soil_sat_excess();
 // Tile flow (qtile, mm) of a drain h mm above the profile bottom.
 void hru_tile_flow(const float& h);
+// Crack volume of every layer and of the profile (crack_vol, mm) from the soil's dryness.
+void soil_crack_volume();

@@ -108,3 +108,26 @@ TEST(TileFlow, DrawdownHandValuesAndGuards) {
   hru_tile_flow(600.0f);
   EXPECT_EQ(qtile, 0.0f);
 }
+
+TEST(CrackVolume, OpensSlowlyWhenDryClosesAtOnceWhenWet) {
+  // c = (fc - st) x crk / fc with fc = 100 mm and crk = 40: 50 mm of water allow 20 mm, 87.5 mm
+  // allow 5 mm and a layer above field capacity allows none.
+  hru_test_setup(1, 10.0f, {{300.0f, 100.0f, 150.0f, 50.0f, 10.0f},
+                            {600.0f, 100.0f, 150.0f, 87.5f, 10.0f},
+                            {900.0f, 100.0f, 150.0f, 120.0f, 10.0f}});
+  auto& s = soil_module::hru_soil(1);
+  for (int l = 1; l <= 3; ++l) {
+    s.phys(l).crk = 40.0f;
+    s.ly(l).crack = 10.0f;
+  }
+  s.sw_total = 257.5f;  // below 0.9 x 300: dry
+  soil_crack_volume();
+  EXPECT_FLOAT_EQ(s.ly(1).crack, 10.1f);
+  EXPECT_FLOAT_EQ(s.ly(2).crack, 5.0f);
+  EXPECT_FLOAT_EQ(s.ly(3).crack, 0.0f);
+  EXPECT_NEAR(crack_vol, 15.1f, 1e-5);
+  s.sw_total = 270.0f;  // wet: every layer takes its allowed volume
+  soil_crack_volume();
+  EXPECT_FLOAT_EQ(s.ly(1).crack, 20.0f);
+  EXPECT_NEAR(crack_vol, 25.0f, 1e-5);
+}
