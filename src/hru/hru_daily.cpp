@@ -109,6 +109,7 @@ void hru_daily() {
 
   // Sediment-bound losses, lags and practices.
   if (surq_cont(j) > 0.0f && peak_rate > 1e-6f && precip_eff > 0.0f) sed_enrich_ratio();
+  lat_tile_sediment();
   hru_lat_tile_lag();
   if (h.fs_on > 0) filter_strip();
   if (h.bmp_on == 1) hru_bmp_user_reduce();

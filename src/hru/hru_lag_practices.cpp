@@ -9,6 +9,24 @@
 
 using namespace hru_module;
 
+void lat_tile_sediment() {
+  const int j = ihru;
+  const auto& h = hru(j);
+  const auto& soil = soil_module::hru_soil(j);
+  const float q = qtile + latq(j);
+  // Sediment of the whole HRU, t: area x concentration x depth of flow.
+  const float sed = std::max(0.0f, h.area_ha * h.lat_sed * q / 100000.0f);
+  sedyld(j) = std::max(0.0f, sedyld(j) + sed);
+  // The size classes take their shares of the same tonnes, so they keep summing to the yield.
+  sed_san(j) = std::max(0.0f, sed_san(j) + soil.det_san * sed);
+  sed_sil(j) = std::max(0.0f, sed_sil(j) + soil.det_sil * sed);
+  sed_cla(j) = std::max(0.0f, sed_cla(j) + soil.det_cla * sed);
+  sed_sag(j) = std::max(0.0f, sed_sag(j) + soil.det_sag * sed);
+  sed_lag(j) = std::max(0.0f, sed_lag(j) + soil.det_lag * sed);
+  sedorgn(j) = std::max(0.0f, sedorgn(j) + h.lat_orgn * latq(j) / 10000.0f);
+  sedorgp(j) = std::max(0.0f, sedorgp(j) + h.lat_orgp * latq(j) / 10000.0f);
+}
+
 void hru_lat_tile_lag() {
   const int j = ihru;
   float* flux[4] = {&latq(j), &lat3no3(j), &qtile, &tileno3(j)};

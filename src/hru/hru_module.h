@@ -59,6 +59,9 @@ struct HRU_RECORD {
   float fs_conc_frac = 0.0f;     // share of the field draining to the concentrated part
   float fs_chan_frac = 0.0f;     // share of that flow crossing channelised
   int bmp_on = 0;                // user-defined practice installed when 1
+  float lat_sed = 0.0f;          // sediment concentration of lateral and tile flow, mg/l
+  float lat_orgn = 0.0f;         // organic N concentration of lateral flow, mg/l
+  float lat_orgp = 0.0f;         // organic P concentration of lateral flow, mg/l
   float usle_p = 0.0f;           // support-practice factor P
   float usle_ls = 0.0f;          // slope length and steepness factor LS
   float musle_factor = 0.0f;     // combined erosion factor of the soil-loss step

@@ -3,6 +3,7 @@
 #include "hru/hru_day_module.h"
 #include "hru/hru_lag_practices.h"
 #include "hru/hru_module.h"
+#include "hru/soil_module.h"
 #include "hru_support.h"
 
 using namespace hru_module;
@@ -134,4 +135,27 @@ TEST(FilterStrip, NoRunoffOrNoStripChangesNothing) {
     filter_strip();
     EXPECT_FLOAT_EQ(sedyld(1), 5.0f);
   }
+}
+
+TEST(LateralTileSediment, TonnesAndSizeClassesThatSumToThem) {
+  // 50 ha x 20 mg/l x (2 + 3) mm / 100000 = 0.05 t; the classes take their shares of it.
+  hru_test_setup(1, 50.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}});
+  auto& s = soil_module::hru_soil(1);
+  s.det_san = 0.3f;
+  s.det_sil = 0.3f;
+  s.det_cla = 0.2f;
+  s.det_sag = 0.1f;
+  s.det_lag = 0.1f;
+  hru(1).lat_sed = 20.0f;
+  hru(1).lat_orgn = 5.0f;
+  latq(1) = 2.0f;
+  qtile = 3.0f;
+  lat_tile_sediment();
+  EXPECT_NEAR(sedyld(1), 0.05f, 1e-6);
+  EXPECT_NEAR(sed_san(1), 0.015f, 1e-6);
+  EXPECT_NEAR(sed_san(1) + sed_sil(1) + sed_cla(1) + sed_sag(1) + sed_lag(1), sedyld(1), 1e-6);
+  EXPECT_NEAR(sedorgn(1), 0.001f, 1e-7);  // lateral flow only
+  hru(1).lat_sed = 0.0f;  // the default concentration adds nothing
+  lat_tile_sediment();
+  EXPECT_NEAR(sedyld(1), 0.05f, 1e-6);
 }
