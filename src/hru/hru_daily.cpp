@@ -13,6 +13,7 @@
 #include "hru/soil_layer_flow.h"
 #include "hru/soil_module.h"
 #include "hru/soil_water_routing.h"
+#include "hru/surface_cover.h"
 #include "hru/surface_runoff.h"
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
@@ -83,9 +84,11 @@ void hru_daily() {
   if (w.tave > 0.0f && climate_module::wgn_pms.in_bounds(ig) && climate_module::wgn_pms(ig).phu_annual > 0.01f)
     phubase(j) += w.tave / climate_module::wgn_pms(ig).phu_annual;
 
-  // Soil temperature, snow, run-on and inflows from other objects. All tile inflow runs on at
-  // the surface.
+  // Albedo, soil temperature, canopy interception, snow, run-on and inflows from other objects.
+  // All tile inflow runs on at the surface.
+  hru_albedo();
   soil_temperature();
+  canopy_interception();
   snow_step();
   float frac = 1.0f;
   if (ob.hin_sur.flo > 1e-6f && h.db.surf_stor == 0) hru_runon_inflow(icmd, frac);
