@@ -213,6 +213,8 @@ inline float surq_runon = 0.0f;    // surface run-on
 inline float latq_runon = 0.0f;    // lateral run-on
 inline float usle = 0.0f;          // soil loss of the losses record, t/ha
 inline float sw_change = 0.0f;     // soil water at the end of the HRU's day less that at its start
+inline float no3atmo = 0.0f;       // nitrate deposited from the atmosphere today, kg/ha
+inline float nh4atmo = 0.0f;       // ammonium deposited from the atmosphere today, kg/ha
 // Extra water for the soil: the wetland's seepage (m3) for an HRU with a wetland, else mm.
 inline hydrograph_module::HYDROGRAPH hyd_work1;
 
@@ -327,6 +329,8 @@ inline void reset_hru_module() {
   latq_runon = 0.0f;
   usle = 0.0f;
   sw_change = 0.0f;
+  no3atmo = 0.0f;
+  nh4atmo = 0.0f;
   hyd_work1 = {};
   surq_cbod = {};
   surq_chla = {};
