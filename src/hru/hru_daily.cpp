@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "climate/climate_module.h"
+#include "hru/grassed_waterway.h"
 #include "hru/hru_daily_zero.h"
 #include "hru/hru_inflow.h"
 #include "hru/hru_lag_practices.h"
@@ -123,6 +124,7 @@ void hru_daily() {
   sed_nutrient_lag();
   hru_lat_tile_lag();
   if (h.fs_on > 0) filter_strip();
+  if (h.grww_on == 1) grwway_daily();
   if (h.bmp_on == 1) hru_bmp_user_reduce();
 
   // Surface lag and water yield.
