@@ -133,5 +133,3 @@ void hru_daily() {
   sol.sw = profile_water(sol);
   sw_change = sol.sw - sw_start;
 }
-
-void hru_lte_daily(int& i) { (void)i; }
