@@ -56,6 +56,7 @@ void hru_daily() {
   auto& sol = soil_module::soil(j);
   // The object being run: the command loop's current object, else the HRU's own.
   int icmd = objects_module::icmd > 0 ? objects_module::icmd : h.obj_no;
+  if (!objects_module::spatial_object.in_bounds(icmd)) return;
   const auto& ob = objects_module::spatial_object(icmd);
 
   // Start of the day: the station's weather with the HRU's corrections.
