@@ -384,6 +384,15 @@ double uzf_flux_of_theta(double theta, double thtr, float thts, float vks, float
   return vks * std::pow((theta - thtr) / (thts - thtr), static_cast<double>(eps));
 }
 
+double UZCAPHEAD(double THTR, double THETA, float THTS, double HB, float EPS) {
+  const double se = (THETA - THTR) / (THTS - THTR);
+  const float lambda = 2.0f / (EPS - 3.0f);
+  if (se > 1.0e-15 && THETA - THTS < 1.0e-15) return HB * std::pow(se, -1.0 / static_cast<double>(lambda));
+  return 0.0;
+}
+
+double UZPOSFLUX(double a, double b, double c, double d) { return std::max(0.0, a * b * (d - c)); }
+
 void SGWF2UZF1FILL(int N, float VALUE, float* ARRAY) {
   for (int n = 0; n < N; ++n) ARRAY[n] = VALUE;
 }
