@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "karstel/framework/gwf2bas7.h"
 #include "karstel/framework/karstel_grid_block.h"
@@ -36,7 +38,8 @@ void put(const std::filesystem::path& dir, const std::string& name, const std::s
 void set_up() {
   const auto dir = std::filesystem::temp_directory_path() / ("plov_uzf_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  put(dir, "karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nLPF 11 lpf.txt\nUZF 45 uzf.txt\n");
+  put(dir, "karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nLPF 11 lpf.txt\nPCG 12 pcg.txt\nUZF 45 uzf.txt\n");
+  put(dir, "pcg.txt", "50 30 1\n1.0E-6 1.0E-3 1.0 1 0 0 1.0\n");
   put(dir, "dis.txt", "1 100 100 1 4 2\n0\nCONSTANT 10.0\nCONSTANT 10.0\nCONSTANT 40.0\nCONSTANT 0.0\n1000.0 1000 1.0 TR\n");
   put(dir, "bas.txt", "FREE\nCONSTANT 1\n-999.0\nCONSTANT 10.0\n");
   put(dir, "lpf.txt", "0 -1.0E30 0\n0\n0\n1.0\n0\n0\nCONSTANT 1.0\nCONSTANT 1.0\nCONSTANT 1.0E-5\n");
@@ -66,6 +69,13 @@ void set_up() {
   }
 }
 
+double mean_waves() {
+  double sum = 0.0;
+  for (int i = 1; i <= N; ++i)
+    for (int j = 1; j <= N; ++j) sum += uz::NWAVCOL(j, i);
+  return sum / (N * N);
+}
+
 void BM_UzfFormulate(benchmark::State& state) {
   set_up();
   for (auto _ : state) {
@@ -73,15 +83,44 @@ void BM_UzfFormulate(benchmark::State& state) {
     benchmark::DoNotOptimize(gb::RHSIDE(1, 1, 1));
   }
   state.counters["columns"] = N * N;
+  state.counters["waves_per_column"] = mean_waves();
 }
 BENCHMARK(BM_UzfFormulate)->Unit(benchmark::kMillisecond);
 
+// The column state the budget phase moves on; put back before every timed pass so that each
+// pass moves the same fronts.
+template <class A>
+std::vector<unsigned char> bytes_of(const A& a) {
+  const auto* p = reinterpret_cast<const unsigned char*>(a.data());
+  return {p, p + a.size() * sizeof(*a.data())};
+}
+template <class A>
+void restore(A& a, const std::vector<unsigned char>& b) {
+  std::memcpy(static_cast<void*>(a.data()), b.data(), b.size());
+}
+
 void BM_UzfBudget(benchmark::State& state) {
   set_up();
-  int step = 21;
+  const auto depth = bytes_of(uz::WAVEDEPTH), theta = bytes_of(uz::WAVETHETA), flux = bytes_of(uz::WAVEFLUX),
+             speed = bytes_of(uz::WAVESPEED), trail = bytes_of(uz::IWAVETRAIL), lead = bytes_of(uz::IWAVELEAD),
+             count = bytes_of(uz::NWAVCOL), stored = bytes_of(uz::UZSTORAGE), head = bytes_of(uz::UZHEADOLD),
+             surface = bytes_of(uz::UZSURFFLUXOLD), layers = bytes_of(uz::UZSTORLAY);
   for (auto _ : state) {
+    state.PauseTiming();
+    restore(uz::WAVEDEPTH, depth);
+    restore(uz::WAVETHETA, theta);
+    restore(uz::WAVEFLUX, flux);
+    restore(uz::WAVESPEED, speed);
+    restore(uz::IWAVETRAIL, trail);
+    restore(uz::IWAVELEAD, lead);
+    restore(uz::NWAVCOL, count);
+    restore(uz::UZSTORAGE, stored);
+    restore(uz::UZHEADOLD, head);
+    restore(uz::UZSURFFLUXOLD, surface);
+    restore(uz::UZSTORLAY, layers);
     karstel_budget_table::NBUDNEXT = 1;
-    GWF2UZF1BD(step++, 1, 0, 0, 1);
+    state.ResumeTiming();
+    GWF2UZF1BD(21, 1, 0, 0, 1);
     benchmark::DoNotOptimize(uz::UZTOTRECH);
   }
   state.counters["columns"] = N * N;

@@ -1561,6 +1561,9 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
   const double D = SURFRELIEF;
   const UzfWaveLists work{WDEPTH.data(), WTHETA.data(), WFLUX.data(), WSPEED.data(), IWTRAIL.data(), IWLEAD.data()};
   const int room = NWAVMAX + 2;
+  // Positions of the working copies that may hold values of the previous column; the routines
+  // clear what they vacate, so beyond the last count (and a trailing set) they read 0.
+  int dirty = room;
   int n = 0;
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
@@ -1599,7 +1602,7 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
           }
         }
         int nw = std::max(NWAVCOL(j, i), 1);
-        for (int w = 1; w <= room; ++w) {
+        for (int w = 1, top = std::max(nw, dirty); w <= top; ++w) {
           const bool live = w <= nw;
           WDEPTH(w) = live ? WAVEDEPTH(w, n) : 0.0;
           WTHETA(w) = live ? WAVETHETA(w, n) : 0.0;
@@ -1636,6 +1639,7 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
           Eu += e;
           c.depth_before = c.depth_now;
         }
+        dirty = std::min(room, nw + NTRAIL + 2);
         if (Qu >= 0.0) gb::RHSIDE(j, i, K) -= Qu * A / gb::DELT;
       } else if (IUZFOPT > 0 && !steady && E < 0) {
         if (R > F) {
