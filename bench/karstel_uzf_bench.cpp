@@ -1,6 +1,7 @@
 // The unsaturated-zone package on 10,000 columns (a 100 x 100 layer) with 15 trailing waves and
 // 20 wave sets: the water table lies 29.5 m below the smoothing elevation and twenty days of
-// infiltration pulses leave wetting fronts and trailing sets moving down every column. Timed:
+// infiltration leave fronts moving down every column: after pulses (argument 1) wetting fronts
+// with trailing sets behind them, after a steady rate (argument 0) one front each. Timed:
 // one outer iteration's formulate (every column's waves routed on working copies) and one time
 // step's budget phase (the waves moved for good, the per-layer terms, no budget files).
 #include <benchmark/benchmark.h>
@@ -34,8 +35,10 @@ void put(const std::filesystem::path& dir, const std::string& name, const std::s
   std::fclose(f);
 }
 
-// Sets the model up in a fresh folder, starts the first step and runs the pulses.
-void set_up() {
+// Sets the model up in a fresh folder, starts the first step and runs twenty days of
+// infiltration: pulses (every third day dry, random rates between) or one random rate per
+// column (a single front each).
+void set_up(bool pulses) {
   const auto dir = std::filesystem::temp_directory_path() / ("plov_uzf_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   put(dir, "karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nLPF 11 lpf.txt\nPCG 12 pcg.txt\nUZF 45 uzf.txt\n");
@@ -62,7 +65,8 @@ void set_up() {
   std::uniform_real_distribution<float> rate(0.02f, 0.3f);
   for (int day = 1; day <= 20; ++day) {
     for (int i = 1; i <= N; ++i)
-      for (int j = 1; j <= N; ++j) uz::UZINFRATE(j, i) = (day + i + j) % 3 == 0 ? 0.0f : rate(gen);
+      for (int j = 1; j <= N; ++j) uz::UZINFRATE(j, i) =
+            pulses ? ((day + i + j) % 3 == 0 ? 0.0f : rate(gen)) : (day == 1 ? rate(gen) : uz::UZINFRATE(j, i));
     GWF2UZF1FM(1, day, 1, 0, 0, 0, 0, 1);
     karstel_budget_table::NBUDNEXT = 1;
     GWF2UZF1BD(day, 1, 0, 0, 1);
@@ -77,7 +81,7 @@ double mean_waves() {
 }
 
 void BM_UzfFormulate(benchmark::State& state) {
-  set_up();
+  set_up(state.range(0) == 1);
   for (auto _ : state) {
     GWF2UZF1FM(1, 21, 1, 0, 0, 0, 0, 1);
     benchmark::DoNotOptimize(gb::RHSIDE(1, 1, 1));
@@ -85,7 +89,7 @@ void BM_UzfFormulate(benchmark::State& state) {
   state.counters["columns"] = N * N;
   state.counters["waves_per_column"] = mean_waves();
 }
-BENCHMARK(BM_UzfFormulate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UzfFormulate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The column state the budget phase moves on; put back before every timed pass so that each
 // pass moves the same fronts.
@@ -100,7 +104,7 @@ void restore(A& a, const std::vector<unsigned char>& b) {
 }
 
 void BM_UzfBudget(benchmark::State& state) {
-  set_up();
+  set_up(state.range(0) == 1);
   const auto depth = bytes_of(uz::WAVEDEPTH), theta = bytes_of(uz::WAVETHETA), flux = bytes_of(uz::WAVEFLUX),
              speed = bytes_of(uz::WAVESPEED), trail = bytes_of(uz::IWAVETRAIL), lead = bytes_of(uz::IWAVELEAD),
              count = bytes_of(uz::NWAVCOL), stored = bytes_of(uz::UZSTORAGE), head = bytes_of(uz::UZHEADOLD),
@@ -124,7 +128,8 @@ void BM_UzfBudget(benchmark::State& state) {
     benchmark::DoNotOptimize(uz::UZTOTRECH);
   }
   state.counters["columns"] = N * N;
+  state.counters["waves_per_column"] = mean_waves();
 }
-BENCHMARK(BM_UzfBudget)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UzfBudget)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -352,6 +352,8 @@ void allocate_state() {
     a->allocate(1, NCOL, 1, NROW, 0.0f);
   for (auto* a : {&EXTWC, &THTR, &THTI, &THTS, &EPS}) a->allocate(1, NUZCOLS, 1, NUZROWS, 0.0f);
   for (auto* a : {&IWTRAIL, &IWLEAD, &IWAVEWRK, &IWAVEWORK}) a->allocate(1, NW, 0);
+  WAVESAVE.allocate(1, NW, 1, 4, 0.0);
+  IWAVESAVE.allocate(1, NW, 1, 2, 0);
   IWAVETRAIL.allocate(1, NW, 1, NUZACTIVE, 0);
   IWAVELEAD.allocate(1, NW, 1, NUZACTIVE, 0);
   ICELLRC.allocate(1, 2, 1, NCELLS2D, 0);
@@ -1196,6 +1198,7 @@ double ETFROMWAVES(const Waves& w, int& n, const Props& p, const UzfColumnStep& 
   if (dth <= 1.0e-10 || c.extwc == nullptr) return 0.0;
   const int m = n;
   const int room = uzs::NWAVMAX + 2;
+  // The set-up sizes the copy; only a caller without it (a lone column) gets one here.
   if (!uzs::WAVESAVE.allocated() || uzs::WAVESAVE.extent(1) < room) {
     uzs::WAVESAVE.allocate(1, room, 1, 4, 0.0);
     uzs::IWAVESAVE.allocate(1, room, 1, 2, 0);
