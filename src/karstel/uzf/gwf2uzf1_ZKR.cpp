@@ -352,6 +352,8 @@ void allocate_state() {
     a->allocate(1, NCOL, 1, NROW, 0.0f);
   for (auto* a : {&EXTWC, &THTR, &THTI, &THTS, &EPS}) a->allocate(1, NUZCOLS, 1, NUZROWS, 0.0f);
   for (auto* a : {&IWTRAIL, &IWLEAD, &IWAVEWRK, &IWAVEWORK}) a->allocate(1, NW, 0);
+  WAVESAVE.allocate(1, NW, 1, 4, 0.0);
+  IWAVESAVE.allocate(1, NW, 1, 2, 0);
   IWAVETRAIL.allocate(1, NW, 1, NUZACTIVE, 0);
   IWAVELEAD.allocate(1, NW, 1, NUZACTIVE, 0);
   ICELLRC.allocate(1, 2, 1, NCELLS2D, 0);
@@ -383,6 +385,15 @@ double uzf_theta_of_flux(double q, double thtr, float thts, float vks, float eps
 double uzf_flux_of_theta(double theta, double thtr, float thts, float vks, float eps) {
   return vks * std::pow((theta - thtr) / (thts - thtr), static_cast<double>(eps));
 }
+
+double UZCAPHEAD(double THTR, double THETA, float THTS, double HB, float EPS) {
+  const double se = (THETA - THTR) / (THTS - THTR);
+  const float lambda = 2.0f / (EPS - 3.0f);
+  if (se > 1.0e-15 && THETA - THTS < 1.0e-15) return HB * std::pow(se, -1.0 / static_cast<double>(lambda));
+  return 0.0;
+}
+
+double UZPOSFLUX(double a, double b, double c, double d) { return std::max(0.0, a * b * (d - c)); }
 
 void SGWF2UZF1FILL(int N, float VALUE, float* ARRAY) {
   for (int n = 0; n < N; ++n) ARRAY[n] = VALUE;
@@ -1187,6 +1198,7 @@ double ETFROMWAVES(const Waves& w, int& n, const Props& p, const UzfColumnStep& 
   if (dth <= 1.0e-10 || c.extwc == nullptr) return 0.0;
   const int m = n;
   const int room = uzs::NWAVMAX + 2;
+  // The set-up sizes the copy; only a caller without it (a lone column) gets one here.
   if (!uzs::WAVESAVE.allocated() || uzs::WAVESAVE.extent(1) < room) {
     uzs::WAVESAVE.allocate(1, room, 1, 4, 0.0);
     uzs::IWAVESAVE.allocate(1, room, 1, 2, 0);
@@ -1552,6 +1564,9 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
   const double D = SURFRELIEF;
   const UzfWaveLists work{WDEPTH.data(), WTHETA.data(), WFLUX.data(), WSPEED.data(), IWTRAIL.data(), IWLEAD.data()};
   const int room = NWAVMAX + 2;
+  // Positions of the working copies that may hold values of the previous column; the routines
+  // clear what they vacate, so beyond the last count (and a trailing set) they read 0.
+  int dirty = room;
   int n = 0;
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
@@ -1590,7 +1605,7 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
           }
         }
         int nw = std::max(NWAVCOL(j, i), 1);
-        for (int w = 1; w <= room; ++w) {
+        for (int w = 1, top = std::max(nw, dirty); w <= top; ++w) {
           const bool live = w <= nw;
           WDEPTH(w) = live ? WAVEDEPTH(w, n) : 0.0;
           WTHETA(w) = live ? WAVETHETA(w, n) : 0.0;
@@ -1627,6 +1642,7 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
           Eu += e;
           c.depth_before = c.depth_now;
         }
+        dirty = std::min(room, nw + NTRAIL + 2);
         if (Qu >= 0.0) gb::RHSIDE(j, i, K) -= Qu * A / gb::DELT;
       } else if (IUZFOPT > 0 && !steady && E < 0) {
         if (R > F) {

@@ -108,6 +108,12 @@ double uzf_flux_of_theta(double theta, double thtr, float thts, float vks, float
 // the sub-step length.
 int uzf_substeps(float DELT, int ITMUNI, bool et, float& length);
 
+// Brooks-Corey capillary pressure head of water content THETA for the air-entry head HB:
+// HB Se^(-1/lambda) with lambda = 2 / (EPS - 3), 0 for a dry (Se <= 1e-15) or oversaturated
+// content. And max(0, a b (d - c)). No routine of the package uses them.
+double UZCAPHEAD(double THTR, double THETA, float THTS, double HB, float EPS);
+double UZPOSFLUX(double a, double b, double c, double d);
+
 // Sets the 32-bit elements 1..N of the array to VALUE; nothing when N <= 0.
 void SGWF2UZF1FILL(int N, float VALUE, float* ARRAY);
 

@@ -83,8 +83,15 @@ TEST(UzfRun, FrontReachesTheWaterTableAtDepthOverSpeed) {
   EXPECT_NEAR(infiltration[1], q * A, 1e-3);
   EXPECT_NEAR(recharge[0], q * A * (40.0 - arrival), 4e-3 * q * A);
   EXPECT_NEAR(infiltration[0], recharge[0] + storage[0], 1e-3 * q * A);
-  EXPECT_NE(listing.find(" PERCENT DISCREPANCY =           0.00     PERCENT DISCREPANCY =           0.00"),
-            std::string::npos);
+  // Percent discrepancies, cumulative and of the step: the package's table, then the grid's.
+  const std::size_t uzf_pct = listing.find(" PERCENT DISCREPANCY =", listing.rfind("UNSATURATED ZONE PACKAGE"));
+  const std::size_t grid_pct = listing.find("\n PERCENT DISCREPANCY =", uzf_pct + 1) + 1;
+  ASSERT_GT(grid_pct, uzf_pct);
+  for (std::size_t p : {uzf_pct, grid_pct})
+    for (std::size_t at : {p + 22, p + 22 + 15 + 5 + 21}) {
+      const double pct = std::stod(listing.substr(at, 15));
+      EXPECT_LE(std::fabs(pct), 0.01) << listing.substr(p, 80);
+    }
   // The last step's budget records: recharge q A at the column, in full and compact form.
   // A negative unit as read asks for the infiltration record as well, on both units.
   for (const char* file : {"uzfcbc.bin", "uzfcompact.bin"}) {
