@@ -666,7 +666,8 @@ void GWF2SUB7BUDGET(int KSTP, int KPER, int IGRID) {
 
 void GWF2SUB7SAVERESTART(int IGRID) {
   if (sb::GRID != IGRID) return;
-  if (sb::IRSTSV <= 0 || sb::LDLSYS == 0) return;
+  if (sb::IRSTSV <= 0 || sb::LDLSYS == 0 || sb::RESTARTWRITTEN != 0) return;
+  sb::RESTARTWRITTEN = 1;
   const int n = sb::NDBNOD;
   plat::write_bytes(sb::IRSTSV, &n, sizeof n);
   const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(float);

@@ -60,6 +60,7 @@ inline plat::Array1<float> DBDIAG, DBOFFD, DBRHS;  // equations of one string
 inline plat::Array3<float> NDCOMP;        // no-delay compaction
 inline plat::Array2<float> ZONPRP;        // (zone, 1..3): vertical conductivity, elastic and inelastic specific storage
 inline plat::Array2<float> DBBUD;         // (delay system, 1..4): delay-bed budget
+inline int RESTARTWRITTEN = 0;            // 1 once the restart records are written (they are written once)
 inline int SIPDHREAD = 0;                 // 1 once an outer iteration has run: SIP's head changes are its own
 inline int SAVEWARNED[6] = {0, 0, 0, 0, 0, 0};  // one warning per save item without a binary unit
 inline int OCWARNED = 0;                  // one warning for steps beyond the output control
@@ -97,6 +98,7 @@ inline void reset_sub_interbed_data() {
   NDCOMP = {};
   ZONPRP = {};
   DBBUD = {};
+  RESTARTWRITTEN = 0;
   SIPDHREAD = 0;
   for (int& w : SAVEWARNED) w = 0;
   OCWARNED = 0;

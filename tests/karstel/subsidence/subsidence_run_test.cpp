@@ -151,6 +151,9 @@ TEST(InterbedRun, RestartRecordsHoldTheFinalNodeHeads) {
     qlnk_karstel_step();
     heads.assign(sb::HNODE.begin(), sb::HNODE.end());
     pcs.assign(sb::HPCNOD.begin(), sb::HPCNOD.end());
+    // Written when the watershed run ends, and not again by the end of the groundwater run.
+    karstel_final_outputs();
+    EXPECT_EQ(run.get("restart.bin").size(), 4u + 2u * 20u * 4u);
     EXPECT_EQ(stop_status([] { GWF2ENDRUN(); }), 0);
     bytes = run.get("restart.bin");
   }
