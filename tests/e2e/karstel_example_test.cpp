@@ -1,7 +1,9 @@
 // Whole run of the KARSTEL example model (examples/karstel_lpf) through the groundwater model's
 // set-up and daily drivers: ten daily steps of a two-layer aquifer draining to a fixed head,
-// whose convertible upper layer dries at the outlet. The run ends normally, every budget the
-// listing shows balances, and the saved heads and cell-by-cell flows have their records.
+// whose convertible upper layer dries at the outlet, with a well in the lower layer whose interbeds
+// compact. The run ends normally, every budget the listing shows balances (interbed storage
+// included), the subsidence and the delay-bed budget table are printed at the end, and the saved
+// heads and cell-by-cell flows have their records.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_reset.h"
 #include "karstel/framework/qlnk_karstel.h"
+#include "karstel/subsidence/gwf2sub7.h"
 #include "support/test_folder.h"
 
 namespace gb = karstel_grid_block;
@@ -48,6 +51,21 @@ TEST(KarstelExample, TenDaysOfTheLayerPropertyModel) {
         EXPECT_GT(gb::HNEW(j, i, k), 18.0);
       }
   }
+
+  // The interbeds compact where the heads fall: more towards the outlet, and more in the well's
+  // row than in the edge rows of its column. Subsidence and the delay beds' budget are printed at
+  // the last step, and both interbed terms enter the budget.
+  namespace sb = sub_interbed_data;
+  const auto subsidence = [](int j, int i) { return sb::NDCOMP(j, i, 1) + sb::DBCOMP(j, i, 1); };
+  EXPECT_GT(subsidence(12, 5), subsidence(12, 1));
+  EXPECT_GT(subsidence(12, 5), subsidence(12, 10));
+  for (int i = 1; i <= 10; ++i)
+    for (int j = 3; j <= 14; ++j) EXPECT_GE(subsidence(j, i) + 1e-6f, subsidence(j - 1, i)) << j << " " << i;
+  EXPECT_NE(lst.find("      SUBSIDENCE IN LAYER   1 AT END OF TIME STEP  10 IN STRESS PERIOD    1"), std::string::npos)
+      << lst;
+  EXPECT_NE(lst.find("VOLUMETRIC BUDGET FOR SYSTEMS OF DELAY INTERBEDS"), std::string::npos);
+  EXPECT_NE(lst.find("INST. IB STORAGE"), std::string::npos);
+  EXPECT_NE(lst.find("DELAY IB STORAGE"), std::string::npos);
 
   // Heads of both layers (a 44-byte header and 150 values each) and the five budget records of
   // the flow package (a 36-byte header and 300 values each) saved at the last step.

@@ -135,9 +135,31 @@ TEST(InterbedRun, DelayBedFollowsOneDimensionalConsolidation) {
   EXPECT_NEAR(sb::DBCOMP(2, 1, 1), limit, 0.005 * limit);
   // Every node has come down to the boundary head.
   for (int n = 1; n <= sb::NDBNOD; ++n) EXPECT_NEAR(sb::HNODE(n), 90.0, 0.05) << n;
-  // The period's last step prints the delay-bed budget table.
+  // The period's last step prints the delay-bed budget table: cumulative storage change, boundary
+  // flow, their sum and its percent, then the same for the step's rates, in fields of 15 columns.
   const std::string lst = run.get("karstel.lst");
-  EXPECT_NE(lst.find("VOLUMETRIC BUDGET FOR SYSTEMS OF DELAY INTERBEDS"), std::string::npos);
+  const std::string head = std::string(31, ' ') + "VOLUMETRIC BUDGET FOR SYSTEMS OF DELAY INTERBEDS\n" +
+                           std::string(42, ' ') + "AT END OF TIME STEP400 IN STRESS PERIOD  1\n\n";
+  const std::size_t at = lst.find(head);
+  ASSERT_NE(at, std::string::npos) << lst;
+  std::vector<std::string> lines;
+  for (std::size_t p = at + head.size(), e = 0; lines.size() < 5; p = e + 1) {
+    e = lst.find('\n', p);
+    lines.push_back(lst.substr(p, e - p));
+  }
+  EXPECT_EQ(lines[0], "          |   C U M U L A T I V E   V O L U M E S   L**3           | R A T E S   F O R  T H I S"
+                      "  T I M E  S T E P   L**3/T  |");
+  EXPECT_EQ(lines[3], "  --------|" + std::string(56, '-') + "|" + std::string(56, '-') + "|");
+  const std::string& row = lines[4];
+  ASSERT_EQ(row.size(), 7u + 8u * 15u) << row;
+  EXPECT_EQ(row.substr(0, 7), "      1");
+  auto field = [&](int f) { return std::strtod(row.substr(7 + 15 * static_cast<std::size_t>(f), 15).c_str(), nullptr); };
+  EXPECT_NEAR(field(0), sb::DBBUD(1, 1), 1e-4 * sb::DBBUD(1, 1));
+  EXPECT_NEAR(field(1), sb::DBBUD(1, 2), 1e-4 * sb::DBBUD(1, 1));
+  EXPECT_NEAR(field(4), sb::DBBUD(1, 3), 1e-4 * std::fabs(sb::DBBUD(1, 3)) + 1e-9);
+  EXPECT_NEAR(field(3), 0.0, 0.01);  // cumulative percent discrepancy
+  // One system: no totals line.
+  EXPECT_EQ(lst.find(" TOTALS:"), std::string::npos);
 }
 
 TEST(InterbedRun, RestartRecordsHoldTheFinalNodeHeads) {
