@@ -212,8 +212,7 @@ void GWF2IBS7BUDGET(int KSTP, int KPER, int IGRID) {
     }
   }
   const plat::Chr<16> text("INTERBED STORAGE");
-  if (savecbc)
-    UBUDSV(KSTP, KPER, text, ib::IBSCBU, array_view(gb::BUFF), gb::NCOL, gb::NROW, gb::NLAY, gb::ILISTUNIT);
+  if (savecbc) UBUDSV(KSTP, KPER, text, ib::IBSCBU, array_view(gb::BUFF), gb::NCOL, gb::NROW, gb::NLAY, gb::ILISTUNIT);
   interbed_budget_entry(text, VIN * RATEF, VOUT * RATEF, VIN, VOUT);
   if (steady) return;
   for (int n = 1; n <= ib::NIBLAY; ++n) {

@@ -226,7 +226,8 @@ void GWF2SWT7SETUP(int IN, int IGRID) {
   for (int p = 1; p <= NPER; ++p) {
     nstpt += gb::NTSTEPS(p);
     if (p > 1 && gb::ISTEADY(p) != 0) {
-      plat::wfmt(IOUT, "(1X,A,A)", "SUBSIDENCE CANNOT BE USED IN SIMULATIONS", " IN WHICH STRESS PERIODS OTHER THAN THE ");
+      plat::wfmt(IOUT, "(1X,A,A)", "SUBSIDENCE CANNOT BE USED IN SIMULATIONS",
+                 " IN WHICH STRESS PERIODS OTHER THAN THE ");
       plat::wfmt(IOUT, "(1X,A)", " FIRST ARE STEADY-STATE. SIMULATION ABORTED.");
       stop(IN);
     }

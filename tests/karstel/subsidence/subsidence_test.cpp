@@ -50,10 +50,8 @@ TEST(InterbedCompaction, OneCellByHandForIbsAndSubNoDelay) {
     float hc_after;
   };
   const std::vector<Case> cases = {
-      {"above", 98.0f, 100.0f, 99.0, 1.0, 98.0f},
-      {"down to it", 98.0f, 99.0f, 98.0, 1.0, 98.0f},
-      {"across", 98.0f, 99.0f, 97.0, 1.0 + 10.0, 97.0f},
-      {"below", 97.0f, 97.0f, 96.0, 10.0, 96.0f},
+      {"above", 98.0f, 100.0f, 99.0, 1.0, 98.0f},        {"down to it", 98.0f, 99.0f, 98.0, 1.0, 98.0f},
+      {"across", 98.0f, 99.0f, 97.0, 1.0 + 10.0, 97.0f}, {"below", 97.0f, 97.0f, 96.0, 10.0, 96.0f},
       {"rising", 97.0f, 97.0f, 98.0, -1.0, 97.0f},
   };
   for (const std::string pkg : {"IBS", "SUB"}) {
@@ -321,7 +319,7 @@ TEST(InterbedTables, GeneralRealFieldOfFifteenColumns) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {0.0f, "     0.0000    "},   {1.5f, "     1.5000    "},   {-3.25f, "    -3.2500    "},
+      {0.0f, "     0.0000    "},     {1.5f, "     1.5000    "}, {-3.25f, "    -3.2500    "},
       {12345.6f, "     12346.    "}, {0.1f, "    0.10000    "}, {123456.0f, "    0.12346E+06"},
       {0.05f, "    0.50000E-01"},
   };
@@ -332,21 +330,22 @@ TEST(InterbedListing, SubEchoesItsSetUp) {
   RunFolder run("sub_delay");
   qlnk_karstel_setup();
   const std::string lst = run.get("karstel.lst");
-  EXPECT_TRUE(has_lines(lst, {"", "SUB7 -- SUBSIDENCE PACKAGE, VERSION 7, 03/31/2006 INPUT READ FROM UNIT 19",
-                              " # one delay system in layer 1: a bed 2 m thick with Kv 2e-4 m/d and Ss 1e-3 /m, elastic "
-                              "throughout",
-                              "", "         NUMBER OF SYSTEMS OF NO-DELAYED INTERBEDS:  0",
-                              "              NUMBER OF SYSTEMS OF DELAY INTERBEDS:  1",
-                              "                          NUMBER OF MATERIAL ZONES:  1",
-                              "                    NUMBER OF NODES IN EACH STRING: 20",
-                              " RESTART INFORMATION WILL BE SAVED ON UNIT    40 FOR DELAY INTERBEDS",
-                              " RESTART INFORMATION WILL NOT BE READ FOR DELAY INTERBEDS"}))
+  EXPECT_TRUE(
+      has_lines(lst, {"", "SUB7 -- SUBSIDENCE PACKAGE, VERSION 7, 03/31/2006 INPUT READ FROM UNIT 19",
+                      " # one delay system in layer 1: a bed 2 m thick with Kv 2e-4 m/d and Ss 1e-3 /m, elastic "
+                      "throughout",
+                      "", "         NUMBER OF SYSTEMS OF NO-DELAYED INTERBEDS:  0",
+                      "              NUMBER OF SYSTEMS OF DELAY INTERBEDS:  1",
+                      "                          NUMBER OF MATERIAL ZONES:  1",
+                      "                    NUMBER OF NODES IN EACH STRING: 20",
+                      " RESTART INFORMATION WILL BE SAVED ON UNIT    40 FOR DELAY INTERBEDS",
+                      " RESTART INFORMATION WILL NOT BE READ FOR DELAY INTERBEDS"}))
       << lst;
-  EXPECT_TRUE(has_lines(lst, {" MATERIAL PROPERTIES OF INTERBEDS WITH DELAY PROPERTIES", "",
-                              "   ZONE        HYDRAULIC           ELASTIC            INELASTIC",
-                              "  NUMBER      CONDUCTIVITY     SPECIFIC STORAGE    SPECIFIC STORAGE",
-                              " " + std::string(69, '-'),
-                              "    1        0.20000E-03         0.10000E-02         0.10000E-01"}))
+  EXPECT_TRUE(
+      has_lines(lst, {" MATERIAL PROPERTIES OF INTERBEDS WITH DELAY PROPERTIES", "",
+                      "   ZONE        HYDRAULIC           ELASTIC            INELASTIC",
+                      "  NUMBER      CONDUCTIVITY     SPECIFIC STORAGE    SPECIFIC STORAGE", " " + std::string(69, '-'),
+                      "    1        0.20000E-03         0.10000E-02         0.10000E-01"}))
       << lst;
   EXPECT_TRUE(has_lines(lst, {"", " MODEL LAYER ASSIGNMENTS FOR EACH OF  1 DELAY SYSTEMS OF INTERBEDS:", "    1"}));
 }
@@ -439,7 +438,8 @@ TEST(InterbedUnits, SaveOnAUnitThatIsNotBinaryWarnsAndSavesNothing) {
   qlnk_karstel_setup();
   for (int day = 1; day <= 2; ++day) qlnk_karstel_step();
   const std::string lst = run.get("karstel.lst");
-  EXPECT_NE(lst.find(" ***WARNING*** IBS PACKAGE: \"      SUBSIDENCE\" IS TO BE SAVED ON UNIT     7"), std::string::npos)
+  EXPECT_NE(lst.find(" ***WARNING*** IBS PACKAGE: \"      SUBSIDENCE\" IS TO BE SAVED ON UNIT     7"),
+            std::string::npos)
       << lst;
   EXPECT_EQ(lst.find("***WARNING*** IBS PACKAGE"), lst.rfind("***WARNING*** IBS PACKAGE"));
   EXPECT_TRUE(has_lines(lst, {"0FLAGS FOR PRINTING AND STORING SUBSIDENCE, COMPACTION, AND CRITICAL HEAD:",
