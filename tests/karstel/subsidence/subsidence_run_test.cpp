@@ -247,3 +247,58 @@ TEST(InterbedRun, SwtConfinedCellFollowsTheLogLinearLaw) {
   }
   EXPECT_LT(gb::HNEW(1, 1, 1), 97.0);
 }
+
+// A steady first period: no interbed terms and no compaction in it, its budget entries with zero
+// rates; at the start of period 2 the interbeds take their state from the steady heads of the
+// active cells (the fixed-head cell keeps its own).
+TEST(InterbedRun, SteadyFirstPeriodHandsItsHeadsToTheInterbeds) {
+  for (const std::string pkg : {"IBS", "SUB", "SWT"}) {
+    RunFolder run("sub_delay");
+    replace(run, "bas.txt", "CONSTANT 90.0", "INTERNAL 1.0 (FREE) 0\n90.0 100.0");
+    replace(run, "dis.txt", "1 1 2 1 4 2", "1 1 2 2 4 2");
+    replace(run, "dis.txt", "20.0 400 1.0 TR", "1.0 1 1.0 SS\n2.0 2 1.0 TR");
+    if (pkg == "IBS") {
+      replace(run, "karstel.nam", "SUB   19  sub.txt", "IBS   19  ibs.txt");
+      run.put("ibs.txt", "         0         0\n 1\nCONSTANT 98.0\nCONSTANT 1.0E-4\nCONSTANT 1.0E-3\nCONSTANT 0.0\n");
+    } else if (pkg == "SWT") {
+      replace(run, "karstel.nam", "SUB   19  sub.txt", "SWT   19  swt.txt");
+      run.put("swt.txt",
+              "0 0 1 0 0 0 0\n1\n0 0 0 0 0 0 0 0 0 0\nCONSTANT 200.0\nCONSTANT 1.7\nCONSTANT 2.0\nCONSTANT 5.0\n"
+              "CONSTANT 0.01\nCONSTANT 0.1\nCONSTANT 0.5\nCONSTANT 0.0\nCONSTANT 0.0\n");
+    }
+    ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
+    namespace ib = ibs_interbed_data;
+    namespace sb = sub_interbed_data;
+    namespace sw = swt_interbed_data;
+    if (pkg == "SWT") {
+      // The stresses wait for the steady heads.
+      EXPECT_EQ(sw::INITDONE, 0);
+      EXPECT_EQ(sw::EFFOLD(2, 1, 1), 0.0f);
+    }
+    qlnk_karstel_step();
+    EXPECT_NEAR(gb::HNEW(2, 1, 1), 90.0, 1e-3) << pkg;
+    const std::string term = pkg == "SUB" ? "DELAY IB STORAGE" : "INTERBED STORAGE";
+    for (int row = 1; row <= 4; ++row) EXPECT_EQ(budget(term, row), 0.0) << pkg << " row " << row;
+    if (pkg == "IBS") {
+      EXPECT_EQ(ib::HPCIB(2, 1, 1), 98.0f);
+      EXPECT_EQ(ib::COMPIB(2, 1, 1), 0.0f);
+    } else if (pkg == "SUB") {
+      EXPECT_EQ(sb::HNODE(1), 100.0f);
+      EXPECT_EQ(sb::DBCOMP(2, 1, 1), 0.0f);
+    }
+    qlnk_karstel_step();
+    if (pkg == "IBS") {
+      EXPECT_NEAR(ib::HPCIB(2, 1, 1), 90.0f, 1e-3f);
+      EXPECT_EQ(ib::HPCIB(1, 1, 1), 98.0f);  // fixed head
+      EXPECT_NEAR(ib::COMPIB(2, 1, 1), 0.0f, 1e-7f);
+    } else if (pkg == "SUB") {
+      for (int n = 1; n <= sb::NDBNOD; ++n) EXPECT_NEAR(sb::HNODE(n), 90.0f, 1e-3f) << n;
+      EXPECT_NEAR(sb::DBCOMP(2, 1, 1), 0.0f, 1e-5f);
+    } else {
+      EXPECT_EQ(sw::INITDONE, 1);
+      EXPECT_NEAR(sw::EFFINIT(2, 1, 1), 220.0f - 90.0f, 1e-3f);
+      EXPECT_NEAR(sw::PCSTRS(2, 1, 1), 130.0f, 1e-3f);
+      EXPECT_NEAR(sw::COMPSYS(2, 1, 1), 0.0f, 1e-6f);
+    }
+  }
+}

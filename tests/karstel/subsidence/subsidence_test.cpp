@@ -365,7 +365,7 @@ TEST(InterbedRefusals, EachStopsWithItsMessage) {
       {"IBS with SUB", "IBS   19  ibs.txt\nSUB   21  sub.txt", "", "", "",
        "0***ERROR*** THE IBS AND SUB PACKAGE SHOULD NOT BOTH BE USED IN "},
       {"IBS steady period 2", "", "dis.txt", "1 1 2 1 4 2\n0\n", "1 1 2 2 4 2\n0\n",
-       "INTERBED STORAGE INAPPROPRIATE FOR A STEADY-STATE"},
+       " INTERBED STORAGE INAPPROPRIATE FOR A STEADY-STATE\n STRESS PERIOD AFTER PERIOD 1 -- SIMULATION STOPPING."},
       {"SUB steady period 2", "SUB   19  sub.txt", "dis.txt", "1 1 2 1 4 2\n0\n", "1 1 2 2 4 2\n0\n",
        " SUBSIDENCE CANNOT BE USED IN SIMULATIONS IN WHICH STRESS PERIODS OTHER THAN THE"},
       {"SWT steady period 2", "SWT   19  swt.txt", "dis.txt", "1 1 2 1 4 2\n0\n", "1 1 2 2 4 2\n0\n",
