@@ -447,3 +447,65 @@ TEST(InterbedUnits, SaveOnAUnitThatIsNotBinaryWarnsAndSavesNothing) {
                               " ------------------------------------------------------------",
                               "     0         0         0         1         0         0"}));
 }
+
+// Every array item asked for at the last step, printed and saved on one binary unit: the save
+// records follow the packages' fixed order, each a 44-byte header (its text at bytes 16..31) and
+// the layer's values.
+TEST(InterbedOutput, ItemsAreSavedInTheirOrder) {
+  struct Case {
+    const char* pkg;
+    const char* file;
+    std::vector<std::pair<std::string, std::string>> edits;
+    std::string extra;  // output-control records appended to the file
+    std::vector<std::string> texts;
+    std::vector<std::string> listing;
+  };
+  const std::vector<Case> cases = {
+      {"SUB   19  sub.txt",
+       "sub.txt",
+       {{"0 0 1 0 0 0 0.0 0.0 0 0 0", "0 1 1 0 0 0 0.0 0.0 0 0 0"}},
+       "0 40 0 40 0 40 0 40 0 40 0 40\n1 1 10 10 1 1 1 1 1 1 1 1 1 1 1 1 1\n",
+       {"      SUBSIDENCE", "NDSYS COMPACTION", "LAYER COMPACTION", "  Z DISPLACEMENT", "ND CRITICAL HEAD"},
+       {"", "  SYSTEM   1 OF NO-DELAY BEDS:", "1",
+        "  NDSYS COMPACTION IN LAYER   1 AT END OF TIME STEP  10 IN STRESS PERIOD    1"}},
+      {"SWT   19  swt.txt",
+       "swt.txt",
+       {{"0 0 1 0 0 0 0", "0 1 1 0 0 0 0"}},
+       "0 40 0 40 0 40 0 40 0 40 0 40 0 40 0 40 0 40 0 40 0 40 0 40 0 40\n"
+       "1 1 10 10 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n",
+       {"      SUBSIDENCE", "SYSTM COMPACTION", "LAYER COMPACTION", "  Z DISPLACEMENT", "PRECONSOL STRESS",
+        "CHANGE IN PCSTRS", "GEOSTATIC STRESS", "CHANGE IN G-STRS", "EFFECTIVE STRESS", "CHANGE IN EFF-ST",
+        "      VOID RATIO", "       THICKNESS", "CENTER ELEVATION"},
+       {" The following subsidence array is the sum of compaction values for all systems of interbeds:"}},
+  };
+  for (const Case& c : cases) {
+    RunFolder run("sub_cell");
+    replace(run, "karstel.nam", "IBS   19  ibs.txt", c.pkg);
+    for (const auto& [from, to] : c.edits) replace(run, c.file, from, to);
+    run.put(c.file, run.get(c.file) + c.extra);
+    ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
+    for (int day = 1; day <= 10; ++day) qlnk_karstel_step();
+    const std::string bin = run.get("cbc.bin");
+    const std::size_t rec = 44 + 2 * 4;  // a header and the two cells of the layer
+    ASSERT_EQ(bin.size(), c.texts.size() * rec) << c.pkg;
+    for (std::size_t r = 0; r < c.texts.size(); ++r) EXPECT_EQ(bin.substr(r * rec + 16, 16), c.texts[r]) << c.pkg;
+    const std::string lst = run.get("karstel.lst");
+    EXPECT_TRUE(has_lines(lst, c.listing)) << c.pkg;
+    if (c.texts.size() == 5u)
+      EXPECT_TRUE(has_lines(lst, {"", "  SYSTEM OR SYSTEMS OF NO-DELAY BEDS:  1", "1",
+                                  "  ND CRITICAL HEAD IN LAYER   1 AT END OF TIME STEP  10 IN STRESS PERIOD    1"}));
+  }
+}
+
+TEST(InterbedUnits, CellByCellUnitThatIsNotBinaryAndNegativeRelaxationWarn) {
+  RunFolder run("sub_delay");
+  replace(run, "sub.txt", "0 0 0 1 1 20 0.0 0.0 0 40 0", "9 0 0 1 1 20 0.0 -0.5 0 40 0");
+  ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
+  EXPECT_EQ(sub_interbed_data::ISBCBU, 0);
+  EXPECT_EQ(sub_interbed_data::DBRELX, -0.5f);
+  const std::string lst = run.get("karstel.lst");
+  EXPECT_NE(lst.find(" ***WARNING*** CELL-BY-CELL UNIT     9 OF THE SUB PACKAGE IS NOT A BINARY FILE OF THE NAME FILE"),
+            std::string::npos)
+      << lst;
+  EXPECT_NE(lst.find(" ***WARNING*** DBRELX OF THE SUB PACKAGE IS"), std::string::npos);
+}
