@@ -509,3 +509,23 @@ TEST(InterbedUnits, CellByCellUnitThatIsNotBinaryAndNegativeRelaxationWarn) {
       << lst;
   EXPECT_NE(lst.find(" ***WARNING*** DBRELX OF THE SUB PACKAGE IS"), std::string::npos);
 }
+
+// With a variable void ratio, a step whose compaction would use up the whole interbed thickness
+// stops the run naming the cell.
+TEST(InterbedRefusals, SwtCompactionBeyondTheThickness) {
+  RunFolder run("sub_cell");
+  replace(run, "karstel.nam", "IBS   19  ibs.txt", "SWT   19  swt.txt");
+  replace(run, "swt.txt", "0 0 1 0 0 0 0", "0 0 1 0 1 0 0");
+  replace(run, "swt.txt", "CONSTANT 5.0\nCONSTANT 0.01\nCONSTANT 0.1", "CONSTANT 1.0E-4\nCONSTANT 0.01\nCONSTANT 1000.0");
+  replace(run, "wel.txt", "1 1 1 -1.0\n1 1 2 -1.0", "1 1 1 -10.0\n1 1 2 -10.0");
+  ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(stop_status([] { qlnk_karstel_step(); }), 1);
+  const std::string console = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(console.find("KARSTEL STOPPED IN THE SWT PACKAGE: SEE THE LISTING FILE \"karstel.lst\""), std::string::npos)
+      << console;
+  EXPECT_TRUE(has_lines(run.get("karstel.lst"),
+                        {"", " SUB-WT SYSTEM   1: COMPACTION OF THE STEP LEAVES NO INTERBED THICKNESS AT (ROW,COL,LAY):    1"
+                             "    1    1",
+                         "    ABORTING..."}));
+}
