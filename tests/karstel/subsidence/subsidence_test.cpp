@@ -20,6 +20,7 @@
 #include "platform/units.h"
 
 using karstel_test::RunFolder;
+using test_support::has_exact_lines;
 using test_support::has_lines;
 using test_support::stop_status;
 namespace gb = karstel_grid_block;
@@ -442,6 +443,11 @@ TEST(InterbedUnits, SaveOnAUnitThatIsNotBinaryWarnsAndSavesNothing) {
             std::string::npos)
       << lst;
   EXPECT_EQ(lst.find("***WARNING*** IBS PACKAGE"), lst.rfind("***WARNING*** IBS PACKAGE"));
+  EXPECT_TRUE(has_exact_lines(lst, {" OUTPUT CONTROL RECORDS FOR IBS PACKAGE WILL BE READ EACH TIME STEP.",
+                                    " INTERBED STORAGE IN LAYER(S)  1"}));
+  EXPECT_TRUE(
+      has_exact_lines(lst, {"0    SUBSIDENCE PRINT FORMAT IS NUMBER   0", "     COMPACTION PRINT FORMAT IS NUMBER   0",
+                            "  CRITICAL HEAD PRINT FORMAT IS NUMBER   0", "0    UNIT FOR SAVING SUBSIDENCE IS   7"}));
   EXPECT_TRUE(has_lines(lst, {"0FLAGS FOR PRINTING AND STORING SUBSIDENCE, COMPACTION, AND CRITICAL HEAD:",
                               "   ISUBPR    ICOMPR    IHCPR     ISUBSV    ICOMSV    IHCSV",
                               " ------------------------------------------------------------",
@@ -516,7 +522,8 @@ TEST(InterbedRefusals, SwtCompactionBeyondTheThickness) {
   RunFolder run("sub_cell");
   replace(run, "karstel.nam", "IBS   19  ibs.txt", "SWT   19  swt.txt");
   replace(run, "swt.txt", "0 0 1 0 0 0 0", "0 0 1 0 1 0 0");
-  replace(run, "swt.txt", "CONSTANT 5.0\nCONSTANT 0.01\nCONSTANT 0.1", "CONSTANT 1.0E-4\nCONSTANT 0.01\nCONSTANT 1000.0");
+  replace(run, "swt.txt", "CONSTANT 5.0\nCONSTANT 0.01\nCONSTANT 0.1",
+          "CONSTANT 1.0E-4\nCONSTANT 0.01\nCONSTANT 1000.0");
   replace(run, "wel.txt", "1 1 1 -1.0\n1 1 2 -1.0", "1 1 1 -10.0\n1 1 2 -10.0");
   ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
   ::testing::internal::CaptureStdout();
@@ -524,8 +531,10 @@ TEST(InterbedRefusals, SwtCompactionBeyondTheThickness) {
   const std::string console = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(console.find("KARSTEL STOPPED IN THE SWT PACKAGE: SEE THE LISTING FILE \"karstel.lst\""), std::string::npos)
       << console;
-  EXPECT_TRUE(has_lines(run.get("karstel.lst"),
-                        {"", " SUB-WT SYSTEM   1: COMPACTION OF THE STEP LEAVES NO INTERBED THICKNESS AT (ROW,COL,LAY):    1"
-                             "    1    1",
-                         "    ABORTING..."}));
+  EXPECT_TRUE(
+      has_lines(run.get("karstel.lst"),
+                {"",
+                 " SUB-WT SYSTEM   1: COMPACTION OF THE STEP LEAVES NO INTERBED THICKNESS AT (ROW,COL,LAY):    1"
+                 "    1    1",
+                 "    ABORTING..."}));
 }
