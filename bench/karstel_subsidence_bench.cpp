@@ -145,7 +145,8 @@ void BM_SwtFormulate(benchmark::State& state) {
   sw::LAYSYS(1) = 1;
   sw::LAYSYS(2) = 3;
   sw::ITHKVAR = 1;
-  for (auto* a : {&sw::THKSYS, &sw::CRTERM, &sw::CCTERM, &sw::COMPSYS, &sw::VOIDR}) a->allocate(1, NC, 1, NR, 1, 2, 1.0f);
+  for (auto* a : {&sw::THKSYS, &sw::CRTERM, &sw::CCTERM, &sw::COMPSYS, &sw::VOIDR})
+    a->allocate(1, NC, 1, NR, 1, 2, 1.0f);
   for (auto* a : {&sw::PCSTRS, &sw::EFFSTR, &sw::EFFOLD, &sw::ZCNTR}) a->allocate(1, NC, 1, NR, 1, NL, 0.0f);
   sw::GEOSTR.allocate(1, NC, 1, NR, 0, NL, 0.0f);
   sw::GEOSTR.fill(100.0f);
@@ -161,4 +162,3 @@ void BM_SwtFormulate(benchmark::State& state) {
 BENCHMARK(BM_SwtFormulate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

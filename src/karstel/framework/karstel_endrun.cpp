@@ -131,6 +131,11 @@ void UELAPSEDTIME_AT(int IOUT, const int (&IBDT)[8], const int (&IEDT)[8], int I
   }
 }
 
+void karstel_final_outputs() {
+  if (!karstel_unit_table::IUNIT.allocated()) return;
+  if (karstel_unit_table::unit(karstel_unit_table::Slot::SUB) > 0) GWF2SUB7SAVERESTART(1);
+}
+
 void GWF2ENDRUN() {
   const int g = 1;
   using enum karstel_unit_table::Slot;

@@ -63,10 +63,8 @@ void GWF2IBS7SETUP(int IN, int INSUB, int IGRID) {
   // first is refused before any period runs.
   for (int p = 2; p <= gb::NPER; ++p) {
     if (gb::ISTEADY(p) == 0) continue;
-    plat::write_line(IOUT, " ");
-    plat::write_line(IOUT, "INTERBED STORAGE INAPPROPRIATE FOR A STEADY-STATE");
-    plat::write_line(IOUT, " ");
-    plat::write_line(IOUT, "STRESS PERIOD AFTER PERIOD 1 -- SIMULATION STOPPING.");
+    plat::write_line(IOUT, " INTERBED STORAGE INAPPROPRIATE FOR A STEADY-STATE");
+    plat::write_line(IOUT, " STRESS PERIOD AFTER PERIOD 1 -- SIMULATION STOPPING.");
     interbed_stop(kPackage, IN);
   }
 
@@ -141,10 +139,8 @@ void GWF2IBS7PERIODSTART(int KPER, int IGRID) {
   if (KPER == 1) return;
   if (gb::ISTEADY(KPER) != 0) {
     const int IOUT = gb::ILISTUNIT;
-    plat::write_line(IOUT, " ");
-    plat::write_line(IOUT, "INTERBED STORAGE INAPPROPRIATE FOR A STEADY-STATE");
-    plat::write_line(IOUT, " ");
-    plat::write_line(IOUT, "STRESS PERIOD AFTER PERIOD 1 -- SIMULATION STOPPING.");
+    plat::write_line(IOUT, " INTERBED STORAGE INAPPROPRIATE FOR A STEADY-STATE");
+    plat::write_line(IOUT, " STRESS PERIOD AFTER PERIOD 1 -- SIMULATION STOPPING.");
     interbed_stop(kPackage, 0);
   }
   if (KPER != 2 || gb::ISTEADY(1) == 0) return;
@@ -212,8 +208,7 @@ void GWF2IBS7BUDGET(int KSTP, int KPER, int IGRID) {
     }
   }
   const plat::Chr<16> text("INTERBED STORAGE");
-  if (savecbc)
-    UBUDSV(KSTP, KPER, text, ib::IBSCBU, array_view(gb::BUFF), gb::NCOL, gb::NROW, gb::NLAY, gb::ILISTUNIT);
+  if (savecbc) UBUDSV(KSTP, KPER, text, ib::IBSCBU, array_view(gb::BUFF), gb::NCOL, gb::NROW, gb::NLAY, gb::ILISTUNIT);
   interbed_budget_entry(text, VIN * RATEF, VOUT * RATEF, VIN, VOUT);
   if (steady) return;
   for (int n = 1; n <= ib::NIBLAY; ++n) {

@@ -23,15 +23,15 @@ inline int IBSCBU = 0;  // cell-by-cell unit (> 0 saves), 0 when not a binary fi
 inline int IBSOCR = 0;  // > 0: per-step output-control records are read
 inline int ISUBPF = 0, ICOMPF = 0, IHCPF = 0;  // print-format codes
 inline int ISUBSU = 0, ICOMSU = 0, IHCSU = 0;  // save units
-inline int NIBLAY = 0;                          // number of interbed layers
-inline plat::Array1<int> IBSFLG;                // per model layer, > 0: interbed layer
-inline plat::Array1<int> LAYIB;                 // model layer of each interbed layer
-inline plat::Array3<float> HPCIB;               // critical (preconsolidation) head
-inline plat::Array3<float> SIBELA;              // elastic storage capacity
-inline plat::Array3<float> SIBINL;              // inelastic storage capacity
-inline plat::Array3<float> COMPIB;              // compaction
-inline int SAVEWARNED[3] = {0, 0, 0};           // one warning per save item without a binary unit
-inline int GRID = 0;                            // the grid whose data these are; 0 before the set-up
+inline int NIBLAY = 0;                         // number of interbed layers
+inline plat::Array1<int> IBSFLG;               // per model layer, > 0: interbed layer
+inline plat::Array1<int> LAYIB;                // model layer of each interbed layer
+inline plat::Array3<float> HPCIB;              // critical (preconsolidation) head
+inline plat::Array3<float> SIBELA;             // elastic storage capacity
+inline plat::Array3<float> SIBINL;             // inelastic storage capacity
+inline plat::Array3<float> COMPIB;             // compaction
+inline int SAVEWARNED[3] = {0, 0, 0};          // one warning per save item without a binary unit
+inline int GRID = 0;                           // the grid whose data these are; 0 before the set-up
 }  // namespace ibs_interbed_data
 
 inline void reset_ibs_interbed_data() {

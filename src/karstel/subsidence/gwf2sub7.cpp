@@ -84,7 +84,8 @@ void GWF2SUB7SETUP(int IN, int IGRID) {
   for (int p = 1; p <= NPER; ++p) {
     nstpt += gb::NTSTEPS(p);
     if (p > 1 && gb::ISTEADY(p) != 0) {
-      plat::wfmt(IOUT, "(1X,A,A)", "SUBSIDENCE CANNOT BE USED IN SIMULATIONS", " IN WHICH STRESS PERIODS OTHER THAN THE ");
+      plat::wfmt(IOUT, "(1X,A,A)", "SUBSIDENCE CANNOT BE USED IN SIMULATIONS",
+                 " IN WHICH STRESS PERIODS OTHER THAN THE ");
       plat::wfmt(IOUT, "(1X,A)", " FIRST ARE STEADY-STATE. SIMULATION ABORTED.");
       stop(IN);
     }
@@ -149,8 +150,9 @@ void GWF2SUB7SETUP(int IN, int IGRID) {
     stop(IN);
   }
   if (sb::LDLSYS != 0 && sb::DBRELX <= 0.0f)
-    plat::wfmt(IOUT, "(1X,/,1X,'***WARNING*** DBRELX OF THE SUB PACKAGE IS',G14.6,': THE SOLVED DELAY-BED HEAD',"
-                     "' CHANGES ARE',/,1X,'APPLIED WITH THAT WEIGHT, WHICH DOES NOT MOVE THEM TOWARD THE SOLUTION')",
+    plat::wfmt(IOUT,
+               "(1X,/,1X,'***WARNING*** DBRELX OF THE SUB PACKAGE IS',G14.6,': THE SOLVED DELAY-BED HEAD',"
+               "' CHANGES ARE',/,1X,'APPLIED WITH THAT WEIGHT, WHICH DOES NOT MOVE THEM TOWARD THE SOLUTION')",
                sb::DBRELX);
   if (sb::ISBCBU >= 1) plat::wfmt(IOUT, "(1X,A,I3)", "CELL-BY-CELL FLOW TERMS WILL BE SAVED ON UNIT", sb::ISBCBU);
   if (ISBOCR >= 1) plat::wfmt(IOUT, "(1X,A,A)", "OUTPUT CONTROL RECORDS FOR SUB PACKAGE WILL BE ", "READ.");
@@ -255,22 +257,26 @@ void GWF2SUB7SETUP(int IN, int IGRID) {
   // Restart records: the node heads and preconsolidation heads of an earlier run.
   if (sb::LDLSYS != 0 && IRSTRD >= 1) {
     if (!plat::unit_is_binary_output(IRSTRD)) {
-      plat::wfmt(IOUT, "(1X,/,1X,'RESTART UNIT',I6,' OF THE SUB PACKAGE IS NOT A BINARY FILE OF THE NAME FILE',"
-                       "/,1X,'(DATA(BINARY) LINE) -- SIMULATION ABORTING')",
+      plat::wfmt(IOUT,
+                 "(1X,/,1X,'RESTART UNIT',I6,' OF THE SUB PACKAGE IS NOT A BINARY FILE OF THE NAME FILE',"
+                 "/,1X,'(DATA(BINARY) LINE) -- SIMULATION ABORTING')",
                  IRSTRD);
       stop(IN);
     }
     int count = 0;
     const bool short_file = plat::read_bytes(IRSTRD, &count, sizeof count) != 0;
     if (short_file || count != sb::NDBNOD) {
-      plat::wfmt(IOUT, "(A,A)", " HEAD AND PRECONSOLIDATION HEAD FOR DELAY BEDS ", "CANNOT BE READ FROM RESTART RECORDS");
+      plat::wfmt(IOUT, "(A,A)", " HEAD AND PRECONSOLIDATION HEAD FOR DELAY BEDS ",
+                 "CANNOT BE READ FROM RESTART RECORDS");
       plat::write_line(IOUT, " SIMULATION ABORTING");
       stop(IN);
     }
     plat::wfmt(IOUT, "(A,A)", " HEAD AND PRECONSOLIDATION HEAD FOR DELAY BEDS ARE", " BEING READ FROM RESTART RECORDS");
     const std::size_t bytes = static_cast<std::size_t>(sb::NDBNOD) * sizeof(float);
-    if (plat::read_bytes(IRSTRD, sb::HNODE.data(), bytes) != 0 || plat::read_bytes(IRSTRD, sb::HPCNOD.data(), bytes) != 0) {
-      plat::wfmt(IOUT, "(A,A)", " HEAD AND PRECONSOLIDATION HEAD FOR DELAY BEDS ", "CANNOT BE READ FROM RESTART RECORDS");
+    if (plat::read_bytes(IRSTRD, sb::HNODE.data(), bytes) != 0 ||
+        plat::read_bytes(IRSTRD, sb::HPCNOD.data(), bytes) != 0) {
+      plat::wfmt(IOUT, "(A,A)", " HEAD AND PRECONSOLIDATION HEAD FOR DELAY BEDS ",
+                 "CANNOT BE READ FROM RESTART RECORDS");
       plat::write_line(IOUT, " SIMULATION ABORTING");
       stop(IN);
     }
@@ -539,7 +545,8 @@ void GWF2SUB7FORMULATE(int KPER, int KITER, int IUNITSIP, int IGRID) {
   // SIP's head changes are those of its latest solve only once an outer iteration has run; before
   // that every delay cell takes no change.
   const bool sip = IUNITSIP > 0;
-  const bool use_dh = sip && sb::SIPDHREAD != 0 && sip_solver_data::HEAD_CHANGE.size() >= gb::NCOL * gb::NROW * gb::NLAY;
+  const bool use_dh =
+      sip && sb::SIPDHREAD != 0 && sip_solver_data::HEAD_CHANGE.size() >= gb::NCOL * gb::NROW * gb::NLAY;
   const float hclose = sip ? static_cast<float>(classic_solver_head_closure(IUNITSIP, 0, 0)) : 0.0f;
   const int npl = gb::NCOL * gb::NROW;
   int p = 1 - sb::NN;
@@ -555,7 +562,9 @@ void GWF2SUB7FORMULATE(int KPER, int KITER, int IUNITSIP, int IGRID) {
         const float dz = sb::DZ(j, i, k);
         const float c = sb::ZONPRP(z, 1) / dz;
         const float SE = sb::ZONPRP(z, 2), SV = sb::ZONPRP(z, 3);
-        if (!sip || KITER <= sb::ITDBMN || std::fabs(h) >= hclose) {
+        // With SIP a string whose cell has settled keeps its heads; the first outer iteration of a
+        // step always re-solves, since no SIP change of the step exists yet.
+        if (!sip || KITER == 1 || KITER <= sb::ITDBMN || std::fabs(h) >= hclose) {
           const float HB = static_cast<float>(gb::HNEW(j, i, K) + static_cast<double>(sb::DBEXTR * h));
           const float a = dz * TLED;
           SGWF2SUB7DBEQNS(HB, c, a, SE, SV, sb::NN, p);
@@ -666,7 +675,8 @@ void GWF2SUB7BUDGET(int KSTP, int KPER, int IGRID) {
 
 void GWF2SUB7SAVERESTART(int IGRID) {
   if (sb::GRID != IGRID) return;
-  if (sb::IRSTSV <= 0 || sb::LDLSYS == 0) return;
+  if (sb::IRSTSV <= 0 || sb::LDLSYS == 0 || sb::RESTARTWRITTEN != 0) return;
+  sb::RESTARTWRITTEN = 1;
   const int n = sb::NDBNOD;
   plat::write_bytes(sb::IRSTSV, &n, sizeof n);
   const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(float);

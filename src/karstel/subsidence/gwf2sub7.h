@@ -31,18 +31,18 @@ void SGWF2SUB7DBSOLVE(int N);
 // are (column, row, system); node strings are numbered system by system, row by row, column by
 // column over the delay cells (RNB of 1 or more).
 namespace sub_interbed_data {
-inline int ISBCBU = 0;   // cell-by-cell unit (> 0 saves), 0 when not a binary file of the name file
-inline int ITDBMN = 0;   // outer iterations that always re-solve the strings
-inline int NSYSND = 0;   // no-delay systems
-inline int NSYSDL = 0;   // delay systems
-inline int NMATZN = 0;   // material zones
-inline int NN = 0;       // nodes per string
-inline int NDBNOD = 0;   // nodes of all strings
-inline int IRSTSV = 0;   // restart unit written at the end of the run (> 0), 0 when none
-inline float DBEXTR = 0.0f;  // weight of the solver's head change in the boundary head
-inline float DBRELX = 0.0f;  // weight of the solved node-head changes
-inline int LDLSYS = 0;   // delay systems present
-inline int LNDSYS = 0;   // no-delay systems present
+inline int ISBCBU = 0;                    // cell-by-cell unit (> 0 saves), 0 when not a binary file of the name file
+inline int ITDBMN = 0;                    // outer iterations that always re-solve the strings
+inline int NSYSND = 0;                    // no-delay systems
+inline int NSYSDL = 0;                    // delay systems
+inline int NMATZN = 0;                    // material zones
+inline int NN = 0;                        // nodes per string
+inline int NDBNOD = 0;                    // nodes of all strings
+inline int IRSTSV = 0;                    // restart unit written at the end of the run (> 0), 0 when none
+inline float DBEXTR = 0.0f;               // weight of the solver's head change in the boundary head
+inline float DBRELX = 0.0f;               // weight of the solved node-head changes
+inline int LDLSYS = 0;                    // delay systems present
+inline int LNDSYS = 0;                    // no-delay systems present
 inline plat::Array1<int> ISBPRF, ISBSVU;  // print code and save unit of the six array items
 inline plat::Array2<int> LSBOUT;          // (1..13, run-wide time step) output flags
 inline plat::Array1<int> LSBLAY;          // per model layer, output work flags
@@ -52,18 +52,19 @@ inline plat::Array1<int> LAYND, LAYDL;    // model layer of each system
 inline plat::Array3<int> IDBZON;          // material zone of each delay cell
 inline plat::Array3<float> RNB;           // number of delay beds
 inline plat::Array1<float> HNODE, HNODEO, HPCNOD;  // node heads, previous-step heads, preconsolidation heads
-inline plat::Array3<float> DZ;            // node spacing
-inline plat::Array3<float> HPCND;         // no-delay critical head
-inline plat::Array3<float> SNDELA, SNDINL;  // no-delay storage capacities (coefficient x cell area)
-inline plat::Array3<float> DBCOMP;        // delay-bed compaction
+inline plat::Array3<float> DZ;                     // node spacing
+inline plat::Array3<float> HPCND;                  // no-delay critical head
+inline plat::Array3<float> SNDELA, SNDINL;         // no-delay storage capacities (coefficient x cell area)
+inline plat::Array3<float> DBCOMP;                 // delay-bed compaction
 inline plat::Array1<float> DBDIAG, DBOFFD, DBRHS;  // equations of one string
-inline plat::Array3<float> NDCOMP;        // no-delay compaction
-inline plat::Array2<float> ZONPRP;        // (zone, 1..3): vertical conductivity, elastic and inelastic specific storage
-inline plat::Array2<float> DBBUD;         // (delay system, 1..4): delay-bed budget
-inline int SIPDHREAD = 0;                 // 1 once an outer iteration has run: SIP's head changes are its own
+inline plat::Array3<float> NDCOMP;                 // no-delay compaction
+inline plat::Array2<float> ZONPRP;  // (zone, 1..3): vertical conductivity, elastic and inelastic specific storage
+inline plat::Array2<float> DBBUD;   // (delay system, 1..4): delay-bed budget
+inline int RESTARTWRITTEN = 0;      // 1 once the restart records are written (they are written once)
+inline int SIPDHREAD = 0;           // 1 once an outer iteration has run: SIP's head changes are its own
 inline int SAVEWARNED[6] = {0, 0, 0, 0, 0, 0};  // one warning per save item without a binary unit
-inline int OCWARNED = 0;                  // one warning for steps beyond the output control
-inline int GRID = 0;                      // the grid whose data these are; 0 before the set-up
+inline int OCWARNED = 0;                        // one warning for steps beyond the output control
+inline int GRID = 0;                            // the grid whose data these are; 0 before the set-up
 }  // namespace sub_interbed_data
 
 inline void reset_sub_interbed_data() {
@@ -97,6 +98,7 @@ inline void reset_sub_interbed_data() {
   NDCOMP = {};
   ZONPRP = {};
   DBBUD = {};
+  RESTARTWRITTEN = 0;
   SIPDHREAD = 0;
   for (int& w : SAVEWARNED) w = 0;
   OCWARNED = 0;

@@ -39,8 +39,8 @@ float percent(float a, float b) {
 
 void budget_line(int IOUT, const std::string& lead, float A, float D1, float R, float D2) {
   plat::write_line(IOUT, lead + interbed_g15(A) + interbed_g15(D1) + interbed_g15(A + D1) +
-                             interbed_g15(percent(A, D1)) + interbed_g15(R) + interbed_g15(D2) +
-                             interbed_g15(R + D2) + interbed_g15(percent(R, D2)));
+                             interbed_g15(percent(A, D1)) + interbed_g15(R) + interbed_g15(D2) + interbed_g15(R + D2) +
+                             interbed_g15(percent(R, D2)));
 }
 
 void budget_table(int KSTP, int KPER) {

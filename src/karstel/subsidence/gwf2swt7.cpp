@@ -155,36 +155,43 @@ void SGWF2SWT7SETPTRS(int IGRID) {
 }
 
 void SGWF2SWT7CENTERELEV() {
-  for (int K = 1; K <= gb::NLAY; ++K)
-    for (int i = 1; i <= gb::NROW; ++i)
-      for (int j = 1; j <= gb::NCOL; ++j) {
-        const float h = static_cast<float>(gb::HNEW(j, i, K));
-        const float top = gb::BOTELEV(j, i, K - 1), bot = gb::BOTELEV(j, i, K);
-        if (gb::IBOUND(j, i, K) != 0 && h < top && h > bot) {
-          sw::ZCNTR(j, i, K) = (bot + h) * 0.5f;
-        } else {
-          sw::ZCNTR(j, i, K) = (bot + top) * 0.5f;
-        }
-      }
+  const int npl = gb::NCOL * gb::NROW;
+  for (int K = 1; K <= gb::NLAY; ++K) {
+    const int* ib = &gb::IBOUND(1, 1, K);
+    const double* hn = &gb::HNEW(1, 1, K);
+    const float* top = &gb::BOTELEV(1, 1, K - 1);
+    const float* bot = &gb::BOTELEV(1, 1, K);
+    float* zc = &sw::ZCNTR(1, 1, K);
+    for (int c = 0; c < npl; ++c) {
+      const float h = static_cast<float>(hn[c]);
+      zc[c] = (ib[c] != 0 && h < top[c] && h > bot[c]) ? (bot[c] + h) * 0.5f : (bot[c] + top[c]) * 0.5f;
+    }
+  }
 }
 
+// Surface K builds on surface K - 1 of the same cell; the layers are taken one slice at a time.
 void SGWF2SWT7GEOSTRESS() {
-  for (int i = 1; i <= gb::NROW; ++i)
-    for (int j = 1; j <= gb::NCOL; ++j) {
-      const float sgm = sw::SGMOIST(j, i), sgs = sw::SGSAT(j, i);
-      for (int K = 1; K <= gb::NLAY; ++K) {
-        const float h = static_cast<float>(gb::HNEW(j, i, K));
-        const float top = gb::BOTELEV(j, i, K - 1), bot = gb::BOTELEV(j, i, K);
-        const float above = sw::GEOSTR(j, i, K - 1);
-        if (gb::IBOUND(j, i, K) == 0 || bot >= h) {
-          sw::GEOSTR(j, i, K) = (top - bot) * sgm + above;
-        } else if (h >= top) {
-          sw::GEOSTR(j, i, K) = (top - bot) * sgs + above;
-        } else {
-          sw::GEOSTR(j, i, K) = ((top - h) * sgm + above) + (h - bot) * sgs;
-        }
+  const int npl = gb::NCOL * gb::NROW;
+  const float* sgm = sw::SGMOIST.data();
+  const float* sgs = sw::SGSAT.data();
+  for (int K = 1; K <= gb::NLAY; ++K) {
+    const int* ib = &gb::IBOUND(1, 1, K);
+    const double* hn = &gb::HNEW(1, 1, K);
+    const float* top = &gb::BOTELEV(1, 1, K - 1);
+    const float* bot = &gb::BOTELEV(1, 1, K);
+    const float* above = &sw::GEOSTR(1, 1, K - 1);
+    float* geo = &sw::GEOSTR(1, 1, K);
+    for (int c = 0; c < npl; ++c) {
+      const float h = static_cast<float>(hn[c]);
+      if (ib[c] == 0 || bot[c] >= h) {
+        geo[c] = (top[c] - bot[c]) * sgm[c] + above[c];
+      } else if (h >= top[c]) {
+        geo[c] = (top[c] - bot[c]) * sgs[c] + above[c];
+      } else {
+        geo[c] = ((top[c] - h) * sgm[c] + above[c]) + (h - bot[c]) * sgs[c];
       }
     }
+  }
 }
 
 void SGWF2SWT7EFFSTRESS() {
@@ -219,7 +226,8 @@ void GWF2SWT7SETUP(int IN, int IGRID) {
   for (int p = 1; p <= NPER; ++p) {
     nstpt += gb::NTSTEPS(p);
     if (p > 1 && gb::ISTEADY(p) != 0) {
-      plat::wfmt(IOUT, "(1X,A,A)", "SUBSIDENCE CANNOT BE USED IN SIMULATIONS", " IN WHICH STRESS PERIODS OTHER THAN THE ");
+      plat::wfmt(IOUT, "(1X,A,A)", "SUBSIDENCE CANNOT BE USED IN SIMULATIONS",
+                 " IN WHICH STRESS PERIODS OTHER THAN THE ");
       plat::wfmt(IOUT, "(1X,A)", " FIRST ARE STEADY-STATE. SIMULATION ABORTED.");
       stop(IN);
     }
@@ -436,22 +444,46 @@ void GWF2SWT7FORMULATE(int KPER, int IGRID) {
   const float TLED = 1.0f / gb::DELT;
   SGWF2SWT7CENTERELEV();
   SGWF2SWT7GEOSTRESS();
+  const int npl = gb::NCOL * gb::NROW;
+  const float* sgs = sw::SGSAT.data();
   for (int m = 1; m <= sw::NSWTSYS; ++m) {
     const int K = sw::LAYSYS(m);
-    for (int i = 1; i <= gb::NROW; ++i)
-      for (int j = 1; j <= gb::NCOL; ++j) {
-        if (gb::IBOUND(j, i, K) <= 0) continue;
-        float SE = 0.0f, SV = 0.0f;
-        storage_coefficients(m, j, i, K, TLED, SE, SV);
-        const double bot = gb::BOTELEV(j, i, K);
-        const double E = (static_cast<double>(sw::GEOSTR(j, i, K)) - gb::HNEW(j, i, K)) + bot;
-        const float S = static_cast<double>(sw::PCSTRS(j, i, K)) < E ? SV : SE;
-        const double v = static_cast<double>(sw::EFFOLD(j, i, K)) * SE -
-                         (static_cast<double>(sw::GEOSTR(j, i, K)) + bot) * S +
-                         static_cast<double>(sw::PCSTRS(j, i, K)) * (S - SE);
-        gb::RHSIDE(j, i, K) = gb::RHSIDE(j, i, K) + static_cast<double>(static_cast<float>(v));
-        gb::HCOEF(j, i, K) = gb::HCOEF(j, i, K) - static_cast<double>(S);
+    const int* ib = &gb::IBOUND(1, 1, K);
+    const double* hn = &gb::HNEW(1, 1, K);
+    double* hcof = &gb::HCOEF(1, 1, K);
+    double* rhs = &gb::RHSIDE(1, 1, K);
+    const float* top = &gb::BOTELEV(1, 1, K - 1);
+    const float* bot = &gb::BOTELEV(1, 1, K);
+    const float* zc = &sw::ZCNTR(1, 1, K);
+    const float* geo = &sw::GEOSTR(1, 1, K);
+    const float* effold = &sw::EFFOLD(1, 1, K);
+    const float* pcs = &sw::PCSTRS(1, 1, K);
+    const float* thk = &sw::THKSYS(1, 1, m);
+    const float* voidr = &sw::VOIDR(1, 1, m);
+    const float* cr = &sw::CRTERM(1, 1, m);
+    const float* cc = &sw::CCTERM(1, 1, m);
+    for (int c = 0; c < npl; ++c) {
+      if (ib[c] <= 0) continue;
+      // Saturated fraction of the layer when the thickness follows it, within 0..1.
+      float F = 1.0f;
+      if (sw::ITHKVAR > 0) {
+        F = (std::min(top[c], static_cast<float>(hn[c])) - bot[c]) / (top[c] - bot[c]);
+        F = std::clamp(F, 0.0f, 1.0f);
       }
+      // Start-of-step effective stress carried up to the layer centre through saturated sediment.
+      const float SC = effold[c] - (zc[c] - bot[c]) * (sgs[c] - 1.0f);
+      const float onee = 1.0f + voidr[c];
+      if (SC <= 0.0f || onee <= 0.0f) check_storage_cell(SC, onee, m, c % gb::NCOL + 1, c / gb::NCOL + 1, K);
+      const float C = thk[c] * TLED * F / (onee * SC);
+      const float SE = cr[c] * C, SV = cc[c] * C;
+      const double b = bot[c];
+      const double E = (static_cast<double>(geo[c]) - hn[c]) + b;
+      const float S = static_cast<double>(pcs[c]) < E ? SV : SE;
+      const double v = static_cast<double>(effold[c]) * SE - (static_cast<double>(geo[c]) + b) * S +
+                       static_cast<double>(pcs[c]) * (S - SE);
+      rhs[c] = rhs[c] + static_cast<double>(static_cast<float>(v));
+      hcof[c] = hcof[c] - static_cast<double>(S);
+    }
   }
 }
 

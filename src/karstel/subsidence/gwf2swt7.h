@@ -31,19 +31,19 @@ namespace swt_interbed_data {
 inline int ISWTCBU = 0, NSWTOCR = 0, NSWTSYS = 0, ITHKVAR = 0, IVOIDVAR = 0, IPCSOFF = 0, ISSTOCI = 0;
 inline int IPZCPR = 0, IPZCFM = 0, IPGSPR = 0, IPGSFM = 0, IPESPR = 0, IPESFM = 0, IPPCPR = 0, IPPCFM = 0;
 inline int IPEQPR = 0, IPEQFM = 0;
-inline plat::Array1<int> IOCFMT, IOCUNIT;  // print code and save unit of the 13 output items
-inline plat::Array1<int> IOCREC;           // the 26 flags of one output-control record
-inline plat::Array1<int> LHASIB;           // per layer: holds a system (output work flags)
-inline plat::Array1<int> LAYSYS;           // model layer of each system
-inline plat::Array1<int> ISTPOFF;          // time steps of the periods before each period
-inline plat::Array2<int> SWOCFL;           // (1..26, run-wide time step) output flags
-inline plat::Array2<float> SGSAT, SGMOIST;  // saturated and moist specific gravity
-inline plat::Array3<float> PCSTRS, PCSOFFS;  // preconsolidation stress, its offsets as read
+inline plat::Array1<int> IOCFMT, IOCUNIT;                           // print code and save unit of the 13 output items
+inline plat::Array1<int> IOCREC;                                    // the 26 flags of one output-control record
+inline plat::Array1<int> LHASIB;                                    // per layer: holds a system (output work flags)
+inline plat::Array1<int> LAYSYS;                                    // model layer of each system
+inline plat::Array1<int> ISTPOFF;                                   // time steps of the periods before each period
+inline plat::Array2<int> SWOCFL;                                    // (1..26, run-wide time step) output flags
+inline plat::Array2<float> SGSAT, SGMOIST;                          // saturated and moist specific gravity
+inline plat::Array3<float> PCSTRS, PCSOFFS;                         // preconsolidation stress, its offsets as read
 inline plat::Array3<float> THKSYS, CRTERM, CCTERM, COMPSYS, VOIDR;  // per system
-inline plat::Array3<float> EFFSTR, EFFOLD;  // effective stress now and at the start of the step
-inline plat::Array3<float> GEOSTR;          // geostatic stress (surfaces 0..NLAY)
-inline plat::Array3<float> ZCNTR;           // centre elevations
-inline plat::Array3<float> PCSINIT, GEOINIT, EFFINIT;  // references of the "change" outputs
+inline plat::Array3<float> EFFSTR, EFFOLD;                          // effective stress now and at the start of the step
+inline plat::Array3<float> GEOSTR;                                  // geostatic stress (surfaces 0..NLAY)
+inline plat::Array3<float> ZCNTR;                                   // centre elevations
+inline plat::Array3<float> PCSINIT, GEOINIT, EFFINIT;               // references of the "change" outputs
 inline int INUNIT = 0;    // the input unit while the set-up reads it (named by its stops), else 0
 inline int INITDONE = 0;  // 1 once the initial stresses, products and references are derived
 inline int SAVEWARNED[13] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -1,14 +1,14 @@
 // Whole groundwater runs with interbed storage, from a name file through the set-up and daily
 // drivers:
 //   - two confined cells, each pumped by a well at 1 m3/d (alike, so they exchange nothing), each
-//     with aquifer storage of 1 m3 per m of head and
-//     interbeds of elastic capacity 1 and inelastic capacity 10 m3 per m, critical head 98 m below a
-//     starting head of 100 m: the head falls at Q / (1 + 1) = 0.5 m/d down to 98 m and at
-//     Q / (1 + 10) after, for IBS and for SUB no-delay interbeds alike; the well's volume equals the
-//     aquifer's release plus the interbeds', and subsidence equals the summed compaction;
-//   - a delay bed 2 m thick (Kv 2e-4 m/d, Ske 1e-3 /m) whose boundary head steps from 100 to 90 m: its compaction follows
-//     one-dimensional consolidation (degree of consolidation against the time factor) and reaches
-//     the elastic limit Ske b dh;
+//     with aquifer storage of 1 m3 per m of head and interbeds of elastic capacity 1 and inelastic
+//     capacity 10 m3 per m, critical head 98 m below a starting head of 100 m: the head falls at
+//     Q / (1 + 1) = 0.5 m/d down to 98 m and at Q / (1 + 10) after, for IBS and for SUB no-delay
+//     interbeds alike; the well's volume equals the aquifer's release plus the interbeds', and
+//     subsidence equals the summed compaction;
+//   - a delay bed 2 m thick (Kv 2e-4 m/d, Ske 1e-3 /m) whose boundary head steps from 100 to 90 m:
+//     its compaction follows one-dimensional consolidation (degree of consolidation against the
+//     time factor) and reaches the elastic limit Ske b dh;
 //   - an SWT system in a confined cell: its compaction follows the log-linear law
 //     b Cc / (1 + e) log10(s'1 / s'0) of the centre effective stress.
 #include <gtest/gtest.h>
@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_endrun.h"
+#include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
 #include "karstel/subsidence/gwf2ibs7.h"
@@ -105,39 +105,73 @@ TEST(InterbedRun, IbsPrintsSubsidenceAtThePeriodEnd) {
   EXPECT_NE(lst.find(" INTERBED STORAGE IN LAYER(S)  1"), std::string::npos);
   // Only the last step of the period prints the subsidence (no output-control records).
   std::size_t count = 0;
-  for (std::size_t p = lst.find("SUBSIDENCE IN LAYER"); p != std::string::npos; p = lst.find("SUBSIDENCE IN LAYER", p + 1))
+  for (std::size_t p = lst.find("SUBSIDENCE IN LAYER"); p != std::string::npos;
+       p = lst.find("SUBSIDENCE IN LAYER", p + 1))
     ++count;
   EXPECT_EQ(count, 1u) << lst;
 }
 
+// With SIP a string is re-solved in the first outer iteration of each step and then only while
+// SIP's head change in its cell reaches SIP's closure.
 TEST(InterbedRun, DelayBedFollowsOneDimensionalConsolidation) {
-  RunFolder run("sub_delay");
-  ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
-  namespace sb = sub_interbed_data;
-  // Elastic limit: Ske b dh = 1e-3 x 2 x 10; consolidation coefficient Kv / Ske = 0.2 m2/d over a
-  // drainage length of 1 m.
-  const double limit = 1e-3 * 2.0 * 10.0;
-  for (int day = 1; day <= 20; ++day) {
-    qlnk_karstel_step();
-    const double tv = 0.2 * day;
-    double u = 1.0;
-    for (int m = 0; m < 200; ++m) {
-      const double M = kPi * (2 * m + 1) / 2.0;
-      u -= 2.0 / (M * M) * std::exp(-M * M * tv);
+  for (const std::string solver : {"PCG", "SIP"}) {
+    RunFolder run("sub_delay");
+    if (solver == "SIP") {
+      replace(run, "karstel.nam", "PCG   12  pcg.txt", "SIP   12  sip.txt");
+      run.put("sip.txt", "# strongly implicit procedure\n50 5\n1.0 1.0E-6 0 0.001 1\n");
     }
-    const double U = sb::DBCOMP(2, 1, 1) / limit;
-    EXPECT_NEAR(U, u, 0.015) << "day " << day;
-    // The delay-bed budget: its boundary flow mirrors its storage change.
-    EXPECT_NEAR(sb::DBBUD(1, 1), sb::DBCOMP(2, 1, 1) * 1e4, 1e-4 * sb::DBBUD(1, 1) + 1e-6);
-    EXPECT_NEAR(sb::DBBUD(1, 2), -sb::DBBUD(1, 1), 1e-3 * std::fabs(sb::DBBUD(1, 1)) + 1e-6);
-    EXPECT_NEAR(cumulative_discrepancy(), 0.0, 0.01) << "day " << day;
+    ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
+    namespace sb = sub_interbed_data;
+    // Elastic limit: Ske b dh = 1e-3 x 2 x 10; consolidation coefficient Kv / Ske = 0.2 m2/d over a
+    // drainage length of 1 m.
+    const double limit = 1e-3 * 2.0 * 10.0;
+    for (int day = 1; day <= 20; ++day) {
+      qlnk_karstel_step();
+      const double tv = 0.2 * day;
+      double u = 1.0;
+      for (int m = 0; m < 200; ++m) {
+        const double M = kPi * (2 * m + 1) / 2.0;
+        u -= 2.0 / (M * M) * std::exp(-M * M * tv);
+      }
+      const double U = sb::DBCOMP(2, 1, 1) / limit;
+      EXPECT_NEAR(U, u, 0.015) << solver << " day " << day;
+      // The delay-bed budget: its boundary flow mirrors its storage change.
+      EXPECT_NEAR(sb::DBBUD(1, 1), sb::DBCOMP(2, 1, 1) * 1e4, 1e-4 * sb::DBBUD(1, 1) + 1e-6);
+      EXPECT_NEAR(sb::DBBUD(1, 2), -sb::DBBUD(1, 1), 1e-3 * std::fabs(sb::DBBUD(1, 1)) + 1e-6);
+      EXPECT_NEAR(cumulative_discrepancy(), 0.0, 0.01) << solver << " day " << day;
+    }
+    EXPECT_NEAR(sb::DBCOMP(2, 1, 1), limit, 0.005 * limit);
+    // Every node has come down to the boundary head.
+    for (int n = 1; n <= sb::NDBNOD; ++n) EXPECT_NEAR(sb::HNODE(n), 90.0, 0.05) << n;
+    // The period's last step prints the delay-bed budget table: cumulative storage change, boundary
+    // flow, their sum and its percent, then the same for the step's rates, in fields of 15 columns.
+    const std::string lst = run.get("karstel.lst");
+    const std::string head = std::string(31, ' ') + "VOLUMETRIC BUDGET FOR SYSTEMS OF DELAY INTERBEDS\n" +
+                             std::string(42, ' ') + "AT END OF TIME STEP400 IN STRESS PERIOD  1\n\n";
+    const std::size_t at = lst.find(head);
+    ASSERT_NE(at, std::string::npos) << lst;
+    std::vector<std::string> lines;
+    for (std::size_t p = at + head.size(), e = 0; lines.size() < 5; p = e + 1) {
+      e = lst.find('\n', p);
+      lines.push_back(lst.substr(p, e - p));
+    }
+    EXPECT_EQ(lines[0],
+              "          |   C U M U L A T I V E   V O L U M E S   L**3           | R A T E S   F O R  T H I S"
+              "  T I M E  S T E P   L**3/T  |");
+    EXPECT_EQ(lines[3], "  --------|" + std::string(56, '-') + "|" + std::string(56, '-') + "|");
+    const std::string& row = lines[4];
+    ASSERT_EQ(row.size(), 7u + 8u * 15u) << row;
+    EXPECT_EQ(row.substr(0, 7), "      1");
+    auto field = [&](int f) {
+      return std::strtod(row.substr(7 + 15 * static_cast<std::size_t>(f), 15).c_str(), nullptr);
+    };
+    EXPECT_NEAR(field(0), sb::DBBUD(1, 1), 1e-4 * sb::DBBUD(1, 1));
+    EXPECT_NEAR(field(1), sb::DBBUD(1, 2), 1e-4 * sb::DBBUD(1, 1));
+    EXPECT_NEAR(field(4), sb::DBBUD(1, 3), 1e-4 * std::fabs(sb::DBBUD(1, 3)) + 1e-9);
+    EXPECT_NEAR(field(3), 0.0, 0.01);  // cumulative percent discrepancy
+    // One system: no totals line.
+    EXPECT_EQ(lst.find(" TOTALS:"), std::string::npos);
   }
-  EXPECT_NEAR(sb::DBCOMP(2, 1, 1), limit, 0.005 * limit);
-  // Every node has come down to the boundary head.
-  for (int n = 1; n <= sb::NDBNOD; ++n) EXPECT_NEAR(sb::HNODE(n), 90.0, 0.05) << n;
-  // The period's last step prints the delay-bed budget table.
-  const std::string lst = run.get("karstel.lst");
-  EXPECT_NE(lst.find("VOLUMETRIC BUDGET FOR SYSTEMS OF DELAY INTERBEDS"), std::string::npos);
 }
 
 TEST(InterbedRun, RestartRecordsHoldTheFinalNodeHeads) {
@@ -151,6 +185,9 @@ TEST(InterbedRun, RestartRecordsHoldTheFinalNodeHeads) {
     qlnk_karstel_step();
     heads.assign(sb::HNODE.begin(), sb::HNODE.end());
     pcs.assign(sb::HPCNOD.begin(), sb::HPCNOD.end());
+    // Written when the watershed run ends, and not again by the end of the groundwater run.
+    karstel_final_outputs();
+    EXPECT_EQ(run.get("restart.bin").size(), 4u + 2u * 20u * 4u);
     EXPECT_EQ(stop_status([] { GWF2ENDRUN(); }), 0);
     bytes = run.get("restart.bin");
   }
@@ -209,4 +246,59 @@ TEST(InterbedRun, SwtConfinedCellFollowsTheLogLinearLaw) {
     EXPECT_NEAR(budget("INTERBED STORAGE", 1), 2.0 * sw::COMPSYS(1, 1, 1) * 1e4, 1e-3 * budget("INTERBED STORAGE", 1));
   }
   EXPECT_LT(gb::HNEW(1, 1, 1), 97.0);
+}
+
+// A steady first period: no interbed terms and no compaction in it, its budget entries with zero
+// rates; at the start of period 2 the interbeds take their state from the steady heads of the
+// active cells (the fixed-head cell keeps its own).
+TEST(InterbedRun, SteadyFirstPeriodHandsItsHeadsToTheInterbeds) {
+  for (const std::string pkg : {"IBS", "SUB", "SWT"}) {
+    RunFolder run("sub_delay");
+    replace(run, "bas.txt", "CONSTANT 90.0", "INTERNAL 1.0 (FREE) 0\n90.0 100.0");
+    replace(run, "dis.txt", "1 1 2 1 4 2", "1 1 2 2 4 2");
+    replace(run, "dis.txt", "20.0 400 1.0 TR", "1.0 1 1.0 SS\n2.0 2 1.0 TR");
+    if (pkg == "IBS") {
+      replace(run, "karstel.nam", "SUB   19  sub.txt", "IBS   19  ibs.txt");
+      run.put("ibs.txt", "         0         0\n 1\nCONSTANT 98.0\nCONSTANT 1.0E-4\nCONSTANT 1.0E-3\nCONSTANT 0.0\n");
+    } else if (pkg == "SWT") {
+      replace(run, "karstel.nam", "SUB   19  sub.txt", "SWT   19  swt.txt");
+      run.put("swt.txt",
+              "0 0 1 0 0 0 0\n1\n0 0 0 0 0 0 0 0 0 0\nCONSTANT 200.0\nCONSTANT 1.7\nCONSTANT 2.0\nCONSTANT 5.0\n"
+              "CONSTANT 0.01\nCONSTANT 0.1\nCONSTANT 0.5\nCONSTANT 0.0\nCONSTANT 0.0\n");
+    }
+    ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
+    namespace ib = ibs_interbed_data;
+    namespace sb = sub_interbed_data;
+    namespace sw = swt_interbed_data;
+    if (pkg == "SWT") {
+      // The stresses wait for the steady heads.
+      EXPECT_EQ(sw::INITDONE, 0);
+      EXPECT_EQ(sw::EFFOLD(2, 1, 1), 0.0f);
+    }
+    qlnk_karstel_step();
+    EXPECT_NEAR(gb::HNEW(2, 1, 1), 90.0, 1e-3) << pkg;
+    const std::string term = pkg == "SUB" ? "DELAY IB STORAGE" : "INTERBED STORAGE";
+    for (int row = 1; row <= 4; ++row) EXPECT_EQ(budget(term, row), 0.0) << pkg << " row " << row;
+    if (pkg == "IBS") {
+      EXPECT_EQ(ib::HPCIB(2, 1, 1), 98.0f);
+      EXPECT_EQ(ib::COMPIB(2, 1, 1), 0.0f);
+    } else if (pkg == "SUB") {
+      EXPECT_EQ(sb::HNODE(1), 100.0f);
+      EXPECT_EQ(sb::DBCOMP(2, 1, 1), 0.0f);
+    }
+    qlnk_karstel_step();
+    if (pkg == "IBS") {
+      EXPECT_NEAR(ib::HPCIB(2, 1, 1), 90.0f, 1e-3f);
+      EXPECT_EQ(ib::HPCIB(1, 1, 1), 98.0f);  // fixed head
+      EXPECT_NEAR(ib::COMPIB(2, 1, 1), 0.0f, 1e-7f);
+    } else if (pkg == "SUB") {
+      for (int n = 1; n <= sb::NDBNOD; ++n) EXPECT_NEAR(sb::HNODE(n), 90.0f, 1e-3f) << n;
+      EXPECT_NEAR(sb::DBCOMP(2, 1, 1), 0.0f, 1e-5f);
+    } else {
+      EXPECT_EQ(sw::INITDONE, 1);
+      EXPECT_NEAR(sw::EFFINIT(2, 1, 1), 220.0f - 90.0f, 1e-3f);
+      EXPECT_NEAR(sw::PCSTRS(2, 1, 1), 130.0f, 1e-3f);
+      EXPECT_NEAR(sw::COMPSYS(2, 1, 1), 0.0f, 1e-6f);
+    }
+  }
 }

@@ -20,6 +20,7 @@
 #include "platform/units.h"
 
 using karstel_test::RunFolder;
+using test_support::has_exact_lines;
 using test_support::has_lines;
 using test_support::stop_status;
 namespace gb = karstel_grid_block;
@@ -50,10 +51,8 @@ TEST(InterbedCompaction, OneCellByHandForIbsAndSubNoDelay) {
     float hc_after;
   };
   const std::vector<Case> cases = {
-      {"above", 98.0f, 100.0f, 99.0, 1.0, 98.0f},
-      {"down to it", 98.0f, 99.0f, 98.0, 1.0, 98.0f},
-      {"across", 98.0f, 99.0f, 97.0, 1.0 + 10.0, 97.0f},
-      {"below", 97.0f, 97.0f, 96.0, 10.0, 96.0f},
+      {"above", 98.0f, 100.0f, 99.0, 1.0, 98.0f},        {"down to it", 98.0f, 99.0f, 98.0, 1.0, 98.0f},
+      {"across", 98.0f, 99.0f, 97.0, 1.0 + 10.0, 97.0f}, {"below", 97.0f, 97.0f, 96.0, 10.0, 96.0f},
       {"rising", 97.0f, 97.0f, 98.0, -1.0, 97.0f},
   };
   for (const std::string pkg : {"IBS", "SUB"}) {
@@ -321,7 +320,7 @@ TEST(InterbedTables, GeneralRealFieldOfFifteenColumns) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {0.0f, "     0.0000    "},   {1.5f, "     1.5000    "},   {-3.25f, "    -3.2500    "},
+      {0.0f, "     0.0000    "},     {1.5f, "     1.5000    "}, {-3.25f, "    -3.2500    "},
       {12345.6f, "     12346.    "}, {0.1f, "    0.10000    "}, {123456.0f, "    0.12346E+06"},
       {0.05f, "    0.50000E-01"},
   };
@@ -332,21 +331,22 @@ TEST(InterbedListing, SubEchoesItsSetUp) {
   RunFolder run("sub_delay");
   qlnk_karstel_setup();
   const std::string lst = run.get("karstel.lst");
-  EXPECT_TRUE(has_lines(lst, {"", "SUB7 -- SUBSIDENCE PACKAGE, VERSION 7, 03/31/2006 INPUT READ FROM UNIT 19",
-                              " # one delay system in layer 1: a bed 2 m thick with Kv 2e-4 m/d and Ss 1e-3 /m, elastic "
-                              "throughout",
-                              "", "         NUMBER OF SYSTEMS OF NO-DELAYED INTERBEDS:  0",
-                              "              NUMBER OF SYSTEMS OF DELAY INTERBEDS:  1",
-                              "                          NUMBER OF MATERIAL ZONES:  1",
-                              "                    NUMBER OF NODES IN EACH STRING: 20",
-                              " RESTART INFORMATION WILL BE SAVED ON UNIT    40 FOR DELAY INTERBEDS",
-                              " RESTART INFORMATION WILL NOT BE READ FOR DELAY INTERBEDS"}))
+  EXPECT_TRUE(
+      has_lines(lst, {"", "SUB7 -- SUBSIDENCE PACKAGE, VERSION 7, 03/31/2006 INPUT READ FROM UNIT 19",
+                      " # one delay system in layer 1: a bed 2 m thick with Kv 2e-4 m/d and Ss 1e-3 /m, elastic "
+                      "throughout",
+                      "", "         NUMBER OF SYSTEMS OF NO-DELAYED INTERBEDS:  0",
+                      "              NUMBER OF SYSTEMS OF DELAY INTERBEDS:  1",
+                      "                          NUMBER OF MATERIAL ZONES:  1",
+                      "                    NUMBER OF NODES IN EACH STRING: 20",
+                      " RESTART INFORMATION WILL BE SAVED ON UNIT    40 FOR DELAY INTERBEDS",
+                      " RESTART INFORMATION WILL NOT BE READ FOR DELAY INTERBEDS"}))
       << lst;
-  EXPECT_TRUE(has_lines(lst, {" MATERIAL PROPERTIES OF INTERBEDS WITH DELAY PROPERTIES", "",
-                              "   ZONE        HYDRAULIC           ELASTIC            INELASTIC",
-                              "  NUMBER      CONDUCTIVITY     SPECIFIC STORAGE    SPECIFIC STORAGE",
-                              " " + std::string(69, '-'),
-                              "    1        0.20000E-03         0.10000E-02         0.10000E-01"}))
+  EXPECT_TRUE(
+      has_lines(lst, {" MATERIAL PROPERTIES OF INTERBEDS WITH DELAY PROPERTIES", "",
+                      "   ZONE        HYDRAULIC           ELASTIC            INELASTIC",
+                      "  NUMBER      CONDUCTIVITY     SPECIFIC STORAGE    SPECIFIC STORAGE", " " + std::string(69, '-'),
+                      "    1        0.20000E-03         0.10000E-02         0.10000E-01"}))
       << lst;
   EXPECT_TRUE(has_lines(lst, {"", " MODEL LAYER ASSIGNMENTS FOR EACH OF  1 DELAY SYSTEMS OF INTERBEDS:", "    1"}));
 }
@@ -366,7 +366,7 @@ TEST(InterbedRefusals, EachStopsWithItsMessage) {
       {"IBS with SUB", "IBS   19  ibs.txt\nSUB   21  sub.txt", "", "", "",
        "0***ERROR*** THE IBS AND SUB PACKAGE SHOULD NOT BOTH BE USED IN "},
       {"IBS steady period 2", "", "dis.txt", "1 1 2 1 4 2\n0\n", "1 1 2 2 4 2\n0\n",
-       "INTERBED STORAGE INAPPROPRIATE FOR A STEADY-STATE"},
+       " INTERBED STORAGE INAPPROPRIATE FOR A STEADY-STATE\n STRESS PERIOD AFTER PERIOD 1 -- SIMULATION STOPPING."},
       {"SUB steady period 2", "SUB   19  sub.txt", "dis.txt", "1 1 2 1 4 2\n0\n", "1 1 2 2 4 2\n0\n",
        " SUBSIDENCE CANNOT BE USED IN SIMULATIONS IN WHICH STRESS PERIODS OTHER THAN THE"},
       {"SWT steady period 2", "SWT   19  swt.txt", "dis.txt", "1 1 2 1 4 2\n0\n", "1 1 2 2 4 2\n0\n",
@@ -439,11 +439,102 @@ TEST(InterbedUnits, SaveOnAUnitThatIsNotBinaryWarnsAndSavesNothing) {
   qlnk_karstel_setup();
   for (int day = 1; day <= 2; ++day) qlnk_karstel_step();
   const std::string lst = run.get("karstel.lst");
-  EXPECT_NE(lst.find(" ***WARNING*** IBS PACKAGE: \"      SUBSIDENCE\" IS TO BE SAVED ON UNIT     7"), std::string::npos)
+  EXPECT_NE(lst.find(" ***WARNING*** IBS PACKAGE: \"      SUBSIDENCE\" IS TO BE SAVED ON UNIT     7"),
+            std::string::npos)
       << lst;
   EXPECT_EQ(lst.find("***WARNING*** IBS PACKAGE"), lst.rfind("***WARNING*** IBS PACKAGE"));
+  EXPECT_TRUE(has_exact_lines(lst, {" OUTPUT CONTROL RECORDS FOR IBS PACKAGE WILL BE READ EACH TIME STEP.",
+                                    " INTERBED STORAGE IN LAYER(S)  1"}));
+  EXPECT_TRUE(
+      has_exact_lines(lst, {"0    SUBSIDENCE PRINT FORMAT IS NUMBER   0", "     COMPACTION PRINT FORMAT IS NUMBER   0",
+                            "  CRITICAL HEAD PRINT FORMAT IS NUMBER   0", "0    UNIT FOR SAVING SUBSIDENCE IS   7"}));
   EXPECT_TRUE(has_lines(lst, {"0FLAGS FOR PRINTING AND STORING SUBSIDENCE, COMPACTION, AND CRITICAL HEAD:",
                               "   ISUBPR    ICOMPR    IHCPR     ISUBSV    ICOMSV    IHCSV",
                               " ------------------------------------------------------------",
                               "     0         0         0         1         0         0"}));
+}
+
+// Every array item asked for at the last step, printed and saved on one binary unit: the save
+// records follow the packages' fixed order, each a 44-byte header (its text at bytes 16..31) and
+// the layer's values.
+TEST(InterbedOutput, ItemsAreSavedInTheirOrder) {
+  struct Case {
+    const char* pkg;
+    const char* file;
+    std::vector<std::pair<std::string, std::string>> edits;
+    std::string extra;  // output-control records appended to the file
+    std::vector<std::string> texts;
+    std::vector<std::string> listing;
+  };
+  const std::vector<Case> cases = {
+      {"SUB   19  sub.txt",
+       "sub.txt",
+       {{"0 0 1 0 0 0 0.0 0.0 0 0 0", "0 1 1 0 0 0 0.0 0.0 0 0 0"}},
+       "0 40 0 40 0 40 0 40 0 40 0 40\n1 1 10 10 1 1 1 1 1 1 1 1 1 1 1 1 1\n",
+       {"      SUBSIDENCE", "NDSYS COMPACTION", "LAYER COMPACTION", "  Z DISPLACEMENT", "ND CRITICAL HEAD"},
+       {"", "  SYSTEM   1 OF NO-DELAY BEDS:", "1",
+        "  NDSYS COMPACTION IN LAYER   1 AT END OF TIME STEP  10 IN STRESS PERIOD    1"}},
+      {"SWT   19  swt.txt",
+       "swt.txt",
+       {{"0 0 1 0 0 0 0", "0 1 1 0 0 0 0"}},
+       "0 40 0 40 0 40 0 40 0 40 0 40 0 40 0 40 0 40 0 40 0 40 0 40 0 40\n"
+       "1 1 10 10 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n",
+       {"      SUBSIDENCE", "SYSTM COMPACTION", "LAYER COMPACTION", "  Z DISPLACEMENT", "PRECONSOL STRESS",
+        "CHANGE IN PCSTRS", "GEOSTATIC STRESS", "CHANGE IN G-STRS", "EFFECTIVE STRESS", "CHANGE IN EFF-ST",
+        "      VOID RATIO", "       THICKNESS", "CENTER ELEVATION"},
+       {" The following subsidence array is the sum of compaction values for all systems of interbeds:"}},
+  };
+  for (const Case& c : cases) {
+    RunFolder run("sub_cell");
+    replace(run, "karstel.nam", "IBS   19  ibs.txt", c.pkg);
+    for (const auto& [from, to] : c.edits) replace(run, c.file, from, to);
+    run.put(c.file, run.get(c.file) + c.extra);
+    ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
+    for (int day = 1; day <= 10; ++day) qlnk_karstel_step();
+    const std::string bin = run.get("cbc.bin");
+    const std::size_t rec = 44 + 2 * 4;  // a header and the two cells of the layer
+    ASSERT_EQ(bin.size(), c.texts.size() * rec) << c.pkg;
+    for (std::size_t r = 0; r < c.texts.size(); ++r) EXPECT_EQ(bin.substr(r * rec + 16, 16), c.texts[r]) << c.pkg;
+    const std::string lst = run.get("karstel.lst");
+    EXPECT_TRUE(has_lines(lst, c.listing)) << c.pkg;
+    if (c.texts.size() == 5u)
+      EXPECT_TRUE(has_lines(lst, {"", "  SYSTEM OR SYSTEMS OF NO-DELAY BEDS:  1", "1",
+                                  "  ND CRITICAL HEAD IN LAYER   1 AT END OF TIME STEP  10 IN STRESS PERIOD    1"}));
+  }
+}
+
+TEST(InterbedUnits, CellByCellUnitThatIsNotBinaryAndNegativeRelaxationWarn) {
+  RunFolder run("sub_delay");
+  replace(run, "sub.txt", "0 0 0 1 1 20 0.0 0.0 0 40 0", "9 0 0 1 1 20 0.0 -0.5 0 40 0");
+  ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
+  EXPECT_EQ(sub_interbed_data::ISBCBU, 0);
+  EXPECT_EQ(sub_interbed_data::DBRELX, -0.5f);
+  const std::string lst = run.get("karstel.lst");
+  EXPECT_NE(lst.find(" ***WARNING*** CELL-BY-CELL UNIT     9 OF THE SUB PACKAGE IS NOT A BINARY FILE OF THE NAME FILE"),
+            std::string::npos)
+      << lst;
+  EXPECT_NE(lst.find(" ***WARNING*** DBRELX OF THE SUB PACKAGE IS"), std::string::npos);
+}
+
+// With a variable void ratio, a step whose compaction would use up the whole interbed thickness
+// stops the run naming the cell.
+TEST(InterbedRefusals, SwtCompactionBeyondTheThickness) {
+  RunFolder run("sub_cell");
+  replace(run, "karstel.nam", "IBS   19  ibs.txt", "SWT   19  swt.txt");
+  replace(run, "swt.txt", "0 0 1 0 0 0 0", "0 0 1 0 1 0 0");
+  replace(run, "swt.txt", "CONSTANT 5.0\nCONSTANT 0.01\nCONSTANT 0.1",
+          "CONSTANT 1.0E-4\nCONSTANT 0.01\nCONSTANT 1000.0");
+  replace(run, "wel.txt", "1 1 1 -1.0\n1 1 2 -1.0", "1 1 1 -10.0\n1 1 2 -10.0");
+  ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(stop_status([] { qlnk_karstel_step(); }), 1);
+  const std::string console = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(console.find("KARSTEL STOPPED IN THE SWT PACKAGE: SEE THE LISTING FILE \"karstel.lst\""), std::string::npos)
+      << console;
+  EXPECT_TRUE(
+      has_lines(run.get("karstel.lst"),
+                {"",
+                 " SUB-WT SYSTEM   1: COMPACTION OF THE STEP LEAVES NO INTERBED THICKNESS AT (ROW,COL,LAY):    1"
+                 "    1    1",
+                 "    ABORTING..."}));
 }
