@@ -133,3 +133,39 @@ TEST(HufRun, TransientConvertibleStripBalancesThroughUnitBoundaries) {
   EXPECT_EQ(d.size(), 8u) << run.listing();
   for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << run.listing();
 }
+
+// Two layers (20-10-0) with fixed heads 50 and 30 at both ends of both layers, and two units that
+// cross the layer boundary: U1 from 20 down to 14 (HK 4) and U2 from 14 down to 0 (HK 1). The
+// heads are linear in both layers and the flow is (T1 + T2) W (50 - 30) / L, with T1 = 4 x 6 +
+// 1 x 4 and T2 = 1 x 10; with a decay of 0.05 per metre below the top each piece's HK x
+// thickness takes the mean of 10**(-0.05 d) over the piece.
+TEST(HufRun, UnitsCrossingTheLayersWithAndWithoutDepthDecay) {
+  auto mean = [](double d1, double d2) {
+    return (std::pow(10.0, -0.05 * d2) - std::pow(10.0, -0.05 * d1)) / (-0.05 * std::log(10.0) * (d2 - d1));
+  };
+  for (bool kdep : {false, true}) {
+    FlowRun run("huf_block");
+    run.put("dis.txt", "# two layers of a strip of 11 cells of 10 m, 5 m wide\n2 1 11 1 4 2\n0 0\n"
+                       "CONSTANT 10.0\nCONSTANT 5.0\nCONSTANT 20.0\nCONSTANT 10.0\nCONSTANT 0.0\n1.0 1 1.0 SS\n");
+    const std::string ib = "INTERNAL 1 (FREE) -1\n-1 1 1 1 1 1 1 1 1 1 -1\n";
+    const std::string strt = "INTERNAL 1.0 (FREE) -1\n50 40 40 40 40 40 40 40 40 40 30\n";
+    run.put("bas.txt", "# fixed heads at the ends of both layers\nFREE\n" + ib + ib + "-999.0\n" + strt + strt);
+    run.put("huf.txt", "# two units across the layers\n40 -1.0E30 2 4 0 0\n0 0\n0 0\nU1\nCONSTANT 20.0\n"
+                       "CONSTANT 6.0\nU2\nCONSTANT 14.0\nCONSTANT 14.0\nALL 1.0 0.0\nHK1 HK 4.0 1\nU1 NONE ALL\n"
+                       "HK2 HK 1.0 1\nU2 NONE ALL\nVK1 VK 0.4 1\nU1 NONE ALL\nVK2 VK 0.1 1\nU2 NONE ALL\n");
+    if (kdep) {
+      run.put("kdep.txt", "# decay below the top of layer 1\n2 0\nKD1 KDEP 0.05 1\nU1 NONE ALL\n"
+                          "KD2 KDEP 0.05 1\nU2 NONE ALL\n");
+      run.replace("karstel.nam", "HUF2  11  huf.txt\n", "HUF2  11  huf.txt\nKDEP  13  kdep.txt\n");
+    }
+    const std::vector<double> h = run_day(run);
+    for (int k = 0; k < 2; ++k)
+      for (int j = 1; j <= 11; ++j)
+        EXPECT_NEAR(h[static_cast<std::size_t>(k * 11 + j - 1)], 50.0 - 2.0 * (j - 1), 1.0e-4) << kdep << k << j;
+    const double f = [&](double d1, double d2) { return kdep ? mean(d1, d2) : 1.0; }(0, 6);
+    const double t1 = 4.0 * 6.0 * f + 1.0 * 4.0 * (kdep ? mean(6, 10) : 1.0);
+    const double t2 = 1.0 * 10.0 * (kdep ? mean(10, 20) : 1.0);
+    const double q = (t1 + t2) * 5.0 * 20.0 / 100.0;
+    EXPECT_NEAR(constant_head_inflow(run), q, 1.0e-4 * q) << kdep;
+  }
+}
