@@ -245,3 +245,33 @@ TEST(HufProperties, DeadNodesAreEliminatedAndListed) {
       "Check the HGU and parameter definition to make sure there are not problems.\n\n\n";
   EXPECT_NE(lst.find(block), std::string::npos) << lst;
 }
+
+// Confined storage at set-up: specific storage times the unit's thickness in the cell, times the
+// cell's area; with every layer confined the uppermost cell of a column takes the SYTP values
+// instead (two parameters of 0.1 and 0.05 add up), and with a convertible layer they are only
+// warned about.
+TEST(HufProperties, ConfinedStorageAndTopStorageParameters) {
+  const std::string storage = "SS SS 1.0E-4 2\nUnitA NONE ALL\nUnitB NONE ALL\nT1 SYTP 0.1 1\n1 NONE ALL\n"
+                              "T2 SYTP 0.05 1\n1 NONE ALL\n";
+  {
+    FlowRun run("huf_block");
+    run.replace("dis.txt", "1.0 1 1.0 SS", "1.0 1 1.0 TR");
+    run.replace("huf.txt", "40 -1.0E30 2 4 0 0", "40 -1.0E30 2 7 0 0");
+    run.put("huf.txt", run.get("huf.txt") + storage);
+    ASSERT_EQ(run.setup(), -1) << run.listing();
+    const float area = gb::DELR(4) * gb::DELC(2);
+    EXPECT_NEAR(hu::HUFSC1(4, 2, 1), 0.15f * area, 1e-6f * area);
+    EXPECT_NEAR(hu::HUFSC1(4, 2, 2), 1.0e-4f * 10.0f * area, 1e-9f * area);
+  }
+  FlowRun run("huf_block");
+  run.replace("dis.txt", "1.0 1 1.0 SS", "1.0 1 1.0 TR");
+  run.replace("huf.txt", "40 -1.0E30 2 4 0 0\n0 0\n", "40 -1.0E30 2 8 0 0\n1 0\n");
+  run.put("huf.txt", run.get("huf.txt") + storage + "SY SY 0.2 2\nUnitA NONE ALL\nUnitB NONE ALL\n");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  const float area = gb::DELR(4) * gb::DELC(2);
+  EXPECT_NEAR(hu::HUFSC1(4, 2, 1), 1.0e-4f * 10.0f * area, 1e-9f * area);
+  EXPECT_NE(run.listing().find("\n\n\n   Simulation has SYTP parameter(s) defined but has a convertible layer.  SYTP will be "
+                               "disregarded (GWF2HUF7RPGD)\n"),
+            std::string::npos)
+      << run.listing();
+}
