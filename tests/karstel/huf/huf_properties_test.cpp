@@ -179,6 +179,20 @@ TEST(HufProperties, EffectiveVerticalConductivityOfALayer) {
   EXPECT_NE(run.listing().find("No hydrogeologic unit lies in row   2 of column   4 of layer   2"), std::string::npos);
 }
 
+// A unit reaching above the model top counts in layer 1 with the part the placement keeps: unit
+// A from 25 down to 14 under the top at 20 gives a piece of 6, not of its 11 m thickness.
+TEST(HufProperties, EffectiveVerticalConductivityOverTheTrimmedUnit) {
+  FlowRun run("huf_block");
+  run.put("huf.txt",
+          "# two units\n40 -1.0E30 2 4 0 0\n0 0\n0 0\nA\nCONSTANT 25.0\nCONSTANT 11.0\nB\nCONSTANT 14.0\nCONSTANT 14.0\n"
+          "ALL 1.0 0.0\nHKA HK 1.0 1\nA NONE ALL\nHKB HK 1.0 1\nB NONE ALL\nVKA VK 2.0 1\nA NONE ALL\n"
+          "VKB VK 0.5 1\nB NONE ALL\n");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  plat::Array2<float> effvk(1, gb::NCOL, 1, gb::NROW, 0.0f);
+  SGWF2HUF7LAYERVK(effvk, 1);
+  EXPECT_NEAR(effvk(2, 2), 10.0f / 11.0f, 1e-6f);
+}
+
 // Specific yield of a cell from 20 to 0 cut at 12 into an upper unit (SY 0.1) and a lower one
 // (SY 0.3), area 1, time factor 1: coefficient C and constant D by where the heads lie.
 TEST(HufProperties, SpecificYieldStorageCases) {
