@@ -95,43 +95,61 @@ bool corner_weights(const Comp& C, const Comp& X, const Comp& D, const Comp& Y, 
   return true;
 }
 
+constexpr int C_ = 0, X_ = 1, D_ = 2, Y_ = 3;
+// Result orders of the four corners (indices into C, X, D, Y).
+constexpr int ORDER_SE[4] = {C_, X_, D_, Y_};  // C, E, SE, S
+constexpr int ORDER_SW[4] = {X_, C_, Y_, D_};  // W, C, S, SW
+constexpr int ORDER_NW[4] = {D_, Y_, C_, X_};  // NW, N, C, W
+constexpr int ORDER_NE[4] = {Y_, D_, X_, C_};  // N, NE, E, C
+
 // The corner of (J, I, K) toward (sx, sy): the weights of ua and ub, in the order of the four
 // centre heads given by order (indices into C, X, D, Y).
-void corner(int I, int J, int K, float DIV, int sx, int sy, const int order[4], double W[8]) {
+bool corner(int I, int J, int K, float DIV, int sx, int sy, const int order[4], double W[8]) {
   const Comp c = comp_of(J, I, K);
   const Comp x = neighbour_comp(c, J + sx, I, K, DIV);
   const Comp d = neighbour_comp(c, J + sx, I + sy, K, DIV);
   const Comp y = neighbour_comp(c, J, I + sy, K, DIV);
   double w[4][4];
-  corner_weights(c, x, d, y, sx, sy, w);
+  const bool solved = corner_weights(c, x, d, y, sx, sy, w);
   for (int n = 0; n < 4; ++n) {
     W[n] = w[0][order[n]];
     W[n + 4] = w[1][order[n]];
   }
+  return solved;
 }
 
-constexpr int C_ = 0, X_ = 1, D_ = 2, Y_ = 3;
+// Whether the last corner computed of each kind could be solved (a singular corner system
+// leaves the cell without a stencil).
+struct CornerStatus {
+  bool se = true, sw = true, nw = true, ne = true;
+  bool all() const { return se && sw && nw && ne; }
+};
+CornerStatus corner_status(int I, int J, int K) {
+  double w[8];
+  CornerStatus s;
+  s.se = corner(I, J, K, LVDA_DIV, 1, 1, ORDER_SE, w);
+  s.sw = corner(I, J, K, LVDA_DIV, -1, 1, ORDER_SW, w);
+  s.nw = corner(I, J, K, LVDA_DIV, -1, -1, ORDER_NW, w);
+  s.ne = corner(I, J, K, LVDA_DIV, 1, -1, ORDER_NE, w);
+  return s;
+}
 
 }  // namespace
 
 void SGWF2HUF7LVDASE(int I, int J, int K, float DIV, double W[8], float& T1, float& T2, float& T3) {
-  static constexpr int order[4] = {C_, X_, D_, Y_};  // C, E, SE, S
-  corner(I, J, K, DIV, 1, 1, order, W);
+  corner(I, J, K, DIV, 1, 1, ORDER_SE, W);
   T1 = lvda_trans(J, I, K, 1);
   T2 = lvda_trans(J, I, K, 2);
   T3 = lvda_trans(J, I, K, 3);
 }
 void SGWF2HUF7LVDASW(int I, int J, int K, float DIV, double W[8]) {
-  static constexpr int order[4] = {X_, C_, Y_, D_};  // W, C, S, SW
-  corner(I, J, K, DIV, -1, 1, order, W);
+  corner(I, J, K, DIV, -1, 1, ORDER_SW, W);
 }
 void SGWF2HUF7LVDANW(int I, int J, int K, float DIV, double W[8]) {
-  static constexpr int order[4] = {D_, Y_, C_, X_};  // NW, N, C, W
-  corner(I, J, K, DIV, -1, -1, order, W);
+  corner(I, J, K, DIV, -1, -1, ORDER_NW, W);
 }
 void SGWF2HUF7LVDANE(int I, int J, int K, float DIV, double W[8]) {
-  static constexpr int order[4] = {Y_, D_, X_, C_};  // N, NE, E, C
-  corner(I, J, K, DIV, 1, -1, order, W);
+  corner(I, J, K, DIV, 1, -1, ORDER_NE, W);
 }
 
 void SGWF2HUF7LVDAHK() {
@@ -182,6 +200,9 @@ void SGWF2HUF7LVDACOEF() {
       for (int j = 1; j <= NCOL; ++j) {
         for (int c = 1; c <= 5; ++c) lvda_coef(j, i, k, c) = 0.0f;
         if (gb::IBOUND(j, i, k) == 0) continue;
+        // A corner whose continuity system is singular (no conductance around it) leaves the
+        // cell without a stencil.
+        if (!corner_status(i, j, k).all()) continue;
         double se[8], sw[8], nw[8], ne[8];
         float t1 = 0.0f, t2 = 0.0f, t3 = 0.0f;
         SGWF2HUF7LVDASE(i, j, k, LVDA_DIV, se, t1, t2, t3);
@@ -255,6 +276,8 @@ void SGWF2HUF7LVDAFM() {
 }
 
 void SGWF2HUF7LVDAFLOW(int I, int J, int K, double& QL, double& QR, double& QB, double& QF) {
+  QL = QR = QB = QF = 0.0;
+  if (!corner_status(I, J, K).all()) return;
   const Comp c = comp_of(J, I, K);
   const double t1 = c.t1, t2 = c.t2, t3 = c.t3;
   const double hc = gb::HNEW(J, I, K);
