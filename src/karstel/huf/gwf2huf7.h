@@ -64,8 +64,17 @@ inline plat::Array3<float> LVDACOEF;   // c = 1..5 nine-point stencil coefficien
 inline plat::Array1<float> COLTOP, COLBOT, COLETOP, COLNEXT;
 inline plat::Array1<int> COLIB;
 
-// Parameter slots of each HUF type, in slot order, built once after the input is read.
+// Parameter slots of each HUF type, in slot order, and their clusters in that order with what
+// a cell needs of them, built once after the input is read (and again if the store grows).
+struct ClusterEntry {
+  int cluster = 0;  // cluster number
+  int unit = 0;     // hydrogeologic unit (LVDA: layer)
+  int zone = 0;     // zone-array number, 0 for all cells
+  int mult = 0;     // multiplier-array number, 0 for none
+  float value = 0.0f;
+};
 inline std::vector<int> TYPE_SLOTS[9];
+inline std::vector<ClusterEntry> TYPE_CLUSTERS[9];
 inline int INDEXED_PARAMETERS = -1;  // parameter count the index was built for
 inline int INDEXED_CLUSTERS = -1;
 
@@ -109,6 +118,7 @@ inline void reset_huf_unit_properties() {
   COLNEXT.deallocate();
   COLIB.deallocate();
   for (auto& s : TYPE_SLOTS) s.clear();
+  for (auto& c : TYPE_CLUSTERS) c.clear();
   INDEXED_PARAMETERS = INDEXED_CLUSTERS = -1;
   SAVED_GRID = 0;
 }
@@ -143,9 +153,8 @@ void UPARAM_ARRAY_READ(int IN, int IOUT, int& IP, plat::Chr<4>& PTYP, int IDUPCH
 void UHUF_CLUSTER_MULT(float& RMLT, int J, int I, int NZ, int NM, int IC);
 // The same weight for cluster IC with its own zone and multiplier arrays: the multiplier (1
 // without one) where the cell's zone is among the cluster's zone values or it has no zone array.
-inline float huf_cluster_weight(int J, int I, int IC) {
+inline float huf_cluster_weight(int J, int I, int IC, int nz, int nm) {
   namespace pb = karstel_parameter_block;
-  const int nz = pb::PRMCLUSTER(3, IC), nm = pb::PRMCLUSTER(2, IC);
   if (nz >= 1) {
     const int zone = pb::ZONEARRAY(J, I, nz), last = pb::PRMCLUSTER(4, IC);
     bool in = false;
@@ -154,6 +163,12 @@ inline float huf_cluster_weight(int J, int I, int IC) {
   }
   return nm < 1 ? 1.0f : pb::MULTARRAY(J, I, nm);
 }
+inline float huf_cluster_weight(int J, int I, int IC) {
+  namespace pb = karstel_parameter_block;
+  return huf_cluster_weight(J, I, IC, pb::PRMCLUSTER(3, IC), pb::PRMCLUSTER(2, IC));
+}
+// The clusters of the parameters of a type given by its position in the type index.
+const std::vector<huf_unit_properties::ClusterEntry>& huf_type_clusters(int TYPE);
 // Adds the values of the parameters of type PTYP that apply at (J, I) to each unit (IUNIT < 1)
 // or to unit IUNIT.
 void UHUF7POP(plat::Array1<float>& VALUES, std::string_view PTYP, int I, int J, int IUNIT, int IOUT);

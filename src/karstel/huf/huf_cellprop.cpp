@@ -596,65 +596,65 @@ void SGWF2HUF7CELLPROP(int KITER, int KSTP, int KPER, int LVDAUNIT) {
 void SGWF2HUF7SYSTOR(int MODE, int J, int I, int K, float TOP, float BOT, double HN, float HO, float TLED, float& C,
                      float& D, float AREA) {
   bool covered = false;
-  for (int ip : huf_type_slots("SY  ")) {
-    const float S = TLED * AREA * pb::PRMVALUE(ip);
-    for (int ic = pb::PRMLOC(1, ip); ic <= pb::PRMLOC(2, ip); ++ic) {
-      const int u = pb::PRMCLUSTER(1, ic);
-      if (u < 1 || u > hu::NHGU) continue;
-      const float topu = hgu_top_thk(J, I, u, 1), botu = topu - hgu_top_thk(J, I, u, 2);
-      if ((TOP < topu && TOP <= botu) || (topu <= BOT && botu < BOT)) continue;
-      const float tp = TOP < topu ? TOP : topu, bp = BOT > botu ? BOT : botu;
-      const float m = huf_cluster_weight(J, I, ic);
-      if (m <= 0.0f) continue;
-      covered = true;
-      const float sc = S * m;
-      const double tpd = tp, bpd = bp;
-      const bool hn_in = HN > bpd && HN < tpd, ho_in = HO > bp && HO < tp;
-      bool coef = false;
-      // Terms by where the old and the new head lie; a head exactly on a boundary that it
-      // passes through counts the whole part it crossed.
-      if (HO > TOP) {
-        if (hn_in) {
-          coef = true;
-          D += sc * tp;
-        } else if (HN <= bpd) {
-          D += sc * (tp - bp);
-        }
-      } else if (HN > static_cast<double>(TOP)) {
-        if (ho_in) {
-          D += sc * (HO - tp);
-        } else if (HO <= bp) {
-          D += sc * (bp - tp);
-        }
-      } else if (HN < static_cast<double>(HO)) {
-        if (ho_in && hn_in) {
-          coef = true;
-          D += sc * HO;
-        } else if (ho_in) {
-          D += sc * (HO - bp);
-        } else if (hn_in) {
-          coef = true;
-          D += sc * tp;
-        } else if (HO >= tp && HN <= bpd) {
-          D += sc * (tp - bp);
-        }
-      } else {
-        if (ho_in && hn_in) {
-          coef = true;
-          D += sc * HO;
-        } else if (ho_in) {
-          D += sc * (HO - tp);
-        } else if (hn_in) {
-          coef = true;
-          D += sc * bp;
-        } else if (HO <= bp && HN >= tpd) {
-          D += sc * (bp - tp);
-        }
+  const float s_area = TLED * AREA;
+  const int NHGU = hu::NHGU;
+  for (const hu::ClusterEntry& cl : huf_type_clusters(HUF_SY)) {
+    const float S = s_area * cl.value;
+    const int u = cl.unit;
+    if (u < 1 || u > NHGU) continue;
+    const float topu = hu::HGUTOPTHK(J, I, u), botu = topu - hu::HGUTOPTHK(J, I, u + NHGU);
+    if ((TOP < topu && TOP <= botu) || (topu <= BOT && botu < BOT)) continue;
+    const float tp = TOP < topu ? TOP : topu, bp = BOT > botu ? BOT : botu;
+    const float m = huf_cluster_weight(J, I, cl.cluster, cl.zone, cl.mult);
+    if (m <= 0.0f) continue;
+    covered = true;
+    const float sc = S * m;
+    const double tpd = tp, bpd = bp;
+    const bool hn_in = HN > bpd && HN < tpd, ho_in = HO > bp && HO < tp;
+    bool coef = false;
+    // Terms by where the old and the new head lie; a head exactly on a boundary that it
+    // passes through counts the whole part it crossed.
+    if (HO > TOP) {
+      if (hn_in) {
+        coef = true;
+        D += sc * tp;
+      } else if (HN <= bpd) {
+        D += sc * (tp - bp);
       }
-      if (coef) {
-        C += sc;
-        if (MODE == 1) D = static_cast<float>(static_cast<double>(D) - static_cast<double>(sc) * HN);
+    } else if (HN > static_cast<double>(TOP)) {
+      if (ho_in) {
+        D += sc * (HO - tp);
+      } else if (HO <= bp) {
+        D += sc * (bp - tp);
       }
+    } else if (HN < static_cast<double>(HO)) {
+      if (ho_in && hn_in) {
+        coef = true;
+        D += sc * HO;
+      } else if (ho_in) {
+        D += sc * (HO - bp);
+      } else if (hn_in) {
+        coef = true;
+        D += sc * tp;
+      } else if (HO >= tp && HN <= bpd) {
+        D += sc * (tp - bp);
+      }
+    } else {
+      if (ho_in && hn_in) {
+        coef = true;
+        D += sc * HO;
+      } else if (ho_in) {
+        D += sc * (HO - tp);
+      } else if (hn_in) {
+        coef = true;
+        D += sc * bp;
+      } else if (HO <= bp && HN >= tpd) {
+        D += sc * (bp - tp);
+      }
+    }
+    if (coef) {
+      C += sc;
+      if (MODE == 1) D = static_cast<float>(static_cast<double>(D) - static_cast<double>(sc) * HN);
     }
   }
   if (!covered) {

@@ -27,9 +27,15 @@ constexpr const char* HUF_TYPES[9] = {"HK  ", "HANI", "VK  ", "VANI", "SS  ", "S
 
 void build_type_index() {
   for (auto& s : hu::TYPE_SLOTS) s.clear();
+  for (auto& c : hu::TYPE_CLUSTERS) c.clear();
   for (int ip = 1; ip <= pb::NPRMDEF && ip <= pb::PRMTYPE.size(); ++ip)
-    for (int t = 0; t < 9; ++t)
-      if (pb::PRMTYPE(ip) == plat::Chr<4>(HUF_TYPES[t])) hu::TYPE_SLOTS[t].push_back(ip);
+    for (int t = 0; t < 9; ++t) {
+      if (!(pb::PRMTYPE(ip) == plat::Chr<4>(HUF_TYPES[t]))) continue;
+      hu::TYPE_SLOTS[t].push_back(ip);
+      for (int ic = pb::PRMLOC(1, ip); ic <= pb::PRMLOC(2, ip); ++ic)
+        hu::TYPE_CLUSTERS[t].push_back(
+            {ic, pb::PRMCLUSTER(1, ic), pb::PRMCLUSTER(3, ic), pb::PRMCLUSTER(2, ic), pb::PRMVALUE(ip)});
+    }
   hu::INDEXED_PARAMETERS = pb::NPRMDEF;
   hu::INDEXED_CLUSTERS = pb::NPRMCLUSTER;
 }
@@ -72,25 +78,26 @@ void UHUF_CLUSTER_MULT(float& RMLT, int J, int I, int NZ, int NM, int IC) {
     }
 }
 
+const std::vector<hu::ClusterEntry>& huf_type_clusters(int TYPE) {
+  if (hu::INDEXED_PARAMETERS != pb::NPRMDEF || hu::INDEXED_CLUSTERS != pb::NPRMCLUSTER) build_type_index();
+  return hu::TYPE_CLUSTERS[TYPE];
+}
+
 void huf_pop_type(plat::Array1<float>& VALUES, int TYPE, int I, int J, int IUNIT, int IOUT) {
   if (TYPE < 0 || TYPE > 8) return;
-  if (hu::INDEXED_PARAMETERS != pb::NPRMDEF || hu::INDEXED_CLUSTERS != pb::NPRMCLUSTER) build_type_index();
   const bool vani = TYPE == HUF_VANI;
   const int NHGU = hu::NHGU;
-  for (int ip : hu::TYPE_SLOTS[TYPE]) {
-    const float value = pb::PRMVALUE(ip);
-    for (int ic = pb::PRMLOC(1, ip); ic <= pb::PRMLOC(2, ip); ++ic) {
-      const int u = pb::PRMCLUSTER(1, ic);
-      if (IUNIT >= 1 && u != IUNIT) continue;
-      if (u < 1 || u > NHGU) continue;
-      const float m = huf_cluster_weight(J, I, ic);
-      if (!(hu::HGUTOPTHK(J, I, u + NHGU) * m > 0.0f)) continue;
-      if (vani && m != 0.0f && VALUES(u) != 0.0f) {
-        plat::wfmt(IOUT, "(/,/,'Additive VANI parameters not allowed! ','STOP EXECUTION(UHUF7POP)')");
-        USTOPMSG(" ");
-      }
-      VALUES(u) = VALUES(u) + m * value;
+  for (const hu::ClusterEntry& c : huf_type_clusters(TYPE)) {
+    const int u = c.unit;
+    if (IUNIT >= 1 && u != IUNIT) continue;
+    if (u < 1 || u > NHGU) continue;
+    const float m = huf_cluster_weight(J, I, c.cluster, c.zone, c.mult);
+    if (!(hu::HGUTOPTHK(J, I, u + NHGU) * m > 0.0f)) continue;
+    if (vani && m != 0.0f && VALUES(u) != 0.0f) {
+      plat::wfmt(IOUT, "(/,/,'Additive VANI parameters not allowed! ','STOP EXECUTION(UHUF7POP)')");
+      USTOPMSG(" ");
     }
+    VALUES(u) = VALUES(u) + m * c.value;
   }
 }
 
