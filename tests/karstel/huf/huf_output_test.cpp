@@ -96,3 +96,30 @@ TEST(HufOutput, OneLayerModelAndUnconvergedStep) {
   EXPECT_NE(run.listing().find("           ****FAILED TO CONVERGE IN TIME STEP  1 OF STRESS PERIOD  1****"),
             std::string::npos);
 }
+
+// Unit A (HK 5) fills layer 1 except in column 4, where unit B (HK 2) reaches up to the top: A's
+// flow through the right face of column 3 passes into B's material beside it, limited to A's
+// thickness in the cell, and so equals the layer's right-face flow there.
+TEST(HufOutput, AUnitAbsentBesideACellConductsThroughTheNeighboursUnit) {
+  FlowRun run("huf_block");
+  with_unit_output(run);
+  const std::string col4_a = "INTERNAL 1.0 (FREE) -1\n10 10 10 0 10 10\n10 10 10 0 10 10\n10 10 10 0 10 10\n";
+  const std::string col4_btop = "INTERNAL 1.0 (FREE) -1\n10 10 10 20 10 10\n10 10 10 20 10 10\n10 10 10 20 10 10\n";
+  const std::string col4_bthk = "INTERNAL 1.0 (FREE) -1\n10 10 10 20 10 10\n10 10 10 20 10 10\n10 10 10 20 10 10\n";
+  run.replace("huf.txt", "UnitA\nCONSTANT 20.0\nCONSTANT 10.0\nUnitB\nCONSTANT 10.0\nCONSTANT 10.0\n",
+              "UnitA\nCONSTANT 20.0\n" + col4_a + "UnitB\n" + col4_btop + col4_bthk);
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  qlnk_karstel_step();
+  const int n = gb::NCOL * gb::NROW;
+  std::vector<float> layer_right, unit_right;
+  for (const auto& r : flow_test::read_budget_records(run.get("cbc.bin")))
+    if (r.name == "FLOW RIGHT FACE ") layer_right = r.values;
+  for (const auto& r : flow_test::read_budget_records(run.get("unit_flows.bin")))
+    if (r.name == "FLOW RIGHT FACE ") unit_right = r.values;
+  ASSERT_EQ(layer_right.size(), unit_right.size());
+  const std::size_t c = static_cast<std::size_t>((2 - 1) * gb::NCOL + 3 - 1);  // row 2, column 3
+  EXPECT_GT(std::fabs(layer_right[c]), 1.0e-3f);
+  EXPECT_NEAR(unit_right[c], layer_right[c], 1e-4f * std::fabs(layer_right[c]));  // unit A, layer 1
+  EXPECT_NEAR(unit_right[c + static_cast<std::size_t>(n)], layer_right[c + static_cast<std::size_t>(n)],
+              1e-4f * std::fabs(layer_right[c + static_cast<std::size_t>(n)]));  // unit B, layer 2
+}
