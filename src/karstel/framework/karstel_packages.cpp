@@ -53,7 +53,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::DROB, "DROB", false},  // drain-flow observations
     {Slot::RVOB, "RVOB", false},  // river-flow observations
     {Slot::GBOB, "GBOB", false},  // general-head flow observations
-    {Slot::HUF2, "HUF2", false},  // hydrogeologic-unit flow
+    {Slot::HUF2, "HUF2", true},  // hydrogeologic-unit flow
     {Slot::CHOB, "CHOB", false},  // constant-head flow observations
     {Slot::ETS, "ETS ", true},    // segmented evapotranspiration
     {Slot::DRT, "DRT ", true},    // drain-return
@@ -61,12 +61,12 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::HYD, "HYD ", false},   // hydrograph file
     {Slot::SFR, "SFR ", false},   // streamflow routing
     {Slot::GAGE, "GAGE", false},  // stream and lake gauges
-    {Slot::LVDA, "LVDA", false},  // variable-direction anisotropy of HUF
+    {Slot::LVDA, "LVDA", true},  // variable-direction anisotropy of HUF
     {Slot::LMT6, "LMT6", true},   // flow link: the file is opened and not read
     {Slot::MNW2, "MNW2", true},  // multi-node wells, version 2
     {Slot::MNWI, "MNWI", false},  // multi-node well information
     {Slot::MNW1, "MNW1", false},  // multi-node wells, version 1
-    {Slot::KDEP, "KDEP", false},  // depth decay of conductivity of HUF
+    {Slot::KDEP, "KDEP", true},   // depth decay of conductivity of HUF
     {Slot::SUB, "SUB ", true},    // subsidence
     {Slot::UZF, "UZF ", true},    // unsaturated-zone flow
     {Slot::GWM, "gwm ", false},   // never matches
