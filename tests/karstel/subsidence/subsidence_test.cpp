@@ -497,9 +497,10 @@ TEST(InterbedOutput, ItemsAreSavedInTheirOrder) {
     for (std::size_t r = 0; r < c.texts.size(); ++r) EXPECT_EQ(bin.substr(r * rec + 16, 16), c.texts[r]) << c.pkg;
     const std::string lst = run.get("karstel.lst");
     EXPECT_TRUE(has_lines(lst, c.listing)) << c.pkg;
-    if (c.texts.size() == 5u)
+    if (c.texts.size() == 5u) {
       EXPECT_TRUE(has_lines(lst, {"", "  SYSTEM OR SYSTEMS OF NO-DELAY BEDS:  1", "1",
                                   "  ND CRITICAL HEAD IN LAYER   1 AT END OF TIME STEP  10 IN STRESS PERIOD    1"}));
+    }
   }
 }
 
