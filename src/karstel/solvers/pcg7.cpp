@@ -103,23 +103,28 @@ void read_line2(int IN, int IOUT, long start, int nvalues, float& hclose, float&
 // scaled matrix with diagonal -1. C*r is formed in single precision. x is 0 at every cell that is
 // not active, so the terms of fixed-head neighbours vanish.
 void poly_product(const Cells& c, float C, ArrayView<const double> x, ArrayView<double> y) {
-  int n = 0;
-  for (int k = 1; k <= c.nlay; ++k)
-    for (int i = 1; i <= c.nrow; ++i)
-      for (int j = 1; j <= c.ncol; ++j, ++n) {
-        if (c.ibound[n] <= 0) {
+  const int ncol = c.ncol, nrow = c.nrow, nlay = c.nlay, npl = c.npl;
+  const ArrayView<const int> ib = c.ibound;
+  const ArrayView<const float> cr = c.cr, cc = c.cc, cv = c.cv, r = c.buff;
+  for (int k = 1; k <= nlay; ++k)
+    for (int i = 1; i <= nrow; ++i) {
+      const int first = (k - 1) * npl + (i - 1) * ncol, last = first + ncol - 1;
+      const bool up = i > 1, down = i < nrow, above = k > 1, below = k < nlay;
+      for (int n = first; n <= last; ++n) {
+        if (ib[n] <= 0) {
           y[n] = 0.0;
           continue;
         }
-        double s = static_cast<double>(C * c.buff[n]);
-        if (i > 1) s += c.cc[n - c.ncol] * x[n - c.ncol];
-        if (i < c.nrow) s += c.cc[n] * x[n + c.ncol];
-        if (j > 1) s += c.cr[n - 1] * x[n - 1];
-        if (j < c.ncol) s += c.cr[n] * x[n + 1];
-        if (k > 1) s += c.cv[n - c.npl] * x[n - c.npl];
-        if (k < c.nlay) s += c.cv[n] * x[n + c.npl];
+        double s = static_cast<double>(C * r[n]);
+        if (up) s += cc[n - ncol] * x[n - ncol];
+        if (down) s += cc[n] * x[n + ncol];
+        if (n > first) s += cr[n - 1] * x[n - 1];
+        if (n < last) s += cr[n] * x[n + 1];
+        if (above) s += cv[n - npl] * x[n - npl];
+        if (below) s += cv[n] * x[n + npl];
         y[n] = s - x[n];
       }
+    }
 }
 
 // Factor diagonal F of the incomplete Cholesky preconditioner, in cell order, restarting with a
