@@ -8,7 +8,10 @@
 //   - DE4 on 100 x 100 x 2: the ordering, elimination and band factorisation with one solution,
 //     and the solution alone with the factors kept.
 // Every solve is counted for memory allocations (the counters "allocations"); the listing is
-// written to a file of a temporary folder.
+// written to a file of a temporary folder. When Eigen is present, its conjugate gradients with an
+// incomplete Cholesky preconditioner (natural ordering) solve the same equations of the PCG grid
+// (negated, so that the matrix is positive definite) for the cost per iteration, to closure and of
+// the factorisation.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -24,6 +27,12 @@
 #include "karstel/solvers/pcg7.h"
 #include "karstel/solvers/sip7.h"
 #include "platform/units.h"
+
+#ifdef PLOV_BENCH_EIGEN
+#include <Eigen/IterativeLinearSolvers>
+#include <Eigen/Sparse>
+#include <vector>
+#endif
 
 // Allocations made while a solve runs: the global allocation functions count while asked to.
 namespace {
@@ -226,5 +235,91 @@ void BM_De4Solve(benchmark::State& state) {
   state.counters["allocations"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_De4Solve)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef PLOV_BENCH_EIGEN
+using SpMat = Eigen::SparseMatrix<double>;
+using EigenCg =
+    Eigen::ConjugateGradient<SpMat, Eigen::Lower | Eigen::Upper, Eigen::IncompleteCholesky<double, Eigen::Lower, Eigen::NaturalOrdering<int>>>;
+
+// The equations of the active cells of the grid for the head change, negated: -A x = -r, r the
+// residual of the current heads, as PCG forms them.
+struct EigenSystem {
+  SpMat a;
+  Eigen::VectorXd b;
+};
+
+EigenSystem eigen_system() {
+  const int nc = gb::NCOL, nr = gb::NROW, nl = gb::NLAY;
+  std::vector<int> number(static_cast<std::size_t>(nc) * nr * nl, -1);
+  int neq = 0;
+  for (int l = 1; l <= nl; ++l)
+    for (int i = 1; i <= nr; ++i)
+      for (int j = 1; j <= nc; ++j)
+        if (gb::IBOUND(j, i, l) > 0) number[static_cast<std::size_t>(((l - 1) * nr + i - 1) * nc + j - 1)] = neq++;
+  std::vector<Eigen::Triplet<double>> t;
+  Eigen::VectorXd b(neq);
+  for (int l = 1; l <= nl; ++l)
+    for (int i = 1; i <= nr; ++i)
+      for (int j = 1; j <= nc; ++j) {
+        const int e = number[static_cast<std::size_t>(((l - 1) * nr + i - 1) * nc + j - 1)];
+        if (e < 0) continue;
+        const double h = gb::HNEW(j, i, l);
+        double diag = -gb::HCOEF(j, i, l), flow = 0.0;
+        auto join = [&](int jj, int ii, int ll, float c) {
+          if (c == 0.0f) return;
+          diag += c;
+          flow += c * (gb::HNEW(jj, ii, ll) - h);
+          const int m = number[static_cast<std::size_t>(((ll - 1) * nr + ii - 1) * nc + jj - 1)];
+          if (m >= 0) t.emplace_back(e, m, -static_cast<double>(c));
+        };
+        if (j > 1) join(j - 1, i, l, gb::CONDROW(j - 1, i, l));
+        if (j < nc) join(j + 1, i, l, gb::CONDROW(j, i, l));
+        if (i > 1) join(j, i - 1, l, gb::CONDCOL(j, i - 1, l));
+        if (i < nr) join(j, i + 1, l, gb::CONDCOL(j, i, l));
+        if (l > 1) join(j, i, l - 1, gb::CONDVERT(j, i, l - 1));
+        if (l < nl) join(j, i, l + 1, gb::CONDVERT(j, i, l));
+        t.emplace_back(e, e, diag);
+        b(e) = -(gb::RHSIDE(j, i, l) - flow - h * gb::HCOEF(j, i, l));
+      }
+  EigenSystem s;
+  s.a.resize(neq, neq);
+  s.a.setFromTriplets(t.begin(), t.end());
+  s.b = b;
+  return s;
+}
+
+// Argument 0: exactly 50 iterations (a tolerance no iteration meets), for the cost of one;
+// 1: to a relative residual of 1e-6; the counter "iterations" gives the count.
+void BM_EigenConjugateGradient(benchmark::State& state) {
+  make_grid(500, 500, 2);
+  const EigenSystem s = eigen_system();
+  EigenCg cg;
+  const bool fixed = state.range(0) == 0;
+  cg.setMaxIterations(fixed ? 50 : 5000);
+  cg.setTolerance(fixed ? 1e-300 : 1e-6);
+  cg.compute(s.a);
+  long long its = 0;
+  for (auto _ : state) {
+    Eigen::VectorXd x = cg.solve(s.b);
+    benchmark::DoNotOptimize(x.data());
+    its += cg.iterations();
+  }
+  state.counters["iterations"] = static_cast<double>(its) / static_cast<double>(state.iterations());
+  state.counters["s_per_iteration"] =
+      benchmark::Counter(static_cast<double>(its), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EigenConjugateGradient)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EigenIncompleteCholesky(benchmark::State& state) {
+  make_grid(500, 500, 2);
+  const EigenSystem s = eigen_system();
+  for (auto _ : state) {
+    Eigen::IncompleteCholesky<double, Eigen::Lower, Eigen::NaturalOrdering<int>> ic;
+    ic.compute(s.a);
+    benchmark::DoNotOptimize(&ic);
+  }
+}
+BENCHMARK(BM_EigenIncompleteCholesky)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 }  // namespace

@@ -3,18 +3,24 @@
 // layer): one whole outer iteration (residual, Jacobian, incomplete LU, GMRES, damped update),
 // the level-1 and threshold factorisations, GMRES iterations, the xMD factorisation and solve,
 // and, when Eigen is present, its GMRES with an incomplete-LU (threshold) preconditioner on the
-// same matrix, for the cost per iteration.
+// same matrix, for the cost per iteration. The whole outer iteration of a model read from its
+// name file (upstream-weighting flow package with five convertible layers, recharge, the Newton
+// solver): saturations, formulate of the flow and recharge packages, and the solve.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "karstel/boundary/gwf2rch7.h"
 #include "karstel/flow/gwf2upw1.h"
+#include "karstel/framework/gwf2bas7.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_reset.h"
+#include "karstel/framework/qlnk_karstel.h"
 #include "karstel/solvers/gmres7.h"
 #include "karstel/solvers/gwf2zkr1.h"
 #include "karstel/solvers/ilu_preconditioners.h"
@@ -36,10 +42,21 @@ namespace upw = upw_property_block;
 constexpr int kListUnit = 7;
 constexpr int kZkrUnit = 20;
 
+// The folder the benchmarks work in, removed when the program ends (the unit table is gone by
+// then: its files are closed by the system).
+struct BenchFolder {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("plov_zkr_bench_" + std::to_string(::getpid()));
+  ~BenchFolder() {
+    std::error_code ec;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+    std::filesystem::remove_all(path, ec);
+  }
+} g_folder;
+
 void enter_bench_dir() {
-  const auto d = std::filesystem::temp_directory_path() / ("plov_zkr_bench_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(d);
-  std::filesystem::current_path(d);
+  std::filesystem::create_directories(g_folder.path);
+  std::filesystem::current_path(g_folder.path);
 }
 
 double fraction(double h, double top, double bot, double w) {
@@ -138,6 +155,81 @@ void BM_OuterIteration(benchmark::State& state, const std::string& text) {
 }
 BENCHMARK_CAPTURE(BM_OuterIteration, gmres_iluk1, kGmres)->Apply(grid_args);
 BENCHMARK_CAPTURE(BM_OuterIteration, xmd_complex, kXmd)->Apply(grid_args);
+
+// The model of NCOL x NROW x NLAY cells read from its name file in a folder of its own: 100 m
+// cells, layers of 10 m below a top at 50 m, every layer convertible (conductivity 10 m/d), fixed
+// heads in the first and last columns, recharge of 2 mm/d, heads starting inside the top layer
+// (as in the other benchmarks). Set up, with the first stress period and time step begun.
+void set_up_from_name_file(int nc, int nr, int nl, const std::string& zkr_text) {
+  reset_karstel_modules();
+  plat::close_all_units();
+  enter_bench_dir();
+  const auto dir = std::filesystem::current_path() / ("upw_" + std::to_string(nc) + "_" + std::to_string(nl));
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  auto layer = [&](const char* control, auto value) {
+    std::string t = std::string(control) + "\n";
+    for (int i = 1; i <= nr; ++i)
+      for (int j = 1; j <= nc; ++j) t += value(j, i) + (j == nc ? "\n" : " ");
+    return t;
+  };
+  std::string dis = std::to_string(nl) + " " + std::to_string(nr) + " " + std::to_string(nc) + " 1 4 2\n";
+  for (int k = 1; k <= nl; ++k) dis += "0 ";
+  dis += "\nCONSTANT 100.0\nCONSTANT 100.0\nCONSTANT 50.0\n";
+  for (int k = 1; k <= nl; ++k) dis += "CONSTANT " + std::to_string(50.0 - 10.0 * k) + "\n";
+  std::ofstream("dis.txt") << dis << "1.0 1 1.0 TR\n";
+  const std::string ib = layer("INTERNAL 1 (FREE) -1", [&](int j, int) { return std::string(j == 1 || j == nc ? "-1" : "1"); });
+  const std::string h = layer("INTERNAL 1.0 (FREE) -1", [&](int j, int i) {
+    const double x = (j - 1.0) / (nc - 1.0), y = (i - 1.0) / (nr - 1.0);
+    return std::to_string(48.0 - 6.0 * x + 0.5 * std::sin(7.0 * x + 3.0 * y));
+  });
+  std::string bas = "FREE\n";
+  for (int k = 1; k <= nl; ++k) bas += ib;
+  bas += "-999.0\n";
+  for (int k = 1; k <= nl; ++k) bas += h;
+  std::ofstream("bas.txt") << bas;
+  std::string upw = "0 -1.0E30 0 1\n";
+  for (const char* v : {"1 ", "0 ", "1.0 ", "0 ", "0 "}) {
+    for (int k = 1; k <= nl; ++k) upw += v;
+    upw += "\n";
+  }
+  for (int k = 1; k <= nl; ++k) upw += "CONSTANT 10.0\nCONSTANT 1.0\nCONSTANT 1.0E-5\nCONSTANT 0.2\n";
+  std::ofstream("upw.txt") << upw;
+  std::ofstream("rch.txt") << "1 0\n0\nCONSTANT 0.002\n";
+  std::ofstream("zkr.txt") << zkr_text << "\n";
+  std::ofstream("karstel.nam") << "LIST 7 zkr.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nUPW 11 upw.txt\nRCH 12 rch.txt\nZKR 13 zkr.txt\n";
+  qlnk_karstel_setup();
+  GWF2BAS7PERIODSTART(1, 1);
+  GWF2RCH7RPLL(12, 1);
+  GWF2BAS7ADVANCE(1, 1, 1);
+  GWF2UPW1SATUPD(1, 1);
+  GWF2UPW1AD(1);
+  g_start.assign(gb::HNEW.begin(), gb::HNEW.end());
+}
+
+// One outer iteration as the daily driver makes it, from the same heads each time.
+void BM_UpwModelOuterIteration(benchmark::State& state, const std::string& text) {
+  set_up_from_name_file(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                        static_cast<int>(state.range(2)), text);
+  long long inner = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    restore_start();
+    state.ResumeTiming();
+    GWF2UPW1SATUPD(2, 1);
+    GWF2BAS7FORMULATE(1);
+    GWF2UPW1FORMULATE(1, 1, 1, 1);
+    GWF2RCH7FORMULATE(1);
+    int conv = 0;
+    zb::NOUTIT = 0;
+    GWF2ZKR1SOLVE(1, conv, 1, 1, gb::MXITER, 0, 1);
+    inner += zb::LINITS;
+  }
+  state.counters["cells"] = zb::NACT;
+  state.counters["inner_per_outer"] = static_cast<double>(inner) / static_cast<double>(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_UpwModelOuterIteration, gmres_iluk1, kGmres)->Args({200, 200, 5})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UpwModelOuterIteration, xmd_complex, kXmd)->Args({200, 200, 5})->Unit(benchmark::kMillisecond);
 
 // The Newton system of the starting heads, assembled once.
 void assemble_once() {

@@ -89,8 +89,36 @@ void size_list(BOUNDARY_LIST& b, int MXACT, int NRESERVED, int IN) {
   allocate_for_file(IN, "THE LIST'S ROWS", [&] {
     b.ROWS.allocate(1, b.NVALS, 1, b.MXROWS, 0.0f);
     b.LINKROWS.allocate(1, b.NVALS, 1, b.MXACT, 0.0f);
+    b.CELLOFROW.allocate(1, b.MXACT, 0);
+    b.ROWORDER.allocate(1, b.MXACT, 0);
   });
   b.NLINK = 0;
+  b.NORDERED = -1;
+}
+
+bool order_rows_by_cell(BOUNDARY_LIST& b) {
+  const int nrows = b.NACT + b.NLINK;
+  if (nrows > b.CELLOFROW.size() || nrows > b.ROWORDER.size()) return false;
+  // The cells of the rows as they stand; any change from the order's makes it stale.
+  bool current = b.NORDERED == nrows;
+  for (int l = 1; l <= nrows; ++l) {
+    const float* row = row_in_force(b, l);
+    const int k = static_cast<int>(row[0]), i = static_cast<int>(row[1]), j = static_cast<int>(row[2]);
+    const int n = ((k - 1) * gb::NROW + (i - 1)) * gb::NCOL + (j - 1);
+    if (b.CELLOFROW(l) != n) {
+      b.CELLOFROW(l) = n;
+      current = false;
+    }
+  }
+  if (current) return true;
+  int* order = b.ROWORDER.data();
+  const int* cell = b.CELLOFROW.data();
+  for (int m = 0; m < nrows; ++m) order[m] = m + 1;
+  std::sort(order, order + nrows, [cell](int a, int c) {
+    return cell[a - 1] != cell[c - 1] ? cell[a - 1] < cell[c - 1] : a < c;
+  });
+  b.NORDERED = nrows;
+  return true;
 }
 
 void define_list_parameters(BOUNDARY_LIST& b, const ListTexts& t, int IN, int IOUT) {

@@ -89,6 +89,32 @@ inline float* row_in_force(karstel_boundary_lists::BOUNDARY_LIST& b, int l) {
   return &b.LINKROWS(1, l - b.NACT);
 }
 
+// Brings the order of the rows in force by cell (NORDERED, ROWORDER and CELLOFROW of the list) up
+// to date with the rows, rebuilding it when their count or a row's cell has changed. Returns
+// false when the list has no room for the order (the rows are then taken in list order).
+bool order_rows_by_cell(karstel_boundary_lists::BOUNDARY_LIST& b);
+
+// Calls f(row, n) for each row in force, n being the position of its cell in the grid arrays
+// (from 0, column fastest), in the order of the cells; rows of one cell come in list order, so
+// each cell receives the rows' terms in the same order as in a pass down the list.
+template <class F>
+void for_rows_by_cell(karstel_boundary_lists::BOUNDARY_LIST& b, F f) {
+  if (order_rows_by_cell(b)) {
+    for (int m = 1; m <= b.NORDERED; ++m) {
+      const int l = b.ROWORDER(m);
+      f(static_cast<const float*>(row_in_force(b, l)), b.CELLOFROW(l));
+    }
+    return;
+  }
+  namespace gb = karstel_grid_block;
+  const int nrows = b.NACT + b.NLINK;
+  for (int l = 1; l <= nrows; ++l) {
+    const float* row = row_in_force(b, l);
+    const int k = static_cast<int>(row[0]), i = static_cast<int>(row[1]), j = static_cast<int>(row[2]);
+    f(row, ((k - 1) * gb::NROW + (i - 1)) * gb::NCOL + (j - 1));
+  }
+}
+
 // Budget output of a list package for the step: 0 none, 1 full array, 2 compact list, -1 rates
 // listed in the listing file.
 int list_budget_mode(int ICB);

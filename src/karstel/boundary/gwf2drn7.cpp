@@ -78,18 +78,17 @@ void GWF2DRN7RP(int IN, int IGRID) {
 
 void GWF2DRN7FORMULATE(int IGRID) {
   SGWF2DRN7SETPTRS(IGRID);
-  auto& b = DRNLIST;
-  const int nrows = b.NACT + b.NLINK;
-  for (int l = 1; l <= nrows; ++l) {
-    const float* row = boundary_frame::row_in_force(b, l);
-    const int k = static_cast<int>(row[0]), i = static_cast<int>(row[1]), j = static_cast<int>(row[2]);
-    if (gb::IBOUND(j, i, k) <= 0) continue;
+  const ArrayView<const int> ib = array_view(std::as_const(gb::IBOUND));
+  const ArrayView<const double> hnew = array_view(std::as_const(gb::HNEW));
+  const ArrayView<double> hcof = array_view(gb::HCOEF), rhs = array_view(gb::RHSIDE);
+  boundary_frame::for_rows_by_cell(DRNLIST, [&](const float* row, int n) {
+    if (ib[n] <= 0) return;
     const float elev = row[3], cond = row[4];
-    if (gb::HNEW(j, i, k) > static_cast<double>(elev)) {
-      gb::HCOEF(j, i, k) -= static_cast<double>(cond);
-      gb::RHSIDE(j, i, k) -= static_cast<double>(cond * elev);
+    if (hnew[n] > static_cast<double>(elev)) {
+      hcof[n] -= static_cast<double>(cond);
+      rhs[n] -= static_cast<double>(cond * elev);
     }
-  }
+  });
 }
 
 void GWF2DRN7BUDGET(int KSTP, int KPER, int IGRID) {

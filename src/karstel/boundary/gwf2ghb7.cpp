@@ -78,16 +78,14 @@ void GWF2GHB7RP(int IN, int IGRID) {
 
 void GWF2GHB7FORMULATE(int IGRID) {
   SGWF2GHB7SETPTRS(IGRID);
-  auto& b = GHBLIST;
-  const int nrows = b.NACT + b.NLINK;
-  for (int l = 1; l <= nrows; ++l) {
-    const float* row = boundary_frame::row_in_force(b, l);
-    const int k = static_cast<int>(row[0]), i = static_cast<int>(row[1]), j = static_cast<int>(row[2]);
-    if (gb::IBOUND(j, i, k) <= 0) continue;
+  const ArrayView<const int> ib = array_view(std::as_const(gb::IBOUND));
+  const ArrayView<double> hcof = array_view(gb::HCOEF), rhs = array_view(gb::RHSIDE);
+  boundary_frame::for_rows_by_cell(GHBLIST, [&](const float* row, int n) {
+    if (ib[n] <= 0) return;
     const float head = row[3], cond = row[4];
-    gb::HCOEF(j, i, k) -= static_cast<double>(cond);
-    gb::RHSIDE(j, i, k) -= static_cast<double>(cond * head);
-  }
+    hcof[n] -= static_cast<double>(cond);
+    rhs[n] -= static_cast<double>(cond * head);
+  });
 }
 
 void GWF2GHB7BUDGET(int KSTP, int KPER, int IGRID) {

@@ -77,20 +77,19 @@ void GWF2RIV7RP(int IN, int IGRID) {
 
 void GWF2RIV7FORMULATE(int IGRID) {
   SGWF2RIV7SETPTRS(IGRID);
-  auto& b = RIVLIST;
-  const int nrows = b.NACT + b.NLINK;
-  for (int l = 1; l <= nrows; ++l) {
-    const float* row = boundary_frame::row_in_force(b, l);
-    const int k = static_cast<int>(row[0]), i = static_cast<int>(row[1]), j = static_cast<int>(row[2]);
-    if (gb::IBOUND(j, i, k) <= 0) continue;
+  const ArrayView<const int> ib = array_view(std::as_const(gb::IBOUND));
+  const ArrayView<const double> hnew = array_view(std::as_const(gb::HNEW));
+  const ArrayView<double> hcof = array_view(gb::HCOEF), rhs = array_view(gb::RHSIDE);
+  boundary_frame::for_rows_by_cell(RIVLIST, [&](const float* row, int n) {
+    if (ib[n] <= 0) return;
     const float stage = row[3], cond = row[4], bot = row[5];
-    if (gb::HNEW(j, i, k) > static_cast<double>(bot)) {
-      gb::HCOEF(j, i, k) -= static_cast<double>(cond);
-      gb::RHSIDE(j, i, k) -= static_cast<double>(cond * stage);
+    if (hnew[n] > static_cast<double>(bot)) {
+      hcof[n] -= static_cast<double>(cond);
+      rhs[n] -= static_cast<double>(cond * stage);
     } else {
-      gb::RHSIDE(j, i, k) -= static_cast<double>(cond * (stage - bot));
+      rhs[n] -= static_cast<double>(cond * (stage - bot));
     }
-  }
+  });
 }
 
 void GWF2RIV7BUDGET(int KSTP, int KPER, int IGRID) {

@@ -165,12 +165,11 @@ void GWF2WEL7RP(int IN, int IGRID) {
 
 void GWF2WEL7FORMULATE(int IUNITZKR, int IGRID) {
   SGWF2WEL7SETPTRS(IGRID);
-  auto& b = WELLIST;
-  const int nrows = b.NACT + b.NLINK;
-  for (int l = 1; l <= nrows; ++l) {
-    const float* row = boundary_frame::row_in_force(b, l);
+  const ArrayView<const int> ib = array_view(std::as_const(gb::IBOUND));
+  const ArrayView<double> rhs = array_view(gb::RHSIDE);
+  boundary_frame::for_rows_by_cell(WELLIST, [&](const float* row, int n) {
+    if (ib[n] <= 0) return;
     const int k = static_cast<int>(row[0]), i = static_cast<int>(row[1]), j = static_cast<int>(row[2]);
-    if (gb::IBOUND(j, i, k) <= 0) continue;
     const float q = row[3];
     if (reduced(q, IUNITZKR, k)) {
       double df = 0.0;
@@ -181,9 +180,9 @@ void GWF2WEL7FORMULATE(int IUNITZKR, int IGRID) {
       namespace zk = zkr_solver_block;
       zk::AMAT(zk::IROWST(zk::IACTNUM(j, i, k))) += static_cast<double>(q) * df;
     } else {
-      gb::RHSIDE(j, i, k) -= static_cast<double>(q);
+      rhs[n] -= static_cast<double>(q);
     }
-  }
+  });
 }
 
 float wel_applied_rate(int l, int IUNITZKR) {

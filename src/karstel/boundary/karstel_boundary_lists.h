@@ -34,6 +34,13 @@ struct BOUNDARY_LIST {
   // NACT. Together with those they never exceed MXACT.
   int NLINK = 0;
   plat::Array2<float> LINKROWS;  // (1..NVALS, 1..MXACT)
+  // The rows in force in the order of their cells, for the formulate passes, which then visit the
+  // grid arrays in ascending order: CELLOFROW(l) the position of the cell of row l in the grid
+  // arrays (from 0, column fastest), ROWORDER(1..NORDERED) the rows sorted by it, rows of one
+  // cell in list order. Rebuilt whenever the count of rows or the cell of a row has changed;
+  // NORDERED is -1 before the first build.
+  int NORDERED = -1;
+  plat::Array1<int> CELLOFROW, ROWORDER;  // (1..MXACT)
 };
 
 inline BOUNDARY_LIST RIVLIST;  // layer, row, column, stage, conductance, bottom, aux, rate

@@ -18,6 +18,7 @@
 #include "karstel/solvers/de47.h"
 #include "karstel/solvers/gmres7.h"
 #include "karstel/solvers/gwf2zkr1.h"
+#include "karstel/solvers/ilu_preconditioners.h"
 #include "karstel/solvers/pcg7.h"
 #include "karstel/solvers/sip7.h"
 #include "karstel/solvers/xmd7.h"
@@ -52,6 +53,7 @@ void reset_karstel_modules() {
   reset_de4_solver_data();
   reset_pcg_solver_data();
   reset_gmres_solver_block();
+  reset_ilu_work_storage();
   reset_xmd_control_values();
   reset_xmd_library_storage();
   reset_ibs_interbed_data();

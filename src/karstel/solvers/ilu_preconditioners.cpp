@@ -14,25 +14,33 @@
 
 namespace {
 
+namespace iw = ilu_work_storage;
+
 // Working row: values (L part at 1..nl, diagonal at i, U part from i+1), the column of each
 // position, the position of each column (0 when absent) and, for iluk, the level of each
-// position.
+// position; views of the kept working storage.
 struct WorkRow {
-  plat::Array1<double> val;
-  plat::Array1<int> col, pos, lev;
+  plat::Array1<double>& val = iw::ROWVAL;
+  plat::Array1<int>& col = iw::ROWCOL;
+  plat::Array1<int>& pos = iw::ROWPOS;
+  plat::Array1<int>& lev = iw::ROWLEV;
 };
 
+// Makes the working row hold N columns (obtaining room only when the kept storage is smaller)
+// with every position of the map cleared: a factorisation that stopped on an error may have left
+// entries in it.
 bool obtain(WorkRow& w, int N, bool levels, const char* name) {
   try {
-    w.val.allocate(1, N + 1, 0.0);
-    w.col.allocate(1, N, 0);
-    w.pos.allocate(1, N, 0);
-    if (levels) w.lev.allocate(1, N, 0);
-    return true;
+    if (w.val.size() < N + 1) w.val.allocate(1, N + 1, 0.0);
+    if (w.col.size() < N) w.col.allocate(1, N, 0);
+    if (w.pos.size() < N) w.pos.allocate(1, N, 0);
+    if (levels && w.lev.size() < N) w.lev.allocate(1, N, 0);
   } catch (const std::bad_alloc&) {
     plat::wfmt(plat::CONSOLE, "(1X,A,A)", "Array allocation failed: ", name);
     return false;
   }
+  std::fill(w.pos.data(), w.pos.data() + N, 0);
+  return true;
 }
 
 // Unpacks row i of the matrix: L entries to 1..nl, the diagonal to i, U entries from i+1.
@@ -121,7 +129,6 @@ void ilut(int N, const plat::Array1<double>& A, const plat::Array1<int>& JA, con
   const int npcstor = PCIDX.size();
   int nxt = N + 2;
   PCIDX(1) = nxt;
-  PCVAL.fill(0.0);
   for (int i = 1; i <= N; ++i) {
     double rowmean = 0.0;
     for (int k = IA(i); k <= IA(i + 1) - 1; ++k) rowmean += std::fabs(A(k));
@@ -226,22 +233,21 @@ void iluk(int N, const plat::Array1<double>& A, const plat::Array1<int>& JA, con
   }
   const int npcstor = PCIDX.size();
   WorkRow w;
-  plat::Array1<int> uplev;
+  plat::Array1<int>& uplev = iw::UPLEV;  // fill level of each U entry of the store
   if (!obtain(w, N, true, "ilupc-iluk")) {
     IERR = -6;
     return;
   }
   try {
-    uplev.allocate(1, npcstor, 0);
+    if (uplev.size() < npcstor) uplev.allocate(1, npcstor, 0);
   } catch (const std::bad_alloc&) {
     plat::wfmt(plat::CONSOLE, "(1X,A,A)", "Array allocation failed: ", "ilupc-iluk");
     IERR = -6;
     return;
   }
+  // Every entry of the store that the solve reads is written below: the store is not cleared.
   PCIDX(1) = N + 2;
   int nxt = N + 2;
-  PCVAL.fill(0.0);
-  PCUST.fill(0);
   for (int i = 1; i <= N; ++i) {
     int nl = 0, nu = 1;
     if (!unpack(i, N, A, JA, IA, w, nl, nu, true)) {

@@ -26,6 +26,25 @@ void ilut(int N, const plat::Array1<double>& A, const plat::Array1<int>& JA, con
 void iluk(int N, const plat::Array1<double>& A, const plat::Array1<int>& JA, const plat::Array1<int>& IA,
           int LFIL, plat::Array1<double>& PCVAL, plat::Array1<int>& PCIDX, plat::Array1<int>& PCUST, int& IERR);
 
+// Working storage of the factorisations, kept from call to call so that a factorisation in every
+// outer iteration neither allocates nor clears large arrays: the working row (values, the column
+// of each position, the position of each column, the fill level of each position) sized to the
+// matrix, and the fill level of each U entry of the store sized to the store. Obtained at the
+// first call that needs more room.
+namespace ilu_work_storage {
+inline plat::Array1<double> ROWVAL;
+inline plat::Array1<int> ROWCOL, ROWPOS, ROWLEV, UPLEV;
+}  // namespace ilu_work_storage
+
+inline void reset_ilu_work_storage() {
+  using namespace ilu_work_storage;
+  ROWVAL = {};
+  ROWCOL = {};
+  ROWPOS = {};
+  ROWLEV = {};
+  UPLEV = {};
+}
+
 // Reorders entries 1..n of (value, column) so that none before ncut is smaller in magnitude than
 // the one at ncut and none after it larger; nothing happens when ncut is outside 1..n.
 void split_by_magnitude(double* value, int* column, int n, int ncut);

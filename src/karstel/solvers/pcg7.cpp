@@ -33,6 +33,7 @@ struct Cells {
   ArrayView<float> cr, cc, cv, buff;  // row, column and vertical conductances; the residual
   ArrayView<double> v, z, p, h0;      // work vector, preconditioned residual, direction, start heads
   ArrayView<float> f, dcopy;          // factor diagonal, saved diagonal
+  ArrayView<double> rf;               // reciprocals of the factor diagonal
 };
 
 Cells cells() {
@@ -56,6 +57,7 @@ Cells cells() {
   c.h0 = array_view(pd::HEAD_AT_START);
   c.f = array_view(pd::FACTOR_DIAGONAL);
   c.dcopy = array_view(pd::DIAGONAL_COPY);
+  c.rf = array_view(pd::FACTOR_RECIPROCAL);
   return c;
 }
 
@@ -101,29 +103,35 @@ void read_line2(int IN, int IOUT, long start, int nvalues, float& hclose, float&
 // scaled matrix with diagonal -1. C*r is formed in single precision. x is 0 at every cell that is
 // not active, so the terms of fixed-head neighbours vanish.
 void poly_product(const Cells& c, float C, ArrayView<const double> x, ArrayView<double> y) {
-  int n = 0;
-  for (int k = 1; k <= c.nlay; ++k)
-    for (int i = 1; i <= c.nrow; ++i)
-      for (int j = 1; j <= c.ncol; ++j, ++n) {
-        if (c.ibound[n] <= 0) {
+  const int ncol = c.ncol, nrow = c.nrow, nlay = c.nlay, npl = c.npl;
+  const ArrayView<const int> ib = c.ibound;
+  const ArrayView<const float> cr = c.cr, cc = c.cc, cv = c.cv, r = c.buff;
+  for (int k = 1; k <= nlay; ++k)
+    for (int i = 1; i <= nrow; ++i) {
+      const int first = (k - 1) * npl + (i - 1) * ncol, last = first + ncol - 1;
+      const bool up = i > 1, down = i < nrow, above = k > 1, below = k < nlay;
+      for (int n = first; n <= last; ++n) {
+        if (ib[n] <= 0) {
           y[n] = 0.0;
           continue;
         }
-        double s = static_cast<double>(C * c.buff[n]);
-        if (i > 1) s += c.cc[n - c.ncol] * x[n - c.ncol];
-        if (i < c.nrow) s += c.cc[n] * x[n + c.ncol];
-        if (j > 1) s += c.cr[n - 1] * x[n - 1];
-        if (j < c.ncol) s += c.cr[n] * x[n + 1];
-        if (k > 1) s += c.cv[n - c.npl] * x[n - c.npl];
-        if (k < c.nlay) s += c.cv[n] * x[n + c.npl];
+        double s = static_cast<double>(C * r[n]);
+        if (up) s += cc[n - ncol] * x[n - ncol];
+        if (down) s += cc[n] * x[n + ncol];
+        if (n > first) s += cr[n - 1] * x[n - 1];
+        if (n < last) s += cr[n] * x[n + 1];
+        if (above) s += cv[n - npl] * x[n - npl];
+        if (below) s += cv[n] * x[n + npl];
         y[n] = s - x[n];
       }
+    }
 }
 
-// Forward pass of the incomplete Cholesky preconditioner; with `factor` it also forms the factor
-// diagonal F, restarting with a larger diagonal boost while a pivot is 0 or of the wrong sign.
-// Returns false when no boost up to 0.5 gives a factor.
-bool forward_pass(const Cells& c, bool factor) {
+// Factor diagonal F of the incomplete Cholesky preconditioner, in cell order, restarting with a
+// larger diagonal boost while a pivot is 0 or of the wrong sign; with it the reciprocals 1/F that
+// the passes of the inner iterations multiply by. Returns false when no boost up to 0.5 gives a
+// factor.
+bool factorise(const Cells& c) {
   const bool relaxed = pd::PRECONDITIONER_TYPE == 1;
   const double lambda = pd::RELAXATION_FACTOR;
   double delta = 0.0;
@@ -137,97 +145,152 @@ restart:
         const float fu = i > 1 ? c.f[n - c.ncol] : 0.0f;  // factor of the row before, 0 when none
         const float fl = j > 1 ? c.f[n - 1] : 0.0f;
         const float fa = k > 1 ? c.f[n - c.npl] : 0.0f;
-        if (factor) {
-          double d = c.hcof[n];
-          if (i > 1) d -= c.cc[n - c.ncol];
-          if (i < c.nrow) d -= c.cc[n];
-          if (j > 1) d -= c.cr[n - 1];
-          if (j < c.ncol) d -= c.cr[n];
-          if (k > 1) d -= c.cv[n - c.npl];
-          if (k < c.nlay) d -= c.cv[n];
-          double fn = (1.0 + delta) * d;
-          if (fl != 0.0f) fn -= static_cast<double>(c.cr[n - 1]) * c.cr[n - 1] / fl;
-          if (fu != 0.0f) fn -= static_cast<double>(c.cc[n - c.ncol]) * c.cc[n - c.ncol] / fu;
-          if (fa != 0.0f) fn -= static_cast<double>(c.cv[n - c.npl]) * c.cv[n - c.npl] / fa;
-          if (relaxed) {
-            // The vertical conductances of the bottom layer join nothing.
-            const bool below = k < c.nlay;
-            double t = 0.0;
-            if (fl != 0.0f)
-              t += (static_cast<double>(c.cc[n - 1]) + (below ? c.cv[n - 1] : 0.0f)) * c.cr[n - 1] / fl;
-            if (fu != 0.0f)
-              t += (static_cast<double>(c.cr[n - c.ncol]) + (below ? c.cv[n - c.ncol] : 0.0f)) * c.cc[n - c.ncol] / fu;
-            if (fa != 0.0f)
-              t += static_cast<double>(c.cr[n - c.npl] + c.cc[n - c.npl]) * c.cv[n - c.npl] / fa;
-            fn -= lambda * t;
-          }
-          const float fs = static_cast<float>(fn);
-          const int s = fs > 0.0f ? 1 : fs < 0.0f ? -1 : 0;
-          if (sign == 0) sign = s;
-          if (s == 0 || s != sign) {
-            delta = 1.5 * delta + 0.001;
-            if (delta > 0.5) return false;
-            goto restart;
-          }
-          c.f[n] = fs;
+        double d = c.hcof[n];
+        if (i > 1) d -= c.cc[n - c.ncol];
+        if (i < c.nrow) d -= c.cc[n];
+        if (j > 1) d -= c.cr[n - 1];
+        if (j < c.ncol) d -= c.cr[n];
+        if (k > 1) d -= c.cv[n - c.npl];
+        if (k < c.nlay) d -= c.cv[n];
+        double fn = (1.0 + delta) * d;
+        if (fl != 0.0f) fn -= static_cast<double>(c.cr[n - 1]) * c.cr[n - 1] / fl;
+        if (fu != 0.0f) fn -= static_cast<double>(c.cc[n - c.ncol]) * c.cc[n - c.ncol] / fu;
+        if (fa != 0.0f) fn -= static_cast<double>(c.cv[n - c.npl]) * c.cv[n - c.npl] / fa;
+        if (relaxed) {
+          // The vertical conductances of the bottom layer join nothing.
+          const bool below = k < c.nlay;
+          double t = 0.0;
+          if (fl != 0.0f) t += (static_cast<double>(c.cc[n - 1]) + (below ? c.cv[n - 1] : 0.0f)) * c.cr[n - 1] / fl;
+          if (fu != 0.0f)
+            t += (static_cast<double>(c.cr[n - c.ncol]) + (below ? c.cv[n - c.ncol] : 0.0f)) * c.cc[n - c.ncol] / fu;
+          if (fa != 0.0f) t += static_cast<double>(c.cr[n - c.npl] + c.cc[n - c.npl]) * c.cv[n - c.npl] / fa;
+          fn -= lambda * t;
         }
-        double v = c.buff[n];
-        if (fu != 0.0f) v -= c.cc[n - c.ncol] * c.v[n - c.ncol] / fu;
-        if (fl != 0.0f) v -= c.cr[n - 1] * c.v[n - 1] / fl;
-        if (fa != 0.0f) v -= c.cv[n - c.npl] * c.v[n - c.npl] / fa;
-        c.v[n] = v;
+        const float fs = static_cast<float>(fn);
+        const int s = fs > 0.0f ? 1 : fs < 0.0f ? -1 : 0;
+        if (sign == 0) sign = s;
+        if (s == 0 || s != sign) {
+          delta = 1.5 * delta + 0.001;
+          if (delta > 0.5) return false;
+          goto restart;
+        }
+        c.f[n] = fs;
+        c.rf[n] = 1.0 / static_cast<double>(fs);
       }
   return true;
 }
 
-void backward_pass(const Cells& c) {
-  int n = c.ncells - 1;
-  for (int k = c.nlay; k >= 1; --k)
-    for (int i = c.nrow; i >= 1; --i)
-      for (int j = c.ncol; j >= 1; --j, --n) {
-        if (c.ibound[n] <= 0) continue;
-        const double fn = c.f[n];
-        double z = c.v[n] / fn;
-        if (j < c.ncol) z -= c.cr[n] * c.z[n + 1] / fn;
-        if (i < c.nrow) z -= c.cc[n] * c.z[n + c.ncol] / fn;
-        if (k < c.nlay) z -= c.cv[n] * c.z[n + c.npl] / fn;
-        c.z[n] = z;
+// The two triangular passes of the incomplete Cholesky preconditioner, z = (L D^-1 L^T)^-1 r with
+// r in BUFF; returns r . z over the active cells. Forward, in cell order: v(n) = r(n) - sum over
+// the neighbours m before n of c(n,m) v(m) / F(m); backward, in reverse order: z(n) = (v(n) - sum
+// over the neighbours m after n of c(n,m) z(m)) / F(n). The work vector keeps u = v / F, the
+// quotient both passes use. A neighbour that is not active has u = z = 0 and drops out. Within a
+// row the value of the column just computed is carried to the next cell and its term is taken
+// last, so the chain from cell to cell is one multiplication and one subtraction.
+double preconditioner_passes(const Cells& c) {
+  const int ncol = c.ncol, nrow = c.nrow, nlay = c.nlay, npl = c.npl;
+  const ArrayView<const int> ib = c.ibound;
+  const ArrayView<const float> cr = c.cr, cc = c.cc, cv = c.cv, r = c.buff;
+  const ArrayView<const double> rf = c.rf;
+  const ArrayView<double> u = c.v, z = c.z;
+  for (int k = 1; k <= nlay; ++k)
+    for (int i = 1; i <= nrow; ++i) {
+      const int first = (k - 1) * npl + (i - 1) * ncol;
+      const bool up = i > 1, above = k > 1;
+      double left = 0.0;  // u of the column before
+      for (int n = first; n < first + ncol; ++n) {
+        if (ib[n] <= 0) {
+          left = 0.0;
+          continue;
+        }
+        double s = r[n];
+        if (up) s -= cc[n - ncol] * u[n - ncol];
+        if (above) s -= cv[n - npl] * u[n - npl];
+        const double f = rf[n];
+        double un = s * f;
+        if (n > first) un -= cr[n - 1] * f * left;
+        u[n] = un;
+        left = un;
       }
+    }
+  double rz = 0.0;
+  for (int k = nlay; k >= 1; --k)
+    for (int i = nrow; i >= 1; --i) {
+      const int first = (k - 1) * npl + (i - 1) * ncol, last = first + ncol - 1;
+      const bool down = i < nrow, below = k < nlay;
+      double right = 0.0;  // z of the column after
+      double row_rz = 0.0;
+      for (int n = last; n >= first; --n) {
+        if (ib[n] <= 0) {
+          right = 0.0;
+          continue;
+        }
+        double s = 0.0;
+        if (down) s += cc[n] * z[n + ncol];
+        if (below) s += cv[n] * z[n + npl];
+        const double f = rf[n];
+        double zn = u[n] - s * f;
+        if (n < last) zn -= cr[n] * f * right;
+        z[n] = zn;
+        right = zn;
+        row_rz += r[n] * zn;
+      }
+      rz += row_rz;
+    }
+  return rz;
+}
+
+// r . z over the active cells, r in BUFF.
+double residual_dot(const Cells& c) {
+  const ArrayView<const int> ib = c.ibound;
+  const ArrayView<const float> r = c.buff;
+  const ArrayView<const double> z = c.z;
+  double rz = 0.0;
+  for (int n = 0; n < c.ncells; ++n)
+    if (ib[n] > 0) rz += r[n] * z[n];
+  return rz;
 }
 
 // q = A p over active cells (0 elsewhere) into the work vector; returns p . q.
 double matrix_product(const Cells& c, bool scaled) {
+  const int ncol = c.ncol, nrow = c.nrow, nlay = c.nlay, npl = c.npl;
+  const ArrayView<const int> ib = c.ibound;
+  const ArrayView<const float> cr = c.cr, cc = c.cc, cv = c.cv;
+  const ArrayView<const double> p = c.p, hcof = c.hcof;
+  const ArrayView<double> q = c.v;
   double pq = 0.0;
-  int n = 0;
-  for (int k = 1; k <= c.nlay; ++k)
-    for (int i = 1; i <= c.nrow; ++i)
-      for (int j = 1; j <= c.ncol; ++j, ++n) {
-        if (c.ibound[n] <= 0) {
-          c.v[n] = 0.0;
+  for (int k = 1; k <= nlay; ++k)
+    for (int i = 1; i <= nrow; ++i) {
+      const int first = (k - 1) * npl + (i - 1) * ncol, last = first + ncol - 1;
+      const bool up = i > 1, down = i < nrow, above = k > 1, below = k < nlay;
+      for (int n = first; n <= last; ++n) {
+        if (ib[n] <= 0) {
+          q[n] = 0.0;
           continue;
         }
-        const double pn = c.p[n];
-        double q = 0.0;
+        const double pn = p[n];
+        double s = 0.0;
         if (scaled) {
-          if (i > 1) q += c.cc[n - c.ncol] * c.p[n - c.ncol];
-          if (i < c.nrow) q += c.cc[n] * c.p[n + c.ncol];
-          if (j > 1) q += c.cr[n - 1] * c.p[n - 1];
-          if (j < c.ncol) q += c.cr[n] * c.p[n + 1];
-          if (k > 1) q += c.cv[n - c.npl] * c.p[n - c.npl];
-          if (k < c.nlay) q += c.cv[n] * c.p[n + c.npl];
-          q -= pn;
+          if (up) s += cc[n - ncol] * p[n - ncol];
+          if (down) s += cc[n] * p[n + ncol];
+          if (n > first) s += cr[n - 1] * p[n - 1];
+          if (n < last) s += cr[n] * p[n + 1];
+          if (above) s += cv[n - npl] * p[n - npl];
+          if (below) s += cv[n] * p[n + npl];
+          s -= pn;
         } else {
-          if (i > 1) q += c.cc[n - c.ncol] * (c.p[n - c.ncol] - pn);
-          if (i < c.nrow) q += c.cc[n] * (c.p[n + c.ncol] - pn);
-          if (j > 1) q += c.cr[n - 1] * (c.p[n - 1] - pn);
-          if (j < c.ncol) q += c.cr[n] * (c.p[n + 1] - pn);
-          if (k > 1) q += c.cv[n - c.npl] * (c.p[n - c.npl] - pn);
-          if (k < c.nlay) q += c.cv[n] * (c.p[n + c.npl] - pn);
-          q += c.hcof[n] * pn;
+          if (up) s += cc[n - ncol] * (p[n - ncol] - pn);
+          if (down) s += cc[n] * (p[n + ncol] - pn);
+          if (n > first) s += cr[n - 1] * (p[n - 1] - pn);
+          if (n < last) s += cr[n] * (p[n + 1] - pn);
+          if (above) s += cv[n - npl] * (p[n - npl] - pn);
+          if (below) s += cv[n] * (p[n + npl] - pn);
+          s += hcof[n] * pn;
         }
-        c.v[n] = q;
-        pq += pn * q;
+        q[n] = s;
+        pq += pn * s;
       }
+    }
   return pq;
 }
 
@@ -375,6 +438,7 @@ void PCG7AR(int IN, int& MXITER, int IGRID) {
     pd::HEAD_AT_START.allocate(1, ncells, 0.0);
     pd::FACTOR_DIAGONAL.allocate(1, ncells, 0.0f);
     pd::DIAGONAL_COPY.allocate(1, pd::PRECONDITIONER_TYPE == 2 ? ncells : 1, 0.0f);
+    pd::FACTOR_RECIPROCAL.allocate(1, pd::PRECONDITIONER_TYPE == 2 ? 1 : ncells, 0.0);
     pd::MAX_HEAD_CHANGE_CELL.allocate(1, 3, 1, NREC, 0);
     pd::MAX_HEAD_CHANGE.allocate(1, NREC, 0.0f);
     pd::MAX_RESIDUAL_CELL.allocate(1, 3, 1, NREC, 0);
@@ -453,6 +517,8 @@ void PCG7AP(int KITER, int& ICNVG, int KSTP, int KPER, int& IERR, int /*IGRID*/)
     c.p[n] = 0.0;
     c.f[n] = 0.0f;  // cleared for every preconditioner, so no factor of an earlier call is read
   }
+  if (type != 2)
+    for (int n = 0; n < c.ncells; ++n) c.rf[n] = 0.0;
   if (MXITER > 1)
     for (int n = 0; n < c.ncells; ++n) c.h0[n] = c.hnew[n];
 
@@ -580,25 +646,24 @@ void PCG7AP(int KITER, int& ICNVG, int KSTP, int KPER, int& IERR, int /*IGRID*/)
     }
   for (int m = 1;; ++m) {
     ++pd::INNER_TOTAL;
-    // Preconditioned residual z.
+    // Preconditioned residual z and rho = r . z.
+    double rho = 0.0;
     if (type == 2) {
       for (n = 0; n < c.ncells; ++n) c.v[n] = c.buff[n];
       poly_product(c, pd::POLY_C1, c.v, c.z);
       poly_product(c, pd::POLY_C2, c.z, c.v);
       poly_product(c, pd::POLY_C3, c.v, c.z);
+      rho = residual_dot(c);
     } else {
-      if (!forward_pass(c, m == 1)) {
+      if (m == 1 && !factorise(c)) {
         plat::write_line(IOUT, "");
         plat::write_line(IOUT, " MATRIX IS SEVERELY NON-DIAGONALLY DOMINANT.  CHECK INPUT FILES.");
         plat::write_line(IOUT, " -- STOP EXECUTION (PCG7AP)");
         IERR = 1;
         return;
       }
-      backward_pass(c);
+      rho = preconditioner_passes(c);
     }
-    double rho = 0.0;
-    for (n = 0; n < c.ncells; ++n)
-      if (c.ibound[n] > 0) rho += c.buff[n] * c.z[n];
     // Search direction.
     if (m == 1) {
       for (n = 0; n < c.ncells; ++n) c.p[n] = c.z[n];

@@ -33,6 +33,9 @@ inline int IHCOFADD = 0;  // not 0: the diagonal keeps a cell from being isolate
 // Work arrays (one value per cell, cell order) and the iteration records of a time step.
 inline plat::Array1<double> WORK_VECTOR, PRECONDITIONED_RESIDUAL, SEARCH_DIRECTION, HEAD_AT_START;
 inline plat::Array1<float> FACTOR_DIAGONAL, DIAGONAL_COPY;
+// Reciprocals of the factor diagonal (0 where the factor is 0), formed once per factorisation so
+// that the inner iterations multiply instead of divide.
+inline plat::Array1<double> FACTOR_RECIPROCAL;
 inline plat::Array2<int> MAX_HEAD_CHANGE_CELL, MAX_RESIDUAL_CELL;  // (layer/row/column, record)
 inline plat::Array1<float> MAX_HEAD_CHANGE, MAX_RESIDUAL;
 inline plat::Array1<int> FIRST_INNER_FLAG;
@@ -65,6 +68,7 @@ inline void reset_pcg_solver_data() {
   HEAD_AT_START = {};
   FACTOR_DIAGONAL = {};
   DIAGONAL_COPY = {};
+  FACTOR_RECIPROCAL = {};
   MAX_HEAD_CHANGE_CELL = {};
   MAX_RESIDUAL_CELL = {};
   MAX_HEAD_CHANGE = {};

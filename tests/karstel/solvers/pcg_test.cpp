@@ -299,8 +299,9 @@ TEST(PcgSolve, FailuresSetTheErrorFlag) {
   }
 }
 
-// Two cells between fixed heads 10 and 40, all joined by conductance 1: the factor is exact and
-// the first inner iteration finds the heads 20 and 30 with residuals of exactly 0. The tables
+// Two cells between fixed heads 10 and 40, joined by conductances 1, 1 and 1.5: the factor
+// diagonal (-2 and -2) and its reciprocals are exact, and the first inner iteration finds the
+// heads 21.25 and 32.5 with residuals of exactly 0. The tables
 // under each print mode, for a narrow grid and for one of more than 999 columns (whose other
 // cells are no-flow cells).
 TEST(PcgSolve, ConvergenceTables) {
@@ -315,7 +316,7 @@ TEST(PcgSolve, ConvergenceTables) {
       "    HEAD CHANGE    HEAD CHANGE    HEAD CHANGE    HEAD CHANGE    HEAD CHANGE ",
       "   LAYER,ROW,COL  LAYER,ROW,COL  LAYER,ROW,COL  LAYER,ROW,COL  LAYER,ROW,COL",
       " " + std::string(75, '-'),
-      "   1   30.00    ",
+      "   1   32.50    ",
       "   (  1,  1,  3)",
       " ",
       " MAXIMUM RESIDUAL FOR EACH ITERATION (1 INDICATES THE FIRST INNER ITERATION):",
@@ -329,7 +330,7 @@ TEST(PcgSolve, ConvergenceTables) {
       " ",
   };
   std::vector<std::string> wide = narrow, last_iter1 = narrow;
-  wide[10] = "     1   30.00      ";
+  wide[10] = "     1   32.50      ";
   wide[11] = "   (  1,    1,    3)";
   wide[18] = "     1   0.000      ";
   wide[19] = "   (  0,    0,    0)";
@@ -351,7 +352,8 @@ TEST(PcgSolve, ConvergenceTables) {
   };
   for (const Case& c : cases) {
     GridRun run(c.ncol, 1, 1);
-    for (int j = 1; j <= 3; ++j) gb::CONDROW(j, 1, 1) = 1.0f;
+    for (int j = 1; j <= 2; ++j) gb::CONDROW(j, 1, 1) = 1.0f;
+    gb::CONDROW(3, 1, 1) = 1.5f;
     for (int j = 5; j <= c.ncol; ++j) gb::IBOUND(j, 1, 1) = 0;
     gb::IBOUND(1, 1, 1) = gb::IBOUND(4, 1, 1) = -1;
     gb::HNEW(1, 1, 1) = 10.0;
@@ -360,8 +362,8 @@ TEST(PcgSolve, ConvergenceTables) {
     run.fresh_listing();
     const auto r = solver_test::solve_step(Solver::PCG);
     EXPECT_EQ(r.converged, 1);
-    EXPECT_EQ(gb::HNEW(2, 1, 1), 20.0);
-    EXPECT_EQ(gb::HNEW(3, 1, 1), 30.0);
+    EXPECT_EQ(gb::HNEW(2, 1, 1), 21.25);
+    EXPECT_EQ(gb::HNEW(3, 1, 1), 32.5);
     const std::string lst = run.fresh_listing();
     EXPECT_EQ(test_support::lines_of(lst), c.listing) << c.ncol << " " << c.print_mode << "\n" << lst;
   }
