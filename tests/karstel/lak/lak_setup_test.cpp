@@ -156,3 +156,22 @@ TEST(LakeSetup, TableFilesAreReadAndChecked) {
     EXPECT_NE(run.listing().find(message), std::string::npos) << message << "\n" << run.listing();
   }
 }
+
+// With a stream file and no lake file, the set-up creates only the zero stages and volumes that
+// the stream package reads.
+TEST(LakeSetup, StreamOnlyRunHasOneZeroLakeStage) {
+  FlowRun run("lak_basin");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  reset_lak_lake_state();
+  GWF2LAK7AR(0, 44, 0, 0, 1, 1);
+  EXPECT_EQ(lk::NLAKES, 0);
+  EXPECT_EQ(lk::NLAKDIM, 1);
+  EXPECT_EQ(lk::THETA, 0.0f);
+  for (const auto* a : {&lk::STGCUR, &lk::STGSTART, &lk::STGITER, &lk::VOLSTART}) {
+    ASSERT_EQ(a->size(), 1u);
+    EXPECT_EQ((*a)(1), 0.0);
+  }
+  ASSERT_EQ(lk::LKVOL.size(), 1u);
+  EXPECT_FALSE(lk::LKARR.allocated());
+  EXPECT_FALSE(lk::STGINIT.allocated());
+}
