@@ -218,3 +218,28 @@ TEST(LakeRun, SeepageListedAndSavedAsACompactList) {
   }
   EXPECT_TRUE(found);
 }
+
+// A time weight below 0.5 solves the stage explicitly from the volume balance of the step: the
+// sealed lake rises as with the Newton iterations.
+TEST(LakeRun, ExplicitStageFromTheVolumeBalance) {
+  FlowRun run("lak_rain");
+  run.replace("lak.txt", "1 40\n1.0\n", "1 40\n0.3\n");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  EXPECT_EQ(lk::THETA, 0.0f);
+  for (int d = 1; d <= 3; ++d) {
+    ASSERT_EQ(day(), -1) << run.listing();
+    EXPECT_NEAR(lk::STGCUR(1), 12.0 + 0.016 * d, 1.0e-5) << d;
+    expect_lake_balance(1, "day " + std::to_string(d));
+  }
+}
+
+// A steady stage above the lake's given maximum is reported; the run goes on.
+TEST(LakeRun, SteadyStageOutsideItsLimitsIsReported) {
+  FlowRun run("lak_basin");
+  run.replace("lak.txt", "16.0 10.0 30.0\n", "16.0 10.0 16.0\n");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  ASSERT_EQ(day(), -1) << run.listing();
+  EXPECT_TRUE(test_support::has_lines(
+      run.listing(), {"", " WARNING-- COMPUTED STAGE OF      16.20 IS GREATER THAN SPECIFIED MAXIMUM      16.00 FOR LAKE     1"}))
+      << run.listing();
+}
