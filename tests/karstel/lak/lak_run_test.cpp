@@ -243,3 +243,24 @@ TEST(LakeRun, SteadyStageOutsideItsLimitsIsReported) {
       run.listing(), {"", " WARNING-- COMPUTED STAGE OF      16.20 IS GREATER THAN SPECIFIED MAXIMUM      16.00 FOR LAKE     1"}))
       << run.listing();
 }
+
+// The lateral conductance total of a lake counts each lateral interface once: here the cell
+// beside the lake in layer 1 is active, confined and 10 m thick.
+TEST(LakeRun, LateralConductanceTotalCountsEachInterfaceOnce) {
+  FlowRun run("lak_basin");
+  run.replace("bas.txt", "CONSTANT 0\n", "INTERNAL 1 (FREE) 0\n0 1 0\n");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  ASSERT_EQ(day(), -1) << run.listing();
+  ASSERT_EQ(lk::LKIFLIST(5, 2), 1);
+  EXPECT_FLOAT_EQ(lk::LKTCOND(1), 10.0f * lk::LKIFCOND(2));
+}
+
+// A sealed lake in a steady period: its balance does not change with stage, and the stage takes
+// the volume that the net rate adds over the step to the volume at the starting stage.
+TEST(LakeRun, SteadySealedLakeTakesTheVolumeOfItsNetRate) {
+  FlowRun run("lak_basin");
+  run.replace("lak.txt", "CONSTANT 0.001\nCONSTANT 0.001\n", "CONSTANT 0.0\nCONSTANT 0.0\n");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  ASSERT_EQ(day(), -1) << run.listing();
+  EXPECT_NEAR(lk::STGCUR(1), 16.0 + 10.0 / 1.0e4, 1.0e-5);
+}
