@@ -264,3 +264,22 @@ TEST(LakeRun, SteadySealedLakeTakesTheVolumeOfItsNetRate) {
   ASSERT_EQ(day(), -1) << run.listing();
   EXPECT_NEAR(lk::STGCUR(1), 16.0 + 10.0 / 1.0e4, 1.0e-5);
 }
+
+// Under the lake the cell of layer 2 is inactive: the seepage goes to the active cell of layer 3
+// and is driven by that cell's head, so the stage again stands the runoff times the resistances
+// in series above the fixed head.
+TEST(LakeRun, SeepageTakesTheHeadOfTheCellReceivingIt) {
+  FlowRun run("lak_basin");
+  run.replace("dis.txt", "2 1 3 1 4 2\n0 0\n", "3 1 3 1 4 2\n0 0 0\n");
+  run.replace("dis.txt", "CONSTANT 0.0\n", "CONSTANT 0.0\nCONSTANT -10.0\n");
+  run.replace("bas.txt", "CONSTANT 0\n", "CONSTANT 0\nCONSTANT 0\n");
+  run.replace("bas.txt", "CONSTANT 15.0\nCONSTANT 15.0\n", "CONSTANT 15.0\nCONSTANT 15.0\nCONSTANT 15.0\n");
+  run.replace("lpf.txt", "0 0\n0 0\n1.0 1.0\n0 0\n0 0\n", "0 0 0\n0 0 0\n1.0 1.0 1.0\n0 0 0\n0 0 0\n");
+  run.put("lpf.txt", run.get("lpf.txt") + "CONSTANT 10.0\nCONSTANT 1.0\n");
+  run.replace("lak.txt", "CONSTANT 0\nCONSTANT 0.001\n", "CONSTANT 0\nCONSTANT 0\nCONSTANT 0.001\nCONSTANT 0.001\n");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  ASSERT_EQ(day(), -1) << run.listing();
+  const double stage = 15.0 + 10.0 * (1.0 / 10.0 + 1.0 / 2000.0 + 2.0 / 100.0);
+  EXPECT_NEAR(lk::STGCUR(1), stage, 1.0e-4) << run.listing();
+  EXPECT_NEAR(term_rates("   LAKE  SEEPAGE").first, 10.0f, 1.0e-3f);
+}
