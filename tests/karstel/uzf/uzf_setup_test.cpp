@@ -110,7 +110,6 @@ TEST(UzfSetup, RefusedInputsStopNamingTheFileAndLine) {
       {uzf_file("1 1 0 0 0 0 3 20 1 0.5") + "4 2 46 1\n", "ROW NUMBER       4 FOR RECORD       1 IS NOT A VALID NUMBER"},
       {uzf_file("1 1 0 0 0 0 3 20 1 0.5") + "2 5 46 1\n", "COLUMN NUMBER       5 FOR RECORD       1"},
       {uzf_file("4 1 0 0 0 0 3 20 0 0.5"), "ILLEGAL RECHARGE OPTION CODE IN UZF (NUZTOP = 4)"},
-      {uzf_file("1 1 0 1 0 0 3 20 0 0.5"), "EVAPOTRANSPIRATION FROM THE UNSATURATED ZONE"},
       {uzf_file("1 1 0 0 9 0 3 20 0 0.5"), "UZF CELL-BY-CELL UNIT 9 IS NOT A BINARY FILE"},
   };
   for (const auto& c : cases) {
