@@ -102,13 +102,6 @@ void allocate_lake_arrays(int ISFR) {
   for (auto* a : {&lk::LKCONV, &lk::LKSETFLAG, &lk::LKATSILL, &lk::LKSETLIST, &lk::LKSETCOUNT}) a->allocate(1, n, 0);
 }
 
-// The stop of a bad value of the lake file (or of a file it names): the listing text of the
-// check, when it has one, then a line naming the file and line on the listing and the screen.
-[[noreturn]] void lake_input_stop(int IN, const std::string& listing_fmt, const std::string& problem) {
-  if (!listing_fmt.empty()) UWRITEFMT(gb::ILISTUNIT, listing_fmt);
-  stop_input_value(IN, problem);
-}
-
 // Reads and echoes each lake's 151-row table from its table file; stages and volumes must rise
 // from row to row and areas be positive, as the lookups need.
 void read_table_files() {
