@@ -212,13 +212,13 @@ TEST(KarstelSetup, UnbuiltPackagesStopAtSetUp) {
     const char* listing_text;
   };
   const std::vector<Case> cases = {
-      {"SFR 20 dis.txt\n", " Package SFR listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
-      {"CHOB 20 dis.txt\nHYD 21 strt1.txt\nLAK 22 bas.txt\n",
-       " Packages LAK, CHOB, HYD listed in the KARSTEL name file karstel.nam are not built in this version of KARSTEL"},
-      {"ZKR 20 strt1.txt\nMNW1 21 dis.txt\n",
-       " Package MNW1 listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
-      {"UPW 20 strt1.txt\nZKR 21 dis.txt\nLAK 22 oc.txt\n",
-       " Package LAK listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
+      {"GAGE 20 dis.txt\n", " Package GAGE listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
+      {"HOB 20 dis.txt\nHYD 21 strt1.txt\nCHOB 22 bas.txt\n",
+       " Packages HOB, CHOB, HYD listed in the KARSTEL name file karstel.nam are not built in this version of KARSTEL"},
+      {"ZKR 20 strt1.txt\nDROB 21 dis.txt\n",
+       " Package DROB listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
+      {"UPW 20 strt1.txt\nZKR 21 dis.txt\nRVOB 22 oc.txt\n",
+       " Package RVOB listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
   };
   for (const auto& c : cases) {
     RunFolder run("small");

@@ -43,7 +43,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::IBS, "IBS ", true},    // interbed storage
     {Slot::CHD, "CHD ", true},    // time-variant specified head
     {Slot::HFB6, "HFB6", true},   // horizontal flow barriers
-    {Slot::LAK, "LAK ", false},   // lakes
+    {Slot::LAK, "LAK ", true},    // lakes
     {Slot::LPF, "LPF ", true},    // layer-property flow
     {Slot::DIS, "DIS ", true},    // discretisation, read by the basic package
     {Slot::PVAL, "PVAL", true},   // parameter values, read by the basic package

@@ -12,6 +12,7 @@
 #include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/huf/gwf2huf7.h"
+#include "karstel/lak/gwf2lak7.h"
 #include "karstel/mnw/gwf2mnw27.h"
 #include "karstel/observations/lmt7.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
@@ -48,6 +49,7 @@ void reset_karstel_modules() {
   reset_huf_unit_properties();
   reset_mnw2_well_data();
   reset_sfr_stream_network();
+  reset_lak_lake_state();
   reset_zkr_solver_block();
   reset_sip_solver_data();
   reset_de4_solver_data();

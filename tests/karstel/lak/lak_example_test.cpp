@@ -1,0 +1,49 @@
+// Whole run of the KARSTEL lake example (examples/karstel_lake): ten daily steps of the two-layer
+// aquifer of the layer-property example with a lake of 12 cells in its upper layer, whose stage
+// starts a metre below the aquifer's heads. The lake takes water from the aquifer through its
+// bed and rises; every groundwater budget the listing shows balances, and so does the lake's
+// water balance in every step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_reset.h"
+#include "karstel/framework/qlnk_karstel.h"
+#include "karstel/lak/gwf2lak7.h"
+#include "support/test_folder.h"
+
+namespace gb = karstel_grid_block;
+namespace lk = lak_lake_state;
+
+TEST(LakeExample, TenDaysOfTheLakeModel) {
+  test_support::TestFolder run("examples/karstel_lake", true);
+  reset_karstel_modules();
+  ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
+  double stage = 24.0;
+  for (int day = 1; day <= 10; ++day) {
+    ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_step(); }), -1) << run.get("karstel.lst");
+    EXPECT_GT(lk::LKGWIN(1), 0.0f) << day;
+    EXPECT_GT(lk::STGCUR(1), stage) << day;
+    stage = lk::STGCUR(1);
+    const double dv = static_cast<double>(lk::LKVOL(1)) - lk::LKVOLOLD(1);
+    const double rates = lk::LKPRCPVOL(1) - lk::LKEVAPVOL(1) + lk::LKGWIN(1) - lk::LKGWOUT(1);
+    EXPECT_NEAR(dv, gb::DELT * rates, 1.0e-6 * lk::LKVOL(1)) << day;
+    EXPECT_NEAR(lk::LKSTEPERR(1), 0.0f, 2.0e-2f) << day;
+  }
+  EXPECT_LT(stage, 25.0);
+  const std::string lst = run.get("karstel.lst");
+  const std::string key = "PERCENT DISCREPANCY =";
+  std::vector<double> pct;
+  for (std::size_t p = lst.find(key); p != std::string::npos; p = lst.find(key, p + 1))
+    pct.push_back(std::strtod(lst.c_str() + p + key.size(), nullptr));
+  ASSERT_EQ(pct.size(), 6u);
+  for (double v : pct) EXPECT_LE(std::abs(v), 0.01);
+  EXPECT_NE(lst.find("CUMULATIVE HYDROLOGIC BUDGET SUMMARIES FOR SIMULATED LAKES"), std::string::npos);
+  // The lake cells carry the stage.
+  for (int i = 4; i <= 7; ++i)
+    for (int j = 5; j <= 7; ++j) EXPECT_EQ(gb::HNEW(j, i, 1), lk::STGCUR(1)) << j << " " << i;
+}
