@@ -1,0 +1,46 @@
+#include "management/structure_apply.h"
+
+#include <cmath>
+
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "input/structural_db.h"
+
+void structure_apply(const plat::Chr<16>& type, int& number, int& j) {
+  using namespace hru_module;
+  if (!hru.in_bounds(j)) return;
+  auto& h = hru(j);
+  if (type == "tiledrain") {
+    if (!db_module::tile_db.in_bounds(number)) return;
+    const auto& t = db_module::tile_db(number);
+    h.tile_name = t.name;
+    h.tile_dtime = t.tile_dtime;
+    h.tile_lag = t.tile_lag;
+    h.tile_rad = t.tile_rad;
+    h.tile_dist = t.tile_dist;
+    h.tile_drain = t.tile_drain;
+    h.tile_pump = t.tile_pump;
+    h.tile_latk = t.tile_latk;
+    h.tile_dep = t.tile_dep;
+    if (h.tile_dep > 0.0f) {
+      // The drain lies in the first layer whose bottom is below it.
+      if (soil_module::soil.in_bounds(j)) {
+        const auto& sol = soil_module::soil(j);
+        for (int ly = 1; ly <= sol.nly; ++ly) {
+          if (sol.phys(ly).z > h.tile_dep) {
+            h.drain_layer = ly;
+            break;
+          }
+        }
+      }
+      h.tile_lag_coef = h.drain_layer > 0 && h.tile_lag > 0.01f ? 1.0f - std::exp(-24.0f / h.tile_lag) : 0.0f;
+    } else {
+      h.drain_layer = 0;
+      h.tile_lag_coef = 0.0f;
+    }
+  } else if (type == "septic") {
+    if (sep_type.in_bounds(j)) sep_type(j) = number;
+  }
+  // Filter strips, grassed waterways and user-defined practices are installed by the practice
+  // step of the HRU day.
+}
