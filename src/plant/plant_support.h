@@ -1,0 +1,64 @@
+// Small helpers the plant and soil nutrient routines share: the classes of a plant record, the
+// weather of an HRU's station and the S-curve of the plant curves.
+#pragma once
+
+#include <cmath>
+
+#include "climate/climate_module.h"
+#include "hru/hru_module.h"
+#include "input/plant_db.h"
+#include "objects/objects_module.h"
+
+namespace plant_support {
+
+inline bool is_annual(const db_module::PLANT_DB_RECORD& d) {
+  return d.plant_class == "warm_annual" || d.plant_class == "cold_annual" || d.plant_class == "warm_annual_tuber" ||
+         d.plant_class == "cold_annual_tuber";
+}
+inline bool is_tuber(const db_module::PLANT_DB_RECORD& d) {
+  return d.plant_class == "warm_annual_tuber" || d.plant_class == "cold_annual_tuber";
+}
+inline bool is_perennial(const db_module::PLANT_DB_RECORD& d) { return d.plant_class == "perennial"; }
+
+// y = x / (x + exp(c1 - c2 x)).
+inline float scurve(float x, float c1, float c2) {
+  const float d = x + std::exp(c1 - c2 * x);
+  return d > 0.0f ? x / d : 0.0f;
+}
+
+// Weather-station number of HRU j (0 when it has none).
+inline int hru_station(int j) {
+  const int ob = hru_module::hru(j).obj_no;
+  if (!objects_module::spatial_object.in_bounds(ob)) return 0;
+  const int ist = objects_module::spatial_object(ob).wst;
+  return climate_module::wst.in_bounds(ist) ? ist : 0;
+}
+
+// Weather-generator record of HRU j's station (0 when there is none).
+inline int hru_wgn(int j) {
+  const int ist = hru_station(j);
+  if (ist == 0) return 0;
+  const int ig = climate_module::wst(ist).gage_ix.wgn;
+  return climate_module::wgn.in_bounds(ig) && climate_module::wgn_pms.in_bounds(ig) ? ig : 0;
+}
+
+// The values of the day's weather the plants use.
+struct DAY_WEATHER {
+  float tave = 0.0f;        // deg C
+  float solar = 0.0f;       // MJ/m2
+  float day_length = 0.0f;  // h
+};
+
+// Today's weather of HRU j's station; a dark 0 deg C day when it has none.
+inline DAY_WEATHER hru_weather(int j) {
+  const int ist = hru_station(j);
+  if (ist == 0) return {};
+  const auto& w = climate_module::wst(ist).weather;
+  return {w.tave, w.solar, w.day_length};
+}
+
+// The plant-database record of plant ipl of HRU j's community.
+const db_module::PLANT_DB_RECORD& plant_record(int j, int ipl);
+const db_module::PLANT_CURVES& plant_curve(int j, int ipl);
+
+}  // namespace plant_support
