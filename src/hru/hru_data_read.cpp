@@ -7,6 +7,7 @@
 
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
+#include "hru/hru_allocate.h"
 #include "hru/hru_module.h"
 #include "input/chem_db.h"
 #include "input/hru_hydrology_module.h"
@@ -43,32 +44,6 @@ void resolve(const plat::Array1<T>& tab, const N& name, int& idx, std::string_vi
 }
 
 }  // namespace
-
-void hru_module_allocate() {
-  using namespace hru_module;
-  const int n = std::max(0, object_counts_module::object_counts.hru);
-  cn2.allocate(1, n, 0.0f);
-  cn_day.allocate(1, n, 0.0f);
-  cn_retention.allocate(1, n, 0.0f);
-  cn_shape.allocate(1, 2, 1, n, 0.0f);
-  surq_gen.allocate(1, n, 0.0f);
-  latq.allocate(1, n, 0.0f);
-  perc.allocate(1, n, 0.0f);
-  canopy_store.allocate(1, n, 0.0f);
-  wfsh.allocate(1, n, 0.0f);
-  sep_type.allocate(1, n, 0);
-  sep_layer.allocate(1, n, 0);
-  sep_flow.allocate(1, n, 0.0f);
-  sat_excess.allocate(1, n, 0.0f);
-  irrig.allocate(1, n);
-  sstmax.allocate(1, n, 0.0f);
-  tillage_switch.allocate(1, n, 0);
-  rand_rough.allocate(1, n, 0.0f);
-  till_cum_ei.allocate(1, n, 0.0f);
-  till_cum_rain.allocate(1, n, 0.0f);
-  till_ei_used.allocate(1, n, 0.0f);
-  till_rain_used.allocate(1, n, 0.0f);
-}
 
 void hru_data_read() {
   using namespace hru_module;

@@ -1,8 +1,6 @@
 // The HRU data file "hru-data.hru" and the HRU records built from it.
 #pragma once
 
-// Sizes the per-HRU values of the HRU module to the HRU count, all zero.
-void hru_module_allocate();
 // Reads "hru-data.hru" into hru_data and resolves its record names.
 void hru_data_read();
 // Copies each HRU's data record, object number and area into its HRU record.

@@ -2,6 +2,7 @@
 // the HRU being computed, which the daily steps pass to each other in the driver's order.
 #pragma once
 
+#include "climate/climate_module.h"
 #include "objects/hydrograph.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
@@ -130,26 +131,30 @@ struct HRU_RECORD {
 
   float sno_mm = 0.0f;     // snow water of the HRU, mm
   float sno_tmp = 0.0f;    // temperature of the HRU's snow pack, deg C
+
+  // Urban land.
+  plat::Chr<16> urban_ro;  // urban-runoff method of the land use
+  int urban_db = 0;        // "urban.urb" record of the land use, 0 not urban
+
+  // Erosion.
+  float ovn = 0.05f;       // overland Manning's n
+  float usle_mult = 0.0f;  // fixed erosion multiplier of the soil-loss step
+
+  // Filter strip and user-defined practice as installed.
+  int fs_on = 0;               // filter strip installed when above 0
+  float fs_area_ratio = 0.0f;  // field area per strip area
+  float fs_conc_frac = 0.0f;   // share of the field draining to the concentrated part
+  float fs_chan_frac = 0.0f;   // share of that flow crossing channelised
+  int bmp_on = 0;              // user-defined practice installed when 1
+  float bmp_sed_red = 0.0f, bmp_pp_red = 0.0f, bmp_solp_red = 0.0f, bmp_orgn_red = 0.0f,
+        bmp_no3_red = 0.0f;    // removal fractions of the user-defined practice
+
+  // Wetland and channel water of the day, mm.
+  float wet_seep = 0.0f;  // seepage from the HRU wetland into the soil
+  float wet_evap = 0.0f;  // evaporation from the ponded water
+  float overbank = 0.0f;  // channel overbank flow onto the HRU
 };
 
-inline plat::Array1<HRU_RECORD> hru;   // 1..number of HRUs
-inline plat::Array1<HRU_DATA_RECORD> hru_data;  // 0..largest record number of "hru-data.hru"
-inline plat::Array1<float> tconc;      // time of concentration of each HRU, h
-
-// The HRU whose day is being computed (its number within the HRU type).
-inline int ihru = 0;
-
-// Day values of the current HRU.
-inline int cur_plant = 0;
-inline float precip_net = 0.0f;  // water reaching the ground, mm
-inline float snofall = 0.0f;     // mm
-inline float snomlt = 0.0f;      // mm
-inline float hru_pet = 0.0f;     // potential evapotranspiration after petco, mm
-inline float eplant_max = 0.0f;  // maximum plant transpiration, mm
-inline float vap_deficit = 0.0f;  // kPa
-inline float albedo_day = 0.0f;
-inline float peak_r = 0.0f;      // m3/s
-inline float qtile_day = 0.0f;   // mm
 
 // Irrigation of an HRU: the day's demand (m3), the water applied and its runoff (mm), and the
 // applied water with what it carries.
@@ -160,72 +165,217 @@ struct HRU_IRRIGATION {
   hydrograph_module::HYDROGRAPH water;
 };
 
-inline float infiltration = 0.0f;  // water entering the soil surface today, mm
-inline hydrograph_module::HYDROGRAPH hyd_work1;  // extra water for the soil: wetland seepage m3, else mm
-inline float crack_volume = 0.0f;  // crack volume of the profile, mm
-inline float crack_flow = 0.0f;    // water sent down the cracks today, mm
-inline float crack_flow_left = 0.0f;  // what of it was left after filling the layers, mm
-inline float perc_layer = 0.0f;    // percolation out of the layer being routed, mm
-inline float latq_layer = 0.0f;    // lateral flow out of it, mm
-inline float qtile_layer = 0.0f;   // tile flow out of it, mm
-inline float sw_excess = 0.0f;     // its water above field capacity, mm
-inline float wt_height = 0.0f;     // water table above the profile bottom, mm
-inline float ei_day = 0.0f;        // rainfall erosion index of the day
-inline float ecanopy = 0.0f;       // evaporation from the canopy, mm
-inline float esnow = 0.0f;         // sublimation from the snow pack, mm
-inline float esoil = 0.0f;         // soil evaporation, mm
+inline plat::Array1<HRU_RECORD> hru;            // 0..number of HRUs, element 0 the default
+inline plat::Array1<HRU_DATA_RECORD> hru_data;  // 0..largest record number of "hru-data.hru"
+inline plat::Array1<float> tconc;               // time of concentration of each HRU, h
 
-// Per-HRU values, 1..number of HRUs.
-inline plat::Array1<float> cn2;           // curve number of average moisture
-inline plat::Array1<float> cn_day;        // curve number of the day
-inline plat::Array1<float> cn_retention;  // retention of the driest soil, mm
-inline plat::Array2<float> cn_shape;      // (1..2, HRU) retention-curve coefficients
-inline plat::Array1<float> surq_gen;      // runoff generated today, mm
-inline plat::Array1<float> latq;          // lateral flow of the day, mm
-inline plat::Array1<float> perc;          // percolation out of the profile bottom, mm
-inline plat::Array1<float> canopy_store;  // mm
-inline plat::Array1<float> wfsh;          // wetting-front suction head, mm
-inline plat::Array1<int> sep_type;        // septic record of the HRU, 0 none
-inline plat::Array1<int> sep_layer;       // soil layer receiving septic effluent
-inline plat::Array1<float> sep_flow;      // septic effluent, mm/day
-inline plat::Array1<float> sat_excess;    // saturation excess of the profile today, mm
+// The HRU whose day is being computed (its number within the HRU type).
+inline int ihru = 0;
+
+// The HRU's copy of its station's weather of the day, with the HRU's corrections; every daily
+// step of the HRU takes the day's weather from it.
+inline climate_module::WEATHER_DAILY w;
+
+// Day values of the current HRU. The start of its day clears them. Water in mm over the HRU.
+inline int cur_plant = 0;
+inline float precip_net = 0.0f;    // water reaching the ground: rain after snowfall, plus melt and run-on
+inline float snofall = 0.0f;       // precipitation that fell as snow
+inline float snomlt = 0.0f;        // snowmelt
+inline float infiltration = 0.0f;  // water entering the soil surface today
+inline float surq_out = 0.0f;      // surface runoff leaving the HRU after the lag
+inline float satex_out = 0.0f;     // saturation-excess water leaving after its lag
+inline float peak_r = 0.0f;        // peak runoff rate, m3/s
+inline float hru_pet = 0.0f;       // potential evapotranspiration after petco
+inline float eplant_max = 0.0f;    // maximum plant transpiration
+inline float ecanopy = 0.0f;       // evaporation from the canopy
+inline float esnow = 0.0f;         // sublimation from the snow pack
+inline float esoil = 0.0f;         // soil evaporation
+inline float ep_day = 0.0f;        // plant transpiration (water taken up by the plants)
+inline float vap_deficit = 0.0f;   // kPa
+inline float albedo_day = 0.0f;    // surface albedo, fraction
+inline float ei_day = 0.0f;        // rainfall erosion index of the day
+inline float sed_enrich = 0.0f;    // enrichment ratio of sediment-attached nutrients
+inline float crack_volume = 0.0f;  // crack volume of the profile
+inline float crack_flow = 0.0f;    // water sent down the cracks today
+inline float crack_flow_left = 0.0f;  // what of it was left after filling the layers
+inline float qtile_day = 0.0f;     // tile flow
+inline float perc_layer = 0.0f;    // percolation out of the layer being routed
+inline float latq_layer = 0.0f;    // lateral flow out of it
+inline float qtile_layer = 0.0f;   // tile flow out of it
+inline float sw_excess = 0.0f;     // its water above field capacity
+inline float wt_height = 0.0f;     // water table above the profile bottom
+inline float fertn = 0.0f;         // fertilizer N applied today, kg/ha
+inline float fertp = 0.0f;         // fertilizer P applied today, kg/ha
+inline float n_fix = 0.0f;         // N fixed today, kg/ha
+inline float grzn = 0.0f;          // grazing manure N, kg/ha
+inline float grzp = 0.0f;          // grazing manure P, kg/ha
+inline float surq_runon = 0.0f;    // surface run-on
+inline float latq_runon = 0.0f;    // lateral run-on
+inline float usle = 0.0f;          // soil loss of the losses record, t/ha
+inline float sw_change = 0.0f;     // soil water at the end of the HRU's day less that at its start
+// Extra water for the soil: the wetland's seepage (m3) for an HRU with a wetland, else mm.
+inline hydrograph_module::HYDROGRAPH hyd_work1;
+
+// Per-HRU daily arrays (1..number of HRUs), cleared in full at the start of every day.
+// Water in mm over the HRU, nutrients in kg/ha, sediment in t for the whole HRU.
+inline plat::Array1<float> surq_cbod;
+inline plat::Array1<float> surq_chla;
+inline plat::Array1<float> cn_day;          // curve number of the day
+inline plat::Array1<float> surq_dox;
+inline plat::Array1<float> latno3;          // nitrate in lateral flow
+inline plat::Array1<float> latq;            // lateral flow
+inline plat::Array1<float> n_uptake_day;    // N taken up by the plants
+inline plat::Array1<float> percn;           // nitrate leached below the profile
+inline plat::Array1<float> p_uptake_day;    // P taken up by the plants
+inline plat::Array1<float> wateryld;        // water yield
+inline plat::Array1<float> sedminp_act;
+inline plat::Array1<float> sedminp_sta;
+inline plat::Array1<float> sedorgn;
+inline plat::Array1<float> sedorgp;
+inline plat::Array1<float> sedyld;          // sediment yield of the whole HRU, t
+inline plat::Array1<float> sed_san;
+inline plat::Array1<float> sed_sil;
+inline plat::Array1<float> sed_cla;
+inline plat::Array1<float> sed_sag;
+inline plat::Array1<float> sed_lag;
+inline plat::Array1<float> sed_grv;
+inline plat::Array1<float> perc;            // percolation out of the profile bottom
+inline plat::Array1<float> surq_gen;        // surface runoff generated today, before the lag
+inline plat::Array1<float> surqno3;
+inline plat::Array1<float> surqsolp;
+inline plat::Array1<float> tileno3;         // nitrate in tile flow
+inline plat::Array1<float> gwsoilq;         // groundwater moved into the soil
+inline plat::Array1<float> gwsoiln;
+inline plat::Array1<float> gwsoilp;
+inline plat::Array1<float> sat_excess;      // saturation excess of the profile
+
+// Per-HRU values kept from day to day (1..number of HRUs).
+inline plat::Array1<float> soil_no3;        // profile mineral N, kg/ha, recomputed every morning
+inline plat::Array1<float> soil_solp;       // profile labile P, kg/ha, recomputed every morning
+inline plat::Array1<float> canopy_store;    // water held on the canopy
+inline plat::Array1<float> cn2;             // curve number of average moisture
+inline plat::Array1<float> cn_retention;    // retention of the driest soil
+inline plat::Array2<float> cn_shape;        // (1..2, HRU) retention-curve coefficients
+inline plat::Array1<float> surlag_coef;     // share of the surface and saturation-excess lag released per day
+inline plat::Array2<float> lag_store;       // (1..56, HRU) lag storages of the surface runoff and what it carries
+inline plat::Array2<float> lat_lag_store;   // (1..40, HRU) lateral water, lateral nitrate, tile water, tile nitrate
+inline plat::Array2<float> satex_lag_store;  // (1..10, HRU) saturation-excess lag storage
+inline plat::Array1<float> wfsh;            // wetting-front suction head
+inline plat::Array1<int> ga_wet_start;      // 1: the next sub-daily day starts from ga_last_rate
+inline plat::Array1<float> ga_last_rate;    // infiltration rate of the last step of the last sub-daily day, mm/h
+inline plat::Array1<float> urban_abst;      // open initial abstraction of the impervious part
+inline plat::Array1<float> phubase;         // fraction of the year's base-0 heat units
+inline plat::Array1<int> sep_type;          // septic record of the HRU, 0 none
+inline plat::Array1<int> sep_layer;         // soil layer receiving septic effluent
+inline plat::Array1<float> sep_flow;        // septic effluent, mm/day
 inline plat::Array1<HRU_IRRIGATION> irrig;
-inline plat::Array1<float> sstmax;          // maximum depressional storage, mm
+inline plat::Array1<float> sstmax;          // maximum depressional storage
 inline plat::Array1<int> tillage_switch;    // 1 after a tillage that resets the roughness
 inline plat::Array1<float> rand_rough;      // random roughness after the last tillage, mm
 inline plat::Array1<float> till_cum_ei;     // rainfall energy since that tillage
-inline plat::Array1<float> till_cum_rain;   // rain since that tillage, mm
+inline plat::Array1<float> till_cum_rain;   // rain since that tillage
 inline plat::Array1<float> till_ei_used;    // the sums the roughness decay uses
 inline plat::Array1<float> till_rain_used;
+
+// By time step.
+inline plat::Array2<float> surq_gen_step;   // (HRU, step) runoff generated by step
+inline plat::Array2<float> surq_step;       // (HRU, step) runoff by step: generated, then released after the lag
+inline plat::Array2<float> sed_step;        // (HRU, step) sediment by step, t
+inline plat::Array3<float> lag_store_step;  // (1..2, HRU, step) end-of-step lag storage of runoff and sediment
+inline plat::Array1<float> surq_steps;      // (step) impervious runoff of the HRU being computed
+inline plat::Array1<float> urb_sed_steps;   // (step) urban wash-off sediment of the HRU being computed, t
 
 inline void reset_hru_module() {
   hru = {};
   hru_data = {};
   tconc = {};
   ihru = 0;
+  w = {};
   cur_plant = 0;
   precip_net = 0.0f;
   snofall = 0.0f;
   snomlt = 0.0f;
+  infiltration = 0.0f;
+  surq_out = 0.0f;
+  satex_out = 0.0f;
+  peak_r = 0.0f;
   hru_pet = 0.0f;
   eplant_max = 0.0f;
+  ecanopy = 0.0f;
+  esnow = 0.0f;
+  esoil = 0.0f;
+  ep_day = 0.0f;
   vap_deficit = 0.0f;
   albedo_day = 0.0f;
-  peak_r = 0.0f;
+  ei_day = 0.0f;
+  sed_enrich = 0.0f;
+  crack_volume = 0.0f;
+  crack_flow = 0.0f;
+  crack_flow_left = 0.0f;
   qtile_day = 0.0f;
-  cn2 = {};
+  perc_layer = 0.0f;
+  latq_layer = 0.0f;
+  qtile_layer = 0.0f;
+  sw_excess = 0.0f;
+  wt_height = 0.0f;
+  fertn = 0.0f;
+  fertp = 0.0f;
+  n_fix = 0.0f;
+  grzn = 0.0f;
+  grzp = 0.0f;
+  surq_runon = 0.0f;
+  latq_runon = 0.0f;
+  usle = 0.0f;
+  sw_change = 0.0f;
+  hyd_work1 = {};
+  surq_cbod = {};
+  surq_chla = {};
   cn_day = {};
+  surq_dox = {};
+  latno3 = {};
+  latq = {};
+  n_uptake_day = {};
+  percn = {};
+  p_uptake_day = {};
+  wateryld = {};
+  sedminp_act = {};
+  sedminp_sta = {};
+  sedorgn = {};
+  sedorgp = {};
+  sedyld = {};
+  sed_san = {};
+  sed_sil = {};
+  sed_cla = {};
+  sed_sag = {};
+  sed_lag = {};
+  sed_grv = {};
+  perc = {};
+  surq_gen = {};
+  surqno3 = {};
+  surqsolp = {};
+  tileno3 = {};
+  gwsoilq = {};
+  gwsoiln = {};
+  gwsoilp = {};
+  sat_excess = {};
+  soil_no3 = {};
+  soil_solp = {};
+  canopy_store = {};
+  cn2 = {};
   cn_retention = {};
   cn_shape = {};
-  surq_gen = {};
-  latq = {};
-  perc = {};
-  canopy_store = {};
+  surlag_coef = {};
+  lag_store = {};
+  lat_lag_store = {};
+  satex_lag_store = {};
   wfsh = {};
+  ga_wet_start = {};
+  ga_last_rate = {};
+  urban_abst = {};
+  phubase = {};
   sep_type = {};
   sep_layer = {};
   sep_flow = {};
-  sat_excess = {};
   irrig = {};
   sstmax = {};
   tillage_switch = {};
@@ -234,20 +384,12 @@ inline void reset_hru_module() {
   till_cum_rain = {};
   till_ei_used = {};
   till_rain_used = {};
-  ei_day = 0.0f;
-  ecanopy = 0.0f;
-  esnow = 0.0f;
-  esoil = 0.0f;
-  infiltration = 0.0f;
-  hyd_work1 = {};
-  crack_volume = 0.0f;
-  crack_flow = 0.0f;
-  crack_flow_left = 0.0f;
-  perc_layer = 0.0f;
-  latq_layer = 0.0f;
-  qtile_layer = 0.0f;
-  sw_excess = 0.0f;
-  wt_height = 0.0f;
+  surq_gen_step = {};
+  surq_step = {};
+  sed_step = {};
+  lag_store_step = {};
+  surq_steps = {};
+  urb_sed_steps = {};
 }
 
 }  // namespace hru_module

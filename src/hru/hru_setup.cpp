@@ -7,7 +7,9 @@
 #include "control/object_counts_module.h"
 #include "control/program_module.h"
 #include "hru/curve_number.h"
+#include "hru/hru_allocate.h"
 #include "hru/hru_data_read.h"
+#include "hru/hru_init_factors.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "hru/soil_profile.h"
@@ -111,7 +113,7 @@ void hru_init_structures() {
 void hru_setup() {
   const int nhru = object_counts_module::object_counts.hru;
   if (nhru > 0) {
-    hru_module::hru.allocate(1, nhru);
+    hru_allocate();
     hru_data_read();
     hru_data_copy();
     hru_landuse_init_all();
@@ -129,6 +131,7 @@ void hru_setup() {
     hru_init_structures();
     hru_plant_init_all();
     hru_cn2_init_all();
+    hru_init_factors();
 
     const auto& cat = constituent_mass_module::constituent_catalog;
     if (cat.pest_list.num > 0) hru_cs_soil_init();

@@ -6,7 +6,6 @@
 #include "climate/climate_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
-#include "hru/hru_weather.h"
 #include "input/basin_module.h"
 #include "platform/numeric_routines.h"
 
@@ -78,15 +77,13 @@ PET_RESULT pet_compute(int method, climate_module::WEATHER_DAILY& w, float elev,
 void pet_step() {
   using namespace hru_module;
   const int j = ihru;
-  auto* w = hru_weather(j);
-  if (w == nullptr) return;
   float co2 = basin_module::basin_parameters.co2_ppm;
   const int iyr = time_module::sim_time.yr_count;
   if (climate_module::co2_by_year.in_bounds(iyr)) co2 = climate_module::co2_by_year(iyr);
   // No plant community is set up here: Penman-Monteith then leaves the plants' transpiration
   // at 0 and the evaporation split takes the whole demand.
   const PET_CANOPY canopy;
-  const auto r = pet_compute(basin_module::basin_codes.pet_method, *w, hru(j).elev, hru(j).sno_mm, co2,
+  const auto r = pet_compute(basin_module::basin_codes.pet_method, w, hru(j).elev, hru(j).sno_mm, co2,
                              albedo_day, canopy, hru_pet);
   vap_deficit = r.vap_deficit;
   eplant_max = r.eplant_max;

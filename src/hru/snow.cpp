@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "climate/climate_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
-#include "hru/hru_weather.h"
 
 void snow_hru_day(hru_module::HRU_RECORD& h, float tave, float tmax, int jday, int steps,
                   plat::Array1<float>& precip_steps, float& precip_net, float& snofall, float& snomlt) {
@@ -45,8 +43,6 @@ void snow_hru_day(hru_module::HRU_RECORD& h, float tave, float tmax, int jday, i
 void snow_step() {
   using namespace hru_module;
   const int j = ihru;
-  auto* w = hru_weather(j);
-  if (w == nullptr) return;
-  snow_hru_day(hru(j), w->tave, w->tmax, time_module::sim_time.jday, time_module::sim_time.step, w->precip_steps,
+  snow_hru_day(hru(j), w.tave, w.tmax, time_module::sim_time.jday, time_module::sim_time.step, w.precip_steps,
                precip_net, snofall, snomlt);
 }

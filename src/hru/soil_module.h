@@ -64,7 +64,8 @@ struct SOIL_PROFILE {
   float det_lag = 0.0f;
   float sumul = 0.0f;       // mm
   float sumfc = 0.0f;       // mm
-  float sw = 0.0f;          // mm
+  float sw = 0.0f;          // soil water of the profile, mm
+  float sw_300 = 0.0f;      // soil water of the top 300 mm, mm
   float sumwp = 0.0f;       // mm
   float sw_prev = 0.0f;     // mm
   float ffc = 0.0f;         // initial soil water as a fraction of field capacity
@@ -73,7 +74,7 @@ struct SOIL_PROFILE {
   float avbd = 0.0f;
 };
 
-inline plat::Array1<SOIL_PROFILE> soil;            // 1..number of HRUs
+inline plat::Array1<SOIL_PROFILE> soil;            // 0..number of HRUs, element 0 the default
 inline plat::Array1<SOIL_PROFILE> soil_templates;  // 0..number of "soils.sol" records
 
 inline void reset_soil_module() {

@@ -5,64 +5,13 @@
 
 #include "gwflow/gwflow_daily.h"
 #include "hru/hru_module.h"
+#include "hru/soil_layer_flow.h"
 #include "hru/soil_module.h"
 #include "hru/tile_drainage.h"
 #include "input/basin_module.h"
 #include "input/chem_db.h"
 
 namespace {
-
-// Percolation and lateral flow out of layer ly from its water above field capacity (sw_excess).
-void layer_perc_lat(int ly) {
-  using namespace hru_module;
-  const int j = ihru;
-  const auto& sol = soil_module::soil(j);
-  auto& p = sol.phys(ly);
-  if (p.tmp <= 0.0f) {
-    perc_layer = 0.0f;
-    return;
-  }
-  const float e = sw_excess;
-  const float drainable = p.ul - p.fc;
-  const float tt = std::max(2.0f, p.k > 0.0f ? drainable / p.k : 2.0f);  // travel time, h
-  soil_module::soil(j).phys(ly).hk = tt;
-  float perc = std::max(0.0f, (p.st - p.fc) * (1.0f - std::exp(-24.0f / tt)));
-  float lat = 0.0f;
-  if (ly > 1 && drainable > 0.0f && p.thick > 0.0f && hru(j).lat_len > 0.0f) {
-    lat = 2.0f * e / (drainable / p.thick) * hru(j).latq_co * p.k * hru(j).slope / hru(j).lat_len * 0.024f;
-  }
-  if (ly == sol.nly) perc *= hru(j).perco_lim;
-  lat = std::clamp(lat, 0.0f, std::max(0.0f, e));
-  if (perc + lat > e && perc + lat > 0.0f) {
-    const float scale = e / (perc + lat);
-    perc *= scale;
-    lat *= scale;
-  }
-  perc = std::max(0.0f, std::min(perc, e - qtile_layer));
-  perc_layer = perc;
-  latq_layer = lat;
-}
-
-// Water above saturation moves up from the bottom layer; what the top layer cannot hold leaves
-// the soil as surface runoff.
-void sat_excess_up() {
-  using namespace hru_module;
-  const int j = ihru;
-  auto& sol = soil_module::soil(j);
-  for (int ly = sol.nly; ly >= 2; --ly) {
-    auto& p = sol.phys(ly);
-    if (p.st > p.ul) {
-      sol.phys(ly - 1).st += p.st - p.ul;
-      p.st = p.ul;
-    }
-  }
-  if (sol.nly >= 1 && sol.phys(1).st > sol.phys(1).ul) {
-    const float x = sol.phys(1).st - sol.phys(1).ul;
-    sol.phys(1).st = sol.phys(1).ul;
-    surq_gen(j) += x;
-    sat_excess(j) += x;
-  }
-}
 
 float profile_water(const soil_module::SOIL_PROFILE& sol) {
   float sw = 0.0f;
@@ -160,7 +109,7 @@ void soil_water_route() {
       qtile_layer = 0.0f;
       sw_excess = p.st - p.fc;
       if (sw_excess > 1.0e-5f) {
-        layer_perc_lat(ly);
+        soil_layer_lat_perc(ly);
         const float out = perc_layer + latq_layer + qtile_layer;
         // The layer keeps at least 1e-6 mm; what it cannot give is not taken from it.
         const float kept = std::max(1.0e-6f, p.st - out);
@@ -182,7 +131,7 @@ void soil_water_route() {
     first = false;
   }
 
-  sat_excess_up();
+  soil_sat_excess();
   sol.sw = profile_water(sol);
 
   // Height of the water table above the bottom of the profile; a profile at or below field
@@ -214,7 +163,8 @@ void soil_water_route() {
       if (codes.tile_drain_method == 1) {
         hru_tile_drain_hooghoudt();
       } else {
-        tile_flow_basic(sol.zmx - h.tile_dep);
+        const float above_bottom = sol.zmx - h.tile_dep;
+        hru_tile_flow(above_bottom);
         qtile_day = std::max(0.0f, qtile_day);
       }
     }

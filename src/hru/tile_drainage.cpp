@@ -116,15 +116,3 @@ void hru_tile_drain_hooghoudt() {
   in.tile_drain = h.tile_drain;
   qtile_day = tile_drain_equations(in);
 }
-
-void tile_flow_basic(float d) {
-  using namespace hru_module;
-  const int j = ihru;
-  const auto& sol = soil_module::soil(j);
-  qtile_day = 0.0f;
-  if (sol.sw <= sol.sumfc || wt_height <= 0.0f) return;
-  const float x = (wt_height - d) / wt_height * (sol.sw - sol.sumfc);
-  sw_excess = x;
-  const float release = hru(j).tile_dtime > 0.0f ? 1.0f - std::exp(-24.0f / hru(j).tile_dtime) : 1.0f;
-  qtile_day = std::min(x * release, hru(j).tile_drain);
-}

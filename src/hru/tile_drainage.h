@@ -20,6 +20,3 @@ float tile_drain_equations(const TILE_EQUATION_INPUT& in);
 void hru_tile_drain_hooghoudt();
 // The current HRU's maximum depressional storage from its roughness and the rain since tillage.
 void depression_storage_update();
-// The current HRU's tile flow from the water above field capacity for a drain d mm above the
-// bottom of the profile, into qtile_day.
-void tile_flow_basic(float d);

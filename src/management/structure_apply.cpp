@@ -1,5 +1,6 @@
 #include "management/structure_apply.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "hru/hru_module.h"
@@ -38,9 +39,24 @@ void structure_apply(const plat::Chr<16>& type, int& number, int& j) {
       h.drain_layer = 0;
       h.tile_lag_coef = 0.0f;
     }
+  } else if (type == "fstrip") {
+    if (!db_module::filtstrip_db.in_bounds(number)) return;
+    const auto& f = db_module::filtstrip_db(number);
+    h.fs_on = f.fs_on;
+    h.fs_area_ratio = std::clamp(f.fs_area_ratio, 0.0f, 300.0f);
+    h.fs_conc_frac = f.fs_conc_frac > 0.0f ? std::clamp(f.fs_conc_frac, 0.1f, 0.95f) : 0.5f;
+    h.fs_chan_frac = std::clamp(f.fs_chan_frac, 0.0f, 0.95f);
+  } else if (type == "user_def") {
+    if (!db_module::bmpuser_db.in_bounds(number)) return;
+    const auto& b = db_module::bmpuser_db(number);
+    h.bmp_on = 1;
+    h.bmp_sed_red = b.bmp_sed_red;
+    h.bmp_pp_red = b.bmp_pp_red;
+    h.bmp_solp_red = b.bmp_solp_red;
+    h.bmp_orgn_red = b.bmp_orgn_red;
+    h.bmp_no3_red = b.bmp_no3_red;
   } else if (type == "septic") {
     if (sep_type.in_bounds(j)) sep_type(j) = number;
   }
-  // Filter strips, grassed waterways and user-defined practices are installed by the practice
-  // step of the HRU day.
+  // Grassed waterways are installed with their daily step.
 }

@@ -52,11 +52,11 @@ Day start_day(float infiltration) {
   return {soil_module::soil(1).sw, infiltration};
 }
 
-// change = inflow - percolation - lateral - tile - excess.
+// change = inflow - percolation - lateral - tile - excess (the excess joins the surface runoff).
 void expect_balance(const Day& d, float extra_in = 0.f) {
   using namespace hru_module;
   const auto& s = soil_module::soil(1);
-  const float out = perc(1) + latq(1) + qtile_day + sat_excess(1);
+  const float out = perc(1) + latq(1) + qtile_day + surq_gen(1);
   EXPECT_NEAR(s.sw - d.sw_before, d.water_in + extra_in - out, 1e-3f * (1.f + d.water_in));
   float flat = 0.f;
   for (const auto& l : s.ly) flat += l.flat;
@@ -88,7 +88,7 @@ TEST(SoilWaterRouting, MultiPassDayBooksEveryPass) {
   expect_balance(d);
   EXPECT_FLOAT_EQ(hru_module::perc(1), 0.f);
   EXPECT_GT(soil_module::soil(1).ly(1).prk, 1000.f);
-  EXPECT_GT(hru_module::sat_excess(1), 0.f);
+  EXPECT_GT(hru_module::surq_gen(1), 0.f);
 }
 
 TEST(SoilWaterRouting, DryDayMovesWaterAndSepticEffluentOnce) {
