@@ -11,7 +11,7 @@
 #include "control/module_reset.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
-#include "hru/hru_data_read.h"
+#include "hru/hru_allocate.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "hru/soil_profile.h"
@@ -37,7 +37,7 @@ void build(int n, int carbon) {
   reset_all_modules();
   time_module::ndays = time_module::ndays_noleap;
   object_counts_module::object_counts.hru = n;
-  hru_module::hru.allocate(1, n);
+  hru_allocate();
   hru_module_allocate();
   basin_module::basin_codes.carbon_model = carbon;
   basin_module::basin_parameters.ffcb = 1.f;
@@ -116,7 +116,7 @@ void build(int n, int carbon) {
   climate_module::wgn_pms(1).lat_cos = 0.7660f;
   climate_module::wst.allocate(0, 1);
   climate_module::wst(1).gage_ix.wgn = 1;
-  auto& w = climate_module::wst(1).weather;
+  auto& w = hru_module::w;
   w.tave = 20.f;
   w.solar = 20.f;
   w.day_length = 14.f;

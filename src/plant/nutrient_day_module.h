@@ -1,7 +1,6 @@
 // The soil and plant nutrient and carbon values of each HRU's day that the landscape output
 // sums: the nutrient balance, the nutrient losses, the soil-carbon losses and the plant and
-// residue carbon fluxes, and the per-HRU nutrient loads that leave with runoff and sediment.
-// The HRU's daily reset zeroes them.
+// residue carbon fluxes. The HRU's daily reset zeroes them.
 #pragma once
 
 #include "platform/farray.h"
@@ -70,14 +69,6 @@ inline plat::Array1<NUTRIENT_LOSSES_DAY> hls_day;
 inline plat::Array1<SOIL_CARBON_LOSS> soil_c_loss;
 inline plat::Array1<PLANT_CARBON_FLUX> pl_cflux;
 inline plat::Array1<RESIDUE_CARBON_FLUX> rsd_cflux;
-inline plat::Array1<float> surqsolp;     // soluble P in surface runoff, kg/ha
-inline plat::Array1<float> sedorgn;      // organic N on sediment, kg/ha
-inline plat::Array1<float> sedorgp;      // organic P on sediment, kg/ha
-inline plat::Array1<float> sedminp_act;  // active mineral P on sediment, kg/ha
-inline plat::Array1<float> sedminp_sta;  // stable mineral P on sediment, kg/ha
-inline plat::Array1<float> surq_chla;    // chlorophyll-a of the water yield
-inline plat::Array1<float> surq_cbod;    // carbonaceous oxygen demand of the water yield
-inline plat::Array1<float> surq_dox;     // dissolved oxygen of the water yield
 inline plat::Array1<float> solp_recharge;  // labile P leaving the profile bottom, kg/ha
 
 inline void reset_nutrient_day_module() {
@@ -86,14 +77,6 @@ inline void reset_nutrient_day_module() {
   soil_c_loss = {};
   pl_cflux = {};
   rsd_cflux = {};
-  surqsolp = {};
-  sedorgn = {};
-  sedorgp = {};
-  sedminp_act = {};
-  sedminp_sta = {};
-  surq_chla = {};
-  surq_cbod = {};
-  surq_dox = {};
   solp_recharge = {};
 }
 

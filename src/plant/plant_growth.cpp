@@ -48,7 +48,7 @@ void plant_growth_daily() {
 void plant_heat_units_demand() {
   const int j = hru_module::ihru;
   auto& pc = pcom(j);
-  const float tave = plant_support::hru_weather(j).tave;
+  const float tave = hru_module::w.tave;
   n_demand_com = 0.0f;
   p_demand_com = 0.0f;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
@@ -130,7 +130,7 @@ void plant_temp_stress() {
   const int j = hru_module::ihru;
   const int ipl = hru_module::cur_plant;
   const auto& d = plant_record(j, ipl);
-  pcom(j).stress(ipl).strstmp = plant_temp_stress_factor(plant_support::hru_weather(j).tave, d.temp_opt, d.temp_base);
+  pcom(j).stress(ipl).strstmp = plant_temp_stress_factor(hru_module::w.tave, d.temp_opt, d.temp_base);
 }
 
 void plant_biomass_growth() {

@@ -84,7 +84,7 @@ void allocate_hru_arrays() {
   if (!rsd1.allocated()) rsd1.allocate(1, n);
   if (!soil1.allocated()) soil1.allocate(1, n);
   if (!soil1_init.allocated()) soil1_init.allocate(1, n);
-  for (auto* a : {&n_uptake_day, &p_uptake_day, &cover_min_hru, &rsd_decomp_hru})
+  for (auto* a : {&cover_min_hru, &rsd_decomp_hru})
     if (!a->allocated()) a->allocate(1, n, 0.0f);
   size_work_values(0);
   using namespace nutrient_day_module;
@@ -93,9 +93,7 @@ void allocate_hru_arrays() {
   if (!soil_c_loss.allocated()) soil_c_loss.allocate(1, n);
   if (!pl_cflux.allocated()) pl_cflux.allocate(1, n);
   if (!rsd_cflux.allocated()) rsd_cflux.allocate(1, n);
-  for (auto* a : {&surqsolp, &sedorgn, &sedorgp, &sedminp_act, &sedminp_sta, &surq_chla, &surq_cbod, &surq_dox,
-                  &solp_recharge})
-    if (!a->allocated()) a->allocate(1, n, 0.0f);
+  if (!solp_recharge.allocated()) solp_recharge.allocate(1, n, 0.0f);
   using namespace carbon_module;
   if (!tillage_days.allocated()) tillage_days.allocate(1, n, 0);
   if (!tillage_depth.allocated()) tillage_depth.allocate(1, n, 0.0f);

@@ -138,10 +138,6 @@ inline float n_share = 0.0f;
 inline float p_share = 0.0f;
 inline float bioday_pot = 0.0f;  // potential growth of the current plant today, kg/ha
 inline organic_mineral_mass_module::ORGANIC_MASS bm_grow;  // growth of the current plant today
-inline float n_fix = 0.0f;       // nitrogen fixed today, kg/ha
-inline float ep_day = 0.0f;      // plant water uptake of the HRU today, mm
-inline plat::Array1<float> n_uptake_day;  // per HRU, kg/ha
-inline plat::Array1<float> p_uptake_day;  // per HRU, kg/ha
 inline plat::Array1<float> cover_min_hru;   // per HRU: mean minimum-cover term of the plants
 inline plat::Array1<float> rsd_decomp_hru;  // per HRU: summed residue decomposition coefficients
 inline plat::Array1<plat::Chr<16>> plant_list_bsn;  // distinct plant names of the basin
@@ -176,10 +172,6 @@ inline void reset_plant_module() {
   p_share = 0.0f;
   bioday_pot = 0.0f;
   bm_grow = {};
-  n_fix = 0.0f;
-  ep_day = 0.0f;
-  n_uptake_day = {};
-  p_uptake_day = {};
   cover_min_hru = {};
   rsd_decomp_hru = {};
   plant_list_bsn = {};

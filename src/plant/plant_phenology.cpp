@@ -34,7 +34,7 @@ void plant_harvest_index(int& j) {
   }
   const float hid = plant_record(j, ipl).harvest_index;
   gr.pet_sum += hru_module::hru_pet;
-  gr.et_sum += ep_day;
+  gr.et_sum += hru_module::ep_day;
   float h = st.harv_idx * 100.0f * f / (100.0f * f + std::exp(11.1f - 10.0f * f));
   if (gr.pet_sum > 1.0e-6f) {
     const float w = 100.0f * gr.et_sum / gr.pet_sum;
@@ -174,7 +174,7 @@ void plant_dormancy() {
   const int ig = plant_support::hru_wgn(j);
   if (ig == 0) return;
   const auto& wp = climate_module::wgn_pms(ig);
-  const float day = plant_support::hru_weather(j).day_length;
+  const float day = hru_module::w.day_length;
   const float dmin = wp.day_length_min;
   const float h = wp.dormancy_hours;
   auto& pm = pl_mass(j);

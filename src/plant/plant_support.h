@@ -1,5 +1,5 @@
 // Small helpers the plant and soil nutrient routines share: the classes of a plant record, the
-// weather of an HRU's station and the S-curve of the plant curves.
+// weather generator of an HRU's station and the S-curve of the plant curves.
 #pragma once
 
 #include <cmath>
@@ -40,21 +40,6 @@ inline int hru_wgn(int j) {
   if (ist == 0) return 0;
   const int ig = climate_module::wst(ist).gage_ix.wgn;
   return climate_module::wgn.in_bounds(ig) && climate_module::wgn_pms.in_bounds(ig) ? ig : 0;
-}
-
-// The values of the day's weather the plants use.
-struct DAY_WEATHER {
-  float tave = 0.0f;        // deg C
-  float solar = 0.0f;       // MJ/m2
-  float day_length = 0.0f;  // h
-};
-
-// Today's weather of HRU j's station; a dark 0 deg C day when it has none.
-inline DAY_WEATHER hru_weather(int j) {
-  const int ist = hru_station(j);
-  if (ist == 0) return {};
-  const auto& w = climate_module::wst(ist).weather;
-  return {w.tave, w.solar, w.day_length};
 }
 
 // The plant-database record of plant ipl of HRU j's community.

@@ -71,11 +71,11 @@ void plant_n_uptake() {
   float fixed = 0.0f;
   if (fixer) {
     plant_n_fixation(u);
-    fixed = n_fix;
+    fixed = hru_module::n_fix;
   }
   const float b = u + fixed;
-  n_uptake_day(j) += b;
-  if (nutrient_day_module::hnb_day.in_bounds(j)) nutrient_day_module::hnb_day(j).nuptake = n_uptake_day(j);
+  hru_module::n_uptake_day(j) += b;
+  if (nutrient_day_module::hnb_day.in_bounds(j)) nutrient_day_module::hnb_day(j).nuptake = hru_module::n_uptake_day(j);
   bm_grow.nitrogen = b;
   auto& pm = pl_mass(j);
   pm.tot(ipl).nitrogen += b;
@@ -102,8 +102,8 @@ void plant_p_uptake() {
   const float norm = uptake_p_norm > 0.0f ? uptake_p_norm : 1.0f - std::exp(-bsn.p_updis);
   const float u = layer_uptake(j, dem, p_share, bsn.p_updis, norm,
                                [](organic_mineral_mass_module::SOIL_PROFILE_MASS1& s, int ly) -> float& { return s.mp(ly).lab; });
-  p_uptake_day(j) += u;
-  if (nutrient_day_module::hnb_day.in_bounds(j)) nutrient_day_module::hnb_day(j).puptake = p_uptake_day(j);
+  hru_module::p_uptake_day(j) += u;
+  if (nutrient_day_module::hnb_day.in_bounds(j)) nutrient_day_module::hnb_day(j).puptake = hru_module::p_uptake_day(j);
   bm_grow.phosphorus = u;
   auto& pm = pl_mass(j);
   pm.tot(ipl).phosphorus += u;
@@ -117,7 +117,7 @@ void plant_n_fixation(float u) {
   const int ipl = hru_module::cur_plant;
   const float dem = n_demand(ipl);
   if (u >= dem) {
-    n_fix = 0.0f;
+    hru_module::n_fix = 0.0f;
     return;
   }
   const float unmet = dem - u;
@@ -147,7 +147,7 @@ void plant_n_fixation(float u) {
   const float k = plant_record(j, ipl).n_fix_coef;
   float fix = (1.0f - k) * unmet + k * std::min(6.0f, f);
   fix = std::min(fix, unmet);
-  n_fix = std::min(basin_module::basin_parameters.n_fix_max, fix);
+  hru_module::n_fix = std::min(basin_module::basin_parameters.n_fix_max, fix);
 }
 
 void plant_salt_uptake() {}
@@ -198,14 +198,14 @@ void plant_water_uptake_layers() {
   for (int ly = 1; ly <= sol.nly; ++ly) sol.sw += sol.phys(ly).st;
   ss.strss = 1.0f;
   ss.strsw = t / ep;
-  ep_day += t;
+  hru_module::ep_day += t;
 }
 
 void hru_plant_water_uptake() {
   const int j = hru_module::ihru;
   auto& pc = pcom(j);
   auto& pm = pl_mass(j);
-  const float solar = plant_support::hru_weather(j).solar;
+  const float solar = hru_module::w.solar;
   pc.lai_sum = 0.0f;
   pc.cht_mx = 0.0f;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
@@ -232,7 +232,7 @@ void hru_plant_water_uptake() {
       if (pc.lai_sum > 1.0e-6f) ep_plant(ipl) = hru_module::eplant_max * lai / pc.lai_sum;
     }
   }
-  ep_day = 0.0f;
+  hru_module::ep_day = 0.0f;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
     if (pc.status(ipl).gro != "y") continue;
     hru_module::cur_plant = ipl;

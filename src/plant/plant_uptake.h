@@ -6,7 +6,7 @@
 void plant_n_uptake();
 // Labile phosphorus uptake of the current plant from its root zone.
 void plant_p_uptake();
-// Nitrogen fixed by the current plant (n_fix) toward its demand left after an uptake of u.
+// Nitrogen fixed by the current plant (hru_module::n_fix) toward its demand left after an uptake of u.
 void plant_n_fixation(float u);
 // Salt-ion uptake of the current plant; salt ions are not simulated, so it takes none.
 void plant_salt_uptake();

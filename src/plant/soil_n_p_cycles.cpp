@@ -60,7 +60,7 @@ void hru_solp_move() {
   ls.surqsolp = 0.0f;
   ls.lchlabp = 0.0f;
   ls.tilelabp = 0.0f;
-  nutrient_day_module::surqsolp(j) = 0.0f;
+  hru_module::surqsolp(j) = 0.0f;
   if (nly < 1) return;
 
   // Surface runoff carries the solution P of layer 1 and of the water that reached it.
@@ -69,7 +69,7 @@ void hru_solp_move() {
   const float p_top = s.mp(1).lab + hru_module::hyd_work1.solp;
   const float surqsolp = std::clamp(q * p_top / (bsn.phoskd * p1.bd * p1.z + 1.0f), 0.0f, p_top);
   s.mp(1).lab = p_top - surqsolp;
-  nutrient_day_module::surqsolp(j) = surqsolp;
+  hru_module::surqsolp(j) = surqsolp;
   ls.surqsolp = surqsolp;
 
   // Leaching layer by layer and the tile flow of the drain layer; the septic layer keeps its P.

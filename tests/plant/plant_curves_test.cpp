@@ -119,7 +119,7 @@ TEST(PlantCurves, HarvestIndexNearMaturity) {
     gr = {};
     pc.status(1).phu_plant = c.phu;
     hru_module::hru_pet = c.pet;
-    plant_module::ep_day = c.et;
+    hru_module::ep_day = c.et;
     int j = 1;
     plant_harvest_index(j);
     EXPECT_NEAR(gr.hi, c.hi, 1e-5f) << c.phu << " " << c.et;

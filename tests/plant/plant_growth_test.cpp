@@ -130,19 +130,19 @@ TEST(PlantGrowth, UptakeTakesFromTheSoilWhatThePlantGains) {
     double fixed = 0.0;
     float uptake = 0.f;
     for (int day = 1; day <= 3; ++day) {
-      plant_module::n_uptake_day(1) = 0.f;
-      plant_module::n_fix = 0.f;
+      hru_module::n_uptake_day(1) = 0.f;
+      hru_module::n_fix = 0.f;
       hru_plant_water_uptake();
       plant_growth_daily();
-      fixed += plant_module::n_fix;
-      uptake += plant_module::n_uptake_day(1);
+      fixed += hru_module::n_fix;
+      uptake += hru_module::n_uptake_day(1);
     }
     EXPECT_NEAR(plant_test::total_n(1), n0 + fixed, 1e-5 * n0) << c.phu;
     EXPECT_NEAR(plant_test::total_p(1), p0, 1e-5 * p0);
     if (c.soil_no3_scale > 0.f) {
       EXPECT_GT(uptake, 0.f);
     }
-    EXPECT_FLOAT_EQ(nutrient_day_module::hnb_day(1).nuptake, plant_module::n_uptake_day(1));
+    EXPECT_FLOAT_EQ(nutrient_day_module::hnb_day(1).nuptake, hru_module::n_uptake_day(1));
     for (int i = 1; i <= pc.npl; ++i) expect_parts_add_up(1, i);
     if (c.soil_no3_scale < 0.1f && c.plants.size() == 1 && *c.plants.begin() == plant_test::BEAN) {
       EXPECT_GT(fixed, 0.f);
@@ -166,12 +166,12 @@ TEST(PlantGrowth, WaterUptakeStaysWithinDemandAndSoilWater) {
     for (auto& p : sol.phys) sw0 += p.st;
     pcom(1).growth(1).root_dep = c.root_dep;
     plant_module::ep_plant(1) = c.ep;
-    plant_module::ep_day = 0.f;
+    hru_module::ep_day = 0.f;
     hru_module::cur_plant = 1;
     plant_water_uptake_layers();
     const auto& ss = pcom(1).stress(1);
-    EXPECT_LE(plant_module::ep_day, c.ep + 1e-6f);
-    EXPECT_NEAR(sol.sw, sw0 - plant_module::ep_day, 1e-4f);
+    EXPECT_LE(hru_module::ep_day, c.ep + 1e-6f);
+    EXPECT_NEAR(sol.sw, sw0 - hru_module::ep_day, 1e-4f);
     EXPECT_LE(ss.strsw, 1.f);
     if (c.ep == 0.f) {
       EXPECT_FLOAT_EQ(ss.strsw, 1.f);

@@ -52,8 +52,8 @@ void grow_one_day(int day) {
   hru_module::ihru = 1;
   hru_module::eplant_max = 5.f;
   hru_module::hru_pet = 5.f;
-  plant_module::n_uptake_day(1) = 0.f;
-  plant_module::p_uptake_day(1) = 0.f;
+  hru_module::n_uptake_day(1) = 0.f;
+  hru_module::p_uptake_day(1) = 0.f;
   hru_plant_water_uptake();
   plant_growth_daily();
 }

@@ -4,7 +4,7 @@
 #include "control/module_reset.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
-#include "hru/hru_data_read.h"
+#include "hru/hru_allocate.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "hru/soil_profile.h"
@@ -23,7 +23,7 @@ namespace plant_test {
 void make_hrus(int n, std::initializer_list<float> depths, int carbon) {
   reset_all_modules();
   object_counts_module::object_counts.hru = n;
-  hru_module::hru.allocate(1, n);
+  hru_allocate();
   hru_module_allocate();
   basin_module::basin_codes.carbon_model = carbon;
   basin_module::basin_parameters.ffcb = 1.f;
@@ -178,10 +178,11 @@ void make_community(int j, std::initializer_list<Plant> plants, float biomass, f
 }
 
 void set_weather(float tave, float solar, float day_length) {
-  auto& w = climate_module::wst(1).weather;
-  w.tave = tave;
-  w.solar = solar;
-  w.day_length = day_length;
+  for (auto* w : {&climate_module::wst(1).weather, &hru_module::w}) {
+    w->tave = tave;
+    w->solar = solar;
+    w->day_length = day_length;
+  }
 }
 
 namespace {

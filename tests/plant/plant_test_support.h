@@ -17,7 +17,7 @@ void make_plant_db();
 // Gives HRU j a community of the given plants (all growing, starting from seed), built as the
 // set-up builds it.
 void make_community(int j, std::initializer_list<Plant> plants, float biomass = 0.f, float residue = 0.f);
-// Day weather of the station: mean temperature, solar radiation and day length.
+// Day weather of the station and of the current HRU: mean temperature, solar radiation and day length.
 void set_weather(float tave, float solar, float day_length = 14.f);
 // Total nitrogen and phosphorus of HRU j: soil mineral and organic pools, surface residue and plants.
 double total_n(int j);
