@@ -10,6 +10,7 @@
 #include "hru/soil_module.h"
 #include "input/basin_module.h"
 #include "input/chem_db.h"
+#include "input/plant_db.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_graze.h"
@@ -305,6 +306,68 @@ TEST(PlantGrowth, CommunitySetUp) {
   plant_community_init(lu, j);
   EXPECT_EQ(plant_module::plant_list_bsn.ubound(), before + 1);
   EXPECT_EQ(plant_module::plant_list_bsn(pcom(1).status(1).bsn_yld_idx), "soyb");
+}
+
+}  // namespace
+
+namespace {
+
+// Year end: the share of the plant above its maximum biomass goes to its residue, and the
+// leaves a perennial drops carry their carbon along.
+TEST(PlantGrowth, YearEndCutAndLeafDropMoveMassToResidue) {
+  struct Case {
+    float ab_mass;  // kg/ha above ground; the grass's maximum is 20 t/ha
+    bool cut;
+  };
+  const Case cases[] = {{10000.f, false}, {30000.f, true}, {60000.f, true}};
+  for (const auto& c : cases) {
+    plant_test::make_hrus(1);
+    plant_test::make_plant_db();
+    plant_test::make_community(1, {plant_test::PASTURE});
+    auto& pm = pl_mass(1);
+    pm.tot(1) = {c.ab_mass / 0.8f, 0.4f * c.ab_mass / 0.8f, 0.01f * c.ab_mass, 0.002f * c.ab_mass};
+    pcom(1).growth(1).root_frac = 0.2f;
+    pcom(1).growth(1).lai = 3.f;
+    hru_module::cur_plant = 1;
+    plant_module::bm_grow = {};
+    int j = 1;
+    plant_mass_partition(j);
+    auto& r = organic_mineral_mass_module::rsd1(1).tot(1);
+    const ORGANIC_MASS before = organic_mineral_mass_module::om_add(pm.tot(1), r);
+    plant_year_end_biomass();
+    const ORGANIC_MASS after = organic_mineral_mass_module::om_add(pm.tot(1), r);
+    EXPECT_NEAR(after.mass, before.mass, 1e-5f * before.mass);
+    EXPECT_NEAR(after.nitrogen, before.nitrogen, 1e-5f * before.nitrogen);
+    expect_parts_add_up(1, 1);
+    if (c.cut) {
+      // e = (1 + K)(m - Bmax): the plant keeps m - e of its above-ground mass.
+      const float e = 1.1f * (c.ab_mass - 20000.f);
+      EXPECT_NEAR(pm.ab_gr(1).mass, c.ab_mass - e, 1e-3f * c.ab_mass);
+    } else {
+      EXPECT_NEAR(pm.ab_gr(1).mass, c.ab_mass, 1e-3f * c.ab_mass);
+    }
+  }
+  // Leaf decline of a temperature-triggered perennial past its decline point.
+  plant_test::make_hrus(1);
+  plant_test::make_plant_db();
+  db_module::plant_db(plant_test::PASTURE).lai_decline_hu = 0.5f;
+  plant_test::make_community(1, {plant_test::PASTURE});
+  auto& pm = pl_mass(1);
+  pm.leaf(1) = {1000.f, 410.f, 20.f, 3.f};
+  pm.ab_gr(1) = pm.leaf(1);
+  pm.tot(1) = pm.leaf(1);
+  auto& gr = pcom(1).growth(1);
+  gr.lai = 3.f;
+  gr.lai_peak = 3.f;
+  pcom(1).status(1).phu_plant = 0.8f;
+  hru_module::cur_plant = 1;
+  auto& r = organic_mineral_mass_module::rsd1(1).tot(1);
+  const float rc = r.carbon;
+  plant_senescence();
+  EXPECT_NEAR(gr.lai, (3.f - 0.75f) * 14.f / 15.f + 0.75f, 1e-5f);
+  const float share = 1.f - gr.lai / 3.f;
+  EXPECT_NEAR(r.carbon - rc, share * 410.f, 1e-3f);
+  EXPECT_NEAR(pm.leaf(1).carbon, (1.f - share) * 410.f, 1e-3f);
 }
 
 }  // namespace

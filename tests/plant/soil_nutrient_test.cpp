@@ -322,3 +322,32 @@ TEST(SoilNutrients, SolublePhosphorusLeavesWithRunoffPercolationAndTiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A profile of one layer has no layer below to lend the surface its factors: the cycles use the
+// layer itself and stay finite.
+TEST(SoilNutrients, OneLayerProfileDecomposesWithItsOwnFactors) {
+  for (int carbon : {0, 2}) {
+    plant_test::make_hrus(1, {15.f}, carbon);
+    plant_test::make_plant_db();
+    plant_test::make_community(1, {plant_test::CORN}, 0.f, 3000.f);
+    ASSERT_EQ(soil_module::soil(1).nly, 1);
+    auto& s = soil1(1);
+    s.str(1) = {2000.f, 800.f, 20.f, 2.f};
+    s.meta(1) = {1000.f, 400.f, 30.f, 1.f};
+    const float no3 = s.mn(1).no3;
+    const double n0 = plant_test::total_n(1);
+    if (carbon == 0) {
+      residue_decomp_mineral();
+    } else {
+      soil_carbon_nitrogen_cycle();
+    }
+    EXPECT_TRUE(std::isfinite(s.mn(1).no3)) << carbon;
+    EXPECT_TRUE(std::isfinite(s.hact(1).nitrogen + s.microb(1).carbon + s.hs(1).carbon)) << carbon;
+    EXPECT_NE(s.mn(1).no3 + s.mn(1).nh4, no3) << carbon;
+    EXPECT_NEAR(plant_test::total_n(1) + nutrient_day_module::hnb_day(1).denit, n0, 1e-5 * n0 + 1e-3) << carbon;
+  }
+}
+
+}  // namespace
