@@ -5,7 +5,6 @@
 #include "hru/hru_module.h"
 #include "input/basin_module.h"
 #include "input/chem_db.h"
-#include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 
@@ -67,10 +66,8 @@ void plant_graze() {
   if (code == 0) {
     s.tot(1).nitrogen += f.forgn * mn;
     s.tot(1).phosphorus += f.forgp * mn;
-    if (nutrient_day_module::hnb_day.in_bounds(j)) {
-      nutrient_day_module::hnb_day(j).grzn = (f.forgn + f.fminn) * mn;
-      nutrient_day_module::hnb_day(j).grzp = (f.forgp + f.fminp) * mn;
-    }
+    hru_module::grzn = (f.forgn + f.fminn) * mn;
+    hru_module::grzp = (f.forgp + f.fminp) * mn;
   } else if (code == 1) {
     s.man(1).carbon += 10.0f * f.forgn * mn;
     s.man(1).nitrogen += f.forgn * mn;

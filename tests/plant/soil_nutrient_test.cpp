@@ -20,6 +20,7 @@
 #include "plant/residue_decomp.h"
 #include "plant/soil_carbon_cycle.h"
 #include "plant/soil_n_p_cycles.h"
+#include "plant/soil_nutrient_day.h"
 #include "plant_test_support.h"
 #include "support/test_folder.h"
 
@@ -348,6 +349,30 @@ TEST(SoilNutrients, OneLayerProfileDecomposesWithItsOwnFactors) {
     EXPECT_NE(s.mn(1).no3 + s.mn(1).nh4, no3) << carbon;
     EXPECT_NEAR(plant_test::total_n(1) + nutrient_day_module::hnb_day(1).denit, n0, 1e-5 * n0 + 1e-3) << carbon;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoilNutrients, ProfileTotalsAndTheDayStart) {
+  plant_test::make_hrus(2, {300.f, 1000.f}, 0);
+  auto& s = soil1(2);
+  s.mn(2).nh4 = 3.f;
+  float no3 = 0.f, solp = 0.f;
+  soil_mineral_totals(2, no3, solp);
+  float expect_n = 0.f, expect_p = 0.f;
+  for (int ly = 1; ly <= s.nly; ++ly) {
+    expect_n += s.mn(ly).no3 + s.mn(ly).nh4;
+    expect_p += s.mp(ly).lab;
+  }
+  EXPECT_FLOAT_EQ(no3, expect_n);
+  EXPECT_FLOAT_EQ(solp, expect_p);
+  nutrient_day_module::hnb_day(2).denit = 1.f;
+  nutrient_day_module::soil_c_loss(1).rsp_c = 2.f;
+  plant_daily_zero();
+  EXPECT_EQ(nutrient_day_module::hnb_day(2).denit, 0.f);
+  EXPECT_EQ(nutrient_day_module::soil_c_loss(1).rsp_c, 0.f);
 }
 
 }  // namespace
