@@ -9,6 +9,7 @@
 #include "hru/soil_module.h"
 #include "input/landuse_db.h"
 #include "input/plant_db.h"
+#include "input/urban_septic_db.h"
 #include "plant/carbon_module.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
@@ -280,6 +281,28 @@ void plant_community_init(int& lu_change, int& j) {
   const float m = 0.6f * (1.0f - std::exp(-35.835f * h.slope));
   h.usle_ls = (65.41f * sa * sa + 4.56f * sa + 0.065f) * std::pow(h.slope_len / 22.128f, m);
   if (db_module::cons_prac_db.in_bounds(h.cons_prac)) h.usle_p = db_module::cons_prac_db(h.cons_prac).usle_p;
+
+  // Urban records and overland roughness of the land use; a name not found leaves them alone.
+  const int lu = h.land_use_mgt;
+  if (db_module::lum.in_bounds(lu)) {
+    const auto& l = db_module::lum(lu);
+    h.urban_ro = l.urban_ro.view().substr(0, 16);
+    const plat::Chr<16> urban = l.urban.view().substr(0, 16);
+    const auto& udb = db_module::urban_db;
+    for (int i = 1; udb.allocated() && i <= udb.ubound(); ++i) {
+      if (udb(i).name == urban) {
+        h.urban_db = i;
+        break;
+      }
+    }
+    const auto& ovn = db_module::ovn_table_db;
+    for (int i = 1; ovn.allocated() && i <= ovn.ubound(); ++i) {
+      if (ovn(i).name == l.ovn_table) {
+        h.ovn = ovn(i).ovn;
+        break;
+      }
+    }
+  }
 }
 
 void plant_hru_arrays_allocate() { allocate_hru_arrays(); }

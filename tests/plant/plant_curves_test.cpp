@@ -5,7 +5,10 @@
 #include <cmath>
 
 #include "control/time_module.h"
+#include "hru/hru_init_factors.h"
 #include "hru/hru_module.h"
+#include "input/landuse_db.h"
+#include "input/urban_septic_db.h"
 #include "hru/soil_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_growth.h"
@@ -189,7 +192,35 @@ TEST(PlantCurves, SlopeLengthFactor) {
     const double m = 0.6 * (1.0 - std::exp(-35.835 * c.slope));
     const double ls = (65.41 * std::sin(a) * std::sin(a) + 4.56 * std::sin(a) + 0.065) * std::pow(c.length / 22.128, m);
     EXPECT_NEAR(h.usle_ls, ls, 1e-4 * ls) << c.slope;
+    // The fixed erosion multiplier built on it: 11.8 exp(-0.053 rock) K P LS.
+    auto& sol = soil_module::soil(1);
+    sol.phys(1).rock = 10.f;
+    sol.ly(1).usle_k = 0.3f;
+    h.usle_p = 0.5f;
+    hru_init_factors();
+    EXPECT_NEAR(h.usle_mult, 11.8 * std::exp(-0.53) * 0.3 * 0.5 * ls, 1e-4 * (1e-3 + h.usle_mult)) << c.slope;
   }
+}
+
+TEST(PlantCurves, LandUseGivesUrbanRecordAndRoughness) {
+  plant_test::make_hrus(1);
+  plant_test::make_plant_db();
+  db_module::lum.allocate(0, 1);
+  db_module::lum(1).urban = "res_med";
+  db_module::lum(1).urban_ro = "buildup_washoff";
+  db_module::lum(1).ovn_table = "pasture_short";
+  db_module::urban_db.allocate(0, 2);
+  db_module::urban_db(1).name = "comm";
+  db_module::urban_db(2).name = "res_med";
+  db_module::ovn_table_db.allocate(0, 1);
+  db_module::ovn_table_db(1).name = "pasture_short";
+  db_module::ovn_table_db(1).ovn = 0.15f;
+  auto& h = hru_module::hru(1);
+  h.land_use_mgt = 1;
+  plant_test::make_community(1, {plant_test::PASTURE});
+  EXPECT_EQ(h.urban_db, 2);
+  EXPECT_EQ(h.urban_ro, "buildup_washoff");
+  EXPECT_FLOAT_EQ(h.ovn, 0.15f);
 }
 
 }  // namespace
