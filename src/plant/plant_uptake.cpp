@@ -227,10 +227,10 @@ void hru_plant_water_uptake() {
     const float lai = pc.growth(ipl).lai;
     par_plant(ipl) = 0.0f;
     ep_plant(ipl) = 0.0f;
-    if (st.gro == "y" && st.dorm == "n") {
+    if (st.gro == "y" && st.dorm == "n")
       par_plant(ipl) = 0.5f * solar * (1.0f - std::exp(-plant_record(j, ipl).light_extinction * (lai + 0.05f)));
-      if (pc.lai_sum > 1.0e-6f) ep_plant(ipl) = hru_module::eplant_max * lai / pc.lai_sum;
-    }
+    // Every growing plant transpires by its share of the leaf area, a dormant one too.
+    if (st.gro == "y" && pc.lai_sum > 1.0e-6f) ep_plant(ipl) = hru_module::eplant_max * lai / pc.lai_sum;
   }
   hru_module::ep_day = 0.0f;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
