@@ -28,8 +28,7 @@ void plant_growth_daily() {
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
     hru_module::cur_plant = ipl;
     bm_grow = {};
-    const auto& d = plant_record(j, ipl);
-    if (d.growth_trigger == "temp_gro") plant_dormancy();
+    if (plant_support::plant_bits(j, ipl) & plant_support::TEMP_GRO) plant_dormancy();
     auto& st = pc.status(ipl);
     if (st.gro == "y" && st.dorm == "n") {
       int jj = j;
@@ -81,10 +80,10 @@ namespace {
 
 // Stage on the nutrient curves: the age share of a perennial, else the heat units reached.
 float nutrient_stage(int j, int ipl) {
-  const auto& d = plant_record(j, ipl);
   const auto& st = pcom(j).status(ipl);
-  if (plant_support::is_perennial(d))
-    return static_cast<float>(st.cur_yrs_mat) / static_cast<float>(std::max(1, d.years_to_maturity));
+  if (plant_support::plant_bits(j, ipl) & plant_support::PERENNIAL)
+    return static_cast<float>(st.cur_yrs_mat) /
+           static_cast<float>(std::max(1, plant_record(j, ipl).years_to_maturity));
   return st.phu_plant;
 }
 
@@ -195,7 +194,7 @@ void plant_leaf_area() {
   auto& gr = pc.growth(ipl);
   const auto& d = plant_record(j, ipl);
   const auto& cv = plant_curve(j, ipl);
-  const bool perennial = plant_support::is_perennial(d);
+  const bool perennial = (plant_support::plant_bits(j, ipl) & plant_support::PERENNIAL) != 0;
 
   const float f = plant_support::scurve(st.phu_plant, cv.lai_c1, cv.lai_c2);
   const float f0 = std::min(f, gr.lai_frac);
@@ -233,11 +232,12 @@ void plant_root_canopy(int& j) {
   auto& gr = pc.growth(ipl);
   const auto& d = plant_record(j, ipl);
   const float zmx = soil_module::soil.in_bounds(j) ? soil_module::soil(j).zmx : 0.0f;
-  const float x = plant_support::is_annual(d) ? st.phu_plant : st.phu_yrs;
+  const int bits = plant_support::plant_bits(j, ipl);
+  const float x = (bits & plant_support::ANNUAL) ? st.phu_plant : st.phu_yrs;
   gr.root_dep = std::max(25.4f, std::min(zmx, 2.5f * x * 1000.0f * d.root_depth_max));
   const float re = d.root_frac_start;
   const float rm = d.root_frac_end;
-  if (plant_support::is_perennial(d)) {
+  if (bits & plant_support::PERENNIAL) {
     const int y = d.years_to_maturity;
     if (y >= 1) {
       const float r = static_cast<float>(st.cur_yrs_mat) / static_cast<float>(y);

@@ -32,6 +32,22 @@ const db_module::PLANT_CURVES& plant_curve(int j, int ipl) {
   return db_module::plant_curves(db_module::plant_curves.in_bounds(idb) ? idb : 0);
 }
 
+int plant_bits(int j, int ipl) {
+  const int idb = plant_module::pcom(j).status(ipl).pl_db;
+  const auto& bits = plant_module::pl_class_bits;
+  if (bits.in_bounds(idb)) return bits(idb);
+  return class_bits(db_module::plant_db(db_module::plant_db.in_bounds(idb) ? idb : 0));
+}
+
+void plant_class_bits_build() {
+  const auto& db = db_module::plant_db;
+  auto& bits = plant_module::pl_class_bits;
+  if (!db.allocated()) return;
+  if (bits.allocated() && bits.lbound() == db.lbound() && bits.ubound() == db.ubound()) return;
+  bits.allocate(db.lbound(), db.ubound(), 0);
+  for (int i = db.lbound(); i <= db.ubound(); ++i) bits(i) = class_bits(db(i));
+}
+
 }  // namespace plant_support
 
 namespace {
@@ -153,6 +169,7 @@ void plant_community_init(int& lu_change, int& j) {
   using namespace organic_mineral_mass_module;
   using plant_support::scurve;
   allocate_hru_arrays();
+  plant_support::plant_class_bits_build();
   auto& h = hru_module::hru(j);
   auto& pc = pcom(j);
   auto& pm = pl_mass(j);

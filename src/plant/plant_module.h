@@ -143,6 +143,9 @@ inline plat::Array1<float> rsd_decomp_hru;  // per HRU: summed residue decomposi
 inline plat::Array1<plat::Chr<16>> plant_list_bsn;  // distinct plant names of the basin
 inline plat::Array1<CROP_YIELD> crop_yld_bsn;       // per entry of plant_list_bsn, of the year
 inline plat::Array1<CROP_YIELD> crop_yld_aa;        // of the run
+// Class and growth trigger of every plant-database record as bits (see plant_support.h), so
+// that the daily steps need not compare texts; built with the communities.
+inline plat::Array1<int> pl_class_bits;
 // The grazing period's daily rates; the grazing operation sets them.
 inline db_module::GRAZE_OP_RECORD graze;
 // Start day of the heat-unit sum carried from one plant to the next at set-up.
@@ -177,6 +180,7 @@ inline void reset_plant_module() {
   plant_list_bsn = {};
   crop_yld_bsn = {};
   crop_yld_aa = {};
+  pl_class_bits = {};
   graze = {};
   phu_start_day = 0;
   uptake_water_dist = 0.f;

@@ -106,7 +106,8 @@ void plant_mass_partition(int& j) {
 
   const float w = st.lai_pot > 0.0f ? 0.3f * gr.lai / st.lai_pot : 0.0f;
   const float r = gr.root_frac;
-  if (plant_support::is_tuber(d)) {
+  const int bits = plant_support::plant_bits(j, ipl);
+  if (bits & plant_support::TUBER) {
     // Shares of the whole plant: tuber, leaf and stem make up the part that is not root.
     const float a = (1.0f - r) / (gr.hi + 1.0f);
     const float s = 1.0f - r - a;
@@ -129,7 +130,7 @@ void plant_mass_partition(int& j) {
   ab.carbon = leaf.carbon + stem.carbon + seed.carbon;
   tot.carbon = ab.carbon + root.carbon;
 
-  const bool perennial = plant_support::is_perennial(d);
+  const bool perennial = (bits & plant_support::PERENNIAL) != 0;
   split_nutrient(perennial, d.spare_19, tot.nitrogen, seed.mass, leaf.mass, stem.mass, root.mass, seed.nitrogen,
                  leaf.nitrogen, stem.nitrogen, root.nitrogen);
   split_nutrient(perennial, d.spare_20, tot.phosphorus, seed.mass, leaf.mass, stem.mass, root.mass, seed.phosphorus,
@@ -181,7 +182,8 @@ void plant_dormancy() {
   auto& rsd = rsd1(j).tot(1);
 
   if (st.dorm == "n" && dmin > day - h) {
-    if (plant_support::is_perennial(d)) {
+    const int bits = plant_support::plant_bits(j, ipl);
+    if (bits & plant_support::PERENNIAL) {
       st.dorm = "y";
       // Part of the stems dies off, the leaves fall to the dormancy minimum and all seed falls.
       const ORGANIC_MASS x = om_mul(d.biomass_dieoff, pm.stem(ipl));
@@ -194,16 +196,17 @@ void plant_dormancy() {
       const ORGANIC_MASS s = pm.seed(ipl);
       to_residue(j, ipl, pm.seed(ipl), s, rsd);
       pm.seed(ipl) = {};
-    } else if (d.plant_class == "cold_annual" && st.phu_plant < 0.75f) {
+    } else if ((bits & plant_support::COLD_ANNUAL) && st.phu_plant < 0.75f) {
       st.dorm = "y";
       pc.stress(ipl).strsw = 1.0f;
     }
   } else if (st.dorm == "y" && dmin <= day - h) {
-    if (plant_support::is_perennial(d)) {
+    const int bits = plant_support::plant_bits(j, ipl);
+    if (bits & plant_support::PERENNIAL) {
       st.dorm = "n";
       st.phu_plant = 0.0f;
       gr.decline_days = 0.0f;
-    } else if (d.plant_class == "cold_annual") {
+    } else if (bits & plant_support::COLD_ANNUAL) {
       st.dorm = "n";
       st.phu_plant = 0.0f;
     }
@@ -219,20 +222,21 @@ void plant_senescence() {
   const auto& d = plant_record(j, ipl);
   auto& pm = pl_mass(j);
   float r = 0.0f;
-  if (plant_support::is_annual(d)) {
+  const int bits = plant_support::plant_bits(j, ipl);
+  if (bits & plant_support::ANNUAL) {
     if (st.phu_plant > d.lai_decline_hu && st.phu_plant < 1.0f && gr.phu_lai < 1.0f)
       gr.lai = gr.lai_peak * std::pow((1.0f - st.phu_plant) / (1.0f - gr.phu_lai), d.lai_decline_rate);
     return;
   }
-  if (!plant_support::is_perennial(d)) return;
-  if (d.growth_trigger == "temp_gro") {
+  if (!(bits & plant_support::PERENNIAL)) return;
+  if (bits & plant_support::TEMP_GRO) {
     if (st.phu_plant <= d.lai_decline_hu || gr.decline_days >= 15.0f) return;
     gr.decline_days += 1.0f;
     const float lmin = d.lai_min_dormant;
     const float lnew = std::max(lmin, (gr.lai_peak - lmin) * (1.0f - gr.decline_days / 15.0f) + lmin);
     r = gr.lai > 0.05f ? std::clamp((gr.lai - lnew) / gr.lai, 0.0f, 1.0f) : 0.0f;
     gr.lai = lnew;
-  } else if (d.growth_trigger == "moisture_gro") {
+  } else if (bits & plant_support::MOISTURE_GRO) {
     const int ig = plant_support::hru_wgn(j);
     const float x = ig > 0 ? climate_module::wgn_pms(ig).p_pet_window : 1.0f;
     // Leaf life in months: longest in wet weather, shortening toward the shortest as it dries.

@@ -11,14 +11,35 @@
 
 namespace plant_support {
 
-inline bool is_annual(const db_module::PLANT_DB_RECORD& d) {
-  return d.plant_class == "warm_annual" || d.plant_class == "cold_annual" || d.plant_class == "warm_annual_tuber" ||
-         d.plant_class == "cold_annual_tuber";
+// Bits of a plant record's class and growth trigger.
+enum : int {
+  ANNUAL = 1,       // "warm_annual", "cold_annual" and the two tuber classes
+  TUBER = 2,        // "warm_annual_tuber", "cold_annual_tuber"
+  PERENNIAL = 4,    // "perennial"
+  COLD_ANNUAL = 8,  // "cold_annual"
+  TEMP_GRO = 16,    // trigger "temp_gro"
+  MOISTURE_GRO = 32 // trigger "moisture_gro"
+};
+
+inline int class_bits(const db_module::PLANT_DB_RECORD& d) {
+  int b = 0;
+  if (d.plant_class == "warm_annual") b = ANNUAL;
+  else if (d.plant_class == "cold_annual") b = ANNUAL | COLD_ANNUAL;
+  else if (d.plant_class == "warm_annual_tuber" || d.plant_class == "cold_annual_tuber") b = ANNUAL | TUBER;
+  else if (d.plant_class == "perennial") b = PERENNIAL;
+  if (d.growth_trigger == "temp_gro") b |= TEMP_GRO;
+  else if (d.growth_trigger == "moisture_gro") b |= MOISTURE_GRO;
+  return b;
 }
-inline bool is_tuber(const db_module::PLANT_DB_RECORD& d) {
-  return d.plant_class == "warm_annual_tuber" || d.plant_class == "cold_annual_tuber";
-}
-inline bool is_perennial(const db_module::PLANT_DB_RECORD& d) { return d.plant_class == "perennial"; }
+
+inline bool is_annual(const db_module::PLANT_DB_RECORD& d) { return (class_bits(d) & ANNUAL) != 0; }
+inline bool is_tuber(const db_module::PLANT_DB_RECORD& d) { return (class_bits(d) & TUBER) != 0; }
+inline bool is_perennial(const db_module::PLANT_DB_RECORD& d) { return (class_bits(d) & PERENNIAL) != 0; }
+
+// Class bits of plant ipl of HRU j's community.
+int plant_bits(int j, int ipl);
+// Builds the class bits of every plant-database record when they are missing or out of date.
+void plant_class_bits_build();
 
 // y = x / (x + exp(c1 - c2 x)).
 inline float scurve(float x, float c1, float c2) {
