@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "climate/climate_module.h"
+#include "hru/grassed_waterway.h"
 #include "hru/hru_daily_zero.h"
 #include "hru/hru_inflow.h"
 #include "hru/hru_lag_practices.h"
@@ -13,6 +14,7 @@
 #include "hru/soil_layer_flow.h"
 #include "hru/soil_module.h"
 #include "hru/soil_water_routing.h"
+#include "hru/surface_cover.h"
 #include "hru/surface_runoff.h"
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
@@ -54,6 +56,7 @@ void hru_daily() {
   auto& sol = soil_module::soil(j);
   // The object being run: the command loop's current object, else the HRU's own.
   int icmd = objects_module::icmd > 0 ? objects_module::icmd : h.obj_no;
+  if (!objects_module::spatial_object.in_bounds(icmd)) return;
   const auto& ob = objects_module::spatial_object(icmd);
 
   // Start of the day: the station's weather with the HRU's corrections.
@@ -83,9 +86,11 @@ void hru_daily() {
   if (w.tave > 0.0f && climate_module::wgn_pms.in_bounds(ig) && climate_module::wgn_pms(ig).phu_annual > 0.01f)
     phubase(j) += w.tave / climate_module::wgn_pms(ig).phu_annual;
 
-  // Soil temperature, snow, run-on and inflows from other objects. All tile inflow runs on at
-  // the surface.
+  // Albedo, soil temperature, canopy interception, snow, run-on and inflows from other objects.
+  // All tile inflow runs on at the surface.
+  hru_albedo();
   soil_temperature();
+  canopy_interception();
   snow_step();
   float frac = 1.0f;
   if (ob.hin_sur.flo > 1e-6f && h.db.surf_stor == 0) hru_runon_inflow(icmd, frac);
@@ -120,6 +125,7 @@ void hru_daily() {
   sed_nutrient_lag();
   hru_lat_tile_lag();
   if (h.fs_on > 0) filter_strip();
+  if (h.grww_on == 1) grwway_daily();
   if (h.bmp_on == 1) hru_bmp_user_reduce();
 
   // Surface lag and water yield.
@@ -128,5 +134,3 @@ void hru_daily() {
   sol.sw = profile_water(sol);
   sw_change = sol.sw - sw_start;
 }
-
-void hru_lte_daily(int& i) { (void)i; }
