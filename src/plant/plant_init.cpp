@@ -242,7 +242,6 @@ void plant_community_init(int& lu_change, int& j) {
       if (d.days_to_maturity > 0 && ig > 0) {
         if (plant_support::is_annual(d)) start = planting_day(tm, lat);
         if (start == 0) start = day_length_start(ig);
-        phu_start_day = start;
       }
       st.phu_mat = ig > 0 ? heat_units_to_maturity(tm, start, d.days_to_maturity, d.temp_base) : 0.0f;
 

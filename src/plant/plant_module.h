@@ -148,8 +148,6 @@ inline plat::Array1<CROP_YIELD> crop_yld_aa;        // of the run
 inline plat::Array1<int> pl_class_bits;
 // The grazing period's daily rates; the grazing operation sets them.
 inline db_module::GRAZE_OP_RECORD graze;
-// Start day of the heat-unit sum carried from one plant to the next at set-up.
-inline int phu_start_day = 0;
 
 // Distribution of plant water, nitrogen and phosphorus uptake with depth: the share of the
 // demand that may be taken above depth z is (1 - exp(-d z / root depth)) / norm. Set once
@@ -182,7 +180,6 @@ inline void reset_plant_module() {
   crop_yld_aa = {};
   pl_class_bits = {};
   graze = {};
-  phu_start_day = 0;
   uptake_water_dist = 0.f;
   uptake_water_norm = 0.f;
   uptake_n_norm = 0.f;
