@@ -1,0 +1,82 @@
+// The soil carbon, nitrogen and phosphorus pools of every HRU by layer, its surface residue
+// and its plants' masses (kg/ha of the HRU).
+#pragma once
+
+#include "objects/organic_mineral_mass_module.h"
+#include "platform/farray.h"
+
+namespace organic_mineral_mass_module {
+
+// Sediment values of a layer; no soil process reads or writes them.
+struct SEDIMENT {
+  float v[6] = {};
+};
+
+// The pools of one HRU's soil, each indexed by layer 1..nly.
+struct SOIL_PROFILE_MASS1 {
+  int nly = 0;
+  plat::Array1<float> spare_1;
+  plat::Array1<float> cbn;  // organic carbon content, percent
+  plat::Array1<SEDIMENT> sed;
+  plat::Array1<MINERAL_NITROGEN> mn;
+  plat::Array1<MINERAL_PHOSPHORUS> mp;
+  // tot: after the set-up the soil mass and its organic carbon; the layered carbon cycle
+  // rewrites it as litter mass and humus-plus-microbial carbon in percent of the soil mass.
+  plat::Array1<ORGANIC_MASS> tot;
+  plat::Array1<ORGANIC_MASS> hact;    // active humus
+  plat::Array1<ORGANIC_MASS> hsta;    // stable humus
+  plat::Array1<ORGANIC_MASS> hs;      // slow humus
+  plat::Array1<ORGANIC_MASS> hp;      // passive humus
+  plat::Array1<ORGANIC_MASS> rsd;     // fresh residue and dead roots
+  plat::Array1<ORGANIC_MASS> microb;  // microbial biomass
+  plat::Array1<ORGANIC_MASS> str;     // structural litter
+  // Lignin part of the structural litter: mass, lignin carbon, and in the nitrogen value the
+  // non-lignin carbon of the structural litter.
+  plat::Array1<ORGANIC_MASS> lig;
+  plat::Array1<ORGANIC_MASS> meta;    // metabolic litter
+  plat::Array1<ORGANIC_MASS> man;     // manure and organic fertilizer
+  plat::Array1<ORGANIC_MASS> spare_17;
+};
+
+// Surface residue of one HRU: one pool per plant of its community and the community parts.
+struct RESIDUE_MASS1 {
+  plat::Array1<ORGANIC_MASS> tot;  // 1..npl
+  ORGANIC_MASS tot_com;
+  ORGANIC_MASS meta;
+  ORGANIC_MASS str;
+  ORGANIC_MASS lig;
+  ORGANIC_MASS surf_org;
+};
+
+// The masses of one HRU's plants (1..npl) and their community sums.
+struct PLANT_COMMUNITY_MASS {
+  float spare = 0.0f;
+  plat::Array1<ORGANIC_MASS> tot;    // whole plant
+  plat::Array1<ORGANIC_MASS> ab_gr;  // above ground
+  plat::Array1<ORGANIC_MASS> leaf;
+  plat::Array1<ORGANIC_MASS> stem;
+  plat::Array1<ORGANIC_MASS> root;
+  plat::Array1<ORGANIC_MASS> seed;   // seed, or tuber
+  plat::Array1<ORGANIC_MASS> yield_tot;
+  plat::Array1<ORGANIC_MASS> yield_yr;
+  ORGANIC_MASS tot_com;
+  ORGANIC_MASS ab_gr_com;
+  ORGANIC_MASS leaf_com;
+  ORGANIC_MASS stem_com;
+  ORGANIC_MASS root_com;
+  ORGANIC_MASS seed_com;
+};
+
+inline plat::Array1<SOIL_PROFILE_MASS1> soil1;       // 1..number of HRUs
+inline plat::Array1<SOIL_PROFILE_MASS1> soil1_init;  // the pools as set up
+inline plat::Array1<RESIDUE_MASS1> rsd1;             // 1..number of HRUs
+inline plat::Array1<PLANT_COMMUNITY_MASS> pl_mass;   // 1..number of HRUs
+
+inline void reset_organic_mineral_mass_module() {
+  soil1 = {};
+  soil1_init = {};
+  rsd1 = {};
+  pl_mass = {};
+}
+
+}  // namespace organic_mineral_mass_module

@@ -1,0 +1,18 @@
+// Harvest index, partition of the plant's mass, dormancy, senescence and the start of growth.
+#pragma once
+
+// Harvest index of the current plant of HRU j, grown by heat units and cut by water shortage.
+void plant_harvest_index(int& j);
+// Adds the day's growth to the current plant of HRU j and splits it into leaf, stem, seed (or
+// tuber) and root with their carbon, nitrogen and phosphorus.
+void plant_mass_partition(int& j);
+// Day-length dormancy of the current plant of the current HRU.
+void plant_dormancy();
+// Leaf decline of the current plant, with the leaves dropped to its surface residue.
+void plant_senescence();
+// Last day of the year: above-ground mass beyond the plant's maximum goes to its residue.
+void plant_year_end_biomass();
+// Makes the current plant of the current HRU a seedling with empty pools.
+void plant_set_growing();
+// Sets the current plant out as transplant record t.
+void pl_grow_init(int& t);

@@ -1,0 +1,272 @@
+#include "plant/plant_uptake.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "input/basin_module.h"
+#include "plant/nutrient_day_module.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_module.h"
+#include "plant/plant_support.h"
+#include "platform/numeric_routines.h"
+
+using namespace plant_module;
+using organic_mineral_mass_module::pl_mass;
+using organic_mineral_mass_module::soil1;
+using plant_support::plant_record;
+
+namespace {
+
+// Bottom of the current plant's root zone (mm): the bottom of the layer holding the root tips.
+float root_zone_bottom(const soil_module::SOIL_PROFILE& sol, float root_dep) {
+  float rd = std::max(10.1f, root_dep);
+  for (int ly = 1; ly <= sol.nly; ++ly) {
+    if (sol.phys(ly).z > rd) {
+      rd = sol.phys(ly).z;
+      break;
+    }
+  }
+  return rd;
+}
+
+// Takes up to demand x share from `pool` of each root-zone layer, the potential down to a
+// layer's bottom following (1 - exp(-dist z / rd)) / norm; returns what the plant took.
+template <class Pool>
+float layer_uptake(int j, float demand, float share, float dist, float norm, Pool pool) {
+  const auto& sol = soil_module::soil(j);
+  auto& s = soil1(j);
+  const float rd = root_zone_bottom(sol, pcom(j).growth(hru_module::cur_plant).root_dep);
+  float u = 0.0f;
+  for (int ly = 1; ly <= sol.nly && ly <= s.nly; ++ly) {
+    const float z = sol.phys(ly).z;
+    if (z > rd) break;
+    float up = demand * share * (1.0f - std::exp(-dist * z / rd)) / norm - u;
+    float& avail = pool(s, ly);
+    up = std::min(up, avail);
+    if (up < 0.0f) up = 0.0f;  // the cumulative potential never takes back what was taken
+    avail -= up;
+    u += up;
+  }
+  return std::max(0.0f, u);
+}
+
+}  // namespace
+
+void plant_n_uptake() {
+  const int j = hru_module::ihru;
+  const int ipl = hru_module::cur_plant;
+  auto& ss = pcom(j).stress(ipl);
+  const auto& gr = pcom(j).growth(ipl);
+  const auto& d = plant_record(j, ipl);
+  const float dem = n_demand(ipl);
+  ss.strsn = 1.0f;
+  if (dem < 1.0e-6f) return;
+  const auto& bsn = basin_module::basin_parameters;
+  const float norm = uptake_n_norm > 0.0f ? uptake_n_norm : 1.0f - std::exp(-bsn.n_updis);
+  const float u = layer_uptake(j, dem, n_share, bsn.n_updis, norm,
+                               [](organic_mineral_mass_module::SOIL_PROFILE_MASS1& s, int ly) -> float& { return s.mn(ly).no3; });
+  const bool fixer = d.n_fix_coef > 1.0e-6f;
+  float fixed = 0.0f;
+  if (fixer) {
+    plant_n_fixation(u);
+    fixed = hru_module::n_fix;
+  }
+  const float b = u + fixed;
+  hru_module::n_uptake_day(j) += b;
+  if (nutrient_day_module::hnb_day.in_bounds(j)) nutrient_day_module::hnb_day(j).nuptake = hru_module::n_uptake_day(j);
+  bm_grow.nitrogen = b;
+  auto& pm = pl_mass(j);
+  pm.tot(ipl).nitrogen += b;
+  pm.ab_gr(ipl).nitrogen += (1.0f - gr.root_frac) * b;
+  pm.root(ipl).nitrogen += gr.root_frac * b;
+  if (fixer) {
+    ss.strsn = 1.0f;
+  } else {
+    nutrient_stress_curve(pm.tot(ipl).nitrogen, n_opt(ipl), ss.strsn);
+    const float v = dem > 1.0e-5f ? b / dem : 1.0f;
+    ss.strsn = std::min(1.0f, std::max(ss.strsn, v));
+  }
+}
+
+void plant_p_uptake() {
+  const int j = hru_module::ihru;
+  const int ipl = hru_module::cur_plant;
+  auto& ss = pcom(j).stress(ipl);
+  const auto& gr = pcom(j).growth(ipl);
+  const float dem = p_demand(ipl);
+  ss.strsp = 1.0f;
+  if (dem < 1.0e-6f) return;
+  const auto& bsn = basin_module::basin_parameters;
+  const float norm = uptake_p_norm > 0.0f ? uptake_p_norm : 1.0f - std::exp(-bsn.p_updis);
+  const float u = layer_uptake(j, dem, p_share, bsn.p_updis, norm,
+                               [](organic_mineral_mass_module::SOIL_PROFILE_MASS1& s, int ly) -> float& { return s.mp(ly).lab; });
+  hru_module::p_uptake_day(j) += u;
+  if (nutrient_day_module::hnb_day.in_bounds(j)) nutrient_day_module::hnb_day(j).puptake = hru_module::p_uptake_day(j);
+  bm_grow.phosphorus = u;
+  auto& pm = pl_mass(j);
+  pm.tot(ipl).phosphorus += u;
+  pm.ab_gr(ipl).phosphorus += (1.0f - gr.root_frac) * u;
+  pm.root(ipl).phosphorus += gr.root_frac * u;
+  nutrient_stress_curve(pm.tot(ipl).phosphorus, p_opt(ipl), ss.strsp);
+}
+
+void plant_n_fixation(float u) {
+  const int j = hru_module::ihru;
+  const int ipl = hru_module::cur_plant;
+  const float dem = n_demand(ipl);
+  if (u >= dem) {
+    hru_module::n_fix = 0.0f;
+    return;
+  }
+  const float unmet = dem - u;
+  const auto& sol = soil_module::soil(j);
+  const float fw = sol.sumfc > 0.0f ? sol.sw / (0.85f * sol.sumfc) : 0.0f;
+  float no3 = 0.0f;
+  const auto& s = soil1(j);
+  for (int ly = 1; ly <= s.nly; ++ly) no3 += s.mn(ly).no3;
+  float fn = 0.0f;
+  if (no3 <= 100.0f) {
+    fn = 1.0f;
+  } else if (no3 <= 300.0f) {
+    fn = 1.5f - 0.005f * no3;
+  }
+  const float h = pcom(j).status(ipl).phu_plant;
+  float fg = 0.0f;
+  if (h <= 0.15f) {
+    fg = 0.0f;
+  } else if (h <= 0.30f) {
+    fg = 6.67f * h - 1.0f;
+  } else if (h <= 0.55f) {
+    fg = 1.0f;
+  } else if (h <= 0.75f) {
+    fg = 3.75f - 5.0f * h;
+  }
+  const float f = std::max(0.0f, std::min({1.0f, fw, fn}) * fg) * unmet;
+  const float k = plant_record(j, ipl).n_fix_coef;
+  float fix = (1.0f - k) * unmet + k * std::min(6.0f, f);
+  fix = std::min(fix, unmet);
+  hru_module::n_fix = std::min(basin_module::basin_parameters.n_fix_max, fix);
+}
+
+void plant_salt_uptake() {}
+
+void plant_water_uptake_layers() {
+  const int j = hru_module::ihru;
+  const int ipl = hru_module::cur_plant;
+  auto& pc = pcom(j);
+  auto& st = pc.status(ipl);
+  auto& ss = pc.stress(ipl);
+  auto& sol = soil_module::soil(j);
+  const auto& d = plant_record(j, ipl);
+  const float ep = ep_plant(ipl);
+  const float rd = pc.growth(ipl).root_dep;
+
+  // Aeration stress from the water-filled pores above field capacity.
+  ss.strsa = 1.0f;
+  if (sol.sw > sol.sumfc && sol.sumul > sol.sumfc) {
+    const float sat = (sol.sw - sol.sumfc) / (sol.sumul - sol.sumfc);
+    const float a = (sat - d.aeration_thresh) * 100.0f / (1.0001f - d.aeration_thresh);
+    if (a > 0.0f) ss.strsa = 1.0f - a / (a + std::exp(2.9014f - 0.03867f * a));
+  }
+  if (ep <= 1.0e-6f) {
+    ss.strsw = 1.0f;
+    return;
+  }
+  if (!st.uptake_layer.allocated() || st.uptake_layer.ubound() < sol.nly) st.uptake_layer.allocate(1, sol.nly, 0.0f);
+  for (int ly = 1; ly <= sol.nly; ++ly) st.uptake_layer(ly) = 0.0f;
+  constexpr float norm = 0.9999546f;  // 1 - exp(-10)
+  float t = 0.0f;
+  float pp = 0.0f;
+  for (int ly = 1; ly <= sol.nly; ++ly) {
+    auto& p = sol.phys(ly);
+    const float pot = rd <= 0.01f ? ep / norm : ep * (1.0f - std::exp(-10.0f * std::min(p.z, rd) / rd)) / norm;
+    st.epco = 0.9f;
+    float w = ly <= 2 ? pot : pot - (1.0f - st.epco) * pp;
+    w = std::min(w, p.st);
+    float a = t + w > ep ? ep - t : w;
+    a = std::min(a, p.st);
+    a = std::max(a, 0.0f);
+    t = std::min(ep, t + w);
+    p.st = std::max(1.0e-6f, p.st - a);
+    st.uptake_layer(ly) = a;
+    pp = pot;
+    if (p.z >= rd) break;
+  }
+  sol.sw = 0.0f;
+  for (int ly = 1; ly <= sol.nly; ++ly) sol.sw += sol.phys(ly).st;
+  ss.strss = 1.0f;
+  ss.strsw = t / ep;
+  hru_module::ep_day += t;
+}
+
+void hru_plant_water_uptake() {
+  const int j = hru_module::ihru;
+  auto& pc = pcom(j);
+  auto& pm = pl_mass(j);
+  const float solar = hru_module::w.solar;
+  pc.lai_sum = 0.0f;
+  pc.cht_mx = 0.0f;
+  for (int ipl = 1; ipl <= pc.npl; ++ipl) {
+    pc.lai_sum += pc.growth(ipl).lai;
+    pc.cht_mx = std::max(pc.cht_mx, pc.growth(ipl).cht);
+  }
+  using organic_mineral_mass_module::om_add;
+  pm.tot_com = pm.ab_gr_com = pm.leaf_com = pm.stem_com = pm.root_com = pm.seed_com = {};
+  for (int ipl = 1; ipl <= pc.npl; ++ipl) {
+    pm.tot_com = om_add(pm.tot_com, pm.tot(ipl));
+    pm.ab_gr_com = om_add(pm.ab_gr_com, pm.ab_gr(ipl));
+    pm.leaf_com = om_add(pm.leaf_com, pm.leaf(ipl));
+    pm.stem_com = om_add(pm.stem_com, pm.stem(ipl));
+    pm.root_com = om_add(pm.root_com, pm.root(ipl));
+    pm.seed_com = om_add(pm.seed_com, pm.seed(ipl));
+  }
+  for (int ipl = 1; ipl <= pc.npl; ++ipl) {
+    const auto& st = pc.status(ipl);
+    const float lai = pc.growth(ipl).lai;
+    par_plant(ipl) = 0.0f;
+    ep_plant(ipl) = 0.0f;
+    if (st.gro == "y" && st.dorm == "n")
+      par_plant(ipl) = 0.5f * solar * (1.0f - std::exp(-plant_record(j, ipl).light_extinction * (lai + 0.05f)));
+    // Every growing plant transpires by its share of the leaf area, a dormant one too.
+    if (st.gro == "y" && pc.lai_sum > 1.0e-6f) ep_plant(ipl) = hru_module::eplant_max * lai / pc.lai_sum;
+  }
+  hru_module::ep_day = 0.0f;
+  for (int ipl = 1; ipl <= pc.npl; ++ipl) {
+    if (pc.status(ipl).gro != "y") continue;
+    hru_module::cur_plant = ipl;
+    plant_water_uptake_layers();
+  }
+}
+
+float root_share_above(float x) {
+  const float e = std::min(20.0f, -11.7f * x);
+  return (0.0982906f * (1.0f - std::exp(e)) + 0.022f * x) / 0.12029f;
+}
+
+void pl_root_fraction() {
+  const int j = hru_module::ihru;
+  auto& sol = soil_module::soil(j);
+  const float rd = pcom(j).growth(hru_module::cur_plant).root_dep;
+  for (int ly = 1; ly <= sol.nly; ++ly) sol.ly(ly).rtfr = 0.0f;
+  if (sol.nly < 1) return;
+  if (rd < 1.0e-6f) {
+    sol.ly(1).rtfr = 1.0f;
+    return;
+  }
+  float total = 0.0f;
+  for (int ly = 1; ly <= sol.nly; ++ly) {
+    const float top = ly > 1 ? sol.phys(ly - 1).z : 0.0f;
+    const float t = sol.phys(ly).z - top;
+    const float zb = std::min(sol.phys(ly).z, rd);
+    const float zt = zb - t;
+    float share = root_share_above(zb / rd) - root_share_above(zt / rd);
+    if (total + share > 1.0f) share = 1.0f - total;
+    sol.ly(ly).rtfr = share;
+    total += share;
+    if (sol.phys(ly).z >= rd) break;
+  }
+  if (total > 0.0f)
+    for (int ly = 1; ly <= sol.nly; ++ly) sol.ly(ly).rtfr /= total;
+}

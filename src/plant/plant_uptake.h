@@ -1,0 +1,21 @@
+// Plant uptake of water, nitrate and labile phosphorus from the soil layers, nitrogen fixation,
+// and the distribution of roots over the layers.
+#pragma once
+
+// Nitrate uptake of the current plant from its root zone, with fixation for a legume.
+void plant_n_uptake();
+// Labile phosphorus uptake of the current plant from its root zone.
+void plant_p_uptake();
+// Nitrogen fixed by the current plant (hru_module::n_fix) toward its demand left after an uptake of u.
+void plant_n_fixation(float u);
+// Salt-ion uptake of the current plant; salt ions are not simulated, so it takes none.
+void plant_salt_uptake();
+// Transpiration of the current plant from its root zone, with its aeration and water stress.
+void plant_water_uptake_layers();
+// The plants' part of the current HRU's evapotranspiration: intercepted radiation, potential
+// uptake by leaf-area share, community totals, and each growing plant's water uptake.
+void hru_plant_water_uptake();
+// Root shares (rtfr) of the current HRU's layers for the current plant's root depth.
+void pl_root_fraction();
+// Cumulative share of the roots above relative depth x (0..1) of the root zone.
+float root_share_above(float x);

@@ -1,0 +1,164 @@
+#include "plant/residue_decomp.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "input/basin_module.h"
+#include "input/chem_db.h"
+#include "plant/nutrient_day_module.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_module.h"
+#include "plant/plant_support.h"
+
+using organic_mineral_mass_module::ORGANIC_MASS;
+
+float decomp_temp_factor(float t) { return std::max(0.1f, 0.9f * t / (t + std::exp(9.93f - 0.312f * t)) + 0.1f); }
+
+float decomp_water_factor(float st, float fc) {
+  const float r = fc > 0.0f ? std::max(0.0f, st) / fc : 0.0f;
+  return std::max(0.05f, 0.1f + 0.9f * std::sqrt(r));
+}
+
+namespace {
+
+// Decay limit of residue by its C:N and C:P ratios.
+float nutrient_ratio_factor(const ORGANIC_MASS& r) {
+  float fn = 1.0f;
+  if (r.nitrogen > 0.0001f) {
+    const float cn = std::min(500.0f, r.carbon / r.nitrogen);
+    fn = std::exp(-0.693f * (cn - 25.0f) / 25.0f);
+  }
+  float fp = 1.0f;
+  if (r.phosphorus > 0.0001f) {
+    const float cp = std::min(5000.0f, r.carbon / r.phosphorus);
+    fp = std::min(1.0f, std::exp(-0.693f * (cp - 200.0f) / 200.0f));
+  }
+  return std::min(fn, fp);
+}
+
+float combined_factor(float sut, float tf) { return std::min(1.0e6f, std::max(0.0f, sut * tf)); }
+
+bool active_septic_layer(int j, int k) {
+  const int isep = hru_module::sep_type.in_bounds(j) ? hru_module::sep_type(j) : 0;
+  return isep > 0 && db_module::sep.in_bounds(isep) && db_module::sep(isep).opt == 1 &&
+         hru_module::sep_layer.in_bounds(j) && hru_module::sep_layer(j) == k;
+}
+
+}  // namespace
+
+void residue_decomp_mineral() {
+  const int j = hru_module::ihru;
+  auto& sol = soil_module::soil(j);
+  auto& s = organic_mineral_mass_module::soil1(j);
+  auto& pc = plant_module::pcom(j);
+  auto& rsd = organic_mineral_mass_module::rsd1(j);
+  const auto& bsn = basin_module::basin_parameters;
+  auto& nb = nutrient_day_module::hnb_day(j);
+  auto& closs = nutrient_day_module::soil_c_loss(j);
+  const int nly = std::min(sol.nly, s.nly);
+  for (int ly = 1; ly <= nly; ++ly)
+    if (sol.phys(ly).st < 0.0f) sol.phys(ly).st = 1.0e-7f;
+
+  // Surface residue of each plant into nitrate, labile P and active humus of layer 1; the
+  // carbon that does not reach the humus is respired.
+  nb.rsd_nitorg_n = 0.0f;
+  nb.rsd_laborg_p = 0.0f;
+  if (nly >= 1 && sol.phys(1).tmp > 0.0f && pc.npl > 0) {
+    const float tf = decomp_temp_factor(sol.phys(1).tmp);
+    const float sut = decomp_water_factor(sol.phys(1).st, sol.phys(1).fc);
+    for (int ipl = 1; ipl <= pc.npl && ipl <= rsd.tot.ubound(); ++ipl) {
+      auto& r = rsd.tot(ipl);
+      const float kp = plant_support::plant_record(j, ipl).residue_decomp;
+      float decr = nutrient_ratio_factor(r) * kp * std::sqrt(combined_factor(sut, tf));
+      decr = std::min(1.0f, std::max(decr, bsn.rsd_decomp_min));
+      const float rdn = decr * r.nitrogen;
+      const float rdp = decr * std::max(1.0e-6f, r.phosphorus);
+      const float c_before = r.carbon;
+      r.mass = std::max(0.0f, std::max(1.0e-6f, r.mass) * (1.0f - decr));
+      r.carbon = std::max(0.0f, (1.0f - decr) * r.carbon);
+      r.nitrogen = std::max(1.0e-6f, r.nitrogen) - rdn;
+      r.phosphorus = std::max(1.0e-6f, r.phosphorus) - rdp;
+      s.mn(1).no3 += 0.8f * rdn;
+      s.hact(1).nitrogen += 0.2f * rdn;
+      s.mp(1).lab += 0.8f * rdp;
+      s.hact(1).phosphorus += 0.2f * rdp;
+      const float to_humus = decr * r.carbon;
+      s.hact(1).carbon += to_humus;
+      closs.rsp_c += std::max(0.0f, c_before - r.carbon - to_humus);
+      nb.rsd_nitorg_n += 0.8f * rdn;
+      nb.rsd_laborg_p += 0.8f * rdp;
+    }
+  }
+  hru_module::cur_plant = pc.npl + 1;
+
+  nb.denit = nb.act_nit_n = nb.act_sta_n = nb.org_lab_p = 0.0f;
+  const float nplants = static_cast<float>(pc.npl);
+  for (int k = 1; k <= nly; ++k) {
+    // The surface layer decomposes at the factors of the layer below it, when there is one.
+    const int src = k == 1 && nly >= 2 ? 2 : k;
+    const auto& ps = sol.phys(src);
+    if (ps.tmp <= 0.0f) continue;
+    const float tf = decomp_temp_factor(ps.tmp);
+    const float sut = decomp_water_factor(ps.st, ps.fc);
+    const float csf = combined_factor(sut, tf);
+    auto& hact = s.hact(k);
+    auto& hsta = s.hsta(k);
+
+    // Nitrogen between active and stable humus toward a 1:49 balance.
+    float rwn = 0.00001f * (49.0f * hact.nitrogen - hsta.nitrogen);
+    rwn = rwn > 0.0f ? std::min(rwn, hact.nitrogen) : -std::min(-rwn, hsta.nitrogen);
+    hsta.nitrogen = std::max(1.0e-6f, hsta.nitrogen + rwn);
+    hact.nitrogen = std::max(1.0e-6f, hact.nitrogen - rwn);
+
+    // Humus mineralisation.
+    const float hmn = std::min(hact.nitrogen, bsn.cmn * hact.nitrogen * std::sqrt(csf));
+    const float nsum = hsta.nitrogen + hact.nitrogen;
+    float hmp = nsum > 1.0e-6f ? 1.4f * hsta.phosphorus * hmn / nsum : 0.0f;
+    hmp = std::min(hmp, hsta.phosphorus);
+    hact.nitrogen = std::max(1.0e-6f, hact.nitrogen - hmn);
+    hsta.phosphorus -= hmp;
+    s.mp(k).lab += hmp;
+
+    // Litter in the layer decays: its nitrogen and phosphorus go, like the surface residue's,
+    // 80 percent to the mineral pools and 20 percent to active humus. The lignin pool is part
+    // of the structural litter and only follows it.
+    float decr = 0.0f;
+    if (pc.npl > 0) {
+      const float kmean = plant_module::rsd_decomp_hru.in_bounds(j) ? plant_module::rsd_decomp_hru(j) / nplants : 0.0f;
+      decr = kmean * std::sqrt(csf) * nutrient_ratio_factor(s.rsd(k));
+    } else {
+      decr = k == 1 ? 0.0f : 0.05f;
+    }
+    decr = std::min(1.0f, std::max(decr, bsn.rsd_decomp_min));
+    float lit_n = 0.0f;
+    float lit_p = 0.0f;
+    for (auto* pool : {&s.str(k), &s.meta(k)}) {
+      lit_n += decr * pool->nitrogen;
+      lit_p += decr * pool->phosphorus;
+      pool->nitrogen *= 1.0f - decr;
+      pool->phosphorus *= 1.0f - decr;
+    }
+    s.lig(k).nitrogen *= 1.0f - decr;
+    s.lig(k).phosphorus *= 1.0f - decr;
+    s.mn(k).no3 += 0.8f * lit_n;
+    hact.nitrogen += 0.2f * lit_n;
+    s.mp(k).lab += 0.8f * lit_p;
+    hact.phosphorus += 0.2f * lit_p;
+
+    // Denitrification, except where an active septic system feeds the layer.
+    float denit = 0.0f;
+    if (active_septic_layer(j, k)) {
+      s.mn(k).no3 += hmn;
+    } else {
+      const float n = s.mn(k).no3 + hmn;
+      if (sut >= bsn.sdnco) denit = n * (1.0f - std::exp(-bsn.cdn * tf * s.cbn(k) / 100.0f));
+      s.mn(k).no3 = std::max(0.0001f, n - denit);
+    }
+    nb.act_sta_n += rwn;
+    nb.act_nit_n += hmn;
+    nb.org_lab_p += hmp;
+    nb.denit += denit;
+  }
+}

@@ -1,0 +1,217 @@
+#include "plant/sed_nutrient_loss.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "input/basin_module.h"
+#include "plant/nutrient_day_module.h"
+#include "plant/organic_mineral_mass_module.h"
+
+using namespace hru_module;
+using organic_mineral_mass_module::rsd1;
+using organic_mineral_mass_module::soil1;
+
+float sed_attached(float pool, float er, int j) {
+  const auto& p = soil_module::soil(j).phys(1);
+  const float e = er <= 0.001f ? sed_enrich : er;
+  const float area = hru(j).area_ha;
+  if (p.bd * p.z <= 0.0f || area <= 0.0f) return 0.0f;
+  return 0.1f * e * pool / (p.bd * p.z) * sedyld(j) / area;
+}
+
+void sed_orgn_loss() {
+  const int j = ihru;
+  auto& s = soil1(j);
+  if (s.nly < 1) return;
+  auto& a = s.hact(1).nitrogen;
+  auto& b = s.hsta(1).nitrogen;
+  const float n = a + b;
+  float loss = sed_attached(n, hru(j).erorgn, j);
+  if (n > 1.0e-6f) {
+    // Each humus pool loses its share; what a pool cannot give is not carried.
+    const float la = a / n * loss;
+    const float lb = b / n * loss;
+    a -= la;
+    b -= lb;
+    if (a < 0.0f) {
+      loss += a;
+      a = 0.0f;
+    }
+    if (b < 0.0f) {
+      loss += b;
+      b = 0.0f;
+    }
+  }
+  sedorgn(j) = loss;
+}
+
+void sed_orgn_loss_c1() {
+  const int j = ihru;
+  auto& s = soil1(j);
+  if (s.nly < 1) return;
+  auto& r = rsd1(j);
+  const bool residue = r.tot.allocated() && r.tot.ubound() >= 1;
+  const float n = s.tot(1).nitrogen + (residue ? r.tot(1).nitrogen : 0.0f) + r.surf_org.nitrogen;
+  float loss = sed_attached(n, hru(j).erorgn, j);
+  if (n > 1.0e-6f) {
+    // The pools can lose no more than they hold.
+    loss = std::min(loss, n);
+    const float f = 1.0f - loss / n;
+    s.tot(1).nitrogen *= f;
+    if (residue) r.tot(1).nitrogen *= f;
+    r.surf_org.nitrogen *= f;
+  }
+  sedorgn(j) = loss;
+}
+
+void sed_orgnc_loss_c2() {
+  const int j = ihru;
+  auto& s = soil1(j);
+  auto& sol = soil_module::soil(j);
+  if (s.nly < 1 || sol.nly < 1) return;
+  auto& r = rsd1(j);
+  auto& p1 = sol.phys(1);
+  auto& l1 = sol.ly(1);
+  auto& closs = nutrient_day_module::soil_c_loss(j);
+
+  // The storage of water and carbon of this HRU's surface layer that the sediment's organic N
+  // is measured against.
+  const float cs0 = 0.1f * (s.hs(1).carbon + s.hp(1).carbon + s.microb(1).carbon + r.str.carbon + r.meta.carbon);
+  const float v = std::max(0.01f, p1.por * p1.z - p1.wpmm) + cs0;
+  float loss = sed_attached(v, hru(j).erorgn, j);
+  if (v > 1.0e-6f) {
+    const float f = std::max(0.0f, 1.0f - loss / v);
+    for (float* n : {&r.str.nitrogen, &r.meta.nitrogen, &s.hp(1).nitrogen, &s.hs(1).nitrogen}) *n *= f;
+  }
+  sedorgn(j) = loss;
+
+  // Eroded share of the surface layer and the carbon it takes.
+  const float sm = p1.z / 1000.0f * 1.0e7f * p1.bd * (1.0f - p1.rock / 100.0f);
+  const float area = hru(j).area_ha;
+  const float ef = sm > 0.0f && area > 0.0f ? std::min(0.9f, (sedyld(j) / area) / (sm / 1000.0f)) : 0.0f;
+  const float c_eroded = ef * (s.hs(1).carbon + s.hp(1).carbon + r.meta.carbon + r.str.carbon);
+  for (auto* om : {&r.str, &r.meta}) {
+    om->carbon *= 1.0f - ef;
+    om->mass *= 1.0f - ef;
+  }
+  r.lig.mass *= 1.0f - ef;
+  s.hs(1).carbon *= 1.0f - ef;
+  s.hp(1).carbon *= 1.0f - ef;
+
+  // Microbial carbon of layer 1 with the water that leaves it and with the sediment.
+  float mic_sed = 0.0f;
+  l1.perc_c_ly = 0.0f;
+  l1.lat_c_ly = 0.0f;
+  closs.surq_c = 0.0f;
+  auto& mic = s.microb(1).carbon;
+  if (mic > 0.01f) {
+    const float cs = 0.1f * (s.hs(1).carbon + s.hp(1).carbon + mic + r.str.carbon + r.meta.carbon);
+    const float w = std::max(0.01f, p1.por * p1.z - p1.wpmm) + cs;
+    const float q = surq_gen(j);
+    const float water = l1.prk + l1.flat + q;
+    if (water > 1.0e-10f) {
+      const float moved = mic * (1.0f - std::exp(-water / w));
+      const float conc = moved / (l1.prk + 0.5f * (q + l1.flat));
+      l1.perc_c_ly = l1.prk * conc;
+      const float rest = 0.5f * (q + l1.flat) * conc;
+      closs.surq_c = rest * q / (q + l1.flat + 1.0e-6f);
+      l1.lat_c_ly = rest * l1.flat / (q + l1.flat + 1.0e-6f);
+      mic -= l1.perc_c_ly + closs.surq_c + l1.lat_c_ly;
+      if (ef > 0.0f) {
+        mic_sed = std::min(mic, ef * cs * mic / w);
+        mic -= mic_sed;
+      }
+      mic = std::max(0.0f, mic);
+    }
+  }
+  closs.sed_c = c_eroded + mic_sed;
+
+  // Deeper layers pass microbial carbon down and sideways.
+  float arriving = l1.perc_c_ly;
+  float lat_sum = 0.0f;
+  for (int k = 2; k <= std::min(sol.nly, s.nly); ++k) {
+    auto& p = sol.phys(k);
+    auto& l = sol.ly(k);
+    const float a = arriving + s.microb(k).carbon;
+    l.perc_c_ly = 0.0f;
+    l.lat_c_ly = 0.0f;
+    if (a >= 0.01f && l.prk + l.flat > 0.0f) {
+      const float cl = s.str(k).carbon + s.meta(k).carbon + s.hp(k).carbon + s.hs(k).carbon;
+      const float store = std::max(1.0e-6f, 0.0001f * cl * 1000.0f + p.por * p.thick - p.wpmm);
+      const float moved = a * (1.0f - std::exp(-(l.prk + l.flat) / store));
+      l.lat_c_ly = moved * l.flat / (l.prk + 1.0e-6f + l.flat);
+      l.perc_c_ly = moved - l.lat_c_ly;
+      s.microb(k).carbon = a - moved;
+    } else {
+      s.microb(k).carbon = a;
+    }
+    lat_sum += l.lat_c_ly;
+    arriving = l.perc_c_ly;
+  }
+  closs.latq_c = lat_sum;
+  closs.perc_c = sol.nly >= 2 ? sol.ly(sol.nly).perc_c_ly : l1.perc_c_ly;
+}
+
+void sed_orgp_loss() {
+  const int j = ihru;
+  auto& s = soil1(j);
+  if (s.nly < 1) return;
+  auto& r = rsd1(j);
+  auto& mp = s.mp(1);
+  float* org[3] = {&s.hsta(1).phosphorus, &s.man(1).phosphorus, &r.surf_org.phosphorus};
+  const float po = *org[0] + *org[1] + *org[2];
+  const float t = po + mp.sta + mp.act;
+  sedorgp(j) = 0.0f;
+  sedminp_act(j) = 0.0f;
+  sedminp_sta(j) = 0.0f;
+  if (t <= 1.0e-9f) return;
+  const float fo = po / t;
+  const float fs = mp.sta / t;
+  const float fa = mp.act / t;
+  const float loss = sed_attached(t, hru(j).erorgp, j);
+  if (loss <= 1.0e-9f) return;
+  sedorgp(j) = fo * loss;
+  sedminp_act(j) = std::min(mp.act, fa * loss);
+  mp.act -= sedminp_act(j);
+  sedminp_sta(j) = std::min(mp.sta, fs * loss);
+  mp.sta -= sedminp_sta(j);
+  if (po > 1.0e-6f) {
+    float taken = 0.0f;
+    for (float* pool : org) {
+      const float x = std::min(*pool, *pool / po * fo * loss);
+      *pool -= x;
+      taken += x;
+    }
+    sedorgp(j) = taken;  // what the pools gave
+  }
+}
+
+float saturated_oxygen(float t) {
+  const float v = std::exp(-139.3441f + 157570.1f / t - 6.642308e7f / (t * t) + 1.2438e10f / (t * t * t) -
+                           8.621949e11f / (t * t * t * t));
+  return std::max(0.0f, v);
+}
+
+void hru_surq_wq() {
+  const int j = ihru;
+  const float t = std::max(0.1f, 0.75f * w.tave + 5.0f) + 273.15f;
+  const float q = wateryld(j);
+  if (q <= 0.0001f) {
+    surq_chla(j) = 0.0f;
+    surq_cbod(j) = 0.0f;
+    surq_dox(j) = 0.0f;
+    return;
+  }
+  surq_chla(j) = (sedorgn(j) + surqno3(j)) * 100.0f / q * 0.1f;
+  float carbon = 0.0f;
+  if (basin_module::basin_codes.carbon_model == 2) {
+    carbon = nutrient_day_module::soil_c_loss(j).sed_c * hru(j).area_ha;
+  } else if (soil1.in_bounds(j) && soil1(j).nly >= 1) {
+    carbon = soil1(j).tot(1).carbon / 100.0f * sed_enrich * sedyld(j) * 1000.0f;
+  }
+  if (hru(j).km > 0.0f) surq_cbod(j) += 2.7f * carbon / (q * hru(j).km);
+  const float os = saturated_oxygen(t);
+  surq_dox(j) = std::min(os, std::max(0.0f, std::exp(-0.1f * surq_cbod(j)) * os));
+}

@@ -1,0 +1,18 @@
+// Nutrients and carbon that leave the surface layer with the day's eroded sediment, and the
+// quality of the water leaving the HRU.
+#pragma once
+
+// Organic nitrogen on sediment by carbon code: 0 from the humus pools, 1 from the total
+// organic, residue and surface organic pools, 2 from the litter and humus pools with the
+// carbon that moves with sediment and water.
+void sed_orgn_loss();
+void sed_orgn_loss_c1();
+void sed_orgnc_loss_c2();
+// Organic and mineral phosphorus on sediment (every carbon code).
+void sed_orgp_loss();
+// Chlorophyll-a, carbonaceous oxygen demand and dissolved oxygen of the HRU's water yield.
+void hru_surq_wq();
+// Amount carried by sediment (kg/ha) of a surface-layer pool of `pool` kg/ha.
+float sed_attached(float pool, float er, int j);
+// Oxygen concentration at saturation (mg/L) of water at t_kelvin.
+float saturated_oxygen(float t_kelvin);

@@ -1,0 +1,99 @@
+#include "plant/soil_n_p_cycles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "input/basin_module.h"
+#include "input/chem_db.h"
+#include "plant/nutrient_day_module.h"
+#include "plant/organic_mineral_mass_module.h"
+
+namespace {
+
+bool active_septic(int j) {
+  const int isep = hru_module::sep_type.in_bounds(j) ? hru_module::sep_type(j) : 0;
+  return isep > 0 && db_module::sep.in_bounds(isep) && db_module::sep(isep).opt == 1;
+}
+
+int septic_layer(int j) { return hru_module::sep_layer.in_bounds(j) ? hru_module::sep_layer(j) : 0; }
+
+}  // namespace
+
+void soil_nitrification_volatilization() {
+  const int j = hru_module::ihru;
+  const auto& sol = soil_module::soil(j);
+  auto& s = organic_mineral_mass_module::soil1(j);
+  const int nly = std::min(sol.nly, s.nly);
+  const bool septic = active_septic(j);
+  const int sl = septic_layer(j);
+  for (int k = 1; k <= nly; ++k) {
+    const auto& p = sol.phys(k);
+    auto& mn = s.mn(k);
+    const float tf = (p.tmp - 5.0f) * 0.41f / 10.0f;
+    if (!(mn.nh4 > 0.0f && tf >= 0.001f)) continue;
+    const float wfn = p.st + p.wpmm >= 0.25f * p.fc + p.wpmm ? 1.0f : (p.fc > 0.0f ? p.st / (0.25f * p.fc) : 0.0f);
+    const float zm = ((k > 1 ? sol.phys(k - 1).z : 0.0f) + p.z) / 2.0f;
+    const float dpf = 1.0f - zm / (zm + std::exp(4.706f - 0.0305f * zm));
+    const float akv = tf * 0.15f * dpf;
+    const float rnv = (1.0f - std::exp(-(wfn * tf + akv))) * mn.nh4;
+    const float fn = 1.0f - std::exp(-wfn * tf);
+    const float fv = 1.0f - std::exp(-akv);
+    if (septic && k == sl) continue;
+    if (fn + fv <= 1.0e-6f) continue;
+    const float rvol = fv * rnv / (fn + fv);
+    const float rnit = std::max(0.0f, rnv - rvol);
+    mn.no3 += rnit;
+    mn.nh4 = std::max(1.0e-6f, mn.nh4 - rnit);
+    mn.nh4 = std::max(1.0e-6f, mn.nh4 - rvol);
+  }
+}
+
+void hru_solp_move() {
+  const int j = hru_module::ihru;
+  const auto& sol = soil_module::soil(j);
+  auto& s = organic_mineral_mass_module::soil1(j);
+  const auto& bsn = basin_module::basin_parameters;
+  auto& ls = nutrient_day_module::hls_day(j);
+  const int nly = std::min(sol.nly, s.nly);
+  ls.surqsolp = 0.0f;
+  ls.lchlabp = 0.0f;
+  ls.tilelabp = 0.0f;
+  hru_module::surqsolp(j) = 0.0f;
+  if (nly < 1) return;
+
+  // Surface runoff carries the solution P of layer 1 and of the water that reached it.
+  const auto& p1 = sol.phys(1);
+  const float q = hru_module::surq_gen.in_bounds(j) ? hru_module::surq_gen(j) : 0.0f;
+  const float p_top = s.mp(1).lab + hru_module::hyd_work1.solp;
+  const float surqsolp = std::clamp(q * p_top / (bsn.phoskd * p1.bd * p1.z + 1.0f), 0.0f, p_top);
+  s.mp(1).lab = p_top - surqsolp;
+  hru_module::surqsolp(j) = surqsolp;
+  ls.surqsolp = surqsolp;
+
+  // Leaching layer by layer and the tile flow of the drain layer; the septic layer keeps its P.
+  const int sl = septic_layer(j);
+  const int drain = hru_module::hru(j).drain_layer;
+  for (int k = 1; k <= nly; ++k) {
+    if (k == sl) continue;
+    const auto& p = sol.phys(k);
+    auto& lab = s.mp(k).lab;
+    const float den = 0.01f * p.st + 0.1f * bsn.pperco * p.bd;
+    float vap = den > 0.0f ? std::min(lab, 0.001f * lab * (1.0f - std::exp(-sol.ly(k).prk / den))) : 0.0f;
+    vap = std::max(0.0f, vap);
+    lab -= vap;
+    if (k < nly) {
+      s.mp(k + 1).lab += vap;
+    } else {
+      ls.lchlabp = vap;
+      nutrient_day_module::solp_recharge(j) = vap;
+    }
+    if (k == drain) {
+      float tilep = den > 0.0f ? std::min(lab, 0.001f * lab * (1.0f - std::exp(-hru_module::qtile_day / den))) : 0.0f;
+      tilep = std::max(0.0f, tilep);
+      lab -= tilep;
+      ls.tilelabp = tilep;
+    }
+  }
+}

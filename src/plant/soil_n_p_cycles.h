@@ -1,0 +1,7 @@
+// Nitrification and ammonia volatilisation, and soluble phosphorus moving with water.
+#pragma once
+
+// Ammonium of every layer of the current HRU to nitrate and to the air.
+void soil_nitrification_volatilization();
+// Labile phosphorus of the current HRU leaving with surface runoff, percolation and tile flow.
+void hru_solp_move();

@@ -1,0 +1,134 @@
+// A year of generated weather: an annual crop planted in spring grows, matures and loses leaf
+// area; a perennial grass wakes in spring, grows and goes dormant in autumn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "climate/climate_module.h"
+#include "control/time_module.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_growth.h"
+#include "plant/plant_module.h"
+#include "plant/plant_phenology.h"
+#include "plant/plant_uptake.h"
+#include "plant_test_support.h"
+
+namespace {
+
+using organic_mineral_mass_module::pl_mass;
+using plant_module::pcom;
+
+// Smooth weather at 40 degrees north: mean temperature 12 +- 14 deg C peaking in mid-July, solar
+// radiation 16 +- 10 MJ/m2, day length from the sun's declination.
+void weather_of_day(int day) {
+  const float pi = 3.14159265f;
+  const float tave = 12.f + 14.f * std::sin(2.f * pi * (day - 105) / 365.f);
+  const float solar = 16.f + 10.f * std::sin(2.f * pi * (day - 81) / 365.f);
+  const float decl = std::asin(0.4f * std::sin((static_cast<float>(day) - 82.f) / 58.09f));
+  const auto& d = climate_module::wgn_pms(1);
+  const float c = -d.lat_sin * std::tan(decl) / d.lat_cos;
+  plant_test::set_weather(tave, solar, 7.6394f * std::acos(c));
+}
+
+// One day of the HRU's plants, the soil kept at field capacity with ample nutrients.
+void grow_one_day(int day) {
+  auto& t = time_module::sim_time;
+  t.jday = day;
+  t.end_yr = day == 365 ? 1 : 0;
+  weather_of_day(day);
+  auto& sol = soil_module::soil(1);
+  sol.sw = 0.f;
+  for (auto& p : sol.phys) {
+    p.st = p.fc;
+    sol.sw += p.st;
+  }
+  auto& s = organic_mineral_mass_module::soil1(1);
+  for (int ly = 1; ly <= s.nly; ++ly) {
+    s.mn(ly).no3 = std::fmax(s.mn(ly).no3, 30.f);
+    s.mp(ly).lab = std::fmax(s.mp(ly).lab, 10.f);
+  }
+  hru_module::ihru = 1;
+  hru_module::eplant_max = 5.f;
+  hru_module::hru_pet = 5.f;
+  hru_module::n_uptake_day(1) = 0.f;
+  hru_module::p_uptake_day(1) = 0.f;
+  hru_plant_water_uptake();
+  plant_growth_daily();
+}
+
+TEST(PlantSeason, AnnualCropGrowsMaturesAndLosesLeafArea) {
+  plant_test::make_hrus(1, {300.f, 1000.f});
+  plant_test::make_plant_db();
+  time_module::ndays = time_module::ndays_noleap;
+  plant_test::make_community(1, {plant_test::CORN});
+  auto& st = pcom(1).status(1);
+  auto& gr = pcom(1).growth(1);
+  st.gro = "n";
+  float lai_max = 0.f;
+  int day_peak = 0, day_mature = 0;
+  float mass_at_maturity = 0.f;
+  for (int day = 1; day <= 365; ++day) {
+    if (day == 130) {
+      hru_module::cur_plant = 1;
+      plant_set_growing();
+    }
+    grow_one_day(day);
+    if (gr.lai > lai_max) {
+      lai_max = gr.lai;
+      day_peak = day;
+    }
+    if (day_mature == 0 && st.phu_plant > 1.f) {
+      day_mature = day;
+      mass_at_maturity = pl_mass(1).tot(1).mass;
+    }
+    if (day < 130) {
+      EXPECT_EQ(pl_mass(1).tot(1).mass, 0.f);
+    }
+  }
+  EXPECT_GT(lai_max, 3.f);
+  EXPECT_LE(lai_max, 6.f);
+  ASSERT_GT(day_mature, 200);
+  EXPECT_LT(day_peak, day_mature);
+  // After maturity the crop no longer grows and its leaves have declined from their peak.
+  EXPECT_NEAR(pl_mass(1).tot(1).mass, mass_at_maturity, 1e-3f * mass_at_maturity);
+  EXPECT_LT(gr.lai, 0.5f * lai_max);
+  EXPECT_GT(gr.hi, 0.3f);
+  EXPECT_GT(pl_mass(1).seed(1).mass, 0.2f * pl_mass(1).ab_gr(1).mass);
+  EXPECT_GT(gr.root_dep, 1000.f);
+}
+
+TEST(PlantSeason, PerennialGoesDormantAndResumesGrowth) {
+  plant_test::make_hrus(1, {300.f, 1000.f});
+  plant_test::make_plant_db();
+  time_module::ndays = time_module::ndays_noleap;
+  plant_test::make_community(1, {plant_test::PASTURE}, 1000.f, 500.f);
+  auto& st = pcom(1).status(1);
+  auto& gr = pcom(1).growth(1);
+  int wake = 0, sleep = 0;
+  float mass_at_wake = 0.f, mass_summer = 0.f;
+  float residue_before_sleep = 0.f;
+  for (int day = 1; day <= 365; ++day) {
+    const bool was_dormant = st.dorm == "y";
+    if (sleep == 0 && wake > 0) residue_before_sleep = organic_mineral_mass_module::rsd1(1).tot(1).mass;
+    grow_one_day(day);
+    if (was_dormant && st.dorm == "n" && wake == 0) {
+      wake = day;
+      mass_at_wake = pl_mass(1).tot(1).mass;
+      EXPECT_EQ(st.phu_plant, 0.f);
+    }
+    if (!was_dormant && st.dorm == "y" && wake > 0 && sleep == 0) sleep = day;
+    if (day == 200) mass_summer = pl_mass(1).tot(1).mass;
+  }
+  ASSERT_GT(wake, 30);
+  EXPECT_LT(wake, 120);
+  ASSERT_GT(sleep, 250);
+  EXPECT_GT(mass_summer, mass_at_wake + 1000.f);
+  // Going dormant drops the leaves to the dormancy minimum and the seed to the residue.
+  EXPECT_FLOAT_EQ(gr.lai, 0.75f);
+  EXPECT_EQ(pl_mass(1).seed(1).mass, 0.f);
+  EXPECT_GT(organic_mineral_mass_module::rsd1(1).tot(1).mass, residue_before_sleep);
+}
+
+}  // namespace
