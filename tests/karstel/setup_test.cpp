@@ -212,7 +212,7 @@ TEST(KarstelSetup, UnbuiltPackagesStopAtSetUp) {
     const char* listing_text;
   };
   const std::vector<Case> cases = {
-      {"SFR 20 dis.txt\n", " Package SFR listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
+      {"DROB 20 dis.txt\n", " Package DROB listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
       {"HUF2 20 dis.txt\nHYD 21 strt1.txt\nLAK 22 bas.txt\n",
        " Packages LAK, HUF2, HYD listed in the KARSTEL name file karstel.nam are not built in this version of KARSTEL"},
       {"ZKR 20 strt1.txt\nMNW1 21 dis.txt\n",

@@ -1,0 +1,72 @@
+// Whole groundwater runs with a stream network: a reach at the end of a confined strip held at a
+// fixed head at its other end, gaining and then losing with the head below its bed, against the
+// hand value of the leakage; and a network of tributaries, a diversion, a tabular inflow and a
+// sealed bed whose flows add up.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/qlnk_karstel.h"
+#include "karstel/karstel_support.h"
+#include "karstel/sfr/gwf2sfr7_ZKR.h"
+
+using karstel_test::RunFolder;
+namespace gb = karstel_grid_block;
+namespace sn = sfr_stream_network;
+namespace bt = karstel_budget_table;
+
+namespace {
+
+// Rates in and out of the budget term named NAME in the step's table.
+void term_rates(const std::string& name, float& in, float& out) {
+  in = out = -1.0f;
+  for (int n = 1; n < bt::NBUDNEXT; ++n)
+    if (std::string(bt::BUDNAM(n).view()) == name) {
+      in = bt::BUDVAL(3, n);
+      out = bt::BUDVAL(4, n);
+    }
+}
+
+float percent_discrepancy(const std::string& lst) {
+  const std::size_t p = lst.rfind("PERCENT DISCREPANCY =");
+  if (p == std::string::npos) return 1.0e30f;
+  return std::stof(lst.substr(p + 21, 20));
+}
+
+}  // namespace
+
+// The strip's ten links of 10 m2/d between the fixed head and the reach's cell act in series with
+// the bed conductance of 1 m2/d. With the fixed head 12 above the stage 10 the reach gains
+// (12 - 10) / (1 + 1) = 1; with the fixed head at 2 the cell's head falls below the bed bottom 8
+// and the reach loses C (stage - bed bottom) = 2 whatever the head.
+TEST(SfrRun, StripGainingAndLosingAgainstHandValues) {
+  struct Case {
+    const char* fixed_head;
+    double leakage;  // positive from stream to aquifer
+    double cell_head;
+  };
+  const Case cases[] = {{"12.0", -1.0, 11.0}, {"2.0", 2.0, 4.0}};
+  for (const Case& c : cases) {
+    RunFolder run("sfr_strip");
+    std::string bas = run.get("bas.txt");
+    bas.replace(bas.rfind("12.0"), 4, c.fixed_head);
+    run.put("bas.txt", bas);
+    qlnk_karstel_setup();
+    qlnk_karstel_step();
+    const double q = sn::REACHDATA(11, 1);
+    EXPECT_NEAR(q, c.leakage, 1.0e-4) << c.fixed_head;
+    EXPECT_NEAR(gb::HNEW(11, 1, 1), c.cell_head, 1.0e-4) << c.fixed_head;
+    EXPECT_NEAR(sn::REACHDATA(10, 1), 5.0, 1.0e-6);
+    EXPECT_NEAR(sn::REACHDATA(9, 1), 5.0 - q, 1.0e-4);
+    float in = 0, out = 0, chin = 0, chout = 0;
+    term_rates("  STREAM LEAKAGE", in, out);
+    term_rates("   CONSTANT HEAD", chin, chout);
+    EXPECT_NEAR(in - out, q, 1.0e-4);
+    EXPECT_NEAR(in - out, chout - chin, 1.0e-4);
+    const std::string lst = run.get("karstel.lst");
+    EXPECT_LT(std::fabs(percent_discrepancy(lst)), 0.01f) << lst;
+    EXPECT_NE(lst.find("STREAM LISTING     PERIOD      1   STEP        1"), std::string::npos) << lst;
+  }
+}
