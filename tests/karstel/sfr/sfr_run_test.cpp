@@ -13,6 +13,7 @@
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
 
 using karstel_test::RunFolder;
+using test_support::has_exact_lines;
 namespace gb = karstel_grid_block;
 namespace sn = sfr_stream_network;
 namespace bt = karstel_budget_table;
@@ -67,6 +68,49 @@ TEST(SfrRun, StripGainingAndLosingAgainstHandValues) {
     EXPECT_NEAR(in - out, chout - chin, 1.0e-4);
     const std::string lst = run.get("karstel.lst");
     EXPECT_LT(std::fabs(percent_discrepancy(lst)), 0.01f) << lst;
-    EXPECT_NE(lst.find("STREAM LISTING     PERIOD      1   STEP        1"), std::string::npos) << lst;
   }
+}
+
+// The stream listing of the gaining strip, header and reach line, column for column.
+TEST(SfrRun, StreamListingLayout) {
+  RunFolder run("sfr_strip");
+  qlnk_karstel_setup();
+  qlnk_karstel_step();
+  const std::string lst = run.get("karstel.lst");
+  EXPECT_TRUE(has_exact_lines(
+      lst, {"", "", "", " STREAM LISTING     PERIOD      1   STEP        1", "",
+            " LAYER ROW COL. STREAM  RCH.  FLOW INTO     FLOW TO   FLOW OUT OF   OVRLND.     DIRECT     STREAM       "
+            "STREAM     STREAM     STREAM   STREAMBED  STREAMBED",
+            "                SEG.NO.  NO.  STRM. RCH.    AQUIFER    STRM. RCH.    RUNOFF     PRECIP       ET          "
+            "HEAD       DEPTH      WIDTH   CONDCTNC.   GRADIENT",
+            "",
+            "   1    1   11     1     1    5.0000E+00 -1.0000E+00   6.0000E+00  0.000E+00  0.000E+00  0.000E+00  "
+            "1.00000E+01  1.000E+00  1.000E+00  1.000E+00 -1.000E+00",
+            "", "", ""}))
+      << lst;
+}
+
+// Over sealed beds the flows add up exactly: the tributaries' outflows and the segment's runoff
+// make the receiving segment's flow, the diversion takes its request from it, the tabular inflow
+// is the series' average over the day; the leakage and streamflow-out records are saved.
+TEST(SfrRun, NetworkFlowsAddUp) {
+  RunFolder run("sfr_network");
+  qlnk_karstel_setup();
+  qlnk_karstel_step();
+  EXPECT_FLOAT_EQ(sn::SEGDATA(2, 2), 3.0f);  // (0.5 x 2 + 0.5 x 4) / 1
+  const float out1 = sn::REACHDATA(9, 2), out2 = sn::REACHDATA(9, 3);
+  EXPECT_FLOAT_EQ(out1, 10.0f);
+  EXPECT_FLOAT_EQ(out2, 3.0f);
+  EXPECT_FLOAT_EQ(sn::REACHDATA(10, 4), out1 + out2);
+  EXPECT_FLOAT_EQ(sn::REACHDATA(9, 5), out1 + out2 + 1.0f);
+  EXPECT_FLOAT_EQ(sn::SEGQDIV(4), 4.0f);
+  EXPECT_FLOAT_EQ(sn::SEGQOUT(3), out1 + out2 + 1.0f - 4.0f);
+  EXPECT_FLOAT_EQ(sn::REACHDATA(10, 6), 4.0f);
+  EXPECT_FLOAT_EQ(sn::REACHDATA(9, 7), 4.0f);
+  for (int l = 1; l <= sn::NSTRM; ++l) EXPECT_EQ(sn::REACHDATA(11, l), 0.0f) << l;
+  EXPECT_EQ(sn::SEGFLAGS(3, 3), 7);
+  EXPECT_EQ(sn::SEGFLAGS(3, 4), 6);
+  const std::string lst = run.get("karstel.lst");
+  EXPECT_NE(lst.find(" UBUDSV SAVING \"  STREAM LEAKAGE\" ON UNIT 40"), std::string::npos) << lst;
+  EXPECT_NE(lst.find(" UBUDSV SAVING \"STREAMFLOW OUT  \" ON UNIT 40"), std::string::npos) << lst;
 }
