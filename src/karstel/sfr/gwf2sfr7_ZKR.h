@@ -47,6 +47,13 @@ void SGWF2SFR7DIVRULE(int IPRIOR, double available, double& diversion);
 // serves the diversions taken from it. QIN is the inflow in hand; LAKE_ACTIVE says whether the
 // lake package runs.
 double sfr_reach_inflow(int l, int s, int r, double QIN, bool LAKE_ACTIVE, bool budget);
+// Routes reach l through one routing sub-step of length dt: from the inflow and outflow at its
+// start (Qi0, Qo0) and the inflow at its end (Qi1) the outflow at its end Qo1, with the lateral
+// inflow q per unit length and the leakage LEAK (cut to the water there is). WIDTH and DEPTH
+// return those of the last evaluation, BALANCE the reach's routing balance term.
+void ROUTE_CHAN(double Qi0, double Qo0, double Qi1, double& Qo1, float c, double cdpth, double awdth, double fdpth,
+                double bwdth, float dt, int icalc, float L, double slope, int iseg, int ireach, int& ITSTR, float q,
+                double& leak, double& width, int l, float& balance, double& depth);
 // Layer of the cell reach l exchanges water with: the first layer from its own down whose cell is
 // not no-flow, or its own layer when there is none.
 int sfr_reach_layer(int l);

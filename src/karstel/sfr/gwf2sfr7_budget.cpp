@@ -104,8 +104,11 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int, int ILAK, int, int, int, int, int I
   const char filelayout = sn::IUNSATZ == 0 ? 'C' : (sn::ISFROUT == IOUT ? 'B' : 'A');
   bool listhdr = false, filehdr = false;
   const float delt = gb::DELT;
-  const int nsub = 1;
-  const float dt = delt;
+  const bool routing = sn::IROUTE > 0 && !steady;
+  const int nsub = routing ? sn::NROUTESTEP : 1;
+  const float dt = routing ? delt / static_cast<float>(sn::NROUTESTEP) : delt;
+  const bool first_step = std::fabs(gb::TOTIM - gb::DELT) < 1.0e-10f;
+  int itstr = 0;
   float faceval = 0.0f;
 
   for (int t = 1; t <= nsub; ++t) {
@@ -197,7 +200,32 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int, int ILAK, int, int, int, int, int I
         if (icalc == 0) d = 0.0;
       }
       qL = std::min(qL, Qa);
-      const double qout = Qa - qL;
+      double qout = Qa - qL, dr = 0.0;
+      if (routing) {
+        const double rlen = sn::REACHDATA(1, l);
+        const float q = static_cast<float>((U + Pr + R - E) / rlen);
+        double Qi0 = sn::REACHDATA(26, l), Qo0 = sn::REACHDATA(25, l);
+        if (first_step) Qi0 = Qo0 = 0.0;
+        double lateral = static_cast<double>(q) * rlen;
+        if (qL < 0.0) lateral -= qL;
+        qout = 0.0;
+        if (static_cast<float>(lateral + Qi0 + Qo0 + qin) > 1.0e-30f) {
+          float c = 0.0f;
+          if (icalc == 1)
+            c = static_cast<float>(sn::MANNCONST * std::sqrt(sn::REACHDATA(2, l)) * w / sn::SEGDATA(16, s));
+          double width = w;
+          float balance = 0.0f;
+          ROUTE_CHAN(Qi0, Qo0, qin, qout, c, sn::SEGDATA(9, s), sn::SEGDATA(14, s), sn::SEGDATA(10, s), sn::SEGDATA(15, s),
+                     dt, icalc, static_cast<float>(rlen), sn::REACHDATA(2, l), s, r, itstr, q, qL, width, l, balance, dr);
+          sn::REACHDATA(30, l) = balance;
+        }
+        if (qout < sn::ROUTETOL) {
+          qout = 0.0;
+          dr = 0.0;
+        }
+        sn::REACHDATA(25, l) = static_cast<float>(qout);
+        sn::REACHDATA(26, l) = static_cast<float>(qin);
+      }
       if (!steady) {
         sn::RCHLKAV(l) += dt * qL;
         if (last) sn::RCHLKAV(l) /= delt;
@@ -247,6 +275,13 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int, int ILAK, int, int, int, int, int I
           filehdr = true;
           listing_line(flowunit, filelayout, v);
         }
+      }
+      if (routing) {
+        sn::REACHDATA(15, l) = static_cast<float>(sn::REACHDATA(3, l) + dr);
+        sn::REACHDATA(7, l) = static_cast<float>(dr);
+        sn::RCHSUM(1, l) = sn::RCHSUM(2, l) = static_cast<float>((qin + qout) / 2.0);
+        sn::RCHSUM(3, l) = static_cast<float>(qL);
+        sn::RCHSUM(5, l) = static_cast<float>(qin);
       }
       if (leakmode == 2 && last) {
         faceval = static_cast<float>(sn::REACHCELL(6, l));

@@ -522,9 +522,11 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
   if (lake)
     for (int s = 1; s <= sn::NSS; ++s) sn::SEGOUTFLOW(s) = 0.0f;
   const float delt = gb::DELT;
-  // Routing sub-steps are not formed: every pass runs the whole step at once.
-  const int nsub = 1;
-  const float dt = delt;
+  const bool routing = sn::IROUTE > 0 && !steady;
+  const int nsub = routing ? sn::NROUTESTEP : 1;
+  const float dt = routing ? delt / static_cast<float>(sn::NROUTESTEP) : delt;
+  const bool first_step = std::fabs(gb::TOTIM - gb::DELT) < 1.0e-10f;
+  int itstr = 0;
 
   for (int t = 1; t <= nsub; ++t) {
     const bool last = t == nsub;
@@ -587,11 +589,33 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
       double qL = std::min(R.qL, R.Qa);
       double qout = R.Qa - qL;
       double d = R.d, Qm = R.Qm;
-      if (qout < kTiny) {
+      if (!routing) {
+        if (qout < kTiny) {
+          qout = 0.0;
+          d = 0.0;
+          Qm = R.Qa / 2.0;
+          qL = R.Qa;
+        }
+      } else {
+        const float q = static_cast<float>((static_cast<double>(sn::REACHDATA(24, l)) + sn::REACHDATA(14, l) -
+                                            sn::REACHDATA(13, l) + sn::REACHDATA(12, l)) /
+                                           R.L);
+        double Qi0 = sn::REACHDATA(28, l), Qo0 = sn::REACHDATA(27, l);
+        if (first_step) Qi0 = Qo0 = 0.0;
+        double lateral = static_cast<double>(q) * R.L;
+        if (qL < 0.0) lateral -= qL;
         qout = 0.0;
-        d = 0.0;
-        Qm = R.Qa / 2.0;
-        qL = R.Qa;
+        if (static_cast<float>(lateral + Qi0 + Qo0 + qin) > 1.0e-30f) {
+          const double cd = sn::SEGDATA(9, R.s), fd = sn::SEGDATA(10, R.s);
+          const double aw = sn::SEGDATA(14, R.s), bw = sn::SEGDATA(15, R.s);
+          double width = R.w, depth = 0.0;
+          float balance = 0.0f;
+          ROUTE_CHAN(Qi0, Qo0, qin, qout, static_cast<float>(R.c), cd, aw, fd, bw, dt, R.icalc, static_cast<float>(R.L),
+                     R.slope, R.s, R.r, itstr, q, qL, width, l, balance, depth);
+        }
+        sn::REACHDATA(27, l) = static_cast<float>(qout);
+        sn::REACHDATA(28, l) = static_cast<float>(qin);
+        R.Qa = qin;
       }
       if (!steady) {
         sn::RCHLKAV(l) += dt * qL;
@@ -617,10 +641,16 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
         if (lake) sn::SEGOUTFLOW(R.s) = static_cast<float>(qout);
       }
       if (last && h < sn::REACHDATA(4, l)) sn::RCHUZRHS(l) += qL;
-      sn::RCHSUM(1, l) = static_cast<float>(Qm);
-      sn::RCHSUM(2, l) = static_cast<float>(R.Qa);
-      sn::RCHSUM(3, l) = static_cast<float>(qL);
-      sn::RCHSUM(5, l) = static_cast<float>(qin);
+      if (sn::IROUTE > 0) {
+        sn::RCHSUM(1, l) = sn::RCHSUM(2, l) = static_cast<float>((R.Qa + qout) / 2.0);
+        sn::RCHSUM(3, l) = static_cast<float>(qL);
+        sn::RCHSUM(5, l) = static_cast<float>(R.Qa);
+      } else {
+        sn::RCHSUM(1, l) = static_cast<float>(Qm);
+        sn::RCHSUM(2, l) = static_cast<float>(R.Qa);
+        sn::RCHSUM(3, l) = static_cast<float>(qL);
+        sn::RCHSUM(5, l) = static_cast<float>(qin);
+      }
 
       if (!last) continue;
       double hbar = 0.0;

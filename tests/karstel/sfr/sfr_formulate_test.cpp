@@ -234,3 +234,45 @@ TEST(SfrPeriod, LakeOutflowTables) {
   EXPECT_NEAR(sn::LAKETABDQDH(21, 1), 5.0 / 3.0 * std::pow(d, 5.0 / 3.0) * c * std::sqrt(s) / d, 1.0e-9);
   EXPECT_EQ(sn::SEGFLAGS(3, 1), 6);  // a lake-fed segment counts as a diversion
 }
+
+// Kinematic-wave routing of one sub-step: a steady flow passes every channel unchanged; with no
+// flow before the sub-step and no storage (ICALC 0) the outflow is the inflow plus the lateral
+// inflow less the leakage, and a leakage above the water there is is cut to it.
+TEST(SfrRouting, SteadyFlowPassesUnchanged) {
+  RunFolder run;
+  sn::ROUTETOL = 1.0e-6f;
+  sn::ROUTEWEIGHT = 1.0f;
+  sn::MANNCONST = 1.0f;
+  sn::SEGDATA.allocate(1, 26, 1, 1, 0.0f);
+  sn::SEGFLAGS.allocate(1, 4, 1, 1, 0);
+  sn::SEGXSECT.allocate(1, 16, 1, 1, 0.0f);
+  sn::SEGTABLE.allocate(1, 150, 1, 1, 0.0f);
+  const float xz[16] = {0, 1, 2, 3, 5, 6, 7, 8, 2.0f, 1.5f, 0.5f, 0, 0, 0.5f, 1.5f, 2.0f};
+  for (int r = 1; r <= 16; ++r) sn::SEGXSECT(r, 1) = xz[r - 1];
+  const float tab[9] = {0.5f, 5.0f, 50.0f, 0.1f, 0.5f, 1.5f, 1.0f, 2.0f, 4.0f};
+  for (int r = 1; r <= 9; ++r) sn::SEGTABLE(r, 1) = tab[r - 1];
+  sn::SEGFLAGS(2, 1) = 3;
+  sn::SEGDATA(16, 1) = 0.035f;
+  sn::SEGDATA(17, 1) = 0.05f;
+  for (int icalc = 0; icalc <= 4; ++icalc) {
+    sn::SEGFLAGS(1, 1) = icalc;
+    double qo = 0.0, leak = 0.0, width = 2.0, depth = 0.0;
+    int itstr = 0;
+    float balance = 0.0f;
+    const float c = static_cast<float>(std::sqrt(0.001) * 2.0 / 0.035);
+    ROUTE_CHAN(5.0, 5.0, 5.0, qo, c, 0.3, 2.0, 0.4, 0.3, 0.25f, icalc, 100.0f, 0.001, 1, 1, itstr, 0.0f, leak, width, 1,
+               balance, depth);
+    EXPECT_NEAR(qo, 5.0, 1.0e-5) << icalc;
+    EXPECT_NEAR(balance, 0.0f, 1.0e-4f) << icalc;
+  }
+  sn::SEGFLAGS(1, 1) = 0;
+  double qo = 0.0, leak = 1.5, width = 2.0, depth = 0.0;
+  int itstr = 0;
+  float balance = 0.0f;
+  ROUTE_CHAN(0.0, 0.0, 4.0, qo, 0.0f, 0, 0, 0, 0, 0.25f, 0, 100.0f, 0.001, 1, 1, itstr, 0.01f, leak, width, 1, balance, depth);
+  EXPECT_NEAR(qo, 4.0 + 1.0 - 1.5, 1.0e-5);
+  leak = 9.0;
+  ROUTE_CHAN(0.0, 0.0, 4.0, qo, 0.0f, 0, 0, 0, 0, 0.25f, 0, 100.0f, 0.001, 1, 1, itstr, 0.01f, leak, width, 1, balance, depth);
+  EXPECT_NEAR(leak, 5.0, 1.0e-6);
+  EXPECT_NEAR(qo, 0.0, 1.0e-5);
+}

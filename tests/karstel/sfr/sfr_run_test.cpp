@@ -114,3 +114,32 @@ TEST(SfrRun, NetworkFlowsAddUp) {
   EXPECT_NE(lst.find(" UBUDSV SAVING \"  STREAM LEAKAGE\" ON UNIT 40"), std::string::npos) << lst;
   EXPECT_NE(lst.find(" UBUDSV SAVING \"STREAMFLOW OUT  \" ON UNIT 40"), std::string::npos) << lst;
 }
+
+// Kinematic-wave routing in a transient period: a Manning reach over the strip fed 50000 m3/d
+// (Manning's constant in days) routes its flow in four sub-steps a day; every step's budget
+// balances and the outflow settles at the inflow less the leakage.
+TEST(SfrRun, RoutedTransientStrip) {
+  RunFolder run("sfr_strip");
+  std::string dis = run.get("dis.txt");
+  dis.replace(dis.find("1.0 1 1.0 SS"), 12, "3.0 3 1.0 TR");
+  run.put("dis.txt", dis);
+  run.put("lpf.txt", run.get("lpf.txt") + "CONSTANT 1.0E-4\n");
+  run.put("oc.txt", "PERIOD 1 STEP 1\n  PRINT BUDGET\nPERIOD 1 STEP 2\n  PRINT BUDGET\nPERIOD 1 STEP 3\n  PRINT BUDGET\n");
+  run.put("sfr.txt",
+          "# one Manning reach, routed in four sub-steps\nREACHINPUT TRANSROUTE\n"
+          "1 1 0 0 86400.0 0.0001 -1 0 1 1 4 1.0 0.00001\n1 1 11 1 1 100.0 9.0 0.001 1.0 0.01\n1 0 0\n"
+          "1 1 0 0 50000.0 0.0 0.0 0.0 0.035\n2.0\n2.0\n");
+  qlnk_karstel_setup();
+  ASSERT_EQ(sn::IROUTE, 1);
+  ASSERT_EQ(sn::NROUTESTEP, 4);
+  for (int day = 1; day <= 3; ++day) {
+    qlnk_karstel_step();
+    float in = 0, out = 0;
+    term_rates("  STREAM LEAKAGE", in, out);
+    EXPECT_NEAR(in - out, sn::RCHLKAV(1), 1.0e-5) << day;
+  }
+  const std::string lst = run.get("karstel.lst");
+  EXPECT_LT(std::fabs(percent_discrepancy(lst)), 0.01f) << lst;
+  EXPECT_NEAR(sn::REACHDATA(9, 1), 50000.0 - sn::REACHDATA(11, 1), 1.0);
+  EXPECT_NE(sn::REACHDATA(11, 1), 0.0f);
+}
