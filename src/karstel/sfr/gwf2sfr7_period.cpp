@@ -26,6 +26,23 @@ void blank_lines(int IOUT, int n) {
   for (int i = 0; i < n; ++i) plat::write_line(IOUT, "");
 }
 
+// Diversion segments whose streambed tops were given as depths below the land surface: each
+// newly supplied record has its two end depths turned into elevations, once, from the land
+// surface of its own first and last reach, before the segment checks and the reach values use
+// them.
+void land_relative_elevations() {
+  int first = 1;
+  for (int s = 1; s <= sn::NSS; ++s) {
+    const int nreach = sn::SEGFLAGS(4, s), last = first + nreach - 1;
+    if (sn::SEGDIV(1, s) > 0 && sn::SEGDEFCOUNT(s) > 0 && nreach > 0) {
+      auto land = [](int l) { return gb::BOTELEV(sn::REACHCELL(3, l), sn::REACHCELL(2, l), 0); };
+      sn::SEGDATA(8, s) = land(first) - sn::SEGDATA(8, s);
+      sn::SEGDATA(13, s) = land(last) - sn::SEGDATA(13, s);
+    }
+    first = last + 1;
+  }
+}
+
 // Segment checks of a period with new data: definition counts, elevations and priorities.
 void check_segments(int KPER, int IOUT) {
   for (int s = 1; s <= sn::NSS; ++s) {
@@ -432,6 +449,7 @@ void GWF2SFR7RP(int IN, int IGWT, int ILAK, int KPER, int, int NSOL, int IOUTS, 
       for (int n = 1; n <= sn::NPARPER; ++n) SGWF2SFR7PARMOV(IN, IGWT, NSOL);
     }
     if (sn::NSEGPER >= 1 || sn::NSFRPAR != 0) {
+      if (std::abs(sn::ISEGLIST) == 2) land_relative_elevations();
       // Links of the period's data, before anything is routed over them.
       SGWF2SFR7LINKCHK(IN, ILAK);
       check_segments(KPER, IOUT);

@@ -276,3 +276,21 @@ TEST(SfrRouting, SteadyFlowPassesUnchanged) {
   EXPECT_NEAR(leak, 5.0, 1.0e-6);
   EXPECT_NEAR(qo, 0.0, 1.0e-5);
 }
+
+// With segment listing code 2 a diversion's streambed tops are given as depths below the land
+// surface (10 on the strip): they become elevations once, for the record just read, and the
+// reaches are interpolated between them.
+TEST(SfrPeriod, LandRelativeDiversionElevations) {
+  RunFolder run("sfr_strip");
+  const std::string text =
+      "# a stream and a diversion from it\n3 2 0 0 1.0 0.0001 0 0\n1 1 9 1 1 100.0\n1 1 10 2 1 100.0\n1 1 11 2 2 100.0\n"
+      "2 2 0\n1 0 0 0 5.0 0.0 0.0 0.0\n0.1 1.0 9.5 2.0 0.5\n0.1 1.0 9.4 2.0 0.5\n"
+      "2 0 0 1 0 1.0 0.0 0.0 0.0\n0.1 1.0 1.0 1.0 0.3\n0.1 1.0 1.2 1.0 0.3\n";
+  ASSERT_EQ(setup_period(run, text), -1) << run.get("karstel.lst");
+  EXPECT_FLOAT_EQ(sn::SEGDATA(8, 2), 9.0f);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(13, 2), 8.8f);
+  EXPECT_NEAR(sn::REACHDATA(3, 2), 8.95, 1.0e-5);
+  EXPECT_NEAR(sn::REACHDATA(3, 3), 8.85, 1.0e-5);
+  EXPECT_NEAR(sn::REACHDATA(2, 2), 0.001, 1.0e-7);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(8, 1), 9.5f);  // the stream itself keeps its elevations
+}
