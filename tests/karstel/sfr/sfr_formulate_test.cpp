@@ -294,3 +294,46 @@ TEST(SfrPeriod, LandRelativeDiversionElevations) {
   EXPECT_NEAR(sn::REACHDATA(2, 2), 0.001, 1.0e-7);
   EXPECT_FLOAT_EQ(sn::SEGDATA(8, 1), 9.5f);  // the stream itself keeps its elevations
 }
+
+// Later stress periods: a period that reuses the last one's segments only says so; one whose new
+// record sends a segment's outflow to a lower-numbered segment stops before anything is routed,
+// naming the SFR file and line.
+TEST(SfrPeriod, LaterPeriodsReuseOrStopOnBadLinks) {
+  RunFolder run("sfr_strip");
+  const std::string text =
+      "# a stream and a second segment\n2 2 0 0 1.0 0.0001 0 0\n1 1 10 1 1 100.0\n1 1 11 2 1 100.0\n"
+      "2 0 0\n1 0 2 0 5.0 0.0 0.0 0.0\n0.1 1.0 9.5 2.0 0.5\n0.1 1.0 9.4 2.0 0.5\n"
+      "2 0 0 0 1.0 0.0 0.0 0.0\n0.1 1.0 9.3 1.0 0.3\n0.1 1.0 9.2 1.0 0.3\n"
+      "-1 0 0\n"
+      "1 0 0\n2 0 1 0 1.0 0.0 0.0 0.0\n0.1 1.0 9.3 1.0 0.3\n0.1 1.0 9.2 1.0 0.3\n";
+  ASSERT_EQ(setup_period(run, text), -1) << run.get("karstel.lst");
+  EXPECT_EQ(sn::SEGFLAGS(3, 2), 7);
+  EXPECT_EQ(stop_status([] { GWF2SFR7RP(kSfrUnit, 0, 0, 2, 1, 1, 0, 0, 11, 0, 0, 0, 1); }), -1);
+  EXPECT_NE(run.get("karstel.lst").find(" REUSING STREAM SEGMENT DATA FROM LAST STRESS PERIOD"), std::string::npos);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(stop_status([] { GWF2SFR7RP(kSfrUnit, 0, 0, 3, 1, 1, 0, 0, 11, 0, 0, 0, 1); }), 1);
+  const std::string screen = testing::internal::GetCapturedStdout();
+  EXPECT_NE(screen.find("OUTFLOW TO A LOWER-NUMBERED SEGMENT IN FILE \"sfr.txt\""), std::string::npos) << screen;
+  EXPECT_NE(run.get("karstel.lst").find("OUTFLOW GOES TO SEGMENT     1; IT MUST BE A HIGHER SEGMENT NUMBER"), std::string::npos);
+}
+
+// A named parameter activated for the period (its name matched without regard to case) copies
+// its entry into the segment with the streambed conductivities scaled by its value; naming it
+// twice in one period stops the run.
+TEST(SfrPeriod, ParameterInstancesFillTheirSegments) {
+  RunFolder run("sfr_strip");
+  const std::string text =
+      "# a segment given by a parameter\n1 1 1 1 1.0 0.0001 0 0\n1 1 11 1 1 100.0\nKPAR SFR 0.5 1\n"
+      "1 0 0 0 5.0 0.0 0.0 0.0\n2.0 1.0 9.05 2.0 0.5\n4.0 1.0 8.95 2.0 0.5\n0 0 0 1\nkpar\n0 0 0 2\nKPAR\nKpar\n";
+  ASSERT_EQ(setup_period(run, text), -1) << run.get("karstel.lst");
+  EXPECT_FLOAT_EQ(sn::SEGDATA(6, 1), 1.0f);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(11, 1), 2.0f);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(7, 1), 1.0f);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(2, 1), 5.0f);
+  EXPECT_EQ(sn::SEGDEFCOUNT(1), 1);
+  EXPECT_NEAR(sn::REACHDATA(6, 1), 1.5, 1.0e-6);
+  EXPECT_EQ(stop_status([] { GWF2SFR7RP(kSfrUnit, 0, 0, 2, 1, 1, 0, 0, 11, 0, 0, 0, 1); }), 1);
+  EXPECT_NE(run.get("karstel.lst").find(" *** ERROR: PARAMETER \"KPAR      \" HAS ALREADY BEEN ACTIVATED THIS STRESS PERIOD"),
+            std::string::npos)
+      << run.get("karstel.lst");
+}
