@@ -9,6 +9,7 @@
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
+#include "karstel/framework/karstel_reset.h"
 #include "karstel/karstel_support.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
 
@@ -142,4 +143,22 @@ TEST(SfrRun, RoutedTransientStrip) {
   EXPECT_LT(std::fabs(percent_discrepancy(lst)), 0.01f) << lst;
   EXPECT_NEAR(sn::REACHDATA(9, 1), 50000.0 - sn::REACHDATA(11, 1), 1.0);
   EXPECT_NE(sn::REACHDATA(11, 1), 0.0f);
+}
+
+// The example model's stream: the tributary's and the stream's outflows meet in segment 3, the
+// diversion takes its 100 m3/d, and every budget with the stream's leakage balances.
+TEST(SfrRun, ExampleModelStream) {
+  test_support::TestFolder run("examples/karstel_lpf", true);
+  reset_karstel_modules();
+  qlnk_karstel_setup();
+  for (int day = 1; day <= 10; ++day) qlnk_karstel_step();
+  EXPECT_FLOAT_EQ(sn::REACHDATA(10, 4), sn::REACHDATA(9, 2) + sn::REACHDATA(9, 3));
+  EXPECT_FLOAT_EQ(sn::SEGQDIV(4), 100.0f);
+  EXPECT_FLOAT_EQ(sn::REACHDATA(10, 6), 100.0f);
+  for (int l = 1; l <= sn::NSTRM; ++l)
+    EXPECT_NEAR(sn::REACHDATA(10, l) - sn::REACHDATA(11, l), sn::REACHDATA(9, l), 1.0e-3) << l;
+  const std::string lst = run.get("karstel.lst");
+  EXPECT_NE(lst.find(" STREAM LISTING     PERIOD      1   STEP       10"), std::string::npos);
+  EXPECT_LT(std::fabs(percent_discrepancy(lst)), 0.01f);
+  EXPECT_NE(lst.find("      STREAM LEAKAGE ="), std::string::npos);
 }
