@@ -149,7 +149,8 @@ void direct_path(Reach& R) {
     if (R.Qa < kTiny) {
       R.Qa = 0.0;
       R.Qm = 0.0;
-      R.E = R.Pr + (R.qin + Rr) / R.w;
+      // A channel without top width takes nothing from the air.
+      if (R.w > 0.0) R.E = R.Pr + (R.qin + Rr) / R.w;
     }
   }
   if (R.noconduct) {

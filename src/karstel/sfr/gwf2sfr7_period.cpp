@@ -69,6 +69,13 @@ void check_segments(int KPER, int IOUT) {
         }
       }
     }
+    // Manning's equation divides by its constant: a channel relation by Manning needs it positive.
+    if ((sn::SEGFLAGS(1, s) == 1 || sn::SEGFLAGS(1, s) == 2) && !(sn::MANNCONST > 0.0f)) {
+      plat::wfmt(IOUT, "(/,1X,'*** ERROR ***  CONSTANT FOR MANNINGS EQUATION MUST BE GREATER THAN ZERO WHEN ICALC IS',I3,"
+                       "' FOR SEGMENT No.',I6)",
+                 sn::SEGFLAGS(1, s), s);
+      USTOPMSG(" ");
+    }
     int& iprior = sn::SEGDIV(2, s);
     if (iprior > 0) {
       plat::wfmt(IOUT, "(/,1X,'*** WARNING *** IPRIOR > 0 FOR NSEG =',I7,/,10X,'THIS OPTION NOT YET AVAILABLE; CODE WILL ',"
