@@ -1,5 +1,136 @@
 #include "hru/hru_daily.h"
 
-void hru_daily() {}
+#include <algorithm>
 
-void hru_lte_daily(int& i) { (void)i; }
+#include "climate/climate_module.h"
+#include "hru/grassed_waterway.h"
+#include "hru/hru_daily_zero.h"
+#include "hru/hru_inflow.h"
+#include "hru/hru_lag_practices.h"
+#include "hru/hru_module.h"
+#include "hru/land_steps.h"
+#include "hru/pet.h"
+#include "hru/snow.h"
+#include "hru/soil_layer_flow.h"
+#include "hru/soil_module.h"
+#include "hru/soil_water_routing.h"
+#include "hru/surface_cover.h"
+#include "hru/surface_runoff.h"
+#include "input/basin_module.h"
+#include "objects/objects_module.h"
+
+using namespace hru_module;
+
+namespace {
+
+float profile_water(const soil_module::SOIL_PROFILE& sol) {
+  float s = 0.0f;
+  for (int k = 1; k <= sol.nly; ++k) s += sol.phys(k).st;
+  return s;
+}
+
+// Soil water of the top 300 mm, the layer reaching 300 mm counted by its share.
+float water_top_300(const soil_module::SOIL_PROFILE& sol) {
+  float s = 0.0f;
+  float above = 0.0f;
+  for (int k = 1; k <= sol.nly; ++k) {
+    const auto& p = sol.phys(k);
+    if (p.z < 300.0f) {
+      s += p.st;
+    } else {
+      if (p.thick > 0.0f) s += p.st * (300.0f - above) / p.thick;
+      break;
+    }
+    above = p.z;
+  }
+  return s;
+}
+
+}  // namespace
+
+void hru_daily() {
+  const int j = ihru;
+  // An HRU that the set-up has not given its records and arrays has no land phase to run.
+  if (!hru.in_bounds(j) || !soil_module::soil.in_bounds(j) || j > surq_gen.ubound()) return;
+  auto& h = hru(j);
+  auto& sol = soil_module::soil(j);
+  // The object being run: the command loop's current object, else the HRU's own.
+  int icmd = objects_module::icmd > 0 ? objects_module::icmd : h.obj_no;
+  if (!objects_module::spatial_object.in_bounds(icmd)) return;
+  const auto& ob = objects_module::spatial_object(icmd);
+
+  // Start of the day: the station's weather with the HRU's corrections.
+  const float sw_start = profile_water(sol);
+  const int ist = ob.wst;
+  climate_module::iwst = ist;
+  if (climate_module::wst.in_bounds(ist)) {
+    const auto& station = climate_module::wst(ist);
+    climate_module::iwgn_cur = station.gage_ix.wgn;
+    w = station.weather;
+  } else {
+    w = {};  // no station: a dry day with no weather
+  }
+  if (basin_module::basin_codes.elevation_lapse == 1) {
+    w.precip = std::max(0.0f, w.precip + ob.pcp_lapse);
+    w.tmax += ob.tmp_lapse;
+    w.tmin += ob.tmp_lapse;
+    w.tave += ob.tmp_lapse;
+  }
+  h.wet_seep = 0.0f;
+  irrig(j).demand = 0.0f;
+  hru_day_reset();
+  precip_net = w.precip;
+
+  // Heat units of the year.
+  const int ig = climate_module::iwgn_cur;
+  if (w.tave > 0.0f && climate_module::wgn_pms.in_bounds(ig) && climate_module::wgn_pms(ig).phu_annual > 0.01f)
+    phubase(j) += w.tave / climate_module::wgn_pms(ig).phu_annual;
+
+  // Albedo, soil temperature, canopy interception, snow, run-on and inflows from other objects.
+  // All tile inflow runs on at the surface.
+  hru_albedo();
+  soil_temperature();
+  canopy_interception();
+  snow_step();
+  float frac = 1.0f;
+  if (ob.hin_sur.flo > 1e-6f && h.db.surf_stor == 0) hru_runon_inflow(icmd, frac);
+  if (ob.hin_lat.flo > 0.0f) hru_lat_inflow_to_layers(icmd);
+  if (ob.hin_til.flo > 1e-6f && frac > 1e-6f) hru_tile_inflow_to_layer(icmd, frac);
+  if (ob.hin_aqu.flo > 0.0f) hru_bottom_inflow_add(icmd);
+
+  // Evapotranspiration and surface runoff; an HRU with a wetland generates none.
+  if (basin_module::basin_codes.crack_flow == 1) soil_crack_volume();
+  pet_step();
+  et_split();
+  if (h.db.surf_stor > 0) {
+    surq_gen(j) = 0.0f;
+    irrig(j).runoff = 0.0f;
+    sedyld(j) = 0.0f;
+  } else {
+    surface_runoff_seq();
+  }
+  infiltration = std::max(0.0f, precip_net - surq_gen(j));
+
+  // Soil water and the saturation-excess lag.
+  soil_water_route();
+  const float s = satex_lag_store(1, j) + sat_excess(j);
+  satex_out = surlag_coef(j) * s;
+  satex_lag_store(1, j) = s - satex_out;
+
+  sol.sw_300 = water_top_300(sol);
+
+  // Sediment-bound losses, lags and practices.
+  if (surq_gen(j) > 0.0f && peak_r > 1e-6f && precip_net > 0.0f) sed_enrich_ratio();
+  lat_tile_sediment();
+  sed_nutrient_lag();
+  hru_lat_tile_lag();
+  if (h.fs_on > 0) filter_strip();
+  if (h.grww_on == 1) grwway_daily();
+  if (h.bmp_on == 1) hru_bmp_user_reduce();
+
+  // Surface lag and water yield.
+  surq_lag();
+  wateryld(j) = std::max(0.0f, surq_out + qtile_day + latq(j));
+  sol.sw = profile_water(sol);
+  sw_change = sol.sw - sw_start;
+}

@@ -1,3 +1,50 @@
 #include "hru/hru_daily_zero.h"
 
-void hru_daily_zero() {}
+#include "control/time_module.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+
+using namespace hru_module;
+
+void hru_daily_zero() {
+  for (auto* a : {&surq_cbod, &surq_chla, &cn_day, &surq_dox, &latno3, &latq, &n_uptake_day, &percn,
+                  &p_uptake_day, &wateryld, &sedminp_act, &sedminp_sta, &sedorgn, &sedorgp, &sedyld, &sed_san,
+                  &sed_sil, &sed_cla, &sed_sag, &sed_lag, &sed_grv, &perc, &surq_gen, &surqno3, &surqsolp,
+                  &tileno3, &gwsoilq, &gwsoiln, &gwsoilp, &sat_excess})
+    a->fill(0.0f);
+  surq_steps.fill(0.0f);
+  urb_sed_steps.fill(0.0f);
+  surq_step.fill(0.0f);
+  // Mineral N and labile P are not yet kept per layer, so the profile totals stay 0.
+  soil_no3.fill(0.0f);
+  soil_solp.fill(0.0f);
+}
+
+void hru_day_reset() {
+  const int j = ihru;
+  if (soil_module::soil.in_bounds(j)) {
+    auto& sol = soil_module::soil(j);
+    for (int k = 1; k <= sol.ly.ubound(); ++k) {
+      sol.ly(k).prk = 0.0f;
+      sol.ly(k).flat = 0.0f;
+    }
+  }
+  precip_net = snofall = snomlt = infiltration = surq_out = satex_out = peak_r = 0.0f;
+  hru_pet = eplant_max = ecanopy = esnow = esoil = ep_day = vap_deficit = albedo_day = 0.0f;
+  ei_day = sed_enrich = crack_volume = crack_flow = qtile_day = 0.0f;
+  perc_layer = latq_layer = qtile_layer = sw_excess = wt_height = 0.0f;
+  fertn = fertp = n_fix = grzn = grzp = surq_runon = latq_runon = usle = 0.0f;
+  no3atmo = nh4atmo = 0.0f;
+  hyd_work1 = {};
+  // Only this HRU's step rows are cleared, so the cost of the day grows with the HRU count,
+  // not with its square.
+  if (j >= 1 && j <= surq_gen_step.ubound(1)) {
+    const int nstep = surq_gen_step.ubound(2);
+    for (int k = 1; k <= nstep; ++k) {
+      if (time_module::sim_time.step > 1) surq_gen_step(j, k) = 0.0f;
+      sed_step(j, k) = 0.0f;
+    }
+  }
+  surq_steps.fill(0.0f);
+  urb_sed_steps.fill(0.0f);
+}

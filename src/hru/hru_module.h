@@ -1,6 +1,9 @@
-// The HRU records and the per-HRU values that other subsystems address.
+// The HRU records and the per-HRU values that other subsystems address, and the day values of
+// the HRU being computed, which the daily steps pass to each other in the driver's order.
 #pragma once
 
+#include "climate/climate_module.h"
+#include "objects/hydrograph.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
 
@@ -32,6 +35,13 @@ struct HRU_DATA_NAMES {
   plat::Chr<40> field;
 };
 
+// One record of "hru-data.hru", stored at its own record number.
+struct HRU_DATA_RECORD {
+  plat::Chr<40> name = "default";
+  HRU_DATA_INDEX db;
+  HRU_DATA_NAMES db_names;
+};
+
 struct HRU_RECORD {
   plat::Chr<40> name;
   int obj_no = 0;        // spatial-object number of the HRU
@@ -42,18 +52,374 @@ struct HRU_RECORD {
   HRU_DATA_INDEX db;
   HRU_DATA_NAMES db_names;
   int manure_dtbl = 0;  // "lum.dtl" table of the HRU's manure demand, 0 none
+  int land_use_mgt = 0;          // current "landuse.lum" record
+  plat::Chr<40> land_use_mgt_c;  // its name
+
+  // Topography, m and m/m.
+  plat::Chr<40> topo_name;
+  float elev = 0.0f;
+  float slope = 0.0f;
+  float slope_len = 0.0f;
+  float lat_len = 0.0f;
+  float dis_stream = 0.0f;
+  float dep_co = 1.0f;  // run-on infiltration coefficient
+
+  // Field.
+  plat::Chr<40> field_name = "default";
+  float field_len = 500.0f;  // m
+  float field_wid = 100.0f;  // m
+  float field_ang = 30.0f;   // degrees
+
+  // Hydrology.
+  plat::Chr<40> hyd_name;
+  float lat_ttime = 0.0f;  // lateral-flow travel time, days
+  float lat_sed = 0.0f;
+  float canmx = 0.0f;      // maximum canopy storage, mm
+  float esco = 0.0f;
+  float epco = 0.0f;
+  float erorgn = 0.0f;
+  float erorgp = 0.0f;
+  float cn3_swf = 0.0f;    // soil-water factor of the wet-condition curve number
+  float biomix = 0.0f;
+  float perco = 0.0f;      // percolation coefficient, 0..1
+  float lat_orgn = 0.0f;
+  float lat_orgp = 0.0f;
+  float petco = 1.0f;      // multiplier on potential evapotranspiration
+  float latq_co = 0.3f;    // lateral-flow coefficient
+  float perco_lim = 1.0f;  // fraction of the bottom layer's percolation that leaves the profile
+
+  // Land use and its practices.
+  plat::Chr<40> lum_group_c;  // calibration-group name of the land use
+  int lum_group = 0;
+  int plant_cov = 0;  // plant community, 0 none
+  int mgt_ops = 0;    // management schedule, 0 the empty schedule
+  int tiledrain = 0;  // tile-drain record, 0 none
+  int septic = 0;
+  int fstrip = 0;
+  int grassww = 0;
+  int bmpuser = 0;
+  int cn_lu = 0;      // curve-number row
+  int cons_prac = 0;  // conservation practice
+  float usle_p = 0.0f;
+  float usle_ls = 0.0f;
+
+  // Tile drain.
+  float tile_dep = 0.0f;       // depth of the drain, mm
+  int drain_layer = 0;         // soil layer holding the drain, 0 none
+  float tile_lag_coef = 0.0f;  // share of the tile storage released per day
+  plat::Chr<40> tile_name = "null";
+  float tile_dtime = 0.0f;     // time to drain the water above field capacity, h
+  float tile_lag = 0.0f;       // h
+  float tile_rad = 0.0f;       // drain radius, mm
+  float tile_dist = 0.0f;      // drain spacing, mm
+  float tile_drain = 0.0f;     // drainage coefficient, mm/day
+  float tile_pump = 0.0f;      // pump capacity, mm/day
+  float tile_latk = 0.0f;      // multiplier on the layer conductivity
+
+  // Snow.
+  plat::Chr<40> snow_name;
+  float snofall_tmp = 0.0f;  // deg C at or below which precipitation is snow
+  float snomelt_tmp = 0.5f;  // deg C above which the pack melts
+  float snomelt_max = 4.5f;  // melt factor of the summer solstice, mm/deg C/day
+  float snomelt_min = 0.5f;  // melt factor of the winter solstice, mm/deg C/day
+  float snomelt_lag = 0.8f;  // weight of today's air temperature in the pack temperature
+  float snocov_max = 25.0f;  // snow water at full cover, mm
+  float snocov_50 = 0.5f;    // fraction of snocov_max at half cover
+  float snow_init = 0.0f;    // mm
+  float snocov_coef1 = 0.0f;
+  float snocov_coef2 = 0.0f;
+
+  float sno_mm = 0.0f;     // snow water of the HRU, mm
+  float sno_tmp = 0.0f;    // temperature of the HRU's snow pack, deg C
+
+  // Urban land.
+  plat::Chr<16> urban_ro;  // urban-runoff method of the land use
+  int urban_db = 0;        // "urban.urb" record of the land use, 0 not urban
+
+  // Erosion.
+  float ovn = 0.05f;       // overland Manning's n
+  float usle_mult = 0.0f;  // fixed erosion multiplier of the soil-loss step
+
+  // Filter strip and user-defined practice as installed.
+  int fs_on = 0;               // filter strip installed when above 0
+  float fs_area_ratio = 0.0f;  // field area per strip area
+  float fs_conc_frac = 0.0f;   // share of the field draining to the concentrated part
+  float fs_chan_frac = 0.0f;   // share of that flow crossing channelised
+  int bmp_on = 0;              // user-defined practice installed when 1
+  float bmp_sed_red = 0.0f, bmp_pp_red = 0.0f, bmp_solp_red = 0.0f, bmp_orgn_red = 0.0f,
+        bmp_no3_red = 0.0f;    // removal fractions of the user-defined practice
+
+  // Grassed waterway as installed.
+  int grww_on = 0;            // the waterway runs when 1
+  float grww_n = 0.0f;        // Manning's n
+  float grww_sed_co = 0.0f;   // sediment transport coefficient
+  float grww_depth = 0.0f;    // m
+  float grww_width = 0.0f;    // top width, m
+  float grww_len = 0.0f;      // km
+  float grww_slope = 0.0f;    // m/m
+  float grww_tc = 0.0f;       // time of concentration of the waterway, h
+
+  // Wetland and channel water of the day, mm.
+  float wet_seep = 0.0f;  // seepage from the HRU wetland into the soil
+  float wet_evap = 0.0f;  // evaporation from the ponded water
+  float overbank = 0.0f;  // channel overbank flow onto the HRU
 };
 
-inline plat::Array1<HRU_RECORD> hru;   // 1..number of HRUs
-inline plat::Array1<float> tconc;      // time of concentration of each HRU, h
+
+// Irrigation of an HRU: the day's demand (m3), the water applied and its runoff (mm), and the
+// applied water with what it carries.
+struct HRU_IRRIGATION {
+  float demand = 0.0f;
+  float applied = 0.0f;
+  float runoff = 0.0f;
+  hydrograph_module::HYDROGRAPH water;
+};
+
+// Geometry of an HRU's grassed waterway: full section and one tenth of its depth.
+struct HRU_CHANNEL_GEOMETRY {
+  float area_bf = 0.0f;    // m2
+  float flo_bf = 0.0f;     // m3/s
+  float wid_btm = 0.0f;    // m
+  float dep_bf = 0.0f;     // m
+  float vel_bf = 0.0f;     // m/s
+  float cel_bf = 0.0f;     // m/s
+  float ttime_bf = 0.0f;   // h
+  float vel_low = 0.0f;    // m/s
+  float cel_low = 0.0f;    // m/s
+  float ttime_low = 0.0f;  // h
+};
+
+inline plat::Array1<HRU_RECORD> hru;            // 0..number of HRUs, element 0 the default
+inline plat::Array1<HRU_DATA_RECORD> hru_data;  // 0..largest record number of "hru-data.hru"
+inline plat::Array1<float> tconc;               // time of concentration of each HRU, h
+inline plat::Array1<HRU_CHANNEL_GEOMETRY> hru_chan_geom;  // 0..number of HRUs
 
 // The HRU whose day is being computed (its number within the HRU type).
 inline int ihru = 0;
 
+// The HRU's copy of its station's weather of the day, with the HRU's corrections; every daily
+// step of the HRU takes the day's weather from it.
+inline climate_module::WEATHER_DAILY w;
+
+// Day values of the current HRU. The start of its day clears them. Water in mm over the HRU.
+inline int cur_plant = 0;
+inline float precip_net = 0.0f;    // water reaching the ground: rain after snowfall, plus melt and run-on
+inline float snofall = 0.0f;       // precipitation that fell as snow
+inline float snomlt = 0.0f;        // snowmelt
+inline float infiltration = 0.0f;  // water entering the soil surface today
+inline float surq_out = 0.0f;      // surface runoff leaving the HRU after the lag
+inline float satex_out = 0.0f;     // saturation-excess water leaving after its lag
+inline float peak_r = 0.0f;        // peak runoff rate, m3/s
+inline float hru_pet = 0.0f;       // potential evapotranspiration after petco
+inline float eplant_max = 0.0f;    // maximum plant transpiration
+inline float ecanopy = 0.0f;       // evaporation from the canopy
+inline float esnow = 0.0f;         // sublimation from the snow pack
+inline float esoil = 0.0f;         // soil evaporation
+inline float ep_day = 0.0f;        // plant transpiration (water taken up by the plants)
+inline float vap_deficit = 0.0f;   // kPa
+inline float albedo_day = 0.0f;    // surface albedo, fraction
+inline float ei_day = 0.0f;        // rainfall erosion index of the day
+inline float sed_enrich = 0.0f;    // enrichment ratio of sediment-attached nutrients
+inline float crack_volume = 0.0f;  // crack volume of the profile
+inline float crack_flow = 0.0f;    // water sent down the cracks today
+inline float crack_flow_left = 0.0f;  // what of it was left after filling the layers
+inline float qtile_day = 0.0f;     // tile flow
+inline float perc_layer = 0.0f;    // percolation out of the layer being routed
+inline float latq_layer = 0.0f;    // lateral flow out of it
+inline float qtile_layer = 0.0f;   // tile flow out of it
+inline float sw_excess = 0.0f;     // its water above field capacity
+inline float wt_height = 0.0f;     // water table above the profile bottom
+inline float fertn = 0.0f;         // fertilizer N applied today, kg/ha
+inline float fertp = 0.0f;         // fertilizer P applied today, kg/ha
+inline float n_fix = 0.0f;         // N fixed today, kg/ha
+inline float grzn = 0.0f;          // grazing manure N, kg/ha
+inline float grzp = 0.0f;          // grazing manure P, kg/ha
+inline float surq_runon = 0.0f;    // surface run-on
+inline float latq_runon = 0.0f;    // lateral run-on
+inline float usle = 0.0f;          // soil loss of the losses record, t/ha
+inline float sw_change = 0.0f;     // soil water at the end of the HRU's day less that at its start
+inline float no3atmo = 0.0f;       // nitrate deposited from the atmosphere today, kg/ha
+inline float nh4atmo = 0.0f;       // ammonium deposited from the atmosphere today, kg/ha
+// Extra water for the soil: the wetland's seepage (m3) for an HRU with a wetland, else mm.
+inline hydrograph_module::HYDROGRAPH hyd_work1;
+
+// Per-HRU daily arrays (1..number of HRUs), cleared in full at the start of every day.
+// Water in mm over the HRU, nutrients in kg/ha, sediment in t for the whole HRU.
+inline plat::Array1<float> surq_cbod;
+inline plat::Array1<float> surq_chla;
+inline plat::Array1<float> cn_day;          // curve number of the day
+inline plat::Array1<float> surq_dox;
+inline plat::Array1<float> latno3;          // nitrate in lateral flow
+inline plat::Array1<float> latq;            // lateral flow
+inline plat::Array1<float> n_uptake_day;    // N taken up by the plants
+inline plat::Array1<float> percn;           // nitrate leached below the profile
+inline plat::Array1<float> p_uptake_day;    // P taken up by the plants
+inline plat::Array1<float> wateryld;        // water yield
+inline plat::Array1<float> sedminp_act;
+inline plat::Array1<float> sedminp_sta;
+inline plat::Array1<float> sedorgn;
+inline plat::Array1<float> sedorgp;
+inline plat::Array1<float> sedyld;          // sediment yield of the whole HRU, t
+inline plat::Array1<float> sed_san;
+inline plat::Array1<float> sed_sil;
+inline plat::Array1<float> sed_cla;
+inline plat::Array1<float> sed_sag;
+inline plat::Array1<float> sed_lag;
+inline plat::Array1<float> sed_grv;
+inline plat::Array1<float> perc;            // percolation out of the profile bottom
+inline plat::Array1<float> surq_gen;        // surface runoff generated today, before the lag
+inline plat::Array1<float> surqno3;
+inline plat::Array1<float> surqsolp;
+inline plat::Array1<float> tileno3;         // nitrate in tile flow
+inline plat::Array1<float> gwsoilq;         // groundwater moved into the soil
+inline plat::Array1<float> gwsoiln;
+inline plat::Array1<float> gwsoilp;
+inline plat::Array1<float> sat_excess;      // saturation excess of the profile
+
+// Per-HRU values kept from day to day (1..number of HRUs).
+inline plat::Array1<float> soil_no3;        // profile mineral N, kg/ha, recomputed every morning
+inline plat::Array1<float> soil_solp;       // profile labile P, kg/ha, recomputed every morning
+inline plat::Array1<float> canopy_store;    // water held on the canopy
+inline plat::Array1<float> cn2;             // curve number of average moisture
+inline plat::Array1<float> cn_retention;    // retention of the driest soil
+inline plat::Array2<float> cn_shape;        // (1..2, HRU) retention-curve coefficients
+inline plat::Array1<float> surlag_coef;     // share of the surface and saturation-excess lag released per day
+inline plat::Array2<float> lag_store;       // (1..56, HRU) lag storages of the surface runoff and what it carries
+inline plat::Array2<float> lat_lag_store;   // (1..40, HRU) lateral water, lateral nitrate, tile water, tile nitrate
+inline plat::Array2<float> satex_lag_store;  // (1..10, HRU) saturation-excess lag storage
+inline plat::Array1<float> wfsh;            // wetting-front suction head
+inline plat::Array1<int> ga_wet_start;      // 1: the next sub-daily day starts from ga_last_rate
+inline plat::Array1<float> ga_last_rate;    // infiltration rate of the last step of the last sub-daily day, mm/h
+inline plat::Array1<float> urban_abst;      // open initial abstraction of the impervious part
+inline plat::Array1<float> phubase;         // fraction of the year's base-0 heat units
+inline plat::Array1<int> sep_type;          // septic record of the HRU, 0 none
+inline plat::Array1<int> sep_layer;         // soil layer receiving septic effluent
+inline plat::Array1<float> sep_flow;        // septic effluent, mm/day
+inline plat::Array1<HRU_IRRIGATION> irrig;
+inline plat::Array1<float> sstmax;          // maximum depressional storage
+inline plat::Array1<int> tillage_switch;    // 1 after a tillage that resets the roughness
+inline plat::Array1<float> rand_rough;      // random roughness after the last tillage, mm
+inline plat::Array1<float> till_cum_ei;     // rainfall energy since that tillage
+inline plat::Array1<float> till_cum_rain;   // rain since that tillage
+inline plat::Array1<float> till_ei_used;    // the sums the roughness decay uses
+inline plat::Array1<float> till_rain_used;
+
+// By time step.
+inline plat::Array2<float> surq_gen_step;   // (HRU, step) runoff generated by step
+inline plat::Array2<float> surq_step;       // (HRU, step) runoff by step: generated, then released after the lag
+inline plat::Array2<float> sed_step;        // (HRU, step) sediment by step, t
+inline plat::Array3<float> lag_store_step;  // (1..2, HRU, step) end-of-step lag storage of runoff and sediment
+inline plat::Array1<float> surq_steps;      // (step) impervious runoff of the HRU being computed
+inline plat::Array1<float> urb_sed_steps;   // (step) urban wash-off sediment of the HRU being computed, t
+
 inline void reset_hru_module() {
   hru = {};
+  hru_data = {};
   tconc = {};
+  hru_chan_geom = {};
   ihru = 0;
+  w = {};
+  cur_plant = 0;
+  precip_net = 0.0f;
+  snofall = 0.0f;
+  snomlt = 0.0f;
+  infiltration = 0.0f;
+  surq_out = 0.0f;
+  satex_out = 0.0f;
+  peak_r = 0.0f;
+  hru_pet = 0.0f;
+  eplant_max = 0.0f;
+  ecanopy = 0.0f;
+  esnow = 0.0f;
+  esoil = 0.0f;
+  ep_day = 0.0f;
+  vap_deficit = 0.0f;
+  albedo_day = 0.0f;
+  ei_day = 0.0f;
+  sed_enrich = 0.0f;
+  crack_volume = 0.0f;
+  crack_flow = 0.0f;
+  crack_flow_left = 0.0f;
+  qtile_day = 0.0f;
+  perc_layer = 0.0f;
+  latq_layer = 0.0f;
+  qtile_layer = 0.0f;
+  sw_excess = 0.0f;
+  wt_height = 0.0f;
+  fertn = 0.0f;
+  fertp = 0.0f;
+  n_fix = 0.0f;
+  grzn = 0.0f;
+  grzp = 0.0f;
+  surq_runon = 0.0f;
+  latq_runon = 0.0f;
+  usle = 0.0f;
+  sw_change = 0.0f;
+  no3atmo = 0.0f;
+  nh4atmo = 0.0f;
+  hyd_work1 = {};
+  surq_cbod = {};
+  surq_chla = {};
+  cn_day = {};
+  surq_dox = {};
+  latno3 = {};
+  latq = {};
+  n_uptake_day = {};
+  percn = {};
+  p_uptake_day = {};
+  wateryld = {};
+  sedminp_act = {};
+  sedminp_sta = {};
+  sedorgn = {};
+  sedorgp = {};
+  sedyld = {};
+  sed_san = {};
+  sed_sil = {};
+  sed_cla = {};
+  sed_sag = {};
+  sed_lag = {};
+  sed_grv = {};
+  perc = {};
+  surq_gen = {};
+  surqno3 = {};
+  surqsolp = {};
+  tileno3 = {};
+  gwsoilq = {};
+  gwsoiln = {};
+  gwsoilp = {};
+  sat_excess = {};
+  soil_no3 = {};
+  soil_solp = {};
+  canopy_store = {};
+  cn2 = {};
+  cn_retention = {};
+  cn_shape = {};
+  surlag_coef = {};
+  lag_store = {};
+  lat_lag_store = {};
+  satex_lag_store = {};
+  wfsh = {};
+  ga_wet_start = {};
+  ga_last_rate = {};
+  urban_abst = {};
+  phubase = {};
+  sep_type = {};
+  sep_layer = {};
+  sep_flow = {};
+  irrig = {};
+  sstmax = {};
+  tillage_switch = {};
+  rand_rough = {};
+  till_cum_ei = {};
+  till_cum_rain = {};
+  till_ei_used = {};
+  till_rain_used = {};
+  surq_gen_step = {};
+  surq_step = {};
+  sed_step = {};
+  lag_store_step = {};
+  surq_steps = {};
+  urb_sed_steps = {};
 }
 
 }  // namespace hru_module

@@ -20,6 +20,8 @@ inline constexpr int RES_CONDS_UNIT = 100;   // "res_conds.dat"
 
 // Logs and markers
 inline constexpr int FILES_OUT_UNIT = 9000;    // "files_out.out"
+inline constexpr int CHECKER_UNIT = 4000;      // "checker.out"
+inline constexpr int EROSION_OUT_UNIT = 4001;  // "erosion.out"
 inline constexpr int DIAGNOSTICS_UNIT = 9001;  // "diagnostics.out"
 inline constexpr int LOOPING_UNIT = 9002;      // "looping.con"
 inline constexpr int LOG_UNIT = 9003;          // "simulation.out"

@@ -1,7 +1,9 @@
 // Whole run of the KARSTEL example model (examples/karstel_lpf) through the groundwater model's
 // set-up and daily drivers: ten daily steps of a two-layer aquifer draining to a fixed head,
-// whose convertible upper layer dries at the outlet. The run ends normally, every budget the
-// listing shows balances, and the saved heads and cell-by-cell flows have their records.
+// whose convertible upper layer dries at the outlet, with a river, field drains, a pumping well,
+// recharge, evapotranspiration and a lake edge of specified heads. The run ends normally, every
+// budget the listing shows balances, each boundary package books its flows, the heads stay
+// between the fixed heads, and the saved heads and cell-by-cell flows have their records.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,16 +43,45 @@ TEST(KarstelExample, TenDaysOfTheLayerPropertyModel) {
       << lst;
   for (int i = 1; i <= 10; ++i) {
     EXPECT_EQ(gb::IBOUND(15, i, 1), 0);
-    // Heads fall from the 25 m of the first column towards the 18 m of the outlet.
+    // Heads lie between the 25 m of the first column and the 18 m of the outlet.
     for (int k = 1; k <= 2; ++k)
       for (int j = 2; j <= 14; ++j) {
-        EXPECT_LE(gb::HNEW(j, i, k), gb::HNEW(j - 1, i, k)) << j << " " << i << " " << k;
-        EXPECT_GT(gb::HNEW(j, i, k), 18.0);
+        EXPECT_LT(gb::HNEW(j, i, k), 25.0) << j << " " << i << " " << k;
+        EXPECT_GT(gb::HNEW(j, i, k), 18.0) << j << " " << i << " " << k;
       }
   }
+  // The well (layer 2, row 8, column 6) draws its cell below its four neighbours; the lake edge
+  // stands at the end head of the period.
+  const double well = gb::HNEW(6, 8, 2);
+  EXPECT_LT(well, gb::HNEW(5, 8, 2));
+  EXPECT_LT(well, gb::HNEW(7, 8, 2));
+  EXPECT_LT(well, gb::HNEW(6, 7, 2));
+  EXPECT_LT(well, gb::HNEW(6, 9, 2));
+  for (int j = 3; j <= 5; ++j) EXPECT_NEAR(gb::HNEW(j, 10, 2), 24.5, 1e-6) << j;
 
-  // Heads of both layers (a 44-byte header and 150 values each) and the five budget records of
-  // the flow package (a 36-byte header and 300 values each) saved at the last step.
+  // The last budget's rates: the well takes its 400 m3/d; recharge of 0.5 mm/d reaches the 130
+  // columns whose top is neither fixed (column 1) nor above a fixed head through a dry cell
+  // (column 15); the river and the drains gain water from the aquifer and evapotranspiration
+  // takes no more than its 1 mm/d over those columns.
+  const std::size_t last = lst.rfind("VOLUMETRIC BUDGET FOR ENTIRE MODEL");
+  ASSERT_NE(last, std::string::npos);
+  auto rate = [&](const std::string& term, bool in) {
+    std::size_t p = lst.find(in ? "IN:" : "OUT:", last);
+    p = lst.find(term + " =", p);
+    p = lst.find(term + " =", p + 1);  // the rate column, after the cumulative volume
+    return std::strtod(lst.c_str() + p + term.size() + 2, nullptr);
+  };
+  EXPECT_EQ(rate("WELLS", false), 400.0);
+  EXPECT_EQ(rate("RECHARGE", true), 650.0);
+  EXPECT_GT(rate("RIVER LEAKAGE", false), 0.0);
+  EXPECT_EQ(rate("RIVER LEAKAGE", true), 0.0);
+  EXPECT_GT(rate("DRAINS", false), 0.0);
+  EXPECT_GT(rate("ET", false), 0.0);
+  EXPECT_LE(rate("ET", false), 1300.0);
+
+  // Heads of both layers (a 44-byte header and 150 values each) and the budget records (a 36-byte
+  // header and 300 values each) saved at the last step: five of the flow package, and those of
+  // the well, drain, river, evapotranspiration and recharge packages.
   EXPECT_EQ(run.get("heads.bin").size(), 2u * (44 + 150 * 4));
-  EXPECT_EQ(run.get("cbc.bin").size(), 5u * (36 + 300 * 4));
+  EXPECT_EQ(run.get("cbc.bin").size(), 10u * (36 + 300 * 4));
 }

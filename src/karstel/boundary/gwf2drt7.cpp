@@ -87,41 +87,11 @@ static void SGWF2DRT7READLIST(int nlist, int first, int IN, int IOUT) {
   auto& b = DRTLIST;
   const bool print = bl::IDRTNOPRINT == 0;
   int in = IN;
-  bool close99 = false;
   std::string line;
+  const bool close99 = open_list_source(in, line, IOUT, true, true, true, "LIST");
   int icol = 1, istart = 0, istop = 0, n = 0;
   float r = 0.0f;
-  URDLINE(in, line, KLINE, "LIST");
-  UPARSEWORD(line, icol, istart, istop, 1, n, r, IOUT, in);
-  std::string key(UWORD(line, istart, istop));
-  if (key == "EXTERNAL") {
-    int unit = 0;
-    UPARSEWORD(line, icol, istart, istop, 2, unit, r, IOUT, in);
-    if (unit <= 0 || !plat::unit_is_open(unit) || !karstel_unit_table::is_data_unit(unit))
-      stop_input_value(in, "LIST UNIT " + std::to_string(unit) + " IS NOT A DATA FILE OF THE NAME FILE");
-    in = unit;
-    plat::wfmt(IOUT, "(1X,'Reading list on unit ',I4)", in);
-    URDLINE(in, line, KLINE, "LIST");
-  } else if (key == "OPEN/CLOSE") {
-    UPARSEWORD(line, icol, istart, istop, 0, n, r, IOUT, in);
-    std::string fname(UWORD(line, istart, istop));
-    in = plat::OPENCLOSE_UNIT;
-    std::string shown = fname;
-    shown.resize(200, ' ');
-    plat::wfmt(IOUT, "(1X,/1X,'OPENING FILE ON UNIT ',I4,':',/1X,A)", in, shown);
-    if (plat::unit_is_open(in)) {
-      plat::wfmt(IOUT, "(1X,/,1X,'CANNOT OPEN ',A,' ON UNIT',I4,' BECAUSE UNIT IS ALREADY BEING USED')", fname, in);
-      USTOPMSG(" ");
-    }
-    if (plat::open_unit(in, fname, plat::input_options()) != 0) {
-      plat::wfmt(IOUT, "(/,1X,'*** ERROR OPENING FILE \"',A,'\" ON UNIT ',I5,/,2X,'-- STOP EXECUTION')", fname, in);
-      USTOPMSG(" ");
-    }
-    close99 = true;
-    URDLINE(in, line, KLINE, "LIST");
-  }
   float sfac = 1.0f;
-  icol = 1;
   std::string look = line;
   UPARSEWORD(look, icol, istart, istop, 1, n, r, IOUT, in);
   if (UWORD(look, istart, istop) == "SFAC") {
@@ -219,25 +189,7 @@ static void SGWF2DRT7LS(int IN, int IOUTU) {
   UPARSEWORD(line, icol, istart, istop, 0, n, r, IOUT, IN);
   const std::string name(plat::rtrim(UWORD(line, istart, istop)));
   plat::wfmt(IOUT, "(1X,/1X,'Parameter:  ',A)", name);
-  if (name.empty()) {
-    plat::wlist(IOUT, " Blank parameter name in the ", "DRT", " file.");
-    USTOPMSG(" ");
-  }
-  const std::string key = karstel_param_detail::upper10(name);
-  int ip = 0;
-  for (int p = 1; p <= pb::NPRMDEF && ip == 0; ++p)
-    if (karstel_param_detail::upper10(pb::PRMNAME(p).view()) == key) ip = p;
-  if (ip == 0) {
-    plat::wlist(IOUT, " The ", "DRT", " file specifies an undefined parameter:", name);
-    USTOPMSG(" ");
-  }
-  if (plat::rtrim(pb::PRMTYPE(ip).view()) != "DRT") {
-    plat::wfmt(IOUT,
-               "(1X,'Parameter type conflict:',/1X,'Named parameter:',A,' was defined as type:',A,/1X,"
-               "'However, this parameter is used in the ',A,' file, so it should be type:',A)",
-               pb::PRMNAME(ip), pb::PRMTYPE(ip), "DRT", "DRT");
-    USTOPMSG(" ");
-  }
+  const int ip = karstel_param_detail::find_named_parameter(name, "DRT", "DRT", "DRT", false, IOUT);
   const int ninst = pb::PRMLOC(3, ip);
   int nper = pb::PRMLOC(2, ip) - pb::PRMLOC(1, ip) + 1;
   if (ninst > 0) nper /= ninst;

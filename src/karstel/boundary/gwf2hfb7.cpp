@@ -47,39 +47,11 @@ void refuse_negative(int IOUT, int l) {
 void read_barriers(int n, int first, int IN, int IOUT, const char* label) {
   const bool print = hfblist.IPRHFB == 1;
   int in = IN;
-  bool close99 = false;
   std::string line;
+  const bool close99 = open_list_source(in, line, IOUT, print, print, false, "A BARRIER");
   int icol = 1, istart = 0, istop = 0, nn = 0;
   float r = 0.0f;
-  URDLINE(in, line, KLINE, "A BARRIER");
-  UPARSEWORD(line, icol, istart, istop, 1, nn, r, IOUT, in);
-  std::string key(UWORD(line, istart, istop));
-  if (key == "EXTERNAL") {
-    int unit = 0;
-    UPARSEWORD(line, icol, istart, istop, 2, unit, r, IOUT, in);
-    if (unit <= 0 || !plat::unit_is_open(unit) || !karstel_unit_table::is_data_unit(unit))
-      stop_input_value(in, "LIST UNIT " + std::to_string(unit) + " IS NOT A DATA FILE OF THE NAME FILE");
-    in = unit;
-    if (print) plat::wfmt(IOUT, "(1X,'Reading list on unit ',I4)", in);
-    URDLINE(in, line, KLINE, "A BARRIER");
-  } else if (key == "OPEN/CLOSE") {
-    UPARSEWORD(line, icol, istart, istop, 0, nn, r, IOUT, in);
-    const std::string fname(UWORD(line, istart, istop));
-    in = plat::OPENCLOSE_UNIT;
-    if (print) plat::wfmt(IOUT, "(1X,/1X,'OPENING FILE ON UNIT ',I4,':',/1X,A)", in, fname);
-    if (plat::unit_is_open(in)) {
-      plat::wfmt(IOUT, "(1X,/,1X,'CANNOT OPEN ',A,' ON UNIT',I4,' BECAUSE UNIT IS ALREADY BEING USED')", fname, in);
-      USTOPMSG(" ");
-    }
-    if (plat::open_unit(in, fname, plat::input_options()) != 0) {
-      plat::wfmt(IOUT, "(/,1X,'*** ERROR OPENING FILE \"',A,'\" ON UNIT ',I5,/,2X,'-- STOP EXECUTION')", fname, in);
-      USTOPMSG(" ");
-    }
-    close99 = true;
-    URDLINE(in, line, KLINE, "A BARRIER");
-  }
   float sfac = 1.0f;
-  icol = 1;
   std::string look = line;
   UPARSEWORD(look, icol, istart, istop, 1, nn, r, IOUT, in);
   if (UWORD(look, istart, istop) == "SFAC") {
@@ -148,25 +120,7 @@ void activate(int IN, int IOUT) {
   UPARSEWORD(line, icol, istart, istop, 0, nn, r, IOUT, IN);
   const std::string name(plat::rtrim(UWORD(line, istart, istop)));
   plat::wfmt(IOUT, "(/,' Parameter:  ',A)", name);
-  if (name.empty()) {
-    plat::wlist(IOUT, " Blank parameter name in the ", "HFB ", " file.");
-    USTOPMSG(" ");
-  }
-  const std::string key = karstel_param_detail::upper10(name);
-  int ip = 0;
-  for (int p = 1; p <= pb::NPRMDEF && ip == 0; ++p)
-    if (karstel_param_detail::upper10(pb::PRMNAME(p).view()) == key) ip = p;
-  if (ip == 0) {
-    plat::wlist(IOUT, " The ", "HFB ", " file specifies an undefined parameter:", name);
-    USTOPMSG(" ");
-  }
-  if (!(pb::PRMTYPE(ip) == plat::Chr<4>("HFB"))) {
-    plat::wfmt(IOUT,
-               "(1X,'Parameter type conflict:',/1X,'Named parameter:',A,' was defined as type:',A,/1X,"
-               "'However, this parameter is used in the ',A,' file, so it should be type:',A)",
-               pb::PRMNAME(ip), pb::PRMTYPE(ip), "HFB ", "HFB ");
-    USTOPMSG(" ");
-  }
+  const int ip = karstel_param_detail::find_named_parameter(name, "HFB ", "HFB ", "HFB ", false, IOUT);
   if (pb::PRMACTIVE(ip) != 0) {
     plat::wfmt(IOUT, "(/,1X,'*** ERROR: PARAMETER \"',A,'\" HAS ALREADY BEEN ACTIVATED THIS STRESS PERIOD',/,"
                      "' -- STOP EXECUTION (UPARLSTSUB)')",

@@ -237,6 +237,80 @@ void check_vk_clusters(int NP, std::string_view PTYP, const plat::Array1<int>& L
   }
 }
 
+void read_property_options(std::string& line, int icol, int IN, const PropertyOptionFlags& flags, bool& noparcheck,
+                           void (*describe)(std::string_view word)) {
+  const int IOUT = gb::ILISTUNIT;
+  flags.STORAGECOEFFICIENT_FLAG = flags.CONSTANTCV_FLAG = flags.THICKSTRT_FLAG = 0;
+  flags.NOCVCORRECTION_FLAG = flags.NOVFC_FLAG = 0;
+  noparcheck = false;
+  int istart = 0, istop = 0, n = 0;
+  float r = 0.0f;
+  while (icol < KLINE) {
+    UPARSEWORD(line, icol, istart, istop, 1, n, r, IOUT, IN);
+    const std::string_view w = UWORD(line, istart, istop);
+    if (w == "STORAGECOEFFICIENT") {
+      flags.STORAGECOEFFICIENT_FLAG = 1;
+    } else if (w == "CONSTANTCV") {
+      flags.CONSTANTCV_FLAG = 1;
+    } else if (w == "THICKSTRT") {
+      flags.THICKSTRT_FLAG = 1;
+    } else if (w == "NOCVCORRECTION") {
+      flags.NOCVCORRECTION_FLAG = 1;
+    } else if (w == "NOVFC") {
+      flags.NOVFC_FLAG = 1;
+      flags.NOCVCORRECTION_FLAG = 1;
+    } else if (w == "NOPARCHECK") {
+      noparcheck = true;
+    } else {
+      continue;
+    }
+    describe(w);
+  }
+}
+
+ParameterTypes read_property_parameters(int IN, int npar, const plat::Array1<float>& CHANI,
+                                        const plat::Array1<int>& LAYVKA, const ParameterTexts& texts,
+                                        std::string_view package) {
+  const int IOUT = gb::ILISTUNIT;
+  ParameterTypes t;
+  if (npar <= 0) return t;
+  plat::write_line(IOUT, "");
+  plat::wfmt(IOUT, "(A)", texts.heading);
+  for (int n = 1; n <= npar; ++n) {
+    int np = 0;
+    plat::Chr<4> ptyp;
+    UPARARRRP(IN, IOUT, np, 1, ptyp, 1, 0, -1);
+    if (ptyp == "HK") {
+      t.hk = true;
+    } else if (ptyp == "HANI") {
+      for (int k = 1; k <= gb::NLAY; ++k) {
+        if (CHANI(k) > 0.0f) {
+          plat::write_line(IOUT, "");
+          plat::wfmt(IOUT, "(A,/,A,A)", texts.hani_error[0], texts.hani_error[1], texts.hani_routine);
+          flow_stop(package);
+        }
+      }
+      t.hani = true;
+    } else if (ptyp == "VKCB") {
+      t.vkcb = true;
+    } else if (ptyp == "VK") {
+      t.vk = true;
+      check_vk_clusters(np, "VK  ", LAYVKA, package, texts.check_routine);
+    } else if (ptyp == "VANI") {
+      t.vani = true;
+      check_vk_clusters(np, "VANI", LAYVKA, package, texts.check_routine);
+    } else if (ptyp == "SS") {
+      t.ss = true;
+    } else if (ptyp == "SY") {
+      t.sy = true;
+    } else {
+      plat::wlist(IOUT, texts.invalid_type);
+      flow_stop(package);
+    }
+  }
+  return t;
+}
+
 void read_property_layer(int IN, ArrayView<float> slice, std::string_view label, std::string_view ptype,
                          bool by_parameters, int K, int& print_code, bool noparcheck, bool blank_line_form) {
   const int IOUT = gb::ILISTUNIT;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "karstel/framework/array_view.h"
@@ -127,6 +128,76 @@ void check_vk_clusters(int NP, std::string_view PTYP, const plat::Array1<int>& L
 // that every active cell is covered unless NOPARCHECK was given.
 void read_property_layer(int IN, ArrayView<float> slice, std::string_view label, std::string_view ptype,
                          bool by_parameters, int K, int& print_code, bool noparcheck, bool blank_line_form);
+
+// The switches set by the option words of item 1 of the layer-property and upstream-weighting
+// packages.
+struct PropertyOptionFlags {
+  int& STORAGECOEFFICIENT_FLAG;
+  int& CONSTANTCV_FLAG;
+  int& THICKSTRT_FLAG;
+  int& NOCVCORRECTION_FLAG;
+  int& NOVFC_FLAG;
+};
+// Clears the switches, then reads the words of item 1 from column icol to the end of the line:
+// each known word sets its switch (NOVFC also NOCVCORRECTION, NOPARCHECK sets noparcheck) and
+// has its paragraph written by describe; other words are passed over.
+void read_property_options(std::string& line, int icol, int IN, const PropertyOptionFlags& flags, bool& noparcheck,
+                           void (*describe)(std::string_view word));
+
+// Which parameter types a package's parameter definitions name.
+struct ParameterTypes {
+  bool hk = false, hani = false, vk = false, vani = false, ss = false, sy = false, vkcb = false;
+};
+// The listing texts of a package's parameter definitions.
+struct ParameterTexts {
+  std::string_view heading;        // the line that opens the definitions
+  std::string_view hani_error[2];  // the two lines written when a HANI parameter meets CHANI > 0
+  std::string_view hani_routine;   // the routine named after them
+  std::string_view check_routine;  // the routine named by the VK/VANI cluster checks
+  std::string_view invalid_type;   // the line written for an unknown type
+};
+// Reads npar parameter definitions of the layer-property or upstream-weighting package. A HANI
+// parameter needs CHANI <= 0 in every layer; VK and VANI clusters must suit each layer's LAYVKA;
+// an unknown type stops.
+ParameterTypes read_property_parameters(int IN, int npar, const plat::Array1<float>& CHANI,
+                                        const plat::Array1<int>& LAYVKA, const ParameterTexts& texts,
+                                        std::string_view package);
+
+// The conductivity arrays of layer K (horizontal, horizontal anisotropy where CHANI <= 0, and
+// vertical conductivity or anisotropy by LAYVKA) read in that order, each refused when negative.
+// read_layer reads one array: read_layer(slice, label, type, by_parameters, print row).
+struct ConductivityArrays {
+  plat::Array3<float>& HK;
+  plat::Array3<float>& HANI;
+  plat::Array3<float>& VKA;
+  plat::Array3<float>& VKCB;
+  const plat::Array1<float>& CHANI;
+  const plat::Array1<int>& LAYVKA;
+};
+template <class ReadLayer>
+void read_conductivity_layer(int K, const ConductivityArrays& a, const ParameterTypes& t, ReadLayer read_layer,
+                             std::string_view package, std::string_view routine) {
+  read_layer(layer_view(a.HK, K), "   HYD. COND. ALONG ROWS", "HK", t.hk, 1);
+  refuse_negative(layer_view(a.HK, K), "   HYD. COND. ALONG ROWS", K, package, routine);
+  if (a.CHANI(K) <= 0.0f) {
+    const int slice = static_cast<int>(-a.CHANI(K));
+    read_layer(layer_view(a.HANI, slice), "  HORIZ. ANI. (COL./ROW)", "HANI", t.hani, 6);
+    refuse_negative(layer_view(a.HANI, slice), "  HORIZ. ANI. (COL./ROW)", K, package, routine);
+  }
+  const bool vk = a.LAYVKA(K) == 0;
+  const char* vlabel = vk ? "     VERTICAL HYD. COND." : " HORIZ. TO VERTICAL ANI.";
+  read_layer(layer_view(a.VKA, K), vlabel, vk ? "VK" : "VANI", t.vk || t.vani, 2);
+  refuse_negative(layer_view(a.VKA, K), vlabel, K, package, routine);
+}
+// The confining-bed conductivity below layer K, when the layer has a confining bed.
+template <class ReadLayer>
+void read_confining_bed_layer(int K, const ConductivityArrays& a, const ParameterTypes& t, ReadLayer read_layer,
+                              std::string_view package, std::string_view routine) {
+  namespace gb = karstel_grid_block;
+  if (gb::LAYCONFBED(K) == 0) return;
+  read_layer(layer_view(a.VKCB, gb::LAYCONFBED(K)), "QUASI3D VERT. HYD. COND.", "VKCB", t.vkcb, 5);
+  refuse_negative(layer_view(a.VKCB, gb::LAYCONFBED(K)), "QUASI3D VERT. HYD. COND.", K, package, routine);
+}
 
 // ---- Budgets ----
 
@@ -252,6 +323,38 @@ void face_budget(int KSTP, int KPER, int face, int cbc_unit, PairRule rule, Flow
         gb::BUFF(j, i, k) = static_cast<float>(flow(j, i, k));
       }
   save_buff(mode, KSTP, KPER, FLOW_FACE_TEXT[f], cbc_unit);
+}
+
+// The budgets of the layer-property and block-centred packages, whose flows are conductance times
+// head difference in single precision, a vertical flow seeing the lower cell's held head (its top
+// while the vertical flow correction holds the head there). held(j, i, k) gives that head.
+template <class Held>
+void conductance_constant_head_budget(int KSTP, int KPER, int cbc_unit, RateListing style, Held held) {
+  namespace gb = karstel_grid_block;
+  auto term = [&held](int j, int i, int k, int jn, int in, int kn, int side) {
+    double diff = 0.0;
+    float cond = 0.0f;
+    switch (side) {
+      case 1: diff = gb::HNEW(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDROW(jn, in, kn); break;
+      case 2: diff = gb::HNEW(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDROW(j, i, k); break;
+      case 3: diff = gb::HNEW(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDCOL(jn, in, kn); break;
+      case 4: diff = gb::HNEW(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDCOL(j, i, k); break;
+      case 5: diff = held(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDVERT(jn, in, kn); break;
+      default: diff = gb::HNEW(j, i, k) - held(jn, in, kn), cond = gb::CONDVERT(j, i, k); break;
+    }
+    return static_cast<float>(diff) * cond;
+  };
+  constant_head_budget<float>(KSTP, KPER, cbc_unit, style, term);
+}
+template <class Held>
+void conductance_face_budget(int KSTP, int KPER, int IDIR, int cbc_unit, Held held) {
+  namespace gb = karstel_grid_block;
+  const int f = IDIR == 1 ? 1 : IDIR == 2 ? 2 : 3;
+  face_budget(KSTP, KPER, f, cbc_unit, PairRule::AnyActive, [f, &held](int j, int i, int k) {
+    if (f == 1) return static_cast<float>(gb::HNEW(j, i, k) - gb::HNEW(j + 1, i, k)) * gb::CONDROW(j, i, k);
+    if (f == 2) return static_cast<float>(gb::HNEW(j, i, k) - gb::HNEW(j, i + 1, k)) * gb::CONDCOL(j, i, k);
+    return static_cast<float>(gb::HNEW(j, i, k) - held(j, i, k + 1)) * gb::CONDVERT(j, i, k);
+  });
 }
 
 }  // namespace flow_shared

@@ -556,32 +556,13 @@ void GWF2BCF7BUDGETSTOR(int KSTP, int KPER, int IGRID) {
 
 void GWF2BCF7BUDGETCH(int KSTP, int KPER, int IGRID) {
   SGWF2BCF7SETPTRS(IGRID);
-  flow_shared::constant_head_budget<float>(
-      KSTP, KPER, bp::CBC_UNIT, flow_shared::RateListing::Narrow,
-      [](int j, int i, int k, int jn, int in, int kn, int side) {
-        double diff = 0.0;
-        float cond = 0.0f;
-        switch (side) {
-          case 1: diff = gb::HNEW(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDROW(jn, in, kn); break;
-          case 2: diff = gb::HNEW(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDROW(j, i, k); break;
-          case 3: diff = gb::HNEW(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDCOL(jn, in, kn); break;
-          case 4: diff = gb::HNEW(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDCOL(j, i, k); break;
-          case 5: diff = held_head(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDVERT(jn, in, kn); break;
-          default: diff = gb::HNEW(j, i, k) - held_head(jn, in, kn), cond = gb::CONDVERT(j, i, k); break;
-        }
-        return static_cast<float>(diff) * cond;
-      });
+  flow_shared::conductance_constant_head_budget(KSTP, KPER, bp::CBC_UNIT, flow_shared::RateListing::Narrow, held_head);
 }
 
 void GWF2BCF7BUDGETFLOW(int KSTP, int KPER, int IDIR, int /*IBDRET*/, int /*IC1*/, int /*IC2*/, int /*IR1*/,
                         int /*IR2*/, int /*IL1*/, int /*IL2*/, int IGRID) {
   SGWF2BCF7SETPTRS(IGRID);
-  const int f = IDIR == 1 ? 1 : IDIR == 2 ? 2 : 3;
-  flow_shared::face_budget(KSTP, KPER, f, bp::CBC_UNIT, flow_shared::PairRule::AnyActive, [f](int j, int i, int k) {
-    if (f == 1) return static_cast<float>(gb::HNEW(j, i, k) - gb::HNEW(j + 1, i, k)) * gb::CONDROW(j, i, k);
-    if (f == 2) return static_cast<float>(gb::HNEW(j, i, k) - gb::HNEW(j, i + 1, k)) * gb::CONDCOL(j, i, k);
-    return static_cast<float>(gb::HNEW(j, i, k) - held_head(j, i, k + 1)) * gb::CONDVERT(j, i, k);
-  });
+  flow_shared::conductance_face_budget(KSTP, KPER, IDIR, bp::CBC_UNIT, held_head);
 }
 
 // Transmissivities along rows and columns and the vertical conductivity of a multi-node well's

@@ -77,30 +77,10 @@ int read_options_and_flags(int IN, bool& noparcheck, int& nconvertible, int& nha
     plat::wfmt(IOUT, "(A)", " No named parameters");
   }
 
-  lp::STORAGECOEFFICIENT_FLAG = lp::CONSTANTCV_FLAG = lp::THICKSTRT_FLAG = 0;
-  lp::NOCVCORRECTION_FLAG = lp::NOVFC_FLAG = 0;
-  noparcheck = false;
-  while (icol < KLINE) {
-    UPARSEWORD(line, icol, istart, istop, 1, n, r, IOUT, IN);
-    const std::string_view w = UWORD(line, istart, istop);
-    if (w == "STORAGECOEFFICIENT") {
-      lp::STORAGECOEFFICIENT_FLAG = 1;
-    } else if (w == "CONSTANTCV") {
-      lp::CONSTANTCV_FLAG = 1;
-    } else if (w == "THICKSTRT") {
-      lp::THICKSTRT_FLAG = 1;
-    } else if (w == "NOCVCORRECTION") {
-      lp::NOCVCORRECTION_FLAG = 1;
-    } else if (w == "NOVFC") {
-      lp::NOVFC_FLAG = 1;
-      lp::NOCVCORRECTION_FLAG = 1;
-    } else if (w == "NOPARCHECK") {
-      noparcheck = true;
-    } else {
-      continue;
-    }
-    option_paragraph(w);
-  }
+  flow_shared::read_property_options(
+      line, icol, IN,
+      {lp::STORAGECOEFFICIENT_FLAG, lp::CONSTANTCV_FLAG, lp::THICKSTRT_FLAG, lp::NOCVCORRECTION_FLAG, lp::NOVFC_FLAG},
+      noparcheck, option_paragraph);
 
   lp::LAYTYP.allocate(1, NLAY, 0);
   lp::LAYAVG.allocate(1, NLAY, 0);
@@ -189,50 +169,15 @@ int read_options_and_flags(int IN, bool& noparcheck, int& nconvertible, int& nha
 }
 
 // Parameter definitions; sets the switch of every type that has a parameter.
-struct ParameterTypes {
-  bool hk = false, hani = false, vk = false, vani = false, ss = false, sy = false, vkcb = false;
-};
-
-ParameterTypes read_parameters(int IN, int npar) {
-  const int IOUT = gb::ILISTUNIT;
-  ParameterTypes t;
-  if (npar <= 0) return t;
-  plat::write_line(IOUT, "");
-  plat::wfmt(IOUT, "(A)", " PARAMETERS DEFINED IN THE LPF PACKAGE");
-  for (int n = 1; n <= npar; ++n) {
-    int np = 0;
-    plat::Chr<4> ptyp;
-    UPARARRRP(IN, IOUT, np, 1, ptyp, 1, 0, -1);
-    if (ptyp == "HK") {
-      t.hk = true;
-    } else if (ptyp == "HANI") {
-      for (int k = 1; k <= gb::NLAY; ++k) {
-        if (lp::CHANI(k) > 0.0f) {
-          plat::write_line(IOUT, "");
-          plat::wfmt(IOUT, "(A,/,A,A)", " ERROR: WHEN A HANI PARAMETER IS USED, CHANI FOR ALL LAYERS",
-                     " MUST BE LESS THAN OR EQUAL TO 0.0 -- STOP EXECUTION", " (GWF2LPF7AR)");
-          flow_shared::flow_stop(PACKAGE);
-        }
-      }
-      t.hani = true;
-    } else if (ptyp == "VKCB") {
-      t.vkcb = true;
-    } else if (ptyp == "VK") {
-      t.vk = true;
-      flow_shared::check_vk_clusters(np, "VK  ", lp::LAYVKA, PACKAGE, "SGWF2LPF7CK");
-    } else if (ptyp == "VANI") {
-      t.vani = true;
-      flow_shared::check_vk_clusters(np, "VANI", lp::LAYVKA, PACKAGE, "SGWF2LPF7CK");
-    } else if (ptyp == "SS") {
-      t.ss = true;
-    } else if (ptyp == "SY") {
-      t.sy = true;
-    } else {
-      plat::wlist(IOUT, " Invalid parameter type for LPF Package");
-      flow_shared::flow_stop(PACKAGE);
-    }
-  }
-  return t;
+flow_shared::ParameterTypes read_parameters(int IN, int npar) {
+  static constexpr flow_shared::ParameterTexts texts{
+      " PARAMETERS DEFINED IN THE LPF PACKAGE",
+      {" ERROR: WHEN A HANI PARAMETER IS USED, CHANI FOR ALL LAYERS",
+       " MUST BE LESS THAN OR EQUAL TO 0.0 -- STOP EXECUTION"},
+      " (GWF2LPF7AR)",
+      "SGWF2LPF7CK",
+      " Invalid parameter type for LPF Package"};
+  return flow_shared::read_property_parameters(IN, npar, lp::CHANI, lp::LAYVKA, texts, PACKAGE);
 }
 
 // Adds a cell of layer K to the pending conversions.
@@ -308,37 +253,24 @@ void GWF2LPF7AR(int IN, int IGRID) {
     }
   });
 
-  const ParameterTypes t = read_parameters(IN, npar);
+  const flow_shared::ParameterTypes t = read_parameters(IN, npar);
   const char* ss_label = lp::STORAGECOEFFICIENT_FLAG == 1 ? "     STORAGE COEFFICIENT" : "        SPECIFIC STORAGE";
-  auto block = [&](ArrayView<float> slice, const char* label, const char* ptype, bool by_par, int row, int k) {
-    flow_shared::read_property_layer(IN, slice, label, ptype, by_par, k, lp::PARAM_PRINT_FLAG(row, k), noparcheck,
-                                     false);
-  };
+  const flow_shared::ConductivityArrays arrays{lp::HK, lp::HANI, lp::VKA, lp::VKCB, lp::CHANI, lp::LAYVKA};
   for (int k = 1; k <= NLAY; ++k) {
-    block(layer_view(lp::HK, k), "   HYD. COND. ALONG ROWS", "HK", t.hk, 1, k);
-    flow_shared::refuse_negative(layer_view(lp::HK, k), "   HYD. COND. ALONG ROWS", k, PACKAGE, "GWF2LPF7AR");
-    if (lp::CHANI(k) <= 0.0f) {
-      const int slice = static_cast<int>(-lp::CHANI(k));
-      block(layer_view(lp::HANI, slice), "  HORIZ. ANI. (COL./ROW)", "HANI", t.hani, 6, k);
-      flow_shared::refuse_negative(layer_view(lp::HANI, slice), "  HORIZ. ANI. (COL./ROW)", k, PACKAGE, "GWF2LPF7AR");
-    }
-    const bool vk = lp::LAYVKA(k) == 0;
-    const char* vlabel = vk ? "     VERTICAL HYD. COND." : " HORIZ. TO VERTICAL ANI.";
-    block(layer_view(lp::VKA, k), vlabel, vk ? "VK" : "VANI", t.vk || t.vani, 2, k);
-    flow_shared::refuse_negative(layer_view(lp::VKA, k), vlabel, k, PACKAGE, "GWF2LPF7AR");
+    auto block = [&](ArrayView<float> slice, const char* label, const char* ptype, bool by_par, int row) {
+      flow_shared::read_property_layer(IN, slice, label, ptype, by_par, k, lp::PARAM_PRINT_FLAG(row, k), noparcheck,
+                                       false);
+    };
+    flow_shared::read_conductivity_layer(k, arrays, t, block, PACKAGE, "GWF2LPF7AR");
     if (transient) {
-      block(layer_view(lp::PRIMARY_STORAGE, k), ss_label, "SS", t.ss, 3, k);
+      block(layer_view(lp::PRIMARY_STORAGE, k), ss_label, "SS", t.ss, 3);
       SGWF2LPF7STORAGE(layer_view(lp::PRIMARY_STORAGE, k), k, lp::STORAGECOEFFICIENT_FLAG == 1 ? 0 : 1);
       if (lp::LAYTYP(k) != 0) {
-        block(layer_view(lp::SECONDARY_STORAGE, lp::LAYTYP(k)), "          SPECIFIC YIELD", "SY", t.sy, 4, k);
+        block(layer_view(lp::SECONDARY_STORAGE, lp::LAYTYP(k)), "          SPECIFIC YIELD", "SY", t.sy, 4);
         SGWF2LPF7STORAGE(layer_view(lp::SECONDARY_STORAGE, lp::LAYTYP(k)), k, 0);
       }
     }
-    if (gb::LAYCONFBED(k) != 0) {
-      block(layer_view(lp::VKCB, gb::LAYCONFBED(k)), "QUASI3D VERT. HYD. COND.", "VKCB", t.vkcb, 5, k);
-      flow_shared::refuse_negative(layer_view(lp::VKCB, gb::LAYCONFBED(k)), "QUASI3D VERT. HYD. COND.", k, PACKAGE,
-                                   "GWF2LPF7AR");
-    }
+    flow_shared::read_confining_bed_layer(k, arrays, t, block, PACKAGE, "GWF2LPF7AR");
     if (lp::LAYWET(k) != 0)
       UREAD2DREAL(layer_view(lp::WETDRY, lp::LAYWET(k)), "        WETDRY PARAMETER", NROW, NCOL, k, IN, IOUT);
   }
@@ -622,31 +554,13 @@ void GWF2LPF7BUDGETSTOR(int KSTP, int KPER, int IGRID) {
 
 void GWF2LPF7BUDGETCH(int KSTP, int KPER, int IGRID) {
   SGWF2LPF7SETPTRS(IGRID);
-  flow_shared::constant_head_budget<float>(
-      KSTP, KPER, lp::CBC_UNIT, flow_shared::RateListing::Wide, [](int j, int i, int k, int jn, int in, int kn, int side) {
-        double diff = 0.0;
-        float cond = 0.0f;
-        switch (side) {
-          case 1: diff = gb::HNEW(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDROW(jn, in, kn); break;
-          case 2: diff = gb::HNEW(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDROW(j, i, k); break;
-          case 3: diff = gb::HNEW(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDCOL(jn, in, kn); break;
-          case 4: diff = gb::HNEW(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDCOL(j, i, k); break;
-          case 5: diff = held_head(j, i, k) - gb::HNEW(jn, in, kn), cond = gb::CONDVERT(jn, in, kn); break;
-          default: diff = gb::HNEW(j, i, k) - held_head(jn, in, kn), cond = gb::CONDVERT(j, i, k); break;
-        }
-        return static_cast<float>(diff) * cond;
-      });
+  flow_shared::conductance_constant_head_budget(KSTP, KPER, lp::CBC_UNIT, flow_shared::RateListing::Wide, held_head);
 }
 
 void GWF2LPF7BUDGETFLOW(int KSTP, int KPER, int IDIR, int /*IBDRET*/, int /*IC1*/, int /*IC2*/, int /*IR1*/,
                         int /*IR2*/, int /*IL1*/, int /*IL2*/, int IGRID) {
   SGWF2LPF7SETPTRS(IGRID);
-  const int f = IDIR == 1 ? 1 : IDIR == 2 ? 2 : 3;
-  flow_shared::face_budget(KSTP, KPER, f, lp::CBC_UNIT, flow_shared::PairRule::AnyActive, [f](int j, int i, int k) {
-    if (f == 1) return static_cast<float>(gb::HNEW(j, i, k) - gb::HNEW(j + 1, i, k)) * gb::CONDROW(j, i, k);
-    if (f == 2) return static_cast<float>(gb::HNEW(j, i, k) - gb::HNEW(j, i + 1, k)) * gb::CONDCOL(j, i, k);
-    return static_cast<float>(gb::HNEW(j, i, k) - held_head(j, i, k + 1)) * gb::CONDVERT(j, i, k);
-  });
+  flow_shared::conductance_face_budget(KSTP, KPER, IDIR, lp::CBC_UNIT, held_head);
 }
 
 // Transmissivities along rows and columns and the vertical conductivity of a multi-node well's

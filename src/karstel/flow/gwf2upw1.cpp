@@ -94,30 +94,10 @@ int read_options_and_flags(int IN, bool& noparcheck, int& nhani) {
     plat::wfmt(IOUT, "(A)", " No named parameters");
   }
 
-  up::STORAGECOEFFICIENT_FLAG = up::CONSTANTCV_FLAG = up::THICKSTRT_FLAG = 0;
-  up::NOCVCORRECTION_FLAG = up::NOVFC_FLAG = 0;
-  noparcheck = false;
-  while (icol < KLINE) {
-    UPARSEWORD(line, icol, istart, istop, 1, n, r, IOUT, IN);
-    const std::string_view w = UWORD(line, istart, istop);
-    if (w == "STORAGECOEFFICIENT") {
-      up::STORAGECOEFFICIENT_FLAG = 1;
-    } else if (w == "CONSTANTCV") {
-      up::CONSTANTCV_FLAG = 1;
-    } else if (w == "THICKSTRT") {
-      up::THICKSTRT_FLAG = 1;
-    } else if (w == "NOCVCORRECTION") {
-      up::NOCVCORRECTION_FLAG = 1;
-    } else if (w == "NOVFC") {
-      up::NOVFC_FLAG = 1;
-      up::NOCVCORRECTION_FLAG = 1;
-    } else if (w == "NOPARCHECK") {
-      noparcheck = true;
-    } else {
-      continue;
-    }
-    option_paragraph(w);
-  }
+  flow_shared::read_property_options(
+      line, icol, IN,
+      {up::STORAGECOEFFICIENT_FLAG, up::CONSTANTCV_FLAG, up::THICKSTRT_FLAG, up::NOCVCORRECTION_FLAG, up::NOVFC_FLAG},
+      noparcheck, option_paragraph);
 
   up::SAT_FRACTION.allocate(1, zb::NEQN, 0.0);
   up::SAT_FRACTION_OLD.allocate(1, zb::NEQN, 0.0);
@@ -182,50 +162,16 @@ int read_options_and_flags(int IN, bool& noparcheck, int& nhani) {
   return npar;
 }
 
-struct ParameterTypes {
-  bool hk = false, hani = false, vk = false, vani = false, ss = false, sy = false, vkcb = false;
-};
-
-ParameterTypes read_parameters(int IN, int npar) {
-  const int IOUT = gb::ILISTUNIT;
-  ParameterTypes t;
-  if (npar <= 0) return t;
-  plat::write_line(IOUT, "");
-  plat::wfmt(IOUT, "(A)", " PARAMETERS DEFINED IN THE ZKR PACKAGE");
-  for (int n = 1; n <= npar; ++n) {
-    int np = 0;
-    plat::Chr<4> ptyp;
-    UPARARRRP(IN, IOUT, np, 1, ptyp, 1, 0, -1);
-    if (ptyp == "HK") {
-      t.hk = true;
-    } else if (ptyp == "HANI") {
-      for (int k = 1; k <= gb::NLAY; ++k) {
-        if (up::CHANI(k) > 0.0f) {
-          plat::write_line(IOUT, "");
-          plat::wfmt(IOUT, "(A,/,A,A)", "ERROR: WHEN A HANI PARAMETER IS USED, CHANI FOR ALL LAYERS",
-                     "MUST BE LESS THAN OR EQUAL TO 0.0 -- STOP EXECUTION", " (GWF2UPW1AR)");
-          flow_shared::flow_stop(PACKAGE);
-        }
-      }
-      t.hani = true;
-    } else if (ptyp == "VKCB") {
-      t.vkcb = true;
-    } else if (ptyp == "VK") {
-      t.vk = true;
-      flow_shared::check_vk_clusters(np, "VK  ", up::LAYVKA, PACKAGE, "SGWF2UPWCK");
-    } else if (ptyp == "VANI") {
-      t.vani = true;
-      flow_shared::check_vk_clusters(np, "VANI", up::LAYVKA, PACKAGE, "SGWF2UPWCK");
-    } else if (ptyp == "SS") {
-      t.ss = true;
-    } else if (ptyp == "SY") {
-      t.sy = true;
-    } else {
-      plat::wlist(IOUT, " Invalid parameter type for UPW Package");
-      flow_shared::flow_stop(PACKAGE);
-    }
-  }
-  return t;
+// Parameter definitions; sets the switch of every type that has a parameter.
+flow_shared::ParameterTypes read_parameters(int IN, int npar) {
+  static constexpr flow_shared::ParameterTexts texts{
+      " PARAMETERS DEFINED IN THE ZKR PACKAGE",
+      {"ERROR: WHEN A HANI PARAMETER IS USED, CHANI FOR ALL LAYERS",
+       "MUST BE LESS THAN OR EQUAL TO 0.0 -- STOP EXECUTION"},
+      " (GWF2UPW1AR)",
+      "SGWF2UPWCK",
+      " Invalid parameter type for UPW Package"};
+  return flow_shared::read_property_parameters(IN, npar, up::CHANI, up::LAYVKA, texts, PACKAGE);
 }
 
 // Specific storage, storage coefficient or specific yield times the cell area.
@@ -303,40 +249,27 @@ void GWF2UPW1AR(int IN, int IGRID) {
     }
   });
 
-  const ParameterTypes t = read_parameters(IN, npar);
+  const flow_shared::ParameterTypes t = read_parameters(IN, npar);
   const char* ss_label = up::STORAGECOEFFICIENT_FLAG == 1 ? "     STORAGE COEFFICIENT" : "        SPECIFIC STORAGE";
-  auto block = [&](ArrayView<float> slice, const char* label, const char* ptype, bool by_par, int row, int k) {
-    flow_shared::read_property_layer(IN, slice, label, ptype, by_par, k, up::PARAM_PRINT_FLAG(row, k), noparcheck,
-                                     true);
-  };
+  const flow_shared::ConductivityArrays arrays{up::HK, up::HANI, up::VKA, up::VKCB, up::CHANI, up::LAYVKA};
   for (int k = 1; k <= NLAY; ++k) {
-    block(layer_view(up::HK, k), "   HYD. COND. ALONG ROWS", "HK", t.hk, 1, k);
-    flow_shared::refuse_negative(layer_view(up::HK, k), "   HYD. COND. ALONG ROWS", k, PACKAGE, "GWF2UPW1AR");
-    if (up::CHANI(k) <= 0.0f) {
-      const int slice = static_cast<int>(-up::CHANI(k));
-      block(layer_view(up::HANI, slice), "  HORIZ. ANI. (COL./ROW)", "HANI", t.hani, 6, k);
-      flow_shared::refuse_negative(layer_view(up::HANI, slice), "  HORIZ. ANI. (COL./ROW)", k, PACKAGE, "GWF2UPW1AR");
-    }
-    const bool vk = up::LAYVKA(k) == 0;
-    const char* vlabel = vk ? "     VERTICAL HYD. COND." : " HORIZ. TO VERTICAL ANI.";
-    block(layer_view(up::VKA, k), vlabel, vk ? "VK" : "VANI", t.vk || t.vani, 2, k);
-    flow_shared::refuse_negative(layer_view(up::VKA, k), vlabel, k, PACKAGE, "GWF2UPW1AR");
+    auto block = [&](ArrayView<float> slice, const char* label, const char* ptype, bool by_par, int row) {
+      flow_shared::read_property_layer(IN, slice, label, ptype, by_par, k, up::PARAM_PRINT_FLAG(row, k), noparcheck,
+                                       true);
+    };
+    flow_shared::read_conductivity_layer(k, arrays, t, block, PACKAGE, "GWF2UPW1AR");
     if (transient) {
-      block(layer_view(up::SS_CAPACITY, k), ss_label, "SS", t.ss, 3, k);
+      block(layer_view(up::SS_CAPACITY, k), ss_label, "SS", t.ss, 3);
       area_capacity(layer_view(up::SS_CAPACITY, k));
       if (up::LAYTYP(k) > 0) {
-        block(layer_view(up::SY_CAPACITY, k), "          SPECIFIC YIELD", "SY", t.sy, 4, k);
+        block(layer_view(up::SY_CAPACITY, k), "          SPECIFIC YIELD", "SY", t.sy, 4);
         area_capacity(layer_view(up::SY_CAPACITY, k));
       } else {
         const ArrayView<float> sy = layer_view(up::SY_CAPACITY, k);
         for (int c = 0; c < sy.size(); ++c) sy[c] = 0.0f;
       }
     }
-    if (gb::LAYCONFBED(k) != 0) {
-      block(layer_view(up::VKCB, gb::LAYCONFBED(k)), "QUASI3D VERT. HYD. COND.", "VKCB", t.vkcb, 5, k);
-      flow_shared::refuse_negative(layer_view(up::VKCB, gb::LAYCONFBED(k)), "QUASI3D VERT. HYD. COND.", k, PACKAGE,
-                                   "GWF2UPW1AR");
-    }
+    flow_shared::read_confining_bed_layer(k, arrays, t, block, PACKAGE, "GWF2UPW1AR");
   }
 
   SGWF2UPW1NODELIM();

@@ -17,12 +17,6 @@ namespace {
 
 constexpr int NAMELINE = 300;
 
-// Keys whose packages have no set-up in this system: the name file refuses them, so that their
-// per-period and per-step phases never run on data that were never read.
-bool unsupported_key(std::string_view type) {
-  return type == "IBS" || type == "SUB" || type == "SWT";
-}
-
 int slot_of(std::string_view type, int NIUNIT) {
   if (type.empty() || type.size() > 4) return 0;
   for (int i = 1; i <= NIUNIT; ++i) {
@@ -119,7 +113,7 @@ void SGWF2BAS7OPEN(int INUNIT, int& IOUT, int NIUNIT, std::string_view VERSION, 
       filfmt = "FORMATTED";
       karstel_unit_table::DATAUNITS.push_back(iu);
     } else {
-      const int slot = unsupported_key(filtyp) ? 0 : slot_of(filtyp, NIUNIT);
+      const int slot = slot_of(filtyp, NIUNIT);
       if (slot == 0) {
         plat::wfmt(IOUT, "(1X,'ILLEGAL FILE TYPE IN NAME FILE: ',A)", filtyp);
         USTOPMSG(" ");

@@ -40,7 +40,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::FHB, "FHB ", true},    // specified flow and head
     {Slot::RES, "RES ", true},    // reservoirs
     {Slot::STR, "STR ", true},    // streams
-    {Slot::IBS, "IBS ", false},   // interbed storage (also refused by the name-file reader)
+    {Slot::IBS, "IBS ", true},    // interbed storage
     {Slot::CHD, "CHD ", true},    // time-variant specified head
     {Slot::HFB6, "HFB6", true},   // horizontal flow barriers
     {Slot::LAK, "LAK ", false},   // lakes
@@ -67,10 +67,10 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::MNWI, "MNWI", false},  // multi-node well information
     {Slot::MNW1, "MNW1", false},  // multi-node wells, version 1
     {Slot::KDEP, "KDEP", false},  // depth decay of conductivity of HUF
-    {Slot::SUB, "SUB ", false},   // subsidence (also refused by the name-file reader)
+    {Slot::SUB, "SUB ", true},    // subsidence
     {Slot::UZF, "UZF ", true},    // unsaturated-zone flow
     {Slot::GWM, "gwm ", false},   // never matches
-    {Slot::SWT, "SWT ", false},   // water-table subsidence (also refused by the name-file reader)
+    {Slot::SWT, "SWT ", true},    // water-table subsidence
     {Slot::CFP, "cfp ", false},   // never matches
     {Slot::PCGN, "PCGN", true},   // no phase reads it
     {Slot::FMP, "FMP ", true},    // no phase reads it

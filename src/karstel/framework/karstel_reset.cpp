@@ -22,6 +22,9 @@
 #include "karstel/solvers/sip7.h"
 #include "karstel/solvers/xmd7.h"
 #include "karstel/solvers/xmd_library.h"
+#include "karstel/subsidence/gwf2ibs7.h"
+#include "karstel/subsidence/gwf2sub7.h"
+#include "karstel/subsidence/gwf2swt7.h"
 #include "karstel/uzf/gwf2uzf1_ZKR.h"
 #include "kv4n/kv4n_module.h"
 #include "linkage/qlnk_module.h"
@@ -51,6 +54,9 @@ void reset_karstel_modules() {
   reset_gmres_solver_block();
   reset_xmd_control_values();
   reset_xmd_library_storage();
+  reset_ibs_interbed_data();
+  reset_sub_interbed_data();
+  reset_swt_interbed_data();
   kv4n_module::reset_kv4n_module();
   qlnk_module::reset_qlnk_module();
 }

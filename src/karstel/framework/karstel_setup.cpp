@@ -42,6 +42,9 @@
 #include "karstel/solvers/gwf2zkr1.h"
 #include "karstel/solvers/pcg7.h"
 #include "karstel/solvers/sip7.h"
+#include "karstel/subsidence/gwf2ibs7.h"
+#include "karstel/subsidence/gwf2sub7.h"
+#include "karstel/subsidence/gwf2swt7.h"
 #include "karstel/uzf/gwf2uzf1_ZKR.h"
 #include "linkage/qlnk_cell_leach.h"
 #include "linkage/qlnk_module.h"
@@ -188,6 +191,10 @@ void qlnk_karstel_setup() {
   }
   stop_on_unbuilt_packages(rr::NAMEFILE.view());
   stop_unless_one_solver(rr::NAMEFILE.view());
+  // The interbed packages start from the grid, the cell status and the starting heads.
+  if (u(IBS) > 0) GWF2IBS7SETUP(u(IBS), u(SUB), g);
+  if (u(SUB) > 0) GWF2SUB7SETUP(u(SUB), g);
+  if (u(SWT) > 0) GWF2SWT7SETUP(u(SWT), g);
   if (u(BCF6) > 0) GWF2BCF7AR(u(BCF6), g);
   if (u(LPF) > 0) GWF2LPF7AR(u(LPF), g);
   if (u(HUF2) > 0) GWF2HUF7AR(u(HUF2), u(LVDA), u(KDEP), g);

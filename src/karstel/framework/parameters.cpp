@@ -66,15 +66,8 @@ void echo_value(float read_value, int IP, int IOUT) {
                PRMVALUE(IP));
 }
 
-int activate(Op op, int IN, int IOUT, std::string_view PTYP, std::string_view PACK, std::string& line, int& icol,
-             int& k) {
-  int istart = 0, istop = 0, n = 0;
-  float r = 0.0f;
-  URDLINE(IN, line, KLINE, "PARAMETER LINE");
-  icol = 1;
-  UPARSEWORD(line, icol, istart, istop, 0, n, r, IOUT, IN);
-  const std::string pname(UWORD(line, istart, istop));
-  plat::wfmt(IOUT, op == Op::LstSub ? "(/,' Parameter:  ',A)" : "(' Parameter:  ',A)", pname);
+int find_named_parameter(std::string_view pname, std::string_view PTYP, std::string_view PACK,
+                         std::string_view wanted_type, bool undefined_as_prior, int IOUT) {
   if (plat::rtrim(pname).empty()) {
     plat::wlist(IOUT, " Blank parameter name in the ", PACK, " file.");
     USTOPMSG(" ");
@@ -89,21 +82,35 @@ int activate(Op op, int IN, int IOUT, std::string_view PTYP, std::string_view PA
     }
   }
   if (ip == 0) {
-    if (op == Op::ArrSub2) {
+    if (undefined_as_prior) {
       plat::wfmt(IOUT, "(1X,'Error in ',A,' file:',/,1X,'The above parameter must be defined prior to its use')", PACK);
     } else {
       plat::wlist(IOUT, " The ", PACK, " file specifies an undefined parameter:", pname);
     }
     USTOPMSG(" ");
   }
-  const plat::Chr<4> want(UTOUPPER_COPY(PTYP));
+  const plat::Chr<4> want(PTYP);
   if (!(PRMTYPE(ip) == want)) {
     plat::wfmt(IOUT,
                "(1X,'Parameter type conflict:',/,1X,'Named parameter:',A,' was defined as type:',A,/,1X,'However, "
                "this parameter is used in the ',A,' file, so it should be type:',A)",
-               PRMNAME(ip), PRMTYPE(ip), PACK, want);
+               PRMNAME(ip), PRMTYPE(ip), PACK, wanted_type);
     USTOPMSG(" ");
   }
+  return ip;
+}
+
+int activate(Op op, int IN, int IOUT, std::string_view PTYP, std::string_view PACK, std::string& line, int& icol,
+             int& k) {
+  int istart = 0, istop = 0, n = 0;
+  float r = 0.0f;
+  URDLINE(IN, line, KLINE, "PARAMETER LINE");
+  icol = 1;
+  UPARSEWORD(line, icol, istart, istop, 0, n, r, IOUT, IN);
+  const std::string pname(UWORD(line, istart, istop));
+  plat::wfmt(IOUT, op == Op::LstSub ? "(/,' Parameter:  ',A)" : "(' Parameter:  ',A)", pname);
+  const plat::Chr<4> want(UTOUPPER_COPY(PTYP));
+  const int ip = find_named_parameter(pname, want.view(), PACK, want.view(), op == Op::ArrSub2, IOUT);
   k = 1;
   const int ninst = PRMLOC(3, ip);
   if (ninst > 0) {

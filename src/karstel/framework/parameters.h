@@ -48,6 +48,12 @@ void echo_value(float read_value, int IP, int IOUT);
 // line and its cursor icol are left for the caller's further words.
 void read_definition_head(int IN, int IOUT, std::string& line, int& icol, plat::Chr<10>& name, plat::Chr<4>& ptyp,
                           float& value);
+// The definition a package file names: a blank name, a name never defined or a definition of
+// another type than PTYP stops the run with its listing lines (PACK names the file's package,
+// wanted_type the type shown). undefined_as_prior writes the array form of the undefined-name
+// message. Returns the entry.
+int find_named_parameter(std::string_view pname, std::string_view PTYP, std::string_view PACK,
+                         std::string_view wanted_type, bool undefined_as_prior, int IOUT);
 enum class Op { ArrSub2, LstSub, LstLoc };
 // Reads one stress-period parameter line and activates the parameter: returns the entry and,
 // in k, the instance. The line and its cursor are left for the caller's further words.

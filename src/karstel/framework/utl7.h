@@ -89,6 +89,15 @@ void UREADLIST(int NLIST, plat::Array2<float>& RLIST, int LSTBEG, int LDIM, int 
                int INPACK, int IOUT, std::string_view LABEL, ArrayView<const plat::Chr<16>> CAUX,
                int NCAUX, int NAUX, int IFREFM, int NCOL, int NROW, int NLAY, int ISCLOC1, int ISCLOC2,
                int IPRFLG);
+// Reads the first line of a list from unit in and follows its control word: "EXTERNAL unit"
+// switches to that data file of the name file, "OPEN/CLOSE file" opens the file read-only on the
+// OPEN/CLOSE unit; either way the first line of the new source is read. Afterwards in is the
+// unit the rows come from and line holds its first line. echo_unit and echo_opening write the
+// unit and opening paragraphs to the listing (pad_name pads the file name to 200 characters);
+// what names the item in end-of-file messages. Returns true when the OPEN/CLOSE unit must be
+// closed after the list.
+bool open_list_source(int& in, std::string& line, int IOUT, bool echo_unit, bool echo_opening, bool pad_name,
+                      std::string_view what);
 void UPRINTLISTHDR(int IOUT, std::string_view LABEL, ArrayView<const plat::Chr<16>> CAUX, int NCAUX,
                    int NAUX);
 

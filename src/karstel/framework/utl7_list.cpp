@@ -24,6 +24,47 @@ void UPRINTLISTHDR(int IOUT, std::string_view LABEL, ArrayView<const plat::Chr<1
   plat::wfmt(IOUT, "(1X,A)", std::string(n, '-'));
 }
 
+bool open_list_source(int& in, std::string& line, int IOUT, bool echo_unit, bool echo_opening, bool pad_name,
+                      std::string_view what) {
+  bool close99 = false;
+  int icol = 1, istart = 0, istop = 0, n = 0;
+  float r = 0.0f;
+  URDLINE(in, line, KLINE, what);
+  UPARSEWORD(line, icol, istart, istop, 1, n, r, IOUT, in);
+  const std::string key(UWORD(line, istart, istop));
+  if (key == "EXTERNAL") {
+    int unit = 0;
+    UPARSEWORD(line, icol, istart, istop, 2, unit, r, IOUT, in);
+    if (unit <= 0 || !plat::unit_is_open(unit))
+      stop_input_value(in, "LIST UNIT " + std::to_string(unit) + " IS NOT OPEN");
+    if (!karstel_unit_table::is_data_unit(unit))
+      stop_input_value(in, "LIST UNIT " + std::to_string(unit) + " IS NOT A DATA FILE OF THE NAME FILE");
+    in = unit;
+    if (echo_unit) plat::wfmt(IOUT, "(1X,'Reading list on unit ',I4)", in);
+    URDLINE(in, line, KLINE, what);
+  } else if (key == "OPEN/CLOSE") {
+    UPARSEWORD(line, icol, istart, istop, 0, n, r, IOUT, in);
+    const std::string fname(UWORD(line, istart, istop));
+    in = plat::OPENCLOSE_UNIT;
+    if (echo_opening) {
+      std::string shown = fname;
+      if (pad_name) shown.resize(200, ' ');
+      plat::wfmt(IOUT, "(1X,/,1X,'OPENING FILE ON UNIT ',I4,':',/,1X,A)", in, shown);
+    }
+    if (plat::unit_is_open(in)) {
+      plat::wfmt(IOUT, "(1X,/,1X,'CANNOT OPEN ',A,' ON UNIT',I4,' BECAUSE UNIT IS ALREADY BEING USED')", fname, in);
+      USTOPMSG(" ");
+    }
+    if (plat::open_unit(in, fname, plat::input_options()) != 0) {
+      plat::wfmt(IOUT, "(/,1X,'*** ERROR OPENING FILE \"',A,'\" ON UNIT ',I5,/,2X,'-- STOP EXECUTION')", fname, in);
+      USTOPMSG(" ");
+    }
+    close99 = true;
+    URDLINE(in, line, KLINE, what);
+  }
+  return close99;
+}
+
 void UREADLIST(int NLIST, plat::Array2<float>& RLIST, int LSTBEG, int LDIM, int MXLIST, int NTRAIL, int INPACK,
                int IOUT, std::string_view LABEL, ArrayView<const plat::Chr<16>> CAUX, int NCAUX, int NAUX, int IFREFM,
                int NCOL, int NROW, int NLAY, int ISCLOC1, int ISCLOC2, int IPRFLG) {
@@ -39,47 +80,13 @@ void UREADLIST(int NLIST, plat::Array2<float>& RLIST, int LSTBEG, int LDIM, int 
     USTOPMSG(" ");
   }
   int in = INPACK;
-  bool close99 = false;
   std::string line;
+  const bool close99 = open_list_source(in, line, IOUT, IPRFLG == 1, IPRFLG == 1, true, "LIST");
   int icol = 1, istart = 0, istop = 0, n = 0;
   float r = 0.0f;
-  URDLINE(in, line, KLINE, "LIST");
+  float sfac = 1.0f;
   UPARSEWORD(line, icol, istart, istop, 1, n, r, IOUT, in);
   std::string key(UWORD(line, istart, istop));
-  if (key == "EXTERNAL") {
-    int unit = 0;
-    UPARSEWORD(line, icol, istart, istop, 2, unit, r, IOUT, in);
-    if (unit <= 0 || !plat::unit_is_open(unit))
-      stop_input_value(in, "LIST UNIT " + std::to_string(unit) + " IS NOT OPEN");
-    if (!karstel_unit_table::is_data_unit(unit))
-      stop_input_value(in, "LIST UNIT " + std::to_string(unit) + " IS NOT A DATA FILE OF THE NAME FILE");
-    in = unit;
-    if (IPRFLG == 1) plat::wfmt(IOUT, "(1X,'Reading list on unit ',I4)", in);
-    URDLINE(in, line, KLINE, "LIST");
-  } else if (key == "OPEN/CLOSE") {
-    UPARSEWORD(line, icol, istart, istop, 0, n, r, IOUT, in);
-    const std::string fname(UWORD(line, istart, istop));
-    in = plat::OPENCLOSE_UNIT;
-    if (IPRFLG == 1) {
-      std::string shown = fname;
-      shown.resize(200, ' ');
-      plat::wfmt(IOUT, "(1X,/,1X,'OPENING FILE ON UNIT ',I4,':',/,1X,A)", in, shown);
-    }
-    if (plat::unit_is_open(in)) {
-      plat::wfmt(IOUT, "(1X,/,1X,'CANNOT OPEN ',A,' ON UNIT',I4,' BECAUSE UNIT IS ALREADY BEING USED')", fname, in);
-      USTOPMSG(" ");
-    }
-    if (plat::open_unit(in, fname, plat::input_options()) != 0) {
-      plat::wfmt(IOUT, "(/,1X,'*** ERROR OPENING FILE \"',A,'\" ON UNIT ',I5,/,2X,'-- STOP EXECUTION')", fname, in);
-      USTOPMSG(" ");
-    }
-    close99 = true;
-    URDLINE(in, line, KLINE, "LIST");
-  }
-  float sfac = 1.0f;
-  icol = 1;
-  UPARSEWORD(line, icol, istart, istop, 1, n, r, IOUT, in);
-  key = std::string(UWORD(line, istart, istop));
   if (key == "SFAC") {
     UPARSEWORD(line, icol, istart, istop, 3, n, sfac, IOUT, in);
     if (IPRFLG == 1) {

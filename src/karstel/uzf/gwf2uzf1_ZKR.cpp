@@ -14,6 +14,7 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/parameters.h"
 #include "karstel/framework/utl7.h"
+#include "karstel/sfr/gwf2sfr7_ZKR.h"
 #include "karstel/solvers/gwf2zkr1.h"
 #include "platform/format.h"
 #include "platform/listio.h"
@@ -299,6 +300,33 @@ void residual_from_specific_yield(int ILPF, int IUZKR, int IBCF) {
     }
 }
 
+// Columns whose runoff would reach no stream segment: the stream package is absent, the segment
+// does not exist or has no length, or the target is a lake (lakes take no runoff in this
+// version). Their water counts in the routed total but goes nowhere.
+void warn_unrouted_runoff() {
+  namespace ut = karstel_unit_table;
+  namespace sf = sfr_stream_network;
+  const bool sfr = ut::IUNIT.allocated() && ut::unit(ut::Slot::SFR) > 0 && sf::SEGDATA.allocated();
+  const int IOUT = gb::ILISTUNIT;
+  for (int i = 1; i <= gb::NROW; ++i)
+    for (int j = 1; j <= gb::NCOL; ++j) {
+      const int g = uz::IRUNROUTE(j, i);
+      std::string why;
+      if (g < 0) {
+        why = "LAKE " + std::to_string(-g) + " (LAKES TAKE NO RUNOFF FROM UZF)";
+      } else if (g > 0 && !sfr) {
+        why = "SEGMENT " + std::to_string(g) + " WITHOUT THE STREAMFLOW-ROUTING PACKAGE";
+      } else if (g > sf::NSS) {
+        why = "SEGMENT " + std::to_string(g) + ", WHICH DOES NOT EXIST";
+      } else if (g > 0 && !(sf::SEGDATA(1, g) > 0.0f)) {
+        why = "SEGMENT " + std::to_string(g) + ", WHICH HAS NO LENGTH";
+      }
+      if (why.empty()) continue;
+      plat::wfmt(IOUT, "(1X,A,I5,A,I5,A,A,A)", "***WARNING*** RUNOFF OF UZF CELL AT ROW ", i, ", COLUMN ", j,
+                 " IS ROUTED TO ", why, "; IT WILL NOT BE ROUTED");
+    }
+}
+
 void allocate_state() {
   using namespace uzf_column_state;
   const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
@@ -324,6 +352,8 @@ void allocate_state() {
     a->allocate(1, NCOL, 1, NROW, 0.0f);
   for (auto* a : {&EXTWC, &THTR, &THTI, &THTS, &EPS}) a->allocate(1, NUZCOLS, 1, NUZROWS, 0.0f);
   for (auto* a : {&IWTRAIL, &IWLEAD, &IWAVEWRK, &IWAVEWORK}) a->allocate(1, NW, 0);
+  WAVESAVE.allocate(1, NW, 1, 4, 0.0);
+  IWAVESAVE.allocate(1, NW, 1, 2, 0);
   IWAVETRAIL.allocate(1, NW, 1, NUZACTIVE, 0);
   IWAVELEAD.allocate(1, NW, 1, NUZACTIVE, 0);
   ICELLRC.allocate(1, 2, 1, NCELLS2D, 0);
@@ -355,6 +385,15 @@ double uzf_theta_of_flux(double q, double thtr, float thts, float vks, float eps
 double uzf_flux_of_theta(double theta, double thtr, float thts, float vks, float eps) {
   return vks * std::pow((theta - thtr) / (thts - thtr), static_cast<double>(eps));
 }
+
+double UZCAPHEAD(double THTR, double THETA, float THTS, double HB, float EPS) {
+  const double se = (THETA - THTR) / (THTS - THTR);
+  const float lambda = 2.0f / (EPS - 3.0f);
+  if (se > 1.0e-15 && THETA - THTS < 1.0e-15) return HB * std::pow(se, -1.0 / static_cast<double>(lambda));
+  return 0.0;
+}
+
+double UZPOSFLUX(double a, double b, double c, double d) { return std::max(0.0, a * b * (d - c)); }
 
 void SGWF2UZF1FILL(int N, float VALUE, float* ARRAY) {
   for (int n = 0; n < N; ++n) ARRAY[n] = VALUE;
@@ -467,11 +506,6 @@ void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
     IN = 0;
     return;
   }
-  // Evapotranspiration from the waves of the unsaturated zone is not part of this version; the
-  // run stops rather than hand the whole demand to the water table.
-  if (IUZFOPT > 0 && IETOPT > 0)
-    stop_input(IN, "EVAPOTRANSPIRATION FROM THE UNSATURATED ZONE (IETOPT > 0 WITH IUZFOPT > 0) IS NOT BUILT IN THIS "
-                   "VERSION OF KARSTEL");
   // A single trailing wave cannot follow a drying front down the column.
   if (IUZFOPT > 0 && NTRAIL == 1) stop_input(IN, "NTRAIL MUST BE AT LEAST 2 WHEN UNSATURATED FLOW IS SIMULATED");
   if (IUZFOPT > 0 && NSETS2 < 20) {
@@ -517,7 +551,10 @@ void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
       stop_input(IN, "ILLEGAL RECHARGE OPTION CODE IN UZF (NUZTOP = " + std::to_string(NUZTOP) + ")");
   }
 
-  if (IRUNOFFOPT > 0) UREAD2DINT(whole(IRUNROUTE), " ROUTING OVERLAND RUNOFF", NROW, NCOL, 0, IN, IOUT);
+  if (IRUNOFFOPT > 0) {
+    UREAD2DINT(whole(IRUNROUTE), " ROUTING OVERLAND RUNOFF", NROW, NCOL, 0, IN, IOUT);
+    warn_unrouted_runoff();
+  }
   if (IUZFOPT == 0 || IUZFOPT == 1) {
     UREAD2DREAL(whole(VKSAT), "    SATURATED VERTICAL K", NROW, NCOL, 0, IN, IOUT);
     for (int i = 1; i <= NROW; ++i)
@@ -1137,11 +1174,251 @@ void TRAILWAVE2(const Waves& w, int& n, int cell, const Props& p, double& qs) {
   if (n >= uzs::NWAVMAX) too_many_waves("UZFLOW-4", cell, n, 0, 0);
 }
 
+// Water above THTR from land surface down to depth z of a profile of n waves (1-based lists).
+double water_above(const Waves& w, int n, double thtr, double z) {
+  if (n < 1) return 0.0;
+  if (w.D(n) >= z) return (w.T(n) - thtr) * z;
+  int i = n;
+  while (i > 1 && w.D(i - 1) < z) --i;
+  double U = (w.T(n) - thtr) * w.D(n);
+  for (int j = i; j <= n - 1; ++j) U += (w.T(j) - thtr) * (w.D(j) - w.D(j + 1));
+  // Below the bottom front the bottom wave's content goes on down to z.
+  U += (w.T(i == 1 ? 1 : i - 1) - thtr) * (z - w.D(i));
+  return U;
+}
+
+// Evapotranspiration from the waves of the root zone (depths 0..rd): every part of the profile
+// there loses r dt of water content, down to the extinction water content, and the waves are
+// reshaped into a valid stack. Returns the depth of water removed (never negative: a reshaping
+// that would add water is undone). With split 1 the removal is added to the column's UZETLAY by
+// layer.
+double ETFROMWAVES(const Waves& w, int& n, const Props& p, const UzfColumnStep& c) {
+  namespace uzs = uzf_column_state;
+  const double dth = c.et_rate * c.dt;
+  if (dth <= 1.0e-10 || c.extwc == nullptr) return 0.0;
+  const int m = n;
+  const int room = uzs::NWAVMAX + 2;
+  // The set-up sizes the copy; only a caller without it (a lone column) gets one here.
+  if (!uzs::WAVESAVE.allocated() || uzs::WAVESAVE.extent(1) < room) {
+    uzs::WAVESAVE.allocate(1, room, 1, 4, 0.0);
+    uzs::IWAVESAVE.allocate(1, room, 1, 2, 0);
+  }
+  for (int k = 1; k <= m; ++k) {
+    uzs::WAVESAVE(k, 1) = w.D(k);
+    uzs::WAVESAVE(k, 2) = w.T(k);
+    uzs::WAVESAVE(k, 3) = w.F(k);
+    uzs::WAVESAVE(k, 4) = w.S(k);
+    uzs::IWAVESAVE(k, 1) = w.IT(k);
+    uzs::IWAVESAVE(k, 2) = w.LT(k);
+  }
+  if (*c.extwc < p.thtr) *c.extwc = static_cast<float>(p.thtr + 1.0e-5);
+  const double thx = p.thtr + static_cast<double>(static_cast<float>(static_cast<double>(*c.extwc) - p.thtr));
+  const double rd = c.ext_depth;
+  const double coef = p.eps * p.ks / (p.thts - p.thtr);
+  const auto Kof = [&](double th) { return p.ks * pow0((th - p.thtr) / (p.thts - p.thtr), p.eps); };
+  const auto Sx = [&](double th) {
+    return coef * pow0(pow0((th - p.thtr) / (p.thts - p.thtr), p.eps), p.eps - 1.0);
+  };
+  // Jump speed of wave k over the wave j below it.
+  const auto jump = [&](int k, int j) {
+    const double kj = pow0((w.T(j) - p.thtr) / (p.thts - p.thtr), p.eps);
+    const double kk = pow0((w.T(k) - p.thtr) / (p.thts - p.thtr), p.eps);
+    return p.ks * (kj - kk) / (w.T(j) - w.T(k));
+  };
+  const auto speed_over_below = [&](int k) {
+    return std::fabs(w.T(k - 1) - w.T(k)) < 1.0e-6 ? Sx(w.T(k)) : jump(k, k - 1);
+  };
+  const auto dried = [&](double th) { return th - dth > thx ? th - dth : (th > thx ? thx : th); };
+  const auto storage = [&](int count, bool saved) {
+    double W = 0.0;
+    for (int k = 1; k <= count; ++k) {
+      const double dk = saved ? uzs::WAVESAVE(k, 1) : w.D(k);
+      const double up = k < count ? (saved ? uzs::WAVESAVE(k + 1, 1) : w.D(k + 1)) : 0.0;
+      W += (saved ? uzs::WAVESAVE(k, 2) : w.T(k)) * (dk - up);
+    }
+    return W;
+  };
+  const auto make_room = [&](int extra) {
+    if (n + extra >= uzs::NWAVMAX) too_many_waves("ETFROMWAVES", c.cell, n + extra, c.col, c.row);
+  };
+  const double W0 = storage(m, true);
+
+  if (n == 1 && w.D(1) <= rd) {
+    const double th = dried(w.T(1));
+    if (th != w.T(1)) {
+      w.T(1) = th;
+      w.F(1) = Kof(th);
+    }
+  } else if (n == 1) {
+    const double x = w.T(1) - dth;
+    if (dth > 1.0e-30 && !(x <= thx && w.T(1) <= thx)) {
+      make_room(1);
+      w.T(2) = x > thx ? x : thx;
+      w.F(2) = Kof(w.T(2));
+      w.S(2) = (w.F(1) - w.F(2)) / (w.T(1) - w.T(2));
+      w.D(2) = rd;
+      w.IT(2) = 0;
+      w.LT(2) = 1;
+      n = 2;
+    }
+  } else if (w.D(n) > rd) {
+    if (w.T(n) > thx) {
+      const double th = w.T(n) - dth > thx ? w.T(n) - dth : thx;
+      if (w.T(n) - th > 1.0e-30) {
+        make_room(1);
+        w.T(n + 1) = th;
+        w.F(n + 1) = Kof(th);
+        w.S(n + 1) = (w.F(n) - w.F(n + 1)) / (w.T(n) - th);
+        w.D(n + 1) = rd;
+        w.IT(n + 1) = 0;
+        w.LT(n + 1) = 1;
+        ++n;
+      }
+    }
+  } else {
+    int s = 1;
+    if (w.D(1) > rd) {
+      int pp = 1;
+      while (pp < n && w.D(pp + 1) > rd) ++pp;
+      if (w.T(pp) <= thx) {
+        s = n;
+        for (int k = pp + 1; k <= n - 1; ++k)
+          if (w.T(k) > thx) {
+            s = k;
+            break;
+          }
+      } else {
+        // The trailing set (count at q, leader q - 1) that holds the base of the root zone.
+        int q = 0;
+        for (int k = pp; k >= 1; --k)
+          if (w.IT(k) > 0 && pp < k - 1 + w.IT(k)) {
+            q = k;
+            break;
+          }
+        int pn = pp;
+        bool inserted = false;
+        if (w.D(pp) - rd > 1.0e-5) {
+          make_room(1);
+          for (int k = n; k >= pp; --k) {
+            w.D(k + 1) = w.D(k);
+            w.T(k + 1) = w.T(k);
+            w.F(k + 1) = w.F(k);
+            w.S(k + 1) = w.S(k);
+            w.IT(k + 1) = w.IT(k);
+            w.LT(k + 1) = w.LT(k);
+          }
+          pn = pp + 1;
+          w.D(pn) = rd;
+          ++n;
+          inserted = true;
+          if (q > 0) {
+            w.T(pn) = p.thtr + (w.T(q - 1) - p.thtr) * std::pow(rd / w.D(q - 1), 1.0 / (p.eps - 1.0));
+            w.F(pn) = Kof(w.T(pn));
+            w.S(pn) = p.c(w.T(pn));
+          }
+        }
+        s = pn;
+        if (q > 0) {
+          // The set is cut at the base of the root zone; its members above become fronts.
+          const int last = std::min(n, q - 1 + w.IT(q) + (inserted ? 1 : 0));
+          w.IT(q) = std::max(0, pn - q);
+          for (int k = pn + 1; k <= last; ++k) {
+            w.LT(k) = 1;
+            w.IT(k) = 0;
+            w.S(k) = speed_over_below(k);
+          }
+        }
+      }
+    }
+    // Drying pass over the waves of the root zone.
+    int k = s;
+    while (k <= n) {
+      const int mt = k + 1 <= n ? w.IT(k + 1) : 0;
+      if (mt > 0) {
+        for (int j = k; j <= std::min(n, k + mt); ++j) {
+          w.T(j) = dried(w.T(j));
+          w.F(j) = Kof(w.T(j));
+          w.LT(j) = 1;
+          w.IT(j) = 0;
+          w.S(j) = (j == k || j == 1) ? Sx(w.T(j)) : speed_over_below(j);
+        }
+        k += mt + 1;
+      } else if (w.T(k) <= thx) {
+        if (k > 1 && w.LT(k) == 1) w.S(k) = speed_over_below(k);
+        ++k;
+      } else {
+        w.T(k) = dried(w.T(k));
+        w.F(k) = Kof(w.T(k));
+        w.IT(k) = 0;
+        if (k == 1) {
+          w.LT(1) = 0;
+        } else if (w.T(k - 1) < w.T(k)) {
+          w.LT(k) = 0;
+          w.S(k) = (w.F(k) - w.F(k - 1)) / (w.T(k) - w.T(k - 1));
+        } else {
+          w.LT(k) = 1;
+          w.S(k) = speed_over_below(k);
+        }
+        ++k;
+      }
+    }
+  }
+  // Merge adjacent waves left with the same content.
+  {
+    int k = 1, e = 0;
+    while (k <= n - 1) {
+      if (w.IT(k) > 0) e = k + w.IT(k) - 1;
+      if (std::fabs(w.T(k) - w.T(k + 1)) < 1.0e-6 && k > e && w.IT(k + 2) == 0) {
+        w.remove(k + 2, n);
+        --n;
+      } else {
+        ++k;
+      }
+    }
+  }
+  double removed = W0 - storage(n, false);
+  if (removed < 0.0) {
+    for (int k = 1; k <= std::max(n, m); ++k) {
+      const bool live = k <= m;
+      w.D(k) = live ? uzs::WAVESAVE(k, 1) : 0.0;
+      w.T(k) = live ? uzs::WAVESAVE(k, 2) : 0.0;
+      w.F(k) = live ? uzs::WAVESAVE(k, 3) : 0.0;
+      w.S(k) = live ? uzs::WAVESAVE(k, 4) : 0.0;
+      w.IT(k) = live ? uzs::IWAVESAVE(k, 1) : 0;
+      w.LT(k) = live ? uzs::IWAVESAVE(k, 2) : 0;
+    }
+    n = m;
+    removed = 0.0;
+  }
+  if (c.split == 1 && removed > static_cast<double>(1.0e-15f)) {
+    // The saved profile, for the water each layer held before the removal.
+    double* sd = &uzs::WAVESAVE(1, 1);
+    double* st = &uzs::WAVESAVE(1, 2);
+    const UzfWaveLists before{sd, st, sd, sd, &uzs::IWAVESAVE(1, 1), &uzs::IWAVESAVE(1, 2)};
+    const Waves w0{before};
+    const double dw = c.land - c.head;
+    double z = 0.0;
+    for (int k = c.first_layer; k <= gb::NLAY; ++k) {
+      const float thick = k == c.first_layer ? static_cast<float>(c.land - bottom_of(c.col, c.row, k))
+                                             : top_of(c.col, c.row, k) - bottom_of(c.col, c.row, k);
+      if (!(thick > 1.0e-15f) || z >= dw) continue;
+      const double zn = std::min(dw, z + thick);
+      double e = (water_above(w0, m, p.thtr, zn) - water_above(w0, m, p.thtr, z)) -
+                 (water_above(w, n, p.thtr, zn) - water_above(w, n, p.thtr, z));
+      if (e < static_cast<double>(1.0e-15f)) e = 0.0;
+      uzs::UZETLAY(c.col, c.row, k) += e;
+      z = zn;
+    }
+  }
+  return removed;
+}
+
 }  // namespace
 
-double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double& qs_prev) {
+double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double& qs_prev, double* et_removed) {
   namespace uzs = uzf_column_state;
   const Waves w{lists};
+  if (et_removed != nullptr) *et_removed = 0.0;
   Props p{};
   p.thtr = c.thtr;
   p.thts = c.thts;
@@ -1219,37 +1496,52 @@ double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double&
     Q += E;
   }
   if (Q < 1.0e-30) Q = 0.0;
+  if (uzs::IETOPT != 0) {
+    const double e = ETFROMWAVES(w, n, p, c);
+    if (et_removed != nullptr) *et_removed = e;
+  }
   return Q;
+}
+
+double uzf_water_above(const UzfWaveLists& lists, int n, double thtr, double z) {
+  return water_above(Waves{lists}, n, thtr, z);
 }
 
 // ---- Formulation ----
 
 namespace {
 
-// Sub-steps of the wave routing: one per day of the step when evapotranspiration is simulated.
-int substeps(float& length) {
-  length = gb::DELT;
-  if (uzf_column_state::IETOPT <= 0) return 1;
+int substeps(float& length) { return uzf_substeps(gb::DELT, gb::ITIMEUNIT, uzf_column_state::IETOPT > 0, length); }
+
+}  // namespace
+
+// Sub-steps of the wave routing: one per whole day of the step when evapotranspiration is
+// simulated (at least one), else the whole step.
+int uzf_substeps(float DELT, int ITMUNI, bool et, float& length) {
+  length = DELT;
+  if (!et) return 1;
   float per_day = 1.0f;
-  switch (gb::ITIMEUNIT) {
+  switch (ITMUNI) {
     case 1: per_day = 86400.0f; break;
     case 2: per_day = 1440.0f; break;
     case 3: per_day = 24.0f; break;
     case 5: per_day = 1.0f / 365.0f; break;
     default: break;
   }
-  int n = static_cast<int>(gb::DELT / per_day);
+  int n = static_cast<int>(DELT / per_day);
   if (n >= 1) {
-    length = gb::DELT / static_cast<float>(n);
+    length = DELT / static_cast<float>(n);
   } else {
     n = 1;
   }
-  if (length > gb::DELT) {
-    length = gb::DELT;
+  if (length > DELT) {
+    length = DELT;
     n = 1;
   }
   return n;
 }
+
+namespace {
 
 // Subtracts a from the right-hand side and b from the diagonal: a flow a - b h into the cell.
 void add_flow(int j, int i, int k, double a, double b) {
@@ -1263,9 +1555,6 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
   using namespace uzf_column_state;
   (void)KSTP;
   (void)KITER;
-  (void)IUNITSFR;
-  (void)IUNITLAK;
-  (void)IUNITSWR;
   SGWF2UZF1PSET(IGRID);
   constexpr double tiny = 1.0e-15;
   const bool steady = gb::ISTEADY(KPER) != 0;
@@ -1275,6 +1564,9 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
   const double D = SURFRELIEF;
   const UzfWaveLists work{WDEPTH.data(), WTHETA.data(), WFLUX.data(), WSPEED.data(), IWTRAIL.data(), IWLEAD.data()};
   const int room = NWAVMAX + 2;
+  // Positions of the working copies that may hold values of the previous column; the routines
+  // clear what they vacate, so beyond the last count (and a trailing set) they read 0.
+  int dirty = room;
   int n = 0;
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
@@ -1313,7 +1605,7 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
           }
         }
         int nw = std::max(NWAVCOL(j, i), 1);
-        for (int w = 1; w <= room; ++w) {
+        for (int w = 1, top = std::max(nw, dirty); w <= top; ++w) {
           const bool live = w <= nw;
           WDEPTH(w) = live ? WAVEDEPTH(w, n) : 0.0;
           WTHETA(w) = live ? WAVETHETA(w, n) : 0.0;
@@ -1334,11 +1626,23 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
         c.ks = VKSAT(j, i);
         c.eps = EPS(j, i);
         c.dt = sublength;
+        if (IETOPT > 0) {
+          const float X = UZEXTDEPTH(j, i);
+          c.et_rate = X >= 1.0e-15f ? static_cast<double>(UZPETRATE(j, i) / X) : 0.0;
+          c.extwc = &EXTWC(j, i);
+          c.ext_depth = X;
+        }
+        c.first_layer = Ls;
+        c.head = h;
+        c.land = Zc;
         double Qu = 0.0, qprev = UZSURFFLUXOLD(j, i);
         for (int s = 1; s <= nsub; ++s) {
-          Qu += UZFLOW(work, c, nw, qprev);
+          double e = 0.0;
+          Qu += UZFLOW(work, c, nw, qprev, &e);
+          Eu += e;
           c.depth_before = c.depth_now;
         }
+        dirty = std::min(room, nw + NTRAIL + 2);
         if (Qu >= 0.0) gb::RHSIDE(j, i, K) -= Qu * A / gb::DELT;
       } else if (IUZFOPT > 0 && !steady && E < 0) {
         if (R > F) {
@@ -1415,6 +1719,41 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
       UZETCOL(j, i) = static_cast<float>(A * Eu + gb::DELT * Eg);
     }
   }
+  if (IRUNOFFOPT > 0 && (IUNITSFR > 0 || IUNITLAK > 0 || IUNITSWR > 0))
+    SGWF2UZF1RUNOFF(IUNITSFR, IUNITLAK, IUNITSWR, IGRID);
+}
+
+// ---- Runoff routing ----
+
+void SGWF2UZF1RUNOFF(int IUNITSFR, int IUNITLAK, int IUNITSWR, int IGRID) {
+  using namespace uzf_column_state;
+  namespace sf = sfr_stream_network;
+  // Lakes and surface-water reaches take no runoff in this version; the set-up warns of columns
+  // that route to them.
+  (void)IUNITLAK;
+  (void)IUNITSWR;
+  (void)IGRID;
+  const bool sfr = IUNITSFR > 0 && sf::SEGDATA.allocated() && sf::REACHDATA.allocated();
+  if (sfr) {
+    for (int g = 1; g <= sf::NSS; ++g) sf::SEGDATA(26, g) = 0.0f;
+    for (int l = 1; l <= sf::NSTRM; ++l) sf::REACHDATA(24, l) = 0.0f;
+  }
+  UZRUNTOTAL = 0.0f;
+  for (int i = 1; i <= gb::NROW; ++i)
+    for (int j = 1; j <= gb::NCOL; ++j) {
+      const float q = UZEXCESSINF(j, i) + UZREJECTINF(j, i) + UZSURFLEAK(j, i);
+      UZRUNTOTAL += q;
+      const int g = IRUNROUTE(j, i);
+      // A segment without length has no reach to share the water; it takes none.
+      if (q > 0.0f && sfr && g > 0 && g <= sf::NSS && sf::SEGDATA(1, g) > 0.0f) sf::SEGDATA(26, g) += q;
+      UZSURFLEAK(j, i) = 0.0f;
+    }
+  if (sfr)
+    for (int l = 1; l <= sf::NSTRM; ++l) {
+      const int g = sf::REACHCELL(4, l);
+      if (g < 1 || g > sf::NSS || !(sf::SEGDATA(1, g) > 0.0f)) continue;
+      sf::REACHDATA(24, l) = sf::REACHDATA(1, l) / sf::SEGDATA(1, g) * sf::SEGDATA(26, g);
+    }
 }
 
 // ---- Column water balance after convergence ----
@@ -1456,14 +1795,261 @@ void layer_warning(int j, int i) {
   }
 }
 
+// A risen water table takes up the wave fronts now at or below it (their water above THTR went
+// to the recharge as the table rose): the highest of them becomes the bottom wave at the new
+// water table and those below it go. A trailing set whose leader went loses its set: its
+// remaining members become fronts of their own at the jump speed over the wave below. Returns
+// the new wave count.
+int drop_waves_below_water_table(int w, int nw, double zref, double h, double hold, const UzfColumnStep& c) {
+  using namespace uzf_column_state;
+  int kk = 0;
+  for (int k = 2; k <= nw; ++k)
+    if (zref - WAVEDEPTH(k, w) <= h) kk = k;
+  if (kk == 0) {
+    WAVEDEPTH(1, w) = zref - h;
+    return nw;
+  }
+  int cut_from = 0, cut_to = -1;
+  for (int L = 1; L <= kk && L < nw; ++L) {
+    const int m = IWAVETRAIL(L + 1, w);
+    if (IWAVELEAD(L, w) == 1 && m > 0 && L + m > kk) {
+      cut_from = kk + 1;
+      cut_to = std::min(nw, L + m);
+    }
+  }
+  WAVEDEPTH(1, w) -= h - hold;
+  WAVETHETA(1, w) = WAVETHETA(kk, w);
+  WAVEFLUX(1, w) = WAVEFLUX(kk, w);
+  WAVESPEED(1, w) = 0.0;
+  IWAVETRAIL(1, w) = IWAVELEAD(1, w) = 0;
+  const int shift = kk - 1;
+  for (int k = kk + 1; k <= nw; ++k) {
+    WAVEDEPTH(k - shift, w) = WAVEDEPTH(k, w);
+    WAVETHETA(k - shift, w) = WAVETHETA(k, w);
+    WAVEFLUX(k - shift, w) = WAVEFLUX(k, w);
+    WAVESPEED(k - shift, w) = WAVESPEED(k, w);
+    IWAVETRAIL(k - shift, w) = IWAVETRAIL(k, w);
+    IWAVELEAD(k - shift, w) = IWAVELEAD(k, w);
+  }
+  const int n = nw - shift;
+  for (int k = n + 1; k <= nw; ++k) {
+    WAVEDEPTH(k, w) = WAVETHETA(k, w) = WAVEFLUX(k, w) = WAVESPEED(k, w) = 0.0;
+    IWAVETRAIL(k, w) = IWAVELEAD(k, w) = 0;
+  }
+  const double span = static_cast<double>(c.thts) - c.thtr;
+  const auto flux = [&](double th) {
+    const double q = c.ks * pow0((th - c.thtr) / span, c.eps);
+    return q < static_cast<double>(1.0e-15f) ? 0.0 : q;
+  };
+  for (int k = cut_from - shift; k <= cut_to - shift; ++k) {
+    const double below = WAVETHETA(k - 1, w), th = WAVETHETA(k, w);
+    IWAVELEAD(k, w) = 1;
+    IWAVETRAIL(k, w) = 0;
+    WAVESPEED(k, w) = std::fabs(below - th) < 1.0e-15
+                          ? c.eps * static_cast<double>(c.ks) / span * pow0((th - c.thtr) / span, c.eps - 1.0)
+                          : (flux(below) - flux(th)) / (below - th);
+  }
+  return n;
+}
+
+// Cell-by-cell records of the step on the full-array unit (save1) and the compact unit (save2);
+// every value goes to the layer that receives the column's recharge. Negative units as read ask
+// for the unsaturated-zone ET and infiltration records as well.
+void write_cell_by_cell(int KSTP, int KPER, int save1, int save2) {
+  using namespace uzf_column_state;
+  if (save1 <= 0 && save2 <= 0) return;
+  const bool extra = ICBCUNIT2IN < 0 || ICBCUNIT1IN < 0;
+  const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
+  const ArrayView<const float> buff(gb::BUFF.data(), static_cast<int>(gb::BUFF.size()));
+  const ArrayView<const int> layer(IUZLAND.data(), static_cast<int>(IUZLAND.size()));
+  const auto record = [&](const char* label, auto value) {
+    SGWF2UZF1FILL(NCELLS3D, 0.0f, gb::BUFF.data());
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j)
+        if (IUZEXTENT(j, i) != 0) gb::BUFF(j, i, IUZLAND(j, i)) = static_cast<float>(value(j, i));
+    const plat::Chr<16> text(label);
+    if (save1 > 0) UBUDSV(KSTP, KPER, text, ICBCUNIT1, buff, NCOL, NROW, NLAY, gb::ILISTUNIT);
+    if (save2 > 0)
+      UBDSV3(KSTP, KPER, text, ICBCUNIT2, buff, layer, NUZTOP, NCOL, NROW, NLAY, gb::ILISTUNIT, gb::DELT, gb::PERTIME,
+             gb::TOTIM);
+  };
+  const auto area = [](int j, int i) { return static_cast<double>(gb::DELR(j)) * gb::DELC(i); };
+  if (IETOPT > 0 && extra)
+    record("          UZF ET", [](int j, int i) { return -static_cast<double>(UZETCOL(j, i)) / gb::DELT; });
+  if (IETOPT > 0) record("           GW ET", [](int j, int i) { return -static_cast<double>(GWETCOL(j, i)); });
+  if (extra) {
+    // Columns outside the area are reported in the bottom layer of the compact records.
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j)
+        if (IUZEXTENT(j, i) == 0) IUZLAND(j, i) = NLAY;
+    record("    UZF INFILTR.", [&](int j, int i) { return UZSURFFLUXOLD(j, i) * area(j, i); });
+  }
+  record("    UZF RECHARGE", [&](int j, int i) {
+    return IUZFOPT > 0 ? UZRECHVOL(j, i) / gb::DELT : UZSURFFLUXOLD(j, i) * area(j, i);
+  });
+  record(" SURFACE LEAKAGE", [](int j, int i) { return -static_cast<double>(UZSURFLEAK(j, i)); });
+}
+
+// A budget value in 17 columns: exponent form at or above big or below 0.1, else fixed.
+std::string budget_number(double v, double big) {
+  const double a = std::fabs(v);
+  if (a > 1.0e-30 && (a >= big || a < 0.1)) return plat::sfmt("(1PE17.4)", v);
+  return plat::sfmt("(F17.4)", v);
+}
+
+void print_budget_table(int KSTP, int KPER) {
+  using namespace uzf_column_state;
+  const int IOUT = gb::ILISTUNIT;
+  const auto line = [IOUT](const std::string& text) { plat::write_line(IOUT, text); };
+  const auto blanks = [](int n) { return std::string(static_cast<std::size_t>(n), ' '); };
+  const auto dashes = [](int n) { return std::string(static_cast<std::size_t>(n), '-'); };
+  const auto term = [&](const char* label, double cum, double rate) {
+    line("    " + std::string(label) + " =" + budget_number(cum, 9.99999e11) + blanks(6) + label + " =" +
+         budget_number(rate, 9.99999e11));
+  };
+  line(" ");
+  line("");
+  line("UNSATURATED ZONE PACKAGE VOLUMETRIC BUDGET FOR " + plat::sfmt("(' TIME STEP ',I4,' STRESS PERIOD ',I4)", KSTP, KPER));
+  line("  " + dashes(78));
+  line("");
+  line("");
+  line(" ");
+  line(blanks(5) + "CUMULATIVE VOLUMES" + blanks(6) + "L**3" + blanks(7) + "RATES FOR THIS TIME STEP" + blanks(6) +
+       "L**3/T");
+  line(blanks(5) + dashes(18) + blanks(17) + dashes(24));
+  line("");
+  line(blanks(11) + "IN:" + blanks(38) + "IN:");
+  line(blanks(11) + "---" + blanks(38) + "---");
+  term("    INFILTRATION", UZVOLCUM(1), UZRATES(1));
+  line(" ");
+  line(blanks(10) + "OUT:" + blanks(37) + "OUT:");
+  line(blanks(10) + dashes(4) + blanks(37) + dashes(4));
+  term("          UZF ET", UZVOLCUM(2), UZRATES(2));
+  term("    UZF RECHARGE", UZVOLCUM(3), UZRATES(3));
+  line(" ");
+  line(blanks(12) + "IN - OUT =" + budget_number(UZVOLCUM(1) - UZVOLCUM(2) - UZVOLCUM(3), 9.99999e10) + blanks(14) +
+       "IN - OUT =" + budget_number(UZRATES(1) - UZRATES(2) - UZRATES(3), 9.99999e10));
+  line(" ");
+  line(blanks(10) + "STORAGE:" + blanks(33) + "STORAGE:");
+  line(blanks(10) + dashes(8) + blanks(33) + dashes(8));
+  term("  STORAGE CHANGE", UZVOLCUM(4), UZRATES(4));
+  line(" ");
+  line(" PERCENT DISCREPANCY IS DIFFERENCE BETWEEN IN-OUT MINUS CHANGE IN STORAGE");
+  line(" DIVIDED BY THE AVERAGE OF IN AND OUT TIMES 100");
+  // A storage increase counts as outflow, a release as inflow.
+  const auto discrepancy = [](double in1, double out1, double out2, double stor) {
+    const float in = static_cast<float>(stor > 0.0 ? in1 : in1 - stor);
+    const float out = static_cast<float>(stor > 0.0 ? out1 + out2 + stor : out1 + out2);
+    if (!(std::fabs(in + out) > 1.0e-15f)) return 0.0f;
+    return 100.0f * (in - out) / ((in + out) / 2.0f);
+  };
+  const float dcum = discrepancy(UZVOLCUM(1), UZVOLCUM(2), UZVOLCUM(3), UZVOLCUM(4));
+  const float drate = discrepancy(UZRATES(1), UZRATES(2), UZRATES(3), UZRATES(4));
+  line(" ");
+  line(plat::sfmt("(1X,'PERCENT DISCREPANCY =',F15.2,5X,'PERCENT DISCREPANCY =',F15.2)", dcum, drate));
+  line("");
+  line("");
+  line("");
+}
+
+// The gage lines of the step.
+void write_gages() {
+  using namespace uzf_column_state;
+  for (int g = 1; g <= NUZGAGEREC; ++g) {
+    const int row = IUZGAGE(1, g), col = IUZGAGE(2, g), unit = IUZGAGE(3, g), option = IUZGAGE(4, g);
+    if (unit <= 0) continue;
+    const float T = gb::TOTIM;
+    if (option == 4) {
+      const bool on = IUZFOPT > 0;
+      plat::wfmt(unit, "(9X,1PE14.7,1X,8(2X,1PE14.7))", T, on ? UZTOTAPPLIED : 0.0f, UZRUNTOTAL,
+                 on ? UZRATES(1) : 0.0, on ? UZRATES(5) : 0.0, on ? UZRATES(2) : 0.0, on ? UZTOTGWETCOL : 0.0f,
+                 on ? UZRATES(4) : 0.0, on ? UZRATES(3) : 0.0);
+      continue;
+    }
+    if (option < 1 || option > 3) continue;
+    // A column switched off after the set-up reports zeros.
+    const int land = IUZLAND(col, row), k = std::abs(IUZEXTENT(col, row));
+    const bool live = land > 0 && k > 0;
+    const double A = static_cast<double>(gb::DELR(col)) * gb::DELC(row);
+    float head = 0.0f, thick = 0.0f;
+    double cumapp = 0, cuminf = 0, cumrch = 0, cumstor = 0, stor = 0, cumleak = 0;
+    double apprate = 0, infrate = 0, rchrate = 0, storrate = 0, leak = 0;
+    if (live) {
+      head = static_cast<float>(gb::HNEW(col, row, land));
+      const float top = top_of(col, row, k) - 0.5f * SURFRELIEF;
+      thick = top - head;
+      cumapp = UZCELLSUM(col, row, 7);
+      cuminf = UZCELLSUM(col, row, 1);
+      cumrch = UZCELLSUM(col, row, 3);
+      cumstor = UZCELLSUM(col, row, 2);
+      apprate = UZINFRATE(col, row) * A;
+      infrate = UZSURFFLUXOLD(col, row) * A;
+      if (IUZFOPT > 0) {
+        rchrate = UZRECHVOL(col, row) / gb::DELT;
+        storrate = UZSTORCHG(col, row) / gb::DELT;
+        stor = UZSTORAGE(col, row);
+        cumleak = UZCELLSUM(col, row, 6);
+        leak = UZSURFLEAK(col, row);
+      }
+    }
+    if (option == 1) {
+      plat::wfmt(unit, "(9X,I5,3X,9(1PE14.7,1X))", land, T, head, thick, cumapp, cuminf, cumrch, stor, cumstor,
+                 cumleak);
+    } else if (option == 2) {
+      plat::wfmt(unit, "(9X,I5,3X,14(1PE14.7,1X))", land, T, head, thick, cumapp, cuminf, cumrch, stor, cumstor,
+                 cumleak, apprate, infrate, rchrate, storrate, leak);
+    } else if (IUZFOPT > 0) {
+      if (!live || IUZEXTENT(col, row) <= 0) {
+        plat::wfmt(unit, "(9X,I5,3X,5(1PE14.7,1X))", land, T, 0.0f, 0.0f, 0.0f, 0.0f);
+        continue;
+      }
+      if (thick <= 0.0f) continue;
+      int n = 0;
+      for (int l = 1; l <= NCELLS2D; ++l) {
+        const int i = ICELLRC(1, l), j = ICELLRC(2, l);
+        if (IUZEXTENT(j, i) > 0) ++n;
+        if (i == row && j == col) break;
+      }
+      const int m = std::max(NWAVCOL(col, row), 1);
+      const UzfWaveLists lists{&WAVEDEPTH(1, n), &WAVETHETA(1, n), &WAVEFLUX(1, n),
+                               &WAVESPEED(1, n), &IWAVETRAIL(1, n), &IWAVELEAD(1, n)};
+      const Waves w{lists};
+      const double thtr = THTR(col, row);
+      const float step = thick / 40.001f;
+      double W0 = 0.0, d = step;
+      int lines = 0;
+      while (d >= 1.0e-15) {
+        const double W = water_above(w, m, thtr, d);
+        double depth = 0.0, theta = 0.0;
+        if (static_cast<float>(d) < thick - step) {
+          depth = d;
+          theta = (W - W0) / step + thtr;
+        } else {
+          depth = thick;
+          theta = w.T(1);
+        }
+        W0 = static_cast<float>(W);
+        d += step;
+        if (++lines == 1) {
+          plat::wfmt(unit, "(9X,I5,3X,5(1PE14.7,1X))", land, T, head, thick, depth, theta);
+        } else {
+          plat::wfmt(unit, "(62X,2(1PE14.7,1X))", depth, theta);
+        }
+        if (!(d - thick < 1.0e-15)) break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
   using namespace uzf_column_state;
-  (void)KSTP;
   (void)ILAK;
   (void)ISFR;
   SGWF2UZF1PSET(IGRID);
+  const int ICBCSAVE1 = ICBCUNIT1 != 0 ? gb::ICBCFL : 0;
+  const int ICBCSAVE2 = ICBCUNIT2 != 0 ? gb::ICBCFL : 0;
   const double dt = gb::DELT;
   const bool steady = gb::ISTEADY(KPER) != 0;
   float sublength = 0.0f;
@@ -1488,7 +2074,15 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     const int ks = NUZTOP == 3 && e == 0 ? 1 : std::abs(e);
     IUZLAND(j, i) = L == 0 ? 1 : L;
     if (L == 0 || static_cast<double>(VKSAT(j, i)) <= 1.0e-30) {
-      // Not computed: nothing reaches the grid from this column in the step.
+      // Not computed: nothing reaches the grid from this column in the step, nor moves through
+      // its layers.
+      if (e != 0) {
+        for (int k = 1; k <= gb::NLAY + 1; ++k) UZTRFLUX(k, l) = 0.0;
+        for (int k = 1; k <= gb::NLAY; ++k) {
+          UZTRSTOR(k, l) = 0.0;
+          UZETLAY(j, i, k) = 0.0;
+        }
+      }
       continue;
     }
     const double h = gb::HNEW(j, i, L);
@@ -1521,6 +2115,18 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
       c.ks = VKSAT(j, i);
       c.eps = EPS(j, i);
     }
+    if (et_on) {
+      const float x = UZEXTDEPTH(j, i);
+      c.et_rate = x >= 1.0e-15f ? static_cast<double>(UZPETRATE(j, i) / x) : 0.0;
+      c.extwc = IUZFOPT > 0 ? &EXTWC(j, i) : nullptr;
+      c.ext_depth = x;
+    }
+    c.first_layer = ks;
+    c.head = h;
+    c.land = zref;
+    c.split = 1;
+    // The step's unsaturated-zone ET of each layer is summed over the sub-steps.
+    for (int k = 1; k <= gb::NLAY; ++k) UZETLAY(j, i, k) = 0.0;
     const auto route = [&](double depth_end, double depth_start, double qs, double qprev, int count) -> int {
       const UzfWaveLists lists{&WAVEDEPTH(1, w), &WAVETHETA(1, w), &WAVEFLUX(1, w),
                                &WAVESPEED(1, w), &IWAVETRAIL(1, w), &IWAVELEAD(1, w)};
@@ -1530,8 +2136,9 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
       int nw = std::max(count, 1);
       (void)qprev;
       for (int s = 1; s <= nsub; ++s) {
-        double prev = 0.0;
-        R += UZFLOW(lists, c, nw, prev);
+        double prev = 0.0, et = 0.0;
+        R += UZFLOW(lists, c, nw, prev, &et);
+        E += et;
         c.depth_before = c.depth_now;
       }
       return nw;
@@ -1623,8 +2230,9 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
       UZETCOL(j, i) = GWETCOL(j, i) = 0.0f;
     } else if (dold < 0.0) {
       if (routing) {
-        const int nw = route(std::max(0.0, zref - h), std::max(0.0, zref - hold), qapp, UZSURFFLUXOLD(j, i),
-                             NWAVCOL(j, i));
+        int nw = route(std::max(0.0, zref - h), std::max(0.0, zref - hold), qapp, UZSURFFLUXOLD(j, i),
+                       NWAVCOL(j, i));
+        if (h > hold) nw = drop_waves_below_water_table(w, nw, zref, h, hold, c);
         NWAVCOL(j, i) = nw;
         const double stored = std::max(0.0, profile_water(w, nw, thtr)) * A;
         UZSTORCHG(j, i) = stored - UZSTORAGE(j, i);
@@ -1704,12 +2312,70 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     UZTOTGWET += static_cast<float>(gwet);
     UZTOTRECH += static_cast<float>(routing ? UZRECHVOL(j, i) / dt : qact * A);
     UZTOTLEAK += UZSURFLEAK(j, i);
+    // The column's water layer by layer, for the transport link.
+    if (e > 0 && IUZFOPT > 0) {
+      const UzfWaveLists lists{&WAVEDEPTH(1, w), &WAVETHETA(1, w), &WAVEFLUX(1, w),
+                               &WAVESPEED(1, w), &IWAVETRAIL(1, w), &IWAVELEAD(1, w)};
+      UZLAYERSPLIT(lists, std::max(NWAVCOL(j, i), 1), j, i, l, ks, zref, h, qact, thtr, steady);
+    } else if (e != 0) {
+      UZTRFLUX(ks, l) = qact;
+    }
   }
   ICBCUNIT1 = std::abs(ICBCUNIT1);
   ICBCUNIT2 = std::abs(ICBCUNIT2);
+  write_cell_by_cell(KSTP, KPER, ICBCSAVE1, ICBCSAVE2);
   // The package's terms of the grid's volumetric budget: recharge in, groundwater ET and
   // surface leakage out.
   karstel_budget_table::enter_budget_term(plat::Chr<16>("    UZF RECHARGE"), UZTOTRECH, 0.0f);
   karstel_budget_table::enter_budget_term(plat::Chr<16>("           GW ET"), 0.0f, UZTOTGWET);
   karstel_budget_table::enter_budget_term(plat::Chr<16>(" SURFACE LEAKAGE"), 0.0f, UZTOTLEAK);
+  if (IUZFOPT > 0 && gb::IBUDPRT > 0) print_budget_table(KSTP, KPER);
+  write_gages();
+  if (gb::IBUDPRT > 0)
+    for (int k = 0; k < 3; ++k) plat::write_line(gb::ILISTUNIT, "");
+}
+
+// ---- Per-layer terms ----
+
+void UZLAYERSPLIT(const UzfWaveLists& lists, int n, int col, int row, int l, int ks, double land, double head,
+                  double q0, double thtr, bool steady) {
+  using namespace uzf_column_state;
+  const Waves w{lists};
+  const double dt = gb::DELT;
+  UZTRFLUX(ks, l) = q0;
+  const double dwt = land - head;
+  double t = 0.0, W = 0.0;
+  for (int k = ks; k <= gb::NLAY; ++k) {
+    const double tau = k == ks ? land - bottom_of(col, row, k)
+                               : static_cast<double>(top_of(col, row, k) - bottom_of(col, row, k));
+    if (tau <= 1.0e-15) {
+      // A layer without thickness passes what enters it on to the layer below.
+      UZTRTHETA(k, l) = UZTRSTOR(k, l) = 0.0;
+      UZSTORLAY(col, row, k) = UZETLAY(col, row, k) = 0.0;
+      UZTRFLUX(k + 1, l) = UZTRFLUX(k, l);
+      continue;
+    }
+    if (t - dwt >= 1.0e-15) continue;  // the layer lies at or below the water table
+    const double tn = t + tau;
+    const double u = tn < dwt ? tau : dwt - t;
+    t = std::min(tn, dwt);
+    if (u <= 1.0e-15) {
+      UZTRTHETA(k, l) = UZTRSTOR(k, l) = UZTRFLUX(k, l) = 0.0;
+      UZSTORLAY(col, row, k) = UZETLAY(col, row, k) = 0.0;
+      continue;
+    }
+    const double Wt = water_above(w, n, thtr, t);
+    const double omega = Wt - W;
+    W = Wt;
+    if (steady) {
+      UZTRSTOR(k, l) = 0.0;
+      UZTRFLUX(k + 1, l) = UZTRFLUX(k, l);
+    } else {
+      const double change = (omega - UZSTORLAY(col, row, k)) / dt;
+      UZTRSTOR(k, l) = -change;
+      UZTRFLUX(k + 1, l) = std::max(0.0, UZTRFLUX(k, l) - change - UZETLAY(col, row, k) / dt);
+    }
+    UZTRTHETA(k, l) = omega / u + thtr;
+    UZSTORLAY(col, row, k) = omega;
+  }
 }

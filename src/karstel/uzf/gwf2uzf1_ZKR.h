@@ -45,6 +45,10 @@ inline plat::Array2<int> IUZEXTENT, IRUNROUTE, IUZLAND;
 inline plat::Array1<int> IWAVEWRK, IWAVEWORK;
 inline plat::Array1<double> WAVEWORK;
 inline plat::Array3<float> UZETBUFFER;
+// The wave routines' copy of one column's lists, kept while evapotranspiration reshapes them:
+// (wave, 1..4) depth, water content, flux, speed; (wave, 1..2) trailing count, lead marker.
+inline plat::Array2<double> WAVESAVE;
+inline plat::Array2<int> IWAVESAVE;
 // Package totals of the last budget step, volumes per time: recharge, groundwater ET, surface
 // leakage, applied infiltration and the columns' groundwater ET.
 inline float UZTOTRECH = 0.0f, UZTOTGWET = 0.0f, UZTOTLEAK = 0.0f, UZTOTAPPLIED = 0.0f, UZTOTGWETCOL = 0.0f;
@@ -76,6 +80,8 @@ inline void reset_uzf_column_state() {
   for (auto* a : {&IWAVETRAIL, &IWAVELEAD, &ICELLRC, &NWAVCOL, &IUZGAGE, &IUZEXTENT, &IRUNROUTE, &IUZLAND})
     a->deallocate();
   UZETBUFFER.deallocate();
+  WAVESAVE.deallocate();
+  IWAVESAVE.deallocate();
   UZTOTRECH = UZTOTGWET = UZTOTLEAK = UZTOTAPPLIED = UZTOTGWETCOL = 0.0f;
   SAVED_GRID = 0;
 }
@@ -96,6 +102,17 @@ void SGWF2UZF1INITIAL(int mode, int KPER);
 // and its inverse, the flux Ks((theta - THTR)/(THTS - THTR))^EPS.
 double uzf_theta_of_flux(double q, double thtr, float thts, float vks, float eps);
 double uzf_flux_of_theta(double theta, double thtr, float thts, float vks, float eps);
+
+// Sub-steps of a time step DELT in time unit ITMUNI for the wave routing: with evapotranspiration
+// one per whole day (at least one), without it the whole step. Returns the count; length receives
+// the sub-step length.
+int uzf_substeps(float DELT, int ITMUNI, bool et, float& length);
+
+// Brooks-Corey capillary pressure head of water content THETA for the air-entry head HB:
+// HB Se^(-1/lambda) with lambda = 2 / (EPS - 3), 0 for a dry (Se <= 1e-15) or oversaturated
+// content. And max(0, a b (d - c)). No routine of the package uses them.
+double UZCAPHEAD(double THTR, double THETA, float THTS, double HB, float EPS);
+double UZPOSFLUX(double a, double b, double c, double d);
 
 // Sets the 32-bit elements 1..N of the array to VALUE; nothing when N <= 0.
 void SGWF2UZF1FILL(int N, float VALUE, float* ARRAY);
@@ -122,6 +139,17 @@ struct UzfColumnStep {
   double thtr = 0.0;
   float thts = 0.0f, ks = 0.0f, eps = 0.0f;
   double dt = 0.0;
+  // Evapotranspiration from the waves (when the package simulates it): the demand per unit depth
+  // of the root zone (0 for none), the extinction water content (raised to THTR + 1e-5 in place
+  // when below THTR) and the extinction depth. With split 1 the water removed is added, layer by
+  // layer from first_layer down to the water table (head), to the column's UZETLAY; depths are
+  // measured from the elevation land.
+  double et_rate = 0.0;
+  float* extwc = nullptr;
+  float ext_depth = 0.0f;
+  int first_layer = 1;
+  double head = 0.0, land = 0.0;
+  int split = 0;
 };
 
 // Moves the column's kinematic waves over one step: adjusts the list to the water-table change,
@@ -130,4 +158,25 @@ struct UzfColumnStep {
 // wave count (updated); qs_prev receives the top wave's flux on entry. Returns the depth of water
 // that crossed the water table (0 when below 1e-30). A column needing more waves than its store
 // holds stops the run naming the column.
-double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double& qs_prev);
+// When evapotranspiration is simulated the water it took from the waves, as a depth, is returned
+// in et_removed (when given).
+double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double& qs_prev,
+              double* et_removed = nullptr);
+
+// Water above THTR held in a wave profile of n waves from land surface down to depth z. Below the
+// bottom wave's front the bottom wave's content continues, so a depth past a water table that
+// moved by less than the routing's tolerance still counts the whole profile.
+double uzf_water_above(const UzfWaveLists& lists, int n, double thtr, double z);
+
+// Per-layer terms of one column for the transport link: the flux entering each layer's top
+// (UZTRFLUX, NLAY + 1 entries, the last the flux leaving the bottom layer), minus the rate of
+// change of each layer's unsaturated water (UZTRSTOR), its mean water content (UZTRTHETA) and
+// the water it holds above THTR (UZSTORLAY). The walk runs from the land-surface layer ks down to
+// the water table at depth land - head; q0 enters at land surface. A layer without thickness
+// passes its inflow on. steady: no storage change, the flux passes unchanged.
+void UZLAYERSPLIT(const UzfWaveLists& lists, int n, int col, int row, int l, int ks, double land, double head,
+                  double q0, double thtr, bool steady);
+
+// Routes the step's rejected infiltration, surface leakage and excess infiltration of every
+// column to the stream segment IRUNROUTE names (its reaches share it by length).
+void SGWF2UZF1RUNOFF(int IUNITSFR, int IUNITLAK, int IUNITSWR, int IGRID);

@@ -9,6 +9,8 @@
 #include "karstel/flow/flow_support.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/uzf/gwf2uzf1_ZKR.h"
+#include "platform/format.h"
+#include "platform/units.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -110,7 +112,6 @@ TEST(UzfSetup, RefusedInputsStopNamingTheFileAndLine) {
       {uzf_file("1 1 0 0 0 0 3 20 1 0.5") + "4 2 46 1\n", "ROW NUMBER       4 FOR RECORD       1 IS NOT A VALID NUMBER"},
       {uzf_file("1 1 0 0 0 0 3 20 1 0.5") + "2 5 46 1\n", "COLUMN NUMBER       5 FOR RECORD       1"},
       {uzf_file("4 1 0 0 0 0 3 20 0 0.5"), "ILLEGAL RECHARGE OPTION CODE IN UZF (NUZTOP = 4)"},
-      {uzf_file("1 1 0 1 0 0 3 20 0 0.5"), "EVAPOTRANSPIRATION FROM THE UNSATURATED ZONE"},
       {uzf_file("1 1 0 0 9 0 3 20 0 0.5"), "UZF CELL-BY-CELL UNIT 9 IS NOT A BINARY FILE"},
   };
   for (const auto& c : cases) {
@@ -203,6 +204,32 @@ TEST(UzfBrooksCorey, InversionRoundTrip) {
     EXPECT_NEAR(uzf_flux_of_theta(theta, 0.1, c.thts, c.ks, c.eps), c.q, 1e-6 * c.q);
   }
   EXPECT_NEAR(uzf_theta_of_flux(0.5, 0.1, 0.35f, 0.5f, 3.5f), 0.35, 1e-7);  // saturated at Ks
+}
+
+// A gage on a column that a stress period switched off (its cell became inactive) reports zeros.
+TEST(UzfGage, SwitchedOffColumnWritesZeros) {
+  UzfRun r(uzf_file("2 1 0 0 0 0 3 20 1 0.5") + "2 2 46 1\n0\nCONSTANT 0.1\n", "DATA  46  gage1.txt  REPLACE\n");
+  ASSERT_EQ(r.setup(), -1);
+  gb::IBOUND(2, 2, 1) = 0;
+  flow_test::start_first_step();
+  GWF2UZF1RP(UZF_UNIT, 1, 0, 1);
+  EXPECT_EQ(uz::IUZEXTENT(2, 2), 0);
+  GWF2UZF1FM(1, 1, 1, 0, 0, 0, 0, 1);
+  GWF2UZF1BD(1, 1, 0, 0, 1);
+  plat::close_unit(46);
+  const std::string gage = r.run.get("gage1.txt");
+  std::string expected = std::string(13, ' ') + "1   " + plat::sfmt("(1PE14.7)", gb::TOTIM);
+  for (int k = 0; k < 8; ++k) expected += "  0.0000000E+00";
+  EXPECT_TRUE(test_support::has_lines(gage, {expected})) << gage;
+}
+
+TEST(UzfSmallFormulas, CapillaryHeadAndPositiveFlux) {
+  // Se 0.5, lambda 2 / (5 - 3) = 1: the head doubles the air-entry head.
+  EXPECT_NEAR(UZCAPHEAD(0.1, 0.2, 0.3f, 0.4, 5.0f), 0.8, 1e-7);
+  EXPECT_EQ(UZCAPHEAD(0.1, 0.1, 0.3f, 0.4, 5.0f), 0.0);  // dry
+  EXPECT_EQ(UZCAPHEAD(0.1, 0.31, 0.3f, 0.4, 5.0f), 0.0);  // oversaturated
+  EXPECT_DOUBLE_EQ(UZPOSFLUX(2.0, 3.0, 1.0, 2.0), 6.0);
+  EXPECT_EQ(UZPOSFLUX(2.0, 3.0, 2.0, 1.0), 0.0);
 }
 
 }  // namespace

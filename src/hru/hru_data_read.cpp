@@ -1,0 +1,189 @@
+#include "hru/hru_data_read.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
+#include "hru/hru_allocate.h"
+#include "hru/hru_module.h"
+#include "input/chem_db.h"
+#include "input/hru_hydrology_module.h"
+#include "input/landuse_db.h"
+#include "input/soil_db.h"
+#include "input/table_reader.h"
+#include "objects/objects_module.h"
+#include "platform/listio.h"
+#include "platform/numeric_routines.h"
+#include "platform/stop.h"
+
+namespace {
+
+// Position of the first record of tab(1..) whose name matches, or 0. Names compare with
+// trailing blanks ignored, so a long name never matches a shorter database name.
+template <class T, class N>
+int find_name(const plat::Array1<T>& tab, const N& name) {
+  for (int i = std::max(1, tab.lbound()); i <= tab.ubound(); ++i) {
+    if (tab(i).name.trim() == name.trim()) return i;
+  }
+  return 0;
+}
+
+// Resolves one name into idx; an unmatched name keeps the default and, when reported, writes the
+// name and "not found (<file>)" to "diagnostics.out".
+template <class T, class N>
+void resolve(const plat::Array1<T>& tab, const N& name, int& idx, std::string_view file, bool report) {
+  const int i = find_name(tab, name);
+  if (i > 0) {
+    idx = i;
+  } else if (report) {
+    dbio::diag(name.str(), " not found (" + std::string(file) + ")");
+  }
+}
+
+}  // namespace
+
+void hru_data_read() {
+  using namespace hru_module;
+  const auto& names = input_file_module::input_file_names;
+  hru_module_allocate();
+  hru_data.allocate(0, 0);
+
+  const std::string file = names.hru.hru_data_hru.str();
+  std::vector<dbio::TextLine> lines;
+  if (dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines) <= 0) return;
+
+  // Records are stored at their own numbers, 1 up to the largest; a number below 1, above the
+  // most entries or given twice stops the run naming the line.
+  const std::vector<int> ids = dbio::line_numbers(file, lines, "record number", 1);
+  int largest = 0;
+  for (const int id : ids) largest = std::max(largest, id);
+  hru_data.allocate(0, largest);
+
+  const auto& lum = db_module::lum;
+  const auto& spi = db_module::sol_plt_ini;
+  const int nread = std::min<int>(static_cast<int>(lines.size()), std::max(0, object_counts_module::object_counts.hru));
+  for (int n = 0; n < nread; ++n) {
+    const auto& l = lines[static_cast<std::size_t>(n)];
+    const int i = ids[static_cast<std::size_t>(n)];
+    auto& d = hru_data(i);
+    int id = 0;
+    plat::ListReader r{std::string_view(l.text)};
+    r >> id >> d.db_names.name >> d.db_names.topo >> d.db_names.hyd >> d.db_names.soil >> d.db_names.land_use_mgt >>
+        d.db_names.soil_plant_init >> d.db_names.surf_stor >> d.db_names.snow >> d.db_names.field;
+    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "record of hru-data.hru is incomplete", "HRU data");
+
+    resolve(lum, d.db_names.land_use_mgt, d.db.land_use_mgt, names.landuse.landuse_lum.trim(), true);
+    resolve(spi, d.db_names.soil_plant_init, d.db.soil_plant_init, names.initial.soil_plant_ini.trim(), true);
+    resolve(hru_hydrology_module::topo_db, d.db_names.topo, d.db.topo, names.hru_hydrology.topography_hyd.trim(),
+            true);
+    resolve(hru_hydrology_module::hyd_db, d.db_names.hyd, d.db.hyd, names.hru_hydrology.hydrology_hyd.trim(), true);
+    resolve(db_module::soildb, d.db_names.soil, d.db.soil, names.soils.soils_sol.trim(), true);
+    const bool snow_named = !(d.db_names.snow == "null");
+    resolve(db_module::snodb, d.db_names.snow, d.db.snow, names.parameter_db.snow_sno.trim(), snow_named);
+    const bool field_named = !(d.db_names.field == "null");
+    resolve(hru_hydrology_module::field_db, d.db_names.field, d.db.field, names.hru_hydrology.field_fld.trim(),
+            field_named);
+  }
+}
+
+void hru_data_copy() {
+  using namespace hru_module;
+  const auto& oc = object_counts_module::object_counts;
+  const auto& names = input_file_module::input_file_names;
+  for (int j = 1; j <= hru.ubound(); ++j) {
+    const int iob = oc.first_hru + j - 1;
+    if (!objects_module::spatial_object.in_bounds(iob)) continue;
+    const auto& ob = objects_module::spatial_object(iob);
+    // Without a data file every HRU takes the default record 0.
+    const int p = hru_data.ubound() == 0 ? 0 : ob.props;
+    if (!hru_data.in_bounds(p)) {
+      plat::stop("HRU " + std::to_string(j) + " names record " + std::to_string(p) + " of " +
+                 names.hru.hru_data_hru.str() + ", which holds records 0 to " + std::to_string(hru_data.ubound()));
+    }
+    auto& h = hru(j);
+    h.db = hru_data(p).db;
+    h.db_names = hru_data(p).db_names;
+    h.obj_no = iob;
+    h.area_ha = ob.area_ha;
+    h.km = h.area_ha / 100.0f;
+    h.land_use_mgt_c = h.db_names.land_use_mgt;
+  }
+}
+
+void hru_init_names() {
+  using namespace hru_module;
+  const auto& topo_db = hru_hydrology_module::topo_db;
+  const auto& hyd_db = hru_hydrology_module::hyd_db;
+  const auto& field_db = hru_hydrology_module::field_db;
+  const auto& snodb = db_module::snodb;
+  for (int j = 1; j <= hru.ubound(); ++j) {
+    ihru = j;
+    auto& h = hru(j);
+    if (topo_db.in_bounds(h.db.topo)) {
+      const auto& t = topo_db(h.db.topo);
+      h.topo_name = t.name.trim();
+      h.slope = t.slope;
+      h.slope_len = t.slope_len;
+      h.lat_len = t.lat_len < 1.0e-6f ? 50.0f : t.lat_len;
+      h.dis_stream = t.dis_stream;
+      h.dep_co = t.runon_co;
+    }
+    if (objects_module::spatial_object.in_bounds(h.obj_no)) h.elev = objects_module::spatial_object(h.obj_no).elev;
+    if (snodb.in_bounds(h.db.snow)) {
+      const auto& s = snodb(h.db.snow);
+      h.snow_name = s.name;
+      h.snofall_tmp = s.falltmp;
+      h.snomelt_tmp = s.melttmp;
+      h.snomelt_max = s.meltmx;
+      h.snomelt_min = s.meltmn;
+      h.snomelt_lag = s.timp;
+      h.snocov_max = s.covmx;
+      h.snocov_50 = s.cov50;
+      h.snow_init = s.init_mm;
+    }
+    scurve_coefficients(0.5f, 0.95f, h.snocov_50, 0.95f, h.snocov_coef1, h.snocov_coef2);
+    if (hyd_db.in_bounds(h.db.hyd)) {
+      const auto& y = hyd_db(h.db.hyd);
+      h.hyd_name = y.name.trim();
+      h.lat_ttime = y.lat_ttime;
+      h.lat_sed = y.lat_sed;
+      h.canmx = y.canmx;
+      h.esco = y.esco;
+      h.epco = y.epco;
+      h.erorgn = y.erorgn;
+      h.erorgp = y.erorgp;
+      h.cn3_swf = y.cn3_swf;
+      h.biomix = y.biomix;
+      h.perco = y.perco;
+      h.lat_orgn = y.lat_orgn;
+      h.lat_orgp = y.lat_orgp;
+      h.latq_co = y.latq_co;
+      h.petco = y.petco;
+      if (h.petco < 1.0e-6f) h.petco = 1.0f;
+      if (h.petco < 0.01f) h.petco = h.petco / 0.0023f;
+    }
+    if (h.tiledrain > 0) {
+      h.cn3_swf = 0.95f;
+      h.perco = 0.1f;
+    }
+    h.perco_lim = perco_limit(h.perco);
+    if (field_db.in_bounds(h.db.field)) {
+      const auto& f = field_db(h.db.field);
+      h.field_len = f.field_len;
+      h.field_wid = f.field_wid;
+      h.field_ang = f.field_ang;
+    }
+    h.sno_mm = h.snow_init;
+  }
+}
+
+float perco_limit(float perco) {
+  // The inner logarithm needs 0 < perco - 1e-6 < 1: percolation coefficients of 1e-6 or less let
+  // nothing leave the profile bottom, those of 1 or more let everything leave.
+  if (perco >= 1.0f) return 1.0f;
+  if (perco <= 1.0e-6f) return 0.0f;
+  return std::min(1.0f, std::exp(-5.6862f - 1.0052f * std::log(-std::log(perco - 1.0e-6f))));
+}

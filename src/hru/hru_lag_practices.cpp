@@ -1,0 +1,111 @@
+#include "hru/hru_lag_practices.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+
+using namespace hru_module;
+
+void lat_tile_sediment() {
+  const int j = ihru;
+  const auto& h = hru(j);
+  const auto& soil = soil_module::soil(j);
+  const float q = qtile_day + latq(j);
+  // Sediment of the whole HRU, t: area x concentration x depth of flow.
+  const float sed = std::max(0.0f, h.area_ha * h.lat_sed * q / 100000.0f);
+  sedyld(j) = std::max(0.0f, sedyld(j) + sed);
+  // The size classes take their shares of the same tonnes, so they keep summing to the yield.
+  sed_san(j) = std::max(0.0f, sed_san(j) + soil.det_san * sed);
+  sed_sil(j) = std::max(0.0f, sed_sil(j) + soil.det_sil * sed);
+  sed_cla(j) = std::max(0.0f, sed_cla(j) + soil.det_cla * sed);
+  sed_sag(j) = std::max(0.0f, sed_sag(j) + soil.det_sag * sed);
+  sed_lag(j) = std::max(0.0f, sed_lag(j) + soil.det_lag * sed);
+  sedorgn(j) = std::max(0.0f, sedorgn(j) + h.lat_orgn * latq(j) / 10000.0f);
+  sedorgp(j) = std::max(0.0f, sedorgp(j) + h.lat_orgp * latq(j) / 10000.0f);
+}
+
+void hru_lat_tile_lag() {
+  const int j = ihru;
+  float* flux[4] = {&latq(j), &latno3(j), &qtile_day, &tileno3(j)};
+  const float factor[4] = {hru(j).lat_ttime, hru(j).lat_ttime, hru(j).tile_lag_coef,
+                           hru(j).tile_lag_coef};
+  for (int k = 0; k < 4; ++k) {
+    const float s = lat_lag_store(k + 1, j) + *flux[k];
+    // A storage too small to release stays stored, so nothing is lost.
+    float rel = s < 1e-6f ? 0.0f : s * factor[k];
+    if (rel < 1e-6f) rel = 0.0f;
+    *flux[k] = rel;
+    lat_lag_store(k + 1, j) = s - rel;
+  }
+}
+
+void hru_bmp_user_reduce() {
+  const int j = ihru;
+  const auto& h = hru(j);
+  sedyld(j) *= 1.0f - h.bmp_sed_red;
+  sedminp_sta(j) *= 1.0f - h.bmp_pp_red;
+  sedminp_act(j) *= 1.0f - h.bmp_pp_red;
+  sedorgp(j) *= 1.0f - h.bmp_pp_red;
+  surqsolp(j) *= 1.0f - h.bmp_solp_red;
+  sedorgn(j) *= 1.0f - h.bmp_orgn_red;
+  surqno3(j) *= 1.0f - h.bmp_no3_red;
+  latno3(j) *= 1.0f - h.bmp_no3_red;
+}
+
+void sed_enrich_ratio() {
+  const int j = ihru;
+  if (sedyld(j) < 1e-4f) {
+    sedyld(j) = 0.0f;
+    sed_san(j) = sed_sil(j) = sed_cla(j) = sed_sag(j) = sed_lag(j) = 0.0f;
+  }
+  const float c = sedyld(j) * 0.1f / (hru(j).area_ha * surq_gen(j) + 1e-6f);
+  sed_enrich = c > 1e-6f ? std::min(3.0f, 0.78f * std::pow(c, -0.2468f)) : 0.0f;
+}
+
+void filter_strip() {
+  const int j = ihru;
+  const float q = surq_gen(j);
+  if (q <= 1e-4f) return;
+  const auto& h = hru(j);
+  const float a = h.area_ha;
+  const float r = h.fs_area_ratio;
+  const auto& soil = soil_module::soil(j);
+  const float ksat = soil.nly >= 1 ? soil.phys(1).k : 0.0f;
+  // Without strip area or a conducting surface the strip removes nothing.
+  if (a <= 0.0f || r <= 0.0f || ksat <= 0.0f) return;
+  const float s = sedyld(j);
+  const float e = h.fs_conc_frac, ch = h.fs_chan_frac;
+  const float ai[2] = {(1.0f - e) * a, (1.0f - ch) * e * a};
+  const float si[2] = {0.9f * a / r, 0.1f * a / r};
+  auto pct = [](float x) { return std::clamp(x, 0.0f, 100.0f); };
+  float rr[2], sr[2];
+  for (int i = 0; i < 2; ++i) {
+    rr[i] = ai[i] > 0.0f ? pct(75.8f - 10.8f * std::log(q * ai[i] / si[i]) + 25.9f * std::log(ksat))
+                         : 0.0f;
+    const float load = 1000.0f * ai[i] * (s / a) / (10000.0f * si[i]);
+    sr[i] = pct(79.0f - 1.04f * load + 0.213f * rr[i]);
+  }
+  const float rr_all = (ai[0] * rr[0] + ai[1] * rr[1]) / a;
+  const float sr_all = (ai[0] * sr[0] + ai[1] * sr[1]) / a;
+  sedyld(j) = std::max(0.0f, s * (1.0f - sr_all / 100.0f));
+  // The mass removed comes out of the size classes, coarsest first, so that the classes keep
+  // summing to the sediment they describe.
+  float rem = s - sedyld(j);
+  for (float* c : {&sed_lag(j), &sed_san(j), &sed_sag(j), &sed_sil(j), &sed_cla(j)}) {
+    if (rem <= 0.0f) break;
+    const float take = std::min(*c, rem);
+    *c = std::max(0.0f, *c - take);
+    rem -= take;
+  }
+  auto weighted = [&](auto pi) { return 1.0f - (ai[0] * pi(0) + ai[1] * pi(1)) / a / 100.0f; };
+  sedorgn(j) *= weighted([&](int i) { return pct(0.036f * std::pow(sr[i], 1.69f)); });
+  const float pp = weighted([&](int i) { return pct(0.903f * sr[i]); });
+  sedorgp(j) *= pp;
+  sedminp_act(j) *= pp;
+  sedminp_sta(j) *= pp;
+  surqno3(j) *= weighted([&](int i) { return pct(39.4f + 0.584f * rr[i]); });
+  surqsolp(j) *= weighted([&](int i) { return pct(29.3f + 0.51f * rr[i]); });
+  (void)rr_all;  // the runoff removal applies to pesticides in runoff, not kept here yet
+}

@@ -1,0 +1,92 @@
+#include "hru/pet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "climate/climate_module.h"
+#include "control/time_module.h"
+#include "hru/hru_module.h"
+#include "input/basin_module.h"
+#include "platform/numeric_routines.h"
+
+PET_RESULT pet_compute(int method, climate_module::WEATHER_DAILY& w, float elev, float sno_mm, float co2,
+                       float albedo, const PET_CANOPY& canopy, float prior_pet) {
+  PET_RESULT r;
+  const float t = w.tave;
+  const float rh = w.rhum;
+  const float rs = w.solar;
+  const float rmax = w.solar_max;
+
+  const float es = sat_vapor_pressure(t);
+  r.vap_deficit = es - rh * es;
+  const float lam = 2.501f - 0.002361f * t;  // latent heat of vaporisation, MJ/kg
+  const float gam = (101.3f - elev * (0.01152f - 5.44e-7f * elev)) * 0.001013f / (0.622f * lam);
+  const float dlt = 4098.0f * es / ((237.3f + t) * (237.3f + t));
+  float rnl = 0.0f;  // net long-wave radiation, MJ/m2
+  if (rmax >= 1.0e-4f) {
+    const float tk = t + 273.15f;
+    rnl = (-0.34f + 0.139f * std::sqrt(rh * es)) * 4.9e-9f * tk * tk * tk * tk * (0.9f * rs / rmax + 0.1f);
+  }
+  const float shortwave = sno_mm <= 0.5f ? 0.77f * rs : (1.0f - 0.8f) * rs;
+
+  float pet = prior_pet;
+  switch (method) {
+    case 0:  // Priestley-Taylor
+      pet = std::max(0.0f, 1.28f * dlt / (gam + dlt) * (shortwave + rnl) / lam);
+      break;
+    case 1: {  // Penman-Monteith
+      w.wind_speed = std::max(0.01f, w.wind_speed);
+      const float u = w.wind_speed;
+      const float rho_term = gam * r.vap_deficit * (1710.0f - 6.85f * t);
+      const float ra_ref = 114.0f / (0.7016f * u);
+      const float co2f = 1.4f - 0.4f * co2 / 330.0f;
+      pet = ((shortwave + rnl) * dlt + rho_term / ra_ref) / (((49.0f / co2f / ra_ref + 1.0f) * gam + dlt) * lam);
+      pet = std::max(0.0f, pet);
+      if (canopy.nplants > 0 && canopy.any_growing) {
+        const float h = canopy.cht_mx < 0.01f ? 1.0f : 100.0f * canopy.cht_mx;  // cm
+        const float zz = canopy.cht_mx <= 1.0f ? 170.0f : 100.0f + h;        // cm
+        const float zom = h <= 200.0f ? 0.123f * h : 0.058f * std::pow(h, 1.19f);
+        const float d = 0.667f * h;
+        const float uzz = u * std::pow(zz / 1000.0f, 0.2f);
+        const float ra = std::log((zz - d) / zom) * std::log((zz - d) / (0.1f * zom)) / (0.1681f * uzz);
+        float g = canopy.gmax;
+        if (r.vap_deficit > 1.0f) g = std::max(0.1f, 1.0f - canopy.vpdcoef * (r.vap_deficit - 1.0f)) * canopy.gmax;
+        const float rc = 1.0f / (g + 0.01f) / (0.5f * co2f * (0.01f + canopy.lai_sum));
+        float ept = ((rnl + (1.0f - albedo) * rs) * dlt + rho_term / ra) / (lam * (dlt + gam * (1.0f + rc / ra)));
+        ept = std::max(0.0f, ept);
+        r.eplant_max = std::min(ept, pet);
+      }
+      break;
+    }
+    case 2:  // Hargreaves
+      pet = 0.0f;
+      if (w.tmax > w.tmin) {
+        pet = std::max(0.0f, 0.0023f * (t + 17.8f) * std::sqrt(w.tmax - w.tmin) * (37.59f * rmax / 30.0f / lam));
+      }
+      break;
+    case 3:  // observed at the station
+      pet = w.pet;
+      break;
+    default:
+      break;
+  }
+  r.pet = pet;
+  return r;
+}
+
+void pet_step() {
+  using namespace hru_module;
+  const int j = ihru;
+  float co2 = basin_module::basin_parameters.co2_ppm;
+  const int iyr = time_module::sim_time.yr_count;
+  if (climate_module::co2_by_year.in_bounds(iyr)) co2 = climate_module::co2_by_year(iyr);
+  // No plant community is set up here: Penman-Monteith then leaves the plants' transpiration
+  // at 0 and the evaporation split takes the whole demand.
+  const PET_CANOPY canopy;
+  const auto r = pet_compute(basin_module::basin_codes.pet_method, w, hru(j).elev, hru(j).sno_mm, co2,
+                             albedo_day, canopy, hru_pet);
+  vap_deficit = r.vap_deficit;
+  eplant_max = r.eplant_max;
+  cur_plant = canopy.nplants == 0 ? 1 : canopy.nplants + 1;
+  hru_pet = r.pet * hru(j).petco;
+}

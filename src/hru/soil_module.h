@@ -1,0 +1,85 @@
+// The layered soil of every HRU. Layer 1 lies at the surface; water quantities are mm over the
+// HRU, counted above the wilting point unless named otherwise.
+#pragma once
+
+#include "platform/farray.h"
+#include "platform/fchar.h"
+
+namespace soil_module {
+
+struct SOIL_PHYSICAL_PROPERTIES {
+  float z = 0.0f;        // depth of the layer bottom, mm
+  float thick = 0.0f;    // layer thickness, mm
+  float bd = 0.0f;       // moist bulk density, Mg/m3
+  float k = 0.0f;        // saturated hydraulic conductivity, mm/h
+  float clay = 0.0f;     // %
+  float silt = 0.0f;     // %
+  float sand = 0.0f;     // %
+  float rock = 0.0f;     // %
+  float conv_wt = 0.0f;  // bd x thick / 100: mg/kg to kg/ha
+  float volcr = 0.0f;    // crack-volume potential, mm
+  float awc = 0.0f;      // available water capacity, mm/mm
+  float fc = 0.0f;       // water between wilting point and field capacity, mm
+  float hk = 0.0f;       // percolation travel time, h
+  float por = 0.0f;      // porosity
+  float st = 0.0f;       // soil water, mm
+  float tmp = 0.0f;      // temperature, deg C
+  float ul = 0.0f;       // water between wilting point and saturation, mm
+  float up = 0.0f;       // volumetric water at field capacity
+  float wp = 0.0f;       // volumetric water at wilting point
+  float wpmm = 0.0f;     // water at wilting point, mm
+};
+
+struct SOILAYER {
+  float ec = 0.0f;
+  float cal = 0.0f;
+  float ph = 0.0f;
+  float alb = 0.0f;
+  float usle_k = 0.0f;
+  float latk = 0.0f;        // lateral saturated conductivity, mm/h
+  float flat = 0.0f;        // lateral plus tile flow out of the layer today, mm
+  float prk = 0.0f;         // percolation out of the layer today, mm
+  float crack_vol = 0.0f;   // mm
+  float rtfr = 0.0f;        // fraction of the roots in the layer
+  float perc_c_ly = 0.0f;   // carbon leaving by percolation today, kg/ha
+  float lat_c_ly = 0.0f;    // carbon leaving by lateral flow today, kg/ha
+  float drain_coef = 0.0f;  // water-table factor of drainable porosity
+};
+
+struct SOIL_PROFILE {
+  plat::Chr<16> snam;
+  plat::Chr<16> hydgrp;
+  plat::Chr<16> texture;
+  int nly = 0;
+  plat::Array1<SOIL_PHYSICAL_PROPERTIES> phys;  // 1..nly
+  plat::Array1<SOILAYER> ly;                    // 1..nly
+  float zmx = 0.0f;         // maximum rooting depth, mm
+  float anion_excl = 0.0f;  // fraction of the pores from which anions are excluded
+  float crk = 0.0f;         // crack-volume potential
+  float usle_k = 0.0f;
+  float det_san = 0.0f;     // fractions of detached sediment by class
+  float det_sil = 0.0f;
+  float det_cla = 0.0f;
+  float det_sag = 0.0f;
+  float det_lag = 0.0f;
+  float sumul = 0.0f;       // mm
+  float sumfc = 0.0f;       // mm
+  float sw = 0.0f;          // soil water of the profile, mm
+  float sw_300 = 0.0f;      // soil water of the top 300 mm, mm
+  float sumwp = 0.0f;       // mm
+  float sw_prev = 0.0f;     // mm
+  float ffc = 0.0f;         // initial soil water as a fraction of field capacity
+  float wat_tbl = 0.0f;     // depth to the water table, mm
+  float avpor = 0.0f;
+  float avbd = 0.0f;
+};
+
+inline plat::Array1<SOIL_PROFILE> soil;            // 0..number of HRUs, element 0 the default
+inline plat::Array1<SOIL_PROFILE> soil_templates;  // 0..number of "soils.sol" records
+
+inline void reset_soil_module() {
+  soil = {};
+  soil_templates = {};
+}
+
+}  // namespace soil_module

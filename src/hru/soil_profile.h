@@ -1,0 +1,26 @@
+// Set-up of the HRUs' layered soils from the "soils.sol" records.
+#pragma once
+
+namespace soil_module {
+struct SOIL_PROFILE;
+}
+
+// Builds one template per soil record and gives every HRU a copy of its soil's template, with
+// its septic layer and wetting-front suction head.
+void soil_profile_setup();
+// Defaults and derived values of template isol.
+void soil_phys_init(int isol);
+// Layer water capacities, starting water and profile sums of a profile from its layers'
+// depths and properties; the sums start from zero.
+void soil_profile_sums(soil_module::SOIL_PROFILE& sol);
+// soil_profile_sums on the soil of HRU j.
+void soil_profile_totals(int j);
+// Detached-sediment fractions of a profile from its top layer's texture.
+void soil_sed_fractions(soil_module::SOIL_PROFILE& sol);
+void soil_sed_particle_fractions(int j);
+// Inserts a layer boundary at depth (mm) into the current HRU's soil and recomputes its
+// capacities and sums. A depth at an existing boundary, above the second layer's top or at or
+// below the profile bottom leaves the profile as it is.
+void soil_layer_split(float depth);
+// Wetting-front suction head (mm) from porosity, clay and sand (%) of the top layer.
+float wetting_front_suction(float por, float clay, float sand);

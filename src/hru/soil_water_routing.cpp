@@ -1,0 +1,188 @@
+#include "hru/soil_water_routing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gwflow/gwflow_daily.h"
+#include "hru/hru_module.h"
+#include "hru/soil_layer_flow.h"
+#include "hru/soil_module.h"
+#include "hru/tile_drainage.h"
+#include "input/basin_module.h"
+#include "input/chem_db.h"
+
+namespace {
+
+float profile_water(const soil_module::SOIL_PROFILE& sol) {
+  float sw = 0.0f;
+  for (int ly = 1; ly <= sol.nly; ++ly) sw += sol.phys(ly).st;
+  return sw;
+}
+
+}  // namespace
+
+void soil_fill_from_below() {
+  using namespace hru_module;
+  const int j = ihru;
+  auto& sol = soil_module::soil(j);
+  crack_flow = std::min(crack_volume, infiltration);
+  crack_flow_left = crack_flow;
+  if (crack_flow <= 1.0e-4f || sol.nly < 1) return;
+  float c = crack_flow;
+  const int n = sol.nly;
+  for (int ly = n; ly >= 1; --ly) {
+    if (ly == n) {
+      const float top = n > 1 ? sol.phys(n - 1).z : 0.0f;
+      const float thick = sol.phys(n).z - top;
+      const float l = thick > 0.0f ? 0.5f * sol.ly(n).crack_vol / thick * crack_volume : 0.0f;
+      const float out = std::min(c, l);
+      perc(j) += out;
+      sol.ly(n).prk += out;
+      c -= out;
+    }
+    auto& p = sol.phys(ly);
+    if (p.fc > p.st) {
+      const float g = std::min(c, p.fc - p.st);
+      p.st += g;
+      c -= g;
+      if (ly > 1) sol.ly(ly - 1).prk += g;
+    }
+    if (c < 1.0e-6f) break;
+  }
+  crack_flow_left = c;
+  if (c > 1.0e-4f) {
+    perc(j) += c;
+    sol.ly(n).prk += c;
+  }
+}
+
+void soil_water_route() {
+  using namespace hru_module;
+  const int j = ihru;
+  auto& sol = soil_module::soil(j);
+  const auto& codes = basin_module::basin_codes;
+
+  if (codes.gwflow_on == 1) gwflow_gw_to_soil(j);
+
+  float qin = 0.0f;
+  if (hru(j).db.surf_stor > 0) {
+    qin = infiltration + (hru(j).area_ha > 0.0f ? hyd_work1.flo / (10.0f * hru(j).area_ha) : 0.0f);
+  } else {
+    qin = infiltration + hyd_work1.flo + irrig(j).applied;
+  }
+
+  // Water running down the cracks fills the profile from the bottom; an amount of 1e-4 mm or
+  // less is too small to count and stays in the infiltration.
+  crack_flow = 0.0f;
+  if (codes.crack_flow == 1) {
+    soil_fill_from_below();
+    if (crack_flow > 1.0e-4f) qin = std::max(0.0f, qin - crack_flow);
+  }
+
+  // Septic effluent enters its layer once a day, with the first pass, while the layer is not frozen.
+  float effluent = 0.0f;
+  const int sl = sep_layer.in_bounds(j) ? sep_layer(j) : 0;
+  const int isep = sep_type.in_bounds(j) ? sep_type(j) : 0;
+  if (sl >= 1 && sl <= sol.nly && isep > 0 && db_module::sep.in_bounds(isep) && db_module::sep(isep).opt != 0 &&
+      sol.phys(sl).tmp > 0.0f) {
+    effluent = sep_flow(j);
+  }
+
+  for (int ly = 1; ly <= sol.nly; ++ly) sol.ly(ly).flat = 0.0f;
+
+  // Passes of at most 1000 mm; a day without infiltration still runs one pass so that the water
+  // already above field capacity moves.
+  bool first = true;
+  while (first || qin > 0.0f) {
+    float w = std::min(qin, 1000.0f);
+    qin = std::max(0.0f, qin - w);
+    if (sol.nly < 1) {
+      perc_layer = w;
+      perc(j) += w;
+    }
+    for (int ly = 1; ly <= sol.nly; ++ly) {
+      auto& p = sol.phys(ly);
+      p.st += w;
+      if (first && ly == sl) p.st += effluent;
+      perc_layer = 0.0f;
+      latq_layer = 0.0f;
+      qtile_layer = 0.0f;
+      sw_excess = p.st - p.fc;
+      if (sw_excess > 1.0e-5f) {
+        soil_layer_lat_perc(ly);
+        const float out = perc_layer + latq_layer + qtile_layer;
+        // The layer keeps at least 1e-6 mm; what it cannot give is not taken from it.
+        const float kept = std::max(1.0e-6f, p.st - out);
+        if (p.st - out < 1.0e-6f && out > 0.0f) {
+          const float scale = std::max(0.0f, p.st - kept) / out;
+          perc_layer *= scale;
+          latq_layer *= scale;
+          qtile_layer *= scale;
+        }
+        p.st = kept;
+      }
+      if (ly == sol.nly) perc(j) += perc_layer;
+      sol.ly(ly).prk += perc_layer;
+      latq(j) += latq_layer;
+      qtile_day += qtile_layer;
+      sol.ly(ly).flat += latq_layer + qtile_layer;
+      w = perc_layer;
+    }
+    first = false;
+  }
+
+  soil_sat_excess();
+  sol.sw = profile_water(sol);
+
+  // Height of the water table above the bottom of the profile; a profile at or below field
+  // capacity has none.
+  const bool thawed = sol.nly >= 2 ? sol.phys(2).tmp > 0.0f : (sol.nly == 1 && sol.phys(1).tmp > 0.0f);
+  qtile_day = 0.0f;
+  wt_height = 0.0f;
+  if (thawed) {
+    if (codes.water_table_method == 0) {
+      if (sol.sw > sol.sumfc) {
+        const float span = std::max(1.1f * sol.sumfc, 0.9f * sol.sumul) - sol.sumfc;
+        wt_height = span > 0.0f ? sol.zmx * std::min(1.0f, (sol.sw - sol.sumfc) / span) : sol.zmx;
+      }
+    } else {
+      wt_height = 0.0f;
+      for (int ly = 1; ly <= sol.nly; ++ly) {
+        if (sol.phys(ly).z > sol.wat_tbl) {
+          sol.wat_tbl = std::clamp(sol.wat_tbl + (sol.sw_prev - sol.sw) * sol.ly(ly).drain_coef, 0.0f, sol.zmx);
+          sol.sw_prev = sol.sw;
+          wt_height = sol.zmx - sol.wat_tbl;
+          break;
+        }
+      }
+    }
+
+    // Tile flow from a drain lying below the water table.
+    const auto& h = hru(j);
+    if (h.tiledrain > 0 && h.tile_dep > 0.0f && sol.zmx - h.tile_dep < wt_height) {
+      if (codes.tile_drain_method == 1) {
+        hru_tile_drain_hooghoudt();
+      } else {
+        const float above_bottom = sol.zmx - h.tile_dep;
+        hru_tile_flow(above_bottom);
+        qtile_day = std::max(0.0f, qtile_day);
+      }
+    }
+  }
+
+  // The tile flow is taken from the water above field capacity, from the top down.
+  if (qtile_day > 0.0f) {
+    float need = qtile_day;
+    for (int ly = 1; ly <= sol.nly && need > 0.0f; ++ly) {
+      auto& p = sol.phys(ly);
+      if (p.st > p.fc) {
+        const float give = std::min(need, p.st - p.fc);
+        p.st -= give;
+        sol.ly(ly).flat += give;
+        need -= give;
+      }
+    }
+    qtile_day = std::max(0.0f, qtile_day - need);
+  }
+  sol.sw = profile_water(sol);
+}

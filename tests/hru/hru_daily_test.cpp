@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "climate/climate_module.h"
+#include "hru/hru_daily.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "hru_support.h"
+#include "input/basin_module.h"
+#include "objects/objects_module.h"
+
+using namespace hru_module;
+
+namespace {
+
+// Two HRUs on objects 1 and 2, both on station 1 with `precip` mm of rain and 15 deg C; their
+// layers hold less than field capacity, so the day's water stays where it enters.
+void two_hrus(float precip = 12.0f) {
+  hru_test_setup(2, 10.0f, {{100.0f, 30.0f, 40.0f, 20.0f, 10.0f},
+                            {250.5f, 40.0f, 60.0f, 30.0f, 10.0f},
+                            {400.0f, 40.0f, 60.0f, 30.0f, 10.0f}});
+  objects_module::spatial_object.allocate(1, 2);
+  climate_module::wst.allocate(1, 1);
+  climate_module::wst(1).weather.precip = precip;
+  climate_module::wst(1).weather.tave = 15.0f;
+  for (int j = 1; j <= 2; ++j) {
+    hru(j).obj_no = j;
+    hru(j).lat_ttime = 1.0f;
+  }
+}
+
+}  // namespace
+
+TEST(HruDaily, LateralInflowEntersTheLayersByThicknessAndCloses) {
+  two_hrus(0.0f);
+  objects_module::spatial_object(1).hin_lat.flo = 4.0f;
+  ihru = 1;
+  hru_daily();
+  const auto& ph = soil_module::soil(1).phys;
+  EXPECT_NEAR(ph(1).st - 20.0f, 1.0f, 1e-5);
+  EXPECT_NEAR(ph(2).st - 30.0f, 1.505f, 1e-5);
+  EXPECT_NEAR(ph(3).st - 30.0f, 1.495f, 1e-5);
+  EXPECT_FLOAT_EQ(latq_runon, 4.0f);
+  // The day's soil-water change is the lateral inflow: on a dry day nothing else enters, and
+  // below field capacity nothing leaves.
+  EXPECT_NEAR(sw_change, 4.0f, 1e-5);
+  EXPECT_NEAR(soil_module::soil(1).sw, 84.0f, 1e-4);
+  EXPECT_FLOAT_EQ(precip_net, 0.0f);
+}
+
+TEST(HruDaily, ElevationLapseAndNoValuesFromTheHruBefore) {
+  two_hrus();
+  basin_module::basin_codes.elevation_lapse = 1;
+  objects_module::spatial_object(2).pcp_lapse = -20.0f;
+  objects_module::spatial_object(2).tmp_lapse = -2.0f;
+  ihru = 1;
+  latq(1) = 3.0f;  // HRU 1's lateral flow passes its lag straight through
+  hru_daily();
+  EXPECT_FLOAT_EQ(wateryld(1), 3.0f);
+  ihru = 2;
+  hru_daily();
+  EXPECT_FLOAT_EQ(w.precip, 0.0f);  // held at 0 after the lapse
+  EXPECT_FLOAT_EQ(w.tave, 13.0f);
+  EXPECT_FLOAT_EQ(wateryld(2), 0.0f);
+  EXPECT_EQ(latq_runon, 0.0f);
+  EXPECT_EQ(qtile_day, 0.0f);
+}
+
+TEST(HruDaily, SaturationExcessLagReleasesItsShare) {
+  two_hrus();
+  surlag_coef(1) = 0.25f;
+  satex_lag_store(1, 1) = 4.0f;
+  sat_excess(1) = 4.0f;
+  ihru = 1;
+  hru_daily();
+  EXPECT_FLOAT_EQ(satex_out, 2.0f);
+  EXPECT_FLOAT_EQ(satex_lag_store(1, 1), 6.0f);
+}
+
+TEST(HruDaily, TopThreeHundredMillimetres) {
+  two_hrus(0.0f);
+  ihru = 1;
+  hru_daily();
+  // 20 + 30 of the layers above 300 mm and (300 - 250.5) / 149.5 of the third layer's 30 mm.
+  EXPECT_NEAR(soil_module::soil(1).sw_300, 50.0f + 30.0f * 49.5f / 149.5f, 1e-4);
+}

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "hru/hru_daily_zero.h"
+#include "hru/hru_module.h"
+#include "hru_support.h"
+
+using namespace hru_module;
+
+TEST(HruDailyZero, ClearsEveryHruDailyArray) {
+  hru_test_setup(3, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}}, 4);
+  for (int j = 1; j <= 3; ++j) {
+    surq_gen(j) = 1.0f;
+    sedyld(j) = 2.0f;
+    sat_excess(j) = 3.0f;
+    surq_step(j, 2) = 4.0f;
+  }
+  canopy_store(2) = 5.0f;  // kept from day to day
+  hru_daily_zero();
+  for (int j = 1; j <= 3; ++j) {
+    EXPECT_EQ(surq_gen(j), 0.0f);
+    EXPECT_EQ(sedyld(j), 0.0f);
+    EXPECT_EQ(sat_excess(j), 0.0f);
+    EXPECT_EQ(surq_step(j, 2), 0.0f);
+  }
+  EXPECT_EQ(canopy_store(2), 5.0f);
+}
+
+TEST(HruDayReset, ClearsOnlyTheCurrentHrusRows) {
+  hru_test_setup(2, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}}, 4);
+  surq_gen_step(1, 3) = 1.0f;
+  surq_gen_step(2, 3) = 2.0f;
+  sed_step(2, 1) = 3.0f;
+  surq_out = 7.0f;
+  qtile_day = 8.0f;
+  ihru = 1;
+  hru_day_reset();
+  EXPECT_EQ(surq_gen_step(1, 3), 0.0f);
+  EXPECT_EQ(surq_gen_step(2, 3), 2.0f);  // the other HRU's day is not touched
+  EXPECT_EQ(sed_step(2, 1), 3.0f);
+  EXPECT_EQ(surq_out, 0.0f);
+  EXPECT_EQ(qtile_day, 0.0f);
+}
+
+TEST(HruDayReset, OneStepPerDayKeepsTheGeneratedRow) {
+  hru_test_setup(1, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}}, 1);
+  surq_gen_step(1, 1) = 1.5f;
+  hru_day_reset();
+  EXPECT_EQ(surq_gen_step(1, 1), 1.5f);
+}

@@ -1,0 +1,135 @@
+// Whole HRU days through the daily driver: what falls on the HRU leaves it as runoff, lateral
+// flow, tile flow, percolation or evapotranspiration, or stays in the soil, the snow pack, the
+// canopy or the lag storages.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "climate/climate_module.h"
+#include "control/time_module.h"
+#include "hru/curve_number.h"
+#include "hru/hru_daily.h"
+#include "hru/hru_daily_zero.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "hru/soil_profile.h"
+#include "hru_support.h"
+#include "input/basin_module.h"
+#include "input/soil_db.h"
+#include "objects/objects_module.h"
+
+namespace {
+
+using namespace hru_module;
+
+struct Weather {
+  float precip, tmax, tmin;
+};
+
+// One HRU of 10 ha on a 10/300/1000 mm loam over a tile drain at 900 mm, wet at the start, on
+// station 1; curve number 75, lateral lag factor 0.5, surface lag factor 0.8.
+void loam_hru_on_station() {
+  hru_test::make_hrus(1);
+  basin_module::basin_parameters.ffcb = 1.1f;
+  db_module::soildb.allocate(0, 1);
+  auto& s = db_module::soildb(1);
+  s.name = "loam";
+  s.hydgrp = "B";
+  s.zmx = 1000.f;
+  s.nly = 2;
+  s.ly.allocate(1, 2);
+  s.ly(1).z = 300.f;
+  s.ly(2).z = 1000.f;
+  for (auto& l : s.ly) {
+    l.bd = 1.4f;
+    l.clay = 20.f;
+    l.silt = 40.f;
+    l.sand = 40.f;
+    l.awc = 0.15f;
+    l.k = 20.f;
+  }
+  auto& h = hru(1);
+  h.db.soil = 1;
+  h.obj_no = 1;
+  h.area_ha = 10.f;
+  h.km = 0.1f;
+  h.slope = 0.05f;
+  h.lat_len = 50.f;
+  h.latq_co = 0.5f;
+  h.perco_lim = 0.3f;
+  h.lat_ttime = 0.5f;  // the start-up factor: half of the stored lateral flow leaves per day
+  h.tiledrain = 1;
+  h.tile_dep = 900.f;
+  h.tile_dtime = 24.f;
+  h.tile_drain = 10.f;
+  h.drain_layer = 3;
+  h.tile_lag_coef = 0.6f;
+  h.snofall_tmp = 0.f;
+  h.snomelt_tmp = 0.5f;
+  h.snomelt_max = 4.5f;
+  h.snomelt_min = 0.5f;
+  h.snomelt_lag = 0.8f;
+  h.snocov_max = 25.f;
+  h.snocov_coef1 = 4.f;
+  h.snocov_coef2 = 0.1f;
+  ihru = 1;
+  soil_profile_setup();
+  for (auto& p : soil_module::soil(1).phys) p.tmp = 10.f;
+  float cn = 75.f;
+  int j = 1;
+  cn2_retention_update(cn, j);
+  surlag_coef(1) = 0.8f;
+  tconc(1) = 1.5f;
+  objects_module::spatial_object.allocate(1, 1);
+  objects_module::spatial_object(1).wst = 1;
+  climate_module::wst.allocate(1, 1);
+  objects_module::icmd = 0;
+}
+
+// Water held on and in the HRU, mm.
+float stored_water() {
+  const int j = 1;
+  return soil_module::soil(j).sw + hru(j).sno_mm + canopy_store(j) + lag_store(1, j) + lat_lag_store(1, j) +
+         lat_lag_store(3, j) + satex_lag_store(1, j);
+}
+
+TEST(HruDayBalance, PrecipitationLeavesOrIsStoredEveryDay) {
+  loam_hru_on_station();
+  // Rain, a dry day, snow, melt under light rain, and a storm that fills the profile.
+  const std::vector<Weather> days = {{30.f, 18.f, 8.f},  {0.f, 20.f, 10.f}, {12.f, -2.f, -8.f},
+                                     {5.f, 9.f, 1.f},    {160.f, 16.f, 9.f}, {0.f, 14.f, 6.f}};
+  float out_total = 0.f, in_total = 0.f;
+  const float start = stored_water();
+  bool ran_off = false, drained = false, percolated = false, melted = false;
+  int jday = 100;
+  for (const auto& d : days) {
+    SCOPED_TRACE(jday);
+    auto& wx = climate_module::wst(1).weather;
+    wx.precip = d.precip;
+    wx.tmax = d.tmax;
+    wx.tmin = d.tmin;
+    wx.tave = 0.5f * (d.tmax + d.tmin);
+    time_module::sim_time.jday = jday++;
+    hru_daily_zero();
+    const float before = stored_water();
+    hru_daily();
+    const int j = 1;
+    const float et = ecanopy + ep_day + esoil + esnow;
+    const float out = surq_out + latq(j) + qtile_day + perc(j) + et;
+    EXPECT_NEAR(d.precip, out + stored_water() - before, 1e-3f * (1.f + d.precip));
+    EXPECT_NEAR(wateryld(j), surq_out + qtile_day + latq(j), 1e-5f);
+    in_total += d.precip;
+    out_total += out;
+    ran_off = ran_off || surq_out > 0.f;
+    drained = drained || qtile_day > 0.f;
+    percolated = percolated || perc(j) > 0.f;
+    melted = melted || snomlt > 0.f;
+  }
+  EXPECT_NEAR(in_total, out_total + stored_water() - start, 1e-3f * in_total);
+  EXPECT_TRUE(ran_off);
+  EXPECT_TRUE(drained);
+  EXPECT_TRUE(percolated);
+  EXPECT_TRUE(melted);
+}
+
+}  // namespace

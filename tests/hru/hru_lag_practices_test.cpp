@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "hru/hru_lag_practices.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "hru_support.h"
+
+using namespace hru_module;
+
+namespace {
+
+void one_hru() { hru_test_setup(1, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}}); }
+
+}  // namespace
+
+TEST(LateralTileLag, PassThroughAndHold) {
+  one_hru();
+  hru(1).lat_ttime = 1.0f;
+  hru(1).tile_lag_coef = 0.0f;  // no drain: tile water stays stored
+  latq(1) = 4.0f;
+  latno3(1) = 0.5f;
+  qtile_day = 3.0f;
+  tileno3(1) = 0.2f;
+  hru_lat_tile_lag();
+  EXPECT_FLOAT_EQ(latq(1), 4.0f);
+  EXPECT_FLOAT_EQ(latno3(1), 0.5f);
+  EXPECT_EQ(qtile_day, 0.0f);
+  EXPECT_EQ(tileno3(1), 0.0f);
+  EXPECT_EQ(lat_lag_store(1, 1), 0.0f);
+  EXPECT_FLOAT_EQ(lat_lag_store(3, 1), 3.0f);
+  EXPECT_FLOAT_EQ(lat_lag_store(4, 1), 0.2f);
+}
+
+TEST(LateralTileLag, StoresCloseTheirBalanceOverManyDays) {
+  one_hru();
+  hru(1).lat_ttime = 0.393f;
+  hru(1).tile_lag_coef = 0.632f;
+  double in_lat = 0, out_lat = 0, in_tile = 0, out_tile = 0;
+  for (int day = 0; day < 60; ++day) {
+    const float l = day % 7 == 0 ? 5.0f : (day % 3 == 0 ? 1e-7f : 0.0f);
+    const float t = day % 5 == 0 ? 2.0f : 0.0f;
+    latq(1) = l;
+    qtile_day = t;
+    in_lat += l;
+    in_tile += t;
+    hru_lat_tile_lag();
+    out_lat += latq(1);
+    out_tile += qtile_day;
+  }
+  EXPECT_NEAR(in_lat, out_lat + lat_lag_store(1, 1), 1e-4);
+  EXPECT_NEAR(in_tile, out_tile + lat_lag_store(3, 1), 1e-4);
+}
+
+TEST(LateralTileLag, TinyStorageIsKeptNotLost) {
+  one_hru();
+  hru(1).lat_ttime = 0.5f;
+  latq(1) = 5e-7f;
+  hru_lat_tile_lag();
+  EXPECT_EQ(latq(1), 0.0f);
+  EXPECT_FLOAT_EQ(lat_lag_store(1, 1), 5e-7f);
+}
+
+TEST(UserPractice, RemovalFractions) {
+  one_hru();
+  hru(1).bmp_sed_red = 1.0f;
+  hru(1).bmp_pp_red = 0.5f;
+  hru(1).bmp_no3_red = 0.25f;
+  sedyld(1) = 3.0f;
+  sedorgp(1) = 2.0f;
+  surqno3(1) = 4.0f;
+  latno3(1) = 8.0f;
+  surqsolp(1) = 1.0f;
+  hru_bmp_user_reduce();
+  EXPECT_EQ(sedyld(1), 0.0f);
+  EXPECT_FLOAT_EQ(sedorgp(1), 1.0f);
+  EXPECT_FLOAT_EQ(surqno3(1), 3.0f);
+  EXPECT_FLOAT_EQ(latno3(1), 6.0f);
+  EXPECT_FLOAT_EQ(surqsolp(1), 1.0f);
+}
+
+TEST(EnrichmentRatio, HandValues) {
+  struct Case {
+    float area, sed, surq, er;
+  };
+  // c = sed x 0.1 / (area x surq): 1 t on 1 ha under 10 mm gives c = 0.01 and
+  // 0.78 x 0.01^-0.2468 = 2.4305; a thin load is capped at 3; a tiny yield is cleared.
+  const Case cases[] = {{1.0f, 1.0f, 10.0f, 2.4305f},
+                        {10.0f, 1.0f, 10.0f, 3.0f},
+                        {1.0f, 100.0f, 10.0f, 0.78f},
+                        {1.0f, 9e-5f, 10.0f, 0.0f}};
+  for (const auto& c : cases) {
+    hru_test_setup(1, c.area, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}});
+    sedyld(1) = c.sed;
+    sed_san(1) = c.sed;
+    surq_gen(1) = c.surq;
+    sed_enrich_ratio();
+    EXPECT_NEAR(sed_enrich, c.er, 1e-3) << c.sed;
+    if (c.sed < 1e-4f) {
+      EXPECT_EQ(sed_san(1), 0.0f);
+    }
+  }
+}
+
+TEST(FilterStrip, HandValuesAndSizeClassesSumToTheYield) {
+  hru_test_setup(1, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}});
+  hru(1).fs_area_ratio = 40.0f;
+  hru(1).fs_conc_frac = 0.5f;
+  hru(1).fs_chan_frac = 0.2f;
+  surq_gen(1) = 10.0f;
+  sedyld(1) = 5.0f;
+  sed_lag(1) = sed_san(1) = sed_sag(1) = sed_sil(1) = sed_cla(1) = 1.0f;
+  sedorgn(1) = sedorgp(1) = sedminp_act(1) = sedminp_sta(1) = surqno3(1) = surqsolp(1) = 1.0f;
+  filter_strip();
+  EXPECT_NEAR(sedyld(1), 0.9923f, 2e-3);
+  const float classes = sed_lag(1) + sed_san(1) + sed_sag(1) + sed_sil(1) + sed_cla(1);
+  EXPECT_NEAR(classes, sedyld(1), 1e-5);
+  EXPECT_EQ(sed_lag(1), 0.0f);  // coarsest classes go first
+  EXPECT_NEAR(sed_cla(1), sedyld(1), 1e-5);
+  EXPECT_NEAR(sedorgn(1), 0.3594f, 2e-3);
+  EXPECT_NEAR(sedorgp(1), 0.2762f, 2e-3);
+  EXPECT_NEAR(sedminp_sta(1), 0.2762f, 2e-3);
+  EXPECT_NEAR(surqno3(1), 0.2901f, 2e-3);
+  EXPECT_NEAR(surqsolp(1), 0.4260f, 2e-3);
+  EXPECT_FLOAT_EQ(surq_gen(1), 10.0f);  // the runoff water itself is not changed
+}
+
+TEST(FilterStrip, NoRunoffOrNoStripChangesNothing) {
+  for (float ratio : {40.0f, 0.0f}) {
+    hru_test_setup(1, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}});
+    hru(1).fs_area_ratio = ratio;
+    hru(1).fs_conc_frac = 0.5f;
+    surq_gen(1) = ratio > 0.0f ? 1e-4f : 10.0f;
+    sedyld(1) = 5.0f;
+    filter_strip();
+    EXPECT_FLOAT_EQ(sedyld(1), 5.0f);
+  }
+}
+
+TEST(LateralTileSediment, TonnesAndSizeClassesThatSumToThem) {
+  // 50 ha x 20 mg/l x (2 + 3) mm / 100000 = 0.05 t; the classes take their shares of it.
+  hru_test_setup(1, 50.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}});
+  auto& s = soil_module::soil(1);
+  s.det_san = 0.3f;
+  s.det_sil = 0.3f;
+  s.det_cla = 0.2f;
+  s.det_sag = 0.1f;
+  s.det_lag = 0.1f;
+  hru(1).lat_sed = 20.0f;
+  hru(1).lat_orgn = 5.0f;
+  latq(1) = 2.0f;
+  qtile_day = 3.0f;
+  lat_tile_sediment();
+  EXPECT_NEAR(sedyld(1), 0.05f, 1e-6);
+  EXPECT_NEAR(sed_san(1), 0.015f, 1e-6);
+  EXPECT_NEAR(sed_san(1) + sed_sil(1) + sed_cla(1) + sed_sag(1) + sed_lag(1), sedyld(1), 1e-6);
+  EXPECT_NEAR(sedorgn(1), 0.001f, 1e-7);  // lateral flow only
+  hru(1).lat_sed = 0.0f;  // the default concentration adds nothing
+  lat_tile_sediment();
+  EXPECT_NEAR(sedyld(1), 0.05f, 1e-6);
+}

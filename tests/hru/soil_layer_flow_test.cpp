@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gwflow/gwflow_module.h"
+#include "hru/hru_module.h"
+#include "hru/soil_layer_flow.h"
+#include "hru/soil_module.h"
+#include "hru_support.h"
+
+using namespace hru_module;
+
+TEST(LayerLateralPercolation, SecondLayerHandValues) {
+  // ho = 2 x 20 / (100 / 300) = 120 mm; lat = 120 x 0.3 x 10 x 0.02 / 50 x 0.024 = 0.003456 mm;
+  // hk = 100 / 10 = 10 h, so 20 x (1 - exp(-2.4)) = 18.1856 mm percolate.
+  hru_test_setup(1, 10.0f, {{100.0f, 30.0f, 40.0f, 30.0f, 10.0f},
+                            {400.0f, 100.0f, 200.0f, 120.0f, 10.0f},
+                            {800.0f, 100.0f, 200.0f, 100.0f, 10.0f}});
+  hru(1).latq_co = 0.3f;
+  hru(1).slope = 0.02f;
+  hru(1).lat_len = 50.0f;
+  sw_excess = 20.0f;
+  soil_layer_lat_perc(2);
+  EXPECT_NEAR(latq_layer, 0.003456f, 1e-6);
+  EXPECT_NEAR(perc_layer, 18.1856f, 1e-3);
+  EXPECT_FLOAT_EQ(soil_module::soil(1).phys(2).hk, 10.0f);
+
+  perc_layer = latq_layer = 0.0f;
+  soil_layer_lat_perc(1);  // the top layer gives no lateral flow
+  EXPECT_EQ(latq_layer, 0.0f);
+  EXPECT_FLOAT_EQ(soil_module::soil(1).phys(1).hk, 2.0f);  // raised to 2 h
+  EXPECT_NEAR(perc_layer, 20.0f * (1.0f - std::exp(-12.0f)), 1e-4);
+
+  perc_layer = latq_layer = 0.0f;
+  hru(1).perco_lim = 0.5f;
+  soil_layer_lat_perc(3);  // bottom layer: only perco_lim of it leaves
+  EXPECT_NEAR(perc_layer, 0.5f * 20.0f * (1.0f - std::exp(-2.4f)), 1e-3);
+}
+
+TEST(LayerLateralPercolation, DegenerateLayersStayFinite) {
+  struct Case {
+    float thick_bottom, fc, ul, ksat, lat_len;
+  };
+  // Zero thickness, saturation equal to field capacity with no conductivity, no slope length.
+  const Case cases[] = {{100.0f, 30.0f, 40.0f, 10.0f, 50.0f},
+                        {400.0f, 100.0f, 100.0f, 0.0f, 50.0f},
+                        {400.0f, 100.0f, 200.0f, 10.0f, 0.0f}};
+  for (const auto& c : cases) {
+    hru_test_setup(1, 10.0f, {{100.0f, 30.0f, 40.0f, 30.0f, 10.0f},
+                              {c.thick_bottom, c.fc, c.ul, c.fc, c.ksat}});
+    hru(1).slope = 0.05f;
+    hru(1).lat_len = c.lat_len;
+    hru(1).perco_lim = 1.0f;
+    sw_excess = 5.0f;
+    soil_layer_lat_perc(2);
+    EXPECT_TRUE(std::isfinite(perc_layer) && std::isfinite(latq_layer));
+    EXPECT_LE(perc_layer + latq_layer, 5.0f + 1e-6f);
+    EXPECT_GE(perc_layer, 0.0f);
+  }
+}
+
+TEST(LayerLateralPercolation, FrozenLayerHoldsItsWater) {
+  hru_test_setup(1, 10.0f, {{100.0f, 30.0f, 40.0f, 30.0f, 10.0f}});
+  soil_module::soil(1).phys(1).tmp = 0.0f;
+  sw_excess = 5.0f;
+  soil_layer_lat_perc(1);
+  EXPECT_EQ(perc_layer, 0.0f);
+  EXPECT_EQ(latq_layer, 0.0f);
+}
+
+TEST(SaturationExcess, WaterRisesThenLeavesAFullProfile) {
+  hru_test_setup(1, 10.0f, {{100.0f, 50.0f, 100.0f, 90.0f, 10.0f},
+                            {300.0f, 60.0f, 120.0f, 130.0f, 10.0f},
+                            {600.0f, 80.0f, 150.0f, 170.0f, 10.0f}});
+  const auto& ph = soil_module::soil(1).phys;
+  soil_sat_excess();
+  EXPECT_FLOAT_EQ(ph(1).st, 100.0f);
+  EXPECT_FLOAT_EQ(ph(2).st, 120.0f);
+  EXPECT_FLOAT_EQ(ph(3).st, 150.0f);
+  EXPECT_FLOAT_EQ(surq_gen(1), 20.0f);
+}
+
+TEST(SaturationExcess, KeptOnAWetlandHruAndBookedForGwflow) {
+  for (int surf_stor : {0, 1}) {
+    hru_test_setup(1, 10.0f, {{100.0f, 50.0f, 100.0f, 110.0f, 10.0f}, {300.0f, 60.0f, 120.0f, 125.0f, 10.0f}});
+    hru(1).db.surf_stor = surf_stor;
+    gwflow_module::gw_control.satx_flag = 1;
+    soil_sat_excess();
+    EXPECT_FLOAT_EQ(surq_gen(1), 15.0f) << surf_stor;
+    EXPECT_FLOAT_EQ(sat_excess(1), surf_stor == 0 ? 15.0f : 0.0f) << surf_stor;
+  }
+}
+
+TEST(SaturationExcess, TopExcessFillsRoomBelow) {
+  hru_test_setup(1, 10.0f, {{100.0f, 50.0f, 100.0f, 110.0f, 10.0f},
+                            {300.0f, 60.0f, 120.0f, 100.0f, 10.0f}});
+  soil_sat_excess();
+  EXPECT_FLOAT_EQ(soil_module::soil(1).phys(1).st, 100.0f);
+  EXPECT_FLOAT_EQ(soil_module::soil(1).phys(2).st, 110.0f);
+  EXPECT_EQ(surq_gen(1), 0.0f);
+}
+
+TEST(TileFlow, DrawdownHandValuesAndGuards) {
+  hru_test_setup(1, 10.0f, {{1000.0f, 250.0f, 400.0f, 300.0f, 10.0f}});
+  hru(1).tile_dtime = 24.0f;
+  hru(1).tile_drain = 10.0f;
+  wt_height = 800.0f;
+  hru_tile_flow(600.0f);
+  // q = 200 / 800 x 50 = 12.5 mm, x (1 - exp(-1)) = 7.902 mm.
+  EXPECT_NEAR(qtile_day, 7.902f, 1e-3);
+  hru(1).tile_dtime = 0.0f;  // no lag: the whole 12.5 mm, capped at 10 mm
+  hru_tile_flow(600.0f);
+  EXPECT_FLOAT_EQ(qtile_day, 10.0f);
+  wt_height = 0.0f;  // no water table: no head
+  hru_tile_flow(-5.0f);
+  EXPECT_EQ(qtile_day, 0.0f);
+  soil_module::soil(1).sw = 250.0f;  // at field capacity nothing drains
+  wt_height = 800.0f;
+  hru_tile_flow(600.0f);
+  EXPECT_EQ(qtile_day, 0.0f);
+}
+
+TEST(CrackVolume, OpensSlowlyWhenDryClosesAtOnceWhenWet) {
+  // c = (fc - st) x crk / fc with fc = 100 mm and crk = 40: 50 mm of water allow 20 mm, 87.5 mm
+  // allow 5 mm and a layer above field capacity allows none.
+  hru_test_setup(1, 10.0f, {{300.0f, 100.0f, 150.0f, 50.0f, 10.0f},
+                            {600.0f, 100.0f, 150.0f, 87.5f, 10.0f},
+                            {900.0f, 100.0f, 150.0f, 120.0f, 10.0f}});
+  auto& s = soil_module::soil(1);
+  for (int l = 1; l <= 3; ++l) {
+    s.phys(l).volcr = 40.0f;
+    s.ly(l).crack_vol = 10.0f;
+  }
+  s.sw = 257.5f;  // below 0.9 x 300: dry
+  soil_crack_volume();
+  EXPECT_FLOAT_EQ(s.ly(1).crack_vol, 10.1f);
+  EXPECT_FLOAT_EQ(s.ly(2).crack_vol, 5.0f);
+  EXPECT_FLOAT_EQ(s.ly(3).crack_vol, 0.0f);
+  EXPECT_NEAR(crack_volume, 15.1f, 1e-5);
+  s.sw = 270.0f;  // wet: every layer takes its allowed volume
+  soil_crack_volume();
+  EXPECT_FLOAT_EQ(s.ly(1).crack_vol, 20.0f);
+  EXPECT_NEAR(crack_volume, 25.0f, 1e-5);
+}

@@ -1,0 +1,199 @@
+// The day's soil water of an HRU: what enters equals what leaves plus the change in storage.
+#include <gtest/gtest.h>
+
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "hru/soil_profile.h"
+#include "hru/soil_water_routing.h"
+#include "hru_support.h"
+#include "input/basin_module.h"
+#include "input/chem_db.h"
+#include "input/soil_db.h"
+
+namespace {
+
+// One HRU on a three-layer loam (10, 300 and 1000 mm) at the given starting fraction of field
+// capacity, all layers thawed.
+void loam_hru(float ffc) {
+  hru_test::make_hrus(1);
+  basin_module::basin_parameters.ffcb = ffc;
+  db_module::soildb.allocate(0, 1);
+  auto& s = db_module::soildb(1);
+  s.hydgrp = "B";
+  s.zmx = 1000.f;
+  s.nly = 2;
+  s.ly.allocate(1, 2);
+  s.ly(1).z = 300.f;
+  s.ly(2).z = 1000.f;
+  for (auto& l : s.ly) {
+    l.bd = 1.4f;
+    l.clay = 20.f;
+    l.awc = 0.15f;
+    l.k = 20.f;
+  }
+  auto& h = hru_module::hru(1);
+  h.db.soil = 1;
+  h.slope = 0.05f;
+  h.lat_len = 50.f;
+  h.latq_co = 0.5f;
+  h.perco_lim = 1.f;
+  h.area_ha = 10.f;
+  hru_module::ihru = 1;
+  soil_profile_setup();
+  for (auto& p : soil_module::soil(1).phys) p.tmp = 10.f;
+}
+
+struct Day {
+  float sw_before, water_in;
+};
+
+Day start_day(float infiltration) {
+  hru_module::infiltration = infiltration;
+  return {soil_module::soil(1).sw, infiltration};
+}
+
+// change = inflow - percolation - lateral - tile - excess (the excess joins the surface runoff).
+void expect_balance(const Day& d, float extra_in = 0.f) {
+  using namespace hru_module;
+  const auto& s = soil_module::soil(1);
+  const float out = perc(1) + latq(1) + qtile_day + surq_gen(1);
+  EXPECT_NEAR(s.sw - d.sw_before, d.water_in + extra_in - out, 1e-3f * (1.f + d.water_in));
+  float flat = 0.f;
+  for (const auto& l : s.ly) flat += l.flat;
+  EXPECT_NEAR(flat, latq(1) + qtile_day, 1e-3f);
+}
+
+TEST(SoilWaterRouting, DayBalanceCloses) {
+  const float cases[] = {0.f, 25.f, 120.f, 2500.f};
+  for (const float infil : cases) {
+    SCOPED_TRACE(infil);
+    loam_hru(0.9f);
+    const auto d = start_day(infil);
+    soil_water_route();
+    expect_balance(d);
+    if (infil >= 120.f) {
+      EXPECT_GT(hru_module::perc(1), 0.f);
+      EXPECT_GT(hru_module::latq(1), 0.f);
+    }
+  }
+}
+
+TEST(SoilWaterRouting, MultiPassDayBooksEveryPass) {
+  // 2500 mm in passes of 1000, 1000 and 500 mm over an impeded bottom: the percolation of all
+  // passes reaches prk, and what the profile cannot hold comes back up as saturation excess.
+  loam_hru(1.0f);
+  hru_module::hru(1).perco_lim = 0.f;
+  const auto d = start_day(2500.f);
+  soil_water_route();
+  expect_balance(d);
+  EXPECT_FLOAT_EQ(hru_module::perc(1), 0.f);
+  EXPECT_GT(soil_module::soil(1).ly(1).prk, 1000.f);
+  EXPECT_GT(hru_module::surq_gen(1), 0.f);
+}
+
+TEST(SoilWaterRouting, DryDayMovesWaterAndSepticEffluentOnce) {
+  // No infiltration: water above field capacity still percolates, and the day's effluent
+  // enters the septic layer once.
+  loam_hru(1.3f);
+  db_module::sep.allocate(0, 1);
+  db_module::sep(1).opt = 1;
+  hru_module::sep_type(1) = 1;
+  hru_module::sep_layer(1) = 2;
+  hru_module::sep_flow(1) = 4.f;
+  const auto d = start_day(0.f);
+  soil_water_route();
+  expect_balance(d, 4.f);
+  EXPECT_GT(hru_module::perc(1), 0.f);
+}
+
+TEST(SoilWaterRouting, FrozenSepticLayerTakesNoEffluent) {
+  loam_hru(0.5f);
+  db_module::sep.allocate(0, 1);
+  db_module::sep(1).opt = 1;
+  hru_module::sep_type(1) = 1;
+  hru_module::sep_layer(1) = 2;
+  hru_module::sep_flow(1) = 4.f;
+  soil_module::soil(1).phys(2).tmp = -1.f;
+  const auto d = start_day(0.f);
+  soil_water_route();
+  expect_balance(d);
+}
+
+TEST(SoilWaterRouting, CrackFlowDay) {
+  struct C {
+    float crack_volume, infil;
+  };
+  // 1e-4 mm or less of crack flow stays in the infiltration.
+  const C cases[] = {{30.f, 50.f}, {5.f, 50.f}, {0.00005f, 50.f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.crack_volume);
+    loam_hru(0.3f);
+    basin_module::basin_codes.crack_flow = 1;
+    hru_module::crack_volume = c.crack_volume;
+    const auto d = start_day(c.infil);
+    soil_water_route();
+    expect_balance(d);
+  }
+}
+
+TEST(SoilWaterRouting, TileDrainedDay) {
+  loam_hru(1.2f);
+  auto& h = hru_module::hru(1);
+  h.perco_lim = 0.f;
+  h.tiledrain = 1;
+  h.tile_dep = 800.f;
+  h.tile_dtime = 24.f;
+  h.tile_drain = 20.f;
+  const auto d = start_day(60.f);
+  soil_water_route();
+  EXPECT_GT(hru_module::qtile_day, 0.f);
+  expect_balance(d);
+}
+
+TEST(SoilWaterRouting, WaterTable) {
+  struct C {
+    const char* what;
+    float ffc;
+    float second_layer_tmp;
+    bool table;
+  };
+  const C cases[] = {
+      {"a profile below field capacity has no water table", 0.5f, 10.f, false},
+      {"a wet profile has one", 1.3f, 10.f, true},
+      {"a frozen second layer: none computed", 1.3f, -2.f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    loam_hru(c.ffc);
+    soil_module::soil(1).phys(2).tmp = c.second_layer_tmp;
+    auto& h = hru_module::hru(1);
+    h.tiledrain = 1;
+    h.tile_dep = 800.f;
+    h.tile_dtime = 24.f;
+    h.tile_drain = 20.f;
+    start_day(0.f);
+    soil_water_route();
+    if (c.table) {
+      EXPECT_GT(hru_module::wt_height, 0.f);
+    } else {
+      EXPECT_FLOAT_EQ(hru_module::wt_height, 0.f);
+      EXPECT_FLOAT_EQ(hru_module::qtile_day, 0.f);
+    }
+  }
+}
+
+TEST(SoilWaterRouting, WaterTableDepthStaysWithinTheProfile) {
+  // Method 1 moves the table by the change in soil water; it never leaves 0..zmx.
+  loam_hru(1.3f);
+  basin_module::basin_codes.water_table_method = 1;
+  auto& s = soil_module::soil(1);
+  s.wat_tbl = 5.f;
+  s.sw_prev = s.sw + 10000.f;  // a large loss of water since yesterday
+  start_day(0.f);
+  soil_water_route();
+  EXPECT_GE(s.wat_tbl, 0.f);
+  EXPECT_LE(s.wat_tbl, s.zmx);
+  EXPECT_FLOAT_EQ(s.wat_tbl, s.zmx);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// Albedo of the HRU surface and canopy interception.
+#include <gtest/gtest.h>
+
+#include "control/time_module.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "hru/surface_cover.h"
+#include "hru_support.h"
+
+namespace {
+
+TEST(SurfaceAlbedo, SnowSoilAndCover) {
+  struct C {
+    const char* what;
+    float sno_mm, lai, mass, residue, albedo;
+  };
+  // cover = exp(-5e-5 x (0.1 + 2000 + 1000)) = 0.860703: 0.23 x 0.139297 + 0.15 x 0.860703.
+  const C cases[] = {
+      {"more than 0.5 mm of snow", 0.6f, 2.f, 2000.f, 1000.f, 0.8f},
+      {"exactly 0.5 mm of snow is bare soil", 0.5f, 0.f, 0.f, 0.f, 0.15f},
+      {"no leaves: the soil's albedo whatever the mass", 0.f, 0.f, 5000.f, 0.f, 0.15f},
+      {"leaves and mass blend in the canopy", 0.f, 2.f, 2000.f, 1000.f, 0.161144f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CANOPY_COVER cover;
+    cover.lai_sum = c.lai;
+    cover.plant_mass = c.mass;
+    cover.residue_mass = c.residue;
+    EXPECT_NEAR(surface_albedo(c.sno_mm, 0.15f, cover), c.albedo, 1e-5f);
+  }
+}
+
+TEST(CanopyInterception, CapacityFollowsTheLeafArea) {
+  CANOPY_COVER cover;
+  cover.lai_sum = 1.5f;
+  cover.lai_max = 3.f;
+  EXPECT_FLOAT_EQ(canopy_capacity(4.f, cover), 2.f);
+  cover.lai_sum = 0.0005f;  // below 0.001: no canopy
+  EXPECT_FLOAT_EQ(canopy_capacity(4.f, cover), 0.f);
+  cover.lai_sum = 1.f;
+  cover.lai_max = 0.f;
+  EXPECT_FLOAT_EQ(canopy_capacity(4.f, cover), 0.f);
+}
+
+TEST(CanopyInterception, DailyFillKeepsTheWater) {
+  struct C {
+    const char* what;
+    float cap, store, precip;
+    float store_after, precip_after;
+  };
+  const C cases[] = {
+      {"all held", 2.f, 0.5f, 1.f, 1.5f, 0.f},
+      {"the canopy fills and passes the rest", 2.f, 0.5f, 3.f, 2.f, 1.5f},
+      {"a full canopy passes everything", 2.f, 2.f, 3.f, 2.f, 3.f},
+      {"a fallen capacity gives back its surplus", 1.f, 1.5f, 2.f, 1.f, 2.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    float store = c.store, precip = c.precip;
+    canopy_fill_day(c.cap, store, precip);
+    EXPECT_FLOAT_EQ(store, c.store_after);
+    EXPECT_FLOAT_EQ(precip, c.precip_after);
+    EXPECT_FLOAT_EQ(store + precip, c.store + c.precip);
+  }
+}
+
+TEST(CanopyInterception, StepsFillInOrderAndKeepTheWater) {
+  plat::Array1<float> steps(1, 3);
+  steps(1) = 0.5f;
+  steps(2) = 2.f;
+  steps(3) = 1.f;
+  float store = 0.5f;
+  canopy_fill_steps(2.f, store, steps);
+  EXPECT_FLOAT_EQ(steps(1), 0.f);
+  EXPECT_FLOAT_EQ(steps(2), 1.f);
+  EXPECT_FLOAT_EQ(steps(3), 1.f);
+  EXPECT_FLOAT_EQ(store, 2.f);
+}
+
+TEST(CanopyInterception, HruStepsOnABareSurface) {
+  // Without a plant community the canopy holds nothing and the soil gives the albedo.
+  hru_test_setup(1, 10.f, {{300.f, 50.f, 100.f, 25.f, 10.f}});
+  soil_module::soil(1).ly(1).alb = 0.13f;
+  hru_module::hru(1).canmx = 5.f;
+  hru_module::precip_net = 7.f;
+  hru_albedo();
+  canopy_interception();
+  EXPECT_FLOAT_EQ(hru_module::albedo_day, 0.13f);
+  EXPECT_FLOAT_EQ(hru_module::precip_net, 7.f);
+  EXPECT_FLOAT_EQ(hru_module::canopy_store(1), 0.f);
+  hru_module::hru(1).sno_mm = 20.f;
+  hru_albedo();
+  EXPECT_FLOAT_EQ(hru_module::albedo_day, 0.8f);
+}
+
+}  // namespace
