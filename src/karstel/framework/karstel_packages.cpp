@@ -59,7 +59,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::DRT, "DRT ", true},    // drain-return
     {Slot::GMG, "GMG ", true},    // GMG solver: its set-up stops the run with its own message
     {Slot::HYD, "HYD ", false},   // hydrograph file
-    {Slot::SFR, "SFR ", false},   // streamflow routing
+    {Slot::SFR, "SFR ", true},    // streamflow routing
     {Slot::GAGE, "GAGE", false},  // stream and lake gauges
     {Slot::LVDA, "LVDA", true},  // variable-direction anisotropy of HUF
     {Slot::LMT6, "LMT6", true},   // flow link: the file is opened and not read

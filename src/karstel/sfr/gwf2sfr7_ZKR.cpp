@@ -1,6 +1,5 @@
 // Streamflow-routing package: set-up (options, item 1, reach records, first-period segments,
-// parameters and the unsaturated zone beneath streams) and the reach checks. The stress-period,
-// tabular-inflow, formulation and budget phases are not built yet; each of them does nothing.
+// parameters and the unsaturated zone beneath streams) and the reach checks.
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
 
 #include <algorithm>
@@ -595,6 +594,24 @@ void GWF2SFR7AR(int IN, int IBCF, int ILPF, int IHUF, int IGWT, int NSOL, int IO
   plat::wfmt(IOUT, "(//)");
 
   sn::UZNWAVE.allocate(1, sn::NUZCELL, 1, sn::NUZREACH, 1);
+  {
+    const int nstrm1 = std::max(sn::NSTRM, 1), nss1 = std::max(sn::NSS, 1);
+    allocate_for_file(IN, "SFR REACH RESULT ARRAYS", [&] {
+      sn::SEGQOUT.allocate(1, nss1, 0.0f);
+      sn::SEGQDIV.allocate(1, nss1, 0.0f);
+      sn::DIVSTART.allocate(1, nss1 + 1, 1);
+      sn::DIVLIST.allocate(1, nss1, 0);
+      sn::TRIBSTART.allocate(1, nss1 + 1, 1);
+      sn::TRIBLIST.allocate(1, nss1, 0);
+      sn::RCHSUM.allocate(1, 5, 1, nstrm1, 0.0f);
+      sn::RCHLKAV.allocate(1, nstrm1, 0.0);
+      sn::RCHUZRHS.allocate(1, nstrm1, 0.0);
+      sn::RCHHEAD0.allocate(1, nstrm1, 0.0);
+      sn::RTSTAGE.allocate(1, nstrm1, 1, sn::NROUTESTEP, 0.0);
+      sn::RTWIDTH.allocate(1, nstrm1, 1, sn::NROUTESTEP, 0.0f);
+      sn::RTWPER.allocate(1, nstrm1, 1, sn::NROUTESTEP, 0.0f);
+    });
+  }
   if ((sn::ISFROPT == 2 || sn::ISFROPT == 4) && sn::IUNSATZ == 1 && sn::NSTRM > 0 && (ILPF > 0 || IHUF > 0 || IUPW > 0))
     SGWF2SFR7REACHVK(ILPF, IHUF, IUPW);
   SGWF2SFR7SAVEPTR(IGRID);
@@ -630,8 +647,4 @@ void SGWF2SFR7REACHVK(int, int, int) {
 void SGWF2SFR7SAVEPTR(int) {}
 void SGWF2SFR7SETPTR(int) {}
 
-void GWF2SFR7RP(int, int, int, int, int, int, int, int, int, int, int, int, int) {}
-void GWF2SFR7TABINFLOW(int) {}
-void GWF2SFR7FORM(int, int, int, int, int, int, int, int) {}
-void GWF2SFR7BUDGET(int, int, int, int, int, int, int, int, int) {}
 void GWF2SFR7FREE(int) {}

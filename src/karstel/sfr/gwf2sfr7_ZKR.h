@@ -35,6 +35,31 @@ void SGWF2SFR7TABDEPTH(double flow, double& depth, double& width, int n, int ise
 void SGWF2SFR7WARNTAB(double& flow, double depth, double& width, int n, int ireach, int iseg, int kiter, int iprint);
 void SGWF2SFR7SAVEPTR(int IGRID);
 void SGWF2SFR7SETPTR(int IGRID);
+// Activates one SFR parameter (and instance) named on the next line of unit IN for the period and
+// copies its segment entries into the segments they define.
+void SGWF2SFR7PARMOV(int IN, int IGWT, int NSOL);
+// Factor taking an ICALC 1 channel from 0 at depth 0 to 1 at depth 1.0E-5, and its derivative.
+double SGWF2SFR7SMOOTH(double x, double& dS);
+// Amount DIVERSION (requested on entry) that a diversion of priority IPRIOR takes from AVAILABLE.
+void SGWF2SFR7DIVRULE(int IPRIOR, double available, double& diversion);
+// Inflow of reach l (segment s, reach r within it) by the network's rules: the outflow of the reach
+// above, or for a first reach the segment's source of water. Closes the previous segment and
+// serves the diversions taken from it. QIN is the inflow in hand; LAKE_ACTIVE says whether the
+// lake package runs.
+double sfr_reach_inflow(int l, int s, int r, double QIN, bool LAKE_ACTIVE, bool budget);
+// Routes reach l through one routing sub-step of length dt: from the inflow and outflow at its
+// start (Qi0, Qo0) and the inflow at its end (Qi1) the outflow at its end Qo1, with the lateral
+// inflow q per unit length and the leakage LEAK (cut to the water there is). WIDTH and DEPTH
+// return those of the last evaluation, BALANCE the reach's routing balance term.
+void ROUTE_CHAN(double Qi0, double Qo0, double Qi1, double& Qo1, float c, double cdpth, double awdth, double fdpth,
+                double bwdth, float dt, int icalc, float L, double slope, int iseg, int ireach, int& ITSTR, float q,
+                double& leak, double& width, int l, float& balance, double& depth);
+// Layer of the cell reach l exchanges water with: the first layer from its own down whose cell is
+// not no-flow, or its own layer when there is none.
+int sfr_reach_layer(int l);
+// A lake-fed segment's specified inflow counts as a specified lake outflow above this value; the
+// formulation, the budget and the advance share it.
+inline bool sfr_lake_outflow_specified(float q) { return q > 1.0e-15f; }
 
 // The stream network: counts, options, segment, reach, table and unsaturated-zone arrays.
 namespace sfr_stream_network {
@@ -72,6 +97,19 @@ inline plat::Array1<double> UZTHSAT, UZTHRES, UZTHINI, UZEPS;
 inline plat::Array2<int> UZNWAVE;  // (sub-column, reach)
 inline plat::Array1<float> UZBUDGET;  // 1..10
 inline plat::Array2<float> UZFREJECT; // (column, row), written by the unsaturated-zone package
+
+// Flows of the segments: outflow after the diversions taken from it, and the diversion taken.
+inline plat::Array1<float> SEGQOUT, SEGQDIV;
+// Links served by the reach inflow, resolved at every stress period: for segment s the diversions
+// taken from it are DIVLIST(DIVSTART(s)..DIVSTART(s+1)-1) in segment order, and the segments
+// whose outflow it receives are TRIBLIST(TRIBSTART(s)..TRIBSTART(s+1)-1).
+inline plat::Array1<int> DIVSTART, DIVLIST, TRIBSTART, TRIBLIST;
+// Reach results kept between passes and steps.
+inline plat::Array2<float> RCHSUM;                // (1..5, reach): mean flows, leakage, width, inflow
+inline plat::Array1<double> RCHLKAV, RCHUZRHS;    // step-averaged leakage; flow to the water table
+inline plat::Array1<double> RCHHEAD0;             // head of the reach's cell at the start of the step
+inline plat::Array2<double> RTSTAGE;              // (reach, routing sub-step)
+inline plat::Array2<float> RTWIDTH, RTWPER;       // (reach, routing sub-step)
 }  // namespace sfr_stream_network
 
 inline void reset_sfr_stream_network() {
@@ -120,4 +158,17 @@ inline void reset_sfr_stream_network() {
   s::UZNWAVE.deallocate();
   s::UZBUDGET.deallocate();
   s::UZFREJECT.deallocate();
+  s::SEGQOUT.deallocate();
+  s::SEGQDIV.deallocate();
+  s::DIVSTART.deallocate();
+  s::DIVLIST.deallocate();
+  s::TRIBSTART.deallocate();
+  s::TRIBLIST.deallocate();
+  s::RCHSUM.deallocate();
+  s::RCHLKAV.deallocate();
+  s::RCHUZRHS.deallocate();
+  s::RCHHEAD0.deallocate();
+  s::RTSTAGE.deallocate();
+  s::RTWIDTH.deallocate();
+  s::RTWPER.deallocate();
 }

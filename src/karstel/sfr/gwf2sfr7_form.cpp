@@ -1,0 +1,682 @@
+// Streamflow-routing package, formulate step: in every outer iteration the network is walked
+// reach by reach, upstream first; each reach takes its inflow, solves its depth together with the
+// streambed leakage against the head of its cell, passes its outflow on, and adds the leakage to
+// the flow equation of the cell. Leakage is positive from the stream to the aquifer.
+#include <algorithm>
+#include <cmath>
+
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "platform/format.h"
+
+namespace {
+
+namespace gb = karstel_grid_block;
+namespace sn = sfr_stream_network;
+
+constexpr double kTiny = 1.0e-30;
+
+double pow06(double base) { return base > 0.0 ? std::pow(base, 0.6) : 0.0; }
+
+// One reach's values and working state for the depth and leakage solution.
+struct Reach {
+  int l = 0, s = 0, r = 0, icalc = 0, ntab = 0, kiter = 0;
+  double L = 0, t = 0, b = 0, w0 = 0, K = 0, m = 0, R1 = 0, R2 = 0, E = 0, Pr = 0;
+  double slope = 0, c = 0;  // Manning coefficient of an ICALC 1 channel (Q = c d^(5/3))
+  float rough = 0, bank = 0;
+  double qin = 0, h = 0, C = 0;
+  bool noconduct = false;
+  // results
+  double d = 0, w = 0, P = 0, hs = 0, Qa = 0, Qm = 0, qL = 0;
+};
+
+// Flow, top width and wetted perimeter at depth x of an ICALC 2-4 channel.
+void flow_at_depth(const Reach& R, double x, double& Q, double& W, double& P) {
+  switch (R.icalc) {
+    case 2:
+      SGWF2SFR7XSECFLOW(x, R.s, R.rough, R.bank, R.slope, P, Q, W);
+      break;
+    case 3: {
+      const double cd = sn::SEGDATA(9, R.s), fd = sn::SEGDATA(10, R.s);
+      const double aw = sn::SEGDATA(14, R.s), bw = sn::SEGDATA(15, R.s);
+      Q = x > 0.0 ? std::pow(x / cd, 1.0 / fd) : 0.0;
+      if (Q <= kTiny) {
+        W = 0.0;
+        P = 1.0;
+      } else {
+        W = aw * std::pow(Q, bw);
+        P = W;
+      }
+      break;
+    }
+    default:
+      SGWF2SFR7WARNTAB(Q, x, W, R.ntab, R.r, R.s, R.kiter, 0);
+      P = W;
+      break;
+  }
+}
+
+// Depth, top width and wetted perimeter of an ICALC 2-4 channel for flow Q.
+double depth_at_flow(const Reach& R, double Q, double& W, double& P) {
+  double d = 0.0;
+  switch (R.icalc) {
+    case 2: {
+      int itstr = 0;
+      SGWF2SFR7SECANT(Q, R.slope, R.s, R.r, R.rough, R.bank, P, d, itstr, W, 0);
+      break;
+    }
+    case 3: {
+      const double cd = sn::SEGDATA(9, R.s), fd = sn::SEGDATA(10, R.s);
+      const double aw = sn::SEGDATA(14, R.s), bw = sn::SEGDATA(15, R.s);
+      d = cd * std::pow(Q, fd);
+      W = aw * std::pow(Q, bw);
+      P = W;
+      break;
+    }
+    default:
+      SGWF2SFR7TABDEPTH(Q, d, W, R.ntab, R.s);
+      P = W;
+      break;
+  }
+  return d;
+}
+
+// Top width of a channel that holds no water.
+double empty_width(const Reach& R) {
+  switch (R.icalc) {
+    case 2: return static_cast<float>(sn::SEGXSECT(6, R.s) - sn::SEGXSECT(3, R.s));
+    case 3: return 10.0;
+    case 4: {
+      const int n = R.ntab;
+      return sn::SEGTABLE(2 * n + 1, R.s) + 0.5 * sn::SEGTABLE(3 * n, R.s);
+    }
+    default: return R.w0;
+  }
+}
+
+// Streambed leakage at depth x with conductance Cx; the head form applies above the streambed
+// bottom (or at it when HEAD_AT_BOTTOM), else the seepage through the bed to its bottom.
+double leakage(const Reach& R, double x, double Cx, bool head_at_bottom = false) {
+  if (R.h > R.b || (head_at_bottom && R.h >= R.b)) return Cx * (x + R.t - R.h);
+  return Cx * (x + R.t - R.b);
+}
+
+// Keeps the reach from giving away more water than it has, by cutting its evapotranspiration
+// or its (negative) runoff, given the leakage q.
+void balance_limiter(Reach& R, double q) {
+  if (R.R1 >= kTiny) {
+    const double v = R.qin + R.R1 + R.R2 + R.Pr - q;
+    if (R.E >= v) R.E = v;
+    else if (v < kTiny) R.E = 0.0;
+  } else {
+    const double v = R.qin + R.R2 + R.Pr - q;
+    if (v < kTiny) {
+      R.R1 = 0.0;
+      R.E = 0.0;
+    } else {
+      const double bal = R.qin + R.R2 + R.Pr - R.E - q;
+      if (-R.R1 >= bal) R.R1 = -bal;
+      else R.E = std::min(R.E, R.qin + R.R1 + R.R2 + R.Pr - q);
+    }
+  }
+}
+
+// Reach solved without iteration: an ICALC 0 or 1 channel that is not connected to water, or an
+// empty ICALC 2-4 channel.
+void direct_path(Reach& R) {
+  const double S0 = (R.Pr - R.E) + R.R1 + R.R2;
+  if (R.icalc <= 1) {
+    R.Qa = R.qin + S0;
+    R.Qm = R.qin + S0 / 2.0;
+    if (R.Qm < kTiny) R.Qm = 0.0;
+    if (R.icalc == 1 && R.Qm > kTiny) {
+      double dS = 0.0;
+      const double f = SGWF2SFR7SMOOTH(R.d, dS);
+      if (R.c * f > 0.0) R.d = pow06(R.Qm / (R.c * f));
+    } else {
+      R.d = R.icalc == 1 ? 0.0 : R.d;
+    }
+    if (R.Qa <= kTiny) balance_limiter(R, 0.0);
+  } else {
+    R.d = 0.0;
+    R.w = empty_width(R);
+    R.P = R.w;
+    sn::RCHSUM(4, R.l) = static_cast<float>(R.w);
+    const double N = R.Pr - R.E;
+    const double Rr = R.R1 + R.R2;
+    R.Qa = R.qin + Rr + N * R.w;
+    R.Qm = R.qin + (Rr + N * R.w) / 2.0;
+    if (R.Qa < kTiny) {
+      R.Qa = 0.0;
+      R.Qm = 0.0;
+      // A channel without top width takes nothing from the air.
+      if (R.w > 0.0) R.E = R.Pr + (R.qin + Rr) / R.w;
+    }
+  }
+  if (R.noconduct) {
+    R.qL = 0.0;
+    return;
+  }
+  const double w = R.icalc <= 1 ? R.w0 : R.w;
+  R.C = static_cast<float>(R.K * R.L) * w / R.m;
+  if (R.icalc >= 2) {
+    R.Pr *= w;
+    R.E *= w;
+  }
+  if (R.Qa < kTiny) {
+    if (R.h < R.t) {
+      R.qL = 0.0;
+    } else {
+      R.qL = (R.t - R.h) * R.C;
+      balance_limiter(R, R.qL);
+    }
+    R.Qa = (R.R2 + R.Pr - R.E) + R.R1 + R.qin;
+  } else {
+    R.qL = R.h < R.b ? R.C * (R.hs - R.b) : R.C * (R.hs - R.h);
+    if (R.icalc == 1) {
+      double dS = 0.0;
+      R.qL *= SGWF2SFR7SMOOTH(R.d, dS);
+    }
+  }
+}
+
+// Depth and leakage that go together, by a safeguarded Newton iteration with bisection inside a
+// bracket, closed on DLEAK.
+void iterate(Reach& R) {
+  const double dleak = sn::DLEAK;
+  const double delta = static_cast<double>(0.999f) * dleak;
+  const double tiny_d = 1.0e-6 * dleak;
+  const bool wide = R.icalc >= 2;
+  const double N = R.Pr - R.E;
+  const double S0 = N + R.R1 + R.R2;
+  double dS = 0.0;
+
+  // Water available and mean flow at depth x of an ICALC 2-4 channel with top width Wt.
+  auto gain = [&](double Wt, double Wraw) {
+    if (Wraw <= kTiny) return N >= kTiny ? N : 0.0;
+    return N * Wt;
+  };
+  auto flow1 = [&](double x) { return R.c * SGWF2SFR7SMOOTH(x, dS) * std::pow(x, 5.0 / 3.0); };
+  auto depth1 = [&](double flow, double x) {
+    const double f = R.c * SGWF2SFR7SMOOTH(x, dS);
+    return f > 0.0 ? pow06(flow / f) : 0.0;
+  };
+
+  const double dlh = R.t - R.h;
+  double dhi = 0.0;
+  if (R.d > kTiny) dhi = dlh > kTiny ? 0.9 * R.d : 1.1 * R.d - R.t + R.h;
+  else dhi = dlh > kTiny ? 1.0 : 0.99 * (R.h - R.t);
+  double dlo = 0.0;
+  const double q0 = R.h > R.t ? R.C * dlh : 0.0;
+  const double Qz = R.Qm - q0 / 2.0;
+
+  double D0 = 0.0, D1 = 0.0;
+  if (!wide) {
+    const double qhi = leakage(R, dhi, R.C);
+    D1 = pow06((R.Qm - std::min(R.Qa, qhi) / 2.0) / R.c);
+    D0 = pow06(Qz / R.c);
+  } else {
+    double Qh = 0, Wh = 0, Ph = 0, Wx = 0, Px = 0;
+    flow_at_depth(R, dhi, Qh, Wh, Ph);
+    const double qhi = leakage(R, dhi, R.K * R.L * Ph / R.m);
+    const double Ahi = R.Qa + gain(Wh, Wh);
+    const double Qu = qhi < Ahi ? R.Qm : Ahi / 2.0;
+    D0 = Qz < kTiny ? 0.0 : depth_at_flow(R, Qz, Wx, Px);
+    D1 = Qu < kTiny ? 0.0 : depth_at_flow(R, Qu, Wx, Px);
+  }
+  double cstore = D0 <= kTiny ? D0 : -D0;
+  if (D1 > kTiny && dhi - D1 < kTiny) dhi = D1;
+
+  double d1 = dhi / 2.0, ds = 1.0e6, dp = delta, ql0 = 0.0;
+  int nsign = 0, ngrow = 0;
+  double d = d1, ql = 0.0, W = R.w0, P = R.w0, clos = 0.0, prev = 0.0;
+  bool converged = false, early_end = false;
+  float KL = static_cast<float>(R.K * R.L);
+
+  // Leakage, width and perimeter at depth x of a wide channel (head form above the bed bottom).
+  auto eval_wide = [&](double x, double& Q, double& Wx, double& Px) {
+    flow_at_depth(R, x, Q, Wx, Px);
+    return leakage(R, x, R.K * R.L * Px / R.m);
+  };
+  auto avail = [&](double Wx) { return R.Qa + gain(Wx, Wx); };
+  auto meanflow = [&](double Wx, double q) { return R.Qm + (gain(Wx, Wx) - q) / 2.0; };
+
+  int it = 0;
+  for (it = 1; it <= 100; ++it) {
+    const double d2 = d1 + 2.0 * delta;
+    double Q1 = 0, Q2 = 0, q1 = 0, q2 = 0, W1 = 0, W2 = 0, P1 = 0, P2 = 0, Wt1 = 0, Wt2 = 0;
+    if (!wide) {
+      Q1 = flow1(d1);
+      Q2 = flow1(d2);
+      q1 = leakage(R, d1, R.C * SGWF2SFR7SMOOTH(d1, dS));
+      q2 = leakage(R, d2, R.C * SGWF2SFR7SMOOTH(d2, dS));
+    } else {
+      auto trial = [&](double x, double& Q, double& Wx, double& Px, double& Wtx) {
+        flow_at_depth(R, x, Q, Wx, Px);
+        double lo = x * (1.0 - delta), hi = x * (1.0 + delta);
+        if (lo < kTiny) lo = x;
+        if (hi < kTiny) hi = delta;
+        double Qa_ = 0, Wlo = 0, Plo = 0, Whi = 0, Phi = 0;
+        flow_at_depth(R, lo, Qa_, Wlo, Plo);
+        flow_at_depth(R, hi, Qa_, Whi, Phi);
+        const double dPd = lo != hi ? (Plo - Phi) / (lo - hi) : 0.0;
+        const double dWd = lo != hi ? (Wlo - Whi) / (lo - hi) : 0.0;
+        Wtx = Wx + dWd * dp;
+        return leakage(R, x, KL * (Px + dPd * dp) / R.m, true);
+      };
+      q1 = trial(d1, Q1, W1, P1, Wt1);
+      q2 = trial(d2, Q2, W2, P2, Wt2);
+    }
+    bool bis = false;
+    double dnew = 0.0, cc = 0.0, D = 0.0;
+    const bool too_much = wide ? q1 > R.Qa + gain(Wt1, W1) : q1 >= R.Qa;
+    if (too_much) {
+      bis = true;
+      if (!wide) {
+        dhi = d1;
+        d = (dlo + d1) / 2.0;
+        const double qn = leakage(R, d, R.C * SGWF2SFR7SMOOTH(d, dS));
+        ql = qn / 2.0 > R.Qm ? R.Qa : qn;
+        D = depth1(R.Qm - ql / 2.0, d);
+      } else {
+        d = (dlo + dhi) / 2.0;
+        double Q = 0;
+        const double qn = eval_wide(d, Q, W, P);
+        ql = std::min(avail(W), qn);
+        const double M = meanflow(W, ql);
+        double Wx = 0, Px = 0;
+        D = M < kTiny ? 0.0 : depth_at_flow(R, M, Wx, Px);
+        if (d <= tiny_d) {
+          D = d;
+          ql = 0.0;
+        }
+      }
+    } else {
+      double F1 = 0, F2 = 0;
+      if (!wide) {
+        F1 = R.Qm - Q1 - q1 / 2.0;
+        F2 = R.Qm - Q2 - q2 / 2.0;
+      } else {
+        F1 = R.Qm + (N * Wt1 - q1) / 2.0 - Q1;
+        F2 = R.Qm + (N * Wt2 - q2) / 2.0 - Q2;
+      }
+      const double Fp = d1 != d2 ? (F1 - F2) / (d1 - d2) : 0.0;
+      dnew = std::fabs(Fp) <= kTiny ? 0.0 : -F1 / Fp;
+      d = d1 + dnew;
+      if (wide && d1 <= tiny_d) {
+        ql = 0.0;
+        W = W1;
+        P = P1;
+        early_end = true;
+      } else {
+        if ((d >= dhi || d <= dlo) && (std::fabs(dnew) > std::fabs(ds) || d < kTiny)) {
+          d = (dlo + dhi) / 2.0;
+          bis = true;
+        }
+        if (ql0 * q1 < kTiny) ++nsign;
+        else nsign = 0;
+        if (dnew * ds < kTiny || std::fabs(dnew) > std::fabs(ds)) ++ngrow;
+        if (nsign > 7 || ngrow > 12) {
+          d = (dlo + dhi) / 2.0;
+          bis = true;
+        }
+        if (!wide) {
+          const double qn = leakage(R, d, R.C * SGWF2SFR7SMOOTH(d, dS));
+          if (qn >= R.Qa) {
+            ql = R.Qa;
+            if (std::fabs(dhi - dlo) <= tiny_d) d = depth1(R.Qm - R.Qa / 2.0, d);
+          } else {
+            ql = qn;
+          }
+          D = depth1(R.Qm - ql / 2.0, d);
+        } else {
+          double Q = 0;
+          double qn = eval_wide(d, Q, W, P);
+          if (qn > avail(W)) {
+            d = (dlo + dhi) / 2.0;
+            qn = eval_wide(d, Q, W, P);
+            bis = true;
+          }
+          ql = std::min(avail(W), qn);
+          const double M = meanflow(W, ql);
+          double Wx = 0, Px = 0;
+          D = M < kTiny ? 0.0 : depth_at_flow(R, M, Wx, Px);
+        }
+      }
+    }
+    prev = clos;
+    if (!bis) {
+      clos = dnew;
+    } else {
+      cc = d - D;
+      if (cstore * cc < 0.0) dhi = d;
+      else {
+        dlo = d;
+        cstore = cc;
+      }
+      clos = std::min(std::fabs(cc), std::fabs(dhi - dlo));
+    }
+    if (std::fabs(clos) < dleak) {
+      converged = true;
+      break;
+    }
+    if (early_end) break;
+    ds = dp = bis ? cc : dnew;
+    ql0 = bis ? ql : q1;
+    d1 = d;
+  }
+  if (!converged && !early_end)
+    plat::wfmt(gb::ILISTUNIT, "(//,5X,'*** WARNING *** SFR FAILED TO ','CONVERGE FOR SEGMENT',I7,' REACH NO.',I7,"
+                              "' KARSTEL ITERATION IS',I7,' LAST ITERATION',G21.10,' PREVIOUS ITERATION',G21.10)",
+               R.s, R.r, R.kiter, static_cast<float>(clos), static_cast<float>(prev));
+
+  R.d = d;
+  R.qL = ql;
+  if (wide) {
+    if (!early_end) {
+      double Q = 0;
+      flow_at_depth(R, d, Q, W, P);
+    }
+    R.w = W;
+    R.P = P;
+    R.Qa = R.qin + R.R1 + R.R2 + N * W;
+    R.Qm = R.qin + (N * W + R.R1 + R.R2 - R.qL) / 2.0;
+    R.C = R.K * P * R.L / R.m;
+    sn::RCHSUM(4, R.l) = static_cast<float>(W);
+  } else {
+    R.Qa = R.qin + S0;
+    R.Qm = R.qin + (S0 - R.qL) / 2.0;
+    R.w = R.P = R.w0;
+    sn::RCHSUM(4, R.l) = static_cast<float>(R.w0);
+  }
+  R.hs = R.t + R.d;
+}
+
+// Depth, width, stage, conductance and leakage of one reach.
+void solve_reach(Reach& R) {
+  const double S0 = (R.Pr - R.E) + R.R1 + R.R2;
+  R.hs = R.t + R.d;
+  if (R.icalc == 0) {
+    R.Qa = R.qin + S0;
+    R.Qm = R.qin + S0 / 2.0;
+    if (R.Qm < kTiny) R.Qm = 0.0;
+    R.w = R.P = R.w0;
+    R.C = R.K * R.L * R.w0 / R.m;
+    sn::RCHSUM(4, R.l) = static_cast<float>(R.w0);
+    direct_path(R);
+    return;
+  }
+  if (R.icalc == 1) {
+    R.Qa = R.qin + S0;
+    if (R.Qa < kTiny) R.Qa = 0.0;
+    R.Qm = R.qin + S0 / 2.0;
+    if (R.Qm < kTiny) R.Qm = 0.0;
+    R.d = pow06(R.Qm / R.c);
+    if (R.d < kTiny) R.d = 0.0;
+    R.hs = R.t + R.d;
+    R.C = R.K * R.L * R.w0 / R.m;
+    R.w = R.P = R.w0;
+    sn::RCHSUM(4, R.l) = static_cast<float>(R.w0);
+    if (!R.noconduct && (R.hs > R.t || R.h > R.t) && (R.h > R.t || R.Qa >= kTiny)) iterate(R);
+    else direct_path(R);
+    return;
+  }
+  const double Rr = R.R1 + R.R2;
+  R.Qa = R.qin + Rr;
+  if (R.Qa < kTiny) R.Qa = 0.0;
+  R.Qm = R.qin + Rr / 2.0;
+  if (R.Qm < kTiny) {
+    R.Qm = 0.0;
+    R.d = 0.0;
+    R.w = 0.0;
+    R.P = 1.0;
+    if (static_cast<float>(R.K) <= 1.0e-15f) {
+      R.noconduct = true;
+      direct_path(R);
+      return;
+    }
+  }
+  double Qe = R.Qm;
+  if (R.Qm < kTiny && R.h > R.t) Qe = std::fabs(R.t - R.h) * static_cast<float>(R.L * R.K) / R.m;
+  if (Qe < kTiny) {
+    R.d = 0.0;
+    R.w = 1.0;
+    R.P = 1.0;
+  } else {
+    R.d = depth_at_flow(R, Qe, R.w, R.P);
+  }
+  R.hs = R.t + R.d;
+  R.C = R.K * R.P * R.L / R.m;
+  if (R.h <= R.t && R.Qa + (R.Pr - R.E) * R.w < kTiny) direct_path(R);
+  else iterate(R);
+}
+
+}  // namespace
+
+double SGWF2SFR7SMOOTH(double x, double& dS) {
+  const double eps = 1.0e-5;
+  const double diff = x - eps;
+  dS = 0.0;
+  if (x <= 0.0) return 0.0;
+  if (diff > 0.0 || diff > static_cast<double>(-1.0e-14f)) return 1.0;
+  dS = 2.0 / eps - 2.0 * x / (eps * eps);
+  return (2.0 / eps - x / (eps * eps)) * x;
+}
+
+void SGWF2SFR7DIVRULE(int IPRIOR, double available, double& diversion) {
+  const double a = available, d = diversion;
+  switch (IPRIOR) {
+    case 0: diversion = a - d >= 0.0 ? d : a; break;
+    case -1: diversion = a - d >= 0.0 ? d : 0.0; break;
+    case -2: diversion = a * d; break;
+    case -3: diversion = a > d ? a - d : 0.0; break;
+    default: break;
+  }
+}
+
+double sfr_reach_inflow(int l, int s, int r, double QIN, bool LAKE_ACTIVE, bool budget) {
+  if (r > 1) return sn::REACHDATA(9, l - 1);
+  double qin = budget ? 0.0 : QIN;
+  const int cls = sn::SEGFLAGS(3, s);
+  // A negative specified inflow of a headwater segment brings no water.
+  if (cls == 5) qin = std::max(0.0, static_cast<double>(sn::SEGDATA(2, s)));
+  if (s >= 2) {
+    const int p = sn::REACHCELL(4, l - 1);
+    sn::SEGQOUT(p) = sn::REACHDATA(9, l - 1);
+    if (LAKE_ACTIVE) sn::SEGOUTFLOW(p) = sn::REACHDATA(9, l - 1);
+  }
+  if (LAKE_ACTIVE && sn::SEGDIV(1, s) < 0)
+    qin = sfr_lake_outflow_specified(sn::SEGDATA(2, s)) ? sn::LAKESETFLOW(s) : sn::LAKEOUTCALC(s);
+  if (s >= 2) {
+    const int src = s - 1;
+    for (int p = sn::DIVSTART(src); p < sn::DIVSTART(src + 1); ++p) {
+      const int n = sn::DIVLIST(p);
+      // A negative request takes nothing.
+      double div = std::max(0.0, static_cast<double>(sn::SEGDATA(2, n)));
+      SGWF2SFR7DIVRULE(sn::SEGDIV(2, n), sn::SEGQOUT(src), div);
+      sn::SEGQDIV(n) = static_cast<float>(div);
+      sn::SEGQOUT(src) = static_cast<float>(sn::SEGQOUT(src) - div);
+    }
+    if (cls == 6 && sn::SEGDIV(1, s) > 0) qin = sn::SEGQDIV(s);
+  }
+  if (cls == 7) {
+    double sum = sn::SEGDATA(2, s);
+    for (int p = sn::TRIBSTART(s); p < sn::TRIBSTART(s + 1); ++p) sum += sn::SEGQOUT(sn::TRIBLIST(p));
+    qin = sum < -kTiny ? 0.0 : sum;
+    if (budget) qin = std::max(0.0, qin);
+  }
+  return qin;
+}
+
+int sfr_reach_layer(int l) {
+  const int k = sn::REACHCELL(1, l), i = sn::REACHCELL(2, l), j = sn::REACHCELL(3, l);
+  for (int kk = k; kk <= gb::NLAY; ++kk)
+    if (gb::IBOUND(j, i, kk) != 0) return kk;
+  return k;
+}
+
+void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) {
+  SGWF2SFR7SETPTR(IGRID);
+  const bool steady = gb::ISTEADY(KPER) != 0;
+  if (sn::NSTRM < 1) return;
+  const bool lake = ILAK > 0;
+  if (lake)
+    for (int s = 1; s <= sn::NSS; ++s) sn::SEGOUTFLOW(s) = 0.0f;
+  const float delt = gb::DELT;
+  const bool routing = sn::IROUTE > 0 && !steady;
+  const int nsub = routing ? sn::NROUTESTEP : 1;
+  const float dt = routing ? delt / static_cast<float>(sn::NROUTESTEP) : delt;
+  const bool first_step = std::fabs(gb::TOTIM - gb::DELT) < 1.0e-10f;
+  int itstr = 0;
+
+  for (int t = 1; t <= nsub; ++t) {
+    const bool last = t == nsub;
+    for (int l = 1; l <= sn::NSTRM; ++l) {
+      double qin = sn::REACHDATA(10, l);
+      if (t == 1) {
+        sn::RCHLKAV(l) = 0.0;
+        sn::RCHUZRHS(l) = 0.0;
+        if (!steady) {
+          sn::REACHDATA(27, l) = sn::REACHDATA(25, l);
+          sn::REACHDATA(28, l) = sn::REACHDATA(26, l);
+        } else {
+          sn::REACHDATA(25, l) = sn::REACHDATA(9, l);
+          sn::REACHDATA(26, l) = sn::REACHDATA(10, l);
+        }
+      }
+      Reach R;
+      R.l = l;
+      R.s = sn::REACHCELL(4, l);
+      R.r = sn::REACHCELL(5, l);
+      R.kiter = KITER;
+      R.icalc = sn::SEGFLAGS(1, R.s);
+      R.ntab = sn::SEGFLAGS(2, R.s);
+      R.rough = sn::SEGDATA(16, R.s);
+      R.bank = sn::SEGDATA(17, R.s);
+      qin = sfr_reach_inflow(l, R.s, R.r, qin, lake, false);
+
+      const int i = sn::REACHCELL(2, l), j = sn::REACHCELL(3, l);
+      const int kk = sfr_reach_layer(l);
+      double h = gb::HNEW(j, i, kk);
+      double h0 = sn::RCHHEAD0(l);
+      if (std::fabs(static_cast<float>(h0) - gb::HDRYVAL) < 1.0e-15f) h0 = h;
+
+      R.L = sn::REACHDATA(1, l);
+      R.slope = sn::REACHDATA(2, l);
+      R.t = sn::REACHDATA(3, l);
+      R.b = sn::REACHDATA(4, l);
+      R.w0 = sn::REACHDATA(5, l);
+      R.K = sn::REACHDATA(6, l);
+      R.d = sn::REACHDATA(7, l);
+      if (R.d < kTiny) R.d = 0.0;
+      R.m = sn::REACHDATA(8, l);
+      R.R1 = sn::REACHDATA(12, l);
+      R.E = sn::REACHDATA(13, l);
+      R.Pr = sn::REACHDATA(14, l);
+      R.R2 = sn::REACHDATA(24, l);
+      R.C = sn::REACHDATA(16, l);
+      R.qin = qin;
+      R.hs = R.t + R.d;
+      if (gb::IBOUND(j, i, kk) < 1) {
+        R.K = 0.0;
+        h = R.hs;
+        if (R.icalc <= 1) R.noconduct = true;
+      }
+      R.h = h;
+      if (R.icalc == 1) R.c = static_cast<float>(sn::MANNCONST * std::sqrt(R.slope) * R.w0 / R.rough);
+
+      solve_reach(R);
+
+      double qL = std::min(R.qL, R.Qa);
+      double qout = R.Qa - qL;
+      double d = R.d, Qm = R.Qm;
+      if (!routing) {
+        if (qout < kTiny) {
+          qout = 0.0;
+          d = 0.0;
+          Qm = R.Qa / 2.0;
+          qL = R.Qa;
+        }
+      } else {
+        const float q = static_cast<float>((static_cast<double>(sn::REACHDATA(24, l)) + sn::REACHDATA(14, l) -
+                                            sn::REACHDATA(13, l) + sn::REACHDATA(12, l)) /
+                                           R.L);
+        double Qi0 = sn::REACHDATA(28, l), Qo0 = sn::REACHDATA(27, l);
+        if (first_step) Qi0 = Qo0 = 0.0;
+        double lateral = static_cast<double>(q) * R.L;
+        if (qL < 0.0) lateral -= qL;
+        qout = 0.0;
+        if (static_cast<float>(lateral + Qi0 + Qo0 + qin) > 1.0e-30f) {
+          const double cd = sn::SEGDATA(9, R.s), fd = sn::SEGDATA(10, R.s);
+          const double aw = sn::SEGDATA(14, R.s), bw = sn::SEGDATA(15, R.s);
+          double width = R.w, depth = 0.0;
+          float balance = 0.0f;
+          ROUTE_CHAN(Qi0, Qo0, qin, qout, static_cast<float>(R.c), cd, aw, fd, bw, dt, R.icalc, static_cast<float>(R.L),
+                     R.slope, R.s, R.r, itstr, q, qL, width, l, balance, depth);
+        }
+        sn::REACHDATA(27, l) = static_cast<float>(qout);
+        sn::REACHDATA(28, l) = static_cast<float>(qin);
+        R.Qa = qin;
+      }
+      if (!steady) {
+        sn::RCHLKAV(l) += dt * qL;
+        if (last) sn::RCHLKAV(l) /= delt;
+      } else {
+        sn::RCHLKAV(l) = qL;
+      }
+      sn::REACHDATA(9, l) = static_cast<float>(qout);
+      sn::REACHDATA(10, l) = static_cast<float>(qin);
+      sn::REACHDATA(11, l) = static_cast<float>(qL);
+      sn::REACHDATA(15, l) = static_cast<float>(R.hs);
+      sn::REACHDATA(16, l) = static_cast<float>(R.C);
+      if (R.icalc >= 1) sn::REACHDATA(7, l) = static_cast<float>(d);
+      if (R.icalc >= 2) {
+        sn::REACHDATA(5, l) = static_cast<float>(R.w);
+        sn::REACHDATA(20, l) = static_cast<float>(R.P);
+      }
+      sn::RTSTAGE(l, t) = R.hs;
+      sn::RTWIDTH(l, t) = static_cast<float>(R.w);
+      sn::RTWPER(l, t) = static_cast<float>(R.P);
+      if (l == sn::NSTRM) {
+        sn::SEGQOUT(R.s) = static_cast<float>(qout);
+        if (lake) sn::SEGOUTFLOW(R.s) = static_cast<float>(qout);
+      }
+      if (last && h < sn::REACHDATA(4, l)) sn::RCHUZRHS(l) += qL;
+      if (sn::IROUTE > 0) {
+        sn::RCHSUM(1, l) = sn::RCHSUM(2, l) = static_cast<float>((R.Qa + qout) / 2.0);
+        sn::RCHSUM(3, l) = static_cast<float>(qL);
+        sn::RCHSUM(5, l) = static_cast<float>(R.Qa);
+      } else {
+        sn::RCHSUM(1, l) = static_cast<float>(Qm);
+        sn::RCHSUM(2, l) = static_cast<float>(R.Qa);
+        sn::RCHSUM(3, l) = static_cast<float>(qL);
+        sn::RCHSUM(5, l) = static_cast<float>(qin);
+      }
+
+      if (!last) continue;
+      double hbar = 0.0;
+      for (int tt = 1; tt <= nsub; ++tt) hbar += sn::RTSTAGE(l, tt);
+      hbar /= nsub;
+      double C = R.C;
+      if (R.icalc == 1) {
+        double dS = 0.0;
+        C *= SGWF2SFR7SMOOTH(hbar - sn::REACHDATA(3, l), dS);
+      }
+      const double qA = sn::RCHLKAV(l), b = sn::REACHDATA(4, l), U = sn::RCHUZRHS(l);
+      double& rhs = gb::RHSIDE(j, i, kk);
+      double& hcof = gb::HCOEF(j, i, kk);
+      if (qA != 0.0) {
+        if (h < b) {
+          rhs -= U;
+        } else if (qA - R.Qa >= static_cast<double>(-1.0e-15f)) {
+          rhs -= steady ? qA : U + qA;
+        } else {
+          rhs -= steady ? C * hbar : U + C * hbar;
+          hcof -= C;
+        }
+      } else if (h < b || h0 < b) {
+        rhs -= U;
+      }
+    }
+  }
+}
