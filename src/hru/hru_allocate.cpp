@@ -11,6 +11,7 @@ void hru_allocate() {
   const int nhru = std::max(0, object_counts_module::object_counts.hru);
   hru_module::hru.allocate(0, nhru);
   hru_module::tconc.allocate(1, nhru, 0.0f);
+  hru_module::hru_chan_geom.allocate(0, nhru);
   soil_module::soil.allocate(0, nhru);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "climate/climate_module.h"
+#include "hru/grassed_waterway.h"
 #include "hru/hru_daily_zero.h"
 #include "hru/hru_inflow.h"
 #include "hru/hru_lag_practices.h"
@@ -55,6 +56,7 @@ void hru_daily() {
   auto& sol = soil_module::soil(j);
   // The object being run: the command loop's current object, else the HRU's own.
   int icmd = objects_module::icmd > 0 ? objects_module::icmd : h.obj_no;
+  if (!objects_module::spatial_object.in_bounds(icmd)) return;
   const auto& ob = objects_module::spatial_object(icmd);
 
   // Start of the day: the station's weather with the HRU's corrections.
@@ -123,6 +125,7 @@ void hru_daily() {
   sed_nutrient_lag();
   hru_lat_tile_lag();
   if (h.fs_on > 0) filter_strip();
+  if (h.grww_on == 1) grwway_daily();
   if (h.bmp_on == 1) hru_bmp_user_reduce();
 
   // Surface lag and water yield.
@@ -131,5 +134,3 @@ void hru_daily() {
   sol.sw = profile_water(sol);
   sw_change = sol.sw - sw_start;
 }
-
-void hru_lte_daily(int& i) { (void)i; }

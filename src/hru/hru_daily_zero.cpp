@@ -34,6 +34,7 @@ void hru_day_reset() {
   ei_day = sed_enrich = crack_volume = crack_flow = qtile_day = 0.0f;
   perc_layer = latq_layer = qtile_layer = sw_excess = wt_height = 0.0f;
   fertn = fertp = n_fix = grzn = grzp = surq_runon = latq_runon = usle = 0.0f;
+  no3atmo = nh4atmo = 0.0f;
   hyd_work1 = {};
   // Only this HRU's step rows are cleared, so the cost of the day grows with the HRU count,
   // not with its square.

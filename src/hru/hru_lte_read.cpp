@@ -1,3 +1,179 @@
 #include "hru/hru_lte_read.h"
 
-void read_hru_lte_hru() {}
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "climate/climate_module.h"
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
+#include "control/time_module.h"
+#include "hru/hru_lte_module.h"
+#include "input/plant_db.h"
+#include "input/soil_db.h"
+#include "input/table_reader.h"
+#include "management/decision_table_module.h"
+#include "objects/objects_module.h"
+#include "platform/listio.h"
+#include "platform/numeric_routines.h"
+#include "platform/stop.h"
+#include "platform/unit_numbers.h"
+
+using namespace hru_lte_module;
+
+namespace {
+
+// Potential heat units of a year of the generator's monthly mean temperatures above tbase,
+// summed over the days d1 < day < d2 (or, when d2 <= d1, day > d1 or day < d2).
+float window_heat_units(int iwgn, float tbase, int d1, int d2) {
+  const auto& wgn = climate_module::wgn;
+  if (!wgn.in_bounds(iwgn)) return 0.0f;
+  const auto& g = wgn(iwgn);
+  const auto& nd = time_module::ndays;
+  float sum = 0.0f;
+  for (int day = 1; day <= 365; ++day) {
+    const bool in = d2 > d1 ? (day > d1 && day < d2) : (day > d1 || day < d2);
+    if (!in) continue;
+    int mon = 1;
+    while (mon < 12 && day > nd(mon + 1)) ++mon;
+    sum += std::max(0.0f, (g.tmax_mean(mon) + g.tmin_mean(mon)) / 2.0f - tbase);
+  }
+  return sum;
+}
+
+}  // namespace
+
+void read_hru_lte_hru() {
+  const auto& oc = object_counts_module::object_counts;
+  const std::string file = input_file_module::input_file_names.hru.hru_lte_hru.str();
+  std::vector<dbio::TextLine> lines;
+  const int status = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines);
+  if (status < 0) {
+    hlt_db.allocate(0, 0);
+    // Elements counted in "object.cnt" have no records to be built from.
+    if (oc.hru_lte > 0) plat::stop(file + " is missing but object.cnt counts " + std::to_string(oc.hru_lte) + " hru_lte objects");
+    return;
+  }
+  if (status == 0) {
+    if (oc.hru_lte > 0) plat::stop(file + " ends before its header line");
+    return;
+  }
+
+  // Records land at their own numbers; numbers below 1, repeated or beyond the most entries stop.
+  const std::vector<int> ids = dbio::line_numbers(file, lines, "record number", 1);
+  int largest = 0;
+  for (const int id : ids) largest = std::max(largest, id);
+  hlt_db.allocate(0, largest);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    auto& d = hlt_db(ids[n]);
+    int id = 0;
+    plat::ListReader r{std::string_view(lines[n].text)};
+    r >> id >> d.name >> d.area_km2 >> d.cn2 >> d.cn3_swf >> d.tc >> d.soildep >> d.perco >> d.slope >> d.slopelen >>
+        d.etco >> d.sy >> d.abf >> d.revapc >> d.percc >> d.sw >> d.gw >> d.gwflow >> d.gwdeep >> d.snow >> d.lat >>
+        d.texture >> d.text_spare >> d.dtbl_start >> d.dtbl_end >> d.plant >> d.bio_fac >> d.pet_formula >> d.irr >>
+        d.irr_src >> d.tile_ttime >> d.uslek >> d.uslec >> d.uslep >> d.uslels;
+    dbio::line_read_ok(r, {file, lines[n].number}, dbio::OnBad::warn, {}, "hru_lte value");
+  }
+
+  // Each record is converted once, also when several elements share it.
+  std::vector<bool> converted(static_cast<std::size_t>(largest) + 1, false);
+  const int n = std::max(0, oc.hru_lte);
+  hlt.allocate(1, n);
+  hlt_day.allocate(1, n);
+  const auto& pdb = db_module::plant_db;
+  const auto& dtbls = decision_table_module::lum_dtbls;
+  for (int i = 1; i <= n; ++i) {
+    const int iob = oc.first_hru_lte + i - 1;
+    if (!objects_module::spatial_object.in_bounds(iob)) continue;
+    const auto& ob = objects_module::spatial_object(iob);
+    if (!hlt_db.in_bounds(ob.props) || ob.props < 1) {
+      plat::stop("hru_lte object " + std::to_string(i) + " names record " + std::to_string(ob.props) + " of " + file +
+                 ", which holds records 1 to " + std::to_string(largest));
+    }
+    auto& d = hlt_db(ob.props);
+    auto& e = hlt(i);
+    e.name = ob.name;
+    e.props = ob.props;
+    e.obj_no = iob;
+    e.area_km2 = d.area_km2;
+    e.soildep = d.soildep;
+    e.etco = d.etco;
+    e.perco = d.perco;
+    e.tile_ttime = d.tile_ttime;
+    e.revapc = d.revapc;
+    e.bio_fac = d.bio_fac;
+    e.plant = d.plant;
+    e.cn2 = std::clamp(d.cn2, 35.0f, 98.0f);
+    const bool first = !converted[static_cast<std::size_t>(ob.props)];
+    if (first) d.abf = std::exp(-d.abf);
+
+    // Retention of the dry condition and the two points of the retention curve, from the
+    // curve number as read; one of 100 or more gives the wet condition's retention 0.
+    const float c = d.cn2;
+    float cn1 = c - 20.0f * (100.0f - c) / (std::exp(2.533f - 0.063f * (100.0f - c)) + 100.0f - c);
+    cn1 = std::max(cn1, 0.4f * c);
+    e.smx = cn1 > 0.0f ? 254.0f * (100.0f / cn1 - 1.0f) : 0.0f;
+    const float cn3 = c * std::exp(0.00673f * (100.0f - c));
+    const float r1 = e.smx > 0.0f && cn3 > 0.0f ? 1.0f - 254.0f * (100.0f / cn3 - 1.0f) / e.smx : 0.0f;
+    const float r2 = e.smx > 0.0f ? 1.0f - 2.54f / e.smx : 0.0f;
+
+    e.sin_lat = std::sin(d.lat / 57.3f);
+    e.cos_lat = std::cos(d.lat / 57.3f);
+    e.phu = 2000.0f;
+    e.bioms = 0.0f;
+    e.lai = 0.15f;
+    e.phu_frac = 0.0f;
+
+    for (int k = 1; k <= pdb.ubound(); ++k) {
+      if (pdb(k).name.trim() == d.plant.trim()) {
+        e.iplant = k;
+        break;
+      }
+    }
+    if (e.iplant == 0) dbio::diag(d.plant.str(), " not found (plants.plt)");
+    for (int k = 1; k <= dtbls.ubound(); ++k) {
+      if (e.dtbl_start_no == 0 && dtbls(k).name.trim() == d.dtbl_start.trim()) e.dtbl_start_no = k;
+      if (e.dtbl_end_no == 0 && dtbls(k).name.trim() == d.dtbl_end.trim()) e.dtbl_end_no = k;
+    }
+    if (e.dtbl_start_no == 0) dbio::diag(d.dtbl_start.str(), " entry in (hru-lte.hru) not found in (lum.dtl)");
+    if (e.dtbl_end_no == 0) dbio::diag(d.dtbl_end.str(), " entry in (hru-lte.hru) not found in (lum.dtl)");
+
+    // Potential heat units of the growing window from the station's generator.
+    if (e.iplant > 0) {
+      int iwgn = 0;
+      if (climate_module::wst.in_bounds(ob.wst)) iwgn = climate_module::wst(ob.wst).gage_ix.wgn;
+      const auto& p = pdb(e.iplant);
+      e.phu = std::max(500.0f, 0.9f * window_heat_units(iwgn, p.temp_base, e.dtbl_start_no, e.dtbl_end_no));
+      const auto& cls = p.plant_class;
+      if (cls == "warm_annual" || cls == "cold_annual" || cls == "warm_annual_tuber" || cls == "cold_annual_tuber")
+        e.phu = std::min(e.phu, 2000.0f);
+    }
+
+    if (first) {
+      const float s = std::sin(std::atan(d.slope));
+      d.uslels = std::pow(d.slopelen / 22.128f, 0.6f * (1.0f - std::exp(-35.835f * d.slope))) *
+                 (65.41f * s * s + 4.56f * s + 0.065f);
+      // A time of concentration of 0 is computed from the area and slope (minutes); a flat
+      // element keeps 0 rather than an infinite time.
+      if (d.tc < 1.0e-6f && d.slope > 0.0f)
+        d.tc = 0.0078f * std::pow(3210.0f * d.area_km2, 0.77f) * std::pow(d.slope, -0.385f);
+      d.tc *= 60.0f;
+    }
+    e.usle_mult = d.uslek * 11.8f * d.uslep * d.uslels * d.uslec;
+    e.tc = d.tc;
+
+    const auto& tex = db_module::soil_lte;
+    for (int k = 1; k <= tex.ubound(); ++k) {
+      if (!(tex(k).texture.trim() == d.texture.trim())) continue;
+      e.awc = tex(k).awc * e.soildep;
+      e.ul = tex(k).por * e.soildep;
+      e.scon = tex(k).scon;
+      e.hk = e.scon > 0.0f ? std::max(2.0f, (e.ul - e.awc) / e.scon) : 2.0f;
+      e.sw = d.sw * e.awc;
+      const float x1 = e.awc + d.cn3_swf * (e.ul - e.awc);
+      scurve_coefficients(r1, r2, x1, e.ul, e.scurve_a, e.scurve_b);
+    }
+    converted[static_cast<std::size_t>(ob.props)] = true;
+  }
+}

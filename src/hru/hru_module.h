@@ -149,6 +149,16 @@ struct HRU_RECORD {
   float bmp_sed_red = 0.0f, bmp_pp_red = 0.0f, bmp_solp_red = 0.0f, bmp_orgn_red = 0.0f,
         bmp_no3_red = 0.0f;    // removal fractions of the user-defined practice
 
+  // Grassed waterway as installed.
+  int grww_on = 0;            // the waterway runs when 1
+  float grww_n = 0.0f;        // Manning's n
+  float grww_sed_co = 0.0f;   // sediment transport coefficient
+  float grww_depth = 0.0f;    // m
+  float grww_width = 0.0f;    // top width, m
+  float grww_len = 0.0f;      // km
+  float grww_slope = 0.0f;    // m/m
+  float grww_tc = 0.0f;       // time of concentration of the waterway, h
+
   // Wetland and channel water of the day, mm.
   float wet_seep = 0.0f;  // seepage from the HRU wetland into the soil
   float wet_evap = 0.0f;  // evaporation from the ponded water
@@ -165,9 +175,24 @@ struct HRU_IRRIGATION {
   hydrograph_module::HYDROGRAPH water;
 };
 
+// Geometry of an HRU's grassed waterway: full section and one tenth of its depth.
+struct HRU_CHANNEL_GEOMETRY {
+  float area_bf = 0.0f;    // m2
+  float flo_bf = 0.0f;     // m3/s
+  float wid_btm = 0.0f;    // m
+  float dep_bf = 0.0f;     // m
+  float vel_bf = 0.0f;     // m/s
+  float cel_bf = 0.0f;     // m/s
+  float ttime_bf = 0.0f;   // h
+  float vel_low = 0.0f;    // m/s
+  float cel_low = 0.0f;    // m/s
+  float ttime_low = 0.0f;  // h
+};
+
 inline plat::Array1<HRU_RECORD> hru;            // 0..number of HRUs, element 0 the default
 inline plat::Array1<HRU_DATA_RECORD> hru_data;  // 0..largest record number of "hru-data.hru"
 inline plat::Array1<float> tconc;               // time of concentration of each HRU, h
+inline plat::Array1<HRU_CHANNEL_GEOMETRY> hru_chan_geom;  // 0..number of HRUs
 
 // The HRU whose day is being computed (its number within the HRU type).
 inline int ihru = 0;
@@ -213,6 +238,8 @@ inline float surq_runon = 0.0f;    // surface run-on
 inline float latq_runon = 0.0f;    // lateral run-on
 inline float usle = 0.0f;          // soil loss of the losses record, t/ha
 inline float sw_change = 0.0f;     // soil water at the end of the HRU's day less that at its start
+inline float no3atmo = 0.0f;       // nitrate deposited from the atmosphere today, kg/ha
+inline float nh4atmo = 0.0f;       // ammonium deposited from the atmosphere today, kg/ha
 // Extra water for the soil: the wetland's seepage (m3) for an HRU with a wetland, else mm.
 inline hydrograph_module::HYDROGRAPH hyd_work1;
 
@@ -289,6 +316,7 @@ inline void reset_hru_module() {
   hru = {};
   hru_data = {};
   tconc = {};
+  hru_chan_geom = {};
   ihru = 0;
   w = {};
   cur_plant = 0;
@@ -327,6 +355,8 @@ inline void reset_hru_module() {
   latq_runon = 0.0f;
   usle = 0.0f;
   sw_change = 0.0f;
+  no3atmo = 0.0f;
+  nh4atmo = 0.0f;
   hyd_work1 = {};
   surq_cbod = {};
   surq_chla = {};

@@ -6,6 +6,7 @@
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "hru/surface_cover.h"
 #include "input/basin_module.h"
 #include "input/urban_septic_db.h"
 
@@ -161,4 +162,66 @@ void hru_rain_erosivity() {
   const float a = -2.0f * std::log(1.0f - r) * p;
   const float ei = p * (12.1f + 8.9f * (std::log10(a) - 0.4343f)) * (2.0f * p * r) / 1000.0f;
   ei_day = ei < 1e-4f ? 0.0f : ei;
+}
+
+float texture_detach_coef(float clay, float silt) {
+  const float c = clay, s = silt, d = 100.0f - clay - silt;
+  if (c >= 40.0f && d >= 20.0f && d <= 45.0f) return 2.0f;
+  if (c >= 27.0f && d >= 20.0f && d <= 45.0f) return 1.7f;
+  if (s <= 40.0f && d <= 20.0f) return 2.0f;
+  if (s > 40.0f && c >= 40.0f) return 1.6f;
+  if (c >= 35.0f && d >= 45.0f) return 1.9f;
+  if (c >= 27.0f && d < 20.0f) return 1.6f;
+  if (c <= 10.0f && s >= 80.0f) return 1.2f;
+  if (s >= 50.0f) return 1.5f;
+  if (c >= 7.0f && d <= 52.0f && s >= 28.0f) return 2.0f;
+  if (c >= 20.0f) return 2.1f;
+  if (c >= d - 70.0f) return 2.6f;
+  if (c >= 2.0f * d - 170.0f) return 3.0f;
+  return 1.9f;
+}
+
+void hru_detach_subdaily() {
+  const int j = ihru;
+  const auto& st = time_module::sim_time;
+  const int n = st.step;
+  if (basin_module::basin_codes.subdaily_runoff <= 0 || n < 1) return;
+  const auto& sol = soil_module::soil(j);
+  if (sol.nly < 1) return;
+  const auto& bp = basin_module::basin_parameters;
+  const auto& h = hru(j);
+  const float texture = texture_detach_coef(sol.phys(1).clay, sol.phys(1).silt);
+  const CANOPY_COVER cover = hru_canopy_cover(j);
+  const float cv = std::min(1.0f, cover.lai_sum);
+  const float lm = cover.ln_cmin;
+  // Cover factor: 0.8 on bare soil, falling toward the community's minimum under cover.
+  const float cfac =
+      std::exp(lm + (-0.2231f - lm) * std::exp(-0.00115f * (cover.plant_mass + cover.residue_mass)));
+  const float fd = 11.02f * sol.ly(1).usle_k * bp.rill_erod_mult * bp.rill_erod_adj * cfac;
+  const float dt = st.dtm > 0.0f ? st.dtm : 1440.0f / static_cast<float>(n);
+  const float g = n > 1 ? 16.667f * h.km * dt : 24000.0f * h.km;
+  float pervious = 1.0f;
+  if (h.urban_db >= 1 && db_module::urban_db.in_bounds(h.urban_db)) pervious = 1.0f - db_module::urban_db(h.urban_db).imp_frac;
+  const int ns = std::min(n, sed_step.ubound(2));
+  for (int k = 1; k <= ns; ++k) {
+    const float p = w.precip_steps.in_bounds(k) ? w.precip_steps(k) : 0.0f;
+    const float z = surq_gen_step(j, k);
+    const float intensity = 60.0f * p / dt;  // mm/h
+    float splash = 0.0f;
+    if (intensity > 0.0f && z > 0.001f && z < 0.564f * std::pow(intensity, 0.182f)) {
+      const float ke_direct = std::max(0.0f, 8.95f + 8.44f * std::log10(intensity));
+      const float ke_leaf = std::max(0.0f, 15.8f * std::sqrt(0.5f * cover.cht) - 5.87f);
+      const float q = p / (60.0f * dt);  // mm/s
+      const float q_leaf = cv * q;
+      const float q_direct = q - q_leaf;
+      splash = (ke_leaf * q_leaf + ke_direct * q_direct) * std::exp(-bp.splash_depth_coef * z / 1000.0f) * 0.001f *
+               h.km * texture * pervious;
+    }
+    // Overland-flow shear detachment; a zero factor or depth detaches nothing.
+    float flow = 0.0f;
+    const float shear = 9807.0f * h.slope * z / 1000.0f;
+    if (fd > 0.0f && shear > 0.0f) flow = fd * std::pow(shear, bp.rill_shear_exp) * g * pervious;
+    const float total = splash + flow;
+    sed_step(j, k) = total < 1.0e-10f ? 0.0f : total;
+  }
 }

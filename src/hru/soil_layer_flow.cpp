@@ -64,11 +64,12 @@ void soil_sat_excess() {
       w = 0.0f;
     }
   }
-  if (w > 0.0f && hru(j).db.surf_stor == 0) {
-    surq_gen(j) += w;
-    // gwflow lags the saturation excess to the channels when its option is on.
-    if (gwflow_module::gw_control.satx_flag == 1) sat_excess(j) += w;
-  }
+  if (w <= 0.0f) return;
+  // The ponded water of an HRU wetland is not kept yet, so what the profile cannot hold leaves
+  // as surface runoff on every HRU rather than being lost.
+  surq_gen(j) += w;
+  // gwflow lags the saturation excess to the channels when its option is on.
+  if (hru(j).db.surf_stor == 0 && gwflow_module::gw_control.satx_flag == 1) sat_excess(j) += w;
 }
 
 void hru_tile_flow(const float& h) {

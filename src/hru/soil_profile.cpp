@@ -240,7 +240,7 @@ void soil_profile_setup() {
   for (int isol = 1; isol <= ns; ++isol) soil_phys_init(isol);
 
   auto& hru = hru_module::hru;
-  soil.allocate(1, hru.ubound());
+  soil.allocate(0, hru.ubound());
   for (int j = 1; j <= hru.ubound(); ++j) {
     hru_module::ihru = j;
     const int isol = hru(j).db.soil;

@@ -6,12 +6,8 @@
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 
-namespace {
-
 // The plant community is not kept on the HRU yet: its surface is bare.
-CANOPY_COVER hru_cover(int) { return {}; }
-
-}  // namespace
+CANOPY_COVER hru_canopy_cover(int) { return {}; }
 
 float surface_albedo(float sno_mm, float soil_alb, const CANOPY_COVER& cover) {
   if (sno_mm > 0.5f) return 0.8f;
@@ -53,13 +49,13 @@ void hru_albedo() {
   const int j = ihru;
   const auto& sol = soil_module::soil(j);
   const float soil_alb = sol.nly >= 1 ? sol.ly(1).alb : 0.0f;
-  albedo_day = surface_albedo(hru(j).sno_mm, soil_alb, hru_cover(j));
+  albedo_day = surface_albedo(hru(j).sno_mm, soil_alb, hru_canopy_cover(j));
 }
 
 void canopy_interception() {
   using namespace hru_module;
   const int j = ihru;
-  const auto cover = hru_cover(j);
+  const auto cover = hru_canopy_cover(j);
   if (cover.lai_sum < 0.001f || cover.lai_max < 0.001f) return;
   const float cap = canopy_capacity(hru(j).canmx, cover);
   if (time_module::sim_time.step > 1) {

@@ -11,7 +11,12 @@ struct CANOPY_COVER {
   float lai_max = 0.0f;
   float plant_mass = 0.0f;
   float residue_mass = 0.0f;
+  float cht = 0.0f;      // canopy height, m
+  float ln_cmin = 0.0f;  // logarithm of the community's minimum cover factor
 };
+
+// The plant cover of HRU j as its surface steps read it.
+CANOPY_COVER hru_canopy_cover(int j);
 
 // Albedo (fraction) of a surface with sno_mm of snow water over a first soil layer of albedo
 // soil_alb: 0.8 under more than 0.5 mm of snow, else the soil's, blended with 0.23 under leaves.

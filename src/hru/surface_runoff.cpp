@@ -21,7 +21,10 @@ void surface_runoff_seq() {
   irrig(j).runoff = 0.0f;
   surq_out = surq_gen(j);
   if (surq_out > 1.0e-6f) hru_peak_rate();
-  if (surq_out > 1.0e-6f && peak_r > 1.0e-6f) hru_rain_erosivity();
+  if (surq_out > 1.0e-6f && peak_r > 1.0e-6f) {
+    hru_rain_erosivity();
+    hru_detach_subdaily();
+  }
   cover_factor();
   if (surq_gen(j) > 1.0e-6f && peak_r > 1.0e-6f) musle_sediment();
   surq_out = std::max(0.0f, surq_out);

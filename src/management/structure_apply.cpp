@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hru/grassed_waterway.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "input/structural_db.h"
@@ -55,8 +56,26 @@ void structure_apply(const plat::Chr<16>& type, int& number, int& j) {
     h.bmp_solp_red = b.bmp_solp_red;
     h.bmp_orgn_red = b.bmp_orgn_red;
     h.bmp_no3_red = b.bmp_no3_red;
+  } else if (type == "grassww") {
+    if (!db_module::grwaterway_db.in_bounds(number)) return;
+    const auto& g = db_module::grwaterway_db(number);
+    h.grww_on = g.grww_on;
+    h.grww_n = g.grww_n > 0.0f ? g.grww_n : 0.35f;
+    h.grww_sed_co = g.grww_sed_co > 0.0f ? g.grww_sed_co : 0.005f;
+    h.grww_width = g.grww_width;
+    h.grww_depth = g.grww_depth > 0.0f ? g.grww_depth : 0.046875f * g.grww_width;
+    h.grww_len = g.grww_len > 0.0f ? g.grww_len : std::sqrt(std::max(0.0f, h.km));
+    h.grww_slope = g.grww_slope > 0.0f ? g.grww_slope : 0.75f * h.slope;
+    // Waterway time of concentration: the overland time of the HRU plus the channel time along
+    // the waterway, h; a flat or empty waterway has none.
+    const float t_ov = 0.0556f * std::pow(h.slope_len * h.ovn, 0.6f) / std::pow(h.slope + 0.0001f, 0.3f);
+    h.grww_tc = 0.0f;
+    if (h.km > 0.0f && h.grww_slope > 0.0f) {
+      h.grww_tc = t_ov + 0.62f * h.grww_len * std::pow(h.grww_n, 0.6f) /
+                             (std::pow(h.km, 0.125f) * std::pow(h.grww_slope, 0.375f));
+    }
+    grwway_channel_geom(j);
   } else if (type == "septic") {
     if (sep_type.in_bounds(j)) sep_type(j) = number;
   }
-  // Grassed waterways are installed with their daily step.
 }

@@ -120,3 +120,45 @@ TEST(PeakRateAndErosivity, HandValues) {
   hru_rain_erosivity();
   EXPECT_EQ(ei_day, 0.0f);
 }
+
+TEST(SubdailyDetachment, TextureRulesInOrder) {
+  struct Case {
+    float clay, silt, coef;
+  };
+  const Case cases[] = {{45.0f, 25.0f, 2.0f}, {30.0f, 50.0f, 1.7f}, {5.0f, 85.0f, 1.2f},
+                        {5.0f, 10.0f, 3.0f},  {3.0f, 2.0f, 1.9f},   {20.0f, 40.0f, 2.0f}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(texture_detach_coef(c.clay, c.silt), c.coef) << c.clay << " " << c.silt;
+}
+
+TEST(SubdailyDetachment, SplashAndFlowByStep) {
+  // Two 12-hour steps on 0.1 km2 of a 20 % clay, 40 % silt soil (coefficient 2.0): 30 mm in the
+  // first step is 2.5 mm/h, kinetic energy 8.95 + 8.44 log10(2.5); under 0.5 mm of runoff the
+  // splash is 12.3086 x 30 / 43200 x 0.001 x 0.1 x 2 t. The second step has no rain and no runoff.
+  hru_test_setup(1, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}}, 2);
+  auto& s = soil_module::soil(1);
+  s.phys(1).clay = 20.0f;
+  s.phys(1).silt = 40.0f;
+  s.ly(1).usle_k = 0.3f;
+  hru(1).km = 0.1f;
+  hru(1).slope = 0.05f;
+  basin_module::basin_codes.subdaily_runoff = 1;
+  w.precip_steps.allocate(1, 2);
+  w.precip_steps(1) = 30.0f;
+  surq_gen_step(1, 1) = 0.5f;
+  hru_detach_subdaily();
+  EXPECT_NEAR(sed_step(1, 1), 1.70953e-6f, 1e-10f);
+  EXPECT_EQ(sed_step(1, 2), 0.0f);
+  // Runoff too deep for splash (above 0.564 x 2.5^0.182 = 0.666 mm) and flow detachment on:
+  // 11.02 x 0.3 x 0.8 (bare soil) x (9807 x 0.05 x 0.7 / 1000) x 16.667 x 0.1 x 720.
+  basin_module::basin_parameters.rill_erod_mult = 1.0f;
+  basin_module::basin_parameters.rill_erod_adj = 1.0f;
+  basin_module::basin_parameters.rill_shear_exp = 1.0f;
+  surq_gen_step(1, 1) = 0.7f;
+  hru_detach_subdaily();
+  EXPECT_NEAR(sed_step(1, 1), 778.142f * 0.7f / 0.5f, 0.05f);
+  // Daily runs leave the steps alone.
+  basin_module::basin_codes.subdaily_runoff = 0;
+  sed_step(1, 1) = 0.0f;
+  hru_detach_subdaily();
+  EXPECT_EQ(sed_step(1, 1), 0.0f);
+}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gwflow/gwflow_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_layer_flow.h"
 #include "hru/soil_module.h"
@@ -77,6 +78,17 @@ TEST(SaturationExcess, WaterRisesThenLeavesAFullProfile) {
   EXPECT_FLOAT_EQ(ph(2).st, 120.0f);
   EXPECT_FLOAT_EQ(ph(3).st, 150.0f);
   EXPECT_FLOAT_EQ(surq_gen(1), 20.0f);
+}
+
+TEST(SaturationExcess, KeptOnAWetlandHruAndBookedForGwflow) {
+  for (int surf_stor : {0, 1}) {
+    hru_test_setup(1, 10.0f, {{100.0f, 50.0f, 100.0f, 110.0f, 10.0f}, {300.0f, 60.0f, 120.0f, 125.0f, 10.0f}});
+    hru(1).db.surf_stor = surf_stor;
+    gwflow_module::gw_control.satx_flag = 1;
+    soil_sat_excess();
+    EXPECT_FLOAT_EQ(surq_gen(1), 15.0f) << surf_stor;
+    EXPECT_FLOAT_EQ(sat_excess(1), surf_stor == 0 ? 15.0f : 0.0f) << surf_stor;
+  }
 }
 
 TEST(SaturationExcess, TopExcessFillsRoomBelow) {

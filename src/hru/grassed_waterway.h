@@ -1,0 +1,9 @@
+// Grassed waterway of an HRU: its channel geometry and the daily trapping of what the surface
+// runoff carries.
+#pragma once
+
+// Fills hru_chan_geom(j) from HRU j's waterway depth, width, length, slope and roughness.
+void grwway_channel_geom(int& j);
+// Trapping of sediment, sediment-bound nutrients and dissolved nitrate and phosphorus of the
+// current HRU's runoff in its waterway.
+void grwway_daily();

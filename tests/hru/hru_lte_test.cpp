@@ -1,0 +1,132 @@
+// "hru-lte.hru" elements: their set-up from the records and their daily water.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "climate/climate_module.h"
+#include "control/module_reset.h"
+#include "control/object_counts_module.h"
+#include "hru/hru_daily.h"
+#include "hru/hru_lte_module.h"
+#include "hru/hru_lte_read.h"
+#include "input/soil_db.h"
+#include "objects/objects_module.h"
+#include "platform/unit_numbers.h"
+#include "platform/units.h"
+#include "support/test_folder.h"
+
+namespace {
+
+using namespace hru_lte_module;
+
+const char* const heading = "hru-lte.hru: test\nid name area cn2 ...\n";
+// Record 3: 2 km2, cn 110, tc 0 on a 5 % slope, 1000 mm of loam, shallow start, harg PET.
+const char* const record3 =
+    "3 lte3 2.0 110 0.5 0 1000 0.6 0.05 50 0.8 0.1 0.05 0.2 0.1 0.5 0 0 0 0 45 loam x t_start t_end nothere 1.0 "
+    "harg no_irr outside_bsn 24 0.3 0.2 0.5 0\n";
+const char* const record5 =
+    "5 lte5 1.0 70 0.2 30 800 0.5 0.02 40 0.9 0.1 0.02 0.1 0.1 1.2 0 0 0 0 45 loam x t_start t_end nothere 1.0 "
+    "pt no_irr outside_bsn 0 0.3 0.2 0.5 0\n";
+
+class HruLte : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_all_modules();
+    folder_.emplace(std::string(), true);
+    plat::open_unit(plat::DIAGNOSTICS_UNIT, "diagnostics.out", plat::output_options());
+    db_module::soil_lte.allocate(0, 1);
+    db_module::soil_lte(1).texture = "loam";
+    db_module::soil_lte(1).awc = 0.15f;
+    db_module::soil_lte(1).por = 0.45f;
+    db_module::soil_lte(1).scon = 10.f;
+  }
+  void TearDown() override {
+    folder_.reset();
+    reset_all_modules();
+  }
+  // n elements on objects 1..n naming the given records, all on station 1.
+  void elements(std::initializer_list<int> props) {
+    auto& oc = object_counts_module::object_counts;
+    oc.hru_lte = static_cast<int>(props.size());
+    oc.first_hru_lte = 1;
+    objects_module::spatial_object.allocate(1, oc.hru_lte);
+    int i = 0;
+    for (const int p : props) {
+      auto& o = objects_module::spatial_object(++i);
+      o.props = p;
+      o.hd.allocate(1, 1);
+    }
+    climate_module::wst.allocate(1, 1);
+  }
+  std::optional<test_support::TestFolder> folder_;
+};
+
+TEST_F(HruLte, RecordsAndElementSetUp) {
+  elements({3, 3, 5});
+  folder_->put("hru-lte.hru", std::string(heading) + record5 + record3);
+  read_hru_lte_hru();
+  ASSERT_EQ(hlt_db.ubound(), 5);
+  EXPECT_EQ(hlt_db(4).name.str(), "");
+  const auto& e = hlt(1);
+  EXPECT_FLOAT_EQ(e.cn2, 98.f);  // bounded in the element
+  EXPECT_FLOAT_EQ(e.awc, 150.f);
+  EXPECT_FLOAT_EQ(e.ul, 450.f);
+  EXPECT_FLOAT_EQ(e.hk, 30.f);
+  EXPECT_FLOAT_EQ(e.sw, 75.f);
+  // tc = 0.0078 x 6420^0.77 x 0.05^-0.385 minutes, in seconds; converted once for both elements.
+  const float tc = 0.0078f * std::pow(6420.f, 0.77f) * std::pow(0.05f, -0.385f) * 60.f;
+  EXPECT_NEAR(hlt_db(3).tc, tc, 1e-3f * tc);
+  EXPECT_FLOAT_EQ(hlt(2).tc, hlt(1).tc);
+  EXPECT_NEAR(hlt_db(3).abf, std::exp(-0.05f), 1e-6f);
+  EXPECT_FLOAT_EQ(hlt(3).tc, 1800.f);
+  EXPECT_FLOAT_EQ(e.lai, 0.15f);
+  EXPECT_FLOAT_EQ(e.phu, 2000.f);
+  const std::string diag = folder_->get("diagnostics.out");
+  EXPECT_NE(diag.find("nothere not found (plants.plt)"), std::string::npos);
+  EXPECT_NE(diag.find("t_start entry in (hru-lte.hru) not found in (lum.dtl)"), std::string::npos);
+}
+
+TEST_F(HruLte, MissingFileWithElementsStops) {
+  elements({1});
+  EXPECT_NE(test_support::stop_status([] { read_hru_lte_hru(); }), -1);
+}
+
+TEST_F(HruLte, DaysCloseTheElementsWater) {
+  elements({5});
+  folder_->put("hru-lte.hru", std::string(heading) + record5);
+  read_hru_lte_hru();
+  struct Day {
+    float precip, tmax, tmin;
+  };
+  // Rain, a storm, snow and a thaw.
+  const Day days[] = {{20.f, 22.f, 10.f}, {90.f, 18.f, 12.f}, {15.f, -2.f, -8.f}, {0.f, 12.f, 4.f}};
+  bool ran_off = false, melted = false;
+  for (const auto& d : days) {
+    auto& wx = climate_module::wst(1).weather;
+    wx.precip = d.precip;
+    wx.tmax = d.tmax;
+    wx.tmin = d.tmin;
+    wx.solar = 15.f;
+    wx.solar_max = 25.f;
+    auto& e = hlt(1);
+    const float soil0 = e.sw, snow0 = e.snow, gw0 = e.gw, deep0 = e.gwdeep;
+    int i = 1;
+    hru_lte_daily(i);
+    const auto& r = hlt_day(1);
+    // Soil and snow: what fell leaves as runoff, lateral, tile, percolation or ET, or stays.
+    EXPECT_NEAR(d.precip + r.irr, r.surq + r.latq + r.qtile + r.perc + r.et + (e.sw - soil0) + (e.snow - snow0),
+                1e-3f);
+    // Aquifers: percolation feeds groundwater flow, revap and the deep store, or stays.
+    const float gf = r.wateryld - r.surq - r.latq - r.qtile;
+    EXPECT_NEAR(r.perc, gf + r.revap + (e.gw - gw0) + (e.gwdeep - deep0), 1e-3f);
+    EXPECT_NEAR(objects_module::spatial_object(1).hd(1).flo, r.wateryld * 1000.f, 1e-2f);
+    ran_off = ran_off || r.surq > 0.f;
+    melted = melted || r.snomlt > 0.f;
+  }
+  EXPECT_TRUE(ran_off);
+  EXPECT_TRUE(melted);
+}
+
+}  // namespace

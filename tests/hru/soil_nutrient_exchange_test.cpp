@@ -1,0 +1,91 @@
+// Mineral phosphorus exchange between the soil pools and atmospheric nitrogen deposition.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "climate/climate_module.h"
+#include "control/time_module.h"
+#include "hru/hru_module.h"
+#include "hru/soil_nutrient_exchange.h"
+#include "hru_support.h"
+#include "objects/objects_module.h"
+
+namespace {
+
+using organic_mineral_mass_module::MINERAL_PHOSPHORUS;
+
+TEST(MineralPExchange, HandValuesAndMassKept) {
+  plat::Array1<MINERAL_PHOSPHORUS> ly(1, 3);
+  ly(1).lab = 10.f;  // above equilibrium with the active pool: a tenth of the gap moves
+  ly(1).act = 10.f;
+  ly(1).sta = 40.f;
+  ly(2).lab = 0.f;  // no labile P: the active pool gives back 0.6 of the gap
+  ly(2).act = 6.f;
+  ly(2).sta = 10.f;
+  // ly(3) empty: nothing moves
+  float lab_min_p = 0.f, act_sta_p = 0.f;
+  soil_mineral_p_exchange(0.4f, ly, lab_min_p, act_sta_p);
+  EXPECT_NEAR(ly(1).lab, 9.66667f, 1e-4f);
+  EXPECT_NEAR(ly(1).act, 10.33333f, 1e-4f);
+  EXPECT_NEAR(ly(1).sta, 40.f, 1e-5f);
+  EXPECT_NEAR(ly(2).lab, 2.4f, 1e-5f);
+  EXPECT_NEAR(ly(2).act, 3.5916f, 1e-4f);
+  EXPECT_NEAR(ly(2).sta, 10.0084f, 1e-4f);
+  EXPECT_NEAR(lab_min_p, 0.333333f - 2.4f, 1e-4f);
+  EXPECT_NEAR(act_sta_p, 0.0084f, 1e-5f);
+  EXPECT_NEAR(ly(1).lab + ly(1).act + ly(1).sta, 60.f, 1e-4f);
+  EXPECT_NEAR(ly(2).lab + ly(2).act + ly(2).sta, 16.f, 1e-4f);
+  EXPECT_FLOAT_EQ(ly(3).lab + ly(3).act + ly(3).sta, 0.f);
+}
+
+// One HRU on station 1 whose deposition record is 1.
+void deposition_hru(const char* code, int record_ix, int num) {
+  hru_test_setup(1, 10.f, {{300.f, 50.f, 100.f, 25.f, 10.f}});
+  objects_module::spatial_object.allocate(1, 1);
+  hru_module::hru(1).obj_no = 1;
+  climate_module::wst.allocate(1, 1);
+  climate_module::wst(1).gage_ix.atmodep = 1;
+  climate_module::atmodep.allocate(1, 1);
+  auto& d = climate_module::atmodep(1);
+  d.no3_rain = 1.5f;
+  d.nh4_rain = 0.5f;
+  d.no3_dry = 3.65f;
+  d.nh4_dry = 7.3f;
+  d.no3_rain_mo.allocate(1, 2, 1.f);
+  d.nh4_rain_mo.allocate(1, 2, 2.f);
+  d.no3_dry_mo.allocate(1, 2, 2.9f);
+  d.nh4_dry_mo.allocate(1, 2, 0.f);
+  climate_module::atmodep_cntrl.time_code = code;
+  climate_module::atmodep_cntrl.record_ix = record_ix;
+  climate_module::atmodep_cntrl.num = num;
+  hru_module::w.precip = 20.f;
+}
+
+TEST(AtmosphericDeposition, ByTimeCode) {
+  struct C {
+    const char* code;
+    int record_ix, num;
+    float no3, nh4;
+  };
+  // 0.01 x concentration x 20 mm of rain plus the dry load spread over the days; February of a
+  // leap year has 29 days.
+  const C cases[] = {
+      {"aa", 0, 0, 0.3f + 0.01f, 0.1f + 0.02f},
+      {"mo", 2, 2, 0.2f + 0.1f, 0.4f},
+      {"mo", 0, 2, 0.f, 0.f},
+      {"mo", 3, 2, 0.f, 0.f},
+      {"xx", 1, 2, 0.f, 0.f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.record_ix));
+    deposition_hru(c.code, c.record_ix, c.num);
+    time_module::ndays = time_module::ndays_leap;
+    time_module::sim_time.mon = 2;
+    hru_module::no3atmo = hru_module::nh4atmo = 9.f;  // a value left by another HRU
+    hru_atmo_n_dep();
+    EXPECT_NEAR(hru_module::no3atmo, c.no3, 1e-5f);
+    EXPECT_NEAR(hru_module::nh4atmo, c.nh4, 1e-5f);
+  }
+}
+
+}  // namespace
