@@ -1,7 +1,8 @@
 // One day of 10,000 HRUs with five soil layers and no constituents, process step by process
 // step: the morning reset of all HRUs, the per-HRU reset, the curve number and runoff of the
-// day, snow and potential evapotranspiration, the soil-water routing, the lateral and tile lag,
-// and the whole daily driver. One iteration runs the step for every HRU.
+// day, snow and potential evapotranspiration, its split with the soil temperature, the
+// soil-water routing, cover factor, sediment and the runoff lags, nitrate moved with the soil
+// water, the lateral and tile lag, and the whole daily driver. One iteration runs the step for every HRU.
 
 #include <benchmark/benchmark.h>
 
@@ -11,13 +12,17 @@
 #include "hru/hru_allocate.h"
 #include "hru/hru_daily.h"
 #include "hru/hru_daily_zero.h"
+#include "hru/et_split.h"
 #include "hru/hru_lag_practices.h"
 #include "hru/hru_module.h"
 #include "hru/hru_runoff.h"
+#include "hru/no3_soil_water.h"
 #include "hru/pet.h"
 #include "hru/snow.h"
 #include "hru/soil_water_routing.h"
 #include "hru/soil_module.h"
+#include "hru/soil_temperature.h"
+#include "hru/surface_runoff.h"
 #include "objects/objects_module.h"
 
 namespace {
@@ -129,6 +134,43 @@ void BM_lat_tile_lag(benchmark::State& state) {
   over_hrus(state, [](int) { hru_lat_tile_lag(); });
 }
 BENCHMARK(BM_lat_tile_lag)->Unit(benchmark::kMillisecond);
+
+void BM_et_split_and_soil_temperature(benchmark::State& state) {
+  over_hrus(state, [](int) {
+    hru_module::hru_pet = 4.0f;
+    hru_module::w.tave = 12.0f;
+    hru_module::w.tmax = 18.0f;
+    hru_module::w.tmin = 6.0f;
+    hru_module::w.solar = 15.0f;
+    soil_temperature();
+    et_split();
+  });
+}
+BENCHMARK(BM_et_split_and_soil_temperature)->Unit(benchmark::kMillisecond);
+
+void BM_erosion_and_lags(benchmark::State& state) {
+  over_hrus(state, [](int j) {
+    hru_module::surq_gen(j) = 5.0f;
+    hru_module::peak_r = 0.5f;
+    hru_module::surlag_coef(j) = 0.8f;
+    cover_factor();
+    musle_sediment();
+    sed_nutrient_lag();
+    surq_lag();
+  });
+}
+BENCHMARK(BM_erosion_and_lags)->Unit(benchmark::kMillisecond);
+
+void BM_no3_with_soil_water(benchmark::State& state) {
+  plat::Array1<float> no3(1, nly, 20.0f);
+  over_hrus(state, [&no3](int j) {
+    NO3_WATER_MOVE m;
+    m.surq = 5.0f;
+    m.nperco = 0.2f;
+    no3_move_layers(soil_module::soil(j), no3, m);
+  });
+}
+BENCHMARK(BM_no3_with_soil_water)->Unit(benchmark::kMillisecond);
 
 void BM_hru_daily(benchmark::State& state) {
   over_hrus(state, [](int) { hru_daily(); });

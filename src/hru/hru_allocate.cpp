@@ -22,8 +22,8 @@ void hru_module_allocate() {
   for (auto* a : {&surq_cbod, &surq_chla, &cn_day, &surq_dox, &latno3, &latq, &n_uptake_day, &percn,
                   &p_uptake_day, &wateryld, &sedminp_act, &sedminp_sta, &sedorgn, &sedorgp, &sedyld, &sed_san,
                   &sed_sil, &sed_cla, &sed_sag, &sed_lag, &sed_grv, &perc, &surq_gen, &surqno3, &surqsolp,
-                  &tileno3, &gwsoilq, &gwsoiln, &gwsoilp, &sat_excess, &soil_no3, &soil_solp, &canopy_store, &cn2,
-                  &cn_retention, &surlag_coef, &wfsh, &ga_last_rate, &urban_abst, &phubase, &sep_flow, &sstmax,
+                  &tileno3, &gwsoilq, &gwsoiln, &gwsoilp, &sat_excess, &soil_no3, &soil_solp, &canopy_store, &cn2, &c_factor,
+                  &cn_retention, &surlag_coef, &wfsh, &ga_last_rate, &urban_abst, &phubase, &sep_flow, &sstmax, &urban_dry_days,
                   &rand_rough, &till_cum_ei, &till_cum_rain, &till_ei_used, &till_rain_used})
     a->allocate(1, n, 0.0f);
   ga_wet_start.allocate(1, n, 0);
@@ -31,10 +31,17 @@ void hru_module_allocate() {
   sep_layer.allocate(1, n, 0);
   tillage_switch.allocate(1, n, 0);
   irrig.allocate(1, n);
+  hru_wet_stor.allocate(1, n);
+  hru_wet_init.allocate(1, n);
+  hru_wet_body.allocate(1, n);
+  hru_wet_area.allocate(1, n, 0.0f);
+  hru_wet_bal.allocate(1, n);
+  hru_wet_seep.allocate(1, n);
   cn_shape.allocate(1, 2, 1, n, 0.0f);
   lag_store.allocate(1, 56, 1, n, 0.0f);
   lat_lag_store.allocate(1, 40, 1, n, 0.0f);
   satex_lag_store.allocate(1, 10, 1, n, 0.0f);
+  erosion_stat.allocate(1, 33, 1, n, 0.0f);
   surq_gen_step.allocate(1, n, 1, ns, 0.0f);
   surq_step.allocate(1, n, 1, ns, 0.0f);
   sed_step.allocate(1, n, 1, ns, 0.0f);

@@ -3,16 +3,21 @@
 #include <algorithm>
 
 #include "climate/climate_module.h"
+#include "constituents/hru_cs_hyd_out.h"
+#include "control/time_module.h"
+#include "hru/et_split.h"
 #include "hru/grassed_waterway.h"
 #include "hru/hru_daily_zero.h"
 #include "hru/hru_inflow.h"
 #include "hru/hru_lag_practices.h"
 #include "hru/hru_module.h"
-#include "hru/land_steps.h"
+#include "hru/urban_washoff.h"
+#include "hru/hru_wetland.h"
 #include "hru/pet.h"
 #include "hru/snow.h"
 #include "hru/soil_layer_flow.h"
 #include "hru/soil_module.h"
+#include "hru/soil_temperature.h"
 #include "hru/soil_water_routing.h"
 #include "hru/surface_cover.h"
 #include "hru/surface_runoff.h"
@@ -93,7 +98,20 @@ void hru_daily() {
   canopy_interception();
   snow_step();
   float frac = 1.0f;
-  if (ob.hin_sur.flo > 1e-6f && h.db.surf_stor == 0) hru_runon_inflow(icmd, frac);
+  if (h.db.surf_stor > 0) {
+    hru_wet_bal(j) = {};
+    hru_wet_bal(j).vol_beg = hru_wet_stor(j).flo;
+    // A wetland's surface and tile inflows fill its pond: back from mm and per ha to m3 and mass.
+    for (const auto* in : {&ob.hin_sur, &ob.hin_til}) {
+      if (in->flo <= 0.0f) continue;
+      auto q = hydrograph_module::hyd_mult_const(h.area_ha, *in);
+      q.flo *= 10.0f;
+      hru_wet_stor(j) = hydrograph_module::hyd_add(hru_wet_stor(j), q);
+      hru_wet_bal(j).inflow += q.flo;
+    }
+  } else if (ob.hin_sur.flo + ob.hin_til.flo > 1e-6f) {
+    hru_runon_inflow(icmd, frac);
+  }
   if (ob.hin_lat.flo > 0.0f) hru_lat_inflow_to_layers(icmd);
   if (ob.hin_til.flo > 1e-6f && frac > 1e-6f) hru_tile_inflow_to_layer(icmd, frac);
   if (ob.hin_aqu.flo > 0.0f) hru_bottom_inflow_add(icmd);
@@ -108,8 +126,16 @@ void hru_daily() {
     sedyld(j) = 0.0f;
   } else {
     surface_runoff_seq();
+    // Run-on sediment that did not settle passes on with the HRU's own.
+    sedyld(j) += hyd_work1.sed;
   }
-  infiltration = std::max(0.0f, precip_net - surq_gen(j));
+  // A wetland's seepage is what enters the soil; its release becomes the HRU's runoff.
+  if (h.db.surf_stor > 0) {
+    hru_wetland_daily();
+    infiltration = h.wet_seep;
+  } else {
+    infiltration = std::max(0.0f, precip_net - surq_gen(j));
+  }
 
   // Soil water and the saturation-excess lag.
   soil_water_route();
@@ -122,6 +148,7 @@ void hru_daily() {
   // Sediment-bound losses, lags and practices.
   if (surq_gen(j) > 0.0f && peak_r > 1e-6f && precip_net > 0.0f) sed_enrich_ratio();
   lat_tile_sediment();
+  if (h.urban_db > 0 && time_module::sim_time.step > 1) urban_subdaily_washoff();
   sed_nutrient_lag();
   hru_lat_tile_lag();
   if (h.fs_on > 0) filter_strip();
@@ -133,4 +160,7 @@ void hru_daily() {
   wateryld(j) = std::max(0.0f, surq_out + qtile_day + latq(j));
   sol.sw = profile_water(sol);
   sw_change = sol.sw - sw_start;
+
+  // The day's outflows go to the receivers by hydrograph type.
+  hru_cs_hyd_out(j, icmd);
 }

@@ -36,6 +36,9 @@ void hru_day_reset() {
   fertn = fertp = n_fix = grzn = grzp = surq_runon = latq_runon = usle = 0.0f;
   no3atmo = nh4atmo = 0.0f;
   hyd_work1 = {};
+  hyd_work2 = {};
+  runon_day = erosion_mult = 0.0f;
+  cur_sep = 0;  // a profile without layers publishes no septic record
   // Only this HRU's step rows are cleared, so the cost of the day grows with the HRU count,
   // not with its square.
   if (j >= 1 && j <= surq_gen_step.ubound(1)) {

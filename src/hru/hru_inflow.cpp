@@ -1,5 +1,8 @@
 #include "hru/hru_inflow.h"
 
+#include <cmath>
+
+#include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "objects/objects_module.h"
@@ -29,4 +32,39 @@ void hru_tile_inflow_to_layer(int& icmd, float& frac) {
   if (l < 1 || l > soil.nly) return;
   // Nitrate is not yet kept per layer; the water share enters the drained layer.
   soil.phys(l).st += (1.0f - frac) * objects_module::spatial_object(icmd).hin_til.flo;
+}
+
+float runon_deposit_capacity(float c_factor, float runon_mm, float dep_co, float slope, float field_wid) {
+  return c_factor * runon_mm * dep_co * std::pow(slope, 1.4f) * std::pow(field_wid, 1.4f);
+}
+
+void hru_runon_inflow(int& iob, float& frac) {
+  const int j = ihru;
+  const auto& h = hru(j);
+  const auto& ob = objects_module::spatial_object(iob);
+  runon_day = ob.hin_sur.flo + frac * ob.hin_til.flo;
+  precip_net += runon_day;
+  const int steps = time_module::sim_time.step;
+  if (steps > 1) {
+    for (auto& p : w.precip_steps) p += runon_day / static_cast<float>(steps);
+  }
+  // Incoming sediment (t/ha) up to the capacity settles; the rest passes on (t).
+  const float s = ob.hin_sur.sed;
+  const float cap = runon_deposit_capacity(c_factor(j), runon_day, h.dep_co, h.slope, h.field_wid);
+  if (s > cap) {
+    hyd_work1.sed = (s - cap) * h.area_ha;
+    hyd_work2.sed = cap * h.area_ha;
+  } else {
+    hyd_work1.sed = 0.0f;
+    hyd_work2.sed = s * h.area_ha;
+  }
+}
+
+void hru_bottom_inflow_add(int& iob) {
+  auto& soil = soil_module::soil(ihru);
+  const float a = hru(ihru).area_ha;
+  if (soil.nly < 1 || a <= 0.0f) return;
+  // The aquifer inflow arrives in m3: 10 m3 per mm over a hectare. Its nitrate joins the
+  // layer's pool once soil nitrate is kept per layer.
+  soil.phys(soil.nly).st += objects_module::spatial_object(iob).hin_aqu.flo / (10.0f * a);
 }

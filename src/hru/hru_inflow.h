@@ -5,3 +5,11 @@
 void hru_lat_inflow_to_layers(int& icmd);
 // Puts the share 1 - frac of the tile inflow of object icmd into the tile-drain layer.
 void hru_tile_inflow_to_layer(int& icmd, float& frac);
+// Run-on: the surface inflow of object iob plus the share frac of its tile inflow reach the
+// ground of the current HRU; incoming sediment beyond what the HRU can hold passes on.
+void hru_runon_inflow(int& iob, float& frac);
+// Sediment (t/ha) that run-on of runon_mm can deposit on an HRU of cover factor c_factor,
+// slope (m/m), field width (m) and run-on coefficient dep_co.
+float runon_deposit_capacity(float c_factor, float runon_mm, float dep_co, float slope, float field_wid);
+// Aquifer inflow of object iob (m3 and kg) into the bottom soil layer of the current HRU (mm).
+void hru_bottom_inflow_add(int& iob);

@@ -163,6 +163,26 @@ struct HRU_RECORD {
   float wet_seep = 0.0f;  // seepage from the HRU wetland into the soil
   float wet_evap = 0.0f;  // evaporation from the ponded water
   float overbank = 0.0f;  // channel overbank flow onto the HRU
+  float pond_seep = 0.0f;  // conductivity of the wetland bottom, mm/h
+};
+
+// Ponded storage of an HRU wetland or paddy: areas (ha), volumes (m3), depths (m).
+struct HRU_WETLAND_BODY {
+  int weir = 0;            // "weir.res" record, 0 none
+  float psa = 0.0f;        // surface area at the principal level
+  float pvol = 0.0f;       // principal volume
+  float esa = 0.0f;        // surface area at the emergency level
+  float evol = 0.0f;       // emergency volume
+  float depth = 0.0f;      // water depth
+  float weir_hgt = 0.0f;   // weir crest height
+  float weir_c = 0.0f;     // weir coefficient
+};
+
+// The day's balance of an HRU wetland, ha, m and m3; what leaves is negative.
+struct WETLAND_DAY_BALANCE {
+  float area = 0.0f, depth = 0.0f, vol_beg = 0.0f, vol_end = 0.0f, precip = 0.0f, irrig = 0.0f,
+        inflow = 0.0f, gw_inflow = 0.0f, overbank = 0.0f, upflow = 0.0f, evap = 0.0f, outflow = 0.0f,
+        seepage = 0.0f;
 };
 
 
@@ -194,6 +214,16 @@ inline plat::Array1<HRU_DATA_RECORD> hru_data;  // 0..largest record number of "
 inline plat::Array1<float> tconc;               // time of concentration of each HRU, h
 inline plat::Array1<HRU_CHANNEL_GEOMETRY> hru_chan_geom;  // 0..number of HRUs
 
+// HRU wetlands (1..number of HRUs): the ponded water (flo in m3, masses in kg and t), its copy at
+// initialisation, the pond's geometry, its wetted area (ha), the day's balance and the masses the
+// day's seepage carried into the soil.
+inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_stor;
+inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_init;
+inline plat::Array1<HRU_WETLAND_BODY> hru_wet_body;
+inline plat::Array1<float> hru_wet_area;
+inline plat::Array1<WETLAND_DAY_BALANCE> hru_wet_bal;
+inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_seep;
+
 // The HRU whose day is being computed (its number within the HRU type).
 inline int ihru = 0;
 
@@ -203,6 +233,7 @@ inline climate_module::WEATHER_DAILY w;
 
 // Day values of the current HRU. The start of its day clears them. Water in mm over the HRU.
 inline int cur_plant = 0;
+inline int cur_sep = 0;            // septic record of the HRU being computed, 0 none
 inline float precip_net = 0.0f;    // water reaching the ground: rain after snowfall, plus melt and run-on
 inline float snofall = 0.0f;       // precipitation that fell as snow
 inline float snomlt = 0.0f;        // snowmelt
@@ -237,11 +268,15 @@ inline float grzp = 0.0f;          // grazing manure P, kg/ha
 inline float surq_runon = 0.0f;    // surface run-on
 inline float latq_runon = 0.0f;    // lateral run-on
 inline float usle = 0.0f;          // soil loss of the losses record, t/ha
+inline float erosion_mult = 0.0f;  // c_factor times the HRU's fixed erosion multiplier
+inline float runon_day = 0.0f;     // water run on from other objects today, mm
 inline float sw_change = 0.0f;     // soil water at the end of the HRU's day less that at its start
 inline float no3atmo = 0.0f;       // nitrate deposited from the atmosphere today, kg/ha
 inline float nh4atmo = 0.0f;       // ammonium deposited from the atmosphere today, kg/ha
 // Extra water for the soil: the wetland's seepage (m3) for an HRU with a wetland, else mm.
 inline hydrograph_module::HYDROGRAPH hyd_work1;
+// Run-on sediment: hyd_work1 carries what passes on, hyd_work2 what settles on the HRU (t).
+inline hydrograph_module::HYDROGRAPH hyd_work2;
 
 // Per-HRU daily arrays (1..number of HRUs), cleared in full at the start of every day.
 // Water in mm over the HRU, nutrients in kg/ha, sediment in t for the whole HRU.
@@ -280,12 +315,16 @@ inline plat::Array1<float> sat_excess;      // saturation excess of the profile
 inline plat::Array1<float> soil_no3;        // profile mineral N, kg/ha, recomputed every morning
 inline plat::Array1<float> soil_solp;       // profile labile P, kg/ha, recomputed every morning
 inline plat::Array1<float> canopy_store;    // water held on the canopy
+inline plat::Array1<float> c_factor;        // cover-management factor of the HRU's latest day
 inline plat::Array1<float> cn2;             // curve number of average moisture
 inline plat::Array1<float> cn_retention;    // retention of the driest soil
 inline plat::Array2<float> cn_shape;        // (1..2, HRU) retention-curve coefficients
 inline plat::Array1<float> surlag_coef;     // share of the surface and saturation-excess lag released per day
 inline plat::Array2<float> lag_store;       // (1..56, HRU) lag storages of the surface runoff and what it carries
 inline plat::Array2<float> lat_lag_store;   // (1..40, HRU) lateral water, lateral nitrate, tile water, tile nitrate
+// (1..33, HRU) erosion statistics: the day's sediment, precipitation, runoff, peak rate, soil
+// factors and cover terms in 1..16, as the "erosion.out" heading names them, their sums in 17..32.
+inline plat::Array2<float> erosion_stat;
 inline plat::Array2<float> satex_lag_store;  // (1..10, HRU) saturation-excess lag storage
 inline plat::Array1<float> wfsh;            // wetting-front suction head
 inline plat::Array1<int> ga_wet_start;      // 1: the next sub-daily day starts from ga_last_rate
@@ -296,6 +335,7 @@ inline plat::Array1<int> sep_type;          // septic record of the HRU, 0 none
 inline plat::Array1<int> sep_layer;         // soil layer receiving septic effluent
 inline plat::Array1<float> sep_flow;        // septic effluent, mm/day
 inline plat::Array1<HRU_IRRIGATION> irrig;
+inline plat::Array1<float> urban_dry_days;  // street-dirt build-up time of an urban HRU, days
 inline plat::Array1<float> sstmax;          // maximum depressional storage
 inline plat::Array1<int> tillage_switch;    // 1 after a tillage that resets the roughness
 inline plat::Array1<float> rand_rough;      // random roughness after the last tillage, mm
@@ -316,10 +356,17 @@ inline void reset_hru_module() {
   hru = {};
   hru_data = {};
   tconc = {};
+  hru_wet_stor = {};
+  hru_wet_init = {};
+  hru_wet_body = {};
+  hru_wet_area = {};
+  hru_wet_bal = {};
+  hru_wet_seep = {};
   hru_chan_geom = {};
   ihru = 0;
   w = {};
   cur_plant = 0;
+  cur_sep = 0;
   precip_net = 0.0f;
   snofall = 0.0f;
   snomlt = 0.0f;
@@ -357,6 +404,9 @@ inline void reset_hru_module() {
   sw_change = 0.0f;
   no3atmo = 0.0f;
   nh4atmo = 0.0f;
+  erosion_mult = 0.0f;
+  runon_day = 0.0f;
+  hyd_work2 = {};
   hyd_work1 = {};
   surq_cbod = {};
   surq_chla = {};
@@ -392,12 +442,14 @@ inline void reset_hru_module() {
   soil_solp = {};
   canopy_store = {};
   cn2 = {};
+  c_factor = {};
   cn_retention = {};
   cn_shape = {};
   surlag_coef = {};
   lag_store = {};
   lat_lag_store = {};
   satex_lag_store = {};
+  erosion_stat = {};
   wfsh = {};
   ga_wet_start = {};
   ga_last_rate = {};
@@ -408,6 +460,7 @@ inline void reset_hru_module() {
   sep_flow = {};
   irrig = {};
   sstmax = {};
+  urban_dry_days = {};
   tillage_switch = {};
   rand_rough = {};
   till_cum_ei = {};

@@ -1,4 +1,5 @@
 #include "hru/hru_setup.h"
+#include "hru/hru_wetland.h"
 
 #include <string>
 
@@ -147,6 +148,8 @@ void hru_setup() {
 
 void hru_dtbl_alloc() {}
 
-void hru_init_hyd_copy() {}
+void hru_init_hyd_copy() {
+  for (int j = 1; j <= hru_module::hru.ubound(); ++j) hru_wetland_init(j);
+}
 
 void sched_dtbl_resolve() {}

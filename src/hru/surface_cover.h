@@ -13,6 +13,10 @@ struct CANOPY_COVER {
   float residue_mass = 0.0f;
   float cht = 0.0f;      // canopy height, m
   float ln_cmin = 0.0f;  // logarithm of the community's minimum cover factor
+  int npl = 0;           // plants in the community
+  float rsd_cover = 0.0f;   // sum over plants of (residue + 1) x residue-cover coefficient / 1000
+  float cover_coef = 0.0f;  // residue cover coefficient of the cover factor
+  float cht_mx = 0.0f;      // tallest canopy height, m
 };
 
 // The plant cover of HRU j as its surface steps read it.

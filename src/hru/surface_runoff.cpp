@@ -1,10 +1,12 @@
 #include "hru/surface_runoff.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "hru/hru_runoff.h"
+#include "hru/surface_cover.h"
 #include "input/basin_module.h"
 
 using namespace hru_module;
@@ -43,10 +45,57 @@ void crack_abstract() {
   }
 }
 
-// The plant community and its residue are not kept yet: the cover factor and the sediment of
-// the runoff stay with the values the day started with.
-void cover_factor() {}
-void musle_sediment() {}
+COVER_TERMS cover_terms(const CANOPY_COVER& cover) {
+  COVER_TERMS t;
+  // Residue cover in percent and its factor; a community without plants has no residue cover.
+  if (cover.npl > 0) t.rsd_pctcov = std::clamp((1.0f - std::exp(-cover.rsd_cover)) * 100.0f, 0.0f, 100.0f);
+  t.rsd_cfac = std::exp(-cover.cover_coef * t.rsd_pctcov);
+  // Canopy cover by leaf area (full at 3) and height.
+  t.can_lai3 = std::min(1.0f, cover.lai_sum / 3.0f);
+  t.can_hgt = cover.cht_mx;
+  t.can_cfac = std::clamp(1.0f - std::exp(-0.328f * t.can_hgt) * t.can_lai3, 0.0f, 1.0f);
+  t.c_factor = std::max(1.0e-10f, t.rsd_cfac * t.can_cfac);
+  return t;
+}
+
+float musle_yield(float surq, float peak, float area_ha, float mult, float sno_mm) {
+  float sed = std::max(0.0f, std::pow(10.0f * surq * peak * area_ha, 0.56f) * mult);
+  // Snow shields the soil: fully above 100 mm of snow water.
+  if (sno_mm > 0.0f) {
+    sed = sno_mm > 100.0f ? 0.0f : sed / std::exp(3.0f * sno_mm / 25.4f);
+  } else if (sed < 1.0e-6f) {
+    sed = 0.0f;
+  }
+  return sed;
+}
+
+void cover_factor() {
+  const int j = ihru;
+  const CANOPY_COVER cover = hru_canopy_cover(j);
+  const COVER_TERMS t = cover_terms(cover);
+  c_factor(j) = t.c_factor;
+  auto& e = erosion_stat;
+  e(10, j) = t.c_factor;
+  e(11, j) = cover.residue_mass;
+  e(12, j) = t.rsd_pctcov;
+  e(13, j) = t.rsd_cfac;
+  e(14, j) = t.can_lai3;
+  e(15, j) = t.can_hgt;
+  e(16, j) = t.can_cfac;
+}
+
+void musle_sediment() {
+  const int j = ihru;
+  const auto& h = hru(j);
+  erosion_mult = c_factor(j) * h.usle_mult;
+  sedyld(j) = musle_yield(surq_gen(j), peak_r, h.area_ha, erosion_mult, h.sno_mm);
+  auto& e = erosion_stat;
+  e(1, j) = sedyld(j);
+  e(2, j) = w.precip;
+  e(3, j) = surq_gen(j);
+  e(4, j) = peak_r;
+  for (int k = 1; k <= 16; ++k) e(16 + k, j) += e(k, j);
+}
 
 void surq_lag() {
   const int j = ihru;
@@ -72,4 +121,45 @@ void surq_lag() {
   }
 }
 
-void sed_nutrient_lag() {}
+void sed_nutrient_lag() {
+  const int j = ihru;
+  const float c = surlag_coef(j);
+  const int n = time_module::sim_time.step;
+  if (n <= 1) {
+    const float t = std::max(1.0e-9f, lag_store(2, j) + sedyld(j));
+    sedyld(j) = c * t;
+    lag_store(2, j) = t - c * t;
+  } else {
+    // Each step releases its share of what the step before left; the day's first step starts
+    // from the previous day's last.
+    const int ns = sed_step.ubound(2);
+    float e = lag_store_step(2, j, ns);
+    float day = 0.0f;
+    for (int k = 1; k <= ns; ++k) {
+      e = std::max(0.0f, e + sed_step(j, k));
+      sed_step(j, k) = c * e;
+      e = e - c * e;
+      lag_store_step(2, j, k) = e;
+      day += sed_step(j, k);
+    }
+    sedyld(j) = day;
+  }
+  // Sediment classes (t) and the nutrients of the runoff (kg/ha), each in its own slot.
+  struct Lagged {
+    plat::Array1<float>* x;
+    int slot;
+    float floor;
+  };
+  const Lagged lagged[] = {
+      {&sedorgn, 4, 1.0e-9f},  {&sedorgp, 5, 1.0e-9f},  {&surqno3, 6, 1.0e-9f},
+      {&surqsolp, 7, 1.0e-9f}, {&sedminp_act, 8, 1.0e-9f}, {&sedminp_sta, 9, 1.0e-9f},
+      {&sed_san, 14, 1.0e-6f}, {&sed_sil, 15, 1.0e-6f}, {&sed_cla, 16, 1.0e-6f},
+      {&sed_sag, 17, 1.0e-6f}, {&sed_lag, 18, 1.0e-6f},
+  };
+  for (const auto& l : lagged) {
+    float& x = (*l.x)(j);
+    const float t = std::max(l.floor, lag_store(l.slot, j) + x);
+    x = c * t;
+    lag_store(l.slot, j) = t - c * t;
+  }
+}

@@ -1,6 +1,23 @@
 // The surface-runoff sequence of the current HRU and the lag of its surface runoff.
 #pragma once
 
+#include "hru/surface_cover.h"
+
+// Terms of the cover-management factor: residue cover (%) and its factor, leaf cover (lai / 3,
+// at most 1), canopy height (m) and the canopy factor, and their product c_factor.
+struct COVER_TERMS {
+  float rsd_pctcov = 0.0f;
+  float rsd_cfac = 1.0f;
+  float can_lai3 = 0.0f;
+  float can_hgt = 0.0f;
+  float can_cfac = 1.0f;
+  float c_factor = 1.0f;
+};
+COVER_TERMS cover_terms(const CANOPY_COVER& cover);
+// Sediment yield (t) of surq mm of runoff at peak m3/s from area_ha ha with erosion multiplier
+// mult, under sno_mm of snow water.
+float musle_yield(float surq, float peak, float area_ha, float mult, float sno_mm);
+
 // Curve number of the day, runoff volume, crack abstraction, irrigation runoff, peak rate,
 // erosion index, cover factor and sediment, in that order; leaves the generated runoff in
 // surq_gen and, before the lag, in surq_out.

@@ -2,6 +2,7 @@
 // initial-condition sets of "initial.res" and the release-condition tables of "res_conds.dat".
 #pragma once
 
+#include "objects/hydrograph.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
 
@@ -86,6 +87,9 @@ struct RES_CONDS {
   plat::Array1<RES_RELEASE_TABLE> tables;   // 1..ntables
 };
 
+// Outflow of the water body being stepped, set by its release.
+inline hydrograph_module::HYDROGRAPH wbody_outflow;
+
 inline plat::Array1<RESERVOIR_DATA> res_ob;        // 0..number of reservoirs
 inline plat::Array1<RES_DATABASE_NAMES> res_names;  // 0..count of "reservoir.res"
 inline plat::Array1<RES_DATABASE_LINKS> res_links;  // 0..count of "reservoir.res"
@@ -95,6 +99,7 @@ inline plat::Array1<RES_INIT_LINKS> wet_init_links;  // 0..count of "initial.res
 inline plat::Array1<RES_CONDS> res_conds;            // 1..count of "res_conds.dat"
 
 inline void reset_reservoir_module() {
+  wbody_outflow = {};
   res_ob = {};
   res_names = {};
   res_links = {};

@@ -64,3 +64,65 @@ TEST(HruInflow, TileInflowIntoTheDrainLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RunonCase {
+  float c_factor, slope, sed_in;  // t/ha arriving
+  float passes, settles;          // t over the 10 ha HRU
+};
+
+}  // namespace
+
+TEST(HruRunon, WaterReachesTheGroundAndSedimentSettlesUpToCapacity) {
+  const RunonCase cases[] = {
+      {0.2f, 0.05f, 0.5f, 0.f, 5.f},                    // below the 0.9094 t/ha capacity of a 10 m field: all settles
+      {0.2f, 0.05f, 2.f, 10.f * (2.f - 0.909430f), 9.09430f},  // beyond capacity the rest passes on
+      {0.f, 0.05f, 2.f, 20.f, 0.f},                     // a zero cover factor: nothing settles
+      {0.2f, 0.f, 2.f, 20.f, 0.f},                      // flat: nothing settles
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sed_in + c.c_factor + c.slope);
+    one_hru_on_object();
+    c_factor(1) = c.c_factor;
+    hru(1).slope = c.slope;
+    hru(1).field_wid = 10.f;
+    hru(1).dep_co = 1.f;
+    auto& ob = objects_module::spatial_object(1);
+    ob.hin_sur.flo = 10.f;
+    ob.hin_til.flo = 2.f;
+    ob.hin_sur.sed = c.sed_in;
+    precip_net = 5.f;
+    int iob = 1;
+    float frac = 1.f;
+    hru_runon_inflow(iob, frac);
+    EXPECT_FLOAT_EQ(runon_day, 12.f);
+    EXPECT_FLOAT_EQ(precip_net, 17.f);
+    EXPECT_NEAR(hyd_work1.sed, c.passes, 1e-3f);
+    EXPECT_NEAR(hyd_work2.sed, c.settles, 1e-3f);
+    EXPECT_NEAR(hyd_work1.sed + hyd_work2.sed, c.sed_in * 10.f, 1e-4f);
+  }
+  EXPECT_NEAR(runon_deposit_capacity(0.2f, 12.f, 1.f, 0.05f, 100.f), 22.843847f, 1e-3f);
+}
+
+TEST(HruRunon, SubDailyStepsShareTheRunon) {
+  hru_test_setup(1, 10.f, {{100.f, 30.f, 40.f, 20.f, 10.f}}, 24);
+  objects_module::spatial_object.allocate(1, 1);
+  objects_module::spatial_object(1).hin_sur.flo = 12.f;
+  w.precip_steps.allocate(1, 24, 0.f);
+  int iob = 1;
+  float frac = 1.f;
+  hru_runon_inflow(iob, frac);
+  for (int k = 1; k <= 24; ++k) EXPECT_FLOAT_EQ(w.precip_steps(k), 0.5f);
+}
+
+TEST(HruBottomInflow, AquiferInflowArrivesInMillimetres) {
+  one_hru_on_object();
+  int iob = 1;
+  hru_bottom_inflow_add(iob);  // no aquifer inflow: nothing changes
+  EXPECT_FLOAT_EQ(soil_module::soil(1).phys(3).st, 30.f);
+  objects_module::spatial_object(1).hin_aqu.flo = 500.f;  // m3 over 10 ha: 5 mm
+  hru_bottom_inflow_add(iob);
+  EXPECT_FLOAT_EQ(soil_module::soil(1).phys(3).st, 35.f);
+  EXPECT_FLOAT_EQ(soil_module::soil(1).phys(1).st, 20.f);
+}

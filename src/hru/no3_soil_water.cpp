@@ -1,0 +1,65 @@
+#include "hru/no3_soil_water.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Share of the layer nitrate that a water depth w (mm) flushes from mobile water ul_mobile (mm);
+// a layer without mobile water gives all of it.
+float flushed_share(float w, float ul_mobile) {
+  if (ul_mobile <= 0.0f) return 1.0f;
+  return 1.0f - std::exp(-w / ul_mobile);
+}
+
+}  // namespace
+
+void no3_move_layers(const soil_module::SOIL_PROFILE& sol, plat::Array1<float>& no3, NO3_WATER_MOVE& m) {
+  const float mobile = 1.0f - sol.anion_excl;
+  m.surqno3 = 0.0f;
+  m.tileno3 = 0.0f;
+  m.percn = 0.0f;
+  float carry = 0.0f;
+  for (int ly = 1; ly <= sol.nly; ++ly) {
+    const auto& p = sol.phys(ly);
+    const auto& l = sol.ly(ly);
+    no3(ly) += carry;
+    if (no3(ly) < 1.0e-6f) no3(ly) = 0.0f;
+    const bool drain = ly == m.drain_layer && m.qtile > 0.0f;
+    float w = l.prk + 1.0e-10f + l.flat;
+    if (ly == 1) w += m.surq;
+    if (ly == m.drain_layer) w += m.qtile;
+    float conc = std::max(0.0f, no3(ly) * flushed_share(w, p.ul * mobile) / w);
+
+    if (ly == 1) {
+      m.surqno3 = std::min(no3(1), m.nperco * m.surq * conc);
+      no3(1) = std::max(0.0001f, no3(1) - m.surqno3);
+    }
+
+    if (drain) {
+      // Tile flow draws on the layers from the drain down.
+      float u = 0.0f, n = 0.0f;
+      for (int k = ly; k <= sol.nly; ++k) {
+        u += sol.phys(k).ul;
+        n += no3(k);
+      }
+      conc = std::max(0.0f, flushed_share(m.qtile, u * mobile) * n / m.qtile);
+      const float want = m.nperco_tile * m.qtile * conc;
+      float left = want;
+      for (int k = ly; k <= sol.nly && left > 0.0f; ++k) {
+        const float take = std::min(left, no3(k));
+        no3(k) -= take;
+        left -= take;
+      }
+      m.tileno3 = want - left;
+    }
+
+    const float lat = std::min(no3(ly), l.flat * conc);
+    m.latno3 += lat;
+    const float rest = std::max(0.0001f, no3(ly) - lat);
+    const float perc = std::min(rest, l.prk * conc);
+    no3(ly) = std::max(0.0001f, rest - perc);
+    carry = perc;
+    if (ly == sol.nly) m.percn = perc;
+  }
+}

@@ -1,0 +1,84 @@
+#include "hru/soil_temperature.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "climate/climate_module.h"
+#include "control/time_module.h"
+#include "hru/hru_module.h"
+#include "hru/surface_cover.h"
+#include "input/chem_db.h"
+
+float soil_damping_depth(float avbd, float sw, float zb) {
+  const float dp = 1000.0f + 2500.0f * avbd / (avbd + 686.0f * std::exp(-5.63f * avbd));
+  const float cap = (0.356f - 0.144f * avbd) * zb;
+  const float wc = cap != 0.0f ? sw / cap : 0.0f;
+  const float q = (1.0f - wc) / (1.0f + wc);
+  return dp * std::exp(std::log(500.0f / dp) * q * q);
+}
+
+void soil_layer_temperatures(soil_module::SOIL_PROFILE& sol, const SOIL_HEAT_DAY& day) {
+  if (sol.nly < 1) return;
+  const float dd = soil_damping_depth(sol.avbd, sol.sw, sol.phys(sol.nly).z);
+
+  // Cover of plants and residue, or of snow when that covers more.
+  const float cm = day.cover_mass;
+  float bcv = cm / (cm + std::exp(7.563f - 1.297e-4f * cm));
+  if (day.sno_mm != 0.0f) {
+    const float bs = day.sno_mm <= 120.0f ? day.sno_mm / (day.sno_mm + std::exp(6.055f - 0.3002f * day.sno_mm)) : 1.0f;
+    bcv = std::max(bcv, bs);
+  }
+
+  // Surface temperature: bare soil heated by net radiation, damped under cover toward the
+  // second layer's temperature (the only layer's own in a one-layer profile).
+  const float tbare = day.tave + (day.tmax - day.tmin) / 2.0f * ((1.0f - day.albedo) * day.solar - 14.0f) / 20.0f;
+  const float t2 = sol.nly >= 2 ? sol.phys(2).tmp : sol.phys(1).tmp;
+  const float tsurf = 0.5f * (bcv * t2 + (1.0f - bcv) * tbare + tbare);
+  const float dT = day.tann - tsurf;
+
+  const float lag = 0.8f;
+  float ztop = 0.0f;
+  for (int i = 1; i <= sol.nly; ++i) {
+    auto& p = sol.phys(i);
+    if (dd > 0.0f) {
+      const float zd = (ztop + p.z) / 2.0f / dd;
+      const float df = zd / (zd + std::exp(-0.8669f - 2.0775f * zd));
+      p.tmp = (1.0f - lag) * (df * dT + tsurf) + lag * p.tmp;
+    }
+    ztop = p.z;
+  }
+
+  // Effluent keeps the layers from the septic layer down near 10 deg C.
+  if (day.sep_layer > 0) {
+    for (int i = std::max(1, day.sep_layer); i <= sol.nly; ++i) {
+      auto& p = sol.phys(i);
+      if (p.tmp < 10.0f) p.tmp = 10.0f - 0.1f * (10.0f - p.tmp);
+    }
+  }
+}
+
+void soil_temperature() {
+  using namespace hru_module;
+  const int j = ihru;
+  auto& sol = soil_module::soil(j);
+  if (sol.nly < 1) return;
+  const CANOPY_COVER cover = hru_canopy_cover(j);
+  SOIL_HEAT_DAY day;
+  day.tmax = w.tmax;
+  day.tmin = w.tmin;
+  day.tave = w.tave;
+  day.solar = w.solar;
+  day.albedo = albedo_day;
+  const int ig = climate_module::iwgn_cur;
+  if (climate_module::wgn_pms.in_bounds(ig)) day.tann = climate_module::wgn_pms(ig).tave_annual;
+  day.cover_mass = cover.plant_mass + cover.residue_mass;
+  day.sno_mm = hru(j).sno_mm;
+  // An active septic system warms its layers from the year it is installed.
+  const int isep = sep_type.in_bounds(j) ? sep_type(j) : 0;
+  const auto& sep = db_module::sep;
+  if (isep > 0 && sep.in_bounds(isep) && sep(isep).opt != 0 && time_module::sim_time.yr >= sep(isep).yr &&
+      sep_layer.in_bounds(j))
+    day.sep_layer = sep_layer(j);
+  soil_layer_temperatures(sol, day);
+  cur_sep = isep;
+}

@@ -1,0 +1,50 @@
+#include "hru/urban_washoff.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "control/time_module.h"
+#include "hru/hru_module.h"
+
+void urban_washoff_steps(const db_module::URBAN_DB& u, const plat::Array1<float>& precip_steps, float mins,
+                         float surq, float& dry_days, URBAN_LOADS& loads) {
+  const float fimp = u.imp_frac;
+  for (float p : precip_steps) {
+    const float intensity = p * 60.0f / mins;  // mm/h
+    if (intensity > 0.025f && surq > 0.1f) {
+      // Dirt on the street after dry_days of build-up, and what the step leaves of it (kg/km).
+      const float d = dry_days + u.dirt_half > 0.0f ? dry_days * u.dirt_max / (dry_days + u.dirt_half) : 0.0f;
+      float r = d * std::exp(-u.washoff_co * intensity * mins / 60.0f);
+      if (r < 1.0e-6f) r = 0.0f;
+      // The dirt left, as the build-up time that gives it.
+      if (u.dirt_max - r > 0.0f) dry_days = u.dirt_half * r / (u.dirt_max - r);
+      const float washed = std::max(0.0f, u.curb_den * (d - r));  // kg/ha
+      const float no3 = u.no3_conc * washed / 1.0e6f;
+      const float tn = u.tn_conc * washed / 1.0e6f;
+      const float tp = u.tp_conc * washed / 1.0e6f;
+      // The impervious part's loads mix with what the pervious part carries.
+      loads.surqno3 = fimp * no3 + (1.0f - fimp) * loads.surqno3;
+      loads.sedorgn = fimp * (tn - no3) + (1.0f - fimp) * loads.sedorgn;
+      loads.sedorgp = fimp * 0.75f * tp + (1.0f - fimp) * loads.sedorgp;
+      loads.surqsolp = fimp * 0.25f * tp + (1.0f - fimp) * loads.surqsolp;
+    } else {
+      dry_days += mins / 1440.0f;
+    }
+  }
+}
+
+void urban_subdaily_washoff() {
+  using namespace hru_module;
+  const int j = ihru;
+  const int iu = hru(j).urban_db;
+  const auto& urb = db_module::urban_db;
+  if (iu <= 0 || !urb.in_bounds(iu) || !urban_dry_days.in_bounds(j)) return;
+  const float mins = time_module::sim_time.dtm;
+  if (time_module::sim_time.step <= 1 || mins <= 0.0f) return;
+  URBAN_LOADS l{surqno3(j), sedorgn(j), sedorgp(j), surqsolp(j)};
+  urban_washoff_steps(urb(iu), w.precip_steps, mins, surq_gen(j), urban_dry_days(j), l);
+  surqno3(j) = l.surqno3;
+  sedorgn(j) = l.sedorgn;
+  sedorgp(j) = l.sedorgp;
+  surqsolp(j) = l.surqsolp;
+}

@@ -1,0 +1,20 @@
+// Street-dirt build-up and wash-off of an urban HRU by sub-daily step.
+#pragma once
+
+#include "input/urban_septic_db.h"
+#include "platform/farray.h"
+
+// Nitrate, organic N, organic P and soluble P of the HRU's runoff, kg/ha.
+struct URBAN_LOADS {
+  float surqno3 = 0.0f;
+  float sedorgn = 0.0f;
+  float sedorgp = 0.0f;
+  float surqsolp = 0.0f;
+};
+
+// Runs the day's steps (precipitation mm per step of mins minutes) on urban type u with the day's
+// runoff surq (mm): dirt builds up over dry_days and wet steps wash it off into the loads.
+void urban_washoff_steps(const db_module::URBAN_DB& u, const plat::Array1<float>& precip_steps, float mins,
+                         float surq, float& dry_days, URBAN_LOADS& loads);
+// The same for the current HRU.
+void urban_subdaily_washoff();

@@ -1,0 +1,104 @@
+// Cover-management factor, sediment yield of the runoff and the lag of sediment and nutrients.
+#include <gtest/gtest.h>
+
+#include "control/time_module.h"
+#include "hru/hru_module.h"
+#include "hru/surface_runoff.h"
+#include "hru_support.h"
+
+using namespace hru_module;
+
+TEST(CoverFactor, ResidueAndCanopyTerms) {
+  // A community without plants and without leaves leaves the soil bare.
+  const COVER_TERMS bare = cover_terms(CANOPY_COVER{});
+  EXPECT_FLOAT_EQ(bare.rsd_pctcov, 0.f);
+  EXPECT_FLOAT_EQ(bare.rsd_cfac, 1.f);
+  EXPECT_FLOAT_EQ(bare.can_cfac, 1.f);
+  EXPECT_FLOAT_EQ(bare.c_factor, 1.f);
+
+  CANOPY_COVER c;
+  c.npl = 1;
+  c.rsd_cover = 1.f;
+  c.cover_coef = 0.03f;
+  c.lai_sum = 1.5f;
+  c.cht_mx = 2.f;
+  const COVER_TERMS t = cover_terms(c);
+  EXPECT_NEAR(t.rsd_pctcov, 63.212056f, 1e-4f);
+  EXPECT_NEAR(t.rsd_cfac, 0.150114f, 1e-5f);
+  EXPECT_FLOAT_EQ(t.can_lai3, 0.5f);
+  EXPECT_NEAR(t.can_cfac, 0.740539f, 1e-5f);
+  EXPECT_NEAR(t.c_factor, 0.111165f, 1e-5f);
+
+  // Full residue cover with a large coefficient never drives the factor to zero.
+  c.rsd_cover = 100.f;
+  c.cover_coef = 10.f;
+  EXPECT_FLOAT_EQ(cover_terms(c).c_factor, 1e-10f);
+}
+
+TEST(MusleSediment, YieldUnderSnow) {
+  struct Case {
+    float surq, sno_mm, sed;
+  };
+  const Case cases[] = {
+      {20.f, 0.f, 37.770575f},    // (10 x 20 mm x 2 m3/s x 100 ha)^0.56 x 0.1
+      {20.f, 50.f, 0.1029017f},   // 50 mm of snow water divides it by e^(150/25.4)
+      {20.f, 150.f, 0.f},         // more than 100 mm of snow: none
+      {1e-15f, 0.f, 0.f},         // below 1e-6 t it is reported as none
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sno_mm);
+    EXPECT_NEAR(musle_yield(c.surq, 2.f, 100.f, 0.1f, c.sno_mm), c.sed, 1e-4f * c.sed + 1e-9f);
+  }
+}
+
+TEST(MusleSediment, RecordsTheDayAndItsSums) {
+  hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
+  hru(1).usle_mult = 0.1f;
+  c_factor(1) = 1.f;
+  surq_gen(1) = 20.f;
+  peak_r = 2.f;
+  w.precip = 30.f;
+  musle_sediment();
+  musle_sediment();
+  EXPECT_NEAR(sedyld(1), 37.770575f, 4e-3f);
+  EXPECT_FLOAT_EQ(erosion_stat(1, 1), sedyld(1));
+  EXPECT_FLOAT_EQ(erosion_stat(2, 1), 30.f);
+  EXPECT_FLOAT_EQ(erosion_stat(18, 1), 60.f);  // precipitation summed over two calls
+}
+
+TEST(SedNutrientLag, StoresBalanceAndEmptyAtFullRelease) {
+  for (const float c : {0.25f, 1.f}) {
+    SCOPED_TRACE(c);
+    hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
+    surlag_coef(1) = c;
+    lag_store(2, 1) = 4.f;
+    lag_store(6, 1) = 2.f;
+    lag_store(14, 1) = 1.f;
+    sedyld(1) = 8.f;
+    surqno3(1) = 1.f;
+    sed_san(1) = 3.f;
+    sed_nutrient_lag();
+    // What was stored plus what formed = what left + what stays.
+    EXPECT_NEAR(sedyld(1) + lag_store(2, 1), 12.f, 1e-5f);
+    EXPECT_NEAR(surqno3(1) + lag_store(6, 1), 3.f, 1e-6f);
+    EXPECT_NEAR(sed_san(1) + lag_store(14, 1), 4.f, 1e-6f);
+    EXPECT_NEAR(sedyld(1), c * 12.f, 1e-5f);
+    if (c == 1.f) {
+      EXPECT_FLOAT_EQ(lag_store(2, 1), 0.f);
+      EXPECT_FLOAT_EQ(lag_store(6, 1), 0.f);
+    }
+  }
+}
+
+TEST(SedNutrientLag, SubDailyStepsCarryTheStoreIntoTheNextDay) {
+  hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}}, 2);
+  surlag_coef(1) = 0.5f;
+  lag_store_step(2, 1, 2) = 2.f;  // left by yesterday's last step
+  sed_step(1, 1) = 2.f;
+  sed_step(1, 2) = 0.f;
+  sed_nutrient_lag();
+  EXPECT_FLOAT_EQ(sed_step(1, 1), 2.f);  // half of 2 + 2
+  EXPECT_FLOAT_EQ(sed_step(1, 2), 1.f);  // half of what the first step left
+  EXPECT_FLOAT_EQ(sedyld(1), 3.f);
+  EXPECT_FLOAT_EQ(lag_store_step(2, 1, 2), 1.f);
+}
