@@ -113,6 +113,8 @@ void stream_observations() {
       obs_chan.allocate(1, c.nobs_chan, 0);
       obs_flow_mo.allocate(1, c.nobs_chan, 1, c.nmonth_sim, 0.0f);
       sim_flow_mo.allocate(1, c.nobs_chan, 1, c.nmonth_sim, 0.0f);
+      sim_flow_counted.allocate(1, c.nmonth_sim, 0);
+      obs_chan_flow_sum.allocate(1, c.nobs_chan, 0.0);
       for (int k = 1; k <= c.nobs_chan; ++k) {
         long long chan = 0;
         f.read("observed channel " + std::to_string(k), chan);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "control/time_module.h"
+#include "gwflow/gwflow_day_outputs.h"
 #include "gwflow/gwflow_module.h"
 #include "gwflow/gwflow_outputs.h"
 #include "constituents/constituent_mass_module.h"
@@ -271,13 +272,8 @@ void solute_step(int k, int n, float dt) {
 
 // ---- Balances ------------------------------------------------------------------------------
 
-// Percentage balance error: the share of the end value that the start value and the terms leave
-// unexplained. With an end value of 0 the start value is the scale; with both 0 the error is 0.
 double balance_error(double before, double terms, double after) {
-  const double residual = after - (before + terms);
-  const double scale = after != 0.0 ? after : before;
-  if (scale == 0.0) return 0.0;
-  return residual / scale * 100.0;
+  return gwflow_balance_error(before, terms, after);
 }
 
 int active_count() {
@@ -311,6 +307,8 @@ void balance_day() {
       for (int s = 1; s <= ctl.n_solutes; ++s) gw_solute(s, i).mass_aft = gw_solute(s, i).mass;
     }
   }
+  gwflow_huc12_day();
+  gwflow_group_balance_day();
   const double to_mm = 1000.0 / (static_cast<double>(ctl.watershed_area) * 10000.0);
   // Water.
   double vbef = 0.0, vaft = 0.0, sum[16] = {};
@@ -883,9 +881,13 @@ void gwflow_simulate() {
   }
 
   if (!grid_work.allocated() || grid_work.ubound() != ctl.ncell) grid_work.allocate(1, ctl.ncell, 0.0f);
+  gwflow_state_grids_times();
   day_averages();
   balance_day();
+  gwflow_obs_day();
+  gwflow_obs_flow_month();
   if (t.end_mon == 1) {
+    gwflow_huc12_month();
     state_grids(true);
     flux_grids_mo();
     days_mo = 0;
@@ -894,11 +896,14 @@ void gwflow_simulate() {
     state_grids(false);
     flux_grids_yr();
     balance_yr();
+    gwflow_obs_head_year();
     days_yr = 0;
   }
   if (t.end_sim == 1) {
     hru_pump_tables_write();
     balance_aa();
+    gwflow_fit_stats();
+    gwflow_huc12_total();
   }
 
   for (int i = 1; i <= ctl.ncell; ++i) {

@@ -382,6 +382,8 @@ void read_observation_wells(GwInput& in) {
     obs_sat_doy.allocate(1, c.nobs, 1, 366, 0.0f);
     obs_head_yr.allocate(1, c.nobs, 1, years, 0.0f);
     obs_sat_yr.allocate(1, c.nobs, 1, years, 0.0f);
+    obs_head_sum.allocate(1, c.nobs, 0.0);
+    obs_sat_sum.allocate(1, c.nobs, 0.0);
   }
 }
 

@@ -488,6 +488,16 @@ inline plat::Array1<int> obs_chan;
 inline plat::Array2<float> obs_flow_mo;   // observed channel x month of the run
 inline plat::Array2<float> sim_flow_mo;
 inline plat::Array1<int> chan_hydsep_flag;
+// The observed channels' flow (m3/s) summed over the days of the current month, with the day
+// count, and per stored month 1 when it lies after the warm-up years (only those are compared).
+inline plat::Array1<double> obs_chan_flow_sum;
+inline int obs_chan_flow_days = 0;
+inline plat::Array1<int> sim_flow_counted;
+// The observation cells' heads and saturated thickness summed over the days of the current year,
+// with the day count.
+inline plat::Array1<double> obs_head_sum;
+inline plat::Array1<double> obs_sat_sum;
+inline int obs_days_yr = 0;
 
 inline void reset_gwflow_module() {
   gw_control = {};
@@ -616,6 +626,12 @@ inline void reset_gwflow_module() {
   obs_flow_mo = {};
   sim_flow_mo = {};
   chan_hydsep_flag = {};
+  obs_chan_flow_sum = {};
+  obs_chan_flow_days = 0;
+  sim_flow_counted = {};
+  obs_head_sum = {};
+  obs_sat_sum = {};
+  obs_days_yr = 0;
 }
 
 }  // namespace gwflow_module

@@ -160,4 +160,10 @@ void gwflow_rerun_reset() {
   solute_bal_yr.fill(0.0f);
   solute_bal_aa.fill(0.0f);
   sim_flow_mo.fill(0.0f);
+  sim_flow_counted.fill(0);
+  obs_chan_flow_sum.fill(0.0);
+  obs_chan_flow_days = 0;
+  obs_head_sum.fill(0.0);
+  obs_sat_sum.fill(0.0);
+  obs_days_yr = 0;
 }

@@ -34,10 +34,12 @@ TEST(GwflowRun, ExampleSetsUpItsGridAndHeadsItsOutputs) {
   EXPECT_EQ(days, 365 + 366);
   EXPECT_NE(run.file("gwflow_record").find(" record of daily gwflow use...\n"), std::string::npos);
 
-  // The grid of 20 x 20 positions, 388 of them cells: the initial heads row by row.
+  // The grid of 20 x 20 positions, 388 of them cells: the initial heads row by row, then the
+  // heads of the one listed output time.
   const std::vector<std::string> heads = lines_of(run.file("gwflow_state_head"));
-  ASSERT_EQ(heads.size(), 22u);
+  ASSERT_EQ(heads.size(), 44u);
   EXPECT_EQ(heads[1].size(), 20u * 12u);
+  EXPECT_EQ(heads[22], " Groundwater Head for: 2023 182");
   for (const char* f : {"gwflow_balance_gw_day", "gwflow_balance_gw_yr", "gwflow_balance_gw_aa", "gwflow_flux_rech",
                         "gwflow_flux_gwsw_mo", "gwflow_state_hydsep", "gwflow_state_obs_head"}) {
     EXPECT_TRUE(run.has_file(f)) << f;
