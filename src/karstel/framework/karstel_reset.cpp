@@ -48,6 +48,7 @@ void reset_karstel_modules() {
   reset_res_reservoir_block();
   reset_huf_unit_properties();
   reset_mnw2_well_data();
+  reset_mnwi_data();
   reset_sfr_stream_network();
   reset_lak_lake_state();
   reset_zkr_solver_block();

@@ -805,7 +805,10 @@ void MNW2_COMPUTE_CWC(int IGRID, int KSTP, int KPER, int KITER, int IFORM, int I
       const double b = top - bot;
       double f = 1.0, skin = 0.0, Bout = NODEVAR(8, n);
       double cwc = NODEVAR(14, n);
+      double screen_top = top, screen_bot = bot;
       if (recompute) {
+        // Geometry of the node's last interval, for the partial-penetration screen.
+        double pp_rw = NODEVAR(5, n), pp_len = 0.0, last_zt = top, last_zb = bot;
         const double qn = NODEVAR(4, n);
         if (loss == SPECIFYCWC && nnodes > 0) {
           cwc = NODEVAR(11, n);
@@ -824,6 +827,9 @@ void MNW2_COMPUTE_CWC(int IGRID, int KSTP, int KPER, int KITER, int IFORM, int I
             const double zt = std::min(SCREENVAR(1, c), top), zb = std::max(SCREENVAR(2, c), bot);
             const double len = zt > zb ? zt - zb : 0.0;
             L += len;
+            if (len > 0.0) pp_rw = SCREENVAR(5, c);
+            last_zt = zt;
+            last_zb = zb;
             if (loss == SPECIFYCWC) {
               if (L > 0.0) sspec += len / L * SCREENVAR(11, c);
             } else {
@@ -854,17 +860,53 @@ void MNW2_COMPUTE_CWC(int IGRID, int KSTP, int KPER, int KITER, int IFORM, int I
               f = 1.0;
             }
           }
+          pp_len = L;
+        }
+        if (ppflag > 0 && f < 1.0 && !(loss == SPECIFYCWC && nnodes > 0)) {
+          double dpp = 0.0;
+          if (gb::ISTEADY(KPER) != 0 && KITER > 1) {
+            dpp = NODEVAR(18, n);
+            screen_top = NODEVAR(20, n);
+            screen_bot = NODEVAR(21, n);
+          } else {
+            int status = 0;
+            const bool several = ival(NODEVAR(13, n)) > ival(NODEVAR(12, n));
+            dpp = MNW2_PP_HEADLOSS(n, top, bot, f, pp_rw, nnodes <= 0, pp_len, last_zt, last_zb, several,
+                                   gb::LAYTRANHD(k), screen_top, screen_bot, status);
+            if (status == 0 && IFORM == 1 && qn != 0.0) {
+              if (f >= static_cast<double>(0.2f)) {
+                dpp = 0.0;
+                if (MNWPRNT >= 2)
+                  plat::wlist(io, "Partial penetration solution did not converge; penetration fraction > 0.2,      "
+                                  "assume full  penetration for node ", p, " of well ", WELLID(w));
+              } else {
+                cwc = 0.0;
+                if (MNWPRNT >= 2)
+                  plat::wlist(io, "Partial penetration solution did not converge; penetration fraction < 0.2,      "
+                                  "resetting CWC= 0.0 for node ", p, " of well ", WELLID(w));
+              }
+            }
+            NODEVAR(18, n) = dpp;
+          }
+          // A screen shorter than the cell passes a proportionally smaller conductance.
+          if (nnodes > 0) cwc = b != 0.0 ? cwc * (screen_top - screen_bot) / b : 0.0;
+          // The extra loss acts in series with the conductance when it has the sign of the flow.
+          if (((IFORM == 1 && qn < 0.0 && dpp > 0.0) || (qn > 0.0 && dpp < 0.0)) && cwc > 0.0)
+            cwc = 1.0 / (1.0 / cwc + dpp / (-qn));
+          else if (IFORM == 1 && qn != 0.0 && dpp > 0.0)
+            plat::wlist(io, "***WARNING***  Partial penetration term (dpp) set to 0.0 due to misalignment of dhp= ",
+                        dpp, " and Q=", qn);
         }
         NODEVAR(14, n) = cwc;
       }
-      (void)IFORM;
       if (table) {
         const std::string_view label = NODEVAR(12, n) != NODEVAR(13, n) ? "COMPOSITE" : "         ";
         if (loss == SKIN)
-          plat::wfmt(io, "(A15,I3,1P,7G12.5,1P,G12.4,9A)", WELLID(w).view().substr(0, 15), p, cwc, top, bot, top, bot,
-                     f, skin, Bout, label);
+          plat::wfmt(io, "(A15,I3,1P,7G12.5,1P,G12.4,9A)", WELLID(w).view().substr(0, 15), p, cwc, top, bot,
+                     screen_top, screen_bot, f, skin, Bout, label);
         else
-          plat::wfmt(io, "(A15,I3,1P,6G12.5,12A,12A,9A)", WELLID(w).view().substr(0, 15), p, cwc, top, bot, top, bot,
+          plat::wfmt(io, "(A15,I3,1P,6G12.5,12A,12A,9A)", WELLID(w).view().substr(0, 15), p, cwc, top, bot,
+                     screen_top, screen_bot,
                      f, "     N/A    ", "     N/A    ", label);
       }
     }
@@ -1486,10 +1528,39 @@ void MNW2_BUDGET(int KSTP, int KPER, int IUPW, int IGRID) {
 
 // ---- Well information (observation files of chosen wells) ----
 
-void MNWI_READ(int, int, int) {}
-void MNWI_PREP_SITES(int, int, int) {}
-void MNWI_WRITE(int, int, int, int) {}
-void MNWI_DEALLOC(int) {}
+// ---- Borehole flows ----
+
+void MNW2_BOREHOLE_FLOWS(int IW, int IGRID) {
+  MNW2_LOAD_POINTERS(IGRID);
+  if (WELLVAR(1, IW) != 1.0) return;
+  const int first = ival(WELLVAR(4, IW));
+  const int last = first + std::abs(ival(WELLVAR(2, IW))) - 1;
+  int pump = first;
+  if (ival(WELLVAR(11, IW)) != 0) {
+    pump = 0;
+    for (int n = first; n <= last; ++n) {
+      NODEVAR(27, n) = 0.0;
+      if (ival(NODEVAR(1, n)) == ival(WELLVAR(14, IW)) && ival(NODEVAR(2, n)) == ival(WELLVAR(15, IW)) &&
+          ival(NODEVAR(3, n)) == ival(WELLVAR(16, IW))) {
+        pump = n;
+        break;
+      }
+    }
+    if (pump == 0) {
+      plat::wlist(iout(), "***ERROR*** Pump location specified but  not found, MNW2");
+      USTOPMSG("MNW2 ERROR - PUMPLOC2");
+    }
+  }
+  if (last < first) return;
+  double S = 0.0;
+  for (int n = first; n <= last; ++n) S += NODEVAR(4, n);
+  // Flow down the bore: what the nodes above have taken in, less the whole rate from the pump on.
+  NODEVAR(27, first) = pump == first ? -S : 0.0;
+  for (int n = first + 1; n <= last; ++n) {
+    NODEVAR(27, n) = NODEVAR(27, n - 1) + NODEVAR(4, n - 1);
+    if (n == pump) NODEVAR(27, n) -= S;
+  }
+}
 
 // ---- Cell properties from the flow package ----
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/farray.h"
 #include "platform/fchar.h"
@@ -47,6 +48,28 @@ inline void reset_mnw2_well_data() {
   SAVED_GRID = 0;
 }
 
+// Observation companion of the wells: output switches (units of files the name file opened, 0 for
+// none), the observed sites and their values (rows: 1 well index, 2 cumulative volume, 3 unit of
+// the site file, 4 node-rate switch, 5 borehole-flow switch).
+namespace mnwi_data {
+inline int Wel1flag = 0;
+inline int QSUMflag = 0;
+inline int BYNDflag = 0;
+inline int MNWOBS = 0;
+inline plat::Array1<plat::Chr<20>> SITENAME;  // 1..MNWOBS + 1
+inline plat::Array2<double> SITEVAR;          // (1..5, site)
+}  // namespace mnwi_data
+
+inline void reset_mnwi_data() {
+  using namespace mnwi_data;
+  Wel1flag = 0;
+  QSUMflag = 0;
+  BYNDflag = 0;
+  MNWOBS = 0;
+  SITENAME.deallocate();
+  SITEVAR.deallocate();
+}
+
 void MNW2_READ_OPTIONS(int IN, int IGRID);
 void MNWI_READ(int IN, int IUMNW2, int IGRID);
 void MNW2_READ_STRESS(int IN, int KPER, int IUSIP, int IUDE4, int IUNUSED, int IUPCG, int IGWT, int IUZKR, int IGRID);
@@ -60,6 +83,12 @@ void MNWI_DEALLOC(int IGRID);
 
 void MNW2_SAVE_POINTERS(int IGRID);
 void MNW2_LOAD_POINTERS(int IGRID);
+void MNWI_SAVE_POINTERS(int IGRID);
+void MNWI_LOAD_POINTERS(int IGRID);
+
+// Flow inside the bore at each node of well IW (node row 27): the rates of the nodes above, less
+// the whole well rate from the pump node down. Stops when the pump cell is not a node of the well.
+void MNW2_BOREHOLE_FLOWS(int IW, int IGRID);
 
 // Steps the phases use, exported for the tests.
 // Conductance between a cell and the well bore for one open piece of screen (loss code 0 none,
@@ -68,6 +97,28 @@ void MNW2_LOAD_POINTERS(int IGRID);
 double MNW2_PIECE_CWC(int LOSSTYPE, double Tx, double Ty, double DX, double DY, double Rw, double Rskin,
                       double Kskin, double& B, double C, double P, double b, double Qn, std::string_view WELLID,
                       double& SKIN, int IW, int J, int I, int K, int IUPW);
+// Partial penetration: the dimensionless screen (depths of its top and bottom below the saturated
+// top, as fractions of the saturated thickness) and the well's anisotropy term (Kz/Kh)(Rw/b)^2.
+struct Mnw2PpParams {
+  double betaw = 0.0, dD = 0.0, lD = 0.0;
+};
+double MNW2_BESSEL_I0(double x);
+double MNW2_BESSEL_I1(double x);
+double MNW2_BESSEL_K0(double x);
+double MNW2_BESSEL_K1(double x);
+// Gaver-Stehfest weights V(1..N) of an even N; element 0 is unused.
+std::vector<double> MNW2_STEHFEST_WEIGHTS(int N);
+// Dimensionless drawdown at the well radius of a fully penetrating line source at time tD.
+double MNW2_LINE_SOURCE_DRAWDOWN(double tD);
+// Dimensionless drawdown at a partially penetrating well of finite radius at time tD.
+double MNW2_PP_DRAWDOWN(double tD, const Mnw2PpParams& P);
+// Head loss dpp of node n for partial penetration: places its screen in the cell when not yet
+// placed (rows 20, 21) and returns the loss with the screen and a status: 1 converged, -1
+// significant but not converged, 0 never significant. L, zt, zb: overlap length and clipped top
+// and bottom of the node's last interval, for nodes built from intervals.
+double MNW2_PP_HEADLOSS(int n, double top, double bot, double f, double Rw, bool by_intervals, double L, double zt,
+                        double zb, bool several_intervals, int laytranhd, double& screen_top, double& screen_bot,
+                        int& status);
 // Cell-to-well conductances of every node of every active well.
 void MNW2_COMPUTE_CWC(int IGRID, int KSTP, int KPER, int KITER, int IFORM, int IUPW);
 // Well head and node rates of well IW for the current iterate.
