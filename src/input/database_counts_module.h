@@ -60,6 +60,7 @@ struct DATABASE_COUNTS {
   int aquifer_aqu_count = 0;    // "aquifer.aqu": data lines
   int hydrology_wet_count = 0;  // "hydrology.wet"
   int aqu_cs_init_count = 0;    // "initial.aqu_cs"
+  int om_water_ini_count = 0;   // "om_water.ini" sets
   int pest_water_ini_count = 0; // "pest_water.ini" sets
   int path_water_count = 0;     // "path_water.ini" sets
   int salt_aqu_init_count = 0;  // "salt_aqu.ini" sets

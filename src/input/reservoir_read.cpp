@@ -134,14 +134,20 @@ void res_objects_assign() {
   }
 }
 
-void res_init_set_resolve(int k, reservoir_module::RES_INIT_LINKS& links) {
+void res_init_set_resolve(int k, reservoir_module::RES_INIT_LINKS& links, const char* kind) {
   const auto& set = reservoir_module::res_init_names(k);
   const auto& dc = database_counts;
-  auto first = [](const plat::Array1<plat::Chr<16>>& names, int count, const plat::Chr<25>& name, int& pos) {
-    const int found = dbio::find_name(names, count, name.view(), [](const plat::Chr<16>& c) { return c.view(); });
-    if (found > 0) pos = found;
+  // The first set of the name; "null" names no set. A name that matches nothing is reported
+  // and names no set either, so the water body starts without those constituents rather than
+  // from an unrelated first set.
+  auto first = [kind](const plat::Array1<plat::Chr<16>>& names, int count, const plat::Chr<25>& name, int& pos,
+                      const char* file) {
+    pos = 0;
+    if (dbio::is_null_name(name.view())) return;
+    pos = dbio::find_name(names, count, name.view(), [](const plat::Chr<16>& c) { return c.view(); });
+    if (pos == 0) dbio::diag(name, std::string(" not found (") + kind + "-init-" + file + ")");
   };
-  // The organic-mineral sets of "om_water.ini" have no table of names yet: that position stays.
-  first(water_body_ini_module::pest_water_names, dc.pest_water_ini_count, set.pest, links.pest);
-  first(db::path_water_names, dc.path_water_count, set.path, links.path);
+  first(water_body_ini_module::om_water_names, dc.om_water_ini_count, set.org_min, links.org_min, "om");
+  first(water_body_ini_module::pest_water_names, dc.pest_water_ini_count, set.pest, links.pest, "pest");
+  first(db::path_water_names, dc.path_water_count, set.path, links.path, "path");
 }

@@ -12,6 +12,7 @@ namespace reservoir_module {
 struct RES_INIT_LINKS;
 }
 // Resolves the water initial sets named by "initial.res" set k into `links`: the first
-// "om_water.ini", "pest_water.ini" and "path_water.ini" set of each name; a name that matches
-// nothing leaves its position unchanged.
-void res_init_set_resolve(int k, reservoir_module::RES_INIT_LINKS& links);
+// "om_water.ini", "pest_water.ini" and "path_water.ini" set of each name. "null" gives 0 (no
+// set); a name that matches nothing gives 0 and a line in "diagnostics.out", as in
+// " not found (res-init-pest)" for kind "res".
+void res_init_set_resolve(int k, reservoir_module::RES_INIT_LINKS& links, const char* kind);

@@ -98,7 +98,7 @@ void wet_resolve(int i) {
   for (int k = 1; k <= dc.initial_res_count; ++k) {
     if (!plat::same_text(reservoir_module::res_init_names(k).name.view(), nm.init.view())) continue;
     d.init = k;
-    res_init_set_resolve(k, reservoir_module::wet_init_links(k));
+    res_init_set_resolve(k, reservoir_module::wet_init_links(k), "wet");
   }
   d.hyd = dbio::find_name(db::wet_hyd, dc.hydrology_wet_count, nm.hyd.view());
   d.rel = dbio::find_name(decision_table_module::res_rel_dtbls, dc.res_rel_dtl_count, nm.rel.view());

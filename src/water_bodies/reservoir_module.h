@@ -2,6 +2,7 @@
 // initial-condition sets of "initial.res" and the release-condition tables of "res_conds.dat".
 #pragma once
 
+#include "constituents/constituent_mass_module.h"
 #include "objects/hydrograph.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
@@ -13,6 +14,76 @@ struct RESERVOIR_DATA {
   int ob = 0;     // object number of the reservoir
   int props = 0;  // "reservoir.res" record number
   plat::Chr<1> rel_tbl = "d";  // release by a decision table ("d") or a release-condition table ("c")
+  float psa = 0.f;         // surface area at the principal spillway, ha
+  float pvol = 0.f;        // volume at the principal spillway, m^3
+  float esa = 0.f;         // surface area at the emergency spillway, ha
+  float evol = 0.f;        // volume at the emergency spillway, m^3
+  float br1 = 0.f;         // surface area (ha) = br1 * volume (m^3) ^ br2
+  float br2 = 0.f;
+  float weir_hgt = 0.f;    // weir height, m
+  float flo_smooth = 0.f;  // smoothed outflow of the previous day, m^3
+  float rise_co = 0.f;     // smoothing coefficient of a rising outflow
+  float fall_co = 0.f;     // smoothing coefficient of a falling outflow
+  plat::Array1<float> pest_diff;  // benthic-water exchange factor of each pesticide
+};
+
+// Surface area (ha) and the precipitation, evaporation and seepage (m^3) of a water body.
+struct WATER_BODY_BALANCE {
+  float area = 0.f;
+  float precip = 0.f;
+  float evap = 0.f;
+  float seep = 0.f;
+};
+
+// One pesticide's balance in a reservoir, kg.
+struct RES_PESTICIDE_PROCESSES {
+  float tot_in = 0.f;
+  float sol_out = 0.f;
+  float sor_out = 0.f;
+  float react_h2o = 0.f;
+  float metab_h2o = 0.f;
+  float volat = 0.f;
+  float settle = 0.f;
+  float resuspend = 0.f;
+  float diffuse = 0.f;
+  float react_benth = 0.f;
+  float metab_benth = 0.f;
+  float bury_benth = 0.f;
+  float water_stor = 0.f;
+  float benthic = 0.f;
+};
+
+struct RES_PESTICIDE_OUTPUT {
+  plat::Array1<RES_PESTICIDE_PROCESSES> pest;  // 1..number of pesticides
+};
+
+// One salt ion's balance in a reservoir: masses kg, concentration g/m^3, volume m^3.
+struct RES_SALT_BALANCE {
+  float in = 0.f;
+  float out = 0.f;
+  float seep = 0.f;
+  float fert = 0.f;
+  float irr = 0.f;
+  float div = 0.f;
+  float mass = 0.f;
+  float conc = 0.f;
+  float vol_m3 = 0.f;
+};
+
+// One cs constituent's balance in a reservoir: masses kg, concentration g/m^3, volume m^3.
+struct RES_CS_BALANCE {
+  float in = 0.f;
+  float out = 0.f;
+  float seep = 0.f;
+  float setl = 0.f;
+  float rctn = 0.f;
+  float prod = 0.f;
+  float fert = 0.f;
+  float irrg = 0.f;
+  float div = 0.f;
+  float mass = 0.f;
+  float conc = 0.f;
+  float vol = 0.f;
 };
 
 // The names of a "reservoir.res" record (also of a "wetland.wet" record).
@@ -28,6 +99,7 @@ struct RES_DATABASE_NAMES {
 // Indexes of the records that a "reservoir.res" record names (0: not resolved).
 struct RES_DATABASE_LINKS {
   plat::Chr<25> name = "default";
+  plat::Chr<1> rel_tbl = "d";  // kind of the release table named: "d" decision table, "c" condition table
   int init = 0;
   int hyd = 0;
   int release = 0;
@@ -98,6 +170,34 @@ inline plat::Array1<RES_INIT_LINKS> res_init_links;  // 0..count of "initial.res
 inline plat::Array1<RES_INIT_LINKS> wet_init_links;  // 0..count of "initial.res", for HRU wetlands
 inline plat::Array1<RES_CONDS> res_conds;            // 1..count of "res_conds.dat"
 
+using hydrograph_module::HYDROGRAPH;
+using constituent_mass_module::CONSTITUENT_MASS;
+using PeriodHyd = plat::Array1<HYDROGRAPH>;
+using PeriodWb = plat::Array1<WATER_BODY_BALANCE>;
+using PeriodPest = plat::Array1<RES_PESTICIDE_OUTPUT>;
+using PeriodSalt = plat::Array1<plat::Array1<RES_SALT_BALANCE>>;
+using PeriodCs = plat::Array1<plat::Array1<RES_CS_BALANCE>>;
+
+inline plat::Array1<HYDROGRAPH> res_stor;       // 0..reservoirs: water m^3 and masses stored
+inline plat::Array1<HYDROGRAPH> res_stor_init;  // 0..reservoirs: the storage at the start of the run
+// Day, month, year and average-annual records, 1..reservoirs.
+inline PeriodHyd res_in_d, res_in_m, res_in_y, res_in_a;
+inline PeriodHyd res_out_d, res_out_m, res_out_y, res_out_a;
+inline PeriodWb res_wb_d, res_wb_m, res_wb_y, res_wb_a;
+inline plat::Array1<CONSTITUENT_MASS> res_water_cs;    // 1..reservoirs: constituents in the water
+inline plat::Array1<CONSTITUENT_MASS> res_benthic_cs;  // 1..reservoirs: constituents in the bed sediment
+inline PeriodPest res_pest_d, res_pest_m, res_pest_y, res_pest_a;
+inline PeriodSalt res_salt_d, res_salt_m, res_salt_y, res_salt_a;  // per reservoir one entry per salt ion
+inline PeriodCs res_cs_d, res_cs_m, res_cs_y, res_cs_a;            // per reservoir one entry per cs constituent
+// The day's inflow and outflow of the water body being processed.
+inline HYDROGRAPH res_inflow;
+inline HYDROGRAPH res_outflow;
+// "y" while every condition compared so far holds.
+inline plat::Chr<1> cond_flag = "y";
+
+// Basin sums over all reservoirs, 1..pesticides.
+inline plat::Array1<RES_PESTICIDE_PROCESSES> bres_pest_d, bres_pest_m, bres_pest_y, bres_pest_a;
+
 inline void reset_reservoir_module() {
   wbody_outflow = {};
   res_ob = {};
@@ -107,6 +207,41 @@ inline void reset_reservoir_module() {
   res_init_links = {};
   wet_init_links = {};
   res_conds = {};
+  res_stor = {};
+  res_stor_init = {};
+  res_inflow = {};
+  res_outflow = {};
+  cond_flag = "y";
+  res_in_d = {};
+  res_in_m = {};
+  res_in_y = {};
+  res_in_a = {};
+  res_out_d = {};
+  res_out_m = {};
+  res_out_y = {};
+  res_out_a = {};
+  res_wb_d = {};
+  res_wb_m = {};
+  res_wb_y = {};
+  res_wb_a = {};
+  res_water_cs = {};
+  res_benthic_cs = {};
+  res_pest_d = {};
+  res_pest_m = {};
+  res_pest_y = {};
+  res_pest_a = {};
+  res_salt_d = {};
+  res_salt_m = {};
+  res_salt_y = {};
+  res_salt_a = {};
+  res_cs_d = {};
+  res_cs_m = {};
+  res_cs_y = {};
+  res_cs_a = {};
+  bres_pest_d = {};
+  bres_pest_m = {};
+  bres_pest_y = {};
+  bres_pest_a = {};
 }
 
 }  // namespace reservoir_module

@@ -1,5 +1,7 @@
 #include "water_bodies/reservoir_setup.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -12,7 +14,9 @@
 #include "input/table_reader.h"
 #include "management/decision_table_module.h"
 #include "platform/listio.h"
+#include "platform/stop.h"
 #include "platform/unit_numbers.h"
+#include "water_bodies/reservoir_initial.h"
 #include "water_bodies/reservoir_module.h"
 
 using database_counts_module::database_counts;
@@ -123,15 +127,68 @@ void res_conds_dat_read() {
   database_counts.res_conds_count = n;
 }
 
+// The reservoir objects, their storage and period records and, when constituents are
+// carried, their constituent masses and balances, all at zero (heavy metals and reservoirs
+// that start later than the run keep these zeros).
 void res_allocate_init() {
-  reservoir_module::res_ob.allocate(0, object_counts_module::object_counts.res);
+  namespace cm = constituent_mass_module;
+  const int nres = object_counts_module::object_counts.res;
+  const auto& cat = cm::constituent_catalog;
+  const int npest = std::max(cat.pest_list.num, 0);
+  const int npath = std::max(cat.path_list.num, 0);
+  const int nhmet = std::max(cat.hmet_list.num, 0);
+  const int nsalt = std::max(cat.salt_list.num, 0);
+  const int ncs = std::max(cat.cs_list.num, 0);
+
+  rm::res_stor.allocate(0, nres);
+  rm::res_stor_init.allocate(0, nres);
+  rm::res_ob.allocate(0, nres);
+  for (auto* a : {&rm::res_in_d, &rm::res_in_m, &rm::res_in_y, &rm::res_in_a, &rm::res_out_d, &rm::res_out_m,
+                  &rm::res_out_y, &rm::res_out_a})
+    a->allocate(1, nres);
+  for (auto* a : {&rm::res_wb_d, &rm::res_wb_m, &rm::res_wb_y, &rm::res_wb_a}) a->allocate(1, nres);
+  rm::res_water_cs.allocate(1, nres);
+  rm::res_benthic_cs.allocate(1, nres);
+  for (auto* a : {&rm::res_pest_d, &rm::res_pest_m, &rm::res_pest_y, &rm::res_pest_a}) a->allocate(1, nres);
+  for (auto* a : {&rm::res_salt_d, &rm::res_salt_m, &rm::res_salt_y, &rm::res_salt_a}) a->allocate(1, nres);
+  for (auto* a : {&rm::res_cs_d, &rm::res_cs_m, &rm::res_cs_y, &rm::res_cs_a}) a->allocate(1, nres);
+  if (cat.total <= 0) return;
+
+  for (int i = 1; i <= nres; ++i) {
+    auto& w = rm::res_water_cs(i);
+    auto& b = rm::res_benthic_cs(i);
+    if (npest > 0) {
+      w.pest.allocate(1, npest, 0.f);
+      b.pest.allocate(1, npest, 0.f);
+      rm::res_ob(i).pest_diff.allocate(1, npest, 0.f);
+      for (auto* a : {&rm::res_pest_d, &rm::res_pest_m, &rm::res_pest_y, &rm::res_pest_a})
+        (*a)(i).pest.allocate(1, npest);
+    }
+    w.path.allocate(1, npath, 0.f);
+    b.path.allocate(1, npath, 0.f);
+    w.hmet.allocate(1, nhmet, 0.f);
+    b.hmet.allocate(1, nhmet, 0.f);
+    if (nsalt > 0)
+      for (auto* a : {&rm::res_salt_d, &rm::res_salt_m, &rm::res_salt_y, &rm::res_salt_a}) (*a)(i).allocate(1, nsalt);
+    w.salt.allocate(1, nsalt, 0.f);
+    b.salt.allocate(1, nsalt, 0.f);
+    w.salt_conc.allocate(1, nsalt, 0.f);
+    if (ncs > 0)
+      for (auto* a : {&rm::res_cs_d, &rm::res_cs_m, &rm::res_cs_y, &rm::res_cs_a}) (*a)(i).allocate(1, ncs);
+    w.cs.allocate(1, ncs, 0.f);
+    b.cs.allocate(1, ncs, 0.f);
+    w.cs_conc.allocate(1, ncs, 0.f);
+  }
+  if (npest > 0)
+    for (auto* a : {&rm::bres_pest_d, &rm::bres_pest_m, &rm::bres_pest_y, &rm::bres_pest_a}) a->allocate(1, npest);
 }
 
 namespace {
 
 // Resolves the names of "reservoir.res" record id into its links and reports the names that
-// match nothing. The release type goes to the reservoir of the same number.
-void reservoir_res_resolve(int id, dbio::Place at) {
+// match nothing. The kind of the release table stays with the links, for the reservoirs that
+// use the record.
+void reservoir_res_resolve(int id) {
   namespace db = db_module;
   const auto& dc = database_counts;
   const auto& nm = rm::res_names(id);
@@ -142,7 +199,7 @@ void reservoir_res_resolve(int id, dbio::Place at) {
   for (int k = 1; k <= dc.initial_res_count; ++k) {
     if (!plat::same_text(rm::res_init_names(k).name.view(), nm.init.view())) continue;
     l.init = k;
-    res_init_set_resolve(k, rm::res_init_links(k));
+    res_init_set_resolve(k, rm::res_init_links(k), "res");
   }
   l.hyd = dbio::find_name(db::res_hyddb, dc.hydrology_res_count, nm.hyd.view());
   const bool conds_table = nm.release.view().substr(0, 5) == "ctbl_";
@@ -151,13 +208,7 @@ void reservoir_res_resolve(int id, dbio::Place at) {
                                                 nm.release.view());
   if (rel > 0) {
     l.release = rel;
-    if (rm::res_ob.in_bounds(id) && id >= 1) {
-      rm::res_ob(id).rel_tbl = conds_table ? "c" : "d";
-    } else {
-      dbio::report(at, dbio::OnBad::warn,
-                   "record " + std::to_string(id) + " is above the number of reservoirs (" +
-                       std::to_string(rm::res_ob.ubound()) + "); its release type is not kept");
-    }
+    l.rel_tbl = conds_table ? "c" : "d";
   }
   l.sed = dbio::find_name(db::res_seddb, dc.sediment_res_count, nm.sed.view());
   l.nut = dbio::find_name(db::res_nut, dc.nutrients_res_count, nm.nut.view());
@@ -171,9 +222,8 @@ void reservoir_res_resolve(int id, dbio::Place at) {
 
 }  // namespace
 
-// "reservoir.res": records placed by the id in their first column (1 to the number of data
-// lines; another id is reported and its line passed over), each resolving its names.
-void reservoir_res_read() {
+// Reads the records of "reservoir.res" into res_names and resolves them into res_links.
+static void reservoir_res_read_records() {
   database_counts.reservoir_res_count = 0;
   rm::res_names.allocate(0, 0);
   rm::res_links.allocate(0, 0);
@@ -203,11 +253,36 @@ void reservoir_res_read() {
     int skip = 0;
     r >> skip >> nm.name >> nm.init >> nm.hyd >> nm.release >> nm.sed >> nm.nut;
     if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
-    reservoir_res_resolve(id, f.place());
+    reservoir_res_resolve(id);
   }
 }
 
-void reservoir_init_volumes() {}
+namespace {
+
+// Every reservoir takes the release kind of the record its connection line names. A record
+// number the file does not have is reported and the reservoir uses the default record 0.
+void res_props_link() {
+  const int n = database_counts.reservoir_res_count;
+  for (int i = 1; i <= rm::res_ob.ubound(); ++i) {
+    auto& r = rm::res_ob(i);
+    if (r.props < 0 || r.props > n) {
+      plat::warning("reservoir " + std::to_string(i) + " names reservoir.res record " + std::to_string(r.props) +
+                    "; the file has " + std::to_string(n) + " records; the reservoir uses the default record");
+      r.props = 0;
+    }
+    r.rel_tbl = rm::res_links(r.props).rel_tbl;
+  }
+}
+
+}  // namespace
+
+// "reservoir.res": records placed by the id in their first column (1 to the number of data
+// lines; another id is reported and its line passed over), each resolving its names; then
+// every reservoir takes the release kind of its record.
+void reservoir_res_read() {
+  reservoir_res_read_records();
+  res_props_link();
+}
 
 // Reservoir set-up: the reservoir databases, then, when reservoirs exist, their records and initial volumes.
 void res_setup() {

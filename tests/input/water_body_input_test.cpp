@@ -220,6 +220,8 @@ TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
   read_res_rel_dtl();
   res_conds_dat_read();
   rm::res_ob.allocate(0, 2);
+  rm::res_ob(1).props = 1;
+  rm::res_ob(2).props = 2;
   const int before = diagnostic_lines();
   reservoir_res_read();
 
@@ -242,13 +244,15 @@ TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
   EXPECT_EQ(rm::res_init_links(3).path, 1);
   const auto& b = rm::res_links(2);
   EXPECT_EQ(b.init, 2);
-  EXPECT_EQ(rm::res_init_links(2).pest, 1);  // no_pest: stays at the first set
+  EXPECT_EQ(rm::res_init_links(2).pest, 0);  // no_pest: reported, no set
   EXPECT_EQ(b.release, 1);                  // "ctbl_" names a release-condition table
   EXPECT_EQ(rm::res_ob(2).rel_tbl, "c");
   EXPECT_EQ(b.hyd + b.sed + b.nut, 0);
 
   const std::string d = diagnostics();
-  EXPECT_EQ(diagnostic_lines() - before, 4) << d;
+  // Besides these four: om_a of the three initial sets ("om_water.ini" not read), no_pest, no_path.
+  EXPECT_EQ(diagnostic_lines() - before, 9) << d;
+  EXPECT_NE(d.find("no_pest" + std::string(18, ' ') + " not found (res-init-pest)"), std::string::npos) << d;
   EXPECT_NE(d.find("no_hyd" + std::string(19, ' ') + " not found (res-hyd)"), std::string::npos) << d;
   EXPECT_NE(d.find("no_sed" + std::string(19, ' ') + " not found (res-sed)"), std::string::npos) << d;
   EXPECT_NE(d.find("no_nut" + std::string(19, ' ') + " not found (res-nut)"), std::string::npos) << d;
@@ -372,7 +376,8 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
   EXPECT_EQ(hru(4).db.surf_stor, 2);
 
   const std::string d = diagnostics();
-  EXPECT_EQ(diagnostic_lines() - before, 6) << d;
+  // Besides these six: the initial sets' names that match no water set (wet-init-om and the like).
+  EXPECT_EQ(diagnostic_lines() - before, 11) << d;
   const char* texts[] = {" not found (wet-init)", " not found (wet-hyd)", " not found (wet-release)",
                          " not found (wet-sed)", " not found (wet-nut)"};
   const char* names[] = {"no_init", "no_hyd", "no_rel", "no_sed", "no_nut"};
