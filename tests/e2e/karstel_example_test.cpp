@@ -14,6 +14,7 @@
 #include "karstel/framework/karstel_reset.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "support/test_folder.h"
+#include "support/karstel_listing.h"
 
 namespace gb = karstel_grid_block;
 
@@ -29,10 +30,7 @@ TEST(KarstelExample, TenDaysOfTheLayerPropertyModel) {
   const std::string lst = run.get("karstel.lst");
 
   // Budgets of steps 1, 5 and 10: each balances to the listing's two decimals.
-  const std::string key = "PERCENT DISCREPANCY =";
-  std::vector<double> pct;
-  for (std::size_t p = lst.find(key); p != std::string::npos; p = lst.find(key, p + 1))
-    pct.push_back(std::strtod(lst.c_str() + p + key.size(), nullptr));
+  const std::vector<double> pct = test_support::percent_discrepancies(lst);
   ASSERT_EQ(pct.size(), 6u);
   for (double v : pct) EXPECT_LE(std::abs(v), 0.01);
 

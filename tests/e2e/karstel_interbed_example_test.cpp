@@ -15,6 +15,7 @@
 #include "karstel/subsidence/gwf2ibs7.h"
 #include "karstel/subsidence/gwf2swt7.h"
 #include "support/test_folder.h"
+#include "support/karstel_listing.h"
 
 namespace {
 
@@ -35,10 +36,7 @@ std::string run_variant(test_support::TestFolder& run, const std::string& line, 
             -1)
       << run.get("karstel.lst");
   const std::string lst = run.get("karstel.lst");
-  const std::string key = "PERCENT DISCREPANCY =";
-  std::vector<double> pct;
-  for (std::size_t q = lst.find(key); q != std::string::npos; q = lst.find(key, q + 1))
-    pct.push_back(std::strtod(lst.c_str() + q + key.size(), nullptr));
+  const std::vector<double> pct = test_support::percent_discrepancies(lst);
   EXPECT_EQ(pct.size(), 6u);
   for (double v : pct) EXPECT_LE(std::abs(v), 0.01);
   EXPECT_NE(lst.find("INTERBED STORAGE"), std::string::npos);

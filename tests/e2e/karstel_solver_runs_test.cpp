@@ -37,21 +37,13 @@
 #include "karstel/framework/karstel_reset.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "support/test_folder.h"
+#include "support/karstel_listing.h"
 
 namespace gb = karstel_grid_block;
 using test_support::stop_status;
 using test_support::TestFolder;
 
 namespace {
-
-// The percent discrepancies (cumulative, rate) of every budget the listing shows.
-std::vector<double> discrepancies(const std::string& listing) {
-  std::vector<double> out;
-  const std::string key = "PERCENT DISCREPANCY =";
-  for (std::size_t p = listing.find(key); p != std::string::npos; p = listing.find(key, p + 1))
-    out.push_back(std::strtod(listing.c_str() + p + key.size(), nullptr));
-  return out;
-}
 
 // The integer that the listing shows right before `label` (its last occurrence), -1 when absent.
 int count_before(const std::string& listing, const std::string& label) {
@@ -221,7 +213,7 @@ TEST(KarstelSolverRuns, ClassicSolversMeetTheRechargedStripAndEachOther) {
   for (const Case& c : cases) {
     ClassicRun r = run_classic(c.line, c.text);
     EXPECT_LT(r.worst, 1.0e-5) << c.name;
-    const std::vector<double> d = discrepancies(r.listing);
+    const std::vector<double> d = test_support::percent_discrepancies(r.listing);
     EXPECT_EQ(d.size(), 2u) << c.name;
     for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << c.name;
     EXPECT_EQ(r.listing.find("FAILURE TO MEET"), std::string::npos) << c.name << r.listing;
@@ -262,7 +254,7 @@ TEST(KarstelSolverRuns, NewtonSolverWithGmresAndXmdOnAnUnconfinedStrip) {
     EXPECT_LT(r.worst, 0.25) << c.name;
     EXPECT_GE(r.outer, 1) << c.name << r.listing;
     EXPECT_GE(r.inner, 1) << c.name << r.listing;
-    const std::vector<double> d = discrepancies(r.listing);
+    const std::vector<double> d = test_support::percent_discrepancies(r.listing);
     EXPECT_EQ(d.size(), 2u) << c.name;
     for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << c.name;
     RecordProperty(std::string(c.name), "outer " + std::to_string(r.outer) + ", inner " + std::to_string(r.inner) +
@@ -322,7 +314,7 @@ TEST(KarstelSolverRuns, UpstreamWeightingExampleDriesAndRewets) {
     EXPECT_GT(saved(2, i, 15), 21.0f) << i;
   }
 
-  const std::vector<double> d = discrepancies(lst);
+  const std::vector<double> d = test_support::percent_discrepancies(lst);
   EXPECT_EQ(d.size(), 4u);
   for (double v : d) EXPECT_LE(std::fabs(v), 0.01);
   int summaries = 0;

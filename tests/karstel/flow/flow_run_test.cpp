@@ -22,6 +22,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "platform/stop.h"
 #include "support/test_folder.h"
+#include "support/karstel_listing.h"
 
 using flow_test::FlowRun;
 namespace gb = karstel_grid_block;
@@ -30,15 +31,6 @@ namespace {
 
 double confined(double x, double L) { return 50.0 + (30.0 - 50.0) * x / L; }
 double dupuit(double x, double L) { return std::sqrt(50.0 * 50.0 + (30.0 * 30.0 - 50.0 * 50.0) * x / L); }
-
-// The two percent discrepancies (cumulative, rate) of every budget the listing shows.
-std::vector<double> discrepancies(const std::string& listing) {
-  std::vector<double> out;
-  const std::string key = "PERCENT DISCREPANCY =";
-  for (std::size_t p = listing.find(key); p != std::string::npos; p = listing.find(key, p + 1))
-    out.push_back(std::strtod(listing.c_str() + p + key.size(), nullptr));
-  return out;
-}
 
 // Runs the set-up and one day of the strip; returns the largest head error against the solution.
 template <class Solution>
@@ -50,7 +42,7 @@ double run_strip(FlowRun& run, Solution solution) {
   double worst = 0.0;
   for (int j = 1; j <= n; ++j)
     worst = std::max(worst, std::fabs(gb::HNEW(j, 1, 1) - solution((j - 1) * static_cast<double>(gb::DELR(1)), L)));
-  const std::vector<double> d = discrepancies(run.listing());
+  const std::vector<double> d = test_support::percent_discrepancies(run.listing());
   EXPECT_EQ(d.size(), 2u) << run.listing();
   for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << run.listing();
 

@@ -13,6 +13,7 @@
 #include "karstel/framework/karstel_reset.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "support/test_folder.h"
+#include "support/karstel_listing.h"
 
 namespace gb = karstel_grid_block;
 
@@ -26,10 +27,7 @@ TEST(HufExample, TenDaysOfTheHydrogeologicUnitModel) {
             -1)
       << run.get("karstel.lst");
   const std::string lst = run.get("karstel.lst");
-  const std::string key = "PERCENT DISCREPANCY =";
-  std::vector<double> pct;
-  for (std::size_t p = lst.find(key); p != std::string::npos; p = lst.find(key, p + 1))
-    pct.push_back(std::strtod(lst.c_str() + p + key.size(), nullptr));
+  const std::vector<double> pct = test_support::percent_discrepancies(lst);
   ASSERT_EQ(pct.size(), 6u) << lst;
   for (double v : pct) EXPECT_LE(std::abs(v), 0.01) << lst;
   for (int i = 1; i <= 10; ++i)

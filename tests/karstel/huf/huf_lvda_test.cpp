@@ -13,6 +13,7 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/huf/gwf2huf7.h"
+#include "support/karstel_listing.h"
 
 using flow_test::FlowRun;
 namespace gb = karstel_grid_block;
@@ -26,14 +27,6 @@ void with_lvda(FlowRun& run, double hani, double angle) {
   run.put("lvda.txt", "# one angle for both layers\n1\nANGLE LVDA " + std::to_string(angle) +
                           " 2\n1 NONE ALL\n2 NONE ALL\n");
   run.replace("karstel.nam", "HUF2  11  huf.txt\n", "HUF2  11  huf.txt\nLVDA  13  lvda.txt\n");
-}
-
-std::vector<double> discrepancies(const std::string& listing) {
-  std::vector<double> out;
-  const std::string key = "PERCENT DISCREPANCY =";
-  for (std::size_t p = listing.find(key); p != std::string::npos; p = listing.find(key, p + 1))
-    out.push_back(std::strtod(listing.c_str() + p + key.size(), nullptr));
-  return out;
 }
 
 std::vector<double> heads() {
@@ -128,7 +121,7 @@ TEST(HufLvda, RotatedAnisotropyRunBalances) {
   run.replace("pcg.txt", "100 50 1", "200 50 1");
   ASSERT_EQ(run.setup(), -1) << run.listing();
   qlnk_karstel_step();
-  const std::vector<double> d = discrepancies(run.listing());
+  const std::vector<double> d = test_support::percent_discrepancies(run.listing());
   ASSERT_FALSE(d.empty()) << run.listing();
   for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << run.listing();
   EXPECT_GT(std::fabs(gb::HNEW(3, 1, 1) - gb::HNEW(3, 3, 1)), 1.0e-3);  // rows differ under the rotation

@@ -18,20 +18,12 @@
 #include "karstel/flow/flow_support.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
+#include "support/karstel_listing.h"
 
 using flow_test::FlowRun;
 namespace gb = karstel_grid_block;
 
 namespace {
-
-// The two percent discrepancies (cumulative, rate) of every budget the listing shows.
-std::vector<double> discrepancies(const std::string& listing) {
-  std::vector<double> out;
-  const std::string key = "PERCENT DISCREPANCY =";
-  for (std::size_t p = listing.find(key); p != std::string::npos; p = listing.find(key, p + 1))
-    out.push_back(std::strtod(listing.c_str() + p + key.size(), nullptr));
-  return out;
-}
 
 std::vector<double> run_day(FlowRun& run) {
   EXPECT_EQ(run.setup(), -1) << run.listing();
@@ -40,7 +32,7 @@ std::vector<double> run_day(FlowRun& run) {
   for (int k = 1; k <= gb::NLAY; ++k)
     for (int i = 1; i <= gb::NROW; ++i)
       for (int j = 1; j <= gb::NCOL; ++j) h.push_back(gb::HNEW(j, i, k));
-  const std::vector<double> d = discrepancies(run.listing());
+  const std::vector<double> d = test_support::percent_discrepancies(run.listing());
   EXPECT_FALSE(d.empty()) << run.listing();
   for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << run.listing();
   return h;
@@ -129,7 +121,7 @@ TEST(HufRun, TransientConvertibleStripBalancesThroughUnitBoundaries) {
   for (int day = 1; day <= 4; ++day) qlnk_karstel_step();
   EXPECT_LT(gb::HNEW(1, 1, 1), 12.0);
   EXPECT_GT(gb::HNEW(1, 1, 1), 4.0);
-  const std::vector<double> d = discrepancies(run.listing());
+  const std::vector<double> d = test_support::percent_discrepancies(run.listing());
   EXPECT_EQ(d.size(), 8u) << run.listing();
   for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << run.listing();
 }

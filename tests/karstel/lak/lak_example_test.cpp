@@ -15,6 +15,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/lak/gwf2lak7.h"
 #include "support/test_folder.h"
+#include "support/karstel_listing.h"
 
 namespace gb = karstel_grid_block;
 namespace lk = lak_lake_state;
@@ -36,10 +37,7 @@ TEST(LakeExample, TenDaysOfTheLakeModel) {
   }
   EXPECT_LT(stage, 25.0);
   const std::string lst = run.get("karstel.lst");
-  const std::string key = "PERCENT DISCREPANCY =";
-  std::vector<double> pct;
-  for (std::size_t p = lst.find(key); p != std::string::npos; p = lst.find(key, p + 1))
-    pct.push_back(std::strtod(lst.c_str() + p + key.size(), nullptr));
+  const std::vector<double> pct = test_support::percent_discrepancies(lst);
   ASSERT_EQ(pct.size(), 6u);
   for (double v : pct) EXPECT_LE(std::abs(v), 0.01);
   EXPECT_NE(lst.find("CUMULATIVE HYDROLOGIC BUDGET SUMMARIES FOR SIMULATED LAKES"), std::string::npos);

@@ -20,6 +20,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/lak/gwf2lak7.h"
 #include "support/test_folder.h"
+#include "support/karstel_listing.h"
 
 using flow_test::FlowRun;
 namespace gb = karstel_grid_block;
@@ -36,14 +37,6 @@ std::pair<float, float> term_rates(const std::string& name) {
     if (std::string(bt::BUDNAM(n).view()) == name) return {bt::BUDVAL(3, n), bt::BUDVAL(4, n)};
   ADD_FAILURE() << "no budget term " << name;
   return {0.0f, 0.0f};
-}
-
-std::vector<double> discrepancies(const std::string& listing) {
-  std::vector<double> out;
-  const std::string key = "PERCENT DISCREPANCY =";
-  for (std::size_t p = listing.find(key); p != std::string::npos; p = listing.find(key, p + 1))
-    out.push_back(std::strtod(listing.c_str() + p + key.size(), nullptr));
-  return out;
 }
 
 // The lake's volume change over the step against the rates of its budget, and the step's percent
@@ -74,7 +67,7 @@ TEST(LakeRun, SteadyLakeDrainingToAFixedHead) {
   EXPECT_NEAR(lk::LKGWOUT(1), 10.0f, 1.0e-3f);
   EXPECT_NEAR(lk::LKSTEPERR(1), 0.0f, 1.0e-2f);
   const std::string lst = run.listing();
-  const std::vector<double> d = discrepancies(lst);
+  const std::vector<double> d = test_support::percent_discrepancies(lst);
   ASSERT_EQ(d.size(), 2u) << lst;
   for (double v : d) EXPECT_LE(std::fabs(v), 0.01);
   EXPECT_TRUE(test_support::has_lines(
@@ -134,7 +127,7 @@ TEST(LakeRun, TransientLeakyLakeClosesItsBalanceEveryStep) {
     EXPECT_GT(lk::LKGWOUT(1), 0.0f);
     EXPECT_NEAR(term_rates("   LAKE  SEEPAGE").first, lk::LKGWOUT(1), 1.0e-5f);
   }
-  const std::vector<double> d = discrepancies(run.listing());
+  const std::vector<double> d = test_support::percent_discrepancies(run.listing());
   ASSERT_EQ(d.size(), 6u);
   for (double v : d) EXPECT_LE(std::fabs(v), 0.01);
   EXPECT_NEAR(lk::LKCUMERR(1), 0.0f, 1.0e-2f);
