@@ -1,0 +1,102 @@
+// Whole HRU days through the daily driver with a crop: the crop grows on the HRU's water and
+// nitrogen, and both the water and the nitrogen of the HRU close every day.
+#include <gtest/gtest.h>
+
+#include "climate/climate_module.h"
+#include "control/time_module.h"
+#include "hru/curve_number.h"
+#include "hru/hru_daily.h"
+#include "hru/hru_daily_zero.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "objects/objects_module.h"
+#include "plant/nutrient_day_module.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_phenology.h"
+#include "plant/plant_module.h"
+#include "plant_test_support.h"
+
+namespace {
+
+using namespace hru_module;
+
+// Water held on and in HRU 1, mm.
+float stored_water() {
+  return soil_module::soil(1).sw + hru(1).sno_mm + canopy_store(1) + lag_store(1, 1) + lat_lag_store(1, 1) +
+         lat_lag_store(3, 1) + satex_lag_store(1, 1);
+}
+
+// A 10 ha loam HRU with a corn crop, curve number 75, lateral flow and a surface lag.
+void cropped_hru() {
+  plant_test::make_hrus(1, {300.f, 1000.f}, 0);
+  plant_test::make_plant_db();
+  time_module::ndays = time_module::ndays_noleap;
+  plant_test::make_community(1, {plant_test::CORN});
+  // The crop starts growing from seed on the first day.
+  plant_module::pcom(1).status(1).gro = "n";
+  hru_module::cur_plant = 1;
+  plant_set_growing();
+  auto& h = hru(1);
+  h.lat_len = 50.f;
+  h.latq_co = 0.5f;
+  h.perco_lim = 0.3f;
+  h.lat_ttime = 0.5f;
+  h.snofall_tmp = 0.f;
+  h.snomelt_tmp = 0.5f;
+  ihru = 1;
+  float cn = 75.f;
+  int j = 1;
+  cn2_retention_update(cn, j);
+  surlag_coef(1) = 0.8f;
+  tconc(1) = 1.5f;
+  objects_module::icmd = 0;
+}
+
+TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
+  cropped_hru();
+  const auto& pc = plant_module::pcom(1);
+  const auto& pm = organic_mineral_mass_module::pl_mass(1);
+  const float lai0 = pc.growth(1).lai;
+  const float bm0 = pm.tot(1).mass;
+  float nuptake_seen = 0.f;
+  bool leached = false, ran_off = false;
+  for (int day = 0; day < 60; ++day) {
+    SCOPED_TRACE(day);
+    auto& wx = climate_module::wst(1).weather;
+    plant_test::set_weather(22.f, 22.f);
+    wx.tmax = 28.f;
+    wx.tmin = 16.f;
+    wx.solar_max = 30.f;
+    wx.rhum = 0.6f;
+    wx.wind_speed = 2.f;
+    wx.halfhr_frac = 0.3f;
+    // Rain every fifth day and one storm that runs off and leaches.
+    wx.precip = day == 30 ? 90.f : (day % 5 == 0 ? 20.f : 0.f);
+    time_module::sim_time.jday = 130 + day;
+    time_module::sim_time.mon = 5 + day / 31;
+    hru_daily_zero();
+    const float w_before = stored_water();
+    const double n_before = plant_test::total_n(1);
+    hru_daily();
+
+    const float et = ecanopy + ep_day + esoil + esnow;
+    const float w_out = surq_out + latq(1) + qtile_day + perc(1) + et;
+    EXPECT_NEAR(wx.precip, w_out + stored_water() - w_before, 1e-3f * (1.f + wx.precip));
+
+    const auto& nb = nutrient_day_module::hnb_day(1);
+    const double n_in = no3atmo + nh4atmo + nb.fixn;
+    const double n_out = surqno3(1) + latno3(1) + tileno3(1) + percn(1) + sedorgn(1) + nb.denit;
+    EXPECT_NEAR(n_before + n_in, plant_test::total_n(1) + n_out, 1e-3 * (1.0 + n_before));
+    nuptake_seen += nb.nuptake;
+    leached = leached || percn(1) + latno3(1) > 0.f;
+    ran_off = ran_off || surqno3(1) > 0.f;
+  }
+  EXPECT_GT(pc.growth(1).lai, lai0 + 0.5f);
+  EXPECT_GT(pm.tot(1).mass, bm0 + 1000.f);
+  EXPECT_GT(nuptake_seen, 1.f);
+  EXPECT_GT(pm.tot(1).nitrogen, 1.f);
+  EXPECT_TRUE(leached);
+  EXPECT_TRUE(ran_off);
+}
+
+}  // namespace
