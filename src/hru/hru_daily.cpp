@@ -61,6 +61,16 @@ float water_top_300(const soil_module::SOIL_PROFILE& sol) {
   return s;
 }
 
+// The community's surface residue total, summed from its plants' residue.
+void residue_total(int j) {
+  auto& r1 = organic_mineral_mass_module::rsd1;
+  if (!r1.in_bounds(j) || !plant_module::pcom.in_bounds(j)) return;
+  auto& r = r1(j);
+  r.tot_com = {};
+  const int npl = std::min(plant_module::pcom(j).npl, r.tot.allocated() ? r.tot.ubound() : 0);
+  for (int ipl = 1; ipl <= npl; ++ipl) r.tot_com = organic_mineral_mass_module::om_add(r.tot_com, r.tot(ipl));
+}
+
 }  // namespace
 
 void hru_daily() {
@@ -166,6 +176,7 @@ void hru_daily() {
   }
 
   sol.sw_300 = water_top_300(sol);
+  residue_total(j);
 
   // Sediment-bound losses; deposition, and nitrate and soluble phosphorus carried by the water.
   if (surq_gen(j) > 0.0f && peak_r > 1e-6f && precip_net > 0.0f) sed_enrich_ratio();
@@ -207,6 +218,7 @@ void hru_daily() {
   // Surface lag and water yield.
   surq_lag();
   wateryld(j) = std::max(0.0f, surq_out + qtile_day + latq(j));
+  residue_total(j);
   sol.sw = profile_water(sol);
   sw_change = sol.sw - sw_start;
 

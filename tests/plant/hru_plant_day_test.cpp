@@ -2,6 +2,8 @@
 // nitrogen, and both the water and the nitrogen of the HRU close every day.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "climate/climate_module.h"
 #include "control/time_module.h"
 #include "hru/curve_number.h"
@@ -9,10 +11,13 @@
 #include "hru/hru_daily_zero.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "hru/surface_cover.h"
+#include "input/plant_db.h"
 #include "objects/objects_module.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_phenology.h"
+#include "plant/plant_uptake.h"
 #include "plant/plant_module.h"
 #include "plant_test_support.h"
 
@@ -97,6 +102,37 @@ TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
   EXPECT_GT(pm.tot(1).nitrogen, 1.f);
   EXPECT_TRUE(leached);
   EXPECT_TRUE(ran_off);
+  // The day ends with the community's residue total summed from its plants.
+  const auto& r = organic_mineral_mass_module::rsd1(1);
+  EXPECT_FLOAT_EQ(r.tot_com.mass, r.tot(1).mass);
+}
+
+}  // namespace
+
+namespace {
+
+// The surface steps see the community: its plant count, leaf area, tallest canopy, masses and
+// the residue cover summed plant by plant.
+TEST(HruPlantDay, CanopyCoverIsReadFromTheCommunity) {
+  plant_test::make_hrus(1);
+  plant_test::make_plant_db();
+  plant_test::make_community(1, {plant_test::CORN, plant_test::PASTURE}, 1000.f, 500.f);
+  hru_module::ihru = 1;
+  hru_plant_water_uptake();  // sums the community's leaf area, height and masses
+  const auto& pc = plant_module::pcom(1);
+  const auto& r = organic_mineral_mass_module::rsd1(1);
+  const CANOPY_COVER c = hru_canopy_cover(1);
+  EXPECT_EQ(c.npl, 2);
+  EXPECT_FLOAT_EQ(c.lai_sum, pc.growth(1).lai + pc.growth(2).lai);
+  EXPECT_FLOAT_EQ(c.cht_mx, std::max(pc.growth(1).cht, pc.growth(2).cht));
+  EXPECT_FLOAT_EQ(c.cover_coef, pc.cover_coef);
+  EXPECT_FLOAT_EQ(c.plant_mass, organic_mineral_mass_module::pl_mass(1).ab_gr_com.mass);
+  EXPECT_FLOAT_EQ(c.residue_mass, r.tot_com.mass);
+  const auto& db = db_module::plant_db;
+  const float s = (r.tot(1).mass + 1.f) * db(plant_test::CORN).residue_cover_coef / 1000.f +
+                  (r.tot(2).mass + 1.f) * db(plant_test::PASTURE).residue_cover_coef / 1000.f;
+  EXPECT_NEAR(c.rsd_cover, s, 1e-6f);
+  EXPECT_GT(c.plant_mass, 0.f);
 }
 
 }  // namespace
