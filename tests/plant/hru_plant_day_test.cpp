@@ -55,6 +55,14 @@ void cropped_hru() {
   surlag_coef(1) = 0.8f;
   tconc(1) = 1.5f;
   objects_module::icmd = 0;
+  // Nitrate deposition: 2 mg/l in rain and 3.65 kg/ha a year dry; no ammonium, so the soil,
+  // which holds none either, volatilises nothing.
+  auto& c = climate_module::atmodep_cntrl;
+  c.time_code = "aa";
+  climate_module::atmodep.allocate(1, 1);
+  climate_module::atmodep(1).no3_rain = 2.f;
+  climate_module::atmodep(1).no3_dry = 3.65f;
+  climate_module::wst(1).gage_ix.atmodep = 1;
 }
 
 TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
@@ -64,6 +72,8 @@ TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
   const float lai0 = pc.growth(1).lai;
   const float bm0 = pm.tot(1).mass;
   float nuptake_seen = 0.f;
+  double n_in_total = 0.0, n_out_total = 0.0;
+  const double n_start = plant_test::total_n(1);
   bool leached = false, ran_off = false;
   for (int day = 0; day < 60; ++day) {
     SCOPED_TRACE(day);
@@ -91,11 +101,16 @@ TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
     const auto& nb = nutrient_day_module::hnb_day(1);
     const double n_in = no3atmo + nh4atmo + nb.fixn;
     const double n_out = surqno3(1) + latno3(1) + tileno3(1) + percn(1) + sedorgn(1) + nb.denit;
-    EXPECT_NEAR(n_before + n_in, plant_test::total_n(1) + n_out, 1e-3 * (1.0 + n_before));
+    // Float pools of some 14,000 kg N/ha close to a few hundredths of a kg.
+    EXPECT_NEAR(n_before + n_in, plant_test::total_n(1) + n_out, 0.03);
+    n_in_total += n_in;
+    n_out_total += n_out;
     nuptake_seen += nb.nuptake;
     leached = leached || percn(1) + latno3(1) > 0.f;
     ran_off = ran_off || surqno3(1) > 0.f;
   }
+  EXPECT_NEAR(n_start + n_in_total, plant_test::total_n(1) + n_out_total, 0.2);
+  EXPECT_GT(n_in_total, 1.0);  // the deposition reached the soil
   EXPECT_GT(pc.growth(1).lai, lai0 + 0.5f);
   EXPECT_GT(pm.tot(1).mass, bm0 + 1000.f);
   EXPECT_GT(nuptake_seen, 1.f);
