@@ -6,6 +6,7 @@
 #include "hru/hru_module.h"
 #include "hru/surface_cover.h"
 #include "input/wetland_db.h"
+#include "plant/organic_mineral_mass_module.h"
 
 namespace {
 
@@ -164,7 +165,18 @@ void et_split() {
   d.eplant_max = eplant_max;
   d.esnow = esnow;
   d.esoil = esoil;
+  // Nitrate of the top two layers, which rises with the evaporated water.
+  auto* soil_n = organic_mineral_mass_module::soil1.in_bounds(j) ? &organic_mineral_mass_module::soil1(j) : nullptr;
+  const bool n_layers = soil_n && soil_n->nly >= 2 && sol.nly >= 2;
+  if (n_layers) {
+    d.no3_1 = soil_n->mn(1).no3;
+    d.no3_2 = soil_n->mn(2).no3;
+  }
   et_split_demand(d, sol);
+  if (n_layers) {
+    soil_n->mn(1).no3 = d.no3_1;
+    soil_n->mn(2).no3 = d.no3_2;
+  }
   canopy_store(j) = d.canopy_store;
   h.sno_mm = d.sno_mm;
   ecanopy = d.ecanopy;

@@ -11,6 +11,8 @@
 #include "hru/hru_inflow.h"
 #include "hru/hru_lag_practices.h"
 #include "hru/hru_module.h"
+#include "hru/no3_soil_water.h"
+#include "hru/soil_nutrient_exchange.h"
 #include "hru/urban_washoff.h"
 #include "hru/hru_wetland.h"
 #include "hru/pet.h"
@@ -23,6 +25,14 @@
 #include "hru/surface_runoff.h"
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_growth.h"
+#include "plant/plant_module.h"
+#include "plant/plant_uptake.h"
+#include "plant/residue_decomp.h"
+#include "plant/sed_nutrient_loss.h"
+#include "plant/soil_carbon_cycle.h"
+#include "plant/soil_n_p_cycles.h"
 
 using namespace hru_module;
 
@@ -49,6 +59,16 @@ float water_top_300(const soil_module::SOIL_PROFILE& sol) {
     above = p.z;
   }
   return s;
+}
+
+// The community's surface residue total, summed from its plants' residue.
+void residue_total(int j) {
+  auto& r1 = organic_mineral_mass_module::rsd1;
+  if (!r1.in_bounds(j) || !plant_module::pcom.in_bounds(j)) return;
+  auto& r = r1(j);
+  r.tot_com = {};
+  const int npl = std::min(plant_module::pcom(j).npl, r.tot.allocated() ? r.tot.ubound() : 0);
+  for (int ipl = 1; ipl <= npl; ++ipl) r.tot_com = organic_mineral_mass_module::om_add(r.tot_com, r.tot(ipl));
 }
 
 }  // namespace
@@ -143,10 +163,50 @@ void hru_daily() {
   satex_out = surlag_coef(j) * s;
   satex_lag_store(1, j) = s - satex_out;
 
-  sol.sw_300 = water_top_300(sol);
+  // Organic matter, mineral nitrogen, then the plants: the community's water uptake spends the
+  // transpiration demand of the ET split, and growth follows.
+  const int carbon = basin_module::basin_codes.carbon_model;
+  const bool plants = organic_mineral_mass_module::soil1.in_bounds(j) && plant_module::pcom.in_bounds(j);
+  if (plants) {
+    if (carbon == 0) residue_decomp_mineral();
+    else if (carbon == 2) soil_carbon_nitrogen_cycle();
+    soil_nitrification_volatilization();
+    hru_plant_water_uptake();
+    plant_growth_daily();
+  }
 
-  // Sediment-bound losses, lags and practices.
+  sol.sw_300 = water_top_300(sol);
+  residue_total(j);
+
+  // Sediment-bound losses; deposition, and nitrate and soluble phosphorus carried by the water.
   if (surq_gen(j) > 0.0f && peak_r > 1e-6f && precip_net > 0.0f) sed_enrich_ratio();
+  if (plants) {
+    if (carbon == 0) sed_orgn_loss();
+    else if (carbon == 1) sed_orgn_loss_c1();
+    else if (carbon == 2) sed_orgnc_loss_c2();
+    sed_orgp_loss();
+    hru_atmo_n_dep();
+    auto& s1 = organic_mineral_mass_module::soil1(j);
+    if (s1.nly >= 1) {
+      s1.mn(1).no3 += no3atmo;
+      s1.mn(1).nh4 += nh4atmo;
+    }
+    if (s1.nly >= sol.nly) {
+      NO3_WATER_MOVE m;
+      m.surq = surq_gen(j);
+      m.qtile = qtile_day;
+      m.drain_layer = h.drain_layer;
+      m.nperco = basin_module::basin_parameters.nperco;
+      m.nperco_tile = basin_module::basin_parameters.nperco_lchtile;
+      no3_move_layers(sol, s1.mn, m);
+      surqno3(j) = m.surqno3;
+      latno3(j) = m.latno3;
+      tileno3(j) = m.tileno3;
+      percn(j) = m.percn;
+    }
+    hru_solp_move();
+    hru_surq_wq();
+  }
   lat_tile_sediment();
   if (h.urban_db > 0 && time_module::sim_time.step > 1) urban_subdaily_washoff();
   sed_nutrient_lag();
@@ -158,6 +218,7 @@ void hru_daily() {
   // Surface lag and water yield.
   surq_lag();
   wateryld(j) = std::max(0.0f, surq_out + qtile_day + latq(j));
+  residue_total(j);
   sol.sw = profile_water(sol);
   sw_change = sol.sw - sw_start;
 

@@ -3,6 +3,7 @@
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "plant/soil_nutrient_day.h"
 
 using namespace hru_module;
 
@@ -15,9 +16,14 @@ void hru_daily_zero() {
   surq_steps.fill(0.0f);
   urb_sed_steps.fill(0.0f);
   surq_step.fill(0.0f);
-  // Mineral N and labile P are not yet kept per layer, so the profile totals stay 0.
-  soil_no3.fill(0.0f);
-  soil_solp.fill(0.0f);
+  plant_daily_zero();
+  // Profile totals of mineral N and labile P at the start of the day.
+  for (int j = soil_no3.lbound(); j <= soil_no3.ubound(); ++j) {
+    float n = 0.0f, p = 0.0f;
+    soil_mineral_totals(j, n, p);
+    soil_no3(j) = n;
+    if (soil_solp.in_bounds(j)) soil_solp(j) = p;
+  }
 }
 
 void hru_day_reset() {

@@ -6,6 +6,7 @@
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "objects/objects_module.h"
+#include "plant/organic_mineral_mass_module.h"
 
 using namespace hru_module;
 
@@ -64,7 +65,10 @@ void hru_bottom_inflow_add(int& iob) {
   auto& soil = soil_module::soil(ihru);
   const float a = hru(ihru).area_ha;
   if (soil.nly < 1 || a <= 0.0f) return;
-  // The aquifer inflow arrives in m3: 10 m3 per mm over a hectare. Its nitrate joins the
-  // layer's pool once soil nitrate is kept per layer.
-  soil.phys(soil.nly).st += objects_module::spatial_object(iob).hin_aqu.flo / (10.0f * a);
+  // The aquifer inflow arrives in m3 and kg: 10 m3 per mm over a hectare, its nitrate spread
+  // over the HRU's hectares.
+  const auto& in = objects_module::spatial_object(iob).hin_aqu;
+  soil.phys(soil.nly).st += in.flo / (10.0f * a);
+  auto& s1 = organic_mineral_mass_module::soil1;
+  if (s1.in_bounds(ihru) && s1(ihru).nly >= soil.nly) s1(ihru).mn(soil.nly).no3 += in.no3 / a;
 }

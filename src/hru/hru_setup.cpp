@@ -20,6 +20,7 @@
 #include "platform/format.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "plant/carbon_params_read.h"
 #include "plant/plant_init.h"
 
 namespace {
@@ -119,6 +120,7 @@ void hru_setup() {
     hru_data_copy();
     hru_landuse_init_all();
     hru_init_names();
+    carbon_params_read();
 
     // Septic systems are installed before the soils, which give them a layer of their own.
     for (int j = 1; j <= nhru; ++j) {

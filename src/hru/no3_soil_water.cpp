@@ -12,9 +12,9 @@ float flushed_share(float w, float ul_mobile) {
   return 1.0f - std::exp(-w / ul_mobile);
 }
 
-}  // namespace
-
-void no3_move_layers(const soil_module::SOIL_PROFILE& sol, plat::Array1<float>& no3, NO3_WATER_MOVE& m) {
+// The movement over any per-layer nitrate store; no3(ly) gives the layer's nitrate by reference.
+template <class Store>
+void move_layers(const soil_module::SOIL_PROFILE& sol, Store&& no3, NO3_WATER_MOVE& m) {
   const float mobile = 1.0f - sol.anion_excl;
   m.surqno3 = 0.0f;
   m.tileno3 = 0.0f;
@@ -62,4 +62,14 @@ void no3_move_layers(const soil_module::SOIL_PROFILE& sol, plat::Array1<float>& 
     carry = perc;
     if (ly == sol.nly) m.percn = perc;
   }
+}
+}  // namespace
+
+void no3_move_layers(const soil_module::SOIL_PROFILE& sol, plat::Array1<float>& no3, NO3_WATER_MOVE& m) {
+  move_layers(sol, [&](int ly) -> float& { return no3(ly); }, m);
+}
+
+void no3_move_layers(const soil_module::SOIL_PROFILE& sol,
+                     plat::Array1<organic_mineral_mass_module::MINERAL_NITROGEN>& mn, NO3_WATER_MOVE& m) {
+  move_layers(sol, [&](int ly) -> float& { return mn(ly).no3; }, m);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "hru/soil_module.h"
+#include "objects/organic_mineral_mass_module.h"
 #include "platform/farray.h"
 
 // The day's water that carries nitrate (mm) and its results (kg N/ha).
@@ -20,3 +21,6 @@ struct NO3_WATER_MOVE {
 // Moves the nitrate no3 (1..nly, kg N/ha) of profile sol with its layers' percolation and
 // lateral flow of the day and with m's runoff and tile flow.
 void no3_move_layers(const soil_module::SOIL_PROFILE& sol, plat::Array1<float>& no3, NO3_WATER_MOVE& m);
+// The same on the nitrate of a profile's mineral nitrogen pools mn (1..nly).
+void no3_move_layers(const soil_module::SOIL_PROFILE& sol,
+                     plat::Array1<organic_mineral_mass_module::MINERAL_NITROGEN>& mn, NO3_WATER_MOVE& m);

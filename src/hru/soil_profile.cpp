@@ -9,6 +9,7 @@
 #include "input/basin_module.h"
 #include "input/chem_db.h"
 #include "input/soil_db.h"
+#include "plant/plant_init.h"
 
 using soil_module::SOIL_PROFILE;
 
@@ -291,5 +292,10 @@ void soil_profile_setup() {
       }
       hru_module::sep_layer(j) = sl;
     }
+  }
+  // Each profile's nutrient pools, built on its final layers.
+  for (int j = 1; j <= hru.ubound(); ++j) {
+    hru_module::ihru = j;
+    soil_nutrient_init(hru(j).db.soil);
   }
 }

@@ -5,9 +5,38 @@
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "input/plant_db.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_module.h"
 
-// The plant community is not kept on the HRU yet: its surface is bare.
-CANOPY_COVER hru_canopy_cover(int) { return {}; }
+// The cover of HRU j read from its plant community, its plants' masses and its surface residue.
+CANOPY_COVER hru_canopy_cover(int j) {
+  CANOPY_COVER c;
+  using organic_mineral_mass_module::pl_mass;
+  using organic_mineral_mass_module::rsd1;
+  using plant_module::pcom;
+  if (!pcom.in_bounds(j)) return c;
+  const auto& pc = pcom(j);
+  c.npl = pc.npl;
+  c.lai_sum = pc.lai_sum;
+  c.lai_max = pc.laimx_sum;
+  c.cht = pc.cht_mx;
+  c.cht_mx = pc.cht_mx;
+  c.cover_coef = pc.cover_coef;
+  if (plant_module::cover_min_hru.in_bounds(j)) c.ln_cmin = plant_module::cover_min_hru(j);
+  if (pl_mass.in_bounds(j)) c.plant_mass = pl_mass(j).ab_gr_com.mass;
+  if (rsd1.in_bounds(j)) {
+    const auto& r = rsd1(j);
+    c.residue_mass = r.tot_com.mass;
+    // Residue cover grows with each plant's residue by that plant's cover coefficient.
+    for (int ipl = 1; ipl <= pc.npl && ipl <= r.tot.ubound(); ++ipl) {
+      const int d = pc.status(ipl).pl_db;
+      const float rcc = db_module::plant_db.in_bounds(d) ? db_module::plant_db(d).residue_cover_coef : 0.0f;
+      c.rsd_cover += (r.tot(ipl).mass + 1.0f) * rcc / 1000.0f;
+    }
+  }
+  return c;
+}
 
 float surface_albedo(float sno_mm, float soil_alb, const CANOPY_COVER& cover) {
   if (sno_mm > 0.5f) return 0.8f;

@@ -6,6 +6,7 @@
 #include "hru/soil_module.h"
 #include "hru_support.h"
 #include "objects/objects_module.h"
+#include "plant/organic_mineral_mass_module.h"
 
 namespace {
 
@@ -125,4 +126,21 @@ TEST(HruBottomInflow, AquiferInflowArrivesInMillimetres) {
   hru_bottom_inflow_add(iob);
   EXPECT_FLOAT_EQ(soil_module::soil(1).phys(3).st, 35.f);
   EXPECT_FLOAT_EQ(soil_module::soil(1).phys(1).st, 20.f);
+}
+
+TEST(HruBottomInflow, AquiferNitrateArrivesPerHectareInTheBottomLayer) {
+  one_hru_on_object();
+  auto& s1 = organic_mineral_mass_module::soil1;
+  s1.allocate(1, 1);
+  s1(1).nly = 3;
+  s1(1).mn.allocate(1, 3);
+  for (auto& m : s1(1).mn) m.no3 = 2.f;
+  objects_module::spatial_object(1).hin_aqu.flo = 500.f;
+  objects_module::spatial_object(1).hin_aqu.no3 = 40.f;  // kg over 10 ha: 4 kg/ha
+  int iob = 1;
+  hru_bottom_inflow_add(iob);
+  EXPECT_FLOAT_EQ(s1(1).mn(3).no3, 6.f);
+  EXPECT_FLOAT_EQ(s1(1).mn(1).no3, 2.f);
+  EXPECT_FLOAT_EQ(s1(1).mn(2).no3, 2.f);
+  s1 = {};
 }

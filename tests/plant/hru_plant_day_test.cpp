@@ -1,0 +1,153 @@
+// Whole HRU days through the daily driver with a crop: the crop grows on the HRU's water and
+// nitrogen, and both the water and the nitrogen of the HRU close every day.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "climate/climate_module.h"
+#include "control/time_module.h"
+#include "hru/curve_number.h"
+#include "hru/hru_daily.h"
+#include "hru/hru_daily_zero.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "hru/surface_cover.h"
+#include "input/plant_db.h"
+#include "objects/objects_module.h"
+#include "plant/nutrient_day_module.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_phenology.h"
+#include "plant/plant_uptake.h"
+#include "plant/plant_module.h"
+#include "plant_test_support.h"
+
+namespace {
+
+using namespace hru_module;
+
+// Water held on and in HRU 1, mm.
+float stored_water() {
+  return soil_module::soil(1).sw + hru(1).sno_mm + canopy_store(1) + lag_store(1, 1) + lat_lag_store(1, 1) +
+         lat_lag_store(3, 1) + satex_lag_store(1, 1);
+}
+
+// A 10 ha loam HRU with a corn crop, curve number 75, lateral flow and a surface lag.
+void cropped_hru() {
+  plant_test::make_hrus(1, {300.f, 1000.f}, 0);
+  plant_test::make_plant_db();
+  time_module::ndays = time_module::ndays_noleap;
+  plant_test::make_community(1, {plant_test::CORN});
+  // The crop starts growing from seed on the first day.
+  plant_module::pcom(1).status(1).gro = "n";
+  hru_module::cur_plant = 1;
+  plant_set_growing();
+  auto& h = hru(1);
+  h.lat_len = 50.f;
+  h.latq_co = 0.5f;
+  h.perco_lim = 0.3f;
+  h.lat_ttime = 0.5f;
+  h.snofall_tmp = 0.f;
+  h.snomelt_tmp = 0.5f;
+  ihru = 1;
+  float cn = 75.f;
+  int j = 1;
+  cn2_retention_update(cn, j);
+  surlag_coef(1) = 0.8f;
+  tconc(1) = 1.5f;
+  objects_module::icmd = 0;
+  // Nitrate deposition: 2 mg/l in rain and 3.65 kg/ha a year dry; no ammonium, so the soil,
+  // which holds none either, volatilises nothing.
+  auto& c = climate_module::atmodep_cntrl;
+  c.time_code = "aa";
+  climate_module::atmodep.allocate(1, 1);
+  climate_module::atmodep(1).no3_rain = 2.f;
+  climate_module::atmodep(1).no3_dry = 3.65f;
+  climate_module::wst(1).gage_ix.atmodep = 1;
+}
+
+TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
+  cropped_hru();
+  const auto& pc = plant_module::pcom(1);
+  const auto& pm = organic_mineral_mass_module::pl_mass(1);
+  const float lai0 = pc.growth(1).lai;
+  const float bm0 = pm.tot(1).mass;
+  float nuptake_seen = 0.f;
+  double n_in_total = 0.0, n_out_total = 0.0;
+  const double n_start = plant_test::total_n(1);
+  bool leached = false, ran_off = false;
+  for (int day = 0; day < 60; ++day) {
+    SCOPED_TRACE(day);
+    auto& wx = climate_module::wst(1).weather;
+    plant_test::set_weather(22.f, 22.f);
+    wx.tmax = 28.f;
+    wx.tmin = 16.f;
+    wx.solar_max = 30.f;
+    wx.rhum = 0.6f;
+    wx.wind_speed = 2.f;
+    wx.halfhr_frac = 0.3f;
+    // Rain every fifth day and one storm that runs off and leaches.
+    wx.precip = day == 30 ? 90.f : (day % 5 == 0 ? 20.f : 0.f);
+    time_module::sim_time.jday = 130 + day;
+    time_module::sim_time.mon = 5 + day / 31;
+    hru_daily_zero();
+    const float w_before = stored_water();
+    const double n_before = plant_test::total_n(1);
+    hru_daily();
+
+    const float et = ecanopy + ep_day + esoil + esnow;
+    const float w_out = surq_out + latq(1) + qtile_day + perc(1) + et;
+    EXPECT_NEAR(wx.precip, w_out + stored_water() - w_before, 1e-3f * (1.f + wx.precip));
+
+    const auto& nb = nutrient_day_module::hnb_day(1);
+    const double n_in = no3atmo + nh4atmo + nb.fixn;
+    const double n_out = surqno3(1) + latno3(1) + tileno3(1) + percn(1) + sedorgn(1) + nb.denit;
+    // Float pools of some 14,000 kg N/ha close to a few hundredths of a kg.
+    EXPECT_NEAR(n_before + n_in, plant_test::total_n(1) + n_out, 0.03);
+    n_in_total += n_in;
+    n_out_total += n_out;
+    nuptake_seen += nb.nuptake;
+    leached = leached || percn(1) + latno3(1) > 0.f;
+    ran_off = ran_off || surqno3(1) > 0.f;
+  }
+  EXPECT_NEAR(n_start + n_in_total, plant_test::total_n(1) + n_out_total, 0.2);
+  EXPECT_GT(n_in_total, 1.0);  // the deposition reached the soil
+  EXPECT_GT(pc.growth(1).lai, lai0 + 0.5f);
+  EXPECT_GT(pm.tot(1).mass, bm0 + 1000.f);
+  EXPECT_GT(nuptake_seen, 1.f);
+  EXPECT_GT(pm.tot(1).nitrogen, 1.f);
+  EXPECT_TRUE(leached);
+  EXPECT_TRUE(ran_off);
+  // The day ends with the community's residue total summed from its plants.
+  const auto& r = organic_mineral_mass_module::rsd1(1);
+  EXPECT_FLOAT_EQ(r.tot_com.mass, r.tot(1).mass);
+}
+
+}  // namespace
+
+namespace {
+
+// The surface steps see the community: its plant count, leaf area, tallest canopy, masses and
+// the residue cover summed plant by plant.
+TEST(HruPlantDay, CanopyCoverIsReadFromTheCommunity) {
+  plant_test::make_hrus(1);
+  plant_test::make_plant_db();
+  plant_test::make_community(1, {plant_test::CORN, plant_test::PASTURE}, 1000.f, 500.f);
+  hru_module::ihru = 1;
+  hru_plant_water_uptake();  // sums the community's leaf area, height and masses
+  const auto& pc = plant_module::pcom(1);
+  const auto& r = organic_mineral_mass_module::rsd1(1);
+  const CANOPY_COVER c = hru_canopy_cover(1);
+  EXPECT_EQ(c.npl, 2);
+  EXPECT_FLOAT_EQ(c.lai_sum, pc.growth(1).lai + pc.growth(2).lai);
+  EXPECT_FLOAT_EQ(c.cht_mx, std::max(pc.growth(1).cht, pc.growth(2).cht));
+  EXPECT_FLOAT_EQ(c.cover_coef, pc.cover_coef);
+  EXPECT_FLOAT_EQ(c.plant_mass, organic_mineral_mass_module::pl_mass(1).ab_gr_com.mass);
+  EXPECT_FLOAT_EQ(c.residue_mass, r.tot_com.mass);
+  const auto& db = db_module::plant_db;
+  const float s = (r.tot(1).mass + 1.f) * db(plant_test::CORN).residue_cover_coef / 1000.f +
+                  (r.tot(2).mass + 1.f) * db(plant_test::PASTURE).residue_cover_coef / 1000.f;
+  EXPECT_NEAR(c.rsd_cover, s, 1e-6f);
+  EXPECT_GT(c.plant_mass, 0.f);
+}
+
+}  // namespace
