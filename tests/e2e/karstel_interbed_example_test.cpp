@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "karstel/framework/karstel_grid_block.h"
-#include "karstel/framework/karstel_reset.h"
-#include "karstel/framework/qlnk_karstel.h"
 #include "karstel/subsidence/gwf2ibs7.h"
 #include "karstel/subsidence/gwf2swt7.h"
 #include "support/test_folder.h"
-#include "support/karstel_listing.h"
+#include "support/karstel_run.h"
 
 namespace {
 
@@ -28,12 +26,7 @@ std::string run_variant(test_support::TestFolder& run, const std::string& line, 
   nam.replace(p, 17, line);
   run.put("karstel.nam", nam);
   run.put(file, text);
-  reset_karstel_modules();
-  EXPECT_EQ(test_support::stop_status([] {
-              qlnk_karstel_setup();
-              for (int day = 1; day <= 10; ++day) qlnk_karstel_step();
-            }),
-            -1)
+  EXPECT_EQ(test_support::run_karstel_days(10), -1)
       << run.get("karstel.lst");
   const std::string lst = run.get("karstel.lst");
   const std::vector<double> pct = test_support::percent_discrepancies(lst);

@@ -37,7 +37,7 @@
 #include "karstel/framework/karstel_reset.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "support/test_folder.h"
-#include "support/karstel_listing.h"
+#include "support/karstel_run.h"
 
 namespace gb = karstel_grid_block;
 using test_support::stop_status;

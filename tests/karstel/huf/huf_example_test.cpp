@@ -10,21 +10,14 @@
 
 #include "karstel/flow/flow_support.h"
 #include "karstel/framework/karstel_grid_block.h"
-#include "karstel/framework/karstel_reset.h"
-#include "karstel/framework/qlnk_karstel.h"
 #include "support/test_folder.h"
-#include "support/karstel_listing.h"
+#include "support/karstel_run.h"
 
 namespace gb = karstel_grid_block;
 
 TEST(HufExample, TenDaysOfTheHydrogeologicUnitModel) {
   test_support::TestFolder run("examples/karstel_huf", true);
-  reset_karstel_modules();
-  ASSERT_EQ(test_support::stop_status([] {
-              qlnk_karstel_setup();
-              for (int day = 1; day <= 10; ++day) qlnk_karstel_step();
-            }),
-            -1)
+  ASSERT_EQ(test_support::run_karstel_days(10), -1)
       << run.get("karstel.lst");
   const std::string lst = run.get("karstel.lst");
   const std::vector<double> pct = test_support::percent_discrepancies(lst);

@@ -18,7 +18,7 @@
 #include "karstel/flow/flow_support.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
-#include "support/karstel_listing.h"
+#include "support/karstel_run.h"
 
 using flow_test::FlowRun;
 namespace gb = karstel_grid_block;

@@ -15,7 +15,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/lak/gwf2lak7.h"
 #include "support/test_folder.h"
-#include "support/karstel_listing.h"
+#include "support/karstel_run.h"
 
 namespace gb = karstel_grid_block;
 namespace lk = lak_lake_state;

@@ -20,7 +20,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/lak/gwf2lak7.h"
 #include "support/test_folder.h"
-#include "support/karstel_listing.h"
+#include "support/karstel_run.h"
 
 using flow_test::FlowRun;
 namespace gb = karstel_grid_block;

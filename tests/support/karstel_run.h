@@ -1,11 +1,25 @@
-// Reading a KARSTEL listing in tests.
+// Running a KARSTEL model folder and reading its listing in tests.
 #pragma once
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "karstel/framework/karstel_reset.h"
+#include "karstel/framework/qlnk_karstel.h"
+#include "support/test_folder.h"
+
 namespace test_support {
+
+// Runs the KARSTEL model of the current folder for the given days from freshly reset modules;
+// returns the stop status (-1 when the run ends normally).
+inline int run_karstel_days(int days) {
+  reset_karstel_modules();
+  return stop_status([days] {
+    qlnk_karstel_setup();
+    for (int day = 1; day <= days; ++day) qlnk_karstel_step();
+  });
+}
 
 // The two percent discrepancies (cumulative, rate) of every volumetric budget the listing shows,
 // in listing order.
