@@ -3,19 +3,13 @@
 // seepage, nitrate, mineral P and the constituents on. One iteration runs the daily step of
 // every aquifer once. The counter allocs_per_day counts the heap allocations of the daily steps
 // (it must stay 0).
-//
-// The allocation functions are replaced by a counting pair over malloc and free; the compiler
-// checks new against delete by their default pairing and cannot see that these two match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
 
 #include "climate/climate_module.h"
@@ -30,23 +24,7 @@
 #include "water_bodies/aquifer_module.h"
 #include "water_bodies/aquifer_setup.h"
 #include "water_bodies/water_body_daily.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Every plain allocation of the process is counted; the benchmark reads the count around the
-// daily steps only.
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n > 0 ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -129,9 +107,9 @@ void BM_AquiferDay(benchmark::State& state) {
   long allocated = 0;
   long days = 0;
   for (auto _ : state) {
-    const long before = allocations.load(std::memory_order_relaxed);
+    const long before = bench_support::allocation_count();
     run_day();
-    allocated += allocations.load(std::memory_order_relaxed) - before;
+    allocated += bench_support::allocation_count() - before;
     ++days;
     benchmark::DoNotOptimize(aquifer_module::aqu_d(n).stor);
   }

@@ -20,6 +20,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/solvers/gwf2zkr1.h"
 #include "platform/units.h"
+#include "support/bench_folder.h"
 
 namespace {
 
@@ -42,20 +43,9 @@ std::string internal_layer(const char* control, F value) {
   return s;
 }
 
-// The folder of the generated models, removed when the program ends.
-struct BenchFolder {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("plov_flow_bench_" + std::to_string(::getpid()));
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
 // Writes the model of a package into a fresh folder, makes it current and runs the set-up.
 void set_up(Package package) {
-  static BenchFolder base;
+  static bench_support::BenchFolder base("plov_flow_bench");
   static int serial = 0;
   const auto dir = base.path / std::to_string(serial++);
   std::filesystem::create_directories(dir);

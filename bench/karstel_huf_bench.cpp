@@ -16,6 +16,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/huf/gwf2huf7.h"
 #include "platform/units.h"
+#include "support/bench_folder.h"
 
 namespace {
 
@@ -33,18 +34,8 @@ std::string internal_layer(const char* control, F value) {
   return s;
 }
 
-struct BenchFolder {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("plov_huf_bench_" + std::to_string(::getpid()));
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
 void set_up() {
-  static BenchFolder base;
+  static bench_support::BenchFolder base("plov_huf_bench");
   static int serial = 0;
   const auto dir = base.path / std::to_string(serial++);
   std::filesystem::create_directories(dir);

@@ -2,37 +2,17 @@
 // layers, SUB with no-delay interbeds in two layers, SWT with two systems, and the re-solve of
 // 10,000 delay-bed strings of 10 nodes. The state is filled directly, as the set-ups would leave
 // it. The counter allocs_per_call counts the heap allocations of one formulate (it must stay 0).
-//
-// The allocation functions are replaced by a counting pair over malloc and free; the compiler
-// checks new against delete by their default pairing and cannot see that these two match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_reset.h"
 #include "karstel/subsidence/gwf2ibs7.h"
 #include "karstel/subsidence/gwf2sub7.h"
 #include "karstel/subsidence/gwf2swt7.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n > 0 ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -83,9 +63,9 @@ void BM_IbsFormulate(benchmark::State& state) {
   for (auto* a : {&ib::HPCIB, &ib::SIBELA, &ib::SIBINL, &ib::COMPIB}) a->allocate(1, NC, 1, NR, 1, 2, 1.0f);
   ib::HPCIB.fill(35.0f);
   SGWF2IBS7SAVEPTRS(1);
-  const long before = allocations.load();
+  const long before = bench_support::allocation_count();
   for (auto _ : state) GWF2IBS7FORMULATE(1, 1);
-  count_allocations(state, before, allocations.load());
+  count_allocations(state, before, bench_support::allocation_count());
 }
 BENCHMARK(BM_IbsFormulate)->Unit(benchmark::kMillisecond);
 
@@ -100,9 +80,9 @@ void BM_SubNoDelayFormulate(benchmark::State& state) {
   for (auto* a : {&sb::HPCND, &sb::SNDELA, &sb::SNDINL, &sb::NDCOMP}) a->allocate(1, NC, 1, NR, 1, 2, 1.0f);
   sb::HPCND.fill(35.0f);
   SGWF2SUB7SAVEPTRS(1);
-  const long before = allocations.load();
+  const long before = bench_support::allocation_count();
   for (auto _ : state) GWF2SUB7FORMULATE(1, 1, 0, 1);
-  count_allocations(state, before, allocations.load());
+  count_allocations(state, before, bench_support::allocation_count());
 }
 BENCHMARK(BM_SubNoDelayFormulate)->Unit(benchmark::kMillisecond);
 
@@ -131,9 +111,9 @@ void BM_SubDelayStrings(benchmark::State& state) {
   sb::DBOFFD.allocate(1, 10, 0.0f);
   sb::DBRHS.allocate(1, 10, 0.0f);
   SGWF2SUB7SAVEPTRS(1);
-  const long before = allocations.load();
+  const long before = bench_support::allocation_count();
   for (auto _ : state) GWF2SUB7FORMULATE(1, 1, 0, 1);
-  count_allocations(state, before, allocations.load());
+  count_allocations(state, before, bench_support::allocation_count());
 }
 BENCHMARK(BM_SubDelayStrings)->Unit(benchmark::kMillisecond);
 
@@ -155,9 +135,9 @@ void BM_SwtFormulate(benchmark::State& state) {
   sw::SGMOIST.allocate(1, NC, 1, NR, 1.7f);
   sw::SGSAT.allocate(1, NC, 1, NR, 2.0f);
   SGWF2SWT7SAVEPTRS(1);
-  const long before = allocations.load();
+  const long before = bench_support::allocation_count();
   for (auto _ : state) GWF2SWT7FORMULATE(1, 1);
-  count_allocations(state, before, allocations.load());
+  count_allocations(state, before, bench_support::allocation_count());
 }
 BENCHMARK(BM_SwtFormulate)->Unit(benchmark::kMillisecond);
 

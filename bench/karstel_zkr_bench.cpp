@@ -27,6 +27,7 @@
 #include "karstel/solvers/xmd7.h"
 #include "karstel/solvers/xmd_library.h"
 #include "platform/units.h"
+#include "support/bench_folder.h"
 
 #ifdef PLOV_BENCH_EIGEN
 #include <Eigen/Sparse>
@@ -44,15 +45,7 @@ constexpr int kZkrUnit = 20;
 
 // The folder the benchmarks work in, removed when the program ends (the unit table is gone by
 // then: its files are closed by the system).
-struct BenchFolder {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("plov_zkr_bench_" + std::to_string(::getpid()));
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-    std::filesystem::remove_all(path, ec);
-  }
-} g_folder;
+bench_support::BenchFolder g_folder("plov_zkr_bench");
 
 void enter_bench_dir() {
   std::filesystem::create_directories(g_folder.path);
