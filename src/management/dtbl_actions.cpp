@@ -1,0 +1,3 @@
+#include "management/decision_tables.h"
+
+void dtbl_actions(int&, int&, int&) {}

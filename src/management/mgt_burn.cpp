@@ -1,0 +1,3 @@
+#include "management/mgt_burn.h"
+
+void mgt_burn(int&, int&) {}
