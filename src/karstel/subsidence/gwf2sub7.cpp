@@ -60,6 +60,20 @@ void system_line(int IOUT, int k, const char* kind) {
 // Cell (j, i) of slice k of a per-cell-and-system array: its value in a 2-D view of the slice.
 int cell(int j, int i) { return (i - 1) * gb::NCOL + (j - 1); }
 
+// A no-delay interbed's preconsolidation head follows the head down wherever the head falls below
+// it; an inactive cell's head is a marker, so its interbeds keep their state.
+void lower_no_delay_preconsolidation_heads() {
+  for (int k = 1; k <= sb::NSYSND; ++k) {
+    const int K = sb::LAYND(k);
+    for (int i = 1; i <= gb::NROW; ++i)
+      for (int j = 1; j <= gb::NCOL; ++j) {
+        if (gb::IBOUND(j, i, K) <= 0) continue;
+        const float h = static_cast<float>(gb::HNEW(j, i, K));
+        if (h < sb::HPCND(j, i, k)) sb::HPCND(j, i, k) = h;
+      }
+  }
+}
+
 }  // namespace
 
 void SGWF2SUB7SAVEPTRS(int IGRID) { sb::GRID = IGRID; }
@@ -439,18 +453,8 @@ void GWF2SUB7SETUP(int IN, int IGRID) {
 void GWF2SUB7PERIODSTART(int KPER, int IGRID) {
   SGWF2SUB7SETPTRS(IGRID);
   if (KPER != 2 || gb::ISTEADY(1) == 0) return;
-  // The steady heads of period 1 are the starting state of the transient run; an inactive cell's
-  // head is a marker, so its interbeds keep their state.
-  if (sb::LNDSYS != 0)
-    for (int k = 1; k <= sb::NSYSND; ++k) {
-      const int K = sb::LAYND(k);
-      for (int i = 1; i <= gb::NROW; ++i)
-        for (int j = 1; j <= gb::NCOL; ++j) {
-          if (gb::IBOUND(j, i, K) <= 0) continue;
-          const float h = static_cast<float>(gb::HNEW(j, i, K));
-          if (h < sb::HPCND(j, i, k)) sb::HPCND(j, i, k) = h;
-        }
-    }
+  // The steady heads of period 1 are the starting state of the transient run.
+  if (sb::LNDSYS != 0) lower_no_delay_preconsolidation_heads();
   if (sb::LDLSYS != 0) {
     int p = 0;
     for (int k = 1; k <= sb::NSYSDL; ++k) {
@@ -611,15 +615,7 @@ void GWF2SUB7BUDGET(int KSTP, int KPER, int IGRID) {
     const plat::Chr<16> text("INST. IB STORAGE");
     if (IBD) UBUDSV(KSTP, KPER, text, sb::ISBCBU, array_view(gb::BUFF), gb::NCOL, gb::NROW, gb::NLAY, IOUT);
     interbed_budget_entry(text, TLED * STOIN, TLED * STOUT, STOIN, STOUT);
-    for (int k = 1; k <= sb::NSYSND; ++k) {
-      const int K = sb::LAYND(k);
-      for (int i = 1; i <= gb::NROW; ++i)
-        for (int j = 1; j <= gb::NCOL; ++j) {
-          if (gb::IBOUND(j, i, K) <= 0) continue;
-          const float h = static_cast<float>(gb::HNEW(j, i, K));
-          if (h < sb::HPCND(j, i, k)) sb::HPCND(j, i, k) = h;
-        }
-    }
+    lower_no_delay_preconsolidation_heads();
   }
   if (sb::LDLSYS != 0) {
     float STOIN = 0.0f, STOUT = 0.0f;
