@@ -7,10 +7,12 @@
 #include <numbers>
 
 #include "control/basin_module.h"
+#include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "input/reservoir_db.h"
 #include "management/decision_table_module.h"
 #include "objects/hydrograph.h"
+#include "objects/objects_module.h"
 #include "water_bodies/reservoir_daily.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/reservoir_support.h"
@@ -159,6 +161,36 @@ TEST_F(ReservoirDay, OutputRecordsAfterTheWarmUp) {
   day(1, inflow(100.f));
   EXPECT_FLOAT_EQ(rm::res_in_d(1).flo, 100.f);
   EXPECT_FLOAT_EQ(rm::res_out_d(1).flo, 864.f);
+}
+
+}  // namespace
+
+namespace {
+
+// Pesticides and other constituents ride with the day's outflow into the object's outflow
+// record; before its month of operation the reservoir passes them on with the water.
+TEST_F(ReservoirDay, ConstituentsLeaveWithTheOutflow) {
+  use_constituents(1, 1);
+  build({.yr_op = 2000, .mon_op = 7});
+  rate_table(0.01f);
+  auto& oc = objects_module::object_constituents(object_counts_module::object_counts.first_res);
+  oc.hin_cs(1).pest(1) = 2.f;
+  oc.hin_cs(1).cs(1) = 5.f;
+  day(1, inflow(1000.f));
+  EXPECT_FLOAT_EQ(oc.hd_cs(1).pest(1), 2.f);
+  EXPECT_FLOAT_EQ(oc.hd_cs(1).cs(1), 5.f);
+
+  time_module::sim_time.mon = 7;
+  rm::res_stor(1).flo = 8.0e4f;
+  rm::res_wb_d(1).area = 1.f;
+  rm::res_water_cs(1).cs(1) = 800.f;
+  rm::res_water_cs(1).cs_conc(1) = 10.f;
+  day(1, inflow(1000.f));
+  // 864 m^3 leave at yesterday's 10 g/m^3; the pesticide leaves dissolved at its share.
+  EXPECT_NEAR(oc.hd_cs(1).cs(1), 8.64f, 1e-4f);
+  EXPECT_GT(oc.hd_cs(1).pest(1), 0.f);
+  EXPECT_FLOAT_EQ(oc.hd_cs(1).pest(1), rm::res_pest_d(1).pest(1).sol_out + rm::res_pest_d(1).pest(1).sor_out);
+  EXPECT_FLOAT_EQ(rm::res_cs_d(1)(1).in, 5.f);
 }
 
 }  // namespace
