@@ -194,3 +194,21 @@ TEST_F(ReservoirDay, ConstituentsLeaveWithTheOutflow) {
 }
 
 }  // namespace
+
+namespace {
+
+// With 24 steps a day each sub-daily outflow is a 24th of the day's outflow.
+TEST_F(ReservoirDay, SubDailyOutflowsShareTheDay) {
+  time_module::sim_time.step = 24;
+  time_module::sim_time.dtm = 60.f;
+  build({});
+  rate_table(0.01f);
+  rm::res_stor(1).flo = 1.0e4f;
+  day(1, inflow(100.f));
+  const auto& o = object(1);
+  ASSERT_TRUE(o.hd_sub.allocated());
+  ASSERT_GE(o.hd_sub.ubound(2), 24);
+  for (int s = 1; s <= 24; ++s) EXPECT_FLOAT_EQ(o.hd_sub(1, s).flo, 864.f / 24.f) << s;
+}
+
+}  // namespace
