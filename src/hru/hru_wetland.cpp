@@ -7,8 +7,11 @@
 #include "hru/hru_module.h"
 #include "input/reservoir_db.h"
 #include "input/wetland_db.h"
+#include "management/decision_table_module.h"
+#include "management/decision_tables.h"
 #include "water_bodies/res_release.h"
 #include "water_bodies/reservoir_module.h"
+#include "water_bodies/water_body_settling.h"
 
 using namespace hru_module;
 
@@ -107,7 +110,7 @@ void hru_wetland_daily() {
   auto& v = hru_wet_stor(j);
   auto& b = hru_wet_body(j);
   auto& bal = hru_wet_bal(j);
-  auto& out = reservoir_module::wbody_outflow;
+  auto& out = reservoir_module::res_outflow;
   out = {};
   h.wet_seep = 0.0f;
   const float a = h.area_ha;
@@ -153,8 +156,23 @@ void hru_wetland_daily() {
   // Release by the wetland's release table.
   b.depth = v.flo / a10 / 1000.0f;
   int iob = j;
-  int table = db_module::wet_data.in_bounds(h.db.surf_stor) ? db_module::wet_data(h.db.surf_stor).rel : 0;
-  res_release_dtbl(iob, table, b.pvol, b.evol);
+  const auto& wd = db_module::wet_data;
+  const bool has_data = wd.in_bounds(h.db.surf_stor);
+  int table = has_data ? wd(h.db.surf_stor).rel : 0;
+  namespace rm = reservoir_module;
+  rm::WATER_BODY_BALANCE wb_day;
+  wb_day.area = hru_wet_area(j);
+  rm::wbody = &v;
+  rm::wbody_wb = &wb_day;
+  rm::wbody_rel = rm::wet_rel_state.in_bounds(j) ? &rm::wet_rel_state(j) : nullptr;
+  rm::wbody_weir_hgt = b.weir_hgt;
+  rm::res_inflow = {};
+  auto& tables = decision_table_module::res_rel_dtbls;
+  if (tables.in_bounds(table)) {
+    decision_table_module::current_dtbl = &tables(table);
+    dtbl_conditions(iob, table);
+    res_release_dtbl(iob, table, b.pvol, b.evol);
+  }
   const float o = std::clamp(out.flo, 0.0f, v.flo);
   out.flo = o;
   v.flo -= o;
@@ -164,6 +182,12 @@ void hru_wetland_daily() {
     for (int k = 1; k <= ns; ++k) surq_step(j, k) = o / a10 / static_cast<float>(ns);
   bal.outflow = -o;
   b.depth = v.flo / a10 / 1000.0f;
+  // Sediment and nutrients settle in what stays; the release takes its share of the rest.
+  res_sediment_settling(has_data ? wd(h.db.surf_stor).sed : 0);
+  res_nutrient_settle(has_data ? wd(h.db.surf_stor).nut : 0, h.obj_no);
+  rm::wbody = nullptr;
+  rm::wbody_wb = nullptr;
+  rm::wbody_rel = nullptr;
 
   // The released water carries its sediment and nutrients into the HRU's yields.
   sedyld(j) += out.sed;

@@ -159,8 +159,13 @@ struct RES_CONDS {
   plat::Array1<RES_RELEASE_TABLE> tables;   // 1..ntables
 };
 
-// Outflow of the water body being stepped, set by its release.
-inline hydrograph_module::HYDROGRAPH wbody_outflow;
+// What a water body's release decision table keeps from day to day: the last target volume
+// (m^3), condition number and irrigation demand (m^3) that its actions chose.
+struct RELEASE_STATE {
+  float rel_targ_vol = 0.f;
+  int rel_cond_num = 0;
+  float rel_irr_dmd = 0.f;
+};
 
 inline plat::Array1<RESERVOIR_DATA> res_ob;        // 0..number of reservoirs
 inline plat::Array1<RES_DATABASE_NAMES> res_names;  // 0..count of "reservoir.res"
@@ -192,6 +197,23 @@ inline PeriodCs res_cs_d, res_cs_m, res_cs_y, res_cs_a;            // per reserv
 // The day's inflow and outflow of the water body being processed.
 inline HYDROGRAPH res_inflow;
 inline HYDROGRAPH res_outflow;
+// Constituent masses of that outflow.
+inline CONSTITUENT_MASS res_outflow_cs;
+// The water body being processed: its storage, its balance record (area of the previous day),
+// the state of its release table and its weir crest height (m), set by the caller before the
+// release and settling routines run (reservoirs and HRU wetlands alike).
+inline HYDROGRAPH* wbody = nullptr;
+inline WATER_BODY_BALANCE* wbody_wb = nullptr;
+inline RELEASE_STATE* wbody_rel = nullptr;
+inline float wbody_weir_hgt = 0.f;
+// What settled out of that water body's water today (sediment and classes in tons, nutrients kg).
+inline HYDROGRAPH wbody_settled;
+// Nitrogen and phosphorus settling rates chosen for the current nutrient step.
+inline float n_settle_rate = 0.f;
+inline float p_settle_rate = 0.f;
+// Release-table state of every reservoir (1..reservoirs) and HRU wetland (1..HRUs).
+inline plat::Array1<RELEASE_STATE> res_rel_state;
+inline plat::Array1<RELEASE_STATE> wet_rel_state;
 // "y" while every condition compared so far holds.
 inline plat::Chr<1> cond_flag = "y";
 
@@ -199,7 +221,6 @@ inline plat::Chr<1> cond_flag = "y";
 inline plat::Array1<RES_PESTICIDE_PROCESSES> bres_pest_d, bres_pest_m, bres_pest_y, bres_pest_a;
 
 inline void reset_reservoir_module() {
-  wbody_outflow = {};
   res_ob = {};
   res_names = {};
   res_links = {};
@@ -211,6 +232,16 @@ inline void reset_reservoir_module() {
   res_stor_init = {};
   res_inflow = {};
   res_outflow = {};
+  res_outflow_cs = {};
+  wbody = nullptr;
+  wbody_wb = nullptr;
+  wbody_rel = nullptr;
+  wbody_weir_hgt = 0.f;
+  wbody_settled = {};
+  n_settle_rate = 0.f;
+  p_settle_rate = 0.f;
+  res_rel_state = {};
+  wet_rel_state = {};
   cond_flag = "y";
   res_in_d = {};
   res_in_m = {};

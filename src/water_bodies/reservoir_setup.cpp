@@ -147,12 +147,15 @@ void res_allocate_init() {
                   &rm::res_out_y, &rm::res_out_a})
     a->allocate(1, nres);
   for (auto* a : {&rm::res_wb_d, &rm::res_wb_m, &rm::res_wb_y, &rm::res_wb_a}) a->allocate(1, nres);
+  rm::res_rel_state.allocate(1, nres);
   rm::res_water_cs.allocate(1, nres);
   rm::res_benthic_cs.allocate(1, nres);
   for (auto* a : {&rm::res_pest_d, &rm::res_pest_m, &rm::res_pest_y, &rm::res_pest_a}) a->allocate(1, nres);
   for (auto* a : {&rm::res_salt_d, &rm::res_salt_m, &rm::res_salt_y, &rm::res_salt_a}) a->allocate(1, nres);
   for (auto* a : {&rm::res_cs_d, &rm::res_cs_m, &rm::res_cs_y, &rm::res_cs_a}) a->allocate(1, nres);
   if (cat.total <= 0) return;
+  // The outflow's constituent record of the reservoir step, at the constituent counts.
+  rm::res_outflow_cs = cm::cs_mass_zero_record();
 
   for (int i = 1; i <= nres; ++i) {
     auto& w = rm::res_water_cs(i);
@@ -293,6 +296,8 @@ void res_setup() {
   res_salt_read();
   read_cs_res();
   res_conds_dat_read();
+  // Every HRU wetland keeps the choices of its release table.
+  rm::wet_rel_state.allocate(1, std::max(object_counts_module::object_counts.hru, 0));
   if (object_counts_module::object_counts.res < 1) return;
   res_allocate_init();
   res_objects_assign();

@@ -1,7 +1,5 @@
 #include "water_bodies/water_body_daily.h"
 
-void res_control(int& i) { (void)i; }
-
 void vk_channel_control() {}
 
 void vk_channel_control_alt() {}

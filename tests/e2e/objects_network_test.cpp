@@ -67,13 +67,17 @@ TEST(ExampleNetwork, WaterAndMassesReachingTheOutletsBalanceWhatTheSourcesReleas
     double released[18] = {}, into_dr[18] = {}, at_outlets[18] = {};
   };
   std::map<int, Day> days;
+  // The reservoir on the inlet's path holds back what it takes in and does not release.
   for (const auto& l : out) {
-    if (l.type != "recall") continue;
+    if (l.type != "recall" && l.type != "res") continue;
     Day& d = days[l.yr * 1000 + l.jday];
     for (int k = 0; k < 17; ++k) d.released[k] += l.v[k];
   }
   for (const auto& l : in) {
     Day& d = days[l.yr * 1000 + l.jday];
+    if (l.type == "res") {
+      for (int k = 0; k < 17; ++k) d.released[k] -= l.v[k];
+    }
     if (l.type == "dr") {
       for (int k = 0; k < 17; ++k) d.into_dr[k] += l.v[k];
     }
@@ -134,10 +138,10 @@ TEST(ExampleNetwork, FractionsSplitAndSourcesRunBeforeTheirReceivers) {
   // Drainage areas accumulate downstream: the basin outlet drains the routing unit and 60 % of
   // the mill's area.
   const std::string area = run.file("area_calc.out");
-  EXPECT_NE(area.find(" 6 outlet   1 0.000000 830.0000 3 ru       1 1 1.000000 800.0000 800.0000 recall   3 4 0.6000000 50.00000 50.00000 dr       1 5 1.000000 20.00000 150.0000\n"),
+  EXPECT_NE(area.find(" 7 outlet   1 0.000000 830.0000 3 ru       1 1 1.000000 800.0000 800.0000 recall   3 5 0.6000000 50.00000 50.00000 dr       1 6 1.000000 20.00000 150.0000\n"),
             std::string::npos)
       << area;
-  EXPECT_NE(area.find(" 8 outlet   3 0.000000 20.00000 1 recall   3 4 0.4000000 50.00000 50.00000\n"), std::string::npos) << area;
+  EXPECT_NE(area.find(" 9 outlet   3 0.000000 20.00000 1 recall   3 5 0.4000000 50.00000 50.00000\n"), std::string::npos) << area;
 }
 
 TEST(ExampleNetwork, LoopedConnectionsWriteLoopingConAndExitWithOne) {

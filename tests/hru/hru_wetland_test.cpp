@@ -7,6 +7,7 @@
 #include "hru_support.h"
 #include "input/reservoir_db.h"
 #include "input/wetland_db.h"
+#include "management/decision_table_module.h"
 
 using namespace hru_module;
 
@@ -118,4 +119,36 @@ TEST(HruWetland, DayBalanceCloses) {
       EXPECT_FLOAT_EQ(bal.area, 0.f);
     }
   }
+}
+
+// The release takes its share of the pond's sediment into the HRU's sediment yield; what stays
+// is kept in the pond.
+TEST(HruWetland, ReleaseCarriesItsShareOfTheSediment) {
+  wetland_hru(1.f);
+  db_module::wet_data(1).sed = 1;
+  db_module::wet_data(1).rel = 1;
+  db_module::res_seddb.allocate(0, 1);
+  db_module::res_seddb(1).nsed = 1000.f;  // above the pond's concentration: nothing decays
+  auto& tables = decision_table_module::res_rel_dtbls;
+  tables.allocate(0, 1);
+  tables(1).num_acts = 1;
+  tables(1).acts.allocate(1, 1);
+  tables(1).acts(1).option = "rate";
+  tables(1).acts(1).const1 = 0.001f;  // 86.4 m3 a day
+  tables(1).act_index.allocate(1, 1, 0);
+  int j = 1;
+  hru_wetland_init(j);
+  hru_wet_stor(1).flo = 2000.f;
+  hru_wet_stor(1).sed = 0.02f;
+  w.precip = 0.f;
+  irrig(1).applied = 0.f;
+  sedyld(1) = 0.f;
+  hru_wetland_daily();
+  const float v = hru_wet_stor(1).flo;
+  EXPECT_NEAR(-hru_wet_bal(1).outflow, 86.4f, 1e-3f);
+  // Released at the concentration of the water that stays.
+  EXPECT_NEAR(sedyld(1), 0.02f * 86.4f / v, 1e-7f);
+  EXPECT_NEAR(sedyld(1) + hru_wet_stor(1).sed, 0.02f, 1e-7f);
+  decision_table_module::res_rel_dtbls = {};
+  db_module::res_seddb = {};
 }

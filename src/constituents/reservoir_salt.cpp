@@ -1,0 +1,3 @@
+#include "constituents/reservoir_salt.h"
+
+void reservoir_salt_balance(int jres) { (void)jres; }

@@ -1,0 +1,12 @@
+// The daily balance of the other constituents (cs) of a reservoir's water.
+#pragma once
+
+#include "constituents/constituent_mass_module.h"
+
+// Reservoir jres after its water balance, with cs parameter set `cs` of "cs_res" and the weather
+// station of object `ob`: each cs constituent of `in` (kg) joins the water and leaves by
+// outflow, seepage, settling and reaction, in that order and each at most what is left, at the
+// concentration of the previous day; the first constituent's reaction feeds the second. Fills
+// res_cs_d(jres) and the cs masses of `out`. Nothing moves in 1 m^3 of water or less.
+void res_cs_proc(int jres, int cs, int ob, const constituent_mass_module::CONSTITUENT_MASS& in,
+                 constituent_mass_module::CONSTITUENT_MASS& out);

@@ -1,0 +1,168 @@
+// The daily step of a reservoir object: the day's inflow joins the storage, the release rules
+// give the outflow, precipitation, evaporation and seepage close the water balance, sediment and
+// nutrients settle, and pesticides and other constituents follow the water.
+#include <algorithm>
+#include <cmath>
+
+#include "climate/climate_module.h"
+#include "constituents/constituent_mass_module.h"
+#include "constituents/reservoir_salt.h"
+#include "control/basin_module.h"
+#include "control/time_module.h"
+#include "input/basin_module.h"
+#include "input/reservoir_db.h"
+#include "management/decision_table_module.h"
+#include "management/decision_tables.h"
+#include "objects/hydrograph.h"
+#include "objects/objects_module.h"
+#include "water_bodies/res_release.h"
+#include "water_bodies/reservoir_constituents.h"
+#include "water_bodies/reservoir_daily.h"
+#include "water_bodies/reservoir_module.h"
+#include "water_bodies/reservoir_pesticide.h"
+#include "water_bodies/reservoir_release_conds.h"
+#include "water_bodies/water_body_daily.h"
+#include "water_bodies/water_body_settling.h"
+
+namespace rm = reservoir_module;
+namespace db = db_module;
+namespace cm = constituent_mass_module;
+using hydrograph_module::HYDROGRAPH;
+
+ReservoirWater res_water_balance(float stor, float release, float area, float precip, float pet,
+                                 const db::RES_HYDROLOGY& h, float flo_smooth, float rise_co, float fall_co,
+                                 bool seep_given, float seep_given_m3) {
+  ReservoirWater b;
+  b.precip = 10.f * precip * area;
+  const float ev = h.evrsv * 10.f * pet * area;
+  const float sp = seep_given ? seep_given_m3 : 240.f * h.k_res * area;
+
+  // The release never exceeds what is there.
+  float q = std::max(release, 0.f);
+  float v = b.precip + stor - q;
+  if (v < 0.f) {
+    q += v;
+    v = 0.f;
+  }
+  // Smoothing moves the outflow from yesterday's towards today's release; the storage keeps
+  // or gives the difference, and cannot give more than it holds.
+  const float co = q > flo_smooth ? rise_co : fall_co;
+  const float e = std::exp(-co);
+  float qs = (1.f - e) * flo_smooth + e * q;
+  qs = std::clamp(qs, 0.f, v + q);
+  v += q - qs;
+  b.outflow = qs;
+
+  v -= ev;
+  if (v < 0.f) {
+    b.evap = ev + v;
+    v = 0.f;
+  } else {
+    b.evap = ev;
+  }
+  v -= sp;
+  if (v < 0.f) {
+    b.seep = sp + v;
+    v = 0.f;
+  } else {
+    b.seep = sp;
+  }
+  b.stor = v;
+  return b;
+}
+
+void res_control(int& jres) {
+  using namespace objects_module;
+  if (!rm::res_ob.in_bounds(jres) || !rm::res_stor.in_bounds(jres) || !rm::res_wb_d.in_bounds(jres)) return;
+  auto& r = rm::res_ob(jres);
+  const int iob = r.ob;
+  if (!spatial_object.in_bounds(iob)) return;
+  SPATIAL_OBJECT& ob = spatial_object(iob);
+  const rm::RES_DATABASE_LINKS link = rm::res_links.in_bounds(r.props) ? rm::res_links(r.props) : rm::RES_DATABASE_LINKS{};
+  const db::RES_HYDROLOGY h = db::res_hyddb.in_bounds(link.hyd) ? db::res_hyddb(link.hyd) : db::RES_HYDROLOGY{};
+  const auto& cat = cm::constituent_catalog;
+  const bool cs = carries_cs(iob);
+
+  rm::res_inflow = ob.hin;
+  rm::res_outflow = hydrograph_module::hyd_zero;
+
+  // Before its first month of operation the reservoir is not there: the water and what it
+  // carries pass straight on.
+  const auto& t = time_module::sim_time;
+  if (!(t.yr > h.yr_op || (t.yr == h.yr_op && t.mon >= h.mon_op))) {
+    ob.hd(1) = ob.hin;
+    if (cs) cm::cs_mass_set_scaled(object_constituents(iob).hd_cs(1), 1.f, object_constituents(iob).hin_cs(1));
+    return;
+  }
+
+  float precip = 0.f, pet = 0.f;
+  if (climate_module::wst.in_bounds(ob.wst)) {
+    const auto& w = climate_module::wst(ob.wst).weather;
+    precip = w.precip;
+    pet = w.pet;
+  }
+
+  auto& stor = rm::res_stor(jres);
+  auto& wb = rm::res_wb_d(jres);
+  rm::wbody = &stor;
+  rm::wbody_wb = &wb;
+  rm::wbody_rel = rm::res_rel_state.in_bounds(jres) ? &rm::res_rel_state(jres) : nullptr;
+  rm::wbody_weir_hgt = r.weir_hgt;
+  stor = hydrograph_module::hyd_add(stor, rm::res_inflow);
+
+  // The wanted release, by decision table or release-condition table; the release takes its
+  // sediment either way.
+  if (r.rel_tbl == "d") {
+    auto& tables = decision_table_module::res_rel_dtbls;
+    int table = link.release;
+    if (tables.in_bounds(table)) {
+      decision_table_module::current_dtbl = &tables(table);
+      int j = jres;
+      dtbl_conditions(j, table);
+      res_release_dtbl(j, table, r.pvol, r.evol);
+    }
+  } else {
+    res_conds_select(link.release, stor, rm::res_inflow, 0.f);
+  }
+  res_sediment_settling(link.sed);
+
+  const bool seep_given = basin_module::basin_codes.gwflow_on != 0;
+  const ReservoirWater b = res_water_balance(stor.flo, rm::res_outflow.flo, wb.area, precip, pet, h, r.flo_smooth,
+                                             r.rise_co, r.fall_co, seep_given, wb.seep);
+  wb.precip = b.precip;
+  wb.evap = b.evap;
+  wb.seep = b.seep;
+  rm::res_outflow.flo = b.outflow;
+  r.flo_smooth = b.outflow;
+  stor.flo = b.stor;
+  wb.area = b.stor > 0.f ? r.br1 * std::pow(b.stor, r.br2) : 0.f;
+
+  res_nutrient_settle(link.nut, iob);
+
+  if (cat.total > 0) {
+    cm::cs_mass_clear(rm::res_outflow_cs);
+    const cm::CONSTITUENT_MASS& in = cs ? object_constituents(iob).hin_cs(1) : cm::cs_zero;
+    if (cat.pest_list.num > 0) res_pest(jres, in);
+    if (cs) {
+      auto& out = object_constituents(iob).hd_cs(1);
+      cm::cs_mass_set_scaled(out, 1.f, rm::res_outflow_cs);
+      if (cat.salt_list.num > 0) reservoir_salt_balance(jres);
+      if (cat.cs_list.num > 0) res_cs_proc(jres, link.cs, iob, in, out);
+    }
+  }
+
+  ob.hd(1) = rm::res_outflow;
+  ob.hd_in_sum = hydrograph_module::hyd_add(ob.hd_in_sum, ob.hin);
+  ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, rm::res_outflow);
+  if (t.step > 1 && ob.hd_sub.allocated()) {
+    const HYDROGRAPH per_step = hydrograph_module::hyd_div_const(rm::res_outflow, static_cast<float>(t.step));
+    for (int s = 1; s <= t.step && s <= ob.hd_sub.ubound(2); ++s) ob.hd_sub(1, s) = per_step;
+  }
+  if (t.yr_count > basin_module::basin_print_codes.warmup_years) {
+    rm::res_in_d(jres) = rm::res_inflow;
+    rm::res_out_d(jres) = rm::res_outflow;
+  }
+  rm::wbody = nullptr;
+  rm::wbody_wb = nullptr;
+  rm::wbody_rel = nullptr;
+}

@@ -1,0 +1,10 @@
+// The daily pesticide balance of a reservoir's water column and active bed layer.
+#pragma once
+
+#include "constituents/constituent_mass_module.h"
+
+// Reservoir jres after its water balance: every pesticide of the list decays, volatilises,
+// settles, resuspends, diffuses, is buried and leaves with the outflow; decay forms the
+// metabolites. `in` holds the day's inflow masses (kg). Fills res_pest_d(jres) and the outflow
+// masses of res_outflow_cs. Nothing moves in a reservoir holding 1 m^3 of water or less.
+void res_pest(int jres, const constituent_mass_module::CONSTITUENT_MASS& in);

@@ -1,0 +1,147 @@
+#include "water_bodies/water_body_settling.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "climate/climate_module.h"
+#include "control/time_module.h"
+#include "input/reservoir_db.h"
+#include "objects/hydrograph.h"
+#include "objects/objects_module.h"
+#include "platform/numeric_routines.h"
+#include "water_bodies/reservoir_module.h"
+
+namespace rm = reservoir_module;
+namespace db = db_module;
+using hydrograph_module::HYDROGRAPH;
+
+namespace {
+
+// Below this volume (m^3) a water body is too small to settle or release anything.
+constexpr float min_volume = 1.0e-6f;
+
+// Moves amount a (limited to what is stored) from a stored field into the settled record.
+void settle(float& stored, float& settled, float a) {
+  a = std::clamp(a, 0.f, std::max(stored, 0.f));
+  stored -= a;
+  settled += a;
+}
+
+float area_of_water_body() { return rm::wbody_wb ? rm::wbody_wb->area : 0.f; }
+
+}  // namespace
+
+void res_sediment_settling(int sed) {
+  rm::wbody_settled.sed = rm::wbody_settled.san = rm::wbody_settled.sil = rm::wbody_settled.cla = 0.f;
+  rm::wbody_settled.sag = rm::wbody_settled.lag = rm::wbody_settled.grv = 0.f;
+  auto& out = rm::res_outflow;
+  out.sed = out.san = out.sil = out.cla = out.sag = out.lag = out.grv = 0.f;
+  if (!rm::wbody) return;
+  HYDROGRAPH& s = *rm::wbody;
+  // A nearly empty water body keeps what it holds; its outflow carries no sediment.
+  if (s.flo < min_volume) return;
+  auto& in = rm::res_inflow;
+  if (in.sed < 1.0e-6f) in.sed = 0.f;
+
+  const db::RES_SEDIMENT p = db::res_seddb.in_bounds(sed) ? db::res_seddb(sed) : db::RES_SEDIMENT{};
+  auto& st = rm::wbody_settled;
+
+  // Trapped share of the day's inflow: settling velocity over the overflow rate (m/day).
+  const float a = area_of_water_body();
+  const float q_out = out.flo;
+  float tr = 1.f;
+  if (a > 1.0e-6f) {
+    const float q = q_out / a / 10000.f;
+    if (q > 1.0e-6f) tr = std::min(1.f, p.sed_velocity / q);
+  }
+  settle(s.sed, st.sed, tr * in.sed);
+  settle(s.sil, st.sil, tr * in.sil);
+  settle(s.cla, st.cla, tr * in.cla);
+
+  // Concentrations, mg/L.
+  float c_sed = s.sed * 1.0e6f / s.flo;
+  float c_sil = s.sil * 1.0e6f / s.flo;
+  float c_cla = s.cla * 1.0e6f / s.flo;
+  const float c_eq = p.nsed;
+  if (c_sed > c_eq) {
+    // The excess over the equilibrium concentration decays; a class already at or below the
+    // equilibrium is left as it is. Coarse sand, aggregates and gravel settle out.
+    auto decayed = [&](float c) { return std::min(c, (c - c_eq) * p.sed_decay + c_eq); };
+    c_sed = decayed(c_sed);
+    c_sil = decayed(c_sil);
+    c_cla = decayed(c_cla);
+    settle(s.sed, st.sed, s.sed - s.flo * c_sed / 1.0e6f);
+    settle(s.sil, st.sil, s.sil - s.flo * c_sil / 1.0e6f);
+    settle(s.cla, st.cla, s.cla - s.flo * c_cla / 1.0e6f);
+    settle(s.san, st.san, s.san);
+    settle(s.sag, st.sag, s.sag);
+    settle(s.lag, st.lag, s.lag);
+    settle(s.grv, st.grv, s.grv);
+  }
+
+  // The outflow leaves at the concentrations of the water, never more than is stored.
+  auto release = [&](float& stored, float& o, float c) {
+    o = std::clamp(c * q_out / 1.0e6f, 0.f, std::max(stored, 0.f));
+    stored -= o;
+  };
+  release(s.sed, out.sed, c_sed);
+  release(s.sil, out.sil, c_sil);
+  release(s.cla, out.cla, c_cla);
+}
+
+void res_nutrient_settle(int nut, int ob) {
+  auto& st = rm::wbody_settled;
+  st.orgn = st.sedp = st.no3 = st.solp = st.nh3 = st.no2 = 0.f;
+  auto& out = rm::res_outflow;
+  out.orgn = out.sedp = out.no3 = out.solp = out.chla = out.nh3 = out.no2 = 0.f;
+  if (!rm::wbody) return;
+  HYDROGRAPH& s = *rm::wbody;
+  // A nearly empty water body keeps its nutrients; its outflow carries none.
+  if (s.flo < min_volume) return;
+
+  const db::RES_NUTRIENT_PARAMS p = db::res_nut.in_bounds(nut) ? db::res_nut(nut) : db::RES_NUTRIENT_PARAMS{};
+  const int mon = time_module::sim_time.mon;
+  const bool in_season = !(mon < p.mid_start_mon || mon > p.mid_end_mon);
+  rm::n_settle_rate = in_season ? p.nsetlr1 : p.nsetlr2;
+  rm::p_settle_rate = in_season ? p.psetlr1 : p.psetlr2;
+
+  float t = 0.f;
+  const auto& objs = objects_module::spatial_object;
+  if (objs.in_bounds(ob)) {
+    const int w = objs(ob).wst;
+    if (climate_module::wst.in_bounds(w)) t = climate_module::wst(w).weather.tave;
+  }
+
+  // Concentrations, mg/L, and the settled fractions above the minimum concentrations.
+  const float v = s.flo;
+  const float n = (s.orgn + s.no3 + s.nh3 + s.no2) * 1000.f / v;
+  const float pc = (s.sedp + s.solp) * 1000.f / v;
+  const float fn = std::clamp(theta_temp_adjust(rm::n_settle_rate, p.theta_n, t) * (n - p.conc_n_min), 0.f, 1.f);
+  const float fp = std::clamp(theta_temp_adjust(rm::p_settle_rate, p.theta_p, t) * (pc - p.conc_p_min), 0.f, 1.f);
+  settle(s.orgn, st.orgn, fn * s.orgn);
+  settle(s.no3, st.no3, fn * s.no3);
+  settle(s.nh3, st.nh3, fn * s.nh3);
+  settle(s.no2, st.no2, fn * s.no2);
+  settle(s.sedp, st.sedp, fp * s.sedp);
+  settle(s.solp, st.solp, fp * s.solp);
+
+  // Chlorophyll-a (kg) from the total phosphorus of the water and the day's outflow (ug/L).
+  const float q = std::max(out.flo, 0.f);
+  const float x = v + q;
+  const float tp = (s.solp + s.sedp) * 1.0e6f / x;
+  s.chla = tp > 1.0e-4f ? 0.000000551f * p.chlar * x * std::pow(tp, 0.76f) : 0.f;
+
+  // The outflow's share of what the water holds.
+  auto share = [&](float& stored, float& o) {
+    stored = std::max(stored, 0.f);
+    o = q * stored / x;
+    stored -= o;
+  };
+  share(s.orgn, out.orgn);
+  share(s.sedp, out.sedp);
+  share(s.no3, out.no3);
+  share(s.solp, out.solp);
+  share(s.chla, out.chla);
+  share(s.nh3, out.nh3);
+  share(s.no2, out.no2);
+}

@@ -1,0 +1,15 @@
+// Settling of sediment and nutrients in a standing water body (reservoir or HRU wetland) and
+// the day's outflow share of what stays in the water. Both routines work on the water body that
+// the caller selected: reservoir_module::wbody (storage), wbody_wb (area of the previous day),
+// res_inflow and res_outflow (the day's inflow and outflow; the outflow volume already set).
+// What settles is booked in reservoir_module::wbody_settled.
+#pragma once
+
+// Traps the settling share of the day's inflow sediment, decays the excess over the equilibrium
+// concentration of "sediment.res" record `sed`, and gives the outflow its sediment, silt and
+// clay at the concentrations left. Sand, aggregates and gravel settle when the excess decays.
+void res_sediment_settling(int sed);
+// Settles nitrogen and phosphorus by the rates of "nutrients.res" record `nut` at the mean air
+// temperature of object `ob`'s weather station, sets chlorophyll-a from total phosphorus and
+// moves the outflow's share of the nutrients into the outflow.
+void res_nutrient_settle(int nut, int ob);

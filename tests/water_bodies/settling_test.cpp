@@ -1,0 +1,221 @@
+// Settling of sediment and nutrients in a standing water body: trapping of the inflow's
+// sediment, decay towards the equilibrium concentration, the outflow's share, nutrient settling
+// by season and temperature, chlorophyll-a from total phosphorus, and the mass balance of every
+// field (held before = held after + settled + outflow).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "climate/climate_module.h"
+#include "control/module_reset.h"
+#include "control/time_module.h"
+#include "input/reservoir_db.h"
+#include "objects/hydrograph.h"
+#include "objects/objects_module.h"
+#include "water_bodies/reservoir_module.h"
+#include "water_bodies/water_body_settling.h"
+
+namespace {
+
+namespace rm = reservoir_module;
+namespace db = db_module;
+using hydrograph_module::HYDROGRAPH;
+
+class WaterBodySettling : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_all_modules();
+    db::res_seddb.allocate(0, 1);
+    db::res_nut.allocate(0, 1);
+    objects_module::spatial_object.allocate(1, 1);
+    objects_module::spatial_object(1).wst = 1;
+    climate_module::wst.allocate(0, 1);
+    climate_module::wst(1).weather.tave = 20.f;
+    time_module::sim_time.mon = 6;
+    rm::wbody = &stor_;
+    rm::wbody_wb = &wb_;
+  }
+  void TearDown() override { reset_all_modules(); }
+
+  // Every field that settling touches: what was held is now held, settled or released.
+  void expect_mass_kept(const HYDROGRAPH& before) const {
+    const HYDROGRAPH& s = stor_;
+    const HYDROGRAPH& st = rm::wbody_settled;
+    const HYDROGRAPH& o = rm::res_outflow;
+#define CHECK(f) EXPECT_NEAR(before.f, s.f + st.f + o.f, 1e-6f + 1e-5f * std::fabs(before.f)) << #f;
+    CHECK(sed) CHECK(san) CHECK(sil) CHECK(cla) CHECK(sag) CHECK(lag) CHECK(grv)
+    CHECK(orgn) CHECK(no3) CHECK(nh3) CHECK(no2) CHECK(sedp) CHECK(solp)
+#undef CHECK
+    for (float v : {s.sed, s.san, s.sil, s.cla, s.sag, s.lag, s.grv, s.orgn, s.no3, s.sedp, s.solp})
+      EXPECT_GE(v, 0.f);
+  }
+
+  HYDROGRAPH stor_;
+  rm::WATER_BODY_BALANCE wb_;
+};
+
+// Hand values (1000 m^3 held, 1 ha, sediment in tons): the inflow's trapped share is the settling
+// velocity over the overflow rate; the excess over the equilibrium decays; the outflow leaves at
+// the concentration left.
+TEST_F(WaterBodySettling, SedimentTrappedDecayedAndReleased) {
+  struct Case {
+    const char* what;
+    float velocity, decay, nsed;
+    float q_out;             // m^3
+    float sed, sil, cla;     // held (inflow included), tons
+    float in_sed;            // the day's inflow sediment, tons
+    float san, grv;          // held sand and gravel
+    float end_sed, out_sed;  // expected
+    float end_sil, end_cla, end_san;
+  };
+  const Case cases[] = {
+      // q = 100 m^3 / 1 ha = 0.01 m/day; 0.005 m/day traps half of the inflow's 0.004 t.
+      {"half trapped", 0.005f, 1.f, 10.f, 100.f, 0.01f, 0.f, 0.f, 0.004f, 0.f, 0.f, 0.0072f, 0.0008f, 0.f, 0.f, 0.f},
+      {"no settling velocity", 0.f, 1.f, 10.f, 100.f, 0.01f, 0.f, 0.f, 0.004f, 0.f, 0.f, 0.009f, 0.001f, 0.f, 0.f, 0.f},
+      {"no outflow traps all", 0.005f, 1.f, 10.f, 0.f, 0.01f, 0.f, 0.f, 0.004f, 0.f, 0.f, 0.006f, 0.f, 0.f, 0.f, 0.f},
+      // 50 mg/L over an equilibrium of 10 with half the excess left: 30 mg/L; silt 20 -> 15;
+      // clay at 5 mg/L, below the equilibrium, stays; sand and gravel settle out.
+      {"excess decays", 0.f, 0.5f, 10.f, 100.f, 0.05f, 0.02f, 0.005f, 0.f, 0.01f, 0.002f, 0.027f, 0.003f, 0.0135f,
+       0.0045f, 0.f},
+      // At the equilibrium nothing decays: sand stays in the water (the outflow never takes it).
+      {"at equilibrium", 0.f, 0.5f, 50.f, 100.f, 0.05f, 0.02f, 0.f, 0.f, 0.01f, 0.f, 0.045f, 0.005f, 0.018f, 0.f,
+       0.01f},
+      {"decay factor 0", 0.f, 0.f, 10.f, 0.f, 0.05f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.01f, 0.f, 0.f, 0.f, 0.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db::res_seddb(1).sed_velocity = c.velocity;
+    db::res_seddb(1).sed_decay = c.decay;
+    db::res_seddb(1).nsed = c.nsed;
+    stor_ = {};
+    stor_.flo = 1000.f;
+    stor_.sed = c.sed;
+    stor_.sil = c.sil;
+    stor_.cla = c.cla;
+    stor_.san = c.san;
+    stor_.grv = c.grv;
+    wb_.area = 1.f;
+    rm::res_inflow = {};
+    rm::res_inflow.sed = c.in_sed;
+    rm::res_outflow = {};
+    rm::res_outflow.flo = c.q_out;
+    const HYDROGRAPH before = stor_;
+    res_sediment_settling(1);
+    EXPECT_NEAR(stor_.sed, c.end_sed, 1e-7f);
+    EXPECT_NEAR(rm::res_outflow.sed, c.out_sed, 1e-7f);
+    EXPECT_NEAR(stor_.sil, c.end_sil, 1e-7f);
+    EXPECT_NEAR(stor_.cla, c.end_cla, 1e-7f);
+    EXPECT_NEAR(stor_.san, c.end_san, 1e-7f);
+    EXPECT_EQ(rm::res_outflow.san, 0.f);
+    expect_mass_kept(before);
+  }
+}
+
+// A nearly empty water body keeps its sediment and nutrients; nothing leaves with the outflow.
+TEST_F(WaterBodySettling, NearlyEmptyWaterBodyKeepsItsMasses) {
+  db::res_seddb(1).nsed = 0.f;
+  db::res_seddb(1).sed_decay = 0.f;
+  db::res_nut(1).nsetlr1 = db::res_nut(1).psetlr1 = 1.f;
+  stor_ = {};
+  stor_.flo = 5.0e-7f;
+  stor_.sed = 0.2f;
+  stor_.san = 0.1f;
+  stor_.no3 = 3.f;
+  stor_.solp = 0.5f;
+  rm::res_outflow = {};
+  rm::res_outflow.flo = 10.f;
+  const HYDROGRAPH before = stor_;
+  res_sediment_settling(1);
+  res_nutrient_settle(1, 1);
+  EXPECT_EQ(stor_.sed, before.sed);
+  EXPECT_EQ(stor_.san, before.san);
+  EXPECT_EQ(stor_.no3, before.no3);
+  EXPECT_EQ(stor_.solp, before.solp);
+  EXPECT_EQ(rm::res_outflow.sed, 0.f);
+  EXPECT_EQ(rm::res_outflow.no3, 0.f);
+}
+
+// Hand values: 1000 m^3 holding 4 mg/L of nitrogen and 0.3 mg/L of phosphorus. In season at
+// 20 deg C, fN = 0.1 x (4 - 0.1) = 0.39 and fP = 0.5 x (0.3 - 0.01) = 0.145; out of season the
+// second rates apply; at 30 deg C with theta 1.05 the rate is 0.1 x 1.05^10.
+TEST_F(WaterBodySettling, NutrientsSettleBySeasonAndTemperature) {
+  struct Case {
+    const char* what;
+    int mon;
+    float tave;
+    float q_out;
+    float fn, fp;  // settled fractions
+    float chla;    // kg left in the water
+    float out_no3, out_chla;
+  };
+  const Case cases[] = {
+      {"in season", 6, 20.f, 0.f, 0.39f, 0.145f, 0.03733f, 0.f, 0.f},
+      {"first month of the season", 4, 20.f, 0.f, 0.39f, 0.145f, 0.03733f, 0.f, 0.f},
+      {"out of season", 11, 20.f, 0.f, 0.f, 0.f, -1.f, 0.f, 0.f},
+      {"warm water", 6, 30.f, 0.f, 0.635269f, 0.f, -1.f, 0.f, 0.f},
+      // Outflow as large as the storage: chlorophyll-a of 2000 m^3 at 128.25 ug/L, half of
+      // every nutrient leaves.
+      {"outflow shares", 6, 20.f, 1000.f, 0.39f, 0.145f, 0.0220432f, 0.61f, 0.0220432f},
+  };
+  auto& n = db::res_nut(1);
+  n.mid_start_mon = 4;
+  n.mid_end_mon = 9;
+  n.nsetlr1 = 0.1f;
+  n.nsetlr2 = 0.f;
+  n.psetlr1 = 0.5f;
+  n.psetlr2 = 0.f;
+  n.chlar = 1.f;
+  n.theta_n = 1.05f;
+  n.theta_p = 1.f;
+  n.conc_n_min = 0.1f;
+  n.conc_p_min = 0.01f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    time_module::sim_time.mon = c.mon;
+    climate_module::wst(1).weather.tave = c.tave;
+    n.psetlr1 = c.tave > 20.f ? 0.f : 0.5f;
+    stor_ = {};
+    stor_.flo = 1000.f;
+    stor_.orgn = 1.f;
+    stor_.no3 = 2.f;
+    stor_.nh3 = 0.5f;
+    stor_.no2 = 0.5f;
+    stor_.sedp = 0.2f;
+    stor_.solp = 0.1f;
+    rm::res_outflow = {};
+    rm::res_outflow.flo = c.q_out;
+    const HYDROGRAPH before = stor_;
+    res_nutrient_settle(1, 1);
+    const float keep = c.q_out > 0.f ? 0.5f : 1.f;
+    EXPECT_NEAR(stor_.no3, 2.f * (1.f - c.fn) * keep, 1e-5f);
+    EXPECT_NEAR(stor_.orgn, 1.f * (1.f - c.fn) * keep, 1e-5f);
+    EXPECT_NEAR(stor_.solp, 0.1f * (1.f - c.fp) * keep, 1e-6f);
+    EXPECT_NEAR(rm::res_outflow.no3, c.out_no3, 1e-5f);
+    if (c.chla >= 0.f) {
+      EXPECT_NEAR(stor_.chla, c.chla, 1e-5f);
+    }
+    EXPECT_NEAR(rm::res_outflow.chla, c.out_chla, 1e-5f);
+    expect_mass_kept(before);
+  }
+}
+
+// Total phosphorus of 1e-4 ug/L or less makes no chlorophyll-a; nitrogen below the minimum does
+// not settle.
+TEST_F(WaterBodySettling, NoChlorophyllWithoutPhosphorusAndNoSettlingBelowTheMinimum) {
+  auto& n = db::res_nut(1);
+  n.mid_start_mon = 1;
+  n.mid_end_mon = 12;
+  n.nsetlr1 = 1.f;
+  n.conc_n_min = 5.f;
+  stor_ = {};
+  stor_.flo = 1000.f;
+  stor_.no3 = 2.f;  // 2 mg/L
+  stor_.chla = 3.f;
+  stor_.solp = 1.0e-10f;
+  rm::res_outflow = {};
+  res_nutrient_settle(1, 1);
+  EXPECT_EQ(stor_.chla, 0.f);
+  EXPECT_FLOAT_EQ(stor_.no3, 2.f);
+}
+
+}  // namespace
