@@ -173,3 +173,27 @@ TEST(SwrSetup, TimeStepTabularFileEndingEarlyStops) {
   EXPECT_NE(run.get("karstel.lst").find("ZID1 TABULAR FILE ENDS BEFORE A TIME BEYOND THE END OF THE SIMULATION"),
             std::string::npos);
 }
+
+TEST(SwrSetup, StageFileDrivesListedReaches) {
+  karstel_test::RunFolder run("swr_channel");
+  run.put("karstel.nam", run.get("karstel.nam") + "DATA  32  stages.txt\n");
+  run.put("stages.txt", " TOTIME SWRDT KPER KSTP KSWR STAGES\n1.0 0.1 1 1 1 9.1 9.2 9.3 9.4 9.5\n"
+                        "2.0 0.1 1 1 2 9.0 9.0 9.0 9.0 8.5\n");
+  ASSERT_EQ(setup_with(run, {{"5 0 0 0 0 0 0 0 1\n", "5 0 0 0 0 0 0 0 1 SWROPTIONS\nUSE_TABFILES\nEND\n"},
+                             {"# period 1,", "1\n1 SWRSTAGE 32 INTERPOLATE 2 2 5\n# period 1,"}}),
+            -1)
+      << run.get("karstel.lst");
+  const TTABS& item = SWR->TABITEM(1);
+  EXPECT_EQ(item.ITABTYPE, 4);
+  EXPECT_EQ(item.ISWRSTAGEFILE, 1);
+  ASSERT_EQ(item.NTABRCH, 2);
+  const TTSDATA& s = item.RCHSERIES(2);  // reach 5
+  EXPECT_EQ(s.INTERPCODE, 3);
+  ASSERT_EQ(s.NDATA, 4);
+  const float times[] = {0.0f, 1.0f, 2.0f, 3.0f}, values[] = {9.5f, 9.5f, 8.5f, 8.5f};
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_FLOAT_EQ(s.TSTIMES(i), times[i - 1]) << i;
+    EXPECT_FLOAT_EQ(s.TSVALUES(i), values[i - 1]) << i;
+  }
+  EXPECT_FLOAT_EQ(item.RCHSERIES(1).TSVALUES(2), 9.2f);
+}
