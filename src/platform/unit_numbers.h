@@ -120,5 +120,6 @@ inline constexpr int QLNK_OBS_OUT_UNIT = 30402;  // "qlnk_out_qk_gwhead_obs"
 // KARSTEL
 inline constexpr int KARSTEL_NAMEFILE_UNIT = 0;  // the name file, while set-up reads it
 inline constexpr int OPENCLOSE_UNIT = 99;        // an array or list file named by OPEN/CLOSE
+inline constexpr int SWR_LIST_UNIT = 9999;       // a surface-water routing list file named by OPEN/CLOSE
 
 }  // namespace plat

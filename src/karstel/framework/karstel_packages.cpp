@@ -76,6 +76,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::FMP, "FMP ", true},    // no phase reads it
     {Slot::UPW, "UPW ", true},    // upstream-weighting flow
     {Slot::ZKR, "ZKR ", true},    // ZKR Newton solver
+    {Slot::SWR, "SWR ", true},    // surface-water routing
 };
 
 }  // namespace

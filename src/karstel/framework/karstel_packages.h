@@ -6,8 +6,8 @@
 
 #include "karstel/framework/karstel_unit_table.h"
 
-// Writes the keys of slots 1 to 63 into the package table (four blanks where a slot has no
-// key); slots 64 to 100 hold none.
+// Writes the keys of slots 1 to 64 into the package table (four blanks where a slot has no
+// key); slots 65 to 100 hold none.
 void set_package_keys();
 // Whether this system builds the package behind a slot.
 bool package_built(karstel_unit_table::Slot slot);

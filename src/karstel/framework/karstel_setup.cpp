@@ -45,6 +45,7 @@
 #include "karstel/subsidence/gwf2ibs7.h"
 #include "karstel/subsidence/gwf2sub7.h"
 #include "karstel/subsidence/gwf2swt7.h"
+#include "karstel/swr/gwf2swr7.h"
 #include "karstel/uzf/gwf2uzf1_ZKR.h"
 #include "linkage/qlnk_cell_leach.h"
 #include "linkage/qlnk_module.h"
@@ -219,6 +220,7 @@ void qlnk_karstel_setup() {
   if (u(CHD) > 0) GWF2CHD7AR(u(CHD), g);
   if (u(HFB6) > 0) GWF2HFB7AR(u(HFB6), g);
   if (u(SFR) > 0) GWF2SFR7AR(u(SFR), u(BCF6), u(LPF), u(HUF2), u(GWT), rr::NSOL, 0, u(UPW), u(UZF), g);
+  if (u(SWR) > 0) GWF2SWR7SETUP(u(SWR), u(BCF6), u(LPF), u(HUF2), u(UPW), u(SFR), u(ZKR), g);
   // The set-up writes 0 into its own slot when its input switches the package off.
   if (u(UZF) > 0)
     GWF2UZF1AR(karstel_unit_table::IUNIT(karstel_unit_table::slot_number(UZF)), u(BCF6), u(LPF), u(HUF2), u(ZKR), g);

@@ -15,8 +15,8 @@ inline plat::Array1<plat::Chr<4>> CUNIT;  // file-type key of each slot
 inline plat::Array1<int> IUNIT;           // unit opened by the name file, 0 when not listed
 
 // The slots by the file-type key they hold. The lower-case keys (lmg, gwt, gwm, cfp) never match
-// an upper-cased name-file type, so those slots never hold a unit. STREAM_OBS (36) and SWR (64) hold
-// no key: the daily driver's stream-observation and surface-water-routing phases test them.
+// an upper-cased name-file type, so those slots never hold a unit. STREAM_OBS (36) holds no key: the
+// daily driver's stream-observation phase tests it. SWR (64) holds the key "SWR ".
 enum class Slot : int {
   BCF6 = 1,
   WEL = 2,

@@ -2,6 +2,7 @@
 // every column. Rates are lengths per time unless named volumes; the column properties are
 // single precision, the wave lists double precision.
 #include "karstel/uzf/gwf2uzf1_ZKR.h"
+#include "karstel/swr/gwf2swr7.h"
 
 #include <algorithm>
 #include <cmath>
@@ -311,6 +312,8 @@ void warn_unrouted_runoff() {
   for (int i = 1; i <= gb::NROW; ++i)
     for (int j = 1; j <= gb::NCOL; ++j) {
       const int g = uz::IRUNROUTE(j, i);
+      // Numbers above 100000 address surface-water reaches, which check them when runoff arrives.
+      if (g > 100000 && ut::IUNIT.allocated() && ut::unit(ut::Slot::SWR) > 0) continue;
       std::string why;
       if (g < 0) {
         why = "LAKE " + std::to_string(-g) + " (LAKES TAKE NO RUNOFF FROM UZF)";
@@ -1728,11 +1731,9 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
 void SGWF2UZF1RUNOFF(int IUNITSFR, int IUNITLAK, int IUNITSWR, int IGRID) {
   using namespace uzf_column_state;
   namespace sf = sfr_stream_network;
-  // Lakes and surface-water reaches take no runoff in this version; the set-up warns of columns
-  // that route to them.
+  // Lakes take no runoff in this version; the set-up warns of columns that route to them.
+  // Surface-water reaches take the runoff of every column with a positive routing number.
   (void)IUNITLAK;
-  (void)IUNITSWR;
-  (void)IGRID;
   const bool sfr = IUNITSFR > 0 && sf::SEGDATA.allocated() && sf::REACHDATA.allocated();
   if (sfr) {
     for (int g = 1; g <= sf::NSS; ++g) sf::SEGDATA(26, g) = 0.0f;
@@ -1746,6 +1747,7 @@ void SGWF2UZF1RUNOFF(int IUNITSFR, int IUNITLAK, int IUNITSWR, int IGRID) {
       const int g = IRUNROUTE(j, i);
       // A segment without length has no reach to share the water; it takes none.
       if (q > 0.0f && sfr && g > 0 && g <= sf::NSS && sf::SEGDATA(1, g) > 0.0f) sf::SEGDATA(26, g) += q;
+      if (q > 0.0f && IUNITSWR > 0 && g > 0) GWF2SWR7UZFIN(IGRID, 1, 1, &g, &q);
       UZSURFLEAK(j, i) = 0.0f;
     }
   if (sfr)

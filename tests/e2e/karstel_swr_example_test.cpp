@@ -1,0 +1,45 @@
+// Whole run of the KARSTEL surface-water routing example (examples/karstel_swr) through the
+// groundwater model's set-up and daily drivers: two daily steps of a one-layer aquifer under a
+// five-reach channel whose last reach holds a constant stage. The run ends normally, every budget
+// balances, the channel's reaches carry their period's rain, inflow, tables and stages, and each
+// reach group holds the volume of its reach.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "karstel/swr/swr_state.h"
+#include "support/karstel_run.h"
+#include "support/test_folder.h"
+
+using namespace gwfswrmodule;
+
+TEST(KarstelSwrExample, TwoDaysOfAChannelOverAnAquifer) {
+  test_support::TestFolder run("examples/karstel_swr", true);
+  ASSERT_EQ(test_support::run_karstel_days(2), -1) << run.get("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
+  const std::vector<double> pct = test_support::percent_discrepancies(lst);
+  ASSERT_EQ(pct.size(), 4u);
+  for (double v : pct) EXPECT_LE(std::abs(v), 0.01);
+
+  ASSERT_NE(SWR, nullptr);
+  EXPECT_EQ(SWR->NREACHES, 5);
+  EXPECT_EQ(SWR->IRCMORDER, -1);
+  for (int r = 1; r <= 5; ++r) {
+    const TREACH& reach = SWR->REACH(r);
+    EXPECT_DOUBLE_EQ(reach.RAIN, 0.002) << r;  // every reach takes its cell's rain
+    EXPECT_EQ(reach.NGTAB, 14) << r;
+    EXPECT_NEAR(reach.GBELEV, 9.0 - 0.1 * (r - 1), 1e-12) << r;
+    EXPECT_NEAR(reach.STAGE, 9.6 - 0.1 * r, 1e-12) << r;
+    EXPECT_DOUBLE_EQ(SWR->RCHGRP(reach.IRG).VOLUME, reach.VOLUME) << r;
+  }
+  EXPECT_DOUBLE_EQ(SWR->REACH(1).QLATFLOW, 8640.0);
+  EXPECT_EQ(SWR->NSOLRG, 4);
+  // The groups form a chain: numbered in order its band is already the narrowest, so the
+  // reordering is computed, echoed and not applied.
+  EXPECT_NE(lst.find(" RAW NODE NUMBERING BANDWIDTH:          3\n RCM REORDERING BANDWIDTH    :          3\n"),
+            std::string::npos)
+      << lst;
+  EXPECT_NE(lst.find(" REUSING SURFACE-WATER ROUTING REACHES FROM LAST STRESS PERIOD"), std::string::npos);
+}
