@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "karstel/boundary/karstel_areal_stress_arrays.h"
+#include "karstel/boundary/gwf2ets7.h"
 #include "karstel/boundary/gwf2wel7.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
 #include "karstel/flow/gwf2bcf7.h"
@@ -417,14 +418,109 @@ void LMT_WRITE_UZF(int, int, int, int, int, int) {}
 void LMT_WRITE_UPW(int, int, int, int, int, int) {}
 void LMT_WRITE_UZF_ET(int, int, int, int, int, int) {}
 void LMT_WRITE_HUF(int, int, int, int, int, int, int) {}
-void LMT_WRITE_EVT(int, int, int, int, int) {}
-void LMT_WRITE_ETS(int, int, int, int, int) {}
 void LMT_WRITE_STR(int, int, int, int, int) {}
 void LMT_WRITE_RES(int, int, int, int, int) {}
 void LMT_WRITE_FHB(int, int, int, int, int) {}
 void LMT_WRITE_MNW1(int, int, int, int, int) {}
 void LMT_WRITE_MNW2(int, int, int, int, int) {}
 void LMT_WRITE_DRT(int, int, int, int, int) {}
+
+namespace {
+
+// Layer of a column's areal stress: the top layer (option 1), the listed layer (option 2), or the
+// highest cell that is not inactive (option 3); 0 for none.
+int areal_layer(int option, const plat::Array2<int>& listed, int j, int i) {
+  if (option == 1) return 1;
+  if (option == 2) return listed(j, i);
+  for (int k = 1; k <= gb::NLAY; ++k)
+    if (gb::IBOUND(j, i, k) != 0) return k;
+  return 0;
+}
+
+// Header, the layer array and the rates of layer 1 of BUFF of an areal term.
+void areal_records(int fmt, int unit, int KSTP, int KPER, const char* label, const plat::Array2<int>& layer) {
+  if (!writes_file(fmt)) return;
+  term_header(fmt, unit, KSTP, KPER, label16(label), -1);
+  const int NCOL = gb::NCOL, NROW = gb::NROW;
+  if (fmt == 0) {
+    plat::write_bytes(unit, layer.data(), layer.size() * sizeof(int));
+    plat::write_bytes(unit, &gb::BUFF(1, 1, 1), static_cast<std::size_t>(NCOL) * NROW * sizeof(float));
+    return;
+  }
+  for (int i = 1; i <= NROW; ++i) {
+    plat::ListWriter w(unit);
+    w.items(&layer(1, i), NCOL);
+  }
+  for (int i = 1; i <= NROW; ++i) {
+    plat::ListWriter w(unit);
+    w.items(&gb::BUFF(1, i, 1), NCOL);
+  }
+}
+
+// Evapotranspiration of a column at head H: the full rate R at or above the surface S, none at
+// or below the extinction depth X under it, falling linearly in between.
+float et_linear(double H, float S, float R, float X) {
+  if (H >= static_cast<double>(S)) return -R;
+  if (static_cast<double>(S) - H >= static_cast<double>(X)) return 0.0f;
+  const float a = -R / X, b = (S * R) / X - R;
+  return static_cast<float>(H * static_cast<double>(a) + static_cast<double>(b));
+}
+
+// Fills layer 1 of BUFF with the columns' ET rates and returns the layer of each column.
+template <class Rate>
+plat::Array2<int> areal_et(int option, const plat::Array2<int>& listed, Rate rate) {
+  const int NCOL = gb::NCOL, NROW = gb::NROW;
+  gb::BUFF.fill(0.0f);
+  plat::Array2<int> layer;
+  layer.allocate(1, NCOL, 1, NROW, 1);
+  for (int i = 1; i <= NROW; ++i)
+    for (int j = 1; j <= NCOL; ++j) {
+      const int k = areal_layer(option, listed, j, i);
+      layer(j, i) = k;
+      if (k < 1 || k > gb::NLAY || gb::IBOUND(j, i, k) <= 0) continue;
+      gb::BUFF(j, i, 1) = rate(gb::HNEW(j, i, k), j, i);
+    }
+  return layer;
+}
+
+}  // namespace
+
+void LMT_WRITE_EVT(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
+  check_grid(IGRID);
+  namespace ar = karstel_areal_stress_arrays;
+  const auto layer = areal_et(ar::NEVTOP, ar::IEVT, [](double H, int j, int i) {
+    return et_linear(H, ar::SURF(j, i), ar::EVTR(j, i), ar::EXDP(j, i));
+  });
+  areal_records(ILINKFMT, ILINKUNIT, KSTP, KPER, "EVT", layer);
+}
+
+void LMT_WRITE_ETS(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
+  check_grid(IGRID);
+  SGWF2ETS7SETPTRS(IGRID);
+  namespace ar = karstel_areal_stress_arrays;
+  const auto layer = areal_et(ar::NETSOP, ar::IETS, [](double H, int j, int i) {
+    const float S = ar::ETSS(j, i), R = ar::ETSR(j, i), X = ar::ETSX(j, i);
+    const int n = ar::NETSEG;
+    if (n < 2 || H >= static_cast<double>(S) || static_cast<double>(S) - H >= static_cast<double>(X))
+      return et_linear(H, S, R, X);
+    // The rate curve through (0, 1), the inner points and (1, 0), as fractions of the extinction
+    // depth and of the full rate: the first segment that reaches the depth.
+    const double d = static_cast<double>(S) - H;
+    float x0 = 0.0f, p0 = 1.0f, x1 = 1.0f, p1 = 0.0f;
+    for (int s = 1; s <= n; ++s) {
+      x1 = s < n ? ar::PXDP(j, i, s) : 1.0f;
+      p1 = s < n ? ar::PETM(j, i, s) : 0.0f;
+      if (static_cast<double>(X * x1) >= d) break;
+      x0 = x1;
+      p0 = p1;
+    }
+    const double c1 =
+        static_cast<double>((p0 - p1) * R) / ((static_cast<double>(x1) - static_cast<double>(x0)) * static_cast<double>(X));
+    return static_cast<float>(-c1 * H + c1 * (static_cast<double>(S) - static_cast<double>(X) * static_cast<double>(x0)) -
+                              static_cast<double>(R * p0));
+  });
+  areal_records(ILINKFMT, ILINKUNIT, KSTP, KPER, "ETS", layer);
+}
 
 void LMT_DEALLOC(int) { reset_lmt_link_settings(); }
 

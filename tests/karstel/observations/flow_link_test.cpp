@@ -263,6 +263,48 @@ TEST(FlowLink, RechargeReachesTheHighestActiveCell) {
   EXPECT_EQ(kv::kv4n_flow.HASRCH, kv::KV4N_TRUE);
 }
 
+TEST(FlowLink, EvapotranspirationRatesByHand) {
+  boundary_test::Grid grid;
+  grid.setup();
+  namespace ar = karstel_areal_stress_arrays;
+  // Surface 10, extinction depth 2; heads 11, 9 and 8 along row 1, 10 at row 2 column 1 (row 2
+  // column 2 is no-flow, column 3 fixed head).
+  gb::HNEW(1, 1, 1) = 11.0;
+  gb::HNEW(2, 1, 1) = 9.0;
+  gb::HNEW(3, 1, 1) = 8.0;
+  gb::HNEW(1, 2, 1) = 10.0;
+  ar::NEVTOP = 1;
+  ar::SURF.allocate(1, 3, 1, 2, 10.0f);
+  ar::EXDP.allocate(1, 3, 1, 2, 2.0f);
+  ar::EVTR.allocate(1, 3, 1, 2, 5.0f);
+  ar::IEVT.allocate(1, 3, 1, 2, 1);
+  plat::open_unit(60, "evt.ftl", plat::output_options(plat::Form::Binary));
+  LMT_WRITE_EVT(0, 60, 1, 1, 1);
+  plat::close_unit(60);
+  Reader r{grid.get("evt.ftl")};
+  r.p = 20;
+  EXPECT_EQ(r.text(16), "EVT             ");
+  r.p += 24;  // the layer array
+  std::vector<float> q;
+  for (int n = 0; n < 6; ++n) q.push_back(r.get<float>());
+  EXPECT_EQ(q, (std::vector<float>{-5.0f, -2.5f, 0.0f, -5.0f, 0.0f, 0.0f}));
+  // Two segments through (0.5, 0.2): depth 0.5 on the first, 1.5 on the second.
+  ar::NETSOP = 1;
+  ar::NETSEG = 2;
+  ar::ETSS.allocate(1, 3, 1, 2, 10.0f);
+  ar::ETSX.allocate(1, 3, 1, 2, 2.0f);
+  ar::ETSR.allocate(1, 3, 1, 2, 10.0f);
+  ar::IETS.allocate(1, 3, 1, 2, 1);
+  ar::PXDP.allocate(1, 3, 1, 2, 1, 1, 0.5f);
+  ar::PETM.allocate(1, 3, 1, 2, 1, 1, 0.2f);
+  gb::HNEW(1, 1, 1) = 9.5;
+  gb::HNEW(2, 1, 1) = 8.5;
+  LMT_WRITE_ETS(7, 0, 1, 1, 1);
+  EXPECT_FLOAT_EQ(gb::BUFF(1, 1, 1), -6.0f);
+  EXPECT_FLOAT_EQ(gb::BUFF(2, 1, 1), -1.0f);
+  EXPECT_EQ(gb::BUFF(3, 1, 1), 0.0f);
+}
+
 TEST(FlowLink, DefaultLinkFileNames) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"model.lmt", "model.FTL"}, {"lmt", "lmt.FTL"}, {".lmt", ".lmt.FTL"},
