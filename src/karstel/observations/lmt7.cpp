@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "karstel/boundary/karstel_areal_stress_arrays.h"
+#include "karstel/boundary/gwf2drt7.h"
 #include "karstel/boundary/gwf2ets7.h"
+#include "karstel/boundary/gwf2str7.h"
 #include "karstel/boundary/gwf2wel7.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
 #include "karstel/flow/gwf2bcf7.h"
@@ -418,12 +420,9 @@ void LMT_WRITE_UZF(int, int, int, int, int, int) {}
 void LMT_WRITE_UPW(int, int, int, int, int, int) {}
 void LMT_WRITE_UZF_ET(int, int, int, int, int, int) {}
 void LMT_WRITE_HUF(int, int, int, int, int, int, int) {}
-void LMT_WRITE_STR(int, int, int, int, int) {}
 void LMT_WRITE_RES(int, int, int, int, int) {}
-void LMT_WRITE_FHB(int, int, int, int, int) {}
 void LMT_WRITE_MNW1(int, int, int, int, int) {}
 void LMT_WRITE_MNW2(int, int, int, int, int) {}
-void LMT_WRITE_DRT(int, int, int, int, int) {}
 
 namespace {
 
@@ -520,6 +519,82 @@ void LMT_WRITE_ETS(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
                               static_cast<double>(R * p0));
   });
   areal_records(ILINKFMT, ILINKUNIT, KSTP, KPER, "ETS", layer);
+}
+
+// Stream reaches: the leakage of the step, positive into the aquifer; link file only.
+void LMT_WRITE_STR(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
+  SGWF2STR7SETPTRS(IGRID);
+  const auto& s = karstel_boundary_lists::strnet;
+  if (!writes_file(ILINKFMT)) return;
+  term_header(ILINKFMT, ILINKUNIT, KSTP, KPER, label16("STR"), s.NSTRACT);
+  for (int l = 1; l <= s.NSTRACT; ++l) {
+    const int k = s.REACHCELL(1, l), i = s.REACHCELL(2, l), j = s.REACHCELL(3, l);
+    list_entry(ILINKFMT, ILINKUNIT, k, i, j, gb::IBOUND(j, i, k) > 0 ? s.REACHVAL(11, l) : 0.0f);
+  }
+}
+
+// Specified flows of the step; link file only.
+void LMT_WRITE_FHB(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
+  check_grid(IGRID);
+  const auto& f = karstel_boundary_lists::fhb;
+  if (!writes_file(ILINKFMT)) return;
+  term_header(ILINKFMT, ILINKUNIT, KSTP, KPER, label16("FHB"), f.NFLW);
+  for (int l = 1; l <= f.NFLW; ++l) {
+    const int k = f.FLWLOC(1, l), i = f.FLWLOC(2, l), j = f.FLWLOC(3, l);
+    list_entry(ILINKFMT, ILINKUNIT, k, i, j, gb::IBOUND(j, i, k) > 0 ? f.FLWNOW(1, l) : 0.0f);
+  }
+}
+
+// Drains with return flow: each drain's flow, and for a drain with an active return cell a
+// second entry with the water put back there and the drain cell's number. The header counts
+// exactly the entries that follow.
+void LMT_WRITE_DRT(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
+  SGWF2DRT7SETPTRS(IGRID);
+  namespace bl = karstel_boundary_lists;
+  const auto& b = bl::DRTLIST;
+  if (!writes_file(ILINKFMT)) return;
+  const bool returns = bl::IDRTRETURN > 0;
+  auto return_cell = [&](int l, int& k, int& i, int& j) {
+    if (!returns) return false;
+    k = static_cast<int>(b.ROWS(6, l));
+    i = static_cast<int>(b.ROWS(7, l));
+    j = static_cast<int>(b.ROWS(8, l));
+    return k >= 1 && k <= gb::NLAY && i >= 1 && i <= gb::NROW && j >= 1 && j <= gb::NCOL &&
+           gb::IBOUND(j, i, k) > 0;
+  };
+  int n = b.NACT;
+  for (int l = 1; l <= b.NACT; ++l) {
+    int k, i, j;
+    if (return_cell(l, k, i, j)) ++n;
+  }
+  term_header(ILINKFMT, ILINKUNIT, KSTP, KPER, label16("DRT"), n);
+  auto record = [&](int k, int i, int j, float q, int cell) {
+    if (ILINKFMT == 0) {
+      put_int(ILINKUNIT, k);
+      put_int(ILINKUNIT, i);
+      put_int(ILINKUNIT, j);
+      put_real(ILINKUNIT, q);
+      put_int(ILINKUNIT, cell);
+      put_real(ILINKUNIT, 0.0f);
+    } else {
+      plat::wlist(ILINKUNIT, k, i, j, q, cell, 0.0f);
+    }
+  };
+  for (int l = 1; l <= b.NACT; ++l) {
+    const int k = static_cast<int>(b.ROWS(1, l)), i = static_cast<int>(b.ROWS(2, l)), j = static_cast<int>(b.ROWS(3, l));
+    const float el = b.ROWS(4, l), c = b.ROWS(5, l);
+    float q = 0.0f, r = 0.0f;
+    const double H = gb::HNEW(j, i, k);
+    int rk = 0, ri = 0, rj = 0;
+    const bool has_return = return_cell(l, rk, ri, rj);
+    if (gb::IBOUND(j, i, k) > 0 && H > static_cast<double>(el)) {
+      const double dq = static_cast<double>(c) * H - static_cast<double>(el * c);
+      q = static_cast<float>(-dq);
+      if (has_return) r = static_cast<float>(static_cast<double>(b.ROWS(9, l)) * dq);
+    }
+    record(k, i, j, q, 0);
+    if (has_return) record(rk, ri, rj, r, ((k - 1) * gb::NROW + i - 1) * gb::NCOL + j);
+  }
 }
 
 void LMT_DEALLOC(int) { reset_lmt_link_settings(); }

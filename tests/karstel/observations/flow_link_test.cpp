@@ -8,6 +8,7 @@
 
 #include "karstel/boundary/boundary_support.h"
 #include "karstel/boundary/gwf2drn7.h"
+#include "karstel/boundary/gwf2drt7.h"
 #include "karstel/boundary/gwf2ghb7.h"
 #include "karstel/boundary/gwf2riv7.h"
 #include "karstel/boundary/gwf2wel7.h"
@@ -303,6 +304,39 @@ TEST(FlowLink, EvapotranspirationRatesByHand) {
   EXPECT_FLOAT_EQ(gb::BUFF(1, 1, 1), -6.0f);
   EXPECT_FLOAT_EQ(gb::BUFF(2, 1, 1), -1.0f);
   EXPECT_EQ(gb::BUFF(3, 1, 1), 0.0f);
+}
+
+TEST(FlowLink, DrainReturnHeaderCountsTheEntriesWritten) {
+  boundary_test::Grid grid;
+  // Drain 1 returns half to an active cell, drain 2 all to a fixed-head cell (no return entry),
+  // drain 3 a quarter to its own cell.
+  grid.package("DRT", 19, "drt.txt",
+               "3 0 0 0 RETURNFLOW\n3\n1 1 1 6.0 2.0 2 1 1 0.5\n1 1 2 6.0 1.0 1 2 3 1.0\n1 1 3 6.0 4.0 1 1 3 0.25\n");
+  grid.setup();
+  GWF2DRT7RP(19, 1);
+  boundary_test::set_heads(8.0);
+  plat::open_unit(60, "drt.ftl", plat::output_options(plat::Form::Binary));
+  LMT_WRITE_DRT(0, 60, 1, 1, 1);
+  plat::close_unit(60);
+  Reader r{grid.get("drt.ftl")};
+  r.p = 36;
+  ASSERT_EQ(r.get<int>(), 5);
+  struct Entry {
+    int k, i, j;
+    float q;
+    int cell;
+  };
+  const Entry expect[] = {{1, 1, 1, -4.0f, 0}, {2, 1, 1, 2.0f, 1}, {1, 1, 2, -2.0f, 0},
+                          {1, 1, 3, -8.0f, 0}, {1, 1, 3, 2.0f, 3}};
+  for (const auto& e : expect) {
+    EXPECT_EQ(r.get<int>(), e.k);
+    EXPECT_EQ(r.get<int>(), e.i);
+    EXPECT_EQ(r.get<int>(), e.j);
+    EXPECT_EQ(r.get<float>(), e.q);
+    EXPECT_EQ(r.get<int>(), e.cell);
+    EXPECT_EQ(r.get<float>(), 0.0f);
+  }
+  EXPECT_EQ(r.p, r.data.size());
 }
 
 TEST(FlowLink, DefaultLinkFileNames) {
