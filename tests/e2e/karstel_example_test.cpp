@@ -3,14 +3,17 @@
 // whose convertible upper layer dries at the outlet, with a river, field drains, a pumping well,
 // recharge, evapotranspiration and a lake edge of specified heads. The run ends normally, every
 // budget the listing shows balances, each boundary package books its flows, the heads stay
-// between the fixed heads, and the saved heads and cell-by-cell flows have their records.
+// between the fixed heads, the saved heads and cell-by-cell flows have their records, the
+// observed river gain is the river's budget rate and the hydrograph file has a record per day.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "karstel/framework/karstel_grid_block.h"
+#include "karstel/observations/obs_module.h"
 #include "support/test_folder.h"
 #include "support/karstel_run.h"
 
@@ -75,4 +78,22 @@ TEST(KarstelExample, TenDaysOfTheLayerPropertyModel) {
   // the well, drain, river, evapotranspiration and recharge packages.
   EXPECT_EQ(run.get("heads.bin").size(), 2u * (44 + 150 * 4));
   EXPECT_EQ(run.get("cbc.bin").size(), 10u * (36 + 300 * 4));
+
+  // The river-gain observation at day 10 is the river's leakage rate of the last budget; the
+  // well's head is observed at the end of the run.
+  const auto& riv = obs_module::flowobs[obs_module::RIV_OBS];
+  EXPECT_NEAR(-riv.SIM(2), rate("RIVER LEAKAGE", false), 0.01 * rate("RIVER LEAKAGE", false));
+  EXPECT_LT(riv.SIM(1), 0.0f);
+  EXPECT_FLOAT_EQ(obs_module::hob.H(1), static_cast<float>(well));
+
+  // The hydrograph file: three points (head and drawdown at the well, a head beside the river),
+  // their starting values and one record per day, the last with the well's head.
+  const std::string hyd = run.get("hyd.bin");
+  ASSERT_EQ(hyd.size(), 8u + 4u + 3u * 20u + 4u + 3u * 4u + 10u * (4u + 3u * 4u));
+  EXPECT_EQ(hyd.substr(12, 20), "HDC002WELL          ");
+  float rec[4];
+  std::memcpy(rec, hyd.data() + hyd.size() - 16, 16);
+  EXPECT_EQ(rec[0], 10.0f);
+  EXPECT_FLOAT_EQ(rec[1], static_cast<float>(well));
+  EXPECT_GT(rec[2], 0.0f);  // the well draws its cell down
 }

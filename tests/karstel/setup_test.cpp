@@ -159,8 +159,8 @@ TEST(KarstelSetup, NameFileErrorsStop) {
       {"empty name file", "# only a comment\n\n", nullptr},
       {"illegal type", "LIST 7 karstel.lst\n" + rest + "WELL 20 dis.txt\n", " ILLEGAL FILE TYPE IN NAME FILE: WELL"},
       {"LIST twice", "LIST 7 karstel.lst\nLIST 11 other.lst\n", " ILLEGAL FILE TYPE IN NAME FILE: LIST"},
-      {"package without set-up", "LIST 7 karstel.lst\n" + rest + "HYD 20 dis.txt\n",
-       " Package HYD listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
+      {"package without set-up", "LIST 7 karstel.lst\n" + rest + "MNW1 20 dis.txt\n",
+       " Package MNW1 listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
       {"unit used twice", "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 8 dis.txt\n",
        " CANNOT OPEN dis.txt ON UNIT   8 BECAUSE UNIT IS ALREADY BEING USED"},
       {"unit of the watershed log", "LIST 7 karstel.lst\nBAS6 9003 bas.txt\n",
@@ -213,12 +213,12 @@ TEST(KarstelSetup, UnbuiltPackagesStopAtSetUp) {
   };
   const std::vector<Case> cases = {
       {"GAGE 20 dis.txt\n", " Package GAGE listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
-      {"HOB 20 dis.txt\nHYD 21 strt1.txt\nCHOB 22 bas.txt\n",
-       " Packages HOB, CHOB, HYD listed in the KARSTEL name file karstel.nam are not built in this version of KARSTEL"},
-      {"ZKR 20 strt1.txt\nDROB 21 dis.txt\n",
-       " Package DROB listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
-      {"UPW 20 strt1.txt\nZKR 21 dis.txt\nRVOB 22 oc.txt\n",
-       " Package RVOB listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
+      {"GAGE 21 strt1.txt\nMNW1 22 bas.txt\n",
+       " Packages GAGE, MNW1 listed in the KARSTEL name file karstel.nam are not built in this version of KARSTEL"},
+      {"ZKR 20 strt1.txt\nMNW1 21 dis.txt\n",
+       " Package MNW1 listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
+      {"UPW 20 strt1.txt\nZKR 21 dis.txt\nMNW1 22 oc.txt\n",
+       " Package MNW1 listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
   };
   for (const auto& c : cases) {
     RunFolder run("small");

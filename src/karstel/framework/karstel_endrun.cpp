@@ -133,7 +133,14 @@ void UELAPSEDTIME_AT(int IOUT, const int (&IBDT)[8], const int (&IEDT)[8], int I
 
 void karstel_final_outputs() {
   if (!karstel_unit_table::IUNIT.allocated()) return;
-  if (karstel_unit_table::unit(karstel_unit_table::Slot::SUB) > 0) GWF2SUB7SAVERESTART(1);
+  using enum karstel_unit_table::Slot;
+  auto u = [](karstel_unit_table::Slot s) { return karstel_unit_table::unit(s); };
+  if (u(SUB) > 0) GWF2SUB7SAVERESTART(1);
+  if (u(HOB) > 0) OBS2BAS7OUTPUT(u(HOB), 1);
+  if (u(DROB) > 0) OBS2DRN7OUTPUT(1);
+  if (u(RVOB) > 0) OBS2RIV7OUTPUT(1);
+  if (u(GBOB) > 0) OBS2GHB7OUTPUT(1);
+  if (u(CHOB) > 0) OBS2CHD7OUTPUT(1);
 }
 
 void GWF2ENDRUN() {

@@ -4,8 +4,8 @@
 #include "platform/farray.h"
 
 // The final outputs that a coupled run writes when the watershed run ends (the run goes on to its
-// own end): the delay-bed restart records of the subsidence package. Nothing when KARSTEL was not
-// set up.
+// own end): the delay-bed restart records of the subsidence package and the final tables and files
+// of the head and flow observations. Nothing when KARSTEL was not set up.
 void karstel_final_outputs();
 // Final outputs, elapsed time, release of every package's data, closing line; ends the run.
 [[noreturn]] void GWF2ENDRUN();

@@ -47,18 +47,18 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::LPF, "LPF ", true},    // layer-property flow
     {Slot::DIS, "DIS ", true},    // discretisation, read by the basic package
     {Slot::PVAL, "PVAL", true},   // parameter values, read by the basic package
-    {Slot::HOB, "HOB ", false},   // head observations
+    {Slot::HOB, "HOB ", true},   // head observations
     {Slot::ZONE, "ZONE", true},   // zone arrays, read by the basic package
     {Slot::MULT, "MULT", true},   // multiplier arrays, read by the basic package
-    {Slot::DROB, "DROB", false},  // drain-flow observations
-    {Slot::RVOB, "RVOB", false},  // river-flow observations
-    {Slot::GBOB, "GBOB", false},  // general-head flow observations
+    {Slot::DROB, "DROB", true},  // drain-flow observations
+    {Slot::RVOB, "RVOB", true},  // river-flow observations
+    {Slot::GBOB, "GBOB", true},  // general-head flow observations
     {Slot::HUF2, "HUF2", true},  // hydrogeologic-unit flow
-    {Slot::CHOB, "CHOB", false},  // constant-head flow observations
+    {Slot::CHOB, "CHOB", true},  // constant-head flow observations
     {Slot::ETS, "ETS ", true},    // segmented evapotranspiration
     {Slot::DRT, "DRT ", true},    // drain-return
     {Slot::GMG, "GMG ", true},    // GMG solver: its set-up stops the run with its own message
-    {Slot::HYD, "HYD ", false},   // hydrograph file
+    {Slot::HYD, "HYD ", true},   // hydrograph file
     {Slot::SFR, "SFR ", true},    // streamflow routing
     {Slot::GAGE, "GAGE", false},  // stream and lake gauges
     {Slot::LVDA, "LVDA", true},  // variable-direction anisotropy of HUF

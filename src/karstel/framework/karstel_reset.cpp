@@ -14,7 +14,9 @@
 #include "karstel/huf/gwf2huf7.h"
 #include "karstel/lak/gwf2lak7.h"
 #include "karstel/mnw/gwf2mnw27.h"
+#include "karstel/observations/hyd_module.h"
 #include "karstel/observations/lmt7.h"
+#include "karstel/observations/obs_module.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
 #include "karstel/solvers/de47.h"
 #include "karstel/solvers/gmres7.h"
@@ -40,6 +42,8 @@ void reset_karstel_modules() {
   reset_karstel_day_clock();
   reset_karstel_run_record();
   reset_lmt_link_settings();
+  reset_obs_module();
+  reset_hyd_module();
   reset_bcf_property_block();
   reset_lpf_property_block();
   reset_upw_property_block();

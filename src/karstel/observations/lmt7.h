@@ -2,6 +2,9 @@
 // receives the grid number last; the package's own data are kept per grid.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 
 void LMT_WRITE_UZF(int ILINKFMT, int IALLSTEADY, int ILINKUNIT, int KSTP, int KPER, int IGRID);
 void LMT_WRITE_BCF(int ILINKFMT, int IALLSTEADY, int ILINKUNIT, int KSTP, int KPER, int IGRID);
@@ -23,6 +26,13 @@ void LMT_WRITE_MNW1(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID);
 void LMT_WRITE_MNW2(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID);
 void LMT_WRITE_DRT(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID);
 void LMT_DEALLOC(int IGRID);
+// Reads the link input of the name file's "LMT6" line: the link file's name, unit, header and
+// form; opens the link file and writes its header. INUNIT_RESERVED is a unit the link file must
+// not take. Without a link input the settings are left as they are.
+void LMT_READ(int INUNIT_RESERVED, int IGRID);
+// The link file's name by default: the input's name with its extension (in the last path
+// component) replaced by ".FTL".
+std::string lmt_default_link_name(std::string_view input_name);
 
 // Settings of the flow link.
 namespace lmt_link_settings {
