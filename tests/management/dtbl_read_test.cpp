@@ -165,12 +165,10 @@ TEST_F(DtblRead, RejectedConditionNamesFileAndLine) {
       "heading\nbad 1 1 0\nconditions\n"
       "vol res 1 storage * 1.0 '<'\n"
       "actions\n---\n");
-  try {
-    flo_con_dtl_read();
-    FAIL() << "no stop";
-  } catch (const plat::StopRun&) {
-  }
-  // The message went to the run's output; the stop itself is what matters here.
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(flo_con_dtl_read(), plat::StopRun);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("flo_con.dtl line 7: decision table bad, condition 1 \"vol\""), std::string::npos) << out;
 }
 
 TEST_F(DtblRead, ReleaseAndScenarioTablesAreResolved) {
