@@ -14,6 +14,8 @@
 #include "hru/no3_soil_water.h"
 #include "hru/soil_nutrient_exchange.h"
 #include "hru/urban_washoff.h"
+#include "management/septic_daily.h"
+#include "management/urban_loads.h"
 #include "hru/hru_wetland.h"
 #include "hru/pet.h"
 #include "hru/snow.h"
@@ -207,8 +209,10 @@ void hru_daily() {
     hru_solp_move();
     hru_surq_wq();
   }
+  if (septic_runs_today(j)) septic_daily();
   lat_tile_sediment();
   if (h.urban_db > 0 && time_module::sim_time.step > 1) urban_subdaily_washoff();
+  if (h.urban_db > 0 && time_module::sim_time.step <= 1) urban_buildup_washoff();
   sed_nutrient_lag();
   hru_lat_tile_lag();
   if (h.fs_on > 0) filter_strip();

@@ -44,6 +44,7 @@ struct SOILAYER {
   float perc_c_ly = 0.0f;   // carbon leaving by percolation today, kg/ha
   float lat_c_ly = 0.0f;    // carbon leaving by lateral flow today, kg/ha
   float drain_coef = 0.0f;  // water-table factor of drainable porosity
+  float till_fac = 0.0f;    // tillage factor of the soil carbon model, raised by each tillage
 };
 
 struct SOIL_PROFILE {

@@ -37,6 +37,12 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator) {
   {
     plat::ListReader r(f.unit());
     r >> t.name >> t.num_conds >> t.num_alts >> t.num_acts;
+    // A table line that does not read is most often a heading taken for it because the
+    // separator line of the table before is missing: reported, and the file is read no further.
+    if (!r.ok()) {
+      dbio::read_ok(r, dbio::OnBad::warn, " (a table line was expected; is a separator line missing?)");
+      return false;
+    }
     if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
   }
   dbio::check_count(f, t.num_conds, "the number of conditions");
@@ -60,6 +66,7 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator) {
     r >> k.var >> k.ob_type >> k.ob_num >> k.limit_var >> k.limit_op >> k.limit_const;
     for (int a = 1; a <= t.num_alts; ++a) r >> t.alt_entries(c, a);
     if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
+    k.line = static_cast<int>(f.line());
   }
   if (!f.skip_item_line()) return false;  // heading of the actions
   for (int c = 1; c <= t.num_acts; ++c) {

@@ -1,5 +1,162 @@
 #include "management/dtbl_read.h"
 
-void dtbl_lum_read() {}
+#include <cstdlib>
+#include <string>
 
-void flo_con_dtl_read() {}
+#include "constituents/constituent_mass_module.h"
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
+#include "hru/hru_module.h"
+#include "input/chem_db.h"
+#include "input/database_counts_module.h"
+#include "input/dtl_read.h"
+#include "input/mgt_db.h"
+#include "input/ops_db.h"
+#include "input/plant_db.h"
+#include "input/recall_module.h"
+#include "input/table_reader.h"
+#include "management/decision_table_module.h"
+#include "management/dtbl_compare.h"
+#include "objects/objects_module.h"
+
+using database_counts_module::database_counts;
+using decision_table_module::DECISION_TABLE;
+using input_file_module::input_file_names;
+namespace db = db_module;
+namespace dt = decision_table_module;
+
+namespace {
+
+// The probability of a "prob_unif" line: its second item, which the condition keeps as its
+// object type; 0 when the item is not a number.
+float unif_prob_of(const plat::Chr<25>& item) {
+  const std::string text = item.str();
+  if (text.empty()) return 0.0f;
+  char* end = nullptr;
+  const float p = std::strtof(text.c_str(), &end);
+  return end != nullptr && *end == '\0' ? p : 0.0f;
+}
+
+// The last record of a table with the name (the "graze" look-up), 0 when none has it.
+template <class T>
+int find_last_name(const plat::Array1<T>& tab, int count, std::string_view name) {
+  int found = 0;
+  const int hi = count < tab.ubound() ? count : tab.ubound();
+  for (int i = 1; i <= hi; ++i)
+    if (plat::same_text(tab(i).name.view(), name)) found = i;
+  return found;
+}
+
+void prepare_lum_table(DECISION_TABLE& t) {
+  t.cond_action.allocate(1, t.num_conds, 0);
+  for (int ic = 1; ic <= t.num_conds; ++ic)
+    if (t.conds(ic).var == "prob_unif") t.unif_prob = unif_prob_of(t.conds(ic).ob_type);
+
+  // HRUs and area of the land uses the "land_use" conditions name (once per condition).
+  t.lu_hru_count = 0;
+  t.lu_hru_area = 0.0f;
+  const auto& hru = hru_module::hru;
+  for (int ic = 1; ic <= t.num_conds; ++ic) {
+    if (!(t.conds(ic).var == "land_use")) continue;
+    for (int j = 1; j <= hru.ubound(); ++j) {
+      if (plat::same_text(hru(j).land_use_mgt_c.view(), t.conds(ic).limit_var.view())) {
+        ++t.lu_hru_count;
+        t.lu_hru_area += hru(j).area_ha;
+      }
+    }
+  }
+
+  const auto& dc = database_counts;
+  const auto& pests = constituent_mass_module::constituent_catalog.pest_list;
+  for (int k = 1; k <= t.num_acts; ++k) {
+    auto& a = t.acts(k);
+    if (a.const2 < 1.0f) a.const2 = 1.0f;
+    const std::string_view kind = a.act_type.trim();
+    const std::string_view opt = a.option.trim();
+    const std::string_view target = a.target_name.trim();
+    if (kind == "plant") {
+      t.act_index2(k) = dbio::find_name(db::transplants, dc.transplant_count, target);
+    } else if (kind == "harvest" || kind == "harvest_kill") {
+      t.act_index(k) = dbio::find_name(db::harvest_db, dc.harvest_count, target);
+    } else if (kind == "till") {
+      t.act_index(k) = dbio::find_name(db::tillage_db, dc.tillage_count, opt);
+    } else if (kind == "irr_demand" || kind == "irrigate") {
+      t.act_index(k) = dbio::find_name(db::irrop_db, dc.irr_ops_count, opt);
+    } else if (kind == "fertilize" || kind == "fert_future") {
+      t.act_index(k) = dbio::find_name(db::fertdb, dc.fertilizer_count, opt);
+      t.act_index2(k) = dbio::find_name(db::chem_app_db, dc.chem_app_count, target);
+    } else if (kind == "manure_demand") {
+      t.act_index(k) = dbio::find_name(db::chem_app_db, dc.chem_app_count, opt);
+    } else if (kind == "pest_apply") {
+      for (int ip = 1; ip <= pests.num && pests.names.in_bounds(ip); ++ip) {
+        if (plat::same_text(pests.names(ip).view(), opt)) {
+          t.act_index(k) = ip;
+          break;
+        }
+      }
+      t.act_index2(k) = dbio::find_name(db::chem_app_db, dc.chem_app_count, target);
+    } else if (kind == "graze") {
+      t.act_index(k) = find_last_name(db::grazeop_db, dc.graze_ops_count, opt);
+    } else if (kind == "puddle") {
+      t.act_index(k) = dbio::find_name(db::pudl_db, dc.puddle_ops_count, opt);
+    } else if (kind == "burn") {
+      t.act_index(k) = dbio::find_name(db::fire_db, dc.fire_ops_count, opt);
+    }
+    // Conditions that name the action by its own name; a later action of that name wins.
+    for (int ic = 1; ic <= t.num_conds; ++ic)
+      if (t.conds(ic).limit_var == a.act_name) t.cond_action(ic) = k;
+  }
+}
+
+}  // namespace
+
+void dtbl_lum_read() {
+  const std::string_view file = input_file_names.decision_table.lum_dtl.view();
+  auto& set = dt::lum_dtbls;
+  const int n = dtbl_file_read(file, set, false);
+  for (int i = 1; i <= n; ++i) prepare_lum_table(set(i));
+  dtbl_resolve_set(set, n, plat::rtrim(file));
+  dt::lum_dtbl_count = n;
+}
+
+void flo_con_dtl_read() {
+  const std::string_view file = input_file_names.decision_table.flo_con_dtl.view();
+  auto& set = dt::flo_con_dtbls;
+  const int n = dtbl_file_read(file, set, true);
+  const auto& recall = recall_module::recall;
+  const int nrec = database_counts.recall_entry_count;
+  for (int i = 1; i <= n; ++i) {
+    auto& t = set(i);
+    for (int k = 1; k <= t.num_acts; ++k) {
+      const auto& a = t.acts(k);
+      // A diversion from a recall series names the series by its data file.
+      if (a.act_type == "divert" && a.option == "recall")
+        t.act_index(k) = dbio::find_name(recall, nrec, a.target_name.view(),
+                                         [](const recall_module::RECALL_INPUT& r) { return r.file_name.view(); });
+    }
+  }
+  dtbl_resolve_set(set, n, plat::rtrim(file));
+  dt::flo_con_dtbl_count = n;
+
+  // Objects whose connection record names a table take the first table of that name.
+  const int nobj = object_counts_module::object_counts.objs;
+  auto& ob = objects_module::spatial_object;
+  dt::ob_flo_con.allocate(1, nobj > 0 ? nobj : 0, 0);
+  if (n < 1) return;
+  for (int i = 1; i <= nobj && ob.in_bounds(i); ++i) {
+    const auto& o = ob(i);
+    if (o.rule.blank() || o.rule == "null") continue;
+    for (int k = 1; k <= n; ++k) {
+      if (set(k).name.trim() == o.rule.trim()) {
+        dt::ob_flo_con(i) = k;
+        break;
+      }
+    }
+  }
+}
+
+void dtbl_resolve_read_sets() {
+  const auto& names = input_file_names.decision_table;
+  dtbl_resolve_set(dt::res_rel_dtbls, database_counts.res_rel_dtl_count, names.res_rel_dtl.trim());
+  dtbl_resolve_set(dt::scen_lu_dtbls, database_counts.scen_lu_dtl_count, names.scen_lu_dtl.trim());
+}

@@ -1,5 +1,13 @@
 // Decision-table files.
 #pragma once
 
+// "lum.dtl": the land-use management tables, with the probabilities of "prob_unif", the HRU
+// counts of "land_use" conditions, the database records of the actions and the links of
+// conditions to actions.
 void dtbl_lum_read();
+// "flo_con.dtl": the flow-control tables, with the recall series of "divert" actions; links
+// every spatial object to the table its connection record names.
 void flo_con_dtl_read();
+// Resolves the condition keywords and entries of the release and scenario tables, which the
+// readers of "res_rel.dtl" and "scen_lu.dtl" fill.
+void dtbl_resolve_read_sets();

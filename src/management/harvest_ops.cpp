@@ -1,5 +1,57 @@
 #include "management/harvest_ops.h"
 
-void mgt_harvest_grain(int&, int&, int&) {}
+#include <algorithm>
 
-void mgt_harvest_residue(int&, float&) {}
+#include "hru/hru_module.h"
+#include "input/mgt_db.h"
+#include "input/plant_db.h"
+#include "management/harvest_module.h"
+#include "plant/nutrient_day_module.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_module.h"
+
+namespace om = organic_mineral_mass_module;
+using om::om_add;
+using om::om_mul;
+using om::om_sub;
+
+void mgt_harvest_grain(int& j, int& ipl, int& iharv) {
+  auto& pc = plant_module::pcom;
+  auto& pm = om::pl_mass;
+  if (!pc.in_bounds(j) || !pm.in_bounds(j) || ipl < 1 || ipl > pc(j).npl) return;
+  if (!db_module::harvest_db.in_bounds(iharv)) return;
+  hru_module::cur_plant = ipl;
+  auto& status = pc(j).status(ipl);
+  auto& growth = pc(j).growth(ipl);
+  if (db_module::plant_db.in_bounds(status.pl_db))
+    growth.hi = std::max(growth.hi, db_module::plant_db(status.pl_db).harvest_index_min);
+  harvest_module::harv_eff = db_module::harvest_db(iharv).harv_eff;
+  const float eff = harvest_module::harv_eff;
+
+  auto& m = pm(j);
+  const om::ORGANIC_MASS seed = m.seed(ipl);
+  m.tot(ipl) = om_sub(m.tot(ipl), seed);
+  m.ab_gr(ipl) = om_sub(m.ab_gr(ipl), seed);
+
+  // The efficiency's share leaves as yield, less its reduction; what is not harvested and the
+  // reduced part fall to the surface residue, so the seed pool is accounted for in full.
+  const float red = std::clamp(status.yld_red, 0.0f, 1.0f);
+  harvest_module::pl_yield = om_mul((1.0f - red) * eff, seed);
+  const om::ORGANIC_MASS left = om_sub(seed, harvest_module::pl_yield);
+  if (nutrient_day_module::pl_cflux.in_bounds(j))
+    nutrient_day_module::pl_cflux(j).harv_c += harvest_module::pl_yield.carbon;
+  if (om::soil1.in_bounds(j) && om::soil1(j).rsd.in_bounds(1)) om::soil1(j).rsd(1) = om_add(om::soil1(j).rsd(1), left);
+  m.seed(ipl) = {};
+}
+
+void mgt_harvest_residue(int& j, float& frac) {
+  auto& rs = om::rsd1;
+  if (!rs.in_bounds(j)) return;
+  auto& r = rs(j);
+  const int npl = plant_module::pcom.in_bounds(j) ? plant_module::pcom(j).npl : 0;
+  for (int i = 1; i <= npl && r.tot.in_bounds(i); ++i) r.tot(i) = om_mul(frac, r.tot(i));
+  r.tot_com = om_mul(frac, r.tot_com);
+  r.meta = om_mul(frac, r.meta);
+  r.str = om_mul(frac, r.str);
+  r.lig = om_mul(frac, r.lig);
+}

@@ -57,7 +57,8 @@ void structure_apply(const plat::Chr<16>& type, int& number, int& j) {
     h.bmp_orgn_red = b.bmp_orgn_red;
     h.bmp_no3_red = b.bmp_no3_red;
   } else if (type == "grassww") {
-    if (!db_module::grwaterway_db.in_bounds(number)) return;
+    h.grassww = number;
+    if (number < 1 || !db_module::grwaterway_db.in_bounds(number)) return;
     const auto& g = db_module::grwaterway_db(number);
     h.grww_on = g.grww_on;
     h.grww_n = g.grww_n > 0.0f ? g.grww_n : 0.35f;
@@ -74,7 +75,9 @@ void structure_apply(const plat::Chr<16>& type, int& number, int& j) {
       h.grww_tc = t_ov + 0.62f * h.grww_len * std::pow(h.grww_n, 0.6f) /
                              (std::pow(h.km, 0.125f) * std::pow(h.grww_slope, 0.375f));
     }
-    grwway_channel_geom(j);
+    // A waterway too narrow for side slopes of 8 on its depth gets the depth of its width.
+    if (h.grww_width - 16.0f * h.grww_depth <= 0.0f) h.grww_depth = 0.046875f * h.grww_width;
+    if (hru_chan_geom.in_bounds(j)) grwway_channel_geom(j);
   } else if (type == "septic") {
     if (sep_type.in_bounds(j)) sep_type(j) = number;
   }

@@ -30,6 +30,7 @@ struct PLANT_STATUS {
   float moist_frac = 0.0f;
   float epco = 0.0f;           // uptake compensation factor
   float spare_2 = 0.0f;
+  float yld_red = 0.0f;        // fraction by which the harvested yield is reduced
   plat::Array1<float> uptake_layer;  // water taken from each soil layer today, mm (1..nly)
 };
 

@@ -1,5 +1,6 @@
 #include "water_bodies/reservoir_release_conds.h"
 
+#include "management/dtbl_compare.h"
 #include "platform/fchar.h"
 #include "water_bodies/reservoir_module.h"
 
@@ -7,16 +8,10 @@ namespace rm = reservoir_module;
 
 namespace {
 
+// One operator test serves the release-condition tables and the decision tables.
 template <class T>
 void compare(std::string_view op, T value, T limit) {
-  bool fails = false;
-  if (op == "<") fails = value >= limit;
-  else if (op == ">") fails = limit >= value;
-  else if (op == "<=") fails = value > limit;
-  else if (op == ">=") fails = value < limit;
-  else if (op == "=") fails = value != limit;
-  else if (op == "/=") fails = value == limit;
-  if (fails) rm::cond_flag = "n";
+  if (dtbl_op_fails(dtbl_op_of(op), value, limit)) rm::cond_flag = "n";
 }
 
 // Compares the conditions of a set or row; "day" only where `with_day`. A name that is not a

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "constituents/constituent_mass_module.h"
+#include "control/input_file_module.h"
+#include "hru/hru_module.h"
+#include "input/chem_db.h"
+#include "input/database_counts_module.h"
+#include "input/dtl_read.h"
+#include "input/mgt_db.h"
+#include "input/ops_db.h"
+#include "input/plant_db.h"
+#include "input/recall_module.h"
+#include "management/dtbl_read.h"
+#include "management_support.h"
+#include "platform/stop.h"
+#include "support/object_tables.h"
+
+namespace {
+
+namespace dt = decision_table_module;
+namespace db = db_module;
+using database_counts_module::database_counts;
+
+class DtblRead : public mgt_test::ProjectDir {};
+
+// The databases that the land-use table actions name, with the names the fixture uses.
+void databases_for_lum() {
+  auto& dc = database_counts;
+  db::transplants.allocate(0, 2);
+  db::transplants(2).name = "corn_tp";
+  dc.transplant_count = 2;
+  db::harvest_db.allocate(0, 1);
+  db::harvest_db(1).name = "grain_h";
+  dc.harvest_count = 1;
+  db::fertdb.allocate(0, 1);
+  db::fertdb(1).name = "elem_n";
+  dc.fertilizer_count = 1;
+  db::chem_app_db.allocate(0, 2);
+  db::chem_app_db(2).name = "broadcast";
+  dc.chem_app_count = 2;
+  db::grazeop_db.allocate(0, 3);
+  db::grazeop_db(1).name = "cows";
+  db::grazeop_db(3).name = "cows";
+  dc.graze_ops_count = 3;
+  db::fire_db.allocate(0, 1);
+  db::fire_db(1).name = "hot";
+  dc.fire_ops_count = 1;
+  db::tillage_db.allocate(0, 1);
+  db::tillage_db(1).name = "fldcult";
+  dc.tillage_count = 1;
+  auto& hru = hru_module::hru;
+  hru.allocate(0, 3);
+  hru(1).land_use_mgt_c = "corn_lum";
+  hru(1).area_ha = 10.0f;
+  hru(2).land_use_mgt_c = "pasture";
+  hru(2).area_ha = 5.0f;
+  hru(3).land_use_mgt_c = "corn_lum";
+  hru(3).area_ha = 2.5f;
+}
+
+TEST_F(DtblRead, LandUseTablesWithProbabilityCountsLookUpsAndLinks) {
+  copy_fixture("dtbl", "lum.dtl");
+  databases_for_lum();
+  dtbl_lum_read();
+  ASSERT_EQ(dt::lum_dtbl_count, 2);
+  const auto& t = dt::lum_dtbls(1);
+  EXPECT_EQ(t.name, "plant_harv");
+  ASSERT_EQ(t.num_conds, 4);
+  ASSERT_EQ(t.num_alts, 3);
+  ASSERT_EQ(t.num_acts, 6);
+  // "prob_unif": the probability stands where other lines hold the object type.
+  EXPECT_FLOAT_EQ(t.unif_prob, 0.25f);
+  EXPECT_EQ(t.conds(1).ob_type, "0.25");
+  EXPECT_EQ(t.conds(1).ob_num, 120);
+  EXPECT_EQ(t.conds(1).key, dt::DtblVar::prob_unif);
+  EXPECT_EQ(t.conds(1).lim_int, 150);
+  // Two "land_use" conditions naming the same land use count its HRUs twice.
+  EXPECT_EQ(t.lu_hru_count, 4);
+  EXPECT_FLOAT_EQ(t.lu_hru_area, 25.0f);
+  // const2 is raised to 1, never lowered.
+  EXPECT_FLOAT_EQ(t.acts(1).const2, 1.0f);
+  EXPECT_FLOAT_EQ(t.acts(2).const2, 3.0f);
+  // Look-ups by kind.
+  EXPECT_EQ(t.act_index(1), 0);   // "plant" sets only the second index
+  EXPECT_EQ(t.act_index2(1), 2);
+  EXPECT_EQ(t.act_index(2), 1);   // harvest operation
+  EXPECT_EQ(t.act_index(3), 0);   // no such fertilizer ...
+  EXPECT_EQ(t.act_index2(3), 2);  // ... but the application operation is found
+  EXPECT_EQ(t.act_index(4), 3);   // "graze" takes the last record of the name
+  EXPECT_EQ(t.act_index(5), 1);   // fire operation
+  EXPECT_EQ(t.act_index2(6), 0);  // transplant record not found
+  // The condition naming "sow" is linked to the later of the two actions of that name.
+  EXPECT_EQ(t.cond_action(4), 6);
+  EXPECT_EQ(t.cond_action(1), 0);
+  EXPECT_EQ(t.alt_ops(1, 1), dt::DtblOp::eq);
+  EXPECT_EQ(t.alt_ops(4, 1), dt::DtblOp::gt);
+  EXPECT_TRUE(t.resolved);
+
+  // The second table follows a blank line and no separator; its action stops at a slash.
+  const auto& e = dt::lum_dtbls(2);
+  EXPECT_EQ(e.name, "empty_one");
+  ASSERT_EQ(e.num_acts, 1);
+  EXPECT_EQ(e.act_index(1), 1);
+  EXPECT_FLOAT_EQ(e.acts(1).const2, 1.0f);
+  EXPECT_TRUE(e.acts(1).target_name.blank());
+}
+
+TEST_F(DtblRead, FlowControlTablesResolveSeriesByDataFileAndLinkObjects) {
+  copy_fixture("dtbl", "flo_con.dtl");
+  recall_module::recall.allocate(0, 2);
+  recall_module::recall(1).name = "ps_mill";
+  recall_module::recall(1).file_name = "other.dat";
+  recall_module::recall(2).name = "mill";
+  recall_module::recall(2).file_name = "mill.dat";
+  database_counts.recall_entry_count = 2;
+  test_support::set_object_tables({.cha = 3});
+  auto& ob = objects_module::spatial_object;
+  ob(1).rule = "div_low";
+  ob(2).rule = "a_name_longer_th";  // the first 16 characters of the third table's name
+  ob(3).rule = "null";
+  flo_con_dtl_read();
+  ASSERT_EQ(dt::flo_con_dtbl_count, 3);
+  const auto& t = dt::flo_con_dtbls(1);
+  EXPECT_EQ(t.act_index(1), 2);  // by the series' data file
+  EXPECT_EQ(t.act_index(2), 0);  // a record's own name is not its data file
+  EXPECT_FLOAT_EQ(t.acts(1).const2, 0.5f);  // kept as read
+  EXPECT_EQ(t.alt_ops(1, 2), dt::DtblOp::ge);
+  EXPECT_EQ(dt::ob_flo_con(1), 1);  // the first of the two tables of that name
+  EXPECT_EQ(dt::ob_flo_con(2), 0);  // a name beyond 16 characters never links
+  EXPECT_EQ(dt::ob_flo_con(3), 0);
+  EXPECT_TRUE(dt::flo_con_dtbls(0).name.blank());
+}
+
+TEST_F(DtblRead, MissingFlowControlFileLinksNothing) {
+  test_support::set_object_tables({.cha = 1});
+  objects_module::spatial_object(1).rule = "div_low";
+  flo_con_dtl_read();
+  EXPECT_EQ(dt::flo_con_dtbl_count, 0);
+  EXPECT_EQ(dt::flo_con_dtbls.ubound(), 0);
+  EXPECT_EQ(dt::ob_flo_con(1), 0);
+}
+
+// A table not followed by its separator line is reported with the file and line where the
+// next table line was expected, and the file is read no further.
+TEST_F(DtblRead, MissingSeparatorIsReportedAndNotReadPast) {
+  put("flo_con.dtl",
+      "title\n2\nheader\n"
+      "heading\nfirst 0 0 1\nvar obj obj_num lim_var\nact_typ obj obj_num name\n"
+      "divert cha 1 take recall 1.0 1.0 x.dat\n"
+      "heading\nsecond 0 0 0\nvar obj obj_num lim_var\nact_typ obj obj_num name\n---\n");
+  flo_con_dtl_read();
+  EXPECT_EQ(dt::flo_con_dtbl_count, 2);
+  EXPECT_EQ(dt::flo_con_dtbls(1).name, "first");
+  EXPECT_TRUE(dt::flo_con_dtbls(2).name.blank() || dt::flo_con_dtbls(2).num_conds == 0);
+  const std::string d = diagnostics();
+  EXPECT_NE(d.find("flo_con.dtl"), std::string::npos) << d;
+  EXPECT_NE(d.find("line 11"), std::string::npos) << d;
+  EXPECT_NE(d.find("separator"), std::string::npos) << d;
+}
+
+// A condition that cannot be evaluated stops the run at set-up with file and line.
+TEST_F(DtblRead, RejectedConditionNamesFileAndLine) {
+  put("flo_con.dtl",
+      "title\n1\nheader\n"
+      "heading\nbad 1 1 0\nconditions\n"
+      "vol res 1 storage * 1.0 '<'\n"
+      "actions\n---\n");
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(flo_con_dtl_read(), plat::StopRun);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("flo_con.dtl line 7: decision table bad, condition 1 \"vol\""), std::string::npos) << out;
+}
+
+TEST_F(DtblRead, ReleaseAndScenarioTablesAreResolved) {
+  put("res_rel.dtl",
+      "title\n1\nheader\nheading\nrel 1 2 0\nconditions\nvol res 0 e-pv - 0.5 '<' '>='\nactions\n---\n");
+  put("scen_lu.dtl",
+      "title\n1\nheader\nheading\nscn 1 1 0\nconditions\nyear_cal null 0 null - 2001 '='\nactions\n---\n");
+  read_res_rel_dtl();
+  scen_lu_dtl_read();
+  dtbl_resolve_read_sets();
+  EXPECT_TRUE(dt::res_rel_dtbls(1).resolved);
+  EXPECT_EQ(dt::res_rel_dtbls(1).conds(1).base, dt::DtblBase::e_pv);
+  EXPECT_EQ(dt::res_rel_dtbls(1).conds(1).line, 7);
+  EXPECT_EQ(dt::scen_lu_dtbls(1).conds(1).key, dt::DtblVar::year_cal);
+  EXPECT_EQ(dt::scen_lu_dtbls(1).conds(1).lim_int, 2001);
+}
+
+}  // namespace
