@@ -254,3 +254,25 @@ TEST(CropActions, RotationResetLeavesTheSharedTableAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The irrigation-demand table keeps its own counters whatever position its caller passes.
+TEST(ActionCounters, IrrigationTableUsesItsOwnPositionWhateverTheCallerPasses) {
+  run_tables(1, {make_table("sched_t", {{"till", "null", 0.f, 1.f, 1, 0, 0, "t", "null"}})});
+  lum_dtbls.allocate(1, 2);
+  lum_dtbls(1) = make_table("sched_t", {{"till", "null", 0.f, 1.f, 1, 0, 0, "t", "null"}});
+  lum_dtbls(2) = make_table("irr_t", {{"irr_demand", "null", 25.f, 1.f, 0, 0, 0, "i", "null"}});
+  mgt_module::irr_dtbl(1) = 2;
+  plant_module::pcom(1).auto_ops = {};
+  hru_dtbl_alloc();
+  ASSERT_EQ(mgt_module::irr_dtbl_pos(1), 2);
+  decision_table_module::current_dtbl = &lum_dtbls(2);
+  int ob = 1, iob = 0, id = 7;  // a table number, not a position
+  dtbl_actions(ob, iob, id);
+  EXPECT_FLOAT_EQ(hru_module::irrig(1).demand, 25.f * 10.f * 10.f);
+  EXPECT_EQ(plant_module::pcom(1).auto_ops(2).num_actions(1), 1);  // demand does not count
+  EXPECT_EQ(plant_module::pcom(1).auto_ops(1).num_actions(1), 1);
+}
+
+}  // namespace
