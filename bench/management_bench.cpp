@@ -17,6 +17,7 @@
 #include "input/mgt_db.h"
 #include "input/mgt_sched_db.h"
 #include "input/plant_db.h"
+#include "input/soil_db.h"
 #include "management/decision_table_module.h"
 #include "management/dtbl_counters.h"
 #include "management/mgt_schedule.h"
