@@ -14,6 +14,7 @@
 #include "management/dtbl_counters.h"
 #include "management/mgt_module.h"
 #include "mgt_test_support.h"
+#include "objects/objects_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "platform/unit_numbers.h"
@@ -274,5 +275,40 @@ TEST(ActionCounters, IrrigationTableUsesItsOwnPositionWhateverTheCallerPasses) {
   EXPECT_EQ(plant_module::pcom(1).auto_ops(2).num_actions(1), 1);  // demand does not count
   EXPECT_EQ(plant_module::pcom(1).auto_ops(1).num_actions(1), 1);
 }
+
+}  // namespace
+
+namespace {
+
+struct DivertCase {
+  const char* option;
+  float constant;
+  float outflow;
+  float divert;
+};
+
+class Divert : public ::testing::TestWithParam<DivertCase> {};
+
+// The day's diversion from the outflow of the object given as second argument.
+TEST_P(Divert, VolumeByOption) {
+  const auto c = GetParam();
+  run_tables(1, {make_table("div", {{"divert", c.option, c.constant, 1.f, 0, 0, 0, "d", "null"}})});
+  auto& o = objects_module::spatial_object(1);
+  o.hd.allocate(1, 1);
+  o.hd(1).flo = c.outflow;
+  mgt_module::divert_vol = -1.f;
+  decision_table_module::current_dtbl = &lum_dtbls(1);
+  int ob = 0, iob = 1, id = 1;
+  dtbl_actions(ob, iob, id);
+  EXPECT_NEAR(mgt_module::divert_vol, c.divert, 1e-2f) << c.option;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, Divert,
+                         ::testing::Values(DivertCase{"min_cms", 2.f, 172800.f, 0.f},
+                                           DivertCase{"min_cms", 2.f, 200000.f, 27200.f},
+                                           DivertCase{"flo_cms", 1.5f, 0.f, 129600.f},
+                                           DivertCase{"all_flo", 0.f, 5000.f, 5000.f},
+                                           DivertCase{"min_frac", 0.25f, 8000.f, 2000.f},
+                                           DivertCase{"other", 0.25f, 8000.f, -1.f}));
 
 }  // namespace
