@@ -26,6 +26,9 @@
 #include "hru/surface_cover.h"
 #include "hru/surface_runoff.h"
 #include "input/basin_module.h"
+#include "management/dtbl_counters.h"
+#include "management/mgt_module.h"
+#include "management/mgt_schedule.h"
 #include "objects/objects_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_growth.h"
@@ -113,6 +116,9 @@ void hru_daily() {
   if (w.tave > 0.0f && climate_module::wgn_pms.in_bounds(ig) && climate_module::wgn_pms(ig).phu_annual > 0.01f)
     phubase(j) += w.tave / climate_module::wgn_pms(ig).phu_annual;
 
+  // The automatic decision tables of the HRU's schedule and the deferred fertilizer due today.
+  hru_dtbl_day(j);
+
   // Albedo, soil temperature, canopy interception, snow, run-on and inflows from other objects.
   // All tile inflow runs on at the surface.
   hru_albedo();
@@ -142,6 +148,7 @@ void hru_daily() {
   if (basin_module::basin_codes.crack_flow == 1) soil_crack_volume();
   pet_step();
   et_split();
+  if (mgt_module::yr_skip.in_bounds(j) && mgt_module::yr_skip(j) == 0) mgt_schedule_step();
   if (h.db.surf_stor > 0) {
     surq_gen(j) = 0.0f;
     irrig(j).runoff = 0.0f;
@@ -161,6 +168,7 @@ void hru_daily() {
 
   // Soil water and the saturation-excess lag.
   soil_water_route();
+  mgt_graze_day(j);
   const float s = satex_lag_store(1, j) + sat_excess(j);
   satex_out = surlag_coef(j) * s;
   satex_lag_store(1, j) = s - satex_out;
@@ -174,6 +182,7 @@ void hru_daily() {
     else if (carbon == 2) soil_carbon_nitrogen_cycle();
     soil_nitrification_volatilization();
     hru_plant_water_uptake();
+    hru_dtbl_irrigation(j);
     plant_growth_daily();
   }
 

@@ -62,23 +62,6 @@ void write_checker() {
   }
 }
 
-// Records the land use's choices in HRU j.
-void hru_landuse_apply(int j) {
-  auto& h = hru_module::hru(j);
-  const int lu = h.land_use_mgt;
-  if (!db_module::lum_links.in_bounds(lu)) return;
-  const auto& l = db_module::lum_links(lu);
-  h.lum_group_c = db_module::lum(lu).lum_group;
-  h.plant_cov = l.plant_cov;
-  h.mgt_ops = l.mgt_ops;
-  h.tiledrain = l.tiledrain;
-  h.septic = l.septic;
-  h.fstrip = l.fstrip;
-  h.grassww = l.grassww;
-  h.bmpuser = l.bmpuser;
-  h.cn_lu = l.cn_lu;
-  h.cons_prac = l.cons_prac;
-}
 
 void hru_landuse_init_all() {
   for (int j = 1; j <= hru_module::hru.ubound(); ++j) {
@@ -110,6 +93,24 @@ void hru_init_structures() {
 }
 
 }  // namespace
+
+// Records the land use's choices in HRU j.
+void hru_landuse_apply(int j) {
+  auto& h = hru_module::hru(j);
+  const int lu = h.land_use_mgt;
+  if (!db_module::lum_links.in_bounds(lu)) return;
+  const auto& l = db_module::lum_links(lu);
+  h.lum_group_c = db_module::lum(lu).lum_group;
+  h.plant_cov = l.plant_cov;
+  h.mgt_ops = l.mgt_ops;
+  h.tiledrain = l.tiledrain;
+  h.septic = l.septic;
+  h.fstrip = l.fstrip;
+  h.grassww = l.grassww;
+  h.bmpuser = l.bmpuser;
+  h.cn_lu = l.cn_lu;
+  h.cons_prac = l.cons_prac;
+}
 
 // HRU set-up; its last step, taken also without HRUs, reads the route nutrient records.
 void hru_setup() {
@@ -147,8 +148,6 @@ void hru_setup() {
   }
   cha_nut_read();
 }
-
-void hru_dtbl_alloc() {}
 
 void hru_init_hyd_copy() {
   for (int j = 1; j <= hru_module::hru.ubound(); ++j) hru_wetland_init(j);

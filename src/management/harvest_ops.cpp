@@ -5,7 +5,7 @@
 #include "hru/hru_module.h"
 #include "input/mgt_db.h"
 #include "input/plant_db.h"
-#include "management/harvest_module.h"
+#include "management/mgt_module.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
@@ -25,8 +25,8 @@ void mgt_harvest_grain(int& j, int& ipl, int& iharv) {
   auto& growth = pc(j).growth(ipl);
   if (db_module::plant_db.in_bounds(status.pl_db))
     growth.hi = std::max(growth.hi, db_module::plant_db(status.pl_db).harvest_index_min);
-  harvest_module::harv_eff = db_module::harvest_db(iharv).harv_eff;
-  const float eff = harvest_module::harv_eff;
+  mgt_module::harv_eff = db_module::harvest_db(iharv).harv_eff;
+  const float eff = mgt_module::harv_eff;
 
   auto& m = pm(j);
   const om::ORGANIC_MASS seed = m.seed(ipl);
@@ -36,10 +36,10 @@ void mgt_harvest_grain(int& j, int& ipl, int& iharv) {
   // The efficiency's share leaves as yield, less its reduction; what is not harvested and the
   // reduced part fall to the surface residue, so the seed pool is accounted for in full.
   const float red = std::clamp(status.yld_red, 0.0f, 1.0f);
-  harvest_module::pl_yield = om_mul((1.0f - red) * eff, seed);
-  const om::ORGANIC_MASS left = om_sub(seed, harvest_module::pl_yield);
+  mgt_module::pl_yield = om_mul((1.0f - red) * eff, seed);
+  const om::ORGANIC_MASS left = om_sub(seed, mgt_module::pl_yield);
   if (nutrient_day_module::pl_cflux.in_bounds(j))
-    nutrient_day_module::pl_cflux(j).harv_c += harvest_module::pl_yield.carbon;
+    nutrient_day_module::pl_cflux(j).harv_c += mgt_module::pl_yield.carbon;
   if (om::soil1.in_bounds(j) && om::soil1(j).rsd.in_bounds(1)) om::soil1(j).rsd(1) = om_add(om::soil1(j).rsd(1), left);
   m.seed(ipl) = {};
 }

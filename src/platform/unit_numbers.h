@@ -36,6 +36,8 @@ inline constexpr int HYDCON_UNIT = 7000;  // "hydcon.out"; "hydcon.csv" on the n
 inline constexpr int HYDIN_BASE = 2560;   // "hydin_*" tables: daily, monthly, yearly, average annual
 inline constexpr int HYDOUT_BASE = 2580;  // "hydout_*" tables
 inline constexpr int DEPO_BASE = 2700;    // "deposition_*" tables
+inline constexpr int MGT_OUT_UNIT = 2612;        // "mgt_out.txt"
+inline constexpr int LU_CHANGE_OUT_UNIT = 3612;  // "lu_change_out.txt"
 
 // gwflow and the groundwater linkage
 inline constexpr int GWFLOW_RECORD_UNIT = 1228;  // "gwflow_record"

@@ -2,7 +2,7 @@
 
 #include "input/mgt_db.h"
 #include "input/plant_db.h"
-#include "management/harvest_module.h"
+#include "management/mgt_module.h"
 #include "management/harvest_ops.h"
 #include "management_support.h"
 #include "plant/nutrient_day_module.h"
@@ -55,7 +55,7 @@ TEST_F(Harvest, GrainHarvestBalancesSeedIntoYieldAndResidue) {
     const ORGANIC_MASS before = sum(om::pl_mass(1).tot(1), om::soil1(1).rsd(1));
     int j = 1, ipl = 1, ih = 1;
     mgt_harvest_grain(j, ipl, ih);
-    const auto& y = harvest_module::pl_yield;
+    const auto& y = mgt_module::pl_yield;
     EXPECT_NEAR(y.mass, c.yield_mass, 1e-3f) << c.eff << " " << c.yld_red;
     const ORGANIC_MASS after = sum(sum(om::pl_mass(1).tot(1), om::soil1(1).rsd(1)), y);
     EXPECT_NEAR(after.mass, before.mass, 1e-3f);
@@ -67,7 +67,7 @@ TEST_F(Harvest, GrainHarvestBalancesSeedIntoYieldAndResidue) {
     EXPECT_FLOAT_EQ(om::pl_mass(1).seed(1).mass, 0.0f);
     EXPECT_FLOAT_EQ(nutrient_day_module::pl_cflux(1).harv_c, y.carbon);
     EXPECT_FLOAT_EQ(plant_module::pcom(1).growth(1).hi, 0.2f);
-    EXPECT_FLOAT_EQ(harvest_module::harv_eff, c.eff);
+    EXPECT_FLOAT_EQ(mgt_module::harv_eff, c.eff);
     TearDown();
   }
 }

@@ -1,0 +1,159 @@
+#include "management/dtbl_counters.h"
+
+#include "control/time_module.h"
+#include "hru/hru_module.h"
+#include "input/chem_db.h"
+#include "input/mgt_db.h"
+#include "input/mgt_sched_db.h"
+#include "management/decision_table_module.h"
+#include "management/decision_tables.h"
+#include "management/mgt_fertilizer.h"
+#include "management/mgt_module.h"
+#include "management/mgt_pesticide.h"
+#include "management/mgt_schedule.h"
+#include "plant/plant_module.h"
+
+namespace {
+
+using decision_table_module::lum_dtbls;
+
+// The "lum.dtl" table of automatic table k of schedule is; found by name when the schedule
+// was not linked to its tables (the last table of the name wins).
+int sched_table(int is, int k) {
+  auto& s = db_module::sched(is);
+  if (!s.auto_tables.in_bounds(k)) return 0;
+  int& t = s.auto_tables(k);
+  if (t == 0 && s.auto_names.in_bounds(k)) {
+    for (int i = 1; lum_dtbls.allocated() && i <= lum_dtbls.ubound(); ++i)
+      if (lum_dtbls(i).name == s.auto_names(k)) t = i;
+  }
+  return t;
+}
+
+int auto_count(int j) {
+  const int is = hru_module::hru(j).mgt_ops;
+  const auto& sc = db_module::sched;
+  return sc.in_bounds(is) && is > 0 ? sc(is).auto_count : 0;
+}
+
+}  // namespace
+
+void hru_dtbl_alloc() {
+  using namespace mgt_module;
+  mgt_state_allocate();
+  mgt_pest_pools_allocate();
+  const int n = hru_module::hru.allocated() ? hru_module::hru.ubound() : 0;
+  for (int j = 1; j <= n; ++j) {
+    mgt_sched_start(j);
+    if (!plant_module::pcom.in_bounds(j)) continue;
+    auto& pc = plant_module::pcom(j);
+    const int na = auto_count(j);
+    int npos = na;
+    if (irr_dtbl(j) > 0) irr_dtbl_pos(j) = ++npos;
+    if (hru_module::hru(j).manure_dtbl > 0) manure_dtbl_pos(j) = ++npos;
+    if (npos == 0) continue;
+    auto& tabs = dtbl_pos_table(j);
+    tabs.allocate(1, npos, 0);
+    for (int m = 1; m <= npos; ++m) {
+      if (m == irr_dtbl_pos(j)) tabs(m) = irr_dtbl(j);
+      else if (m == manure_dtbl_pos(j)) tabs(m) = hru_module::hru(j).manure_dtbl;
+      else tabs(m) = sched_table(hru_module::hru(j).mgt_ops, m);
+    }
+    pc.auto_ops.allocate(1, npos);
+    int nfut = 0;
+    for (int m = 1; m <= npos; ++m) {
+      const int t = tabs(m);
+      const int nact = lum_dtbls.in_bounds(t) ? lum_dtbls(t).num_acts : 0;
+      auto& ao = pc.auto_ops(m);
+      ao.num_actions.allocate(1, std::max(1, nact), 1);
+      ao.days_act.allocate(1, std::max(1, nact), 0);
+      for (int ia = 1; ia <= nact; ++ia)
+        if (lum_dtbls(t).acts(ia).act_type == "fert_future") ++nfut;
+    }
+    if (nfut == 0) continue;
+    // One list over all of the HRU's tables, in position and action order.
+    pc.fert_fut.allocate(1, nfut);
+    pc.fert_fut_num = nfut;
+    int k = 0;
+    for (int m = 1; m <= npos; ++m) {
+      const int t = tabs(m);
+      if (!lum_dtbls.in_bounds(t)) continue;
+      for (int ia = 1; ia <= lum_dtbls(t).num_acts; ++ia) {
+        const auto& a = lum_dtbls(t).acts(ia);
+        if (!(a.act_type == "fert_future")) continue;
+        auto& f = pc.fert_fut(++k);
+        f.fut_name = a.act_name.view();
+        f.fut_num = a.ob_num;
+        f.fert_name = a.option.view();
+        for (int i = 1; db_module::fertdb.allocated() && i <= db_module::fertdb.ubound(); ++i) {
+          if (db_module::fertdb(i).name == a.option) {
+            f.fert_idx = i;
+            break;
+          }
+        }
+        f.fert_kg = a.const1;
+        f.app_name = a.target_name.view();
+        for (int i = 1; db_module::chem_app_db.allocated() && i <= db_module::chem_app_db.ubound(); ++i) {
+          if (db_module::chem_app_db(i).name == a.target_name) {
+            f.app_idx = i;
+            break;
+          }
+        }
+      }
+    }
+  }
+}
+
+void hru_dtbl_day(int j) {
+  if (!plant_module::pcom.in_bounds(j)) return;
+  auto& pc = plant_module::pcom(j);
+  // Day clocks: days since each action ran and since the last planting, harvest, irrigation.
+  for (int m = 1; pc.auto_ops.allocated() && m <= pc.auto_ops.ubound(); ++m) {
+    auto& da = pc.auto_ops(m).days_act;
+    for (int ia = 1; da.allocated() && ia <= da.ubound(); ++ia)
+      if (da(ia) > 0) da(ia) += 1;
+  }
+  pc.days_plant += 1;
+  pc.days_harv += 1;
+  pc.days_irr += 1;
+
+  const int na = auto_count(j);
+  const int is = hru_module::hru(j).mgt_ops;
+  int ob = j;
+  int driver = hru_module::hru(j).obj_no;
+  for (int k = 1; k <= na; ++k) {
+    int t = db_module::sched(is).auto_tables.in_bounds(k) ? db_module::sched(is).auto_tables(k) : 0;
+    if (!lum_dtbls.in_bounds(t) || t < 1) continue;
+    decision_table_module::current_dtbl = &lum_dtbls(t);
+    dtbl_conditions(ob, t);
+    int pos = k;
+    dtbl_actions(ob, driver, pos);
+  }
+  const int today = time_module::sim_time.jday;
+  for (int k = 1; k <= pc.fert_fut_num && pc.fert_fut.in_bounds(k); ++k) {
+    auto& f = pc.fert_fut(k);
+    if (f.fut_day != today || f.fut_day == 0) continue;
+    const int keep = hru_module::ihru;
+    hru_module::ihru = j;
+    fert_to_soil_layers(f.fert_idx, f.fert_kg, f.app_idx);
+    hru_module::ihru = keep;
+    f.fut_day = 0;
+  }
+  if (time_module::sim_time.end_yr == 1) {
+    for (int m = 1; pc.auto_ops.allocated() && m <= pc.auto_ops.ubound(); ++m)
+      for (auto& v : pc.auto_ops(m).num_actions) v = 1;
+    pc.rot_yr += 1;
+  }
+}
+
+void hru_dtbl_irrigation(int j) {
+  using namespace mgt_module;
+  if (!irr_dtbl.in_bounds(j) || irr_dtbl(j) < 1 || !lum_dtbls.in_bounds(irr_dtbl(j))) return;
+  int t = irr_dtbl(j);
+  decision_table_module::current_dtbl = &lum_dtbls(t);
+  int ob = j;
+  int driver = hru_module::hru(j).obj_no;
+  int pos = irr_dtbl_pos(j);
+  dtbl_conditions(ob, t);
+  dtbl_actions(ob, driver, pos);
+}

@@ -1,0 +1,13 @@
+// Per-HRU decision-table counters and deferred fertilizer, and the HRU's daily table runs.
+#pragma once
+
+// Creates each HRU's action counters for the tables it runs (its schedule's automatic tables,
+// then its irrigation-demand and manure-demand tables) and one list of its deferred
+// fertilizer records; sets every HRU's place in its schedule.
+void hru_dtbl_alloc();
+// Early in HRU j's day: advances the action day clocks and the community's day counters, runs
+// the automatic tables of its schedule, applies the deferred fertilizer due today, and on the
+// last day of the year resets the action counts.
+void hru_dtbl_day(int j);
+// Runs HRU j's irrigation-demand table, when it has one.
+void hru_dtbl_irrigation(int j);

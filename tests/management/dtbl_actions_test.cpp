@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "control/basin_module.h"
+#include "control/time_module.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "input/mgt_sched_db.h"
+#include "management/decision_table_module.h"
+#include "management/decision_tables.h"
+#include "management/dtbl_counters.h"
+#include "management/mgt_module.h"
+#include "mgt_test_support.h"
+#include "objects/objects_module.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_module.h"
+#include "platform/unit_numbers.h"
+#include "platform/units.h"
+#include "support/test_folder.h"
+
+namespace {
+
+using decision_table_module::DECISION_TABLE;
+using decision_table_module::lum_dtbls;
+
+struct Act {
+  const char* type;
+  const char* option;
+  float const1;
+  float const2;
+  int db;
+  int app;
+  int ob_num;
+  const char* name;
+  const char* file;
+};
+
+// A table whose alternatives all hold and whose actions are switched on for every one of them.
+DECISION_TABLE make_table(const char* name, std::vector<Act> acts, int alts = 3) {
+  DECISION_TABLE d;
+  d.name = name;
+  d.num_alts = alts;
+  d.num_acts = static_cast<int>(acts.size());
+  d.acts.allocate(1, d.num_acts);
+  d.act_outcomes.allocate(1, d.num_acts, 1, alts, plat::Chr<1>("y"));
+  d.alt_hit.allocate(1, alts, plat::Chr<1>("y"));
+  d.act_index.allocate(1, d.num_acts, 0);
+  d.act_index2.allocate(1, d.num_acts, 0);
+  for (int ia = 1; ia <= d.num_acts; ++ia) {
+    const auto& a = acts[static_cast<std::size_t>(ia - 1)];
+    auto& x = d.acts(ia);
+    x.act_type = a.type;
+    x.option = a.option;
+    x.const1 = a.const1;
+    x.const2 = a.const2;
+    x.ob_num = a.ob_num;
+    x.act_name = a.name;
+    x.target_name = a.file;
+    d.act_index(ia) = a.db;
+    d.act_index2(ia) = a.app;
+  }
+  return d;
+}
+
+// HRUs whose schedule runs the given tables, with their counters created.
+void run_tables(int n, std::vector<DECISION_TABLE> tables) {
+  mgt_test::make_hrus(n, {300.f, 1000.f}, 0, 3000.f, 500.f);
+  mgt_test::make_mgt_db();
+  lum_dtbls.allocate(1, static_cast<int>(tables.size()));
+  auto& sc = db_module::sched;
+  sc.allocate(0, 1);
+  auto& s = sc(1);
+  s.auto_count = static_cast<int>(tables.size());
+  s.auto_names.allocate(1, s.auto_count);
+  s.auto_tables.allocate(1, s.auto_count, 0);
+  for (int k = 1; k <= s.auto_count; ++k) {
+    lum_dtbls(k) = std::move(tables[static_cast<std::size_t>(k - 1)]);
+    s.auto_names(k) = lum_dtbls(k).name.view();
+  }
+  for (int j = 1; j <= n; ++j) hru_module::hru(j).mgt_ops = 1;
+  hru_dtbl_alloc();
+  time_module::sim_time.yr = 2001;
+  time_module::sim_time.mon = 5;
+  time_module::sim_time.day = 1;
+  time_module::sim_time.jday = 121;
+}
+
+void day(int j, bool year_end = false) {
+  time_module::sim_time.end_yr = year_end ? 1 : 0;
+  hru_module::ihru = j;
+  hru_dtbl_day(j);
+}
+
+float profile_no3(int j) {
+  float t = 0.f;
+  for (int ly = 1; ly <= organic_mineral_mass_module::soil1(j).nly; ++ly) t += organic_mineral_mass_module::soil1(j).mn(ly).no3;
+  return t;
+}
+
+struct LimitCase {
+  float limit;
+  int runs;
+};
+
+class ActionLimit : public ::testing::TestWithParam<LimitCase> {};
+
+// Selected by three alternatives every day, a limited action runs its limit's number of times a
+// year, and again after the year-end reset.
+TEST_P(ActionLimit, RunsItsLimitTimesAYear) {
+  const auto c = GetParam();
+  run_tables(1, {make_table("fert_auto", {{"fertilize", "urea", 100.f, c.limit, 1, 1, 0, "f", "null"}})});
+  const float n0 = profile_no3(1);
+  for (int d = 1; d <= 5; ++d) day(1, d == 5);
+  const float per_run = 0.46f * 0.8f * 100.f;
+  EXPECT_NEAR(profile_no3(1) - n0, c.runs * per_run, 1e-3f);
+  day(1);
+  EXPECT_NEAR(profile_no3(1) - n0, (c.runs + 1) * per_run, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ActionLimit,
+                         ::testing::Values(LimitCase{1.f, 1}, LimitCase{2.7f, 2}, LimitCase{10.f, 5}));
+
+TEST(ActionCounters, ConsecutiveActionsStopThePrecedingDayClock) {
+  run_tables(1, {make_table("two", {{"till", "null", 0.f, 1.f, 1, 0, 0, "t", "null"},
+                                    {"fertilize", "urea", 50.f, 1.f, 1, 1, 0, "f", "null"}})});
+  day(1);
+  auto& ao = plant_module::pcom(1).auto_ops(1);
+  EXPECT_EQ(ao.days_act(1), 0);
+  EXPECT_EQ(ao.days_act(2), 1);
+  day(1);
+  EXPECT_EQ(ao.days_act(2), 2);
+  EXPECT_EQ(ao.num_actions(1), 2);
+}
+
+TEST(ActionCounters, SpentCurveNumberUpdateStillCounts) {
+  run_tables(1, {make_table("cn", {{"cn_update", "absval", 70.f, 1.f, 0, 0, 0, "c", "null"}})});
+  hru_module::cn2(1) = 80.f;
+  day(1);
+  EXPECT_FLOAT_EQ(hru_module::cn2(1), 70.f);
+  hru_module::cn2(1) = 80.f;
+  day(1);
+  EXPECT_FLOAT_EQ(hru_module::cn2(1), 80.f);
+  EXPECT_EQ(plant_module::pcom(1).auto_ops(1).num_actions(1), 3);
+}
+
+TEST(ActionObject, ObjectNumberNamesTheHruAndItsCounters) {
+  run_tables(5, {make_table("other", {{"fertilize", "urea", 100.f, 1.f, 1, 1, 5, "f", "null"}})});
+  const float n1 = profile_no3(1), n5 = profile_no3(5);
+  day(1);
+  day(2);
+  EXPECT_EQ(profile_no3(1), n1);
+  EXPECT_NEAR(profile_no3(5) - n5, 36.8f, 1e-3f);  // once: HRU 5's counters were spent
+  EXPECT_EQ(plant_module::pcom(5).auto_ops(1).num_actions(1), 2);
+  EXPECT_EQ(plant_module::pcom(1).auto_ops(1).num_actions(1), 1);
+}
+
+TEST(DtblCounters, PositionsOfScheduleAndIrrigationTables) {
+  mgt_test::make_hrus(2);
+  lum_dtbls.allocate(1, 3);
+  lum_dtbls(1) = make_table("a", {{"till", "", 0.f, 1.f, 1, 0, 0, "t", "null"},
+                                  {"fert_future", "urea", 30.f, 1.f, 0, 0, 1, "ff", "broadcast"}});
+  lum_dtbls(2) = make_table("b", {{"fert_future", "urea", 20.f, 1.f, 0, 0, 1, "fb", "null"}});
+  lum_dtbls(3) = make_table("irr", {{"irr_demand", "", 25.f, 1.f, 0, 0, 0, "i", "null"}});
+  mgt_test::make_mgt_db();
+  auto& sc = db_module::sched;
+  sc.allocate(0, 1);
+  sc(1).auto_count = 2;
+  sc(1).auto_names.allocate(1, 2);
+  sc(1).auto_tables.allocate(1, 2, 0);
+  sc(1).auto_names(1) = "a";
+  sc(1).auto_names(2) = "b";
+  hru_module::hru(1).mgt_ops = 1;
+  mgt_module::irr_dtbl(1) = 3;
+  hru_dtbl_alloc();
+  const auto& pc = plant_module::pcom(1);
+  EXPECT_EQ(mgt_module::irr_dtbl_pos(1), 3);
+  ASSERT_EQ(pc.auto_ops.ubound(), 3);
+  EXPECT_EQ(pc.auto_ops(1).num_actions.ubound(), 2);
+  EXPECT_EQ(pc.fert_fut_num, 2);  // one list over both tables
+  EXPECT_EQ(pc.fert_fut(1).fert_idx, 1);
+  EXPECT_EQ(pc.fert_fut(1).app_idx, 1);
+  EXPECT_EQ(pc.fert_fut(2).fert_kg, 20.f);
+  EXPECT_EQ(pc.fert_fut(2).fut_day, 0);
+  EXPECT_FALSE(plant_module::pcom(2).auto_ops.allocated());
+}
+
+TEST(DtblCounters, DeferredFertilizerIsAppliedOnItsDay) {
+  run_tables(1, {make_table("ff", {{"fert_future", "urea", 100.f, 135.6f, 0, 0, 1, "f1", "broadcast"}})});
+  const float n0 = profile_no3(1);
+  day(1);  // day 121: the action sets day 135
+  EXPECT_EQ(plant_module::pcom(1).fert_fut(1).fut_day, 135);
+  auto& t = time_module::sim_time;
+  t.jday = 135;
+  decision_table_module::lum_dtbls(1).alt_hit(1) = "n";
+  decision_table_module::lum_dtbls(1).alt_hit(2) = "n";
+  decision_table_module::lum_dtbls(1).alt_hit(3) = "n";
+  day(1);
+  EXPECT_NEAR(profile_no3(1) - n0, 36.8f, 1e-3f);
+  EXPECT_EQ(plant_module::pcom(1).fert_fut(1).fut_day, 0);
+}
+
+struct PracticeCase {
+  const char* type;
+  const char* file;
+  float usle_p;
+};
+
+class Practice : public ::testing::TestWithParam<PracticeCase> {};
+
+// Support-practice factors on a 5 percent slope, with their "lu_change_out.txt" lines.
+TEST_P(Practice, FactorBySlope) {
+  const auto c = GetParam();
+  test_support::TestFolder dir({}, true);
+  run_tables(1, {make_table("p", {{c.type, "null", 0.5f, 1.f, 0, 0, 0, "p", c.file}})});
+  hru_module::hru(1).usle_p = 1.f;
+  hru_module::hru(1).usle_ls = 1.f;
+  plat::open_unit(plat::LU_CHANGE_OUT_UNIT, "lu_change_out.txt", plat::output_options());
+  day(1);
+  plat::close_unit(plat::LU_CHANGE_OUT_UNIT);
+  EXPECT_NEAR(hru_module::hru(1).usle_p, c.usle_p, 1e-5f);
+  const auto& sol = soil_module::soil(1);
+  EXPECT_NEAR(hru_module::hru(1).usle_mult, std::exp(-0.053f * sol.phys(1).rock) * 11.8f * sol.ly(1).usle_k * c.usle_p,
+              1e-5f);
+  const auto lines = test_support::lines_of(test_support::read_file("lu_change_out.txt"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(" 1 2001 5 1", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("  null           null"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slope5, Practice,
+                         ::testing::Values(PracticeCase{"contour", "null", 0.395f},
+                                           PracticeCase{"stripcrop", "pasture", 0.238f},
+                                           PracticeCase{"stripcrop", "null", 0.476f},
+                                           PracticeCase{"terrace", "sod_outlet", 0.40f},
+                                           PracticeCase{"p_factor", "null", 0.5f}));
+
+TEST(CropActions, HarvestKillOfAllPlantsBooksTheYieldAndKills) {
+  run_tables(1, {make_table("hk", {{"harvest_kill", "all", 0.f, 1.f, 1, 0, 0, "h", "null"}})});
+  const double m0 = mgt_test::total_mass(1);
+  day(1);
+  const auto& y = organic_mineral_mass_module::pl_mass(1).yield_tot(1);
+  EXPECT_NEAR(y.mass, 0.5f * 0.8f * 2400.f, 0.01f);
+  EXPECT_NEAR(mgt_test::total_mass(1) + y.mass, m0, 1e-4 * m0);
+  EXPECT_TRUE(plant_module::pcom(1).status(1).gro == "n");
+}
+
+TEST(CropActions, RotationResetLeavesTheSharedTableAsItIs) {
+  run_tables(1, {make_table("rr", {{"rot_reset", "", 0.f, 1.f, 0, 0, 0, "r", "null"}})});
+  day(1);
+  EXPECT_EQ(plant_module::pcom(1).rot_yr, 1);
+  EXPECT_EQ(lum_dtbls(1).acts(1).const1, 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+// The irrigation-demand table keeps its own counters whatever position its caller passes.
+TEST(ActionCounters, IrrigationTableUsesItsOwnPositionWhateverTheCallerPasses) {
+  run_tables(1, {make_table("sched_t", {{"till", "null", 0.f, 1.f, 1, 0, 0, "t", "null"}})});
+  lum_dtbls.allocate(1, 2);
+  lum_dtbls(1) = make_table("sched_t", {{"till", "null", 0.f, 1.f, 1, 0, 0, "t", "null"}});
+  lum_dtbls(2) = make_table("irr_t", {{"irr_demand", "null", 25.f, 1.f, 0, 0, 0, "i", "null"}});
+  mgt_module::irr_dtbl(1) = 2;
+  plant_module::pcom(1).auto_ops = {};
+  hru_dtbl_alloc();
+  ASSERT_EQ(mgt_module::irr_dtbl_pos(1), 2);
+  decision_table_module::current_dtbl = &lum_dtbls(2);
+  int ob = 1, iob = 0, id = 7;  // a table number, not a position
+  dtbl_actions(ob, iob, id);
+  EXPECT_FLOAT_EQ(hru_module::irrig(1).demand, 25.f * 10.f * 10.f);
+  EXPECT_EQ(plant_module::pcom(1).auto_ops(2).num_actions(1), 1);  // demand does not count
+  EXPECT_EQ(plant_module::pcom(1).auto_ops(1).num_actions(1), 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct DivertCase {
+  const char* option;
+  float constant;
+  float outflow;
+  float divert;
+};
+
+class Divert : public ::testing::TestWithParam<DivertCase> {};
+
+// The day's diversion from the outflow of the object given as second argument.
+TEST_P(Divert, VolumeByOption) {
+  const auto c = GetParam();
+  run_tables(1, {make_table("div", {{"divert", c.option, c.constant, 1.f, 0, 0, 0, "d", "null"}})});
+  auto& o = objects_module::spatial_object(1);
+  o.hd.allocate(1, 1);
+  o.hd(1).flo = c.outflow;
+  mgt_module::divert_vol = -1.f;
+  decision_table_module::current_dtbl = &lum_dtbls(1);
+  int ob = 0, iob = 1, id = 1;
+  dtbl_actions(ob, iob, id);
+  EXPECT_NEAR(mgt_module::divert_vol, c.divert, 1e-2f) << c.option;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, Divert,
+                         ::testing::Values(DivertCase{"min_cms", 2.f, 172800.f, 0.f},
+                                           DivertCase{"min_cms", 2.f, 200000.f, 27200.f},
+                                           DivertCase{"flo_cms", 1.5f, 0.f, 129600.f},
+                                           DivertCase{"all_flo", 0.f, 5000.f, 5000.f},
+                                           DivertCase{"min_frac", 0.25f, 8000.f, 2000.f},
+                                           DivertCase{"other", 0.25f, 8000.f, -1.f}));
+
+}  // namespace
