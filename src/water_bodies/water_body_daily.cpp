@@ -3,5 +3,3 @@
 void res_control(int& i) { (void)i; }
 
 void vk_channel_control() {}
-
-void vk_channel_control_alt() {}
