@@ -32,22 +32,36 @@ float channel_flow_depth(float q, float b, float z, float n, float s, float& are
   // Bracket the depth: double an upper bound until it carries the flow.
   float lo = 0.0f, hi = 0.1f;
   float a = 0.0f, r = 0.0f;
-  int grow = 0;
-  while (trapezoid_flow(hi, b, z, side, n, s, a, r) < q && grow < 40) {
+  float f_lo = -q;
+  float f_hi = trapezoid_flow(hi, b, z, side, n, s, a, r) - q;
+  for (int grow = 0; f_hi < 0.0f && grow < 40; ++grow) {
     lo = hi;
+    f_lo = f_hi;
     hi *= 2.0f;
-    ++grow;
+    f_hi = trapezoid_flow(hi, b, z, side, n, s, a, r) - q;
   }
-  for (int it = 0; it < 40 && hi - lo > 1.e-4f * hi; ++it) {
-    const float mid = 0.5f * (lo + hi);
-    if (trapezoid_flow(mid, b, z, side, n, s, a, r) < q) {
-      lo = mid;
+  // Regula falsi with the Illinois halving: the flow rises with the depth, so the root stays
+  // bracketed by [lo, hi] while the estimate converges to within 1e-5 of the flow.
+  float d = hi;
+  int last = 0;
+  for (int it = 0; it < 60 && f_hi - f_lo > 0.0f; ++it) {
+    d = (lo * f_hi - hi * f_lo) / (f_hi - f_lo);
+    const float f = trapezoid_flow(d, b, z, side, n, s, a, r) - q;
+    if (std::fabs(f) <= 1.e-5f * q || hi - lo <= 1.e-6f * hi) break;
+    if (f > 0.0f) {
+      hi = d;
+      f_hi = f;
+      if (last > 0) f_lo *= 0.5f;
+      last = 1;
     } else {
-      hi = mid;
+      lo = d;
+      f_lo = f;
+      if (last < 0) f_hi *= 0.5f;
+      last = -1;
     }
   }
-  trapezoid_flow(hi, b, z, side, n, s, area, radius);
-  return hi;
+  trapezoid_flow(d, b, z, side, n, s, area, radius);
+  return d;
 }
 
 float bank_critical_velocity(float clay, float dep) {

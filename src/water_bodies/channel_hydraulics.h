@@ -2,9 +2,9 @@
 #pragma once
 
 // Depth (m) at which a trapezoid of bottom width b and side slope z (horizontal per vertical)
-// carries the flow q (m3/s) by Manning's equation with roughness n and slope s; found by
-// bisection to 1e-4 of the depth, for any depth. Also returns the flow area and hydraulic
-// radius at that depth.
+// carries the flow q (m3/s) by Manning's equation with roughness n and slope s, for any
+// depth: bracketed by doubling, then found to within 1e-5 of the flow. Also returns the flow
+// area and hydraulic radius at that depth.
 float channel_flow_depth(float q, float b, float z, float n, float s, float& area, float& radius);
 // Critical velocity (m/s) of a bank of clay content clay (%) under flow depth dep (m).
 float bank_critical_velocity(float clay, float dep);

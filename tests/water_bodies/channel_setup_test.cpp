@@ -200,7 +200,9 @@ TEST(ChannelSetup, FloodPlainListsMapRoutingUnitElementsToHrus) {
       EXPECT_FLOAT_EQ(fp.hru_fr(k), hru_module::hru(fp.hru(k)).area_ha / c.ha) << c.what;
       sum += fp.hru_fr(k);
     }
-    if (fp.hru_num > 0) EXPECT_NEAR(sum, 1.f, 1e-6f) << c.what;
+    if (fp.hru_num > 0) {
+      EXPECT_NEAR(sum, 1.f, 1e-6f) << c.what;
+    }
   }
   // HRUs without area share their flood plain equally.
   for (int h = 1; h <= 5; ++h) hru_module::hru(h).area_ha = 0.f;
