@@ -92,3 +92,32 @@ TEST(ChannelDaily, WaterAndSedimentCloseOverADay) {
     }
   }
 }
+
+TEST(ChannelDaily, DryChannelRoutesItsStoreWithItsOwnTravelTime) {
+  channel_test::ChannelProject p(2);
+  p.put("chandeg.con", con_file(con_line(1, "wet", 500.f, "out 1 tot 1.0") + con_line(2, "dry", 50.f, "out 1 tot 1.0")));
+  p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
+  p.connect();
+  channel_test::set_channel(1, 10.f, 1.f, 0.002f, 2.f, 0.04f);
+  channel_test::set_channel(2, 2.f, 0.5f, 0.001f, 5.f, 0.05f);
+  vk_ch(1).cov = 0.35f;
+  vk_ch(2).chk = 0.f;
+  basin_module::basin_parameters.chan_stor_mult = 1.f;
+  const int first = object_counts_module::object_counts.first_chandeg;
+  // A flood in channel 1 leaves a short travel time in the shared work state.
+  objects_module::spatial_object(first).hin = inflow(5.e6f, 100.f);
+  objects_module::icmd = first;
+  vk_channel_control();
+  EXPECT_FLOAT_EQ(vk_ch(1).cov, 0.35f);  // the cover read from input is kept
+  const float flood_time = rttime;
+  // Channel 2 has no inflow: its store leaves by its own low-flow travel time.
+  const float own_time = vk_ch(2).ttime_last;
+  ASSERT_GT(std::fabs(own_time - flood_time), 1.f);
+  ch_stor(2) = inflow(1000.f, 0.f);
+  objects_module::spatial_object(first + 1).hin = {};
+  objects_module::icmd = first + 1;
+  vk_channel_control();
+  const float c = 24.f / (own_time + 24.f);
+  EXPECT_NEAR(objects_module::spatial_object(first + 1).hd(1).flo, c * 1000.f, 1e-3f);
+  EXPECT_NEAR(ch_stor(2).flo, (1.f - c) * 1000.f, 1e-3f);
+}
