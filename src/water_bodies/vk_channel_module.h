@@ -1,15 +1,17 @@
 // Per-channel records of the degradation ("chandeg") channels, channel numbers 1..n with a
-// spare element 0 that holds the defaults.
+// spare element 0 that holds the defaults, and the work state of the channel daily steps.
 #pragma once
 
 #include "constituents/constituent_mass_module.h"
 #include "objects/hydrograph.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
+#include "water_bodies/reservoir_module.h"
 
 namespace vk_channel_module {
 
 using hydrograph_module::HYDROGRAPH;
+using reservoir_module::WATER_BODY_BALANCE;
 
 // The flood plain of a channel: the landscape elements that "chan-surf.lin" lists for it.
 struct FLOODPLAIN_PARAMETERS {
@@ -17,80 +19,355 @@ struct FLOODPLAIN_PARAMETERS {
   int num = 0;                          // elements listed
   int hru_num = 0;                      // HRUs of the expanded list
   float ha = 0.0f;                      // total area of those HRUs, ha
-  plat::Array1<plat::Chr<3>> obtyp;     // element type codes, 1..num
+  plat::Array1<plat::Chr<3>> obtyp;     // element type codes ("hru", "ru"), 1..num
   plat::Array1<int> obtypno;            // element numbers within their types, 1..num
-  plat::Array1<int> hru;                // HRU numbers of the expanded list
+  plat::Array1<int> hru;                // HRU numbers of the expanded list, 1..hru_num
   plat::Array1<float> hru_fr;           // each HRU's share of ha
 };
 
-// A channel's parameters and state (the fields the daily command loop and the link files use).
+// A channel's parameters and state.
 struct ZEVEVIV_CHANNEL_DYNAMIC {
   plat::Chr<25> name = "default";
   int obj_no = 0;       // spatial-object number of the channel
   int wallo_no = 0;     // water-allocation object taking water from the channel
   int aqu_link = 0;     // aquifer whose channel list holds the channel
   int aqu_link_ch = 0;  // position of the channel in that list
+  plat::Chr<25> hs_label;                    // second text of the "hyd-sed-lte.cha" record
   float chw = 3.0f;     // bankfull top width, m
   float chd = 0.5f;     // bankfull depth, m
   float chs = 0.01f;    // channel slope, m/m
   float chl = 0.1f;     // channel length, km
+  float chn = 0.0f;     // Manning's n of the channel
+  float chk = 0.0f;     // bed hydraulic conductivity (transmission losses), mm/day
+  float cov = 0.0f;     // cover value of the channel
+  float shape_co = 0.0f;       // channel sinuosity, at least 1.05 once initialised
+  float flood_sedfrac = 0.0f;  // fraction of overbank sediment deposited
+  float d50 = 0.0f;            // critical shear stress of the bed, N/m2
+  float ch_clay = 0.0f;        // clay content of the bank, %
+  float carbon = 0.0f;         // carbon content of the bed, %
+  float ch_bd = 0.0f;          // bulk density of the bed, g/cm3
+  float chss = 0.0f;           // bank side slope, horizontal per vertical
+  float bankfull_flo = 0.0f;   // factor on the bankfull flow for flood-plain deposition
+  float fps = 0.0f;            // flood-plain slope, m/m
+  float fpn = 0.0f;            // Manning's n of the flood plain
+  float hc_kh = 0.0f;          // headcut erodibility
+  float hc_hgt = 0.0f;         // headcut height
+  float hc_ini = 0.0f;         // initial headcut position
+  float cherod = 0.0f;         // bed erodibility, m of downcutting per N/m2 of excess shear per day
+  float hc_switch = 0.0f;      // headcut erosion runs only above 1e-6
+  float hc_co = 0.0f;          // headcut coefficient
+  float hc_len_tot = 0.0f;     // cumulative headcut length, m
+  float in1_vol = 0.0f;        // inflow of the previous routing sub-step, m3
+  float out1_vol = 0.0f;       // outflow of the previous routing sub-step, m3
+  float msk_k01 = 0.0f;        // travel time at 0.1 bankfull depth, h
+  float msk_kbf = 0.0f;        // travel time at bankfull depth, h
+  int nsub_day = 1;            // routing sub-steps per day
+  int nsub = 1;                // routing sub-steps per time step
+  float msk_c1 = 0.0f;         // normalised Muskingum coefficients
+  float msk_c2 = 0.0f;
+  float msk_c3 = 0.0f;
   FLOODPLAIN_PARAMETERS fp;
+  plat::Array1<float> pest_mix;  // benthic mixing velocity of each pesticide, m/day
+  plat::Chr<2> bank_state;                   // "ib" in banks, "ob" out of banks
+  float ttime_last = 0.0f;  // travel time of the channel's latest day with flow, h
+};
+
+// One point of a channel's rating table.
+struct VK_RATING_POINT {
+  float flo = 0.0f;        // flow rate, m3/s
+  float area = 0.0f;       // flow cross-section area, m2
+  float surf_area = 0.0f;  // water-surface area: top width (m) x length (km)
+  float dep = 0.0f;        // flow depth, m
+  float top_wid = 0.0f;    // water-surface width, m
+  float vol = 0.0f;        // water in the reach, m3
+  float vol_fp = 0.0f;     // the part above bankfull depth, m3
+  float vol_ch = 0.0f;     // the part inside the banks, m3
+  float wet_perim = 0.0f;  // wetted perimeter, m
+  float ttime = 0.0f;      // travel time through the reach, h
+};
+
+// A channel's rating table: four points at 0.1, 1.0, 1.2 and 2.0 times bankfull depth and the
+// working points of the routing (inflow and outflow, one sub-step earlier and now).
+struct VK_RATING_TABLE {
+  int npts = 4;
+  VK_RATING_POINT in1;
+  VK_RATING_POINT in2;
+  VK_RATING_POINT out1;
+  VK_RATING_POINT out2;
+  VK_RATING_POINT pt[4];
+  VK_RATING_POINT& point(int i) {
+    PLAT_CHECK_BOUND("rating table point", i, 1, 4);
+    return pt[i - 1];
+  }
+  const VK_RATING_POINT& point(int i) const {
+    PLAT_CHECK_BOUND("rating table point", i, 1, 4);
+    return pt[i - 1];
+  }
+};
+
+// Trapezoidal channel geometry and travel-time coefficients.
+struct VK_CHANNEL_GEOMETRY {
+  float area_bf = 0.0f;  // flow area at bankfull depth, m2
+  float flo_bf = 0.0f;   // bankfull flow, m3/s
+  float wid_btm = 0.0f;  // bottom width, m
+  float dep_bf = 0.0f;   // bankfull depth, m
+  float vel_bf = 0.0f;   // velocity at bankfull depth, m/s
+  float cel_bf = 0.0f;   // wave celerity at bankfull depth, m/s
+  float tt_bf = 0.0f;    // travel time at bankfull depth, h
+  float vel_01 = 0.0f;   // the same three at 0.1 bankfull depth
+  float cel_01 = 0.0f;
+  float tt_01 = 0.0f;
+};
+
+// A channel's storage balance of the day, m3.
+struct VK_STORAGE_BALANCE {
+  float inflo = 0.0f;
+  float outflo = 0.0f;
+  float tl = 0.0f;  // transmission losses
+  float ev = 0.0f;  // evaporation
+  float ch_stor_init = 0.0f;
+  float ch_stor = 0.0f;
+  float fp_stor_init = 0.0f;
+  float fp_stor = 0.0f;
+  float tot_stor_init = 0.0f;
+  float tot_stor = 0.0f;
+  float wet_stor_init = 0.0f;
+  float wet_stor = 0.0f;
 };
 
 // Channel morphology record of a day: 26 reals in the order of the morphology output columns
-// (1 flo_in, 2 geo_bf, 3 flo_out, 4 peakr (m^3/s); 5 sed_in, 6 sed_out, 7 washld, 8 bedld,
+// (1 flo_in, 2 geo_bf, 3 flo_out, 4 peakr (m3/s); 5 sed_in, 6 sed_out, 7 washld, 8 bedld,
 // 9 dep, 10 deg_btm, 11 deg_bank, 12 hc_sed (tons); 13 width, 14 depth (m), 15 slope (m/m);
 // 16 deg_btm, 17 deg_bank, 18 hc_len (m); 19 flo_in_mm, 20 aqu_in_mm, 21 flo_out_mm (mm);
-// 22 sed_stor (tons), 23 n_tot, 24 p_tot (kg), 25 dep_bf, 26 velav_bf).
+// 22 sed_stor (tons), 23 n_tot, 24 p_tot (kg), 25 dep_bf (m), 26 velav_bf (bankfull flow, m3/s)).
 struct VK_MORPH_RECORD {
   float val[26] = {};
   float& operator()(int i) {
     PLAT_CHECK_BOUND("channel morphology record", i, 1, 26);
     return val[i - 1];
   }
+  float operator()(int i) const {
+    PLAT_CHECK_BOUND("channel morphology record", i, 1, 26);
+    return val[i - 1];
+  }
+};
+// Places of the morphology fields.
+enum MorphField {
+  MF_FLO_IN = 1, MF_GEO_BF, MF_FLO_OUT, MF_PEAKR, MF_SED_IN, MF_SED_OUT, MF_WASHLD, MF_BEDLD, MF_DEP,
+  MF_DEG_BTM_T, MF_DEG_BANK_T, MF_HC_SED, MF_WIDTH, MF_DEPTH, MF_SLOPE, MF_DEG_BTM_M, MF_DEG_BANK_M,
+  MF_HC_LEN, MF_FLO_IN_MM, MF_AQU_IN_MM, MF_FLO_OUT_MM, MF_SED_STOR, MF_N_TOT, MF_P_TOT, MF_DEP_BF,
+  MF_VELAV_BF
 };
 
-// Salt-ion or constituent balance of a channel, per ion: in, out, seepage, fertilizer,
-// irrigation, diversion, mass, concentration.
+// A channel's exchange with the coupled groundwater model of a period.
+struct VK_GW_EXCHANGE_RECORD {
+  float gwsw = 0.0f;  // groundwater to stream, m3
+  float canl = 0.0f;  // canal
+  float drng = 0.0f;  // drains
+  float gwsw_n = 0.0f, canl_n = 0.0f, drng_n = 0.0f;  // nitrogen loads, kg
+  float gwsw_p = 0.0f, canl_p = 0.0f, drng_p = 0.0f;  // phosphorus loads, kg
+};
+
+// One "channel-lte.cha" record: the names of the channel's sets and their resolved numbers.
+struct VK_LTE_RECORD {
+  plat::Chr<16> name;
+  plat::Chr<16> init;  // "initial.cha" set
+  plat::Chr<16> hyd;   // "hyd-sed-lte.cha" record
+  plat::Chr<16> sed;   // sediment name (kept only)
+  plat::Chr<16> nut;   // "nutrients.cha" record
+  int init_idx = 1;
+  int hyd_idx = 1;
+  int sed_idx = 1;
+  int nut_idx = 1;
+};
+
+// Salt-ion or constituent balance of a channel, per ion, kg (conc mg/L): 1 in, 2 gw (from the
+// linked aquifer), 3 out, 4 seep, 5 irr, 6 div, 7 mass (held in the water), 8 conc (outflow).
 struct CH_SALT_RECORD {
   float val[8] = {};
   float& operator()(int i) {
     PLAT_CHECK_BOUND("channel salt record", i, 1, 8);
     return val[i - 1];
   }
+  float operator()(int i) const {
+    PLAT_CHECK_BOUND("channel salt record", i, 1, 8);
+    return val[i - 1];
+  }
 };
+enum SaltField { SF_IN = 1, SF_GW, SF_OUT, SF_SEEP, SF_IRR, SF_DIV, SF_MASS, SF_CONC };
 
+// ---- Per-channel arrays (0..n; element 0 keeps the defaults) ----
+inline plat::Array1<float> vk_hc_seed;  // 1..7 headcut seed values (zero; values 5..7 used)
 inline plat::Array1<ZEVEVIV_CHANNEL_DYNAMIC> vk_ch;
-inline plat::Array1<HYDROGRAPH> ch_stor;   // water stored in the reach
-inline plat::Array1<HYDROGRAPH> ch_in_d;   // the day's inflow
-inline plat::Array1<HYDROGRAPH> ch_out_d;  // the day's outflow
+inline plat::Array1<VK_RATING_TABLE> rating_tables;
+inline plat::Array1<VK_CHANNEL_GEOMETRY> vk_ch_geo;
 inline plat::Array1<VK_MORPH_RECORD> ch_morph_d;
-inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> ch_water;  // constituents of the reach water
+inline plat::Array1<VK_MORPH_RECORD> ch_morph_m;
+inline plat::Array1<VK_MORPH_RECORD> ch_morph_y;
+inline plat::Array1<VK_MORPH_RECORD> ch_morph_a;
+inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> ch_water;    // constituents of the reach water
+inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> ch_benthic;  // constituents of the bed
+inline plat::Array1<HYDROGRAPH> ch_stor;   // water in the banks
+inline plat::Array1<HYDROGRAPH> fp_stor;   // water above bankfull (flood plain)
+inline plat::Array1<HYDROGRAPH> tot_stor;  // all water in the reach (sub-daily routing)
+inline plat::Array1<HYDROGRAPH> wet_stor;  // wetland storage of the flood-plain HRUs
+inline plat::Array1<VK_STORAGE_BALANCE> ch_wb;
+inline plat::Array1<WATER_BODY_BALANCE> ch_wat_d;
+inline plat::Array1<WATER_BODY_BALANCE> ch_wat_m;
+inline plat::Array1<WATER_BODY_BALANCE> ch_wat_y;
+inline plat::Array1<WATER_BODY_BALANCE> ch_wat_a;
+inline plat::Array1<HYDROGRAPH> ch_in_d;   // the day's inflow (flow m3/s)
+inline plat::Array1<HYDROGRAPH> ch_in_m;
+inline plat::Array1<HYDROGRAPH> ch_in_y;
+inline plat::Array1<HYDROGRAPH> ch_in_a;
+inline plat::Array1<HYDROGRAPH> ch_out_d;  // the day's outflow (flow m3/s)
+inline plat::Array1<HYDROGRAPH> ch_out_m;
+inline plat::Array1<HYDROGRAPH> ch_out_y;
+inline plat::Array1<HYDROGRAPH> ch_out_a;
+inline plat::Array1<HYDROGRAPH> ch_stor_ini;  // storages at the start, for calibration re-runs
+inline plat::Array1<HYDROGRAPH> fp_stor_ini;
 inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_salt_d;  // per channel, one record per salt ion
+inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_salt_m;
+inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_salt_y;
+inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_salt_a;
+inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_cs_d;    // per channel, one record per constituent
+inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_cs_m;
+inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_cs_y;
+inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_cs_a;
+inline plat::Array1<VK_GW_EXCHANGE_RECORD> ch_gwx_d;
+inline plat::Array1<VK_GW_EXCHANGE_RECORD> ch_gwx_m;
+inline plat::Array1<VK_GW_EXCHANGE_RECORD> ch_gwx_y;
+inline plat::Array1<VK_GW_EXCHANGE_RECORD> ch_gwx_a;
+inline plat::Array2<float> ch_sed_cls;      // (1..7, 1..n): size-class values held in the reach
+inline plat::Array2<float> ch_sed_cls_out;  // (1..n, 1..8): class outflows of the day, m3/s, and 0
+inline plat::Array1<VK_LTE_RECORD> vk_lte;  // 0..largest id of "channel-lte.cha"
+// Water that water allocation returns to each channel, added to its next day's inflow.
+inline plat::Array1<HYDROGRAPH> wallo_in;
+// "flo_con.dtl" table of each channel's flow-control rule: -1 not yet looked up, 0 none.
+inline plat::Array1<int> flo_con_idx;
 // Separation of each channel's flow of the day by source (m3/s): 1 surface runoff, 2 soil
 // lateral flow, 3 groundwater discharge, 4 seepage to the aquifer, 5 groundwater saturation
 // excess, 6 saturation-excess runoff, 7 tile drains.
 inline plat::Array2<float> ch_hydsep;
 
-// The channel being computed and its second record index.
-inline int ich = 0;
-inline int ich2 = 0;
+// Flow properties of each time step of the day for the current channel (1..steps per day).
+inline plat::Array1<float> step_hyd_rad;  // hydraulic radius of the inflow, m
+inline plat::Array1<float> step_ttime;    // travel time of the inflow, h
+inline plat::Array1<float> step_dep;      // flow depth of the inflow, m
+
+// Result of the latest rating-table lookup.
+inline VK_RATING_POINT rating_result;
+
+// ---- Work state of the channel being processed ----
+inline int ich = 0;       // current channel
+inline int ich2 = 0;      // its second record index
+inline int jrch = 0;      // channel of the water-quality and pesticide steps
+inline int iwst_ch = 0;   // weather station of the current channel
+inline int inut = 0;      // nutrient record ("nutrients.cha") of the current channel
+inline float peakrate = 0.0f;   // peak flow rate of the day, m3/s
+inline float rchdep = 0.0f;     // flow depth, m
+inline float rcharea = 0.0f;    // flow area, m2
+inline float hyd_rad = 0.0f;    // hydraulic radius, m
+inline float rttime = 0.0f;     // travel time through the reach, h
+inline float wtemp = 0.0f;      // water temperature, deg C
+inline float sfc_area = 0.0f;   // water-surface area chw x chl, m x km
+// The day's erosion terms of the current channel.
+inline float ebank_m = 0.0f;    // bank erosion rate, m
+inline float ebank_t = 0.0f;    // bank erosion, t
+inline float ebtm_m = 0.0f;     // bed downcutting, m
+inline float ebtm_t = 0.0f;     // bed erosion, t
+inline float fp_dep_t = 0.0f;   // deposition, t
+inline float sed_reduc_t = 0.0f;  // sediment leaving, t
+// Work hydrographs: inflow (masses), outflow (masses, or concentrations during the
+// water-quality step) and the inflow in concentrations handed to the water-quality step.
+inline HYDROGRAPH ht_in;
+inline HYDROGRAPH ht_out;
+inline HYDROGRAPH ht_in_conc;
+// Work constituent records: inflow, outflow and total masses of the current channel.
+inline constituent_mass_module::CONSTITUENT_MASS cs_in_work;
+inline constituent_mass_module::CONSTITUENT_MASS cs_out_work;
+inline constituent_mass_module::CONSTITUENT_MASS cs_tot_work;
 
 inline void reset_vk_channel_module() {
+  vk_hc_seed = {};
   vk_ch = {};
-  ch_stor = {};
-  ch_in_d = {};
-  ch_out_d = {};
+  rating_tables = {};
+  vk_ch_geo = {};
   ch_morph_d = {};
+  ch_morph_m = {};
+  ch_morph_y = {};
+  ch_morph_a = {};
   ch_water = {};
+  ch_benthic = {};
+  ch_stor = {};
+  fp_stor = {};
+  tot_stor = {};
+  wet_stor = {};
+  ch_wb = {};
+  ch_wat_d = {};
+  ch_wat_m = {};
+  ch_wat_y = {};
+  ch_wat_a = {};
+  ch_in_d = {};
+  ch_in_m = {};
+  ch_in_y = {};
+  ch_in_a = {};
+  ch_out_d = {};
+  ch_out_m = {};
+  ch_out_y = {};
+  ch_out_a = {};
+  ch_stor_ini = {};
+  fp_stor_ini = {};
   ch_salt_d = {};
+  ch_salt_m = {};
+  ch_salt_y = {};
+  ch_salt_a = {};
+  ch_cs_d = {};
+  ch_cs_m = {};
+  ch_cs_y = {};
+  ch_cs_a = {};
+  ch_gwx_d = {};
+  ch_gwx_m = {};
+  ch_gwx_y = {};
+  ch_gwx_a = {};
+  ch_sed_cls = {};
+  ch_sed_cls_out = {};
+  vk_lte = {};
+  wallo_in = {};
+  flo_con_idx = {};
   ch_hydsep = {};
+  step_hyd_rad = {};
+  step_ttime = {};
+  step_dep = {};
+  rating_result = {};
   ich = 0;
   ich2 = 0;
+  jrch = 0;
+  iwst_ch = 0;
+  inut = 0;
+  peakrate = 0.0f;
+  rchdep = 0.0f;
+  rcharea = 0.0f;
+  hyd_rad = 0.0f;
+  rttime = 0.0f;
+  wtemp = 0.0f;
+  sfc_area = 0.0f;
+  ebank_m = 0.0f;
+  ebank_t = 0.0f;
+  ebtm_m = 0.0f;
+  ebtm_t = 0.0f;
+  fp_dep_t = 0.0f;
+  sed_reduc_t = 0.0f;
+  ht_in = {};
+  ht_out = {};
+  ht_in_conc = {};
+  cs_in_work = {};
+  cs_out_work = {};
+  cs_tot_work = {};
 }
 
-// Creates the channel records 0..n at their defaults (constituent lists at the counts) unless
-// they already cover n channels.
+// Creates every channel array 0..n at its defaults, with the constituent lists of channels
+// 1..n at the counts of the constituent catalog, unless the records already cover n channels.
 void vk_channel_records_ensure(int n);
 
 }  // namespace vk_channel_module

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Ops, HarvestBalance,
                                            Case{Op::tuber, 8000.f, 0.f}, Case{Op::tuber, 8000.f, 0.2f},
                                            Case{Op::biomass, 0.f, 0.f}));
 
-TEST(Harvest, BiomassHarvestCutsHiOfTheShootAndCarriesEffOfIt) {
+TEST(BiomassTuberHarvest, BiomassHarvestCutsHiOfTheShootAndCarriesEffOfIt) {
   mgt_test::make_hrus(1, {300.f, 1000.f}, 0, 5000.f, 0.f);
   mgt_test::make_mgt_db();
   const float rsd0 = rsd1(1).tot(1).mass;
@@ -60,7 +60,7 @@ TEST(Harvest, BiomassHarvestCutsHiOfTheShootAndCarriesEffOfIt) {
   EXPECT_NEAR(pl_mass(1).leaf(1).mass, 750.f, 0.01f);
 }
 
-TEST(Harvest, NothingToHarvestReportsNoYield) {
+TEST(BiomassTuberHarvest, NothingToHarvestReportsNoYield) {
   mgt_test::make_hrus(1, {300.f, 1000.f}, 0, 0.f, 0.f);
   mgt_test::make_mgt_db();
   mgt_module::pl_yield = {99.f, 1.f, 1.f, 1.f};  // left by another HRU

@@ -143,7 +143,7 @@ TEST(ObservationTimes, BadTimesStop) {
 TEST(ObservationFile, LinesAndHeader) {
   karstel_test::RunFolder run;
   plat::open_unit(30, "obs.txt", plat::output_options());
-  const float sim[] = {12.5f, -0.000123f, 1.0e-120f};
+  const float sim[] = {12.5f, -0.000123f, 0.0f};
   const float obs[] = {12.0f, 0.0f, 3.0e38f};
   const plat::Chr<12> names[] = {"W1", "LONGNAME_012", "X"};
   UOBSWRITE(0, 3, sim, obs, names, 1);
@@ -239,9 +239,9 @@ TEST(HeadObservationWeights, ExactOnAPlanarFieldForEveryNeighbourCase) {
         EXPECT_NEAR(r.w[0] + r.w[1] + r.w[2] + r.w[3], 1.0, 1e-6) << what;
         const int i = 2, j = 2, in = i + r.idir, jn = j + r.jdir;
         // The cells weighted must be usable (or the own cell).
-        if (r.w[1] != 0.0f && jn != j) EXPECT_TRUE(col_ok) << what;
-        if (r.w[2] != 0.0f && in != i) EXPECT_TRUE(row_ok) << what;
-        if (r.w[3] != 0.0f && (in != i || jn != j)) EXPECT_TRUE(in == i || jn == j || diag_ok) << what;
+        if (r.w[1] != 0.0f && jn != j) { EXPECT_TRUE(col_ok) << what; }
+        if (r.w[2] != 0.0f && in != i) { EXPECT_TRUE(row_ok) << what; }
+        if (r.w[3] != 0.0f && (in != i || jn != j)) { EXPECT_TRUE(in == i || jn == j || diag_ok) << what; }
         const double sim = r.w[0] * plane(centre_x(j), centre_y(i)) + r.w[1] * plane(centre_x(jn), centre_y(i)) +
                            r.w[2] * plane(centre_x(j), centre_y(in)) + r.w[3] * plane(centre_x(jn), centre_y(in));
         const double dx = r.jdir != 0 ? r.coff * 100.0 : 0.0;  // column 2 is 100 wide

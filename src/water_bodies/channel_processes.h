@@ -1,0 +1,30 @@
+// Processes of a chandeg channel's day that the daily channel steps call on the current
+// channel (vk_channel_module::ich) and its work records, and the routing coefficients that
+// the channel initialisation derives from the rating table.
+#pragma once
+
+// In-stream water quality: advances the outflow work hydrograph's concentrations from the
+// inflow concentrations (ht_in_conc) and the stored concentrations (ch_stor), over the travel
+// time rttime with flow depth rchdep; a dry call empties ht_out and ch_stor.
+void channel_water_quality();
+// Pesticides in the channel water and bed: partition, reaction, volatilisation, settling,
+// resuspension, diffusion, burial; splits the water-column mass between the work outflow
+// record (cs_out_work) and ch_water; leaves the day's terms in ch_pest_wrk.
+void channel_pesticide_step();
+// Completes the day's pesticide balance ch_pest_d of the current channel once the outflow
+// masses are final.
+void channel_pesticide_balance();
+// Pathogens of the channel water.
+void channel_pathogen_step();
+// Salt ions and other constituents from the linked aquifer: share s of the link masses of
+// aquifer iaq enters the work inflow record and the "gw" balance entries.
+void channel_cs_aquifer_share(int iaq, float share);
+// Salt ions and other constituents leaving with the seepage volume seep (m3) from the water
+// w (m3: outflow plus rain before seepage); sets the work outflow masses from the inflow ones.
+void channel_cs_seepage(float water, float seep);
+// Storage routing of the salt ions and other constituents with storage coefficient c.
+void channel_cs_routing(float c);
+// The day's salt and constituent balance records once the outflow water (m3) is final.
+void channel_cs_balance(float outflow_water);
+// Muskingum coefficients and routing sub-steps of channel ich from its rating geometry.
+void vk_channel_muskingum_init(int ich);
