@@ -5,7 +5,10 @@
 #include "input/channel_db.h"
 #include "input/database_counts_module.h"
 #include "input/table_reader.h"
+#include "constituents/water_body_ini_module.h"
+#include "input/path_water_db.h"
 #include "water_bodies/cha_sed_module.h"
+#include "water_bodies/vk_channel_module.h"
 
 using database_counts_module::database_counts;
 using input_file_module::input_file_names;
@@ -181,4 +184,64 @@ void hyd_sed_lte_read() {
         r.items(h.spare, 3);
       },
       dbio::layout_on(plat::LTE_UNIT));
+}
+
+namespace {
+
+// Position (from 1) of the first of names(1..) equal to `name`, or 0.
+int find_in_names(const plat::Array1<plat::Chr<16>>& names, const plat::Chr<16>& name) {
+  if (!names.allocated()) return 0;
+  for (int i = names.lbound() > 1 ? names.lbound() : 1; i <= names.ubound(); ++i)
+    if (plat::same_text(names(i).view(), name.view())) return i;
+  return 0;
+}
+
+// Resolves the names of one "channel-lte.cha" record into record numbers. A name found
+// nowhere is reported and leaves its number at 1 (the table's first record).
+void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c) {
+  const auto& dc = database_counts;
+  bool init_found = false;
+  for (int k = 1; k <= dc.initial_cha_count && k <= db::ch_init.ubound(); ++k) {
+    const auto& set = db::ch_init(k);
+    if (!plat::same_text(set.name.view(), c.init.view())) continue;
+    // Several sets of the same name: the last one counts, and every one of them is resolved.
+    init_found = true;
+    c.init_idx = k;
+    if (!db::ini_xref.in_bounds(k)) continue;
+    auto& x = db::ini_xref(k);
+    if (const int i = find_in_names(water_body_ini_module::om_water_names, set.om_init); i > 0) x.om_idx = i;
+    if (const int i = find_in_names(water_body_ini_module::pest_water_names, set.pest_init); i > 0) x.pest_idx = i;
+    if (const int i = find_in_names(db::path_water_names, set.path_init); i > 0) x.path_idx = i;
+  }
+  if (!init_found && dc.initial_cha_count > 0) dbio::diag(c.init, " not found (initial.cha)");
+  const int h = dc.hyd_sed_lte_count > 0 ? dbio::find_name(db::hyd_sed, dc.hyd_sed_lte_count, c.hyd.view()) : 0;
+  if (h > 0) {
+    c.hyd_idx = h;
+  } else {
+    dbio::diag(c.hyd, " not found (hyd-sed-lte.cha)");
+  }
+  const int n = dc.nutrients_cha_count > 0 ? dbio::find_name(db::ch_nut, dc.nutrients_cha_count, c.nut.view()) : 0;
+  if (n > 0) {
+    c.nut_idx = n;
+  } else if (dc.nutrients_cha_count > 0) {
+    dbio::diag(c.nut, " not found (nutrients.cha)");
+  }
+}
+
+}  // namespace
+
+// "channel-lte.cha": each line is stored in the element of the id in its first column, the
+// table sized to the largest id; lines with ids below 1 or that do not read are reported in
+// "diagnostics.out" and passed over.
+void channel_lte_read() {
+  auto& lte = vk_channel_module::vk_lte;
+  lte.allocate(0, 0);
+  dbio::read_id_table_lines(
+      input_file_names.channel.channel_lte_cha.view(), dbio::water_body_layout(dbio::WATER_BODY_UNIT),
+      dbio::OnBad::warn, [&](int imax) { lte.allocate(0, imax); },
+      [&](plat::ListReader& r, int id) {
+        auto& c = lte(id);
+        r >> c.name >> c.init >> c.hyd >> c.sed >> c.nut;
+        resolve_lte_record(c);
+      });
 }

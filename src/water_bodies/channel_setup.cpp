@@ -1,8 +1,14 @@
+// Set-up of every channel before the first day.
 #include "water_bodies/channel_setup.h"
 
+#include "control/object_counts_module.h"
 #include "input/aqu_cha_order.h"
 #include "input/channel_read.h"
+#include "objects/objects_module.h"
+#include "water_bodies/cha_sed_module.h"
 #include "water_bodies/cha_sediment.h"
+#include "water_bodies/channel_init.h"
+#include "water_bodies/floodplain_lists.h"
 #include "water_bodies/tc_runoff_lag.h"
 
 void channel_setup() {
@@ -12,8 +18,21 @@ void channel_setup() {
   sediment_cha_read();
   read_nutrients_cha();
   channel_cha_read();
+  vk_channel_allocate_read();
+  vk_channel_init();
   cha_salt_cs_init();
+  // The per-channel records of the "cha" channels.
+  const auto& oc = object_counts_module::object_counts;
+  cha_sed_module::cha_bed.allocate(1, oc.cha);
+  cha_sed_module::cha_geo.allocate(1, oc.cha);
+  for (int ich = 1; ich <= oc.cha; ++ich) cha_geometry_init(ich);
+  for (int ich = 1; ich <= oc.cha; ++ich) {
+    const int iob = oc.first_cha + ich - 1;
+    const int props = objects_module::spatial_object.in_bounds(iob) ? objects_module::spatial_object(iob).props : 0;
+    cha_bed_material_init(props, ich);
+  }
+  // The flood-plain elements of "chan-surf.lin" are in the channel records since the
+  // connection set-up created them.
+  chandeg_hru_list_setup();
   tc_runoff_lag_init();
 }
-
-void cha_hyd_init() {}

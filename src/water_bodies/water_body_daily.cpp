@@ -1,5 +1,3 @@
 #include "water_bodies/water_body_daily.h"
 
 void res_control(int& i) { (void)i; }
-
-void vk_channel_control() {}

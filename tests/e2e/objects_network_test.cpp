@@ -77,7 +77,8 @@ TEST(ExampleNetwork, WaterAndMassesReachingTheOutletsBalanceWhatTheSourcesReleas
     if (l.type == "dr") {
       for (int k = 0; k < 17; ++k) d.into_dr[k] += l.v[k];
     }
-    if (l.type == "outlet" && (l.name == "basin_outlet" || l.name == "diversion")) {
+    // The channel chain carries the HRUs' water, not the sources'.
+    if (l.type == "outlet" && l.objtyp != "chandeg" && (l.name == "basin_outlet" || l.name == "diversion")) {
       for (int k = 0; k < 17; ++k) d.at_outlets[k] += l.v[k];
     }
   }
@@ -131,13 +132,13 @@ TEST(ExampleNetwork, FractionsSplitAndSourcesRunBeforeTheirReceivers) {
   ASSERT_GT(wwtp_day1, 0.0);
   EXPECT_LT(rel_diff(outlet_from_dr_day1, 0.9 * wwtp_day1), 1e-6);
 
-  // Drainage areas accumulate downstream: the basin outlet drains the routing unit and 60 % of
-  // the mill's area.
+  // Drainage areas accumulate downstream: the basin outlet drains the routing unit, 60 % of the
+  // mill's area and the lowest channel of the chain.
   const std::string area = run.file("area_calc.out");
-  EXPECT_NE(area.find(" 6 outlet   1 0.000000 830.0000 3 ru       1 1 1.000000 800.0000 800.0000 recall   3 4 0.6000000 50.00000 50.00000 dr       1 5 1.000000 20.00000 150.0000\n"),
+  EXPECT_NE(area.find(" 10 outlet   1 0.000000 1200.000 4 ru       1 5 1.000000 800.0000 800.0000 recall   3 8 0.6000000 50.00000 50.00000 dr       1 9 1.000000 20.00000 150.0000 chandeg  3 15 1.000000 370.0000 370.0000\n"),
             std::string::npos)
       << area;
-  EXPECT_NE(area.find(" 8 outlet   3 0.000000 20.00000 1 recall   3 4 0.4000000 50.00000 50.00000\n"), std::string::npos) << area;
+  EXPECT_NE(area.find(" 12 outlet   3 0.000000 20.00000 1 recall   3 8 0.4000000 50.00000 50.00000\n"), std::string::npos) << area;
 }
 
 TEST(ExampleNetwork, LoopedConnectionsWriteLoopingConAndExitWithOne) {
@@ -155,6 +156,6 @@ TEST(ExampleNetwork, LoopedConnectionsWriteLoopingConAndExitWithOne) {
   const std::string looping = run.file("looping.con");
   EXPECT_NE(looping.find(" LOOPING.CON CHECKING INFINITE LOOPS\n"), std::string::npos);
   EXPECT_NE(looping.find(" dr       1 2 recall   1 outlet   1\n"), std::string::npos) << looping;
-  EXPECT_NE(looping.find(" outlet   1 3 ru       1 recall   3 dr       1\n"), std::string::npos) << looping;
+  EXPECT_NE(looping.find(" outlet   1 4 ru       1 recall   3 dr       1 chandeg  3\n"), std::string::npos) << looping;
   EXPECT_FALSE(run.has_file("success.fin"));
 }

@@ -1,0 +1,278 @@
+// The default daily step of a chandeg channel: inflow, hydraulics and erosion, water
+// quality, losses, storage routing, flow control and water allocation, outflow and the day's
+// records. Volumes m3, masses kg (sediment t), rates in the day records m3/s.
+#include <algorithm>
+
+#include "climate/climate_module.h"
+#include "constituents/constituent_mass_module.h"
+#include "gwflow/gwflow_daily.h"
+#include "input/basin_module.h"
+#include "management/decision_table_module.h"
+#include "management/decision_tables.h"
+#include "management/water_allocation.h"
+#include "objects/aqu_cha_module.h"
+#include "objects/objects_module.h"
+#include "water_bodies/channel_hydraulics.h"
+#include "water_bodies/channel_processes.h"
+#include "water_bodies/vk_channel_module.h"
+#include "water_bodies/water_body_daily.h"
+
+using namespace vk_channel_module;
+using hydrograph_module::hyd_zero;
+
+namespace {
+
+// Copies the listed groups of `from` into `to` in place (sizes kept once created).
+void copy_list(plat::Array1<float>& to, const plat::Array1<float>& from) {
+  if (!from.allocated() || from.ubound() < from.lbound()) return;
+  if (!(to.allocated() && to.lbound() == from.lbound() && to.ubound() == from.ubound()))
+    to.allocate(from.lbound(), from.ubound(), 0.0f);
+  for (int k = from.lbound(); k <= from.ubound(); ++k) to(k) = from(k);
+}
+
+// Aquifer baseflow share of the day (used once): into the inflow and the morphology record.
+void aquifer_share(const objects_module::SPATIAL_OBJECT& ob, ZEVEVIV_CHANNEL_DYNAMIC& ch) {
+  auto& links = aqu_cha_module::aq_ch;
+  if (ch.aqu_link <= 0 || !links.in_bounds(ch.aqu_link)) return;
+  auto& link = links(ch.aqu_link);
+  if (!link.chan_order.in_bounds(ch.aqu_link_ch)) return;
+  float& share = link.chan_order(ch.aqu_link_ch).share;
+  if (share <= 0.0f) return;
+  const float q = link.hd.flo;
+  VK_MORPH_RECORD& m = ch_morph_d(ich);
+  m(MF_GEO_BF) = share * q / 86400.0f;
+  m(MF_AQU_IN_MM) = ob.area_ha > 0.0f ? share * q / (10.0f * ob.area_ha) : 0.0f;
+  hydrograph_module::hyd_add_scaled(ht_in, share, link.hd);
+  channel_cs_aquifer_share(ch.aqu_link, share);
+  share = 0.0f;
+}
+
+// The flow-control table of the channel's object: its rule names a "flo_con.dtl" table,
+// looked up once; 0 when it names none.
+int flow_control_table(const objects_module::SPATIAL_OBJECT& ob) {
+  int& k = flo_con_idx(ich);
+  if (k >= 0) return k;
+  k = 0;
+  if (ob.rule == "null" || ob.rule == "0" || ob.rule == "") return k;
+  const auto& tabs = decision_table_module::flo_con_dtbls;
+  if (!tabs.allocated()) return k;
+  for (int i = std::max(1, tabs.lbound()); i <= tabs.ubound(); ++i) {
+    if (plat::same_text(tabs(i).name.view(), ob.rule.view())) {
+      k = i;
+      break;
+    }
+  }
+  return k;
+}
+
+}  // namespace
+
+void vk_channel_control() {
+  const int iob = objects_module::icmd;
+  objects_module::SPATIAL_OBJECT& ob = objects_module::spatial_object(iob);
+  ich = ob.num;
+  ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(ich);
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  const bool cs = objects_module::carries_cs(iob);
+  iwst_ch = ob.wst;
+  const climate_module::WEATHER_DAILY& w = climate_module::wst(iwst_ch).weather;
+  const auto& bsn = basin_module::basin_parameters;
+  const auto& codes = basin_module::basin_codes;
+
+  // Inflow: the linked sources and the water returned by water allocation.
+  ht_in = ob.hin;
+  HYDROGRAPH& wallo = wallo_in(ich);
+  if (wallo.flo > 1.e-6f) {
+    ht_in = hydrograph_module::hyd_add(ht_in, wallo);
+    wallo = hyd_zero;
+  }
+  if (cs) {
+    constituent_mass_module::cs_mass_set_scaled(cs_in_work, 1.0f, objects_module::object_constituents(iob).hin_cs(1));
+  }
+
+  VK_MORPH_RECORD& morph = ch_morph_d(ich);
+  wtemp = 5.0f + 0.75f * w.tave;
+  ht_in.temp = wtemp;
+  ch_stor(ich).temp = wtemp;
+
+  aquifer_share(ob, ch);
+
+  if (codes.gwflow_on == 1) {
+    gwflow_chancell_flux(ich);
+    gwflow_canal_conc(ich);
+    gwflow_tile_to_channel(ich);
+    gwflow_satexcess_to_channel(ich);
+  }
+
+  // Inflow records.
+  peakrate = 0.0f;
+  morph(MF_FLO_IN) = ht_in.flo / 86400.0f;
+  morph(MF_FLO_IN_MM) = ob.area_ha > 0.0f ? ht_in.flo / (10.0f * ob.area_ha) : 0.0f;
+  ch_in_d(ich) = ht_in;
+  ch_in_d(ich).flo = ht_in.flo / 86400.0f;
+  const HYDROGRAPH inflow = ht_in;  // before the overbank share leaves
+  ht_out = ht_in;
+  rchdep = rcharea = hyd_rad = 0.0f;
+  ebank_m = ebank_t = ebtm_m = ebtm_t = fp_dep_t = 0.0f;
+  sed_reduc_t = ht_in.sed;
+  float ttime = ch.ttime_last;
+
+  // A day's volume delivered as a triangle of 1.5 h base.
+  peakrate = 2.0f * ht_in.flo / 5400.0f;
+  if (peakrate > 1.e-9f) {
+    channel_hydraulics(iob);
+    ht_out = ht_in;
+    ht_out.sed = sed_reduc_t;
+    if (rcharea > 1.e-4f && ht_in.flo > 1.e-4f) {
+      // Travel time: the reach length over the mean velocity of the peak.
+      rttime = 1000.0f * ch.chl / ((peakrate / rcharea) * 3600.0f);
+      ttime = rttime;
+      ch.ttime_last = rttime;
+      ht_in_conc = ht_in;
+      hydrograph_module::hyd_mass_to_conc(ht_in_conc);
+    }
+    // Water quality needs the inflow in concentrations (more than 0.01 m3 of water).
+    if (rcharea > 1.e-4f && ht_in_conc.flo > 0.0f && ht_in.flo > 1.e-4f) {
+      ob.hd_in_sum = hydrograph_module::hyd_add(ob.hd_in_sum, ht_in);
+      inut = vk_lte.in_bounds(ob.props) ? vk_lte(ob.props).nut_idx : 1;
+      sfc_area = ch.chw * ch.chl;
+      // The water-quality step reads the stored water in concentrations; the store itself is
+      // routed below as masses.
+      HYDROGRAPH& st = ch_stor(ich);
+      const HYDROGRAPH stored = st;
+      if (st.flo > 0.01f) {
+        hydrograph_module::hyd_mass_to_conc(st);
+      } else {
+        st = hyd_zero;
+      }
+      jrch = ich;
+      ht_out = ht_in_conc;
+      channel_water_quality();
+      st = stored;
+      ht_out.flo = ht_in.flo;
+      hydrograph_module::hyd_conc_to_mass(ht_out);
+      ht_out.sed = sed_reduc_t;
+      ht_out.san = ht_in.san;
+      ht_out.sil = ht_in.sil;
+      ht_out.cla = ht_in.cla;
+      ht_out.sag = ht_in.sag;
+      ht_out.lag = ht_in.lag;
+      ht_out.grv = ht_in.grv;
+      channel_pesticide_step();
+      channel_pathogen_step();
+    }
+  }
+
+  // Water balance of the water surface: rain, seepage through the bed, evaporation.
+  WATER_BODY_BALANCE& wb = ch_wat_d(ich);
+  wb.area = ch.chl * ch.chw / 10.0f;
+  wb.precip = 10.0f * wb.area * w.precip;
+  wb.evap = bsn.evrch * 10.0f * wb.area * w.pet;
+  wb.seep = codes.karstel_coupling == 1 ? 0.0f : ch.chk * 10.0f * wb.area;
+  const float e = ht_out.flo;
+  float water = e + wb.precip;
+  const float before_seep = water;
+  if (water < wb.seep) {
+    wb.seep = water;
+    water = 0.0f;
+  } else {
+    water -= wb.seep;
+  }
+  channel_cs_seepage(before_seep, wb.seep);
+  if (water < wb.evap) {
+    wb.evap = water;
+    water = 0.0f;
+  } else {
+    water -= wb.evap;
+  }
+  // Dissolved and organic masses leave in proportion with the lost water; sediment stays.
+  if (e > 1.e-6f && water / e < 1.0f) {
+    const float f = water / e;
+    ht_out.orgn *= f;
+    ht_out.sedp *= f;
+    ht_out.no3 *= f;
+    ht_out.solp *= f;
+    ht_out.chla *= f;
+    ht_out.nh3 *= f;
+    ht_out.no2 *= f;
+    ht_out.cbod *= f;
+    ht_out.dox *= f;
+  }
+  ht_out.flo = water;
+
+  ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, ht_out);
+
+  // Storage routing: a share c of the day's water and the stored water leaves.
+  const float c = std::clamp(bsn.chan_stor_mult * 24.0f / (ttime + 24.0f), 0.0f, 1.0f);
+  {
+    const HYDROGRAPH total = hydrograph_module::hyd_add(ht_out, ch_stor(ich));
+    ht_out = hydrograph_module::hyd_mult_const(c, total);
+    ch_stor(ich) = hydrograph_module::hyd_subtract(total, ht_out);
+  }
+  channel_cs_routing(c);
+  {
+    const objects_module::AUX_VALUES& in = objects_module::aux_in_of(iob);
+    objects_module::AUX_VALUES& out = objects_module::aux_out_of(iob);
+    for (int k = 1; k <= 7; ++k) {
+      float& stor = ch_sed_cls(k, ich);
+      if (ttime > 24.0f) {
+        out(k) = c * stor;
+        stor = (1.0f - c) * stor + in(k);
+      } else {
+        out(k) = c * in(k) + stor;
+        stor = (1.0f - c) * in(k);
+      }
+      ch_sed_cls_out(ich, k) = out(k) / 86400.0f;
+    }
+    ch_sed_cls_out(ich, 8) = 0.0f;
+  }
+
+  // Flow control and water allocation act on the day's outflow.
+  if (int k = flow_control_table(ob); k > 0) {
+    decision_table_module::current_dtbl = &decision_table_module::flo_con_dtbls(k);
+    int ch_no = ich;
+    int ob_no = iob;
+    dtbl_conditions(ch_no, k);
+    dtbl_actions(ch_no, ob_no, k);
+  }
+  if (ch.wallo_no > 0) {
+    int iw = ch.wallo_no;
+    wallo_control(iw);
+  }
+
+  // Outflow.
+  ht_out.temp = wtemp;
+  ch_stor(ich).temp = wtemp;
+  ob.hd(1) = ht_out;
+  if (cs) {
+    auto& out_cs = objects_module::object_constituents(iob).hd_cs(1);
+    if (cat.pest_list.num > 0) copy_list(out_cs.pest, cs_out_work.pest);
+    if (cat.salt_list.num > 0) copy_list(out_cs.salt, cs_out_work.salt);
+    if (cat.cs_list.num > 0) copy_list(out_cs.cs, cs_out_work.cs);
+  }
+
+  // The day's records.
+  ch_out_d(ich) = ht_out;
+  ch_out_d(ich).flo = ht_out.flo / 86400.0f;
+  morph(MF_SED_IN) = inflow.sed;
+  morph(MF_PEAKR) = peakrate;
+  morph(MF_SED_STOR) = ch_stor(ich).sed;
+  morph(MF_WIDTH) = ch.chw;
+  morph(MF_DEPTH) = ch.chd;
+  morph(MF_SLOPE) = ch.chs;
+  morph(MF_FLO_OUT) = ht_out.flo / 86400.0f;
+  morph(MF_FLO_OUT_MM) = ob.area_ha > 0.0f ? ht_out.flo / (10.0f * ob.area_ha) : 0.0f;
+  morph(MF_SED_OUT) = sed_reduc_t;
+  morph(MF_DEP) = fp_dep_t;
+  morph(MF_DEG_BTM_T) = ebtm_t;
+  morph(MF_DEG_BANK_T) = ebank_t;
+  morph(MF_DEG_BTM_M) = ebtm_m;
+  morph(MF_DEG_BANK_M) = ebank_m;
+  morph(MF_WASHLD) = morph(MF_BEDLD) = morph(MF_HC_SED) = 0.0f;
+  morph(MF_N_TOT) = ht_out.orgn + ht_out.no3 + ht_out.nh3 + ht_out.no2;
+  morph(MF_P_TOT) = ht_out.sedp + ht_out.solp;
+  morph(MF_DEP_BF) = vk_ch_geo(ich).dep_bf;
+  morph(MF_VELAV_BF) = vk_ch_geo(ich).flo_bf;
+  channel_pesticide_balance();
+  channel_cs_balance(ht_out.flo);
+}

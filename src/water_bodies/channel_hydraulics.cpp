@@ -1,0 +1,127 @@
+// Channel hydraulics, erosion and deposition. The channel is the trapezoid of its rating
+// table: bottom width wid_btm, side slope chss (horizontal per vertical), bankfull depth chd.
+#include "water_bodies/channel_hydraulics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "input/basin_module.h"
+#include "objects/objects_module.h"
+#include "platform/numeric_routines.h"
+#include "water_bodies/channel_rating.h"
+#include "water_bodies/vk_channel_module.h"
+
+using namespace vk_channel_module;
+
+namespace {
+
+float trapezoid_flow(float d, float b, float z, float side, float n, float s, float& area, float& radius) {
+  area = (b + z * d) * d;
+  const float p = b + 2.0f * d * side;
+  radius = p > 0.0f ? area / p : 0.0f;
+  return manning_flow(area, radius, n, s);
+}
+
+}  // namespace
+
+float channel_flow_depth(float q, float b, float z, float n, float s, float& area, float& radius) {
+  area = 0.0f;
+  radius = 0.0f;
+  if (q <= 0.0f || (b <= 0.0f && z <= 0.0f)) return 0.0f;
+  const float side = std::sqrt(1.0f + z * z);
+  // Bracket the depth: double an upper bound until it carries the flow.
+  float lo = 0.0f, hi = 0.1f;
+  float a = 0.0f, r = 0.0f;
+  int grow = 0;
+  while (trapezoid_flow(hi, b, z, side, n, s, a, r) < q && grow < 40) {
+    lo = hi;
+    hi *= 2.0f;
+    ++grow;
+  }
+  for (int it = 0; it < 40 && hi - lo > 1.e-4f * hi; ++it) {
+    const float mid = 0.5f * (lo + hi);
+    if (trapezoid_flow(mid, b, z, side, n, s, a, r) < q) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  trapezoid_flow(hi, b, z, side, n, s, area, radius);
+  return hi;
+}
+
+float bank_critical_velocity(float clay, float dep) {
+  const float p = clay - 7.123f > 0.001f ? ((0.029f * clay - 0.26f) * clay + 42.8f) * clay - 87.0f : 0.0f;
+  const float t = 0.021f * std::max(0.0f, p);
+  return std::sqrt((14.79f + t) * 0.0004f) * std::log10(8.8f * dep / 0.004f);
+}
+
+float bed_shear_stress(float dep, float s) { return 9800.0f * dep * s; }
+
+void channel_hydraulics(int iob) {
+  objects_module::SPATIAL_OBJECT& ob = objects_module::spatial_object(iob);
+  ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(ich);
+  VK_CHANNEL_GEOMETRY& geo = vk_ch_geo(ich);
+  ebank_m = ebank_t = ebtm_m = ebtm_t = fp_dep_t = 0.0f;
+
+  // Bankfull geometry and flow of the day (the depth follows the bed's downcutting).
+  const float z = ch.chss;
+  const float b = geo.wid_btm;
+  const float d = ch.chd;
+  float a_bf = 0.0f, r_bf = 0.0f;
+  geo.flo_bf = trapezoid_flow(d, b, z, std::sqrt(1.0f + z * z), ch.chn, ch.chs, a_bf, r_bf);
+  geo.area_bf = a_bf;
+  geo.dep_bf = d;
+
+  // Depth, area and radius that carry the peak.
+  rchdep = channel_flow_depth(peakrate, b, z, ch.chn, ch.chs, rcharea, hyd_rad);
+  const bool has_sur = ob.hyd_count >= 3;
+  bool sur_linked = false;
+  for (int l = 1; l <= ob.src_tot; ++l) sur_linked = sur_linked || ob.ihtyp_out(l) == 3;
+  if (peakrate > geo.flo_bf && geo.flo_bf > 1.e-6f) {
+    // Out of the banks: the share above bankfull is the "sur" outflow. When a receiver takes
+    // that outflow, the water leaves the channel flow, so that it is not delivered twice.
+    ch.bank_state = "ob";
+    const float f = (peakrate - geo.flo_bf) / peakrate;
+    if (has_sur) ob.hd(3) = hydrograph_module::hyd_mult_const(f, ht_in);
+    if (has_sur && sur_linked) ht_in = hydrograph_module::hyd_mult_const(1.0f - f, ht_in);
+  } else {
+    ch.bank_state = "ib";
+    if (has_sur) ob.hd(3) = hydrograph_module::hyd_zero;
+  }
+
+  // Mean daily rate raised for small drainage areas.
+  const float k = 0.002f * ob.area_ha + 0.2f;
+  peakrate = (ht_in.flo / 86400.0f) / std::min(1.0f, k);
+  rating_by_flow(ich, peakrate);
+  const float dep = rating_result.dep;
+  const float area = rating_result.area;
+
+  // Bank erosion.
+  const float vc = bank_critical_velocity(ch.ch_clay, dep);
+  if (vc > 1.e-6f && ch.chd > 0.0f && dep / ch.chd > 0.25f && area > 0.0f) {
+    const float v = peakrate / area;
+    const float s = ch.shape_co;
+    const float r = 12.0f * std::pow(s, 1.5f) / (13.0f * std::sqrt(s - 1.0f));
+    const float fb = 0.66f + 0.33f * (1.74f - 0.52f * std::log10(r));
+    ebank_m = 0.00233f * std::pow(fb * v / vc, 2.2f);
+  }
+  ebank_t = std::max(0.0f, 800.0f * ch.chd * ch.cov * ch.chl * ch.ch_bd * ebank_m);
+
+  // Bed erosion deepens the channel.
+  if (ch.chs > 1.e-6f) {
+    const float tau = bed_shear_stress(dep, ch.chs);
+    if (tau > ch.d50) {
+      ebtm_m = (tau - ch.d50) * ch.cherod;
+      ebtm_t = ch.chw * 10.0f * ch.chl * ch.ch_bd * ebtm_m;
+      ch.chd += ebtm_m;
+      if (ch.chd < 0.0f) ch.chd = 0.01f;
+    }
+  }
+
+  // Flood-plain deposition, at most the sediment present.
+  const float sed_in = ht_in.sed;
+  if (peakrate > rating_tables(ich).point(2).flo * ch.bankfull_flo) fp_dep_t = ch.flood_sedfrac * sed_in;
+  fp_dep_t = std::clamp(fp_dep_t, 0.0f, sed_in + ebank_t);
+  sed_reduc_t = ebank_t - fp_dep_t + sed_in;
+}

@@ -1,0 +1,16 @@
+// Hydraulics, bank and bed erosion and flood-plain deposition of a chandeg channel's day.
+#pragma once
+
+// Depth (m) at which a trapezoid of bottom width b and side slope z (horizontal per vertical)
+// carries the flow q (m3/s) by Manning's equation with roughness n and slope s; found by
+// bisection to 1e-4 of the depth, for any depth. Also returns the flow area and hydraulic
+// radius at that depth.
+float channel_flow_depth(float q, float b, float z, float n, float s, float& area, float& radius);
+// Critical velocity (m/s) of a bank of clay content clay (%) under flow depth dep (m).
+float bank_critical_velocity(float clay, float dep);
+// Bed shear stress (N/m2) of flow depth dep (m) on slope s.
+float bed_shear_stress(float dep, float s);
+// The day's hydraulics, erosion and deposition of the current channel (object iob) for the
+// inflow work hydrograph ht_in: sets the flow depth, area, radius and peak rate, the erosion
+// terms and the sediment leaving, and the object's "sur" outflow on an overbank day.
+void channel_hydraulics(int iob);

@@ -1,0 +1,21 @@
+// Rating tables of the chandeg channels: depth against flow, area, width, volume and travel
+// time, built once at set-up and looked up by depth or by flow rate.
+#pragma once
+
+#include "water_bodies/vk_channel_module.h"
+
+// Builds the four table points of channel ich from its geometry (may rewrite chss).
+void rating_table_build(int ich);
+// Looks channel ich's table up by flow depth dep (m) into rating_result.
+void rating_by_depth(int ich, float dep);
+// Looks channel ich's table up by flow rate flo (m3/s) into rating_result.
+void rating_by_flow(int ich, float flo);
+// The point with each field multiplied by f.
+vk_channel_module::VK_RATING_POINT rating_rec_scale(const vk_channel_module::VK_RATING_POINT& pt, float f);
+// The point a + (b - a) x f, field by field.
+vk_channel_module::VK_RATING_POINT rating_rec_interp(const vk_channel_module::VK_RATING_POINT& a,
+                                                     const vk_channel_module::VK_RATING_POINT& b, float f);
+// Bottom width of a trapezoid of top width w, depth d and side slope z (horizontal per
+// vertical); a trapezoid whose sides would meet above the bottom gets a bottom of half its
+// top and the side slope that joins the two (z rewritten).
+float channel_bottom_width(float w, float d, float& z);

@@ -1,0 +1,94 @@
+// The default daily step of a chandeg channel: the day's water and sediment close, the
+// hydraulics and erosion by hand, the storage routing and the outflow records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "channel_support.h"
+#include "control/object_counts_module.h"
+#include "input/basin_module.h"
+#include "objects/objects_module.h"
+#include "water_bodies/channel_hydraulics.h"
+#include "water_bodies/vk_channel_module.h"
+#include "water_bodies/water_body_daily.h"
+
+using namespace vk_channel_module;
+using channel_test::con_file;
+using channel_test::con_line;
+
+namespace {
+
+hydrograph_module::HYDROGRAPH inflow(float flo, float sed) {
+  hydrograph_module::HYDROGRAPH h;
+  h.flo = flo;
+  h.sed = sed;
+  h.no3 = flo / 1000.f;  // 1 mg/L
+  h.orgn = flo / 2000.f;
+  return h;
+}
+
+struct Day {
+  float stor_flo, stor_sed;  // the reach's storage at the start of the day
+  float in_flo, in_sed;      // the day's inflow (m3, t)
+  float precip, pet;         // mm
+  float scoef;               // storage coefficient of the basin
+  bool sur_linked;           // a receiver takes the overbank ("sur") outflow
+};
+
+
+}  // namespace
+
+TEST(ChannelDaily, WaterAndSedimentCloseOverADay) {
+  const Day days[] = {
+      {500.f, 0.5f, 0.f, 0.f, 0.f, 5.f, 1.f, false},            // dry: the store drains, loses and evaporates
+      {2000.f, 1.f, 50000.f, 20.f, 2.f, 4.f, 1.f, false},       // in the banks
+      {2000.f, 1.f, 5.e6f, 300.f, 0.f, 4.f, 1.f, false},        // over the banks, nobody takes "sur"
+      {2000.f, 1.f, 5.e6f, 300.f, 0.f, 4.f, 1.f, true},         // over the banks into "sur"
+      {2000.f, 1.f, 50000.f, 20.f, 30.f, 1.f, 1.f, false},      // rain above the losses
+      {2000.f, 1.f, 50000.f, 20.f, 2.f, 4.f, 0.f, false},       // nothing leaves the reach
+      {0.f, 0.f, 1.e-5f, 0.f, 0.f, 0.f, 1.f, false},            // a trickle below the hydraulics
+  };
+  for (const Day& d : days) {
+    const std::string links = d.sur_linked ? "out 1 tot 1.0 out 1 sur 1.0" : "out 1 tot 1.0";
+    channel_test::ChannelProject p(1);
+    p.put("chandeg.con", con_file(con_line(1, "reach", 500.f, links)));
+    p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
+    p.connect(d.precip, d.pet);
+    channel_test::set_channel(1, 10.f, 1.f, 0.002f, 2.f, 0.04f);
+    basin_module::basin_parameters.chan_stor_mult = d.scoef;
+    const int iob = object_counts_module::object_counts.first_chandeg;
+    auto& ob = objects_module::spatial_object(iob);
+    ob.hin = inflow(d.in_flo, d.in_sed);
+    ch_stor(1) = inflow(d.stor_flo, d.stor_sed);
+    const auto stor0 = ch_stor(1);
+    objects_module::icmd = iob;
+    ich = ob.num;
+    vk_channel_control();
+
+    const auto& out = ob.hd(1);
+    const auto& sur = ob.hd(3);
+    const auto& wb = ch_wat_d(1);
+    const float sur_flo = d.sur_linked ? sur.flo : 0.f;
+    const float sur_sed = d.sur_linked ? sur.sed : 0.f;
+    const char* what = d.sur_linked ? "overbank into sur" : "one day";
+    // start + in + rain = out + evaporation + seepage + end
+    const float water_in = stor0.flo + d.in_flo + wb.precip;
+    const float water_out = out.flo + sur_flo + wb.evap + wb.seep + ch_stor(1).flo;
+    EXPECT_NEAR(water_in, water_out, 1e-5f * std::max(1.f, water_in)) << what << " " << d.in_flo;
+    // in + eroded = out + deposited + change in store
+    const auto& m = ch_morph_d(1);
+    const float sed_in = d.in_sed + m(MF_DEG_BANK_T);
+    const float sed_out = out.sed + sur_sed + m(MF_DEP) + (ch_stor(1).sed - stor0.sed);
+    EXPECT_NEAR(sed_in, sed_out, 1e-5f * std::max(1.f, sed_in)) << what << " " << d.in_flo;
+    EXPECT_GE(out.flo, 0.f);
+    EXPECT_GE(ch_stor(1).flo, 0.f);
+    // Overbank water reaches a receiver of both outflows once.
+    if (d.sur_linked) {
+      EXPECT_GT(sur.flo, 0.f);
+      EXPECT_EQ(vk_ch(1).bank_state, "ob");
+    }
+    if (d.scoef == 0.f) {
+      EXPECT_FLOAT_EQ(out.flo, 0.f);
+    }
+  }
+}
