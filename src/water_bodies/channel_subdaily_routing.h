@@ -25,8 +25,8 @@ MUSKINGUM_COEFFICIENTS muskingum_coefficients(float k01, float kbf, float co1, f
 
 // Travel-time constant K (h) of a trapezoidal reach flowing at depth d: length over the
 // kinematic wave celerity, 5/3 of the Manning velocity. Bottom width b (m), side slope chss
-// (horizontal per vertical), length chl (km), Manning n and slope chs. A section that carries
-// no flow (no depth or no width) gives a K of 0.
+// (horizontal per vertical, as in the rating tables), length chl (km), Manning n and slope
+// chs. A section that carries no flow (no depth or no width) gives a K of 0.
 float muskingum_travel_time(float b, float d, float chss, float chl, float chn, float chs);
 
 }  // namespace channel_subdaily_routing
