@@ -5,7 +5,7 @@
 
 // In-stream water quality: advances the outflow work hydrograph's concentrations from the
 // inflow concentrations (ht_in_conc) and the stored concentrations (ch_stor), over the travel
-// time rttime with flow depth rchdep; a dry call empties ht_out and ch_stor.
+// time rttime with flow depth rchdep; without inflow ht_out is emptied and ch_stor kept.
 void channel_water_quality();
 // Pesticides in the channel water and bed: partition, reaction, volatilisation, settling,
 // resuspension, diffusion, burial; splits the water-column mass between the work outflow

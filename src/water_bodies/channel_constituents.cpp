@@ -1,0 +1,132 @@
+#include "water_bodies/channel_constituents.h"
+
+#include <algorithm>
+
+#include "objects/aqu_cha_module.h"
+#include "water_bodies/channel_processes.h"
+#include "water_bodies/vk_channel_module.h"
+
+namespace vkm = vk_channel_module;
+using constituent_mass_module::constituent_catalog;
+using BALANCE_LIST = plat::Array1<vkm::CH_SALT_RECORD>;
+
+namespace {
+
+// The day's balance list of a group for the current channel, created at the group's count
+// when set-up left it empty.
+BALANCE_LIST& balance_list(plat::Array1<BALANCE_LIST>& all, int n) {
+  auto& list = all(vkm::ich);
+  if (!list.allocated() || list.size() != n) list.allocate(1, n);
+  return list;
+}
+
+void ensure(plat::Array1<float>& a, int n) {
+  if (!a.allocated() || a.size() != n) a.allocate(1, n, 0.0f);
+}
+
+void group_share(const plat::Array1<float>& src, float share, plat::Array1<float>& in, BALANCE_LIST& bal) {
+  for (int k = 1; k <= bal.ubound(); ++k) {
+    const float gw = share * src(k);
+    bal(k)(vkm::SF_GW) = gw;
+    in(k) += gw;
+  }
+}
+
+// The outflow takes the inflow masses; seepage takes the share of each mass that its volume
+// (cut to the water present) is of the water.
+void group_seepage(const plat::Array1<float>& in, plat::Array1<float>& out, float water, float seep,
+                   BALANCE_LIST& bal) {
+  const float s = water > 0.0f ? std::clamp(seep, 0.0f, water) : 0.0f;
+  for (int k = 1; k <= bal.ubound(); ++k) {
+    float m = in(k);
+    float lost = 0.0f;
+    if (water > 0.0f) lost = std::min(m, m * 1000.0f / water * s / 1000.0f);
+    bal(k)(vkm::SF_SEEP) = lost;
+    out(k) = m - lost;
+  }
+}
+
+void group_routing(plat::Array1<float>& out, plat::Array1<float>& stored, float c, int n) {
+  for (int k = 1; k <= n; ++k) {
+    const float total = out(k) + stored(k);
+    out(k) = c * total;
+    stored(k) = total - out(k);
+  }
+}
+
+void group_balance(const plat::Array1<float>& in, const plat::Array1<float>& out, const plat::Array1<float>& stored,
+                   float water, BALANCE_LIST& bal) {
+  for (int k = 1; k <= bal.ubound(); ++k) {
+    // The inflow holds the aquifer part once; the gw entry shows that part again on its own.
+    bal(k)(vkm::SF_IN) = in(k);
+    bal(k)(vkm::SF_OUT) = out(k);
+    bal(k)(vkm::SF_MASS) = stored(k);
+    bal(k)(vkm::SF_CONC) = water > 0.0f ? out(k) * 1000.0f / water : 0.0f;
+  }
+}
+
+}  // namespace
+
+void channel_cs_aquifer_share(int iaq, float share) {
+  auto& links = aqu_cha_module::aqu_cha_cs;
+  if (!links.in_bounds(iaq)) return;
+  const auto& src = links(iaq);
+  const int nsalt = constituent_catalog.salt_list.num;
+  const int ncs = constituent_catalog.cs_list.num;
+  if (nsalt > 0 && src.salt.allocated()) {
+    ensure(vkm::cs_in_work.salt, nsalt);
+    group_share(src.salt, share, vkm::cs_in_work.salt, balance_list(vkm::ch_salt_d, nsalt));
+  }
+  if (ncs > 0 && src.cs.allocated()) {
+    ensure(vkm::cs_in_work.cs, ncs);
+    group_share(src.cs, share, vkm::cs_in_work.cs, balance_list(vkm::ch_cs_d, ncs));
+  }
+}
+
+void channel_cs_seepage(float water, float seep) {
+  const int nsalt = constituent_catalog.salt_list.num;
+  const int ncs = constituent_catalog.cs_list.num;
+  if (nsalt > 0) {
+    ensure(vkm::cs_in_work.salt, nsalt);
+    ensure(vkm::cs_out_work.salt, nsalt);
+    group_seepage(vkm::cs_in_work.salt, vkm::cs_out_work.salt, water, seep, balance_list(vkm::ch_salt_d, nsalt));
+  }
+  if (ncs > 0) {
+    ensure(vkm::cs_in_work.cs, ncs);
+    ensure(vkm::cs_out_work.cs, ncs);
+    group_seepage(vkm::cs_in_work.cs, vkm::cs_out_work.cs, water, seep, balance_list(vkm::ch_cs_d, ncs));
+  }
+}
+
+void channel_cs_routing(float c) {
+  const int nsalt = constituent_catalog.salt_list.num;
+  const int ncs = constituent_catalog.cs_list.num;
+  auto& stored = vkm::ch_water(vkm::ich);
+  if (nsalt > 0) {
+    ensure(vkm::cs_out_work.salt, nsalt);
+    ensure(stored.salt, nsalt);
+    group_routing(vkm::cs_out_work.salt, stored.salt, c, nsalt);
+  }
+  if (ncs > 0) {
+    ensure(vkm::cs_out_work.cs, ncs);
+    ensure(stored.cs, ncs);
+    group_routing(vkm::cs_out_work.cs, stored.cs, c, ncs);
+  }
+}
+
+void channel_cs_balance(float outflow_water) {
+  const int nsalt = constituent_catalog.salt_list.num;
+  const int ncs = constituent_catalog.cs_list.num;
+  const auto& stored = vkm::ch_water(vkm::ich);
+  if (nsalt > 0 && stored.salt.allocated()) {
+    ensure(vkm::cs_in_work.salt, nsalt);
+    ensure(vkm::cs_out_work.salt, nsalt);
+    group_balance(vkm::cs_in_work.salt, vkm::cs_out_work.salt, stored.salt, outflow_water,
+                  balance_list(vkm::ch_salt_d, nsalt));
+  }
+  if (ncs > 0 && stored.cs.allocated()) {
+    ensure(vkm::cs_in_work.cs, ncs);
+    ensure(vkm::cs_out_work.cs, ncs);
+    group_balance(vkm::cs_in_work.cs, vkm::cs_out_work.cs, stored.cs, outflow_water, balance_list(vkm::ch_cs_d, ncs));
+  }
+}

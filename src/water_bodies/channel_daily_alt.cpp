@@ -1,0 +1,225 @@
+// The alternative daily step of a chandeg channel: sub-daily Muskingum routing through the
+// reach and its flood plain, then sub-daily bank and bed erosion. Volumes m3, masses kg
+// (sediment t), rates in the day records m3/s.
+#include <algorithm>
+
+#include "climate/climate_module.h"
+#include "constituents/constituent_mass_module.h"
+#include "control/time_module.h"
+#include "gwflow/gwflow_daily.h"
+#include "input/basin_module.h"
+#include "management/decision_table_module.h"
+#include "management/decision_tables.h"
+#include "management/water_allocation.h"
+#include "objects/aqu_cha_module.h"
+#include "objects/objects_module.h"
+#include "water_bodies/ch_pesticide_module.h"
+#include "water_bodies/channel_constituents.h"
+#include "water_bodies/channel_processes.h"
+#include "water_bodies/channel_subdaily_erosion.h"
+#include "water_bodies/channel_subdaily_routing.h"
+#include "water_bodies/vk_channel_module.h"
+#include "water_bodies/water_body_daily.h"
+
+using namespace vk_channel_module;
+using hydrograph_module::HYDROGRAPH;
+using hydrograph_module::hyd_zero;
+
+namespace {
+
+void copy_list(plat::Array1<float>& to, const plat::Array1<float>& from) {
+  if (!from.allocated() || from.ubound() < from.lbound()) return;
+  if (!(to.allocated() && to.lbound() == from.lbound() && to.ubound() == from.ubound()))
+    to.allocate(from.lbound(), from.ubound(), 0.0f);
+  for (int k = from.lbound(); k <= from.ubound(); ++k) to(k) = from(k);
+}
+
+// The aquifer's baseflow share of the day, used once: into the inflow, its constituents and
+// the morphology record.
+void aquifer_share_alt(const objects_module::SPATIAL_OBJECT& ob, ZEVEVIV_CHANNEL_DYNAMIC& ch, bool cs) {
+  auto& links = aqu_cha_module::aq_ch;
+  if (ch.aqu_link <= 0 || !links.in_bounds(ch.aqu_link)) return;
+  auto& link = links(ch.aqu_link);
+  if (!link.chan_order.in_bounds(ch.aqu_link_ch)) return;
+  float& share = link.chan_order(ch.aqu_link_ch).share;
+  if (share <= 0.0f) return;
+  const float q = link.hd.flo;
+  VK_MORPH_RECORD& m = ch_morph_d(ich);
+  m(MF_GEO_BF) = share * q / 86400.0f;
+  m(MF_AQU_IN_MM) = ob.area_ha > 0.0f ? share * q / (10.0f * ob.area_ha) : 0.0f;
+  hydrograph_module::hyd_add_scaled(ht_in, share, link.hd);
+  if (cs) channel_cs_aquifer_share(ch.aqu_link, share);
+  share = 0.0f;
+}
+
+// The "flo_con.dtl" table that the object's rule names, found once; 0 for none.
+int flow_control_table_alt(const objects_module::SPATIAL_OBJECT& ob) {
+  int& k = flo_con_idx(ich);
+  if (k >= 0) return k;
+  k = 0;
+  if (ob.rule == "null" || ob.rule == "0" || ob.rule == "") return k;
+  const auto& tabs = decision_table_module::flo_con_dtbls;
+  if (!tabs.allocated()) return k;
+  for (int i = std::max(1, tabs.lbound()); i <= tabs.ubound(); ++i) {
+    if (plat::same_text(tabs(i).name.view(), ob.rule.view())) {
+      k = i;
+      break;
+    }
+  }
+  return k;
+}
+
+// r of the day's total of a dissolved group (outflow plus the channel store) leaves.
+void split_group(plat::Array1<float>& out, plat::Array1<float>& stored, float r) {
+  if (!out.allocated() || !stored.allocated()) return;
+  const int n = std::min(out.ubound(), stored.ubound());
+  for (int k = 1; k <= n; ++k) {
+    const float total = out(k) + stored(k);
+    out(k) = r * total;
+    stored(k) = total - out(k);
+  }
+}
+
+}  // namespace
+
+void vk_channel_control_alt() {
+  const int iob = objects_module::icmd;
+  objects_module::SPATIAL_OBJECT& ob = objects_module::spatial_object(iob);
+  ich = ob.num;
+  ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(ich);
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  const bool cs = objects_module::carries_cs(iob);
+  iwst_ch = ob.wst;
+  const climate_module::WEATHER_DAILY& w = climate_module::wst(iwst_ch).weather;
+  const auto& codes = basin_module::basin_codes;
+  const int steps = std::max(1, time_module::sim_time.step);
+
+  // Inflow: the linked sources and the water returned by water allocation.
+  ht_in = ob.hin;
+  HYDROGRAPH& wallo = wallo_in(ich);
+  if (wallo.flo > 1.e-6f) {
+    ht_in = hydrograph_module::hyd_add(ht_in, wallo);
+    wallo = hyd_zero;
+  }
+  if (cs) {
+    constituent_mass_module::cs_mass_set_scaled(cs_in_work, 1.0f, objects_module::object_constituents(iob).hin_cs(1));
+  }
+  const HYDROGRAPH inflow = ht_in;
+  VK_MORPH_RECORD& morph = ch_morph_d(ich);
+  wtemp = channel_water_temp(w.tave);
+  ht_in.temp = wtemp;
+
+  // The aquifer entries of the day's records hold only today's share.
+  ch_morph_d(ich)(MF_GEO_BF) = 0.0f;
+  ch_morph_d(ich)(MF_AQU_IN_MM) = 0.0f;
+  for (auto* list : {&ch_salt_d(ich), &ch_cs_d(ich)}) {
+    for (int k = 1; k <= list->ubound(); ++k) (*list)(k)(SF_GW) = 0.0f;
+  }
+  aquifer_share_alt(ob, ch, cs);
+  if (codes.gwflow_on == 1) {
+    gwflow_chancell_flux(ich);
+    gwflow_canal_conc(ich);
+    gwflow_tile_to_channel(ich);
+    gwflow_satexcess_to_channel(ich);
+  }
+
+  morph(MF_FLO_IN) = ht_in.flo / 86400.0f;
+  morph(MF_FLO_IN_MM) = ob.area_ha > 0.0f ? ht_in.flo / (10.0f * ob.area_ha) : 0.0f;
+  ch_in_d(ich) = ht_in;
+  ch_in_d(ich).flo = ht_in.flo / 86400.0f;
+  ht_out = hyd_zero;
+
+  vk_channel_route_subday();
+  vk_channel_erosion_subday(steps);
+
+  // Dissolved constituents: the outflow takes the inflow masses; the transmission losses
+  // take with their water their share of the salt ions and other constituents. Pesticides,
+  // pathogens and metals pass unchanged.
+  const VK_STORAGE_BALANCE& bal = ch_wb(ich);
+  if (cs) {
+    copy_list(cs_out_work.pest, cs_in_work.pest);
+    copy_list(cs_out_work.path, cs_in_work.path);
+    copy_list(cs_out_work.hmet, cs_in_work.hmet);
+    channel_cs_seepage(ht_out.flo + bal.ev + bal.tl, bal.tl);
+  }
+
+  ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, ht_out);
+
+  // Share of the day's water in the reach that left with the outflow.
+  const float in_reach = ht_out.flo + tot_stor(ich).flo;
+  const float r = in_reach > 1.e-6f ? ht_out.flo / in_reach : 0.0f;
+  const float ttime = rating_result.ttime;
+  {
+    const objects_module::AUX_VALUES& in = objects_module::aux_in_of(iob);
+    objects_module::AUX_VALUES& out = objects_module::aux_out_of(iob);
+    for (int k = 1; k <= 7; ++k) {
+      float& stor = ch_sed_cls(k, ich);
+      if (ttime > 24.0f) {
+        out(k) = r * stor;
+        stor = (1.0f - r) * stor + in(k);
+      } else {
+        out(k) = r * in(k) + stor;
+        stor = (1.0f - r) * in(k);
+      }
+      ch_sed_cls_out(ich, k) = out(k) / 86400.0f;
+    }
+    ch_sed_cls_out(ich, 8) = 0.0f;
+  }
+
+  if (int k = flow_control_table_alt(ob); k > 0) {
+    decision_table_module::current_dtbl = &decision_table_module::flo_con_dtbls(k);
+    int ch_no = ich;
+    int ob_no = iob;
+    dtbl_conditions(ch_no, k);
+    dtbl_actions(ch_no, ob_no, k);
+  }
+  if (ch.wallo_no > 0) {
+    int iw = ch.wallo_no;
+    wallo_control(iw);
+  }
+
+  // Outflow: salt ions and other constituents leave with the routed share of the day.
+  ht_out.temp = wtemp;
+  ch_stor(ich).temp = wtemp;
+  ob.hd(1) = ht_out;
+  if (cs) {
+    split_group(cs_out_work.salt, ch_water(ich).salt, r);
+    split_group(cs_out_work.cs, ch_water(ich).cs, r);
+    auto& out_cs = objects_module::object_constituents(iob).hd_cs(1);
+    if (cat.pest_list.num > 0) copy_list(out_cs.pest, cs_out_work.pest);
+    if (cat.salt_list.num > 0) copy_list(out_cs.salt, cs_out_work.salt);
+    if (cat.cs_list.num > 0) copy_list(out_cs.cs, cs_out_work.cs);
+  }
+
+  // The day's records.
+  ch_out_d(ich) = ht_out;
+  ch_out_d(ich).flo = ht_out.flo / 86400.0f;
+  morph(MF_SED_IN) = inflow.sed;
+  morph(MF_PEAKR) = 0.0f;
+  morph(MF_SED_STOR) = ch_stor(ich).sed;
+  morph(MF_WIDTH) = ch.chw;
+  morph(MF_DEPTH) = ch.chd;
+  morph(MF_SLOPE) = ch.chs;
+  morph(MF_FLO_OUT) = ht_out.flo / 86400.0f;
+  morph(MF_FLO_OUT_MM) = ob.area_ha > 0.0f ? ht_out.flo / (10.0f * ob.area_ha) : 0.0f;
+  morph(MF_SED_OUT) = morph(MF_WASHLD) = morph(MF_BEDLD) = morph(MF_DEP) = morph(MF_HC_SED) = 0.0f;
+  morph(MF_N_TOT) = ht_out.orgn + ht_out.no3 + ht_out.nh3 + ht_out.no2;
+  morph(MF_P_TOT) = ht_out.sedp + ht_out.solp;
+  morph(MF_DEP_BF) = vk_ch_geo(ich).dep_bf;
+  morph(MF_VELAV_BF) = vk_ch_geo(ich).flo_bf;
+
+  // Pesticides did not react: the day's balance holds the inflow and the stores only.
+  const int npest = cat.pest_list.num;
+  if (npest > 0 && ch_pesticide_module::ch_pest_d.in_bounds(ich)) {
+    auto& d = ch_pesticide_module::ch_pest_d(ich).pest;
+    if (!(d.allocated() && d.ubound() == npest)) d.allocate(1, npest);
+    const auto& hin_cs = objects_module::object_constituents(iob).hin_cs(1);
+    for (int i = 1; i <= npest; ++i) {
+      d(i) = ch_pesticide_module::CH_PESTICIDE_PROCESSES{};
+      d(i).tot_in = cs && hin_cs.pest.in_bounds(i) ? hin_cs.pest(i) : 0.0f;
+      d(i).water_stor = ch_water(ich).pest.in_bounds(i) ? ch_water(ich).pest(i) : 0.0f;
+      d(i).benthic = ch_benthic(ich).pest.in_bounds(i) ? ch_benthic(ich).pest(i) : 0.0f;
+    }
+  }
+  if (cs) channel_cs_balance(ht_out.flo);
+}

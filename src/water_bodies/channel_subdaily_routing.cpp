@@ -1,0 +1,341 @@
+#include "water_bodies/channel_subdaily_routing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "climate/climate_module.h"
+#include "control/time_module.h"
+#include "hru/hru_module.h"
+#include "input/basin_module.h"
+#include "objects/objects_module.h"
+#include "platform/numeric_routines.h"
+#include "platform/stop.h"
+#include "water_bodies/channel_processes.h"
+#include "water_bodies/channel_rating.h"
+#include "water_bodies/vk_channel_module.h"
+
+namespace vkm = vk_channel_module;
+
+namespace channel_subdaily_routing {
+
+int muskingum_max_substeps(float step_minutes) { return std::max(1, static_cast<int>(step_minutes)); }
+
+float muskingum_travel_time(float b, float d, float chss, float chl, float chn, float chs) {
+  if (d <= 0.0f) return 0.0f;
+  // The trapezoid of the rating tables: side slope z horizontal per vertical.
+  const float z = std::max(0.0f, chss);
+  const float area = (b + z * d) * d;
+  const float perim = b + 2.0f * d * std::sqrt(1.0f + z * z);
+  if (area <= 0.0f || perim <= 0.0f) return 0.0f;
+  const float v = manning_flow(1.0f, area / perim, chn, chs);
+  if (!(v > 0.0f)) return 0.0f;
+  return chl / (v * 5.0f / 3.0f * 3.6f);
+}
+
+MUSKINGUM_COEFFICIENTS muskingum_coefficients(float k01, float kbf, float co1, float co2, float x,
+                                              float step_minutes) {
+  MUSKINGUM_COEFFICIENTS c;
+  const float wsum = co1 + co2;
+  const float w1 = wsum > 0.0f ? co1 / wsum : 0.5f;
+  const float w2 = wsum > 0.0f ? co2 / wsum : 0.5f;
+  const float two_k = 2.0f * (w1 * kbf + w2 * k01);
+  const float dt = step_minutes / 60.0f;  // h
+  const float limit = two_k * (1.0f - x);
+  const int nmax = muskingum_max_substeps(step_minutes);
+  if (limit <= 0.0f) {
+    // A reach without travel time passes its inflow within the sub-step.
+    c.nsub = 1;
+    c.c1 = 1.0f;
+    return c;
+  }
+  if (dt > limit) {
+    const float n = dt / limit;
+    if (n >= static_cast<float>(nmax)) {
+      c.nsub = nmax;
+      c.capped = true;
+    } else {
+      c.nsub = static_cast<int>(n) + 1;
+    }
+  }
+  const float t = dt / static_cast<float>(c.nsub);
+  const float denom = limit + t;
+  // c3 is negative only when the sub-step count was cut; both end weights stay non-negative.
+  c.c1 = std::max(0.0f, (t - two_k * x) / denom);
+  c.c2 = (two_k * x + t) / denom;
+  c.c3 = std::max(0.0f, (limit - t) / denom);
+  const float s = c.c1 + c.c2 + c.c3;
+  c.c1 /= s;
+  c.c2 /= s;
+  c.c3 /= s;
+  return c;
+}
+
+}  // namespace channel_subdaily_routing
+
+namespace {
+
+using hydrograph_module::HYDROGRAPH;
+using hydrograph_module::hyd_zero;
+
+// Sum of the wetland storages of the channel's flood-plain HRUs.
+HYDROGRAPH floodplain_wetland_storage(const vkm::FLOODPLAIN_PARAMETERS& fp) {
+  HYDROGRAPH sum = hyd_zero;
+  const int n = std::min(fp.hru_num, fp.hru.allocated() ? fp.hru.ubound() : 0);
+  for (int i = 1; i <= n; ++i) {
+    const int h = fp.hru(i);
+    if (hru_module::hru_wet_stor.in_bounds(h)) sum = hydrograph_module::hyd_add(sum, hru_module::hru_wet_stor(h));
+  }
+  return sum;
+}
+
+// Floodplain water fills the wetlands of the flood-plain HRUs in list order, each up to its
+// maximum volume; the day's transfer of each HRU is added to its overbank records.
+void fill_floodplain_wetlands(const vkm::FLOODPLAIN_PARAMETERS& fp, HYDROGRAPH& fp_water) {
+  using namespace hru_module;
+  const int n = std::min(fp.hru_num, fp.hru.allocated() ? fp.hru.ubound() : 0);
+  for (int i = 1; i <= n && fp_water.flo > 0.0f; ++i) {
+    const int h = fp.hru(i);
+    if (!hru.in_bounds(h) || hru(h).db.surf_stor <= 0 || !hru_wet_stor.in_bounds(h) || !hru_wet_body.in_bounds(h))
+      continue;
+    const float room = hru_wet_body(h).evol - hru_wet_stor(h).flo;
+    float g = 1.0f;
+    if (fp_water.flo > room) {
+      g = room / fp_water.flo;
+      if (g <= 1.0e-6f) continue;
+    }
+    const float moved = g * fp_water.flo;
+    hydrograph_module::hyd_add_scaled(hru_wet_stor(h), g, fp_water);
+    if (hru_wet_bal.in_bounds(h)) hru_wet_bal(h).overbank += moved;
+    const float area = hru(h).area_ha;
+    if (area > 0.0f) hru(h).overbank += moved / (area * 10.0f);
+    if (g < 1.0f) {
+      fp_water = hydrograph_module::hyd_mult_const(1.0f - g, fp_water);
+    } else {
+      fp_water = hyd_zero;
+    }
+  }
+}
+
+// The dissolved and organic masses of a hydrograph scaled with its water (what seeps leaves
+// with them); sediment stays.
+void scale_with_water(HYDROGRAPH& h, float f) {
+  h.flo *= f;
+  h.orgn *= f;
+  h.sedp *= f;
+  h.no3 *= f;
+  h.solp *= f;
+  h.chla *= f;
+  h.nh3 *= f;
+  h.no2 *= f;
+  h.cbod *= f;
+  h.dox *= f;
+}
+
+// An outflow that lost all its water: its sediment stays in the reach, and so do its
+// dissolved and organic masses when the water evaporated (not when it seeped away with them);
+// the outflow becomes empty.
+void keep_in_reach(HYDROGRAPH& out, bool dissolved_stay, HYDROGRAPH& banks, HYDROGRAPH& total,
+                   const HYDROGRAPH& plain) {
+  HYDROGRAPH left = dissolved_stay ? out : hyd_zero;
+  left.flo = 0.0f;
+  left.sed = out.sed;
+  left.san = out.san;
+  left.sil = out.sil;
+  left.cla = out.cla;
+  left.sag = out.sag;
+  left.lag = out.lag;
+  left.grv = out.grv;
+  banks = hydrograph_module::hyd_add(banks, left);
+  total = hydrograph_module::hyd_add(banks, plain);
+  out = hyd_zero;
+}
+
+void clear_overbank(const vkm::FLOODPLAIN_PARAMETERS& fp) {
+  using namespace hru_module;
+  const int n = std::min(fp.hru_num, fp.hru.allocated() ? fp.hru.ubound() : 0);
+  for (int i = 1; i <= n; ++i) {
+    const int h = fp.hru(i);
+    if (hru.in_bounds(h)) hru(h).overbank = 0.0f;
+    if (hru_wet_bal.in_bounds(h)) hru_wet_bal(h).overbank = 0.0f;
+  }
+}
+
+}  // namespace
+
+void vk_channel_route_subday() {
+  using namespace vk_channel_module;
+  const int ic = ich;
+  auto& ch = vk_ch(ic);
+  auto& rt = rating_tables(ic);
+  auto& ob = objects_module::spatial_object(objects_module::icmd);
+  auto& wb = ch_wb(ic);
+  const int steps = std::max(1, time_module::sim_time.step);
+  const float step_min = time_module::sim_time.dtm > 0.0f ? time_module::sim_time.dtm : 1440.0f / steps;
+  const int nsub = std::max(1, ch.nsub);
+  const int nsub_day = nsub * steps;
+
+  HYDROGRAPH out = hyd_zero;
+  const bool keep_row = ob.hyd_flo.allocated() && ob.hyd_flo.ubound(1) >= 1;
+  const int row_steps = keep_row ? std::min(steps, ob.hyd_flo.ubound(2)) : 0;
+  for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) = 0.0f;
+  for (auto* a : {&step_hyd_rad, &step_ttime, &step_dep}) {
+    if (!a->allocated() || a->ubound() < steps) a->allocate(1, steps, 0.0f);
+    a->fill(0.0f);
+  }
+  wb = VK_STORAGE_BALANCE{};
+
+  // Shape of the day's inflow over the time steps: the object's sub-daily inflow, or even.
+  float sub_sum = 0.0f;
+  const int in_steps = std::min(steps, ob.hin_sub.size());
+  for (int s = 1; s <= in_steps; ++s) sub_sum += ob.hin_sub(s);
+  const float day_in = ht_in.flo;
+
+  wet_stor(ic) = floodplain_wetland_storage(ch.fp);
+  clear_overbank(ch.fp);
+  wb.ch_stor_init = ch_stor(ic).flo;
+  wb.fp_stor_init = fp_stor(ic).flo;
+  wb.wet_stor_init = wet_stor(ic).flo;
+  wb.tot_stor_init = wb.ch_stor_init + wb.fp_stor_init;
+  // The reach store is the banks and the flood plain together.
+  tot_stor(ic) = hydrograph_module::hyd_add(ch_stor(ic), fp_stor(ic));
+
+  const float dt_s = step_min / static_cast<float>(nsub) * 60.0f;
+  const float bankfull_vol = rt.point(2).vol_ch;
+  for (int k = 1; k <= nsub_day; ++k) {
+    const int s = (k - 1) / nsub + 1;
+    const int j = (k - 1) % nsub + 1;
+    // This sub-step's share of the day's inflow water and masses.
+    float share = 1.0f / static_cast<float>(nsub_day);
+    if (sub_sum > 1.0e-6f) share = (s <= in_steps ? ob.hin_sub(s) : 0.0f) / sub_sum / static_cast<float>(nsub);
+    const float i2 = share * day_in;
+    rating_by_flow(ic, i2 / dt_s);
+    rt.in2 = rating_result;
+    if (j == 1 && rt.in2.wet_perim > 1.0e-6f) {
+      step_hyd_rad(s) = rt.in2.area / rt.in2.wet_perim;
+      step_ttime(s) = rt.in2.ttime;
+      step_dep(s) = rt.in2.dep;
+    }
+    HYDROGRAPH& store = tot_stor(ic);
+    if (share > 0.0f) hydrograph_module::hyd_add_scaled(store, share, ht_in);
+    if (store.flo < 1.0e-6f) {
+      rt.in1 = VK_RATING_POINT{};
+      rt.out1 = VK_RATING_POINT{};
+      ch.in1_vol = 0.0f;
+      ch.out1_vol = 0.0f;
+      // What the empty reach holds (masses without water) stays in its banks.
+      ch_stor(ic) = store;
+      fp_stor(ic) = hyd_zero;
+      continue;
+    }
+    float o2 = ch.msk_c1 * i2 + ch.msk_c2 * ch.in1_vol + ch.msk_c3 * ch.out1_vol;
+    o2 = std::clamp(o2, 0.0f, store.flo);
+    ch.in1_vol = i2;
+    ch.out1_vol = o2;
+    rating_by_flow(ic, o2 / dt_s);
+    rt.out2 = rating_result;
+    const float f = std::min(1.0f, o2 / store.flo);
+    hydrograph_module::hyd_add_scaled(out, f, store);
+    if (s <= row_steps) ob.hyd_flo(1, s) += o2;
+    store = hydrograph_module::hyd_mult_const(1.0f - f, store);
+    rt.in1 = rt.in2;
+    rt.out1 = rt.out2;
+
+    // Banks and flood plain.
+    if (store.flo > bankfull_vol) {
+      const float g = (store.flo - bankfull_vol) / store.flo;
+      fp_stor(ic) = hydrograph_module::hyd_mult_const(g, store);
+      ch_stor(ic) = hydrograph_module::hyd_mult_const(1.0f - g, store);
+      fill_floodplain_wetlands(ch.fp, fp_stor(ic));
+    } else {
+      ch_stor(ic) = store;
+      fp_stor(ic) = hyd_zero;
+    }
+    store = hydrograph_module::hyd_add(ch_stor(ic), fp_stor(ic));
+  }
+
+  // Water balance of the reach surface.
+  const auto& w = climate_module::wst(ob.wst).weather;
+  auto& wat = ch_wat_d(ic);
+  wat.area = ch.chl * ch.chw / 10.0f;
+  wat.precip = 10.0f * wat.area * w.precip;
+
+  // Rain on the water surface joins the outflow, spread evenly over the time steps.
+  const float q = out.flo + wat.precip;
+  if (row_steps > 0) {
+    const float rain = wat.precip / static_cast<float>(row_steps);
+    for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) += rain;
+  }
+  // Transmission losses through the wetted perimeter (bed conductivity in mm per day).
+  float tl = 0.0f;
+  if (q > 1.0e-6f) {
+    tl = std::min(rating_result.wet_perim * ch.chk * ch.chl, q);
+    if (q > tl) {
+      const float keep = 1.0f - tl / q;
+      out.flo = q;
+      scale_with_water(out, keep);
+      for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) *= keep;
+    } else {
+      tl = q;
+      keep_in_reach(out, false, ch_stor(ic), tot_stor(ic), fp_stor(ic));
+      for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) = 0.0f;
+    }
+  } else {
+    out.flo = q;
+  }
+
+  // Evaporation from the water surface (top width m x length km x 1000 = m2) takes water only.
+  float ev = 0.0f;
+  if (out.flo > 1.0e-6f) {
+    ev = std::max(0.0f, rt.out2.surf_area * 1000.0f * basin_module::basin_parameters.evrch * w.pet / 1000.0f);
+    if (out.flo > ev) {
+      const float keep = 1.0f - ev / out.flo;
+      out.flo -= ev;
+      for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) *= keep;
+    } else {
+      ev = out.flo;
+      out.flo = 0.0f;
+      keep_in_reach(out, true, ch_stor(ic), tot_stor(ic), fp_stor(ic));
+      for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) = 0.0f;
+    }
+  }
+  wat.evap = ev;
+  wat.seep = tl;
+  ht_out = out;
+
+  wet_stor(ic) = floodplain_wetland_storage(ch.fp);
+  wb.inflo = day_in;
+  wb.outflo = out.flo;
+  wb.tl = tl;
+  wb.ev = ev;
+  wb.ch_stor = ch_stor(ic).flo;
+  wb.fp_stor = fp_stor(ic).flo;
+  wb.tot_stor = tot_stor(ic).flo;
+  wb.wet_stor = wet_stor(ic).flo;
+}
+
+void vk_channel_muskingum_init(int ich) {
+  using namespace channel_subdaily_routing;
+  auto& ch = vk_channel_module::vk_ch(ich);
+  const auto& bsn = basin_module::basin_parameters;
+  const auto& t = time_module::sim_time;
+  const int steps = t.step > 0 ? t.step : 1;
+  const float step_minutes = t.dtm > 0.0f ? t.dtm : 1440.0f / static_cast<float>(steps);
+  // Bottom width of the trapezoid, as the rating table has it.
+  const float b = channel_bottom_width(ch.chw, ch.chd, ch.chss);
+  ch.msk_k01 = muskingum_travel_time(b, 0.1f * ch.chd, ch.chss, ch.chl, ch.chn, ch.chs);
+  ch.msk_kbf = muskingum_travel_time(b, ch.chd, ch.chss, ch.chl, ch.chn, ch.chs);
+  const auto m = muskingum_coefficients(ch.msk_k01, ch.msk_kbf, bsn.msk_co1, bsn.msk_co2, bsn.msk_x, step_minutes);
+  ch.nsub = m.nsub;
+  ch.nsub_day = m.nsub * steps;
+  ch.msk_c1 = m.c1;
+  ch.msk_c2 = m.c2;
+  ch.msk_c3 = m.c3;
+  ch.in1_vol = 0.0f;
+  ch.out1_vol = 0.0f;
+  if (m.capped) {
+    plat::warning("channel " + ch.name.str() + " (chandeg " + std::to_string(ich) +
+                  "): travel time too short for stable routing; sub-steps per time step limited to " +
+                  std::to_string(m.nsub));
+  }
+}

@@ -1,0 +1,42 @@
+// Sub-daily Muskingum routing of the chandeg channels: the routing coefficients and sub-step
+// counts derived at set-up, and the day's routing of the current channel through its reach,
+// flood plain and flood-plain wetlands.
+#pragma once
+
+namespace channel_subdaily_routing {
+
+// Most routing sub-steps in one time step: sub-steps of at least one minute.
+int muskingum_max_substeps(float step_minutes);
+
+// Muskingum constants of one channel.
+struct MUSKINGUM_COEFFICIENTS {
+  int nsub = 1;          // sub-steps per time step
+  float c1 = 0.0f;       // weights of the new inflow, the previous inflow and the previous
+  float c2 = 0.0f;       // outflow; non-negative and summing to 1
+  float c3 = 0.0f;
+  bool capped = false;   // the stability count exceeded muskingum_max_substeps and was cut
+};
+
+// Coefficients for travel-time constants k01 (0.1 bankfull depth) and kbf (bankfull), h,
+// weighted by co1 (bankfull) and co2, weighting factor x and a time step of step_minutes.
+// The sub-step count keeps each sub-step shorter than 2K (1 - x), the stability limit.
+MUSKINGUM_COEFFICIENTS muskingum_coefficients(float k01, float kbf, float co1, float co2, float x,
+                                              float step_minutes);
+
+// Travel-time constant K (h) of a trapezoidal reach flowing at depth d: length over the
+// kinematic wave celerity, 5/3 of the Manning velocity. Bottom width b (m), side slope chss
+// (horizontal per vertical, as in the rating tables), length chl (km), Manning n and slope
+// chs. A section that carries no flow (no depth or no width) gives a K of 0.
+float muskingum_travel_time(float b, float d, float chss, float chl, float chn, float chs);
+
+}  // namespace channel_subdaily_routing
+
+// Routes the current chandeg channel (vk_channel_module::ich) through the day: the day's
+// inflow hydrograph (vk_channel_module::ht_in) enters the reach in the shape of the object's
+// sub-daily inflow, the Muskingum outflow of each sub-step leaves the reach store, the store
+// is split between the banks and the flood plain, and flood-plain water fills the wetlands of
+// the flood-plain HRUs. The routed outflow, less transmission losses and surface evaporation
+// and plus rain on the water surface, ends in vk_channel_module::ht_out; ch_wat_d and ch_wb
+// record the day.
+void vk_channel_route_subday();
+

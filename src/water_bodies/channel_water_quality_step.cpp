@@ -1,0 +1,107 @@
+// The in-stream water-quality and pesticide steps of the current chandeg channel, on the work
+// records that the channel daily step prepares.
+#include <algorithm>
+
+#include "climate/climate_module.h"
+#include "constituents/constituent_mass_module.h"
+#include "input/channel_db.h"
+#include "water_bodies/ch_pesticide_module.h"
+#include "water_bodies/channel_pesticide.h"
+#include "water_bodies/channel_processes.h"
+#include "water_bodies/channel_water_quality.h"
+#include "water_bodies/vk_channel_module.h"
+
+namespace vkm = vk_channel_module;
+
+namespace {
+
+const db_module::CHANNEL_NUTRIENT_PARAMS default_nutrients{};
+
+const db_module::CHANNEL_NUTRIENT_PARAMS& nutrient_record(int inut) {
+  return db_module::ch_nut.in_bounds(inut) ? db_module::ch_nut(inut) : default_nutrients;
+}
+
+}  // namespace
+
+void channel_water_quality() {
+  vkm::jrch = vkm::ich;
+  channel_wq::CHANNEL_WQ_DAY day;
+  day.ttime = vkm::rttime;
+  day.depth = vkm::rchdep;
+  day.surf_area = vkm::sfc_area;
+  auto& wst = climate_module::wst;
+  if (wst.in_bounds(vkm::iwst_ch)) {
+    const auto& w = wst(vkm::iwst_ch).weather;
+    day.tave = w.tave;
+    day.solar = w.solar;
+    day.day_length = w.day_length;
+  }
+  // Without inflow nothing reacts and nothing leaves; the stored water and its mass stay.
+  if (!channel_wq::channel_wq_kinetics(nutrient_record(vkm::inut), day, vkm::ht_in_conc,
+                                                  vkm::ch_stor(vkm::ich), vkm::ht_out) &&
+      vkm::ht_in_conc.flo <= 0.0f) {
+    const float t = vkm::ht_out.temp;
+    vkm::ht_out = hydrograph_module::hyd_zero;
+    vkm::ht_out.temp = t;
+  }
+}
+
+namespace {
+
+void ensure(plat::Array1<float>& a, int n) {
+  if (!a.allocated() || a.size() != n) a.allocate(1, n, 0.0f);
+}
+
+}  // namespace
+
+void channel_pesticide_step() {
+  namespace pm = ch_pesticide_module;
+  const int npest = constituent_mass_module::constituent_catalog.pest_list.num;
+  if (npest <= 0) return;
+  const int ich = vkm::ich;
+  auto& ch = vkm::vk_ch(ich);
+  if (!pm::ch_pest_wrk.pest.allocated() || pm::ch_pest_wrk.pest.size() != npest) pm::ch_pest_wrk.pest.allocate(1, npest);
+  ensure(pm::pest_frac_sol, npest);
+  ensure(pm::pest_frac_sor, npest);
+  ensure(vkm::cs_in_work.pest, npest);
+  ensure(vkm::cs_out_work.pest, npest);
+  ensure(vkm::ch_water(ich).pest, npest);
+  ensure(vkm::ch_benthic(ich).pest, npest);
+  ensure(ch.pest_mix, npest);
+
+  channel_pesticide::CH_PEST_DAY day;
+  day.v_in = vkm::ht_in.flo;
+  day.v_stor = vkm::ch_stor(ich).flo;
+  day.v_out = vkm::ht_out.flo;
+  day.sed_in = vkm::ht_in.sed;
+  day.ttime = vkm::rttime;
+  day.depth = vkm::rchdep;
+  day.carbon = ch.carbon;
+  day.ch_bd = ch.ch_bd;
+  channel_pesticide::ch_pesticide_kernel(day, ch.pest_mix, vkm::cs_in_work.pest, vkm::ch_water(ich).pest,
+                                         vkm::ch_benthic(ich).pest, vkm::cs_out_work.pest, pm::ch_pest_wrk.pest,
+                                         pm::pest_frac_sol, pm::pest_frac_sor);
+}
+
+void channel_pesticide_balance() {
+  namespace pm = ch_pesticide_module;
+  const int npest = constituent_mass_module::constituent_catalog.pest_list.num;
+  if (npest <= 0 || !pm::ch_pest_d.in_bounds(vkm::ich)) return;
+  auto& day = pm::ch_pest_d(vkm::ich).pest;
+  if (!day.allocated() || day.size() != npest) day.allocate(1, npest);
+  const auto& stored = vkm::ch_water(vkm::ich);
+  const auto& bed = vkm::ch_benthic(vkm::ich);
+  for (int i = 1; i <= npest; ++i) {
+    day(i) = pm::ch_pest_wrk.pest.in_bounds(i) ? pm::ch_pest_wrk.pest(i) : pm::CH_PESTICIDE_PROCESSES{};
+    const float out = vkm::cs_out_work.pest.in_bounds(i) ? vkm::cs_out_work.pest(i) : 0.0f;
+    const float fd = pm::pest_frac_sol.in_bounds(i) ? pm::pest_frac_sol(i) : 1.0f;
+    day(i).sol_out = fd * out;
+    day(i).sor_out = (1.0f - fd) * out;
+    day(i).water_stor = stored.pest.in_bounds(i) ? stored.pest(i) : 0.0f;
+    day(i).benthic = bed.pest.in_bounds(i) ? bed.pest(i) : 0.0f;
+  }
+}
+
+// The channel pathogen routine does not run: no step of the channel day supplies its inputs,
+// and the channel outputs carry no pathogens.
+void channel_pathogen_step() {}

@@ -1,0 +1,118 @@
+// The alternative daily step of a chandeg channel: sub-daily routing and erosion on the
+// channel object, with salt ions carried and seeping with the transmission losses.
+#include <gtest/gtest.h>
+
+#include "climate/climate_module.h"
+#include "constituents/constituent_mass_module.h"
+#include "control/module_reset.h"
+#include "control/time_module.h"
+#include "objects/objects_module.h"
+#include "water_bodies/channel_processes.h"
+#include "water_bodies/channel_rating.h"
+#include "water_bodies/vk_channel_module.h"
+#include "water_bodies/water_body_daily.h"
+
+namespace vkm = vk_channel_module;
+using hydrograph_module::HYDROGRAPH;
+
+namespace {
+
+struct AltStep : ::testing::Test {
+  void SetUp() override {
+    reset_all_modules();
+    auto& t = time_module::sim_time;
+    t.step = 24;
+    t.dtm = 60.0f;
+    auto& cat = constituent_mass_module::constituent_catalog;
+    cat.salt_list.num = 1;
+    cat.total = 1;
+    constituent_mass_module::cs_work_records_allocate();
+    vkm::vk_channel_records_ensure(1);
+    auto& ch = vkm::vk_ch(1);
+    ch.chw = 5.0f;
+    ch.chd = 0.8f;
+    ch.chs = 0.002f;
+    ch.chl = 2.0f;
+    ch.chn = 0.04f;
+    ch.chss = 1.5f;
+    ch.fps = 0.001f;
+    ch.fpn = 0.1f;
+    ch.chk = 10.0f;
+    ch.cov = 0.1f;
+    ch.d50 = 1.0f;
+    ch.ch_clay = 10.0f;
+    ch.ch_bd = 1.4f;
+    ch.cherod = 0.002f;
+    rating_table_build(1);
+    vk_channel_muskingum_init(1);
+    vkm::cs_in_work = constituent_mass_module::cs_mass_zero_record();
+    vkm::cs_out_work = constituent_mass_module::cs_mass_zero_record();
+
+    climate_module::wst.allocate(0, 1);
+    climate_module::wst(1).weather.tave = 12.0f;
+    climate_module::wst(1).weather.pet = 3.0f;
+    climate_module::wst(1).weather.precip = 1.0f;
+    auto& so = objects_module::spatial_object;
+    so.allocate(1, 1);
+    auto& o = so(1);
+    o.num = 1;
+    o.wst = 1;
+    o.area_ha = 800.0f;
+    o.rule = "null";
+    o.hin_sub.allocate(1, 24, 0.0f);
+    o.hyd_flo.allocate(1, 2, 1, 24, 0.0f);
+    o.hd.allocate(1, 1);
+    o.aux_out.assign(1);
+    o.aux_in.assign(1);
+    objects_module::cs_on.allocate(1, 1, 1);
+    objects_module::object_constituents.allocate(1, 1);
+    auto& c = objects_module::object_constituents(1);
+    c.hin_cs.allocate(1, 1, constituent_mass_module::cs_mass_zero_record());
+    c.hd_cs.allocate(1, 1, constituent_mass_module::cs_mass_zero_record());
+    objects_module::icmd = 1;
+  }
+
+  void inflow(float volume, float salt) {
+    auto& o = objects_module::spatial_object(1);
+    o.hin = HYDROGRAPH{};
+    o.hin.flo = volume;
+    o.hin.sed = 5.0f;
+    for (int s = 1; s <= 24; ++s) o.hin_sub(s) = volume / 24.0f;
+    objects_module::object_constituents(1).hin_cs(1).salt(1) = salt;
+  }
+};
+
+}  // namespace
+
+TEST_F(AltStep, WaterSaltAndSedimentOfTheDay) {
+  float salt_store = 0.0f;
+  float sed_store = 0.0f;
+  for (float v : {4.0e5f, 1.5e5f, 0.0f}) {
+    const float water_start = vkm::ch_stor(1).flo + vkm::fp_stor(1).flo;
+    inflow(v, 0.2f * v / 1000.0f);  // 200 mg/L
+    vk_channel_control_alt();
+    const auto& o = objects_module::spatial_object(1);
+    const auto& wb = vkm::ch_wb(1);
+    const auto& wat = vkm::ch_wat_d(1);
+    // Water: start + in + rain = out + losses + evaporation + end.
+    EXPECT_NEAR(water_start + v + wat.precip,
+                o.hd(1).flo + wb.tl + wb.ev + vkm::ch_stor(1).flo + vkm::fp_stor(1).flo, 1e-5f * (v + 1e4f));
+    EXPECT_FLOAT_EQ(o.hd(1).flo, vkm::ht_out.flo);
+    // Salt: what enters is in the outflow, seeped with the losses, or stored.
+    const auto& rec = vkm::ch_salt_d(1)(1);
+    const float out_salt = objects_module::object_constituents(1).hd_cs(1).salt(1);
+    EXPECT_NEAR(rec(vkm::SF_IN) + salt_store, out_salt + rec(vkm::SF_SEEP) + vkm::ch_water(1).salt(1), 1e-5f);
+    EXPECT_FLOAT_EQ(rec(vkm::SF_OUT), out_salt);
+    if (v > 0.0f) {
+      EXPECT_GT(rec(vkm::SF_SEEP), 0.0f);
+    }
+    salt_store = vkm::ch_water(1).salt(1);
+    // Sediment: in + bank erosion = out + change in store.
+    const auto& m = vkm::ch_morph_d(1);
+    EXPECT_NEAR(o.hin.sed + m(vkm::MF_DEG_BANK_T) + sed_store,
+                o.hd(1).sed + vkm::ch_stor(1).sed + vkm::fp_stor(1).sed, 1e-3f);
+    sed_store = vkm::ch_stor(1).sed + vkm::fp_stor(1).sed;
+    EXPECT_FLOAT_EQ(m(vkm::MF_PEAKR), 0.0f);
+    EXPECT_FLOAT_EQ(m(vkm::MF_WIDTH), vkm::vk_ch(1).chw);
+  }
+}

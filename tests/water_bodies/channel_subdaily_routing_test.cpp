@@ -1,0 +1,186 @@
+// Sub-daily Muskingum routing of a chandeg channel with a flood plain and a flood-plain
+// wetland: the water over the day's sub-steps, its masses, the wetland transfers, losses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "climate/climate_module.h"
+#include "control/module_reset.h"
+#include "control/time_module.h"
+#include "hru/hru_module.h"
+#include "objects/objects_module.h"
+#include "water_bodies/channel_processes.h"
+#include "water_bodies/channel_rating.h"
+#include "water_bodies/channel_subdaily_routing.h"
+#include "water_bodies/vk_channel_module.h"
+
+namespace vkm = vk_channel_module;
+using hydrograph_module::HYDROGRAPH;
+
+namespace {
+
+// One 3 km channel 6 m wide and 1 m deep on hourly steps, whose flood plain holds one HRU of
+// 10 ha with a wetland of 5000 m3.
+struct SubdailyChannel : ::testing::Test {
+  void SetUp() override {
+    reset_all_modules();
+    auto& t = time_module::sim_time;
+    t.step = 24;
+    t.dtm = 60.0f;
+    vkm::vk_channel_records_ensure(1);
+    auto& ch = vkm::vk_ch(1);
+    ch.chw = 6.0f;
+    ch.chd = 1.0f;
+    ch.chs = 0.001f;
+    ch.chl = 3.0f;
+    ch.chn = 0.04f;
+    ch.chss = 2.0f;
+    ch.fps = 0.001f;
+    ch.fpn = 0.1f;
+    ch.chk = 0.0f;
+    ch.fp.hru_num = 1;
+    ch.fp.hru.allocate(1, 1, 1);
+    rating_table_build(1);
+    vk_channel_muskingum_init(1);
+
+    using namespace hru_module;
+    hru.allocate(0, 1);
+    hru(1).db.surf_stor = 1;
+    hru(1).area_ha = 10.0f;
+    hru_wet_stor.allocate(0, 1);
+    hru_wet_body.allocate(0, 1);
+    hru_wet_bal.allocate(0, 1);
+    hru_wet_body(1).evol = 5000.0f;
+
+    climate_module::wst.allocate(0, 1);
+    auto& o = objects_module::spatial_object;
+    o.allocate(1, 1);
+    o(1).num = 1;
+    o(1).wst = 1;
+    o(1).area_ha = 400.0f;
+    o(1).hin_sub.allocate(1, 24, 0.0f);
+    o(1).hyd_flo.allocate(1, 2, 1, 24, 0.0f);
+    objects_module::icmd = 1;
+    vkm::ich = 1;
+  }
+
+  // A day's inflow of `volume` m3 with nitrate, arriving as a six-hour storm from 06:00 and
+  // a steady base the rest of the day.
+  void run_day(float volume, float no3) {
+    auto& o = objects_module::spatial_object(1);
+    for (int s = 1; s <= 24; ++s) o.hin_sub(s) = volume * (s >= 7 && s <= 12 ? 0.12f : 0.28f / 18.0f);
+    HYDROGRAPH in;
+    in.flo = volume;
+    in.no3 = no3;
+    in.sed = 2.0f;
+    vkm::ht_in = in;
+    vk_channel_route_subday();
+  }
+
+  static float reach_water() { return vkm::ch_stor(1).flo + vkm::fp_stor(1).flo; }
+};
+
+}  // namespace
+
+TEST_F(SubdailyChannel, WaterBalanceOverTheSubSteps) {
+  vkm::vk_ch(1).chk = 20.0f;
+  auto& w = climate_module::wst(1).weather;
+  w.precip = 4.0f;
+  w.pet = 6.0f;
+  const float days[] = {3.0e5f, 8.0e5f, 2.0e4f, 0.0f, 0.0f};
+  for (float v : days) {
+    const float start = reach_water();
+    const float wet_start = hru_module::hru_wet_stor(1).flo;
+    run_day(v, 10.0f);
+    const auto& wb = vkm::ch_wb(1);
+    const auto& wat = vkm::ch_wat_d(1);
+    const float wet_gain = hru_module::hru_wet_stor(1).flo - wet_start;
+    const float in = start + v + wat.precip;
+    const float out = vkm::ht_out.flo + wb.tl + wb.ev + reach_water() + wet_gain;
+    EXPECT_NEAR(in, out, 1e-5f * std::max(1.0f, in)) << v;
+    EXPECT_FLOAT_EQ(wb.inflo, v);
+    EXPECT_FLOAT_EQ(wb.outflo, vkm::ht_out.flo);
+    EXPECT_FLOAT_EQ(wb.tot_stor_init, start);
+    EXPECT_FLOAT_EQ(wb.tot_stor, reach_water());
+    EXPECT_FLOAT_EQ(wat.seep, wb.tl);
+    EXPECT_FLOAT_EQ(wat.evap, wb.ev);
+    // The sub-daily outflow sums to the day's outflow.
+    float sub = 0.0f;
+    for (int s = 1; s <= 24; ++s) sub += objects_module::spatial_object(1).hyd_flo(1, s);
+    EXPECT_NEAR(sub, vkm::ht_out.flo, 1e-4f * std::max(1.0f, vkm::ht_out.flo)) << v;
+  }
+}
+
+TEST_F(SubdailyChannel, MassesFollowTheWater) {
+  // Without losses every kg of nitrate entering is in the outflow, the reach or the wetland.
+  float start = 0.0f;
+  for (float v : {5.0e5f, 1.0e6f, 1.0e5f}) {
+    const float wet_start = hru_module::hru_wet_stor(1).no3;
+    run_day(v, 25.0f);
+    const float end = vkm::ch_stor(1).no3 + vkm::fp_stor(1).no3;
+    const float wet_gain = hru_module::hru_wet_stor(1).no3 - wet_start;
+    EXPECT_NEAR(start + 25.0f, vkm::ht_out.no3 + end + wet_gain, 1e-4f) << v;
+    start = end;
+  }
+}
+
+TEST_F(SubdailyChannel, FloodPlainFillsTheWetlandAndSumsTheDay) {
+  run_day(2.0e6f, 0.0f);
+  const float gain = hru_module::hru_wet_stor(1).flo;
+  ASSERT_GT(gain, 0.0f);
+  EXPECT_LE(gain, 5000.0f + 1e-3f);
+  // The day's transfers, summed over its sub-steps.
+  EXPECT_NEAR(hru_module::hru_wet_bal(1).overbank, gain, 1e-3f);
+  EXPECT_NEAR(hru_module::hru(1).overbank, gain / 100.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(vkm::ch_wb(1).wet_stor, gain);
+  // A full wetland takes nothing more.
+  hru_module::hru_wet_stor(1).flo = 5000.0f;
+  run_day(2.0e6f, 0.0f);
+  EXPECT_FLOAT_EQ(hru_module::hru_wet_stor(1).flo, 5000.0f);
+  EXPECT_FLOAT_EQ(hru_module::hru_wet_bal(1).overbank, 0.0f);
+}
+
+TEST_F(SubdailyChannel, SteadyInflowPassesWithoutDrainingTheReach) {
+  for (int d = 0; d < 6; ++d) run_day(8.64e4f, 0.0f);  // 1 m3/s
+  EXPECT_NEAR(vkm::ht_out.flo, 8.64e4f, 0.02f * 8.64e4f);
+  EXPECT_GT(reach_water(), 0.0f);
+  // Each hour's flow properties come from the rating table.
+  EXPECT_GT(vkm::step_hyd_rad(1), 0.0f);
+  EXPECT_GT(vkm::step_ttime(1), 0.0f);
+}
+
+TEST_F(SubdailyChannel, EvaporationFromTheWaterSurfaceInSquareMetres) {
+  climate_module::wst(1).weather.pet = 5.0f;
+  run_day(8.64e4f, 0.0f);
+  // Top width (m) x length (km) x 1000 m2, times 0.6 x 5 mm.
+  const float surface = vkm::rating_tables(1).out2.surf_area * 1000.0f;
+  EXPECT_NEAR(vkm::ch_wb(1).ev, surface * 0.6f * 0.005f, 1e-3f * vkm::ch_wb(1).ev);
+  EXPECT_GT(vkm::ch_wb(1).ev, 10.0f);
+}
+
+TEST_F(SubdailyChannel, LossesLargerThanTheOutflowLeaveNothing) {
+  vkm::vk_ch(1).chk = 1.0e6f;
+  run_day(1.0e3f, 5.0f);
+  EXPECT_FLOAT_EQ(vkm::ht_out.flo, 0.0f);
+  for (int s = 1; s <= 24; ++s) EXPECT_FLOAT_EQ(objects_module::spatial_object(1).hyd_flo(1, s), 0.0f);
+}
+
+TEST_F(SubdailyChannel, ShortReachCapsItsSubSteps) {
+  auto& ch = vkm::vk_ch(1);
+  ch.chl = 0.001f;
+  vk_channel_muskingum_init(1);
+  EXPECT_EQ(ch.nsub, 60);  // one-minute sub-steps of the hourly step
+  EXPECT_EQ(ch.nsub_day, 60 * 24);
+  EXPECT_NEAR(ch.msk_c1 + ch.msk_c2 + ch.msk_c3, 1.0f, 1e-6f);
+  run_day(1.0e4f, 0.0f);
+  EXPECT_TRUE(std::isfinite(vkm::ht_out.flo));
+}
+
+TEST_F(SubdailyChannel, EvaporatedOutflowLeavesItsMassesInTheReach) {
+  climate_module::wst(1).weather.pet = 1.0e4f;
+  run_day(50.0f, 3.0f);
+  EXPECT_FLOAT_EQ(vkm::ht_out.flo, 0.0f);
+  EXPECT_FLOAT_EQ(vkm::ht_out.no3, 0.0f);
+  EXPECT_NEAR(vkm::ch_stor(1).no3 + vkm::fp_stor(1).no3, 3.0f, 1e-5f);
+  EXPECT_NEAR(vkm::ch_stor(1).sed, 2.0f, 1e-5f);
+}

@@ -1,0 +1,139 @@
+// Salt ions and other constituents carried through a chandeg channel (aquifer share, seepage,
+// storage routing, balance records) and the water-quality step on the channel records.
+#include <gtest/gtest.h>
+
+#include "climate/climate_module.h"
+#include "constituents/constituent_mass_module.h"
+#include "control/module_reset.h"
+#include "input/channel_db.h"
+#include "objects/aqu_cha_module.h"
+#include "water_bodies/channel_processes.h"
+#include "water_bodies/vk_channel_module.h"
+
+namespace vkm = vk_channel_module;
+
+namespace {
+
+struct ChannelCs : ::testing::Test {
+  void SetUp() override {
+    reset_all_modules();
+    auto& cat = constituent_mass_module::constituent_catalog;
+    cat.salt_list.num = 2;
+    cat.cs_list.num = 1;
+    cat.total = 3;
+    constituent_mass_module::cs_work_records_allocate();
+    vkm::vk_channel_records_ensure(1);
+    vkm::ich = 1;
+    vkm::cs_in_work = constituent_mass_module::cs_mass_zero_record();
+    vkm::cs_out_work = constituent_mass_module::cs_mass_zero_record();
+  }
+};
+
+}  // namespace
+
+TEST_F(ChannelCs, SaltAndConstituentBalancesClose) {
+  auto& in = vkm::cs_in_work;
+  in.salt(1) = 40.0f;
+  in.salt(2) = 8.0f;
+  in.cs(1) = 2.0f;
+  auto& stored = vkm::ch_water(1);
+  stored.salt(1) = 10.0f;
+  stored.salt(2) = 1.0f;
+  stored.cs(1) = 0.5f;
+  // The linked aquifer hands half of its masses to this channel.
+  aqu_cha_module::aqu_cha_cs.allocate(1, 1);
+  aqu_cha_module::aqu_cha_cs(1) = constituent_mass_module::cs_mass_zero_record();
+  aqu_cha_module::aqu_cha_cs(1).salt(1) = 6.0f;
+  aqu_cha_module::aqu_cha_cs(1).salt(2) = 2.0f;
+  aqu_cha_module::aqu_cha_cs(1).cs(1) = 1.0f;
+  const float start[3] = {10.0f, 1.0f, 0.5f};
+  const float inflow[3] = {40.0f + 3.0f, 8.0f + 1.0f, 2.0f + 0.5f};
+
+  channel_cs_aquifer_share(1, 0.5f);
+  // 2000 m3 of water of which 500 m3 seep: a quarter of each inflow mass leaves with it.
+  channel_cs_seepage(2000.0f, 500.0f);
+  channel_cs_routing(0.6f);
+  const float outflow_water = 1200.0f;
+  channel_cs_balance(outflow_water);
+
+  const auto& salt = vkm::ch_salt_d(1);
+  const auto& cs = vkm::ch_cs_d(1);
+  const vkm::CH_SALT_RECORD* rec[3] = {&salt(1), &salt(2), &cs(1)};
+  const float end_store[3] = {stored.salt(1), stored.salt(2), stored.cs(1)};
+  const float out_mass[3] = {vkm::cs_out_work.salt(1), vkm::cs_out_work.salt(2), vkm::cs_out_work.cs(1)};
+  for (int k = 0; k < 3; ++k) {
+    const auto& r = *rec[k];
+    EXPECT_NEAR(r(vkm::SF_IN), inflow[k], 1e-5f) << k;  // the aquifer part counted once
+    EXPECT_NEAR(r(vkm::SF_SEEP), 0.25f * inflow[k], 1e-5f) << k;
+    EXPECT_NEAR(r(vkm::SF_IN) + start[k], r(vkm::SF_OUT) + r(vkm::SF_SEEP) + end_store[k], 1e-5f) << k;
+    EXPECT_FLOAT_EQ(r(vkm::SF_OUT), out_mass[k]);
+    EXPECT_FLOAT_EQ(r(vkm::SF_MASS), end_store[k]);
+    EXPECT_NEAR(r(vkm::SF_CONC), out_mass[k] * 1000.0f / outflow_water, 1e-4f);
+  }
+  EXPECT_FLOAT_EQ(salt(1)(vkm::SF_GW), 3.0f);
+  EXPECT_FLOAT_EQ(cs(1)(vkm::SF_GW), 0.5f);
+  // Routing: 0.6 of (0.75 x 43 + 10) leaves.
+  EXPECT_NEAR(out_mass[0], 0.6f * (0.75f * 43.0f + 10.0f), 1e-4f);
+}
+
+TEST_F(ChannelCs, SeepageEdgeCases) {
+  struct Case {
+    float water, seep, lost;
+  };
+  const Case cases[] = {
+      {0.0f, 100.0f, 0.0f},     // no water: no seepage mass
+      {100.0f, 500.0f, 40.0f},  // seepage cut to the water: the whole mass leaves
+      {100.0f, 0.0f, 0.0f},
+      {400.0f, 100.0f, 10.0f},
+  };
+  for (const Case& c : cases) {
+    vkm::cs_in_work.salt(1) = 40.0f;
+    channel_cs_seepage(c.water, c.seep);
+    EXPECT_NEAR(vkm::ch_salt_d(1)(1)(vkm::SF_SEEP), c.lost, 1e-5f) << c.water << " " << c.seep;
+    EXPECT_NEAR(vkm::cs_out_work.salt(1), 40.0f - c.lost, 1e-5f);
+  }
+  // A storage coefficient of 0 keeps everything in the channel; a dry outflow reports no
+  // concentration.
+  vkm::ch_water(1).salt(1) = 5.0f;
+  channel_cs_routing(0.0f);
+  channel_cs_balance(0.0f);
+  EXPECT_FLOAT_EQ(vkm::ch_salt_d(1)(1)(vkm::SF_OUT), 0.0f);
+  EXPECT_FLOAT_EQ(vkm::ch_salt_d(1)(1)(vkm::SF_CONC), 0.0f);
+  EXPECT_FLOAT_EQ(vkm::ch_water(1).salt(1), 35.0f);  // the outflow's 30 kg joined the 5 kg stored
+}
+
+TEST(ChannelWqStep, NoInflowKeepsTheStoredWater) {
+  reset_all_modules();
+  vkm::vk_channel_records_ensure(1);
+  vkm::ich = 1;
+  db_module::ch_nut.allocate(0, 1);
+  vkm::inut = 1;
+  climate_module::wst.allocate(0, 1);
+  climate_module::wst(1).weather.tave = 20.0f;
+  vkm::iwst_ch = 1;
+  vkm::rchdep = 0.5f;
+  vkm::rttime = 10.0f;
+  vkm::sfc_area = 1.0f;
+  vkm::ch_stor(1).flo = 300.0f;
+  vkm::ch_stor(1).no3 = 2.0f;
+  vkm::ht_in_conc = {};
+  vkm::ht_out.flo = 5.0f;
+  vkm::ht_out.no3 = 7.0f;
+  channel_water_quality();
+  EXPECT_FLOAT_EQ(vkm::ht_out.flo, 0.0f);
+  EXPECT_FLOAT_EQ(vkm::ht_out.no3, 0.0f);
+  EXPECT_FLOAT_EQ(vkm::ch_stor(1).flo, 300.0f);
+  EXPECT_FLOAT_EQ(vkm::ch_stor(1).no3, 2.0f);
+  EXPECT_EQ(vkm::jrch, 1);
+
+  // With inflow the kinetics run on the stored concentrations.
+  vkm::ht_in_conc.flo = 1000.0f;
+  vkm::ht_in_conc.no3 = 4.0f;
+  vkm::ht_in_conc.dox = 8.0f;
+  vkm::ht_out = {};
+  vkm::ht_out.flo = 1000.0f;
+  channel_water_quality();
+  EXPECT_GT(vkm::ht_out.no3, 2.0f);
+  EXPECT_LT(vkm::ht_out.no3, 4.0f);
+  EXPECT_FLOAT_EQ(vkm::ht_out.flo, 1000.0f);
+}
