@@ -28,6 +28,7 @@ inline constexpr int LOG_UNIT = 9003;          // "simulation.out"
 inline constexpr int AREA_CALC_UNIT = 9004;    // "area_calc.out"
 inline constexpr int EROSION_UNIT = 888;       // "erosion.txt"
 inline constexpr int CO2_OUT_UNIT = 2222;      // "co2.out"
+inline constexpr int MGT_OUT_UNIT = 2612;      // "mgt_out.txt"
 // "success.fin" is written at the very end, once every reader has finished with the shared unit.
 inline constexpr int SUCCESS_UNIT = INPUT_UNIT;
 
