@@ -135,7 +135,7 @@ void transfer(int iwallo, int idmd, int j, const Group& g, int n) {
     if (!(F > 0.f)) continue;
     const auto& so = d.src_ob(isrc);
     const int num = so.num;
-    if (so.typ == "res") {
+    if (so.kind == wa::SRC_RES) {
       using namespace reservoir_module;
       if (!res_water_cs.in_bounds(num) || !holds(res_water_cs(num), g.mass, n) ||
           !holds(res_water_cs(num), g.conc, n))
@@ -148,7 +148,7 @@ void transfer(int iwallo, int idmd, int j, const Group& g, int n) {
         if (!g.salt && res_cs_d.in_bounds(num) && res_cs_d(num).in_bounds(i)) res_cs_d(num)(i).irrg += m;
         rcv.deliver(i, m, Term::surface);
       }
-    } else if (so.typ == "aqu") {
+    } else if (so.kind == wa::SRC_AQU) {
       // Only water from an aquifer's store carries these groups here; gwflow pumping moves its
       // own solutes and KARSTEL cells move none of them.
       const auto& bc = basin_module::basin_codes;
@@ -173,13 +173,13 @@ void transfer(int iwallo, int idmd, int j, const Group& g, int n) {
           (c.*g.conc)(i) = 0.f;
         }
       }
-    } else if (so.typ == "cha") {
+    } else if (so.kind == wa::SRC_CHA) {
       from_channel(num, F, g, n, rcv);
-    } else if (so.typ == "div") {
+    } else if (so.kind == wa::SRC_DIV) {
       // The diverted water carries the masses of the channel it is taken from, which loses them.
       const int c = recall_channel(num);
       if (c > 0) from_channel(c, F, g, n, rcv);
-    } else if (so.typ == "unl") {
+    } else if (so.kind == wa::SRC_UNL) {
       const auto& irr = g.salt ? hru_cs_module::hru_irr_salt : hru_cs_module::hru_irr_cs;
       if (!irr.in_bounds(j) || !holds(irr(j), g.conc, n)) continue;
       for (int i = 1; i <= n; ++i) rcv.deliver(i, std::max(0.f, (irr(j).*g.conc)(i) * F / 1000.f), Term::outside);

@@ -36,16 +36,16 @@ void wallo_demand(int iwallo, int idmd) {
   auto& d = w.dmd(idmd);
   auto& out = wa::wallo_day(iwallo).dmd(idmd);
   out.demand = 0.f;
-  if (d.typ == "muni") {
-    if (d.dmd_rule == "ave_day") {
+  if (d.kind == wa::DMD_MUNI) {
+    if (d.ave_day) {
       out.demand = d.amount;
     } else {
       // A series that was not found, or that holds no entry for today, asks nothing.
       hydrograph_module::HYDROGRAPH h{};
       if (wallo_recall_day(d.rec_num, h)) out.demand = h.flo;
     }
-  } else if (d.typ == "divert") {
-    if (d.dmd_rule == "ave_day") {
+  } else if (d.kind == wa::DMD_DIVERT) {
+    if (d.ave_day) {
       out.demand = d.amount;
     } else if (d.rec_num >= 1 && decision_table_module::flo_con_dtbls.in_bounds(d.rec_num)) {
       // The flow-control table is evaluated for the object's channel (none: object 0).
@@ -60,7 +60,7 @@ void wallo_demand(int iwallo, int idmd) {
       dtbl_actions(ob, ch_ob, id);
       out.demand = wa::divert_vol;
     }
-  } else if (d.typ == "hru") {
+  } else if (d.kind == wa::DMD_HRU) {
     const int j = d.ob_num;
     if (hru_module::irrig.in_bounds(j) && hru_module::irrig(j).demand > 0.f)
       out.demand = 10.f * hru_module::hru(j).area_ha * d.amount;

@@ -65,16 +65,16 @@ void wallo_withdraw(int iwallo, int idmd, int isrc, float request) {
   float taken = 0.f;
   float unmet = 0.f;
 
-  if (so.typ == "cha") {
+  if (so.kind == wa::SRC_CHA) {
     // The channel's water of the day, as the channel step hands it over.
     if (wa::ch_work_hyd) taken = take_share(*wa::ch_work_hyd, request, limit * 86400.f, wd);
     unmet = request - taken;
-  } else if (so.typ == "res") {
+  } else if (so.kind == wa::SRC_RES) {
     using namespace reservoir_module;
     if (res_stor.in_bounds(num) && res_ob.in_bounds(num))
       taken = take_share(res_stor(num), request, limit * res_ob(num).pvol, wd);
     unmet = request - taken;
-  } else if (so.typ == "aqu") {
+  } else if (so.kind == wa::SRC_AQU) {
     const auto& bc = basin_module::basin_codes;
     if (bc.gwflow_on == 1) {
       wallo_gwflow_pump(w.src(k).ob_num, d.ob_num, request, taken, unmet, d.typ);
@@ -84,7 +84,7 @@ void wallo_withdraw(int iwallo, int idmd, int isrc, float request) {
       taken = take_from_aquifer(num, request, limit, wd);
       unmet = request - taken;
     }
-  } else if (so.typ == "div") {
+  } else if (so.kind == wa::SRC_DIV) {
     // What the account still holds; never negative, also when canal seepage has taken the
     // storage below what was used.
     if (wa::div_vol_cum.in_bounds(num)) {
@@ -93,7 +93,7 @@ void wallo_withdraw(int iwallo, int idmd, int isrc, float request) {
       wa::div_withdr_cum(num) += taken;
     }
     unmet = request - taken;
-  } else if (so.typ == "unl") {
+  } else if (so.kind == wa::SRC_UNL) {
     wd.flo = request;
     taken = request;
   }

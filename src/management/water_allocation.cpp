@@ -240,7 +240,18 @@ bool read_object(dbio::InputFile& f, int i) {
       }
       d.src_ob(m).typ = w.src(idx).typ.trim();
       d.src_ob(m).num = w.src(idx).ob_num;
+      const auto& t = d.src_ob(m).typ;
+      d.src_ob(m).kind = t == "cha"   ? wa::SRC_CHA
+                         : t == "res" ? wa::SRC_RES
+                         : t == "aqu" ? wa::SRC_AQU
+                         : t == "div" ? wa::SRC_DIV
+                         : t == "unl" ? wa::SRC_UNL
+                                      : wa::SRC_NONE;
     }
+    d.kind = d.typ == "hru" ? wa::DMD_HRU : d.typ == "muni" ? wa::DMD_MUNI : d.typ == "divert" ? wa::DMD_DIVERT : wa::DMD_NONE;
+    d.ave_day = d.dmd_rule == "ave_day";
+    d.treat_out = d.treat_typ == "out";
+    d.returns = !(d.rcv_typ == "null");
     if (!more) return false;
   }
 
@@ -365,13 +376,13 @@ void wallo_control(int& iwallo) {
       }
       for (int m = 1; m <= d.src_count; ++m) d.withdr_tot += out.src(m).withdraw;
     }
-    if (d.typ == "hru") wallo_irrigate(iwallo, idmd);
-    if (d.treat_typ == "out") {
+    if (d.kind == wa::DMD_HRU) wallo_irrigate(iwallo, idmd);
+    if (d.treat_out) {
       d.rtn_hyd = d.withdr_hyd;
     } else {
       wallo_treat_recall(iwallo, idmd);
     }
-    if (!(d.rcv_typ == "null")) wallo_return(iwallo, idmd);
+    if (d.returns) wallo_return(iwallo, idmd);
     w.tot_demand += out.demand;
     w.tot_withdraw += d.withdr_tot;
     w.tot_unmet += d.unmet_m3;

@@ -25,9 +25,14 @@ struct WALLO_DEMAND_SOURCE {
   plat::Chr<1> comp;    // "y": asked again for what the others failed to give
 };
 
+// Source and demand types as codes, resolved from their texts at read time.
+enum WalloSourceKind : int { SRC_NONE = 0, SRC_CHA, SRC_RES, SRC_AQU, SRC_DIV, SRC_UNL };
+enum WalloDemandKind : int { DMD_NONE = 0, DMD_HRU, DMD_MUNI, DMD_DIVERT };
+
 struct WALLO_SOURCE_OBJECT {
   plat::Chr<10> typ;
   int num = 0;
+  int kind = SRC_NONE;  // code of typ
 };
 
 struct WALLO_DEMAND {
@@ -53,6 +58,10 @@ struct WALLO_DEMAND {
   HYDROGRAPH rtn_hyd;         // the return water of the day
   plat::Array1<WALLO_DEMAND_SOURCE> dmd_src;  // 1..src_count
   plat::Array1<WALLO_SOURCE_OBJECT> src_ob;   // 1..src_count
+  int kind = DMD_NONE;      // code of typ
+  bool ave_day = false;     // dmd_rule is "ave_day"
+  bool treat_out = false;   // treat_typ is "out"
+  bool returns = false;     // rcv_typ is not "null"
 };
 
 struct WATER_ALLOCATION {
