@@ -27,7 +27,6 @@
 #include "linkage/qlnk_module.h"
 #include "management/manure_allocation.h"
 #include "management/water_allocation.h"
-#include "management/water_allocation_module.h"
 #include "objects/command_loop.h"
 #include "objects/objects_module.h"
 #include "output/landscape/landscape_output_writers.h"
@@ -132,10 +131,7 @@ void simulate_day() {
   scheduled_decision_tables();
   linkage_day_reset();
 
-  using water_allocation_module::wallo;
-  for (int i = 1; i <= water_allocation_module::wallo_count; ++i) {
-    if (wallo(i).cha_ob == "n") wallo_control(i);
-  }
+  wallo_time_loop_step();
   for (int i = 1; i <= manure_allocation_module::manure_allo_count; ++i) manure_allo_daily(i);
 
   object_command_loop();

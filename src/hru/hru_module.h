@@ -52,6 +52,7 @@ struct HRU_RECORD {
   HRU_DATA_INDEX db;
   HRU_DATA_NAMES db_names;
   int manure_dtbl = 0;  // "lum.dtl" table of the HRU's manure demand, 0 none
+  int irr_dtbl = 0;     // "lum.dtl" table that raises the HRU's irrigation demand, 0 none
   int land_use_mgt = 0;          // current "landuse.lum" record
   plat::Chr<40> land_use_mgt_c;  // its name
 

@@ -50,9 +50,15 @@ struct MANURE_ALLOCATION {
 inline int manure_allo_count = 0;
 inline plat::Array1<MANURE_ALLOCATION> manure_allocation;  // 0..manure_allo_count
 
+// The object and demand whose decision table runs, for the "manure_demand" action.
+inline int imallo_cur = 0;
+inline int idmd_cur = 0;
+
 inline void reset_manure_allocation_module() {
   manure_allo_count = 0;
   manure_allocation = {};
+  imallo_cur = 0;
+  idmd_cur = 0;
 }
 
 }  // namespace manure_allocation_module

@@ -14,6 +14,10 @@ struct QLNK_CONTROL {
   // The day's nitrate (1) and phosphorus (2) pumped by water-allocation wells, per cell
   // (column, row, species), kg.
   plat::Array3<float> well_load_grid;
+  // KARSTEL cells linked to each HRU ("qlnk.hrucells"): per HRU the count, and the row and
+  // column of each linked cell as (link, HRU).
+  plat::Array1<int> hru_cell_count;
+  plat::Array2<int> hru_cell_row, hru_cell_col;
   int evt_switch = 0;      // the KARSTEL name file lists EVT
   int resv_switch = 0;     // the linkage sets the reservoir stages itself
   int obs_switch = 0;      // "karstel.obs" was found

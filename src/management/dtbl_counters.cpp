@@ -49,13 +49,13 @@ void hru_dtbl_alloc() {
     auto& pc = plant_module::pcom(j);
     const int na = auto_count(j);
     int npos = na;
-    if (irr_dtbl(j) > 0) irr_dtbl_pos(j) = ++npos;
+    if (hru_module::hru(j).irr_dtbl > 0) irr_dtbl_pos(j) = ++npos;
     if (hru_module::hru(j).manure_dtbl > 0) manure_dtbl_pos(j) = ++npos;
     if (npos == 0) continue;
     auto& tabs = dtbl_pos_table(j);
     tabs.allocate(1, npos, 0);
     for (int m = 1; m <= npos; ++m) {
-      if (m == irr_dtbl_pos(j)) tabs(m) = irr_dtbl(j);
+      if (m == irr_dtbl_pos(j)) tabs(m) = hru_module::hru(j).irr_dtbl;
       else if (m == manure_dtbl_pos(j)) tabs(m) = hru_module::hru(j).manure_dtbl;
       else tabs(m) = sched_table(hru_module::hru(j).mgt_ops, m);
     }
@@ -148,8 +148,9 @@ void hru_dtbl_day(int j) {
 
 void hru_dtbl_irrigation(int j) {
   using namespace mgt_module;
-  if (!irr_dtbl.in_bounds(j) || irr_dtbl(j) < 1 || !lum_dtbls.in_bounds(irr_dtbl(j))) return;
-  int t = irr_dtbl(j);
+  if (!hru_module::hru.in_bounds(j)) return;
+  int t = hru_module::hru(j).irr_dtbl;
+  if (t < 1 || !lum_dtbls.in_bounds(t)) return;
   decision_table_module::current_dtbl = &lum_dtbls(t);
   int ob = j;
   int driver = hru_module::hru(j).obj_no;

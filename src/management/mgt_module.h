@@ -17,7 +17,6 @@ inline plat::Array1<int> yr_skip;        // 1: the rest of the schedule year is 
 inline plat::Array1<int> graze_on;       // 1 while a grazing period runs
 inline plat::Array1<int> graze_days;     // days grazed in the running period
 inline plat::Array1<int> graze_ndays;    // days the running period lasts
-inline plat::Array1<int> irr_dtbl;       // "lum.dtl" table of the HRU's irrigation demand, 0 none
 inline plat::Array1<int> irr_dtbl_pos;   // its position in the HRU's table counters
 inline plat::Array1<int> manure_dtbl_pos;  // position of the manure-demand table
 inline plat::Array1<int> pond_irr_on;    // 1: ponded irrigation keeps the paddy filled
@@ -72,7 +71,6 @@ inline void reset_mgt_module() {
   graze_on = {};
   graze_days = {};
   graze_ndays = {};
-  irr_dtbl = {};
   irr_dtbl_pos = {};
   manure_dtbl_pos = {};
   pond_irr_on = {};

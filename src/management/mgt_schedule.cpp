@@ -312,7 +312,7 @@ void mgt_yield_book(int j, int ipl) {
 void mgt_state_allocate() {
   const int n = hru_module::hru.allocated() ? hru_module::hru.ubound() : 0;
   if (n < 1) return;
-  for (auto* a : {&cur_op, &yr_skip, &graze_on, &graze_days, &graze_ndays, &irr_dtbl, &irr_dtbl_pos, &manure_dtbl_pos,
+  for (auto* a : {&cur_op, &yr_skip, &graze_on, &graze_days, &graze_ndays, &irr_dtbl_pos, &manure_dtbl_pos,
                   &pond_irr_on})
     if (!a->allocated()) a->allocate(1, n, 0);
   for (auto* a : {&pond_irr_max, &pond_irr_min})

@@ -12,6 +12,7 @@
 #include "management/water_allocation.h"
 #include "objects/aqu_cha_module.h"
 #include "objects/objects_module.h"
+#include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_hydraulics.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/vk_channel_module.h"
@@ -20,59 +21,11 @@
 using namespace vk_channel_module;
 using hydrograph_module::hyd_zero;
 
-namespace {
-
-// Copies the listed groups of `from` into `to` in place (sizes kept once created).
-void copy_list(plat::Array1<float>& to, const plat::Array1<float>& from) {
-  if (!from.allocated() || from.ubound() < from.lbound()) return;
-  if (!(to.allocated() && to.lbound() == from.lbound() && to.ubound() == from.ubound()))
-    to.allocate(from.lbound(), from.ubound(), 0.0f);
-  for (int k = from.lbound(); k <= from.ubound(); ++k) to(k) = from(k);
-}
-
-// Aquifer baseflow share of the day (used once): into the inflow and the morphology record.
-void aquifer_share(const objects_module::SPATIAL_OBJECT& ob, ZEVEVIV_CHANNEL_DYNAMIC& ch) {
-  auto& links = aqu_cha_module::aq_ch;
-  if (ch.aqu_link <= 0 || !links.in_bounds(ch.aqu_link)) return;
-  auto& link = links(ch.aqu_link);
-  if (!link.chan_order.in_bounds(ch.aqu_link_ch)) return;
-  float& share = link.chan_order(ch.aqu_link_ch).share;
-  if (share <= 0.0f) return;
-  const float q = link.hd.flo;
-  VK_MORPH_RECORD& m = ch_morph_d(ich);
-  m(MF_GEO_BF) = share * q / 86400.0f;
-  m(MF_AQU_IN_MM) = ob.area_ha > 0.0f ? share * q / (10.0f * ob.area_ha) : 0.0f;
-  hydrograph_module::hyd_add_scaled(ht_in, share, link.hd);
-  channel_cs_aquifer_share(ch.aqu_link, share);
-  share = 0.0f;
-}
-
-// The flow-control table of the channel's object: its rule names a "flo_con.dtl" table,
-// looked up once; 0 when it names none.
-int flow_control_table(const objects_module::SPATIAL_OBJECT& ob) {
-  int& k = flo_con_idx(ich);
-  if (k >= 0) return k;
-  k = 0;
-  if (ob.rule == "null" || ob.rule == "0" || ob.rule == "") return k;
-  const auto& tabs = decision_table_module::flo_con_dtbls;
-  if (!tabs.allocated()) return k;
-  for (int i = std::max(1, tabs.lbound()); i <= tabs.ubound(); ++i) {
-    if (plat::same_text(tabs(i).name.view(), ob.rule.view())) {
-      k = i;
-      break;
-    }
-  }
-  return k;
-}
-
-}  // namespace
-
 void vk_channel_control() {
   const int iob = objects_module::icmd;
   objects_module::SPATIAL_OBJECT& ob = objects_module::spatial_object(iob);
   ich = ob.num;
   ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(ich);
-  const auto& cat = constituent_mass_module::constituent_catalog;
   const bool cs = objects_module::carries_cs(iob);
   iwst_ch = ob.wst;
   const climate_module::WEATHER_DAILY& w = climate_module::wst(iwst_ch).weather;
@@ -80,22 +33,14 @@ void vk_channel_control() {
   const auto& codes = basin_module::basin_codes;
 
   // Inflow: the linked sources and the water returned by water allocation.
-  ht_in = ob.hin;
-  HYDROGRAPH& wallo = wallo_in(ich);
-  if (wallo.flo > 1.e-6f) {
-    ht_in = hydrograph_module::hyd_add(ht_in, wallo);
-    wallo = hyd_zero;
-  }
-  if (cs) {
-    constituent_mass_module::cs_mass_set_scaled(cs_in_work, 1.0f, objects_module::object_constituents(iob).hin_cs(1));
-  }
+  channel_take_inflow(iob, ob, cs);
 
   VK_MORPH_RECORD& morph = ch_morph_d(ich);
   wtemp = 5.0f + 0.75f * w.tave;
   ht_in.temp = wtemp;
   ch_stor(ich).temp = wtemp;
 
-  aquifer_share(ob, ch);
+  channel_aquifer_share(ob, ch, true);
 
   if (codes.gwflow_on == 1) {
     gwflow_chancell_flux(ich);
@@ -228,28 +173,13 @@ void vk_channel_control() {
   }
 
   // Flow control and water allocation act on the day's outflow.
-  if (int k = flow_control_table(ob); k > 0) {
-    decision_table_module::current_dtbl = &decision_table_module::flo_con_dtbls(k);
-    int ch_no = ich;
-    int ob_no = iob;
-    dtbl_conditions(ch_no, k);
-    dtbl_actions(ch_no, ob_no, k);
-  }
-  if (ch.wallo_no > 0) {
-    int iw = ch.wallo_no;
-    wallo_control(iw);
-  }
+  channel_flow_control_and_allocation(iob, ch);
 
   // Outflow.
   ht_out.temp = wtemp;
   ch_stor(ich).temp = wtemp;
   ob.hd(1) = ht_out;
-  if (cs) {
-    auto& out_cs = objects_module::object_constituents(iob).hd_cs(1);
-    if (cat.pest_list.num > 0) copy_list(out_cs.pest, cs_out_work.pest);
-    if (cat.salt_list.num > 0) copy_list(out_cs.salt, cs_out_work.salt);
-    if (cat.cs_list.num > 0) copy_list(out_cs.cs, cs_out_work.cs);
-  }
+  if (cs) channel_outflow_constituents(iob);
 
   // The day's records.
   ch_out_d(ich) = ht_out;

@@ -15,6 +15,7 @@
 #include "objects/objects_module.h"
 #include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/channel_constituents.h"
+#include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/channel_subdaily_erosion.h"
 #include "water_bodies/channel_subdaily_routing.h"
@@ -26,48 +27,6 @@ using hydrograph_module::HYDROGRAPH;
 using hydrograph_module::hyd_zero;
 
 namespace {
-
-void copy_list(plat::Array1<float>& to, const plat::Array1<float>& from) {
-  if (!from.allocated() || from.ubound() < from.lbound()) return;
-  if (!(to.allocated() && to.lbound() == from.lbound() && to.ubound() == from.ubound()))
-    to.allocate(from.lbound(), from.ubound(), 0.0f);
-  for (int k = from.lbound(); k <= from.ubound(); ++k) to(k) = from(k);
-}
-
-// The aquifer's baseflow share of the day, used once: into the inflow, its constituents and
-// the morphology record.
-void aquifer_share_alt(const objects_module::SPATIAL_OBJECT& ob, ZEVEVIV_CHANNEL_DYNAMIC& ch, bool cs) {
-  auto& links = aqu_cha_module::aq_ch;
-  if (ch.aqu_link <= 0 || !links.in_bounds(ch.aqu_link)) return;
-  auto& link = links(ch.aqu_link);
-  if (!link.chan_order.in_bounds(ch.aqu_link_ch)) return;
-  float& share = link.chan_order(ch.aqu_link_ch).share;
-  if (share <= 0.0f) return;
-  const float q = link.hd.flo;
-  VK_MORPH_RECORD& m = ch_morph_d(ich);
-  m(MF_GEO_BF) = share * q / 86400.0f;
-  m(MF_AQU_IN_MM) = ob.area_ha > 0.0f ? share * q / (10.0f * ob.area_ha) : 0.0f;
-  hydrograph_module::hyd_add_scaled(ht_in, share, link.hd);
-  if (cs) channel_cs_aquifer_share(ch.aqu_link, share);
-  share = 0.0f;
-}
-
-// The "flo_con.dtl" table that the object's rule names, found once; 0 for none.
-int flow_control_table_alt(const objects_module::SPATIAL_OBJECT& ob) {
-  int& k = flo_con_idx(ich);
-  if (k >= 0) return k;
-  k = 0;
-  if (ob.rule == "null" || ob.rule == "0" || ob.rule == "") return k;
-  const auto& tabs = decision_table_module::flo_con_dtbls;
-  if (!tabs.allocated()) return k;
-  for (int i = std::max(1, tabs.lbound()); i <= tabs.ubound(); ++i) {
-    if (plat::same_text(tabs(i).name.view(), ob.rule.view())) {
-      k = i;
-      break;
-    }
-  }
-  return k;
-}
 
 // r of the day's total of a dissolved group (outflow plus the channel store) leaves.
 void split_group(plat::Array1<float>& out, plat::Array1<float>& stored, float r) {
@@ -95,15 +54,7 @@ void vk_channel_control_alt() {
   const int steps = std::max(1, time_module::sim_time.step);
 
   // Inflow: the linked sources and the water returned by water allocation.
-  ht_in = ob.hin;
-  HYDROGRAPH& wallo = wallo_in(ich);
-  if (wallo.flo > 1.e-6f) {
-    ht_in = hydrograph_module::hyd_add(ht_in, wallo);
-    wallo = hyd_zero;
-  }
-  if (cs) {
-    constituent_mass_module::cs_mass_set_scaled(cs_in_work, 1.0f, objects_module::object_constituents(iob).hin_cs(1));
-  }
+  channel_take_inflow(iob, ob, cs);
   const HYDROGRAPH inflow = ht_in;
   VK_MORPH_RECORD& morph = ch_morph_d(ich);
   wtemp = channel_water_temp(w.tave);
@@ -115,7 +66,7 @@ void vk_channel_control_alt() {
   for (auto* list : {&ch_salt_d(ich), &ch_cs_d(ich)}) {
     for (int k = 1; k <= list->ubound(); ++k) (*list)(k)(SF_GW) = 0.0f;
   }
-  aquifer_share_alt(ob, ch, cs);
+  channel_aquifer_share(ob, ch, cs);
   if (codes.gwflow_on == 1) {
     gwflow_chancell_flux(ich);
     gwflow_canal_conc(ich);
@@ -137,9 +88,9 @@ void vk_channel_control_alt() {
   // pathogens and metals pass unchanged.
   const VK_STORAGE_BALANCE& bal = ch_wb(ich);
   if (cs) {
-    copy_list(cs_out_work.pest, cs_in_work.pest);
-    copy_list(cs_out_work.path, cs_in_work.path);
-    copy_list(cs_out_work.hmet, cs_in_work.hmet);
+    channel_copy_list(cs_out_work.pest, cs_in_work.pest);
+    channel_copy_list(cs_out_work.path, cs_in_work.path);
+    channel_copy_list(cs_out_work.hmet, cs_in_work.hmet);
     channel_cs_seepage(ht_out.flo + bal.ev + bal.tl, bal.tl);
   }
 
@@ -166,17 +117,7 @@ void vk_channel_control_alt() {
     ch_sed_cls_out(ich, 8) = 0.0f;
   }
 
-  if (int k = flow_control_table_alt(ob); k > 0) {
-    decision_table_module::current_dtbl = &decision_table_module::flo_con_dtbls(k);
-    int ch_no = ich;
-    int ob_no = iob;
-    dtbl_conditions(ch_no, k);
-    dtbl_actions(ch_no, ob_no, k);
-  }
-  if (ch.wallo_no > 0) {
-    int iw = ch.wallo_no;
-    wallo_control(iw);
-  }
+  channel_flow_control_and_allocation(iob, ch);
 
   // Outflow: salt ions and other constituents leave with the routed share of the day.
   ht_out.temp = wtemp;
@@ -185,10 +126,7 @@ void vk_channel_control_alt() {
   if (cs) {
     split_group(cs_out_work.salt, ch_water(ich).salt, r);
     split_group(cs_out_work.cs, ch_water(ich).cs, r);
-    auto& out_cs = objects_module::object_constituents(iob).hd_cs(1);
-    if (cat.pest_list.num > 0) copy_list(out_cs.pest, cs_out_work.pest);
-    if (cat.salt_list.num > 0) copy_list(out_cs.salt, cs_out_work.salt);
-    if (cat.cs_list.num > 0) copy_list(out_cs.cs, cs_out_work.cs);
+    channel_outflow_constituents(iob);
   }
 
   // The day's records.

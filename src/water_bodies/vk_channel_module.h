@@ -241,10 +241,6 @@ inline plat::Array1<VK_GW_EXCHANGE_RECORD> ch_gwx_a;
 inline plat::Array2<float> ch_sed_cls;      // (1..7, 1..n): size-class values held in the reach
 inline plat::Array2<float> ch_sed_cls_out;  // (1..n, 1..8): class outflows of the day, m3/s, and 0
 inline plat::Array1<VK_LTE_RECORD> vk_lte;  // 0..largest id of "channel-lte.cha"
-// Water that water allocation returns to each channel, added to its next day's inflow.
-inline plat::Array1<HYDROGRAPH> wallo_in;
-// "flo_con.dtl" table of each channel's flow-control rule: -1 not yet looked up, 0 none.
-inline plat::Array1<int> flo_con_idx;
 // Separation of each channel's flow of the day by source (m3/s): 1 surface runoff, 2 soil
 // lateral flow, 3 groundwater discharge, 4 seepage to the aquifer, 5 groundwater saturation
 // excess, 6 saturation-excess runoff, 7 tile drains.
@@ -333,8 +329,6 @@ inline void reset_vk_channel_module() {
   ch_sed_cls = {};
   ch_sed_cls_out = {};
   vk_lte = {};
-  wallo_in = {};
-  flo_con_idx = {};
   ch_hydsep = {};
   step_hyd_rad = {};
   step_ttime = {};

@@ -85,8 +85,6 @@ void vk_channel_records_ensure(int n) {
     ch_sed_cls.allocate(1, 7, 1, n, 0.0f);
     ch_sed_cls_out.allocate(1, n, 1, 8, 0.0f);
     ch_hydsep.allocate(1, n, 1, 7, 0.0f);
-    wallo_in.allocate(0, n);
-    flo_con_idx.allocate(0, n, -1);
   }
   const int steps = time_module::sim_time.step > 0 ? time_module::sim_time.step : 1;
   if (!(step_dep.allocated() && step_dep.ubound() == steps)) {

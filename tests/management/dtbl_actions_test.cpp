@@ -173,7 +173,7 @@ TEST(DtblCounters, PositionsOfScheduleAndIrrigationTables) {
   sc(1).auto_names(1) = "a";
   sc(1).auto_names(2) = "b";
   hru_module::hru(1).mgt_ops = 1;
-  mgt_module::irr_dtbl(1) = 3;
+  hru_module::hru(1).irr_dtbl = 3;
   hru_dtbl_alloc();
   const auto& pc = plant_module::pcom(1);
   EXPECT_EQ(mgt_module::irr_dtbl_pos(1), 3);
@@ -264,7 +264,7 @@ TEST(ActionCounters, IrrigationTableUsesItsOwnPositionWhateverTheCallerPasses) {
   lum_dtbls.allocate(1, 2);
   lum_dtbls(1) = make_table("sched_t", {{"till", "null", 0.f, 1.f, 1, 0, 0, "t", "null"}});
   lum_dtbls(2) = make_table("irr_t", {{"irr_demand", "null", 25.f, 1.f, 0, 0, 0, "i", "null"}});
-  mgt_module::irr_dtbl(1) = 2;
+  hru_module::hru(1).irr_dtbl = 2;
   plant_module::pcom(1).auto_ops = {};
   hru_dtbl_alloc();
   ASSERT_EQ(mgt_module::irr_dtbl_pos(1), 2);

@@ -1,0 +1,61 @@
+// Irrigation of an HRU from a water-allocation demand.
+#include "management/wallo_irrigate.h"
+
+#include "control/basin_module.h"
+#include "control/time_module.h"
+#include "constituents/constituent_mass_module.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "management/wallo_constituents.h"
+#include "management/water_allocation_module.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_module.h"
+#include "platform/listio.h"
+#include "platform/unit_numbers.h"
+#include "platform/units.h"
+
+namespace wa = water_allocation_module;
+
+void wallo_mgt_line(int j, std::string_view name, std::string_view operation, int ipl, const float* vals, int nvals) {
+  if (!(basin_module::basin_print_codes.mgt_out == "y") || !plat::unit_is_open(plat::MGT_OUT_UNIT)) return;
+  namespace om = organic_mineral_mass_module;
+  const auto& t = time_module::sim_time;
+  float phu = 0.f, bioms = 0.f, rsd = 0.f, no3 = 0.f, solp = 0.f, sw = 0.f;
+  const auto& pc = plant_module::pcom;
+  if (pc.in_bounds(j) && pc(j).status.in_bounds(ipl)) phu = pc(j).status(ipl).phu_plant;
+  if (om::pl_mass.in_bounds(j) && om::pl_mass(j).tot.in_bounds(ipl)) bioms = om::pl_mass(j).tot(ipl).mass;
+  if (om::rsd1.in_bounds(j) && om::rsd1(j).tot.in_bounds(ipl)) rsd = om::rsd1(j).tot(ipl).mass;
+  if (om::soil1.in_bounds(j)) {
+    const auto& s = om::soil1(j);
+    for (int l = 1; l <= s.mn.ubound(); ++l) no3 += s.mn(l).no3;
+    for (int l = 1; l <= s.mp.ubound(); ++l) solp += s.mp(l).lab;
+  }
+  if (soil_module::soil.in_bounds(j)) sw = soil_module::soil(j).sw;
+  const float phubase = hru_module::phubase.in_bounds(j) ? hru_module::phubase(j) : 0.f;
+  plat::ListWriter w(plat::MGT_OUT_UNIT);
+  w << j << t.yr << t.mon << t.day << name << operation << phubase << phu << sw << bioms << rsd << no3 << solp;
+  w.items(vals, nvals);
+}
+
+void wallo_irrigate(int iwallo, int idmd) {
+  using namespace hru_module;
+  auto& d = wa::wallo(iwallo).dmd(idmd);
+  const int j = d.ob_num;
+  if (!irrig.in_bounds(j) || !hru.in_bounds(j) || hru(j).area_ha <= 0.f) return;
+  if (d.withdr_tot <= 0.f) {
+    // No water today: the depth of an earlier irrigation has been taken in by the HRU's day.
+    irrig(j).applied = 0.f;
+    return;
+  }
+  const float a = hru(j).area_ha;
+  const float depth = d.withdr_tot / (10.f * a);  // the water withdrawn, mm over the HRU
+  if (plant_module::pcom.in_bounds(j)) plant_module::pcom(j).days_irr = 1;
+  // Runoff follows the water actually withdrawn, as the applied depth does.
+  irrig(j).runoff = d.irr_surq * depth;
+  irrig(j).applied = (1.f - d.irr_surq) * d.irr_eff * depth;
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  if (cat.salt_list.num > 0) wallo_salt_transfer(iwallo, idmd, j);
+  if (cat.cs_list.num > 0) wallo_cs_transfer(iwallo, idmd, j);
+  const float applied = irrig(j).applied;
+  wallo_mgt_line(j, "        ", "IRRIGATE", 1, &applied, 1);
+}

@@ -1,0 +1,13 @@
+// Irrigation of an HRU demand's HRU with the water withdrawn for it, and the management log line
+// that allocation steps share.
+#pragma once
+
+#include <string_view>
+
+// Applies the day's withdrawal of "hru" demand idmd of object iwallo to its HRU: applied and
+// runoff depths, days since irrigation, the constituents the water carries, the IRRIGATE line.
+void wallo_irrigate(int iwallo, int idmd);
+
+// Writes one line of "mgt_out.txt" for HRU j, when management output is on and the file is open:
+// the HRU and date, the name and operation, the HRU's state (of plant ipl) and the values given.
+void wallo_mgt_line(int j, std::string_view name, std::string_view operation, int ipl, const float* vals, int nvals);

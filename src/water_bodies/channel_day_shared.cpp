@@ -1,0 +1,65 @@
+#include "water_bodies/channel_day_shared.h"
+
+#include "constituents/constituent_mass_module.h"
+#include "management/decision_table_module.h"
+#include "management/decision_tables.h"
+#include "management/water_allocation.h"
+#include "objects/aqu_cha_module.h"
+#include "water_bodies/channel_processes.h"
+
+using namespace vk_channel_module;
+
+void channel_copy_list(plat::Array1<float>& to, const plat::Array1<float>& from) {
+  if (!from.allocated() || from.ubound() < from.lbound()) return;
+  if (!(to.allocated() && to.lbound() == from.lbound() && to.ubound() == from.ubound()))
+    to.allocate(from.lbound(), from.ubound(), 0.0f);
+  for (int k = from.lbound(); k <= from.ubound(); ++k) to(k) = from(k);
+}
+
+void channel_take_inflow(int iob, objects_module::SPATIAL_OBJECT& ob, bool cs) {
+  ht_in = ob.hin;
+  if (ob.wallo_rtn_in.flo > 1.e-6f) {
+    ht_in = hydrograph_module::hyd_add(ht_in, ob.wallo_rtn_in);
+    ob.wallo_rtn_in = hydrograph_module::hyd_zero;
+  }
+  if (cs) {
+    constituent_mass_module::cs_mass_set_scaled(cs_in_work, 1.0f, objects_module::object_constituents(iob).hin_cs(1));
+  }
+}
+
+void channel_aquifer_share(const objects_module::SPATIAL_OBJECT& ob, ZEVEVIV_CHANNEL_DYNAMIC& ch, bool cs) {
+  auto& links = aqu_cha_module::aq_ch;
+  if (ch.aqu_link <= 0 || !links.in_bounds(ch.aqu_link)) return;
+  auto& link = links(ch.aqu_link);
+  if (!link.chan_order.in_bounds(ch.aqu_link_ch)) return;
+  float& share = link.chan_order(ch.aqu_link_ch).share;
+  if (share <= 0.0f) return;
+  const float q = link.hd.flo;
+  VK_MORPH_RECORD& m = ch_morph_d(ich);
+  m(MF_GEO_BF) = share * q / 86400.0f;
+  m(MF_AQU_IN_MM) = ob.area_ha > 0.0f ? share * q / (10.0f * ob.area_ha) : 0.0f;
+  hydrograph_module::hyd_add_scaled(ht_in, share, link.hd);
+  if (cs) channel_cs_aquifer_share(ch.aqu_link, share);
+  share = 0.0f;
+}
+
+void channel_flow_control_and_allocation(int iob, const ZEVEVIV_CHANNEL_DYNAMIC& ch) {
+  const auto& link = decision_table_module::ob_flo_con;
+  if (link.in_bounds(iob) && link(iob) > 0 && decision_table_module::flo_con_dtbls.in_bounds(link(iob))) {
+    int k = link(iob);
+    decision_table_module::current_dtbl = &decision_table_module::flo_con_dtbls(k);
+    int ch_no = ich;
+    int ob_no = iob;
+    dtbl_conditions(ch_no, k);
+    dtbl_actions(ch_no, ob_no, k);
+  }
+  if (ch.wallo_no > 0) wallo_channel_step(ich, ht_out);
+}
+
+void channel_outflow_constituents(int iob) {
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  auto& out_cs = objects_module::object_constituents(iob).hd_cs(1);
+  if (cat.pest_list.num > 0) channel_copy_list(out_cs.pest, cs_out_work.pest);
+  if (cat.salt_list.num > 0) channel_copy_list(out_cs.salt, cs_out_work.salt);
+  if (cat.cs_list.num > 0) channel_copy_list(out_cs.cs, cs_out_work.cs);
+}

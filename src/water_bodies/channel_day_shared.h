@@ -1,0 +1,22 @@
+// Steps that the default and the alternative channel days share: the inflow with the water
+// returned by water allocation, the aquifer's baseflow share, flow control and water allocation
+// on the day's outflow, and the outflow's constituent lists.
+#pragma once
+
+#include "objects/objects_module.h"
+#include "water_bodies/vk_channel_module.h"
+
+// The day's inflow of the current channel: its linked sources, the water-allocation return water
+// waiting on its object (used once) and, when the object carries constituents, their masses.
+void channel_take_inflow(int iob, objects_module::SPATIAL_OBJECT& ob, bool cs);
+// The aquifer's baseflow share of the day (used once): into the inflow, its constituents when the
+// object carries them, and the morphology record.
+void channel_aquifer_share(const objects_module::SPATIAL_OBJECT& ob, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch,
+                           bool cs);
+// The object's "flo_con.dtl" table acts on the day's outflow; then the channel's water-allocation
+// object draws its "cha" sources from that outflow.
+void channel_flow_control_and_allocation(int iob, const vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
+// Copies the listed groups of `from` into `to` in place (sizes kept once created).
+void channel_copy_list(plat::Array1<float>& to, const plat::Array1<float>& from);
+// The outflow's pesticide, salt and constituent lists onto the object's outflow record.
+void channel_outflow_constituents(int iob);

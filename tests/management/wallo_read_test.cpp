@@ -1,0 +1,156 @@
+// Reading "water_allocation.wro": objects, sources and demands placed by their numbers, names
+// resolved to records, links written into channels and HRUs, and bad input reported with the
+// file and line.
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "control/object_counts_module.h"
+#include "hru/hru_module.h"
+#include "input/database_counts_module.h"
+#include "input/ops_db.h"
+#include "input/treatment_db.h"
+#include "management/decision_table_module.h"
+#include "management/wallo_support.h"
+#include "management/water_allocation.h"
+#include "management/water_allocation_module.h"
+#include "water_bodies/vk_channel_module.h"
+
+namespace wa = water_allocation_module;
+
+namespace {
+
+class WalloRead : public wallo_test::WalloProject {
+ protected:
+  void SetUp() override {
+    WalloProject::SetUp();
+    hrus(2, 4.f);
+    channels(2);
+    reservoirs(1, 1000.f);
+    aquifers(1, 50.f, 0.2f, 2.f, 100.f);
+    recalls(1, 0.f);
+    namespace dt = decision_table_module;
+    dt::lum_dtbls.allocate(1, 2);
+    dt::lum_dtbls(2).name = "irr_tbl";
+    dt::lum_dtbls(2).num_acts = 1;
+    dt::lum_dtbls(2).acts.allocate(1, 1);
+    dt::lum_dtbls(2).acts(1).option = "sprinkler";
+    db_module::irrop_db.allocate(0, 2);
+    db_module::irrop_db(1).name = "drip";
+    db_module::irrop_db(2).name = "sprinkler";
+    db_module::irrop_db(2).irr_eff = 0.75f;
+    db_module::irrop_db(2).runoff_frac = 0.1f;
+    db_module::trt_name.allocate(0, 1);
+    db_module::trt.allocate(0, 1);
+    db_module::trt_name(1) = "trt1";
+    database_counts_module::database_counts.treatment_count = 1;
+  }
+};
+
+TEST_F(WalloRead, FixtureObjectsSourcesDemandsAndLinks) {
+  copy_fixture("water_allocation.wro");
+  water_allocation_wro_read();
+  ASSERT_EQ(wa::wallo_count, 2);
+  const auto& w = wa::wallo(1);
+  EXPECT_EQ(w.name, "farm_irr");
+  EXPECT_EQ(w.tag, "north");
+  EXPECT_EQ(w.cha_ob, "n");
+  ASSERT_EQ(w.src_count, 3);
+  // Lines placed by their own numbers; monthly limits running on to the next line.
+  EXPECT_EQ(w.src(1).typ, "unl");
+  EXPECT_EQ(w.src(2).typ, "cha");
+  EXPECT_EQ(w.src(2).ob_num, 2);
+  EXPECT_FLOAT_EQ(w.src(2).limit_mon[5], 0.5f);
+  EXPECT_FLOAT_EQ(w.src(2).limit_mon[6], 0.7f);
+  EXPECT_FLOAT_EQ(w.src(3).limit_mon[3], 0.3f);
+  EXPECT_EQ(w.cha_num, 2);
+  EXPECT_EQ(vk_channel_module::vk_ch(2).wallo_no, 1);
+  EXPECT_EQ(vk_channel_module::vk_ch(1).wallo_no, 0);
+  EXPECT_EQ(w.chan_run, 2);
+
+  const auto& town = w.dmd(2);
+  EXPECT_EQ(town.typ, "muni");
+  EXPECT_FLOAT_EQ(town.amount, 500.f);
+  EXPECT_EQ(town.trt_num, 1);
+  EXPECT_EQ(town.rcv_typ, "cha");
+  ASSERT_EQ(town.src_count, 2);
+  EXPECT_EQ(town.dmd_src(1).src_idx, 3);
+  EXPECT_FLOAT_EQ(town.dmd_src(1).frac, 0.6f);
+  EXPECT_EQ(town.dmd_src(1).comp, "y");
+  EXPECT_EQ(town.dmd_src(2).src_idx, 2);
+  EXPECT_EQ(town.src_ob(1).typ, "res");
+  EXPECT_EQ(town.src_ob(2).typ.view(), std::string("cha       "));
+  EXPECT_EQ(town.src_ob(2).num, 2);
+
+  const auto& farm = w.dmd(1);
+  EXPECT_EQ(hru_module::hru(1).irr_dtbl, 2);
+  EXPECT_EQ(hru_module::hru(2).irr_dtbl, 0);
+  EXPECT_FLOAT_EQ(farm.irr_eff, 0.75f);
+  EXPECT_FLOAT_EQ(farm.irr_surq, 0.1f);
+  ASSERT_EQ(wa::wallo_day(1).dmd(2).src.ubound(), 2);
+
+  const auto& canal = wa::wallo(2);
+  EXPECT_EQ(canal.cha_ob, "y");
+  EXPECT_EQ(canal.src(1).typ, "div");
+  EXPECT_EQ(canal.dmd(1).rcv_typ, "aqu");
+  ASSERT_TRUE(wa::div_vol_cum.allocated());
+  EXPECT_EQ(wa::div_vol_cum.ubound(), 1);
+  EXPECT_FLOAT_EQ(wa::div_lag_factor, std::exp(-1.f / (2.f + 1.e-6f)));
+  EXPECT_EQ(diagnostics(), "");
+}
+
+TEST_F(WalloRead, MissingFileOrNullNameGivesNoObjects) {
+  water_allocation_wro_read();
+  EXPECT_EQ(wa::wallo_count, 0);
+  EXPECT_FALSE(wa::wallo_day.allocated() && wa::wallo_day.ubound() > 0);
+}
+
+// Each line of a one-object file with one fault: the reader reports it in "diagnostics.out"
+// naming the file and the line, and leaves the faulty part out.
+TEST_F(WalloRead, BadInputIsReportedWithFileAndLine) {
+  struct Case {
+    const char* src_line;
+    const char* dmd_line;
+    const char* expect;  // part of the diagnostics line
+    int line;            // line of the file the message names
+  };
+  const Case cases[] = {
+      {"1 unl 0 0 0 0 0 0 0 0 0 0 0 0 0", "1 muni 0 ave_day 5x0 xx out null null 0 code 1 1 1.0 n",
+       "cannot read \"5x0\"", 8},
+      {"4 unl 0 0 0 0 0 0 0 0 0 0 0 0 0", "1 muni 0 ave_day 500 xx out null null 0 code 1 1 1.0 n",
+       "source number 4 is outside 1 to 1", 6},
+      {"1 res 3 0 0 0 0 0 0 0 0 0 0 0 0", "1 muni 0 ave_day 500 xx out null null 0 code 1 1 1.0 n",
+       "source 1 (res) names object 3, outside 1 to 1", 6},
+      {"1 unl 0 0 0 0 0 0 0 0 0 0 0 0 0", "1 muni 0 ave_day 500 xx out null null 0 code 1 2 1.0 n",
+       "demand 1 names source 2, outside 1 to 1", 8},
+      {"1 unl 0 0 0 0 0 0 0 0 0 0 0 0 0", "1 hru 9 ave_day 25 xx out null null 0 code 1 1 1.0 n",
+       "demand 1 names HRU 9, outside 1 to 2", 8},
+      {"1 unl 0 0 0 0 0 0 0 0 0 0 0 0 0", "1 muni 0 ave_day 500 xx out null cha 7 code 1 1 1.0 n",
+       "demand 1 returns water to cha 7, outside 1 to 2", 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dmd_line);
+    TearDown();
+    SetUp();
+    read_wro(std::string("title\n1\nheading\none t 1 1 n\nheading\n") + c.src_line + "\nheading\n" + c.dmd_line +
+             "\n");
+    const std::string d = diagnostics();
+    EXPECT_NE(d.find("water_allocation.wro"), std::string::npos) << d;
+    EXPECT_NE(d.find("line " + std::to_string(c.line)), std::string::npos) << d;
+    EXPECT_NE(d.find(c.expect), std::string::npos) << d;
+    ASSERT_EQ(wa::wallo_count, 1);
+  }
+}
+
+TEST_F(WalloRead, LeftOutPartsWithdrawNothing) {
+  read_wro(
+      "title\n1\nheading\none t 1 1 n\nheading\n1 res 3 0 0 0 0 0 0 0 0 0 0 0 0\nheading\n"
+      "1 hru 9 ave_day 25 xx out null null 0 code 1 1 1.0 n\n");
+  const auto& w = wa::wallo(1);
+  EXPECT_TRUE(w.src(1).typ.blank());
+  EXPECT_TRUE(w.dmd(1).typ.blank());
+  EXPECT_TRUE(w.dmd(1).src_ob(1).typ.blank());
+}
+
+}  // namespace
