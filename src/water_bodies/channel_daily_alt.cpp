@@ -60,12 +60,6 @@ void vk_channel_control_alt() {
   wtemp = channel_water_temp(w.tave);
   ht_in.temp = wtemp;
 
-  // The aquifer entries of the day's records hold only today's share.
-  ch_morph_d(ich)(MF_GEO_BF) = 0.0f;
-  ch_morph_d(ich)(MF_AQU_IN_MM) = 0.0f;
-  for (auto* list : {&ch_salt_d(ich), &ch_cs_d(ich)}) {
-    for (int k = 1; k <= list->ubound(); ++k) (*list)(k)(SF_GW) = 0.0f;
-  }
   channel_aquifer_share(ob, ch, cs);
   if (codes.gwflow_on == 1) {
     gwflow_chancell_flux(ich);

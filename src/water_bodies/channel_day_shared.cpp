@@ -28,6 +28,12 @@ void channel_take_inflow(int iob, objects_module::SPATIAL_OBJECT& ob, bool cs) {
 }
 
 void channel_aquifer_share(const objects_module::SPATIAL_OBJECT& ob, ZEVEVIV_CHANNEL_DYNAMIC& ch, bool cs) {
+  // The aquifer entries of the day's records hold only today's share.
+  ch_morph_d(ich)(MF_GEO_BF) = 0.0f;
+  ch_morph_d(ich)(MF_AQU_IN_MM) = 0.0f;
+  for (auto* list : {&ch_salt_d(ich), &ch_cs_d(ich)}) {
+    for (int k = 1; k <= list->ubound(); ++k) (*list)(k)(SF_GW) = 0.0f;
+  }
   auto& links = aqu_cha_module::aq_ch;
   if (ch.aqu_link <= 0 || !links.in_bounds(ch.aqu_link)) return;
   auto& link = links(ch.aqu_link);

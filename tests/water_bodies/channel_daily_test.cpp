@@ -121,3 +121,28 @@ TEST(ChannelDaily, DryChannelRoutesItsStoreWithItsOwnTravelTime) {
   EXPECT_NEAR(objects_module::spatial_object(first + 1).hd(1).flo, c * 1000.f, 1e-3f);
   EXPECT_NEAR(ch_stor(2).flo, (1.f - c) * 1000.f, 1e-3f);
 }
+
+TEST(ChannelDaily, ReturnWaterEntersOnceAndYesterdaysBaseflowShareIsCleared) {
+  channel_test::ChannelProject p(1);
+  p.put("chandeg.con", con_file(con_line(1, "reach", 500.f, "out 1 tot 1.0")));
+  p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
+  p.connect();
+  channel_test::set_channel(1, 10.f, 1.f, 0.002f, 2.f, 0.04f);
+  basin_module::basin_parameters.chan_stor_mult = 1.f;
+  const int iob = object_counts_module::object_counts.first_chandeg;
+  auto& ob = objects_module::spatial_object(iob);
+  objects_module::icmd = iob;
+  // Water allocation returned 800 m3 to the channel; yesterday an aquifer gave it baseflow.
+  ob.hin = inflow(50000.f, 0.f);
+  ob.wallo_rtn_in.flo = 800.f;
+  ch_morph_d(1)(MF_GEO_BF) = 7.f;
+  ch_morph_d(1)(MF_AQU_IN_MM) = 2.f;
+  vk_channel_control();
+  EXPECT_NEAR(ch_in_d(1).flo * 86400.f, 50800.f, 0.05f);
+  EXPECT_FLOAT_EQ(ob.wallo_rtn_in.flo, 0.f);
+  EXPECT_FLOAT_EQ(ch_morph_d(1)(MF_GEO_BF), 0.f);
+  EXPECT_FLOAT_EQ(ch_morph_d(1)(MF_AQU_IN_MM), 0.f);
+  // The next day only the linked inflow arrives.
+  vk_channel_control();
+  EXPECT_NEAR(ch_in_d(1).flo * 86400.f, 50000.f, 0.05f);
+}
