@@ -1,6 +1,7 @@
-// Whole run of the basic example with a crop HRU added, which follows a rotation of tillage,
-// fertilizer, planting and harvest-and-kill: every operation is logged once a year in
-// "mgt_out.txt".
+// Whole runs whose crop HRU follows a rotation of tillage, fertilizer, planting and
+// harvest-and-kill: every operation is logged once a year in "mgt_out.txt", each in its own
+// layout. The test fixture holds the crop HRU alone; the example project drains it with three
+// other HRUs through its channels and pond.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -11,28 +12,63 @@
 
 using test_support::lines_of;
 
-TEST(ManagementRun, CropRotationRunsEachOperationOnceAYear) {
-  e2e::ProjectRun run("tests/fixtures/mgt1_crop_rotation");
+namespace {
+
+std::vector<std::string> words_of(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string s; in >> s;) w.push_back(s);
+  return w;
+}
+
+struct RotationProject {
+  const char* folder;
+  int crop_hru;
+};
+
+class ManagementRun : public ::testing::TestWithParam<RotationProject> {};
+
+}  // namespace
+
+TEST_P(ManagementRun, CropRotationRunsEachOperationOnceAYear) {
+  const RotationProject& p = GetParam();
+  e2e::ProjectRun run(p.folder);
   ASSERT_EQ(run.run(), 0) << run.console();
   const auto lines = lines_of(run.file("mgt_out.txt"));
   ASSERT_EQ(lines.size(), 3u + 10u);
-  const char* labels[5] = {"TILLAGE", "FERT", "PLANT", "FERT", "HARV/KILL"};
+
+  // Operation, its name, and the number of fields of its line: hru, date, name and operation,
+  // seven state columns, then the operation's own values.
+  struct Op {
+    const char* label;
+    const char* name;
+    std::size_t fields;
+  };
+  const Op ops[5] = {{"TILLAGE", "field_cultivator", 14},
+                     {"FERT", "urea", 19},
+                     {"PLANT", "corn", 15},
+                     {"FERT", "elem_p", 19},
+                     {"HARV/KILL", "corn", 19}};
   for (int i = 0; i < 10; ++i) {
     const std::string& l = lines[static_cast<std::size_t>(3 + i)];
-    std::istringstream in(l);
-    int hru = 0, yr = 0;
-    in >> hru >> yr;
-    EXPECT_EQ(hru, 1) << l;
-    EXPECT_EQ(yr, i < 5 ? 2023 : 2024) << l;
-    EXPECT_NE(l.find(labels[i % 5]), std::string::npos) << l;
+    const Op& op = ops[i % 5];
+    const auto w = words_of(l);
+    ASSERT_EQ(w.size(), op.fields) << l;
+    EXPECT_EQ(std::stoi(w[0]), p.crop_hru) << l;
+    EXPECT_EQ(std::stoi(w[1]), i < 5 ? 2023 : 2024) << l;
+    EXPECT_EQ(w[4], op.name) << l;
+    EXPECT_EQ(w[5], op.label) << l;
   }
-  // The harvest carries a yield away.
-  std::istringstream h(lines[7]);
-  std::vector<std::string> w;
-  for (std::string s; h >> s;) w.push_back(s);
-  ASSERT_GE(w.size(), 14u) << lines[7];
-  EXPECT_GT(std::stod(w[13]), 0.0) << lines[7];
+  // The harvest carries a yield away; fertilizer lines carry the applied amount.
+  EXPECT_GT(std::stod(words_of(lines[7])[13]), 0.0) << lines[7];
+  EXPECT_DOUBLE_EQ(std::stod(words_of(lines[4])[13]), 150.0) << lines[4];
+  EXPECT_DOUBLE_EQ(std::stod(words_of(lines[6])[13]), 20.0) << lines[6];
   // The land-use log is always opened, and holds its heading only.
   EXPECT_EQ(lines_of(run.file("lu_change_out.txt")).size(), 2u);
   EXPECT_NE(run.file("files_out.out").find("mgt_out.txt"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Projects, ManagementRun,
+                         ::testing::Values(RotationProject{"tests/fixtures/mgt1_crop_rotation", 1},
+                                           RotationProject{"examples/basic", 1}),
+                         [](const auto& info) { return info.index == 0 ? "CropHruAlone" : "BasicExample"; });

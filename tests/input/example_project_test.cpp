@@ -43,7 +43,7 @@ class ExampleProject : public input_test::ProjectDir {
 TEST_F(ExampleProject, DatabasesOfTheExampleAreRead) {
   read_all_databases();
   ASSERT_EQ(database_counts.fertilizer_count, 3);
-  ASSERT_EQ(database_counts.sched_count, 1);
+  ASSERT_EQ(database_counts.sched_count, 2);
   const auto& s = db::sched(1);
   ASSERT_EQ(s.op_count, 4);
   EXPECT_EQ(s.ops(1).option_index, 3);  // urea
@@ -52,7 +52,8 @@ TEST_F(ExampleProject, DatabasesOfTheExampleAreRead) {
   EXPECT_EQ(s.ops(4).day_of_year, 121);
   ASSERT_EQ(database_counts.landuse_count, 3);
   EXPECT_EQ(db::lum(1).name, "agrl_lum");
-  EXPECT_EQ(db::lum_links(1).mgt_ops, 1);
+  EXPECT_EQ(db::lum_links(1).mgt_ops, 2);  // the crop rotation
+  EXPECT_EQ(db::sched(2).op_count, 5);
   EXPECT_EQ(db::lum_links(3).cn_lu, 3);
   EXPECT_EQ(db::lum_links(2).cons_prac, 1);
   EXPECT_EQ(db::ovn_table_db(3).name, "forest_med");
