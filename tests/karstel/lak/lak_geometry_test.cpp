@@ -166,7 +166,7 @@ TEST(LakeGeometry, InterfaceConductancesOfEachFlowPackage) {
     EXPECT_FLOAT_EQ(lk::LKIFCOND(2), 0.1f);
     EXPECT_TRUE(test_support::has_lines(run.listing().substr(mark),
                                         {" NODE(S) ADJACENT TO LAKE IN CONFINED LAYER:",
-                                         " LAKE/AQUIFER CONDUCTANCES BASED SOLELY ON LAKEBED SPECIFICATION"}));
+                                         " LAKE/AQUIFER CONDUCTANCES BASED SOLELY ON LAKEBED INPUT"}));
     EXPECT_TRUE(test_support::has_exact_lines(
         run.listing().substr(mark), {"   2  1  1  1  6    1.00E+02  1.00E+02  1.00E-03  1.00E+01            1.00E+01"}));
   }
