@@ -14,8 +14,6 @@ void read_cs_hru_ini() {}
 
 void cs_aqu_ini_read() {}
 
-void read_cs_atmo_cli() {}
-
 void read_cs_irrigation() {}
 
 void cs_plants_boron_read() {}

@@ -2,8 +2,4 @@
 
 void hru_cs_soil_init() {}
 
-void path_hru_init() {}
-
-void hru_salt_soil_alloc() {}
-
 void hru_cs_init() {}

@@ -1,0 +1,3 @@
+#include "constituents/cs_read.h"
+
+void read_cs_atmo_cli() {}
