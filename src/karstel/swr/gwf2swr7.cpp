@@ -70,6 +70,3 @@ void GWF2SWR7SOLVE(int, int, int, int IGRID) {
 }
 
 void GWF2SWR7CNVG(int, int, int&, int) {}
-void GWF2SWR7BUDGET(int, int, int) {}
-void SSWR_PRINT_TIMES(int) {}
-void GWF2SWR7FREE(int) {}
