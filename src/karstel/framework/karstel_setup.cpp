@@ -236,6 +236,8 @@ void qlnk_karstel_setup() {
   if (u(MNWI) > 0) MNWI_READ(u(MNWI), u(MNW2), g);
   if (u(MNW1) > 0) GWF2MNW17AR(u(MNW1), u(SIP), u(DE4), u(ZKR), 0, u(PCG), 0, u(GMG), rr::NAMEFILE.view(), g);
   if (u(HYD) > 0) HYD_READ_BAS(u(HYD), g);
+  if (u(HYD) > 0 && u(IBS) > 0) HYD_READ_IBS(u(HYD), g);
+  if (u(HYD) > 0 && u(SUB) > 0) HYD_READ_SUB(u(HYD), g);
   if (u(HYD) > 0 && u(STR) > 0) HYD_COUNT_STR(u(HYD), g);
   if (u(HYD) > 0 && u(SFR) > 0) HYD_COUNT_SFR(u(HYD), g);
   OBS2BAS7AR(u(HOB), g);
