@@ -20,6 +20,7 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/utl7.h"
+#include "karstel/huf/gwf2huf7.h"
 #include "karstel/solvers/gwf2zkr1.h"
 #include "kv4n/kv4n_module.h"
 #include "platform/format.h"
@@ -395,6 +396,79 @@ void upw_flow_terms(int fmt, int IALLSTEADY, int unit, int KSTP, int KPER) {
   fixed_head_list(fmt, unit, KSTP, KPER, nch);
 }
 
+// ---- Internal-flow terms (HUF) ----
+
+void huf_flow_terms(int fmt, int IALLSTEADY, int unit, int KSTP, int KPER, int ILVDA) {
+  const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
+  auto& B = gb::BUFF;
+  auto& ib = gb::IBOUND;
+  auto& fl = kv::kv4n_flow;
+  const auto& lthuf = huf_unit_properties::LTHUF;
+  // Saturated thickness of the convertible layers, capped by the cell's thickness.
+  for (int k = 1; k <= NLAY; ++k)
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j) B(j, i, k) = ib(j, i, k) == 0 ? 1.0e30f : -111.0f;
+  for (int k = 1; k <= NLAY; ++k) {
+    if (lthuf(k) == 0) continue;
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j) {
+        if (ib(j, i, k) == 0) continue;
+        const float bot = cell_bot(j, i, k);
+        B(j, i, k) = std::min(cell_top(j, i, k) - bot, static_cast<float>(gb::HNEW(j, i, k)) - bot);
+      }
+  }
+  hand_off_array(fmt, unit, KSTP, KPER, "THKSAT", fl.THKSAT);
+  // Face flows: the right, front and lower sides of each cell, as the budget forms them.
+  struct Dir {
+    int n, dj, di, dk, side;
+    const char* label;
+    plat::Array3<float>* target;
+  };
+  const Dir dirs[3] = {{NCOL, 1, 0, 0, 2, "QXX", &fl.QXX}, {NROW, 0, 1, 0, 4, "QYY", &fl.QYY},
+                       {NLAY, 0, 0, 1, 6, "QZZ", &fl.QZZ}};
+  for (const Dir& d : dirs) {
+    if (d.n < 2) continue;
+    B.fill(0.0f);
+    for (int k = 1; k <= NLAY - d.dk; ++k)
+      for (int i = 1; i <= NROW - d.di; ++i)
+        for (int j = 1; j <= NCOL - d.dj; ++j)
+          if (ib(j, i, k) != 0 && ib(j + d.dj, i + d.di, k + d.dk) != 0)
+            B(j, i, k) = huf_face_flow(j, i, k, j + d.dj, i + d.di, k + d.dk, d.side, ILVDA);
+    hand_off_array(fmt, unit, KSTP, KPER, d.label, *d.target);
+  }
+  // Storage, positive when water is released; a steady-state period releases nothing.
+  if (IALLSTEADY == 0) {
+    B.fill(0.0f);
+    const bool steady = KPER >= 1 && KPER <= gb::NPER && gb::ISTEADY(KPER) != 0;
+    if (!steady) {
+      const float f = 1.0f / gb::DELT;
+      for (int k = 1; k <= NLAY; ++k)
+        for (int i = 1; i <= NROW; ++i)
+          for (int j = 1; j <= NCOL; ++j)
+            if (ib(j, i, k) > 0) B(j, i, k) = huf_storage_rate(j, i, k, f);
+    }
+    hand_off_array(fmt, unit, KSTP, KPER, "STO", fl.STO);
+  }
+  // Fixed-head cells: the flows through their six faces, positive out of the cell.
+  B.fill(0.0f);
+  int nch = 0;
+  const int dj[6] = {-1, 1, 0, 0, 0, 0}, di[6] = {0, 0, -1, 1, 0, 0}, dk[6] = {0, 0, 0, 0, -1, 1};
+  for (int k = 1; k <= NLAY; ++k)
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j) {
+        if (ib(j, i, k) >= 0) continue;
+        ++nch;
+        float sum = 0.0f;
+        for (int s = 0; s < 6; ++s) {
+          const int jn = j + dj[s], in = i + di[s], kn = k + dk[s];
+          if (jn < 1 || jn > NCOL || in < 1 || in > NROW || kn < 1 || kn > NLAY || ib(jn, in, kn) == 0) continue;
+          sum += huf_face_flow(j, i, k, jn, in, kn, s + 1, ILVDA);
+        }
+        B(j, i, k) = sum;
+      }
+  fixed_head_list(fmt, unit, KSTP, KPER, nch);
+}
+
 // ---- List-package terms ----
 
 struct ListTarget {
@@ -452,6 +526,12 @@ void LMT_WRITE_UPW(int ILINKFMT, int IALLSTEADY, int ILINKUNIT, int KSTP, int KP
   check_grid(IGRID);
   SGWF2UPW1SETPTRS(IGRID);
   upw_flow_terms(ILINKFMT, IALLSTEADY, ILINKUNIT, KSTP, KPER);
+}
+
+void LMT_WRITE_HUF(int ILINKFMT, int IALLSTEADY, int ILINKUNIT, int KSTP, int KPER, int ILVDA, int IGRID) {
+  check_grid(IGRID);
+  SGWF2HUF7SETPTR(IGRID);
+  huf_flow_terms(ILINKFMT, IALLSTEADY, ILINKUNIT, KSTP, KPER, ILVDA);
 }
 
 void LMT_WRITE_WEL(int, int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
@@ -553,7 +633,6 @@ void LMT_WRITE_RCH(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
 // Terms of packages whose link writers this system does not build: nothing is handed over.
 void LMT_WRITE_UZF(int, int, int, int, int, int) {}
 void LMT_WRITE_UZF_ET(int, int, int, int, int, int) {}
-void LMT_WRITE_HUF(int, int, int, int, int, int, int) {}
 void LMT_WRITE_RES(int, int, int, int, int) {}
 void LMT_WRITE_MNW1(int, int, int, int, int) {}
 void LMT_WRITE_MNW2(int, int, int, int, int) {}
