@@ -14,6 +14,9 @@
 #include "karstel/boundary/gwf2str7.h"
 #include "karstel/boundary/gwf2wel7.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
+#include "karstel/boundary/gwf2res7.h"
+#include "karstel/boundary/res_reservoir_block.h"
+#include "karstel/mnw/gwf2mnw27.h"
 #include "karstel/flow/gwf2bcf7.h"
 #include "karstel/flow/gwf2lpf7.h"
 #include "karstel/flow/gwf2upw1.h"
@@ -630,12 +633,10 @@ void LMT_WRITE_RCH(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
   kv::kv4n_flow.HASRCH = kv::KV4N_TRUE;
 }
 
-// Terms of packages whose link writers this system does not build: nothing is handed over.
+// Terms of packages whose link writers this system does not build yet: nothing is handed over.
 void LMT_WRITE_UZF(int, int, int, int, int, int) {}
 void LMT_WRITE_UZF_ET(int, int, int, int, int, int) {}
-void LMT_WRITE_RES(int, int, int, int, int) {}
 void LMT_WRITE_MNW1(int, int, int, int, int) {}
-void LMT_WRITE_MNW2(int, int, int, int, int) {}
 
 namespace {
 
@@ -755,6 +756,94 @@ void LMT_WRITE_FHB(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
   for (int l = 1; l <= f.NFLW; ++l) {
     const int k = f.FLWLOC(1, l), i = f.FLWLOC(2, l), j = f.FLWLOC(3, l);
     list_entry(ILINKFMT, ILINKUNIT, k, i, j, gb::IBOUND(j, i, k) > 0 ? f.FLWNOW(1, l) : 0.0f);
+  }
+}
+
+// Reservoir leakage into the cells under the reservoirs whose stage is above the land surface;
+// link file only. BUFF keeps the flows.
+void LMT_WRITE_RES(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
+  check_grid(IGRID);
+  SGWF2RES7SETPTRS(IGRID);
+  namespace rb = res_reservoir_block;
+  const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
+  auto& B = gb::BUFF;
+  auto& ib = gb::IBOUND;
+  B.fill(0.0f);
+  for (int i = 1; i <= NROW; ++i)
+    for (int j = 1; j <= NCOL; ++j) {
+      const int n = rb::RESLOC(j, i);
+      if (n < 1 || n > rb::RESCOUNT) continue;
+      int k = 0;
+      if (rb::RESCONNOPT == 1 || rb::RESCONNOPT == 2) {
+        k = rb::RESCONNOPT == 1 ? 1 : rb::RESLAYER(j, i);
+        if (k < 1 || k > NLAY || ib(j, i, k) < 1) continue;
+      } else {
+        for (int l = 1; l <= NLAY; ++l) {
+          if (ib(j, i, l) < 0) break;
+          if (ib(j, i, l) > 0) {
+            k = l;
+            break;
+          }
+        }
+        if (k == 0) continue;
+      }
+      const float S = rb::RESSTAGE(n);
+      if (!(S > rb::RESLANDSURF(j, i))) continue;
+      const float h = static_cast<float>(gb::HNEW(j, i, k)), C = rb::RESBEDCOND(j, i), E = rb::RESBEDBOT(j, i);
+      B(j, i, k) += h > E ? (S - h) * C : C * (S - E);
+    }
+  if (!writes_file(ILINKFMT)) return;
+  int n = 0;
+  for (int k = 1; k <= NLAY; ++k)
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j)
+        if (ib(j, i, k) > 0 && B(j, i, k) != 0.0f) ++n;
+  term_header(ILINKFMT, ILINKUNIT, KSTP, KPER, label16("RES"), n);
+  for (int k = 1; k <= NLAY && n > 0; ++k)
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j)
+        if (ib(j, i, k) > 0 && B(j, i, k) != 0.0f) list_entry(ILINKFMT, ILINKUNIT, k, i, j, B(j, i, k));
+}
+
+// Node flows of the multi-node wells, each with its well's number; link file only. The nodes of
+// an inactive well, or in a cell that is not active, carry no flow.
+void LMT_WRITE_MNW2(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
+  check_grid(IGRID);
+  namespace mw = mnw2_well_data;
+  if (!writes_file(ILINKFMT)) return;
+  auto span = [](int w, int& first, int& last) {
+    first = static_cast<int>(mw::WELLVAR(4, w));
+    last = static_cast<int>(mw::WELLVAR(4, w) - 1.0 + std::fabs(mw::WELLVAR(2, w)));
+  };
+  // The header counts the node records that follow.
+  int n = 0;
+  if (mw::NACTIVE >= 1)
+    for (int w = 1; w <= mw::MNWMAX; ++w) {
+      int first = 0, last = 0;
+      span(w, first, last);
+      if (last >= first) n += last - first + 1;
+    }
+  term_header(ILINKFMT, ILINKUNIT, KSTP, KPER, label16("MNW"), n);
+  if (mw::NACTIVE < 1) return;
+  for (int w = 1; w <= mw::MNWMAX; ++w) {
+    int first = 0, last = 0;
+    span(w, first, last);
+    for (int m = first; m <= last; ++m) {
+      const int k = static_cast<int>(mw::NODEVAR(1, m)), i = static_cast<int>(mw::NODEVAR(2, m)),
+                j = static_cast<int>(mw::NODEVAR(3, m));
+      const bool flows = gb::IBOUND(j, i, k) > 0 && mw::WELLVAR(1, w) > 0.0;
+      const float q = flows ? static_cast<float>(mw::NODEVAR(4, m)) : 0.0f;
+      if (ILINKFMT == 0) {
+        put_int(ILINKUNIT, k);
+        put_int(ILINKUNIT, i);
+        put_int(ILINKUNIT, j);
+        put_real(ILINKUNIT, q);
+        put_int(ILINKUNIT, w);
+        put_real(ILINKUNIT, 0.0f);
+      } else {
+        plat::wlist(ILINKUNIT, k, i, j, q, w, 0.0f);
+      }
+    }
   }
 }
 
