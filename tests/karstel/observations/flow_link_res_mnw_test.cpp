@@ -1,13 +1,13 @@
 // Link-file records of the reservoir leakage and of the multi-node wells' node flows, by hand.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "karstel/boundary/boundary_support.h"
 #include "karstel/boundary/res_reservoir_block.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/mnw/gwf2mnw27.h"
+#include "karstel/observations/link_file_reader.h"
 #include "karstel/observations/lmt7.h"
 #include "platform/units.h"
 
@@ -18,25 +18,7 @@ namespace mw = mnw2_well_data;
 
 namespace {
 
-struct Bytes {
-  std::string data;
-  std::size_t p = 0;
-  template <class T>
-  T get() {
-    T v{};
-    EXPECT_LE(p + sizeof v, data.size());
-    if (p + sizeof v <= data.size()) std::memcpy(&v, data.data() + p, sizeof v);
-    p += sizeof v;
-    return v;
-  }
-  // The header of a list term: step, shape and label skipped, the count returned.
-  int header(const std::string& label) {
-    p += 20;
-    EXPECT_EQ(data.substr(p, 16), label + std::string(16 - label.size(), ' '));
-    p += 16;
-    return get<int>();
-  }
-};
+using Bytes = link_test::Reader;
 
 }  // namespace
 
@@ -58,7 +40,7 @@ TEST(FlowLinkRes, LeakageOfTheFloodedColumns) {
   LMT_WRITE_RES(0, 60, 1, 1, 1);
   plat::close_unit(60);
   Bytes b{grid.get("link.ftl")};
-  ASSERT_EQ(b.header("RES"), 2);
+  ASSERT_EQ(b.list_header("RES"), 2);
   const int first[3] = {b.get<int>(), b.get<int>(), b.get<int>()};
   EXPECT_EQ(first[0] * 100 + first[1] * 10 + first[2], 111);
   EXPECT_FLOAT_EQ(b.get<float>(), 0.5f * 20000.0f);  // (6.5 - 6) x 20000
@@ -93,7 +75,7 @@ TEST(FlowLinkMnw, NodeFlowsOfEveryDefinedWell) {
   LMT_WRITE_MNW2(0, 60, 2, 1, 1);
   plat::close_unit(60);
   Bytes b{grid.get("link.ftl")};
-  ASSERT_EQ(b.header("MNW"), 4);
+  ASSERT_EQ(b.list_header("MNW"), 4);
   const float rate[4] = {0.0f, -3.0f, 0.0f, 0.0f};
   const int well[4] = {1, 2, 2, 3};
   for (int m = 0; m < 4; ++m) {
@@ -104,6 +86,6 @@ TEST(FlowLinkMnw, NodeFlowsOfEveryDefinedWell) {
     EXPECT_EQ(b.get<int>(), well[m]);
     EXPECT_EQ(b.get<float>(), 0.0f);
   }
-  EXPECT_EQ(b.header("MNW"), 0);
+  EXPECT_EQ(b.list_header("MNW"), 0);
   EXPECT_EQ(b.p, b.data.size());
 }
