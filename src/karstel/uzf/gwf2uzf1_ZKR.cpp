@@ -15,6 +15,7 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/parameters.h"
 #include "karstel/framework/utl7.h"
+#include "karstel/huf/gwf2huf7.h"
 #include "karstel/lak/gwf2lak7.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
 #include "karstel/solvers/gwf2zkr1.h"
@@ -97,7 +98,7 @@ std::string f12(float v) { return plat::sfmt("(F12.3)", v); }
 bool upw_in_use(int IUZKR) { return IUZKR > 0 && upw_property_block::VKA.allocated(); }
 
 // Specific yield of the uppermost active cell K of a column from the flow package in use.
-float specific_yield(int j, int i, int K, int ILPF, int IUZKR, int IBCF) {
+float specific_yield(int j, int i, int K, int ILPF, int IUZKR, int IBCF, int IHUF) {
   const float area = gb::DELR(j) * gb::DELC(i);
   if (ILPF > 0) {
     if (gb::LAYTRANHD(K) < 1) {
@@ -124,6 +125,7 @@ float specific_yield(int j, int i, int K, int ILPF, int IUZKR, int IBCF) {
       if (bcf_property_block::LAYCON(k) == 2 || bcf_property_block::LAYCON(k) == 3) ++n;
     return bcf_property_block::SECONDARY_STORAGE(j, i, n) / area;
   }
+  if (IHUF > 0 && huf_unit_properties::HUFSYTOP.allocated()) return huf_unit_properties::HUFSYTOP(j, i);
   return 0.0f;
 }
 
@@ -132,8 +134,8 @@ void vksat_off_message(int j, int i) {
              " IS LESS THAN OR EQUAL TO ZERO-- SETTING UNSATURATED FLOW IN CELL TO INACTIVE");
 }
 
-// Vertical conductivity of the recharge cell from LPF, else from UPW.
-void vksat_from_flow_package(int ILPF) {
+// Vertical conductivity of the recharge cell from LPF, else HUF, else UPW.
+void vksat_from_flow_package(int ILPF, int IHUF) {
   for (int i = 1; i <= gb::NROW; ++i)
     for (int j = 1; j <= gb::NCOL; ++j) {
       int K = 0;
@@ -145,6 +147,22 @@ void vksat_from_flow_package(int ILPF) {
       }
       if (K < 1 || gb::IBOUND(j, i, K) <= 0) continue;
       const bool lpf = ILPF > 0;
+      if (!lpf && IHUF > 0) {
+        // HUF: the horizontal conductivity over the last unit's anisotropy ratio, or, without a
+        // ratio, the cell's effective vertical conductivity of its units in series.
+        namespace hu = huf_unit_properties;
+        const float V = hu::NHGU >= 1 ? hu::UNITVANI(hu::NHGU) : 0.0f;
+        if (V < 1.0e-15f) {
+          if (top_of(j, i, K) - bottom_of(j, i, K) > 1.0e-7f) uz::VKSAT(j, i) = hu::HUFVK(j, i, K);
+        } else {
+          uz::VKSAT(j, i) = hu::HUFHK(j, i, K) / V;
+        }
+        if (uz::IUZEXTENT(j, i) != 0 && uz::VKSAT(j, i) < 1.0e-15f) {
+          vksat_off_message(j, i);
+          uz::IUZEXTENT(j, i) = 0;
+        }
+        continue;
+      }
       if (gb::LAYTRANHD(K) < 1) {
         plat::ListWriter(gb::ILISTUNIT) << "PROGRAM TERMINATED-LAYTYP MUST BE GREATER THAN ZERO WHEN IUZFOPT IS 2";
         stop_input(0, "A UZF COLUMN TAKING ITS VERTICAL CONDUCTIVITY FROM THE FLOW PACKAGE NEEDS A CONVERTIBLE LAYER");
@@ -287,7 +305,7 @@ void check_unsaturated_properties() {
     }
 }
 
-void residual_from_specific_yield(int ILPF, int IUZKR, int IBCF) {
+void residual_from_specific_yield(int ILPF, int IUZKR, int IBCF, int IHUF) {
   for (int i = 1; i <= gb::NROW; ++i)
     for (int j = 1; j <= gb::NCOL; ++j) {
       if (uz::IUZEXTENT(j, i) < 1) {
@@ -297,7 +315,7 @@ void residual_from_specific_yield(int ILPF, int IUZKR, int IBCF) {
       bool marked = false;
       const int K = highest_active_layer(j, i);
       if (K > 0) {
-        const float sy = specific_yield(j, i, K, ILPF, IUZKR, IBCF);
+        const float sy = specific_yield(j, i, K, ILPF, IUZKR, IBCF, IHUF);
         if (sy <= 0.0f) {
           uz::THTR(j, i) = 0.0f;
           marked = true;
@@ -426,7 +444,6 @@ void SGWF2UZF1FILL(int N, float VALUE, float* ARRAY) {
 
 void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
   using namespace uzf_column_state;
-  (void)IHUF;
   reset_uzf_column_state();
   const int IOUT = gb::ILISTUNIT;
   const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
@@ -600,15 +617,15 @@ void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
         if (IUZEXTENT(j, i) > 0 && EPS(j, i) < 1.0f)
           stop_input(IN, "BROOKS-COREY EPSILON " + plat::sfmt("(G12.5)", EPS(j, i)) + " AT ROW " +
                              std::to_string(i) + ", COLUMN " + std::to_string(j) + " IS BELOW 1");
-    if (gb::ITRANSIENT != 0 && ISPECTHTR == 0) residual_from_specific_yield(ILPF, IUZKR, IBCF);
+    if (gb::ITRANSIENT != 0 && ISPECTHTR == 0) residual_from_specific_yield(ILPF, IUZKR, IBCF, IHUF);
   }
 
   if (NUZGAGEREC > 0) read_gages(IN);
   if (gb::ITIMEUNIT == 0 || gb::ILENUNIT == 0)
     plat::ListWriter(IOUT) << "****Units are undefined. This may cause "
                            << "unfortunate results when the groundwater model is coupled to the watershed model****";
-  if ((ILPF > 0 || upw_in_use(IUZKR)) && IUZFOPT != 0 && IUZFOPT != 1 && IUZFOPT != -1)
-    vksat_from_flow_package(ILPF);
+  if ((ILPF > 0 || IHUF > 0 || upw_in_use(IUZKR)) && IUZFOPT != 0 && IUZFOPT != 1 && IUZFOPT != -1)
+    vksat_from_flow_package(ILPF, IHUF);
   for (int unit : {ICBCUNIT1, ICBCUNIT2}) {
     const int u = std::abs(unit);
     if (u > 0 && !plat::unit_is_binary_output(u))
