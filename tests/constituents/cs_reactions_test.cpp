@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "constituents/constituent_mass_module.h"
+#include "constituents/cs_hru_day.h"
 #include "constituents/cs_reactions.h"
 #include "constituents/cs_reactions_module.h"
 #include "constituents/cs_read.h"
@@ -120,6 +121,25 @@ TEST_F(CsReactions, WeatherFactorFilesSetTheirFactors) {
   EXPECT_FLOAT_EQ(cs_precip_factor, 0.5f);
   EXPECT_TRUE(cs_temp_factor_on);
   EXPECT_FLOAT_EQ(cs_temp_factor, 1.2f);
+}
+
+TEST_F(CsReactions, WeatherFactorsActOnlyInRunsWithOtherConstituents) {
+  cs_precip_factor_on = cs_temp_factor_on = true;
+  cs_precip_factor = 0.5f;
+  cs_temp_factor = 2.0f;
+  climate_module::WEATHER_DAILY w;
+  w.precip = 10.f;
+  w.tmax = 20.f;
+  w.tmin = 4.f;
+  w.tave = 12.f;
+  cs_weather_factors(w);
+  EXPECT_FLOAT_EQ(w.precip, 5.f);
+  EXPECT_FLOAT_EQ(w.tmin, 8.f);
+  EXPECT_FLOAT_EQ(w.tave, 24.f);
+  constituent_mass_module::constituent_catalog.cs_list.num = 0;
+  cs_weather_factors(w);
+  EXPECT_FLOAT_EQ(w.precip, 5.f);
+  EXPECT_FLOAT_EQ(w.tmax, 40.f);
 }
 
 // Without materials seo4 decays at a = k_seo4 x no3_inhib / (no3_inhib + no3) into seo3; one

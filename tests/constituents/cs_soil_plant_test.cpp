@@ -16,6 +16,7 @@
 #include "hru/soil_module.h"
 #include "input/database_counts_module.h"
 #include "input/mgt_db.h"
+#include "input/urban_septic_db.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "platform/stop.h"
@@ -267,4 +268,18 @@ TEST_F(CsSoilPlant, UptakeUrbanAndBoronTablesFollowTheirDatabases) {
   EXPECT_FLOAT_EQ(cs_plants_boron(2, 1), 3.5f);
   dir.put("cs_uptake", "cs_uptake\nh1\nh2\ncorn 0.1 x 0.3\n");
   EXPECT_EQ(test_support::stop_status([] { cs_uptake_read(); }), 1);
+}
+
+TEST_F(CsSoilPlant, UrbanLinesFillEveryUrbanTypeOfTheirName) {
+  database_counts_module::database_counts.urban_count = 3;
+  auto& u = db_module::urban_db;
+  u.allocate(0, 3);
+  u(1).name = "resid";
+  u(2).name = "comm";
+  u(3).name = "resid";
+  dir.put("cs_urban", "cs_urban\nname seo4 seo3 boron\nresid 0.1 0.2 0.3\nindust 9 9 9\n");
+  read_cs_urban();
+  EXPECT_FLOAT_EQ(cs_urban_conc(1, 2), 0.2f);
+  EXPECT_FLOAT_EQ(cs_urban_conc(3, 3), 0.3f);
+  EXPECT_FLOAT_EQ(cs_urban_conc(2, 1), 0.0f);  // no line names it
 }
