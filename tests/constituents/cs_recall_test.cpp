@@ -223,3 +223,22 @@ TEST_F(CsRecall, AverageAnnualRecordsAndNonChannelReceiversGiveAndTakeNothing) {
   EXPECT_FLOAT_EQ(load(1, 1), 0.0f);
   EXPECT_FLOAT_EQ(vk_channel_module::ch_water(1).cs(1), 2.0f);  // a reservoir or outlet gives nothing
 }
+
+TEST(RecallSaltSeries, SaltSeriesFillTheSaltListOfTheirRecords) {
+  test_support::TestFolder dir({}, true);
+  reset_all_modules();
+  auto& cat = constituent_mass_module::constituent_catalog;
+  cat.salt_list.num = 2;
+  cat.total = 2;
+  time_module::sim_time.yr_start = 2001;
+  dir.put("salt_recall.rec", "salt_recall.rec\nid name typ file\n2 plant 3 plant.dat\n");
+  dir.put("plant.dat", "yearly salt\n2\nheader\n1 1 1 2001 pt plant 5.0 6.0\n1 1 1 2002 pt plant 7.0 8.0\n");
+  recall_salt_read();
+  const auto& db = recall_cs_module::salt_recall_db;
+  ASSERT_EQ(db.ubound(), 2);
+  EXPECT_FALSE(db(1).series.allocated());
+  EXPECT_FLOAT_EQ(db(2).series(1, 2).salt(2), 8.0f);
+  EXPECT_FALSE(db(2).series(1, 1).cs.allocated());
+  EXPECT_EQ(recall_cs_module::recall_salt_ps_day(2).salt.ubound(), 2);
+  reset_all_modules();
+}
