@@ -40,7 +40,24 @@ void ensure_per_hru(plat::Array1<T>& a, int nhru) {
 
 }  // namespace
 
-void hru_cs_soil_init() {}
+// The pesticide lists of every HRU's soil layers and irrigation water, all zero; the initial
+// amounts of the HRU's pesticide set are added to them by the pesticide set-up.
+void hru_cs_soil_init() {
+  using namespace hru_cs_module;
+  const int npest = std::max(0, constituent_mass_module::constituent_catalog.pest_list.num);
+  const auto& soils = soil_module::soil;
+  const int nhru = std::max(0, hru_module::hru.ubound());
+  if (npest < 1 || nhru < 1) return;
+  ensure_per_hru(hru_soil_cs, nhru);
+  ensure_per_hru(hru_irr_cs, nhru);
+  for (int j = 1; j <= nhru; ++j) {
+    const int nly = soils.in_bounds(j) ? std::max(0, soils(j).nly) : 0;
+    auto& layers = hru_soil_cs(j);
+    if (!layers.allocated() || layers.ubound() != nly) layers.allocate(1, nly);
+    for (auto& c : layers) ensure(c.pest, npest);
+    ensure(hru_irr_cs(j).pest, npest);
+  }
+}
 
 // Every HRU starts from the "cs_hru.ini" set that its soil/plant record names (set 1 when the
 // name is not found): dissolved and sorbed masses of each layer from the set's concentrations,

@@ -283,3 +283,16 @@ TEST_F(CsSoilPlant, UrbanLinesFillEveryUrbanTypeOfTheirName) {
   EXPECT_FLOAT_EQ(cs_urban_conc(3, 3), 0.3f);
   EXPECT_FLOAT_EQ(cs_urban_conc(2, 1), 0.0f);  // no line names it
 }
+
+TEST_F(CsSoilPlant, PesticideListsOfLayersAndIrrigationWaterStartAtZero) {
+  cs_test::one_hru(1.0f, {{100.f, 20.f, 1.3f}, {200.f, 40.f, 1.4f}});
+  auto& cat = constituent_mass_module::constituent_catalog;
+  cat.pest_list.num = 2;
+  hru_irr_cs = {};
+  hru_cs_soil_init();
+  ASSERT_EQ(hru_soil_cs(1)(2).pest.ubound(), 2);
+  EXPECT_FLOAT_EQ(hru_soil_cs(1)(2).pest(2), 0.f);
+  EXPECT_EQ(hru_irr_cs(1).pest.ubound(), 2);
+  // The other constituents of the layers are kept.
+  EXPECT_EQ(hru_soil_cs(1)(1).cs.ubound(), 3);
+}
