@@ -1,7 +1,5 @@
 #include "constituents/hru_ini_read.h"
 
-void soil_plant_ini_cs_read() {}
-
 void read_pest_hru_ini() {}
 
 void path_hru_ini_read() {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "climate/climate_module.h"
+#include "constituents/cs_hru_day.h"
 #include "constituents/hru_cs_hyd_out.h"
 #include "control/time_module.h"
 #include "hru/et_split.h"
@@ -106,6 +107,7 @@ void hru_daily() {
     w.tmin += ob.tmp_lapse;
     w.tave += ob.tmp_lapse;
   }
+  cs_weather_factors(w);
   h.wet_seep = 0.0f;
   irrig(j).demand = 0.0f;
   hru_day_reset();
@@ -122,6 +124,7 @@ void hru_daily() {
   // Albedo, soil temperature, canopy interception, snow, run-on and inflows from other objects.
   // All tile inflow runs on at the surface.
   hru_albedo();
+  cs_hru_soil_chemistry();
   soil_temperature();
   canopy_interception();
   snow_step();
