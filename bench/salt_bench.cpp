@@ -1,7 +1,7 @@
 // The salt equilibrium of every soil layer of 10,000 HRUs with 5 layers for one day: ions,
 // minerals and the cation exchanger of each layer come to equilibrium. One iteration is one day
 // of all HRUs; every iteration starts from the same unsettled soils (restored outside the timing).
-// The counter ns_per_solve is the time of one layer's equilibrium; allocs_per_day counts the heap
+// The counter time_per_solve is the time of one layer's equilibrium; allocs_per_day counts the heap
 // allocations of the day (it must stay 0).
 
 #include <benchmark/benchmark.h>
@@ -104,7 +104,7 @@ void BM_SaltEquilibriumDay(benchmark::State& state) {
     allocated += bench_support::allocation_count() - before;
     ++days;
   }
-  state.counters["ns_per_solve"] =
+  state.counters["time_per_solve"] =
       benchmark::Counter(static_cast<double>(days) * hrus * layers, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_day"] = days > 0 ? static_cast<double>(allocated) / static_cast<double>(days) : 0.0;
   state.counters["sweeps_last_layer"] = days > 0 ? static_cast<double>(sweeps) / static_cast<double>(days * hrus) : 0.0;
