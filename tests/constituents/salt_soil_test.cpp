@@ -275,3 +275,30 @@ TEST(SaltSoil, AGwflowCellInEquilibriumHasNoChemistryMass) {
   EXPECT_FLOAT_EQ(salt_module::gwflow_chem_mass(4), 0.f);
   gw_control = {};
 }
+
+TEST(SaltSoil, TheDaysPathsAndSoilTotalsEnterTheBalanceAndStartAtZeroNextDay) {
+  salt_test::salt_list();
+  Layer a;
+  a.prk = 10.f;
+  Layer b;
+  b.st = 60.f;
+  salt_test::one_hru({a, b});
+  hru_module::surq_gen(1) = 5.f;
+  using namespace salt_module;
+  for (auto* x : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, &salt_wetq, &salt_wtsp})
+    x->allocate(1, 1, 1, 8, 0.f);
+  layer(1).salt(6) = 4.f;
+  layer(2).salt(6) = 6.f;
+  hru_constituent_day_start();
+  hru_salt_soil_flux();
+  hru_salt_balance_day();
+  const auto& bal = hru_cs_module::hru_salt_bal(1)(6);
+  EXPECT_FLOAT_EQ(bal.surq, salt_surq(1, 6));
+  EXPECT_GT(bal.surq, 0.f);
+  EXPECT_FLOAT_EQ(bal.perc, salt_perc(1, 6));
+  EXPECT_NEAR(bal.soil + bal.surq + bal.perc, 10.f, 1e-5);
+  EXPECT_NEAR(bal.conc, 0.5f * (layer(1).salt_conc(6) + layer(2).salt_conc(6)), 1e-4);
+  hru_constituent_day_start();
+  EXPECT_FLOAT_EQ(salt_surq(1, 6), 0.f);
+  EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(6).surq, 0.f);
+}
