@@ -1,7 +1,11 @@
-// The salt-ion balance of a reservoir's water.
+// The salt-ion balance of the standing water of reservoirs and HRU wetlands.
 #pragma once
 
-// The day's salt-ion balance of reservoir jres: the ions of the inflow join the water and leave
-// with the outflow and seepage into the object's outflow constituent record. Not kept yet: the
-// reservoir's ions stay as set up and its outflow carries none.
+// The day's salt-ion balance of reservoir jres: the ions of the inflow join the water, and the
+// outflow and seepage carry ions away at the concentration the water held before the inflow.
+// A reservoir holding next to no water passes the day's salt on with its outflow, or keeps it.
 void reservoir_salt_balance(int jres);
+// The same balance for the wetland water of HRU hru (spatial object iob): the inflow is the
+// HRU's surface inflow, the outflow salt joins the HRU's outflow and the seepage salt its first
+// soil layer.
+void hru_wetland_salt(int iob, int hru);

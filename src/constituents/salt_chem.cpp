@@ -1,3 +1,192 @@
 #include "constituents/salt_chem.h"
 
-void aqu_salt_chem() {}
+#include <algorithm>
+#include <string>
+
+#include "constituents/constituent_mass_module.h"
+#include "constituents/hru_cs_module.h"
+#include "constituents/salt_equilibrium.h"
+#include "constituents/salt_module.h"
+#include "gwflow/gwflow_module.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "objects/objects_module.h"
+#include "platform/stop.h"
+#include "water_bodies/aquifer_module.h"
+
+namespace {
+
+using namespace salt_module;
+
+// Aquifer mineral factors: mol per litre of water per unit mass fraction, for a bulk density of
+// 1.855 and a porosity of 0.25.
+constexpr float aquifer_factor[5] = {74.2f, 88.008545f, 54.50272f, 61.648388f, 126.967834f};
+
+int salt_count() { return constituent_mass_module::constituent_catalog.salt_list.num; }
+
+bool holds_salt(const constituent_mass_module::CONSTITUENT_MASS& m) {
+  return m.salt.size() >= salt_ion_count && m.salt_conc.size() >= salt_ion_count &&
+         m.salt_min.size() >= salt_mineral_count;
+}
+
+// Exchange with an exchanger held as masses (kg per `per` of water volume v m3): its contents in
+// meq/100 g follow from today's water, and what the water gives or takes is what the exchanger
+// takes or gives. Returns the mass moved onto the exchanger (kg per `per`).
+float exchange(SALT_EXCHANGER& ex, float v, float per) {
+  const float to_mass = v / (1000.0f * per);  // mg/L to kg per `per`
+  if (!ex.set) {
+    for (int n = 0; n < 4; ++n) ex.mass[n] = salt_exchanger_start[n] * salt_exchanger_to_conc[n] * to_mass;
+    ex.set = 1;
+  }
+  float x[4];
+  for (int n = 0; n < 4; ++n) x[n] = ex.mass[n] / to_mass / salt_exchanger_to_conc[n];
+  if (!salt_cation_exchange(x)) return 0.0f;
+  float moved = 0.0f;
+  for (int n = 0; n < 4; ++n) {
+    const float m = x[n] * salt_exchanger_to_conc[n] * to_mass;
+    moved += m - ex.mass[n];
+    ex.mass[n] = m;
+  }
+  return moved;
+}
+
+void report_mineral_cut(int j, int layer, int mineral, float percent) {
+  ++salt_mineral_cut_count;
+  if (salt_mineral_cut_count > 10) return;
+  plat::warning("salt mineral " + std::to_string(mineral) + " of HRU " + std::to_string(j) + " layer " +
+                std::to_string(layer) + " reached " + std::to_string(percent) + " % and is held at 100 %");
+}
+
+}  // namespace
+
+void hru_salt_soil_chem() {
+  using namespace hru_module;
+  const int j = ihru;
+  const int n = salt_count();
+  if (n != salt_ion_count || !hru_cs_module::hru_soil_cs.in_bounds(j) || !soil_module::soil.in_bounds(j)) return;
+  auto& sol = soil_module::soil(j);
+  auto& layers = hru_cs_module::hru_soil_cs(j);
+  const float a = hru(j).area_ha;
+  float before = 0.0f, after = 0.0f, exchanged = 0.0f;
+  const bool exch = hru_salt_exchanger.in_bounds(j);
+  for (int l = 1; l <= sol.nly && l <= layers.ubound(); ++l) {
+    auto& cs = layers(l);
+    const auto& p = sol.phys(l);
+    if (!holds_salt(cs)) continue;
+    const float v = p.st / 1000.0f * (10000.0f * a);
+    // A layer without water, or without a soil to hold minerals, keeps its salt as it is.
+    if (!(v > 0.0f) || !(p.thick > 0.0f) || !(p.bd > 0.0f) || !(a > 0.0f)) continue;
+    const float theta = p.st / p.thick;
+    float to_mol[5];
+    for (int m = 0; m < 5; ++m) {
+      to_mol[m] = p.bd / (salt_mineral_g_per_mol[m] * theta);
+      salt_eq.mineral[m] = static_cast<double>(cs.salt_min(m + 1) / 100.0f * 1000.0f * to_mol[m]);
+    }
+    for (int i = 1; i <= n; ++i) {
+      cs.salt(i) = std::max(cs.salt(i), 0.0f);
+      cs.salt_conc(i) = cs.salt(i) * a * 1000.0f / v;
+      before += cs.salt(i) * a;
+    }
+    for (int i = 1; i <= 8; ++i) salt_eq.ion[i - 1] = salt_mol_from_mg(i, cs.salt_conc(i));
+    salt_equilibrium_solve(salt_ksp_soil, true);
+    // No mineral holds k or hco3: they keep their starting concentrations.
+    salt_eq.conc_eq[4] = cs.salt_conc(5);
+    salt_eq.conc_eq[7] = cs.salt_conc(8);
+    if (exch && hru_salt_exchanger(j).in_bounds(l)) exchanged += exchange(hru_salt_exchanger(j)(l), v, a) * a;
+    for (int i = 1; i <= n; ++i) {
+      cs.salt_conc(i) = static_cast<float>(salt_eq.conc_eq[i - 1]);
+      cs.salt(i) = cs.salt_conc(i) / 1000.0f * v / a;
+      after += cs.salt(i) * a;
+    }
+    for (int m = 0; m < 5; ++m) {
+      float pct = static_cast<float>(salt_eq.mineral[m]) * 100.0f / (1000.0f * to_mol[m]);
+      if (pct > 100.0f) {
+        report_mineral_cut(j, l, m + 1, pct);
+        pct = 100.0f;
+      }
+      cs.salt_min(m + 1) = pct;
+    }
+  }
+  auto& bal = hru_cs_module::hru_salt_bal;
+  if (bal.in_bounds(j) && bal(j).in_bounds(1) && a > 0.0f) bal(j)(1).dssl = (after - before + exchanged) / a;
+}
+
+void soil_layer_salt_chem(int hru, int layer, float theta) {
+  if (salt_count() != salt_ion_count || !hru_cs_module::hru_soil_cs.in_bounds(hru) ||
+      !soil_module::soil.in_bounds(hru))
+    return;
+  const auto& sol = soil_module::soil(hru);
+  const auto& layers = hru_cs_module::hru_soil_cs(hru);
+  if (layer < 1 || layer > sol.nly || !layers.in_bounds(layer)) return;
+  const auto& cs = layers(layer);
+  const float bd = sol.phys(layer).bd;
+  if (cs.salt_min.size() < salt_mineral_count || !(theta > 0.0f) || !(bd > 0.0f)) return;
+  for (int m = 0; m < 5; ++m)
+    salt_eq.mineral[m] =
+        static_cast<double>(cs.salt_min(m + 1) / 100.0f * 1000.0f * (bd / (salt_mineral_g_per_mol[m] * theta)));
+  for (int i = 1; i <= 8; ++i) salt_eq.ion[i - 1] = salt_mol_from_mg(i, salt_work_conc[i - 1]);
+  salt_equilibrium_solve(salt_ksp_soil, true);
+  for (int i = 1; i <= 8; ++i) {
+    if (i == 5 || i == 8) continue;  // k and hco3 keep their concentrations
+    salt_work_conc[i - 1] = static_cast<float>(salt_eq.conc_eq[i - 1]);
+  }
+}
+
+void aqu_salt_chem() {
+  using namespace aquifer_module;
+  const int n = salt_count();
+  const int iob = objects_module::icmd;
+  if (n != salt_ion_count || !objects_module::spatial_object.in_bounds(iob)) return;
+  const auto& ob = objects_module::spatial_object(iob);
+  const int i = ob.num;
+  if (!cs_aqu.in_bounds(i) || !aqu_d.in_bounds(i) || !holds_salt(cs_aqu(i))) return;
+  auto& c = cs_aqu(i);
+  const float a = ob.area_ha;
+  const float v = aqu_d(i).stor / 1000.0f * 10000.0f * a;
+  // An aquifer without water keeps its salt and minerals as they are.
+  if (!(v > 0.0f)) return;
+  for (int m = 0; m < 5; ++m) salt_eq.mineral[m] = static_cast<double>(c.salt_min(m + 1) / 100.0f * aquifer_factor[m]);
+  float before = 0.0f, after = 0.0f;
+  for (int k = 1; k <= n; ++k) {
+    c.salt(k) = std::max(c.salt(k), 0.0f);
+    before += c.salt(k);
+    c.salt_conc(k) = c.salt(k) * 1000.0f / v;
+  }
+  for (int k = 1; k <= 8; ++k) salt_eq.ion[k - 1] = salt_mol_from_mg(k, c.salt_conc(k));
+  salt_equilibrium_solve(salt_ksp_gw, true);
+  float exchanged = 0.0f;
+  if (!aqu_salt_exchanger.in_bounds(i)) aqu_salt_exchanger.allocate(1, std::max(i, aqu_d.ubound()));
+  exchanged = exchange(aqu_salt_exchanger(i), v, 1.0f);
+  for (int k = 1; k <= n; ++k) {
+    c.salt_conc(k) = static_cast<float>(salt_eq.conc_eq[k - 1]);
+    c.salt(k) = c.salt_conc(k) * v / 1000.0f;
+    after += c.salt(k);
+  }
+  for (int m = 0; m < 5; ++m) c.salt_min(m + 1) = static_cast<float>(salt_eq.mineral[m]) * 100.0f / aquifer_factor[m];
+  if (aqu_salt_d.in_bounds(i) && aqu_salt_d(i).size() >= 1) aqu_salt_d(i)(1).dssl = after - before + exchanged;
+}
+
+void salt_chem_gw_cell(int cell, float volume) {
+  using namespace gwflow_module;
+  const int n = salt_count();
+  const auto& ctl = gw_control;
+  if (gwflow_chem_mass.ubound() < ctl.n_solutes) gwflow_chem_mass.allocate(1, ctl.n_solutes, 0.0f);
+  for (int i = 1; i <= n + 2 && i <= gwflow_chem_mass.ubound(); ++i) gwflow_chem_mass(i) = 0.0f;
+  if (n != salt_ion_count || !gw_cell.in_bounds(cell) || ctl.n_solutes < n + 2 || gw_minerals.ubound(1) < 5 ||
+      gw_minerals.ubound(2) < cell)
+    return;
+  const float sy = gw_cell(cell).sy;
+  // A cell without porosity or water holds no solution to react with.
+  if (!(sy > 0.0f) || !(volume > 0.0f)) return;
+  float before[8], factor[5];
+  for (int i = 1; i <= 8; ++i) before[i - 1] = gw_solute(i + 2, cell).conc * volume;
+  for (int m = 0; m < 5; ++m) {
+    factor[m] = 1.855f / (salt_mineral_g_per_mol[m] * sy) * 1000.0f;
+    salt_eq.mineral[m] = static_cast<double>(gw_minerals(m + 1, cell) / 100.0f * factor[m]);
+  }
+  for (int i = 1; i <= 8; ++i) salt_eq.ion[i - 1] = salt_mol_from_mg(i, gw_solute(i + 2, cell).conc);
+  salt_equilibrium_solve(salt_ksp_gw, true);
+  for (int i = 1; i <= n; ++i)
+    gwflow_chem_mass(i + 2) = static_cast<float>(salt_eq.conc_eq[i - 1]) * volume - before[i - 1];
+  for (int m = 0; m < 5; ++m) gw_minerals(m + 1, cell) = static_cast<float>(salt_eq.mineral[m]) * 100.0f / factor[m];
+}

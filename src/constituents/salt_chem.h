@@ -1,6 +1,18 @@
-// Equilibrium chemistry of the salt ions in aquifer water.
+// Salt equilibrium of the places that store salt ions: the soil layers of an HRU, one soil layer
+// during plant water uptake, an aquifer and a gwflow cell.
 #pragma once
 
+// Every soil layer of the current HRU: its ions, minerals and exchanger come to equilibrium; the
+// HRU's dissolution of the day (kg/ha, all ions) goes into the first ion's balance. A layer
+// without water is left as it is.
+void hru_salt_soil_chem();
+// The concentrations in salt_module::salt_work_conc (mg/L) against the minerals of layer `layer`
+// of HRU `hru` at water content theta; only salt_work_conc changes.
+void soil_layer_salt_chem(int hru, int layer, float theta);
 // The day's mineral and ion chemistry of the current object's aquifer: its salt-ion masses,
-// minerals and concentrations and the dissolution term of the day.
+// minerals and concentrations and the dissolution term of the day. An aquifer without water is
+// left as it is.
 void aqu_salt_chem();
+// The salt chemistry of gwflow cell `cell` holding `volume` m3 of groundwater: the mass change of
+// each salt solute (g) in gwflow_chem_mass; the cell's minerals take their new amounts.
+void salt_chem_gw_cell(int cell, float volume);

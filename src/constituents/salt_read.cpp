@@ -1,21 +1,237 @@
 #include "constituents/salt_read.h"
 
-void salt_channel_ini_read() {}
+#include <string>
+#include <vector>
 
-void salt_hru_ini_read() {}
+#include "constituents/constituent_mass_module.h"
+#include "constituents/salt_module.h"
+#include "constituents/water_body_ini_module.h"
+#include "input/chem_db.h"
+#include "input/database_counts_module.h"
+#include "input/plant_db.h"
+#include "input/table_reader.h"
+#include "input/urban_septic_db.h"
+#include "platform/listio.h"
+#include "platform/stop.h"
+#include "platform/unit_numbers.h"
 
-void salt_aqu_ini_read() {}
+namespace {
 
-void salt_irr_read() {}
+using namespace salt_module;
+using dbio::TextLine;
 
-void salt_plants_read() {}
+int ion_count() { return constituent_mass_module::constituent_catalog.salt_list.num; }
 
-void salt_atmo_cli_read() {}
+// Reads `n` values of a line (after its leading items) into v(1..n); a value that does not convert
+// is reported by the policy and leaves the rest of the line unset.
+void read_values(plat::ListReader& r, plat::Array1<float>& v, int n) {
+  for (int i = 1; i <= n; ++i) r >> v(i);
+}
 
-void read_salt_road() {}
+// The data lines of a fixed-name file after `lead` lines; false when the file is absent or ends
+// within its leading lines.
+bool data_lines(const char* file, int unit, int lead, std::vector<TextLine>& lines,
+                std::vector<std::string>* leading = nullptr) {
+  return dbio::read_text_lines(file, unit, lead, lines, leading) > 0;
+}
 
-void read_salt_uptake() {}
+}  // namespace
 
-void read_salt_urban() {}
+void salt_list_check() {
+  const int n = ion_count();
+  if (n > 0 && n != salt_ion_count)
+    plat::stop("constituents.cs: the salt section lists " + std::to_string(n) +
+               " ions; the salt chemistry needs exactly 8, in the order so4 ca mg na k cl co3 hco3");
+}
 
-void salt_fert_read() {}
+// "salt_hru.ini": title and four header lines, then records of three lines: the name, the soil
+// set (ion concentrations, mg/L, then five mineral percentages) and a second set of as many values.
+void salt_hru_ini_read() {
+  salt_list_check();
+  const char* file = "salt_hru.ini";
+  const int n = ion_count();
+  std::vector<TextLine> lines;
+  if (!data_lines(file, plat::INPUT_UNIT, 5, lines)) return;
+  const int count = static_cast<int>(lines.size()) / 3;  // a group cut short by the end is not a record
+  salt_soil_init_count = count;
+  salt_soil_init_db.allocate(1, count);
+  for (int k = 1; k <= count; ++k) {
+    auto& rec = salt_soil_init_db(k);
+    rec.soil_set.allocate(1, n + 5, 0.0f);
+    rec.second_set.allocate(1, n + 5, 0.0f);
+    const TextLine* l = &lines[static_cast<std::size_t>(3 * (k - 1))];
+    {
+      plat::ListReader r{std::string_view(l[0].text)};
+      r >> rec.name;
+      dbio::line_read_ok(r, {file, l[0].number}, dbio::OnBad::warn, {}, "set name");
+    }
+    for (int s = 1; s <= 2; ++s) {
+      plat::ListReader r{std::string_view(l[s].text)};
+      read_values(r, s == 1 ? rec.soil_set : rec.second_set, n + 5);
+      dbio::line_read_ok(r, {file, l[s].number}, dbio::OnBad::warn, "fewer values than the ions and five minerals");
+    }
+  }
+}
+
+// "salt_aqu.ini": title and three header lines, then one line per set: name, ion concentrations
+// (mg/L) and five mineral percentages.
+void salt_aqu_ini_read() {
+  namespace wi = water_body_ini_module;
+  const char* file = "salt_aqu.ini";
+  const int n = ion_count();
+  std::vector<TextLine> lines;
+  if (!data_lines(file, plat::INPUT_UNIT, 4, lines)) return;
+  const int count = static_cast<int>(lines.size());
+  database_counts_module::database_counts.salt_aqu_init_count = count;
+  wi::salt_aqu_init_db.allocate(1, count);
+  for (int k = 1; k <= count; ++k) {
+    auto& rec = wi::salt_aqu_init_db(k);
+    rec.conc.allocate(1, n, 0.0f);
+    const TextLine& l = lines[static_cast<std::size_t>(k - 1)];
+    plat::ListReader r{std::string_view(l.text)};
+    r >> rec.name;
+    read_values(r, rec.conc, n);
+    for (float& m : rec.minerals) r >> m;
+    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::warn, "fewer values than a name, the ions and five minerals");
+  }
+}
+
+namespace {
+
+// "salt_channel.ini" and "salt_irrigation": title and header, then one line per record: a name and
+// the ion concentrations (mg/L).
+int read_water_conc(const char* file, plat::Array1<SALT_WATER_CONC>& db, int n) {
+  std::vector<TextLine> lines;
+  if (!data_lines(file, plat::INPUT_UNIT, 2, lines)) return 0;
+  const int count = static_cast<int>(lines.size());
+  db.allocate(1, count);
+  for (int k = 1; k <= count; ++k) {
+    auto& rec = db(k);
+    rec.conc.allocate(1, n, 0.0f);
+    const TextLine& l = lines[static_cast<std::size_t>(k - 1)];
+    plat::ListReader r{std::string_view(l.text)};
+    r >> rec.name;
+    read_values(r, rec.conc, n);
+    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::warn, "fewer values than a name and the ions");
+  }
+  return count;
+}
+
+}  // namespace
+
+void salt_channel_ini_read() {
+  salt_channel_init_count = read_water_conc("salt_channel.ini", salt_channel_init_db, ion_count());
+}
+
+void salt_irr_read() { salt_irrigation_count = read_water_conc("salt_irrigation", salt_irrigation_db, ion_count()); }
+
+// "salt_plants": switches of the salt stress on lines 3 and 5 to 7, then from line 13 one line per
+// plant of the plant database: a name, the salinity threshold and the yield-decline slope.
+void salt_plants_read() {
+  const char* file = "salt_plants";
+  std::vector<TextLine> lines;
+  std::vector<std::string> lead;
+  const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 12, lines, &lead);
+  if (st < 0) return;
+  if (st == 0) dbio::stop_at({file, static_cast<long>(lead.size())}, "the file ends before its twelve heading lines");
+  auto value = [&](int line, auto& v) {
+    plat::ListReader r{std::string_view(lead[static_cast<std::size_t>(line - 1)])};
+    r >> v;
+    dbio::line_read_ok(r, {file, line}, dbio::OnBad::stop, "no value on the line");
+  };
+  value(3, salt_ec_factor);
+  value(5, salt_stress_on);
+  value(6, salt_threshold_shift);
+  value(7, salt_stress_combine);
+  const int np = database_counts_module::database_counts.plant_db_count;
+  salt_threshold.allocate(1, np, 0.0f);
+  salt_slope.allocate(1, np, 0.0f);
+  for (int p = 1; p <= np; ++p) {
+    if (static_cast<std::size_t>(p) > lines.size())
+      dbio::stop_at({file, lines.empty() ? 12L : lines.back().number},
+                    "the file ends before the line of plant " + std::to_string(p) + " of the plant database");
+    const TextLine& l = lines[static_cast<std::size_t>(p - 1)];
+    plat::ListReader r{std::string_view(l.text)};
+    std::string name;
+    r >> name >> salt_threshold(p) >> salt_slope(p);
+    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "fewer values than a name, a threshold and a slope");
+  }
+}
+
+// "salt_uptake": three heading lines, then one line per plant of the plant database: a name and
+// the daily uptake rate of each ion.
+void read_salt_uptake() {
+  salt_uptake_on = 0;
+  if (ion_count() <= 0) return;
+  const char* file = "salt_uptake";
+  std::vector<TextLine> lines;
+  const int st = dbio::read_text_lines(file, plat::SALT_TABLE_UNIT, 3, lines);
+  if (st < 0) return;
+  salt_uptake_on = 1;
+  if (st == 0) dbio::stop_at({file, 0}, "the file ends before its three heading lines");
+  const int n = ion_count();
+  const int np = database_counts_module::database_counts.plant_db_count;
+  salt_uptake_rate.allocate(1, np, 1, n, 0.0f);
+  for (int p = 1; p <= np; ++p) {
+    if (static_cast<std::size_t>(p) > lines.size())
+      dbio::stop_at({file, lines.empty() ? 3L : lines.back().number},
+                    "the file ends before the line of plant " + std::to_string(p) + " of the plant database");
+    const TextLine& l = lines[static_cast<std::size_t>(p - 1)];
+    plat::ListReader r{std::string_view(l.text)};
+    std::string name;
+    r >> name;
+    for (int i = 1; i <= n; ++i) r >> salt_uptake_rate(p, i);
+    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "fewer values than a name and the ions");
+  }
+}
+
+// "salt_urban": title and header, then one line per urban type: its name and the ion
+// concentrations; a line fills the row of every urban type of that name.
+void read_salt_urban() {
+  if (ion_count() <= 0) return;
+  const char* file = "salt_urban";
+  std::vector<TextLine> lines;
+  const int st = dbio::read_text_lines(file, plat::SALT_TABLE_UNIT, 2, lines);
+  if (st < 0) return;
+  if (st == 0) dbio::stop_at({file, 0}, "the file ends before its title and header");
+  const int n = ion_count();
+  const int nu = database_counts_module::database_counts.urban_count;
+  salt_urban_count = static_cast<int>(lines.size());
+  salt_urban_conc.allocate(1, nu, 1, n, 0.0f);
+  const auto& udb = db_module::urban_db;
+  for (const TextLine& l : lines) {
+    plat::ListReader r{std::string_view(l.text)};
+    plat::Chr<16> name;
+    std::vector<float> v(static_cast<std::size_t>(n), 0.0f);
+    r >> name;
+    r.items(v.data(), n);
+    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::warn, "fewer values than a name and the ions");
+    for (int u = 1; u <= nu && u <= udb.ubound(); ++u) {
+      if (!(udb(u).name == name)) continue;
+      for (int i = 1; i <= n; ++i) salt_urban_conc(u, i) = v[static_cast<std::size_t>(i - 1)];
+    }
+  }
+}
+
+// "salt_fertilizer.frt": title and header, then one line per fertilizer of the fertilizer
+// database: a name and the eight ion fractions (kg per kg of fertilizer).
+void salt_fert_read() {
+  const char* file = "salt_fertilizer.frt";
+  std::vector<TextLine> lines;
+  const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines);
+  if (st < 0) return;
+  const int nf = database_counts_module::database_counts.fertilizer_count;
+  salt_fert_db.allocate(1, nf);
+  salt_fert_on = 1;
+  for (int f = 1; f <= nf; ++f) {
+    if (static_cast<std::size_t>(f) > lines.size())
+      dbio::stop_at({file, lines.empty() ? 2L : lines.back().number},
+                    "the file ends before the line of fertilizer " + std::to_string(f) + " of the fertilizer database");
+    const TextLine& l = lines[static_cast<std::size_t>(f - 1)];
+    auto& rec = salt_fert_db(f);
+    plat::ListReader r{std::string_view(l.text)};
+    r >> rec.name;
+    for (float& x : rec.frac) r >> x;
+    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "fewer values than a name and eight ion fractions");
+  }
+}

@@ -1,6 +1,8 @@
 // Salt-ion inputs.
 #pragma once
 
+// Stops the run when salt ions are carried and they are not exactly the eight of the chemistry.
+void salt_list_check();
 void salt_channel_ini_read();
 void salt_hru_ini_read();
 void salt_aqu_ini_read();

@@ -3,8 +3,14 @@
 #include <algorithm>
 
 #include "climate/climate_module.h"
+#include "constituents/atmo_dep.h"
+#include "constituents/atmo_dep_module.h"
+#include "constituents/constituent_mass_module.h"
 #include "constituents/cs_hru_day.h"
 #include "constituents/hru_cs_hyd_out.h"
+#include "constituents/road_salt.h"
+#include "constituents/salt_chem.h"
+#include "constituents/soil_transport.h"
 #include "control/time_module.h"
 #include "hru/et_split.h"
 #include "hru/grassed_waterway.h"
@@ -111,6 +117,8 @@ void hru_daily() {
   h.wet_seep = 0.0f;
   irrig(j).demand = 0.0f;
   hru_day_reset();
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  if (cat.salt_list.num > 0 || cat.cs_list.num > 0) hru_constituent_day_start();
   precip_net = w.precip;
 
   // Heat units of the year.
@@ -124,6 +132,7 @@ void hru_daily() {
   // Albedo, soil temperature, canopy interception, snow, run-on and inflows from other objects.
   // All tile inflow runs on at the surface.
   hru_albedo();
+  if (cat.salt_list.num > 0) hru_salt_soil_chem();
   cs_hru_soil_chemistry();
   soil_temperature();
   canopy_interception();
@@ -221,6 +230,16 @@ void hru_daily() {
     hru_solp_move();
     hru_surq_wq();
   }
+  // Salt ions and other constituents arrive and move with the day's water.
+  if (cat.salt_list.num > 0) {
+    if (atmo_dep_module::salt_dep_on == "y") salt_atmo_dep_hru();
+    hru_salt_road_apply();
+    hru_salt_soil_flux();
+  }
+  if (cat.cs_list.num > 0) {
+    if (atmo_dep_module::cs_dep_on == "y") hru_cs_atmo_dep();
+    hru_cs_soil_flux();
+  }
   if (septic_runs_today(j)) septic_daily();
   lat_tile_sediment();
   if (h.urban_db > 0 && time_module::sim_time.step > 1) urban_subdaily_washoff();
@@ -238,6 +257,7 @@ void hru_daily() {
   sol.sw = profile_water(sol);
   sw_change = sol.sw - sw_start;
 
+  if (cat.salt_list.num > 0) hru_salt_balance_day();
   // The day's outflows go to the receivers by hydrograph type.
   hru_cs_hyd_out(j, icmd);
 }

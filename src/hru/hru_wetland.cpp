@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "constituents/constituent_mass_module.h"
+#include "constituents/reservoir_salt.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "input/reservoir_db.h"
@@ -206,4 +208,5 @@ void hru_wetland_daily() {
   bal.area = hru_wet_area(j);
   bal.vol_end = v.flo;
   bal.depth = bal.area > 0.0f ? v.flo / (10000.0f * bal.area) : 0.0f;
+  if (constituent_mass_module::constituent_catalog.salt_list.num > 0) hru_wetland_salt(h.obj_no, j);
 }

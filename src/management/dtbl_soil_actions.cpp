@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "constituents/constituent_mass_module.h"
+#include "constituents/salt_loads.h"
 #include "hru/curve_number.h"
 #include "hru/hru_module.h"
 #include "input/mgt_db.h"
@@ -92,6 +93,8 @@ void act_fertilize(DTBL_ACT& x) {
   on_hru(x.j, [&] {
     if (ponded) fert_to_ponded_water(ifrt, amount);
     else fert_to_soil_layers(ifrt, amount, iapp);
+    if (ponded) salt_fert_apply(x.j, ifrt, amount);
+    else salt_fert_layer_apply(x.j, ifrt, amount, iapp);
   });
   using namespace mgt_module;
   mgt_log_line(x.j, x.a.option.view(), ponded ? " FERT-WET" : "    FERT ", 1, true, -1.0f,

@@ -4,6 +4,7 @@
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_soil_plant.h"
+#include "constituents/salt_loads.h"
 #include "control/time_module.h"
 #include "hru/curve_number.h"
 #include "hru/hru_module.h"
@@ -164,6 +165,8 @@ void op_fert(int j) {
   else fert_to_soil_layers(ifrt, amount, iapp);
   if (ponded) cs_fert_apply(j, ifrt, amount);
   else cs_fert_layer_apply(j, ifrt, amount, iapp);
+  if (ponded) salt_fert_apply(j, ifrt, amount);
+  else salt_fert_layer_apply(j, ifrt, amount, iapp);
   mgt_log_line(j, cur_oper.option_name.view(), ponded ? " FERT-WET" : "    FERT ", 1, true, -1.0f,
                {amount, fert_no3, fert_nh4, fert_orgn, fert_minp, fert_orgp});
 }

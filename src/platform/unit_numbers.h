@@ -17,6 +17,9 @@ inline constexpr int ATMO_UNIT = 127;        // "atmodep.cli"
 inline constexpr int LTE_UNIT = 1;           // "hru-lte.hru" and "hyd-sed-lte.cha"
 inline constexpr int GWFLOW_WETLAND_UNIT = 1239;  // "gwflow.wetland"
 inline constexpr int RES_CONDS_UNIT = 100;   // "res_conds.dat"
+inline constexpr int CONSTITUENT_ATMO_UNIT = 5050;  // "salt_atmo.cli" and "cs_atmo.cli"
+inline constexpr int SALT_ROAD_UNIT = 5051;         // "salt_road"
+inline constexpr int SALT_TABLE_UNIT = 5054;        // "salt_uptake" and "salt_urban"
 
 // Logs and markers
 inline constexpr int FILES_OUT_UNIT = 9000;    // "files_out.out"

@@ -1,0 +1,38 @@
+// Equilibrium chemistry of the eight salt ions with the five salt minerals and a cation
+// exchanger, on the shared work record salt_module::salt_eq (molarities in mol/L).
+#pragma once
+
+// I = 0.5 x sum of z^2 x c over ca, so4, co3, hco3, mg, na, k (mol/L).
+void salt_ionic_strength(double& I, double& ca, double& so4, double& co3, double& hco3, double& mg, double& na,
+                         double& k);
+// Activity coefficients of ca, so4, co3, hco3, mg, na, k from the ionic strength: extended
+// Debye-Hueckel up to 0.1, Davies below 5, and from 5 on the Davies values at 0.5 (I is then set to 0.5).
+void salt_activity_coef(float& I);
+// One dissolution or precipitation step of a mineral with its two ions, by its conditional product.
+void salt_eq_caco3();
+void salt_eq_mgco3();
+void salt_eq_caso4();
+void salt_eq_mgso4();
+void salt_eq_nacl();
+// Exchange of ca, mg, na and k (the equilibrium concentrations, mg/L) with an exchanger whose
+// contents are x (meq/100 g, in the order ca, mg, na, k). On success the concentrations and x take
+// their new values; an exchange that would leave any of the four ions at 0 or below changes
+// nothing and returns false.
+bool salt_cation_exchange(float x[4]);
+// Starting contents of an exchanger, meq/100 g (ca, mg, na, k), and the factors that turn
+// meq/100 g into mg per litre of water (ca, mg, na, k).
+inline constexpr float salt_exchanger_start[4] = {13.6f, 0.17f, 0.25f, 0.18f};
+inline constexpr float salt_exchanger_to_conc[4] = {200.0f * 1.65f / 0.3f, 120.0f * 1.65f / 0.3f,
+                                                    230.0f * 1.65f / 0.3f, 390.0f * 1.65f / 0.3f};
+// The solve on the ion and mineral molarities of the work record: ionic strength, activity
+// coefficients, conditional products from ksp, then sweeps of the five mineral steps until the
+// second steps of ca, so4 and co3 change them by less than 0.001 mol/L, at most 500 sweeps. The
+// equilibrium concentrations (mg/L) are left in the work record. With `guarded`, a coefficient
+// product that is not positive gives a conditional product of 0.
+void salt_equilibrium_solve(const double ksp[5], bool guarded);
+
+// Conversions of ion i (1..8) between mg/L and mol/L.
+double salt_mol_from_mg(int i, float conc);
+double salt_mg_from_mol(int i, double mol);
+// Molar masses of the five minerals, g/mol.
+inline constexpr float salt_mineral_g_per_mol[5] = {100.0f, 84.31f, 136.14f, 120.36f, 58.44f};

@@ -1,0 +1,149 @@
+// Salt ions: the input tables of the salt files, the solubility products and the work record of
+// the equilibrium chemistry, the road-salt loads, the cation-exchanger contents of soil layers and
+// aquifers, and the day's salt and other-constituent paths of every HRU.
+#pragma once
+
+#include <array>
+
+#include "platform/farray.h"
+#include "platform/fchar.h"
+
+namespace salt_module {
+
+// The eight ions, by position: so4, ca, mg, na, k, cl, co3, hco3; and the five minerals:
+// CaCO3, MgCO3, CaSO4, MgSO4, NaCl.
+inline constexpr int salt_ion_count = 8;
+inline constexpr int salt_mineral_count = 5;
+
+// "salt_hru.ini": soil-water concentrations (mg/L) of the ions, then the five mineral percentages.
+struct SALT_SOIL_INIT {
+  plat::Chr<16> name;
+  plat::Array1<float> soil_set;    // 1..ions + 5
+  plat::Array1<float> second_set;  // 1..ions + 5, kept and not used
+};
+
+// "salt_channel.ini", "salt_irrigation": ion concentrations of a water, mg/L.
+struct SALT_WATER_CONC {
+  plat::Chr<16> name;
+  plat::Array1<float> conc;  // 1..ions
+};
+
+// "salt_fertilizer.frt": kg of each of the eight ions per kg of fertilizer.
+struct SALT_FERT_FRACTIONS {
+  plat::Chr<16> name;
+  float frac[salt_ion_count] = {};
+};
+
+// One salt ion of a road-salt station; the series of the run's time code only.
+struct SALT_ROAD_ION {
+  float aa_load = 0.f;             // "aa": yearly load
+  plat::Array2<float> daily_load;  // "yr": (day of year 1..366, series year) share of the year's load
+  plat::Array1<float> mo_load;     // "mo": load of each month of the series
+  plat::Array1<float> yr_load;     // "yr": load of each year of the series
+};
+
+// Work record of one equilibrium solve (mol/L unless stated).
+struct SALT_EQ_WORK {
+  double ion[salt_ion_count] = {};          // so4, ca, mg, na, k, cl, co3, hco3
+  double mineral[salt_mineral_count] = {};  // mol per litre of pore water
+  double kprime[salt_mineral_count] = {};   // conditional solubility products
+  double gamma[7] = {};                     // ca, so4, co3, hco3, mg, na, k
+  double ionic = 0.0;
+  float ionic_single = 0.f;
+  double conc_eq[salt_ion_count] = {};  // mg/L after the solve
+  int sweeps = 0;                       // sweeps of the last solve
+};
+
+// Solubility products (mol^2/L^2) of the five minerals: single-precision literals held in doubles.
+inline constexpr double salt_ksp_gw[salt_mineral_count] = {3.0702E-9f, 4.7937E-6f, 7.888E-5f, 0.007244f, 37.3f};
+inline constexpr double salt_ksp_soil[salt_mineral_count] = {3.0702E-9f, 4.7937E-6f, 7.888E-5f, 0.007244f, 37.3f};
+
+// Contents of a cation exchanger: ca, mg, na, k as dissolved-equivalent masses (kg/ha of a soil
+// layer, kg of an aquifer). `set` is 0 until the first exchange fills it from the starting amounts.
+struct SALT_EXCHANGER {
+  float mass[4] = {};
+  int set = 0;
+};
+
+inline plat::Array1<SALT_SOIL_INIT> salt_soil_init_db;
+inline int salt_soil_init_count = 0;
+inline plat::Array1<SALT_WATER_CONC> salt_channel_init_db;
+inline int salt_channel_init_count = 0;
+inline plat::Array1<SALT_WATER_CONC> salt_irrigation_db;
+inline int salt_irrigation_count = 0;
+inline plat::Array1<SALT_FERT_FRACTIONS> salt_fert_db;
+inline int salt_fert_on = 0;
+inline plat::Array2<float> salt_uptake_rate;  // (plant, ion)
+inline int salt_uptake_on = 0;
+inline plat::Array2<float> salt_urban_conc;   // (urban type, ion)
+inline int salt_urban_count = 0;
+inline plat::Array1<float> salt_threshold;    // per plant
+inline plat::Array1<float> salt_slope;        // per plant
+inline float salt_ec_factor = 0.f;
+inline int salt_stress_on = 0;
+inline int salt_threshold_shift = 0;
+inline int salt_stress_combine = 0;
+
+// Road salt: stations 0..count, each with one record per ion (station 0 empty).
+inline plat::Array1<plat::Array1<SALT_ROAD_ION>> salt_road_db;
+
+inline SALT_EQ_WORK salt_eq;
+// Concentrations (mg/L) handed between plant water uptake and the single-layer chemistry.
+inline std::array<float, salt_ion_count> salt_work_conc = {};
+
+// Per HRU the salt set of "salt_hru.ini" it was given (0: none).
+inline plat::Array1<int> hru_salt_set;
+// Exchangers: per HRU and soil layer, and per aquifer.
+inline plat::Array1<plat::Array1<SALT_EXCHANGER>> hru_salt_exchanger;
+inline plat::Array1<SALT_EXCHANGER> aqu_salt_exchanger;
+// Mass change (g) of each gwflow solute by the salt chemistry of the current cell and sub-step.
+inline plat::Array1<float> gwflow_chem_mass;
+// Mineral percentages above 100 found in soil layers so far (reported, then cut to 100).
+inline int salt_mineral_cut_count = 0;
+
+// The day's paths of every HRU (HRU x ion or constituent, kg/ha), zeroed at the start of its day.
+inline plat::Array2<float> salt_surq, salt_latq, salt_tile, salt_perc, salt_gwup, salt_wetq, salt_wtsp;
+inline plat::Array2<float> cs_surq, cs_latq, cs_tile, cs_perc, cs_gwup;
+
+inline void reset_salt_module() {
+  salt_soil_init_db = {};
+  salt_soil_init_count = 0;
+  salt_channel_init_db = {};
+  salt_channel_init_count = 0;
+  salt_irrigation_db = {};
+  salt_irrigation_count = 0;
+  salt_fert_db = {};
+  salt_fert_on = 0;
+  salt_uptake_rate = {};
+  salt_uptake_on = 0;
+  salt_urban_conc = {};
+  salt_urban_count = 0;
+  salt_threshold = {};
+  salt_slope = {};
+  salt_ec_factor = 0.f;
+  salt_stress_on = 0;
+  salt_threshold_shift = 0;
+  salt_stress_combine = 0;
+  salt_road_db = {};
+  salt_eq = {};
+  salt_work_conc = {};
+  hru_salt_set = {};
+  hru_salt_exchanger = {};
+  aqu_salt_exchanger = {};
+  gwflow_chem_mass = {};
+  salt_mineral_cut_count = 0;
+  salt_surq = {};
+  salt_latq = {};
+  salt_tile = {};
+  salt_perc = {};
+  salt_gwup = {};
+  salt_wetq = {};
+  salt_wtsp = {};
+  cs_surq = {};
+  cs_latq = {};
+  cs_tile = {};
+  cs_perc = {};
+  cs_gwup = {};
+}
+
+}  // namespace salt_module

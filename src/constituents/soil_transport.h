@@ -1,0 +1,13 @@
+// Salt ions and other constituents moving through the soil layers of an HRU with its water.
+#pragma once
+
+// Clears the current HRU's salt and other-constituent paths of the day and the balance fields
+// that the salt steps of its day fill.
+void hru_constituent_day_start();
+// Salt delivered by gwflow to the layers, and salt leaving the current HRU's layers with surface
+// runoff, tile flow, lateral flow and percolation; then every layer's concentrations.
+void hru_salt_soil_flux();
+// The same movement for the other constituents.
+void hru_cs_soil_flux();
+// The day's salt paths, soil total and mean concentration into the current HRU's salt balance.
+void hru_salt_balance_day();

@@ -1,0 +1,163 @@
+// The salt equilibrium: ionic strength, activity coefficients, mineral steps and solubility.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "constituents/salt_equilibrium.h"
+#include "constituents/salt_module.h"
+#include "control/module_reset.h"
+
+using salt_module::salt_eq;
+
+namespace {
+
+// Positions in the ion array: so4, ca, mg, na, k, cl, co3, hco3.
+enum { SO4, CA, MG, NA, K, CL, CO3, HCO3 };
+
+void clear_work() {
+  reset_all_modules();
+  salt_eq = {};
+}
+
+}  // namespace
+
+TEST(SaltEquilibrium, IonicStrengthWeighsEachIonByItsChargeSquared) {
+  struct Case {
+    double ca, so4, co3, hco3, mg, na, k, expected;
+  };
+  const Case cases[] = {
+      {0.01, 0.01, 0, 0, 0, 0, 0, 0.04},         // gypsum water: 0.5 x (4 x 0.01 + 4 x 0.01)
+      {0, 0, 0, 0, 0, 0.1, 0, 0.05},             // sodium alone (its chloride has no part)
+      {0, 0, 0.002, 0.004, 0.003, 0, 0.01, 0.017},  // 0.5 x (0.008 + 0.004 + 0.012 + 0.01)
+      {0, 0, 0, 0, 0, 0, 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    double I = -1, ca = c.ca, so4 = c.so4, co3 = c.co3, hco3 = c.hco3, mg = c.mg, na = c.na, k = c.k;
+    salt_ionic_strength(I, ca, so4, co3, hco3, mg, na, k);
+    EXPECT_NEAR(I, c.expected, 1e-9);
+  }
+}
+
+TEST(SaltEquilibrium, ActivityCoefficientsFollowTheIonicStrengthRange) {
+  // Coefficients of ca, so4, na and k (positions 1, 2, 6, 7 of the seven).
+  struct Case {
+    float I;
+    double ca, so4, na, k;
+    float I_after;
+  };
+  const Case cases[] = {
+      {0.04f, 0.516972, 0.482552, 0.837335, 0.825140, 0.04f},  // extended Debye-Hueckel
+      {0.1f, 0.408383, 0.357930, 0.780567, 0.757852, 0.1f},    // 0.1 itself is still Debye-Hueckel
+      {1.0f, 0.398107, 0.398107, 0.794328, 0.794328, 1.0f},    // Davies: the size no longer counts
+      {5.0f, 0.296192, 0.296192, 0.737723, 0.737723, 0.5f},    // from 5 on: the values at 0.5
+      {0.0f, 1.0, 1.0, 1.0, 1.0, 0.0f},                        // pure water
+  };
+  for (const Case& c : cases) {
+    clear_work();
+    float I = c.I;
+    salt_activity_coef(I);
+    EXPECT_NEAR(salt_eq.gamma[0], c.ca, 2e-6) << c.I;
+    EXPECT_NEAR(salt_eq.gamma[1], c.so4, 2e-6) << c.I;
+    EXPECT_NEAR(salt_eq.gamma[5], c.na, 2e-6) << c.I;
+    EXPECT_NEAR(salt_eq.gamma[6], c.k, 2e-6) << c.I;
+    EXPECT_FLOAT_EQ(I, c.I_after);
+  }
+}
+
+TEST(SaltEquilibrium, CalciteAndGypsumDissolveToTheirSolubilityInPureWater) {
+  struct Case {
+    int mineral;            // 0 CaCO3, 2 CaSO4
+    int anion;              // co3 or so4
+    double ca_mg_l, anion_mg_l;
+  };
+  const Case cases[] = {
+      {0, CO3, 2.220697, 3.325117},   // sqrt(3.0702E-9) mol/L of each ion
+      {2, SO4, 355.9504, 853.1513},   // sqrt(7.888E-5) mol/L of each ion
+  };
+  for (const Case& c : cases) {
+    clear_work();
+    salt_eq.mineral[c.mineral] = 1.0;  // plenty of mineral, no other mineral present
+    salt_equilibrium_solve(salt_module::salt_ksp_soil, true);
+    EXPECT_NEAR(salt_eq.conc_eq[CA], c.ca_mg_l, c.ca_mg_l * 1e-5);
+    EXPECT_NEAR(salt_eq.conc_eq[c.anion], c.anion_mg_l, c.anion_mg_l * 1e-5);
+    EXPECT_LE(salt_eq.sweeps, 2);  // a sweep that changes nothing more ends the solve
+  }
+}
+
+TEST(SaltEquilibrium, EachMineralStepConservesMoles) {
+  // mineral, ion b, ion c (positions) of each step; start: (mineral, b, c) in mol/L.
+  struct Case {
+    void (*step)();
+    int mineral, b, c;
+    double m0, b0, c0;
+    const char* what;
+  };
+  const Case cases[] = {
+      {salt_eq_caco3, 0, CA, CO3, 0.01, 0.0, 0.0, "dissolves to saturation"},
+      {salt_eq_caso4, 2, CA, SO4, 0.0, 0.05, 0.05, "supersaturated water precipitates into no mineral"},
+      {salt_eq_mgso4, 3, MG, SO4, 1e-6, 0.0, 0.0, "too little mineral: all of it dissolves"},
+      {salt_eq_nacl, 4, NA, CL, 0.5, 8.0, 8.0, "supersaturated brine"},
+      {salt_eq_mgco3, 1, MG, CO3, 0.0, 0.001, 0.0, "no mineral, undersaturated: nothing changes"},
+  };
+  for (const Case& c : cases) {
+    clear_work();
+    for (int m = 0; m < 5; ++m) salt_eq.kprime[m] = salt_module::salt_ksp_gw[m];
+    salt_eq.mineral[c.mineral] = c.m0;
+    salt_eq.ion[c.b] = c.b0;
+    salt_eq.ion[c.c] = c.c0;
+    c.step();
+    const double m = salt_eq.mineral[c.mineral], b = salt_eq.ion[c.b], cc = salt_eq.ion[c.c];
+    EXPECT_NEAR(m + b, c.m0 + c.b0, 1e-12) << c.what;
+    EXPECT_NEAR(m + cc, c.m0 + c.c0, 1e-12) << c.what;
+    EXPECT_GE(m, 0.0) << c.what;
+    EXPECT_GE(b, 0.0) << c.what;
+    EXPECT_GE(cc, 0.0) << c.what;
+    // At the end the water is saturated, or the mineral is used up.
+    if (m > 0.0) {
+      EXPECT_NEAR(b * cc, salt_eq.kprime[c.mineral], salt_eq.kprime[c.mineral] * 1e-6) << c.what;
+    }
+  }
+}
+
+TEST(SaltEquilibrium, AZeroConditionalProductPrecipitatesTheSmallerIonAway) {
+  clear_work();
+  salt_eq.kprime[2] = 0.0;
+  salt_eq.ion[CA] = 0.02;
+  salt_eq.ion[SO4] = 0.05;
+  salt_eq_caso4();
+  EXPECT_NEAR(salt_eq.ion[CA], 0.0, 1e-12);
+  EXPECT_NEAR(salt_eq.ion[SO4], 0.03, 1e-12);
+  EXPECT_NEAR(salt_eq.mineral[2], 0.02, 1e-12);
+}
+
+TEST(SaltEquilibrium, CationExchangeSwapsIonsWithTheExchanger) {
+  clear_work();
+  // A calcium water: 31.62, 0.01, 0.1778 and 0.01 mmol/L of ca, mg, na and k.
+  const double start[4] = {1264.91, 0.24, 4.09, 0.39};
+  const int pos[4] = {CA, MG, NA, K};
+  for (int n = 0; n < 4; ++n) salt_eq.conc_eq[pos[n]] = start[n];
+  float x[4] = {salt_exchanger_start[0], salt_exchanger_start[1], salt_exchanger_start[2], salt_exchanger_start[3]};
+  ASSERT_TRUE(salt_cation_exchange(x));
+  // X_ca = 15 / (1 + 0.01 / (0.4 x 5.623) + 0.7 x 0.1 / 5.623 + 0.1778 / (6 x 5.623)).
+  EXPECT_NEAR(x[0], 14.6747, 2e-3);
+  EXPECT_NEAR(x[1], 0.16620, 2e-4);
+  // Whatever the water gains, the exchanger loses, ion by ion.
+  for (int n = 0; n < 4; ++n) {
+    const double gained = salt_eq.conc_eq[pos[n]] - start[n];
+    const double lost = (salt_exchanger_start[n] - x[n]) * salt_exchanger_to_conc[n];
+    EXPECT_NEAR(gained, lost, std::fabs(lost) * 1e-4 + 2e-2) << n;
+    EXPECT_GT(salt_eq.conc_eq[pos[n]], 0.0) << n;
+  }
+}
+
+TEST(SaltEquilibrium, CationExchangeWithAnIonMissingChangesNothing) {
+  clear_work();
+  salt_eq.conc_eq[CA] = 40.0;
+  salt_eq.conc_eq[MG] = 24.0;
+  salt_eq.conc_eq[NA] = 23.0;
+  salt_eq.conc_eq[K] = 0.0;
+  float x[4] = {13.6f, 0.17f, 0.25f, 0.18f};
+  EXPECT_FALSE(salt_cation_exchange(x));
+  EXPECT_DOUBLE_EQ(salt_eq.conc_eq[CA], 40.0);
+  EXPECT_FLOAT_EQ(x[0], 13.6f);
+}

@@ -1,0 +1,304 @@
+// Salt in HRU soils: the start of the layers, the leaching through the profile and the
+// equilibrium chemistry of the layers, aquifers and gwflow cells.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "constituents/hru_soil_constituents.h"
+#include "constituents/salt_chem.h"
+#include "constituents/salt_equilibrium.h"
+#include "constituents/soil_transport.h"
+#include "gwflow/gwflow_module.h"
+#include "input/basin_module.h"
+#include "input/soil_db.h"
+#include "objects/objects_module.h"
+#include "support/test_folder.h"
+#include "constituents/salt_support.h"
+#include "water_bodies/aquifer_module.h"
+
+using salt_test::Layer;
+using salt_test::layer;
+
+namespace {
+
+float soil_total(int ion) {
+  float s = 0.f;
+  for (int k = 1; k <= soil_module::soil(1).nly; ++k) s += layer(k).salt(ion);
+  return s;
+}
+
+}  // namespace
+
+TEST(SaltSoil, LeachingOfOneLayer) {
+  salt_test::salt_list();
+  Layer l;
+  l.st = 30.f;
+  l.ul = 50.f;
+  l.prk = 20.f;
+  l.flat = 5.f;
+  salt_test::one_hru({l});
+  hru_module::surq_gen(1) = 10.f;
+  layer(1).salt(4) = 10.f;  // na, kg/ha
+  hru_salt_soil_flux();
+  // w = 35 mm; c = (1 - exp(-35 / (0.5 x 50))) x 10 / 35 = 0.215258 kg/ha per mm; the
+  // coefficient 0.1 on runoff and lateral flow of the first layer.
+  using namespace salt_module;
+  EXPECT_NEAR(salt_surq(1, 4), 0.215258f, 1e-5);
+  EXPECT_NEAR(salt_latq(1, 4), 0.107629f, 1e-5);
+  EXPECT_NEAR(salt_perc(1, 4), 4.305160f, 1e-4);
+  EXPECT_NEAR(layer(1).salt(4), 5.371953f, 1e-4);
+  // 5.37195 kg/ha in 30 mm on 1 ha (300 m3): 17.9065 mg/L.
+  EXPECT_NEAR(layer(1).salt_conc(4), 17.9065f, 1e-3);
+  EXPECT_FLOAT_EQ(salt_tile(1, 4), 0.f);  // no drain
+}
+
+TEST(SaltSoil, TransportBalanceClosesWithTileAndGroundwaterDelivery) {
+  salt_test::salt_list();
+  std::vector<Layer> ls(3);
+  ls[0].prk = 12.f, ls[0].flat = 2.f;
+  ls[1].prk = 8.f, ls[1].flat = 7.f;  // the drain layer: 3 mm lateral and 4 mm tile
+  ls[2].prk = 5.f, ls[2].flat = 1.f;
+  ls[2].st = 0.f;                      // a dry bottom layer still passes salt on
+  salt_test::one_hru(ls, 2.5f);
+  hru_module::hru(1).drain_layer = 2;
+  hru_module::qtile_day = 4.f;
+  hru_module::surq_gen(1) = 6.f;
+  // gwflow brings salt into the layers.
+  auto& gw = gwflow_module::gw_control;
+  gw.solute_flag = 1;
+  gw.soil_flag = 1;
+  gw.n_solutes = 10;
+  gwflow_module::hru_gw_soil_mass.allocate(1, 1, 1, 3, 1, 10, 0.f);
+  gwflow_module::hru_gw_soil_mass(1, 3, 4) = 0.7f;  // na (solute 4 = ion 2) into layer 3
+  gwflow_module::hru_perc_mass.allocate(1, 1, 1, 10, 0.f);
+  basin_module::basin_codes.gwflow_on = 1;
+  for (int k = 1; k <= 3; ++k)
+    for (int i = 1; i <= 8; ++i) layer(k).salt(i) = 1.f + i + 3.f * k;
+  layer(1).salt(8) = 5e-7f;  // a trace stays where it is
+  float before[9];
+  for (int i = 1; i <= 8; ++i) before[i] = soil_total(i);
+  hru_salt_soil_flux();
+  using namespace salt_module;
+  for (int i = 1; i <= 8; ++i) {
+    const float out = salt_surq(1, i) + salt_tile(1, i) + salt_latq(1, i) + salt_perc(1, i);
+    EXPECT_NEAR(before[i] + salt_gwup(1, i), soil_total(i) + out, 1e-4f) << i;
+    EXPECT_GT(salt_tile(1, i), 0.f) << i;
+    EXPECT_FLOAT_EQ(gwflow_module::hru_perc_mass(1, i + 2), salt_perc(1, i)) << i;
+  }
+  EXPECT_FLOAT_EQ(salt_gwup(1, 2), 0.7f);
+  EXPECT_FLOAT_EQ(layer(3).salt_conc(1), 0.f);  // no water, no concentration
+  gw = {};
+}
+
+TEST(SaltSoil, OtherConstituentsMoveByTheirOwnMassPerMmOfWater) {
+  reset_all_modules();
+  auto& cat = constituent_mass_module::constituent_catalog;
+  cat.cs_list.num = 3;
+  cat.total = 3;
+  Layer a;
+  a.st = 40.f, a.prk = 10.f, a.flat = 2.f;
+  Layer b;
+  b.st = 0.f, b.prk = 0.f;  // no water: its own mass does not move
+  salt_test::one_hru({a, b});
+  hru_module::surq_gen(1) = 4.f;
+  for (int k = 1; k <= 2; ++k) {
+    layer(k).cs.allocate(1, 3, 2.f);
+    layer(k).cs_conc.allocate(1, 3, 0.f);
+  }
+  hru_cs_soil_flux();
+  using namespace salt_module;
+  // 2 kg/ha over 40 mm: 0.05 kg/ha per mm; runoff 4 mm, lateral 2 mm, percolation 10 mm.
+  EXPECT_NEAR(cs_surq(1, 1), 0.2f, 1e-6);
+  EXPECT_NEAR(cs_latq(1, 1), 0.1f, 1e-6);
+  EXPECT_NEAR(layer(1).cs(1), 2.f - 0.2f - 0.1f - 0.5f, 1e-6);
+  EXPECT_NEAR(layer(2).cs(1), 2.5f, 1e-6);  // gets the carry and keeps it
+  EXPECT_FLOAT_EQ(cs_perc(1, 1), 0.f);
+}
+
+TEST(SaltSoil, LayersStartFromTheHrusSaltSet) {
+  salt_test::salt_list();
+  Layer l;
+  l.st = 25.f;
+  salt_test::one_hru({l, l}, 4.f);
+  hru_cs_module::hru_soil_cs = {};
+  using namespace salt_module;
+  salt_soil_init_count = 1;
+  salt_soil_init_db.allocate(1, 1);
+  salt_soil_init_db(1).name = "saline";
+  salt_soil_init_db(1).soil_set.allocate(1, 13, 0.f);
+  for (int i = 1; i <= 13; ++i) salt_soil_init_db(1).soil_set(i) = 10.f * i;
+  salt_irrigation_count = 1;
+  salt_irrigation_db.allocate(1, 1);
+  salt_irrigation_db(1).conc.allocate(1, 8, 3.f);
+  db_module::sol_plt_ini.allocate(1, 1);
+  db_module::sol_plt_ini(1).saltc = "saline";
+  hru_module::hru(1).db.soil_plant_init = 1;
+  hru_salt_soil_alloc();
+  EXPECT_EQ(hru_salt_set(1), 1);
+  // 25 mm of water at 40 mg/L (ion 4): 0.025 m x 10000 m2 x 40 g/m3 = 10 kg/ha.
+  EXPECT_NEAR(layer(2).salt(4), 10.f, 1e-4);
+  EXPECT_FLOAT_EQ(layer(2).salt_conc(4), 40.f);
+  EXPECT_FLOAT_EQ(layer(1).salt_min(5), 130.f);
+  EXPECT_FLOAT_EQ(hru_cs_module::hru_irr_salt(1).salt_conc(8), 3.f);
+}
+
+TEST(SaltSoil, GypsumDissolvesIntoTheLayerWaterAndTheDissolutionIsBooked) {
+  salt_test::salt_list();
+  Layer l;  // 100 mm, bulk density 1.5, 30 mm of water: 1.5e6 kg/ha of soil, 300 m3/ha of water
+  salt_test::one_hru({l});
+  layer(1).salt_min(3) = 0.5f;
+  hru_salt_soil_chem();
+  const float ca = layer(1).salt(2), so4 = layer(1).salt(1);
+  // sqrt(7.888E-5) mol/L in 300 m3: 2664 mol, 106.8 kg of ca and 255.9 kg of so4.
+  EXPECT_NEAR(ca, 106.79f, 0.05f);
+  EXPECT_NEAR(so4, 255.95f, 0.1f);
+  const float dssl = hru_cs_module::hru_salt_bal(1)(1).dssl;
+  EXPECT_NEAR(dssl, ca + so4, 1e-3f);
+  // The mineral lost what the water gained (136.14 g of gypsum per 136.14 g of ions).
+  const float lost = (0.5f - layer(1).salt_min(3)) / 100.f * 1.5e6f;
+  EXPECT_NEAR(lost, dssl, dssl * 2e-3f);
+}
+
+TEST(SaltSoil, ADryLayerKeepsItsSaltAndMinerals) {
+  salt_test::salt_list();
+  Layer dry;
+  dry.st = 0.f;
+  salt_test::one_hru({dry});
+  layer(1).salt(4) = 3.f;
+  layer(1).salt_min(3) = 2.f;
+  hru_salt_soil_chem();
+  EXPECT_FLOAT_EQ(layer(1).salt(4), 3.f);
+  EXPECT_FLOAT_EQ(layer(1).salt_min(3), 2.f);
+  EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(1).dssl, 0.f);
+}
+
+TEST(SaltSoil, MineralsAboveAHundredPercentAreReportedAndHeld) {
+  salt_test::salt_list();
+  Layer l;
+  salt_test::one_hru({l});
+  // 10 mol/L of na and cl in 300 m3/ha: rock salt precipitates onto 99.5 % NaCl.
+  layer(1).salt(4) = 10.f * 23.f * 300.f;
+  layer(1).salt(6) = 10.f * 35.45f * 300.f;
+  layer(1).salt_min(5) = 99.5f;
+  hru_salt_soil_chem();
+  EXPECT_FLOAT_EQ(layer(1).salt_min(5), 100.f);
+  EXPECT_EQ(salt_module::salt_mineral_cut_count, 1);
+}
+
+TEST(SaltSoil, CationExchangeConservesEachIonAcrossDays) {
+  salt_test::salt_list();
+  Layer l;
+  salt_test::one_hru({l});
+  // Calcium water (mg/L of ca, mg, na, k) in 300 m3/ha; no carbonate, sulfate or chloride.
+  const float conc[4] = {1265.f, 0.24f, 4.09f, 0.39f};
+  const int ion[4] = {2, 3, 4, 5};
+  for (int n = 0; n < 4; ++n) layer(1).salt(ion[n]) = conc[n] * 0.3f;
+  auto& ex = salt_module::hru_salt_exchanger(1)(1);
+  float total[4];
+  for (int day = 1; day <= 3; ++day) {
+    if (day == 2) soil_module::soil(1).phys(1).st = 20.f;  // the layer dries
+    hru_salt_soil_chem();
+    for (int n = 0; n < 4; ++n) {
+      const float t = layer(1).salt(ion[n]) + ex.mass[n];
+      if (day == 1) {
+        total[n] = t;
+        // The exchanger started with 13.6, 0.17, 0.25, 0.18 meq/100 g.
+        EXPECT_NEAR(t, conc[n] * 0.3f + salt_exchanger_start[n] * salt_exchanger_to_conc[n] * 0.3f,
+                    t * 1e-4f);
+        // The exchanger took calcium from the water.
+        if (n == 0) {
+          EXPECT_GT(ex.mass[0], salt_exchanger_start[0] * salt_exchanger_to_conc[0] * 0.3f * 1.05f);
+        }
+      } else {
+        EXPECT_NEAR(t, total[n], total[n] * 1e-4f) << day << " " << n;
+      }
+    }
+    EXPECT_NEAR(hru_cs_module::hru_salt_bal(1)(1).dssl, 0.f, 0.05f);  // no mineral dissolved
+  }
+}
+
+TEST(SaltSoil, PlantUptakeChemistryChangesOnlyTheWorkConcentrations) {
+  salt_test::salt_list();
+  Layer l;
+  salt_test::one_hru({l});
+  layer(1).salt_min(3) = 0.5f;
+  for (float& c : salt_module::salt_work_conc) c = 0.f;
+  salt_module::salt_work_conc[4] = 7.f;  // k stays
+  soil_layer_salt_chem(1, 1, 0.6f);
+  // 7 mg/L of k give an ionic strength of 9E-5: gypsum dissolves to 9.2713E-3 mol/L of ca.
+  EXPECT_NEAR(salt_module::salt_work_conc[1], 371.57f, 0.2f);
+  EXPECT_FLOAT_EQ(salt_module::salt_work_conc[4], 7.f);
+  EXPECT_FLOAT_EQ(layer(1).salt_min(3), 0.5f);
+}
+
+TEST(SaltSoil, AquiferChemistryKeepsAnEmptyAquiferAndDissolvesIntoAFullOne) {
+  salt_test::salt_list();
+  auto& obs = objects_module::spatial_object;
+  obs.allocate(1, 1);
+  obs(1).num = 1;
+  obs(1).area_ha = 10.f;
+  objects_module::icmd = 1;
+  aquifer_module::aqu_d.allocate(1, 1);
+  auto& c = aquifer_module::cs_aqu;
+  c.allocate(1, 1);
+  c(1).salt.allocate(1, 8, 0.f);
+  c(1).salt_conc.allocate(1, 8, 0.f);
+  c(1).salt_min.allocate(1, 5, 0.f);
+  c(1).salt(4) = 50.f;
+  c(1).salt_min(3) = 1.f;
+  aquifer_module::aqu_d(1).stor = 0.f;
+  aqu_salt_chem();
+  EXPECT_FLOAT_EQ(c(1).salt(4), 50.f);
+  EXPECT_FLOAT_EQ(c(1).salt_min(3), 1.f);
+  aquifer_module::aqu_d(1).stor = 100.f;  // 10000 m3
+  aqu_salt_chem();
+  EXPECT_GT(c(1).salt(2), 0.f);
+  EXPECT_LT(c(1).salt_min(3), 1.f);
+}
+
+TEST(SaltSoil, AGwflowCellInEquilibriumHasNoChemistryMass) {
+  salt_test::salt_list();
+  using namespace gwflow_module;
+  gw_control.n_solutes = 10;
+  gw_cell.allocate(1, 1);
+  gw_cell(1).sy = 0.2f;
+  gw_solute.allocate(1, 10, 1, 1);
+  gw_minerals.allocate(1, 5, 1, 1, 0.f);
+  salt_chem_gw_cell(1, 1000.f);  // no minerals, no salt
+  for (int s = 3; s <= 10; ++s) EXPECT_FLOAT_EQ(salt_module::gwflow_chem_mass(s), 0.f);
+  gw_minerals(3, 1) = 1.f;  // gypsum dissolves: mass in g
+  salt_chem_gw_cell(1, 1000.f);
+  EXPECT_NEAR(salt_module::gwflow_chem_mass(4), 355.95f * 1000.f, 400.f);
+  EXPECT_LT(gw_minerals(3, 1), 1.f);
+  gw_cell(1).sy = 0.f;  // no porosity: nothing reacts
+  salt_chem_gw_cell(1, 1000.f);
+  EXPECT_FLOAT_EQ(salt_module::gwflow_chem_mass(4), 0.f);
+  gw_control = {};
+}
+
+TEST(SaltSoil, TheDaysPathsAndSoilTotalsEnterTheBalanceAndStartAtZeroNextDay) {
+  salt_test::salt_list();
+  Layer a;
+  a.prk = 10.f;
+  Layer b;
+  b.st = 60.f;
+  salt_test::one_hru({a, b});
+  hru_module::surq_gen(1) = 5.f;
+  using namespace salt_module;
+  for (auto* x : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, &salt_wetq, &salt_wtsp})
+    x->allocate(1, 1, 1, 8, 0.f);
+  layer(1).salt(6) = 4.f;
+  layer(2).salt(6) = 6.f;
+  hru_constituent_day_start();
+  hru_salt_soil_flux();
+  hru_salt_balance_day();
+  const auto& bal = hru_cs_module::hru_salt_bal(1)(6);
+  EXPECT_FLOAT_EQ(bal.surq, salt_surq(1, 6));
+  EXPECT_GT(bal.surq, 0.f);
+  EXPECT_FLOAT_EQ(bal.perc, salt_perc(1, 6));
+  EXPECT_NEAR(bal.soil + bal.surq + bal.perc, 10.f, 1e-5);
+  EXPECT_NEAR(bal.conc, 0.5f * (layer(1).salt_conc(6) + layer(2).salt_conc(6)), 1e-4);
+  hru_constituent_day_start();
+  EXPECT_FLOAT_EQ(salt_surq(1, 6), 0.f);
+  EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(6).surq, 0.f);
+}
