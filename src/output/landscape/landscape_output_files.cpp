@@ -2,13 +2,48 @@
 
 #include <string>
 
+#include "calibration/calibration_module.h"
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
 #include "control/program_module.h"
+#include "output/landscape/lsout_files.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
 
-void open_landscape_outputs() {}
+// Opens and heads every landscape table that "print.prt" asks for, in the order of their lines
+// in "files_out.out": the HRU tables, the hru_lte tables, the landscape-unit tables, the basin
+// tables and last the crop-yield tables.
+void open_landscape_outputs() {
+  using namespace lsout;
+  const auto& n = object_counts_module::object_counts;
+  if (n.hru > 0) {
+    open_wb_tables(Level::hru);
+    open_nb_tables(Level::hru, day, day);
+    open_ncycle_tables();
+    open_nb_tables(Level::hru, mon, aa);
+    open_hru_carbon_tables();
+    open_ls_tables(Level::hru, day, day);
+    open_nut_carb_gl_tables();
+    open_ls_tables(Level::hru, mon, aa);
+    open_pw_tables(Level::hru);
+  }
+  if (n.hru_lte > 0) {
+    open_wb_tables(Level::hru_lte);
+    open_ls_tables(Level::hru_lte);
+    open_pw_tables(Level::hru_lte);
+  }
+  if (calibration_module::lsu_count > 0) {
+    open_wb_tables(Level::lsunit);
+    open_nb_tables(Level::lsunit);
+    open_ls_tables(Level::lsunit);
+    open_pw_tables(Level::lsunit);
+  }
+  open_wb_tables(Level::basin);
+  open_nb_tables(Level::basin);
+  open_ls_tables(Level::basin);
+  open_pw_tables(Level::basin);
+  open_crop_yield_tables();
+}
 
 // The management log: one line per operation of the schedules and decision tables.
 void open_mgt_output() {
@@ -25,7 +60,3 @@ void open_mgt_output() {
                       "         frac           mm        kg/ha        kg/ha        kg/ha        kg/ha");
   plat::write_line(plat::FILES_OUT_UNIT, " MGT                       mgt_out.txt");
 }
-
-void open_yield_outputs() {}
-
-void open_carbon_text_outputs() {}
