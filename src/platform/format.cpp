@@ -655,6 +655,15 @@ struct Walk {
         ip = o.jump;
         continue;
       }
+      // Colons and group bounds act alike for writer and reader: taken here, without a call.
+      if (o.k == K::Colon) {
+        ++ip;
+        continue;
+      }
+      if (o.k == K::Begin || o.k == K::End) {
+        group_op(o);
+        continue;
+      }
       if (!h.control(o)) return false;
     }
   }
@@ -809,6 +818,14 @@ bool scaled_round_down(double ax, int m, std::uint64_t& q) {
   return true;
 }
 
+// 10**(i - 30) for i = 0 .. 60, as the nearest doubles.
+constexpr double kTens[61] = {1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20,
+                              1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,
+                              1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,
+                              1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
+                              1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,
+                              1e25,  1e26,  1e27,  1e28,  1e29,  1e30};
+
 // sci_digits by integer arithmetic for p <= 9 significant digits: the same digits, rounded
 // from the exact binary value ties to even. False when it cannot tell (then to_chars does).
 bool sci_digits_fast(double x, int p, char* buf, std::size_t n, SciDigits& s) {
@@ -823,8 +840,13 @@ bool sci_digits_fast(double x, int p, char* buf, std::size_t n, SciDigits& s) {
   // ax lies in [2**b, 2**(b+1)) (b from the exponent bits; subnormals are too small for the
   // integer paths and go to to_chars).
   const int b = static_cast<int>(std::bit_cast<std::uint64_t>(ax) >> 52) - 1023;
-  // A first exponent no larger than the true one, floor(log10(ax)); raised while too small.
-  int e10 = static_cast<int>(std::floor(b * 0.30102999566398));
+  // A first exponent no larger than the true one, floor(log10(ax)): floor(b log10(2)) from a
+  // multiplier just below log10(2) for b >= 0 and just above it for b < 0, raised by one when
+  // ax reaches the next power of ten. Powers that are not exact can raise it for the one double
+  // just below such a power; that value rounds up to the power at any digit count here, which
+  // gives the same digits and exponent.
+  int e10 = b >= 0 ? (b * 78913) >> 18 : -((-b * 78914 + (1 << 18) - 1) >> 18);
+  if (e10 >= -31 && e10 <= 29 && ax >= kTens[e10 + 31]) ++e10;
   const std::uint64_t lo = kPow10[p - 1], hi = kPow10[p];
   for (int tries = 0; tries < 3; ++tries) {
     const int dec = p - 1 - e10;  // ax * 10**dec has p digits before the point
@@ -835,7 +857,7 @@ bool sci_digits_fast(double x, int p, char* buf, std::size_t n, SciDigits& s) {
       ++e10;
       continue;
     }
-    if (q < lo) return false;  // the first exponent was too large: cannot happen, but be safe
+    if (q < lo) return false;  // not expected; to_chars decides
     if (q == hi) {             // rounded up to the next power of ten
       q = lo;
       ++e10;
