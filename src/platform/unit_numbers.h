@@ -42,6 +42,64 @@ inline constexpr int DEPO_BASE = 2700;    // "deposition_*" tables
 inline constexpr int MGT_OUT_UNIT = 2612;        // "mgt_out.txt"
 inline constexpr int LU_CHANGE_OUT_UNIT = 3612;  // "lu_change_out.txt"
 
+// Landscape and basin tables. A table family takes eight units from its base: the ".txt"
+// files of the day, mon, yr and aa periods on base + 0 .. 3, their ".csv" twins on
+// base + 4 .. 7 (TABLE_CSV_OFFSET), unless stated otherwise.
+inline constexpr int TABLE_CSV_OFFSET = 4;
+inline constexpr int HRU_WB_BASE = 2000;          // "hru_wb_*"
+inline constexpr int HRU_NB_BASE = 2020;          // "hru_nb_*"
+inline constexpr int HRU_LS_BASE = 2030;          // "hru_ls_*"
+inline constexpr int HRU_PW_BASE = 2040;          // "hru_pw_*"
+inline constexpr int BASIN_WB_BASE = 2050;        // "basin_wb_*"
+inline constexpr int BASIN_NB_BASE = 2060;        // "basin_nb_*"
+inline constexpr int BASIN_LS_BASE = 2070;        // "basin_ls_*"
+inline constexpr int BASIN_PW_BASE = 2080;        // "basin_pw_*"
+inline constexpr int LSUNIT_WB_BASE = 2140;       // "lsunit_wb_*"
+inline constexpr int LSUNIT_NB_BASE = 2150;       // "lsunit_nb_*"
+inline constexpr int LSUNIT_LS_BASE = 2160;       // "lsunit_ls_*"
+inline constexpr int LSUNIT_PW_BASE = 2170;       // "lsunit_pw_*"
+inline constexpr int HRU_LTE_WB_BASE = 2300;      // "hru-lte_wb_*"
+inline constexpr int HRU_LTE_LS_BASE = 2440;      // "hru-lte_ls_*"
+inline constexpr int HRU_LTE_PW_BASE = 2460;      // "hru-lte_pw_*"
+// The nitrogen-cycle and nutrient-carbon families interleave: day .txt, day .csv, mon .txt,
+// mon .csv, yr .txt, yr .csv, aa .txt, aa .csv on base + 0 .. 7.
+inline constexpr int HRU_NCYCLE_BASE = 3333;       // "hru_ncycle_*"
+inline constexpr int HRU_NUT_CARB_GL_BASE = 3341;  // "hru_nut_carb_gl_*"
+inline constexpr int HRU_SOILCARB_BASE = 4520;     // "hru_soilcarb_*"
+inline constexpr int HRU_RESCARB_BASE = 4530;      // "hru_rescarb_*"
+inline constexpr int HRU_PLCARB_BASE = 4540;       // "hru_plcarb_*"
+inline constexpr int HRU_SCF_BASE = 4550;          // "hru_scf_*"
+// Carbon status files: ".txt" on 4560 .. 4562, ".csv" twins three units further on.
+inline constexpr int HRU_PLC_STAT_UNIT = 4560;     // "hru_plc_stat.txt"; ".csv" on 4563
+inline constexpr int HRU_RESC_STAT_UNIT = 4561;    // "hru_resc_stat.txt"; ".csv" on 4564
+inline constexpr int HRU_SOILC_STAT_UNIT = 4562;   // "hru_soilc_stat.txt"; ".csv" on 4565
+inline constexpr int CARBON_STAT_CSV_OFFSET = 3;
+inline constexpr int BASIN_CARBON_ALL_UNIT = 4566;  // "basin_carbon_all.txt"
+// Crop yield
+inline constexpr int CROP_YLD_AA_UNIT = 4008;      // "crop_yld_aa.txt"; ".csv" on 4009
+inline constexpr int CROP_YLD_AA_CSV_UNIT = 4009;
+inline constexpr int CROP_YLD_YR_UNIT = 4010;      // "crop_yld_yr.txt"; ".csv" on 4011
+inline constexpr int CROP_YLD_YR_CSV_UNIT = 4011;
+inline constexpr int YIELD_OUT_UNIT = 4700;        // "yield.out"
+inline constexpr int YIELD_CSV_UNIT = 4701;        // "yield.csv"
+// Carbon text files
+inline constexpr int HRU_ORGC_UNIT = 2610;         // "hru_orgc.txt"
+inline constexpr int HRU_TOTC_UNIT = 2611;         // "hru_totc.txt"
+inline constexpr int BASIN_TOTC_UNIT = 2613;       // "basin_totc.txt"
+// Basin routing tables (eight units from the base as above) and the calibration files
+inline constexpr int FDC_UNIT = 6000;              // "flow_duration_curve.out"
+inline constexpr int HRU_OUT_CAL_UNIT = 4999;      // "hru-out.cal"
+inline constexpr int HRU_NEW_CAL_UNIT = 5000;      // "hru-new.cal"
+inline constexpr int HYDROLOGY_CAL_UNIT = 5001;    // "hydrology-cal.hyd"
+inline constexpr int BASIN_AQU_BASE = 2090;        // "basin_aqu_*"
+inline constexpr int BASIN_RES_BASE = 2100;        // "basin_res_*"
+inline constexpr int BASIN_CHA_BASE = 2110;        // "basin_cha_*"
+inline constexpr int BASIN_VK_CHAMORPH_BASE = 2120;  // "basin_vk_chamorph_*"
+inline constexpr int BASIN_PSC_BASE = 4500;        // "basin_psc_*"
+inline constexpr int RECALL_BASE = 4600;           // "recall_*"
+inline constexpr int BASIN_VK_CHA_BASE = 4900;     // "basin_vk_cha_*"
+inline constexpr int RU_BASE = 2600;               // "ru_*"
+
 // gwflow and the groundwater linkage
 inline constexpr int GWFLOW_RECORD_UNIT = 1228;  // "gwflow_record"
 // gwflow inputs: "gwflow.input", then in turn "gwflow.pumpex", "gwflow.tiles", "gwflow.heat",
@@ -127,5 +185,15 @@ inline constexpr int QLNK_OBS_OUT_UNIT = 30402;  // "qlnk_out_qk_gwhead_obs"
 inline constexpr int KARSTEL_NAMEFILE_UNIT = 0;  // the name file, while set-up reads it
 inline constexpr int OPENCLOSE_UNIT = 99;        // an array or list file named by OPEN/CLOSE
 inline constexpr int SWR_LIST_UNIT = 9999;       // a surface-water routing list file named by OPEN/CLOSE
+
+// Units shared by two files that are never open at the same time, or whose second user looks
+// for a free unit from that number on.
+// "basin_crop_yld_yr.txt" and "basin_crop_yld_aa.txt" take the units of "out.key" and
+// "hru.con", which the gwflow set-up has read by then; opening the tables replaces them.
+inline constexpr int BASIN_CROP_YLD_YR_UNIT = GWFLOW_OUT_KEY_UNIT;  // 5100
+inline constexpr int BASIN_CROP_YLD_AA_UNIT = GWFLOW_HRU_CON_UNIT;  // 5101
+// "hru_cbn_lyr.txt": the surface-water routing list files look for a free unit from this
+// number upwards, so they step past it while it is open.
+inline constexpr int HRU_CBN_LYR_UNIT = SWR_LIST_UNIT;  // 9999
 
 }  // namespace plat
