@@ -24,6 +24,7 @@
 #include "karstel/solvers/ilu_preconditioners.h"
 #include "karstel/solvers/pcg7.h"
 #include "karstel/solvers/sip7.h"
+#include "karstel/solvers/swr_ilu.h"
 #include "karstel/solvers/xmd7.h"
 #include "karstel/solvers/xmd_library.h"
 #include "karstel/subsidence/gwf2ibs7.h"
@@ -62,6 +63,7 @@ void reset_karstel_modules() {
   reset_pcg_solver_data();
   reset_gmres_solver_block();
   reset_ilu_work_storage();
+  reset_swr_ilu_work();
   reset_xmd_control_values();
   reset_xmd_library_storage();
   reset_ibs_interbed_data();

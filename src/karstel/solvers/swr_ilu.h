@@ -46,6 +46,14 @@ void ilupc_jacobi(int n, int NNZ, const plat::Array1<int>& IA, const plat::Array
 // Grows col and val to newlen (contents kept, new part zero); capacity becomes newlen.
 void ilupc_grow_storage(int& capacity, int newlen, plat::Array1<int>& col, plat::Array1<double>& val);
 
+// Column-to-position map of the ILU(0)/MILU(0) row being factored, grown to the order of the
+// system at the first factorisation that needs it and kept, all zero between calls, so that the
+// factorisation of every Newton iteration allocates nothing.
+namespace swr_ilu_work {
+inline plat::Array1<int> COLPOS;
+}  // namespace swr_ilu_work
+inline void reset_swr_ilu_work() { swr_ilu_work::COLPOS = {}; }
+
 // Partial sort by magnitude: afterwards |values(i)| >= |values(ncut)| for i < ncut and <= for
 // i > ncut (entries 1..m, indices moved with them); nothing happens when ncut is outside 1..m.
 void ilupc_qsplit(plat::Array1<double>& values, plat::Array1<int>& indices, int m, int ncut);

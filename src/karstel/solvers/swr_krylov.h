@@ -45,8 +45,8 @@ void SSWR_CSR_MATVEC(int n, int NNZ, const plat::Array1<int>& IA, const plat::Ar
                      const plat::Array1<double>& A, const plat::Array1<double>& x, plat::Array1<double>& y);
 // Euclidean norm of v(1..n); 0 when n <= 0.
 double SSWR_NORM2(int n, const plat::Array1<double>& v);
-// result = sqrt(sum (v(i) s(i))^2); 0 when n <= 0.
-void SSWR_SCALED_NORM2(int n, const plat::Array1<double>& v, const plat::Array1<double>& s, double& result);
+// result = sqrt(sum (v(i) s)^2); 0 when n <= 0.
+void SSWR_SCALED_NORM2(int n, const plat::Array1<double>& v, double s, double& result);
 // Forcing term of the inexact Newton iteration: eta = min(1, max(0.9 eta^2, 0.9 (rnew/rold)^2)).
 void SSWR_FORCING_TERM(double& eta, double rold, double rnew);
 // Plane rotation of h(i), h(i+1) by cosine c and sine s.
