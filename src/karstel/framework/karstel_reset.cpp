@@ -30,6 +30,7 @@
 #include "karstel/subsidence/gwf2ibs7.h"
 #include "karstel/subsidence/gwf2sub7.h"
 #include "karstel/subsidence/gwf2swt7.h"
+#include "karstel/swr/swr_output_state.h"
 #include "karstel/swr/swr_state.h"
 #include "karstel/uzf/gwf2uzf1_ZKR.h"
 #include "kv4n/kv4n_module.h"
@@ -70,6 +71,7 @@ void reset_karstel_modules() {
   reset_sub_interbed_data();
   reset_swt_interbed_data();
   reset_gwfswrmodule();
+  reset_swr_output_state();
   kv4n_module::reset_kv4n_module();
   qlnk_module::reset_qlnk_module();
 }

@@ -51,3 +51,27 @@ void SSWR_RCM_ORDER(int n, int m, plat::Array1<int>& XADJ, const plat::Array1<in
 void SSWR_INVERSE_PERM(int n, const plat::Array1<int>& PERM, plat::Array1<int>& IPERM);
 int SSWR_BANDWIDTH(int n, int m, const plat::Array1<int>& IA, const plat::Array1<int>& JA,
                    const plat::Array1<int>& PERM, const plat::Array1<int>& IPERM);
+
+// ---- Budget, summaries and output files ----
+// A real as seventeen characters: 1PE17.4 for magnitudes from 9.99999E11 or below 0.1 (0
+// excluded), else F17.4; the exponent form also where the fixed form would not fit.
+std::string SSWR_FMT_REAL17(float x);
+// Report of the SWR steps of the groundwater step in the listing file, and the step files.
+void swr_solution_report(int KPER, int KSTP);
+void swr_step_files(int KPER, int KSTP);
+// Surface-water budget of the groundwater step, with the leakage term as the groundwater budget
+// booked it (cumulative out, rate out, cumulative in, rate in; in = from the reaches to the aquifer).
+void SSWR_SW_BUDGET(int KPER, int KSTP, float CUMOUT, float RATEOUT, float CUMIN, float RATEIN);
+// Puts back the structure control values that SWR step j used for the structures of a reach.
+void SSWR_SET_STEP_GATES(int IRCH, int j);
+// Output-time buffer of reach stages and the reach stage file.
+void swr_stage_output(int KPER, int KSTP);
+// Reach-group flows, aquifer-reach flows with the river file, lateral and structure flows, and
+// the Froude number summary.
+void swr_group_flow_output(int KPER, int KSTP);
+void swr_aquifer_flow_output(int KPER, int KSTP);
+void swr_lateral_flow_output(int KPER, int KSTP);
+void swr_structure_flow_output(int KPER, int KSTP);
+void swr_froude_summary(int KPER, int KSTP);
+// Moves every reach by the land subsidence of its cell (positive increments lower the land).
+void SSWR_SUB_ADJUST(const plat::Array3<float>& SUBINC);
