@@ -20,7 +20,7 @@ TEST(KarstelSwrExample, TwoDaysOfAChannelOverAnAquifer) {
   ASSERT_EQ(test_support::run_karstel_days(2), -1) << run.get("karstel.lst");
   const std::string lst = run.get("karstel.lst");
   const std::vector<double> pct = test_support::percent_discrepancies(lst);
-  ASSERT_EQ(pct.size(), 4u);
+  ASSERT_EQ(pct.size(), 8u);  // each day: the surface-water budget and the groundwater budget
   for (double v : pct) EXPECT_LE(std::abs(v), 0.01);
 
   ASSERT_NE(SWR, nullptr);

@@ -377,5 +377,7 @@ void SSWR_NEWTON_SOLVE(int& NITER, int& NINNERTOT, plat::Array1<double>& STG, bo
 std::string SSWR_FMT_REAL(float x) {
   const float a = std::abs(x);
   if (a > 999999.0f || a < 0.01f) return plat::sfmt("(1PE10.3)", x);
-  return plat::sfmt("(F10.3)", x);
+  // A negative value at the top of the fixed range does not fit ten characters.
+  const std::string f = plat::sfmt("(F10.3)", x);
+  return f.find('*') == std::string::npos ? f : plat::sfmt("(1PE10.3)", x);
 }

@@ -62,7 +62,8 @@ TEST(SwrRun, FiveReachChannelThroughTwoPeriods) {
   const std::string lst = run.get("karstel.lst");
   EXPECT_NE(lst.find(" SWR -- SURFACE-WATER ROUTING PACKAGE,"), std::string::npos);
   EXPECT_NE(lst.find(" ...READING ZID1 PROCESS DATASET 14A"), std::string::npos);
-  EXPECT_EQ(test_support::percent_discrepancies(lst).size(), 4u);
+  // Each day: the surface-water budget and the groundwater budget.
+  EXPECT_EQ(test_support::percent_discrepancies(lst).size(), 8u);
 }
 
 TEST(SwrRun, ReservoirWithRatingOutletThroughTwoPeriods) {
