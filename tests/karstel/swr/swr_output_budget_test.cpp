@@ -185,3 +185,67 @@ TEST_F(SwrBudgetPhase, WritingOutputsChangesNothingTheNextStepStartsFrom) {
 }
 
 }  // namespace
+
+namespace {
+
+// A budget line: the term name and two values of seventeen characters.
+std::string term(const std::string& name, const std::string& cum, const std::string& rate) {
+  return "       " + name + " =" + cum + "      " + name + " =" + rate;
+}
+
+TEST_F(SwrBudgetPhase, SurfaceWaterBudgetAndExchangeComparison) {
+  // The routing steps saw the heads of 8 too: reach 1 loses 10 and reach 2 gains 10 on both sides.
+  for (int r = 1; r <= 2; ++r) SWR->REACH(r).QAQTERMS(1).HEAD = 8.0;
+  SWR->ISWRCBC = 0;
+  gb::IBUDPRT = 1;
+  GWF2SWR7BUDGET(1, 1, 1);
+  const std::string l = dir.get("list.txt");
+  const std::string zero = "           0.0000";
+  EXPECT_TRUE(test_support::has_exact_lines(
+      l, {"                    VOLUMETRIC SURFACE WATER BUDGET FOR ENTIRE MODEL",
+          "                    AT END OF TIME STEP     1 IN STRESS PERIOD    1",
+          "  " + std::string(83, '-')}))
+      << l;
+  EXPECT_TRUE(test_support::has_exact_lines(
+      l, {term("    EVAPORATION ", zero, zero), term("  REACH-AQ FLOW ", "          20.0000", "          10.0000"),
+          term("  EXTERNAL FLOW ", zero, zero)}))
+      << l;
+  EXPECT_TRUE(test_support::has_exact_lines(l, {"               TOTAL IN =          20.0000              TOTAL IN =          10.0000"}));
+  EXPECT_TRUE(test_support::has_exact_lines(l, {"              TOTAL OUT =          20.0000             TOTAL OUT =          10.0000"}));
+  EXPECT_TRUE(test_support::has_exact_lines(l, {"               IN - OUT =" + zero + "              IN - OUT =" + zero}));
+  EXPECT_TRUE(test_support::has_exact_lines(
+      l, {"    PERCENT DISCREPANCY =           0.00     PERCENT DISCREPANCY =           0.00"}));
+  EXPECT_TRUE(test_support::has_exact_lines(
+      l, {"                   DISCREPANCY BETWEEN KARSTEL AND ZID1 AQUIFER-REACH",
+          "                               TERMS FOR THE ENTIRE MODEL               ",
+          "  " + std::string(83, '-'),
+          "       CUMULATIVE VOLUMES       L**3        RATES FOR THIS TIME STEP       L**3/T",
+          "       ------------------                   ------------------------",
+          "                KARSTEL =" + zero + "                 KARSTEL =" + zero,
+          "                   ZID1 =" + zero + "                    ZID1 =" + zero,
+          "    PERCENT DISCREPANCY =           0.00       PERCENT DISCREPANCY =           0.00",
+          "  ZID1 INACTIVE KARSTEL =" + zero + "   ZID1 INACTIVE KARSTEL =" + zero,
+          "  " + std::string(83, '-'),
+          "              PERCENT DISCREPANCY = 100 x (ZID1 - KARSTEL) / KARSTEL"}))
+      << l;
+  EXPECT_FLOAT_EQ(SWR->SWRBDCUM(1, 5), 20.0f);
+  EXPECT_FLOAT_EQ(SWR->SWRAQRATE[0], 10.0f);
+  EXPECT_FLOAT_EQ(SWR->SWRAQRATE[1], 10.0f);
+}
+
+TEST_F(SwrBudgetPhase, EvapotranspirationFallsToZeroAtTheExtinctionDepth) {
+  // Bed at 5, extinction depth 2: full rate at or above 5, linear below, nothing under 3 or in a
+  // dry column.
+  const double dry = static_cast<double>(gb::HDRYVAL);  // the head a dry cell is given
+  const std::pair<double, float> cases[] = {{9.0, 3.0f}, {5.0, 3.0f}, {4.0, 1.5f}, {3.0, 0.0f}, {2.0, 0.0f}, {dry, 0.0f}};
+  for (const auto& [head, rate] : cases) {
+    make_model();
+    gb::ILISTUNIT = kList;
+    SWR->ISWRCBC = 0;
+    gb::HNEW(2, 1, 1) = head;
+    GWF2SWR7BUDGET(1, 1, 1);
+    EXPECT_FLOAT_EQ(bt::BUDVAL(4, 2), rate) << head;
+  }
+}
+
+}  // namespace

@@ -166,3 +166,103 @@ TEST_F(SwrFlowOutputs, AquiferFileAndRiverFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Group 1 (reach 1) joined to group 2 (reach 2) by one connection; reach 1 holds a weir (type 6)
+// to reach 2 and a gate (type 9) out of the model. The groups are inactive and the reaches out of
+// the solution, so the writers file the connection and structure values as the solve left them.
+void connect_inactive() {
+  for (int g = 1; g <= 2; ++g) {
+    TRCHGRP& grp = SWR->RCHGRP(g);
+    grp.INACTIVE = true;
+    grp.NGCONN = 1;
+    grp.IGCONNRCH.allocate(1, 1, g);
+    grp.IGCONN.allocate(1, 1, 3 - g);
+    grp.CONNFLOW.allocate(1, 1);
+    grp.CONNFLOW(1).VALUES = {g == 1 ? -4.0 : 4.0, 8.0, 0.5, g == 1 ? -0.5 : 0.5};
+    SWR->REACH(g).ISWRBND = 0;
+  }
+  TREACH& r = SWR->REACH(1);
+  r.NSTRUCT = 2;
+  r.STRUCT.allocate(1, 2);
+  r.STRUCT(1).ISTRTYPE = 6;
+  r.STRUCT(1).ISTRCONN = 2;
+  r.STRUCT(1).STRINV = 4.5;
+  r.STRUCT(1).STRFLOW = 4.0;
+  r.STRUCT(2).ISTRTYPE = 9;
+  r.STRUCT(2).STRINV = 2.0;
+  r.STRUCT(2).STROUT = {2.75, 2.0, 0.75};
+  r.STRUCT(2).STRFLOW = 1.5;
+}
+
+TEST_F(SwrFlowOutputs, LateralFlowFileTextAndAveragedBinary) {
+  start({0, 1});
+  connect_inactive();
+  open(kOut, "qm.csv");
+  SWR->ISWRPQM = kOut;
+  swr_lateral_flow_output(1, 1);
+  EXPECT_EQ(dir.get("qm.csv"),
+            "TOTIME         ,SWRDT          ,KPER      ,KSTP      ,KSWR      ,RCHGRP    ,REACHC    ,CONNREACH ,"
+            "QLATFLOW       ,VLATFLOW        \n"
+            "  0.2000000E+01,  0.1000000E+01,         1,         1,         2,         1,         1,         2,"
+            " -0.4000000E+01, -0.5000000E+00\n"
+            "  0.2000000E+01,  0.1000000E+01,         1,         1,         2,         2,         2,         1,"
+            "  0.4000000E+01,  0.5000000E+00\n");
+  // Binary, averaged at the end of each groundwater step: the group table, then the step record
+  // and two values per connection; a constant flow averages to itself.
+  start({0, 1});
+  connect_inactive();
+  open(kOut + 10, "qm.bin", true);
+  SWR->ISWRPQM = -(kOut + 10);
+  SWR->ISAVEAVG = 1;
+  swr_lateral_flow_output(1, 1);
+  const std::string b = dir.get("qm.bin");
+  ASSERT_EQ(b.size(), 8u + 2u * (4u + 8u) + 28u + 2u * 16u);
+  std::int32_t head[2];
+  std::memcpy(head, b.data(), 8);
+  EXPECT_EQ(head[0], 2);
+  EXPECT_EQ(head[1], 2);
+  double v[2];
+  std::memcpy(v, b.data() + 8 + 24 + 28, 16);
+  EXPECT_EQ(v[0], -4.0);
+  EXPECT_EQ(v[1], -0.5);
+}
+
+TEST_F(SwrFlowOutputs, StructureFlowFile) {
+  start({0, 1});
+  connect_inactive();
+  open(kOut, "str.csv");
+  SWR->ISWRPSTR = kOut;
+  swr_stage_output(1, 1);
+  swr_structure_flow_output(1, 1);
+  // The weir reports its crest and no opening; the gate its gate elevation and opening, and no
+  // downstream reach.
+  EXPECT_EQ(dir.get("str.csv"),
+            "TOTIME    ,SWRDT     ,KPER      ,KSTP      ,KSWR      ,REACH     ,STRUCTURE ,USSTAGE   ,DSSTAGE   ,"
+            "GATEELEV  ,OPENING   ,STRFLOW    \n"
+            " 0.200E+01, 0.100E+01,         1,         1,         2,         1,         1, 0.600E+01, 0.300E+01,"
+            " 0.450E+01, 0.000E+00, 0.400E+01,\n"
+            " 0.200E+01, 0.100E+01,         1,         1,         2,         1,         2, 0.600E+01,-0.999E+03,"
+            " 0.275E+01, 0.750E+00, 0.150E+01,\n");
+}
+
+TEST_F(SwrFlowOutputs, FroudeSummaryWithoutDiffusiveWaveGroups) {
+  start({0, 1});
+  SWR->IPRVELFRN = 1;
+  swr_froude_summary(1, 1);
+  const std::string d10(10, '-');
+  EXPECT_EQ(dir.get("list.txt"),
+            "\n\n                             FROUDE NUMBER SUMMARY\n"
+            "               FOR STRESS PERIOD         1 TIME STEP         1\n"
+            "   SWR STEP     MAX FR    FR RGRP  MAX DFRDX DFRDX RGRP  MAX DFRDT DFRDT RGRP\n"
+            " " + d10 + " " + d10 + " " + d10 + " " + d10 + " " + d10 + " " + d10 + " " + d10 + "\n"
+            "          1   0.00              0   0.00              0   0.00              0\n"
+            "          2   0.00              0   0.00              0   0.00              0\n"
+            "\n\n                  FROUDE NUMBER SUMMARY FOR ENTIRE SIMULATION\n"
+            "                 MAX FR    FR RGRP  MAX DFRDX DFRDX RGRP  MAX DFRDT DFRDT RGRP\n"
+            "             " + d10 + " " + d10 + " " + d10 + " " + d10 + " " + d10 + " " + d10 + "\n"
+            "               0.00              0   0.00              0   0.00              0\n");
+}
+
+}  // namespace

@@ -186,3 +186,18 @@ TEST_F(SwrSummary, StepLengthAndConvergenceHistoryFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SwrFormat, SeventeenCharacterRealsSwitchToTheExponentFormWhenNeeded) {
+  const std::pair<float, const char*> cases[] = {
+      {0.0f, "           0.0000"},  {0.05f, "       5.0000E-02"}, {1.0e12f, "       1.0000E+12"},
+      {0.1f, "           0.1000"},  {999999.0f, "      999999.0000"}, {-2.5f, "          -2.5000"},
+      {-5.0e11f, "      -5.0000E+11"},  // -500000000000.0000 does not fit seventeen characters
+  };
+  for (const auto& [x, text] : cases) EXPECT_EQ(SSWR_FMT_REAL17(x), text) << x;
+  EXPECT_EQ(SSWR_FMT_REAL(-5.0e5f), "-5.000E+05");
+  EXPECT_EQ(SSWR_FMT_REAL(-99999.0f), "-99999.000");
+}
+
+}  // namespace
