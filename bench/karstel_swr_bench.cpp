@@ -137,7 +137,7 @@ void set_up_chain() {
   put(dir, "dis.txt", "1 1 " + n + " 1 4 2\n0\nCONSTANT 100.0\nCONSTANT 100.0\nCONSTANT 10.0\nCONSTANT -20.0\n1.0 1 1.0 TR\n");
   put(dir, "lpf.txt", "0 -1.0E30 0\n0\n2\n1.0\n0\n0\nCONSTANT 5.0\nCONSTANT 1.0\nCONSTANT 1.0E-5\n");
   std::string swr = "# bench chain\n" + n + " 1 0 0 0 0 0 0 0\n"
-                    "1.0 86400.0 0.0416667 0.0416667 0.0416667 0.0 1.0 1 1.0E-12 0.01\n"
+                    "1.0 86400.0 0.0416666 0.0416666 0.0416666 0.0 1.0 1 1.0E-12 0.01\n"
                     "1 30 10 1 1.0E-6 1.0E-3 0.0 1.0 1.0 0 2\n";
   for (int r = 1; r <= kChain; ++r)
     swr += std::to_string(r) + " 3 " + std::to_string(r) + " 1 1 " + std::to_string(r) + " 100.0\n";
