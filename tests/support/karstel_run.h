@@ -22,12 +22,20 @@ inline int run_karstel_days(int days) {
 }
 
 // The two percent discrepancies (cumulative, rate) of every volumetric budget the listing shows,
-// in listing order.
+// in listing order. The comparison of the surface-water routing's aquifer exchange with the
+// groundwater budget's is no budget and is left out.
 inline std::vector<double> percent_discrepancies(const std::string& listing) {
   std::vector<double> out;
   const std::string key = "PERCENT DISCREPANCY =";
-  for (std::size_t p = listing.find(key); p != std::string::npos; p = listing.find(key, p + 1))
+  const std::string cmp = "DISCREPANCY BETWEEN KARSTEL AND ZID1", cmp_end = "100 x (ZID1 - KARSTEL) / KARSTEL";
+  for (std::size_t p = listing.find(key); p != std::string::npos; p = listing.find(key, p + 1)) {
+    const std::size_t c = listing.rfind(cmp, p);
+    if (c != std::string::npos) {
+      const std::size_t e = listing.find(cmp_end, c);
+      if (e == std::string::npos || p <= e) continue;
+    }
     out.push_back(std::strtod(listing.c_str() + p + key.size(), nullptr));
+  }
   return out;
 }
 

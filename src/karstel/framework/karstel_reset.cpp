@@ -25,11 +25,13 @@
 #include "karstel/solvers/ilu_preconditioners.h"
 #include "karstel/solvers/pcg7.h"
 #include "karstel/solvers/sip7.h"
+#include "karstel/solvers/swr_ilu.h"
 #include "karstel/solvers/xmd7.h"
 #include "karstel/solvers/xmd_library.h"
 #include "karstel/subsidence/gwf2ibs7.h"
 #include "karstel/subsidence/gwf2sub7.h"
 #include "karstel/subsidence/gwf2swt7.h"
+#include "karstel/swr/swr_output_state.h"
 #include "karstel/swr/swr_state.h"
 #include "karstel/uzf/gwf2uzf1_ZKR.h"
 #include "kv4n/kv4n_module.h"
@@ -64,12 +66,14 @@ void reset_karstel_modules() {
   reset_pcg_solver_data();
   reset_gmres_solver_block();
   reset_ilu_work_storage();
+  reset_swr_ilu_work();
   reset_xmd_control_values();
   reset_xmd_library_storage();
   reset_ibs_interbed_data();
   reset_sub_interbed_data();
   reset_swt_interbed_data();
   reset_gwfswrmodule();
+  reset_swr_output_state();
   kv4n_module::reset_kv4n_module();
   qlnk_module::reset_qlnk_module();
 }

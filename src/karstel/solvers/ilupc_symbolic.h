@@ -1,10 +1,11 @@
-// Symbolic level-of-fill factorisation of a compressed-row pattern for the surface-water
-// routing preconditioner.
+// Storage estimate of the threshold incomplete factorisation of the surface-water routing
+// Newton system.
 #pragma once
 
 #include "platform/farray.h"
 
-// Counts the entries of the level-of-fill factor of the n x n pattern (IA, JA with NNZ entries)
-// for fill level LFIL; IWK holds the initial storage size on entry and the factor size on return.
-// Not built yet: the routine leaves IWK as given.
+// Storage length that the threshold factorisation (ilupc_ilut) with fill limit LFIL needs for the
+// n x n pattern (IA, JA with nnz entries): the larger of a dry run on unit values and a bound that
+// holds for any values of the pattern. IWK holds an initial capacity on entry (any positive value
+// gives the same result) and the length on return.
 void ilupc_iluk_symbolic(int n, int nnz, const plat::Array1<int>& JA, const plat::Array1<int>& IA, int LFIL, int& IWK);

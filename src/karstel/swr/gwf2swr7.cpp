@@ -1,10 +1,11 @@
-// Surface-water routing package: the start-of-step advance, the runoff entry and the phases of
-// the solution, which route nothing yet: the solve only closes the iteration's inflow hand-over.
+// Surface-water routing package: the start-of-step advance, the runoff entry, the solve of every
+// outer iteration and the check of the aquifer exchange after the groundwater solve.
 #include "karstel/swr/gwf2swr7.h"
 
 #include <string>
 
 #include "karstel/swr/swr_input.h"
+#include "karstel/swr/swr_routines.h"
 #include "karstel/swr/swr_state.h"
 
 using namespace gwfswrmodule;
@@ -58,8 +59,11 @@ void GWF2SWR7UZFIN(int IGRID, int ITYPE, int N, const int* NUMBERS, const float*
   SSWR_TIMER_STOP(UZFIN);
 }
 
-void GWF2SWR7SOLVE(int, int, int, int IGRID) {
+void GWF2SWR7SOLVE(int KITER, int KPER, int KSTP, int IGRID) {
   SGWF2SWR7SETPTR(IGRID);
+  SSWR_TIMER_START(SOLVE);
+  if (SWR->NREACHES >= 1 && SWR->NRCHGRP >= 1 && SWR->SOLNSPACE) swr_solve_driver(KITER, KPER, KSTP);
+  SSWR_TIMER_STOP(SOLVE);
   // Each solve sees only the inflows handed over since the previous one: the slots start again
   // from zero after it.
   for (int r = 1; r <= SWR->NREACHES; ++r) {
@@ -69,4 +73,10 @@ void GWF2SWR7SOLVE(int, int, int, int IGRID) {
   SWR->IUZFZERO = 0;
 }
 
-void GWF2SWR7CNVG(int, int, int&, int) {}
+void GWF2SWR7CNVG(int KITER, int IGRID, int& ICNVG, int MXITER) {
+  SGWF2SWR7SETPTR(IGRID);
+  if (SWR->NREACHES < 1) return;
+  SSWR_TIMER_START(CNVG);
+  swr_convergence_check(KITER, ICNVG, MXITER);
+  SSWR_TIMER_STOP(CNVG);
+}

@@ -3,6 +3,8 @@
 // reordering and the solution space. All work on the current grid's state.
 #pragma once
 
+#include <string>
+
 #include "karstel/swr/swr_state.h"
 #include "platform/farray.h"
 
@@ -51,3 +53,95 @@ void SSWR_RCM_ORDER(int n, int m, plat::Array1<int>& XADJ, const plat::Array1<in
 void SSWR_INVERSE_PERM(int n, const plat::Array1<int>& PERM, plat::Array1<int>& IPERM);
 int SSWR_BANDWIDTH(int n, int m, const plat::Array1<int>& IA, const plat::Array1<int>& JA,
                    const plat::Array1<int>& PERM, const plat::Array1<int>& IPERM);
+
+// ---- Solution: flow terms, structures, connections, residual, Newton solve, routing steps,
+// aquifer coupling and its convergence check. Stages are group stages unless a routine says
+// reach stage; STG holds one stage per reach group.
+
+// Depth-scaling factor of a depth: 1 at or below DMINDPTH and above DSCALEDPTH.
+double swr_depth_factor(double d);
+// Reach-table lookups (0 for a reach without a table).
+double swr_reach_area(const gwfswrmodule::TREACH& r, double stage);      // surface area
+double swr_reach_xarea(const gwfswrmodule::TREACH& r, double stage);     // cross-sectional area
+double swr_reach_wetper(const gwfswrmodule::TREACH& r, double stage);    // wetted perimeter
+double swr_reach_bottom(const gwfswrmodule::TREACH& r);                   // lowest table elevation
+
+// Single-reach flow terms (reach number, reach stage).
+void swr_reach_rain(int IRCH);
+double swr_reach_evap(int IRCH, double stage);
+double swr_reach_inflows(int IRCH);  // sets QLATFLOW, QUZFLOW, QEXTFLOW terms, returns their sum
+// Aquifer exchange with the heads the routing steps see (per-layer HEAD, Newton-correction slots).
+double swr_reach_qaq(int IRCH, double stage);
+// Aquifer exchange with the current groundwater heads.
+double SSWR_CALC_QAQ_GW(int IRCH, double stage);
+// The groundwater-side exchange of a reach over the routing steps of the groundwater step.
+double SSWR_GW_QAQFLOW(int IRCH);
+void swr_reach_boundary_structures(int IRCH, const plat::Array1<double>& STG);
+void swr_reach_constant_closure(int IRCH);
+
+// Group forms: totals over the member reaches.
+double swr_group_rain(int IRG);
+double swr_group_evap(int IRG, double stage);
+double swr_group_qaq(int IRG, double stage);
+double swr_group_connections(int IRG, const plat::Array1<double>& STG);
+double swr_group_inflows(int IRG);
+double swr_group_boundary_structures(int IRG, const plat::Array1<double>& STG);
+double swr_group_constant_closure(int IRG, double inflow, double rain, double evap, double qaq, double qconn,
+                                  double qbc);
+double swr_group_volume_at(int IRG, double stage);
+void swr_group_end_of_step(int IRG, double volume, double rain, double evap, double qaq, double qbc, double qcr);
+
+// Tabular series.
+void swr_update_tabular(float t0, float t1);
+double SSWR_TS_STEPVALUE(float t0, float t1, gwfswrmodule::TTSDATA& series);
+double SSWR_TS_INTERP(const plat::Array1<float>& times, const plat::Array1<float>& values, float x);
+
+// Structures: discharge (positive out of the own reach) and controls.
+double swr_structure_flow(const gwfswrmodule::TSTRUCT& st, int IRCH, const plat::Array1<double>& STG);
+void SSWR_GET_STRGATE(float t0, float t1);
+void SWR_CALC_STRVALS(const plat::Array1<double>& STG);
+
+// Connections and diffusive-wave routing.
+double swr_reach_connections(int IRCH, const plat::Array1<double>& STG);
+// Flow into reach n from reach c (c <= 0: no reach; other stage -999 gives free outfall). gn, gc
+// are the groups for a group-level evaluation, or values below 1 at reach level.
+double swr_dw_flow(int n, int c, int gn, int gc, double sn, double sc, const plat::Array1<double>& STG);
+double SSWR_SLOPE_SRCCELL(int ra, int rb, double sa, double sb, double d, const plat::Array1<double>& STG);
+double SSWR_SLOPE_INTERP(int ra, int rb, double sa, double sb, double d, const plat::Array1<double>& STG);
+void swr_explicit_slopes(const plat::Array1<double>& STG);
+
+// Residual and the solve.
+double SSWR_RCHGRP_RESIDUAL(int IRG, const plat::Array1<double>& STG);
+void SSWR_RESIDUALS(const plat::Array1<double>& X, plat::Array1<double>& R);
+double SSWR_RCHGRP_INFLOW(int IRG);
+void swr_size_work();
+void SSWR_NEWTON_SOLVE(int& NITER, int& NINNERTOT, plat::Array1<double>& STG, bool& NONCONV);
+void swr_solve_driver(int KITER, int KPER, int KSTP);
+void swr_coupling_terms();
+void swr_convergence_check(int KITER, int& ICNVG, int MXITER);
+// A real as ten characters: 1PE10.3 for magnitudes above 999999 or below 0.01, else F10.3.
+std::string SSWR_FMT_REAL(float x);
+
+// ---- Budget, summaries and output files ----
+// A real as seventeen characters: 1PE17.4 for magnitudes from 9.99999E11 or below 0.1 (0
+// excluded), else F17.4; the exponent form also where the fixed form would not fit.
+std::string SSWR_FMT_REAL17(float x);
+// Report of the SWR steps of the groundwater step in the listing file, and the step files.
+void swr_solution_report(int KPER, int KSTP);
+void swr_step_files(int KPER, int KSTP);
+// Surface-water budget of the groundwater step, with the leakage term as the groundwater budget
+// booked it (cumulative out, rate out, cumulative in, rate in; in = from the reaches to the aquifer).
+void SSWR_SW_BUDGET(int KPER, int KSTP, float CUMOUT, float RATEOUT, float CUMIN, float RATEIN);
+// Puts back the structure control values that SWR step j used for the structures of a reach.
+void SSWR_SET_STEP_GATES(int IRCH, int j);
+// Output-time buffer of reach stages and the reach stage file.
+void swr_stage_output(int KPER, int KSTP);
+// Reach-group flows, aquifer-reach flows with the river file, lateral and structure flows, and
+// the Froude number summary.
+void swr_group_flow_output(int KPER, int KSTP);
+void swr_aquifer_flow_output(int KPER, int KSTP);
+void swr_lateral_flow_output(int KPER, int KSTP);
+void swr_structure_flow_output(int KPER, int KSTP);
+void swr_froude_summary(int KPER, int KSTP);
+// Moves every reach by the land subsidence of its cell (positive increments lower the land).
+void SSWR_SUB_ADJUST(const plat::Array3<float>& SUBINC);

@@ -57,6 +57,8 @@ struct TSTRUCT {
   plat::Array1<TSTRSOLN> STRSOLN;
   int ISFRSEG = 0, ISFRRCH = 0, ISFRSTRM = 0;
   bool FRESH = false;  // read this period and not yet through a time step: starts from its read controls
+  double STRFLOW = 0;                 // discharge of the last evaluation, kept for the structure output
+  std::array<double, 3> STROUT{};     // gate elevation, crest elevation and opening of the last control update
 };
 
 // The ten computed flow terms of a reach or group, in output order.
@@ -105,6 +107,10 @@ struct TREACH {
   // Geometry table.
   int NGTAB = 0;
   plat::Array1<double> GELEV, GXAREA, GVOL, GWETPER, GTOPW, GSAREA;
+  double DV = 0;          // storage change rate over the last routing step
+  double EVAPDEF = 0;     // evaporation the reach could not supply (<= 0)
+  double GWETRATE = 0;    // groundwater evapotranspiration taken beneath a cell-geometry reach (<= 0)
+  plat::Array1<double> SLOPE2D;  // water-surface slope of each connection between cell-geometry reaches
 };
 
 // Per connection to another group: flow, flow area, a third value and velocity.
@@ -153,6 +159,16 @@ struct TJAC {
 struct TSWRSTEP {
   int IPRINTSTEP = 0, ISWRDT = 0, ITER = 0, LOC = 0;
   float SWRDT = 0.0f, DTFRAC = 1.0f, MAXRESID = 0.0f;
+};
+
+// Work vectors of the reach-group solve, sized once per layout of the groups so that the routing
+// steps allocate nothing. Group-sized, reach-sized and solution-sized (NSOLRG) vectors.
+struct TSOLVEWORK {
+  int NG = -1, NR = -1, NS = -1;
+  plat::Array1<double> STGNEW, STGSTEP0, QINFLOW, QINFLOW0, RESALL, STGSAVE, STGBASE, STGPERT, DSTGPERT,
+      STGABS, LSDIR, LSSTG, LSRES;
+  plat::Array1<double> RSTAGE, RSTAGE0;
+  plat::Array1<double> XSOL, XSOLSAVE, RESSOL, RESSAVE, X, X0, RHS, AXSTG, LSSOL;
 };
 
 // The package state of one grid.
@@ -210,6 +226,18 @@ struct GWFSWRMODULE {
   int NPRINTMAX = 1;
   plat::Array2<double> RCHPRINTVAL, RCHGRPPRINTVAL;  // (reach or group, 1..NPRINTMAX)
   bool SOLNSPACE = false;  // the solution space exists
+  // Routing steps of the current groundwater step.
+  int KITERSWR = 0;        // outer iteration of the last solve
+  int ISWRDT = 0;          // routing step whose head weighting and correction slot the flow terms use
+  int INEWTONPASS = 2;     // 1 in the perturbed pass of an implicit Newton correction
+  int ISWRCNVG = 1;        // 1 when every solve attempt of the last call converged
+  bool LNOINCREASE = false;
+  float RTMAXSTEP = 0.0f;
+  double DSWRDT = 0.0;
+  double DAMPING = 1.0;    // damping factor of the current Newton solve
+  double FORCING = 0.0;    // forcing term of the inexact Newton solve, updated by the Krylov solvers
+  plat::Array2<double> QAQCHECK;  // (1..4, reach): routing-side gain, loss, aquifer-side gain, loss
+  TSOLVEWORK WORK;
 };
 
 inline constexpr int MAXGRIDS = 10;

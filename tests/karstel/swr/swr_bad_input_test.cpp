@@ -37,7 +37,7 @@ int replace_line(std::string& text, const std::string& from, const std::string& 
 }
 
 const std::string D2 = "1.0 86400.0 0.1 0.1 0.1 0.0 1.0 1 1.0E-12 0.01";
-const std::string D3 = "1 30 10 1 1.0E-6 1.0E-6 0.0 1.0 1.0 0 2";
+const std::string D3 = "1 100 10 1 1.0E-6 1.0E-6 0.0 0.5 1.0 0 2";
 const std::string D5 = "1 5 0 0 1 5 0 5 1";
 const std::string D11 = "1 1 0 0.03 5.0 9.0 0.5";
 const std::string S13 = "2 1 3 4 4";

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "karstel/framework/karstel_reset.h"
+#include "karstel/framework/karstel_unit_table.h"
+#include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
 #include "karstel/swr/gwf2swr7.h"
 #include "karstel/swr/swr_routines.h"
@@ -18,8 +21,7 @@ using namespace gwfswrmodule;
 
 namespace {
 
-// Runs the channel fixture for the given days after replacing text of its SWR input.
-int run_channel(karstel_test::RunFolder& run, const std::vector<std::pair<std::string, std::string>>& edits, int days) {
+void edit_input(karstel_test::RunFolder& run, const std::vector<std::pair<std::string, std::string>>& edits) {
   std::string text = run.get("swr.txt");
   for (const auto& [from, to] : edits) {
     const std::size_t p = text.find(from);
@@ -27,7 +29,23 @@ int run_channel(karstel_test::RunFolder& run, const std::vector<std::pair<std::s
     if (p != std::string::npos) text.replace(p, from.size(), to);
   }
   run.put("swr.txt", text);
+}
+
+// Runs the channel fixture for the given days after replacing text of its SWR input.
+int run_channel(karstel_test::RunFolder& run, const std::vector<std::pair<std::string, std::string>>& edits, int days) {
+  edit_input(run, edits);
   return test_support::run_karstel_days(days);
+}
+
+// Reads the set-up and the first stress period of the edited channel fixture, before any solve
+// moves its stages.
+int read_first_period(karstel_test::RunFolder& run, const std::vector<std::pair<std::string, std::string>>& edits) {
+  edit_input(run, edits);
+  reset_karstel_modules();
+  return test_support::stop_status([] {
+    qlnk_karstel_setup();
+    GWF2SWR7READPERIOD(karstel_unit_table::unit(karstel_unit_table::Slot::SWR), 1, 1);
+  });
 }
 
 const std::string STAGES = "# 14A: REACH STAGE\n1 9.50\n2 9.40\n3 9.30\n4 9.20\n5 9.10\n";
@@ -36,7 +54,7 @@ const std::string STAGES = "# 14A: REACH STAGE\n1 9.50\n2 9.40\n3 9.30\n4 9.20\n
 
 TEST(SwrPeriod, FirstPeriodWithoutStagesStartsAtTheBedsPlusTheMinimumDepth) {
   karstel_test::RunFolder run("swr_channel");
-  ASSERT_EQ(run_channel(run, {{"1 5 0 0 1 5 0 5 1", "1 5 0 0 1 5 0 0 1"}, {STAGES, ""}}, 1), -1)
+  ASSERT_EQ(read_first_period(run, {{"1 5 0 0 1 5 0 5 1", "1 5 0 0 1 5 0 0 1"}, {STAGES, ""}}), -1)
       << run.get("karstel.lst");
   for (int r = 1; r <= 5; ++r) {
     EXPECT_NEAR(SWR->REACH(r).STAGE, 9.0 - 0.1 * (r - 1) + 0.01, 1e-12) << r;
@@ -48,11 +66,9 @@ TEST(SwrPeriod, FirstPeriodWithoutStagesStartsAtTheBedsPlusTheMinimumDepth) {
 TEST(SwrPeriod, LateralInflowFromAGridArrayIsSharedByTheGivenLengths) {
   karstel_test::RunFolder run("swr_channel");
   // Reaches 1 and 2 form one group of lengths 100 and 300 in two cells of 8 m3/d each.
-  ASSERT_EQ(run_channel(run,
-                        {{"2 3 2 1 1 2 100.0", "2 3 1 1 1 2 300.0"},
-                         {"1 5 0 0 1 5 0 5 1", "1 5 0 0 -1 5 0 5 0"},
-                         {"1 8640.0", "CONSTANT 8.0"}},
-                        1),
+  ASSERT_EQ(read_first_period(run, {{"2 3 2 1 1 2 100.0", "2 3 1 1 1 2 300.0"},
+                                    {"1 5 0 0 1 5 0 5 1", "1 5 0 0 -1 5 0 5 0"},
+                                    {"1 8640.0", "CONSTANT 8.0"}}),
             -1)
       << run.get("karstel.lst");
   EXPECT_DOUBLE_EQ(SWR->REACH(1).QLATFLOW, 2.0);
@@ -73,7 +89,7 @@ TEST(SwrPeriod, AGroupWithoutLengthCannotShareItsInflow) {
 
 TEST(SwrPeriod, StagesOfNoReachAreReportedAndPassedOver) {
   karstel_test::RunFolder run("swr_channel");
-  ASSERT_EQ(run_channel(run, {{"1 9.50\n", "0 7.0\n"}}, 1), -1) << run.get("karstel.lst");
+  ASSERT_EQ(read_first_period(run, {{"1 9.50\n", "0 7.0\n"}}), -1) << run.get("karstel.lst");
   EXPECT_NE(run.get("karstel.lst").find(" WARNING: ZID1 DATASET 14A NAMES REACH 0 OUTSIDE 1 TO NREACHES"),
             std::string::npos);
   // Reach 1, given no stage, holds no water and stands at its bed once its group is re-levelled.

@@ -48,8 +48,8 @@ TEST(SwrRun, FiveReachChannelThroughTwoPeriods) {
   EXPECT_TRUE(SWR->RCHGRP(5).CONSTANT);
   EXPECT_EQ(SWR->NSOLRG, 4);  // the constant-stage group is not solved for
   expect_group_volumes_are_member_sums();
-  // Rectangular channel 5 m wide and 100 m long: a stage 0.5 m above the bed holds 250 m3.
-  EXPECT_NEAR(SWR->REACH(1).VOLUME, 250.0, 1e-6);
+  // Rectangular channel 5 m wide and 100 m long: 500 m3 for each metre of depth.
+  EXPECT_NEAR(SWR->REACH(1).VOLUME, 500.0 * (SWR->REACH(1).STAGE - 9.0), 1e-6);
   EXPECT_DOUBLE_EQ(SWR->REACH(1).QLATFLOW, 8640.0);
   // Start-of-step copies of the stages.
   for (int r = 1; r <= 5; ++r) EXPECT_DOUBLE_EQ(SWR->RCHSTG(r, 0), SWR->REACH(r).STAGE);
@@ -57,11 +57,13 @@ TEST(SwrRun, FiveReachChannelThroughTwoPeriods) {
   ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_step(); }), -1) << run.get("karstel.lst");
   EXPECT_DOUBLE_EQ(SWR->REACH(1).QLATFLOW, 17280.0);
   EXPECT_DOUBLE_EQ(SWR->REACH(5).STAGE, 9.05);  // a constant stage follows dataset 14
-  EXPECT_NEAR(SWR->REACH(2).STAGE, 9.40, 1e-12);  // an active reach keeps its stage
+  // The active reaches are solved: a backwater profile falling toward the outlet.
+  for (int r = 1; r <= 4; ++r) EXPECT_GT(SWR->REACH(r).STAGE, SWR->REACH(r + 1).STAGE) << r;
   const std::string lst = run.get("karstel.lst");
   EXPECT_NE(lst.find(" SWR -- SURFACE-WATER ROUTING PACKAGE,"), std::string::npos);
   EXPECT_NE(lst.find(" ...READING ZID1 PROCESS DATASET 14A"), std::string::npos);
-  EXPECT_EQ(test_support::percent_discrepancies(lst).size(), 4u);
+  // Each day: the surface-water budget and the groundwater budget.
+  EXPECT_EQ(test_support::percent_discrepancies(lst).size(), 8u);
 }
 
 TEST(SwrRun, ReservoirWithRatingOutletThroughTwoPeriods) {
@@ -79,12 +81,11 @@ TEST(SwrRun, ReservoirWithRatingOutletThroughTwoPeriods) {
   EXPECT_EQ(pool.NRGREACH, 2);
   EXPECT_EQ(pool.IRCHREF, 2);  // the last member of a level-pool group
   expect_group_volumes_are_member_sums();
-  // The group stage of the first period is its reference reach's 7.2: 17000 m3 in each member.
-  EXPECT_NEAR(pool.VOLUME, 34000.0, 1e-6);
-  // Re-levelled: the two members, given 7.0 and 7.2, stand at the one stage that holds what they
-  // held at those stages (15000 + 17000 = 2 x 16000 at 7.1).
-  EXPECT_NEAR(SWR->REACH(1).STAGE, 7.1, 1e-9);
-  EXPECT_NEAR(SWR->REACH(2).STAGE, 7.1, 1e-9);
+  // Without inflow the steady pool stands where its rating outlet passes nothing, 6.0, with
+  // 5000 m3 in each member and both members level.
+  EXPECT_NEAR(pool.VOLUME, 10000.0, 1e-6);
+  EXPECT_NEAR(SWR->REACH(1).STAGE, 6.0, 1e-9);
+  EXPECT_NEAR(SWR->REACH(2).STAGE, 6.0, 1e-9);
   // The rating-table outlet of reach 2 into reach 3, and its marks on the connection.
   const TSTRUCT& s = SWR->REACH(2).STRUCT(1);
   EXPECT_EQ(s.ISTRTYPE, 4);
