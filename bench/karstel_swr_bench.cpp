@@ -2,7 +2,9 @@
 // grid, each reach its own group and connected to its four neighbours: the read of a first stress
 // period (boundary types, geometry, default stages, stage tables, Newton-system structure with the
 // reverse Cuthill-McKee reordering, group volumes, stage adjustment), and the stage that holds a
-// given volume for every group.
+// given volume for every group. Then the solution: one day of hourly routing steps of a chain of
+// 1,000 diffusive-wave reaches solved by banded LU, surface water only, with the heap allocations
+// of the routing steps counted.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "karstel/swr/swr_routines.h"
 #include "karstel/swr/swr_state.h"
 #include "platform/units.h"
+#include "support/allocation_counter.h"
 #include "support/bench_folder.h"
 
 namespace {
@@ -117,5 +120,66 @@ void BM_SwrStageForVolume(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kReaches);
 }
 BENCHMARK(BM_SwrStageForVolume)->Unit(benchmark::kMillisecond);
+
+constexpr int kChain = 1000;
+
+// A chain of kChain reaches along one row of 100 m cells, each its own diffusive-wave group, the
+// bed falling 0.01 m a reach, 1 m3/s entering the first and the last held at a constant stage.
+void set_up_chain() {
+  static bench_support::BenchFolder base("plov_swr_chain_bench");
+  std::filesystem::create_directories(base.path);
+  const auto& dir = base.path;
+  const std::string n = std::to_string(kChain);
+  put(dir, "karstel.nam",
+      "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nLPF 11 lpf.txt\nPCG 12 pcg.txt\nSWR 13 swr.txt\n");
+  put(dir, "pcg.txt", "100 50 1\n1.0E-7 1.0E-7 1.0 1 0 1 1.0\n");
+  put(dir, "bas.txt", "# bench chain\nFREE\nCONSTANT 1\n-999.0\nCONSTANT 5.0\n");
+  put(dir, "dis.txt", "1 1 " + n + " 1 4 2\n0\nCONSTANT 100.0\nCONSTANT 100.0\nCONSTANT 10.0\nCONSTANT -20.0\n1.0 1 1.0 TR\n");
+  put(dir, "lpf.txt", "0 -1.0E30 0\n0\n2\n1.0\n0\n0\nCONSTANT 5.0\nCONSTANT 1.0\nCONSTANT 1.0E-5\n");
+  std::string swr = "# bench chain\n" + n + " 1 0 0 0 0 0 0 0\n"
+                    "1.0 86400.0 0.0416666 0.0416666 0.0416666 0.0 1.0 1 1.0E-12 0.01\n"
+                    "1 30 10 1 1.0E-6 1.0E-3 0.0 1.0 1.0 0 2\n";
+  for (int r = 1; r <= kChain; ++r)
+    swr += std::to_string(r) + " 3 " + std::to_string(r) + " 1 1 " + std::to_string(r) + " 100.0\n";
+  for (int r = 1; r <= kChain; ++r) {
+    if (r == 1) swr += "1 1 2\n";
+    else if (r == kChain) swr += std::to_string(r) + " 1 " + std::to_string(r - 1) + "\n";
+    else swr += std::to_string(r) + " 2 " + std::to_string(r - 1) + " " + std::to_string(r + 1) + "\n";
+  }
+  swr += "1 " + n + " 0 0 1 " + n + " 0 " + n + " 0\n";
+  for (int r = 1; r <= kChain; ++r) swr += std::to_string(r) + (r == kChain ? " -1\n" : " 1\n");
+  swr += "1 86400.0\n";
+  for (int r = 1; r <= kChain; ++r) swr += std::to_string(r) + " 1 " + std::to_string(-0.01 * (r - 1)) + "\n";
+  swr += "1 1 0 0.03 5.0 9.0 0.0\n";
+  for (int r = 1; r <= kChain; ++r) swr += std::to_string(r) + " " + std::to_string(9.4 - 0.01 * (r - 1)) + "\n";
+  put(dir, "swr.txt", swr);
+  std::filesystem::current_path(dir);
+  plat::close_all_units();
+  reset_karstel_modules();
+  qlnk_karstel_setup();
+  GWF2SWR7READPERIOD(ut::unit(ut::Slot::SWR), 1, 1);
+}
+
+// One day of routing steps per iteration, each day starting where the one before ended.
+void BM_SwrChainDay(benchmark::State& state) {
+  set_up_chain();
+  GWF2SWR7ADVANCE(1, 1, 0);
+  GWF2SWR7SOLVE(1, 1, 1, 1);  // sizes the work space of the solve once
+  long newton = 0, days = 0;
+  const long before = bench_support::allocation_count();
+  for (auto _ : state) {
+    GWF2SWR7ADVANCE(1, 1, 0);
+    GWF2SWR7SOLVE(1, 1, 1, 1);
+    ++days;
+    for (int j = 1; j <= SWR->NUMTIME; ++j) newton += SWR->SWRSTEP(j).ITER;  // one LU solve a Newton iteration
+  }
+  state.counters["allocations_per_day"] =
+      static_cast<double>(bench_support::allocation_count() - before) / static_cast<double>(std::max(days, 1L));
+  state.counters["steps_per_day"] = SWR->NUMTIME;
+  state.counters["jacobian_entries"] = SWR->JAC.NNZ;
+  state.counters["banded"] = SWR->JAC.IBAND;
+  state.counters["newton_iterations_per_day"] = static_cast<double>(newton) / static_cast<double>(std::max(days, 1L));
+}
+BENCHMARK(BM_SwrChainDay)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Whole run of the KARSTEL surface-water routing example (examples/karstel_swr) through the
 // groundwater model's set-up and daily drivers: two daily steps of a one-layer aquifer under a
 // five-reach channel whose last reach holds a constant stage. The run ends normally, every budget
-// balances, the channel's reaches carry their period's rain, inflow, tables and stages, and each
-// reach group holds the volume of its reach.
+// balances, the channel's reaches carry their period's rain, inflow and tables, the channel is
+// routed to its outlet while it leaks to the aquifer, and each reach group holds the volume of its
+// reach.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,10 +32,27 @@ TEST(KarstelSwrExample, TwoDaysOfAChannelOverAnAquifer) {
     EXPECT_DOUBLE_EQ(reach.RAIN, 0.002) << r;  // every reach takes its cell's rain
     EXPECT_EQ(reach.NGTAB, 14) << r;
     EXPECT_NEAR(reach.GBELEV, 9.0 - 0.1 * (r - 1), 1e-12) << r;
-    EXPECT_NEAR(reach.STAGE, 9.6 - 0.1 * r, 1e-12) << r;
+    // Routed: each reach stands above the next one down and above its own bed.
+    if (r < 5) {
+      EXPECT_GT(reach.STAGE, SWR->REACH(r + 1).STAGE) << r;
+    }
+    EXPECT_GT(reach.STAGE, reach.GBELEV) << r;
     EXPECT_DOUBLE_EQ(SWR->RCHGRP(reach.IRG).VOLUME, reach.VOLUME) << r;
   }
   EXPECT_DOUBLE_EQ(SWR->REACH(1).QLATFLOW, 8640.0);
+  // The channel carries its inflow and rain to the outlet and loses water to the aquifer below:
+  // every group's terms balance over the last routing step, and the exchange reaches the
+  // groundwater budget.
+  for (int g = 1; g <= SWR->NRCHGRP; ++g) {
+    const TRCHGRP& grp = SWR->RCHGRP(g);
+    EXPECT_NEAR(grp.QPFLOW + grp.QLATFLOW + grp.QUZFLOW + grp.RAIN + grp.EVAP + grp.QAQFLOW + grp.QNFLOW +
+                    grp.QEXTFLOW + grp.QBCFLOW + grp.QCRFLOW + grp.DV,
+                0.0, 1e-3)
+        << g;
+  }
+  EXPECT_LT(SWR->RCHGRP(1).QAQFLOW, 0.0);
+  EXPECT_LT(SWR->REACH(4).QTERMS.QNFLOW, -8640.0);  // the inflow and the rain on the upper reaches
+  EXPECT_NE(lst.find("     SWR LEAKAGE"), std::string::npos);
   EXPECT_EQ(SWR->NSOLRG, 4);
   // The groups form a chain: numbered in order its band is already the narrowest, so the
   // reordering is computed, echoed and not applied.

@@ -78,10 +78,12 @@ void swr_coupling_terms() {
           const double Q1 = z.F1 - z.C1 * h, Q2 = z.F2 - z.C2 * h;
           D += weight(j) * (Q2 - Q1) / SWR->CONDTOL;
         }
+        // The Newton solver assembles its matrix in its own solve from HCOF, so the correction
+        // reaches its diagonal through HCOF; cells outside its system take none.
         if (SWR->IUNITZKR != 0) {
           namespace zk = zkr_solver_block;
           const int n = zk::IACTNUM.allocated() ? zk::IACTNUM(jc, ic, kk) : 0;
-          if (n >= 1) zk::AMAT(zk::IROWST(n)) += D;
+          if (n >= 1) gb::HCOEF(jc, ic, kk) += D;
         } else {
           gb::HCOEF(jc, ic, kk) += D;
         }

@@ -226,3 +226,33 @@ TEST(SwrFlowTerms, RealFormatter) {
   EXPECT_EQ(SSWR_FMT_REAL(0.005f), " 5.000E-03");
   EXPECT_EQ(SSWR_FMT_REAL(1234567.0f), " 1.235E+06");
 }
+
+TEST(SwrFlowTerms, ExchangeToleranceHoldsTheOuterIterations) {
+  // The routing steps saw a head of 9.5 (loss 3.5); the new groundwater head 9.0 gives a loss
+  // of 7. The outer iteration is not converged until the two agree within TOLA.
+  struct Row {
+    double new_head;
+    int kiter, icnvg_in, icnvg_out;
+  };
+  for (const Row& row : {Row{9.0, 2, 1, 0}, Row{9.5, 2, 1, 1}, Row{9.5, 1, 1, 0}, Row{9.0, 2, 0, 0}}) {
+    grid(1, 9.5);
+    TREACH& r = SWR->REACH(1);
+    r.IGCNDOP = 0;
+    r.GCND = 7.0;
+    SWR->TOLA = 0.01;
+    SWR->RCHSTG(1, 1) = 10.0;
+    gb::HNEW(1, 1, 1) = row.new_head;
+    SWR->ISWRCNVG = 1;
+    int icnvg = row.icnvg_in;
+    swr_convergence_check(row.kiter, icnvg, 10);
+    EXPECT_EQ(icnvg, row.icnvg_out) << row.new_head << " " << row.kiter;
+    EXPECT_DOUBLE_EQ(SWR->QAQCHECK(1, 1), 3.5);
+    EXPECT_DOUBLE_EQ(SWR->QAQCHECK(3, 1), 7.0 * (10.0 - row.new_head));
+  }
+  // A surface-water-only run never holds the groundwater back.
+  grid(1, 9.5);
+  SWR->ISURFONLY = 1;
+  int icnvg = 0;
+  swr_convergence_check(1, icnvg, 10);
+  EXPECT_EQ(icnvg, 1);
+}
