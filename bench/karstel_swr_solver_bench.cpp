@@ -5,8 +5,10 @@
 //     from a zero guess, as in one Newton iteration; the counters give the time per BiCGSTAB
 //     iteration and per stored entry and iteration, and the memory allocations of a solve;
 //   - GMRES (restart 30) with ILU(0) on the same system;
+//   - the BiCGSTAB solve alone with the factors kept;
 //   - when Eigen is present, its BiCGSTAB with IncompleteLUT (default fill and drop tolerance) on
-//     the same matrix, to the same relative residual, for the time per iteration.
+//     the same matrix, to the same residual, with and without its factorisation, for the time per
+//     iteration.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -126,6 +128,29 @@ void BM_SwrBicgstabIlu0(benchmark::State& state) {
 }
 BENCHMARK(BM_SwrBicgstabIlu0)->Unit(benchmark::kMillisecond);
 
+// The solve alone, with the factors of one factorisation kept.
+void BM_SwrBicgstabIlu0SolveOnly(benchmark::State& state) {
+  Sheet s(1000);
+  ilupc_ilut_factor(2, s.n, s.nnz, s.IA, s.JA, s.A, s.nnz, s.JLU, s.JU, s.JW, s.W, s.ALU, 0, 0.0);
+  long iterations = 0;
+  for (auto _ : state) {
+    for (int i = 1; i <= s.n; ++i) s.X(i) = 0.0;
+    int flag = 0, counter = 0;
+    double eta = 0.0;
+    SSWR_BICGSTAB(2, flag, counter, 1, 1000, 1.0e30, kTolr, eta, s.n, s.nnz, 1.0, s.IA, s.JA, s.A, s.JLU, s.JU, s.ALU,
+                  s.X, s.RHS, s.X0, s.SCLROW, s.SCLCOL, s.BCG);
+    iterations += counter;
+    if (flag != 1) state.SkipWithError("BiCGSTAB did not converge");
+    benchmark::DoNotOptimize(s.X(1));
+  }
+  state.counters["bicgstab_iterations"] = static_cast<double>(iterations) / static_cast<double>(state.iterations());
+  state.counters["time_per_iteration"] =
+      benchmark::Counter(static_cast<double>(iterations), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["time_per_entry_iteration"] = benchmark::Counter(
+      static_cast<double>(iterations) * s.nnz, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SwrBicgstabIlu0SolveOnly)->Unit(benchmark::kMillisecond);
+
 void BM_SwrGmresIlu0(benchmark::State& state) {
   Sheet s(30);
   long iterations = 0, allocations = 0;
@@ -180,6 +205,33 @@ void BM_EigenBicgstabIncompleteLUT(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(iterations), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EigenBicgstabIncompleteLUT)->Unit(benchmark::kMillisecond);
+
+// Eigen's solve alone, with its incomplete factorisation kept.
+void BM_EigenBicgstabIncompleteLUTSolveOnly(benchmark::State& state) {
+  Sheet s(1);
+  std::vector<Eigen::Triplet<double>> t;
+  for (int i = 1; i <= s.n; ++i)
+    for (int k = s.IA(i); k < s.IA(i + 1); ++k) t.emplace_back(i - 1, s.JA(k) - 1, s.A(k));
+  Eigen::SparseMatrix<double, Eigen::RowMajor> m(s.n, s.n);
+  m.setFromTriplets(t.begin(), t.end());
+  Eigen::VectorXd b(s.n);
+  for (int i = 1; i <= s.n; ++i) b(i - 1) = s.RHS(i);
+  Eigen::BiCGSTAB<Eigen::SparseMatrix<double, Eigen::RowMajor>, Eigen::IncompleteLUT<double>> solver;
+  solver.setTolerance(kTolr * std::sqrt(static_cast<double>(s.n)) / b.norm());
+  solver.setMaxIterations(1000);
+  solver.compute(m);
+  long iterations = 0;
+  for (auto _ : state) {
+    Eigen::VectorXd x = solver.solve(b);
+    iterations += solver.iterations();
+    if (solver.info() != Eigen::Success) state.SkipWithError("Eigen BiCGSTAB did not converge");
+    benchmark::DoNotOptimize(x.data());
+  }
+  state.counters["bicgstab_iterations"] = static_cast<double>(iterations) / static_cast<double>(state.iterations());
+  state.counters["time_per_iteration"] =
+      benchmark::Counter(static_cast<double>(iterations), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EigenBicgstabIncompleteLUTSolveOnly)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

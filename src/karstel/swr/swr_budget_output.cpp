@@ -57,7 +57,8 @@ void GWF2SWR7BUDGET(int KSTP, int KPER, int IGRID) {
   const int naux = gb::IAUXSAVE != 0 ? SWR->NAUXSWR : 0;
   const bool coupled = SWR->NREACHES > 0 && SWR->ISURFONLY < 1;
   const ArrayView<const plat::Chr<16>> auxnames(SWR->CAUXSWR.data(), 20);
-  ArrayView<const float> buff(&gb::BUFF(1, 1, 1), ncol * nrow * nlay);
+  // The cell array as the budget-file writer takes it; only used when the reach loops ran.
+  auto buff = [&] { return ArrayView<const float>(&gb::BUFF(1, 1, 1), ncol * nrow * nlay); };
 
   // Leakage between reaches and aquifer: positive from a reach into the aquifer.
   const plat::Chr<16> leak_name("     SWR LEAKAGE");
@@ -108,7 +109,7 @@ void GWF2SWR7BUDGET(int KSTP, int KPER, int IGRID) {
           UBUDLISTAUX(SWR->ISWRCBC, ncol, nrow, j, i, k, static_cast<float>(Q[static_cast<std::size_t>(k)]), aux_of(r),
                       std::max(SWR->NAUXSWR, 1), naux, 1);
     }
-    if (mode == 1) UBUDSV(KSTP, KPER, leak_name, SWR->ISWRCBC, buff, ncol, nrow, nlay, IOUT);
+    if (mode == 1) UBUDSV(KSTP, KPER, leak_name, SWR->ISWRCBC, buff(), ncol, nrow, nlay, IOUT);
   }
 
   // Groundwater evapotranspiration beneath cell-geometry reaches: a rate out of the aquifer.
@@ -150,7 +151,7 @@ void GWF2SWR7BUDGET(int KSTP, int KPER, int IGRID) {
         UBUDLISTAUX(SWR->ISWRCBC, ncol, nrow, j, i, layer > 0 ? layer : std::max(reach.LAYSTR, 1), v, aux_of(r),
                     std::max(SWR->NAUXSWR, 1), naux, 1);
     }
-    if (mode == 1) UBUDSV(KSTP, KPER, et_name, SWR->ISWRCBC, buff, ncol, nrow, nlay, IOUT);
+    if (mode == 1) UBUDSV(KSTP, KPER, et_name, SWR->ISWRCBC, buff(), ncol, nrow, nlay, IOUT);
   }
 
   const int nleak = bt::NBUDNEXT;

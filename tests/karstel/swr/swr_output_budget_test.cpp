@@ -154,6 +154,22 @@ TEST_F(SwrBudgetPhase, CellByCellListingFullArrayAndCompactList) {
   EXPECT_EQ(i32(76 + 56), 2);
   EXPECT_EQ(f32(76 + 60 + 4), 0.0f);   // reach 1 has no evapotranspiration
   EXPECT_EQ(f32(76 + 68 + 4), -3.0f);  // reach 2: the full rate, its head above the bed
+  // Full arrays: a 36-byte header and the two cells of each term.
+  make_model();
+  gb::ILISTUNIT = kList;
+  plat::open_unit(kCbc + 10, dir.file("cbc1.bin"), plat::output_options(plat::Form::Binary));
+  SWR->ISWRCBC = kCbc + 10;
+  gb::ICBCFL = 1;
+  GWF2SWR7BUDGET(1, 1, 1);
+  const std::string full = dir.get("cbc1.bin");
+  ASSERT_EQ(full.size(), 2u * (36u + 8u));
+  float cells[2];
+  std::memcpy(cells, full.data() + 36, 8);
+  EXPECT_EQ(cells[0], 10.0f);
+  EXPECT_EQ(cells[1], -10.0f);
+  std::memcpy(cells, full.data() + 44 + 36, 8);
+  EXPECT_EQ(cells[0], 0.0f);
+  EXPECT_EQ(cells[1], -3.0f);
 }
 
 TEST_F(SwrBudgetPhase, WritingOutputsChangesNothingTheNextStepStartsFrom) {

@@ -266,3 +266,47 @@ TEST_F(SwrFlowOutputs, FroudeSummaryWithoutDiffusiveWaveGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SwrFlowOutputs, AquiferAndStructureBinaryFilesAndFreeFormatRiverCells) {
+  start({0, 1});
+  connect_inactive();
+  SWR->REACH(1).ISWRBND = 1;  // reach 1 back in the solution, its exchange 10 x (6 - 4)
+  SWR->REACH(1).IAQCONN = 1;
+  SWR->REACH(1).IGCNDOP = 0;
+  SWR->REACH(1).GCND = 10.0;
+  open(kOut, "qaq.bin", true);
+  open(kOut + 5, "str.bin", true);
+  open(kRiv, "riv.txt");
+  SWR->ISWRPQAQ = -kOut;
+  SWR->ISWRPSTR = -(kOut + 5);
+  SWR->IURIVPKG = kRiv;
+  SWR->IRIVPKGALL = 1;  // reach 2, out of the solution, is written with conductance 0
+  gb::IFREEFMT = 1;
+  swr_stage_output(1, 1);
+  swr_aquifer_flow_output(1, 1);
+  swr_structure_flow_output(1, 1);
+  // Aquifer file: NREACHES, then the layer counts, the step record and per layer the layer and
+  // eight reals.
+  const std::string q = dir.get("qaq.bin");
+  ASSERT_EQ(q.size(), 4u + 8u + 28u + 2u * (4u + 64u));
+  double rec[8];
+  std::memcpy(rec, q.data() + 40 + 4, 64);
+  const double want[8] = {0.0, 6.0, 6.0, 4.0, 0.0, 10.0, 2.0, 20.0};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(rec[i], want[i]) << i;
+  // Structure file: NREACHES, then the structure counts, the step record and five reals per
+  // structure.
+  const std::string s = dir.get("str.bin");
+  ASSERT_EQ(s.size(), 4u + 8u + 28u + 2u * 40u);
+  double st[5];
+  std::memcpy(st, s.data() + 40 + 40, 40);
+  const double gate[5] = {6.0, -999.0, 2.75, 0.75, 1.5};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(st[i], gate[i]) << i;
+  const auto riv = test_support::lines_of(dir.get("riv.txt"));
+  ASSERT_EQ(riv.size(), 5u);
+  EXPECT_EQ(riv[3], "         1         1         1    6.000000        10.00000        0.000000              REACH 000001");
+  EXPECT_EQ(riv[4], "         1         1         2    3.000000        0.000000        0.000000              REACH 000002");
+}
+
+}  // namespace
