@@ -31,8 +31,8 @@ constexpr std::size_t MAX_NAME = 30;
 
 void open_input(int unit, const std::string& name, int record) {
   if (plat::open_unit(unit, name, plat::input_options()) == 0) return;
-  kv4n_input_stop(plat::KV4N_NAMEFILE_UNIT, "CANNOT OPEN THE FILE \"" + name + "\" OF RECORD " +
-                                                std::to_string(record));
+  plat::stop("KV4N INPUT ERROR: CANNOT OPEN THE FILE \"" + name + "\" NAMED ON LINE " + std::to_string(record) +
+             " OF \"karstel_zt.nam\"");
 }
 
 std::string fit(const std::string& s, std::size_t w) {

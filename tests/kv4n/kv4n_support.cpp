@@ -68,4 +68,12 @@ int run_days(int days, const std::function<void(int)>& after_day) {
   });
 }
 
+int set_up() {
+  reset_karstel_modules();
+  return test_support::stop_status([] {
+    qlnk_karstel_setup();
+    kv4n_initialize();
+  });
+}
+
 }  // namespace kv4n_test

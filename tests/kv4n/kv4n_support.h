@@ -40,5 +40,7 @@ std::string btn_text(const std::string& switches, const std::vector<int>& status
 // modules, calling after_day(day) after each day; returns the stop status (-1 when it ends
 // normally).
 int run_days(int days, const std::function<void(int)>& after_day = {});
+// Only the set-up of both models; returns the stop status (-1 when it ends normally).
+int set_up();
 
 }  // namespace kv4n_test
