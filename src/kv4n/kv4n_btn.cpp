@@ -134,7 +134,10 @@ void KV4N_BTN_FINAL_PRINT() {
   const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY, plane = NCOL * NROW;
   const int ILST = c.ILST;
   for (int s = 1; s <= c.NSPEC; ++s) {
-    plat::wfmt(ILST, "(I6,F15.4,3X,A15)", 2, 0.0f, c.SPNAME(s).substr(0, 15));
+    // The name as a field of 80 characters: its first 15, padded.
+    std::string name = c.SPNAME(s).substr(0, 15);
+    name.resize(15, ' ');
+    plat::wfmt(ILST, "(I6,F15.4,3X,A15)", 2, 0.0f, name);
     for (int k = 1; k <= NLAY; ++k) {
       plat::wlist(ILST, "#LAYER", k);
       for (int i = 1; i <= NROW; ++i) print_values(ILST, &a.CONC((k - 1) * plane + (i - 1) * NCOL + 1, s), NCOL);

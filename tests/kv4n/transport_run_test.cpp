@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kv4n/kv4n_module.h"
+#include "kv4n/kv4n_steps.h"
 #include "kv4n/kv4n_support.h"
 
 namespace kv = kv4n_module;
@@ -147,4 +148,49 @@ TEST(TransportRun, NitrateDecayFollowsTheDailySequenceAndIsHandedOver) {
   EXPECT_NEAR(lost, (3.0 - c) * 5 * 10 * 10 * 100 * 0.25, 1e-4 * lost);
   EXPECT_NEAR(handed * 1000.0, lost, 1e-4 * lost);
   EXPECT_LT(std::fabs(kv::kv4n_budget.DISCUM(1)), 0.01);
+}
+
+// A species that misses closure stops the run with the solver's message and a failure status.
+TEST(TransportRun, SolverFailureStopsTheRun) {
+  test_support::TestFolder run({}, true);
+  kv4n_test::Strip strip;
+  strip.delr.assign(11, 10.0f);
+  strip.days = 2;
+  kv4n_test::write_strip(run, strip);
+  std::vector<float> c0(11, 0.0f);
+  c0[0] = 100.0f;
+  std::vector<int> status(11, 1);
+  status[0] = -1;
+  kv4n_test::Transport t;
+  t.btn = kv4n_test::btn_text("T T T F T F F F F F", status, {c0}, 0.25f);
+  t.dsp = DSP_2M;
+  t.gcg = "1 2 1 0\n1.0 1.0E-12 1\n";
+  kv4n_test::write_transport(run, t);
+  testing::internal::CaptureStdout();
+  const int status_code = kv4n_test::run_days(2);
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_GT(status_code, 0);
+  EXPECT_NE(console.find(" STOP. GCG SOLVER FAILED TO CONVERGE."), std::string::npos) << console;
+}
+
+// The end of a run that the groundwater model gives up on: the final concentrations in the
+// listing, the end banner, and a failure status without any word of success.
+TEST(TransportRun, EndOfAFailedRun) {
+  test_support::TestFolder run({}, true);
+  kv4n_test::Strip strip;
+  strip.delr.assign(3, 10.0f);
+  kv4n_test::write_strip(run, strip);
+  kv4n_test::Transport t;
+  t.btn = kv4n_test::btn_text("F F F F T F F F F F", {1, 1, 1}, {{1.5f, 2.5f, 12345.0f}}, 0.25f);
+  kv4n_test::write_transport(run, t);
+  ASSERT_EQ(kv4n_test::set_up(), -1);
+  testing::internal::CaptureStdout();
+  const int status = test_support::stop_status([] { KV4N_END_RUN(); });
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_GT(status, 0);
+  EXPECT_TRUE(test_support::has_exact_lines(console, {"  ----- ", " | K V |", " | 4 N | END OF MODEL OUTPUT"})) << console;
+  EXPECT_EQ(console.find("SUCCESSFULLY"), std::string::npos) << console;
+  const std::string out = run.get("qlnk_out_zt");
+  EXPECT_TRUE(out.ends_with("  ----- \n | K V |\n | 4 N | END OF MODEL OUTPUT\n  ----- \n")) << out;
+  EXPECT_EQ(run.get("kv4n.lst"), "     2         0.0000   species 1      \n #LAYER 1\n         1.5000         2.5000     12345.0000\n");
 }
