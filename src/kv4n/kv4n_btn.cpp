@@ -80,6 +80,8 @@ void KV4N_BTN_READ_ARRAYS() {
           v.WCONTB(j, i, k) = w;
           // A cell without pore space is inactive; it counts as dry.
           v.SATRAT(j, i, k) = a.POROS(j, i, k) > 0.0f ? w / a.POROS(j, i, k) : 0.0f;
+          // The saturation a cell keeps until the flow link first sets it.
+          v.SATCELL(j, i, k) = v.SATRAT(j, i, k);
           const int n = (k - 1) * plane + (i - 1) * NCOL + j;
           const float V = gb::DELR(j) * gb::DELC(i) * a.DZ(j, i, k);
           for (int s = 1; s <= ns; ++s) {

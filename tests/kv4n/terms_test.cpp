@@ -3,6 +3,7 @@
 // coefficients and step limit; the step budget line and both discrepancies.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -205,4 +206,25 @@ TEST(StepBudget, LineAndDiscrepancies) {
     EXPECT_FLOAT_EQ(b.MASSIO(19, 2, 1), -1250.0f);
     EXPECT_EQ(run.get("fort.8451"), std::string(c.line) + "\n");
   }
+}
+
+// Recharge of 100 m3/d at 10 g/m3 into the third cell over a day: 1000 g booked as recharge,
+// held in the cell, the budget closed.
+TEST(SinkSource, RechargeMassIsBooked) {
+  test_support::TestFolder run({}, true);
+  set_up_strip(run, {1, 1, 1, 1, 1});
+  auto& ss = kv::kv4n_ssm;
+  auto& f = kv::kv4n_flow;
+  f.THKSAT.fill(100.0f);
+  f.QXX.fill(0.0f);
+  ss.RCHLAY(3, 1) = 1;
+  ss.RCHFLX(3, 1) = 100.0f;
+  ss.RCHCONC(3, 1, 1) = 10.0f;
+  kv::kv4n_control.DELT = 1.0f;
+  KV4N_FLOW_LINK();
+  KV4N_TRANSPORT_STEP();
+  const auto& b = kv::kv4n_budget;
+  EXPECT_NEAR(b.MASSCUM(7, 1, 1), 1000.0f, 0.01f);
+  EXPECT_NEAR(b.MASSCUM(19, 1, 1) + b.MASSCUM(19, 2, 1), 1000.0f, 0.05f);
+  EXPECT_LT(std::fabs(b.DISCUM(1)), 1e-4);
 }
