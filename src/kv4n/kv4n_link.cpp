@@ -88,6 +88,7 @@ float KV4N_REWET_AVERAGE(int j, int i, int k, int s) {
 }
 
 void KV4N_FLOW_LINK() {
+  if (!kv::set_up_done()) return;
   auto& c = kv::kv4n_control;
   auto& a = kv::kv4n_arrays;
   auto& f = kv::kv4n_flow;

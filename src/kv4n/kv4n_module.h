@@ -49,6 +49,9 @@ struct KV4N_CONTROL {
 
 inline KV4N_CONTROL kv4n_control;
 
+// True once the set-up has run (the daily driver's calls do nothing before).
+inline bool set_up_done() { return kv4n_control.IOUT > 0 && kv4n_control.NODES > 0; }
+
 inline bool pkg(int index) { return is_on(kv4n_control.PKGON[static_cast<std::size_t>(index)]); }
 
 // Flow terms of the latest groundwater time step, volumetric as the link writers leave them:

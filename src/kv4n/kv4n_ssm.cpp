@@ -87,6 +87,7 @@ void KV4N_SSM_READ() {
 }
 
 void UPRTSTRESS() {
+  if (!kv::set_up_done()) return;
   const auto& c = kv::kv4n_control;
   const int IOUT = c.IOUT;
   plat::wlist(IOUT);

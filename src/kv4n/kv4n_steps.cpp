@@ -29,6 +29,7 @@ constexpr int MAX_TRANSPORT_STEPS = 5000;
 }  // namespace
 
 void KV4N_TRANSPORT_STEP() {
+  if (!kv::set_up_done()) return;
   auto& c = kv::kv4n_control;
   auto& clk = kv::kv4n_clock;
   if (kv::pkg(kv::DSP)) KV4N_DSP_COEFFICIENTS();
@@ -93,10 +94,11 @@ void KV4N_TRANSPORT_ITER() {
 }
 
 void KV4N_END_RUN() {
-  KV4N_BTN_FINAL_PRINT();
-  const int IOUT = kv::kv4n_control.IOUT;
   const char* lines[4] = {" ----- ", "| K V |", "| 4 N | END OF MODEL OUTPUT", " ----- "};
-  for (const char* l : lines) plat::wlist(IOUT, l);
+  if (kv::set_up_done()) {
+    KV4N_BTN_FINAL_PRINT();
+    for (const char* l : lines) plat::wlist(kv::kv4n_control.IOUT, l);
+  }
   for (int m = 0; m < 3; ++m) plat::wlist(plat::CONSOLE, lines[m]);
   // The run ends because the groundwater flow solution failed: a failure, never a success.
   plat::stop("PROGRAM TERMINATED: THE GROUNDWATER FLOW SOLUTION FAILED TO CONVERGE");
