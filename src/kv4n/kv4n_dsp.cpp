@@ -123,6 +123,8 @@ void KV4N_DSP_READ() {
   d.DSPDIF.allocate(1, NLAY, 0.0f);
   for (auto* t : {&d.DXX, &d.DXY, &d.DXZ, &d.DYX, &d.DYY, &d.DYZ, &d.DZX, &d.DZY, &d.DZZ})
     t->allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0f);
+  d.PCOEF.allocate(1, c.NODES, 1, 19, 0.0f);
+  d.XCOEF.allocate(1, c.NODES, 1, 19, 0.0f);
   plat::wlist(IOUT);
   plat::wlist(IOUT);
   plat::wfmt(IOUT, "(1X,'DISPERSION PARAMETERS')");
@@ -303,6 +305,23 @@ void KV4N_DSP_COEFFICIENTS() {
           }
         }
       }
+  // Each cell's inflow coefficients by band, for the formulation of every outer iteration.
+  float p[20], x[20];
+  const int N = kv::kv4n_control.NODES;
+  float* P = d.PCOEF.data();
+  float* X = d.XCOEF.data();
+  d.band_used.fill(false);
+  int n = 0;
+  for (int k = 1; k <= NLAY; ++k)
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j, ++n) {
+        inflow_coefficients(j, i, k, a.DZ, p, x);
+        for (int m = 1; m <= 19; ++m) {
+          P[static_cast<std::size_t>(m - 1) * N + n] = p[m];
+          X[static_cast<std::size_t>(m - 1) * N + n] = x[m];
+          if (p[m] != 0.0f || x[m] != 0.0f) d.band_used[static_cast<std::size_t>(m)] = true;
+        }
+      }
 }
 
 void KV4N_DSP_FORMULATE(float* A, float* RHS) {
@@ -312,27 +331,30 @@ void KV4N_DSP_FORMULATE(float* A, float* RHS) {
   const int N = kv::kv4n_control.NODES, s = clk.ISPEC;
   const int* st = &a.ICSTAT(1, s);
   const float* cs = &a.CSTART(1, s);
-  float p[20], x[20];
+  const auto& d = kv::kv4n_dsp;
   const bool cross_in_matrix = g.ICROSS >= 1;
-  int n = 0;
-  for (int k = 1; k <= gb::NLAY; ++k)
-    for (int i = 1; i <= gb::NROW; ++i)
-      for (int j = 1; j <= gb::NCOL; ++j, ++n) {
-        if (st[n] <= 0) continue;
-        inflow_coefficients(j, i, k, a.DZ, p, x);
-        for (int m = 1; m <= 19; ++m) {
-          if (p[m] == 0.0f && x[m] == 0.0f) continue;
-          const int nb = n + g.NBROFF[static_cast<std::size_t>(m)];
-          if (nb < 0 || nb >= N) continue;
-          const float coef = cross_in_matrix ? p[m] + x[m] : p[m];
-          if (st[nb] > 0) {
-            if (clk.NEWLHS && coef != 0.0f) A[static_cast<std::size_t>(m - 1) * N + n] += coef;
-          } else {
-            RHS[n] -= coef * cs[nb];
-          }
-          if (!cross_in_matrix) RHS[n] -= x[m] * cs[nb];
-        }
+  const bool newlhs = clk.NEWLHS;
+  for (int m = 1; m <= 19; ++m) {
+    if (!d.band_used[static_cast<std::size_t>(m)]) continue;
+    const int off = g.NBROFF[static_cast<std::size_t>(m)];
+    const float* P = d.PCOEF.data() + static_cast<std::size_t>(m - 1) * N;
+    const float* X = d.XCOEF.data() + static_cast<std::size_t>(m - 1) * N;
+    float* Am = A + static_cast<std::size_t>(m - 1) * N;
+    const int lo = off < 0 ? -off : 0, hi = off > 0 ? N - off : N;
+    for (int n = lo; n < hi; ++n) {
+      if (st[n] <= 0) continue;
+      const float p = P[n], x = X[n];
+      if (p == 0.0f && x == 0.0f) continue;
+      const int nb = n + off;
+      const float coef = cross_in_matrix ? p + x : p;
+      if (st[nb] > 0) {
+        if (newlhs) Am[n] += coef;
+      } else {
+        RHS[n] -= coef * cs[nb];
       }
+      if (!cross_in_matrix) RHS[n] -= x * cs[nb];
+    }
+  }
 }
 
 void KV4N_DSP_BUDGET() {

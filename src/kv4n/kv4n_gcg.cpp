@@ -185,6 +185,43 @@ void KV4N_GCG_READ() {
   g.NPLANE = P;
 }
 
+namespace {
+
+// The bands of one triangle of m, with their offsets, for the sweeps.
+struct Side {
+  const float* band[9];
+  int off[9];
+  int count;
+  int reach;  // largest |offset|: rows closer than this to the ends need bound tests
+};
+
+Side side(const float* m, bool upper) {
+  const auto& g = kv::kv4n_gcg;
+  const int N = kv::kv4n_control.NODES;
+  const Bands b = bands();
+  Side s{};
+  s.count = b.count;
+  for (int l = 0; l < b.count; ++l) {
+    const int band = upper ? b.upper[l] : b.lower[l];
+    s.band[l] = m + static_cast<std::size_t>(band - 1) * N;
+    s.off[l] = g.NBROFF[static_cast<std::size_t>(band)];
+    s.reach = std::max(s.reach, std::abs(s.off[l]));
+  }
+  return s;
+}
+
+void middle(const float* m, float* dst, int N, float w) {
+  const auto& g = kv::kv4n_gcg;
+  if (g.ISOLVE == 2) {
+    const float f = (2.0f - w) / w;
+    for (int n = 0; n < N; ++n) dst[n] = dst[n] * f * m[n];
+  } else {
+    for (int n = 0; n < N; ++n) dst[n] = dst[n] * m[n];
+  }
+}
+
+}  // namespace
+
 void KV4N_GCG_PRECOND(const float* m, const float* src, float* dst) {
   const auto& g = kv::kv4n_gcg;
   const int N = kv::kv4n_control.NODES;
@@ -193,29 +230,28 @@ void KV4N_GCG_PRECOND(const float* m, const float* src, float* dst) {
     return;
   }
   const float w = omega();
-  const Bands b = bands();
-  std::copy(src, src + N, dst);
+  // Forward: dst(n) = (src(n) - lower part) * w / D(n).
+  const Side lo = side(m, false);
   for (int n = 0; n < N; ++n) {
-    float t = dst[n];
-    for (int l = 0; l < b.count; ++l) {
-      const int band = b.lower[l];
-      const int nb = n + g.NBROFF[static_cast<std::size_t>(band)];
-      if (nb >= 0) t -= m[static_cast<std::size_t>(band - 1) * N + n] * dst[nb];
+    float t = src[n];
+    if (n >= lo.reach) {
+      for (int l = 0; l < lo.count; ++l) t -= lo.band[l][n] * dst[n + lo.off[l]];
+    } else {
+      for (int l = 0; l < lo.count; ++l)
+        if (n + lo.off[l] >= 0) t -= lo.band[l][n] * dst[n + lo.off[l]];
     }
     dst[n] = t * w / m[n];
   }
-  if (g.ISOLVE == 2) {
-    const float f = (2.0f - w) / w;
-    for (int n = 0; n < N; ++n) dst[n] = dst[n] * f * m[n];
-  } else {
-    for (int n = 0; n < N; ++n) dst[n] = dst[n] * m[n];
-  }
+  middle(m, dst, N, w);
+  // Backward: dst(n) = (dst(n) - upper part) * w / D(n).
+  const Side up = side(m, true);
   for (int n = N - 1; n >= 0; --n) {
     float t = dst[n];
-    for (int l = 0; l < b.count; ++l) {
-      const int band = b.upper[l];
-      const int nb = n + g.NBROFF[static_cast<std::size_t>(band)];
-      if (nb < N) t -= m[static_cast<std::size_t>(band - 1) * N + n] * dst[nb];
+    if (n < N - up.reach) {
+      for (int l = 0; l < up.count; ++l) t -= up.band[l][n] * dst[n + up.off[l]];
+    } else {
+      for (int l = 0; l < up.count; ++l)
+        if (n + up.off[l] < N) t -= up.band[l][n] * dst[n + up.off[l]];
     }
     dst[n] = t * w / m[n];
   }
@@ -229,28 +265,28 @@ void KV4N_GCG_PRECOND_T(const float* m, const float* src, float* dst) {
     return;
   }
   const float w = omega();
-  const Bands b = bands();
   std::copy(src, src + N, dst);
+  const Side up = side(m, true);
   for (int n = 0; n < N; ++n) {
-    dst[n] = dst[n] * w / m[n];
-    for (int l = 0; l < b.count; ++l) {
-      const int band = b.upper[l];
-      const int nb = n + g.NBROFF[static_cast<std::size_t>(band)];
-      if (nb < N) dst[nb] -= dst[n] * m[static_cast<std::size_t>(band - 1) * N + n];
+    const float t = dst[n] * w / m[n];
+    dst[n] = t;
+    if (n < N - up.reach) {
+      for (int l = 0; l < up.count; ++l) dst[n + up.off[l]] -= t * up.band[l][n];
+    } else {
+      for (int l = 0; l < up.count; ++l)
+        if (n + up.off[l] < N) dst[n + up.off[l]] -= t * up.band[l][n];
     }
   }
-  if (g.ISOLVE == 2) {
-    const float f = (2.0f - w) / w;
-    for (int n = 0; n < N; ++n) dst[n] = dst[n] * f * m[n];
-  } else {
-    for (int n = 0; n < N; ++n) dst[n] = dst[n] * m[n];
-  }
+  middle(m, dst, N, w);
+  const Side lo = side(m, false);
   for (int n = N - 1; n >= 0; --n) {
-    dst[n] = dst[n] * w / m[n];
-    for (int l = 0; l < b.count; ++l) {
-      const int band = b.lower[l];
-      const int nb = n + g.NBROFF[static_cast<std::size_t>(band)];
-      if (nb >= 0) dst[nb] -= dst[n] * m[static_cast<std::size_t>(band - 1) * N + n];
+    const float t = dst[n] * w / m[n];
+    dst[n] = t;
+    if (n >= lo.reach) {
+      for (int l = 0; l < lo.count; ++l) dst[n + lo.off[l]] -= t * lo.band[l][n];
+    } else {
+      for (int l = 0; l < lo.count; ++l)
+        if (n + lo.off[l] >= 0) dst[n + lo.off[l]] -= t * lo.band[l][n];
     }
   }
 }
@@ -266,34 +302,33 @@ void KV4N_GCG_FACTOR(const float* a, float* q) {
     if (st[n] != 0) zero_pivot(n);
     q[n] = 1.0f;
   };
+  // Band lookups from the stencil alone: for upper band k the band of row j + off(k) that points
+  // back to j, and for each upper band mm the band of that row that reaches j + off(mm).
+  int back[9] = {}, reach[9][9] = {};
+  for (int ku = 0; ku < b.count; ++ku) {
+    const int offk = g.NBROFF[static_cast<std::size_t>(b.upper[ku])];
+    for (int m = 1; m <= NB && back[ku] == 0; ++m)
+      if (g.NBROFF[static_cast<std::size_t>(m)] == -offk) back[ku] = m;
+    for (int mu = 0; mu < b.count; ++mu) {
+      const int want = g.NBROFF[static_cast<std::size_t>(b.upper[mu])] - offk;
+      for (int m = 1; m <= NB && reach[ku][mu] == 0; ++m)
+        if (g.NBROFF[static_cast<std::size_t>(m)] == want) reach[ku][mu] = m;
+    }
+  }
   guard(0);
   for (int j = 0; j < N - 1; ++j) {
     for (int ku = 0; ku < b.count; ++ku) {
       const int k = b.upper[ku];
-      const int offk = g.NBROFF[static_cast<std::size_t>(k)];
-      const int ir = j + offk;
+      const int ir = j + g.NBROFF[static_cast<std::size_t>(k)];
       if (ir >= N) continue;
-      int l = 0;
-      for (int m = 1; m <= NB; ++m)
-        if (g.NBROFF[static_cast<std::size_t>(m)] == -offk) {
-          l = m;
-          break;
-        }
+      const int l = back[ku];
       if (l == 0) continue;
       const float x = q[static_cast<std::size_t>(l - 1) * N + ir];
       if (x == 0.0f) continue;
+      const float f = x / q[j];
       for (int mu = 0; mu < b.count; ++mu) {
-        const int mm = b.upper[mu];
-        const int jc = j + g.NBROFF[static_cast<std::size_t>(mm)];
-        int d = 0;
-        for (int m = 1; m <= NB; ++m)
-          if (ir + g.NBROFF[static_cast<std::size_t>(m)] == jc) {
-            d = m;
-            break;
-          }
-        if (d != 0) {
-          q[static_cast<std::size_t>(d - 1) * N + ir] -= q[static_cast<std::size_t>(mm - 1) * N + j] * x / q[j];
-        }
+        const int d = reach[ku][mu];
+        if (d != 0) q[static_cast<std::size_t>(d - 1) * N + ir] -= q[static_cast<std::size_t>(b.upper[mu] - 1) * N + j] * f;
       }
       guard(ir);
     }
@@ -355,7 +390,7 @@ void KV4N_GCG_SOLVE(float* dcmax, int* dcloc, float* a, float* xconc, float* rhs
     dcloc[3 * g.NINNER - 2] = (loc % P) / NCOL + 1;
     dcloc[3 * g.NINNER - 1] = loc % NCOL + 1;
   };
-  if (g.ISOLVE == 3 && clk.NEWLHS) KV4N_GCG_FACTOR(a, q);
+  if (g.ISOLVE == 3 && clk.NEWLHS) KV4N_GCG_FACTOR(a, q);  // the matrix was rebuilt
   if (rel <= 1.0e-6f) {
     ++g.NINNER;
     count = 1;

@@ -130,6 +130,10 @@ struct KV4N_DISPERSION {
   plat::Array3<float> DSPLON;
   plat::Array1<float> DSPTRH, DSPTRV, DSPDIF;
   plat::Array3<float> DXX, DXY, DXZ, DYX, DYY, DYZ, DZX, DZY, DZZ;
+  // Net dispersive inflow of each cell by band of the 19-point stencil, (cell, band), formed
+  // once per flow step from the conductances: principal and cross parts.
+  plat::Array2<float> PCOEF, XCOEF;
+  std::array<bool, 20> band_used{};  // a band with a coefficient anywhere
   float DTDSPLIM = 1.0e30f;
   int limit_layer = 0, limit_row = 0, limit_col = 0;
 };

@@ -128,7 +128,6 @@ void KV4N_SSM_READ_STRESS() {
 }
 
 void KV4N_SSM_FORMULATE(float* A, float* RHS) {
-  const auto& c = kv::kv4n_control;
   const auto& a = kv::kv4n_arrays;
   const auto& f = kv::kv4n_flow;
   const auto& ss = kv::kv4n_ssm;
@@ -136,7 +135,6 @@ void KV4N_SSM_FORMULATE(float* A, float* RHS) {
   const int s = clk.ISPEC, NCOL = gb::NCOL, NROW = gb::NROW;
   const int* st = &a.ICSTAT(1, s);
   const bool nl = clk.NEWLHS;
-  (void)c;
   if (kv::pkg(kv::VST) && ss.LVSTSRC) {
     const auto& v = kv::kv4n_vst;
     for (int i = 1; i <= NROW; ++i)

@@ -86,6 +86,9 @@ void KV4N_TRANSPORT_ITER() {
     if (kv::pkg(kv::SSM)) KV4N_SSM_FORMULATE(a, rhs);
     KV4N_GCG_SOLVE(dcmax, dcloc, a, xconc, rhs, ixstat, q, wk);
     if (g.ICONVG == 1) break;
+    // The coefficients stay those of the transport step: later outer iterations keep the
+    // matrix (and its factor) and rebuild only the right-hand side.
+    clk.NEWLHS = false;
   }
   if (g.ICONVG == 0 && g.IMPLSOL == 1) plat::stop("STOP. GCG SOLVER FAILED TO CONVERGE.");
   if (adv) KV4N_ADV_BUDGET();

@@ -30,6 +30,7 @@ void KV4N_VST_STEP() {
   auto& f = kv::kv4n_flow;
   const auto& a = kv::kv4n_arrays;
   const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY, N = kv::kv4n_control.NODES;
+  if (N <= 0) return;
   float* b = f.THKSAT.data();
   float* th = v.WCONT.data();
   float* S = v.SATCELL.data();
