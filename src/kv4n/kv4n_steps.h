@@ -7,5 +7,7 @@ void UPRTSTRESS();
 void KV4N_FLOW_LINK();
 // Transport of the species over the flow step.
 void KV4N_TRANSPORT_STEP();
-// Closing output of the transport model after a failed groundwater step.
-void KV4N_END_RUN();
+// Outer iterations of the current species within one transport step.
+void KV4N_TRANSPORT_ITER();
+// Closing output of the transport model after a failed groundwater step; does not return.
+[[noreturn]] void KV4N_END_RUN();

@@ -196,4 +196,17 @@ inline constexpr int BASIN_CROP_YLD_AA_UNIT = GWFLOW_HRU_CON_UNIT;  // 5101
 // number upwards, so they step past it while it is open.
 inline constexpr int HRU_CBN_LYR_UNIT = SWR_LIST_UNIT;  // 9999
 
+// KV4N transport model
+inline constexpr int KV4N_NAMEFILE_UNIT = 8000;  // "karstel_zt.nam"
+inline constexpr int KV4N_BTN_UNIT = 8001;       // package inputs named by the name file, in its order
+inline constexpr int KV4N_ADV_UNIT = 8002;
+inline constexpr int KV4N_DSP_UNIT = 8003;
+inline constexpr int KV4N_SSM_UNIT = 8004;
+inline constexpr int KV4N_RCT_UNIT = 8005;
+inline constexpr int KV4N_GCG_UNIT = 8006;
+inline constexpr int KV4N_LISTING_UNIT = 8010;  // seventh name of the name file
+inline constexpr int KV4N_OUTPUT_UNIT = 8020;   // "qlnk_out_zt"
+inline constexpr int KV4N_BUDGET_BASE = 8450;   // species s: step budget "fort.<8450 + s>"
+inline constexpr int KV4N_CPU_UNIT = 8009;      // "CPU", created and closed at set-up
+
 }  // namespace plat

@@ -1,0 +1,101 @@
+// The per-species mass budget of every transport step: change of stored mass, run totals, the
+// step and run discrepancies, one budget line per step and the mass crossing layer boundaries.
+#include "kv4n/kv4n_budget.h"
+
+#include <cmath>
+#include <string>
+
+#include "karstel/framework/karstel_grid_block.h"
+#include "kv4n/kv4n_module.h"
+#include "platform/format.h"
+#include "platform/units.h"
+
+namespace kv = kv4n_module;
+namespace gb = karstel_grid_block;
+
+namespace {
+
+float discrepancy(float A, float B) { return A + B == 0.0f ? 0.0f : 100.0f * (B - A) / (0.5f * (A + B)); }
+
+}  // namespace
+
+void KV4N_STEP_BUDGET() {
+  const auto& c = kv::kv4n_control;
+  const auto& a = kv::kv4n_arrays;
+  const auto& clk = kv::kv4n_clock;
+  auto& b = kv::kv4n_budget;
+  const int s = clk.ISPEC, NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
+  const bool vst = kv::pkg(kv::VST);
+  const float MPREV = b.MASSTOT(4, s) + b.MASSTOT(5, s) + b.MASSTOT(6, s);
+  b.MASS0 = b.MASSTOT(1, s) + b.MASSTOT(2, s) + b.MASSTOT(3, s);
+  const int mobile = c.MOBILE(s);
+  const int* st = &a.ICSTAT(1, s);
+  const float* conc = &a.CONC(1, s);
+  const float* cs = &a.CSTART(1, s);
+  const float* rf = &a.RFAC(1, s);
+  const float* poros = a.POROS.data();
+  const float* thk = a.THKCUR.data();
+  const float* dz = a.DZ.data();
+  float t19[2] = {0, 0}, t20[2] = {0, 0}, t21[2] = {0, 0};
+  int n = 0;
+  for (int k = 1; k <= NLAY; ++k)
+    for (int i = 1; i <= NROW; ++i) {
+      const float dc = gb::DELC(i);
+      for (int j = 1; j <= NCOL; ++j, ++n) {
+        if (st[n] <= 0) continue;
+        float G;
+        if (!vst)
+          G = gb::DELR(j) * dc * (conc[n] - cs[n]) * poros[n] * thk[n];
+        else
+          G = gb::DELR(j) * dc * dz[n] * (conc[n] * kv::kv4n_vst.WCONT.data()[n] - cs[n] * kv::kv4n_vst.WCONTB.data()[n]);
+        const int col = G >= 0.0f ? 0 : 1;
+        if (mobile == 1) {
+          t19[col] += G;
+          t20[col] += (rf[n] - 1.0f) * G;
+        } else if (mobile == 2) {
+          t20[col] += G;
+        } else {
+          t21[col] += G;
+        }
+      }
+    }
+  for (int d = 1; d <= 2; ++d) {
+    b.MASSIO(19, d, s) += t19[d - 1];
+    b.MASSIO(20, d, s) += t20[d - 1];
+    b.MASSIO(21, d, s) += t21[d - 1];
+    for (int t = 19; t <= 21; ++t) b.MASSCUM(t, d, s) += b.MASSIO(t, d, s);
+  }
+  b.MASSTOT(4, s) = b.MASSTOT(1, s) + b.MASSCUM(19, 1, s) + b.MASSCUM(19, 2, s);
+  b.MASSTOT(5, s) = b.MASSTOT(2, s) + b.MASSCUM(20, 1, s) + b.MASSCUM(20, 2, s);
+  b.MASSTOT(6, s) = b.MASSTOT(3, s) + b.MASSCUM(21, 1, s) + b.MASSCUM(21, 2, s);
+  b.MASSNOW = b.MASSTOT(4, s) + b.MASSTOT(5, s) + b.MASSTOT(6, s);
+  b.DMASS1 = b.MASSNOW - b.MASS0;
+  float stepin = 0.0f, stepout = 0.0f;
+  b.CUMIN = 0.0f;
+  b.CUMOUT = 0.0f;
+  for (int t = 1; t <= 18; ++t) {
+    b.MASSCUM(t, 1, s) += b.MASSIO(t, 1, s);
+    b.MASSCUM(t, 2, s) += b.MASSIO(t, 2, s);
+    b.CUMIN += b.MASSCUM(t, 1, s);
+    b.CUMOUT += b.MASSCUM(t, 2, s);
+    stepin += b.MASSIO(t, 1, s);
+    stepout += b.MASSIO(t, 2, s);
+  }
+  b.DISCUM(s) = discrepancy(b.MASS0 + std::fabs(b.CUMIN), b.MASSNOW + std::fabs(b.CUMOUT));
+  b.DISSTEP(s) = discrepancy(MPREV + std::fabs(stepin), b.MASSNOW + std::fabs(stepout));
+  b.DMASS2 = std::fabs(b.CUMIN) - std::fabs(b.CUMOUT);
+  const int unit = c.IU8450 + s;
+  if (!plat::unit_is_open(unit)) plat::open_unit(unit, "fort." + std::to_string(unit), plat::output_options());
+  plat::wfmt(unit, "(F15.1,8G15.5,2F15.4)", clk.TREND, b.MASS0, MPREV, b.MASSNOW, b.MASSNOW - b.MASS0,
+             b.MASSNOW - MPREV, std::fabs(b.CUMIN), std::fabs(b.CUMOUT), std::fabs(b.CUMIN) - std::fabs(b.CUMOUT),
+             b.DISSTEP(s), b.DISCUM(s));
+  if (mobile != 1 || NLAY < 2) return;
+  const plat::Array3<float>& F = vst ? kv::kv4n_vst.QZVST : kv::kv4n_flow.QZZ;
+  for (int k = 1; k <= NLAY; ++k)
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j) {
+        const int m = (k - 1) * NCOL * NROW + (i - 1) * NCOL + j;
+        if (k < NLAY) b.LEACHSTEP(m, s) = a.CONC(m, s) * clk.DTSTEP * F(j, i, k) * gb::DELR(j) * gb::DELC(i);
+        b.LEACHCUM(m, s) += b.LEACHSTEP(m, s);
+      }
+}

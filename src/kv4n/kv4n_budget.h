@@ -1,0 +1,4 @@
+// Per-species mass budget of a transport step.
+#pragma once
+
+void KV4N_STEP_BUDGET();
