@@ -8,15 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "karstel/boundary/karstel_areal_stress_arrays.h"
 #include "karstel/boundary/gwf2drt7.h"
 #include "karstel/boundary/gwf2ets7.h"
+#include "karstel/boundary/gwf2res7.h"
 #include "karstel/boundary/gwf2str7.h"
 #include "karstel/boundary/gwf2wel7.h"
+#include "karstel/boundary/karstel_areal_stress_arrays.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
-#include "karstel/boundary/gwf2res7.h"
 #include "karstel/boundary/res_reservoir_block.h"
-#include "karstel/mnw/gwf2mnw27.h"
 #include "karstel/flow/gwf2bcf7.h"
 #include "karstel/flow/gwf2lpf7.h"
 #include "karstel/flow/gwf2upw1.h"
@@ -24,7 +23,9 @@
 #include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/utl7.h"
 #include "karstel/huf/gwf2huf7.h"
+#include "karstel/mnw/gwf2mnw27.h"
 #include "karstel/solvers/gwf2zkr1.h"
+#include "karstel/uzf/gwf2uzf1_ZKR.h"
 #include "kv4n/kv4n_module.h"
 #include "platform/format.h"
 #include "platform/listio.h"
@@ -517,6 +518,76 @@ void check_grid(int IGRID) {
 
 }  // namespace
 
+// Unsaturated-zone terms: water content, unsaturated flux and storage change of every layer of
+// each unsaturated column, and the groundwater leaving through the land surface. A cell counts
+// for the content and storage terms while its layer is not full (head below the layer's top) or
+// it has gone dry.
+void LMT_WRITE_UZF(int ILINKFMT, int, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
+  check_grid(IGRID);
+  SGWF2UZF1PSET(IGRID);
+  namespace uz = uzf_column_state;
+  if (uz::ITRANSOUT < 1) return;
+  const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY, ncells = NCOL * NROW;
+  auto& B = gb::BUFF;
+  auto& vst = kv::kv4n_vst;
+  const bool unsat = uz::NUZACTIVE >= 1 && uz::IUZFOPT >= 1;
+  auto layer_test = [&](int c, int r, int l, bool head_test) {
+    const int v = uz::IUZEXTENT(c, r);
+    if (v == 0 || v > l) return false;
+    if (!head_test) return true;
+    const double h = gb::HNEW(c, r, l);
+    return h < static_cast<double>(gb::BOTELEV(c, r, l - 1)) || std::fabs(static_cast<float>(h) - gb::HDRYVAL) < 1.0f;
+  };
+  auto area = [&](int c, int r) { return static_cast<double>(gb::DELC(r) * gb::DELR(c)); };
+  auto records = [&](const char* label) {
+    if (!writes_file(ILINKFMT)) return;
+    term_header(ILINKFMT, ILINKUNIT, KSTP, KPER, label16(label), -1);
+    array_record(ILINKFMT, ILINKUNIT);
+  };
+  auto column = [&](int k, int& c, int& r) {
+    r = uz::ICELLRC(1, k);
+    c = uz::ICELLRC(2, k);
+  };
+  B.fill(0.0f);
+  if (unsat) {
+    for (int l = 1; l <= NLAY; ++l)
+      for (int k = 1; k <= ncells; ++k) {
+        int c = 0, r = 0;
+        column(k, c, r);
+        if (layer_test(c, r, l, true)) B(c, r, l) = static_cast<float>(uz::UZTRTHETA(l, k));
+      }
+    if (kv4n_on()) copy_buffer(vst.WCONT);
+    records("WATER CONTENT");
+  }
+  B.fill(0.0f);
+  for (int l = 1; l <= NLAY; ++l)
+    for (int k = 1; k <= ncells; ++k) {
+      int c = 0, r = 0;
+      column(k, c, r);
+      if (!layer_test(c, r, l, false)) continue;
+      const float q = static_cast<float>(area(c, r) * uz::UZTRFLUX(l, k));
+      B(c, r, l) = std::fabs(q) < 1.0e-10f ? 0.0f : q;
+    }
+  if (kv4n_on()) copy_buffer(vst.VSTCELLQ);
+  records("UZ FLUX");
+  B.fill(0.0f);
+  if (unsat)
+    for (int l = 1; l <= NLAY; ++l)
+      for (int k = 1; k <= ncells; ++k) {
+        int c = 0, r = 0;
+        column(k, c, r);
+        if (layer_test(c, r, l, true)) B(c, r, l) = static_cast<float>(area(c, r) * uz::UZTRSTOR(l, k));
+      }
+  records("UZQSTO");
+  B.fill(0.0f);
+  for (int r = 1; r <= NROW; ++r)
+    for (int c = 1; c <= NCOL; ++c) {
+      const int v = uz::IUZEXTENT(c, r);
+      if (v != 0 && std::abs(v) <= NLAY) B(c, r, std::abs(v)) = -uz::UZSURFLEAK(c, r);
+    }
+  records("GWQOUT");
+}
+
 void LMT_WRITE_BCF(int ILINKFMT, int IALLSTEADY, int ILINKUNIT, int KSTP, int KPER, int) {
   flow_terms(BCF_KINDS, ILINKFMT, IALLSTEADY, ILINKUNIT, KSTP, KPER);
 }
@@ -634,7 +705,6 @@ void LMT_WRITE_RCH(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
 }
 
 // Terms of packages whose link writers this system does not build yet: nothing is handed over.
-void LMT_WRITE_UZF(int, int, int, int, int, int) {}
 void LMT_WRITE_UZF_ET(int, int, int, int, int, int) {}
 void LMT_WRITE_MNW1(int, int, int, int, int) {}
 
