@@ -458,7 +458,9 @@ struct SciDigits {
   std::string_view digits;
   int e10 = 0;
 };
+bool sci_digits_fast(double x, int p, char* buf, std::size_t n, SciDigits& s);
 SciDigits sci_digits(double x, int p, char* buf, std::size_t n) {
+  if (SciDigits f; sci_digits_fast(x, p, buf, n, f)) return f;
   std::string_view t = to_text(buf, n, std::fabs(x), std::chars_format::scientific, p - 1);
   // "d.ddde+xx" or, for one digit, "de+xx"; the exponent has 2 or 3 digits
   const std::size_t epos = p == 1 ? 1 : static_cast<std::size_t>(p) + 1;
@@ -776,6 +778,78 @@ bool scaled_round(double ax, int d, std::uint64_t& q) {
   return true;
 }
 
+constexpr std::uint64_t kPow10Big[19] = {
+    1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL,
+    1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+    100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
+    1000000000000000000ULL};
+
+// |x| (ax > 0) divided by 10**m (1 <= m <= 18) rounded to an integer q from its exact binary
+// value, ties to even. False when the arithmetic would not fit 128 bits or q 64 bits.
+bool scaled_round_down(double ax, int m, std::uint64_t& q) {
+  const auto bits = std::bit_cast<std::uint64_t>(ax);
+  const int ef = static_cast<int>(bits >> 52);
+  if (ef == 0) return false;
+  const std::uint64_t mant = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+  const int e = ef - 1075;
+  unsigned __int128 num = mant, den = kPow10Big[m];
+  if (e >= 0) {
+    if (e > 74) return false;
+    num <<= e;
+  } else {
+    if (-e > 60) return false;
+    den <<= -e;
+  }
+  const unsigned __int128 qq = num / den;
+  const unsigned __int128 rem = num - qq * den;
+  if (qq >> 63) return false;
+  q = static_cast<std::uint64_t>(qq);
+  const unsigned __int128 twice = rem << 1;
+  if (twice > den || (twice == den && (q & 1))) ++q;
+  return true;
+}
+
+// sci_digits by integer arithmetic for p <= 9 significant digits: the same digits, rounded
+// from the exact binary value ties to even. False when it cannot tell (then to_chars does).
+bool sci_digits_fast(double x, int p, char* buf, std::size_t n, SciDigits& s) {
+  if (p < 1 || p > 9 || n < 10 || !std::isfinite(x)) return false;
+  const double ax = std::fabs(x);
+  if (ax == 0.0) {
+    std::memset(buf, '0', static_cast<std::size_t>(p));
+    s.digits = std::string_view(buf, static_cast<std::size_t>(p));
+    s.e10 = 0;
+    return true;
+  }
+  // ax lies in [2**b, 2**(b+1)) (b from the exponent bits; subnormals are too small for the
+  // integer paths and go to to_chars).
+  const int b = static_cast<int>(std::bit_cast<std::uint64_t>(ax) >> 52) - 1023;
+  // A first exponent no larger than the true one, floor(log10(ax)); raised while too small.
+  int e10 = static_cast<int>(std::floor(b * 0.30102999566398));
+  const std::uint64_t lo = kPow10[p - 1], hi = kPow10[p];
+  for (int tries = 0; tries < 3; ++tries) {
+    const int dec = p - 1 - e10;  // ax * 10**dec has p digits before the point
+    std::uint64_t q = 0;
+    const bool ok = dec >= 0 ? scaled_round(ax, dec, q) : (dec >= -18 && scaled_round_down(ax, -dec, q));
+    if (!ok) return false;
+    if (q > hi) {  // the first exponent was too small
+      ++e10;
+      continue;
+    }
+    if (q < lo) return false;  // the first exponent was too large: cannot happen, but be safe
+    if (q == hi) {             // rounded up to the next power of ten
+      q = lo;
+      ++e10;
+    }
+    char* end = buf + p;
+    char* b = digits_before(q, end);
+    if (b != buf) return false;
+    s.digits = std::string_view(buf, static_cast<std::size_t>(p));
+    s.e10 = e10;
+    return true;
+  }
+  return false;
+}
+
 // q / 10**D as "I.F" ("I" when D is 0) ending at `end`; returns its start. D is a constant so
 // that the divisions become multiplications.
 template <int D>
@@ -846,7 +920,9 @@ void put_f(Out& out, double x, int w, int d, int k) {
 inline int floor3(int e) { return e >= 0 ? e / 3 * 3 : -((-e + 2) / 3 * 3); }
 
 // E, ES, EN and D forms (and the E form of G); letter is 'E' or 'D', k the scale factor (E, D).
-void put_e(Out& out, K kind, double x, int w, int d, int e, int k, char letter) {
+// `digits`, when given, holds the value's d significant digits already (the E form of G with
+// no scale factor), so they are not converted a second time.
+void put_e(Out& out, K kind, double x, int w, int d, int e, int k, char letter, const SciDigits* digits = nullptr) {
   if (!std::isfinite(x)) return put_nonfinite(out, x, w);
   const bool neg = std::signbit(x);
   const bool zero = x == 0.0;
@@ -890,7 +966,7 @@ void put_e(Out& out, K kind, double x, int w, int d, int e, int k, char letter) 
     p = d + k;
     lead_zeros = -k;
     opt_zero = true;
-    s = sci_digits(x, p, buf, sizeof buf);
+    s = digits != nullptr && k == 0 ? *digits : sci_digits(x, p, buf, sizeof buf);
     ex = zero ? 0 : s.e10 + 1 - k;
   }
   char expt[16];
@@ -967,7 +1043,7 @@ void put_g(Out& out, double x, int w, int d, int e, int k) {
   }
   const SciDigits s = sci_digits(x, d, buf, sizeof buf);
   const bool zero = x == 0.0;
-  if (!zero && (s.e10 < -1 || s.e10 >= d)) return put_e(out, K::E, x, w, d, e, k, 'E');
+  if (!zero && (s.e10 < -1 || s.e10 >= d)) return put_e(out, K::E, x, w, d, e, k, 'E', &s);
   const std::string_view dg = s.digits;
   if (zero) return f_form("0", dg.substr(1));
   if (s.e10 >= 0) {

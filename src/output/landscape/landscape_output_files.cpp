@@ -1,11 +1,8 @@
 #include "output/landscape/landscape_output_files.h"
 
-#include <string>
-
 #include "calibration/calibration_module.h"
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
-#include "control/program_module.h"
 #include "output/landscape/lsout_files.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
@@ -45,18 +42,30 @@ void open_landscape_outputs() {
   open_crop_yield_tables();
 }
 
-// The management log: one line per operation of the schedules and decision tables.
+namespace {
+
+// Heading records of the management log. The units fields are not all as wide as the column
+// fields above them.
+const lsout::HeadingRecord MGT_HEADER = {
+    "        hru ",  "       year ",   "        mon ",     "        day",     " crop/fert/pest", " operation  ",
+    "phubase     ",  "   phuplant",    "  soil_water",     "      plant_bioms", "   surf_rsd",    "       soil_no3",
+    "      soil_solp", "         op_var", "           var1", "          var2",  "             var3",
+    "             var4", "            var5", "            var6", "           var7 "};
+const lsout::HeadingRecord MGT_UNITS = {
+    "        --- ",  "        --- ",   "        --- ",     "        --- ",    "      ---  ",    "       ---   ",
+    "    deg_c",     "           deg_c", "          mm",    "            kg/ha", "      kg/ha",  "          kg/ha",
+    "          kg/ha", "          ---  ", "            --- ", "          ---  ", "            --- ",
+    "             ---", "             ---", "             ---", "            ---"};
+
+}  // namespace
+
+// The management log: one line per operation of the schedules, decision tables and allocations.
 void open_mgt_output() {
   if (!basin_module::print_on(basin_module::basin_print_codes.mgt_out)) return;
   const int u = plat::MGT_OUT_UNIT;
-  plat::open_unit(u, "mgt_out.txt", plat::output_options());
-  plat::write_line(u, " " + std::string(object_counts_module::project_name.view()) +
-                          std::string(program_module::prog.view()));
-  plat::write_line(u, "       hru      year       mon       day  crop/fert/pest  operation           phubase"
-                      "     phuplant   soil_water  plant_bioms     surf_rsd     soil_no3    soil_solp"
-                      "       op_var         var1         var2         var3         var4         var5"
-                      "         var6         var7");
-  plat::write_line(u, "                                                                                 frac"
-                      "         frac           mm        kg/ha        kg/ha        kg/ha        kg/ha");
-  plat::write_line(plat::FILES_OUT_UNIT, " MGT                       mgt_out.txt");
+  lsout::open_output_file(u, "mgt_out.txt");
+  plat::write_line(u, lsout::title_line());
+  plat::write_line(u, lsout::heading_line(MGT_HEADER, lsout::TableForm::txt));
+  plat::write_line(u, lsout::heading_line(MGT_UNITS, lsout::TableForm::txt));
+  lsout::list_output_file("MGT", "mgt_out.txt");
 }

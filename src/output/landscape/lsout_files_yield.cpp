@@ -34,7 +34,10 @@ void open_crop_yield_pair(int txt_unit, int csv_unit, const std::string& stem) {
   list_output_file("CROP", stem + ".csv");
 }
 
+// The units may still hold an input of the gwflow set-up read earlier; it is done with, and
+// the table replaces it.
 void open_basin_crop_yield(int unit, const char* name) {
+  plat::close_unit(unit);
   open_output_file(unit, name);
   plat::write_line(unit, title_line());
   plat::write_line(unit, heading_line(BASIN_CROP_YLD_HEADER, TableForm::txt));

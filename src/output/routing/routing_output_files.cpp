@@ -32,4 +32,3 @@ void open_wetland_outputs() {}
 
 void open_water_allo_outputs() {}
 
-void open_basin_routing_outputs() {}
