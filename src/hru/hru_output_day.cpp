@@ -21,6 +21,7 @@ void hru_output_allocate() {
   lo::hru_nut_carb_d.allocate(1, n);
   lo::hru_irr_mark.allocate(1, n, 0);
   lo::hru_wb_aa.allocate(1, n, std::array<float, 6>{});
+  lo::hru_yield_seen.allocate(1, n, 0.0f);
 }
 
 void hru_output_soil_outflows(int j) {
@@ -137,6 +138,14 @@ void hru_output_day_fill(int j) {
     pw.bioms = pm.tot_com.mass;
     pw.nplt = pm.tot_com.nitrogen;
     pw.pplnt = pm.tot_com.phosphorus;
+    // The day's harvest: what the plants' run-total yields grew by today (a community that was
+    // replaced starts its sum anew).
+    float harvested = 0.0f;
+    for (int ip = pm.yield_tot.lbound(); ip <= pm.yield_tot.ubound(); ++ip) harvested += pm.yield_tot(ip).mass;
+    if (lo::hru_yield_seen.in_bounds(j)) {
+      pw.yield = std::max(0.0f, harvested - lo::hru_yield_seen(j));
+      lo::hru_yield_seen(j) = harvested;
+    }
   }
   if (organic_mineral_mass_module::rsd1.in_bounds(j)) pw.residue = organic_mineral_mass_module::rsd1(j).tot_com.mass;
   if (sol.nly >= 2) pw.sol_tmp = sol.phys(2).tmp;

@@ -257,6 +257,9 @@ inline plat::Array1<int> hru_irr_mark;
 // Per HRU: average-annual precipitation, water yield, percolation, surface runoff generated,
 // lateral flow and tile flow (mm) of the last run, set on its last day.
 inline plat::Array1<std::array<float, 6>> hru_wb_aa;
+// Per HRU: the plants' harvested yield summed over the run as last seen, kg/ha; the day's
+// harvested yield is what it grew by since.
+inline plat::Array1<float> hru_yield_seen;
 // Per "hru_lte" object 1..count.
 inline plat::Array1<LANDSCAPE_SET> hlt_out;
 // The basin, and per landscape unit 1..number of units (0 holds nothing).
@@ -287,6 +290,7 @@ inline void reset_landscape_output_module() {
   hru_nut_carb_d = {};
   hru_irr_mark = {};
   hru_wb_aa = {};
+  hru_yield_seen = {};
   hlt_out = {};
   bsn_out = {};
   lsu_out = {};
