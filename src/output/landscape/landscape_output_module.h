@@ -117,13 +117,29 @@ inline constexpr std::array<Kind, 25> pw_kinds = [] {
 // Each returns a new record; the left operand of an addition is the one whose start and end
 // values survive.
 
+// Coefficients of an addition: r = keep * a + take * b, field by field, so that the sums run
+// without a branch per field.
+template <std::size_t N>
+struct AddCoefficients {
+  std::array<float, N> keep, take;
+};
+template <std::size_t N>
+constexpr AddCoefficients<N> add_coefficients(const std::array<Kind, N>& k) {
+  AddCoefficients<N> c{};
+  for (std::size_t i = 0; i < N; ++i) {
+    c.keep[i] = k[i] == Kind::reset ? 0.0f : 1.0f;
+    c.take[i] = (k[i] == Kind::reset || k[i] == Kind::start_end) ? 0.0f : 1.0f;
+  }
+  return c;
+}
+inline constexpr AddCoefficients<43> wb_add = add_coefficients(wb_kinds);
+inline constexpr AddCoefficients<25> pw_add = add_coefficients(pw_kinds);
+
 template <std::size_t N>
 inline std::array<float, N> kind_add(const std::array<float, N>& a, const std::array<float, N>& b,
-                                     const std::array<Kind, N>& k) {
+                                     const AddCoefficients<N>& c) {
   std::array<float, N> r;
-  for (std::size_t i = 0; i < N; ++i) {
-    r[i] = k[i] == Kind::start_end ? a[i] : (k[i] == Kind::reset ? 0.0f : a[i] + b[i]);
-  }
+  for (std::size_t i = 0; i < N; ++i) r[i] = c.keep[i] * a[i] + c.take[i] * b[i];
   return r;
 }
 // Divides the fields of kind `divided` by x, copies the other sums and means, and zeroes the
@@ -168,7 +184,7 @@ inline R rec_mul(const R& a, float x) {
 }
 
 inline LANDSCAPE_WB_RECORD lswb_rec_add(const LANDSCAPE_WB_RECORD& a, const LANDSCAPE_WB_RECORD& b) {
-  return record<LANDSCAPE_WB_RECORD>(kind_add(fields(a), fields(b), wb_kinds));
+  return record<LANDSCAPE_WB_RECORD>(kind_add(fields(a), fields(b), wb_add));
 }
 // Means divided by x (days); sums and the start and end values copied.
 inline LANDSCAPE_WB_RECORD lswb_rec_div_state(const LANDSCAPE_WB_RECORD& r, float x) {
@@ -195,7 +211,7 @@ inline LANDSCAPE_LS_RECORD lsls_rec_div(const LANDSCAPE_LS_RECORD& r, float x) {
 inline LANDSCAPE_LS_RECORD lsls_rec_mul(const LANDSCAPE_LS_RECORD& r, float x) { return rec_mul(r, x); }
 
 inline LANDSCAPE_PW_RECORD lspw_rec_add(const LANDSCAPE_PW_RECORD& a, const LANDSCAPE_PW_RECORD& b) {
-  return record<LANDSCAPE_PW_RECORD>(kind_add(fields(a), fields(b), pw_kinds));
+  return record<LANDSCAPE_PW_RECORD>(kind_add(fields(a), fields(b), pw_add));
 }
 inline LANDSCAPE_PW_RECORD lspw_rec_div_state(const LANDSCAPE_PW_RECORD& r, float x) {
   return record<LANDSCAPE_PW_RECORD>(kind_div(fields(r), x, pw_kinds, Kind::mean, false));
