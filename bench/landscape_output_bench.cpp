@@ -1,5 +1,5 @@
 // The landscape writers' pass of one day over 10,000 HRUs: the HRU tables and the HRU carbon
-// tables, first with every daily table on (text and csv), then with only the yearly and
+// tables, first with every daily table on (text and csv, then text alone), then with only the yearly and
 // average-annual tables on, on an ordinary mid-month day (nothing but the day's sums is due).
 // One iteration is the whole pass.
 #include <benchmark/benchmark.h>
@@ -39,7 +39,7 @@ void open_family(int base, const std::string& stem) {
 }
 
 // 10,000 HRUs whose day records hold values of every magnitude a table shows.
-void build(bool daily) {
+void build(bool daily, bool csv = true) {
   plat::close_all_units();
   reset_all_modules();
   std::filesystem::create_directories(folder().path);
@@ -66,7 +66,7 @@ void build(bool daily) {
   }
   auto& pc = basin_module::basin_print_codes;
   pc.window_on = "y";
-  pc.csv = daily ? "y" : "n";
+  pc.csv = daily && csv ? "y" : "n";
   const basin_module::PRINT_PERIOD_SWITCHES sw = daily ? basin_module::PRINT_PERIOD_SWITCHES{"y", "y", "y", "y"}
                                                        : basin_module::PRINT_PERIOD_SWITCHES{"n", "n", "y", "y"};
   for (auto* row : {&pc.hru_wb, &pc.hru_nb, &pc.hru_ls, &pc.hru_pw}) *row = sw;
@@ -101,6 +101,14 @@ void BM_LandscapeWriters_DailyTablesTextAndCsv(benchmark::State& state) {
   plat::close_all_units();
 }
 BENCHMARK(BM_LandscapeWriters_DailyTablesTextAndCsv)->Unit(benchmark::kMillisecond);
+
+// The same pass without the csv twins, to tell the two line forms apart.
+void BM_LandscapeWriters_DailyTablesTextOnly(benchmark::State& state) {
+  build(true, false);
+  for (auto _ : state) writer_pass();
+  plat::close_all_units();
+}
+BENCHMARK(BM_LandscapeWriters_DailyTablesTextOnly)->Unit(benchmark::kMillisecond);
 
 void BM_LandscapeWriters_YearlyAndAverageAnnualOnly(benchmark::State& state) {
   build(false);
