@@ -8,6 +8,9 @@ namespace calibration_module {
 
 // Label of the current run, printed at the start of every progress line.
 inline plat::Chr<25> run_label = " Original Simulation     ";
+// Adjustment of the parameter that the current soft-calibration run changes (0 in the first
+// run); the average-annual basin water-balance line ends with the label and this value.
+inline float cal_adjust_value = 0.0f;
 // "y" when any switch of "codes.sft" asks for soft-data calibration.
 inline plat::Chr<1> cal_soft = "n";
 // Years printed at the end of the last run, kept for the DORVA export.
@@ -15,6 +18,26 @@ inline float yrs_prt_saved = 0.0f;
 // Landscape units and landscape-unit elements of "ls_unit.def" and "ls_unit.ele".
 inline int lsu_count = 0;
 inline int lsu_elem_count = 0;
+
+// A unit of a ".def" file: its name, area (ha, as read) and expanded element numbers.
+struct UNIT_DEFINITION {
+  plat::Chr<16> name = "basin";
+  float area = 0.0f;
+  int element_count = 0;
+  plat::Array1<int> elements;  // 1..element_count, each a number of lsu_elements
+};
+// An element of "ls_unit.ele": an HRU ("hru") or an "hru_lte" object ("hlt") with its shares
+// of the basin and of its landscape unit.
+struct LANDSCAPE_ELEMENT {
+  plat::Chr<16> name;
+  plat::Chr<3> obj_type;
+  int obj_number = 0;  // number of the object within its type
+  float basin_frac = 0.0f;
+  float unit_frac = 0.0f;
+  float region_frac = 0.0f;
+};
+inline plat::Array1<UNIT_DEFINITION> lsu_units;        // 0..lsu_count, 0 the default
+inline plat::Array1<LANDSCAPE_ELEMENT> lsu_elements;   // 1..lsu_elem_count, by element id
 
 // The eight switches of "codes.sft" (1 land-use water balance, 2 HRU hydrology, 3 plant growth,
 // 4 and 6 channel sediment ...), each "y" or "n".
@@ -81,10 +104,13 @@ inline plat::Array1<CH_CAL_REGION> chcal;
 
 inline void reset_calibration_module() {
   run_label = " Original Simulation     ";
+  cal_adjust_value = 0.0f;
   cal_soft = "n";
   yrs_prt_saved = 0.0f;
   lsu_count = 0;
   lsu_elem_count = 0;
+  lsu_units = {};
+  lsu_elements = {};
   cal_codes = plat::Array1<plat::Chr<1>>(1, 8, plat::Chr<1>("n"));
   lscal = {};
   plcal = {};

@@ -17,6 +17,7 @@
 #include "hru/hru_daily_zero.h"
 #include "hru/hru_inflow.h"
 #include "hru/hru_lag_practices.h"
+#include "hru/hru_output_day.h"
 #include "hru/hru_module.h"
 #include "hru/no3_soil_water.h"
 #include "hru/soil_nutrient_exchange.h"
@@ -245,6 +246,7 @@ void hru_daily() {
   if (h.urban_db > 0 && time_module::sim_time.step > 1) urban_subdaily_washoff();
   if (h.urban_db > 0 && time_module::sim_time.step <= 1) urban_buildup_washoff();
   sed_nutrient_lag();
+  hru_output_soil_outflows(j);
   hru_lat_tile_lag();
   if (h.fs_on > 0) filter_strip();
   if (h.grww_on == 1) grwway_daily();
@@ -256,6 +258,7 @@ void hru_daily() {
   residue_total(j);
   sol.sw = profile_water(sol);
   sw_change = sol.sw - sw_start;
+  hru_output_day_fill(j);
 
   if (cat.salt_list.num > 0) hru_salt_balance_day();
   // The day's outflows go to the receivers by hydrograph type.

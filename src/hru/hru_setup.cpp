@@ -9,6 +9,7 @@
 #include "control/program_module.h"
 #include "hru/curve_number.h"
 #include "hru/hru_allocate.h"
+#include "hru/hru_output_day.h"
 #include "hru/hru_data_read.h"
 #include "hru/hru_init_factors.h"
 #include "hru/hru_module.h"
@@ -121,6 +122,7 @@ void hru_setup() {
     hru_data_copy();
     hru_landuse_init_all();
     hru_init_names();
+    hru_output_allocate();
     carbon_params_read();
 
     // Septic systems are installed before the soils, which give them a layer of their own.

@@ -57,10 +57,11 @@ void write_hru_family(int nsalt, int ncs, int total) {
       SPATIAL_OBJECT& o = spatial_object(oc.first_hru + j - 1);
       for (int k = 1; k <= o.hyd_count && k <= 5; ++k) o.hd_sum(k) = hydrograph_module::hyd_add(o.hd_sum(k), o.hd(k));
     }
-    const char cstat = pc.carbon_status.c[0];
-    if (cstat == 'd' || cstat == 'a' || (cstat == 'm' && t.end_mon == 1) || (cstat == 'y' && t.end_yr == 1)) {
-      write_carbon_status_outputs();
-    }
+  }
+  // The carbon status snapshot: once a day, on the days its code selects.
+  const char cstat = pc.carbon_status.c[0];
+  if (cstat == 'd' || cstat == 'a' || (cstat == 'm' && t.end_mon == 1) || (cstat == 'y' && t.end_yr == 1)) {
+    write_carbon_status_outputs();
   }
 }
 

@@ -41,6 +41,11 @@ inline constexpr int HYDOUT_BASE = 2580;  // "hydout_*" tables
 inline constexpr int DEPO_BASE = 2700;    // "deposition_*" tables
 inline constexpr int MGT_OUT_UNIT = 2612;        // "mgt_out.txt"
 inline constexpr int LU_CHANGE_OUT_UNIT = 3612;  // "lu_change_out.txt"
+// Land-use tables of the landscape calibration regions (no file is opened on them): water
+// balance, nutrients, losses, plants on 4412/4413, 4414/4415, 4416/4417, 4418/4419 (text/csv)
+// for days, months and years, and on 4420 .. 4427 for the intervals.
+inline constexpr int REGION_LU_BASE = 4412;
+inline constexpr int REGION_LU_INTERVAL_BASE = 4420;
 
 // Landscape and basin tables. A table family takes eight units from its base: the ".txt"
 // files of the day, mon, yr and aa periods on base + 0 .. 3, their ".csv" twins on

@@ -1,0 +1,161 @@
+#include "hru/hru_output_day.h"
+
+#include <algorithm>
+
+#include "control/object_counts_module.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "output/landscape/landscape_output_module.h"
+#include "plant/nutrient_day_module.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_module.h"
+
+namespace lo = landscape_output_module;
+
+void hru_output_allocate() {
+  const int n = std::max(0, object_counts_module::object_counts.hru);
+  lo::hru_out.allocate(1, n);
+  lo::hru_carb.allocate(1, n);
+  lo::hru_scf_d.allocate(1, n);
+  lo::hru_ncycle_d.allocate(1, n);
+  lo::hru_nut_carb_d.allocate(1, n);
+  lo::hru_irr_mark.allocate(1, n, 0);
+  lo::hru_wb_aa.allocate(1, n, std::array<float, 6>{});
+  lo::hru_yield_seen.allocate(1, n, 0.0f);
+}
+
+void hru_output_soil_outflows(int j) {
+  if (!lo::hru_out.in_bounds(j)) return;
+  auto& wb = lo::hru_out(j).d.wb;
+  wb.latq = hru_module::latq(j);
+  wb.qtile = hru_module::qtile_day;
+}
+
+void hru_output_day_fill(int j) {
+  using namespace hru_module;
+  if (!lo::hru_out.in_bounds(j) || !hru.in_bounds(j) || !soil_module::soil.in_bounds(j)) return;
+  const auto& h = hru(j);
+  const auto& sol = soil_module::soil(j);
+  auto& day = lo::hru_out(j).d;
+
+  // Water balance; the six soil-water and snow state fields are the writer's, the lateral and
+  // tile flows were taken before their lag.
+  auto& wb = day.wb;
+  wb.precip = w.precip;
+  wb.snofall = snofall;
+  wb.snomlt = snomlt;
+  wb.surq_gen = surq_gen(j);
+  wb.wateryld = wateryld(j);
+  wb.perc = perc(j);
+  wb.ecanopy = ecanopy;
+  wb.eplant = ep_day;
+  wb.esoil = esoil;
+  wb.et = ecanopy + ep_day + esoil;  // the soil evaporation holds what sublimated from the snow
+  wb.surq_cont = surq_out;
+  wb.cn = cn_day(j);
+  wb.sw_300 = sol.sw_300;
+  wb.pet = hru_pet;
+  wb.irr = irrig.in_bounds(j) ? irrig(j).applied : 0.0f;
+  wb.surq_runon = surq_runon;
+  wb.latq_runon = latq_runon;
+  wb.overbank = h.overbank;
+  wb.gwsoilq = gwsoilq(j);
+  wb.satex = sat_excess(j);
+  wb.satex_chan = satex_out;
+  wb.sw_change = sw_change;
+  wb.lagsurf = lag_store(1, j);
+  wb.laglatq = lat_lag_store(1, j);
+  wb.lagsatex = satex_lag_store(1, j);
+  wb.wet_evap = h.wet_evap;
+  wb.wet_seep = h.wet_seep;
+  if (h.db.surf_stor > 0 && hru_wet_bal.in_bounds(j) && hru_wet_stor.in_bounds(j) && h.area_ha > 0.0f) {
+    // Pond volumes, m3, as depths over the HRU, mm.
+    wb.wet_oflo = hru_wet_bal(j).outflow / (10.0f * h.area_ha);
+    wb.wet_stor = hru_wet_stor(j).flo / (10.0f * h.area_ha);
+  } else {
+    wb.wet_oflo = 0.0f;
+    wb.wet_stor = 0.0f;
+  }
+
+  // Nutrient balance and losses, kg/ha (sediment t/ha).
+  auto& nb = day.nb;
+  const auto& nd = nutrient_day_module::hnb_day.in_bounds(j) ? nutrient_day_module::hnb_day(j)
+                                                             : nutrient_day_module::NUTRIENT_BALANCE_DAY{};
+  nb = {};
+  nb.grzn = nd.grzn;
+  nb.grzp = nd.grzp;
+  nb.fertn = fertn;
+  nb.fertp = fertp;
+  nb.fixn = nd.fixn;
+  nb.denit = nd.denit;
+  nb.act_nit_n = nd.act_nit_n;
+  nb.act_sta_n = nd.act_sta_n;
+  nb.org_lab_p = nd.org_lab_p;
+  nb.rsd_nitorg_n = nd.rsd_nitorg_n;
+  nb.rsd_laborg_p = nd.rsd_laborg_p;
+  nb.no3atmo = no3atmo;
+  nb.nh4atmo = nh4atmo;
+  nb.nuptake = nd.nuptake;
+  nb.puptake = nd.puptake;
+  nb.gwsoiln = gwsoiln(j);
+  nb.gwsoilp = gwsoilp(j);
+
+  auto& ls = day.ls;
+  const auto& ld = nutrient_day_module::hls_day.in_bounds(j) ? nutrient_day_module::hls_day(j)
+                                                             : nutrient_day_module::NUTRIENT_LOSSES_DAY{};
+  ls = {};
+  ls.sedyld = h.area_ha > 0.0f ? sedyld(j) / h.area_ha : 0.0f;
+  ls.sedorgn = sedorgn(j);
+  ls.sedorgp = sedorgp(j);
+  ls.surqno3 = surqno3(j);
+  ls.lat3no3 = latno3(j);
+  ls.surqsolp = ld.surqsolp;
+  ls.usle = usle;
+  ls.sedminp = sedminp_act(j) + sedminp_sta(j);
+  ls.tileno3 = tileno3(j);
+  ls.lchlabp = ld.lchlabp;
+  ls.tilelabp = ld.tilelabp;
+
+  // Plants and weather: the community's state at the end of the day and the HRU's weather.
+  auto& pw = day.pw;
+  pw = {};
+  if (plant_module::pcom.in_bounds(j)) {
+    const auto& pc = plant_module::pcom(j);
+    for (int ip = 1; ip <= pc.npl && ip <= pc.growth.ubound(); ++ip) pw.lai += pc.growth(ip).lai;
+    if (pc.npl >= 1 && pc.stress.ubound() >= 1) {
+      // Stresses as the day's shortfall of the first plant's growth factors (0 none, 1 full).
+      const auto& s = pc.stress(1);
+      pw.strsw = 1.0f - s.strsw;
+      pw.strsa = 1.0f - s.strsa;
+      pw.strstmp = 1.0f - s.strstmp;
+      pw.strsn = 1.0f - s.strsn;
+      pw.strsp = 1.0f - s.strsp;
+      pw.strss = 1.0f - s.strss;
+    }
+  }
+  if (organic_mineral_mass_module::pl_mass.in_bounds(j)) {
+    const auto& pm = organic_mineral_mass_module::pl_mass(j);
+    pw.bioms = pm.tot_com.mass;
+    pw.nplt = pm.tot_com.nitrogen;
+    pw.pplnt = pm.tot_com.phosphorus;
+    // The day's harvest: what the plants' run-total yields grew by today (a community that was
+    // replaced starts its sum anew).
+    float harvested = 0.0f;
+    for (int ip = pm.yield_tot.lbound(); ip <= pm.yield_tot.ubound(); ++ip) harvested += pm.yield_tot(ip).mass;
+    if (lo::hru_yield_seen.in_bounds(j)) {
+      pw.yield = std::max(0.0f, harvested - lo::hru_yield_seen(j));
+      lo::hru_yield_seen(j) = harvested;
+    }
+  }
+  if (organic_mineral_mass_module::rsd1.in_bounds(j)) pw.residue = organic_mineral_mass_module::rsd1(j).tot_com.mass;
+  if (sol.nly >= 2) pw.sol_tmp = sol.phys(2).tmp;
+  else if (sol.nly == 1) pw.sol_tmp = sol.phys(1).tmp;
+  pw.percn = percn(j);
+  pw.tmx = w.tmax;
+  pw.tmn = w.tmin;
+  pw.tmpav = w.tave;
+  pw.solarad = w.solar;
+  pw.wndspd = w.wind_speed;
+  pw.rhum = w.rhum;
+  pw.phubas0 = phubase(j);
+}

@@ -1,0 +1,119 @@
+// Landscape units of "ls_unit.def" and their elements of "ls_unit.ele": compact lists, elements
+// placed by id, and the checks that let the writers index by them safely.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calibration/calibration_module.h"
+#include "calibration/ls_unit_read.h"
+#include "control/basin_module.h"
+#include "control/module_reset.h"
+#include "control/object_counts_module.h"
+#include "output/landscape/landscape_output_module.h"
+#include "platform/unit_numbers.h"
+#include "platform/units.h"
+#include "support/test_folder.h"
+
+namespace {
+
+namespace cal = calibration_module;
+
+class LsUnitRead : public ::testing::Test {
+ protected:
+  LsUnitRead() : folder({}, true) {
+    reset_all_modules();
+    object_counts_module::object_counts.hru = 4;
+    object_counts_module::object_counts.hru_lte = 1;
+    plat::open_unit(plat::DIAGNOSTICS_UNIT, folder.file("diagnostics.out"), plat::output_options());
+  }
+  ~LsUnitRead() override { reset_all_modules(); }
+  std::vector<int> elements(int u) const {
+    std::vector<int> v;
+    for (int i = 1; i <= cal::lsu_units(u).element_count; ++i) v.push_back(cal::lsu_units(u).elements(i));
+    return v;
+  }
+  std::string diagnostics() const { return folder.get("diagnostics.out"); }
+  test_support::TestFolder folder;
+};
+
+const char* kFiveElements =
+    "ls_unit.ele\n"
+    "id name obj_typ obj_typ_no bsn_frac ru_frac\n"
+    "1 e1 hru 1 0.25 0.5\n"
+    "2 e2 hru 2 0.25 0.5\n"
+    "3 e3 hru 3 0.25 1.0\n"
+    "4 e4 hru 4 0.2 1.0\n"
+    "5 e5 hlt 1 0.05 1.0\n";
+
+TEST_F(LsUnitRead, CompactListsExpandIntoElementNumbers) {
+  folder.put("ls_unit.ele", kFiveElements);
+  folder.put("ls_unit.def",
+             "ls_unit.def\n4\nid name area elem_tot elements\n"
+             "1 north 120.5 3 1 -2 5\n"
+             "2 south 80.0 1 3\n"
+             "3 empty 1.0 0\n"
+             "4 backwards 1.0 2 5 -3\n");
+  ls_unit_read();
+  EXPECT_EQ(cal::lsu_count, 4);
+  EXPECT_EQ(cal::lsu_elem_count, 5);
+  EXPECT_EQ(elements(1), (std::vector<int>{1, 2, 5}));
+  EXPECT_EQ(elements(2), (std::vector<int>{3}));
+  EXPECT_TRUE(elements(3).empty());
+  EXPECT_TRUE(elements(4).empty());
+  EXPECT_EQ(cal::lsu_units(1).name, "north");
+  EXPECT_FLOAT_EQ(cal::lsu_units(1).area, 120.5f);
+  EXPECT_EQ(cal::lsu_elements(5).obj_type, "hlt");
+  EXPECT_FLOAT_EQ(cal::lsu_elements(4).basin_frac, 0.2f);
+  EXPECT_EQ(landscape_output_module::lsu_out.ubound(), 4);
+  EXPECT_EQ(diagnostics(), "");
+}
+
+TEST_F(LsUnitRead, ElementsArePlacedByIdAndTheLastLineOfAnIdWins) {
+  folder.put("ls_unit.ele",
+             "t\nh\n1 a hru 1 0.5 1\n2 b hru 2 0.1 1\n5 c hru 4 0.5 1\n2 d hru 3 0.4 1\n");
+  ls_unit_read();
+  EXPECT_EQ(cal::lsu_elem_count, 5);
+  EXPECT_EQ(cal::lsu_elements(2).name, "d");
+  EXPECT_EQ(cal::lsu_elements(3).obj_type, "");
+  EXPECT_EQ(cal::lsu_elements(4).basin_frac, 0.0f);
+  EXPECT_EQ(cal::lsu_count, 0);
+}
+
+// What the writers would index by is checked here: a unit's element outside the element table,
+// an element of an unknown type or naming an object that does not exist are reported in
+// "diagnostics.out" and left out of every sum.
+TEST_F(LsUnitRead, ElementsOutsideTheTablesAreReportedAndLeftOut) {
+  folder.put("ls_unit.ele",
+             "t\nh\n1 a hru 1 0.5 1\n2 b cha 1 0.5 1\n3 c hru 9 0.5 1\n4 d hlt 2 0.5 1\n");
+  folder.put("ls_unit.def", "t\n1\nh\n1 u 10.0 3 1 4 12\n");
+  ls_unit_read();
+  EXPECT_EQ(elements(1), (std::vector<int>{1, 4}));
+  for (int k : {2, 3, 4}) EXPECT_EQ(cal::lsu_elements(k).basin_frac + cal::lsu_elements(k).unit_frac, 0.0f) << k;
+  EXPECT_EQ(cal::lsu_elements(1).basin_frac, 0.5f);
+  const std::string d = diagnostics();
+  EXPECT_NE(d.find("element 2 (b): object type \"cha\" is neither hru nor hlt"), std::string::npos) << d;
+  EXPECT_NE(d.find("element 3 (c): object number 9 lies outside 1 to 4"), std::string::npos) << d;
+  EXPECT_NE(d.find("element 4 (d): object number 2 lies outside 1 to 1"), std::string::npos) << d;
+  EXPECT_NE(d.find("names elements outside 1 to 4"), std::string::npos) << d;
+}
+
+TEST_F(LsUnitRead, NoFilesGiveNoUnitsAndBasinTablesWithoutElementsAreReported) {
+  basin_module::basin_print_codes.basin_wb.y = "y";
+  ls_unit_read();
+  EXPECT_EQ(cal::lsu_count, 0);
+  EXPECT_EQ(cal::lsu_elem_count, 0);
+  EXPECT_FALSE(folder.exists("ls_unit.def"));
+  EXPECT_NE(diagnostics().find("basin water-balance, nutrient, losses and plant tables receive no lines"),
+            std::string::npos);
+}
+
+TEST_F(LsUnitRead, ACountOfZeroDefinesNoUnit) {
+  folder.put("ls_unit.ele", kFiveElements);
+  folder.put("ls_unit.def", "t\n0\nh\n");
+  ls_unit_read();
+  EXPECT_EQ(cal::lsu_count, 0);
+  EXPECT_EQ(cal::lsu_units.ubound(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The landscape tables of the example run: the HRU, landscape-unit and basin tables that its
+// "print.prt" asks for are written, the yearly water balance of every HRU closes, and the
+// basin's yearly values are the element-weighted HRU values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e/run_support.h"
+
+namespace {
+
+using test_support::lines_of;
+
+// The data lines of a table (after its title, column and units lines) as their reals from
+// column `first` on, 12 characters each, keyed by their object number and year.
+struct Row {
+  int unit, yr;
+  std::vector<double> v;
+};
+std::vector<Row> table_rows(const std::string& text, std::size_t first) {
+  std::vector<Row> rows;
+  const auto l = lines_of(text);
+  for (std::size_t i = 3; i < l.size(); ++i) {
+    Row r;
+    r.yr = std::atoi(l[i].substr(18, 6).c_str());
+    r.unit = std::atoi(l[i].substr(24, 8).c_str());
+    for (std::size_t p = first; p + 12 <= l[i].size(); p += 12) r.v.push_back(std::strtod(l[i].substr(p, 12).c_str(), nullptr));
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+enum Wb {
+  precip = 0, surq_gen = 3, latq = 4, perc = 6, et = 7, sw_init = 13, sw_final = 14, sno_init = 17,
+  sno_final = 18, qtile = 21, irr = 22, surq_runon = 23, latq_runon = 24, gwsoilq = 32, satex = 33
+};
+
+class ExampleLandscapeTables : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    run_ = new e2e::ProjectRun("examples/basic");
+    ASSERT_EQ(run_->run(), 0) << run_->console();
+  }
+  static void TearDownTestSuite() {
+    delete run_;
+    run_ = nullptr;
+  }
+  static e2e::ProjectRun* run_;
+};
+e2e::ProjectRun* ExampleLandscapeTables::run_ = nullptr;
+
+TEST_F(ExampleLandscapeTables, PrintPrtTablesAreWritten) {
+  for (const char* f : {"hru_wb_yr.txt", "hru_wb_aa.txt", "hru_nb_yr.txt", "hru_ls_aa.txt", "hru_pw_yr.txt",
+                        "lsunit_wb_yr.txt", "lsunit_pw_aa.txt", "basin_wb_day.txt", "basin_nb_day.txt",
+                        "basin_wb_aa.txt", "basin_pw_yr.txt"}) {
+    ASSERT_TRUE(run_->has_file(f)) << f;
+    EXPECT_GT(lines_of(run_->file(f)).size(), 3u) << f;
+  }
+  // Two years of four HRUs; two landscape units; every day of 2023 and 2024 for the basin.
+  EXPECT_EQ(lines_of(run_->file("hru_wb_yr.txt")).size(), 3u + 8u);
+  EXPECT_EQ(lines_of(run_->file("lsunit_wb_yr.txt")).size(), 3u + 4u);
+  EXPECT_EQ(lines_of(run_->file("basin_wb_day.txt")).size(), 3u + 365u + 366u);
+}
+
+// Precipitation + irrigation + run-on = evapotranspiration + runoff generated + lateral flow +
+// percolation + tile flow + change of soil water + change of snow (saturation excess and
+// groundwater taken into the soil are zero here), within the printing's three decimals.
+TEST_F(ExampleLandscapeTables, YearlyHruWaterBalanceCloses) {
+  const auto rows = table_rows(run_->file("hru_wb_yr.txt"), 58);
+  ASSERT_EQ(rows.size(), 8u);
+  for (const auto& r : rows) {
+    const auto& v = r.v;
+    ASSERT_EQ(v.size(), 43u);
+    const double in = v[precip] + v[irr] + v[surq_runon] + v[latq_runon] + v[gwsoilq];
+    const double out = v[et] + v[surq_gen] + v[latq] + v[perc] + v[qtile] + v[satex] + (v[sw_final] - v[sw_init]) +
+                       (v[sno_final] - v[sno_init]);
+    EXPECT_GT(v[precip], 100.0) << "HRU " << r.unit << " " << r.yr;
+    EXPECT_NEAR(in, out, 0.01) << "HRU " << r.unit << " year " << r.yr;
+  }
+  // The second year starts where the first ended.
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(rows[i + 4].v[sw_init], rows[i].v[sw_final]);
+}
+
+TEST_F(ExampleLandscapeTables, BasinYearIsTheElementWeightedHruYear) {
+  const auto hru = table_rows(run_->file("hru_wb_yr.txt"), 58);
+  const auto basin = table_rows(run_->file("basin_wb_yr.txt"), 58);
+  ASSERT_EQ(basin.size(), 2u);
+  const double frac[4] = {0.32432, 0.27027, 0.24324, 0.16216};
+  for (std::size_t y = 0; y < 2; ++y) {
+    double p = 0.0, q = 0.0;
+    for (std::size_t j = 0; j < 4; ++j) {
+      p += frac[j] * hru[y * 4 + j].v[precip];
+      q += frac[j] * hru[y * 4 + j].v[surq_gen];
+    }
+    EXPECT_NEAR(basin[y].v[precip], p, 0.01);
+    EXPECT_NEAR(basin[y].v[surq_gen], q, 0.01);
+  }
+}
+
+}  // namespace
