@@ -56,6 +56,8 @@ void hru_output_day_fill(int j) {
   wb.sw_300 = sol.sw_300;
   wb.pet = hru_pet;
   wb.irr = irrig.in_bounds(j) ? irrig(j).applied : 0.0f;
+  // The day's irrigation is booked once: the next day starts without it.
+  if (irrig.in_bounds(j)) irrig(j).applied = irrig(j).runoff = 0.0f;
   wb.surq_runon = surq_runon;
   wb.latq_runon = latq_runon;
   wb.overbank = h.overbank;
