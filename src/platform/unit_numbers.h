@@ -17,6 +17,7 @@ inline constexpr int ATMO_UNIT = 127;        // "atmodep.cli"
 inline constexpr int LTE_UNIT = 1;           // "hru-lte.hru" and "hyd-sed-lte.cha"
 inline constexpr int GWFLOW_WETLAND_UNIT = 1239;  // "gwflow.wetland"
 inline constexpr int RES_CONDS_UNIT = 100;   // "res_conds.dat"
+inline constexpr int CS_LIST_UNIT = 106;     // "constituents.cs" and "pest_metabolite.pes"
 
 // Logs and markers
 inline constexpr int FILES_OUT_UNIT = 9000;    // "files_out.out"
