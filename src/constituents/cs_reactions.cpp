@@ -1,3 +1,132 @@
 #include "constituents/cs_reactions.h"
 
-void aqu_cs_reactions() {}
+#include <algorithm>
+
+#include "constituents/constituent_mass_module.h"
+#include "constituents/hru_cs_module.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "objects/objects_module.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "water_bodies/aquifer_module.h"
+
+using cs_reactions_module::CS_REACTION_SET;
+
+CS_REACTION_STATE cs_reaction_rates(const CS_REACTION_SET& set, float oxy, const CS_REACTION_STATE& y) {
+  // Intermediate stages may dip below zero; the rates see no negative concentration.
+  const float no3 = std::max(0.f, y.no3);
+  const float seo4 = std::max(0.f, y.seo4);
+  const float denom = set.no3_inhib + no3;
+  const float inh = denom > 0.f ? set.no3_inhib / denom : 1.f;  // no nitrate, no inhibition
+
+  // Nitrate-driven release uses the running total of the nitrate consumed over the materials
+  // walked so far; a material without a ratio releases nothing.
+  float d = 0.f, release_no3 = 0.f, release_oxy = 0.f;
+  const int nmat = std::min({set.material_frac.size(), set.material_ratio.size(), set.material_k_oxy.size(),
+                             set.material_k_no3.size()});
+  for (int m = 1; m <= nmat; ++m) {
+    d += no3 * set.material_k_no3(m) * set.material_frac(m);
+    const float ratio = set.material_ratio(m);
+    if (ratio <= 0.f) continue;
+    release_no3 += 4.028571f * d / ratio;
+    release_oxy += set.material_k_oxy(m) * oxy * set.material_frac(m) * 1.41f / ratio;
+  }
+  const float red = set.k_seo4 * inh * seo4;
+  CS_REACTION_STATE r;
+  r.seo4 = release_oxy + release_no3 - red;
+  r.seo3 = red;
+  r.no3 = -d;
+  return r;
+}
+
+CS_REACTION_STATE cs_reaction_step(const CS_REACTION_SET& set, float oxy, const CS_REACTION_STATE& y) {
+  auto plus = [](const CS_REACTION_STATE& a, float f, const CS_REACTION_STATE& k) {
+    return CS_REACTION_STATE{a.seo4 + f * k.seo4, a.seo3 + f * k.seo3, a.no3 + f * k.no3};
+  };
+  const CS_REACTION_STATE k1 = cs_reaction_rates(set, oxy, y);
+  const CS_REACTION_STATE k2 = cs_reaction_rates(set, oxy, plus(y, 0.5f, k1));
+  const CS_REACTION_STATE k3 = cs_reaction_rates(set, oxy, plus(y, 0.5f, k2));
+  const CS_REACTION_STATE k4 = cs_reaction_rates(set, oxy, plus(y, 1.f, k3));
+  CS_REACTION_STATE n;
+  n.seo4 = y.seo4 + (k1.seo4 + 2.f * k2.seo4 + 2.f * k3.seo4 + k4.seo4) / 6.f;
+  n.seo3 = y.seo3 + (k1.seo3 + 2.f * k2.seo3 + 2.f * k3.seo3 + k4.seo3) / 6.f;
+  n.no3 = y.no3 + (k1.no3 + 2.f * k2.no3 + 2.f * k3.no3 + k4.no3) / 6.f;
+  n.seo4 = std::max(0.f, n.seo4);
+  n.seo3 = std::max(0.f, n.seo3);
+  n.no3 = std::max(0.f, n.no3);
+  return n;
+}
+
+void cs_soil_reactions() {
+  using namespace hru_cs_module;
+  const int j = hru_module::ihru;
+  const auto& sets = cs_reactions_module::hru_cs_reaction_sets;
+  if (constituent_mass_module::constituent_catalog.cs_list.num < 2 || !sets.in_bounds(j) ||
+      !hru_soil_cs.in_bounds(j) || !soil_module::soil.in_bounds(j) || !organic_mineral_mass_module::soil1.in_bounds(j))
+    return;
+  const CS_REACTION_SET& set = sets(j);
+  const float area = hru_module::hru(j).area_ha;
+  const auto& sol = soil_module::soil(j);
+  auto& mn = organic_mineral_mass_module::soil1(j).mn;
+  auto& layers = hru_soil_cs(j);
+  const int nly = std::min({sol.nly, layers.ubound(), mn.ubound()});
+
+  float change4 = 0.f, change3 = 0.f;
+  for (int k = 1; k <= nly; ++k) {
+    auto& c = layers(k);
+    if (c.cs.ubound() < 2 || c.cs_conc.ubound() < 2) continue;
+    // A layer without water keeps its masses: nothing dissolved can react.
+    const float vol = sol.phys(k).st / 1000.f * 10000.f * area;  // m3
+    if (vol <= 0.f || area <= 0.f) continue;
+    const float to_conc = area * 1000.f / vol;  // kg/ha to mg/L
+    const CS_REACTION_STATE y{c.cs(1) * to_conc, c.cs(2) * to_conc, mn(k).no3 * to_conc};
+    const CS_REACTION_STATE n = cs_reaction_step(set, set.oxy_soil, y);
+    const float old4 = c.cs(1), old3 = c.cs(2);
+    c.cs_conc(1) = n.seo4;
+    c.cs_conc(2) = n.seo3;
+    c.cs(1) = n.seo4 / to_conc;
+    c.cs(2) = n.seo3 / to_conc;
+    mn(k).no3 = n.no3 / to_conc;
+    change4 += c.cs(1) - old4;
+    change3 += c.cs(2) - old3;
+  }
+  if (hru_cs_bal.in_bounds(j) && hru_cs_bal(j).ubound() >= 2) {
+    hru_cs_bal(j)(1).rctn = change4;
+    hru_cs_bal(j)(2).rctn = change3;
+  }
+}
+
+void aqu_cs_reactions() {
+  using namespace aquifer_module;
+  const auto& ob = objects_module::spatial_object(objects_module::icmd);
+  const int i = ob.num;
+  const auto& sets = cs_reactions_module::aqu_cs_reaction_sets;
+  if (constituent_mass_module::constituent_catalog.cs_list.num < 2 || !sets.in_bounds(i) || !cs_aqu.in_bounds(i) ||
+      !aqu_d.in_bounds(i))
+    return;
+  auto& c = cs_aqu(i);
+  auto& d = aqu_d(i);
+  if (c.cs.ubound() < 2 || c.cs_conc.ubound() < 2) return;
+  const bool balance = aqu_cs_d.in_bounds(i) && aqu_cs_d(i).ubound() >= 2;
+  if (balance) {
+    aqu_cs_d(i)(1).rctn = 0.f;
+    aqu_cs_d(i)(2).rctn = 0.f;
+  }
+  const float area = ob.area_ha;
+  // Yesterday's storage: an aquifer without water keeps its masses and adds no reaction.
+  const float vol = d.stor / 1000.f * 10000.f * area;  // m3
+  if (vol <= 0.f || area <= 0.f) return;
+  const CS_REACTION_SET& set = sets(i);
+  const CS_REACTION_STATE y{c.cs_conc(1), c.cs_conc(2), d.no3_st * area * 1000.f / vol};
+  const CS_REACTION_STATE n = cs_reaction_step(set, set.oxy_aqu, y);
+  const float old4 = c.cs(1), old3 = c.cs(2);
+  c.cs_conc(1) = n.seo4;
+  c.cs_conc(2) = n.seo3;
+  c.cs(1) = n.seo4 * vol / 1000.f;  // kg
+  c.cs(2) = n.seo3 * vol / 1000.f;
+  d.no3_st = n.no3 / 1000.f * vol / area;
+  if (balance) {
+    aqu_cs_d(i)(1).rctn = c.cs(1) - old4;
+    aqu_cs_d(i)(2).rctn = c.cs(2) - old3;
+  }
+}

@@ -1,6 +1,29 @@
-// Reactions of the other constituents (seo4, seo3, boron) in aquifer water.
+// Reactions of the other constituents (seo4, seo3, boron) in soil water and aquifer water:
+// seo4 released by the oxidation of source materials by dissolved oxygen and by nitrate, seo4
+// reduced to seo3 under nitrate inhibition, and the nitrate that the materials consume. Boron
+// takes part in no reaction.
 #pragma once
 
+#include "constituents/cs_reactions_module.h"
+
+// Concentrations of the reacting species, mg/L.
+struct CS_REACTION_STATE {
+  float seo4 = 0.f;
+  float seo3 = 0.f;
+  float no3 = 0.f;
+};
+
+// The rates d(seo4)/dt, d(seo3)/dt and d(no3)/dt (mg/L per day) of one set at dissolved
+// oxygen `oxy` (mg/L) and the concentrations `y`.
+CS_REACTION_STATE cs_reaction_rates(const cs_reactions_module::CS_REACTION_SET& set, float oxy,
+                                    const CS_REACTION_STATE& y);
+// One fourth-order Runge-Kutta step of one day from `y`; no concentration comes out negative.
+CS_REACTION_STATE cs_reaction_step(const cs_reactions_module::CS_REACTION_SET& set, float oxy,
+                                   const CS_REACTION_STATE& y);
+
+// The day's reactions in every soil layer of the current HRU: seo4 and seo3 masses and
+// concentrations, the layer nitrate, and the HRU's seo4 and seo3 reaction terms.
+void cs_soil_reactions();
 // The day's reactions of the current object's aquifer: its seo4 and seo3 masses and
 // concentrations, its nitrate store and their reaction terms of the day.
 void aqu_cs_reactions();

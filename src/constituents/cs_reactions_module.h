@@ -1,6 +1,7 @@
 // Reaction parameters of the other constituents (seo4, seo3, boron) from "cs_reactions": the
 // parameter table (one column per reaction set), the table of reactive source materials, and
-// the sets of the aquifers with the sorption partition coefficients that the aquifer sorption uses.
+// the sets of the HRUs and aquifers with the sorption partition coefficients that the sorption
+// steps use.
 #pragma once
 
 #include "platform/farray.h"
@@ -34,11 +35,27 @@ inline plat::Array2<float> cs_reaction_table;
 // rate of oxidation by nitrate.
 inline plat::Array2<float> cs_material_table;
 
+// ---- HRU sets and the weather factors of runs with other constituents ----
+// One set per HRU (1..HRUs); every field 0 for an HRU that no line of "cs_reactions" reaches,
+// and all zero sets when the file is absent, so that the daily steps never lack a set.
+inline plat::Array1<CS_REACTION_SET> hru_cs_reaction_sets;
+// Multipliers of every HRU's daily precipitation and air temperatures ("cs_fract_precip",
+// "cs_fract_temp"); applied only when their file was read.
+inline float cs_precip_factor = 1.0f;
+inline float cs_temp_factor = 1.0f;
+inline bool cs_precip_factor_on = false;
+inline bool cs_temp_factor_on = false;
+
 inline void reset_cs_reactions_module() {
   aqu_cs_reaction_sets = {};
   cs_material_count = 0;
   cs_reaction_table = {};
   cs_material_table = {};
+  hru_cs_reaction_sets = {};
+  cs_precip_factor = 1.0f;
+  cs_temp_factor = 1.0f;
+  cs_precip_factor_on = false;
+  cs_temp_factor_on = false;
 }
 
 }  // namespace cs_reactions_module

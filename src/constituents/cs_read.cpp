@@ -1,26 +1,50 @@
 #include "constituents/cs_read.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "constituents/constituent_mass_module.h"
 #include "constituents/cs_reactions_module.h"
+#include "constituents/cs_soil_plant_module.h"
+#include "constituents/water_body_ini_module.h"
+#include "control/object_counts_module.h"
+#include "input/database_counts_module.h"
 #include "input/table_reader.h"
+#include "input/urban_septic_db.h"
 #include "platform/listio.h"
+#include "platform/stop.h"
 #include "platform/unit_numbers.h"
-
-void cs_channel_ini_read() {}
-
-void read_cs_hru_ini() {}
-
-void cs_aqu_ini_read() {}
-
-void read_cs_irrigation() {}
-
-void cs_plants_boron_read() {}
-
-void cs_uptake_read() {}
+#include "platform/units.h"
 
 namespace {
+
+using dbio::TextLine;
+
+int cs_count() { return std::max(0, constituent_mass_module::constituent_catalog.cs_list.num); }
+
+// The data lines of a file of fixed name after `lead` heading lines; empty when the file is
+// absent or ends in its heading.
+std::vector<TextLine> data_lines(const char* file, int lead) {
+  std::vector<TextLine> lines;
+  if (dbio::read_text_lines(file, plat::INPUT_UNIT, lead, lines) <= 0) lines.clear();
+  return lines;
+}
+
+// A value that does not convert stops the run naming the file and the line; a line that runs
+// short stops it as well when `short_line` is given.
+void check_line(const plat::ListReader& r, const char* file, const TextLine& l, const char* short_line = "") {
+  dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, short_line);
+}
+
+// A name followed by `n` values, one line.
+void read_named_values(const char* file, const TextLine& l, plat::Chr<16>& name, plat::Array1<float>& v, int n) {
+  v.allocate(1, n, 0.f);
+  plat::ListReader r{std::string_view(l.text)};
+  r >> name;
+  for (int k = 1; k <= n; ++k) r >> v(k);
+  check_line(r, file, l, "the line holds fewer values than constituents");
+}
 
 // One statement of "cs_reactions": a value that does not convert, or the end of the file before
 // the statement is complete, stops the run naming the file and the line.
@@ -33,48 +57,269 @@ int count(const dbio::InputFile& f, long long n, const std::string& what) {
                              "more than the file can hold");
 }
 
-}  // namespace
-
-// The parameter table of the reaction sets and the table of source materials.
-void cs_reactions_read() {
+// Gives a set the three material columns of the material table (every set keeps its own copy).
+void set_materials(cs_reactions_module::CS_REACTION_SET& s) {
   using namespace cs_reactions_module;
-  dbio::InputFile f("cs_reactions", plat::INPUT_UNIT);
-  if (!f.is_open()) return;
-  if (!f.skip_line() || !f.skip_line()) dbio::stop_line(f, "the file ends before its parameter counts");
-  long long nparam = 0, nset = 0;
-  {
-    plat::ListReader r(f.unit());
-    r >> nparam >> nset;
-    need(f, r, "the numbers of parameter rows and reaction sets");
-  }
-  const int rows = count(f, nparam, "the number of parameter rows");
-  const int sets = count(f, nset, "the number of reaction sets");
-  cs_reaction_table.allocate(1, rows, 1, sets, 0.0f);
-  std::vector<float> row(static_cast<std::size_t>(sets));
-  for (int p = 1; p <= rows; ++p) {
-    plat::ListReader r(f.unit());
-    r.items(row.data(), sets);
-    need(f, r, "parameter row " + std::to_string(p));
-    for (int s = 1; s <= sets; ++s) cs_reaction_table(p, s) = row[static_cast<std::size_t>(s - 1)];
-  }
-  if (!f.skip_line()) dbio::stop_line(f, "the file ends before the material heading");
-  long long nmat = 0;
-  {
-    plat::ListReader r(f.unit());
-    r >> nmat;
-    need(f, r, "the number of materials");
-  }
-  cs_material_count = count(f, nmat, "the number of materials");
-  if (!f.skip_line()) dbio::stop_line(f, "the file ends before the material table");
-  cs_material_table.allocate(1, cs_material_count, 1, 3, 0.0f);
-  for (int m = 1; m <= cs_material_count; ++m) {
-    int number = 0;
-    plat::ListReader r(f.unit());
-    r >> number >> cs_material_table(m, 1) >> cs_material_table(m, 2) >> cs_material_table(m, 3);
-    need(f, r, "material " + std::to_string(m));
+  const int n = cs_material_count;
+  s.material_frac.allocate(1, n, 0.f);
+  s.material_ratio.allocate(1, n, 0.f);
+  s.material_k_oxy.allocate(1, n, 0.f);
+  s.material_k_no3.allocate(1, n, 0.f);
+  for (int m = 1; m <= n && cs_material_table.allocated(); ++m) {
+    s.material_ratio(m) = cs_material_table(m, 1);
+    s.material_k_oxy(m) = cs_material_table(m, 2);
+    s.material_k_no3(m) = cs_material_table(m, 3);
   }
 }
 
-void read_cs_urban() {}
+// The object lines of the HRUs or of the aquifers: per object its number (not used), its set
+// number and its material fractions, in object order. A file that ends first leaves the later
+// objects with zero sets; a set number outside the table stops the run.
+void read_object_sets(dbio::InputFile& f, plat::Array1<cs_reactions_module::CS_REACTION_SET>& sets, bool aquifer) {
+  using namespace cs_reactions_module;
+  const int nset = cs_reaction_table.extent(2);
+  const int nrow = cs_reaction_table.extent(1);
+  auto row = [&](int r, int s) { return r <= nrow ? cs_reaction_table(r, s) : 0.f; };
+  for (int k = sets.lbound(); k <= sets.ubound(); ++k) {
+    auto& set = sets(k);
+    int number = 0, s = 0;
+    plat::ListReader r(f.unit());
+    r >> number >> s;
+    if (cs_material_count > 0) r.items(&set.material_frac(1), cs_material_count);
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) {
+      for (int m = 1; m <= cs_material_count; ++m) set.material_frac(m) = 0.f;
+      return;
+    }
+    if (s < 1 || s > nset) {
+      dbio::stop_line(f, "reaction set " + std::to_string(s) + " is not among the " + std::to_string(nset) +
+                             " sets of the file");
+    }
+    set.no3_inhib = row(1, s);
+    set.kd_seo4 = row(4, s);
+    set.kd_seo3 = row(5, s);
+    set.kd_born = row(6, s);
+    if (aquifer) {
+      set.oxy_aqu = row(3, s);
+      set.k_seo4 = row(8, s);
+    } else {
+      set.oxy_soil = row(2, s);
+      set.k_seo4 = row(7, s);
+      set.cs_lat_coef = row(11, s);
+    }
+  }
+}
 
-void read_fertilizer_frt_cs() {}
+// "cs_fract_precip" or "cs_fract_temp": a heading line and one factor.
+void read_factor(const char* file, float& factor, bool& on) {
+  dbio::InputFile f(file, plat::INPUT_UNIT);
+  on = f.is_open();
+  if (!on) return;
+  if (!f.skip_line()) return;
+  plat::ListReader r(f.unit());
+  float v = factor;
+  r >> v;
+  if (dbio::read_ok(r, dbio::OnBad::stop)) factor = v;
+}
+
+}  // namespace
+
+// "cs_reactions": the parameter table of the reaction sets, the source materials, and the set
+// and material fractions of every HRU and aquifer; then the two weather factors. Without the
+// file every HRU and aquifer has a zero set: no reaction, no sorption.
+void cs_reactions_read() {
+  using namespace cs_reactions_module;
+  const auto& oc = object_counts_module::object_counts;
+  // The reactions, sorption and fertilizer steps address seo4, seo3 and boron by position.
+  const int ncs = constituent_mass_module::constituent_catalog.cs_list.num;
+  if (ncs != 3) {
+    plat::stop("constituents.cs lists " + std::to_string(ncs) +
+               " other constituents; the other-constituent processes need exactly 3 (seo4, seo3, boron)");
+  }
+  hru_cs_reaction_sets.allocate(1, std::max(0, oc.hru));
+  aqu_cs_reaction_sets.allocate(1, std::max(0, oc.aqu));
+  {
+    dbio::InputFile f("cs_reactions", plat::INPUT_UNIT);
+    if (f.is_open()) {
+      if (!f.skip_line() || !f.skip_line()) dbio::stop_line(f, "the file ends before its parameter counts");
+      long long nparam = 0, nset = 0;
+      {
+        plat::ListReader r(f.unit());
+        r >> nparam >> nset;
+        need(f, r, "the numbers of parameter rows and reaction sets");
+      }
+      const int rows = count(f, nparam, "the number of parameter rows");
+      const int sets = count(f, nset, "the number of reaction sets");
+      cs_reaction_table.allocate(1, rows, 1, sets, 0.0f);
+      std::vector<float> row(static_cast<std::size_t>(sets));
+      for (int p = 1; p <= rows; ++p) {
+        plat::ListReader r(f.unit());
+        r.items(row.data(), sets);
+        need(f, r, "parameter row " + std::to_string(p));
+        for (int s = 1; s <= sets; ++s) cs_reaction_table(p, s) = row[static_cast<std::size_t>(s - 1)];
+      }
+      if (!f.skip_line()) dbio::stop_line(f, "the file ends before the material heading");
+      long long nmat = 0;
+      {
+        plat::ListReader r(f.unit());
+        r >> nmat;
+        need(f, r, "the number of materials");
+      }
+      cs_material_count = count(f, nmat, "the number of materials");
+      if (!f.skip_line()) dbio::stop_line(f, "the file ends before the material table");
+      cs_material_table.allocate(1, cs_material_count, 1, 3, 0.0f);
+      for (int m = 1; m <= cs_material_count; ++m) {
+        int number = 0;
+        plat::ListReader r(f.unit());
+        r >> number >> cs_material_table(m, 1) >> cs_material_table(m, 2) >> cs_material_table(m, 3);
+        need(f, r, "material " + std::to_string(m));
+      }
+    }
+    for (auto* list : {&hru_cs_reaction_sets, &aqu_cs_reaction_sets})
+      for (auto& s : *list) set_materials(s);
+    if (f.is_open() && f.skip_line()) {
+      read_object_sets(f, hru_cs_reaction_sets, false);
+      if (oc.aqu > 0 && f.skip_line()) read_object_sets(f, aqu_cs_reaction_sets, true);
+    }
+  }
+  read_factor("cs_fract_precip", cs_precip_factor, cs_precip_factor_on);
+  read_factor("cs_fract_temp", cs_temp_factor, cs_temp_factor_on);
+}
+
+// "cs_hru.ini": records of three lines after five heading lines: the name, the 2n soil values
+// (dissolved mg/L, then sorbed mg/kg) and the 2n plant values. Only complete records count.
+void read_cs_hru_ini() {
+  using namespace cs_soil_plant_module;
+  const char* file = "cs_hru.ini";
+  const int n = cs_count();
+  const auto lines = data_lines(file, 5);
+  cs_ini_count = static_cast<int>(lines.size() / 3);
+  cs_ini_sets.allocate(1, cs_ini_count);
+  for (int i = 1; i <= cs_ini_count; ++i) {
+    auto& set = cs_ini_sets(i);
+    const std::size_t at = static_cast<std::size_t>(3 * (i - 1));
+    {
+      plat::ListReader r{std::string_view(lines[at].text)};
+      r >> set.name;
+      check_line(r, file, lines[at]);
+    }
+    for (int part = 1; part <= 2; ++part) {
+      auto& v = part == 1 ? set.soil : set.plant;
+      const TextLine& l = lines[at + static_cast<std::size_t>(part)];
+      v.allocate(1, 2 * n, 0.f);
+      plat::ListReader r{std::string_view(l.text)};
+      for (int k = 1; k <= 2 * n; ++k) r >> v(k);
+      check_line(r, file, l, "the line holds fewer than two values per constituent");
+    }
+  }
+}
+
+// "cs_aqu.ini": a title and two header lines, then one set per line: the name, n dissolved
+// concentrations (mg/L) and n sorbed concentrations (mg/kg).
+void cs_aqu_ini_read() {
+  auto& sets = water_body_ini_module::cs_aqu_ini_sets;
+  const char* file = "cs_aqu.ini";
+  const int n = cs_count();
+  const auto lines = data_lines(file, 3);
+  const int cnt = static_cast<int>(lines.size());
+  sets.allocate(1, cnt);
+  for (int i = 1; i <= cnt; ++i) read_named_values(file, lines[static_cast<std::size_t>(i - 1)], sets(i).name, sets(i).conc, 2 * n);
+  database_counts_module::database_counts.cs_aqu_ini_count = cnt;
+}
+
+// "cs_irrigation": one set per line, the name and n concentrations (mg/L).
+void read_cs_irrigation() {
+  using namespace cs_soil_plant_module;
+  const char* file = "cs_irrigation";
+  const auto lines = data_lines(file, 2);
+  cs_irr_count = static_cast<int>(lines.size());
+  cs_irr_sets.allocate(1, cs_irr_count);
+  for (int i = 1; i <= cs_irr_count; ++i)
+    read_named_values(file, lines[static_cast<std::size_t>(i - 1)], cs_irr_sets(i).name, cs_irr_sets(i).conc, cs_count());
+}
+
+// "cs_plants_boron": a title, a line passed over, the switch, four lines passed over, then one
+// line per plant-database record: a name and two values.
+void cs_plants_boron_read() {
+  using namespace cs_soil_plant_module;
+  const char* file = "cs_plants_boron";
+  const auto lines = data_lines(file, 2);
+  if (lines.empty()) return;
+  {
+    plat::ListReader r{std::string_view(lines[0].text)};
+    r >> cs_plants_boron_switch;
+    check_line(r, file, lines[0]);
+  }
+  const int np = std::max(0, database_counts_module::database_counts.plant_db_count);
+  cs_plants_boron.allocate(1, np, 1, 2, 0.f);
+  for (int p = 1; p <= np; ++p) {
+    const std::size_t at = static_cast<std::size_t>(4 + p);
+    if (at >= lines.size()) break;
+    plat::ListReader r{std::string_view(lines[at].text)};
+    plat::Chr<12> name;
+    r >> name >> cs_plants_boron(p, 1) >> cs_plants_boron(p, 2);
+    check_line(r, file, lines[at], "the line holds fewer than two values");
+  }
+}
+
+// "cs_uptake": a title and two header lines, then one line per plant-database record in
+// database order: a name (not compared) and n uptake rates, kg/ha per day.
+void cs_uptake_read() {
+  using namespace cs_soil_plant_module;
+  const char* file = "cs_uptake";
+  const int n = cs_count();
+  const int np = std::max(0, database_counts_module::database_counts.plant_db_count);
+  cs_uptake_rates.allocate(1, np, 1, n, 0.f);
+  const auto lines = data_lines(file, 3);
+  if (!dbio::input_present(file)) return;
+  cs_uptake_on = true;
+  for (int p = 1; p <= np && p <= static_cast<int>(lines.size()); ++p) {
+    const TextLine& l = lines[static_cast<std::size_t>(p - 1)];
+    plat::ListReader r{std::string_view(l.text)};
+    plat::Chr<30> name;
+    r >> name;
+    for (int k = 1; k <= n; ++k) r >> cs_uptake_rates(p, k);
+    check_line(r, file, l, "the line holds fewer rates than constituents");
+  }
+}
+
+// "cs_urban": one line per urban type, a name matched against the urban database and n
+// concentrations; lines naming no urban type are passed over.
+void read_cs_urban() {
+  using namespace cs_soil_plant_module;
+  const char* file = "cs_urban";
+  const int n = cs_count();
+  const auto& urban = db_module::urban_db;
+  const int nu = std::min(std::max(0, database_counts_module::database_counts.urban_count), urban.ubound());
+  cs_urban_conc.allocate(1, std::max(0, nu), 1, n, 0.f);
+  for (const TextLine& l : data_lines(file, 2)) {
+    plat::ListReader r{std::string_view(l.text)};
+    plat::Chr<16> name;
+    std::vector<float> v(static_cast<std::size_t>(n), 0.f);
+    r >> name;
+    if (n > 0) r.items(v.data(), n);
+    check_line(r, file, l, "the line holds fewer values than constituents");
+    for (int u = std::max(1, urban.lbound()); u <= nu; ++u) {
+      if (!plat::same_text(urban(u).name.view(), name.view())) continue;
+      for (int k = 1; k <= n; ++k) cs_urban_conc(u, k) = v[static_cast<std::size_t>(k - 1)];
+    }
+  }
+}
+
+// "fertilizer.frt_cs": one line per fertilizer-database record in database order: a name (not
+// compared) and the seo4, seo3 and boron contents, kg per kg of fertilizer.
+void read_fertilizer_frt_cs() {
+  using namespace cs_soil_plant_module;
+  const char* file = "fertilizer.frt_cs";
+  const int nf = std::max(0, database_counts_module::database_counts.fertilizer_count);
+  fert_cs.allocate(0, nf);
+  if (!dbio::input_present(file)) return;
+  const auto lines = data_lines(file, 2);
+  fert_cs_on = true;
+  for (int i = 1; i <= nf && i <= static_cast<int>(lines.size()); ++i) {
+    const TextLine& l = lines[static_cast<std::size_t>(i - 1)];
+    auto& f = fert_cs(i);
+    plat::ListReader r{std::string_view(l.text)};
+    r >> f.name >> f.seo4 >> f.seo3 >> f.born;
+    check_line(r, file, l, "the line holds fewer than three contents");
+  }
+}

@@ -1,7 +1,7 @@
 // Constituent masses of the HRUs' soil layers.
 #pragma once
 
-// Pesticide masses of every HRU's layers from its initial pesticide record.
+// Pesticide lists of every HRU's soil layers and irrigation water.
 void hru_cs_soil_init();
 // Soil and plant pathogen amounts of every HRU.
 void path_hru_init();

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "constituents/constituent_mass_module.h"
+#include "constituents/cs_soil_plant_module.h"
 #include "constituents/hru_ini_module.h"
 #include "constituents/hru_soil_constituents.h"
 #include "constituents/pathogen_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "input/pathogen_db.h"
-#include "input/soil_db.h"
 #include "output/pesticide/pest_balance_module.h"
 #include "plant/plant_module.h"
 #include "platform/numeric_routines.h"
@@ -58,10 +58,11 @@ void path_hru_init() {
     p.plant_on.allocate(1, npl, 1, np, 0.f);
     p.plant_in.allocate(1, npl, 1, np, 0.f);
     p.water.allocate(1, np, 0.f);
-    // The HRU's set of "path_hru.ini" through its soil-plant initial set; set 1 by default, and
+    // The HRU's set of "path_hru.ini" through its soil-plant constituent set; set 1 by default, and
     // nothing to start with when the file has no such set.
     const int isp = hru_module::hru(j).db.soil_plant_init;
-    const int s = db_module::sol_plt_ini.in_bounds(isp) ? db_module::sol_plt_ini(isp).path : 1;
+    const auto& sets = cs_soil_plant_module::soil_plant_cs_sets;
+    const int s = sets.allocated() && sets.in_bounds(isp) ? sets(isp).path_ini : 1;
     if (!ini.allocated() || !ini.in_bounds(s)) continue;
     for (int k = 1; k <= np; ++k) {
       if (nly >= 1 && ini(s).soil.in_bounds(k)) p.soil(1, k) = ini(s).soil(k);

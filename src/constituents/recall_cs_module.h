@@ -28,6 +28,14 @@ inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> recall_salt_in_da
 inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> recall_cs_ps_day;
 inline plat::Array1<constituent_mass_module::CONSTITUENT_MASS> recall_cs_in_day;
 
+// ---- Day of the constituent withdrawals from channels ----
+// Per channel, the day (year x 1000 + day of year) whose withdrawals its diversion terms hold;
+// the first withdrawal of another day starts them from zero, later ones of the day add.
+inline plat::Array1<int> cs_div_day;
+// "cs_fract_ptsrc": per record of "cs_recall.rec" the fraction applied to its series (1..highest
+// id); not allocated when the file is absent.
+inline plat::Array1<float> cs_ptsrc_frac;
+
 inline void reset_recall_cs_module() {
   salt_recall_db = {};
   cs_recall_db = {};
@@ -35,6 +43,8 @@ inline void reset_recall_cs_module() {
   recall_salt_in_day = {};
   recall_cs_ps_day = {};
   recall_cs_in_day = {};
+  cs_div_day = {};
+  cs_ptsrc_frac = {};
 }
 
 }  // namespace recall_cs_module

@@ -35,6 +35,37 @@ inline plat::Array1<plat::Chr<16>> pest_water_names;
 inline plat::Array1<SALT_AQU_INIT> salt_aqu_init_db;
 inline plat::Array1<CS_WATER_SET> cs_aqu_ini_sets;
 
+// ---- Other constituents of channels and HRU wetlands, and the stream observations ----
+// A record of "cs_channel.ini": concentrations of the n constituents, mg/L.
+struct CS_CHANNEL_SET {
+  plat::Chr<16> name;
+  plat::Array1<float> conc;  // 1..n
+};
+// A record of "initial.cha_cs": the constituent sets that channel initial record k takes.
+struct CHANNEL_CS_SETS {
+  plat::Chr<16> name = "default";
+  plat::Chr<16> set2;
+  plat::Chr<16> path_set;
+  plat::Chr<16> set4;
+  plat::Chr<16> salt_set;
+  plat::Chr<16> cs_set;
+};
+// A record of "wetland.wet_cs": the salt and other-constituent data of an HRU wetland record.
+struct WETLAND_CS_SETS {
+  plat::Chr<25> name;
+  plat::Chr<25> set2;
+  plat::Chr<25> salt_data;
+  plat::Chr<25> cs_data;
+};
+inline plat::Array1<CS_CHANNEL_SET> cs_channel_ini_sets;  // 1..cs_channel_ini_count
+inline int cs_channel_ini_count = 0;
+inline plat::Array1<CHANNEL_CS_SETS> channel_cs_sets;     // 0..records, element 0 the default
+inline plat::Array1<WETLAND_CS_SETS> wetland_cs_sets;     // one per record of "wetland.wet"
+// "cs_streamobs": the channels whose daily concentrations and loads are written.
+inline bool cs_obs_on = false;
+inline int cs_obs_count = 0;
+inline plat::Array1<int> cs_obs_channels;  // 1..cs_obs_count
+
 inline void reset_water_body_ini_module() {
   om_water_ini = {};
   om_water_names = {};
@@ -42,6 +73,13 @@ inline void reset_water_body_ini_module() {
   pest_water_names = {};
   salt_aqu_init_db = {};
   cs_aqu_ini_sets = {};
+  cs_channel_ini_sets = {};
+  cs_channel_ini_count = 0;
+  channel_cs_sets = {};
+  wetland_cs_sets = {};
+  cs_obs_on = false;
+  cs_obs_count = 0;
+  cs_obs_channels = {};
 }
 
 }  // namespace water_body_ini_module

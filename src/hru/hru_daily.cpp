@@ -4,6 +4,7 @@
 
 #include "climate/climate_module.h"
 #include "constituents/constituent_mass_module.h"
+#include "constituents/cs_hru_day.h"
 #include "constituents/hru_cs_hyd_out.h"
 #include "constituents/pathogen_hru.h"
 #include "constituents/pesticide_hru.h"
@@ -110,6 +111,7 @@ void hru_daily() {
     w.tmin += ob.tmp_lapse;
     w.tave += ob.tmp_lapse;
   }
+  cs_weather_factors(w);
   h.wet_seep = 0.0f;
   irrig(j).demand = 0.0f;
   hru_day_reset();
@@ -127,6 +129,7 @@ void hru_daily() {
   // Albedo, soil temperature, canopy interception, snow, run-on and inflows from other objects.
   // All tile inflow runs on at the surface.
   hru_albedo();
+  cs_hru_soil_chemistry();
   soil_temperature();
   canopy_interception();
   snow_step();

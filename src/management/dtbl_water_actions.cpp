@@ -140,7 +140,7 @@ void act_manure_demand(DTBL_ACT& x) {
   d.rq_flag = 1;
   d.rq_src = x.a.ob_num;
   d.rq_amt = x.a.const1;
-  d.rq_op = x.app();
+  d.rq_op = x.db();  // the application record resolved from the option
 }
 
 // Today's outflow volume of object iob (m3), 0 for an object that does not exist.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "constituents/constituent_mass_module.h"
+#include "constituents/cs_soil_plant.h"
 #include "control/time_module.h"
 #include "hru/curve_number.h"
 #include "hru/hru_module.h"
@@ -161,6 +162,8 @@ void op_fert(int j) {
   const bool ponded = hru_module::hru_wet_stor.in_bounds(j) && hru_module::hru_wet_stor(j).flo > 0.0f;
   if (ponded) fert_to_ponded_water(ifrt, amount);
   else fert_to_soil_layers(ifrt, amount, iapp);
+  if (ponded) cs_fert_apply(j, ifrt, amount);
+  else cs_fert_layer_apply(j, ifrt, amount, iapp);
   mgt_log_line(j, cur_oper.option_name.view(), ponded ? " FERT-WET" : "    FERT ", 1, true, -1.0f,
                {amount, fert_no3, fert_nh4, fert_orgn, fert_minp, fert_orgp});
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "climate/climate_module.h"
+#include "constituents/cs_soil_plant.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -164,6 +165,7 @@ void plant_biomass_growth() {
   if (p_demand(ipl) > 10.0f) p_demand(ipl) = std::min(p_demand(ipl), 4.0f * d.p_frac_mature * bioday_pot);
   plant_n_uptake();
   plant_p_uptake();
+  plant_cs_uptake();
 
   const int mode = basin_module::basin_codes.plant_stress_mode;
   if (mode == 1) {

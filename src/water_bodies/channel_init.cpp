@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "constituents/constituent_mass_module.h"
+#include "constituents/cs_read.h"
 #include "constituents/water_body_ini_module.h"
 #include "control/object_counts_module.h"
 #include "input/channel_db.h"
@@ -138,15 +139,19 @@ void channel_storage(int ich) {
 // Index of channel ich's initial set in the cross-reference table (1 when unresolved).
 const db_module::CHANNEL_INIT_LINKS unresolved_links{};
 
-const db_module::CHANNEL_INIT_LINKS& channel_xref(int ich) {
+int channel_init_set(int ich) {
   const int ob_props = objects_module::spatial_object(vk_ch(ich).obj_no).props;
   const int lte_idx = vk_lte.in_bounds(ob_props) ? ob_props : 0;
-  const int iset = vk_lte(lte_idx).init_idx;
+  return vk_lte(lte_idx).init_idx;
+}
+
+const db_module::CHANNEL_INIT_LINKS& channel_xref(int ich) {
+  const int iset = channel_init_set(ich);
   return db_module::ini_xref.in_bounds(iset) ? db_module::ini_xref(iset) : unresolved_links;
 }
 
-// Passes 3 to 5: pesticides in water and bed, pathogens; initial salt and constituent
-// concentrations come from no table yet and start at zero.
+// Passes 3 to 5: pesticides in water and bed, pathogens, other constituents from the sets that
+// "initial.cha_cs" names; initial salt concentrations come from no table yet and start at zero.
 void channel_constituents(int ich) {
   const auto& cat = constituent_mass_module::constituent_catalog;
   const ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(ich);
@@ -179,6 +184,7 @@ void channel_constituents(int ich) {
       }
     }
   }
+  if (cat.cs_list.num > 0) cs_channel_initial(channel_init_set(ich), ch_stor(ich).flo, ch_water(ich).cs);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Set-up of every channel before the first day.
 #include "water_bodies/channel_setup.h"
 
+#include "constituents/cs_read.h"
 #include "control/object_counts_module.h"
 #include "input/aqu_cha_order.h"
 #include "input/channel_read.h"
@@ -13,6 +14,7 @@
 
 void channel_setup() {
   initial_cha_read();
+  initial_cha_cs_read();
   hyd_sed_lte_read();
   read_hydrology_cha();
   sediment_cha_read();

@@ -1,18 +1,20 @@
 // Whole run of the KARSTEL example model (examples/karstel_lpf) through the groundwater model's
 // set-up and daily drivers: ten daily steps of a two-layer aquifer draining to a fixed head,
 // whose convertible upper layer dries at the outlet, with a river, field drains, a pumping well,
-// recharge, evapotranspiration and a lake edge of specified heads. The run ends normally, every
-// budget the listing shows balances, each boundary package books its flows, the heads stay
+// recharge, evapotranspiration, a lake edge of specified heads and a supply well of two nodes.
+// The run ends normally, every budget the listing shows balances, each boundary package books its flows, the heads stay
 // between the fixed heads, the saved heads and cell-by-cell flows have their records, the
 // observed river gain is the river's budget rate and the hydrograph file has a record per day.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "karstel/framework/karstel_grid_block.h"
+#include "karstel/mnw/gwf2mnw27.h"
 #include "karstel/observations/obs_module.h"
 #include "support/test_folder.h"
 #include "support/karstel_run.h"
@@ -96,4 +98,16 @@ TEST(KarstelExample, TenDaysOfTheLayerPropertyModel) {
   EXPECT_EQ(rec[0], 10.0f);
   EXPECT_FLOAT_EQ(rec[1], static_cast<float>(well));
   EXPECT_GT(rec[2], 0.0f);  // the well draws its cell down
+
+  // The supply well draws its 100 m3/d through its two nodes (its bore stays above the 12 m
+  // limit) and its site file holds a line a day, the last with the run's cumulative volume.
+  EXPECT_NEAR(mnw2_well_data::NODEVAR(4, 1) + mnw2_well_data::NODEVAR(4, 2), -100.0, 1e-6);
+  EXPECT_LT(mnw2_well_data::NODEVAR(4, 1), 0.0);
+  EXPECT_LT(mnw2_well_data::NODEVAR(4, 2), 0.0);
+  EXPECT_GT(mnw2_well_data::WELLVAR(17, 1), 12.0);
+  const std::string supply = run.get("supply_well.txt");
+  EXPECT_EQ(std::count(supply.begin(), supply.end(), '\n'), 11);
+  EXPECT_NE(supply.find("SUPPLY                1.000000E+01 -1.000000E+02  0.000000E+00 -1.000000E+02 -1.000000E+03"),
+            std::string::npos)
+      << supply;
 }

@@ -212,9 +212,9 @@ TEST(KarstelSetup, UnbuiltPackagesStopAtSetUp) {
     const char* listing_text;
   };
   const std::vector<Case> cases = {
-      {"GAGE 20 dis.txt\n", " Package GAGE listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
+      {"MNW1 20 dis.txt\n", " Package MNW1 listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
       {"GAGE 21 strt1.txt\nMNW1 22 bas.txt\n",
-       " Packages GAGE, MNW1 listed in the KARSTEL name file karstel.nam are not built in this version of KARSTEL"},
+       " Package MNW1 listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
       {"ZKR 20 strt1.txt\nMNW1 21 dis.txt\n",
        " Package MNW1 listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
       {"UPW 20 strt1.txt\nZKR 21 dis.txt\nMNW1 22 oc.txt\n",

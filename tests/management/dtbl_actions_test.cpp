@@ -8,6 +8,7 @@
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "input/manure_allocation_module.h"
 #include "input/mgt_sched_db.h"
 #include "management/decision_table_module.h"
 #include "management/decision_tables.h"
@@ -310,5 +311,24 @@ INSTANTIATE_TEST_SUITE_P(Options, Divert,
                                            DivertCase{"all_flo", 0.f, 5000.f, 5000.f},
                                            DivertCase{"min_frac", 0.25f, 8000.f, 2000.f},
                                            DivertCase{"other", 0.25f, 8000.f, -1.f}));
+
+
+// The request posted by "manure_demand" carries the application record resolved from the
+// action's option (held with the database index), never the second index.
+TEST(ManureDemand, RequestCarriesTheApplicationRecordOfTheOption) {
+  run_tables(1, {make_table("man", {{"manure_demand", "broadcast", 40.f, 1.f, 2, 5, 3, "m", "null"}})});
+  namespace ma = manure_allocation_module;
+  ma::manure_allo_count = 1;
+  ma::manure_allocation.allocate(1, 1);
+  ma::manure_allocation(1).dmd.allocate(1, 1);
+  decision_table_module::current_dtbl = &lum_dtbls(1);
+  int ob = 1, iob = 1, id = 1;
+  dtbl_actions(ob, iob, id);
+  const auto& q = ma::manure_allocation(1).dmd(1);
+  EXPECT_EQ(q.rq_flag, 1);
+  EXPECT_EQ(q.rq_src, 3);
+  EXPECT_FLOAT_EQ(q.rq_amt, 40.f);
+  EXPECT_EQ(q.rq_op, 2);
+}
 
 }  // namespace

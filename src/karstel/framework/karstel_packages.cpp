@@ -60,7 +60,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::GMG, "GMG ", true},    // GMG solver: its set-up stops the run with its own message
     {Slot::HYD, "HYD ", true},   // hydrograph file
     {Slot::SFR, "SFR ", true},    // streamflow routing
-    {Slot::GAGE, "GAGE", false},  // stream and lake gauges
+    {Slot::GAGE, "GAGE", true},  // stream and lake gauges
     {Slot::LVDA, "LVDA", true},  // variable-direction anisotropy of HUF
     {Slot::LMT6, "LMT6", true},   // flow link: the file is opened and not read
     {Slot::MNW2, "MNW2", true},  // multi-node wells, version 2

@@ -14,6 +14,7 @@
 #include "karstel/huf/gwf2huf7.h"
 #include "karstel/lak/gwf2lak7.h"
 #include "karstel/mnw/gwf2mnw27.h"
+#include "karstel/observations/gage_module.h"
 #include "karstel/observations/hyd_module.h"
 #include "karstel/observations/lmt7.h"
 #include "karstel/observations/obs_module.h"
@@ -43,6 +44,7 @@ void reset_karstel_modules() {
   reset_karstel_run_record();
   reset_lmt_link_settings();
   reset_obs_module();
+  gage_module::reset_gage_module();
   reset_hyd_module();
   reset_bcf_property_block();
   reset_lpf_property_block();

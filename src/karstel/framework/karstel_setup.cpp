@@ -225,7 +225,7 @@ void qlnk_karstel_setup() {
   if (u(UZF) > 0)
     GWF2UZF1AR(karstel_unit_table::IUNIT(karstel_unit_table::slot_number(UZF)), u(BCF6), u(LPF), u(HUF2), u(ZKR), g);
   if (u(LAK) > 0 || u(SFR) > 0) GWF2LAK7AR(u(LAK), u(SFR), u(GWT), u(UZF), rr::NSOL, g);
-  if (u(GAGE) > 0) GAGE_READ(u(GAGE), u(SFR), u(LAK), g);
+  if (u(GAGE) > 0) GAGE_READ(karstel_unit_table::IUNIT(karstel_unit_table::slot_number(GAGE)), u(SFR), u(LAK), g);
   if (u(ETS) > 0) GWF2ETS7ALP(u(ETS), g);
   if (u(DRT) > 0) GWF2DRT7AR(u(DRT), g);
   if (u(SIP) > 0) SIP7AR(u(SIP), MXITER, g);
@@ -236,6 +236,8 @@ void qlnk_karstel_setup() {
   if (u(MNWI) > 0) MNWI_READ(u(MNWI), u(MNW2), g);
   if (u(MNW1) > 0) GWF2MNW17AR(u(MNW1), u(SIP), u(DE4), u(ZKR), 0, u(PCG), 0, u(GMG), rr::NAMEFILE.view(), g);
   if (u(HYD) > 0) HYD_READ_BAS(u(HYD), g);
+  if (u(HYD) > 0 && u(IBS) > 0) HYD_READ_IBS(u(HYD), g);
+  if (u(HYD) > 0 && u(SUB) > 0) HYD_READ_SUB(u(HYD), g);
   if (u(HYD) > 0 && u(STR) > 0) HYD_COUNT_STR(u(HYD), g);
   if (u(HYD) > 0 && u(SFR) > 0) HYD_COUNT_SFR(u(HYD), g);
   OBS2BAS7AR(u(HOB), g);

@@ -136,6 +136,12 @@ void GWF2HUF7AR(int IN, int ILVDA, int IKDEP, int IGRID);
 void GWF2HUF7AD(int KPER, int IGRID);
 void GWF2HUF7FORM(int KITER, int KSTP, int KPER, int ILVDA, int IGRID);
 void GWF2HUF7BUDSTOR(int KSTP, int KPER, int IGRID);
+// Rate released from storage by cell (J, I, K) over the step (TLED = 1 / DELT): confined storage
+// above the cell top and the specific yield of the units the water table crossed.
+float huf_storage_rate(int J, int I, int K, float TLED);
+// Flow out of cell (J, I, K) into its neighbour (JN, IN, KN) through side SIDE (1 left, 2 right,
+// 3 back, 4 front, 5 upper, 6 lower); the horizontal sides from the anisotropy stencil with LVDA.
+float huf_face_flow(int J, int I, int K, int JN, int IN, int KN, int SIDE, int ILVDA);
 void GWF2HUF7BUDCHD(int KSTP, int KPER, int ILVDA, int IGRID);
 void GWF2HUF7BUDFACE(int KSTP, int KPER, int IDIR, int IBDRET, int IC1, int IC2, int IR1, int IR2, int IL1, int IL2,
                      int ILVDA, int IGRID);

@@ -28,28 +28,54 @@ float diff_times(double a, double b, float cond) { return static_cast<float>(a -
 
 }  // namespace
 
+float huf_storage_rate(int j, int i, int k, float TLED) {
+  const float cf = hu::HUFSC1(j, i, k) * TLED;
+  const float ho = gb::HPREV(j, i, k);
+  const double hn = gb::HNEW(j, i, k);
+  if (hu::LTHUF(k) == 0) return static_cast<float>(static_cast<double>(cf) * (ho - hn));
+  const float T = top_of(j, i, k), B = bottom_of(j, i, k);
+  if (ho > T && hn > static_cast<double>(T)) return static_cast<float>(static_cast<double>(cf) * (ho - hn));
+  float v = 0.0f;
+  if (ho > T) {
+    v = cf * (ho - T);
+  } else if (hn > static_cast<double>(T)) {
+    v = static_cast<float>(static_cast<double>(cf) * (T - hn));
+  }
+  // The specific yield of the units between the two heads, with the very tests of the
+  // formulation, so that the term balances the equations solved.
+  float c = 0.0f, d = 0.0f;
+  SGWF2HUF7SYSTOR2(1, j, i, k, T, B, hn, ho, TLED, c, d, gb::DELC(i) * gb::DELR(j));
+  return v + d;
+}
+
+float huf_face_flow(int j, int i, int k, int jn, int in, int kn, int side, int ILVDA) {
+  const double h = gb::HNEW(j, i, k);
+  if (ILVDA > 0 && side <= 4) {
+    double ql = 0, qr = 0, qb = 0, qf = 0;
+    SGWF2HUF7LVDAFLOW(i, j, k, ql, qr, qb, qf);
+    const double q[4] = {-ql, qr, -qb, qf};
+    return static_cast<float>(q[side - 1]);
+  }
+  switch (side) {
+    case 1:
+      return diff_times(h, gb::HNEW(jn, in, kn), gb::CONDROW(jn, in, kn));
+    case 2:
+      return diff_times(h, gb::HNEW(jn, in, kn), gb::CONDROW(j, i, k));
+    case 3:
+      return diff_times(h, gb::HNEW(jn, in, kn), gb::CONDCOL(jn, in, kn));
+    case 4:
+      return diff_times(h, gb::HNEW(jn, in, kn), gb::CONDCOL(j, i, k));
+    case 5:
+      return diff_times(head_seen_from_above(j, i, k), gb::HNEW(jn, in, kn), gb::CONDVERT(jn, in, kn));
+    default:
+      return diff_times(h, head_seen_from_above(jn, in, kn), gb::CONDVERT(j, i, k));
+  }
+}
+
 void GWF2HUF7BUDSTOR(int KSTP, int KPER, int IGRID) {
   SGWF2HUF7SETPTR(IGRID);
   const float f = 1.0f / gb::DELT;
-  flow_shared::storage_budget(KSTP, KPER, hu::HUFCBUNIT, [&](int j, int i, int k) {
-    const float cf = hu::HUFSC1(j, i, k) * f;
-    const float ho = gb::HPREV(j, i, k);
-    const double hn = gb::HNEW(j, i, k);
-    if (hu::LTHUF(k) == 0) return static_cast<float>(static_cast<double>(cf) * (ho - hn));
-    const float T = top_of(j, i, k), B = bottom_of(j, i, k);
-    if (ho > T && hn > static_cast<double>(T)) return static_cast<float>(static_cast<double>(cf) * (ho - hn));
-    float v = 0.0f;
-    if (ho > T) {
-      v = cf * (ho - T);
-    } else if (hn > static_cast<double>(T)) {
-      v = static_cast<float>(static_cast<double>(cf) * (T - hn));
-    }
-    // The specific yield of the units between the two heads, with the very tests of the
-    // formulation, so that the term balances the equations solved.
-    float c = 0.0f, d = 0.0f;
-    SGWF2HUF7SYSTOR2(1, j, i, k, T, B, hn, ho, f, c, d, gb::DELC(i) * gb::DELR(j));
-    return v + d;
-  });
+  flow_shared::storage_budget(KSTP, KPER, hu::HUFCBUNIT, [&](int j, int i, int k) { return huf_storage_rate(j, i, k, f); });
 }
 
 void GWF2HUF7BUDCHD(int KSTP, int KPER, int ILVDA, int IGRID) {
@@ -57,27 +83,7 @@ void GWF2HUF7BUDCHD(int KSTP, int KPER, int ILVDA, int IGRID) {
   flow_shared::constant_head_budget<float>(
       KSTP, KPER, hu::HUFCBUNIT, flow_shared::RateListing::Narrow,
       [&](int j, int i, int k, int jn, int in, int kn, int side) -> float {
-        const double h = gb::HNEW(j, i, k);
-        if (ILVDA > 0 && side <= 4) {
-          double ql = 0, qr = 0, qb = 0, qf = 0;
-          SGWF2HUF7LVDAFLOW(i, j, k, ql, qr, qb, qf);
-          const double q[4] = {-ql, qr, -qb, qf};
-          return static_cast<float>(q[side - 1]);
-        }
-        switch (side) {
-          case 1:
-            return diff_times(h, gb::HNEW(jn, in, kn), gb::CONDROW(jn, in, kn));
-          case 2:
-            return diff_times(h, gb::HNEW(jn, in, kn), gb::CONDROW(j, i, k));
-          case 3:
-            return diff_times(h, gb::HNEW(jn, in, kn), gb::CONDCOL(jn, in, kn));
-          case 4:
-            return diff_times(h, gb::HNEW(jn, in, kn), gb::CONDCOL(j, i, k));
-          case 5:
-            return diff_times(head_seen_from_above(j, i, k), gb::HNEW(jn, in, kn), gb::CONDVERT(jn, in, kn));
-          default:
-            return diff_times(h, head_seen_from_above(jn, in, kn), gb::CONDVERT(j, i, k));
-        }
+        return huf_face_flow(j, i, k, jn, in, kn, side, ILVDA);
       });
 }
 

@@ -11,6 +11,7 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/utl7.h"
 #include "karstel/lak/gwf2lak7.h"
+#include "karstel/observations/gage.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
 #include "platform/format.h"
 
@@ -375,7 +376,7 @@ void summaries(int KSTP, int KPER, int IUZF, bool steady, bool detail) {
 
 }  // namespace
 
-void GWF2LAK7BUDGET(int KSTP, int KPER, int, int, int ISFR, int IUZF, int, int IGRID) {
+void GWF2LAK7BUDGET(int KSTP, int KPER, int IGWT, int IGAGE, int ISFR, int IUZF, int NSOL, int IGRID) {
   GWF2LAK7LOADGRID(IGRID);
   const int IOUT = gb::ILISTUNIT, NLAY = gb::NLAY, NLAKES = lk::NLAKES;
   const bool steady = gb::ISTEADY(KPER) != 0;
@@ -560,6 +561,8 @@ void GWF2LAK7BUDGET(int KSTP, int KPER, int, int, int ISFR, int IUZF, int, int I
                      h, lk::LKSSMAX(L), L);
       }
     summaries(KSTP, KPER, IUZF, steady, detail);
+    if (IGWT <= 0 && IGAGE > 0)
+      GAGE_LAKE_RECORD(IGWT, IUZF, gb::TOTIM, lk::LKGWIN, lk::LKGWOUT, lk::LKINTERFLX, lk::LKVOLOLD, NSOL);
     if (m == 1)
       UBUDSV(KSTP, KPER, TERM, lk::LKCBUNIT, array_view(std::as_const(gb::BUFF)), gb::NCOL, gb::NROW, NLAY, IOUT);
   }

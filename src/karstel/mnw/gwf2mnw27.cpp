@@ -794,6 +794,11 @@ void MNW2_COMPUTE_CWC(int IGRID, int KSTP, int KPER, int KITER, int IFORM, int I
     const int first = ival(WELLVAR(4, w));
     const int last = first + std::abs(nnodes) - 1;
     const int ppflag = ival(WELLVAR(19, w));
+    if (WELLVAR(21, w) == 1.0 && nnodes > 0) {
+      // A well whose nodes leave the column of its first node follows the line through them.
+      MNW2_NONVERTICAL_CWC(IGRID, loss, nnodes, first, last, w, KSTP, KPER, table ? 1 : 0, 1.0, IUPW);
+      continue;
+    }
     for (int n = first; n <= last; ++n) {
       const int p = n - first + 1;
       const int k = ival(NODEVAR(1, n)), i = ival(NODEVAR(2, n)), j = ival(NODEVAR(3, n));

@@ -97,6 +97,16 @@ void MNW2_BOREHOLE_FLOWS(int IW, int IGRID);
 double MNW2_PIECE_CWC(int LOSSTYPE, double Tx, double Ty, double DX, double DY, double Rw, double Rskin,
                       double Kskin, double& B, double C, double P, double b, double Qn, std::string_view WELLID,
                       double& SKIN, int IW, int J, int I, int K, int IUPW);
+// Conductance of a slanted piece of well of length L with map angle and tilt in degrees (tilt 0
+// straight down), from the conductances along the three axes with Peaceman radii; b is half the
+// saturated thickness of the cell.
+double MNW2_SLANTED_SEGMENT_CWC(double L, double ANGLE, double TILT, int LOSSTYPE, double Tx, double Ty, double DX,
+                                double DY, double Rw, double Rskin, double Kskin, double B, double C, double P,
+                                double b, double Qn, std::string_view WELLID, double Kz);
+// Conductances of the nodes FIRSTNODE..LASTNODE of a well whose nodes leave the column of its
+// first node; with IPRINT 1 their conductance-table rows and the well's segment table.
+void MNW2_NONVERTICAL_CWC(int IGRID, int LOSSTYPE, int NNODES, int FIRSTNODE, int LASTNODE, int IW, int KSTP, int KPER,
+                          int IPRINT, double PPFRAC, int IUPW);
 // Partial penetration: the dimensionless screen (depths of its top and bottom below the saturated
 // top, as fractions of the saturated thickness) and the well's anisotropy term (Kz/Kh)(Rw/b)^2.
 struct Mnw2PpParams {

@@ -16,7 +16,8 @@ struct HYD_POINT_TABLE {
   plat::Array1<plat::Chr<20>> labels;
 };
 
-// Head ("HD") and drawdown ("DD") points of the grid.
+// Head ("HD") and drawdown ("DD") points of the grid, and the preconsolidation-head ("HC"),
+// compaction ("CP") and subsidence ("SB") points of the interbeds.
 struct HYD_POINT_SET {
   int count = 0;
   plat::Array1<plat::Chr<4>> array_code;
@@ -39,6 +40,8 @@ struct HYD_REACH_SET {
 
 inline HYD_POINT_TABLE hydtab;
 inline HYD_POINT_SET hydbas;
+// Points on the interbeds of the interbed-storage and subsidence packages (no start values).
+inline HYD_POINT_SET hydibs, hydsub;
 inline HYD_REACH_SET hydstr, hydsfr;
 inline bool hyd_active = false;
 
@@ -48,6 +51,8 @@ inline void reset_hyd_module() {
   using namespace hyd_module;
   hydtab = {};
   hydbas = {};
+  hydibs = {};
+  hydsub = {};
   hydstr = {};
   hydsfr = {};
   hyd_active = false;

@@ -1,6 +1,6 @@
 // Hydrograph file: heads and drawdowns at points of the grid (in a cell, or interpolated between
-// four cell centres) and stages and flows of stream reaches, collected every time step and
-// appended to one binary file.
+// four cell centres), preconsolidation heads, compaction and subsidence of the interbeds, and
+// stages and flows of stream reaches, collected every time step and appended to one binary file.
 #include "karstel/observations/hydmod.h"
 
 #include <string>
@@ -10,6 +10,8 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/utl7.h"
 #include "karstel/observations/hyd_module.h"
+#include "karstel/subsidence/gwf2ibs7.h"
+#include "karstel/subsidence/gwf2sub7.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
 #include "platform/format.h"
 #include "platform/listio.h"
@@ -185,6 +187,174 @@ float bas_value(int n) {
 void store_bas(int column) {
   hydtab.point_total = hydbas.count;
   for (int n = 1; n <= hydbas.count; ++n) hydtab.values(n, column) = bas_value(n);
+}
+
+// ---- Interbed points ----
+
+// What the interbed-storage and subsidence packages give their points: the preconsolidation
+// head and compaction arrays (column, row, system), their system count and, for a layer item,
+// the number of systems counted for a subsidence point.
+struct InterbedPackage {
+  const char* word;
+  HYD_POINT_SET& set;
+  const char* none;         // listing line without points
+  const char* summary_end;  // end of the summary line
+  const plat::Array3<float>& (*hc)();
+  const plat::Array3<float>& (*cp)();
+  int (*systems)();
+  int (*systems_to_layer)(int layer);
+};
+
+int ibs_systems() { return ibs_interbed_data::NIBLAY; }
+int sub_systems() { return sub_interbed_data::NSYSND; }
+// Interbed layers among layers 1 to `layer`.
+int ibs_systems_to_layer(int layer) {
+  int m = 0;
+  const auto& f = ibs_interbed_data::IBSFLG;
+  for (int k = 1; k <= layer && f.in_bounds(k); ++k)
+    if (f(k) > 0) ++m;
+  return m;
+}
+// No-delay systems among the first `layer` entries of the system list whose layer is above 0.
+int sub_systems_to_layer(int layer) {
+  int m = 0;
+  const auto& l = sub_interbed_data::LAYND;
+  for (int k = 1; k <= layer && l.in_bounds(k); ++k)
+    if (l(k) > 0) ++m;
+  return m;
+}
+
+const InterbedPackage IBS_POINTS = {"IBS", hydibs, "NO HYDROGRAPHS FOR IBS PACKAGE", "for the hydrographs of IBS arrays.",
+                                    []() -> const plat::Array3<float>& { return ibs_interbed_data::HPCIB; },
+                                    []() -> const plat::Array3<float>& { return ibs_interbed_data::COMPIB; },
+                                    ibs_systems, ibs_systems_to_layer};
+const InterbedPackage SUB_POINTS = {"SUB", hydsub, "NO HYDROGRAPHS FOR SUB PACKAGE", "for the hydrographs of SUB arrays.",
+                                    []() -> const plat::Array3<float>& { return sub_interbed_data::HPCND; },
+                                    []() -> const plat::Array3<float>& { return sub_interbed_data::NDCOMP; },
+                                    sub_systems, sub_systems_to_layer};
+
+// Value of interbed point n: "HC" and "CP" of one system (no_value where a cell of the point is
+// inactive), "SB" the compaction summed over the point's systems, whatever the cells' status.
+float interbed_value(const InterbedPackage& p, int n) {
+  const HYD_POINT_SET& set = p.set;
+  const int c = set.cell(1, n), r = set.cell(2, n), s = set.cell(3, n);
+  const bool interp = set.interpolate(n) != 0;
+  const float* w = &set.weight(1, n);
+  auto at = [&](const plat::Array3<float>& A, int sys) {
+    float v = w[0] * A(c, r, sys);
+    if (interp) v += w[1] * A(c + 1, r, sys) + w[2] * A(c + 1, r - 1, sys) + w[3] * A(c, r - 1, sys);
+    return v;
+  };
+  if (set.array_code(n) == "SB") {
+    float v = 0.0f;
+    for (int j = 1; j <= s; ++j) v += at(p.cp(), j);
+    return v;
+  }
+  // The cells' status is taken in the layer numbered like the system, as for head points.
+  bool dry = gb::IBOUND(c, r, s) == 0;
+  if (interp) dry = dry || gb::IBOUND(c + 1, r, s) == 0 || gb::IBOUND(c + 1, r - 1, s) == 0 || gb::IBOUND(c, r - 1, s) == 0;
+  if (dry) return hydtab.no_value;
+  return at(set.array_code(n) == "HC" ? p.hc() : p.cp(), s);
+}
+
+void store_interbed(const InterbedPackage& p, int column) {
+  for (int n = 1; n <= p.set.count; ++n) hydtab.values(hydtab.point_total + n, column) = interbed_value(p, n);
+  hydtab.point_total += p.set.count;
+}
+
+// Reads the package's records of the hydrograph input, places their points behind those already
+// in the value table and stores their values at set-up.
+void read_interbed_points(const InterbedPackage& p, int IN) {
+  const int IOUT = gb::ILISTUNIT;
+  HYD_POINT_SET& set = p.set;
+  set = {};
+  int count = 0;
+  std::string line;
+  if (skip_first_line(IN))
+    while (read80(IN, line))
+      if (!blank(line) && first_word(line, IN) == p.word) ++count;
+  const int nb = count > 0 ? count : 1;
+  allocate_for_file(IN, "THE INTERBED HYDROGRAPH POINTS", [&] {
+    set.array_code.allocate(1, nb);
+    set.check_status.allocate(1, nb, 0);
+    set.interpolate.allocate(1, nb, 0);
+    set.cell.allocate(1, 3, 1, nb, 0);
+    set.weight.allocate(1, 4, 1, nb, 0.0f);
+  });
+  if (count == 0) {
+    plat::wlist(IOUT, std::string(" ") + p.none);
+    return;
+  }
+  int n = 0;
+  skip_first_line(IN);
+  while (read80(IN, line)) {
+    if (blank(line) || first_word(line, IN) != p.word) continue;
+    n += 1;
+    Words w{line, IN};
+    w.text(1);
+    const std::string arr = w.text(1);
+    const std::string intyp = w.text(1);
+    const int klay = w.integer();
+    const float x = w.real(), y = w.real();
+    const std::string word = w.text(0);
+    const std::string code = arr.substr(0, 2);
+    if (code != "HC" && code != "CP" && code != "SB") {
+      reject(IOUT, " Invalid array type was found on the following", " record:", line, true);
+      n -= 1;
+      continue;
+    }
+    set.array_code(n) = code;
+    const bool sb = code == "SB";
+    set.check_status(n) = sb ? 0 : 1;
+    const int third = sb ? (klay < 1 ? 0 : p.systems_to_layer(klay)) : klay;
+    const char ityp = intyp.empty() ? ' ' : intyp[0];
+    const std::string label =
+        code + std::string(1, ityp) + plat::sfmt("(I3.3)", klay) + std::string(plat::Chr<14>(word).view());
+    plat::wfmt(IOUT, "(1X,A4,1X,A1,I7,1P,2E14.5,2X,A20)", set.array_code(n).view(), std::string(1, ityp), third, x, y,
+               label);
+    const Located q = HYD_LOCATE(x, y);
+    if (ityp == 'C') {
+      if (q.ic < 1 || q.ic > gb::NROW || q.jc < 1 || q.jc > gb::NCOL) {
+        reject(IOUT, " Coordinates of the following record are ", "outside of the model grid:", line, true);
+        n -= 1;
+        continue;
+      }
+      set.interpolate(n) = 0;
+      set.cell(1, n) = q.jc;
+      set.cell(2, n) = q.ic;
+      set.weight(1, n) = 1.0f;
+    } else if (ityp == 'I') {
+      if (q.ii < 2 || q.ii > gb::NROW || q.ji < 1 || q.ji > gb::NCOL - 1) {
+        reject(IOUT, " Coordinates of the following record are ", "outside of the model grid:", line, false);
+        n -= 1;
+        continue;
+      }
+      float wt[4];
+      HYD_WEIGHTS(x, y, q, wt);
+      set.interpolate(n) = 1;
+      set.cell(1, n) = q.ji;
+      set.cell(2, n) = q.ii;
+      for (int k = 0; k < 4; ++k) set.weight(k + 1, n) = wt[k];
+    } else {
+      reject(IOUT, " Invalid interpolation type was found on the ", "following hydrograph record:", line, true);
+      n -= 1;
+      continue;
+    }
+    // A preconsolidation-head or compaction point names one system, which must exist (and lie
+    // within the grid's layers, whose status it is given).
+    if (!sb && (klay < 1 || klay > p.systems() || klay > gb::NLAY)) {
+      reject(IOUT, " Interbed system of the following record does not exist:", "", line, true);
+      n -= 1;
+      continue;
+    }
+    set.cell(3, n) = third;
+    hydtab.labels(hydtab.point_total + n) = label;
+  }
+  set.count = n;
+  if (n > 0) {
+    plat::wfmt(IOUT, std::string("(' A total of ',I3,' points have been added ','") + p.summary_end + "')", n);
+    store_interbed(p, 2);
+  }
 }
 
 // ---- Stream points ----
@@ -488,9 +658,22 @@ void HYD_STORE_BAS(int IHYDLOC, int IGRID) {
   check_grid(IGRID);
   if (hyd_active) store_bas(IHYDLOC);
 }
-// Subsidence points are not read by this system's set-up, so their stores add nothing.
-void HYD_STORE_IBS(int, int IGRID) { check_grid(IGRID); }
-void HYD_STORE_SUB(int, int IGRID) { check_grid(IGRID); }
+void HYD_READ_IBS(int IN, int IGRID) {
+  check_grid(IGRID);
+  if (hyd_active) read_interbed_points(IBS_POINTS, IN);
+}
+void HYD_READ_SUB(int IN, int IGRID) {
+  check_grid(IGRID);
+  if (hyd_active) read_interbed_points(SUB_POINTS, IN);
+}
+void HYD_STORE_IBS(int IHYDLOC, int IGRID) {
+  check_grid(IGRID);
+  if (hyd_active) store_interbed(IBS_POINTS, IHYDLOC);
+}
+void HYD_STORE_SUB(int IHYDLOC, int IGRID) {
+  check_grid(IGRID);
+  if (hyd_active) store_interbed(SUB_POINTS, IHYDLOC);
+}
 void HYD_STORE_STR(int IHYDLOC, int IGRID) {
   check_grid(IGRID);
   if (hyd_active) store_stream_points(STR_POINTS, IHYDLOC);

@@ -8,6 +8,9 @@ void HYD_COUNT_SFR(int IN, int IGRID);
 void HYD_PREP_STR(int IN, int KPER, int IGRID);
 void HYD_PREP_SFR(int IN, int KPER, int IGRID);
 void HYD_STORE_BAS(int IHYDLOC, int IGRID);
+// Interbed points of the interbed-storage and subsidence packages, read after the BAS points.
+void HYD_READ_IBS(int IN, int IGRID);
+void HYD_READ_SUB(int IN, int IGRID);
 void HYD_STORE_IBS(int IHYDLOC, int IGRID);
 void HYD_STORE_SUB(int IHYDLOC, int IGRID);
 void HYD_STORE_STR(int IHYDLOC, int IGRID);

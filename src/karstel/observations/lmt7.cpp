@@ -14,12 +14,17 @@
 #include "karstel/boundary/gwf2str7.h"
 #include "karstel/boundary/gwf2wel7.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
+#include "karstel/boundary/gwf2res7.h"
+#include "karstel/boundary/res_reservoir_block.h"
+#include "karstel/mnw/gwf2mnw27.h"
 #include "karstel/flow/gwf2bcf7.h"
 #include "karstel/flow/gwf2lpf7.h"
 #include "karstel/flow/gwf2upw1.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/utl7.h"
+#include "karstel/huf/gwf2huf7.h"
+#include "karstel/solvers/gwf2zkr1.h"
 #include "kv4n/kv4n_module.h"
 #include "platform/format.h"
 #include "platform/listio.h"
@@ -125,6 +130,44 @@ double clamped(const LayerKinds& lk, int j, int i, int k) {
 
 float face(double dh, float cond) { return static_cast<float>(dh) * cond; }
 
+// The fixed-head term once BUFF holds the flow out of every fixed-head cell: its header with
+// the count, then one entry per cell in grid order, also into the KV4N list.
+void fixed_head_list(int fmt, int unit, int KSTP, int KPER, int nch) {
+  const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
+  auto& B = gb::BUFF;
+  auto& ib = gb::IBOUND;
+  auto& fl = kv::kv4n_flow;
+  if (writes_file(fmt)) term_header(fmt, unit, KSTP, KPER, label16("CNH"), nch);
+  if (nch == 0) return;
+  auto& ss = kv::kv4n_ssm;
+  // The list holds the fixed-head cells counted at set-up; cells made fixed-head later make it grow.
+  const bool to_list = kv4n_on() && ss.lists_active;
+  if (to_list && (!ss.CNHLST.allocated() || ss.CNHLST.size() < static_cast<std::size_t>(4) * nch)) {
+    plat::Array2<float> grown;
+    grown.allocate(1, 4, 1, nch, 0.0f);
+    if (ss.CNHLST.allocated()) std::copy(ss.CNHLST.data(), ss.CNHLST.data() + ss.CNHLST.size(), grown.data());
+    ss.CNHLST = std::move(grown);
+    kv::kv4n_control.MXCNH = nch;
+  }
+  int l = 0;
+  for (int k = 1; k <= NLAY; ++k)
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j) {
+        if (ib(j, i, k) >= 0) continue;
+        list_entry(fmt, unit, k, i, j, B(j, i, k));
+        if (!to_list) continue;
+        ++l;
+        ss.CNHLST(1, l) = static_cast<float>(k);
+        ss.CNHLST(2, l) = static_cast<float>(i);
+        ss.CNHLST(3, l) = static_cast<float>(j);
+        ss.CNHLST(4, l) = B(j, i, k);
+      }
+  if (to_list) {
+    fl.HASCNH = kv::KV4N_TRUE;
+    fl.NCNH = nch;
+  }
+}
+
 void flow_terms(const LayerKinds& lk, int fmt, int IALLSTEADY, int unit, int KSTP, int KPER) {
   const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
   auto& B = gb::BUFF;
@@ -219,35 +262,7 @@ void flow_terms(const LayerKinds& lk, int fmt, int IALLSTEADY, int unit, int KST
         if (k < NLAY && ib(j, i, k + 1) != 0) z2 = face(h - clamped(lk, j, i, k + 1), gb::CONDVERT(j, i, k));
         B(j, i, k) = ((((x1 + x2) + y1) + y2) + z1) + z2;
       }
-  if (writes_file(fmt)) term_header(fmt, unit, KSTP, KPER, label16("CNH"), nch);
-  if (nch == 0) return;
-  auto& ss = kv::kv4n_ssm;
-  // The list holds the fixed-head cells counted at set-up; cells made fixed-head later make it grow.
-  const bool to_list = kv4n_on() && ss.lists_active;
-  if (to_list && (!ss.CNHLST.allocated() || ss.CNHLST.size() < static_cast<std::size_t>(4) * nch)) {
-    plat::Array2<float> grown;
-    grown.allocate(1, 4, 1, nch, 0.0f);
-    if (ss.CNHLST.allocated()) std::copy(ss.CNHLST.data(), ss.CNHLST.data() + ss.CNHLST.size(), grown.data());
-    ss.CNHLST = std::move(grown);
-    kv::kv4n_control.MXCNH = nch;
-  }
-  int l = 0;
-  for (int k = 1; k <= NLAY; ++k)
-    for (int i = 1; i <= NROW; ++i)
-      for (int j = 1; j <= NCOL; ++j) {
-        if (ib(j, i, k) >= 0) continue;
-        list_entry(fmt, unit, k, i, j, B(j, i, k));
-        if (!to_list) continue;
-        ++l;
-        ss.CNHLST(1, l) = static_cast<float>(k);
-        ss.CNHLST(2, l) = static_cast<float>(i);
-        ss.CNHLST(3, l) = static_cast<float>(j);
-        ss.CNHLST(4, l) = B(j, i, k);
-      }
-  if (to_list) {
-    fl.HASCNH = kv::KV4N_TRUE;
-    fl.NCNH = nch;
-  }
+  fixed_head_list(fmt, unit, KSTP, KPER, nch);
 }
 
 int bcf_type(int k) { return bcf_property_block::LAYCON(k); }
@@ -265,6 +280,197 @@ const LayerKinds LPF_KINDS = {
     [](int k) { return lpf_property_block::LAYTYP(k) != 0; },
     &lpf_property_block::PRIMARY_STORAGE,
     &lpf_property_block::SECONDARY_STORAGE};
+
+// ---- Internal-flow terms (UPW) ----
+
+// Saturated fraction of cell (j, i, k), now or at the start of the step, by its number in the
+// Newton solver's list; a cell outside the list takes the fraction of its head.
+double upw_fraction(int j, int i, int k, bool start) {
+  const auto& zn = zkr_solver_block::IACTNUM;
+  const int n = zn.allocated() ? zn(j, i, k) : 0;
+  const auto& f = start ? upw_property_block::SAT_FRACTION_OLD : upw_property_block::SAT_FRACTION;
+  if (n >= 1 && f.in_bounds(n)) return f(n);
+  return SGWF2UPW1SATFRAC(gb::HNEW(j, i, k), cell_top(j, i, k), cell_bot(j, i, k), k);
+}
+
+// Flow from cell c to its horizontal neighbour n across conductance C: in a convertible layer
+// the conductance per unit thickness times the upstream cell's thickness and saturated fraction,
+// nothing when the upstream head is within 1E-7 of its bottom.
+float upw_face(int jc, int ic, int jn, int in, int k, float C, bool upstream_on_tie) {
+  const double hc = gb::HNEW(jc, ic, k), hn = gb::HNEW(jn, in, k);
+  const float d = static_cast<float>(hc - hn);
+  if (upw_property_block::LAYTYP(k) == 0) return C * d;
+  const bool c_up = upstream_on_tie ? d >= 0.0f : d > 0.0f;
+  const int ju = c_up ? jc : jn, iu = c_up ? ic : in;
+  const double hu = c_up ? hc : hn;
+  const float bot = cell_bot(ju, iu, k);
+  if (hu - static_cast<double>(bot) < static_cast<double>(1.0e-7f)) return 0.0f;
+  const float p = (C * d) * (cell_top(ju, iu, k) - bot);
+  return static_cast<float>(static_cast<double>(p) * upw_fraction(ju, iu, k, false));
+}
+
+void upw_flow_terms(int fmt, int IALLSTEADY, int unit, int KSTP, int KPER) {
+  const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
+  auto& B = gb::BUFF;
+  auto& ib = gb::IBOUND;
+  auto& H = gb::HNEW;
+  auto& fl = kv::kv4n_flow;
+  const auto& laytyp = upw_property_block::LAYTYP;
+  // Saturated thickness of the convertible layers, capped by the cell's thickness.
+  for (int k = 1; k <= NLAY; ++k)
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j) B(j, i, k) = ib(j, i, k) == 0 ? 1.0e30f : -111.0f;
+  for (int k = 1; k <= NLAY; ++k) {
+    if (laytyp(k) == 0) continue;
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j) {
+        if (ib(j, i, k) == 0) continue;
+        const float bot = cell_bot(j, i, k);
+        B(j, i, k) = std::max(0.0f, std::min(static_cast<float>(H(j, i, k)) - bot, cell_top(j, i, k) - bot));
+      }
+  }
+  hand_off_array(fmt, unit, KSTP, KPER, "THKSAT", fl.THKSAT);
+  if (NCOL > 1) {
+    B.fill(0.0f);
+    for (int k = 1; k <= NLAY; ++k)
+      for (int i = 1; i <= NROW; ++i)
+        for (int j = 1; j < NCOL; ++j)
+          if (ib(j, i, k) != 0 && ib(j + 1, i, k) != 0) B(j, i, k) = upw_face(j, i, j + 1, i, k, gb::CONDROW(j, i, k), false);
+    hand_off_array(fmt, unit, KSTP, KPER, "QXX", fl.QXX);
+  }
+  if (NROW > 1) {
+    B.fill(0.0f);
+    for (int k = 1; k <= NLAY; ++k)
+      for (int i = 1; i < NROW; ++i)
+        for (int j = 1; j <= NCOL; ++j)
+          if (ib(j, i, k) != 0 && ib(j, i + 1, k) != 0) B(j, i, k) = upw_face(j, i, j, i + 1, k, gb::CONDCOL(j, i, k), false);
+    hand_off_array(fmt, unit, KSTP, KPER, "QYY", fl.QYY);
+  }
+  if (NLAY > 1) {
+    B.fill(0.0f);
+    for (int k = 1; k < NLAY; ++k)
+      for (int i = 1; i <= NROW; ++i)
+        for (int j = 1; j <= NCOL; ++j)
+          if (ib(j, i, k) != 0 && ib(j, i, k + 1) != 0 && H(j, i, k) > static_cast<double>(gb::BOTELEV(j, i, k)))
+            B(j, i, k) = face(H(j, i, k) - H(j, i, k + 1), gb::CONDVERT(j, i, k));
+    hand_off_array(fmt, unit, KSTP, KPER, "QZZ", fl.QZZ);
+  }
+  // Storage, positive when water is released: the change of the saturated fraction over the
+  // step times the specific yield, and the head change times the specific storage of the
+  // saturated part. A steady-state period releases nothing.
+  if (IALLSTEADY == 0) {
+    B.fill(0.0f);
+    const bool steady = KPER >= 1 && KPER <= gb::NPER && gb::ISTEADY(KPER) != 0;
+    if (!steady) {
+      const float r = static_cast<float>(1.0 / gb::DELT);
+      const auto& SS = upw_property_block::SS_CAPACITY;
+      const auto& SY = upw_property_block::SY_CAPACITY;
+      for (int k = 1; k <= NLAY; ++k)
+        for (int i = 1; i <= NROW; ++i)
+          for (int j = 1; j <= NCOL; ++j) {
+            if (ib(j, i, k) <= 0) continue;
+            const float thick = cell_top(j, i, k) - cell_bot(j, i, k);
+            const float y = (SY(j, i, k) * r) * thick, a = SS(j, i, k) * r;
+            const float dh = static_cast<float>(H(j, i, k)) - gb::HPREV(j, i, k);
+            const double S = upw_fraction(j, i, k, false), S0 = upw_fraction(j, i, k, true);
+            B(j, i, k) = static_cast<float>(-(S - S0) * y - ((a * S) * dh) * thick);
+          }
+    }
+    hand_off_array(fmt, unit, KSTP, KPER, "STO", fl.STO);
+  }
+  // Fixed-head cells: the flows through their six faces, positive out of the cell.
+  B.fill(0.0f);
+  int nch = 0;
+  for (int k = 1; k <= NLAY; ++k)
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j) {
+        if (ib(j, i, k) >= 0) continue;
+        ++nch;
+        const double h = H(j, i, k);
+        float x1 = 0, x2 = 0, y1 = 0, y2 = 0, z1 = 0, z2 = 0;
+        if (j > 1 && ib(j - 1, i, k) != 0) x1 = upw_face(j, i, j - 1, i, k, gb::CONDROW(j - 1, i, k), true);
+        if (j < NCOL && ib(j + 1, i, k) != 0) x2 = upw_face(j, i, j + 1, i, k, gb::CONDROW(j, i, k), true);
+        if (i > 1 && ib(j, i - 1, k) != 0) y1 = upw_face(j, i, j, i - 1, k, gb::CONDCOL(j, i - 1, k), true);
+        if (i < NROW && ib(j, i + 1, k) != 0) y2 = upw_face(j, i, j, i + 1, k, gb::CONDCOL(j, i, k), true);
+        if (k > 1 && ib(j, i, k - 1) != 0) z1 = face(h - H(j, i, k - 1), gb::CONDVERT(j, i, k - 1));
+        if (k < NLAY && ib(j, i, k + 1) != 0) z2 = face(h - H(j, i, k + 1), gb::CONDVERT(j, i, k));
+        B(j, i, k) = ((((x1 + x2) + y1) + y2) + z1) + z2;
+      }
+  fixed_head_list(fmt, unit, KSTP, KPER, nch);
+}
+
+// ---- Internal-flow terms (HUF) ----
+
+void huf_flow_terms(int fmt, int IALLSTEADY, int unit, int KSTP, int KPER, int ILVDA) {
+  const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
+  auto& B = gb::BUFF;
+  auto& ib = gb::IBOUND;
+  auto& fl = kv::kv4n_flow;
+  const auto& lthuf = huf_unit_properties::LTHUF;
+  // Saturated thickness of the convertible layers, capped by the cell's thickness.
+  for (int k = 1; k <= NLAY; ++k)
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j) B(j, i, k) = ib(j, i, k) == 0 ? 1.0e30f : -111.0f;
+  for (int k = 1; k <= NLAY; ++k) {
+    if (lthuf(k) == 0) continue;
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j) {
+        if (ib(j, i, k) == 0) continue;
+        const float bot = cell_bot(j, i, k);
+        B(j, i, k) = std::min(cell_top(j, i, k) - bot, static_cast<float>(gb::HNEW(j, i, k)) - bot);
+      }
+  }
+  hand_off_array(fmt, unit, KSTP, KPER, "THKSAT", fl.THKSAT);
+  // Face flows: the right, front and lower sides of each cell, as the budget forms them.
+  struct Dir {
+    int n, dj, di, dk, side;
+    const char* label;
+    plat::Array3<float>* target;
+  };
+  const Dir dirs[3] = {{NCOL, 1, 0, 0, 2, "QXX", &fl.QXX}, {NROW, 0, 1, 0, 4, "QYY", &fl.QYY},
+                       {NLAY, 0, 0, 1, 6, "QZZ", &fl.QZZ}};
+  for (const Dir& d : dirs) {
+    if (d.n < 2) continue;
+    B.fill(0.0f);
+    for (int k = 1; k <= NLAY - d.dk; ++k)
+      for (int i = 1; i <= NROW - d.di; ++i)
+        for (int j = 1; j <= NCOL - d.dj; ++j)
+          if (ib(j, i, k) != 0 && ib(j + d.dj, i + d.di, k + d.dk) != 0)
+            B(j, i, k) = huf_face_flow(j, i, k, j + d.dj, i + d.di, k + d.dk, d.side, ILVDA);
+    hand_off_array(fmt, unit, KSTP, KPER, d.label, *d.target);
+  }
+  // Storage, positive when water is released; a steady-state period releases nothing.
+  if (IALLSTEADY == 0) {
+    B.fill(0.0f);
+    const bool steady = KPER >= 1 && KPER <= gb::NPER && gb::ISTEADY(KPER) != 0;
+    if (!steady) {
+      const float f = 1.0f / gb::DELT;
+      for (int k = 1; k <= NLAY; ++k)
+        for (int i = 1; i <= NROW; ++i)
+          for (int j = 1; j <= NCOL; ++j)
+            if (ib(j, i, k) > 0) B(j, i, k) = huf_storage_rate(j, i, k, f);
+    }
+    hand_off_array(fmt, unit, KSTP, KPER, "STO", fl.STO);
+  }
+  // Fixed-head cells: the flows through their six faces, positive out of the cell.
+  B.fill(0.0f);
+  int nch = 0;
+  const int dj[6] = {-1, 1, 0, 0, 0, 0}, di[6] = {0, 0, -1, 1, 0, 0}, dk[6] = {0, 0, 0, 0, -1, 1};
+  for (int k = 1; k <= NLAY; ++k)
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j) {
+        if (ib(j, i, k) >= 0) continue;
+        ++nch;
+        float sum = 0.0f;
+        for (int s = 0; s < 6; ++s) {
+          const int jn = j + dj[s], in = i + di[s], kn = k + dk[s];
+          if (jn < 1 || jn > NCOL || in < 1 || in > NROW || kn < 1 || kn > NLAY || ib(jn, in, kn) == 0) continue;
+          sum += huf_face_flow(j, i, k, jn, in, kn, s + 1, ILVDA);
+        }
+        B(j, i, k) = sum;
+      }
+  fixed_head_list(fmt, unit, KSTP, KPER, nch);
+}
 
 // ---- List-package terms ----
 
@@ -317,6 +523,18 @@ void LMT_WRITE_BCF(int ILINKFMT, int IALLSTEADY, int ILINKUNIT, int KSTP, int KP
 
 void LMT_WRITE_LPF(int ILINKFMT, int IALLSTEADY, int ILINKUNIT, int KSTP, int KPER, int) {
   flow_terms(LPF_KINDS, ILINKFMT, IALLSTEADY, ILINKUNIT, KSTP, KPER);
+}
+
+void LMT_WRITE_UPW(int ILINKFMT, int IALLSTEADY, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
+  check_grid(IGRID);
+  SGWF2UPW1SETPTRS(IGRID);
+  upw_flow_terms(ILINKFMT, IALLSTEADY, ILINKUNIT, KSTP, KPER);
+}
+
+void LMT_WRITE_HUF(int ILINKFMT, int IALLSTEADY, int ILINKUNIT, int KSTP, int KPER, int ILVDA, int IGRID) {
+  check_grid(IGRID);
+  SGWF2HUF7SETPTR(IGRID);
+  huf_flow_terms(ILINKFMT, IALLSTEADY, ILINKUNIT, KSTP, KPER, ILVDA);
 }
 
 void LMT_WRITE_WEL(int, int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
@@ -415,14 +633,10 @@ void LMT_WRITE_RCH(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
   kv::kv4n_flow.HASRCH = kv::KV4N_TRUE;
 }
 
-// Terms of packages whose link writers this system does not build: nothing is handed over.
+// Terms of packages whose link writers this system does not build yet: nothing is handed over.
 void LMT_WRITE_UZF(int, int, int, int, int, int) {}
-void LMT_WRITE_UPW(int, int, int, int, int, int) {}
 void LMT_WRITE_UZF_ET(int, int, int, int, int, int) {}
-void LMT_WRITE_HUF(int, int, int, int, int, int, int) {}
-void LMT_WRITE_RES(int, int, int, int, int) {}
 void LMT_WRITE_MNW1(int, int, int, int, int) {}
-void LMT_WRITE_MNW2(int, int, int, int, int) {}
 
 namespace {
 
@@ -542,6 +756,94 @@ void LMT_WRITE_FHB(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
   for (int l = 1; l <= f.NFLW; ++l) {
     const int k = f.FLWLOC(1, l), i = f.FLWLOC(2, l), j = f.FLWLOC(3, l);
     list_entry(ILINKFMT, ILINKUNIT, k, i, j, gb::IBOUND(j, i, k) > 0 ? f.FLWNOW(1, l) : 0.0f);
+  }
+}
+
+// Reservoir leakage into the cells under the reservoirs whose stage is above the land surface;
+// link file only. BUFF keeps the flows.
+void LMT_WRITE_RES(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
+  check_grid(IGRID);
+  SGWF2RES7SETPTRS(IGRID);
+  namespace rb = res_reservoir_block;
+  const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
+  auto& B = gb::BUFF;
+  auto& ib = gb::IBOUND;
+  B.fill(0.0f);
+  for (int i = 1; i <= NROW; ++i)
+    for (int j = 1; j <= NCOL; ++j) {
+      const int n = rb::RESLOC(j, i);
+      if (n < 1 || n > rb::RESCOUNT) continue;
+      int k = 0;
+      if (rb::RESCONNOPT == 1 || rb::RESCONNOPT == 2) {
+        k = rb::RESCONNOPT == 1 ? 1 : rb::RESLAYER(j, i);
+        if (k < 1 || k > NLAY || ib(j, i, k) < 1) continue;
+      } else {
+        for (int l = 1; l <= NLAY; ++l) {
+          if (ib(j, i, l) < 0) break;
+          if (ib(j, i, l) > 0) {
+            k = l;
+            break;
+          }
+        }
+        if (k == 0) continue;
+      }
+      const float S = rb::RESSTAGE(n);
+      if (!(S > rb::RESLANDSURF(j, i))) continue;
+      const float h = static_cast<float>(gb::HNEW(j, i, k)), C = rb::RESBEDCOND(j, i), E = rb::RESBEDBOT(j, i);
+      B(j, i, k) += h > E ? (S - h) * C : C * (S - E);
+    }
+  if (!writes_file(ILINKFMT)) return;
+  int n = 0;
+  for (int k = 1; k <= NLAY; ++k)
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j)
+        if (ib(j, i, k) > 0 && B(j, i, k) != 0.0f) ++n;
+  term_header(ILINKFMT, ILINKUNIT, KSTP, KPER, label16("RES"), n);
+  for (int k = 1; k <= NLAY && n > 0; ++k)
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j)
+        if (ib(j, i, k) > 0 && B(j, i, k) != 0.0f) list_entry(ILINKFMT, ILINKUNIT, k, i, j, B(j, i, k));
+}
+
+// Node flows of the multi-node wells, each with its well's number; link file only. The nodes of
+// an inactive well, or in a cell that is not active, carry no flow.
+void LMT_WRITE_MNW2(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
+  check_grid(IGRID);
+  namespace mw = mnw2_well_data;
+  if (!writes_file(ILINKFMT)) return;
+  auto span = [](int w, int& first, int& last) {
+    first = static_cast<int>(mw::WELLVAR(4, w));
+    last = static_cast<int>(mw::WELLVAR(4, w) - 1.0 + std::fabs(mw::WELLVAR(2, w)));
+  };
+  // The header counts the node records that follow.
+  int n = 0;
+  if (mw::NACTIVE >= 1)
+    for (int w = 1; w <= mw::MNWMAX; ++w) {
+      int first = 0, last = 0;
+      span(w, first, last);
+      if (last >= first) n += last - first + 1;
+    }
+  term_header(ILINKFMT, ILINKUNIT, KSTP, KPER, label16("MNW"), n);
+  if (mw::NACTIVE < 1) return;
+  for (int w = 1; w <= mw::MNWMAX; ++w) {
+    int first = 0, last = 0;
+    span(w, first, last);
+    for (int m = first; m <= last; ++m) {
+      const int k = static_cast<int>(mw::NODEVAR(1, m)), i = static_cast<int>(mw::NODEVAR(2, m)),
+                j = static_cast<int>(mw::NODEVAR(3, m));
+      const bool flows = gb::IBOUND(j, i, k) > 0 && mw::WELLVAR(1, w) > 0.0;
+      const float q = flows ? static_cast<float>(mw::NODEVAR(4, m)) : 0.0f;
+      if (ILINKFMT == 0) {
+        put_int(ILINKUNIT, k);
+        put_int(ILINKUNIT, i);
+        put_int(ILINKUNIT, j);
+        put_real(ILINKUNIT, q);
+        put_int(ILINKUNIT, w);
+        put_real(ILINKUNIT, 0.0f);
+      } else {
+        plat::wlist(ILINKUNIT, k, i, j, q, w, 0.0f);
+      }
+    }
   }
 }
 

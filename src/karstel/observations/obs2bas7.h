@@ -39,6 +39,8 @@ void OBS2CHD7AR(int IN, int IGRID);
 void OBS2DRN7SE(int IGRID);
 void OBS2RIV7SE(int IGRID);
 void OBS2GHB7SE(int IGRID);
+// Streamflow observations: no name-file key selects them, so the set-up never reads them.
+void OBS2STR7READ(int IN, int IUSTR, int IGRID);
 void OBS2STR7SE(int IGRID);
 void OBS2CHD7SE(int KPER, int IGRID);
 void OBS2DRN7OUTPUT(int IGRID);

@@ -115,6 +115,30 @@ const MemberTexts DRN_TEXTS = {
     "DRAIN FLOW OBSERVATIONS",
     false};
 
+const MemberTexts STR_TEXTS = {
+    obs_module::STR_OBS,
+    "(/,' OBS2STR7 -- OBSERVATION PROCESS (STREAMFLOW ','OBSERVATIONS)',/,' VERSION 2, 08/05/2009',/,"
+    "' INPUT READ FROM UNIT ',I4)",
+    "(/,' STREAMFLOW PACKAGE OF GWF IS NOT OPEN')",
+    "(/,' NUMBER OF FLOW-OBSERVATION STREAM-CELL GROUPS.....: ',I6,/,"
+    "'   NUMBER OF CELLS IN STREAM-CELL GROUPS...........: ',I6,/,"
+    "'   NUMBER OF STREAM-CELL FLOWS.....................: ',I6)",
+    "(1X,'STREAM OBSERVATIONS WILL BE SAVED ON UNIT.........:',I7)",
+    "(1X,'STREAM OBSERVATIONS WILL NOT BE SAVED IN A FILE')",
+    "(/,' OBSERVED STREAM-CELL FLOW DATA',/,' -- TIME OFFSETS',' ARE MULTIPLIED BY: ',G12.5)",
+    "(/,'   GROUP NUMBER: ',I6,'   BOUNDARY TYPE: ','STR','   NUMBER OF CELLS IN GROUP: ',I6,/,"
+    "'   NUMBER OF FLOW OBSERVATIONS: ',I6,//,40X,'OBSERVED',/,20X,'REFER.',13X,'STREAMFLOW',/,"
+    "7X,'OBSERVATION',2X,'STRESS',4X,'TIME',5X,'GAIN (-) OR',/,2X,'OBS#    NAME',6X,'PERIOD   OFFSET',5X,'LOSS (+)')",
+    "(I6,1X,A12,2X,I4,2X,G11.4,1X,G11.4)",
+    " NUMBER OF OBSERVATIONS LESS THAN OR EQUAL TO 0",
+    "",
+    "",
+    "STREAM",
+    "(OBS2STR7SE)",
+    "",
+    "STREAMFLOW OBSERVATIONS",
+    false};
+
 const MemberTexts CHD_TEXTS = {
     obs_module::CHD_OBS,
     "(/,' OBS2CHD7 -- CONSTANT-HEAD BOUNDARY FLOW OBSERVATIONS',/,"
@@ -227,9 +251,18 @@ void read_flow_observations(const MemberTexts& tx, int IN, int IUPACK, bool need
       UOBSTI(q.NAM(k), IOUT, gb::ISTEADY, gb::ITRANSIENT, gb::NPER, gb::NTSTEPS, irefsp, q.IOB(k), gb::PERLEN,
              q.FRAC(k), toffset, tomult, gb::TSMULT, 1, otime);
     }
-    plat::wfmt(IOUT, "(/,'       LAYER  ROW  COLUMN    FACTOR')");
+    const bool stream = tx.member == obs_module::STR_OBS;
+    plat::wfmt(IOUT, stream ? "(/,'     SEGMENT  REACH    FACTOR')" : "(/,'       LAYER  ROW  COLUMN    FACTOR')");
     for (int c = 1; c <= nqcl; ++c) {
       const int j = nc + c;
+      if (stream) {
+        // A stream cell is its segment and reach; the list search of each step finds it.
+        read_record(IN, "A CELL RECORD (SEGMENT, REACH, FACTOR)", q.QCLS(1, j), q.QCLS(2, j), q.QCLS(4, j));
+        q.QCLS(3, j) = 0.0f;
+        if (unit_factors) q.QCLS(4, j) = 1.0f;
+        plat::wfmt(IOUT, "(4X,F8.0,F6.0,F9.2)", q.QCLS(1, j), q.QCLS(2, j), q.QCLS(4, j));
+        continue;
+      }
       read_record(IN, "A CELL RECORD (LAYER, ROW, COLUMN, FACTOR)", q.QCLS(1, j), q.QCLS(2, j), q.QCLS(3, j),
                   q.QCLS(4, j));
       if (tx.checks_layer && q.QCLS(4, j) == 0.0f) q.QCLS(4, j) = 1.0f;
@@ -352,6 +385,96 @@ void flow_step(const MemberTexts& tx, const karstel_boundary_lists::BOUNDARY_LIS
       if (nbelow > 0)
         plat::wfmt(IOUT, "(I7,' OF THE',I7,' CELLS USED TO SIMULATE THE',' GAIN OR LOSS ARE',/,22X,'AFFECTED.')",
                    nbelow, ncl);
+      if (ndry == ncl) plat::wfmt(IOUT, "(' ALL CELLS INCLUDED IN THIS OBSERVATION ARE DRY')");
+    }
+    k0 += q.NQOB(g);
+    c0 += ncl;
+  }
+}
+
+// Adds the step's flows between the stream reaches and the aquifer to the streamflow
+// observations that are due. A reach whose seepage is limited by its inflow, or whose cell's head
+// is at or below its streambed bottom, is listed under a paragraph that explains the two cases.
+void stream_step() {
+  if (!obs_module::flowobs_active[obs_module::STR_OBS]) return;
+  const int IOUT = gb::ILISTUNIT;
+  FLOW_OBS_STATE& q = obs_module::flowobs[obs_module::STR_OBS];
+  const auto& st = karstel_boundary_lists::strnet;
+  const int t = obs_module::OBS_STEP_COUNTER;
+  const int n = st.NSTRACT;
+  bool explained = false;
+  int k0 = 0, c0 = 0;
+  for (int g = 1; g <= q.NQ; ++g) {
+    const int ncl = q.NQCL(g);
+    for (int o = 1; o <= q.NQOB(g); ++o) {
+      const int k = k0 + o;
+      const float w = due_weight(q, k, t);
+      if (w < 0.0f) continue;
+      int naffected = 0, ndry = 0, p = 0;
+      for (int c = 1; c <= ncl; ++c) {
+        const int j = c0 + c;
+        const int S = static_cast<int>(q.QCLS(1, j)), R = static_cast<int>(q.QCLS(2, j));
+        int found = 0;
+        for (int tries = 0, pos = p; n > 0 && tries < n; ++tries) {
+          pos = pos + 1 > n ? 1 : pos + 1;
+          if (st.REACHCELL(4, pos) == S && st.REACHCELL(5, pos) == R) {
+            found = pos;
+            break;
+          }
+        }
+        if (found == 0) {
+          plat::wfmt(IOUT,
+                     "(' CELL ',I6,' OF STREAM OBSERVATION CELL GROUP',I5,/,"
+                     "' NOT FOUND IN CELLS LISTED FOR STREAM PACKAGE',/,' OBSERVATION NAME:',A,/,"
+                     "' STREAM SEGMENT AND REACH:',2I8,/,'  -- STOP EXECUTION (OBS2STR7SE)')",
+                     j, g, q.NAM(k).view(), S, R);
+          USTOPMSG(" ");
+        }
+        p = found;
+        const int L = st.REACHCELL(1, found), IR = st.REACHCELL(2, found), IC = st.REACHCELL(3, found);
+        if (gb::IBOUND(IC, IR, L) == 0) {
+          ++ndry;
+          continue;
+        }
+        const double qin = st.REACHVAL(10, found), leak = st.REACHVAL(11, found), cond = st.REACHVAL(3, found),
+                     bot = st.REACHVAL(4, found);
+        const double stage = qin > 0.0 ? static_cast<double>(st.REACHVAL(2, found)) : st.REACHVAL(5, found);
+        const double h = gb::HNEW(IC, IR, L);
+        float flow = 0.0f;
+        int mark = 0;  // 1 limited by the inflow (asterisk), 2 head at or below the bed bottom
+        if (leak >= qin) {
+          flow = static_cast<float>(qin);
+          mark = 1;
+        } else if (h > bot) {
+          flow = static_cast<float>(cond * (stage - h));
+        } else {
+          flow = static_cast<float>(cond * (stage - bot));
+          mark = 2;
+        }
+        if (mark != 0) {
+          if (!explained) {
+            plat::wfmt(IOUT, "(/,'For the cells listed below, one of two',' conditions exist, as indicated by the',/,"
+                             "' absence or presence of an asterisk (*). If the',' observation is being used for',/,"
+                             "' parameter estimation, these conditions can',' diminish the impact of the',/,"
+                             "' observation for some parameters.',/,"
+                             "'  No *: Aquifer head at the stream cell is',' below the bottom of the streambed.',/,"
+                             "'  *   : Seepage to the aquifer is limited by',' available streamflow.')");
+            explained = true;
+          }
+          if (naffected == 0)
+            plat::wfmt(IOUT, "(/,' OBS# ',I6,', ID ',A,', TIME STEP ',I5,/,'   SEGMENT REACH')", k, q.NAM(k).view(),
+                       t);
+          ++naffected;
+          if (mark == 1)
+            plat::wfmt(IOUT, "(' *',I5,I7)", st.REACHCELL(4, found), st.REACHCELL(5, found));
+          else
+            plat::wfmt(IOUT, "(2I7)", st.REACHCELL(4, found), st.REACHCELL(5, found));
+        }
+        q.SIM(k) = q.SIM(k) + flow * q.QCLS(4, j) * w;
+      }
+      if (naffected > 0)
+        plat::wfmt(IOUT, "(I7,' OF THE',I7,' CELLS USED TO SIMULATE THE',' GAIN OR LOSS ARE',/,22X,'AFFECTED.')",
+                   naffected, ncl);
       if (ndry == ncl) plat::wfmt(IOUT, "(' ALL CELLS INCLUDED IN THIS OBSERVATION ARE DRY')");
     }
     k0 += q.NQOB(g);
@@ -512,6 +635,16 @@ void OBS2CHD7DEALLOC(int) { flow_release(obs_module::CHD_OBS); }
 
 // Stream-reach observations have no name-file key: no set-up reads them, so their phases find
 // no observations.
-void OBS2STR7SE(int IGRID) { check_grid(IGRID); }
-void OBS2STR7OUTPUT(int IGRID) { check_grid(IGRID); }
+void OBS2STR7READ(int IN, int IUSTR, int IGRID) {
+  check_grid(IGRID);
+  read_flow_observations(STR_TEXTS, IN, IUSTR, true);
+}
+void OBS2STR7SE(int IGRID) {
+  check_grid(IGRID);
+  stream_step();
+}
+void OBS2STR7OUTPUT(int IGRID) {
+  check_grid(IGRID);
+  flow_output(STR_TEXTS);
+}
 void OBS2STR7DEALLOC(int) { flow_release(obs_module::STR_OBS); }

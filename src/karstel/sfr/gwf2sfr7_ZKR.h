@@ -110,6 +110,9 @@ inline plat::Array1<double> RCHLKAV, RCHUZRHS;    // step-averaged leakage; flow
 inline plat::Array1<double> RCHHEAD0;             // head of the reach's cell at the start of the step
 inline plat::Array2<double> RTSTAGE;              // (reach, routing sub-step)
 inline plat::Array2<float> RTWIDTH, RTWPER;       // (reach, routing sub-step)
+// Water-content profile beneath each reach for the stream gauges: depth of each point below the
+// streambed, content averaged over the width cells and that of width cell 1 (point, reach).
+inline plat::Array2<float> UZPRDEP, UZPRTHA, UZPRTH1;
 }  // namespace sfr_stream_network
 
 inline void reset_sfr_stream_network() {
@@ -165,6 +168,9 @@ inline void reset_sfr_stream_network() {
   s::TRIBSTART.deallocate();
   s::TRIBLIST.deallocate();
   s::RCHSUM.deallocate();
+  s::UZPRDEP.deallocate();
+  s::UZPRTHA.deallocate();
+  s::UZPRTH1.deallocate();
   s::RCHLKAV.deallocate();
   s::RCHUZRHS.deallocate();
   s::RCHHEAD0.deallocate();

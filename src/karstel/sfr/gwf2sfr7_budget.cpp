@@ -10,6 +10,7 @@
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/utl7.h"
+#include "karstel/observations/gage.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
 #include "platform/fchar.h"
 #include "platform/format.h"
@@ -66,7 +67,7 @@ void listing_line(int iu, char layout, const ListLine& v) {
 
 }  // namespace
 
-void GWF2SFR7BUDGET(int KSTP, int KPER, int, int ILAK, int, int, int, int, int IGRID) {
+void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF, int NSOL, int, int IGRID) {
   SGWF2SFR7SETPTR(IGRID);
   const int IOUT = gb::ILISTUNIT;
   const bool steady = gb::ISTEADY(KPER) != 0;
@@ -288,6 +289,7 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int, int ILAK, int, int, int, int, int I
         UBUDLISTAUX(leakunit, gb::NCOL, gb::NROW, j, i, kk, static_cast<float>(qL), ArrayView<const float>(&faceval, 1), 1, naux, 1);
       }
     }
+    if (IGWT <= 0 && IGAGE > 0) GAGE_STREAM_RECORD(IGWT, IUZF, gb::TOTIM - delt + static_cast<float>(t) * dt, leakmode, NSOL);
   }
 
   if (leakmode != 0 && sn::ISFRPRINT <= 0)

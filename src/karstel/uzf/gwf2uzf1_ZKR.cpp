@@ -15,6 +15,8 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/parameters.h"
 #include "karstel/framework/utl7.h"
+#include "karstel/huf/gwf2huf7.h"
+#include "karstel/lak/gwf2lak7.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
 #include "karstel/solvers/gwf2zkr1.h"
 #include "platform/format.h"
@@ -38,6 +40,23 @@ float bottom_of(int j, int i, int k) { return gb::BOTELEV(j, i, gb::LBOTIDX(k));
   const std::string name = IN > 0 ? plat::unit_file_name(IN) : std::string();
   if (!name.empty()) msg += " file " + name + " line " + std::to_string(plat::unit_line_number(IN));
   USTOPMSG(msg + ": " + what);
+}
+
+// A lake over the column: the cell above the receiving layer K is a lake cell (`above`), and the
+// lake's stage stands over that cell's bottom (`covers`).
+struct LakeAbove {
+  bool above = false, covers = false;
+};
+
+LakeAbove lake_above(int j, int i, int K, int IUNITLAK) {
+  namespace lk = lak_lake_state;
+  LakeAbove a;
+  if (IUNITLAK <= 0 || K < 2 || !lk::LKARR.allocated()) return a;
+  const int n = lk::LKARR(j, i, K - 1);
+  if (n < 1 || n > lk::NLAKES) return a;
+  a.above = true;
+  a.covers = static_cast<double>(bottom_of(j, i, K - 1)) < lk::STGCUR(n);
+  return a;
 }
 
 template <class T>
@@ -79,7 +98,7 @@ std::string f12(float v) { return plat::sfmt("(F12.3)", v); }
 bool upw_in_use(int IUZKR) { return IUZKR > 0 && upw_property_block::VKA.allocated(); }
 
 // Specific yield of the uppermost active cell K of a column from the flow package in use.
-float specific_yield(int j, int i, int K, int ILPF, int IUZKR, int IBCF) {
+float specific_yield(int j, int i, int K, int ILPF, int IUZKR, int IBCF, int IHUF) {
   const float area = gb::DELR(j) * gb::DELC(i);
   if (ILPF > 0) {
     if (gb::LAYTRANHD(K) < 1) {
@@ -106,6 +125,7 @@ float specific_yield(int j, int i, int K, int ILPF, int IUZKR, int IBCF) {
       if (bcf_property_block::LAYCON(k) == 2 || bcf_property_block::LAYCON(k) == 3) ++n;
     return bcf_property_block::SECONDARY_STORAGE(j, i, n) / area;
   }
+  if (IHUF > 0 && huf_unit_properties::HUFSYTOP.allocated()) return huf_unit_properties::HUFSYTOP(j, i);
   return 0.0f;
 }
 
@@ -114,8 +134,8 @@ void vksat_off_message(int j, int i) {
              " IS LESS THAN OR EQUAL TO ZERO-- SETTING UNSATURATED FLOW IN CELL TO INACTIVE");
 }
 
-// Vertical conductivity of the recharge cell from LPF, else from UPW.
-void vksat_from_flow_package(int ILPF) {
+// Vertical conductivity of the recharge cell from LPF, else HUF, else UPW.
+void vksat_from_flow_package(int ILPF, int IHUF) {
   for (int i = 1; i <= gb::NROW; ++i)
     for (int j = 1; j <= gb::NCOL; ++j) {
       int K = 0;
@@ -127,6 +147,22 @@ void vksat_from_flow_package(int ILPF) {
       }
       if (K < 1 || gb::IBOUND(j, i, K) <= 0) continue;
       const bool lpf = ILPF > 0;
+      if (!lpf && IHUF > 0) {
+        // HUF: the horizontal conductivity over the last unit's anisotropy ratio, or, without a
+        // ratio, the cell's effective vertical conductivity of its units in series.
+        namespace hu = huf_unit_properties;
+        const float V = hu::NHGU >= 1 ? hu::UNITVANI(hu::NHGU) : 0.0f;
+        if (V < 1.0e-15f) {
+          if (top_of(j, i, K) - bottom_of(j, i, K) > 1.0e-7f) uz::VKSAT(j, i) = hu::HUFVK(j, i, K);
+        } else {
+          uz::VKSAT(j, i) = hu::HUFHK(j, i, K) / V;
+        }
+        if (uz::IUZEXTENT(j, i) != 0 && uz::VKSAT(j, i) < 1.0e-15f) {
+          vksat_off_message(j, i);
+          uz::IUZEXTENT(j, i) = 0;
+        }
+        continue;
+      }
       if (gb::LAYTRANHD(K) < 1) {
         plat::ListWriter(gb::ILISTUNIT) << "PROGRAM TERMINATED-LAYTYP MUST BE GREATER THAN ZERO WHEN IUZFOPT IS 2";
         stop_input(0, "A UZF COLUMN TAKING ITS VERTICAL CONDUCTIVITY FROM THE FLOW PACKAGE NEEDS A CONVERTIBLE LAYER");
@@ -269,7 +305,7 @@ void check_unsaturated_properties() {
     }
 }
 
-void residual_from_specific_yield(int ILPF, int IUZKR, int IBCF) {
+void residual_from_specific_yield(int ILPF, int IUZKR, int IBCF, int IHUF) {
   for (int i = 1; i <= gb::NROW; ++i)
     for (int j = 1; j <= gb::NCOL; ++j) {
       if (uz::IUZEXTENT(j, i) < 1) {
@@ -279,7 +315,7 @@ void residual_from_specific_yield(int ILPF, int IUZKR, int IBCF) {
       bool marked = false;
       const int K = highest_active_layer(j, i);
       if (K > 0) {
-        const float sy = specific_yield(j, i, K, ILPF, IUZKR, IBCF);
+        const float sy = specific_yield(j, i, K, ILPF, IUZKR, IBCF, IHUF);
         if (sy <= 0.0f) {
           uz::THTR(j, i) = 0.0f;
           marked = true;
@@ -301,13 +337,15 @@ void residual_from_specific_yield(int ILPF, int IUZKR, int IBCF) {
     }
 }
 
-// Columns whose runoff would reach no stream segment: the stream package is absent, the segment
-// does not exist or has no length, or the target is a lake (lakes take no runoff in this
-// version). Their water counts in the routed total but goes nowhere.
+// Columns whose runoff would reach nothing: the stream package is absent, the segment does not
+// exist or has no length, or the target is a lake without the lake package (a lake number
+// beyond the lakes is found out when the lakes are read). Their water counts in the routed total
+// but goes nowhere.
 void warn_unrouted_runoff() {
   namespace ut = karstel_unit_table;
   namespace sf = sfr_stream_network;
   const bool sfr = ut::IUNIT.allocated() && ut::unit(ut::Slot::SFR) > 0 && sf::SEGDATA.allocated();
+  const bool lak_listed = ut::IUNIT.allocated() && ut::unit(ut::Slot::LAK) > 0;
   const int IOUT = gb::ILISTUNIT;
   for (int i = 1; i <= gb::NROW; ++i)
     for (int j = 1; j <= gb::NCOL; ++j) {
@@ -316,7 +354,7 @@ void warn_unrouted_runoff() {
       if (g > 100000 && ut::IUNIT.allocated() && ut::unit(ut::Slot::SWR) > 0) continue;
       std::string why;
       if (g < 0) {
-        why = "LAKE " + std::to_string(-g) + " (LAKES TAKE NO RUNOFF FROM UZF)";
+        if (!lak_listed) why = "LAKE " + std::to_string(-g) + " WITHOUT THE LAKE PACKAGE";
       } else if (g > 0 && !sfr) {
         why = "SEGMENT " + std::to_string(g) + " WITHOUT THE STREAMFLOW-ROUTING PACKAGE";
       } else if (g > sf::NSS) {
@@ -406,7 +444,6 @@ void SGWF2UZF1FILL(int N, float VALUE, float* ARRAY) {
 
 void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
   using namespace uzf_column_state;
-  (void)IHUF;
   reset_uzf_column_state();
   const int IOUT = gb::ILISTUNIT;
   const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
@@ -580,15 +617,15 @@ void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
         if (IUZEXTENT(j, i) > 0 && EPS(j, i) < 1.0f)
           stop_input(IN, "BROOKS-COREY EPSILON " + plat::sfmt("(G12.5)", EPS(j, i)) + " AT ROW " +
                              std::to_string(i) + ", COLUMN " + std::to_string(j) + " IS BELOW 1");
-    if (gb::ITRANSIENT != 0 && ISPECTHTR == 0) residual_from_specific_yield(ILPF, IUZKR, IBCF);
+    if (gb::ITRANSIENT != 0 && ISPECTHTR == 0) residual_from_specific_yield(ILPF, IUZKR, IBCF, IHUF);
   }
 
   if (NUZGAGEREC > 0) read_gages(IN);
   if (gb::ITIMEUNIT == 0 || gb::ILENUNIT == 0)
     plat::ListWriter(IOUT) << "****Units are undefined. This may cause "
                            << "unfortunate results when the groundwater model is coupled to the watershed model****";
-  if ((ILPF > 0 || upw_in_use(IUZKR)) && IUZFOPT != 0 && IUZFOPT != 1 && IUZFOPT != -1)
-    vksat_from_flow_package(ILPF);
+  if ((ILPF > 0 || IHUF > 0 || upw_in_use(IUZKR)) && IUZFOPT != 0 && IUZFOPT != 1 && IUZFOPT != -1)
+    vksat_from_flow_package(ILPF, IHUF);
   for (int unit : {ICBCUNIT1, ICBCUNIT2}) {
     const int u = std::abs(unit);
     if (u > 0 && !plat::unit_is_binary_output(u))
@@ -1580,7 +1617,9 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
     UZSURFLEAK(j, i) = 0.0f;
     if (E == 0) continue;
     const int K = receiving_layer(j, i);
-    const int Ls = std::abs(E);
+    int Ls = std::abs(E);
+    const LakeAbove lake = lake_above(j, i, K, IUNITLAK);
+    if (IUNITLAK > 0 && K >= 2) Ls = std::max(Ls, K);
     if (K == 0 || VKSAT(j, i) <= 1.0e-30f) continue;
     const double A = static_cast<double>(gb::DELC(i)) * gb::DELR(j);
     double h = gb::HNEW(j, i, K);
@@ -1590,6 +1629,8 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
     const float T = NUZTOP == 1 ? Z - bottom_of(j, i, 1) : Z - bottom_of(j, i, K);
     const float Zc = Z - 0.5f * SURFRELIEF;
     const double d = h - Zc, dp = hp - Zc;
+    // A lake standing over the column takes the infiltration once the water table is above Zc.
+    if (lake.covers && d > 0.0) R = 0.0f;
     // Infiltration share: all of it below Zc, none once the head is D/2 above land surface.
     const double S = static_cast<double>(R / SURFRELIEF) * (D - h + Zc);
     const double F = std::min(static_cast<double>(R), std::max(0.0, S));
@@ -1629,7 +1670,7 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
         c.ks = VKSAT(j, i);
         c.eps = EPS(j, i);
         c.dt = sublength;
-        if (IETOPT > 0) {
+        if (IETOPT > 0 && !lake.covers) {
           const float X = UZEXTDEPTH(j, i);
           c.et_rate = X >= 1.0e-15f ? static_cast<double>(UZPETRATE(j, i) / X) : 0.0;
           c.extwc = &EXTWC(j, i);
@@ -1668,7 +1709,7 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
       }
     }
     UZREJECTINF(j, i) = static_cast<float>((R - static_cast<float>(F)) * A);
-    if (INOSURFLEAK == 0 && d > -tiny) {
+    if (INOSURFLEAK == 0 && d > -tiny && !lake.above) {
       const double Cmax = VKSAT(j, i) * A / (0.5f * T);
       const double C = std::max(0.0, std::min(Cmax, Cmax / D * d));
       const double q = d * C;
@@ -1692,12 +1733,12 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
           const double a = m > 0.0 ? A * m : 0.0;
           Eg = (h - Zc + X) * a / X;
           if (Eu / gb::DELT + Eg / A > P) {
-            Eg = std::max(0.0, A * m);
+            Eg = lake.covers ? 0.0 : std::max(0.0, A * m);
             if (pass == 0) gb::RHSIDE(j, i, K) += Eg;
             y[pass] = Eg;
           } else {
-            b0 = a - Zc * a / X;
-            b1 = -a / X;
+            b0 = lake.covers ? 0.0 : a - Zc * a / X;
+            b1 = lake.covers ? 0.0 : -a / X;
             if (pass == 0) {
               gb::RHSIDE(j, i, K) += b0;
               gb::HCOEF(j, i, K) += b1;
@@ -1707,7 +1748,7 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
             Eg = b0 - h * b1;
           }
         } else if (h >= Zc) {
-          Eg = m > 0.0 ? A * m : 0.0;
+          Eg = m > 0.0 && !lake.covers ? A * m : 0.0;
           if (pass == 0) gb::RHSIDE(j, i, K) += Eg;
           y[pass] = Eg;
         } else {
@@ -1731,14 +1772,16 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
 void SGWF2UZF1RUNOFF(int IUNITSFR, int IUNITLAK, int IUNITSWR, int IGRID) {
   using namespace uzf_column_state;
   namespace sf = sfr_stream_network;
-  // Lakes take no runoff in this version; the set-up warns of columns that route to them.
   // Surface-water reaches take the runoff of every column with a positive routing number.
-  (void)IUNITLAK;
+  namespace lk = lak_lake_state;
   const bool sfr = IUNITSFR > 0 && sf::SEGDATA.allocated() && sf::REACHDATA.allocated();
+  const bool lak = IUNITLAK > 0 && lk::LKUZFRNF.allocated();
   if (sfr) {
     for (int g = 1; g <= sf::NSS; ++g) sf::SEGDATA(26, g) = 0.0f;
     for (int l = 1; l <= sf::NSTRM; ++l) sf::REACHDATA(24, l) = 0.0f;
   }
+  if (lak)
+    for (int L = 1; L <= lk::NLAKES; ++L) lk::LKUZFRNF(L) = 0.0f;
   UZRUNTOTAL = 0.0f;
   for (int i = 1; i <= gb::NROW; ++i)
     for (int j = 1; j <= gb::NCOL; ++j) {
@@ -1748,6 +1791,7 @@ void SGWF2UZF1RUNOFF(int IUNITSFR, int IUNITLAK, int IUNITSWR, int IGRID) {
       // A segment without length has no reach to share the water; it takes none.
       if (q > 0.0f && sfr && g > 0 && g <= sf::NSS && sf::SEGDATA(1, g) > 0.0f) sf::SEGDATA(26, g) += q;
       if (q > 0.0f && IUNITSWR > 0 && g > 0) GWF2SWR7UZFIN(IGRID, 1, 1, &g, &q);
+      if (q > 0.0f && lak && g < 0 && -g <= lk::NLAKES) lk::LKUZFRNF(-g) += q;
       UZSURFLEAK(j, i) = 0.0f;
     }
   if (sfr)
@@ -2047,7 +2091,6 @@ void write_gages() {
 
 void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
   using namespace uzf_column_state;
-  (void)ILAK;
   (void)ISFR;
   SGWF2UZF1PSET(IGRID);
   const int ICBCSAVE1 = ICBCUNIT1 != 0 ? gb::ICBCFL : 0;
@@ -2073,8 +2116,10 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     double gwet = 0.0;
     const int L = e == 0 ? 0 : receiving_layer(j, i);
     if (e != 0 && L == 0) layer_warning(j, i);
-    const int ks = NUZTOP == 3 && e == 0 ? 1 : std::abs(e);
+    int ks = NUZTOP == 3 && e == 0 ? 1 : std::abs(e);
     IUZLAND(j, i) = L == 0 ? 1 : L;
+    const LakeAbove lake = lake_above(j, i, L, ILAK);
+    if (ILAK > 0 && L > 1) ks = std::max(ks, L);
     if (L == 0 || static_cast<double>(VKSAT(j, i)) <= 1.0e-30) {
       // Not computed: nothing reaches the grid from this column in the step, nor moves through
       // its layers.
@@ -2103,8 +2148,10 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     const double thtr = IUZFOPT > 0 ? static_cast<double>(THTR(j, i)) : 0.0;
     const int nw0 = IUZFOPT > 0 ? NWAVCOL(j, i) : 1;
     const double dq = IUZFOPT > 0 ? std::fabs(qapp - UZSURFFLUXOLD(j, i)) : 0.0;
-    const bool et_on = IETOPT > 0;
+    const bool et_on = IETOPT > 0 && !lake.covers;
     const double d = h - zref, dold = hold - zref;
+    // A lake standing over the column takes the infiltration once the water table is above zref.
+    if (lake.covers && d > 0.0) qapp = qact = 0.0f;
     double R = 0.0, E = 0.0;
     UzfColumnStep c;
     c.cell = w;
@@ -2164,7 +2211,7 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
       gwet = g;
     };
     if (d >= 0.0) {
-      if (INOSURFLEAK == 0) {
+      if (INOSURFLEAK == 0 && !lake.above) {
         const float C = static_cast<float>(VKSAT(j, i) * A / (0.5f * b));
         const float e2 = static_cast<float>((C / SURFRELIEF) * d);
         UZSURFLEAK(j, i) = static_cast<float>(std::max(0.0, d * std::max(0.0f, std::min(C, e2))));

@@ -14,6 +14,8 @@
 #include "karstel/framework/karstel_reset.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/lak/gwf2lak7.h"
+#include "platform/format.h"
+#include "platform/units.h"
 #include "support/test_folder.h"
 #include "support/karstel_run.h"
 
@@ -44,4 +46,16 @@ TEST(LakeExample, TenDaysOfTheLakeModel) {
   // The lake cells carry the stage.
   for (int i = 4; i <= 7; ++i)
     for (int j = 5; j <= 7; ++j) EXPECT_EQ(gb::HNEW(j, i, 1), lk::STGCUR(1)) << j << " " << i;
+  // The lake gauge: its line, titles, the initial record and one record a day whose groundwater
+  // inflow volume is the day's inflow rate.
+  plat::flush_all_units();
+  const std::string gauge = run.get("lake_gauge.txt");
+  std::vector<std::string> lines;
+  for (std::size_t p = 0, q; (q = gauge.find('\n', p)) != std::string::npos; p = q + 1)
+    lines.push_back(gauge.substr(p, q - p));
+  ASSERT_EQ(lines.size(), 13u) << gauge;
+  EXPECT_EQ(lines[0], " \"GAGE No.  1:  Lake No. =   1 \"");
+  EXPECT_EQ(lines[2].substr(0, 33), "     0.0000000E+00     24.0000000");
+  EXPECT_NE(lines[12].find(plat::sfmt("(1X,0PF14.7)", lk::STGCUR(1))), std::string::npos) << lines[12];
+  EXPECT_NE(lines[12].find(plat::sfmt("(1X,1PE14.7)", lk::LKGWIN(1) * gb::DELT)), std::string::npos) << lines[12];
 }

@@ -12,6 +12,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
 #include "karstel/mnw/gwf2mnw27.h"
+#include "karstel/mnw/mnw_support.h"
 #include "platform/units.h"
 
 using karstel_test::RunFolder;
@@ -196,18 +197,7 @@ namespace {
 // The Thiem fixture with a second, three times more conductive layer and its well screened in
 // both, observed by the well information package on the units the name file adds.
 void two_layer_observed(RunFolder& run, const std::string& mnwi) {
-  std::string dis = run.get("dis.txt");
-  dis.replace(dis.find("1 41 41 1 4 2\n0\n"), 16, "2 41 41 1 4 2\n0 0\n");
-  dis.replace(dis.find("CONSTANT 0.0\n"), 13, "CONSTANT 0.0\nCONSTANT -10.0\n");
-  run.put("dis.txt", dis);
-  std::string bas = run.get("bas.txt");
-  const std::size_t a = bas.find("INTERNAL"), e = bas.find("-999.0");
-  const std::string ib = bas.substr(a, e - a);
-  bas.replace(a, e - a, ib + ib);
-  bas += bas.substr(bas.find("INTERNAL 1.0"));
-  run.put("bas.txt", bas);
-  run.put("lpf.txt", "# two confined layers\n0 -1.0E30 0\n0 0\n0 0\n1.0 1.0\n0 0\n0 0\n"
-                     "CONSTANT 10.0\nCONSTANT 10.0\nCONSTANT 30.0\nCONSTANT 30.0\n");
+  mnw_test::two_layer_thiem_grid(run, 10.0, 30.0);
   run.put("mnw2.txt", "# one Thiem well screened in both layers\n1 0 1\nW1 2\nTHIEM 0 0 0 0\n0.1\n1 21 21\n2 21 21\n"
                       "1\nW1 -500.0\n");
   run.put("karstel.nam", run.get("karstel.nam") +

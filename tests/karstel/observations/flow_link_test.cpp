@@ -17,6 +17,7 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
+#include "karstel/observations/link_file_reader.h"
 #include "karstel/observations/lmt7.h"
 #include "kv4n/kv4n_module.h"
 #include "platform/listio.h"
@@ -29,24 +30,7 @@ namespace kv = kv4n_module;
 
 namespace {
 
-// Reads the link file's bytes back in order.
-struct Reader {
-  std::string data;
-  std::size_t p = 0;
-  template <class T>
-  T get() {
-    T v{};
-    EXPECT_LE(p + sizeof v, data.size());
-    if (p + sizeof v <= data.size()) std::memcpy(&v, data.data() + p, sizeof v);
-    p += sizeof v;
-    return v;
-  }
-  std::string text(std::size_t n) {
-    std::string s = data.substr(p, n);
-    p += n;
-    return s;
-  }
-};
+using link_test::Reader;
 
 // The flow-package grid: 4 columns, 3 rows, 2 layers (layer 1 convertible from 10 to 20, layer 2
 // confined from 0 to 10). Cell (1, 1, 2) made inactive and (4, 3, 2) fixed head; heads 15 - column

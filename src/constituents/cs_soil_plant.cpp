@@ -1,0 +1,146 @@
+#include "constituents/cs_soil_plant.h"
+
+#include <algorithm>
+
+#include "constituents/constituent_mass_module.h"
+#include "constituents/cs_reactions_module.h"
+#include "constituents/cs_soil_plant_module.h"
+#include "constituents/hru_cs_module.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "input/mgt_db.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_module.h"
+
+namespace {
+
+int cs_num() { return constituent_mass_module::constituent_catalog.cs_list.num; }
+
+bool balance_ok(int j, int n) {
+  return hru_cs_module::hru_cs_bal.in_bounds(j) && hru_cs_module::hru_cs_bal(j).ubound() >= n;
+}
+
+}  // namespace
+
+float cs_root_share(float bottom, float thick, float root_depth) {
+  if (root_depth <= 0.f) return 0.f;
+  if (bottom <= root_depth) return thick / root_depth;
+  const float part = root_depth - (bottom - thick);
+  return part > 0.f ? part / root_depth : 0.f;
+}
+
+void hru_cs_sorption() {
+  using namespace hru_cs_module;
+  const int j = hru_module::ihru;
+  const auto& sets = cs_reactions_module::hru_cs_reaction_sets;
+  const int n = std::min(cs_num(), 3);
+  if (n < 1 || !sets.in_bounds(j) || !hru_soil_cs.in_bounds(j) || !soil_module::soil.in_bounds(j)) return;
+  const float area = hru_module::hru(j).area_ha;
+  if (area <= 0.f) return;
+  const auto& set = sets(j);
+  const float kd[3] = {set.kd_seo4, set.kd_seo3, set.kd_born};  // L/kg
+  const auto& sol = soil_module::soil(j);
+  auto& layers = hru_soil_cs(j);
+  const int nly = std::min(sol.nly, layers.ubound());
+
+  double before[3] = {0., 0., 0.}, after[3] = {0., 0., 0.};  // dissolved, mg
+  for (int k = 1; k <= nly; ++k) {
+    const auto& p = sol.phys(k);
+    auto& c = layers(k);
+    if (c.cs.ubound() < n || c.cs_conc.ubound() < n || c.cs_sorb.ubound() < n || c.cs_sorb_conc.ubound() < n) continue;
+    const float vol = p.st / 1000.f * 10000.f * area;     // water, m3
+    const float soil_vol = p.thick / 1000.f * 10000.f * area;  // soil, m3
+    const float mass = soil_vol * p.bd * 1000.f;           // soil, kg
+    for (int i = 1; i <= n; ++i) {
+      // The layer's own masses (mg), not a concentration carried over from another water content.
+      const float d0 = c.cs(i) * 1.0e6f * area;
+      const float total = d0 + c.cs_sorb(i) * 1.0e6f * area;
+      float d1 = 0.f;  // a layer without water holds everything sorbed
+      if (vol > 0.f) d1 = total / (kd[i - 1] * mass / (1000.f * vol) + 1.f);
+      const float sorbed = total - d1;
+      c.cs_conc(i) = vol > 0.f ? d1 / vol / 1000.f : 0.f;
+      c.cs(i) = d1 / 1.0e6f / area;
+      c.cs_sorb(i) = sorbed / 1.0e6f / area;
+      c.cs_sorb_conc(i) = mass > 0.f ? sorbed / mass : 0.f;
+      before[i - 1] += d0;
+      after[i - 1] += d1;
+    }
+  }
+  if (!balance_ok(j, n)) return;
+  for (int i = 1; i <= n; ++i) hru_cs_bal(j)(i).sorb = static_cast<float>((before[i - 1] - after[i - 1]) / 1.0e6 / area);
+}
+
+void plant_cs_uptake() {
+  using namespace cs_soil_plant_module;
+  const int j = hru_module::ihru;
+  const int ipl = hru_module::cur_plant;
+  const int n = cs_num();
+  if (n < 1 || !cs_uptake_on || !plant_module::pcom.in_bounds(j)) return;
+  const auto& pc = plant_module::pcom(j);
+  const auto& pm = organic_mineral_mass_module::pl_mass;
+  if (ipl < 1 || ipl > pc.npl || !pc.growth.in_bounds(ipl) || !pc.status.in_bounds(ipl)) return;
+  if (!pm.in_bounds(j) || !pm(j).root.in_bounds(ipl)) return;
+  const float rd = pc.growth(ipl).root_dep;
+  if (rd <= 0.f || pm(j).root(ipl).mass <= 0.f) return;
+  const int p = pc.status(ipl).pl_db;
+  if (!cs_uptake_rates.allocated() || p < cs_uptake_rates.lbound(1) || p > cs_uptake_rates.ubound(1)) return;
+  if (!hru_cs_module::hru_soil_cs.in_bounds(j) || !soil_module::soil.in_bounds(j)) return;
+  const auto& sol = soil_module::soil(j);
+  auto& layers = hru_cs_module::hru_soil_cs(j);
+  const int nly = std::min(sol.nly, layers.ubound());
+  const int nc = std::min(n, cs_uptake_rates.ubound(2));
+  const bool bal = balance_ok(j, nc);
+  for (int k = 1; k <= nly; ++k) {
+    const float share = cs_root_share(sol.phys(k).z, sol.phys(k).thick, rd);
+    if (share <= 0.f) continue;
+    auto& cs = layers(k).cs;
+    for (int i = 1; i <= nc && i <= cs.ubound(); ++i) {
+      // Never more than the layer holds.
+      const float u = std::max(0.f, std::min(cs(i), share * cs_uptake_rates(p, i)));
+      cs(i) -= u;
+      if (bal) hru_cs_module::hru_cs_bal(j)(i).uptk += u;
+    }
+  }
+}
+
+void cs_fert_layer_apply(int hru, int fert, float amount, int app_op) {
+  using namespace cs_soil_plant_module;
+  const int n = std::min(cs_num(), 3);
+  if (n < 1 || !fert_cs_on || fert < 1 || !fert_cs.in_bounds(fert)) return;
+  if (!hru_cs_module::hru_soil_cs.in_bounds(hru)) return;
+  auto& layers = hru_cs_module::hru_soil_cs(hru);
+  if (layers.ubound() < 1) return;
+  const auto& ca = db_module::chem_app_db;
+  const float surf = ca.in_bounds(app_op) ? ca(app_op).surf_frac : 1.f;
+  // A single-layer soil takes the whole application.
+  const float f = layers.ubound() >= 2 ? surf : 1.f;
+  const FERT_CS& fc = fert_cs(fert);
+  const float content[3] = {fc.seo4, fc.seo3, fc.born};
+  const bool bal = balance_ok(hru, n);
+  for (int i = 1; i <= n; ++i) {
+    const float a = content[i - 1] * amount;  // kg/ha
+    if (layers(1).cs.ubound() >= i) layers(1).cs(i) += f * a;
+    if (layers.ubound() >= 2 && layers(2).cs.ubound() >= i) layers(2).cs(i) += (1.f - f) * a;
+    if (bal) hru_cs_module::hru_cs_bal(hru)(i).fert += a;
+  }
+}
+
+void cs_fert_apply(int hru, int fert, float amount) {
+  using namespace cs_soil_plant_module;
+  using hru_cs_module::hru_wet_cs;
+  using hru_cs_module::wet_cs_d;
+  const int n = std::min(cs_num(), 3);
+  if (n < 1 || !fert_cs_on || fert < 1 || !fert_cs.in_bounds(fert) || !hru_wet_cs.in_bounds(hru)) return;
+  if (!hru_module::hru.in_bounds(hru)) return;
+  const float area = hru_module::hru(hru).area_ha;
+  const FERT_CS& fc = fert_cs(fert);
+  const float content[3] = {fc.seo4, fc.seo3, fc.born};
+  auto& w = hru_wet_cs(hru);
+  const bool bal = wet_cs_d.in_bounds(hru) && wet_cs_d(hru).ubound() >= n;
+  for (int i = 1; i <= n && i <= w.cs.ubound(); ++i) {
+    const float m = content[i - 1] * amount * area;  // kg
+    w.cs(i) += m;
+    // Several applications on one day add up.
+    if (bal) wet_cs_d(hru)(i).fert += m;
+  }
+}

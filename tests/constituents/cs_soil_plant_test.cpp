@@ -1,0 +1,298 @@
+// The other constituents in HRU soils and plants: the input files, the initial amounts, the
+// sorption split, root shares and uptake, and fertilizer.
+#include <gtest/gtest.h>
+
+#include "constituents/constituent_mass_module.h"
+#include "constituents/cs_reactions_module.h"
+#include "constituents/cs_read.h"
+#include "constituents/cs_soil_plant.h"
+#include "constituents/cs_soil_plant_module.h"
+#include "constituents/cs_support.h"
+#include "constituents/hru_cs_module.h"
+#include "constituents/hru_ini_read.h"
+#include "constituents/hru_soil_constituents.h"
+#include "control/module_reset.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "input/database_counts_module.h"
+#include "input/mgt_db.h"
+#include "input/urban_septic_db.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_module.h"
+#include "platform/stop.h"
+#include "support/test_folder.h"
+
+using namespace cs_soil_plant_module;
+using namespace hru_cs_module;
+
+namespace {
+
+class CsSoilPlant : public ::testing::Test {
+ protected:
+  test_support::TestFolder dir{{}, true};
+  void SetUp() override {
+    reset_all_modules();
+    cs_test::declare_cs();
+  }
+  void TearDown() override { reset_all_modules(); }
+};
+
+}  // namespace
+
+TEST_F(CsSoilPlant, InitialSetsComeFromTheSoilPlantRecordAndFallBackToSetOne) {
+  auto& dc = database_counts_module::database_counts;
+  dc.soil_plant_ini_count = 3;
+  dir.put("soil_plant.ini_cs", "soil_plant.ini_cs\nname pest path salt hmet cs\n"
+                               "sp1 p1 null s1 null wet\nsp2 p1 null s1 null nosuch\n");
+  dir.put("cs_hru.ini", "cs_hru.ini\nh1\nh2\nh3\nh4\n"
+                        "dry\n1.0 2.0 3.0 10.0 20.0 30.0\n0 0 0 0 0 0\n"
+                        "wet\n4.0 5.0 6.0 40.0 50.0 60.0\n0 0 0 0 0 0\n"
+                        "partial\n1 1 1 1 1 1\n");
+  dir.put("cs_irrigation", "cs_irrigation\nname seo4 seo3 boron\nirr1 0.1 0.2 0.3\nirr2 0.4 0.5 0.6\n");
+  soil_plant_ini_cs_read();
+  read_cs_hru_ini();
+  read_cs_irrigation();
+  ASSERT_EQ(soil_plant_cs_sets.ubound(), 3);
+  EXPECT_EQ(soil_plant_cs_sets(1).cs_set, "wet");
+  EXPECT_EQ(soil_plant_cs_sets(3).cs_set, "");  // after the end of the file: the default
+  EXPECT_EQ(cs_ini_count, 2);                   // the incomplete third record does not count
+  EXPECT_EQ(cs_irr_count, 2);
+
+  // HRU 1 names "wet" (set 2), HRU 2 a name that is not there (set 1).
+  cs_test::one_hru(2.0f, {{200.f, 50.f, 1.5f}, {300.f, 100.f, 1.4f}});
+  auto& h = hru_module::hru;
+  h.allocate(0, 2);
+  h(1).area_ha = 2.0f;
+  h(2).area_ha = 5.0f;
+  h(1).db.soil_plant_init = 1;
+  h(2).db.soil_plant_init = 2;
+  soil_module::soil.allocate(0, 2);
+  for (int j = 1; j <= 2; ++j) {
+    auto& s = soil_module::soil(j);
+    s.nly = 2;
+    s.phys.allocate(1, 2);
+    s.phys(1).thick = 200.f;
+    s.phys(1).st = 50.f;
+    s.phys(1).bd = 1.5f;
+    s.phys(2).thick = 300.f;
+    s.phys(2).st = 100.f;
+    s.phys(2).bd = 1.4f;
+  }
+  hru_soil_cs = {};
+  hru_cs_bal = {};
+  hru_cs_init();
+  ASSERT_EQ(hru_soil_cs.ubound(), 2);
+  const auto& l1 = hru_soil_cs(1);
+  EXPECT_FLOAT_EQ(l1(1).cs_conc(1), 4.0f);
+  // 50 mm of water at 4 mg/L is 2 kg/ha; twice the water holds twice the mass.
+  EXPECT_NEAR(l1(1).cs(1), 2.0f, 1e-5f);
+  EXPECT_NEAR(l1(2).cs(1), 4.0f, 1e-5f);
+  // 40 mg/kg in 200 mm of soil at 1.5 Mg/m3: 3 000 000 kg/ha of soil, 120 kg/ha.
+  EXPECT_FLOAT_EQ(l1(1).cs_sorb_conc(1), 40.0f);
+  EXPECT_NEAR(l1(1).cs_sorb(1), 120.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(hru_soil_cs(2)(1).cs_conc(3), 3.0f);
+  EXPECT_NEAR(hru_soil_cs(2)(2).cs_sorb(2), 300.f / 100.f * 1.4f * 20.f, 1e-3f);
+  // Irrigation water from the record at the position of the initial set.
+  EXPECT_FLOAT_EQ(hru_irr_cs(1).cs_conc(2), 0.5f);
+  EXPECT_FLOAT_EQ(hru_irr_cs(2).cs_conc(2), 0.2f);
+}
+
+TEST_F(CsSoilPlant, WithoutInitialSetsTheSoilStartsEmpty) {
+  cs_test::one_hru(1.0f, {{100.f, 20.f, 1.3f}});
+  database_counts_module::database_counts.soil_plant_ini_count = 1;
+  soil_plant_ini_cs_read();
+  read_cs_hru_ini();
+  hru_cs_init();
+  EXPECT_FLOAT_EQ(hru_soil_cs(1)(1).cs(1), 0.0f);
+  EXPECT_FLOAT_EQ(hru_soil_cs(1)(1).cs_sorb(3), 0.0f);
+}
+
+// One layer of 100 mm water, 200 mm soil at 1.5 Mg/m3 on 1 ha: 1000 m3 of water and 3 000 000 kg
+// of soil, so Kd x M / (1000 V) = 3 Kd. From 2 kg/ha dissolved and 0.4 kg/ha sorbed:
+TEST_F(CsSoilPlant, SorptionSplitsTheLayerMassByThePartitionCoefficient) {
+  struct Case {
+    float kd;
+    float dissolved;  // kg/ha after
+  };
+  const Case cases[] = {{0.f, 2.4f}, {1.f, 2.4f / 4.f}, {1000.f, 2.4f / 3001.f}};
+  for (const Case& c : cases) {
+    cs_test::one_hru(1.0f, {{200.f, 100.f, 1.5f}});
+    auto& set = cs_reactions_module::hru_cs_reaction_sets(1);
+    set.kd_seo4 = set.kd_seo3 = set.kd_born = c.kd;
+    auto& l = hru_soil_cs(1)(1);
+    for (int i = 1; i <= 3; ++i) {
+      l.cs(i) = 2.0f;
+      l.cs_sorb(i) = 0.4f;
+      l.cs_conc(i) = 99.f;  // a stale concentration plays no part
+    }
+    hru_cs_sorption();
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_NEAR(l.cs(i), c.dissolved, 1e-5f) << "Kd " << c.kd;
+      EXPECT_NEAR(l.cs(i) + l.cs_sorb(i), 2.4f, 1e-5f) << "Kd " << c.kd;
+      EXPECT_NEAR(l.cs_conc(i), c.dissolved * 1.0e6f / 1000.f / 1000.f, 1e-5f);
+      EXPECT_NEAR(l.cs_sorb_conc(i), (2.4f - c.dissolved) * 1.0e6f / 3.0e6f, 1e-6f);
+      EXPECT_NEAR(hru_cs_bal(1)(i).sorb, 2.0f - c.dissolved, 1e-5f);
+    }
+  }
+}
+
+TEST_F(CsSoilPlant, SorptionBalanceClosesOverLayersAndADryLayerHoldsAllSorbed) {
+  cs_test::one_hru(3.0f, {{150.f, 40.f, 1.3f}, {250.f, 0.f, 1.5f}, {400.f, 90.f, 1.6f}});
+  auto& set = cs_reactions_module::hru_cs_reaction_sets(1);
+  set.kd_seo4 = 0.7f;
+  set.kd_seo3 = 2.5f;
+  set.kd_born = 0.1f;
+  auto& layers = hru_soil_cs(1);
+  float total[4] = {}, dissolved[4] = {};
+  for (int k = 1; k <= 3; ++k)
+    for (int i = 1; i <= 3; ++i) {
+      layers(k).cs(i) = 0.3f * k + 0.1f * i;
+      layers(k).cs_sorb(i) = 0.05f * k * i;
+      total[i] += layers(k).cs(i) + layers(k).cs_sorb(i);
+      dissolved[i] += layers(k).cs(i);
+    }
+  hru_cs_sorption();
+  for (int i = 1; i <= 3; ++i) {
+    float t = 0.f, d = 0.f;
+    for (int k = 1; k <= 3; ++k) {
+      t += layers(k).cs(i) + layers(k).cs_sorb(i);
+      d += layers(k).cs(i);
+    }
+    EXPECT_NEAR(t, total[i], 1e-5f);
+    EXPECT_NEAR(hru_cs_bal(1)(i).sorb, dissolved[i] - d, 1e-5f);
+    EXPECT_FLOAT_EQ(layers(2).cs(i), 0.f);
+    EXPECT_FLOAT_EQ(layers(2).cs_conc(i), 0.f);
+  }
+}
+
+TEST(CsRootShare, SharesOfTheRootZoneByLayer) {
+  struct Case {
+    float bottom, thick, root, share;
+  };
+  const Case cases[] = {
+      {200.f, 200.f, 500.f, 0.4f}, {400.f, 200.f, 500.f, 0.4f}, {700.f, 300.f, 500.f, 0.2f},
+      {200.f, 200.f, 100.f, 1.0f}, {400.f, 200.f, 100.f, 0.0f}, {200.f, 200.f, 0.f, 0.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(cs_root_share(c.bottom, c.thick, c.root), c.share, 1e-6f) << c.bottom << " " << c.root;
+}
+
+// Two growing plants each take up their own rate once: the community's first plant is not
+// counted twice; a layer never gives more than it holds.
+TEST_F(CsSoilPlant, EachGrowingPlantTakesUpItsOwnRateOnce) {
+  cs_test::one_hru(1.0f, {{200.f, 50.f, 1.5f}, {200.f, 50.f, 1.5f}, {300.f, 50.f, 1.5f}});
+  auto& pc = plant_module::pcom;
+  pc.allocate(1, 1);
+  pc(1).npl = 2;
+  pc(1).growth.allocate(1, 2);
+  pc(1).status.allocate(1, 2);
+  pc(1).growth(1).root_dep = 500.f;
+  pc(1).growth(2).root_dep = 200.f;
+  pc(1).status(1).pl_db = 1;
+  pc(1).status(2).pl_db = 2;
+  auto& pm = organic_mineral_mass_module::pl_mass;
+  pm.allocate(1, 1);
+  pm(1).root.allocate(1, 2);
+  pm(1).root(1).mass = 10.f;
+  pm(1).root(2).mass = 5.f;
+  cs_uptake_on = true;
+  cs_uptake_rates.allocate(1, 2, 1, 3, 0.f);
+  cs_uptake_rates(1, 1) = 1.0f;  // plant 1: 1 kg/ha per day of seo4
+  cs_uptake_rates(2, 1) = 0.5f;  // plant 2: 0.5 kg/ha per day of seo4
+  cs_uptake_rates(1, 3) = 10.f;  // more boron than the layers hold
+  auto& layers = hru_soil_cs(1);
+  for (int k = 1; k <= 3; ++k) {
+    layers(k).cs(1) = 5.f;
+    layers(k).cs(3) = 1.f;
+  }
+  for (int ipl = 1; ipl <= 2; ++ipl) {
+    hru_module::cur_plant = ipl;
+    plant_cs_uptake();
+  }
+  // Plant 1: shares 0.4, 0.4, 0.2 of 1 kg/ha; plant 2: all of 0.5 kg/ha from the first layer.
+  EXPECT_NEAR(layers(1).cs(1), 5.f - 0.4f - 0.5f, 1e-6f);
+  EXPECT_NEAR(layers(2).cs(1), 5.f - 0.4f, 1e-6f);
+  EXPECT_NEAR(layers(3).cs(1), 5.f - 0.2f, 1e-6f);
+  EXPECT_NEAR(hru_cs_bal(1)(1).uptk, 1.5f, 1e-6f);
+  // Boron: share x 10 kg/ha exceeds the 1 kg/ha of each layer, which gives what it has.
+  for (int k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(layers(k).cs(3), 0.f);
+  EXPECT_NEAR(hru_cs_bal(1)(3).uptk, 3.f, 1e-6f);
+  // A plant without roots takes nothing.
+  pm(1).root(2).mass = 0.f;
+  hru_module::cur_plant = 2;
+  plant_cs_uptake();
+  EXPECT_NEAR(hru_cs_bal(1)(1).uptk, 1.5f, 1e-6f);
+}
+
+TEST_F(CsSoilPlant, FertilizerGoesToTheTopLayersOrTheWetlandAndAddsUpOverADay) {
+  database_counts_module::database_counts.fertilizer_count = 2;
+  dir.put("fertilizer.frt_cs", "fertilizer.frt_cs\nname seo4 seo3 boron\nplain 0 0 0\nselen 0.01 0.002 0.03\n");
+  read_fertilizer_frt_cs();
+  ASSERT_TRUE(fert_cs_on);
+  EXPECT_FLOAT_EQ(fert_cs(2).born, 0.03f);
+  cs_test::one_hru(2.0f, {{200.f, 50.f, 1.5f}, {300.f, 50.f, 1.5f}});
+  auto& ca = db_module::chem_app_db;
+  ca.allocate(0, 1);
+  ca(1).surf_frac = 0.2f;
+  cs_fert_layer_apply(1, 2, 100.f, 1);
+  auto& layers = hru_soil_cs(1);
+  EXPECT_NEAR(layers(1).cs(1), 0.2f, 1e-6f);
+  EXPECT_NEAR(layers(2).cs(1), 0.8f, 1e-6f);
+  EXPECT_NEAR(hru_cs_bal(1)(1).fert, 1.0f, 1e-6f);
+  EXPECT_NEAR(hru_cs_bal(1)(3).fert, 3.0f, 1e-5f);
+  cs_fert_layer_apply(1, 2, 100.f, 1);
+  EXPECT_NEAR(hru_cs_bal(1)(1).fert, 2.0f, 1e-6f);
+
+  // Into the wetland water: kg over the HRU's 2 ha, and the soil is not touched.
+  cs_fert_apply(1, 2, 100.f);
+  cs_fert_apply(1, 2, 50.f);
+  EXPECT_NEAR(hru_wet_cs(1).cs(1), 3.0f, 1e-6f);
+  EXPECT_NEAR(wet_cs_d(1)(1).fert, 3.0f, 1e-6f);
+  EXPECT_NEAR(layers(1).cs(1), 0.4f, 1e-6f);
+  // Fertilizer record 0 or without the file: nothing.
+  cs_fert_layer_apply(1, 0, 100.f, 1);
+  EXPECT_NEAR(layers(1).cs(1), 0.4f, 1e-6f);
+}
+
+TEST_F(CsSoilPlant, UptakeUrbanAndBoronTablesFollowTheirDatabases) {
+  auto& dc = database_counts_module::database_counts;
+  dc.plant_db_count = 2;
+  dir.put("cs_uptake", "cs_uptake\nh1\nh2\ncorn 0.1 0.2 0.3\nsoybean 0.4 0.5 0.6\nextra 9 9 9\n");
+  dir.put("cs_plants_boron", "cs_plants_boron\nline\n1\na\nb\nc\nd\ncorn 1.5 2.5\nsoybean 3.5 4.5\n");
+  cs_uptake_read();
+  cs_plants_boron_read();
+  EXPECT_TRUE(cs_uptake_on);
+  EXPECT_EQ(cs_uptake_rates.extent(1), 2);
+  EXPECT_FLOAT_EQ(cs_uptake_rates(2, 3), 0.6f);
+  EXPECT_EQ(cs_plants_boron_switch, 1);
+  EXPECT_FLOAT_EQ(cs_plants_boron(2, 1), 3.5f);
+  dir.put("cs_uptake", "cs_uptake\nh1\nh2\ncorn 0.1 x 0.3\n");
+  EXPECT_EQ(test_support::stop_status([] { cs_uptake_read(); }), 1);
+}
+
+TEST_F(CsSoilPlant, UrbanLinesFillEveryUrbanTypeOfTheirName) {
+  database_counts_module::database_counts.urban_count = 3;
+  auto& u = db_module::urban_db;
+  u.allocate(0, 3);
+  u(1).name = "resid";
+  u(2).name = "comm";
+  u(3).name = "resid";
+  dir.put("cs_urban", "cs_urban\nname seo4 seo3 boron\nresid 0.1 0.2 0.3\nindust 9 9 9\n");
+  read_cs_urban();
+  EXPECT_FLOAT_EQ(cs_urban_conc(1, 2), 0.2f);
+  EXPECT_FLOAT_EQ(cs_urban_conc(3, 3), 0.3f);
+  EXPECT_FLOAT_EQ(cs_urban_conc(2, 1), 0.0f);  // no line names it
+}
+
+TEST_F(CsSoilPlant, PesticideListsOfLayersAndIrrigationWaterStartAtZero) {
+  cs_test::one_hru(1.0f, {{100.f, 20.f, 1.3f}, {200.f, 40.f, 1.4f}});
+  auto& cat = constituent_mass_module::constituent_catalog;
+  cat.pest_list.num = 2;
+  hru_irr_cs = {};
+  hru_cs_soil_init();
+  ASSERT_EQ(hru_soil_cs(1)(2).pest.ubound(), 2);
+  EXPECT_FLOAT_EQ(hru_soil_cs(1)(2).pest(2), 0.f);
+  EXPECT_EQ(hru_irr_cs(1).pest.ubound(), 2);
+  // The other constituents of the layers are kept.
+  EXPECT_EQ(hru_soil_cs(1)(1).cs.ubound(), 3);
+}

@@ -1,0 +1,65 @@
+// A lake between two streams: segment 1 brings 10 m3/d into the lake, segment 2 takes a specified
+// 4 m3/d from it, and the rest, 6 m3/d, crosses the lakebed (leakance 0.001/d over 1E4 m2: 10
+// m2/d), the upper half of the cell below (2000 m2/d) and two cell-to-cell conductances of
+// 100 m2/d to the fixed head 15, so the stage is 15 + 6 (1/10 + 1/2000 + 2/100).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "karstel/flow/flow_support.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/qlnk_karstel.h"
+#include "karstel/lak/gwf2lak7.h"
+#include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "support/karstel_run.h"
+#include "support/test_folder.h"
+
+using flow_test::FlowRun;
+namespace lk = lak_lake_state;
+namespace sn = sfr_stream_network;
+
+TEST(LakeStreamRun, SteadyLakeBetweenTwoStreams) {
+  FlowRun run("lak_sfr");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_step(); }), -1) << run.listing();
+  EXPECT_FLOAT_EQ(lk::LKSWIN(1), 10.0f);
+  EXPECT_FLOAT_EQ(lk::LKSWOUT(1), 4.0f);
+  EXPECT_NEAR(lk::STGCUR(1), 15.0 + 6.0 * (1.0 / 10.0 + 1.0 / 2000.0 + 2.0 / 100.0), 1.0e-4) << run.listing();
+  EXPECT_NEAR(lk::LKGWOUT(1), 6.0f, 1.0e-3f);
+  // The outlet segment carries the release down its sealed reach.
+  EXPECT_FLOAT_EQ(sn::REACHDATA(10, 2), 4.0f);
+  EXPECT_FLOAT_EQ(sn::REACHDATA(9, 2), 4.0f);
+  EXPECT_FLOAT_EQ(sn::REACHDATA(9, 1), 10.0f);
+  const std::vector<double> d = test_support::percent_discrepancies(run.listing());
+  ASSERT_FALSE(d.empty());
+  for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << run.listing();
+}
+
+// Transient: the outlet segment is a Manning channel whose flow follows the lake's stage above
+// its bed. Each day the outlet reach receives what the lake releases, and the lake's volume
+// changes by the day's terms.
+TEST(LakeStreamRun, TransientLakeReleasesByItsStage) {
+  FlowRun run("lak_sfr");
+  run.replace("dis.txt", "1.0 1 1.0 SS", "3.0 3 1.0 TR");
+  run.put("lpf.txt", run.get("lpf.txt") + "CONSTANT 1.0E-5\nCONSTANT 1.0E-5\n");
+  run.put("oc.txt", "# budgets of every step\nPERIOD 1 STEP 1\n  PRINT BUDGET\nPERIOD 1 STEP 2\n  PRINT BUDGET\n"
+                    "PERIOD 1 STEP 3\n  PRINT BUDGET\n");
+  run.replace("sfr.txt", "2 0 0 -1 4.0 0.0 0.0 0.0\n0.0 1.0 11.0 1.0 0.5\n0.0 1.0 11.0 1.0 0.5\n",
+              "2 1 0 -1 0.0 0.0 0.0 0.0 0.03\n0.0 1.0 15.5 1.0\n0.0 1.0 15.4 1.0\n");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  for (int day = 1; day <= 3; ++day) {
+    ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_step(); }), -1) << run.listing();
+    EXPECT_GT(lk::LKSWOUT(1), 0.0f) << day;
+    EXPECT_FLOAT_EQ(sn::REACHDATA(10, 2), lk::LKSWOUT(1)) << day;
+    const double dv = static_cast<double>(lk::LKVOL(1)) - lk::LKVOLOLD(1);
+    const double rates = lk::LKPRCPVOL(1) - lk::LKEVAPVOL(1) - lk::LKWDRVOL(1) + lk::LKSWIN(1) - lk::LKSWOUT(1) +
+                         lk::LKGWIN(1) - lk::LKGWOUT(1);
+    // Volumes are kept in single precision.
+    EXPECT_NEAR(dv, karstel_grid_block::DELT * rates, 1.0e-6 * lk::LKVOL(1)) << day;
+  }
+  const std::vector<double> d = test_support::percent_discrepancies(run.listing());
+  EXPECT_EQ(d.size(), 6u);
+  for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << run.listing();
+}

@@ -1,0 +1,88 @@
+// Nonvertical multi-node wells: the conductance of a slanted piece by hand (a vertical piece is
+// Thiem's with Peaceman's radius, a horizontal one Thiem's across the axis, a rising piece the
+// mirror of a falling one), and a horizontal two-node well in a steady run: its segments, tilt
+// and map angle, and node rates summing to the well's rate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/qlnk_karstel.h"
+#include "karstel/karstel_support.h"
+#include "karstel/mnw/gwf2mnw27.h"
+#include "karstel/mnw/mnw_support.h"
+#include "platform/units.h"
+
+using karstel_test::RunFolder;
+namespace gb = karstel_grid_block;
+namespace mw = mnw2_well_data;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr int THIEM = 1, NONE = 0;
+
+// Isotropic cell 10 m x 10 m, half thickness b = 5, k = 10 m/d: T = 50 over the half, rw 0.1.
+double slanted(double L, double angle, double tilt, int loss = THIEM, double rw = 0.1) {
+  return MNW2_SLANTED_SEGMENT_CWC(L, angle, tilt, loss, 50.0, 50.0, 10.0, 10.0, rw, 0.0, 0.0, 0.0, 0.0, 1.0, 5.0, 0.0,
+                                  "W1", 10.0);
+}
+
+}  // namespace
+
+TEST(Mnw2Slanted, ConductanceByHand) {
+  RunFolder folder;
+  ASSERT_EQ(plat::open_unit(7, "karstel.lst", plat::output_options()), 0);
+  gb::ILISTUNIT = 7;
+  const double k = 10.0, b = 5.0, rw = 0.1;
+  // Straight down over b: Thiem with Peaceman's radius of the square cell.
+  const double roz = 0.28 * std::sqrt(2.0) * 10.0 / 2.0;
+  EXPECT_NEAR(slanted(b, 0.0, 0.0), 2 * kPi * k * b / std::log(roz / rw), 1e-9);
+  // Horizontal along the rows over one cell width: Thiem in the plane of the column and the depth.
+  const double rox = 0.28 * std::sqrt(10.0 * 10.0 + b * b) / 2.0;
+  EXPECT_NEAR(slanted(10.0, 360.0, 90.0), 2 * kPi * k * 10.0 / std::log(rox / rw), 1e-9);
+  // Along the columns the other horizontal radius applies (the same for this square cell).
+  EXPECT_NEAR(slanted(10.0, 90.0, 90.0), slanted(10.0, 360.0, 90.0), 1e-9);
+  // A rising piece conducts like its mirror.
+  EXPECT_NEAR(slanted(7.0, 30.0, 120.0), slanted(7.0, 30.0, 60.0), 1e-12);
+  // No loss: 1000 sqrt(kx ky); a well wider than the effective radius: nothing.
+  EXPECT_NEAR(slanted(7.0, 30.0, 60.0, NONE), 1000.0 * k, 1e-9);
+  EXPECT_EQ(slanted(7.0, 30.0, 60.0, THIEM, 3.0), 0.0);
+  // Without a vertical conductivity (one layer) a slanted piece conducts nothing, never NaN.
+  EXPECT_EQ(MNW2_SLANTED_SEGMENT_CWC(5.0, 360.0, 90.0, THIEM, 50.0, 50.0, 10.0, 10.0, 0.1, 0.0, 0.0, 0.0, 0.0, 1.0, 5.0,
+                                     0.0, "W1", 0.0),
+            0.0);
+  plat::close_unit(7);
+  const std::string lst = folder.get("karstel.lst");
+  EXPECT_NE(lst.find("***WARNING*** At least one value of Ro/Rw < 1, CWC set = 0.0 for well W1"), std::string::npos);
+  EXPECT_NE(lst.find("***WARNING*** Kz = 0 in a slanted segment, CWC set = 0.0 for well W1"), std::string::npos);
+}
+
+// Two nodes in cells (21,21) and (22,21) of the upper of two confined layers (vertical
+// conductivity 10 m/d): the line runs east at mid-depth.
+TEST(Mnw2Slanted, HorizontalWellInASteadyRun) {
+  RunFolder run("mnw2_thiem");
+  mnw_test::two_layer_thiem_grid(run, 10.0, 10.0);
+  run.put("mnw2.txt", "# one horizontal well of two nodes pumping 500 m3/d\n1 0 1\nW1 2\nTHIEM 0 0 0 0\n0.1\n"
+                      "1 21 21\n1 21 22\n1\nW1 -500.0\n");
+  ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
+  ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_step(); }), -1) << run.get("karstel.lst");
+  ASSERT_EQ(mw::WELLVAR(21, 1), 1.0);
+  EXPECT_DOUBLE_EQ(mw::NODEVAR(26, 1), 5.0);  // the point at mid-depth
+  EXPECT_DOUBLE_EQ(mw::NODEVAR(28, 1), 90.0);
+  EXPECT_DOUBLE_EQ(mw::NODEVAR(29, 1), 360.0);
+  EXPECT_DOUBLE_EQ(mw::NODEVAR(23, 1), 5.0);  // straight down from the top to the point
+  EXPECT_DOUBLE_EQ(mw::NODEVAR(24, 1), 5.0);  // to the shared face
+  EXPECT_DOUBLE_EQ(mw::NODEVAR(23, 2), 5.0);
+  EXPECT_DOUBLE_EQ(mw::NODEVAR(24, 2), 5.0);  // the last node's second piece repeats its first
+  EXPECT_DOUBLE_EQ(mw::NODEVAR(25, 1), 0.0);  // no closed casing between adjacent cells
+  EXPECT_DOUBLE_EQ(mw::NODEVAR(31, 1), slanted(5.0, 360.0, 90.0));
+  EXPECT_DOUBLE_EQ(mw::NODEVAR(14, 1), mw::NODEVAR(30, 1) + mw::NODEVAR(31, 1));
+  EXPECT_DOUBLE_EQ(mw::NODEVAR(14, 2), 2.0 * mw::NODEVAR(30, 2));
+  // Each node draws its conductance times the head difference to the bore; together the rate.
+  const double hw = mw::WELLVAR(17, 1);
+  EXPECT_NEAR(mw::NODEVAR(4, 1), mw::NODEVAR(14, 1) * (hw - gb::HNEW(21, 21, 1)), 1e-3);
+  EXPECT_NEAR(mw::NODEVAR(4, 2), mw::NODEVAR(14, 2) * (hw - gb::HNEW(22, 21, 1)), 1e-3);
+  EXPECT_NEAR(mw::NODEVAR(4, 1) + mw::NODEVAR(4, 2), -500.0, 1e-3);
+}
