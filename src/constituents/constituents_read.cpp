@@ -1,3 +1,62 @@
 #include "constituents/constituents_read.h"
 
-void read_constituents_cs() {}
+#include <string>
+
+#include "constituents/constituent_mass_module.h"
+#include "control/input_file_module.h"
+#include "input/chem_db.h"
+#include "input/database_counts_module.h"
+#include "input/pathogen_db.h"
+#include "input/table_reader.h"
+#include "platform/unit_numbers.h"
+
+namespace {
+
+using constituent_mass_module::CONSTITUENT_LIST;
+
+// Reads one group: a count line, then that many names in one free-format statement starting on
+// the next line (an empty list still passes over one line). False at the end of the file, where
+// the group keeps the count read (0 when the count itself was missing) and unread names stay blank.
+bool read_group(dbio::InputFile& f, CONSTITUENT_LIST& list) {
+  int num = 0;
+  {
+    plat::ListReader r(f.unit());
+    r >> num;
+    if (r.end() < 0) return false;
+  }
+  list.num = dbio::bounded_count(f.place(), num < 0 ? 0 : num, 0, dbio::max_entries, "constituent count",
+                                 "the most entries a table may hold");
+  list.names.allocate(1, list.num);
+  list.db_index.allocate(1, list.num, 0);
+  plat::ListReader r(f.unit());
+  for (int i = 1; i <= list.num; ++i) r >> list.names(i);
+  return r.end() >= 0;
+}
+
+// Record of the first database entry 1..count whose name equals each list name; 0 when none.
+template <class Db>
+void link_names(CONSTITUENT_LIST& list, const Db& db, int count) {
+  for (int i = 1; i <= list.num; ++i) list.db_index(i) = dbio::find_name(db, count, list.names(i).view());
+}
+
+}  // namespace
+
+void read_constituents_cs() {
+  auto& cat = constituent_mass_module::constituent_catalog;
+  cat = {};
+  for (auto* l : {&cat.pest_list, &cat.path_list, &cat.hmet_list, &cat.salt_list, &cat.cs_list}) {
+    l->names.allocate(1, 0);
+    l->db_index.allocate(1, 0);
+  }
+  {
+    dbio::InputFile f(input_file_module::input_file_names.sim.constituents_cs.view(), plat::CS_LIST_UNIT);
+    if (f.is_open() && f.skip_line()) {
+      for (auto* l : {&cat.pest_list, &cat.path_list, &cat.hmet_list, &cat.salt_list, &cat.cs_list})
+        if (!read_group(f, *l)) break;
+    }
+  }
+  const auto& counts = database_counts_module::database_counts;
+  link_names(cat.pest_list, db_module::pestdb, counts.pesticide_count);
+  link_names(cat.path_list, db_module::pathogen_db, counts.pathogen_count);
+  cat.total = cat.pest_list.num + cat.path_list.num + cat.hmet_list.num + cat.salt_list.num + cat.cs_list.num;
+}

@@ -15,11 +15,15 @@ struct DR_RATIO_TABLE {
 inline DR_RATIO_TABLE dr_pest;
 inline DR_RATIO_TABLE dr_hmet;
 inline DR_RATIO_TABLE dr_salt;
+// Pathogen loads of the export-coefficient records ("exco_path.exc"), laid out as the ratio
+// tables: per record one daily load per pathogen, linked per "exco.exc" record.
+inline DR_RATIO_TABLE exco_path_loads;
 
 inline void reset_dr_cs_module() {
   dr_pest = {};
   dr_hmet = {};
   dr_salt = {};
+  exco_path_loads = {};
 }
 
 }  // namespace dr_cs_module

@@ -1,7 +1,61 @@
 #include "constituents/hru_cs_hyd_out.h"
 
+#include <algorithm>
+
+#include "constituents/constituent_mass_module.h"
+#include "control/time_module.h"
 #include "hru/hru_module.h"
+#include "hru/unit_hydrograph.h"
+#include "input/basin_module.h"
+#include "input/channel_db.h"
 #include "objects/objects_module.h"
+#include "output/pesticide/pest_balance_module.h"
+#include "plant/nutrient_day_module.h"
+
+namespace {
+
+constexpr int HD_TOT = 1, HD_RHG = 2, HD_SUR = 3, HD_LAT = 4, HD_TIL = 5;
+
+// Pesticide masses (kg) of the five outflows from the day's balance (kg/ha); pathogens and
+// heavy metals never leave an HRU through its outflows.
+void pesticide_outflows(int j, float area, plat::Array1<constituent_mass_module::CONSTITUENT_MASS>& hd_cs) {
+  const int np = constituent_mass_module::constituent_catalog.pest_list.num;
+  const auto& bal = pest_balance_module::hru_pest_d;
+  if (np <= 0 || !bal.allocated() || j > bal.ubound(2)) return;
+  auto& sur = hd_cs(HD_SUR).pest;
+  auto& rhg = hd_cs(HD_RHG).pest;
+  auto& lat = hd_cs(HD_LAT).pest;
+  auto& til = hd_cs(HD_TIL).pest;
+  auto& tot = hd_cs(HD_TOT).pest;
+  for (int p = 1; p <= np; ++p) {
+    const auto& b = bal(p, j);
+    sur(p) = (b.sed + b.surq) * area;
+    rhg(p) = b.perc * area;
+    lat(p) = b.latq * area;
+    til(p) = b.tileq * area;
+    tot(p) = sur(p) + lat(p) + til(p);
+  }
+}
+
+}  // namespace
+
+void hru_step_flow_lag(int d, const float* q_m3, int steps, float lag_min, float step_min,
+                       plat::Array2<float>& flow_by_step) {
+  const int slots = flow_by_step.ubound(1);
+  const int n = std::min(steps, flow_by_step.ubound(2));
+  if (slots < 1 || d < 1 || d > slots) return;
+  const int next = d + 1 > slots ? 1 : d + 1;
+  for (int s = 1; s <= n; ++s) flow_by_step(d, s) += q_m3[s - 1];
+  if (next != d) {
+    for (int s = 1; s <= n; ++s) flow_by_step(next, s) = 0.0f;
+  }
+  if (step_min <= 0.0f || lag_min <= step_min) return;
+  const int m = std::min(n, static_cast<int>(lag_min / step_min));
+  if (next != d) {
+    for (int s = 1; s <= m; ++s) flow_by_step(next, s) = flow_by_step(d, n - m + s);
+  }
+  for (int s = n; s >= 1; --s) flow_by_step(d, s) = s > m ? flow_by_step(d, s - m) : 0.0f;
+}
 
 void hru_cs_hyd_out(int j, int icmd) {
   using namespace hru_module;
@@ -10,11 +64,15 @@ void hru_cs_hyd_out(int j, int icmd) {
   if (ob.hd.ubound() < 5) return;
   const float a = hru(j).area_ha;
   const float a10 = 10.0f * a;  // m3 per mm
+  const auto& wt = db_module::w_temp;
+  const float t_base = wt.temp_soil;
+  const float tilelabp = nutrient_day_module::hls_day.in_bounds(j) ? nutrient_day_module::hls_day(j).tilelabp : 0.f;
 
   // Water in mm to m3, masses in kg/ha to kg; sediment is already in t.
   HYDROGRAPH rhg;
   rhg.flo = perc(j) * a10;
   rhg.no3 = percn(j) * a;
+  rhg.temp = t_base;
 
   HYDROGRAPH sur;
   sur.flo = surq_out * a10;
@@ -31,20 +89,48 @@ void hru_cs_hyd_out(int j, int icmd) {
   sur.cla = sed_cla(j);
   sur.sag = sed_sag(j);
   sur.lag = sed_lag(j);
-  sur.temp = 0.75f * w.tave + 5.0f;
+  // Runoff fed by snowmelt takes the melt-water temperature.
+  sur.temp = snomlt > 0.1f ? wt.temp_sur : t_base;
 
   HYDROGRAPH lat;
   lat.flo = latq(j) * a10;
   lat.no3 = latno3(j) * a;
+  lat.temp = t_base;
 
   HYDROGRAPH til;
   til.flo = qtile_day * a10;
   til.no3 = tileno3(j) * a;
+  // Soluble P of the tile flow leaves with the tile water.
+  til.solp = tilelabp * a;
+  til.temp = t_base;
 
-  HYDROGRAPH tot = hydrograph_module::hyd_add(hydrograph_module::hyd_add(sur, lat), til);
-  ob.hd(1) = tot;
-  ob.hd(2) = rhg;
-  ob.hd(3) = sur;
-  ob.hd(4) = lat;
-  ob.hd(5) = til;
+  using hydrograph_module::hyd_add;
+  ob.hd(HD_TOT) = hyd_add(hyd_add(hyd_add(hydrograph_module::hyd_zero, sur), lat), til);
+  ob.hd(HD_RHG) = rhg;
+  ob.hd(HD_SUR) = sur;
+  ob.hd(HD_LAT) = lat;
+  ob.hd(HD_TIL) = til;
+
+  if (objects_module::carries_cs(icmd)) {
+    auto& hd_cs = objects_module::object_constituents(icmd).hd_cs;
+    if (hd_cs.ubound() >= 5) {
+      for (int k = 1; k <= 5; ++k) constituent_mass_module::cs_mass_clear(hd_cs(k));
+      pesticide_outflows(j, a, hd_cs);
+    }
+  }
+
+  // The object's outflow by time step.
+  const auto& t = time_module::sim_time;
+  const int d = ob.day_cur;
+  if (!ob.hyd_flo.allocated() || d < 1 || d > ob.hyd_flo.ubound(1)) return;
+  if (t.step < 2) {
+    ob.hyd_flo(d, 1) = ob.hd(HD_TOT).flo;
+  } else if (basin_module::basin_codes.subdaily_runoff == 1) {
+    const int n = std::min(t.step, ob.hyd_flo.ubound(2));
+    float q[1440];
+    for (int s = 1; s <= n && s <= 1440; ++s) q[s - 1] = j <= surq_step.ubound(1) ? surq_step(j, s) * a10 : 0.f;
+    hru_step_flow_lag(d, q, std::min(n, 1440), tconc.in_bounds(j) ? tconc(j) * 60.f : 0.f, t.dtm, ob.hyd_flo);
+  } else {
+    ru_hyd_dayshift(d, ob.hd(HD_SUR).flo, ob.hd(HD_LAT), ob.hd(HD_TIL), ob.uh, ob.hyd_flo);
+  }
 }

@@ -1,5 +1,15 @@
 // Outflow hydrographs of an HRU's object from the HRU's day.
 #pragma once
 
-// Builds the "tot", "rhg", "sur", "lat" and "til" outflows of object icmd from the day of HRU j.
+#include "platform/farray.h"
+
+// Builds the "tot", "rhg", "sur", "lat" and "til" outflows of object icmd from the day of HRU j,
+// with the constituent masses that ride with them, and the object's flow by time step.
 void hru_cs_hyd_out(int j, int icmd);
+
+// Spreads today's step flows of an object over its ring of kept days for the sub-daily runoff
+// method: the steps (m3) are added to day slot d, the next slot is cleared, and when the lag
+// (minutes) spans whole steps the flows move that many steps later, the last ones into the
+// next slot.
+void hru_step_flow_lag(int d, const float* q_m3, int steps, float lag_min, float step_min,
+                       plat::Array2<float>& flow_by_step);

@@ -1,7 +1,120 @@
 #include "constituents/hru_ini_read.h"
 
-void read_pest_hru_ini() {}
+#include <string>
 
-void path_hru_ini_read() {}
+#include "constituents/constituent_mass_module.h"
+#include "constituents/cs_soil_plant_module.h"
+#include "constituents/hru_ini_module.h"
+#include "control/input_file_module.h"
+#include "input/table_reader.h"
 
-void hmet_hru_ini_read() {}
+namespace {
+
+using hru_ini_module::HRU_CS_INI;
+
+// One read statement on the file's unit; false when it met the end of the file. A value that
+// does not convert leaves its item as it was (0) and reading goes on.
+template <class F>
+bool statement(const dbio::InputFile& f, F&& items) {
+  plat::ListReader r(f.unit());
+  items(r);
+  return r.end() >= 0;
+}
+
+// Layout of "pest_hru.ini": a name line, then one line per pesticide holding a name (not used),
+// the soil value and the plant value.
+bool read_pest_set(const dbio::InputFile& f, HRU_CS_INI& s, int n) {
+  if (!statement(f, [&](plat::ListReader& r) { r >> s.name; })) return false;
+  for (int k = 1; k <= n; ++k) {
+    std::string label;
+    if (!statement(f, [&](plat::ListReader& r) { r >> label >> s.soil(k) >> s.plant(k); })) return false;
+  }
+  return true;
+}
+
+// Layout of "path_hru.ini" and "hmet_hru.ini": a header line, the name, a label and the n soil
+// values, a label and the n plant values (values may run over several lines).
+bool read_path_set(dbio::InputFile& f, HRU_CS_INI& s, int n) {
+  if (!f.skip_line()) return false;
+  if (!statement(f, [&](plat::ListReader& r) { r >> s.name; })) return false;
+  for (auto* v : {&s.soil, &s.plant}) {
+    std::string label;
+    if (!statement(f, [&](plat::ListReader& r) {
+          r >> label;
+          for (int k = 1; k <= n; ++k) r >> (*v)(k);
+        }))
+      return false;
+  }
+  return true;
+}
+
+// Counts the complete sets after the heading lines, sizes the table, rewinds and reads them.
+template <class ReadSet>
+void read_sets(std::string_view name, int heading_lines, int n, plat::Array1<HRU_CS_INI>& tab, ReadSet&& read_set) {
+  tab.allocate(1, 0);
+  dbio::InputFile f(name, plat::INPUT_UNIT);
+  if (!f.is_open()) return;
+  auto fresh = [n](HRU_CS_INI& s) {
+    s = {};
+    s.soil.allocate(1, n, 0.f);
+    s.plant.allocate(1, n, 0.f);
+  };
+  auto skip_heading = [&] {
+    for (int i = 0; i < heading_lines; ++i)
+      if (!f.skip_line()) return false;
+    return true;
+  };
+  int count = 0;
+  if (skip_heading()) {
+    HRU_CS_INI scratch;
+    fresh(scratch);
+    while (read_set(f, scratch, n)) {
+      ++count;
+      dbio::bounded_count(f.place(), count, 0, dbio::max_entries, "initial set count",
+                          "the most entries a table may hold");
+    }
+  }
+  tab.allocate(1, count);
+  for (int i = 1; i <= count; ++i) fresh(tab(i));
+  f.rewind();
+  if (!skip_heading()) return;
+  for (int i = 1; i <= count; ++i)
+    if (!read_set(f, tab(i), n)) return;
+}
+
+using cs_soil_plant_module::SOIL_PLANT_CS_SET;
+
+// Every soil-plant constituent set takes the number of the first set of its name for the group
+// (`name` gives the name, `index` receives the number); a name not in the file leaves set 1.
+void link_sets(const plat::Array1<HRU_CS_INI>& tab, plat::Chr<16> SOIL_PLANT_CS_SET::*name,
+               int SOIL_PLANT_CS_SET::*index) {
+  auto& sets = cs_soil_plant_module::soil_plant_cs_sets;
+  if (!sets.allocated()) return;
+  for (auto& s : sets) {
+    const int k = dbio::find_name(tab, tab.ubound(), (s.*name).view());
+    s.*index = k > 0 ? k : 1;
+  }
+}
+
+}  // namespace
+
+void read_pest_hru_ini() {
+  auto& tab = hru_ini_module::pest_hru_ini;
+  const int n = constituent_mass_module::constituent_catalog.pest_list.num;
+  read_sets(input_file_module::input_file_names.initial.pest_hru_ini.view(), 2, n, tab, read_pest_set);
+  link_sets(tab, &SOIL_PLANT_CS_SET::pest_set, &SOIL_PLANT_CS_SET::pest_ini);
+}
+
+void path_hru_ini_read() {
+  auto& tab = hru_ini_module::path_hru_ini;
+  const int n = constituent_mass_module::constituent_catalog.path_list.num;
+  read_sets(input_file_module::input_file_names.initial.path_hru_ini.view(), 1, n, tab, read_path_set);
+  link_sets(tab, &SOIL_PLANT_CS_SET::path_set, &SOIL_PLANT_CS_SET::path_ini);
+}
+
+void hmet_hru_ini_read() {
+  auto& tab = hru_ini_module::hmet_hru_ini;
+  const int n = constituent_mass_module::constituent_catalog.hmet_list.num;
+  read_sets(input_file_module::input_file_names.initial.hmet_hru_ini.view(), 1, n, tab, read_path_set);
+  link_sets(tab, &SOIL_PLANT_CS_SET::hmet_set, &SOIL_PLANT_CS_SET::hmet_ini);
+}

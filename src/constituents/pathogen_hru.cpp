@@ -1,3 +1,154 @@
-#include "constituents/hru_soil_constituents.h"
+#include "constituents/pathogen_hru.h"
 
-void path_hru_init() {}
+#include <algorithm>
+#include <cmath>
+
+#include "constituents/constituent_mass_module.h"
+#include "constituents/cs_soil_plant_module.h"
+#include "constituents/hru_ini_module.h"
+#include "constituents/hru_soil_constituents.h"
+#include "constituents/pathogen_module.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "input/pathogen_db.h"
+#include "output/pesticide/pest_balance_module.h"
+#include "plant/plant_module.h"
+#include "platform/numeric_routines.h"
+
+namespace {
+
+int path_count() { return constituent_mass_module::constituent_catalog.path_list.num; }
+
+// The database record of pathogen k, or null when it has none.
+const db_module::PATHOGEN_RECORD* record_of(int k) {
+  const int d = constituent_mass_module::constituent_catalog.path_list.db_index(k);
+  return d > 0 && db_module::pathogen_db.in_bounds(d) ? &db_module::pathogen_db(d) : nullptr;
+}
+
+// Amount carried off by water q (mm) from a top-layer amount f: the dissolved share perc_coef
+// moving with the water against the partition of the layer's soil mass (soil-mass factor m).
+// Without sorption (a partition term of 0) all of it can go.
+float water_share(float q, float f, float perc_coef, float m, float part_coef) {
+  if (q <= 0.f || f <= 0.f || perc_coef <= 0.f) return 0.f;
+  const float partition = m / 1000.f * part_coef;
+  if (partition <= 1.e-10f) return f;
+  return std::clamp(q * f * perc_coef / partition, 0.f, f);
+}
+
+}  // namespace
+
+float path_day_population(float f, float r, float min_pop) {
+  if (f <= 0.f) return 0.f;
+  return std::max(min_pop, std::exp(-r) * f);
+}
+
+void path_hru_init() {
+  const int np = path_count();
+  const int nhru = hru_module::hru.allocated() ? hru_module::hru.ubound() : 0;
+  if (np <= 0 || nhru < 1) return;
+  auto& pools = pathogen_module::hru_path;
+  pools.allocate(1, nhru);
+  pest_balance_module::hru_path_d.allocate(1, np, 1, nhru);
+  const int npl = std::max(1, plant_module::n_demand.allocated() ? plant_module::n_demand.ubound() : 1);
+  const auto& ini = hru_ini_module::path_hru_ini;
+  for (int j = 1; j <= nhru; ++j) {
+    const int nly = soil_module::soil.in_bounds(j) ? soil_module::soil(j).nly : 0;
+    auto& p = pools(j);
+    p.soil.allocate(1, nly, 1, np, 0.f);
+    p.plant_on.allocate(1, npl, 1, np, 0.f);
+    p.plant_in.allocate(1, npl, 1, np, 0.f);
+    p.water.allocate(1, np, 0.f);
+    // The HRU's set of "path_hru.ini" through its soil-plant constituent set; set 1 by default, and
+    // nothing to start with when the file has no such set.
+    const int isp = hru_module::hru(j).db.soil_plant_init;
+    const auto& sets = cs_soil_plant_module::soil_plant_cs_sets;
+    const int s = sets.allocated() && sets.in_bounds(isp) ? sets(isp).path_ini : 1;
+    if (!ini.allocated() || !ini.in_bounds(s)) continue;
+    for (int k = 1; k <= np; ++k) {
+      if (nly >= 1 && ini(s).soil.in_bounds(k)) p.soil(1, k) = ini(s).soil(k);
+      if (ini(s).plant.in_bounds(k)) pest_balance_module::hru_path_d(k, j).plant = ini(s).plant(k);
+    }
+  }
+}
+
+void path_soil_percolate() {
+  const int np = path_count();
+  const int j = hru_module::ihru;
+  auto& pools = pathogen_module::hru_path;
+  if (np <= 0 || !pools.in_bounds(j) || pools(j).soil.ubound(1) < 1) return;
+  auto& top = pools(j).soil;
+  const auto& sol = soil_module::soil(j);
+  for (int k = 1; k <= np; ++k) {
+    const auto* rec = record_of(k);
+    if (!rec) continue;
+    const float f = top(1, k);
+    const float g = water_share(sol.ly(1).prk, f, rec->part_frac, sol.phys(1).conv_wt, rec->perc_kd);
+    pest_balance_module::hru_path_d(k, j).perc = g;
+    top(1, k) = f - g;
+  }
+}
+
+void path_hru_process() {
+  const int np = path_count();
+  const int j = hru_module::ihru;
+  auto& pools = pathogen_module::hru_path;
+  if (np <= 0 || !pools.in_bounds(j) || pools(j).soil.ubound(1) < 1) return;
+  auto& top = pools(j).soil;
+  const auto& sol = soil_module::soil(j);
+  const float m = sol.phys(1).conv_wt;
+  const float er = hru_module::sed_enrich;
+  const float sed = hru_module::sedyld(j);
+  const float area = hru_module::hru(j).area_ha;
+  for (int k = 1; k <= np; ++k) {
+    const auto* rec = record_of(k);
+    if (!rec) continue;
+    auto& b = pest_balance_module::hru_path_d(k, j);
+    const float f = top(1, k);
+    // The dissolved share leaves with the day's surface runoff ...
+    const float surq = water_share(hru_module::surq_gen(j), f, rec->part_frac, m, rec->perc_kd);
+    const float c = f - surq;
+    // ... and the sorbed share of what is left with the eroded sediment.
+    float s = 0.f;
+    if (er > 0.f && sed > 0.f && m > 0.f && c > 0.f)
+      s = std::clamp(er * c * (1.f - rec->part_frac) / m * 1.e-4f * sed / (1.e-6f + area), 0.f, c);
+    b.surq = surq;
+    b.sed = s;
+    top(1, k) = c - s;
+  }
+}
+
+void path_foliar_washoff() {
+  const int np = path_count();
+  const int j = hru_module::ihru;
+  auto& pools = pathogen_module::hru_path;
+  if (np <= 0 || !pools.in_bounds(j) || pools(j).soil.ubound(1) < 1) return;
+  auto& p = pools(j);
+  const auto& w = hru_module::w;
+  const bool rain = w.precip >= 2.54f;
+  const int npl = plant_module::pcom.in_bounds(j) ? std::min(plant_module::pcom(j).npl, p.plant_on.ubound(1)) : 0;
+  for (int k = 1; k <= np; ++k) {
+    const auto* rec = record_of(k);
+    if (!rec) continue;
+    auto& b = pest_balance_module::hru_path_d(k, j);
+    b.wash = 0.f;
+    float die = 0.f;
+    const float r_f = theta_temp_adjust(rec->die_foliar - rec->grow_foliar, rec->theta, w.tave);
+    for (int ipl = 1; ipl <= npl; ++ipl) {
+      float& on = p.plant_on(ipl, k);
+      if (rain) {
+        const float wash = std::clamp(rec->washoff_frac * on, 0.f, std::max(0.f, on));
+        on -= wash;
+        p.soil(1, k) += wash;
+        b.wash += wash;
+      }
+      const float before = on;
+      on = path_day_population(before, r_f, rec->pop_min);
+      die += std::max(0.f, before - on);
+    }
+    const float r_s = theta_temp_adjust(rec->die_soil - rec->grow_soil, rec->theta, w.tave);
+    const float s = p.soil(1, k);
+    p.soil(1, k) = path_day_population(s, r_s, rec->pop_min);
+    die += std::max(0.f, s - p.soil(1, k));
+    b.die_off = die;
+  }
+}

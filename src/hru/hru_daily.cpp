@@ -8,6 +8,8 @@
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_hru_day.h"
 #include "constituents/hru_cs_hyd_out.h"
+#include "constituents/pathogen_hru.h"
+#include "constituents/pesticide_hru.h"
 #include "constituents/road_salt.h"
 #include "constituents/salt_chem.h"
 #include "constituents/soil_transport.h"
@@ -25,6 +27,7 @@
 #include "management/septic_daily.h"
 #include "management/urban_loads.h"
 #include "hru/hru_wetland.h"
+#include "hru/pest_soil_water.h"
 #include "hru/pet.h"
 #include "hru/snow.h"
 #include "hru/soil_layer_flow.h"
@@ -120,6 +123,7 @@ void hru_daily() {
   hru_day_reset();
   const auto& cat = constituent_mass_module::constituent_catalog;
   if (cat.salt_list.num > 0 || cat.cs_list.num > 0) hru_constituent_day_start();
+  hru_pest_day_start();
   precip_net = w.precip;
 
   // Heat units of the year.
@@ -202,8 +206,18 @@ void hru_daily() {
   sol.sw_300 = water_top_300(sol);
   residue_total(j);
 
+  // Pesticides: wash-off, plant uptake, decay, then the dissolved part moves with the water.
+  pest_foliar_washoff();
+  hru_pest_uptake();
+  pest_soil_foliar_decay();
+  pest_soil_water_move();
+  hru_pest_soil_totals();
+
   // Sediment-bound losses; deposition, and nitrate and soluble phosphorus carried by the water.
-  if (surq_gen(j) > 0.0f && peak_r > 1e-6f && precip_net > 0.0f) sed_enrich_ratio();
+  if (surq_gen(j) > 0.0f && peak_r > 1e-6f && precip_net > 0.0f) {
+    sed_enrich_ratio();
+    if (sedyld(j) > 0.0f) hru_pest_sed_loss();
+  }
   if (plants) {
     if (carbon == 0) sed_orgn_loss();
     else if (carbon == 1) sed_orgn_loss_c1();
@@ -240,6 +254,11 @@ void hru_daily() {
   if (cat.cs_list.num > 0) {
     if (atmo_dep_module::cs_dep_on == "y") hru_cs_atmo_dep();
     hru_cs_soil_flux();
+  }
+  if (cat.path_list.num > 0) {
+    path_soil_percolate();
+    path_hru_process();
+    path_foliar_washoff();
   }
   if (septic_runs_today(j)) septic_daily();
   lat_tile_sediment();

@@ -5,6 +5,7 @@
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_soil_constituents.h"
+#include "constituents/pesticide_hru.h"
 #include "control/object_counts_module.h"
 #include "control/program_module.h"
 #include "hru/curve_number.h"
@@ -140,6 +141,7 @@ void hru_setup() {
     hru_init_factors();
 
     const auto& cat = constituent_mass_module::constituent_catalog;
+    if (cat.pest_list.num > 0) hru_pest_balance_allocate();
     if (cat.pest_list.num > 0) hru_cs_soil_init();
     if (cat.path_list.num > 0) path_hru_init();
     if (cat.salt_list.num > 0) hru_salt_soil_alloc();

@@ -53,3 +53,20 @@ void unit_hydrograph_init(float& tc, plat::Array2<float>& uh) {
     uh(1, 1) = 1.0f;
   }
 }
+
+void ru_hyd_dayshift(int day, float volume, const hydrograph_module::HYDROGRAPH& extra1,
+                     const hydrograph_module::HYDROGRAPH& extra2, const plat::Array2<float>& uh,
+                     plat::Array2<float>& buffer) {
+  (void)extra1;
+  (void)extra2;
+  const int days = buffer.ubound(1);
+  const int steps = buffer.ubound(2);
+  if (days < 1) return;
+  const int before = day - 1 > 0 ? day - 1 : days;
+  for (int j = 1; j <= steps; ++j) buffer(before, j) = 0.0f;
+  int t = day;
+  for (int i = 1; i <= days; ++i) {
+    for (int j = 1; j <= steps; ++j) buffer(t, j) += uh(i, j) * volume;
+    t = t + 1 > days ? 1 : t + 1;
+  }
+}

@@ -67,22 +67,6 @@ void delay_unit_steps(SPATIAL_OBJECT& unit, int next) {
 
 }  // namespace
 
-void ru_hyd_dayshift(int day, float volume, const HYDROGRAPH& extra1, const HYDROGRAPH& extra2,
-                     const plat::Array2<float>& uh, plat::Array2<float>& buffer) {
-  (void)extra1;
-  (void)extra2;
-  const int days = buffer.ubound(1);
-  const int steps = buffer.ubound(2);
-  if (days < 1) return;
-  const int before = day - 1 > 0 ? day - 1 : days;
-  for (int j = 1; j <= steps; ++j) buffer(before, j) = 0.0f;
-  int t = day;
-  for (int i = 1; i <= days; ++i) {
-    for (int j = 1; j <= steps; ++j) buffer(t, j) += uh(i, j) * volume;
-    t = t + 1 > days ? 1 : t + 1;
-  }
-}
-
 void ru_control() {
   SPATIAL_OBJECT& unit = spatial_object(icmd);
   const int u = iru;

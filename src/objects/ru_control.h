@@ -1,15 +1,9 @@
 // The daily step of routing units.
 #pragma once
 
+#include "hru/unit_hydrograph.h"
 #include "objects/hydrograph.h"
 #include "platform/farray.h"
 
 // The day of the routing unit iru (object icmd).
 void ru_control();
-// Spreads a day's surface volume over a ring of kept days (kept day first, then steps): the
-// slot before `day` is cleared and becomes the last of the coming days, and today's volume is
-// added to today and the following days by the unit-hydrograph ordinates. extra1 and extra2
-// are not used.
-void ru_hyd_dayshift(int day, float volume, const hydrograph_module::HYDROGRAPH& extra1,
-                     const hydrograph_module::HYDROGRAPH& extra2, const plat::Array2<float>& uh,
-                     plat::Array2<float>& buffer);

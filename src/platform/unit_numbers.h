@@ -20,6 +20,7 @@ inline constexpr int RES_CONDS_UNIT = 100;   // "res_conds.dat"
 inline constexpr int CONSTITUENT_ATMO_UNIT = 5050;  // "salt_atmo.cli" and "cs_atmo.cli"
 inline constexpr int SALT_ROAD_UNIT = 5051;         // "salt_road"
 inline constexpr int SALT_TABLE_UNIT = 5054;        // "salt_uptake" and "salt_urban"
+inline constexpr int CS_LIST_UNIT = 106;     // "constituents.cs" and "pest_metabolite.pes"
 
 // Logs and markers
 inline constexpr int FILES_OUT_UNIT = 9000;    // "files_out.out"

@@ -24,6 +24,7 @@ std::vector<std::string> words_of(const std::string& line) {
 struct RotationProject {
   const char* folder;
   int crop_hru;
+  bool pesticide;  // the rotation applies a pesticide after planting
 };
 
 class ManagementRun : public ::testing::TestWithParam<RotationProject> {};
@@ -35,7 +36,8 @@ TEST_P(ManagementRun, CropRotationRunsEachOperationOnceAYear) {
   e2e::ProjectRun run(p.folder);
   ASSERT_EQ(run.run(), 0) << run.console();
   const auto lines = lines_of(run.file("mgt_out.txt"));
-  ASSERT_EQ(lines.size(), 3u + 10u);
+  const int per_year = p.pesticide ? 6 : 5;
+  ASSERT_EQ(lines.size(), 3u + 2u * per_year);
 
   // Operation, its name, and the number of fields of its line: hru, date, name and operation,
   // seven state columns, then the operation's own values.
@@ -44,31 +46,34 @@ TEST_P(ManagementRun, CropRotationRunsEachOperationOnceAYear) {
     const char* name;
     std::size_t fields;
   };
-  const Op ops[5] = {{"TILLAGE", "field_cultivator", 14},
-                     {"FERT", "urea", 19},
-                     {"PLANT", "corn", 15},
-                     {"FERT", "elem_p", 19},
-                     {"HARV/KILL", "corn", 19}};
-  for (int i = 0; i < 10; ++i) {
+  std::vector<Op> ops = {{"TILLAGE", "field_cultivator", 14}, {"FERT", "urea", 19}, {"PLANT", "corn", 15},
+                         {"FERT", "elem_p", 19}, {"HARV/KILL", "corn", 19}};
+  if (p.pesticide) ops.insert(ops.begin() + 3, Op{"PEST", "atrazine", 14});
+  for (int i = 0; i < 2 * per_year; ++i) {
     const std::string& l = lines[static_cast<std::size_t>(3 + i)];
-    const Op& op = ops[i % 5];
+    const Op& op = ops[static_cast<std::size_t>(i % per_year)];
     const auto w = words_of(l);
     ASSERT_EQ(w.size(), op.fields) << l;
     EXPECT_EQ(std::stoi(w[0]), p.crop_hru) << l;
-    EXPECT_EQ(std::stoi(w[1]), i < 5 ? 2023 : 2024) << l;
+    EXPECT_EQ(std::stoi(w[1]), i < per_year ? 2023 : 2024) << l;
     EXPECT_EQ(w[4], op.name) << l;
     EXPECT_EQ(w[5], op.label) << l;
   }
   // The harvest carries a yield away; fertilizer lines carry the applied amount.
-  EXPECT_GT(std::stod(words_of(lines[7])[13]), 0.0) << lines[7];
+  const std::size_t shift = p.pesticide ? 1 : 0;
+  EXPECT_GT(std::stod(words_of(lines[7 + shift])[13]), 0.0) << lines[7 + shift];
   EXPECT_DOUBLE_EQ(std::stod(words_of(lines[4])[13]), 150.0) << lines[4];
-  EXPECT_DOUBLE_EQ(std::stod(words_of(lines[6])[13]), 20.0) << lines[6];
+  EXPECT_DOUBLE_EQ(std::stod(words_of(lines[6 + shift])[13]), 20.0) << lines[6 + shift];
+  // The pesticide line carries the amount applied: 2 kg/ha at an application efficiency of 0.95.
+  if (p.pesticide) {
+    EXPECT_NEAR(std::stod(words_of(lines[6])[13]), 1.9, 1e-6) << lines[6];
+  }
   // The land-use log is always opened, and holds its heading only.
   EXPECT_EQ(lines_of(run.file("lu_change_out.txt")).size(), 2u);
   EXPECT_NE(run.file("files_out.out").find("mgt_out.txt"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Projects, ManagementRun,
-                         ::testing::Values(RotationProject{"tests/fixtures/mgt1_crop_rotation", 1},
-                                           RotationProject{"examples/basic", 1}),
+                         ::testing::Values(RotationProject{"tests/fixtures/mgt1_crop_rotation", 1, false},
+                                           RotationProject{"examples/basic", 1, true}),
                          [](const auto& info) { return info.index == 0 ? "CropHruAlone" : "BasicExample"; });

@@ -53,7 +53,8 @@ TEST_F(ExampleProject, DatabasesOfTheExampleAreRead) {
   ASSERT_EQ(database_counts.landuse_count, 3);
   EXPECT_EQ(db::lum(1).name, "agrl_lum");
   EXPECT_EQ(db::lum_links(1).mgt_ops, 2);  // the crop rotation
-  EXPECT_EQ(db::sched(2).op_count, 5);
+  EXPECT_EQ(db::sched(2).op_count, 6);
+  EXPECT_EQ(db::sched(2).ops(4).option_index, 1);  // atrazine, the example's pesticide
   EXPECT_EQ(db::lum_links(3).cn_lu, 3);
   EXPECT_EQ(db::lum_links(2).cons_prac, 1);
   EXPECT_EQ(db::ovn_table_db(3).name, "forest_med");

@@ -1,0 +1,12 @@
+// Pathogens of the HRUs: the set-up of their soil and plant amounts and the daily steps of the
+// current HRU (percolation, runoff and sediment loss, foliar wash-off, die-off and regrowth).
+#pragma once
+
+// Die-off and regrowth of one population over a day: net rate r (1/day, die-off less regrowth,
+// temperature corrected). A population above zero becomes max(min_pop, e^-r x F); an empty one
+// stays empty.
+float path_day_population(float f, float r, float min_pop);
+
+void path_soil_percolate();
+void path_hru_process();
+void path_foliar_washoff();

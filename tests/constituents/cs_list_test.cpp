@@ -1,0 +1,120 @@
+// The constituent lists of "constituents.cs" and their database links.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "constituents/constituent_mass_module.h"
+#include "constituents/constituents_read.h"
+#include "control/input_file_module.h"
+#include "control/module_reset.h"
+#include "input/chem_db.h"
+#include "input/database_counts_module.h"
+#include "input/pathogen_db.h"
+#include "support/test_folder.h"
+
+using constituent_mass_module::constituent_catalog;
+
+namespace {
+
+// A pesticide database of the given names, records 1..n.
+void pesticides(std::initializer_list<const char*> names) {
+  auto& db = db_module::pestdb;
+  db.allocate(0, static_cast<int>(names.size()));
+  int i = 0;
+  for (const char* n : names) db(++i).name = n;
+  database_counts_module::database_counts.pesticide_count = i;
+}
+
+struct ListCase {
+  const char* what;
+  const char* text;
+  int pest, path, hmet, salt, cs;
+};
+
+}  // namespace
+
+TEST(ConstituentList, CountsAndNamesOfEachGroup) {
+  const ListCase cases[] = {
+      {"all counts 0 with empty name lines", "t\n0\n\n0\n\n0\n\n0\n\n0\n\n", 0, 0, 0, 0, 0},
+      {"an empty pathogen line before the metal count", "t\n2\natrazine,metolachlor\n0\n\n1\ncd\n0\n\n0\n\n", 2, 0,
+       1, 0, 0},
+      {"names over two lines", "t\n3\natrazine metolachlor\nglyphosate\n0\n\n0\n\n0\n\n0\n\n", 3, 0, 0, 0, 0},
+      {"end after the pathogen names", "t\n1\natrazine\n2\necoli fecal\n", 1, 2, 0, 0, 0},
+      {"an unreadable count stays 0", "t\nx\n\n1\necoli\n", 0, 1, 0, 0, 0},
+      {"end inside the salt names", "t\n0\n\n0\n\n0\n\n8\nso4 ca\n", 0, 0, 0, 8, 0},
+      {"eight ions and three cs", "t\n0\n\n0\n\n0\n\n8\nso4 ca mg na k cl co3 hco3\n3\nseo4 seo3 boron\n", 0, 0,
+       0, 8, 3},
+  };
+  for (const auto& c : cases) {
+    test_support::TestFolder dir({}, true);
+    reset_all_modules();
+    dir.put("constituents.cs", c.text);
+    read_constituents_cs();
+    const auto& k = constituent_catalog;
+    EXPECT_EQ(k.pest_list.num, c.pest) << c.what;
+    EXPECT_EQ(k.path_list.num, c.path) << c.what;
+    EXPECT_EQ(k.hmet_list.num, c.hmet) << c.what;
+    EXPECT_EQ(k.salt_list.num, c.salt) << c.what;
+    EXPECT_EQ(k.cs_list.num, c.cs) << c.what;
+    EXPECT_EQ(k.total, c.pest + c.path + c.hmet + c.salt + c.cs) << c.what;
+  }
+  reset_all_modules();
+}
+
+TEST(ConstituentList, NamesKeepSixteenCharactersAndUnreadNamesStayBlank) {
+  test_support::TestFolder dir({}, true);
+  reset_all_modules();
+  dir.put("constituents.cs", "t\n3\natrazine\nmetolachlor\nglyphosate\n0\n\n1\ncadmium\n8\nso4 ca\n");
+  read_constituents_cs();
+  const auto& k = constituent_catalog;
+  EXPECT_EQ(k.pest_list.names(3).str(), "glyphosate");
+  EXPECT_EQ(k.hmet_list.names(1).str(), "cadmium");
+  EXPECT_EQ(k.salt_list.names(2).str(), "ca");
+  EXPECT_TRUE(k.salt_list.names(3).blank());
+  EXPECT_EQ(k.total, 12);
+
+  dir.put("constituents.cs", "t\n1\nchlorpyrifos_methyl\n");
+  read_constituents_cs();
+  EXPECT_EQ(k.pest_list.names(1).str(), "chlorpyrifos_met");
+  reset_all_modules();
+}
+
+TEST(ConstituentList, MissingOrNullFileCarriesNothing) {
+  test_support::TestFolder dir({}, true);
+  reset_all_modules();
+  read_constituents_cs();
+  EXPECT_EQ(constituent_catalog.total, 0);
+  EXPECT_TRUE(constituent_catalog.pest_list.names.allocated());
+  EXPECT_EQ(constituent_catalog.pest_list.names.size(), 0);
+  dir.put("null", "t\n1\natrazine\n");
+  input_file_module::input_file_names.sim.constituents_cs = "null";
+  read_constituents_cs();
+  EXPECT_EQ(constituent_catalog.total, 0);
+  reset_all_modules();
+}
+
+TEST(ConstituentList, PesticideAndPathogenNamesFindTheirFirstRecord) {
+  test_support::TestFolder dir({}, true);
+  reset_all_modules();
+  pesticides({"metolachlor", "atrazine", "atrazine", "chlorpyrifos_met"});
+  db_module::pathogen_db.allocate(0, 1);
+  db_module::pathogen_db(1).name = "ecoli";
+  database_counts_module::database_counts.pathogen_count = 1;
+  dir.put("constituents.cs", "t\n3\natrazine unknown chlorpyrifos_methyl\n2\nsalmonella ecoli\n");
+  read_constituents_cs();
+  const auto& k = constituent_catalog;
+  EXPECT_EQ(k.pest_list.db_index(1), 2);  // the first of two records of the name
+  EXPECT_EQ(k.pest_list.db_index(2), 0);
+  EXPECT_EQ(k.pest_list.db_index(3), 4);  // matched on its first 16 characters
+  EXPECT_EQ(k.path_list.db_index(1), 0);
+  EXPECT_EQ(k.path_list.db_index(2), 1);
+  reset_all_modules();
+}
+
+TEST(ConstituentList, ACountBeyondTheLargestTableStops) {
+  test_support::TestFolder dir({}, true);
+  reset_all_modules();
+  dir.put("constituents.cs", "t\n2000000000\natrazine\n");
+  EXPECT_EQ(test_support::stop_status([] { read_constituents_cs(); }), 1);
+  reset_all_modules();
+}

@@ -1,0 +1,118 @@
+// The outflow hydrographs of an HRU's object: volumes from depths and areas, constituent masses
+// from the day's balances, temperatures, and the flow by time step.
+#include <gtest/gtest.h>
+
+#include "constituents/constituent_mass_module.h"
+#include "constituents/hru_cs_hyd_out.h"
+#include "control/module_reset.h"
+#include "hru/hru_module.h"
+#include "input/channel_db.h"
+#include "objects/objects_module.h"
+#include "output/pesticide/pest_balance_module.h"
+#include "pest_support.h"
+#include "plant/nutrient_day_module.h"
+
+namespace {
+
+using objects_module::spatial_object;
+
+// HRU 1 of 2 ha as object 1, carrying one pesticide and one pathogen.
+void make_object() {
+  pest_test::make_hru(2.f, 1, 1);
+  spatial_object.allocate(1, 1);
+  auto& ob = spatial_object(1);
+  ob.hd.allocate(1, 5);
+  ob.day_cur = 1;
+  ob.day_max = 1;
+  ob.hyd_flo.allocate(1, 1, 1, 1, 0.f);
+  objects_module::object_constituents.allocate(1, 1);
+  auto& hd_cs = objects_module::object_constituents(1).hd_cs;
+  hd_cs.allocate(1, 5);
+  for (int k = 1; k <= 5; ++k) constituent_mass_module::cs_mass_clear(hd_cs(k));
+  objects_module::cs_on.allocate(1, 1, 1);
+  nutrient_day_module::hls_day.allocate(1, 1);
+}
+
+const constituent_mass_module::CONSTITUENT_MASS& cs(int k) { return objects_module::object_constituents(1).hd_cs(k); }
+
+}  // namespace
+
+TEST(HruOutflow, VolumesAndMassesFromDepthsAndAreas) {
+  make_object();
+  hru_module::surq_out = 5.f;
+  hru_module::latq(1) = 1.f;
+  hru_module::qtile_day = 0.5f;
+  hru_module::perc(1) = 2.f;
+  hru_module::surqsolp(1) = 0.1f;
+  nutrient_day_module::hls_day(1).tilelabp = 0.3f;
+  auto& b = pest_balance_module::hru_pest_d(1, 1);
+  b.sed = 0.2f;
+  b.surq = 0.3f;
+  b.latq = 0.1f;
+  b.tileq = 0.05f;
+  b.perc = 1.f;
+  pest_balance_module::hru_path_d(1, 1).surq = 9.f;
+  hru_cs_hyd_out(1, 1);
+  const auto& ob = spatial_object(1);
+  const struct {
+    int k;
+    float flo, pest;
+  } want[] = {{1, 130.f, 1.3f}, {2, 40.f, 2.f}, {3, 100.f, 1.f}, {4, 20.f, 0.2f}, {5, 10.f, 0.1f}};
+  for (const auto& w : want) {
+    EXPECT_NEAR(ob.hd(w.k).flo, w.flo, 1e-4f) << w.k;
+    EXPECT_NEAR(cs(w.k).pest(1), w.pest, 1e-6f) << w.k;
+    EXPECT_FLOAT_EQ(cs(w.k).path(1), 0.f) << w.k;  // pathogens never leave through the outflows
+  }
+  // Soluble P of the tile flow leaves with the tile water, not with the surface runoff.
+  EXPECT_NEAR(ob.hd(3).solp, 0.2f, 1e-6f);
+  EXPECT_NEAR(ob.hd(5).solp, 0.6f, 1e-6f);
+  EXPECT_NEAR(ob.hd(1).solp, 0.8f, 1e-6f);
+  EXPECT_NEAR(ob.hyd_flo(1, 1), 130.f, 1e-4f);  // daily step: the day's total volume
+  reset_all_modules();
+}
+
+TEST(HruOutflow, SnowmeltGivesTheSurfaceRunoffTheMeltWaterTemperature) {
+  struct Case {
+    float snomlt, temp;
+  } cases[] = {{0.f, 8.f}, {0.1f, 8.f}, {0.11f, 2.f}};
+  for (const auto& c : cases) {
+    make_object();
+    db_module::w_temp.temp_sur = 2.f;
+    db_module::w_temp.temp_soil = 8.f;
+    hru_module::surq_out = 1.f;
+    hru_module::latq(1) = 1.f;
+    hru_module::snomlt = c.snomlt;
+    hru_cs_hyd_out(1, 1);
+    const auto& ob = spatial_object(1);
+    EXPECT_FLOAT_EQ(ob.hd(3).temp, c.temp) << c.snomlt;
+    EXPECT_FLOAT_EQ(ob.hd(4).temp, 8.f);
+    EXPECT_FLOAT_EQ(ob.hd(1).temp, (c.temp + 8.f) / 2.f);  // equal volumes mixed
+  }
+  // No water at all: the total's temperature is defined (0).
+  make_object();
+  hru_cs_hyd_out(1, 1);
+  EXPECT_FLOAT_EQ(spatial_object(1).hd(1).temp, 0.f);
+  reset_all_modules();
+}
+
+TEST(HruOutflow, StepFlowsAreDelayedByWholeStepsOfTheLag) {
+  struct Case {
+    float lag_min;
+    float want_today[4];
+    float want_next[4];
+  } cases[] = {
+      {150.f, {0.f, 0.f, 1.f, 2.f}, {3.f, 4.f, 0.f, 0.f}},  // 2.5 h over 60-minute steps: m = 2
+      {30.f, {1.f, 2.f, 3.f, 4.f}, {0.f, 0.f, 0.f, 0.f}},   // shorter than a step: in place
+      {600.f, {0.f, 0.f, 0.f, 0.f}, {1.f, 2.f, 3.f, 4.f}},  // at most the whole day
+  };
+  for (const auto& c : cases) {
+    plat::Array2<float> buf(1, 2, 1, 4, 9.f);
+    for (int s = 1; s <= 4; ++s) buf(1, s) = 0.f;
+    const float q[4] = {1.f, 2.f, 3.f, 4.f};
+    hru_step_flow_lag(1, q, 4, c.lag_min, 60.f, buf);
+    for (int s = 1; s <= 4; ++s) {
+      EXPECT_FLOAT_EQ(buf(1, s), c.want_today[s - 1]) << c.lag_min << " step " << s;
+      EXPECT_FLOAT_EQ(buf(2, s), c.want_next[s - 1]) << c.lag_min << " step " << s;
+    }
+  }
+}

@@ -1,0 +1,255 @@
+// Pesticides of an HRU through the day: wash-off, uptake, decay with metabolites, movement with
+// the soil water, sediment-attached loss and the day's balance.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "constituents/pesticide_hru.h"
+#include "control/module_reset.h"
+#include "hru/hru_module.h"
+#include "hru/pest_soil_water.h"
+#include "hru/soil_module.h"
+#include "input/basin_module.h"
+#include "input/chem_db.h"
+#include "input/chem_db_read.h"
+#include "management/mgt_module.h"
+#include "output/pesticide/pest_balance_module.h"
+#include "pest_support.h"
+#include "plant/plant_module.h"
+#include "support/test_folder.h"
+
+namespace {
+
+using pest_balance_module::hru_pest_d;
+
+mgt_module::HRU_PEST_POOLS& pools() { return mgt_module::hru_pest(1); }
+
+// One "pesticide.pes" row: name, koc, washoff, foliar and soil half-lives, solubility, mol_wt,
+// uptake factor (the water and bed values 0).
+struct PestRow {
+  const char* name;
+  float koc, washoff, hl_foliar, hl_soil, solub, mol_wt, uptake;
+};
+
+// Writes "pesticide.pes" with the rows and reads it as the database step does, which derives
+// the decay factors from the half-lives.
+void read_pesticides(const test_support::TestFolder& dir, std::initializer_list<PestRow> rows) {
+  std::string t = "pesticide.pes\nname koc washoff hl_f hl_s solub aq_hl aq_volat mol_wt aq_resus aq_settle "
+                  "ben_act_dep ben_bury ben_hl pl_uptake descrip\n";
+  for (const auto& r : rows)
+    t += std::string(r.name) + " " + std::to_string(r.koc) + " " + std::to_string(r.washoff) + " " +
+         std::to_string(r.hl_foliar) + " " + std::to_string(r.hl_soil) + " " + std::to_string(r.solub) +
+         " 0 0 " + std::to_string(r.mol_wt) + " 0 0 0 0 0 " + std::to_string(r.uptake) + " text\n";
+  dir.put("pesticide.pes", t);
+  read_pesticide_pes();
+}
+
+// The parent forms the metabolite (pesticide 2) with the share frac.
+void parent_forms_metabolite(float frac) {
+  auto& cp = db_module::pestcp(1);
+  cp.num_metab = 1;
+  cp.metab.allocate(1, 1);
+  cp.metab(1).num = 2;
+  cp.metab(1).frac = frac;
+}
+
+float total(int p) {
+  auto& pp = pools();
+  float s = 0.f;
+  for (int l = 1; l <= 2; ++l) s += pp.soil(l, p);
+  for (int i = 1; i <= 2; ++i) s += pp.plant_on(i, p) + pp.plant_in(i, p);
+  return s;
+}
+
+}  // namespace
+
+TEST(PestHru, WashOffNeedsTwoAndAHalfMillimetresAndNeverExceedsTheFoliage) {
+  struct Case {
+    float precip, washoff, on, want_wash;
+  } cases[] = {
+      {2.53f, 0.5f, 1.f, 0.f},        // below the threshold
+      {2.54f, 0.5f, 1.f, 0.5f},       // at the threshold
+      {10.f, 1.5f, 1.f, 1.f},         // a fraction above 1 takes what is there
+      {10.f, 0.5f, 0.00009f, 0.f},    // below 1e-4 kg/ha nothing is washed
+  };
+  for (const auto& c : cases) {
+    test_support::TestFolder dir({}, true);
+    pest_test::make_hru(2.f, 1, 0);
+    read_pesticides(dir, {{"pest1", 0.f, c.washoff, 0.f, 0.f, 0.f, 0.f, 0.f}});
+    hru_module::w.precip = c.precip;
+    pools().plant_on(1, 1) = c.on;
+    pest_foliar_washoff();
+    EXPECT_NEAR(hru_pest_d(1, 1).wash, c.want_wash, 1e-7f) << c.precip << " " << c.washoff;
+    EXPECT_NEAR(pools().soil(1, 1), c.want_wash, 1e-7f);
+    EXPECT_NEAR(pools().plant_on(1, 1), c.on - c.want_wash, 1e-7f);
+  }
+  reset_all_modules();
+}
+
+TEST(PestHru, SoilDecayByHalfLifeFormsTheMetaboliteShare) {
+  // Decay factor exp(-0.693 / half-life); the metabolite takes frac x decayed x mw(m) / mw(p).
+  struct Case {
+    float hl_soil, remaining, decayed, metabolite;
+    float mw_parent;
+  } cases[] = {
+      {10.f, 0.933047f, 0.066953f, 0.016738f, 200.f},  // exp(-0.0693); a quarter of the decayed mass
+      {0.f, 0.f, 1.f, 0.25f, 200.f},                   // no half-life: all of it decays in a day
+      {0.f, 0.f, 1.f, 0.5f, 0.f},                      // no parent weight: the share of the mass itself
+  };
+  for (const auto& c : cases) {
+    test_support::TestFolder dir({}, true);
+    pest_test::make_hru(2.f, 2, 0);
+    read_pesticides(dir, {{"pest1", 0.f, 0.f, 0.f, c.hl_soil, 0.f, c.mw_parent, 0.f},
+                          {"pest2", 0.f, 0.f, 0.f, 1.e6f, 0.f, 100.f, 0.f}});
+    parent_forms_metabolite(0.5f);
+    pools().soil(1, 1) = 1.f;
+    pest_soil_foliar_decay();
+    EXPECT_NEAR(pools().soil(1, 1), c.remaining, 2e-6f) << c.hl_soil;
+    EXPECT_NEAR(hru_pest_d(1, 1).decay_s, c.decayed, 2e-6f);
+    EXPECT_NEAR(hru_pest_d(2, 1).metab_s, c.metabolite, 2e-6f);
+    // The metabolite stands later in the list: it decays on the day it forms (by its own factor).
+    EXPECT_NEAR(pools().soil(1, 2), c.metabolite * std::exp(-0.693f / 1.e6f), 2e-6f);
+  }
+  reset_all_modules();
+}
+
+TEST(PestHru, FoliarDecayAndTotalsSumOverThePlants) {
+  test_support::TestFolder dir({}, true);
+  pest_test::make_hru(2.f, 1, 0);
+  read_pesticides(dir, {{"pest1", 0.f, 0.f, 5.f, 0.f, 0.f, 0.f, 0.f}});
+  pools().plant_on(1, 1) = 1.f;
+  pools().plant_on(2, 1) = 2.f;
+  pest_soil_foliar_decay();
+  hru_pest_soil_totals();
+  const float keep = 0.870576f;  // exp(-0.693 / 5)
+  EXPECT_NEAR(hru_pest_d(1, 1).decay_f, 3.f * (1.f - keep), 3e-6f);
+  EXPECT_NEAR(hru_pest_d(1, 1).on_plant, 3.f * keep, 3e-6f);
+  reset_all_modules();
+}
+
+TEST(PestHru, UptakeFollowsTheWaterTakenFromEachLayer) {
+  test_support::TestFolder dir({}, true);
+  pest_test::make_hru(2.f, 1, 0);
+  read_pesticides(dir, {{"pest1", 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.5f}});
+  auto& pp = pools();
+  pp.soil(1, 1) = 2.f;
+  pp.soil(2, 1) = 1.f;
+  pp.plant_on(1, 1) = 1.f;  // only plants carrying pesticide on their foliage take any up
+  auto& st = plant_module::pcom(1).status(1);
+  st.uptake_layer(1) = 5.f;
+  st.uptake_layer(2) = 8.f;
+  plant_module::pcom(1).status(2).uptake_layer(1) = 5.f;
+  soil_module::soil(1).phys(2).st = 0.f;  // a dry layer gives nothing
+  hru_pest_uptake();
+  // 5 mm x 0.5 / 20 mm of soil water x 2 kg/ha
+  EXPECT_NEAR(hru_pest_d(1, 1).uptake, 0.25f, 1e-6f);
+  EXPECT_NEAR(pp.plant_in(1, 1), 0.25f, 1e-6f);
+  EXPECT_NEAR(pp.soil(1, 1), 1.75f, 1e-6f);
+  EXPECT_FLOAT_EQ(pp.soil(2, 1), 1.f);
+  EXPECT_FLOAT_EQ(pp.plant_in(2, 1), 0.f);
+  reset_all_modules();
+}
+
+TEST(PestHru, SedimentAttachedLossFromTheTopLayer) {
+  // Kd = koc x 1 % / 100 = 1; sorbed 100 M Kd / (30 + 1.3 x 100 x Kd) mg/kg;
+  // loss = sed x 0.001 x sorbed x ER / area, capped at M.
+  struct Case {
+    float m, sed, want;
+  } cases[] = {
+      {2.f, 10.f, 0.0125f},     // 10 x 0.001 x 1.25 x 2 / 2
+      {2.f, 1.e6f, 2.f},        // never more than the layer holds
+      {1.e-5f, 1.e6f, 0.f},     // below 1e-4 kg/ha nothing leaves
+  };
+  for (const auto& c : cases) {
+    test_support::TestFolder dir({}, true);
+    pest_test::make_hru(2.f, 1, 0);
+    read_pesticides(dir, {{"pest1", 100.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f}});
+    hru_module::sed_enrich = 2.f;
+    hru_module::sedyld(1) = c.sed;
+    pools().soil(1, 1) = c.m;
+    hru_pest_sed_loss();
+    EXPECT_NEAR(hru_pest_d(1, 1).sed, c.want, 1e-6f) << c.sed;
+    EXPECT_NEAR(pools().soil(1, 1), c.m - c.want, 1e-6f);
+  }
+  reset_all_modules();
+}
+
+TEST(PestHru, DissolvedPesticideLeavesWithRunoffLateralFlowAndPercolation) {
+  test_support::TestFolder dir({}, true);
+  pest_test::make_hru(2.f, 2, 0);
+  // koc 0: the partition is the layer's upper-limit water alone. The second pesticide does not dissolve.
+  read_pesticides(dir, {{"pest1", 0.f, 0.f, 0.f, 0.f, 1000.f, 0.f, 0.f}, {"pest2", 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f}});
+  basin_module::basin_parameters.percop = 0.5f;
+  auto& sol = soil_module::soil(1);
+  sol.ly(1).prk = 10.f;
+  sol.ly(1).flat = 2.f;
+  hru_module::surq_gen(1) = 5.f;
+  pools().soil(1, 1) = 1.f;
+  pools().soil(1, 2) = 1.f;
+  pest_soil_water_move();
+  // conc = (1 - exp(-17 / 30)) x 1 / 17
+  const float conc = (1.f - std::exp(-17.f / 30.000001f)) / 17.f;
+  const auto& b = hru_pest_d(1, 1);
+  EXPECT_NEAR(b.surq, 0.5f * conc * 5.f, 1e-6f);
+  EXPECT_NEAR(b.latq, 0.5f * conc * 2.f, 1e-6f);
+  EXPECT_NEAR(pools().soil(2, 1), conc * 10.f, 1e-6f);  // percolation enters the next layer
+  EXPECT_NEAR(pools().soil(1, 1), 1.f - b.surq - b.latq - conc * 10.f, 1e-6f);
+  EXPECT_FLOAT_EQ(b.perc, 0.f);
+  EXPECT_FLOAT_EQ(pools().soil(1, 2), 1.f);  // solubility 0: nothing moves
+  reset_all_modules();
+}
+
+TEST(PestHru, EachPesticideDayBalanceCloses) {
+  test_support::TestFolder dir({}, true);
+  pest_test::make_hru(3.f, 2, 0);
+  read_pesticides(dir, {{"pest1", 50.f, 0.4f, 6.f, 20.f, 300.f, 180.f, 0.3f},
+                        {"pest2", 20.f, 0.2f, 3.f, 8.f, 500.f, 90.f, 0.2f}});
+  parent_forms_metabolite(0.6f);
+  basin_module::basin_parameters.percop = 0.5f;
+  hru_module::hru(1).drain_layer = 2;
+  hru_module::qtile_day = 3.f;
+  hru_module::surq_gen(1) = 6.f;
+  hru_module::sedyld(1) = 40.f;
+  hru_module::sed_enrich = 1.5f;
+  hru_module::w.precip = 12.f;
+  auto& sol = soil_module::soil(1);
+  sol.ly(1).prk = 8.f;
+  sol.ly(1).flat = 1.f;
+  sol.ly(2).prk = 5.f;
+  sol.ly(2).flat = 2.f;
+  auto& pc = plant_module::pcom(1);
+  pc.status(1).uptake_layer(1) = 2.f;
+  pc.status(2).uptake_layer(2) = 3.f;
+  auto& pp = pools();
+  const float start[2][6] = {{3.f, 1.f, 0.5f, 0.8f, 0.f, 0.1f}, {0.4f, 0.2f, 0.f, 0.3f, 0.f, 0.f}};
+  for (int p = 1; p <= 2; ++p) {
+    pp.soil(1, p) = start[p - 1][0];
+    pp.soil(2, p) = start[p - 1][1];
+    pp.plant_on(1, p) = start[p - 1][2];
+    pp.plant_on(2, p) = start[p - 1][3];
+    pp.plant_in(1, p) = start[p - 1][4];
+    pp.plant_in(2, p) = start[p - 1][5];
+  }
+  const float before[2] = {total(1), total(2)};
+  hru_pest_day_start();
+  pest_foliar_washoff();
+  hru_pest_uptake();
+  pest_soil_foliar_decay();
+  pest_soil_water_move();
+  hru_pest_soil_totals();
+  hru_pest_sed_loss();
+  for (int p = 1; p <= 2; ++p) {
+    const auto& b = hru_pest_d(p, 1);
+    const float in = before[p - 1] + b.metab_s + b.metab_f;
+    const float out = total(p) + b.decay_s + b.decay_f + b.sed + b.surq + b.latq + b.tileq + b.perc;
+    EXPECT_NEAR(in, out, 1e-5f) << "pesticide " << p;
+    EXPECT_GT(b.wash, 0.f);
+    EXPECT_GT(b.uptake, 0.f);
+    EXPECT_GT(b.decay_s, 0.f);
+    EXPECT_GT(b.surq + b.latq + b.tileq + b.perc, 0.f);
+    EXPECT_GT(b.sed, 0.f);
+  }
+  EXPECT_GT(hru_pest_d(2, 1).metab_s, 0.f);
+  reset_all_modules();
+}
