@@ -81,8 +81,12 @@ void GWF2MNW17BUDGET(int NSTP, int KSTP, int KPER, int IGRID) {
         q = 0.0;
         WELLNODE(QACT, m) = 0.0;
       }
+      // A node in a no-flow cell takes no part in the step: no rate in the budget or the lists.
+      if (gb::IBOUND(j, i, k) == 0 && !dry) {
+        WELLNODE(QBUDGET, m) = 0.0;
+        continue;
+      }
       WELLNODE(QBUDGET, m) = q;
-      if (gb::IBOUND(j, i, k) == 0 && !dry) continue;
       if (WELLNODE(HREFER, m) <= 1.0e30) {
         href = WELLNODE(HREFER, m);
       } else {

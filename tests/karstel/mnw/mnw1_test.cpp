@@ -550,3 +550,20 @@ TEST(Mnw1Link, RecordsByHand) {
   EXPECT_NE(text.find("MNW"), std::string::npos) << text;
   EXPECT_TRUE(has_lines(text, {" 1 1 41 41 1", " 'MNW             ' 2", " 1 21 21 -100.0000 1 0.000000", " 1 21 22 0.000000 2 0.000000"})) << text;
 }
+
+TEST(Mnw1Budget, NodeInNoFlowCellOrDryCellHasNoRate) {
+  struct Case {
+    int ibound;
+    bool dry;
+  };
+  for (const Case& c : {Case{0, false}, Case{1, true}}) {
+    RunFolder run("mnw1_thiem");
+    setup_with(run, "1 0 0\nSKIN\n1\n1 21 21 -100 -1 0.1 0\n");
+    gb::IBOUND(21, 21, 1) = c.ibound;
+    if (c.dry) gb::HNEW(21, 21, 1) = gb::HDRYVAL;
+    gb::ICBCFL = 0;
+    GWF2MNW17BUDGET(1, 1, 1, 1);
+    EXPECT_DOUBLE_EQ(mw::WELLNODE(QBUDGET, 1), 0.0) << c.ibound;
+    EXPECT_FLOAT_EQ(budget_rate("             MNW", 4), 0.0f) << c.ibound;
+  }
+}
