@@ -1,7 +1,8 @@
 // Multi-node wells on a large grid: 1,000 Thiem wells of five nodes (one per layer) on a
 // 200 x 200 x 5 confined grid, after one day of the model. One time-step advance (conductances of
-// every node), one outer iteration's formulation (well heads and node terms) and one budget;
-// and one partial-penetration loss of a node screened over a fifth of its cell.
+// every node), one outer iteration's formulation (well heads and node terms) and one budget, for
+// both versions of the package; and one partial-penetration loss of a node screened over a fifth
+// of its cell.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_reset.h"
 #include "karstel/framework/qlnk_karstel.h"
+#include "karstel/mnw/gwf2mnw17.h"
 #include "karstel/mnw/gwf2mnw27.h"
 #include "platform/units.h"
 
@@ -123,5 +125,82 @@ void BM_Mnw2PartialPenetrationLoss(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Mnw2PartialPenetrationLoss)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Version 1 of the package on the same grid: 1,000 wells of five nodes (one per layer, joined by
+// MN marks), set up after the version-2 cases since both share the grid's state.
+struct Mnw1Grid {
+  bench_support::BenchFolder folder{"plov_mnw1_bench"};
+  Mnw1Grid() {
+    const auto& src = grid().folder.path;
+    const auto& dir = folder.path;
+    std::filesystem::create_directories(dir);
+    for (const char* f : {"bas.txt", "dis.txt", "lpf.txt", "pcg.txt"})
+      std::filesystem::copy_file(src / f, dir / f, std::filesystem::copy_options::overwrite_existing);
+    put(dir, "karstel.nam",
+        "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nLPF 11 lpf.txt\nPCG 12 pcg.txt\nMNW1 60 mnw1.txt\n");
+    std::string mnw = "# bench wells\n" + std::to_string(NWELLS * NLAY) + " 0 1\nSKIN\n" +
+                      std::to_string(NWELLS * NLAY) + "\n";
+    for (int w = 0; w < NWELLS; ++w) {
+      const int i = 3 + 6 * (w / 32), j = 3 + 6 * (w % 32);
+      for (int k = 1; k <= NLAY; ++k)
+        mnw += std::to_string(k) + " " + std::to_string(i) + " " + std::to_string(j) + " -2.0 -1 0.1 0" +
+               (k > 1 ? " MN\n" : "\n");
+    }
+    put(dir, "mnw1.txt", mnw);
+    plat::close_all_units();
+    reset_karstel_modules();
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    qlnk_karstel_setup();
+    qlnk_karstel_step();
+    std::filesystem::current_path(previous);
+  }
+  ~Mnw1Grid() { plat::close_all_units(); }
+};
+
+Mnw1Grid& mnw1_grid() {
+  static std::unique_ptr<Mnw1Grid> g = std::make_unique<Mnw1Grid>();
+  return *g;
+}
+
+void BM_Mnw1Advance(benchmark::State& state) {
+  mnw1_grid();
+  const long before = bench_support::allocation_count();
+  for (auto _ : state) {
+    GWF2MNW17AD(0, 11, 0, 0, 1);
+    benchmark::DoNotOptimize(mnw1_well_data::WELLNODE.data());
+  }
+  state.counters["allocations"] = static_cast<double>(bench_support::allocation_count() - before);
+  state.counters["nodes"] = mnw1_well_data::nwell2;
+}
+BENCHMARK(BM_Mnw1Advance)->Unit(benchmark::kMillisecond);
+
+void BM_Mnw1Formulate(benchmark::State& state) {
+  mnw1_grid();
+  const long before = bench_support::allocation_count();
+  for (auto _ : state) {
+    GWF2MNW17FORM(2, 0, 11, 0, 0, 1);
+    benchmark::DoNotOptimize(gb::RHSIDE.data());
+  }
+  state.counters["allocations"] = static_cast<double>(bench_support::allocation_count() - before);
+}
+BENCHMARK(BM_Mnw1Formulate)->Unit(benchmark::kMillisecond);
+
+void BM_Mnw1Budget(benchmark::State& state) {
+  mnw1_grid();
+  gb::ICBCFL = 0;
+  const long before = bench_support::allocation_count();
+  for (auto _ : state) {
+    karstel_budget_table::NBUDNEXT = 1;
+    GWF2MNW17BUDGET(2, 1, 1, 1);
+    benchmark::DoNotOptimize(mnw1_well_data::WELLNODE.data());
+  }
+  state.counters["allocations"] = static_cast<double>(bench_support::allocation_count() - before);
+}
+BENCHMARK(BM_Mnw1Budget)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -191,6 +191,13 @@ inline constexpr int QLNK_OBS_OUT_UNIT = 30402;  // "qlnk_out_qk_gwhead_obs"
 inline constexpr int KARSTEL_NAMEFILE_UNIT = 0;  // the name file, while set-up reads it
 inline constexpr int OPENCLOSE_UNIT = 99;        // an array or list file named by OPEN/CLOSE
 inline constexpr int SWR_LIST_UNIT = 9999;       // a surface-water routing list file named by OPEN/CLOSE
+// Multi-node wells, version 1: a redirected input file, the three step-by-step output files and
+// the per-site series (site k on MNW1_SITE_BASE + k).
+inline constexpr int MNW1_REDIRECT_UNIT = 6900;
+inline constexpr int MNW1_WEL1_UNIT = 6901;
+inline constexpr int MNW1_BYNODE_UNIT = 6902;
+inline constexpr int MNW1_QSUM_UNIT = 6903;
+inline constexpr int MNW1_SITE_BASE = 60000;
 
 // Units shared by two files that are never open at the same time, or whose second user looks
 // for a free unit from that number on.

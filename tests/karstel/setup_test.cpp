@@ -10,6 +10,7 @@
 #include "karstel/flow/gwf2upw1.h"
 #include "karstel/framework/karstel_day_clock.h"
 #include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_packages.h"
 #include "karstel/framework/karstel_parameter_block.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
@@ -159,8 +160,6 @@ TEST(KarstelSetup, NameFileErrorsStop) {
       {"empty name file", "# only a comment\n\n", nullptr},
       {"illegal type", "LIST 7 karstel.lst\n" + rest + "WELL 20 dis.txt\n", " ILLEGAL FILE TYPE IN NAME FILE: WELL"},
       {"LIST twice", "LIST 7 karstel.lst\nLIST 11 other.lst\n", " ILLEGAL FILE TYPE IN NAME FILE: LIST"},
-      {"package without set-up", "LIST 7 karstel.lst\n" + rest + "MNW1 20 dis.txt\n",
-       " Package MNW1 listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
       {"unit used twice", "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 8 dis.txt\n",
        " CANNOT OPEN dis.txt ON UNIT   8 BECAUSE UNIT IS ALREADY BEING USED"},
       {"unit of the watershed log", "LIST 7 karstel.lst\nBAS6 9003 bas.txt\n",
@@ -204,29 +203,21 @@ TEST(KarstelSetup, PackageKeysAreCaseInsensitiveButExact) {
   EXPECT_EQ(gb::IOFLG(2, 1), 1);
 }
 
-// A name file that lists a package whose routines are not built yet stops at set-up, naming the
-// package and the name file; one of built packages only runs.
-TEST(KarstelSetup, UnbuiltPackagesStopAtSetUp) {
-  struct Case {
-    std::string packages;  // name-file lines after the basic files
-    const char* listing_text;
-  };
-  const std::vector<Case> cases = {
-      {"MNW1 20 dis.txt\n", " Package MNW1 listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
-      {"GAGE 21 strt1.txt\nMNW1 22 bas.txt\n",
-       " Package MNW1 listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
-      {"ZKR 20 strt1.txt\nMNW1 21 dis.txt\n",
-       " Package MNW1 listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
-      {"UPW 20 strt1.txt\nZKR 21 dis.txt\nMNW1 22 oc.txt\n",
-       " Package MNW1 listed in the KARSTEL name file karstel.nam is not built in this version of KARSTEL"},
-  };
-  for (const auto& c : cases) {
-    RunFolder run("small");
-    run.put("karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nDATA 32 strt2.txt\n" + c.packages);
-    EXPECT_EQ(stop_status([] { qlnk_karstel_setup(); }), 1) << c.packages;
-    const std::string lst = run.get("karstel.lst");
-    EXPECT_TRUE(has_exact_lines(lst, {c.listing_text})) << c.packages << "\n" << lst;
+// Every package that a name file can list is built: the set-up's check of the listed packages
+// lets each of them through, and a name file of built packages only runs.
+TEST(KarstelSetup, EveryListablePackageIsBuilt) {
+  RunFolder listed("small");
+  qlnk_karstel_setup();
+  for (int s = 1; s <= ut::NIUNIT; ++s) {
+    const std::string key(ut::CUNIT(s).view());
+    const bool listable = !key.empty() && key[0] >= 'A' && key[0] <= 'Z';
+    if (listable) {
+      EXPECT_TRUE(package_built(static_cast<ut::Slot>(s))) << key;
+      ut::IUNIT(s) = 1000 + s;
+    }
   }
+  EXPECT_EQ(stop_status([] { stop_on_unbuilt_packages("karstel.nam"); }), -1);
+  listed.leave();
   // Every built package of the name file: the set-up and the first day run.
   RunFolder run("small");
   run.put("karstel.nam", run.get("karstel.nam") + "LMT6 40 strt1.txt\nPCGN 41 dis.txt\nFMP 42 bas.txt\n");

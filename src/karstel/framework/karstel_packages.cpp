@@ -65,7 +65,7 @@ constexpr PackageSlot PACKAGES[] = {
     {Slot::LMT6, "LMT6", true},   // flow link: the file is opened and not read
     {Slot::MNW2, "MNW2", true},  // multi-node wells, version 2
     {Slot::MNWI, "MNWI", true},  // multi-node well information
-    {Slot::MNW1, "MNW1", false},  // multi-node wells, version 1
+    {Slot::MNW1, "MNW1", true},  // multi-node wells, version 1
     {Slot::KDEP, "KDEP", true},   // depth decay of conductivity of HUF
     {Slot::SUB, "SUB ", true},    // subsidence
     {Slot::UZF, "UZF ", true},    // unsaturated-zone flow

@@ -13,6 +13,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/huf/gwf2huf7.h"
 #include "karstel/lak/gwf2lak7.h"
+#include "karstel/mnw/gwf2mnw17.h"
 #include "karstel/mnw/gwf2mnw27.h"
 #include "karstel/observations/gage_module.h"
 #include "karstel/observations/hyd_module.h"
@@ -56,6 +57,7 @@ void reset_karstel_modules() {
   reset_karstel_boundary_lists();
   reset_res_reservoir_block();
   reset_huf_unit_properties();
+  reset_mnw1_well_data();
   reset_mnw2_well_data();
   reset_mnwi_data();
   reset_sfr_stream_network();

@@ -16,6 +16,7 @@
 #include "karstel/boundary/karstel_areal_stress_arrays.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
 #include "karstel/boundary/res_reservoir_block.h"
+#include "karstel/mnw/gwf2mnw17.h"
 #include "karstel/flow/gwf2bcf7.h"
 #include "karstel/flow/gwf2lpf7.h"
 #include "karstel/flow/gwf2upw1.h"
@@ -706,7 +707,6 @@ void LMT_WRITE_RCH(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
 
 // Terms of packages whose link writers this system does not build yet: nothing is handed over.
 void LMT_WRITE_UZF_ET(int, int, int, int, int, int) {}
-void LMT_WRITE_MNW1(int, int, int, int, int) {}
 
 namespace {
 
@@ -913,6 +913,33 @@ void LMT_WRITE_MNW2(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) 
       } else {
         plat::wlist(ILINKUNIT, k, i, j, q, w, 0.0f);
       }
+    }
+  }
+}
+
+// Multi-node wells, version 1: one entry per well-node with its cell, its rate of the step's
+// budget (0 in a cell that is not active) and the number of its well.
+void LMT_WRITE_MNW1(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
+  SGWF2MNW17SETPTR(IGRID);
+  namespace mw = mnw1_well_data;
+  if (!writes_file(ILINKFMT)) return;
+  const int n = mw::nwell2;
+  term_header(ILINKFMT, ILINKUNIT, KSTP, KPER, label16("MNW"), n);
+  if (n < 1) return;
+  for (int m = 1; m <= n; ++m) {
+    int j = 0, i = 0, k = 0;
+    mnw1_cell_of(mw::WELLNODE(mnw1_row::NODECELL, m), j, i, k);
+    const int w = SMNW1_NINT(mw::WELLNODE(mnw1_row::WELLNO, m));
+    const float q = gb::IBOUND(j, i, k) > 0 ? static_cast<float>(mw::WELLNODE(mnw1_row::QBUDGET, m)) : 0.0f;
+    if (ILINKFMT == 0) {
+      put_int(ILINKUNIT, k);
+      put_int(ILINKUNIT, i);
+      put_int(ILINKUNIT, j);
+      put_real(ILINKUNIT, q);
+      put_int(ILINKUNIT, w);
+      put_real(ILINKUNIT, 0.0f);
+    } else {
+      plat::wlist(ILINKUNIT, k, i, j, q, w, 0.0f);
     }
   }
 }
