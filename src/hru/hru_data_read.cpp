@@ -76,7 +76,7 @@ void hru_data_read() {
     dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "record of hru-data.hru is incomplete", "HRU data");
 
     resolve(lum, d.db_names.land_use_mgt, d.db.land_use_mgt, names.landuse.landuse_lum.trim(), true);
-    resolve(spi, d.db_names.soil_plant_init, d.db.soil_plant_init, names.initial.soil_plant_ini.trim(), true);
+    resolve(spi, d.db_names.soil_plant_init, d.db.soil_plant_init, "plant.ini", true);
     resolve(hru_hydrology_module::topo_db, d.db_names.topo, d.db.topo, names.hru_hydrology.topography_hyd.trim(),
             true);
     resolve(hru_hydrology_module::hyd_db, d.db_names.hyd, d.db.hyd, names.hru_hydrology.hydrology_hyd.trim(), true);
