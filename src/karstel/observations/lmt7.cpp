@@ -93,6 +93,20 @@ void list_entry(int fmt, int unit, int k, int i, int j, float q) {
   }
 }
 
+// A well-node entry of the multi-node wells: the cell, the rate, the well's number and 0.
+void well_node_entry(int fmt, int unit, int k, int i, int j, float q, int w) {
+  if (fmt == 0) {
+    put_int(unit, k);
+    put_int(unit, i);
+    put_int(unit, j);
+    put_real(unit, q);
+    put_int(unit, w);
+    put_real(unit, 0.0f);
+  } else if (fmt == 1) {
+    plat::wlist(unit, k, i, j, q, w, 0.0f);
+  }
+}
+
 // A copy of BUFF, re-created with the grid's shape when its own differs.
 void copy_buffer(plat::Array3<float>& to) {
   if (!to.allocated() || to.size() != gb::BUFF.size()) to.allocate(1, gb::NCOL, 1, gb::NROW, 1, gb::NLAY, 0.0f);
@@ -903,16 +917,7 @@ void LMT_WRITE_MNW2(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) 
                 j = static_cast<int>(mw::NODEVAR(3, m));
       const bool flows = gb::IBOUND(j, i, k) > 0 && mw::WELLVAR(1, w) > 0.0;
       const float q = flows ? static_cast<float>(mw::NODEVAR(4, m)) : 0.0f;
-      if (ILINKFMT == 0) {
-        put_int(ILINKUNIT, k);
-        put_int(ILINKUNIT, i);
-        put_int(ILINKUNIT, j);
-        put_real(ILINKUNIT, q);
-        put_int(ILINKUNIT, w);
-        put_real(ILINKUNIT, 0.0f);
-      } else {
-        plat::wlist(ILINKUNIT, k, i, j, q, w, 0.0f);
-      }
+      well_node_entry(ILINKFMT, ILINKUNIT, k, i, j, q, w);
     }
   }
 }
@@ -931,16 +936,7 @@ void LMT_WRITE_MNW1(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) 
     mnw1_cell_of(mw::WELLNODE(mnw1_row::NODECELL, m), j, i, k);
     const int w = SMNW1_NINT(mw::WELLNODE(mnw1_row::WELLNO, m));
     const float q = gb::IBOUND(j, i, k) > 0 ? static_cast<float>(mw::WELLNODE(mnw1_row::QBUDGET, m)) : 0.0f;
-    if (ILINKFMT == 0) {
-      put_int(ILINKUNIT, k);
-      put_int(ILINKUNIT, i);
-      put_int(ILINKUNIT, j);
-      put_real(ILINKUNIT, q);
-      put_int(ILINKUNIT, w);
-      put_real(ILINKUNIT, 0.0f);
-    } else {
-      plat::wlist(ILINKUNIT, k, i, j, q, w, 0.0f);
-    }
+    well_node_entry(ILINKFMT, ILINKUNIT, k, i, j, q, w);
   }
 }
 
