@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "constituents/constituent_mass_module.h"
+#include "constituents/salt_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "hru/unit_hydrograph.h"
@@ -34,6 +35,25 @@ void pesticide_outflows(int j, float area, plat::Array1<constituent_mass_module:
     lat(p) = b.latq * area;
     til(p) = b.tileq * area;
     tot(p) = sur(p) + lat(p) + til(p);
+  }
+}
+
+// Salt-ion and other-constituent masses (kg) of the five outflows from the day's paths (kg/ha):
+// runoff and the HRU wetland's release leave with the surface water, percolation recharges.
+void path_outflows(int j, float area, int n, const plat::Array2<float>& surq, const plat::Array2<float>* wetq,
+                   const plat::Array2<float>& latq, const plat::Array2<float>& tile, const plat::Array2<float>& perc,
+                   plat::Array1<constituent_mass_module::CONSTITUENT_MASS>& hd_cs, bool salt) {
+  auto at = [j](const plat::Array2<float>& a, int i) {
+    return a.allocated() && j <= a.ubound(1) && i <= a.ubound(2) ? a(j, i) : 0.0f;
+  };
+  auto list = [salt, &hd_cs](int k) -> plat::Array1<float>& { return salt ? hd_cs(k).salt : hd_cs(k).cs; };
+  for (int i = 1; i <= n && list(HD_TOT).in_bounds(i); ++i) {
+    const float wet = wetq != nullptr ? at(*wetq, i) : 0.0f;
+    list(HD_SUR)(i) = (at(surq, i) + wet) * area;
+    list(HD_LAT)(i) = at(latq, i) * area;
+    list(HD_TIL)(i) = at(tile, i) * area;
+    list(HD_RHG)(i) = at(perc, i) * area;
+    list(HD_TOT)(i) = list(HD_SUR)(i) + list(HD_LAT)(i) + list(HD_TIL)(i);
   }
 }
 
@@ -116,6 +136,11 @@ void hru_cs_hyd_out(int j, int icmd) {
     if (hd_cs.ubound() >= 5) {
       for (int k = 1; k <= 5; ++k) constituent_mass_module::cs_mass_clear(hd_cs(k));
       pesticide_outflows(j, a, hd_cs);
+      namespace sm = salt_module;
+      const auto& cat = constituent_mass_module::constituent_catalog;
+      path_outflows(j, a, cat.salt_list.num, sm::salt_surq, &sm::salt_wetq, sm::salt_latq, sm::salt_tile, sm::salt_perc,
+                    hd_cs, true);
+      path_outflows(j, a, cat.cs_list.num, sm::cs_surq, nullptr, sm::cs_latq, sm::cs_tile, sm::cs_perc, hd_cs, false);
     }
   }
 

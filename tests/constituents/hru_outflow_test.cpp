@@ -4,6 +4,7 @@
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_cs_hyd_out.h"
+#include "constituents/salt_module.h"
 #include "control/module_reset.h"
 #include "hru/hru_module.h"
 #include "input/channel_db.h"
@@ -115,4 +116,41 @@ TEST(HruOutflow, StepFlowsAreDelayedByWholeStepsOfTheLag) {
       EXPECT_FLOAT_EQ(buf(2, s), c.want_next[s - 1]) << c.lag_min << " step " << s;
     }
   }
+}
+
+// Salt ions and other constituents leave by the day's paths (kg/ha over the HRU's 2 ha): runoff
+// and the wetland's release with the surface water, percolation as recharge.
+TEST(HruOutflow, SaltAndConstituentMassesFromTheDayPaths) {
+  make_object();
+  auto& cat = constituent_mass_module::constituent_catalog;
+  cat.salt_list.num = 1;
+  cat.cs_list.num = 1;
+  auto& hd_cs = objects_module::object_constituents(1).hd_cs;
+  for (int k = 1; k <= 5; ++k) {
+    hd_cs(k) = {};
+    constituent_mass_module::cs_mass_clear(hd_cs(k));
+  }
+  namespace sm = salt_module;
+  for (auto* a : {&sm::salt_surq, &sm::salt_latq, &sm::salt_tile, &sm::salt_perc, &sm::salt_wetq, &sm::cs_surq,
+                  &sm::cs_latq, &sm::cs_tile, &sm::cs_perc})
+    a->allocate(1, 1, 1, 1, 0.f);
+  sm::salt_surq(1, 1) = 1.f;
+  sm::salt_wetq(1, 1) = 0.5f;
+  sm::salt_latq(1, 1) = 2.f;
+  sm::salt_tile(1, 1) = 3.f;
+  sm::salt_perc(1, 1) = 4.f;
+  sm::cs_surq(1, 1) = 0.1f;
+  sm::cs_latq(1, 1) = 0.2f;
+  sm::cs_tile(1, 1) = 0.3f;
+  sm::cs_perc(1, 1) = 0.4f;
+  hru_cs_hyd_out(1, 1);
+  const struct {
+    int k;
+    float salt, cs;
+  } want[] = {{1, 13.f, 1.2f}, {2, 8.f, 0.8f}, {3, 3.f, 0.2f}, {4, 4.f, 0.4f}, {5, 6.f, 0.6f}};
+  for (const auto& w : want) {
+    EXPECT_NEAR(cs(w.k).salt(1), w.salt, 1e-5f) << w.k;
+    EXPECT_NEAR(cs(w.k).cs(1), w.cs, 1e-6f) << w.k;
+  }
+  reset_all_modules();
 }
