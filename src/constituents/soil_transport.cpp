@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "constituents/constituent_mass_module.h"
+#include "constituents/cs_reactions_module.h"
 #include "constituents/hru_cs_module.h"
 #include "constituents/salt_module.h"
 #include "gwflow/gwflow_module.h"
@@ -67,7 +68,9 @@ void move(const Group& g, int n) {
   const float tile = qtile_day;
   float coef = basin_module::basin_parameters.nperco;
   if (coef < 1.0e-6f) coef = 0.1f;
-  const float lat_coef = 1.0f;  // the other constituents' lateral multiplier when no reaction set gives one
+  // The other constituents' lateral multiplier comes from the HRU's reaction set (1 without sets).
+  const auto& sets = cs_reactions_module::hru_cs_reaction_sets;
+  const float lat_coef = sets.in_bounds(j) ? sets(j).cs_lat_coef : 1.0f;
   const auto& gw = gwflow_module::gw_control;
   const bool gw_solutes = gw.solute_flag == 1;
 

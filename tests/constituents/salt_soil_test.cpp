@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "constituents/cs_reactions_module.h"
 #include "constituents/hru_soil_constituents.h"
 #include "constituents/salt_chem.h"
 #include "constituents/salt_equilibrium.h"
@@ -113,6 +114,13 @@ TEST(SaltSoil, OtherConstituentsMoveByTheirOwnMassPerMmOfWater) {
   EXPECT_NEAR(layer(1).cs(1), 2.f - 0.2f - 0.1f - 0.5f, 1e-6);
   EXPECT_NEAR(layer(2).cs(1), 2.5f, 1e-6);  // gets the carry and keeps it
   EXPECT_FLOAT_EQ(cs_perc(1, 1), 0.f);
+  // With the HRU's reaction set, lateral flow carries its multiplier of the concentration.
+  for (int k = 1; k <= 2; ++k) layer(k).cs.allocate(1, 3, 2.f);
+  cs_reactions_module::hru_cs_reaction_sets.allocate(1, 1);
+  cs_reactions_module::hru_cs_reaction_sets(1).cs_lat_coef = 0.5f;
+  for (auto* p : {&cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup}) p->fill(0.f);
+  hru_cs_soil_flux();
+  EXPECT_NEAR(cs_latq(1, 1), 0.05f, 1e-6);
 }
 
 TEST(SaltSoil, LayersStartFromTheHrusSaltSet) {
