@@ -190,11 +190,7 @@ double storage_thickness(double D) { return up::STORAGECOEFFICIENT_FLAG == 1 ? 1
 
 // Saturated fraction of cell (j,i,k) from the update of the outer iteration, by its number in
 // the solver's list (formed from its head for a cell without one).
-double fraction_of(int j, int i, int k) {
-  const int n = zb::IACTNUM.allocated() ? zb::IACTNUM(j, i, k) : 0;
-  if (n >= 1 && n <= up::SAT_FRACTION.size()) return up::SAT_FRACTION(n);
-  return SGWF2UPW1SATFRAC(gb::HNEW(j, i, k), top_of(j, i, k), bottom_of(j, i, k), k);
-}
+double fraction_of(int j, int i, int k) { return upw_cell_fraction(j, i, k, false); }
 
 // Flow from cell (jc,ic,k) into its horizontal neighbour (jn,in,k) across conductance cond: in a
 // convertible layer the conductance per unit thickness is multiplied by the smoothed saturated
@@ -207,6 +203,13 @@ double horizontal_flow(int jc, int ic, int jn, int in, int k, float cond, bool n
 }
 
 }  // namespace
+
+double upw_cell_fraction(int j, int i, int k, bool start_of_step) {
+  const auto& f = start_of_step ? up::SAT_FRACTION_OLD : up::SAT_FRACTION;
+  const int n = zb::IACTNUM.allocated() ? zb::IACTNUM(j, i, k) : 0;
+  if (n >= 1 && f.in_bounds(n)) return f(n);
+  return SGWF2UPW1SATFRAC(gb::HNEW(j, i, k), top_of(j, i, k), bottom_of(j, i, k), k);
+}
 
 void SGWF2UPW1SAVEPTRS(int IGRID) { up::SAVED_GRID = IGRID; }
 

@@ -84,6 +84,9 @@ void SGWF2UPW1SAVEPTRS(int IGRID);
 // derivative with respect to H: 1 and 0 in a layer that is not convertible (and for a cell of no
 // thickness).
 double SGWF2UPW1SATFRAC(double H, double TOP, double BOT, int K);
+// Saturated fraction of cell (J, I, K), now or at the start of the time step, by its number in
+// the Newton solver's list; a cell outside the list takes the fraction of its current head.
+double upw_cell_fraction(int J, int I, int K, bool start_of_step);
 double SGWF2UPW1DSATFRAC(double H, double TOP, double BOT, int K);
 // SAT_FRACTION of every cell of the solver's list from the current heads.
 void SGWF2UPW1SATALL();

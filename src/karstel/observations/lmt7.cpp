@@ -25,7 +25,6 @@
 #include "karstel/framework/utl7.h"
 #include "karstel/huf/gwf2huf7.h"
 #include "karstel/mnw/gwf2mnw27.h"
-#include "karstel/solvers/gwf2zkr1.h"
 #include "karstel/uzf/gwf2uzf1_ZKR.h"
 #include "kv4n/kv4n_module.h"
 #include "platform/format.h"
@@ -299,16 +298,6 @@ const LayerKinds LPF_KINDS = {
 
 // ---- Internal-flow terms (UPW) ----
 
-// Saturated fraction of cell (j, i, k), now or at the start of the step, by its number in the
-// Newton solver's list; a cell outside the list takes the fraction of its head.
-double upw_fraction(int j, int i, int k, bool start) {
-  const auto& zn = zkr_solver_block::IACTNUM;
-  const int n = zn.allocated() ? zn(j, i, k) : 0;
-  const auto& f = start ? upw_property_block::SAT_FRACTION_OLD : upw_property_block::SAT_FRACTION;
-  if (n >= 1 && f.in_bounds(n)) return f(n);
-  return SGWF2UPW1SATFRAC(gb::HNEW(j, i, k), cell_top(j, i, k), cell_bot(j, i, k), k);
-}
-
 // Flow from cell c to its horizontal neighbour n across conductance C: in a convertible layer
 // the conductance per unit thickness times the upstream cell's thickness and saturated fraction,
 // nothing when the upstream head is within 1E-7 of its bottom.
@@ -322,7 +311,7 @@ float upw_face(int jc, int ic, int jn, int in, int k, float C, bool upstream_on_
   const float bot = cell_bot(ju, iu, k);
   if (hu - static_cast<double>(bot) < static_cast<double>(1.0e-7f)) return 0.0f;
   const float p = (C * d) * (cell_top(ju, iu, k) - bot);
-  return static_cast<float>(static_cast<double>(p) * upw_fraction(ju, iu, k, false));
+  return static_cast<float>(static_cast<double>(p) * upw_cell_fraction(ju, iu, k, false));
 }
 
 void upw_flow_terms(int fmt, int IALLSTEADY, int unit, int KSTP, int KPER) {
@@ -388,7 +377,7 @@ void upw_flow_terms(int fmt, int IALLSTEADY, int unit, int KSTP, int KPER) {
             const float thick = cell_top(j, i, k) - cell_bot(j, i, k);
             const float y = (SY(j, i, k) * r) * thick, a = SS(j, i, k) * r;
             const float dh = static_cast<float>(H(j, i, k)) - gb::HPREV(j, i, k);
-            const double S = upw_fraction(j, i, k, false), S0 = upw_fraction(j, i, k, true);
+            const double S = upw_cell_fraction(j, i, k, false), S0 = upw_cell_fraction(j, i, k, true);
             B(j, i, k) = static_cast<float>(-(S - S0) * y - ((a * S) * dh) * thick);
           }
     }
