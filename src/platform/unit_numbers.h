@@ -222,4 +222,20 @@ inline constexpr int KV4N_OUTPUT_UNIT = 8020;   // "qlnk_out_zt"
 inline constexpr int KV4N_BUDGET_BASE = 8450;   // species s: step budget "fort.<8450 + s>"
 inline constexpr int KV4N_CPU_UNIT = 8009;      // "CPU", created and closed at set-up
 
+// Units of the routing-object and constituent output tables, by family (one block each).
+// vk-channel tables
+
+// reservoir, wetland and aquifer tables
+
+// channel, deposition and hydrograph-link tables
+
+// water-allocation, manure, routing-unit, recall, point-source and "object.prt" tables
+
+// salt tables
+
+// other-constituent tables
+
+// pesticide, pathogen and constituent-hydrograph tables
+
+
 }  // namespace plat

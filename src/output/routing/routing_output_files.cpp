@@ -7,14 +7,6 @@
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
 
-void object_prt_read() {}
-
-void open_channel_outputs() {}
-
-void open_aquifer_outputs() {}
-
-void open_vk_channel_outputs() {}
-
 // The land-use log: every change of land use, practice or element fractions, always kept.
 void open_lu_change_output() {
   const int u = plat::LU_CHANGE_OUT_UNIT;
@@ -24,11 +16,3 @@ void open_lu_change_output() {
   plat::write_line(u, "       hru      year       mon       day  operation          lu_before          lu_after");
   plat::write_line(plat::FILES_OUT_UNIT, " LU_CHANGE                 lu_change_out.txt");
 }
-
-
-void open_reservoir_outputs() {}
-
-void open_wetland_outputs() {}
-
-void open_water_allo_outputs() {}
-
