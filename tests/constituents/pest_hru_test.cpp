@@ -23,7 +23,7 @@ namespace {
 
 using pest_balance_module::hru_pest_d;
 
-mgt_module::HRU_PEST_POOLS& pools() { return mgt_module::hru_pest(1); }
+mgt_module::HRU_PEST_POOLS& pest_pools() { return mgt_module::hru_pest(1); }
 
 // One "pesticide.pes" row: name, koc, washoff, foliar and soil half-lives, solubility, mol_wt,
 // uptake factor (the water and bed values 0).
@@ -55,7 +55,7 @@ void parent_forms_metabolite(float frac) {
 }
 
 float total(int p) {
-  auto& pp = pools();
+  auto& pp = pest_pools();
   float s = 0.f;
   for (int l = 1; l <= 2; ++l) s += pp.soil(l, p);
   for (int i = 1; i <= 2; ++i) s += pp.plant_on(i, p) + pp.plant_in(i, p);
@@ -78,11 +78,11 @@ TEST(PestHru, WashOffNeedsTwoAndAHalfMillimetresAndNeverExceedsTheFoliage) {
     pest_test::make_hru(2.f, 1, 0);
     read_pesticides(dir, {{"pest1", 0.f, c.washoff, 0.f, 0.f, 0.f, 0.f, 0.f}});
     hru_module::w.precip = c.precip;
-    pools().plant_on(1, 1) = c.on;
+    pest_pools().plant_on(1, 1) = c.on;
     pest_foliar_washoff();
     EXPECT_NEAR(hru_pest_d(1, 1).wash, c.want_wash, 1e-7f) << c.precip << " " << c.washoff;
-    EXPECT_NEAR(pools().soil(1, 1), c.want_wash, 1e-7f);
-    EXPECT_NEAR(pools().plant_on(1, 1), c.on - c.want_wash, 1e-7f);
+    EXPECT_NEAR(pest_pools().soil(1, 1), c.want_wash, 1e-7f);
+    EXPECT_NEAR(pest_pools().plant_on(1, 1), c.on - c.want_wash, 1e-7f);
   }
   reset_all_modules();
 }
@@ -103,13 +103,13 @@ TEST(PestHru, SoilDecayByHalfLifeFormsTheMetaboliteShare) {
     read_pesticides(dir, {{"pest1", 0.f, 0.f, 0.f, c.hl_soil, 0.f, c.mw_parent, 0.f},
                           {"pest2", 0.f, 0.f, 0.f, 1.e6f, 0.f, 100.f, 0.f}});
     parent_forms_metabolite(0.5f);
-    pools().soil(1, 1) = 1.f;
+    pest_pools().soil(1, 1) = 1.f;
     pest_soil_foliar_decay();
-    EXPECT_NEAR(pools().soil(1, 1), c.remaining, 2e-6f) << c.hl_soil;
+    EXPECT_NEAR(pest_pools().soil(1, 1), c.remaining, 2e-6f) << c.hl_soil;
     EXPECT_NEAR(hru_pest_d(1, 1).decay_s, c.decayed, 2e-6f);
     EXPECT_NEAR(hru_pest_d(2, 1).metab_s, c.metabolite, 2e-6f);
     // The metabolite stands later in the list: it decays on the day it forms (by its own factor).
-    EXPECT_NEAR(pools().soil(1, 2), c.metabolite * std::exp(-0.693f / 1.e6f), 2e-6f);
+    EXPECT_NEAR(pest_pools().soil(1, 2), c.metabolite * std::exp(-0.693f / 1.e6f), 2e-6f);
   }
   reset_all_modules();
 }
@@ -118,8 +118,8 @@ TEST(PestHru, FoliarDecayAndTotalsSumOverThePlants) {
   test_support::TestFolder dir({}, true);
   pest_test::make_hru(2.f, 1, 0);
   read_pesticides(dir, {{"pest1", 0.f, 0.f, 5.f, 0.f, 0.f, 0.f, 0.f}});
-  pools().plant_on(1, 1) = 1.f;
-  pools().plant_on(2, 1) = 2.f;
+  pest_pools().plant_on(1, 1) = 1.f;
+  pest_pools().plant_on(2, 1) = 2.f;
   pest_soil_foliar_decay();
   hru_pest_soil_totals();
   const float keep = 0.870576f;  // exp(-0.693 / 5)
@@ -132,7 +132,7 @@ TEST(PestHru, UptakeFollowsTheWaterTakenFromEachLayer) {
   test_support::TestFolder dir({}, true);
   pest_test::make_hru(2.f, 1, 0);
   read_pesticides(dir, {{"pest1", 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.5f}});
-  auto& pp = pools();
+  auto& pp = pest_pools();
   pp.soil(1, 1) = 2.f;
   pp.soil(2, 1) = 1.f;
   pp.plant_on(1, 1) = 1.f;  // only plants carrying pesticide on their foliage take any up
@@ -167,10 +167,10 @@ TEST(PestHru, SedimentAttachedLossFromTheTopLayer) {
     read_pesticides(dir, {{"pest1", 100.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f}});
     hru_module::sed_enrich = 2.f;
     hru_module::sedyld(1) = c.sed;
-    pools().soil(1, 1) = c.m;
+    pest_pools().soil(1, 1) = c.m;
     hru_pest_sed_loss();
     EXPECT_NEAR(hru_pest_d(1, 1).sed, c.want, 1e-6f) << c.sed;
-    EXPECT_NEAR(pools().soil(1, 1), c.m - c.want, 1e-6f);
+    EXPECT_NEAR(pest_pools().soil(1, 1), c.m - c.want, 1e-6f);
   }
   reset_all_modules();
 }
@@ -185,18 +185,18 @@ TEST(PestHru, DissolvedPesticideLeavesWithRunoffLateralFlowAndPercolation) {
   sol.ly(1).prk = 10.f;
   sol.ly(1).flat = 2.f;
   hru_module::surq_gen(1) = 5.f;
-  pools().soil(1, 1) = 1.f;
-  pools().soil(1, 2) = 1.f;
+  pest_pools().soil(1, 1) = 1.f;
+  pest_pools().soil(1, 2) = 1.f;
   pest_soil_water_move();
   // conc = (1 - exp(-17 / 30)) x 1 / 17
   const float conc = (1.f - std::exp(-17.f / 30.000001f)) / 17.f;
   const auto& b = hru_pest_d(1, 1);
   EXPECT_NEAR(b.surq, 0.5f * conc * 5.f, 1e-6f);
   EXPECT_NEAR(b.latq, 0.5f * conc * 2.f, 1e-6f);
-  EXPECT_NEAR(pools().soil(2, 1), conc * 10.f, 1e-6f);  // percolation enters the next layer
-  EXPECT_NEAR(pools().soil(1, 1), 1.f - b.surq - b.latq - conc * 10.f, 1e-6f);
+  EXPECT_NEAR(pest_pools().soil(2, 1), conc * 10.f, 1e-6f);  // percolation enters the next layer
+  EXPECT_NEAR(pest_pools().soil(1, 1), 1.f - b.surq - b.latq - conc * 10.f, 1e-6f);
   EXPECT_FLOAT_EQ(b.perc, 0.f);
-  EXPECT_FLOAT_EQ(pools().soil(1, 2), 1.f);  // solubility 0: nothing moves
+  EXPECT_FLOAT_EQ(pest_pools().soil(1, 2), 1.f);  // solubility 0: nothing moves
   reset_all_modules();
 }
 
@@ -221,7 +221,7 @@ TEST(PestHru, EachPesticideDayBalanceCloses) {
   auto& pc = plant_module::pcom(1);
   pc.status(1).uptake_layer(1) = 2.f;
   pc.status(2).uptake_layer(2) = 3.f;
-  auto& pp = pools();
+  auto& pp = pest_pools();
   const float start[2][6] = {{3.f, 1.f, 0.5f, 0.8f, 0.f, 0.1f}, {0.4f, 0.2f, 0.f, 0.3f, 0.f, 0.f}};
   for (int p = 1; p <= 2; ++p) {
     pp.soil(1, p) = start[p - 1][0];

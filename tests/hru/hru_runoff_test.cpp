@@ -13,7 +13,7 @@ using namespace hru_module;
 
 namespace {
 
-void one_hru() { hru_test_setup(1, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}}); }
+void one_runoff_hru() { hru_test_setup(1, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}}); }
 
 }  // namespace
 
@@ -26,7 +26,7 @@ TEST(CurveNumberRunoff, HandValuesForSeveralCurveNumbers) {
                         {60.0f, 50.0f, 1.403f},  {75.0f, 16.9f, 0.0f},
                         {98.0f, 20.0f, 14.892f}, {0.0f, 50.0f, 0.0f}};
   for (const auto& c : cases) {
-    one_hru();
+    one_runoff_hru();
     cn_day(1) = c.cn;
     precip_net = c.p;
     hru_cn_runoff();
@@ -36,7 +36,7 @@ TEST(CurveNumberRunoff, HandValuesForSeveralCurveNumbers) {
 }
 
 TEST(CurveNumberRunoff, UrbanImperviousPartRunsOffAtNinetyEight) {
-  one_hru();
+  one_runoff_hru();
   db_module::urban_db.allocate(0, 1);
   db_module::urban_db(1).dcimp_frac = 0.5f;
   hru(1).urban_db = 1;
@@ -47,7 +47,7 @@ TEST(CurveNumberRunoff, UrbanImperviousPartRunsOffAtNinetyEight) {
 }
 
 TEST(CurveNumberOfDay, EmptyProfileFrozenSoilAndUpperBound) {
-  one_hru();
+  one_runoff_hru();
   cn_retention(1) = 200.0f;
   soil_module::soil(1).sw = 0.0f;
   hru_cn_of_day();

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool ends_with(const std::string& s, const std::string& tail) {
+bool has_suffix(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
@@ -30,7 +30,7 @@ bool starts_with(const std::string& s, const std::string& head) { return s.compa
 
 bool is_record_header(const fs::path& p) {
   const std::string name = p.filename().string();
-  return ends_with(name, "_module.h") || ends_with(name, "_db.h") || name == "hydrograph.h";
+  return has_suffix(name, "_module.h") || has_suffix(name, "_db.h") || name == "hydrograph.h";
 }
 
 bool has_own_reset(const std::string& rel) { return starts_with(rel, "karstel/"); }
@@ -112,7 +112,7 @@ void parse_header(const std::string& file, const std::string& text, std::vector<
   const std::string head = "inline void reset_", tail = "() {";
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& l = lines[i];
-    if (starts_with(l, head) && ends_with(l, tail) && l.size() > head.size() + tail.size()) {
+    if (starts_with(l, head) && has_suffix(l, tail) && l.size() > head.size() + tail.size()) {
       ++reset.count;
       reset.name = l.substr(12, l.size() - 12 - tail.size());
       reset.body = "\n";
@@ -122,13 +122,13 @@ void parse_header(const std::string& file, const std::string& text, std::vector<
     if (!starts_with(l, "inline ") || starts_with(l, "inline constexpr ") || starts_with(l, "inline const ")) continue;
     const std::size_t first = i;
     std::string stmt = l;
-    while (i + 1 < lines.size() && !(ends_with(stmt, ";") || ends_with(stmt, "{") || ends_with(stmt, "}")))
+    while (i + 1 < lines.size() && !(has_suffix(stmt, ";") || has_suffix(stmt, "{") || has_suffix(stmt, "}")))
       stmt += " " + trimmed(lines[++i]);
     const std::string where = file + ":" + std::to_string(first + 1) + ": ";
     const std::string head = stmt.substr(0, stmt.find('='));
     if (head.find('(') != std::string::npos) {
       // A function, unless it ends like a declaration: a variable initialised in parentheses.
-      if (ends_with(stmt, ";")) problems += where + "declare the variable with \"=\" and its value\n";
+      if (has_suffix(stmt, ";")) problems += where + "declare the variable with \"=\" and its value\n";
       continue;
     }
     if (head.find('{') != std::string::npos) {

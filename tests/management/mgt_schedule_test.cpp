@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, JdayFromMonthDay,
                                            DayCase{2, 29, 60}, DayCase{3, 1, 60}, DayCase{4, 15, 105},
                                            DayCase{12, 31, 365}));
 
-struct Op {
+struct ScheduledOp {
   const char* code;
   int month, day;
   float hu;
@@ -46,7 +46,7 @@ struct Op {
 };
 
 // Gives HRU 1 a schedule of the given operations.
-void make_schedule(std::vector<Op> ops) {
+void make_schedule(std::vector<ScheduledOp> ops) {
   auto& sc = db_module::sched;
   sc.allocate(0, 1);
   auto& s = sc(1);

@@ -180,7 +180,7 @@ void open_gate(Gate g) {
   if (g == Gate::lsunit) calibration_module::lsu_count = 1;
 }
 
-plat::Chr<1>& flag(PRINT_PERIOD_SWITCHES& row, int period) {
+plat::Chr<1>& heading_flag(PRINT_PERIOD_SWITCHES& row, int period) {
   switch (period) {
     case 0: return row.d;
     case 1: return row.m;
@@ -189,7 +189,7 @@ plat::Chr<1>& flag(PRINT_PERIOD_SWITCHES& row, int period) {
   }
 }
 
-const char* const PERIODS[] = {"day", "mon", "yr", "aa"};
+const char* const HEADING_PERIODS[] = {"day", "mon", "yr", "aa"};
 
 std::string listing(const std::string& category, const std::string& name) {
   std::string c = category;
@@ -203,13 +203,13 @@ TEST(LandscapeOpener, HeadsEveryFamilyInEveryPeriodAndForm) {
   for (const auto& c : family_cases()) {
     for (int p = 0; p < 4; ++p) {
       for (const bool csv : {false, true}) {
-        SCOPED_TRACE(c.stem + " " + PERIODS[p] + (csv ? " csv" : " txt"));
+        SCOPED_TRACE(c.stem + " " + HEADING_PERIODS[p] + (csv ? " csv" : " txt"));
         OpenerFolder f;
         open_gate(c.gate);
-        flag(basin_print_codes.*c.row, p) = "y";
+        heading_flag(basin_print_codes.*c.row, p) = "y";
         if (csv) basin_print_codes.csv = "y";
         open_landscape_outputs();
-        const std::string stem = c.stem + "_" + PERIODS[p];
+        const std::string stem = c.stem + "_" + HEADING_PERIODS[p];
         const int txt_unit = c.interleaved ? c.base + 2 * p : c.base + p;
         const int csv_unit = c.interleaved ? txt_unit + 1 : txt_unit + 4;
         EXPECT_EQ(plat::unit_file_name(txt_unit), stem + ".txt");

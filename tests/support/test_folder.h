@@ -140,6 +140,15 @@ class TestFolder {
     return read_file(path_ / name);
   }
   bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+  // Replaces the first occurrence of `from` in a file of the folder; false when it is not there.
+  bool replace_first(const std::string& name, const std::string& from, const std::string& to) const {
+    std::string text = get(name);
+    const std::size_t p = text.find(from);
+    if (p == std::string::npos) return false;
+    text.replace(p, from.size(), to);
+    put(name, text);
+    return true;
+  }
 
  private:
   std::filesystem::path path_, previous_;

@@ -16,11 +16,11 @@
 
 using karstel_test::RunFolder;
 namespace gb = karstel_grid_block;
-namespace mw = mnw2_well_data;
+namespace mw2 = mnw2_well_data;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPiSlanted = 3.141592653589793;
 constexpr int THIEM = 1, NONE = 0;
 
 // Isotropic cell 10 m x 10 m, half thickness b = 5, k = 10 m/d: T = 50 over the half, rw 0.1.
@@ -38,10 +38,10 @@ TEST(Mnw2Slanted, ConductanceByHand) {
   const double k = 10.0, b = 5.0, rw = 0.1;
   // Straight down over b: Thiem with Peaceman's radius of the square cell.
   const double roz = 0.28 * std::sqrt(2.0) * 10.0 / 2.0;
-  EXPECT_NEAR(slanted(b, 0.0, 0.0), 2 * kPi * k * b / std::log(roz / rw), 1e-9);
+  EXPECT_NEAR(slanted(b, 0.0, 0.0), 2 * kPiSlanted * k * b / std::log(roz / rw), 1e-9);
   // Horizontal along the rows over one cell width: Thiem in the plane of the column and the depth.
   const double rox = 0.28 * std::sqrt(10.0 * 10.0 + b * b) / 2.0;
-  EXPECT_NEAR(slanted(10.0, 360.0, 90.0), 2 * kPi * k * 10.0 / std::log(rox / rw), 1e-9);
+  EXPECT_NEAR(slanted(10.0, 360.0, 90.0), 2 * kPiSlanted * k * 10.0 / std::log(rox / rw), 1e-9);
   // Along the columns the other horizontal radius applies (the same for this square cell).
   EXPECT_NEAR(slanted(10.0, 90.0, 90.0), slanted(10.0, 360.0, 90.0), 1e-9);
   // A rising piece conducts like its mirror.
@@ -68,21 +68,21 @@ TEST(Mnw2Slanted, HorizontalWellInASteadyRun) {
                       "1 21 21\n1 21 22\n1\nW1 -500.0\n");
   ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
   ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_step(); }), -1) << run.get("karstel.lst");
-  ASSERT_EQ(mw::WELLVAR(21, 1), 1.0);
-  EXPECT_DOUBLE_EQ(mw::NODEVAR(26, 1), 5.0);  // the point at mid-depth
-  EXPECT_DOUBLE_EQ(mw::NODEVAR(28, 1), 90.0);
-  EXPECT_DOUBLE_EQ(mw::NODEVAR(29, 1), 360.0);
-  EXPECT_DOUBLE_EQ(mw::NODEVAR(23, 1), 5.0);  // straight down from the top to the point
-  EXPECT_DOUBLE_EQ(mw::NODEVAR(24, 1), 5.0);  // to the shared face
-  EXPECT_DOUBLE_EQ(mw::NODEVAR(23, 2), 5.0);
-  EXPECT_DOUBLE_EQ(mw::NODEVAR(24, 2), 5.0);  // the last node's second piece repeats its first
-  EXPECT_DOUBLE_EQ(mw::NODEVAR(25, 1), 0.0);  // no closed casing between adjacent cells
-  EXPECT_DOUBLE_EQ(mw::NODEVAR(31, 1), slanted(5.0, 360.0, 90.0));
-  EXPECT_DOUBLE_EQ(mw::NODEVAR(14, 1), mw::NODEVAR(30, 1) + mw::NODEVAR(31, 1));
-  EXPECT_DOUBLE_EQ(mw::NODEVAR(14, 2), 2.0 * mw::NODEVAR(30, 2));
+  ASSERT_EQ(mw2::WELLVAR(21, 1), 1.0);
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(26, 1), 5.0);  // the point at mid-depth
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(28, 1), 90.0);
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(29, 1), 360.0);
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(23, 1), 5.0);  // straight down from the top to the point
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(24, 1), 5.0);  // to the shared face
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(23, 2), 5.0);
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(24, 2), 5.0);  // the last node's second piece repeats its first
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(25, 1), 0.0);  // no closed casing between adjacent cells
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(31, 1), slanted(5.0, 360.0, 90.0));
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(14, 1), mw2::NODEVAR(30, 1) + mw2::NODEVAR(31, 1));
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(14, 2), 2.0 * mw2::NODEVAR(30, 2));
   // Each node draws its conductance times the head difference to the bore; together the rate.
-  const double hw = mw::WELLVAR(17, 1);
-  EXPECT_NEAR(mw::NODEVAR(4, 1), mw::NODEVAR(14, 1) * (hw - gb::HNEW(21, 21, 1)), 1e-3);
-  EXPECT_NEAR(mw::NODEVAR(4, 2), mw::NODEVAR(14, 2) * (hw - gb::HNEW(22, 21, 1)), 1e-3);
-  EXPECT_NEAR(mw::NODEVAR(4, 1) + mw::NODEVAR(4, 2), -500.0, 1e-3);
+  const double hw = mw2::WELLVAR(17, 1);
+  EXPECT_NEAR(mw2::NODEVAR(4, 1), mw2::NODEVAR(14, 1) * (hw - gb::HNEW(21, 21, 1)), 1e-3);
+  EXPECT_NEAR(mw2::NODEVAR(4, 2), mw2::NODEVAR(14, 2) * (hw - gb::HNEW(22, 21, 1)), 1e-3);
+  EXPECT_NEAR(mw2::NODEVAR(4, 1) + mw2::NODEVAR(4, 2), -500.0, 1e-3);
 }

@@ -55,14 +55,6 @@ double cumulative_discrepancy() {
   return 100.0 * (in - out) / (0.5 * (in + out));
 }
 
-void replace(RunFolder& run, const std::string& file, const std::string& from, const std::string& to) {
-  std::string text = run.get(file);
-  const std::size_t p = text.find(from);
-  ASSERT_NE(p, std::string::npos) << file << ": " << from;
-  text.replace(p, from.size(), to);
-  run.put(file, text);
-}
-
 // Head expected after day n of the pumped cell.
 double pumped_head(int n) { return n <= 4 ? 100.0 - 0.5 * n : 98.0 - (n - 4) / 11.0; }
 
@@ -71,7 +63,9 @@ double pumped_head(int n) { return n <= 4 ? 100.0 - 0.5 * n : 98.0 - (n - 4) / 1
 TEST(InterbedRun, PumpedCellCompactsElasticallyThenInelastically) {
   for (const std::string pkg : {"IBS", "SUB"}) {
     RunFolder run("sub_cell");
-    if (pkg == "SUB") replace(run, "karstel.nam", "IBS   19  ibs.txt", "SUB   19  sub.txt");
+    if (pkg == "SUB") {
+      ASSERT_TRUE(run.replace_first("karstel.nam", "IBS   19  ibs.txt", "SUB   19  sub.txt"));
+    }
     ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
     for (int day = 1; day <= 10; ++day) {
       qlnk_karstel_step();
@@ -117,7 +111,7 @@ TEST(InterbedRun, DelayBedFollowsOneDimensionalConsolidation) {
   for (const std::string solver : {"PCG", "SIP"}) {
     RunFolder run("sub_delay");
     if (solver == "SIP") {
-      replace(run, "karstel.nam", "PCG   12  pcg.txt", "SIP   12  sip.txt");
+      ASSERT_TRUE(run.replace_first("karstel.nam", "PCG   12  pcg.txt", "SIP   12  sip.txt"));
       run.put("sip.txt", "# strongly implicit procedure\n50 5\n1.0 1.0E-6 0 0.001 1\n");
     }
     ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
@@ -180,7 +174,7 @@ TEST(InterbedRun, RestartRecordsHoldTheFinalNodeHeads) {
   std::string bytes;
   {
     RunFolder run("sub_delay");
-    replace(run, "dis.txt", "20.0 400 1.0 TR", "1.0 20 1.0 TR");
+    ASSERT_TRUE(run.replace_first("dis.txt", "20.0 400 1.0 TR", "1.0 20 1.0 TR"));
     qlnk_karstel_setup();
     qlnk_karstel_step();
     heads.assign(sb::HNODE.begin(), sb::HNODE.end());
@@ -207,9 +201,9 @@ TEST(InterbedRun, RestartRecordsHoldTheFinalNodeHeads) {
   for (const bool same : {true, false}) {
     RunFolder again("sub_delay");
     again.put("old.bin", same ? bytes : bytes.substr(0, 40));
-    replace(again, "karstel.nam", "DATA(BINARY)  40  restart.bin  REPLACE", "DATA(BINARY)  41  old.bin  OLD");
-    replace(again, "sub.txt", "0 0 0 1 1 20 0.0 0.0 0 40 0", "0 0 0 1 1 20 0.0 0.0 0 0 41");
-    replace(again, "sub.txt", "CONSTANT 100.0\nCONSTANT 0.0\n", "");
+    ASSERT_TRUE(again.replace_first("karstel.nam", "DATA(BINARY)  40  restart.bin  REPLACE", "DATA(BINARY)  41  old.bin  OLD"));
+    ASSERT_TRUE(again.replace_first("sub.txt", "0 0 0 1 1 20 0.0 0.0 0 40 0", "0 0 0 1 1 20 0.0 0.0 0 0 41"));
+    ASSERT_TRUE(again.replace_first("sub.txt", "CONSTANT 100.0\nCONSTANT 0.0\n", ""));
     const int status = stop_status([] { qlnk_karstel_setup(); });
     const std::string lst = again.get("karstel.lst");
     if (same) {
@@ -227,9 +221,9 @@ TEST(InterbedRun, RestartRecordsHoldTheFinalNodeHeads) {
 
 TEST(InterbedRun, SwtConfinedCellFollowsTheLogLinearLaw) {
   RunFolder run("sub_cell");
-  replace(run, "karstel.nam", "IBS   19  ibs.txt", "SWT   19  swt.txt");
-  replace(run, "wel.txt", "1 1 1 -1.0\n1 1 2 -1.0", "1 1 1 -10.0\n1 1 2 -10.0");
-  replace(run, "dis.txt", "10.0 10 1.0 TR", "10.0 100 1.0 TR");
+  ASSERT_TRUE(run.replace_first("karstel.nam", "IBS   19  ibs.txt", "SWT   19  swt.txt"));
+  ASSERT_TRUE(run.replace_first("wel.txt", "1 1 1 -1.0\n1 1 2 -1.0", "1 1 1 -10.0\n1 1 2 -10.0"));
+  ASSERT_TRUE(run.replace_first("dis.txt", "10.0 10 1.0 TR", "10.0 100 1.0 TR"));
   ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
   namespace sw = swt_interbed_data;
   // Geostatic stress at the bottom 200 + 10 x 2.0; effective stress there 220 - h; at the centre,
@@ -254,14 +248,14 @@ TEST(InterbedRun, SwtConfinedCellFollowsTheLogLinearLaw) {
 TEST(InterbedRun, SteadyFirstPeriodHandsItsHeadsToTheInterbeds) {
   for (const std::string pkg : {"IBS", "SUB", "SWT"}) {
     RunFolder run("sub_delay");
-    replace(run, "bas.txt", "CONSTANT 90.0", "INTERNAL 1.0 (FREE) 0\n90.0 100.0");
-    replace(run, "dis.txt", "1 1 2 1 4 2", "1 1 2 2 4 2");
-    replace(run, "dis.txt", "20.0 400 1.0 TR", "1.0 1 1.0 SS\n2.0 2 1.0 TR");
+    ASSERT_TRUE(run.replace_first("bas.txt", "CONSTANT 90.0", "INTERNAL 1.0 (FREE) 0\n90.0 100.0"));
+    ASSERT_TRUE(run.replace_first("dis.txt", "1 1 2 1 4 2", "1 1 2 2 4 2"));
+    ASSERT_TRUE(run.replace_first("dis.txt", "20.0 400 1.0 TR", "1.0 1 1.0 SS\n2.0 2 1.0 TR"));
     if (pkg == "IBS") {
-      replace(run, "karstel.nam", "SUB   19  sub.txt", "IBS   19  ibs.txt");
+      ASSERT_TRUE(run.replace_first("karstel.nam", "SUB   19  sub.txt", "IBS   19  ibs.txt"));
       run.put("ibs.txt", "         0         0\n 1\nCONSTANT 98.0\nCONSTANT 1.0E-4\nCONSTANT 1.0E-3\nCONSTANT 0.0\n");
     } else if (pkg == "SWT") {
-      replace(run, "karstel.nam", "SUB   19  sub.txt", "SWT   19  swt.txt");
+      ASSERT_TRUE(run.replace_first("karstel.nam", "SUB   19  sub.txt", "SWT   19  swt.txt"));
       run.put("swt.txt",
               "0 0 1 0 0 0 0\n1\n0 0 0 0 0 0 0 0 0 0\nCONSTANT 200.0\nCONSTANT 1.7\nCONSTANT 2.0\nCONSTANT 5.0\n"
               "CONSTANT 0.01\nCONSTANT 0.1\nCONSTANT 0.5\nCONSTANT 0.0\nCONSTANT 0.0\n");

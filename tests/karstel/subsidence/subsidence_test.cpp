@@ -29,18 +29,6 @@ namespace ib = ibs_interbed_data;
 namespace sb = sub_interbed_data;
 namespace sw = swt_interbed_data;
 
-namespace {
-
-void replace(RunFolder& run, const std::string& file, const std::string& from, const std::string& to) {
-  std::string text = run.get(file);
-  const std::size_t p = text.find(from);
-  ASSERT_NE(p, std::string::npos) << file << ": " << from;
-  text.replace(p, from.size(), to);
-  run.put(file, text);
-}
-
-}  // namespace
-
 // One cell of 1e4 m2 (the fixture's first) with elastic capacity 1 and inelastic capacity 10 m3 per m of head.
 TEST(InterbedCompaction, OneCellByHandForIbsAndSubNoDelay) {
   struct Case {
@@ -57,7 +45,9 @@ TEST(InterbedCompaction, OneCellByHandForIbsAndSubNoDelay) {
   };
   for (const std::string pkg : {"IBS", "SUB"}) {
     RunFolder run("sub_cell");
-    if (pkg == "SUB") replace(run, "karstel.nam", "IBS   19  ibs.txt", "SUB   19  sub.txt");
+    if (pkg == "SUB") {
+      ASSERT_TRUE(run.replace_first("karstel.nam", "IBS   19  ibs.txt", "SUB   19  sub.txt"));
+    }
     qlnk_karstel_setup();
     gb::IBOUND(2, 1, 1) = 0;  // the second cell of the fixture takes no part
     gb::DELT = 2.0f;
@@ -188,8 +178,8 @@ TEST(InterbedDelayString, NodeSpacingFromTheBedThickness) {
   }
   // NN = 2 and a thickness of 3 give a spacing of 1.
   RunFolder two("sub_delay");
-  replace(two, "sub.txt", "0 0 0 1 1 20 0.0 0.0 0 40 0", "0 0 0 1 1 2 0.0 0.0 0 40 0");
-  replace(two, "sub.txt", "CONSTANT 2.0", "CONSTANT 3.0");
+  ASSERT_TRUE(two.replace_first("sub.txt", "0 0 0 1 1 20 0.0 0.0 0 40 0", "0 0 0 1 1 2 0.0 0.0 0 40 0"));
+  ASSERT_TRUE(two.replace_first("sub.txt", "CONSTANT 2.0", "CONSTANT 3.0"));
   qlnk_karstel_setup();
   EXPECT_FLOAT_EQ(sb::DZ(2, 1, 1), 1.0f);
   EXPECT_EQ(sb::NDBNOD, 2);
@@ -246,10 +236,10 @@ TEST(SwtStresses, CentreGeostaticAndEffectiveStressByHand) {
 
 TEST(SwtStorage, SpecificStorageConvertsToTheCompressionIndex) {
   RunFolder run("sub_cell");
-  replace(run, "karstel.nam", "IBS   19  ibs.txt", "SWT   19  swt.txt");
+  ASSERT_TRUE(run.replace_first("karstel.nam", "IBS   19  ibs.txt", "SWT   19  swt.txt"));
   // Specific storages read (ISSTOCI 1) and the equivalent indices printed.
-  replace(run, "swt.txt", "0 0 1 0 0 0 0\n1\n0 0 0 0 0 0 0 0 0 0", "0 0 1 0 0 0 1\n1\n0 0 0 0 0 0 0 0 1 0");
-  replace(run, "swt.txt", "CONSTANT 0.01\nCONSTANT 0.1", "CONSTANT 1.0E-5\nCONSTANT 2.0E-4");
+  ASSERT_TRUE(run.replace_first("swt.txt", "0 0 1 0 0 0 0\n1\n0 0 0 0 0 0 0 0 0 0", "0 0 1 0 0 0 1\n1\n0 0 0 0 0 0 0 0 1 0"));
+  ASSERT_TRUE(run.replace_first("swt.txt", "CONSTANT 0.01\nCONSTANT 0.1", "CONSTANT 1.0E-5\nCONSTANT 2.0E-4"));
   qlnk_karstel_setup();
   // Sske = 0.4342942 Cr / ((1 + e) s'c): with e = 0.5 and s'c = 115, Cr = Sske 1.5 x 115 / 0.4342942.
   const double area = 1e4, sc = 115.0;
@@ -264,9 +254,9 @@ TEST(SwtStorage, SpecificStorageConvertsToTheCompressionIndex) {
 
 TEST(SwtStorage, VoidRatioVariesWhileTheSolidsStay) {
   RunFolder run("sub_cell");
-  replace(run, "karstel.nam", "IBS   19  ibs.txt", "SWT   19  swt.txt");
-  replace(run, "swt.txt", "0 0 1 0 0 0 0", "0 0 1 0 1 0 0");
-  replace(run, "wel.txt", "1 1 1 -1.0\n1 1 2 -1.0", "1 1 1 -10.0\n1 1 2 -10.0");
+  ASSERT_TRUE(run.replace_first("karstel.nam", "IBS   19  ibs.txt", "SWT   19  swt.txt"));
+  ASSERT_TRUE(run.replace_first("swt.txt", "0 0 1 0 0 0 0", "0 0 1 0 1 0 0"));
+  ASSERT_TRUE(run.replace_first("wel.txt", "1 1 1 -1.0\n1 1 2 -1.0", "1 1 1 -10.0\n1 1 2 -10.0"));
   qlnk_karstel_setup();
   for (int day = 1; day <= 10; ++day) {
     qlnk_karstel_step();
@@ -388,10 +378,15 @@ TEST(InterbedRefusals, EachStopsWithItsMessage) {
   };
   for (const Case& c : cases) {
     RunFolder run("sub_cell");
-    if (*c.pkg != '\0') replace(run, "karstel.nam", "IBS   19  ibs.txt", c.pkg);
-    if (*c.file != '\0') replace(run, c.file, c.from, c.to);
-    if (std::string(c.what).find("steady") != std::string::npos)
-      replace(run, "dis.txt", "10.0 10 1.0 TR", "10.0 10 1.0 TR\n1.0 1 1.0 SS");
+    if (*c.pkg != '\0') {
+      ASSERT_TRUE(run.replace_first("karstel.nam", "IBS   19  ibs.txt", c.pkg));
+    }
+    if (*c.file != '\0') {
+      ASSERT_TRUE(run.replace_first(c.file, c.from, c.to));
+    }
+    if (std::string(c.what).find("steady") != std::string::npos) {
+      ASSERT_TRUE(run.replace_first("dis.txt", "10.0 10 1.0 TR", "10.0 10 1.0 TR\n1.0 1 1.0 SS"));
+    }
     ::testing::internal::CaptureStdout();
     const int status = stop_status([] { qlnk_karstel_setup(); });
     const std::string console = ::testing::internal::GetCapturedStdout();
@@ -418,7 +413,7 @@ TEST(InterbedRefusals, DelayCellZones) {
   };
   for (const Case& c : cases) {
     RunFolder run("sub_delay");
-    replace(run, "sub.txt", c.from, c.to);
+    ASSERT_TRUE(run.replace_first("sub.txt", c.from, c.to));
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(stop_status([] { qlnk_karstel_setup(); }), 1) << c.from;
     ::testing::internal::GetCapturedStdout();
@@ -431,7 +426,7 @@ TEST(InterbedRefusals, DelayCellZones) {
 TEST(InterbedUnits, SaveOnAUnitThatIsNotBinaryWarnsAndSavesNothing) {
   RunFolder run("sub_cell");
   // The per-step record asks to save the subsidence on unit 7, the listing.
-  replace(run, "ibs.txt", "         0         0", "         0         1");
+  ASSERT_TRUE(run.replace_first("ibs.txt", "         0         0", "         0         1"));
   std::string ibs = run.get("ibs.txt");
   ibs += "         0         0         0         7         0         0\n";
   for (int s = 1; s <= 10; ++s) ibs += "         0         0         0         1         0         0\n";
@@ -486,8 +481,8 @@ TEST(InterbedOutput, ItemsAreSavedInTheirOrder) {
   };
   for (const Case& c : cases) {
     RunFolder run("sub_cell");
-    replace(run, "karstel.nam", "IBS   19  ibs.txt", c.pkg);
-    for (const auto& [from, to] : c.edits) replace(run, c.file, from, to);
+    ASSERT_TRUE(run.replace_first("karstel.nam", "IBS   19  ibs.txt", c.pkg));
+    for (const auto& [from, to] : c.edits) ASSERT_TRUE(run.replace_first(c.file, from, to));
     run.put(c.file, run.get(c.file) + c.extra);
     ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
     for (int day = 1; day <= 10; ++day) qlnk_karstel_step();
@@ -506,7 +501,7 @@ TEST(InterbedOutput, ItemsAreSavedInTheirOrder) {
 
 TEST(InterbedUnits, CellByCellUnitThatIsNotBinaryAndNegativeRelaxationWarn) {
   RunFolder run("sub_delay");
-  replace(run, "sub.txt", "0 0 0 1 1 20 0.0 0.0 0 40 0", "9 0 0 1 1 20 0.0 -0.5 0 40 0");
+  ASSERT_TRUE(run.replace_first("sub.txt", "0 0 0 1 1 20 0.0 0.0 0 40 0", "9 0 0 1 1 20 0.0 -0.5 0 40 0"));
   ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
   EXPECT_EQ(sub_interbed_data::ISBCBU, 0);
   EXPECT_EQ(sub_interbed_data::DBRELX, -0.5f);
@@ -521,11 +516,11 @@ TEST(InterbedUnits, CellByCellUnitThatIsNotBinaryAndNegativeRelaxationWarn) {
 // stops the run naming the cell.
 TEST(InterbedRefusals, SwtCompactionBeyondTheThickness) {
   RunFolder run("sub_cell");
-  replace(run, "karstel.nam", "IBS   19  ibs.txt", "SWT   19  swt.txt");
-  replace(run, "swt.txt", "0 0 1 0 0 0 0", "0 0 1 0 1 0 0");
-  replace(run, "swt.txt", "CONSTANT 5.0\nCONSTANT 0.01\nCONSTANT 0.1",
-          "CONSTANT 1.0E-4\nCONSTANT 0.01\nCONSTANT 1000.0");
-  replace(run, "wel.txt", "1 1 1 -1.0\n1 1 2 -1.0", "1 1 1 -10.0\n1 1 2 -10.0");
+  ASSERT_TRUE(run.replace_first("karstel.nam", "IBS   19  ibs.txt", "SWT   19  swt.txt"));
+  ASSERT_TRUE(run.replace_first("swt.txt", "0 0 1 0 0 0 0", "0 0 1 0 1 0 0"));
+  ASSERT_TRUE(run.replace_first("swt.txt", "CONSTANT 5.0\nCONSTANT 0.01\nCONSTANT 0.1",
+          "CONSTANT 1.0E-4\nCONSTANT 0.01\nCONSTANT 1000.0"));
+  ASSERT_TRUE(run.replace_first("wel.txt", "1 1 1 -1.0\n1 1 2 -1.0", "1 1 1 -10.0\n1 1 2 -10.0"));
   ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(stop_status([] { qlnk_karstel_step(); }), 1);

@@ -21,7 +21,7 @@ using namespace gwfswrmodule;
 
 namespace {
 
-constexpr int kList = 71, kStage = 72;
+constexpr int kListFiles = 71, kStage = 72;
 
 // n reaches over one row, a groundwater step ending at TOTIM with the given SWR step lengths and
 // output flags; reach r's stage at the end of step j is 10 r + j.
@@ -43,8 +43,8 @@ class SwrOutputFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     swr_test::make_state(2, 2);
-    gb::ILISTUNIT = kList;
-    plat::open_unit(kList, dir.file("list.txt"), plat::output_options());
+    gb::ILISTUNIT = kListFiles;
+    plat::open_unit(kListFiles, dir.file("list.txt"), plat::output_options());
   }
   test_support::TestFolder dir;
 };
@@ -114,8 +114,8 @@ TEST_F(SwrOutputFiles, StageFileBinaryIsItemsBackToBack) {
 TEST_F(SwrOutputFiles, SubsidenceMovesReachesAndPrintsTheTable) {
   // Two layers of 6 m under a top of 12; reach 1 follows its geometry, reach 2 is fixed in layer 1.
   swr_test::make_state(2, 2, 1, 2, 12.0f, 6.0f);
-  gb::ILISTUNIT = kList;
-  plat::open_unit(kList, dir.file("list.txt"), plat::output_options());
+  gb::ILISTUNIT = kListFiles;
+  plat::open_unit(kListFiles, dir.file("list.txt"), plat::output_options());
   swr_test::build_groups();
   SWR->IPTFLG = 1;
   for (int r = 1; r <= 2; ++r) {

@@ -20,7 +20,7 @@ using namespace gwfswrmodule;
 
 namespace {
 
-constexpr int kList = 61, kOut = 62, kRiv = 63;
+constexpr int kListFlows = 61, kOut = 62, kRiv = 63;
 
 // Two level-pool reaches in groups of their own over a one-layer aquifer with heads of 4. Each
 // reach's volume is 100 x stage; reach 1 takes 2 of lateral inflow and both 0.01 of rain on 100.
@@ -78,8 +78,8 @@ class SwrFlowOutputs : public ::testing::Test {
   }
   void start(const std::vector<int>& print) {
     make_model(print);
-    gb::ILISTUNIT = kList;
-    open(kList, "list.txt");
+    gb::ILISTUNIT = kListFlows;
+    open(kListFlows, "list.txt");
   }
   test_support::TestFolder dir;
 };

@@ -18,7 +18,7 @@ using namespace gwfswrmodule;
 
 namespace {
 
-constexpr int kList = 91, kFile = 92;
+constexpr int kListSummary = 91, kFile = 92;
 
 struct Step {
   int iswrdt, iter, loc, print;
@@ -29,8 +29,8 @@ class SwrSummary : public ::testing::Test {
  protected:
   void SetUp() override {
     swr_test::make_state(2, 2);
-    gb::ILISTUNIT = kList;
-    plat::open_unit(kList, dir.file("list.txt"), plat::output_options());
+    gb::ILISTUNIT = kListSummary;
+    plat::open_unit(kListSummary, dir.file("list.txt"), plat::output_options());
     gb::NPER = 2;
     gb::NTSTEPS.allocate(1, 2, 10);
     SWR->QAQCHECK.allocate(1, 4, 1, 2, 0.0);

@@ -26,11 +26,11 @@ double K(double th) { return uzf_flux_of_theta(th, THTR, THTS, KS, EPS); }
 
 // A column at (column 2, row 2) of the test grid whose waves the test lays out; routing steps
 // short enough that the fronts hardly move.
-struct Column {
+struct EtColumn {
   std::vector<double> D, T, F, S;
   std::vector<int> IT, LT;
   int n = 0;
-  Column(std::vector<double> depths, std::vector<double> contents) {
+  EtColumn(std::vector<double> depths, std::vector<double> contents) {
     const int room = uz::NWAVMAX + 2;
     D.assign(room, 0.0);
     T.assign(room, 0.0);
@@ -100,7 +100,7 @@ TEST_F(UzfEt, SingleWaveWithTheWaterTableInTheRootZone) {
   // Dried by the removal; stopped at the extinction water content; already at or below it.
   const Case cases[] = {{0.15f, 0.24}, {0.245f, 0.245}, {0.26f, 0.25}};
   for (const auto& c : cases) {
-    Column col({1.5}, {0.25});
+    EtColumn col({1.5}, {0.25});
     const double before = col.storage();
     const double et = col.et_step(0.01, c.extwc, 2.0f);
     EXPECT_EQ(col.n, 1);
@@ -114,7 +114,7 @@ TEST_F(UzfEt, SingleWaveWithTheWaterTableInTheRootZone) {
 // Below the root zone the wave keeps its water; a drier wave starts at the extinction depth and
 // moves at the jump speed over the wet wave.
 TEST_F(UzfEt, SingleWaveBelowTheRootZoneGainsADrierWave) {
-  Column col({5.0}, {0.25});
+  EtColumn col({5.0}, {0.25});
   const double et = col.et_step(0.01, 0.15f, 2.0f);
   ASSERT_EQ(col.n, 2);
   EXPECT_NEAR(col.T[1], 0.24, 1e-12);
@@ -125,7 +125,7 @@ TEST_F(UzfEt, SingleWaveBelowTheRootZoneGainsADrierWave) {
 }
 
 TEST_F(UzfEt, TopWaveReachingBelowTheRootZone) {
-  Column col({10.0, 3.0}, {THTR, 0.25});
+  EtColumn col({10.0, 3.0}, {THTR, 0.25});
   const double et = col.et_step(0.01, 0.15f, 2.0f);
   ASSERT_EQ(col.n, 3);
   EXPECT_NEAR(col.T[2], 0.24, 1e-12);
@@ -137,7 +137,7 @@ TEST_F(UzfEt, TopWaveReachingBelowTheRootZone) {
 // the base is cut there by a new wave.
 TEST_F(UzfEt, WavesInsideTheRootZoneAreDried) {
   {
-    Column col({10.0, 1.0}, {THTR, 0.25});
+    EtColumn col({10.0, 1.0}, {THTR, 0.25});
     const double et = col.et_step(0.01, 0.15f, 2.0f);
     ASSERT_EQ(col.n, 2);
     EXPECT_NEAR(col.T[1], 0.24, 1e-12);
@@ -146,7 +146,7 @@ TEST_F(UzfEt, WavesInsideTheRootZoneAreDried) {
     EXPECT_NEAR(et, 0.01 * 1.0, 1e-6);
   }
   {
-    Column col({10.0, 5.0, 1.0}, {THTR, 0.2, 0.25});
+    EtColumn col({10.0, 5.0, 1.0}, {THTR, 0.2, 0.25});
     const double before = col.storage();
     const double et = col.et_step(0.01, 0.15f, 2.0f);
     ASSERT_EQ(col.n, 4);
@@ -161,10 +161,10 @@ TEST_F(UzfEt, WavesInsideTheRootZoneAreDried) {
 }
 
 TEST_F(UzfEt, ExtinctionContentBelowResidualIsRaised) {
-  Column col({1.5}, {0.25});
+  EtColumn col({1.5}, {0.25});
   col.et_step(0.01, 0.05f, 2.0f);
   EXPECT_FLOAT_EQ(col.extinction, static_cast<float>(THTR + 1e-5));
-  Column none({1.5}, {0.25});
+  EtColumn none({1.5}, {0.25});
   EXPECT_EQ(none.et_step(0.5e-10, 0.15f, 2.0f), 0.0);  // a demand of at most 1e-10 removes nothing
   EXPECT_DOUBLE_EQ(none.T[0], 0.25);
 }
@@ -172,7 +172,7 @@ TEST_F(UzfEt, ExtinctionContentBelowResidualIsRaised) {
 // The water removed is split over the layers down to the water table (layer 1 from 20 to 10,
 // layer 2 below), and the parts add up to it.
 TEST_F(UzfEt, SplitByLayerSumsToTheWaterRemoved) {
-  Column col({11.0}, {0.25});
+  EtColumn col({11.0}, {0.25});
   const double et = col.et_step(0.01, 0.15f, 12.0f, 1);
   EXPECT_NEAR(et, 0.01 * 11.0, 1e-6);
   EXPECT_NEAR(uz::UZETLAY(2, 2, 1), 0.01 * 10.0, 1e-6);
@@ -183,7 +183,7 @@ TEST_F(UzfEt, SplitByLayerSumsToTheWaterRemoved) {
 // The store full: an ET step that needs a new wave stops the run naming the column.
 TEST_F(UzfEt, FullStoreStopsTheEtStep) {
   uz::NWAVMAX = 2;
-  Column col({5.0}, {0.25});
+  EtColumn col({5.0}, {0.25});
   testing::internal::CaptureStdout();
   const int status = test_support::stop_status([&] { col.et_step(0.01, 0.15f, 2.0f); });
   const std::string console = testing::internal::GetCapturedStdout();
@@ -208,7 +208,7 @@ class UzfLayers : public UzfEt {
 // Water table at 5 (15 m below land surface 20): layer 1 holds its 10 m, layer 2 the 5 m above
 // the water table; the flux leaving each layer is what entered less its storage gain.
 TEST_F(UzfLayers, WalkDownToTheWaterTable) {
-  Column col({15.0, 4.0}, {0.2, 0.3});
+  EtColumn col({15.0, 4.0}, {0.2, 0.3});
   const int l = 6;  // column 2, row 2
   UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, 5.0, 0.05, THTR, false);
   const double w1 = 0.2 * 4.0 + 0.1 * 6.0, w2 = 0.1 * 5.0;
@@ -228,7 +228,7 @@ TEST_F(UzfLayers, WalkDownToTheWaterTable) {
 // A water table a little below the bottom front (moved by less than the routing's tolerance)
 // still counts the whole profile, and the bottom wave's content down to it.
 TEST_F(UzfLayers, WaterBelowTheBottomFrontIsCounted) {
-  Column col({15.0, 4.0}, {0.2, 0.3});
+  EtColumn col({15.0, 4.0}, {0.2, 0.3});
   EXPECT_NEAR(uzf_water_above(col.lists(), col.n, THTR, 15.0 + 1e-8), 0.2 * 4.0 + 0.1 * (11.0 + 1e-8), 1e-12);
   EXPECT_NEAR(uzf_water_above(col.lists(), col.n, THTR, 2.0), 0.2 * 2.0, 1e-12);
 }
@@ -237,7 +237,7 @@ TEST_F(UzfLayers, LayerWithoutThicknessPassesItsInflowOn) {
   // Layer 1 from 20 to 20: nothing of the column lies in it.
   for (int i = 1; i <= gb::NROW; ++i)
     for (int j = 1; j <= gb::NCOL; ++j) gb::BOTELEV(j, i, gb::LBOTIDX(1)) = 20.0f;
-  Column col({15.0}, {0.2});
+  EtColumn col({15.0}, {0.2});
   const int l = 6;
   UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, 5.0, 0.05, THTR, false);
   EXPECT_DOUBLE_EQ(uz::UZTRFLUX(2, l), 0.05);

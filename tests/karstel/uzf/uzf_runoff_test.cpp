@@ -20,7 +20,7 @@ namespace gb = karstel_grid_block;
 namespace uz = uzf_column_state;
 namespace sf = sfr_stream_network;
 
-constexpr int UZF_UNIT = 45;
+constexpr int UZF_RUNOFF_UNIT = 45;
 
 // Row 1 routes to segment 1, segment 2 (no length), segment 5 (none) and lake 1; rows 2 and 3
 // route nowhere.
@@ -35,7 +35,7 @@ struct Routed {
     if (run.setup() != -1) throw std::runtime_error("the basic set-up stopped");
   }
   int setup() {
-    int unit = UZF_UNIT;
+    int unit = UZF_RUNOFF_UNIT;
     return test_support::stop_status([&] { GWF2UZF1AR(unit, 0, 11, 0, 0, 1); });
   }
 };
@@ -104,7 +104,7 @@ TEST(UzfRunoff, FormulationRoutesRejectedWaterAndLeakage) {
   ASSERT_EQ(r.setup(), -1);
   lay_out_streams();
   flow_test::start_first_step();
-  GWF2UZF1RP(UZF_UNIT, 1, 0, 1);
+  GWF2UZF1RP(UZF_RUNOFF_UNIT, 1, 0, 1);
   flow_test::set_layer_heads(1, 20.0);  // 0.25 above the smoothing elevation of a 0.5 relief
   GWF2UZF1FM(1, 1, 1, 1, 0, 0, 0, 1);
   const double A = 100.0 * 100.0, d = 0.25, q = 0.1;

@@ -19,7 +19,7 @@ namespace gb = karstel_grid_block;
 namespace uz = uzf_column_state;
 using flow_test::FlowRun;
 
-constexpr int UZF_UNIT = 45;
+constexpr int UZF_SETUP_UNIT = 45;
 
 // A UZF file: item 1 as given, then the arrays of the set-up and one stress period.
 std::string uzf_file(const std::string& item1, const std::string& extent = "CONSTANT 1",
@@ -40,7 +40,7 @@ struct UzfRun {
     return test_support::stop_status([&] { GWF2UZF1AR(unit, 0, 11, 0, 0, 1); });
   }
   int setup() {
-    int unit = UZF_UNIT;
+    int unit = UZF_SETUP_UNIT;
     return setup(unit);
   }
 };
@@ -91,7 +91,7 @@ TEST(UzfSetup, InputsThatSwitchThePackageOff) {
   };
   for (const auto& c : cases) {
     UzfRun r(uzf_file(c.item1));
-    int unit = UZF_UNIT;
+    int unit = UZF_SETUP_UNIT;
     EXPECT_EQ(r.setup(unit), -1) << c.item1;
     EXPECT_EQ(unit, 0) << c.item1;
     EXPECT_NE(r.run.listing().find(c.listing), std::string::npos) << c.item1;
@@ -148,7 +148,7 @@ TEST(UzfStressPeriod, InfiltrationAboveConductivityBecomesExcess) {
            "0\nINTERNAL 1.0 (FREE) -1\n0.5 1.0 -0.2 0.1\n0.1 0.1 0.1 0.1\n0.1 0.1 0.1 0.1\n");
   ASSERT_EQ(r.setup(), -1);
   flow_test::start_first_step();
-  ASSERT_EQ(test_support::stop_status([] { GWF2UZF1RP(UZF_UNIT, 1, 0, 1); }), -1);
+  ASSERT_EQ(test_support::stop_status([] { GWF2UZF1RP(UZF_SETUP_UNIT, 1, 0, 1); }), -1);
   EXPECT_FLOAT_EQ(uz::UZINFRATE(1, 1), 0.5f);  // equal to VKSAT: no excess
   EXPECT_FLOAT_EQ(uz::UZEXCESSINF(1, 1), 0.0f);
   EXPECT_FLOAT_EQ(uz::UZINFRATE(2, 1), 0.5f);
@@ -164,7 +164,7 @@ TEST(UzfStressPeriod, StartingProfileFromInitialWaterContent) {
   UzfRun r(uzf_file("1 1 0 0 0 0 3 20 0 0.5") + "0\nCONSTANT 0.1\n");
   ASSERT_EQ(r.setup(), -1);
   flow_test::start_first_step();
-  ASSERT_EQ(test_support::stop_status([] { GWF2UZF1RP(UZF_UNIT, 1, 0, 1); }), -1);
+  ASSERT_EQ(test_support::stop_status([] { GWF2UZF1RP(UZF_SETUP_UNIT, 1, 0, 1); }), -1);
   const double thtr = uz::THTR(2, 2), delta = 0.30 - thtr;
   const double depth = 20.0 - 0.25f - 15.0;
   EXPECT_NEAR(uz::WAVEDEPTH(1, 6), depth, 1e-5);
@@ -184,7 +184,7 @@ TEST(UzfStressPeriod, SteadyStartingProfileByInversion) {
   r.run.replace("dis.txt", "1.0 1 1.0 TR", "1.0 1 1.0 SS");
   ASSERT_EQ(r.setup(), -1);
   flow_test::start_first_step();
-  ASSERT_EQ(test_support::stop_status([] { GWF2UZF1RP(UZF_UNIT, 1, 0, 1); }), -1);
+  ASSERT_EQ(test_support::stop_status([] { GWF2UZF1RP(UZF_SETUP_UNIT, 1, 0, 1); }), -1);
   EXPECT_DOUBLE_EQ(uz::WAVEFLUX(1, 1), 0.1f);
   const double theta = uz::WAVETHETA(1, 1);
   EXPECT_NEAR(uzf_flux_of_theta(theta, uz::THTR(1, 1), 0.35f, 0.5f, 3.5f), 0.1, 1e-7);
@@ -212,7 +212,7 @@ TEST(UzfGage, SwitchedOffColumnWritesZeros) {
   ASSERT_EQ(r.setup(), -1);
   gb::IBOUND(2, 2, 1) = 0;
   flow_test::start_first_step();
-  GWF2UZF1RP(UZF_UNIT, 1, 0, 1);
+  GWF2UZF1RP(UZF_SETUP_UNIT, 1, 0, 1);
   EXPECT_EQ(uz::IUZEXTENT(2, 2), 0);
   GWF2UZF1FM(1, 1, 1, 0, 0, 0, 0, 1);
   GWF2UZF1BD(1, 1, 0, 0, 1);

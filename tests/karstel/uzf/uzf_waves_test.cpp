@@ -20,11 +20,11 @@ namespace uz = uzf_column_state;
 constexpr double THTR = 0.1;
 constexpr float THTS = 0.35f, KS = 0.5f, EPS = 3.5f;
 
-struct Column {
+struct WaveColumn {
   std::vector<double> D, T, F, S;
   std::vector<int> IT, LT;
   int n = 1;
-  explicit Column(double depth, double theta = THTR, double flux = 0.0) {
+  explicit WaveColumn(double depth, double theta = THTR, double flux = 0.0) {
     const int room = uz::NWAVMAX + 2;
     D.assign(room, 0.0);
     T.assign(room, 0.0);
@@ -80,7 +80,7 @@ class UzfWaves : public testing::Test {
 double theta_of(double q) { return THTR + (THTS - THTR) * std::pow(q / KS, 1.0 / EPS); }
 
 TEST_F(UzfWaves, UnchangedFluxOnOneWavePassesStraightThrough) {
-  Column col(10.0, theta_of(0.1), 0.1);
+  WaveColumn col(10.0, theta_of(0.1), 0.1);
   col.F[0] = 0.1;
   EXPECT_NEAR(col.step(0.1 + 1e-10, 2.0), 0.2, 1e-12);
   EXPECT_EQ(col.n, 1);
@@ -92,7 +92,7 @@ TEST_F(UzfWaves, WettingFrontDepthAndArrival) {
   const double q = 0.05, depth = 10.0;
   const double speed = q / (theta_of(q) - THTR);
   const double arrival = depth / speed;
-  Column col(depth);
+  WaveColumn col(depth);
   const double dt1 = 0.4 * arrival;
   EXPECT_EQ(col.step(q, dt1), 0.0);
   ASSERT_EQ(col.n, 2);
@@ -113,7 +113,7 @@ TEST_F(UzfWaves, DropOfTheFluxStartsTrailingWaves) {
   const Case cases[] = {{0.0}, {0.01}};
   for (const auto& c : cases) {
     const double q = 0.2;
-    Column col(20.0);
+    WaveColumn col(20.0);
     col.step(q, 1.0);
     ASSERT_EQ(col.n, 2);
     const double top = col.T[1];
@@ -130,7 +130,7 @@ TEST_F(UzfWaves, DropOfTheFluxStartsTrailingWaves) {
 }
 
 TEST_F(UzfWaves, SmallDropAddsOneWaveCarryingThePreviousFlux) {
-  Column col(20.0);
+  WaveColumn col(20.0);
   col.step(0.2, 1.0);
   const double top = col.T[1], flux = col.F[1];
   const double q = 0.2 * (1.0 - 1e-7);
@@ -142,13 +142,13 @@ TEST_F(UzfWaves, SmallDropAddsOneWaveCarryingThePreviousFlux) {
 }
 
 TEST_F(UzfWaves, FallingWaterTableUnderAWetBottomWave) {
-  Column dry(10.0);
+  WaveColumn dry(10.0);
   dry.step(0.0, 1.0, 12.0, 10.0);
   EXPECT_EQ(dry.n, 1);
   EXPECT_DOUBLE_EQ(dry.D[0], 12.0);
 
   const double th = theta_of(0.1);
-  Column wet(10.0, th, 0.1);
+  WaveColumn wet(10.0, th, 0.1);
   wet.step(0.1, 1e-6, 12.0, 10.0);
   ASSERT_EQ(wet.n, 2);
   EXPECT_DOUBLE_EQ(wet.T[0], THTR);
@@ -158,14 +158,14 @@ TEST_F(UzfWaves, FallingWaterTableUnderAWetBottomWave) {
 // A rising water table takes up the water above residual content between the old and new depth.
 TEST_F(UzfWaves, RisingWaterTableReleasesStoredWater) {
   const double th = theta_of(0.1);
-  Column col(10.0, th, 0.1);
+  WaveColumn col(10.0, th, 0.1);
   const double Q = col.step(0.1, 1.0, 8.0, 10.0);
   EXPECT_NEAR(Q, 0.1 * 1.0 + 2.0 * (th - THTR), 1e-9);
 }
 
 TEST_F(UzfWaves, FullWaveStoreStopsNamingTheColumn) {
   uz::NWAVMAX = 6;
-  Column col(50.0);
+  WaveColumn col(50.0);
   testing::internal::CaptureStdout();
   const int status = test_support::stop_status([&] {
     for (int s = 0; s < 10; ++s) col.step(s % 2 == 0 ? 0.3 : 0.0, 1e-3);
@@ -180,7 +180,7 @@ TEST_F(UzfWaves, FullWaveStoreStopsNamingTheColumn) {
 // water the better the more waves it has; 15 keep it within the tolerance): change of water above THTR plus the water that
 // reached the water table equals the infiltration of every step.
 TEST_F(UzfWaves, ColumnWaterBalanceOverPulses) {
-  Column col(15.0);
+  WaveColumn col(15.0);
   double in = 0.0, out = 0.0;
   const double rates[] = {0.2, 0.2, 0.0, 0.05, 0.3, 0.0, 0.0, 0.1, 0.1, 0.0, 0.0, 0.0};
   for (int rep = 0; rep < 4; ++rep)

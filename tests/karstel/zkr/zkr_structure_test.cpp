@@ -17,18 +17,18 @@ namespace zb = zkr_solver_block;
 using karstel_test::RunFolder;
 using test_support::stop_status;
 
-const char* kSimple = "1e-3 1e-2 30 1e-4 1 0 1 SIMPLE\n";
+const char* kSimpleStructure = "1e-3 1e-2 30 1e-4 1 0 1 SIMPLE\n";
 
-std::vector<int> values(const plat::Array1<int>& a) { return {a.begin(), a.end()}; }
+std::vector<int> structure_values(const plat::Array1<int>& a) { return {a.begin(), a.end()}; }
 
 TEST(ZkrStructure, TwoByTwoLayerGivesDiagonalFirstRows) {
   RunFolder run;
   zkr_test::make_grid(2, 2, 1, 10.0, 10.0, 5.0, 1.0f, false);
-  zkr_test::setup_solver(kSimple);
+  zkr_test::setup_solver(kSimpleStructure);
   EXPECT_EQ(zb::NACT, 4);
   EXPECT_EQ(zb::NNZ, 12);
-  EXPECT_EQ(values(zb::JCOLNUM), (std::vector<int>{1, 2, 3, 2, 1, 4, 3, 1, 4, 4, 2, 3}));
-  EXPECT_EQ(values(zb::IROWST), (std::vector<int>{1, 4, 7, 10, 13}));
+  EXPECT_EQ(structure_values(zb::JCOLNUM), (std::vector<int>{1, 2, 3, 2, 1, 4, 3, 1, 4, 4, 2, 3}));
+  EXPECT_EQ(structure_values(zb::IROWST), (std::vector<int>{1, 4, 7, 10, 13}));
   EXPECT_EQ(zb::ACTCELL(3, 1), 1);
   EXPECT_EQ(zb::ACTCELL(3, 2), 2);
   EXPECT_EQ(zb::ACTCELL(3, 3), 1);
@@ -40,7 +40,7 @@ TEST(ZkrStructure, StructureOfALayeredGridIsSymmetric) {
   zkr_test::make_grid(4, 3, 3, 30.0, 10.0, 5.0, 1.0f, false);
   gb::IBOUND(2, 2, 2) = 0;
   gb::IBOUND(1, 1, 1) = -1;
-  zkr_test::setup_solver(kSimple);
+  zkr_test::setup_solver(kSimpleStructure);
   EXPECT_EQ(zb::NACT, 35);
   for (int n = 1; n <= zb::NACT; ++n) {
     EXPECT_EQ(zb::JCOLNUM(zb::IROWST(n)), n);
@@ -67,14 +67,14 @@ TEST(ZkrStructure, ThinAndIsolatedCellsLeaveTheSystem) {
   gb::BOTELEV(5, 1, 1) = 10.0f;
   gb::IBOUND(5, 1, 1) = -1;
   gb::HNEW(1, 1, 1) = 7.0;
-  zkr_test::setup_solver(kSimple);
+  zkr_test::setup_solver(kSimpleStructure);
   EXPECT_EQ(gb::IBOUND(2, 1, 1), 0);
   EXPECT_EQ(gb::IBOUND(1, 1, 1), 0);
   EXPECT_EQ(gb::HNEW(1, 1, 1), -999.0);
   EXPECT_EQ(zb::HSAVED(1, 1, 1), 7.0);
   EXPECT_EQ(gb::HNEW(2, 1, 1), 5.0);
   EXPECT_EQ(zb::NACT, 3);
-  EXPECT_EQ(values(zb::IROWST), (std::vector<int>{1, 3, 6, 8}));
+  EXPECT_EQ(structure_values(zb::IROWST), (std::vector<int>{1, 3, 6, 8}));
   const std::string lst = zkr_test::listing();
   EXPECT_NE(lst.find(" Extremely thin cell for Column =  2  and Row =  1  and Layer =  1  Check input, Setting IBOUND = 0"),
             std::string::npos)
@@ -92,7 +92,7 @@ TEST(ZkrStructure, FewerThanTwoCellsStop) {
     zkr_test::make_grid(3, 1, 1, 10.0, 10.0, 5.0, 1.0f, false);
     gb::IBOUND(2, 1, 1) = 0;  // cells 1 and 3 touch only through cell 2
     if (cells == 0) gb::IBOUND(3, 1, 1) = 0;
-    EXPECT_EQ(stop_status([] { zkr_test::setup_solver(kSimple); }), 1);
+    EXPECT_EQ(stop_status([] { zkr_test::setup_solver(kSimpleStructure); }), 1);
     EXPECT_NE(zkr_test::listing().find(" Model Stopping."), std::string::npos);
   }
 }
