@@ -43,6 +43,9 @@ void list_output_file(std::string_view category, std::string_view name, int widt
 void open_output_table(int unit, const std::string& name, const HeadingRecord& columns,
                        const HeadingRecord& units, TableForm form, std::string_view category,
                        int width = CATEGORY_WIDTH);
+// The same for a table whose column names carry their units: no units line.
+void open_output_table(int unit, const std::string& name, const HeadingRecord& columns, TableForm form,
+                       std::string_view category, int width = CATEGORY_WIDTH);
 
 // The periods of a table family, in the order they are opened.
 enum Period { day = 0, mon = 1, yr = 2, aa = 3 };
@@ -56,7 +59,7 @@ struct TableFamily {
   int base = 0;               // unit of the daily ".txt" table
   bool interleaved = false;   // units txt, csv, txt, csv ... instead of four txt then four csv
   const HeadingRecord* columns = nullptr;
-  const HeadingRecord* units = nullptr;
+  const HeadingRecord* units = nullptr;  // null: the tables have no units line
   std::string category;
   // Category field width of each file, in the order day txt, day csv, mon txt, ... aa csv.
   std::array<int, 8> widths = {26, 26, 26, 26, 26, 26, 26, 26};
