@@ -129,13 +129,6 @@ struct Ops<pb::PATHOGEN_BALANCE> {
   static R ave(const R& a, float x) { return pb::pathbal_rec_ave(a, x); }
 };
 
-// The first printed day of a run of the time loop: the writers' first call of that run, on
-// which every period sum starts from zero whatever an earlier run left in it.
-bool first_printed_day() {
-  const auto& t = time_module::sim_time;
-  return t.yr_count == basin_module::basin_print_codes.warmup_years + 1 && t.jday == t.day_start;
-}
-
 // The period rule of one object (or basin sum) and one constituent for today. The aquifer's
 // stor_init is the storage at the start of a period's first day and its stor_final the storage
 // at the end of the period's last day.
@@ -217,6 +210,11 @@ void shape_like(const plat::Array2<T>& d, plat::Array2<T>& s) {
 }
 
 }  // namespace
+
+bool first_printed_day() {
+  const auto& t = time_module::sim_time;
+  return t.yr_count == basin_module::basin_print_codes.warmup_years + 1 && t.jday == t.day_start;
+}
 
 void write_hru_pest_outputs(int& j) {
   const int np = pest_count();
