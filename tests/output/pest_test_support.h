@@ -63,6 +63,10 @@ class Project {
     name_objects(oc.first_res, oc.res, "res");
     name_objects(oc.first_aqu, oc.aqu, "aqu");
     allocate_day_records();
+    // The HRU records the calendar's year-end resets walk.
+    hru_module::hru.allocate(0, oc.hru);
+    soil_module::soil.allocate(0, oc.hru);
+    hru_output_allocate();
   }
 
   lsout_test::OpenerFolder& folder() { return folder_; }
