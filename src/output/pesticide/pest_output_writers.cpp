@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <bit>
 #include <string_view>
 #include <type_traits>
 
@@ -51,11 +51,10 @@ constexpr int field_count() {
   return static_cast<int>(sizeof(R) / sizeof(float));
 }
 
+// The record's fields in table order (every record is a flat row of reals).
 template <class R>
 std::array<float, field_count<R>()> fields(const R& r) {
-  std::array<float, field_count<R>()> v{};
-  std::memcpy(v.data(), &r, sizeof(R));
-  return v;
+  return std::bit_cast<std::array<float, field_count<R>()>>(r);
 }
 
 void write_record(int unit, std::string_view fmt, const LineLead& l, const float* v, int n) {
