@@ -69,15 +69,8 @@ void open_output_table(int unit, const std::string& name, const HeadingRecord& c
   open_output_file(unit, name);
   plat::write_line(unit, title_line());
   plat::write_line(unit, heading_line(columns, form));
-  plat::write_line(unit, heading_line(units, form));
-  list_output_file(category, name, width);
-}
-
-void open_output_table(int unit, const std::string& name, const HeadingRecord& columns, TableForm form,
-                       std::string_view category, int width) {
-  open_output_file(unit, name);
-  plat::write_line(unit, title_line());
-  plat::write_line(unit, heading_line(columns, form));
+  // Tables whose column names carry their units have no units line.
+  if (!units.empty()) plat::write_line(unit, heading_line(units, form));
   list_output_file(category, name, width);
 }
 
@@ -106,17 +99,11 @@ void open_family(const TableFamily& f, const basin_module::PRINT_PERIOD_SWITCHES
   for (int p = first; p <= last; ++p) {
     if (!period_on(row, p)) continue;
     const std::string stem = f.name + "_" + PERIOD_NAMES[static_cast<std::size_t>(p)];
-    for (const TableForm form : {TableForm::txt, TableForm::csv}) {
-      if (form == TableForm::csv && !csv) continue;
-      const bool txt = form == TableForm::txt;
-      const int unit = txt ? txt_unit(f, p) : csv_unit(f, p);
-      const std::string name = stem + (txt ? ".txt" : ".csv");
-      const int width = f.widths[static_cast<std::size_t>(2 * p + (txt ? 0 : 1))];
-      if (f.units)
-        open_output_table(unit, name, *f.columns, *f.units, form, f.category, width);
-      else
-        open_output_table(unit, name, *f.columns, form, f.category, width);
-    }
+    open_output_table(txt_unit(f, p), stem + ".txt", *f.columns, *f.units, TableForm::txt, f.category,
+                      f.widths[static_cast<std::size_t>(2 * p)]);
+    if (csv)
+      open_output_table(csv_unit(f, p), stem + ".csv", *f.columns, *f.units, TableForm::csv, f.category,
+                        f.widths[static_cast<std::size_t>(2 * p + 1)]);
   }
 }
 

@@ -39,13 +39,11 @@ void open_output_file(int unit, const std::string& name);
 inline constexpr int CATEGORY_WIDTH = 26;
 void list_output_file(std::string_view category, std::string_view name, int width = CATEGORY_WIDTH);
 
-// Creates the file, writes the title, column and units lines in the given form and lists it.
+// Creates the file, writes the title, column and units lines in the given form and lists it
+// (no units line when `units` holds no field).
 void open_output_table(int unit, const std::string& name, const HeadingRecord& columns,
                        const HeadingRecord& units, TableForm form, std::string_view category,
                        int width = CATEGORY_WIDTH);
-// The same for a table whose column names carry their units: no units line.
-void open_output_table(int unit, const std::string& name, const HeadingRecord& columns, TableForm form,
-                       std::string_view category, int width = CATEGORY_WIDTH);
 
 // The periods of a table family, in the order they are opened.
 enum Period { day = 0, mon = 1, yr = 2, aa = 3 };
@@ -59,7 +57,7 @@ struct TableFamily {
   int base = 0;               // unit of the daily ".txt" table
   bool interleaved = false;   // units txt, csv, txt, csv ... instead of four txt then four csv
   const HeadingRecord* columns = nullptr;
-  const HeadingRecord* units = nullptr;  // null: the tables have no units line
+  const HeadingRecord* units = nullptr;
   std::string category;
   // Category field width of each file, in the order day txt, day csv, mon txt, ... aa csv.
   std::array<int, 8> widths = {26, 26, 26, 26, 26, 26, 26, 26};

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The units stand in the column names: no units line.
+const lsout::HeadingRecord NO_UNITS;
+
 const lsout::HeadingRecord& landscape() {
   static const lsout::HeadingRecord r = {
       " jday",           "   mon",          "   day",          "    yr",          "    unit",
@@ -86,6 +89,7 @@ void open_pest_outputs() {
     t.name = f.name;
     t.base = f.base;
     t.columns = &f.columns;
+    t.units = &NO_UNITS;
     t.category = f.category;
     lsout::open_family(t, basin_module::basin_print_codes.pest);
   }
@@ -97,6 +101,7 @@ void open_hru_path_outputs() {
   t.name = "hru_path";
   t.base = plat::HRU_PATH_BASE;
   t.columns = &pathogen();
+  t.units = &NO_UNITS;
   t.category = "HRU_PATH";
   lsout::open_family(t, basin_module::basin_print_codes.hru_wb);
 }
