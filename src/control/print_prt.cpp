@@ -9,6 +9,7 @@
 #include "input/table_reader.h"
 #include "output/cs/cs_output_files.h"
 #include "output/landscape/landscape_output_files.h"
+#include "output/pesticide/hyd_constituent_outputs.h"
 #include "output/pesticide/pest_output_files.h"
 #include "output/routing/routing_output_files.h"
 #include "output/salt/salt_output_files.h"
@@ -125,6 +126,7 @@ void write_output_headers() {
   open_lu_change_output();
   open_yield_outputs();
   open_hyd_outputs();
+  open_hyd_constituent_outputs();
   open_reservoir_outputs();
   open_wetland_outputs();
   open_carbon_text_outputs();

@@ -22,6 +22,7 @@
 #include "objects/recall_daily.h"
 #include "objects/ru_control.h"
 #include "objects/ru_module.h"
+#include "output/pesticide/hyd_constituent_outputs.h"
 #include "output/routing/routing_output_writers.h"
 #include "platform/farray.h"
 #include "platform/stop.h"
@@ -406,6 +407,7 @@ void object_command_loop() {
     icmd = iob;
     after_process(o, out);
   }
+  if (out.outflows && any_cs) write_hydout_constituent_outputs();
 
   command_loop_end_of_day();
   icmd = 0;

@@ -21,6 +21,7 @@
 #include "objects/ru_module.h"
 #include "output/cs/cs_output_writers.h"
 #include "output/landscape/landscape_output_writers.h"
+#include "output/pesticide/hyd_constituent_outputs.h"
 #include "output/pesticide/pest_output_writers.h"
 #include "output/routing/routing_output_writers.h"
 #include "output/salt/salt_output_writers.h"
@@ -136,6 +137,7 @@ void command_loop_end_of_day() {
     }
     for (int i = 1; i <= oc.recall; ++i) write_recall_outputs(i);
     write_hydin_outputs();
+    if (total > 0) write_hydin_constituent_outputs();
     if (npest > 0) {
       if (oc.chandeg > 0) write_basin_ch_pest_outputs();
       if (oc.res > 0) write_basin_res_pest_outputs();

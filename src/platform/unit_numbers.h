@@ -236,6 +236,20 @@ inline constexpr int KV4N_CPU_UNIT = 8009;      // "CPU", created and closed at 
 // other-constituent tables
 
 // pesticide, pathogen and constituent-hydrograph tables
+// Pesticide families: ".txt" day, mon, yr, aa on base + 0 .. 3, ".csv" on base + 4 .. 7.
+inline constexpr int HRU_PEST_BASE = 2800;        // "hru_pest_*"
+inline constexpr int CHANNEL_PEST_BASE = 2808;    // "channel_pest_*"
+inline constexpr int RESERVOIR_PEST_BASE = 2816;  // "reservoir_pest_*"
+inline constexpr int BASIN_CH_PEST_BASE = 2832;   // "basin_ch_pest_*"
+inline constexpr int BASIN_RES_PEST_BASE = 2848;  // "basin_res_pest_*"
+inline constexpr int BASIN_LS_PEST_BASE = 2864;   // "basin_ls_pest_*"
+inline constexpr int BASIN_AQU_PEST_BASE = 3000;  // "basin_aqu_pest_*"
+inline constexpr int AQUIFER_PEST_BASE = 3008;    // "aquifer_pest_*"
+inline constexpr int HRU_PATH_BASE = 2790;        // "hru_path_*"
+// Constituent hydrographs: per direction 16 ".txt" units (group g = pests, paths, metals,
+// salts; period p) at base + 4g + p, then their 16 ".csv" twins at base + 16 + 4g + p.
+inline constexpr int HYDIN_CONSTITUENT_BASE = 2708;   // "hydin_<group>_*"
+inline constexpr int HYDOUT_CONSTITUENT_BASE = 2740;  // "hydout_<group>_*"
 
 
 }  // namespace plat

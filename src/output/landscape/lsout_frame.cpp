@@ -69,7 +69,8 @@ void open_output_table(int unit, const std::string& name, const HeadingRecord& c
   open_output_file(unit, name);
   plat::write_line(unit, title_line());
   plat::write_line(unit, heading_line(columns, form));
-  plat::write_line(unit, heading_line(units, form));
+  // Tables whose column names carry their units have no units line.
+  if (!units.empty()) plat::write_line(unit, heading_line(units, form));
   list_output_file(category, name, width);
 }
 

@@ -39,7 +39,8 @@ void open_output_file(int unit, const std::string& name);
 inline constexpr int CATEGORY_WIDTH = 26;
 void list_output_file(std::string_view category, std::string_view name, int width = CATEGORY_WIDTH);
 
-// Creates the file, writes the title, column and units lines in the given form and lists it.
+// Creates the file, writes the title, column and units lines in the given form and lists it
+// (no units line when `units` holds no field).
 void open_output_table(int unit, const std::string& name, const HeadingRecord& columns,
                        const HeadingRecord& units, TableForm form, std::string_view category,
                        int width = CATEGORY_WIDTH);
