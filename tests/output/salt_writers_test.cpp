@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 
+#include "objects/ru_control.h"
 #include "output/salt/salt_output_module.h"
 #include "output/salt_test_support.h"
 
@@ -446,5 +447,87 @@ TEST(SaltRoutingUnit, LinesAreSumsOfTheDaysAndTheDayRecordIsCleared) {
   EXPECT_NEAR(aa[0].v[5], 365.0, 1e-3);  // the printed year's sum over one printed year
   EXPECT_NEAR(aa[0].v[28], 182.5, 1e-3);
 }
+
+// Routing units take their HRU elements' salt balance by the element's share, so that the units
+// together hold the basin's salt once, whether an HRU lies in one unit or is split between two.
+class SaltUnitShares : public ::testing::TestWithParam<float> {};
+
+TEST_P(SaltUnitShares, UnitsTogetherHoldTheBasinSaltOnce) {
+  const float share = GetParam();  // share of HRU 2 (20 ha) in unit 1; the rest lies in unit 2
+  Counts c;
+  c.ru = 2;
+  Project p(c);
+  const auto& oc = object_counts_module::object_counts;
+  namespace rm = ru_module;
+  namespace om = objects_module;
+  for (int j = 1; j <= 2; ++j) {
+    auto& o = om::spatial_object(oc.first_hru + j - 1);
+    o.itype = om::OBJ_HRU;
+    o.aux_out.assign(oc.first_hru + j - 1);
+    o.area_ha = hru_module::hru(j).area_ha;  // 10 and 20 ha
+    for (int i = 1; i <= 8; ++i) {
+      auto& h = hru_cs_module::hru_salt_bal(j)(i);
+      h.rain = 0.1f * static_cast<float>(i);
+      h.uptk = 0.5f * static_cast<float>(j);
+      h.dssl = 2.0f;
+    }
+  }
+  // Unit 1 holds all of HRU 1 and part of HRU 2, unit 2 the rest of HRU 2 and 5 ha without an
+  // element; an element's fraction is its share of the unit's area (a fraction of 1 takes the
+  // whole object).
+  const float a2 = 20.0f * share, b2 = 20.0f - a2;
+  rm::ru.allocate(0, 2);
+  rm::ru_d.allocate(1, 2);
+  rm::ru(1).area_km2 = (10.0f + a2) / 100.0f;
+  rm::ru(2).area_km2 = (b2 + 5.0f) / 100.0f;
+  struct El {
+    int unit, hru;
+    float frac;
+  };
+  std::vector<El> els = {{1, 1, 10.0f / (10.0f + a2)}};
+  if (a2 > 0.0f) els.push_back({1, 2, a2 / (10.0f + a2)});
+  if (b2 > 0.0f) els.push_back({2, 2, b2 / (b2 + 5.0f)});
+  const int ne = static_cast<int>(els.size());
+  rm::ru_elem.allocate(1, ne);
+  rm::ru_def.allocate(1, 2);
+  for (int u = 1; u <= 2; ++u) rm::ru_def(u).elem.allocate(1, ne, 0);
+  for (int e = 1; e <= ne; ++e) {
+    const El& x = els[static_cast<std::size_t>(e - 1)];
+    auto& el = rm::ru_elem(e);
+    el.obj = oc.first_hru + x.hru - 1;
+    el.obtyp_no = x.hru;
+    el.frac = x.frac;
+    el.dr.flo = 1.0f;
+    auto& d = rm::ru_def(x.unit);
+    d.elem_tot += 1;
+    d.elem(d.elem_tot) = e;
+  }
+  double rain = 0.0, uptk = 0.0, dssl = 0.0;
+  for (int u = 1; u <= 2; ++u) {
+    auto& o = om::spatial_object(oc.first_ru + u - 1);
+    o.hyd_count = 5;
+    o.hd.allocate(1, 5);
+    o.day_cur = o.day_max = 1;
+    o.hyd_flo.allocate(1, 1, 1, 1, 0.0f);
+    o.aux_out.assign(oc.first_ru + u - 1);
+    om::icmd = oc.first_ru + u - 1;
+    rm::iru = u;
+    ru_control();
+    const auto& bal = rm::ru_salt_bal_d(u);
+    for (int i = 1; i <= 8; ++i) {
+      rain += bal(14, i);
+      uptk += bal(19, i);
+    }
+    dssl += bal(2, 1);
+  }
+  write_basin_salt_outputs();
+  const auto& b = salt_output_module::bsn_salt_d;
+  EXPECT_NEAR(rain, b.rain_kg, 1e-3) << share;
+  EXPECT_NEAR(uptk, b.uptk_kg, 1e-3);
+  EXPECT_NEAR(dssl, b.dssl_kg, 1e-3);
+  EXPECT_NEAR(b.dssl_kg, 2.0 * 30.0, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, SaltUnitShares, ::testing::Values(0.0f, 0.25f, 1.0f));
 
 }  // namespace
