@@ -530,4 +530,38 @@ TEST_P(SaltUnitShares, UnitsTogetherHoldTheBasinSaltOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Shares, SaltUnitShares, ::testing::Values(0.0f, 0.25f, 1.0f));
 
+// A second run of the time loop in the same process (as calibration runs it) starts every
+// period sum afresh: its lines repeat those of the first run.
+TEST(SaltRerun, EveryRunStartsItsSumsAfresh) {
+  Project p(one_of_each({"so4", "cl"}));
+  all_rows("nnyy", false);
+  open_salt_outputs();
+  Calendar cal;
+  cal.years = 2;
+  cal.warmup = 1;
+  cal.day_end = 200;  // the run ends inside July
+  cal.day = [] {
+    hru_cs_module::hru_salt_bal(1)(2).perc = 0.25f;
+    hru_cs_module::wet_salt_d(1)(1).mass = 40.0f;
+    aquifer_module::aqu_salt_d(1)(2).rchg = 1.5f;
+    reservoir_module::res_salt_d(1)(1).vol_m3 = 1.0e4f;
+    vk_channel_module::ch_salt_d(1)(1).val[0] = 3.0f;
+    ru_module::ru_salt_bal_d(1)(11, 2) += 0.5f;
+  };
+  run_calendar(cal);
+  std::map<std::string, std::vector<std::string>> first;
+  const std::vector<std::string> files = {"hru_salt_yr.txt",       "hru_salt_aa.txt",       "wetland_salt_aa.txt",
+                                          "aquifer_salt_aa.txt",   "channel_salt_yr.txt",   "reservoir_salt_aa.txt",
+                                          "rout_unit_salt_aa.txt", "basin_salt_yr.txt",     "basin_salt_aa.txt"};
+  for (const auto& f : files) first[f] = p.lines(f);
+  run_calendar(cal);
+  for (const auto& f : files) {
+    const auto both = p.lines(f);
+    const auto& once = first[f];
+    const auto added = once.size() - data_lines(once).size();  // heading lines
+    ASSERT_EQ(both.size(), once.size() + (once.size() - added)) << f;
+    for (std::size_t i = added; i < once.size(); ++i) EXPECT_EQ(both[once.size() + i - added], once[i]) << f;
+  }
+}
+
 }  // namespace

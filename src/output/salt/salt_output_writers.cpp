@@ -156,12 +156,24 @@ void record_lines(Family fam, int period, const plat::Format& text, bool csv, in
   });
 }
 
+// The first day of the run's printed years: every run of the time loop (a calibration re-run
+// among them) starts its sums afresh there.
+bool first_printed_day() {
+  const auto& t = time_module::sim_time;
+  return t.yr_count == basin_module::basin_print_codes.warmup_years + 1 && t.jday == t.day_start;
+}
+
 // The period steps of one object of a per-ion family: d is the day record, m, y and a the
 // month, year and whole-run sums.
 template <class T, class L>
 void object_periods(Family fam, const PRINT_PERIOD_SWITCHES& row, const plat::Format& text, int number,
                     long long gis, const L& d, L& m, L& y, L& a, int n) {
   const PeriodClock c = landscape_lines::period_clock();
+  if (first_printed_day()) {
+    zero<T>(m, n);
+    zero<T>(y, n);
+    zero<T>(a, n);
+  }
   add_into<T>(m, d, n);
   if (print_on(row.d)) record_lines<T>(fam, 0, text, c.csv, number, gis, d, n);
   if (c.month_end) {
@@ -323,6 +335,11 @@ void write_ru_salt_outputs(int& iu) {
   RuRecord y{&rm::ru_hru_salt_y(iu), &rm::ru_salt_bal_y(iu)};
   RuRecord a{&rm::ru_hru_salt_a(iu), &rm::ru_salt_bal_a(iu)};
   auto clear = [n](RuRecord r) { ru_each(r, n, [](float& v) { v = 0.0f; }); };
+  if (first_printed_day()) {
+    clear(m);
+    clear(y);
+    clear(a);
+  }
   ru_add(m, d, n);
   if (print_on(row.d)) ru_lines(0, c.csv, iu, gis, d, n);
   clear(d);  // the day record holds one day
@@ -568,6 +585,8 @@ void write_basin_salt_outputs() {
 
   const PeriodClock c = landscape_lines::period_clock();
   const auto& t = time_module::sim_time;
+  // Every run of the time loop starts the basin sums afresh.
+  if (t.yr_count == 1 && t.jday == t.day_start) som::bsn_salt_m = som::bsn_salt_y = som::bsn_salt_a = {};
   basin_line(0, d);
   basin_add(som::bsn_salt_m, d);
   basin_add(som::bsn_salt_y, d);
