@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 
+#include "constituents/reservoir_salt.h"
 #include "objects/ru_control.h"
 #include "output/salt/salt_output_module.h"
 #include "output/salt_test_support.h"
@@ -562,6 +563,59 @@ TEST(SaltRerun, EveryRunStartsItsSumsAfresh) {
     ASSERT_EQ(both.size(), once.size() + (once.size() - added)) << f;
     for (std::size_t i = added; i < once.size(); ++i) EXPECT_EQ(both[once.size() + i - added], once[i]) << f;
   }
+}
+
+// The reservoir table of a simulated reservoir balances: from one day line to the next the
+// stored mass changes by in - out - seep, and a month's flux sums carry the store from the end
+// of the month before to the end of the month.
+TEST(SaltStores, ReservoirStoreChangesByItsInflowLessItsOutflows) {
+  Project p(one_of_each({"so4", "cl"}));
+  all_rows("yynn", false);
+  open_salt_outputs();
+  namespace rm = reservoir_module;
+  namespace om = objects_module;
+  const int ob = object_counts_module::object_counts.first_res;
+  rm::res_ob.allocate(0, 1);
+  rm::res_ob(1).ob = ob;
+  rm::res_water_cs.allocate(1, 1);
+  rm::res_water_cs(1).salt.allocate(1, 2, 800.0f);
+  rm::res_water_cs(1).salt_conc.allocate(1, 2, 8.0f);
+  rm::res_stor.allocate(0, 1);
+  rm::res_stor(1).flo = 1.0e5f;
+  rm::res_wb_d.allocate(1, 1);
+  rm::res_wb_d(1).seep = 150.0f;
+  auto& oc = om::object_constituents(ob);
+  oc.hin_cs.allocate(1, 1);
+  oc.hin_cs(1).salt.allocate(1, 2, 0.0f);
+  oc.hd_cs.allocate(1, 1);
+  oc.hd_cs(1).salt.allocate(1, 2, 0.0f);
+  Calendar cal;
+  cal.day_end = 59;
+  cal.day = [&] {
+    const int jd = time_module::sim_time.jday;
+    oc.hin_cs(1).salt(1) = 5.0f + static_cast<float>(jd % 3);
+    oc.hin_cs(1).salt(2) = 1.0f;
+    rm::res_outflow.flo = 1000.0f + 100.0f * static_cast<float>(jd % 4);
+    reservoir_salt_balance(1);
+  };
+  run_calendar(cal);
+  // Values of a 2-ion line: in 0-1, out 2-3, seep 4-5, fert 6-7, irr 8-9, div 10-11, mass 12-13.
+  const auto days = object_lines(p, "reservoir_salt_day.txt", 15);
+  ASSERT_EQ(days.size(), 59u);
+  double prev[2] = {800.0, 800.0};
+  for (const auto& d : days)
+    for (int i = 0; i < 2; ++i) {
+      const double change = d.v[static_cast<std::size_t>(12 + i)] - prev[i];
+      const double net = d.v[static_cast<std::size_t>(i)] - d.v[static_cast<std::size_t>(2 + i)] -
+                         d.v[static_cast<std::size_t>(4 + i)];
+      EXPECT_NEAR(change, net, 2e-3 * (1.0 + std::fabs(net))) << "day " << d.jday << " ion " << i + 1;
+      prev[i] = d.v[static_cast<std::size_t>(12 + i)];
+    }
+  const auto months = object_lines(p, "reservoir_salt_mon.txt", 15);
+  ASSERT_EQ(months.size(), 2u);
+  const double jan_end = days[30].v[12], feb_end = days[58].v[12];
+  const auto& feb = months[1].v;
+  EXPECT_NEAR(feb_end - jan_end, feb[0] - feb[2] - feb[4], 1e-2);
 }
 
 }  // namespace
