@@ -7,6 +7,7 @@
 // the day's salt terms of every object once all writers have read them.
 #include "output/salt/salt_output_writers.h"
 
+#include <algorithm>
 #include <array>
 
 #include "constituents/constituent_mass_module.h"
