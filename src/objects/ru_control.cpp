@@ -3,6 +3,7 @@
 #include "objects/ru_control.h"
 
 #include "constituents/constituent_mass_module.h"
+#include "constituents/hru_cs_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "input/basin_module.h"
@@ -37,6 +38,22 @@ void clear_daily_constituent_records(int u) {
 
 void add_scaled(plat::Array1<float>& to, float f, const plat::Array1<float>& from) {
   for (int i = 1; i <= to.ubound() && i <= from.ubound(); ++i) to(i) += f * from(i);
+}
+
+// The HRU element's share of its salt inputs and uptake (wtsp .. uptk, positions 10 .. 19 of the
+// unit's balance) and of its mineral dissolution (position 2 of the first ion), kg/ha x ha.
+void add_hru_salt_balance(int u, int j, float share) {
+  const auto& bal = hru_cs_module::hru_salt_bal;
+  if (!ru_salt_bal_d.in_bounds(u) || !bal.in_bounds(j) || !hru_module::hru.in_bounds(j)) return;
+  auto& to = ru_salt_bal_d(u);
+  const auto& e = bal(j);
+  const float f = share * hru_module::hru(j).area_ha;
+  for (int i = 1; i <= e.ubound() && i <= to.ubound(2); ++i) {
+    const float v[10] = {e(i).wtsp, e(i).irsw, e(i).irgw, e(i).irwo, e(i).rain,
+                         e(i).dryd, e(i).road, e(i).fert, e(i).amnd, e(i).uptk};
+    for (int p = 0; p < 10; ++p) to(10 + p, i) += f * v[p];
+  }
+  if (e.ubound() >= 1 && to.ubound(2) >= 1) to(2, 1) += f * e(1).dssl;
 }
 
 // Sub-daily flows of the elements into today's slot of the unit's buffer, then the travel
@@ -127,6 +144,9 @@ void ru_control() {
         }
       }
     }
+
+    // The element's share of the HRU's salt balance, like its water.
+    if (o.itype == OBJ_HRU) add_hru_salt_balance(u, el.obtyp_no, ef);
 
     if (element_routing) element_steps(unit, o, ef * el.dr.flo);
 

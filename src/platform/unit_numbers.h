@@ -232,6 +232,16 @@ inline constexpr int KV4N_CPU_UNIT = 8009;      // "CPU", created and closed at 
 // water-allocation, manure, routing-unit, recall, point-source and "object.prt" tables
 
 // salt tables
+// Each per-object family keeps the txt and csv tables of a period side by side: day txt on the
+// base, day csv on base + 1, then mon, yr and aa on base + 2 .. 7. The basin has txt tables only,
+// on base, base + 2, base + 4 and base + 6.
+inline constexpr int BASIN_SALT_BASE = 5080;      // "basin_salt_*"
+inline constexpr int HRU_SALT_BASE = 5021;        // "hru_salt_*"
+inline constexpr int AQUIFER_SALT_BASE = 5060;    // "aquifer_salt_*"
+inline constexpr int CHANNEL_SALT_BASE = 5030;    // "channel_salt_*"
+inline constexpr int RESERVOIR_SALT_BASE = 5040;  // "reservoir_salt_*"
+inline constexpr int RU_SALT_BASE = 5070;         // "rout_unit_salt_*"
+inline constexpr int WETLAND_SALT_BASE = 5090;    // "wetland_salt_*"
 
 // other-constituent tables
 
