@@ -3,6 +3,7 @@
 #include "objects/ru_control.h"
 
 #include "constituents/constituent_mass_module.h"
+#include "constituents/hru_cs_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "input/basin_module.h"
@@ -37,6 +38,22 @@ void clear_daily_constituent_records(int u) {
 
 void add_scaled(plat::Array1<float>& to, float f, const plat::Array1<float>& from) {
   for (int i = 1; i <= to.ubound() && i <= from.ubound(); ++i) to(i) += f * from(i);
+}
+
+// The unit's share of HRU j's day balance of every other constituent, kg: the HRU's kg/ha
+// times its area and the share of it that belongs to the unit, so that an HRU split among
+// units is counted once. Positions follow the HRU balance: sedm 3, wtsp 10 .. sorb 19.
+void add_hru_cs_balance(int u, int j, float share) {
+  using hru_cs_module::hru_cs_bal;
+  if (!ru_cs_bal_d.in_bounds(u) || !hru_cs_bal.in_bounds(j) || !hru_module::hru.in_bounds(j)) return;
+  auto& to = ru_cs_bal_d(u);
+  const float f = hru_module::hru(j).area_ha * share;
+  for (int k = 1; k <= to.ubound(2) && k <= hru_cs_bal(j).ubound(); ++k) {
+    const auto& b = hru_cs_bal(j)(k);
+    const float v[11] = {b.sedm, b.wtsp, b.irsw, b.irgw, b.irwo, b.rain, b.dryd, b.fert, b.uptk, b.rctn, b.sorb};
+    const int pos[11] = {3, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    for (int q = 0; q < 11; ++q) to(pos[q], k) += f * v[q];
+  }
 }
 
 // Sub-daily flows of the elements into today's slot of the unit's buffer, then the travel
@@ -127,6 +144,8 @@ void ru_control() {
         }
       }
     }
+
+    if (o.itype == OBJ_HRU) add_hru_cs_balance(u, el.obtyp_no, ef);
 
     if (element_routing) element_steps(unit, o, ef * el.dr.flo);
 
