@@ -4,6 +4,7 @@
 // the month, the year and the run.
 #include <gtest/gtest.h>
 
+#include "constituents/cs_read.h"
 #include "constituents/recall_cs_module.h"
 #include "constituents/water_body_ini_module.h"
 #include "output/cs_output_support.h"
@@ -159,6 +160,21 @@ TEST_F(CsLines, StreamObservationLineHasFlowConcentrationsAndLoads) {
   const auto l = project->lines("cs_streamobs_output");
   ASSERT_EQ(l.size(), 1u);
   EXPECT_EQ(l[0], "    2001       1  0.123457E+02  0.500000E+00  0.000000E+00  0.300000E+01  0.000000E+00  0.250000E+01");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CsStreamObservations, ListedChannelsMustBeChannelsOfTheProject) {
+  Counts c;
+  c.chandeg = 2;
+  CsProject p(c);
+  p.folder().put("cs_streamobs", "cs_streamobs\n2\n2\n5\n");
+  EXPECT_NE(test_support::stop_status([] { cs_channel_ini_read(); }), -1);
+  p.folder().put("cs_streamobs", "cs_streamobs\n2\n2\n1\n");
+  EXPECT_EQ(test_support::stop_status([] { cs_channel_ini_read(); }), -1);
+  EXPECT_EQ(water_body_ini_module::cs_obs_count, 2);
 }
 
 }  // namespace
