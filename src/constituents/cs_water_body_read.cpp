@@ -7,6 +7,7 @@
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_read.h"
 #include "constituents/water_body_ini_module.h"
+#include "control/object_counts_module.h"
 #include "input/table_reader.h"
 #include "platform/format.h"
 #include "platform/listio.h"
@@ -37,6 +38,11 @@ void cs_streamobs_read() {
     plat::ListReader r{std::string_view(l.text)};
     r >> cs_obs_channels(k);
     dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "the channel number is missing");
+    // The daily lines read the listed channels' records: only channels of the project.
+    const int nch = object_counts_module::object_counts.chandeg;
+    if (cs_obs_channels(k) < 1 || cs_obs_channels(k) > nch)
+      dbio::stop_at({file, l.number}, "channel " + std::to_string(cs_obs_channels(k)) +
+                                          " is not a channel of the project (1 to " + std::to_string(nch) + ")");
   }
   cs_obs_on = true;
 

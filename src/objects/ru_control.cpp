@@ -56,6 +56,22 @@ void add_hru_salt_balance(int u, int j, float share) {
   if (e.ubound() >= 1 && to.ubound(2) >= 1) to(2, 1) += f * e(1).dssl;
 }
 
+// The unit's share of HRU j's day balance of every other constituent, kg: the HRU's kg/ha
+// times its area and the share of it that belongs to the unit, so that an HRU split among
+// units is counted once. Positions follow the HRU balance: sedm 3, wtsp 10 .. sorb 19.
+void add_hru_cs_balance(int u, int j, float share) {
+  using hru_cs_module::hru_cs_bal;
+  if (!ru_cs_bal_d.in_bounds(u) || !hru_cs_bal.in_bounds(j) || !hru_module::hru.in_bounds(j)) return;
+  auto& to = ru_cs_bal_d(u);
+  const float f = hru_module::hru(j).area_ha * share;
+  for (int k = 1; k <= to.ubound(2) && k <= hru_cs_bal(j).ubound(); ++k) {
+    const auto& b = hru_cs_bal(j)(k);
+    const float v[11] = {b.sedm, b.wtsp, b.irsw, b.irgw, b.irwo, b.rain, b.dryd, b.fert, b.uptk, b.rctn, b.sorb};
+    const int pos[11] = {3, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    for (int q = 0; q < 11; ++q) to(pos[q], k) += f * v[q];
+  }
+}
+
 // Sub-daily flows of the elements into today's slot of the unit's buffer, then the travel
 // through the unit: the last two hours of today move into the next kept day.
 void element_steps(SPATIAL_OBJECT& unit, const SPATIAL_OBJECT& o, float factor) {
@@ -147,6 +163,7 @@ void ru_control() {
 
     // The element's share of the HRU's salt balance, like its water.
     if (o.itype == OBJ_HRU) add_hru_salt_balance(u, el.obtyp_no, ef);
+    if (o.itype == OBJ_HRU) add_hru_cs_balance(u, el.obtyp_no, ef);
 
     if (element_routing) element_steps(unit, o, ef * el.dr.flo);
 

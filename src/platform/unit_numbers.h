@@ -244,6 +244,15 @@ inline constexpr int RU_SALT_BASE = 5070;         // "rout_unit_salt_*"
 inline constexpr int WETLAND_SALT_BASE = 5090;    // "wetland_salt_*"
 
 // other-constituent tables
+// Each family interleaves its text and csv tables: day .txt on base+0 and .csv on base+1, then
+// month, year and average annual on base+2..7; the basin family has only the .txt tables.
+inline constexpr int CS_BASIN_BASE = 6080;      // "basin_cs_day.txt" .. "basin_cs_aa.txt"
+inline constexpr int CS_HRU_BASE = 6021;        // "hru_cs_day.txt" .. "hru_cs_aa.csv"
+inline constexpr int CS_CHANNEL_BASE = 6030;    // "channel_cs_day.txt" ..
+inline constexpr int CS_RESERVOIR_BASE = 6040;  // "reservoir_cs_day.txt" ..
+inline constexpr int CS_AQUIFER_BASE = 6060;    // "aquifer_cs_day.txt" ..
+inline constexpr int CS_RU_BASE = 6070;         // "rout_unit_cs_day.txt" ..
+inline constexpr int CS_WETLAND_BASE = 6090;    // "wetland_cs_day.txt" ..
 
 // pesticide, pathogen and constituent-hydrograph tables
 // Pesticide families: ".txt" day, mon, yr, aa on base + 0 .. 3, ".csv" on base + 4 .. 7.

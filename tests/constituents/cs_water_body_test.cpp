@@ -8,6 +8,7 @@
 #include "constituents/water_body_ini_module.h"
 #include "constituents/wetland_cs_read.h"
 #include "control/module_reset.h"
+#include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
 #include "input/reservoir_db.h"
 #include "input/wetland_db.h"
@@ -55,6 +56,7 @@ TEST_F(CsWaterBody, AquiferAndChannelSetsAreCountedFromTheirOwnFiles) {
 
 TEST_F(CsWaterBody, StreamObservationHeadingListsTheChannels) {
   dir.put("cs_streamobs", "cs_streamobs\n2\n3\n12\n");
+  object_counts_module::object_counts.chandeg = 12;
   cs_channel_ini_read();
   ASSERT_TRUE(cs_obs_on);
   EXPECT_EQ(cs_obs_count, 2);
