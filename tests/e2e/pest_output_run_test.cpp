@@ -15,17 +15,17 @@ namespace {
 
 using test_support::lines_of;
 
-struct Row {
+struct PestRow {
   int jday, yr, unit;
   std::vector<double> v;
 };
 
 // Data lines (after the title and column lines) with their reals from column 74 on.
-std::vector<Row> rows_of(const std::string& text) {
-  std::vector<Row> rows;
+std::vector<PestRow> rows_of(const std::string& text) {
+  std::vector<PestRow> rows;
   const auto l = lines_of(text);
   for (std::size_t i = 2; i < l.size(); ++i) {
-    Row r;
+    PestRow r;
     r.jday = std::atoi(l[i].substr(0, 6).c_str());
     r.yr = std::atoi(l[i].substr(18, 6).c_str());
     r.unit = std::atoi(l[i].substr(24, 8).c_str());
@@ -68,14 +68,14 @@ TEST_F(ExamplePestTables, PrintPrtTablesAreWrittenAndListed) {
 
 TEST_F(ExamplePestTables, MonthsAddUpToTheirYearForEveryHru) {
   std::map<std::pair<int, int>, std::vector<double>> months;  // (HRU, year) -> summed fluxes
-  for (const Row& r : rows_of(run_->file("hru_pest_mon.txt"))) {
+  for (const PestRow& r : rows_of(run_->file("hru_pest_mon.txt"))) {
     auto& s = months[{r.unit, r.yr}];
     s.resize(r.v.size(), 0.0);
     for (std::size_t k = 2; k + 1 < r.v.size(); ++k) s[k] += r.v[k];
   }
   const auto years = rows_of(run_->file("hru_pest_yr.txt"));
   ASSERT_EQ(years.size(), 8u);
-  for (const Row& y : years) {
+  for (const PestRow& y : years) {
     const auto& s = months[{y.unit, y.yr}];
     for (std::size_t k = 2; k + 1 < y.v.size(); ++k)
       expect_close(s[k], y.v[k], "HRU " + std::to_string(y.unit) + " field " + std::to_string(k + 1));
@@ -85,7 +85,7 @@ TEST_F(ExamplePestTables, MonthsAddUpToTheirYearForEveryHru) {
 TEST_F(ExamplePestTables, BasinChannelDaysAreTheSumOfTheChannels) {
   // (year, day) -> channel sums, and the sums of the magnitudes that bound their rounding.
   std::map<std::pair<int, int>, std::vector<double>> sum, mag;
-  for (const Row& r : rows_of(run_->file("channel_pest_day.txt"))) {
+  for (const PestRow& r : rows_of(run_->file("channel_pest_day.txt"))) {
     auto& s = sum[{r.yr, r.jday}];
     auto& m = mag[{r.yr, r.jday}];
     s.resize(r.v.size(), 0.0);
@@ -97,7 +97,7 @@ TEST_F(ExamplePestTables, BasinChannelDaysAreTheSumOfTheChannels) {
   }
   const auto basin = rows_of(run_->file("basin_ch_pest_day.txt"));
   ASSERT_EQ(basin.size(), 365u + 366u);
-  for (const Row& b : basin) {
+  for (const PestRow& b : basin) {
     const auto& s = sum[{b.yr, b.jday}];
     const auto& m = mag[{b.yr, b.jday}];
     ASSERT_EQ(s.size(), b.v.size());

@@ -15,7 +15,7 @@ using test_support::lines_of;
 const char* const kFamilies[] = {"basin_salt", "hru_salt", "aquifer_salt", "channel_salt", "reservoir_salt",
                                  "rout_unit_salt", "wetland_salt"};
 
-std::set<std::string> salt_files_in(const Project& p) {
+std::set<std::string> salt_files_in(const SaltProject& p) {
   std::set<std::string> out;
   for (const char* f : kFamilies)
     for (const char* per : {"_day", "_mon", "_yr", "_aa"})
@@ -26,9 +26,9 @@ std::set<std::string> salt_files_in(const Project& p) {
   return out;
 }
 
-struct OpenCase {
+struct SaltOpenCase {
   const char* what;
-  Counts counts;
+  SaltCounts counts;
   const char* codes;  // every salt row
   bool csv;
   std::set<std::string> expected;
@@ -43,8 +43,8 @@ std::set<std::string> every(const std::vector<const char*>& fams, const char* pe
   return out;
 }
 
-Counts counts_of(int hru, int aqu, int res, int cha, int ru, std::vector<int> wet, int ions = 8) {
-  Counts c;
+SaltCounts counts_of(int hru, int aqu, int res, int cha, int ru, std::vector<int> wet, int ions = 8) {
+  SaltCounts c;
   c.hru = hru;
   c.aqu = aqu;
   c.res = res;
@@ -55,11 +55,11 @@ Counts counts_of(int hru, int aqu, int res, int cha, int ru, std::vector<int> we
   return c;
 }
 
-class SaltOpening : public ::testing::TestWithParam<OpenCase> {};
+class SaltOpening : public ::testing::TestWithParam<SaltOpenCase> {};
 
 TEST_P(SaltOpening, OpensTheFilesOfTheRowsCountsAndOptions) {
   const auto& k = GetParam();
-  Project p(k.counts);
+  SaltProject p(k.counts);
   auto& pc = basin_module::basin_print_codes;
   for (auto* r : {&pc.basin_salt, &pc.hru_salt, &pc.aquifer_salt, &pc.channel_salt, &pc.reservoir_salt,
                   &pc.rout_unit_salt, &pc.wetland_salt})
@@ -77,10 +77,10 @@ const std::vector<const char*> kAll = {"basin_salt",     "hru_salt",       "aqui
 INSTANTIATE_TEST_SUITE_P(
     Matrix, SaltOpening,
     ::testing::Values(
-        OpenCase{"no salt ions", counts_of(2, 1, 1, 1, 1, {1}, 0), "yyyy", true, {}},
-        OpenCase{"every family, average annual only", counts_of(2, 1, 1, 1, 1, {1}), "nnny", false,
+        SaltOpenCase{"no salt ions", counts_of(2, 1, 1, 1, 1, {1}, 0), "yyyy", true, {}},
+        SaltOpenCase{"every family, average annual only", counts_of(2, 1, 1, 1, 1, {1}), "nnny", false,
                  every(kAll, "_aa", false)},
-        OpenCase{"csv on with the daily period off", counts_of(2, 1, 1, 1, 1, {1}), "nyny", true,
+        SaltOpenCase{"csv on with the daily period off", counts_of(2, 1, 1, 1, 1, {1}), "nyny", true,
                  [] {
                    auto s = every(kAll, "_mon", true);
                    auto a = every(kAll, "_aa", true);
@@ -88,12 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                    return s;
                  }()},
         // HRU wetlands without reservoirs: the wetland tables open, the reservoir tables do not.
-        OpenCase{"wetlands without reservoirs", counts_of(2, 0, 0, 0, 0, {2}), "ynnn", false,
+        SaltOpenCase{"wetlands without reservoirs", counts_of(2, 0, 0, 0, 0, {2}), "ynnn", false,
                  every({"basin_salt", "hru_salt", "wetland_salt"}, "_day", false)},
-        OpenCase{"reservoirs without wetlands", counts_of(2, 0, 1, 0, 0, {}), "ynnn", false,
+        SaltOpenCase{"reservoirs without wetlands", counts_of(2, 0, 1, 0, 0, {}), "ynnn", false,
                  every({"basin_salt", "hru_salt", "reservoir_salt"}, "_day", false)},
         // Without HRUs the HRU tables still open (headed, never written); no wetland can exist.
-        OpenCase{"no HRUs", counts_of(0, 1, 0, 0, 0, {}), "nnyn", true,
+        SaltOpenCase{"no HRUs", counts_of(0, 1, 0, 0, 0, {}), "nnyn", true,
                  every({"basin_salt", "hru_salt", "aquifer_salt"}, "_yr", true)}),
     [](const auto& info) {
       std::string s = info.param.what;
@@ -120,7 +120,7 @@ class SaltHeading : public ::testing::TestWithParam<HeadCase> {};
 
 TEST_P(SaltHeading, TextAndCsvHeadingsStandAsSpecified) {
   const auto& k = GetParam();
-  Project p(Counts{});
+  SaltProject p(SaltCounts{});
   const auto t = salt_files::text_heading(k.family, k.period);
   ASSERT_EQ(t.size(), k.lines);
   EXPECT_EQ(t[0], " salt_basin               " + std::string(t[0].substr(26)));
@@ -190,9 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "       yr      mo    jday     lat_kg           gw_kg          sur_kg     ", ""}));
 
 TEST(SaltHeading, ColumnNamesFollowTheSimulatedIonsInTheirOrder) {
-  Counts k;
+  SaltCounts k;
   k.ions = {"cl", "na", "calcium_sulfate"};
-  Project p(k);
+  SaltProject p(k);
   const std::string names = salt_files::text_heading(salt_files::hru, 0).back();
   // Three ions per term, in list order, and a name longer than its field is kept whole.
   EXPECT_NE(names.find("soil_cl        soil_na        soil_calcium_sulfate"), std::string::npos) << names;
@@ -206,9 +206,9 @@ TEST(SaltHeading, ColumnNamesFollowTheSimulatedIonsInTheirOrder) {
 }
 
 TEST(SaltHeading, OpenedFilesHoldTheHeadingLines) {
-  Counts k;
+  SaltCounts k;
   k.wetland_hrus = {1};
-  Project p(k);
+  SaltProject p(k);
   auto& pc = basin_module::basin_print_codes;
   set_row(pc.wetland_salt, "ynnn");
   pc.csv = "y";

@@ -31,15 +31,15 @@
 
 namespace salt_test {
 
-struct Counts {
+struct SaltCounts {
   int hru = 2, aqu = 1, res = 0, chandeg = 0, ru = 0, recall = 0;
   std::vector<std::string> ions = {"so4", "ca", "mg", "na", "k", "cl", "co3", "hco3"};
   std::vector<int> wetland_hrus;  // HRUs that have a wetland
 };
 
-class Project {
+class SaltProject {
  public:
-  explicit Project(const Counts& k) : folder_({}, true), n_(static_cast<int>(k.ions.size())) {
+  explicit SaltProject(const SaltCounts& k) : folder_({}, true), n_(static_cast<int>(k.ions.size())) {
     reset_all_modules();
     auto& cat = constituent_mass_module::constituent_catalog;
     cat.salt_list.num = n_;
@@ -141,7 +141,7 @@ inline void set_row(basin_module::PRINT_PERIOD_SWITCHES& r, const char* codes) {
 }
 
 // The run period; `day` fills the day records before the writers run.
-struct Calendar {
+struct SaltCalendar {
   int yr_start = 2001;
   int day_start = 1;
   int years = 1;
@@ -168,7 +168,7 @@ inline void salt_writers() {
   write_basin_salt_outputs();
 }
 
-inline void run_calendar(const Calendar& c) {
+inline void run_calendar(const SaltCalendar& c) {
   auto& t = time_module::sim_time;
   auto& pc = basin_module::basin_print_codes;
   pc.warmup_years = c.warmup;

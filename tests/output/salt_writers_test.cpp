@@ -26,8 +26,8 @@ void all_rows(const char* codes, bool csv) {
   pc.csv = csv ? "y" : "n";
 }
 
-Counts one_of_each(std::vector<std::string> ions) {
-  Counts k;
+SaltCounts one_of_each(std::vector<std::string> ions) {
+  SaltCounts k;
   k.hru = 1;
   k.aqu = 1;
   k.res = 1;
@@ -42,10 +42,10 @@ Counts one_of_each(std::vector<std::string> ions) {
 // ---- Golden lines ----
 
 TEST(SaltLines, OneDayRunWritesEveryLineInItsForm) {
-  Project p(one_of_each({"so4"}));
+  SaltProject p(one_of_each({"so4"}));
   all_rows("yyyy", true);
   open_salt_outputs();
-  Calendar cal;
+  SaltCalendar cal;
   cal.day_end = 1;  // a one-day run: the day closes its month, its year and the run
   cal.day = [] {
     hru_cs_module::hru_salt_bal(1)(1).surq = 123.4567f;
@@ -119,14 +119,14 @@ TEST(SaltLines, OneDayRunWritesEveryLineInItsForm) {
 TEST(SaltLines, LinesOfManyIonsAreWrittenWhole) {
   std::vector<std::string> ions;
   for (int i = 1; i <= 40; ++i) ions.push_back("ion" + std::to_string(i));
-  Counts k;
+  SaltCounts k;
   k.hru = 1;
   k.ions = ions;
-  Project p(k);
+  SaltProject p(k);
   set_row(basin_module::basin_print_codes.hru_salt, "ynnn");
   basin_module::basin_print_codes.csv = "y";
   open_salt_outputs();
-  Calendar cal;
+  SaltCalendar cal;
   cal.day_end = 1;
   cal.day = [] { hru_cs_module::hru_salt_bal(1)(40).conc = 7.0f; };
   run_calendar(cal);
@@ -145,7 +145,7 @@ struct Line {
   int jday = 0, mon = 0, yr = 0;
   std::vector<double> v;
 };
-std::vector<Line> object_lines(const Project& p, const std::string& file, std::size_t width) {
+std::vector<Line> object_lines(const SaltProject& p, const std::string& file, std::size_t width) {
   std::vector<Line> out;
   for (const auto& l : data_lines(p.lines(file))) {
     Line x;
@@ -157,7 +157,7 @@ std::vector<Line> object_lines(const Project& p, const std::string& file, std::s
   }
   return out;
 }
-std::vector<Line> basin_lines(const Project& p, const std::string& file) {
+std::vector<Line> basin_lines(const SaltProject& p, const std::string& file) {
   std::vector<Line> out;
   for (const auto& l : p.lines(file)) {
     if (l.size() != 24 + 28 * 16 || l[0] != ' ') continue;
@@ -172,7 +172,7 @@ std::vector<Line> basin_lines(const Project& p, const std::string& file) {
   return out;
 }
 
-struct DivisorCase {
+struct SaltWritersDivisorCase {
   const char* what;
   int yr_start, day_start, years, day_end, warmup;
   const char* codes;
@@ -180,20 +180,20 @@ struct DivisorCase {
   int months;        // month lines written (codes permitting)
 };
 
-class SaltPeriods : public ::testing::TestWithParam<DivisorCase> {};
+class SaltPeriods : public ::testing::TestWithParam<SaltWritersDivisorCase> {};
 
 // Each day: aquifer discharge 2 kg (flux) over a steady store of 1000 kg (state); HRU surface
 // runoff 1 kg/ha and a soil store of 50 kg/ha; 3 kg/ha in the soil water of each layer.
 TEST_P(SaltPeriods, SumsAndMeansCoverTheDaysSummed) {
   const auto& k = GetParam();
-  Counts c;
+  SaltCounts c;
   c.hru = 1;
   c.aqu = 1;
   c.ions = {"so4"};
-  Project p(c);
+  SaltProject p(c);
   all_rows(k.codes, false);
   open_salt_outputs();
-  Calendar cal;
+  SaltCalendar cal;
   cal.yr_start = k.yr_start;
   cal.day_start = k.day_start;
   cal.years = k.years;
@@ -277,13 +277,13 @@ TEST_P(SaltPeriods, SumsAndMeansCoverTheDaysSummed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calendars, SaltPeriods,
-    ::testing::Values(DivisorCase{"whole year", 2001, 1, 1, 0, 0, "yyyy", 365, 12},
-                      DivisorCase{"leap year", 2004, 1, 1, 0, 0, "yyyy", 366, 12},
-                      DivisorCase{"one warm-up year", 2003, 1, 2, 0, 1, "yyyy", 366, 12},
-                      DivisorCase{"run starts mid-month", 2001, 46, 1, 0, 0, "yyyy", 320, 11},
-                      DivisorCase{"run ends mid-month", 2001, 1, 1, 45, 0, "yyyy", 45, 2},
-                      DivisorCase{"warm-up and a short last year", 2001, 1, 2, 100, 1, "nyyy", 100, 4},
-                      DivisorCase{"months and days off", 2001, 1, 2, 0, 0, "nnyy", 730, 24}),
+    ::testing::Values(SaltWritersDivisorCase{"whole year", 2001, 1, 1, 0, 0, "yyyy", 365, 12},
+                      SaltWritersDivisorCase{"leap year", 2004, 1, 1, 0, 0, "yyyy", 366, 12},
+                      SaltWritersDivisorCase{"one warm-up year", 2003, 1, 2, 0, 1, "yyyy", 366, 12},
+                      SaltWritersDivisorCase{"run starts mid-month", 2001, 46, 1, 0, 0, "yyyy", 320, 11},
+                      SaltWritersDivisorCase{"run ends mid-month", 2001, 1, 1, 45, 0, "yyyy", 45, 2},
+                      SaltWritersDivisorCase{"warm-up and a short last year", 2001, 1, 2, 100, 1, "nyyy", 100, 4},
+                      SaltWritersDivisorCase{"months and days off", 2001, 1, 2, 0, 0, "nnyy", 730, 24}),
     [](const auto& info) {
       std::string s = info.param.what;
       for (char& ch : s)
@@ -294,9 +294,9 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Basin totals and the day's clearing ----
 
 TEST(SaltBasin, TotalsAreTheAreaWeightedSumsOfTheObjects) {
-  Counts c;  // two HRUs of 10 and 20 ha, one aquifer, eight ions
+  SaltCounts c;  // two HRUs of 10 and 20 ha, one aquifer, eight ions
   c.recall = 3;
-  Project p(c);
+  SaltProject p(c);
   all_rows("yyyy", false);
   // Only the first recall object has salt records.
   recall_cs_module::recall_salt_ps_day.allocate(1, 1);
@@ -304,7 +304,7 @@ TEST(SaltBasin, TotalsAreTheAreaWeightedSumsOfTheObjects) {
   recall_cs_module::recall_salt_ps_day(1).salt.allocate(1, 8, 0.0f);
   recall_cs_module::recall_salt_in_day(1).salt.allocate(1, 8, 0.0f);
   open_salt_outputs();
-  Calendar cal;
+  SaltCalendar cal;
   cal.day_end = 40;
   std::map<int, double> lat_by_day;
   cal.day = [&] {
@@ -362,7 +362,7 @@ TEST(SaltBasin, TotalsAreTheAreaWeightedSumsOfTheObjects) {
 }
 
 TEST(SaltBasin, ClearsTheDayTermsAndKeepsTheStates) {
-  Project p(one_of_each({"so4", "ca"}));
+  SaltProject p(one_of_each({"so4", "ca"}));
   namespace hc = hru_cs_module;
   for (int i = 1; i <= 2; ++i) {
     auto& h = hc::hru_salt_bal(1)(i);
@@ -417,15 +417,15 @@ TEST(SaltBasin, ClearsTheDayTermsAndKeepsTheStates) {
 // ---- Routing units ----
 
 TEST(SaltRoutingUnit, LinesAreSumsOfTheDaysAndTheDayRecordIsCleared) {
-  Counts c;
+  SaltCounts c;
   c.hru = 0;
   c.aqu = 0;
   c.ru = 1;
   c.ions = {"so4", "cl"};
-  Project p(c);
+  SaltProject p(c);
   all_rows("yyyy", false);
   open_salt_outputs();
-  Calendar cal;
+  SaltCalendar cal;
   cal.years = 2;
   cal.warmup = 1;
   cal.day = [] {
@@ -455,9 +455,9 @@ class SaltUnitShares : public ::testing::TestWithParam<float> {};
 
 TEST_P(SaltUnitShares, UnitsTogetherHoldTheBasinSaltOnce) {
   const float share = GetParam();  // share of HRU 2 (20 ha) in unit 1; the rest lies in unit 2
-  Counts c;
+  SaltCounts c;
   c.ru = 2;
-  Project p(c);
+  SaltProject p(c);
   const auto& oc = object_counts_module::object_counts;
   namespace rm = ru_module;
   namespace om = objects_module;
@@ -534,10 +534,10 @@ INSTANTIATE_TEST_SUITE_P(Shares, SaltUnitShares, ::testing::Values(0.0f, 0.25f, 
 // A second run of the time loop in the same process (as calibration runs it) starts every
 // period sum afresh: its lines repeat those of the first run.
 TEST(SaltRerun, EveryRunStartsItsSumsAfresh) {
-  Project p(one_of_each({"so4", "cl"}));
+  SaltProject p(one_of_each({"so4", "cl"}));
   all_rows("nnyy", false);
   open_salt_outputs();
-  Calendar cal;
+  SaltCalendar cal;
   cal.years = 2;
   cal.warmup = 1;
   cal.day_end = 200;  // the run ends inside July
@@ -569,7 +569,7 @@ TEST(SaltRerun, EveryRunStartsItsSumsAfresh) {
 // stored mass changes by in - out - seep, and a month's flux sums carry the store from the end
 // of the month before to the end of the month.
 TEST(SaltStores, ReservoirStoreChangesByItsInflowLessItsOutflows) {
-  Project p(one_of_each({"so4", "cl"}));
+  SaltProject p(one_of_each({"so4", "cl"}));
   all_rows("yynn", false);
   open_salt_outputs();
   namespace rm = reservoir_module;
@@ -589,7 +589,7 @@ TEST(SaltStores, ReservoirStoreChangesByItsInflowLessItsOutflows) {
   oc.hin_cs(1).salt.allocate(1, 2, 0.0f);
   oc.hd_cs.allocate(1, 1);
   oc.hd_cs(1).salt.allocate(1, 2, 0.0f);
-  Calendar cal;
+  SaltCalendar cal;
   cal.day_end = 59;
   cal.day = [&] {
     const int jd = time_module::sim_time.jday;
