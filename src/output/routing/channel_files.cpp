@@ -3,6 +3,7 @@
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
 #include "output/landscape/lsout_frame.h"
+#include "output/routing/channel_output_module.h"
 #include "output/routing/routing_output_files.h"
 #include "platform/unit_numbers.h"
 
@@ -41,6 +42,8 @@ const HeadingRecord channel_units = {
 void open_channel_outputs() {
   const int n = object_counts_module::object_counts.cha;
   if (n < 1) return;
+  // Every channel's records exist, all zero, before the first day.
+  channel_output_module::ch_out_allocate(n);
   lsout::TableFamily f;
   f.name = "channel";
   f.base = plat::CHANNEL_BASE;

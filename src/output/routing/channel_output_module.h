@@ -81,4 +81,13 @@ inline void reset_channel_output_module() {
   bsn_cha_a = {};
 }
 
+// Gives channels 1..n their four records, all zero, unless they already have them.
+inline void ch_out_allocate(int n) {
+  if (ch_out_d.allocated() && ch_out_d.lbound() == 1 && ch_out_d.ubound() == n) return;
+  ch_out_d.allocate(1, n);
+  ch_out_m.allocate(1, n);
+  ch_out_y.allocate(1, n);
+  ch_out_a.allocate(1, n);
+}
+
 }  // namespace channel_output_module

@@ -16,15 +16,6 @@ namespace {
 
 using landscape_lines::PeriodClock;
 
-// Gives every "cha" channel its four records, all zero, when they do not match the count.
-void ensure_channel_records(int n) {
-  if (ch_out_d.allocated() && ch_out_d.lbound() == 1 && ch_out_d.ubound() == n) return;
-  ch_out_d.allocate(1, n);
-  ch_out_m.allocate(1, n);
-  ch_out_y.allocate(1, n);
-  ch_out_a.allocate(1, n);
-}
-
 bool period_switch(const basin_module::PRINT_PERIOD_SWITCHES& sw, int p) {
   using basin_module::print_on;
   return print_on(p == 0 ? sw.d : p == 1 ? sw.m : p == 2 ? sw.y : sw.a);
@@ -99,7 +90,7 @@ void channel_periods(const CHANNEL_OUTPUT_RECORD& d, CHANNEL_OUTPUT_RECORD& m, C
 
 void write_channel_outputs(int& i) {
   const auto& oc = object_counts_module::object_counts;
-  ensure_channel_records(oc.cha);
+  ch_out_allocate(oc.cha);
   const PeriodClock c = landscape_lines::period_clock();
   const auto& o = objects_module::spatial_object(oc.first_cha + i - 1);
   const int n = i;
@@ -109,7 +100,7 @@ void write_channel_outputs(int& i) {
 
 void write_basin_cha_outputs() {
   const int n = object_counts_module::object_counts.cha;
-  ensure_channel_records(n);
+  ch_out_allocate(n);
   // The day's records of every channel are taken into the basin day and cleared.
   bsn_cha_d = CHANNEL_OUTPUT_RECORD{};
   for (int i = 1; i <= n; ++i) {
