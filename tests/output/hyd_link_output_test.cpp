@@ -3,7 +3,9 @@
 // given) sending water to two outlets and to an HRU.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -338,4 +340,14 @@ TEST(HydConnectionList, OneLinePerObjectInCommandOrder) {
           << l;
     }
   EXPECT_TRUE(c1_csv) << net.get("hydcon.csv");
+}
+
+TEST(HydLinkOpen, ATableThatCannotBeCreatedStopsTheRun) {
+  hyd_test::Network net;
+  switches("nynn", false, false);
+  // A folder in the place of the file.
+  std::filesystem::create_directory("hydin_mon.txt");
+  EXPECT_NE(test_support::stop_status([] { open_hyd_outputs(); }), 0);
+  EXPECT_TRUE(net.exists("hydout_mon.txt"));
+  EXPECT_EQ(net.get("files_out.out").find("hydin_mon.txt"), std::string::npos);
 }
