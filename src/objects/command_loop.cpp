@@ -130,13 +130,17 @@ void sum_land_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
   const int n = o.in_tot;
   PLAT_CHECK_BOUND("inflow links", n, 0, o.in_link.size());
   PLAT_CHECK_BOUND("sub-daily inflow steps", steps, 0, o.hin_sub.size());
+  PLAT_CHECK_BOUND("inflow hydrographs of the day", n, 0, o.hin_d.size());
   const INFLOW_LINK* links = o.in_link.begin();
+  HYDROGRAPH* hin_d = o.hin_d.begin();
   float* sub = o.hin_sub.begin();
   using constituent_mass_module::cs_mass_add_scaled;
   for (int i = 0; i < n; ++i) {
     const INFLOW_LINK& link = links[i];
     const float f = link.frac;
     const int k = link.k;
+    // What the link brought today, whichever inflow it is booked into.
+    hin_d[i] = hydrograph_module::hyd_mult_const(f, source_hd(link, k));
     const bool src_cs = cs && cs_on(link.src) == 1;
     OBJECT_CONSTITUENTS* c = src_cs ? &object_constituents(iob) : nullptr;
     const OBJECT_CONSTITUENTS* sc = src_cs ? &object_constituents(link.src) : nullptr;

@@ -228,6 +228,7 @@ inline constexpr int KV4N_CPU_UNIT = 8009;      // "CPU", created and closed at 
 // reservoir, wetland and aquifer tables
 
 // channel, deposition and hydrograph-link tables
+inline constexpr int CHANNEL_BASE = 2480;  // "channel_*" tables of the "cha" channels
 
 // water-allocation, manure, routing-unit, recall, point-source and "object.prt" tables
 
