@@ -45,15 +45,19 @@ std::vector<TypeEntry> object_types() {
 
 constexpr const char* KINDS[10] = {"tot", "rhg", "sur", "lat", "til", "sol", "soln", "solpn", "plt", "ch_fp"};
 
-// Files read under fixed names, and the run's own logs and markers: never a request's file.
-constexpr const char* FIXED_NAMES[] = {"file.cio",        "codes.bsn",      "object.cnt",     "time.sim",
-                                       "transplant.plt",  "nutrients.rte",  "salt_res",       "treatment.trt",
-                                       "manure_allo.mnu", "pest.com",       "co2_yr.dat",     "karstel.nam",
-                                       "karstel_zt.nam",  "success.fin",    "simulation.out", "files_out.out",
-                                       "diagnostics.out", "area_calc.out",  "erosion.txt",    "looping.con",
-                                       "checker.out",     "hydcon.out",     "hydcon.csv",     "flow_duration_curve.out"};
+// Files read under fixed names that "file.cio" does not list.
+constexpr const char* FIXED_INPUTS[] = {"file.cio",       "codes.bsn",       "object.cnt",    "time.sim",
+                                        "transplant.plt", "nutrients.rte",   "salt_res",      "treatment.trt",
+                                        "manure_allo.mnu", "pest.com",       "co2_yr.dat",    "karstel.nam",
+                                        "karstel_zt.nam"};
+// The run's own logs, markers and single output files.
+constexpr const char* FIXED_OUTPUTS[] = {"success.fin",   "simulation.out", "files_out.out", "diagnostics.out",
+                                         "area_calc.out", "erosion.txt",    "looping.con",   "checker.out",
+                                         "hydcon.out",    "hydcon.csv",     "flow_duration_curve.out",
+                                         "lu_change_out.txt", "mgt_out.txt", "gwflow.con",   "karstel.con"};
 
-// Every file name of "file.cio" (all its classes hold names of one fixed length).
+// Every file name of "file.cio" (all its classes hold names of one fixed length) and the inputs
+// read under fixed names.
 std::set<std::string> input_names() {
   using input_file_module::FILE_NAME;
   using input_file_module::INPUT_FILE_NAMES;
@@ -65,7 +69,7 @@ std::set<std::string> input_names() {
     const std::string name(plat::rtrim(std::string_view(bytes + at, sizeof(FILE_NAME))));
     if (!name.empty() && !input_file_module::is_null_name(FILE_NAME(name))) names.insert(name);
   }
-  for (const char* n : FIXED_NAMES) names.insert(n);
+  for (const char* n : FIXED_INPUTS) names.insert(n);
   return names;
 }
 
@@ -176,6 +180,8 @@ void object_prt_read() {
     }
     for (const auto& name : names) {
       if (inputs.count(name)) dbio::stop_at(at, "the output file " + name + " is an input of the run");
+      for (const char* o : FIXED_OUTPUTS)
+        if (name == o) dbio::stop_at(at, "the output file " + name + " is another output of the run");
       if (!taken.insert(name).second)
         dbio::stop_at(at, "the output file " + name + " is already written by another request");
     }
