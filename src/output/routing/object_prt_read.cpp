@@ -163,6 +163,11 @@ void object_prt_read() {
       dbio::stop_at(at, rd.eof() ? "request number, object type, object number, print kind and file name expected"
                                  : rd.message());
     }
+    // An unquoted slash ends a free-format record, so "out/f.txt" reads as "out": a name
+    // followed by a slash is a path all the same.
+    const std::size_t end = l.text.find(file);
+    if (!file.empty() && end != std::string::npos && l.text.compare(end + file.size(), 1, "/") == 0)
+      dbio::stop_at(at, "the output file name " + file + "/... is not a plain file name of the project folder");
     // Requests are taken in the order of the file, whatever their first field says.
     r.object_type = type;
     r.print_kind = kind;
