@@ -1,6 +1,5 @@
 #include "output/routing/ru_recall_lines.h"
 
-#include "control/time_module.h"
 #include "output/landscape/landscape_output_lines.h"
 #include "platform/format.h"
 #include "platform/units.h"
