@@ -231,6 +231,16 @@ inline constexpr int KV4N_CPU_UNIT = 8009;      // "CPU", created and closed at 
 inline constexpr int CHANNEL_BASE = 2480;  // "channel_*" tables of the "cha" channels
 
 // water-allocation, manure, routing-unit, recall, point-source and "object.prt" tables
+inline constexpr int WATER_ALLO_BASE = 3110;      // "water_allo_*"
+// The manure tables interleave: day .txt, day .csv, mon .txt, mon .csv, ... on base + 0 .. 7.
+inline constexpr int MANURE_SOURCE_BASE = 3200;   // "manure_source_*"
+inline constexpr int MANURE_DEMAND_BASE = 3210;   // "manure_demand_*"
+// The files of the "object.prt" requests: request n writes on base + n, its salt twin on
+// OBJECT_PRT_SALT_BASE + n and its other-constituent twin on OBJECT_PRT_CS_BASE + n. The
+// ranges lie above every fixed unit and hold as many requests as a table may count.
+inline constexpr int OBJECT_PRT_BASE = 2000000;
+inline constexpr int OBJECT_PRT_SALT_BASE = 3000000;
+inline constexpr int OBJECT_PRT_CS_BASE = 4000000;
 
 // salt tables
 // Each per-object family keeps the txt and csv tables of a period side by side: day txt on the
