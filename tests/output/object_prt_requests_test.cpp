@@ -31,7 +31,7 @@ namespace op = object_prt_module;
 namespace om = organic_mineral_mass_module;
 using test_support::lines_of;
 
-std::string right(const std::string& s, std::size_t w) { return std::string(w - s.size(), ' ') + s; }
+std::string object_prt_requests_right(const std::string& s, std::size_t w) { return std::string(w - s.size(), ' ') + s; }
 
 // Three HRUs (layers 2, 1 and 3), one channel of "channel.con" and two vk channels; salt ions
 // and other constituents as asked.
@@ -161,15 +161,15 @@ TEST_F(ObjectPrint, RequestsAreTakenByPositionWithTheirFilesAndTwins) {
   EXPECT_EQ(plat::unit_file_name(plat::OBJECT_PRT_CS_BASE + 1), "cs_ch_tot.txt");
 
   // Column lines: the main files by kind; the twins of a "tot" request only, one column per ion.
-  const std::string lead = " " + right("jday", 11) + right("mon", 12) + right("day", 12) + "          yr " +
+  const std::string lead = " " + object_prt_requests_right("jday", 11) + object_prt_requests_right("mon", 12) + object_prt_requests_right("day", 12) + "          yr " +
                            "  name      " + "  type";
   const auto tot = lines("ch_tot.txt");
   ASSERT_EQ(tot.size(), 1u);
   EXPECT_EQ(tot[0].size(), 339u);
-  EXPECT_EQ(tot[0].substr(0, 84), lead + right("flo", 17));
-  EXPECT_EQ(tot[0].substr(324), right("null", 15));
-  EXPECT_EQ(lines("salt_ch_tot.txt"), std::vector<std::string>{lead + right("so4_kg", 15) + right("ca_kg", 15)});
-  EXPECT_EQ(lines("cs_ch_tot.txt"), std::vector<std::string>{lead + right("boron_kg", 15)});
+  EXPECT_EQ(tot[0].substr(0, 84), lead + object_prt_requests_right("flo", 17));
+  EXPECT_EQ(tot[0].substr(324), object_prt_requests_right("null", 15));
+  EXPECT_EQ(lines("salt_ch_tot.txt"), std::vector<std::string>{lead + object_prt_requests_right("so4_kg", 15) + object_prt_requests_right("ca_kg", 15)});
+  EXPECT_EQ(lines("cs_ch_tot.txt"), std::vector<std::string>{lead + object_prt_requests_right("boron_kg", 15)});
   const auto sol = lines("soil.txt");
   ASSERT_EQ(sol.size(), 1u);
   EXPECT_EQ(sol[0].size(), 217u);
@@ -197,7 +197,7 @@ void today() {
   t.yr = 2001;
 }
 
-std::string date_free() { return right("3", 13) + right("1", 12) + right("3", 12) + right("2001", 12); }
+std::string date_free() { return object_prt_requests_right("3", 13) + object_prt_requests_right("1", 12) + object_prt_requests_right("3", 12) + object_prt_requests_right("2001", 12); }
 
 TEST_F(ObjectPrint, HydrographLinesAndTheirTwins) {
   constituents(2, 1);
@@ -276,7 +276,7 @@ TEST_F(ObjectPrint, PlantLinesTwoPlantsToALine) {
   write_object_prt_outputs();
   const auto l = lines("plt.txt");
   ASSERT_EQ(l.size(), 3u);  // heading, plants 1 and 2, plant 3
-  const std::string head = right("3", 12) + right("1", 12) + right("3", 12) + right("2001", 12) + "       hru1            " +
+  const std::string head = object_prt_requests_right("3", 12) + object_prt_requests_right("1", 12) + object_prt_requests_right("3", 12) + object_prt_requests_right("2001", 12) + "       hru1            " +
                            " hru     ";
   std::string plant1 = "    corn" + std::string(16, ' ') + "y" + std::string(18, ' ') + "n" + "          1.0000000";
   EXPECT_EQ(l[1].substr(0, head.size() + plant1.size()), head + plant1);
@@ -287,7 +287,7 @@ TEST_F(ObjectPrint, PlantLinesTwoPlantsToALine) {
   EXPECT_EQ(l[2].substr(0, 21), std::string(17, ' ') + "wwht");
   EXPECT_EQ(l[2].substr(l[2].size() - 15), "    300.0000000");
   // An HRU without plants: the date, name and type only.
-  EXPECT_EQ(lines("none.txt").back(), right("3", 12) + right("1", 12) + right("3", 12) + right("2001", 12) +
+  EXPECT_EQ(lines("none.txt").back(), object_prt_requests_right("3", 12) + object_prt_requests_right("1", 12) + object_prt_requests_right("3", 12) + object_prt_requests_right("2001", 12) +
                                           "       hru2             hru     ");
 }
 
