@@ -34,10 +34,9 @@ std::vector<std::string> run_curves(int n, Calendar c, const Flows& q, int runs 
     auto& o = vk_test::VkChannels::object(i);
     o.type = "chandeg";
     o.props = i;
+    o.num = i;
     o.area_ha = areas.empty() ? 100.0f : areas[static_cast<std::size_t>(i - 1)];
     o.hd.allocate(1, 1);
-    o.fdc_day.allocate(1, 366);
-    o.fdc_year_sums.allocate(1, c.years);
     o.fdc_year.allocate(1, c.years);
   }
   c.day = [&] {

@@ -6,6 +6,7 @@
 
 #include "objects/hydrograph.h"
 #include "output/landscape/landscape_output_module.h"
+#include "platform/farray.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/vk_channel_module.h"
 
@@ -86,6 +87,11 @@ inline VK_MORPH_RECORD basin_vk_morph_m;
 inline VK_MORPH_RECORD basin_vk_morph_y;
 inline VK_MORPH_RECORD basin_vk_morph_a;
 
+// This year's daily outflows of the vk channels for their flow-duration curves, m^3 a day,
+// indexed (channel, day of year): the channels of a day lie side by side, so the daily pass
+// writes them in one sweep, and a channel's year is read back once, at the year end.
+inline plat::Array2<float> fdc_day_flows;
+
 inline void reset_vk_output_module() {
   basin_vk_cha_d = {};
   basin_vk_cha_m = {};
@@ -96,6 +102,7 @@ inline void reset_vk_output_module() {
   basin_vk_morph_m = {};
   basin_vk_morph_y = {};
   basin_vk_morph_a = {};
+  fdc_day_flows = {};
 }
 
 }  // namespace vk_output_module
