@@ -113,7 +113,8 @@ TEST(VkChannelFiles, HeadingLinesOfEveryTableCharacterForCharacter) {
 TEST(VkChannelFiles, SubdailyTableComesFirstOnlyWithStepsAndTheDailySwitch) {
   OpenerFolder f;
   open_for({2, {"y", "n", "n", "n"}, "n", 24});
-  EXPECT_EQ(f.lines("channel_vk_subday.txt"), (std::vector<std::string>{title(), " " + SUBDAY_COLUMNS, " " + SUBDAY_UNITS}));
+  EXPECT_EQ(f.lines("channel_vk_subday.txt"),
+            (std::vector<std::string>{title(), " " + SUBDAY_COLUMNS, " " + SUBDAY_UNITS}));
   const auto listed = f.listed();
   ASSERT_EQ(listed.size(), 3u);
   EXPECT_EQ(listed[0], " PLOV-DEG_CHANNEL         channel_vk_subday.txt");

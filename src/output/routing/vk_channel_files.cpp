@@ -23,7 +23,8 @@ constexpr const char* HYD_NAMES[17] = {"flo", "sed", "orgn", "sedp", "no3", "sol
 // Units of the 16 mass fields of a hydrograph, sed to grv.
 constexpr const char* HYD_MASS_UNITS[16] = {"tons", "kgN", "kgP", "kgN",  "kgP",  "kg",   "kgN",  "kgN",
                                             "kg",   "kg",  "tons", "tons", "tons", "tons", "tons", "tons"};
-constexpr const char* EXCH_NAMES[9] = {"gwsw", "canl", "drng", "gwsw_n", "canl_n", "drng_n", "gwsw_p", "canl_p", "drng_p"};
+constexpr const char* EXCH_NAMES[9] = {"gwsw",   "canl",   "drng",   "gwsw_n", "canl_n",
+                                       "drng_n", "gwsw_p", "canl_p", "drng_p"};
 constexpr const char* EXCH_UNITS[9] = {"m^3", "m^3", "m^3", "kgN", "kgN", "kgN", "kgP", "kgP", "kgP"};
 
 // One hydrograph group of the column line: the 17 names with a suffix and "null", right-aligned

@@ -1,7 +1,7 @@
 // Flow-duration curves of the vk channels: every day the channel's outflow is kept for its day
-// of the year; at a year end the year's flows are sorted once and read off at fixed ranks; at the end
-// of the run each point's median over the years, the extremes, the mean flow and the flashiness
-// index go to "flow_duration_curve.out", one line per channel.
+// of the year; at a year end the year's flows are sorted once and read off at fixed ranks; at
+// the end of the run each point's median over the years, the extremes, the mean flow and the
+// flashiness index go to "flow_duration_curve.out", one line per channel.
 #include <algorithm>
 #include <array>
 #include <bit>
