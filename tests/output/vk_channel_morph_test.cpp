@@ -101,7 +101,7 @@ TEST(VkMorphWriter, PeriodLinesAverageRatesSumTotalsAndKeepTheLatestGeometry) {
   EXPECT_NEAR(aa[12], 14.0, 1e-3);
 }
 
-TEST(VkBasinSums, TheBasinLinesAddTheChannelsAndConsumeTheirMorphologyDays) {
+TEST(VkBasinSums, TheBasinLinesAddTheChannels) {
   vk_test::VkChannels p(2);
   auto& pc = basin_module::basin_print_codes;
   pc.channel_vk = {"y", "n", "n", "n"};
@@ -128,8 +128,8 @@ TEST(VkBasinSums, TheBasinLinesAddTheChannelsAndConsumeTheirMorphologyDays) {
       ch_wat_d(i) = {1.5f * static_cast<float>(i), 10.0f, 1.0f, 2.0f};
     }
     vk_test::writers_pass();
-    // The basin morphology writer consumed the channels' day records.
-    for (int i = 1; i <= 2; ++i) EXPECT_FLOAT_EQ(ch_morph_d(i)(1), 0.0f);
+    // The writers leave the channels' day records as the channels' steps left them.
+    for (int i = 1; i <= 2; ++i) EXPECT_FLOAT_EQ(ch_morph_d(i)(1), static_cast<float>(d * i));
   };
   run_calendar(c);
 

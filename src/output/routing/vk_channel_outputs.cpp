@@ -274,12 +274,10 @@ void write_basin_vk_chamorph_outputs() {
     basin_vk_morph_y = {};
     basin_vk_morph_a = {};
   }
-  // The channels' day records are consumed here: their steps fill them again tomorrow.
+  // The channels' day records are read, not cleared: each channel's step sets every field it
+  // reports anew each day.
   basin_vk_morph_d = {};
-  for (int i = 1; i <= n; ++i) {
-    basin_vk_morph_d = vk_morph_add(basin_vk_morph_d, vc::ch_morph_d(i));
-    vc::ch_morph_d(i) = VK_MORPH_RECORD{};
-  }
+  for (int i = 1; i <= n; ++i) basin_vk_morph_d = vk_morph_add(basin_vk_morph_d, vc::ch_morph_d(i));
   morph_periods(plat::BASIN_VK_CHAMORPH_BASE, basin_module::basin_print_codes.basin_vk_cha,
                 landscape_lines::period_clock(), nullptr, basin_vk_morph_d, basin_vk_morph_m, basin_vk_morph_y,
                 basin_vk_morph_a);
