@@ -2,6 +2,7 @@
 // from the outflows its sources computed earlier the same day, then its process runs.
 #include "objects/command_loop.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -323,7 +324,7 @@ void after_process(SPATIAL_OBJECT& o, const TurnOutputs& out) {
     write_flow_duration_output(o);
     const float q = o.hd(1).flo;
     o.fdc_sum_q += q;
-    o.fdc_sum_dq += q - o.fdc_q_prev;
+    o.fdc_sum_dq += std::abs(q - o.fdc_q_prev);
     o.fdc_q_prev = q;
   }
   if (out.outflows && o.src_tot > 0) {

@@ -224,6 +224,9 @@ inline constexpr int KV4N_CPU_UNIT = 8009;      // "CPU", created and closed at 
 
 // Units of the routing-object and constituent output tables, by family (one block each).
 // vk-channel tables
+inline constexpr int VK_CHANNEL_BASE = 2500;  // "channel_vk_*"
+inline constexpr int VK_SUBDAY_UNIT = 2508;   // "channel_vk_subday.txt"
+inline constexpr int VK_MORPH_BASE = 4800;    // "channel_vkmorph_*"
 
 // reservoir, wetland and aquifer tables
 
