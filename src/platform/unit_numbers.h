@@ -226,6 +226,10 @@ inline constexpr int KV4N_CPU_UNIT = 8009;      // "CPU", created and closed at 
 // vk-channel tables
 
 // reservoir, wetland and aquifer tables
+inline constexpr int AQUIFER_BASE = 2520;          // "aquifer_*"
+inline constexpr int RESERVOIR_BASE = 2540;        // "reservoir_*"
+inline constexpr int WETLAND_BASE = 2548;          // "wetland_*"
+inline constexpr int WETLAND_BALANCE_UNIT = 2556;  // "wetland_balance_day.txt"
 
 // channel, deposition and hydrograph-link tables
 
