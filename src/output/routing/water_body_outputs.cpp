@@ -5,6 +5,7 @@
 // whole run's by the printed days; totals of the whole run are divided by the printed years.
 // The run's last day closes its month, so its days reach the year and whole-run lines. The
 // whole-run sums are cleared at the run's end, so a following run of the time loop starts clean.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -182,6 +183,8 @@ const float* aquifer_values(const AQUIFER_OUTPUT_RECORD& r) {
 
 void write_reservoir_outputs(int& j) {
   namespace rm = reservoir_module;
+  // A reservoir whose records were never made has nothing to report.
+  if (!rm::res_stor.in_bounds(j) || !rm::res_in_d.in_bounds(j) || !rm::res_wb_d.in_bounds(j)) return;
   const auto c = ll::period_clock();
   const auto& ob = objects_module::spatial_object(object_counts_module::object_counts.first_res + j - 1);
   const HYDROGRAPH& stor = rm::res_stor(j);
@@ -218,6 +221,7 @@ void write_basin_res_outputs() {
   // Plain sums over the reservoirs; their day inflow and outflow are consumed here, so that a
   // day on which a reservoir does not operate adds nothing.
   for (int j = 1; j <= object_counts_module::object_counts.res; ++j) {
+    if (!rm::res_stor.in_bounds(j) || !rm::res_in_d.in_bounds(j) || !rm::res_wb_d.in_bounds(j)) continue;
     wbo::bres_stor = hydrograph_module::hyd_add(wbo::bres_stor, rm::res_stor(j));
     wbo::bres_in_d = hydrograph_module::hyd_add(wbo::bres_in_d, rm::res_in_d(j));
     rm::res_in_d(j) = {};
@@ -249,6 +253,7 @@ void write_basin_res_outputs() {
 
 void write_wetland_outputs(int& j) {
   namespace hm = hru_module;
+  if (!hm::hru_wet_stor.in_bounds(j) || !hm::hru_wet_bal.in_bounds(j) || !hm::hru_wet_in_d.in_bounds(j)) return;
   const auto c = ll::period_clock();
   const int nhru = object_counts_module::object_counts.hru;
   // The sums are sized on the first call of a run, all zero.
@@ -297,6 +302,7 @@ void write_wetland_outputs(int& j) {
 
 void write_aquifer_outputs(int& j) {
   namespace am = aquifer_module;
+  if (!am::aqu_d.in_bounds(j) || !am::aqu_m.in_bounds(j)) return;
   const auto c = ll::period_clock();
   const auto& ob = objects_module::spatial_object(object_counts_module::object_counts.first_aqu + j - 1);
   const int num = j;
@@ -310,7 +316,9 @@ void write_aquifer_outputs(int& j) {
 void write_basin_aqu_outputs() {
   namespace am = aquifer_module;
   const auto c = ll::period_clock();
-  const int naqu = object_counts_module::object_counts.aqu;
+  const int naqu = std::min(object_counts_module::object_counts.aqu,
+                            std::min(am::aqu_d.allocated() ? am::aqu_d.ubound() : 0,
+                                     am::aqu_fct.allocated() ? am::aqu_fct.ubound() : 0));
   // Each aquifer counts by its share of the basin area; without a basin area, by its share of
   // the aquifers' area.
   float total = object_counts_module::tot_area;
