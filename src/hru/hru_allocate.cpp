@@ -37,6 +37,8 @@ void hru_module_allocate() {
   hru_wet_area.allocate(1, n, 0.0f);
   hru_wet_bal.allocate(1, n);
   hru_wet_seep.allocate(1, n);
+  hru_wet_in_d.allocate(1, n);
+  hru_wet_out_d.allocate(1, n);
   cn_shape.allocate(1, 2, 1, n, 0.0f);
   lag_store.allocate(1, 56, 1, n, 0.0f);
   lat_lag_store.allocate(1, 40, 1, n, 0.0f);

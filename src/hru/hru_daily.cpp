@@ -146,6 +146,8 @@ void hru_daily() {
   if (h.db.surf_stor > 0) {
     hru_wet_bal(j) = {};
     hru_wet_bal(j).vol_beg = hru_wet_stor(j).flo;
+    hru_wet_in_d(j) = {};
+    hru_wet_out_d(j) = {};
     // A wetland's surface and tile inflows fill its pond: back from mm and per ha to m3 and mass.
     for (const auto* in : {&ob.hin_sur, &ob.hin_til}) {
       if (in->flo <= 0.0f) continue;
@@ -153,6 +155,7 @@ void hru_daily() {
       q.flo *= 10.0f;
       hru_wet_stor(j) = hydrograph_module::hyd_add(hru_wet_stor(j), q);
       hru_wet_bal(j).inflow += q.flo;
+      hru_wet_in_d(j) = hydrograph_module::hyd_add(hru_wet_in_d(j), q);
     }
   } else if (ob.hin_sur.flo + ob.hin_til.flo > 1e-6f) {
     hru_runon_inflow(icmd, frac);

@@ -224,6 +224,9 @@ inline plat::Array1<HRU_WETLAND_BODY> hru_wet_body;
 inline plat::Array1<float> hru_wet_area;
 inline plat::Array1<WETLAND_DAY_BALANCE> hru_wet_bal;
 inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_seep;
+// What entered each HRU wetland from upstream today and what its release carried away.
+inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_in_d;
+inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_out_d;
 
 // The HRU whose day is being computed (its number within the HRU type).
 inline int ihru = 0;
@@ -363,6 +366,8 @@ inline void reset_hru_module() {
   hru_wet_area = {};
   hru_wet_bal = {};
   hru_wet_seep = {};
+  hru_wet_in_d = {};
+  hru_wet_out_d = {};
   hru_chan_geom = {};
   ihru = 0;
   w = {};

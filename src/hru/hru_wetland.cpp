@@ -205,6 +205,7 @@ void hru_wetland_daily() {
   sedminp_sta(j) += 0.5f * out.solp / a;
   sedminp_act(j) += 0.5f * out.solp / a;
 
+  hru_wet_out_d(j) = out;
   bal.area = hru_wet_area(j);
   bal.vol_end = v.flo;
   bal.depth = bal.area > 0.0f ? v.flo / (10000.0f * bal.area) : 0.0f;

@@ -229,6 +229,10 @@ inline constexpr int VK_SUBDAY_UNIT = 2508;   // "channel_vk_subday.txt"
 inline constexpr int VK_MORPH_BASE = 4800;    // "channel_vkmorph_*"
 
 // reservoir, wetland and aquifer tables
+inline constexpr int AQUIFER_BASE = 2520;          // "aquifer_*"
+inline constexpr int RESERVOIR_BASE = 2540;        // "reservoir_*"
+inline constexpr int WETLAND_BASE = 2548;          // "wetland_*"
+inline constexpr int WETLAND_BALANCE_UNIT = 2556;  // "wetland_balance_day.txt"
 
 // channel, deposition and hydrograph-link tables
 inline constexpr int CHANNEL_BASE = 2480;  // "channel_*" tables of the "cha" channels
