@@ -38,12 +38,7 @@ void channels(const hyd_test::Network& net, int n) {
   }
 }
 
-std::vector<double> values_at(const std::string& line, std::size_t first, std::size_t width) {
-  std::vector<double> v;
-  for (std::size_t p = first; p + width <= line.size(); p += width)
-    v.push_back(std::strtod(line.substr(p, width).c_str(), nullptr));
-  return v;
-}
+using test_support::values_at;
 
 // Day pass of the writers, with the day records filled by `fill` first.
 void writers_day(const std::function<void()>& fill) {

@@ -214,12 +214,6 @@ inline std::vector<std::string> data_lines(const std::vector<std::string>& all) 
   return out;
 }
 
-// The reals of a fixed-column line from column `first` (0-based) on, `width` characters each.
-inline std::vector<double> values_at(const std::string& line, std::size_t first, std::size_t width) {
-  std::vector<double> v;
-  for (std::size_t p = first; p + width <= line.size(); p += width)
-    v.push_back(std::strtod(line.substr(p, width).c_str(), nullptr));
-  return v;
-}
+using test_support::values_at;
 
 }  // namespace cs_out_test

@@ -164,13 +164,7 @@ inline void run_calendar(const Calendar& c) {
   }
 }
 
-// The reals of a fixed-column line from column `first` (0-based) on, `width` characters each.
-inline std::vector<double> values_at(const std::string& line, std::size_t first, std::size_t width) {
-  std::vector<double> v;
-  for (std::size_t p = first; p + width <= line.size(); p += width)
-    v.push_back(std::strtod(line.substr(p, width).c_str(), nullptr));
-  return v;
-}
+using test_support::values_at;
 
 // The items of a comma line.
 inline std::vector<std::string> csv_items(const std::string& line) {

@@ -14,13 +14,7 @@ namespace {
 
 using test_support::lines_of;
 
-// The reals of a fixed-column line from column `first` on, `width` characters each.
-std::vector<double> values_at(const std::string& line, std::size_t first, std::size_t width) {
-  std::vector<double> v;
-  for (std::size_t p = first; p + width <= line.size(); p += width)
-    v.push_back(std::strtod(line.substr(p, width).c_str(), nullptr));
-  return v;
-}
+using test_support::values_at;
 
 class VkExampleRun : public ::testing::Test {
  protected:

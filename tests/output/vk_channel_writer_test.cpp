@@ -18,7 +18,7 @@ using lsw_test::values_at;
 using namespace vk_channel_module;
 
 // The lines after the title, column and units lines.
-std::vector<std::string> data_lines(const vk_test::VkChannels& p, const std::string& name) {
+std::vector<std::string> vk_channel_writer_data_lines(const vk_test::VkChannels& p, const std::string& name) {
   auto l = p.lines(name);
   return {l.begin() + (l.size() < 3 ? static_cast<long>(l.size()) : 3), l.end()};
 }
@@ -28,7 +28,7 @@ std::vector<double> values(const std::string& line) { return values_at(line, 58,
 
 // Value places on a line: area, precip, evap, seep (0..3), storage 4..21, inflow 22..39,
 // outflow 40..57, water temperature 58, exchange 59..67.
-constexpr int AREA = 0, PRECIP = 1, STOR_FLO = 4, IN_FLO = 22, IN_SED = 23, OUT_FLO = 40, OUT_NO3 = 44, WTEMP = 58,
+constexpr int AREA = 0, PRECIP = 1, STOR_FLO = 4, IN_FLO = 22, VkChannelWriterIN_SED = 23, VkChannelWriterOUT_FLO = 40, OUT_NO3 = 44, WTEMP = 58,
               GWSW = 59;
 
 // Day d of the month (1-based) of a channel: flows, masses, balance, storage and exchange that
@@ -76,7 +76,7 @@ TEST(VkChannelWriter, DayLineCharacterForCharacter) {
     vk_test::writers_pass();
   };
   run_calendar(c);
-  const auto lines = data_lines(p, "channel_vk_day.txt");
+  const auto lines = vk_channel_writer_data_lines(p, "channel_vk_day.txt");
   ASSERT_EQ(lines.size(), 1u);
   const std::string& l = lines[0];
   EXPECT_EQ(l.size(), 1078u);
@@ -85,11 +85,11 @@ TEST(VkChannelWriter, DayLineCharacterForCharacter) {
             "    -0.1200E+02");
   EXPECT_EQ(l.substr(118, 30), "     0.1441E+03     0.1673E-08");
   EXPECT_EQ(l.substr(58 + 15 * IN_FLO, 15), "     0.9316E-03");
-  EXPECT_EQ(l.substr(58 + 15 * (OUT_FLO + 16), 15), "     0.1235E+06");
+  EXPECT_EQ(l.substr(58 + 15 * (VkChannelWriterOUT_FLO + 16), 15), "     0.1235E+06");
   EXPECT_EQ(l.substr(58 + 15 * WTEMP, 15), "     0.1250E+02");
   EXPECT_EQ(l.substr(58 + 15 * 67), "    -0.5000E+00");
 
-  const auto csv = data_lines(p, "channel_vk_day.csv");
+  const auto csv = vk_channel_writer_data_lines(p, "channel_vk_day.csv");
   ASSERT_EQ(csv.size(), 1u);
   const auto items = csv_items(csv[0]);
   ASSERT_EQ(items.size(), 75u);
@@ -116,7 +116,7 @@ TEST(VkChannelWriter, PeriodLinesSumMassesAndAverageFlowsOverTheDaysSummed) {
   };
   run_calendar(c);
 
-  const auto mon = data_lines(p, "channel_vk_mon.txt");
+  const auto mon = vk_channel_writer_data_lines(p, "channel_vk_mon.txt");
   ASSERT_EQ(mon.size(), 4u);  // February and March, two channels each
   EXPECT_EQ(mon[0].substr(0, 58), "    60     2    29  2024       1     601  cha1            ");
   EXPECT_EQ(mon[3].substr(0, 58), "    61     3     1  2024       2     602  cha2            ");
@@ -128,11 +128,11 @@ TEST(VkChannelWriter, PeriodLinesSumMassesAndAverageFlowsOverTheDaysSummed) {
   const std::vector<Expect> month_cases = {
       {0, IN_FLO, 15.0},          // mean of 1..29
       {1, IN_FLO, 30.0},          // channel 2 carries twice the flow
-      {0, OUT_FLO, 1.0},          {0, IN_SED, 14.5},  // 29 days of 0.5 t
+      {0, VkChannelWriterOUT_FLO, 1.0},          {0, VkChannelWriterIN_SED, 14.5},  // 29 days of 0.5 t
       {0, OUT_NO3, 58.0},         {0, AREA, 15.0},    // mean daily area
       {0, PRECIP, 290.0},         {0, GWSW, 87.0},
       {0, STOR_FLO, 2900.0},      {0, WTEMP, 12.5},   // the day's storage and temperature
-      {2, IN_FLO, 1.0},           {2, IN_SED, 0.5},   // March: one day
+      {2, IN_FLO, 1.0},           {2, VkChannelWriterIN_SED, 0.5},   // March: one day
       {2, STOR_FLO, 100.0},
   };
   for (const auto& e : month_cases)
@@ -140,13 +140,13 @@ TEST(VkChannelWriter, PeriodLinesSumMassesAndAverageFlowsOverTheDaysSummed) {
                 1e-3 * e.value)
         << "month line " << e.line << " value " << e.place;
 
-  const auto yr = data_lines(p, "channel_vk_yr.txt");
-  const auto aa = data_lines(p, "channel_vk_aa.txt");
+  const auto yr = vk_channel_writer_data_lines(p, "channel_vk_yr.txt");
+  const auto aa = vk_channel_writer_data_lines(p, "channel_vk_aa.txt");
   ASSERT_EQ(yr.size(), 2u);
   ASSERT_EQ(aa.size(), 2u);
   const std::vector<Expect> run_cases = {
       {0, IN_FLO, 436.0 / 30.0},  // 30 days summed
-      {0, IN_SED, 15.0},          {0, AREA, 436.0 / 30.0},  {0, GWSW, 90.0}, {0, STOR_FLO, 100.0},
+      {0, VkChannelWriterIN_SED, 15.0},          {0, AREA, 436.0 / 30.0},  {0, GWSW, 90.0}, {0, STOR_FLO, 100.0},
   };
   for (const auto& e : run_cases) {
     const auto y = values(yr[static_cast<std::size_t>(e.line)]);
@@ -156,7 +156,7 @@ TEST(VkChannelWriter, PeriodLinesSumMassesAndAverageFlowsOverTheDaysSummed) {
   const auto a = values(aa[0]);
   EXPECT_NEAR(a[IN_FLO], 436.0 / 30.0, 5e-3);
   EXPECT_NEAR(a[AREA], 436.0 / 30.0, 5e-3);
-  EXPECT_NEAR(a[IN_SED], 15.0 / printed_years, 0.2);
+  EXPECT_NEAR(a[VkChannelWriterIN_SED], 15.0 / printed_years, 0.2);
   EXPECT_NEAR(a[PRECIP], 300.0 / printed_years, 3.0);
   EXPECT_NEAR(a[GWSW], 90.0 / printed_years, 1.0);
   EXPECT_NEAR(a[STOR_FLO], 100.0, 1e-3);
@@ -177,12 +177,12 @@ TEST(VkChannelWriter, WarmupYearsAndClosedSwitchesSumNothingWrongly) {
     vk_test::writers_pass();
   };
   run_calendar(c);
-  EXPECT_TRUE(data_lines(p, "channel_vk_day.txt").empty());
-  const auto aa = data_lines(p, "channel_vk_aa.txt");
+  EXPECT_TRUE(vk_channel_writer_data_lines(p, "channel_vk_day.txt").empty());
+  const auto aa = vk_channel_writer_data_lines(p, "channel_vk_aa.txt");
   ASSERT_EQ(aa.size(), 1u);
   const auto a = values(aa[0]);
   EXPECT_NEAR(a[IN_FLO], 1.0, 1e-6);
-  EXPECT_NEAR(a[IN_SED], 182.5, 0.05);  // 365 days of 0.5 t in one printed year
+  EXPECT_NEAR(a[VkChannelWriterIN_SED], 182.5, 0.05);  // 365 days of 0.5 t in one printed year
   EXPECT_NEAR(a[GWSW], 1095.0, 0.1);
 }
 
@@ -205,12 +205,12 @@ TEST(VkChannelWriter, SubdailyFlowsPrecedeTheDayLineOfEachChannel) {
     vk_test::writers_pass();
   };
   run_calendar(c);
-  const auto sub = data_lines(p, "channel_vk_subday.txt");
+  const auto sub = vk_channel_writer_data_lines(p, "channel_vk_subday.txt");
   ASSERT_EQ(sub.size(), 96u);  // two days, two channels, 24 steps
   EXPECT_EQ(sub[0], "    10     1    10  2001       1     601       1  cha1                 0.1010E+03");
   EXPECT_EQ(sub[23], "    10     1    10  2001       1     601      24  cha1                 0.1240E+03");
   EXPECT_EQ(sub[24].substr(0, 48), "    10     1    10  2001       2     602       1");
-  EXPECT_EQ(data_lines(p, "channel_vk_day.txt").size(), 4u);
+  EXPECT_EQ(vk_channel_writer_data_lines(p, "channel_vk_day.txt").size(), 4u);
 }
 
 TEST(VkChannelWriter, PrintIntervalGatesOnlyTheDayLines) {
@@ -229,10 +229,10 @@ TEST(VkChannelWriter, PrintIntervalGatesOnlyTheDayLines) {
     vk_test::writers_pass();
   };
   run_calendar(c);
-  EXPECT_EQ(data_lines(p, "channel_vk_day.txt").size(), 10u);  // days 3, 6, ..., 30
-  const auto mon = data_lines(p, "channel_vk_mon.txt");
+  EXPECT_EQ(vk_channel_writer_data_lines(p, "channel_vk_day.txt").size(), 10u);  // days 3, 6, ..., 30
+  const auto mon = vk_channel_writer_data_lines(p, "channel_vk_mon.txt");
   ASSERT_EQ(mon.size(), 1u);
-  EXPECT_NEAR(values(mon[0])[IN_SED], 15.5, 1e-4);
+  EXPECT_NEAR(values(mon[0])[VkChannelWriterIN_SED], 15.5, 1e-4);
 }
 
 TEST(VkChannelWriter, ASecondRunOfTheTimeLoopStartsFromCleanSums) {
@@ -249,7 +249,7 @@ TEST(VkChannelWriter, ASecondRunOfTheTimeLoopStartsFromCleanSums) {
   };
   run_calendar(c);
   run_calendar(c);
-  const auto aa = data_lines(p, "channel_vk_aa.txt");
+  const auto aa = vk_channel_writer_data_lines(p, "channel_vk_aa.txt");
   ASSERT_EQ(aa.size(), 2u);
   EXPECT_EQ(aa[0], aa[1]);
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,6 +43,15 @@ inline std::vector<std::string> lines_of(const std::string& text) {
     p = e + 1;
   }
   return out;
+}
+
+// The numbers of a fixed-width line: fields of `width` characters from column `first` (0-based)
+// to the line's end.
+inline std::vector<double> values_at(const std::string& line, std::size_t first, std::size_t width) {
+  std::vector<double> v;
+  for (std::size_t p = first; p + width <= line.size(); p += width)
+    v.push_back(std::strtod(line.substr(p, width).c_str(), nullptr));
+  return v;
 }
 
 // The text without its trailing blanks.
