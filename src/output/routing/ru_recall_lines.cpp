@@ -23,7 +23,7 @@ void FreeLine::put(std::string item, bool numeric) {
   if (!numeric && after_number_) item.insert(item.begin(), ' ');
   if (line_.size() > 1 && line_.size() + item.size() > reclen_) {
     done_.push_back(line_);
-    line_ = " ";
+    line_.assign(1, ' ');
     if (!numeric && item.size() > 1 && item[0] == ' ' && after_number_) item.erase(item.begin());
   }
   line_ += item;

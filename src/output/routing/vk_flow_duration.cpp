@@ -13,6 +13,7 @@
 #include "control/time_module.h"
 #include "objects/objects_module.h"
 #include "output/routing/routing_output_writers.h"
+#include "output/routing/ru_recall_lines.h"
 #include "output/routing/vk_output_module.h"
 #include "platform/format.h"
 #include "platform/unit_numbers.h"
@@ -34,16 +35,7 @@ constexpr int FDC_MAX = 1;
 constexpr int FDC_MEAN = 2;
 constexpr int FDC_POINT = 3;
 
-// A real of a free-format line: 15 columns, seven significant digits, fixed form for
-// magnitudes from 0.1 below 10^7, exponent form otherwise (zero included).
-std::string free_real(float x) {
-  const float ax = x < 0.0f ? -x : x;
-  if (ax >= 0.1f && ax < 1.0e7f) {
-    std::string s = plat::sfmt("(g15.7)", x);
-    if (s.find('E') == std::string::npos) return s;
-  }
-  return plat::sfmt("(1pe15.7)", x);
-}
+using routing_lines::free_real;
 
 // A run of the time loop starts the channel's curve afresh; the first channel of the run makes
 // room for the day flows of all of them.
