@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "channel_support.h"
+#include "climate/climate_module.h"
 #include "control/object_counts_module.h"
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
@@ -145,4 +146,30 @@ TEST(ChannelDaily, ReturnWaterEntersOnceAndYesterdaysBaseflowShareIsCleared) {
   // The next day only the linked inflow arrives.
   vk_channel_control();
   EXPECT_NEAR(ch_in_d(1).flo * 86400.f, 50000.f, 0.05f);
+}
+
+// Each reach's water warms with the mean air temperature of its own weather station:
+// 5 + 0.75 * tave, carried by the stored water and the day's outflow.
+TEST(ChannelDaily, WaterTemperatureFollowsTheReachsOwnStation) {
+  channel_test::ChannelProject p(2);
+  p.put("chandeg.con", con_file(con_line(1, "cold", 500.f, "out 1 tot 1.0") + con_line(2, "warm", 500.f, "out 1 tot 1.0")));
+  p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
+  p.connect(0.f, 0.f, 4.f);
+  auto& st = climate_module::wst;
+  st.allocate(1, 2);
+  st(1).weather.tave = 4.f;
+  st(2).weather.tave = 24.f;
+  channel_test::set_channel(1, 10.f, 1.f, 0.002f, 2.f, 0.04f);
+  channel_test::set_channel(2, 10.f, 1.f, 0.002f, 2.f, 0.04f);
+  const int first = object_counts_module::object_counts.first_chandeg;
+  objects_module::spatial_object(first + 1).wst = 2;
+  const float expected[2] = {5.f + 0.75f * 4.f, 5.f + 0.75f * 24.f};  // 8 and 23 deg C
+  for (int k = 0; k < 2; ++k) {
+    auto& ob = objects_module::spatial_object(first + k);
+    ob.hin = inflow(50000.f, 1.f);
+    objects_module::icmd = first + k;
+    vk_channel_control();
+    EXPECT_FLOAT_EQ(ch_stor(k + 1).temp, expected[k]) << k;
+    EXPECT_FLOAT_EQ(ob.hd(1).temp, expected[k]) << k;
+  }
 }
