@@ -25,6 +25,7 @@
 #include "output/cs/cs_output_writers.h"
 #include "platform/units.h"
 #include "support/object_tables.h"
+#include "support/calendar_walk.h"
 #include "support/test_folder.h"
 #include "water_bodies/aquifer_module.h"
 #include "water_bodies/reservoir_module.h"
@@ -156,50 +157,24 @@ struct Calendar {
 // loop: HRUs (wetlands first), aquifers, channels and the stream observations, reservoirs and
 // routing units in years past the warm-up, then the basin writer on every day.
 inline void run_calendar(const Calendar& c) {
-  auto& t = time_module::sim_time;
-  auto& pc = basin_module::basin_print_codes;
   const auto& oc = object_counts_module::object_counts;
-  pc.warmup_years = c.warmup;
-  t = {};
-  t.nbyr = c.years;
-  t.yr = c.yr_start;
-  t.day_start = c.day_start;
-  t.day_end = c.day_end;
-  for (int iyr = 1; iyr <= c.years; ++iyr) {
-    t.yr_count = iyr;
-    time_module::ndays = month_end_days(t.yr);
-    if (is_leap_year(t.yr)) t.num_leap += 1;
-    if (iyr > 1) t.day_start = 1;
-    const int len = time_module::ndays(13);
-    t.day_end_yr = (iyr == c.years && c.day_end > 0) ? std::min(len, c.day_end) : len;
-    if (t.yr_count > pc.warmup_years) {
-      const float days = static_cast<float>(t.day_end_yr - t.day_start + 1);
-      t.days_prt += days;
-      t.yrs_prt += days;
-    }
-    for (t.jday = t.day_start; t.jday <= t.day_end_yr; ++t.jday) {
-      jday_to_mon_day(t.jday, t.mon, t.day);
-      t.end_mon = t.jday == time_module::ndays(t.mon + 1) ? 1 : 0;
-      t.end_yr = t.jday == t.day_end_yr ? 1 : 0;
-      t.end_sim = (t.end_yr == 1 && iyr == c.years) ? 1 : 0;
-      if (t.end_sim == 1) t.yrs_prt /= 365.0f + static_cast<float>(t.num_leap / t.nbyr);
-      if (c.day) c.day();
-      if (t.yr_count > pc.warmup_years) {
-        for (int j = 1; j <= oc.hru; ++j) {
-          if (hru_module::hru(j).db.surf_stor > 0) write_wetland_cs_outputs(j);
-          write_hru_cs_outputs(j);
-        }
-        for (int i = 1; i <= oc.aqu; ++i) write_aquifer_cs_outputs(i);
-        for (int i = 1; i <= oc.chandeg; ++i) write_channel_cs_outputs(i);
-        write_cs_streamobs_output();
-        for (int i = 1; i <= oc.res; ++i) write_reservoir_cs_outputs(i);
-        for (int i = 1; i <= oc.ru; ++i) write_ru_cs_outputs(i);
+  test_support::walk_calendar({.yr_start = c.yr_start, .day_start = c.day_start, .years = c.years,
+                               .day_end = c.day_end, .warmup = c.warmup,
+                               .day = [&c, &oc] {
+    if (c.day) c.day();
+    if (time_module::sim_time.yr_count > basin_module::basin_print_codes.warmup_years) {
+      for (int j = 1; j <= oc.hru; ++j) {
+        if (hru_module::hru(j).db.surf_stor > 0) write_wetland_cs_outputs(j);
+        write_hru_cs_outputs(j);
       }
-      write_basin_cs_outputs();
+      for (int i = 1; i <= oc.aqu; ++i) write_aquifer_cs_outputs(i);
+      for (int i = 1; i <= oc.chandeg; ++i) write_channel_cs_outputs(i);
+      write_cs_streamobs_output();
+      for (int i = 1; i <= oc.res; ++i) write_reservoir_cs_outputs(i);
+      for (int i = 1; i <= oc.ru; ++i) write_ru_cs_outputs(i);
     }
-    t.jday = t.day_end_yr;
-    t.yr += 1;
-  }
+    write_basin_cs_outputs();
+  }});
 }
 
 // Data lines of a table: the lines after its column line (the first line starting "   jday"

@@ -24,6 +24,7 @@
 #include "output/landscape/landscape_output_year_end.h"
 #include "platform/units.h"
 #include "support/object_tables.h"
+#include "support/calendar_walk.h"
 #include "support/test_folder.h"
 
 namespace lsw_test {
@@ -123,45 +124,28 @@ struct Calendar {
 };
 
 inline void run_calendar(const Calendar& c) {
-  auto& t = time_module::sim_time;
   auto& pc = basin_module::basin_print_codes;
-  pc.warmup_years = c.warmup;
   pc.window_on = "y";
-  t = {};
-  t.nbyr = c.years;
-  t.yr = c.yr_start;
-  t.day_start = c.day_start;
-  t.day_end = c.day_end;
-  for (int iyr = 1; iyr <= c.years; ++iyr) {
-    t.yr_count = iyr;
-    time_module::ndays = month_end_days(t.yr);
-    if (is_leap_year(t.yr)) t.num_leap += 1;
-    if (iyr > 1) t.day_start = 1;
-    const int len = time_module::ndays(13);
-    t.day_end_yr = (iyr == c.years && c.day_end > 0) ? std::min(len, c.day_end) : len;
-    if (t.yr_count > pc.warmup_years) {
-      const float days = static_cast<float>(t.day_end_yr - t.day_start + 1);
-      t.days_prt += days;
-      t.yrs_prt += days;
-      if (pc.warmup_done == "n") {
-        wb_init_sw_snow();
-        pc.warmup_done = "y";
-      }
-    }
-    for (t.jday = t.day_start; t.jday <= t.day_end_yr; ++t.jday) {
-      jday_to_mon_day(t.jday, t.mon, t.day);
-      t.end_mon = t.jday == time_module::ndays(t.mon + 1) ? 1 : 0;
-      t.end_yr = t.jday == t.day_end_yr ? 1 : 0;
-      t.end_sim = (t.end_yr == 1 && iyr == c.years) ? 1 : 0;
-      if (t.end_sim == 1) t.yrs_prt /= 365.0f + static_cast<float>(t.num_leap / t.nbyr);
-      if (c.day) c.day();
-      if (t.yr_count > pc.warmup_years && c.writers) c.writers();
-    }
-    t.jday = t.day_end_yr;
-    hru_lte_output_year_reset();
-    for (int j = 1; j <= object_counts_module::object_counts.hru; ++j) hru_output_year_reset(j);
-    t.yr += 1;
-  }
+  test_support::walk_calendar({.yr_start = c.yr_start, .day_start = c.day_start, .years = c.years,
+                               .day_end = c.day_end, .warmup = c.warmup,
+                               .printed_year_start =
+                                   [&pc] {
+                                     if (pc.warmup_done == "n") {
+                                       wb_init_sw_snow();
+                                       pc.warmup_done = "y";
+                                     }
+                                   },
+                               .day =
+                                   [&c, &pc] {
+                                     if (c.day) c.day();
+                                     if (time_module::sim_time.yr_count > pc.warmup_years && c.writers) c.writers();
+                                   },
+                               .year_end =
+                                   [] {
+                                     hru_lte_output_year_reset();
+                                     for (int j = 1; j <= object_counts_module::object_counts.hru; ++j)
+                                       hru_output_year_reset(j);
+                                   }});
 }
 
 using test_support::values_at;

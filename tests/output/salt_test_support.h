@@ -24,6 +24,7 @@
 #include "output/salt/salt_output_files.h"
 #include "output/salt/salt_output_writers.h"
 #include "support/object_tables.h"
+#include "support/calendar_walk.h"
 #include "support/test_folder.h"
 #include "water_bodies/aquifer_module.h"
 #include "water_bodies/reservoir_module.h"
@@ -169,38 +170,11 @@ inline void salt_writers() {
 }
 
 inline void run_calendar(const SaltCalendar& c) {
-  auto& t = time_module::sim_time;
-  auto& pc = basin_module::basin_print_codes;
-  pc.warmup_years = c.warmup;
-  t = {};
-  t.nbyr = c.years;
-  t.yr = c.yr_start;
-  t.day_start = c.day_start;
-  t.day_end = c.day_end;
-  for (int iyr = 1; iyr <= c.years; ++iyr) {
-    t.yr_count = iyr;
-    time_module::ndays = month_end_days(t.yr);
-    if (is_leap_year(t.yr)) t.num_leap += 1;
-    if (iyr > 1) t.day_start = 1;
-    const int len = time_module::ndays(13);
-    t.day_end_yr = (iyr == c.years && c.day_end > 0) ? std::min(len, c.day_end) : len;
-    if (t.yr_count > pc.warmup_years) {
-      const float days = static_cast<float>(t.day_end_yr - t.day_start + 1);
-      t.days_prt += days;
-      t.yrs_prt += days;
-    }
-    for (t.jday = t.day_start; t.jday <= t.day_end_yr; ++t.jday) {
-      jday_to_mon_day(t.jday, t.mon, t.day);
-      t.end_mon = t.jday == time_module::ndays(t.mon + 1) ? 1 : 0;
-      t.end_yr = t.jday == t.day_end_yr ? 1 : 0;
-      t.end_sim = (t.end_yr == 1 && iyr == c.years) ? 1 : 0;
-      if (t.end_sim == 1) t.yrs_prt /= 365.0f + static_cast<float>(t.num_leap / t.nbyr);
-      if (c.day) c.day();
-      salt_writers();
-    }
-    t.jday = t.day_end_yr;
-    t.yr += 1;
-  }
+  test_support::walk_calendar({.yr_start = c.yr_start, .day_start = c.day_start, .years = c.years,
+                               .day_end = c.day_end, .warmup = c.warmup, .day = [&c] {
+                                 if (c.day) c.day();
+                                 salt_writers();
+                               }});
 }
 
 using test_support::values_at;
