@@ -69,6 +69,12 @@ TEST(Mnw2PartialPenetration, CentredScreenLoss) {
   EXPECT_DOUBLE_EQ(sb, 2.5);
   EXPECT_EQ(mw::NODEVAR(20, 1), 7.5);
   EXPECT_EQ(status, 1);
+  // The late-time difference of the two drawdowns, from the series of the finite-radius well at
+  // p -> 0 (Hantush's steady partial-penetration term): with dD = 0.25, lD = 0.75, beta_w = 1e-4,
+  // 2 E / (lD - dD) = 5.2190364 over the terms n = 2, 6, ..., 22 that precede the series' stop at
+  // n = 25 (the odd and fourth terms of a centred screen are zero), times 500 / (4 pi 10 10).
+  // K0 and K1 were integrated numerically for the reference value.
+  EXPECT_NEAR(half, 2.0765886, 2e-4);
   // Pumping through half the thickness costs extra head; a shorter screen or a vertically tighter
   // aquifer costs more.
   EXPECT_GT(half, 0.0);
