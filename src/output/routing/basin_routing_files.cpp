@@ -7,6 +7,7 @@
 #include "calibration/calibration_module.h"
 #include "control/basin_module.h"
 #include "output/landscape/lsout_frame.h"
+#include "output/routing/routing_headings.h"
 #include "output/routing/routing_output_files.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
@@ -152,23 +153,6 @@ HeadingRecord channel_units() {
 }
 const HeadingRecord channel_hdr_units = channel_units();
 
-// Basin vk-channel morphology tables.
-const HeadingRecord vkmorph_hdr = {
-    "  jday",           "   mon",           "   day",           "    yr",           "   unit ",
-    " gis_id ",         " name           ", "         flo_in ", "         geo_bf ", "        flo_out ",
-    "          peakr",  "         sed_in",  "        sed_out",  "         washld",  "          bedld",
-    "            dep",  "        deg_btm",  "       deg_bank",  "         hc_sed",  "          width",
-    "          depth",  "          slope",  "        deg_btm",  "       deg_bank",  "         hc_len",
-    "      flo_in_mm ", "      aqu_in_mm ", "     flo_out_mm ", "       sed_stor ", "     n_tot      ",
-    "    p_tot       ", "  dep_bf        ", "velav_bf        "};
-const HeadingRecord vkmorph_hdr_units = {
-    blank_field(6),     blank_field(6),     blank_field(6),     blank_field(6),     blank_field(8),
-    blank_field(8),     blank_field(16),    "          m^3/s ", "          m^3/s ", "          m^3/s ",
-    "          m^3/s",  "           tons",  "           tons",  "           tons",  "           tons",
-    "           tons",  "           tons",  "           tons",  "           tons",  "              m",
-    "              m",  "            m/m",  "              m",  "              m",  "              m",
-    "             mm ", "             mm ", "             mm ", "           tons ", "      kg_N      ",
-    "     kg_P       ", "     m/s        ", "     m/s        "};
 
 // One family of basin routing tables: the records of its column and units lines, and the
 // "files_out.out" category and field width of each of its eight files (day txt, day csv, ...).
@@ -256,7 +240,7 @@ void open_basin_routing_outputs() {
        {&wbody_hdr, &hyd_stor_hdr, &hyd_in_hdr, &hyd_out_hdr},
        {&wbody_hdr_units, &hyd_hdr_units, &hyd_rate_hdr_units, &hyd_rate_hdr_units}, {}, {},
        {"BASIN_PLOV_DEG_CHANNEL"}, {}},
-      {"basin_vk_chamorph", plat::BASIN_VK_CHAMORPH_BASE, &B::basin_vk_cha, {&vkmorph_hdr}, {&vkmorph_hdr_units}, {},
+      {"basin_vk_chamorph", plat::BASIN_VK_CHAMORPH_BASE, &B::basin_vk_cha, {&vk_morph_columns}, {&vk_morph_units}, {},
        {}, {"BASIN_PLOV_DEG_CHAN_MORPH"}, {}},
       {"basin_psc", plat::BASIN_PSC_BASE, &B::basin_psc, {&psc_hdr_time, &hyd_hdr}, {&hyd_hdr_time_units},
        {&psc_csv_time, &hyd_hdr}, {&psc_csv_units}, {"BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL",

@@ -7,6 +7,7 @@
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "output/landscape/lsout_frame.h"
+#include "output/routing/routing_headings.h"
 #include "output/routing/routing_output_files.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
@@ -69,23 +70,6 @@ const HeadingRecord subday_columns = {"  jday", "   mon", "   day", "    yr", " 
 const HeadingRecord subday_units = {blank_field(6),  blank_field(6),  blank_field(6),  blank_field(6), blank_field(8),
                                     blank_field(8),  blank_field(8),  blank_field(16), "            m^3 "};
 
-const HeadingRecord morph_columns = {
-    "  jday",           "   mon",           "   day",           "    yr",           "   unit ",
-    " gis_id ",         " name           ", "         flo_in ", "         geo_bf ", "        flo_out ",
-    "          peakr",  "         sed_in",  "        sed_out",  "         washld",  "          bedld",
-    "            dep",  "        deg_btm",  "       deg_bank",  "         hc_sed",  "          width",
-    "          depth",  "          slope",  "        deg_btm",  "       deg_bank",  "         hc_len",
-    "      flo_in_mm ", "      aqu_in_mm ", "     flo_out_mm ", "       sed_stor ", "     n_tot      ",
-    "    p_tot       ", "  dep_bf        ", "velav_bf        "};
-const HeadingRecord morph_units = {
-    blank_field(6),     blank_field(6),     blank_field(6),     blank_field(6),     blank_field(8),
-    blank_field(8),     blank_field(16),    "          m^3/s ", "          m^3/s ", "          m^3/s ",
-    "          m^3/s",  "           tons",  "           tons",  "           tons",  "           tons",
-    "           tons",  "           tons",  "           tons",  "           tons",  "              m",
-    "              m",  "            m/m",  "              m",  "              m",  "              m",
-    "             mm ", "             mm ", "             mm ", "           tons ", "      kg_N      ",
-    "     kg_P       ", "     m/s        ", "     m/s        "};
-
 constexpr const char* VK_CATEGORY = "PLOV-DEG_CHANNEL";
 
 }  // namespace
@@ -115,8 +99,8 @@ void open_vk_channel_outputs() {
   lsout::TableFamily morph;
   morph.name = "channel_vkmorph";
   morph.base = plat::VK_MORPH_BASE;
-  morph.columns = &morph_columns;
-  morph.units = &morph_units;
+  morph.columns = &vk_morph_columns;
+  morph.units = &vk_morph_units;
   morph.category = "PLOV-DEG_CHANNEL_MORPH";
   lsout::open_family(morph, row);
 }
