@@ -66,12 +66,6 @@ struct FDC_RECORD {
   float val[30] = {1.0e10f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                    0,       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 };
-// One daily flow kept for the flow-duration output, with the day it belongs to.
-struct FDC_DAY {
-  float flo = 0.0f;
-  int day = 0;
-};
-
 // Sub-daily store of one inflow link: its unit hydrograph and its spread flows, both
 // (kept days, steps per day).
 struct SUBDAILY_STORE {
@@ -250,8 +244,6 @@ struct alignas(64) SPATIAL_OBJECT {
   int fdc_tail = 1;
   FDC_RECORD fdc_all;
   plat::Array1<FDC_RECORD> fdc_year;
-  plat::Array1<FDC_DAY> fdc_day;
-  plat::Array1<FDC_DAY> fdc_year_sums;
   float fdc_sum_dq = 0.0f;
   float fdc_sum_q = 0.0f;
   float fdc_q_prev = 0.0f;

@@ -205,11 +205,9 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
       }
     }
 
-    // Flow-duration stores: only chandeg channels keep daily flows for that output.
+    // Flow-duration curves of the years: only chandeg channels have that output.
     if (itype == OBJ_CHANDEG) {
       const int years = time_module::sim_time.nbyr > 0 ? time_module::sim_time.nbyr : 0;
-      o.fdc_day.allocate(1, 366);
-      o.fdc_year_sums.allocate(1, years);
       o.fdc_year.allocate(1, years);
     }
   }
