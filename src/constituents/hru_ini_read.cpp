@@ -5,6 +5,7 @@
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_soil_plant_module.h"
 #include "constituents/hru_ini_module.h"
+#include "constituents/soil_plant_cs_link.h"
 #include "control/input_file_module.h"
 #include "input/table_reader.h"
 
@@ -82,39 +83,28 @@ void read_sets(std::string_view name, int heading_lines, int n, plat::Array1<HRU
     if (!read_set(f, tab(i), n)) return;
 }
 
-using cs_soil_plant_module::SOIL_PLANT_CS_SET;
-
-// Every soil-plant constituent set takes the number of the first set of its name for the group
-// (`name` gives the name, `index` receives the number); a name not in the file leaves set 1.
-void link_sets(const plat::Array1<HRU_CS_INI>& tab, plat::Chr<16> SOIL_PLANT_CS_SET::*name,
-               int SOIL_PLANT_CS_SET::*index) {
-  auto& sets = cs_soil_plant_module::soil_plant_cs_sets;
-  if (!sets.allocated()) return;
-  for (auto& s : sets) {
-    const int k = dbio::find_name(tab, tab.ubound(), (s.*name).view());
-    s.*index = k > 0 ? k : 1;
-  }
-}
-
 }  // namespace
+
+using cs_soil_plant_module::SOIL_PLANT_CS_SET;
 
 void read_pest_hru_ini() {
   auto& tab = hru_ini_module::pest_hru_ini;
   const int n = constituent_mass_module::constituent_catalog.pest_list.num;
   read_sets(input_file_module::input_file_names.initial.pest_hru_ini.view(), 2, n, tab, read_pest_set);
-  link_sets(tab, &SOIL_PLANT_CS_SET::pest_set, &SOIL_PLANT_CS_SET::pest_ini);
+  // A set name not in the file leaves set 1.
+  soil_plant_cs_link(tab, tab.ubound(), &SOIL_PLANT_CS_SET::pest_set, &SOIL_PLANT_CS_SET::pest_ini, 1);
 }
 
 void path_hru_ini_read() {
   auto& tab = hru_ini_module::path_hru_ini;
   const int n = constituent_mass_module::constituent_catalog.path_list.num;
   read_sets(input_file_module::input_file_names.initial.path_hru_ini.view(), 1, n, tab, read_path_set);
-  link_sets(tab, &SOIL_PLANT_CS_SET::path_set, &SOIL_PLANT_CS_SET::path_ini);
+  soil_plant_cs_link(tab, tab.ubound(), &SOIL_PLANT_CS_SET::path_set, &SOIL_PLANT_CS_SET::path_ini, 1);
 }
 
 void hmet_hru_ini_read() {
   auto& tab = hru_ini_module::hmet_hru_ini;
   const int n = constituent_mass_module::constituent_catalog.hmet_list.num;
   read_sets(input_file_module::input_file_names.initial.hmet_hru_ini.view(), 1, n, tab, read_path_set);
-  link_sets(tab, &SOIL_PLANT_CS_SET::hmet_set, &SOIL_PLANT_CS_SET::hmet_ini);
+  soil_plant_cs_link(tab, tab.ubound(), &SOIL_PLANT_CS_SET::hmet_set, &SOIL_PLANT_CS_SET::hmet_ini, 1);
 }

@@ -5,9 +5,15 @@
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_soil_plant_module.h"
 #include "constituents/hru_cs_module.h"
+#include "constituents/hru_ini_module.h"
+#include "constituents/soil_plant_cs_link.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "input/table_reader.h"
+#include "management/mgt_module.h"
+#include "management/mgt_pesticide.h"
+#include "output/pesticide/pest_balance_module.h"
+#include "plant/plant_module.h"
 
 namespace {
 
@@ -40,22 +46,50 @@ void ensure_per_hru(plat::Array1<T>& a, int nhru) {
 
 }  // namespace
 
-// The pesticide lists of every HRU's soil layers and irrigation water, all zero; the initial
-// amounts of the HRU's pesticide set are added to them by the pesticide set-up.
-void hru_cs_soil_init() {
+// Every HRU's pesticide pools start from the "pest_hru.ini" set that its soil/plant record names
+// (set 1 when the name is not found; no set, no pesticide): each layer holds the set's soil
+// concentration (mg/kg) over its soil mass, and each plant its leaf-area share of the set's
+// foliar amount (kg/ha). The irrigation water of every HRU starts without pesticide.
+void hru_pest_soil_plant_init() {
   using namespace hru_cs_module;
   const int npest = std::max(0, constituent_mass_module::constituent_catalog.pest_list.num);
-  const auto& soils = soil_module::soil;
   const int nhru = std::max(0, hru_module::hru.ubound());
   if (npest < 1 || nhru < 1) return;
-  ensure_per_hru(hru_soil_cs, nhru);
+  mgt_pest_pools_allocate();
   ensure_per_hru(hru_irr_cs, nhru);
+  const auto& sets = cs_soil_plant_module::soil_plant_cs_sets;
+  const auto& ini = hru_ini_module::pest_hru_ini;
+  auto& pools = mgt_module::hru_pest;
+  auto& bal = pest_balance_module::hru_pest_d;
   for (int j = 1; j <= nhru; ++j) {
-    const int nly = soils.in_bounds(j) ? std::max(0, soils(j).nly) : 0;
-    auto& layers = hru_soil_cs(j);
-    if (!layers.allocated() || layers.ubound() != nly) layers.allocate(1, nly);
-    for (auto& c : layers) ensure(c.pest, npest);
     ensure(hru_irr_cs(j).pest, npest);
+    if (!pools.in_bounds(j)) continue;
+    auto& pp = pools(j);
+    for (auto* a : {&pp.soil, &pp.plant_in, &pp.plant_on}) a->fill(0.f);
+    const int isp = hru_module::hru(j).db.soil_plant_init;
+    const int s = sets.allocated() && sets.in_bounds(isp) ? sets(isp).pest_ini : 1;
+    if (!ini.allocated() || !ini.in_bounds(s)) continue;
+    const auto& set = ini(s);
+
+    const auto& soils = soil_module::soil;
+    const int nly = soils.in_bounds(j) ? std::min(soils(j).nly, pp.soil.ubound(1)) : 0;
+    for (int l = 1; l <= nly; ++l) {
+      const auto& p = soils(j).phys(l);
+      // mg/kg x Mg/m3 x mm / 100 = kg/ha
+      for (int k = 1; k <= npest && set.soil.in_bounds(k); ++k) pp.soil(l, k) = p.bd * p.thick / 100.f * set.soil(k);
+    }
+
+    // The foliar amount is shared by the plants' leaf areas when the community has leaves.
+    const auto& pcom = plant_module::pcom;
+    const int npl = pcom.in_bounds(j) ? std::min(pcom(j).npl, pp.plant_on.ubound(1)) : 0;
+    float lai_sum = 0.f;
+    for (int ipl = 1; ipl <= npl; ++ipl) lai_sum += pcom(j).growth(ipl).lai;
+    for (int k = 1; k <= npest && set.plant.in_bounds(k); ++k) {
+      if (lai_sum > 1.e-6f)
+        for (int ipl = 1; ipl <= npl; ++ipl)
+          pp.plant_on(ipl, k) += std::min(pcom(j).growth(ipl).lai / lai_sum, 1.f) * set.plant(k);
+      if (bal.allocated() && k <= bal.ubound(1) && j <= bal.ubound(2)) bal(k, j).on_plant = set.plant(k);
+    }
   }
 }
 
@@ -71,10 +105,7 @@ void hru_cs_init() {
   const auto& soils = soil_module::soil;
   const int nhru = std::max(0, hrus.ubound());
   if (n < 1 || nhru < 1) return;
-  for (auto& s : soil_plant_cs_sets) {
-    const int k = s.cs_set.blank() ? 0 : dbio::find_name(cs_ini_sets, cs_ini_count, s.cs_set.view());
-    s.cs_ini = k > 0 ? k : 1;
-  }
+  soil_plant_cs_link(cs_ini_sets, cs_ini_count, &SOIL_PLANT_CS_SET::cs_set, &SOIL_PLANT_CS_SET::cs_ini, 1);
   ensure_per_hru(hru_soil_cs, nhru);
   ensure_per_hru(hru_irr_cs, nhru);
   ensure_per_hru(hru_wet_cs, nhru);

@@ -5,6 +5,7 @@
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/salt_module.h"
+#include "constituents/soil_plant_cs_link.h"
 #include "constituents/water_body_ini_module.h"
 #include "input/chem_db.h"
 #include "input/database_counts_module.h"
@@ -35,6 +36,9 @@ bool data_lines(const char* file, int unit, int lead, std::vector<TextLine>& lin
   return dbio::read_text_lines(file, unit, lead, lines, leading) > 0;
 }
 
+// The records of "salt_hru.ini" into salt_soil_init_db.
+void read_salt_soil_sets();
+
 }  // namespace
 
 void salt_list_check() {
@@ -48,6 +52,16 @@ void salt_list_check() {
 // set (ion concentrations, mg/L, then five mineral percentages) and a second set of as many values.
 void salt_hru_ini_read() {
   salt_list_check();
+  read_salt_soil_sets();
+  // The HRUs' soil-plant constituent sets name their salt set; a name not in the file (or no
+  // file) gives set 0: the HRU starts without salt.
+  soil_plant_cs_link(salt_soil_init_db, salt_soil_init_count, &cs_soil_plant_module::SOIL_PLANT_CS_SET::salt_set,
+                     &cs_soil_plant_module::SOIL_PLANT_CS_SET::salt_ini, 0);
+}
+
+namespace {
+
+void read_salt_soil_sets() {
   const char* file = "salt_hru.ini";
   const int n = ion_count();
   std::vector<TextLine> lines;
@@ -72,6 +86,8 @@ void salt_hru_ini_read() {
     }
   }
 }
+
+}  // namespace
 
 // "salt_aqu.ini": title and three header lines, then one line per set: name, ion concentrations
 // (mg/L) and five mineral percentages.

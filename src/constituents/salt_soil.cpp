@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "constituents/constituent_mass_module.h"
+#include "constituents/cs_soil_plant_module.h"
 #include "constituents/hru_cs_module.h"
 #include "constituents/hru_soil_constituents.h"
 #include "constituents/salt_module.h"
@@ -8,8 +9,6 @@
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "input/database_counts_module.h"
-#include "input/soil_db.h"
-#include "input/table_reader.h"
 
 namespace {
 
@@ -19,12 +18,13 @@ void sized(plat::Array1<float>& a, int n) {
   if (!a.allocated() || a.size() != n) a.allocate(1, n, 0.0f);
 }
 
-// The "salt_hru.ini" record that HRU j's soil and plant initial set names; 0 when it names none.
+// The "salt_hru.ini" record that HRU j's soil-plant constituent set names; 0 when it names none.
 int salt_set_of(int j) {
   const int isp = hru_module::hru(j).db.soil_plant_init;
-  const auto& sets = db_module::sol_plt_ini;
-  if (!sets.in_bounds(isp) || salt_soil_init_count <= 0) return 0;
-  return dbio::find_name(salt_soil_init_db, salt_soil_init_count, sets(isp).saltc.trim());
+  const auto& sets = cs_soil_plant_module::soil_plant_cs_sets;
+  if (!sets.allocated() || !sets.in_bounds(isp)) return 0;
+  const int k = sets(isp).salt_ini;
+  return k >= 1 && k <= salt_soil_init_count && salt_soil_init_db.in_bounds(k) ? k : 0;
 }
 
 }  // namespace

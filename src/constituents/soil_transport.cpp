@@ -164,11 +164,16 @@ void hru_constituent_day_start() {
   auto& wbal = hru_cs_module::wet_salt_d;
   if (wbal.in_bounds(j))
     for (auto& b : wbal(j)) b.fert = 0.0f;
+  // Terms that the day's steps add to start from zero (irrigation terms excepted: allocated water
+  // may reach the HRU before its day starts).
+  auto& csbal = hru_cs_module::hru_cs_bal;
+  if (csbal.in_bounds(j))
+    for (auto& b : csbal(j)) b.fert = b.uptk = 0.0f;
   auto& bal = hru_cs_module::hru_salt_bal;
   if (!bal.in_bounds(j)) return;
   for (auto& b : bal(j)) {
     b.dssl = b.surq = b.latq = b.urbq = b.wetq = b.tile = b.perc = b.gwup = b.wtsp = 0.0f;
-    b.rain = b.dryd = b.road = b.fert = b.amnd = 0.0f;
+    b.rain = b.dryd = b.road = b.fert = b.amnd = b.uptk = 0.0f;
   }
 }
 

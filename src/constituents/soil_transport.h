@@ -2,7 +2,7 @@
 #pragma once
 
 // Clears the current HRU's salt and other-constituent paths of the day and the balance fields
-// that the salt steps of its day fill.
+// that the steps of its day fill or add to (fertilizer and plant uptake among them).
 void hru_constituent_day_start();
 // Salt delivered by gwflow to the layers, and salt leaving the current HRU's layers with surface
 // runoff, tile flow, lateral flow and percolation; then every layer's concentrations.

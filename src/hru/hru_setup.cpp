@@ -142,7 +142,7 @@ void hru_setup() {
 
     const auto& cat = constituent_mass_module::constituent_catalog;
     if (cat.pest_list.num > 0) hru_pest_balance_allocate();
-    if (cat.pest_list.num > 0) hru_cs_soil_init();
+    if (cat.pest_list.num > 0) hru_pest_soil_plant_init();
     if (cat.path_list.num > 0) path_hru_init();
     if (cat.salt_list.num > 0) hru_salt_soil_alloc();
     if (cat.cs_list.num > 0) hru_cs_init();

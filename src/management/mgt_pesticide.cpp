@@ -19,6 +19,8 @@ void mgt_pest_pools_allocate() {
   const int np = constituent_mass_module::constituent_catalog.pest_list.num;
   const int n = hru_module::hru.allocated() ? hru_module::hru.ubound() : 0;
   if (np <= 0 || n <= 0) return;
+  // Pools made earlier (the HRU set-up gives them their starting amounts) are kept.
+  if (hru_pest.allocated() && hru_pest.lbound() == 1 && hru_pest.ubound() == n) return;
   hru_pest.allocate(1, n);
   for (int j = 1; j <= n; ++j) {
     const int nly = soil_module::soil.in_bounds(j) ? std::max(1, soil_module::soil(j).nly) : 1;

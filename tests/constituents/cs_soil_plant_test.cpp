@@ -11,6 +11,7 @@
 #include "constituents/hru_cs_module.h"
 #include "constituents/hru_ini_read.h"
 #include "constituents/hru_soil_constituents.h"
+#include "constituents/soil_transport.h"
 #include "control/module_reset.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -284,15 +285,36 @@ TEST_F(CsSoilPlant, UrbanLinesFillEveryUrbanTypeOfTheirName) {
   EXPECT_FLOAT_EQ(cs_urban_conc(2, 1), 0.0f);  // no line names it
 }
 
-TEST_F(CsSoilPlant, PesticideListsOfLayersAndIrrigationWaterStartAtZero) {
+TEST_F(CsSoilPlant, PesticideSetUpKeepsTheLayersOtherConstituents) {
   cs_test::one_hru(1.0f, {{100.f, 20.f, 1.3f}, {200.f, 40.f, 1.4f}});
   auto& cat = constituent_mass_module::constituent_catalog;
   cat.pest_list.num = 2;
   hru_irr_cs = {};
-  hru_cs_soil_init();
-  ASSERT_EQ(hru_soil_cs(1)(2).pest.ubound(), 2);
-  EXPECT_FLOAT_EQ(hru_soil_cs(1)(2).pest(2), 0.f);
+  hru_pest_soil_plant_init();
+  // The irrigation water's pesticide list exists, empty; the soil layers carry no pesticide list
+  // of their own (the HRU pesticide pools hold it).
   EXPECT_EQ(hru_irr_cs(1).pest.ubound(), 2);
-  // The other constituents of the layers are kept.
+  EXPECT_FLOAT_EQ(hru_irr_cs(1).pest(2), 0.f);
+  EXPECT_FALSE(hru_soil_cs(1)(1).pest.allocated());
   EXPECT_EQ(hru_soil_cs(1)(1).cs.ubound(), 3);
+}
+
+TEST_F(CsSoilPlant, FertilizerAndUptakeOfTheDayStartFromZero) {
+  cs_test::one_hru(1.0f, {{100.f, 20.f, 1.3f}});
+  // Yesterday's values, and irrigation water that allocation brought before the HRU's day.
+  auto& b = hru_cs_bal(1)(2);
+  b.fert = 0.4f;
+  b.uptk = 0.3f;
+  b.irsw = 0.2f;
+  hru_constituent_day_start();
+  EXPECT_FLOAT_EQ(b.fert, 0.f);
+  EXPECT_FLOAT_EQ(b.uptk, 0.f);
+  EXPECT_FLOAT_EQ(b.irsw, 0.2f);
+  // Two applications and an uptake of the new day add up from there.
+  fert_cs.allocate(0, 1);
+  fert_cs(1).seo3 = 0.01f;
+  fert_cs_on = true;
+  cs_fert_layer_apply(1, 1, 10.f, 0);
+  cs_fert_layer_apply(1, 1, 20.f, 0);
+  EXPECT_NEAR(b.fert, 0.3f, 1e-6);
 }

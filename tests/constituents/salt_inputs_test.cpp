@@ -1,7 +1,10 @@
 // The salt input files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "constituents/atmo_dep_module.h"
+#include "constituents/cs_soil_plant_module.h"
 #include "constituents/salt_read.h"
 #include "constituents/salt_support.h"
 #include "constituents/water_body_ini_module.h"
@@ -26,6 +29,29 @@ TEST(SaltInputs, SoilSetsComeInGroupsOfThreeLines) {
   EXPECT_FLOAT_EQ(salt_soil_init_db(2).soil_set(4), 40.f);
   EXPECT_FLOAT_EQ(salt_soil_init_db(2).soil_set(13), 5.f);
   EXPECT_FLOAT_EQ(salt_soil_init_db(1).second_set(13), 0.f);
+}
+
+TEST(SaltInputs, SoilPlantSetsFindTheirSaltSetByName) {
+  test_support::TestFolder dir({}, true);
+  salt_test::salt_list();
+  auto& sets = cs_soil_plant_module::soil_plant_cs_sets;
+  sets.allocate(1, 3);
+  sets(1).salt_set = "saline";
+  sets(2).salt_set = "nosuch";  // blank in set 3
+  dir.put("salt_hru.ini", "salt_hru.ini\nh1\nh2\nh3\nh4\n"
+                          "fresh\n1 2 3 4 5 6 7 8 0.1 0.2 0.3 0.4 0.5\n0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+                          "saline\n10 20 30 40 50 60 70 80 1 2 3 4 5\n9 9 9 9 9 9 9 9 9 9 9 9 9\n");
+  salt_hru_ini_read();
+  // A name that matches no record gives no salt set (0), not the first record.
+  EXPECT_EQ(sets(1).salt_ini, 2);
+  EXPECT_EQ(sets(2).salt_ini, 0);
+  EXPECT_EQ(sets(3).salt_ini, 0);
+  // Without the file no set is found.
+  std::remove("salt_hru.ini");
+  salt_soil_init_db = {};
+  salt_soil_init_count = 0;
+  salt_hru_ini_read();
+  EXPECT_EQ(sets(1).salt_ini, 0);
 }
 
 TEST(SaltInputs, TheChemistryNeedsExactlyEightIons) {

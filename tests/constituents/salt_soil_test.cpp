@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "constituents/cs_reactions_module.h"
+#include "constituents/cs_soil_plant_module.h"
 #include "constituents/hru_soil_constituents.h"
 #include "constituents/salt_chem.h"
 #include "constituents/salt_equilibrium.h"
 #include "constituents/soil_transport.h"
 #include "gwflow/gwflow_module.h"
 #include "input/basin_module.h"
-#include "input/soil_db.h"
 #include "objects/objects_module.h"
 #include "support/test_folder.h"
 #include "constituents/salt_support.h"
@@ -138,9 +138,13 @@ TEST(SaltSoil, LayersStartFromTheHrusSaltSet) {
   salt_irrigation_count = 1;
   salt_irrigation_db.allocate(1, 1);
   salt_irrigation_db(1).conc.allocate(1, 8, 3.f);
-  db_module::sol_plt_ini.allocate(1, 1);
-  db_module::sol_plt_ini(1).saltc = "saline";
-  hru_module::hru(1).db.soil_plant_init = 1;
+  // The HRU's soil-plant constituent set names the salt set.
+  cs_soil_plant_module::soil_plant_cs_sets.allocate(1, 2);
+  cs_soil_plant_module::soil_plant_cs_sets(1).salt_set = "fresh";
+  cs_soil_plant_module::soil_plant_cs_sets(2).salt_set = "saline";
+  cs_soil_plant_module::soil_plant_cs_sets(1).salt_ini = 0;  // "fresh" is not in the file
+  cs_soil_plant_module::soil_plant_cs_sets(2).salt_ini = 1;
+  hru_module::hru(1).db.soil_plant_init = 2;
   hru_salt_soil_alloc();
   EXPECT_EQ(hru_salt_set(1), 1);
   // 25 mm of water at 40 mg/L (ion 4): 0.025 m x 10000 m2 x 40 g/m3 = 10 kg/ha.
@@ -148,6 +152,12 @@ TEST(SaltSoil, LayersStartFromTheHrusSaltSet) {
   EXPECT_FLOAT_EQ(layer(2).salt_conc(4), 40.f);
   EXPECT_FLOAT_EQ(layer(1).salt_min(5), 130.f);
   EXPECT_FLOAT_EQ(hru_cs_module::hru_irr_salt(1).salt_conc(8), 3.f);
+  // An HRU whose set names no salt record starts without salt.
+  hru_module::hru(1).db.soil_plant_init = 1;
+  hru_cs_module::hru_soil_cs = {};
+  hru_salt_soil_alloc();
+  EXPECT_EQ(hru_salt_set(1), 0);
+  EXPECT_FLOAT_EQ(layer(2).salt(4), 0.f);
 }
 
 TEST(SaltSoil, GypsumDissolvesIntoTheLayerWaterAndTheDissolutionIsBooked) {

@@ -24,6 +24,10 @@ TEST(SaltRun, BasicExampleRunsWithSaltIons) {
   run.write_file("soil_plant.ini", "soil_plant.ini: salt set of the HRUs\n"
                                    "name value nutrients pest path hmet salt\n"
                                    "sp_salt 0 null null null null soil_salt\n");
+  // The constituent sets of that record: its salt set is the one the HRUs start from.
+  run.write_file("soil_plant.ini_cs", "soil_plant.ini_cs: constituent sets of the HRUs\n"
+                                      "name pest path salt hmet cs\n"
+                                      "sp_salt null null soil_salt null null\n");
   run.write_file("file.cio", replaced(run.file("file.cio"), "init            plant.ini       null",
                                       "init            plant.ini       soil_plant.ini"));
   run.write_file("hru-data.hru", replaced(run.file("hru-data.hru"), "_lum  null", "_lum  sp_salt"));

@@ -1,0 +1,24 @@
+// The one look-up by which HRUs find their initial constituent sets: the set names of each
+// "soil_plant.ini_cs" record, resolved against the record names of an HRU initial file.
+#pragma once
+
+#include "constituents/cs_soil_plant_module.h"
+#include "input/table_reader.h"
+#include "platform/farray.h"
+#include "platform/fchar.h"
+
+// For every soil-plant constituent set, `index` takes the number of the first of records
+// 1..count of `tab` whose name equals the set's `name` (all 16 characters), or `none` when no
+// record has that name. Nothing is reported: a set name that matches nothing only gives `none`.
+template <class T>
+void soil_plant_cs_link(const plat::Array1<T>& tab, int count,
+                        plat::Chr<16> cs_soil_plant_module::SOIL_PLANT_CS_SET::*name,
+                        int cs_soil_plant_module::SOIL_PLANT_CS_SET::*index, int none) {
+  auto& sets = cs_soil_plant_module::soil_plant_cs_sets;
+  if (!sets.allocated()) return;
+  const int n = tab.allocated() ? count : 0;
+  for (auto& s : sets) {
+    const int k = n > 0 ? dbio::find_name(tab, n, (s.*name).view()) : 0;
+    s.*index = k > 0 ? k : none;
+  }
+}
