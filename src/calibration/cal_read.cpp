@@ -16,6 +16,7 @@ void cal_read_dispatch() {
   region_def_read();
   read_res_catunit();
   read_rec_catunit();
+  ch_catunit_def_read();
   ch_sed_budget_sft_read();
   ch_sed_parms_sft_read();
 }

@@ -2,6 +2,7 @@
 // land use, and the channel-sediment changes by region and channel class.
 #pragma once
 
+#include "calibration/calibration_module.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
 
@@ -114,6 +115,13 @@ inline plat::Array1<CH_SED_REGION> ch_sed_regions;  // 1..ch_sed_region_count (0
 inline int ch_sed_region_count = 0;
 inline plat::Array1<CH_SED_CALIB_PARM> ch_sed_parms;
 
+// Channel catchment units ("ch_catunit.def"), channel regions ("ch_reg.def") and their elements
+// ("element.ccu"); each channel region's objects and areas (ha) are in ch_cal_regions.
+inline plat::Array1<UNIT_DEFINITION> ccu_units;       // 0..units, 0 the default
+inline plat::Array1<UNIT_DEFINITION> ch_regions;      // 0..regions; elements index ccu_elements
+inline plat::Array1<LANDSCAPE_ELEMENT> ccu_elements;  // 1..largest id, placed by id
+inline plat::Array1<CALIB_REGION_DEF> ch_cal_regions;  // 0..regions
+
 inline void reset_soft_calibration_module() {
   wb_regions = {};
   wb_soft = {};
@@ -123,6 +131,10 @@ inline void reset_soft_calibration_module() {
   ch_sed_regions = {};
   ch_sed_region_count = 0;
   ch_sed_parms = {};
+  ccu_units = {};
+  ch_regions = {};
+  ccu_elements = {};
+  ch_cal_regions = {};
 }
 
 }  // namespace calibration_module
