@@ -29,7 +29,7 @@ void calib_region_wb_sum() {
   const bool hyd_lte = cal::cal_codes(2) == "y";
 
   if ((hyd || hyd_lte) && cal::wb_region_count > 0) {
-    for (int i = 1; i <= cal::wb_region_count; ++i) {
+    for (int i = 1; i <= cal::wb_region_count && i <= cal::wb_soft.ubound(); ++i) {
       const auto& reg = cal::wb_regions(i);
       auto& soft = cal::wb_soft(i);
       const int nlum = std::min(reg.lum_count, soft.lum.ubound());

@@ -122,6 +122,21 @@ inline plat::Array1<UNIT_DEFINITION> ch_regions;      // 0..regions; elements in
 inline plat::Array1<LANDSCAPE_ELEMENT> ccu_elements;  // 1..largest id, placed by id
 inline plat::Array1<CALIB_REGION_DEF> ch_cal_regions;  // 0..regions
 
+// One line of "ls_reg.ele": an HRU ("hru") or a whole landscape unit ("lsu").
+struct REGION_ELEMENT {
+  plat::Chr<16> name;
+  float frac = 0.0f;  // kept, not used
+  plat::Chr<3> obj_type;
+  int obj_number = 0;
+};
+// Landscape calibration regions of "ls_reg.def" (elements index lsreg_elements) and the land
+// uses to be calibrated.
+inline plat::Array1<UNIT_DEFINITION> lsreg_defs;       // 0..regions
+inline plat::Array1<REGION_ELEMENT> lsreg_elements;    // 1..lsreg_element_count, placed by id
+inline int lsreg_element_count = 0;
+inline plat::Array1<plat::Chr<40>> cal_lum_names;      // 1..cal_lum_count
+inline int cal_lum_count = 0;
+
 inline void reset_soft_calibration_module() {
   wb_regions = {};
   wb_soft = {};
@@ -135,6 +150,11 @@ inline void reset_soft_calibration_module() {
   ch_regions = {};
   ccu_elements = {};
   ch_cal_regions = {};
+  lsreg_defs = {};
+  lsreg_elements = {};
+  lsreg_element_count = 0;
+  cal_lum_names = {};
+  cal_lum_count = 0;
 }
 
 }  // namespace calibration_module
