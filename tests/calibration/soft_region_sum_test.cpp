@@ -5,6 +5,7 @@
 #include "calibration/calibration_module.h"
 #include "calibration/calsoft.h"
 #include "calibration/soft_calibration_module.h"
+#include "calibration/soft_sums.h"
 #include "control/basin_module.h"
 #include "control/module_reset.h"
 #include "control/time_module.h"
@@ -107,6 +108,24 @@ TEST_F(SoftRegionSum, YearsAddUpAndIrrigatedHrusAndWarmUpYearsAreLeftOut) {
   calib_region_wb_sum();  // no area left: the year is not counted
   EXPECT_EQ(lu.nbyr, 2);
   EXPECT_FLOAT_EQ(lu.run_sum.srr, 275.0f);
+}
+
+TEST_F(SoftRegionSum, RunSumsBecomeAveragesOverThePrintedYears) {
+  auto& lu = land_use("forest");
+  basin_module::basin_print_codes.warmup_years = 1;
+  for (int y = 1; y <= 3; ++y) {  // one warm-up year, two printed years
+    time_module::sim_time.yr_count = y;
+    lo::hru_out(1).y.wb.surq_gen = 100.0f * static_cast<float>(y);
+    calib_region_wb_sum();
+  }
+  time_module::sim_time.yrs_prt = 2.0f;
+  soft_sums_end_average();
+  // Years 2 and 3: (10 x 200 + 30 x 200) / 40 = 200 and (10 x 300 + 30 x 200) / 40 = 225.
+  EXPECT_FLOAT_EQ(lu.run_sum.srr, 212.5f);
+  EXPECT_FLOAT_EQ(lu.precip, 1000.0f);
+  EXPECT_FLOAT_EQ(lu.precip_aa, 1000.0f);
+  EXPECT_FLOAT_EQ(lu.run_sum.sedyld, 4.0f);  // sediment stays the run total
+  EXPECT_EQ(lu.nbyr, 2);
 }
 
 TEST_F(SoftRegionSum, ChannelClassesSumLengthWeightedChanges) {
