@@ -3,6 +3,7 @@
 #include "control/run_averages.h"
 
 #include "calibration/calibration_module.h"
+#include "calibration/soft_sums.h"
 #include "constituents/constituent_mass_module.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
@@ -30,6 +31,7 @@ void calsoft_end_average() {
   using namespace calibration_module;
   const float yrs = time_module::sim_time.yrs_prt;
   auto on = [](int k) { return cal_codes(k) == "y"; };
+  soft_sums_end_average();
 
   if (!(cal_codes(1) == "n") || on(4)) {
     for (auto& reg : lscal) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/soft_calibration_module.h"
 #include "input/element_list.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
@@ -163,4 +164,82 @@ void read_res_catunit() {
   catunit_def_read(names.res_catunit_def.view(), db::res_cat, 0, e, nres, basin_unit());
   catunit_def_read(names.res_reg_def.view(), db::res_reg, 0, e, nres, basin_unit());
   region_link(db::res_reg, db::res_elem, db::res_reg_link, names.res_reg_def.view(), names.res_catunit_ele.view());
+}
+
+namespace {
+
+// A named definition file that is missing is reported; it is never created.
+bool ccu_file_named(std::string_view name) {
+  if (dbio::is_null_name(name)) return false;
+  if (dbio::input_present(name)) return true;
+  plat::warning(std::string(plat::rtrim(name)) + ": file not found; it is skipped");
+  return false;
+}
+
+void to_unit_definitions(const plat::Array1<db::CATUNIT_DEF>& in, plat::Array1<calibration_module::UNIT_DEFINITION>& out) {
+  out.allocate(0, in.ubound());
+  for (int i = 1; i <= in.ubound(); ++i) {
+    auto& u = out(i);
+    u.name = in(i).name;
+    u.area = in(i).area;
+    u.element_count = in(i).elem_tot;
+    u.elements.allocate(1, u.element_count);
+    for (int k = 1; k <= u.element_count; ++k) u.elements(k) = in(i).elem(k);
+  }
+}
+
+}  // namespace
+
+// The elements come first, so that every unit's and region's list is checked against them. A
+// unit or region with no list holds every channel. A region's objects take their areas from
+// the region's own area times each element's share of its unit.
+void ch_catunit_def_read() {
+  namespace cal = calibration_module;
+  const auto& names = input_file_module::input_file_names.regions;
+  const int ncha = object_counts_module::object_counts.cha;
+  plat::Array1<db::CATUNIT_ELEMENT> elem;
+  const int m = catunit_ele_read("element.ccu", elem);
+  cal::ccu_elements.allocate(1, m);
+  for (int e = 1; e <= m; ++e) {
+    auto& c = cal::ccu_elements(e);
+    c.name = elem(e).name;
+    c.obj_type = elem(e).obtyp;
+    c.obj_number = elem(e).obtyp_no;
+    c.basin_frac = elem(e).val1;
+    c.unit_frac = elem(e).frac;
+    c.region_frac = elem(e).val3;
+  }
+  plat::Array1<db::CATUNIT_DEF> defs;
+  const db::CATUNIT_DEF basin = basin_unit();
+  defs.allocate(0, 0, basin);
+  if (ccu_file_named(names.ch_catunit_def.view())) catunit_def_read(names.ch_catunit_def.view(), defs, 0, m, ncha, basin);
+  to_unit_definitions(defs, cal::ccu_units);
+  defs.allocate(0, 0, basin);
+  if (ccu_file_named(names.ch_reg_def.view())) catunit_def_read(names.ch_reg_def.view(), defs, 0, m, ncha, basin);
+  to_unit_definitions(defs, cal::ch_regions);
+
+  const int nreg = cal::ch_regions.ubound();
+  cal::ch_cal_regions.allocate(0, nreg);
+  for (int k = 1; k <= nreg; ++k) {
+    const auto& reg = cal::ch_regions(k);
+    auto& cr = cal::ch_cal_regions(k);
+    cr.name = reg.name;
+    cr.area = reg.area;
+    int valid = 0;
+    for (int l = 1; l <= reg.element_count; ++l) valid += cal::ccu_elements.in_bounds(reg.elements(l));
+    if (valid < reg.element_count)
+      plat::warning("region " + reg.name.str() + " of " + names.ch_reg_def.str() + " lists " +
+                    std::to_string(reg.element_count - valid) + " elements that element.ccu does not hold; they are left out");
+    cr.hru_count = valid;
+    cr.hrus.allocate(1, valid);
+    cr.hru_ha.allocate(1, valid);
+    int j = 0;
+    for (int l = 1; l <= reg.element_count; ++l) {
+      const int e = reg.elements(l);
+      if (!cal::ccu_elements.in_bounds(e)) continue;
+      ++j;
+      cr.hrus(j) = cal::ccu_elements(e).obj_number;
+      cr.hru_ha(j) = cal::ccu_elements(e).unit_frac * reg.area;
+    }
+  }
 }

@@ -20,3 +20,6 @@ void read_rec_catunit();
 // Catchment units and regions of the aquifers and of the reservoirs.
 void region_def_read();
 void read_res_catunit();
+// Channel catchment units, channel regions and their elements ("element.ccu"); every channel
+// region gets its objects and areas.
+void ch_catunit_def_read();

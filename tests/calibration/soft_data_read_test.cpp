@@ -1,0 +1,197 @@
+// Soft-calibration inputs: the switches of "codes.sft" and the flag they set, the land-use
+// targets of "water_balance.sft" with the targets derived from the water yield, the regions'
+// HRUs, the parameter bounds, and the channel-sediment regions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calibration/calibration_module.h"
+#include "calibration/soft_calibration_module.h"
+#include "calibration/soft_data_read.h"
+#include "control/module_reset.h"
+#include "control/object_counts_module.h"
+#include "platform/unit_numbers.h"
+#include "platform/units.h"
+#include "support/test_folder.h"
+
+namespace {
+
+namespace cal = calibration_module;
+
+class SoftDataRead : public ::testing::Test {
+ protected:
+  SoftDataRead() : folder({}, true) {
+    reset_all_modules();
+    object_counts_module::object_counts.hru = 3;
+    object_counts_module::object_counts.chandeg = 5;
+    object_counts_module::ls_area = 200.0f;
+    // HRU t is element t, with basin shares 0.5, 0.3 and 0.2.
+    cal::lsu_elem_count = 3;
+    cal::lsu_elements.allocate(1, 3);
+    const float frac[] = {0.5f, 0.3f, 0.2f};
+    for (int t = 1; t <= 3; ++t) {
+      cal::lsu_elements(t).obj_type = "hru";
+      cal::lsu_elements(t).obj_number = t;
+      cal::lsu_elements(t).basin_frac = frac[t - 1];
+    }
+    plat::open_unit(plat::DIAGNOSTICS_UNIT, folder.file("diagnostics.out"), plat::output_options());
+  }
+  ~SoftDataRead() override { reset_all_modules(); }
+  std::string diagnostics() const { return folder.get("diagnostics.out"); }
+  test_support::TestFolder folder;
+};
+
+TEST_F(SoftDataRead, SwitchesSetTheSoftCalibrationFlag) {
+  struct Case {
+    const char* line;
+    const char* flag;
+    const char* switch2;  // as kept after reading
+    bool warned;
+  };
+  const Case cases[] = {
+      {"a n n n n n n n", "y", "n", false},
+      {"y n n n n n n n", "y", "n", false},
+      {"N n n n n n n n", "y", "n", false},  // switch 1 on unless exactly "n"
+      {"n n n n y n n n", "y", "n", false},  // switch 5 has no step but still sets the flag
+      {"n n Y n n n n n", "n", "n", false},  // other switches count only when exactly "y"
+      {"n n n n n n n n", "n", "n", false},
+      {"n y n n n n n n", "n", "n", true},   // hru_lte hydrology has no soft data: refused
+  };
+  for (const auto& c : cases) {
+    reset_all_modules();
+    folder.put("codes.sft", std::string("codes.sft\nhyd hlt plt sed c5 chs c7 c8\n") + c.line + "\n");
+    folder.put("diagnostics.out", "");
+    plat::open_unit(plat::DIAGNOSTICS_UNIT, folder.file("diagnostics.out"), plat::output_options());
+    calsoft_codes_read();
+    plat::close_unit(plat::DIAGNOSTICS_UNIT);
+    EXPECT_EQ(cal::cal_soft, c.flag) << c.line;
+    EXPECT_EQ(cal::cal_codes(2), c.switch2) << c.line;
+    EXPECT_EQ(cal::cal_codes(1), std::string(1, c.line[0])) << c.line;
+    EXPECT_EQ(diagnostics().find("switch 2") != std::string::npos, c.warned) << c.line;
+  }
+}
+
+TEST_F(SoftDataRead, MissingSoftFilesAreReportedAndNotCreated) {
+  calsoft_codes_read();
+  water_balance_sft_read();
+  wb_parms_sft_read();
+  EXPECT_EQ(cal::cal_soft, "n");
+  EXPECT_EQ(cal::wb_region_count, 0);
+  EXPECT_EQ(cal::wb_regions.ubound(), 0);
+  EXPECT_EQ(cal::wb_regions(0).name, "basin");
+  EXPECT_EQ(cal::wb_parms.ubound(), 0);
+  EXPECT_EQ(cal::wb_parms(0).adj_max, 0.0f);
+  EXPECT_FALSE(folder.exists("codes.sft"));
+  EXPECT_FALSE(folder.exists("water_balance.sft"));
+  EXPECT_NE(diagnostics().find("water_balance.sft: file not found"), std::string::npos);
+}
+
+TEST_F(SoftDataRead, LandUseTargetsDeriveFromWaterYieldOutsideTheAllParameterMode) {
+  struct Case {
+    const char* hyd;
+    float srr, lfr, wyld, bflow;
+  };
+  // The line gives srr 0, lfr 0, wyld 0.3 and a base-flow share of 0.4.
+  const Case cases[] = {
+      {"y", 0.18f, 0.012f, 0.3f, 0.12f},
+      {"a", 0.0f, 0.0f, 0.3f, 0.4f},
+  };
+  for (const auto& c : cases) {
+    reset_all_modules();
+    object_counts_module::object_counts.hru = 0;
+    cal::cal_codes(1) = c.hyd;
+    folder.put("water_balance.sft",
+               "wb\n1\nheader\nbasin 1\nlum srr lfr pcr etr tfr v6 sed wyld bflow v10\n"
+               "forest 0 0 0 0.5 0 0 0.2 0.3 0.4 0\n");
+    water_balance_sft_read();
+    ASSERT_EQ(cal::wb_soft(1).lum.ubound(), 1) << c.hyd;
+    const auto& t = cal::wb_soft(1).lum(1).target;
+    EXPECT_EQ(t.name, "forest");
+    EXPECT_FLOAT_EQ(t.srr, c.srr) << c.hyd;
+    EXPECT_FLOAT_EQ(t.lfr, c.lfr) << c.hyd;
+    EXPECT_FLOAT_EQ(t.wyld, c.wyld) << c.hyd;
+    EXPECT_FLOAT_EQ(t.bflow, c.bflow) << c.hyd;
+    EXPECT_FLOAT_EQ(t.etr, 0.5f);
+    EXPECT_FLOAT_EQ(t.sedyld, 0.2f);
+  }
+}
+
+TEST_F(SoftDataRead, RegionsHoldEveryHruWhenNamedBasinOrAlone) {
+  struct Case {
+    const char* body;
+    int regions;
+    std::vector<int> hru_counts;  // per region
+    std::vector<int> lum_counts;
+  };
+  const Case cases[] = {
+      {"1\nh\nnorth 0\n", 1, {3}, {0}},
+      {"2\nh\nbasin 1\nh\nforest 0 0 0 0 0 0 0 0.3 0.5 0\nnorth 0\n", 2, {3, 0}, {1, 0}},
+      {"2\nh\nbasin_x 0\nnorth 2\nh\nforest 0 0 0 0 0 0 0 0.3 0.5 0\npast 0 0 0 0 0 0 0 0.3 0.5 0\n", 2, {0, 0},
+       {0, 2}},
+      {"3\nh\nbasin 0\n", 3, {3, 0, 0}, {0, 0, 0}},  // regions without lines keep the default
+  };
+  for (const auto& c : cases) {
+    folder.put("water_balance.sft", std::string("title\n") + c.body);
+    water_balance_sft_read();
+    ASSERT_EQ(cal::wb_region_count, c.regions) << c.body;
+    for (int i = 1; i <= c.regions; ++i) {
+      EXPECT_EQ(cal::wb_regions(i).hru_count, c.hru_counts[i - 1]) << c.body << " region " << i;
+      EXPECT_EQ(cal::wb_soft(i).lum.ubound(), c.lum_counts[i - 1]) << c.body << " region " << i;
+    }
+  }
+  // Areas of the whole-basin region: basin share times the landscape area.
+  folder.put("water_balance.sft", "title\n1\nh\nnorth 0\n");
+  water_balance_sft_read();
+  EXPECT_FLOAT_EQ(cal::wb_regions(1).hru_ha(1), 100.0f);
+  EXPECT_FLOAT_EQ(cal::wb_regions(1).hru_ha(2), 60.0f);
+  EXPECT_FLOAT_EQ(cal::wb_regions(1).hru_ha(3), 40.0f);
+  EXPECT_EQ(cal::wb_regions(1).hrus(3), 3);
+}
+
+TEST_F(SoftDataRead, AWholeBasinRegionNeedsALandscapeElementForEveryHru) {
+  cal::lsu_elements(2).obj_type = "hlt";
+  folder.put("water_balance.sft", "title\n1\nh\nbasin 0\n");
+  EXPECT_NE(test_support::stop_status([] { water_balance_sft_read(); }), -1);
+}
+
+TEST_F(SoftDataRead, ParameterBoundsAreReadInOrder) {
+  folder.put("wb_parms.sft",
+             "wb_parms\n2\nname chg_typ adj_min adj_max val_min val_max\n"
+             "cn2 abschg -10 10 35 95\nesco absval 0 1 0 1\n");
+  wb_parms_sft_read();
+  ASSERT_EQ(cal::wb_parms_count, 2);
+  EXPECT_EQ(cal::wb_parms(1).name, "cn2");
+  EXPECT_EQ(cal::wb_parms(1).chg_typ, "abschg");
+  EXPECT_FLOAT_EQ(cal::wb_parms(1).adj_min, -10.0f);
+  EXPECT_FLOAT_EQ(cal::wb_parms(1).val_max, 95.0f);
+  EXPECT_EQ(cal::wb_parms(2).name, "esco");
+  // A file that ends after its header keeps the zeroed records.
+  folder.put("ch_sed_parms.sft", "t\n3\n");
+  ch_sed_parms_sft_read();
+  EXPECT_EQ(cal::ch_sed_parms.ubound(), 0);
+}
+
+TEST_F(SoftDataRead, ChannelSedimentRegionsExpandTheirChannelLists) {
+  folder.put("ch_sed_budget.sft",
+             "ch_sed\n3\nheader\n"
+             "north 2 3 1 -4 7\nh\nbasin 0.1 0.2 3 0\ngully 0.3 0.4 5 0\n"
+             "empty 0 0\nh\n"
+             "none 1 2 5 -3\nh\nbasin 1 1 1 1\n");
+  object_counts_module::object_counts.chandeg = 7;
+  ch_sed_budget_sft_read();
+  ASSERT_EQ(cal::ch_sed_region_count, 3);
+  const auto& north = cal::ch_sed_regions(1);
+  std::vector<int> ch;
+  for (int k = 1; k <= north.chan_count; ++k) ch.push_back(north.chans(k));
+  EXPECT_EQ(ch, (std::vector<int>{1, 2, 3, 4, 7}));
+  ASSERT_EQ(north.item_count, 2);
+  EXPECT_EQ(north.items(2).target.cls, "gully");
+  EXPECT_FLOAT_EQ(north.items(2).target.val[2], 5.0f);
+  EXPECT_EQ(cal::ch_sed_regions(2).chan_count, 7);  // no list: every chandeg channel
+  EXPECT_EQ(cal::ch_sed_regions(2).item_count, 0);
+  EXPECT_EQ(cal::ch_sed_regions(3).chan_count, 0);  // 5, -3 is an empty range
+  EXPECT_EQ(cal::ch_sed_regions(3).item_count, 1);
+}
+
+}  // namespace
