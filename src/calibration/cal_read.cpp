@@ -1,15 +1,24 @@
 #include "calibration/cal_read.h"
 
+#include "calibration/cal_apply.h"
+#include "calibration/cal_parms_read.h"
+#include "calibration/cal_save.h"
+#include "calibration/calibration_module.h"
 #include "input/catunit_read.h"
 #include "input/plant_gro_read.h"
 #include "input/plant_parms_read.h"
 
-// Plant-growth soft data come before the region files; the recall catchment units after
-// the aquifer, channel and reservoir ones.
+// The parameter changes act on the objects as set up; plant-growth soft data come before the
+// region files; the recall catchment units after the aquifer, channel and reservoir ones. The
+// state is saved last, so that it holds the changes.
 void cal_read_dispatch() {
+  cal_parms_cal_read();
+  calibration_cal_read();
   read_plant_gro_sft();
   plant_parms_sft_read();
+  cal_parms_apply();
   region_def_read();
   read_res_catunit();
   read_rec_catunit();
+  if (calibration_module::cal_soft == "y" || calibration_module::cal_hard == "y") cal_init_save();
 }
