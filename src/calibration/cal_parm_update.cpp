@@ -19,6 +19,7 @@
 #include "platform/numeric_routines.h"
 #include "water_bodies/aquifer_module.h"
 #include "water_bodies/tc_runoff_lag.h"
+#include "water_bodies/vk_channel_module.h"
 
 namespace {
 
@@ -284,6 +285,35 @@ bool aquifer_parm_update(int n, const PARAMETER_CHANGE& change) {
   return false;
 }
 
+// The values of vk channel n.
+bool vk_channel_parm_update(int n, const PARAMETER_CHANGE& change) {
+  using VK = vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC;
+  struct VkField {
+    std::string_view name;
+    float VK::*field;
+  };
+  static constexpr VkField fields[] = {
+      {"chw", &VK::chw},       {"chd", &VK::chd},
+      {"chs", &VK::chs},       {"chl", &VK::chl},
+      {"chn", &VK::chn},       {"chk", &VK::chk},
+      {"cherod", &VK::cherod}, {"cov", &VK::cov},
+      {"flood_sedfrac", &VK::flood_sedfrac},
+      {"d50", &VK::d50},       {"ch_clay", &VK::ch_clay},
+      {"carbon", &VK::carbon}, {"ch_bd", &VK::ch_bd},
+      {"chss", &VK::chss},     {"bankfull_flo", &VK::bankfull_flo},
+      {"fps", &VK::fps},       {"fpn", &VK::fpn},
+      {"hc_kh", &VK::hc_kh},   {"hc_hgt", &VK::hc_hgt},
+      {"hc_ini", &VK::hc_ini},
+  };
+  auto& vk = vk_channel_module::vk_ch;
+  for (const VkField& f : fields) {
+    if (!(change.name == f.name)) continue;
+    if (n >= 1 && vk.in_bounds(n)) vk(n).*f.field = changed(vk(n).*f.field, change);
+    return true;
+  }
+  return false;
+}
+
 // The first two numeric constants of action ly of release table n.
 bool release_parm_update(int n, int ly, const PARAMETER_CHANGE& change) {
   const bool first = change.name == "drawdown_days";
@@ -303,6 +333,7 @@ void cal_parm_update(int n, int ly, const PARAMETER_CHANGE& change) {
   if (hru_parm_update(n, change)) return;
   if (soil_parm_update(n, ly, change)) return;
   if (basin_parm_update(change)) return;
+  if (vk_channel_parm_update(n, change)) return;
   if (release_parm_update(n, ly, change)) return;
   if (aquifer_parm_update(n, change)) return;
   if (gwflow_parm_update(n, change)) return;

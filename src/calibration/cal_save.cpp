@@ -35,7 +35,7 @@ namespace {
 
 template <class... T>
 void keep(T&... state) {
-  (sv::run_state_saved.push_back(std::make_unique<sv::SAVED_COPY<T>>(state)), ...);
+  (sv::run_state_saved.push_back(std::make_shared<sv::SAVED_COPY<T>>(state)), ...);
 }
 
 // State a run changes outside the records calibration changes: storages and their lag stores,

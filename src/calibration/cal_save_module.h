@@ -45,7 +45,7 @@ inline plat::Array1<float> cn_retention_saved;
 inline plat::Array2<float> cn_shape_saved;
 
 // Every other piece of state a run changes: storages, lag stores, period sums and counters.
-inline std::vector<std::unique_ptr<SAVED_PART>> run_state_saved;
+inline std::vector<std::shared_ptr<SAVED_PART>> run_state_saved;
 // True once the state has been saved.
 inline bool state_saved = false;
 
@@ -61,7 +61,7 @@ inline void reset_cal_save_module() {
   cn2_saved = {};
   cn_retention_saved = {};
   cn_shape_saved = {};
-  run_state_saved.clear();
+  run_state_saved = {};
   state_saved = false;
 }
 

@@ -16,6 +16,7 @@
 #include "management/decision_table_module.h"
 #include "plant/plant_module.h"
 #include "water_bodies/aquifer_module.h"
+#include "water_bodies/vk_channel_module.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ class CalEngine : public ::testing::Test {
     auto& pc = plant_module::pcom(1);
     pc.npl = 2;
     pc.status.allocate(1, 2);
+    vk_channel_module::vk_ch.allocate(1, 2);
     aquifer_module::aqu_prm.allocate(1, 1);
     aquifer_module::aqu_fct.allocate(1, 1);
     aquifer_module::aqu_d.allocate(1, 1);
@@ -190,6 +192,15 @@ TEST_F(CalEngine, TileDrainedHrusAndMissingObjectsKeepTheirValues) {
   EXPECT_FLOAT_EQ(decision_table_module::res_rel_dtbls(1).acts(3).const2, 9.0f);
   cal_parm_update(2, 0, engine_change("alpha", "absval", 0.5f));  // one aquifer only
   EXPECT_FLOAT_EQ(aquifer_module::aqu_prm(1).alpha, 0.0f);
+}
+
+TEST_F(CalEngine, ChannelValuesChangeOnTheNamedChannelOnly) {
+  cal_parm_update(2, 0, engine_change("chw", "absval", 12.0f));
+  cal_parm_update(2, 0, engine_change("cherod", "absval", 0.3f));
+  cal_parm_update(3, 0, engine_change("chw", "absval", 99.0f));  // no third channel
+  EXPECT_FLOAT_EQ(vk_channel_module::vk_ch(2).chw, 12.0f);
+  EXPECT_FLOAT_EQ(vk_channel_module::vk_ch(2).cherod, 0.3f);
+  EXPECT_FLOAT_EQ(vk_channel_module::vk_ch(1).chw, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC{}.chw);
 }
 
 TEST_F(CalEngine, UptakeCompensationReachesEveryPlantOfTheHru) {
