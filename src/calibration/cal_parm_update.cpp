@@ -1,8 +1,25 @@
 #include "calibration/cal_parm_update.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
 #include "gwflow/gwflow_module.h"
+#include "control/time_module.h"
+#include "hru/curve_number.h"
+#include "hru/hru_data_read.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "hru/soil_profile.h"
 #include "input/basin_module.h"
+#include "input/hru_hydrology_module.h"
+#include "management/decision_table_module.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_module.h"
 #include "platform/numeric_routines.h"
+#include "water_bodies/aquifer_module.h"
+#include "water_bodies/tc_runoff_lag.h"
+#include "water_bodies/vk_channel_module.h"
 
 namespace {
 
@@ -43,8 +60,281 @@ bool gwflow_parm_update(int n, const PARAMETER_CHANGE& change) {
   return true;
 }
 
+// Plain HRU values: the name and the field it changes.
+struct HruField {
+  std::string_view name;
+  float hru_module::HRU_RECORD::*field;
+};
+using HR = hru_module::HRU_RECORD;
+constexpr HruField hru_fields[] = {
+    {"biomix", &HR::biomix},           {"usle_p", &HR::usle_p},           {"ovn", &HR::ovn},
+    {"elev", &HR::elev},               {"slope", &HR::slope},             {"slope_len", &HR::slope_len},
+    {"lat_sed", &HR::lat_sed},         {"lat_len", &HR::lat_len},         {"latq_co", &HR::latq_co},
+    {"canmx", &HR::canmx},             {"esco", &HR::esco},               {"erorgn", &HR::erorgn},
+    {"erorgp", &HR::erorgp},           {"dis_stream", &HR::dis_stream},   {"petco", &HR::petco},
+    {"lat_orgn", &HR::lat_orgn},       {"lat_orgp", &HR::lat_orgp},       {"field_len", &HR::field_len},
+    {"field_wid", &HR::field_wid},     {"field_ang", &HR::field_ang},     {"snofall_tmp", &HR::snofall_tmp},
+    {"snomelt_tmp", &HR::snomelt_tmp}, {"snomelt_max", &HR::snomelt_max}, {"snomelt_min", &HR::snomelt_min},
+    {"snomelt_lag", &HR::snomelt_lag}, {"tile_dtime", &HR::tile_dtime},   {"tile_lag", &HR::tile_lag},
+    {"tile_rad", &HR::tile_rad},       {"tile_dist", &HR::tile_dist},     {"tile_drain", &HR::tile_drain},
+    {"tile_pump", &HR::tile_pump},     {"tile_latk", &HR::tile_latk},
+};
+
+// The HRU's fixed erosion multiplier from its top layer's rock and erodibility.
+void usle_mult_update(int n) {
+  auto& h = hru_module::hru(n);
+  const auto& sol = soil_module::soil(n);
+  if (sol.nly < 1) return;
+  h.usle_mult = 11.8f * std::exp(-0.053f * sol.phys(1).rock) * h.usle_p * h.usle_ls * sol.ly(1).usle_k;
+}
+
+void retention_update(int n) {
+  if (!hru_module::cn2.in_bounds(n)) return;
+  float cn = hru_module::cn2(n);
+  cn2_retention_update(cn, n);
+}
+
+// The HRU values, of HRU n. True when the name is one of them.
+bool hru_parm_update(int n, const PARAMETER_CHANGE& change) {
+  using namespace hru_module;
+  const plat::Chr<16>& name = change.name;
+  const bool known = name == "cn2" || name == "cn3_swf" || name == "perco" || name == "lat_ttime" ||
+                     name == "epco" || name == "tile_dep" ||
+                     std::any_of(std::begin(hru_fields), std::end(hru_fields),
+                                 [&](const HruField& f) { return name == f.name; });
+  if (!known) return false;
+  if (n < 1 || !hru.in_bounds(n)) return true;  // an HRU that does not exist
+  HR& h = hru(n);
+  if (name == "cn2") {
+    if (!cn2.in_bounds(n)) return true;
+    float cn = changed(cn2(n), change);
+    cn2_retention_update(cn, n);
+  } else if (name == "cn3_swf") {
+    if (h.tiledrain != 0) return true;
+    h.cn3_swf = changed(h.cn3_swf, change);
+    retention_update(n);
+  } else if (name == "perco") {
+    if (h.tiledrain != 0) return true;
+    h.perco = changed(h.perco, change);
+    // Guarded for coefficients of 1e-6 or less and of 1 or more.
+    h.perco_lim = perco_limit(h.perco);
+  } else if (name == "lat_ttime") {
+    // The record holds the lateral lag factor; the travel time (days) it derives from is that
+    // of the HRU's hydrology record. A travel time of zero or less keeps the set-up's factor.
+    const auto& hyd = hru_hydrology_module::hyd_db;
+    const float raw = hyd.in_bounds(h.db.hyd) ? hyd(h.db.hyd).lat_ttime : 0.0f;
+    const float v = changed(raw, change);
+    if (v > 0.0f) h.lat_ttime = 1.0f - std::exp(-1.0f / v);
+  } else if (name == "epco") {
+    h.epco = changed(h.epco, change);
+    if (plant_module::pcom.in_bounds(n)) {
+      auto& pc = plant_module::pcom(n);
+      for (int p = 1; p <= pc.npl && pc.status.in_bounds(p); ++p) pc.status(p).epco = h.epco;
+    }
+  } else if (name == "tile_dep") {
+    h.tile_dep = changed(h.tile_dep, change);
+    const auto& sol = soil_module::soil(n);
+    if (h.tile_dep > 0.0f) {
+      for (int k = 1; k <= sol.nly; ++k) {
+        if (sol.phys(k).z > h.tile_dep) {
+          h.drain_layer = k;
+          break;
+        }
+      }
+    } else {
+      h.drain_layer = 0;
+    }
+  } else {
+    for (const HruField& f : hru_fields) {
+      if (!(name == f.name)) continue;
+      h.*f.field = changed(h.*f.field, change);
+      break;
+    }
+    if (name == "tile_dtime")
+      h.tile_lag_coef = h.drain_layer > 0 && h.tile_lag > 0.01f ? 1.0f - std::exp(-24.0f / h.tile_lag) : 0.0f;
+  }
+  return true;
+}
+
+// The soil values of HRU n, layer ly for the layer values. A layer outside the profile
+// changes nothing.
+bool soil_parm_update(int n, int ly, const PARAMETER_CHANGE& change) {
+  const plat::Chr<16>& name = change.name;
+  static constexpr std::string_view phys_names[] = {"z", "bd", "awc", "k", "clay", "silt", "sand", "rock"};
+  static constexpr std::string_view layer_names[] = {"alb", "usle_k", "ec", "cal", "ph"};
+  const bool is_phys = std::any_of(std::begin(phys_names), std::end(phys_names), [&](auto s) { return name == s; });
+  const bool is_layer =
+      std::any_of(std::begin(layer_names), std::end(layer_names), [&](auto s) { return name == s; });
+  const bool is_profile = name == "anion_excl" || name == "crk";
+  if (!is_phys && !is_layer && !is_profile && !(name == "cbn")) return false;
+  auto& soils = soil_module::soil;
+  if (n < 1 || !soils.in_bounds(n)) return true;
+  auto& sol = soils(n);
+  if (is_profile) {
+    float& v = name == "crk" ? sol.crk : sol.anion_excl;
+    v = changed(v, change);
+    return true;
+  }
+  if (ly < 1 || ly > sol.nly) return true;
+  if (name == "cbn") {
+    auto& pools = organic_mineral_mass_module::soil1;
+    if (pools.in_bounds(n) && pools(n).cbn.in_bounds(ly)) pools(n).cbn(ly) = changed(pools(n).cbn(ly), change);
+    return true;
+  }
+  if (is_layer) {
+    auto& l = sol.ly(ly);
+    float& v = name == "alb" ? l.alb : name == "usle_k" ? l.usle_k : name == "ec" ? l.ec : name == "cal" ? l.cal : l.ph;
+    v = changed(v, change);
+    if (name == "usle_k") usle_mult_update(n);
+    return true;
+  }
+  auto& p = sol.phys(ly);
+  float& v = name == "z"      ? p.z
+             : name == "bd"   ? p.bd
+             : name == "awc"  ? p.awc
+             : name == "k"    ? p.k
+             : name == "clay" ? p.clay
+             : name == "silt" ? p.silt
+             : name == "sand" ? p.sand
+                              : p.rock;
+  v = changed(v, change);
+  if (name == "z" || name == "bd" || name == "awc") {
+    soil_profile_totals(n);
+    retention_update(n);
+  } else if (name == "k") {
+    // Percolation travel time (h); a conductivity of zero keeps the shortest time.
+    p.hk = p.k > 0.0f ? std::max(1.0f, (p.ul - p.fc) / p.k) : 1.0f;
+  } else if (name == "clay") {
+    soil_profile_totals(n);
+    soil_sed_particle_fractions(n);
+    retention_update(n);
+  } else if (name == "silt" || name == "sand") {
+    soil_sed_particle_fractions(n);
+  } else if (name == "rock" && ly == 1) {
+    usle_mult_update(n);
+  }
+  return true;
+}
+
+// The basin parameters; "surlag" refreshes every HRU's runoff lag share.
+bool basin_parm_update(const PARAMETER_CHANGE& change) {
+  using BP = basin_module::BASIN_PARAMETERS;
+  struct BasinField {
+    std::string_view name;
+    float BP::*field;
+  };
+  static constexpr BasinField fields[] = {
+      {"plaps", &BP::plaps},     {"tlaps", &BP::tlaps},     {"surlag", &BP::surlag},
+      {"adj_pkr", &BP::adj_pkr}, {"prf", &BP::prf},         {"evrch", &BP::evrch},
+      {"evlai", &BP::evlai},     {"ffcb", &BP::ffcb},       {"cmn", &BP::cmn},
+      {"nperco", &BP::nperco},   {"pperco", &BP::pperco},   {"phoskd", &BP::phoskd},
+      {"psp", &BP::psp},         {"rsdco", &BP::rsdco},     {"percop", &BP::percop},
+      {"msk_co1", &BP::msk_co1}, {"msk_co2", &BP::msk_co2}, {"msk_x", &BP::msk_x},
+      {"nperco_lchtile", &BP::nperco_lchtile},              {"cdn", &BP::cdn},
+      {"tb_adj", &BP::tb_adj},   {"sdnco", &BP::sdnco},     {"n_updis", &BP::n_updis},
+      {"p_updis", &BP::p_updis}, {"dorm_hr", &BP::dorm_hr},
+  };
+  auto& bp = basin_module::basin_parameters;
+  for (const BasinField& f : fields) {
+    if (!(change.name == f.name)) continue;
+    bp.*f.field = changed(bp.*f.field, change);
+    if (change.name == "surlag") {
+      using namespace hru_module;
+      for (int h = 1; h <= hru.ubound(); ++h) {
+        if (!tconc.in_bounds(h) || !surlag_coef.in_bounds(h)) break;
+        // A time of concentration of zero releases the runoff the day it forms.
+        surlag_coef(h) = surface_lag_share(bp.surlag, tconc(h), time_module::sim_time.step, time_module::sim_time.dtm);
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
+// The aquifer parameters of aquifer n and the factors and state derived from them.
+bool aquifer_parm_update(int n, const PARAMETER_CHANGE& change) {
+  using AP = db_module::AQUIFER_PARAMETERS;
+  struct AquField {
+    std::string_view name;
+    float AP::*field;
+  };
+  static constexpr AquField fields[] = {
+      {"flo_init_mm", &AP::flo_init_mm}, {"dep_bot", &AP::dep_bot},     {"dep_wt_init", &AP::dep_wt_init},
+      {"no3_init", &AP::no3_init},       {"minp_init", &AP::minp_init}, {"cbn_init", &AP::cbn_init},
+      {"flo_dist", &AP::flo_dist},       {"bf_max", &AP::bf_max},       {"alpha", &AP::alpha},
+      {"revap_co", &AP::revap_co},       {"deep_seep", &AP::deep_seep}, {"sp_yld", &AP::sp_yld},
+      {"hlife_n", &AP::hlife_n},         {"flo_min", &AP::flo_min},     {"revap_min", &AP::revap_min},
+  };
+  using namespace aquifer_module;
+  for (const AquField& f : fields) {
+    if (!(change.name == f.name)) continue;
+    if (n < 1 || !aqu_prm.in_bounds(n) || !aqu_fct.in_bounds(n) || !aqu_d.in_bounds(n)) return true;
+    AP& prm = aqu_prm(n);
+    prm.*f.field = changed(prm.*f.field, change);
+    if (change.name == "alpha") {
+      aqu_fct(n).bf_recess = std::exp(-prm.alpha);
+    } else if (change.name == "sp_yld") {
+      aqu_d(n).stor = prm.sp_yld * (prm.dep_bot - aqu_d(n).dep_wt) * 1000.0f;
+    } else if (change.name == "hlife_n") {
+      // A half-life of -0.1 days or less lets all nitrate decay within the day.
+      const float hl = prm.hlife_n + 0.1f;
+      aqu_fct(n).no3_keep = hl > 0.0f ? std::exp(-0.693f / hl) : 0.0f;
+    }
+    return true;
+  }
+  return false;
+}
+
+// The values of vk channel n.
+bool vk_channel_parm_update(int n, const PARAMETER_CHANGE& change) {
+  using VK = vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC;
+  struct VkField {
+    std::string_view name;
+    float VK::*field;
+  };
+  static constexpr VkField fields[] = {
+      {"chw", &VK::chw},       {"chd", &VK::chd},
+      {"chs", &VK::chs},       {"chl", &VK::chl},
+      {"chn", &VK::chn},       {"chk", &VK::chk},
+      {"cherod", &VK::cherod}, {"cov", &VK::cov},
+      {"flood_sedfrac", &VK::flood_sedfrac},
+      {"d50", &VK::d50},       {"ch_clay", &VK::ch_clay},
+      {"carbon", &VK::carbon}, {"ch_bd", &VK::ch_bd},
+      {"chss", &VK::chss},     {"bankfull_flo", &VK::bankfull_flo},
+      {"fps", &VK::fps},       {"fpn", &VK::fpn},
+      {"hc_kh", &VK::hc_kh},   {"hc_hgt", &VK::hc_hgt},
+      {"hc_ini", &VK::hc_ini},
+  };
+  auto& vk = vk_channel_module::vk_ch;
+  for (const VkField& f : fields) {
+    if (!(change.name == f.name)) continue;
+    if (n >= 1 && vk.in_bounds(n)) vk(n).*f.field = changed(vk(n).*f.field, change);
+    return true;
+  }
+  return false;
+}
+
+// The first two numeric constants of action ly of release table n.
+bool release_parm_update(int n, int ly, const PARAMETER_CHANGE& change) {
+  const bool first = change.name == "drawdown_days";
+  if (!first && !(change.name == "withdraw_rate")) return false;
+  auto& tables = decision_table_module::res_rel_dtbls;
+  if (n < 1 || !tables.in_bounds(n)) return true;
+  auto& d = tables(n);
+  if (ly < 1 || ly > d.num_acts || !d.acts.in_bounds(ly)) return true;
+  float& v = first ? d.acts(ly).const1 : d.acts(ly).const2;
+  v = changed(v, change);
+  return true;
+}
+
 }  // namespace
 
-void cal_parm_update(int n, int /*ly*/, const PARAMETER_CHANGE& change) {
+void cal_parm_update(int n, int ly, const PARAMETER_CHANGE& change) {
+  if (hru_parm_update(n, change)) return;
+  if (soil_parm_update(n, ly, change)) return;
+  if (basin_parm_update(change)) return;
+  if (vk_channel_parm_update(n, change)) return;
+  if (release_parm_update(n, ly, change)) return;
+  if (aquifer_parm_update(n, change)) return;
   if (gwflow_parm_update(n, change)) return;
 }

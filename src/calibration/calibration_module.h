@@ -98,6 +98,47 @@ struct PARAMETER_CHANGE {
   float absmax = 0.0f;
 };
 
+// One line of "cal_parms.cal": a parameter that changes may name, the kind of object holding
+// it and the absolute limits no change may cross.
+struct CALIBRATION_PARAMETER {
+  plat::Chr<25> name = "default";
+  plat::Chr<25> ob_typ = "plt";
+  float absmin = 0.0f;
+  float absmax = 1000000.0f;
+  plat::Chr<25> units = "null";
+};
+
+// A condition of a change: the object's text named by var must equal targc.
+struct CALIBRATION_CONDITIONS {
+  plat::Chr<25> var;
+  plat::Chr<25> alt;
+  float targ = 0.0f;
+  plat::Chr<25> targc;
+};
+
+// One change of "calibration.cal" with its resolved definition and object list.
+struct UPDATE_PARAMETERS {
+  plat::Chr<25> name;
+  int num_db = 0;  // entry of cal_parms, 0 the default definition
+  plat::Chr<16> chg_typ;
+  float val = 0.0f;
+  int conds = 0;
+  int lyr1 = 0, lyr2 = 0;
+  int year1 = 0, year2 = 0;
+  int day1 = 0, day2 = 0;
+  int num_elem = 0;  // length of the compact element list as written, 0 none
+  int num_tot = 0;   // objects the change applies to
+  plat::Array1<int> num;                      // 1..num_tot
+  plat::Array1<CALIBRATION_CONDITIONS> cond;  // 1..conds
+};
+
+inline int cal_parms_count = 0;  // definitions read, entry 0 the default
+inline plat::Array1<CALIBRATION_PARAMETER> cal_parms = plat::Array1<CALIBRATION_PARAMETER>(0, 0);
+inline int cal_upd_count = 0;  // changes read
+inline plat::Array1<UPDATE_PARAMETERS> cal_upd = plat::Array1<UPDATE_PARAMETERS>(0, 0);
+// "y" when a hard-calibration re-run follows the first run (and the initial state is saved).
+inline plat::Chr<1> cal_hard = "n";
+
 inline plat::Array1<LS_CAL_REGION> lscal;
 inline plat::Array1<PLANT_CAL_REGION> plcal;
 inline plat::Array1<CH_CAL_REGION> chcal;
@@ -115,6 +156,11 @@ inline void reset_calibration_module() {
   lscal = {};
   plcal = {};
   chcal = {};
+  cal_parms_count = 0;
+  cal_parms = plat::Array1<CALIBRATION_PARAMETER>(0, 0);
+  cal_upd_count = 0;
+  cal_upd = plat::Array1<UPDATE_PARAMETERS>(0, 0);
+  cal_hard = "n";
 }
 
 }  // namespace calibration_module

@@ -1,0 +1,181 @@
+#include "calibration/cal_parms_read.h"
+
+#include <string>
+#include <vector>
+
+#include "calibration/calibration_module.h"
+#include "climate/climate_module.h"
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
+#include "gwflow/gwflow_module.h"
+#include "input/element_list.h"
+#include "input/table_reader.h"
+#include "management/decision_table_module.h"
+#include "platform/listio.h"
+#include "platform/stop.h"
+#include "platform/unit_numbers.h"
+
+namespace cal = calibration_module;
+
+namespace {
+
+int count_of(int ub) { return ub > 0 ? ub : 0; }
+
+// The count on a count line; false when it does not read as a number.
+bool read_count(const dbio::TextLine& line, int& n) {
+  plat::ListReader r(line.text);
+  r >> n;
+  return r.iostat() == 0;
+}
+
+}  // namespace
+
+int cal_object_count(std::string_view ob_typ) {
+  const auto& oc = object_counts_module::object_counts;
+  const plat::Chr<25> t(ob_typ);
+  if (t == "hru" || t == "plt" || t == "lyr" || t == "sol") return oc.hru;
+  if (t == "hlt") return oc.hru_lte;
+  if (t == "ru") return oc.ru;
+  if (t == "aqu") return oc.aqu;
+  if (t == "cha" || t == "swq") return oc.cha;
+  if (t == "res") return oc.res;
+  if (t == "vkc" || t == "rte" || t == "gwf_riv") return oc.chandeg;
+  if (t == "rdt") return count_of(decision_table_module::res_rel_dtbls.ubound());
+  if (t == "pcp") return count_of(climate_module::pcp_series.ubound());
+  if (t == "tmp") return count_of(climate_module::tmp_series.ubound());
+  if (t == "gwf") return count_of(gwflow_module::gw_cell.ubound());
+  if (t == "bsn" || t == "gwf_sgl") return 1;
+  return 0;
+}
+
+void cal_parms_cal_read() {
+  cal::cal_parms_count = 0;
+  cal::cal_parms.allocate(0, 0);
+  const std::string name(input_file_module::input_file_names.calibration.cal_parms_cal.trim());
+  std::vector<dbio::TextLine> lines;
+  if (dbio::read_text_lines(name, plat::INPUT_UNIT, 0, lines) != 1) return;
+  // Title and count: a file that ends before its count line is taken as absent.
+  if (lines.size() < 2) return;
+  int n = 0;
+  if (!read_count(lines[1], n)) {
+    dbio::report({name, lines[1].number}, dbio::OnBad::warn, "the number of parameters does not read; no parameters");
+    return;
+  }
+  const int avail = static_cast<int>(lines.size()) - 3;
+  n = dbio::bounded_count({name, lines[1].number}, n, 0, dbio::max_entries, "the number of parameters",
+                          "the most entries a table may hold");
+  cal::cal_parms.allocate(0, n);
+  cal::cal_parms_count = n;
+  for (int i = 1; i <= n && i <= avail; ++i) {
+    const dbio::TextLine& line = lines[static_cast<std::size_t>(i + 2)];
+    cal::CALIBRATION_PARAMETER p;
+    plat::ListReader r(line.text);
+    r >> p.name >> p.ob_typ >> p.absmin >> p.absmax >> p.units;
+    if (r.iostat() > 0) {
+      dbio::line_read_ok(r, {name, line.number}, dbio::OnBad::warn, {}, "parameter definition");
+      continue;  // the entry keeps the default definition
+    }
+    if (p.absmin > p.absmax) {
+      dbio::report({name, line.number}, dbio::OnBad::warn,
+                   "lower limit above upper limit for " + p.name.str() + "; the default definition is kept");
+      continue;
+    }
+    cal::cal_parms(i) = p;
+  }
+}
+
+namespace {
+
+// Reads one change line into `c`; false when the line does not read in full.
+bool read_change_line(const dbio::TextLine& line, const std::string& file, cal::UPDATE_PARAMETERS& c,
+                      std::vector<int>& compact) {
+  plat::ListReader r(line.text);
+  r >> c.name >> c.chg_typ >> c.val >> c.conds >> c.lyr1 >> c.lyr2 >> c.year1 >> c.year2 >> c.day1 >> c.day2 >>
+      c.num_elem;
+  compact.clear();
+  if (c.num_elem < 0) c.num_elem = 0;
+  for (int k = 0; k < c.num_elem && r.iostat() == 0; ++k) {
+    int v = 0;
+    r >> v;
+    if (r.iostat() == 0) compact.push_back(v);
+  }
+  if (r.iostat() != 0 || static_cast<int>(compact.size()) != c.num_elem) {
+    dbio::report({file, line.number}, dbio::OnBad::warn,
+                 "the change line does not read in full (" + dbio::line_read_error(r) + "); the change is left out");
+    return false;
+  }
+  if (c.conds < 0) {
+    dbio::report({file, line.number}, dbio::OnBad::warn, "negative number of conditions; the change is left out");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void calibration_cal_read() {
+  cal::cal_upd_count = 0;
+  cal::cal_upd.allocate(0, 0);
+  const std::string name(input_file_module::input_file_names.calibration.calibration_cal.trim());
+  std::vector<dbio::TextLine> lines;
+  if (dbio::read_text_lines(name, plat::INPUT_UNIT, 0, lines) != 1) return;
+  if (lines.size() < 2) return;
+  int n = 0;
+  if (!read_count(lines[1], n)) {
+    dbio::report({name, lines[1].number}, dbio::OnBad::warn, "the number of changes does not read; no changes");
+    return;
+  }
+  n = dbio::bounded_count({name, lines[1].number}, n, 0, dbio::max_entries, "the number of changes",
+                          "the most entries a table may hold");
+  if (n < 1) return;
+  cal::cal_upd.allocate(1, n);
+  cal::cal_upd_count = n;
+  std::size_t at = 3;  // after title, count and header
+  std::vector<int> compact, expanded;
+  for (int i = 1; i <= n && at < lines.size(); ++i) {
+    const dbio::TextLine& line = lines[at++];
+    cal::UPDATE_PARAMETERS c;
+    const bool ok = read_change_line(line, name, c, compact);
+    // The condition lines belong to the change even when its own line is malformed.
+    const int nconds = c.conds > 0 ? c.conds : 0;
+    c.cond.allocate(1, nconds);
+    for (int k = 1; k <= nconds; ++k) {
+      if (at >= lines.size()) {
+        dbio::report({name, line.number}, dbio::OnBad::warn, "the file ends before the change's conditions");
+        c.conds = k - 1;
+        break;
+      }
+      const dbio::TextLine& cl = lines[at++];
+      plat::ListReader r(cl.text);
+      auto& cd = c.cond(k);
+      r >> cd.var >> cd.alt >> cd.targ >> cd.targc;
+      if (r.iostat() > 0) dbio::line_read_ok(r, {name, cl.number}, dbio::OnBad::warn, {}, "condition");
+    }
+    if (!ok) continue;  // the entry stays empty: no objects
+    for (int k = 1; k <= cal::cal_parms_count; ++k) {
+      if (cal::cal_parms(k).name == c.name) {
+        c.num_db = k;
+        break;
+      }
+    }
+    const int count = cal_object_count(cal::cal_parms(c.num_db).ob_typ.trim());
+    if (c.num_elem > 0) {
+      // Element numbers are checked against the objects of the parameter's kind; for weather
+      // series the station numbers are checked when the change is applied.
+      const bool cli = cal::cal_parms(c.num_db).ob_typ == "cli";
+      if (!element_list_expand(compact, cli ? dbio::max_entries : count, expanded)) {
+        dbio::report({name, line.number}, dbio::OnBad::warn,
+                     "the element list of " + c.name.str() + " names objects outside 1 to " + std::to_string(count) +
+                         " or is malformed; the change is left out");
+        expanded.clear();
+      }
+    } else {
+      expanded.clear();
+      for (int k = 1; k <= count; ++k) expanded.push_back(k);
+    }
+    c.num_tot = static_cast<int>(expanded.size());
+    c.num.allocate(1, c.num_tot);
+    for (int k = 1; k <= c.num_tot; ++k) c.num(k) = expanded[static_cast<std::size_t>(k - 1)];
+    cal::cal_upd(i) = std::move(c);
+  }
+}

@@ -1,0 +1,111 @@
+// The readers of "cal_parms.cal" and "calibration.cal": definitions with defaults, changes with
+// their resolved definition, conditions and object lists.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <string>
+#include <vector>
+
+#include "calibration/cal_parms_read.h"
+#include "calibration/calibration_module.h"
+#include "control/module_reset.h"
+#include "control/object_counts_module.h"
+#include "platform/unit_numbers.h"
+#include "platform/units.h"
+#include "support/test_folder.h"
+
+namespace {
+
+namespace cal = calibration_module;
+
+class CalParmsRead : public ::testing::Test {
+ protected:
+  CalParmsRead() : folder({}, true) {
+    reset_all_modules();
+    object_counts_module::object_counts.hru = 10;
+    plat::open_unit(plat::DIAGNOSTICS_UNIT, folder.file("diagnostics.out"), plat::output_options());
+  }
+  ~CalParmsRead() override { reset_all_modules(); }
+  static std::vector<int> parms_objects(int i) {
+    std::vector<int> v;
+    for (int k = 1; k <= cal::cal_upd(i).num_tot; ++k) v.push_back(cal::cal_upd(i).num(k));
+    return v;
+  }
+  test_support::TestFolder folder;
+};
+
+const char* kParmsDefinitions =
+    "cal_parms.cal\n3\nname obj_typ abs_min abs_max units\n"
+    "cn2 hru 35 95 none\n"
+    "esco hru 0 1 none\n";
+
+TEST_F(CalParmsRead, DefinitionsNotGivenKeepTheDefault) {
+  folder.put("cal_parms.cal", kParmsDefinitions);
+  cal_parms_cal_read();
+  ASSERT_EQ(cal::cal_parms_count, 3);
+  EXPECT_EQ(cal::cal_parms(1).name.str(), "cn2");
+  EXPECT_FLOAT_EQ(cal::cal_parms(1).absmax, 95.0f);
+  EXPECT_EQ(cal::cal_parms(3).name.str(), "default");
+  EXPECT_EQ(cal::cal_parms(3).ob_typ.str(), "plt");
+  EXPECT_EQ(cal::cal_parms(0).name.str(), "default");
+}
+
+TEST_F(CalParmsRead, AFileEndingBeforeItsCountIsTakenAsAbsent) {
+  for (const char* text : {"cal_parms.cal\n", ""}) {
+    folder.put("cal_parms.cal", text);
+    cal_parms_cal_read();
+    EXPECT_EQ(cal::cal_parms_count, 0);
+    ASSERT_TRUE(cal::cal_parms.in_bounds(0));
+    EXPECT_EQ(cal::cal_parms(0).ob_typ.str(), "plt");
+    EXPECT_FLOAT_EQ(cal::cal_parms(0).absmax, 1000000.0f);
+  }
+  // Absent: no file is created by looking for it.
+  std::filesystem::remove(folder.file("cal_parms.cal"));
+  cal_parms_cal_read();
+  EXPECT_FALSE(folder.exists("cal_parms.cal"));
+  EXPECT_EQ(cal::cal_parms_count, 0);
+}
+
+TEST_F(CalParmsRead, ChangesResolveTheirDefinitionConditionsAndObjects) {
+  folder.put("cal_parms.cal", std::string(kParmsDefinitions) + "cn2 bsn 0 1 none\n");
+  folder.put("calibration.cal",
+             "calibration.cal\n6\nname chg_typ chg_val conds lyr1 lyr2 year1 year2 day1 day2 obj_tot\n"
+             "cn2 pctchg -5 2 0 0 0 0 0 0 3 4 -6 9\n"
+             "hsg = 0 B\n"
+             "landuse = 0 corn_lum\n"
+             "esco absval 0.8 0 0 0 0 0 0 0 0\n"
+             "cn2 abschg 1 0 0 0 0 0 0 0 2 6 -4\n"
+             "nosuch absval 1 0 0 0 0 0 0 0 0\n"
+             "cn2 abschg 1 0 0 0 0 0 0 0 2 3 11\n");
+  cal_parms_cal_read();
+  calibration_cal_read();
+  ASSERT_EQ(cal::cal_upd_count, 6);
+  EXPECT_EQ(cal::cal_upd(1).num_db, 1);  // the first of two definitions named cn2
+  EXPECT_EQ(parms_objects(1), (std::vector<int>{4, 5, 6, 9}));
+  ASSERT_EQ(cal::cal_upd(1).conds, 2);
+  EXPECT_EQ(cal::cal_upd(1).cond(2).var.str(), "landuse");
+  EXPECT_EQ(cal::cal_upd(1).cond(2).targc.str(), "corn_lum");
+  EXPECT_EQ(cal::cal_upd(2).num_db, 2);
+  EXPECT_EQ(cal::cal_upd(2).num_tot, 10);  // no list: every HRU
+  EXPECT_EQ(cal::cal_upd(3).num_tot, 0);   // a list written backwards is empty
+  EXPECT_EQ(cal::cal_upd(4).num_db, 0);    // no definition: the default, every HRU
+  EXPECT_EQ(cal::cal_upd(4).num_tot, 10);
+  EXPECT_EQ(cal::cal_upd(5).num_tot, 0);   // HRU 11 does not exist: the change is left out
+  EXPECT_NE(folder.get("diagnostics.out").find("outside 1 to 10"), std::string::npos);
+  EXPECT_EQ(cal::cal_upd(6).num_tot, 0);   // the file holds only five changes
+}
+
+TEST_F(CalParmsRead, TheObjectKindGivesTheCountOfAChangeWithoutAList) {
+  object_counts_module::object_counts.aqu = 2;
+  const struct {
+    const char* kind;
+    int want;
+  } cases[] = {{"hru", 10}, {"sol", 10}, {"aqu", 2}, {"bsn", 1}, {"cli", 0}, {"xyz", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(cal_object_count(c.kind), c.want);
+  }
+}
+
+}  // namespace
