@@ -406,3 +406,542 @@ void SGWF2SFR7UZFLOW(int reach, double& q0, double& z, double z0, const SfrUzCol
     if (volume < 1.0e-30) volume = 0.0;
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// The columns beneath the reaches of the network.
+
+#include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "platform/format.h"
+
+namespace {
+
+namespace sn = sfr_stream_network;
+
+int uz_cells(int icalc) { return icalc == 1 ? 1 : (icalc == 2 ? sn::NUZCELL : 0); }
+int uz_block() { return sn::NTRAILWAVE * sn::NSFRSETS; }
+int uz_first(int k) { return (k - 1) * uz_block() + 1; }
+
+SfrUzSoil uz_soil(int l) {
+  SfrUzSoil s;
+  s.thtr = sn::UZTHRES(l);
+  s.thts = sn::UZTHSAT(l);
+  s.eps = sn::UZEPS(l);
+  s.kv = sn::REACHUZVK(l);
+  return s;
+}
+
+SfrUzColumn uz_view(bool start, int k, int l) {
+  const int j = uz_first(k);
+  SfrUzColumn c;
+  if (start) {
+    c = {&sn::UZDEPTH0(j, l), &sn::UZTHETA0(j, l), &sn::UZFLUX0(j, l), &sn::UZSPEED0(j, l),
+         &sn::UZTRAIL0(j, l), &sn::UZSETCNT0(j, l), uz_block(), sn::NTRAILWAVE};
+  } else {
+    c = {&sn::UZDEPTH(j, l), &sn::UZTHETA(j, l), &sn::UZFLUX(j, l), &sn::UZSPEED(j, l),
+         &sn::UZTRAIL(j, l), &sn::UZSETCNT(j, l), uz_block(), sn::NTRAILWAVE};
+  }
+  return c;
+}
+
+// A width cell takes part in a step when it holds water above residual content, more than one
+// wave, or received seepage.
+bool uz_marked(int k, int l) {
+  return sn::UZTHETA0(uz_first(k), l) > sn::UZTHRES(l) || sn::UZNWAVE(k, l) > 1 || k <= sn::UZLASTCELL(l);
+}
+
+void uz_clear_cell(bool start, int k, int l, double thtr) {
+  SfrUzColumn c = uz_view(start, k, l);
+  for (int j = 0; j < c.capacity; ++j) {
+    c.depth[j] = c.flux[j] = c.speed[j] = 0.0;
+    c.theta[j] = thtr;
+    c.trail[j] = c.setcnt[j] = 0;
+  }
+  sn::UZNWAVE(k, l) = 1;
+}
+
+// Water above residual content per unit area held by a column of n waves.
+double uz_held(const SfrUzColumn& c, int n, double thtr) {
+  double sum = 0.0;
+  for (int j = 0; j < n; ++j) sum += (c.theta[j] - thtr) * (c.depth[j] - (j + 1 < n ? c.depth[j + 1] : 0.0));
+  return sum;
+}
+
+// Wetted perimeter of the depth intervals of an eight-point section.
+void uz_section_perimeters(int l, int seg) {
+  float zmax = sn::SEGXSECT(9, seg), zmin = zmax;
+  for (int p = 2; p <= 8; ++p) {
+    zmax = std::max(zmax, sn::SEGXSECT(p + 8, seg));
+    zmin = std::min(zmin, sn::SEGXSECT(p + 8, seg));
+  }
+  const float dz = (zmax - zmin) / static_cast<float>(sn::NUZCELL);
+  double prev = 0.0;
+  float level = 0.0f;
+  for (int i = 1; i <= sn::NUZCELL; ++i) {
+    level += dz;
+    const double D = level;
+    double P = 0.0;
+    for (int p = 2; p <= 8; ++p) {
+      const double x1 = sn::SEGXSECT(p - 1, seg), x2 = sn::SEGXSECT(p, seg);
+      const double z1 = sn::SEGXSECT(p + 7, seg), z2 = sn::SEGXSECT(p + 8, seg);
+      const double len = std::hypot(x2 - x1, z2 - z1);
+      if (len <= 0.0) {
+        if (z1 < D) plat::ListWriter(plat::CONSOLE) << "two cross-section points are identical," << " check input. Segment number " << seg;
+        continue;
+      }
+      const double lo = std::min(z1, z2), hi = std::max(z1, z2);
+      if (hi <= D) P += len;
+      else if (lo < D) P += len * (D - lo) / (hi - lo);
+    }
+    sn::UZWPER(i, l) = P - prev;
+    prev = P;
+  }
+}
+
+}  // namespace
+
+void sfr_uz_allocate() {
+  const int nw = sn::NUZWAVE, nr = sn::NUZREACH, nc = sn::NUZCELL;
+  for (auto* a : {&sn::UZDEPTH, &sn::UZTHETA, &sn::UZFLUX, &sn::UZSPEED, &sn::UZDEPTH0, &sn::UZTHETA0, &sn::UZFLUX0,
+                  &sn::UZSPEED0})
+    a->allocate(1, nw, 1, nr, 0.0);
+  for (auto* a : {&sn::UZTRAIL, &sn::UZSETCNT, &sn::UZTRAIL0, &sn::UZSETCNT0}) a->allocate(1, nw, 1, nr, 0);
+  for (auto* a : {&sn::UZWSTOR, &sn::UZDSTOR, &sn::UZINFLUX, &sn::UZINFOLD, &sn::UZWPER, &sn::UZWPACT, &sn::UZRECHV})
+    a->allocate(1, nc, 1, nr, 0.0);
+  sn::UZLASTCELL.allocate(1, nr, 0);
+  sn::UZPRDEP.allocate(1, sn::NUZPROFILE, 1, nr, 0.0f);
+  sn::UZPRTHA.allocate(1, sn::NUZPROFILE, 1, nr, 0.0f);
+  sn::UZPRTH1.allocate(1, sn::NUZPROFILE, 1, nr, 0.0f);
+}
+
+void sfr_uz_startup(int KPER) {
+  if (sn::IUNSATZ != 1) return;
+  const bool transient = gb::ISTEADY(KPER) == 0;
+  int mode = 0;
+  if (KPER == 1) mode = 1;
+  else if (transient && gb::ISTEADY(KPER - 1) != 0) mode = 2;
+  if (mode == 0) return;
+  for (int l = 1; l <= sn::NSTRM; ++l) {
+    const int seg = sn::REACHCELL(4, l), icalc = sn::SEGFLAGS(1, seg);
+    if (icalc != 1 && icalc != 2) continue;
+    const int i = sn::REACHCELL(2, l), j = sn::REACHCELL(3, l);
+    const double b = sn::REACHDATA(4, l), L = sn::REACHDATA(1, l);
+    const SfrUzSoil s = uz_soil(l);
+    int k = sn::REACHCELL(1, l);
+    if (gb::IBOUND(j, i, k) > 0)
+      while (k <= gb::NLAY && !(gb::BOTELEV(j, i, gb::LBOTIDX(k)) < gb::HNEW(j, i, k))) ++k;
+    const double w = k > gb::NLAY ? gb::BOTELEV(j, i, gb::LBOTIDX(gb::NLAY)) : gb::HNEW(j, i, k);
+    const int kc = std::min(k, gb::NLAY);
+    if (gb::IBOUND(j, i, kc) < 1) {
+      sn::UZDEPTH0(1, l) = sn::UZFLUX0(1, l) = sn::UZSPEED0(1, l) = 0.0;
+      sn::UZTHETA0(1, l) = s.thtr;
+      sn::UZWSTOR(1, l) = sn::UZINFOLD(1, l) = 0.0;
+      continue;
+    }
+    const int ncell = uz_cells(icalc);
+    if (icalc == 2) uz_section_perimeters(l, seg);
+    else sn::UZWPER(1, l) = sn::REACHDATA(5, l);
+    for (int kk = 1; kk <= ncell; ++kk) uz_clear_cell(true, kk, l, s.thtr);
+    if (b <= w) continue;
+    for (int kk = 1; kk <= ncell; ++kk) {
+      const int f = uz_first(kk);
+      sn::UZDEPTH0(f, l) = b - w;
+      sn::UZNWAVE(kk, l) = 1;
+      double q = 0.0, theta = s.thtr, stored = 0.0;
+      if (mode == 2) {
+        q = sn::UZINFLUX(kk, l);
+        if (q > 0.0) {
+          theta = sfr_uz_theta(s, q);
+          stored = (b - w) * L * static_cast<float>(theta - s.thtr) * sn::UZWPER(kk, l);
+        } else {
+          q = 0.0;
+        }
+      } else if (transient) {
+        theta = sn::UZTHINI(l);
+        float a = static_cast<float>(sn::UZTHINI(l) - s.thtr);
+        const float c = static_cast<float>(s.thts - s.thtr);
+        if (a < 1.0e-15f) a = 0.0f;
+        stored = sn::UZWPER(kk, l) * L * (b - w) * a;
+        q = a < 1.0e-15f || c < 1.0e-15f ? 0.0 : s.kv * std::pow(static_cast<double>(a) / c, s.eps);
+      }
+      sn::UZTHETA0(f, l) = theta;
+      sn::UZFLUX0(f, l) = q;
+      sn::UZWSTOR(kk, l) = stored;
+      sn::UZINFOLD(kk, l) = q;
+    }
+    sn::UZINFOLD(1, l) = sn::UZFLUX0(1, l);
+  }
+}
+
+void sfr_uz_formulate(int l, int icalc, double h, double h0, double depth, double qlimit, bool steady, double& qL) {
+  const double b = sn::REACHDATA(4, l);
+  const int ncell = sn::IUNSATZ == 1 ? uz_cells(icalc) : 0;
+  if (ncell == 0 || steady) {
+    if (h < b) sn::RCHUZRHS(l) += qL;
+    return;
+  }
+  const SfrUzSoil s = uz_soil(l);
+  const float L = sn::REACHDATA(1, l);
+  const float delt = gb::DELT;
+  for (int k = 1; k <= ncell; ++k) sn::UZINFLUX(k, l) = 0.0;
+  sn::UZLASTCELL(l) = 0;
+  if (h < b) {
+    // Infiltration capacity of the streambed and its share among the width cells.
+    const double seep = sn::RCHLKAV(l);
+    const double Kb = sn::REACHDATA(6, l), thick = sn::REACHDATA(8, l);
+    if (seep <= 0.0 || qlimit <= 0.0) {
+      if (sn::UZTHETA0(1, l) > s.thtr || sn::UZNWAVE(1, l) > 1) sn::UZWPACT(1, l) = sn::UZWPER(1, l);
+    } else if (icalc == 1) {
+      const double cap = Kb >= s.kv ? s.kv : std::min<double>(s.kv, Kb * (depth / thick + 1.0));
+      sn::UZWPACT(1, l) = sn::UZWPER(1, l);
+      sn::UZLASTCELL(l) = 1;
+      sn::UZINFLUX(1, l) = cap * sn::UZWPER(1, l) * L > qlimit ? qlimit / (sn::UZWPER(1, l) * L) : cap;
+      qL = L * sn::UZINFLUX(1, l) * sn::UZWPACT(1, l);
+    } else {
+      const int top = sn::UZNWAVE(1, l);
+      const double thn = sn::UZTHETA0(top, l);
+      const double se = thn <= s.thtr ? 0.01 / (s.thts - s.thtr) : (thn - s.thtr) / (s.thts - s.thtr);
+      const double psi = static_cast<float>(-0.15 * std::pow(se, -1.0 / s.eps));
+      const double cap = std::min<double>(s.kv, Kb * ((depth - psi) / thick + 1.0));
+      double rest = seep;
+      for (int k = 1; k <= ncell; ++k) {
+        if (!(k == 1 || sn::UZTHETA0(uz_first(k), l) > s.thtr || sn::UZNWAVE(k, l) > 1 || rest > 0.0)) continue;
+        sn::UZWPACT(k, l) = sn::UZWPER(k, l);
+        sn::UZLASTCELL(l) = k;
+        if (rest > 0.0) {
+          const double V = static_cast<float>(cap * sn::UZWPER(k, l) * L);
+          if (rest > V) {
+            sn::UZINFLUX(k, l) = cap;
+            rest -= V;
+          } else {
+            sn::UZINFLUX(k, l) = rest / (sn::UZWPER(k, l) * L);
+            rest = 0.0;
+          }
+        }
+      }
+    }
+  }
+  if (!(h < b || h0 < b)) return;
+  double volume = 0.0;
+  for (int k = 1; k <= ncell; ++k) {
+    const int f = uz_first(k);
+    sn::UZRECHV(k, l) = 0.0;
+    if (!(sn::UZWPACT(k, l) > 0.0 || sn::UZTHETA0(f, l) > s.thtr || sn::UZNWAVE(k, l) > 1)) continue;
+    // Every pass routes the step again from the step-start column.
+    int n = sn::UZNWAVE(k, l);
+    const SfrUzColumn start = uz_view(true, k, l), c = uz_view(false, k, l);
+    if (h0 - b >= -2.0e-15) {
+      n = 1;
+      uz_clear_cell(false, k, l, s.thtr);
+      sn::UZNWAVE(k, l) = 1;
+    } else {
+      for (int j = 0; j < c.capacity; ++j) {
+        c.depth[j] = start.depth[j];
+        c.theta[j] = start.theta[j];
+        c.flux[j] = start.flux[j];
+        c.speed[j] = start.speed[j];
+        c.trail[j] = start.trail[j];
+        c.setcnt[j] = start.setcnt[j];
+      }
+    }
+    const double d1 = start.depth[0];
+    double z0 = 0.0, z = b - h;
+    if (std::fabs(d1) > 1.0e-30) {
+      z0 = d1;
+      z = d1 + (h0 - h);
+    }
+    z0 = std::max(z0, 0.0);
+    z = std::max(z, 0.0);
+    double q0 = sn::UZINFLUX(k, l), V = 0.0, qn = 0.0;
+    SGWF2SFR7UZFLOW(l, q0, z, z0, c, V, n, s, qn, delt);
+    sn::UZRECHV(k, l) = std::max(0.0, std::max(V, 0.0) * L * sn::UZWPACT(k, l));
+    volume += sn::UZRECHV(k, l);
+  }
+  sn::RCHUZRHS(l) += volume / delt;
+}
+
+namespace {
+
+// Moves the step-start columns of the marked cells through the step on the final heads.
+void uz_step_columns(int l, int ncell, double h, double h0, const SfrUzSoil& s, std::vector<int>& marked) {
+  const double b = sn::REACHDATA(4, l);
+  const float L = sn::REACHDATA(1, l);
+  for (int k = 1; k <= ncell; ++k) {
+    const SfrUzColumn c = uz_view(true, k, l);
+    if (!marked[k]) {
+      sn::UZRECHV(k, l) = 0.0;
+      c.depth[0] = sn::UZDEPTH0(1, l);
+      sn::UZINFOLD(k, l) = sn::UZINFLUX(k, l);
+      continue;
+    }
+    const double d1 = c.depth[0];
+    double z0 = 0.0, z = b - h;
+    if (std::fabs(d1) > 1.0e-30) {
+      z0 = d1;
+      z = d1 + (h0 - h);
+    }
+    z0 = std::max(z0, 0.0);
+    z = std::max(z, 0.0);
+    int n = sn::UZNWAVE(k, l);
+    double q0 = sn::UZINFLUX(k, l), V = 0.0, qn = 0.0;
+    SGWF2SFR7UZFLOW(l, q0, z, z0, c, V, n, s, qn, gb::DELT);
+    sn::UZNWAVE(k, l) = n;
+    sn::UZRECHV(k, l) = std::max(0.0, L * sn::UZWPACT(k, l) * V);
+    sn::UZINFOLD(k, l) = sn::UZINFLUX(k, l);
+  }
+}
+
+void uz_mark(int l, int ncell, std::vector<int>& marked) {
+  for (int k = 1; k <= ncell; ++k) marked[k] = uz_marked(k, l) ? 1 : 0;
+}
+
+// Cuts away the waves of a column that a risen water table, at depth z, has flooded.
+void uz_cut_flooded(const SfrUzColumn& c, int& n, double z, double rise, const SfrUzSoil& s) {
+  Waves w(c);
+  int a = 0;
+  for (int j = 2; j <= n; ++j)
+    if (w.D[j] >= z) a = j;
+  if (a == 0) {
+    w.D[1] -= rise;
+    return;
+  }
+  // Followers whose set head is cut away become independent trailing waves.
+  std::vector<int> orphan(static_cast<size_t>(n) + 2, 0);
+  for (int p = 2; p <= n; ++p)
+    if (w.SC[p] > 0 && p - 1 <= a)
+      for (int f = p; f <= std::min(p + w.SC[p] - 1, n); ++f)
+        if (f > a) orphan[f] = 1;
+  const double top = static_cast<float>(w.D[1]) - rise;
+  const int shift = a - 1;
+  for (int j = a; j <= n; ++j) {
+    w.copy(j - shift, j);
+    orphan[j - shift] = orphan[j];
+  }
+  for (int j = n - shift + 1; j <= n; ++j) w.clear(j);
+  n -= shift;
+  w.D[1] = top;
+  w.S[1] = 0.0;
+  w.TR[1] = w.SC[1] = 0;
+  for (int j = 2; j <= n; ++j)
+    if (orphan[j]) {
+      w.TR[j] = 1;
+      w.SC[j] = 0;
+      w.S[j] = front_speed(s, w.TH[j - 1], w.TH[j]);
+    }
+}
+
+// Water-content profile beneath a reach for the stream gauges.
+void uz_profile(int l, int ncell, double thtr) {
+  (void)thtr;
+  const float L = sn::REACHDATA(1, l);
+  const double d1 = sn::UZDEPTH0(1, l);
+  for (int m = 1; m <= sn::NUZPROFILE; ++m) sn::UZPRDEP(m, l) = sn::UZPRTHA(m, l) = sn::UZPRTH1(m, l) = 0.0f;
+  const float dz = static_cast<float>(d1 / 20.001);
+  if (!(d1 >= dz) || dz <= 0.0f) return;
+  double wsum = 0.0;
+  for (int k = 1; k <= ncell; ++k) wsum += sn::UZWPER(k, l);
+  // Water between the streambed and depth zm in cell k, per unit area.
+  auto water = [&](int k, double zm) {
+    const SfrUzColumn c = uz_view(true, k, l);
+    const int n = sn::UZNWAVE(k, l);
+    double v = 0.0;
+    for (int j = n - 1; j >= 0; --j) {
+      const double top = j + 1 < n ? c.depth[j + 1] : 0.0, bottom = std::min(c.depth[j], zm);
+      if (bottom > top) v += c.theta[j] * (bottom - top);
+    }
+    return v;
+  };
+  float prev_all = 0.0f, prev_one = 0.0f, zm = 0.0f;
+  for (int m = 1; m <= sn::NUZPROFILE; ++m) {
+    zm += dz;
+    if (zm > d1) break;
+    double all = 0.0;
+    for (int k = 1; k <= ncell; ++k) all += L * sn::UZWPER(k, l) * water(k, zm);
+    const double one = L * sn::UZWPER(1, l) * water(1, zm);
+    const float area = static_cast<float>(dz * L);
+    sn::UZPRDEP(m, l) = zm;
+    sn::UZPRTHA(m, l) = static_cast<float>((all - prev_all) / (area * wsum));
+    sn::UZPRTH1(m, l) = static_cast<float>((one - prev_one) / (area * sn::UZWPER(1, l)));
+    prev_all = static_cast<float>(all);
+    prev_one = static_cast<float>(one);
+  }
+}
+
+}  // namespace
+
+double sfr_uz_budget_reach(int l, int icalc, double h, double h0, bool cbc, bool gages, double& ratin,
+                           double& ratout) {
+  const int ncell = uz_cells(icalc);
+  const SfrUzSoil s = uz_soil(l);
+  const double b = sn::REACHDATA(4, l), leak = sn::RCHLKAV(l);
+  const float L = sn::REACHDATA(1, l), delt = gb::DELT;
+  const float D = static_cast<float>(h - b), D0 = static_cast<float>(h0 - b);
+  std::vector<int> marked(static_cast<size_t>(ncell) + 1, 0);
+  double vsum = 0.0, dsum = 0.0, ssum = 0.0, togw = 0.0;
+  auto& B = sn::UZBUDGET;
+  auto zone_terms = [&]() {
+    const double W = sn::RCHUZRHS(l), Ds = sn::REACHDATA(29, l);
+    togw = W / delt;
+    ratin += togw;
+    B(1) += static_cast<float>(leak * delt);
+    B(2) += static_cast<float>(Ds);
+    B(3) += static_cast<float>(W);
+    B(4) += static_cast<float>(leak);
+    B(5) += static_cast<float>(Ds / delt);
+    B(6) += static_cast<float>(W / delt);
+    B(7) += static_cast<float>(leak);
+    B(8) += static_cast<float>(leak);
+    B(10) += static_cast<float>(ssum);
+  };
+  if (D >= -1.0e-15f && D0 >= -1.0e-15f) {
+    // No zone: the loss goes straight to the water table.
+    for (int k = 1; k <= ncell; ++k) {
+      sn::UZDSTOR(k, l) = sn::UZWSTOR(k, l) = 0.0;
+      sn::UZDEPTH0(uz_first(k), l) = 0.0;
+      sn::UZTHETA0(uz_first(k), l) = s.thtr;
+    }
+    if (leak < 0.0) {
+      ratout -= leak;
+      B(9) += static_cast<float>(leak);
+    } else {
+      ratin += leak;
+      B(8) += static_cast<float>(leak);
+    }
+    togw = leak;
+  } else if (D >= -1.0e-15f) {
+    // The water table rose into the streambed: the columns drain.
+    uz_mark(l, ncell, marked);
+    for (int k = 1; k <= ncell; ++k)
+      if (marked[k]) {
+        sn::UZDSTOR(k, l) = sn::UZWSTOR(k, l);
+        sn::UZWSTOR(k, l) = 0.0;
+      }
+    uz_step_columns(l, ncell, h, h0, s, marked);
+    uz_mark(l, ncell, marked);
+    for (int k = 1; k <= ncell; ++k)
+      if (marked[k]) {
+        uz_clear_cell(true, k, l, s.thtr);
+        sn::UZINFOLD(k, l) = 0.0;
+        dsum += sn::UZDSTOR(k, l);
+        vsum += sn::UZRECHV(k, l);
+      }
+    sn::RCHUZRHS(l) += vsum;
+    sn::REACHDATA(29, l) += static_cast<float>(dsum);
+    const double W = sn::RCHUZRHS(l);
+    B(2) -= static_cast<float>(W);
+    B(3) += static_cast<float>(W);
+    B(5) -= static_cast<float>(W / delt);
+    B(6) += static_cast<float>(W / delt);
+    if (leak < 0.0) {
+      ratout -= leak;
+      ratin += W / delt;
+      B(9) += static_cast<float>(leak);
+    } else {
+      ratin += W / delt + leak;
+      B(8) += static_cast<float>(leak);
+    }
+    togw = W / delt + leak;
+  } else {
+    double dq = 0.0;
+    int nsum = 0;
+    for (int k = 1; k <= ncell; ++k) {
+      dq += std::fabs(sn::UZINFLUX(k, l) - sn::UZINFOLD(k, l));
+      nsum += sn::UZNWAVE(k, l);
+    }
+    if (static_cast<float>(std::fabs(h - h0)) < 2.0e-4f && nsum == ncell && dq < 5.0e-10 && D0 < -1.0e-15f) {
+      // A steady column passes its infiltration straight through.
+      for (int k = 1; k <= ncell; ++k) {
+        const int f = uz_first(k);
+        sn::UZINFOLD(k, l) = sn::UZINFLUX(k, l);
+        sn::UZDSTOR(k, l) = 0.0;
+        sn::UZRECHV(k, l) = sn::UZINFLUX(k, l) * L * delt * sn::UZWPACT(k, l);
+        sn::UZDEPTH0(f, l) -= h - h0;
+        sn::UZWSTOR(k, l) = sn::UZDEPTH0(f, l) * L * (sn::UZTHETA0(f, l) - s.thtr) * sn::UZWPACT(k, l);
+        sn::RCHUZRHS(l) += sn::UZRECHV(k, l);
+        ssum += sn::UZWSTOR(k, l);
+      }
+      sn::REACHDATA(29, l) = 0.0f;
+    } else {
+      const bool fresh = D0 >= -1.0e-15f;
+      if (fresh)
+        for (int k = 1; k <= ncell; ++k) {
+          uz_clear_cell(true, k, l, s.thtr);
+          sn::UZDSTOR(k, l) = 0.0;
+        }
+      uz_mark(l, ncell, marked);
+      uz_step_columns(l, ncell, h, h0, s, marked);
+      for (int k = 1; k <= ncell; ++k) {
+        if (!marked[k]) continue;
+        const SfrUzColumn c = uz_view(true, k, l);
+        int n = sn::UZNWAVE(k, l);
+        if (!fresh && h > h0) uz_cut_flooded(c, n, b - h, h - h0, s);
+        sn::UZNWAVE(k, l) = n;
+        double S = uz_held(c, n, s.thtr);
+        if (!fresh && h > h0) S = std::max(0.0, S);
+        const double stored = sn::UZWPACT(k, l) * L * S;
+        sn::UZDSTOR(k, l) = fresh ? stored : stored - static_cast<float>(sn::UZWSTOR(k, l));
+        sn::UZWSTOR(k, l) = stored;
+        sn::UZRECHV(k, l) = std::max(0.0, sn::UZRECHV(k, l));
+        dsum += sn::UZDSTOR(k, l);
+        vsum += sn::UZRECHV(k, l);
+        ssum += sn::UZWSTOR(k, l);
+      }
+      sn::RCHUZRHS(l) += vsum;
+      sn::REACHDATA(29, l) += static_cast<float>(dsum);
+    }
+    zone_terms();
+  }
+  sn::REACHDATA(21, l) = static_cast<float>(vsum / delt);
+  sn::REACHDATA(22, l) = static_cast<float>(dsum / delt);
+  sn::REACHDATA(23, l) = static_cast<float>(ssum);
+  if (cbc && gages && h < b) uz_profile(l, ncell, s.thtr);
+  return togw;
+}
+
+namespace {
+
+std::string uz_field(float v, bool magnitude, float upper) {
+  const float t = magnitude ? std::fabs(v) : v;
+  if (std::fabs(v) > 1.0e-15f && (t >= upper || t < 0.1f)) return plat::sfmt("(1PE18.4)", v);
+  return plat::sfmt("(F18.4)", v);
+}
+
+}  // namespace
+
+void sfr_uz_budget_table(int KSTP, int KPER) {
+  const int IOUT = gb::ILISTUNIT;
+  const auto& B = sn::UZBUDGET;
+  plat::wfmt(IOUT, "('1',/2X,'VOLUMETRIC BUDGET FOR UNSATURATED ZONE BENEATH ','STREAMS AT END OF TIME STEP',I4,"
+                   "' STRESS PERIOD',I4/2X,96('-'))",
+             KSTP, KPER);
+  plat::wfmt(IOUT, "(/4X,'CUMULATIVE VOLUMES',13X,'L**3',4X,'RATES FOR THIS TIME STEP',9X,'L**3/T'/4X,18('-'),21X,"
+                   "24('-')//)");
+  const char* names[3] = {"      STREAM LOSS", "CHANGE IN STORAGE", "   RECHARGE TO GW"};
+  for (int r = 0; r < 3; ++r) {
+    const bool mag = r == 1;
+    plat::wfmt(IOUT, "(1X,2X,A18,' =',A18,5X,A18,' =',A18)", names[r], uz_field(B(r + 1), mag, 9.99999e11f),
+               names[r], uz_field(B(r + 4), mag, 9.99999e11f));
+  }
+  auto totals = [](float loss, float store, float rech, float& in, float& out) {
+    if (store > 0.0f) {
+      in = loss;
+      out = rech + store;
+    } else {
+      in = loss - store;
+      out = rech;
+    }
+  };
+  float cin = 0.0f, cout = 0.0f, rin = 0.0f, rout = 0.0f;
+  totals(B(1), B(2), B(3), cin, cout);
+  totals(B(4), B(5), B(6), rin, rout);
+  plat::wfmt(IOUT, "(1X,/13X,'TOTAL IN =',A,15X,'TOTAL IN =',A)", uz_field(cin, false, 9.99999e11f),
+             uz_field(rin, false, 9.99999e11f));
+  plat::wfmt(IOUT, "(1X,/12X,'TOTAL OUT =',A,14X,'TOTAL OUT =',A)", uz_field(cout, false, 9.99999e11f),
+             uz_field(rout, false, 9.99999e11f));
+  plat::wfmt(IOUT, "(1X,/13X,'IN - OUT =',A,15X,'IN - OUT =',A)", uz_field(cin - cout, true, 9.99999e10f),
+             uz_field(rin - rout, true, 9.99999e10f));
+  auto pct = [](float in, float out) {
+    return std::fabs(in + out) <= 1.0e-15f ? 0.0f : 100.0f * (in - out) / (in + out) * 0.5f;
+  };
+  plat::wfmt(IOUT, "(1X,/1X,' PERCENT DISCREPANCY =',1X,F15.2,5X,' PERCENT DISCREPANCY =',2X,F15.2,///)",
+             pct(cin, cout), pct(rin, rout));
+}

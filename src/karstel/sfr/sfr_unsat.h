@@ -47,3 +47,22 @@ void SGWF2SFR7WAVEROUTE(int& n, SfrUzRouting& w, double& volume, const SfrUzColu
 // entry. A cell out of wave slots stops the run naming the reach.
 void SGWF2SFR7UZFLOW(int reach, double& q0, double& z, double z0, const SfrUzColumn& c, double& volume, int& n,
                      const SfrUzSoil& s, double& qn, float DELT);
+
+// Package level: the columns beneath every reach of the stream network.
+// Allocates the wave and width-cell arrays of the network's reaches.
+void sfr_uz_allocate();
+// At the start of a stress period: places each reach's first wave at the water table with the
+// start water content (first period) or the last step's flux (transient after steady period).
+void sfr_uz_startup(int KPER);
+// Inside a formulate pass, on the last routing sub-step: distributes the reach's step-averaged
+// seepage over its width cells and, in transient periods, routes the columns from the step-start
+// state; adds the volume that reached the water table, per unit time, to the reach's RCHUZRHS.
+// For ICALC 1 qL becomes the seepage the zone takes.
+void sfr_uz_formulate(int l, int icalc, double h, double h0, double depth, double qlimit, bool steady, double& qL);
+// In the budget step, on the last routing sub-step: moves the step-start columns to the end of the
+// step, adds to the zone's budget and returns the reach's flow to groundwater; ratin and ratout
+// are the running rates of the stream leakage.
+double sfr_uz_budget_reach(int l, int icalc, double h, double h0, bool cbc, bool gages, double& ratin,
+                           double& ratout);
+// Writes the zone's budget table to the listing.
+void sfr_uz_budget_table(int KSTP, int KPER);

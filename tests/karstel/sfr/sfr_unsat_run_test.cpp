@@ -1,0 +1,83 @@
+// Whole runs of a stream losing to a deep water table through the unsaturated zone beneath it:
+// every step the stream's loss equals the change of water stored in the zone plus the recharge
+// that reached the water table, and every budget table of the listing closes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/qlnk_karstel.h"
+#include "karstel/karstel_support.h"
+#include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "support/karstel_run.h"
+
+namespace {
+
+namespace uzrun_sn = sfr_stream_network;
+namespace uzrun_bt = karstel_budget_table;
+
+float uzrun_leakage_in() {
+  for (int n = 1; n < uzrun_bt::NBUDNEXT; ++n)
+    if (std::string(uzrun_bt::BUDNAM(n).view()) == "  STREAM LEAKAGE") return uzrun_bt::BUDVAL(3, n) - uzrun_bt::BUDVAL(4, n);
+  return -1.0e30f;
+}
+
+// The reach-record and segment forms of the four options, over the same stream and zone.
+struct UzRunCase {
+  int isfropt;
+  const char* reach;
+  const char* segment_ends;
+};
+
+const UzRunCase uzrun_cases[] = {
+    {2, "1 1 11 1 1 100.0 9.0 0.001 1.0 0.01 0.3 0.1 3.5", "1.0\n1.0\n"},
+    {3, "1 1 11 1 1 100.0 9.0 0.001 1.0 0.01 0.3 0.1 3.5 0.5", "1.0\n1.0\n"},
+    {4, "1 1 11 1 1 100.0", "0.01 1.0 9.0 1.0 0.3 0.1 3.5\n0.01 1.0 8.9 1.0 0.3 0.1 3.5\n"},
+    {5, "1 1 11 1 1 100.0", "0.01 1.0 9.0 1.0 0.3 0.1 3.5 0.5\n0.01 1.0 8.9 1.0 0.3 0.1 3.5 0.5\n"},
+};
+
+}  // namespace
+
+TEST(SfrUnsatRun, LossEqualsStorageChangePlusRechargeEveryStep) {
+  for (const UzRunCase& c : uzrun_cases) {
+    karstel_test::RunFolder run("sfr_unsat");
+    // Conductivity from the flow package needs a convertible layer, whose specific yield of 0.25
+    // sets the residual content 0.3 - 0.25.
+    if (c.isfropt == 2 || c.isfropt == 4)
+      run.put("lpf.txt", "0 -1.0E30 0\n1\n0\n1.0\n0\n0\nCONSTANT 1.0\nCONSTANT 0.5\nCONSTANT 1.0E-4\nCONSTANT 0.25\n");
+    run.put("sfr.txt", std::string("REACHINPUT\n1 1 0 0 1.0 0.0001 -1 0 ") + std::to_string(c.isfropt) +
+                           " 5 1 20\n" + c.reach + "\n1 0 0\n1 1 0 0 5.0 0.0 0.0 0.0 0.035\n" + c.segment_ends);
+    qlnk_karstel_setup();
+    ASSERT_EQ(uzrun_sn::IUNSATZ, 1) << c.isfropt;
+    EXPECT_FLOAT_EQ(uzrun_sn::REACHUZVK(1), 0.5f) << c.isfropt;
+    EXPECT_NEAR(uzrun_sn::UZTHRES(1), c.isfropt == 2 || c.isfropt == 4 ? 0.05 : 0.0, 1.0e-6) << c.isfropt;
+    // The zone starts from the bed bottom (8; 7.95 from the segment ends) down to the water
+    // table at 4, under a 1 m by 100 m reach at the initial content 0.1.
+    double stored_before = 0.0;
+    bool front_arrived = false;
+    for (int day = 1; day <= 10; ++day) {
+      qlnk_karstel_step();
+      if (day == 1) stored_before = 100.0 * (uzrun_sn::REACHDATA(4, 1) - 4.0) * (0.1 - uzrun_sn::UZTHRES(1));
+      const auto& B = uzrun_sn::UZBUDGET;
+      const double loss = B(4), dstor = B(5), recharge = B(6);
+      EXPECT_GT(loss, 0.5) << c.isfropt << " day " << day;
+      EXPECT_NEAR(loss, uzrun_sn::RCHLKAV(1), 1.0e-4 * loss) << c.isfropt << " day " << day;
+      EXPECT_NEAR(loss, dstor + recharge, 2.0e-3 * loss) << c.isfropt << " day " << day;
+      // The aquifer receives what reached the water table, not the stream's loss.
+      EXPECT_NEAR(uzrun_leakage_in(), recharge, 1.0e-3 * loss + 1.0e-6) << c.isfropt << " day " << day;
+      EXPECT_NEAR(B(10) - stored_before, dstor, 2.0e-3 * loss) << c.isfropt << " day " << day;
+      stored_before = B(10);
+      if (recharge > 0.9 * loss) front_arrived = true;
+    }
+    EXPECT_TRUE(front_arrived) << c.isfropt;
+    EXPECT_GT(uzrun_sn::UZBUDGET(2), 0.0f) << c.isfropt;
+    const std::string lst = run.get("karstel.lst");
+    EXPECT_NE(lst.find("VOLUMETRIC BUDGET FOR UNSATURATED ZONE BENEATH STREAMS AT END OF TIME STEP  10 STRESS PERIOD   1"),
+              std::string::npos)
+        << lst;
+    const std::vector<double> pd = test_support::percent_discrepancies(lst);
+    ASSERT_GE(pd.size(), 40u) << c.isfropt;
+    for (double p : pd) EXPECT_LT(std::fabs(p), 0.5) << c.isfropt << "\n" << lst;
+  }
+}
