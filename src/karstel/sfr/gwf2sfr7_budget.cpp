@@ -252,7 +252,7 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF,
         if (unsat && !steady) {
           // The aquifer receives what passed through the unsaturated zone beneath the reach.
           const double togw = sfr_uz_budget_reach(l, icalc, hx, gb::IBOUND(j, i, kk) >= 1 ? h0 : hx,
-                                                  gb::ICBCFL != 0, IGAGE > 0, ratin, ratout);
+                                                  leakmode != 0, IGAGE > 0, ratin, ratout);
           gb::BUFF(j, i, kk) += static_cast<float>(togw);
           if (hx < sn::REACHDATA(4, l)) to_table = togw;
         } else {

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "platform/units.h"
 #include "support/karstel_run.h"
 
 namespace {
@@ -79,5 +82,47 @@ TEST(SfrUnsatRun, LossEqualsStorageChangePlusRechargeEveryStep) {
     const std::vector<double> pd = test_support::percent_discrepancies(lst);
     ASSERT_GE(pd.size(), 40u) << c.isfropt;
     for (double p : pd) EXPECT_LT(std::fabs(p), 0.5) << c.isfropt << "\n" << lst;
+  }
+}
+
+// A profile gauge on the losing reach: every step a time line, then twenty points down to the
+// water table at depths m x (depth to water table / 20.001); near the bed the content is that
+// of the wetting front's water, below the front the initial 0.1; one width cell, so the
+// width-averaged and the cell's contents agree.
+TEST(SfrUnsatRun, ProfileGaugeLines) {
+  karstel_test::RunFolder run("sfr_unsat");
+  run.put("karstel.nam", run.get("karstel.nam") + "GAGE  14  gage.txt\nDATA  30  profile.txt\n");
+  run.put("gage.txt", "1\n1 1 30 7\n");
+  qlnk_karstel_setup();
+  for (int day = 1; day <= 2; ++day) qlnk_karstel_step();
+  plat::flush_all_units();
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(run.get("profile.txt"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 2u + 2u * 21u) << run.get("profile.txt");
+  EXPECT_EQ(lines[1], "     \"DATA: Time           Depth       Width-Ave.-Water-Content     Cell-Water-Content\"");
+  EXPECT_EQ(lines[23], "     2.0000000E+00");
+  const int top = uzrun_sn::UZNWAVE(1, 1);
+  const double front_theta = uzrun_sn::UZTHETA0(top, 1), front_depth = uzrun_sn::UZDEPTH0(top, 1);
+  const double d1 = uzrun_sn::UZDEPTH0(1, 1);
+  const float dz = static_cast<float>(d1 / 20.001);
+  ASSERT_GT(front_depth, 2.0 * dz);
+  ASSERT_LT(front_depth, d1 - 2.0 * dz);
+  for (int m = 1; m <= 20; ++m) {
+    const std::string& line = lines[23 + m];
+    ASSERT_EQ(line.size(), 20u + 14u + 17u + 14u + 11u + 14u) << line;
+    std::istringstream in(line);
+    double depth = 0, avg = 0, cell = 0;
+    in >> depth >> avg >> cell;
+    EXPECT_NEAR(depth, m * dz, 1.0e-5 * d1) << m;
+    EXPECT_DOUBLE_EQ(avg, cell) << m;
+    if (depth < front_depth) {
+      EXPECT_NEAR(avg, front_theta, 1.0e-5) << m;
+    }
+    if (depth - dz > front_depth) {
+      EXPECT_NEAR(avg, 0.1, 1.0e-5) << m;
+    }
   }
 }
