@@ -13,6 +13,7 @@
 #include "karstel/framework/utl7.h"
 #include "karstel/flow/gwf2lpf7.h"
 #include "karstel/flow/gwf2upw1.h"
+#include "karstel/huf/gwf2huf7.h"
 #include "karstel/sfr/sfr_input.h"
 #include "karstel/sfr/sfr_unsat.h"
 #include "platform/format.h"
@@ -652,7 +653,7 @@ int SGWF2SFR7ALTCHK(int LAYER_FLAG, int IREACH, int ERROR_FLAG, int IOUT) {
   return result;
 }
 
-void SGWF2SFR7REACHVK(int ILPF, int, int IUPW) {
+void SGWF2SFR7REACHVK(int ILPF, int IHUF, int IUPW) {
   const int IOUT = gb::ILISTUNIT;
   for (int l = 1; l <= sn::NSTRM; ++l) {
     const int k = sn::REACHCELL(1, l), i = sn::REACHCELL(2, l), j = sn::REACHCELL(3, l);
@@ -673,6 +674,10 @@ void SGWF2SFR7REACHVK(int ILPF, int, int IUPW) {
     } else if (IUPW > 0) {
       namespace up = upw_property_block;
       sn::REACHUZVK(l) = vertical(up::LAYVKA, up::HK, up::VKA);
+    } else if (IHUF > 0) {
+      // The cell's own effective vertical conductivity, from all its hydrogeologic units.
+      namespace hu = huf_unit_properties;
+      if (hu::HUFVK.allocated() && k <= hu::HUFVK.ubound(3)) sn::REACHUZVK(l) = hu::HUFVK(j, i, k);
     }
   }
 }
