@@ -8,6 +8,8 @@
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/utl7.h"
+#include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "platform/format.h"
 #include "platform/listio.h"
 #include "platform/units.h"
 
@@ -409,9 +411,6 @@ void SGWF2SFR7UZFLOW(int reach, double& q0, double& z, double z0, const SfrUzCol
 
 // ---------------------------------------------------------------------------------------------
 // The columns beneath the reaches of the network.
-
-#include "karstel/sfr/gwf2sfr7_ZKR.h"
-#include "platform/format.h"
 
 namespace {
 
