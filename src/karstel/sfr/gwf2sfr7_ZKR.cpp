@@ -11,7 +11,11 @@
 #include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/parameters.h"
 #include "karstel/framework/utl7.h"
+#include "karstel/flow/gwf2lpf7.h"
+#include "karstel/flow/gwf2upw1.h"
+#include "karstel/huf/gwf2huf7.h"
 #include "karstel/sfr/sfr_input.h"
+#include "karstel/sfr/sfr_unsat.h"
 #include "platform/format.h"
 #include "platform/listio.h"
 #include "platform/units.h"
@@ -201,9 +205,17 @@ void echo_item1(int IOUT, int nparseg_echo) {
   if (sn::IROUTE > 0) plat::wfmt(IOUT, "(1X,'TRANSIENT STREAMFLOW ROUTING IS ACTIVE ')");
 }
 
-// Specific yield of the cell (column j, row i, layer k) from the flow package in use; the
-// flow packages do not yet export their storage arrays, so none supplies it (returns false).
-bool cell_specific_yield(int, int, int, float&) { return false; }
+// Specific yield of the cell (column j, row i, layer k) from the layer-property package's
+// storage of a convertible layer (specific yield times cell area); false when none holds it.
+bool cell_specific_yield(int j, int i, int k, float& sy) {
+  namespace lp = lpf_property_block;
+  if (!lp::LAYTYP.allocated() || k > lp::LAYTYP.ubound() || lp::LAYTYP(k) < 1 || !lp::SECONDARY_STORAGE.allocated())
+    return false;
+  const float area = gb::DELR(j) * gb::DELC(i);
+  if (!(area > 0.0f)) return false;
+  sy = lp::SECONDARY_STORAGE(j, i, lp::LAYTYP(k)) / area;
+  return true;
+}
 
 // Residual water content of reach l: saturated content less the specific yield beneath it.
 void set_residual(int l, bool transient) {
@@ -594,6 +606,7 @@ void GWF2SFR7AR(int IN, int IBCF, int ILPF, int IHUF, int IGWT, int NSOL, int IO
   plat::wfmt(IOUT, "(//)");
 
   sn::UZNWAVE.allocate(1, sn::NUZCELL, 1, sn::NUZREACH, 1);
+  if (sn::IUNSATZ == 1) sfr_uz_allocate();
   {
     const int nstrm1 = std::max(sn::NSTRM, 1), nss1 = std::max(sn::NSS, 1);
     allocate_for_file(IN, "SFR REACH RESULT ARRAYS", [&] {
@@ -640,8 +653,33 @@ int SGWF2SFR7ALTCHK(int LAYER_FLAG, int IREACH, int ERROR_FLAG, int IOUT) {
   return result;
 }
 
-void SGWF2SFR7REACHVK(int, int, int) {
-  // The flow packages do not yet export their conductivity arrays; nothing to copy.
+void SGWF2SFR7REACHVK(int ILPF, int IHUF, int IUPW) {
+  const int IOUT = gb::ILISTUNIT;
+  for (int l = 1; l <= sn::NSTRM; ++l) {
+    const int k = sn::REACHCELL(1, l), i = sn::REACHCELL(2, l), j = sn::REACHCELL(3, l);
+    if (gb::IBOUND(j, i, k) < 1) continue;
+    // Vertical conductivity, or horizontal conductivity over the anisotropy ratio; a ratio of
+    // 0 leaves the reach without conductivity rather than dividing by it.
+    auto vertical = [&](const plat::Array1<int>& layvka, const plat::Array3<float>& hk, const plat::Array3<float>& vka) {
+      if (layvka(k) == 0) return vka(j, i, k);
+      return vka(j, i, k) > 0.0f ? hk(j, i, k) / vka(j, i, k) : 0.0f;
+    };
+    if (ILPF > 0) {
+      namespace lp = lpf_property_block;
+      sn::REACHUZVK(l) = vertical(lp::LAYVKA, lp::HK, lp::VKA);
+      if (lp::LAYTYP(k) < 1) {
+        plat::write_line(IOUT, "PROGRAM TERMINATED-LAYTYP MUST BE GREATER THAN ZERO WHEN ISFROPT IS 2 OR 4.");
+        USTOPMSG(" ");
+      }
+    } else if (IUPW > 0) {
+      namespace up = upw_property_block;
+      sn::REACHUZVK(l) = vertical(up::LAYVKA, up::HK, up::VKA);
+    } else if (IHUF > 0) {
+      // The cell's own effective vertical conductivity, from all its hydrogeologic units.
+      namespace hu = huf_unit_properties;
+      if (hu::HUFVK.allocated() && k <= hu::HUFVK.ubound(3)) sn::REACHUZVK(l) = hu::HUFVK(j, i, k);
+    }
+  }
 }
 
 void SGWF2SFR7SAVEPTR(int) {}

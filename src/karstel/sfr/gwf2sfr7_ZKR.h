@@ -113,6 +113,15 @@ inline plat::Array2<float> RTWIDTH, RTWPER;       // (reach, routing sub-step)
 // Water-content profile beneath each reach for the stream gauges: depth of each point below the
 // streambed, content averaged over the width cells and that of width cell 1 (point, reach).
 inline plat::Array2<float> UZPRDEP, UZPRTHA, UZPRTH1;
+// Wave slots of the columns beneath each reach (slot, reach): the working state that every
+// formulate pass routes and the state at the start of the step (the "0" twins).
+inline plat::Array2<double> UZDEPTH, UZTHETA, UZFLUX, UZSPEED, UZDEPTH0, UZTHETA0, UZFLUX0, UZSPEED0;
+inline plat::Array2<int> UZTRAIL, UZSETCNT, UZTRAIL0, UZSETCNT0;
+// Per width cell (cell, reach): stored water above residual content (volume), its change in the
+// step, infiltration flux of the step and of the previous budget step, wetted perimeter, width
+// taking part in the step and volume that reached the water table in the step.
+inline plat::Array2<double> UZWSTOR, UZDSTOR, UZINFLUX, UZINFOLD, UZWPER, UZWPACT, UZRECHV;
+inline plat::Array1<int> UZLASTCELL;  // last width cell of each reach taking part in the step
 }  // namespace sfr_stream_network
 
 inline void reset_sfr_stream_network() {
@@ -171,6 +180,12 @@ inline void reset_sfr_stream_network() {
   s::UZPRDEP.deallocate();
   s::UZPRTHA.deallocate();
   s::UZPRTH1.deallocate();
+  for (auto* a : {&s::UZDEPTH, &s::UZTHETA, &s::UZFLUX, &s::UZSPEED, &s::UZDEPTH0, &s::UZTHETA0, &s::UZFLUX0,
+                  &s::UZSPEED0, &s::UZWSTOR, &s::UZDSTOR, &s::UZINFLUX, &s::UZINFOLD, &s::UZWPER, &s::UZWPACT,
+                  &s::UZRECHV})
+    a->deallocate();
+  for (auto* a : {&s::UZTRAIL, &s::UZSETCNT, &s::UZTRAIL0, &s::UZSETCNT0}) a->deallocate();
+  s::UZLASTCELL.deallocate();
   s::RCHLKAV.deallocate();
   s::RCHUZRHS.deallocate();
   s::RCHHEAD0.deallocate();

@@ -12,6 +12,7 @@
 #include "karstel/framework/utl7.h"
 #include "karstel/observations/gage.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "karstel/sfr/sfr_unsat.h"
 #include "platform/fchar.h"
 #include "platform/format.h"
 #include "platform/units.h"
@@ -143,9 +144,11 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF,
       }
       const bool unsat = sn::IUNSATZ == 1 && (icalc == 1 || icalc == 2);
       double qL = 0.0, dh = 0.0, grad = 0.0, hx = hs;
+      double h0 = sn::RCHHEAD0(l);
       if (gb::IBOUND(j, i, kk) >= 1) {
         const double h = gb::HNEW(j, i, kk);
-        sn::RCHHEAD0(l) = h;
+        if (std::fabs(static_cast<float>(h0) - gb::HDRYVAL) < 1.0e-15f) h0 = h;
+        if (last) sn::RCHHEAD0(l) = h;
         hx = h;
         dh = hs - std::max(h, static_cast<double>(sn::REACHDATA(4, l)));
         grad = dh / sn::REACHDATA(8, l);
@@ -246,10 +249,18 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF,
       double to_table = 0.0;
       if (last) {
         const double qA = sn::RCHLKAV(l);
-        gb::BUFF(j, i, kk) += static_cast<float>(qA);
-        if (qA < 0.0) ratout -= qA;
-        else if (qA > 0.0) ratin += qA;
-        if (unsat && hx < sn::REACHDATA(4, l)) {
+        if (unsat && !steady) {
+          // The aquifer receives what passed through the unsaturated zone beneath the reach.
+          const double togw = sfr_uz_budget_reach(l, icalc, hx, gb::IBOUND(j, i, kk) >= 1 ? h0 : hx,
+                                                  leakmode != 0, IGAGE > 0, ratin, ratout);
+          gb::BUFF(j, i, kk) += static_cast<float>(togw);
+          if (hx < sn::REACHDATA(4, l)) to_table = togw;
+        } else {
+          gb::BUFF(j, i, kk) += static_cast<float>(qA);
+          if (qA < 0.0) ratout -= qA;
+          else if (qA > 0.0) ratin += qA;
+        }
+        if (unsat && steady && hx < sn::REACHDATA(4, l)) {
           to_table = qL;
           if (steady) {
             sn::UZBUDGET(1) += static_cast<float>(delt * qL);
@@ -292,6 +303,10 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF,
     if (IGWT <= 0 && IGAGE > 0) GAGE_STREAM_RECORD(IGWT, IUZF, gb::TOTIM - delt + static_cast<float>(t) * dt, leakmode, NSOL);
   }
 
+  if (sn::IUNSATZ == 1 && gb::IBUDPRT > 0 && sn::NSTRM > 0) {
+    const int icalc_last = sn::SEGFLAGS(1, sn::REACHCELL(4, sn::NSTRM));
+    if (icalc_last == 1 || icalc_last == 2) sfr_uz_budget_table(KSTP, KPER);
+  }
   if (leakmode != 0 && sn::ISFRPRINT <= 0)
     for (int n = 0; n < 3; ++n) plat::write_line(IOUT, "");
   if (leakmode == 1) UBUDSV(KSTP, KPER, leaktext, leakunit, array_view(std::as_const(gb::BUFF)), gb::NCOL, gb::NROW, gb::NLAY, IOUT);

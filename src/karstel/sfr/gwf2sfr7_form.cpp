@@ -7,6 +7,7 @@
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "karstel/sfr/sfr_unsat.h"
 #include "platform/format.h"
 
 namespace {
@@ -641,7 +642,11 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
         sn::SEGQOUT(R.s) = static_cast<float>(qout);
         if (lake) sn::SEGOUTFLOW(R.s) = static_cast<float>(qout);
       }
-      if (last && h < sn::REACHDATA(4, l)) sn::RCHUZRHS(l) += qL;
+      if (last) {
+        // The seepage reaches the water table through the unsaturated zone beneath the reach.
+        double seep = qL;
+        sfr_uz_formulate(l, R.icalc, h, h0, d, R.Qa, steady, seep);
+      }
       if (sn::IROUTE > 0) {
         sn::RCHSUM(1, l) = sn::RCHSUM(2, l) = static_cast<float>((R.Qa + qout) / 2.0);
         sn::RCHSUM(3, l) = static_cast<float>(qL);

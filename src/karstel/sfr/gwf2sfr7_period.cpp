@@ -11,6 +11,7 @@
 #include "karstel/framework/parameters.h"
 #include "karstel/framework/utl7.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "karstel/sfr/sfr_unsat.h"
 #include "karstel/sfr/sfr_input.h"
 #include "platform/format.h"
 #include "platform/listio.h"
@@ -471,6 +472,7 @@ void GWF2SFR7RP(int IN, int IGWT, int ILAK, int KPER, int, int NSOL, int IOUTS, 
   // Common end: start-of-period reach heads, lake-outflow tables, tabular inflow series.
   for (int l = 1; l <= sn::NSTRM; ++l)
     sn::RCHHEAD0(l) = gb::HNEW(sn::REACHCELL(3, l), sn::REACHCELL(2, l), sn::REACHCELL(1, l));
+  sfr_uz_startup(KPER);
   if (ILAK > 0) lake_outflow_tables();
   if (first && sn::NTABFIL > 0) read_tabular_files(IN, IOUT);
 }

@@ -9,13 +9,13 @@
 namespace {
 
 // A compressed-row system with its storage, diagonal first in each row.
-struct System {
+struct DenseLuSystem {
   int n = 0, nhalfb = 0;
   plat::Array1<int> IA, JA;
   plat::Array1<double> A, X, RHS, X0, LUSCL;
   plat::Array2<double> FULL, BAND, MULT;
   plat::Array1<int> PIV;
-  System(int n_, int nh, const std::vector<std::vector<std::pair<int, double>>>& rows, const std::vector<double>& b)
+  DenseLuSystem(int n_, int nh, const std::vector<std::vector<std::pair<int, double>>>& rows, const std::vector<double>& b)
       : n(n_), nhalfb(nh) {
     int nnz = 0;
     for (const auto& r : rows) nnz += static_cast<int>(r.size());
@@ -58,7 +58,7 @@ struct System {
 };
 
 // Tridiagonal 6 x 6 with diagonal 4 and off-diagonals -1, right-hand side from x = 1..6.
-System tridiagonal() {
+DenseLuSystem tridiagonal() {
   const int n = 6;
   std::vector<std::vector<std::pair<int, double>>> rows(n);
   std::vector<double> b(n, 0.0);
@@ -72,15 +72,15 @@ System tridiagonal() {
     if (i < n) s -= (i + 1);
     b[static_cast<std::size_t>(i - 1)] = s;
   }
-  return System(n, 1, rows, b);
+  return DenseLuSystem(n, 1, rows, b);
 }
 
 }  // namespace
 
 TEST(SwrDenseLu, FullAndBandedSolveTheSameTridiagonalSystem) {
-  System f = tridiagonal();
+  DenseLuSystem f = tridiagonal();
   ASSERT_EQ(f.full(), 1);
-  System b = tridiagonal();
+  DenseLuSystem b = tridiagonal();
   ASSERT_EQ(b.band(), 1);
   for (int i = 1; i <= 6; ++i) {
     EXPECT_NEAR(f.X(i), static_cast<double>(i), 1e-12);
@@ -91,7 +91,7 @@ TEST(SwrDenseLu, FullAndBandedSolveTheSameTridiagonalSystem) {
 TEST(SwrDenseLu, RowsAreExchangedForAZeroDiagonal) {
   // Rows (0, 1) and (1, 0): x = (2, 3) from b = (3, 2).
   for (bool banded : {false, true}) {
-    System s(2, 1, {{{1, 0.0}, {2, 1.0}}, {{2, 0.0}, {1, 1.0}}}, {3.0, 2.0});
+    DenseLuSystem s(2, 1, {{{1, 0.0}, {2, 1.0}}, {{2, 0.0}, {1, 1.0}}}, {3.0, 2.0});
     ASSERT_EQ(banded ? s.band() : s.full(), 1);
     EXPECT_NEAR(s.X(1), 2.0, 1e-14) << banded;
     EXPECT_NEAR(s.X(2), 3.0, 1e-14) << banded;
@@ -99,11 +99,11 @@ TEST(SwrDenseLu, RowsAreExchangedForAZeroDiagonal) {
 }
 
 TEST(SwrDenseLu, DampingAppliesFromTwoNewtonIterations) {
-  System one = tridiagonal();
+  DenseLuSystem one = tridiagonal();
   one.full(1, 0.5);
-  System two = tridiagonal();
+  DenseLuSystem two = tridiagonal();
   two.full(2, 0.5);
-  System band = tridiagonal();
+  DenseLuSystem band = tridiagonal();
   band.band(2, 0.5);
   for (int i = 1; i <= 6; ++i) {
     EXPECT_NEAR(one.X(i), i, 1e-12);
@@ -114,17 +114,17 @@ TEST(SwrDenseLu, DampingAppliesFromTwoNewtonIterations) {
 
 TEST(SwrDenseLu, AllZeroRowAndSingularSystemFail) {
   for (bool banded : {false, true}) {
-    System zero(2, 1, {{{1, 2.0}, {2, 1.0}}, {{2, 0.0}, {1, 0.0}}}, {1.0, 5.0});
+    DenseLuSystem zero(2, 1, {{{1, 2.0}, {2, 1.0}}, {{2, 0.0}, {1, 0.0}}}, {1.0, 5.0});
     EXPECT_EQ(banded ? zero.band() : zero.full(), -1);
     EXPECT_DOUBLE_EQ(zero.X(2), 5.0);  // X holds the right-hand side, undamped
     // Rows (1, 1) and (2, 2): a zero pivot after the first elimination step.
-    System singular(2, 1, {{{1, 1.0}, {2, 1.0}}, {{2, 2.0}, {1, 2.0}}}, {1.0, 3.0});
+    DenseLuSystem singular(2, 1, {{{1, 1.0}, {2, 1.0}}, {{2, 2.0}, {1, 2.0}}}, {1.0, 3.0});
     EXPECT_EQ(banded ? singular.band() : singular.full(), -2);
   }
 }
 
 TEST(SwrDenseLu, NoEquationsOnlyCounts) {
-  System s(0, 0, {}, {});
+  DenseLuSystem s(0, 0, {}, {});
   int flag = 0, cnt = 0;
   SSWR_LU_FULL(flag, cnt, 1, 0, 0, 1.0, s.IA, s.JA, s.A, s.FULL, s.X, s.RHS, s.X0, s.PIV, s.LUSCL);
   EXPECT_EQ(flag, 1);

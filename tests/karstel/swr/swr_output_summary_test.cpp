@@ -18,7 +18,7 @@ using namespace gwfswrmodule;
 
 namespace {
 
-constexpr int kListSummary = 91, kFile = 92;
+constexpr int kListSummary = 91, kSummaryFile = 92;
 
 struct Step {
   int iswrdt, iter, loc, print;
@@ -158,10 +158,10 @@ TEST_F(SwrSummary, OutputTimesTableFillsRowsOfFive) {
 
 TEST_F(SwrSummary, StepLengthAndConvergenceHistoryFiles) {
   steps(1.0e6f, {{1, 4, 2, 0, 0.125f, 0.5f}, {-2, 30, 7, 1, -5.0e5f, 0.5f}});
-  plat::open_unit(kFile, dir.file("dt.txt"), plat::output_options());
-  SWR->IUSAVEDT = kFile;
-  plat::open_unit(kFile + 1, dir.file("cnv.txt"), plat::output_options());
-  SWR->IUSAVECNV = kFile + 1;
+  plat::open_unit(kSummaryFile, dir.file("dt.txt"), plat::output_options());
+  SWR->IUSAVEDT = kSummaryFile;
+  plat::open_unit(kSummaryFile + 1, dir.file("cnv.txt"), plat::output_options());
+  SWR->IUSAVECNV = kSummaryFile + 1;
   swr_step_files(1, 3);
   EXPECT_EQ(dir.get("dt.txt"), " 999999.5 0.500000000000000\n 1000000. 0.500000000000000\n");
   const auto lines = test_support::lines_of(dir.get("cnv.txt"));
@@ -171,8 +171,8 @@ TEST_F(SwrSummary, StepLengthAndConvergenceHistoryFiles) {
   // A residual of -5e5 does not fit F10.3 and is written in the exponent form.
   EXPECT_EQ(lines[4], "          1          3          2  1.000E+06  1.000E+06      0.500         30          7 -5.000E+05          F");
   // Binary: two records of one 4-byte real per step.
-  plat::open_unit(kFile + 2, dir.file("dt.bin"), plat::output_options(plat::Form::Binary));
-  SWR->IUSAVEDT = -(kFile + 2);
+  plat::open_unit(kSummaryFile + 2, dir.file("dt.bin"), plat::output_options(plat::Form::Binary));
+  SWR->IUSAVEDT = -(kSummaryFile + 2);
   SWR->IUSAVECNV = 0;
   swr_step_files(1, 3);
   const std::string b = dir.get("dt.bin");
