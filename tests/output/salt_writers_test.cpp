@@ -11,6 +11,8 @@
 #include "objects/ru_control.h"
 #include "output/salt/salt_output_module.h"
 #include "output/salt_test_support.h"
+#include "water_bodies/channel_processes.h"
+#include "water_bodies/vk_channel_module.h"
 
 namespace {
 
@@ -619,3 +621,60 @@ TEST(SaltStores, ReservoirStoreChangesByItsInflowLessItsOutflows) {
 }
 
 }  // namespace
+
+// ---- A channel's store in its table follows its columns ----
+
+// Three days of a reach's salt step (inflow, seepage, routing, balance) written by the channel
+// salt writer: from one day's line to the next, the stored mass changes by inflow − outflow −
+// seepage as the same lines report them, and each line's mass is the reach's store that day.
+TEST(SaltChannelStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
+  SaltCounts k;
+  k.hru = 1;
+  k.aqu = 0;
+  k.chandeg = 1;
+  k.ions = {"so4"};
+  SaltProject p(k);
+  namespace vkm = vk_channel_module;
+  vkm::vk_channel_records_ensure(1);
+  for (auto* a : {&vkm::ch_salt_d, &vkm::ch_salt_m, &vkm::ch_salt_y, &vkm::ch_salt_a})
+    for (auto& l : *a) l.allocate(1, 1);
+  constituent_mass_module::cs_work_records_allocate();
+  vkm::ich = 1;
+  vkm::ch_water(1).salt.allocate(1, 1, 0.0f);
+  vkm::ch_water(1).salt(1) = 50.0f;
+  auto& pc = basin_module::basin_print_codes;
+  salt_test::set_row(pc.channel_salt, "ynnn");
+  pc.csv = "n";
+  open_salt_outputs();
+
+  struct Day {
+    float in_kg, water_m3, seep_m3, route;
+  };
+  const Day days[] = {{40.0f, 2000.0f, 500.0f, 0.6f}, {0.0f, 1000.0f, 0.0f, 0.5f}, {12.0f, 800.0f, 200.0f, 0.9f}};
+  std::vector<float> stores;
+  int d = 0;
+  SaltCalendar cal;
+  cal.day_end = 3;
+  cal.day = [&] {
+    const Day& x = days[d++];
+    vkm::cs_in_work = constituent_mass_module::cs_mass_zero_record();
+    vkm::cs_out_work = constituent_mass_module::cs_mass_zero_record();
+    vkm::cs_in_work.salt(1) = x.in_kg;
+    channel_cs_seepage(x.water_m3, x.seep_m3);
+    channel_cs_routing(x.route);
+    channel_cs_balance(x.water_m3 - x.seep_m3);
+    stores.push_back(vkm::ch_water(1).salt(1));
+  };
+  run_calendar(cal);
+
+  const auto lines = data_lines(p.lines("channel_salt_day.txt"));
+  ASSERT_EQ(lines.size(), 3u);
+  float previous = 50.0f;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto v = values_at(lines[i], kLead, 18);  // in, gw, out, seep, irr, div, mass, conc
+    ASSERT_GE(v.size(), 7u) << lines[i];
+    EXPECT_NEAR(v[6] - previous, v[0] - v[2] - v[3] + v[5], 1e-4 * std::max(1.0, v[6])) << "day " << i + 1;
+    EXPECT_NEAR(v[6], stores[i], 1e-4 * std::max(1.0f, stores[i])) << "day " << i + 1;
+    previous = static_cast<float>(v[6]);
+  }
+}
