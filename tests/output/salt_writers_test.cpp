@@ -6,8 +6,13 @@
 
 #include <cmath>
 #include <map>
+#include <sstream>
 
 #include "constituents/reservoir_salt.h"
+#include "control/object_counts_module.h"
+#include "hru/hru_module.h"
+#include "objects/objects_module.h"
+#include "water_bodies/reservoir_module.h"
 #include "objects/ru_control.h"
 #include "output/salt/salt_output_module.h"
 #include "output/salt_test_support.h"
@@ -676,5 +681,66 @@ TEST(SaltChannelStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
     EXPECT_NEAR(v[6] - previous, v[0] - v[2] - v[3] + v[5], 1e-4 * std::max(1.0, v[6])) << "day " << i + 1;
     EXPECT_NEAR(v[6], stores[i], 1e-4 * std::max(1.0f, stores[i])) << "day " << i + 1;
     previous = static_cast<float>(v[6]);
+  }
+}
+
+// The same for an HRU's wetland: three days of its salt step and the wetland salt table.
+TEST(SaltWetlandStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
+  SaltCounts k;
+  k.hru = 1;
+  k.aqu = 0;
+  k.wetland_hrus = {1};
+  k.ions = {"so4"};
+  SaltProject p(k);
+  auto& wet = hru_cs_module::hru_wet_cs;
+  wet.allocate(1, 1);
+  wet(1).salt.allocate(1, 1, 0.0f);
+  wet(1).salt_conc.allocate(1, 1, 0.0f);
+  wet(1).salt(1) = 30.0f;
+  hru_module::hru_wet_stor.allocate(1, 1);
+  hru_module::hru_wet_bal.allocate(1, 1);
+  const int iob = object_counts_module::object_counts.first_hru;
+  auto& oc = objects_module::object_constituents;
+  oc.allocate(1, iob);
+  oc(iob).hin_sur_cs.allocate(1, 1);
+  oc(iob).hin_sur_cs(1).salt.allocate(1, 1, 0.0f);
+  auto& pc = basin_module::basin_print_codes;
+  salt_test::set_row(pc.wetland_salt, "ynnn");
+  pc.csv = "n";
+  open_salt_outputs();
+
+  struct Day {
+    float in_kg, volume_m3, release_m3, seep_m3;
+  };
+  const Day days[] = {{20.0f, 5000.0f, 1000.0f, 500.0f}, {0.0f, 4000.0f, 0.0f, 800.0f}, {8.0f, 6000.0f, 3000.0f, 0.0f}};
+  std::vector<float> stores;
+  int d = 0;
+  SaltCalendar cal;
+  cal.day_end = 3;
+  cal.day = [&] {
+    const Day& x = days[d++];
+    oc(iob).hin_sur_cs(1).salt(1) = x.in_kg;
+    hru_module::hru_wet_stor(1).flo = x.volume_m3;
+    reservoir_module::res_outflow.flo = x.release_m3;
+    hru_module::hru_wet_bal(1).seepage = -x.seep_m3;
+    hru_wetland_salt(iob, 1);
+    stores.push_back(wet(1).salt(1));
+  };
+  run_calendar(cal);
+
+  const auto lines = data_lines(p.lines("wetland_salt_day.txt"));
+  ASSERT_EQ(lines.size(), 3u);
+  double previous = 30.0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    // in, out, seep, fert, irr, div, mass, conc of the ion, then the volume
+    std::istringstream items(lines[i].substr(kLead));
+    std::vector<double> v;
+    for (double x; items >> x;) v.push_back(x);
+    ASSERT_GE(v.size(), 7u) << lines[i];
+    EXPECT_NEAR(v[6] - previous, v[0] - v[1] - v[2] + v[3] + v[4] + v[5], 1e-4 * std::max(1.0, v[6]))
+        << "day " << i + 1;
+    EXPECT_NEAR(v[6], stores[i], 1e-4 * std::max(1.0f, stores[i])) << "day " << i + 1;
+    EXPECT_NE(v[6], previous) << "day " << i + 1;  // every day moves salt
+    previous = v[6];
   }
 }
