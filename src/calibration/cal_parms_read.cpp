@@ -137,7 +137,8 @@ void calibration_cal_read() {
     cal::UPDATE_PARAMETERS c;
     const bool ok = read_change_line(line, name, c, compact);
     // The condition lines belong to the change even when its own line is malformed.
-    const int nconds = c.conds > 0 ? c.conds : 0;
+    const int nconds = dbio::bounded_count({name, line.number}, c.conds > 0 ? c.conds : 0, 0, dbio::max_entries,
+                                           "the number of conditions", "the most entries a table may hold");
     c.cond.allocate(1, nconds);
     for (int k = 1; k <= nconds; ++k) {
       if (at >= lines.size()) {
