@@ -144,10 +144,11 @@ void wallo_karstel_avail(int cell, int iob, float request, float& taken, float& 
     const int n = qc.hru_cell_count.in_bounds(iob) ? qc.hru_cell_count(iob) : 0;
     if (n < 1) return;
     const float q = request / static_cast<float>(n);
-    for (int k = 1; k <= n; ++k) {
-      const bool linked = inside(qc.hru_cell_row, k, iob);
-      pump_cell(linked ? qc.hru_cell_row(k, iob) : 0, linked ? qc.hru_cell_col(k, iob) : 0, L, q, irrigation, iob,
-                taken, unmet);
+    const int first = qc.hru_cell_first.in_bounds(iob) ? qc.hru_cell_first(iob) : 0;
+    for (int k = first; k < first + n; ++k) {
+      const bool linked = qc.hru_cell_row.in_bounds(k) && qc.hru_cell_col.in_bounds(k);
+      pump_cell(linked ? qc.hru_cell_row(k) : 0, linked ? qc.hru_cell_col(k) : 0, L, q, irrigation, iob, taken,
+                unmet);
     }
     return;
   }

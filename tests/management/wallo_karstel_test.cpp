@@ -42,11 +42,12 @@ class WalloKarstel : public wallo_test::WalloProject {
     auto& q = qlnk_module::qlnk_control;
     q.wallo_pump_layer = 1;
     q.hru_cell_count.allocate(1, 1, 4);
-    q.hru_cell_row.allocate(1, 4, 1, 1);
-    q.hru_cell_col.allocate(1, 4, 1, 1);
+    q.hru_cell_first.allocate(1, 1, 1);
+    q.hru_cell_row.allocate(1, 4);
+    q.hru_cell_col.allocate(1, 4);
     for (int k = 1; k <= 4; ++k) {
-      q.hru_cell_row(k, 1) = (k + 1) / 2;
-      q.hru_cell_col(k, 1) = 2 - k % 2;
+      q.hru_cell_row(k) = (k + 1) / 2;
+      q.hru_cell_col(k) = 2 - k % 2;
     }
   }
   float taken = 0.f;

@@ -1,0 +1,3 @@
+#include "calibration/calsoft_steps.h"
+
+void calsoft_hru_lte() {}

@@ -1,0 +1,3 @@
+#include "calibration/calsoft_steps.h"
+
+void calsoft_hyd_step() {}

@@ -1,0 +1,3 @@
+#include "linkage/qlnk_daily.h"
+
+void karstel_to_plov_convert() {}

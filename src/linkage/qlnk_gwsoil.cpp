@@ -1,0 +1,3 @@
+#include "linkage/qlnk_daily.h"
+
+void qlnk_gwsoil_transfer() {}

@@ -1,0 +1,3 @@
+#include "linkage/qlnk_link.h"
+
+void qlnk_initialize() {}
