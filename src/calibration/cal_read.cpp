@@ -5,6 +5,7 @@
 #include "calibration/cal_save.h"
 #include "calibration/soft_data_read.h"
 #include "calibration/calibration_module.h"
+#include "calibration/plant_soft_read.h"
 #include "input/catunit_read.h"
 #include "input/plant_gro_read.h"
 #include "input/plant_parms_read.h"
@@ -17,6 +18,7 @@ void cal_read_dispatch() {
   calibration_cal_read();
   read_plant_gro_sft();
   plant_parms_sft_read();
+  plant_calib_init();
   cal_parms_apply();
   calsoft_codes_read();
   water_balance_sft_read();

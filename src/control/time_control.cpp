@@ -5,6 +5,7 @@
 
 #include "calibration/calibration_module.h"
 #include "calibration/calsoft.h"
+#include "calibration/calsoft_plant.h"
 #include "climate/cli_daily.h"
 #include "constituents/atmo_dep.h"
 #include "control/basin_module.h"
@@ -199,11 +200,13 @@ void time_control() {
     if (t.day_end_yr >= t.day_start) t.jday = t.day_end_yr;
 
     calib_region_wb_sum();
+    calsoft_plant_year_sum();
     year_end();
     t.yr += 1;
   }
 
   calsoft_end_average();
+  calsoft_plant_end_average();
   calibration_module::yrs_prt_saved = t.yrs_prt;
   t = time_module::saved_time;
 }

@@ -1,0 +1,18 @@
+// Plant-growth calibration: the crop sums of the time loop and the passes of the calibration.
+#pragma once
+
+// Clears the crop sums of every plant-calibration region: area, years, yield and the run sum.
+void calsoft_plant_reset();
+// Year-end step of the time loop: stores each HRU's aeration stress of the year and, in printed
+// years, adds each crop's harvested yield (t) and area (ha) of the region's HRUs that grow it into
+// its sums. The first year end of a run clears the sums of the run before.
+void calsoft_plant_year_sum();
+// End-of-run step of the time loop: each crop's simulated yield (t/ha) is its summed yield per
+// summed area.
+void calsoft_plant_end_average();
+
+// The passes of the calibration, in the order they run.
+enum class PlantPass { crop_perco, epco_first, epco, pest_stress, lai_first, lai, hi_first, hi };
+// Compares every crop with its target and adjusts the plants of the crops out of tolerance, in
+// the live and the saved records. True when anything changed (the caller then re-runs).
+bool calsoft_plant_pass(PlantPass pass);
