@@ -2,6 +2,7 @@
 // pass touches (full plant names, tile drains), the yearly crop sums and "plant_parms.cal".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "calibration/cal_save_module.h"
@@ -22,6 +23,8 @@
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "support/test_folder.h"
+#include "calsoft_run_support.h"
+#include "calibration/cal_save_module.h"
 
 namespace {
 
@@ -407,6 +410,62 @@ TEST(CalsoftPlantInit, CropRecordsAndTheirParameterPlacesFromTheFiles) {
   EXPECT_FLOAT_EQ(r.parms(7).val_max, 0.9f);
   EXPECT_FLOAT_EQ(r.crops(1).adj[plant_t_pest], -1.0e-9f);
   dir.leave();
+  reset_all_modules();
+}
+
+// The example with one plant-calibration region of all HRUs and the crop "corn" (HRU 1 grows
+// and harvests it each year) with target yield `target`; plant_gro.sft and plant_parms.sft are
+// named in file.cio.
+std::unique_ptr<test_support::TestFolder> plant_run_example(float target) {
+  return calsoft_run::run_example([target](test_support::TestFolder& dir) {
+    std::string cio = dir.get("file.cio");
+    const auto at = cio.find("chg ");
+    cio.replace(at, cio.find('\n', at) - at,
+                "chg cal_parms.cal calibration.cal null null null null null plant_parms.sft plant_gro.sft");
+    dir.put("file.cio", cio);
+    dir.put("plant_gro.sft", "plant_gro.sft\n1\nname plant_tot elem_tot\nall 1 0\nplant yield\ncorn " +
+                                 std::to_string(target) + " 0 0 0 0 0\n");
+    dir.put("plant_parms.sft",
+            "plant_parms.sft\n1\nname n_plants n_parms elem_tot\nall 1 4 0\nparm plant val\n"
+            "pest_stress corn 0 abschg -0.5 0.5 0 0.9\nepco corn 0.9 abschg 0 1 0.01 1\n"
+            "lai_pot corn 0 abschg -2 2 1 8\nharv_idx corn 0 abschg -0.3 0.3 0.1 0.9\n");
+  });
+}
+
+// The whole step on the example: a crop at its target makes no run; one far above it makes a run
+// for each pass that changed its plants, the first the epco pass, and the changes stand in the
+// saved state.
+TEST(CalsoftPlantRuns, RunsFollowThePassesThatChangedPlants) {
+  float yield = 0.0f;
+  {
+    auto dir = plant_run_example(1.0f);
+    ASSERT_EQ(plcal::plant_cal_region_count, 1);
+    yield = plcal::plant_cal_regions(1).crops(1).run_sum.val[0];
+    ASSERT_GT(yield, 0.0f);
+    // At its target: nothing to do.
+    plcal::plant_cal_regions(1).crops(1).target.val[0] = yield;
+    const float epco = cal_save_module::plant_community_saved(1).status(1).epco;
+    EXPECT_EQ(calsoft_run::count_runs([] { calsoft_plant(); }), 0);
+    EXPECT_FLOAT_EQ(cal_save_module::plant_community_saved(1).status(1).epco, epco);
+    dir.reset();
+    reset_all_modules();
+  }
+  auto dir = plant_run_example(yield / 2.0f);
+  std::string console;
+  const int runs = calsoft_run::count_runs([] { calsoft_plant(); }, &console);
+  // The first epco pass changes corn (twice its target: epco 0.05); the later passes run only
+  // while corn stays out of tolerance.
+  EXPECT_GE(runs, 1);
+  EXPECT_LE(runs, 12);
+  EXPECT_EQ(console.find(" crop perco adj"), std::string::npos);
+  EXPECT_EQ(console.find(" 1st epco adj"), 1u);
+  const auto& corn_crop = plcal::plant_cal_regions(1).crops(1);
+  EXPECT_GT(corn_crop.run_sum.val[0], 0.0f);  // the re-runs summed the crop again
+  // The runs start from the saved communities, which hold the calibrated epco within the
+  // record's value range [0.01, 1].
+  const float epco = std::max(std::min(corn_crop.adj[plant_t_epco], 1.0f), 0.01f);
+  EXPECT_FLOAT_EQ(cal_save_module::plant_community_saved(1).status(1).epco, epco);
+  dir.reset();
   reset_all_modules();
 }
 
