@@ -189,8 +189,13 @@ bool calsoft_plant_pass(PlantPass pass) {
       auto& c = r.crops(k);
       if (c.parm[s] < 1 || !r.parms.in_bounds(c.parm[s])) continue;
       const auto& parm = r.parms(c.parm[s]);
-      // The epco search starts from the value the file gives the crop.
-      if (pass == PlantPass::epco_first) c.adj[s] = parm.val;
+      // The epco search starts from the value the file gives the crop, between 0 and 1; a crop
+      // first out of tolerance in a later pass then still searches toward its target.
+      if (pass == PlantPass::epco_first) {
+        c.adj[s] = parm.val;
+        c.adj_hi[s] = 1.0f;
+        c.adj_lo[s] = 0.0f;
+      }
       if (plant_rel_error(c) <= plant_tolerance || c.ha <= 1.0e-6f) continue;
       if (pass == PlantPass::epco && c.adj_done[s] >= 1.0e-6f) continue;
 
@@ -216,8 +221,6 @@ bool calsoft_plant_pass(PlantPass pass) {
             next = 1.0f;
             c.adj_done[s] = 1.0f;
           }
-          c.adj_hi[s] = 1.0f;
-          c.adj_lo[s] = 0.0f;
           break;
         }
         case PlantPass::epco:

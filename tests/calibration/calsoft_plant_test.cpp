@@ -200,6 +200,17 @@ TEST_F(CalsoftPlant, EpcoSearchNarrowsTheBracketsTowardTheTarget) {
   EXPECT_NEAR(corn().run_sum_prev.val[0], 5.0f, 1e-6);
 }
 
+// A crop within tolerance in the first epco pass that falls short later searches upward.
+TEST_F(CalsoftPlant, EpcoSearchOfACropFirstWithinToleranceMovesTowardTheTarget) {
+  corn_parm(plant_t_epco).val = 0.6f;
+  set_corn(10.0f, 10.1f);
+  EXPECT_FALSE(calsoft_plant_pass(PlantPass::epco_first));
+  corn().run_sum.val[0] = 8.0f;
+  ASSERT_TRUE(calsoft_plant_pass(PlantPass::epco));
+  EXPECT_NEAR(corn().adj[plant_t_epco], 0.6f + 0.4f * 0.333f, 1e-6);
+  EXPECT_NEAR(saved(1, 1).epco, 0.6f + 0.4f * 0.333f, 1e-6);
+}
+
 TEST_F(CalsoftPlant, EpcoDoneInTheFirstPassIsNotSearched) {
   corn_parm(plant_t_epco).adj_max = 2.0f;
   set_corn(10.0f, 9.0f);
