@@ -1,7 +1,7 @@
 // The other-constituent (cs) tables of stores balance from one day line to the next: an aquifer's
 // dissolved mass changes by recharge − discharge − seepage − irrigation + diversion − sorption +
-// reaction, and an HRU's soil-profile mass by what its day brought and took away, as the same
-// lines report them.
+// reaction, an HRU's soil-profile mass by what its day brought and took away, and a reservoir's
+// and a reach's water by their inflows and outflows, as the same lines report them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +16,9 @@
 #include "output/cs_output_support.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
+#include "input/reservoir_db.h"
+#include "water_bodies/channel_processes.h"
+#include "water_bodies/reservoir_constituents.h"
 #include "water_bodies/water_body_daily.h"
 
 namespace {
@@ -200,4 +203,112 @@ TEST(CsHruStore, DayToDayTheSoilChangesByWhatItsColumnsSay) {
     EXPECT_GT(cs_store_item(v, 16, 1), 0.0) << "day " << d + 1;  // uptake every day
   }
   gw = {};
+}
+
+// A reservoir's constituents: inflow joins the water, outflow, seepage, settling and reaction
+// leave it, and the selenate reacted becomes selenite.
+TEST(CsReservoirStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
+  cs_out_test::Counts c;
+  c.res = 1;
+  cs_out_test::CsProject p(c);
+  namespace rm = reservoir_module;
+  const int ob = object_counts_module::object_counts.first_res;
+  rm::res_water_cs.allocate(1, 1);
+  rm::res_water_cs(1).cs.allocate(1, 3, 0.0f);
+  rm::res_water_cs(1).cs_conc.allocate(1, 3, 0.0f);
+  const float start[3] = {40.0f, 10.0f, 120.0f};
+  rm::res_stor.allocate(0, 1);
+  rm::res_stor(1).flo = 2.0e5f;
+  for (int k = 1; k <= 3; ++k) {
+    rm::res_water_cs(1).cs(k) = start[k - 1];
+    rm::res_water_cs(1).cs_conc(k) = start[k - 1] * 1000.0f / 2.0e5f;
+  }
+  rm::res_wb_d.allocate(1, 1);
+  rm::res_wb_d(1).seep = 300.0f;
+  rm::res_wb_d(1).area = 8.0f;
+  db_module::res_csdb.allocate(1, 1);
+  constituent_mass_module::CONSTITUENT_MASS in, out;
+  in.cs.allocate(1, 3, 0.0f);
+  out.cs.allocate(1, 3, 0.0f);
+  cs_out_test::CsProject::rows("y", "n", "n", "n", false);
+  open_cs_outputs();
+  cs_out_test::Calendar cal;
+  cal.day_end = 12;
+  cal.day = [&] {
+    const int jd = time_module::sim_time.jday;
+    for (int k = 1; k <= 3; ++k) in.cs(k) = static_cast<float>((jd + k) % 4) * 2.0f;
+    rm::res_outflow.flo = 1500.0f + 500.0f * static_cast<float>(jd % 3);
+    res_cs_proc(1, 1, ob, in, out);
+  };
+  cs_out_test::run_calendar(cal);
+
+  // Fields: in out seep setl rctn prod fert irrg div mass conc, then the volume once.
+  const auto days = cs_out_test::data_lines(p.lines("reservoir_cs_day.txt"));
+  ASSERT_EQ(days.size(), 12u);
+  double prev[4] = {0.0, start[0], start[1], start[2]};
+  for (std::size_t d = 0; d < days.size(); ++d) {
+    const auto v = cs_out_test::values_at(days[d], kCsStoreLead, 15);
+    ASSERT_EQ(v.size(), 34u) << days[d];
+    for (int k = 1; k <= 3; ++k) {
+      auto f = [&](int field) { return cs_store_item(v, field, k); };
+      const double net = f(0) - f(1) - f(2) - f(3) - f(4) + f(5) + f(6) + f(7) + f(8);
+      double printed = std::fabs(f(9)) + std::fabs(prev[k]);
+      for (int field = 0; field <= 8; ++field) printed += std::fabs(f(field));
+      EXPECT_NEAR(f(9) - prev[k], net, 5e-4 * printed) << "day " << d + 1 << " cs " << k;
+      prev[k] = f(9);
+    }
+    EXPECT_GT(cs_store_item(v, 5, 2), 0.0);  // selenite produced from selenate
+  }
+}
+
+// A reach's constituents: inflow, seepage and routing, booked by the channel's balance.
+TEST(CsChannelStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
+  cs_out_test::Counts c;
+  c.hru = 1;
+  c.chandeg = 1;
+  cs_out_test::CsProject p(c);
+  namespace vkm = vk_channel_module;
+  vkm::vk_channel_records_ensure(1);
+  for (auto* a : {&vkm::ch_cs_d, &vkm::ch_cs_m, &vkm::ch_cs_y, &vkm::ch_cs_a})
+    for (auto& l : *a) l.allocate(1, 3);
+  constituent_mass_module::cs_work_records_allocate();
+  vkm::ich = 1;
+  vkm::ch_water(1).cs.allocate(1, 3, 0.0f);
+  const float start[3] = {6.0f, 2.0f, 15.0f};
+  for (int k = 1; k <= 3; ++k) vkm::ch_water(1).cs(k) = start[k - 1];
+  cs_out_test::CsProject::rows("y", "n", "n", "n", false);
+  open_cs_outputs();
+  struct Day {
+    float in_kg, water_m3, seep_m3, route;
+  };
+  const Day days_in[] = {{4.0f, 2000.0f, 500.0f, 0.6f}, {0.0f, 1000.0f, 0.0f, 0.5f}, {9.0f, 800.0f, 200.0f, 0.9f},
+                         {1.0f, 3000.0f, 100.0f, 0.3f}};
+  int d = 0;
+  cs_out_test::Calendar cal;
+  cal.day_end = 4;
+  cal.day = [&] {
+    const Day& x = days_in[d++];
+    vkm::cs_in_work = constituent_mass_module::cs_mass_zero_record();
+    vkm::cs_out_work = constituent_mass_module::cs_mass_zero_record();
+    for (int k = 1; k <= 3; ++k) vkm::cs_in_work.cs(k) = x.in_kg * static_cast<float>(k);
+    channel_cs_seepage(x.water_m3, x.seep_m3);
+    channel_cs_routing(x.route);
+    channel_cs_balance(x.water_m3 - x.seep_m3);
+  };
+  cs_out_test::run_calendar(cal);
+
+  // Fields: in gw out seep irr div mass conc.
+  const auto lines = cs_out_test::data_lines(p.lines("channel_cs_day.txt"));
+  ASSERT_EQ(lines.size(), 4u);
+  double prev[4] = {0.0, start[0], start[1], start[2]};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto v = cs_out_test::values_at(lines[i], kCsStoreLead, 18);
+    ASSERT_EQ(v.size(), 24u) << lines[i];
+    for (int k = 1; k <= 3; ++k) {
+      auto f = [&](int field) { return cs_store_item(v, field, k); };
+      EXPECT_NEAR(f(6) - prev[k], f(0) - f(2) - f(3) - f(4) + f(5), 1e-5 * (1.0 + prev[k] + f(0)))
+          << "day " << i + 1 << " cs " << k;
+      prev[k] = f(6);
+    }
+  }
 }
