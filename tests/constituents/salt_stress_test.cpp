@@ -3,16 +3,20 @@
 // layers lying wholly within the root zone as the plant's salt stress of the day.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "constituents/salt_module.h"
 #include "constituents/salt_plant.h"
+#include "constituents/salt_read.h"
 #include "constituents/salt_support.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "input/database_counts_module.h"
 #include "input/plant_db.h"
 #include "plant/plant_module.h"
 #include "plant/plant_uptake.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -152,4 +156,20 @@ TEST(SaltStress, WaterUptakeTakesTheLeastFactorOfTheLayersWithinTheRootZone) {
   constituent_mass_module::constituent_catalog.salt_list.num = 0;
   plant_water_uptake_layers();
   EXPECT_FLOAT_EQ(plant_module::pcom(1).stress(1).strss, 1.f);
+}
+
+// "salt_plants" asking for salt stress without a conductivity divisor is reported, and its
+// plants then feel no salt.
+TEST(SaltStress, AMissingDivisorIsReported) {
+  test_support::TestFolder dir({}, true);
+  salt_test::salt_list();
+  database_counts_module::database_counts.plant_db_count = 1;
+  dir.put("salt_plants", "t\nh\n0\nx\n1\n0\n0\nx\nx\nx\nx\nh\ncorn 1.7 12\n");
+  testing::internal::CaptureStdout();
+  salt_plants_read();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("salt_plants line 3: the conductivity divisor is not above 0"), std::string::npos) << out;
+  salt_test::one_hru({salt_test::Layer{}});
+  stress_salinity(1, 40000.f, 60000.f);
+  EXPECT_FLOAT_EQ(soil_layer_salt_stress(1, 1, 1), 1.f);
 }
