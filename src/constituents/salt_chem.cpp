@@ -154,16 +154,17 @@ void aqu_salt_chem() {
   }
   for (int k = 1; k <= 8; ++k) salt_eq.ion[k - 1] = salt_mol_from_mg(k, c.salt_conc(k));
   salt_equilibrium_solve(salt_ksp_gw, true);
-  float exchanged = 0.0f;
   if (!aqu_salt_exchanger.in_bounds(i)) aqu_salt_exchanger.allocate(1, std::max(i, aqu_d.ubound()));
-  exchanged = exchange(aqu_salt_exchanger(i), v, 1.0f);
+  exchange(aqu_salt_exchanger(i), v, 1.0f);
   for (int k = 1; k <= n; ++k) {
     c.salt_conc(k) = static_cast<float>(salt_eq.conc_eq[k - 1]);
     c.salt(k) = c.salt_conc(k) * v / 1000.0f;
     after += c.salt(k);
   }
   for (int m = 0; m < 5; ++m) c.salt_min(m + 1) = static_cast<float>(salt_eq.mineral[m]) * 100.0f / aquifer_factor[m];
-  if (aqu_salt_d.in_bounds(i) && aqu_salt_d(i).size() >= 1) aqu_salt_d(i)(1).dssl = after - before + exchanged;
+  // The day's change of the dissolved salt by the chemistry, minerals and exchanger together, so
+  // that the aquifer's stored salt moves by its flows and this term alone.
+  if (aqu_salt_d.in_bounds(i) && aqu_salt_d(i).size() >= 1) aqu_salt_d(i)(1).dssl = after - before;
 }
 
 void salt_chem_gw_cell(int cell, float volume) {

@@ -10,7 +10,8 @@ void hru_salt_soil_chem();
 // of HRU `hru` at water content theta; only salt_work_conc changes.
 void soil_layer_salt_chem(int hru, int layer, float theta);
 // The day's mineral and ion chemistry of the current object's aquifer: its salt-ion masses,
-// minerals and concentrations and the dissolution term of the day. An aquifer without water is
+// minerals and concentrations, and the day's change of its dissolved salt by minerals and
+// exchanger (all ions, in the first ion's balance). An aquifer without water is
 // left as it is.
 void aqu_salt_chem();
 // The salt chemistry of gwflow cell `cell` holding `volume` m3 of groundwater: the mass change of

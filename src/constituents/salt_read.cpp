@@ -159,6 +159,9 @@ void salt_plants_read() {
   value(5, salt_stress_on);
   value(6, salt_threshold_shift);
   value(7, salt_stress_combine);
+  // The salinity that the plants judge is the summed concentration over this divisor.
+  if (salt_stress_on == 1 && !(salt_ec_factor > 0.0f))
+    dbio::report({file, 3}, dbio::OnBad::warn, "the conductivity divisor is not above 0; the plants feel no salt stress");
   const int np = database_counts_module::database_counts.plant_db_count;
   salt_threshold.allocate(1, np, 0.0f);
   salt_slope.allocate(1, np, 0.0f);

@@ -220,3 +220,37 @@ void hru_salt_balance_day() {
     b.conc = counted > 0 ? conc / static_cast<float>(counted) : 0.0f;
   }
 }
+
+void hru_cs_balance_day() {
+  const int j = hru_module::ihru;
+  auto& bal = hru_cs_module::hru_cs_bal;
+  const int n = constituent_catalog.cs_list.num;
+  if (!bal.in_bounds(j) || !hru_cs_module::hru_soil_cs.in_bounds(j)) return;
+  const auto& layers = hru_cs_module::hru_soil_cs(j);
+  auto path = [j](const Array2<float>& a, int i) {
+    return a.allocated() && j <= a.ubound(1) && i <= a.ubound(2) ? a(j, i) : 0.0f;
+  };
+  const int nly = layers.allocated() ? layers.ubound() : 0;
+  for (int i = 1; i <= n && bal(j).in_bounds(i); ++i) {
+    auto& b = bal(j)(i);
+    b.surq = path(cs_surq, i);
+    b.latq = path(cs_latq, i);
+    b.tile = path(cs_tile, i);
+    b.perc = path(cs_perc, i);
+    b.gwup = path(cs_gwup, i);
+    // Dissolved and sorbed mass of the profile, and the mean concentration of its layers.
+    float sl = 0.0f, conc = 0.0f, sorbed = 0.0f;
+    int counted = 0;
+    for (int l = 1; l <= nly; ++l) {
+      const auto& m = layers(l);
+      if (!m.cs.in_bounds(i) || !m.cs_conc.in_bounds(i)) continue;
+      sl += m.cs(i);
+      conc += m.cs_conc(i);
+      if (m.cs_sorb.in_bounds(i)) sorbed += m.cs_sorb(i);
+      ++counted;
+    }
+    b.sl = sl;
+    b.conc = counted > 0 ? conc / static_cast<float>(counted) : 0.0f;
+    b.srbd = sorbed;
+  }
+}

@@ -11,3 +11,6 @@ void hru_salt_soil_flux();
 void hru_cs_soil_flux();
 // The day's salt paths, soil total and mean concentration into the current HRU's salt balance.
 void hru_salt_balance_day();
+// The day's other-constituent paths, the dissolved and sorbed soil totals and the mean soil-water
+// concentration into the current HRU's constituent balance.
+void hru_cs_balance_day();

@@ -11,6 +11,8 @@
 #include "gwflow/gwflow_module.h"
 #include "gwflow/gwflow_outputs.h"
 #include "constituents/constituent_mass_module.h"
+#include "constituents/salt_chem.h"
+#include "constituents/salt_module.h"
 #include "hru/hru_module.h"
 #include "platform/format.h"
 #include "platform/listio.h"
@@ -205,13 +207,20 @@ void heat_step(float dt) {
   }
 }
 
-// First-order reactions of nitrate, phosphorus and the salt ions: g/day for each solute.
-void cell_chem(int cell, float vol, float* react) {
+// First-order reactions of nitrate, phosphorus and the salt ions (g/day for each solute), and the
+// salt ions dissolved from or precipitated onto the cell's minerals during a transport sub-step of
+// length dt, as a rate (g/day) so that the sub-step moves the whole equilibrium mass.
+void cell_chem(int cell, float vol, float dt, float* react, float* mineral) {
   const auto& ctl = gw_control;
-  for (int s = 1; s <= ctl.n_solutes; ++s) react[s] = 0.0f;
+  for (int s = 1; s <= ctl.n_solutes; ++s) react[s] = mineral[s] = 0.0f;
   const int nsalt = ctl.salt_flag == 1 ? constituent_mass_module::constituent_catalog.salt_list.num : 0;
   const int nfirst = std::min(ctl.n_solutes, 2 + nsalt);
   for (int s = 1; s <= nfirst; ++s) react[s] = sol_rate(s) * vol * gw_solute(s, cell).conc;
+  if (nsalt > 0 && ctl.minerals_flag && dt > 0.0f) {
+    salt_chem_gw_cell(cell, vol);
+    const auto& chem = salt_module::gwflow_chem_mass;
+    for (int s = 3; s <= nfirst && s <= chem.ubound(); ++s) mineral[s] = chem(s) / dt;
+  }
 }
 
 // One transport sub-step k of n of the head sub-step just made, of length dt. Advection,
@@ -220,7 +229,7 @@ void cell_chem(int cell, float vol, float* react) {
 // reported in sorb.
 void solute_step(int k, int n, float dt) {
   const auto& ctl = gw_control;
-  float adv[101], disp[101], react[101];
+  float adv[101], disp[101], react[101], mineral[101];
   for (int i = 1; i <= ctl.ncell; ++i) {
     const auto& ci = gw_cell(i);
     if (ci.status == 2) {
@@ -243,13 +252,13 @@ void solute_step(int k, int n, float dt) {
         if (f.nbr_b > 0.0f && w > 0.0f) disp[s] += (cns - cis) / w * (ctl.disp_coef * f.nbr_b);
       }
     }
-    cell_chem(i, vol, react);
+    cell_chem(i, vol, dt, react, mineral);
     for (int s = 1; s <= ctl.n_solutes; ++s) {
       auto& e = gw_solute(s, i);
       auto& td = sol_terms_day(s, i);
       auto& ty = sol_terms_yr(s, i);
       const float r = sol_retard(s) > 0.0f ? sol_retard(s) : 1.0f;
-      const float moved = adv[s] + disp[s] + react[s];
+      const float moved = adv[s] + disp[s] + react[s] + mineral[s];
       const float dm = dt * (moved / r + td(S_TOTAL));
       const float held = dt * moved - dt * moved / r;
       e.mass = std::max(0.0f, e.mass + dm);
@@ -264,6 +273,8 @@ void solute_step(int k, int n, float dt) {
       const int rs = react[s] > 0.0f ? S_RCTI : S_RCTO;
       td(rs) += react[s] * dt / r;
       ty(rs) += react[s] * dt / r;
+      td(S_MINL) += mineral[s] * dt / r;
+      ty(S_MINL) += mineral[s] * dt / r;
       td(S_SORB) += held;
       ty(S_SORB) += held;
     }

@@ -283,6 +283,7 @@ void hru_daily() {
   hru_output_day_fill(j);
 
   if (cat.salt_list.num > 0) hru_salt_balance_day();
+  if (cat.cs_list.num > 0) hru_cs_balance_day();
   // The day's outflows go to the receivers by hydrograph type.
   hru_cs_hyd_out(j, icmd);
 }

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "climate/climate_module.h"
+#include "constituents/constituent_mass_module.h"
 #include "constituents/cs_soil_plant.h"
+#include "constituents/salt_module.h"
+#include "constituents/salt_plant.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -165,7 +168,9 @@ void plant_biomass_growth() {
   if (p_demand(ipl) > 10.0f) p_demand(ipl) = std::min(p_demand(ipl), 4.0f * d.p_frac_mature * bioday_pot);
   plant_n_uptake();
   plant_p_uptake();
-  plant_cs_uptake();
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  if (cat.salt_list.num > 0 && salt_module::salt_uptake_on == 1) plant_salt_uptake();
+  if (cat.cs_list.num > 0) plant_cs_uptake();
 
   const int mode = basin_module::basin_codes.plant_stress_mode;
   if (mode == 1) {
@@ -173,7 +178,14 @@ void plant_biomass_growth() {
   } else if (mode == 2) {
     ss.strsn = ss.strsp = 1.0f;
   }
-  const float g = std::min({ss.strsw, ss.strstmp, ss.strsn, ss.strsp, ss.strsa, ss.strss});
+  // The salt factor either joins the minimum of the stresses or scales the minimum of the others.
+  float g;
+  if (salt_module::salt_stress_combine == 1) {
+    g = std::min({ss.strsw, ss.strstmp, ss.strsn, ss.strsp, ss.strsa});
+    if (cat.salt_list.num > 0) g *= ss.strss;
+  } else {
+    g = std::min({ss.strsw, ss.strstmp, ss.strsn, ss.strsp, ss.strsa, ss.strss});
+  }
   ss.growth_factor = std::clamp(g, 0.0f, 1.0f);
 
   bm_grow.mass = bioday_pot * ss.growth_factor;

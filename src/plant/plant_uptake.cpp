@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "constituents/salt_plant.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "input/basin_module.h"
@@ -150,8 +151,6 @@ void plant_n_fixation(float u) {
   hru_module::n_fix = std::min(basin_module::basin_parameters.n_fix_max, fix);
 }
 
-void plant_salt_uptake() {}
-
 void plant_water_uptake_layers() {
   const int j = hru_module::ihru;
   const int ipl = hru_module::cur_plant;
@@ -179,6 +178,10 @@ void plant_water_uptake_layers() {
   constexpr float norm = 0.9999546f;  // 1 - exp(-10)
   float t = 0.0f;
   float pp = 0.0f;
+  // Salt stress: the least salt factor of the layers lying wholly within the root zone.
+  const bool salt_stress = plant_salt_stress_on();
+  float salt_factor = 1.0f;
+  float passed = 0.0f;
   for (int ly = 1; ly <= sol.nly; ++ly) {
     auto& p = sol.phys(ly);
     const float pot = rd <= 0.01f ? ep / norm : ep * (1.0f - std::exp(-10.0f * std::min(p.z, rd) / rd)) / norm;
@@ -189,6 +192,10 @@ void plant_water_uptake_layers() {
     a = std::min(a, p.st);
     a = std::max(a, 0.0f);
     t = std::min(ep, t + w);
+    if (salt_stress) {
+      passed += p.thick;
+      if (rd > passed) salt_factor = std::min(salt_factor, soil_layer_salt_stress(j, ly, st.pl_db));
+    }
     p.st = std::max(1.0e-6f, p.st - a);
     st.uptake_layer(ly) = a;
     pp = pot;
@@ -196,7 +203,7 @@ void plant_water_uptake_layers() {
   }
   sol.sw = 0.0f;
   for (int ly = 1; ly <= sol.nly; ++ly) sol.sw += sol.phys(ly).st;
-  ss.strss = 1.0f;
+  ss.strss = salt_stress ? salt_factor : 1.0f;
   ss.strsw = t / ep;
   hru_module::ep_day += t;
 }

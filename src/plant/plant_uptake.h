@@ -8,9 +8,7 @@ void plant_n_uptake();
 void plant_p_uptake();
 // Nitrogen fixed by the current plant (hru_module::n_fix) toward its demand left after an uptake of u.
 void plant_n_fixation(float u);
-// Salt-ion uptake of the current plant; salt ions are not simulated, so it takes none.
-void plant_salt_uptake();
-// Transpiration of the current plant from its root zone, with its aeration and water stress.
+// Transpiration of the current plant from its root zone, with its aeration, water and salt stress.
 void plant_water_uptake_layers();
 // The plants' part of the current HRU's evapotranspiration: intercepted radiation, potential
 // uptake by leaf-area share, community totals, and each growing plant's water uptake.
