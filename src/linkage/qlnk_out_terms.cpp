@@ -4,6 +4,7 @@
 // terms.
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "control/object_counts_module.h"
 #include "karstel/boundary/karstel_areal_stress_arrays.h"
@@ -214,24 +215,30 @@ void day_terms() {
   const int nriv = object_counts_module::object_counts.karstel;
   if (slot_listed(Slot::RIV)) {
     double out = 0.0, in = 0.0;
-    SpeciesSums lout, lin;
-    const bool loads = kv4n && covers(q.riv_load_grid, 2);
+    // Net exchange of every grid cell that holds river cells: a cell's loads belong to the
+    // discharge terms when its river cells together gain from the aquifer, else to the seepage
+    // terms, and are counted once however many river cells share it.
+    std::map<int, float> cell_net;
     for (int n = 1; n <= nriv; ++n) {
       const float x = at(q.riv_exchange, n);
       (x < 0.0f ? out : in) += x;
       const float* e = list_entry(bl::RIVLIST, n);
       add_at_entry(e, FX_GWSW, x);
-      if (loads && e != nullptr) {
-        const int j = static_cast<int>(e[2]), i = static_cast<int>(e[1]);
-        if (!in_grid(j, i)) continue;
-        SpeciesSums& t = x < 0.0f ? lout : lin;
-        t.no3 += q.riv_load_grid(j, i, 1);
-        t.p += q.riv_load_grid(j, i, 2);
-      }
+      if (kv4n && e != nullptr && in_grid(static_cast<int>(e[2]), static_cast<int>(e[1])))
+        cell_net[(static_cast<int>(e[1]) - 1) * gb::NCOL + static_cast<int>(e[2])] += x;
     }
     g[GW_SW] = to_mm(out);
     g[GW_SWGW] = to_mm(in);
     if (kv4n) {
+      SpeciesSums lout, lin;
+      if (covers(q.riv_load_grid, 2)) {
+        for (const auto& [cell, x] : cell_net) {
+          const int i = (cell - 1) / gb::NCOL + 1, j = cell - (i - 1) * gb::NCOL;
+          SpeciesSums& t = x < 0.0f ? lout : lin;
+          t.no3 += q.riv_load_grid(j, i, 1);
+          t.p += q.riv_load_grid(j, i, 2);
+        }
+      }
       set_loads(LD_GWSW, lout, 1.0f);
       set_loads(LD_SWGW, lin, 1.0f);
       add_load(LG_GWSW, q.riv_load_grid, 1.0f);
