@@ -224,4 +224,38 @@ TEST(QlnkOutCalendar, RowsLongerThanALineContinueInTheSameLayout) {
   EXPECT_EQ(l[3], "  0.00000E+00");
 }
 
+TEST(QlnkOutCalendar, ARerunStartsFromEmptyPeriodsAfterTheSumsAreZeroed) {
+  test_support::TestFolder dir({}, true);
+  calendar_grid();
+  auto month = [](int day_end, float rech) {
+    test_support::CalendarWalk c;
+    c.yr_start = 2001;
+    c.day_end = day_end;
+    c.day = [rech] {
+      qlnk_module::qlnk_control.rech_grid(1, 1) = rech;
+      gb::HNEW(1, 1, 1) = 95.0;
+      calendar_day();
+    };
+    test_support::walk_calendar(c);
+  };
+  // A first run stops on 20 January, leaving 20 days in the month's sums; the re-run after the
+  // reset covers January alone.
+  month(20, 100.0f);
+  const auto& s = qlnk_module::qlnk_output_sums;
+  EXPECT_EQ(s.run.days, 20);
+  qlnk_output_sums_zero();
+  EXPECT_EQ(s.month.days, 0);
+  EXPECT_EQ(s.run.days, 0);
+  EXPECT_EQ(s.grid_month.flux[qlnk_module::FX_RECH](1, 1), 0.0f);
+  EXPECT_EQ(s.grid_year.head(1, 1, 1), 0.0f);
+  month(31, 1.0f);
+  const auto rech_mo = calendar_grid_lines(dir, "qlnk_out_qk_rech_mo");
+  ASSERT_EQ(rech_mo.size(), 3u);
+  EXPECT_EQ(rech_mo[1], "  0.10000E+01  0.00000E+00");
+  // The run lines: the first run's (on its last day) and the re-run's, 31 days of 1 m3.
+  const auto run = calendar_rows(dir, "qlnk_out_qk_balance_aa");
+  ASSERT_EQ(run.size(), 2u);
+  EXPECT_NEAR(values_at(run[1].substr(64), 0, 13)[0], 31.0 / (31.0 / 365.0), 1e-2);
+}
+
 }  // namespace
