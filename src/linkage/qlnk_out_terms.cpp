@@ -100,8 +100,9 @@ SpeciesSums add_load(int member, const plat::Array3<float>& src, float sign) {
 
 void set_loads(int term, const SpeciesSums& s, float sign) {
   auto& o = qlnk_output_sums;
-  o.no3_day[static_cast<std::size_t>(term)] = sign * static_cast<float>(s.no3);
-  o.p_day[static_cast<std::size_t>(term)] = sign * static_cast<float>(s.p);
+  // Negated as 0 - x, so that a zero load stays +0 in the tables.
+  o.no3_day[static_cast<std::size_t>(term)] = sign < 0.0f ? 0.0f - static_cast<float>(s.no3) : static_cast<float>(s.no3);
+  o.p_day[static_cast<std::size_t>(term)] = sign < 0.0f ? 0.0f - static_cast<float>(s.p) : static_cast<float>(s.p);
 }
 
 // Water stored in the active cells above their bottoms, m3: the saturated thickness (the whole
@@ -184,12 +185,12 @@ void day_terms() {
   auto& g = s.gw_day;
 
   g[GW_VOLUME] = to_mm(groundwater_volume());
-  g[GW_CHANGE] = to_mm(-budget_net(1));
+  g[GW_CHANGE] = to_mm(0.0 - budget_net(1));  // 0 - x: no negative zero in the tables
 
   if (slot_listed(Slot::RCH)) {
     g[GW_RECH] = to_mm(add_flux(FX_RECH, q.rech_grid, 1.0f));
     if (kv4n) set_loads(LD_RECH, add_load(LG_RECH, q.cell_leach_load, 1.0f), 1.0f);
-    g[GW_SOIL] = to_mm(-add_flux(FX_SOIL, q.gwsoil_grid, -1.0f));
+    g[GW_SOIL] = to_mm(0.0 - add_flux(FX_SOIL, q.gwsoil_grid, -1.0f));
     if (kv4n) set_loads(LD_SOIL, add_load(LG_SOIL, q.gwsoil_load_grid, -1.0f), -1.0f);
   }
 
@@ -311,7 +312,7 @@ void day_terms() {
     double sum = 0.0;
     const float* v = q.denit_grid.data();
     for (std::size_t c = 0; c < q.denit_grid.size(); ++c) sum += v[c];
-    s.no3_day[LD_RCTN] = -static_cast<float>(sum);
+    s.no3_day[LD_RCTN] = 0.0f - static_cast<float>(sum);
   }
 }
 
