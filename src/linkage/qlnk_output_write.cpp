@@ -10,6 +10,8 @@
 // lines, the head grids and the flux grids; with KV4N the nitrate and phosphorus balance lines,
 // the concentration grids and the load grids.
 void qlnk_output_write() {
+  // Nothing to write to before the linkage set-up has opened its outputs.
+  if (!plat::unit_is_open(plat::QLNK_GW_BALANCE_BASE)) return;
   if (plat::unit_is_open(plat::QLNK_LOG_UNIT)) plat::wlist(plat::QLNK_LOG_UNIT, "     writing output to qlnk files");
   qlnk_out::day_terms();
   qlnk_out::gw_balance_lines();
