@@ -8,6 +8,8 @@
 #include "linkage/qlnk_output_files.h"
 #include "linkage/qlnk_output_module.h"
 #include "linkage/qlnk_out_support.h"
+#include "platform/unit_numbers.h"
+#include "platform/units.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -168,6 +170,21 @@ TEST(QlnkOutFiles, SecondOpeningOverwritesFromTheFirstLine) {
   qlnk_gw_outputs_open();
   EXPECT_EQ(lines_of(dir.get("qlnk_out_qk_rech_mo")),
             (std::vector<std::string>{" Monthly Averaged Recharge", " Units: m3/day", ""}));
+}
+
+TEST(QlnkOutFiles, SetUpWarnsOfLayersWithoutSpecificYield) {
+  TestFolder dir({}, true);
+  ASSERT_EQ(plat::open_unit(plat::QLNK_LOG_UNIT, "qlnk_log", plat::output_options()), 0);
+  ASSERT_EQ(plat::open_unit(plat::DIAGNOSTICS_UNIT, "diagnostics.out", plat::output_options()), 0);
+  // Hydrogeologic-unit flow: no specific-yield array at all.
+  qlnk_out_test::make_grid(2, 2, 3, {karstel_unit_table::Slot::HUF2});
+  qlnk_gw_outputs_open();
+  const std::string msg =
+      "qlnk: the groundwater volume counts no water in 3 of 3 layers: they have no specific yield (confined or "
+      "steady-state layers, or a flow package without one)";
+  EXPECT_NE(dir.get("diagnostics.out").find(msg), std::string::npos);
+  EXPECT_NE(dir.get("qlnk_log").find("      " + msg), std::string::npos);
+  EXPECT_EQ(qlnk_module::qlnk_output_sums.yield_source, qlnk_module::QlnkYieldSource::none);
 }
 
 }  // namespace
