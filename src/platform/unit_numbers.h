@@ -186,6 +186,19 @@ inline constexpr int CELL_LEACH_UNIT = 28944;    // "qlnk_out_cell_leach"
 inline constexpr int QLNK_LOG_UNIT = 30400;      // "qlnk_log"
 inline constexpr int QLNK_OBS_IN_UNIT = 30401;   // "karstel.obs"
 inline constexpr int QLNK_OBS_OUT_UNIT = 30402;  // "qlnk_out_qk_gwhead_obs"
+// Linkage outputs. Balance tables take four units from their base (daily, monthly, yearly,
+// average annual); grid families take one unit per term from their base, the yearly file the
+// monthly unit plus 100.
+inline constexpr int QLNK_GW_BALANCE_BASE = 29996;   // "qlnk_out_qk_balance_*"
+inline constexpr int QLNK_NO3_BALANCE_BASE = 29980;  // "qlnk_out_zt_balance_*_no3"
+inline constexpr int QLNK_P_BALANCE_BASE = 29984;    // "qlnk_out_zt_balance_*_p"
+inline constexpr int QLNK_HEAD_MO_UNIT = 30500;      // "qlnk_out_qk_gwhead_mo"
+inline constexpr int QLNK_HEAD_YR_UNIT = 30501;      // "qlnk_out_qk_gwhead_yr"
+inline constexpr int QLNK_CONC_MO_UNIT = 30502;      // "qlnk_out_zt_conc_mo"
+inline constexpr int QLNK_CONC_YR_UNIT = 30503;      // "qlnk_out_zt_conc_yr"
+inline constexpr int QLNK_FLUX_MO_BASE = 30600;      // "qlnk_out_qk_*_mo": 30600 .. 30609
+inline constexpr int QLNK_LOAD_MO_BASE = 30650;      // "qlnk_out_zt_*_mo": 30650 .. 30656
+inline constexpr int QLNK_YEARLY_OFFSET = 100;
 
 // KARSTEL
 inline constexpr int KARSTEL_NAMEFILE_UNIT = 0;  // the name file, while set-up reads it
