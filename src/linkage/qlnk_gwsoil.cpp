@@ -103,7 +103,10 @@ void qlnk_gwsoil_transfer() {
   auto& d = qlnk_module::qlnk_day;
   const bool kv4n = kv4n_module::kv4n_control.active == 1;
   const int nhru = q.hru_cell_count.allocated() ? q.hru_cell_count.ubound() : 0;
-  if (q.gwsoil_grid.allocated()) q.gwsoil_grid.fill(0.0f);
+  auto& g = q.gwsoil_grid;
+  if (!g.allocated() || g.ubound(1) < gb::NCOL || g.ubound(2) < gb::NROW)
+    g.allocate(1, gb::NCOL, 1, gb::NROW, 0.0f);
+  g.fill(0.0f);
   if (kv4n) size_layer_loads(nhru);
   if (q.hru_gwsoil_layer_load.allocated()) q.hru_gwsoil_layer_load.fill(0.0f);
   if (kv4n && q.gwsoil_load_grid.allocated()) q.gwsoil_load_grid.fill(0.0f);
