@@ -242,7 +242,7 @@ void reservoirs(bool kv4n) {
   if (q.resv_switch != 1) return;
   if (q.resv_exchange.allocated()) q.resv_exchange.fill(0.0f);
   if (kv4n && q.resv_load_grid.allocated()) q.resv_load_grid.fill(0.0f);
-  if (slot_unit(karstel_unit_table::Slot::RES) <= 0) return;
+  if (!rb::RESSTAGE.allocated()) return;
   for (int j = 1; j <= q.resv_cell_count && rb::RESSTAGE.in_bounds(j); ++j) {
     const int C = q.resv_cell_col(j), R = q.resv_cell_row(j), n = q.resv_cell_res(j);
     if (!in_grid(1, R, C) || gb::IBOUND(C, R, 1) <= 0) continue;

@@ -12,6 +12,7 @@
 #include "karstel/boundary/gwf2wel7.h"
 #include "karstel/boundary/karstel_areal_stress_arrays.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
+#include "karstel/boundary/res_reservoir_block.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/qlnk_karstel.h"
@@ -126,6 +127,16 @@ void build_tables() {
     d.riv_fixed_rows(4, l) = rl.ROWS(6, l);
   }
 
+  // Drains of the linkage written into the drain list's own rows: kept to be restored after a
+  // stress-period read of the drain package.
+  auto& dl = bl::DRNLIST;
+  const int ndrn = q.drain_switch == 1 ? std::max(q.drain_count, 0) : 0;
+  if (ndrn > 0 && dl.NLINK < ndrn && dl.ROWS.allocated() && dl.MXACT >= ndrn && dl.NVALS >= 5) {
+    d.drn_fixed_rows.allocate(1, 5, 1, ndrn, 0.0f);
+    for (int j = 1; j <= ndrn; ++j)
+      for (int v = 1; v <= 5; ++v) d.drn_fixed_rows(v, j) = dl.ROWS(v, j);
+  }
+
   if (!grid_holds(q.rech_grid)) q.rech_grid.allocate(1, gb::NCOL, 1, gb::NROW, 0.0f);
   if (!grid_holds(q.gwsoil_grid)) q.gwsoil_grid.allocate(1, gb::NCOL, 1, gb::NROW, 0.0f);
   const int nhru = std::max(oc::object_counts.hru, 0);
@@ -202,7 +213,16 @@ void qlnk_apply_stresses() {
     q.wallo_well_count = q.wel_file_well_count + q.wallo_wells_added;
   }
 
-  if (slot_unit(RES) > 0 && q.resv_switch == 1) {
+  if (slot_unit(DRN) > 0 && d.drn_fixed_rows.allocated()) {
+    auto& dl = bl::DRNLIST;
+    const int ndrn = d.drn_fixed_rows.ubound(2);
+    for (int j = 1; j <= ndrn; ++j)
+      for (int v = 1; v <= 5; ++v) dl.ROWS(v, j) = d.drn_fixed_rows(v, j);
+    dl.NACT = ndrn;
+  }
+
+  // Reservoirs of the linkage: their stages from the watershed reservoirs' volumes and areas.
+  if (q.resv_switch == 1 && res_reservoir_block::RESSTAGE.allocated()) {
     const auto& st = reservoir_module::res_stor;
     const auto& wb = reservoir_module::res_wb_d;
     for (int j = 1; j <= q.resv_cell_count; ++j) {

@@ -23,6 +23,9 @@ struct QLNK_DAY_STATE {
   // Layer, row, column and bottom of the river and canal rows of the river list (4, rows), as the
   // link readers left them; rewritten after a stress-period read of the river package.
   plat::Array2<float> riv_fixed_rows;
+  // Layer, row, column, elevation and conductance of the linked drains (5, drains) when they are
+  // rows of the drain list itself; rewritten after a stress-period read of the drain package.
+  plat::Array2<float> drn_fixed_rows;
 
   // 1 when a watershed routine supplies the HRU groundwater-ET demand; until then the ET rates of
   // the KARSTEL input stay in force.

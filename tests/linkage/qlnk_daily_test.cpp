@@ -184,12 +184,29 @@ TEST_F(QlnkDailyTest, ReservoirStageFromVolumeAndArea) {
 TEST_F(QlnkDailyTest, PeriodReadIsFollowedByTheDaysWrites) {
   qlnk_day_test::link_hrus(2, {{1, 1, 1, 1.0f, 0.1f}}, 0.0f);
   hru_module::perc(1) = 10.0f;
+  // One linked drain written into the drain list's own first row.
+  ut::IUNIT(ut::slot_number(ut::Slot::DRN)) = 32;
+  auto& dl = bl::DRNLIST;
+  dl.NVALS = 6;
+  dl.MXACT = dl.MXROWS = 2;
+  dl.ROWS.allocate(1, 6, 1, 2, 0.0f);
+  const float drain[5] = {1, 2, 3, 70, 4};
+  for (int v = 0; v < 5; ++v) dl.ROWS(v + 1, 1) = drain[v];
+  auto& q = qlnk_module::qlnk_control;
+  q.drain_switch = 1;
+  q.drain_count = 1;
   qlnk_plov_to_karstel();
-  // A stress-period read replaces the recharge array; the day's writes are applied again.
+  EXPECT_EQ(dl.NACT, 1);
+  // A stress-period read replaces the recharge array and the drain rows; the day's writes are
+  // applied again.
   ar::RECH.fill(7.0f);
+  for (int v = 1; v <= 5; ++v) dl.ROWS(v, 1) = 9.0f;
+  dl.NACT = 2;
   qlnk_period_start_reapply();
   EXPECT_NEAR(ar::RECH(1, 1), 200.0f, 1e-3);
   EXPECT_EQ(ar::RECH(2, 1), 0.0f);
+  for (int v = 0; v < 5; ++v) EXPECT_EQ(dl.ROWS(v + 1, 1), drain[v]);
+  EXPECT_EQ(dl.NACT, 1);
   // Outside a coupled day the hook leaves the period's input alone.
   qlnk_module::qlnk_day.stresses_pending = false;
   ar::RECH.fill(7.0f);
