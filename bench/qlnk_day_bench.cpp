@@ -152,3 +152,19 @@ void BM_QlnkDayConversions(benchmark::State& state) {
 BENCHMARK(BM_QlnkDayConversions)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The same day with the groundwater-to-soil transfer switched off.
+void BM_QlnkDayConversionsNoSoilTransfer(benchmark::State& state) {
+  build_day();
+  qlnk_module::qlnk_control.gwsoil_switch = 0;
+  for (auto _ : state) {
+    qlnk_plov_to_karstel();
+    karstel_to_plov_convert();
+    benchmark::DoNotOptimize(qlnk_module::qlnk_control.riv_exchange(1));
+  }
+}
+BENCHMARK(BM_QlnkDayConversionsNoSoilTransfer)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -45,6 +45,12 @@ struct QLNK_DAY_STATE {
   float deficit_total = 0.0f;
 
   std::vector<float> layer_share;  // soil-layer shares of one HRU-cell link, m
+  // The day's water table of each linked cell (column fastest from 0), found once per call of
+  // the transfer: depth below the model top (m), saturated thickness (m) and specific yield
+  // (below 0 when the flow package keeps none); cell_seen holds the call that found it.
+  std::vector<float> cell_wt_depth, cell_wt_sat, cell_sy;
+  std::vector<int> cell_seen;
+  int transfer_calls = 0;
 };
 
 inline QLNK_DAY_STATE qlnk_day;

@@ -26,45 +26,38 @@ namespace gb = karstel_grid_block;
 
 namespace {
 
-template <class A>
-bool cell_in(const A& a, int c, int r, int k) {
-  return a.allocated() && c >= a.lbound(1) && c <= a.ubound(1) && r >= a.lbound(2) && r <= a.ubound(2) &&
-         k >= a.lbound(3) && k <= a.ubound(3);
-}
-
 int slot_unit(karstel_unit_table::Slot s) {
   namespace ut = karstel_unit_table;
   return ut::IUNIT.allocated() && ut::IUNIT.in_bounds(ut::slot_number(s)) ? ut::unit(s) : 0;
 }
 
-// Specific yield of the top layer of cell (c, r) of area a, from the flow package in use: LPF's
-// slice of a convertible layer 1, BCF's secondary storage of a layer 1 of type 2 or 3, UPW's
-// specific-yield capacity. -1 when the package keeps none for layer 1 (a confined top layer, a
-// steady-state model).
-float top_specific_yield(int c, int r, float a) {
+// The array of specific yield times cell area of layer 1 and its slice, from the flow package in
+// use: LPF's slice of a convertible layer 1, BCF's secondary storage of a layer 1 of type 2 or 3,
+// UPW's specific-yield capacity. Null when the package keeps none for layer 1 (a confined top
+// layer, a steady-state model).
+const plat::Array3<float>* top_yield_array(int& slice) {
   using enum karstel_unit_table::Slot;
-  if (!(a > 0.0f)) return -1.0f;
+  auto whole = [](const plat::Array3<float>& a, int t) {
+    return a.allocated() && a.ubound(1) == gb::NCOL && a.ubound(2) == gb::NROW && t >= a.lbound(3) &&
+           t <= a.ubound(3);
+  };
   if (slot_unit(LPF) > 0) {
     namespace lp = lpf_property_block;
-    const int t = lp::LAYTYP.in_bounds(1) ? lp::LAYTYP(1) : 0;
-    return t > 0 && cell_in(lp::SECONDARY_STORAGE, c, r, t) && lp::SECONDARY_STORAGE.ubound(1) == gb::NCOL
-               ? lp::SECONDARY_STORAGE(c, r, t) / a
-               : -1.0f;
+    slice = lp::LAYTYP.in_bounds(1) ? lp::LAYTYP(1) : 0;
+    return slice > 0 && whole(lp::SECONDARY_STORAGE, slice) ? &lp::SECONDARY_STORAGE : nullptr;
   }
   if (slot_unit(BCF6) > 0) {
     namespace bp = bcf_property_block;
     const int t = bp::LAYCON.in_bounds(1) ? bp::LAYCON(1) : 0;
-    return (t == 2 || t == 3) && cell_in(bp::SECONDARY_STORAGE, c, r, 1) &&
-                   bp::SECONDARY_STORAGE.ubound(1) == gb::NCOL
-               ? bp::SECONDARY_STORAGE(c, r, 1) / a
-               : -1.0f;
+    slice = 1;
+    return (t == 2 || t == 3) && whole(bp::SECONDARY_STORAGE, 1) ? &bp::SECONDARY_STORAGE : nullptr;
   }
   if (slot_unit(UPW) > 0) {
     namespace up = upw_property_block;
-    return cell_in(up::SY_CAPACITY, c, r, 1) && up::SY_CAPACITY.ubound(1) == gb::NCOL ? up::SY_CAPACITY(c, r, 1) / a
-                                                                                       : -1.0f;
+    slice = 1;
+    return whole(up::SY_CAPACITY, 1) ? &up::SY_CAPACITY : nullptr;
   }
-  return -1.0f;
+  return nullptr;
 }
 
 // Layer whose head lies within it, the last one from the top that does: depth of the water table
@@ -112,6 +105,18 @@ void qlnk_gwsoil_transfer() {
   if (kv4n && q.gwsoil_load_grid.allocated()) q.gwsoil_load_grid.fill(0.0f);
   if (q.gwsoil_switch != 1) return;
 
+  int slice = 0;
+  const plat::Array3<float>* sy = top_yield_array(slice);
+  const std::size_t ncell = static_cast<std::size_t>(std::max(gb::NCOL, 0)) * static_cast<std::size_t>(std::max(gb::NROW, 0));
+  if (d.cell_seen.size() != ncell) {
+    d.cell_seen.assign(ncell, 0);
+    d.cell_wt_depth.assign(ncell, 0.0f);
+    d.cell_wt_sat.assign(ncell, 0.0f);
+    d.cell_sy.assign(ncell, 0.0f);
+    d.transfer_calls = 0;
+  }
+  const int call = ++d.transfer_calls;
+
   const auto& so = objects_module::spatial_object;
   auto& soil = soil_module::soil;
   auto& gwsoilq = hru_module::gwsoilq;
@@ -133,7 +138,13 @@ void qlnk_gwsoil_transfer() {
       const int c = q.hru_cell_col(k), r = q.hru_cell_row(k);
       if (gb::IBOUND(c, r, 1) <= 0) continue;
       const float a = gb::DELR(c) * gb::DELC(r);
-      const float S = top_specific_yield(c, r, a);
+      const std::size_t n0 = static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(gb::NCOL) + static_cast<std::size_t>(c - 1);
+      if (d.cell_seen[n0] != call) {
+        d.cell_seen[n0] = call;
+        d.cell_sy[n0] = sy != nullptr && a > 0.0f ? (*sy)(c, r, slice) / a : -1.0f;
+        water_table(c, r, d.cell_wt_depth[n0], d.cell_wt_sat[n0]);
+      }
+      const float S = d.cell_sy[n0];
       if (S < 0.0f) {
         if (!d.no_specific_yield) {
           plat::warning("qlnk_gwsoil_transfer: the KARSTEL flow package keeps no specific yield of layer 1; "
@@ -142,8 +153,7 @@ void qlnk_gwsoil_transfer() {
         }
         continue;
       }
-      float W = 0.0f, s = 0.0f;
-      water_table(c, r, W, s);
+      const float W = d.cell_wt_depth[n0], s = d.cell_wt_sat[n0];
       if (!(W < D)) continue;
       // The drainable water between the water table and the soil bottom, within the layer that
       // holds the water table.
