@@ -1,3 +1,303 @@
-#include "linkage/qlnk_daily.h"
+// The aquifer's exchanges of the day back to the watershed: stream-aquifer flow of the river
+// cells, canal seepage, drain flow and reservoir seepage, computed from the day's final heads as
+// the KARSTEL packages computed them, applied to the channels, diversion accounts and reservoirs.
+// Seepage that a water body cannot supply from what it holds is not taken from it: the shortfall
+// is written to the linkage log and kept, since KARSTEL already received that water.
+#include <algorithm>
+#include <string>
 
-void karstel_to_plov_convert() {}
+#include "karstel/boundary/karstel_boundary_lists.h"
+#include "karstel/boundary/res_reservoir_block.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_unit_table.h"
+#include "kv4n/kv4n_cell_conc.h"
+#include "kv4n/kv4n_module.h"
+#include "linkage/qlnk_daily.h"
+#include "linkage/qlnk_day_module.h"
+#include "linkage/qlnk_module.h"
+#include "management/water_allocation_module.h"
+#include "objects/objects_module.h"
+#include "platform/listio.h"
+#include "platform/stop.h"
+#include "platform/units.h"
+#include "water_bodies/reservoir_module.h"
+#include "water_bodies/vk_channel_module.h"
+#include "control/object_counts_module.h"
+
+namespace gb = karstel_grid_block;
+namespace bl = karstel_boundary_lists;
+namespace vk = vk_channel_module;
+
+namespace {
+
+void log_text(const std::string& text) {
+  if (plat::unit_is_open(qlnk_module::QLNK_LOG_UNIT)) plat::wlist(qlnk_module::QLNK_LOG_UNIT, text);
+}
+
+void log_deficit(const char* what, int n, float wanted, float taken) {
+  if (plat::unit_is_open(qlnk_module::QLNK_LOG_UNIT))
+    plat::wlist(qlnk_module::QLNK_LOG_UNIT, what, n, "seepage m3:", wanted, "supplied:", taken,
+                "deficit:", wanted - taken);
+}
+
+int slot_unit(karstel_unit_table::Slot s) {
+  namespace ut = karstel_unit_table;
+  return ut::IUNIT.allocated() && ut::IUNIT.in_bounds(ut::slot_number(s)) ? ut::unit(s) : 0;
+}
+
+bool in_grid(int L, int R, int C) { return L >= 1 && L <= gb::NLAY && R >= 1 && R <= gb::NROW && C >= 1 && C <= gb::NCOL; }
+
+// Exchange of a river-list row at the day's final heads, + out of the water body into the aquifer;
+// 0 in a cell that is not active, which the river package leaves alone.
+float river_row_exchange(const float* row) {
+  const int L = static_cast<int>(row[0]), R = static_cast<int>(row[1]), C = static_cast<int>(row[2]);
+  if (!in_grid(L, R, C) || gb::IBOUND(C, R, L) <= 0) return 0.0f;
+  const float stage = row[3], cond = row[4], bot = row[5];
+  const double h = gb::HNEW(C, R, L);
+  if (h > static_cast<double>(bot)) return static_cast<float>(static_cast<double>(stage * cond) - static_cast<double>(cond) * h);
+  return cond * (stage - bot);
+}
+
+bool channel_ok(int c) { return c >= 1 && vk::ch_stor.in_bounds(c) && vk::ch_gwx_d.in_bounds(c); }
+
+// Takes seepage Q (m3, + into the aquifer) from stored water flo: all of a gain, and of a loss
+// no more than flo holds. Returns the water taken (negative for a gain).
+float take_from(float& flo, float Q) {
+  const float q = Q > 0.0f ? std::min(Q, std::max(flo, 0.0f)) : Q;
+  flo -= q;
+  return q;
+}
+
+void add_load(plat::Array3<float>& g, int C, int R, float n, float p) {
+  if (!g.allocated() || C < g.lbound(1) || C > g.ubound(1) || R < g.lbound(2) || R > g.ubound(2)) return;
+  g(C, R, 1) += n;
+  g(C, R, 2) += p;
+}
+
+// Mass (kg) of species s that the transport step moved through row r of list m (g), 0 without it.
+float list_mass(const plat::Array2<float>& m, int r, int s) {
+  if (!m.allocated() || r < m.lbound(1) || r > m.ubound(1) || s > m.ubound(2)) return 0.0f;
+  return m(r, s) / 1000.0f;
+}
+
+void rivers(bool kv4n) {
+  auto& q = qlnk_module::qlnk_control;
+  auto& d = qlnk_module::qlnk_day;
+  if (kv4n && q.riv_load_grid.allocated()) q.riv_load_grid.fill(0.0f);
+  if (slot_unit(karstel_unit_table::Slot::RIV) <= 0) return;
+  const int nriv = std::max(object_counts_module::object_counts.karstel, 0);
+  auto& rl = bl::RIVLIST;
+  const auto& mass = kv4n_module::kv4n_ssm.RIVMASS;
+  for (int r = 1; r <= nriv && r <= rl.MXACT; ++r) {
+    const float* row = &rl.ROWS(1, r);
+    const int R = static_cast<int>(row[1]), C = static_cast<int>(row[2]);
+    const int cell = gb::NCOL * (R - 1) + C;
+    const bool matched = d.cell_object.allocated() && d.cell_object.in_bounds(cell) && d.cell_object(cell) > 0 &&
+                         C >= 1 && C <= gb::NCOL;
+    if (!matched) {
+      q.riv_exchange(r) = 0.0f;
+      if (d.riv_row_warned.in_bounds(r) && d.riv_row_warned(r) == 0) {
+        plat::warning("karstel_to_plov_convert: river row " + std::to_string(r) + " lies on cell " +
+                      std::to_string(cell) + ", which no \"karstel\" object carries; its exchange is 0");
+        d.riv_row_warned(r) = 1;
+      }
+      continue;
+    }
+    const float Q = river_row_exchange(row);
+    q.riv_exchange(r) = Q;
+    const int c = q.riv_cell_channel.in_bounds(r) ? q.riv_cell_channel(r) : 0;
+    float taken = 0.0f;
+    if (channel_ok(c)) {
+      taken = take_from(vk::ch_stor(c).flo, Q);
+      vk::ch_gwx_d(c).gwsw -= taken;
+    }
+    if (Q > taken) {
+      d.riv_deficit(r) = Q - taken;
+      d.deficit_total += Q - taken;
+      log_deficit("river cell", r, Q, taken);
+    }
+    if (kv4n) {
+      float n = list_mass(mass, r, 1), p = list_mass(mass, r, 2);
+      if (channel_ok(c)) {
+        auto& st = vk::ch_stor(c);
+        if (taken > 0.0f) {
+          n = std::min(n, std::max(st.no3, 0.0f));
+          p = std::min(p, std::max(st.solp, 0.0f));
+        }
+        st.no3 -= n;
+        st.solp -= p;
+        vk::ch_gwx_d(c).gwsw_n -= n;
+        vk::ch_gwx_d(c).gwsw_p -= p;
+      }
+      add_load(q.riv_load_grid, C, R, n, p);
+    }
+  }
+}
+
+void canals(bool kv4n) {
+  auto& q = qlnk_module::qlnk_control;
+  auto& d = qlnk_module::qlnk_day;
+  namespace wa = water_allocation_module;
+  if (kv4n && q.canal_load_grid.allocated()) q.canal_load_grid.fill(0.0f);
+  if (q.canal_switch != 1 || slot_unit(karstel_unit_table::Slot::RIV) <= 0 || q.canal_cell_count <= 0) return;
+  const int nriv = std::max(object_counts_module::object_counts.karstel, 0);
+  auto& rl = bl::RIVLIST;
+  const auto& mass = kv4n_module::kv4n_ssm.RIVMASS;
+  for (int i = 1; i <= q.canal_cell_count && nriv + i <= rl.MXACT; ++i) {
+    const float* row = &rl.ROWS(1, nriv + i);
+    const int R = static_cast<int>(row[1]), C = static_cast<int>(row[2]);
+    const float Q = river_row_exchange(row);
+    q.canal_exchange(i) = Q;
+    const int dv = q.canal_cell_div(i);
+    const int c = q.canal_cell_channel(i);
+    float taken = 0.0f;
+    bool from_channel = false;
+    if (dv > 0) {
+      // The diversion's account: what it made available less what was withdrawn. A gain from the
+      // aquifer adds to it.
+      if (wa::div_vol_cum.in_bounds(dv) && wa::div_withdr_cum.in_bounds(dv)) {
+        float avail = wa::div_vol_cum(dv) - wa::div_withdr_cum(dv);
+        taken = take_from(avail, Q);
+        wa::div_withdr_cum(dv) += taken;
+      }
+    } else if (channel_ok(c)) {
+      from_channel = true;
+      taken = take_from(vk::ch_stor(c).flo, Q);
+      vk::ch_gwx_d(c).canl -= taken;
+    }
+    if (Q > taken) {
+      d.canal_deficit(i) = Q - taken;
+      d.deficit_total += Q - taken;
+      log_deficit("canal cell", i, Q, taken);
+    }
+    if (kv4n) {
+      float n = list_mass(mass, nriv + i, 1), p = list_mass(mass, nriv + i, 2);
+      if (from_channel) {
+        auto& st = vk::ch_stor(c);
+        if (taken > 0.0f) {
+          n = std::min(n, std::max(st.no3, 0.0f));
+          p = std::min(p, std::max(st.solp, 0.0f));
+        }
+        st.no3 -= n;
+        st.solp -= p;
+      }
+      add_load(q.canal_load_grid, C, R, n, p);
+    }
+  }
+}
+
+// Row j of the linkage's drains: the linkage's rows of the drain list, in force after the file's.
+const float* drain_row(int j) {
+  auto& dl = bl::DRNLIST;
+  if (j <= dl.NLINK && dl.LINKROWS.allocated()) return &dl.LINKROWS(1, j);
+  return j <= dl.MXROWS && dl.ROWS.allocated() ? &dl.ROWS(1, j) : nullptr;
+}
+
+void drains(bool kv4n) {
+  auto& q = qlnk_module::qlnk_control;
+  if (q.drain_switch != 1) return;
+  if (q.drain_flow.allocated()) q.drain_flow.fill(0.0f);
+  if (kv4n && q.drain_load_grid.allocated()) q.drain_load_grid.fill(0.0f);
+  if (slot_unit(karstel_unit_table::Slot::DRN) <= 0) return;
+  const auto& dl = bl::DRNLIST;
+  const auto& mass = kv4n_module::kv4n_ssm.DRNMASS;
+  for (int j = 1; j <= q.drain_count; ++j) {
+    const float* row = drain_row(j);
+    if (row == nullptr) break;
+    const int L = static_cast<int>(row[0]), R = static_cast<int>(row[1]), C = static_cast<int>(row[2]);
+    if (!in_grid(L, R, C) || gb::IBOUND(C, R, L) <= 0) continue;
+    const float e = row[3], k = row[4];
+    const double h = gb::HNEW(C, R, L);
+    if (!(h > static_cast<double>(e))) continue;
+    const float Q = static_cast<float>(h - static_cast<double>(e)) * k;
+    q.drain_flow(j) = -Q;
+    const int c = q.drain_channel(j);
+    const bool ok = channel_ok(c);
+    if (ok) {
+      vk::ch_stor(c).flo += Q;
+      vk::ch_gwx_d(c).drng += Q;
+    } else {
+      log_text("drain " + std::to_string(j) + " names no channel; its flow leaves the watershed");
+    }
+    if (kv4n) {
+      // The transport step counts a drain's mass out of the aquifer negative; the channel gains it.
+      const int m = dl.NLINK >= q.drain_count ? dl.NACT + j : j;
+      const float n = -list_mass(mass, m, 1), p = -list_mass(mass, m, 2);
+      if (ok) {
+        vk::ch_stor(c).no3 += n;
+        vk::ch_stor(c).solp += p;
+        vk::ch_gwx_d(c).drng_n += n;
+        vk::ch_gwx_d(c).drng_p += p;
+      }
+      add_load(q.drain_load_grid, C, R, n, p);
+    }
+  }
+}
+
+void reservoirs(bool kv4n) {
+  auto& q = qlnk_module::qlnk_control;
+  auto& d = qlnk_module::qlnk_day;
+  namespace rb = res_reservoir_block;
+  namespace rm = reservoir_module;
+  if (q.resv_switch != 1) return;
+  if (q.resv_exchange.allocated()) q.resv_exchange.fill(0.0f);
+  if (kv4n && q.resv_load_grid.allocated()) q.resv_load_grid.fill(0.0f);
+  if (!rb::RESSTAGE.allocated()) return;
+  for (int j = 1; j <= q.resv_cell_count && rb::RESSTAGE.in_bounds(j); ++j) {
+    const int C = q.resv_cell_col(j), R = q.resv_cell_row(j), n = q.resv_cell_res(j);
+    if (!in_grid(1, R, C) || gb::IBOUND(C, R, 1) <= 0) continue;
+    const float s = rb::RESSTAGE(j);
+    if (!(s > rb::RESLANDSURF(C, R))) continue;
+    // The reservoir package's exchange: through the bed to the head, or to the bed bottom once the
+    // head has fallen to it.
+    const float B = rb::RESBEDBOT(C, R), k = rb::RESBEDCOND(C, R);
+    float h = static_cast<float>(gb::HNEW(C, R, 1));
+    if (h <= B) h = B;
+    const float Q = (s - h) * k;
+    float taken = Q;
+    if (rm::res_stor.in_bounds(n) && n >= 1) taken = take_from(rm::res_stor(n).flo, Q);
+    q.resv_exchange(j) = taken;
+    if (Q > taken) {
+      d.resv_deficit(j) = Q - taken;
+      d.deficit_total += Q - taken;
+      log_deficit("reservoir cell", j, Q, taken);
+    }
+  }
+}
+
+// A day array of n entries, created at 0 when it does not have them yet.
+void sized(plat::Array1<float>& a, int n) {
+  n = std::max(n, 0);
+  if (!a.allocated() || a.lbound() != 1 || a.ubound() != n) a.allocate(1, n, 0.0f);
+}
+
+}  // namespace
+
+void karstel_to_plov_convert() {
+  auto& d = qlnk_module::qlnk_day;
+  auto& q = qlnk_module::qlnk_control;
+  const bool kv4n = kv4n_module::kv4n_control.active == 1;
+  log_text("     converting to plov+ variables");
+  const int nriv = std::max(object_counts_module::object_counts.karstel, 0);
+  sized(q.riv_exchange, nriv);
+  sized(q.canal_exchange, q.canal_switch == 1 ? q.canal_cell_count : 0);
+  sized(q.drain_flow, q.drain_switch == 1 ? q.drain_count : 0);
+  sized(q.resv_exchange, q.resv_switch == 1 ? q.resv_cell_count : 0);
+  sized(d.riv_deficit, q.riv_exchange.ubound());
+  sized(d.canal_deficit, q.canal_exchange.ubound());
+  sized(d.resv_deficit, q.resv_exchange.ubound());
+  d.deficit_total = 0.0f;
+  for (auto* a : {&d.riv_deficit, &d.canal_deficit, &d.resv_deficit}) a->fill(0.0f);
+  rivers(kv4n);
+  canals(kv4n);
+  drains(kv4n);
+  reservoirs(kv4n);
+  if (kv4n) {
+    // The day's denitrification, summed over its transport steps; then the transport model's
+    // exchange sums start again.
+    const auto& den = kv4n_module::kv4n_exchange.qlnk_cell_denitrification;
+    if (q.denit_grid.allocated() && den.allocated() && den.size() == q.denit_grid.size())
+      std::copy(den.data(), den.data() + den.size(), q.denit_grid.data());
+    kv4n_clear_exchange();
+  }
+}

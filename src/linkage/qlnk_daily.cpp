@@ -1,6 +1,275 @@
+// The coupled groundwater day: the watershed's results of the day become KARSTEL stresses, KARSTEL
+// (and KV4N) run the day, and the aquifer's exchanges go back to the water bodies.
 #include "linkage/qlnk_daily.h"
 
-#include "linkage/qlnk_link.h"
+#include <algorithm>
+#include <cmath>
+#include <string>
 
-void karstel_daily_link() {}
-void qlnk_plov_to_karstel() {}
+#include "control/object_counts_module.h"
+#include "control/time_module.h"
+#include "karstel/boundary/gwf2res7.h"
+#include "karstel/boundary/gwf2wel7.h"
+#include "karstel/boundary/karstel_areal_stress_arrays.h"
+#include "karstel/boundary/karstel_boundary_lists.h"
+#include "karstel/boundary/res_reservoir_block.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_unit_table.h"
+#include "karstel/framework/qlnk_karstel.h"
+#include "linkage/qlnk_day_module.h"
+#include "linkage/qlnk_link.h"
+#include "linkage/qlnk_module.h"
+#include "objects/objects_module.h"
+#include "platform/listio.h"
+#include "platform/stop.h"
+#include "platform/units.h"
+#include "water_bodies/reservoir_module.h"
+#include "water_bodies/vk_channel_module.h"
+#include "hru/hru_module.h"
+
+namespace gb = karstel_grid_block;
+namespace ar = karstel_areal_stress_arrays;
+namespace bl = karstel_boundary_lists;
+namespace oc = object_counts_module;
+
+namespace {
+
+void log_line(const std::string& text) {
+  if (plat::unit_is_open(qlnk_module::QLNK_LOG_UNIT)) plat::wlist(qlnk_module::QLNK_LOG_UNIT, text);
+}
+
+// Percolation of HRU h of the day, mm.
+float hru_percolation(int h) { return hru_module::perc.in_bounds(h) ? hru_module::perc(h) : 0.0f; }
+
+// Area of HRU h, ha, from its object.
+float hru_area_ha(int h) {
+  const int ob = oc::object_counts.first_hru + h - 1;
+  return objects_module::spatial_object.in_bounds(ob) ? objects_module::spatial_object(ob).area_ha : 0.0f;
+}
+
+bool grid_holds(const plat::Array2<float>& a) {
+  return a.allocated() && a.lbound(1) == 1 && a.ubound(1) >= gb::NCOL && a.lbound(2) == 1 && a.ubound(2) >= gb::NROW;
+}
+
+// Spreads a per-HRU depth (mm/day) over the HRUs' linked cells as volumes (m3/day) into grid g,
+// which is cleared first.
+template <class DepthFn>
+void spread_over_cells(plat::Array2<float>& g, DepthFn depth) {
+  const auto& q = qlnk_module::qlnk_control;
+  g.fill(0.0f);
+  const int nhru = q.hru_cell_count.allocated() ? q.hru_cell_count.ubound() : 0;
+  for (int h = 1; h <= nhru; ++h) {
+    const int n = q.hru_cell_count(h);
+    if (n <= 0) continue;
+    const float v = hru_area_ha(h) * 10000.0f * (depth(h) / 1000.0f);
+    const int first = q.hru_cell_first(h);
+    for (int k = first; k < first + n; ++k) g(q.hru_cell_col(k), q.hru_cell_row(k)) += q.hru_cell_hru_frac(k) * v;
+  }
+}
+
+int river_cells() { return std::max(oc::object_counts.karstel, 0); }
+int canal_rows() {
+  const auto& q = qlnk_module::qlnk_control;
+  return q.canal_switch == 1 ? std::max(q.canal_cell_count, 0) : 0;
+}
+
+// Channel number of object ob when it is a chandeg channel, else 0.
+int channel_of_object(int ob) {
+  const auto& so = objects_module::spatial_object;
+  if (!so.in_bounds(ob) || so(ob).itype != objects_module::OBJ_CHANDEG) return 0;
+  const int c = so(ob).num;
+  return vk_channel_module::vk_ch.in_bounds(c) && c >= 1 ? c : 0;
+}
+
+// The look-ups of the coupled day, built on its first call: the "karstel" objects by type in
+// object-number order, the object of every grid cell, each river cell's channel, the fixed
+// columns of the river and canal rows, the work grids.
+void build_tables() {
+  auto& d = qlnk_module::qlnk_day;
+  auto& q = qlnk_module::qlnk_control;
+  const auto& so = objects_module::spatial_object;
+  const int nriv = river_cells();
+
+  d.karstel_objects.allocate(1, nriv, 0);
+  d.riv_row_channel.allocate(1, nriv, 0);
+  d.riv_row_warned.allocate(1, nriv, 0);
+  d.riv_deficit.allocate(1, nriv, 0.0f);
+  d.canal_deficit.allocate(1, canal_rows(), 0.0f);
+  d.resv_deficit.allocate(1, q.resv_switch == 1 ? std::max(q.resv_cell_count, 0) : 0, 0.0f);
+  const int ncell = std::max(gb::NCOL, 0) * std::max(gb::NROW, 0);
+  d.cell_object.allocate(1, ncell, 0);
+  int r = 0;
+  if (so.allocated()) {
+    for (int ob = so.lbound(); ob <= so.ubound() && r < nriv; ++ob) {
+      if (so(ob).itype != objects_module::OBJ_KARSTEL) continue;
+      d.karstel_objects(++r) = ob;
+      const int cell = so(ob).props;
+      if (cell >= 1 && cell <= ncell && d.cell_object(cell) == 0) d.cell_object(cell) = ob;
+      if (so(ob).src_tot >= 1) d.riv_row_channel(r) = channel_of_object(so(ob).obj_out(1));
+      if (d.riv_row_channel(r) == 0)
+        plat::warning("karstel_daily_link: river cell " + std::to_string(r) +
+                      " has no outflow to a channel; its river row gets conductance 0");
+    }
+  }
+
+  // The river list must hold the river and canal rows.
+  auto& rl = bl::RIVLIST;
+  const int nrows = nriv + canal_rows();
+  if (nrows > 0 && (!rl.ROWS.allocated() || rl.MXACT < nrows || rl.NVALS < 6))
+    plat::stop("karstel_daily_link: the KARSTEL river list holds " + std::to_string(rl.MXACT) + " rows; the " +
+               std::to_string(nriv) + " river cells and " + std::to_string(canal_rows()) +
+               " canal cells of the linkage need " + std::to_string(nrows));
+  d.riv_fixed_rows.allocate(1, 4, 1, nrows, 0.0f);
+  for (int l = 1; l <= nrows; ++l) {
+    d.riv_fixed_rows(1, l) = rl.ROWS(1, l);
+    d.riv_fixed_rows(2, l) = rl.ROWS(2, l);
+    d.riv_fixed_rows(3, l) = rl.ROWS(3, l);
+    d.riv_fixed_rows(4, l) = rl.ROWS(6, l);
+  }
+
+  // Drains of the linkage written into the drain list's own rows: kept to be restored after a
+  // stress-period read of the drain package.
+  auto& dl = bl::DRNLIST;
+  const int ndrn = q.drain_switch == 1 ? std::max(q.drain_count, 0) : 0;
+  if (ndrn > 0 && dl.NLINK < ndrn && dl.ROWS.allocated() && dl.MXACT >= ndrn && dl.NVALS >= 5) {
+    d.drn_fixed_rows.allocate(1, 5, 1, ndrn, 0.0f);
+    for (int j = 1; j <= ndrn; ++j)
+      for (int v = 1; v <= 5; ++v) d.drn_fixed_rows(v, j) = dl.ROWS(v, j);
+  }
+
+  if (!grid_holds(q.rech_grid)) q.rech_grid.allocate(1, gb::NCOL, 1, gb::NROW, 0.0f);
+  if (!grid_holds(q.gwsoil_grid)) q.gwsoil_grid.allocate(1, gb::NCOL, 1, gb::NROW, 0.0f);
+  const int nhru = std::max(oc::object_counts.hru, 0);
+  if (!q.hru_rech_lagged.allocated()) q.hru_rech_lagged.allocate(1, nhru, 0.0f);
+  if (!q.hru_delay_factor.allocated()) q.hru_delay_factor.allocate(1, nhru, 0.0f);
+  if (!q.hru_gwet_demand.allocated()) q.hru_gwet_demand.allocate(1, nhru, 0.0f);
+
+  if (q.evt_switch == 1 && d.gwet_demand_supplied == 0)
+    plat::warning("karstel_daily_link: KARSTEL lists EVT but no watershed routine supplies the HRU groundwater ET "
+                  "demand; the ET rates of the EVT input stay in force");
+  d.tables_built = true;
+}
+
+// Stage and conductance of every river and canal row, with the rows' fixed columns restored.
+void write_river_rows() {
+  auto& d = qlnk_module::qlnk_day;
+  const auto& q = qlnk_module::qlnk_control;
+  auto& rl = bl::RIVLIST;
+  const int nriv = river_cells(), ncan = canal_rows();
+  if (nriv + ncan == 0 || !rl.ROWS.allocated()) return;
+  for (int l = 1; l <= nriv + ncan; ++l) {
+    rl.ROWS(1, l) = d.riv_fixed_rows(1, l);
+    rl.ROWS(2, l) = d.riv_fixed_rows(2, l);
+    rl.ROWS(3, l) = d.riv_fixed_rows(3, l);
+    rl.ROWS(6, l) = d.riv_fixed_rows(4, l);
+  }
+  const auto& ch = vk_channel_module::vk_ch;
+  for (int r = 1; r <= nriv; ++r) {
+    const int c = d.riv_row_channel(r);
+    const float thick = q.riv_cell_bed_thick.in_bounds(r) ? q.riv_cell_bed_thick(r) : 0.0f;
+    if (c == 0 || !(thick > 0.0f)) {
+      rl.ROWS(4, r) = rl.ROWS(6, r);
+      rl.ROWS(5, r) = 0.0f;
+      continue;
+    }
+    rl.ROWS(4, r) = rl.ROWS(6, r) + ch(c).chd;
+    rl.ROWS(5, r) = ch(c).chw * q.riv_cell_length(r) * q.riv_cell_bed_k(r) / thick;
+  }
+  const int jday = time_module::sim_time.jday;
+  for (int i = 1; i <= ncan; ++i) {
+    const bool open = jday >= q.canal_cell_day_start(i) && jday <= q.canal_cell_day_end(i);
+    rl.ROWS(5, nriv + i) = open ? q.canal_cell_cond(i) : 0.0f;
+  }
+  rl.NACT = nriv + ncan;
+}
+
+int slot_unit(karstel_unit_table::Slot s) {
+  namespace ut = karstel_unit_table;
+  return ut::IUNIT.allocated() && ut::IUNIT.in_bounds(ut::slot_number(s)) ? ut::unit(s) : 0;
+}
+
+}  // namespace
+
+// The package writes of the day: recharge less the water moved into the soils, the ET demand,
+// the river and canal rows, the active counts and the reservoir stages. Repeated after a
+// stress-period read, which would otherwise replace them for the day.
+void qlnk_apply_stresses() {
+  auto& q = qlnk_module::qlnk_control;
+  const auto& d = qlnk_module::qlnk_day;
+  using enum karstel_unit_table::Slot;
+
+  if (grid_holds(ar::RECH))
+    for (int r = 1; r <= gb::NROW; ++r)
+      for (int c = 1; c <= gb::NCOL; ++c) ar::RECH(c, r) = q.rech_grid(c, r) - q.gwsoil_grid(c, r);
+
+  if (q.evt_switch == 1 && d.gwet_demand_supplied == 1 && grid_holds(ar::EVTR))
+    spread_over_cells(ar::EVTR, [&](int h) { return q.hru_gwet_demand(h); });
+
+  write_river_rows();
+
+  // Water-allocation wells stay in force only on the day they were added.
+  if (slot_unit(WEL) > 0) {
+    if (q.wallo_wells_added == 0) wel_clear_linked_wells();
+    q.wallo_well_count = q.wel_file_well_count + q.wallo_wells_added;
+  }
+
+  if (slot_unit(DRN) > 0 && d.drn_fixed_rows.allocated()) {
+    auto& dl = bl::DRNLIST;
+    const int ndrn = d.drn_fixed_rows.ubound(2);
+    for (int j = 1; j <= ndrn; ++j)
+      for (int v = 1; v <= 5; ++v) dl.ROWS(v, j) = d.drn_fixed_rows(v, j);
+    dl.NACT = ndrn;
+  }
+
+  // Reservoirs of the linkage: their stages from the watershed reservoirs' volumes and areas.
+  if (q.resv_switch == 1 && res_reservoir_block::RESSTAGE.allocated()) {
+    const auto& st = reservoir_module::res_stor;
+    const auto& wb = reservoir_module::res_wb_d;
+    for (int j = 1; j <= q.resv_cell_count; ++j) {
+      const int n = q.resv_cell_res(j);
+      const float vol = st.in_bounds(n) ? st(n).flo : 0.0f;
+      const float area = wb.in_bounds(n) ? wb(n).area : 0.0f;
+      res_link_stage(j, vol, area);
+    }
+  }
+}
+
+void qlnk_period_start_reapply() {
+  if (qlnk_module::qlnk_day.stresses_pending) qlnk_apply_stresses();
+}
+
+void qlnk_plov_to_karstel() {
+  auto& q = qlnk_module::qlnk_control;
+  auto& d = qlnk_module::qlnk_day;
+  log_line("     converting variables to karstel");
+  if (!d.tables_built) build_tables();
+
+  // Lagged recharge, mm/day: an exponential smoother of the percolation; values below 1e-6 end.
+  const int nhru = q.hru_rech_lagged.allocated() ? q.hru_rech_lagged.ubound() : 0;
+  for (int h = 1; h <= nhru; ++h) {
+    const float f = q.hru_delay_factor(h);
+    const float L = (1.0f - f) * hru_percolation(h) + f * q.hru_rech_lagged(h);
+    q.hru_rech_lagged(h) = L < 1.0e-6f ? 0.0f : L;
+  }
+  spread_over_cells(q.rech_grid, [&](int h) { return q.hru_rech_lagged(h); });
+
+  qlnk_gwsoil_transfer();
+
+  qlnk_apply_stresses();
+  d.stresses_pending = true;
+  d.leach_pending = true;
+}
+
+void karstel_daily_link() {
+  auto& d = qlnk_module::qlnk_day;
+  if (plat::unit_is_open(qlnk_module::QLNK_LOG_UNIT)) {
+    plat::write_line(qlnk_module::QLNK_LOG_UNIT, "");
+    plat::wlist(qlnk_module::QLNK_LOG_UNIT, "running qlnk for time:", time_module::sim_time.yr,
+                time_module::sim_time.jday);
+  }
+  qlnk_plov_to_karstel();
+  qlnk_karstel_step();
+  d.stresses_pending = false;
+  d.leach_pending = false;
+  karstel_to_plov_convert();
+}

@@ -7,3 +7,9 @@ void qlnk_plov_to_karstel();
 void karstel_to_plov_convert();
 // Moves groundwater standing above the HRU soil bottoms into the soils.
 void qlnk_gwsoil_transfer();
+// Writes the day's recharge, ET demand, river and canal rows, active counts and reservoir stages
+// into the KARSTEL packages.
+void qlnk_apply_stresses();
+// Called by the KARSTEL day right after a stress-period read: on a coupled day the day's package
+// writes are applied again, so that the period's input does not replace them; otherwise nothing.
+void qlnk_period_start_reapply();

@@ -1,3 +1,208 @@
-#include "linkage/qlnk_daily.h"
+// Groundwater-to-soil transfer: where the water table of a linked cell stands above the bottom of
+// an HRU's soil, the drainable water between them moves into the soil layers below the water
+// table and leaves the cell's recharge of the day. With KV4N the nitrate and phosphorus of the
+// cell's top layer go along.
+#include <algorithm>
+#include <string>
 
-void qlnk_gwsoil_transfer() {}
+#include "control/object_counts_module.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "karstel/flow/gwf2bcf7.h"
+#include "karstel/flow/gwf2lpf7.h"
+#include "karstel/flow/gwf2upw1.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_unit_table.h"
+#include "kv4n/kv4n_cell_conc.h"
+#include "kv4n/kv4n_module.h"
+#include "linkage/qlnk_daily.h"
+#include "linkage/qlnk_day_module.h"
+#include "linkage/qlnk_module.h"
+#include "objects/objects_module.h"
+#include "output/landscape/landscape_output_module.h"
+#include "platform/stop.h"
+
+namespace gb = karstel_grid_block;
+
+namespace {
+
+int slot_unit(karstel_unit_table::Slot s) {
+  namespace ut = karstel_unit_table;
+  return ut::IUNIT.allocated() && ut::IUNIT.in_bounds(ut::slot_number(s)) ? ut::unit(s) : 0;
+}
+
+// The array of specific yield times cell area of layer 1 and its slice, from the flow package in
+// use: LPF's slice of a convertible layer 1, BCF's secondary storage of a layer 1 of type 2 or 3,
+// UPW's specific-yield capacity. Null when the package keeps none for layer 1 (a confined top
+// layer, a steady-state model).
+const plat::Array3<float>* top_yield_array(int& slice) {
+  using enum karstel_unit_table::Slot;
+  auto whole = [](const plat::Array3<float>& a, int t) {
+    return a.allocated() && a.ubound(1) == gb::NCOL && a.ubound(2) == gb::NROW && t >= a.lbound(3) &&
+           t <= a.ubound(3);
+  };
+  if (slot_unit(LPF) > 0) {
+    namespace lp = lpf_property_block;
+    slice = lp::LAYTYP.in_bounds(1) ? lp::LAYTYP(1) : 0;
+    return slice > 0 && whole(lp::SECONDARY_STORAGE, slice) ? &lp::SECONDARY_STORAGE : nullptr;
+  }
+  if (slot_unit(BCF6) > 0) {
+    namespace bp = bcf_property_block;
+    const int t = bp::LAYCON.in_bounds(1) ? bp::LAYCON(1) : 0;
+    slice = 1;
+    return (t == 2 || t == 3) && whole(bp::SECONDARY_STORAGE, 1) ? &bp::SECONDARY_STORAGE : nullptr;
+  }
+  if (slot_unit(UPW) > 0) {
+    namespace up = upw_property_block;
+    slice = 1;
+    return whole(up::SY_CAPACITY, 1) ? &up::SY_CAPACITY : nullptr;
+  }
+  return nullptr;
+}
+
+// Layer whose head lies within it, the last one from the top that does: depth of the water table
+// below the top of the model (W, m) and the layer's saturated thickness (s, m). W stays 5000 m
+// when no layer holds its head.
+void water_table(int c, int r, float& W, float& s) {
+  W = 5000.0f;
+  s = 0.0f;
+  const float top_model = gb::BOTELEV(c, r, 0);
+  for (int k = 1; k <= gb::NLAY; ++k) {
+    const float H = static_cast<float>(gb::HNEW(c, r, k));
+    const float top = gb::BOTELEV(c, r, gb::LBOTIDX(k) - 1), bot = gb::BOTELEV(c, r, gb::LBOTIDX(k));
+    if (H < top && H >= bot) {
+      s = H - bot;
+      W = top_model - H;
+    }
+  }
+}
+
+// The per-HRU, per-layer nutrient table holds every soil layer of the deepest soil.
+void size_layer_loads(int nhru) {
+  auto& q = qlnk_module::qlnk_control;
+  const auto& soil = soil_module::soil;
+  int nly = 20;
+  for (int h = 1; h <= nhru; ++h)
+    if (soil.in_bounds(h)) nly = std::max(nly, soil(h).nly);
+  auto& t = q.hru_gwsoil_layer_load;
+  if (!t.allocated() || t.ubound(1) < nhru || t.ubound(2) < nly || t.ubound(3) < 2)
+    t.allocate(1, nhru, 1, nly, 1, 2, 0.0f);
+}
+
+}  // namespace
+
+void qlnk_gwsoil_transfer() {
+  auto& q = qlnk_module::qlnk_control;
+  auto& d = qlnk_module::qlnk_day;
+  const bool kv4n = kv4n_module::kv4n_control.active == 1;
+  const int nhru = q.hru_cell_count.allocated() ? q.hru_cell_count.ubound() : 0;
+  auto& g = q.gwsoil_grid;
+  if (!g.allocated() || g.ubound(1) < gb::NCOL || g.ubound(2) < gb::NROW)
+    g.allocate(1, gb::NCOL, 1, gb::NROW, 0.0f);
+  g.fill(0.0f);
+  if (kv4n) size_layer_loads(nhru);
+  if (q.hru_gwsoil_layer_load.allocated()) q.hru_gwsoil_layer_load.fill(0.0f);
+  if (kv4n && q.gwsoil_load_grid.allocated()) q.gwsoil_load_grid.fill(0.0f);
+  if (q.gwsoil_switch != 1) return;
+
+  int slice = 0;
+  const plat::Array3<float>* sy = top_yield_array(slice);
+  const std::size_t ncell = static_cast<std::size_t>(std::max(gb::NCOL, 0)) * static_cast<std::size_t>(std::max(gb::NROW, 0));
+  if (d.cell_seen.size() != ncell) {
+    d.cell_seen.assign(ncell, 0);
+    d.cell_wt_depth.assign(ncell, 0.0f);
+    d.cell_wt_sat.assign(ncell, 0.0f);
+    d.cell_sy.assign(ncell, 0.0f);
+    d.transfer_calls = 0;
+  }
+  const int call = ++d.transfer_calls;
+
+  const auto& so = objects_module::spatial_object;
+  auto& soil = soil_module::soil;
+  auto& gwsoilq = hru_module::gwsoilq;
+  const int first_hru = object_counts_module::object_counts.first_hru;
+  for (int h = 1; h <= nhru; ++h) {
+    const int n = q.hru_cell_count(h);
+    if (n <= 0 || !soil.in_bounds(h) || soil(h).nly < 1) continue;
+    const int ob = first_hru + h - 1;
+    const float area_ha = so.in_bounds(ob) ? so(ob).area_ha : 0.0f;
+    // An HRU without area takes nothing: no depth over it would hold the water.
+    if (!(area_ha > 0.0f)) continue;
+    const float A = area_ha * 10000.0f;
+    auto& sol = soil(h);
+    const int nly = sol.nly;
+    const float D = sol.phys(nly).z / 1000.0f;
+    if (static_cast<int>(d.layer_share.size()) < nly) d.layer_share.resize(static_cast<std::size_t>(nly));
+    const int first = q.hru_cell_first(h);
+    for (int k = first; k < first + n; ++k) {
+      const int c = q.hru_cell_col(k), r = q.hru_cell_row(k);
+      if (gb::IBOUND(c, r, 1) <= 0) continue;
+      const float a = gb::DELR(c) * gb::DELC(r);
+      const std::size_t n0 = static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(gb::NCOL) + static_cast<std::size_t>(c - 1);
+      if (d.cell_seen[n0] != call) {
+        d.cell_seen[n0] = call;
+        d.cell_sy[n0] = sy != nullptr && a > 0.0f ? (*sy)(c, r, slice) / a : -1.0f;
+        water_table(c, r, d.cell_wt_depth[n0], d.cell_wt_sat[n0]);
+      }
+      const float S = d.cell_sy[n0];
+      if (S < 0.0f) {
+        if (!d.no_specific_yield) {
+          plat::warning("qlnk_gwsoil_transfer: the KARSTEL flow package keeps no specific yield of layer 1; "
+                        "no groundwater moves into the soils");
+          d.no_specific_yield = true;
+        }
+        continue;
+      }
+      const float W = d.cell_wt_depth[n0], s = d.cell_wt_sat[n0];
+      if (!(W < D)) continue;
+      // The drainable water between the water table and the soil bottom, within the layer that
+      // holds the water table.
+      const float height = std::min(D - W, s);
+      if (!(height > 0.0f)) continue;
+      const float U = q.hru_cell_area_frac(k) * a * S * height;
+      if (!(U > 0.0f)) continue;
+      q.gwsoil_grid(c, r) += U;
+
+      float M[2] = {0.0f, 0.0f};
+      if (kv4n)
+        for (int i = 0; i < 2; ++i) {
+          const float C = kv4n_cell_conc(c, r, 1, i + 1);
+          M[i] = std::min(C * a * S * s, C * U);
+        }
+
+      float T = 0.0f;
+      for (int j = 1; j <= nly; ++j) {
+        const float z = sol.phys(j).z / 1000.0f;
+        float share = 0.0f;
+        if (W < z) {
+          if (j == 1)
+            share = z - W;
+          else
+            share = W > sol.phys(j - 1).z / 1000.0f ? z - W : sol.phys(j).thick / 1000.0f;
+        }
+        d.layer_share[static_cast<std::size_t>(j - 1)] = share;
+        T += share;
+      }
+      if (!(T > 0.0f)) continue;
+      for (int j = 1; j <= nly; ++j) {
+        const float g = d.layer_share[static_cast<std::size_t>(j - 1)] / T;
+        if (g == 0.0f) continue;
+        const float dj = U * g / A * 1000.0f;
+        sol.phys(j).st += dj;
+        if (gwsoilq.in_bounds(h)) gwsoilq(h) += dj;
+        if (kv4n) {
+          for (int i = 0; i < 2; ++i) {
+            const float m = M[i] * g / 1000.0f;
+            q.hru_gwsoil_layer_load(h, j, i + 1) += m / area_ha;
+            if (q.gwsoil_load_grid.allocated()) q.gwsoil_load_grid(c, r, i + 1) += m;
+          }
+        }
+      }
+    }
+  }
+
+  // The day's water balance of every HRU carries the water it received.
+  auto& out = landscape_output_module::hru_out;
+  for (int h = 1; h <= nhru; ++h)
+    if (out.in_bounds(h) && gwsoilq.in_bounds(h)) out(h).d.wb.gwsoilq = gwsoilq(h);
+}

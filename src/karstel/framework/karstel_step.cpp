@@ -48,6 +48,7 @@
 #include "kv4n/kv4n_module.h"
 #include "kv4n/kv4n_steps.h"
 #include "linkage/qlnk_cell_leach.h"
+#include "linkage/qlnk_daily.h"
 #include "linkage/qlnk_module.h"
 #include "platform/format.h"
 #include "platform/listio.h"
@@ -371,7 +372,11 @@ void qlnk_karstel_step() {
   const int g = karstel_run_record::IGRID;
   const bool kv4n = kv4n_module::kv4n_control.active == 1;
   log_line("     running karstel");
-  if (dc::INEWPERIOD == 1) stress_period_start(g);
+  if (dc::INEWPERIOD == 1) {
+    stress_period_start(g);
+    // The watershed's stresses of the day stand over what the period's input gave.
+    qlnk_period_start_reapply();
+  }
   if (kv4n) {
     kv4n_module::kv4n_control.KSTP = 0;
     UPRTSTRESS();

@@ -1,0 +1,62 @@
+// Working state of the coupled day: look-ups built once on the first coupled day (the "karstel"
+// objects in object-number order, the object of each grid cell, the channel of each river cell,
+// the fixed columns of the river and canal rows), the flags that tie the day's steps together,
+// and the seepage the watershed water bodies could not supply.
+#pragma once
+
+#include <vector>
+
+#include "platform/farray.h"
+
+namespace qlnk_module {
+
+struct QLNK_DAY_STATE {
+  bool tables_built = false;
+  // The "karstel" objects in object-number order: river cell r belongs to karstel_objects(r).
+  plat::Array1<int> karstel_objects;
+  // Object number of the "karstel" object carrying each grid cell (cell numbers row by row from
+  // 1), 0 for a cell that no object carries.
+  plat::Array1<int> cell_object;
+  // Chandeg channel that the first outflow link of each river cell's object names, 0 for none.
+  plat::Array1<int> riv_row_channel;
+  plat::Array1<int> riv_row_warned;  // 1 once a row without a matching object was reported
+  // Layer, row, column and bottom of the river and canal rows of the river list (4, rows), as the
+  // link readers left them; rewritten after a stress-period read of the river package.
+  plat::Array2<float> riv_fixed_rows;
+  // Layer, row, column, elevation and conductance of the linked drains (5, drains) when they are
+  // rows of the drain list itself; rewritten after a stress-period read of the drain package.
+  plat::Array2<float> drn_fixed_rows;
+
+  // 1 when a watershed routine supplies the HRU groundwater-ET demand; until then the ET rates of
+  // the KARSTEL input stay in force.
+  int gwet_demand_supplied = 0;
+  // The flow package gives no specific yield of layer 1: the soils receive no groundwater.
+  bool no_specific_yield = false;
+
+  // Set by the conversion to KARSTEL, cleared once the day's KARSTEL step is over: the package
+  // writes are to be repeated after a stress-period read.
+  bool stresses_pending = false;
+  // Set by the conversion to KARSTEL: the leaching delay and grid are due once for the day.
+  bool leach_pending = false;
+
+  // Seepage that KARSTEL received but the water body could not supply, m3 of the day, per river
+  // row, canal cell and reservoir cell, and their day total.
+  plat::Array1<float> riv_deficit, canal_deficit, resv_deficit;
+  float deficit_total = 0.0f;
+
+  std::vector<float> layer_share;  // soil-layer shares of one HRU-cell link, m
+  // The day's water table of each linked cell (column fastest from 0), found once per call of
+  // the transfer: depth below the model top (m), saturated thickness (m) and specific yield
+  // (below 0 when the flow package keeps none); cell_seen holds the call that found it.
+  std::vector<float> cell_wt_depth, cell_wt_sat, cell_sy;
+  std::vector<int> cell_seen;
+  int transfer_calls = 0;
+};
+
+inline QLNK_DAY_STATE qlnk_day;
+
+inline void reset_qlnk_day_module() {
+  qlnk_day = {};
+}
+
+}  // namespace qlnk_module

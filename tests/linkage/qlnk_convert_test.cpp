@@ -1,0 +1,192 @@
+// The aquifer's exchanges of the day applied to the water bodies: river, canal, drain and
+// reservoir cases at given heads, with the seepage a water body cannot supply left in it and
+// kept as a deficit.
+#include <gtest/gtest.h>
+
+#include "control/object_counts_module.h"
+#include "karstel/boundary/gwf2drn7.h"
+#include "karstel/boundary/gwf2res7.h"
+#include "karstel/boundary/karstel_boundary_lists.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_unit_table.h"
+#include "linkage/qlnk_day_module.h"
+#include "linkage/qlnk_day_support.h"
+#include "linkage/qlnk_daily.h"
+#include "linkage/qlnk_module.h"
+#include "management/water_allocation_module.h"
+#include "water_bodies/reservoir_module.h"
+#include "water_bodies/vk_channel_module.h"
+
+namespace {
+
+namespace bl = karstel_boundary_lists;
+namespace gb = karstel_grid_block;
+namespace ut = karstel_unit_table;
+namespace vk = vk_channel_module;
+
+// A 4 x 1 grid of one layer (top 100, bottom 50), one river cell on cell 2 draining to channel 1.
+class QlnkConvertTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qlnk_day_test::reset_world();
+    qlnk_day_test::make_grid(4, 1, 1, 100.0f, 100.0f, 50.0f, 80.0);
+    qlnk_day_test::make_objects(0, 1.0f, {2}, 2);
+    qlnk_day_test::make_river_list(4);
+    ut::IUNIT(ut::slot_number(ut::Slot::RIV)) = 30;
+    auto& q = qlnk_module::qlnk_control;
+    q.riv_cell_channel.allocate(1, 1, 1);
+    auto& rl = bl::RIVLIST;
+    // layer 1, row 1, column 2, stage 82, conductance 10, bottom 78
+    const float row[6] = {1, 1, 2, 82, 10, 78};
+    for (int v = 0; v < 6; ++v) rl.ROWS(v + 1, 1) = row[v];
+    rl.NACT = 1;
+  }
+  // The river row's look-ups as the first coupled day builds them.
+  void build_day_tables() {
+    auto& d = qlnk_module::qlnk_day;
+    d.cell_object.allocate(1, 4, 0);
+    d.cell_object(2) = object_counts_module::object_counts.first_karstel;
+    d.riv_row_warned.allocate(1, 1, 0);
+  }
+};
+
+TEST_F(QlnkConvertTest, RiverExchangeCases) {
+  struct Case {
+    double head;
+    float stored;
+    float exchange, stored_after, deficit;
+  };
+  // Gaining (head 85): 10 x (82 - 85) = -30 into the channel. Losing within storage (head 80):
+  // 20 leaves. Losing beyond storage: only the 5 m3 held leave, 15 remain a deficit. Head below
+  // the bed bottom: 10 x (82 - 78) = 40, whatever the head.
+  const Case cases[] = {{85.0, 100.0f, -30.0f, 130.0f, 0.0f},
+                        {80.0, 100.0f, 20.0f, 80.0f, 0.0f},
+                        {80.0, 5.0f, 20.0f, 0.0f, 15.0f},
+                        {60.0, 100.0f, 40.0f, 60.0f, 0.0f},
+                        {78.0, 100.0f, 40.0f, 60.0f, 0.0f}};
+  build_day_tables();
+  for (const Case& c : cases) {
+    gb::HNEW(2, 1, 1) = c.head;
+    vk::ch_stor(1).flo = c.stored;
+    vk::ch_gwx_d(1) = {};
+    karstel_to_plov_convert();
+    const auto& q = qlnk_module::qlnk_control;
+    EXPECT_FLOAT_EQ(q.riv_exchange(1), c.exchange) << "head " << c.head;
+    EXPECT_FLOAT_EQ(vk::ch_stor(1).flo, c.stored_after) << "head " << c.head;
+    EXPECT_FLOAT_EQ(vk::ch_gwx_d(1).gwsw, c.stored_after - c.stored);  // + groundwater into the stream
+    EXPECT_FLOAT_EQ(qlnk_module::qlnk_day.riv_deficit(1), c.deficit);
+  }
+}
+
+TEST_F(QlnkConvertTest, RiverRowWithoutObjectOrActiveCellExchangesNothing) {
+  build_day_tables();
+  vk::ch_stor(1).flo = 100.0f;
+  gb::IBOUND(2, 1, 1) = 0;
+  karstel_to_plov_convert();
+  EXPECT_EQ(qlnk_module::qlnk_control.riv_exchange(1), 0.0f);
+  EXPECT_EQ(vk::ch_stor(1).flo, 100.0f);
+  gb::IBOUND(2, 1, 1) = 1;
+  qlnk_module::qlnk_day.cell_object(2) = 0;  // no "karstel" object carries the row's cell
+  qlnk_module::qlnk_control.riv_exchange(1) = 99.0f;
+  karstel_to_plov_convert();
+  EXPECT_EQ(qlnk_module::qlnk_control.riv_exchange(1), 0.0f);
+  EXPECT_EQ(qlnk_module::qlnk_day.riv_row_warned(1), 1);
+  EXPECT_EQ(vk::ch_stor(1).flo, 100.0f);
+}
+
+TEST_F(QlnkConvertTest, CanalCases) {
+  build_day_tables();
+  auto& q = qlnk_module::qlnk_control;
+  namespace wa = water_allocation_module;
+  q.canal_switch = 1;
+  q.canal_cell_count = 3;
+  q.canal_cell_div.allocate(1, 3, 0);
+  q.canal_cell_channel.allocate(1, 3, 0);
+  q.canal_cell_div(1) = 1;      // fed by diversion 1, which has 8 m3 left
+  q.canal_cell_div(2) = 2;      // fed by diversion 2, which has nothing left
+  q.canal_cell_channel(3) = 2;  // draws on channel 2, closed today (conductance 0)
+  wa::div_vol_cum.allocate(1, 2, 0.0f);
+  wa::div_withdr_cum.allocate(1, 2, 0.0f);
+  wa::div_vol_cum(1) = 10.0f;
+  wa::div_withdr_cum(1) = 2.0f;
+  wa::div_vol_cum(2) = 4.0f;
+  wa::div_withdr_cum(2) = 4.0f;
+  auto& rl = bl::RIVLIST;
+  const float rows[3][6] = {{1, 1, 1, 82, 10, 78}, {1, 1, 3, 82, 10, 78}, {1, 1, 4, 90, 0, 78}};
+  for (int i = 0; i < 3; ++i)
+    for (int v = 0; v < 6; ++v) rl.ROWS(v + 1, 2 + i) = rows[i][v];
+  vk::ch_stor(2).flo = 50.0f;
+  karstel_to_plov_convert();
+  EXPECT_FLOAT_EQ(q.canal_exchange(1), 20.0f);
+  EXPECT_FLOAT_EQ(wa::div_withdr_cum(1), 10.0f);  // only the 8 m3 the diversion had
+  EXPECT_FLOAT_EQ(qlnk_module::qlnk_day.canal_deficit(1), 12.0f);
+  EXPECT_FLOAT_EQ(wa::div_withdr_cum(2), 4.0f);  // nothing to give: unchanged
+  EXPECT_FLOAT_EQ(qlnk_module::qlnk_day.canal_deficit(2), 20.0f);
+  EXPECT_EQ(q.canal_exchange(3), 0.0f);
+  EXPECT_EQ(vk::ch_stor(2).flo, 50.0f);
+}
+
+TEST_F(QlnkConvertTest, DrainCases) {
+  build_day_tables();
+  ut::IUNIT(ut::slot_number(ut::Slot::DRN)) = 32;
+  auto& dl = bl::DRNLIST;
+  dl.NVALS = 6;
+  dl.MXACT = 3;
+  dl.MXROWS = 3;
+  dl.ROWS.allocate(1, 6, 1, 3, 0.0f);
+  dl.LINKROWS.allocate(1, 6, 1, 3, 0.0f);
+  drn_add_linked_drain(1, 1, 1, 75.0f, 4.0f);  // head 80 above: 4 x 5 = 20 to channel 2
+  drn_add_linked_drain(1, 1, 3, 85.0f, 4.0f);  // head below the drain: nothing
+  drn_add_linked_drain(1, 1, 4, 60.0f, 4.0f);  // inactive cell: nothing
+  gb::IBOUND(4, 1, 1) = 0;
+  auto& q = qlnk_module::qlnk_control;
+  q.drain_switch = 1;
+  q.drain_count = 3;
+  q.drain_channel.allocate(1, 3, 2);
+  vk::ch_stor(2).flo = 1.0f;
+  karstel_to_plov_convert();
+  EXPECT_FLOAT_EQ(q.drain_flow(1), -20.0f);
+  EXPECT_EQ(q.drain_flow(2), 0.0f);
+  EXPECT_EQ(q.drain_flow(3), 0.0f);
+  EXPECT_FLOAT_EQ(vk::ch_stor(2).flo, 21.0f);
+  EXPECT_FLOAT_EQ(vk::ch_gwx_d(2).drng, 20.0f);
+}
+
+TEST_F(QlnkConvertTest, ReservoirCases) {
+  build_day_tables();
+  // Reservoir cell on cell 3: floor 79, bed 1 m thick (bottom 78), bed conductance 100 x 100 x
+  // 0.001 / 1 = 10.
+  res_link_reservoirs(1);
+  res_link_cell(1, 3, 82.0f, 79.0f, 1.0f, 0.001f);
+  auto& q = qlnk_module::qlnk_control;
+  q.resv_switch = 1;
+  q.resv_cell_count = 1;
+  q.resv_cell_res.allocate(1, 1, 1);
+  q.resv_cell_row.allocate(1, 1, 1);
+  q.resv_cell_col.allocate(1, 1, 3);
+  namespace rm = reservoir_module;
+  rm::res_stor.allocate(0, 1);
+  struct Case {
+    float stage;
+    double head;
+    float stored;
+    float exchange, stored_after;
+  };
+  // Head 80 above the bed bottom: 10 x (82 - 80) = 20 seeps. Head 70 below it: 10 x (82 - 78) =
+  // 40, of which only the 25 held leave. Head 83 above the stage: the reservoir gains 10. Stage at
+  // the floor: nothing.
+  const Case cases[] = {{82.0f, 80.0, 100.0f, 20.0f, 80.0f},
+                        {82.0f, 70.0, 25.0f, 25.0f, 0.0f},
+                        {82.0f, 83.0, 100.0f, -10.0f, 110.0f},
+                        {79.0f, 70.0, 100.0f, 0.0f, 100.0f}};
+  for (const Case& c : cases) {
+    res_reservoir_block::RESSTAGE(1) = c.stage;
+    gb::HNEW(3, 1, 1) = c.head;
+    rm::res_stor(1).flo = c.stored;
+    karstel_to_plov_convert();
+    EXPECT_FLOAT_EQ(q.resv_exchange(1), c.exchange) << "head " << c.head;
+    EXPECT_FLOAT_EQ(rm::res_stor(1).flo, c.stored_after) << "head " << c.head;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// A whole coupled day on a small KARSTEL model: a confined row of three cells with a fixed head
+// at one end and a river cell at the other, recharge from one HRU in between. The model's own
+// river and recharge input differ from the linkage's; the day starts a stress period, so the
+// linkage's writes must stand over that input. The channel gains exactly what the aquifer gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "control/time_module.h"
+#include "hru/hru_module.h"
+#include "karstel/boundary/karstel_boundary_lists.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/qlnk_karstel.h"
+#include "linkage/qlnk_day_module.h"
+#include "linkage/qlnk_day_support.h"
+#include "linkage/qlnk_link.h"
+#include "linkage/qlnk_module.h"
+#include "support/karstel_run.h"
+#include "support/test_folder.h"
+#include "water_bodies/vk_channel_module.h"
+
+namespace {
+
+namespace bl = karstel_boundary_lists;
+namespace vk = vk_channel_module;
+
+TEST(QlnkDailyCoupled, ChannelGainsWhatTheAquiferGives) {
+  test_support::TestFolder folder("tests/fixtures/linkage/coupled_day", true);
+  qlnk_day_test::reset_world();
+  ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_setup(); }), -1);
+
+  // What the link readers leave: river cell 1 on cell 3 (layer 1, bottom 40) draining to
+  // channel 1 of width 5 m and depth 2 m, 100 m long in the cell, bed conductivity 0.1 m/day
+  // and thickness 1 m; one HRU of 1 ha wholly on cell 2, without delay.
+  qlnk_day_test::make_objects(1, 1.0f, {3}, 1);
+  qlnk_day_test::link_hrus(1, {{1, 2, 1, 1.0f, 0.01f}}, 0.0f);
+  auto& q = qlnk_module::qlnk_control;
+  q.riv_cell_channel.allocate(1, 1, 1);
+  q.riv_cell_length.allocate(1, 1, 100.0f);
+  q.riv_cell_bed_k.allocate(1, 1, 0.1f);
+  q.riv_cell_bed_thick.allocate(1, 1, 1.0f);
+  auto& rl = bl::RIVLIST;
+  rl.ROWS(1, 1) = 1.0f;
+  rl.ROWS(2, 1) = 1.0f;
+  rl.ROWS(3, 1) = 3.0f;
+  rl.ROWS(6, 1) = 40.0f;
+  vk::vk_ch(1).chw = 5.0f;
+  vk::vk_ch(1).chd = 2.0f;
+  vk::ch_stor(1).flo = 0.0f;
+  hru_module::perc.allocate(1, 1, 1.0f);  // 1 mm over 1 ha: 10 m3/day into cell 2
+
+  // By hand: stage s = 42, river conductance Cr = 5 x 100 x 0.1 / 1 = 50, cell conductance C = 10,
+  // fixed head 50, recharge R = 10. Cell 3: C (h2 - h3) = Cr (h3 - s); cell 2: C (50 - h2) +
+  // C (h3 - h2) + R = 0. The river gains G = Cr (h3 - s) = C (50 - h2) + R.
+  const double C = 10.0, Cr = 50.0, s = 42.0, R = 10.0;
+  const double a = 1.0 + Cr / C;  // h2 = a h3 - (Cr / C) s
+  const double h3 = (C * 50.0 + R + 2.0 * C * (Cr / C) * s) / (2.0 * C * a - C);
+  const double G = Cr * (h3 - s);
+
+  for (int day = 1; day <= 2; ++day) {
+    time_module::sim_time.jday = day;
+    const float before = vk::ch_stor(1).flo;
+    ASSERT_EQ(test_support::stop_status([] { karstel_daily_link(); }), -1) << "day " << day;
+    const float gained = vk::ch_stor(1).flo - before;
+    EXPECT_NEAR(gained, G, 1e-3) << "day " << day;
+    EXPECT_NEAR(karstel_grid_block::HNEW(3, 1, 1), h3, 1e-5);
+    // The river package's rate of the day, into the aquifer positive.
+    EXPECT_FLOAT_EQ(-rl.ROWS(rl.NVALS, 1), gained) << "day " << day;
+    EXPECT_FLOAT_EQ(q.riv_exchange(1), -gained);
+    EXPECT_FLOAT_EQ(vk::ch_gwx_d(1).gwsw, gained * static_cast<float>(day));
+  }
+  plat::close_all_units();
+  for (double p : test_support::percent_discrepancies(test_support::read_file("karstel.lst")))
+    EXPECT_LT(std::abs(p), 0.01);
+}
+
+}  // namespace
