@@ -186,6 +186,11 @@ inline constexpr int CELL_LEACH_UNIT = 28944;    // "qlnk_out_cell_leach"
 inline constexpr int QLNK_LOG_UNIT = 30400;      // "qlnk_log"
 inline constexpr int QLNK_OBS_IN_UNIT = 30401;   // "karstel.obs"
 inline constexpr int QLNK_OBS_OUT_UNIT = 30402;  // "qlnk_out_qk_gwhead_obs"
+inline constexpr int QLNK_HRUCELLS_UNIT = 6004;  // "qlnk.hrucells"
+// "qlnk.chancells", "qlnk.canalcells", "qlnk.drngcells" and "qlnk.resvcells" in turn, and the
+// written "karstel.con": the units of the gwflow channel links, each closed again once read.
+inline constexpr int QLNK_LINK_UNIT = GWFLOW_CHANCELLS_UNIT;  // 1280
+inline constexpr int KARSTEL_CON_UNIT = GWFLOW_CON_UNIT;      // 1281
 
 // KARSTEL
 inline constexpr int KARSTEL_NAMEFILE_UNIT = 0;  // the name file, while set-up reads it
