@@ -31,7 +31,7 @@ int cells_set_up() {
 TEST(QlnkCells, RiverCellsFillTheRiverListAndWriteKarstelCon) {
   LinkProject p;
   // A seventh river cell beyond the six "karstel" objects of object.cnt is not read.
-  p.put("qlnk.chancells", p.get("qlnk.chancells") + "  99  1   20.0  3  200.0  1\n");
+  p.put("qlnk.chancells", p.get("qlnk.chancells") + "  99  1   2.0  3  200.0  1\n");
   ASSERT_EQ(cells_set_up(), -1) << p.get("karstel.lst");
 
   const auto lines = lines_of(p.get("karstel.con"));
@@ -56,9 +56,9 @@ TEST(QlnkCells, RiverCellsFillTheRiverListAndWriteKarstelCon) {
     EXPECT_EQ(riv.ROWS(1, r), 1.0f);  // layer
     EXPECT_EQ(riv.ROWS(3, r), 5.0f);  // column
   }
-  // Cell 85: row 9, bottom 24.6 m. Stage and conductance wait for the day.
+  // Cell 85: row 9, bottom 4.6 m. Stage and conductance wait for the day.
   EXPECT_EQ(riv.ROWS(2, 6), 9.0f);
-  EXPECT_EQ(riv.ROWS(6, 6), 24.6f);
+  EXPECT_EQ(riv.ROWS(6, 6), 4.6f);
   EXPECT_EQ(riv.ROWS(4, 6), 0.0f);
   EXPECT_EQ(riv.ROWS(5, 6), 0.0f);
   EXPECT_TRUE(test_support::has_exact_lines(p.get("qlnk_log"), {"",
@@ -94,7 +94,7 @@ TEST(QlnkCells, CanalCellsFollowTheRiverCellsInTheRiverList) {
       "canal-cells\n"
       "2\n";
   for (int n = 1; n <= 7; ++n) canals += "heading" + std::to_string(n) + "\n";
-  canals += "33  1  1  150.0  27.0\n34  1  2  100.0  26.5\n";
+  canals += "33  1  1  150.0  7.0\n34  1  2  100.0  6.5\n";
   p.put("qlnk.canalcells", canals);
   ASSERT_EQ(cells_set_up(), -1) << p.get("karstel.lst");
 
@@ -105,9 +105,9 @@ TEST(QlnkCells, CanalCellsFollowTheRiverCellsInTheRiverList) {
   // Rows 7 and 8 of the river list: cells 33 and 34 (row 4, columns 3 and 4).
   EXPECT_EQ(riv.ROWS(2, 7), 4.0f);
   EXPECT_EQ(riv.ROWS(3, 8), 4.0f);
-  EXPECT_EQ(riv.ROWS(4, 7), 27.0f);
-  EXPECT_EQ(riv.ROWS(6, 7), 25.5f);
-  EXPECT_EQ(riv.ROWS(6, 8), 25.5f);
+  EXPECT_EQ(riv.ROWS(4, 7), 7.0f);
+  EXPECT_EQ(riv.ROWS(6, 7), 5.5f);
+  EXPECT_EQ(riv.ROWS(6, 8), 5.5f);
   // Conductance: length x width x bed conductivity / bed thickness.
   EXPECT_FLOAT_EQ(q.canal_cell_cond(1), 150.0f * 4.0f * 0.2f / 0.5f);
   EXPECT_FLOAT_EQ(q.canal_cell_cond(2), 100.0f * 2.0f * 0.1f / 0.25f);
@@ -126,8 +126,8 @@ TEST(QlnkCells, ReservoirCellsRunTheReservoirPackageOnTheLinkageSwitch) {
   p.put("qlnk.resvcells",
         "reservoir cells\ncount\n2\n"
         "h1\nh2\nh3\nh4\nh5\nh6\nh7\nh8\n"
-        "47  1  28.0  2.0  0.1  0.5\n"
-        "48  1  28.0  2.0  0.1  0.5\n");
+        "47  1  8.0  2.0  0.1  0.5\n"
+        "48  1  8.0  2.0  0.1  0.5\n");
   ASSERT_EQ(cells_set_up(), -1) << p.get("karstel.lst");
   namespace rb = res_reservoir_block;
   const auto& q = cells_q();
@@ -141,9 +141,9 @@ TEST(QlnkCells, ReservoirCellsRunTheReservoirPackageOnTheLinkageSwitch) {
   EXPECT_TRUE(res_in_use());
   EXPECT_EQ(rb::RESCOUNT, 2);
   EXPECT_EQ(rb::RESLOC(8, 5), 2);
-  EXPECT_EQ(rb::RESSTAGE(1), 28.0f);
-  EXPECT_EQ(rb::RESLANDSURF(7, 5), 26.0f);
-  EXPECT_EQ(rb::RESBEDBOT(7, 5), 25.5f);
+  EXPECT_EQ(rb::RESSTAGE(1), 8.0f);
+  EXPECT_EQ(rb::RESLANDSURF(7, 5), 6.0f);
+  EXPECT_EQ(rb::RESBEDBOT(7, 5), 5.5f);
   EXPECT_FLOAT_EQ(rb::RESBEDCOND(7, 5), 0.1f * 200.0f * 200.0f / 0.5f);
   // The first day's budget books the reservoirs' leakage.
   ASSERT_EQ(stop_status([] { qlnk_karstel_step(); }), -1) << p.get("karstel.lst");
@@ -189,14 +189,14 @@ TEST(QlnkCells, BadLinkFilesStopNamingFileAndLine) {
        "qlnk.hrucells line 109: link record of HRU 2, which is not a linked HRU or comes after the records of a higher HRU"},
       {"qlnk.chancells", "1     0.5         1.0", "1     0.5         0.0",
        "qlnk.chancells line 5: streambed zone 1: bed thickness 0.000000 is not above 0"},
-      {"qlnk.chancells", "  15  1   26.0  1  200.0  1", "  15  1   26.0  1  200.0  2",
+      {"qlnk.chancells", "  15  1   6.0  1  200.0  1", "  15  1   6.0  1  200.0  2",
        "qlnk.chancells line 14: streambed zone 2 is outside 1 to 1 (the zones of the file)"},
-      {"qlnk.chancells", "  15  1   26.0  1  200.0  1", "  15  1   26.0  4  200.0  1",
+      {"qlnk.chancells", "  15  1   6.0  1  200.0  1", "  15  1   6.0  4  200.0  1",
        "qlnk.chancells line 14: channel 4 is outside 1 to 3 (the chandeg channels of object.cnt)"},
-      {"qlnk.chancells", "  15  1   26.0  1  200.0  1", "  15  2   26.0  1  200.0  1",
+      {"qlnk.chancells", "  15  1   6.0  1  200.0  1", "  15  2   6.0  1  200.0  1",
        "qlnk.chancells line 14: layer 2 is outside 1 to 1 (the layers of the KARSTEL grid)"},
       {"riv.txt", "6 0", "5 0", "qlnk.chancells line 19: river cell 6 needs row 6 of the KARSTEL RIV list, which holds 5 rows"},
-      {"qlnk.chancells", "  85  1   24.6  3  200.0  1\n", "",
+      {"qlnk.chancells", "  85  1   4.6  3  200.0  1\n", "",
        "qlnk.chancells: the file ends before river cell 6 (cell, layer, bottom, channel, length, zone)"},
       {"qlnk.drngcells", "95  1  5.0  3  1", "95  1  5.0  3  2",
        "qlnk.drngcells line 15: drain zone 2 is outside 1 to 1 (the zones of the file)"},

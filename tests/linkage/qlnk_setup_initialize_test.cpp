@@ -79,12 +79,12 @@ TEST(QlnkSetup, CoupledExampleStartsKarstelAndReadsItsLinks) {
   EXPECT_FLOAT_EQ(q.hru_cell_area_frac(1), 1.0f);
   EXPECT_FLOAT_EQ(q.hru_cell_hru_frac(1), 40000.0f / 1200000.0f);
 
-  // Drains: rows 1 and 2 of the drain list, 5 m below the top of 30 m, in force.
+  // Drains: rows 1 and 2 of the drain list, 5 m below the top of 10 m, in force.
   const auto& drn = karstel_boundary_lists::DRNLIST;
   EXPECT_EQ(q.drain_switch, 1);
   ASSERT_EQ(q.drain_count, 2);
   EXPECT_EQ(drn.NACT, 2);
-  const float row1[] = {1.0f, 10.0f, 5.0f, 25.0f, 100.0f};
+  const float row1[] = {1.0f, 10.0f, 5.0f, 5.0f, 100.0f};
   for (int v = 1; v <= 5; ++v) EXPECT_EQ(drn.ROWS(v, 1), row1[v - 1]) << v;
   EXPECT_EQ(drn.ROWS(3, 2), 6.0f);
   EXPECT_EQ(q.drain_channel(1), 3);
