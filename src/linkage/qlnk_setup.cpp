@@ -1,8 +1,10 @@
 // Set-up of the watershed-KARSTEL coupling: KARSTEL's own set-up, the link files, the linkage's
 // work grids and output files, and whether KV4N carries nitrate and phosphorus in this run.
+#include <algorithm>
 #include <string>
 
 #include "control/object_counts_module.h"
+#include "input/soil_db.h"
 #include "karstel/framework/karstel_day_clock.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
@@ -52,6 +54,14 @@ void create_water_grids() {
   q.gwsoil_grid.allocate(1, gb::NCOL, 1, gb::NROW, 0.0f);
 }
 
+// Soil layers of the per-HRU groundwater-to-soil masses: the deepest soil of the database, and
+// never fewer than 20.
+int soil_layers_most() {
+  int most = 20;
+  for (const auto& soil : db_module::soildb) most = std::max(most, soil.nly);
+  return most;
+}
+
 // The daily grids and per-HRU masses of nitrate-N (species 1) and phosphorus (species 2).
 void create_transport_grids() {
   auto& q = qlnk_module::qlnk_control;
@@ -61,7 +71,7 @@ void create_transport_grids() {
     grid->allocate(1, gb::NCOL, 1, gb::NROW, 1, 2, 0.0f);
   }
   q.denit_grid.allocate(1, gb::NCOL, 1, gb::NROW, 1, gb::NLAY, 0.0f);
-  q.hru_gwsoil_layer_load.allocate(1, nhru, 1, 20, 1, 2, 0.0f);
+  q.hru_gwsoil_layer_load.allocate(1, nhru, 1, soil_layers_most(), 1, 2, 0.0f);
   q.hru_leach_load.allocate(1, nhru, 1, 2, 0.0f);
   q.hru_leach_lagged.allocate(1, nhru, 1, 2, 0.0f);
 }

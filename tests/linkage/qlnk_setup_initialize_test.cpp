@@ -8,6 +8,7 @@
 #include <string>
 
 #include "control/object_counts_module.h"
+#include "input/soil_db.h"
 #include "karstel/boundary/gwf2res7.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
 #include "karstel/framework/karstel_day_clock.h"
@@ -117,6 +118,9 @@ TEST(QlnkSetup, TransportNameFileSwitchesKv4nOnAndCreatesItsGrids) {
           "p 100.0 100.0 2 0 0 0 0 2 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
     f.put("qlnk.hrucells", "title\ntitle\n0\n1.0\nswitch\n0\nlinked\n0\nlinks\nlinks\n");
   });
+  // A soil of 25 layers in the database: the groundwater-to-soil masses have room for them all.
+  db_module::soildb.allocate(0, 1);
+  db_module::soildb(1).nly = 25;
   ASSERT_EQ(stop_status([] { qlnk_initialize(); }), -1) << p.get("karstel.lst");
   const std::string log = p.get("qlnk_log");
   EXPECT_TRUE(has_exact_lines(log, {"",
@@ -144,6 +148,7 @@ TEST(QlnkSetup, TransportNameFileSwitchesKv4nOnAndCreatesItsGrids) {
   EXPECT_EQ(q.hru_cell_count.size(), 0);
   EXPECT_EQ(q.hru_leach_load.size(), 0u);
   EXPECT_EQ(q.hru_gwsoil_layer_load.size(), 0u);
+  EXPECT_EQ(q.hru_gwsoil_layer_load.extent(2), 25);
   EXPECT_EQ(q.hru_gwet_demand.size(), 0);
   // Without "qlnk.drngcells" the drain list is the model's own.
   EXPECT_EQ(q.drain_switch, 0);
