@@ -77,6 +77,19 @@ TEST(CoupledRun, ExampleSetsUpTheLinkageAndRunsItsDays) {
   EXPECT_NE(lst.find(" MAXIMUM OF      2 ACTIVE DRAINS AT ONE TIME"), std::string::npos) << lst;
 }
 
+TEST(CoupledRun, KarstelObjectsComeFromTheWrittenFileWhateverFileCioNames) {
+  e2e::ProjectRun run("examples/coupled");
+  std::string cio = test_support::read_file(run.dir() / "file.cio");
+  ASSERT_NE(cio.find("karstel.con"), std::string::npos);
+  cio.replace(cio.find("karstel.con"), 11, "null");
+  run.write_file("file.cio", cio);
+  run.write_file("time.sim",
+                 "time.sim: one day\nday_start  yrc_start   day_end   yrc_end      step\n"
+                 "        1       2023         1      2023         1\n");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  EXPECT_EQ(lines_of(run.file("karstel.con")).size(), 8u);
+}
+
 TEST(CoupledRun, ExampleAquiferStepsThroughItsFirstDaysInBalance) {
   test_support::TestFolder run("examples/coupled", true);
   ASSERT_EQ(test_support::run_karstel_days(5), -1) << run.get("karstel.lst");
