@@ -17,6 +17,16 @@ struct GWFLOW_SETUP_ROUTINES {
 };
 extern GWFLOW_SETUP_ROUTINES gwflow_setup_routines;
 
+// The linkage set-up that the connection set-up runs when KARSTEL objects exist: KARSTEL and the
+// link files, then the river cells (which write "karstel.con", read next). Replaceable, so that
+// tests of the command order can run KARSTEL objects of their own connection file without a
+// KARSTEL model.
+struct KARSTEL_SETUP_ROUTINES {
+  void (*initialize)();
+  void (*chancells_read)();
+};
+extern KARSTEL_SETUP_ROUTINES karstel_setup_routines;
+
 // The pieces of hyd_connect, in their order (also used on their own by tests and benchmarks).
 void number_objects();
 // Stops the run when a connection file read from the inputs is missing or holds fewer object

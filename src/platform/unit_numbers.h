@@ -199,6 +199,11 @@ inline constexpr int QLNK_CONC_YR_UNIT = 30503;      // "qlnk_out_zt_conc_yr"
 inline constexpr int QLNK_FLUX_MO_BASE = 30600;      // "qlnk_out_qk_*_mo": 30600 .. 30609
 inline constexpr int QLNK_LOAD_MO_BASE = 30650;      // "qlnk_out_zt_*_mo": 30650 .. 30656
 inline constexpr int QLNK_YEARLY_OFFSET = 100;
+inline constexpr int QLNK_HRUCELLS_UNIT = 6004;  // "qlnk.hrucells"
+// "qlnk.chancells", "qlnk.canalcells", "qlnk.drngcells" and "qlnk.resvcells" in turn, and the
+// written "karstel.con": the units of the gwflow channel links, each closed again once read.
+inline constexpr int QLNK_LINK_UNIT = GWFLOW_CHANCELLS_UNIT;  // 1280
+inline constexpr int KARSTEL_CON_UNIT = GWFLOW_CON_UNIT;      // 1281
 
 // KARSTEL
 inline constexpr int KARSTEL_NAMEFILE_UNIT = 0;  // the name file, while set-up reads it

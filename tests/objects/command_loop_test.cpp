@@ -177,8 +177,12 @@ TEST(CommandLoop, GroundwaterModelsRunOnceADayWhateverTheOrder) {
   // The gwflow objects of the connection file above, without the gwflow inputs.
   const GWFLOW_SETUP_ROUTINES setup = gwflow_setup_routines;
   gwflow_setup_routines = {[] {}, [] {}};
+  // Likewise the KARSTEL objects, without a KARSTEL model and link files.
+  const KARSTEL_SETUP_ROUTINES linkage = karstel_setup_routines;
+  karstel_setup_routines = {[] {}, [] {}};
   hyd_connect();
   gwflow_setup_routines = setup;
+  karstel_setup_routines = linkage;
   const GROUNDWATER_DAY_ROUTINES saved = groundwater_day;
   groundwater_day = {[] { ++gwflow_runs; }, [] { ++karstel_runs; }};
   gwflow_runs = karstel_runs = 0;
@@ -203,7 +207,10 @@ TEST(CommandLoop, ExchangeValuesAreSummedAlongTheLinksAndLiveOneDay) {
   p.put("channel.con", con_file(con_line(1, "c1", 1.0f, "out 1 tot 1.0") + con_line(2, "c2", 1.0f, "out 1 tot 0.5")));
   p.put("outlet.con", con_file(con_line(1, "o1", 1.0f)));
   p.put("karstel.con", con_file(con_line(1, "k1", 1.0f)));
+  const KARSTEL_SETUP_ROUTINES linkage = karstel_setup_routines;
+  karstel_setup_routines = {[] {}, [] {}};
   hyd_connect();
+  karstel_setup_routines = linkage;
   for (int m = 1; m <= 7; ++m) {
     spatial_object(oc().first_cha).aux_out(m) = static_cast<float>(m);
     spatial_object(oc().first_cha + 1).aux_out(m) = 10.0f;

@@ -20,9 +20,6 @@ namespace rb = res_reservoir_block;
 namespace {
 
 const plat::Chr<16> TERM(" RESERV. LEAKAGE");
-// The unit that marks the package in use when the linkage supplies the reservoirs.
-constexpr int LINKED_UNIT = 54321;
-
 bool linked() { return qlnk_module::qlnk_control.resv_switch == 1; }
 
 // Reservoir of column (j, i), 0 for none.
@@ -288,16 +285,15 @@ void GWF2RES7DEALLOC(int IGRID) {
   reset_res_reservoir_block();
 }
 
+bool res_in_use() { return linked() || karstel_unit_table::unit(karstel_unit_table::Slot::RES) > 0; }
+
 void res_link_reservoirs(int NCELLS) {
-  namespace ut = karstel_unit_table;
-  const int slot = ut::slot_number(ut::Slot::RES);
-  if (ut::IUNIT(slot) > 0 && ut::IUNIT(slot) != LINKED_UNIT) {
+  if (karstel_unit_table::unit(karstel_unit_table::Slot::RES) > 0) {
     plat::wfmt(gb::ILISTUNIT,
                "(1X,/1X,'THE NAME FILE LISTS A RESERVOIR FILE AND THE WATERSHED LINKAGE SUPPLIES RESERVOIRS;',"
                "' ONLY ONE OF THEM MAY -- STOP EXECUTION')");
     USTOPMSG("A reservoir file and the linkage's reservoir cells cannot both be used (see the KARSTEL listing file)");
   }
-  ut::IUNIT(slot) = LINKED_UNIT;
   rb::RESCOUNT = NCELLS;
   rb::RESCONNOPT = 1;
   rb::RESCBUNIT = 0;

@@ -17,10 +17,14 @@ void SGWF2RES7SETPTRS(int IGRID);
 
 // Reservoirs supplied by the watershed linkage, one per listed grid cell, connected to the top
 // layer: res_link_reservoirs creates NCELLS of them (a reservoir file listed in the name file as
-// well stops the run) and marks the package as in use; res_link_cell places reservoir n on cell
-// CELL (numbered row by row, columns fastest) with its stage, land surface and bed; each day
-// res_link_stage sets its stage from the linked watershed reservoir's volume (m3) and surface
-// area (ha), the land surface when that area is 0.
+// well stops the run); res_link_cell places reservoir n on cell CELL (numbered row by row,
+// columns fastest) with its stage, land surface and bed; each day res_link_stage sets its stage
+// from the linked watershed reservoir's volume (m3) and surface area (ha), the land surface when
+// that area is 0. The linkage's switch resv_switch, not a unit of the name file, then runs the
+// package's phases.
+// True when the package's phases run: the name file lists a reservoir file, or the linkage
+// supplies the reservoirs.
+bool res_in_use();
 void res_link_reservoirs(int NCELLS);
 void res_link_cell(int n, int CELL, float stage, float landsurf, float bedthick, float bedk);
 void res_link_stage(int n, float volume, float area);

@@ -175,7 +175,7 @@ void GWF2ENDRUN() {
   }
   if (u(UPW) > 0) GWF2UPW1DEALLOC(g);
   if (u(FHB) > 0) GWF2FHB7DEALLOC(g);
-  if (u(RES) > 0) GWF2RES7DEALLOC(g);
+  if (res_in_use()) GWF2RES7DEALLOC(g);
   if (u(STR) > 0) GWF2STR7DEALLOC(g);
   if (u(IBS) > 0) GWF2IBS7DEALLOC(g);
   if (u(CHD) > 0) GWF2CHD7DEALLOC(g);

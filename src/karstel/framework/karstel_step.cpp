@@ -124,7 +124,7 @@ void advance(int KPER, int KSTP, int g) {
   if (u(UPW) > 0) GWF2UPW1AD(g);
   if (u(CHD) > 0) GWF2CHD7AD(KPER, g);
   if (u(BCF6) > 0) GWF2BCF7AD(KPER, g);
-  if (u(RES) > 0) GWF2RES7AD(KSTP, KPER, g);
+  if (res_in_use()) GWF2RES7AD(KSTP, KPER, g);
   if (u(LPF) > 0) GWF2LPF7AD(KPER, g);
   if (u(HUF2) > 0) GWF2HUF7AD(KPER, g);
   if (u(FHB) > 0) GWF2FHB7AD(g);
@@ -168,7 +168,7 @@ void formulate(int ITEROUT, int KPER, int KSTP, int g) {
   if (u(GHB) > 0) GWF2GHB7FORMULATE(g);
   if (u(RCH) > 0) with_lake_switch(karstel_areal_stress_arrays::NRCHOP, g, [&] { GWF2RCH7FORMULATE(g); });
   if (u(FHB) > 0) GWF2FHB7FORMULATE(g);
-  if (u(RES) > 0) GWF2RES7FORMULATE(g);
+  if (res_in_use()) GWF2RES7FORMULATE(g);
   if (u(STR) > 0) GWF2STR7FORMULATE(g);
   if (u(IBS) > 0) GWF2IBS7FORMULATE(KPER, g);
   if (u(ETS) > 0) GWF2ETS7FORMULATE(g);
@@ -262,7 +262,7 @@ void budgets(int KPER, int KSTP, int g) {
   if (u(GHB) > 0) GWF2GHB7BUDGET(KSTP, KPER, g);
   if (u(RCH) > 0) with_lake_switch(karstel_areal_stress_arrays::NRCHOP, g, [&] { GWF2RCH7BUDGET(KSTP, KPER, g); });
   if (u(FHB) > 0) GWF2FHB7BUDGET(KSTP, KPER, g);
-  if (u(RES) > 0) GWF2RES7BUDGET(KSTP, KPER, g);
+  if (res_in_use()) GWF2RES7BUDGET(KSTP, KPER, g);
   if (u(STR) > 0) GWF2STR7BUDGET(KSTP, KPER, g);
   if (u(IBS) > 0) GWF2IBS7BUDGET(KSTP, KPER, g);
   if (u(ETS) > 0) GWF2ETS7BUDGET(KSTP, KPER, g);
@@ -298,7 +298,7 @@ void flow_link(int KPER, int KSTP, int g) {
   if (u(RIV) > 0) LMT_WRITE_RIV(f, n, KSTP, KPER, g);
   if (u(GHB) > 0) LMT_WRITE_GHB(f, n, KSTP, KPER, g);
   if (u(STR) > 0) LMT_WRITE_STR(f, n, KSTP, KPER, g);
-  if (u(RES) > 0) LMT_WRITE_RES(f, n, KSTP, KPER, g);
+  if (res_in_use()) LMT_WRITE_RES(f, n, KSTP, KPER, g);
   if (u(FHB) > 0) LMT_WRITE_FHB(f, n, KSTP, KPER, g);
   if (u(MNW1) > 0) LMT_WRITE_MNW1(f, n, KSTP, KPER, g);
   if (u(MNW2) > 0) LMT_WRITE_MNW2(f, n, KSTP, KPER, g);

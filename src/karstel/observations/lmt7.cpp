@@ -1103,8 +1103,10 @@ void LMT_READ(int INUNIT_RESERVED, int IGRID) {
     lmt_error(IOUT, "ERROR IN LMT PACKAGE INPT DATA:", "Both EVT and ETS Packages are used in flow simulation;",
               "Only one is allowed in the same transport simulation.");
   const int mnw = u(Slot::MNW2) != 0 ? u(Slot::MNW2) : u(Slot::MNW1);
+  // Reservoirs supplied by the watershed linkage have no unit of their own; their term is still written.
+  const int res_term = u(Slot::RES) > 0 ? u(Slot::RES) : (res_in_use() ? 1 : 0);
   const int items[21] = {u(Slot::WEL), u(Slot::DRN), u(Slot::RCH), u(Slot::EVT), u(Slot::RIV),  u(Slot::GHB),
-                         nch,          lm::IALLSTEADY, gb::NPER,   u(Slot::STR), u(Slot::RES),  u(Slot::FHB),
+                         nch,          lm::IALLSTEADY, gb::NPER,   u(Slot::STR), res_term,      u(Slot::FHB),
                          u(Slot::DRT), u(Slot::ETS), u(Slot::SUB), u(Slot::IBS), u(Slot::LAK), mnw,
                          u(Slot::SWT), u(Slot::SFR), u(Slot::UZF)};
   if (fmt == 0) {

@@ -146,8 +146,11 @@ TEST(Reservoirs, ReaderStops) {
 TEST(Reservoirs, ReservoirsOfTheLinkage) {
   Grid grid;
   grid.setup();
+  qlnk_module::qlnk_control.resv_switch = 1;
   res_link_reservoirs(2);
-  EXPECT_EQ(ut::unit(ut::Slot::RES), 54321);
+  // The linkage's switch runs the package; no unit stands in the unit table for it.
+  EXPECT_EQ(ut::unit(ut::Slot::RES), 0);
+  EXPECT_TRUE(res_in_use());
   res_link_cell(1, 1, 0.0f, 6.0f, 0.5f, 2.0f);
   res_link_cell(2, 5, 0.0f, 4.0f, 1.0f, 1.0f);
   EXPECT_EQ(rb::RESLOC(2, 2), 2);
