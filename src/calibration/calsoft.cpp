@@ -7,19 +7,20 @@
 #include "calibration/calibration_module.h"
 #include "calibration/calsoft_steps.h"
 #include "calibration/soft_calibration_module.h"
+#include "control/basin_module.h"
 #include "control/object_counts_module.h"
 #include "control/time_control.h"
+#include "control/time_module.h"
+#include "gwflow/gwflow_setup.h"
 #include "hru/hru_lte_module.h"
+#include "hru/hru_module.h"
+#include "input/hru_hydrology_module.h"
+#include "output/landscape/landscape_output_module.h"
 #include "platform/format.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
-#include "control/basin_module.h"
-#include "control/time_module.h"
-#include "gwflow/gwflow_setup.h"
-#include "hru/hru_module.h"
-#include "output/landscape/landscape_output_module.h"
 #include "water_bodies/vk_channel_module.h"
 
 void calsoft_rerun() {
@@ -90,7 +91,24 @@ void hru_out_cal_write() {
   }
 }
 
-// One copy of "hydrology-cal.hyd": title, heading and the HRUs' hydrology values as they stand.
+namespace {
+
+// The HRU keeps the lateral-flow lag factor 1 - exp(-1 / t) of the travel time t (days) that its
+// hydrology record gives; the file receives the travel time back. A record without a travel
+// time (0) had the factor worked out per HRU from its soil and slope: it stays 0, so that each
+// HRU naming the record works it out again.
+float lat_travel_days(const hru_module::HRU_RECORD& h) {
+  const auto& hyd = hru_hydrology_module::hyd_db;
+  if (hyd.in_bounds(h.db.hyd) && !(hyd(h.db.hyd).lat_ttime > 0.0f)) return hyd(h.db.hyd).lat_ttime;
+  const float f = h.lat_ttime;
+  if (!(f > 0.0f) || !(f < 1.0f)) return 0.0f;
+  return static_cast<float>(-1.0 / std::log1p(-static_cast<double>(f)));
+}
+
+}  // namespace
+
+// One copy of "hydrology-cal.hyd": title, heading and the HRUs' hydrology values as they stand,
+// each in the units of the hydrology file, so that the file serves as one.
 void hydrology_cal_write() {
   const int u = plat::HYDROLOGY_CAL_UNIT;
   ensure_open(u, "hydrology-cal.hyd");
@@ -106,7 +124,7 @@ void hydrology_cal_write() {
   for (int j = 1; j <= n && j <= hru_module::hru.ubound(); ++j) {
     const auto& h = hru_module::hru(j);
     plat::ListWriter w(u);
-    w << h.hyd_name << h.lat_ttime << h.lat_sed << h.canmx << h.esco << h.epco << h.erorgn << h.erorgp << h.cn3_swf
+    w << h.hyd_name << lat_travel_days(h) << h.lat_sed << h.canmx << h.esco << h.epco << h.erorgn << h.erorgp << h.cn3_swf
       << h.biomix << h.perco << h.lat_orgn << h.lat_orgp << h.petco << h.latq_co << h.perco_lim;
   }
 }

@@ -2,6 +2,7 @@
 // the calibrated parameter files it writes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -41,7 +42,7 @@ class CalsoftDriver : public ::testing::Test {
       auto& h = hru_module::hru(j);
       const float f = static_cast<float>(j);
       h.hyd_name = j == 1 ? "hyd_crop" : "hyd_grass";
-      h.lat_ttime = 1.5f * f;
+      h.lat_ttime = 1.0f - std::exp(-1.0f / (2.5f * f));  // lag factor of a travel time of 2.5 f days
       h.lat_sed = 0.01f * f;
       h.canmx = 2.0f + f;
       h.esco = 0.123456f * f;
@@ -150,9 +151,10 @@ TEST_F(CalsoftDriver, HydrologyFileReadsBackAsTheValuesUsed) {
     EXPECT_EQ(y.name, h.hyd_name);
     const float got[] = {y.lat_ttime, y.lat_sed, y.canmx,  y.esco,     y.epco,     y.erorgn, y.erorgp,
                          y.cn3_swf,   y.biomix,  y.perco,  y.lat_orgn, y.lat_orgp, y.petco,  y.latq_co};
-    const float used[] = {h.lat_ttime, h.lat_sed, h.canmx,  h.esco,     h.epco,     h.erorgn, h.erorgp,
+    // The travel time (days) of the HRU's lag factor, as the hydrology file gives it.
+    const float used[] = {2.5f * static_cast<float>(j), h.lat_sed, h.canmx,  h.esco,     h.epco,     h.erorgn, h.erorgp,
                           h.cn3_swf,   h.biomix,  h.perco,  h.lat_orgn, h.lat_orgp, h.petco,  h.latq_co};
-    for (int k = 0; k < 14; ++k) EXPECT_NEAR(got[k], used[k], 1.0e-6f * (1.0f + used[k])) << k;
+    for (int k = 0; k < 14; ++k) EXPECT_NEAR(got[k], used[k], 2.0e-6f * (1.0f + used[k])) << k;
   }
   const auto lines = test_support::lines_of(dir.get("hydrology-cal.hyd"));
   ASSERT_EQ(lines.size(), 4u);
