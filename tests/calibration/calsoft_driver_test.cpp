@@ -42,7 +42,7 @@ class CalsoftDriver : public ::testing::Test {
       auto& h = hru_module::hru(j);
       const float f = static_cast<float>(j);
       h.hyd_name = j == 1 ? "hyd_crop" : "hyd_grass";
-      h.lat_ttime = 1.0f - std::exp(-1.0f / (2.5f * f));  // lag factor of a travel time of 2.5 f days
+      h.lat_ttime = 1.0f - std::exp(-1.0f / 2.5f);  // lag factor of a travel time of 2.5 days
       h.lat_sed = 0.01f * f;
       h.canmx = 2.0f + f;
       h.esco = 0.123456f * f;
@@ -138,11 +138,17 @@ TEST_F(CalsoftDriver, SwitchesDecideWhichFilesReceiveWhat) {
 }
 
 TEST_F(CalsoftDriver, HydrologyFileReadsBackAsTheValuesUsed) {
+  // HRU 2's record gives no travel time: the set-up worked its lag out from the soil, and the
+  // file keeps the 0 that asks for it again.
+  namespace hh = hru_hydrology_module;
+  hh::hyd_db.allocate(0, 2);
+  hh::hyd_db(1).lat_ttime = 2.5f;
+  hru_module::hru(1).db.hyd = 1;
+  hru_module::hru(2).db.hyd = 2;
   hydrology_cal_write();
   plat::close_all_units();
   input_file_module::input_file_names.hru_hydrology.hydrology_hyd = "hydrology-cal.hyd";
   hydrology_hyd_read();
-  namespace hh = hru_hydrology_module;
   ASSERT_GE(hh::hyd_db.ubound(), 2);
   for (int j = 1; j <= 2; ++j) {
     const auto& h = hru_module::hru(j);
@@ -152,7 +158,7 @@ TEST_F(CalsoftDriver, HydrologyFileReadsBackAsTheValuesUsed) {
     const float got[] = {y.lat_ttime, y.lat_sed, y.canmx,  y.esco,     y.epco,     y.erorgn, y.erorgp,
                          y.cn3_swf,   y.biomix,  y.perco,  y.lat_orgn, y.lat_orgp, y.petco,  y.latq_co};
     // The travel time (days) of the HRU's lag factor, as the hydrology file gives it.
-    const float used[] = {2.5f * static_cast<float>(j), h.lat_sed, h.canmx,  h.esco,     h.epco,     h.erorgn, h.erorgp,
+    const float used[] = {j == 1 ? 2.5f : 0.0f, h.lat_sed, h.canmx,  h.esco,     h.epco,     h.erorgn, h.erorgp,
                           h.cn3_swf,   h.biomix,  h.perco,  h.lat_orgn, h.lat_orgp, h.petco,  h.latq_co};
     for (int k = 0; k < 14; ++k) EXPECT_NEAR(got[k], used[k], 2.0e-6f * (1.0f + used[k])) << k;
   }
