@@ -43,47 +43,6 @@ inline plat::Array1<LANDSCAPE_ELEMENT> lsu_elements;   // 1..lsu_elem_count, by 
 // 4 and 6 channel sediment ...), each "y" or "n".
 inline plat::Array1<plat::Chr<1>> cal_codes = plat::Array1<plat::Chr<1>>(1, 8, plat::Chr<1>("n"));
 
-// A soft-calibration record of 171 reals (water balance by land use, HRU hydrology) or of 50
-// reals (channel sediment), positions from 1.
-template <int N>
-struct CAL_VALUES {
-  float val[N] = {};
-  float& operator()(int i) {
-    PLAT_CHECK_BOUND("soft-calibration record", i, 1, N);
-    return val[i - 1];
-  }
-};
-
-// Per calibration region: the land-use water-balance records and the HRU-hydrology records.
-struct LS_CAL_REGION {
-  int lum_num = 0;
-  plat::Array1<CAL_VALUES<171>> lum;
-  int hyd_num = 0;
-  plat::Array1<CAL_VALUES<171>> hyd;
-};
-
-// Sums of one plant's harvests in a plant-growth region.
-struct PLANT_GRO_SUM {
-  plat::Chr<16> name = "default";
-  float yield = 0.0f;
-  float area = 0.0f;
-};
-struct PLANT_GRO_ENTRY {
-  float harv_count = 0.0f;  // harvests summed
-  int n_avg = 0;            // averages completed
-  PLANT_GRO_SUM sum;
-  float yield_ave = 0.0f;
-};
-struct PLANT_CAL_REGION {
-  int num = 0;
-  plat::Array1<PLANT_GRO_ENTRY> plants;
-};
-
-struct CH_CAL_REGION {
-  int num = 0;
-  plat::Array1<CAL_VALUES<50>> ord;
-};
-
 // One parameter change being applied to an object: the parameter name (its first 16
 // characters), the change type ("absval", "abschg", "pctchg" or "relchg"), the object number,
 // the layer or action index, the change value, the parameter definition's number and its limits.
@@ -139,10 +98,6 @@ inline plat::Array1<UPDATE_PARAMETERS> cal_upd = plat::Array1<UPDATE_PARAMETERS>
 // "y" when a hard-calibration re-run follows the first run (and the initial state is saved).
 inline plat::Chr<1> cal_hard = "n";
 
-inline plat::Array1<LS_CAL_REGION> lscal;
-inline plat::Array1<PLANT_CAL_REGION> plcal;
-inline plat::Array1<CH_CAL_REGION> chcal;
-
 inline void reset_calibration_module() {
   run_label = " Original Simulation     ";
   cal_adjust_value = 0.0f;
@@ -153,9 +108,6 @@ inline void reset_calibration_module() {
   lsu_units = {};
   lsu_elements = {};
   cal_codes = plat::Array1<plat::Chr<1>>(1, 8, plat::Chr<1>("n"));
-  lscal = {};
-  plcal = {};
-  chcal = {};
   cal_parms_count = 0;
   cal_parms = plat::Array1<CALIBRATION_PARAMETER>(0, 0);
   cal_upd_count = 0;

@@ -62,6 +62,11 @@ struct REGION_WB_CALIB {
   plat::Chr<16> name = "default";
   int lum_count = 0;
   plat::Array1<LANDUSE_WB_CALIB> lum;  // 1..land uses of the region
+  // The hru_lte soft data keep the region's hru_lte elements here, with their areas (ha): the
+  // region's HRU list numbers HRUs, not elements.
+  int elem_count = 0;
+  plat::Array1<int> elems;      // 1..elem_count, hru_lte element numbers
+  plat::Array1<float> elem_ha;  // 1..elem_count
 };
 
 // One line of "wb_parms.sft" or "ch_sed_parms.sft": bounds of a parameter's adjustment and value.
@@ -107,6 +112,8 @@ struct CH_SED_REGION {
 
 inline plat::Array1<CALIB_REGION_DEF> wb_regions;  // 0..wb_region_count, 0 the default
 inline plat::Array1<REGION_WB_CALIB> wb_soft;      // 0..wb_region_count
+// The same regions and land-use targets for the hru_lte elements, built when switch 2 is on.
+inline plat::Array1<REGION_WB_CALIB> wb_soft_lte;  // 0..wb_region_count
 inline int wb_region_count = 0;
 inline plat::Array1<WB_CALIB_PARM> wb_parms;       // 1..wb_parms_count (0 only when absent)
 inline int wb_parms_count = 0;
@@ -140,6 +147,7 @@ inline int cal_lum_count = 0;
 inline void reset_soft_calibration_module() {
   wb_regions = {};
   wb_soft = {};
+  wb_soft_lte = {};
   wb_region_count = 0;
   wb_parms = {};
   wb_parms_count = 0;

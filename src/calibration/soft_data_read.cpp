@@ -3,6 +3,7 @@
 // channel-sediment regions, targets and bounds.
 #include "calibration/soft_data_read.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "calibration/soft_calibration_module.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
+#include "hru/hru_lte_module.h"
 #include "input/element_list.h"
 #include "input/table_reader.h"
 #include "platform/stop.h"
@@ -68,12 +70,6 @@ void calsoft_codes_read() {
     for (int k = 1; k <= 8; ++k) r >> cal::cal_codes(k);
     dbio::read_ok(r, dbio::OnBad::warn);
   }
-  // The hru_lte elements have no soft data of their own: their calibration cannot run.
-  if (cal::cal_codes(2) == "y") {
-    plat::warning(std::string(plat::rtrim(name)) +
-                  ": switch 2 (hru_lte hydrology) is refused: no soft data of the hru_lte elements exist; it is set to n");
-    cal::cal_codes(2) = "n";
-  }
   bool on = !(cal::cal_codes(1) == "n");
   for (int k = 2; k <= 8; ++k) on = on || cal::cal_codes(k).view() == "y";
   if (on) cal::cal_soft = "y";
@@ -97,6 +93,35 @@ plat::Array1<float> basin_hru_areas(std::string_view file) {
                  input_file_module::input_file_names.regions.ls_unit_ele.str() + " has no hru element for HRU " +
                  std::to_string(t));
   return ha;
+}
+
+// The hru_lte soft data: every region's land uses with their targets, and the hru_lte elements
+// of the region with their areas (ha). A region named "basin", or the only region, holds every
+// element; other regions list HRUs only and so hold no element.
+void wb_soft_lte_build() {
+  namespace hl = hru_lte_module;
+  const int n = cal::wb_region_count;
+  cal::wb_soft_lte.allocate(0, n);
+  const int nlte = std::min(object_counts_module::object_counts.hru_lte, hl::hlt.allocated() ? hl::hlt.ubound() : 0);
+  for (int i = 1; i <= n; ++i) {
+    const auto& src = cal::wb_soft(i);
+    auto& lte = cal::wb_soft_lte(i);
+    lte.name = cal::wb_regions(i).name;
+    lte.lum_count = src.lum_count;
+    lte.lum.allocate(1, src.lum_count);
+    for (int j = 1; j <= src.lum_count && j <= src.lum.ubound(); ++j) {
+      lte.lum(j).name = src.lum(j).name;
+      lte.lum(j).target = src.lum(j).target;
+    }
+    if (!(cal::wb_regions(i).name == "basin") && n != 1) continue;
+    lte.elem_count = nlte;
+    lte.elems.allocate(1, nlte);
+    lte.elem_ha.allocate(1, nlte);
+    for (int e = 1; e <= nlte; ++e) {
+      lte.elems(e) = e;
+      lte.elem_ha(e) = 100.0f * hl::hlt(e).area_km2;
+    }
+  }
 }
 
 }  // namespace
@@ -160,6 +185,7 @@ void water_balance_sft_read() {
     }
     if (!more) break;
   }
+  if (cal::cal_codes(2) == "y") wb_soft_lte_build();
 }
 
 void wb_parms_sft_read() {

@@ -1,5 +1,6 @@
 // The soft-calibration sums hold one value per printed year; at the end of a run they become
-// average-annual values, dividing by the same printed years.
+// average-annual values, dividing by the same printed years. The time loop calls this once at
+// the end of every run, the main run and each calibration re-run.
 #include "calibration/soft_sums.h"
 
 #include "calibration/calibration_module.h"
@@ -23,6 +24,18 @@ void soft_sums_end_average() {
         auto& s = lu.run_sum;
         // Sediment stays the run total.
         for (float* v : {&s.srr, &s.lfr, &s.pcr, &s.etr, &s.tfr, &s.wyld, &s.bflow}) *v /= yrs;
+      }
+    }
+  }
+  if (codes(2) == "y") {
+    for (int i = 1; i <= cal::wb_region_count && i <= cal::wb_soft_lte.ubound(); ++i) {
+      auto& soft = cal::wb_soft_lte(i);
+      for (int j = 1; j <= soft.lum_count && j <= soft.lum.ubound(); ++j) {
+        auto& lu = soft.lum(j);
+        lu.precip /= yrs;
+        lu.precip_aa = lu.precip;
+        auto& s = lu.run_sum;
+        for (float* v : {&s.srr, &s.lfr, &s.pcr, &s.etr, &s.tfr}) *v /= yrs;
       }
     }
   }

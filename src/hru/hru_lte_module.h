@@ -52,6 +52,7 @@ struct HRU_LTE_ELEMENT {
   int iplant = 0;    // "plants.plt" record, 0 not found
   float area_km2 = 0.0f;
   float cn2 = 0.0f;
+  float cn3_swf = 0.0f;   // wet point of the retention curve, as in the record; soft calibration changes it
   float soildep = 0.0f;
   float etco = 0.0f;
   float revapc = 0.0f;

@@ -105,6 +105,7 @@ void read_hru_lte_hru() {
     e.bio_fac = d.bio_fac;
     e.plant = d.plant;
     e.cn2 = std::clamp(d.cn2, 35.0f, 98.0f);
+    e.cn3_swf = d.cn3_swf;
     const bool first = !converted[static_cast<std::size_t>(ob.props)];
     if (first) d.abf = std::exp(-d.abf);
 

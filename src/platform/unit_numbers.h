@@ -97,6 +97,7 @@ inline constexpr int FDC_UNIT = 6000;              // "flow_duration_curve.out"
 inline constexpr int HRU_OUT_CAL_UNIT = 4999;      // "hru-out.cal"
 inline constexpr int HRU_NEW_CAL_UNIT = 5000;      // "hru-new.cal"
 inline constexpr int HYDROLOGY_CAL_UNIT = 5001;    // "hydrology-cal.hyd"
+inline constexpr int HRU_LTE_CAL_LOG_UNIT = 4304;  // "hru_lte_cal.log", the hru_lte calibration runs
 inline constexpr int BASIN_AQU_BASE = 2090;        // "basin_aqu_*"
 inline constexpr int BASIN_RES_BASE = 2100;        // "basin_res_*"
 inline constexpr int BASIN_CHA_BASE = 2110;        // "basin_cha_*"

@@ -56,7 +56,7 @@ TEST_F(SoftDataRead, SwitchesSetTheSoftCalibrationFlag) {
       {"n n n n y n n n", "y", "n", false},  // switch 5 has no step but still sets the flag
       {"n n Y n n n n n", "n", "n", false},  // other switches count only when exactly "y"
       {"n n n n n n n n", "n", "n", false},
-      {"n y n n n n n n", "n", "n", true},   // hru_lte hydrology has no soft data: refused
+      {"n y n n n n n n", "y", "y", false},  // hru_lte hydrology has soft data of its own
   };
   for (const auto& c : cases) {
     reset_all_modules();

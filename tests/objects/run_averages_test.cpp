@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calibration/calibration_module.h"
+#include "calibration/soft_calibration_module.h"
 #include "constituents/constituent_mass_module.h"
 #include "control/module_reset.h"
 #include "control/object_counts_module.h"
@@ -32,53 +33,46 @@ TEST(RunAverages, PesticideStorageAtPrintStart) {
 }
 
 TEST(RunAverages, SoftCalibrationSumsBecomeAverages) {
-  using namespace calibration_module;
+  namespace cal = calibration_module;
   struct Case {
     const char* codes;  // the eight switches
-    float lum23, hyd46, ch27, yield_ave;
+    float land_use, lte, channel;
   };
-  // Sums of 20 over 4 printed years; yields 12 t over 3 harvests.
+  // Sums of 20 over 4 printed years.
   const Case cases[] = {
-      {"nnnnnnnn", 20.0f, 20.0f, 20.0f, 0.0f},
-      {"ynnnnnnn", 5.0f, 20.0f, 20.0f, 0.0f},
-      {"nynnnnnn", 20.0f, 5.0f, 20.0f, 0.0f},
-      {"nnynnnnn", 20.0f, 20.0f, 20.0f, 4.0f},
-      {"nnnnnynn", 20.0f, 20.0f, 5.0f, 0.0f},
-      {"ynnnnynn", 5.0f, 20.0f, 20.0f, 0.0f},  // channel sediment only without the others
+      {"nnnnnnnn", 20.0f, 20.0f, 20.0f},
+      {"ynnnnnnn", 5.0f, 20.0f, 20.0f},
+      {"annnnnnn", 5.0f, 20.0f, 20.0f},
+      {"nynnnnnn", 20.0f, 5.0f, 20.0f},
+      {"nnnynnnn", 5.0f, 20.0f, 20.0f},  // the sediment step reads the land-use sums too
+      {"nnnnnynn", 20.0f, 20.0f, 5.0f},
+      {"ynnnnynn", 5.0f, 20.0f, 20.0f},  // channel sediment only without the others
   };
   for (const auto& c : cases) {
-    for (int k = 1; k <= 8; ++k) cal_codes(k) = std::string(1, c.codes[k - 1]);
+    for (int k = 1; k <= 8; ++k) cal::cal_codes(k) = std::string(1, c.codes[k - 1]);
     time_module::sim_time.yrs_prt = 4.0f;
-    lscal.allocate(1, 1);
-    lscal(1).lum_num = 1;
-    lscal(1).lum.allocate(1, 1);
-    lscal(1).lum(1)(23) = 20.0f;
-    lscal(1).hyd_num = 1;
-    lscal(1).hyd.allocate(1, 1);
-    lscal(1).hyd(1)(46) = 20.0f;
-    plcal.allocate(1, 1);
-    plcal(1).num = 2;
-    plcal(1).plants.allocate(1, 2);
-    plcal(1).plants(1).harv_count = 3.0f;
-    plcal(1).plants(1).sum.yield = 12.0f;
-    chcal.allocate(1, 1);
-    chcal(1).num = 1;
-    chcal(1).ord.allocate(1, 1);
-    chcal(1).ord(1)(27) = 20.0f;
+    cal::wb_region_count = 1;
+    for (auto* soft : {&cal::wb_soft, &cal::wb_soft_lte}) {
+      soft->allocate(0, 1);
+      (*soft)(1).lum_count = 1;
+      (*soft)(1).lum.allocate(1, 1);
+      (*soft)(1).lum(1).run_sum.srr = 20.0f;
+      (*soft)(1).lum(1).precip = 20.0f;
+    }
+    cal::ch_sed_region_count = 1;
+    cal::ch_sed_regions.allocate(1, 1);
+    cal::ch_sed_regions(1).item_count = 1;
+    cal::ch_sed_regions(1).items.allocate(1, 1);
+    cal::ch_sed_regions(1).items(1).run_sum.val[0] = 20.0f;
     calsoft_end_average();
-    EXPECT_FLOAT_EQ(lscal(1).lum(1)(23), c.lum23) << c.codes;
-    if (c.lum23 != 20.0f) {
-      EXPECT_FLOAT_EQ(lscal(1).lum(1)(24), c.lum23) << c.codes;
+    EXPECT_FLOAT_EQ(cal::wb_soft(1).lum(1).run_sum.srr, c.land_use) << c.codes;
+    EXPECT_FLOAT_EQ(cal::wb_soft(1).lum(1).precip, c.land_use) << c.codes;
+    EXPECT_FLOAT_EQ(cal::wb_soft_lte(1).lum(1).run_sum.srr, c.lte) << c.codes;
+    EXPECT_FLOAT_EQ(cal::wb_soft_lte(1).lum(1).precip, c.lte) << c.codes;
+    if (c.lte != 20.0f) {
+      EXPECT_FLOAT_EQ(cal::wb_soft_lte(1).lum(1).precip_aa, c.lte) << c.codes;
     }
-    EXPECT_FLOAT_EQ(lscal(1).hyd(1)(46), c.hyd46) << c.codes;
-    EXPECT_FLOAT_EQ(chcal(1).ord(1)(27), c.ch27) << c.codes;
-    EXPECT_FLOAT_EQ(plcal(1).plants(1).yield_ave, c.yield_ave) << c.codes;
-    EXPECT_EQ(plcal(1).plants(2).n_avg, 0) << c.codes;  // no harvest, nothing changes
-    if (c.yield_ave > 0.0f) {
-      EXPECT_EQ(plcal(1).plants(1).n_avg, 1);
-      EXPECT_EQ(plcal(1).plants(1).sum.name, "default");
-      EXPECT_FLOAT_EQ(plcal(1).plants(1).sum.yield, 0.0f);
-    }
+    EXPECT_FLOAT_EQ(cal::ch_sed_regions(1).items(1).run_sum.val[0], c.channel) << c.codes;
   }
   reset_all_modules();
 }
