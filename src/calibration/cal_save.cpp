@@ -60,6 +60,9 @@ void save_run_state() {
     keep(ch_stor, fp_stor, tot_stor, wet_stor, ch_wb, ch_water, ch_benthic);
     keep(ch_morph_d, ch_morph_m, ch_morph_y, ch_morph_a, ch_wat_d, ch_wat_m, ch_wat_y, ch_wat_a);
     keep(ch_in_d, ch_in_m, ch_in_y, ch_in_a, ch_out_d, ch_out_m, ch_out_y, ch_out_a);
+    // The work records of the channel step keep their masses from one channel and day to the
+    // next (a channel without constituent inflow passes on what the previous one left there).
+    keep(cs_in_work, cs_out_work, cs_tot_work, ht_in, ht_out, ht_in_conc);
   }
   {
     using namespace reservoir_module;
@@ -80,6 +83,7 @@ void save_run_state() {
   {
     using namespace ch_pesticide_module;
     keep(ch_pest_d, ch_pest_m, ch_pest_y, ch_pest_a, bch_pest_d, bch_pest_m, bch_pest_y, bch_pest_a);
+    keep(ch_pest_wrk, pest_frac_sol, pest_frac_sor);
   }
   // The pesticides in the HRUs' soils and on their plants.
   keep(mgt_module::hru_pest);
