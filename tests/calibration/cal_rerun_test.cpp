@@ -30,11 +30,26 @@ std::string rerun_codes_sft(const std::string& ninth) {
   return "codes.sft: switches\nhyd hyd_lte plt sed r5 ch_sed r7 r8 hard\nn n n n n n n n " + ninth + "\n";
 }
 
-// Runs the example project as main does; with `hard` "codes.sft" asks for the hard-calibration
-// re-run.
-RerunFiles rerun_example(bool hard) {
+// Gives the example's HRU soils its salt set, so that salt chemistry and ion exchange run.
+void rerun_salty_soils(const test_support::TestFolder& dir) {
+  dir.put("soil_plant.ini", "soil_plant.ini: salt set of the HRUs\nname value nutrients pest path hmet salt\n"
+                            "sp_salt 0 null null null null soil_salt\n");
+  dir.put("soil_plant.ini_cs", "soil_plant.ini_cs: constituent sets of the HRUs\nname pest path salt hmet cs\n"
+                               "sp_salt null null soil_salt null null\n");
+  EXPECT_TRUE(dir.replace_first("file.cio", "init            plant.ini       null",
+                                "init            plant.ini       soil_plant.ini"));
+  std::string hrus = dir.get("hru-data.hru");
+  for (std::size_t p = hrus.find("_lum  null"); p != std::string::npos; p = hrus.find("_lum  null", p))
+    hrus.replace(p, 10, "_lum  sp_salt");
+  dir.put("hru-data.hru", hrus);
+}
+
+// Runs the example project as main does, with salty soils when asked; with `hard` "codes.sft"
+// asks for the hard-calibration re-run.
+RerunFiles rerun_example(bool hard, bool salty) {
   reset_all_modules();
   test_support::TestFolder dir("examples/basic", true);
+  if (salty) rerun_salty_soils(dir);
   if (hard) {
     dir.put("codes.sft", rerun_codes_sft("y"));
     EXPECT_TRUE(dir.replace_first("file.cio", "calibration.cal null ", "calibration.cal codes.sft "));
@@ -55,14 +70,17 @@ RerunFiles rerun_example(bool hard) {
     files[e.path().filename().string()] = test_support::read_file(e.path());
   reset_all_modules();
   // The inputs that switch the re-run on are no outputs.
-  files.erase("codes.sft");
-  files.erase("file.cio");
+  for (const char* input : {"codes.sft", "file.cio", "soil_plant.ini", "soil_plant.ini_cs", "hru-data.hru"})
+    files.erase(input);
   return files;
 }
 
-TEST(CalRerun, ARerunFromTheSavedStateRepeatsTheFirstRunLineForLine) {
-  const RerunFiles once = rerun_example(false);
-  const RerunFiles twice = rerun_example(true);
+class CalRerunOutputs : public ::testing::TestWithParam<bool> {};
+
+// Every output table, the pesticide, pathogen, salt and other-constituent tables among them.
+TEST_P(CalRerunOutputs, ARerunFromTheSavedStateRepeatsTheFirstRunLineForLine) {
+  const RerunFiles once = rerun_example(false, GetParam());
+  const RerunFiles twice = rerun_example(true, GetParam());
   ASSERT_EQ(once.size(), twice.size());
   int repeated = 0;
   for (const auto& [name, first] : once) {
@@ -87,6 +105,9 @@ TEST(CalRerun, ARerunFromTheSavedStateRepeatsTheFirstRunLineForLine) {
   }
   EXPECT_GT(repeated, 10);  // the daily tables of the example were written again
 }
+
+INSTANTIATE_TEST_SUITE_P(CalRerun, CalRerunOutputs, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "SaltySoils" : "Example"; });
 
 // The ninth value of the switch line sets the hard-calibration switch only when it is "y"; the
 // soft-calibration flag follows the first eight alone.
