@@ -5,6 +5,7 @@
 #include "calibration/cal_apply.h"
 #include "calibration/cal_parms_read.h"
 #include "calibration/cal_save.h"
+#include "calibration/region_ls_read.h"
 #include "calibration/soft_data_read.h"
 #include "calibration/calibration_module.h"
 #include "control/input_file_module.h"
@@ -27,19 +28,23 @@ void cal_hard_switch_read() {
   if (r.iostat() == 0 && sw[8] == "y") calibration_module::cal_hard = "y";
 }
 
-// The parameter changes act on the objects as set up, after the plant-growth soft data; the soft
-// data and regions follow, the recall catchment units after the aquifer, channel and reservoir
-// ones. The state is saved last, so that it holds the changes, when either the soft calibration
-// or the hard-calibration re-run will start from it.
+// The landscape calibration regions come first, so that the "region" conditions of the changes
+// can test them. The parameter changes act on the objects as set up, after the plant-growth
+// soft data; the soft data and regions follow (the water-balance regions taking the HRUs of the
+// landscape regions of their names), the recall catchment units after the aquifer, channel and
+// reservoir ones. The state is saved last, so that it holds the changes, when either the soft
+// calibration or the hard-calibration re-run will start from it.
 void cal_read_dispatch() {
   cal_parms_cal_read();
   calibration_cal_read();
+  ls_reg_read();
   read_plant_gro_sft();
   plant_parms_sft_read();
   cal_parms_apply();
   calsoft_codes_read();
   cal_hard_switch_read();
   water_balance_sft_read();
+  ls_reg_wb_regions_assign();
   wb_parms_sft_read();
   region_def_read();
   ch_catunit_def_read();
