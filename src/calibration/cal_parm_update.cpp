@@ -16,7 +16,6 @@
 #include "input/channel_db.h"
 #include "input/chem_db.h"
 #include "input/reservoir_db.h"
-#include "input/hru_hydrology_module.h"
 #include "management/decision_table_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
@@ -88,10 +87,17 @@ constexpr HruField hru_fields[] = {
 
 // The HRU's fixed erosion multiplier from its top layer's rock and erodibility.
 void usle_mult_update(int n) {
+  if (!soil_module::soil.in_bounds(n)) return;
   auto& h = hru_module::hru(n);
   const auto& sol = soil_module::soil(n);
   if (sol.nly < 1) return;
   h.usle_mult = 11.8f * std::exp(-0.053f * sol.phys(1).rock) * h.usle_p * h.usle_ls * sol.ly(1).usle_k;
+}
+
+// The share of the tile storage released per day, from the drain's lag (h); none without a drain
+// layer or with a lag of 0.01 h or less.
+void tile_lag_update(hru_module::HRU_RECORD& h) {
+  h.tile_lag_coef = h.drain_layer > 0 && h.tile_lag > 0.01f ? 1.0f - std::exp(-24.0f / h.tile_lag) : 0.0f;
 }
 
 void retention_update(int n) {
@@ -125,11 +131,13 @@ bool hru_parm_update(int n, const PARAMETER_CHANGE& change) {
     // Guarded for coefficients of 1e-6 or less and of 1 or more.
     h.perco_lim = perco_limit(h.perco);
   } else if (name == "lat_ttime") {
-    // The record holds the lateral lag factor; the travel time (days) it derives from is that
-    // of the HRU's hydrology record. A travel time of zero or less keeps the set-up's factor.
-    const auto& hyd = hru_hydrology_module::hyd_db;
-    const float raw = hyd.in_bounds(h.db.hyd) ? hyd(h.db.hyd).lat_ttime : 0.0f;
-    const float v = changed(raw, change);
+    // The record holds the lateral lag factor 1 - exp(-1 / t); the change acts on the travel
+    // time t (days) the factor stands for, whether the set-up took it from the hydrology record
+    // or from the slope length, so that changes build on each other. A travel time of zero or
+    // less keeps the factor.
+    const float f = h.lat_ttime;
+    const float t = f > 0.0f && f < 1.0f ? -1.0f / std::log(1.0f - f) : 0.0f;
+    const float v = changed(t, change);
     if (v > 0.0f) h.lat_ttime = 1.0f - std::exp(-1.0f / v);
   } else if (name == "epco") {
     h.epco = changed(h.epco, change);
@@ -139,9 +147,10 @@ bool hru_parm_update(int n, const PARAMETER_CHANGE& change) {
     }
   } else if (name == "tile_dep") {
     h.tile_dep = changed(h.tile_dep, change);
-    const auto& sol = soil_module::soil(n);
     if (h.tile_dep > 0.0f) {
-      for (int k = 1; k <= sol.nly; ++k) {
+      const int nly = soil_module::soil.in_bounds(n) ? soil_module::soil(n).nly : 0;
+      for (int k = 1; k <= nly; ++k) {
+        const auto& sol = soil_module::soil(n);
         if (sol.phys(k).z > h.tile_dep) {
           h.drain_layer = k;
           break;
@@ -150,14 +159,17 @@ bool hru_parm_update(int n, const PARAMETER_CHANGE& change) {
     } else {
       h.drain_layer = 0;
     }
+    tile_lag_update(h);
   } else {
     for (const HruField& f : hru_fields) {
       if (!(name == f.name)) continue;
       h.*f.field = changed(h.*f.field, change);
       break;
     }
-    if (name == "tile_dtime")
-      h.tile_lag_coef = h.drain_layer > 0 && h.tile_lag > 0.01f ? 1.0f - std::exp(-24.0f / h.tile_lag) : 0.0f;
+    // The daily share of the tile storage follows the drain's lag; the erosion multiplier
+    // follows the practice factor.
+    if (name == "tile_dtime" || name == "tile_lag") tile_lag_update(h);
+    if (name == "usle_p") usle_mult_update(n);
   }
   return true;
 }
