@@ -3,6 +3,7 @@
 #include "calibration/cal_save_module.h"
 #include "climate/climate_module.h"
 #include "control/basin_module.h"
+#include "gwflow/gwflow_module.h"
 #include "hru/hru_lte_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -124,6 +125,20 @@ void save_run_state() {
     keep(constituent_mass_module::cs_work1, constituent_mass_module::cs_work2, constituent_mass_module::cs_work3);
     using namespace recall_cs_module;
     keep(recall_salt_ps_day, recall_salt_in_day, recall_cs_ps_day, recall_cs_in_day, cs_div_day);
+  }
+  {
+    // The groundwater grid: heads, temperatures, solutes and minerals of the cells, the delayed
+    // recharge, the run's counters and the balance and observation sums.
+    using namespace gwflow_module;
+    keep(gw_control, gw_cell, gw_terms_day, gw_terms_mo, gw_terms_yr, gw_heat, heat_terms_day, heat_terms_yr);
+    keep(gw_solute, gw_minerals, gw_cs, sol_terms_day, sol_terms_yr, hru_rech_mass, hru_perc_mass,
+         hru_gw_soil_mass, obs_conc, obs_temp, hru_rech_heat);
+    keep(hru_gw_rech, hru_gw_et, hru_rech_delayed, obs_head_day, obs_head_yr, obs_sat_yr, pump_obs_day);
+    keep(hru_pump_day, hru_pump_mo, hru_pump_yr, hru_pump_by_month, hru_pump_by_year, huc12_tot, huc12_mo,
+         solute_bal_yr, solute_bal_aa, gw_bal_yr, gw_bal_aa, heat_bal_yr, heat_bal_aa);
+    keep(wt_depth_avg, temp_avg, rech_unplaced_day, rech_unplaced_total, days_mo, days_yr, tile_group_flow,
+         tile_group_mass, tile_group_conc, sim_flow_mo, obs_chan_flow_sum, obs_chan_flow_days, sim_flow_counted,
+         obs_head_sum, obs_sat_sum, obs_days_yr);
   }
   {
     // The objects' hydrographs and their inflow and outflow period sums.

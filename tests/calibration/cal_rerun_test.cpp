@@ -46,13 +46,19 @@ void rerun_salty_soils(const test_support::TestFolder& dir) {
 
 // Runs the example project as main does, with salty soils when asked; with `hard` "codes.sft"
 // asks for the hard-calibration re-run.
-RerunFiles rerun_example(bool hard, bool salty) {
+// The projects re-run: the basic example as it is, with salty soils, and the gwflow example.
+enum class RerunProject { example, salty_soils, gwflow };
+
+RerunFiles rerun_example(bool hard, RerunProject project) {
   reset_all_modules();
-  test_support::TestFolder dir("examples/basic", true);
-  if (salty) rerun_salty_soils(dir);
+  const bool gw = project == RerunProject::gwflow;
+  test_support::TestFolder dir(gw ? "examples/gwflow" : "examples/basic", true);
+  if (project == RerunProject::salty_soils) rerun_salty_soils(dir);
   if (hard) {
     dir.put("codes.sft", rerun_codes_sft("y"));
-    EXPECT_TRUE(dir.replace_first("file.cio", "calibration.cal null ", "calibration.cal codes.sft "));
+    EXPECT_TRUE(gw ? dir.replace_first("file.cio", "chg             null            null            null ",
+                                       "chg             null            null            codes.sft ")
+                   : dir.replace_first("file.cio", "calibration.cal null ", "calibration.cal codes.sft "));
   }
   testing::internal::CaptureStdout();
   int status = 0;
@@ -75,7 +81,7 @@ RerunFiles rerun_example(bool hard, bool salty) {
   return files;
 }
 
-class CalRerunOutputs : public ::testing::TestWithParam<bool> {};
+class CalRerunOutputs : public ::testing::TestWithParam<RerunProject> {};
 
 // Every output table, the pesticide, pathogen, salt and other-constituent tables among them.
 TEST_P(CalRerunOutputs, ARerunFromTheSavedStateRepeatsTheFirstRunLineForLine) {
@@ -106,8 +112,18 @@ TEST_P(CalRerunOutputs, ARerunFromTheSavedStateRepeatsTheFirstRunLineForLine) {
   EXPECT_GT(repeated, 10);  // the daily tables of the example were written again
 }
 
-INSTANTIATE_TEST_SUITE_P(CalRerun, CalRerunOutputs, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "SaltySoils" : "Example"; });
+std::string rerun_project_name(const ::testing::TestParamInfo<RerunProject>& info) {
+  switch (info.param) {
+    case RerunProject::example: return "Example";
+    case RerunProject::salty_soils: return "SaltySoils";
+    case RerunProject::gwflow: return "Gwflow";
+  }
+  return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(CalRerun, CalRerunOutputs,
+                         ::testing::Values(RerunProject::example, RerunProject::salty_soils, RerunProject::gwflow),
+                         rerun_project_name);
 
 // The ninth value of the switch line sets the hard-calibration switch only when it is "y"; the
 // soft-calibration flag follows the first eight alone.
