@@ -171,6 +171,44 @@ TEST_F(CalEngine, TileDepthPicksTheFirstLayerBelowIt) {
   }
 }
 
+// Soil water capacities follow a layer's available water: layers of 1.325 t/m3 (porosity 0.5)
+// and 10 % clay (wilting point 0.053) hold (up - wp) x thickness at field capacity and
+// (porosity - wp) x thickness at saturation; a layer with no available water keeps 0.005.
+TEST_F(CalEngine, AvailableWaterRefreshesTheProfileTotals) {
+  auto& s = soil_module::soil(1);
+  for (int k = 1; k <= 3; ++k) {
+    s.phys(k).bd = 1.325f;
+    s.phys(k).clay = 10.0f;
+  }
+  cal_parm_update(1, 1, engine_change("awc", "absval", 0.2f, 1.0f));
+  EXPECT_NEAR(s.phys(1).fc, 60.0f, 1e-3f);    // 0.2 x 300 mm
+  EXPECT_NEAR(s.phys(1).ul, 134.1f, 1e-3f);   // 0.447 x 300 mm
+  EXPECT_NEAR(s.phys(2).fc, 2.5f, 1e-3f);     // 0.005 x 500 mm
+  EXPECT_NEAR(s.sumfc, 66.0f, 1e-3f);         // 60 + 2.5 + 3.5
+  EXPECT_NEAR(s.sumul, 670.5f, 1e-2f);        // 0.447 x 1500 mm
+  EXPECT_TRUE(std::isfinite(hru_module::cn_retention(1)));
+  EXPECT_GT(hru_module::cn_retention(1), 0.0f);
+}
+
+// The detached-sediment fractions come from the top layer's texture, whichever layer changes:
+// clay 30 %, sand 40 %, silt 30 %.
+TEST_F(CalEngine, TextureChangesRefreshTheSedimentFractions) {
+  auto& s = soil_module::soil(1);
+  s.phys(1).sand = 40.0f;
+  s.phys(1).silt = 30.0f;
+  cal_parm_update(1, 1, engine_change("clay", "absval", 30.0f, 100.0f));
+  EXPECT_NEAR(s.det_san, 0.1645713f, 1e-6f);  // 0.7^2.49 x 0.4
+  EXPECT_NEAR(s.det_sil, 0.039f, 1e-6f);
+  EXPECT_NEAR(s.det_cla, 0.06f, 1e-6f);
+  EXPECT_NEAR(s.det_sag, 0.514f, 1e-6f);      // 0.28 x (0.3 - 0.25) + 0.5
+  EXPECT_NEAR(s.det_lag, 0.2224287f, 1e-6f);
+  s.det_san = 0.0f;
+  const float sumfc = s.sumfc;
+  cal_parm_update(1, 3, engine_change("silt", "absval", 80.0f, 100.0f));
+  EXPECT_NEAR(s.det_san, 0.1645713f, 1e-6f);  // from layer 1 again
+  EXPECT_FLOAT_EQ(s.sumfc, sumfc);            // the totals are not refreshed
+}
+
 // The lateral lag factor stands for a travel time; a second change builds on the first.
 TEST_F(CalEngine, LateralTravelTimeChangesBuildOnEachOther) {
   cal_parm_update(1, 0, engine_change("lat_ttime", "absval", 2.0f, 100.0f));
