@@ -353,7 +353,8 @@ bool channel_nutrient_parm_update(int n, const PARAMETER_CHANGE& change) {
     if (!(change.name == f.name)) continue;
     if (n < 1 || !nut.in_bounds(n)) return true;
     float& v = nut(n).*f.field;
-    const float steps = f.per_step && time_module::sim_time.step > 1 ? static_cast<float>(time_module::sim_time.step) : 1.0f;
+    const int nstep = time_module::sim_time.step;
+    const float steps = f.per_step && nstep > 1 ? static_cast<float>(nstep) : 1.0f;
     v = changed(v * steps, change) / steps;
     return true;
   }
@@ -418,7 +419,8 @@ bool reservoir_parm_update(int n, const PARAMETER_CHANGE& change) {
   if (!spillway && !hydrology && !stored && !nutrient && !(name == "nsed")) return false;
   if (n < 1 || !rm::res_ob.in_bounds(n)) return true;
   rm::RESERVOIR_DATA& r = rm::res_ob(n);
-  const rm::RES_DATABASE_LINKS link = rm::res_links.in_bounds(r.props) ? rm::res_links(r.props) : rm::RES_DATABASE_LINKS{};
+  const rm::RES_DATABASE_LINKS link =
+      rm::res_links.in_bounds(r.props) ? rm::res_links(r.props) : rm::RES_DATABASE_LINKS{};
   if (spillway) {
     if (name == "psa" || name == "esa") {
       float& a = name == "psa" ? r.psa : r.esa;
@@ -459,7 +461,10 @@ bool reservoir_parm_update(int n, const PARAMETER_CHANGE& change) {
       float& v = name == "chlar" ? p.chlar : p.seccir;
       v = changed(v, change);
     } else {
-      float& v = name == "psetlr1" ? p.psetlr1 : name == "psetlr2" ? p.psetlr2 : name == "nsetlr1" ? p.nsetlr1 : p.nsetlr2;
+      float& v = name == "psetlr1"   ? p.psetlr1
+                 : name == "psetlr2" ? p.psetlr2
+                 : name == "nsetlr1" ? p.nsetlr1
+                                     : p.nsetlr2;
       v = changed(v * 365.0f, change) / 365.0f;
     }
   }
