@@ -5,6 +5,7 @@
 
 #include "calibration/cal_parm_update.h"
 #include "calibration/calibration_module.h"
+#include "calibration/region_ls_read.h"
 #include "climate/climate_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
@@ -38,10 +39,8 @@ bool condition_holds(const cal::CALIBRATION_CONDITIONS& c, int n) {
     return pc.npl < 1 || !pc.pl_name.in_bounds(1) || pc.pl_name(1) == targ.trim();
   }
   if (c.var == "landuse") return n >= 1 && hru.in_bounds(n) && hru(n).land_use_mgt_c == targ.trim();
-  if (c.var == "region" || c.var == "region_lte") {
-    // The HRU records hold no region name: such a condition selects nothing.
-    return false;
-  }
+  // An HRU's regions are the landscape calibration regions of "ls_reg.def" that hold it.
+  if (c.var == "region" || c.var == "region_lte") return ls_region_holds(targ.trim(), n);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "calibration/cal_save_module.h"
 #include "climate/climate_module.h"
 #include "control/basin_module.h"
+#include "gwflow/gwflow_module.h"
 #include "hru/hru_lte_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -12,7 +13,11 @@
 #include "water_bodies/aquifer_module.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/vk_channel_module.h"
+#include "constituents/constituent_mass_module.h"
 #include "constituents/hru_cs_module.h"
+#include "constituents/recall_cs_module.h"
+#include "constituents/salt_module.h"
+#include "objects/aqu_cha_module.h"
 #include "input/recall_module.h"
 #include "management/mgt_module.h"
 #include "objects/ru_module.h"
@@ -32,6 +37,11 @@
 namespace sv = cal_save_module;
 
 namespace {
+
+// The aquifers' state of the save, held in their own saved copy.
+struct AQUIFER_STATE_COPY final : sv::SAVED_PART {
+  void restore() override { aquifer_module::aqu_d = aquifer_module::aqu_d_saved; }
+};
 
 template <class... T>
 void keep(T&... state) {
@@ -60,18 +70,31 @@ void save_run_state() {
     keep(ch_stor, fp_stor, tot_stor, wet_stor, ch_wb, ch_water, ch_benthic);
     keep(ch_morph_d, ch_morph_m, ch_morph_y, ch_morph_a, ch_wat_d, ch_wat_m, ch_wat_y, ch_wat_a);
     keep(ch_in_d, ch_in_m, ch_in_y, ch_in_a, ch_out_d, ch_out_m, ch_out_y, ch_out_a);
+    // The work records of the channel step keep their masses from one channel and day to the
+    // next (a channel without constituent inflow passes on what the previous one left there).
+    keep(cs_in_work, cs_out_work, cs_tot_work, ht_in, ht_out, ht_in_conc);
+    // Salt and other-constituent balances of the channels, by day and period.
+    keep(ch_salt_d, ch_salt_m, ch_salt_y, ch_salt_a, ch_cs_d, ch_cs_m, ch_cs_y, ch_cs_a);
   }
   {
     using namespace reservoir_module;
     keep(res_ob, res_stor, res_water_cs, res_benthic_cs, res_rel_state, wet_rel_state);
     keep(res_in_d, res_in_m, res_in_y, res_in_a, res_out_d, res_out_m, res_out_y, res_out_a);
     keep(res_wb_d, res_wb_m, res_wb_y, res_wb_a);
+    keep(res_salt_d, res_salt_m, res_salt_y, res_salt_a, res_cs_d, res_cs_m, res_cs_y, res_cs_a);
   }
   {
     using namespace aquifer_module;
-    keep(aqu_d, aqu_m, aqu_y, aqu_a, aqu_fct, cs_aqu);
+    // The aquifers' state goes back from its saved copy, which a calibration step changing an
+    // aquifer's state writes too.
+    aqu_d_saved = aqu_d;
+    sv::run_state_saved.push_back(std::make_shared<AQUIFER_STATE_COPY>());
+    keep(aqu_m, aqu_y, aqu_a, aqu_fct, cs_aqu);
     keep(aqu_pest_pool, aqu_salt_pool, aqu_cs_pool, aqu_pest_d, aqu_pest_m, aqu_pest_y, aqu_pest_a);
     keep(basin_aqu_pest_d, basin_aqu_pest_m, basin_aqu_pest_y, basin_aqu_pest_a);
+    keep(aqu_salt_d, aqu_salt_m, aqu_salt_y, aqu_salt_a, aqu_cs_d, aqu_cs_m, aqu_cs_y, aqu_cs_a);
+    // What each aquifer hands its linked channels of constituents.
+    keep(aqu_cha_module::aqu_cha_cs);
   }
   {
     using namespace reservoir_module;
@@ -80,6 +103,7 @@ void save_run_state() {
   {
     using namespace ch_pesticide_module;
     keep(ch_pest_d, ch_pest_m, ch_pest_y, ch_pest_a, bch_pest_d, bch_pest_m, bch_pest_y, bch_pest_a);
+    keep(ch_pest_wrk, pest_frac_sol, pest_frac_sor);
   }
   // The pesticides in the HRUs' soils and on their plants.
   keep(mgt_module::hru_pest);
@@ -90,6 +114,31 @@ void save_run_state() {
     using namespace hru_cs_module;
     keep(hru_soil_cs, hru_wet_cs, hru_irr_salt, hru_irr_cs, hru_salt_bal, hru_cs_bal, wet_salt_d, wet_cs_d);
     keep(pathogen_module::hru_path);
+  }
+  {
+    // The salt held on the exchangers of the soil layers and aquifers, the HRUs' salt and
+    // constituent paths of the day, and the work records of the constituent steps.
+    using namespace salt_module;
+    keep(hru_salt_exchanger, aqu_salt_exchanger, gwflow_chem_mass, salt_eq, salt_work_conc);
+    keep(salt_surq, salt_latq, salt_tile, salt_perc, salt_gwup, salt_wetq, salt_wtsp);
+    keep(cs_surq, cs_latq, cs_tile, cs_perc, cs_gwup);
+    keep(constituent_mass_module::cs_work1, constituent_mass_module::cs_work2, constituent_mass_module::cs_work3);
+    using namespace recall_cs_module;
+    keep(recall_salt_ps_day, recall_salt_in_day, recall_cs_ps_day, recall_cs_in_day, cs_div_day);
+  }
+  {
+    // The groundwater grid: heads, temperatures, solutes and minerals of the cells, the delayed
+    // recharge, the run's counters and the balance and observation sums.
+    using namespace gwflow_module;
+    keep(gw_control, gw_cell, gw_terms_day, gw_terms_mo, gw_terms_yr, gw_heat, heat_terms_day, heat_terms_yr);
+    keep(gw_solute, gw_minerals, gw_cs, sol_terms_day, sol_terms_yr, hru_rech_mass, hru_perc_mass,
+         hru_gw_soil_mass, obs_conc, obs_temp, hru_rech_heat);
+    keep(hru_gw_rech, hru_gw_et, hru_rech_delayed, obs_head_day, obs_head_yr, obs_sat_yr, pump_obs_day);
+    keep(hru_pump_day, hru_pump_mo, hru_pump_yr, hru_pump_by_month, hru_pump_by_year, huc12_tot, huc12_mo,
+         solute_bal_yr, solute_bal_aa, gw_bal_yr, gw_bal_aa, heat_bal_yr, heat_bal_aa);
+    keep(wt_depth_avg, temp_avg, rech_unplaced_day, rech_unplaced_total, days_mo, days_yr, tile_group_flow,
+         tile_group_mass, tile_group_conc, sim_flow_mo, obs_chan_flow_sum, obs_chan_flow_days, sim_flow_counted,
+         obs_head_sum, obs_sat_sum, obs_days_yr);
   }
   {
     // The objects' hydrographs and their inflow and outflow period sums.

@@ -1,7 +1,8 @@
 // Saving the state at the end of set-up and putting it back before each calibration re-run.
 #pragma once
 
-// Takes the saved copies of the records calibration changes. Runs once, after the set-up changes of "calibration.cal", so they are kept.
+// Takes the saved copies of the records calibration changes. Runs once, after the set-up
+// changes of "calibration.cal", so they are kept.
 void cal_init_save();
 // Takes the copies of the rest of the state a run changes (storages, lag stores, weather
 // streams, the objects' hydrographs and the output tables' period sums) once the output files

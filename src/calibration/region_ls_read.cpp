@@ -1,12 +1,15 @@
 // Landscape calibration regions: "ls_reg.ele" lists the region elements (an HRU or a whole
 // landscape unit each), "ls_reg.def" the land uses to calibrate and each region's elements.
-// Every region gets its HRUs with their areas in the water-balance region records.
+// Every region gets its HRUs with their areas; the water-balance regions of the soft data take
+// theirs from the landscape region of the same name.
 #include "calibration/region_ls_read.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "calibration/calibration_module.h"
+#include "calibration/region_ls_module.h"
 #include "calibration/soft_calibration_module.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
@@ -63,8 +66,6 @@ std::vector<bool> ls_reg_def_read(std::string_view name) {
   nlum = dbio::bounded_count(f.place(), nlum < 0 ? 0 : nlum, 0, dbio::max_entries, "the number of land uses",
                              "the most entries a table may hold");
   cal::lsreg_defs.allocate(0, n);
-  cal::wb_regions.allocate(0, n);
-  cal::wb_soft.allocate(0, n);
   cal::cal_lum_names.allocate(1, nlum);
   cal::cal_lum_count = nlum;
   if (nlum >= 1) {
@@ -75,8 +76,6 @@ std::vector<bool> ls_reg_def_read(std::string_view name) {
     dbio::read_ok(r, dbio::OnBad::warn);
   }
   if (!f.skip_item_line()) return all_hrus;
-  for (int i = 1; i <= n; ++i) cal::wb_regions(i).lum_count = nlum;
-  cal::wb_region_count = n;
   all_hrus.assign(static_cast<std::size_t>(n) + 1, false);
   std::vector<int> compact, expanded;
   for (int i = 1; i <= n; ++i) {
@@ -87,8 +86,6 @@ std::vector<bool> ls_reg_def_read(std::string_view name) {
       r >> id >> d.name >> d.area >> k;
       if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
     }
-    cal::wb_regions(i).name = d.name;
-    cal::wb_regions(i).area = d.area;
     if (k < 1) {
       all_hrus[static_cast<std::size_t>(i)] = true;
       continue;
@@ -115,6 +112,25 @@ std::vector<bool> ls_reg_def_read(std::string_view name) {
   return all_hrus;
 }
 
+// A region's HRUs and their areas (ha), in the order they were added.
+void copy_hrus(const std::vector<int>& hrus, const std::vector<float>& ha, cal::CALIB_REGION_DEF& reg) {
+  reg.hru_count = static_cast<int>(hrus.size());
+  reg.hrus.allocate(1, reg.hru_count);
+  reg.hru_ha.allocate(1, reg.hru_count);
+  for (int k = 1; k <= reg.hru_count; ++k) {
+    reg.hrus(k) = hrus[static_cast<std::size_t>(k - 1)];
+    reg.hru_ha(k) = ha[static_cast<std::size_t>(k - 1)];
+  }
+}
+
+// The first landscape calibration region of the name, or none.
+const cal::CALIB_REGION_DEF* ls_region_named(std::string_view name) {
+  const auto& regions = region_ls_module::ls_regions;
+  for (int i = 1; i <= region_ls_module::ls_region_count && i <= regions.ubound(); ++i)
+    if (regions(i).def.name == name) return &regions(i).def;
+  return nullptr;
+}
+
 }  // namespace
 
 void ls_reg_read() {
@@ -123,6 +139,9 @@ void ls_reg_read() {
   ls_reg_ele_read(names.ls_reg_ele.view());
   const std::vector<bool> all_hrus = ls_reg_def_read(names.ls_reg_def.view());
   const int n = static_cast<int>(all_hrus.size()) - 1;
+  auto& regions = region_ls_module::ls_regions;
+  regions.allocate(1, n < 0 ? 0 : n);
+  region_ls_module::ls_region_count = n < 0 ? 0 : n;
 
   auto hru_area = [](int t) { return hru_module::hru.in_bounds(t) ? hru_module::hru(t).area_ha : 0.0f; };
   std::vector<int> hrus;
@@ -168,13 +187,40 @@ void ls_reg_read() {
         plat::warning(names.ls_reg_ele.str() + ": element " + std::to_string(d.elements(l)) + " (" + el.name.str() +
                       ") of region " + d.name.str() + ": " + why + "; it adds nothing");
     }
-    auto& reg = cal::wb_regions(i);
-    reg.hru_count = static_cast<int>(hrus.size());
-    reg.hrus.allocate(1, reg.hru_count);
-    reg.hru_ha.allocate(1, reg.hru_count);
-    for (int k = 1; k <= reg.hru_count; ++k) {
-      reg.hrus(k) = hrus[static_cast<std::size_t>(k - 1)];
-      reg.hru_ha(k) = ha[static_cast<std::size_t>(k - 1)];
-    }
+    auto& reg = regions(i);
+    reg.def.name = d.name;
+    reg.def.area = d.area;
+    reg.def.lum_count = cal::cal_lum_count;
+    copy_hrus(hrus, ha, reg.def);
+    reg.sorted_hrus = hrus;
+    std::sort(reg.sorted_hrus.begin(), reg.sorted_hrus.end());
   }
+}
+
+void ls_reg_wb_regions_assign() {
+  for (int i = 1; i <= cal::wb_region_count && i <= cal::wb_regions.ubound(); ++i) {
+    auto& reg = cal::wb_regions(i);
+    // The basin region, or a single region, already holds every HRU.
+    if (reg.hru_count > 0) continue;
+    const cal::CALIB_REGION_DEF* found = ls_region_named(reg.name.view());
+    if (!found) {
+      plat::warning(input_file_module::input_file_names.calibration.water_balance_sft.str() + ": region " +
+                    reg.name.str() + " is no landscape calibration region of " +
+                    input_file_module::input_file_names.regions.ls_reg_def.str() + "; it holds no HRUs");
+      continue;
+    }
+    reg.hru_count = found->hru_count;
+    reg.hrus = found->hrus;
+    reg.hru_ha = found->hru_ha;
+  }
+}
+
+bool ls_region_holds(std::string_view name, int hru) {
+  const auto& regions = region_ls_module::ls_regions;
+  for (int i = 1; i <= region_ls_module::ls_region_count && i <= regions.ubound(); ++i) {
+    const auto& reg = regions(i);
+    if (!(reg.def.name == name)) continue;
+    if (std::binary_search(reg.sorted_hrus.begin(), reg.sorted_hrus.end(), hru)) return true;
+  }
+  return false;
 }

@@ -8,6 +8,7 @@
 
 #include "calibration/cal_apply.h"
 #include "calibration/calibration_module.h"
+#include "calibration/region_ls_module.h"
 #include "climate/climate_module.h"
 #include "control/module_reset.h"
 #include "control/time_module.h"
@@ -153,6 +154,32 @@ TEST_F(CalApply, ConditionsSelectTheObjects) {
   cal_parms_apply();
   EXPECT_FLOAT_EQ(hru_module::hru(2).esco, 0.4f);
   EXPECT_FLOAT_EQ(hru_module::hru(3).esco, 0.9f);
+}
+
+// A "region" condition holds for the HRUs of the landscape calibration regions of its name.
+TEST_F(CalApply, RegionConditionsSelectTheHrusOfTheNamedLandscapeRegion) {
+  auto& regions = region_ls_module::ls_regions;
+  regions.allocate(1, 2);
+  region_ls_module::ls_region_count = 2;
+  regions(1).def.name = "hills";
+  regions(1).sorted_hrus = {1, 3};
+  regions(2).def.name = "plain";
+  regions(2).sorted_hrus = {2};
+  auto& u = change(3, "absval", 0.7f, {1, 2, 3});
+  condition(u, {{"region", "hills"}});
+  cal_parms_apply();
+  EXPECT_FLOAT_EQ(hru_module::hru(1).esco, 0.7f);
+  EXPECT_FLOAT_EQ(hru_module::hru(2).esco, 0.0f);
+  EXPECT_FLOAT_EQ(hru_module::hru(3).esco, 0.7f);
+  auto& v = change(3, "absval", 0.3f, {1, 2, 3});
+  condition(v, {{"region_lte", "plain"}, {"hsg", "B"}});
+  cal_parms_apply();
+  EXPECT_FLOAT_EQ(hru_module::hru(2).esco, 0.3f);
+  EXPECT_FLOAT_EQ(hru_module::hru(3).esco, 0.7f);
+  auto& w = change(3, "absval", 0.1f, {1, 2, 3});
+  condition(w, {{"region", "nowhere"}});
+  cal_parms_apply();
+  EXPECT_FLOAT_EQ(hru_module::hru(1).esco, 0.7f);
 }
 
 TEST_F(CalApply, PlantChangesReachTheNamedPlantsOnly) {

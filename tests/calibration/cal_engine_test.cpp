@@ -118,7 +118,7 @@ float engine_derived_value(const std::string& name) {
   using namespace hru_module;
   if (name == "perco") return hru(1).perco_lim;
   if (name == "lat_ttime") return hru(1).lat_ttime;
-  if (name == "tile_dtime") return hru(1).tile_lag_coef;
+  if (name == "tile_dtime" || name == "tile_lag") return hru(1).tile_lag_coef;
   if (name == "k") return soil_module::soil(1).phys(2).hk;
   if (name == "rock" || name == "usle_k" || name == "usle_p") return hru(1).usle_mult;
   if (name == "alpha") return aquifer_module::aqu_fct(1).bf_recess;
@@ -136,12 +136,14 @@ TEST_F(CalEngine, DerivedValuesFollowTheChangedValue) {
       {"perco", "absval", 1.5f, 2.0f, 1, 0, 1.0f},     // above 1 everything leaves
       {"lat_ttime", "absval", 2.0f, 100.0f, 1, 0, 0.3934693f},
       {"tile_dtime", "absval", 10.0f, 100.0f, 1, 0, 0.6321206f},  // tile_lag 24 h
+      {"tile_lag", "absval", 12.0f, 100.0f, 1, 0, 0.8646647f},    // 1 - e^(-24/12)
+      {"tile_lag", "absval", 0.01f, 100.0f, 1, 0, 0.0f},          // no lag: nothing released
       {"k", "absval", 20.0f, 100.0f, 1, 2, 3.0f},                 // (100 - 40) / 20
       {"k", "absval", 0.0f, 100.0f, 1, 2, 1.0f},                  // no conductivity: shortest time
       {"rock", "absval", 10.0f, 100.0f, 1, 1, 2.0836616f},        // 11.8 e^-0.53 x 0.5 x 2 x 0.3
       {"rock", "absval", 50.0f, 100.0f, 1, 2, 7.0f},              // not the top layer: unchanged
       {"usle_k", "absval", 0.3f, 1.0f, 1, 3, 2.0836616f},         // any layer recomputes
-      {"usle_p", "absval", 0.9f, 1.0f, 1, 0, 7.0f},               // the multiplier is not refreshed
+      {"usle_p", "absval", 0.9f, 1.0f, 1, 0, 3.7505909f},         // 11.8 e^-0.53 x 0.9 x 2 x 0.3
       {"alpha", "absval", 0.05f, 1.0f, 1, 0, 0.9512294f},
       {"sp_yld", "absval", 0.1f, 1.0f, 1, 0, 600.0f},             // 0.1 x (10 - 4) x 1000
       {"hlife_n", "absval", 30.0f, 100.0f, 1, 0, 0.9772398f},
@@ -164,7 +166,56 @@ TEST_F(CalEngine, TileDepthPicksTheFirstLayerBelowIt) {
     hru_module::hru(1).drain_layer = 1;
     cal_parm_update(1, 0, engine_change("tile_dep", "absval", c.depth));
     EXPECT_EQ(hru_module::hru(1).drain_layer, c.want);
+    // The daily release of the 24 h lag follows the drain layer: 1 - e^-1, none without it.
+    EXPECT_NEAR(hru_module::hru(1).tile_lag_coef, c.want > 0 ? 0.6321206f : 0.0f, 1e-6f);
   }
+}
+
+// Soil water capacities follow a layer's available water: layers of 1.325 t/m3 (porosity 0.5)
+// and 10 % clay (wilting point 0.053) hold (up - wp) x thickness at field capacity and
+// (porosity - wp) x thickness at saturation; a layer with no available water keeps 0.005.
+TEST_F(CalEngine, AvailableWaterRefreshesTheProfileTotals) {
+  auto& s = soil_module::soil(1);
+  for (int k = 1; k <= 3; ++k) {
+    s.phys(k).bd = 1.325f;
+    s.phys(k).clay = 10.0f;
+  }
+  cal_parm_update(1, 1, engine_change("awc", "absval", 0.2f, 1.0f));
+  EXPECT_NEAR(s.phys(1).fc, 60.0f, 1e-3f);    // 0.2 x 300 mm
+  EXPECT_NEAR(s.phys(1).ul, 134.1f, 1e-3f);   // 0.447 x 300 mm
+  EXPECT_NEAR(s.phys(2).fc, 2.5f, 1e-3f);     // 0.005 x 500 mm
+  EXPECT_NEAR(s.sumfc, 66.0f, 1e-3f);         // 60 + 2.5 + 3.5
+  EXPECT_NEAR(s.sumul, 670.5f, 1e-2f);        // 0.447 x 1500 mm
+  EXPECT_TRUE(std::isfinite(hru_module::cn_retention(1)));
+  EXPECT_GT(hru_module::cn_retention(1), 0.0f);
+}
+
+// The detached-sediment fractions come from the top layer's texture, whichever layer changes:
+// clay 30 %, sand 40 %, silt 30 %.
+TEST_F(CalEngine, TextureChangesRefreshTheSedimentFractions) {
+  auto& s = soil_module::soil(1);
+  s.phys(1).sand = 40.0f;
+  s.phys(1).silt = 30.0f;
+  cal_parm_update(1, 1, engine_change("clay", "absval", 30.0f, 100.0f));
+  EXPECT_NEAR(s.det_san, 0.1645713f, 1e-6f);  // 0.7^2.49 x 0.4
+  EXPECT_NEAR(s.det_sil, 0.039f, 1e-6f);
+  EXPECT_NEAR(s.det_cla, 0.06f, 1e-6f);
+  EXPECT_NEAR(s.det_sag, 0.514f, 1e-6f);      // 0.28 x (0.3 - 0.25) + 0.5
+  EXPECT_NEAR(s.det_lag, 0.2224287f, 1e-6f);
+  s.det_san = 0.0f;
+  const float sumfc = s.sumfc;
+  cal_parm_update(1, 3, engine_change("silt", "absval", 80.0f, 100.0f));
+  EXPECT_NEAR(s.det_san, 0.1645713f, 1e-6f);  // from layer 1 again
+  EXPECT_FLOAT_EQ(s.sumfc, sumfc);            // the totals are not refreshed
+}
+
+// The lateral lag factor stands for a travel time; a second change builds on the first.
+TEST_F(CalEngine, LateralTravelTimeChangesBuildOnEachOther) {
+  cal_parm_update(1, 0, engine_change("lat_ttime", "absval", 2.0f, 100.0f));
+  cal_parm_update(1, 0, engine_change("lat_ttime", "pctchg", 100.0f, 100.0f));
+  EXPECT_NEAR(hru_module::hru(1).lat_ttime, 0.2211992f, 1e-6f);  // 1 - e^(-1/4)
+  cal_parm_update(1, 0, engine_change("lat_ttime", "absval", 0.0f, 100.0f));
+  EXPECT_NEAR(hru_module::hru(1).lat_ttime, 0.2211992f, 1e-6f);  // no travel time: kept
 }
 
 TEST_F(CalEngine, SurfaceLagOfEveryHruFollowsTheBasinValue) {
