@@ -120,3 +120,113 @@ TEST(SwrPathRun, FroudeSummaryOfAChannelAtUniformFlow) {
   EXPECT_NEAR(gs::SWR->FROUDE[2], fr, 1e-5);
   EXPECT_NE(lst.find("                             FROUDE NUMBER SUMMARY\n"), std::string::npos);
 }
+
+namespace {
+
+// The channel of the coupled fixture with a Newton-correction option and, when `glk` is given,
+// a bed conductance per wetted area (option 1) instead of a fixed conductance.
+void swrpath_newton_channel(const std::string& option, const std::string& glk = {}) {
+  swrpath_edit("swr.txt", "5 0 0 0 0 0 0 0 1\n", "5 0 0 0 0 0 0 0 1 SWROPTIONS\n" + option + "\nEND\n");
+  if (!glk.empty()) swrpath_edit("swr.txt", "1 1 0 0.03 5.0 9.0 0.5", "1 1 1 0.03 5.0 9.0 " + glk);
+}
+
+struct SwrpathRunResult {
+  std::vector<double> stages, heads;
+  double leakage = 0.0;
+};
+
+SwrpathRunResult swrpath_channel_run(const std::string& option) {
+  karstel_test::RunFolder run("swr_channel");
+  if (!option.empty()) swrpath_newton_channel(option);
+  SwrpathRunResult out;
+  EXPECT_EQ(test_support::run_karstel_days(2), -1) << run.get("karstel.lst");
+  for (int r = 1; r <= 5; ++r) out.stages.push_back(gs::SWR->REACH(r).STAGE);
+  for (int j = 1; j <= 5; ++j) out.heads.push_back(gb::HNEW(j, 1, 1));
+  out.leakage = swrpath_after(run.get("karstel.lst"), "SWR LEAKAGE =");
+  return out;
+}
+
+}  // namespace
+
+TEST(SwrPathRun, NewtonCorrectionOfALinearExchangeChangesNothing) {
+  // Below the model top the exchange C (s - h) is linear in the head: both passes of the
+  // correction hold the same parts, s C and C (the implicit one with the stage the perturbed
+  // head gives, a hair apart), and since the correction changes only how the equations are
+  // linearised, the corrected runs converge to the plain run's heads and stages.
+  const SwrpathRunResult plain = swrpath_channel_run("");
+  for (const char* option : {"USE_EXPLICIT_NEWTON_CORRECTION", "USE_IMPLICIT_NEWTON_CORRECTION"}) {
+    const SwrpathRunResult corr = swrpath_channel_run(option);
+    EXPECT_EQ(gs::SWR->INEWTONCORR, std::string(option).find("IMPLICIT") != std::string::npos ? 1 : -1);
+    for (int r = 0; r < 5; ++r) EXPECT_NEAR(corr.stages[r], plain.stages[r], 1e-9) << option << " reach " << r + 1;
+    for (int j = 0; j < 5; ++j) EXPECT_NEAR(corr.heads[j], plain.heads[j], 1e-9) << option << " column " << j + 1;
+    EXPECT_DOUBLE_EQ(corr.leakage, plain.leakage) << option;
+    for (int r = 1; r <= 4; ++r) {
+      const gs::TREACH& reach = gs::SWR->REACH(r);
+      const gs::TQAQZKR& z = reach.QAQZKR(1, 1);
+      EXPECT_DOUBLE_EQ(z.C1, 0.5) << option << " reach " << r;
+      EXPECT_DOUBLE_EQ(z.C2, z.C1) << option << " reach " << r;
+      EXPECT_NEAR(z.F2, reach.STAGE * 0.5, 1e-9) << option << " reach " << r;
+      EXPECT_NEAR(z.F1, z.F2, 1e-9) << option << " reach " << r;
+    }
+  }
+}
+
+TEST(SwrPathRun, NewtonCorrectionAddsTheConductanceDerivative) {
+  // With a bed conductance per wetted area (GLK 0.001 over 100 m) and the head above the model
+  // top (10), the exchange interval reaches up to the head: C(h) = 0.1 (P(h) - P(9)) with the
+  // rectangle's perimeter rising 2 per metre, dC/dh = 0.2. The correction adds
+  // -dC/dh (s - h) to the cell's diagonal beside the plain -C.
+  karstel_test::RunFolder run("swr_channel");
+  swrpath_newton_channel("USE_EXPLICIT_NEWTON_CORRECTION", "0.001");
+  ASSERT_EQ(test_support::run_karstel_days(1), -1) << run.get("karstel.lst");
+  gs::TREACH& reach = gs::SWR->REACH(1);
+  ASSERT_EQ(reach.IGCNDOP, 1);
+  ASSERT_EQ(gs::SWR->NUMTIME, 1);
+  const double s = gs::SWR->RCHSTG(1, 1), h = 10.5;
+  // A wetted perimeter that keeps rising above the bank: 5 m of bed and 2 m per metre of stage.
+  for (int i = 1; i <= reach.NGTAB; ++i) reach.GWETPER(i) = 5.0 + 2.0 * (reach.GELEV(i) - 9.0);
+  for (int r = 2; r <= 5; ++r) gs::SWR->REACH(r).ISWRBND = 0;  // only reach 1 adds terms
+  gb::HNEW(1, 1, 1) = h;
+  reach.QAQTERMS(1).HEAD = h;
+  gb::HCOEF(1, 1, 1) = 0.0;
+  gb::RHSIDE(1, 1, 1) = 0.0;
+  swr_coupling_terms();
+  const double C = 0.1 * 2.0 * (h - 9.0);
+  EXPECT_NEAR(reach.QAQTERMS(1).CONDUCT, C, 1e-9);
+  // The derivative moves the diagonal and, at the current head, the right-hand side alike, so
+  // the cell's balance at that head is unchanged.
+  const double D = -0.2 * (s - h);
+  EXPECT_NEAR(gb::HCOEF(1, 1, 1), -C + D, 1e-5);
+  EXPECT_NEAR(gb::RHSIDE(1, 1, 1), -C * s + D * h, 1e-4);
+  EXPECT_NEAR(gb::RHSIDE(1, 1, 1) - gb::HCOEF(1, 1, 1) * h, -C * s + C * h, 1e-9);
+  // The same cell under the top: no derivative, the plain term alone.
+  gb::HNEW(1, 1, 1) = 9.2;
+  reach.QAQTERMS(1).HEAD = 9.2;
+  gb::HCOEF(1, 1, 1) = 0.0;
+  gb::RHSIDE(1, 1, 1) = 0.0;
+  swr_coupling_terms();
+  EXPECT_NEAR(gb::HCOEF(1, 1, 1), -0.1 * 2.0, 1e-12);
+  EXPECT_NEAR(gb::RHSIDE(1, 1, 1), -0.1 * 2.0 * s, 1e-12);
+}
+
+TEST(SwrPathRun, NewtonSolverWithImplicitCorrectionBalancesTheExchange) {
+  // The coupled channel solved by the Newton solver with the implicit correction: both sides of
+  // the exchange agree over the active cells and every budget closes.
+  karstel_test::RunFolder run("swr_channel");
+  swrpath_newton_channel("USE_IMPLICIT_NEWTON_CORRECTION");
+  swrpath_edit("karstel.nam", "PCG   12  pcg.txt", "ZKR   12  zkr.txt");
+  run.put("zkr.txt", "1.0E-8 1.0E-4 50 0.05 1 0 0 SIMPLE\n");
+  ASSERT_EQ(test_support::run_karstel_days(2), -1) << run.get("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
+  for (double v : test_support::percent_discrepancies(lst)) EXPECT_LE(std::abs(v), 0.01) << lst;
+  double swr_side = 0.0, gw_side = 0.0;
+  for (int r = 1; r <= 4; ++r) {
+    swr_side -= gs::SWR->REACH(r).QTERMS.QAQFLOW;
+    gw_side += SSWR_GW_QAQFLOW(r);
+  }
+  EXPECT_GT(gw_side, 0.1);
+  EXPECT_NEAR(swr_side, gw_side, 1e-5 * gw_side);
+  // The last groundwater budget books the day's rate into the aquifer (its second column).
+  const auto last = lst.find("SWR LEAKAGE =", lst.rfind("VOLUMETRIC BUDGET FOR ENTIRE MODEL"));
+  EXPECT_NEAR(swrpath_after(lst, "SWR LEAKAGE =", last + 1), gw_side, 1e-4);
+}
