@@ -1,18 +1,26 @@
 // The budget report at the end of every flow step in a whole run: the layer-1 grid of the first
 // species appended to "zt_output_no3grid", the run discrepancy of every species on unit 8499 and
-// the budget listing in the transport output, whose totals are the run's budget sums.
+// the budget listing in the transport output, whose totals are the run's budget sums; and the
+// saturated and unsaturated mass of variably-saturated transport.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_reset.h"
+#include "kv4n/kv4n_budget.h"
 #include "kv4n/kv4n_module.h"
 #include "kv4n/kv4n_support.h"
 #include "platform/format.h"
+#include "platform/units.h"
 
 namespace kv = kv4n_module;
+namespace gb = karstel_grid_block;
 
 namespace {
 
@@ -82,4 +90,49 @@ TEST(BtnBudgetReport, EveryFlowStepReportsEachSpecies) {
   const auto block1 = out.rfind("FOR SPECIES NO.:    1"), block2 = out.rfind("FOR SPECIES NO.:    2");
   EXPECT_NE(out.substr(block1, block2 - block1).find(total1), std::string::npos) << total1 << "\n" << out;
   EXPECT_GT(in1, 2.0f * b.MASSCUM(6, 1, 2));
+}
+
+TEST(BtnBudgetReport, VariablySaturatedMassBelowAndAboveTheWaterTable) {
+  // A column of three 10 m cells of 10 x 10 m holding 2 g/m3 at water content 0.25: 500 g each.
+  // The first is saturated, the second saturated over 2 of its 10 m, the third holds the
+  // confined marker and no saturation indicator: shares 1, 0.2 and 0 below the water table.
+  test_support::TestFolder dir({}, true);
+  reset_karstel_modules();
+  gb::NCOL = gb::NROW = 1;
+  gb::NLAY = 3;
+  gb::DELR.allocate(1, 1, 10.0f);
+  gb::DELC.allocate(1, 1, 10.0f);
+  auto& c = kv::kv4n_control;
+  c.NODES = 3;
+  c.NSPEC = 1;
+  c.PKGON[kv::VST] = -1;
+  auto& a = kv::kv4n_arrays;
+  a.CONC.allocate(1, 3, 1, 1, 2.0f);
+  a.DZ.allocate(1, 1, 1, 1, 1, 3, 10.0f);
+  auto& f = kv::kv4n_flow;
+  f.THKSAT.allocate(1, 1, 1, 1, 1, 3, 10.0f);
+  f.THKSAT(1, 1, 2) = 2.0f;
+  f.THKSAT(1, 1, 3) = -111.0f;
+  auto& v = kv::kv4n_vst;
+  v.WCONT.allocate(1, 1, 1, 1, 1, 3, 0.25f);
+  v.SATIND.allocate(1, 1, 1, 1, 1, 3, 0.0f);
+  v.SATIND(1, 1, 1) = 1.0f;
+  auto& clk = kv::kv4n_clock;
+  clk.ISPEC = 1;
+  clk.TREND = 3.0f;
+  KV4N_BTN_BUDGET();
+  clk.TREND = 3.5f;  // not a whole time: no mass record
+  KV4N_BTN_BUDGET();
+  plat::close_all_units();
+  const auto rec = test_support::lines_of(dir.get("fort.3301"));
+  ASSERT_EQ(rec.size(), 1u);
+  std::istringstream in(rec[0]);
+  double t = 0.0, below = 0.0, above = 0.0;
+  in >> t >> below >> above;
+  EXPECT_DOUBLE_EQ(t, 3.0);
+  EXPECT_NEAR(below, 0.6, 1e-6);
+  EXPECT_NEAR(above, 0.9, 1e-6);
+  // No budget listing without the print flag; the grid file has both calls' grids.
+  EXPECT_FALSE(std::filesystem::exists(dir.file("fort.8499")));
+  EXPECT_EQ(dir.get("zt_output_no3grid"), "     2.00000000\n\n     2.00000000\n\n");
 }
