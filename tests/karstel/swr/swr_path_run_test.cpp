@@ -9,6 +9,7 @@
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/karstel_support.h"
+#include "karstel/sfr/gwf2sfr7_ZKR.h"
 #include "karstel/swr/swr_routines.h"
 #include "karstel/swr/swr_state.h"
 #include "platform/units.h"
@@ -229,4 +230,26 @@ TEST(SwrPathRun, NewtonSolverWithImplicitCorrectionBalancesTheExchange) {
   // The last groundwater budget books the day's rate into the aquifer (its second column).
   const auto last = lst.find("SWR LEAKAGE =", lst.rfind("VOLUMETRIC BUDGET FOR ENTIRE MODEL"));
   EXPECT_NEAR(swrpath_after(lst, "SWR LEAKAGE =", last + 1), gw_side, 1e-4);
+}
+
+TEST(SwrPathRun, PoolOutletFeedsAStreamSegment) {
+  // The pool settles at 7, where its rating outlet passes the 43200 m3/d it takes in; the
+  // outlet's discharge is the inflow of the stream segment it names, and the stream reach
+  // passes it on less its leakage.
+  karstel_test::RunFolder run("swr_sfr_handover");
+  ASSERT_EQ(test_support::run_karstel_days(1), -1) << run.get("karstel.lst");
+  const std::string lst = run.get("karstel.lst");
+  EXPECT_NEAR(gs::SWR->REACH(1).STAGE, 7.0, 1e-6);
+  EXPECT_NEAR(gs::SWR->REACH(1).QTERMS.QBCFLOW, -43200.0, 0.01);
+  namespace sn = sfr_stream_network;
+  EXPECT_NEAR(sn::SEGDATA(2, 1), 43200.0f, 0.01f);
+  EXPECT_NEAR(sn::REACHDATA(10, 1), 43200.0f, 0.01f);  // the reach's inflow
+  EXPECT_NEAR(sn::REACHDATA(9, 1), sn::REACHDATA(10, 1) - sn::REACHDATA(11, 1), 0.01f);
+  const auto sw = lst.find("VOLUMETRIC SURFACE WATER BUDGET FOR ENTIRE MODEL");
+  ASSERT_NE(sw, std::string::npos);
+  const auto out = lst.find("OUT:", sw);
+  EXPECT_NEAR(swrpath_after(lst, "BOUNDARY FLOW  =", out), 43200.0, 0.01);
+  const std::vector<double> pct = test_support::percent_discrepancies(lst);
+  ASSERT_EQ(pct.size(), 4u);  // the surface-water and the groundwater budgets
+  for (double v : pct) EXPECT_LE(std::abs(v), 0.01) << lst;
 }
