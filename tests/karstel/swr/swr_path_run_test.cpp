@@ -253,3 +253,23 @@ TEST(SwrPathRun, PoolOutletFeedsAStreamSegment) {
   ASSERT_EQ(pct.size(), 4u);  // the surface-water and the groundwater budgets
   for (double v : pct) EXPECT_LE(std::abs(v), 0.01) << lst;
 }
+
+TEST(SwrPathRun, ImplicitCorrectionPrintsOnlyItsSecondPass) {
+  // Every accepted routing step is solved twice under the implicit correction, but only the
+  // second pass reports its attempt on the screen: as many lines as without the correction.
+  std::vector<int> lines;
+  for (const char* option : {"USE_EXPLICIT_NEWTON_CORRECTION", "USE_IMPLICIT_NEWTON_CORRECTION"}) {
+    karstel_test::RunFolder run("swr_channel");
+    swrpath_newton_channel(std::string(option) + "\nPRINT_SWR_TO_SCREEN");
+    testing::internal::CaptureStdout();
+    const int status = test_support::run_karstel_days(1);
+    const std::string screen = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(status, -1) << run.get("karstel.lst");
+    int n = 0;
+    for (const std::string& l : test_support::lines_of(screen))
+      if (l.rfind(" +", 0) == 0) ++n;
+    lines.push_back(n);
+  }
+  EXPECT_GT(lines[0], 0);
+  EXPECT_EQ(lines[1], lines[0]);
+}
