@@ -105,6 +105,9 @@ struct KV4N_CLOCK {
   float DTADVLIM = 1.0e30f, DTADVLIM2 = 1.0e30f, DTSSMLIM = 1.0e30f;
   float MINRF = 1.0f, CNOFLOW = 0.0f, THKFRAC = 0.0f;
   bool initial_mass_done = false;  // the initial mass is taken once, at the first transport step
+  // The budget report of the step goes to the output file: set by the step driver on the last
+  // transport step of every flow step.
+  bool PRTFLAG = false;
 };
 inline KV4N_CLOCK kv4n_clock;
 

@@ -55,11 +55,17 @@ void KV4N_TRANSPORT_STEP() {
       KV4N_TRANSPORT_ITER();
     }
     if (kv::pkg(kv::RCT)) KV4N_RCT_STEP();
+    // On reaching the flow step's end every species also reports its budget, right after its
+    // step budget has set the run's sums.
+    const bool flow_step_end = clk.TREND >= clk.FLEND;
+    clk.PRTFLAG = flow_step_end;
     for (int s = 1; s <= c.NSPEC; ++s) {
       clk.ISPEC = s;
       KV4N_STEP_BUDGET();
+      if (flow_step_end) KV4N_BTN_BUDGET();
     }
-    if (clk.TREND >= clk.FLEND) return;
+    clk.PRTFLAG = false;
+    if (flow_step_end) return;
   }
 }
 

@@ -240,6 +240,9 @@ inline constexpr int KV4N_LISTING_UNIT = 8010;  // seventh name of the name file
 inline constexpr int KV4N_OUTPUT_UNIT = 8020;   // "qlnk_out_zt"
 inline constexpr int KV4N_BUDGET_BASE = 8450;   // species s: step budget "fort.<8450 + s>"
 inline constexpr int KV4N_CPU_UNIT = 8009;      // "CPU", created and closed at set-up
+inline constexpr int KV4N_DISCREPANCY_UNIT = 8499;  // run discrepancy of every species, "fort.8499"
+inline constexpr int KV4N_GRID_UNIT = 146001;       // "zt_output_no3grid"
+inline constexpr int KV4N_VST_MASS_BASE = 3300;     // species s: saturated and unsaturated mass "fort.<3300 + s>"
 
 // Units of the routing-object and constituent output tables, by family (one block each).
 // vk-channel tables

@@ -64,12 +64,9 @@ void GWF2SWR7SOLVE(int KITER, int KPER, int KSTP, int IGRID) {
   SSWR_TIMER_START(SOLVE);
   if (SWR->NREACHES >= 1 && SWR->NRCHGRP >= 1 && SWR->SOLNSPACE) swr_solve_driver(KITER, KPER, KSTP);
   SSWR_TIMER_STOP(SOLVE);
-  // Each solve sees only the inflows handed over since the previous one: the slots start again
-  // from zero after it.
-  for (int r = 1; r <= SWR->NREACHES; ++r) {
-    SWR->REACH(r).QUZFLOW = 0.0;
-    SWR->REACH(r).QEXTFLOW = 0.0;
-  }
+  // Each solve sees only the inflows handed over since the previous one: the next hand-over
+  // starts the slots again from zero. Until then they keep what this solve used, which the
+  // budget of the time step books.
   SWR->IUZFZERO = 0;
 }
 

@@ -78,14 +78,19 @@ void swr_coupling_terms() {
           const double Q1 = z.F1 - z.C1 * h, Q2 = z.F2 - z.C2 * h;
           D += weight(j) * (Q2 - Q1) / SWR->CONDTOL;
         }
-        // The Newton solver assembles its matrix in its own solve from HCOF, so the correction
-        // reaches its diagonal through HCOF; cells outside its system take none.
+        // The derivative changes the linearisation only, never the equation being solved: D
+        // enters the diagonal and D times the current head the right-hand side, so the cell's
+        // balance at the current head is the same and the converged heads do not move. The
+        // Newton solver builds its matrix and residual from HCOF and RHS, so the correction
+        // reaches its diagonal this way; cells outside its system take none.
+        bool apply = true;
         if (SWR->IUNITZKR != 0) {
           namespace zk = zkr_solver_block;
-          const int n = zk::IACTNUM.allocated() ? zk::IACTNUM(jc, ic, kk) : 0;
-          if (n >= 1) gb::HCOEF(jc, ic, kk) += D;
-        } else {
+          apply = (zk::IACTNUM.allocated() ? zk::IACTNUM(jc, ic, kk) : 0) >= 1;
+        }
+        if (apply) {
           gb::HCOEF(jc, ic, kk) += D;
+          gb::RHSIDE(jc, ic, kk) += D * H1;
         }
       }
     }

@@ -194,8 +194,12 @@ TEST(SwrUzfEntry, RunoffReachesTheSlotsUntilTheNextSolve) {
   GWF2SWR7UZFIN(1, 2, 1, reach2, q);
   EXPECT_DOUBLE_EQ(SWR->REACH(2).QEXTFLOW, 4.0);
   GWF2SWR7SOLVE(1, 1, 1, 1);
-  EXPECT_DOUBLE_EQ(SWR->REACH(3).QUZFLOW, 0.0);  // each solve sees only its own iteration's runoff
+  // The slots keep what the solve used, for the budget of the time step ...
+  EXPECT_DOUBLE_EQ(SWR->REACH(3).QUZFLOW, 3.0);
+  EXPECT_DOUBLE_EQ(SWR->REACH(2).QEXTFLOW, 4.0);
+  // ... and the next hand-over starts them again: each solve sees only its own iteration's runoff.
   GWF2SWR7UZFIN(1, 1, 0, numbers, flows);
+  EXPECT_DOUBLE_EQ(SWR->REACH(3).QUZFLOW, 0.0);
   EXPECT_DOUBLE_EQ(SWR->REACH(2).QEXTFLOW, 0.0);
 }
 

@@ -19,10 +19,10 @@ namespace {
 namespace gb = karstel_grid_block;
 namespace uz = uzf_column_state;
 
-constexpr double THTR = 0.1;
-constexpr float THTS = 0.35f, KS = 0.5f, EPS = 3.5f;
+constexpr double ET_THTR = 0.1;
+constexpr float ET_THTS = 0.35f, ET_KS = 0.5f, ET_EPS = 3.5f;
 
-double K(double th) { return uzf_flux_of_theta(th, THTR, THTS, KS, EPS); }
+double K(double th) { return uzf_flux_of_theta(th, ET_THTR, ET_THTS, ET_KS, ET_EPS); }
 
 // A column at (column 2, row 2) of the test grid whose waves the test lays out; routing steps
 // short enough that the fronts hardly move.
@@ -47,8 +47,8 @@ struct EtColumn {
     for (int k = 1; k < n; ++k) S[k] = (F[k] - F[k - 1]) / (T[k] - T[k - 1]);
   }
   UzfWaveLists lists() { return {D.data(), T.data(), F.data(), S.data(), IT.data(), LT.data()}; }
-  // Total water above THTR from land surface to the water table.
-  double storage() { return uzf_water_above(lists(), n, THTR, D[0]); }
+  // Total water above ET_THTR from land surface to the water table.
+  double storage() { return uzf_water_above(lists(), n, ET_THTR, D[0]); }
   // One step keeping the surface flux of the top wave; returns the water ET removed.
   double et_step(double removal, float extwc, float rd, int split = 0) {
     const double dt = 1.0e-4;
@@ -58,10 +58,10 @@ struct EtColumn {
     c.row = 2;
     c.surface_flux = F[n - 1];
     c.depth_now = c.depth_before = D[0];
-    c.thtr = THTR;
-    c.thts = THTS;
-    c.ks = KS;
-    c.eps = EPS;
+    c.thtr = ET_THTR;
+    c.thts = ET_THTS;
+    c.ks = ET_KS;
+    c.eps = ET_EPS;
     c.dt = dt;
     c.et_rate = removal / dt;
     extinction = extwc;
@@ -125,7 +125,7 @@ TEST_F(UzfEt, SingleWaveBelowTheRootZoneGainsADrierWave) {
 }
 
 TEST_F(UzfEt, TopWaveReachingBelowTheRootZone) {
-  EtColumn col({10.0, 3.0}, {THTR, 0.25});
+  EtColumn col({10.0, 3.0}, {ET_THTR, 0.25});
   const double et = col.et_step(0.01, 0.15f, 2.0f);
   ASSERT_EQ(col.n, 3);
   EXPECT_NEAR(col.T[2], 0.24, 1e-12);
@@ -137,7 +137,7 @@ TEST_F(UzfEt, TopWaveReachingBelowTheRootZone) {
 // the base is cut there by a new wave.
 TEST_F(UzfEt, WavesInsideTheRootZoneAreDried) {
   {
-    EtColumn col({10.0, 1.0}, {THTR, 0.25});
+    EtColumn col({10.0, 1.0}, {ET_THTR, 0.25});
     const double et = col.et_step(0.01, 0.15f, 2.0f);
     ASSERT_EQ(col.n, 2);
     EXPECT_NEAR(col.T[1], 0.24, 1e-12);
@@ -146,7 +146,7 @@ TEST_F(UzfEt, WavesInsideTheRootZoneAreDried) {
     EXPECT_NEAR(et, 0.01 * 1.0, 1e-6);
   }
   {
-    EtColumn col({10.0, 5.0, 1.0}, {THTR, 0.2, 0.25});
+    EtColumn col({10.0, 5.0, 1.0}, {ET_THTR, 0.2, 0.25});
     const double before = col.storage();
     const double et = col.et_step(0.01, 0.15f, 2.0f);
     ASSERT_EQ(col.n, 4);
@@ -163,7 +163,7 @@ TEST_F(UzfEt, WavesInsideTheRootZoneAreDried) {
 TEST_F(UzfEt, ExtinctionContentBelowResidualIsRaised) {
   EtColumn col({1.5}, {0.25});
   col.et_step(0.01, 0.05f, 2.0f);
-  EXPECT_FLOAT_EQ(col.extinction, static_cast<float>(THTR + 1e-5));
+  EXPECT_FLOAT_EQ(col.extinction, static_cast<float>(ET_THTR + 1e-5));
   EtColumn none({1.5}, {0.25});
   EXPECT_EQ(none.et_step(0.5e-10, 0.15f, 2.0f), 0.0);  // a demand of at most 1e-10 removes nothing
   EXPECT_DOUBLE_EQ(none.T[0], 0.25);
@@ -210,17 +210,17 @@ class UzfLayers : public UzfEt {
 TEST_F(UzfLayers, WalkDownToTheWaterTable) {
   EtColumn col({15.0, 4.0}, {0.2, 0.3});
   const int l = 6;  // column 2, row 2
-  UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, 5.0, 0.05, THTR, false);
+  UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, 5.0, 0.05, ET_THTR, false);
   const double w1 = 0.2 * 4.0 + 0.1 * 6.0, w2 = 0.1 * 5.0;
   EXPECT_NEAR(uz::UZSTORLAY(2, 2, 1), w1, 1e-12);
   EXPECT_NEAR(uz::UZSTORLAY(2, 2, 2), w2, 1e-12);
-  EXPECT_NEAR(uz::UZTRTHETA(1, l), w1 / 10.0 + THTR, 1e-12);
-  EXPECT_NEAR(uz::UZTRTHETA(2, l), w2 / 5.0 + THTR, 1e-12);
+  EXPECT_NEAR(uz::UZTRTHETA(1, l), w1 / 10.0 + ET_THTR, 1e-12);
+  EXPECT_NEAR(uz::UZTRTHETA(2, l), w2 / 5.0 + ET_THTR, 1e-12);
   EXPECT_NEAR(uz::UZTRSTOR(1, l), -w1 / 2.0, 1e-12);
   EXPECT_DOUBLE_EQ(uz::UZTRFLUX(1, l), 0.05);
   EXPECT_NEAR(uz::UZTRFLUX(2, l), std::max(0.0, 0.05 - w1 / 2.0), 1e-12);
   // A steady step passes the flux unchanged.
-  UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, 5.0, 0.05, THTR, true);
+  UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, 5.0, 0.05, ET_THTR, true);
   EXPECT_DOUBLE_EQ(uz::UZTRFLUX(3, l), 0.05);
   EXPECT_DOUBLE_EQ(uz::UZTRSTOR(2, l), 0.0);
 }
@@ -229,8 +229,8 @@ TEST_F(UzfLayers, WalkDownToTheWaterTable) {
 // still counts the whole profile, and the bottom wave's content down to it.
 TEST_F(UzfLayers, WaterBelowTheBottomFrontIsCounted) {
   EtColumn col({15.0, 4.0}, {0.2, 0.3});
-  EXPECT_NEAR(uzf_water_above(col.lists(), col.n, THTR, 15.0 + 1e-8), 0.2 * 4.0 + 0.1 * (11.0 + 1e-8), 1e-12);
-  EXPECT_NEAR(uzf_water_above(col.lists(), col.n, THTR, 2.0), 0.2 * 2.0, 1e-12);
+  EXPECT_NEAR(uzf_water_above(col.lists(), col.n, ET_THTR, 15.0 + 1e-8), 0.2 * 4.0 + 0.1 * (11.0 + 1e-8), 1e-12);
+  EXPECT_NEAR(uzf_water_above(col.lists(), col.n, ET_THTR, 2.0), 0.2 * 2.0, 1e-12);
 }
 
 TEST_F(UzfLayers, LayerWithoutThicknessPassesItsInflowOn) {
@@ -239,7 +239,7 @@ TEST_F(UzfLayers, LayerWithoutThicknessPassesItsInflowOn) {
     for (int j = 1; j <= gb::NCOL; ++j) gb::BOTELEV(j, i, gb::LBOTIDX(1)) = 20.0f;
   EtColumn col({15.0}, {0.2});
   const int l = 6;
-  UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, 5.0, 0.05, THTR, false);
+  UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, 5.0, 0.05, ET_THTR, false);
   EXPECT_DOUBLE_EQ(uz::UZTRFLUX(2, l), 0.05);
   EXPECT_DOUBLE_EQ(uz::UZSTORLAY(2, 2, 1), 0.0);
   EXPECT_NEAR(uz::UZSTORLAY(2, 2, 2), 0.1 * 15.0, 1e-12);
