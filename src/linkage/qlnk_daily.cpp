@@ -8,6 +8,7 @@
 
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
+#include "karstel/boundary/gwf2rch7.h"
 #include "karstel/boundary/gwf2res7.h"
 #include "karstel/boundary/gwf2wel7.h"
 #include "karstel/boundary/karstel_areal_stress_arrays.h"
@@ -254,6 +255,17 @@ void qlnk_plov_to_karstel() {
   spread_over_cells(q.rech_grid, [&](int h) { return q.hru_rech_lagged(h); });
 
   qlnk_gwsoil_transfer();
+
+  // Recharge falling on a column that takes none (fixed-head or inactive) leaves the model; the
+  // log books it so that the watershed's percolation can be traced.
+  if (grid_holds(q.rech_grid)) {
+    double lost = 0.0;
+    for (int r = 1; r <= gb::NROW; ++r)
+      for (int c = 1; c <= gb::NCOL; ++c)
+        if (q.rech_grid(c, r) != 0.0f && rch_receiving_layer(c, r) == 0)
+          lost += q.rech_grid(c, r) - q.gwsoil_grid(c, r);
+    if (lost != 0.0) log_line("     recharge on cells that take none (m3): " + std::to_string(lost));
+  }
 
   qlnk_apply_stresses();
   d.stresses_pending = true;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "control/object_counts_module.h"
+#include "karstel/boundary/gwf2rch7.h"
 #include "karstel/boundary/karstel_areal_stress_arrays.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
 #include "karstel/framework/karstel_grid_block.h"
@@ -57,6 +58,25 @@ void add_at_entry(const float* e, int member, float q) {
   auto& s = qlnk_output_sums;
   s.grid_month.flux[static_cast<std::size_t>(member)](j, i) += q;
   s.grid_year.flux[static_cast<std::size_t>(member)](j, i) += q;
+}
+
+// Adds the recharge that reached the grid to the month and year recharge grids and returns its
+// sum: a column that takes no recharge (fixed-head or inactive) receives none of its share.
+double add_rech_flux(int member, const plat::Array2<float>& src) {
+  if (!covers(src)) return 0.0;
+  auto& s = qlnk_output_sums;
+  auto& m = s.grid_month.flux[static_cast<std::size_t>(member)];
+  auto& y = s.grid_year.flux[static_cast<std::size_t>(member)];
+  double sum = 0.0;
+  for (int i = 1; i <= gb::NROW; ++i)
+    for (int j = 1; j <= gb::NCOL; ++j) {
+      if (rch_receiving_layer(j, i) == 0) continue;
+      const float v = src(j, i);
+      sum += v;
+      m(j, i) += v;
+      y(j, i) += v;
+    }
+  return sum;
 }
 
 // Adds sign x src to the month and year flux grids of a member; returns the sum of src.
@@ -188,7 +208,7 @@ void day_terms() {
   g[GW_CHANGE] = to_mm(0.0 - budget_net(1));  // 0 - x: no negative zero in the tables
 
   if (slot_listed(Slot::RCH)) {
-    g[GW_RECH] = to_mm(add_flux(FX_RECH, q.rech_grid, 1.0f));
+    g[GW_RECH] = to_mm(add_rech_flux(FX_RECH, q.rech_grid));
     if (kv4n) set_loads(LD_RECH, add_load(LG_RECH, q.cell_leach_load, 1.0f), 1.0f);
     g[GW_SOIL] = to_mm(0.0 - add_flux(FX_SOIL, q.gwsoil_grid, -1.0f));
     if (kv4n) set_loads(LD_SOIL, add_load(LG_SOIL, q.gwsoil_load_grid, -1.0f), -1.0f);

@@ -6,6 +6,7 @@
 // balanced budgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -97,4 +98,49 @@ TEST(CoupledRun, ExampleAquiferStepsThroughItsFirstDaysInBalance) {
   const std::vector<double> pct = test_support::percent_discrepancies(run.get("karstel.lst"));
   ASSERT_EQ(pct.size(), 2u) << run.get("karstel.lst");
   for (double v : pct) EXPECT_LE(std::abs(v), 0.01) << run.get("karstel.lst");
+}
+
+// A coupled year: every day the aquifer's storage change in the linkage's groundwater balance
+// equals the sum of its exchange terms (recharge that reached the grid, river seepage and
+// discharge, the fixed heads and the drains), within single-precision rounding.
+TEST(CoupledRun, DailyGroundwaterBalanceCloses) {
+  e2e::ProjectRun run("examples/coupled");
+  run.write_file("time.sim",
+                 "time.sim: one year\nday_start  yrc_start   day_end   yrc_end      step\n"
+                 "        1       2023       365      2023         1\n");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  int days = 0, wet_days = 0, river_days = 0;
+  for (const std::string& line : lines_of(run.file("qlnk_out_qk_balance_dy"))) {
+    std::vector<double> v;
+    std::size_t pos = 0;
+    std::string word;
+    bool numeric = true;
+    while (pos < line.size()) {
+      const std::size_t b = line.find_first_not_of(' ', pos);
+      if (b == std::string::npos) break;
+      const std::size_t e = line.find(' ', b);
+      word = line.substr(b, e == std::string::npos ? std::string::npos : e - b);
+      pos = e == std::string::npos ? line.size() : e;
+      try {
+        std::size_t used = 0;
+        v.push_back(std::stod(word, &used));
+        if (used != word.size()) numeric = false;
+      } catch (...) {
+        numeric = false;
+      }
+    }
+    if (!numeric || v.size() != 18) continue;
+    ++days;
+    double sum = 0.0, largest = 0.0;
+    for (std::size_t t = 6; t < 18; ++t) {
+      sum += v[t];
+      largest = std::max(largest, std::abs(v[t]));
+    }
+    EXPECT_NEAR(v[5], sum, 1e-4 + 1e-3 * largest) << line;
+    if (v[6] > 0.0) ++wet_days;
+    if (v[9] != 0.0 || v[10] != 0.0) ++river_days;
+  }
+  EXPECT_EQ(days, 365);
+  EXPECT_GT(wet_days, 0);
+  EXPECT_EQ(river_days, 365);
 }

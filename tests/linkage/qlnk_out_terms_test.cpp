@@ -37,6 +37,9 @@ void terms_heads() {
     }
   gb::IBOUND(1, 2, 1) = 0;
   gb::IBOUND(2, 2, 1) = -1;
+  // Recharge to the highest active cell: the no-flow column passes it to layer 2, the fixed-head
+  // column takes none.
+  karstel_areal_stress_arrays::NRCHOP = 3;
 }
 
 void terms_list(bl::BOUNDARY_LIST& b, int nvals, int nact, const std::vector<std::array<float, 4>>& rows) {
@@ -170,8 +173,9 @@ TEST(QlnkOutTerms, EveryTermOfTheDayByHand) {
   qlnk_out::day_terms();
   // gwvolume: layer 1 holds 5, 10 (head below the bottom), 10 (above the top), 0 (no flow),
   // 2.5 (fixed head) and 10 (head at the bottom) m of water at specific yield 0.1 on 200 m2;
-  // layer 2 is confined and counts none.
-  const std::vector<float> expect = {750.0f, 3.0f,  21.0f, -0.5f,  -3.0f, -4.0f, 2.0f,
+  // layer 2 is confined and counts none. Recharge counts the 16 m3 that reach the grid, not the
+  // 5 m3 on the fixed-head column.
+  const std::vector<float> expect = {750.0f, 3.0f,  16.0f, -0.5f,  -3.0f, -4.0f, 2.0f,
                                      1.0f,   -0.5f, -3.0f, -7.0f,  3.0f,  -0.8f, 1.25f};
   const std::vector<float> got = terms_gw();
   ASSERT_EQ(got.size(), expect.size());
@@ -216,11 +220,11 @@ TEST(QlnkOutTerms, PackagesAndSwitchesThatLeaveTermsAtZero) {
   };
   const std::vector<Case> cases = {
       // KV4N off: no load term and the water terms unchanged.
-      {"kv4n off", terms_all, false, [] {}, {{GW_RECH, 21.0f}, {GW_SW, -4.0f}, {GW_DRNG, -0.8f}},
+      {"kv4n off", terms_all, false, [] {}, {{GW_RECH, 16.0f}, {GW_SW, -4.0f}, {GW_DRNG, -0.8f}},
        {{LD_RECH, 0.0f}, {LD_GWSW, 0.0f}, {LD_RCTN, 0.0f}}},
       // Drains and canals without their package: no water term, the loads still summed.
       {"no DRN or RIV", {Slot::RCH, Slot::LPF}, true, [] {},
-       {{GW_DRNG, 0.0f}, {GW_CANL, 0.0f}, {GW_SW, 0.0f}, {GW_SWGW, 0.0f}, {GW_RECH, 21.0f}},
+       {{GW_DRNG, 0.0f}, {GW_CANL, 0.0f}, {GW_SW, 0.0f}, {GW_SWGW, 0.0f}, {GW_RECH, 16.0f}},
        {{LD_DRNG, 0.7f}, {LD_CANL, 0.6f}, {LD_GWSW, 0.0f}}},
       // Reservoirs without their package: neither water nor load.
       {"no RES", {Slot::LPF}, true, [] {}, {{GW_RESV, 0.0f}, {GW_RECH, 0.0f}, {GW_SOIL, 0.0f}},

@@ -40,6 +40,13 @@ inline int receiving_layer(int c, const int* ib, int n2) {
 
 }  // namespace
 
+int rch_receiving_layer(int col, int row) {
+  if (col < 1 || col > gb::NCOL || row < 1 || row > gb::NROW || !gb::IBOUND.allocated()) return 0;
+  if (as::NRCHOP == 2 && !as::IRCH.allocated()) return 0;
+  const int n2 = gb::NCOL * gb::NROW;
+  return receiving_layer((row - 1) * gb::NCOL + (col - 1), gb::IBOUND.data(), n2);
+}
+
 void GWF2RCH7AR(int IN, int IGRID) {
   boundary_frame::check_grid(IGRID, "RCH");
   const int IOUT = gb::ILISTUNIT;

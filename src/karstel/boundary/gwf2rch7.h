@@ -11,3 +11,6 @@ void GWF2RCH7RPLL(int IN, int IGRID);
 void GWF2RCH7FORMULATE(int IGRID);
 void GWF2RCH7BUDGET(int KSTP, int KPER, int IGRID);
 void GWF2RCH7DEALLOC(int IGRID);
+// The layer that receives the recharge of the column at (col, row), 0 when no cell of the column
+// takes it (a fixed-head or inactive column, or a column outside the grid).
+int rch_receiving_layer(int col, int row);
