@@ -10,6 +10,7 @@
 #include "calibration/cal_save_module.h"
 #include "calibration/calibration_module.h"
 #include "calibration/calsoft_hyd.h"
+#include "calibration/calsoft_plant.h"
 #include "calibration/calsoft_steps.h"
 #include "calibration/soft_calibration_module.h"
 #include "hru/hru_lte_module.h"
@@ -181,7 +182,12 @@ void calsoft_hru_lte(const SoftRerun& rerun) {
       continue;
     }
     const bool changed = lte_pass(p);
-    if (changed) plat::wlist(plat::HRU_LTE_CAL_LOG_UNIT, p.title);
+    // A re-run makes the crops' yields of the run before stale; without one they are still the
+    // current run's, which the plant-growth step then compares with its targets.
+    if (changed) {
+      calsoft_plant_run_sums_clear();
+      plat::wlist(plat::HRU_LTE_CAL_LOG_UNIT, p.title);
+    }
     rerun(changed);
   }
   // The elements now carry the hydrology calibration; the HRU hydrology file is not written.

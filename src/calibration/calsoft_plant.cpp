@@ -316,6 +316,16 @@ void calsoft_plant_year_sum() {
   }
 }
 
+void calsoft_plant_run_sums_clear() {
+  for (int i = 1; i <= cal::plant_cal_region_count && i <= cal::plant_cal_regions.ubound(); ++i) {
+    auto& r = cal::plant_cal_regions(i);
+    for (int k = 1; k <= r.crop_count && k <= r.crops.ubound(); ++k) {
+      r.crops(k).nbyr = 0;
+      r.crops(k).run_sum = cal::CROP_YIELD_SET{};
+    }
+  }
+}
+
 void calsoft_plant_end_average() {
   for (int i = 1; i <= cal::plant_cal_region_count; ++i) {
     auto& r = cal::plant_cal_regions(i);

@@ -7,9 +7,12 @@ void calsoft_plant_reset();
 // years, adds each crop's harvested yield (t) and area (ha) of the region's HRUs that grow it into
 // its sums. The first year end of a run clears the sums of the run before.
 void calsoft_plant_year_sum();
-// End-of-run step of the time loop: each crop's simulated yield (t/ha) is its summed yield per
-// summed area.
+// Part of the end-of-run averaging (soft_sums_end_average): each crop's simulated yield (t/ha) is
+// its summed yield per summed area.
 void calsoft_plant_end_average();
+// Clears the year count and the run sum of every crop of every plant-calibration region, keeping
+// the summed area and yield; the hru_lte hydrology step calls it before each of its re-runs.
+void calsoft_plant_run_sums_clear();
 
 // The passes of the calibration, in the order they run.
 enum class PlantPass { crop_perco, epco_first, epco, pest_stress, lai_first, lai, hi_first, hi };

@@ -1,14 +1,17 @@
 // The soft-calibration sums hold one value per printed year; at the end of a run they become
-// average-annual values, dividing by the same printed years. The time loop calls this once at
-// the end of every run, the main run and each calibration re-run.
+// average-annual values, dividing by the same printed years, and each crop's summed yield
+// becomes its yield per hectare. The time loop calls this once at the end of every run, the main
+// run and each calibration re-run.
 #include "calibration/soft_sums.h"
 
 #include "calibration/calibration_module.h"
+#include "calibration/calsoft_plant.h"
 #include "calibration/soft_calibration_module.h"
 #include "control/time_module.h"
 
 void soft_sums_end_average() {
   namespace cal = calibration_module;
+  calsoft_plant_end_average();
   const float yrs = time_module::sim_time.yrs_prt;
   if (yrs <= 0.0f) return;
   const auto& codes = cal::cal_codes;

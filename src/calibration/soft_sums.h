@@ -2,5 +2,6 @@
 #pragma once
 
 // Divides the run sums of the water-balance land uses and the channel-sediment classes by the
-// printed years of the run.
+// printed years of the run, and sets each crop's simulated yield (t/ha) to its summed yield per
+// summed area.
 void soft_sums_end_average();

@@ -206,7 +206,6 @@ void time_control() {
   }
 
   calsoft_end_average();
-  calsoft_plant_end_average();
   calibration_module::yrs_prt_saved = t.yrs_prt;
   t = time_module::saved_time;
 }

@@ -9,6 +9,7 @@
 #include "calibration/calibration_module.h"
 #include "calibration/calsoft.h"
 #include "calibration/calsoft_hyd.h"
+#include "calibration/plant_calibration_module.h"
 #include "calibration/soft_calibration_module.h"
 #include "calibration/soft_data_read.h"
 #include "calibration/soft_sums.h"
@@ -183,6 +184,53 @@ TEST_F(CalsoftLte, EveryPassOutOfToleranceRunsAgainAndIsLogged) {
   EXPECT_NEAR(hl::hlt(1).etco, 2.0f + (1.0f / 3.0f) / 200.0f, 1.0e-5f);
   // perco - (200 - 100) / 200, twice: the second pass keeps the sign of target - simulated
   EXPECT_NEAR(hl::hlt(2).perco, -0.5f, 1.0e-5f);
+}
+
+// The crops' sums of a run are cleared before each re-run (area and yield kept) and survive the
+// step when no pass re-runs, for the plant-growth step that follows.
+TEST_F(CalsoftLte, ReRunsClearTheCropSumsAndOnlyThey) {
+  cal::plant_cal_region_count = 1;
+  cal::plant_cal_regions.allocate(1, 1);
+  auto& reg = cal::plant_cal_regions(1);
+  reg.crop_count = 1;
+  reg.crops.allocate(1, 1);
+  auto& crop = reg.crops(1);
+  const auto fill_crop = [&crop] {
+    crop.ha = 40.0f;
+    crop.yield_sum = 240.0f;
+    crop.nbyr = 2;
+    crop.run_sum.name = "corn";
+    crop.run_sum.val[0] = 6.0f;
+  };
+  struct Case {
+    const char* what;
+    float simulated;  // runoff, mm; the target is 300 mm
+    int runs;
+  };
+  const Case cases[] = {{"within tolerance", 300.0f, 0}, {"out of tolerance", 270.0f, 1}};
+  for (const auto& c : cases) {
+    fill_crop();
+    lu() = cal::LANDUSE_WB_CALIB{};
+    lu().ha = 40.0f;
+    lu().precip = 1000.0f;
+    lu().target.srr = 0.3f;
+    lu().run_sum.srr = c.simulated;
+    int runs = 0;
+    bool cleared_before_run = true;
+    calsoft_hru_lte([&](bool changed) {
+      if (!changed) return;
+      ++runs;
+      cleared_before_run = cleared_before_run && crop.nbyr == 0 && crop.run_sum.val[0] == 0.0f &&
+                           crop.run_sum.name == "default" && crop.ha == 40.0f && crop.yield_sum == 240.0f;
+      lu().precip = 1000.0f;
+      lu().run_sum.srr = 300.0f;
+      fill_crop();  // the re-run sums the crops again
+    });
+    EXPECT_EQ(runs, c.runs) << c.what;
+    EXPECT_TRUE(cleared_before_run) << c.what;
+    EXPECT_EQ(crop.nbyr, 2) << c.what;
+    EXPECT_FLOAT_EQ(crop.run_sum.val[0], 6.0f) << c.what;
+  }
 }
 
 TEST_F(CalsoftLte, SoftDataHoldEveryElementOfTheBasinAndSumTheirYears) {

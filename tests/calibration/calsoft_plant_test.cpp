@@ -10,6 +10,7 @@
 #include "calibration/calsoft_steps.h"
 #include "calibration/plant_calibration_module.h"
 #include "calibration/plant_soft_read.h"
+#include "calibration/soft_sums.h"
 #include "control/basin_module.h"
 #include "control/input_file_module.h"
 #include "control/module_reset.h"
@@ -345,7 +346,9 @@ TEST_F(CalsoftPlant, YearlySumsGiveTheAverageYieldPerHectareOfPrintedYears) {
     mass(2).yield_tot(1).mass = hru2[y - 1];
     calsoft_plant_year_sum();
   }
-  calsoft_plant_end_average();
+  // The run-end averaging of all soft sums sets the crops' yields.
+  t.yrs_prt = 2.0f;
+  soft_sums_end_average();
   // Printed years 2 and 3: (5 + 6 + 7 + 6) t/ha x 10 ha over 4 x 10 ha.
   EXPECT_EQ(corn().nbyr, 2);
   EXPECT_NEAR(corn().ha, 40.0f, 1e-4);
