@@ -1,5 +1,6 @@
-// Whole runs of the soft-calibration example: the re-runs of the hydrology step and the
-// calibrated hydrology file, which, used as the project's hydrology file, gives the last re-run.
+// Whole runs of the soft-calibration example: the re-runs of the hydrology step, the DORVA set
+// and the calibrated hydrology file, which, used as the project's hydrology file, gives the last
+// re-run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,6 +42,18 @@ TEST(SoftCalRun, HydrologyStepRunsItsPassesAndWritesTheCalibratedFile) {
   EXPECT_EQ(hyd[2].substr(0, 14), " hyd_cropland ");
   EXPECT_TRUE(run.has_file("hru-new.cal"));
   EXPECT_EQ(run.file("hru-new.cal"), "");  // no channel step
+  // The DORVA switch of "codes.bsn" is on: the set is written after the calibration.
+  for (const char* name : {"file_cio.drv", "precip.drv", "hru_dat.drv", "hru_exco.drv", "hru_wet.drv", "chan_dat.drv",
+                           "chan_dr.drv", "aqu_dr.drv", "res_dat.drv", "res_dr.drv"}) {
+    EXPECT_TRUE(run.has_file(std::string("DORVA/") + name)) << name;
+  }
+  const auto cio = lines_of(run.file("DORVA/file_cio.drv"));
+  ASSERT_FALSE(cio.empty());
+  EXPECT_EQ(cio[0], " DORVA file.cio");
+  // Title, count, names and units, then the four HRUs.
+  const auto hru_dat = lines_of(run.file("DORVA/hru_dat.drv"));
+  ASSERT_EQ(hru_dat.size(), 4u + 4u);
+  EXPECT_EQ(hru_dat[7].substr(0, 14), " 4 hru_bottom ");
   EXPECT_TRUE(run.has_file("success.fin"));
 }
 
