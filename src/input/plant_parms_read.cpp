@@ -8,8 +8,10 @@
 #include "hru/hru_module.h"
 #include "input/database_counts_module.h"
 #include "input/element_list.h"
+#include "input/plant_db.h"
 #include "input/plant_parms_db.h"
 #include "input/table_reader.h"
+#include "plant/plant_module.h"
 
 using database_counts_module::database_counts;
 namespace db = db_module;
@@ -44,10 +46,41 @@ bool read_overrides(dbio::InputFile& f, db::PLANT_PARM_REGION& g) {
   return true;
 }
 
+// The plant value that an override names; nullptr for any other name. The pest-stress factor is
+// the share of the harvest the plant loses, kept after the harvest index.
+float* override_target(plant_module::PLANT_STATUS& s, const plat::Chr<16>& parm) {
+  if (parm == "lai_pot") return &s.lai_pot;
+  if (parm == "harv_idx") return &s.harv_idx;
+  if (parm == "pest_stress") return &s.moist_frac;
+  if (parm == "epco") return &s.epco;
+  return nullptr;
+}
+
+// Writes the region's overrides into the plants of its HRUs' communities whose full database
+// name is the override's plant name.
+void overrides_apply(db::PLANT_PARM_REGION& g) {
+  auto& pcom = plant_module::pcom;
+  const auto& plants = db::plant_db;
+  for (int e = 1; e <= g.hru_count; ++e) {
+    const int h = g.hrus(e);
+    if (!pcom.in_bounds(h)) continue;
+    auto& pc = pcom(h);
+    for (int k = g.overrides.lbound(); k <= g.overrides.ubound(); ++k) {
+      const auto& o = g.overrides(k);
+      for (int p = 1; p <= pc.npl && pc.status.in_bounds(p); ++p) {
+        auto& st = pc.status(p);
+        if (st.pl_db < 1 || !plants.in_bounds(st.pl_db) || !(plants(st.pl_db).name == o.plant.trim())) continue;
+        if (float* v = override_target(st, o.parm)) *v = o.value;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 // The regions mark their HRUs (an HRU listed in several regions keeps the last) and keep their
-// override lines.
+// override lines, and their overrides set the values of the plants growing in their HRUs (a
+// later region's overrides applied over an earlier one's).
 void plant_parms_sft_read() {
   auto& regions = db::plant_parm_regions;
   auto& count = database_counts.plant_parm_region_count;
@@ -69,7 +102,10 @@ void plant_parms_sft_read() {
     if (!read_region_line(f, g, nhru)) break;
     for (int e = 1; e <= g.hru_count; ++e)
       if (hru.in_bounds(g.hrus(e))) hru(g.hrus(e)).plant_parm_region = d;
-    if (g.n_plants >= 1 && !read_overrides(f, g)) break;
+    const bool more = g.n_plants < 1 || read_overrides(f, g);
+    // Overrides cut short by the end of the file keep their defaults, which name no parameter.
+    overrides_apply(g);
+    if (!more) break;
   }
   count = c;
 }

@@ -9,8 +9,10 @@
 #include "hru/hru_module.h"
 #include "input/database_counts_module.h"
 #include "input/input_support.h"
+#include "input/plant_db.h"
 #include "input/plant_parms_db.h"
 #include "input/plant_parms_read.h"
+#include "plant/plant_module.h"
 #include "platform/stop.h"
 
 namespace {
@@ -60,6 +62,64 @@ TEST_F(PlantParms, RegionsMarkTheirHrusAndKeepTheirOverrides) {
   // A later region wins for the HRUs it lists.
   EXPECT_EQ(regions_of_hrus(), (std::vector<int>{1, 1, 2, 2, 2, 2, 1, 1, 2, 1}));
   EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+}
+
+// The overrides reach the plants of the regions' HRUs whose full name they give: "corn_silage"
+// is not "corn", though both are "corn" in the community's short names. A later region's
+// override wins; an unknown parameter changes nothing.
+TEST_F(PlantParms, OverridesSetTheValuesOfTheNamedPlantsOfTheRegionsHrus) {
+  auto& plants = db::plant_db;
+  plants.allocate(0, 3);
+  plants(1).name = "corn";
+  plants(2).name = "corn_silage";
+  plants(3).name = "soybean";
+  auto& pcom = plant_module::pcom;
+  pcom.allocate(1, 10);
+  const auto grow = [&pcom](int h, std::vector<int> dbs) {
+    auto& pc = pcom(h);
+    pc.npl = static_cast<int>(dbs.size());
+    pc.pl_name.allocate(1, pc.npl);
+    pc.status.allocate(1, pc.npl);
+    for (int p = 1; p <= pc.npl; ++p) {
+      auto& st = pc.status(p);
+      st.pl_db = dbs[static_cast<std::size_t>(p - 1)];
+      pc.pl_name(p) = plants(st.pl_db).name.view().substr(0, 4);
+      st.lai_pot = 3.0f;
+      st.harv_idx = 0.5f;
+      st.moist_frac = 0.0f;
+      st.epco = 0.9f;
+    }
+  };
+  grow(1, {1, 2});
+  grow(2, {1});
+  grow(3, {3});
+  put("plant_parms.sft",
+      "regions\n2\nheader\n"
+      "r_all 2 2 0\nheader\n"
+      "lai_pot corn 4.5 x 0 0 0 0\nepco corn 0.8 x 0 0 0 0\n"
+      "harv_idx corn_silage 0.3 x 0 0 0 0\npest_stress corn_silage 0.1 x 0 0 0 0\n"
+      "r_two 1 2 1 2\nheader\n"
+      "epco corn 0.6 x 0 0 0 0\nfrost corn 9.0 x 0 0 0 0\n");
+  plant_parms_sft_read();
+  ASSERT_EQ(database_counts.plant_parm_region_count, 2);
+  struct Case {
+    int hru, plant;
+    float lai_pot, harv_idx, pest_stress, epco;
+  };
+  const Case cases[] = {
+      {1, 1, 4.5f, 0.5f, 0.0f, 0.8f},  // corn of the first region
+      {1, 2, 3.0f, 0.3f, 0.1f, 0.9f},  // corn_silage
+      {2, 1, 4.5f, 0.5f, 0.0f, 0.6f},  // corn, epco of the second region
+      {3, 1, 3.0f, 0.5f, 0.0f, 0.9f},  // soybean: no override
+  };
+  for (const auto& c : cases) {
+    const auto& st = pcom(c.hru).status(c.plant);
+    SCOPED_TRACE("HRU " + std::to_string(c.hru) + " plant " + std::to_string(c.plant));
+    EXPECT_FLOAT_EQ(st.lai_pot, c.lai_pot);
+    EXPECT_FLOAT_EQ(st.harv_idx, c.harv_idx);
+    EXPECT_FLOAT_EQ(st.moist_frac, c.pest_stress);
+    EXPECT_FLOAT_EQ(st.epco, c.epco);
+  }
 }
 
 // HRU numbers beyond the HRUs are reported with the file and line and never used.
