@@ -5,6 +5,7 @@
 #include "management/decision_tables.h"
 #include "management/water_allocation.h"
 #include "objects/aqu_cha_module.h"
+#include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/channel_processes.h"
 
 using namespace vk_channel_module;
@@ -22,9 +23,17 @@ void channel_take_inflow(int iob, objects_module::SPATIAL_OBJECT& ob, bool cs) {
     ht_in = hydrograph_module::hyd_add(ht_in, ob.wallo_rtn_in);
     ob.wallo_rtn_in = hydrograph_module::hyd_zero;
   }
+  // The constituent work records serve every channel in turn: each channel's day starts from its
+  // own inflow, with no pesticide outflow or process terms yet, so that a channel without
+  // constituent inflow, or whose pesticide step does not run, passes on nothing another channel
+  // or day left there.
   if (cs) {
     constituent_mass_module::cs_mass_set_scaled(cs_in_work, 1.0f, objects_module::object_constituents(iob).hin_cs(1));
+  } else {
+    constituent_mass_module::cs_mass_clear(cs_in_work);
   }
+  for (float& m : cs_out_work.pest) m = 0.0f;
+  for (auto& t : ch_pesticide_module::ch_pest_wrk.pest) t = ch_pesticide_module::CH_PESTICIDE_PROCESSES{};
 }
 
 void channel_aquifer_share(const objects_module::SPATIAL_OBJECT& ob, ZEVEVIV_CHANNEL_DYNAMIC& ch, bool cs) {
