@@ -34,7 +34,8 @@ void wet_cs_daily(int obj, int ics, int ihru) {
     return;
   auto& store = wet(ihru);
   auto& bal = wbal(ihru);
-  if (store.cs.size() < n || store.cs_conc.size() < n || bal.size() < n) return;
+  if (store.cs.size() < n || bal.size() < n) return;
+  if (store.cs_conc.size() < n) store.cs_conc.allocate(1, n, 0.0f);
   wetland_cs_paths_ensure(sm::cs_wetq, n);
   wetland_cs_paths_ensure(sm::cs_wtsp, n);
   // Fertilizer and allocated irrigation may have entered earlier in the day: their terms stay.
