@@ -140,7 +140,7 @@ void hru_cs_hyd_out(int j, int icmd) {
       const auto& cat = constituent_mass_module::constituent_catalog;
       path_outflows(j, a, cat.salt_list.num, sm::salt_surq, &sm::salt_wetq, sm::salt_latq, sm::salt_tile, sm::salt_perc,
                     hd_cs, true);
-      path_outflows(j, a, cat.cs_list.num, sm::cs_surq, nullptr, sm::cs_latq, sm::cs_tile, sm::cs_perc, hd_cs, false);
+      path_outflows(j, a, cat.cs_list.num, sm::cs_surq, &sm::cs_wetq, sm::cs_latq, sm::cs_tile, sm::cs_perc, hd_cs, false);
     }
   }
 

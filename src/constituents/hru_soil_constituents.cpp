@@ -35,6 +35,7 @@ void cs_hru_records_ensure(int j, int nly, int n) {
   }
   ensure(hru_irr_cs(j).cs_conc, n);
   ensure(hru_wet_cs(j).cs, n);
+  ensure(hru_wet_cs(j).cs_conc, n);
   if (hru_cs_bal(j).ubound() != n) hru_cs_bal(j).allocate(1, n);
   if (wet_cs_d(j).ubound() != n) wet_cs_d(j).allocate(1, n);
 }

@@ -67,7 +67,7 @@ void hru_salt_soil_chem() {
   auto& sol = soil_module::soil(j);
   auto& layers = hru_cs_module::hru_soil_cs(j);
   const float a = hru(j).area_ha;
-  float before = 0.0f, after = 0.0f, exchanged = 0.0f;
+  float before = 0.0f, after = 0.0f;
   const bool exch = hru_salt_exchanger.in_bounds(j);
   for (int l = 1; l <= sol.nly && l <= layers.ubound(); ++l) {
     auto& cs = layers(l);
@@ -92,7 +92,7 @@ void hru_salt_soil_chem() {
     // No mineral holds k or hco3: they keep their starting concentrations.
     salt_eq.conc_eq[4] = cs.salt_conc(5);
     salt_eq.conc_eq[7] = cs.salt_conc(8);
-    if (exch && hru_salt_exchanger(j).in_bounds(l)) exchanged += exchange(hru_salt_exchanger(j)(l), v, a) * a;
+    if (exch && hru_salt_exchanger(j).in_bounds(l)) exchange(hru_salt_exchanger(j)(l), v, a);
     for (int i = 1; i <= n; ++i) {
       cs.salt_conc(i) = static_cast<float>(salt_eq.conc_eq[i - 1]);
       cs.salt(i) = cs.salt_conc(i) / 1000.0f * v / a;
@@ -108,7 +108,9 @@ void hru_salt_soil_chem() {
     }
   }
   auto& bal = hru_cs_module::hru_salt_bal;
-  if (bal.in_bounds(j) && bal(j).in_bounds(1) && a > 0.0f) bal(j)(1).dssl = (after - before + exchanged) / a;
+  // The day's change of the dissolved salt by minerals and exchanger together, so that the soil's
+  // stored salt moves by its flows and this term alone.
+  if (bal.in_bounds(j) && bal(j).in_bounds(1) && a > 0.0f) bal(j)(1).dssl = (after - before) / a;
 }
 
 void soil_layer_salt_chem(int hru, int layer, float theta) {

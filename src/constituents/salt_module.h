@@ -103,7 +103,7 @@ inline int salt_mineral_cut_count = 0;
 
 // The day's paths of every HRU (HRU x ion or constituent, kg/ha), zeroed at the start of its day.
 inline plat::Array2<float> salt_surq, salt_latq, salt_tile, salt_perc, salt_gwup, salt_wetq, salt_wtsp;
-inline plat::Array2<float> cs_surq, cs_latq, cs_tile, cs_perc, cs_gwup;
+inline plat::Array2<float> cs_surq, cs_latq, cs_tile, cs_perc, cs_gwup, cs_wetq, cs_wtsp;
 
 inline void reset_salt_module() {
   salt_soil_init_db = {};
@@ -144,6 +144,8 @@ inline void reset_salt_module() {
   cs_tile = {};
   cs_perc = {};
   cs_gwup = {};
+  cs_wetq = {};
+  cs_wtsp = {};
 }
 
 }  // namespace salt_module

@@ -159,7 +159,7 @@ void zero_row(Array2<float>& a, int j) {
 void hru_constituent_day_start() {
   const int j = hru_module::ihru;
   for (Array2<float>* a : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, &salt_wetq, &salt_wtsp,
-                           &cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup})
+                           &cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup, &cs_wetq, &cs_wtsp})
     zero_row(*a, j);
   auto& wbal = hru_cs_module::wet_salt_d;
   if (wbal.in_bounds(j))
@@ -238,6 +238,8 @@ void hru_cs_balance_day() {
     b.tile = path(cs_tile, i);
     b.perc = path(cs_perc, i);
     b.gwup = path(cs_gwup, i);
+    b.wetq = path(cs_wetq, i);
+    b.wtsp = path(cs_wtsp, i);
     // Dissolved and sorbed mass of the profile, and the mean concentration of its layers.
     float sl = 0.0f, conc = 0.0f, sorbed = 0.0f;
     int counted = 0;

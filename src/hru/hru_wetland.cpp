@@ -5,6 +5,7 @@
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/reservoir_salt.h"
+#include "constituents/wetland_cs.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "input/reservoir_db.h"
@@ -210,4 +211,6 @@ void hru_wetland_daily() {
   bal.vol_end = v.flo;
   bal.depth = bal.area > 0.0f ? v.flo / (10000.0f * bal.area) : 0.0f;
   if (constituent_mass_module::constituent_catalog.salt_list.num > 0) hru_wetland_salt(h.obj_no, j);
+  if (constituent_mass_module::constituent_catalog.cs_list.num > 0)
+    wet_cs_daily(h.obj_no, has_data ? wd(h.db.surf_stor).cs : 0, j);
 }

@@ -140,7 +140,8 @@ void vk_channel_control_alt() {
   morph(MF_DEP_BF) = vk_ch_geo(ich).dep_bf;
   morph(MF_VELAV_BF) = vk_ch_geo(ich).flo_bf;
 
-  // Pesticides did not react: the day's balance holds the inflow and the stores only.
+  // Pesticides did not react: the day's balance holds the inflow, the outflow that passed it on
+  // and the stores.
   const int npest = cat.pest_list.num;
   if (npest > 0 && ch_pesticide_module::ch_pest_d.in_bounds(ich)) {
     auto& d = ch_pesticide_module::ch_pest_d(ich).pest;
@@ -149,6 +150,7 @@ void vk_channel_control_alt() {
     for (int i = 1; i <= npest; ++i) {
       d(i) = ch_pesticide_module::CH_PESTICIDE_PROCESSES{};
       d(i).tot_in = cs && hin_cs.pest.in_bounds(i) ? hin_cs.pest(i) : 0.0f;
+      d(i).sol_out = cs && cs_out_work.pest.in_bounds(i) ? cs_out_work.pest(i) : 0.0f;
       d(i).water_stor = ch_water(ich).pest.in_bounds(i) ? ch_water(ich).pest(i) : 0.0f;
       d(i).benthic = ch_benthic(ich).pest.in_bounds(i) ? ch_benthic(ich).pest(i) : 0.0f;
     }

@@ -21,15 +21,35 @@ void res_cs_proc(int jres, int cs, int ob, const cm::CONSTITUENT_MASS& in, cm::C
   }
   for (int i = 1; i <= ncs && out.cs.in_bounds(i); ++i) out.cs(i) = 0.f;
   const float v = rm::res_stor(jres).flo;
-  if (v <= 1.f) return;
+  auto& water = rm::res_water_cs(jres);
+  const float q = std::max(rm::res_outflow.flo, 0.f);
+  if (v <= 1.f) {
+    // Next to no water: nothing settles, seeps or reacts; the inflow joins the store and the
+    // whole mass passes on with any outflow, or stays in the store.
+    for (int i = 1; i <= ncs && bal.in_bounds(i); ++i) {
+      const float inflow = in.cs.in_bounds(i) ? in.cs(i) : 0.f;
+      float m = water.cs(i) + inflow;
+      const float o = q > 0.f ? std::max(m, 0.f) : 0.f;
+      m -= o;
+      auto& b = bal(i);
+      b.in = inflow;
+      b.out = o;
+      b.prod = 0.f;
+      b.mass = m;
+      b.conc = 0.f;
+      b.vol = v;
+      water.cs(i) = m;
+      water.cs_conc(i) = 0.f;
+      if (out.cs.in_bounds(i)) out.cs(i) = o;
+    }
+    return;
+  }
 
   const db::RES_CS_PARAMETERS p = db::res_csdb.in_bounds(cs) ? db::res_csdb(cs) : db::RES_CS_PARAMETERS{};
   float t = 0.f;
   const auto& objs = objects_module::spatial_object;
   if (objs.in_bounds(ob) && climate_module::wst.in_bounds(objs(ob).wst)) t = climate_module::wst(objs(ob).wst).weather.tave;
   const auto& wb = rm::res_wb_d(jres);
-  const float q = std::max(rm::res_outflow.flo, 0.f);
-  auto& water = rm::res_water_cs(jres);
 
   float reacted_first = 0.f;
   for (int i = 1; i <= ncs && bal.in_bounds(i); ++i) {

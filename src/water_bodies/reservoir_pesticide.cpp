@@ -53,10 +53,25 @@ void res_pest(int jres, const cm::CONSTITUENT_MASS& in) {
 
   const auto& stor = rm::res_stor(jres);
   const float v = stor.flo;
-  if (v <= 1.f) return;
-
   auto& water = rm::res_water_cs(jres).pest;
   auto& bed = rm::res_benthic_cs(jres).pest;
+  const float q = std::max(rm::res_outflow.flo, 0.f);
+  if (v <= 1.f) {
+    // Next to no water: nothing reacts or settles; the inflow joins the water, and the water's
+    // pesticide leaves with any outflow or stays.
+    for (int k = 1; k <= npest; ++k) {
+      auto& b = bal.pest(k);
+      b.tot_in = in.pest.in_bounds(k) ? in.pest(k) : 0.f;
+      const float w = water(k) + b.tot_in;
+      b.sol_out = q > 0.f ? std::max(w, 0.f) : 0.f;
+      water(k) = w - b.sol_out;
+      b.water_stor = water(k);
+      b.benthic = bed(k);
+      if (out_cs.pest.in_bounds(k)) out_cs.pest(k) = b.sol_out;
+    }
+    return;
+  }
+
   const auto& diff = rm::res_ob(jres).pest_diff;
   const int props = rm::res_ob(jres).props;
   const int sed = rm::res_links.in_bounds(props) ? rm::res_links(props).sed : 0;
@@ -65,7 +80,6 @@ void res_pest(int jres, const cm::CONSTITUENT_MASS& in) {
   const float area = rm::res_wb_d(jres).area;
   // 1 / mean depth (1/m); a water body without surface area exchanges nothing at its surface.
   const float inv_depth = area > 1.0e-6f ? area * 10000.f / v : 0.f;
-  const float q = std::max(rm::res_outflow.flo, 0.f);
   // Water net of the sediment it holds (m^3, particles 2.65 t/m^3).
   const float v_water = v - m_sed / 2.65f;
 
@@ -139,5 +153,10 @@ void res_pest(int jres, const cm::CONSTITUENT_MASS& in) {
     water(k) = w < keep_mass ? 0.f : w;
     bed(k) = bm < keep_mass ? 0.f : bm;
     if (out_cs.pest.in_bounds(k)) out_cs.pest(k) = b.sol_out + b.sor_out;
+  }
+  // The day's end stores, after every pesticide has formed its metabolites.
+  for (int k = 1; k <= npest; ++k) {
+    bal.pest(k).water_stor = water(k);
+    bal.pest(k).benthic = bed(k);
   }
 }

@@ -215,7 +215,20 @@ TEST(SaltSoil, CationExchangeConservesEachIonAcrossDays) {
   float total[4];
   for (int day = 1; day <= 3; ++day) {
     if (day == 2) soil_module::soil(1).phys(1).st = 20.f;  // the layer dries
+    float dissolved_before = 0.f;
+    for (int i = 1; i <= 8; ++i) dissolved_before += layer(1).salt(i);
     hru_salt_soil_chem();
+    float dissolved_after = 0.f;
+    for (int i = 1; i <= 8; ++i) dissolved_after += layer(1).salt(i);
+    // No mineral dissolves: the dissolution term books what the exchanger gave or took, so the
+    // layer's dissolved salt moves by that term alone.
+    const float dssl = hru_cs_module::hru_salt_bal(1)(1).dssl;
+    EXPECT_NEAR(dissolved_after - dissolved_before, dssl, 0.05f) << day;
+    if (day == 1) {
+      // From the calcium water the exchanger settles at 14.675, 0.1662, 0.07736, 0.06549 meq/100 g:
+      // it takes 354.67 kg/ha of ca and gives 0.75 of mg, 65.52 of na and 73.69 of k.
+      EXPECT_NEAR(dssl, -214.71f, 0.1f);
+    }
     for (int n = 0; n < 4; ++n) {
       const float t = layer(1).salt(ion[n]) + ex.mass[n];
       if (day == 1) {
@@ -231,7 +244,6 @@ TEST(SaltSoil, CationExchangeConservesEachIonAcrossDays) {
         EXPECT_NEAR(t, total[n], total[n] * 1e-4f) << day << " " << n;
       }
     }
-    EXPECT_NEAR(hru_cs_module::hru_salt_bal(1)(1).dssl, 0.f, 0.05f);  // no mineral dissolved
   }
 }
 

@@ -8,6 +8,7 @@
 #include "control/time_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/channel_processes.h"
+#include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/channel_rating.h"
 #include "water_bodies/vk_channel_module.h"
 #include "water_bodies/water_body_daily.h"
@@ -115,4 +116,28 @@ TEST_F(AltStep, WaterSaltAndSedimentOfTheDay) {
     EXPECT_FLOAT_EQ(m(vkm::MF_PEAKR), 0.0f);
     EXPECT_FLOAT_EQ(m(vkm::MF_WIDTH), vkm::vk_ch(1).chw);
   }
+}
+
+// Pesticides pass the alternative step unchanged; the day's table books what entered and what
+// left, so that its stores change by the columns (here not at all).
+TEST_F(AltStep, PesticidePassingThroughIsBookedInAndOut) {
+  auto& cat = constituent_mass_module::constituent_catalog;
+  cat.pest_list.num = 1;
+  cat.total = 2;
+  constituent_mass_module::cs_work_records_allocate();
+  vkm::vk_channel_records_ensure(1);
+  auto& c = objects_module::object_constituents(1);
+  c.hin_cs(1) = constituent_mass_module::cs_mass_zero_record();
+  c.hd_cs(1) = constituent_mass_module::cs_mass_zero_record();
+  vkm::cs_in_work = constituent_mass_module::cs_mass_zero_record();
+  vkm::cs_out_work = constituent_mass_module::cs_mass_zero_record();
+  inflow(2.0e5f, 40.0f);
+  c.hin_cs(1).pest(1) = 0.6f;
+  vkm::cs_in_work.pest(1) = 0.6f;
+  vk_channel_control_alt();
+  const auto& d = ch_pesticide_module::ch_pest_d(1).pest(1);
+  EXPECT_FLOAT_EQ(d.tot_in, 0.6f);
+  EXPECT_FLOAT_EQ(d.sol_out, 0.6f);
+  EXPECT_EQ(d.sor_out, 0.0f);
+  EXPECT_EQ(d.water_stor + d.benthic, 0.0f);
 }

@@ -71,21 +71,36 @@ TEST_F(ReservoirConstituents, HandValues) {
   }
 }
 
-// A reservoir of 1 m^3 or less moves nothing, and its outflow carries no constituent.
-TEST_F(ReservoirConstituents, NearlyEmptyReservoirMovesNothing) {
+// A reservoir of 1 m^3 or less keeps its constituents: the day's inflow joins the store, and the
+// whole mass leaves with any outflow or stays; the table books it (4 kg held + 1 kg in).
+TEST_F(ReservoirConstituents, NearlyEmptyReservoirKeepsOrPassesItsInflow) {
+  struct Case {
+    float outflow_m3, out_kg, mass_kg;
+  };
   use_constituents(0, 1);
   build({});
-  rm::res_stor(1).flo = 0.5f;
-  rm::res_water_cs(1).cs(1) = 4.f;
-  rm::res_water_cs(1).cs_conc(1) = 8.f;
-  cm::CONSTITUENT_MASS in = cm::cs_mass_zero_record();
-  in.cs(1) = 1.f;
-  cm::CONSTITUENT_MASS out = cm::cs_mass_zero_record();
-  out.cs(1) = 7.f;
-  res_cs_proc(1, 0, 0, in, out);
-  EXPECT_EQ(out.cs(1), 0.f);
-  EXPECT_EQ(rm::res_cs_d(1)(1).in, 0.f);
-  EXPECT_FLOAT_EQ(rm::res_water_cs(1).cs(1), 4.f);
+  const Case cases[] = {{0.f, 0.f, 5.f}, {30.f, 5.f, 0.f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outflow_m3);
+    rm::res_stor(1).flo = 0.5f;
+    rm::res_outflow = {};
+    rm::res_outflow.flo = c.outflow_m3;
+    rm::res_water_cs(1).cs(1) = 4.f;
+    rm::res_water_cs(1).cs_conc(1) = 8.f;
+    cm::CONSTITUENT_MASS in = cm::cs_mass_zero_record();
+    in.cs(1) = 1.f;
+    cm::CONSTITUENT_MASS out = cm::cs_mass_zero_record();
+    out.cs(1) = 7.f;
+    res_cs_proc(1, 0, 0, in, out);
+    const auto& b = rm::res_cs_d(1)(1);
+    EXPECT_FLOAT_EQ(out.cs(1), c.out_kg);
+    EXPECT_FLOAT_EQ(b.in, 1.f);
+    EXPECT_FLOAT_EQ(b.out, c.out_kg);
+    EXPECT_FLOAT_EQ(b.mass, c.mass_kg);
+    EXPECT_FLOAT_EQ(rm::res_water_cs(1).cs(1), c.mass_kg);
+    EXPECT_EQ(b.seep + b.setl + b.rctn + b.prod, 0.f);
+    EXPECT_FLOAT_EQ(4.f + b.in, b.out + b.mass);
+  }
 }
 
 }  // namespace

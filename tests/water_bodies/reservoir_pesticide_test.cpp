@@ -111,7 +111,7 @@ TEST_F(ReservoirPesticide, DissolvedOutflowHandValue) {
 }
 
 // Decay in water and bed forms the metabolite by its fraction and molecular-weight ratio; a
-// metabolite outside the list forms nothing. A reservoir of 1 m^3 or less moves nothing.
+// metabolite outside the list forms nothing.
 TEST_F(ReservoirPesticide, MetabolitesAndEmptyReservoir) {
   use_constituents(2, 0);
   build({});
@@ -134,12 +134,20 @@ TEST_F(ReservoirPesticide, MetabolitesAndEmptyReservoir) {
   EXPECT_FLOAT_EQ(m.metab_h2o, 0.8f * 5.f * 0.5f);
   EXPECT_FLOAT_EQ(m.metab_benth, 0.8f * 2.f * 0.5f);
 
+  // 1 m^3 or less: the inflow joins the water and stays, or leaves with any outflow.
   hold(1.f, 0.f, 1.f, 0.f);
   rm::res_water_cs(1).pest(1) = 10.f;
   res_pest(1, inflow(3.f));
-  EXPECT_EQ(rm::res_pest_d(1).pest(1).tot_in, 0.f);
+  EXPECT_FLOAT_EQ(rm::res_pest_d(1).pest(1).tot_in, 3.f);
   EXPECT_EQ(rm::res_outflow_cs.pest(1), 0.f);
-  EXPECT_FLOAT_EQ(rm::res_water_cs(1).pest(1), 10.f);
+  EXPECT_FLOAT_EQ(rm::res_water_cs(1).pest(1), 13.f);
+  EXPECT_FLOAT_EQ(rm::res_pest_d(1).pest(1).water_stor, 13.f);
+  EXPECT_FLOAT_EQ(rm::res_pest_d(1).pest(1).benthic, rm::res_benthic_cs(1).pest(1));
+  hold(1.f, 0.f, 1.f, 0.5f);
+  res_pest(1, inflow(2.f));
+  EXPECT_FLOAT_EQ(rm::res_outflow_cs.pest(1), 15.f);
+  EXPECT_FLOAT_EQ(rm::res_pest_d(1).pest(1).sol_out, 15.f);
+  EXPECT_EQ(rm::res_water_cs(1).pest(1), 0.f);
 }
 
 }  // namespace
