@@ -222,6 +222,78 @@ void middle(const float* m, float* dst, int N, float w) {
 
 }  // namespace
 
+namespace {
+
+// The forward and backward sweeps of the SSOR and factor preconditioners with the band count
+// fixed, so that the loops over a row's neighbours unroll; each row subtracts its neighbours in
+// band order, as the plain loops did.
+template <int C>
+void precond_sweeps(const float* m, const float* src, float* dst, int N, float w) {
+  const Side lo = side(m, false), up = side(m, true);
+  // Forward: dst(n) = (src(n) - lower part) * w / D(n).
+  const int lreach = std::min(lo.reach, N);
+  for (int n = 0; n < lreach; ++n) {
+    float t = src[n];
+    for (int l = 0; l < C; ++l)
+      if (n + lo.off[l] >= 0) t -= lo.band[l][n] * dst[n + lo.off[l]];
+    dst[n] = t * w / m[n];
+  }
+  for (int n = lreach; n < N; ++n) {
+    float t = src[n];
+    for (int l = 0; l < C; ++l) t -= lo.band[l][n] * dst[n + lo.off[l]];
+    dst[n] = t * w / m[n];
+  }
+  middle(m, dst, N, w);
+  // Backward: dst(n) = (dst(n) - upper part) * w / D(n).
+  const int ustart = std::max(N - up.reach, 0);
+  for (int n = N - 1; n >= ustart; --n) {
+    float t = dst[n];
+    for (int l = 0; l < C; ++l)
+      if (n + up.off[l] < N) t -= up.band[l][n] * dst[n + up.off[l]];
+    dst[n] = t * w / m[n];
+  }
+  for (int n = ustart - 1; n >= 0; --n) {
+    float t = dst[n];
+    for (int l = 0; l < C; ++l) t -= up.band[l][n] * dst[n + up.off[l]];
+    dst[n] = t * w / m[n];
+  }
+}
+
+// The transposed sweeps: the backward sweep's rows scattered forward, then the forward sweep's
+// rows scattered backward.
+template <int C>
+void precond_sweeps_t(const float* m, const float* src, float* dst, int N, float w) {
+  const Side lo = side(m, false), up = side(m, true);
+  std::copy(src, src + N, dst);
+  const int uend = std::max(N - up.reach, 0);
+  for (int n = 0; n < uend; ++n) {
+    const float t = dst[n] * w / m[n];
+    dst[n] = t;
+    for (int l = 0; l < C; ++l) dst[n + up.off[l]] -= t * up.band[l][n];
+  }
+  for (int n = uend; n < N; ++n) {
+    const float t = dst[n] * w / m[n];
+    dst[n] = t;
+    for (int l = 0; l < C; ++l)
+      if (n + up.off[l] < N) dst[n + up.off[l]] -= t * up.band[l][n];
+  }
+  middle(m, dst, N, w);
+  const int lend = std::min(lo.reach, N);
+  for (int n = N - 1; n >= lend; --n) {
+    const float t = dst[n] * w / m[n];
+    dst[n] = t;
+    for (int l = 0; l < C; ++l) dst[n + lo.off[l]] -= t * lo.band[l][n];
+  }
+  for (int n = lend - 1; n >= 0; --n) {
+    const float t = dst[n] * w / m[n];
+    dst[n] = t;
+    for (int l = 0; l < C; ++l)
+      if (n + lo.off[l] >= 0) dst[n + lo.off[l]] -= t * lo.band[l][n];
+  }
+}
+
+}  // namespace
+
 void KV4N_GCG_PRECOND(const float* m, const float* src, float* dst) {
   const auto& g = kv::kv4n_gcg;
   const int N = kv::kv4n_control.NODES;
@@ -229,32 +301,10 @@ void KV4N_GCG_PRECOND(const float* m, const float* src, float* dst) {
     for (int n = 0; n < N; ++n) dst[n] = src[n] / m[n];
     return;
   }
-  const float w = omega();
-  // Forward: dst(n) = (src(n) - lower part) * w / D(n).
-  const Side lo = side(m, false);
-  for (int n = 0; n < N; ++n) {
-    float t = src[n];
-    if (n >= lo.reach) {
-      for (int l = 0; l < lo.count; ++l) t -= lo.band[l][n] * dst[n + lo.off[l]];
-    } else {
-      for (int l = 0; l < lo.count; ++l)
-        if (n + lo.off[l] >= 0) t -= lo.band[l][n] * dst[n + lo.off[l]];
-    }
-    dst[n] = t * w / m[n];
-  }
-  middle(m, dst, N, w);
-  // Backward: dst(n) = (dst(n) - upper part) * w / D(n).
-  const Side up = side(m, true);
-  for (int n = N - 1; n >= 0; --n) {
-    float t = dst[n];
-    if (n < N - up.reach) {
-      for (int l = 0; l < up.count; ++l) t -= up.band[l][n] * dst[n + up.off[l]];
-    } else {
-      for (int l = 0; l < up.count; ++l)
-        if (n + up.off[l] < N) t -= up.band[l][n] * dst[n + up.off[l]];
-    }
-    dst[n] = t * w / m[n];
-  }
+  if (g.NBAND == 19)
+    precond_sweeps<9>(m, src, dst, N, omega());
+  else
+    precond_sweeps<3>(m, src, dst, N, omega());
 }
 
 void KV4N_GCG_PRECOND_T(const float* m, const float* src, float* dst) {
@@ -264,31 +314,10 @@ void KV4N_GCG_PRECOND_T(const float* m, const float* src, float* dst) {
     for (int n = 0; n < N; ++n) dst[n] = src[n] / m[n];
     return;
   }
-  const float w = omega();
-  std::copy(src, src + N, dst);
-  const Side up = side(m, true);
-  for (int n = 0; n < N; ++n) {
-    const float t = dst[n] * w / m[n];
-    dst[n] = t;
-    if (n < N - up.reach) {
-      for (int l = 0; l < up.count; ++l) dst[n + up.off[l]] -= t * up.band[l][n];
-    } else {
-      for (int l = 0; l < up.count; ++l)
-        if (n + up.off[l] < N) dst[n + up.off[l]] -= t * up.band[l][n];
-    }
-  }
-  middle(m, dst, N, w);
-  const Side lo = side(m, false);
-  for (int n = N - 1; n >= 0; --n) {
-    const float t = dst[n] * w / m[n];
-    dst[n] = t;
-    if (n >= lo.reach) {
-      for (int l = 0; l < lo.count; ++l) dst[n + lo.off[l]] -= t * lo.band[l][n];
-    } else {
-      for (int l = 0; l < lo.count; ++l)
-        if (n + lo.off[l] >= 0) dst[n + lo.off[l]] -= t * lo.band[l][n];
-    }
-  }
+  if (g.NBAND == 19)
+    precond_sweeps_t<9>(m, src, dst, N, omega());
+  else
+    precond_sweeps_t<3>(m, src, dst, N, omega());
 }
 
 void KV4N_GCG_FACTOR(const float* a, float* q) {
