@@ -224,10 +224,17 @@ void middle(const float* m, float* dst, int N, float w) {
 
 namespace {
 
+// t * w, left out when w is 1 (the product is then t itself), which shortens the chain of
+// dependent operations from one row to the next.
+template <bool UNIT>
+inline float scale(float t, float w) {
+  return UNIT ? t : t * w;
+}
+
 // The forward and backward sweeps of the SSOR and factor preconditioners with the band count
 // fixed, so that the loops over a row's neighbours unroll; each row subtracts its neighbours in
 // band order, as the plain loops did.
-template <int C>
+template <int C, bool UNIT>
 void precond_sweeps(const float* m, const float* src, float* dst, int N, float w) {
   const Side lo = side(m, false), up = side(m, true);
   // Forward: dst(n) = (src(n) - lower part) * w / D(n).
@@ -236,12 +243,12 @@ void precond_sweeps(const float* m, const float* src, float* dst, int N, float w
     float t = src[n];
     for (int l = 0; l < C; ++l)
       if (n + lo.off[l] >= 0) t -= lo.band[l][n] * dst[n + lo.off[l]];
-    dst[n] = t * w / m[n];
+    dst[n] = scale<UNIT>(t, w) / m[n];
   }
   for (int n = lreach; n < N; ++n) {
     float t = src[n];
     for (int l = 0; l < C; ++l) t -= lo.band[l][n] * dst[n + lo.off[l]];
-    dst[n] = t * w / m[n];
+    dst[n] = scale<UNIT>(t, w) / m[n];
   }
   middle(m, dst, N, w);
   // Backward: dst(n) = (dst(n) - upper part) * w / D(n).
@@ -250,29 +257,29 @@ void precond_sweeps(const float* m, const float* src, float* dst, int N, float w
     float t = dst[n];
     for (int l = 0; l < C; ++l)
       if (n + up.off[l] < N) t -= up.band[l][n] * dst[n + up.off[l]];
-    dst[n] = t * w / m[n];
+    dst[n] = scale<UNIT>(t, w) / m[n];
   }
   for (int n = ustart - 1; n >= 0; --n) {
     float t = dst[n];
     for (int l = 0; l < C; ++l) t -= up.band[l][n] * dst[n + up.off[l]];
-    dst[n] = t * w / m[n];
+    dst[n] = scale<UNIT>(t, w) / m[n];
   }
 }
 
 // The transposed sweeps: the backward sweep's rows scattered forward, then the forward sweep's
 // rows scattered backward.
-template <int C>
+template <int C, bool UNIT>
 void precond_sweeps_t(const float* m, const float* src, float* dst, int N, float w) {
   const Side lo = side(m, false), up = side(m, true);
   std::copy(src, src + N, dst);
   const int uend = std::max(N - up.reach, 0);
   for (int n = 0; n < uend; ++n) {
-    const float t = dst[n] * w / m[n];
+    const float t = scale<UNIT>(dst[n], w) / m[n];
     dst[n] = t;
     for (int l = 0; l < C; ++l) dst[n + up.off[l]] -= t * up.band[l][n];
   }
   for (int n = uend; n < N; ++n) {
-    const float t = dst[n] * w / m[n];
+    const float t = scale<UNIT>(dst[n], w) / m[n];
     dst[n] = t;
     for (int l = 0; l < C; ++l)
       if (n + up.off[l] < N) dst[n + up.off[l]] -= t * up.band[l][n];
@@ -280,12 +287,12 @@ void precond_sweeps_t(const float* m, const float* src, float* dst, int N, float
   middle(m, dst, N, w);
   const int lend = std::min(lo.reach, N);
   for (int n = N - 1; n >= lend; --n) {
-    const float t = dst[n] * w / m[n];
+    const float t = scale<UNIT>(dst[n], w) / m[n];
     dst[n] = t;
     for (int l = 0; l < C; ++l) dst[n + lo.off[l]] -= t * lo.band[l][n];
   }
   for (int n = lend - 1; n >= 0; --n) {
-    const float t = dst[n] * w / m[n];
+    const float t = scale<UNIT>(dst[n], w) / m[n];
     dst[n] = t;
     for (int l = 0; l < C; ++l)
       if (n + lo.off[l] >= 0) dst[n + lo.off[l]] -= t * lo.band[l][n];
@@ -301,10 +308,11 @@ void KV4N_GCG_PRECOND(const float* m, const float* src, float* dst) {
     for (int n = 0; n < N; ++n) dst[n] = src[n] / m[n];
     return;
   }
+  const float w = omega();
   if (g.NBAND == 19)
-    precond_sweeps<9>(m, src, dst, N, omega());
+    w == 1.0f ? precond_sweeps<9, true>(m, src, dst, N, w) : precond_sweeps<9, false>(m, src, dst, N, w);
   else
-    precond_sweeps<3>(m, src, dst, N, omega());
+    w == 1.0f ? precond_sweeps<3, true>(m, src, dst, N, w) : precond_sweeps<3, false>(m, src, dst, N, w);
 }
 
 void KV4N_GCG_PRECOND_T(const float* m, const float* src, float* dst) {
@@ -314,10 +322,11 @@ void KV4N_GCG_PRECOND_T(const float* m, const float* src, float* dst) {
     for (int n = 0; n < N; ++n) dst[n] = src[n] / m[n];
     return;
   }
+  const float w = omega();
   if (g.NBAND == 19)
-    precond_sweeps_t<9>(m, src, dst, N, omega());
+    w == 1.0f ? precond_sweeps_t<9, true>(m, src, dst, N, w) : precond_sweeps_t<9, false>(m, src, dst, N, w);
   else
-    precond_sweeps_t<3>(m, src, dst, N, omega());
+    w == 1.0f ? precond_sweeps_t<3, true>(m, src, dst, N, w) : precond_sweeps_t<3, false>(m, src, dst, N, w);
 }
 
 void KV4N_GCG_FACTOR(const float* a, float* q) {
