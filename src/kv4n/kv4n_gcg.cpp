@@ -299,6 +299,53 @@ void precond_sweeps_t(const float* m, const float* src, float* dst, int N, float
   }
 }
 
+// Both preconditioners of a bi-conjugate step at once: d1 = M^-1 s1 as precond_sweeps and
+// d2 = M^-T s2 as precond_sweeps_t, row for row in the same operations, with the rows of the two
+// interleaved so that their chains of dependent operations overlap.
+template <int C, bool UNIT>
+void precond_pair(const float* m, const float* s1, float* d1, const float* s2, float* d2, int N, float w) {
+  const Side lo = side(m, false), up = side(m, true);
+  const int lreach = std::min(lo.reach, N), uend = std::max(N - up.reach, 0);
+  if (lreach > uend) {  // a grid too small for the rows to be interleaved
+    precond_sweeps<C, UNIT>(m, s1, d1, N, w);
+    precond_sweeps_t<C, UNIT>(m, s2, d2, N, w);
+    return;
+  }
+  std::copy(s2, s2 + N, d2);
+  // Forward: row n of d1 takes its lower neighbours; row n of d2 is final and spreads to its
+  // upper neighbours.
+  auto fwd = [&](int n, bool edge1, bool edge2) __attribute__((always_inline)) {
+    float t = s1[n];
+    for (int l = 0; l < C; ++l)
+      if (!edge1 || n + lo.off[l] >= 0) t -= lo.band[l][n] * d1[n + lo.off[l]];
+    d1[n] = scale<UNIT>(t, w) / m[n];
+    const float u = scale<UNIT>(d2[n], w) / m[n];
+    d2[n] = u;
+    for (int l = 0; l < C; ++l)
+      if (!edge2 || n + up.off[l] < N) d2[n + up.off[l]] -= u * up.band[l][n];
+  };
+  for (int n = 0; n < lreach; ++n) fwd(n, true, false);
+  for (int n = lreach; n < uend; ++n) fwd(n, false, false);
+  for (int n = uend; n < N; ++n) fwd(n, false, true);
+  middle(m, d1, N, w);
+  middle(m, d2, N, w);
+  // Backward: row n of d1 takes its upper neighbours; row n of d2 spreads to its lower ones.
+  const int ustart = uend, lend = lreach;
+  auto bwd = [&](int n, bool edge1, bool edge2) __attribute__((always_inline)) {
+    float t = d1[n];
+    for (int l = 0; l < C; ++l)
+      if (!edge1 || n + up.off[l] < N) t -= up.band[l][n] * d1[n + up.off[l]];
+    d1[n] = scale<UNIT>(t, w) / m[n];
+    const float u = scale<UNIT>(d2[n], w) / m[n];
+    d2[n] = u;
+    for (int l = 0; l < C; ++l)
+      if (!edge2 || n + lo.off[l] >= 0) d2[n + lo.off[l]] -= u * lo.band[l][n];
+  };
+  for (int n = N - 1; n >= ustart; --n) bwd(n, true, false);
+  for (int n = ustart - 1; n >= lend; --n) bwd(n, false, false);
+  for (int n = lend - 1; n >= 0; --n) bwd(n, false, true);
+}
+
 }  // namespace
 
 void KV4N_GCG_PRECOND(const float* m, const float* src, float* dst) {
@@ -327,6 +374,21 @@ void KV4N_GCG_PRECOND_T(const float* m, const float* src, float* dst) {
     w == 1.0f ? precond_sweeps_t<9, true>(m, src, dst, N, w) : precond_sweeps_t<9, false>(m, src, dst, N, w);
   else
     w == 1.0f ? precond_sweeps_t<3, true>(m, src, dst, N, w) : precond_sweeps_t<3, false>(m, src, dst, N, w);
+}
+
+void KV4N_GCG_PRECOND_PAIR(const float* m, const float* s1, float* d1, const float* s2, float* d2) {
+  const auto& g = kv::kv4n_gcg;
+  const int N = kv::kv4n_control.NODES;
+  if (g.ISOLVE == 1) {
+    KV4N_GCG_PRECOND(m, s1, d1);
+    KV4N_GCG_PRECOND_T(m, s2, d2);
+    return;
+  }
+  const float w = omega();
+  if (g.NBAND == 19)
+    w == 1.0f ? precond_pair<9, true>(m, s1, d1, s2, d2, N, w) : precond_pair<9, false>(m, s1, d1, s2, d2, N, w);
+  else
+    w == 1.0f ? precond_pair<3, true>(m, s1, d1, s2, d2, N, w) : precond_pair<3, false>(m, s1, d1, s2, d2, N, w);
 }
 
 void KV4N_GCG_FACTOR(const float* a, float* q) {
@@ -448,10 +510,12 @@ void KV4N_GCG_SOLVE(float* dcmax, int* dcloc, float* a, float* xconc, float* rhs
       float num = 0.0f;
       if (!bicg) num = dot_active(z, p, ixstat, N);
       mat_vec(a, p, r, N);
-      KV4N_GCG_PRECOND(m, r, qv);
       if (bicg) {
-        KV4N_GCG_PRECOND_T(m, pt, r);
-        mat_vec_t(a, r, qt, ixstat, N);
+        // qv = M^-1 A p, and A^T M^-T pt into r once qv no longer needs it (qt holds M^-T pt).
+        KV4N_GCG_PRECOND_PAIR(m, r, qv, pt, qt);
+        mat_vec_t(a, qt, r, ixstat, N);
+      } else {
+        KV4N_GCG_PRECOND(m, r, qv);
       }
       const float den = bicg ? dot_active(qv, pt, ixstat, N) : dot_active(qv, p, ixstat, N);
       if (den != 0.0f) {
@@ -472,7 +536,7 @@ void KV4N_GCG_SOLVE(float* dcmax, int* dcloc, float* a, float* xconc, float* rhs
         }
       }
       if (bicg)
-        for (int n = 0; n < N; ++n) rt[n] -= alpha * qt[n];
+        for (int n = 0; n < N; ++n) rt[n] -= alpha * r[n];
       record(change, loc);
       if (change <= g.CCRIT) {
         closed = true;
