@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "karstel/framework/karstel_grid_block.h"
@@ -349,48 +348,24 @@ namespace {
 // rebuilt), a fixed or inactive one the right-hand side at its starting concentration; cross
 // parts not in the matrix go to the right-hand side. The switches are template arguments so
 // that the row loop carries no tests of them.
-// The bands in use, for the row loop of the formulation.
-struct UsedBands {
-  const float* P[19];
-  const float* X[19];  // null for a band without cross parts: its X are all +0 (the sums that form them never give -0)
-  float* A[19];
-  int off[19];
-  int count = 0;
-  int reach = 0;  // largest |offset|: rows closer than this to the ends need bound tests
-};
-
-// Row by row, band after band in band order, as the terms of each row were always added: a
-// neighbour in the solution enters the matrix (when it is rebuilt), a fixed or inactive one the
-// right-hand side at its starting concentration; cross parts not in the matrix go to the
-// right-hand side. The switches are template arguments so that the loops carry no tests of them.
-template <bool NEWLHS, bool CROSS, bool EDGE>
-inline void dsp_row(const UsedBands& u, const int* st, const float* cs, float* RHS, int n, int N) {
-  float r = RHS[n];
-  for (int l = 0; l < u.count; ++l) {
-    const int nb = n + u.off[l];
-    if (EDGE && (nb < 0 || nb >= N)) continue;
-    const float p = u.P[l][n], x = u.X[l] != nullptr ? u.X[l][n] : 0.0f;
+// A band without cross parts (every X is +0: the sums that form them never give -0) reads
+// none, and takes the same zero for them.
+template <bool NEWLHS, bool CROSS, bool HASX>
+void dsp_band(const float* P, const float* X, const int* st, const float* cs, float* Am, float* RHS, int off, int lo,
+              int hi) {
+  for (int n = lo; n < hi; ++n) {
+    if (st[n] <= 0) continue;
+    const float p = P[n], x = HASX ? X[n] : 0.0f;
     if (p == 0.0f && x == 0.0f) continue;
+    const int nb = n + off;
     const float coef = CROSS ? p + x : p;
     if (st[nb] > 0) {
-      if (NEWLHS) u.A[l][n] += coef;
+      if (NEWLHS) Am[n] += coef;
     } else {
-      r -= coef * cs[nb];
+      RHS[n] -= coef * cs[nb];
     }
-    if (!CROSS) r -= x * cs[nb];
+    if (!CROSS) RHS[n] -= x * cs[nb];
   }
-  RHS[n] = r;
-}
-
-template <bool NEWLHS, bool CROSS>
-void dsp_rows(const UsedBands& u, const int* st, const float* cs, float* RHS, int N) {
-  const int lo = std::min(u.reach, N), hi = std::max(N - u.reach, lo);
-  for (int n = 0; n < lo; ++n)
-    if (st[n] > 0) dsp_row<NEWLHS, CROSS, true>(u, st, cs, RHS, n, N);
-  for (int n = lo; n < hi; ++n)
-    if (st[n] > 0) dsp_row<NEWLHS, CROSS, false>(u, st, cs, RHS, n, N);
-  for (int n = hi; n < N; ++n)
-    if (st[n] > 0) dsp_row<NEWLHS, CROSS, true>(u, st, cs, RHS, n, N);
 }
 
 }  // namespace
@@ -403,21 +378,22 @@ void KV4N_DSP_FORMULATE(float* A, float* RHS) {
   const int* st = &a.ICSTAT(1, s);
   const float* cs = &a.CSTART(1, s);
   const auto& d = kv::kv4n_dsp;
-  UsedBands u;
-  for (int m = 1; m <= 19; ++m) {
-    if (!d.band_used[static_cast<std::size_t>(m)]) continue;
-    const int l = u.count++;
-    u.off[l] = g.NBROFF[static_cast<std::size_t>(m)];
-    u.P[l] = d.PCOEF.data() + static_cast<std::size_t>(m - 1) * N;
-    u.X[l] = d.cross_used[static_cast<std::size_t>(m)] ? d.XCOEF.data() + static_cast<std::size_t>(m - 1) * N : nullptr;
-    u.A[l] = A + static_cast<std::size_t>(m - 1) * N;
-    u.reach = std::max(u.reach, std::abs(u.off[l]));
-  }
   const bool cross_in_matrix = g.ICROSS >= 1;
-  if (clk.NEWLHS)
-    cross_in_matrix ? dsp_rows<true, true>(u, st, cs, RHS, N) : dsp_rows<true, false>(u, st, cs, RHS, N);
-  else
-    cross_in_matrix ? dsp_rows<false, true>(u, st, cs, RHS, N) : dsp_rows<false, false>(u, st, cs, RHS, N);
+  const bool newlhs = clk.NEWLHS;
+  for (int m = 1; m <= 19; ++m) {
+    const bool hasx = d.cross_used[static_cast<std::size_t>(m)];
+    auto* band = newlhs ? (cross_in_matrix ? (hasx ? dsp_band<true, true, true> : dsp_band<true, true, false>)
+                                           : (hasx ? dsp_band<true, false, true> : dsp_band<true, false, false>))
+                        : (cross_in_matrix ? (hasx ? dsp_band<false, true, true> : dsp_band<false, true, false>)
+                                           : (hasx ? dsp_band<false, false, true> : dsp_band<false, false, false>));
+    if (!d.band_used[static_cast<std::size_t>(m)]) continue;
+    const int off = g.NBROFF[static_cast<std::size_t>(m)];
+    const float* P = d.PCOEF.data() + static_cast<std::size_t>(m - 1) * N;
+    const float* X = d.XCOEF.data() + static_cast<std::size_t>(m - 1) * N;
+    float* Am = A + static_cast<std::size_t>(m - 1) * N;
+    const int lo = off < 0 ? -off : 0, hi = off > 0 ? N - off : N;
+    band(P, X, st, cs, Am, RHS, off, lo, hi);
+  }
 }
 
 void KV4N_DSP_BUDGET() {
