@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "kv4n/kv4n_module.h"
@@ -105,9 +106,11 @@ void KV4N_STEP_BUDGET() {
 
 namespace {
 
-// Opens a report unit under its file name the first time it is written.
-void open_report_unit(int unit, const std::string& name) {
-  if (!plat::unit_is_open(unit)) plat::open_unit(unit, name, plat::output_options());
+// Opens a report unit under its file name the first time it is written (the name is built only
+// then, so that a step's reports allocate nothing).
+template <class Name>
+void open_report_unit(int unit, const Name& name) {
+  if (!plat::unit_is_open(unit)) plat::open_unit(unit, std::string(name), plat::output_options());
 }
 
 }  // namespace
@@ -145,16 +148,19 @@ void KV4N_BTN_BUDGET() {
           unsat += (1.0 - f) * m / 1000.0;
         }
     const int unit = plat::KV4N_VST_MASS_BASE + s;
-    open_report_unit(unit, "fort." + std::to_string(unit));
+    if (!plat::unit_is_open(unit)) open_report_unit(unit, "fort." + std::to_string(unit));
     plat::wlist(unit, clk.TREND, static_cast<float>(sat), static_cast<float>(unsat));
   }
   if (!clk.PRTFLAG) return;
   // The budget listing of the run so far.
   const int IOUT = c.IOUT, u8499 = plat::KV4N_DISCREPANCY_UNIT;
   // The first 15 characters of the blank-padded species name.
-  const std::string name = (c.SPNAME(s) + std::string(15, ' ')).substr(0, 15);
+  char padded[15];
+  const std::string& spname = c.SPNAME(s);
+  for (std::size_t m = 0; m < sizeof padded; ++m) padded[m] = m < spname.size() ? spname[m] : ' ';
+  const std::string_view name(padded, sizeof padded);
   plat::wfmt(IOUT, "(/1X,'FOR SPECIES NO.:',I5,2X,A)", s, name);
-  open_report_unit(u8499, "fort." + std::to_string(u8499));
+  if (!plat::unit_is_open(u8499)) open_report_unit(u8499, "fort." + std::to_string(u8499));
   if (s == 1) plat::wlist(u8499, "Current Time is:", clk.TREND);
   plat::wfmt(u8499, "(A15,2X,F12.5)", name, b.DISCUM(s));
   if (s == c.NSPEC) plat::write_line(u8499, "");

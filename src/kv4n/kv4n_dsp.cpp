@@ -39,49 +39,59 @@ void inflow_coefficients(int j, int i, int k, const plat::Array3<float>& thk, fl
   const int jp = std::min(j + 1, NCOL), jm = std::max(j - 1, 1);
   const int kp = std::min(k + 1, NLAY), km = std::max(k - 1, 1);
   // Adds sign * coef * C(cell at absolute indices).
-  auto px = [&](float* arr, float coef, int cj, int ci, int ck) { arr[band_of(cj - j, ci - i, ck - k)] += coef; };
+  auto px = [&](float* arr, float coef, int cj, int ci, int ck)
+                __attribute__((always_inline)) { arr[band_of(cj - j, ci - i, ck - k)] += coef; };
   // Column face between (jf, i, k) and (jf + 1, i, k), counted with sign into cell (j, i, k).
-  auto xface = [&](int jf, float sign) {
+  // A cross coefficient of zero adds only signed zeros, which change no slot: it is passed over.
+  auto xface = [&](int jf, float sign) __attribute__((always_inline)) {
     const float W = gb::DELR(jf + 1) / (gb::DELR(jf) + gb::DELR(jf + 1));
     const float c = sign * d.DXX(jf, i, k);
     px(p, c, jf + 1, i, k);
     px(p, -c, jf, i, k);
     if (NROW > 1) {
       const float cy = sign * d.DXY(jf, i, k);
-      px(x, cy * W, jf, ip, k);
-      px(x, -cy * W, jf, im, k);
-      px(x, cy * (1.0f - W), jf + 1, ip, k);
-      px(x, -cy * (1.0f - W), jf + 1, im, k);
+      if (cy != 0.0f) {
+        px(x, cy * W, jf, ip, k);
+        px(x, -cy * W, jf, im, k);
+        px(x, cy * (1.0f - W), jf + 1, ip, k);
+        px(x, -cy * (1.0f - W), jf + 1, im, k);
+      }
     }
     if (NLAY > 1) {
       const float cz = sign * d.DXZ(jf, i, k);
-      px(x, cz * W, jf, i, kp);
-      px(x, -cz * W, jf, i, km);
-      px(x, cz * (1.0f - W), jf + 1, i, kp);
-      px(x, -cz * (1.0f - W), jf + 1, i, km);
+      if (cz != 0.0f) {
+        px(x, cz * W, jf, i, kp);
+        px(x, -cz * W, jf, i, km);
+        px(x, cz * (1.0f - W), jf + 1, i, kp);
+        px(x, -cz * (1.0f - W), jf + 1, i, km);
+      }
     }
   };
-  auto yface = [&](int If, float sign) {
+  auto yface = [&](int If, float sign) __attribute__((always_inline)) {
     const float W = gb::DELC(If + 1) / (gb::DELC(If) + gb::DELC(If + 1));
     const float c = sign * d.DYY(j, If, k);
     px(p, c, j, If + 1, k);
     px(p, -c, j, If, k);
     if (NCOL > 1) {
       const float cx = sign * d.DYX(j, If, k);
-      px(x, cx * W, jp, If, k);
-      px(x, -cx * W, jm, If, k);
-      px(x, cx * (1.0f - W), jp, If + 1, k);
-      px(x, -cx * (1.0f - W), jm, If + 1, k);
+      if (cx != 0.0f) {
+        px(x, cx * W, jp, If, k);
+        px(x, -cx * W, jm, If, k);
+        px(x, cx * (1.0f - W), jp, If + 1, k);
+        px(x, -cx * (1.0f - W), jm, If + 1, k);
+      }
     }
     if (NLAY > 1) {
       const float cz = sign * d.DYZ(j, If, k);
-      px(x, cz * W, j, If, kp);
-      px(x, -cz * W, j, If, km);
-      px(x, cz * (1.0f - W), j, If + 1, kp);
-      px(x, -cz * (1.0f - W), j, If + 1, km);
+      if (cz != 0.0f) {
+        px(x, cz * W, j, If, kp);
+        px(x, -cz * W, j, If, km);
+        px(x, cz * (1.0f - W), j, If + 1, kp);
+        px(x, -cz * (1.0f - W), j, If + 1, km);
+      }
     }
   };
-  auto zface = [&](int kf, float sign) {
+  auto zface = [&](int kf, float sign) __attribute__((always_inline)) {
     const float t0 = thk(j, i, kf), t1 = thk(j, i, kf + 1);
     const float W = t0 + t1 != 0.0f ? t1 / (t0 + t1) : 0.5f;
     const float c = sign * d.DZZ(j, i, kf);
@@ -89,17 +99,21 @@ void inflow_coefficients(int j, int i, int k, const plat::Array3<float>& thk, fl
     px(p, -c, j, i, kf);
     if (NCOL > 1) {
       const float cx = sign * d.DZX(j, i, kf);
-      px(x, cx * W, jp, i, kf);
-      px(x, -cx * W, jm, i, kf);
-      px(x, cx * (1.0f - W), jp, i, kf + 1);
-      px(x, -cx * (1.0f - W), jm, i, kf + 1);
+      if (cx != 0.0f) {
+        px(x, cx * W, jp, i, kf);
+        px(x, -cx * W, jm, i, kf);
+        px(x, cx * (1.0f - W), jp, i, kf + 1);
+        px(x, -cx * (1.0f - W), jm, i, kf + 1);
+      }
     }
     if (NROW > 1) {
       const float cy = sign * d.DZY(j, i, kf);
-      px(x, cy * W, j, ip, kf);
-      px(x, -cy * W, j, im, kf);
-      px(x, cy * (1.0f - W), j, ip, kf + 1);
-      px(x, -cy * (1.0f - W), j, im, kf + 1);
+      if (cy != 0.0f) {
+        px(x, cy * W, j, ip, kf);
+        px(x, -cy * W, j, im, kf);
+        px(x, cy * (1.0f - W), j, ip, kf + 1);
+        px(x, -cy * (1.0f - W), j, im, kf + 1);
+      }
     }
   };
   if (j < NCOL) xface(j, 1.0f);
@@ -311,18 +325,50 @@ void KV4N_DSP_COEFFICIENTS() {
   float* P = d.PCOEF.data();
   float* X = d.XCOEF.data();
   d.band_used.fill(false);
+  d.cross_used.fill(false);
   int n = 0;
   for (int k = 1; k <= NLAY; ++k)
     for (int i = 1; i <= NROW; ++i)
       for (int j = 1; j <= NCOL; ++j, ++n) {
         inflow_coefficients(j, i, k, a.DZ, p, x);
+        // Principal parts reach only the cell and its six face neighbours (bands 1 to 7); the
+        // others stay at the zero they were allocated with.
+        for (int m = 1; m <= 7; ++m) P[static_cast<std::size_t>(m - 1) * N + n] = p[m];
         for (int m = 1; m <= 19; ++m) {
-          P[static_cast<std::size_t>(m - 1) * N + n] = p[m];
           X[static_cast<std::size_t>(m - 1) * N + n] = x[m];
+          if (x[m] != 0.0f) d.cross_used[static_cast<std::size_t>(m)] = true;
           if (p[m] != 0.0f || x[m] != 0.0f) d.band_used[static_cast<std::size_t>(m)] = true;
         }
       }
 }
+
+namespace {
+
+// One band of the dispersion terms: a neighbour in the solution enters the matrix (when it is
+// rebuilt), a fixed or inactive one the right-hand side at its starting concentration; cross
+// parts not in the matrix go to the right-hand side. The switches are template arguments so
+// that the row loop carries no tests of them.
+// A band without cross parts (every X is +0: the sums that form them never give -0) reads
+// none, and takes the same zero for them.
+template <bool NEWLHS, bool CROSS, bool HASX>
+void dsp_band(const float* P, const float* X, const int* st, const float* cs, float* Am, float* RHS, int off, int lo,
+              int hi) {
+  for (int n = lo; n < hi; ++n) {
+    if (st[n] <= 0) continue;
+    const float p = P[n], x = HASX ? X[n] : 0.0f;
+    if (p == 0.0f && x == 0.0f) continue;
+    const int nb = n + off;
+    const float coef = CROSS ? p + x : p;
+    if (st[nb] > 0) {
+      if (NEWLHS) Am[n] += coef;
+    } else {
+      RHS[n] -= coef * cs[nb];
+    }
+    if (!CROSS) RHS[n] -= x * cs[nb];
+  }
+}
+
+}  // namespace
 
 void KV4N_DSP_FORMULATE(float* A, float* RHS) {
   const auto& a = kv::kv4n_arrays;
@@ -335,25 +381,18 @@ void KV4N_DSP_FORMULATE(float* A, float* RHS) {
   const bool cross_in_matrix = g.ICROSS >= 1;
   const bool newlhs = clk.NEWLHS;
   for (int m = 1; m <= 19; ++m) {
+    const bool hasx = d.cross_used[static_cast<std::size_t>(m)];
+    auto* band = newlhs ? (cross_in_matrix ? (hasx ? dsp_band<true, true, true> : dsp_band<true, true, false>)
+                                           : (hasx ? dsp_band<true, false, true> : dsp_band<true, false, false>))
+                        : (cross_in_matrix ? (hasx ? dsp_band<false, true, true> : dsp_band<false, true, false>)
+                                           : (hasx ? dsp_band<false, false, true> : dsp_band<false, false, false>));
     if (!d.band_used[static_cast<std::size_t>(m)]) continue;
     const int off = g.NBROFF[static_cast<std::size_t>(m)];
     const float* P = d.PCOEF.data() + static_cast<std::size_t>(m - 1) * N;
     const float* X = d.XCOEF.data() + static_cast<std::size_t>(m - 1) * N;
     float* Am = A + static_cast<std::size_t>(m - 1) * N;
     const int lo = off < 0 ? -off : 0, hi = off > 0 ? N - off : N;
-    for (int n = lo; n < hi; ++n) {
-      if (st[n] <= 0) continue;
-      const float p = P[n], x = X[n];
-      if (p == 0.0f && x == 0.0f) continue;
-      const int nb = n + off;
-      const float coef = cross_in_matrix ? p + x : p;
-      if (st[nb] > 0) {
-        if (newlhs) Am[n] += coef;
-      } else {
-        RHS[n] -= coef * cs[nb];
-      }
-      if (!cross_in_matrix) RHS[n] -= x * cs[nb];
-    }
+    band(P, X, st, cs, Am, RHS, off, lo, hi);
   }
 }
 

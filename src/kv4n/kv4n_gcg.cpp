@@ -222,6 +222,132 @@ void middle(const float* m, float* dst, int N, float w) {
 
 }  // namespace
 
+namespace {
+
+// t * w, left out when w is 1 (the product is then t itself), which shortens the chain of
+// dependent operations from one row to the next.
+template <bool UNIT>
+inline float scale(float t, float w) {
+  return UNIT ? t : t * w;
+}
+
+// The forward and backward sweeps of the SSOR and factor preconditioners with the band count
+// fixed, so that the loops over a row's neighbours unroll; each row subtracts its neighbours in
+// band order, as the plain loops did.
+template <int C, bool UNIT>
+void precond_sweeps(const float* m, const float* src, float* dst, int N, float w) {
+  const Side lo = side(m, false), up = side(m, true);
+  // Forward: dst(n) = (src(n) - lower part) * w / D(n).
+  const int lreach = std::min(lo.reach, N);
+  for (int n = 0; n < lreach; ++n) {
+    float t = src[n];
+    for (int l = 0; l < C; ++l)
+      if (n + lo.off[l] >= 0) t -= lo.band[l][n] * dst[n + lo.off[l]];
+    dst[n] = scale<UNIT>(t, w) / m[n];
+  }
+  for (int n = lreach; n < N; ++n) {
+    float t = src[n];
+    for (int l = 0; l < C; ++l) t -= lo.band[l][n] * dst[n + lo.off[l]];
+    dst[n] = scale<UNIT>(t, w) / m[n];
+  }
+  middle(m, dst, N, w);
+  // Backward: dst(n) = (dst(n) - upper part) * w / D(n).
+  const int ustart = std::max(N - up.reach, 0);
+  for (int n = N - 1; n >= ustart; --n) {
+    float t = dst[n];
+    for (int l = 0; l < C; ++l)
+      if (n + up.off[l] < N) t -= up.band[l][n] * dst[n + up.off[l]];
+    dst[n] = scale<UNIT>(t, w) / m[n];
+  }
+  for (int n = ustart - 1; n >= 0; --n) {
+    float t = dst[n];
+    for (int l = 0; l < C; ++l) t -= up.band[l][n] * dst[n + up.off[l]];
+    dst[n] = scale<UNIT>(t, w) / m[n];
+  }
+}
+
+// The transposed sweeps: the backward sweep's rows scattered forward, then the forward sweep's
+// rows scattered backward.
+template <int C, bool UNIT>
+void precond_sweeps_t(const float* m, const float* src, float* dst, int N, float w) {
+  const Side lo = side(m, false), up = side(m, true);
+  std::copy(src, src + N, dst);
+  const int uend = std::max(N - up.reach, 0);
+  for (int n = 0; n < uend; ++n) {
+    const float t = scale<UNIT>(dst[n], w) / m[n];
+    dst[n] = t;
+    for (int l = 0; l < C; ++l) dst[n + up.off[l]] -= t * up.band[l][n];
+  }
+  for (int n = uend; n < N; ++n) {
+    const float t = scale<UNIT>(dst[n], w) / m[n];
+    dst[n] = t;
+    for (int l = 0; l < C; ++l)
+      if (n + up.off[l] < N) dst[n + up.off[l]] -= t * up.band[l][n];
+  }
+  middle(m, dst, N, w);
+  const int lend = std::min(lo.reach, N);
+  for (int n = N - 1; n >= lend; --n) {
+    const float t = scale<UNIT>(dst[n], w) / m[n];
+    dst[n] = t;
+    for (int l = 0; l < C; ++l) dst[n + lo.off[l]] -= t * lo.band[l][n];
+  }
+  for (int n = lend - 1; n >= 0; --n) {
+    const float t = scale<UNIT>(dst[n], w) / m[n];
+    dst[n] = t;
+    for (int l = 0; l < C; ++l)
+      if (n + lo.off[l] >= 0) dst[n + lo.off[l]] -= t * lo.band[l][n];
+  }
+}
+
+// Both preconditioners of a bi-conjugate step at once: d1 = M^-1 s1 as precond_sweeps and
+// d2 = M^-T s2 as precond_sweeps_t, row for row in the same operations, with the rows of the two
+// interleaved so that their chains of dependent operations overlap.
+template <int C, bool UNIT>
+void precond_pair(const float* m, const float* s1, float* d1, const float* s2, float* d2, int N, float w) {
+  const Side lo = side(m, false), up = side(m, true);
+  const int lreach = std::min(lo.reach, N), uend = std::max(N - up.reach, 0);
+  if (lreach > uend) {  // a grid too small for the rows to be interleaved
+    precond_sweeps<C, UNIT>(m, s1, d1, N, w);
+    precond_sweeps_t<C, UNIT>(m, s2, d2, N, w);
+    return;
+  }
+  std::copy(s2, s2 + N, d2);
+  // Forward: row n of d1 takes its lower neighbours; row n of d2 is final and spreads to its
+  // upper neighbours.
+  auto fwd = [&](int n, bool edge1, bool edge2) __attribute__((always_inline)) {
+    float t = s1[n];
+    for (int l = 0; l < C; ++l)
+      if (!edge1 || n + lo.off[l] >= 0) t -= lo.band[l][n] * d1[n + lo.off[l]];
+    d1[n] = scale<UNIT>(t, w) / m[n];
+    const float u = scale<UNIT>(d2[n], w) / m[n];
+    d2[n] = u;
+    for (int l = 0; l < C; ++l)
+      if (!edge2 || n + up.off[l] < N) d2[n + up.off[l]] -= u * up.band[l][n];
+  };
+  for (int n = 0; n < lreach; ++n) fwd(n, true, false);
+  for (int n = lreach; n < uend; ++n) fwd(n, false, false);
+  for (int n = uend; n < N; ++n) fwd(n, false, true);
+  middle(m, d1, N, w);
+  middle(m, d2, N, w);
+  // Backward: row n of d1 takes its upper neighbours; row n of d2 spreads to its lower ones.
+  const int ustart = uend, lend = lreach;
+  auto bwd = [&](int n, bool edge1, bool edge2) __attribute__((always_inline)) {
+    float t = d1[n];
+    for (int l = 0; l < C; ++l)
+      if (!edge1 || n + up.off[l] < N) t -= up.band[l][n] * d1[n + up.off[l]];
+    d1[n] = scale<UNIT>(t, w) / m[n];
+    const float u = scale<UNIT>(d2[n], w) / m[n];
+    d2[n] = u;
+    for (int l = 0; l < C; ++l)
+      if (!edge2 || n + lo.off[l] >= 0) d2[n + lo.off[l]] -= u * lo.band[l][n];
+  };
+  for (int n = N - 1; n >= ustart; --n) bwd(n, true, false);
+  for (int n = ustart - 1; n >= lend; --n) bwd(n, false, false);
+  for (int n = lend - 1; n >= 0; --n) bwd(n, false, true);
+}
+
+}  // namespace
+
 void KV4N_GCG_PRECOND(const float* m, const float* src, float* dst) {
   const auto& g = kv::kv4n_gcg;
   const int N = kv::kv4n_control.NODES;
@@ -230,31 +356,10 @@ void KV4N_GCG_PRECOND(const float* m, const float* src, float* dst) {
     return;
   }
   const float w = omega();
-  // Forward: dst(n) = (src(n) - lower part) * w / D(n).
-  const Side lo = side(m, false);
-  for (int n = 0; n < N; ++n) {
-    float t = src[n];
-    if (n >= lo.reach) {
-      for (int l = 0; l < lo.count; ++l) t -= lo.band[l][n] * dst[n + lo.off[l]];
-    } else {
-      for (int l = 0; l < lo.count; ++l)
-        if (n + lo.off[l] >= 0) t -= lo.band[l][n] * dst[n + lo.off[l]];
-    }
-    dst[n] = t * w / m[n];
-  }
-  middle(m, dst, N, w);
-  // Backward: dst(n) = (dst(n) - upper part) * w / D(n).
-  const Side up = side(m, true);
-  for (int n = N - 1; n >= 0; --n) {
-    float t = dst[n];
-    if (n < N - up.reach) {
-      for (int l = 0; l < up.count; ++l) t -= up.band[l][n] * dst[n + up.off[l]];
-    } else {
-      for (int l = 0; l < up.count; ++l)
-        if (n + up.off[l] < N) t -= up.band[l][n] * dst[n + up.off[l]];
-    }
-    dst[n] = t * w / m[n];
-  }
+  if (g.NBAND == 19)
+    w == 1.0f ? precond_sweeps<9, true>(m, src, dst, N, w) : precond_sweeps<9, false>(m, src, dst, N, w);
+  else
+    w == 1.0f ? precond_sweeps<3, true>(m, src, dst, N, w) : precond_sweeps<3, false>(m, src, dst, N, w);
 }
 
 void KV4N_GCG_PRECOND_T(const float* m, const float* src, float* dst) {
@@ -265,30 +370,25 @@ void KV4N_GCG_PRECOND_T(const float* m, const float* src, float* dst) {
     return;
   }
   const float w = omega();
-  std::copy(src, src + N, dst);
-  const Side up = side(m, true);
-  for (int n = 0; n < N; ++n) {
-    const float t = dst[n] * w / m[n];
-    dst[n] = t;
-    if (n < N - up.reach) {
-      for (int l = 0; l < up.count; ++l) dst[n + up.off[l]] -= t * up.band[l][n];
-    } else {
-      for (int l = 0; l < up.count; ++l)
-        if (n + up.off[l] < N) dst[n + up.off[l]] -= t * up.band[l][n];
-    }
+  if (g.NBAND == 19)
+    w == 1.0f ? precond_sweeps_t<9, true>(m, src, dst, N, w) : precond_sweeps_t<9, false>(m, src, dst, N, w);
+  else
+    w == 1.0f ? precond_sweeps_t<3, true>(m, src, dst, N, w) : precond_sweeps_t<3, false>(m, src, dst, N, w);
+}
+
+void KV4N_GCG_PRECOND_PAIR(const float* m, const float* s1, float* d1, const float* s2, float* d2) {
+  const auto& g = kv::kv4n_gcg;
+  const int N = kv::kv4n_control.NODES;
+  if (g.ISOLVE == 1) {
+    KV4N_GCG_PRECOND(m, s1, d1);
+    KV4N_GCG_PRECOND_T(m, s2, d2);
+    return;
   }
-  middle(m, dst, N, w);
-  const Side lo = side(m, false);
-  for (int n = N - 1; n >= 0; --n) {
-    const float t = dst[n] * w / m[n];
-    dst[n] = t;
-    if (n >= lo.reach) {
-      for (int l = 0; l < lo.count; ++l) dst[n + lo.off[l]] -= t * lo.band[l][n];
-    } else {
-      for (int l = 0; l < lo.count; ++l)
-        if (n + lo.off[l] >= 0) dst[n + lo.off[l]] -= t * lo.band[l][n];
-    }
-  }
+  const float w = omega();
+  if (g.NBAND == 19)
+    w == 1.0f ? precond_pair<9, true>(m, s1, d1, s2, d2, N, w) : precond_pair<9, false>(m, s1, d1, s2, d2, N, w);
+  else
+    w == 1.0f ? precond_pair<3, true>(m, s1, d1, s2, d2, N, w) : precond_pair<3, false>(m, s1, d1, s2, d2, N, w);
 }
 
 void KV4N_GCG_FACTOR(const float* a, float* q) {
@@ -410,10 +510,12 @@ void KV4N_GCG_SOLVE(float* dcmax, int* dcloc, float* a, float* xconc, float* rhs
       float num = 0.0f;
       if (!bicg) num = dot_active(z, p, ixstat, N);
       mat_vec(a, p, r, N);
-      KV4N_GCG_PRECOND(m, r, qv);
       if (bicg) {
-        KV4N_GCG_PRECOND_T(m, pt, r);
-        mat_vec_t(a, r, qt, ixstat, N);
+        // qv = M^-1 A p, and A^T M^-T pt into r once qv no longer needs it (qt holds M^-T pt).
+        KV4N_GCG_PRECOND_PAIR(m, r, qv, pt, qt);
+        mat_vec_t(a, qt, r, ixstat, N);
+      } else {
+        KV4N_GCG_PRECOND(m, r, qv);
       }
       const float den = bicg ? dot_active(qv, pt, ixstat, N) : dot_active(qv, p, ixstat, N);
       if (den != 0.0f) {
@@ -434,7 +536,7 @@ void KV4N_GCG_SOLVE(float* dcmax, int* dcloc, float* a, float* xconc, float* rhs
         }
       }
       if (bicg)
-        for (int n = 0; n < N; ++n) rt[n] -= alpha * qt[n];
+        for (int n = 0; n < N; ++n) rt[n] -= alpha * r[n];
       record(change, loc);
       if (change <= g.CCRIT) {
         closed = true;

@@ -136,7 +136,8 @@ struct KV4N_DISPERSION {
   // Net dispersive inflow of each cell by band of the 19-point stencil, (cell, band), formed
   // once per flow step from the conductances: principal and cross parts.
   plat::Array2<float> PCOEF, XCOEF;
-  std::array<bool, 20> band_used{};  // a band with a coefficient anywhere
+  std::array<bool, 20> band_used{};   // a band with a coefficient anywhere
+  std::array<bool, 20> cross_used{};  // a band with a cross coefficient anywhere
   float DTDSPLIM = 1.0e30f;
   int limit_layer = 0, limit_row = 0, limit_col = 0;
 };

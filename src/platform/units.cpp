@@ -153,6 +153,9 @@ void enter_writing(Unit& u) {
   u.roff = u.pos;
   u.at_end = false;
   u.writing = true;
+  // Room for a full buffer and one more record from the start, so that writing allocates
+  // nothing once the unit is open.
+  if (u.wbuf.capacity() < 2 * kFlushAt) u.wbuf.reserve(2 * kFlushAt);
 }
 
 struct Table {
