@@ -98,3 +98,103 @@ TEST(SfrfinUnsat, ResidualContentUnderEveryFlowPackage) {
   }
 }
 
+
+// A Manning reach over a zone of vertical conductivity 0.02 m/d: its bed would pass 0.01 x (d + 1)
+// m/d with the stream about 2.2 m deep, but the zone beneath its 1 m by 100 m bed takes only
+// 0.02 x 100 = 2 m3/d. The reach loses that, in a steady and in a transient period alike, and the
+// stored leakage, the outflow and the groundwater budget agree with it.
+TEST(SfrfinUnsat, ManningReachLosesWhatTheZoneTakes) {
+  for (const bool steady : {true, false}) {
+    karstel_test::RunFolder run("sfr_unsat");
+    sfrfin_replace(run, "sfr.txt", "0.3 0.1 3.5 0.5\n", "0.3 0.1 3.5 0.02\n");
+    if (steady) sfrfin_replace(run, "dis.txt", "10.0 10 1.0 TR", "1.0 1 1.0 SS");
+    qlnk_karstel_setup();
+    qlnk_karstel_step();
+    EXPECT_NEAR(sfrfin_sn::RCHLKAV(1), 2.0, 1.0e-5) << steady;
+    EXPECT_NEAR(sfrfin_sn::REACHDATA(11, 1), 2.0f, 1.0e-5f) << steady;
+    EXPECT_NEAR(sfrfin_sn::REACHDATA(9, 1), 5.0f - 2.0f, 1.0e-5f) << steady;
+    EXPECT_NEAR(sfrfin_sn::UZINFLUX(1, 1), 0.02, 1.0e-9) << steady;
+    EXPECT_NEAR(sfrfin_sn::UZBUDGET(4), 2.0f, 1.0e-5f) << steady;
+    if (steady) {
+      // All of it reaches the water table at once.
+      EXPECT_NEAR(sfrfin_budget_rate("  STREAM LEAKAGE"), 2.0f, 1.0e-5f);
+    }
+  }
+}
+
+// A transient period after a steady one starts each column from the steady seepage: the first
+// wave carries the infiltration flux of the steady period down to the water table, so the
+// column passes on at once what the stream loses and stores no more.
+TEST(SfrfinUnsat, TransientAfterSteadyCarriesTheSteadyFlux) {
+  karstel_test::RunFolder run("sfr_unsat");
+  sfrfin_replace(run, "dis.txt", "1 1 11 1 4 2", "1 1 11 2 4 2");
+  sfrfin_replace(run, "dis.txt", "10.0 10 1.0 TR", "1.0 1 1.0 SS\n3.0 3 1.0 TR");
+  run.put("sfr.txt", run.get("sfr.txt") + "-1 0 0\n");
+  qlnk_karstel_setup();
+  qlnk_karstel_step();
+  const double flux = sfrfin_sn::UZINFLUX(1, 1);
+  ASSERT_GT(flux, 0.01);
+  const double loss = sfrfin_sn::RCHLKAV(1);
+  EXPECT_NEAR(loss, 100.0 * flux, 1.0e-4 * loss);
+  for (int day = 1; day <= 3; ++day) {
+    qlnk_karstel_step();
+    const auto& B = sfrfin_sn::UZBUDGET;
+    EXPECT_NEAR(B(4), loss, 1.0e-3 * loss) << day;
+    EXPECT_NEAR(B(6), B(4), 1.0e-3 * loss) << day;
+    EXPECT_NEAR(B(5), 0.0f, 1.0e-3 * loss) << day;
+    EXPECT_NEAR(sfrfin_budget_rate("  STREAM LEAKAGE"), B(4), 1.0e-3 * loss) << day;
+  }
+  // The column's one wave holds the content that carries the steady flux (residual content 0 over
+  // the confined layer): theta = 0.3 (q / 0.5)^(1 / 3.5).
+  EXPECT_EQ(sfrfin_sn::UZNWAVE(1, 1), 1);
+  EXPECT_NEAR(sfrfin_sn::UZTHETA0(1, 1), 0.3 * std::pow(flux / 0.5, 1.0 / 3.5), 1.0e-6);
+}
+
+// With one trailing wave and four sets a width cell holds four waves, and a reach takes no
+// seepage while its cell holds more than 4 - 2 - 1 = 1 wave: the first day's wetting front (two
+// waves) stops the seepage of the second day, the stream keeps its water and the listing says
+// why, naming the reach.
+TEST(SfrfinUnsat, SeepageCutWhenAColumnLacksWaveRoom) {
+  karstel_test::RunFolder run("sfr_unsat");
+  sfrfin_replace(run, "sfr.txt", "1 1 0 0 1.0 0.0001 -1 0 3 5 1 20\n", sfrfin_item1(1, 4));
+  qlnk_karstel_setup();
+  qlnk_karstel_step();
+  plat::flush_all_units();
+  const std::string warning = "*** WARNING *** SEEPAGE FROM REACH      1 (SEGMENT     1, REACH    1) SET TO ZERO:";
+  EXPECT_GT(sfrfin_sn::RCHLKAV(1), 3.0);
+  EXPECT_EQ(run.get("karstel.lst").find(warning), std::string::npos);
+  ASSERT_EQ(sfrfin_sn::UZNWAVE(1, 1), 2);
+  qlnk_karstel_step();
+  plat::flush_all_units();
+  EXPECT_EQ(sfrfin_sn::RCHLKAV(1), 0.0);
+  EXPECT_EQ(sfrfin_sn::REACHDATA(11, 1), 0.0f);
+  EXPECT_EQ(sfrfin_sn::REACHDATA(9, 1), sfrfin_sn::REACHDATA(10, 1));
+  EXPECT_EQ(sfrfin_sn::UZBUDGET(4), 0.0f);
+  const std::string lst = run.get("karstel.lst");
+  const auto at = lst.find(warning);
+  ASSERT_NE(at, std::string::npos) << lst;
+  EXPECT_EQ(lst.find(warning, at + 1), std::string::npos);
+  EXPECT_NE(lst.find("          TOO FEW WAVE SLOTS LEFT IN THE UNSATURATED ZONE BENEATH IT; INCREASE NSFRSETS", at),
+            std::string::npos);
+}
+
+// The stream listing's last two columns are the step's flow to the water table and change of
+// unsaturated storage, as rates: together the stream's loss, each the zone budget's rate.
+TEST(SfrfinUnsat, ListingShowsFlowToWaterTableAndStorageChange) {
+  karstel_test::RunFolder run("sfr_unsat");
+  qlnk_karstel_setup();
+  bool stored = false;
+  for (int day = 1; day <= 10; ++day) {
+    qlnk_karstel_step();
+    plat::flush_all_units();
+    double to_table = 0.0, storage = 0.0;
+    ASSERT_TRUE(sfrfin_zone_columns(run.get("karstel.lst"), to_table, storage)) << day;
+    const auto& B = sfrfin_sn::UZBUDGET;
+    const double tol = 1.0e-3 * B(4);
+    EXPECT_NEAR(to_table, B(6), tol) << day;
+    EXPECT_NEAR(storage, B(5), tol) << day;
+    EXPECT_NEAR(to_table + storage, sfrfin_sn::RCHLKAV(1), 5.0e-3 * B(4)) << day;
+    if (storage > 0.1) stored = true;
+  }
+  EXPECT_TRUE(stored);
+}
