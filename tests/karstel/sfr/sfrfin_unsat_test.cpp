@@ -198,3 +198,33 @@ TEST(SfrfinUnsat, ListingShowsFlowToWaterTableAndStorageChange) {
   }
   EXPECT_TRUE(stored);
 }
+
+// Routed in four sub-steps a day, the reach's zone takes the day's mean seepage once, on the last
+// sub-step: the zone's loss is the step-averaged leakage, it equals the storage change plus the
+// recharge, and the aquifer receives the recharge only.
+TEST(SfrfinUnsat, RoutedSubStepsFeedTheZoneTheStepMean) {
+  karstel_test::RunFolder run("sfr_unsat");
+  sfrfin_replace(run, "sfr.txt", "REACHINPUT\n", "REACHINPUT TRANSROUTE\n");
+  sfrfin_replace(run, "sfr.txt", "-1 0 3 5 1 20\n", "-1 0 3 5 1 20 1 4 1.0 0.00001\n");
+  qlnk_karstel_setup();
+  ASSERT_EQ(sfrfin_sn::IROUTE, 1);
+  ASSERT_EQ(sfrfin_sn::NROUTESTEP, 4);
+  bool arrived = false;
+  for (int day = 1; day <= 10; ++day) {
+    qlnk_karstel_step();
+    const auto& B = sfrfin_sn::UZBUDGET;
+    const double loss = B(4);
+    ASSERT_GT(loss, 0.5) << day;
+    EXPECT_NEAR(loss, sfrfin_sn::RCHLKAV(1), 1.0e-5 * loss) << day;
+    EXPECT_NEAR(loss, B(5) + B(6), 1.0e-5 * loss) << day;
+    EXPECT_NEAR(sfrfin_budget_rate("  STREAM LEAKAGE"), B(6), 1.0e-4 * loss + 1.0e-6) << day;
+    // The stream's own balance over the day: what it lost left the channel.
+    EXPECT_LT(sfrfin_sn::REACHDATA(9, 1), 5.0f) << day;
+    if (B(6) > 0.9 * loss) arrived = true;
+  }
+  EXPECT_TRUE(arrived);
+  plat::flush_all_units();
+  const std::vector<double> pd = test_support::percent_discrepancies(run.get("karstel.lst"));
+  ASSERT_GE(pd.size(), 20u);
+  for (double p : pd) EXPECT_LT(std::fabs(p), 0.01);
+}
