@@ -63,7 +63,8 @@ bool sfrfin_zone_columns(const std::string& lst, double& to_table, double& stora
 // The residual water content of a reach is its saturated content (0.3) less the specific yield of
 // its cell, whichever flow package holds that: the layer-property and upstream-weighting
 // packages' specific yield, the block-centred package's secondary storage of a layer of type 3,
-// or its primary storage of a layer of type 0.
+// or its primary storage of a layer of type 0. Over the first two the zone's vertical
+// conductivity is the cell's own.
 TEST(SfrfinUnsat, ResidualContentUnderEveryFlowPackage) {
   struct Case {
     const char* ftype;
@@ -81,6 +82,12 @@ TEST(SfrfinUnsat, ResidualContentUnderEveryFlowPackage) {
     karstel_test::RunFolder run("sfr_unsat");
     sfrfin_replace(run, "karstel.nam", "LPF   11  lpf.txt", std::string(c.ftype) + "   11  flow.txt");
     run.put("flow.txt", c.file);
+    const bool from_flow = std::string(c.ftype) != "BCF6";
+    if (from_flow) {
+      // The zone's vertical conductivity comes from the flow package's (0.5).
+      sfrfin_replace(run, "sfr.txt", "-1 0 3 5 1 20\n", "-1 0 2 5 1 20\n");
+      sfrfin_replace(run, "sfr.txt", "0.3 0.1 3.5 0.5\n", "0.3 0.1 3.5\n");
+    }
     if (std::string(c.ftype) == "UPW") {
       // The upstream-weighting package goes with the Newton solver.
       sfrfin_replace(run, "karstel.nam", "PCG   12  pcg.txt", "ZKR   12  zkr.txt");
@@ -95,6 +102,7 @@ TEST(SfrfinUnsat, ResidualContentUnderEveryFlowPackage) {
     }
     ASSERT_EQ(sfrfin_sn::IUNSATZ, 1) << c.ftype;
     EXPECT_NEAR(sfrfin_sn::UZTHRES(1), c.residual, 1.0e-6) << c.ftype << " " << c.file;
+    EXPECT_FLOAT_EQ(sfrfin_sn::REACHUZVK(1), 0.5f) << c.ftype;
   }
 }
 
