@@ -207,8 +207,8 @@ void echo_item1(int IOUT, int nparseg_echo) {
 }
 
 // Specific yield of the cell (column j, row i, layer k) from the storage arrays of the flow
-// package in use (one at a time; the set-up gives every model the upstream-weighting package's
-// layer flags, so that package is asked last); false when none holds it.
+// package in use (one at a time; each array below is allocated only by its own package); false
+// when none holds it.
 bool cell_specific_yield(int j, int i, int k, float& sy) {
   namespace lp = lpf_property_block;
   namespace up = upw_property_block;
@@ -241,10 +241,17 @@ bool cell_specific_yield(int j, int i, int k, float& sy) {
     }
     return true;
   }
-  if (up::LAYTYP.allocated()) {
+  if (up::SY_CAPACITY.allocated()) {
     // Specific yield times cell area for every layer of a transient model.
     if (!holds(up::SY_CAPACITY, k)) return false;
     sy = up::SY_CAPACITY(j, i, k) / area;
+    return true;
+  }
+  namespace hu = huf_unit_properties;
+  if (hu::HUFSYTOP.allocated() && j <= hu::HUFSYTOP.ubound(1) && i <= hu::HUFSYTOP.ubound(2)) {
+    // The hydrogeologic units' specific yield just below the top of a convertible column.
+    if (!hu::LTHUF.allocated() || k > hu::LTHUF.ubound() || hu::LTHUF(k) == 0) return false;
+    sy = hu::HUFSYTOP(j, i);
     return true;
   }
   return false;

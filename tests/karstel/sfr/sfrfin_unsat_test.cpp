@@ -63,13 +63,15 @@ bool sfrfin_zone_columns(const std::string& lst, double& to_table, double& stora
 // The residual water content of a reach is its saturated content (0.3) less the specific yield of
 // its cell, whichever flow package holds that: the layer-property and upstream-weighting
 // packages' specific yield, the block-centred package's secondary storage of a layer of type 3,
-// or its primary storage of a layer of type 0. Over the first two the zone's vertical
-// conductivity is the cell's own.
+// or its primary storage of a layer of type 0, or the hydrogeologic units' specific yield at the
+// top of the column. Over all but the block-centred package the zone's vertical conductivity is
+// the cell's own.
 TEST(SfrfinUnsat, ResidualContentUnderEveryFlowPackage) {
   struct Case {
     const char* ftype;
     const char* file;
     double residual;
+    bool check_kv = true;
   };
   const Case cases[] = {
       {"LPF", "0 -1.0E30 0\n1\n0\n1.0\n0\n0\nCONSTANT 1.0\nCONSTANT 0.5\nCONSTANT 1.0E-4\nCONSTANT 0.25\n", 0.05},
@@ -77,6 +79,17 @@ TEST(SfrfinUnsat, ResidualContentUnderEveryFlowPackage) {
       {"BCF6", "0 -1.0E30 0 1.0 1 0\n3\nCONSTANT 1.0\nCONSTANT 1.0E-4\nCONSTANT 1.0\nCONSTANT 0.15\nCONSTANT 10.0\n",
        0.15},
       {"BCF6", "0 -1.0E30 0 1.0 1 0\n0\nCONSTANT 1.0\nCONSTANT 0.002\nCONSTANT 10.0\n", 0.298},
+      // One convertible hydrogeologic unit filling the layer. (The hydrogeologic-unit package's
+      // effective vertical conductivity of this partly saturated cell is not checked here.)
+      {"HUF2",
+       "0 -1.0E30 1 4 0 0\n1\n0\nUnitA\nCONSTANT 10.0\nCONSTANT 10.0\nALL 1.0 0.0\nHK_A HK 1.0 1\nUNITA NONE ALL\n"
+       "VK_A VK 0.5 1\nUNITA NONE ALL\nSS_A SS 1.0E-4 1\nUNITA NONE ALL\nSY_A SY 0.22 1\nUNITA NONE ALL\n",
+       0.08, false},
+      // The same unit in a confined layer: no specific yield, the residual stays 0.
+      {"HUF2",
+       "0 -1.0E30 1 4 0 0\n0\n0\nUnitA\nCONSTANT 10.0\nCONSTANT 10.0\nALL 1.0 0.0\nHK_A HK 1.0 1\nUNITA NONE ALL\n"
+       "VK_A VK 0.5 1\nUNITA NONE ALL\nSS_A SS 1.0E-4 1\nUNITA NONE ALL\nSY_A SY 0.22 1\nUNITA NONE ALL\n",
+       0.0},
   };
   for (const Case& c : cases) {
     karstel_test::RunFolder run("sfr_unsat");
@@ -102,7 +115,9 @@ TEST(SfrfinUnsat, ResidualContentUnderEveryFlowPackage) {
     }
     ASSERT_EQ(sfrfin_sn::IUNSATZ, 1) << c.ftype;
     EXPECT_NEAR(sfrfin_sn::UZTHRES(1), c.residual, 1.0e-6) << c.ftype << " " << c.file;
-    EXPECT_FLOAT_EQ(sfrfin_sn::REACHUZVK(1), 0.5f) << c.ftype;
+    if (c.check_kv) {
+      EXPECT_FLOAT_EQ(sfrfin_sn::REACHUZVK(1), 0.5f) << c.ftype;
+    }
   }
 }
 
