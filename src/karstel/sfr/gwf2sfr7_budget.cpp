@@ -56,6 +56,14 @@ struct ListLine {
   float head;
 };
 
+// A reach whose unsaturated zone has no wave slots left for another trailing set gives it no
+// seepage in the step; the modeller is told so that the wave sets can be raised.
+void uz_room_warning(int iout, int l, int s, int r) {
+  plat::wfmt(iout, "(/5X,'*** WARNING *** SEEPAGE FROM REACH',I7,' (SEGMENT',I6,', REACH',I5,') SET TO ZERO:'/10X,"
+                   "'TOO FEW WAVE SLOTS LEFT IN THE UNSATURATED ZONE BENEATH IT; INCREASE NSFRSETS'/)",
+             l, s, r);
+}
+
 void listing_line(int iu, char layout, const ListLine& v) {
   std::string line = plat::sfmt("(1X,I3,I5,I5,I6,I6,3X,1PE11.4,1X,1PE11.4,2X,1PE11.4,3(1X,1PE10.3),1X,1PE12.5,3(1X,1PE10.3))",
                                 v.k, v.i, v.j, v.s, v.r, v.qin, v.leak, v.qout, v.runoff, v.precip, v.et, v.stage, v.depth,
@@ -204,6 +212,18 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF,
         if (icalc == 0) d = 0.0;
       }
       qL = std::min(qL, Qa);
+      const bool below_bed = unsat && hx < sn::REACHDATA(4, l);
+      if (below_bed) {
+        bool full = false;
+        const double cap = sfr_uz_seepage_limit(l, icalc, full);
+        if (full && std::fabs(qL) > kTiny) {
+          qL = 0.0;
+          if (last) uz_room_warning(IOUT, l, s, r);
+        } else {
+          qL = std::min(qL, cap);
+        }
+        qL = std::min(qL, Qa);
+      }
       double qout = Qa - qL, dr = 0.0;
       if (routing) {
         const double rlen = sn::REACHDATA(1, l);
@@ -235,6 +255,16 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF,
         if (last) sn::RCHLKAV(l) /= delt;
       } else {
         sn::RCHLKAV(l) = qL;
+      }
+      if (unsat && last) {
+        // The step's seepage enters the width cells beneath the reach; a single-cell channel
+        // loses what its cell takes.
+        for (int kc = 1; kc <= sn::NUZCELL; ++kc) sn::UZINFLUX(kc, l) = 0.0;
+        sn::UZLASTCELL(l) = 0;
+        if (below_bed) {
+          sfr_uz_infiltration(l, icalc, d, sn::RCHLKAV(l), Qa);
+          if (icalc == 1) qL = static_cast<double>(sn::REACHDATA(1, l)) * sn::UZINFLUX(1, l) * sn::UZWPACT(1, l);
+        }
       }
       sn::REACHDATA(9, l) = static_cast<float>(qout);
       sn::REACHDATA(10, l) = static_cast<float>(qin);
@@ -275,7 +305,8 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF,
         const ListLine v{kk, i, j, s, r, static_cast<float>(qin), static_cast<float>(qL), static_cast<float>(qout),
                          static_cast<float>(R + U), static_cast<float>(Pr), static_cast<float>(E), sn::REACHDATA(15, l),
                          static_cast<float>(d), sn::REACHDATA(5, l), sn::REACHDATA(16, l),
-                         gb::IBOUND(j, i, kk) < 1 ? 0.0f : static_cast<float>(grad), to_table, 0.0,
+                         gb::IBOUND(j, i, kk) < 1 ? 0.0f : static_cast<float>(grad), to_table,
+                         unsat && !steady ? static_cast<double>(sn::REACHDATA(22, l)) : 0.0,
                          static_cast<float>(hx)};
         if (leakmode < 0) {
           if (!listhdr) listing_header(IOUT, listlayout, KPER, KSTP);

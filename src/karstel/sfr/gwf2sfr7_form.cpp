@@ -587,6 +587,14 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
       if (R.icalc == 1) R.c = static_cast<float>(sn::MANNCONST * std::sqrt(R.slope) * R.w0 / R.rough);
 
       solve_reach(R);
+      if (R.Qa > kTiny && h < R.b) {
+        // Seepage into the unsaturated zone beneath the reach: at most what its vertical
+        // conductivity passes, and none while a width cell lacks room for new waves.
+        bool full = false;
+        const double cap = sfr_uz_seepage_limit(l, R.icalc, full);
+        if (full && std::fabs(R.qL) > kTiny) R.qL = 0.0;
+        else R.qL = std::min(R.qL, cap);
+      }
 
       double qL = std::min(R.qL, R.Qa);
       double qout = R.Qa - qL;
@@ -644,8 +652,7 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
       }
       if (last) {
         // The seepage reaches the water table through the unsaturated zone beneath the reach.
-        double seep = qL;
-        sfr_uz_formulate(l, R.icalc, h, h0, d, R.Qa, steady, seep);
+        sfr_uz_formulate(l, R.icalc, h, h0, d, R.Qa, steady, qL);
       }
       if (sn::IROUTE > 0) {
         sn::RCHSUM(1, l) = sn::RCHSUM(2, l) = static_cast<float>((R.Qa + qout) / 2.0);

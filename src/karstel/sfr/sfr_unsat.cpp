@@ -571,10 +571,63 @@ void sfr_uz_startup(int KPER) {
   }
 }
 
+void sfr_uz_infiltration(int l, int icalc, double depth, double seep, double qlimit) {
+  const int ncell = sn::IUNSATZ == 1 ? uz_cells(icalc) : 0;
+  if (ncell == 0) return;
+  const SfrUzSoil s = uz_soil(l);
+  const float L = sn::REACHDATA(1, l);
+  const double Kb = sn::REACHDATA(6, l), thick = sn::REACHDATA(8, l);
+  if (seep <= 0.0 || qlimit <= 0.0) {
+    if (sn::UZTHETA0(1, l) > s.thtr || sn::UZNWAVE(1, l) > 1) sn::UZWPACT(1, l) = sn::UZWPER(1, l);
+    for (int k = 1; k <= ncell; ++k) sn::UZINFLUX(k, l) = 0.0;
+  } else if (icalc == 1) {
+    const double cap = Kb >= s.kv ? s.kv : std::min<double>(s.kv, Kb * (depth / thick + 1.0));
+    sn::UZWPACT(1, l) = sn::UZWPER(1, l);
+    sn::UZLASTCELL(l) = 1;
+    sn::UZINFLUX(1, l) = cap * sn::UZWPER(1, l) * L > qlimit ? qlimit / (sn::UZWPER(1, l) * L) : cap;
+  } else {
+    const int top = sn::UZNWAVE(1, l);
+    const double thn = sn::UZTHETA0(top, l);
+    const double se = thn <= s.thtr ? 0.01 / (s.thts - s.thtr) : (thn - s.thtr) / (s.thts - s.thtr);
+    const double psi = static_cast<float>(-0.15 * std::pow(se, -1.0 / s.eps));
+    const double cap = std::min<double>(s.kv, Kb * ((depth - psi) / thick + 1.0));
+    double rest = seep;
+    for (int k = 1; k <= ncell; ++k) {
+      if (!(k == 1 || sn::UZTHETA0(uz_first(k), l) > s.thtr || sn::UZNWAVE(k, l) > 1 || rest > 0.0)) continue;
+      sn::UZWPACT(k, l) = sn::UZWPER(k, l);
+      sn::UZLASTCELL(l) = k;
+      if (rest > 0.0) {
+        const double V = static_cast<float>(cap * sn::UZWPER(k, l) * L);
+        if (rest > V) {
+          sn::UZINFLUX(k, l) = cap;
+          rest -= V;
+        } else {
+          sn::UZINFLUX(k, l) = rest / (sn::UZWPER(k, l) * L);
+          rest = 0.0;
+        }
+      }
+    }
+  }
+}
+
+double sfr_uz_seepage_limit(int l, int icalc, bool& full) {
+  full = false;
+  const int ncell = sn::IUNSATZ == 1 ? uz_cells(icalc) : 0;
+  if (ncell == 0) return 1.0e30;
+  // A column within two trailing sets of its capacity takes no new seepage this step.
+  const int room = uz_block() - 2 * sn::NTRAILWAVE - 1;
+  for (int k = 1; k <= sn::NUZCELL; ++k)
+    if (sn::UZNWAVE(k, l) > room) full = true;
+  double wsum = 0.0;
+  for (int k = 1; k <= ncell; ++k) wsum += sn::UZWPER(k, l);
+  const float area = static_cast<float>(sn::REACHDATA(1, l) * wsum);
+  return sn::REACHUZVK(l) * area;
+}
+
 void sfr_uz_formulate(int l, int icalc, double h, double h0, double depth, double qlimit, bool steady, double& qL) {
   const double b = sn::REACHDATA(4, l);
   const int ncell = sn::IUNSATZ == 1 ? uz_cells(icalc) : 0;
-  if (ncell == 0 || steady) {
+  if (ncell == 0) {
     if (h < b) sn::RCHUZRHS(l) += qL;
     return;
   }
@@ -584,40 +637,14 @@ void sfr_uz_formulate(int l, int icalc, double h, double h0, double depth, doubl
   for (int k = 1; k <= ncell; ++k) sn::UZINFLUX(k, l) = 0.0;
   sn::UZLASTCELL(l) = 0;
   if (h < b) {
-    // Infiltration capacity of the streambed and its share among the width cells.
-    const double seep = sn::RCHLKAV(l);
-    const double Kb = sn::REACHDATA(6, l), thick = sn::REACHDATA(8, l);
-    if (seep <= 0.0 || qlimit <= 0.0) {
-      if (sn::UZTHETA0(1, l) > s.thtr || sn::UZNWAVE(1, l) > 1) sn::UZWPACT(1, l) = sn::UZWPER(1, l);
-    } else if (icalc == 1) {
-      const double cap = Kb >= s.kv ? s.kv : std::min<double>(s.kv, Kb * (depth / thick + 1.0));
-      sn::UZWPACT(1, l) = sn::UZWPER(1, l);
-      sn::UZLASTCELL(l) = 1;
-      sn::UZINFLUX(1, l) = cap * sn::UZWPER(1, l) * L > qlimit ? qlimit / (sn::UZWPER(1, l) * L) : cap;
-      qL = L * sn::UZINFLUX(1, l) * sn::UZWPACT(1, l);
-    } else {
-      const int top = sn::UZNWAVE(1, l);
-      const double thn = sn::UZTHETA0(top, l);
-      const double se = thn <= s.thtr ? 0.01 / (s.thts - s.thtr) : (thn - s.thtr) / (s.thts - s.thtr);
-      const double psi = static_cast<float>(-0.15 * std::pow(se, -1.0 / s.eps));
-      const double cap = std::min<double>(s.kv, Kb * ((depth - psi) / thick + 1.0));
-      double rest = seep;
-      for (int k = 1; k <= ncell; ++k) {
-        if (!(k == 1 || sn::UZTHETA0(uz_first(k), l) > s.thtr || sn::UZNWAVE(k, l) > 1 || rest > 0.0)) continue;
-        sn::UZWPACT(k, l) = sn::UZWPER(k, l);
-        sn::UZLASTCELL(l) = k;
-        if (rest > 0.0) {
-          const double V = static_cast<float>(cap * sn::UZWPER(k, l) * L);
-          if (rest > V) {
-            sn::UZINFLUX(k, l) = cap;
-            rest -= V;
-          } else {
-            sn::UZINFLUX(k, l) = rest / (sn::UZWPER(k, l) * L);
-            rest = 0.0;
-          }
-        }
-      }
-    }
+    // The step's seepage enters the width cells up to the streambed's capacity; a single-cell
+    // channel loses what its cell takes.
+    sfr_uz_infiltration(l, icalc, depth, sn::RCHLKAV(l), qlimit);
+    if (icalc == 1) qL = L * sn::UZINFLUX(1, l) * sn::UZWPACT(1, l);
+  }
+  if (steady) {
+    if (h < b) sn::RCHUZRHS(l) += qL;
+    return;
   }
   if (!(h < b || h0 < b)) return;
   double volume = 0.0;

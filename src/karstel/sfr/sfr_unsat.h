@@ -54,6 +54,13 @@ void sfr_uz_allocate();
 // At the start of a stress period: places each reach's first wave at the water table with the
 // start water content (first period) or the last step's flux (transient after steady period).
 void sfr_uz_startup(int KPER);
+// Spreads a reach's step seepage over its width cells up to the streambed's infiltration capacity
+// (UZINFLUX), marking the cells that take part in the step (UZWPACT); no seepage clears the fluxes.
+void sfr_uz_infiltration(int l, int icalc, double depth, double seep, double qlimit);
+// Seepage a reach may give its unsaturated zone: the vertical conductivity times the area under the
+// stream. `full` is set when a width cell has too few wave slots left for another trailing set, and
+// then the reach gives no seepage. 1E30 when the zone is not simulated for the reach.
+double sfr_uz_seepage_limit(int l, int icalc, bool& full);
 // Inside a formulate pass, on the last routing sub-step: distributes the reach's step-averaged
 // seepage over its width cells and, in transient periods, routes the columns from the step-start
 // state; adds the volume that reached the water table, per unit time, to the reach's RCHUZRHS.

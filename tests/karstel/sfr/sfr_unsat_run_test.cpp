@@ -81,8 +81,11 @@ TEST(SfrUnsatRun, LossEqualsStorageChangePlusRechargeEveryStep) {
       const double loss = B(4), dstor = B(5), recharge = B(6);
       EXPECT_GT(loss, 0.5) << c.isfropt << " day " << day;
       EXPECT_NEAR(loss, uzrun_sn::RCHLKAV(1), 1.0e-4 * loss) << c.isfropt << " day " << day;
-      // Within the kinematic waves' approximation of a draining column (a few tenths of a percent).
-      EXPECT_NEAR(loss, dstor + recharge, 5.0e-3 * loss) << c.isfropt << " day " << day;
+      // Fronts and single waves keep the volume to rounding; a column draining through a set of
+      // trailing waves (the upper width cell of the eight-point channel, which gets no seepage)
+      // places the set's followers by the similarity profile of a draining front, which keeps its
+      // volume only to a few tenths of a percent.
+      EXPECT_NEAR(loss, dstor + recharge, (c.width_cells == 1 ? 1.0e-5 : 5.0e-3) * loss) << c.isfropt << " day " << day;
       // The aquifer receives what reached the water table, not the stream's loss.
       EXPECT_NEAR(uzrun_leakage_in(), recharge, 1.0e-3 * loss + 1.0e-6) << c.isfropt << " day " << day;
       EXPECT_NEAR(B(10) - stored_before, dstor, 2.0e-3 * loss) << c.isfropt << " day " << day;
