@@ -226,6 +226,8 @@ void qlnk_gwsoil_transfer() {
       }
       if (!(T > 0.0f)) continue;
       for (int j = 1; j <= nly; ++j) {
+        // A layer above the water table has no share (and a zero share gives a zero fraction).
+        if (share[j - 1] == 0.0f) continue;
         const float gj = share[j - 1] / T;
         if (gj == 0.0f) continue;
         const float dj = U * gj / A * 1000.0f;
