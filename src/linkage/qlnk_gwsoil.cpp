@@ -115,10 +115,13 @@ void qlnk_gwsoil_transfer() {
     d.cell_wt.assign(ncell, {});
     d.link_cell.assign(static_cast<std::size_t>(std::max(nlinks, 0)), 0);
     std::vector<char> linked(ncell, 0);
+    // A link off the grid (which the link reader refuses) is marked -1 and passed over.
     for (int k = 1; k <= nlinks; ++k) {
-      const int n0 = (q.hru_cell_row(k) - 1) * ncol + (q.hru_cell_col(k) - 1);
+      const int r = q.hru_cell_row(k), c = q.hru_cell_col(k);
+      const bool on_grid = r >= 1 && r <= gb::NROW && c >= 1 && c <= ncol;
+      const int n0 = on_grid ? (r - 1) * ncol + (c - 1) : -1;
       d.link_cell[static_cast<std::size_t>(k - 1)] = n0;
-      linked[static_cast<std::size_t>(n0)] = 1;
+      if (on_grid) linked[static_cast<std::size_t>(n0)] = 1;
     }
     d.linked_cells.clear();
     for (std::size_t n0 = 0; n0 < ncell; ++n0)
@@ -179,6 +182,7 @@ void qlnk_gwsoil_transfer() {
     const float* area_frac = &q.hru_cell_area_frac(first);
     for (int l = 0; l < n; ++l) {
       const int n0 = link_cell[l];
+      if (n0 < 0) continue;
       const auto& cw = cells[n0];
       if (cw.active != 1) continue;
       const float S = cw.yield;
