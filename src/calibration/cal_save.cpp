@@ -3,10 +3,13 @@
 #include "calibration/cal_save_module.h"
 #include "climate/climate_module.h"
 #include "control/basin_module.h"
+#include "control/object_counts_module.h"
 #include "gwflow/gwflow_module.h"
 #include "hru/hru_lte_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "karstel/framework/karstel_state.h"
+#include "linkage/qlnk_state.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "platform/stop.h"
@@ -212,6 +215,11 @@ void cal_init_save() {
 void cal_run_state_save() {
   if (!sv::state_saved || !sv::run_state_saved.empty()) return;
   save_run_state();
+  // A coupled run: the aquifer and the linkage start again where the first run started.
+  if (object_counts_module::object_counts.karstel > 0) {
+    karstel_state_save();
+    qlnk_state_save();
+  }
 }
 
 void calib_state_restore() {
@@ -230,4 +238,8 @@ void calib_state_restore() {
   hru_module::cn_retention = sv::cn_retention_saved;
   hru_module::cn_shape = sv::cn_shape_saved;
   for (const auto& part : sv::run_state_saved) part->restore();
+  if (object_counts_module::object_counts.karstel > 0) {
+    karstel_state_restore();
+    qlnk_state_restore();
+  }
 }

@@ -44,13 +44,22 @@ struct QLNK_DAY_STATE {
   plat::Array1<float> riv_deficit, canal_deficit, resv_deficit;
   float deficit_total = 0.0f;
 
-  std::vector<float> layer_share;  // soil-layer shares of one HRU-cell link, m
-  // The day's water table of each linked cell (column fastest from 0), found once per call of
-  // the transfer: depth below the model top (m), saturated thickness (m) and specific yield
-  // (below 0 when the flow package keeps none); cell_seen holds the call that found it.
-  std::vector<float> cell_wt_depth, cell_wt_sat, cell_sy;
-  std::vector<int> cell_seen;
-  int transfer_calls = 0;
+  // Soil layers of the HRU being served: shares of one HRU-cell link, bottoms and thicknesses, m.
+  std::vector<float> layer_share, layer_bottom, layer_thick;
+  // Each linked cell (column fastest from 0): its area and specific yield, found when the link
+  // index is built, and the day's water table, found once per call of the transfer.
+  struct CELL_WATER_TABLE {
+    int active = 0;         // 1 when the cell of layer 1 is active
+    float depth = 0.0f;     // water table below the model top, m
+    float sat = 0.0f;       // saturated thickness of the layer holding it, m
+    float yield = 0.0f;     // specific yield, below 0 when the flow package keeps none
+    float area = 0.0f;      // cell area, m2
+  };
+  std::vector<CELL_WATER_TABLE> cell_wt;
+  // Cell (column fastest from 0) of every HRU-cell link, in link order, and the distinct linked
+  // cells in ascending order; built at the first transfer from the link tables, which set-up
+  // leaves fixed.
+  std::vector<int> link_cell, linked_cells;
 };
 
 inline QLNK_DAY_STATE qlnk_day;

@@ -96,8 +96,9 @@ void qlnk_gwsoil_transfer() {
   auto& d = qlnk_module::qlnk_day;
   const bool kv4n = kv4n_module::kv4n_control.active == 1;
   const int nhru = q.hru_cell_count.allocated() ? q.hru_cell_count.ubound() : 0;
+  // The grid spans the model's cells exactly, so that a cell's place in it is its number.
   auto& g = q.gwsoil_grid;
-  if (!g.allocated() || g.ubound(1) < gb::NCOL || g.ubound(2) < gb::NROW)
+  if (!g.allocated() || g.lbound(1) != 1 || g.lbound(2) != 1 || g.ubound(1) != gb::NCOL || g.ubound(2) != gb::NROW)
     g.allocate(1, gb::NCOL, 1, gb::NROW, 0.0f);
   g.fill(0.0f);
   if (kv4n) size_layer_loads(nhru);
@@ -107,20 +108,46 @@ void qlnk_gwsoil_transfer() {
 
   int slice = 0;
   const plat::Array3<float>* sy = top_yield_array(slice);
-  const std::size_t ncell = static_cast<std::size_t>(std::max(gb::NCOL, 0)) * static_cast<std::size_t>(std::max(gb::NROW, 0));
-  if (d.cell_seen.size() != ncell) {
-    d.cell_seen.assign(ncell, 0);
-    d.cell_wt_depth.assign(ncell, 0.0f);
-    d.cell_wt_sat.assign(ncell, 0.0f);
-    d.cell_sy.assign(ncell, 0.0f);
-    d.transfer_calls = 0;
+  const int ncol = gb::NCOL;
+  const std::size_t ncell = static_cast<std::size_t>(std::max(ncol, 0)) * static_cast<std::size_t>(std::max(gb::NROW, 0));
+  const int nlinks = q.hru_cell_col.allocated() ? q.hru_cell_col.ubound() : 0;
+  if (d.cell_wt.size() != ncell || d.link_cell.size() != static_cast<std::size_t>(std::max(nlinks, 0))) {
+    d.cell_wt.assign(ncell, {});
+    d.link_cell.assign(static_cast<std::size_t>(std::max(nlinks, 0)), 0);
+    std::vector<char> linked(ncell, 0);
+    // A link off the grid (which the link reader refuses) is marked -1 and passed over.
+    for (int k = 1; k <= nlinks; ++k) {
+      const int r = q.hru_cell_row(k), c = q.hru_cell_col(k);
+      const bool on_grid = r >= 1 && r <= gb::NROW && c >= 1 && c <= ncol;
+      const int n0 = on_grid ? (r - 1) * ncol + (c - 1) : -1;
+      d.link_cell[static_cast<std::size_t>(k - 1)] = n0;
+      if (on_grid) linked[static_cast<std::size_t>(n0)] = 1;
+    }
+    d.linked_cells.clear();
+    for (std::size_t n0 = 0; n0 < ncell; ++n0)
+      if (linked[n0] != 0) d.linked_cells.push_back(static_cast<int>(n0));
+    // The cells' areas and specific yields, fixed at set-up.
+    for (const int n0 : d.linked_cells) {
+      const int r = n0 / ncol + 1, c = n0 % ncol + 1;
+      auto& cw = d.cell_wt[static_cast<std::size_t>(n0)];
+      cw.area = gb::DELR(c) * gb::DELC(r);
+      cw.yield = sy != nullptr && cw.area > 0.0f ? (*sy)(c, r, slice) / cw.area : -1.0f;
+    }
   }
-  const int call = ++d.transfer_calls;
+  // The day's water table of every active linked cell, in cell order.
+  for (const int n0 : d.linked_cells) {
+    const int r = n0 / ncol + 1, c = n0 % ncol + 1;
+    auto& cw = d.cell_wt[static_cast<std::size_t>(n0)];
+    cw.active = gb::IBOUND(c, r, 1) > 0 ? 1 : 0;
+    if (cw.active == 1) water_table(c, r, cw.depth, cw.sat);
+  }
 
   const auto& so = objects_module::spatial_object;
   auto& soil = soil_module::soil;
   auto& gwsoilq = hru_module::gwsoilq;
   const int first_hru = object_counts_module::object_counts.first_hru;
+  const auto* cells = d.cell_wt.data();
+  float* grid = g.data();
   for (int h = 1; h <= nhru; ++h) {
     const int n = q.hru_cell_count(h);
     if (n <= 0 || !soil.in_bounds(h) || soil(h).nly < 1) continue;
@@ -131,20 +158,34 @@ void qlnk_gwsoil_transfer() {
     const float A = area_ha * 10000.0f;
     auto& sol = soil(h);
     const int nly = sol.nly;
-    const float D = sol.phys(nly).z / 1000.0f;
-    if (static_cast<int>(d.layer_share.size()) < nly) d.layer_share.resize(static_cast<std::size_t>(nly));
+    // The soil layers' bottoms and thicknesses in m, once for all the HRU's links.
+    const std::size_t nl = static_cast<std::size_t>(nly);
+    if (d.layer_share.size() < nl) {
+      d.layer_share.resize(nl);
+      d.layer_bottom.resize(nl);
+      d.layer_thick.resize(nl);
+    }
+    float* share = d.layer_share.data();
+    float* zb = d.layer_bottom.data();
+    float* tk = d.layer_thick.data();
+    for (int j = 1; j <= nly; ++j) {
+      zb[j - 1] = sol.phys(j).z / 1000.0f;
+      tk[j - 1] = sol.phys(j).thick / 1000.0f;
+    }
+    const float D = zb[nly - 1];
+    // The HRU's received water is summed link after link in a local, in the same order as into
+    // the HRU's record, and stored once at the end.
+    const bool hru_q = gwsoilq.in_bounds(h);
+    float received = hru_q ? gwsoilq(h) : 0.0f;
     const int first = q.hru_cell_first(h);
-    for (int k = first; k < first + n; ++k) {
-      const int c = q.hru_cell_col(k), r = q.hru_cell_row(k);
-      if (gb::IBOUND(c, r, 1) <= 0) continue;
-      const float a = gb::DELR(c) * gb::DELC(r);
-      const std::size_t n0 = static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(gb::NCOL) + static_cast<std::size_t>(c - 1);
-      if (d.cell_seen[n0] != call) {
-        d.cell_seen[n0] = call;
-        d.cell_sy[n0] = sy != nullptr && a > 0.0f ? (*sy)(c, r, slice) / a : -1.0f;
-        water_table(c, r, d.cell_wt_depth[n0], d.cell_wt_sat[n0]);
-      }
-      const float S = d.cell_sy[n0];
+    const int* link_cell = d.link_cell.data() + (first - 1);
+    const float* area_frac = &q.hru_cell_area_frac(first);
+    for (int l = 0; l < n; ++l) {
+      const int n0 = link_cell[l];
+      if (n0 < 0) continue;
+      const auto& cw = cells[n0];
+      if (cw.active != 1) continue;
+      const float S = cw.yield;
       if (S < 0.0f) {
         if (!d.no_specific_yield) {
           plat::warning("qlnk_gwsoil_transfer: the KARSTEL flow package keeps no specific yield of layer 1; "
@@ -153,16 +194,19 @@ void qlnk_gwsoil_transfer() {
         }
         continue;
       }
-      const float W = d.cell_wt_depth[n0], s = d.cell_wt_sat[n0];
+      // A water table at or below the soil bottom gives nothing.
+      const float W = cw.depth, s = cw.sat;
       if (!(W < D)) continue;
       // The drainable water between the water table and the soil bottom, within the layer that
       // holds the water table.
       const float height = std::min(D - W, s);
       if (!(height > 0.0f)) continue;
-      const float U = q.hru_cell_area_frac(k) * a * S * height;
+      const float a = cw.area;
+      const float U = area_frac[l] * a * S * height;
       if (!(U > 0.0f)) continue;
-      q.gwsoil_grid(c, r) += U;
+      grid[n0] += U;
 
+      const int r = n0 / ncol + 1, c = n0 % ncol + 1;
       float M[2] = {0.0f, 0.0f};
       if (kv4n)
         for (int i = 0; i < 2; ++i) {
@@ -170,35 +214,39 @@ void qlnk_gwsoil_transfer() {
           M[i] = std::min(C * a * S * s, C * U);
         }
 
+      // Layers below the water table share the water by the depth of each under it.
       float T = 0.0f;
       for (int j = 1; j <= nly; ++j) {
-        const float z = sol.phys(j).z / 1000.0f;
-        float share = 0.0f;
+        const float z = zb[j - 1];
+        float sh = 0.0f;
         if (W < z) {
           if (j == 1)
-            share = z - W;
+            sh = z - W;
           else
-            share = W > sol.phys(j - 1).z / 1000.0f ? z - W : sol.phys(j).thick / 1000.0f;
+            sh = W > zb[j - 2] ? z - W : tk[j - 1];
         }
-        d.layer_share[static_cast<std::size_t>(j - 1)] = share;
-        T += share;
+        share[j - 1] = sh;
+        T += sh;
       }
       if (!(T > 0.0f)) continue;
       for (int j = 1; j <= nly; ++j) {
-        const float g = d.layer_share[static_cast<std::size_t>(j - 1)] / T;
-        if (g == 0.0f) continue;
-        const float dj = U * g / A * 1000.0f;
+        // A layer above the water table has no share (and a zero share gives a zero fraction).
+        if (share[j - 1] == 0.0f) continue;
+        const float gj = share[j - 1] / T;
+        if (gj == 0.0f) continue;
+        const float dj = U * gj / A * 1000.0f;
         sol.phys(j).st += dj;
-        if (gwsoilq.in_bounds(h)) gwsoilq(h) += dj;
+        received += dj;
         if (kv4n) {
           for (int i = 0; i < 2; ++i) {
-            const float m = M[i] * g / 1000.0f;
+            const float m = M[i] * gj / 1000.0f;
             q.hru_gwsoil_layer_load(h, j, i + 1) += m / area_ha;
             if (q.gwsoil_load_grid.allocated()) q.gwsoil_load_grid(c, r, i + 1) += m;
           }
         }
       }
     }
+    if (hru_q) gwsoilq(h) = received;
   }
 
   // The day's water balance of every HRU carries the water it received.

@@ -9,6 +9,7 @@
 #include "karstel/framework/karstel_day_clock.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_parameter_block.h"
+#include "karstel/framework/karstel_state_module.h"
 #include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/huf/gwf2huf7.h"
@@ -45,6 +46,7 @@ void reset_karstel_modules() {
   reset_karstel_parameter_block();
   reset_karstel_day_clock();
   reset_karstel_run_record();
+  karstel_state_module::reset_karstel_state_module();
   reset_lmt_link_settings();
   reset_obs_module();
   gage_module::reset_gage_module();
