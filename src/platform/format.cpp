@@ -596,12 +596,12 @@ struct Out {
     room = len;
     if (len > hint()) hint() = len;
   }
-  void grow(std::size_t need) {
+  [[gnu::noinline]] void grow(std::size_t need) {
     room = std::max(need, 2 * room);
     buf->resize(rs + room);
   }
   // n characters at the current position, which the caller fills; the position moves past them.
-  char* field(std::size_t n) {
+  [[gnu::always_inline]] char* field(std::size_t n) {
     if (pos + n > room) grow(pos + n);
     settle();
     char* p = buf->data() + rs + pos;
@@ -794,6 +794,23 @@ bool scaled_round(double ax, int d, std::uint64_t& q) {
     mant |= 1ULL << 52;
     e = ef - 1075;
   }
+  // A single-precision value has 29 low zero bits: without them the product fits 64 bits.
+  if ((mant & ((1ULL << 29) - 1)) == 0) {
+    const std::uint64_t m = (mant >> 29) * kPow10[d];  // below 2**54
+    const int e2 = e + 29;
+    if (e2 >= 0) {
+      q = m << e2;
+    } else if (e2 <= -63) {
+      q = 0;  // below one half of the last decimal
+    } else {
+      const int sh = -e2;
+      q = m >> sh;
+      const std::uint64_t rem = m - (q << sh);
+      const std::uint64_t half = 1ULL << (sh - 1);
+      if (rem > half || (rem == half && (q & 1))) ++q;
+    }
+    return true;
+  }
   const unsigned __int128 n = static_cast<unsigned __int128>(mant) * kPow10[d];
   if (e >= 0) {
     q = static_cast<std::uint64_t>(n << e);
@@ -830,6 +847,14 @@ bool scaled_round_down(double ax, int m, std::uint64_t& q) {
   } else {
     if (-e > 60) return false;
     den <<= -e;
+  }
+  if (!(num >> 64) && !(den >> 64)) {  // both fit 64 bits: a 64-bit division suffices
+    const auto n64 = static_cast<std::uint64_t>(num), d64 = static_cast<std::uint64_t>(den);
+    q = n64 / d64;
+    if (q >> 63) return false;
+    const std::uint64_t rem = n64 - q * d64;
+    if (rem > d64 - rem || (rem == d64 - rem && (q & 1))) ++q;
+    return true;
   }
   const unsigned __int128 qq = num / den;
   const unsigned __int128 rem = num - qq * den;
@@ -1378,7 +1403,13 @@ struct FmtWriter::State {
   // writes it; the operations are not walked.
   bool join = false;
   void join_next() {
-    if (nitem > 0) out.put(f().join_sep.data(), f().join_sep.size());
+    if (nitem > 0) {
+      const std::string_view sep = f().join_sep;
+      if (sep.size() == 1)
+        *out.field(1) = sep[0];
+      else
+        out.put(sep.data(), sep.size());
+    }
     walk.consumed = true;
     ++nitem;
   }

@@ -1,9 +1,13 @@
 // Comma lines "(*(g0.d,:,','))" are written without walking the format's operations: every item
 // must come out as the general walk writes it (checked against the same format with one more
 // colon, which the writer walks), for every kind of item and every magnitude a real can have.
+// Single-precision values take integer shortcuts in the fixed and exponent forms: their digits
+// are checked against correct rounding of the exact value.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
@@ -70,6 +74,41 @@ TEST(FormatJoin, NearJoinFormatsKeepTheirOwnLayout) {
   EXPECT_EQ(plat::sfmt("(*(g12.3,:,','))", 1.0f, 2.0f), "    1.00    ,    2.00    ");
   EXPECT_EQ(plat::sfmt("(*(g0,:,','))", 0.5f), "0.500000000");
   EXPECT_EQ(plat::sfmt("(*(g0.3e3,:,','))", 12345.0f), "0.123E+005");
+}
+
+TEST(FormatJoin, SinglePrecisionFixedAndExponentDigitsRoundFromTheExactValue) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> mant(1.0f, 10.0f);
+  std::uniform_int_distribution<int> mag(-30, 30);
+  std::vector<float> values = {0.5f, 2.5f, 0.125f, 1.0e-7f, 3.0e38f, 1.0e-38f, 1.0e-45f, 16777216.0f, 0.0625f};
+  for (int i = 0; i < 6000; ++i) values.push_back(mant(rng) * std::pow(10.0f, static_cast<float>(mag(rng))));
+  for (const float f : values) {
+    const double x = f;
+    for (int d = 0; d <= 9; ++d) {
+      char buf[128];
+      const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, d);
+      std::string want(buf, r.ptr);
+      if (d == 0) want += '.';
+      if (want.size() > 60) continue;
+      const std::string fmt = "(F60." + std::to_string(d) + ")";
+      want.insert(0, 60 - want.size(), ' ');
+      ASSERT_EQ(plat::sfmt(fmt, f), want) << x << " " << fmt;
+    }
+    for (int d = 1; d <= 9; ++d) {
+      char buf[64];
+      const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, d - 1);
+      std::string s(buf, r.ptr);
+      const std::size_t e = s.find('e');
+      std::string digits;
+      for (std::size_t k = 0; k < e; ++k)
+        if (s[k] != '.') digits += s[k];
+      const int ex = std::stoi(s.substr(e + 1)) + 1;
+      if (ex >= -1 && ex <= d) continue;  // the F form of G0.d
+      char expo[24];
+      std::snprintf(expo, sizeof expo, "E%+03d", ex);
+      ASSERT_EQ(plat::sfmt("(*(g0." + std::to_string(d) + ",:,','))", f), "0." + digits + expo) << x << " G0." << d;
+    }
+  }
 }
 
 }  // namespace
