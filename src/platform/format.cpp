@@ -1390,6 +1390,15 @@ struct FmtWriter::State {
     walk.done();
     ++nitem;
   }
+  // The data operation for the next item: inside a repeated descriptor that can write the item
+  // it is the current one, else the format is run up to the next.
+  const Op& data_op(Item t) {
+    if (walk.left > 0) {
+      const Op& o = f().ops[static_cast<std::size_t>(walk.ip)];
+      if (fits(o.k, t)) return o;
+    }
+    return next_data(t);
+  }
 
   void finish() {
     if (ended) return;
@@ -1419,7 +1428,7 @@ struct FmtWriter::State {
       join_next();
       return put_i(out, v, 0, false, 0);
     }
-    const Op& o = next_data(Item::Int);
+    const Op& o = data_op(Item::Int);
     const int w = o.w;
     put_i(out, v, w, o.k == K::I && o.has_d, o.d);
     done();
@@ -1429,7 +1438,7 @@ struct FmtWriter::State {
       join_next();
       return put_g0(out, v, f().join_digits);
     }
-    const Op& o = next_data(Item::Real);
+    const Op& o = data_op(Item::Real);
     switch (o.k) {
       case K::F: put_f(out, v, o.w, o.d, walk.scale); break;
       case K::E: put_e(out, K::E, v, o.w, o.d, o.e, walk.scale, 'E'); break;
@@ -1445,7 +1454,7 @@ struct FmtWriter::State {
       join_next();
       return put_l(out, v, 0);
     }
-    const Op& o = next_data(Item::Logical);
+    const Op& o = data_op(Item::Logical);
     put_l(out, v, o.w);
     done();
   }
@@ -1454,7 +1463,7 @@ struct FmtWriter::State {
       join_next();
       return put_a(out, v, false, 0);
     }
-    const Op& o = next_data(Item::Text);
+    const Op& o = data_op(Item::Text);
     put_a(out, v, o.k == K::A ? o.has_w : o.w > 0, o.w);
     done();
   }
