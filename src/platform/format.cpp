@@ -86,6 +86,11 @@ class Format {
   std::string lits;  // the literal texts, one after the other
   std::vector<Op> ops;
 
+  // A format that joins every item with one literal, "*(G0.d,:,'sep')" (d 1 to 9): the writer
+  // then transfers items without walking the operations. 0 for any other format.
+  int join_digits = 0;
+  std::string_view join_sep;
+
   std::string_view literal(const Op& o) const { return {lits.data() + o.lit_off, o.lit_len}; }
   // The descriptor as written, e.g. "F12.3", for messages.
   std::string describe(const Op& o) const {
@@ -389,7 +394,24 @@ class Compiler {
   }
 };
 
-std::string compile(std::string_view text, Format& f) { return Compiler(text, f).run(); }
+// Marks the join formats: an unlimited group of G0.d (no exponent width), a colon and a
+// literal, and nothing else. Writing through them puts the literal between items and after
+// none, exactly as walking the operations does.
+void mark_join(Format& f) {
+  const auto& o = f.ops;
+  if (o.size() != 6 || o[0].k != K::Begin || o[0].rep != -1 || o[1].k != K::G || o[1].rep != 1 ||
+      o[1].w != 0 || !o[1].has_d || o[1].d < 1 || o[1].d > 9 || o[1].e != 0 || o[2].k != K::Colon ||
+      o[3].k != K::Lit || o[4].k != K::End || o[5].k != K::Stop)
+    return;
+  f.join_digits = o[1].d;
+  f.join_sep = f.literal(o[3]);
+}
+
+std::string compile(std::string_view text, Format& f) {
+  std::string err = Compiler(text, f).run();
+  if (err.empty()) mark_join(f);
+  return err;
+}
 
 struct TextHash {
   using is_transparent = void;
@@ -574,12 +596,12 @@ struct Out {
     room = len;
     if (len > hint()) hint() = len;
   }
-  void grow(std::size_t need) {
+  [[gnu::noinline]] void grow(std::size_t need) {
     room = std::max(need, 2 * room);
     buf->resize(rs + room);
   }
   // n characters at the current position, which the caller fills; the position moves past them.
-  char* field(std::size_t n) {
+  [[gnu::always_inline]] char* field(std::size_t n) {
     if (pos + n > room) grow(pos + n);
     settle();
     char* p = buf->data() + rs + pos;
@@ -772,6 +794,23 @@ bool scaled_round(double ax, int d, std::uint64_t& q) {
     mant |= 1ULL << 52;
     e = ef - 1075;
   }
+  // A single-precision value has 29 low zero bits: without them the product fits 64 bits.
+  if ((mant & ((1ULL << 29) - 1)) == 0) {
+    const std::uint64_t m = (mant >> 29) * kPow10[d];  // below 2**54
+    const int e2 = e + 29;
+    if (e2 >= 0) {
+      q = m << e2;
+    } else if (e2 <= -63) {
+      q = 0;  // below one half of the last decimal
+    } else {
+      const int sh = -e2;
+      q = m >> sh;
+      const std::uint64_t rem = m - (q << sh);
+      const std::uint64_t half = 1ULL << (sh - 1);
+      if (rem > half || (rem == half && (q & 1))) ++q;
+    }
+    return true;
+  }
   const unsigned __int128 n = static_cast<unsigned __int128>(mant) * kPow10[d];
   if (e >= 0) {
     q = static_cast<std::uint64_t>(n << e);
@@ -808,6 +847,14 @@ bool scaled_round_down(double ax, int m, std::uint64_t& q) {
   } else {
     if (-e > 60) return false;
     den <<= -e;
+  }
+  if (!(num >> 64) && !(den >> 64)) {  // both fit 64 bits: a 64-bit division suffices
+    const auto n64 = static_cast<std::uint64_t>(num), d64 = static_cast<std::uint64_t>(den);
+    q = n64 / d64;
+    if (q >> 63) return false;
+    const std::uint64_t rem = n64 - q * d64;
+    if (rem > d64 - rem || (rem == d64 - rem && (q & 1))) ++q;
+    return true;
   }
   const unsigned __int128 qq = num / den;
   const unsigned __int128 rem = num - qq * den;
@@ -1075,6 +1122,60 @@ void put_g(Out& out, double x, int w, int d, int e, int k) {
   f_form("0", dg);  // 0.1 <= |x| < 1: every digit after the point
 }
 
+// G0.d (1 <= d <= 9) for a real, as put_g writes it at minimal width, with the common cases
+// laid out straight into the record: the F form [-]I.F when the value rounded to d digits lies
+// in [0.1, 10**d), zero as 0.0..0, else the E form [-]0.DDDE+xx.
+void put_g0(Out& out, double x, int d) {
+  const double ax = std::fabs(x);
+  const bool neg = std::signbit(x);
+  char buf[64];
+  if (ax >= 0.1 && ax < static_cast<double>(kPow10[d])) {
+    int e10 = ax < 1.0 ? -1 : 0;
+    while (e10 + 1 < d && ax >= static_cast<double>(kPow10[e10 + 1])) ++e10;
+    int dec = d - 1 - e10;
+    std::uint64_t q = 0;
+    if (scaled_round(ax, dec, q)) {
+      if (q >= kPow10[d]) {  // rounded up to 10**(e10+1)
+        ++e10;
+        --dec;
+        q /= 10;
+      }
+      if (e10 < d) {
+        char* const stop = buf + sizeof buf;
+        char* end = stop;
+        if (dec == 0) *--end = '.';  // the point after the integer digits
+        char* p = fixed_text(q, dec, end);
+        if (neg) *--p = '-';
+        return out.put(p, static_cast<std::size_t>(stop - p));
+      }
+    }
+  } else if (ax == 0.0) {
+    char* f = out.field((neg ? 1 : 0) + 1 + static_cast<std::size_t>(d));
+    if (neg) *f++ = '-';
+    *f++ = '0';
+    *f++ = '.';
+    std::memset(f, '0', static_cast<std::size_t>(d - 1));
+    return;
+  } else if (std::isfinite(ax)) {
+    SciDigits s;
+    if (sci_digits_fast(x, d, buf, sizeof buf, s) && (s.e10 < -1 || s.e10 >= d)) {
+      char expt[16];
+      const int elen = exponent_text(expt, 'E', s.e10 + 1, 0);
+      if (elen > 0) {
+        const std::size_t len = (neg ? 1 : 0) + 2 + static_cast<std::size_t>(d) + static_cast<std::size_t>(elen);
+        char* f = out.field(len);
+        if (neg) *f++ = '-';
+        *f++ = '0';
+        *f++ = '.';
+        std::memcpy(f, s.digits.data(), static_cast<std::size_t>(d));
+        std::memcpy(f + d, expt, static_cast<std::size_t>(elen));
+        return;
+      }
+    }
+  }
+  put_g(out, x, 0, d, 0, 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Integer, logical and text output
 
@@ -1289,6 +1390,15 @@ struct FmtWriter::State {
     walk.done();
     ++nitem;
   }
+  // The data operation for the next item: inside a repeated descriptor that can write the item
+  // it is the current one, else the format is run up to the next.
+  const Op& data_op(Item t) {
+    if (walk.left > 0) {
+      const Op& o = f().ops[static_cast<std::size_t>(walk.ip)];
+      if (fits(o.k, t)) return o;
+    }
+    return next_data(t);
+  }
 
   void finish() {
     if (ended) return;
@@ -1298,14 +1408,37 @@ struct FmtWriter::State {
     if (!internal) end_record(unit);
   }
 
+  // Join formats: the separator before every item but the first, then the item as G0.d
+  // writes it; the operations are not walked.
+  bool join = false;
+  void join_next() {
+    if (nitem > 0) {
+      const std::string_view sep = f().join_sep;
+      if (sep.size() == 1)
+        *out.field(1) = sep[0];
+      else
+        out.put(sep.data(), sep.size());
+    }
+    walk.consumed = true;
+    ++nitem;
+  }
+
   void put_int(long long v) {
-    const Op& o = next_data(Item::Int);
+    if (join) {
+      join_next();
+      return put_i(out, v, 0, false, 0);
+    }
+    const Op& o = data_op(Item::Int);
     const int w = o.w;
     put_i(out, v, w, o.k == K::I && o.has_d, o.d);
     done();
   }
   void put_real(double v, bool single) {
-    const Op& o = next_data(Item::Real);
+    if (join) {
+      join_next();
+      return put_g0(out, v, f().join_digits);
+    }
+    const Op& o = data_op(Item::Real);
     switch (o.k) {
       case K::F: put_f(out, v, o.w, o.d, walk.scale); break;
       case K::E: put_e(out, K::E, v, o.w, o.d, o.e, walk.scale, 'E'); break;
@@ -1317,12 +1450,20 @@ struct FmtWriter::State {
     done();
   }
   void put_bool(bool v) {
-    const Op& o = next_data(Item::Logical);
+    if (join) {
+      join_next();
+      return put_l(out, v, 0);
+    }
+    const Op& o = data_op(Item::Logical);
     put_l(out, v, o.w);
     done();
   }
   void put_text(std::string_view v) {
-    const Op& o = next_data(Item::Text);
+    if (join) {
+      join_next();
+      return put_a(out, v, false, 0);
+    }
+    const Op& o = data_op(Item::Text);
     put_a(out, v, o.k == K::A ? o.has_w : o.w > 0, o.w);
     done();
   }
@@ -1332,6 +1473,7 @@ FmtWriter::FmtWriter(int unit, const Format& f) {
   static_assert(sizeof(State) <= sizeof storage_ && alignof(State) <= 16, "writer state must fit");
   s_ = new (storage_) State();
   s_->walk.f = &f;
+  s_->join = f.join_digits > 0;
   s_->unit = unit;
   s_->uncaught = std::uncaught_exceptions();
   s_->out.open(&record_buffer(unit));
@@ -1340,6 +1482,7 @@ FmtWriter::FmtWriter(int unit, const Format& f) {
 FmtWriter::FmtWriter(std::string& out, const Format& f) {
   s_ = new (storage_) State();
   s_->walk.f = &f;
+  s_->join = f.join_digits > 0;
   s_->internal = true;
   s_->uncaught = std::uncaught_exceptions();
   out.clear();

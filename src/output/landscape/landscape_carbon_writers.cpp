@@ -26,10 +26,10 @@ constexpr std::string_view kCarbonLine = "(1x,i6,3(1x,i6),1x,i8,1x,i12,1x,a16,*(
 constexpr std::string_view kStatusLine = "(1x,i6,3(1x,i6),1x,i8,1x,i12,1x,a16,*(1x,g15.7))";
 constexpr std::string_view kBasinStatusLine = "(1x,i6,1x,i6,a7,3(1x,g15.7))";
 
+// The HRU's number and its object, read only when a line is written.
 struct CarbonItems {
   int j;
-  long long gis;
-  const plat::Chr<16>* name;
+  const objects_module::SPATIAL_OBJECT* ob;
 };
 
 template <class R>
@@ -38,7 +38,7 @@ void carbon_line(int unit, std::string_view fmt, const CarbonItems& it, const R&
   const auto& t = time_module::sim_time;
   const auto f = lo::fields(r);
   plat::FmtWriter w(unit, plat::format(fmt));
-  w << t.jday << t.mon << t.day << t.yr << it.j << it.gis << *it.name;
+  w << t.jday << t.mon << t.day << t.yr << it.j << it.ob->gis_id << it.ob->name;
   w.items(f.data(), static_cast<int>(f.size()));
 }
 
@@ -58,12 +58,8 @@ void carbon_period_lines(int p, bool csv, const CarbonItems& it, const lo::HRU_S
   }
 }
 
-void add_into(lo::CARBON_PERIOD& to, const lo::CARBON_PERIOD& from) {
-  to.soil = lo::rec_add(to.soil, from.soil);
-  to.res = lo::rec_add(to.res, from.res);
-  to.pl = lo::rec_add(to.pl, from.pl);
-  to.scf = lo::rec_add(to.scf, from.scf);
-}
+// Every carbon field is a period sum: the four records are added as one run of fields.
+void add_into(lo::CARBON_PERIOD& to, const lo::CARBON_PERIOD& from) { landscape_lines::add_record_into(to, from); }
 
 // Carbon of the profile's organic pools summed over its layers: the two humus pools that make
 // the total with the microbes, and the reported pools.
@@ -109,7 +105,7 @@ void write_hru_carbon_outputs(int& j) {
   const auto& oc = object_counts_module::object_counts;
   const int iob = oc.first_hru + j - 1;
   if (!objects_module::spatial_object.in_bounds(iob)) return;
-  const auto& ob = objects_module::spatial_object(iob);
+  const auto* ob = &objects_module::spatial_object(iob);
   const auto& nd = nutrient_day_module::soil_c_loss;
   lo::CARBON_PERIOD day;
   if (nd.in_bounds(j)) day.soil = nd(j);
@@ -120,7 +116,7 @@ void write_hru_carbon_outputs(int& j) {
   auto& s = lo::hru_carb(j);
   const auto c = landscape_lines::period_clock();
   const auto& sw = basin_module::basin_print_codes.hru_nb;
-  const CarbonItems it{j, ob.gis_id, &ob.name};
+  const CarbonItems it{j, ob};
   add_into(s.m, day);
   // Daily lines on every day the writers run, whatever the print window.
   if (basin_module::print_on(sw.d)) carbon_period_lines(landscape_lines::day, c.csv, it, day.soil, day.res, day.pl, day.scf);

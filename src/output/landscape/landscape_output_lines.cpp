@@ -1,6 +1,7 @@
 #include "output/landscape/landscape_output_lines.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "calibration/calibration_module.h"
 #include "control/object_counts_module.h"
@@ -54,6 +55,70 @@ void write_values(int unit, std::string_view format, const float* v, int n, cons
   lead(w, lead_arg);
   w.items(v, n);
   tail(w, tail_arg);
+}
+
+namespace {
+
+// The addition coefficients of the four records of a period, one after the other.
+constexpr int kPeriodFields = lo::field_count<lo::LANDSCAPE_PERIOD>;
+static_assert(kPeriodFields == lo::field_count<lo::LANDSCAPE_WB_RECORD> + lo::field_count<lo::LANDSCAPE_NB_RECORD> +
+                                   lo::field_count<lo::LANDSCAPE_LS_RECORD> + lo::field_count<lo::LANDSCAPE_PW_RECORD>);
+constexpr lo::AddCoefficients<kPeriodFields> kPeriodAdd = [] {
+  lo::AddCoefficients<kPeriodFields> c{};
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < lo::wb_add.keep.size(); ++i, ++n) {
+    c.keep[n] = lo::wb_add.keep[i];
+    c.take[n] = lo::wb_add.take[i];
+  }
+  for (int i = 0; i < lo::field_count<lo::LANDSCAPE_NB_RECORD> + lo::field_count<lo::LANDSCAPE_LS_RECORD>; ++i, ++n) {
+    c.keep[n] = 1.0f;
+    c.take[n] = 1.0f;
+  }
+  for (std::size_t i = 0; i < lo::pw_add.keep.size(); ++i, ++n) {
+    c.keep[n] = lo::pw_add.keep[i];
+    c.take[n] = lo::pw_add.take[i];
+  }
+  return c;
+}();
+
+}  // namespace
+
+void add_fields(float* a, const float* b, int n) {
+  using V = float __attribute__((vector_size(16)));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    V x, y;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    x += y;
+    std::memcpy(a + i, &x, sizeof x);
+  }
+  for (; i < n; ++i) a[i] += b[i];
+}
+
+void add_day_into_month(lo::LANDSCAPE_PERIOD& m, const lo::LANDSCAPE_PERIOD& d) {
+  // Four fields at a time in vector registers: the same single-precision products and sums
+  // as one field at a time (1 * x is x exactly), without copies of the records.
+  using V = float __attribute__((vector_size(16)));
+  constexpr int kVec = kPeriodFields / 4 * 4;
+  auto* mp = reinterpret_cast<unsigned char*>(&m);
+  const auto* dp = reinterpret_cast<const unsigned char*>(&d);
+  for (int i = 0; i < kVec; i += 4) {
+    V a, b, k, t;
+    std::memcpy(&a, mp + i * 4, sizeof a);
+    std::memcpy(&b, dp + i * 4, sizeof b);
+    std::memcpy(&k, &kPeriodAdd.keep[static_cast<std::size_t>(i)], sizeof k);
+    std::memcpy(&t, &kPeriodAdd.take[static_cast<std::size_t>(i)], sizeof t);
+    a = k * a + t * b;
+    std::memcpy(mp + i * 4, &a, sizeof a);
+  }
+  for (int i = kVec; i < kPeriodFields; ++i) {
+    float a, b;
+    std::memcpy(&a, mp + i * 4, sizeof a);
+    std::memcpy(&b, dp + i * 4, sizeof b);
+    a = kPeriodAdd.keep[static_cast<std::size_t>(i)] * a + kPeriodAdd.take[static_cast<std::size_t>(i)] * b;
+    std::memcpy(mp + i * 4, &a, sizeof a);
+  }
 }
 
 void close_month(lo::LANDSCAPE_SET& s, const PeriodClock& c, const PeriodOptions& o) {

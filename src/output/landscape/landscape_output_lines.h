@@ -124,13 +124,30 @@ void period_family_lines(const lo::LANDSCAPE_PERIOD& r, const ObjectTables& tab,
   family_line(tab.pw, p, c, lead, r.pw);
 }
 
+// Adds the n single-precision fields at b into those at a in place, a[i] + b[i] as the plain
+// record operators add.
+void add_fields(float* a, const float* b, int n);
+template <class R>
+void add_record_into(R& a, const R& b) {
+  static_assert(sizeof(R) % sizeof(float) == 0 && alignof(R) == alignof(float));
+  add_fields(reinterpret_cast<float*>(&a), reinterpret_cast<const float*>(&b), lo::field_count<R>);
+}
+
+// Asks the processor to bring the day and month records of s into its cache.
+inline void prefetch_day_and_month(const lo::LANDSCAPE_SET& s) {
+  const auto* p = reinterpret_cast<const char*>(&s.d);
+  const auto* end = reinterpret_cast<const char*>(&s.m + 1);
+  for (; p < end; p += 64) __builtin_prefetch(p);
+}
+
+// Adds the day records into the month in place, field by field exactly as the record
+// operators add (r = keep * m + take * d; 1 and 1 for the plain sums).
+void add_day_into_month(lo::LANDSCAPE_PERIOD& m, const lo::LANDSCAPE_PERIOD& d);
+
 template <class Lead>
 void landscape_periods(lo::LANDSCAPE_SET& s, const ObjectTables& tab, const PeriodClock& c, const Lead& lead,
                        const PeriodOptions& o) {
-  s.m.wb = lo::lswb_rec_add(s.m.wb, s.d.wb);
-  s.m.nb = lo::lsnb_rec_add(s.m.nb, s.d.nb);
-  s.m.ls = lo::lsls_rec_add(s.m.ls, s.d.ls);
-  s.m.pw = lo::lspw_rec_add(s.m.pw, s.d.pw);
+  add_day_into_month(s.m, s.d);
   if (c.daily_due) period_family_lines(s.d, tab, day, c, lead);
   // The day's end state is the next day's start, whether or not a line was written.
   s.d.wb.sw_init = s.d.wb.sw_final;

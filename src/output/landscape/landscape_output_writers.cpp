@@ -218,6 +218,9 @@ void write_hru_outputs(int& j) {
   if (ob == nullptr) return;
   auto& s = lo::hru_out(j);
   const auto c = landscape_lines::period_clock();
+  // The loop visits the HRUs in order: the next one's day and month records are fetched from
+  // memory while this one is summed.
+  if (lo::hru_out.in_bounds(j + 1)) landscape_lines::prefetch_day_and_month(lo::hru_out(j + 1));
 
   // The day's state, set before the day is summed: profile soil water and snow at the end of
   // the HRU's day, and their means over the day.
@@ -227,8 +230,9 @@ void write_hru_outputs(int& j) {
   d.sw_ave = (d.sw_init + d.sw_final) * 0.5f;
   d.snopack = (d.sno_init + d.sno_final) * 0.5f;
 
+  // The community's N and P close the periods: read only on the days a period closes.
   std::array<float, 2> np{};
-  if (organic_mineral_mass_module::pl_mass.in_bounds(j)) {
+  if ((c.month_end || c.year_end || c.run_end) && organic_mineral_mass_module::pl_mass.in_bounds(j)) {
     const auto& t = organic_mineral_mass_module::pl_mass(j).tot_com;
     np = {t.nitrogen, t.phosphorus};
   }
