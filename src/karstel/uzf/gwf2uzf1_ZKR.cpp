@@ -1605,17 +1605,6 @@ int uzf_substeps(float DELT, int ITMUNI, bool et, float& length) {
 namespace {
 
 // Subtracts a from the right-hand side and b from the diagonal: a flow a - b h into the cell.
-// Working copy of column n's list: its nw live entries, then zeros up to position top.
-template <class T>
-void load_working_copy(const plat::Array2<T>& lists, int n, int nw, int top, plat::Array1<T>& work) {
-  const T* from = &lists(1, n);
-  T* to = &work(1);
-  (void)lists(nw, n);  // the bounds of both ends are checked where checks are on
-  (void)work(top);
-  std::copy(from, from + nw, to);
-  std::fill(to + nw, to + top, T(0));
-}
-
 void add_flow(int j, int i, int k, double a, double b) {
   gb::RHSIDE(j, i, k) -= a;
   gb::HCOEF(j, i, k) -= b;
@@ -1681,13 +1670,15 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
           }
         }
         int nw = std::max(NWAVCOL(j, i), 1);
-        const int top = std::max(nw, dirty);
-        load_working_copy(WAVEDEPTH, n, nw, top, WDEPTH);
-        load_working_copy(WAVETHETA, n, nw, top, WTHETA);
-        load_working_copy(WAVEFLUX, n, nw, top, WFLUX);
-        load_working_copy(WAVESPEED, n, nw, top, WSPEED);
-        load_working_copy(IWAVETRAIL, n, nw, top, IWTRAIL);
-        load_working_copy(IWAVELEAD, n, nw, top, IWLEAD);
+        for (int w = 1, top = std::max(nw, dirty); w <= top; ++w) {
+          const bool live = w <= nw;
+          WDEPTH(w) = live ? WAVEDEPTH(w, n) : 0.0;
+          WTHETA(w) = live ? WAVETHETA(w, n) : 0.0;
+          WFLUX(w) = live ? WAVEFLUX(w, n) : 0.0;
+          WSPEED(w) = live ? WAVESPEED(w, n) : 0.0;
+          IWTRAIL(w) = live ? IWAVETRAIL(w, n) : 0;
+          IWLEAD(w) = live ? IWAVELEAD(w, n) : 0;
+        }
         UzfColumnStep c;
         c.cell = n;
         c.col = j;
