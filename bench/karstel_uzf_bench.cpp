@@ -3,7 +3,8 @@
 // infiltration leave fronts moving down every column: after pulses (argument 1) wetting fronts
 // with trailing sets behind them, after a steady rate (argument 0) one front each. Timed:
 // one outer iteration's formulate (every column's waves routed on working copies) and one time
-// step's budget phase (the waves moved for good, the per-layer terms, no budget files).
+// step's budget phase (the waves moved for good, the per-layer terms, no budget files), with the
+// heap allocations of each timed pass counted.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/uzf/gwf2uzf1_ZKR.h"
 #include "platform/units.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -82,10 +84,13 @@ double mean_waves() {
 
 void BM_UzfFormulate(benchmark::State& state) {
   set_up(state.range(0) == 1);
+  const long before = bench_support::allocation_count();
   for (auto _ : state) {
     GWF2UZF1FM(1, 21, 1, 0, 0, 0, 0, 1);
     benchmark::DoNotOptimize(gb::RHSIDE(1, 1, 1));
   }
+  state.counters["allocations_per_pass"] =
+      static_cast<double>(bench_support::allocation_count() - before) / static_cast<double>(state.iterations());
   state.counters["columns"] = N * N;
   state.counters["waves_per_column"] = mean_waves();
 }
@@ -109,6 +114,7 @@ void BM_UzfBudget(benchmark::State& state) {
              speed = bytes_of(uz::WAVESPEED), trail = bytes_of(uz::IWAVETRAIL), lead = bytes_of(uz::IWAVELEAD),
              count = bytes_of(uz::NWAVCOL), stored = bytes_of(uz::UZSTORAGE), head = bytes_of(uz::UZHEADOLD),
              surface = bytes_of(uz::UZSURFFLUXOLD), layers = bytes_of(uz::UZSTORLAY);
+  long allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     restore(uz::WAVEDEPTH, depth);
@@ -123,10 +129,15 @@ void BM_UzfBudget(benchmark::State& state) {
     restore(uz::UZSURFFLUXOLD, surface);
     restore(uz::UZSTORLAY, layers);
     karstel_budget_table::NBUDNEXT = 1;
+    const long before = bench_support::allocation_count();
     state.ResumeTiming();
     GWF2UZF1BD(21, 1, 0, 0, 1);
     benchmark::DoNotOptimize(uz::UZTOTRECH);
+    state.PauseTiming();
+    allocations += bench_support::allocation_count() - before;
+    state.ResumeTiming();
   }
+  state.counters["allocations_per_pass"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["columns"] = N * N;
   state.counters["waves_per_column"] = mean_waves();
 }

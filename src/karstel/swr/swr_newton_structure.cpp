@@ -4,7 +4,9 @@
 // connections that structures control.
 #include <algorithm>
 #include <cstdlib>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "karstel/solvers/ilupc_symbolic.h"
 #include "karstel/swr/swr_input.h"
@@ -129,19 +131,17 @@ void reorder(int IOUT) {
   J.NBW = B;
   J.NHALFB = (B - 1) / 2;
   const plat::Array1<int> IA0 = J.IA, JA0 = J.JA, IROWRG0 = J.IROWRG;
+  std::vector<int> cols;
   p = 0;
   J.IA(1) = 1;
   for (int i = 1; i <= n; ++i) {
     const int old = PERM(i);
     J.JA(++p) = i;
     const int noff = IA0(old + 1) - IA0(old) - 1;
-    if (noff > 0) {
-      plat::Array1<double> cols;
-      cols.allocate(1, noff);
-      for (int q = 1; q <= noff; ++q) cols(q) = IPERM(JA0(IA0(old) + q));
-      SSWR_SORT(cols);
-      for (int q = 1; q <= noff; ++q) J.JA(++p) = static_cast<int>(cols(q));
-    }
+    cols.clear();
+    for (int q = 1; q <= noff; ++q) cols.push_back(IPERM(JA0(IA0(old) + q)));
+    std::sort(cols.begin(), cols.end());
+    for (const int c : cols) J.JA(++p) = c;
     J.IA(i + 1) = p + 1;
   }
   for (int i = 1; i <= n; ++i) {
@@ -176,39 +176,39 @@ void build_system() {
       J.IROWRG(++k) = g;
       J.IRGROW(g) = k;
     }
+  // The off-diagonal rows of every equation, equation after equation, found once: the count
+  // sizes the pattern, the second pass sorts each equation's rows into it.
+  std::vector<int> rows;
   int p = 0;
   for (int r = 1; r <= nsol; ++r) {
     const TRCHGRP& g = SWR->RCHGRP(J.IROWRG(r));
     ++p;
     J.IA(r) = p;
-    for (int c = 1; c <= g.NGCONN; ++c)
-      if (counted_row(g, c) > 0) ++p;
+    for (int c = 1; c <= g.NGCONN; ++c) {
+      const int row = counted_row(g, c);
+      if (row > 0) {
+        rows.push_back(row);
+        ++p;
+      }
+    }
   }
   J.NNZ = p;
   J.IA(nsol + 1) = J.NNZ + 1;
   if (nsol == 0) J.IA(1) = 1;
   J.JA.allocate(1, std::max(J.NNZ, 1), 0);
   p = 0;
+  std::size_t first = 0;
   for (int r = 1; r <= nsol; ++r) {
-    const TRCHGRP& g = SWR->RCHGRP(J.IROWRG(r));
     J.JA(++p) = r;
-    int noff = 0;
-    for (int c = 1; c <= g.NGCONN; ++c)
-      if (counted_row(g, c) > 0) ++noff;
-    if (noff > 0) {
-      plat::Array1<double> cols;
-      cols.allocate(1, noff);
-      int q = 0;
-      for (int c = 1; c <= g.NGCONN; ++c) {
-        const int row = counted_row(g, c);
-        if (row > 0) cols(++q) = row;
-      }
-      SSWR_SORT(cols);
-      for (int c = 1; c <= noff; ++c) {
-        J.JA(++p) = static_cast<int>(cols(c));
-        J.NHALFB = std::max(J.NHALFB, std::abs(r - J.JA(p)));
-      }
+    const int noff = J.IA(r + 1) - J.IA(r) - 1;
+    const auto begin = rows.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end = begin + noff;
+    std::sort(begin, end);
+    for (auto it = begin; it != end; ++it) {
+      J.JA(++p) = *it;
+      J.NHALFB = std::max(J.NHALFB, std::abs(r - J.JA(p)));
     }
+    first += static_cast<std::size_t>(noff);
     set_iau(r);
   }
   J.NBW = 2 * J.NHALFB + 1;

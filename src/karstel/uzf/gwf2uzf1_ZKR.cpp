@@ -5,7 +5,9 @@
 #include "karstel/swr/gwf2swr7.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "karstel/flow/gwf2bcf7.h"
@@ -925,7 +927,22 @@ struct Waves {
   }
 };
 
-double pow0(double base, double e) { return base < 1.0e-30 ? 0.0 : std::pow(base, e); }
+// std::pow(base, e) for a base of at least 1e-30, looked up in the table of powers already
+// formed (bit for bit the same value).
+double wave_pow(double base, double e) {
+  namespace uzs = uzf_column_state;
+  const auto b = std::bit_cast<std::uint64_t>(base), x = std::bit_cast<std::uint64_t>(e);
+  const std::uint64_t h = (b ^ (b >> 31) ^ (x * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
+  std::uint64_t* slot = &uzs::WAVEPOWMEMO[3 * static_cast<std::size_t>(h >> 54)];
+  if (slot[0] == b && slot[1] == x) return std::bit_cast<double>(slot[2]);
+  const double v = std::pow(base, e);
+  slot[0] = b;
+  slot[1] = x;
+  slot[2] = std::bit_cast<std::uint64_t>(v);
+  return v;
+}
+
+double pow0(double base, double e) { return base < 1.0e-30 ? 0.0 : wave_pow(base, e); }
 
 // Flux tolerance: 1e-9 length per day in the model's time and length units.
 double flux_tolerance() {
@@ -974,6 +991,10 @@ struct Props {
   }
 };
 
+// A trailing wave's depth ratio raised to eps - 1; a base below 1e-30 (or not a number) is
+// raised directly, as it rarely repeats.
+double depth_ratio_pow(double base, double e) { return base >= 1.0e-30 ? wave_pow(base, e) : std::pow(base, e); }
+
 // Moves every wave on by tau; trailing waves take their depths from their leading wave.
 void advance(const Waves& w, int n, double tau, const Props& p) {
   int i = 2;
@@ -981,8 +1002,8 @@ void advance(const Waves& w, int n, double tau, const Props& p) {
     const int m = w.IT(i);
     if (m != 0) {
       for (int k = i; k <= i - 1 + m && k <= n; ++k)
-        w.D(k) = w.D(i - 1) * std::pow((0.495 * w.T(k) + 0.505 * w.T(k - 1) - p.thtr) / (w.T(i - 1) - p.thtr),
-                                       p.eps - 1.0);
+        w.D(k) = w.D(i - 1) * depth_ratio_pow((0.495 * w.T(k) + 0.505 * w.T(k - 1) - p.thtr) / (w.T(i - 1) - p.thtr),
+                                              p.eps - 1.0);
       i += m;
     } else {
       w.D(i) += tau * w.S(i);

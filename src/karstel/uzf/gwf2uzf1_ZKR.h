@@ -4,6 +4,9 @@
 // phase receives the grid number last; only grid 1 is used.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "platform/farray.h"
 
 namespace uzf_column_state {
@@ -49,6 +52,12 @@ inline plat::Array3<float> UZETBUFFER;
 // (wave, 1..4) depth, water content, flux, speed; (wave, 1..2) trailing count, lead marker.
 inline plat::Array2<double> WAVESAVE;
 inline plat::Array2<int> IWAVESAVE;
+// Powers the wave routines formed, so that the depth ratios of trailing waves, unchanged from one
+// wave event to the next, are not raised again: a direct-mapped table whose slot holds the bits
+// of a base, of an exponent and of their power. A slot is a pure function of its key; the empty
+// key (base and exponent both bits 0) is never looked up, since a zero base is handled before.
+inline constexpr int WAVEPOWSLOTS = 1024;
+inline std::array<std::uint64_t, 3 * WAVEPOWSLOTS> WAVEPOWMEMO{};
 // Package totals of the last budget step, volumes per time: recharge, groundwater ET, surface
 // leakage, applied infiltration and the columns' groundwater ET.
 inline float UZTOTRECH = 0.0f, UZTOTGWET = 0.0f, UZTOTLEAK = 0.0f, UZTOTAPPLIED = 0.0f, UZTOTGWETCOL = 0.0f;
@@ -82,6 +91,7 @@ inline void reset_uzf_column_state() {
   UZETBUFFER.deallocate();
   WAVESAVE.deallocate();
   IWAVESAVE.deallocate();
+  WAVEPOWMEMO.fill(0);
   UZTOTRECH = UZTOTGWET = UZTOTLEAK = UZTOTAPPLIED = UZTOTGWETCOL = 0.0f;
   SAVED_GRID = 0;
 }

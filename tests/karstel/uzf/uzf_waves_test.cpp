@@ -24,6 +24,7 @@ struct WaveColumn {
   std::vector<double> D, T, F, S;
   std::vector<int> IT, LT;
   int n = 1;
+  float eps = EPS;
   explicit WaveColumn(double depth, double theta = THTR, double flux = 0.0) {
     const int room = uz::NWAVMAX + 2;
     D.assign(room, 0.0);
@@ -54,7 +55,7 @@ struct WaveColumn {
     c.thtr = THTR;
     c.thts = THTS;
     c.ks = KS;
-    c.eps = EPS;
+    c.eps = eps;
     c.dt = dt;
     double prev = 0.0;
     return UZFLOW(lists(), c, n, prev);
@@ -193,6 +194,31 @@ TEST_F(UzfWaves, ColumnWaterBalanceOverPulses) {
       EXPECT_NEAR(col.storage() - before + Q, q * 2.0, 1e-3 * (1.0 + q * 2.0)) << rep << " " << q;
     }
   EXPECT_NEAR(col.storage() + out, in, 1e-2);
+}
+
+// The routing keeps the powers it formed; a column routed with that table emptied before every
+// step and one routed right after a copy of its waves was routed with another exponent (same
+// bases, other powers in the table) end bit for bit alike.
+TEST_F(UzfWaves, StoredPowersLeaveTheRoutingBitForBit) {
+  WaveColumn cold(15.0), warm(15.0);
+  const double rates[] = {0.2, 0.0, 0.05, 0.3, 0.0, 0.1, 0.0, 0.0};
+  for (int rep = 0; rep < 3; ++rep)
+    for (double q : rates) {
+      uz::WAVEPOWMEMO.fill(0);
+      const double Qc = cold.step(q, 2.0);
+      WaveColumn other = warm;
+      other.eps = 4.5f;
+      other.step(q, 2.0);
+      const double Qw = warm.step(q, 2.0);
+      ASSERT_EQ(Qc, Qw) << rep << " " << q;
+      ASSERT_EQ(cold.n, warm.n);
+      for (int k = 0; k < cold.n; ++k) {
+        ASSERT_EQ(cold.D[k], warm.D[k]) << k;
+        ASSERT_EQ(cold.T[k], warm.T[k]) << k;
+        ASSERT_EQ(cold.S[k], warm.S[k]) << k;
+      }
+    }
+  EXPECT_GT(cold.n, 3);  // trailing waves were routed
 }
 
 }  // namespace
