@@ -187,12 +187,15 @@ struct WETLAND_DAY_BALANCE {
 };
 
 
-// Irrigation of an HRU: the day's demand (m3), the water applied and its runoff (mm), and the
-// applied water with what it carries.
+// Irrigation of an HRU: the day's demand (m3), the water applied and its runoff (mm), the
+// application efficiency and runoff share of the last irrigation operation, and the applied
+// water with what it carries.
 struct HRU_IRRIGATION {
   float demand = 0.0f;
   float applied = 0.0f;
   float runoff = 0.0f;
+  float eff = 0.0f;        // fraction of the water taken that reaches the field
+  float frac_surq = 0.0f;  // fraction of the applied water that runs off
   hydrograph_module::HYDROGRAPH water;
 };
 

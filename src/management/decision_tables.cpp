@@ -11,12 +11,15 @@
 #include "input/mgt_sched_db.h"
 #include "management/decision_table_module.h"
 #include "management/dtbl_compare.h"
+#include "management/water_allocation_module.h"
 #include "objects/objects_module.h"
+#include "output/landscape/landscape_output_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "platform/numeric_routines.h"
 #include "water_bodies/aquifer_module.h"
 #include "water_bodies/reservoir_module.h"
+#include "water_bodies/vk_channel_module.h"
 
 using namespace decision_table_module;
 
@@ -235,10 +238,13 @@ void dtbl_conditions(int& ob_cur, int& idtbl) {
         if (!om::soil1.in_bounds(j) || om::soil1(j).cbn.size() < 1) clear_tested(t, ic);
         else dtbl_alt_compare(ic, om::soil1(j).cbn(1), lim);
         break;
-      case DtblVar::tile_flo:
-        // The day's tile flow is kept for the HRU being computed only.
-        dtbl_alt_compare(ic, j == hm::ihru ? hm::qtile_day : 0.0f, lim);
+      case DtblVar::tile_flo: {
+        // The tile flow of the HRU's latest day, from its daily water-balance record.
+        const auto& out = landscape_output_module::hru_out;
+        if (!out.in_bounds(j) || j < 1) clear_tested(t, ic);
+        else dtbl_alt_compare(ic, out(j).d.wb.qtile, lim);
         break;
+      }
       case DtblVar::irr_demand:
         if (!hm::irrig.in_bounds(j)) clear_tested(t, ic);
         else dtbl_alt_compare(ic, hm::irrig(j).demand, lim);
@@ -251,20 +257,24 @@ void dtbl_conditions(int& ob_cur, int& idtbl) {
       // Water bodies.
       case DtblVar::channel_flo: {
         const int iob = oc.first_chandeg + j - 1;
-        if (oc.first_chandeg < 1 || !ob.in_bounds(iob) || ob(iob).hd.size() < 1) clear_tested(t, ic);
+        if (j < 1 || j > oc.chandeg || oc.first_chandeg < 1 || !ob.in_bounds(iob) || ob(iob).hd.size() < 1)
+          clear_tested(t, ic);
         else dtbl_alt_compare(ic, ob(iob).hd(1).flo / 86400.0f, lim);
         break;
       }
       case DtblVar::res_inflo: {
         const int iob = oc.first_res + j - 1;
-        if (oc.first_res < 1 || !ob.in_bounds(iob)) clear_tested(t, ic);
+        if (j < 1 || j > oc.res || oc.first_res < 1 || !ob.in_bounds(iob)) clear_tested(t, ic);
         else dtbl_alt_compare(ic, ob(iob).hin.flo / 86400.0f, lim);
         break;
       }
-      case DtblVar::irr_demand_wro:
-        // No water-allocation object keeps a day's total demand: nothing to meet.
-        clear_tested(t, ic);
+      case DtblVar::irr_demand_wro: {
+        // The allocation object's total demand of its latest run, m3.
+        namespace wa = water_allocation_module;
+        if (j < 1 || j > wa::wallo_count || !wa::wallo.in_bounds(j)) clear_tested(t, ic);
+        else dtbl_alt_compare(ic, wa::wallo(j).tot_demand, lim);
         break;
+      }
       case DtblVar::aqu_dep:
         if (!aquifer_module::aqu_d.in_bounds(j) || j < 1) clear_tested(t, ic);
         else dtbl_alt_compare(ic, aquifer_module::aqu_d(j).dep_wt, lim);
@@ -390,10 +400,12 @@ void dtbl_conditions(int& ob_cur, int& idtbl) {
           if (t.alt_ops(ic, k) != DtblOp::eq || !named) t.alt_hit(k) = "n";
         break;
       }
-      case DtblVar::ch_use:
-        // Channels keep no use label: no "=" alternative can be met.
-        clear_entry(t, ic, DtblOp::eq);
+      case DtblVar::ch_use: {
+        // The channel's use label, the second text of its "hyd-sed-lte.cha" record.
+        const auto& ch = vk_channel_module::vk_ch;
+        if (j < 1 || !ch.in_bounds(j) || !(ch(j).hs_label == c.limit_var)) clear_entry(t, ic, DtblOp::eq);
         break;
+      }
       case DtblVar::tile_drained: {
         int tile = 0;
         if (has_hru && db_module::lum_links.in_bounds(hm::hru(j).land_use_mgt))

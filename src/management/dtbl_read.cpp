@@ -17,7 +17,9 @@
 #include "input/table_reader.h"
 #include "management/decision_table_module.h"
 #include "management/dtbl_compare.h"
+#include "management/water_allocation_module.h"
 #include "objects/objects_module.h"
+#include "platform/stop.h"
 
 using database_counts_module::database_counts;
 using decision_table_module::DECISION_TABLE;
@@ -108,6 +110,64 @@ void prepare_lum_table(DECISION_TABLE& t) {
   }
 }
 
+// The kind of object a condition variable reads at its object number, with the number of such
+// objects; none for variables whose object number is a day or that read no object.
+struct ObjectKind {
+  const char* what = nullptr;  // plural noun for the message
+  int count = 0;
+};
+
+ObjectKind condition_object(const decision_table_module::DTBL_CONDITION& c) {
+  using decision_table_module::DtblVar;
+  using decision_table_module::DtblBase;
+  const auto& oc = object_counts_module::object_counts;
+  switch (c.key) {
+    case DtblVar::w_stress: case DtblVar::n_stress: case DtblVar::p_stress: case DtblVar::phu_plant:
+    case DtblVar::slope: case DtblVar::soil_water: case DtblVar::biomass: case DtblVar::leaf_area:
+    case DtblVar::p_factor: case DtblVar::k_factor: case DtblVar::p_lab_150: case DtblVar::soil_temp2:
+    case DtblVar::soil_carbon: case DtblVar::tile_flo: case DtblVar::irr_demand: case DtblVar::wet_depth:
+    case DtblVar::weirh: case DtblVar::vol_wet: case DtblVar::days_plant: case DtblVar::days_harv:
+    case DtblVar::days_irr: case DtblVar::days_act: case DtblVar::year_rot: case DtblVar::year_gro:
+    case DtblVar::plant_gro: case DtblVar::plant_name_gro: case DtblVar::hyd_soil_group:
+    case DtblVar::land_use: case DtblVar::tillage: case DtblVar::plant: case DtblVar::tile_drained:
+      return {"HRUs", oc.hru};
+    case DtblVar::phu_base0: case DtblVar::precip_cur: case DtblVar::precip_next:
+      return c.base == DtblBase::hlt ? ObjectKind{"hru_lte objects", oc.hru_lte} : ObjectKind{"HRUs", oc.hru};
+    case DtblVar::p_pet: return {"spatial objects", oc.objs};
+    case DtblVar::channel_flo: case DtblVar::ch_use: return {"channels", oc.chandeg};
+    case DtblVar::aqu_dep: return {"aquifers", oc.aqu};
+    case DtblVar::vol: case DtblVar::res_inflo: return {"reservoirs", oc.res};
+    case DtblVar::irr_demand_wro: return {"water-allocation objects", water_allocation_module::wallo_count};
+    default: return {};
+  }
+}
+
+// Reports, in "diagnostics.out", every condition of tables 1..n whose own object number names
+// no object of the kind its variable reads (only the variables `pick` selects). Such a
+// condition is never met when the tables are evaluated.
+template <class Pick>
+void report_missing_objects(const plat::Array1<DECISION_TABLE>& set, int n, std::string_view file, Pick pick) {
+  for (int i = 1; i <= n && set.in_bounds(i); ++i) {
+    const auto& t = set(i);
+    for (int ic = 1; ic <= t.num_conds && t.conds.in_bounds(ic); ++ic) {
+      const auto& c = t.conds(ic);
+      if (c.ob_num == 0 || !pick(c)) continue;
+      const ObjectKind k = condition_object(c);
+      if (k.what == nullptr || (c.ob_num >= 1 && c.ob_num <= k.count)) continue;
+      std::string at(plat::rtrim(file));
+      if (c.line > 0) at += " line " + std::to_string(c.line);
+      plat::warning(at + ": decision table " + t.name.str() + ", condition " + std::to_string(ic) + " \"" +
+                    c.var.str() + "\": object " + std::to_string(c.ob_num) + " is not one of the " +
+                    std::to_string(k.count) + " " + k.what + "; the condition is never met");
+    }
+  }
+}
+
+bool not_wro(const decision_table_module::DTBL_CONDITION& c) {
+  return c.key != decision_table_module::DtblVar::irr_demand_wro;
+}
+bool is_wro(const decision_table_module::DTBL_CONDITION& c) { return !not_wro(c); }
+
 }  // namespace
 
 void dtbl_lum_read() {
@@ -116,6 +176,7 @@ void dtbl_lum_read() {
   const int n = dtbl_file_read(file, set, false);
   for (int i = 1; i <= n; ++i) prepare_lum_table(set(i));
   dtbl_resolve_set(set, n, plat::rtrim(file));
+  report_missing_objects(set, n, file, not_wro);
   dt::lum_dtbl_count = n;
 }
 
@@ -136,6 +197,7 @@ void flo_con_dtl_read() {
     }
   }
   dtbl_resolve_set(set, n, plat::rtrim(file));
+  report_missing_objects(set, n, file, not_wro);
   dt::flo_con_dtbl_count = n;
 
   // Objects whose connection record names a table take the first table of that name.
@@ -159,4 +221,14 @@ void dtbl_resolve_read_sets() {
   const auto& names = input_file_names.decision_table;
   dtbl_resolve_set(dt::res_rel_dtbls, database_counts.res_rel_dtl_count, names.res_rel_dtl.trim());
   dtbl_resolve_set(dt::scen_lu_dtbls, database_counts.scen_lu_dtl_count, names.scen_lu_dtl.trim());
+  report_missing_objects(dt::res_rel_dtbls, database_counts.res_rel_dtl_count, names.res_rel_dtl.view(), not_wro);
+  report_missing_objects(dt::scen_lu_dtbls, database_counts.scen_lu_dtl_count, names.scen_lu_dtl.view(), not_wro);
+}
+
+void dtbl_check_wro_objects() {
+  const auto& names = input_file_names.decision_table;
+  report_missing_objects(dt::lum_dtbls, dt::lum_dtbl_count, names.lum_dtl.view(), is_wro);
+  report_missing_objects(dt::res_rel_dtbls, database_counts.res_rel_dtl_count, names.res_rel_dtl.view(), is_wro);
+  report_missing_objects(dt::scen_lu_dtbls, database_counts.scen_lu_dtl_count, names.scen_lu_dtl.view(), is_wro);
+  report_missing_objects(dt::flo_con_dtbls, dt::flo_con_dtbl_count, names.flo_con_dtl.view(), is_wro);
 }

@@ -11,3 +11,8 @@ void flo_con_dtl_read();
 // Resolves the condition keywords and entries of the release and scenario tables, which the
 // readers of "res_rel.dtl" and "scen_lu.dtl" fill.
 void dtbl_resolve_read_sets();
+// Conditions on the demand of a water-allocation object ("irr_demand_wro") that name an object
+// "water_allocation.wro" does not have are reported in "diagnostics.out" with their file, line
+// and table; the other conditions are checked against the object counts as their file is read.
+// A condition whose object is missing is never met.
+void dtbl_check_wro_objects();

@@ -5,6 +5,7 @@
 #include "hru/hru_module.h"
 #include "input/mgt_db.h"
 #include "input/plant_db.h"
+#include "management/mgt_harvest_kill.h"
 #include "management/mgt_module.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
@@ -29,6 +30,7 @@ void mgt_harvest_grain(int& j, int& ipl, int& iharv) {
   const float eff = mgt_module::harv_eff;
 
   auto& m = pm(j);
+  const float tot0 = m.tot(ipl).mass;
   const om::ORGANIC_MASS seed = m.seed(ipl);
   m.tot(ipl) = om_sub(m.tot(ipl), seed);
   m.ab_gr(ipl) = om_sub(m.ab_gr(ipl), seed);
@@ -42,6 +44,15 @@ void mgt_harvest_grain(int& j, int& ipl, int& iharv) {
     nutrient_day_module::pl_cflux(j).harv_c += mgt_module::pl_yield.carbon;
   if (om::soil1.in_bounds(j) && om::soil1(j).rsd.in_bounds(1)) om::soil1(j).rsd(1) = om_add(om::soil1(j).rsd(1), left);
   m.seed(ipl) = {};
+
+  // The plant's pesticide follows the mass: the yield's share leaves the HRU with it, the share
+  // of the seed left on the field goes to the soil surface, the rest stays on the plant.
+  if (tot0 > 0.0f) {
+    const float to_yield = std::clamp(mgt_module::pl_yield.mass / tot0, 0.0f, 1.0f);
+    const float to_field = std::clamp(left.mass / tot0, 0.0f, 1.0f - to_yield);
+    const float out = to_yield + to_field;
+    plant_pest_scale(j, ipl, 1.0f - out, out > 0.0f ? to_field / out : 0.0f);
+  }
 }
 
 void mgt_harvest_residue(int& j, float& frac) {

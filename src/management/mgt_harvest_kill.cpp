@@ -58,23 +58,26 @@ void empty_plant(int j, int ipl) {
   for (auto* a : {&pm.tot, &pm.ab_gr, &pm.leaf, &pm.stem, &pm.seed, &pm.root}) (*a)(ipl) = {};
 }
 
-// Pesticide of the plant kept in proportion r; what leaves the plant goes to soil layer 1
-// in the share `to_soil`.
-void plant_pest_scale(int j, int ipl, float r, float to_soil) {
+}  // namespace
+
+void plant_pest_scale(int j, int ipl, float keep, float to_soil) {
   auto& pools = mgt_module::hru_pest;
   if (!pools.in_bounds(j)) return;
   auto& p = pools(j);
-  if (ipl > p.plant_in.ubound(1)) return;
-  r = std::clamp(r, 0.0f, 1.0f);
-  for (int k = 1; k <= p.plant_in.ubound(2); ++k) {
-    const float out = (1.0f - r) * (p.plant_in(ipl, k) + p.plant_on(ipl, k));
-    p.plant_in(ipl, k) *= r;
-    p.plant_on(ipl, k) *= r;
-    p.soil(1, k) += to_soil * out;
+  if (!p.plant_in.allocated() || !p.plant_on.allocated() || ipl < p.plant_in.lbound(1) || ipl > p.plant_in.ubound(1) ||
+      ipl > p.plant_on.ubound(1))
+    return;
+  keep = std::clamp(keep, 0.0f, 1.0f);
+  to_soil = std::clamp(to_soil, 0.0f, 1.0f);
+  const bool has_top = p.soil.allocated() && p.soil.lbound(1) <= 1 && p.soil.ubound(1) >= 1;
+  const int np = std::min(p.plant_in.ubound(2), p.plant_on.ubound(2));
+  for (int k = 1; k <= np; ++k) {
+    const float out = (1.0f - keep) * (p.plant_in(ipl, k) + p.plant_on(ipl, k));
+    p.plant_in(ipl, k) *= keep;
+    p.plant_on(ipl, k) *= keep;
+    if (has_top && k <= p.soil.ubound(2)) p.soil(1, k) += to_soil * out;
   }
 }
-
-}  // namespace
 
 void plant_kill(int& j, int& ipl) {
   using namespace plant_module;
@@ -159,8 +162,10 @@ void mgt_harvest_tuber(int& j, int& ipl, int& iharv) {
   carbon_removed(j, yield.carbon);
   // Roots left in the ground and the moisture share of the lifted roots return to the soil.
   roots_to_soil(j, ipl, om_sub(pm.root(ipl), yield));
-  const float r = tot0 > 0.0f ? yield.mass / tot0 : 0.0f;
-  plant_pest_scale(j, ipl, r, 0.0f);
+  // The plant is emptied: the yield's share of its pesticide leaves with the yield, the rest
+  // goes with the roots and shoot to the soil surface.
+  const float r = tot0 > 0.0f ? std::clamp(yield.mass / tot0, 0.0f, 1.0f) : 0.0f;
+  plant_pest_scale(j, ipl, 0.0f, 1.0f - r);
   rsd1(j).tot(1) = om_add(rsd1(j).tot(1), om_sub(pm.tot(ipl), pm.root(ipl)));
   empty_plant(j, ipl);
 }

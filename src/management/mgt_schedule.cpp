@@ -212,6 +212,11 @@ void op_pond_irrigation(int j) {
   const int ir = db_module::irrop_db.in_bounds(cur_oper.option_index) ? cur_oper.option_index : 0;
   const auto& r = db_module::irrop_db.in_bounds(ir) ? db_module::irrop_db(ir) : db_module::IRRIGATION_OP_RECORD{};
   pond_irr_src(j) = cur_oper.method_name.view().substr(0, 5);
+  // The paddy's supply is applied with the operation's efficiency and runoff share.
+  if (hru_module::irrig.in_bounds(j)) {
+    hru_module::irrig(j).eff = r.irr_eff;
+    hru_module::irrig(j).frac_surq = r.runoff_frac;
+  }
   plant_module::pcom(j).days_irr = 1;
   const float v = cur_oper.value;
   if (v >= 0.0f) {

@@ -101,6 +101,9 @@ void septic_daily() {
     return;
   }
 
+  // The water that percolated out of the biozone today carries its nitrogen and phosphorus
+  // into the layer below.
+  s.bz_w = sol.ly(L).prk;
   const float sep_q = sep_flow.in_bounds(j) ? sep_flow(j) : 0.0f;
   const float A = sep_q * area * 10.0f;  // effluent, m3/day
   const float B = A / area / 1000.0f;    // mg/L to kg/ha

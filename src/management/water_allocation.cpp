@@ -18,6 +18,7 @@
 #include "input/treatment_db.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "management/decision_table_module.h"
+#include "management/dtbl_read.h"
 #include "management/wallo_constituents.h"
 #include "management/wallo_demand.h"
 #include "management/wallo_irrigate.h"
@@ -280,7 +281,9 @@ bool read_object(dbio::InputFile& f, int i) {
 // "water_allocation.wro": a title and the object count, then per object a heading, the object
 // line, a heading and its source lines, a heading and its demand lines, and, for an object with
 // a diversion source, a heading and the diversion lag in days.
-void water_allocation_wro_read() {
+namespace {
+
+void wro_file_read() {
   wa::wallo_count = 0;
   wa::wallo.allocate(0, 0);
   const auto& name = input_file_module::input_file_names.water_allocation.water_allocation_wro;
@@ -310,6 +313,14 @@ void water_allocation_wro_read() {
         w.chan_run = s.ob_num;
     }
   }
+}
+
+}  // namespace
+
+void water_allocation_wro_read() {
+  wro_file_read();
+  // Decision-table conditions on allocation objects can be checked now that they are known.
+  dtbl_check_wro_objects();
 }
 
 void wallo_time_loop_step() {

@@ -8,6 +8,7 @@
 #include "input/recall_module.h"
 #include "input/reservoir_db.h"
 #include "management/decision_table_module.h"
+#include "management/water_allocation_module.h"
 #include "water_bodies/reservoir_module.h"
 
 namespace rm = reservoir_module;
@@ -134,8 +135,10 @@ void res_release_dtbl(int& id, int& table, float& pvol, float& evol) {
       const int n = static_cast<int>(c2);
       float dmd = st.rel_irr_dmd;
       if (fp == "wro") {
-        // The demands of the water-allocation objects are not kept yet: none to meet.
-        dmd = 0.f;
+        // The total demand of the allocation object's latest run, m3; an object that does not
+        // exist asks for nothing.
+        namespace wa = water_allocation_module;
+        dmd = n >= 1 && n <= wa::wallo_count && wa::wallo.in_bounds(n) ? wa::wallo(n).tot_demand : 0.f;
       } else if (fp == "hru") {
         const auto& irr = hru_module::irrig;
         dmd = irr.in_bounds(n) ? irr(n).demand : 0.f;

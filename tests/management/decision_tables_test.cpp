@@ -9,12 +9,15 @@
 #include "input/mgt_sched_db.h"
 #include "management/decision_tables.h"
 #include "management/dtbl_compare.h"
+#include "management/water_allocation_module.h"
 #include "management_support.h"
+#include "output/landscape/landscape_output_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "support/object_tables.h"
 #include "water_bodies/aquifer_module.h"
 #include "water_bodies/reservoir_module.h"
+#include "water_bodies/vk_channel_module.h"
 
 namespace {
 
@@ -214,6 +217,47 @@ TEST_F(Conditions, KeywordsAgainstTheStateOfObjects) {
     auto t = make_table({c.cond});
     EXPECT_EQ(evaluate(t, c.ob), c.holds) << c.cond.var << " " << c.cond.limit_var << " " << c.cond.limit_const
                                           << " object " << c.ob;
+  }
+}
+
+// Conditions on other objects' state: the tile flow of any HRU's latest day, an allocation
+// object's total demand and a channel's use label; an object that does not exist meets nothing.
+TEST_F(Conditions, OtherObjectsTileFlowDemandAndChannelUse) {
+  auto& out = landscape_output_module::hru_out;
+  out.allocate(1, 2);
+  out(1).d.wb.qtile = 0.5f;
+  out(2).d.wb.qtile = 4.0f;
+  hru_module::ihru = 1;
+  hru_module::qtile_day = 0.0f;
+  namespace wa = water_allocation_module;
+  wa::wallo_count = 2;
+  wa::wallo.allocate(0, 2);
+  wa::wallo(1).tot_demand = 1500.0f;
+  wa::wallo(2).tot_demand = 0.0f;
+  auto& ch = vk_channel_module::vk_ch;
+  ch.allocate(1, 2);
+  ch(1).hs_label = "irrigation";
+  ch(2).hs_label = "natural";
+  struct Case {
+    Cond cond;
+    int ob;
+    const char* holds;
+  } cases[] = {
+      {{"tile_flo", "hru", 0, "null", "-", 2.0f, {">", "<="}}, 2, "yn"},
+      {{"tile_flo", "hru", 2, "null", "-", 2.0f, {">", "<="}}, 1, "yn"},
+      {{"tile_flo", "hru", 0, "null", "-", 0.5f, {"=", "-"}}, 1, "yy"},
+      {{"tile_flo", "hru", 3, "null", "-", 0.0f, {">=", "-"}}, 1, "ny"},
+      {{"irr_demand_wro", "wro", 1, "null", "-", 1000.0f, {">", "<"}}, 0, "yn"},
+      {{"irr_demand_wro", "wro", 0, "null", "-", 0.0f, {"=", ">"}}, 2, "yn"},
+      {{"irr_demand_wro", "wro", 3, "null", "-", 0.0f, {">=", "-"}}, 0, "ny"},
+      {{"ch_use", "cha", 0, "irrigation", "-", 0.0f, {"=", "-"}}, 1, "yy"},
+      {{"ch_use", "cha", 0, "irrigation", "-", 0.0f, {"=", "-"}}, 2, "ny"},
+      {{"ch_use", "cha", 1, "irrigation", "-", 0.0f, {"=", "-"}}, 2, "yy"},
+      {{"ch_use", "cha", 5, "irrigation", "-", 0.0f, {"=", "-"}}, 1, "ny"},
+  };
+  for (const auto& c : cases) {
+    auto t = make_table({c.cond});
+    EXPECT_EQ(evaluate(t, c.ob), c.holds) << c.cond.var << " " << c.cond.ob_num << " object " << c.ob;
   }
 }
 

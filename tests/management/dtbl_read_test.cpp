@@ -10,7 +10,9 @@
 #include "input/ops_db.h"
 #include "input/plant_db.h"
 #include "input/recall_module.h"
+#include "management/decision_tables.h"
 #include "management/dtbl_read.h"
+#include "management/water_allocation.h"
 #include "management_support.h"
 #include "platform/stop.h"
 #include "support/object_tables.h"
@@ -184,6 +186,52 @@ TEST_F(DtblRead, ReleaseAndScenarioTablesAreResolved) {
   EXPECT_EQ(dt::res_rel_dtbls(1).conds(1).line, 7);
   EXPECT_EQ(dt::scen_lu_dtbls(1).conds(1).key, dt::DtblVar::year_cal);
   EXPECT_EQ(dt::scen_lu_dtbls(1).conds(1).lim_int, 2001);
+}
+
+// A condition naming an object that the project does not have is reported with its file,
+// line and table when the tables are read (conditions on allocation objects once
+// "water_allocation.wro" is read), and is never met; a day number or an existing object is not
+// reported.
+TEST_F(DtblRead, ConditionsOnMissingObjectsAreReportedAndNeverMet) {
+  test_support::set_object_tables({.hru = 3, .res = 1, .chandeg = 3});
+  put("flo_con.dtl",
+      "title\n1\nheader\n"
+      "heading\nchecks 6 2 0\nconditions\n"
+      "channel_flo cha 4 null - 1.0 '>' '-'\n"
+      "slope hru 3 null - 0.5 '-' '-'\n"
+      "vol res 2 pvol * 1.0 '-' '-'\n"
+      "jday null 200 null - 1.0 '-' '-'\n"
+      "irr_demand_wro wro 2 null - 0.0 '-' '>='\n"
+      "prob_unif1 null 300 null - 5 '-' '-'\n"
+      "actions\n---\n");
+  flo_con_dtl_read();
+  std::string d = diagnostics();
+  EXPECT_NE(d.find("flo_con.dtl line 7: decision table checks, condition 1 \"channel_flo\": object 4 is not one of "
+                   "the 3 channels; the condition is never met"),
+            std::string::npos)
+      << d;
+  EXPECT_NE(d.find("flo_con.dtl line 9: decision table checks, condition 3 \"vol\": object 2 is not one of the 1 "
+                   "reservoirs"),
+            std::string::npos)
+      << d;
+  EXPECT_EQ(d.find("condition 2 "), std::string::npos) << d;
+  EXPECT_EQ(d.find("condition 4 "), std::string::npos) << d;
+  EXPECT_EQ(d.find("condition 5 "), std::string::npos) << d;
+  EXPECT_EQ(d.find("condition 6 "), std::string::npos) << d;
+
+  water_allocation_wro_read();  // no "water_allocation.wro": no allocation objects
+  d = diagnostics();
+  EXPECT_NE(d.find("flo_con.dtl line 11: decision table checks, condition 5 \"irr_demand_wro\": object 2 is not one "
+                   "of the 0 water-allocation objects"),
+            std::string::npos)
+      << d;
+
+  // Both alternatives test a missing object: neither holds.
+  dt::current_dtbl = &dt::flo_con_dtbls(1);
+  int ob = 1, pos = 1;
+  dtbl_conditions(ob, pos);
+  EXPECT_TRUE(dt::flo_con_dtbls(1).alt_hit(1) == "n");
+  EXPECT_TRUE(dt::flo_con_dtbls(1).alt_hit(2) == "n");
 }
 
 }  // namespace

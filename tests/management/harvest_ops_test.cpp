@@ -72,6 +72,54 @@ TEST_F(Harvest, GrainHarvestBalancesSeedIntoYieldAndResidue) {
   }
 }
 
+// The plant's pesticide before the harvest is what stays on the plant, what the harvest drops
+// on the soil surface with the seed left on the field, and what leaves with the yield. The
+// plant holds 5 kg/ha (2 inside, 3 on the foliage) and keeps the 600 kg/ha that are not seed.
+TEST_F(Harvest, GrainHarvestSplitsThePlantPesticideByMass) {
+  struct Case {
+    float eff, yld_red, to_soil, removed;
+  } cases[] = {{1.0f, 0.0f, 0.0f, 2.0f}, {0.5f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 2.0f, 0.0f},
+               {1.0f, 1.0f, 2.0f, 0.0f}, {0.8f, 0.25f, 0.8f, 1.2f}};
+  for (const auto& c : cases) {
+    SetUp();
+    db_module::harvest_db(1).harv_eff = c.eff;
+    plant_module::pcom(1).status(1).yld_red = c.yld_red;
+    auto& pools = mgt_module::hru_pest;
+    pools.allocate(1, 1);
+    pools(1).soil.allocate(1, 2, 1, 1, 0.0f);
+    pools(1).plant_in.allocate(1, 1, 1, 1, 2.0f);
+    pools(1).plant_on.allocate(1, 1, 1, 1, 3.0f);
+    pools(1).soil(1, 1) = 1.0f;
+    int j = 1, ipl = 1, ih = 1;
+    mgt_harvest_grain(j, ipl, ih);
+    const auto& p = pools(1);
+    EXPECT_NEAR(p.plant_in(1, 1), 1.2f, 1e-5f) << c.eff << " " << c.yld_red;
+    EXPECT_NEAR(p.plant_on(1, 1), 1.8f, 1e-5f);
+    const float gained = p.soil(1, 1) - 1.0f;
+    EXPECT_NEAR(gained, c.to_soil, 1e-5f);
+    EXPECT_FLOAT_EQ(p.soil(2, 1), 0.0f);
+    // Balance: before = plant after + soil gained + removed with the yield.
+    EXPECT_NEAR(5.0f, p.plant_in(1, 1) + p.plant_on(1, 1) + gained + c.removed, 1e-5f);
+    TearDown();
+  }
+}
+
+// A plant without mass keeps its pesticide: nothing is harvested from it.
+TEST_F(Harvest, GrainHarvestOfAnEmptyPlantKeepsItsPesticide) {
+  for (auto* pool : {&om::pl_mass(1).tot, &om::pl_mass(1).ab_gr, &om::pl_mass(1).seed}) (*pool)(1) = {};
+  db_module::harvest_db(1).harv_eff = 1.0f;
+  auto& pools = mgt_module::hru_pest;
+  pools.allocate(1, 1);
+  pools(1).soil.allocate(1, 1, 1, 1, 0.0f);
+  pools(1).plant_in.allocate(1, 1, 1, 1, 2.0f);
+  pools(1).plant_on.allocate(1, 1, 1, 1, 3.0f);
+  int j = 1, ipl = 1, ih = 1;
+  mgt_harvest_grain(j, ipl, ih);
+  EXPECT_FLOAT_EQ(pools(1).plant_in(1, 1), 2.0f);
+  EXPECT_FLOAT_EQ(pools(1).plant_on(1, 1), 3.0f);
+  EXPECT_FLOAT_EQ(pools(1).soil(1, 1), 0.0f);
+}
+
 TEST_F(Harvest, ResidueHarvestScalesEveryPool) {
   auto& r = om::rsd1;
   r.allocate(1, 1);

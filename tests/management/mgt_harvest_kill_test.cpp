@@ -84,4 +84,47 @@ TEST(Kill, ResetsThePlantAndPutsTheShootIntoTheFirstResiduePool) {
   EXPECT_GT(pl_mass(1).tot(1).mass, 0.f);  // the other plant is untouched
 }
 
+// The plant's pesticide (2 kg/ha inside, 3 on the foliage) is accounted for in full: what the
+// plant keeps, what soil layer 1 gains and what leaves with the yield add up to what it held.
+TEST_P(HarvestBalance, PlantPesticideIsKeptDroppedOrCarriedAway) {
+  const auto c = GetParam();
+  mgt_test::make_hrus(1, {300.f, 1000.f}, 0, c.biomass, 500.f);
+  mgt_test::make_mgt_db();
+  plant_module::pcom(1).status(1).moist_frac = c.moist;
+  auto& pools = mgt_module::hru_pest;
+  pools.allocate(1, 1);
+  pools(1).soil.allocate(1, 3, 1, 1, 0.5f);
+  pools(1).plant_in.allocate(1, 1, 1, 1, 2.0f);
+  pools(1).plant_on.allocate(1, 1, 1, 1, 3.0f);
+  const float tot0 = pl_mass(1).tot(1).mass;
+  int j = 1, ipl = 1, ih = c.op == Op::tuber ? 2 : 1;
+  if (c.op == Op::kill) plant_kill(j, ipl);
+  else if (c.op == Op::biomass) mgt_harvest_biomass(j, ipl, ih);
+  else mgt_harvest_tuber(j, ipl, ih);
+  const auto& p = pools(1);
+  const float kept = p.plant_in(1, 1) + p.plant_on(1, 1);
+  const float gained = p.soil(1, 1) - 0.5f;
+  EXPECT_GE(gained, 0.f);
+  EXPECT_FLOAT_EQ(p.soil(2, 1), 0.5f);
+  EXPECT_FLOAT_EQ(p.soil(3, 1), 0.5f);
+  const float removed = 5.f - kept - gained;
+  EXPECT_GE(removed, -1e-5f);
+  if (c.op == Op::kill) {
+    EXPECT_FLOAT_EQ(kept, 0.f);
+    EXPECT_NEAR(removed, 0.f, 1e-5f);
+  } else if (c.op == Op::tuber) {
+    // The plant is emptied; only the yield's share of its mass carries pesticide away.
+    EXPECT_FLOAT_EQ(kept, 0.f);
+    const float share = tot0 > 0.f ? mgt_module::pl_yield.mass / tot0 : 0.f;
+    EXPECT_NEAR(removed, 5.f * share, 1e-4f);
+  } else if (tot0 <= 0.f) {
+    EXPECT_FLOAT_EQ(kept, 5.f);
+  } else {
+    // Half of the shoot (4000 of 5000 kg/ha) cut at 80 percent: 0.32 of the pesticide leaves
+    // the plant, a fifth of that falls on the soil.
+    EXPECT_NEAR(kept, 3.4f, 1e-4f);
+    EXPECT_NEAR(gained, 0.32f, 1e-4f);
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "hru/hru_module.h"
 #include "input/mgt_db.h"
 #include "input/mgt_sched_db.h"
+#include "input/ops_db.h"
 #include "management/mgt_module.h"
 #include "management/mgt_schedule.h"
 #include "mgt_test_support.h"
@@ -161,6 +162,39 @@ TEST_F(Schedule, HarvestAndKillKillsEvenBelowTheMinimumAndCreditsNoStaleYield) {
   EXPECT_TRUE(plant_module::pcom(1).status(1).gro == "n");
   EXPECT_EQ(organic_mineral_mass_module::pl_mass(1).yield_tot(1).mass, 0.f);
   EXPECT_EQ(plant_module::pcom(1).status(1).harv_count, 1);
+}
+
+// A paddy set-up takes the irrigation record's efficiency and runoff share for its supply; its
+// value sets the pond's upper depth, switches it off at 0, or takes both depths from the record
+// when negative.
+TEST_F(Schedule, PaddyIrrigationSetsItsDepthsEfficiencyAndRunoffShare) {
+  struct Case {
+    float value;
+    int on_before;
+    float max, min;
+    int on;
+  } cases[] = {{80.f, 0, 80.f, 30.f, 1}, {0.f, 1, 0.f, 0.f, 0}, {-1.f, 1, 50.f, 30.f, 1}, {-1.f, 0, 50.f, 30.f, 0}};
+  for (const auto& c : cases) {
+    SetUp();
+    auto& ir = db_module::irrop_db;
+    ir.allocate(0, 1);
+    ir(1).name = "paddy";
+    ir(1).amt_mm = 50.f;
+    ir(1).dep_mm = 30.f;
+    ir(1).irr_eff = 0.9f;
+    ir(1).runoff_frac = 0.15f;
+    make_schedule({{"irrp", 5, 1, 0.f, "null", "cha", 1, c.value}});
+    mgt_module::pond_irr_on(1) = c.on_before;
+    set_date(5, 1);
+    mgt_schedule_step();
+    EXPECT_FLOAT_EQ(mgt_module::pond_irr_max(1), c.max) << c.value;
+    EXPECT_FLOAT_EQ(mgt_module::pond_irr_min(1), c.min) << c.value;
+    EXPECT_EQ(mgt_module::pond_irr_on(1), c.on) << c.value;
+    EXPECT_TRUE(mgt_module::pond_irr_src(1) == "cha");
+    EXPECT_FLOAT_EQ(hru_module::irrig(1).eff, 0.9f);
+    EXPECT_FLOAT_EQ(hru_module::irrig(1).frac_surq, 0.15f);
+    EXPECT_EQ(plant_module::pcom(1).days_irr, 1);
+  }
 }
 
 struct StartCase {

@@ -92,6 +92,25 @@ TEST_F(Septic, EffluentLoadsWithoutDecay) {
   EXPECT_EQ(om::soil1(2).mn(2).nh4, 0.0f);
 }
 
+// Water percolating out of the biozone (20 mm today) carries ammonium and labile phosphorus
+// into the layer below; nothing is lost on the way. With 10 mm of effluent, 5 mm held and
+// 20 mm through, 350 m3 pass the biozone of which 200 m3 leave it: 0.2 x 200 / 350 of the
+// 4 kg/ha of ammonium and 1 percent of the phosphorus solution's share move down.
+TEST_F(Septic, PercolationCarriesNitrogenAndPhosphorusBelowTheBiozone) {
+  soil_module::soil(1).ly(2).prk = 20.0f;
+  const auto& m = om::soil1(1);
+  run(1);
+  EXPECT_FLOAT_EQ(sp::sep_hru(1).bz_w, 20.0f);
+  const float moved_n = 0.2f * 200.0f / 350.0f * 4.0f;
+  EXPECT_NEAR(m.mn(3).nh4, moved_n, 1e-5f);
+  EXPECT_NEAR(m.mn(2).nh4, 4.0f - moved_n, 1e-5f);
+  const float moved_p = 0.8f / 350.0f * 1000.0f * 0.01f * 200.0f * 0.001f;
+  EXPECT_NEAR(m.mp(3).lab, moved_p, 1e-6f);
+  // Balance: what the effluent loaded is in the biozone or the layer below.
+  EXPECT_NEAR(m.mn(2).nh4 + m.mn(3).nh4 + m.mn(2).no3 + m.mn(3).no3, 4.0f + 0.1f, 1e-5f);
+  EXPECT_NEAR(m.mp(2).lab + m.mp(3).lab + m.mp(2).act + m.mp(3).act, 0.8f, 1e-6f);
+}
+
 // A clogged biozone fails; its state is the HRU's own, and with a repair time of 0 it is
 // repaired on the next day.
 TEST_F(Septic, FailureAndRepairPerHru) {

@@ -11,6 +11,7 @@
 #include "control/time_module.h"
 #include "input/reservoir_db.h"
 #include "management/decision_table_module.h"
+#include "management/water_allocation_module.h"
 #include "objects/hydrograph.h"
 #include "objects/objects_module.h"
 #include "water_bodies/reservoir_daily.h"
@@ -112,6 +113,34 @@ TEST_F(ReservoirDay, WaterBalanceClosesOverDays) {
     TearDown();
     SetUp();
   }
+}
+
+// A release rule serving an allocation object's demand lets the day's total demand go, taken
+// from the reservoir's storage: the water released is exactly what the storage loses.
+TEST_F(ReservoirDay, IrrigationDemandReleaseIsTakenFromStorage) {
+  build({});
+  rate_table(0.f);
+  auto& act = decision_table_module::res_rel_dtbls(1).acts(1);
+  act.option = "irrig_dmd";
+  act.target_name = "wro";
+  act.const1 = 1.f;
+  act.const2 = 1.f;
+  namespace wa = water_allocation_module;
+  wa::wallo_count = 1;
+  wa::wallo.allocate(0, 1);
+  wa::wallo(1).tot_demand = 2500.f;
+  rm::res_stor(1).flo = 5.0e4f;
+  rm::res_wb_d(1).area = 2.f;
+  const float before = rm::res_stor(1).flo;
+  day(1, inflow(300.f));
+  EXPECT_FLOAT_EQ(object(1).hd(1).flo, 2500.f);
+  EXPECT_FLOAT_EQ(rm::res_stor(1).flo, before + 300.f - 2500.f);
+  // A demand larger than the storage releases only what is there.
+  wa::wallo(1).tot_demand = 1.0e6f;
+  const float held = rm::res_stor(1).flo;
+  day(1, inflow(0.f));
+  EXPECT_LE(object(1).hd(1).flo, held);
+  EXPECT_NEAR(rm::res_stor(1).flo + object(1).hd(1).flo, held, 1e-3f * held);
 }
 
 // Before its month of operation the reservoir passes its inflow through and keeps nothing.

@@ -7,7 +7,9 @@
 #include "control/module_reset.h"
 #include "control/time_module.h"
 #include "input/recall_module.h"
+#include "hru/hru_module.h"
 #include "input/reservoir_db.h"
+#include "management/water_allocation_module.h"
 #include "management/decision_table_module.h"
 #include "objects/hydrograph.h"
 #include "water_bodies/res_release.h"
@@ -165,6 +167,46 @@ TEST_F(WaterBodyRelease, TargetsAreKeptPerWaterBody) {
   EXPECT_FLOAT_EQ(release(keep, 1.1e5f), 1.1e4f);  // its own target is still 0
   rm::wbody_rel = &a;
   EXPECT_FLOAT_EQ(release(keep, 1.1e5f), 1000.f);
+}
+
+// "irrig_dmd" releases c times a demand: the day's total of the allocation object ("wro") or
+// the irrigation demand of the HRU ("hru") that const2 numbers; any other word repeats the
+// demand this water body read last, and a number naming nothing asks for nothing.
+TEST_F(WaterBodyRelease, IrrigationDemandOfAnAllocationObjectOrAnHru) {
+  namespace wa = water_allocation_module;
+  wa::wallo_count = 2;
+  wa::wallo.allocate(0, 2);
+  wa::wallo(1).tot_demand = 3000.f;
+  wa::wallo(2).tot_demand = 800.f;
+  hru_module::irrig.allocate(1, 1);
+  hru_module::irrig(1).demand = 450.f;
+  struct Case {
+    Act act;
+    float want;
+  } cases[] = {
+      {{"irrig_dmd", 1.f, 1.f, "wro"}, 3000.f},
+      {{"irrig_dmd", 1.1f, 2.f, "wro"}, 880.f},
+      {{"irrig_dmd", 2.f, 1.f, "hru"}, 900.f},
+      {{"irrig_dmd", 1.f, 3.f, "wro"}, 0.f},
+      {{"irrig_dmd", 1.f, 0.f, "wro"}, 0.f},
+      {{"irrig_dmd", 1.f, 2.f, "hru"}, 0.f},
+  };
+  for (const auto& c : cases) {
+    state_ = {};
+    auto t = table({c.act});
+    EXPECT_NEAR(release(t, 5.0e4f), c.want, 1e-2f) << c.act.target << " " << c.act.c2;
+  }
+  // The last demand read is the water body's own.
+  rm::RELEASE_STATE a, b;
+  auto wro = table({{"irrig_dmd", 1.f, 1.f, "wro"}});
+  auto last = table({{"irrig_dmd", 0.5f, 1.f, "last"}});
+  rm::wbody_rel = &a;
+  release(wro, 5.0e4f);
+  EXPECT_FLOAT_EQ(a.rel_irr_dmd, 3000.f);
+  rm::wbody_rel = &b;
+  EXPECT_EQ(release(last, 5.0e4f), 0.f);
+  rm::wbody_rel = &a;
+  EXPECT_FLOAT_EQ(release(last, 5.0e4f), 1500.f);
 }
 
 // "meas" releases the recorded volume of the day's period: a monthly series gives every day of
