@@ -18,6 +18,7 @@
 #include "hru/soil_profile.h"
 #include "input/channel_read.h"
 #include "input/landuse_db.h"
+#include "management/dtbl_counters.h"
 #include "management/structure_apply.h"
 #include "platform/format.h"
 #include "platform/unit_numbers.h"
@@ -157,4 +158,4 @@ void hru_init_hyd_copy() {
   for (int j = 1; j <= hru_module::hru.ubound(); ++j) hru_wetland_init(j);
 }
 
-void sched_dtbl_resolve() {}
+void sched_dtbl_resolve() { sched_dtbl_link(); }

@@ -17,17 +17,10 @@ namespace {
 
 using decision_table_module::lum_dtbls;
 
-// The "lum.dtl" table of automatic table k of schedule is; found by name when the schedule
-// was not linked to its tables (the last table of the name wins).
+// The "lum.dtl" table of automatic table k of schedule is, as linked at set-up (0: none).
 int sched_table(int is, int k) {
-  auto& s = db_module::sched(is);
-  if (!s.auto_tables.in_bounds(k)) return 0;
-  int& t = s.auto_tables(k);
-  if (t == 0 && s.auto_names.in_bounds(k)) {
-    for (int i = 1; lum_dtbls.allocated() && i <= lum_dtbls.ubound(); ++i)
-      if (lum_dtbls(i).name == s.auto_names(k)) t = i;
-  }
-  return t;
+  const auto& s = db_module::sched(is);
+  return s.auto_tables.in_bounds(k) ? s.auto_tables(k) : 0;
 }
 
 int auto_count(int j) {
@@ -37,6 +30,22 @@ int auto_count(int j) {
 }
 
 }  // namespace
+
+void sched_dtbl_link() {
+  auto& sc = db_module::sched;
+  const int nt = lum_dtbls.allocated() ? lum_dtbls.ubound() : 0;
+  // Every schedule is linked, not only those of the HRUs' first land uses, so that a land-use
+  // change finds the tables of its new schedule too.
+  for (int is = 1; sc.allocated() && is <= sc.ubound(); ++is) {
+    auto& s = sc(is);
+    for (int k = 1; k <= s.auto_count && s.auto_names.in_bounds(k) && s.auto_tables.in_bounds(k); ++k) {
+      // Every table of the name is compared: with duplicate names the last one wins; a name
+      // that matches none keeps the number it has.
+      for (int i = 1; i <= nt; ++i)
+        if (lum_dtbls(i).name == s.auto_names(k)) s.auto_tables(k) = i;
+    }
+  }
+}
 
 void hru_dtbl_alloc() {
   using namespace mgt_module;
@@ -125,8 +134,9 @@ void hru_dtbl_day(int j) {
     int t = db_module::sched(is).auto_tables.in_bounds(k) ? db_module::sched(is).auto_tables(k) : 0;
     if (!lum_dtbls.in_bounds(t) || t < 1) continue;
     decision_table_module::current_dtbl = &lum_dtbls(t);
-    dtbl_conditions(ob, t);
+    // The conditions and actions read the HRU's counters at the table's position.
     int pos = k;
+    dtbl_conditions(ob, pos);
     dtbl_actions(ob, driver, pos);
   }
   const int today = time_module::sim_time.jday;
@@ -155,6 +165,6 @@ void hru_dtbl_irrigation(int j) {
   int ob = j;
   int driver = hru_module::hru(j).obj_no;
   int pos = irr_dtbl_pos(j);
-  dtbl_conditions(ob, t);
+  dtbl_conditions(ob, pos);
   dtbl_actions(ob, driver, pos);
 }

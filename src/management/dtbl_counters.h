@@ -1,6 +1,9 @@
 // Per-HRU decision-table counters and deferred fertilizer, and the HRU's daily table runs.
 #pragma once
 
+// Links the automatic tables that every management schedule names to the "lum.dtl" tables of
+// those names, once after "lum.dtl" is read, so that the daily pass finds them by number.
+void sched_dtbl_link();
 // Creates each HRU's action counters for the tables it runs (its schedule's automatic tables,
 // then its irrigation-demand and manure-demand tables) and one list of its deferred
 // fertilizer records; sets every HRU's place in its schedule.

@@ -14,6 +14,7 @@
 #include "management/mgt_log.h"
 #include "management/mgt_module.h"
 #include "objects/objects_module.h"
+#include "output/landscape/landscape_output_module.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/plant_module.h"
 #include "water_bodies/aquifer_module.h"
@@ -207,9 +208,11 @@ void act_flow_control(DTBL_ACT& x) {
 
 void act_tile_control(DTBL_ACT& x) {
   if (!(x.a.option == "min_flo")) return;
-  // The tile flow of the day is known for the HRU being run.
-  const float t = x.j == hru_module::ihru ? hru_module::qtile_day : 0.0f;
-  mgt_module::flow_frac = x.a.const1 > t ? 1.0f : x.a.const1 / t;
+  // The tile flow of the HRU's latest day, from its daily water-balance record (mm); with no
+  // tile flow the whole outflow keeps to the chosen link.
+  const auto& out = landscape_output_module::hru_out;
+  const float t = x.j >= 1 && out.in_bounds(x.j) ? out(x.j).d.wb.qtile : 0.0f;
+  mgt_module::flow_frac = x.a.const1 > t || t <= 0.0f ? 1.0f : x.a.const1 / t;
   split_links(x.iob, x.a.ob_num);
 }
 

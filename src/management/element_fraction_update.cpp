@@ -13,6 +13,7 @@
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "water_bodies/tc_runoff_lag.h"
 
 namespace {
 
@@ -116,4 +117,6 @@ void element_fraction_update(std::string_view ls_file, std::string_view ru_file)
     wb.esa = wh.esa * h.area_ha;
     wb.evol = 10.0f * h.area_ha * wh.edep;
   }
+  // The routing units' area-weighted sums over their HRU elements follow the new areas.
+  ru_times_of_concentration();
 }

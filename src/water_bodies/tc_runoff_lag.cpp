@@ -35,10 +35,6 @@ float surface_lag_share(float surlag, float tconc, int steps, float step_minutes
   return 1.0f - std::exp(-surlag / tconc);
 }
 
-namespace {
-
-// Routing units: the area-weighted overland n of their HRU elements (elements of other types
-// carry an overland n of 0.1 over their own area) and their times of concentration.
 void ru_times_of_concentration() {
   using namespace ru_module;
   const auto& topo = hru_hydrology_module::topo_db;
@@ -70,8 +66,6 @@ void ru_times_of_concentration() {
     ru_tc(j) = ru_time_of_concentration(s, l, ru(j).field_length, ru_n(j), da_km2);
   }
 }
-
-}  // namespace
 
 void tc_runoff_lag_init() {
   using namespace hru_module;

@@ -10,6 +10,10 @@ float ru_time_of_concentration(float slope, float slope_len, float field_len, fl
 // Share of the stored surface runoff released per step for lag coefficient surlag, time of
 // concentration tconc (h), steps per day and minutes per step.
 float surface_lag_share(float surlag, float tconc, int steps, float step_minutes);
+// Routing units: the area-weighted overland n of their HRU elements (elements of other types
+// carry an overland n of 0.1 over their own area) and their times of concentration; run at
+// set-up and again when new element fractions change the HRU areas.
+void ru_times_of_concentration();
 // Sets the area, overland n and time of concentration of every routing unit, and tconc and
 // surlag_coef of every HRU.
 void tc_runoff_lag_init();

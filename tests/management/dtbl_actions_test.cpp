@@ -12,10 +12,12 @@
 #include "input/mgt_sched_db.h"
 #include "management/decision_table_module.h"
 #include "management/decision_tables.h"
+#include "management/dtbl_compare.h"
 #include "management/dtbl_counters.h"
 #include "management/mgt_module.h"
 #include "mgt_test_support.h"
 #include "objects/objects_module.h"
+#include "output/landscape/landscape_output_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "platform/unit_numbers.h"
@@ -82,6 +84,7 @@ void run_tables(int n, std::vector<DECISION_TABLE> tables) {
     s.auto_names(k) = lum_dtbls(k).name.view();
   }
   for (int j = 1; j <= n; ++j) hru_module::hru(j).mgt_ops = 1;
+  sched_dtbl_link();
   hru_dtbl_alloc();
   time_module::sim_time.yr = 2001;
   time_module::sim_time.mon = 5;
@@ -175,6 +178,7 @@ TEST(DtblCounters, PositionsOfScheduleAndIrrigationTables) {
   sc(1).auto_names(2) = "b";
   hru_module::hru(1).mgt_ops = 1;
   hru_module::hru(1).irr_dtbl = 3;
+  sched_dtbl_link();
   hru_dtbl_alloc();
   const auto& pc = plant_module::pcom(1);
   EXPECT_EQ(mgt_module::irr_dtbl_pos(1), 3);
@@ -267,6 +271,7 @@ TEST(ActionCounters, IrrigationTableUsesItsOwnPositionWhateverTheCallerPasses) {
   lum_dtbls(2) = make_table("irr_t", {{"irr_demand", "null", 25.f, 1.f, 0, 0, 0, "i", "null"}});
   hru_module::hru(1).irr_dtbl = 2;
   plant_module::pcom(1).auto_ops = {};
+  sched_dtbl_link();
   hru_dtbl_alloc();
   ASSERT_EQ(mgt_module::irr_dtbl_pos(1), 2);
   decision_table_module::current_dtbl = &lum_dtbls(2);
@@ -312,6 +317,116 @@ INSTANTIATE_TEST_SUITE_P(Options, Divert,
                                            DivertCase{"min_frac", 0.25f, 8000.f, 2000.f},
                                            DivertCase{"other", 0.25f, 8000.f, -1.f}));
 
+
+// Schedules are linked to their tables by name once at set-up, every schedule whether an HRU
+// uses it yet or not; with duplicate names the last table wins, and a name that matches no
+// table keeps its number.
+TEST(DtblCounters, SchedulesAreLinkedToTheirTablesByNameOnce) {
+  mgt_test::make_hrus(1);
+  lum_dtbls.allocate(1, 3);
+  lum_dtbls(1) = make_table("a", {});
+  lum_dtbls(2) = make_table("b", {});
+  lum_dtbls(3) = make_table("a", {});
+  auto& sc = db_module::sched;
+  sc.allocate(0, 2);
+  for (int is = 1; is <= 2; ++is) {
+    sc(is).auto_count = 3;
+    sc(is).auto_names.allocate(1, 3);
+    sc(is).auto_tables.allocate(1, 3, 0);
+    sc(is).auto_names(1) = "a";
+    sc(is).auto_names(2) = "b";
+    sc(is).auto_names(3) = "none";
+  }
+  sc(2).auto_tables(3) = 2;
+  hru_module::hru(1).mgt_ops = 1;
+  sched_dtbl_link();
+  for (int is = 1; is <= 2; ++is) {
+    EXPECT_EQ(sc(is).auto_tables(1), 3) << is;
+    EXPECT_EQ(sc(is).auto_tables(2), 2) << is;
+  }
+  EXPECT_EQ(sc(1).auto_tables(3), 0);
+  EXPECT_EQ(sc(2).auto_tables(3), 2);
+}
+
+// A table's conditions read the HRU's counters at the table's position in the HRU's list, not
+// at its number in "lum.dtl": table "b" (number 2) stands first in the schedule, and its
+// "days_act" condition sees the 5 days (6 after today's step) of position 1.
+TEST(DtblCounters, ConditionsReadTheCountersOfTheTablesPosition) {
+  auto b = make_table("b", {{"divert", "flo_cms", 1.f, 1.f, 0, 0, 0, "go", "null"}});
+  b.num_conds = 1;
+  b.conds.allocate(1, 1);
+  b.conds(1).var = "days_act";
+  b.conds(1).limit_var = "go";
+  b.conds(1).limit_const = 0.f;
+  b.alt_entries.allocate(1, 1, 1, b.num_alts, plat::Chr<25>(">"));
+  b.cond_action.allocate(1, 1, 1);
+  dtbl_resolve(b, "test.dtl");
+  run_tables(1, {make_table("a", {}), std::move(b)});
+  auto& s = db_module::sched(1);
+  s.auto_names(1) = "b";
+  s.auto_names(2) = "a";
+  s.auto_tables(1) = s.auto_tables(2) = 0;
+  sched_dtbl_link();
+  plant_module::pcom(1).auto_ops = {};
+  hru_dtbl_alloc();
+  ASSERT_EQ(s.auto_tables(1), 2);
+  auto& ao = plant_module::pcom(1).auto_ops;
+  ao(1).days_act(1) = 5;
+  ao(2).days_act(1) = 0;
+  mgt_module::divert_vol = -1.f;
+  day(1);
+  EXPECT_FLOAT_EQ(mgt_module::divert_vol, 86400.f);
+  // With the count at position 1 too low, the condition fails.
+  ao(1).days_act(1) = 1;
+  mgt_module::divert_vol = -1.f;
+  day(1);
+  EXPECT_FLOAT_EQ(mgt_module::divert_vol, -1.f);
+}
+
+struct TileCase {
+  float qtile;     // tile flow of HRU 1's latest day, mm
+  float constant;  // the action's flow limit
+  float link1, link2;
+};
+
+class TileControl : public ::testing::TestWithParam<TileCase> {};
+
+// "tile_control" "min_flo" sends the share limit / tile flow of object 3's outflow down its
+// first link and the rest down the second; the tile flow is HRU 1's, read from its daily
+// water-balance record whichever HRU is being run.
+TEST_P(TileControl, SplitsTheOutflowByTheHrusTileFlow) {
+  const auto c = GetParam();
+  run_tables(2, {make_table("tile", {{"tile_control", "min_flo", c.constant, 1.f, 0, 0, 1, "t", "null"}})});
+  auto& out = landscape_output_module::hru_out;
+  out.allocate(1, 2);
+  out(1).d.wb.qtile = c.qtile;
+  out(2).d.wb.qtile = 100.f;
+  hru_module::ihru = 2;
+  hru_module::qtile_day = 100.f;
+  auto& so = objects_module::spatial_object;
+  so.allocate(1, 5);
+  auto& src = so(3);
+  src.src_tot = 2;
+  src.obj_out.allocate(1, 2);
+  src.rcv_pos.allocate(1, 2);
+  src.obj_out(1) = 4;
+  src.obj_out(2) = 5;
+  src.rcv_pos(1) = 1;
+  src.rcv_pos(2) = 1;
+  for (int r = 4; r <= 5; ++r) {
+    so(r).in_tot = 1;
+    so(r).frac_in.allocate(1, 1, -1.f);
+  }
+  decision_table_module::current_dtbl = &lum_dtbls(1);
+  int ob = 1, iob = 3, id = 1;
+  dtbl_actions(ob, iob, id);
+  EXPECT_FLOAT_EQ(so(4).frac_in(1), c.link1) << c.qtile << " " << c.constant;
+  EXPECT_FLOAT_EQ(so(5).frac_in(1), c.link2) << c.qtile << " " << c.constant;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, TileControl,
+                         ::testing::Values(TileCase{4.f, 1.f, 0.25f, 0.75f}, TileCase{0.5f, 1.f, 1.f, 0.f},
+                                           TileCase{1.f, 1.f, 1.f, 0.f}, TileCase{0.f, 0.f, 1.f, 0.f}));
 
 // The request posted by "manure_demand" carries the application record resolved from the
 // action's option (held with the database index), never the second index.

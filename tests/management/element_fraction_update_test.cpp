@@ -8,6 +8,7 @@
 #include "management/element_fraction_update.h"
 #include "mgt_test_support.h"
 #include "objects/objects_module.h"
+#include "objects/ru_module.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
 #include "support/test_folder.h"
@@ -65,6 +66,51 @@ TEST(ElementFractionUpdate, MissingFileIsReportedAndNotCreated) {
   const std::string diag = test_support::read_file("diagnostics.out");
   EXPECT_NE(diag.find("gone.ele"), std::string::npos) << diag;
   EXPECT_NE(diag.find("../elsewhere.ele"), std::string::npos) << diag;
+}
+
+// The routing unit's overland n, weighted by the areas of its HRU elements (other elements
+// weigh 0.1 over their share of their own area), follows the HRU areas the update sets.
+// Unit of 500 ha: HRU 1 (10 ha, n 0.2), half of a 40-ha channel, HRU 2 (n 0.3) at 250 ha:
+// (0.2 x 0.1 + 0.1 x 0.5 x 0.4 + 0.3 x 2.5) / 5 = 0.158.
+TEST(ElementFractionUpdate, RoutingUnitSumsFollowTheNewHruAreas) {
+  mgt_test::make_hrus(2);
+  test_support::TestFolder dir({}, true);
+  auto& oc = object_counts_module::object_counts;
+  oc.ru = 1;
+  oc.first_ru = 4;
+  auto& ob = objects_module::spatial_object;
+  ob.allocate(1, 4);
+  ob(1).area_ha = 10.f;
+  ob(2).area_ha = 10.f;
+  ob(3).area_ha = 40.f;
+  ob(4).area_ha = 500.f;
+  hru_module::hru(1).ovn = 0.2f;
+  hru_module::hru(2).ovn = 0.3f;
+  namespace rm = ru_module;
+  rm::ru.allocate(0, 1);
+  rm::ru_def.allocate(1, 1);
+  rm::ru_def(1).elem_tot = 3;
+  rm::ru_def(1).elem.allocate(1, 3);
+  for (int k = 1; k <= 3; ++k) rm::ru_def(1).elem(k) = k;
+  rm::ru_elem.allocate(1, 3);
+  rm::ru_elem(1).obtyp = "hru";
+  rm::ru_elem(1).obtyp_no = 1;
+  rm::ru_elem(1).obj = 1;
+  rm::ru_elem(2).obtyp = "cha";
+  rm::ru_elem(2).obtyp_no = 1;
+  rm::ru_elem(2).obj = 3;
+  rm::ru_elem(2).frac = 0.5f;
+  rm::ru_elem(3).obtyp = "hru";
+  rm::ru_elem(3).obtyp_no = 2;
+  rm::ru_elem(3).obj = 2;
+  rm::ru_n.allocate(0, 1, 0.f);
+  rm::ru_tc.allocate(0, 1, 0.f);
+  object_counts_module::ls_area = 1000.f;
+  test_support::write_file("ls_new.ele", "title\nheader\n1 hru_b hru 2 0.25 1.0\n");
+  element_fraction_update("ls_new.ele", "null");
+  EXPECT_FLOAT_EQ(hru_module::hru(2).area_ha, 250.f);
+  EXPECT_NEAR(rm::ru_n(1), 0.158f, 1e-6f);
+  EXPECT_FLOAT_EQ(rm::ru(1).area_km2, 5.f);
 }
 
 }  // namespace
