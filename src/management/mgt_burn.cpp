@@ -4,7 +4,6 @@
 #include "hru/hru_module.h"
 #include "input/basin_module.h"
 #include "input/ops_db.h"
-#include "management/mgt_harvest_kill.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
@@ -31,8 +30,6 @@ void mgt_burn(int& j, int& iburn) {
   const bool has_layer1 = om::soil1.in_bounds(j) && om::soil1(j).hact.in_bounds(1) && om::soil1(j).rsd.in_bounds(1);
   if (has_layer1) om::soil1(j).hact(1).phosphorus += (1.0f - e) * p;
   if (layered && nutrient_day_module::pl_cflux.in_bounds(j)) nutrient_day_module::pl_cflux(j).emit_c += (1.0f - e) * m;
-  // The pesticide in and on the burned share of the plant burns with it.
-  plant_pest_scale(j, ipl, e, 0.0f);
 
   // The curve number, the surface layer and the residue burn once per burn: with the first
   // plant of the community.

@@ -5,7 +5,6 @@
 #include "input/basin_module.h"
 #include "input/ops_db.h"
 #include "management/mgt_burn.h"
-#include "management/mgt_module.h"
 #include "management_support.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
@@ -110,28 +109,6 @@ TEST_F(Burn, NothingLeftBurnedAndEverythingLeftUnchanged) {
   EXPECT_FLOAT_EQ(om::soil1(1).hact(1).phosphorus, 7.0f);
   EXPECT_FLOAT_EQ(om::rsd1(1).tot_com.mass, 0.0f);
   EXPECT_FLOAT_EQ(om::soil1(1).rsd(1).nitrogen, 0.0f);
-}
-
-// The burned share of each plant's pesticide burns with it; the soil's pesticide is untouched.
-TEST_F(Burn, BurnedShareOfThePlantPesticideBurns) {
-  community(2);
-  db_module::fire_db(1).fr_left = 0.25f;
-  auto& pools = mgt_module::hru_pest;
-  pools.allocate(1, 1);
-  pools(1).soil.allocate(1, 1, 1, 2, 1.0f);
-  pools(1).plant_in.allocate(1, 2, 1, 2, 2.0f);
-  pools(1).plant_on.allocate(1, 2, 1, 2, 4.0f);
-  burn_all();
-  const auto& p = pools(1);
-  for (int ipl = 1; ipl <= 2; ++ipl) {
-    for (int k = 1; k <= 2; ++k) {
-      EXPECT_FLOAT_EQ(p.plant_in(ipl, k), 0.5f);
-      EXPECT_FLOAT_EQ(p.plant_on(ipl, k), 1.0f);
-      // Balance per plant and pesticide: 6 before = 1.5 left + 4.5 burned.
-      EXPECT_FLOAT_EQ(6.0f - (p.plant_in(ipl, k) + p.plant_on(ipl, k)), 4.5f);
-    }
-    EXPECT_FLOAT_EQ(p.soil(1, ipl), 1.0f);
-  }
 }
 
 }  // namespace
