@@ -161,6 +161,7 @@ TEST(WatershedRun, EveryProcessShowsInTheTables) {
 // reservoirs and the channels.
 struct WsStores {
   double land = 0.0, aquifers = 0.0, reservoirs = 0.0, channels = 0.0;
+  double channel_sed = 0.0, reservoir_sed = 0.0;  // sediment, t
   double total() const { return land + aquifers + reservoirs + channels; }
 };
 
@@ -175,9 +176,15 @@ WsStores ws_stores_now() {
   const auto& aq = aquifer_module::aqu_d;
   for (int i = 1; i <= aq.ubound(); ++i) s.aquifers += 10.0 * aquifer_module::aqu_fct(i).area_ha * aq(i).stor;
   const auto& res = reservoir_module::res_stor;
-  for (int i = 1; i <= res.ubound(); ++i) s.reservoirs += res(i).flo;
+  for (int i = 1; i <= res.ubound(); ++i) {
+    s.reservoirs += res(i).flo;
+    s.reservoir_sed += res(i).sed;
+  }
   const auto& ch = vk_channel_module::ch_stor;
-  for (int i = 1; i <= ch.ubound(); ++i) s.channels += ch(i).flo;
+  for (int i = 1; i <= ch.ubound(); ++i) {
+    s.channels += ch(i).flo;
+    s.channel_sed += ch(i).sed;
+  }
   return s;
 }
 
@@ -212,6 +219,11 @@ struct WsYear {
   double outlet = 0.0, water_seep = 0.0;                      // out of the basin
   double irrigation = 0.0, to_channels = 0.0, recharge = 0.0;  // the landscape's share
   double baseflow = 0.0, withdrawn = 0.0;                      // the aquifers' share
+  // Sediment, t: what reaches the channels from the land, the point source and the reservoir;
+  // what the channels cut from their banks and beds and deposit; what enters the reservoir and
+  // leaves at the outlet.
+  double sed_to_channels = 0.0, sed_eroded = 0.0, sed_deposited = 0.0, sed_to_reservoir = 0.0, sed_outlet = 0.0;
+  double sed_from_reservoir = 0.0;
 };
 
 // The terms of each printed year, from the yearly tables of a finished run.
@@ -252,6 +264,20 @@ std::map<int, WsYear> ws_year_terms(const test_support::TestFolder& dir) {
     if (w[5] == "ru" && w[8] == "tot") t.to_channels += flo;
     if (w[5] == "ru" && w[8] == "rhg") t.recharge += flo;
     if (w[5] == "aqu" && w[8] == "tot") t.baseflow += flo;
+    const double sed = ws_num(w[11]);
+    if (w[6] == "vkc" && w[5] != "chandeg") t.sed_to_channels += sed;
+    if (w[5] == "res") t.sed_from_reservoir += sed;
+    if (w[6] == "res") t.sed_to_reservoir += sed;
+    if (w[6] == "out") t.sed_outlet += sed;
+  }
+  const std::string morph = dir.get("channel_vkmorph_yr.txt");
+  // The first "deg_btm" and "deg_bank" columns are the masses (t), the later ones the depths.
+  const std::size_t c_dep = ws_column(morph, "dep"), c_btm = ws_column(morph, "deg_btm"),
+                    c_bank = ws_column(morph, "deg_bank");
+  for (const auto& w : ws_rows(morph)) {
+    auto& t = y[std::stoi(w[3])];
+    t.sed_eroded += ws_num(w[c_btm]) + ws_num(w[c_bank]);
+    t.sed_deposited += ws_num(w[c_dep]);
   }
   const std::string wallo = dir.get("water_allo_yr.txt");
   for (const auto& w : ws_rows(wallo)) y[std::stoi(w[3])].withdrawn += ws_num(w[ws_column(wallo, "src1_withdraw")]);
@@ -300,6 +326,34 @@ TEST(WatershedRun, TheBasinWaterBalanceClosesEveryYear) {
     EXPECT_NEAR(t.irrigation, t.withdrawn, 1.0) << yr;
     EXPECT_GT(t.outlet / mm, 100.0) << yr;
     EXPECT_GT(t.point_source / mm, 90.0) << yr;
+  }
+}
+
+// Year by year the channels' sediment closes: what the land, the point source and the
+// reservoir's outflow bring, and what the banks and beds lose, leaves to the reservoir and the
+// outlet, settles in the channels or stays in their water. The reservoir keeps what it settles:
+// between 0 and everything that entered it. The morphology table prints four digits (0.05 % of
+// each term at most), so the channels close within 0.1 % of the sediment they moved; measured,
+// within 0.01 % (0.015 t of 233 t).
+TEST(WatershedRun, TheChannelsSedimentClosesEveryYear) {
+  std::map<int, WsStores> end_of;
+  for (int yr = 2018; yr <= 2021; ++yr) end_of[yr] = ws_run_to(yr);
+  std::unique_ptr<test_support::TestFolder> last;
+  end_of[2022] = ws_run_to(2022, &last);
+  const auto terms = ws_year_terms(*last);
+  for (int yr = 2019; yr <= 2022; ++yr) {
+    const WsYear& t = terms.at(yr);
+    const WsStores &s0 = end_of[yr - 1], &s1 = end_of[yr];
+    const double moved = t.sed_to_channels + t.sed_eroded;
+    const double residual = moved - t.sed_deposited - t.sed_to_reservoir - t.sed_outlet - (s1.channel_sed - s0.channel_sed);
+    std::printf("%d: sediment to the channels %.3f t, eroded %.3f t, deposited %.3f t, outlet %.3f t, residual %.5f t\n", yr,
+                t.sed_to_channels, t.sed_eroded, t.sed_deposited, t.sed_outlet, residual);
+    EXPECT_GT(t.sed_eroded, 0.0) << yr;
+    EXPECT_GT(t.sed_outlet, 0.0) << yr;
+    EXPECT_NEAR(residual, 0.0, 1.0e-3 * moved) << yr;
+    const double settled = t.sed_to_reservoir - t.sed_from_reservoir - (s1.reservoir_sed - s0.reservoir_sed);
+    EXPECT_GE(settled, -1.0e-3) << yr;
+    EXPECT_LE(settled, t.sed_to_reservoir + s0.reservoir_sed + 1.0e-3) << yr;
   }
 }
 
