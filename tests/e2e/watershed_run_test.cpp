@@ -55,22 +55,22 @@ TEST(WatershedRun, TwoRunsWriteTheSameFiles) {
   const auto names = ws_file_names(first.dir());
   ASSERT_EQ(names, ws_file_names(second.dir()));
   ASSERT_GT(names.size(), 200u);
-  int with_clock = 0;
+  std::set<std::string> differing;
   for (const auto& name : names) {
     const std::string a = first.file(name), b = second.file(name);
     if (a == b) continue;
+    differing.insert(name);
     // Only the lines that carry the time of the run may differ, and only in that time.
     const auto la = test_support::lines_of(a), lb = test_support::lines_of(b);
     ASSERT_EQ(la.size(), lb.size()) << name;
     for (std::size_t k = 0; k < la.size(); ++k) {
       if (la[k] == lb[k]) continue;
       EXPECT_EQ(ws_without_clock(la[k]), ws_without_clock(lb[k])) << name << " line " << k + 1;
-      ++with_clock;
     }
   }
-  // The log's progress lines are the ones with the time; whether two runs straddle a second
-  // decides how many differ, so none may be the answer.
-  EXPECT_GE(with_clock, 0);
+  // The log ("simulation.out") is the one file whose lines carry the time of the run; whether
+  // two runs straddle a second decides whether it differs at all.
+  for (const auto& name : differing) EXPECT_EQ(name, "simulation.out");
 }
 
 // A text table's rows after its title, heading and unit lines, split into words.
