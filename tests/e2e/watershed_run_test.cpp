@@ -162,6 +162,7 @@ TEST(WatershedRun, EveryProcessShowsInTheTables) {
 struct WsStores {
   double land = 0.0, aquifers = 0.0, reservoirs = 0.0, channels = 0.0;
   double channel_sed = 0.0, reservoir_sed = 0.0;  // sediment, t
+  double aquifer_no3 = 0.0;                       // nitrate-N in the aquifers, kg
   double total() const { return land + aquifers + reservoirs + channels; }
 };
 
@@ -174,7 +175,10 @@ WsStores ws_stores_now() {
     s.land += 10.0 * hru(j).area_ha * mm;
   }
   const auto& aq = aquifer_module::aqu_d;
-  for (int i = 1; i <= aq.ubound(); ++i) s.aquifers += 10.0 * aquifer_module::aqu_fct(i).area_ha * aq(i).stor;
+  for (int i = 1; i <= aq.ubound(); ++i) {
+    s.aquifers += 10.0 * aquifer_module::aqu_fct(i).area_ha * aq(i).stor;
+    s.aquifer_no3 += aquifer_module::aqu_fct(i).area_ha * aq(i).no3_st;
+  }
   const auto& res = reservoir_module::res_stor;
   for (int i = 1; i <= res.ubound(); ++i) {
     s.reservoirs += res(i).flo;
@@ -190,8 +194,11 @@ WsStores ws_stores_now() {
 
 // Runs the example in this process from its first year to the end of `last_year`, every year
 // printed; returns the water held at the end. `keep` (when given) receives the run's folder.
-WsStores ws_run_to(int last_year, std::unique_ptr<test_support::TestFolder>* keep = nullptr) {
+WsStores ws_run_to(int last_year, std::unique_ptr<test_support::TestFolder>* keep = nullptr, bool irrigate = true) {
   auto dir = std::make_unique<test_support::TestFolder>(kWatershed);
+  if (!irrigate) {
+    EXPECT_TRUE(dir->replace_first("file.cio", "water_allocation.wro", "null"));
+  }
   dir->put("time.sim", "time.sim\nday_start yrc_start day_end yrc_end step\n1 2018 0 " +
                            std::to_string(last_year) + " 1\n");
   EXPECT_TRUE(dir->replace_first("print.prt", "\n     1              0", "\n     0              0"));
@@ -224,6 +231,9 @@ struct WsYear {
   // leaves at the outlet.
   double sed_to_channels = 0.0, sed_eroded = 0.0, sed_deposited = 0.0, sed_to_reservoir = 0.0, sed_outlet = 0.0;
   double sed_from_reservoir = 0.0;
+  // Nitrate-N, kg: what percolation brings the aquifers, what their baseflow carries to the
+  // channels and what decays in them.
+  double no3_recharge = 0.0, no3_baseflow = 0.0, no3_decay = 0.0;
 };
 
 // The terms of each printed year, from the yearly tables of a finished run.
@@ -253,8 +263,12 @@ std::map<int, WsYear> ws_year_terms(const test_support::TestFolder& dir) {
   }
   const std::string aq = dir.get("aquifer_yr.txt");
   const std::size_t c_revap = ws_column(aq, "revap");
-  for (const auto& w : ws_rows(aq))
-    y[std::stoi(w[3])].revap += 10.0 * aquifer_module::aqu_fct(std::stoi(w[4])).area_ha * ws_num(w[c_revap]);
+  const std::size_t c_loss = ws_column(aq, "no3_loss");
+  for (const auto& w : ws_rows(aq)) {
+    const double area = aquifer_module::aqu_fct(std::stoi(w[4])).area_ha;
+    y[std::stoi(w[3])].revap += 10.0 * area * ws_num(w[c_revap]);
+    y[std::stoi(w[3])].no3_decay += area * ws_num(w[c_loss]);
+  }
   // Links of the hydrograph table: name, type, receiver type, number, kind, fraction, flow.
   for (const auto& w : ws_rows(dir.get("hydout_yr.txt"))) {
     auto& t = y[std::stoi(w[3])];
@@ -264,7 +278,9 @@ std::map<int, WsYear> ws_year_terms(const test_support::TestFolder& dir) {
     if (w[5] == "ru" && w[8] == "tot") t.to_channels += flo;
     if (w[5] == "ru" && w[8] == "rhg") t.recharge += flo;
     if (w[5] == "aqu" && w[8] == "tot") t.baseflow += flo;
-    const double sed = ws_num(w[11]);
+    const double sed = ws_num(w[11]), no3 = ws_num(w[14]);
+    if (w[5] == "ru" && w[8] == "rhg") t.no3_recharge += no3;
+    if (w[5] == "aqu" && w[8] == "tot") t.no3_baseflow += no3;
     if (w[6] == "vkc" && w[5] != "chandeg") t.sed_to_channels += sed;
     if (w[5] == "res") t.sed_from_reservoir += sed;
     if (w[6] == "res") t.sed_to_reservoir += sed;
@@ -354,6 +370,30 @@ TEST(WatershedRun, TheChannelsSedimentClosesEveryYear) {
     const double settled = t.sed_to_reservoir - t.sed_from_reservoir - (s1.reservoir_sed - s0.reservoir_sed);
     EXPECT_GE(settled, -1.0e-3) << yr;
     EXPECT_LE(settled, t.sed_to_reservoir + s0.reservoir_sed + 1.0e-3) << yr;
+  }
+}
+
+// Year by year the aquifers' nitrate closes: what percolation brings equals what the baseflow
+// carries to the channels, what decays and what the aquifers gain (the deep aquifer keeps the
+// nitrate seeping from the shallow ones). The irrigation is left out here: the nitrate its water
+// takes is not in the tables. The aquifer table prints three decimals of kg/ha (0.5 kg over
+// the basin per term at most); the years close within 1 kg of the tens of tonnes moved (measured: 0.4 kg).
+TEST(WatershedRun, TheAquifersNitrateClosesEveryYear) {
+  std::map<int, WsStores> end_of;
+  for (int yr = 2018; yr <= 2021; ++yr) end_of[yr] = ws_run_to(yr, nullptr, false);
+  std::unique_ptr<test_support::TestFolder> last;
+  end_of[2022] = ws_run_to(2022, &last, false);
+  const auto terms = ws_year_terms(*last);
+  for (int yr = 2019; yr <= 2022; ++yr) {
+    const WsYear& t = terms.at(yr);
+    const double gain = end_of[yr].aquifer_no3 - end_of[yr - 1].aquifer_no3;
+    const double residual = t.no3_recharge - t.no3_baseflow - t.no3_decay - gain;
+    std::printf("%d: nitrate recharge %.1f kg, baseflow %.1f kg, decay %.1f kg, gain %.1f kg, residual %.4f kg\n", yr,
+                t.no3_recharge, t.no3_baseflow, t.no3_decay, gain, residual);
+    EXPECT_EQ(t.withdrawn, 0.0) << yr;
+    EXPECT_GT(t.no3_recharge, 1000.0) << yr;
+    EXPECT_GT(t.no3_baseflow, 100.0) << yr;
+    EXPECT_NEAR(residual, 0.0, 1.0) << yr;
   }
 }
 
