@@ -53,6 +53,14 @@ void wallo_irrigate(int iwallo, int idmd) {
   // Runoff follows the water actually withdrawn, as the applied depth does.
   irrig(j).runoff = d.irr_surq * depth;
   irrig(j).applied = (1.f - d.irr_surq) * d.irr_eff * depth;
+  // The nitrate and mineral phosphorus that left the sources with the water (kg) reach the top
+  // soil layer with it (kg/ha), as the salt ions and other constituents below do.
+  namespace om = organic_mineral_mass_module;
+  if (om::soil1.in_bounds(j)) {
+    auto& s = om::soil1(j);
+    if (s.mn.allocated() && s.mn.ubound() >= 1) s.mn(1).no3 += d.withdr_hyd.no3 / a;
+    if (s.mp.allocated() && s.mp.ubound() >= 1) s.mp(1).lab += d.withdr_hyd.solp / a;
+  }
   const auto& cat = constituent_mass_module::constituent_catalog;
   if (cat.salt_list.num > 0) wallo_salt_transfer(iwallo, idmd, j);
   if (cat.cs_list.num > 0) wallo_cs_transfer(iwallo, idmd, j);

@@ -19,6 +19,7 @@
 #include "management/water_allocation.h"
 #include "management/water_allocation_module.h"
 #include "objects/objects_module.h"
+#include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
@@ -256,6 +257,30 @@ TEST_F(WalloDay, IrrigationRunoffFollowsTheWaterWithdrawn) {
   EXPECT_FLOAT_EQ(hru_module::irrig(1).runoff, 0.f);
   EXPECT_FLOAT_EQ(hru_module::irrig(1).applied, 0.f);
   EXPECT_FLOAT_EQ(wa::wallo(1).tot_unmet, 1000.f);
+}
+
+// The nitrate and mineral P that the irrigation water takes out of an aquifer arrive in the top
+// soil layer of the irrigated HRU: what the aquifer loses, the soil gains.
+TEST_F(WalloDay, IrrigationCarriesTheAquifersNitrateToTheSoil) {
+  read_wro(one_object("1 aqu 1" + limits(3.f), 1, "1 hru 1 irr_tbl 25 xx out null null 0 c 1 1 1.0 n\n", 1));
+  auto& d = wa::wallo(1).dmd(1);
+  d.irr_eff = 1.f;
+  hru_module::irrig(1).demand = 1.f;
+  auto& aq = aquifer_module::aqu_d(1);
+  aq.no3_st = 5.f;  // kg/ha over the aquifer's 10 ha
+  aq.minp = 0.5f;
+  auto& top = organic_mineral_mass_module::soil1(1);
+  top.mn(1).no3 = 20.f;  // kg/ha over the HRU's 4 ha
+  top.mp(1).lab = 3.f;
+  const double n_before = 10.0 * aq.no3_st + 4.0 * top.mn(1).no3, p_before = 10.0 * aq.minp + 4.0 * top.mp(1).lab;
+  int i = 1;
+  wallo_control(i);
+  // 25 mm over 4 ha is 1000 m3, 10 mm of the aquifer's 500 mm: 2 % of its 50 kg of nitrate.
+  ASSERT_FLOAT_EQ(d.withdr_tot, 1000.f);
+  EXPECT_NEAR(top.mn(1).no3, 20.f + 1.f / 4.f, 1e-5f);
+  EXPECT_NEAR(top.mp(1).lab, 3.f + 0.1f / 4.f, 1e-5f);
+  EXPECT_NEAR(10.0 * aq.no3_st + 4.0 * top.mn(1).no3, n_before, 1e-4);
+  EXPECT_NEAR(10.0 * aq.minp + 4.0 * top.mp(1).lab, p_before, 1e-4);
 }
 
 TEST_F(WalloDay, IrrigateLineOfTheManagementLog) {

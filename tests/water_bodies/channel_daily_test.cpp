@@ -49,6 +49,7 @@ TEST(ChannelDaily, WaterAndSedimentCloseOverADay) {
       {2000.f, 1.f, 50000.f, 20.f, 2.f, 4.f, 0.f, false},       // nothing leaves the reach
       {0.f, 0.f, 1.e-5f, 0.f, 0.f, 0.f, 1.f, false},            // a trickle below the hydraulics
   };
+  float bed_eroded = 0.f;
   for (const Day& d : days) {
     const std::string links = d.sur_linked ? "out 1 tot 1.0 out 1 sur 1.0" : "out 1 tot 1.0";
     channel_test::ChannelProject p(1);
@@ -76,9 +77,10 @@ TEST(ChannelDaily, WaterAndSedimentCloseOverADay) {
     const float water_in = stor0.flo + d.in_flo + wb.precip;
     const float water_out = out.flo + sur_flo + wb.evap + wb.seep + ch_stor(1).flo;
     EXPECT_NEAR(water_in, water_out, 1e-5f * std::max(1.f, water_in)) << what << " " << d.in_flo;
-    // in + eroded = out + deposited + change in store
+    // in + eroded from the banks and the bed = out + deposited + change in store
     const auto& m = ch_morph_d(1);
-    const float sed_in = d.in_sed + m(MF_DEG_BANK_T);
+    const float sed_in = d.in_sed + m(MF_DEG_BANK_T) + m(MF_DEG_BTM_T);
+    bed_eroded += m(MF_DEG_BTM_T);
     const float sed_out = out.sed + sur_sed + m(MF_DEP) + (ch_stor(1).sed - stor0.sed);
     EXPECT_NEAR(sed_in, sed_out, 1e-5f * std::max(1.f, sed_in)) << what << " " << d.in_flo;
     EXPECT_GE(out.flo, 0.f);
@@ -92,6 +94,8 @@ TEST(ChannelDaily, WaterAndSedimentCloseOverADay) {
       EXPECT_FLOAT_EQ(out.flo, 0.f);
     }
   }
+  // The floods cut into the bed, and that sediment is part of what the balance carries.
+  EXPECT_GT(bed_eroded, 0.1f);
 }
 
 TEST(ChannelDaily, DryChannelRoutesItsStoreWithItsOwnTravelTime) {
