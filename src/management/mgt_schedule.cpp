@@ -212,6 +212,9 @@ void op_pond_irrigation(int j) {
   const int ir = db_module::irrop_db.in_bounds(cur_oper.option_index) ? cur_oper.option_index : 0;
   const auto& r = db_module::irrop_db.in_bounds(ir) ? db_module::irrop_db(ir) : db_module::IRRIGATION_OP_RECORD{};
   pond_irr_src(j) = cur_oper.method_name.view().substr(0, 5);
+  // The pond's supply reaches the field at the operation's efficiency, part of it running off.
+  hru_module::irrig(j).eff = r.irr_eff;
+  hru_module::irrig(j).frac_surq = r.runoff_frac;
   plant_module::pcom(j).days_irr = 1;
   const float v = cur_oper.value;
   if (v >= 0.0f) {
