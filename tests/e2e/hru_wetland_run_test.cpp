@@ -14,7 +14,7 @@
 namespace {
 
 struct WetlandDay {
-  double area = 0, depth = 0, vol_beg = 0, vol_end = 0, sum = 0, size = 0, outflow = 0, seepage = 0;
+  double area = 0, depth = 0, vol_beg = 0, vol_end = 0, sum = 0, size = 0, irrig = 0, outflow = 0, seepage = 0;
 };
 
 // The day lines of "wetland_balance_day.txt" for the named HRU; sum is vol_beg plus every
@@ -32,7 +32,7 @@ std::vector<WetlandDay> wetland_days(const std::string& text, const std::string&
     f >> jday >> mon >> day >> yr >> unit >> gis >> name;
     for (double& x : v) f >> x;
     if (!f || name != hru) continue;
-    WetlandDay d{v[0], v[1], v[2], v[3], v[2], v[2], v[11], v[12]};
+    WetlandDay d{v[0], v[1], v[2], v[3], v[2], v[2], v[5], v[11], v[12]};
     for (int k = 4; k < 13; ++k) {
       d.sum += v[k];
       d.size += std::fabs(v[k]);
@@ -110,6 +110,40 @@ TEST(HruWetlandRun, PaddyStartsFromItsSetAndEveryDayCloses) {
   // The paddy spills above its principal volume and seeps into the soil.
   EXPECT_GT(released, 0.0);
   EXPECT_GT(seeped, 0.0);
+}
+
+// The paddy's ponded irrigation, set on the first of January, keeps the pond above its lower
+// depth of 60 mm with outside water: supplies come in and the pond never runs low.
+TEST(HruWetlandRun, PaddyIsKeptAboveItsLowerDepth) {
+  e2e::ProjectRun run("examples/basic");
+  add_paddy_wetland(run);
+  run.write_file("file.cio",
+                 replaced(run.file("file.cio"), "harv.ops        null            null", "harv.ops        null            irr.ops"));
+  run.write_file("irr.ops",
+                 "irr.ops: paddy supply\n"
+                 "name  amt_mm  irr_eff  runoff_frac  dep_mm  c1  c2  c3\n"
+                 "paddy_irr  25  0.9  0.0  60  0  0  0\n");
+  run.write_file("landuse.lum", replaced(run.file("landuse.lum"), "frst_lum     frst       null      null",
+                                         "frst_lum     frst       null      paddy"));
+  run.write_file("management.sch", run.file("management.sch") +
+                                       "paddy                   1          0\n"
+                                       "                                      irrp      1    1    0.00  paddy_irr  unlim   120.0\n");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const auto days = wetland_days(run.file("wetland_balance_day.txt"), "hru_midslope");
+  ASSERT_EQ(days.size(), 731u);
+  const double mm = 10.0 * 90.0;  // m3 per mm over the HRU
+  double supplied = 0.0;
+  for (std::size_t k = 0; k < days.size(); ++k) {
+    SCOPED_TRACE(k);
+    const auto& d = days[k];
+    EXPECT_NEAR(d.vol_end, d.sum, 1e-3 * std::max(1.0, d.size));
+    // A supply refills to within the efficiency of 120 mm; a day's losses never take the pond
+    // far below the lower depth.
+    EXPECT_LE(d.irrig, 120.0 * mm);
+    if (k > 0) EXPECT_GT(d.vol_end, 40.0 * mm);
+    supplied += d.irrig;
+  }
+  EXPECT_GT(supplied, 0.0);
 }
 
 }  // namespace
