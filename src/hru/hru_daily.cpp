@@ -26,6 +26,7 @@
 #include "hru/urban_washoff.h"
 #include "management/septic_daily.h"
 #include "management/urban_loads.h"
+#include "hru/hru_water_supply.h"
 #include "hru/hru_wetland.h"
 #include "hru/pest_soil_water.h"
 #include "hru/pet.h"
@@ -176,8 +177,12 @@ void hru_daily() {
   } else {
     surface_runoff_seq();
     // Run-on sediment that did not settle passes on with the HRU's own.
-    sedyld(j) += hyd_work1.sed;
+    hru_sediment_yield_add(j, hyd_work1.sed);
   }
+  // A paddy whose pond has fallen below its lower ponding depth is refilled from its source.
+  if (mgt_module::pond_irr_on.in_bounds(j) && mgt_module::pond_irr_on(j) > 0 && hru_wet_body.in_bounds(j) &&
+      mgt_module::pond_irr_min(j) / 1000.0f > hru_wet_body(j).depth)
+    hru_water_supply();
   // A wetland's seepage is what enters the soil; its release becomes the HRU's runoff.
   if (h.db.surf_stor > 0) {
     hru_wetland_daily();
@@ -221,11 +226,16 @@ void hru_daily() {
     sed_enrich_ratio();
     if (sedyld(j) > 0.0f) hru_pest_sed_loss();
   }
+  // A wetland's pond covers the soil: its release carries the pond's sediment and nutrients,
+  // which the wetland step has booked, and strips nothing from the soil.
+  const bool ponded = h.db.surf_stor > 0;
   if (plants) {
-    if (carbon == 0) sed_orgn_loss();
-    else if (carbon == 1) sed_orgn_loss_c1();
-    else if (carbon == 2) sed_orgnc_loss_c2();
-    sed_orgp_loss();
+    if (!ponded) {
+      if (carbon == 0) sed_orgn_loss();
+      else if (carbon == 1) sed_orgn_loss_c1();
+      else if (carbon == 2) sed_orgnc_loss_c2();
+      sed_orgp_loss();
+    }
     hru_atmo_n_dep();
     auto& s1 = organic_mineral_mass_module::soil1(j);
     if (s1.nly >= 1) {
@@ -234,13 +244,13 @@ void hru_daily() {
     }
     if (s1.nly >= sol.nly) {
       NO3_WATER_MOVE m;
-      m.surq = surq_gen(j);
+      m.surq = ponded ? 0.0f : surq_gen(j);
       m.qtile = qtile_day;
       m.drain_layer = h.drain_layer;
       m.nperco = basin_module::basin_parameters.nperco;
       m.nperco_tile = basin_module::basin_parameters.nperco_lchtile;
       no3_move_layers(sol, s1.mn, m);
-      surqno3(j) = m.surqno3;
+      surqno3(j) += m.surqno3;
       latno3(j) = m.latno3;
       tileno3(j) = m.tileno3;
       percn(j) = m.percn;

@@ -72,3 +72,12 @@ void hru_bottom_inflow_add(int& iob) {
   auto& s1 = organic_mineral_mass_module::soil1;
   if (s1.in_bounds(ihru) && s1(ihru).nly >= soil.nly) s1(ihru).mn(soil.nly).no3 += in.no3 / a;
 }
+
+void hru_sediment_yield_add(int j, float t) {
+  if (t == 0.0f || !sedyld.in_bounds(j)) return;
+  sedyld(j) += t;
+  const int steps = time_module::sim_time.step;
+  if (steps <= 1 || j < 1 || j > sed_step.ubound(1)) return;
+  const int ns = sed_step.ubound(2);
+  for (int k = 1; k <= ns; ++k) sed_step(j, k) += t / static_cast<float>(ns);
+}

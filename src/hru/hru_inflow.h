@@ -13,3 +13,7 @@ void hru_runon_inflow(int& iob, float& frac);
 float runon_deposit_capacity(float c_factor, float runon_mm, float dep_co, float slope, float field_wid);
 // Aquifer inflow of object iob (m3 and kg) into the bottom soil layer of the current HRU (mm).
 void hru_bottom_inflow_add(int& iob);
+// Adds t tons of sediment that leaves HRU j today with its surface runoff (run-on passing
+// through, a wetland's release); in sub-daily runs the lag works on the steps, so the steps
+// share it evenly.
+void hru_sediment_yield_add(int j, float t);

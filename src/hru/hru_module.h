@@ -194,8 +194,10 @@ struct HRU_IRRIGATION {
   float demand = 0.0f;
   float applied = 0.0f;
   float runoff = 0.0f;
-  float eff = 0.0f;        // fraction of the water taken that reaches the field
-  float frac_surq = 0.0f;  // fraction of the applied water that runs off
+  // Of the water a pond's supply takes: the share that reaches the field and the share of that
+  // which runs off; the ponded-irrigation operation sets them.
+  float eff = 1.0f;
+  float frac_surq = 0.0f;
   hydrograph_module::HYDROGRAPH water;
 };
 
@@ -230,6 +232,8 @@ inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_seep;
 // What entered each HRU wetland from upstream today and what its release carried away.
 inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_in_d;
 inline plat::Array1<hydrograph_module::HYDROGRAPH> hru_wet_out_d;
+// Sediment (t) that the current HRU's release eroded today from a pond that was dry at dawn.
+inline float wet_eroded = 0.0f;
 
 // The HRU whose day is being computed (its number within the HRU type).
 inline int ihru = 0;
@@ -371,6 +375,7 @@ inline void reset_hru_module() {
   hru_wet_seep = {};
   hru_wet_in_d = {};
   hru_wet_out_d = {};
+  wet_eroded = 0.0f;
   hru_chan_geom = {};
   ihru = 0;
   w = {};

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "calibration/soft_calibration_module.h"
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_soil_constituents.h"
 #include "constituents/pesticide_hru.h"
@@ -25,6 +26,7 @@
 #include "platform/units.h"
 #include "plant/carbon_params_read.h"
 #include "plant/plant_init.h"
+#include "plant/plant_module.h"
 
 namespace {
 
@@ -103,7 +105,15 @@ void hru_landuse_apply(int j) {
   const int lu = h.land_use_mgt;
   if (!db_module::lum_links.in_bounds(lu)) return;
   const auto& l = db_module::lum_links(lu);
-  h.lum_group_c = db_module::lum(lu).lum_group;
+  const auto& use = db_module::lum(lu);
+  // The community takes the land use's name for it, also when no "plant.ini" record matched.
+  if (plant_module::pcom.in_bounds(j)) plant_module::pcom(j).name = use.plant_com.view().substr(0, 35);
+  h.lum_group_c = use.lum_group;
+  // Position of the calibration group among the land uses to calibrate; the last equal name
+  // counts, and without one the position is kept.
+  const auto& cal_names = calibration_module::cal_lum_names;
+  for (int i = 1; i <= calibration_module::cal_lum_count && cal_names.in_bounds(i); ++i)
+    if (cal_names(i) == h.lum_group_c) h.lum_group = i;
   h.plant_cov = l.plant_cov;
   h.mgt_ops = l.mgt_ops;
   h.tiledrain = l.tiledrain;

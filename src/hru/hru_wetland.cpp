@@ -4,14 +4,22 @@
 #include <cmath>
 
 #include "constituents/constituent_mass_module.h"
+#include "constituents/hru_cs_module.h"
+#include "constituents/water_body_ini_module.h"
 #include "constituents/reservoir_salt.h"
 #include "constituents/wetland_cs.h"
 #include "control/time_module.h"
+#include "hru/hru_inflow.h"
 #include "hru/hru_module.h"
+#include "hru/surface_runoff.h"
+#include "input/basin_module.h"
+#include "input/database_counts_module.h"
 #include "input/reservoir_db.h"
 #include "input/wetland_db.h"
 #include "management/decision_table_module.h"
 #include "management/decision_tables.h"
+#include "objects/hydrograph.h"
+#include "plant/organic_mineral_mass_module.h"
 #include "water_bodies/res_release.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/water_body_settling.h"
@@ -30,6 +38,85 @@ const db_module::WET_HYDROLOGY& wetland_hydrology(int j) {
   const int ws = hru(j).db.surf_stor;
   if (!wd.in_bounds(ws) || !wh.in_bounds(wd(ws).hyd)) return none;
   return wh(wd(ws).hyd);
+}
+
+// The weir record that a "weir" action of HRU j's release table names, 0 when none does.
+int wetland_release_weir(int j) {
+  const auto& wd = db_module::wet_data;
+  const int ws = hru(j).db.surf_stor;
+  if (!wd.in_bounds(ws)) return 0;
+  const auto& tables = decision_table_module::res_rel_dtbls;
+  if (!tables.in_bounds(wd(ws).rel)) return 0;
+  const auto& t = tables(wd(ws).rel);
+  for (int k = 1; k <= t.num_acts && t.acts.in_bounds(k) && t.act_index.in_bounds(k); ++k)
+    if (t.acts(k).option == "weir" && t.act_index(k) > 0) return t.act_index(k);
+  return 0;
+}
+
+// The "om_water.ini" set of HRU j's wetland initial set, nullptr when it names none.
+const hydrograph_module::HYDROGRAPH* wetland_initial_water(int j) {
+  const auto& wd = db_module::wet_data;
+  const int ws = hru(j).db.surf_stor;
+  if (!wd.in_bounds(ws)) return nullptr;
+  const auto& links = reservoir_module::wet_init_links;
+  const int init = wd(ws).init;
+  if (init < 1 || !links.in_bounds(init)) return nullptr;
+  const int om = links(init).org_min;
+  const auto& sets = water_body_ini_module::om_water_ini;
+  if (om < 1 || om > database_counts_module::database_counts.om_water_ini_count || !sets.in_bounds(om))
+    return nullptr;
+  return &sets(om);
+}
+
+// Salt ions and other constituents of HRU j's starting pond of vol m3: the concentrations of
+// the wetland's salt and constituent sets (g/m3) and their masses in that water (kg); zero
+// without a set.
+void wetland_initial_constituents(int j, float vol) {
+  namespace cm = constituent_mass_module;
+  const auto& cat = cm::constituent_catalog;
+  auto& wet = hru_cs_module::hru_wet_cs;
+  const auto& wd = db_module::wet_data;
+  const int ws = hru(j).db.surf_stor;
+  if (!wet.in_bounds(j) || !wd.in_bounds(ws)) return;
+  auto& m = wet(j);
+  const auto& dc = database_counts_module::database_counts;
+  if (cat.salt_list.num > 0 && m.salt.allocated() && m.salt_conc.allocated()) {
+    const int k = wd(ws).salt;
+    const auto* set = k >= 1 && k <= dc.salt_res_count && db_module::res_salt_db.in_bounds(k)
+                          ? &db_module::res_salt_db(k) : nullptr;
+    for (int i = m.salt.lbound(); i <= m.salt.ubound(); ++i) {
+      const float c = set && set->salt_conc.in_bounds(i) ? set->salt_conc(i) : 0.0f;
+      if (m.salt_conc.in_bounds(i)) m.salt_conc(i) = c;
+      m.salt(i) = c / 1000.0f * vol;
+    }
+  }
+  if (cat.cs_list.num > 0 && m.cs.allocated() && m.cs_conc.allocated()) {
+    const int k = wd(ws).cs;
+    const auto* set =
+        k >= 1 && k <= dc.cs_res_count && db_module::res_csdb.in_bounds(k) ? &db_module::res_csdb(k) : nullptr;
+    // A constituent set holds the starting concentrations of the first three constituents.
+    for (int i = m.cs.lbound(); i <= m.cs.ubound(); ++i) {
+      const float c = set && i >= 1 && i <= 3 ? set->cs_conc_init[i - 1] : 0.0f;
+      if (m.cs_conc.in_bounds(i)) m.cs_conc(i) = c;
+      m.cs(i) = c / 1000.0f * vol;
+    }
+  }
+}
+
+// The nutrients that seep out of HRU j's pond (kg) enter its top soil layer per hectare: nitrate
+// and ammonium to the mineral nitrogen, soluble phosphorus to the labile pool, organic nitrogen
+// and sediment phosphorus to the active humus, where inflowing organic matter is kept.
+void seepage_to_top_layer(int j, const hydrograph_module::HYDROGRAPH& sp) {
+  auto& soils = organic_mineral_mass_module::soil1;
+  const float a = hru(j).area_ha;
+  if (!soils.in_bounds(j) || a <= 0.0f) return;
+  auto& s = soils(j);
+  if (s.nly < 1 || !s.mn.in_bounds(1) || !s.mp.in_bounds(1) || !s.hact.in_bounds(1)) return;
+  s.mn(1).no3 += sp.no3 / a;
+  s.mn(1).nh4 += sp.nh3 / a;
+  s.mp(1).lab += sp.solp / a;
+  s.hact(1).nitrogen += sp.orgn / a;
+  s.hact(1).phosphorus += sp.sedp / a;
 }
 
 }  // namespace
@@ -84,6 +171,7 @@ void hru_wetland_init(int& j) {
   const float a = h.area_ha;
   const auto& wh = wetland_hydrology(j);
   auto& b = hru_wet_body(j);
+  if (const int weir = wetland_release_weir(j); weir > 0) b.weir = weir;
   b.psa = wh.psa * a;
   b.esa = wh.esa * a;
   h.pond_seep = wh.k;
@@ -101,9 +189,18 @@ void hru_wetland_init(int& j) {
     b.weir_hgt = wh.pdep / 1000.0f;
     b.weir_c = 2.5f;
   }
-  // The ponds start empty: initial water sets of the wetlands are not read yet.
-  hru_wet_stor(j) = {};
-  hru_wet_init(j) = hru_wet_stor(j);
+  // Initial water: the organic-mineral set of the wetland's initial set, its flo a fraction of the
+  // principal volume and its concentrations (mg/L) turned into masses in that water. Without a
+  // set the pond starts empty.
+  auto& v = hru_wet_stor(j);
+  if (const auto* om = wetland_initial_water(j)) {
+    v = *om;
+    hydrograph_module::hyd_conc_to_mass_scaled(v, b.pvol);
+  } else {
+    v = {};
+  }
+  wetland_initial_constituents(j, v.flo);
+  hru_wet_init(j) = v;
   hru_wet_area(j) = a * wh.psa * wetland_init_area_fraction(hru_wet_stor(j).flo, b.pvol, wh.wet_par7, wh.wet_par8, wh.wet_par9);
 }
 
@@ -116,6 +213,7 @@ void hru_wetland_daily() {
   auto& out = reservoir_module::res_outflow;
   out = {};
   h.wet_seep = 0.0f;
+  wet_eroded = 0.0f;
   const float a = h.area_ha;
   if (a <= 1.0e-6f) return;
   const float a10 = 10.0f * a;  // m3 per mm
@@ -126,6 +224,15 @@ void hru_wetland_daily() {
   bal.precip = w.precip * a10;
   bal.irrig = irrig(j).applied * a10;
   v.flo += bal.precip + bal.irrig;
+  // Water taken for the pond brings what it carries, in the share that reaches the pond.
+  auto& iw = irrig(j).water;
+  if (iw.flo > 0.0f && bal.irrig > 0.0f) {
+    auto m = hydrograph_module::hyd_mult_const(std::min(1.0f, bal.irrig / iw.flo), iw);
+    m.flo = 0.0f;
+    m.temp = 0.0f;
+    v = hydrograph_module::hyd_add(v, m);
+    iw = {};
+  }
 
   bal.seepage = 0.0f;
   if (v.flo > 0.0f) {
@@ -149,6 +256,7 @@ void hru_wetland_daily() {
     v.solp -= sp.solp;
     v.orgn -= sp.orgn;
     v.sedp -= sp.sedp;
+    seepage_to_top_layer(j, sp);
     v.flo -= seep;
     h.wet_seep = seep / a10;
     bal.seepage = -seep;
@@ -169,7 +277,8 @@ void hru_wetland_daily() {
   rm::wbody_wb = &wb_day;
   rm::wbody_rel = rm::wet_rel_state.in_bounds(j) ? &rm::wet_rel_state(j) : nullptr;
   rm::wbody_weir_hgt = b.weir_hgt;
-  rm::res_inflow = {};
+  // The day's inflow (added to the pond by the HRU step) is what the settling traps.
+  rm::res_inflow = hru_wet_in_d.in_bounds(j) ? hru_wet_in_d(j) : hydrograph_module::HYDROGRAPH{};
   auto& tables = decision_table_module::res_rel_dtbls;
   if (tables.in_bounds(table)) {
     decision_table_module::current_dtbl = &tables(table);
@@ -192,8 +301,24 @@ void hru_wetland_daily() {
   rm::wbody_wb = nullptr;
   rm::wbody_rel = nullptr;
 
+  // A pond that was dry at the start of the day and still releases water erodes its bed: the
+  // sediment follows the modified soil-loss equation with the day's cover factor, and the release
+  // takes its share of it. It is added to what the settling left, so nothing carried in is lost.
+  if (d0 < 1.0e-4f && o > 0.0f) {
+    cover_factor();
+    const float q_mm = o / a10;
+    const float tc = tconc.in_bounds(j) && tconc(j) > 0.0f ? tconc(j) : 1.0f;
+    const float peak = basin_module::basin_parameters.prf / 6578.6f * a * q_mm / tc / 35.3f;
+    erosion_mult = c_factor(j) * h.usle_mult;
+    const float sed = std::max(0.0f, std::pow(10.0f * a * q_mm * peak, 0.56f) * erosion_mult);
+    const float leaves = sed * o / (o + v.flo);
+    out.sed += leaves;
+    v.sed += std::max(0.0f, sed - leaves);
+    wet_eroded = sed;
+  }
+
   // The released water carries its sediment and nutrients into the HRU's yields.
-  sedyld(j) += out.sed;
+  hru_sediment_yield_add(j, out.sed);
   sed_san(j) += out.san;
   sed_sil(j) += out.sil;
   sed_cla(j) += out.cla;

@@ -11,12 +11,17 @@
 #include "hru/hru_daily.h"
 #include "hru/hru_daily_zero.h"
 #include "hru/hru_module.h"
+#include "hru/hru_wetland.h"
 #include "hru/soil_module.h"
 #include "hru/soil_profile.h"
 #include "hru_support.h"
 #include "input/basin_module.h"
 #include "input/soil_db.h"
+#include "input/wetland_db.h"
+#include "management/decision_table_module.h"
 #include "objects/objects_module.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_init.h"
 
 namespace {
 
@@ -130,6 +135,53 @@ TEST(HruDayBalance, PrecipitationLeavesOrIsStoredEveryDay) {
   EXPECT_TRUE(drained);
   EXPECT_TRUE(percolated);
   EXPECT_TRUE(melted);
+}
+
+// A wetland HRU's day: what the pond releases leaves as the HRU's surface nitrate and
+// sediment-bound nutrients, and the soil under the pond loses nothing to runoff.
+TEST(HruDayBalance, WetlandReleaseIsTheHrusSurfaceLoad) {
+  loam_hru_on_station();
+  surlag_coef(1) = 1.f;  // no lag: the day's load leaves the same day
+  auto& h = hru(1);
+  h.db.surf_stor = 1;
+  db_module::wet_data.allocate(0, 1);
+  db_module::wet_data(1).rel = 1;
+  db_module::wet_hyd.allocate(0, 1);
+  db_module::wet_hyd(1).pdep = 300.f;
+  db_module::wet_hyd(1).psa = 0.5f;
+  db_module::wet_hyd(1).k = 0.f;
+  auto& tables = decision_table_module::res_rel_dtbls;
+  tables.allocate(0, 1);
+  tables(1).num_acts = 1;
+  tables(1).acts.allocate(1, 1);
+  tables(1).acts(1).option = "rate";
+  tables(1).acts(1).const1 = 0.01f;  // 864 m3 a day
+  tables(1).act_index.allocate(1, 1, 0);
+  int j = 1;
+  hru_wetland_init(j);
+  auto& pond = hru_wet_stor(1);
+  pond.flo = 8640.f;
+  pond.no3 = 20.f;
+  pond.orgn = 5.f;
+  hru_plant_init_all();  // a community without plants over the soil's nutrient pools
+  auto& s1 = organic_mineral_mass_module::soil1(1);
+  const float soil_no3 = s1.mn(1).no3 + s1.mn(2).no3;
+  auto& wx = climate_module::wst(1).weather;
+  wx = {};
+  wx.tmax = 20.f;
+  wx.tmin = 10.f;
+  wx.tave = 15.f;
+  time_module::sim_time.jday = 150;
+  hru_daily_zero();
+  hru_daily();
+  const auto& out = hru_wet_out_d(1);
+  EXPECT_NEAR(out.flo, 864.f, 1e-2f);
+  EXPECT_GT(out.no3, 0.f);
+  // Per hectare of the 10 ha HRU.
+  EXPECT_NEAR(surqno3(1) * 10.f, out.no3, 1e-4f);
+  EXPECT_NEAR(sedorgn(1) * 10.f, out.orgn, 1e-4f);
+  EXPECT_LE(s1.mn(1).no3 + s1.mn(2).no3, soil_no3 + 1e-4f);
+  decision_table_module::res_rel_dtbls = {};
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "hru/hru_inflow.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "hru/surface_runoff.h"
 #include "hru_support.h"
 #include "objects/objects_module.h"
 #include "plant/organic_mineral_mass_module.h"
@@ -143,4 +144,17 @@ TEST(HruBottomInflow, AquiferNitrateArrivesPerHectareInTheBottomLayer) {
   EXPECT_FLOAT_EQ(s1(1).mn(1).no3, 2.f);
   EXPECT_FLOAT_EQ(s1(1).mn(2).no3, 2.f);
   s1 = {};
+}
+
+// Sediment that passes through an HRU (run-on, a wetland's release) reaches the day's yield after
+// the surface lag, in daily and in sub-daily runs alike.
+TEST(HruInflow, PassingSedimentSurvivesTheLag) {
+  for (int nstep : {1, 24}) {
+    SCOPED_TRACE(nstep);
+    hru_test_setup(1, 2.f, {{300.f, 60.f, 100.f, 40.f, 10.f}}, nstep);
+    surlag_coef(1) = 1.f;  // the lag releases all it holds
+    hru_sediment_yield_add(1, 2.4f);
+    sed_nutrient_lag();
+    EXPECT_NEAR(sedyld(1), 2.4f, 1e-5f);
+  }
 }
