@@ -140,7 +140,9 @@ TEST(HruWetlandRun, PaddyIsKeptAboveItsLowerDepth) {
     // A supply refills to within the efficiency of 120 mm; a day's losses never take the pond
     // far below the lower depth.
     EXPECT_LE(d.irrig, 120.0 * mm);
-    if (k > 0) EXPECT_GT(d.vol_end, 40.0 * mm);
+    if (k > 0) {
+      EXPECT_GT(d.vol_end, 40.0 * mm);
+    }
     supplied += d.irrig;
   }
   EXPECT_GT(supplied, 0.0);
