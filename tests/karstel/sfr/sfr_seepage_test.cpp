@@ -112,11 +112,10 @@ void sfrseep_replace(karstel_test::RunFolder& run, const std::string& name, cons
 
 }  // namespace
 
-// Ten days of a reach losing about 3.2 m3/d through its bed into the zone beneath: the bed's
-// seepage moves by far less than the tolerance from day to day, so every day after the first
-// loses exactly the first day's seepage; the zone's loss is then its storage change plus its
-// recharge, and the groundwater budget closes.
-TEST(SfrSeepage, SteadyBedSeepageKeepsThePreviousValueAndTheZoneBalances) {
+// Ten days of a reach losing about 3.2 m3/d through its bed into the zone beneath: each day's
+// seepage is kept as the next day's previous seepage and the stream loses the same every day;
+// the zone's loss is its storage change plus its recharge, and the groundwater budget closes.
+TEST(SfrSeepage, StoredSeepageAndTheZoneBalanceOverTenDays) {
   karstel_test::RunFolder run("sfr_unsat");
   qlnk_karstel_setup();
   qlnk_karstel_step();
@@ -164,11 +163,13 @@ TEST(SfrSeepage, PreviousSeepageWithinTheToleranceIsKept) {
 }
 
 // A bed of conductivity 1E-11 m/d passes about 3E-9 m3/d, below the tolerance: the reach loses
-// nothing, its outflow is its inflow, and the zone receives nothing.
+// nothing, its outflow is its inflow, and the zone receives nothing. (A previous seepage of
+// 1 m3/d, far from it, leaves the first day to the tolerance rule alone.)
 TEST(SfrSeepage, SeepageBelowTheToleranceIsNone) {
   karstel_test::RunFolder run("sfr_unsat");
   sfrseep_replace(run, "sfr.txt", "1.0 0.01 0.3 0.1 3.5 0.5\n", "1.0 1.0E-11 0.3 0.1 3.5 0.5\n");
   qlnk_karstel_setup();
+  sfrseep_sn::UZRCHW(1) = 1.0;
   for (int day = 1; day <= 3; ++day) {
     qlnk_karstel_step();
     EXPECT_EQ(sfrseep_sn::RCHLKAV(1), 0.0) << day;
