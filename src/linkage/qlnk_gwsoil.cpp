@@ -8,11 +8,8 @@
 #include "control/object_counts_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
-#include "karstel/flow/gwf2bcf7.h"
-#include "karstel/flow/gwf2lpf7.h"
-#include "karstel/flow/gwf2upw1.h"
+#include "karstel/flow/flow_specific_yield.h"
 #include "karstel/framework/karstel_grid_block.h"
-#include "karstel/framework/karstel_unit_table.h"
 #include "kv4n/kv4n_cell_conc.h"
 #include "kv4n/kv4n_module.h"
 #include "linkage/qlnk_daily.h"
@@ -26,38 +23,11 @@ namespace gb = karstel_grid_block;
 
 namespace {
 
-int slot_unit(karstel_unit_table::Slot s) {
-  namespace ut = karstel_unit_table;
-  return ut::IUNIT.allocated() && ut::IUNIT.in_bounds(ut::slot_number(s)) ? ut::unit(s) : 0;
-}
-
-// The array of specific yield times cell area of layer 1 and its slice, from the flow package in
-// use: LPF's slice of a convertible layer 1, BCF's secondary storage of a layer 1 of type 2 or 3,
-// UPW's specific-yield capacity. Null when the package keeps none for layer 1 (a confined top
-// layer, a steady-state model).
-const plat::Array3<float>* top_yield_array(int& slice) {
-  using enum karstel_unit_table::Slot;
-  auto whole = [](const plat::Array3<float>& a, int t) {
-    return a.allocated() && a.ubound(1) == gb::NCOL && a.ubound(2) == gb::NROW && t >= a.lbound(3) &&
-           t <= a.ubound(3);
-  };
-  if (slot_unit(LPF) > 0) {
-    namespace lp = lpf_property_block;
-    slice = lp::LAYTYP.in_bounds(1) ? lp::LAYTYP(1) : 0;
-    return slice > 0 && whole(lp::SECONDARY_STORAGE, slice) ? &lp::SECONDARY_STORAGE : nullptr;
-  }
-  if (slot_unit(BCF6) > 0) {
-    namespace bp = bcf_property_block;
-    const int t = bp::LAYCON.in_bounds(1) ? bp::LAYCON(1) : 0;
-    slice = 1;
-    return (t == 2 || t == 3) && whole(bp::SECONDARY_STORAGE, 1) ? &bp::SECONDARY_STORAGE : nullptr;
-  }
-  if (slot_unit(UPW) > 0) {
-    namespace up = upw_property_block;
-    slice = 1;
-    return whole(up::SY_CAPACITY, 1) ? &up::SY_CAPACITY : nullptr;
-  }
-  return nullptr;
+// Specific yield of layer 1 at cell (c, r) by the flow package's storage rule; -1 when the
+// package gives the layer none (a confined top layer, a steady-state model).
+float top_yield(int c, int r) {
+  float sy = 0.0f;
+  return flow_cell_specific_yield(c, r, 1, sy) ? sy : -1.0f;
 }
 
 // Layer whose head lies within it, the last one from the top that does: depth of the water table
@@ -106,8 +76,6 @@ void qlnk_gwsoil_transfer() {
   if (kv4n && q.gwsoil_load_grid.allocated()) q.gwsoil_load_grid.fill(0.0f);
   if (q.gwsoil_switch != 1) return;
 
-  int slice = 0;
-  const plat::Array3<float>* sy = top_yield_array(slice);
   const int ncol = gb::NCOL;
   const std::size_t ncell = static_cast<std::size_t>(std::max(ncol, 0)) * static_cast<std::size_t>(std::max(gb::NROW, 0));
   const int nlinks = q.hru_cell_col.allocated() ? q.hru_cell_col.ubound() : 0;
@@ -131,7 +99,7 @@ void qlnk_gwsoil_transfer() {
       const int r = n0 / ncol + 1, c = n0 % ncol + 1;
       auto& cw = d.cell_wt[static_cast<std::size_t>(n0)];
       cw.area = gb::DELR(c) * gb::DELC(r);
-      cw.yield = sy != nullptr && cw.area > 0.0f ? (*sy)(c, r, slice) / cw.area : -1.0f;
+      cw.yield = top_yield(c, r);
     }
   }
   // The day's water table of every active linked cell, in cell order.

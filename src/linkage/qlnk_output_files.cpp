@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "control/object_counts_module.h"
-#include "karstel/flow/gwf2bcf7.h"
-#include "karstel/flow/gwf2lpf7.h"
-#include "karstel/flow/gwf2upw1.h"
+#include "karstel/flow/flow_specific_yield.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "linkage/qlnk_out_members.h"
 #include "linkage/qlnk_out_steps.h"
@@ -160,44 +158,10 @@ void settle_yield_source() {
 namespace qlnk_out {
 
 const float* layer_yield_capacity(int k) {
-  using qlnk_module::QlnkYieldSource;
-  const int nc = gb::NCOL, nr = gb::NROW;
-  // A storage array that holds slice n for every cell of the grid.
-  auto slice = [nc, nr](const plat::Array3<float>& a, int n) -> const float* {
-    if (n < 1 || !a.allocated() || a.extent(1) != nc || a.extent(2) != nr || a.lbound(3) > n || a.ubound(3) < n)
-      return nullptr;
-    return &a(1, 1, n);
-  };
-  switch (qlnk_output_sums.yield_source) {
-    case QlnkYieldSource::lpf: {
-      namespace lp = lpf_property_block;
-      if (!lp::LAYTYP.allocated() || k > lp::LAYTYP.ubound()) return nullptr;
-      return lp::LAYTYP(k) > 0 ? slice(lp::SECONDARY_STORAGE, lp::LAYTYP(k)) : nullptr;
-    }
-    case QlnkYieldSource::upw: {
-      namespace up = upw_property_block;
-      if (!up::LAYTYP.allocated() || k > up::LAYTYP.ubound()) return nullptr;
-      return up::LAYTYP(k) > 0 ? slice(up::SY_CAPACITY, k) : nullptr;
-    }
-    case QlnkYieldSource::bcf: {
-      namespace bp = bcf_property_block;
-      if (!bp::LAYCON.allocated() || k > bp::LAYCON.ubound()) return nullptr;
-      const int t = bp::LAYCON(k);
-      // Type 1: the primary storage coefficient of an unconfined layer is its specific yield;
-      // types 2 and 3 keep it as the secondary coefficient, one slice per such layer.
-      if (t == 1) return slice(bp::PRIMARY_STORAGE, k);
-      if (t == 2 || t == 3) {
-        int n = 0;
-        for (int l = 1; l <= k; ++l)
-          if (bp::LAYCON(l) == 2 || bp::LAYCON(l) == 3) ++n;
-        return slice(bp::SECONDARY_STORAGE, n);
-      }
-      return nullptr;
-    }
-    case QlnkYieldSource::none:
-      break;
-  }
-  return nullptr;
+  // The flow package's own rule: a convertible layer of the layer-property or upstream-weighting
+  // package, a block-centred layer of type 1 (primary coefficient), 2 or 3 (secondary).
+  if (qlnk_output_sums.yield_source == qlnk_module::QlnkYieldSource::none) return nullptr;
+  return flow_layer_yield_capacity(k);
 }
 
 }  // namespace qlnk_out

@@ -8,6 +8,7 @@
 #include "input/table_reader.h"
 #include "karstel/boundary/gwf2wel7.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
+#include "karstel/flow/flow_specific_yield.h"
 #include "karstel/flow/gwf2lpf7.h"
 #include "karstel/flow/gwf2upw1.h"
 #include "karstel/framework/karstel_grid_block.h"
@@ -31,24 +32,23 @@ bool inside(const A& a, int i, int j, int k) {
   return inside(a, i, j) && k >= a.lbound(3) && k <= a.ubound(3);
 }
 
-// Storage factor of cell (c, r) in layer L: specific yield of a convertible layer; the primary
-// storage, scaled by the thickness, of a confined one. A run with LPF takes both from LPF, a run
-// with UPW from UPW; a layer flagged below 0 stores nothing that can be pumped.
+// Storage factor of cell (c, r) in layer L: the specific yield of a layer with a water table, by
+// the flow package's own storage rule; the primary storage, scaled by the thickness, of a
+// confined layer of the layer-property or upstream-weighting package; a layer flagged below 0,
+// or a confined layer of another package, stores nothing that can be pumped.
 float storage_factor(int c, int r, int L, float b, float a) {
+  float sy = 0.f;
+  if (flow_cell_specific_yield(c, r, L, sy)) return sy;
   namespace kt = karstel_unit_table;
   if (kt::IUNIT.allocated() && kt::unit(kt::Slot::LPF) > 0) {
     namespace lpf = lpf_property_block;
     if (!lpf::LAYTYP.in_bounds(L)) return 0.f;
-    const int t = lpf::LAYTYP(L);
-    if (t > 0) return inside(lpf::SECONDARY_STORAGE, c, r, t) ? lpf::SECONDARY_STORAGE(c, r, t) / a : 0.f;
-    if (t == 0) return inside(lpf::PRIMARY_STORAGE, c, r, L) ? lpf::PRIMARY_STORAGE(c, r, L) / a * b : 0.f;
+    if (lpf::LAYTYP(L) == 0) return inside(lpf::PRIMARY_STORAGE, c, r, L) ? lpf::PRIMARY_STORAGE(c, r, L) / a * b : 0.f;
     return 0.f;
   }
   namespace upw = upw_property_block;
   if (!upw::LAYTYP.in_bounds(L)) return 0.f;
-  const int t = upw::LAYTYP(L);
-  if (t > 0) return inside(upw::SY_CAPACITY, c, r, L) ? upw::SY_CAPACITY(c, r, L) / a : 0.f;
-  if (t == 0) return inside(upw::SS_CAPACITY, c, r, L) ? upw::SS_CAPACITY(c, r, L) / a * b : 0.f;
+  if (upw::LAYTYP(L) == 0) return inside(upw::SS_CAPACITY, c, r, L) ? upw::SS_CAPACITY(c, r, L) / a * b : 0.f;
   return 0.f;
 }
 

@@ -7,6 +7,7 @@
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "karstel/boundary/karstel_areal_stress_arrays.h"
+#include "karstel/flow/gwf2bcf7.h"
 #include "karstel/flow/gwf2lpf7.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_unit_table.h"
@@ -123,6 +124,29 @@ TEST_F(QlnkGwsoilTest, CasesThatMoveLessOrNothing) {
     EXPECT_NEAR(qlnk_module::qlnk_control.gwsoil_grid(1, 1), c.moved, 0.01) << c.what;
     EXPECT_NEAR(hru_module::gwsoilq(1), c.moved / 10.0f, 1e-3) << c.what;
     EXPECT_EQ(qlnk_module::qlnk_day.no_specific_yield, c.confined == 1) << c.what;
+  }
+}
+
+// With the block-centred package an unconfined top layer (type 1) gives its primary storage
+// coefficient, the only one it releases from a falling water table; a confined one (type 0)
+// gives none.
+TEST_F(QlnkGwsoilTest, BlockCentredTopLayerGivesItsSpecificYield) {
+  namespace bp = bcf_property_block;
+  for (const int laycon : {1, 0}) {
+    SetUp();
+    ut::IUNIT(ut::slot_number(ut::Slot::LPF)) = 0;
+    ut::IUNIT(ut::slot_number(ut::Slot::BCF6)) = 41;
+    lp::LAYTYP.deallocate();
+    lp::SECONDARY_STORAGE.deallocate();
+    bp::LAYCON.allocate(1, 2, 0);
+    bp::LAYCON(1) = laycon;
+    bp::PRIMARY_STORAGE.allocate(1, 2, 1, 1, 1, 2, 0.2f * 10000.0f);
+    qlnk_day_test::link_hrus(2, {{1, 1, 1, 1.0f, 1.0f}}, 0.0f);
+    gb::HNEW(1, 1, 1) = 99.6;  // 0.6 m of drainable water down to the soil bottom
+    qlnk_gwsoil_transfer();
+    const float moved = laycon == 1 ? 10000.0f * 0.2f * 0.6f : 0.0f;
+    EXPECT_NEAR(qlnk_module::qlnk_control.gwsoil_grid(1, 1), moved, 0.01) << laycon;
+    EXPECT_EQ(qlnk_module::qlnk_day.no_specific_yield, laycon == 0) << laycon;
   }
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "karstel/boundary/karstel_boundary_lists.h"
+#include "karstel/flow/gwf2bcf7.h"
 #include "karstel/flow/gwf2upw1.h"
+#include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "linkage/qlnk_module.h"
 #include "management/wallo_karstel_cells.h"
@@ -92,6 +94,31 @@ TEST_F(WalloKarstel, AvailableWaterByHeadAndLayer) {
     wallo_karstel_avail(1, 1, c.request, taken, unmet, "hru");
     EXPECT_FLOAT_EQ(taken, c.taken);
     EXPECT_FLOAT_EQ(unmet, c.request - c.taken);
+  }
+}
+
+// With the block-centred package the pumping layer gives its specific yield by the package's own
+// storage rule: a layer of type 1 its primary coefficient (0.1 here), a layer of type 2 its
+// secondary one (0.2); a confined layer of type 0 gives nothing.
+TEST_F(WalloKarstel, BlockCentredLayersGiveTheirSpecificYield) {
+  namespace ut = karstel_unit_table;
+  namespace bp = bcf_property_block;
+  ut::IUNIT.allocate(1, ut::NIUNIT, 0);
+  ut::IUNIT(ut::slot_number(ut::Slot::BCF6)) = 11;
+  bp::LAYCON.allocate(1, 1, 1);
+  bp::PRIMARY_STORAGE.allocate(1, 2, 1, 2, 1, 1, 10.f);
+  bp::SECONDARY_STORAGE.allocate(1, 2, 1, 2, 1, 1, 20.f);
+  struct Case {
+    int laycon;
+    float taken;
+  };
+  for (const Case c : {Case{1, 50.f}, Case{2, 100.f}, Case{0, 0.f}}) {
+    bp::LAYCON(1) = c.laycon;
+    WELLIST.NLINK = 0;
+    qlnk_module::qlnk_control.wallo_wells_added = 1;
+    wallo_karstel_avail(1, 1, 200.f, taken, unmet, "hru");
+    EXPECT_FLOAT_EQ(taken, c.taken) << c.laycon;
+    EXPECT_FLOAT_EQ(unmet, 200.f - c.taken) << c.laycon;
   }
 }
 

@@ -11,7 +11,7 @@
 #include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/parameters.h"
 #include "karstel/framework/utl7.h"
-#include "karstel/flow/gwf2bcf7.h"
+#include "karstel/flow/flow_specific_yield.h"
 #include "karstel/flow/gwf2lpf7.h"
 #include "karstel/flow/gwf2upw1.h"
 #include "karstel/huf/gwf2huf7.h"
@@ -206,64 +206,13 @@ void echo_item1(int IOUT, int nparseg_echo) {
   if (sn::IROUTE > 0) plat::wfmt(IOUT, "(1X,'TRANSIENT STREAMFLOW ROUTING IS ACTIVE ')");
 }
 
-// Specific yield of the cell (column j, row i, layer k) from the storage arrays of the flow
-// package in use (one at a time; each array below is allocated only by its own package); false
-// when none holds it.
-bool cell_specific_yield(int j, int i, int k, float& sy) {
-  namespace lp = lpf_property_block;
-  namespace up = upw_property_block;
-  namespace bp = bcf_property_block;
-  const float area = gb::DELR(j) * gb::DELC(i);
-  if (!(area > 0.0f)) return false;
-  // A storage array that a steady model does not need has a single element.
-  const auto holds = [j, i](const plat::Array3<float>& a, int slice) {
-    return a.allocated() && j <= a.ubound(1) && i <= a.ubound(2) && slice <= a.ubound(3);
-  };
-  if (lp::LAYTYP.allocated()) {
-    // Specific yield times cell area, one slice per convertible layer.
-    if (k > lp::LAYTYP.ubound() || lp::LAYTYP(k) < 1 || !lp::SECONDARY_STORAGE.allocated()) return false;
-    sy = lp::SECONDARY_STORAGE(j, i, lp::LAYTYP(k)) / area;
-    return true;
-  }
-  if (bp::LAYCON.allocated() && k <= bp::LAYCON.ubound()) {
-    // Layers of type 2 and 3 keep their specific yield as the secondary storage, one slice per
-    // such layer in layer order; the others have only the primary storage.
-    const auto two_storages = [](int layer) { return bp::LAYCON(layer) == 2 || bp::LAYCON(layer) == 3; };
-    if (two_storages(k)) {
-      int n = 0;
-      for (int kk = 1; kk <= k; ++kk)
-        if (two_storages(kk)) ++n;
-      if (!holds(bp::SECONDARY_STORAGE, n)) return false;
-      sy = bp::SECONDARY_STORAGE(j, i, n) / area;
-    } else {
-      if (!holds(bp::PRIMARY_STORAGE, k)) return false;
-      sy = bp::PRIMARY_STORAGE(j, i, k) / area;
-    }
-    return true;
-  }
-  if (up::SY_CAPACITY.allocated()) {
-    // Specific yield times cell area for every layer of a transient model.
-    if (!holds(up::SY_CAPACITY, k)) return false;
-    sy = up::SY_CAPACITY(j, i, k) / area;
-    return true;
-  }
-  namespace hu = huf_unit_properties;
-  if (hu::HUFSYTOP.allocated() && j <= hu::HUFSYTOP.ubound(1) && i <= hu::HUFSYTOP.ubound(2)) {
-    // The hydrogeologic units' specific yield just below the top of a convertible column.
-    if (!hu::LTHUF.allocated() || k > hu::LTHUF.ubound() || hu::LTHUF(k) == 0) return false;
-    sy = hu::HUFSYTOP(j, i);
-    return true;
-  }
-  return false;
-}
-
 // Residual water content of reach l: saturated content less the specific yield beneath it.
 void set_residual(int l, bool transient) {
   const int k = sn::REACHCELL(1, l), i = sn::REACHCELL(2, l), j = sn::REACHCELL(3, l);
   float sy = 0.0f;
   if (!transient) {
     sn::UZTHRES(l) = 0.0;
-  } else if (cell_specific_yield(j, i, k, sy)) {
+  } else if (flow_cell_specific_yield(j, i, k, sy)) {
     sn::UZTHRES(l) = static_cast<double>(static_cast<float>(sn::UZTHSAT(l)) - sy);
   }
 }

@@ -122,6 +122,8 @@ inline plat::Array2<int> UZTRAIL, UZSETCNT, UZTRAIL0, UZSETCNT0;
 // taking part in the step and volume that reached the water table in the step.
 inline plat::Array2<double> UZWSTOR, UZDSTOR, UZINFLUX, UZINFOLD, UZWPER, UZWPACT, UZRECHV;
 inline plat::Array1<int> UZLASTCELL;  // last width cell of each reach taking part in the step
+// Seepage of each reach into its unsaturated zone at the last budget step (volume/time).
+inline plat::Array1<double> UZRCHW;
 }  // namespace sfr_stream_network
 
 inline void reset_sfr_stream_network() {
@@ -186,6 +188,7 @@ inline void reset_sfr_stream_network() {
     a->deallocate();
   for (auto* a : {&s::UZTRAIL, &s::UZSETCNT, &s::UZTRAIL0, &s::UZSETCNT0}) a->deallocate();
   s::UZLASTCELL.deallocate();
+  s::UZRCHW.deallocate();
   s::RCHLKAV.deallocate();
   s::RCHUZRHS.deallocate();
   s::RCHHEAD0.deallocate();

@@ -215,13 +215,10 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF,
       const bool below_bed = unsat && hx < sn::REACHDATA(4, l);
       if (below_bed) {
         bool full = false;
-        const double cap = sfr_uz_seepage_limit(l, icalc, full);
-        if (full && std::fabs(qL) > kTiny) {
-          qL = 0.0;
-          if (last) uz_room_warning(IOUT, l, s, r);
-        } else {
-          qL = std::min(qL, cap);
-        }
+        const double wetted = icalc == 1 ? w : static_cast<double>(sn::RTWPER(l, t));
+        const double tol = std::max(1.0e-12 / static_cast<double>(delt), 5.0e-8);
+        qL = sfr_uz_seepage(l, icalc, qL, wetted, tol, full);
+        if (full && last) uz_room_warning(IOUT, l, s, r);
         qL = std::min(qL, Qa);
       }
       double qout = Qa - qL, dr = 0.0;
@@ -257,6 +254,8 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF,
         sn::RCHLKAV(l) = qL;
       }
       if (unsat && last) {
+        // The step's seepage is the previous seepage of the next step.
+        sfr_uz_store_seepage(l, icalc, below_bed);
         // The step's seepage enters the width cells beneath the reach; a single-cell channel
         // loses what its cell takes.
         for (int kc = 1; kc <= sn::NUZCELL; ++kc) sn::UZINFLUX(kc, l) = 0.0;

@@ -588,12 +588,13 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
 
       solve_reach(R);
       if (R.Qa > kTiny && h < R.b) {
-        // Seepage into the unsaturated zone beneath the reach: at most what its vertical
-        // conductivity passes, and none while a width cell lacks room for new waves.
+        // Seepage into the unsaturated zone beneath the reach, through the bed wetted at the
+        // reach's depth.
         bool full = false;
-        const double cap = sfr_uz_seepage_limit(l, R.icalc, full);
-        if (full && std::fabs(R.qL) > kTiny) R.qL = 0.0;
-        else R.qL = std::min(R.qL, cap);
+        double dS = 0.0;
+        const double wetted = SGWF2SFR7SMOOTH(R.d, dS) * (R.icalc <= 1 ? R.w0 : R.P);
+        const double tol = std::max(5.0e-8, 1.0e-12 / static_cast<double>(dt));
+        R.qL = sfr_uz_seepage(l, R.icalc, R.qL, wetted, tol, full);
       }
 
       double qL = std::min(R.qL, R.Qa);

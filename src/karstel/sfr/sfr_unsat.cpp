@@ -507,6 +507,7 @@ void sfr_uz_allocate() {
   for (auto* a : {&sn::UZWSTOR, &sn::UZDSTOR, &sn::UZINFLUX, &sn::UZINFOLD, &sn::UZWPER, &sn::UZWPACT, &sn::UZRECHV})
     a->allocate(1, nc, 1, nr, 0.0);
   sn::UZLASTCELL.allocate(1, nr, 0);
+  sn::UZRCHW.allocate(1, nr, 0.0);
   sn::UZPRDEP.allocate(1, sn::NUZPROFILE, 1, nr, 0.0f);
   sn::UZPRTHA.allocate(1, sn::NUZPROFILE, 1, nr, 0.0f);
   sn::UZPRTH1.allocate(1, sn::NUZPROFILE, 1, nr, 0.0f);
@@ -610,18 +611,37 @@ void sfr_uz_infiltration(int l, int icalc, double depth, double seep, double qli
   }
 }
 
-double sfr_uz_seepage_limit(int l, int icalc, bool& full) {
+double sfr_uz_seepage(int l, int icalc, double q, double pw, double tol, bool& full) {
   full = false;
   const int ncell = sn::IUNSATZ == 1 ? uz_cells(icalc) : 0;
-  if (ncell == 0) return 1.0e30;
-  // A column within two trailing sets of its capacity takes no new seepage this step.
-  const int room = uz_block() - 2 * sn::NTRAILWAVE - 1;
-  for (int k = 1; k <= sn::NUZCELL; ++k)
-    if (sn::UZNWAVE(k, l) > room) full = true;
+  if (ncell == 0) return q;
+  // At most what the zone's vertical conductivity passes beneath the stream.
   double wsum = 0.0;
   for (int k = 1; k <= ncell; ++k) wsum += sn::UZWPER(k, l);
+  const float L = sn::REACHDATA(1, l);
   const float area = static_cast<float>(sn::REACHDATA(1, l) * wsum);
-  return sn::REACHUZVK(l) * area;
+  q = std::min(q, static_cast<double>(sn::REACHUZVK(l) * area));
+  if (std::fabs(q) > 1.0e-30) {
+    // A seepage whose flux through the wetted bed differs from the last step's by no more than
+    // the tolerance keeps the last step's value, so that the column does not start a new wave
+    // for a change it cannot resolve.
+    const double wet = pw * L;
+    const double prev = sn::UZRCHW.in_bounds(l) ? sn::UZRCHW(l) : 0.0;
+    if (wet > 0.0 && tol >= std::fabs(static_cast<float>(q / wet - prev / wet))) q = prev;
+    // A column within two trailing sets of its capacity takes no new seepage this step.
+    const int room = uz_block() - 2 * sn::NTRAILWAVE - 1;
+    for (int k = 1; k <= sn::NUZCELL; ++k)
+      if (sn::UZNWAVE(k, l) > room) full = true;
+    if (full) q = 0.0;
+  }
+  // Seepage within the tolerance of nothing is none.
+  if (q - tol < 1.0e-30) q = 0.0;
+  return q;
+}
+
+void sfr_uz_store_seepage(int l, int icalc, bool below_bed) {
+  if (sn::IUNSATZ != 1 || uz_cells(icalc) == 0 || !sn::UZRCHW.in_bounds(l)) return;
+  sn::UZRCHW(l) = below_bed ? sn::RCHLKAV(l) : 0.0;
 }
 
 void sfr_uz_formulate(int l, int icalc, double h, double h0, double depth, double qlimit, bool steady, double& qL) {

@@ -57,10 +57,16 @@ void sfr_uz_startup(int KPER);
 // Spreads a reach's step seepage over its width cells up to the streambed's infiltration capacity
 // (UZINFLUX), marking the cells that take part in the step (UZWPACT); no seepage clears the fluxes.
 void sfr_uz_infiltration(int l, int icalc, double depth, double seep, double qlimit);
-// Seepage a reach may give its unsaturated zone: the vertical conductivity times the area under the
-// stream. `full` is set when a width cell has too few wave slots left for another trailing set, and
-// then the reach gives no seepage. 1E30 when the zone is not simulated for the reach.
-double sfr_uz_seepage_limit(int l, int icalc, bool& full);
+// Seepage from reach l into its unsaturated zone, given q, the seepage its streambed passes at
+// the reach's depth, and pw, the bed's wetted width: at most what the zone's vertical
+// conductivity passes beneath the stream; the previous step's seepage when the flux through the
+// wetted bed differs from it by no more than tol (length/time); none while a width cell has too
+// few wave slots left for another trailing set (`full` is then set), and none when below tol.
+// q itself when the zone is not simulated for the reach.
+double sfr_uz_seepage(int l, int icalc, double q, double pw, double tol, bool& full);
+// In the budget step, on the last routing sub-step: keeps the reach's step-averaged seepage as
+// the previous seepage of the next step (none when the water table is at or above the bed).
+void sfr_uz_store_seepage(int l, int icalc, bool below_bed);
 // Inside a formulate pass, on the last routing sub-step: distributes the reach's step-averaged
 // seepage over its width cells and, in transient periods, routes the columns from the step-start
 // state; adds the volume that reached the water table, per unit time, to the reach's RCHUZRHS.

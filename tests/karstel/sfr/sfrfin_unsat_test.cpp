@@ -62,9 +62,9 @@ bool sfrfin_zone_columns(const std::string& lst, double& to_table, double& stora
 
 // The residual water content of a reach is its saturated content (0.3) less the specific yield of
 // its cell, whichever flow package holds that: the layer-property and upstream-weighting
-// packages' specific yield, the block-centred package's secondary storage of a layer of type 3,
-// or its primary storage of a layer of type 0, or the hydrogeologic units' specific yield at the
-// top of the column. Over all but the block-centred package the zone's vertical conductivity is
+// packages' specific yield of a convertible layer, the block-centred package's secondary storage
+// of a layer of type 3, or the hydrogeologic units' specific yield at the top of the column; a
+// confined layer has none. Over all but the block-centred package the zone's vertical conductivity is
 // the cell's own.
 TEST(SfrfinUnsat, ResidualContentUnderEveryFlowPackage) {
   struct Case {
@@ -78,7 +78,11 @@ TEST(SfrfinUnsat, ResidualContentUnderEveryFlowPackage) {
       {"UPW", "0 -1.0E30 0 0\n1\n0\n1.0\n0\n0\nCONSTANT 1.0\nCONSTANT 0.5\nCONSTANT 1.0E-4\nCONSTANT 0.2\n", 0.1},
       {"BCF6", "0 -1.0E30 0 1.0 1 0\n3\nCONSTANT 1.0\nCONSTANT 1.0E-4\nCONSTANT 1.0\nCONSTANT 0.15\nCONSTANT 10.0\n",
        0.15},
-      {"BCF6", "0 -1.0E30 0 1.0 1 0\n0\nCONSTANT 1.0\nCONSTANT 0.002\nCONSTANT 10.0\n", 0.298},
+      // A confined layer of type 0 has no water table: its storage coefficient is no specific
+      // yield, and the residual stays 0.
+      {"BCF6", "0 -1.0E30 0 1.0 1 0\n0\nCONSTANT 1.0\nCONSTANT 0.002\nCONSTANT 10.0\n", 0.0},
+      // So has a confined layer of the upstream-weighting package.
+      {"UPW", "0 -1.0E30 0 0\n0\n0\n1.0\n0\n0\nCONSTANT 1.0\nCONSTANT 0.5\nCONSTANT 1.0E-4\n", 0.0},
       // One convertible hydrogeologic unit filling the layer. (The hydrogeologic-unit package's
       // effective vertical conductivity of this partly saturated cell is not checked here.)
       {"HUF2",
