@@ -17,12 +17,28 @@ namespace {
 
 constexpr int HD_TOT = 1, HD_RHG = 2, HD_SUR = 3, HD_LAT = 4, HD_TIL = 5;
 
-// Pesticide masses (kg) of the five outflows from the day's balance (kg/ha); pathogens and
-// heavy metals never leave an HRU through its outflows.
+// Makes a list of an outflow's masses exist at its group's count; a list that exists keeps its
+// values, which the outflow step then overwrites or zeroes. A group without constituents is not
+// touched: nothing reads its elements.
+void ensure_list(plat::Array1<float>& a, int n) {
+  if (n > 0 && !a.allocated()) a.allocate(1, n, 0.0f);
+}
+
+// Zeroes elements 1..n of a list.
+void zero_list(plat::Array1<float>& a, int n) {
+  for (int i = 1; i <= n; ++i) a(i) = 0.0f;
+}
+
+// Pesticide masses (kg) of the five outflows from the day's balance (kg/ha); without a balance
+// of the day they are 0.
 void pesticide_outflows(int j, float area, plat::Array1<constituent_mass_module::CONSTITUENT_MASS>& hd_cs) {
   const int np = constituent_mass_module::constituent_catalog.pest_list.num;
   const auto& bal = pest_balance_module::hru_pest_d;
-  if (np <= 0 || !bal.allocated() || j > bal.ubound(2)) return;
+  if (np <= 0) return;
+  if (!bal.allocated() || j > bal.ubound(2)) {
+    for (int k = 1; k <= 5; ++k) zero_list(hd_cs(k).pest, np);
+    return;
+  }
   auto& sur = hd_cs(HD_SUR).pest;
   auto& rhg = hd_cs(HD_RHG).pest;
   auto& lat = hd_cs(HD_LAT).pest;
@@ -124,6 +140,12 @@ void hru_cs_hyd_out(int j, int icmd) {
   til.solp = tilelabp * a;
   til.temp = t_base;
 
+  // The day's peak rate and the volumes of the separated flows.
+  ob.peak_rate = peak_r;
+  ob.sep_surq_m3 = sur.flo;
+  ob.sep_latq_m3 = lat.flo;
+  ob.sep_satex_chan_m3 = satex_out * a10;
+
   using hydrograph_module::hyd_add;
   ob.hd(HD_TOT) = hyd_add(hyd_add(hyd_add(hydrograph_module::hyd_zero, sur), lat), til);
   ob.hd(HD_RHG) = rhg;
@@ -134,10 +156,23 @@ void hru_cs_hyd_out(int j, int icmd) {
   if (objects_module::carries_cs(icmd)) {
     auto& hd_cs = objects_module::object_constituents(icmd).hd_cs;
     if (hd_cs.ubound() >= 5) {
-      for (int k = 1; k <= 5; ++k) constituent_mass_module::cs_mass_clear(hd_cs(k));
+      // Pesticides, salt ions and other constituents are written whole below; pathogens and
+      // heavy metals never leave an HRU through its outflows and stay 0.
+      const auto& cat = constituent_mass_module::constituent_catalog;
+      const int np = cat.pest_list.num, nk = cat.path_list.num, nh = cat.hmet_list.num, ns = cat.salt_list.num,
+                nc = cat.cs_list.num;
+      for (int k = 1; k <= 5; ++k) {
+        auto& m = hd_cs(k);
+        ensure_list(m.pest, np);
+        ensure_list(m.path, nk);
+        ensure_list(m.hmet, nh);
+        ensure_list(m.salt, ns);
+        ensure_list(m.cs, nc);
+        zero_list(m.path, nk);
+        zero_list(m.hmet, nh);
+      }
       pesticide_outflows(j, a, hd_cs);
       namespace sm = salt_module;
-      const auto& cat = constituent_mass_module::constituent_catalog;
       path_outflows(j, a, cat.salt_list.num, sm::salt_surq, &sm::salt_wetq, sm::salt_latq, sm::salt_tile, sm::salt_perc,
                     hd_cs, true);
       path_outflows(j, a, cat.cs_list.num, sm::cs_surq, &sm::cs_wetq, sm::cs_latq, sm::cs_tile, sm::cs_perc, hd_cs, false);

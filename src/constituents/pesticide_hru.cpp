@@ -111,15 +111,22 @@ void hru_pest_uptake() {
       for (int ipl = 1; ipl <= npl; ++ipl) {
         if (pp->plant_on(ipl, p) < 1.e-4f) continue;
         const auto& wu = plant_module::pcom(j).status(ipl).uptake_layer;
-        for (int ly = 1; ly <= nly && ly <= wu.ubound(); ++ly) {
+        const int nl = std::min(nly, wu.ubound());
+        if (nl < 1) continue;
+        // The pesticide's layer masses and the plant's water uptake by layer, both from layer 1.
+        float* mass = &pp->soil(1, p);
+        const float* water = &wu(1);
+        float taken = pp->plant_in(ipl, p);
+        for (int ly = 1; ly <= nl; ++ly) {
           const float theta = sol.phys(ly).st;
           if (theta <= 0.f) continue;  // a dry layer gives no water and so no pesticide
-          float& m = pp->soil(ly, p);
-          const float u = std::clamp(wu(ly) * uf / theta * m, 0.f, m);
+          float& m = mass[ly - 1];
+          const float u = std::clamp(water[ly - 1] * uf / theta * m, 0.f, m);
           m -= u;
-          pp->plant_in(ipl, p) += u;
+          taken += u;
           uptake += u;
         }
+        pp->plant_in(ipl, p) = taken;
       }
     }
     bal(p, j).uptake = uptake;

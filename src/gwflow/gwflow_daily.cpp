@@ -207,13 +207,17 @@ void heat_step(float dt) {
   }
 }
 
-// First-order reactions of nitrate, phosphorus and the salt ions (g/day for each solute), and the
+}  // namespace
+
+// First-order reactions of nitrate, phosphorus and the salt ions (g/day for each solute), the
 // salt ions dissolved from or precipitated onto the cell's minerals during a transport sub-step of
-// length dt, as a rate (g/day) so that the sub-step moves the whole equilibrium mass.
-void cell_chem(int cell, float vol, float dt, float* react, float* mineral) {
+// length dt, as a rate (g/day) so that the sub-step moves the whole equilibrium mass, and the
+// reactions of selenate, selenite and boron.
+void gwflow_cell_chem(int cell, float vol, float dt, float* react, float* mineral) {
   const auto& ctl = gw_control;
   for (int s = 1; s <= ctl.n_solutes; ++s) react[s] = mineral[s] = 0.0f;
-  const int nsalt = ctl.salt_flag == 1 ? constituent_mass_module::constituent_catalog.salt_list.num : 0;
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  const int nsalt = ctl.salt_flag == 1 ? cat.salt_list.num : 0;
   const int nfirst = std::min(ctl.n_solutes, 2 + nsalt);
   for (int s = 1; s <= nfirst; ++s) react[s] = sol_rate(s) * vol * gw_solute(s, cell).conc;
   if (nsalt > 0 && ctl.minerals_flag && dt > 0.0f) {
@@ -221,7 +225,37 @@ void cell_chem(int cell, float vol, float dt, float* react, float* mineral) {
     const auto& chem = salt_module::gwflow_chem_mass;
     for (int s = 3; s <= nfirst && s <= chem.ubound(); ++s) mineral[s] = chem(s) / dt;
   }
+  // Selenate, selenite and boron follow the salt ions; their chemistry needs all three.
+  const int m = 2 + nsalt;
+  if (ctl.cs_flag != 1 || cat.cs_list.num < 3 || m + 3 > ctl.n_solutes || !gw_cs.in_bounds(cell)) return;
+  auto& rx = gw_cs(cell);
+  auto c = [cell](int s) { return gw_solute(s, cell).conc; };
+  const float no3 = c(1);
+  // Nitrate slows the reduction of selenate and selenite; without nitrate there is no slowing.
+  const float denom = no3 + rx.rxn(1);
+  const float inhib = denom > 0.0f ? rx.rxn(1) / denom : 1.0f;
+  const float to_seo3 = c(m + 1) * inhib * rx.rxn(6);  // selenate reduced to selenite, g/m3/day
+  const float seo3_out = inhib * c(m + 2) * rx.rxn(7);  // selenite reduced further
+  // Selenium released from the reactive materials by oxygen and by nitrate; the nitrate term uses
+  // the running total of the nitrate consumed over the materials walked so far. A material with
+  // no selenium ratio releases nothing.
+  float no3_used = 0.0f, release_oxy = 0.0f, release_no3 = 0.0f;
+  const int nmat = mat_on.allocated() && cell <= mat_on.ubound(2) ? std::min(rx.nmat, mat_on.ubound(1)) : 0;
+  for (int t = 1; t <= nmat; ++t) {
+    if (mat_on(t, cell) != 1) continue;
+    no3_used += mat_par3(t, cell) * no3;
+    const float ratio = mat_par1(t, cell);
+    if (ratio <= 0.0f) continue;
+    release_oxy += mat_par2(t, cell) * rx.rxn(2) * 1.41f * (1.0f / ratio);
+    release_no3 += 4.028571f * no3_used * (1.0f / ratio);
+  }
+  react[m + 1] = (release_oxy - to_seo3 + release_no3) * vol;
+  react[m + 2] = (to_seo3 - seo3_out) * vol;
+  react[1] -= no3_used * vol;
+  react[m + 3] = vol * c(m + 3) * sol_rate(m + 3);
 }
+
+namespace {
 
 // One transport sub-step k of n of the head sub-step just made, of length dt. Advection,
 // dispersion and reactions are slowed by the retardation factor; the day's sources and sinks are
@@ -252,7 +286,7 @@ void solute_step(int k, int n, float dt) {
         if (f.nbr_b > 0.0f && w > 0.0f) disp[s] += (cns - cis) / w * (ctl.disp_coef * f.nbr_b);
       }
     }
-    cell_chem(i, vol, dt, react, mineral);
+    gwflow_cell_chem(i, vol, dt, react, mineral);
     for (int s = 1; s <= ctl.n_solutes; ++s) {
       auto& e = gw_solute(s, i);
       auto& td = sol_terms_day(s, i);

@@ -4,6 +4,12 @@
 // The day of the grid, run once a day at the first gwflow object of the command order.
 void gwflow_simulate();
 
+// Reaction rates (g/day) of every solute of a cell whose groundwater volume is vol (m3) in a
+// transport sub-step of length dt (days): react(s) for the kinetic reactions, mineral(s) for
+// the salt ions dissolved from (above 0) or precipitated onto the cell's minerals. Both tables
+// are indexed 1..number of solutes.
+void gwflow_cell_chem(int cell, float vol, float dt, float* react, float* mineral);
+
 // Exchanges that the gwflow day runs for all cells: recharge of the HRUs' delayed percolation,
 // groundwater evapotranspiration, specified pumping and the seepage of canals that no channel
 // feeds.

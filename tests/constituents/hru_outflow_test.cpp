@@ -154,3 +154,62 @@ TEST(HruOutflow, SaltAndConstituentMassesFromTheDayPaths) {
   }
   reset_all_modules();
 }
+
+// The object keeps the day's peak rate and the separated volumes: 2 ha, so 1 mm is 20 m3.
+TEST(HruOutflow, PeakRateAndSeparatedVolumesOfTheDay) {
+  struct Case {
+    float surq, latq, satex, peak;
+    float want_sur, want_lat, want_satex;
+  } cases[] = {
+      {5.f, 0.f, 0.f, 0.f, 100.f, 0.f, 0.f},   // surface runoff alone
+      {0.f, 1.5f, 2.f, 0.f, 0.f, 30.f, 40.f},  // lateral flow and saturation excess
+      {2.f, 0.5f, 0.25f, 0.7f, 40.f, 10.f, 5.f},
+  };
+  for (const auto& c : cases) {
+    make_object();
+    auto& ob = spatial_object(1);
+    ob.peak_rate = 9.f;  // yesterday's values are replaced
+    ob.sep_surq_m3 = ob.sep_latq_m3 = ob.sep_satex_chan_m3 = 9.f;
+    hru_module::surq_out = c.surq;
+    hru_module::latq(1) = c.latq;
+    hru_module::satex_out = c.satex;
+    hru_module::peak_r = c.peak;
+    hru_cs_hyd_out(1, 1);
+    EXPECT_FLOAT_EQ(ob.peak_rate, c.peak) << c.surq;
+    EXPECT_NEAR(ob.sep_surq_m3, c.want_sur, 1e-4f) << c.surq;
+    EXPECT_NEAR(ob.sep_latq_m3, c.want_lat, 1e-4f) << c.surq;
+    EXPECT_NEAR(ob.sep_satex_chan_m3, c.want_satex, 1e-4f) << c.surq;
+    EXPECT_NEAR(ob.hd(3).flo, c.want_sur, 1e-4f);
+    EXPECT_NEAR(ob.hd(1).flo, c.want_sur + c.want_lat, 1e-4f);  // saturation excess is not in the total
+  }
+  reset_all_modules();
+}
+
+// Masses left on the outflows from an earlier day never survive: pathogens and heavy metals
+// are 0, and pesticides are 0 when the HRU has no pesticide balance of the day.
+TEST(HruOutflow, StaleMassesAreClearedWhetherOrNotTheDayWritesThem) {
+  make_object();
+  auto& cat = constituent_mass_module::constituent_catalog;
+  cat.hmet_list.num = 2;
+  cat.total += 2;
+  auto& hd_cs = objects_module::object_constituents(1).hd_cs;
+  for (int k = 1; k <= 5; ++k) {
+    hd_cs(k).hmet = {};  // created by the outflow step at the count
+    hd_cs(k).pest.fill(7.f);
+    hd_cs(k).path.fill(7.f);
+  }
+  pest_balance_module::hru_pest_d(1, 1).perc = 1.f;
+  hru_cs_hyd_out(1, 1);
+  for (int k = 1; k <= 5; ++k) {
+    EXPECT_FLOAT_EQ(cs(k).path(1), 0.f) << k;
+    ASSERT_EQ(cs(k).hmet.size(), 2) << k;
+    EXPECT_FLOAT_EQ(cs(k).hmet(2), 0.f) << k;
+    EXPECT_FLOAT_EQ(cs(k).pest(1), k == 2 ? 2.f : 0.f) << k;  // 1 kg/ha of percolation over 2 ha
+  }
+  // Without the day's pesticide balance every outflow carries no pesticide.
+  for (int k = 1; k <= 5; ++k) hd_cs(k).pest.fill(7.f);
+  pest_balance_module::hru_pest_d = {};
+  hru_cs_hyd_out(1, 1);
+  for (int k = 1; k <= 5; ++k) EXPECT_FLOAT_EQ(cs(k).pest(1), 0.f) << k;
+  reset_all_modules();
+}
