@@ -583,15 +583,6 @@ void basin_divide(BASIN_SALT_BALANCE& b, float flux_divisor, float state_divisor
 
 void write_basin_salt_outputs() {
   const int n = salt_count();
-  // The basin sums only print, to the basin tables that are open; the day's flux terms of the
-  // objects are cleared in any case.
-  bool any_open = false;
-  for (int period = 0; period <= 3; ++period)
-    any_open = any_open || plat::unit_is_open(salt_files::txt_unit(salt_files::basin, period));
-  if (!any_open) {
-    clear_day_terms(n);
-    return;
-  }
   auto& d = som::bsn_salt_d;
   d = {};
   add_hru_terms(d, n);
