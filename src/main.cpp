@@ -1,4 +1,6 @@
 // The plov executable: runs the simulation in the current folder and returns its status.
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
@@ -7,7 +9,9 @@
 #include "platform/stop.h"
 #include "platform/units.h"
 
-int main() {
+namespace {
+
+int run() {
   try {
     try {
       plov_main();
@@ -28,4 +32,16 @@ int main() {
     plat::write_line(plat::CONSOLE, std::string(" The run failed: ") + e.what());
     return 1;
   }
+  plat::flush_all_units();
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  const int status = run();
+  // Every output is flushed by now. The model's records (millions of small lists in a large
+  // watershed) are left to the system, which releases them at once instead of one by one.
+  std::fflush(nullptr);
+  std::_Exit(status);
 }

@@ -114,7 +114,10 @@ void clear_inflows(int iob, SPATIAL_OBJECT& o, bool cs) {
     o.hin_aqu = hyd_zero;
   }
   ht1 = hyd_zero;
-  if (cs) {
+  // Only the inflow sums write the inflow masses: an object without inflow links keeps the
+  // zeros they were allocated with, and clearing them every day would cost a pass over every
+  // constituent list of every HRU.
+  if (cs && o.in_tot > 0) {
     OBJECT_CONSTITUENTS& c = object_constituents(iob);
     constituent_mass_module::cs_mass_clear(c.hin_cs(1));
     constituent_mass_module::cs_mass_clear(c.hin_sur_cs(1));

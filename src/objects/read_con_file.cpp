@@ -78,11 +78,9 @@ void allocate_object_arrays(int iob, std::string_view type_keyword, int k, int h
     cs_on(iob) = 1;
     OBJECT_CONSTITUENTS& c = object_constituents(iob);
     cs_list_allocate(c.hd_cs, hyd_count);
-    cs_list_allocate(c.hin_cs, 1);
-    cs_list_allocate(c.hin_sur_cs, 1);
-    cs_list_allocate(c.hin_lat_cs, 1);
-    cs_list_allocate(c.hin_til_cs, 1);
-    cs_list_allocate(c.hin_aqu_cs, 1);
+    // An HRU takes inflow masses only when something drains onto it, which the links tell
+    // later; most HRUs have none and keep no inflow records.
+    if (o.itype != OBJ_HRU) inflow_cs_allocate(iob);
   }
 
   // Every object keeps at least one day slot: the daily pass writes today's slot.
@@ -113,6 +111,15 @@ void drop_aquifer_links(SPATIAL_OBJECT& o) {
 }  // namespace
 
 int object_type_code(std::string_view type_keyword) { return type_of_word(TYPE_CODES, type_keyword); }
+
+void inflow_cs_allocate(int iob) {
+  OBJECT_CONSTITUENTS& c = object_constituents(iob);
+  cs_list_allocate(c.hin_cs, 1);
+  cs_list_allocate(c.hin_sur_cs, 1);
+  cs_list_allocate(c.hin_lat_cs, 1);
+  cs_list_allocate(c.hin_til_cs, 1);
+  cs_list_allocate(c.hin_aqu_cs, 1);
+}
 
 std::vector<dbio::TextLine> con_file_object_lines(const std::string& file, std::string_view type_keyword,
                                                   int count) {

@@ -14,6 +14,10 @@
 void read_con_file(const std::string& con_file, std::string_view type_keyword, int first_num, int count,
                    int hyd_count, int day_count);
 
+// The inflow constituent records (total, surface, lateral, tile and aquifer inflow) of object
+// iob, allocated at the constituent counts and zero.
+void inflow_cs_allocate(int iob);
+
 // Type code of a type keyword ("hru", "chandeg" ...); 0 for an unknown keyword.
 int object_type_code(std::string_view type_keyword);
 

@@ -133,3 +133,61 @@ TEST(ConstituentMass, DeliveryRatioObjectScalesEachGroupByItsRatios) {
   EXPECT_FLOAT_EQ(h.salt(1), 2.0f);
   EXPECT_FLOAT_EQ(h.cs(1), 0.0f);     // other constituents are not set by the ratios
 }
+
+TEST(ConstituentMass, InflowMassesHoldOnlyTheDayAndStayZeroWithoutInflowLinks) {
+  // Two channels feed an outlet; over two days the outlet's inflow masses are each day's
+  // alone, and a channel without inflow links keeps zero inflow masses.
+  objects_test::Project p;
+  set_counts(1, 1, 0, 2, 1);
+  p.counts({.cha = 2, .outlet = 1});
+  p.put("channel.con", con_file(con_line(1, "c1", 1.0f, "out 1 tot 1.0") + con_line(2, "c2", 1.0f, "out 1 tot 0.5")));
+  p.put("outlet.con", con_file(con_line(1, "o1", 1.0f)));
+  hyd_connect();
+  const auto& oc = object_counts_module::object_counts;
+  const struct {
+    float c1, c2, expected;
+  } days[] = {{4.0f, 8.0f, 8.0f}, {1.0f, 2.0f, 2.0f}};
+  for (const auto& d : days) {
+    spatial_object(oc.first_cha).hd(1) = hyd_of(100.0f);
+    spatial_object(oc.first_cha + 1).hd(1) = hyd_of(100.0f);
+    object_constituents(oc.first_cha).hd_cs(1) = filled(d.c1);
+    object_constituents(oc.first_cha + 1).hd_cs(1) = filled(d.c2);
+    object_command_loop();
+    const CONSTITUENT_MASS& in = object_constituents(oc.first_outlet).hin_cs(1);
+    for (const auto* l : {&in.pest, &in.path, &in.salt, &in.cs}) EXPECT_FLOAT_EQ((*l)(1), d.expected);
+    for (int c = 0; c < 2; ++c) {
+      const OBJECT_CONSTITUENTS& ch = object_constituents(oc.first_cha + c);
+      for (const auto* m : {&ch.hin_cs(1), &ch.hin_sur_cs(1), &ch.hin_lat_cs(1), &ch.hin_til_cs(1), &ch.hin_aqu_cs(1)})
+        for (const auto* l : {&m->pest, &m->path, &m->salt, &m->cs})
+          for (const float v : *l) EXPECT_EQ(v, 0.0f);
+    }
+  }
+}
+
+TEST(ConstituentMass, OnlyHrusWithInflowLinksKeepInflowRecords) {
+  // HRU 1 receives half of HRU 2's outflow and a quarter of a channel's; HRU 2 receives
+  // nothing and keeps no inflow records, while HRU 1's surface inflow carries the masses.
+  objects_test::Project p;
+  set_counts(1, 1, 0, 2, 1);
+  p.counts({.hru = 2, .cha = 1});
+  p.put("hru.con", con_file(con_line(1, "h1", 100.0f) + con_line(2, "h2", 50.0f, "hru 1 tot 0.5")));
+  p.put("channel.con", con_file(con_line(1, "c1", 1.0f, "hru 1 tot 0.25")));
+  hyd_connect();
+  const auto& oc = object_counts_module::object_counts;
+  for (int k = 1; k <= 5; ++k) {
+    spatial_object(oc.first_hru + 1).hd(k) = hyd_of(100.0f);
+    object_constituents(oc.first_hru + 1).hd_cs(k) = filled(4.0f * k);
+  }
+  spatial_object(oc.first_cha).hd(1) = hyd_of(100.0f);
+  object_constituents(oc.first_cha).hd_cs(1) = filled(8.0f);
+  object_command_loop();
+  const OBJECT_CONSTITUENTS& h2 = object_constituents(oc.first_hru + 1);
+  for (const auto* l : {&h2.hin_cs, &h2.hin_sur_cs, &h2.hin_lat_cs, &h2.hin_til_cs, &h2.hin_aqu_cs})
+    EXPECT_FALSE(l->allocated());
+  // HRU 2's total splits into its surface (hydrograph 3), lateral (4) and tile (5) parts.
+  const OBJECT_CONSTITUENTS& h1 = object_constituents(oc.first_hru);
+  for (const auto* l : {&h1.hin_sur_cs(1).pest, &h1.hin_sur_cs(1).salt, &h1.hin_sur_cs(1).cs})
+    EXPECT_FLOAT_EQ((*l)(1), 0.5f * 12.0f + 0.25f * 8.0f);
+  EXPECT_FLOAT_EQ(h1.hin_lat_cs(1).path(1), 0.5f * 16.0f);
+  EXPECT_FLOAT_EQ(h1.hin_til_cs(1).salt(2), 0.5f * 20.0f);
+}

@@ -110,6 +110,10 @@ void write_hru_cs_outputs(int& j) {
   const int n = cs_lines::cs_count();
   const auto& day = hru_cs_module::hru_cs_bal;
   if (n < 1 || !day.in_bounds(j) || day(j).ubound() < n) return;
+  // A table with every period off keeps no sums: none are allocated or added per HRU.
+  const auto& row = basin_module::basin_print_codes.hru_cs;
+  using basin_module::print_on;
+  if (!print_on(row.d) && !print_on(row.m) && !print_on(row.y) && !print_on(row.a)) return;
   const int nhru = object_counts_module::object_counts.hru;
   for (auto* a : {&com::hru_cs_m, &com::hru_cs_y, &com::hru_cs_a}) ensure_sums(*a, nhru, n, j);
   static const Layout L = hru_layout();

@@ -159,6 +159,11 @@ void record_lines(Family fam, int period, const plat::Format& text, bool csv, in
 
 // The first day of the run's printed years: every run of the time loop (a calibration re-run
 // among them) starts its sums afresh there.
+// True when the table prints at least one period; its sums feed nothing else.
+bool any_period_on(const PRINT_PERIOD_SWITCHES& row) {
+  return print_on(row.d) || print_on(row.m) || print_on(row.y) || print_on(row.a);
+}
+
 bool first_printed_day() {
   const auto& t = time_module::sim_time;
   return t.yr_count == basin_module::basin_print_codes.warmup_years + 1 && t.jday == t.day_start;
@@ -229,7 +234,8 @@ const plat::Format& text_format(std::string_view f) { return plat::format(f); }
 
 void write_hru_salt_outputs(int& j) {
   const auto& d = hru_cs_module::hru_salt_bal;
-  if (!d.in_bounds(j)) return;
+  // A table with every period off keeps no sums: none are allocated or added per HRU.
+  if (!d.in_bounds(j) || !any_period_on(basin_module::basin_print_codes.hru_salt)) return;
   ensure_hru_sums();
   const int n = ions_in(d(j));
   if (n < 1 || !som::hru_salt_m.in_bounds(j)) return;

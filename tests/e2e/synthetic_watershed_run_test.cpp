@@ -1,0 +1,83 @@
+// Whole runs of small synthetic watersheds from the benchmarks' generator: every land process
+// and constituent on, HRUs summed by routing units into a tree of channels with a reservoir and
+// aquifers. The run completes, the daily tables hold one line per object and day, and an output
+// that cannot be written ends the run without "success.fin".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "e2e/run_support.h"
+#include "support/synthetic_watershed.h"
+
+namespace fs = std::filesystem;
+using test_support::lines_of;
+
+namespace {
+
+const fs::path& basic_folder() {
+  static const fs::path p = fs::path(PLOV_SOURCE_DIR) / "examples" / "basic";
+  return p;
+}
+
+// A run folder holding only the generated watershed.
+bench_support::SyntheticWatershedCounts generate_into(const e2e::ProjectRun& run, std::int64_t hrus, bool outputs) {
+  for (const auto& entry : fs::directory_iterator(run.dir())) fs::remove_all(entry.path());
+  bench_support::SyntheticWatershedOptions o;
+  o.hrus = hrus;
+  o.outputs = outputs;
+  o.hrus_per_unit = 20;
+  o.channels_per_reservoir = 2;
+  return bench_support::write_synthetic_watershed(run.dir(), o, basic_folder());
+}
+
+// Data lines of a daily table: the lines below its title and two heading lines.
+int data_lines(const std::string& text) {
+  const auto lines = lines_of(text);
+  return lines.size() > 3 ? static_cast<int>(lines.size()) - 3 : 0;
+}
+
+}  // namespace
+
+TEST(SyntheticWatershedRun, DailyTablesHoldEveryHruAndChannelForTheYear) {
+  const struct {
+    std::int64_t hrus;
+    std::int64_t units;
+  } cases[] = {{1, 1}, {70, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hrus);
+    e2e::ProjectRun run("examples/basic");
+    const auto counts = generate_into(run, c.hrus, true);
+    EXPECT_EQ(counts.units, c.units);
+    EXPECT_EQ(counts.channels, c.units);
+    EXPECT_GE(counts.reservoirs, 1);
+    ASSERT_EQ(run.run(), 0) << run.console();
+    EXPECT_TRUE(run.has_file("success.fin"));
+    EXPECT_EQ(data_lines(run.file("hru_wb_day.txt")), c.hrus * 365);
+    EXPECT_EQ(data_lines(run.file("channel_vk_day.txt")), c.units * 365);
+  }
+}
+
+TEST(SyntheticWatershedRun, OutputsOffWritesNoDailyTablesAndTheSameFilesTwice) {
+  e2e::ProjectRun run("examples/basic");
+  generate_into(run, 45, false);
+  const std::string hrus = run.file("hru-data.hru");
+  const std::string units = run.file("rout_unit.con");
+  generate_into(run, 45, false);
+  EXPECT_EQ(run.file("hru-data.hru"), hrus);  // fixed seeds: the same watershed every time
+  EXPECT_EQ(run.file("rout_unit.con"), units);
+  ASSERT_EQ(run.run(), 0) << run.console();
+  EXPECT_TRUE(run.has_file("success.fin"));
+  EXPECT_FALSE(run.has_file("hru_wb_day.txt"));
+}
+
+TEST(SyntheticWatershedRun, AnOutputThatCannotBeWrittenEndsWithoutSuccess) {
+  e2e::ProjectRun run("examples/basic");
+  generate_into(run, 45, true);
+  // A folder where the daily HRU table should be: the table cannot be opened.
+  fs::create_directory(run.dir() / "hru_wb_day.txt");
+  EXPECT_NE(run.run(), 0);
+  EXPECT_FALSE(run.has_file("success.fin"));
+  EXPECT_NE(run.console().find("hru_wb_day.txt"), std::string::npos) << run.console();
+}
