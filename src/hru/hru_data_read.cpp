@@ -76,7 +76,9 @@ void hru_data_read() {
     dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "record of hru-data.hru is incomplete", "HRU data");
 
     resolve(lum, d.db_names.land_use_mgt, d.db.land_use_mgt, names.landuse.landuse_lum.trim(), true);
-    resolve(spi, d.db_names.soil_plant_init, d.db.soil_plant_init, "plant.ini", true);
+    // "null" names no initial soil-plant set: nothing to look up, nothing to report.
+    const bool spi_named = !(d.db_names.soil_plant_init == "null");
+    resolve(spi, d.db_names.soil_plant_init, d.db.soil_plant_init, "plant.ini", spi_named);
     resolve(hru_hydrology_module::topo_db, d.db_names.topo, d.db.topo, names.hru_hydrology.topography_hyd.trim(),
             true);
     resolve(hru_hydrology_module::hyd_db, d.db_names.hyd, d.db.hyd, names.hru_hydrology.hydrology_hyd.trim(), true);

@@ -13,11 +13,11 @@ TEST(InputRun, ExampleReadsItsDatabasesCleanly) {
   e2e::ProjectRun p("examples/basic");
   ASSERT_EQ(p.run(), 0) << p.console();
   const std::string d = p.file("diagnostics.out");
-  // The channel names no initial, sediment or nutrient set and the four HRUs no initial
-  // soil-plant set; nothing else is reported.
+  // The channel names no initial, sediment or nutrient set; the four HRUs name no initial
+  // soil-plant set ("null"), which is not reported; nothing else is reported.
   EXPECT_EQ(e2e::count_lines_starting(d, " null             not found ("), 3) << d;
-  EXPECT_EQ(e2e::count_lines_starting(d, " null not found ("), 4) << d;
-  EXPECT_EQ(e2e::count_lines_starting(d, " "), 8) << d;
+  EXPECT_EQ(e2e::count_lines_starting(d, " null not found ("), 0) << d;
+  EXPECT_EQ(e2e::count_lines_starting(d, " "), 4) << d;
 }
 
 TEST(InputRun, DamagedDatabaseLinesAreReportedByFileAndLine) {

@@ -57,7 +57,7 @@ class HruData : public ::testing::Test {
 TEST_F(HruData, RecordsLandAtTheirNumbersAndNamesResolve) {
   hrus(3);
   folder_->put("hru-data.hru", std::string(heading) +
-                                   "7 h7 topo1 hyd2 s l i null null null\n"
+                                   "7 h7 topo1 hyd2 s l null null null null\n"
                                    "1 h1 topo1_far_too_long_name hyd1 s l i null null null\n"
                                    "3 h3 topo1 hyd9 s l i null snowy fieldx\n");
   hru_data_read();
@@ -74,6 +74,8 @@ TEST_F(HruData, RecordsLandAtTheirNumbersAndNamesResolve) {
   EXPECT_NE(diag.find("hyd9 not found (hydrology.hyd)"), std::string::npos);
   EXPECT_NE(diag.find("snowy not found (snow.sno)"), std::string::npos);
   EXPECT_NE(diag.find("fieldx not found (field.fld)"), std::string::npos);
+  // A named soil-plant set that matches nothing is reported; "null" names none.
+  EXPECT_NE(diag.find("i not found (plant.ini)"), std::string::npos);
   EXPECT_EQ(diag.find("null not found"), std::string::npos);
 }
 
