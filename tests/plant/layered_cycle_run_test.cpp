@@ -167,11 +167,13 @@ TEST(LayeredCycleRun, ExampleGrowsCropsAndClosesTheHruNitrogenBalance) {
 
   // Nitrogen of the crop HRU from the end of the first day to the end of the run, kg/ha.
   const auto nb = layered_run_column_sums(dir.get("hru_nb_day.txt"), crop_hru,
-                                          {"fertn", "fixn", "denit", "no3atmo", "nh4atmo", "grzn", "gwsoiln"});
+                                          {"fertn", "fixn", "denit", "no3atmo", "nh4atmo", "grzn", "gwsoiln", "lab_min_p"});
   const auto ls = layered_run_column_sums(dir.get("hru_ls_day.txt"), crop_hru,
                                           {"sedorgn", "surqno3", "lat3no3", "tileno3"});
   const auto pw = layered_run_column_sums(dir.get("hru_pw_day.txt"), crop_hru, {"percn"});
-  ASSERT_EQ(nb.size(), 7u);
+  ASSERT_EQ(nb.size(), 8u);
+  // Mineral P exchanges between its pools every day, and the table reports it.
+  EXPECT_NE(nb.at("lab_min_p"), 0.0);
   ASSERT_EQ(ls.size(), 4u);
   ASSERT_EQ(pw.size(), 1u);
   const double in = nb.at("fertn") + nb.at("fixn") + nb.at("no3atmo") + nb.at("nh4atmo") + nb.at("grzn") +
