@@ -206,6 +206,7 @@ void hru_daily() {
     if (carbon == 0) residue_decomp_mineral();
     else if (carbon == 2) soil_carbon_nitrogen_cycle();
     soil_nitrification_volatilization();
+    soil_mineral_p_flux();
     hru_plant_water_uptake();
     hru_dtbl_irrigation(j);
     plant_growth_daily();

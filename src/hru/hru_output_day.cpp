@@ -86,6 +86,8 @@ void hru_output_day_fill(int j) {
   nb = {};
   nb.grzn = nd.grzn;
   nb.grzp = nd.grzp;
+  nb.lab_min_p = nd.lab_min_p;
+  nb.act_sta_p = nd.act_sta_p;
   nb.fertn = fertn;
   nb.fertp = fertp;
   nb.fixn = nd.fixn;

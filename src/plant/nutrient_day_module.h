@@ -20,6 +20,8 @@ struct NUTRIENT_BALANCE_DAY {
   float rsd_laborg_p = 0.0f;  // P mineralised from surface residue
   float nuptake = 0.0f;       // N taken up by plants
   float puptake = 0.0f;       // P taken up by plants
+  float lab_min_p = 0.0f;     // mineral P moved from labile to active (negative: back to labile)
+  float act_sta_p = 0.0f;     // mineral P moved from active to stable (negative: back to active)
 };
 
 // Soluble phosphorus lost with water, kg/ha.

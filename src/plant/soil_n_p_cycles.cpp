@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hru/hru_module.h"
+#include "hru/soil_nutrient_exchange.h"
 #include "hru/soil_module.h"
 #include "input/basin_module.h"
 #include "input/chem_db.h"
@@ -47,6 +48,19 @@ void soil_nitrification_volatilization() {
     mn.no3 += rnit;
     mn.nh4 = std::max(1.0e-6f, mn.nh4 - rnit);
     mn.nh4 = std::max(1.0e-6f, mn.nh4 - rvol);
+  }
+}
+
+void soil_mineral_p_flux() {
+  const int j = hru_module::ihru;
+  auto& s = organic_mineral_mass_module::soil1(j);
+  float lab_min_p = 0.0f;
+  float act_sta_p = 0.0f;
+  soil_mineral_p_exchange(basin_module::basin_parameters.psp, s.mp, lab_min_p, act_sta_p);
+  if (nutrient_day_module::hnb_day.in_bounds(j)) {
+    auto& nb = nutrient_day_module::hnb_day(j);
+    nb.lab_min_p = lab_min_p;
+    nb.act_sta_p = act_sta_p;
   }
 }
 

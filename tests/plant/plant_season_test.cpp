@@ -9,6 +9,7 @@
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_age.h"
 #include "plant/plant_growth.h"
 #include "plant/plant_module.h"
 #include "plant/plant_phenology.h"
@@ -129,6 +130,44 @@ TEST(PlantSeason, PerennialGoesDormantAndResumesGrowth) {
   EXPECT_FLOAT_EQ(gr.lai, 0.75f);
   EXPECT_EQ(pl_mass(1).seed(1).mass, 0.f);
   EXPECT_GT(organic_mineral_mass_module::rsd1(1).tot(1).mass, residue_before_sleep);
+}
+
+}  // namespace
+
+namespace {
+
+// The year end ages the perennial by one year, never past its years to maturity, leaves the
+// annual's age alone, and starts the year's yields and harvest counts again while the run's stay.
+TEST(PlantYearEnd, PerennialsAgeAndTheYearsYieldStartsAgain) {
+  plant_test::make_hrus(1);
+  plant_test::make_plant_db();
+  plant_test::make_community(1, {plant_test::CORN, plant_test::PASTURE});
+  auto& pc = plant_module::pcom(1);
+  auto& pm = organic_mineral_mass_module::pl_mass(1);
+  pc.status(1).cur_yrs_mat = 1;
+  pc.status(2).cur_yrs_mat = 1;  // the grass matures in 2 years
+  for (int ipl = 1; ipl <= 2; ++ipl) {
+    pm.yield_yr(ipl) = {5000.f, 2000.f, 80.f, 12.f};
+    pm.yield_tot(ipl) = {9000.f, 3600.f, 150.f, 22.f};
+    pc.status(ipl).harv_count = 2;
+    pc.status(ipl).harv_count_yr = 1;
+  }
+  int j = 1;
+  plant_age_year_end(j);
+  EXPECT_EQ(pc.status(1).cur_yrs_mat, 1);  // annual
+  EXPECT_EQ(pc.status(2).cur_yrs_mat, 2);
+  plant_age_year_end(j);
+  EXPECT_EQ(pc.status(2).cur_yrs_mat, 2);  // at maturity
+  for (int ipl = 1; ipl <= 2; ++ipl) {
+    EXPECT_EQ(pm.yield_yr(ipl).mass, 0.f) << ipl;
+    EXPECT_EQ(pm.yield_yr(ipl).nitrogen, 0.f) << ipl;
+    EXPECT_EQ(pc.status(ipl).harv_count_yr, 0) << ipl;
+    EXPECT_EQ(pm.yield_tot(ipl).mass, 9000.f) << ipl;
+    EXPECT_EQ(pc.status(ipl).harv_count, 2) << ipl;
+  }
+  // An HRU without a community is left alone.
+  int none = 7;
+  plant_age_year_end(none);
 }
 
 }  // namespace

@@ -283,6 +283,73 @@ TEST(SoilNutrients, NitrificationAndVolatilisationKeepNitrogen) {
   EXPECT_NEAR(mn.no3 - no3, rnv - fv * rnv / (fn + fv), 1e-4f);
 }
 
+// Mineral P of the profile moves between its labile, active and stable pools and never leaves
+// them: the HRU's phosphorus total stays put day after day, the day's balance terms are the
+// pool changes, and the pools settle toward labile = psp / (1 - psp) x active, stable = 4 x active.
+TEST(SoilNutrients, MineralPhosphorusFluxKeepsPhosphorus) {
+  plant_test::make_hrus(1, {300.f, 1000.f}, 0);
+  basin_module::basin_parameters.psp = 0.4f;
+  hru_module::ihru = 1;
+  auto& mp = soil1(1).mp;
+  ASSERT_EQ(mp.ubound(), 3);
+  mp(1) = {};
+  mp(1).lab = 10.f;  // above equilibrium with its active pool
+  mp(1).act = 10.f;
+  mp(1).sta = 40.f;
+  mp(2) = {};
+  mp(2).lab = 0.f;  // labile pool empty: the active pool refills it
+  mp(2).act = 6.f;
+  mp(2).sta = 10.f;
+  mp(3) = {};
+  mp(3).lab = 2.f;  // in equilibrium: nothing moves
+  mp(3).act = 3.f;
+  mp(3).sta = 12.f;
+  const double p0 = plant_test::total_p(1);
+
+  soil_mineral_p_flux();
+  EXPECT_NEAR(mp(1).lab, 9.66667f, 1e-4f);
+  EXPECT_NEAR(mp(1).act, 10.33333f, 1e-4f);
+  EXPECT_NEAR(mp(2).lab, 2.4f, 1e-5f);  // 0.6 x (6 x 0.4 / 0.6)
+  EXPECT_NEAR(mp(2).act, 3.5916f, 1e-4f);
+  EXPECT_NEAR(mp(2).sta, 10.0084f, 1e-4f);
+  EXPECT_NEAR(mp(3).lab, 2.f, 1e-6f);
+  EXPECT_NEAR(mp(3).act, 3.f, 1e-6f);
+  EXPECT_NEAR(mp(3).sta, 12.f, 1e-6f);
+  const auto& nb = nutrient_day_module::hnb_day(1);
+  EXPECT_NEAR(nb.lab_min_p, 0.333333f - 2.4f, 1e-4f);
+  EXPECT_NEAR(nb.act_sta_p, 0.0084f, 1e-5f);
+
+  for (int day = 2; day <= 400; ++day) {
+    float lab0 = 0.f, sta0 = 0.f;
+    for (const auto& m : mp) {
+      lab0 += m.lab;
+      sta0 += m.sta;
+    }
+    soil_mineral_p_flux();
+    float lab1 = 0.f, sta1 = 0.f;
+    for (const auto& m : mp) {
+      lab1 += m.lab;
+      sta1 += m.sta;
+    }
+    ASSERT_NEAR(plant_test::total_p(1), p0, 1e-3) << "day " << day;
+    ASSERT_NEAR(lab0 - lab1, nb.lab_min_p, 1e-4f) << "day " << day;
+    ASSERT_NEAR(sta1 - sta0, nb.act_sta_p, 1e-4f) << "day " << day;
+  }
+  // The fast labile-active exchange has settled; the slow stable exchange is under way.
+  for (int ly = 1; ly <= 3; ++ly) {
+    EXPECT_NEAR(mp(ly).lab, 0.4f / 0.6f * mp(ly).act, 0.01f * mp(ly).lab) << ly;
+    EXPECT_GT(mp(ly).act, 0.f) << ly;
+  }
+  // Layer 1 started with stable = 4 x active; the active pool it gained has since fed the stable one.
+  EXPECT_GT(mp(1).sta, 40.f);
+
+  // A profile without layers keeps zero transfers.
+  soil1(1).mp = {};
+  soil_mineral_p_flux();
+  EXPECT_EQ(nb.lab_min_p, 0.f);
+  EXPECT_EQ(nb.act_sta_p, 0.f);
+}
+
 TEST(SoilNutrients, SolublePhosphorusLeavesWithRunoffPercolationAndTiles) {
   struct Case {
     float runoff, prk, tile, inflow_p;
