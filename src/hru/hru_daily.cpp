@@ -257,6 +257,7 @@ void hru_daily() {
       percn(j) = m.percn;
     }
     hru_solp_move();
+    hru_leach_hand_over(j);
     hru_surq_wq();
   }
   // Salt ions and other constituents arrive and move with the day's water.

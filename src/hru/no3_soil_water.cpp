@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gwflow/gwflow_module.h"
+#include "hru/hru_module.h"
+#include "input/basin_module.h"
+#include "linkage/qlnk_module.h"
+#include "plant/nutrient_day_module.h"
+
 namespace {
 
 // Share of the layer nitrate that a water depth w (mm) flushes from mobile water ul_mobile (mm);
@@ -72,4 +78,24 @@ void no3_move_layers(const soil_module::SOIL_PROFILE& sol, plat::Array1<float>& 
 void no3_move_layers(const soil_module::SOIL_PROFILE& sol,
                      plat::Array1<organic_mineral_mass_module::MINERAL_NITROGEN>& mn, NO3_WATER_MOVE& m) {
   move_layers(sol, [&](int ly) -> float& { return mn(ly).no3; }, m);
+}
+
+void hru_leach_hand_over(int j) {
+  const float no3 = hru_module::percn.in_bounds(j) ? hru_module::percn(j) : 0.0f;
+  const auto& rech_p = nutrient_day_module::solp_recharge;
+  const float p = rech_p.in_bounds(j) ? rech_p(j) : 0.0f;
+  if (basin_module::basin_codes.gwflow_on == 1 && gwflow_module::gw_control.solute_flag == 1) {
+    auto& pm = gwflow_module::hru_perc_mass;
+    if (pm.allocated() && j >= pm.lbound(1) && j <= pm.ubound(1)) {
+      if (pm.ubound(2) >= 1) pm(j, 1) = no3;
+      if (pm.ubound(2) >= 2) pm(j, 2) = p;
+    }
+  }
+  // The linkage keeps its leaching loads only while transport runs.
+  auto& leach = qlnk_module::qlnk_control.hru_leach_load;
+  if (basin_module::basin_codes.karstel_coupling == 1 && leach.allocated() && j >= leach.lbound(1) &&
+      j <= leach.ubound(1)) {
+    leach(j, 1) = no3;
+    leach(j, 2) = p;
+  }
 }

@@ -24,3 +24,7 @@ void no3_move_layers(const soil_module::SOIL_PROFILE& sol, plat::Array1<float>& 
 // The same on the nitrate of a profile's mineral nitrogen pools mn (1..nly).
 void no3_move_layers(const soil_module::SOIL_PROFILE& sol,
                      plat::Array1<organic_mineral_mass_module::MINERAL_NITROGEN>& mn, NO3_WATER_MOVE& m);
+// Hands HRU j's nitrate (percn) and soluble phosphorus leached below the profile today (kg/ha)
+// to the groundwater model in use: gwflow's recharge solutes 1 and 2 when its solute transport
+// runs, the KARSTEL linkage's leaching species 1 and 2 when transport runs there.
+void hru_leach_hand_over(int j);

@@ -3,7 +3,12 @@
 
 #include <cmath>
 
+#include "gwflow/gwflow_module.h"
+#include "hru/hru_module.h"
 #include "hru/no3_soil_water.h"
+#include "input/basin_module.h"
+#include "linkage/qlnk_module.h"
+#include "plant/nutrient_day_module.h"
 #include "hru/soil_module.h"
 #include "hru_support.h"
 
@@ -19,6 +24,51 @@ float total(const plat::Array1<float>& a) {
   float s = 0.f;
   for (float x : a) s += x;
   return s;
+}
+
+// What leaves the profile bottom reaches the groundwater model that carries solutes, and only it.
+TEST(No3SoilWater, LeachedNitrateAndPhosphorusReachTheGroundwaterModel) {
+  struct Case {
+    int gwflow_on, solute_flag, karstel, leach_kept;
+    float gw_no3, gw_p, link_no3, link_p;
+  };
+  const Case cases[] = {
+      {1, 1, 0, 0, 4.5f, 0.25f, -1.0f, -1.0f},  // gwflow with solute transport
+      {1, 0, 0, 0, -1.0f, -1.0f, -1.0f, -1.0f}, // gwflow without it: nothing written
+      {0, 0, 1, 1, -1.0f, -1.0f, 4.5f, 0.25f},  // KARSTEL with transport
+      {0, 0, 1, 0, -1.0f, -1.0f, -1.0f, -1.0f}, // KARSTEL without transport keeps no loads
+      {0, 1, 0, 0, -1.0f, -1.0f, -1.0f, -1.0f}, // solute switch of a grid not in use
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    basin_module::basin_codes.gwflow_on = c.gwflow_on;
+    basin_module::basin_codes.karstel_coupling = c.karstel;
+    gwflow_module::gw_control.solute_flag = c.solute_flag;
+    hru_module::percn.allocate(1, 2, 0.0f);
+    hru_module::percn(2) = 4.5f;
+    nutrient_day_module::solp_recharge.allocate(1, 2, 0.0f);
+    nutrient_day_module::solp_recharge(2) = 0.25f;
+    gwflow_module::hru_perc_mass.allocate(1, 2, 1, 3, -1.0f);
+    auto& leach = qlnk_module::qlnk_control.hru_leach_load;
+    leach = {};
+    if (c.leach_kept) leach.allocate(1, 2, 1, 2, -1.0f);
+    hru_leach_hand_over(2);
+    EXPECT_FLOAT_EQ(gwflow_module::hru_perc_mass(2, 1), c.gw_no3);
+    EXPECT_FLOAT_EQ(gwflow_module::hru_perc_mass(2, 2), c.gw_p);
+    EXPECT_FLOAT_EQ(gwflow_module::hru_perc_mass(2, 3), -1.0f);  // salts and others: their own routines
+    EXPECT_FLOAT_EQ(gwflow_module::hru_perc_mass(1, 1), -1.0f);  // another HRU untouched
+    if (c.leach_kept) {
+      EXPECT_FLOAT_EQ(leach(2, 1), c.link_no3);
+      EXPECT_FLOAT_EQ(leach(2, 2), c.link_p);
+      EXPECT_FLOAT_EQ(leach(1, 1), -1.0f);
+    }
+  }
+  basin_module::basin_codes = {};
+  gwflow_module::gw_control = {};
+  gwflow_module::hru_perc_mass = {};
+  qlnk_module::qlnk_control.hru_leach_load = {};
+  hru_module::percn = {};
+  nutrient_day_module::solp_recharge = {};
 }
 
 }  // namespace
