@@ -830,6 +830,15 @@ void gwflow_simulate() {
   if (heat_on()) {
     for (int i = 1; i <= ctl.ncell; ++i) gw_heat(i).heat_start = rho_c * gw_heat(i).temp * gw_cell(i).stor;
   }
+  // Water that the soils, wetlands and channels took after the last solution has already left
+  // the cell: the sinks of this day cap their takes by what remains.
+  for (int i = 1; i <= ctl.ncell; ++i) {
+    auto& c = gw_cell(i);
+    if (c.status != 1) continue;
+    float taken = 0.0f;
+    for (int k = RECH; k <= CANL; ++k) taken += std::min(0.0f, gw_terms_day(i)(k));
+    if (taken < 0.0f) c.stor = std::max(0.0f, c.stor + taken);
+  }
 
   gwflow_hru_to_cells();
   gwflow_gw_et();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calibration/calibration_module.h"
+#include "control/time_module.h"
 #include "gwflow/gwflow_daily.h"
 #include "gwflow/gwflow_module.h"
 #include "gwflow_support.h"
@@ -217,6 +218,38 @@ TEST(GwflowGwToSoil, HeatMixesIntoTheLayersAndSolutesReachTheirPools) {
   gw_cell(1).head = 58.0f;  // the next day the table lies below the soil
   gwflow_gw_to_soil(1);
   EXPECT_FLOAT_EQ(hru_gw_soil_mass(1, 3, 3), 0.0f);
+}
+
+TEST(GwflowGwToSoil, WaterTakenAfterTheSolutionIsNotTakenAgainTheNextDay) {
+  GwProject p;
+  exchange_cells({59.6f});
+  gw_cell(1).bottom = 59.0f;
+  gw_cell(1).stor = 60.0f;
+  soil_hru();
+  link_hru({GWFLOW_HRU_CELL{1, 1.0f, 1.0f}});
+  gwflow_gw_to_soil(1);  // after the day's solution: the cell's 60 m3 go to the soil
+  ASSERT_NEAR(gw_terms_day(1)(SOIL), -60.0f, 1e-3);
+  // The next day a pump asks for 100 m3 of the cell before the solution: nothing is left.
+  auto& c = gw_control;
+  c.ts = 1.0f;
+  c.watershed_area = 0.1f;
+  c.pumpex_flag = 1;
+  c.npumpex = 1;
+  c.pump_day = 1;
+  gw_nbr.assign(1, {});
+  pumpex_cell.allocate(1, 1, 1);
+  pumpex_period.assign(1, {{1, GWFLOW_PUMP_PERIOD{1, 1, 100.0f}}});
+  auto& t = time_module::sim_time;
+  t.yr = 2001;
+  t.jday = 1;
+  t.end_yr = 0;
+  t.end_sim = 0;
+  t.nbyr = 1;
+  gwflow_simulate();
+  EXPECT_FLOAT_EQ(gw_terms_yr(1)(PPEX), 0.0f);
+  EXPECT_NEAR(gw_terms_yr(1)(SOIL), -60.0f, 1e-3);
+  // The soil's 60 m3 over 1000 m2 of specific yield 0.1 lower the table 0.6 m, to the bottom.
+  EXPECT_NEAR(gw_cell(1).head, 59.0f, 1e-4);
 }
 
 // HRU 1 of 1 ha at 100 m with a wetland of 0.5 ha holding `vol` m3 (stage 100 m + vol / 5000),
