@@ -113,7 +113,8 @@ void give_recharge(int cell, float v, float heat, int h, float share) {
       book_mass(s, cell, S_RECH, hru_rech_mass(h, s) * hru(h).area_ha * 1000.0f * share);
     }
   }
-  cell_rech_flag(cell) = 1;
+  // Only the HUC12 links keep the marks of the cells that received linked recharge.
+  if (cell_rech_flag.allocated()) cell_rech_flag(cell) = 1;
 }
 
 // The active cell that takes what is given to `cell`: itself, or for a boundary cell its nearest

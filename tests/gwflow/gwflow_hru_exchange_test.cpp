@@ -434,3 +434,29 @@ TEST(GwflowLandscapeUnits, EvapotranspirationOfAUnitComesFromItsCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// A project asking for landscape-unit links without "gwflow.lsucell" runs on its HRU links: the
+// recharge and the evapotranspiration go through them (without the HUC12 links, whose marks of
+// the receiving cells are then never set up).
+TEST(GwflowLandscapeUnits, ConnectionTypeTwoFallingBackOnHruLinksUsesThem) {
+  GwProject p;
+  exchange_cells({60.5f});
+  gw_cell(1).exdp = 2.0f;
+  gw_control.conn_type = 2;
+  gw_control.lsu_link_flag = 0;
+  hru_module::hru.allocate(1, 1);
+  hru_module::hru(1).area_ha = 0.1f;
+  link_hru({GWFLOW_HRU_CELL{1, 1.0f, 1.0f}});
+  hru_gw_rech.allocate(1, 1, 10.0f);  // 10 m3
+  hru_gw_et.allocate(1, 1, 5.0f);     // 5 m3
+  hru_delay_fac.allocate(1, 1, 0.0f);
+  hru_rech_delayed.allocate(1, 1, 0.0f);
+  gwflow_hru_to_cells();
+  gwflow_gw_et();
+  EXPECT_NEAR(gw_terms_day(1)(RECH), 10.0f, 1e-4);
+  EXPECT_NEAR(gw_terms_day(1)(GWET), -5.0f, 1e-4);
+}
+
+}  // namespace
