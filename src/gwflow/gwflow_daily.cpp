@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "calibration/calibration_module.h"
 #include "control/time_module.h"
 #include "gwflow/gwflow_day_outputs.h"
 #include "gwflow/gwflow_module.h"
@@ -14,6 +15,10 @@
 #include "constituents/salt_chem.h"
 #include "constituents/salt_module.h"
 #include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "input/wetland_db.h"
+#include "objects/objects_module.h"
+#include "plant/organic_mineral_mass_module.h"
 #include "platform/format.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
@@ -23,6 +28,13 @@
 
 using namespace gwflow_module;
 using hru_module::hru;
+using hru_module::gwsoiln;
+using hru_module::gwsoilp;
+using hru_module::gwsoilq;
+using hru_module::hru_wet_area;
+using hru_module::hru_wet_bal;
+using hru_module::hru_wet_in_d;
+using hru_module::hru_wet_stor;
 
 namespace {
 
@@ -101,7 +113,8 @@ void give_recharge(int cell, float v, float heat, int h, float share) {
       book_mass(s, cell, S_RECH, hru_rech_mass(h, s) * hru(h).area_ha * 1000.0f * share);
     }
   }
-  cell_rech_flag(cell) = 1;
+  // Only the HUC12 links keep the marks of the cells that received linked recharge.
+  if (cell_rech_flag.allocated()) cell_rech_flag(cell) = 1;
 }
 
 // The active cell that takes what is given to `cell`: itself, or for a boundary cell its nearest
@@ -117,6 +130,58 @@ void unplaced_recharge(double v) {
   if (!(v > 0.0)) return;
   rech_unplaced_day += v;
   rech_unplaced_total += v;
+}
+
+// The HRU's links to cells when the HRU-cell links are in use; 0 links otherwise.
+int hru_link_count(int j) {
+  if (gw_control.lsu_link_flag == 1 || !hru_cells.allocated() || j < 1 || j > hru_cells.groups()) return 0;
+  return hru_cells.ncon(j);
+}
+
+// Calls fn(h) for every HRU (1..nhru) of landscape unit u, in the order of the unit's elements.
+template <class Fn>
+void for_each_unit_hru(int u, int nhru, Fn fn) {
+  namespace cal = calibration_module;
+  if (!cal::lsu_units.in_bounds(u)) return;
+  const auto& unit = cal::lsu_units(u);
+  for (int i = 1; i <= unit.element_count && unit.elements.in_bounds(i); ++i) {
+    const int k = unit.elements(i);
+    if (!cal::lsu_elements.in_bounds(k)) continue;
+    const auto& e = cal::lsu_elements(k);
+    if (e.obj_type == "hru" && e.obj_number >= 1 && e.obj_number <= nhru) fn(e.obj_number);
+  }
+}
+
+// Landscape-unit links: the delayed recharge of a unit's HRUs, with their solute masses, goes
+// to the unit's cells by their shares. Returns the volume placed on active cells (m3).
+double lsu_recharge(int nhru) {
+  const auto& ctl = gw_control;
+  if (!lsu_cells.allocated()) return 0.0;
+  const int nsol = solutes_on() ? std::min(ctl.n_solutes, 100) : 0;
+  double placed = 0.0;
+  double mass[101];
+  for (int u = 1; u <= lsu_cells.groups(); ++u) {
+    const int nlink = lsu_cells.ncon(u);
+    if (nlink == 0) continue;
+    double vol = 0.0;
+    for (int s = 1; s <= nsol; ++s) mass[s] = 0.0;
+    for_each_unit_hru(u, nhru, [&](int h) {
+      vol += hru_rech_delayed(h);
+      for (int s = 1; s <= nsol; ++s) mass[s] += static_cast<double>(hru_rech_mass(h, s)) * hru(h).area_ha * 1000.0;
+    });
+    if (!(vol > 0.0)) continue;
+    for (int k = 1; k <= nlink; ++k) {
+      const auto& l = lsu_cells(u, k);
+      const int cell = receiving_cell(l.cell);
+      if (cell == 0) continue;
+      const float v = static_cast<float>(vol * l.lsu_cell_frac);
+      book_water(cell, RECH, v);
+      if (heat_on()) book_heat(cell, RECH, rho_c * gw_heat(cell).temp * v);
+      for (int s = 1; s <= nsol; ++s) book_mass(s, cell, S_RECH, static_cast<float>(mass[s] * l.lsu_cell_frac));
+      placed += v;
+    }
+  }
+  return placed;
 }
 
 // ---- Head, heat and solute sub-steps -------------------------------------------------------
@@ -800,6 +865,15 @@ void gwflow_simulate() {
   if (heat_on()) {
     for (int i = 1; i <= ctl.ncell; ++i) gw_heat(i).heat_start = rho_c * gw_heat(i).temp * gw_cell(i).stor;
   }
+  // Water that the soils, wetlands and channels took after the last solution has already left
+  // the cell: the sinks of this day cap their takes by what remains.
+  for (int i = 1; i <= ctl.ncell; ++i) {
+    auto& c = gw_cell(i);
+    if (c.status != 1) continue;
+    float taken = 0.0f;
+    for (int k = RECH; k <= CANL; ++k) taken += std::min(0.0f, gw_terms_day(i)(k));
+    if (taken < 0.0f) c.stor = std::max(0.0f, c.stor + taken);
+  }
 
   gwflow_hru_to_cells();
   gwflow_gw_et();
@@ -968,7 +1042,9 @@ void gwflow_hru_to_cells() {
   if (!hru_delay_fac.allocated() || !hru_rech_delayed.allocated()) return;
   if (cell_rech_flag.allocated()) cell_rech_flag.fill(0);
   const int nhru = std::min(hru_delay_fac.ubound(), hru.allocated() ? hru.ubound() : 0);
-  const bool huc12 = ctl.huc12_flag && huc12_hru.allocated() && hru_in_grid.allocated();
+  const bool lsu = ctl.lsu_link_flag == 1;
+  const bool huc12 = !lsu && ctl.huc12_flag && huc12_hru.allocated() && hru_in_grid.allocated();
+  double lsu_total = 0.0;
   for (int h = 1; h <= nhru; ++h) {
     const float area = hru(h).area_ha * 10000.0f;
     const float f = hru_delay_fac(h);
@@ -982,8 +1058,12 @@ void gwflow_hru_to_cells() {
       }
     }
     if (!(delayed > 0.0f)) continue;
+    if (lsu) {
+      lsu_total += delayed;  // given to the cells of its landscape unit below
+      continue;
+    }
     if (huc12 && hru_in_grid(h) == 0) continue;  // given to its HUC12 below
-    const int nlink = (ctl.conn_type == 1 && hru_cells.allocated() && h <= hru_cells.groups()) ? hru_cells.ncon(h) : 0;
+    const int nlink = hru_link_count(h);
     double placed = 0.0;
     for (int k = 1; k <= nlink; ++k) {
       const auto& l = hru_cells(h, k);
@@ -994,6 +1074,10 @@ void gwflow_hru_to_cells() {
       placed += v;
     }
     unplaced_recharge(static_cast<double>(delayed) - placed);
+  }
+  if (lsu) {
+    unplaced_recharge(lsu_total - lsu_recharge(nhru));
+    return;
   }
   if (!huc12) return;
   // HRUs outside the grid: their HUC12 shares their recharge equally among its cells that got no
@@ -1029,25 +1113,53 @@ void gwflow_hru_to_cells() {
   }
 }
 
+namespace {
+
+// Groundwater evapotranspiration of a demand (m3) from a linked cell, scaled by the depth of the
+// water table below the ground down to the extinction depth.
+void et_from_cell(int cell, float demand) {
+  if (cell < 1 || cell > gw_control.ncell) return;
+  const auto& c = gw_cell(cell);
+  if (c.status != 1 || c.head <= c.bottom || !(c.exdp > 0.0f)) return;
+  float share = 0.0f;
+  if (c.head >= c.elev) {
+    share = 1.0f;
+  } else if (c.head > c.elev - c.exdp) {
+    share = (c.head - (c.elev - c.exdp)) / c.exdp;
+  }
+  if (share > 0.0f) take_from_cell(cell, GWET, -1, demand * share);
+}
+
+}  // namespace
+
 void gwflow_gw_et() {
   const auto& ctl = gw_control;
-  if (!hru_gw_et.allocated() || ctl.conn_type != 1 || !hru_cells.allocated()) return;
+  if (!hru_gw_et.allocated()) return;
   const int nhru = std::min(hru_gw_et.ubound(), hru.allocated() ? hru.ubound() : 0);
-  for (int h = 1; h <= std::min(nhru, hru_cells.groups()); ++h) {
-    if (!(hru_gw_et(h) > 0.0f)) continue;
-    const float demand = hru_gw_et(h) / 1000.0f * hru(h).area_ha * 10000.0f;
-    for (int k = 1; k <= hru_cells.ncon(h); ++k) {
-      const auto& l = hru_cells(h, k);
-      if (l.cell < 1 || l.cell > ctl.ncell) continue;
-      const auto& c = gw_cell(l.cell);
-      if (c.status != 1 || c.head <= c.bottom || !(c.exdp > 0.0f)) continue;
-      float share = 0.0f;
-      if (c.head >= c.elev) {
-        share = 1.0f;
-      } else if (c.head > c.elev - c.exdp) {
-        share = (c.head - (c.elev - c.exdp)) / c.exdp;
+  if (ctl.lsu_link_flag == 1) {
+    // Landscape-unit links: the unit's unmet demand, summed over its HRUs, shared by its cells.
+    if (!lsu_cells.allocated()) return;
+    for (int u = 1; u <= lsu_cells.groups(); ++u) {
+      if (lsu_cells.ncon(u) == 0) continue;
+      double demand = 0.0;
+      for_each_unit_hru(u, nhru, [&](int h) {
+        if (hru_gw_et(h) > 0.0f) demand += hru_gw_et(h) / 1000.0 * hru(h).area_ha * 10000.0;
+      });
+      if (!(demand > 0.0)) continue;
+      for (int k = 1; k <= lsu_cells.ncon(u); ++k) {
+        const auto& l = lsu_cells(u, k);
+        et_from_cell(l.cell, static_cast<float>(demand) * l.lsu_cell_frac);
       }
-      if (share > 0.0f) take_from_cell(l.cell, GWET, -1, demand * l.hru_cell_frac * share);
+    }
+    return;
+  }
+  for (int h = 1; h <= nhru; ++h) {
+    const int nlink = hru_link_count(h);
+    if (nlink == 0 || !(hru_gw_et(h) > 0.0f)) continue;
+    const float demand = hru_gw_et(h) / 1000.0f * hru(h).area_ha * 10000.0f;
+    for (int k = 1; k <= nlink; ++k) {
+      const auto& l = hru_cells(h, k);
+      et_from_cell(l.cell, demand * l.hru_cell_frac);
     }
   }
 }
@@ -1065,7 +1177,6 @@ void gwflow_pumpex_apply() {
       }
     }
   }
-  gw_control.pump_day += 1;
 }
 
 void gwflow_canal_seep() {
@@ -1311,8 +1422,178 @@ void gwflow_floodplain_exchange(int channel) {
 }
 
 // ---- Exchanges run by the HRUs -------------------------------------------------------------
-// The HRU soil and wetland steps that hold the other side of these exchanges do not exist yet;
-// the exchanges stay empty until they do.
+// Each takes from the cells exactly what it gives the HRU's soil or wetland, with the heat and
+// solute mass of that water, and books it in the cells' day terms so that the next head solution
+// and the gwflow balance see it.
 
-void gwflow_gw_to_soil(int /*hru*/) {}
-void gwflow_gw_to_wetland(int /*hru*/) {}
+namespace {
+
+bool active_cell(int cell) { return cell >= 1 && cell <= gw_control.ncell && gw_cell(cell).status == 1; }
+
+// Part of a soil layer (m) that lies below a water table w m below the ground: none when the
+// table is at or below the layer's bottom, never more than the layer's thickness.
+float layer_part_below(float bottom, float thick, float w) {
+  if (w >= bottom) return 0.0f;
+  return std::min(thick, bottom - w);
+}
+
+}  // namespace
+
+void gwflow_gw_to_soil(int j) {
+  const auto& ctl = gw_control;
+  if (ctl.soil_flag != 1) return;
+  // The masses delivered to the HRU's layers are the day's: cleared before the day's transfer.
+  auto& delivered = hru_gw_soil_mass;
+  const bool keep_mass = delivered.allocated() && j >= delivered.lbound(1) && j <= delivered.ubound(1);
+  if (keep_mass) {
+    for (int l = delivered.lbound(2); l <= delivered.ubound(2); ++l) {
+      for (int s = delivered.lbound(3); s <= delivered.ubound(3); ++s) delivered(j, l, s) = 0.0f;
+    }
+  }
+  const int nlink = hru_link_count(j);
+  if (nlink == 0 || !hru.in_bounds(j) || !soil_module::soil.in_bounds(j)) return;
+  auto& sol = soil_module::soil(j);
+  const int nly = sol.nly;
+  const float area_ha = hru(j).area_ha;
+  // An HRU without area or layers has no soil to take the water.
+  if (nly < 1 || !(area_ha > 0.0f)) return;
+  const float a_hru = area_ha * 10000.0f;
+  const float z = sol.phys(nly).z / 1000.0f;
+  auto& soil1 = organic_mineral_mass_module::soil1;
+  const bool nutrients = soil1.in_bounds(j) && soil1(j).nly >= nly;
+  float add[64];
+  float part[64];
+  const int nl = std::min(nly, 64);
+  for (int k = 1; k <= nlink; ++k) {
+    const auto& link = hru_cells(j, k);
+    const int n = link.cell;
+    if (!active_cell(n)) continue;
+    auto& c = gw_cell(n);
+    const float w = c.elev - c.head;
+    if (!(w < z)) continue;
+    // A water table above the ground saturates the whole profile and no more.
+    const float wt = std::max(w, 0.0f);
+    // What the cell's saturated profile holds, at most what the cell still stores today.
+    const float want = std::min(link.cell_hru_frac * c.area * c.sy * (z - wt), std::max(0.0f, c.stor));
+    if (!(want > 0.0f)) continue;
+    float sum = 0.0f;
+    for (int l = 1; l <= nl; ++l) {
+      const auto& p = sol.phys(l);
+      part[l - 1] = layer_part_below(p.z / 1000.0f, p.thick / 1000.0f, wt);
+      sum += part[l - 1];
+    }
+    if (!(sum > 0.0f)) continue;
+    // Each layer takes its share by saturated thickness, no more than its room below saturation.
+    double taken_mm = 0.0;
+    for (int l = 1; l <= nl; ++l) {
+      const auto& p = sol.phys(l);
+      const float share_mm = want * (part[l - 1] / sum) / a_hru * 1000.0f;
+      add[l - 1] = std::clamp(share_mm, 0.0f, std::max(0.0f, p.ul - p.st));
+      taken_mm += add[l - 1];
+    }
+    const float q = static_cast<float>(taken_mm / 1000.0 * a_hru);
+    if (!(q > 0.0f)) continue;
+    c.stor = std::max(0.0f, c.stor - q);
+    book_water(n, SOIL, -q);
+    const float t_cell = heat_on() ? gw_heat(n).temp : 0.0f;
+    if (heat_on()) book_heat(n, SOIL, -rho_c * t_cell * q);
+    for (int l = 1; l <= nl; ++l) {
+      if (!(add[l - 1] > 0.0f)) continue;
+      auto& p = sol.phys(l);
+      const float v_old = std::max(0.0f, p.st) / 1000.0f * a_hru;
+      p.st += add[l - 1];
+      if (heat_on()) {
+        // The layer's water and the arriving groundwater mix to one temperature.
+        const float v_add = add[l - 1] / 1000.0f * a_hru;
+        const float v_new = v_old + v_add;
+        if (v_new > 0.0f) p.tmp = (p.tmp * v_old + t_cell * v_add) / v_new;
+      }
+    }
+    if (gwsoilq.in_bounds(j)) gwsoilq(j) += static_cast<float>(taken_mm);
+    if (!solutes_on()) continue;
+    for (int s = 1; s <= ctl.n_solutes; ++s) {
+      const float g = std::min(gw_solute(s, n).conc * q, mass_available(s, n));
+      if (!(g > 0.0f)) continue;
+      book_mass(s, n, S_SOIL, -g);
+      for (int l = 1; l <= nl; ++l) {
+        if (!(add[l - 1] > 0.0f)) continue;
+        const float kg_ha = static_cast<float>(g * (add[l - 1] / taken_mm)) / 1000.0f / area_ha;
+        if (keep_mass && s <= delivered.ubound(3)) delivered(j, std::min(l, delivered.ubound(2)), s) += kg_ha;
+        // Nitrate and soluble phosphorus join the layer's mineral pools; the salt ions and
+        // other constituents reach the layers through the delivered masses.
+        if (nutrients && s == 1) soil1(j).mn(l).no3 += kg_ha;
+        if (nutrients && s == 2) soil1(j).mp(l).lab += kg_ha;
+      }
+      if (s == 1 && gwsoiln.in_bounds(j)) gwsoiln(j) += g / 1000.0f / area_ha;
+      if (s == 2 && gwsoilp.in_bounds(j)) gwsoilp(j) += g / 1000.0f / area_ha;
+    }
+  }
+}
+
+void gwflow_gw_to_wetland(int j) {
+  const auto& ctl = gw_control;
+  if (ctl.wetl_flag != 1 || !hru.in_bounds(j) || !hru_wet_stor.in_bounds(j) || !hru_wet_area.in_bounds(j) ||
+      !hru_wet_bal.in_bounds(j)) {
+    return;
+  }
+  auto& v = hru_wet_stor(j);
+  auto& bal = hru_wet_bal(j);
+  bal.gw_inflow = 0.0f;
+  bal.seepage = 0.0f;
+  const int nlink = hru_link_count(j);
+  const float a_w = hru_wet_area(j) * 10000.0f;
+  // A wetland without surface has no bed to exchange through.
+  if (nlink == 0 || !(a_w > 0.0f)) return;
+  const auto& h = hru(j);
+  const auto& so = objects_module::spatial_object;
+  const float elev = so.in_bounds(h.obj_no) ? so(h.obj_no).elev : 0.0f;
+  const float vol = std::max(0.0f, v.flo);
+  const float stage = vol / a_w + elev;
+  const float k_bed = h.pond_seep * 24.0f / 1000.0f;  // m/day
+  const auto& wd = db_module::wet_data;
+  const int hyd = wd.in_bounds(h.db.surf_stor) ? wd(h.db.surf_stor).hyd : 0;
+  const float bed = wetl_bed_thk.allocated() && wetl_bed_thk.in_bounds(hyd) ? wetl_bed_thk(hyd) : 0.25f;
+  const bool bed_ok = bed > 0.0f;
+  const int nsol = solutes_on() ? std::min(2, ctl.n_solutes) : 0;
+  double q_tot = 0.0, n_tot = 0.0, p_tot = 0.0, seep = 0.0;
+  for (int k = 1; k <= nlink; ++k) {
+    const auto& link = hru_cells(j, k);
+    const int n = link.cell;
+    if (n < 1 || n > ctl.ncell) continue;
+    auto& c = gw_cell(n);
+    const float a = link.hru_cell_frac * a_w;
+    if (c.head > stage) {
+      // Groundwater rises into the wetland: only an active cell holds water to give, and no
+      // more than it still stores today.
+      if (!active_cell(n)) continue;
+      float q = std::max(0.0f, c.stor);
+      if (bed_ok) q = std::min(q, k_bed * a * (c.head - stage) / bed);
+      if (!(q > 0.0f)) continue;
+      c.stor -= q;
+      book_water(n, WETL, -q);
+      if (heat_on()) book_heat(n, WETL, -rho_c * gw_heat(n).temp * q);
+      // The wetland keeps nitrate and soluble phosphorus only; the cell keeps its other solutes.
+      for (int s = 1; s <= nsol; ++s) {
+        const float g = std::min(gw_solute(s, n).conc * q, mass_available(s, n));
+        if (!(g > 0.0f)) continue;
+        book_mass(s, n, S_WETL, -g);
+        (s == 1 ? n_tot : p_tot) += g / 1000.0;
+      }
+      q_tot += q;
+    } else {
+      seep += (stage - c.head) / (bed_ok ? bed : 0.1f) * k_bed * a;
+    }
+  }
+  const float qf = static_cast<float>(q_tot);
+  v.flo += qf;
+  v.no3 += static_cast<float>(n_tot);
+  v.solp += static_cast<float>(p_tot);
+  if (hru_wet_in_d.in_bounds(j)) {
+    auto& in = hru_wet_in_d(j);
+    in.flo += qf;
+    in.no3 += static_cast<float>(n_tot);
+    in.solp += static_cast<float>(p_tot);
+  }
+  bal.gw_inflow = qf;
+  bal.seepage = -static_cast<float>(std::min(static_cast<double>(std::max(0.0f, v.flo)), seep));
+}

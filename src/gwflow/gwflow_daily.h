@@ -12,7 +12,8 @@ void gwflow_cell_chem(int cell, float vol, float dt, float* react, float* minera
 
 // Exchanges that the gwflow day runs for all cells: recharge of the HRUs' delayed percolation,
 // groundwater evapotranspiration, specified pumping and the seepage of canals that no channel
-// feeds.
+// feeds. Recharge and evapotranspiration go through the HRU-cell links, or through the
+// landscape-unit links (each unit's HRUs summed) when those are in use.
 void gwflow_hru_to_cells();
 void gwflow_gw_et();
 void gwflow_pumpex_apply();
@@ -27,6 +28,10 @@ void gwflow_satexcess_to_channel(int channel);
 void gwflow_floodplain_exchange(int channel);
 
 // Exchanges that an HRU's daily step runs for the HRU's cells: groundwater into the soil profile
-// and into the HRU's wetland.
+// and into the HRU's wetland. The soil transfer fills the layers below the water table by their
+// saturated thickness, each up to saturation, and takes no more than the cells store. The wetland
+// exchange adds the groundwater rising above the pond's surface to the pond and sets the day's
+// seepage (hru_wet_bal's seepage, negative) from the bed's conductance where the water table lies
+// below it; the caller limits it by the soil.
 void gwflow_gw_to_soil(int hru);
 void gwflow_gw_to_wetland(int hru);

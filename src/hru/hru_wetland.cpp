@@ -9,6 +9,8 @@
 #include "constituents/reservoir_salt.h"
 #include "constituents/wetland_cs.h"
 #include "control/time_module.h"
+#include "gwflow/gwflow_daily.h"
+#include "gwflow/gwflow_module.h"
 #include "hru/hru_inflow.h"
 #include "hru/hru_module.h"
 #include "hru/surface_runoff.h"
@@ -240,8 +242,15 @@ void hru_wetland_daily() {
     const float dd = wh.wet_par8 * wh.wet_par8 + 4.0f * wh.wet_par9 * (1.0f - v.flo / (b.pvol + 1.0e-9f));
     const float r = dd < 1.0e-6f ? 0.0f : wh.wet_par8 + (-wh.wet_par8 - std::sqrt(dd)) / (2.0f * wh.wet_par9 + 1.0e-9f);
     hru_wet_area(j) = std::clamp(1.0f + wh.wet_par7 * r, 0.01f, 1.0f) * a;
-    // Seepage through the bottom, no more than the profile can take.
-    float seep = std::min(v.flo, 24.0f * a10 * h.pond_seep);
+    // Seepage through the bottom, no more than the profile can take. With gwflow's wetland
+    // exchange the aquifer beneath sets it, after adding the groundwater that rises into the pond.
+    float seep;
+    if (basin_module::basin_codes.gwflow_on == 1 && gwflow_module::gw_control.wetl_flag == 1) {
+      gwflow_gw_to_wetland(j);
+      seep = std::clamp(-bal.seepage, 0.0f, v.flo);
+    } else {
+      seep = std::min(v.flo, 24.0f * a10 * h.pond_seep);
+    }
     if (seep / a10 > 0.1f) seep = std::max(0.0f, seep - wetland_seep_excess(soil_module::soil(j), seep / a10) * a10);
     const float share = seep / v.flo;
     auto& sp = hru_wet_seep(j);

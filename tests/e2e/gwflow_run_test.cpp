@@ -5,12 +5,62 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/run_support.h"
 
 using test_support::lines_of;
+
+namespace {
+
+// The day rows of "gwflow_balance_gw_day": year, day, time step, storage before and after (mm),
+// the fifteen exchange columns rech .. fpln, the error (%), the saturated share, the depth to the
+// water table and the unmet pumping.
+std::vector<std::vector<double>> gw_balance_day_rows(const std::string& text) {
+  std::vector<std::vector<double>> rows;
+  for (const std::string& l : lines_of(text)) {
+    std::vector<double> v;
+    std::size_t pos = 0;
+    while (pos < l.size()) {
+      std::size_t used = 0;
+      try {
+        v.push_back(std::stod(l.substr(pos), &used));
+      } catch (...) {
+        break;
+      }
+      pos += used;
+    }
+    if (v.size() == 24u) rows.push_back(v);
+  }
+  return rows;
+}
+
+// "gwflow.input" of the example with the heads starting `depth` m below the ground and the named
+// switch on.
+std::string gwflow_input_with(const std::string& text, float depth, const std::string& switch_label) {
+  std::vector<std::string> lines = lines_of(text);
+  std::size_t ground = 0, head = 0;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (lines[k].rfind("ground_elevation", 0) == 0) ground = k;
+    if (lines[k].rfind("initial_head", 0) == 0) head = k;
+    const auto at = lines[k].find(switch_label);
+    if (at != std::string::npos && lines[k].rfind("0", 0) == 0) lines[k][0] = '1';
+  }
+  for (std::size_t r = 1; r <= 20; ++r) {
+    std::istringstream in(lines[ground + r]);
+    std::ostringstream out;
+    double z = 0.0;
+    while (in >> z) out << ' ' << z - depth;
+    lines[head + r] = out.str();
+  }
+  std::string joined;
+  for (const std::string& l : lines) joined += l + "\n";
+  return joined;
+}
+
+}  // namespace
 
 TEST(GwflowRun, ExampleSetsUpItsGridAndHeadsItsOutputs) {
   e2e::ProjectRun run("examples/gwflow");
@@ -85,4 +135,119 @@ TEST(GwflowRun, GwflowSwitchWithoutChannelCellsRunsWithoutGwflow) {
   EXPECT_FALSE(run.has_file("gwflow.con"));
   // The record file is opened all the same.
   EXPECT_EQ(lines_of(run.file("gwflow_record")), (std::vector<std::string>{" Record file for gwflow subroutine", ""}));
+}
+
+// The water table starts 1 m below the ground, inside the soils of 1.5 m: with the
+// groundwater-to-soil transfer on, the soils take groundwater on the first days, and every day's
+// balance still closes with the transfer in its own column.
+TEST(GwflowRun, GroundwaterToSoilRunClosesEveryDay) {
+  e2e::ProjectRun run("examples/gwflow");
+  run.write_file("gwflow.input", gwflow_input_with(run.file("gwflow.input"), 1.0f, "groundwater to soil"));
+  ASSERT_EQ(run.run(), 0) << run.console();
+  EXPECT_TRUE(run.has_file("gwflow_flux_soil"));
+  const auto rows = gw_balance_day_rows(run.file("gwflow_balance_gw_day"));
+  ASSERT_EQ(rows.size(), 365u + 366u);
+  double soil = 0.0, worst = 0.0;
+  for (const auto& v : rows) {
+    EXPECT_LE(v[10], 0.0);  // the soil column only takes from the aquifer
+    soil += v[10];
+    worst = std::max(worst, std::fabs(v[20]));
+  }
+  EXPECT_LT(soil, -1.0) << "groundwater reached the soils (mm over the watershed)";
+  EXPECT_LT(worst, 1e-3) << "largest daily balance error " << worst << " %";
+  // The storage falls by what the terms of the day take: before + terms = after.
+  const auto& d1 = rows.front();
+  double terms = 0.0;
+  for (int k = 5; k < 20; ++k) terms += d1[static_cast<std::size_t>(k)];
+  EXPECT_NEAR(d1[3] + terms, d1[4], 1e-4 * std::max(1.0, std::fabs(d1[3])));
+}
+
+namespace {
+
+std::string with_replaced(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// Columns area .. seepage of the day lines of "wetland_balance_day.txt" for the named HRU.
+std::vector<std::vector<double>> wetland_rows(const std::string& text, const std::string& hru) {
+  std::vector<std::vector<double>> rows;
+  for (const std::string& line : lines_of(text)) {
+    std::istringstream f(line);
+    int jday = 0, mon = 0, day = 0, yr = 0, unit = 0;
+    long long gis = 0;
+    std::string name;
+    std::vector<double> v(13, 0.0);
+    f >> jday >> mon >> day >> yr >> unit >> gis >> name;
+    for (double& x : v) f >> x;
+    if (f && name == hru) rows.push_back(v);
+  }
+  return rows;
+}
+
+}  // namespace
+
+// A pond on the north-west HRU (ground at 290 m) over a water table 0.5 m below the ground: the
+// cells standing above the pond's surface feed it, the others take its seepage. The pond's own
+// balance closes every day with the groundwater inflow in it, and over the run the pond receives
+// what the gwflow balance books as leaving the aquifer for wetlands.
+TEST(GwflowRun, GroundwaterToWetlandFeedsThePondAndBothBalancesClose) {
+  e2e::ProjectRun run("examples/gwflow");
+  run.write_file("gwflow.input", gwflow_input_with(run.file("gwflow.input"), 0.5f, "wetland exchange"));
+  run.write_file("hru-data.hru",
+                 "hru-data.hru: the gwflow example's HRUs, the north-west one with a pond\n"
+                 "id  name  topo  hydro  soil  lu_mgt  soil_plant_init  surf_stor  snow  field\n"
+                 "1  hru_nw  null  null  silt_loam_3ly  null  null  wet_pond  null  null\n"
+                 "2  hru_ne  null  null  silt_loam_3ly  null  null  null  null  null\n"
+                 "3  hru_sw  null  null  silt_loam_3ly  null  null  null  null  null\n"
+                 "4  hru_se  null  null  silt_loam_3ly  null  null  null  null  null\n");
+  run.write_file("hydrology.wet",
+                 "hydrology.wet: pond\n"
+                 "name  psa  pdep  esa  edep  k  evrsv  c13  c14  c15  c16\n"
+                 "wet_pond  0.3  200  0.5  500  0.5  0.7  1  1  1  0.5\n");
+  run.write_file("wetland.wet",
+                 "wetland.wet: pond of the north-west HRU\n"
+                 "id  name  init  hyd  rel  sed  nut\n"
+                 "1  wet_pond  null  wet_pond  null  null  null\n");
+  std::string cio = run.file("file.cio");
+  cio = with_replaced(cio, "hru             null            null", "hru             hru-data.hru    null");
+  cio = with_replaced(cio, "weir.res        null            null", "weir.res        wetland.wet     hydrology.wet");
+  run.write_file("file.cio", cio);
+  run.write_file("print.prt", with_replaced(run.file("print.prt"), "reservoir             n", "reservoir             y"));
+  ASSERT_EQ(run.run(), 0) << run.console();
+
+  const auto gw = gw_balance_day_rows(run.file("gwflow_balance_gw_day"));
+  ASSERT_EQ(gw.size(), 365u + 366u);
+  double wetl_mm = 0.0, worst = 0.0;
+  for (const auto& v : gw) {
+    EXPECT_LE(v[17], 0.0);  // the wetland column only takes from the aquifer
+    wetl_mm += v[17];
+    worst = std::max(worst, std::fabs(v[20]));
+  }
+  EXPECT_LT(worst, 1e-3) << "largest daily balance error " << worst << " %";
+
+  const auto pond = wetland_rows(run.file("wetland_balance_day.txt"), "hru_nw");
+  ASSERT_EQ(pond.size(), 365u + 366u);
+  double inflow = 0.0, largest = 0.0, seeped = 0.0;
+  for (std::size_t k = 0; k < pond.size(); ++k) {
+    SCOPED_TRACE(k);
+    const auto& v = pond[k];
+    double sum = v[2], size = std::fabs(v[2]);
+    for (int c = 4; c < 13; ++c) {
+      sum += v[static_cast<std::size_t>(c)];
+      size += std::fabs(v[static_cast<std::size_t>(c)]);
+    }
+    EXPECT_NEAR(v[3], sum, 1e-3 * std::max(1.0, size));
+    EXPECT_GE(v[7], 0.0);
+    inflow += v[7];
+    largest = std::max(largest, v[7]);
+    seeped -= v[12];
+  }
+  EXPECT_GT(inflow, 0.0);
+  EXPECT_GT(seeped, 0.0);
+  // The watershed's 1.25e7 m2: mm to m3. The last day's inflow may come after that day's gwflow
+  // solution and so stay out of the printed balance.
+  const double booked = -wetl_mm * 1.25e7 / 1000.0;
+  EXPECT_NEAR(booked, inflow, largest + 1e-3 * inflow);
 }

@@ -195,10 +195,19 @@ TEST(GwflowDay, SpecifiedPumpingFollowsItsPeriodsAndIsCappedByStorage) {
   EXPECT_NEAR(gw_terms_yr(1)(PPEX), -2000.0f, 1e-2);
   EXPECT_NEAR(gw_cell(1).head, 0.0f, 1e-5);
   EXPECT_FLOAT_EQ(gw_cell(1).stor, 0.0f);
-  gwflow_simulate();  // day 2: nothing left to take
-  EXPECT_NEAR(gw_terms_yr(1)(PPEX), -2000.0f, 1e-2);
+  // The day counter belongs to the command loop, which raises it once at the end of every day.
+  EXPECT_EQ(c.pump_day, 1);
+  c.pump_day += 1;
+  gw_cell(1).head = 1.0f;  // 2000 m3 stored again
+  gwflow_simulate();       // day 2: the second period takes them all
+  EXPECT_NEAR(gw_terms_yr(1)(PPEX), -4000.0f, 1e-2);
+  EXPECT_NEAR(gw_cell(1).head, 0.0f, 1e-5);
+  c.pump_day += 1;
+  gw_cell(1).head = 1.0f;
   gwflow_simulate();  // day 3: no period
-  EXPECT_EQ(c.pump_day, 4);
+  EXPECT_NEAR(gw_terms_yr(1)(PPEX), -4000.0f, 1e-2);
+  EXPECT_NEAR(gw_cell(1).head, 1.0f, 1e-5);
+  EXPECT_EQ(c.pump_day, 3);
 }
 
 TEST(GwflowDay, EvapotranspirationScalesWithDepthBelowTheGround) {
