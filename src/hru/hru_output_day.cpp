@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "control/object_counts_module.h"
+#include "gwflow/gwflow_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "input/basin_module.h"
 #include "output/landscape/landscape_output_module.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
@@ -51,6 +53,14 @@ void hru_output_day_fill(int j) {
   wb.eplant = ep_day;
   wb.esoil = esoil;
   wb.et = ecanopy + ep_day + esoil;  // the soil evaporation holds what sublimated from the snow
+  // With the gwflow grid the water leaving the profile bottom recharges its cells, and the
+  // demand that evaporation and transpiration left unmet may be drawn from shallow groundwater.
+  if (basin_module::basin_codes.gwflow_on == 1) {
+    auto& rech = gwflow_module::hru_gw_rech;
+    if (rech.in_bounds(j)) rech(j) = wb.perc;
+    auto& et_left = gwflow_module::hru_gw_et;
+    if (et_left.in_bounds(j)) et_left(j) = hru_pet - wb.et;
+  }
   wb.surq_cont = surq_out;
   wb.cn = cn_day(j);
   wb.sw_300 = sol.sw_300;
