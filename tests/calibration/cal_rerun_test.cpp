@@ -14,6 +14,7 @@
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "support/in_process_run.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -60,15 +61,7 @@ RerunFiles rerun_example(bool hard, RerunProject project) {
                                        "chg             null            null            codes.sft ")
                    : dir.replace_first("file.cio", "calibration.cal null ", "calibration.cal codes.sft "));
   }
-  testing::internal::CaptureStdout();
-  int status = 0;
-  try {
-    plov_main();
-  } catch (const plat::StopRun& s) {
-    plat::flush_all_units();
-    status = s.status;
-  }
-  testing::internal::GetCapturedStdout();
+  int status = test_support::run_plov_here();
   EXPECT_EQ(status, 0);
   dir.leave();
   RerunFiles files;

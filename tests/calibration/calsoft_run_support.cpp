@@ -7,6 +7,7 @@
 #include "control/plov_main.h"
 #include "platform/stop.h"
 #include "platform/units.h"
+#include "support/in_process_run.h"
 #include "support/test_folder.h"
 
 namespace calsoft_run {
@@ -16,15 +17,7 @@ std::unique_ptr<test_support::TestFolder> run_example(const std::function<void(t
   auto dir = std::make_unique<test_support::TestFolder>("examples/basic", true);
   if (prepare) prepare(*dir);
   calibration_module::cal_hard = "y";
-  testing::internal::CaptureStdout();
-  int status = -1;
-  try {
-    plov_main();
-  } catch (const plat::StopRun& s) {
-    plat::flush_all_units();
-    status = s.status;
-  }
-  testing::internal::GetCapturedStdout();
+  int status = test_support::run_plov_here();
   EXPECT_EQ(status, 0);
   return dir;
 }

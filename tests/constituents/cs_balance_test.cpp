@@ -21,6 +21,7 @@
 #include "hru/soil_module.h"
 #include "platform/stop.h"
 #include "platform/units.h"
+#include "support/in_process_run.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -132,15 +133,8 @@ TEST(CsBalanceDay, EveryHrusDayBooksItsProfileState) {
   dir.put("time.sim", "time.sim\nday_start yrc_start day_end yrc_end step\n1 2023 40 2023 1\n");
   dir.enter();
   reset_all_modules();
-  testing::internal::CaptureStdout();
-  int status = -1;
-  try {
-    plov_main();
-  } catch (const plat::StopRun& s) {
-    plat::flush_all_units();
-    status = s.status;
-  }
-  const std::string console = testing::internal::GetCapturedStdout();
+  std::string console;
+  int status = test_support::run_plov_here(&console);
   ASSERT_EQ(status, 0) << console;
   const auto& soil = hru_cs_module::hru_soil_cs;
   const auto& bal = hru_cs_module::hru_cs_bal;

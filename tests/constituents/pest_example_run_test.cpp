@@ -12,6 +12,7 @@
 #include "output/pesticide/pest_balance_module.h"
 #include "platform/stop.h"
 #include "platform/units.h"
+#include "support/in_process_run.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -31,15 +32,8 @@ TEST(PestExampleRun, AppliedPesticideReachesTheBasinOutlet) {
   dir.put("time.sim", "time.sim\nday_start yrc_start day_end yrc_end step\n1 2023 180 2023 1\n");
   dir.enter();
   reset_all_modules();
-  testing::internal::CaptureStdout();
-  int status = -1;
-  try {
-    plov_main();
-  } catch (const plat::StopRun& s) {
-    plat::flush_all_units();
-    status = s.status;
-  }
-  const std::string console = testing::internal::GetCapturedStdout();
+  std::string console;
+  int status = test_support::run_plov_here(&console);
   ASSERT_EQ(status, 0) << console;
   const auto& cat = constituent_mass_module::constituent_catalog;
   ASSERT_EQ(cat.pest_list.num, 1);

@@ -22,6 +22,7 @@
 #include "platform/units.h"
 #include "support/test_folder.h"
 #include "pest_support.h"
+#include "support/in_process_run.h"
 
 namespace {
 
@@ -121,15 +122,8 @@ TEST(PestStart, ExampleHrusStartWithTheSetOfPestHruIni) {
       "plant.ini       null            null            pest_hru.ini    null            path_hru.ini"));
   dir.enter();
   reset_all_modules();
-  testing::internal::CaptureStdout();
-  int status = -1;
-  try {
-    plov_main();
-  } catch (const plat::StopRun& s) {
-    plat::flush_all_units();
-    status = s.status;
-  }
-  const std::string console = testing::internal::GetCapturedStdout();
+  std::string console;
+  int status = test_support::run_plov_here(&console);
   ASSERT_EQ(status, 0) << console;
   // HRU 2 is never sprayed: all it holds is what it started with, less one day's losses.
   const auto& sol = soil_module::soil(2);

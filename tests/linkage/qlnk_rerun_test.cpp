@@ -15,6 +15,7 @@
 #include "linkage/qlnk_state.h"
 #include "platform/stop.h"
 #include "platform/units.h"
+#include "support/in_process_run.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -61,15 +62,8 @@ QlnkRerunFiles qlnk_rerun_example(bool rerun, QlnkRerunProject project) {
     dir.put("codes.sft", "codes.sft: switches\nhyd hyd_lte plt sed r5 ch_sed r7 r8 hard\nn n n n n n n n y\n");
     EXPECT_TRUE(dir.replace_first("file.cio", "calibration.cal null ", "calibration.cal codes.sft "));
   }
-  testing::internal::CaptureStdout();
-  int status = 0;
-  try {
-    plov_main();
-  } catch (const plat::StopRun& s) {
-    plat::flush_all_units();
-    status = s.status;
-  }
-  const std::string console = testing::internal::GetCapturedStdout();
+  std::string console;
+  int status = test_support::run_plov_here(&console);
   EXPECT_EQ(status, 0) << console;
   dir.leave();
   QlnkRerunFiles files;

@@ -17,6 +17,7 @@
 #include "platform/stop.h"
 #include "platform/units.h"
 #include "plant_test_support.h"
+#include "support/in_process_run.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -71,15 +72,7 @@ double layered_run_stored_n(int j) {
 // Runs plov in the current folder; the run's stop status.
 int layered_run_plov(std::string& console) {
   reset_all_modules();
-  testing::internal::CaptureStdout();
-  int status = -1;
-  try {
-    plov_main();
-  } catch (const plat::StopRun& s) {
-    plat::flush_all_units();
-    status = s.status;
-  }
-  console = testing::internal::GetCapturedStdout();
+  int status = test_support::run_plov_here(&console);
   return status;
 }
 
