@@ -544,7 +544,11 @@ TEST(WatershedRun, TheLandscapeNitrogenClosesEveryYear) {
   }
   // Every term is at work: ammonia volatilises, crops are harvested, pastures grazed and manured,
   // two fields irrigated, soybeans fix nitrogen and the towns' streets wash off.
-  for (const auto& b : booked) EXPECT_GT(b.kg, 1.0) << b.name;
+  for (const auto& b : booked) {
+    std::printf("%s N over the years: %.1f kg\n", b.name, b.kg);
+    EXPECT_GT(b.kg, 1.0) << b.name;
+  }
+  std::printf("fixed N %.1f kg, grazing manure N %.1f kg\n", fixed, manure);
   EXPECT_GT(fixed, 1000.0);
   EXPECT_GT(manure, 1000.0);
 }
