@@ -16,6 +16,7 @@
 #include "objects/objects_module.h"
 #include "output/landscape/landscape_output_module.h"
 #include "plant/nutrient_day_module.h"
+#include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "water_bodies/aquifer_module.h"
 #include "water_bodies/reservoir_module.h"
@@ -228,6 +229,23 @@ void act_drain_control(DTBL_ACT& x) {
 void act_impound(DTBL_ACT& x, bool on) {
   auto& h = hru_module::hru(x.j);
   if (!on) {
+    // The pond is let go, not destroyed: its water runs off the field with the day's surface
+    // runoff (joining it once, as irrigation runoff does), its dissolved nitrogen and phosphorus
+    // enter the surface layer's solution, and its sediment with the nitrogen and phosphorus
+    // bound to it settles on the field, into the surface layer's stable humus.
+    const auto& pond = hru_module::hru_wet_stor(x.j);
+    const float area = h.area_ha;
+    if (area > 0.0f && hru_module::irrig.in_bounds(x.j)) hru_module::irrig(x.j).runoff += pond.flo / (10.0f * area);
+    auto& s1 = organic_mineral_mass_module::soil1;
+    if (area > 0.0f && s1.in_bounds(x.j) && s1(x.j).mn.in_bounds(1) && s1(x.j).mp.in_bounds(1) &&
+        s1(x.j).hsta.in_bounds(1)) {
+      auto& l1 = s1(x.j);
+      l1.mn(1).no3 += (pond.no3 + pond.no2) / area;
+      l1.mn(1).nh4 += pond.nh3 / area;
+      l1.mp(1).lab += pond.solp / area;
+      l1.hsta(1).nitrogen += pond.orgn / area;
+      l1.hsta(1).phosphorus += pond.sedp / area;
+    }
     hru_module::hru_wet_stor(x.j) = {};
     if (hru_module::hru_wet_area.in_bounds(x.j)) hru_module::hru_wet_area(x.j) = 0.0f;
     h.db.surf_stor = 0;

@@ -24,6 +24,7 @@
 #include "management/mgt_puddle.h"
 #include "management/mgt_tillage.h"
 #include "management/urban_module.h"
+#include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_graze.h"
 #include "plant/plant_module.h"
@@ -310,6 +311,7 @@ void mgt_yield_book(int j, int ipl) {
   auto& st = plant_module::pcom(j).status(ipl);
   pm.yield_tot(ipl) = om_add(pm.yield_tot(ipl), pl_yield);
   pm.yield_yr(ipl) = om_add(pm.yield_yr(ipl), pl_yield);
+  nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::harv_n, pl_yield.nitrogen);
   st.harv_count += 1;
   st.harv_count_yr += 1;
   auto& cy = plant_module::crop_yld_bsn;

@@ -8,6 +8,8 @@
 #include "input/urban_septic_db.h"
 #include "management/urban_module.h"
 #include "objects/objects_module.h"
+#include "plant/nutrient_day_module.h"
+#include "plant/organic_mineral_mass_module.h"
 
 namespace {
 
@@ -38,6 +40,23 @@ int region_of(int j) {
 
 // The impervious share f of a day's loss by the urban load; the pervious share keeps its own.
 void blend(float& loss, float urban, float f) { loss = loss * (1.0f - f) + urban * f; }
+
+// The impervious share f of an urban HRU sends the street dirt's loads instead of the soil's:
+// the soil keeps that share of the nitrogen and phosphorus its runoff and sediment took (kg/ha)
+// back in its surface layer, and the dirt's nitrogen is booked as brought in from outside.
+struct SoilLosses {
+  float orgn, no3, orgp, solp;
+};
+void keep_impervious_share(int j, const SoilLosses& soil, float f, float urban_n) {
+  auto& s1 = organic_mineral_mass_module::soil1;
+  if (!s1.in_bounds(j) || !s1(j).mn.in_bounds(1) || !s1(j).mp.in_bounds(1) || !s1(j).hsta.in_bounds(1)) return;
+  auto& l = s1(j);
+  l.mn(1).no3 += f * soil.no3;
+  l.hsta(1).nitrogen += f * soil.orgn;
+  l.mp(1).lab += f * soil.solp;
+  l.hsta(1).phosphorus += f * soil.orgp;
+  nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::urban_n, f * urban_n);
+}
 
 }  // namespace
 
@@ -85,6 +104,7 @@ void urban_buildup_washoff() {
     const float tp = urban_regression_load(4);
     const float ha = hru(j).km * 100.0f;
     if (ha <= 0.0f) return;
+    keep_impervious_share(j, {sedorgn(j), surqno3(j), sedorgp(j), surqsolp(j)}, f, tn / ha);
     blend(sedyld(j), 0.001f * ss, f);
     blend(sed_sil(j), 0.001f * ss, f);
     for (auto* c : {&sed_san(j), &sed_cla(j), &sed_sag(j), &sed_lag(j)}) *c *= g;
@@ -117,6 +137,7 @@ void urban_buildup_washoff() {
   blend(sed_sil(j), sed, f);
   for (auto* c : {&sed_san(j), &sed_cla(j), &sed_sag(j), &sed_lag(j)}) *c *= g;
   const float no3 = u.no3_conc * washed / 1.0e6f;
+  keep_impervious_share(j, {sedorgn(j), surqno3(j), sedorgp(j), surqsolp(j)}, f, u.tn_conc * washed / 1.0e6f);
   blend(surqno3(j), no3, f);
   blend(sedorgn(j), u.tn_conc * washed / 1.0e6f - no3, f);
   const float tp = u.tp_conc * washed / 1.0e6f;

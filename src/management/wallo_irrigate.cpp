@@ -1,6 +1,8 @@
 // Irrigation of an HRU from a water-allocation demand.
 #include "management/wallo_irrigate.h"
 
+#include <algorithm>
+
 #include "control/basin_module.h"
 #include "control/time_module.h"
 #include "constituents/constituent_mass_module.h"
@@ -8,6 +10,7 @@
 #include "hru/soil_module.h"
 #include "management/wallo_constituents.h"
 #include "management/water_allocation_module.h"
+#include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "platform/listio.h"
@@ -37,6 +40,12 @@ void wallo_mgt_line(int j, std::string_view name, std::string_view operation, in
   w.items(vals, nvals);
 }
 
+float wallo_irrigation_unused_share(int iwallo, int idmd) {
+  const auto& d = wa::wallo(iwallo).dmd(idmd);
+  const float e = std::clamp(d.irr_surq, 0.f, 1.f), y = std::clamp(d.irr_eff, 0.f, 1.f);
+  return (1.f - e) * (1.f - y);
+}
+
 void wallo_irrigate(int iwallo, int idmd) {
   using namespace hru_module;
   auto& d = wa::wallo(iwallo).dmd(idmd);
@@ -55,11 +64,16 @@ void wallo_irrigate(int iwallo, int idmd) {
   irrig(j).applied = (1.f - d.irr_surq) * d.irr_eff * depth;
   // The nitrate and mineral phosphorus that left the sources with the water (kg) reach the top
   // soil layer with it (kg/ha), as the salt ions and other constituents below do.
+  // When the unused water passes on to a receiving object it takes its share of them along.
+  const float kept = d.returns && d.treat_out ? 1.f - wallo_irrigation_unused_share(iwallo, idmd) : 1.f;
   namespace om = organic_mineral_mass_module;
   if (om::soil1.in_bounds(j)) {
     auto& s = om::soil1(j);
-    if (s.mn.allocated() && s.mn.ubound() >= 1) s.mn(1).no3 += d.withdr_hyd.no3 / a;
-    if (s.mp.allocated() && s.mp.ubound() >= 1) s.mp(1).lab += d.withdr_hyd.solp / a;
+    if (s.mn.allocated() && s.mn.ubound() >= 1) {
+      s.mn(1).no3 += kept * d.withdr_hyd.no3 / a;
+      nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::irr_n, kept * d.withdr_hyd.no3 / a);
+    }
+    if (s.mp.allocated() && s.mp.ubound() >= 1) s.mp(1).lab += kept * d.withdr_hyd.solp / a;
   }
   const auto& cat = constituent_mass_module::constituent_catalog;
   if (cat.salt_list.num > 0) wallo_salt_transfer(iwallo, idmd, j);

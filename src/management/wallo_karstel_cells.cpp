@@ -33,9 +33,13 @@ bool inside(const A& a, int i, int j, int k) {
 }
 
 // Storage factor of cell (c, r) in layer L: the specific yield of a layer with a water table, by
-// the flow package's own storage rule; the primary storage, scaled by the thickness, of a
-// confined layer of the layer-property or upstream-weighting package; a layer flagged below 0,
-// or a confined layer of another package, stores nothing that can be pumped.
+// the flow package's own storage rule; the storage coefficient of a confined layer, so that the
+// pumpable volume is that coefficient x area x the head above the layer bottom. The
+// layer-property package's primary storage already holds the whole cell (specific storage x
+// cell volume, or storage coefficient x area): divided by the area it is the coefficient. The
+// upstream-weighting package keeps specific storage x area only, so its coefficient takes the
+// saturated thickness b. A layer flagged below 0, or a confined layer of another package,
+// stores nothing that can be pumped.
 float storage_factor(int c, int r, int L, float b, float a) {
   float sy = 0.f;
   if (flow_cell_specific_yield(c, r, L, sy)) return sy;
@@ -43,7 +47,7 @@ float storage_factor(int c, int r, int L, float b, float a) {
   if (kt::IUNIT.allocated() && kt::unit(kt::Slot::LPF) > 0) {
     namespace lpf = lpf_property_block;
     if (!lpf::LAYTYP.in_bounds(L)) return 0.f;
-    if (lpf::LAYTYP(L) == 0) return inside(lpf::PRIMARY_STORAGE, c, r, L) ? lpf::PRIMARY_STORAGE(c, r, L) / a * b : 0.f;
+    if (lpf::LAYTYP(L) == 0) return inside(lpf::PRIMARY_STORAGE, c, r, L) ? lpf::PRIMARY_STORAGE(c, r, L) / a : 0.f;
     return 0.f;
   }
   namespace upw = upw_property_block;

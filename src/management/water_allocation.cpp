@@ -393,6 +393,17 @@ void wallo_control(int& iwallo) {
     } else {
       wallo_treat_recall(iwallo, idmd);
     }
+    // An irrigated HRU keeps the water it took in and the runoff it shed: only the unused share
+    // of the withdrawal can return, so no water reaches both the field and the receiver. A
+    // measured return series ("recall") stands for itself.
+    if (d.kind == wa::DMD_HRU && d.returns && d.withdr_tot > 0.f) {
+      const float room = wallo_irrigation_unused_share(iwallo, idmd) * d.withdr_hyd.flo;
+      if (d.treat_out) {
+        d.rtn_hyd = hydrograph_module::hyd_mult_const(wallo_irrigation_unused_share(iwallo, idmd), d.withdr_hyd);
+      } else if (d.treat_typ == "treat" && d.rtn_hyd.flo > room) {
+        d.rtn_hyd = hydrograph_module::hyd_mult_const(room / d.rtn_hyd.flo, d.rtn_hyd);
+      }
+    }
     if (d.returns) wallo_return(iwallo, idmd);
     w.tot_demand += out.demand;
     w.tot_withdraw += d.withdr_tot;

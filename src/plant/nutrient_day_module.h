@@ -22,6 +22,12 @@ struct NUTRIENT_BALANCE_DAY {
   float puptake = 0.0f;       // P taken up by plants
   float lab_min_p = 0.0f;     // mineral P moved from labile to active (negative: back to labile)
   float act_sta_p = 0.0f;     // mineral P moved from active to stable (negative: back to active)
+  // Nitrogen that no table prints, kept so that the HRU's nitrogen can be balanced.
+  float volat_n = 0.0f;       // ammonium N volatilised as ammonia
+  float harv_n = 0.0f;        // N removed with the harvested yield
+  float graze_n = 0.0f;       // N of the plant mass that grazing animals eat or trample away
+  float irr_n = 0.0f;         // nitrate brought to the soil by irrigation water
+  float urban_n = 0.0f;       // N of the street dirt that urban runoff washes off
 };
 
 // Soluble phosphorus lost with water, kg/ha.
@@ -72,6 +78,15 @@ inline plat::Array1<SOIL_CARBON_LOSS> soil_c_loss;
 inline plat::Array1<PLANT_CARBON_FLUX> pl_cflux;
 inline plat::Array1<RESIDUE_CARBON_FLUX> rsd_cflux;
 inline plat::Array1<float> solp_recharge;  // labile P leaving the profile bottom, kg/ha
+// The unprinted nitrogen terms above summed over the run, kg/ha, per HRU; never reset by the day.
+inline plat::Array1<NUTRIENT_BALANCE_DAY> hnb_run;
+
+// Adds v (kg/ha) to term `f` of HRU j's day record and of its run total.
+inline void nb_book(int j, float NUTRIENT_BALANCE_DAY::*f, float v) {
+  if (hnb_day.in_bounds(j)) hnb_day(j).*f += v;
+  if (!hnb_run.allocated() && hnb_day.allocated()) hnb_run.allocate(hnb_day.lbound(), hnb_day.ubound());
+  if (hnb_run.in_bounds(j)) hnb_run(j).*f += v;
+}
 
 inline void reset_nutrient_day_module() {
   hnb_day = {};
@@ -80,6 +95,7 @@ inline void reset_nutrient_day_module() {
   pl_cflux = {};
   rsd_cflux = {};
   solp_recharge = {};
+  hnb_run = {};
 }
 
 }  // namespace nutrient_day_module

@@ -5,6 +5,7 @@
 #include "hru/hru_module.h"
 #include "input/basin_module.h"
 #include "input/chem_db.h"
+#include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 
@@ -33,6 +34,7 @@ void plant_graze() {
       // Eaten, then trampled: both leave the HRU.
       for (const float share : {c, u}) {
         const ORGANIC_MASS x = om_mul(share, pm.ab_gr(i));
+        nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::graze_n, x.nitrogen);
         pm.tot(i) = om_sub(pm.tot(i), x);
         pm.ab_gr(i) = om_sub(pm.ab_gr(i), x);
         pm.seed(i) = om_mul(1.0f - share, pm.seed(i));
@@ -68,6 +70,11 @@ void plant_graze() {
     s.tot(1).phosphorus += f.forgp * mn;
     hru_module::grzn = (f.forgn + f.fminn) * mn;
     hru_module::grzp = (f.forgp + f.fminp) * mn;
+    // The balance table prints the day record's manure nutrients.
+    if (nutrient_day_module::hnb_day.in_bounds(j)) {
+      nutrient_day_module::hnb_day(j).grzn = hru_module::grzn;
+      nutrient_day_module::hnb_day(j).grzp = hru_module::grzp;
+    }
   } else if (code == 1) {
     s.man(1).carbon += 10.0f * f.forgn * mn;
     s.man(1).nitrogen += f.forgn * mn;

@@ -73,6 +73,8 @@ void plant_n_uptake() {
   if (fixer) {
     plant_n_fixation(u);
     fixed = hru_module::n_fix;
+    // Fixed N enters the plant from the air: the day record keeps it apart from the uptake.
+    if (nutrient_day_module::hnb_day.in_bounds(j)) nutrient_day_module::hnb_day(j).fixn += fixed;
   }
   const float b = u + fixed;
   hru_module::n_uptake_day(j) += b;

@@ -47,7 +47,9 @@ void soil_nitrification_volatilization() {
     const float rnit = std::max(0.0f, rnv - rvol);
     mn.no3 += rnit;
     mn.nh4 = std::max(1.0e-6f, mn.nh4 - rnit);
+    const float nh4 = mn.nh4;
     mn.nh4 = std::max(1.0e-6f, mn.nh4 - rvol);
+    nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::volat_n, nh4 - mn.nh4);
   }
 }
 

@@ -20,6 +20,9 @@
 #include "e2e/run_support.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "plant/nutrient_day_module.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_module.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 #include "support/test_folder.h"
@@ -395,6 +398,159 @@ TEST(WatershedRun, TheAquifersNitrateClosesEveryYear) {
     EXPECT_GT(t.no3_baseflow, 100.0) << yr;
     EXPECT_NEAR(residual, 0.0, 1.0) << yr;
   }
+}
+
+// The nitrogen the landscape holds, kg, per HRU: its soil (mineral nitrate and ammonium and every
+// organic pool of every layer; the lignin record keeps carbon in its nitrogen value and the
+// soil total duplicates nothing it is read for here), its plants and its surface residue; and
+// the run totals of the terms no table prints (volatilised, harvested, grazed, irrigation N).
+struct WsNitrogen {
+  std::vector<double> soil, plants, residue, lags;
+  std::vector<nutrient_day_module::NUTRIENT_BALANCE_DAY> run;
+};
+
+WsNitrogen ws_nitrogen_now() {
+  namespace om = organic_mineral_mass_module;
+  WsNitrogen n;
+  const int nh = hru_module::hru.ubound();
+  n.soil.assign(nh + 1, 0.0);
+  n.plants.assign(nh + 1, 0.0);
+  n.residue.assign(nh + 1, 0.0);
+  n.lags.assign(nh + 1, 0.0);
+  n.run.assign(nh + 1, {});
+  for (int j = 1; j <= nh; ++j) {
+    const double a = hru_module::hru(j).area_ha;
+    const auto& s = om::soil1(j);
+    double soil = 0.0;
+    for (int ly = 1; ly <= s.nly; ++ly) {
+      soil += s.mn(ly).no3 + s.mn(ly).nh4;
+      for (const auto* pool : {&s.hact, &s.hsta, &s.hs, &s.hp, &s.microb, &s.str, &s.meta, &s.man, &s.rsd, &s.tot})
+        if (pool->in_bounds(ly)) soil += (*pool)(ly).nitrogen;
+    }
+    n.soil[j] = a * soil;
+    const auto& pm = om::pl_mass(j);
+    for (int i = 1; pm.tot.allocated() && i <= pm.tot.ubound(); ++i) n.plants[j] += a * pm.tot(i).nitrogen;
+    const auto& r = om::rsd1(j);
+    double rsd = r.surf_org.nitrogen;
+    for (int i = 1; r.tot.allocated() && i <= r.tot.ubound(); ++i) rsd += r.tot(i).nitrogen;
+    n.residue[j] = a * rsd;
+    // Organic N and nitrate of the surface runoff, and nitrate of the lateral and tile flow,
+    // on their way to the HRU's outlet.
+    using hru_module::lag_store, hru_module::lat_lag_store;
+    n.lags[j] = a * (lag_store(4, j) + lag_store(6, j) + lat_lag_store(2, j) + lat_lag_store(4, j));
+    if (nutrient_day_module::hnb_run.in_bounds(j)) n.run[j] = nutrient_day_module::hnb_run(j);
+  }
+  return n;
+}
+
+// One HRU's printed nitrogen terms of one year, kg/ha.
+struct WsNitrogenYear {
+  double fert = 0.0, graze_manure = 0.0, fixed = 0.0, deposited = 0.0, from_groundwater = 0.0;  // in
+  double denit = 0.0, sed_orgn = 0.0, surq_no3 = 0.0, lat_no3 = 0.0, tile_no3 = 0.0, perc_no3 = 0.0;  // out
+};
+
+std::map<std::pair<int, int>, WsNitrogenYear> ws_nitrogen_terms(const test_support::TestFolder& dir) {
+  std::map<std::pair<int, int>, WsNitrogenYear> y;
+  const std::string nb = dir.get("hru_nb_yr.txt"), ls = dir.get("hru_ls_yr.txt"), pw = dir.get("hru_pw_yr.txt");
+  auto at = [&](const std::vector<std::string>& w) -> WsNitrogenYear& {
+    return y[{std::stoi(w[3]), std::stoi(w[4])}];
+  };
+  const std::size_t c_fert = ws_column(nb, "fertn"), c_grz = ws_column(nb, "grzn"), c_fix = ws_column(nb, "fixn"),
+                    c_den = ws_column(nb, "denit"), c_no3 = ws_column(nb, "no3atmo"), c_nh4 = ws_column(nb, "nh4atmo"),
+                    c_gw = ws_column(nb, "gwsoiln");
+  for (const auto& w : ws_rows(nb)) {
+    auto& t = at(w);
+    t.fert += ws_num(w[c_fert]);
+    t.graze_manure += ws_num(w[c_grz]);
+    t.fixed += ws_num(w[c_fix]);
+    t.deposited += ws_num(w[c_no3]) + ws_num(w[c_nh4]);
+    t.from_groundwater += ws_num(w[c_gw]);
+    t.denit += ws_num(w[c_den]);
+  }
+  const std::size_t c_sed = ws_column(ls, "sedorgn"), c_sq = ws_column(ls, "surqno3"), c_lat = ws_column(ls, "lat3no3"),
+                    c_tile = ws_column(ls, "tileno3"), c_satex = ws_column(ls, "satexn");
+  for (const auto& w : ws_rows(ls)) {
+    auto& t = at(w);
+    t.sed_orgn += ws_num(w[c_sed]);
+    t.surq_no3 += ws_num(w[c_sq]) + ws_num(w[c_satex]);
+    t.lat_no3 += ws_num(w[c_lat]);
+    t.tile_no3 += ws_num(w[c_tile]);
+  }
+  const std::size_t c_perc = ws_column(pw, "percn");
+  for (const auto& w : ws_rows(pw)) at(w).perc_no3 += ws_num(w[c_perc]);
+  return y;
+}
+
+// Year by year the nitrogen of the landscape's HRUs closes: what fertilizer, grazing manure,
+// fixation, deposition, irrigation water and the towns' street dirt bring equals what
+// denitrification, volatilisation, harvest, grazing, surface runoff (dissolved and with
+// sediment), lateral, tile and percolating water take away, plus what the soils, plants, surface
+// residue and runoff lags gained. The printed terms come from the yearly HRU tables (three
+// decimals of kg/ha), the others from the run totals at the end of runs that stop at each year end.
+//
+// Tolerances: the soils keep 3,000 to 5,000 kg/ha of organic N per layer in single precision,
+// where one unit in the last place is 0.00024 to 0.00049 kg/ha; a daily transfer between humus
+// pools smaller than half of that is rounded away on one side only, so three layers can drift by
+// up to 0.27 kg/ha a year. Each HRU closes within 0.1 kg/ha a year and the basin within
+// 0.05 kg/ha (49 kg of the 57 to 83 t that leave the soils each year); measured, within
+// 0.06 kg/ha on any HRU and 17 kg over the basin.
+TEST(WatershedRun, TheLandscapeNitrogenClosesEveryYear) {
+  std::map<int, WsNitrogen> end_of;
+  for (int yr = 2018; yr <= 2021; ++yr) {
+    ws_run_to(yr);
+    end_of[yr] = ws_nitrogen_now();
+  }
+  std::unique_ptr<test_support::TestFolder> last;
+  ws_run_to(2022, &last);
+  end_of[2022] = ws_nitrogen_now();
+  const auto terms = ws_nitrogen_terms(*last);
+  const int nh = hru_module::hru.ubound();
+  using Nb = nutrient_day_module::NUTRIENT_BALANCE_DAY;
+  struct Booked {
+    const char* name;
+    float Nb::*term;
+    double kg = 0.0;  // over the years
+  };
+  Booked booked[] = {{"volatilised", &Nb::volat_n}, {"harvested", &Nb::harv_n}, {"grazed", &Nb::graze_n},
+                     {"irrigation", &Nb::irr_n}, {"street dirt", &Nb::urban_n}};
+  double fixed = 0.0, manure = 0.0;
+  for (int yr = 2019; yr <= 2022; ++yr) {
+    const WsNitrogen &n0 = end_of[yr - 1], &n1 = end_of[yr];
+    double in_all = 0.0, out_all = 0.0, gain_all = 0.0;
+    for (int j = 1; j <= nh; ++j) {
+      const double a = hru_module::hru(j).area_ha;
+      const WsNitrogenYear& t = terms.at({yr, j});
+      const auto &r0 = n0.run[j], &r1 = n1.run[j];
+      const double in = a * (t.fert + t.graze_manure + t.fixed + t.deposited + t.from_groundwater + r1.irr_n - r0.irr_n +
+                            r1.urban_n - r0.urban_n);
+      const double out = a * (t.denit + t.sed_orgn + t.surq_no3 + t.lat_no3 + t.tile_no3 + t.perc_no3 +
+                              (r1.volat_n - r0.volat_n) + (r1.harv_n - r0.harv_n) + (r1.graze_n - r0.graze_n));
+      const double gain = (n1.soil[j] - n0.soil[j]) + (n1.plants[j] - n0.plants[j]) + (n1.residue[j] - n0.residue[j]) +
+                          (n1.lags[j] - n0.lags[j]);
+      std::printf("%d HRU %2d %-8s in %10.3f out %10.3f gain %10.3f residual %10.4f kg (%.5f kg/ha)\n", yr, j,
+                  hru_module::hru(j).name.str().c_str(), in, out, gain, in - out - gain, (in - out - gain) / a);
+      EXPECT_NEAR((in - out - gain) / a, 0.0, 0.1) << yr << " HRU " << j;
+      in_all += in;
+      out_all += out;
+      gain_all += gain;
+      for (auto& b : booked) b.kg += a * (r1.*b.term - r0.*b.term);
+      fixed += a * t.fixed;
+      manure += a * t.graze_manure;
+    }
+    std::printf("%d: in %.1f kg, out %.1f kg, gain %.1f kg, residual %.3f kg\n", yr, in_all, out_all, gain_all,
+                in_all - out_all - gain_all);
+    EXPECT_NEAR(in_all - out_all - gain_all, 0.0, 0.05 * 975.0) << yr;
+    EXPECT_GT(out_all, 50000.0) << yr;
+  }
+  // Every term is at work: ammonia volatilises, crops are harvested, pastures grazed and manured,
+  // two fields irrigated, soybeans fix nitrogen and the towns' streets wash off.
+  for (const auto& b : booked) {
+    std::printf("%s N over the years: %.1f kg\n", b.name, b.kg);
+    EXPECT_GT(b.kg, 1.0) << b.name;
+  }
+  std::printf("fixed N %.1f kg, grazing manure N %.1f kg\n", fixed, manure);
+  EXPECT_GT(fixed, 1000.0);
+  EXPECT_GT(manure, 1000.0);
 }
 
 }  // namespace

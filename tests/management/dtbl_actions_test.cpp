@@ -446,4 +446,32 @@ TEST(ManureDemand, RequestCarriesTheApplicationRecordOfTheOption) {
   EXPECT_EQ(q.rq_op, 2);
 }
 
+// "impound_off" lets the pond go without losing it: the 2,000 m3 over the 10-ha HRU run off as
+// 20 mm of the day's surface runoff, and the pond's 9 kg of nitrogen (3 nitrate, 1 ammonium,
+// 5 organic) and 1.5 kg of phosphorus (0.5 soluble, 1 sediment-bound) stay on the field, in
+// the surface layer: the HRU's nitrogen grows by 0.9 kg/ha and its phosphorus by 0.15 kg/ha.
+TEST(ImpoundOff, ThePondRunsOffAndItsNutrientsStayOnTheField) {
+  run_tables(1, {make_table("drain", {{"impound_off", "null", 0.f, 0.f, 0, 0, 0, "pond", "null"}}, 1)});
+  auto& h = hru_module::hru(1);
+  h.db.surf_stor = 1;
+  auto& pond = hru_module::hru_wet_stor(1);
+  pond.flo = 2000.f;
+  pond.sed = 4.f;
+  pond.no3 = 3.f;
+  pond.nh3 = 1.f;
+  pond.orgn = 5.f;
+  pond.solp = 0.5f;
+  pond.sedp = 1.f;
+  const double n0 = mgt_test::total_n(1), p0 = mgt_test::total_p(1);
+  const float no3_0 = organic_mineral_mass_module::soil1(1).mn(1).no3;
+  hru_module::irrig(1).runoff = 1.f;  // irrigation water already running off today
+  day(1);
+  EXPECT_EQ(h.db.surf_stor, 0);
+  EXPECT_EQ(hru_module::hru_wet_stor(1).flo, 0.f);
+  EXPECT_FLOAT_EQ(hru_module::irrig(1).runoff, 21.f);
+  EXPECT_NEAR(mgt_test::total_n(1) - n0, 0.9, 1e-4);
+  EXPECT_NEAR(mgt_test::total_p(1) - p0, 0.15, 1e-4);
+  EXPECT_FLOAT_EQ(organic_mineral_mass_module::soil1(1).mn(1).no3 - no3_0, 0.3f);
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 #include "management/urban_loads.h"
 #include "management/urban_module.h"
 #include "management_support.h"
+#include "plant/nutrient_day_module.h"
+#include "plant/organic_mineral_mass_module.h"
 #include "support/object_tables.h"
 
 namespace {
@@ -124,6 +126,39 @@ TEST_F(Urban, SweepingActs) {
   urban_module::sweep_frac = 0.6f;
   urban_sweep_dirt();
   EXPECT_NEAR(urban_dirt(urban_dry_days(1), 1000.0f, 4.0f), 200.0f, 1e-3f);
+}
+
+// On a storm day the impervious half of the HRU sends the street dirt's loads instead of the
+// soil's, and the soil keeps that half of the 2 kg/ha of organic N and 0.4 kg/ha of nitrate its
+// runoff took: the reported losses are the soil's net loss plus the dirt's nitrogen, which the
+// day record books as brought in.
+TEST_F(Urban, TheSoilKeepsTheImperviousShareOfItsLosses) {
+  hru(1).urban_ro = "buildup_washoff";
+  urban_dry_days(1) = 4.0f;  // 500 kg of dirt per curb km
+  surq_gen(1) = 20.0f;
+  peak_r = 1000.0f;
+  w.halfhr_frac = 0.3f;
+  sedorgn(1) = 2.0f;
+  surqno3(1) = 0.4f;
+  namespace om = organic_mineral_mass_module;
+  om::soil1.allocate(1, 1);
+  auto& s = om::soil1(1);
+  s.nly = 1;
+  s.mn.allocate(1, 1);
+  s.mp.allocate(1, 1);
+  s.hsta.allocate(1, 1);
+  s.mn(1).no3 = 10.0f;
+  s.hsta(1).nitrogen = 1000.0f;
+  nutrient_day_module::hnb_day.allocate(1, 1);
+  urban_buildup_washoff();
+  const float washed = (500.0f - 500.0f * std::exp(-24.0f)) * 0.2f;  // kg/ha
+  const float dirt_n = 0.5f * 500.0f * washed / 1.0e6f;
+  EXPECT_FLOAT_EQ(s.mn(1).no3, 10.2f);
+  EXPECT_FLOAT_EQ(s.hsta(1).nitrogen, 1001.0f);
+  EXPECT_NEAR(nutrient_day_module::hnb_day(1).urban_n, dirt_n, 1e-8f);
+  EXPECT_NEAR(nutrient_day_module::hnb_run(1).urban_n, dirt_n, 1e-8f);
+  const float soil_net = (2.0f + 0.4f) - (1001.0f - 1000.0f) - (s.mn(1).no3 - 10.0f);
+  EXPECT_NEAR(sedorgn(1) + surqno3(1), soil_net + dirt_n, 1e-5f);
 }
 
 }  // namespace

@@ -361,4 +361,58 @@ TEST_F(WalloDay, ReturnWaterToEachReceiver) {
   EXPECT_FLOAT_EQ(objects_module::spatial_object(1).wallo_rtn_in.flo, 0.f);
 }
 
+// An irrigated HRU that also names a receiving object returns only the water its field did not
+// use. 1000 m3 (25 mm over 4 ha) with 10 kg of nitrate come out of the reservoir; with a runoff
+// share of 0.1 and an efficiency of 0.8 the field takes in 720 m3 (18 mm) and sheds 100 m3
+// (2.5 mm), and the 180 m3 the efficiency leaves unused are all there is to return: passed on
+// ("out") with their share of the nitrate, or treated ("treat", 80 % of the withdrawal asked)
+// at the plant's 10 g/m3. Water withdrawn = applied + runoff + returned, and the nitrate that
+// passes on is no longer in the soil.
+TEST_F(WalloDay, AnIrrigatedHruReturnsOnlyTheWaterItDidNotUse) {
+  db_module::trt_name.allocate(0, 1);
+  db_module::trt.allocate(0, 1);
+  db_module::trt_name(1) = "plant";
+  db_module::trt(1).flo = 0.8f;
+  db_module::trt(1).no3 = 10.f;
+  database_counts_module::database_counts.treatment_count = 1;
+  struct Case {
+    const char* demand;
+    float aquifer_mm, aquifer_no3, channel_m3, soil_no3;  // gains: mm, kg/ha, m3, kg/ha
+  };
+  const Case cases[] = {
+      {"1 hru 1 irr_tbl 25 xx out null aqu 1 c 1 1 1.0 n\n", 1.8f, 0.18f, 0.f, 0.82f * 10.f / 4.f},
+      {"1 hru 1 irr_tbl 25 xx treat plant cha 1 c 1 1 1.0 n\n", 0.f, 0.f, 180.f, 10.f / 4.f},
+      {"1 hru 1 irr_tbl 25 xx out null null 0 c 1 1 1.0 n\n", 0.f, 0.f, 0.f, 10.f / 4.f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.demand);
+    read_wro(one_object("1 res 1" + limits(0.f), 1, c.demand, 1));
+    auto& d = wa::wallo(1).dmd(1);
+    d.irr_eff = 0.8f;
+    d.irr_surq = 0.1f;
+    hru_module::irrig(1).demand = 1.f;
+    reservoir_module::res_stor(1).flo = 2000.f;
+    reservoir_module::res_stor(1).no3 = 20.f;
+    auto& aq = aquifer_module::aqu_d(1);
+    const float stor = aq.stor, no3 = aq.no3_st;
+    objects_module::spatial_object(1).wallo_rtn_in = {};
+    auto& top = organic_mineral_mass_module::soil1(1);
+    const float soil_no3 = top.mn(1).no3;
+    time_module::sim_time.jday += 1;
+    int i = 1;
+    wallo_control(i);
+    ASSERT_FLOAT_EQ(d.withdr_tot, 1000.f);
+    const float applied = hru_module::irrig(1).applied * 40.f, runoff = hru_module::irrig(1).runoff * 40.f;
+    EXPECT_NEAR(applied, 720.f, 1e-3f);
+    EXPECT_NEAR(runoff, 100.f, 1e-3f);
+    const float returned = (aq.stor - stor) * 100.f + objects_module::spatial_object(1).wallo_rtn_in.flo;
+    EXPECT_NEAR(returned, 1000.f * 0.9f * 0.2f * (c.aquifer_mm + c.channel_m3 > 0.f ? 1.f : 0.f), 1e-2f);
+    EXPECT_NEAR(aq.stor - stor, c.aquifer_mm, 1e-4f);
+    EXPECT_NEAR(aq.no3_st - no3, c.aquifer_no3, 1e-5f);
+    EXPECT_NEAR(objects_module::spatial_object(1).wallo_rtn_in.flo, c.channel_m3, 1e-3f);
+    EXPECT_NEAR(top.mn(1).no3 - soil_no3, c.soil_no3, 1e-5f);
+    if (c.channel_m3 > 0.f) EXPECT_NEAR(objects_module::spatial_object(1).wallo_rtn_in.no3, 1.8f, 1e-5f);
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "karstel/boundary/karstel_boundary_lists.h"
 #include "karstel/flow/gwf2bcf7.h"
+#include "karstel/flow/gwf2lpf7.h"
 #include "karstel/flow/gwf2upw1.h"
 #include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/karstel_grid_block.h"
@@ -119,6 +120,31 @@ TEST_F(WalloKarstel, BlockCentredLayersGiveTheirSpecificYield) {
     wallo_karstel_avail(1, 1, 200.f, taken, unmet, "hru");
     EXPECT_FLOAT_EQ(taken, c.taken) << c.laycon;
     EXPECT_FLOAT_EQ(unmet, 200.f - c.taken) << c.laycon;
+  }
+}
+
+// A confined layer of the layer-property package: specific storage 0.001 over the 10 m layer
+// is held as 0.001 x 100 m2 x 10 m = 1 m2 per cell, a storage coefficient of 0.01. Lowering the
+// head to the layer bottom frees 0.01 x 100 m2 x the head above the bottom: 5 m3 from a head of
+// 5 m, 8 m3 from 8 m, the whole layer's 10 m3 from a head above its top.
+TEST_F(WalloKarstel, ConfinedLayerPropertyLayersGiveTheirStorageCoefficient) {
+  namespace ut = karstel_unit_table;
+  namespace lp = lpf_property_block;
+  ut::IUNIT.allocate(1, ut::NIUNIT, 0);
+  ut::IUNIT(ut::slot_number(ut::Slot::LPF)) = 11;
+  lp::LAYTYP.allocate(1, 1, 0);
+  lp::PRIMARY_STORAGE.allocate(1, 2, 1, 2, 1, 1, 1.f);
+  struct Case {
+    double head;
+    float taken;
+  };
+  for (const Case c : {Case{5.0, 5.f}, Case{8.0, 8.f}, Case{12.0, 10.f}}) {
+    gb::HNEW(1, 1, 1) = c.head;
+    WELLIST.NLINK = 0;
+    qlnk_module::qlnk_control.wallo_wells_added = 1;
+    wallo_karstel_avail(1, 1, 200.f, taken, unmet, "hru");
+    EXPECT_FLOAT_EQ(taken, c.taken) << c.head;
+    EXPECT_FLOAT_EQ(unmet, 200.f - c.taken) << c.head;
   }
 }
 

@@ -144,6 +144,8 @@ TEST(PlantGrowth, UptakeTakesFromTheSoilWhatThePlantGains) {
       EXPECT_GT(uptake, 0.f);
     }
     EXPECT_FLOAT_EQ(nutrient_day_module::hnb_day(1).nuptake, hru_module::n_uptake_day(1));
+    // The balance table's fixation column reads the day record: it holds what came from the air.
+    EXPECT_NEAR(nutrient_day_module::hnb_day(1).fixn, fixed, 1e-5);
     for (int i = 1; i <= pc.npl; ++i) expect_parts_add_up(1, i);
     if (c.soil_no3_scale < 0.1f && c.plants.size() == 1 && *c.plants.begin() == plant_test::BEAN) {
       EXPECT_GT(fixed, 0.f);
