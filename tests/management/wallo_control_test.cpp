@@ -411,7 +411,9 @@ TEST_F(WalloDay, AnIrrigatedHruReturnsOnlyTheWaterItDidNotUse) {
     EXPECT_NEAR(aq.no3_st - no3, c.aquifer_no3, 1e-5f);
     EXPECT_NEAR(objects_module::spatial_object(1).wallo_rtn_in.flo, c.channel_m3, 1e-3f);
     EXPECT_NEAR(top.mn(1).no3 - soil_no3, c.soil_no3, 1e-5f);
-    if (c.channel_m3 > 0.f) EXPECT_NEAR(objects_module::spatial_object(1).wallo_rtn_in.no3, 1.8f, 1e-5f);
+    if (c.channel_m3 > 0.f) {
+      EXPECT_NEAR(objects_module::spatial_object(1).wallo_rtn_in.no3, 1.8f, 1e-5f);
+    }
   }
 }
 
