@@ -25,6 +25,7 @@
 #include "plant/plant_module.h"
 #include "platform/stop.h"
 #include "platform/units.h"
+#include "support/in_process_run.h"
 #include "support/test_folder.h"
 #include "water_bodies/aquifer_module.h"
 #include "water_bodies/reservoir_module.h"
@@ -207,15 +208,8 @@ WsStores ws_run_to(int last_year, std::unique_ptr<test_support::TestFolder>* kee
   EXPECT_TRUE(dir->replace_first("print.prt", "\n     1              0", "\n     0              0"));
   dir->enter();
   reset_all_modules();
-  testing::internal::CaptureStdout();
-  int status = -1;
-  try {
-    plov_main();
-  } catch (const plat::StopRun& s) {
-    plat::flush_all_units();
-    status = s.status;
-  }
-  const std::string console = testing::internal::GetCapturedStdout();
+  std::string console;
+  const int status = test_support::run_plov_here(&console);
   EXPECT_EQ(status, 0) << console;
   const WsStores s = ws_stores_now();
   if (keep) *keep = std::move(dir);
