@@ -14,6 +14,7 @@
 #include "control/module_reset.h"
 #include "control/plov_main.h"
 #include "plant/organic_mineral_mass_module.h"
+#include "plant/nutrient_day_module.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 #include "plant_test_support.h"
@@ -128,6 +129,12 @@ TEST(LayeredCycleRun, ExampleGrowsCropsAndClosesTheHruNitrogenBalance) {
   std::string console;
   ASSERT_EQ(layered_run_plov(console), 0) << console;
   const double first_day = layered_run_stored_n(crop_hru);
+  // The run keeps its totals only once something is booked.
+  const auto run_volat = [] {
+    const auto& r = nutrient_day_module::hnb_run;
+    return r.in_bounds(crop_hru) ? static_cast<double>(r(crop_hru).volat_n) : 0.0;
+  };
+  const double first_day_volat = run_volat();
 
   // The whole two years.
   dir.put("time.sim", time_sim);
@@ -174,16 +181,15 @@ TEST(LayeredCycleRun, ExampleGrowsCropsAndClosesTheHruNitrogenBalance) {
   const double out = nb.at("denit") + ls.at("sedorgn") + ls.at("surqno3") + ls.at("lat3no3") + ls.at("tileno3") +
                      pw.at("percn") + yield.nitrogen;
   const double last = layered_run_stored_n(crop_hru);
-  // What the tables do not carry is the ammonia volatilised from the soil's ammonium: the
-  // residual is that loss, never negative beyond the rounding of 730 daily lines, and a modest
-  // share of the inputs (most of which is urea ammonium).
-  const double residual = first_day + in - out - last;
+  // What the tables do not carry is the ammonia volatilised from the soil's ammonium, which the
+  // run keeps in its per-HRU totals; the rest is the rounding of 730 daily lines.
+  const double volatilised = run_volat() - first_day_volat;
+  const double residual = first_day + in - out - volatilised - last;
   EXPECT_GT(in, 100.0);
   EXPECT_GT(out, 50.0);
-  EXPECT_GE(residual, -0.5) << "first " << first_day << " in " << in << " out " << out << " last " << last;
-  EXPECT_LE(residual, 0.3 * in) << "first " << first_day << " in " << in << " out " << out << " last " << last;
-  std::cout << "[ N ] stored after day 1 " << first_day << ", in " << in << ", out " << out << ", stored at end " << last
-            << ", unreported (volatilised) " << residual << " kg/ha\n";
+  EXPECT_GT(volatilised, 1.0);
+  EXPECT_NEAR(residual, 0.0, 0.5) << "first " << first_day << " in " << in << " out " << out << " volatilised "
+                                  << volatilised << " last " << last;
   dir.leave();
   reset_all_modules();
 }
