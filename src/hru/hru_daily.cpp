@@ -45,6 +45,7 @@
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_growth.h"
 #include "plant/plant_module.h"
+#include "plant/plant_phenology.h"
 #include "plant/plant_uptake.h"
 #include "plant/residue_decomp.h"
 #include "plant/sed_nutrient_loss.h"
@@ -209,6 +210,7 @@ void hru_daily() {
     soil_mineral_p_flux();
     hru_plant_water_uptake();
     hru_dtbl_irrigation(j);
+    plant_moisture_start(j);
     plant_growth_daily();
   }
 

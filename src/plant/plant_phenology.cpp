@@ -326,3 +326,20 @@ void pl_grow_init(int& t) {
   plant_harvest_index(j);
   plant_mass_partition(j);
 }
+
+void plant_moisture_start(int j) {
+  if (!pcom.in_bounds(j)) return;
+  auto& pc = pcom(j);
+  const int ig = plant_support::hru_wgn(j);
+  if (ig == 0 || !(climate_module::wgn_pms(ig).p_pet_window > 0.5f)) return;
+  for (int ipl = 1; ipl <= pc.npl; ++ipl) {
+    auto& st = pc.status(ipl);
+    if (!(st.monsoon == "y")) continue;
+    if (!db_module::plant_db.in_bounds(st.pl_db) || !(db_module::plant_db(st.pl_db).growth_trigger == "moisture_gro"))
+      continue;
+    st.phu_plant = 0.0f;
+    st.gro = "y";
+    st.dorm = "n";
+    st.monsoon = "n";
+  }
+}

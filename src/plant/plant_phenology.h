@@ -16,3 +16,6 @@ void plant_year_end_biomass();
 void plant_set_growing();
 // Sets the current plant out as transplant record t.
 void pl_grow_init(int& t);
+// Plants of HRU j waiting for the rains (growth triggered by moisture) start growing once the
+// station's precipitation-to-PET ratio of the recent window rises above one half.
+void plant_moisture_start(int j);

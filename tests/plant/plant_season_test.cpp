@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "climate/climate_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "input/plant_db.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_age.h"
 #include "plant/plant_growth.h"
@@ -168,6 +170,43 @@ TEST(PlantYearEnd, PerennialsAgeAndTheYearsYieldStartsAgain) {
   // An HRU without a community is left alone.
   int none = 7;
   plant_age_year_end(none);
+}
+
+}  // namespace
+
+namespace {
+
+// A plant waiting for the rains starts growing on the first day the recent precipitation reaches
+// more than half the potential evapotranspiration; other plants and drier days leave it waiting.
+TEST(PlantSeason, MoistureTriggeredPlantsStartWithTheRains) {
+  struct Case {
+    const char* trigger;
+    const char* waiting;
+    float p_pet;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"moisture_gro", "y", 0.6f, true},   {"moisture_gro", "y", 0.5f, false},
+      {"moisture_gro", "n", 0.9f, false},  {"temp_gro", "y", 0.9f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.trigger) + " " + c.waiting + " " + std::to_string(c.p_pet));
+    plant_test::make_hrus(1);
+    plant_test::make_plant_db();
+    plant_test::make_community(1, {plant_test::PASTURE});
+    auto& st = plant_module::pcom(1).status(1);
+    db_module::plant_db(st.pl_db).growth_trigger = c.trigger;
+    st.gro = "n";
+    st.dorm = "y";
+    st.monsoon = c.waiting;
+    st.phu_plant = 0.7f;
+    climate_module::wgn_pms(1).p_pet_window = c.p_pet;
+    plant_moisture_start(1);
+    EXPECT_EQ(st.gro == "y", c.starts);
+    EXPECT_EQ(st.dorm == "n", c.starts);
+    EXPECT_EQ(st.monsoon == "y", std::string(c.waiting) == "y" && !c.starts);
+    EXPECT_FLOAT_EQ(st.phu_plant, c.starts ? 0.0f : 0.7f);
+  }
 }
 
 }  // namespace
