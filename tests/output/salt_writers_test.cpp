@@ -744,3 +744,27 @@ TEST(SaltWetlandStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
     previous = v[6];
   }
 }
+
+namespace {
+
+// With every salt table off, the per-object writers keep no period sums (nothing is allocated
+// for them), while the basin day record is still formed for the balance checks.
+TEST(SaltTablesOff, NoObjectSumsAreKeptAndTheBasinDayIsStillFormed) {
+  SaltProject p(one_of_each({"so4"}));
+  all_rows("nnnn", false);
+  open_salt_outputs();
+  SaltCalendar cal;
+  cal.day_end = 3;
+  cal.day = [] {
+    hru_cs_module::hru_salt_bal(1)(1).perc = 0.5f;
+    hru_cs_module::wet_salt_d(1)(1).out = 7.0f;
+  };
+  run_calendar(cal);
+  EXPECT_FALSE(salt_output_module::wet_salt_m.allocated());
+  EXPECT_FALSE(salt_output_module::hru_salt_m.allocated());
+  // The last day's basin record: the HRU's percolated salt over its area, kg.
+  EXPECT_FLOAT_EQ(salt_output_module::bsn_salt_d.perc_kg, 0.5f * hru_module::hru(1).area_ha);
+  EXPECT_GT(hru_module::hru(1).area_ha, 0.0f);
+}
+
+}  // namespace

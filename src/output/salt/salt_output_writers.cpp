@@ -247,7 +247,8 @@ void write_hru_salt_outputs(int& j) {
 
 void write_wetland_salt_outputs(int& j) {
   const auto& d = hru_cs_module::wet_salt_d;
-  if (!d.in_bounds(j)) return;
+  // Like the HRU table: with every period off, no wetland sums are formed.
+  if (!d.in_bounds(j) || !any_period_on(basin_module::basin_print_codes.wetland_salt)) return;
   ensure_hru_sums();
   const int n = ions_in(d(j));
   if (n < 1 || !som::wet_salt_m.in_bounds(j)) return;
