@@ -188,4 +188,26 @@ TEST(CsRuns, ASecondRunOfTheTimeLoopStartsFromZero) {
   }
 }
 
+// With every cs table off, neither HRU nor wetland keeps period sums (nothing is allocated for
+// them), while the basin day record is still formed from the HRU's day.
+TEST(CsTablesOff, NoObjectSumsAreKeptAndTheBasinDayIsStillFormed) {
+  Counts c;
+  c.hru = 1;
+  CsProject p(c);
+  CsProject::rows("n", "n", "n", "n", false);
+  hru_module::hru(1).db.surf_stor = 1;  // the HRU holds a wetland
+  open_cs_outputs();
+  Calendar cal;
+  cal.day_end = 3;
+  cal.day = [] {
+    hru_cs_module::hru_cs_bal(1)(1).surq = 0.5f;
+    hru_cs_module::wet_cs_d(1)(1).out = 7.0f;
+  };
+  run_calendar(cal);
+  EXPECT_FALSE(cs_output_module::wet_cs_m.allocated());
+  EXPECT_FALSE(cs_output_module::hru_cs_m.allocated());
+  ASSERT_TRUE(cs_output_module::basin_cs_d.in_bounds(1));
+  EXPECT_FLOAT_EQ(cs_output_module::basin_cs_d(1).surq, 0.5f * hru_module::hru(1).area_ha);
+}
+
 }  // namespace

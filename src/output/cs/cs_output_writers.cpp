@@ -125,6 +125,10 @@ void write_wetland_cs_outputs(int& j) {
   const int n = cs_lines::cs_count();
   const auto& day = hru_cs_module::wet_cs_d;
   if (n < 1 || !day.in_bounds(j) || day(j).ubound() < n) return;
+  // Wetlands print in the reservoir table's periods; with all of them off no sums are kept.
+  const auto& row = basin_module::basin_print_codes.reservoir_cs;
+  using basin_module::print_on;
+  if (!print_on(row.d) && !print_on(row.m) && !print_on(row.y) && !print_on(row.a)) return;
   const int nhru = object_counts_module::object_counts.hru;
   for (auto* a : {&com::wet_cs_m, &com::wet_cs_y, &com::wet_cs_a}) ensure_sums(*a, nhru, n, j);
   static const Layout L = water_body_layout(true);
