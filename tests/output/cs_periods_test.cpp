@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "output/cs/cs_output_module.h"
 #include "output/cs_output_support.h"
 
 namespace {
@@ -199,15 +200,19 @@ TEST(CsTablesOff, NoObjectSumsAreKeptAndTheBasinDayIsStillFormed) {
   open_cs_outputs();
   Calendar cal;
   cal.day_end = 3;
-  cal.day = [] {
+  // Each day reads the basin record of the day before (the run's end clears the last one).
+  std::vector<float> basin_surq;
+  cal.day = [&basin_surq] {
+    const auto& b = cs_output_module::basin_cs_d;
+    if (b.in_bounds(1)) basin_surq.push_back(b(1).surq);
     hru_cs_module::hru_cs_bal(1)(1).surq = 0.5f;
     hru_cs_module::wet_cs_d(1)(1).out = 7.0f;
   };
   run_calendar(cal);
   EXPECT_FALSE(cs_output_module::wet_cs_m.allocated());
   EXPECT_FALSE(cs_output_module::hru_cs_m.allocated());
-  ASSERT_TRUE(cs_output_module::basin_cs_d.in_bounds(1));
-  EXPECT_FLOAT_EQ(cs_output_module::basin_cs_d(1).surq, 0.5f * hru_module::hru(1).area_ha);
+  ASSERT_EQ(basin_surq.size(), 2u);
+  for (const float v : basin_surq) EXPECT_FLOAT_EQ(v, 0.5f * hru_module::hru(1).area_ha);
 }
 
 }  // namespace
