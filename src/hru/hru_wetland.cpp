@@ -109,16 +109,10 @@ void wetland_initial_constituents(int j, float vol) {
 // and ammonium to the mineral nitrogen, soluble phosphorus to the labile pool, organic nitrogen
 // and sediment phosphorus to the active humus, where inflowing organic matter is kept.
 void seepage_to_top_layer(int j, const hydrograph_module::HYDROGRAPH& sp) {
-  auto& soils = organic_mineral_mass_module::soil1;
   const float a = hru(j).area_ha;
-  if (!soils.in_bounds(j) || a <= 0.0f) return;
-  auto& s = soils(j);
-  if (s.nly < 1 || !s.mn.in_bounds(1) || !s.mp.in_bounds(1) || !s.hact.in_bounds(1)) return;
-  s.mn(1).no3 += sp.no3 / a;
-  s.mn(1).nh4 += sp.nh3 / a;
-  s.mp(1).lab += sp.solp / a;
-  s.hact(1).nitrogen += sp.orgn / a;
-  s.hact(1).phosphorus += sp.sedp / a;
+  if (a <= 0.0f) return;
+  namespace om = organic_mineral_mass_module;
+  om::surface_layer_add(j, {sp.no3 / a, sp.nh3 / a, sp.solp / a, sp.orgn / a, sp.sedp / a}, &om::SOIL_PROFILE_MASS1::hact);
 }
 
 }  // namespace

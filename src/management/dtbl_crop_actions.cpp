@@ -126,11 +126,7 @@ void act_pheno_reset(DTBL_ACT& x) {
     auto& pc = plant_module::pcom(x.j);
     for (int ipl = 1; ipl <= pc.npl; ++ipl) {
       auto& st = pc.status(ipl);
-      if (db_module::plant_db.in_bounds(st.pl_db) && db_module::plant_db(st.pl_db).growth_trigger == "moisture_gro") {
-        st.gro = "y";
-        st.phu_plant = 0.0f;
-        st.dorm = "n";
-      }
+      if (plant_moisture_triggered(st)) plant_start_growth(st);
     }
     hru_module::cur_plant = pc.npl + 1;
   }

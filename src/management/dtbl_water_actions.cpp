@@ -236,15 +236,12 @@ void act_impound(DTBL_ACT& x, bool on) {
     const auto& pond = hru_module::hru_wet_stor(x.j);
     const float area = h.area_ha;
     if (area > 0.0f && hru_module::irrig.in_bounds(x.j)) hru_module::irrig(x.j).runoff += pond.flo / (10.0f * area);
-    auto& s1 = organic_mineral_mass_module::soil1;
-    if (area > 0.0f && s1.in_bounds(x.j) && s1(x.j).mn.in_bounds(1) && s1(x.j).mp.in_bounds(1) &&
-        s1(x.j).hsta.in_bounds(1)) {
-      auto& l1 = s1(x.j);
-      l1.mn(1).no3 += (pond.no3 + pond.no2) / area;
-      l1.mn(1).nh4 += pond.nh3 / area;
-      l1.mp(1).lab += pond.solp / area;
-      l1.hsta(1).nitrogen += pond.orgn / area;
-      l1.hsta(1).phosphorus += pond.sedp / area;
+    namespace om = organic_mineral_mass_module;
+    if (area > 0.0f) {
+      om::surface_layer_add(x.j,
+                            {(pond.no3 + pond.no2) / area, pond.nh3 / area, pond.solp / area, pond.orgn / area,
+                             pond.sedp / area},
+                            &om::SOIL_PROFILE_MASS1::hsta);
     }
     hru_module::hru_wet_stor(x.j) = {};
     if (hru_module::hru_wet_area.in_bounds(x.j)) hru_module::hru_wet_area(x.j) = 0.0f;

@@ -94,13 +94,10 @@ void op_monsoon(int j) {
   auto& pc = plant_module::pcom(j);
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
     auto& st = pc.status(ipl);
-    if (!db_module::plant_db.in_bounds(st.pl_db) || !(db_module::plant_db(st.pl_db).growth_trigger == "moisture_gro"))
-      continue;
+    if (!plant_moisture_triggered(st)) continue;
     if (cur_oper.value == 0.0f) {
       if (st.gro == "n") {
-        st.phu_plant = 0.0f;
-        st.gro = "y";
-        st.dorm = "n";
+        plant_start_growth(st);
         st.monsoon = "n";
       }
     } else if (cur_oper.value == 1.0f) {

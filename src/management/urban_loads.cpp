@@ -48,13 +48,11 @@ struct SoilLosses {
   float orgn, no3, orgp, solp;
 };
 void keep_impervious_share(int j, const SoilLosses& soil, float f, float urban_n) {
-  auto& s1 = organic_mineral_mass_module::soil1;
+  namespace om = organic_mineral_mass_module;
+  const auto& s1 = om::soil1;
   if (!s1.in_bounds(j) || !s1(j).mn.in_bounds(1) || !s1(j).mp.in_bounds(1) || !s1(j).hsta.in_bounds(1)) return;
-  auto& l = s1(j);
-  l.mn(1).no3 += f * soil.no3;
-  l.hsta(1).nitrogen += f * soil.orgn;
-  l.mp(1).lab += f * soil.solp;
-  l.hsta(1).phosphorus += f * soil.orgp;
+  om::surface_layer_add(j, {f * soil.no3, 0.0f, f * soil.solp, f * soil.orgn, f * soil.orgp},
+                        &om::SOIL_PROFILE_MASS1::hsta);
   nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::urban_n, f * urban_n);
 }
 

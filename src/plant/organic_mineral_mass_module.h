@@ -72,6 +72,27 @@ inline plat::Array1<SOIL_PROFILE_MASS1> soil1_init;  // the pools as set up
 inline plat::Array1<RESIDUE_MASS1> rsd1;             // 1..number of HRUs
 inline plat::Array1<PLANT_COMMUNITY_MASS> pl_mass;   // 1..number of HRUs
 
+// Nutrients that water or sediment brings to the soil surface, kg/ha.
+struct SURFACE_NUTRIENTS {
+  float no3 = 0.0f, nh4 = 0.0f;    // to the mineral nitrogen
+  float solp = 0.0f;               // to the labile mineral phosphorus
+  float orgn = 0.0f, orgp = 0.0f;  // to the humus pool named by the caller
+};
+
+// Adds n to the surface layer of HRU j's pools; the organic nitrogen and phosphorus join the
+// humus pool `humus` (active or stable). Nothing when the HRU has no surface layer.
+inline void surface_layer_add(int j, const SURFACE_NUTRIENTS& n,
+                              plat::Array1<ORGANIC_MASS> SOIL_PROFILE_MASS1::*humus) {
+  if (!soil1.in_bounds(j)) return;
+  auto& s = soil1(j);
+  if (!s.mn.in_bounds(1) || !s.mp.in_bounds(1) || !(s.*humus).in_bounds(1)) return;
+  s.mn(1).no3 += n.no3;
+  s.mn(1).nh4 += n.nh4;
+  s.mp(1).lab += n.solp;
+  (s.*humus)(1).nitrogen += n.orgn;
+  (s.*humus)(1).phosphorus += n.orgp;
+}
+
 inline void reset_organic_mineral_mass_module() {
   soil1 = {};
   soil1_init = {};

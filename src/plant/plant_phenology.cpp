@@ -327,6 +327,16 @@ void pl_grow_init(int& t) {
   plant_mass_partition(j);
 }
 
+bool plant_moisture_triggered(const PLANT_STATUS& st) {
+  return db_module::plant_db.in_bounds(st.pl_db) && db_module::plant_db(st.pl_db).growth_trigger == "moisture_gro";
+}
+
+void plant_start_growth(PLANT_STATUS& st) {
+  st.phu_plant = 0.0f;
+  st.gro = "y";
+  st.dorm = "n";
+}
+
 void plant_moisture_start(int j) {
   if (!pcom.in_bounds(j)) return;
   auto& pc = pcom(j);
@@ -334,12 +344,8 @@ void plant_moisture_start(int j) {
   if (ig == 0 || !(climate_module::wgn_pms(ig).p_pet_window > 0.5f)) return;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
     auto& st = pc.status(ipl);
-    if (!(st.monsoon == "y")) continue;
-    if (!db_module::plant_db.in_bounds(st.pl_db) || !(db_module::plant_db(st.pl_db).growth_trigger == "moisture_gro"))
-      continue;
-    st.phu_plant = 0.0f;
-    st.gro = "y";
-    st.dorm = "n";
+    if (!(st.monsoon == "y") || !plant_moisture_triggered(st)) continue;
+    plant_start_growth(st);
     st.monsoon = "n";
   }
 }

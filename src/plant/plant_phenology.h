@@ -1,6 +1,8 @@
 // Harvest index, partition of the plant's mass, dormancy, senescence and the start of growth.
 #pragma once
 
+#include "plant/plant_module.h"
+
 // Harvest index of the current plant of HRU j, grown by heat units and cut by water shortage.
 void plant_harvest_index(int& j);
 // Adds the day's growth to the current plant of HRU j and splits it into leaf, stem, seed (or
@@ -16,6 +18,10 @@ void plant_year_end_biomass();
 void plant_set_growing();
 // Sets the current plant out as transplant record t.
 void pl_grow_init(int& t);
+// True when the plant of status st starts its growth by soil moisture ("moisture_gro").
+bool plant_moisture_triggered(const plant_module::PLANT_STATUS& st);
+// Starts the growth of the plant of status st: heat units from 0, growing and not dormant.
+void plant_start_growth(plant_module::PLANT_STATUS& st);
 // Plants of HRU j waiting for the rains (growth triggered by moisture) start growing once the
 // station's precipitation-to-PET ratio of the recent window rises above one half.
 void plant_moisture_start(int j);
