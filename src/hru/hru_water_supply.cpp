@@ -22,11 +22,6 @@ constexpr float max_share = 0.99f;
 // A store of this volume (m3) or less gives nothing.
 constexpr float min_store = 0.001f;
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 // Share of a store of `stored` m3 that serves `demand` m3.
 float share_of(float stored, float demand) {
   return stored > min_store ? std::min(max_share, demand / stored) : 0.0f;
@@ -45,7 +40,7 @@ int source_number(int s, std::string_view src) {
   if (!objs.in_bounds(s)) return 0;
   const auto& o = objs(s);
   for (int k = 1; k <= o.src_tot; ++k)
-    if (trimmed(o.obtyp_out(k).view()) == src) return o.obtyp_noout(k);
+    if (o.obtyp_out(k).trim() == src) return o.obtyp_noout(k);
   return 0;
 }
 
@@ -71,13 +66,13 @@ void hru_water_supply() {
       s = object_counts_module::object_counts.first_ru + o.ru_numbers(1) - 1;
   }
   int n = 0;
-  if (s == 0 || trimmed(src.view()) == "null") {
+  if (s == 0 || src.trim() == "null") {
     src = "unlim";
   } else {
-    n = source_number(s, trimmed(src.view()));
+    n = source_number(s, src.trim());
   }
 
-  const std::string_view kind = trimmed(src.view());
+  const std::string_view kind = src.trim();
   auto& water = irr.water;
   if (kind == "cha" || kind == "vkc") {
     auto& ch = vk_channel_module::ch_stor;
