@@ -1004,7 +1004,6 @@ void gwflow_simulate() {
   day_averages();
   balance_day();
   gwflow_obs_day();
-  gwflow_obs_flow_month();
   if (t.end_mon == 1) {
     gwflow_huc12_month();
     state_grids(true);

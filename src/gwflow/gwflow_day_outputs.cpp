@@ -117,31 +117,40 @@ void gwflow_obs_day() {
   }
 }
 
-// Each day adds the latest daily outflow (m3/s) that each observed channel's step has left, so a
-// month's mean covers as many daily flows as days the month was simulated. Months of warm-up years
-// are stored but left out of the comparison.
-void gwflow_obs_flow_month() {
+// After all objects of the day: the channels run after the gwflow day in the command order, so
+// only now does each observed channel hold its outflow of the day (m3/s, as its daily step leaves
+// it). The day joins its month's sum only after the warm-up years, as in the channel tables: a
+// warm-up month keeps a simulated flow of 0 and stays out of the fit. At a month end, or on the
+// last day of a run that ends within a month, the month's mean over its simulated days is stored;
+// on the last day the flow statistics follow.
+void gwflow_obs_flow_day() {
   auto& c = gw_control;
   const auto& t = time_module::sim_time;
   if (!c.streamobs_found || c.nobs_chan < 1 || !obs_chan_flow_sum.allocated()) return;
   using vk_channel_module::ch_out_d;
-  for (int k = 1; k <= c.nobs_chan; ++k) {
-    const int ch = obs_chan(k);
-    if (ch_out_d.allocated() && ch >= ch_out_d.lbound() && ch <= ch_out_d.ubound()) {
-      obs_chan_flow_sum(k) += static_cast<double>(ch_out_d(ch).flo) / 86400.0;
+  if (t.yr_count > basin_module::basin_print_codes.warmup_years) {
+    for (int k = 1; k <= c.nobs_chan; ++k) {
+      const int ch = obs_chan(k);
+      if (ch_out_d.allocated() && ch >= ch_out_d.lbound() && ch <= ch_out_d.ubound()) {
+        obs_chan_flow_sum(k) += static_cast<double>(ch_out_d(ch).flo);
+      }
     }
+    obs_chan_flow_days += 1;
   }
-  obs_chan_flow_days += 1;
-  if (t.end_mon != 1) return;
-  const int m = c.obs_month;
-  if (m >= 1 && m <= c.nmonth_sim) {
-    const double days = static_cast<double>(std::max(1, obs_chan_flow_days));
-    for (int k = 1; k <= c.nobs_chan; ++k) sim_flow_mo(k, m) = static_cast<float>(obs_chan_flow_sum(k) / days);
-    sim_flow_counted(m) = t.yr_count > basin_module::basin_print_codes.warmup_years ? 1 : 0;
+  if (t.end_mon == 1 || t.end_sim == 1) {
+    const int m = c.obs_month;
+    if (m >= 1 && m <= c.nmonth_sim) {
+      const int days = obs_chan_flow_days;
+      for (int k = 1; k <= c.nobs_chan; ++k) {
+        sim_flow_mo(k, m) = days > 0 ? static_cast<float>(obs_chan_flow_sum(k) / days) : 0.0f;
+      }
+      sim_flow_counted(m) = days > 0 ? 1 : 0;
+    }
+    obs_chan_flow_sum.fill(0.0);
+    obs_chan_flow_days = 0;
+    c.obs_month += 1;
   }
-  obs_chan_flow_sum.fill(0.0);
-  obs_chan_flow_days = 0;
-  c.obs_month += 1;
+  if (t.end_sim == 1) gwflow_flow_fit_stats();
 }
 
 // The year's means divide by the days simulated in the year, so a first year that starts after
@@ -319,8 +328,11 @@ FlowFit flow_period(int k, int first, int last) {
   return f;
 }
 
-void flow_fit() {
+}  // namespace
+
+void gwflow_flow_fit_stats() {
   auto& c = gw_control;
+  if (!c.streamobs_found || c.nobs_chan < 1) return;
   const int u = plat::GWFLOW_STATE_OBS_FLOW_UNIT;
   if (!plat::unit_is_open(u) || !sim_flow_counted.allocated()) return;
   const bool split = c.fit_split != 0;
@@ -349,12 +361,9 @@ void flow_fit() {
   c.obs_month = 1;
 }
 
-}  // namespace
-
 void gwflow_fit_stats() {
   const auto& c = gw_control;
   if (c.qern_found && c.nobs >= 1) head_fit();
-  if (c.streamobs_found && c.nobs_chan >= 1) flow_fit();
 }
 
 // ---- Cell groups and HUC12 units -----------------------------------------------------------

@@ -10,14 +10,18 @@ double gwflow_balance_error(double before, double terms, double after);
 // Head, temperature and concentration grids on the next listed output time, when it is today.
 void gwflow_state_grids_times();
 
-// Every day: the observation cells' head, temperature and concentration lines, and the sums of
-// the observed channels' flows; on a month end the month's mean flow is stored.
+// Every day: the observation cells' head, temperature and concentration lines.
 void gwflow_obs_day();
-void gwflow_obs_flow_month();
+// Every day after all objects have run: the observed channels' outflows of the day join their
+// month (after the warm-up years); a month's mean flow is stored at its end, and on the last day
+// the flow statistics are written.
+void gwflow_obs_flow_day();
 // On a year end: the observation cells' yearly mean heads and saturated thickness.
 void gwflow_obs_head_year();
-// On the last day: observed against simulated yearly heads and monthly channel flows.
+// On the last day: observed against simulated yearly heads (in the gwflow day) and monthly channel
+// flows (after the day's channels, by gwflow_obs_flow_day).
 void gwflow_fit_stats();
+void gwflow_flow_fit_stats();
 
 // Every day, after the end-of-day volumes: the HUC12 sums and the cell-group balance lines.
 void gwflow_huc12_day();

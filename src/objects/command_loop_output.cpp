@@ -10,6 +10,7 @@
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
+#include "gwflow/gwflow_day_outputs.h"
 #include "gwflow/gwflow_module.h"
 #include "hru/hru_module.h"
 #include "input/basin_module.h"
@@ -162,7 +163,10 @@ void command_loop_end_of_day() {
 
   // The gwflow day counter of the specified pumping counts every simulated day.
   gwflow_module::gw_control.pump_day += 1;
-  if (basin_module::basin_codes.gwflow_on == 1) write_gwflow_hydsep_rows();
+  if (basin_module::basin_codes.gwflow_on == 1) {
+    write_gwflow_hydsep_rows();
+    gwflow_obs_flow_day();
+  }
 
   // The exchange values live for one day (the pass has just walked this order).
   for (const int i : command_order) {

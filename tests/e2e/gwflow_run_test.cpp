@@ -15,6 +15,9 @@ using test_support::lines_of;
 
 namespace {
 
+// The example runs 2015 to 2020, two of its years leap years.
+constexpr int kRunDays = 4 * 365 + 2 * 366;
+
 // The day rows of "gwflow_balance_gw_day": year, day, time step, storage before and after (mm),
 // the fifteen exchange columns rech .. fpln, the error (%), the saturated share, the depth to the
 // water table and the unmet pumping.
@@ -81,7 +84,7 @@ TEST(GwflowRun, ExampleSetsUpItsGridAndHeadsItsOutputs) {
   // The set-up ends with its last heading; then one line for every day of the two years.
   int days = 0;
   for (const std::string& l : record) days += l.rfind(" gwflow subroutine called:", 0) == 0 ? 1 : 0;
-  EXPECT_EQ(days, 365 + 366);
+  EXPECT_EQ(days, kRunDays);
   EXPECT_NE(run.file("gwflow_record").find(" record of daily gwflow use...\n"), std::string::npos);
 
   // The grid of 20 x 20 positions, 388 of them cells: the initial heads row by row, then the
@@ -89,7 +92,7 @@ TEST(GwflowRun, ExampleSetsUpItsGridAndHeadsItsOutputs) {
   const std::vector<std::string> heads = lines_of(run.file("gwflow_state_head"));
   ASSERT_EQ(heads.size(), 44u);
   EXPECT_EQ(heads[1].size(), 20u * 12u);
-  EXPECT_EQ(heads[22], " Groundwater Head for: 2023 182");
+  EXPECT_EQ(heads[22], " Groundwater Head for: 2017 182");
   for (const char* f : {"gwflow_balance_gw_day", "gwflow_balance_gw_yr", "gwflow_balance_gw_aa", "gwflow_flux_rech",
                         "gwflow_flux_gwsw_mo", "gwflow_state_hydsep", "gwflow_state_obs_head"}) {
     EXPECT_TRUE(run.has_file(f)) << f;
@@ -116,16 +119,33 @@ TEST(GwflowRun, ExampleSetsUpItsGridAndHeadsItsOutputs) {
     ++rows;
     worst = std::max(worst, std::fabs(v[20]));
   }
-  EXPECT_EQ(rows, 365 + 366);
+  EXPECT_EQ(rows, kRunDays);
   EXPECT_LT(worst, 1e-3) << "largest daily balance error " << worst << " %";
+  // Every year the HRUs' percolation recharges the grid, and the year's change in storage is
+  // the sum of its exchange terms (dvol .. fpln; ppdf is a demand, not water).
   const std::vector<std::string> yr = lines_of(run.file("gwflow_balance_gw_yr"));
-  ASSERT_GE(yr.size(), 2u);
-  EXPECT_EQ(yr[yr.size() - 2].substr(0, 8), "    2023");
-  EXPECT_EQ(yr[yr.size() - 1].substr(0, 8), "    2024");
+  ASSERT_GE(yr.size(), 6u);
+  for (int y = 0; y < 6; ++y) {
+    const std::string& l = yr[yr.size() - 6 + static_cast<std::size_t>(y)];
+    SCOPED_TRACE(l);
+    EXPECT_EQ(l.substr(0, 8), "    " + std::to_string(2015 + y));
+    std::istringstream in(l.substr(8));
+    std::vector<double> v;
+    double x = 0.0;
+    while (in >> x) v.push_back(x);
+    ASSERT_EQ(v.size(), 17u);
+    EXPECT_GT(v[1], 10.0);  // rech (mm)
+    double terms = 0.0, size = 0.0;
+    for (std::size_t k = 1; k < 16; ++k) {
+      terms += v[k];
+      size += std::fabs(v[k]);
+    }
+    EXPECT_NEAR(v[0], terms, 1e-3 * size);
+  }
   // Monthly and yearly head grids: per block a title line, 20 rows and an empty line.
-  EXPECT_EQ(lines_of(run.file("gwflow_state_head_mo")).size(), 2u + 24u * 22u);
-  EXPECT_EQ(lines_of(run.file("gwflow_state_head_yr")).size(), 2u + 2u * 22u);
-  EXPECT_EQ(lines_of(run.file("gwflow_flux_rech")).size(), 1u + 2u * 22u);
+  EXPECT_EQ(lines_of(run.file("gwflow_state_head_mo")).size(), 2u + 72u * 22u);
+  EXPECT_EQ(lines_of(run.file("gwflow_state_head_yr")).size(), 2u + 6u * 22u);
+  EXPECT_EQ(lines_of(run.file("gwflow_flux_rech")).size(), 1u + 6u * 22u);
 }
 
 TEST(GwflowRun, GwflowSwitchWithoutChannelCellsRunsWithoutGwflow) {
@@ -146,7 +166,7 @@ TEST(GwflowRun, GroundwaterToSoilRunClosesEveryDay) {
   ASSERT_EQ(run.run(), 0) << run.console();
   EXPECT_TRUE(run.has_file("gwflow_flux_soil"));
   const auto rows = gw_balance_day_rows(run.file("gwflow_balance_gw_day"));
-  ASSERT_EQ(rows.size(), 365u + 366u);
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kRunDays));
   double soil = 0.0, worst = 0.0;
   for (const auto& v : rows) {
     EXPECT_LE(v[10], 0.0);  // the soil column only takes from the aquifer
@@ -218,7 +238,7 @@ TEST(GwflowRun, GroundwaterToWetlandFeedsThePondAndBothBalancesClose) {
   ASSERT_EQ(run.run(), 0) << run.console();
 
   const auto gw = gw_balance_day_rows(run.file("gwflow_balance_gw_day"));
-  ASSERT_EQ(gw.size(), 365u + 366u);
+  ASSERT_EQ(gw.size(), static_cast<std::size_t>(kRunDays));
   double wetl_mm = 0.0, worst = 0.0;
   for (const auto& v : gw) {
     EXPECT_LE(v[17], 0.0);  // the wetland column only takes from the aquifer
@@ -228,7 +248,7 @@ TEST(GwflowRun, GroundwaterToWetlandFeedsThePondAndBothBalancesClose) {
   EXPECT_LT(worst, 1e-3) << "largest daily balance error " << worst << " %";
 
   const auto pond = wetland_rows(run.file("wetland_balance_day.txt"), "hru_nw");
-  ASSERT_EQ(pond.size(), 365u + 366u);
+  ASSERT_EQ(pond.size(), static_cast<std::size_t>(kRunDays));
   double inflow = 0.0, largest = 0.0, seeped = 0.0;
   for (std::size_t k = 0; k < pond.size(); ++k) {
     SCOPED_TRACE(k);

@@ -221,7 +221,7 @@ TEST(GwflowObservationOutputs, FlowFitOnATableOfSeries) {
       sim_flow_mo(1, m) = o + cs.offset;
     }
     gwflow_setup::open_obs_flow_file();
-    gwflow_fit_stats();
+    gwflow_flow_fit_stats();
     const auto r = rows(p, "gwflow_state_obs_flow", plat::GWFLOW_STATE_OBS_FLOW_UNIT);
     ASSERT_FALSE(r.empty()) << cs.what;
     const auto& s = r.front();
@@ -237,32 +237,52 @@ TEST(GwflowObservationOutputs, FlowFitOnATableOfSeries) {
   }
 }
 
-TEST(GwflowObservationOutputs, MonthlyFlowIsTheMeanOfEveryDayOfTheMonth) {
-  // The channel's outflow is 86400 m3 on every day d of January (1 m3/s x d / 31 rising): the
-  // month's mean covers all 31 days.
-  GwProject p;
-  isolated_cells({10.0f});
-  auto& c = gw_control;
-  c.streamobs_found = true;
-  c.nobs_chan = 1;
-  c.nmonth_sim = 12;
-  c.obs_month = 1;
-  obs_chan.allocate(1, 1, 1);
-  sim_flow_mo.allocate(1, 1, 1, 12, 0.0f);
-  sim_flow_counted.allocate(1, 12, 0);
-  obs_chan_flow_sum.allocate(1, 1, 0.0);
-  vk_channel_module::ch_out_d.allocate(1, 1);
-  auto& t = time_module::sim_time;
-  for (int d = 1; d <= 31; ++d) {
-    t.jday = d;
-    t.end_mon = d == 31 ? 1 : 0;
-    vk_channel_module::ch_out_d(1).flo = 86400.0f * static_cast<float>(d);
-    gwflow_obs_flow_month();
+TEST(GwflowObservationOutputs, MonthlyFlowIsTheMeanOfTheMonthsDailyOutflows) {
+  // The channel leaves an outflow of d m3/s on day d of January; each day is added after the
+  // day's objects have run.
+  struct Case {
+    const char* what;
+    int last_day;       // the run's last day in January (31: the month ends with it)
+    int warmup_years;   // the run's first year is a warm-up year when 1
+    float mean;         // the month's stored mean (m3/s)
+    int counted;
+  };
+  const std::vector<Case> cases = {
+      {"every day of the month", 31, 0, 16.0f, 1},   // mean of 1 .. 31
+      {"run ends on the 10th", 10, 0, 5.5f, 1},      // mean of 1 .. 10, stored on the last day
+      {"warm-up month", 31, 1, 0.0f, 0},             // no channel output in warm-up years
+  };
+  for (const auto& cs : cases) {
+    GwProject p;
+    isolated_cells({10.0f});
+    auto& c = gw_control;
+    c.streamobs_found = true;
+    c.nobs_chan = 1;
+    c.nmonth_sim = 12;
+    c.obs_month = 1;
+    obs_chan.allocate(1, 1, 1);
+    obs_flow_mo.allocate(1, 1, 1, 12, 0.0f);
+    sim_flow_mo.allocate(1, 1, 1, 12, -1.0f);
+    sim_flow_counted.allocate(1, 12, 0);
+    obs_chan_flow_sum.allocate(1, 1, 0.0);
+    basin_module::basin_print_codes.warmup_years = cs.warmup_years;
+    vk_channel_module::ch_out_d.allocate(1, 1);
+    gwflow_setup::open_obs_flow_file();
+    auto& t = time_module::sim_time;
+    for (int d = 1; d <= cs.last_day; ++d) {
+      t.jday = d;
+      t.end_mon = d == 31 ? 1 : 0;
+      t.end_sim = d == cs.last_day ? 1 : 0;
+      vk_channel_module::ch_out_d(1).flo = static_cast<float>(d);
+      gwflow_obs_flow_day();
+    }
+    EXPECT_NEAR(sim_flow_mo(1, 1), cs.mean, 1e-5) << cs.what;
+    EXPECT_EQ(sim_flow_mo(1, 2), -1.0f) << cs.what;
+    EXPECT_EQ(sim_flow_counted(1), cs.counted) << cs.what;
+    EXPECT_EQ(obs_chan_flow_days, 0) << cs.what;
+    // The last day's statistics set the month counter back for a re-run.
+    EXPECT_EQ(c.obs_month, 1) << cs.what;
   }
-  EXPECT_NEAR(sim_flow_mo(1, 1), 16.0f, 1e-5);  // mean of 1 .. 31
-  EXPECT_EQ(sim_flow_counted(1), 1);
-  EXPECT_EQ(c.obs_month, 2);
-  EXPECT_EQ(obs_chan_flow_days, 0);
 }
 
 TEST(GwflowStateGrids, OnlyTheNextListedOutputTimeIsMatched) {
