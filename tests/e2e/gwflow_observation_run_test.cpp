@@ -465,3 +465,46 @@ TEST(GwflowObservationRun, WarmUpYearStaysOutOfTheFlowFitButNotOutOfTheHeads) {
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[2], 14);  // every observed year of the run, the warm-up year's included
 }
+
+// The channels run after the gwflow day, so a month's last flow is known only once the day's
+// channels have run: with the treated wastewater sent to the upper channel as one pulse on the
+// last day of every month of 2015 and 2016, the years of its series (the month's number in
+// m3/s, so that no two pulses of a year are alike), each month's mean still equals the mean of the channel table's days of that month.
+TEST(GwflowObservationRun, AMonthsLastDayCountsInThatMonthsMeanFlow) {
+  ObservedRun r;
+  std::string con = r.run.file("recall.con");
+  const auto at = con.find("null  1  dr   1  tot  1.0");
+  ASSERT_NE(at, std::string::npos);
+  con.replace(at, 25, "null  1  vkc  1  tot  1.0");
+  r.run.write_file("recall.con", con);
+  std::string series;
+  const std::vector<std::string> lines = lines_of(r.run.file("ps_wwtp.dat"));
+  int pulses = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    std::istringstream in(lines[n]);
+    std::vector<std::string> w;
+    std::string word;
+    while (in >> word) w.push_back(word);
+    if (n < 3 || w.size() != 24u) {
+      series += lines[n] + "\n";
+      continue;
+    }
+    const int mon = std::stoi(w[1]), day = std::stoi(w[2]), year = std::stoi(w[3]);
+    const bool last = month_of(year, std::stoi(w[0]) + 1) != mon || (mon == 12 && day == 31);
+    pulses += last ? 1 : 0;
+    w[6] = last ? std::to_string(86400 * mon) : "0.0";
+    for (const std::string& x : w) series += x + "  ";
+    series += "\n";
+  }
+  EXPECT_EQ(pulses, 24);
+  r.run.write_file("ps_wwtp.dat", series);
+  ASSERT_EQ(r.run.run(), 0) << r.run.console();
+  expect_flow_fit(r, 1);
+  // The pulses reached the upper channel: in December 2016 its table's mean flow holds a good
+  // part of 12 m3/s for one day of 31, and after the series ends the flows fall back.
+  const auto channel = channel_month_flows(r.run.file("channel_vk_day.txt"));
+  const auto& dec = channel.at(1).at(24);
+  EXPECT_GT(dec.first / dec.second, 0.2);
+  const auto& later = channel.at(1).at(36);
+  EXPECT_LT(later.first / later.second, 0.1);
+}
