@@ -271,3 +271,61 @@ TEST(GwflowRun, GroundwaterToWetlandFeedsThePondAndBothBalancesClose) {
   const double booked = -wetl_mm * 1.25e7 / 1000.0;
   EXPECT_NEAR(booked, inflow, largest + 1e-3 * inflow);
 }
+
+namespace {
+
+// The day's percolation of all HRUs (m3) from "hru_wb_day.txt", in day order; every HRU of the
+// example covers 297.06 ha.
+std::vector<double> hru_percolation_days(const std::string& text) {
+  const std::vector<std::string> lines = lines_of(text);
+  std::size_t col = 0;
+  {
+    std::istringstream head(lines.at(1));
+    std::string word;
+    for (std::size_t k = 0; head >> word; ++k) {
+      if (word == "perc") col = k;
+    }
+  }
+  std::vector<double> days;
+  std::string last_date;
+  for (std::size_t n = 3; n < lines.size(); ++n) {
+    std::istringstream in(lines[n]);
+    std::vector<std::string> w;
+    std::string word;
+    while (in >> word) w.push_back(word);
+    if (w.size() <= col) continue;
+    const std::string date = w[3] + " " + w[0];
+    if (date != last_date) days.push_back(0.0);
+    last_date = date;
+    days.back() += std::stod(w[col]) * 297.06 * 10.0;
+  }
+  return days;
+}
+
+}  // namespace
+
+// The grid's recharge is the HRUs' percolation of the same day passed through the cells' delay
+// of 20 days (each day the store gives its share 1 - exp(-1/20) of today's percolation and keeps
+// the rest of yesterday's release): day by day, and over the run, percolation = recharge + what
+// the delay still holds.
+TEST(GwflowRun, HruPercolationRechargesTheGridThroughItsDelay) {
+  e2e::ProjectRun run("examples/gwflow");
+  run.write_file("print.prt", with_replaced(run.file("print.prt"), "hru_wb                n        n",
+                                            "hru_wb                y        n"));
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const std::vector<double> perc = hru_percolation_days(run.file("hru_wb_day.txt"));
+  const auto gw = gw_balance_day_rows(run.file("gwflow_balance_gw_day"));
+  ASSERT_EQ(perc.size(), static_cast<std::size_t>(kRunDays));
+  ASSERT_EQ(gw.size(), perc.size());
+  const double f = std::exp(-1.0 / 20.0);
+  double delayed = 0.0, perc_total = 0.0, rech_total = 0.0;
+  for (std::size_t d = 0; d < perc.size(); ++d) {
+    delayed = (1.0 - f) * perc[d] + f * delayed;
+    const double rech = gw[d][5] * 1.25e7 / 1000.0;  // mm over the watershed's 1250 ha
+    EXPECT_NEAR(rech, delayed, 1e-3 * delayed + 5.0) << "day " << d + 1;
+    perc_total += perc[d];
+    rech_total += rech;
+  }
+  EXPECT_GT(rech_total, 1e6);
+  EXPECT_NEAR(perc_total, rech_total + delayed * f / (1.0 - f), 1e-3 * perc_total);
+}
