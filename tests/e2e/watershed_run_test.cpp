@@ -219,6 +219,7 @@ WsStores ws_run_to(int last_year, std::unique_ptr<test_support::TestFolder>* kee
 // One year's water terms of the basin, m^3.
 struct WsYear {
   double precip = 0.0, land_precip = 0.0, point_source = 0.0;  // in (rain on the HRUs and the water bodies)
+  double septic = 0.0;                                          // in: the homes' septic effluent
   double et = 0.0, water_evap = 0.0, revap = 0.0;             // out to the air
   double outlet = 0.0, water_seep = 0.0;                      // out of the basin
   double irrigation = 0.0, to_channels = 0.0, recharge = 0.0;  // the landscape's share
@@ -294,6 +295,12 @@ std::map<int, WsYear> ws_year_terms(const test_support::TestFolder& dir) {
   }
   const std::string wallo = dir.get("water_allo_yr.txt");
   for (const auto& w : ws_rows(wallo)) y[std::stoi(w[3])].withdrawn += ws_num(w[ws_column(wallo, "src1_withdraw")]);
+  // The septic effluent enters its biozone every day: the effluent keeps the biozone above
+  // freezing. Its daily depth is the HRU's own (mm).
+  double septic_per_day = 0.0;
+  for (int j = 1; j <= hru_module::hru.ubound(); ++j)
+    if (hru_module::sep_flow.in_bounds(j)) septic_per_day += 10.0 * hru_module::hru(j).area_ha * hru_module::sep_flow(j);
+  for (auto& [yr, t] : y) t.septic = septic_per_day * (yr % 4 == 0 ? 366 : 365);
   return y;
 }
 
@@ -323,12 +330,13 @@ TEST(WatershedRun, TheBasinWaterBalanceClosesEveryYear) {
   for (int yr = 2019; yr <= 2022; ++yr) {
     const WsYear& t = terms.at(yr);
     const WsStores &s0 = end_of[yr - 1], &s1 = end_of[yr];
-    const double land = t.land_precip + t.irrigation - t.et - t.to_channels - t.recharge - (s1.land - s0.land);
+    const double land =
+        t.land_precip + t.irrigation + t.septic - t.et - t.to_channels - t.recharge - (s1.land - s0.land);
     const double aquifers = t.recharge - t.baseflow - t.revap - t.withdrawn - (s1.aquifers - s0.aquifers);
     const double waters = t.to_channels + t.baseflow + t.point_source + (t.precip - t.land_precip) - t.outlet -
                           t.water_evap - t.water_seep - (s1.reservoirs + s1.channels - s0.reservoirs - s0.channels);
-    const double whole = t.precip + t.point_source - t.et - t.water_evap - t.revap - t.outlet - t.water_seep -
-                         (s1.total() - s0.total());
+    const double whole = t.precip + t.point_source + t.septic - t.et - t.water_evap - t.revap - t.outlet -
+                         t.water_seep - (s1.total() - s0.total());
     std::printf("%d: precipitation %.3f mm, outlet %.3f mm; residuals HRUs %.5f, aquifers %.5f, waters %.5f, basin %.5f mm\n",
                 yr, t.precip / mm, t.outlet / mm, land / mm, aquifers / mm, waters / mm, whole / mm);
     EXPECT_NEAR(land / mm, 0.0, 0.001) << yr;
@@ -339,6 +347,7 @@ TEST(WatershedRun, TheBasinWaterBalanceClosesEveryYear) {
     EXPECT_NEAR(t.irrigation, t.withdrawn, 1.0) << yr;
     EXPECT_GT(t.outlet / mm, 100.0) << yr;
     EXPECT_GT(t.point_source / mm, 90.0) << yr;
+    EXPECT_GT(t.septic / mm, 0.4) << yr;  // 12 m^3 a day over the basin's 975 ha
   }
 }
 
@@ -506,7 +515,8 @@ TEST(WatershedRun, TheLandscapeNitrogenClosesEveryYear) {
     double kg = 0.0;  // over the years
   };
   Booked booked[] = {{"volatilised", &Nb::volat_n}, {"harvested", &Nb::harv_n}, {"grazed", &Nb::graze_n},
-                     {"irrigation", &Nb::irr_n}, {"street dirt", &Nb::urban_n}};
+                     {"irrigation", &Nb::irr_n}, {"street dirt", &Nb::urban_n},
+                     {"septic effluent", &Nb::septic_n}, {"feedlot manure", &Nb::manure_n}};
   double fixed = 0.0, manure = 0.0;
   for (int yr = 2019; yr <= 2022; ++yr) {
     const WsNitrogen &n0 = end_of[yr - 1], &n1 = end_of[yr];
@@ -516,7 +526,7 @@ TEST(WatershedRun, TheLandscapeNitrogenClosesEveryYear) {
       const WsNitrogenYear& t = terms.at({yr, j});
       const auto &r0 = n0.run[j], &r1 = n1.run[j];
       const double in = a * (t.fert + t.graze_manure + t.fixed + t.deposited + t.from_groundwater + r1.irr_n - r0.irr_n +
-                            r1.urban_n - r0.urban_n);
+                            r1.urban_n - r0.urban_n + r1.septic_n - r0.septic_n + r1.manure_n - r0.manure_n);
       const double out = a * (t.denit + t.sed_orgn + t.surq_no3 + t.lat_no3 + t.tile_no3 + t.perc_no3 +
                               (r1.volat_n - r0.volat_n) + (r1.harv_n - r0.harv_n) + (r1.graze_n - r0.graze_n));
       const double gain = (n1.soil[j] - n0.soil[j]) + (n1.plants[j] - n0.plants[j]) + (n1.residue[j] - n0.residue[j]) +
