@@ -430,6 +430,35 @@ INSTANTIATE_TEST_SUITE_P(Flows, TileControl,
                          ::testing::Values(TileCase{4.f, 1.f, 0.25f, 0.75f}, TileCase{0.5f, 1.f, 1.f, 0.f},
                                            TileCase{1.f, 1.f, 1.f, 0.f}, TileCase{0.f, 0.f, 1.f, 0.f}));
 
+// "flow_control" "min_frac" 0.3 on link 1 of object 3: the first receiver takes 0.3 of the
+// outflow, the second the rest; the daily pass sums the receivers' inflows through their packed
+// links, so those carry the same fractions as the receivers' inflow lists.
+TEST(FlowControl, SplitReachesThePackedInflowLinks) {
+  run_tables(1, {make_table("split", {{"flow_control", "min_frac", 0.3f, 1.f, 0, 0, 1, "s", "null"}})});
+  auto& so = objects_module::spatial_object;
+  so.allocate(1, 5);
+  auto& src = so(3);
+  src.src_tot = 2;
+  src.obj_out.allocate(1, 2);
+  src.rcv_pos.allocate(1, 2);
+  for (int k = 1; k <= 2; ++k) {
+    src.obj_out(k) = 3 + k;
+    src.rcv_pos(k) = 1;
+    auto& r = so(3 + k);
+    r.in_tot = 1;
+    r.frac_in.allocate(1, 1, 1.f);
+    r.in_link.allocate(1, 1);
+    r.in_link(1).frac = 1.f;
+  }
+  decision_table_module::current_dtbl = &lum_dtbls(1);
+  int ob = 1, iob = 3, id = 1;
+  dtbl_actions(ob, iob, id);
+  EXPECT_FLOAT_EQ(so(4).frac_in(1), 0.3f);
+  EXPECT_FLOAT_EQ(so(4).in_link(1).frac, 0.3f);
+  EXPECT_FLOAT_EQ(so(5).frac_in(1), 0.7f);
+  EXPECT_FLOAT_EQ(so(5).in_link(1).frac, 0.7f);
+}
+
 struct AquiferIrrigationCase {
   float stor;      // aquifer storage, mm over its 100 ha
   bool served;     // whether the 25 mm asked for over the 10-ha HRU (2,500 m3) are taken
