@@ -130,8 +130,10 @@ void act_irrigate(DTBL_ACT& x) {
 void act_manure_demand(DTBL_ACT& x) {
   using namespace manure_allocation_module;
   mgt_module::act_hru = x.ob;
-  if (manure_allo_count < 1 || !manure_allocation.in_bounds(1)) return;
-  auto& dm = manure_allocation(1).dmd;
+  // The request belongs to the manure-allocation object whose demand table is being run.
+  const int im = imallo_cur >= 1 && imallo_cur <= manure_allo_count ? imallo_cur : 1;
+  if (manure_allo_count < 1 || !manure_allocation.in_bounds(im)) return;
+  auto& dm = manure_allocation(im).dmd;
   if (!dm.in_bounds(x.iob)) return;
   auto& d = dm(x.iob);
   d.rq_flag = 0;
@@ -190,6 +192,8 @@ void split_links(int iob, int k) {
     const int pos = o.rcv_pos(link);
     if (!so.in_bounds(rcv) || pos < 1 || pos > so(rcv).in_tot) return;
     so(rcv).frac_in(pos) = f;
+    // The daily pass sums a receiver's inflows through its packed links.
+    if (so(rcv).in_link.in_bounds(pos)) so(rcv).in_link(pos).frac = f;
   };
   const float f = mgt_module::flow_frac;
   if (k < 1 || k > o.src_tot) return;

@@ -12,7 +12,9 @@
 #include "management/decision_table_module.h"
 #include "management/decision_tables.h"
 #include "management/mgt_fertilizer.h"
+#include "management/mgt_module.h"
 #include "management/wallo_irrigate.h"
+#include "plant/nutrient_day_module.h"
 
 namespace ma = manure_allocation_module;
 
@@ -87,6 +89,10 @@ void manure_allo_daily(int& imallo) {
     hru_module::ihru = d.ob_num;
     fert_to_soil_layers(fert, a, op);
     hru_module::ihru = saved;
+    // The HRU's printed fertilizer sums start afresh in its own step later today, so the
+    // manure's nitrogen is booked in the HRU's nutrient record.
+    nutrient_day_module::nb_book(d.ob_num, &nutrient_day_module::NUTRIENT_BALANCE_DAY::manure_n,
+                                 mgt_module::fert_no3 + mgt_module::fert_nh4 + mgt_module::fert_orgn);
     clear_request(d);
     src.withdr = a;
     src.stock -= a;

@@ -9,6 +9,7 @@
 #include "input/chem_db.h"
 #include "input/urban_septic_db.h"
 #include "management/septic_module.h"
+#include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 
 namespace {
@@ -116,6 +117,8 @@ void septic_daily() {
   m.mn(L).no3 += (q.sep_no3 + q.sep_no3b) * B;
   m.mn(L).nh4 += q.sep_nh4 * B;
   m.mp(L).lab += q.sep_minp * B;
+  nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::septic_n,
+                               2.0f * (0.5f * q.sep_orgn * B) + (q.sep_no3 + q.sep_no3b) * B + q.sep_nh4 * B);
 
   // 2. Clogging fills the pores; the system fails when they are full.
   const float s15 = S(15) * 10.0f;

@@ -6,7 +6,9 @@
 #include "hru/grassed_waterway.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "input/chem_db.h"
 #include "input/structural_db.h"
+#include "input/urban_septic_db.h"
 
 void structure_apply(const plat::Chr<16>& type, int& number, int& j) {
   using namespace hru_module;
@@ -80,5 +82,16 @@ void structure_apply(const plat::Chr<16>& type, int& number, int& j) {
     if (hru_chan_geom.in_bounds(j)) grwway_channel_geom(j);
   } else if (type == "septic") {
     if (sep_type.in_bounds(j)) sep_type(j) = number;
+    // The day's effluent, mm over the HRU: the persons the system serves times the effluent
+    // type's volume per person (m3 a day), spread over the HRU.
+    if (sep_flow.in_bounds(j)) {
+      float q = 0.0f;
+      if (db_module::sep.in_bounds(number) && number >= 1 && h.area_ha > 0.0f) {
+        const int ieff = db_module::sep(number).typ;
+        if (db_module::septic_db.in_bounds(ieff) && ieff >= 1)
+          q = std::max(0.0f, db_module::sep(number).cap * db_module::septic_db(ieff).sep_v1) / (10.0f * h.area_ha);
+      }
+      sep_flow(j) = q;
+    }
   }
 }

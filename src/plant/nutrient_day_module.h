@@ -28,6 +28,8 @@ struct NUTRIENT_BALANCE_DAY {
   float graze_n = 0.0f;       // N of the plant mass that grazing animals eat or trample away
   float irr_n = 0.0f;         // nitrate brought to the soil by irrigation water
   float urban_n = 0.0f;       // N of the street dirt that urban runoff washes off
+  float septic_n = 0.0f;      // N of the septic effluent loaded into the biozone
+  float manure_n = 0.0f;      // N of the manure that manure allocation spreads
 };
 
 // Soluble phosphorus lost with water, kg/ha.

@@ -1,5 +1,6 @@
 // Whole runs of the watershed example: two runs write the same files, and year by year the
-// basin's water closes: what fell on it and entered from the town's treatment plant equals what
+// basin's water closes: what fell on it and entered from the town's treatment plant and the
+// homes' septic systems equals what
 // evaporated, seeped from its water bodies and left at the outlet, plus what its soils, snow,
 // canopies, runoff lags, aquifers, reservoir and channels gained.
 #include <gtest/gtest.h>
@@ -103,6 +104,11 @@ std::size_t ws_column(const std::string& text, const std::string& heading) {
 
 double ws_num(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
+int ws_day_of_year(int yr, int mon, int day) {
+  static const int before[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  return before[mon - 1] + day + (mon > 2 && yr % 4 == 0 ? 1 : 0);
+}
+
 // The example writes no warning about its inputs, and each of its processes shows in the tables.
 TEST(WatershedRun, EveryProcessShowsInTheTables) {
   e2e::ProjectRun run(kWatershed);
@@ -122,6 +128,60 @@ TEST(WatershedRun, EveryProcessShowsInTheTables) {
   EXPECT_EQ(harvests, 25);  // five crop HRUs, one harvest a year
   EXPECT_GE(irrigations, 10);
   EXPECT_EQ(grazings, 40);  // four pastures, twice a year
+
+  // The corn field run by its land-use table: planted once a year inside the table's window, on
+  // a day that the warming and the wetness of its soil decide (not the same every year), and
+  // harvested at maturity, before the late-harvest day, with a yield.
+  std::set<int> plant_days;
+  int table_harvests = 0, manure = 0;
+  for (const auto& w : ws_rows(run.file("mgt_out.txt"))) {
+    if (w.size() < 14) continue;
+    if (w[0] == "11" && (w[5] == "PLANT" || w[5] == "HARV/KILL")) {
+      EXPECT_EQ(w[4], "corn");
+      const int jday = ws_day_of_year(std::stoi(w[1]), std::stoi(w[2]), std::stoi(w[3]));
+      if (w[5] == "PLANT") {
+        EXPECT_GE(jday, 115) << w[1];
+        EXPECT_LE(jday, 165) << w[1];
+        plant_days.insert(jday);
+      } else {
+        ++table_harvests;
+        EXPECT_LT(jday, 300) << w[1];
+        EXPECT_GT(ws_num(w[13]), 1000.0) << w[1];  // the yield, kg/ha
+      }
+    }
+    // The feedlot's manure: 2000 kg/ha on each of the two fields every spring, 60 kg/ha of it
+    // organic N.
+    if (w[5] == "MANU") {
+      ++manure;
+      EXPECT_TRUE(w[0] == "2" || w[0] == "16") << w[0];
+      EXPECT_EQ(w[4], "beef_manure");
+      ASSERT_EQ(w.size(), 19u);
+      EXPECT_NEAR(ws_num(w[13]), 2000.0, 1.0e-3);
+      EXPECT_NEAR(ws_num(w[16]), 60.0, 1.0e-3);
+    }
+  }
+  EXPECT_EQ(plant_days.size(), 5u);  // one planting a year, no two on the same day of the year
+  EXPECT_EQ(table_harvests, 5);
+  EXPECT_EQ(manure, 10);
+
+  // The east channel's flow-control table splits its outflow: the reservoir's branch keeps
+  // part of it, the bypass to the lower channel takes the rest, and the two add up to all that
+  // left the channel (its outflow table books it on the first link).
+  const std::string hin = run.file("hydin_yr.txt"), hout = run.file("hydout_yr.txt");
+  std::map<int, double> kept, bypassed, east;
+  for (const auto& w : ws_rows(hin)) {
+    if (w[6] != "chandeg" || w[7] != "2") continue;
+    if (w[4] == "cha_middle") kept[std::stoi(w[3])] += ws_num(w[10]);
+    if (w[4] == "cha_lower") bypassed[std::stoi(w[3])] += ws_num(w[10]);
+  }
+  for (const auto& w : ws_rows(hout))
+    if (w[4] == "cha_east") east[std::stoi(w[3])] += ws_num(w[10]);
+  ASSERT_EQ(east.size(), 4u);
+  for (const auto& [yr, q] : east) {
+    EXPECT_GT(kept[yr], 1.0e5) << yr;
+    EXPECT_GT(bypassed[yr], 1.0e4) << yr;
+    EXPECT_NEAR(kept[yr] + bypassed[yr], q, 1.0e-5 * q) << yr;
+  }
 
   // The irrigation water came out of the two shallow aquifers.
   const std::string wallo = run.file("water_allo_yr.txt");
@@ -219,6 +279,7 @@ WsStores ws_run_to(int last_year, std::unique_ptr<test_support::TestFolder>* kee
 // One year's water terms of the basin, m^3.
 struct WsYear {
   double precip = 0.0, land_precip = 0.0, point_source = 0.0;  // in (rain on the HRUs and the water bodies)
+  double septic = 0.0;                                          // in: the homes' septic effluent
   double et = 0.0, water_evap = 0.0, revap = 0.0;             // out to the air
   double outlet = 0.0, water_seep = 0.0;                      // out of the basin
   double irrigation = 0.0, to_channels = 0.0, recharge = 0.0;  // the landscape's share
@@ -294,24 +355,30 @@ std::map<int, WsYear> ws_year_terms(const test_support::TestFolder& dir) {
   }
   const std::string wallo = dir.get("water_allo_yr.txt");
   for (const auto& w : ws_rows(wallo)) y[std::stoi(w[3])].withdrawn += ws_num(w[ws_column(wallo, "src1_withdraw")]);
+  // The septic effluent enters its biozone every day: the effluent keeps the biozone above
+  // freezing. Its daily depth is the HRU's own (mm).
+  double septic_per_day = 0.0;
+  for (int j = 1; j <= hru_module::hru.ubound(); ++j)
+    if (hru_module::sep_flow.in_bounds(j)) septic_per_day += 10.0 * hru_module::hru(j).area_ha * hru_module::sep_flow(j);
+  for (auto& [yr, t] : y) t.septic = septic_per_day * (yr % 4 == 0 ? 366 : 365);
   return y;
 }
 
 // Year by year the basin's water closes, with the flows from the yearly and daily tables and the
 // stores from the state at the end of runs that stop at the end of each year. Each part closes on
-// its own: the HRUs (rain and irrigation become evapotranspiration, the routing units' flows to
-// the channels and aquifers, and the water the HRUs keep), the aquifers (recharge becomes
-// baseflow, revap, irrigation withdrawals and storage; the deep aquifer keeps the seepage of the
-// shallow ones) and the channels with the reservoir (the routing units' flows, baseflow, the
-// point source and the rain on the water become evaporation, seepage, storage and the outlet's
-// flow).
+// its own: the HRUs (rain, irrigation and the septic effluent become evapotranspiration, the
+// routing units' flows to the channels and aquifers, and the water the HRUs keep), the aquifers
+// (recharge becomes baseflow, revap, irrigation withdrawals and storage; the deep aquifer keeps
+// the seepage of the shallow ones) and the channels with the reservoir (the routing units' flows,
+// baseflow, the point source and the rain on the water become evaporation, seepage, storage and
+// the outlet's flow; the east channel's bypass stays inside them).
 //
-// Tolerances, over the basin's 975 ha (0.001 mm is 9.75 m^3): each part within 0.001 mm, the
-// whole within 0.002 mm. The HRU terms are printed with three decimals (0.0005 mm each), the
-// yearly volumes of the hydrograph table with seven digits of sums that the model adds up in
-// single precision (the outlet's 3.3e6 m^3 a year carry a unit of 0.25 m^3 in the last place),
-// and the parts' rounding adds up in the whole; the years measured stay within 0.0006 mm
-// (HRUs), 0.0005 mm (aquifers), 0.0006 mm (channels and reservoir) and 0.0012 mm (whole).
+// Tolerance, over the basin's 975 ha (0.001 mm is 9.75 m^3): each part and the whole within
+// 0.001 mm. The HRU terms are printed with three decimals (0.0005 mm each, about 0.0001 mm over
+// the basin's sixteen HRUs); the yearly volumes of the hydrograph table are single-precision sums
+// of monthly sums, which the daily lines summed in double precision match within 0.00004 mm; the
+// effluent comes from the model's own daily depth. The years measured stay within 0.0005 mm
+// (HRUs), 0.0003 mm (aquifers), 0.0002 mm (channels and reservoir) and 0.0008 mm (whole).
 TEST(WatershedRun, TheBasinWaterBalanceClosesEveryYear) {
   std::map<int, WsStores> end_of;
   for (int yr = 2018; yr <= 2021; ++yr) end_of[yr] = ws_run_to(yr);
@@ -323,22 +390,24 @@ TEST(WatershedRun, TheBasinWaterBalanceClosesEveryYear) {
   for (int yr = 2019; yr <= 2022; ++yr) {
     const WsYear& t = terms.at(yr);
     const WsStores &s0 = end_of[yr - 1], &s1 = end_of[yr];
-    const double land = t.land_precip + t.irrigation - t.et - t.to_channels - t.recharge - (s1.land - s0.land);
+    const double land =
+        t.land_precip + t.irrigation + t.septic - t.et - t.to_channels - t.recharge - (s1.land - s0.land);
     const double aquifers = t.recharge - t.baseflow - t.revap - t.withdrawn - (s1.aquifers - s0.aquifers);
     const double waters = t.to_channels + t.baseflow + t.point_source + (t.precip - t.land_precip) - t.outlet -
                           t.water_evap - t.water_seep - (s1.reservoirs + s1.channels - s0.reservoirs - s0.channels);
-    const double whole = t.precip + t.point_source - t.et - t.water_evap - t.revap - t.outlet - t.water_seep -
-                         (s1.total() - s0.total());
+    const double whole = t.precip + t.point_source + t.septic - t.et - t.water_evap - t.revap - t.outlet -
+                         t.water_seep - (s1.total() - s0.total());
     std::printf("%d: precipitation %.3f mm, outlet %.3f mm; residuals HRUs %.5f, aquifers %.5f, waters %.5f, basin %.5f mm\n",
                 yr, t.precip / mm, t.outlet / mm, land / mm, aquifers / mm, waters / mm, whole / mm);
     EXPECT_NEAR(land / mm, 0.0, 0.001) << yr;
     EXPECT_NEAR(aquifers / mm, 0.0, 0.001) << yr;
     EXPECT_NEAR(waters / mm, 0.0, 0.001) << yr;
-    EXPECT_NEAR(whole / mm, 0.0, 0.002) << yr;
+    EXPECT_NEAR(whole / mm, 0.0, 0.001) << yr;
     // The irrigation the HRUs received is what the aquifers gave up, and the terms are not empty.
     EXPECT_NEAR(t.irrigation, t.withdrawn, 1.0) << yr;
     EXPECT_GT(t.outlet / mm, 100.0) << yr;
     EXPECT_GT(t.point_source / mm, 90.0) << yr;
+    EXPECT_GT(t.septic / mm, 0.4) << yr;  // 12 m^3 a day over the basin's 975 ha
   }
 }
 
@@ -397,7 +466,8 @@ TEST(WatershedRun, TheAquifersNitrateClosesEveryYear) {
 // The nitrogen the landscape holds, kg, per HRU: its soil (mineral nitrate and ammonium and every
 // organic pool of every layer; the lignin record keeps carbon in its nitrogen value and the
 // soil total duplicates nothing it is read for here), its plants and its surface residue; and
-// the run totals of the terms no table prints (volatilised, harvested, grazed, irrigation N).
+// the run totals of the terms no table prints (volatilised, harvested, grazed, irrigation,
+// septic-effluent and allocated-manure N).
 struct WsNitrogen {
   std::vector<double> soil, plants, residue, lags;
   std::vector<nutrient_day_module::NUTRIENT_BALANCE_DAY> run;
@@ -476,7 +546,8 @@ std::map<std::pair<int, int>, WsNitrogenYear> ws_nitrogen_terms(const test_suppo
 }
 
 // Year by year the nitrogen of the landscape's HRUs closes: what fertilizer, grazing manure,
-// fixation, deposition, irrigation water and the towns' street dirt bring equals what
+// fixation, deposition, irrigation water, the towns' street dirt, the homes' septic effluent and
+// the feedlot's manure bring equals what
 // denitrification, volatilisation, harvest, grazing, surface runoff (dissolved and with
 // sediment), lateral, tile and percolating water take away, plus what the soils, plants, surface
 // residue and runoff lags gained. The printed terms come from the yearly HRU tables (three
@@ -506,7 +577,8 @@ TEST(WatershedRun, TheLandscapeNitrogenClosesEveryYear) {
     double kg = 0.0;  // over the years
   };
   Booked booked[] = {{"volatilised", &Nb::volat_n}, {"harvested", &Nb::harv_n}, {"grazed", &Nb::graze_n},
-                     {"irrigation", &Nb::irr_n}, {"street dirt", &Nb::urban_n}};
+                     {"irrigation", &Nb::irr_n}, {"street dirt", &Nb::urban_n},
+                     {"septic effluent", &Nb::septic_n}, {"feedlot manure", &Nb::manure_n}};
   double fixed = 0.0, manure = 0.0;
   for (int yr = 2019; yr <= 2022; ++yr) {
     const WsNitrogen &n0 = end_of[yr - 1], &n1 = end_of[yr];
@@ -516,7 +588,7 @@ TEST(WatershedRun, TheLandscapeNitrogenClosesEveryYear) {
       const WsNitrogenYear& t = terms.at({yr, j});
       const auto &r0 = n0.run[j], &r1 = n1.run[j];
       const double in = a * (t.fert + t.graze_manure + t.fixed + t.deposited + t.from_groundwater + r1.irr_n - r0.irr_n +
-                            r1.urban_n - r0.urban_n);
+                            r1.urban_n - r0.urban_n + r1.septic_n - r0.septic_n + r1.manure_n - r0.manure_n);
       const double out = a * (t.denit + t.sed_orgn + t.surq_no3 + t.lat_no3 + t.tile_no3 + t.perc_no3 +
                               (r1.volat_n - r0.volat_n) + (r1.harv_n - r0.harv_n) + (r1.graze_n - r0.graze_n));
       const double gain = (n1.soil[j] - n0.soil[j]) + (n1.plants[j] - n0.plants[j]) + (n1.residue[j] - n0.residue[j]) +
@@ -537,11 +609,20 @@ TEST(WatershedRun, TheLandscapeNitrogenClosesEveryYear) {
     EXPECT_GT(out_all, 50000.0) << yr;
   }
   // Every term is at work: ammonia volatilises, crops are harvested, pastures grazed and manured,
-  // two fields irrigated, soybeans fix nitrogen and the towns' streets wash off.
+  // two fields irrigated, soybeans fix nitrogen, the towns' streets wash off, the septic systems
+  // load their biozone and the feedlot's manure is spread.
   for (const auto& b : booked) {
     std::printf("%s N over the years: %.1f kg\n", b.name, b.kg);
     EXPECT_GT(b.kg, 1.0) << b.name;
   }
+  // The septic HRU's effluent enters its biozone: a layer of its own, 500 to 550 mm deep, above
+  // the profile's deepest layer, which takes what leaves the biozone.
+  const int sl = hru_module::sep_layer(13);
+  const auto& sol = soil_module::soil(13);
+  ASSERT_GE(sl, 2);
+  ASSERT_LT(sl, sol.nly);
+  EXPECT_NEAR(sol.phys(sl - 1).z, 500.0, 1.0e-3);
+  EXPECT_NEAR(sol.phys(sl).z, 550.0, 1.0e-3);
   std::printf("fixed N %.1f kg, grazing manure N %.1f kg\n", fixed, manure);
   EXPECT_GT(fixed, 1000.0);
   EXPECT_GT(manure, 1000.0);

@@ -10,6 +10,7 @@
 #include "hru/soil_module.h"
 #include "input/manure_allocation_module.h"
 #include "input/mgt_sched_db.h"
+#include "input/ops_db.h"
 #include "management/decision_table_module.h"
 #include "management/decision_tables.h"
 #include "management/dtbl_compare.h"
@@ -20,6 +21,7 @@
 #include "output/landscape/landscape_output_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
+#include "water_bodies/aquifer_module.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
 #include "support/test_folder.h"
@@ -428,6 +430,81 @@ INSTANTIATE_TEST_SUITE_P(Flows, TileControl,
                          ::testing::Values(TileCase{4.f, 1.f, 0.25f, 0.75f}, TileCase{0.5f, 1.f, 1.f, 0.f},
                                            TileCase{1.f, 1.f, 1.f, 0.f}, TileCase{0.f, 0.f, 1.f, 0.f}));
 
+// "flow_control" "min_frac" 0.3 on link 1 of object 3: the first receiver takes 0.3 of the
+// outflow, the second the rest; the daily pass sums the receivers' inflows through their packed
+// links, so those carry the same fractions as the receivers' inflow lists.
+TEST(FlowControl, SplitReachesThePackedInflowLinks) {
+  run_tables(1, {make_table("split", {{"flow_control", "min_frac", 0.3f, 1.f, 0, 0, 1, "s", "null"}})});
+  auto& so = objects_module::spatial_object;
+  so.allocate(1, 5);
+  auto& src = so(3);
+  src.src_tot = 2;
+  src.obj_out.allocate(1, 2);
+  src.rcv_pos.allocate(1, 2);
+  for (int k = 1; k <= 2; ++k) {
+    src.obj_out(k) = 3 + k;
+    src.rcv_pos(k) = 1;
+    auto& r = so(3 + k);
+    r.in_tot = 1;
+    r.frac_in.allocate(1, 1, 1.f);
+    r.in_link.allocate(1, 1);
+    r.in_link(1).frac = 1.f;
+  }
+  decision_table_module::current_dtbl = &lum_dtbls(1);
+  int ob = 1, iob = 3, id = 1;
+  dtbl_actions(ob, iob, id);
+  EXPECT_FLOAT_EQ(so(4).frac_in(1), 0.3f);
+  EXPECT_FLOAT_EQ(so(4).in_link(1).frac, 0.3f);
+  EXPECT_FLOAT_EQ(so(5).frac_in(1), 0.7f);
+  EXPECT_FLOAT_EQ(so(5).in_link(1).frac, 0.7f);
+}
+
+struct AquiferIrrigationCase {
+  float stor;      // aquifer storage, mm over its 100 ha
+  bool served;     // whether the 25 mm asked for over the 10-ha HRU (2,500 m3) are taken
+  float stor_end;  // storage afterwards, mm
+};
+
+class AquiferIrrigation : public ::testing::TestWithParam<AquiferIrrigationCase> {};
+
+// "irrigate" from an aquifer serves the HRU only when the aquifer's storage holds the whole
+// demand; an aquifer holding less (here 1,000 m3 of the 2,500 m3) leaves the day without
+// irrigation, so the field never gets water the aquifer did not give.
+TEST_P(AquiferIrrigation, ServesOnlyWhatTheStorageHolds) {
+  const auto c = GetParam();
+  run_tables(1, {make_table("irr", {{"irrigate", "sprinkler", 25.f, 5.f, 1, 0, 1, "i", "null"}})});
+  lum_dtbls(1).acts(1).ob_type = "aqu";
+  auto& ops = db_module::irrop_db;
+  ops.allocate(0, 1);
+  ops(1).irr_eff = 0.8f;
+  ops(1).runoff_frac = 0.1f;
+  hru_module::hru(1).area_ha = 10.f;
+  aquifer_module::aqu_d.allocate(1, 1);
+  aquifer_module::aqu_fct.allocate(1, 1);
+  aquifer_module::aqu_fct(1).area_ha = 100.f;
+  aquifer_module::aqu_d(1).stor = c.stor;
+  aquifer_module::aqu_d(1).no3_st = 2.f * c.stor;
+  day(1);
+  const auto& irr = hru_module::irrig(1);
+  EXPECT_NEAR(aquifer_module::aqu_d(1).stor, c.stor_end, 1.0e-5f) << c.stor;
+  EXPECT_NEAR(aquifer_module::aqu_d(1).no3_st, 2.f * c.stor_end, 1.0e-5f) << c.stor;
+  if (c.served) {
+    EXPECT_FLOAT_EQ(irr.water.flo, 2500.f) << c.stor;
+    EXPECT_FLOAT_EQ(irr.applied, 0.8f * 25.f * 0.9f) << c.stor;
+    EXPECT_FLOAT_EQ(irr.runoff, 0.1f * 25.f) << c.stor;
+  } else {
+    EXPECT_EQ(irr.demand, 0.f) << c.stor;
+    EXPECT_EQ(irr.applied, 0.f) << c.stor;
+    EXPECT_EQ(irr.runoff, 0.f) << c.stor;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Storages, AquiferIrrigation,
+                         ::testing::Values(AquiferIrrigationCase{10.f, true, 7.5f},
+                                           AquiferIrrigationCase{2.5f, true, 0.f},
+                                           AquiferIrrigationCase{1.f, false, 1.f},
+                                           AquiferIrrigationCase{0.f, false, 0.f}));
+
 // The request posted by "manure_demand" carries the application record resolved from the
 // action's option (held with the database index), never the second index.
 TEST(ManureDemand, RequestCarriesTheApplicationRecordOfTheOption) {
@@ -444,6 +521,24 @@ TEST(ManureDemand, RequestCarriesTheApplicationRecordOfTheOption) {
   EXPECT_EQ(q.rq_src, 3);
   EXPECT_FLOAT_EQ(q.rq_amt, 40.f);
   EXPECT_EQ(q.rq_op, 2);
+}
+
+// A demand table run for the second manure-allocation object posts its request to that
+// object's demand; the first object's demand of the same number is left alone.
+TEST(ManureDemand, RequestGoesToTheObjectBeingRun) {
+  run_tables(1, {make_table("man", {{"manure_demand", "broadcast", 25.f, 1.f, 2, 5, 1, "m", "null"}})});
+  namespace ma = manure_allocation_module;
+  ma::manure_allo_count = 2;
+  ma::manure_allocation.allocate(0, 2);
+  for (int i = 1; i <= 2; ++i) ma::manure_allocation(i).dmd.allocate(1, 1);
+  ma::imallo_cur = 2;
+  decision_table_module::current_dtbl = &lum_dtbls(1);
+  int ob = 1, iob = 1, id = 1;
+  dtbl_actions(ob, iob, id);
+  EXPECT_FLOAT_EQ(ma::manure_allocation(2).dmd(1).rq_amt, 25.f);
+  EXPECT_EQ(ma::manure_allocation(2).dmd(1).rq_flag, 1);
+  EXPECT_EQ(ma::manure_allocation(1).dmd(1).rq_flag, 0);
+  EXPECT_FLOAT_EQ(ma::manure_allocation(1).dmd(1).rq_amt, 0.f);
 }
 
 // "impound_off" lets the pond go without losing it: the 2,000 m3 over the 10-ha HRU run off as

@@ -13,6 +13,7 @@
 #include "input/manure_allocation_module.h"
 #include "management/manure_allocation.h"
 #include "management/wallo_support.h"
+#include "plant/nutrient_day_module.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
 
@@ -117,6 +118,22 @@ TEST_F(Manure, UnknownSourceOrManureDropsTheRequest) {
     EXPECT_FLOAT_EQ(obj().dmd(1).rq_amt, 0.f) << c.src;
   }
   EXPECT_NE(diagnostics().find("demand 1 asks source 3"), std::string::npos);
+}
+
+// The nitrogen of each application is booked for the HRU served (kg/ha): the printed
+// fertilizer sums of the HRU start afresh in its own step, after the allocation has run.
+TEST_F(Manure, AppliedNitrogenIsBookedForTheHru) {
+  nutrient_day_module::hnb_day.allocate(1, 2);
+  request(1, 1, 20.f);
+  request(2, 2, 30.f);
+  day();
+  const auto& run = nutrient_day_module::hnb_run;
+  ASSERT_TRUE(run.allocated());
+  EXPECT_FLOAT_EQ(run(1).manure_n, 20.f * (0.02f + 0.03f));
+  EXPECT_FLOAT_EQ(run(2).manure_n, 30.f * (0.02f + 0.03f));
+  request(1, 1, 10.f);
+  day();
+  EXPECT_FLOAT_EQ(run(1).manure_n, 30.f * (0.02f + 0.03f));
 }
 
 TEST_F(Manure, ManuLinesFollowTheManagementSwitch) {

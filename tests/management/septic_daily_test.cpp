@@ -8,6 +8,7 @@
 #include "management/septic_daily.h"
 #include "management/septic_module.h"
 #include "management_support.h"
+#include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 
 namespace {
@@ -90,6 +91,16 @@ TEST_F(Septic, EffluentLoadsWithoutDecay) {
   EXPECT_GT(sp::sep_hru(1).bz_biom, 0.0f);
   // The other HRU on the same record is untouched.
   EXPECT_EQ(om::soil1(2).mn(2).nh4, 0.0f);
+}
+
+// The effluent's nitrogen is booked for the HRU (kg/ha): 10 mm of effluent with 40 + 1 + 10
+// mg/L of ammonium, nitrate and organic N brings 5.1 kg/ha, whatever the biozone does with it.
+TEST_F(Septic, EffluentNitrogenIsBooked) {
+  nutrient_day_module::hnb_day.allocate(1, 2);
+  run(1);
+  run(1);
+  EXPECT_NEAR(nutrient_day_module::hnb_run(1).septic_n, 2.0f * 5.1f, 1.0e-5f);
+  EXPECT_EQ(nutrient_day_module::hnb_run(2).septic_n, 0.0f);
 }
 
 // Water percolating out of the biozone (20 mm today) carries ammonium and labile phosphorus

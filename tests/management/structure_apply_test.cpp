@@ -4,7 +4,9 @@
 
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "input/chem_db.h"
 #include "input/structural_db.h"
+#include "input/urban_septic_db.h"
 #include "management/structure_apply.h"
 #include "management_support.h"
 
@@ -106,6 +108,27 @@ TEST_F(Practices, SepticRecordIsKeptPerHru) {
   EXPECT_EQ(hru_module::sep_type(1), 3);
   apply("unknown", 5);
   EXPECT_EQ(hru_module::sep_type(1), 3);
+}
+
+// The system's daily effluent, mm over the HRU: the persons it serves times the effluent type's
+// volume per person, spread over the HRU; a system without a known effluent type gives none.
+TEST_F(Practices, SepticEffluentIsSpreadOverTheHru) {
+  hru_module::sep_type.allocate(1, 1);
+  hru_module::sep_flow.allocate(1, 1);
+  hru(1).area_ha = 30.0f;
+  auto& sep = db_module::sep;
+  sep.allocate(0, 2);
+  sep(1).typ = 1;
+  sep(1).cap = 60.0f;  // persons
+  sep(2).typ = 4;      // no such effluent type
+  sep(2).cap = 60.0f;
+  db_module::septic_db.allocate(0, 1);
+  db_module::septic_db(1).sep_v1 = 0.2f;  // m3 per person a day
+  apply("septic", 1);
+  EXPECT_FLOAT_EQ(hru_module::sep_flow(1), 60.0f * 0.2f / (10.0f * 30.0f));  // 0.04 mm
+  apply("septic", 2);
+  EXPECT_EQ(hru_module::sep_type(1), 2);
+  EXPECT_EQ(hru_module::sep_flow(1), 0.0f);
 }
 
 }  // namespace
