@@ -6,6 +6,7 @@
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "karstel/sfr/sfr_channel.h"
 #include "platform/format.h"
 #include "platform/units.h"
 
@@ -91,16 +92,24 @@ void SGWF2SFR7XSECFLOW(double level, int iseg, float rough_ch, float rough_bank,
 
 void SGWF2SFR7SECANT(double flow, double slope, int iseg, int ireach, float rough_ch, float rough_bank, double& wetper,
                      double& depth, int& ITSTR, double& width, int iprint) {
+  sfr_section_depth(flow, slope, iseg, ireach, rough_ch, rough_bank, ITSTR, iprint, depth, &wetper, &width);
+}
+
+bool sfr_section_depth(double flow, double slope, int iseg, int ireach, float rough_ch, float rough_bank, int& ITSTR,
+                       int iprint, double& depth, double* wetper, double* width) {
   const int IOUT = karstel_grid_block::ILISTUNIT;
+  bool failed = false;
   double zmin = sn::SEGXSECT(9, iseg);
   for (int r = 10; r <= 16; ++r) zmin = std::fmin(zmin, static_cast<double>(sn::SEGXSECT(r, iseg)));
   const double fchan =
       static_cast<double>(static_cast<float>((sn::SEGXSECT(6, iseg) - sn::SEGXSECT(3, iseg)) * sn::MANNCONST)) * std::sqrt(slope);
   const double d0 = fchan > 0.0 ? std::pow(rough_ch * flow / fchan, 0.6) : 0.0;
   if (!(d0 > 0.0)) {
-    depth = wetper = width = 0.0;
+    depth = 0.0;
+    if (wetper) *wetper = 0.0;
+    if (width) *width = 0.0;
     ITSTR = 0;
-    return;
+    return false;
   }
   const double tol6 = static_cast<double>(1.0e-6f), tol4 = static_cast<double>(1.0e-4f);
   double d1 = d0, d2 = 1.1 * d0;
@@ -140,7 +149,8 @@ void SGWF2SFR7SECANT(double flow, double slope, int iseg, int ireach, float roug
         plat::wfmt(IOUT, "(1X,/,A,2I5,7A)", "ITSTR,IFLG,FLOW,DEPTH1,DEPTH2,DEPTH3,F1,F2,,F3 ", ITSTR, iflg, "  " + dreal(flow),
                    "  " + dreal(d1), "  " + dreal(d2), "  " + dreal(d3), "  " + dreal(f1), "  " + dreal(f2), "  " + dreal(f3));
       if (ITSTR > 100) {
-        if (iflg != 0)
+        failed = iflg != 0;
+        if (failed)
           plat::wfmt(IOUT, "(1X,/,A,I5,A,I5,A,A,A,A,A)", "SECANT METHOD FAILED TO FIND SOLUTION FOR STREAM SEGMENT ", iseg,
                      " REACH ", ireach, "ESTIMATED DEPTH IS ", dreal(d3), "AND BOUNDS ARE ", "  " + dreal(d1), "  " + dreal(d2));
         break;
@@ -148,8 +158,11 @@ void SGWF2SFR7SECANT(double flow, double slope, int iseg, int ireach, float roug
     }
   }
   depth = d3;
-  double q = 0.0;
-  SGWF2SFR7XSECFLOW(zmin + depth, iseg, rough_ch, rough_bank, slope, wetper, q, width);
+  if (wetper && width) {
+    double q = 0.0;
+    SGWF2SFR7XSECFLOW(zmin + depth, iseg, rough_ch, rough_bank, slope, *wetper, q, *width);
+  }
+  return failed;
 }
 
 void SGWF2SFR7TABDEPTH(double flow, double& depth, double& width, int n, int iseg) {

@@ -3,10 +3,15 @@
 // streambed leakage against the head of its cell, passes its outflow on, and adds the leakage to
 // the flow equation of the cell. Leakage is positive from the stream to the aquifer.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "karstel/sfr/sfr_channel.h"
 #include "karstel/sfr/sfr_unsat.h"
 #include "platform/format.h"
 
@@ -29,6 +34,8 @@ struct Reach {
   bool noconduct = false;
   // results
   double d = 0, w = 0, P = 0, hs = 0, Qa = 0, Qm = 0, qL = 0;
+  double first_depth = 0;  // ICALC 1: depth of the mean flow before the iteration, unclipped
+  bool warned = false;     // a warning went to the listing while solving
 };
 
 // Flow, top width and wetted perimeter at depth x of an ICALC 2-4 channel.
@@ -57,27 +64,32 @@ void flow_at_depth(const Reach& R, double x, double& Q, double& W, double& P) {
   }
 }
 
-// Depth, top width and wetted perimeter of an ICALC 2-4 channel for flow Q.
-double depth_at_flow(const Reach& R, double Q, double& W, double& P) {
+// Depth of an ICALC 2-4 channel for flow Q, with its top width and wetted perimeter when W and P
+// are given.
+double depth_at_flow(Reach& R, double Q, double* W, double* P) {
   double d = 0.0;
   switch (R.icalc) {
     case 2: {
       int itstr = 0;
-      SGWF2SFR7SECANT(Q, R.slope, R.s, R.r, R.rough, R.bank, P, d, itstr, W, 0);
+      if (sfr_section_depth(Q, R.slope, R.s, R.r, R.rough, R.bank, itstr, 0, d, P, W)) R.warned = true;
       break;
     }
     case 3: {
       const double cd = sn::SEGDATA(9, R.s), fd = sn::SEGDATA(10, R.s);
-      const double aw = sn::SEGDATA(14, R.s), bw = sn::SEGDATA(15, R.s);
       d = cd * std::pow(Q, fd);
-      W = aw * std::pow(Q, bw);
-      P = W;
+      if (W) {
+        const double aw = sn::SEGDATA(14, R.s), bw = sn::SEGDATA(15, R.s);
+        *W = aw * std::pow(Q, bw);
+        *P = *W;
+      }
       break;
     }
-    default:
-      SGWF2SFR7TABDEPTH(Q, d, W, R.ntab, R.s);
-      P = W;
+    default: {
+      double Wt = 0.0;
+      SGWF2SFR7TABDEPTH(Q, d, Wt, R.ntab, R.s);
+      if (W) *W = *P = Wt;
       break;
+    }
   }
   return d;
 }
@@ -215,15 +227,16 @@ void iterate(Reach& R) {
   if (!wide) {
     const double qhi = leakage(R, dhi, R.C);
     D1 = pow06((R.Qm - std::min(R.Qa, qhi) / 2.0) / R.c);
-    D0 = pow06(Qz / R.c);
+    // Without leakage at zero depth this is the depth of the first estimate.
+    D0 = Qz == R.Qm ? R.first_depth : pow06(Qz / R.c);
   } else {
-    double Qh = 0, Wh = 0, Ph = 0, Wx = 0, Px = 0;
+    double Qh = 0, Wh = 0, Ph = 0;
     flow_at_depth(R, dhi, Qh, Wh, Ph);
     const double qhi = leakage(R, dhi, R.K * R.L * Ph / R.m);
     const double Ahi = R.Qa + gain(Wh, Wh);
     const double Qu = qhi < Ahi ? R.Qm : Ahi / 2.0;
-    D0 = Qz < kTiny ? 0.0 : depth_at_flow(R, Qz, Wx, Px);
-    D1 = Qu < kTiny ? 0.0 : depth_at_flow(R, Qu, Wx, Px);
+    D0 = Qz < kTiny ? 0.0 : depth_at_flow(R, Qz, nullptr, nullptr);
+    D1 = Qu < kTiny ? 0.0 : depth_at_flow(R, Qu, nullptr, nullptr);
   }
   double cstore = D0 <= kTiny ? D0 : -D0;
   if (D1 > kTiny && dhi - D1 < kTiny) dhi = D1;
@@ -234,9 +247,19 @@ void iterate(Reach& R) {
   bool converged = false, early_end = false;
   float KL = static_cast<float>(R.K * R.L);
 
+  // The channel relation at the depth last evaluated by eval_wide: the next iteration's first
+  // trial depth is that depth, and the solution ends with its width and perimeter.
+  bool have_last = false;
+  std::uint64_t last_bits = 0;
+  double last_Q = 0, last_W = 0, last_P = 0;
   // Leakage, width and perimeter at depth x of a wide channel (head form above the bed bottom).
   auto eval_wide = [&](double x, double& Q, double& Wx, double& Px) {
     flow_at_depth(R, x, Q, Wx, Px);
+    have_last = true;
+    last_bits = std::bit_cast<std::uint64_t>(x);
+    last_Q = Q;
+    last_W = Wx;
+    last_P = Px;
     return leakage(R, x, R.K * R.L * Px / R.m);
   };
   auto avail = [&](double Wx) { return R.Qa + gain(Wx, Wx); };
@@ -253,7 +276,13 @@ void iterate(Reach& R) {
       q2 = leakage(R, d2, R.C * SGWF2SFR7SMOOTH(d2, dS));
     } else {
       auto trial = [&](double x, double& Q, double& Wx, double& Px, double& Wtx) {
-        flow_at_depth(R, x, Q, Wx, Px);
+        if (have_last && std::bit_cast<std::uint64_t>(x) == last_bits) {
+          Q = last_Q;
+          Wx = last_W;
+          Px = last_P;
+        } else {
+          flow_at_depth(R, x, Q, Wx, Px);
+        }
         double lo = x * (1.0 - delta), hi = x * (1.0 + delta);
         if (lo < kTiny) lo = x;
         if (hi < kTiny) hi = delta;
@@ -285,8 +314,7 @@ void iterate(Reach& R) {
         const double qn = eval_wide(d, Q, W, P);
         ql = std::min(avail(W), qn);
         const double M = meanflow(W, ql);
-        double Wx = 0, Px = 0;
-        D = M < kTiny ? 0.0 : depth_at_flow(R, M, Wx, Px);
+        D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
         if (d <= tiny_d) {
           D = d;
           ql = 0.0;
@@ -340,8 +368,7 @@ void iterate(Reach& R) {
           }
           ql = std::min(avail(W), qn);
           const double M = meanflow(W, ql);
-          double Wx = 0, Px = 0;
-          D = M < kTiny ? 0.0 : depth_at_flow(R, M, Wx, Px);
+          D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
         }
       }
     }
@@ -366,18 +393,18 @@ void iterate(Reach& R) {
     ql0 = bis ? ql : q1;
     d1 = d;
   }
-  if (!converged && !early_end)
+  if (!converged && !early_end) {
+    R.warned = true;
     plat::wfmt(gb::ILISTUNIT, "(//,5X,'*** WARNING *** SFR FAILED TO ','CONVERGE FOR SEGMENT',I7,' REACH NO.',I7,"
                               "' KARSTEL ITERATION IS',I7,' LAST ITERATION',G21.10,' PREVIOUS ITERATION',G21.10)",
                R.s, R.r, R.kiter, static_cast<float>(clos), static_cast<float>(prev));
+  }
 
   R.d = d;
   R.qL = ql;
   if (wide) {
-    if (!early_end) {
-      double Q = 0;
-      flow_at_depth(R, d, Q, W, P);
-    }
+    // W and P are those of the final depth: every step that does not end early evaluates the
+    // relation at the depth it ends with.
     R.w = W;
     R.P = P;
     R.Qa = R.qin + R.R1 + R.R2 + N * W;
@@ -413,6 +440,7 @@ void solve_reach(Reach& R) {
     R.Qm = R.qin + S0 / 2.0;
     if (R.Qm < kTiny) R.Qm = 0.0;
     R.d = pow06(R.Qm / R.c);
+    R.first_depth = R.d;
     if (R.d < kTiny) R.d = 0.0;
     R.hs = R.t + R.d;
     R.C = R.K * R.L * R.w0 / R.m;
@@ -444,12 +472,116 @@ void solve_reach(Reach& R) {
     R.w = 1.0;
     R.P = 1.0;
   } else {
-    R.d = depth_at_flow(R, Qe, R.w, R.P);
+    R.d = depth_at_flow(R, Qe, &R.w, &R.P);
   }
   R.hs = R.t + R.d;
   R.C = R.K * R.P * R.L / R.m;
   if (R.h <= R.t && R.Qa + (R.Pr - R.E) * R.w < kTiny) direct_path(R);
   else iterate(R);
+}
+
+// Channel data of segment s that the reach solution reads, one value after the other, for a
+// bitwise comparison with those of the last pass; returns their count.
+std::size_t channel_data(int s, float* out) {
+  std::size_t n = 0;
+  for (int r : {9, 10, 14, 15, 16, 17}) out[n++] = sn::SEGDATA(r, s);
+  for (int r = 1; r <= 16; ++r) out[n++] = sn::SEGXSECT(r, s);
+  const int rows = std::clamp(3 * sn::SEGFLAGS(2, s), 0, sn::SEGTABLE.extent(1));
+  for (int r = 1; r <= rows; ++r) out[n++] = sn::SEGTABLE(r, s);
+  return n;
+}
+
+// Sizes the kept reach solutions to the network and retires those whose constants or segment
+// channel data have changed since they were computed.
+void refresh_solution_memo() {
+  const auto nstrm = static_cast<std::size_t>(sn::NSTRM), nss = static_cast<std::size_t>(std::max(sn::NSS, 0));
+  if (sn::REACHMEMO.size() != nstrm) sn::REACHMEMO.assign(nstrm, {});
+  if (sn::SEGCHANNELMEMO.size() != nss) {
+    sn::SEGCHANNELMEMO.assign(nss, {});
+    sn::SEGCHANNELVERSION.assign(nss, 0);
+  }
+  if (std::bit_cast<std::uint32_t>(sn::MEMOMANNCONST) != std::bit_cast<std::uint32_t>(sn::MANNCONST) ||
+      std::bit_cast<std::uint32_t>(sn::MEMODLEAK) != std::bit_cast<std::uint32_t>(sn::DLEAK)) {
+    for (auto& m : sn::REACHMEMO) m.segment_version = -1;
+    sn::MEMOMANNCONST = sn::MANNCONST;
+    sn::MEMODLEAK = sn::DLEAK;
+  }
+  std::vector<float> now(static_cast<std::size_t>(22 + sn::SEGTABLE.extent(1)));
+  for (std::size_t s = 1; s <= nss; ++s) {
+    const std::size_t n = channel_data(static_cast<int>(s), now.data());
+    std::vector<float>& kept = sn::SEGCHANNELMEMO[s - 1];
+    if (kept.size() != n || std::memcmp(kept.data(), now.data(), n * sizeof(float)) != 0) {
+      kept.assign(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(n));
+      ++sn::SEGCHANNELVERSION[s - 1];
+    }
+  }
+}
+
+// Everything the depth and leakage solution of a reach depends on.
+sn::REACH_SOLUTION_INPUTS solution_inputs(const Reach& R) {
+  static_assert(sizeof(sn::REACH_SOLUTION_INPUTS) == 16 * sizeof(double) + 6 * 4, "no padding: compared bytewise");
+  sn::REACH_SOLUTION_INPUTS in;
+  in.qin = R.qin;
+  in.h = R.h;
+  in.d = R.d;
+  in.C = R.C;
+  in.L = R.L;
+  in.slope = R.slope;
+  in.t = R.t;
+  in.b = R.b;
+  in.w0 = R.w0;
+  in.K = R.K;
+  in.m = R.m;
+  in.R1 = R.R1;
+  in.E = R.E;
+  in.Pr = R.Pr;
+  in.R2 = R.R2;
+  in.c = R.c;
+  in.s = R.s;
+  in.icalc = R.icalc;
+  in.ntab = R.ntab;
+  in.noconduct = R.noconduct ? 1 : 0;
+  in.rough = R.rough;
+  in.bank = R.bank;
+  return in;
+}
+
+// Solves the reach, or takes the solution kept from an earlier pass when every input is bit for
+// bit the same (the solution is a pure function of them). A solution that wrote a warning is not
+// kept, so that the warning is written again.
+void solve_reach_memo(Reach& R) {
+  const bool known_segment = R.s >= 1 && R.s <= sn::NSS && static_cast<std::size_t>(R.l) <= sn::REACHMEMO.size();
+  if (!known_segment) {
+    solve_reach(R);
+    return;
+  }
+  sn::REACH_SOLUTION_MEMO& memo = sn::REACHMEMO[static_cast<std::size_t>(R.l) - 1];
+  const int version = sn::SEGCHANNELVERSION[static_cast<std::size_t>(R.s) - 1];
+  const sn::REACH_SOLUTION_INPUTS in = solution_inputs(R);
+  if (memo.segment_version == version && std::memcmp(&memo.in, &in, sizeof in) == 0) {
+    R.d = memo.d;
+    R.w = memo.w;
+    R.P = memo.P;
+    R.hs = memo.hs;
+    R.C = memo.C;
+    R.Qa = memo.Qa;
+    R.Qm = memo.Qm;
+    R.qL = memo.qL;
+    sn::RCHSUM(4, R.l) = memo.width_sum;
+    return;
+  }
+  solve_reach(R);
+  memo.in = in;
+  memo.d = R.d;
+  memo.w = R.w;
+  memo.P = R.P;
+  memo.hs = R.hs;
+  memo.C = R.C;
+  memo.Qa = R.Qa;
+  memo.Qm = R.Qm;
+  memo.qL = R.qL;
+  memo.width_sum = sn::RCHSUM(4, R.l);
+  memo.segment_version = R.warned ? -1 : version;
 }
 
 }  // namespace
@@ -529,6 +661,7 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
   const float dt = routing ? delt / static_cast<float>(sn::NROUTESTEP) : delt;
   const bool first_step = std::fabs(gb::TOTIM - gb::DELT) < 1.0e-10f;
   int itstr = 0;
+  refresh_solution_memo();
 
   for (int t = 1; t <= nsub; ++t) {
     const bool last = t == nsub;
@@ -586,7 +719,7 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
       R.h = h;
       if (R.icalc == 1) R.c = static_cast<float>(sn::MANNCONST * std::sqrt(R.slope) * R.w0 / R.rough);
 
-      solve_reach(R);
+      solve_reach_memo(R);
       if (R.Qa > kTiny && h < R.b) {
         // Seepage into the unsaturated zone beneath the reach, through the bed wetted at the
         // reach's depth.
