@@ -36,13 +36,14 @@ struct Reach {
   double d = 0, w = 0, P = 0, hs = 0, Qa = 0, Qm = 0, qL = 0;
   double first_depth = 0;  // ICALC 1: depth of the mean flow before the iteration, unclipped
   bool warned = false;     // a warning went to the listing while solving
+  EightPointSection sec;   // ICALC 2: the segment's section, set up for the reach's slope
 };
 
 // Flow, top width and wetted perimeter at depth x of an ICALC 2-4 channel.
 void flow_at_depth(const Reach& R, double x, double& Q, double& W, double& P) {
   switch (R.icalc) {
     case 2:
-      SGWF2SFR7XSECFLOW(x, R.s, R.rough, R.bank, R.slope, P, Q, W);
+      section_relation(R.sec, x, P, &Q, W);
       break;
     case 3: {
       const double cd = sn::SEGDATA(9, R.s), fd = sn::SEGDATA(10, R.s);
@@ -64,6 +65,17 @@ void flow_at_depth(const Reach& R, double x, double& Q, double& W, double& P) {
   }
 }
 
+// Top width and wetted perimeter at depth x of an ICALC 2-4 channel; the eight-point section
+// forms them without its flow.
+void shape_at_depth(const Reach& R, double x, double& W, double& P) {
+  if (R.icalc == 2) {
+    section_relation(R.sec, x, P, nullptr, W);
+    return;
+  }
+  double Q = 0.0;
+  flow_at_depth(R, x, Q, W, P);
+}
+
 // Depth of an ICALC 2-4 channel for flow Q, with its top width and wetted perimeter when W and P
 // are given.
 double depth_at_flow(Reach& R, double Q, double* W, double* P) {
@@ -71,7 +83,7 @@ double depth_at_flow(Reach& R, double Q, double* W, double* P) {
   switch (R.icalc) {
     case 2: {
       int itstr = 0;
-      if (sfr_section_depth(Q, R.slope, R.s, R.r, R.rough, R.bank, itstr, 0, d, P, W)) R.warned = true;
+      if (sfr_section_depth(R.sec, Q, R.s, R.r, itstr, 0, d, P, W)) R.warned = true;
       break;
     }
     case 3: {
@@ -286,9 +298,9 @@ void iterate(Reach& R) {
         double lo = x * (1.0 - delta), hi = x * (1.0 + delta);
         if (lo < kTiny) lo = x;
         if (hi < kTiny) hi = delta;
-        double Qa_ = 0, Wlo = 0, Plo = 0, Whi = 0, Phi = 0;
-        flow_at_depth(R, lo, Qa_, Wlo, Plo);
-        flow_at_depth(R, hi, Qa_, Whi, Phi);
+        double Wlo = 0, Plo = 0, Whi = 0, Phi = 0;
+        shape_at_depth(R, lo, Wlo, Plo);
+        shape_at_depth(R, hi, Whi, Phi);
         const double dPd = lo != hi ? (Plo - Phi) / (lo - hi) : 0.0;
         const double dWd = lo != hi ? (Wlo - Whi) / (lo - hi) : 0.0;
         Wtx = Wx + dWd * dp;
@@ -450,6 +462,7 @@ void solve_reach(Reach& R) {
     else direct_path(R);
     return;
   }
+  if (R.icalc == 2) R.sec = eight_point_section(R.s, R.rough, R.bank, R.slope);
   const double Rr = R.R1 + R.R2;
   R.Qa = R.qin + Rr;
   if (R.Qa < kTiny) R.Qa = 0.0;

@@ -1,9 +1,27 @@
 // Channel relations of the streamflow-routing package as the reach solution uses them.
 #pragma once
 
-// Depth above the lowest point of segment ISEG's eight-point section that carries FLOW, by the
-// secant search of SGWF2SFR7SECANT (same steps, same messages). The wetted perimeter and top width
-// at that depth are evaluated only when WETPER and WIDTH are given. Returns true when the search
-// wrote its failure message to the listing.
-bool sfr_section_depth(double flow, double slope, int iseg, int ireach, float rough_ch, float rough_bank, int& ITSTR,
-                       int iprint, double& depth, double* wetper, double* width);
+// An eight-point cross-section with what its relations need for a given slope and roughness, set
+// up once for a run of evaluations: the points, the length of each of the seven pieces, the lowest
+// point, the channel factor of the first depth estimate and the Manning coefficients (CMANN / n in
+// single precision) of the channel and the banks.
+struct EightPointSection {
+  double x[8] = {}, z[8] = {};
+  float full_length[7] = {};
+  double zmin = 0.0, root_slope = 0.0, channel_factor = 0.0;
+  double conv_ch = 0.0, conv_bank = 0.0;
+  float rough_ch = 0.0f;
+};
+
+EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank, double slope);
+
+// Wetted perimeter, flow and top width at LEVEL, as SGWF2SFR7XSECFLOW gives them; the flow is
+// formed only when FLOW is given.
+void section_relation(const EightPointSection& sec, double level, double& wetper, double* flow, double& width);
+
+// Depth above the lowest point of the section that carries FLOW, by the secant search of
+// SGWF2SFR7SECANT (same steps, same messages; ISEG and IREACH name the reach in them). The wetted
+// perimeter and top width at that depth are evaluated only when WETPER and WIDTH are given.
+// Returns true when the search wrote its failure message to the listing.
+bool sfr_section_depth(const EightPointSection& sec, double flow, int iseg, int ireach, int& ITSTR, int iprint,
+                       double& depth, double* wetper, double* width);
