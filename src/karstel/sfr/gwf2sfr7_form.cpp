@@ -34,7 +34,10 @@ struct Reach {
   bool noconduct = false;
   // results
   double d = 0, w = 0, P = 0, hs = 0, Qa = 0, Qm = 0, qL = 0;
-  double first_depth = 0;  // ICALC 1: depth of the mean flow before the iteration, unclipped
+  // Depth of the first estimate before the iteration (ICALC 1: unclipped) and, for ICALC 2-4, the
+  // flow it belongs to when a depth was formed from a flow.
+  double first_depth = 0, first_flow = 0;
+  bool first_known = false;
   bool warned = false;     // a warning went to the listing while solving
   EightPointSection sec;   // ICALC 2: the segment's section, set up for the reach's slope
 };
@@ -247,8 +250,20 @@ void iterate(Reach& R) {
     const double qhi = leakage(R, dhi, R.K * R.L * Ph / R.m);
     const double Ahi = R.Qa + gain(Wh, Wh);
     const double Qu = qhi < Ahi ? R.Qm : Ahi / 2.0;
-    D0 = Qz < kTiny ? 0.0 : depth_at_flow(R, Qz, nullptr, nullptr);
-    D1 = Qu < kTiny ? 0.0 : depth_at_flow(R, Qu, nullptr, nullptr);
+    // The depths of flows already turned into depths are not searched again: without leakage at
+    // zero depth Qz is the mean flow of the first estimate, and so is Qu while the leakage at the
+    // upper end leaves water.
+    auto depth_of = [&](double Q) {
+      if (Q < kTiny) return 0.0;
+      if (R.first_known && std::bit_cast<std::uint64_t>(Q) == std::bit_cast<std::uint64_t>(R.first_flow))
+        return R.first_depth;
+      R.first_known = true;
+      R.first_flow = Q;
+      R.first_depth = depth_at_flow(R, Q, nullptr, nullptr);
+      return R.first_depth;
+    };
+    D0 = depth_of(Qz);
+    D1 = depth_of(Qu);
   }
   double cstore = D0 <= kTiny ? D0 : -D0;
   if (D1 > kTiny && dhi - D1 < kTiny) dhi = D1;
@@ -486,6 +501,9 @@ void solve_reach(Reach& R) {
     R.P = 1.0;
   } else {
     R.d = depth_at_flow(R, Qe, &R.w, &R.P);
+    R.first_known = true;
+    R.first_flow = Qe;
+    R.first_depth = R.d;
   }
   R.hs = R.t + R.d;
   R.C = R.K * R.P * R.L / R.m;
