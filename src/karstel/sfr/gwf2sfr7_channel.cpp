@@ -49,9 +49,11 @@ EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank
     sec.x[i] = sn::SEGXSECT(i + 1, iseg);
     sec.z[i] = sn::SEGXSECT(i + 9, iseg);
   }
-  for (int i = 1; i < 8; ++i) {
-    const double dx = sec.x[i] - sec.x[i - 1], dz = sec.z[i] - sec.z[i - 1];
-    sec.full_length[i - 1] = static_cast<float>(std::sqrt(dx * dx + dz * dz));
+  for (int i = 0; i < 7; ++i) {
+    sec.dx[i] = sec.x[i + 1] - sec.x[i];
+    sec.dz[i] = sec.z[i + 1] - sec.z[i];
+    sec.abs_dx[i] = std::fabs(sec.dx[i]);
+    sec.full_length[i] = static_cast<float>(std::sqrt(sec.dx[i] * sec.dx[i] + sec.dz[i] * sec.dz[i]));
   }
   sec.zmin = sec.z[0];
   for (int i = 1; i < 8; ++i) sec.zmin = std::fmin(sec.zmin, sec.z[i]);
@@ -65,41 +67,49 @@ EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank
 }
 
 void section_relation(const EightPointSection& sec, double level, double& wetper, double* flow, double& width) {
-  double per[3] = {0.0, 0.0, 0.0}, area[3] = {0.0, 0.0, 0.0}, top[3] = {0.0, 0.0, 0.0};
-  // Pieces ending at points 2 and 3 are the left bank, at 4, 5 and 6 the channel, at 7 and 8 the
-  // right bank.
-  constexpr int kPart[8] = {0, 0, 0, 1, 1, 1, 2, 2};  // by the piece's end point, 0-based
-  for (int i = 1; i < 8; ++i) {
-    const double x0 = sec.x[i - 1], x1 = sec.x[i];
-    const double z0 = sec.z[i - 1], z1 = sec.z[i];
-    const int part = kPart[i];
+  // Adds piece i (from point i to point i + 1, 0-based) to the wetted length P, flow area A and
+  // top width T of its subsection.
+  auto piece = [&sec, level](int i, double& P, double& A, double& T) {
+    const double z0 = sec.z[i], z1 = sec.z[i + 1];
     if (level > z0) {
       const double a = level - z0;
       if (level > z1) {
         // The whole piece is wet: its wetted length is the piece's own length.
         const double b = level - z1;
-        const double dx = x1 - x0;
-        per[part] += sec.full_length[i - 1];
-        area[part] += static_cast<float>((a + b) * 0.5 * std::fabs(dx));
-        top[part] += std::fabs(dx);
+        if (a + b <= 0.0) return;
+        P += sec.full_length[i];
+        A += static_cast<float>((a + b) * 0.5 * sec.abs_dx[i]);
+        T += sec.abs_dx[i];
       } else {
-        const double xr = x0 + (x1 - x0) * (level - z0) / (z1 - z0);
-        const double dx = xr - x0, dz = level - z0;
-        if (a <= 0.0) continue;
-        per[part] += static_cast<float>(std::sqrt(dx * dx + dz * dz));
-        area[part] += static_cast<float>(a * 0.5 * std::fabs(dx));
-        top[part] += std::fabs(dx);
+        const double x0 = sec.x[i];
+        const double xr = x0 + sec.dx[i] * (level - z0) / sec.dz[i];
+        const double dx = xr - x0;
+        if (a <= 0.0) return;
+        P += static_cast<float>(std::sqrt(dx * dx + a * a));
+        A += static_cast<float>(a * 0.5 * std::fabs(dx));
+        T += std::fabs(dx);
       }
     } else if (level > z1) {
-      const double xl = x1 - (x1 - x0) * (z1 - level) / (z1 - z0);
+      const double x1 = sec.x[i + 1];
+      const double xl = x1 - sec.dx[i] * (z1 - level) / sec.dz[i];
       const double b = level - z1;
       const double dx = x1 - xl, dz = z1 - level;
-      if (b <= 0.0) continue;
-      per[part] += static_cast<float>(std::sqrt(dx * dx + dz * dz));
-      area[part] += static_cast<float>(b * 0.5 * std::fabs(dx));
-      top[part] += std::fabs(dx);
+      if (b <= 0.0) return;
+      P += static_cast<float>(std::sqrt(dx * dx + dz * dz));
+      A += static_cast<float>(b * 0.5 * std::fabs(dx));
+      T += std::fabs(dx);
     }
-  }
+  };
+  // The pieces ending at points 2 and 3 are the left bank, at 4, 5 and 6 the channel, at 7 and 8
+  // the right bank.
+  double per[3] = {0.0, 0.0, 0.0}, area[3] = {0.0, 0.0, 0.0}, top[3] = {0.0, 0.0, 0.0};
+  piece(0, per[0], area[0], top[0]);
+  piece(1, per[0], area[0], top[0]);
+  piece(2, per[1], area[1], top[1]);
+  piece(3, per[1], area[1], top[1]);
+  piece(4, per[1], area[1], top[1]);
+  piece(5, per[2], area[2], top[2]);
+  piece(6, per[2], area[2], top[2]);
   wetper = width = 0.0;
   double q = 0.0;
   for (int k = 0; k < 3; ++k) {

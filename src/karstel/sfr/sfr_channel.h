@@ -2,11 +2,12 @@
 #pragma once
 
 // An eight-point cross-section with what its relations need for a given slope and roughness, set
-// up once for a run of evaluations: the points, the length of each of the seven pieces, the lowest
+// up once for a run of evaluations: the points, the run, rise and length of each of the seven pieces, the lowest
 // point, the channel factor of the first depth estimate and the Manning coefficients (CMANN / n in
 // single precision) of the channel and the banks.
 struct EightPointSection {
   double x[8] = {}, z[8] = {};
+  double dx[7] = {}, dz[7] = {}, abs_dx[7] = {};  // rise and run of each piece
   float full_length[7] = {};
   double zmin = 0.0, root_slope = 0.0, channel_factor = 0.0;
   double conv_ch = 0.0, conv_bank = 0.0;
