@@ -42,13 +42,14 @@ std::string memo_network() {
   return sfr;
 }
 
-// Sets the network up in the current folder and heads from 2 m below to 1.6 m above each bed top.
-void set_up_memo_network(RunFolder& run) {
+// Sets the network SFR up in the current folder and heads from 2 m below to 1.6 m above each bed
+// top.
+void set_up_memo_network(RunFolder& run, const std::string& sfr = memo_network()) {
   run.put("karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nPCG 12 pcg.txt\nSFR 13 sfr.txt\n");
   run.put("pcg.txt", "100 50 1\n1.0E-7 1.0E-7 1.0 1 0 1 1.0\n");
   run.put("bas.txt", "# grid\nFREE\nCONSTANT 1\n-999.0\nCONSTANT 25.0\n");
   run.put("dis.txt", "1 6 6 1 4 2\n0\nCONSTANT 10.0\nCONSTANT 10.0\nCONSTANT 30.0\nCONSTANT 0.0\n1.0 1 1.0 SS\n");
-  run.put("sfr.txt", memo_network());
+  run.put("sfr.txt", sfr);
   qlnk_karstel_setup();
   gb::DELT = gb::TOTIM = 1.0f;
   GWF2SFR7RP(ut::unit(ut::Slot::SFR), 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1);
@@ -161,4 +162,29 @@ TEST(SfrSolutionMemo, RepeatedHeadsRepeatThePass) {
   }
   EXPECT_GT(losing, 0);
   EXPECT_GT(gaining, 0);
+}
+
+// A section whose lowest point is its left edge, where the secant search for the depth of a few
+// cubic metres a day fails and says so. A solution that wrote a message is solved again in the
+// next pass, so that every pass writes what a fresh solve writes.
+TEST(SfrSolutionMemo, SolutionsThatWarnAreSolvedAgain) {
+  const std::string sfr =
+      "# one reach with a lopsided section\n1 1 0 0 86400.0 0.0001 0 0\n1 1 1 1 1 100.0\n1 0 0\n"
+      "1 2 0 0 5.13019685 0.0 0.0 0.0 0.0341002867 0.0983105004\n0.001 1.0 27.8\n0.001 1.0 27.18\n"
+      "0 0.0751558542 0.455612004 1.09204459 1.49253881 3.74143887 6.24466515 7.04712963\n"
+      "0 2.7705493 2.94797254 2.60241747 2.31745553 0.32131952 2.96397352 1.33638346\n";
+  RunFolder run;
+  set_up_memo_network(run, sfr);
+  for (int it = 1; it <= 12; ++it) GWF2SFR7FORM(it, 1, 1, 0, 0, 0, 0, 1);
+  const PassState start = PassState::take();
+  std::string kept_listing, fresh_listing;
+  const PassState kept = one_pass(run, 13, kept_listing);
+  start.put_back();
+  sn::REACHMEMO.clear();
+  const PassState fresh = one_pass(run, 13, fresh_listing);
+  EXPECT_NE(kept_listing.find("SECANT METHOD FAILED TO FIND SOLUTION FOR STREAM SEGMENT     1 REACH     1"), std::string::npos)
+      << kept_listing;
+  EXPECT_EQ(kept_listing, fresh_listing);
+  EXPECT_TRUE(same_bits(kept.reach, fresh.reach));
+  EXPECT_TRUE(same_bits(kept.rhs, fresh.rhs));
 }
