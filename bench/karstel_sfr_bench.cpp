@@ -78,7 +78,8 @@ BENCHMARK(BM_SfrFormulate)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The same pass with the cell heads moved by a millimetre between passes, as the flow solution
 // moves them between outer iterations, so that no reach meets the inputs of its last solution.
-// The heads stay below the streambed bottoms, so every pass does the work of the first.
+// The heads stay below the streambed bottoms, where they do not change the solution: every pass
+// solves every reach in full and comes to the same results.
 void BM_SfrFormulateMovedHeads(benchmark::State& state) {
   set_up(static_cast<int>(state.range(0)));
   int it = 2;
