@@ -44,7 +44,7 @@ double loglog(double x, double xa, double xb, double ya, double yb) {
 }  // namespace
 
 EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank, double slope) {
-  EightPointSection sec;
+  EightPointSection sec{};
   for (int i = 0; i < 8; ++i) {
     sec.x[i] = sn::SEGXSECT(i + 1, iseg);
     sec.z[i] = sn::SEGXSECT(i + 9, iseg);

@@ -5,13 +5,15 @@
 // up once for a run of evaluations: the points, the run, rise and length of each of the seven pieces, the lowest
 // point, the channel factor of the first depth estimate and the Manning coefficients (CMANN / n in
 // single precision) of the channel and the banks.
+// Every member is set by eight_point_section; a section held for a reach of another channel
+// relation stays unset, since a reach solve sets one up only for eight-point channels.
 struct EightPointSection {
-  double x[8] = {}, z[8] = {};
-  double dx[7] = {}, dz[7] = {}, abs_dx[7] = {};  // rise and run of each piece
-  float full_length[7] = {};
-  double zmin = 0.0, root_slope = 0.0, channel_factor = 0.0;
-  double conv_ch = 0.0, conv_bank = 0.0;
-  float rough_ch = 0.0f;
+  double x[8], z[8];
+  double dx[7], dz[7], abs_dx[7];  // run and rise of each piece
+  float full_length[7];
+  double zmin, root_slope, channel_factor;
+  double conv_ch, conv_bank;
+  float rough_ch;
 };
 
 EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank, double slope);
