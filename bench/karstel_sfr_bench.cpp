@@ -1,7 +1,6 @@
 // The streamflow-routing package on a network of 10,000 reaches in 1,000 segments of ten reaches
 // over a 100 x 100 grid, every segment flowing into the next: one formulate pass with wide
-// rectangular (Manning) channels and with eight-point cross-sections, repeated with the same
-// heads and with heads that move between passes, and one budget pass.
+// rectangular (Manning) channels and with eight-point cross-sections, and one budget pass.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -75,25 +74,6 @@ void BM_SfrFormulate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSegments * kReachesPerSegment);
 }
 BENCHMARK(BM_SfrFormulate)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-
-// The same pass with the cell heads moved by a millimetre between passes, as the flow solution
-// moves them between outer iterations, so that no reach meets the inputs of its last solution.
-// The heads stay below the streambed bottoms, where they do not change the solution: every pass
-// solves every reach in full and comes to the same results.
-void BM_SfrFormulateMovedHeads(benchmark::State& state) {
-  set_up(static_cast<int>(state.range(0)));
-  int it = 2;
-  double shift = 1.0e-3;
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (double& h : gb::HNEW) h += shift;
-    shift = -shift;
-    state.ResumeTiming();
-    GWF2SFR7FORM(it++, 1, 1, 0, 0, 0, 0, 1);
-  }
-  state.SetItemsProcessed(state.iterations() * kSegments * kReachesPerSegment);
-}
-BENCHMARK(BM_SfrFormulateMovedHeads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_SfrBudget(benchmark::State& state) {
   set_up(static_cast<int>(state.range(0)));

@@ -3,8 +3,6 @@
 // the module variables below are the grid's data).
 #pragma once
 
-#include <vector>
-
 #include "platform/farray.h"
 
 void GWF2SFR7AR(int IN, int IBCF, int ILPF, int IHUF, int IGWT, int NSOL, int IOUTS, int IUPW, int IUZF, int IGRID);
@@ -127,26 +125,6 @@ inline plat::Array1<int> UZLASTCELL;  // last width cell of each reach taking pa
 // Seepage of each reach into its unsaturated zone at the last budget step (volume/time).
 inline plat::Array1<double> UZRCHW;
 
-// The last depth and leakage solution of each reach, with every value it was computed from, so
-// that a pass whose inputs for a reach are bit for bit those of the last solution takes its
-// results instead of solving again. Channel data are checked per segment: a change of a segment's
-// channel description raises its version and so retires the solutions of its reaches.
-struct REACH_SOLUTION_INPUTS {
-  double qin = 0, h = 0, d = 0, C = 0, L = 0, slope = 0, t = 0, b = 0, w0 = 0, K = 0, m = 0;
-  double R1 = 0, E = 0, Pr = 0, R2 = 0, c = 0;
-  int s = 0, icalc = 0, ntab = 0, noconduct = 0;
-  float rough = 0, bank = 0;
-};
-struct REACH_SOLUTION_MEMO {
-  REACH_SOLUTION_INPUTS in;
-  double d = 0, w = 0, P = 0, hs = 0, C = 0, Qa = 0, Qm = 0, qL = 0;
-  float width_sum = 0;       // RCHSUM(4, reach)
-  int segment_version = -1;  // -1: no solution kept
-};
-inline std::vector<REACH_SOLUTION_MEMO> REACHMEMO;          // reach l at index l - 1
-inline std::vector<std::vector<float>> SEGCHANNELMEMO;      // channel data of segment s at index s - 1
-inline std::vector<int> SEGCHANNELVERSION;                  // its version
-inline float MEMOMANNCONST = 0.0f, MEMODLEAK = 0.0f;        // constants the kept solutions used
 }  // namespace sfr_stream_network
 
 inline void reset_sfr_stream_network() {
@@ -218,8 +196,4 @@ inline void reset_sfr_stream_network() {
   s::RTSTAGE.deallocate();
   s::RTWIDTH.deallocate();
   s::RTWPER.deallocate();
-  s::REACHMEMO.clear();
-  s::SEGCHANNELMEMO.clear();
-  s::SEGCHANNELVERSION.clear();
-  s::MEMOMANNCONST = s::MEMODLEAK = 0.0f;
 }

@@ -6,8 +6,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
@@ -38,7 +36,6 @@ struct Reach {
   // flow it belongs to when a depth was formed from a flow.
   double first_depth = 0, first_flow = 0;
   bool first_known = false;
-  bool warned = false;     // a warning went to the listing while solving
   EightPointSection sec;   // ICALC 2: the segment's section, set up for the reach's slope
 };
 
@@ -86,7 +83,7 @@ double depth_at_flow(Reach& R, double Q, double* W, double* P) {
   switch (R.icalc) {
     case 2: {
       int itstr = 0;
-      if (sfr_section_depth(R.sec, Q, R.s, R.r, itstr, 0, d, P, W)) R.warned = true;
+      sfr_section_depth(R.sec, Q, R.s, R.r, itstr, 0, d, P, W);
       break;
     }
     case 3: {
@@ -421,7 +418,6 @@ void iterate(Reach& R) {
     d1 = d;
   }
   if (!converged && !early_end) {
-    R.warned = true;
     plat::wfmt(gb::ILISTUNIT, "(//,5X,'*** WARNING *** SFR FAILED TO ','CONVERGE FOR SEGMENT',I7,' REACH NO.',I7,"
                               "' KARSTEL ITERATION IS',I7,' LAST ITERATION',G21.10,' PREVIOUS ITERATION',G21.10)",
                R.s, R.r, R.kiter, static_cast<float>(clos), static_cast<float>(prev));
@@ -511,110 +507,6 @@ void solve_reach(Reach& R) {
   else iterate(R);
 }
 
-// Channel data of segment s that the reach solution reads, one value after the other, for a
-// bitwise comparison with those of the last pass; returns their count.
-std::size_t channel_data(int s, float* out) {
-  std::size_t n = 0;
-  for (int r : {9, 10, 14, 15, 16, 17}) out[n++] = sn::SEGDATA(r, s);
-  for (int r = 1; r <= 16; ++r) out[n++] = sn::SEGXSECT(r, s);
-  const int rows = std::clamp(3 * sn::SEGFLAGS(2, s), 0, sn::SEGTABLE.extent(1));
-  for (int r = 1; r <= rows; ++r) out[n++] = sn::SEGTABLE(r, s);
-  return n;
-}
-
-// Sizes the kept reach solutions to the network and retires those whose constants or segment
-// channel data have changed since they were computed.
-void refresh_solution_memo() {
-  const auto nstrm = static_cast<std::size_t>(sn::NSTRM), nss = static_cast<std::size_t>(std::max(sn::NSS, 0));
-  if (sn::REACHMEMO.size() != nstrm) sn::REACHMEMO.assign(nstrm, {});
-  if (sn::SEGCHANNELMEMO.size() != nss) {
-    sn::SEGCHANNELMEMO.assign(nss, {});
-    sn::SEGCHANNELVERSION.assign(nss, 0);
-  }
-  if (std::bit_cast<std::uint32_t>(sn::MEMOMANNCONST) != std::bit_cast<std::uint32_t>(sn::MANNCONST) ||
-      std::bit_cast<std::uint32_t>(sn::MEMODLEAK) != std::bit_cast<std::uint32_t>(sn::DLEAK)) {
-    for (auto& m : sn::REACHMEMO) m.segment_version = -1;
-    sn::MEMOMANNCONST = sn::MANNCONST;
-    sn::MEMODLEAK = sn::DLEAK;
-  }
-  std::vector<float> now(static_cast<std::size_t>(22 + sn::SEGTABLE.extent(1)));
-  for (std::size_t s = 1; s <= nss; ++s) {
-    const std::size_t n = channel_data(static_cast<int>(s), now.data());
-    std::vector<float>& kept = sn::SEGCHANNELMEMO[s - 1];
-    if (kept.size() != n || std::memcmp(kept.data(), now.data(), n * sizeof(float)) != 0) {
-      kept.assign(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(n));
-      ++sn::SEGCHANNELVERSION[s - 1];
-    }
-  }
-}
-
-// Everything the depth and leakage solution of a reach depends on.
-sn::REACH_SOLUTION_INPUTS solution_inputs(const Reach& R) {
-  static_assert(sizeof(sn::REACH_SOLUTION_INPUTS) == 16 * sizeof(double) + 6 * 4, "no padding: compared bytewise");
-  sn::REACH_SOLUTION_INPUTS in;
-  in.qin = R.qin;
-  in.h = R.h;
-  in.d = R.d;
-  in.C = R.C;
-  in.L = R.L;
-  in.slope = R.slope;
-  in.t = R.t;
-  in.b = R.b;
-  in.w0 = R.w0;
-  in.K = R.K;
-  in.m = R.m;
-  in.R1 = R.R1;
-  in.E = R.E;
-  in.Pr = R.Pr;
-  in.R2 = R.R2;
-  in.c = R.c;
-  in.s = R.s;
-  in.icalc = R.icalc;
-  in.ntab = R.ntab;
-  in.noconduct = R.noconduct ? 1 : 0;
-  in.rough = R.rough;
-  in.bank = R.bank;
-  return in;
-}
-
-// Solves the reach, or takes the solution kept from an earlier pass when every input is bit for
-// bit the same (the solution is a pure function of them). A solution that wrote a warning is not
-// kept, so that the warning is written again.
-void solve_reach_memo(Reach& R) {
-  const bool known_segment = R.s >= 1 && R.s <= sn::NSS && static_cast<std::size_t>(R.l) <= sn::REACHMEMO.size();
-  if (!known_segment) {
-    solve_reach(R);
-    return;
-  }
-  sn::REACH_SOLUTION_MEMO& memo = sn::REACHMEMO[static_cast<std::size_t>(R.l) - 1];
-  const int version = sn::SEGCHANNELVERSION[static_cast<std::size_t>(R.s) - 1];
-  const sn::REACH_SOLUTION_INPUTS in = solution_inputs(R);
-  if (memo.segment_version == version && std::memcmp(&memo.in, &in, sizeof in) == 0) {
-    R.d = memo.d;
-    R.w = memo.w;
-    R.P = memo.P;
-    R.hs = memo.hs;
-    R.C = memo.C;
-    R.Qa = memo.Qa;
-    R.Qm = memo.Qm;
-    R.qL = memo.qL;
-    sn::RCHSUM(4, R.l) = memo.width_sum;
-    return;
-  }
-  solve_reach(R);
-  memo.in = in;
-  memo.d = R.d;
-  memo.w = R.w;
-  memo.P = R.P;
-  memo.hs = R.hs;
-  memo.C = R.C;
-  memo.Qa = R.Qa;
-  memo.Qm = R.Qm;
-  memo.qL = R.qL;
-  memo.width_sum = sn::RCHSUM(4, R.l);
-  memo.segment_version = R.warned ? -1 : version;
-}
-
 }  // namespace
 
 double SGWF2SFR7SMOOTH(double x, double& dS) {
@@ -692,7 +584,6 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
   const float dt = routing ? delt / static_cast<float>(sn::NROUTESTEP) : delt;
   const bool first_step = std::fabs(gb::TOTIM - gb::DELT) < 1.0e-10f;
   int itstr = 0;
-  refresh_solution_memo();
 
   for (int t = 1; t <= nsub; ++t) {
     const bool last = t == nsub;
@@ -750,7 +641,7 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
       R.h = h;
       if (R.icalc == 1) R.c = static_cast<float>(sn::MANNCONST * std::sqrt(R.slope) * R.w0 / R.rough);
 
-      solve_reach_memo(R);
+      solve_reach(R);
       if (R.Qa > kTiny && h < R.b) {
         // Seepage into the unsaturated zone beneath the reach, through the bed wetted at the
         // reach's depth.
