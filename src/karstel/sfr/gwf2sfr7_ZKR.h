@@ -124,6 +124,7 @@ inline plat::Array2<double> UZWSTOR, UZDSTOR, UZINFLUX, UZINFOLD, UZWPER, UZWPAC
 inline plat::Array1<int> UZLASTCELL;  // last width cell of each reach taking part in the step
 // Seepage of each reach into its unsaturated zone at the last budget step (volume/time).
 inline plat::Array1<double> UZRCHW;
+
 }  // namespace sfr_stream_network
 
 inline void reset_sfr_stream_network() {

@@ -3,10 +3,13 @@
 // streambed leakage against the head of its cell, passes its outflow on, and adds the leakage to
 // the flow equation of the cell. Leakage is positive from the stream to the aquifer.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "karstel/sfr/sfr_channel.h"
 #include "karstel/sfr/sfr_unsat.h"
 #include "platform/format.h"
 
@@ -29,13 +32,18 @@ struct Reach {
   bool noconduct = false;
   // results
   double d = 0, w = 0, P = 0, hs = 0, Qa = 0, Qm = 0, qL = 0;
+  // Depth of the first estimate before the iteration (ICALC 1: unclipped) and, for ICALC 2-4, the
+  // flow it belongs to when a depth was formed from a flow.
+  double first_depth = 0, first_flow = 0;
+  bool first_known = false;
+  EightPointSection sec;   // ICALC 2: the segment's section, set up for the reach's slope
 };
 
 // Flow, top width and wetted perimeter at depth x of an ICALC 2-4 channel.
 void flow_at_depth(const Reach& R, double x, double& Q, double& W, double& P) {
   switch (R.icalc) {
     case 2:
-      SGWF2SFR7XSECFLOW(x, R.s, R.rough, R.bank, R.slope, P, Q, W);
+      section_relation(R.sec, x, P, &Q, W);
       break;
     case 3: {
       const double cd = sn::SEGDATA(9, R.s), fd = sn::SEGDATA(10, R.s);
@@ -57,27 +65,43 @@ void flow_at_depth(const Reach& R, double x, double& Q, double& W, double& P) {
   }
 }
 
-// Depth, top width and wetted perimeter of an ICALC 2-4 channel for flow Q.
-double depth_at_flow(const Reach& R, double Q, double& W, double& P) {
+// Top width and wetted perimeter at depth x of an ICALC 2-4 channel; the eight-point section
+// forms them without its flow.
+void shape_at_depth(const Reach& R, double x, double& W, double& P) {
+  if (R.icalc == 2) {
+    section_relation(R.sec, x, P, nullptr, W);
+    return;
+  }
+  double Q = 0.0;
+  flow_at_depth(R, x, Q, W, P);
+}
+
+// Depth of an ICALC 2-4 channel for flow Q, with its top width and wetted perimeter when W and P
+// are given.
+double depth_at_flow(Reach& R, double Q, double* W, double* P) {
   double d = 0.0;
   switch (R.icalc) {
     case 2: {
       int itstr = 0;
-      SGWF2SFR7SECANT(Q, R.slope, R.s, R.r, R.rough, R.bank, P, d, itstr, W, 0);
+      sfr_section_depth(R.sec, Q, R.s, R.r, itstr, 0, d, P, W);
       break;
     }
     case 3: {
       const double cd = sn::SEGDATA(9, R.s), fd = sn::SEGDATA(10, R.s);
-      const double aw = sn::SEGDATA(14, R.s), bw = sn::SEGDATA(15, R.s);
       d = cd * std::pow(Q, fd);
-      W = aw * std::pow(Q, bw);
-      P = W;
+      if (W) {
+        const double aw = sn::SEGDATA(14, R.s), bw = sn::SEGDATA(15, R.s);
+        *W = aw * std::pow(Q, bw);
+        *P = *W;
+      }
       break;
     }
-    default:
-      SGWF2SFR7TABDEPTH(Q, d, W, R.ntab, R.s);
-      P = W;
+    default: {
+      double Wt = 0.0;
+      SGWF2SFR7TABDEPTH(Q, d, Wt, R.ntab, R.s);
+      if (W) *W = *P = Wt;
       break;
+    }
   }
   return d;
 }
@@ -215,15 +239,28 @@ void iterate(Reach& R) {
   if (!wide) {
     const double qhi = leakage(R, dhi, R.C);
     D1 = pow06((R.Qm - std::min(R.Qa, qhi) / 2.0) / R.c);
-    D0 = pow06(Qz / R.c);
+    // Without leakage at zero depth this is the depth of the first estimate.
+    D0 = Qz == R.Qm ? R.first_depth : pow06(Qz / R.c);
   } else {
-    double Qh = 0, Wh = 0, Ph = 0, Wx = 0, Px = 0;
+    double Qh = 0, Wh = 0, Ph = 0;
     flow_at_depth(R, dhi, Qh, Wh, Ph);
     const double qhi = leakage(R, dhi, R.K * R.L * Ph / R.m);
     const double Ahi = R.Qa + gain(Wh, Wh);
     const double Qu = qhi < Ahi ? R.Qm : Ahi / 2.0;
-    D0 = Qz < kTiny ? 0.0 : depth_at_flow(R, Qz, Wx, Px);
-    D1 = Qu < kTiny ? 0.0 : depth_at_flow(R, Qu, Wx, Px);
+    // The depths of flows already turned into depths are not searched again: without leakage at
+    // zero depth Qz is the mean flow of the first estimate, and so is Qu while the leakage at the
+    // upper end leaves water.
+    auto depth_of = [&](double Q) {
+      if (Q < kTiny) return 0.0;
+      if (R.first_known && std::bit_cast<std::uint64_t>(Q) == std::bit_cast<std::uint64_t>(R.first_flow))
+        return R.first_depth;
+      R.first_known = true;
+      R.first_flow = Q;
+      R.first_depth = depth_at_flow(R, Q, nullptr, nullptr);
+      return R.first_depth;
+    };
+    D0 = depth_of(Qz);
+    D1 = depth_of(Qu);
   }
   double cstore = D0 <= kTiny ? D0 : -D0;
   if (D1 > kTiny && dhi - D1 < kTiny) dhi = D1;
@@ -234,9 +271,19 @@ void iterate(Reach& R) {
   bool converged = false, early_end = false;
   float KL = static_cast<float>(R.K * R.L);
 
+  // The channel relation at the depth last evaluated by eval_wide: the next iteration's first
+  // trial depth is that depth, and the solution ends with its width and perimeter.
+  bool have_last = false;
+  std::uint64_t last_bits = 0;
+  double last_Q = 0, last_W = 0, last_P = 0;
   // Leakage, width and perimeter at depth x of a wide channel (head form above the bed bottom).
   auto eval_wide = [&](double x, double& Q, double& Wx, double& Px) {
     flow_at_depth(R, x, Q, Wx, Px);
+    have_last = true;
+    last_bits = std::bit_cast<std::uint64_t>(x);
+    last_Q = Q;
+    last_W = Wx;
+    last_P = Px;
     return leakage(R, x, R.K * R.L * Px / R.m);
   };
   auto avail = [&](double Wx) { return R.Qa + gain(Wx, Wx); };
@@ -253,13 +300,19 @@ void iterate(Reach& R) {
       q2 = leakage(R, d2, R.C * SGWF2SFR7SMOOTH(d2, dS));
     } else {
       auto trial = [&](double x, double& Q, double& Wx, double& Px, double& Wtx) {
-        flow_at_depth(R, x, Q, Wx, Px);
+        if (have_last && std::bit_cast<std::uint64_t>(x) == last_bits) {
+          Q = last_Q;
+          Wx = last_W;
+          Px = last_P;
+        } else {
+          flow_at_depth(R, x, Q, Wx, Px);
+        }
         double lo = x * (1.0 - delta), hi = x * (1.0 + delta);
         if (lo < kTiny) lo = x;
         if (hi < kTiny) hi = delta;
-        double Qa_ = 0, Wlo = 0, Plo = 0, Whi = 0, Phi = 0;
-        flow_at_depth(R, lo, Qa_, Wlo, Plo);
-        flow_at_depth(R, hi, Qa_, Whi, Phi);
+        double Wlo = 0, Plo = 0, Whi = 0, Phi = 0;
+        shape_at_depth(R, lo, Wlo, Plo);
+        shape_at_depth(R, hi, Whi, Phi);
         const double dPd = lo != hi ? (Plo - Phi) / (lo - hi) : 0.0;
         const double dWd = lo != hi ? (Wlo - Whi) / (lo - hi) : 0.0;
         Wtx = Wx + dWd * dp;
@@ -285,8 +338,7 @@ void iterate(Reach& R) {
         const double qn = eval_wide(d, Q, W, P);
         ql = std::min(avail(W), qn);
         const double M = meanflow(W, ql);
-        double Wx = 0, Px = 0;
-        D = M < kTiny ? 0.0 : depth_at_flow(R, M, Wx, Px);
+        D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
         if (d <= tiny_d) {
           D = d;
           ql = 0.0;
@@ -340,8 +392,7 @@ void iterate(Reach& R) {
           }
           ql = std::min(avail(W), qn);
           const double M = meanflow(W, ql);
-          double Wx = 0, Px = 0;
-          D = M < kTiny ? 0.0 : depth_at_flow(R, M, Wx, Px);
+          D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
         }
       }
     }
@@ -366,18 +417,17 @@ void iterate(Reach& R) {
     ql0 = bis ? ql : q1;
     d1 = d;
   }
-  if (!converged && !early_end)
+  if (!converged && !early_end) {
     plat::wfmt(gb::ILISTUNIT, "(//,5X,'*** WARNING *** SFR FAILED TO ','CONVERGE FOR SEGMENT',I7,' REACH NO.',I7,"
                               "' KARSTEL ITERATION IS',I7,' LAST ITERATION',G21.10,' PREVIOUS ITERATION',G21.10)",
                R.s, R.r, R.kiter, static_cast<float>(clos), static_cast<float>(prev));
+  }
 
   R.d = d;
   R.qL = ql;
   if (wide) {
-    if (!early_end) {
-      double Q = 0;
-      flow_at_depth(R, d, Q, W, P);
-    }
+    // W and P are those of the final depth: every step that does not end early evaluates the
+    // relation at the depth it ends with.
     R.w = W;
     R.P = P;
     R.Qa = R.qin + R.R1 + R.R2 + N * W;
@@ -413,6 +463,7 @@ void solve_reach(Reach& R) {
     R.Qm = R.qin + S0 / 2.0;
     if (R.Qm < kTiny) R.Qm = 0.0;
     R.d = pow06(R.Qm / R.c);
+    R.first_depth = R.d;
     if (R.d < kTiny) R.d = 0.0;
     R.hs = R.t + R.d;
     R.C = R.K * R.L * R.w0 / R.m;
@@ -422,6 +473,7 @@ void solve_reach(Reach& R) {
     else direct_path(R);
     return;
   }
+  if (R.icalc == 2) R.sec = eight_point_section(R.s, R.rough, R.bank, R.slope);
   const double Rr = R.R1 + R.R2;
   R.Qa = R.qin + Rr;
   if (R.Qa < kTiny) R.Qa = 0.0;
@@ -444,7 +496,10 @@ void solve_reach(Reach& R) {
     R.w = 1.0;
     R.P = 1.0;
   } else {
-    R.d = depth_at_flow(R, Qe, R.w, R.P);
+    R.d = depth_at_flow(R, Qe, &R.w, &R.P);
+    R.first_known = true;
+    R.first_flow = Qe;
+    R.first_depth = R.d;
   }
   R.hs = R.t + R.d;
   R.C = R.K * R.P * R.L / R.m;

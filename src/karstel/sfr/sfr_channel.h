@@ -1,0 +1,30 @@
+// Channel relations of the streamflow-routing package as the reach solution uses them.
+#pragma once
+
+// An eight-point cross-section with what its relations need for a given slope and roughness, set
+// up once for a run of evaluations: the points, the run, rise and length of each of the seven pieces, the lowest
+// point, the channel factor of the first depth estimate and the Manning coefficients (CMANN / n in
+// single precision) of the channel and the banks.
+// Every member is set by eight_point_section; a section held for a reach of another channel
+// relation stays unset, since a reach solve sets one up only for eight-point channels.
+struct EightPointSection {
+  double x[8], z[8];
+  double dx[7], dz[7], abs_dx[7];  // run and rise of each piece
+  float full_length[7];
+  double zmin, root_slope, channel_factor;
+  double conv_ch, conv_bank;
+  float rough_ch;
+};
+
+EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank, double slope);
+
+// Wetted perimeter, flow and top width at LEVEL, as SGWF2SFR7XSECFLOW gives them; the flow is
+// formed only when FLOW is given.
+void section_relation(const EightPointSection& sec, double level, double& wetper, double* flow, double& width);
+
+// Depth above the lowest point of the section that carries FLOW, by the secant search of
+// SGWF2SFR7SECANT (same steps, same messages; ISEG and IREACH name the reach in them). The wetted
+// perimeter and top width at that depth are evaluated only when WETPER and WIDTH are given.
+// Returns true when the search wrote its failure message to the listing.
+bool sfr_section_depth(const EightPointSection& sec, double flow, int iseg, int ireach, int& ITSTR, int iprint,
+                       double& depth, double* wetper, double* width);
