@@ -74,10 +74,17 @@ void build_group_connections() {
   }
 }
 
-int counted_row(const TRCHGRP& g, int k) {
-  const int c = std::abs(g.IGCONN(k));
-  const TRCHGRP& other = SWR->RCHGRP(SWR->REACH(c).IRG);
-  return other.ISWRBND > 0 ? SWR->JAC.IRGROW(other.IRG) : 0;
+// The row of the group of each reach, 0 for a reach whose group is not solved: one pass over the
+// reach records, so that the connections then look up a short table instead of the records of
+// the reaches they lead to.
+std::vector<int> rows_of_reaches() {
+  const int nr = SWR->NREACHES;
+  std::vector<int> row(static_cast<std::size_t>(std::max(nr, 0)) + 1, 0);
+  for (int R = 1; R <= nr; ++R) {
+    const TRCHGRP& other = SWR->RCHGRP(SWR->REACH(R).IRG);
+    row[static_cast<std::size_t>(R)] = other.ISWRBND > 0 ? SWR->JAC.IRGROW(other.IRG) : 0;
+  }
+  return row;
 }
 
 void set_iau(int r) {
@@ -186,13 +193,14 @@ void build_system() {
   // The off-diagonal rows of every equation, equation after equation, found once: the count
   // sizes the pattern, the second pass sorts each equation's rows into it.
   std::vector<int> rows;
+  const std::vector<int> row_of_reach = rows_of_reaches();
   int p = 0;
   for (int r = 1; r <= nsol; ++r) {
     const TRCHGRP& g = SWR->RCHGRP(J.IROWRG(r));
     ++p;
     J.IA(r) = p;
     for (int c = 1; c <= g.NGCONN; ++c) {
-      const int row = counted_row(g, c);
+      const int row = row_of_reach[static_cast<std::size_t>(std::abs(g.IGCONN(c)))];
       if (row > 0) {
         rows.push_back(row);
         ++p;
