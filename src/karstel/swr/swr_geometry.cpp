@@ -34,23 +34,24 @@ void set_elevations(TREACH& r, plat::Array1<double>& cand) {
 
 // The same for the fourteen candidates of a channel or sheet, kept on the stack: a list this
 // short is sorted by straight insertion, the very steps the sort to distinct values takes for it.
-void set_elevations(TREACH& r, std::array<double, 14>& a) {
+void set_elevations(TREACH& r, std::array<double, 14>& cand) {
   constexpr int n = 14;
   static_assert(n - 1 < 15, "straight insertion only");
+  double* a = cand.data();
   for (int j = 1; j < n; ++j) {
-    const double v = a[static_cast<std::size_t>(j)];
+    const double v = a[j];
     int i = j - 1;
     for (; i >= 0; --i) {
-      if (a[static_cast<std::size_t>(i)] <= v) break;
-      a[static_cast<std::size_t>(i + 1)] = a[static_cast<std::size_t>(i)];
+      if (a[i] <= v) break;
+      a[i + 1] = a[i];
     }
-    a[static_cast<std::size_t>(i + 1)] = v;
+    a[i + 1] = v;
   }
   int m = 0;  // index of the last value kept
   for (int k = 1; k < n; ++k)
-    if (a[static_cast<std::size_t>(k)] > a[static_cast<std::size_t>(m)]) a[static_cast<std::size_t>(++m)] = a[static_cast<std::size_t>(k)];
+    if (a[k] > a[m]) a[++m] = a[k];
   allocate_table(r, m + 1);
-  for (int i = 1; i <= r.NGTAB; ++i) r.GELEV(i) = a[static_cast<std::size_t>(i - 1)];
+  for (int i = 1; i <= r.NGTAB; ++i) r.GELEV(i) = a[i - 1];
 }
 
 // Rectangular (no side slope) and trapezoidal channels.

@@ -231,7 +231,6 @@ void SSWR_READ_LIST(int IN, int IOUT, int NCOL, int NROW, plat::Array1<float>& V
   }
   INPUT_UNIT_IN_USE = IU;
   LIST_FILE = plat::unit_file_name(IU);
-  LIST_ROW_LINE.reserve(static_cast<std::size_t>(NROW));
   for (int row = 1; row <= NROW; ++row) {
     // Comment lines before a row are passed over; a row must hold all its values. The first
     // line that is no comment is the row, cut and padded to the record length.
