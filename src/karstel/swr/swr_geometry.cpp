@@ -1,7 +1,9 @@
 // Reach geometry tables: elevation against cross-section area, volume, wetted perimeter, top width
 // and surface area for the five geometry types, the reach's layer range, and the table lookup.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "karstel/framework/karstel_grid_block.h"
@@ -28,6 +30,28 @@ void set_elevations(TREACH& r, plat::Array1<double>& cand) {
   SSWR_SORT_DISTINCT(cand);
   allocate_table(r, cand.ubound());
   for (int i = 1; i <= r.NGTAB; ++i) r.GELEV(i) = cand(i);
+}
+
+// The same for the fourteen candidates of a channel or sheet, kept on the stack: a list this
+// short is sorted by straight insertion, the very steps the sort to distinct values takes for it.
+void set_elevations(TREACH& r, std::array<double, 14>& cand) {
+  constexpr int n = 14;
+  static_assert(n - 1 < 15, "straight insertion only");
+  double* a = cand.data();
+  for (int j = 1; j < n; ++j) {
+    const double v = a[j];
+    int i = j - 1;
+    for (; i >= 0; --i) {
+      if (a[i] <= v) break;
+      a[i + 1] = a[i];
+    }
+    a[i + 1] = v;
+  }
+  int m = 0;  // index of the last value kept
+  for (int k = 1; k < n; ++k)
+    if (a[k] > a[m]) a[++m] = a[k];
+  allocate_table(r, m + 1);
+  for (int i = 1; i <= r.NGTAB; ++i) r.GELEV(i) = a[i - 1];
 }
 
 // Rectangular (no side slope) and trapezoidal channels.
@@ -115,6 +139,105 @@ double swr_reach_volume(const TREACH& r, double stage) {
   return SSWR_TABLE_INTERP8(r.GELEV, r.GVOL, stage);
 }
 
+bool swr_table_ascending(const TREACH& r) {
+  if (r.NGTAB < 2 || !r.GELEV.allocated()) return true;
+  const int n = r.GELEV.ubound();
+  for (int i = 2; i <= n; ++i)
+    if (!(r.GELEV(i - 1) <= r.GELEV(i))) return false;
+  return true;
+}
+
+// The pieces follow swr_reach_volume and SSWR_TABLE_INTERP8 case by case, with the same
+// operands, so that A + (x - B) * M is the very expression the look-up evaluates. With ascending
+// elevations the look-up takes, for a stage inside the table, the first segment i whose upper
+// elevation is at or above the stage: segment 2 for X(1) <= x <= X(2), segment i > 2 for
+// X(i-1) < x <= X(i).
+void swr_volume_piece(const TREACH& r, double x, bool ascending, ReachVolumePiece& p) {
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  auto flat = [&p](double v, double low, double high) {
+    p.FLAT = true;
+    p.A = v;
+    p.B = p.M = 0.0;
+    p.LOW = low;
+    p.HIGH = high;
+  };
+  if (r.NGTAB < 1) return flat(0.0, -INF, INF);
+  if (r.NGTAB == 1) return flat(r.GVOL(1), -INF, INF);
+  const plat::Array1<double>& X = r.GELEV;
+  const plat::Array1<double>& Y = r.GVOL;
+  if (!X.allocated() || X.ubound() < 1) return flat(0.0, -INF, INF);
+  const int n = X.ubound();
+  const bool usable = ascending && !std::isnan(x);
+  // Just below X(1): the last stage that the look-up sends below the table.
+  auto below_first = [&X] { return std::nextafter(X(1), -INF); };
+  if (x < X(1)) return usable ? flat(Y(1), -INF, below_first()) : flat(Y(1), x, x);
+  if (n < 2 || !usable) {
+    // Not cached: the plain look-up's value at x, valid at x alone (an empty range for NaN).
+    const double v = SSWR_TABLE_INTERP8(X, Y, x);
+    return flat(v, std::nextafter(x, -INF), x);
+  }
+  p.FLAT = false;
+  if (x > X(n)) {
+    const double dx = X(n) - X(n - 1);
+    p.M = std::abs(dx) > 0.0 ? (Y(n) - Y(n - 1)) / dx : 0.0;
+    p.A = Y(n);
+    p.B = X(n);
+    p.LOW = X(n);
+    p.HIGH = INF;
+    return;
+  }
+  int lo = 2, hi = n;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (X(mid) >= x) hi = mid;
+    else lo = mid + 1;
+  }
+  const int i = lo;
+  const double dx = X(i) - X(i - 1);
+  p.M = std::abs(dx) > 0.0 ? (Y(i) - Y(i - 1)) / dx : 0.0;
+  p.A = Y(i - 1);
+  p.B = X(i - 1);
+  p.LOW = i == 2 ? below_first() : X(i - 1);
+  p.HIGH = X(i);
+}
+
+void swr_add_reach_volumes(const TREACH& r, const plat::Array1<double>& stages, double offset,
+                           plat::Array1<double>& sums) {
+  const int j1 = stages.lbound(), j2 = stages.ubound();
+  bool rising = swr_table_ascending(r) && r.NGTAB >= 2 && r.GELEV.allocated() && r.GELEV.ubound() >= 2;
+  for (int j = j1 + 1; rising && j <= j2; ++j) rising = stages(j - 1) <= stages(j);
+  if (!rising) {
+    for (int j = j1; j <= j2; ++j) sums(j) += swr_reach_volume(r, stages(j) + offset);
+    return;
+  }
+  // Stages that do not fall over a table that does not fall: the segment that the look-up picks
+  // for a stage (the first whose upper elevation is at or above it) lies at or after the one of
+  // the stage before, so the search goes on from there. The values are the look-up's own.
+  const plat::Array1<double>& X = r.GELEV;
+  const plat::Array1<double>& Y = r.GVOL;
+  const int n = X.ubound();
+  int i = 2;
+  for (int j = j1; j <= j2; ++j) {
+    const double x = stages(j) + offset;
+    double v;
+    if (x < X(1)) {
+      v = Y(1);
+    } else if (x > X(n)) {
+      const double dx = X(n) - X(n - 1);
+      const double m = std::abs(dx) > 0.0 ? (Y(n) - Y(n - 1)) / dx : 0.0;
+      v = Y(n) + (x - X(n)) * m;
+    } else if (std::isnan(x)) {
+      v = SSWR_TABLE_INTERP8(X, Y, x);
+    } else {
+      while (X(i) < x) ++i;
+      const double dx = X(i) - X(i - 1);
+      const double m = std::abs(dx) > 0.0 ? (Y(i) - Y(i - 1)) / dx : 0.0;
+      v = Y(i - 1) + (x - X(i - 1)) * m;
+    }
+    sums(j) += v;
+  }
+}
+
 double swr_group_volume(const TRCHGRP& g, double stage) {
   double v = 0.0;
   for (int k = 1; k <= g.NRGREACH; ++k) {
@@ -151,7 +274,8 @@ void SSWR_SET_REACH_GEOTAB(int IRCH, int IGEOTYPE, int IGCNDOP, int NGEOPTS, dou
       r.GXSELEV(k) = POINTS(k, 2) + r.GOFFSET;
     }
   }
-  if (r.NGTAB > 0) allocate_table(r, 0);
+  // Every type replaces the table below; any other type leaves the reach without one.
+  if (r.NGTAB > 0 && (IGEOTYPE < 1 || IGEOTYPE > 5)) allocate_table(r, 0);
   plat::Array1<double> cand;
   switch (IGEOTYPE) {
     case 1:
@@ -170,14 +294,14 @@ void SSWR_SET_REACH_GEOTAB(int IRCH, int IGEOTYPE, int IGCNDOP, int NGEOPTS, dou
       r.GBELEV = zb;
       r.GTOPELEV = top;
       const double d = zt > zb ? (zt + EPS - zb) / 10.0 : 0.0;
-      cand.allocate(1, 14);
-      cand(1) = zb;
-      cand(2) = zb + EPS;
-      cand(3) = zt;
-      cand(4) = zt + EPS;
-      cand(5) = zt + EXTENSION;
-      for (int k = 1; k <= 9; ++k) cand(5 + k) = zb + EPS + k * d;
-      set_elevations(r, cand);
+      std::array<double, 14> c{};
+      c[0] = zb;
+      c[1] = zb + EPS;
+      c[2] = zt;
+      c[3] = zt + EPS;
+      c[4] = zt + EXTENSION;
+      for (int k = 1; k <= 9; ++k) c[static_cast<std::size_t>(4 + k)] = zb + EPS + k * d;
+      set_elevations(r, c);
       if (IGEOTYPE == 5) {
         const double W = r.GWIDTH, L = r.DLEN;
         for (int k = 1; k <= r.NGTAB; ++k) {

@@ -187,8 +187,6 @@ void swr_read_geometry(int IN, int KPER) {
                             g.GLK, g.GCNDLN, g.GETEXTD, pts);
       SSWR_SET_REACH_LAYERS(R);
     }
-    SWR->NLAYCONN = 0;
-    for (int R = 1; R <= nr; ++R) SWR->NLAYCONN += SWR->REACH(R).LAYEND - SWR->REACH(R).LAYSTR + 1;
     if (SWR->IPTFLG > 0) {
       if (J == 1) {
         plat::wfmt(IOUT, "(//1X,A,A,I10,/)", "SURFACE-WATER ROUTING GENERIC GEOMETRY DATA ", "FOR STRESS PERIOD", KPER);
@@ -206,6 +204,11 @@ void swr_read_geometry(int IN, int KPER) {
         text += f + " ";
       plat::write_line(IOUT, text);
     }
+  }
+  // The aquifer connections of all reaches, counted once the items have set their layer ranges.
+  if (nitems >= 1) {
+    SWR->NLAYCONN = 0;
+    for (int R = 1; R <= nr; ++R) SWR->NLAYCONN += SWR->REACH(R).LAYEND - SWR->REACH(R).LAYSTR + 1;
   }
   if (ICLOSE != 0) SSWR_LIST_CONTROL(IN, IOUT, IU, ICLOSE);
   INPUT_UNIT_IN_USE = IN;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -231,10 +232,14 @@ void SSWR_READ_LIST(int IN, int IOUT, int NCOL, int NROW, plat::Array1<float>& V
   INPUT_UNIT_IN_USE = IU;
   LIST_FILE = plat::unit_file_name(IU);
   for (int row = 1; row <= NROW; ++row) {
-    // Comment lines before a row are passed over; a row must hold all its values.
-    SSWR_SKIP_COMMENTS(IU);
-    INPUT_UNIT_IN_USE = IU;
-    URDLINE(IU, line, KLINE, "a ZID1 list");
+    // Comment lines before a row are passed over; a row must hold all its values. The first
+    // line that is no comment is the row, cut and padded to the record length.
+    for (;;) {
+      if (plat::read_line(IU, line) != 0) swr_input_stop("COULD NOT READ FROM UNIT " + std::to_string(IU));
+      if (line.size() > static_cast<std::size_t>(KLINE)) line.resize(static_cast<std::size_t>(KLINE));
+      if (!is_comment_line(line)) break;
+    }
+    line.resize(static_cast<std::size_t>(KLINE), ' ');
     LIST_ROW_LINE.push_back(plat::unit_line_number(IU));
     icol = 1;
     for (int c = 1; c <= NCOL; ++c) {
@@ -249,6 +254,9 @@ void SSWR_READ_LIST(int IN, int IOUT, int NCOL, int NROW, plat::Array1<float>& V
 }
 
 double SSWR_R4_TO_R8(float value) {
+  // A whole number below ten million has at most seven digits: its seven-digit decimal form is
+  // the number itself, and so is the double read back from it.
+  if (std::abs(value) < 1.0e7f && value == std::trunc(value)) return static_cast<double>(value);
   char text[32];
   std::snprintf(text, sizeof text, "%.6E", static_cast<double>(value));
   return std::strtod(text, nullptr);

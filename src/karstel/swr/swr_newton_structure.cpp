@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "karstel/solvers/ilupc_symbolic.h"
@@ -73,10 +74,17 @@ void build_group_connections() {
   }
 }
 
-int counted_row(const TRCHGRP& g, int k) {
-  const int c = std::abs(g.IGCONN(k));
-  const TRCHGRP& other = SWR->RCHGRP(SWR->REACH(c).IRG);
-  return other.ISWRBND > 0 ? SWR->JAC.IRGROW(other.IRG) : 0;
+// The row of the group of each reach, 0 for a reach whose group is not solved: one pass over the
+// reach records, so that the connections then look up a short table instead of the records of
+// the reaches they lead to.
+std::vector<int> rows_of_reaches() {
+  const int nr = SWR->NREACHES;
+  std::vector<int> row(static_cast<std::size_t>(std::max(nr, 0)) + 1, 0);
+  for (int R = 1; R <= nr; ++R) {
+    const TRCHGRP& other = SWR->RCHGRP(SWR->REACH(R).IRG);
+    row[static_cast<std::size_t>(R)] = other.ISWRBND > 0 ? SWR->JAC.IRGROW(other.IRG) : 0;
+  }
+  return row;
 }
 
 void set_iau(int r) {
@@ -161,15 +169,21 @@ void build_system() {
     if (SWR->RCHGRP(g).ISWRBND > 0) ++nsol;
   SWR->NSOLRG = nsol;
   const int NEQ = std::max(nsol, 1);
-  // A rebuild replaces every array of the previous one.
+  // A rebuild replaces every array of the previous one. The arrays it sizes again take over the
+  // storage of their predecessors; the others are released with the old record.
   const int nhalfb = J.NHALFB, ijacset = J.IJACSET;
+  TJAC old = std::move(J);
   J = TJAC();
   J.NHALFB = nhalfb;
   J.IJACSET = ijacset;
-  J.IA.allocate(1, NEQ + 1, 0);
-  J.IAU.allocate(1, NEQ, 0);
-  J.IRGROW.allocate(1, std::max(ng, 1), 0);
-  J.IROWRG.allocate(1, NEQ, 0);
+  auto again = [](auto& to, auto& from) -> auto& {
+    to = std::move(from);
+    return to;
+  };
+  again(J.IA, old.IA).allocate(1, NEQ + 1, 0);
+  again(J.IAU, old.IAU).allocate(1, NEQ, 0);
+  again(J.IRGROW, old.IRGROW).allocate(1, std::max(ng, 1), 0);
+  again(J.IROWRG, old.IROWRG).allocate(1, NEQ, 0);
   int k = 0;
   for (int g = 1; g <= ng; ++g)
     if (SWR->RCHGRP(g).ISWRBND > 0) {
@@ -179,13 +193,14 @@ void build_system() {
   // The off-diagonal rows of every equation, equation after equation, found once: the count
   // sizes the pattern, the second pass sorts each equation's rows into it.
   std::vector<int> rows;
+  const std::vector<int> row_of_reach = rows_of_reaches();
   int p = 0;
   for (int r = 1; r <= nsol; ++r) {
     const TRCHGRP& g = SWR->RCHGRP(J.IROWRG(r));
     ++p;
     J.IA(r) = p;
     for (int c = 1; c <= g.NGCONN; ++c) {
-      const int row = counted_row(g, c);
+      const int row = row_of_reach[static_cast<std::size_t>(std::abs(g.IGCONN(c)))];
       if (row > 0) {
         rows.push_back(row);
         ++p;
@@ -195,7 +210,7 @@ void build_system() {
   J.NNZ = p;
   J.IA(nsol + 1) = J.NNZ + 1;
   if (nsol == 0) J.IA(1) = 1;
-  J.JA.allocate(1, std::max(J.NNZ, 1), 0);
+  again(J.JA, old.JA).allocate(1, std::max(J.NNZ, 1), 0);
   p = 0;
   std::size_t first = 0;
   for (int r = 1; r <= nsol; ++r) {
@@ -213,18 +228,18 @@ void build_system() {
   }
   J.NBW = 2 * J.NHALFB + 1;
   if (nsol > 0 && SWR->IRCMORDER != 0) reorder(IOUT);
-  J.SCALE1.allocate(1, NEQ, 1.0);
-  J.SCALE2.allocate(1, NEQ, 1.0);
-  J.AXPROD.allocate(1, NEQ, 0.0);
-  J.AMAT.allocate(1, std::max(J.NNZ, 1), 0.0);
+  again(J.SCALE1, old.SCALE1).allocate(1, NEQ, 1.0);
+  again(J.SCALE2, old.SCALE2).allocate(1, NEQ, 1.0);
+  again(J.AXPROD, old.AXPROD).allocate(1, NEQ, 0.0);
+  again(J.AMAT, old.AMAT).allocate(1, std::max(J.NNZ, 1), 0.0);
   if (SWR->ISOLVER == 1) {
     if (nsol < 2 * J.NBW) {
       J.IBAND = 0;
-      J.ADENSE.allocate(1, NEQ, 1, NEQ, 0.0);
+      again(J.ADENSE, old.ADENSE).allocate(1, NEQ, 1, NEQ, 0.0);
     } else {
       J.IBAND = 1;
-      J.ADENSE.allocate(1, NEQ, 1, J.NBW, 0.0);
-      J.ABANDL.allocate(1, NEQ, 1, std::max(J.NHALFB, 1), 0.0);
+      again(J.ADENSE, old.ADENSE).allocate(1, NEQ, 1, J.NBW, 0.0);
+      again(J.ABANDL, old.ABANDL).allocate(1, NEQ, 1, std::max(J.NHALFB, 1), 0.0);
     }
   } else {
     switch (SWR->IPC) {
@@ -250,27 +265,27 @@ void build_system() {
         break;
       }
     }
-    J.PCIW1.allocate(1, std::max(J.NPCIW1, 1), 0);
-    J.PCIW2.allocate(1, std::max(J.NPCIW2, 1), 0);
-    J.PCW.allocate(1, std::max(J.NPCW, 1), 0.0);
-    J.PCVAL.allocate(1, std::max(J.NPCVAL, 1), 0.0);
+    again(J.PCIW1, old.PCIW1).allocate(1, std::max(J.NPCIW1, 1), 0);
+    again(J.PCIW2, old.PCIW2).allocate(1, std::max(J.NPCIW2, 1), 0);
+    again(J.PCW, old.PCW).allocate(1, std::max(J.NPCW, 1), 0.0);
+    again(J.PCVAL, old.PCVAL).allocate(1, std::max(J.NPCVAL, 1), 0.0);
   }
-  for (auto& a : J.RGWORK) a.allocate(1, std::max(ng, 1), 0.0);
-  for (auto& a : J.EQWORK) a.allocate(1, NEQ, 0.0);
+  for (std::size_t i = 0; i < J.RGWORK.size(); ++i) again(J.RGWORK[i], old.RGWORK[i]).allocate(1, std::max(ng, 1), 0.0);
+  for (std::size_t i = 0; i < J.EQWORK.size(); ++i) again(J.EQWORK[i], old.EQWORK[i]).allocate(1, NEQ, 0.0);
   if (SWR->ISOLVER == 1) {
-    J.LUIWORK.allocate(1, NEQ, 0);
-    J.LUWORK.allocate(1, NEQ, 0.0);
+    again(J.LUIWORK, old.LUIWORK).allocate(1, NEQ, 0);
+    again(J.LUWORK, old.LUWORK).allocate(1, NEQ, 0.0);
   } else if (SWR->ISOLVER == 2) {
-    for (auto& a : J.BCGWORK) a.allocate(1, NEQ, 0.0);
+    for (std::size_t i = 0; i < J.BCGWORK.size(); ++i) again(J.BCGWORK[i], old.BCGWORK[i]).allocate(1, NEQ, 0.0);
   } else {
     const int ni = std::max(SWR->NINNER, 1);
-    for (int i = 0; i < 4; ++i) J.GMRWORK[static_cast<std::size_t>(i)].allocate(1, NEQ, 0.0);
-    J.GMRWORK[4].allocate(1, ni, 0.0);
-    J.GMRWORK[5].allocate(1, ni, 0.0);
-    J.GMRWORK[6].allocate(1, ni + 1, 0.0);
-    J.GMRWORK[7].allocate(1, ni + 1, 0.0);
-    J.GMRHESS.allocate(1, ni + 1, 1, ni, 0.0);
-    J.GMRBASIS.allocate(1, NEQ, 1, ni + 1, 0.0);
+    for (std::size_t i = 0; i < 4; ++i) again(J.GMRWORK[i], old.GMRWORK[i]).allocate(1, NEQ, 0.0);
+    again(J.GMRWORK[4], old.GMRWORK[4]).allocate(1, ni, 0.0);
+    again(J.GMRWORK[5], old.GMRWORK[5]).allocate(1, ni, 0.0);
+    again(J.GMRWORK[6], old.GMRWORK[6]).allocate(1, ni + 1, 0.0);
+    again(J.GMRWORK[7], old.GMRWORK[7]).allocate(1, ni + 1, 0.0);
+    again(J.GMRHESS, old.GMRHESS).allocate(1, ni + 1, 1, ni, 0.0);
+    again(J.GMRBASIS, old.GMRBASIS).allocate(1, NEQ, 1, ni + 1, 0.0);
   }
 }
 

@@ -92,8 +92,9 @@ void swr_read_boundaries(int IN) {
              "  INACTIVE", "  CONSTANT", "    ACTIVE", std::string(10, '-'), std::string(10, '-'),
              std::string(10, '-'), std::string(10, '-'));
   bool mixed = false;
+  const plat::Format& row = plat::format("(1X,4(I10,1X))");
   for (int g = 1; g <= ng; ++g) {
-    plat::wfmt(IOUT, "(1X,4(I10,1X))", g, ninact(g), nconst(g), nact(g));
+    plat::FmtWriter(IOUT, row) << g << ninact(g) << nconst(g) << nact(g);
     const int kinds = (nconst(g) > 0) + (ninact(g) > 0) + (nact(g) > 0);
     if (kinds > 1) mixed = true;
   }

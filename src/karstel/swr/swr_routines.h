@@ -41,6 +41,32 @@ double swr_reach_volume(const gwfswrmodule::TREACH& r, double stage);
 // Volume of a group at a group stage.
 double swr_group_volume(const gwfswrmodule::TRCHGRP& g, double stage);
 
+// The linear piece of a reach's volume table that holds a stage: the volume is A + (x - B) * M,
+// or A alone on a flat piece, for every stage x with LOW < x <= HIGH. Searches that move the
+// stage in small steps (bisection, ascending stage lists) keep the piece while the stage stays
+// inside it and so get the volume of swr_reach_volume without looking the table up again.
+struct ReachVolumePiece {
+  double LOW = 0.0, HIGH = -1.0;  // an empty range until the first look-up
+  double A = 0.0, B = 0.0, M = 0.0;
+  bool FLAT = true;
+};
+// Whether the reach's table elevations ascend (equal neighbours allowed): only then may a piece
+// stand for a range of stages.
+bool swr_table_ascending(const gwfswrmodule::TREACH& r);
+// Sets p to the piece of r's table that holds stage x; ascending as swr_table_ascending gives it.
+// Without ascending elevations, or for a stage that is no number, the piece holds x alone.
+void swr_volume_piece(const gwfswrmodule::TREACH& r, double x, bool ascending, ReachVolumePiece& p);
+// Adds to sums(j) the volume of reach r at stages(j) + offset, for every j of stages, as
+// swr_reach_volume gives it; stages that do not fall are looked up in one pass over the table.
+void swr_add_reach_volumes(const gwfswrmodule::TREACH& r, const plat::Array1<double>& stages, double offset,
+                           plat::Array1<double>& sums);
+// Volume of reach r at stage x, from the piece p when x lies inside it, else after finding it.
+// Equals swr_reach_volume(r, x) bit for bit.
+inline double swr_piece_volume(const gwfswrmodule::TREACH& r, double x, bool ascending, ReachVolumePiece& p) {
+  if (!(p.LOW < x && x <= p.HIGH)) swr_volume_piece(r, x, ascending, p);
+  return p.FLAT ? p.A : p.A + (x - p.B) * p.M;
+}
+
 // Stage adjustment.
 void SSWR_CALC_STGOFFSET(const plat::Array1<int>& RCH, const plat::Array1<double>& STG, int n);
 void SSWR_ADJUST_RCHGRP_STAGE();
