@@ -2,7 +2,8 @@
 // first forming the second as a metabolite), 3 soil layers and 2 plants each: wash-off, uptake,
 // decay, movement with the soil water, totals, sediment loss and the five outflow hydrographs
 // with their pesticide masses. The daily steps must not allocate; the counter reports
-// allocations per day.
+// allocations per day. With 1,000 HRUs the records mostly stay in cache, with 10,000 they do not:
+// the two sizes separate the work of the steps from the wait for their records.
 #include <benchmark/benchmark.h>
 
 #include "support/allocation_counter.h"
@@ -159,4 +160,4 @@ void BM_PesticideAndOutflowDay(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PesticideAndOutflowDay)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PesticideAndOutflowDay)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 #include "constituents/pesticide_hru.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 #include "constituents/constituent_mass_module.h"
 #include "hru/hru_module.h"
@@ -25,7 +27,20 @@ mgt_module::HRU_PEST_POOLS* pools_of(int j) {
   return pools.in_bounds(j) ? &pools(j) : nullptr;
 }
 
-LANDSCAPE_PEST_BALANCE& bal(int p, int j) { return pest_balance_module::hru_pest_d(p, j); }
+// The day's balances of HRU j: one HRU's balances lie side by side, pesticide p at element p - 1.
+LANDSCAPE_PEST_BALANCE* balances_of(int j, [[maybe_unused]] int np) {
+  auto& b = pest_balance_module::hru_pest_d;
+  PLAT_CHECK_BOUND("pesticide balances", np, b.lbound(1), b.ubound(1));
+  return &b(1, j);
+}
+
+// Asks the memory system for the cache lines of the n values from first on, which are about to be
+// read and written; a hint only, nothing else changes.
+void prefetch_for_write(const float* first, std::size_t n) {
+  const auto from = reinterpret_cast<std::uintptr_t>(first);
+  for (auto at = from & ~std::uintptr_t{63}; at < from + n * sizeof(float); at += 64)
+    __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+}
 
 // Plants of the HRU's community that have pesticide slots.
 int plant_count(int j, const mgt_module::HRU_PEST_POOLS& pp) {
@@ -39,15 +54,25 @@ int layer_count(int j, const mgt_module::HRU_PEST_POOLS& pp) {
   return std::min(nly, pp.soil.ubound(1));
 }
 
-// Metabolite mass formed from a decayed parent mass: the share frac of it, converted by the
-// molecular weights (the mass itself when either weight is missing).
-float metabolite_mass(float frac, float decayed, int parent_db, int metab_db) {
+// Metabolite mass formed per decayed parent mass, before the share frac: the ratio of the
+// molecular weights (1 when either weight is missing).
+float metabolite_ratio(int parent_db, int metab_db) {
   const auto& db = db_module::pestdb;
   const float mw_p = db.in_bounds(parent_db) ? db(parent_db).mol_wt : 0.f;
   const float mw_m = db.in_bounds(metab_db) ? db(metab_db).mol_wt : 0.f;
-  const float ratio = mw_p > 0.f && mw_m > 0.f ? mw_m / mw_p : 1.f;
-  return frac * decayed * ratio;
+  return mw_p > 0.f && mw_m > 0.f ? mw_m / mw_p : 1.f;
 }
+
+// One metabolite of the pesticide being decayed: where its mass goes and how much forms.
+struct MetaboliteShare {
+  int m = 0;          // position in the pesticide list
+  float frac = 0.f;   // share of the decayed parent mass
+  float ratio = 1.f;  // molecular-weight ratio, metabolite to parent
+};
+
+// Metabolites that the decay steps look up once per pesticide rather than per layer and plant;
+// a parent with more of them looks the others up where they are used.
+constexpr int kHeldMetabolites = 8;
 
 }  // namespace
 
@@ -62,8 +87,13 @@ void hru_pest_day_start() {
   const int j = hru_module::ihru;
   auto* pp = pools_of(j);
   if (np <= 0 || !pp || !pest_balance_module::hru_pest_d.allocated()) return;
+  LANDSCAPE_PEST_BALANCE* const b = balances_of(j, np);
+  // Every step of the day reads and writes the masses: their loads start now, beside the resets.
+  prefetch_for_write(pp->soil.data(), pp->soil.size());
+  prefetch_for_write(pp->plant_on.data(), pp->plant_on.size());
+  prefetch_for_write(pp->plant_in.data(), pp->plant_in.size());
+  std::fill(b, b + np, LANDSCAPE_PEST_BALANCE{});
   for (int p = 1; p <= np; ++p) {
-    bal(p, j) = {};
     pp->apply_s(p) = 0.f;
     pp->apply_f(p) = 0.f;
   }
@@ -82,16 +112,21 @@ void pest_foliar_washoff() {
     if (d <= 0 || !db_module::pestdb.in_bounds(d)) continue;
     const float frac = db_module::pestdb(d).washoff;
     float wash = 0.f;
-    for (int ipl = 1; ipl <= npl; ++ipl) {
-      float& f = pp->plant_on(ipl, p);
-      if (f < 1.e-4f) continue;
-      // Never more than what the foliage holds, whatever the wash-off fraction.
-      const float w = std::clamp(frac * f, 0.f, f);
-      f -= w;
-      pp->soil(1, p) += w;
-      wash += w;
+    if (npl > 0) {
+      float* const on = &pp->plant_on(1, p);  // plants 1..npl of the pesticide, side by side
+      float top = pp->soil(1, p);
+      for (int i = 0; i < npl; ++i) {
+        const float f = on[i];
+        if (f < 1.e-4f) continue;
+        // Never more than what the foliage holds, whatever the wash-off fraction.
+        const float w = std::clamp(frac * f, 0.f, f);
+        on[i] = f - w;
+        top += w;
+        wash += w;
+      }
+      pp->soil(1, p) = top;
     }
-    bal(p, j).wash = wash;
+    balances_of(j, np)[p - 1].wash = wash;
   }
 }
 
@@ -103,33 +138,37 @@ void hru_pest_uptake() {
   const int npl = plant_count(j, *pp);
   const int nly = layer_count(j, *pp);
   const auto& sol = soil_module::soil(j);
-  for (int p = 1; p <= np; ++p) {
-    float uptake = 0.f;
-    const int d = db_of(p);
-    if (d > 0 && db_module::pestdb.in_bounds(d)) {
+  LANDSCAPE_PEST_BALANCE* const bal = balances_of(j, np);
+  for (int p = 0; p < np; ++p) bal[p].uptake = 0.f;
+  // Plant by plant: the plant's water uptake by layer is looked up once for every pesticide. Each
+  // pesticide still takes its plants in order and, within a plant, its layers in order.
+  const auto& status = plant_module::pcom(j).status;
+  for (int ipl = 1; ipl <= npl && ipl <= status.ubound(); ++ipl) {
+    const auto& wu = status(ipl).uptake_layer;
+    const int nl = std::min(nly, wu.ubound());
+    if (nl < 1) continue;
+    const float* water = &wu(1);
+    for (int p = 1; p <= np; ++p) {
+      const int d = db_of(p);
+      if (d <= 0 || !db_module::pestdb.in_bounds(d)) continue;
+      if (pp->plant_on(ipl, p) < 1.e-4f) continue;
       const float uf = db_module::pestdb(d).pl_uptake;
-      for (int ipl = 1; ipl <= npl; ++ipl) {
-        if (pp->plant_on(ipl, p) < 1.e-4f) continue;
-        const auto& wu = plant_module::pcom(j).status(ipl).uptake_layer;
-        const int nl = std::min(nly, wu.ubound());
-        if (nl < 1) continue;
-        // The pesticide's layer masses and the plant's water uptake by layer, both from layer 1.
-        float* mass = &pp->soil(1, p);
-        const float* water = &wu(1);
-        float taken = pp->plant_in(ipl, p);
-        for (int ly = 1; ly <= nl; ++ly) {
-          const float theta = sol.phys(ly).st;
-          if (theta <= 0.f) continue;  // a dry layer gives no water and so no pesticide
-          float& m = mass[ly - 1];
-          const float u = std::clamp(water[ly - 1] * uf / theta * m, 0.f, m);
-          m -= u;
-          taken += u;
-          uptake += u;
-        }
-        pp->plant_in(ipl, p) = taken;
+      // The pesticide's layer masses, from layer 1.
+      float* mass = &pp->soil(1, p);
+      float taken = pp->plant_in(ipl, p);
+      float uptake = bal[p - 1].uptake;
+      for (int ly = 1; ly <= nl; ++ly) {
+        const float theta = sol.phys(ly).st;
+        if (theta <= 0.f) continue;  // a dry layer gives no water and so no pesticide
+        const float m = mass[ly - 1];
+        const float u = std::clamp(water[ly - 1] * uf / theta * m, 0.f, m);
+        mass[ly - 1] = m - u;
+        taken += u;
+        uptake += u;
       }
+      pp->plant_in(ipl, p) = taken;
+      bal[p - 1].uptake = uptake;
     }
-    bal(p, j).uptake = uptake;
   }
 }
 
@@ -141,8 +180,10 @@ void pest_soil_foliar_decay() {
   const int npl = plant_count(j, *pp);
   const int nly = layer_count(j, *pp);
   const auto& cat = constituent_mass_module::constituent_catalog;
+  LANDSCAPE_PEST_BALANCE* const bal = balances_of(j, np);
+  MetaboliteShare held[kHeldMetabolites];
   for (int p = 1; p <= np; ++p) {
-    LANDSCAPE_PEST_BALANCE& b = bal(p, j);
+    LANDSCAPE_PEST_BALANCE& b = bal[p - 1];
     b.decay_f = 0.f;
     const int d = db_of(p);
     if (d < 1 || !db_module::pestcp.in_bounds(d)) {
@@ -151,37 +192,59 @@ void pest_soil_foliar_decay() {
     }
     const auto& dc = db_module::pestcp(d);
     const int nm = dc.metab.allocated() ? std::min(dc.num_metab, dc.metab.ubound()) : 0;
+    // The listed metabolites of the pesticide; one outside the list forms no mass (m = 0).
+    auto share = [&](int k) {
+      const auto& mt = dc.metab(k);
+      MetaboliteShare s;
+      if (mt.num < 1 || mt.num > np) return s;
+      s.m = mt.num;
+      s.frac = mt.frac;
+      s.ratio = metabolite_ratio(d, cat.pest_list.db_index(mt.num));
+      return s;
+    };
+    const int nh = std::min(nm, kHeldMetabolites);
+    for (int k = 1; k <= nh; ++k) held[k - 1] = share(k);
+    auto metabolite = [&](int k) { return k <= nh ? held[k - 1] : share(k); };
+
+    const float keep_s = dc.soil;
     float decay_s = 0.f;
-    for (int ly = 1; ly <= nly; ++ly) {
-      float& m = pp->soil(ly, p);
-      const float f = m;
-      if (f <= 1.e-12f) continue;
-      const float g = dc.soil * f;
-      m = g;
-      decay_s += f - g;
-      for (int k = 1; k <= nm; ++k) {
-        const auto& mt = dc.metab(k);
-        if (mt.num < 1 || mt.num > np) continue;  // not a listed pesticide: forms no mass
-        const float x = metabolite_mass(mt.frac, f - g, d, cat.pest_list.db_index(mt.num));
-        pp->soil(ly, mt.num) += x;
-        bal(mt.num, j).metab_s += x;
+    if (nly > 0) {
+      float* const mass = &pp->soil(1, p);  // layers 1..nly of the pesticide, side by side
+      for (int ly = 1; ly <= nly; ++ly) {
+        const float f = mass[ly - 1];
+        if (f <= 1.e-12f) continue;
+        const float g = keep_s * f;
+        mass[ly - 1] = g;
+        decay_s += f - g;
+        for (int k = 1; k <= nm; ++k) {
+          const MetaboliteShare s = metabolite(k);
+          if (s.m == 0) continue;
+          const float x = s.frac * (f - g) * s.ratio;
+          pp->soil(ly, s.m) += x;
+          bal[s.m - 1].metab_s += x;
+        }
       }
     }
-    for (int ipl = 1; ipl <= npl; ++ipl) {
-      float& m = pp->plant_on(ipl, p);
-      const float f = m;
-      if (f <= 1.e-12f) continue;
-      const float g = dc.foliar * f;
-      m = g;
-      b.decay_f += f - g;
-      for (int k = 1; k <= nm; ++k) {
-        const auto& mt = dc.metab(k);
-        if (mt.num < 1 || mt.num > np) continue;
-        const float x = metabolite_mass(mt.frac, f - g, d, cat.pest_list.db_index(mt.num));
-        bal(mt.num, j).metab_f += x;
-        pp->plant_on(ipl, mt.num) += x;
+    const float keep_f = dc.foliar;
+    float decay_f = 0.f;
+    if (npl > 0) {
+      float* const on = &pp->plant_on(1, p);  // plants 1..npl of the pesticide, side by side
+      for (int ipl = 1; ipl <= npl; ++ipl) {
+        const float f = on[ipl - 1];
+        if (f <= 1.e-12f) continue;
+        const float g = keep_f * f;
+        on[ipl - 1] = g;
+        decay_f += f - g;
+        for (int k = 1; k <= nm; ++k) {
+          const MetaboliteShare s = metabolite(k);
+          if (s.m == 0) continue;
+          const float x = s.frac * (f - g) * s.ratio;
+          bal[s.m - 1].metab_f += x;
+          pp->plant_on(ipl, s.m) += x;
+        }
       }
     }
+    b.decay_f = decay_f;
     b.decay_s = decay_s;
   }
 }
@@ -193,19 +256,25 @@ void hru_pest_soil_totals() {
   if (np <= 0 || !pp) return;
   const int npl = plant_count(j, *pp);
   const int nly = layer_count(j, *pp);
+  LANDSCAPE_PEST_BALANCE* const bal = balances_of(j, np);
   for (int p = 1; p <= np; ++p) {
-    LANDSCAPE_PEST_BALANCE& b = bal(p, j);
+    LANDSCAPE_PEST_BALANCE& b = bal[p - 1];
     if (npl > 0) {
+      const float* on_p = &pp->plant_on(1, p);
+      const float* in_p = &pp->plant_in(1, p);
       float on = 0.f, in = 0.f;
-      for (int ipl = 1; ipl <= npl; ++ipl) {
-        on += pp->plant_on(ipl, p);
-        in += pp->plant_in(ipl, p);
+      for (int i = 0; i < npl; ++i) {
+        on += on_p[i];
+        in += in_p[i];
       }
       b.on_plant = on;
       b.in_plant = in;
     }
     float s = 0.f;
-    for (int ly = 1; ly <= nly; ++ly) s += pp->soil(ly, p);
+    if (nly > 0) {
+      const float* mass = &pp->soil(1, p);
+      for (int i = 0; i < nly; ++i) s += mass[i];
+    }
     b.soil = s;
     b.apply_s = pp->apply_s(p);
     b.apply_f = pp->apply_f(p);
@@ -224,6 +293,10 @@ void hru_pest_sed_loss() {
   const float er = h.erorgp > 0.001f ? h.erorgp : hru_module::sed_enrich;
   const float area = h.area_ha;
   if (area <= 0.f) return;
+  // The parts of the sorption denominator that are the same for every pesticide: the top layer's
+  // water capacity and its soil mass.
+  const float ul = top.ul + 1.e-10f;
+  const float soil_mass = top.bd * top.thick;
   for (int p = 1; p <= np; ++p) {
     const int d = db_of(p);
     if (d <= 0 || !db_module::pestdb.in_bounds(d)) continue;
@@ -231,10 +304,10 @@ void hru_pest_sed_loss() {
     if (m < 1.e-4f) continue;
     const float kd = db_module::pestdb(d).koc * carbon / 100.f;
     // Sorbed concentration of the top layer, mg/kg.
-    const float cs = 100.f * m * kd / (top.ul + 1.e-10f + top.bd * top.thick * kd);
+    const float cs = 100.f * m * kd / (ul + soil_mass * kd);
     float loss = hru_module::sedyld(j) * 0.001f * cs * er / area;
     loss = std::min(m, std::max(0.f, loss));
-    bal(p, j).sed = loss;
+    balances_of(j, np)[p - 1].sed = loss;
     m -= loss;
   }
 }

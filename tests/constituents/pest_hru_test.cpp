@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "constituents/pesticide_hru.h"
 #include "control/module_reset.h"
@@ -114,6 +115,42 @@ TEST(PestHru, SoilDecayByHalfLifeFormsTheMetaboliteShare) {
   reset_all_modules();
 }
 
+TEST(PestHru, EveryMetaboliteOfAParentTakesItsShare) {
+  // A parent with ten metabolites (more than the decay step looks up at once), each its own
+  // pesticide with half the parent's weight: metabolite k takes k/100 x decayed x 1/2, in the soil
+  // and on the foliage alike.
+  constexpr int kMetab = 10;
+  test_support::TestFolder dir({}, true);
+  pest_test::make_hru(2.f, kMetab + 1, 0);
+  const std::string names[kMetab + 1] = {"parent", "m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m10"};
+  std::string t = "pesticide.pes\nname koc washoff hl_f hl_s solub aq_hl aq_volat mol_wt aq_resus aq_settle "
+                  "ben_act_dep ben_bury ben_hl pl_uptake descrip\n";
+  t += "parent 0 0 5 10 0 0 0 200 0 0 0 0 0 0 text\n";
+  for (int k = 1; k <= kMetab; ++k) t += names[k] + " 0 0 1000000 1000000 0 0 0 100 0 0 0 0 0 0 text\n";
+  dir.put("pesticide.pes", t);
+  read_pesticide_pes();
+  auto& cp = db_module::pestcp(1);
+  cp.num_metab = kMetab;
+  cp.metab.allocate(1, kMetab);
+  for (int k = 1; k <= kMetab; ++k) {
+    cp.metab(k).num = k + 1;
+    cp.metab(k).frac = 0.01f * static_cast<float>(k);
+  }
+  pest_pools().soil(1, 1) = 1.f;
+  pest_pools().plant_on(1, 1) = 1.f;
+  pest_soil_foliar_decay();
+  const float decayed_s = 1.f - std::exp(-0.0693f);  // soil half-life 10 days
+  const float decayed_f = 1.f - std::exp(-0.1386f);  // foliar half-life 5 days
+  EXPECT_NEAR(hru_pest_d(1, 1).decay_s, decayed_s, 2e-6f);
+  EXPECT_NEAR(hru_pest_d(1, 1).decay_f, decayed_f, 2e-6f);
+  for (int k = 1; k <= kMetab; ++k) {
+    const float share = 0.01f * static_cast<float>(k) * 0.5f;
+    EXPECT_NEAR(hru_pest_d(k + 1, 1).metab_s, share * decayed_s, 1e-7f) << "metabolite " << k;
+    EXPECT_NEAR(hru_pest_d(k + 1, 1).metab_f, share * decayed_f, 1e-7f) << "metabolite " << k;
+  }
+  reset_all_modules();
+}
+
 TEST(PestHru, FoliarDecayAndTotalsSumOverThePlants) {
   test_support::TestFolder dir({}, true);
   pest_test::make_hru(2.f, 1, 0);
@@ -148,6 +185,33 @@ TEST(PestHru, UptakeFollowsTheWaterTakenFromEachLayer) {
   EXPECT_NEAR(pp.soil(1, 1), 1.75f, 1e-6f);
   EXPECT_FLOAT_EQ(pp.soil(2, 1), 1.f);
   EXPECT_FLOAT_EQ(pp.plant_in(2, 1), 0.f);
+  reset_all_modules();
+}
+
+TEST(PestHru, PlantsTakeUpInTurnFromWhatTheLayerStillHolds) {
+  // Two plants draw on the same layer: the second takes its share of what the first left. Each
+  // pesticide goes its own way with its own uptake factor.
+  test_support::TestFolder dir({}, true);
+  pest_test::make_hru(2.f, 2, 0);
+  read_pesticides(dir, {{"pest1", 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.5f}, {"pest2", 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.2f}});
+  auto& pp = pest_pools();
+  for (int p = 1; p <= 2; ++p) {
+    pp.soil(1, p) = 2.f;
+    pp.plant_on(1, p) = 1.f;
+    pp.plant_on(2, p) = 1.f;
+  }
+  plant_module::pcom(1).status(1).uptake_layer(1) = 4.f;
+  plant_module::pcom(1).status(2).uptake_layer(1) = 10.f;
+  hru_pest_uptake();
+  // Layer 1 holds 20 mm of water: plant 1 takes 4 x uf / 20 of 2 kg/ha, plant 2 10 x uf / 20 of the rest.
+  for (const auto& [p, uf] : {std::pair{1, 0.5f}, std::pair{2, 0.2f}}) {
+    const float first = 4.f * uf / 20.f * 2.f;
+    const float second = 10.f * uf / 20.f * (2.f - first);
+    EXPECT_NEAR(pp.plant_in(1, p), first, 1e-6f) << "pesticide " << p;
+    EXPECT_NEAR(pp.plant_in(2, p), second, 1e-6f) << "pesticide " << p;
+    EXPECT_NEAR(hru_pest_d(p, 1).uptake, first + second, 1e-6f);
+    EXPECT_NEAR(pp.soil(1, p), 2.f - first - second, 1e-6f);
+  }
   reset_all_modules();
 }
 
