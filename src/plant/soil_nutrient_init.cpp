@@ -49,13 +49,9 @@ void soil_nutrient_init(int isol) {
   const int j = hru_module::ihru;
   auto& sol = soil_module::soil(j);
   if (!soil1.allocated()) soil1.allocate(1, hru_module::hru.ubound());
-  if (!soil1_init.allocated()) soil1_init.allocate(1, hru_module::hru.ubound());
   auto& s = soil1(j);
   soil_mass_allocate(s, sol.nly);
-  if (sol.nly < 1) {
-    soil1_init(j) = s;
-    return;
-  }
+  if (sol.nly < 1) return;
   const auto nut = hru_nutrient_set(j);
   const auto& bsn = basin_module::basin_parameters;
 
@@ -122,5 +118,4 @@ void soil_nutrient_init(int isol) {
     s.meta(ly) = ORGANIC_MASS{sm / 1000.0f, 0.0f, 0.0f, 0.0f};
     s.rsd(ly) = ORGANIC_MASS{};
   }
-  soil1_init(j) = s;
 }
