@@ -192,12 +192,13 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
                            "outflow link " + std::to_string(j));
       }
       if (aquifers_replaced) drop_aquifer_links(o);
-      // Period sums of each link's outflow output and their constituent masses.
-      o.hout_m.allocate(1, n);
-      o.hout_y.allocate(1, n);
-      o.hout_a.allocate(1, n);
-      // The constituent sums serve only the hydrograph constituent tables: none are kept while
-      // every period of those tables is off.
+      // Period sums of each link's outflow output and their constituent masses, kept only while
+      // a hydrograph table is printed.
+      if (hyd_link_sums_kept()) {
+        o.hout_m.allocate(1, n);
+        o.hout_y.allocate(1, n);
+        o.hout_a.allocate(1, n);
+      }
       OBJECT_CONSTITUENTS& c = object_constituents(iob);
       const bool cs = constituent_mass_module::constituent_catalog.total > 0;
       if (cs && hyd_link_sums_kept()) {

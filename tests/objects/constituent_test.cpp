@@ -194,8 +194,8 @@ TEST(ConstituentMass, OnlyHrusWithInflowLinksKeepInflowRecords) {
 }
 
 TEST(ConstituentMass, LinksKeepPeriodSumsOnlyWhileAHydrographTableIsPrinted) {
-  // A channel sends its flow to another; the links' constituent period sums serve only the
-  // hydrograph constituent tables. Flow records carry the five flow lists and no store lists.
+  // A channel sends its flow to another; the links' period sums serve only the hydrograph
+  // tables. Flow records carry the five flow lists and no store lists.
   struct Case {
     const char* name;
     char month, aa;
@@ -224,6 +224,7 @@ TEST(ConstituentMass, LinksKeepPeriodSumsOnlyWhileAHydrographTableIsPrinted) {
       EXPECT_EQ(up.hout_a_cs(1).cs.size(), 3);
     }
     EXPECT_EQ(down.hin_d_cs.size(), 1);  // the day's inflow masses are always kept
+    EXPECT_EQ(spatial_object(oc.first_cha).hout_m.size(), c.kept ? 1 : 0);  // and the flows' own sums
     const CONSTITUENT_MASS& flow = up.hd_cs(1);
     EXPECT_EQ(flow.pest.size(), 1);
     EXPECT_EQ(flow.salt.size(), 2);
