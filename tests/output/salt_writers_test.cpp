@@ -368,68 +368,57 @@ TEST(SaltBasin, TotalsAreTheAreaWeightedSumsOfTheObjects) {
   }
 }
 
-// The basin day record is formed only while a basin salt table is printed.
-void open_basin_day_table() {
-  set_row(basin_module::basin_print_codes.basin_salt, "ynnn");
-  open_salt_outputs();
-}
-
 TEST(SaltBasin, ClearsTheDayTermsAndKeepsTheStates) {
-  for (const bool basin_table : {true, false}) {
-    SCOPED_TRACE(basin_table ? "basin table printed" : "every table off");
-    SaltProject p(one_of_each({"so4", "ca"}));
-    if (basin_table) open_basin_day_table();
-    namespace hc = hru_cs_module;
-    for (int i = 1; i <= 2; ++i) {
-      auto& h = hc::hru_salt_bal(1)(i);
-      h = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-      hc::wet_salt_d(1)(i) = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-      aquifer_module::aqu_salt_d(1)(i) = {1, 2, 3, 4, 5, 6, 7, 8};
-      reservoir_module::res_salt_d(1)(i) = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-      for (int f = 0; f < 8; ++f) vk_channel_module::ch_salt_d(1)(i).val[f] = static_cast<float>(f + 1);
-      ru_module::ru_salt_bal_d(1)(12, i) = 3.0f;
-      ru_module::ru_hru_salt_d(1).hd_cs(3).salt(i) = 3.0f;
-    }
-    recall_cs_module::recall_salt_ps_day.allocate(1, 1);
-    recall_cs_module::recall_salt_ps_day(1).salt.allocate(1, 2, 6.0f);
-    auto& t = time_module::sim_time;
-    t.yr = 2001;
-    t.jday = 10;
-    t.day_start = 1;
-    t.mon = 1;
-    t.day = 10;
-    write_basin_salt_outputs();
-
-    const auto& h1 = hc::hru_salt_bal(1)(1);
-    const auto& h2 = hc::hru_salt_bal(1)(2);
-    EXPECT_EQ(h1.soil, 0.0f);
-    EXPECT_EQ(h1.dssl, 0.0f);
-    EXPECT_EQ(h1.uptk, 0.0f);
-    EXPECT_EQ(h1.conc, 20.0f);
-    EXPECT_EQ(h2.dssl, 2.0f);  // only the first entry holds the dissolution
-    const auto& w = hc::wet_salt_d(1)(2);
-    EXPECT_EQ(w.in + w.out + w.seep + w.fert + w.irr + w.div, 0.0f);
-    EXPECT_EQ(w.mass, 7.0f);
-    EXPECT_EQ(w.vol_m3, 9.0f);
-    const auto& a1 = aquifer_module::aqu_salt_d(1)(1);
-    const auto& a2 = aquifer_module::aqu_salt_d(1)(2);
-    EXPECT_EQ(a1.dssl + a1.rchg + a1.seep + a1.gw + a1.irr + a1.div, 0.0f);
-    EXPECT_EQ(a2.dssl, 1.0f);
-    EXPECT_EQ(a2.mass, 7.0f);
-    const auto& r = reservoir_module::res_salt_d(1)(1);
-    EXPECT_EQ(r.in + r.out + r.seep + r.fert + r.irr + r.div, 0.0f);
-    EXPECT_EQ(r.mass, 7.0f);
-    const auto& ch = vk_channel_module::ch_salt_d(1)(2);
-    EXPECT_EQ(ch.val[1] + ch.val[4] + ch.val[5], 0.0f);          // gw, irr, div
-    EXPECT_EQ(ch.val[0] + ch.val[2] + ch.val[3], 1.0f + 3.0f + 4.0f);  // in, out, seep kept
-    EXPECT_EQ(ru_module::ru_salt_bal_d(1)(12, 2), 0.0f);
-    EXPECT_EQ(ru_module::ru_hru_salt_d(1).hd_cs(3).salt(2), 0.0f);
-    EXPECT_EQ(recall_cs_module::recall_salt_ps_day(1).salt(2), 0.0f);
-    // The day record was formed before the clearing: 10 ha times the two ions' runoff; with
-    // every table off it is not formed at all.
-    EXPECT_FLOAT_EQ(salt_output_module::bsn_salt_d.sur_kg, basin_table ? 10.0f * (3.0f + 3.0f) : 0.0f);
-    EXPECT_FLOAT_EQ(salt_output_module::bsn_salt_d.ptso_kg, basin_table ? 12.0f : 0.0f);
+  SaltProject p(one_of_each({"so4", "ca"}));
+  namespace hc = hru_cs_module;
+  for (int i = 1; i <= 2; ++i) {
+    auto& h = hc::hru_salt_bal(1)(i);
+    h = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    hc::wet_salt_d(1)(i) = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    aquifer_module::aqu_salt_d(1)(i) = {1, 2, 3, 4, 5, 6, 7, 8};
+    reservoir_module::res_salt_d(1)(i) = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (int f = 0; f < 8; ++f) vk_channel_module::ch_salt_d(1)(i).val[f] = static_cast<float>(f + 1);
+    ru_module::ru_salt_bal_d(1)(12, i) = 3.0f;
+    ru_module::ru_hru_salt_d(1).hd_cs(3).salt(i) = 3.0f;
   }
+  recall_cs_module::recall_salt_ps_day.allocate(1, 1);
+  recall_cs_module::recall_salt_ps_day(1).salt.allocate(1, 2, 6.0f);
+  auto& t = time_module::sim_time;
+  t.yr = 2001;
+  t.jday = 10;
+  t.day_start = 1;
+  t.mon = 1;
+  t.day = 10;
+  write_basin_salt_outputs();
+
+  const auto& h1 = hc::hru_salt_bal(1)(1);
+  const auto& h2 = hc::hru_salt_bal(1)(2);
+  EXPECT_EQ(h1.soil, 0.0f);
+  EXPECT_EQ(h1.dssl, 0.0f);
+  EXPECT_EQ(h1.uptk, 0.0f);
+  EXPECT_EQ(h1.conc, 20.0f);
+  EXPECT_EQ(h2.dssl, 2.0f);  // only the first entry holds the dissolution
+  const auto& w = hc::wet_salt_d(1)(2);
+  EXPECT_EQ(w.in + w.out + w.seep + w.fert + w.irr + w.div, 0.0f);
+  EXPECT_EQ(w.mass, 7.0f);
+  EXPECT_EQ(w.vol_m3, 9.0f);
+  const auto& a1 = aquifer_module::aqu_salt_d(1)(1);
+  const auto& a2 = aquifer_module::aqu_salt_d(1)(2);
+  EXPECT_EQ(a1.dssl + a1.rchg + a1.seep + a1.gw + a1.irr + a1.div, 0.0f);
+  EXPECT_EQ(a2.dssl, 1.0f);
+  EXPECT_EQ(a2.mass, 7.0f);
+  const auto& r = reservoir_module::res_salt_d(1)(1);
+  EXPECT_EQ(r.in + r.out + r.seep + r.fert + r.irr + r.div, 0.0f);
+  EXPECT_EQ(r.mass, 7.0f);
+  const auto& ch = vk_channel_module::ch_salt_d(1)(2);
+  EXPECT_EQ(ch.val[1] + ch.val[4] + ch.val[5], 0.0f);          // gw, irr, div
+  EXPECT_EQ(ch.val[0] + ch.val[2] + ch.val[3], 1.0f + 3.0f + 4.0f);  // in, out, seep kept
+  EXPECT_EQ(ru_module::ru_salt_bal_d(1)(12, 2), 0.0f);
+  EXPECT_EQ(ru_module::ru_hru_salt_d(1).hd_cs(3).salt(2), 0.0f);
+  EXPECT_EQ(recall_cs_module::recall_salt_ps_day(1).salt(2), 0.0f);
+  // The day record was formed before the clearing: 10 ha times the two ions' runoff.
+  EXPECT_FLOAT_EQ(salt_output_module::bsn_salt_d.sur_kg, 10.0f * (3.0f + 3.0f));
+  EXPECT_FLOAT_EQ(salt_output_module::bsn_salt_d.ptso_kg, 12.0f);
 }
 
 // ---- Routing units ----
@@ -476,7 +465,6 @@ TEST_P(SaltUnitShares, UnitsTogetherHoldTheBasinSaltOnce) {
   SaltCounts c;
   c.ru = 2;
   SaltProject p(c);
-  open_basin_day_table();
   const auto& oc = object_counts_module::object_counts;
   namespace rm = ru_module;
   namespace om = objects_module;

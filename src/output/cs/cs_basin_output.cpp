@@ -313,16 +313,6 @@ void write_basin_cs_outputs() {
     if (!a->allocated() || a->ubound() != nb) a->allocate(1, nb);
 
   const auto c = cs_lines::period_clock();
-  // The basin sums serve only the basin tables: with all of them off, the day records are just
-  // reset for the next day, and the run's end still clears every period sum for a next run.
-  bool basin_open = false;
-  for (int period = 0; period <= 3; ++period)
-    basin_open = basin_open || plat::unit_is_open(plat::CS_BASIN_BASE + 2 * period);
-  if (!basin_open) {
-    reset_day_records(n);
-    if (c.run_end) clear_run_sums();
-    return;
-  }
   gather_day(nb);
   basin_line(plat::CS_BASIN_BASE, com::basin_cs_d, nb);
   add_day(nb);

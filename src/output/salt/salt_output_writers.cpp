@@ -584,15 +584,6 @@ void basin_divide(BASIN_SALT_BALANCE& b, float flux_divisor, float state_divisor
 
 void write_basin_salt_outputs() {
   const int n = salt_count();
-  // The basin sums serve only the basin salt tables: with all of them off, the day's HRU and
-  // aquifer terms are just cleared for the next day.
-  bool basin_open = false;
-  for (int period = 0; period <= 3; ++period)
-    basin_open = basin_open || plat::unit_is_open(salt_files::txt_unit(salt_files::basin, period));
-  if (!basin_open) {
-    clear_day_terms(n);
-    return;
-  }
   auto& d = som::bsn_salt_d;
   d = {};
   add_hru_terms(d, n);
