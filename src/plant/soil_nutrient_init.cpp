@@ -34,13 +34,11 @@ void layer_array(plat::Array1<T>& a, int nly) {
 void soil_mass_allocate(organic_mineral_mass_module::SOIL_PROFILE_MASS1& s, int nly) {
   s.nly = nly;
   const int n = std::max(nly, 0);
-  layer_array(s.spare_1, n);
+  // The spare pools and the layers' sediment values are read by nothing and stay unallocated.
   layer_array(s.cbn, n);
-  layer_array(s.sed, n);
   layer_array(s.mn, n);
   layer_array(s.mp, n);
-  for (auto* a : {&s.tot, &s.hact, &s.hsta, &s.hs, &s.hp, &s.rsd, &s.microb, &s.str, &s.lig, &s.meta, &s.man,
-                  &s.spare_17})
+  for (auto* a : {&s.tot, &s.hact, &s.hsta, &s.hs, &s.hp, &s.rsd, &s.microb, &s.str, &s.lig, &s.meta, &s.man})
     layer_array(*a, n);
 }
 
