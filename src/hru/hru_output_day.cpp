@@ -18,9 +18,9 @@ void hru_output_allocate() {
   const int n = std::max(0, object_counts_module::object_counts.hru);
   lo::hru_out.allocate(1, n);
   lo::hru_carb.allocate(1, n);
-  lo::hru_scf_d.allocate(1, n);
-  lo::hru_ncycle_d.allocate(1, n);
-  lo::hru_nut_carb_d.allocate(1, n);
+  // The nutrient-cycle and nutrient-carbon tables are headed only, and no process fills the day
+  // record of the carbon moved between soil pools (its lines print zeros): those per-HRU records
+  // stay unallocated.
   lo::hru_irr_mark.allocate(1, n, 0);
   lo::hru_wb_aa.allocate(1, n, std::array<float, 6>{});
   lo::hru_yield_seen.allocate(1, n, 0.0f);

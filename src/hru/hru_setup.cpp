@@ -132,6 +132,8 @@ void hru_setup() {
     hru_allocate();
     hru_data_read();
     hru_data_copy();
+    // Each HRU record now holds its copy of the database numbers and names.
+    hru_module::hru_data.deallocate();
     hru_landuse_init_all();
     hru_init_names();
     hru_output_allocate();

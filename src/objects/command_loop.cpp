@@ -20,6 +20,7 @@
 #include "objects/command_loop_output.h"
 #include "objects/dr_daily.h"
 #include "objects/objects_module.h"
+#include "objects/read_con_file.h"
 #include "objects/recall_daily.h"
 #include "objects/ru_control.h"
 #include "objects/ru_module.h"
@@ -375,7 +376,8 @@ void object_command_loop() {
   const auto& pc = basin_module::basin_print_codes;
   TurnOutputs out;
   out.fdc = basin_module::print_on(pc.fdc);
-  out.outflows = time_module::sim_time.yr_count > pc.warmup_years;
+  // The outflow lines only add to period sums while no hydrograph table is printed: skipped.
+  out.outflows = time_module::sim_time.yr_count > pc.warmup_years && hyd_link_sums_kept();
   bool gwflow_done = false;
   bool karstel_done = false;
 

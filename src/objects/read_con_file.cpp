@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "constituents/constituent_mass_module.h"
+#include "control/basin_module.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "input/con_support.h"
@@ -28,29 +29,17 @@ constexpr NamedType TYPE_CODES[] = {
     {"karstel", OBJ_KARSTEL},
 };
 
-// Allocates a constituent record's lists at the counts, zeroed.
+// Allocates the lists that ride with a hydrograph (pesticides, pathogens, heavy metals, salt
+// ions, other constituents) at the counts, zeroed; the mineral, concentration and sorbed lists
+// belong to stores, not to flows, and stay unallocated.
 void cs_record_allocate(CONSTITUENT_MASS& m) {
   using namespace constituent_mass_module;
   const auto& c = constituent_catalog;
-  const int npest = c.pest_list.num > 0 ? c.pest_list.num : 0;
-  const int npath = c.path_list.num > 0 ? c.path_list.num : 0;
-  const int nhmet = c.hmet_list.num > 0 ? c.hmet_list.num : 0;
-  const int nsalt = c.salt_list.num > 0 ? c.salt_list.num : 0;
-  const int ncs = c.cs_list.num > 0 ? c.cs_list.num : 0;
-  if (npest > 0) m.pest.allocate(1, npest, 0.0f);
-  if (npath > 0) m.path.allocate(1, npath, 0.0f);
-  if (nhmet > 0) m.hmet.allocate(1, nhmet, 0.0f);
-  if (nsalt > 0) {
-    m.salt.allocate(1, nsalt, 0.0f);
-    m.salt_min.allocate(1, nsalt, 0.0f);
-    m.salt_conc.allocate(1, nsalt, 0.0f);
-  }
-  if (ncs > 0) {
-    m.cs.allocate(1, ncs, 0.0f);
-    m.cs_conc.allocate(1, ncs, 0.0f);
-    m.cs_sorb.allocate(1, ncs, 0.0f);
-    m.cs_sorb_conc.allocate(1, ncs, 0.0f);
-  }
+  if (c.pest_list.num > 0) m.pest.allocate(1, c.pest_list.num, 0.0f);
+  if (c.path_list.num > 0) m.path.allocate(1, c.path_list.num, 0.0f);
+  if (c.hmet_list.num > 0) m.hmet.allocate(1, c.hmet_list.num, 0.0f);
+  if (c.salt_list.num > 0) m.salt.allocate(1, c.salt_list.num, 0.0f);
+  if (c.cs_list.num > 0) m.cs.allocate(1, c.cs_list.num, 0.0f);
 }
 
 void cs_list_allocate(plat::Array1<CONSTITUENT_MASS>& list, int n) {
@@ -111,6 +100,12 @@ void drop_aquifer_links(SPATIAL_OBJECT& o) {
 }  // namespace
 
 int object_type_code(std::string_view type_keyword) { return type_of_word(TYPE_CODES, type_keyword); }
+
+bool hyd_link_sums_kept() {
+  const auto& sw = basin_module::basin_print_codes.hyd;
+  using basin_module::print_on;
+  return print_on(sw.d) || print_on(sw.m) || print_on(sw.y) || print_on(sw.a);
+}
 
 void inflow_cs_allocate(int iob) {
   OBJECT_CONSTITUENTS& c = object_constituents(iob);
@@ -197,16 +192,19 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
                            "outflow link " + std::to_string(j));
       }
       if (aquifers_replaced) drop_aquifer_links(o);
-      // Period sums of each link's outflow output and their constituent masses.
-      o.hout_m.allocate(1, n);
-      o.hout_y.allocate(1, n);
-      o.hout_a.allocate(1, n);
+      // Period sums of each link's outflow output and their constituent masses, kept only while
+      // a hydrograph table is printed.
+      if (hyd_link_sums_kept()) {
+        o.hout_m.allocate(1, n);
+        o.hout_y.allocate(1, n);
+        o.hout_a.allocate(1, n);
+      }
       OBJECT_CONSTITUENTS& c = object_constituents(iob);
       const bool cs = constituent_mass_module::constituent_catalog.total > 0;
-      c.hout_m_cs.allocate(1, n);
-      c.hout_y_cs.allocate(1, n);
-      c.hout_a_cs.allocate(1, n);
-      if (cs) {
+      if (cs && hyd_link_sums_kept()) {
+        c.hout_m_cs.allocate(1, n);
+        c.hout_y_cs.allocate(1, n);
+        c.hout_a_cs.allocate(1, n);
         for (int j = 1; j <= n; ++j) {
           cs_record_allocate(c.hout_m_cs(j));
           cs_record_allocate(c.hout_y_cs(j));

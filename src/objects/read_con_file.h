@@ -18,6 +18,10 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
 // iob, allocated at the constituent counts and zero.
 void inflow_cs_allocate(int iob);
 
+// True when some period of the hydrograph tables is printed: only then do the links keep
+// period sums of their constituent masses.
+bool hyd_link_sums_kept();
+
 // Type code of a type keyword ("hru", "chandeg" ...); 0 for an unknown keyword.
 int object_type_code(std::string_view type_keyword);
 

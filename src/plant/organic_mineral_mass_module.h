@@ -68,7 +68,6 @@ struct PLANT_COMMUNITY_MASS {
 };
 
 inline plat::Array1<SOIL_PROFILE_MASS1> soil1;       // 1..number of HRUs
-inline plat::Array1<SOIL_PROFILE_MASS1> soil1_init;  // the pools as set up
 inline plat::Array1<RESIDUE_MASS1> rsd1;             // 1..number of HRUs
 inline plat::Array1<PLANT_COMMUNITY_MASS> pl_mass;   // 1..number of HRUs
 
@@ -95,7 +94,6 @@ inline void surface_layer_add(int j, const SURFACE_NUTRIENTS& n,
 
 inline void reset_organic_mineral_mass_module() {
   soil1 = {};
-  soil1_init = {};
   rsd1 = {};
   pl_mass = {};
 }

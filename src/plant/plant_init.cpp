@@ -100,7 +100,6 @@ void allocate_hru_arrays() {
   if (!pl_mass.allocated()) pl_mass.allocate(1, n);
   if (!rsd1.allocated()) rsd1.allocate(1, n);
   if (!soil1.allocated()) soil1.allocate(1, n);
-  if (!soil1_init.allocated()) soil1_init.allocate(1, n);
   for (auto* a : {&cover_min_hru, &rsd_decomp_hru})
     if (!a->allocated()) a->allocate(1, n, 0.0f);
   size_work_values(0);

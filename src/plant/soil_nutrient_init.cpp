@@ -34,13 +34,11 @@ void layer_array(plat::Array1<T>& a, int nly) {
 void soil_mass_allocate(organic_mineral_mass_module::SOIL_PROFILE_MASS1& s, int nly) {
   s.nly = nly;
   const int n = std::max(nly, 0);
-  layer_array(s.spare_1, n);
+  // The spare pools and the layers' sediment values are read by nothing and stay unallocated.
   layer_array(s.cbn, n);
-  layer_array(s.sed, n);
   layer_array(s.mn, n);
   layer_array(s.mp, n);
-  for (auto* a : {&s.tot, &s.hact, &s.hsta, &s.hs, &s.hp, &s.rsd, &s.microb, &s.str, &s.lig, &s.meta, &s.man,
-                  &s.spare_17})
+  for (auto* a : {&s.tot, &s.hact, &s.hsta, &s.hs, &s.hp, &s.rsd, &s.microb, &s.str, &s.lig, &s.meta, &s.man})
     layer_array(*a, n);
 }
 
@@ -49,13 +47,9 @@ void soil_nutrient_init(int isol) {
   const int j = hru_module::ihru;
   auto& sol = soil_module::soil(j);
   if (!soil1.allocated()) soil1.allocate(1, hru_module::hru.ubound());
-  if (!soil1_init.allocated()) soil1_init.allocate(1, hru_module::hru.ubound());
   auto& s = soil1(j);
   soil_mass_allocate(s, sol.nly);
-  if (sol.nly < 1) {
-    soil1_init(j) = s;
-    return;
-  }
+  if (sol.nly < 1) return;
   const auto nut = hru_nutrient_set(j);
   const auto& bsn = basin_module::basin_parameters;
 
@@ -122,5 +116,4 @@ void soil_nutrient_init(int isol) {
     s.meta(ly) = ORGANIC_MASS{sm / 1000.0f, 0.0f, 0.0f, 0.0f};
     s.rsd(ly) = ORGANIC_MASS{};
   }
-  soil1_init(j) = s;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace plat {
 
@@ -9,5 +10,57 @@ void bounds_fail(const char* what, long index, long lb, long ub) {
   std::fprintf(stderr, "%s: index %ld outside bounds %ld:%ld\n", what, index, lb, ub);
   std::abort();
 }
+
+namespace array_detail {
+
+namespace {
+
+constexpr std::size_t CLASS_STEP = 8;
+constexpr std::size_t CHUNK_BYTES = std::size_t{1} << 16;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+// Free lists per size class and the unused rest of the current chunk. Plain pointers only, so
+// the pool outlives every array that is destroyed at exit; its chunks are never returned.
+struct SmallPool {
+  FreeBlock* free[SMALL_BLOCK_MAX / CLASS_STEP + 1];
+  unsigned char* rest;
+  std::size_t rest_bytes;
+  void* chunks;  // the last chunk taken; each chunk begins with the address of the one before
+};
+constinit SmallPool small_pool{};
+
+}  // namespace
+
+void* small_block_take(std::size_t bytes) {
+  const std::size_t c = (bytes + CLASS_STEP - 1) / CLASS_STEP;
+  if (FreeBlock* f = small_pool.free[c]) {
+    small_pool.free[c] = f->next;
+    return f;
+  }
+  const std::size_t size = c * CLASS_STEP;
+  if (small_pool.rest_bytes < size) {
+    auto* chunk = static_cast<unsigned char*>(::operator new(CHUNK_BYTES));
+    *reinterpret_cast<void**>(chunk) = small_pool.chunks;
+    small_pool.chunks = chunk;
+    small_pool.rest = chunk + CLASS_STEP;
+    small_pool.rest_bytes = CHUNK_BYTES - CLASS_STEP;
+  }
+  void* p = small_pool.rest;
+  small_pool.rest += size;
+  small_pool.rest_bytes -= size;
+  return p;
+}
+
+void small_block_give(void* p, std::size_t bytes) {
+  const std::size_t c = (bytes + CLASS_STEP - 1) / CLASS_STEP;
+  auto* f = static_cast<FreeBlock*>(p);
+  f->next = small_pool.free[c];
+  small_pool.free[c] = f;
+}
+
+}  // namespace array_detail
 
 }  // namespace plat

@@ -1,12 +1,17 @@
 // Arrays with explicit lower bounds, stored in column-major (first index fastest) order,
 // so that index arithmetic written for 1..n or 0..n tables is used literally.
 // Bounds are checked when PLOV_BOUNDS_CHECK is defined (test and sanitizer builds).
+// An array is a pointer to its elements and its bounds, nothing more: records hold many small
+// arrays (per soil layer, per constituent), so the array's own size counts per object.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <new>
-#include <vector>
+#include <utility>
 
 namespace plat {
 
@@ -21,12 +26,6 @@ inline int kept_ubound(int lb, int ub) {
     return ub;
   }
   return lb - 1;  // ub < lb, so lb is above INT_MIN
-}
-// Fills v with n copies of init; a count beyond what a vector can hold is std::bad_alloc.
-template <class V, class T>
-void assign_elements(V& v, std::size_t n, const T& init) {
-  if (n > v.max_size()) throw std::bad_alloc();
-  v.assign(n, init);
 }
 // n1 x n2 elements, or std::bad_alloc when the product overflows.
 inline std::size_t checked_product(std::size_t n1, std::size_t n2) {
@@ -44,29 +43,140 @@ inline std::size_t checked_product(std::size_t n1, std::size_t n2) {
 #define PLAT_CHECK_BOUND(what, i, lb, ub) ((void)0)
 #endif
 
+namespace array_detail {
+
+// The place of the elements of an allocated array that holds none: never read, never freed.
+template <class T>
+alignas(T) inline unsigned char empty_place[1] = {};
+
+template <class T>
+T* empty_block() {
+  return reinterpret_cast<T*>(empty_place<T>);
+}
+
+// Small blocks (up to 64 bytes) come from a pool of size classes of 8 bytes, carved from large
+// chunks: records hold many arrays of a few reals each (per constituent, per soil layer), and the
+// general allocator would add a header and round every one of them up. Freed blocks are kept
+// for their class. Address-sanitizer builds take every block from the general allocator, so
+// that it sees each one. The program runs one thread.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr std::size_t SMALL_BLOCK_MAX = 0;
+#else
+inline constexpr std::size_t SMALL_BLOCK_MAX = 64;
+#endif
+void* small_block_take(std::size_t bytes);
+void small_block_give(void* p, std::size_t bytes);
+
+template <class T>
+T* take_storage(std::size_t n) {
+  if (n > static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(T)) throw std::bad_alloc();
+  if (alignof(T) <= 8 && n * sizeof(T) <= SMALL_BLOCK_MAX) return static_cast<T*>(small_block_take(n * sizeof(T)));
+  return std::allocator<T>().allocate(n);
+}
+template <class T>
+void give_storage(T* p, std::size_t n) {
+  if (alignof(T) <= 8 && n * sizeof(T) <= SMALL_BLOCK_MAX) small_block_give(p, n * sizeof(T));
+  else std::allocator<T>().deallocate(p, n);
+}
+
+// n elements, each a copy of init (n == 0: the empty place).
+template <class T>
+T* make_block(std::size_t n, const T& init) {
+  if (n == 0) return empty_block<T>();
+  T* p = take_storage<T>(n);
+  try {
+    std::uninitialized_fill_n(p, n, init);
+  } catch (...) {
+    give_storage(p, n);
+    throw;
+  }
+  return p;
+}
+
+// A copy of the n elements at src.
+template <class T>
+T* copy_block(const T* src, std::size_t n) {
+  if (n == 0) return empty_block<T>();
+  T* p = take_storage<T>(n);
+  try {
+    std::uninitialized_copy_n(src, n, p);
+  } catch (...) {
+    give_storage(p, n);
+    throw;
+  }
+  return p;
+}
+
+// Frees what make_block or copy_block gave (null and the empty place hold nothing).
+template <class T>
+void free_block(T* p, std::size_t n) {
+  if (p == nullptr || p == empty_block<T>()) return;
+  std::destroy_n(p, n);
+  give_storage(p, n);
+}
+
+inline std::size_t extent_of(int lb, int ub) {
+  return static_cast<std::size_t>(static_cast<long long>(ub) - lb + 1);
+}
+
+}  // namespace array_detail
+
 // One-dimensional array a(lb:ub).
 template <class T>
 class Array1 {
  public:
   Array1() = default;
   Array1(int lb, int ub, const T& init = T()) { allocate(lb, ub, init); }
+  Array1(const Array1& o) : p_(o.p_ ? array_detail::copy_block(o.p_, o.count()) : nullptr), lb_(o.lb_), ub_(o.ub_) {}
+  Array1(Array1&& o) noexcept : p_(std::exchange(o.p_, nullptr)), lb_(std::exchange(o.lb_, 1)), ub_(std::exchange(o.ub_, 0)) {}
+  Array1& operator=(const Array1& o) {
+    if (this == &o) return *this;
+    if (p_ && o.p_ && count() == o.count() && count() > 0) {
+      std::copy_n(o.p_, count(), p_);
+      lb_ = o.lb_;
+      ub_ = o.ub_;
+      return *this;
+    }
+    Array1 t(o);
+    swap(t);
+    return *this;
+  }
+  Array1& operator=(Array1&& o) noexcept {
+    if (this != &o) {
+      Array1 t(std::move(o));
+      swap(t);
+    }
+    return *this;
+  }
+  ~Array1() { array_detail::free_block(p_, count()); }
+  void swap(Array1& o) noexcept {
+    std::swap(p_, o.p_);
+    std::swap(lb_, o.lb_);
+    std::swap(ub_, o.ub_);
+  }
 
   // (Re)creates the array with bounds lb..ub (empty when ub < lb), every element set to init.
+  // An array of the same element count keeps its storage.
   void allocate(int lb, int ub, const T& init = T()) {
     const int kept = kept_ubound(lb, ub);
-    assign_elements(v_, static_cast<std::size_t>(static_cast<long long>(kept) - lb + 1), init);
+    const std::size_t n = array_detail::extent_of(lb, kept);
+    if (p_ && n == count()) {
+      std::fill_n(p_, n, init);
+    } else {
+      T* q = array_detail::make_block(n, init);  // before the old storage goes: init may be one of its elements
+      array_detail::free_block(p_, count());
+      p_ = q;
+    }
     lb_ = lb;
     ub_ = kept;
-    alloc_ = true;
   }
   void deallocate() {
-    v_.clear();
-    v_.shrink_to_fit();
+    array_detail::free_block(p_, count());
+    p_ = nullptr;
     lb_ = 1;
     ub_ = 0;
-    alloc_ = false;
   }
-  bool allocated() const { return alloc_; }
+  bool allocated() const { return p_ != nullptr; }
   int lbound() const { return lb_; }
   int ubound() const { return ub_; }
   int size() const { return ub_ - lb_ + 1; }
@@ -75,25 +185,25 @@ class Array1 {
 
   T& operator()(int i) {
     PLAT_CHECK_BOUND("Array1", i, lb_, ub_);
-    return v_[static_cast<std::size_t>(i - lb_)];
+    return p_[static_cast<std::size_t>(i - lb_)];
   }
   const T& operator()(int i) const {
     PLAT_CHECK_BOUND("Array1", i, lb_, ub_);
-    return v_[static_cast<std::size_t>(i - lb_)];
+    return p_[static_cast<std::size_t>(i - lb_)];
   }
-  void fill(const T& x) { v_.assign(v_.size(), x); }
+  void fill(const T& x) { std::fill_n(p_, count(), x); }
 
-  T* data() { return v_.data(); }
-  const T* data() const { return v_.data(); }
-  auto begin() { return v_.begin(); }
-  auto end() { return v_.end(); }
-  auto begin() const { return v_.begin(); }
-  auto end() const { return v_.end(); }
+  T* data() { return count() > 0 ? p_ : nullptr; }
+  const T* data() const { return count() > 0 ? p_ : nullptr; }
+  T* begin() { return p_; }
+  T* end() { return p_ + count(); }
+  const T* begin() const { return p_; }
+  const T* end() const { return p_ + count(); }
 
  private:
-  std::vector<T> v_;
+  std::size_t count() const { return p_ ? array_detail::extent_of(lb_, ub_) : 0; }
+  T* p_ = nullptr;  // null until allocated
   int lb_ = 1, ub_ = 0;
-  bool alloc_ = false;
 };
 
 // Two-dimensional array a(lb1:ub1, lb2:ub2), first index fastest.
@@ -102,56 +212,94 @@ class Array2 {
  public:
   Array2() = default;
   Array2(int lb1, int ub1, int lb2, int ub2, const T& init = T()) { allocate(lb1, ub1, lb2, ub2, init); }
+  Array2(const Array2& o)
+      : p_(o.p_ ? array_detail::copy_block(o.p_, o.size()) : nullptr),
+        lb1_(o.lb1_), ub1_(o.ub1_), lb2_(o.lb2_), ub2_(o.ub2_), n1_(o.n1_) {}
+  Array2(Array2&& o) noexcept
+      : p_(std::exchange(o.p_, nullptr)), lb1_(std::exchange(o.lb1_, 1)), ub1_(std::exchange(o.ub1_, 0)),
+        lb2_(std::exchange(o.lb2_, 1)), ub2_(std::exchange(o.ub2_, 0)), n1_(std::exchange(o.n1_, 0)) {}
+  Array2& operator=(const Array2& o) {
+    if (this != &o) {
+      Array2 t(o);
+      swap(t);
+    }
+    return *this;
+  }
+  Array2& operator=(Array2&& o) noexcept {
+    if (this != &o) {
+      Array2 t(std::move(o));
+      swap(t);
+    }
+    return *this;
+  }
+  ~Array2() { array_detail::free_block(p_, size()); }
+  void swap(Array2& o) noexcept {
+    std::swap(p_, o.p_);
+    std::swap(lb1_, o.lb1_);
+    std::swap(ub1_, o.ub1_);
+    std::swap(lb2_, o.lb2_);
+    std::swap(ub2_, o.ub2_);
+    std::swap(n1_, o.n1_);
+  }
 
   void allocate(int lb1, int ub1, int lb2, int ub2, const T& init = T()) {
     const int k1 = kept_ubound(lb1, ub1), k2 = kept_ubound(lb2, ub2);
-    const auto n1 = static_cast<std::size_t>(static_cast<long long>(k1) - lb1 + 1);
-    assign_elements(v_, checked_product(n1, static_cast<std::size_t>(static_cast<long long>(k2) - lb2 + 1)), init);
+    const std::size_t n1 = array_detail::extent_of(lb1, k1);
+    const std::size_t n = checked_product(n1, array_detail::extent_of(lb2, k2));
+    if (p_ && n == size()) {
+      std::fill_n(p_, n, init);
+    } else {
+      T* q = array_detail::make_block(n, init);
+      array_detail::free_block(p_, size());
+      p_ = q;
+    }
     lb1_ = lb1;
     ub1_ = k1;
     lb2_ = lb2;
     ub2_ = k2;
-    n1_ = n1;
-    alloc_ = true;
+    n1_ = static_cast<int>(n1);
   }
   void deallocate() {
-    v_.clear();
-    v_.shrink_to_fit();
+    array_detail::free_block(p_, size());
+    p_ = nullptr;
     lb1_ = lb2_ = 1;
     ub1_ = ub2_ = 0;
     n1_ = 0;
-    alloc_ = false;
   }
-  bool allocated() const { return alloc_; }
+  bool allocated() const { return p_ != nullptr; }
   int lbound(int dim) const { return dim == 1 ? lb1_ : lb2_; }
   int ubound(int dim) const { return dim == 1 ? ub1_ : ub2_; }
   int extent(int dim) const { return dim == 1 ? ub1_ - lb1_ + 1 : ub2_ - lb2_ + 1; }
-  std::size_t size() const { return v_.size(); }
+  std::size_t size() const {
+    return p_ ? static_cast<std::size_t>(n1_) * array_detail::extent_of(lb2_, ub2_) : 0;
+  }
 
   T& operator()(int i, int j) {
     PLAT_CHECK_BOUND("Array2 dim 1", i, lb1_, ub1_);
     PLAT_CHECK_BOUND("Array2 dim 2", j, lb2_, ub2_);
-    return v_[static_cast<std::size_t>(i - lb1_) + static_cast<std::size_t>(j - lb2_) * n1_];
+    return p_[at(i, j)];
   }
   const T& operator()(int i, int j) const {
     PLAT_CHECK_BOUND("Array2 dim 1", i, lb1_, ub1_);
     PLAT_CHECK_BOUND("Array2 dim 2", j, lb2_, ub2_);
-    return v_[static_cast<std::size_t>(i - lb1_) + static_cast<std::size_t>(j - lb2_) * n1_];
+    return p_[at(i, j)];
   }
-  void fill(const T& x) { v_.assign(v_.size(), x); }
+  void fill(const T& x) { std::fill_n(p_, size(), x); }
 
-  T* data() { return v_.data(); }
-  const T* data() const { return v_.data(); }
-  auto begin() { return v_.begin(); }
-  auto end() { return v_.end(); }
-  auto begin() const { return v_.begin(); }
-  auto end() const { return v_.end(); }
+  T* data() { return size() > 0 ? p_ : nullptr; }
+  const T* data() const { return size() > 0 ? p_ : nullptr; }
+  T* begin() { return p_; }
+  T* end() { return p_ + size(); }
+  const T* begin() const { return p_; }
+  const T* end() const { return p_ + size(); }
 
  private:
-  std::vector<T> v_;
+  std::size_t at(int i, int j) const {
+    return static_cast<std::size_t>(i - lb1_) + static_cast<std::size_t>(j - lb2_) * static_cast<std::size_t>(n1_);
+  }
+  T* p_ = nullptr;
   int lb1_ = 1, ub1_ = 0, lb2_ = 1, ub2_ = 0;
-  std::size_t n1_ = 0;
-  bool alloc_ = false;
+  int n1_ = 0;
 };
 
 // Three-dimensional array a(lb1:ub1, lb2:ub2, lb3:ub3), first index fastest
@@ -163,12 +311,52 @@ class Array3 {
   Array3(int lb1, int ub1, int lb2, int ub2, int lb3, int ub3, const T& init = T()) {
     allocate(lb1, ub1, lb2, ub2, lb3, ub3, init);
   }
+  Array3(const Array3& o)
+      : p_(o.p_ ? array_detail::copy_block(o.p_, o.size()) : nullptr),
+        lb1_(o.lb1_), ub1_(o.ub1_), lb2_(o.lb2_), ub2_(o.ub2_), lb3_(o.lb3_), ub3_(o.ub3_), n1_(o.n1_), n12_(o.n12_) {}
+  Array3(Array3&& o) noexcept
+      : p_(std::exchange(o.p_, nullptr)), lb1_(std::exchange(o.lb1_, 1)), ub1_(std::exchange(o.ub1_, 0)),
+        lb2_(std::exchange(o.lb2_, 1)), ub2_(std::exchange(o.ub2_, 0)), lb3_(std::exchange(o.lb3_, 1)),
+        ub3_(std::exchange(o.ub3_, 0)), n1_(std::exchange(o.n1_, 0)), n12_(std::exchange(o.n12_, 0)) {}
+  Array3& operator=(const Array3& o) {
+    if (this != &o) {
+      Array3 t(o);
+      swap(t);
+    }
+    return *this;
+  }
+  Array3& operator=(Array3&& o) noexcept {
+    if (this != &o) {
+      Array3 t(std::move(o));
+      swap(t);
+    }
+    return *this;
+  }
+  ~Array3() { array_detail::free_block(p_, size()); }
+  void swap(Array3& o) noexcept {
+    std::swap(p_, o.p_);
+    std::swap(lb1_, o.lb1_);
+    std::swap(ub1_, o.ub1_);
+    std::swap(lb2_, o.lb2_);
+    std::swap(ub2_, o.ub2_);
+    std::swap(lb3_, o.lb3_);
+    std::swap(ub3_, o.ub3_);
+    std::swap(n1_, o.n1_);
+    std::swap(n12_, o.n12_);
+  }
 
   void allocate(int lb1, int ub1, int lb2, int ub2, int lb3, int ub3, const T& init = T()) {
     const int k1 = kept_ubound(lb1, ub1), k2 = kept_ubound(lb2, ub2), k3 = kept_ubound(lb3, ub3);
-    const auto n1 = static_cast<std::size_t>(static_cast<long long>(k1) - lb1 + 1);
-    const std::size_t n12 = checked_product(n1, static_cast<std::size_t>(static_cast<long long>(k2) - lb2 + 1));
-    assign_elements(v_, checked_product(n12, static_cast<std::size_t>(static_cast<long long>(k3) - lb3 + 1)), init);
+    const std::size_t n1 = array_detail::extent_of(lb1, k1);
+    const std::size_t n12 = checked_product(n1, array_detail::extent_of(lb2, k2));
+    const std::size_t n = checked_product(n12, array_detail::extent_of(lb3, k3));
+    if (p_ && n == size()) {
+      std::fill_n(p_, n, init);
+    } else {
+      T* q = array_detail::make_block(n, init);
+      array_detail::free_block(p_, size());
+      p_ = q;
+    }
     lb1_ = lb1;
     ub1_ = k1;
     lb2_ = lb2;
@@ -177,50 +365,49 @@ class Array3 {
     ub3_ = k3;
     n1_ = n1;
     n12_ = n12;
-    alloc_ = true;
   }
   void deallocate() {
-    v_.clear();
-    v_.shrink_to_fit();
+    array_detail::free_block(p_, size());
+    p_ = nullptr;
     lb1_ = lb2_ = lb3_ = 1;
     ub1_ = ub2_ = ub3_ = 0;
     n1_ = n12_ = 0;
-    alloc_ = false;
   }
-  bool allocated() const { return alloc_; }
+  bool allocated() const { return p_ != nullptr; }
   int lbound(int dim) const { return dim == 1 ? lb1_ : dim == 2 ? lb2_ : lb3_; }
   int ubound(int dim) const { return dim == 1 ? ub1_ : dim == 2 ? ub2_ : ub3_; }
   int extent(int dim) const { return ubound(dim) - lbound(dim) + 1; }
-  std::size_t size() const { return v_.size(); }
+  std::size_t size() const { return p_ ? n12_ * array_detail::extent_of(lb3_, ub3_) : 0; }
 
   T& operator()(int i, int j, int k) {
     PLAT_CHECK_BOUND("Array3 dim 1", i, lb1_, ub1_);
     PLAT_CHECK_BOUND("Array3 dim 2", j, lb2_, ub2_);
     PLAT_CHECK_BOUND("Array3 dim 3", k, lb3_, ub3_);
-    return v_[static_cast<std::size_t>(i - lb1_) + static_cast<std::size_t>(j - lb2_) * n1_ +
-              static_cast<std::size_t>(k - lb3_) * n12_];
+    return p_[at(i, j, k)];
   }
   const T& operator()(int i, int j, int k) const {
     PLAT_CHECK_BOUND("Array3 dim 1", i, lb1_, ub1_);
     PLAT_CHECK_BOUND("Array3 dim 2", j, lb2_, ub2_);
     PLAT_CHECK_BOUND("Array3 dim 3", k, lb3_, ub3_);
-    return v_[static_cast<std::size_t>(i - lb1_) + static_cast<std::size_t>(j - lb2_) * n1_ +
-              static_cast<std::size_t>(k - lb3_) * n12_];
+    return p_[at(i, j, k)];
   }
-  void fill(const T& x) { v_.assign(v_.size(), x); }
+  void fill(const T& x) { std::fill_n(p_, size(), x); }
 
-  T* data() { return v_.data(); }
-  const T* data() const { return v_.data(); }
-  auto begin() { return v_.begin(); }
-  auto end() { return v_.end(); }
-  auto begin() const { return v_.begin(); }
-  auto end() const { return v_.end(); }
+  T* data() { return size() > 0 ? p_ : nullptr; }
+  const T* data() const { return size() > 0 ? p_ : nullptr; }
+  T* begin() { return p_; }
+  T* end() { return p_ + size(); }
+  const T* begin() const { return p_; }
+  const T* end() const { return p_ + size(); }
 
  private:
-  std::vector<T> v_;
+  std::size_t at(int i, int j, int k) const {
+    return static_cast<std::size_t>(i - lb1_) + static_cast<std::size_t>(j - lb2_) * n1_ +
+           static_cast<std::size_t>(k - lb3_) * n12_;
+  }
+  T* p_ = nullptr;
   int lb1_ = 1, ub1_ = 0, lb2_ = 1, ub2_ = 0, lb3_ = 1, ub3_ = 0;
   std::size_t n1_ = 0, n12_ = 0;
-  bool alloc_ = false;
 };
 
 }  // namespace plat

@@ -4,6 +4,7 @@
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/dr_cs_module.h"
+#include "control/basin_module.h"
 #include "control/object_counts_module.h"
 #include "objects/command_loop.h"
 #include "objects/hyd_connect.h"
@@ -190,4 +191,45 @@ TEST(ConstituentMass, OnlyHrusWithInflowLinksKeepInflowRecords) {
     EXPECT_FLOAT_EQ((*l)(1), 0.5f * 12.0f + 0.25f * 8.0f);
   EXPECT_FLOAT_EQ(h1.hin_lat_cs(1).path(1), 0.5f * 16.0f);
   EXPECT_FLOAT_EQ(h1.hin_til_cs(1).salt(2), 0.5f * 20.0f);
+}
+
+TEST(ConstituentMass, LinksKeepPeriodSumsOnlyWhileAHydrographTableIsPrinted) {
+  // A channel sends its flow to another; the links' period sums serve only the hydrograph
+  // tables. Flow records carry the five flow lists and no store lists.
+  struct Case {
+    const char* name;
+    char month, aa;
+    bool kept;
+  };
+  for (const Case& c : {Case{"every period off", 'n', 'n', false}, Case{"monthly on", 'y', 'n', true},
+                        Case{"average-annual on", 'n', 'y', true}}) {
+    SCOPED_TRACE(c.name);
+    objects_test::Project p;
+    set_counts(1, 0, 0, 2, 3);
+    auto& sw = basin_module::basin_print_codes.hyd;
+    sw.m = std::string(1, c.month);
+    sw.a = std::string(1, c.aa);
+    p.counts({.cha = 2});
+    p.put("channel.con", con_file(con_line(1, "c1", 1.0f, "cha 2 tot 1.0") + con_line(2, "c2", 1.0f)));
+    hyd_connect();
+    const auto& oc = object_counts_module::object_counts;
+    const OBJECT_CONSTITUENTS& up = object_constituents(oc.first_cha);
+    const OBJECT_CONSTITUENTS& down = object_constituents(oc.first_cha + 1);
+    for (const auto* l : {&up.hout_m_cs, &up.hout_y_cs, &up.hout_a_cs, &down.hin_m_cs, &down.hin_y_cs, &down.hin_a_cs}) {
+      EXPECT_EQ(l->allocated(), c.kept);
+      EXPECT_EQ(l->size(), c.kept ? 1 : 0);
+    }
+    if (c.kept) {
+      EXPECT_EQ(up.hout_m_cs(1).salt.size(), 2);
+      EXPECT_EQ(up.hout_a_cs(1).cs.size(), 3);
+    }
+    EXPECT_EQ(down.hin_d_cs.size(), 1);  // the day's inflow masses are always kept
+    EXPECT_EQ(spatial_object(oc.first_cha).hout_m.size(), c.kept ? 1 : 0);  // and the flows' own sums
+    const CONSTITUENT_MASS& flow = up.hd_cs(1);
+    EXPECT_EQ(flow.pest.size(), 1);
+    EXPECT_EQ(flow.salt.size(), 2);
+    EXPECT_EQ(flow.cs.size(), 3);
+    for (const auto* l : {&flow.salt_min, &flow.salt_conc, &flow.cs_conc, &flow.cs_sorb, &flow.cs_sorb_conc})
+      EXPECT_FALSE(l->allocated());
+  }
 }

@@ -62,6 +62,25 @@ lsw_test::Calendar one_day() {
   return c;
 }
 
+TEST(PestWriterSums, HruSumsAreKeptOnlyWhileTheirTablePrintsAPeriod) {
+  // The HRU pesticide sums follow the pesticide row, the pathogen sums the HRU water-balance row.
+  struct Case {
+    const char* pest_row;
+    const char* hru_row;
+    bool pest_sums, path_sums;
+  };
+  for (const Case& c : {Case{"nnnn", "nnnn", false, false}, Case{"nnny", "nnnn", true, false},
+                        Case{"nnnn", "nynn", false, true}}) {
+    SCOPED_TRACE(std::string(c.pest_row) + " " + c.hru_row);
+    Project p(counts(2, 0, 0, 0), {{"atrazine"}, {"ecoli"}, 0, 0, 0});
+    open_all(c.pest_row, c.hru_row, false);
+    pb::hru_pest_d(1, 2).surq = 3.0f;
+    lsw_test::run_calendar(one_day());
+    for (const auto* s : {&pb::hru_pest_m, &pb::hru_pest_y, &pb::hru_pest_a}) EXPECT_EQ(s->allocated(), c.pest_sums);
+    for (const auto* s : {&pb::hru_path_m, &pb::hru_path_y, &pb::hru_path_a}) EXPECT_EQ(s->allocated(), c.path_sums);
+  }
+}
+
 TEST(PestWriterLines, GoldenTextAndCsvLines) {
   Project p(counts(1, 1, 0, 0), {{"atrazine"}, {"ecoli"}, 0, 0, 0});
   objects_module::spatial_object(object_counts_module::object_counts.first_chandeg).gis_id = 123456789;

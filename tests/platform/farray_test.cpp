@@ -5,6 +5,7 @@
 #include <climits>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "platform/fchar.h"
 
@@ -58,6 +59,64 @@ TEST(Array, BoundsBeyondAnIntIndexAreTooLargeToHold) {
   EXPECT_EQ(top.size(), 1);
   top.allocate(INT_MAX, INT_MAX - 1);
   EXPECT_TRUE(top.empty());
+}
+
+TEST(Array, CopiesAreDeepAndMovesLeaveTheSourceUnallocated) {
+  plat::Array1<plat::Array1<float>> layers(1, 3, plat::Array1<float>(1, 4, 2.0f));
+  plat::Array1<plat::Array1<float>> copy = layers;
+  copy(2)(4) = 9.0f;
+  EXPECT_EQ(layers(2)(4), 2.0f);
+  EXPECT_EQ(copy(2)(4), 9.0f);
+
+  plat::Array1<plat::Array1<float>> moved = std::move(copy);
+  EXPECT_FALSE(copy.allocated());  // a moved-from array is left unallocated
+  EXPECT_EQ(copy.size(), 0);
+  EXPECT_EQ(moved(2)(4), 9.0f);
+
+  // An allocated array without elements stays allocated through copies; an unallocated one stays
+  // unallocated.
+  const plat::Array1<int> none(1, 0);
+  const plat::Array1<int> none_copy = none;
+  EXPECT_TRUE(none_copy.allocated());
+  EXPECT_TRUE(none_copy.empty());
+  const plat::Array1<int> never;
+  const plat::Array1<int> never_copy = never;
+  EXPECT_FALSE(never_copy.allocated());
+
+  plat::Array2<double> g(1, 2, 0, 1, 1.5);
+  plat::Array2<double> h;
+  h = g;
+  g(2, 1) = 0.0;
+  EXPECT_EQ(h(2, 1), 1.5);
+  auto& self = h;
+  h = self;
+  EXPECT_EQ(h(1, 0), 1.5);
+  EXPECT_EQ(h.size(), 4u);
+}
+
+TEST(Array, ReallocationMayTakeItsInitialValueFromItsOwnElements) {
+  plat::Array1<plat::Array1<float>> a(1, 2, plat::Array1<float>(1, 3, 4.0f));
+  a.allocate(1, 5, a(1));  // a new size: the value is copied before the old elements go
+  EXPECT_EQ(a.size(), 5);
+  EXPECT_EQ(a(5)(3), 4.0f);
+  a(1)(1) = 7.0f;
+  a.allocate(1, 5, a(1));  // the same size: the elements are overwritten in place
+  EXPECT_EQ(a(4)(1), 7.0f);
+}
+
+TEST(Array, ManySmallArraysKeepTheirValuesWhileOthersComeAndGo) {
+  // Arrays of a few elements share the small-block store; freeing some and making others of
+  // other sizes must leave every value where it was written.
+  std::vector<plat::Array1<float>> arrays;
+  for (int k = 0; k < 600; ++k) arrays.emplace_back(1, 1 + k % 20, static_cast<float>(k));
+  for (int k = 0; k < 600; k += 2) arrays[static_cast<std::size_t>(k)].deallocate();
+  for (int k = 0; k < 600; k += 2) arrays[static_cast<std::size_t>(k)].allocate(1, 1 + (k * 7) % 23, -static_cast<float>(k));
+  for (int k = 0; k < 600; ++k) {
+    const auto& a = arrays[static_cast<std::size_t>(k)];
+    const float expect = k % 2 == 0 ? -static_cast<float>(k) : static_cast<float>(k);
+    ASSERT_EQ(a.size(), k % 2 == 0 ? 1 + (k * 7) % 23 : 1 + k % 20) << k;
+    for (float v : a) ASSERT_EQ(v, expect) << k;
+  }
 }
 
 #ifdef PLOV_BOUNDS_CHECK

@@ -231,6 +231,10 @@ void write_hydout_constituent_outputs() {
   for (int i = 1; i <= count && objs.in_bounds(i) && ocs.in_bounds(i); ++i) {
     SPATIAL_OBJECT& o = objs(i);
     auto& oc = ocs(i);
+    // Sums that the set-up did not keep (no table was printed then) start here, zero.
+    if (oc.hout_a_cs.size() < o.src_tot) {
+      for (auto* l : {&oc.hout_m_cs, &oc.hout_y_cs, &oc.hout_a_cs}) l->allocate(1, o.src_tot);
+    }
     for (int h = 1; h <= o.src_tot && h <= oc.hout_a_cs.ubound(); ++h) {
       Link l;
       l.iob = i;

@@ -208,6 +208,13 @@ void shape_like(const plat::Array2<T>& d, plat::Array2<T>& s) {
   s.allocate(d.lbound(1), d.ubound(1), d.lbound(2), d.ubound(2));
 }
 
+// True when some period of the table's row is printed: only then are its period sums kept.
+bool any_period_on(const basin_module::PRINT_PERIOD_SWITCHES& row) {
+  for (int p = lsout::day; p <= lsout::aa; ++p)
+    if (lsout::period_on(row, p)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool first_printed_day() {
@@ -219,6 +226,7 @@ void write_hru_pest_outputs(int& j) {
   const int np = pest_count();
   auto& d = pb::hru_pest_d;
   if (np <= 0 || !d.allocated() || j < d.lbound(2) || j > d.ubound(2)) return;
+  if (!any_period_on(basin_module::basin_print_codes.pest)) return;
   for (auto* s : {&pb::hru_pest_m, &pb::hru_pest_y, &pb::hru_pest_a}) shape_like(d, *s);
   const PeriodClock c = landscape_lines::period_clock();
   const Table tab = pest_table(plat::HRU_PEST_BASE, OBJECT_LINE);
@@ -233,6 +241,7 @@ void write_hru_path_outputs(int& j) {
   const int np = constituent_mass_module::constituent_catalog.path_list.num;
   auto& d = pb::hru_path_d;
   if (np <= 0 || !d.allocated() || j < d.lbound(2) || j > d.ubound(2)) return;
+  if (!any_period_on(basin_module::basin_print_codes.hru_wb)) return;
   for (auto* s : {&pb::hru_path_m, &pb::hru_path_y, &pb::hru_path_a}) shape_like(d, *s);
   const PeriodClock c = landscape_lines::period_clock();
   const Table tab{plat::HRU_PATH_BASE, &basin_module::basin_print_codes.hru_wb, PATHOGEN_LINE};

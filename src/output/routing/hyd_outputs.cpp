@@ -137,6 +137,13 @@ void open_hyd_outputs() {
 
 void write_hydout_outputs(SPATIAL_OBJECT& o, int i, const HYDROGRAPH& link_hyd) {
   const landscape_lines::PeriodClock c = landscape_lines::period_clock();
+  // The set-up keeps the links' period sums only while a table is printed; a table switched on
+  // after it gets them here, zero.
+  if (o.hout_m.size() < o.src_tot) {
+    o.hout_m.allocate(1, o.src_tot, hydrograph_module::hyd_zero);
+    o.hout_y.allocate(1, o.src_tot, hydrograph_module::hyd_zero);
+    o.hout_a.allocate(1, o.src_tot, hydrograph_module::hyd_zero);
+  }
   link_periods(plat::HYDOUT_BASE, c, o, o.obtyp_out(i).view(), o.obtyp_noout(i), o.htyp_out(i).view(), o.frac_out(i),
                link_hyd, o.hout_m(i), o.hout_y(i), o.hout_a(i));
 }
