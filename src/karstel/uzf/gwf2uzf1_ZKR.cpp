@@ -1073,6 +1073,24 @@ void plain_meeting_times(const Waves& w, int n, double* ct) {
   for (; i <= n; ++i) ct[i] = meeting_time(w, i);
 }
 
+// The least of R and the meeting times ct(3..n) (a time that is not a number never counts).
+double earliest_meeting(const double* ct, int n, double R) {
+  double K = R;
+  int k = 3;
+#if defined(__SSE2__)
+  // Lane by lane ct < K ? ct : K; equal values are the same number, so the order of the
+  // comparisons does not matter.
+  __m128d k2 = _mm_set1_pd(R);
+  for (; k + 1 <= n; k += 2) k2 = _mm_min_pd(_mm_loadu_pd(&ct[k]), k2);
+  const double lanes[2] = {_mm_cvtsd_f64(k2), _mm_cvtsd_f64(_mm_unpackhi_pd(k2, k2))};
+  for (const double x : lanes)
+    if (x <= K) K = x;
+#endif
+  for (; k <= n; ++k)
+    if (ct[k] <= K) K = ct[k];
+  return K;
+}
+
 struct RouteState {
   double time = 0.0, thetab = 0.0, fluxb = 0.0, tol = 0.0;
   int trail = 0, single = 0;
@@ -1143,9 +1161,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
     // The earliest meeting above wave 2 within the rest of the step; every wave whose time
     // equals it is caught (ties included).
     const double R = dt - t;
-    double K = R;
-    for (int k = n; k >= 3; --k)
-      if (ct[k] <= K) K = ct[k];
+    const double K = earliest_meeting(ct, n, R);
     const double f1 = w.F(1);
     int removed = 0;
     double end = dt;
