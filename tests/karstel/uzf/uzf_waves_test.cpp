@@ -225,7 +225,8 @@ TEST_F(UzfWaves, StoredPowersLeaveTheRoutingBitForBit) {
 // The routing keeps the depth ratios of trailing waves by wave position while a call lasts. A
 // column whose waves sit at the same positions with the same water contents, routed right after
 // another column of other properties, takes none of that column's ratios: it ends bit for bit
-// like the same column routed alone with every kept power emptied before each step.
+// like the same column routed alone with every kept power and ratio emptied before each step. A
+// long pulse makes a trailing set that lives on from one step into the next.
 TEST_F(UzfWaves, RatiosKeptForOneColumnAreNotTakenByTheNext) {
   struct Case {
     const char* what;
@@ -235,15 +236,21 @@ TEST_F(UzfWaves, RatiosKeptForOneColumnAreNotTakenByTheNext) {
   const Case cases[] = {{"other epsilon", 5.0f, THTR}, {"other residual content", EPS, 0.12}};
   for (const auto& k : cases) {
     WaveColumn alone(25.0), after(25.0);
-    const double rates[] = {0.25, 0.0, 0.1, 0.0, 0.3, 0.02, 0.0, 0.0};
+    const double rates[] = {0.25, 0.25, 0.25, 0.25, 0.0, 0.0, 0.0, 0.1, 0.1, 0.0, 0.0};
+    int carried = 0;  // steps that started with a trailing set
     for (double q : rates) {
+      for (int w = 0; w < alone.n; ++w)
+        if (alone.IT[w] > 0) ++carried;
       uz::WAVEPOWMEMO.fill(0);
-      const double Qa = alone.step(q, 1.5);
+      uz::WAVERATIOS = {};
+      const double Qa = alone.step(q, 1.0);
+      // The other column forms the kept ratios afresh, just before the column routes.
+      uz::WAVERATIOS = {};
       WaveColumn other = after;
       other.eps = k.eps;
       other.thtr = k.thtr;
-      other.step(q, 1.5);
-      const double Qb = after.step(q, 1.5);
+      other.step(q, 1.0);
+      const double Qb = after.step(q, 1.0);
       ASSERT_EQ(Qa, Qb) << k.what << " " << q;
       ASSERT_EQ(alone.n, after.n) << k.what;
       for (int w = 0; w < alone.n; ++w) {
@@ -253,9 +260,7 @@ TEST_F(UzfWaves, RatiosKeptForOneColumnAreNotTakenByTheNext) {
         ASSERT_EQ(alone.S[w], after.S[w]) << k.what << " " << w;
       }
     }
-    int trailing = 0;
-    for (int w = 0; w < alone.n; ++w) trailing += alone.IT[w];
-    EXPECT_GT(trailing, 0) << k.what;  // trailing sets were moved along their profiles
+    EXPECT_GT(carried, 0) << k.what;
   }
 }
 
