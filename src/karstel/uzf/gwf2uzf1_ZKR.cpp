@@ -399,6 +399,7 @@ void allocate_state() {
     a->allocate(1, NCOL, 1, NROW, 0.0f);
   for (auto* a : {&EXTWC, &THTR, &THTI, &THTS, &EPS}) a->allocate(1, NUZCOLS, 1, NUZROWS, 0.0f);
   for (auto* a : {&IWTRAIL, &IWLEAD, &IWAVEWRK, &IWAVEWORK}) a->allocate(1, NW, 0);
+  WAVERATIOS.assign(static_cast<std::size_t>(NW) + 1, WaveRatioSlot{});
   WAVESAVE.allocate(1, NW, 1, 4, 0.0);
   IWAVESAVE.allocate(1, NW, 1, 2, 0);
   IWAVETRAIL.allocate(1, NW, 1, NUZACTIVE, 0);
@@ -1002,22 +1003,27 @@ struct Props {
 // raised directly, as it rarely repeats.
 double depth_ratio_pow(double base, double e) { return base >= 1.0e-30 ? wave_pow(base, e) : std::pow(base, e); }
 
+// Forms the slot of trailing wave k: the three water contents (bits), the ratio and its power.
+__attribute__((noinline)) void form_trail_ratio(uzf_column_state::WaveRatioSlot& s, std::uint64_t call,
+                                                const Waves& w, int k, int lead, double thtr, double em1) {
+  s.call = call;
+  s.theta = std::bit_cast<std::uint64_t>(w.T(k));
+  s.below = std::bit_cast<std::uint64_t>(w.T(k - 1));
+  s.leader = std::bit_cast<std::uint64_t>(w.T(lead));
+  s.ratio = (0.495 * w.T(k) + 0.505 * w.T(k - 1) - thtr) / (w.T(lead) - thtr);
+  s.power = depth_ratio_pow(s.ratio, em1);
+}
+
 // The depth ratio of trailing wave k of the set led by wave lead, (0.495 T(k) + 0.505 T(k-1) -
 // THTR) / (T(lead) - THTR), and its power eps - 1, from the slot of position k when the slot was
 // formed in this call from the same three water contents. slots is 1-based.
-const uzf_column_state::WaveRatioSlot& trail_ratio(uzf_column_state::WaveRatioSlot* slots, std::uint64_t call,
-                                                   const Waves& w, int k, int lead, double thtr, double em1) {
+inline __attribute__((always_inline)) const uzf_column_state::WaveRatioSlot& trail_ratio(
+    uzf_column_state::WaveRatioSlot* slots, std::uint64_t call, const Waves& w, int k, int lead, double thtr,
+    double em1) {
   auto& s = slots[k];
-  const auto a = std::bit_cast<std::uint64_t>(w.T(k)), b = std::bit_cast<std::uint64_t>(w.T(k - 1)),
-             c = std::bit_cast<std::uint64_t>(w.T(lead));
-  if (s.call != call || s.theta != a || s.below != b || s.leader != c) {
-    s.call = call;
-    s.theta = a;
-    s.below = b;
-    s.leader = c;
-    s.ratio = (0.495 * w.T(k) + 0.505 * w.T(k - 1) - thtr) / (w.T(lead) - thtr);
-    s.power = depth_ratio_pow(s.ratio, em1);
-  }
+  if (s.call != call || s.theta != std::bit_cast<std::uint64_t>(w.T(k)) ||
+      s.below != std::bit_cast<std::uint64_t>(w.T(k - 1)) || s.leader != std::bit_cast<std::uint64_t>(w.T(lead)))
+    form_trail_ratio(s, call, w, k, lead, thtr, em1);
   return s;
 }
 
@@ -1112,7 +1118,10 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
     rs.single = 1;
     return;
   }
-  if (uzs::WAVERATIOS.size() < static_cast<std::size_t>(n) + 1) uzs::WAVERATIOS.resize(static_cast<std::size_t>(n) + 1);
+  // The set-up sizes the slots for the largest column; lists handed over by other callers may
+  // need them grown once.
+  const auto slots = static_cast<std::size_t>(n) + 1;
+  if (uzs::WAVERATIOS.size() < slots) uzs::WAVERATIOS.resize(slots);
   const RouteWork rw{uzs::WAVEWORK.data() - 1, uzs::WAVERATIOS.data(), ++uzs::WAVEROUTECALLS, p.thtr, p.eps - 1.0};
   double* const ct = rw.ct;
   double t = rs.time;
