@@ -1033,6 +1033,11 @@ struct RouteWork {
   uzf_column_state::WaveRatioSlot* slots;  // 1-based
   std::uint64_t call;
   double thtr, em1;
+  // Moves the slots of positions from..top down one with the waves, so that a set above a
+  // removed wave finds its ratios at its new positions (its slots are checked all the same).
+  void close_up(int from, int top) const {
+    if (from <= top) std::copy(slots + from, slots + top + 1, slots + from - 1);
+  }
 };
 
 // Moves every wave on by tau; trailing waves take their depths from their leading wave.
@@ -1181,6 +1186,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
       rs.thetab = w.T(2);
       rs.fluxb = w.F(2);
       w.remove(2, n);
+      rw.close_up(2, n);
       if (mstar == 1) {
         w.IT(2) = 0;
         w.LT(2) = 1;
@@ -1264,6 +1270,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
           next = a + 3 + w.IT(a + 2);
         }
         w.remove(a, n - removed);
+        rw.close_up(a, n - removed);
         ++removed;
         a = next;
       }
