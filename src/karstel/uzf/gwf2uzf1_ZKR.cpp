@@ -1699,26 +1699,6 @@ int uzf_substeps(float DELT, int ITMUNI, bool et, float& length) {
 
 namespace {
 
-// Copies the live entries 1..live of a stored wave list into a working copy and clears the
-// working entries above them up to top, which may still hold another column's waves.
-template <class T>
-void copy_waves(const T* from, T* to, int live, int top) {
-  std::copy(from, from + live, to);
-  if (top > live) std::fill(to + live, to + top, T{});
-}
-
-// Asks the cache for the first entries of the stored wave lists of wave slot w, which the next
-// routed column reads; the routing of the current column hides the wait.
-void prefetch_column(int w) {
-  using namespace uzf_column_state;
-  constexpr int lines = 4;  // 32 waves of each double list
-  const auto at = [w](auto& a) { return reinterpret_cast<const char*>(&a(1, w)); };
-  for (const char* p : {at(WAVEDEPTH), at(WAVETHETA), at(WAVEFLUX), at(WAVESPEED)})
-    for (int k = 0; k < lines; ++k) __builtin_prefetch(p + 64 * k);
-  for (const char* p : {at(IWAVETRAIL), at(IWAVELEAD)})
-    for (int k = 0; k < lines / 2; ++k) __builtin_prefetch(p + 64 * k);
-}
-
 // Subtracts a from the right-hand side and b from the diagonal: a flow a - b h into the cell.
 void add_flow(int j, int i, int k, double a, double b) {
   gb::RHSIDE(j, i, k) -= a;
@@ -1785,14 +1765,15 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
           }
         }
         int nw = std::max(NWAVCOL(j, i), 1);
-        const int live = std::min(nw, room);
-        copy_waves(&WAVEDEPTH(1, n), work.depth, live, dirty);
-        copy_waves(&WAVETHETA(1, n), work.theta, live, dirty);
-        copy_waves(&WAVEFLUX(1, n), work.flux, live, dirty);
-        copy_waves(&WAVESPEED(1, n), work.speed, live, dirty);
-        copy_waves(&IWAVETRAIL(1, n), work.trail, live, dirty);
-        copy_waves(&IWAVELEAD(1, n), work.lead, live, dirty);
-        if (n < NUZACTIVE) prefetch_column(n + 1);
+        for (int w = 1, top = std::max(nw, dirty); w <= top; ++w) {
+          const bool live = w <= nw;
+          WDEPTH(w) = live ? WAVEDEPTH(w, n) : 0.0;
+          WTHETA(w) = live ? WAVETHETA(w, n) : 0.0;
+          WFLUX(w) = live ? WAVEFLUX(w, n) : 0.0;
+          WSPEED(w) = live ? WAVESPEED(w, n) : 0.0;
+          IWTRAIL(w) = live ? IWAVETRAIL(w, n) : 0;
+          IWLEAD(w) = live ? IWAVELEAD(w, n) : 0;
+        }
         UzfColumnStep c;
         c.cell = n;
         c.col = j;
@@ -2319,7 +2300,6 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
       c.depth_before = depth_start;
       int nw = std::max(count, 1);
       (void)qprev;
-      if (w < NUZACTIVE) prefetch_column(w + 1);
       for (int s = 1; s <= nsub; ++s) {
         double prev = 0.0, et = 0.0;
         R += UZFLOW(lists, c, nw, prev, &et);
