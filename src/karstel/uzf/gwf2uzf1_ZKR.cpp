@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "karstel/flow/gwf2bcf7.h"
 #include "karstel/flow/gwf2lpf7.h"
 #include "karstel/flow/gwf2upw1.h"
@@ -395,6 +399,7 @@ void allocate_state() {
     a->allocate(1, NCOL, 1, NROW, 0.0f);
   for (auto* a : {&EXTWC, &THTR, &THTI, &THTS, &EPS}) a->allocate(1, NUZCOLS, 1, NUZROWS, 0.0f);
   for (auto* a : {&IWTRAIL, &IWLEAD, &IWAVEWRK, &IWAVEWORK}) a->allocate(1, NW, 0);
+  WAVERATIOS.assign(static_cast<std::size_t>(NW) + 1, WaveRatioSlot{});
   WAVESAVE.allocate(1, NW, 1, 4, 0.0);
   IWAVESAVE.allocate(1, NW, 1, 2, 0);
   IWAVETRAIL.allocate(1, NW, 1, NUZACTIVE, 0);
@@ -903,25 +908,27 @@ void SGWF2UZF1INITIAL(int mode, int KPER) {
 
 namespace {
 
-// 1-based access to one column's wave lists, which hold capacity + 2 entries.
+// 1-based access to one column's wave lists, which hold capacity + 2 entries. The list pointers
+// are copied in, so that stores into the lists never make them reload.
 struct Waves {
-  const UzfWaveLists& w;
-  double& D(int k) const { return w.depth[k - 1]; }
-  double& T(int k) const { return w.theta[k - 1]; }
-  double& F(int k) const { return w.flux[k - 1]; }
-  double& S(int k) const { return w.speed[k - 1]; }
-  int& IT(int k) const { return w.trail[k - 1]; }
-  int& LT(int k) const { return w.lead[k - 1]; }
+  double *d, *t, *f, *s;
+  int *it, *lt;
+  explicit Waves(const UzfWaveLists& w)
+      : d(w.depth), t(w.theta), f(w.flux), s(w.speed), it(w.trail), lt(w.lead) {}
+  double& D(int k) const { return d[k - 1]; }
+  double& T(int k) const { return t[k - 1]; }
+  double& F(int k) const { return f[k - 1]; }
+  double& S(int k) const { return s[k - 1]; }
+  int& IT(int k) const { return it[k - 1]; }
+  int& LT(int k) const { return lt[k - 1]; }
   // Moves positions from..top down one and clears the vacated top position.
   void remove(int from, int top) const {
-    for (int k = from; k <= top; ++k) {
-      D(k - 1) = D(k);
-      T(k - 1) = T(k);
-      F(k - 1) = F(k);
-      S(k - 1) = S(k);
-      IT(k - 1) = IT(k);
-      LT(k - 1) = LT(k);
-    }
+    for (int k = from; k <= top; ++k) d[k - 2] = d[k - 1];
+    for (int k = from; k <= top; ++k) t[k - 2] = t[k - 1];
+    for (int k = from; k <= top; ++k) f[k - 2] = f[k - 1];
+    for (int k = from; k <= top; ++k) s[k - 2] = s[k - 1];
+    for (int k = from; k <= top; ++k) it[k - 2] = it[k - 1];
+    for (int k = from; k <= top; ++k) lt[k - 2] = lt[k - 1];
     D(top) = T(top) = F(top) = S(top) = 0.0;
     IT(top) = LT(top) = 0;
   }
@@ -933,7 +940,8 @@ double wave_pow(double base, double e) {
   namespace uzs = uzf_column_state;
   const auto b = std::bit_cast<std::uint64_t>(base), x = std::bit_cast<std::uint64_t>(e);
   const std::uint64_t h = (b ^ (b >> 31) ^ (x * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
-  std::uint64_t* slot = &uzs::WAVEPOWMEMO[3 * static_cast<std::size_t>(h >> 54)];
+  constexpr int shift = 64 - std::countr_zero(static_cast<unsigned>(uzs::WAVEPOWSLOTS));
+  std::uint64_t* slot = &uzs::WAVEPOWMEMO[3 * static_cast<std::size_t>(h >> shift)];
   if (slot[0] == b && slot[1] == x) return std::bit_cast<double>(slot[2]);
   const double v = std::pow(base, e);
   slot[0] = b;
@@ -995,15 +1003,51 @@ struct Props {
 // raised directly, as it rarely repeats.
 double depth_ratio_pow(double base, double e) { return base >= 1.0e-30 ? wave_pow(base, e) : std::pow(base, e); }
 
+// Forms the slot of trailing wave k: the three water contents (bits), the ratio and its power.
+__attribute__((noinline)) void form_trail_ratio(uzf_column_state::WaveRatioSlot& s, std::uint64_t call,
+                                                const Waves& w, int k, int lead, double thtr, double em1) {
+  s.call = call;
+  s.theta = std::bit_cast<std::uint64_t>(w.T(k));
+  s.below = std::bit_cast<std::uint64_t>(w.T(k - 1));
+  s.leader = std::bit_cast<std::uint64_t>(w.T(lead));
+  s.ratio = (0.495 * w.T(k) + 0.505 * w.T(k - 1) - thtr) / (w.T(lead) - thtr);
+  s.power = depth_ratio_pow(s.ratio, em1);
+}
+
+// The depth ratio of trailing wave k of the set led by wave lead, (0.495 T(k) + 0.505 T(k-1) -
+// THTR) / (T(lead) - THTR), and its power eps - 1, from the slot of position k when the slot was
+// formed in this call from the same three water contents. slots is 1-based.
+inline __attribute__((always_inline)) const uzf_column_state::WaveRatioSlot& trail_ratio(
+    uzf_column_state::WaveRatioSlot* slots, std::uint64_t call, const Waves& w, int k, int lead, double thtr,
+    double em1) {
+  auto& s = slots[k];
+  if (s.call != call || s.theta != std::bit_cast<std::uint64_t>(w.T(k)) ||
+      s.below != std::bit_cast<std::uint64_t>(w.T(k - 1)) || s.leader != std::bit_cast<std::uint64_t>(w.T(lead)))
+    form_trail_ratio(s, call, w, k, lead, thtr, em1);
+  return s;
+}
+
+// What the routing of one call keeps besides the lists: the meeting times and the ratio slots.
+struct RouteWork {
+  double* ct;                             // 1-based
+  uzf_column_state::WaveRatioSlot* slots;  // 1-based
+  std::uint64_t call;
+  double thtr, em1;
+  // Moves the slots of positions from..top down one with the waves, so that a set above a
+  // removed wave finds its ratios at its new positions (its slots are checked all the same).
+  void close_up(int from, int top) const {
+    if (from <= top) std::copy(slots + from, slots + top + 1, slots + from - 1);
+  }
+};
+
 // Moves every wave on by tau; trailing waves take their depths from their leading wave.
-void advance(const Waves& w, int n, double tau, const Props& p) {
+void advance(const Waves& w, int n, double tau, const RouteWork& rw) {
   int i = 2;
   while (i <= n) {
     const int m = w.IT(i);
     if (m != 0) {
       for (int k = i; k <= i - 1 + m && k <= n; ++k)
-        w.D(k) = w.D(i - 1) * depth_ratio_pow((0.495 * w.T(k) + 0.505 * w.T(k - 1) - p.thtr) / (w.T(i - 1) - p.thtr),
-                                              p.eps - 1.0);
+        w.D(k) = w.D(i - 1) * trail_ratio(rw.slots, rw.call, w, k, i - 1, rw.thtr, rw.em1).power;
       i += m;
     } else {
       w.D(i) += tau * w.S(i);
@@ -1012,9 +1056,50 @@ void advance(const Waves& w, int n, double tau, const Props& p) {
   }
 }
 
-double meeting_time(const Waves& w, int i) {
+// Time until wave i meets wave i - 1; 1e30 when they do not close in or the time is below 1e-30.
+inline __attribute__((always_inline)) double meeting_time(const Waves& w, int i) {
   const double ds = w.S(i - 1) - w.S(i);
-  return std::fabs(ds) > static_cast<double>(1.0e-15f) ? (w.D(i) - w.D(i - 1)) / ds : 1.0e30;
+  const double ct = std::fabs(ds) > static_cast<double>(1.0e-15f) ? (w.D(i) - w.D(i - 1)) / ds : 1.0e30;
+  return ct < 1.0e-30 ? 1.0e30 : ct;
+}
+
+// Meeting times ct(2..n) of every wave with the wave below by the plain formula, two at a time
+// where the processor has paired doubles (each lane rounds as the single formula does).
+void plain_meeting_times(const Waves& w, int n, double* ct) {
+  int i = 2;
+#if defined(__SSE2__)
+  const __m128d sign = _mm_set1_pd(-0.0), small = _mm_set1_pd(static_cast<double>(1.0e-15f));
+  const __m128d tiny = _mm_set1_pd(1.0e-30), never = _mm_set1_pd(1.0e30);
+  for (; i + 1 <= n; i += 2) {
+    const __m128d ds = _mm_sub_pd(_mm_loadu_pd(&w.S(i - 1)), _mm_loadu_pd(&w.S(i)));
+    const __m128d dd = _mm_sub_pd(_mm_loadu_pd(&w.D(i)), _mm_loadu_pd(&w.D(i - 1)));
+    const __m128d closing = _mm_cmpgt_pd(_mm_andnot_pd(sign, ds), small);
+    __m128d c = _mm_div_pd(dd, ds);
+    c = _mm_or_pd(_mm_and_pd(closing, c), _mm_andnot_pd(closing, never));
+    const __m128d low = _mm_cmplt_pd(c, tiny);
+    c = _mm_or_pd(_mm_and_pd(low, never), _mm_andnot_pd(low, c));
+    _mm_storeu_pd(&ct[i], c);
+  }
+#endif
+  for (; i <= n; ++i) ct[i] = meeting_time(w, i);
+}
+
+// The least of R and the meeting times ct(3..n) (a time that is not a number never counts).
+double earliest_meeting(const double* ct, int n, double R) {
+  double K = R;
+  int k = 3;
+#if defined(__SSE2__)
+  // Lane by lane ct < K ? ct : K; equal values are the same number, so the order of the
+  // comparisons does not matter.
+  __m128d k2 = _mm_set1_pd(R);
+  for (; k + 1 <= n; k += 2) k2 = _mm_min_pd(_mm_loadu_pd(&ct[k]), k2);
+  const double lanes[2] = {_mm_cvtsd_f64(k2), _mm_cvtsd_f64(_mm_unpackhi_pd(k2, k2))};
+  for (const double x : lanes)
+    if (x <= K) K = x;
+#endif
+  for (; k <= n; ++k)
+    if (ct[k] <= K) K = ct[k];
+  return K;
 }
 
 struct RouteState {
@@ -1038,62 +1123,70 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
     rs.single = 1;
     return;
   }
-  double* ct = uzs::WAVEWORK.data() - 1;
-  int* flag = uzs::IWAVEWORK.data() - 1;
+  // The set-up sizes the slots for the largest column; lists handed over by other callers may
+  // need them grown once.
+  const auto slots = static_cast<std::size_t>(n) + 1;
+  if (uzs::WAVERATIOS.size() < slots) uzs::WAVERATIOS.resize(slots);
+  const RouteWork rw{uzs::WAVEWORK.data() - 1, uzs::WAVERATIOS.data(), ++uzs::WAVEROUTECALLS, p.thtr, p.eps - 1.0};
+  double* const ct = rw.ct;
   double t = rs.time;
   while (true) {
-    for (int k = 1; k <= n; ++k) {
-      ct[k] = 0.0;
-      flag[k] = 0;
-    }
+    // Meeting time of every wave with the wave below, then the trailing sets: their trailing
+    // waves take 1e30 (they move with their leader), and the wave above a set meets it along the
+    // set's profile. A set leader at position 2 has no time of its own.
+    plain_meeting_times(w, n, ct);
     int i = 2;
     while (i <= n) {
       if (i < n && w.LT(i) == 1 && w.IT(i + 1) > 0) {
         const int m = w.IT(i + 1);
-        if (i > 2) ct[i] = meeting_time(w, i);
+        if (i == 2) ct[2] = 1.0e30;
         if (i + m < n) {
           const int j = i + m + 1;
-          const double a = std::fabs(w.T(i) - p.thtr) > static_cast<double>(1.0e-15f)
-                               ? (0.495 * w.T(j - 1) + 0.505 * w.T(j - 2) - p.thtr) / (w.T(i) - p.thtr)
-                               : 0.0;
-          const double e = pow0(a, p.eps - 1.0);
+          for (int k = i + 1; k < j; ++k) ct[k] = 1.0e30;
+          // A wave above the set that leads a set itself keeps its plain time.
+          if (w.LT(j) == 1 && w.IT(j + 1) > 0) {
+            i = j;
+            continue;
+          }
+          double e = 0.0;
+          if (std::fabs(w.T(i) - p.thtr) > static_cast<double>(1.0e-15f)) {
+            const auto& r = trail_ratio(rw.slots, rw.call, w, j - 1, i, p.thtr, rw.em1);
+            e = r.ratio < 1.0e-30 ? 0.0 : r.power;
+          }
           const double den = w.S(i) * e - w.S(j);
-          ct[j] = den != 0.0 ? (w.D(j) - w.D(i) * e) / den : 1.0e30;
-          i = (w.LT(j) == 1 && w.IT(j + 1) > 0) ? j : j + 1;
+          const double c = den != 0.0 ? (w.D(j) - w.D(i) * e) / den : 1.0e30;
+          ct[j] = c < 1.0e-30 ? 1.0e30 : c;
+          i = j + 1;
+        } else if (w.LT(i + 1) == 1 && w.IT(i + 2) > 0) {
+          i = i + 1;
         } else {
-          i = (w.LT(i + 1) == 1 && w.IT(i + 2) > 0) ? i + 1 : i + 2;
+          ct[i + 1] = 1.0e30;
+          i = i + 2;
         }
       } else {
-        ct[i] = meeting_time(w, i);
         ++i;
       }
     }
-    for (int k = 2; k <= n; ++k)
-      if (ct[k] < 1.0e-30) ct[k] = 1.0e30;
     double v = 1.0e30;
     if (n >= 2 && w.S(2) > 0.0) {
       v = (w.D(1) - w.D(2)) / w.S(2);
       if (v < 0.0) v = 1.0e-12;
     }
+    // The earliest meeting above wave 2 within the rest of the step; every wave whose time
+    // equals it is caught (ties included).
     const double R = dt - t;
-    double K = R;
-    for (int k = n; k >= 3; --k)
-      if (ct[k] <= K) {
-        flag[k] = 1;
-        K = ct[k];
-      }
-    for (int k = 3; k <= n; ++k)
-      if (ct[k] > K) flag[k] = 0;
+    const double K = earliest_meeting(ct, n, R);
     const double f1 = w.F(1);
     int removed = 0;
     double end = dt;
     if (v < K && t + v <= dt) {
       // The wave above the water table arrives: it becomes the bottom wave.
-      advance(w, n, v, p);
+      advance(w, n, v, rw);
       const int mstar = w.IT(3);
       rs.thetab = w.T(2);
       rs.fluxb = w.F(2);
       w.remove(2, n);
+      rw.close_up(2, n);
       if (mstar == 1) {
         w.IT(2) = 0;
         w.LT(2) = 1;
@@ -1110,11 +1203,12 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
       removed = 1;
       end = t + v;
     } else if (n >= 3 && (K < R || K < static_cast<double>(1.0e-7f))) {
-      // Waves meet: the slower wave below each flagged wave is absorbed.
-      advance(w, n, K, p);
+      // Waves meet: the slower wave below each caught wave is absorbed. The meeting times stay
+      // by the positions of the sub-step's start while the lists close up.
+      advance(w, n, K, rw);
       int a = 3;
       while (a <= n - removed) {
-        if (flag[a] != 1) {
+        if (!(ct[a] <= K)) {
           a = w.IT(a) > 0 ? a + w.IT(a) : a + 1;
           continue;
         }
@@ -1176,12 +1270,13 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
           next = a + 3 + w.IT(a + 2);
         }
         w.remove(a, n - removed);
+        rw.close_up(a, n - removed);
         ++removed;
         a = next;
       }
       end = t + K;
     } else {
-      advance(w, n, R, p);
+      advance(w, n, R, rw);
     }
     Q += (end - t) * f1;
     n -= removed;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/farray.h"
 
@@ -58,6 +59,18 @@ inline plat::Array2<int> IWAVESAVE;
 // key (base and exponent both bits 0) is never looked up, since a zero base is handled before.
 inline constexpr int WAVEPOWSLOTS = 1024;
 inline std::array<std::uint64_t, 3 * WAVEPOWSLOTS> WAVEPOWMEMO{};
+// The depth ratio of a trailing wave and its power, by wave position, kept through one call of
+// the routing so that a set whose water contents did not change is not divided and raised again
+// at every wave event: the slot holds the bits of the three water contents the ratio was formed
+// from (the wave's, the one below and the set leader's) and the call that formed it. A call
+// number is never reused (64 bits), so a slot of an earlier call, made with other column
+// properties, is never taken. The slots grow to the largest column the routing has seen.
+struct WaveRatioSlot {
+  std::uint64_t call = 0, theta = 0, below = 0, leader = 0;
+  double ratio = 0.0, power = 0.0;
+};
+inline std::vector<WaveRatioSlot> WAVERATIOS;
+inline std::uint64_t WAVEROUTECALLS = 0;
 // Package totals of the last budget step, volumes per time: recharge, groundwater ET, surface
 // leakage, applied infiltration and the columns' groundwater ET.
 inline float UZTOTRECH = 0.0f, UZTOTGWET = 0.0f, UZTOTLEAK = 0.0f, UZTOTAPPLIED = 0.0f, UZTOTGWETCOL = 0.0f;
@@ -92,6 +105,8 @@ inline void reset_uzf_column_state() {
   WAVESAVE.deallocate();
   IWAVESAVE.deallocate();
   WAVEPOWMEMO.fill(0);
+  WAVERATIOS = {};
+  WAVEROUTECALLS = 0;
   UZTOTRECH = UZTOTGWET = UZTOTLEAK = UZTOTAPPLIED = UZTOTGWETCOL = 0.0f;
   SAVED_GRID = 0;
 }

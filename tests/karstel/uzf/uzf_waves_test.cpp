@@ -25,6 +25,7 @@ struct WaveColumn {
   std::vector<int> IT, LT;
   int n = 1;
   float eps = EPS;
+  double thtr = THTR;
   explicit WaveColumn(double depth, double theta = THTR, double flux = 0.0) {
     const int room = uz::NWAVMAX + 2;
     D.assign(room, 0.0);
@@ -52,7 +53,7 @@ struct WaveColumn {
     c.surface_flux = q;
     c.depth_now = depth_now;
     c.depth_before = depth_before;
-    c.thtr = THTR;
+    c.thtr = thtr;
     c.thts = THTS;
     c.ks = KS;
     c.eps = eps;
@@ -219,6 +220,48 @@ TEST_F(UzfWaves, StoredPowersLeaveTheRoutingBitForBit) {
       }
     }
   EXPECT_GT(cold.n, 3);  // trailing waves were routed
+}
+
+// The routing keeps the depth ratios of trailing waves by wave position while a call lasts. A
+// column whose waves sit at the same positions with the same water contents, routed right after
+// another column of other properties, takes none of that column's ratios: it ends bit for bit
+// like the same column routed alone with every kept power and ratio emptied before each step. A
+// long pulse makes a trailing set that lives on from one step into the next.
+TEST_F(UzfWaves, RatiosKeptForOneColumnAreNotTakenByTheNext) {
+  struct Case {
+    const char* what;
+    float eps;
+    double thtr;
+  };
+  const Case cases[] = {{"other epsilon", 5.0f, THTR}, {"other residual content", EPS, 0.12}};
+  for (const auto& k : cases) {
+    WaveColumn alone(25.0), after(25.0);
+    const double rates[] = {0.25, 0.25, 0.25, 0.25, 0.0, 0.0, 0.0, 0.1, 0.1, 0.0, 0.0};
+    int carried = 0;  // steps that started with a trailing set
+    for (double q : rates) {
+      for (int w = 0; w < alone.n; ++w)
+        if (alone.IT[w] > 0) ++carried;
+      uz::WAVEPOWMEMO.fill(0);
+      uz::WAVERATIOS = {};
+      const double Qa = alone.step(q, 1.0);
+      // The other column forms the kept ratios afresh, just before the column routes.
+      uz::WAVERATIOS = {};
+      WaveColumn other = after;
+      other.eps = k.eps;
+      other.thtr = k.thtr;
+      other.step(q, 1.0);
+      const double Qb = after.step(q, 1.0);
+      ASSERT_EQ(Qa, Qb) << k.what << " " << q;
+      ASSERT_EQ(alone.n, after.n) << k.what;
+      for (int w = 0; w < alone.n; ++w) {
+        ASSERT_EQ(alone.D[w], after.D[w]) << k.what << " " << w;
+        ASSERT_EQ(alone.T[w], after.T[w]) << k.what << " " << w;
+        ASSERT_EQ(alone.F[w], after.F[w]) << k.what << " " << w;
+        ASSERT_EQ(alone.S[w], after.S[w]) << k.what << " " << w;
+      }
+    }
+    EXPECT_GT(carried, 0) << k.what;
+  }
 }
 
 }  // namespace
