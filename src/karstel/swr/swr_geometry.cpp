@@ -106,6 +106,18 @@ void fill_irregular(TREACH& r, double T) {
   }
 }
 
+// The upper end i (2..n) of the first bracketing pair X(i-1), X(i) of x, by binary search over
+// ascending elevations X(1..n).
+int upper_bracket(const plat::Array1<double>& X, int n, double x) {
+  int lo = 2, hi = n;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (X(mid) >= x) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo;
+}
+
 }  // namespace
 
 double SSWR_TABLE_INTERP8(const plat::Array1<double>& X, const plat::Array1<double>& Y, double x) {
@@ -119,14 +131,7 @@ double SSWR_TABLE_INTERP8(const plat::Array1<double>& X, const plat::Array1<doub
     const double m = std::abs(dx) > 0.0 ? (Y(n) - Y(n - 1)) / dx : 0.0;
     return Y(n) + (x - X(n)) * m;
   }
-  // The first bracketing pair by binary search over the ascending elevations.
-  int lo = 2, hi = n;
-  while (lo < hi) {
-    const int mid = (lo + hi) / 2;
-    if (X(mid) >= x) hi = mid;
-    else lo = mid + 1;
-  }
-  const int i = lo;
+  const int i = upper_bracket(X, n, x);
   if (!(X(i - 1) <= x && x <= X(i))) return 0.0;
   const double dx = X(i) - X(i - 1);
   const double m = std::abs(dx) > 0.0 ? (Y(i) - Y(i - 1)) / dx : 0.0;
@@ -186,13 +191,7 @@ void swr_volume_piece(const TREACH& r, double x, bool ascending, ReachVolumePiec
     p.HIGH = INF;
     return;
   }
-  int lo = 2, hi = n;
-  while (lo < hi) {
-    const int mid = (lo + hi) / 2;
-    if (X(mid) >= x) hi = mid;
-    else lo = mid + 1;
-  }
-  const int i = lo;
+  const int i = upper_bracket(X, n, x);
   const double dx = X(i) - X(i - 1);
   p.M = std::abs(dx) > 0.0 ? (Y(i) - Y(i - 1)) / dx : 0.0;
   p.A = Y(i - 1);
