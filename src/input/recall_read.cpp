@@ -98,7 +98,12 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
   const int start_year = time_module::sim_time.yr;
   std::size_t first = 0;
   while (first < dates.size() && dates[first].yr != start_year) ++first;
-  if (first == dates.size()) return;
+  if (first == dates.size()) {
+    // Nothing of the series is used: say so, since the source then adds no water or load at all.
+    plat::warning(file + ": no data line of the simulation's start year " + std::to_string(start_year) +
+                  "; the series of recall " + rec.name.str() + " stays 0");
+    return;
+  }
   rec.start_yr = start_year;
 
   auto room = [&](std::size_t i, int pos, int maxpos, int y) {

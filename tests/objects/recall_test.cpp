@@ -72,6 +72,20 @@ TEST(RecallInput, DailySeriesStartsAtTheStartYearsDayAndRollsOverLeapYears) {
   EXPECT_FLOAT_EQ(r.series(1, 2).flo, 6.0f);
 }
 
+TEST(RecallInput, SeriesWithoutTheStartYearStaysZeroAndIsReported) {
+  objects_test::Project p;
+  recall_project(p, "1 r1 1 r1.dat\n");
+  p.put("r1.dat", series_file(2, series_line(1, 1, 1, 2003, 7.0f) + series_line(1, 1, 1, 2004, 8.0f)));
+  hyd_connect();
+  const auto& r = recall(1);
+  EXPECT_EQ(r.start_yr, 0);
+  EXPECT_FLOAT_EQ(r.series(1, 1).flo, 0.0f);
+  EXPECT_NE(p.get("diagnostics.out").find("r1.dat: no data line of the simulation's start year 2000; the series of "
+                                          "recall r1 stays 0"),
+            std::string::npos)
+      << p.get("diagnostics.out");
+}
+
 TEST(RecallInput, MonthlyYearlyAndSubDailySeries) {
   {
     objects_test::Project p;
