@@ -181,16 +181,18 @@ void act_divert(DTBL_ACT& x) {
 }
 
 // Sends share flow_frac of outflow link k of object iob to its receiver, and the rest down
-// link k + 1 when there is one; a link the object does not have changes nothing.
+// link k + 1 when there is one; a link the object does not have changes nothing. The object's
+// own fraction of the link follows, so its outflow lines show what each link carries.
 void split_links(int iob, int k) {
   auto& so = objects_module::spatial_object;
   if (!so.in_bounds(iob) || iob < 1) return;
-  const auto& o = so(iob);
+  auto& o = so(iob);
   auto set = [&](int link, float f) {
     if (link < 1 || link > o.src_tot) return;
     const int rcv = o.obj_out(link);
     const int pos = o.rcv_pos(link);
     if (!so.in_bounds(rcv) || pos < 1 || pos > so(rcv).in_tot) return;
+    if (o.frac_out.in_bounds(link)) o.frac_out(link) = f;
     so(rcv).frac_in(pos) = f;
     // The daily pass sums a receiver's inflows through its packed links.
     if (so(rcv).in_link.in_bounds(pos)) so(rcv).in_link(pos).frac = f;

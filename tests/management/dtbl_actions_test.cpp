@@ -441,6 +441,7 @@ TEST(FlowControl, SplitReachesThePackedInflowLinks) {
   src.src_tot = 2;
   src.obj_out.allocate(1, 2);
   src.rcv_pos.allocate(1, 2);
+  src.frac_out.allocate(1, 2, 1.f);
   for (int k = 1; k <= 2; ++k) {
     src.obj_out(k) = 3 + k;
     src.rcv_pos(k) = 1;
@@ -457,6 +458,9 @@ TEST(FlowControl, SplitReachesThePackedInflowLinks) {
   EXPECT_FLOAT_EQ(so(4).in_link(1).frac, 0.3f);
   EXPECT_FLOAT_EQ(so(5).frac_in(1), 0.7f);
   EXPECT_FLOAT_EQ(so(5).in_link(1).frac, 0.7f);
+  // The source's outflow lines report the split it sends.
+  EXPECT_FLOAT_EQ(so(3).frac_out(1), 0.3f);
+  EXPECT_FLOAT_EQ(so(3).frac_out(2), 0.7f);
 }
 
 struct AquiferIrrigationCase {
