@@ -36,33 +36,11 @@ double csr_total(int s) {
 void csr_grid(const std::vector<float>& heads, const float conc[kCsSolutes], const float rxn[7],
               const std::vector<CsMaterial>& mats) {
   using namespace gwflow_module;
+  std::vector<gwflow_test::RowCell> row;
+  for (float h : heads) row.push_back({1, h, 10.0f});
+  gwflow_test::cell_row(row);
   auto& c = gw_control;
   const int n = static_cast<int>(heads.size());
-  c.ncell = n;
-  c.ts = 1.0f;
-  c.bc_type = 1;
-  c.watershed_area = static_cast<float>(n);
-  c.nactive = n;
-  gw_cell.allocate(1, n);
-  std::vector<std::pair<int, GWFLOW_CELL_NEIGHBOUR>> nb;
-  for (int i = 1; i <= n; ++i) {
-    auto& g = gw_cell(i);
-    g.status = 1;
-    g.head = g.head_ini = heads[static_cast<std::size_t>(i - 1)];
-    g.k = 10.0f;
-    g.elev = 60.0f;
-    g.exdp = 2.0f;
-    g.sy = 0.2f;
-    g.area = 10000.0f;
-    g.x = 100.0f * static_cast<float>(i);
-    if (i > 1) nb.push_back({i, GWFLOW_CELL_NEIGHBOUR{i - 1}});
-    if (i < n) nb.push_back({i, GWFLOW_CELL_NEIGHBOUR{i + 1}});
-    g.nnbr = (i > 1) + (i < n);
-  }
-  gw_nbr.assign(n, nb);
-  gw_terms_day.allocate(1, n);
-  gw_terms_mo.allocate(1, n);
-  gw_terms_yr.allocate(1, n);
 
   auto& cat = constituent_mass_module::constituent_catalog;
   cat.cs_list.num = 3;

@@ -24,44 +24,12 @@ namespace {
 
 constexpr float kRhoC = 1000.0f * 4182.0f;
 
-struct CellSpec {
-  int status;
-  float head;
-  float k = 10.0f;
-};
+using CellSpec = gwflow_test::RowCell;
 
 // A row of cells of 100 m x 100 m, centres 100 m apart, bottom 0, ground 60 m, Sy 0.2, each the
 // neighbour of the next; optional heat and solutes of uniform starting values.
 void make_row(const std::vector<CellSpec>& cells, float ts = 1.0f, int bc_type = 1) {
-  auto& c = gw_control;
-  const int n = static_cast<int>(cells.size());
-  c.ncell = n;
-  c.ts = ts;
-  c.bc_type = bc_type;
-  c.watershed_area = static_cast<float>(n);  // ha: one hectare per cell
-  c.nactive = n;
-  gw_cell.allocate(1, n);
-  std::vector<std::pair<int, GWFLOW_CELL_NEIGHBOUR>> nb;
-  for (int i = 1; i <= n; ++i) {
-    auto& g = gw_cell(i);
-    g.status = cells[static_cast<std::size_t>(i - 1)].status;
-    g.head = g.head_ini = cells[static_cast<std::size_t>(i - 1)].head;
-    g.k = cells[static_cast<std::size_t>(i - 1)].k;
-    g.bottom = 0.0f;
-    g.elev = 60.0f;
-    g.exdp = 2.0f;
-    g.sy = 0.2f;
-    g.area = 10000.0f;
-    g.x = 100.0f * static_cast<float>(i);
-    g.y = 0.0f;
-    if (i > 1) nb.push_back({i, GWFLOW_CELL_NEIGHBOUR{i - 1}});
-    if (i < n) nb.push_back({i, GWFLOW_CELL_NEIGHBOUR{i + 1}});
-    g.nnbr = (i > 1) + (i < n);
-  }
-  gw_nbr.assign(n, nb);
-  gw_terms_day.allocate(1, n);
-  gw_terms_mo.allocate(1, n);
-  gw_terms_yr.allocate(1, n);
+  gwflow_test::cell_row(cells, ts, bc_type);
   auto& t = time_module::sim_time;
   t.yr = 2001;
   t.jday = 1;

@@ -32,33 +32,8 @@ void salt_chem_cells(int n, float retard, int ntsub) {
   auto& cat = constituent_mass_module::constituent_catalog;
   cat.salt_list.num = 8;
   cat.salt_list.names.allocate(1, 8);
+  gwflow_test::cell_row(std::vector<gwflow_test::RowCell>(static_cast<std::size_t>(n)));
   auto& c = gw_control;
-  c.ncell = n;
-  c.ts = 1.0f;
-  c.bc_type = 1;
-  c.watershed_area = static_cast<float>(n);
-  c.nactive = n;
-  gw_cell.allocate(1, n);
-  std::vector<std::pair<int, GWFLOW_CELL_NEIGHBOUR>> nb;
-  for (int i = 1; i <= n; ++i) {
-    auto& g = gw_cell(i);
-    g.status = 1;
-    g.head = g.head_ini = 30.0f;
-    g.k = 10.0f;
-    g.bottom = 0.0f;
-    g.elev = 60.0f;
-    g.exdp = 2.0f;
-    g.sy = 0.2f;
-    g.area = 10000.0f;
-    g.x = 100.0f * static_cast<float>(i);
-    if (i > 1) nb.push_back({i, GWFLOW_CELL_NEIGHBOUR{i - 1}});
-    if (i < n) nb.push_back({i, GWFLOW_CELL_NEIGHBOUR{i + 1}});
-    g.nnbr = (i > 1) + (i < n);
-  }
-  gw_nbr.assign(n, nb);
-  gw_terms_day.allocate(1, n);
-  gw_terms_mo.allocate(1, n);
-  gw_terms_yr.allocate(1, n);
   c.solute_flag = 1;
   c.salt_flag = 1;
   c.minerals_flag = true;

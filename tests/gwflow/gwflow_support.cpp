@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "control/module_reset.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
+#include "gwflow/gwflow_module.h"
 #include "gwflow/gwflow_setup.h"
 #include "input/basin_module.h"
 #include "platform/listio.h"
@@ -96,6 +99,40 @@ std::vector<std::string> GwProject::output_files() const {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+void cell_row(const std::vector<RowCell>& cells, float ts, int bc_type) {
+  using namespace gwflow_module;
+  auto& c = gw_control;
+  const int n = static_cast<int>(cells.size());
+  c.ncell = n;
+  c.ts = ts;
+  c.bc_type = bc_type;
+  c.watershed_area = static_cast<float>(n);
+  c.nactive = n;
+  gw_cell.allocate(1, n);
+  std::vector<std::pair<int, GWFLOW_CELL_NEIGHBOUR>> nb;
+  for (int i = 1; i <= n; ++i) {
+    const RowCell& spec = cells[static_cast<std::size_t>(i - 1)];
+    auto& g = gw_cell(i);
+    g.status = spec.status;
+    g.head = g.head_ini = spec.head;
+    g.k = spec.k;
+    g.bottom = 0.0f;
+    g.elev = 60.0f;
+    g.exdp = 2.0f;
+    g.sy = 0.2f;
+    g.area = 10000.0f;
+    g.x = 100.0f * static_cast<float>(i);
+    g.y = 0.0f;
+    if (i > 1) nb.push_back({i, GWFLOW_CELL_NEIGHBOUR{i - 1}});
+    if (i < n) nb.push_back({i, GWFLOW_CELL_NEIGHBOUR{i + 1}});
+    g.nnbr = (i > 1) + (i < n);
+  }
+  gw_nbr.assign(n, nb);
+  gw_terms_day.allocate(1, n);
+  gw_terms_mo.allocate(1, n);
+  gw_terms_yr.allocate(1, n);
 }
 
 }  // namespace gwflow_test

@@ -10,6 +10,18 @@
 
 namespace gwflow_test {
 
+// One cell of a row made by cell_row.
+struct RowCell {
+  int status = 1;
+  float head = 30.0f;
+  float k = 10.0f;
+};
+
+// A row of cells of 100 m x 100 m, centres 100 m apart, bottom 0, ground 60 m, extinction depth
+// 2 m, Sy 0.2, each the neighbour of the next; the grid control (time step ts, boundary type
+// bc_type, one hectare of watershed per cell) and the day, month and year water terms.
+void cell_row(const std::vector<RowCell>& cells, float ts = 1.0f, int bc_type = 1);
+
 inline const char* const kStructured = "tests/fixtures/gwflow/structured";
 inline const char* const kUnstructured = "tests/fixtures/gwflow/unstructured";
 
