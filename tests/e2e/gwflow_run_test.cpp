@@ -103,19 +103,7 @@ TEST(GwflowRun, ExampleSetsUpItsGridAndHeadsItsOutputs) {
   // Every day's water balance closes: the error column stays within a thousandth of a percent.
   int rows = 0;
   double worst = 0.0;
-  for (const std::string& l : lines_of(run.file("gwflow_balance_gw_day"))) {
-    std::vector<double> v;
-    std::size_t pos = 0;
-    while (pos < l.size()) {
-      std::size_t used = 0;
-      try {
-        v.push_back(std::stod(l.substr(pos), &used));
-      } catch (...) {
-        break;
-      }
-      pos += used;
-    }
-    if (v.size() != 24u) continue;
+  for (const std::vector<double>& v : gw_balance_day_rows(run.file("gwflow_balance_gw_day"))) {
     ++rows;
     worst = std::max(worst, std::fabs(v[20]));
   }
