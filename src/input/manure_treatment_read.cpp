@@ -30,26 +30,6 @@ bool read_file_count(dbio::InputFile& f, int& n, std::string_view what) {
   return true;
 }
 
-// Reads the number that starts the next line and steps back to the start of that line. 0 at
-// the end of the file, -1 for a number that does not read (reported, line passed over) or lies
-// outside 1..count or was given before (reported, line passed over), 1 otherwise.
-int read_entry_number(dbio::InputFile& f, int count, plat::Array1<int>& given, int& k, std::string_view what) {
-  const int st = dbio::read_line_id(f, k, dbio::OnBad::warn);
-  if (st <= 0) return st;
-  if (k < 1 || k > count) {
-    dbio::warn_line(f, std::string(what) + " " + std::to_string(k) + " is outside 1 to " + std::to_string(count) +
-                           "; line passed over");
-    return -1;
-  }
-  if (given(k)) {
-    dbio::warn_line(f, std::string(what) + " " + std::to_string(k) + " is given twice; line passed over");
-    return -1;
-  }
-  given(k) = 1;
-  f.backspace();
-  return 1;
-}
-
 // The first table of the land-use decision tables with the name, 0 when none.
 int lum_dtbl_position(const plat::Chr<25>& name) {
   const auto& t = decision_table_module::lum_dtbls;
@@ -75,7 +55,7 @@ bool read_manure_object(dbio::InputFile& f, ma::MANURE_ALLOCATION& m) {
   plat::Array1<int> given(1, m.src_count, 0);
   for (int i = 1; i <= m.src_count; ++i) {
     int k = 0;
-    const int st = read_entry_number(f, m.src_count, given, k, "source number");
+    const int st = dbio::read_entry_number(f, m.src_count, given, k, "source number");
     if (st == 0) return false;
     if (st < 0) continue;
     auto& s = m.src(k);
@@ -92,7 +72,7 @@ bool read_manure_object(dbio::InputFile& f, ma::MANURE_ALLOCATION& m) {
   const auto& hru = hru_module::hru;
   for (int i = 1; i <= m.dmd_count; ++i) {
     int k = 0;
-    const int st = read_entry_number(f, m.dmd_count, given, k, "demand number");
+    const int st = dbio::read_entry_number(f, m.dmd_count, given, k, "demand number");
     if (st == 0) return false;
     if (st < 0) continue;
     auto& d = m.dmd(k);

@@ -82,6 +82,23 @@ int read_line_id(InputFile& f, int& id, OnBad on_bad) {
   return r.iostat() == 0 ? 1 : -1;
 }
 
+int read_entry_number(InputFile& f, int count, plat::Array1<int>& given, int& k, std::string_view what) {
+  const int st = read_line_id(f, k, OnBad::warn);
+  if (st <= 0) return st;
+  if (k < 1 || k > count) {
+    warn_line(f, std::string(what) + " " + std::to_string(k) + " is outside 1 to " + std::to_string(count) +
+                     "; line passed over");
+    return -1;
+  }
+  if (given(k)) {
+    warn_line(f, std::string(what) + " " + std::to_string(k) + " is given twice; line passed over");
+    return -1;
+  }
+  given(k) = 1;
+  f.backspace();
+  return 1;
+}
+
 void check_count(const InputFile& f, int n, std::string_view what) {
   if (n < 0) stop_line(f, std::string(what) + " is " + std::to_string(n) + "; it cannot be negative");
 }

@@ -177,6 +177,12 @@ void diag(const A&... items) {
 // line is reported by the policy and, under OnBad::warn, passed over).
 int read_line_id(InputFile& f, int& id, OnBad on_bad);
 
+// Reads the entry number k that starts the next line of a numbered list (sources, demands) and
+// steps back to the start of that line. 0 at the end of the file; -1 for a number that does not
+// read, lies outside 1..count or was given before (reported, line passed over); 1 otherwise,
+// with given(k) set.
+int read_entry_number(InputFile& f, int count, plat::Array1<int>& given, int& k, std::string_view what);
+
 // A count read from a file (records, tables, lists) cannot be negative: stops the run.
 void check_count(const InputFile& f, int n, std::string_view what);
 // Reads a line whose first value is a count. False at the end of the file; a value that does

@@ -35,26 +35,6 @@ using hydrograph_module::hyd_zero;
 
 namespace {
 
-// Reads the number that starts the next line and steps back to the start of that line. 0 at the
-// end of the file, -1 for a number that does not read, lies outside 1..count or was given before
-// (reported, line passed over), 1 otherwise.
-int entry_number(dbio::InputFile& f, int count, plat::Array1<int>& given, int& k, std::string_view what) {
-  const int st = dbio::read_line_id(f, k, dbio::OnBad::warn);
-  if (st <= 0) return st;
-  if (k < 1 || k > count) {
-    dbio::warn_line(f, std::string(what) + " " + std::to_string(k) + " is outside 1 to " + std::to_string(count) +
-                           "; line passed over");
-    return -1;
-  }
-  if (given(k)) {
-    dbio::warn_line(f, std::string(what) + " " + std::to_string(k) + " is given twice; line passed over");
-    return -1;
-  }
-  given(k) = 1;
-  f.backspace();
-  return 1;
-}
-
 bool in_range(int n, int hi) { return n >= 1 && n <= hi; }
 
 // Number of the cells a groundwater source may name under gwflow or KARSTEL (0 = the demand's
@@ -188,7 +168,7 @@ bool read_object(dbio::InputFile& f, int i) {
   plat::Array1<int> given(1, w.src_count, 0);
   for (int n = 1; n <= w.src_count; ++n) {
     int k = 0;
-    const int st = entry_number(f, w.src_count, given, k, "source number");
+    const int st = dbio::read_entry_number(f, w.src_count, given, k, "source number");
     if (st == 0) return false;
     if (st < 0) continue;
     auto& s = w.src(k);
@@ -210,7 +190,7 @@ bool read_object(dbio::InputFile& f, int i) {
   given.allocate(1, w.dmd_count, 0);
   for (int n = 1; n <= w.dmd_count; ++n) {
     int k = 0;
-    const int st = entry_number(f, w.dmd_count, given, k, "demand number");
+    const int st = dbio::read_entry_number(f, w.dmd_count, given, k, "demand number");
     if (st == 0) return false;
     if (st < 0) continue;
     auto& d = w.dmd(k);

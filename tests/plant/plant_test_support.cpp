@@ -17,45 +17,13 @@
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_init.h"
 #include "plant/plant_module.h"
+#include "support/loam_hrus.h"
 
 namespace plant_test {
 
 void make_hrus(int n, std::initializer_list<float> depths, int carbon) {
-  reset_all_modules();
-  object_counts_module::object_counts.hru = n;
-  hru_allocate();
-  hru_module_allocate();
-  basin_module::basin_codes.carbon_model = carbon;
-  basin_module::basin_parameters.ffcb = 1.f;
-  db_module::soildb.allocate(0, 1);
-  auto& s = db_module::soildb(1);
-  s.hydgrp = "B";
-  s.zmx = 1500.f;
-  s.nly = static_cast<int>(depths.size());
-  s.ly.allocate(1, s.nly);
-  int i = 1;
-  for (float z : depths) {
-    auto& l = s.ly(i++);
-    l.z = z;
-    l.bd = 1.4f;
-    l.clay = 20.f;
-    l.silt = 40.f;
-    l.sand = 40.f;
-    l.awc = 0.15f;
-    l.k = 20.f;
-    l.cbn = 1.5f;
-  }
-  objects_module::spatial_object.allocate(1, n);
-  for (int j = 1; j <= n; ++j) {
-    hru_module::hru(j).db.soil = 1;
-    hru_module::hru(j).obj_no = j;
-    hru_module::hru(j).slope = 0.05f;
-    hru_module::hru(j).slope_len = 50.f;
-    hru_module::hru(j).area_ha = 10.f;
-    hru_module::hru(j).km = 0.1f;
-    hru_module::hru(j).epco = 1.f;
-    objects_module::spatial_object(j).wst = 1;
-  }
+  test_support::make_loam_hrus(n, depths, carbon);
+  for (int j = 1; j <= n; ++j) objects_module::spatial_object(j).wst = 1;
   soil_profile_setup();
   plant_hru_arrays_allocate();
   for (int j = 1; j <= n; ++j) {
