@@ -27,28 +27,13 @@
 #include "karstel/solvers/pcg7.h"
 #include "karstel/solvers/sip7.h"
 #include "platform/units.h"
+#include "support/allocation_counter.h"
 
 #ifdef PLOV_BENCH_EIGEN
 #include <Eigen/IterativeLinearSolvers>
 #include <Eigen/Sparse>
 #include <vector>
 #endif
-
-// Allocations made while a solve runs: the global allocation functions count while asked to.
-namespace {
-long g_allocations = 0;
-bool g_counting = false;
-[[gnu::noinline]] void* obtain(std::size_t n) { return std::malloc(n != 0 ? n : 1); }
-[[gnu::noinline]] void release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (g_counting) ++g_allocations;
-  if (void* p = obtain(n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
 
 namespace {
 
@@ -156,11 +141,9 @@ void BM_PcgToClosure(benchmark::State& state) {
     clear_pcg_records();
     state.ResumeTiming();
     int conv = 0, err = 0;
-    g_allocations = 0;
-    g_counting = true;
+    const long before = bench_support::allocation_count();
     PCG7AP(1, conv, 1, 1, err, 1);
-    g_counting = false;
-    allocations += g_allocations;
+    allocations += bench_support::allocation_count() - before;
     converged &= conv;
     inner += pcg_records();
   }
@@ -183,11 +166,9 @@ void BM_PcgInnerIterations(benchmark::State& state) {
     restart_heads();
     state.ResumeTiming();
     int conv = 0, err = 0;
-    g_allocations = 0;
-    g_counting = true;
+    const long before = bench_support::allocation_count();
     PCG7AP(1, conv, 1, 1, err, 1);
-    g_counting = false;
-    allocations += g_allocations;
+    allocations += bench_support::allocation_count() - before;
   }
   state.counters["s_per_inner"] = benchmark::Counter(50.0 * static_cast<double>(state.iterations()),
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -202,11 +183,9 @@ void BM_SipIteration(benchmark::State& state) {
   long allocations = 0;
   for (auto _ : state) {
     int conv = 0, err = 0;
-    g_allocations = 0;
-    g_counting = true;
+    const long before = bench_support::allocation_count();
     SIP7SOLVE(++kiter, conv, 1, 1, err, 1);
-    g_counting = false;
-    allocations += g_allocations;
+    allocations += bench_support::allocation_count() - before;
   }
   state.counters["allocations"] = static_cast<double>(allocations);
 }
@@ -225,11 +204,9 @@ void BM_De4Solve(benchmark::State& state) {
     state.PauseTiming();
     restart_heads();
     state.ResumeTiming();
-    g_allocations = 0;
-    g_counting = true;
+    const long before = bench_support::allocation_count();
     DE47SOLVE(1, conv, 2, 1, err, 1);
-    g_counting = false;
-    allocations += g_allocations;
+    allocations += bench_support::allocation_count() - before;
   }
   state.counters["band"] = de4_solver_data::D4BAND;
   state.counters["allocations"] = static_cast<double>(allocations);

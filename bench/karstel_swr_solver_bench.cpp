@@ -19,26 +19,12 @@
 
 #include "karstel/solvers/swr_ilu.h"
 #include "karstel/solvers/swr_krylov.h"
+#include "support/allocation_counter.h"
 
 #ifdef PLOV_BENCH_EIGEN
 #include <Eigen/IterativeLinearSolvers>
 #include <Eigen/Sparse>
 #endif
-
-namespace {
-long g_allocations = 0;
-bool g_counting = false;
-[[gnu::noinline]] void* obtain(std::size_t n) { return std::malloc(n != 0 ? n : 1); }
-[[gnu::noinline]] void release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (g_counting) ++g_allocations;
-  if (void* p = obtain(n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
 
 namespace {
 
@@ -104,15 +90,13 @@ void BM_SwrBicgstabIlu0(benchmark::State& state) {
   ilupc_ilut_factor(2, s.n, s.nnz, s.IA, s.JA, s.A, s.nnz, s.JLU, s.JU, s.JW, s.W, s.ALU, 0, 0.0);
   for (auto _ : state) {
     for (int i = 1; i <= s.n; ++i) s.X(i) = 0.0;
-    g_allocations = 0;
-    g_counting = true;
+    const long before = bench_support::allocation_count();
     ilupc_ilut_factor(2, s.n, s.nnz, s.IA, s.JA, s.A, s.nnz, s.JLU, s.JU, s.JW, s.W, s.ALU, 0, 0.0);
     int flag = 0, counter = 0;
     double eta = 0.0;
     SSWR_BICGSTAB(2, flag, counter, 1, 1000, 1.0e30, kTolr, eta, s.n, s.nnz, 1.0, s.IA, s.JA, s.A, s.JLU, s.JU, s.ALU,
                   s.X, s.RHS, s.X0, s.SCLROW, s.SCLCOL, s.BCG);
-    g_counting = false;
-    allocations += g_allocations;
+    allocations += bench_support::allocation_count() - before;
     iterations += counter;
     if (flag != 1) state.SkipWithError("BiCGSTAB did not converge");
     benchmark::DoNotOptimize(s.X(1));
@@ -157,15 +141,13 @@ void BM_SwrGmresIlu0(benchmark::State& state) {
   ilupc_ilut_factor(2, s.n, s.nnz, s.IA, s.JA, s.A, s.nnz, s.JLU, s.JU, s.JW, s.W, s.ALU, 0, 0.0);
   for (auto _ : state) {
     for (int i = 1; i <= s.n; ++i) s.X(i) = 0.0;
-    g_allocations = 0;
-    g_counting = true;
+    const long before = bench_support::allocation_count();
     ilupc_ilut_factor(2, s.n, s.nnz, s.IA, s.JA, s.A, s.nnz, s.JLU, s.JU, s.JW, s.W, s.ALU, 0, 0.0);
     int flag = 0, counter = 0;
     double eta = 0.0;
     SSWR_GMRES(2, flag, counter, 1, 30, kTolr, eta, s.n, s.nnz, 1.0, s.IA, s.JA, s.A, s.JLU, s.JU, s.ALU, s.X, s.RHS,
                s.X0, s.SCLROW, s.GMR, s.GMH, s.GMV);
-    g_counting = false;
-    allocations += g_allocations;
+    allocations += bench_support::allocation_count() - before;
     iterations += counter;
     if (flag != 1) state.SkipWithError("GMRES did not converge");
     benchmark::DoNotOptimize(s.X(1));

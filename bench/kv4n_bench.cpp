@@ -28,27 +28,13 @@
 #include "kv4n/kv4n_setup.h"
 #include "kv4n/kv4n_steps.h"
 #include "platform/units.h"
+#include "support/allocation_counter.h"
 
 #ifdef PLOV_BENCH_EIGEN
 #include <Eigen/IterativeLinearSolvers>
 #include <Eigen/Sparse>
 #include <vector>
 #endif
-
-namespace {
-long g_allocations = 0;
-bool g_counting = false;
-[[gnu::noinline]] void* obtain(std::size_t n) { return std::malloc(n != 0 ? n : 1); }
-[[gnu::noinline]] void release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (g_counting) ++g_allocations;
-  if (void* p = obtain(n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
 
 namespace {
 
@@ -111,17 +97,17 @@ std::filesystem::path build_model() {
 void BM_Kv4nTransportStep(benchmark::State& state) {
   const auto dir = build_model();
   long steps = 0, inner = 0;
-  g_allocations = 0;
+  long allocations = 0;
   for (auto _ : state) {
-    g_counting = true;
+    const long before = bench_support::allocation_count();
     KV4N_TRANSPORT_STEP();
-    g_counting = false;
+    allocations += bench_support::allocation_count() - before;
     ++steps;
     inner += kv::kv4n_gcg.NINNER;
   }
   state.counters["cells_species_steps_per_s"] =
       benchmark::Counter(static_cast<double>(NC * NR * NL * 2), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["allocations_per_step"] = static_cast<double>(g_allocations) / static_cast<double>(steps);
+  state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
   state.counters["inner_iterations_per_solve"] = static_cast<double>(inner) / static_cast<double>(steps);
   plat::close_all_units();
   std::filesystem::current_path(std::filesystem::temp_directory_path());
