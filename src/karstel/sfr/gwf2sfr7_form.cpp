@@ -293,34 +293,29 @@ void iterate(Reach& R) {
   for (it = 1; it <= 100; ++it) {
     const double d2 = d1 + 2.0 * delta;
     double Q1 = 0, Q2 = 0, q1 = 0, q2 = 0, W1 = 0, W2 = 0, P1 = 0, P2 = 0, Wt1 = 0, Wt2 = 0;
-    if (!wide) {
-      Q1 = flow1(d1);
-      Q2 = flow1(d2);
-      q1 = leakage(R, d1, R.C * SGWF2SFR7SMOOTH(d1, dS));
-      q2 = leakage(R, d2, R.C * SGWF2SFR7SMOOTH(d2, dS));
-    } else {
-      auto trial = [&](double x, double& Q, double& Wx, double& Px, double& Wtx) {
-        if (have_last && std::bit_cast<std::uint64_t>(x) == last_bits) {
-          Q = last_Q;
-          Wx = last_W;
-          Px = last_P;
-        } else {
-          flow_at_depth(R, x, Q, Wx, Px);
-        }
-        double lo = x * (1.0 - delta), hi = x * (1.0 + delta);
-        if (lo < kTiny) lo = x;
-        if (hi < kTiny) hi = delta;
-        double Wlo = 0, Plo = 0, Whi = 0, Phi = 0;
-        shape_at_depth(R, lo, Wlo, Plo);
-        shape_at_depth(R, hi, Whi, Phi);
-        const double dPd = lo != hi ? (Plo - Phi) / (lo - hi) : 0.0;
-        const double dWd = lo != hi ? (Wlo - Whi) / (lo - hi) : 0.0;
-        Wtx = Wx + dWd * dp;
-        return leakage(R, x, KL * (Px + dPd * dp) / R.m, true);
-      };
-      q1 = trial(d1, Q1, W1, P1, Wt1);
-      q2 = trial(d2, Q2, W2, P2, Wt2);
-    }
+    // Leakage at d1 first: when it takes too much water the step bisects and the flows at d1 and
+    // d2 are not needed.
+    auto trial = [&](double x, double& Q, double& Wx, double& Px, double& Wtx) {
+      if (have_last && std::bit_cast<std::uint64_t>(x) == last_bits) {
+        Q = last_Q;
+        Wx = last_W;
+        Px = last_P;
+      } else {
+        flow_at_depth(R, x, Q, Wx, Px);
+      }
+      double lo = x * (1.0 - delta), hi = x * (1.0 + delta);
+      if (lo < kTiny) lo = x;
+      if (hi < kTiny) hi = delta;
+      double Wlo = 0, Plo = 0, Whi = 0, Phi = 0;
+      shape_at_depth(R, lo, Wlo, Plo);
+      shape_at_depth(R, hi, Whi, Phi);
+      const double dPd = lo != hi ? (Plo - Phi) / (lo - hi) : 0.0;
+      const double dWd = lo != hi ? (Wlo - Whi) / (lo - hi) : 0.0;
+      Wtx = Wx + dWd * dp;
+      return leakage(R, x, KL * (Px + dPd * dp) / R.m, true);
+    };
+    if (!wide) q1 = leakage(R, d1, R.C * SGWF2SFR7SMOOTH(d1, dS));
+    else q1 = trial(d1, Q1, W1, P1, Wt1);
     bool bis = false;
     double dnew = 0.0, cc = 0.0, D = 0.0;
     const bool too_much = wide ? q1 > R.Qa + gain(Wt1, W1) : q1 >= R.Qa;
@@ -346,6 +341,13 @@ void iterate(Reach& R) {
       }
     } else {
       double F1 = 0, F2 = 0;
+      if (!wide) {
+        Q1 = flow1(d1);
+        Q2 = flow1(d2);
+        q2 = leakage(R, d2, R.C * SGWF2SFR7SMOOTH(d2, dS));
+      } else {
+        q2 = trial(d2, Q2, W2, P2, Wt2);
+      }
       if (!wide) {
         F1 = R.Qm - Q1 - q1 / 2.0;
         F2 = R.Qm - Q2 - q2 / 2.0;
@@ -381,7 +383,8 @@ void iterate(Reach& R) {
           } else {
             ql = qn;
           }
-          D = depth1(R.Qm - ql / 2.0, d);
+          // The depth of the mean flow closes only a bisection step.
+          if (bis) D = depth1(R.Qm - ql / 2.0, d);
         } else {
           double Q = 0;
           double qn = eval_wide(d, Q, W, P);
@@ -391,8 +394,10 @@ void iterate(Reach& R) {
             bis = true;
           }
           ql = std::min(avail(W), qn);
-          const double M = meanflow(W, ql);
-          D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
+          if (bis) {
+            const double M = meanflow(W, ql);
+            D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
+          }
         }
       }
     }
