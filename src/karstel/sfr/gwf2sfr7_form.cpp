@@ -296,19 +296,24 @@ void iterate(Reach& R) {
     // Leakage at d1 first: when it takes too much water the step bisects and the flows at d1 and
     // d2 are not needed.
     auto trial = [&](double x, double& Q, double& Wx, double& Px, double& Wtx) {
-      if (have_last && std::bit_cast<std::uint64_t>(x) == last_bits) {
-        Q = last_Q;
-        Wx = last_W;
-        Px = last_P;
-      } else {
-        flow_at_depth(R, x, Q, Wx, Px);
-      }
+      const bool known = have_last && std::bit_cast<std::uint64_t>(x) == last_bits;
       double lo = x * (1.0 - delta), hi = x * (1.0 + delta);
       if (lo < kTiny) lo = x;
       if (hi < kTiny) hi = delta;
       double Wlo = 0, Plo = 0, Whi = 0, Phi = 0;
-      shape_at_depth(R, lo, Wlo, Plo);
-      shape_at_depth(R, hi, Whi, Phi);
+      if (R.icalc == 2) {
+        // The eight-point section evaluates the depth and both sides in one walk.
+        section_relation_sides(R.sec, x, lo, hi, known ? nullptr : &Q, Px, Wx, Plo, Wlo, Phi, Whi);
+      } else {
+        if (!known) flow_at_depth(R, x, Q, Wx, Px);
+        shape_at_depth(R, lo, Wlo, Plo);
+        shape_at_depth(R, hi, Whi, Phi);
+      }
+      if (known) {
+        Q = last_Q;
+        Wx = last_W;
+        Px = last_P;
+      }
       const double dPd = lo != hi ? (Plo - Phi) / (lo - hi) : 0.0;
       const double dWd = lo != hi ? (Wlo - Whi) / (lo - hi) : 0.0;
       Wtx = Wx + dWd * dp;

@@ -22,9 +22,22 @@ EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank
 // formed only when FLOW is given.
 void section_relation(const EightPointSection& sec, double level, double& wetper, double* flow, double& width);
 
+// Wetted perimeter and top width at LEVEL and at the levels LO and HI beside it, with the flow at
+// LEVEL when FLOW is given: the values of section_relation at each, formed in one walk over the
+// pieces.
+void section_relation_sides(const EightPointSection& sec, double level, double lo, double hi, double* flow, double& wetper,
+                            double& width, double& wetper_lo, double& width_lo, double& wetper_hi, double& width_hi);
+
 // Depth above the lowest point of the section that carries FLOW, by the secant search of
 // SGWF2SFR7SECANT (same steps, same messages; ISEG and IREACH name the reach in them). The wetted
 // perimeter and top width at that depth are evaluated only when WETPER and WIDTH are given.
 // Returns true when the search wrote its failure message to the listing.
 bool sfr_section_depth(const EightPointSection& sec, double flow, int iseg, int ireach, int& ITSTR, int iprint,
                        double& depth, double* wetper, double* width);
+
+// std::pow(r, 2/3) rounded to single precision (the exponent is the single-precision 2/3), the
+// power of a hydraulic radius in the section's flow; the same value, formed faster.
+float two_thirds_power(double r);
+// The double that two_thirds_power rounds when it is safely away from a rounding midpoint: within
+// 1e-14 (relative) of the exact power.
+double two_thirds_power_double(double r);
