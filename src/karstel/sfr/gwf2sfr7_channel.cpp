@@ -47,10 +47,11 @@ double loglog(double x, double xa, double xb, double ya, double yb) {
 // exact power; std::pow's lies within one unit of it. Both are well inside kPowBound.
 constexpr double kTwoThirds = static_cast<double>(2.0f / 3.0f);
 constexpr int kPowKMin = -96, kPowKMax = 95, kPowSteps = 512;
+static_assert(2 * kPowKMin / 3 - 1 > FLT_MIN_EXP && 2 * (kPowKMax + 1) / 3 < FLT_MAX_EXP, "powers in the float's normal range");
 constexpr double kPowBound = 1.0e-14;
 // kPowBound of a double y in [2^n, 2^(n+1)) is below 2^(n+1) 1e-14, i.e. below 91 units of y's last
 // place; the 29 bits that a float drops hold 0x10000000 exactly at a rounding midpoint.
-constexpr std::int64_t kMidpointGuard = 128;
+constexpr std::uint64_t kMidpointGuard = 128;
 
 struct TwoThirdsTables {
   struct Step {
@@ -80,8 +81,11 @@ const TwoThirdsTables& two_thirds_tables() {
 // returns false for any other r.
 [[gnu::always_inline]] inline bool approx_two_thirds(const TwoThirdsTables& tab, double r, double& y) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(r);
-  const int k = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
-  if (!(r > 0.0) || k < kPowKMin || k > kPowKMax) return false;
+  // Sign and biased exponent: one unsigned comparison rejects negative, zero, subnormal, huge,
+  // infinite and NaN arguments.
+  const std::uint64_t top = (bits >> 52) - (1023 + kPowKMin);
+  if (top > static_cast<std::uint64_t>(kPowKMax - kPowKMin)) return false;
+  const int k = static_cast<int>(top) + kPowKMin;
   const TwoThirdsTables::Step& st = tab.step[(bits >> 43) & 0x1ff];
   const double m = std::bit_cast<double>((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
   const double t = (m - st.mid) * st.inv_mid;
@@ -92,21 +96,25 @@ const TwoThirdsTables& two_thirds_tables() {
   return true;
 }
 
-[[gnu::always_inline]] inline float two_thirds_power(const TwoThirdsTables& tab, double r) {
-  double y = 0.0;
-  if (approx_two_thirds(tab, r, y)) {
-    // Within the float's normal range: far enough from a rounding midpoint, every value within
-    // the bound of y rounds as y does, and so does std::pow's.
-    const std::int64_t dropped = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(y) & 0x1fffffff) - 0x10000000;
-    if ((dropped > kMidpointGuard || dropped < -kMidpointGuard) && y >= static_cast<double>(FLT_MIN) &&
-        y <= static_cast<double>(FLT_MAX))
-      return static_cast<float>(y);
-    // Elsewhere, the rounding of both ends of the bound tells.
+// The power where y (when found) is near a rounding midpoint or outside the float's normal range:
+// the rounding of both ends of the bound tells, else std::pow.
+[[gnu::cold, gnu::noinline]] float two_thirds_power_rare(double r, bool found, double y) {
+  if (found) {
     const float f = static_cast<float>(y);
     const double e = y * kPowBound;
     if (static_cast<float>(y - e) == f && static_cast<float>(y + e) == f) return f;
   }
   return static_cast<float>(std::pow(r, kTwoThirds));
+}
+
+[[gnu::always_inline]] inline float two_thirds_power(const TwoThirdsTables& tab, double r) {
+  double y = 0.0;
+  const bool found = approx_two_thirds(tab, r, y);
+  // y lies between 2^-64 and 2^64, in the float's normal range: far enough from a rounding
+  // midpoint, every value within the bound of y rounds as y does, and so does std::pow's.
+  const std::uint64_t near = (std::bit_cast<std::uint64_t>(y) & 0x1fffffff) - (0x10000000 - kMidpointGuard);
+  if (__builtin_expect(found && near > 2 * kMidpointGuard, 1)) return static_cast<float>(y);
+  return two_thirds_power_rare(r, found, y);
 }
 
 }  // namespace
@@ -284,12 +292,16 @@ inline void section_totals(const double (&per)[3], const double (&top)[3], doubl
 // with a wetted length.
 [[gnu::always_inline]] inline double section_flow(const EightPointSection& sec, const double (&per)[3], const double (&area)[3]) {
   const TwoThirdsTables& tab = two_thirds_tables();
+  // The three powers are independent; formed side by side, then summed in subsection order.
+  double power[3];
+#pragma GCC unroll 3
+  for (int k = 0; k < 3; ++k) power[k] = per[k] > 0.0 ? two_thirds_power(tab, area[k] / per[k]) : 0.0;
   double q = 0.0;
+#pragma GCC unroll 3
   for (int k = 0; k < 3; ++k) {
     if (per[k] <= 0.0) continue;
     const double conv = k == 1 ? sec.conv_ch : sec.conv_bank;
-    const double power = two_thirds_power(tab, area[k] / per[k]);
-    q += sec.root_slope * area[k] * conv * power;
+    q += sec.root_slope * area[k] * conv * power[k];
   }
   return q;
 }
@@ -307,6 +319,22 @@ void section_relation(const EightPointSection& sec, double level, double& wetper
   }
   section_totals(per[0], top[0], wetper, width);
 }
+
+SectionLevel section_level(const EightPointSection& sec, double level, double& wetper, double& width) {
+  const double lv[1] = {level};
+  double per[1][3], area[1][3], top[1][3];
+  section_parts<1>(sec, lv, per, area, top);
+  section_totals(per[0], top[0], wetper, width);
+  SectionLevel at;
+  for (int k = 0; k < 3; ++k) {
+    at.per[k] = per[0][k];
+    at.area[k] = area[0][k];
+    at.top[k] = top[0][k];
+  }
+  return at;
+}
+
+double section_level_flow(const EightPointSection& sec, const SectionLevel& at) { return section_flow(sec, at.per, at.area); }
 
 void section_relation_sides(const EightPointSection& sec, double level, double lo, double hi, double* flow, double& wetper,
                             double& width, double& wetper_lo, double& width_lo, double& wetper_hi, double& width_hi) {

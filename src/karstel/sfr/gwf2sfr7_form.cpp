@@ -242,8 +242,8 @@ void iterate(Reach& R) {
     // Without leakage at zero depth this is the depth of the first estimate.
     D0 = Qz == R.Qm ? R.first_depth : pow06(Qz / R.c);
   } else {
-    double Qh = 0, Wh = 0, Ph = 0;
-    flow_at_depth(R, dhi, Qh, Wh, Ph);
+    double Wh = 0, Ph = 0;
+    shape_at_depth(R, dhi, Wh, Ph);
     const double qhi = leakage(R, dhi, R.K * R.L * Ph / R.m);
     const double Ahi = R.Qa + gain(Wh, Wh);
     const double Qu = qhi < Ahi ? R.Qm : Ahi / 2.0;
@@ -272,16 +272,31 @@ void iterate(Reach& R) {
   float KL = static_cast<float>(R.K * R.L);
 
   // The channel relation at the depth last evaluated by eval_wide: the next iteration's first
-  // trial depth is that depth, and the solution ends with its width and perimeter.
-  bool have_last = false;
+  // trial depth is that depth, and the solution ends with its width and perimeter. The flow there
+  // is formed only when a Newton step asks for it (an eight-point section keeps its subsections
+  // for that).
+  bool have_last = false, last_flow_known = false;
   std::uint64_t last_bits = 0;
   double last_Q = 0, last_W = 0, last_P = 0;
+  SectionLevel last_level{};
+  auto last_flow = [&]() {
+    if (!last_flow_known) {
+      last_Q = section_level_flow(R.sec, last_level);
+      last_flow_known = true;
+    }
+    return last_Q;
+  };
   // Leakage, width and perimeter at depth x of a wide channel (head form above the bed bottom).
-  auto eval_wide = [&](double x, double& Q, double& Wx, double& Px) {
-    flow_at_depth(R, x, Q, Wx, Px);
+  auto eval_wide = [&](double x, double& Wx, double& Px) {
+    if (R.icalc == 2) {
+      last_level = section_level(R.sec, x, Px, Wx);
+      last_flow_known = false;
+    } else {
+      flow_at_depth(R, x, last_Q, Wx, Px);
+      last_flow_known = true;
+    }
     have_last = true;
     last_bits = std::bit_cast<std::uint64_t>(x);
-    last_Q = Q;
     last_W = Wx;
     last_P = Px;
     return leakage(R, x, R.K * R.L * Px / R.m);
@@ -293,10 +308,13 @@ void iterate(Reach& R) {
   for (it = 1; it <= 100; ++it) {
     const double d2 = d1 + 2.0 * delta;
     double Q1 = 0, Q2 = 0, q1 = 0, q2 = 0, W1 = 0, W2 = 0, P1 = 0, P2 = 0, Wt1 = 0, Wt2 = 0;
+    bool flow1_left = false, flow2_left = false;
     // Leakage at d1 first: when it takes too much water the step bisects and the flows at d1 and
     // d2 are not needed.
-    auto trial = [&](double x, double& Q, double& Wx, double& Px, double& Wtx) {
+    // At the depth last evaluated the flow is left to the Newton step (Q is then not set).
+    auto trial = [&](double x, double& Q, double& Wx, double& Px, double& Wtx, bool& flow_left) {
       const bool known = have_last && std::bit_cast<std::uint64_t>(x) == last_bits;
+      flow_left = known;
       double lo = x * (1.0 - delta), hi = x * (1.0 + delta);
       if (lo < kTiny) lo = x;
       if (hi < kTiny) hi = delta;
@@ -310,7 +328,6 @@ void iterate(Reach& R) {
         shape_at_depth(R, hi, Whi, Phi);
       }
       if (known) {
-        Q = last_Q;
         Wx = last_W;
         Px = last_P;
       }
@@ -320,7 +337,7 @@ void iterate(Reach& R) {
       return leakage(R, x, KL * (Px + dPd * dp) / R.m, true);
     };
     if (!wide) q1 = leakage(R, d1, R.C * SGWF2SFR7SMOOTH(d1, dS));
-    else q1 = trial(d1, Q1, W1, P1, Wt1);
+    else q1 = trial(d1, Q1, W1, P1, Wt1, flow1_left);
     bool bis = false;
     double dnew = 0.0, cc = 0.0, D = 0.0;
     const bool too_much = wide ? q1 > R.Qa + gain(Wt1, W1) : q1 >= R.Qa;
@@ -334,8 +351,7 @@ void iterate(Reach& R) {
         D = depth1(R.Qm - ql / 2.0, d);
       } else {
         d = (dlo + dhi) / 2.0;
-        double Q = 0;
-        const double qn = eval_wide(d, Q, W, P);
+        const double qn = eval_wide(d, W, P);
         ql = std::min(avail(W), qn);
         const double M = meanflow(W, ql);
         D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
@@ -351,7 +367,9 @@ void iterate(Reach& R) {
         Q2 = flow1(d2);
         q2 = leakage(R, d2, R.C * SGWF2SFR7SMOOTH(d2, dS));
       } else {
-        q2 = trial(d2, Q2, W2, P2, Wt2);
+        q2 = trial(d2, Q2, W2, P2, Wt2, flow2_left);
+        if (flow1_left) Q1 = last_flow();
+        if (flow2_left) Q2 = last_flow();
       }
       if (!wide) {
         F1 = R.Qm - Q1 - q1 / 2.0;
@@ -391,11 +409,10 @@ void iterate(Reach& R) {
           // The depth of the mean flow closes only a bisection step.
           if (bis) D = depth1(R.Qm - ql / 2.0, d);
         } else {
-          double Q = 0;
-          double qn = eval_wide(d, Q, W, P);
+          double qn = eval_wide(d, W, P);
           if (qn > avail(W)) {
             d = (dlo + dhi) / 2.0;
-            qn = eval_wide(d, Q, W, P);
+            qn = eval_wide(d, W, P);
             bis = true;
           }
           ql = std::min(avail(W), qn);

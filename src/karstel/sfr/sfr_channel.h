@@ -22,6 +22,15 @@ EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank
 // formed only when FLOW is given.
 void section_relation(const EightPointSection& sec, double level, double& wetper, double* flow, double& width);
 
+// The wetted length, flow area and top width of the three subsections (left bank, channel, right
+// bank) of a section at one level: what its wetted perimeter, top width and flow are formed from,
+// so that the flow is formed only when it is needed.
+struct SectionLevel {
+  double per[3], area[3], top[3];
+};
+SectionLevel section_level(const EightPointSection& sec, double level, double& wetper, double& width);
+double section_level_flow(const EightPointSection& sec, const SectionLevel& at);
+
 // Wetted perimeter and top width at LEVEL and at the levels LO and HI beside it, with the flow at
 // LEVEL when FLOW is given: the values of section_relation at each, formed in one walk over the
 // pieces.
