@@ -126,7 +126,7 @@ double two_thirds_power_double(double r) {
   return approx_two_thirds(two_thirds_tables(), r, y) ? y : std::pow(r, kTwoThirds);
 }
 
-EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank, double slope) {
+EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank) {
   EightPointSection sec{};
   for (int i = 0; i < 8; ++i) {
     sec.x[i] = sn::SEGXSECT(i + 1, iseg);
@@ -140,12 +140,21 @@ EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank
   }
   sec.zmin = sec.z[0];
   for (int i = 1; i < 8; ++i) sec.zmin = std::fmin(sec.zmin, sec.z[i]);
-  sec.root_slope = std::sqrt(slope);
-  sec.channel_factor =
-      static_cast<double>(static_cast<float>((sn::SEGXSECT(6, iseg) - sn::SEGXSECT(3, iseg)) * sn::MANNCONST)) * sec.root_slope;
+  sec.width_factor = static_cast<float>((sn::SEGXSECT(6, iseg) - sn::SEGXSECT(3, iseg)) * sn::MANNCONST);
   sec.rough_ch = rough_ch;
   sec.conv_bank = static_cast<float>(sn::MANNCONST / rough_bank);
   sec.conv_ch = static_cast<float>(sn::MANNCONST / rough_ch);
+  return sec;
+}
+
+void set_section_slope(EightPointSection& sec, double slope) {
+  sec.root_slope = std::sqrt(slope);
+  sec.channel_factor = sec.width_factor * sec.root_slope;
+}
+
+EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank, double slope) {
+  EightPointSection sec = eight_point_section(iseg, rough_ch, rough_bank);
+  set_section_slope(sec, slope);
   return sec;
 }
 

@@ -36,14 +36,14 @@ struct Reach {
   // flow it belongs to when a depth was formed from a flow.
   double first_depth = 0, first_flow = 0;
   bool first_known = false;
-  EightPointSection sec;   // ICALC 2: the segment's section, set up for the reach's slope
+  EightPointSection* sec = nullptr;  // ICALC 2: the segment's section, set up for the reach's slope
 };
 
 // Flow, top width and wetted perimeter at depth x of an ICALC 2-4 channel.
 void flow_at_depth(const Reach& R, double x, double& Q, double& W, double& P) {
   switch (R.icalc) {
     case 2:
-      section_relation(R.sec, x, P, &Q, W);
+      section_relation(*R.sec, x, P, &Q, W);
       break;
     case 3: {
       const double cd = sn::SEGDATA(9, R.s), fd = sn::SEGDATA(10, R.s);
@@ -69,7 +69,7 @@ void flow_at_depth(const Reach& R, double x, double& Q, double& W, double& P) {
 // forms them without its flow.
 void shape_at_depth(const Reach& R, double x, double& W, double& P) {
   if (R.icalc == 2) {
-    section_relation(R.sec, x, P, nullptr, W);
+    section_relation(*R.sec, x, P, nullptr, W);
     return;
   }
   double Q = 0.0;
@@ -83,7 +83,7 @@ double depth_at_flow(Reach& R, double Q, double* W, double* P) {
   switch (R.icalc) {
     case 2: {
       int itstr = 0;
-      sfr_section_depth(R.sec, Q, R.s, R.r, itstr, 0, d, P, W);
+      sfr_section_depth(*R.sec, Q, R.s, R.r, itstr, 0, d, P, W);
       break;
     }
     case 3: {
@@ -281,7 +281,7 @@ void iterate(Reach& R) {
   SectionLevel last_level{};
   auto last_flow = [&]() {
     if (!last_flow_known) {
-      last_Q = section_level_flow(R.sec, last_level);
+      last_Q = section_level_flow(*R.sec, last_level);
       last_flow_known = true;
     }
     return last_Q;
@@ -289,7 +289,7 @@ void iterate(Reach& R) {
   // Leakage, width and perimeter at depth x of a wide channel (head form above the bed bottom).
   auto eval_wide = [&](double x, double& Wx, double& Px) {
     if (R.icalc == 2) {
-      last_level = section_level(R.sec, x, Px, Wx);
+      last_level = section_level(*R.sec, x, Px, Wx);
       last_flow_known = false;
     } else {
       flow_at_depth(R, x, last_Q, Wx, Px);
@@ -321,7 +321,7 @@ void iterate(Reach& R) {
       double Wlo = 0, Plo = 0, Whi = 0, Phi = 0;
       if (R.icalc == 2) {
         // The eight-point section evaluates the depth and both sides in one walk.
-        section_relation_sides(R.sec, x, lo, hi, known ? nullptr : &Q, Px, Wx, Plo, Wlo, Phi, Whi);
+        section_relation_sides(*R.sec, x, lo, hi, known ? nullptr : &Q, Px, Wx, Plo, Wlo, Phi, Whi);
       } else {
         if (!known) flow_at_depth(R, x, Q, Wx, Px);
         shape_at_depth(R, lo, Wlo, Plo);
@@ -500,7 +500,7 @@ void solve_reach(Reach& R) {
     else direct_path(R);
     return;
   }
-  if (R.icalc == 2) R.sec = eight_point_section(R.s, R.rough, R.bank, R.slope);
+  if (R.icalc == 2) set_section_slope(*R.sec, R.slope);
   const double Rr = R.R1 + R.R2;
   R.Qa = R.qin + Rr;
   if (R.Qa < kTiny) R.Qa = 0.0;
@@ -611,6 +611,9 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
   const float dt = routing ? delt / static_cast<float>(sn::NROUTESTEP) : delt;
   const bool first_step = std::fabs(gb::TOTIM - gb::DELT) < 1.0e-10f;
   int itstr = 0;
+  // The eight-point section of the segment being walked, set up at its first reach.
+  EightPointSection section{};
+  int section_seg = 0;
 
   for (int t = 1; t <= nsub; ++t) {
     const bool last = t == nsub;
@@ -667,6 +670,13 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
       }
       R.h = h;
       if (R.icalc == 1) R.c = static_cast<float>(sn::MANNCONST * std::sqrt(R.slope) * R.w0 / R.rough);
+      if (R.icalc == 2) {
+        if (section_seg != R.s) {
+          section = eight_point_section(R.s, R.rough, R.bank);
+          section_seg = R.s;
+        }
+        R.sec = &section;
+      }
 
       solve_reach(R);
       if (R.Qa > kTiny && h < R.b) {

@@ -5,18 +5,21 @@
 // up once for a run of evaluations: the points, the run, rise and length of each of the seven pieces, the lowest
 // point, the channel factor of the first depth estimate and the Manning coefficients (CMANN / n in
 // single precision) of the channel and the banks.
-// Every member is set by eight_point_section; a section held for a reach of another channel
-// relation stays unset, since a reach solve sets one up only for eight-point channels.
+// Every member is set by eight_point_section: the segment's part once for the reaches of the
+// segment, the slope's part (root_slope, channel_factor) for each reach.
 struct EightPointSection {
   double x[8], z[8];
   double dx[7], dz[7], abs_dx[7];  // run and rise of each piece
   float full_length[7];
-  double zmin, root_slope, channel_factor;
+  double zmin, width_factor, root_slope, channel_factor;  // width_factor: (x6 - x3) CMANN, single precision
   double conv_ch, conv_bank;
   float rough_ch;
 };
 
 EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank, double slope);
+// The same in two parts: what the segment fixes, and what the reach's slope adds to it.
+EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank);
+void set_section_slope(EightPointSection& sec, double slope);
 
 // Wetted perimeter, flow and top width at LEVEL, as SGWF2SFR7XSECFLOW gives them; the flow is
 // formed only when FLOW is given.
