@@ -5,7 +5,9 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 #include <string>
 
 #include "karstel/framework/karstel_grid_block.h"
@@ -210,6 +212,7 @@ template <int N, bool with_area = true>
     for (int n = 0; n < N; ++n) add_piece<with_area>(sec, i, level[n], per[n][sub[i]], area[n][sub[i]], top[n][sub[i]]);
 }
 
+#if defined(__SSE2__)
 // Two levels at once, in the two lanes of SSE2 registers: a piece that both levels meet in the
 // same way (dry, wholly wet, wet on its left or on its right part) is formed for both with the
 // same operations as add_piece, each lane rounded as a single double would be; a piece met
@@ -288,6 +291,16 @@ template <bool with_area = true>
     top[1][k] = t[1];
   }
 }
+
+#else
+// Two levels, one after the other where SSE2 is not at hand.
+template <bool with_area = true>
+inline void section_parts_pair(const EightPointSection& sec, double lev0, double lev1, double (&per)[2][3],
+                               double (&area)[2][3], double (&top)[2][3]) {
+  const double lv[2] = {lev0, lev1};
+  section_parts<2, with_area>(sec, lv, per, area, top);
+}
+#endif
 
 inline void section_totals(const double (&per)[3], const double (&top)[3], double& wetper, double& width) {
   wetper = width = 0.0;
