@@ -49,7 +49,8 @@ double loglog(double x, double xa, double xb, double ya, double yb) {
 // exact power; std::pow's lies within one unit of it. Both are well inside kPowBound.
 constexpr double kTwoThirds = static_cast<double>(2.0f / 3.0f);
 constexpr int kPowKMin = -96, kPowKMax = 95, kPowSteps = 512;
-static_assert(2 * kPowKMin / 3 - 1 > FLT_MIN_EXP && 2 * (kPowKMax + 1) / 3 < FLT_MAX_EXP, "powers in the float's normal range");
+static_assert(2 * kPowKMin / 3 - 1 > FLT_MIN_EXP && 2 * (kPowKMax + 1) / 3 < FLT_MAX_EXP,
+              "the powers lie in the float's normal range");
 constexpr double kPowBound = 1.0e-14;
 // kPowBound of a double y in [2^n, 2^(n+1)) is below 2^(n+1) 1e-14, i.e. below 91 units of y's last
 // place; the 29 bits that a float drops hold 0x10000000 exactly at a rounding midpoint.
@@ -165,7 +166,8 @@ namespace {
 // Adds piece i (from point i to point i + 1, 0-based) at LEVEL to the wetted length P, flow area A
 // and top width T of its subsection.
 template <bool with_area = true>
-[[gnu::always_inline]] inline void add_piece(const EightPointSection& sec, int i, double level, double& P, double& A, double& T) {
+[[gnu::always_inline]] inline void add_piece(const EightPointSection& sec, int i, double level, double& P, double& A,
+                                             double& T) {
   const double z0 = sec.z[i], z1 = sec.z[i + 1];
   if (level > z0) {
     const double a = level - z0;
@@ -201,8 +203,8 @@ template <bool with_area = true>
 // walk over the pieces; each level's sums are formed in the same order as alone. The pieces
 // ending at points 2 and 3 are the left bank, at 4, 5 and 6 the channel, at 7 and 8 the right bank.
 template <int N, bool with_area = true>
-[[gnu::always_inline]] inline void section_parts(const EightPointSection& sec, const double (&level)[N], double (&per)[N][3], double (&area)[N][3],
-                          double (&top)[N][3]) {
+[[gnu::always_inline]] inline void section_parts(const EightPointSection& sec, const double (&level)[N], double (&per)[N][3],
+                                                 double (&area)[N][3], double (&top)[N][3]) {
   constexpr int sub[7] = {0, 0, 1, 1, 1, 2, 2};
   for (int n = 0; n < N; ++n)
     for (int k = 0; k < 3; ++k) per[n][k] = area[n][k] = top[n][k] = 0.0;
@@ -312,12 +314,13 @@ inline void section_totals(const double (&per)[3], const double (&top)[3], doubl
 
 // Manning flow of the three subsections: sqrt(S) A (CMANN / n) (A / P)^(2/3), summed over those
 // with a wetted length.
-[[gnu::always_inline]] inline double section_flow(const EightPointSection& sec, const double (&per)[3], const double (&area)[3]) {
+[[gnu::always_inline]] inline double section_flow(const EightPointSection& sec, const double (&per)[3],
+                                                  const double (&area)[3]) {
   const TwoThirdsTables& tab = two_thirds_tables();
   // The three powers are independent; formed side by side, then summed in subsection order.
   double power[3];
 #pragma GCC unroll 3
-  for (int k = 0; k < 3; ++k) power[k] = per[k] > 0.0 ? two_thirds_power(tab, area[k] / per[k]) : 0.0;
+  for (int k = 0; k < 3; ++k) power[k] = per[k] <= 0.0 ? 0.0 : two_thirds_power(tab, area[k] / per[k]);
   double q = 0.0;
 #pragma GCC unroll 3
   for (int k = 0; k < 3; ++k) {
@@ -356,7 +359,9 @@ SectionLevel section_level(const EightPointSection& sec, double level, double& w
   return at;
 }
 
-double section_level_flow(const EightPointSection& sec, const SectionLevel& at) { return section_flow(sec, at.per, at.area); }
+double section_level_flow(const EightPointSection& sec, const SectionLevel& at) {
+  return section_flow(sec, at.per, at.area);
+}
 
 void section_relation_sides(const EightPointSection& sec, double level, double lo, double hi, double* flow, double& wetper,
                             double& width, double& wetper_lo, double& width_lo, double& wetper_hi, double& width_hi) {

@@ -309,9 +309,9 @@ void iterate(Reach& R) {
     const double d2 = d1 + 2.0 * delta;
     double Q1 = 0, Q2 = 0, q1 = 0, q2 = 0, W1 = 0, W2 = 0, P1 = 0, P2 = 0, Wt1 = 0, Wt2 = 0;
     bool flow1_left = false, flow2_left = false;
-    // Leakage at d1 first: when it takes too much water the step bisects and the flows at d1 and
-    // d2 are not needed.
-    // At the depth last evaluated the flow is left to the Newton step (Q is then not set).
+    // Leakage, width and perimeter at a trial depth x, carried one step ahead with the slopes
+    // taken beside x. At the depth last evaluated the flow is left to the Newton step (Q is then
+    // not set).
     auto trial = [&](double x, double& Q, double& Wx, double& Px, double& Wtx, bool& flow_left) {
       const bool known = have_last && std::bit_cast<std::uint64_t>(x) == last_bits;
       flow_left = known;
@@ -336,6 +336,8 @@ void iterate(Reach& R) {
       Wtx = Wx + dWd * dp;
       return leakage(R, x, KL * (Px + dPd * dp) / R.m, true);
     };
+    // The leakage at d1 first: when it takes too much water the step bisects, and the flows at d1
+    // and d2 are not needed.
     if (!wide) q1 = leakage(R, d1, R.C * SGWF2SFR7SMOOTH(d1, dS));
     else q1 = trial(d1, Q1, W1, P1, Wt1, flow1_left);
     bool bis = false;
