@@ -320,7 +320,7 @@ void iterate(Reach& R) {
       if (hi < kTiny) hi = delta;
       double Wlo = 0, Plo = 0, Whi = 0, Phi = 0;
       if (R.icalc == 2) {
-        // The eight-point section evaluates the depth and both sides in one walk.
+        // The eight-point section evaluates both sides together.
         section_relation_sides(*R.sec, x, lo, hi, known ? nullptr : &Q, Px, Wx, Plo, Wlo, Phi, Whi);
       } else {
         if (!known) flow_at_depth(R, x, Q, Wx, Px);

@@ -35,8 +35,8 @@ SectionLevel section_level(const EightPointSection& sec, double level, double& w
 double section_level_flow(const EightPointSection& sec, const SectionLevel& at);
 
 // Wetted perimeter and top width at LEVEL and at the levels LO and HI beside it, with the flow at
-// LEVEL when FLOW is given: the values of section_relation at each, formed in one walk over the
-// pieces.
+// LEVEL when FLOW is given: the values of section_relation at each, the two sides formed together
+// in one walk over the pieces.
 void section_relation_sides(const EightPointSection& sec, double level, double lo, double hi, double* flow, double& wetper,
                             double& width, double& wetper_lo, double& width_lo, double& wetper_hi, double& width_hi);
 
