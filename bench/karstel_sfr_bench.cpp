@@ -1,6 +1,8 @@
 // The streamflow-routing package on a network of 10,000 reaches in 1,000 segments of ten reaches
 // over a 100 x 100 grid, every segment flowing into the next: one formulate pass with wide
-// rectangular (Manning) channels and with eight-point cross-sections, and one budget pass.
+// rectangular (Manning) channels and with eight-point cross-sections, and one budget pass; and the
+// single relations of the eight-point section that a reach solve is made of (flow at a level,
+// width and perimeter beside a level, depth for a flow).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "karstel/sfr/sfr_channel.h"
 #include "platform/units.h"
 
 namespace {
@@ -84,5 +87,30 @@ void BM_SfrBudget(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSegments * kReachesPerSegment);
 }
 BENCHMARK(BM_SfrBudget)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The benchmark network's section (a channel 2 wide between banks rising to 2) at levels across
+// the channel and both banks.
+void BM_SfrSectionRelation(benchmark::State& state) {
+  set_up(2);
+  EightPointSection sec = eight_point_section(1, 0.035f, 0.05f, 1.0e-4);
+  const int kind = static_cast<int>(state.range(0));
+  double level = 0.3, sum = 0.0;
+  for (auto _ : state) {
+    double P = 0, W = 0, Q = 0, Plo = 0, Wlo = 0, Phi = 0, Whi = 0;
+    int itstr = 0;
+    if (kind == 0) {
+      section_relation(sec, level, P, &Q, W);  // flow, width and perimeter at a level
+    } else if (kind == 1) {
+      // width and perimeter on both sides of a level, as a trial depth takes their slopes
+      section_relation_sides(sec, level, level * 0.9999, level * 1.0001, nullptr, P, W, Plo, Wlo, Phi, Whi);
+    } else {
+      sfr_section_depth(sec, 1000.0 * level, 1, 1, itstr, 0, Q, &P, &W);  // depth for a flow
+    }
+    sum += Q + P + W + Plo + Phi;
+    level = level < 1.9 ? level + 0.0137 : 0.3;
+  }
+  benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_SfrSectionRelation)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -1,7 +1,13 @@
 // Channel relations of the streamflow-routing package for the eight-point cross-section and the
 // rating table: flow, top width and wetted perimeter at a level, and depth at a flow. Everything
 // is computed in double precision on the single-precision segment data.
+#include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 
 #include "karstel/framework/karstel_grid_block.h"
@@ -29,21 +35,101 @@ double next_depth(double d1, double d2, double f1, double f2) {
   return d2 - f2 * (d2 - d1) / (f2 - f1);
 }
 
-double flow_at(const EightPointSection& sec, double level) {
-  double p = 0.0, q = 0.0, w = 0.0;
-  section_relation(sec, level, p, &q, w);
-  return q;
-}
-
 // Log-log interpolation of y at x between points (xa, ya) and (xb, yb).
 double loglog(double x, double xa, double xb, double ya, double yb) {
   const double la = std::log10(xa);
   return std::pow(10.0, std::log10(ya) + (std::log10(yb) - std::log10(ya)) / (std::log10(xb) - la) * (std::log10(x) - la));
 }
 
+// The power 2/3 (its single-precision value) of a positive double, split as r = m 2^k with m in
+// [1, 2): (2^k)^e comes from a table, m^e from a table of m0^e at the middle m0 of m's 1/512th of
+// [1, 2) times the binomial series of (1 + t)^e to t^4, t = (m - m0) / m0, |t| < 2^-10. The
+// table values come from std::pow (below one unit in the last place each), the series' remainder
+// is below 2e-17 and its rounding about one unit, so the result lies within 1e-15 (relative) of the
+// exact power; std::pow's lies within one unit of it. Both are well inside kPowBound.
+constexpr double kTwoThirds = static_cast<double>(2.0f / 3.0f);
+constexpr int kPowKMin = -96, kPowKMax = 95, kPowSteps = 512;
+static_assert(2 * kPowKMin / 3 - 1 > FLT_MIN_EXP && 2 * (kPowKMax + 1) / 3 < FLT_MAX_EXP,
+              "the powers lie in the float's normal range");
+constexpr double kPowBound = 1.0e-14;
+// kPowBound of a double y in [2^n, 2^(n+1)) is below 2^(n+1) 1e-14, i.e. below 91 units of y's last
+// place; the 29 bits that a float drops hold 0x10000000 exactly at a rounding midpoint.
+constexpr std::uint64_t kMidpointGuard = 128;
+
+struct TwoThirdsTables {
+  struct Step {
+    double mid, inv_mid, mid_pow;  // m0, 1 / m0, m0^e
+    double pad;
+  };
+  double scale[kPowKMax - kPowKMin + 1];  // (2^k)^e
+  Step step[kPowSteps];
+  double c[5];  // binomial coefficients of (1 + t)^e
+  TwoThirdsTables() {
+    for (int k = kPowKMin; k <= kPowKMax; ++k) scale[k - kPowKMin] = std::pow(std::ldexp(1.0, k), kTwoThirds);
+    for (int j = 0; j < kPowSteps; ++j) {
+      const double m0 = 1.0 + (j + 0.5) / kPowSteps;
+      step[j] = {m0, 1.0 / m0, std::pow(m0, kTwoThirds), 0.0};
+    }
+    c[0] = 1.0;
+    for (int n = 1; n < 5; ++n) c[n] = c[n - 1] * (kTwoThirds - (n - 1)) / n;
+  }
+};
+
+const TwoThirdsTables& two_thirds_tables() {
+  static const TwoThirdsTables tab;  // constants, built once
+  return tab;
+}
+
+// The power within kPowBound of the exact one, for 0 < r of binary exponent kPowKMin..kPowKMax;
+// returns false for any other r.
+[[gnu::always_inline]] inline bool approx_two_thirds(const TwoThirdsTables& tab, double r, double& y) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(r);
+  // Sign and biased exponent: one unsigned comparison rejects negative, zero, subnormal, huge,
+  // infinite and NaN arguments.
+  const std::uint64_t top = (bits >> 52) - (1023 + kPowKMin);
+  if (top > static_cast<std::uint64_t>(kPowKMax - kPowKMin)) return false;
+  const int k = static_cast<int>(top) + kPowKMin;
+  const TwoThirdsTables::Step& st = tab.step[(bits >> 43) & 0x1ff];
+  const double m = std::bit_cast<double>((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
+  const double t = (m - st.mid) * st.inv_mid;
+  const double t2 = t * t;
+  const double* c = tab.c;
+  const double series = (c[0] + c[1] * t) + t2 * ((c[2] + c[3] * t) + t2 * c[4]);
+  y = tab.scale[k - kPowKMin] * st.mid_pow * series;
+  return true;
+}
+
+// The power where y (when found) is near a rounding midpoint or outside the float's normal range:
+// the rounding of both ends of the bound tells, else std::pow.
+[[gnu::cold, gnu::noinline]] float two_thirds_power_rare(double r, bool found, double y) {
+  if (found) {
+    const float f = static_cast<float>(y);
+    const double e = y * kPowBound;
+    if (static_cast<float>(y - e) == f && static_cast<float>(y + e) == f) return f;
+  }
+  return static_cast<float>(std::pow(r, kTwoThirds));
+}
+
+[[gnu::always_inline]] inline float two_thirds_power(const TwoThirdsTables& tab, double r) {
+  double y = 0.0;
+  const bool found = approx_two_thirds(tab, r, y);
+  // y lies between 2^-64 and 2^64, in the float's normal range: far enough from a rounding
+  // midpoint, every value within the bound of y rounds as y does, and so does std::pow's.
+  const std::uint64_t near = (std::bit_cast<std::uint64_t>(y) & 0x1fffffff) - (0x10000000 - kMidpointGuard);
+  if (__builtin_expect(found && near > 2 * kMidpointGuard, 1)) return static_cast<float>(y);
+  return two_thirds_power_rare(r, found, y);
+}
+
 }  // namespace
 
-EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank, double slope) {
+float two_thirds_power(double r) { return two_thirds_power(two_thirds_tables(), r); }
+
+double two_thirds_power_double(double r) {
+  double y = 0.0;
+  return approx_two_thirds(two_thirds_tables(), r, y) ? y : std::pow(r, kTwoThirds);
+}
+
+EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank) {
   EightPointSection sec{};
   for (int i = 0; i < 8; ++i) {
     sec.x[i] = sn::SEGXSECT(i + 1, iseg);
@@ -57,70 +143,233 @@ EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank
   }
   sec.zmin = sec.z[0];
   for (int i = 1; i < 8; ++i) sec.zmin = std::fmin(sec.zmin, sec.z[i]);
-  sec.root_slope = std::sqrt(slope);
-  sec.channel_factor =
-      static_cast<double>(static_cast<float>((sn::SEGXSECT(6, iseg) - sn::SEGXSECT(3, iseg)) * sn::MANNCONST)) * sec.root_slope;
+  sec.width_factor = static_cast<float>((sn::SEGXSECT(6, iseg) - sn::SEGXSECT(3, iseg)) * sn::MANNCONST);
   sec.rough_ch = rough_ch;
   sec.conv_bank = static_cast<float>(sn::MANNCONST / rough_bank);
   sec.conv_ch = static_cast<float>(sn::MANNCONST / rough_ch);
   return sec;
 }
 
-void section_relation(const EightPointSection& sec, double level, double& wetper, double* flow, double& width) {
-  // Adds piece i (from point i to point i + 1, 0-based) to the wetted length P, flow area A and
-  // top width T of its subsection.
-  auto piece = [&sec, level](int i, double& P, double& A, double& T) {
-    const double z0 = sec.z[i], z1 = sec.z[i + 1];
-    if (level > z0) {
-      const double a = level - z0;
-      if (level > z1) {
-        // The whole piece is wet: its wetted length is the piece's own length.
-        const double b = level - z1;
-        if (a + b <= 0.0) return;
-        P += sec.full_length[i];
-        A += static_cast<float>((a + b) * 0.5 * sec.abs_dx[i]);
-        T += sec.abs_dx[i];
-      } else {
-        const double x0 = sec.x[i];
-        const double xr = x0 + sec.dx[i] * (level - z0) / sec.dz[i];
-        const double dx = xr - x0;
-        if (a <= 0.0) return;
-        P += static_cast<float>(std::sqrt(dx * dx + a * a));
-        A += static_cast<float>(a * 0.5 * std::fabs(dx));
-        T += std::fabs(dx);
-      }
-    } else if (level > z1) {
-      const double x1 = sec.x[i + 1];
-      const double xl = x1 - sec.dx[i] * (z1 - level) / sec.dz[i];
+void set_section_slope(EightPointSection& sec, double slope) {
+  sec.root_slope = std::sqrt(slope);
+  sec.channel_factor = sec.width_factor * sec.root_slope;
+}
+
+EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank, double slope) {
+  EightPointSection sec = eight_point_section(iseg, rough_ch, rough_bank);
+  set_section_slope(sec, slope);
+  return sec;
+}
+
+namespace {
+
+// Adds piece i (from point i to point i + 1, 0-based) at LEVEL to the wetted length P, flow area A
+// and top width T of its subsection.
+template <bool with_area = true>
+[[gnu::always_inline]] inline void add_piece(const EightPointSection& sec, int i, double level, double& P, double& A,
+                                             double& T) {
+  const double z0 = sec.z[i], z1 = sec.z[i + 1];
+  if (level > z0) {
+    const double a = level - z0;
+    if (level > z1) {
+      // The whole piece is wet: its wetted length is the piece's own length.
       const double b = level - z1;
-      const double dx = x1 - xl, dz = z1 - level;
-      if (b <= 0.0) return;
-      P += static_cast<float>(std::sqrt(dx * dx + dz * dz));
-      A += static_cast<float>(b * 0.5 * std::fabs(dx));
+      if (a + b <= 0.0) return;
+      P += sec.full_length[i];
+      if (with_area) A += static_cast<float>((a + b) * 0.5 * sec.abs_dx[i]);
+      T += sec.abs_dx[i];
+    } else {
+      const double x0 = sec.x[i];
+      const double xr = x0 + sec.dx[i] * (level - z0) / sec.dz[i];
+      const double dx = xr - x0;
+      if (a <= 0.0) return;
+      P += static_cast<float>(std::sqrt(dx * dx + a * a));
+      if (with_area) A += static_cast<float>(a * 0.5 * std::fabs(dx));
       T += std::fabs(dx);
     }
-  };
-  // The pieces ending at points 2 and 3 are the left bank, at 4, 5 and 6 the channel, at 7 and 8
-  // the right bank.
-  double per[3] = {0.0, 0.0, 0.0}, area[3] = {0.0, 0.0, 0.0}, top[3] = {0.0, 0.0, 0.0};
-  piece(0, per[0], area[0], top[0]);
-  piece(1, per[0], area[0], top[0]);
-  piece(2, per[1], area[1], top[1]);
-  piece(3, per[1], area[1], top[1]);
-  piece(4, per[1], area[1], top[1]);
-  piece(5, per[2], area[2], top[2]);
-  piece(6, per[2], area[2], top[2]);
+  } else if (level > z1) {
+    const double x1 = sec.x[i + 1];
+    const double xl = x1 - sec.dx[i] * (z1 - level) / sec.dz[i];
+    const double b = level - z1;
+    const double dx = x1 - xl, dz = z1 - level;
+    if (b <= 0.0) return;
+    P += static_cast<float>(std::sqrt(dx * dx + dz * dz));
+    if (with_area) A += static_cast<float>(b * 0.5 * std::fabs(dx));
+    T += std::fabs(dx);
+  }
+}
+
+// Wetted length, flow area and top width of the three subsections at each of N levels, in one
+// walk over the pieces; each level's sums are formed in the same order as alone. The pieces
+// ending at points 2 and 3 are the left bank, at 4, 5 and 6 the channel, at 7 and 8 the right bank.
+template <int N, bool with_area = true>
+[[gnu::always_inline]] inline void section_parts(const EightPointSection& sec, const double (&level)[N], double (&per)[N][3],
+                                                 double (&area)[N][3], double (&top)[N][3]) {
+  constexpr int sub[7] = {0, 0, 1, 1, 1, 2, 2};
+  for (int n = 0; n < N; ++n)
+    for (int k = 0; k < 3; ++k) per[n][k] = area[n][k] = top[n][k] = 0.0;
+  // Unrolled, so that the sums stay in registers.
+#pragma GCC unroll 7
+  for (int i = 0; i < 7; ++i)
+    for (int n = 0; n < N; ++n) add_piece<with_area>(sec, i, level[n], per[n][sub[i]], area[n][sub[i]], top[n][sub[i]]);
+}
+
+#if defined(__SSE2__)
+// Two levels at once, in the two lanes of SSE2 registers: a piece that both levels meet in the
+// same way (dry, wholly wet, wet on its left or on its right part) is formed for both with the
+// same operations as add_piece, each lane rounded as a single double would be; a piece met
+// differently is formed level by level.
+template <bool with_area = true>
+[[gnu::always_inline]] inline void section_parts_pair(const EightPointSection& sec, double lev0, double lev1,
+                                                      double (&per)[2][3], double (&area)[2][3], double (&top)[2][3]) {
+  constexpr int sub[7] = {0, 0, 1, 1, 1, 2, 2};
+  const __m128d level = _mm_set_pd(lev1, lev0);
+  const __m128d half = _mm_set1_pd(0.5);
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d zero = _mm_setzero_pd();
+  __m128d P[3] = {zero, zero, zero}, A[3] = {zero, zero, zero}, T[3] = {zero, zero, zero};
+  auto to_float = [](__m128d v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); };
+#pragma GCC unroll 7
+  for (int i = 0; i < 7; ++i) {
+    const int k = sub[i];
+    const __m128d z0 = _mm_set1_pd(sec.z[i]), z1 = _mm_set1_pd(sec.z[i + 1]);
+    const int above0 = _mm_movemask_pd(_mm_cmpgt_pd(level, z0));
+    const int above1 = _mm_movemask_pd(_mm_cmpgt_pd(level, z1));
+    if (above0 == 3 && above1 == 3) {
+      const __m128d a = _mm_sub_pd(level, z0), b = _mm_sub_pd(level, z1);
+      const __m128d ab = _mm_add_pd(a, b);
+      if (_mm_movemask_pd(_mm_cmple_pd(ab, zero)) == 0) {
+        const __m128d adx = _mm_set1_pd(sec.abs_dx[i]);
+        P[k] = _mm_add_pd(P[k], _mm_set1_pd(sec.full_length[i]));
+        if (with_area) A[k] = _mm_add_pd(A[k], to_float(_mm_mul_pd(_mm_mul_pd(ab, half), adx)));
+        T[k] = _mm_add_pd(T[k], adx);
+        continue;
+      }
+    } else if (above0 == 3 && above1 == 0) {
+      const __m128d x0 = _mm_set1_pd(sec.x[i]);
+      const __m128d a = _mm_sub_pd(level, z0);
+      const __m128d xr = _mm_add_pd(x0, _mm_div_pd(_mm_mul_pd(_mm_set1_pd(sec.dx[i]), a), _mm_set1_pd(sec.dz[i])));
+      const __m128d dx = _mm_sub_pd(xr, x0);
+      const __m128d adx = _mm_andnot_pd(sign, dx);
+      P[k] = _mm_add_pd(P[k], to_float(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(a, a)))));
+      if (with_area) A[k] = _mm_add_pd(A[k], to_float(_mm_mul_pd(_mm_mul_pd(a, half), adx)));
+      T[k] = _mm_add_pd(T[k], adx);
+      continue;
+    } else if (above0 == 0 && above1 == 3) {
+      const __m128d x1 = _mm_set1_pd(sec.x[i + 1]);
+      const __m128d dz = _mm_sub_pd(z1, level);
+      const __m128d xl = _mm_sub_pd(x1, _mm_div_pd(_mm_mul_pd(_mm_set1_pd(sec.dx[i]), dz), _mm_set1_pd(sec.dz[i])));
+      const __m128d b = _mm_sub_pd(level, z1);
+      const __m128d dx = _mm_sub_pd(x1, xl);
+      const __m128d adx = _mm_andnot_pd(sign, dx);
+      P[k] = _mm_add_pd(P[k], to_float(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dz, dz)))));
+      if (with_area) A[k] = _mm_add_pd(A[k], to_float(_mm_mul_pd(_mm_mul_pd(b, half), adx)));
+      T[k] = _mm_add_pd(T[k], adx);
+      continue;
+    } else if (above0 == 0 && above1 == 0) {
+      continue;
+    }
+    // The levels meet the piece differently: each on its own.
+    double p[2], a[2], t[2];
+    _mm_storeu_pd(p, P[k]);
+    _mm_storeu_pd(a, A[k]);
+    _mm_storeu_pd(t, T[k]);
+    add_piece<with_area>(sec, i, lev0, p[0], a[0], t[0]);
+    add_piece<with_area>(sec, i, lev1, p[1], a[1], t[1]);
+    P[k] = _mm_loadu_pd(p);
+    A[k] = _mm_loadu_pd(a);
+    T[k] = _mm_loadu_pd(t);
+  }
+  for (int k = 0; k < 3; ++k) {
+    double p[2], a[2], t[2];
+    _mm_storeu_pd(p, P[k]);
+    _mm_storeu_pd(a, A[k]);
+    _mm_storeu_pd(t, T[k]);
+    per[0][k] = p[0];
+    per[1][k] = p[1];
+    area[0][k] = a[0];
+    area[1][k] = a[1];
+    top[0][k] = t[0];
+    top[1][k] = t[1];
+  }
+}
+
+#else
+// Two levels, one after the other where SSE2 is not at hand.
+template <bool with_area = true>
+inline void section_parts_pair(const EightPointSection& sec, double lev0, double lev1, double (&per)[2][3],
+                               double (&area)[2][3], double (&top)[2][3]) {
+  const double lv[2] = {lev0, lev1};
+  section_parts<2, with_area>(sec, lv, per, area, top);
+}
+#endif
+
+inline void section_totals(const double (&per)[3], const double (&top)[3], double& wetper, double& width) {
   wetper = width = 0.0;
-  double q = 0.0;
   for (int k = 0; k < 3; ++k) {
     wetper += per[k];
     width += top[k];
-    if (!flow || per[k] <= 0.0) continue;
-    const double conv = k == 1 ? sec.conv_ch : sec.conv_bank;
-    const double power = static_cast<float>(std::pow(area[k] / per[k], static_cast<double>(2.0f / 3.0f)));
-    q += sec.root_slope * area[k] * conv * power;
   }
-  if (flow) *flow = q;
+}
+
+// Manning flow of the three subsections: sqrt(S) A (CMANN / n) (A / P)^(2/3), summed over those
+// with a wetted length.
+[[gnu::always_inline]] inline double section_flow(const EightPointSection& sec, const double (&per)[3],
+                                                  const double (&area)[3]) {
+  const TwoThirdsTables& tab = two_thirds_tables();
+  // The three powers are independent; formed side by side, then summed in subsection order.
+  double power[3];
+#pragma GCC unroll 3
+  for (int k = 0; k < 3; ++k) power[k] = per[k] <= 0.0 ? 0.0 : two_thirds_power(tab, area[k] / per[k]);
+  double q = 0.0;
+#pragma GCC unroll 3
+  for (int k = 0; k < 3; ++k) {
+    if (per[k] <= 0.0) continue;
+    const double conv = k == 1 ? sec.conv_ch : sec.conv_bank;
+    q += sec.root_slope * area[k] * conv * power[k];
+  }
+  return q;
+}
+
+}  // namespace
+
+void section_relation(const EightPointSection& sec, double level, double& wetper, double* flow, double& width) {
+  const double lv[1] = {level};
+  double per[1][3], area[1][3], top[1][3];
+  if (flow) {
+    section_parts<1>(sec, lv, per, area, top);
+    *flow = section_flow(sec, per[0], area[0]);
+  } else {
+    section_parts<1, false>(sec, lv, per, area, top);
+  }
+  section_totals(per[0], top[0], wetper, width);
+}
+
+SectionLevel section_level(const EightPointSection& sec, double level, double& wetper, double& width) {
+  const double lv[1] = {level};
+  double per[1][3], area[1][3], top[1][3];
+  section_parts<1>(sec, lv, per, area, top);
+  section_totals(per[0], top[0], wetper, width);
+  SectionLevel at;
+  for (int k = 0; k < 3; ++k) {
+    at.per[k] = per[0][k];
+    at.area[k] = area[0][k];
+    at.top[k] = top[0][k];
+  }
+  return at;
+}
+
+double section_level_flow(const EightPointSection& sec, const SectionLevel& at) {
+  return section_flow(sec, at.per, at.area);
+}
+
+void section_relation_sides(const EightPointSection& sec, double level, double lo, double hi, double* flow, double& wetper,
+                            double& width, double& wetper_lo, double& width_lo, double& wetper_hi, double& width_hi) {
+  double per[2][3], area[2][3], top[2][3];
+  section_parts_pair<false>(sec, lo, hi, per, area, top);
+  section_totals(per[0], top[0], wetper_lo, width_lo);
+  section_totals(per[1], top[1], wetper_hi, width_hi);
+  if (flow) section_relation(sec, level, wetper, flow, width);
 }
 
 void SGWF2SFR7XSECFLOW(double level, int iseg, float rough_ch, float rough_bank, double slope, double& wetper, double& flow,
@@ -149,8 +398,16 @@ bool sfr_section_depth(const EightPointSection& sec, double flow, int iseg, int 
   }
   const double tol6 = static_cast<double>(1.0e-6f), tol4 = static_cast<double>(1.0e-4f);
   double d1 = d0, d2 = 1.1 * d0;
-  double f1 = flow - flow_at(sec, zmin + d1);
-  double f2 = flow - flow_at(sec, zmin + d2);
+  double f1 = 0.0, f2 = 0.0;
+  {
+    double per[2][3], area[2][3], top[2][3];
+    section_parts_pair(sec, zmin + d1, zmin + d2, per, area, top);
+    f1 = flow - section_flow(sec, per[0], area[0]);
+    f2 = flow - section_flow(sec, per[1], area[1]);
+  }
+  // Wetted perimeter and top width of the last depth evaluated in the search.
+  bool have_last = false;
+  double last_per = 0.0, last_width = 0.0;
   double d3 = next_depth(d1, d2, f1, f2);
   if (std::fabs(d3 - d1) < tol6 && std::fabs(d3 - d2) < tol6) {
     d3 = 0.5 * (d1 + d2);
@@ -163,7 +420,10 @@ bool sfr_section_depth(const EightPointSection& sec, double flow, int iseg, int 
         iflg = 0;
       else if ((std::fabs(d3 - d1) < tol6 || std::fabs(d3 - d2) < tol6) && ITSTR >= 3)
         iflg = 0;
-      const double f3 = flow - flow_at(sec, zmin + d3);
+      double q3 = 0.0;
+      section_relation(sec, zmin + d3, last_per, &q3, last_width);
+      have_last = true;
+      const double f3 = flow - q3;
       if (f1 * f2 < 0.0) {
         if (f2 * f3 < 0.0) {
           d1 = d3;
@@ -194,7 +454,15 @@ bool sfr_section_depth(const EightPointSection& sec, double flow, int iseg, int 
     }
   }
   depth = d3;
-  if (wetper && width) section_relation(sec, zmin + depth, *wetper, nullptr, *width);
+  if (wetper && width) {
+    // A search that took steps ends at the depth it evaluated last.
+    if (have_last) {
+      *wetper = last_per;
+      *width = last_width;
+    } else {
+      section_relation(sec, zmin + depth, *wetper, nullptr, *width);
+    }
+  }
   return failed;
 }
 

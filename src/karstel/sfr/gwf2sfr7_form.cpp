@@ -36,14 +36,14 @@ struct Reach {
   // flow it belongs to when a depth was formed from a flow.
   double first_depth = 0, first_flow = 0;
   bool first_known = false;
-  EightPointSection sec;   // ICALC 2: the segment's section, set up for the reach's slope
+  EightPointSection* sec = nullptr;  // ICALC 2: the segment's section, set up for the reach's slope
 };
 
 // Flow, top width and wetted perimeter at depth x of an ICALC 2-4 channel.
 void flow_at_depth(const Reach& R, double x, double& Q, double& W, double& P) {
   switch (R.icalc) {
     case 2:
-      section_relation(R.sec, x, P, &Q, W);
+      section_relation(*R.sec, x, P, &Q, W);
       break;
     case 3: {
       const double cd = sn::SEGDATA(9, R.s), fd = sn::SEGDATA(10, R.s);
@@ -69,7 +69,7 @@ void flow_at_depth(const Reach& R, double x, double& Q, double& W, double& P) {
 // forms them without its flow.
 void shape_at_depth(const Reach& R, double x, double& W, double& P) {
   if (R.icalc == 2) {
-    section_relation(R.sec, x, P, nullptr, W);
+    section_relation(*R.sec, x, P, nullptr, W);
     return;
   }
   double Q = 0.0;
@@ -83,7 +83,7 @@ double depth_at_flow(Reach& R, double Q, double* W, double* P) {
   switch (R.icalc) {
     case 2: {
       int itstr = 0;
-      sfr_section_depth(R.sec, Q, R.s, R.r, itstr, 0, d, P, W);
+      sfr_section_depth(*R.sec, Q, R.s, R.r, itstr, 0, d, P, W);
       break;
     }
     case 3: {
@@ -242,8 +242,8 @@ void iterate(Reach& R) {
     // Without leakage at zero depth this is the depth of the first estimate.
     D0 = Qz == R.Qm ? R.first_depth : pow06(Qz / R.c);
   } else {
-    double Qh = 0, Wh = 0, Ph = 0;
-    flow_at_depth(R, dhi, Qh, Wh, Ph);
+    double Wh = 0, Ph = 0;
+    shape_at_depth(R, dhi, Wh, Ph);
     const double qhi = leakage(R, dhi, R.K * R.L * Ph / R.m);
     const double Ahi = R.Qa + gain(Wh, Wh);
     const double Qu = qhi < Ahi ? R.Qm : Ahi / 2.0;
@@ -272,16 +272,31 @@ void iterate(Reach& R) {
   float KL = static_cast<float>(R.K * R.L);
 
   // The channel relation at the depth last evaluated by eval_wide: the next iteration's first
-  // trial depth is that depth, and the solution ends with its width and perimeter.
-  bool have_last = false;
+  // trial depth is that depth, and the solution ends with its width and perimeter. The flow there
+  // is formed only when a Newton step asks for it (an eight-point section keeps its subsections
+  // for that).
+  bool have_last = false, last_flow_known = false;
   std::uint64_t last_bits = 0;
   double last_Q = 0, last_W = 0, last_P = 0;
+  SectionLevel last_level{};
+  auto last_flow = [&]() {
+    if (!last_flow_known) {
+      last_Q = section_level_flow(*R.sec, last_level);
+      last_flow_known = true;
+    }
+    return last_Q;
+  };
   // Leakage, width and perimeter at depth x of a wide channel (head form above the bed bottom).
-  auto eval_wide = [&](double x, double& Q, double& Wx, double& Px) {
-    flow_at_depth(R, x, Q, Wx, Px);
+  auto eval_wide = [&](double x, double& Wx, double& Px) {
+    if (R.icalc == 2) {
+      last_level = section_level(*R.sec, x, Px, Wx);
+      last_flow_known = false;
+    } else {
+      flow_at_depth(R, x, last_Q, Wx, Px);
+      last_flow_known = true;
+    }
     have_last = true;
     last_bits = std::bit_cast<std::uint64_t>(x);
-    last_Q = Q;
     last_W = Wx;
     last_P = Px;
     return leakage(R, x, R.K * R.L * Px / R.m);
@@ -293,34 +308,38 @@ void iterate(Reach& R) {
   for (it = 1; it <= 100; ++it) {
     const double d2 = d1 + 2.0 * delta;
     double Q1 = 0, Q2 = 0, q1 = 0, q2 = 0, W1 = 0, W2 = 0, P1 = 0, P2 = 0, Wt1 = 0, Wt2 = 0;
-    if (!wide) {
-      Q1 = flow1(d1);
-      Q2 = flow1(d2);
-      q1 = leakage(R, d1, R.C * SGWF2SFR7SMOOTH(d1, dS));
-      q2 = leakage(R, d2, R.C * SGWF2SFR7SMOOTH(d2, dS));
-    } else {
-      auto trial = [&](double x, double& Q, double& Wx, double& Px, double& Wtx) {
-        if (have_last && std::bit_cast<std::uint64_t>(x) == last_bits) {
-          Q = last_Q;
-          Wx = last_W;
-          Px = last_P;
-        } else {
-          flow_at_depth(R, x, Q, Wx, Px);
-        }
-        double lo = x * (1.0 - delta), hi = x * (1.0 + delta);
-        if (lo < kTiny) lo = x;
-        if (hi < kTiny) hi = delta;
-        double Wlo = 0, Plo = 0, Whi = 0, Phi = 0;
+    bool flow1_left = false, flow2_left = false;
+    // Leakage, width and perimeter at a trial depth x, carried one step ahead with the slopes
+    // taken beside x. At the depth last evaluated the flow is left to the Newton step (Q is then
+    // not set).
+    auto trial = [&](double x, double& Q, double& Wx, double& Px, double& Wtx, bool& flow_left) {
+      const bool known = have_last && std::bit_cast<std::uint64_t>(x) == last_bits;
+      flow_left = known;
+      double lo = x * (1.0 - delta), hi = x * (1.0 + delta);
+      if (lo < kTiny) lo = x;
+      if (hi < kTiny) hi = delta;
+      double Wlo = 0, Plo = 0, Whi = 0, Phi = 0;
+      if (R.icalc == 2) {
+        // The eight-point section evaluates both sides together.
+        section_relation_sides(*R.sec, x, lo, hi, known ? nullptr : &Q, Px, Wx, Plo, Wlo, Phi, Whi);
+      } else {
+        if (!known) flow_at_depth(R, x, Q, Wx, Px);
         shape_at_depth(R, lo, Wlo, Plo);
         shape_at_depth(R, hi, Whi, Phi);
-        const double dPd = lo != hi ? (Plo - Phi) / (lo - hi) : 0.0;
-        const double dWd = lo != hi ? (Wlo - Whi) / (lo - hi) : 0.0;
-        Wtx = Wx + dWd * dp;
-        return leakage(R, x, KL * (Px + dPd * dp) / R.m, true);
-      };
-      q1 = trial(d1, Q1, W1, P1, Wt1);
-      q2 = trial(d2, Q2, W2, P2, Wt2);
-    }
+      }
+      if (known) {
+        Wx = last_W;
+        Px = last_P;
+      }
+      const double dPd = lo != hi ? (Plo - Phi) / (lo - hi) : 0.0;
+      const double dWd = lo != hi ? (Wlo - Whi) / (lo - hi) : 0.0;
+      Wtx = Wx + dWd * dp;
+      return leakage(R, x, KL * (Px + dPd * dp) / R.m, true);
+    };
+    // The leakage at d1 first: when it takes too much water the step bisects, and the flows at d1
+    // and d2 are not needed.
+    if (!wide) q1 = leakage(R, d1, R.C * SGWF2SFR7SMOOTH(d1, dS));
+    else q1 = trial(d1, Q1, W1, P1, Wt1, flow1_left);
     bool bis = false;
     double dnew = 0.0, cc = 0.0, D = 0.0;
     const bool too_much = wide ? q1 > R.Qa + gain(Wt1, W1) : q1 >= R.Qa;
@@ -334,8 +353,7 @@ void iterate(Reach& R) {
         D = depth1(R.Qm - ql / 2.0, d);
       } else {
         d = (dlo + dhi) / 2.0;
-        double Q = 0;
-        const double qn = eval_wide(d, Q, W, P);
+        const double qn = eval_wide(d, W, P);
         ql = std::min(avail(W), qn);
         const double M = meanflow(W, ql);
         D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
@@ -346,6 +364,15 @@ void iterate(Reach& R) {
       }
     } else {
       double F1 = 0, F2 = 0;
+      if (!wide) {
+        Q1 = flow1(d1);
+        Q2 = flow1(d2);
+        q2 = leakage(R, d2, R.C * SGWF2SFR7SMOOTH(d2, dS));
+      } else {
+        q2 = trial(d2, Q2, W2, P2, Wt2, flow2_left);
+        if (flow1_left) Q1 = last_flow();
+        if (flow2_left) Q2 = last_flow();
+      }
       if (!wide) {
         F1 = R.Qm - Q1 - q1 / 2.0;
         F2 = R.Qm - Q2 - q2 / 2.0;
@@ -381,18 +408,20 @@ void iterate(Reach& R) {
           } else {
             ql = qn;
           }
-          D = depth1(R.Qm - ql / 2.0, d);
+          // The depth of the mean flow closes only a bisection step.
+          if (bis) D = depth1(R.Qm - ql / 2.0, d);
         } else {
-          double Q = 0;
-          double qn = eval_wide(d, Q, W, P);
+          double qn = eval_wide(d, W, P);
           if (qn > avail(W)) {
             d = (dlo + dhi) / 2.0;
-            qn = eval_wide(d, Q, W, P);
+            qn = eval_wide(d, W, P);
             bis = true;
           }
           ql = std::min(avail(W), qn);
-          const double M = meanflow(W, ql);
-          D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
+          if (bis) {
+            const double M = meanflow(W, ql);
+            D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
+          }
         }
       }
     }
@@ -473,7 +502,7 @@ void solve_reach(Reach& R) {
     else direct_path(R);
     return;
   }
-  if (R.icalc == 2) R.sec = eight_point_section(R.s, R.rough, R.bank, R.slope);
+  if (R.icalc == 2) set_section_slope(*R.sec, R.slope);
   const double Rr = R.R1 + R.R2;
   R.Qa = R.qin + Rr;
   if (R.Qa < kTiny) R.Qa = 0.0;
@@ -584,6 +613,9 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
   const float dt = routing ? delt / static_cast<float>(sn::NROUTESTEP) : delt;
   const bool first_step = std::fabs(gb::TOTIM - gb::DELT) < 1.0e-10f;
   int itstr = 0;
+  // The eight-point section of the segment being walked, set up at its first reach.
+  EightPointSection section{};
+  int section_seg = 0;
 
   for (int t = 1; t <= nsub; ++t) {
     const bool last = t == nsub;
@@ -640,6 +672,13 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
       }
       R.h = h;
       if (R.icalc == 1) R.c = static_cast<float>(sn::MANNCONST * std::sqrt(R.slope) * R.w0 / R.rough);
+      if (R.icalc == 2) {
+        if (section_seg != R.s) {
+          section = eight_point_section(R.s, R.rough, R.bank);
+          section_seg = R.s;
+        }
+        R.sec = &section;
+      }
 
       solve_reach(R);
       if (R.Qa > kTiny && h < R.b) {

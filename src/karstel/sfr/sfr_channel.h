@@ -5,22 +5,40 @@
 // up once for a run of evaluations: the points, the run, rise and length of each of the seven pieces, the lowest
 // point, the channel factor of the first depth estimate and the Manning coefficients (CMANN / n in
 // single precision) of the channel and the banks.
-// Every member is set by eight_point_section; a section held for a reach of another channel
-// relation stays unset, since a reach solve sets one up only for eight-point channels.
+// Every member is set by eight_point_section: the segment's part once for the reaches of the
+// segment, the slope's part (root_slope, channel_factor) for each reach.
 struct EightPointSection {
   double x[8], z[8];
   double dx[7], dz[7], abs_dx[7];  // run and rise of each piece
   float full_length[7];
-  double zmin, root_slope, channel_factor;
+  double zmin, width_factor, root_slope, channel_factor;  // width_factor: (x6 - x3) CMANN, single precision
   double conv_ch, conv_bank;
   float rough_ch;
 };
 
 EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank, double slope);
+// The same in two parts: what the segment fixes, and what the reach's slope adds to it.
+EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank);
+void set_section_slope(EightPointSection& sec, double slope);
 
 // Wetted perimeter, flow and top width at LEVEL, as SGWF2SFR7XSECFLOW gives them; the flow is
 // formed only when FLOW is given.
 void section_relation(const EightPointSection& sec, double level, double& wetper, double* flow, double& width);
+
+// The wetted length, flow area and top width of the three subsections (left bank, channel, right
+// bank) of a section at one level: what its wetted perimeter, top width and flow are formed from,
+// so that the flow is formed only when it is needed.
+struct SectionLevel {
+  double per[3], area[3], top[3];
+};
+SectionLevel section_level(const EightPointSection& sec, double level, double& wetper, double& width);
+double section_level_flow(const EightPointSection& sec, const SectionLevel& at);
+
+// Wetted perimeter and top width at LEVEL and at the levels LO and HI beside it, with the flow at
+// LEVEL when FLOW is given: the values of section_relation at each, the two sides formed together
+// in one walk over the pieces.
+void section_relation_sides(const EightPointSection& sec, double level, double lo, double hi, double* flow, double& wetper,
+                            double& width, double& wetper_lo, double& width_lo, double& wetper_hi, double& width_hi);
 
 // Depth above the lowest point of the section that carries FLOW, by the secant search of
 // SGWF2SFR7SECANT (same steps, same messages; ISEG and IREACH name the reach in them). The wetted
@@ -28,3 +46,10 @@ void section_relation(const EightPointSection& sec, double level, double& wetper
 // Returns true when the search wrote its failure message to the listing.
 bool sfr_section_depth(const EightPointSection& sec, double flow, int iseg, int ireach, int& ITSTR, int iprint,
                        double& depth, double* wetper, double* width);
+
+// std::pow(r, 2/3) rounded to single precision (the exponent is the single-precision 2/3), the
+// power of a hydraulic radius in the section's flow; the same value, formed faster.
+float two_thirds_power(double r);
+// The double that two_thirds_power rounds when it is safely away from a rounding midpoint: within
+// 1e-14 (relative) of the exact power.
+double two_thirds_power_double(double r);

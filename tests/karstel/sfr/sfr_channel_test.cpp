@@ -1,13 +1,23 @@
 // Channel relations of the stream package, each both ways: an eight-point section (flow at a level,
 // depth for a flow by the secant search) and a rating table (depth for a flow, flow for a depth),
-// against values worked by hand.
+// against values worked by hand. The fast single-precision power 2/3 of the section's flow gives
+// exactly the float that std::pow's double rounds to, over millions of random and edge arguments:
+// hydraulic radii of every size, powers of two, extreme doubles, and arguments whose power lies
+// next to a rounding midpoint between two floats.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/karstel_support.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "karstel/sfr/sfr_channel.h"
 #include "platform/units.h"
 
 using karstel_test::RunFolder;
@@ -93,4 +103,102 @@ TEST(SfrChannel, RatingTableBothWays) {
             std::string::npos)
       << lst;
   EXPECT_NE(lst.find(" ASSUMING SAME RELATION AS BETWEEN TWO HIGHEST DEPTHS IN TABLE"), std::string::npos) << lst;
+}
+
+namespace {
+
+constexpr double kSinglePrecisionTwoThirds = static_cast<double>(2.0f / 3.0f);
+
+float reference_power(double r) { return static_cast<float>(std::pow(r, kSinglePrecisionTwoThirds)); }
+
+// Counts, among N arguments drawn by NEXT, those whose fast power differs, bit for bit, from the reference.
+template <class Gen>
+long long mismatches(long long n, Gen next) {
+  long long bad = 0;
+  for (long long i = 0; i < n; ++i) {
+    const double r = next();
+    if (std::bit_cast<std::uint32_t>(two_thirds_power(r)) != std::bit_cast<std::uint32_t>(reference_power(r))) {
+      if (bad < 5) ADD_FAILURE() << "argument " << std::hexfloat << r;
+      ++bad;
+    }
+  }
+  return bad;
+}
+
+}  // namespace
+
+TEST(SfrChannelPower, RandomArgumentsOverTheWholeRange) {
+  std::mt19937_64 gen(20261218);
+  // Uniform bit patterns of positive doubles: every exponent, subnormals included.
+  std::uniform_int_distribution<std::uint64_t> any(1, 0x7fefffffffffffffULL);
+  EXPECT_EQ(mismatches(2'000'000, [&] { return std::bit_cast<double>(any(gen)); }), 0);
+  // Hydraulic radii of real channels, 1e-9 to 1e4, log-uniform.
+  std::uniform_real_distribution<double> lg(-9.0, 4.0);
+  EXPECT_EQ(mismatches(4'000'000, [&] { return std::pow(10.0, lg(gen)); }), 0);
+  // Ratios of single-precision areas and perimeters, as the section forms them.
+  std::uniform_real_distribution<float> a(1.0e-6f, 500.0f);
+  EXPECT_EQ(mismatches(2'000'000, [&] { return static_cast<double>(a(gen)) / static_cast<double>(a(gen)); }), 0);
+}
+
+TEST(SfrChannelPower, EdgeArguments) {
+  const double cases[] = {std::numeric_limits<double>::denorm_min(),
+                          DBL_MIN,
+                          std::nextafter(DBL_MIN, 0.0),
+                          DBL_MAX,
+                          1.0,
+                          std::nextafter(1.0, 2.0),
+                          std::nextafter(1.0, 0.0),
+                          2.0,
+                          0.5,
+                          8.0,
+                          27.0,
+                          1.0e-300,
+                          1.0e300,
+                          std::numeric_limits<double>::infinity()};
+  for (double r : cases)
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(two_thirds_power(r)), std::bit_cast<std::uint32_t>(reference_power(r)))
+        << std::hexfloat << r;
+  // Every power of two and its neighbours.
+  for (int k = -1074; k <= 1023; ++k) {
+    const double p = std::ldexp(1.0, k);
+    for (double r : {p, std::nextafter(p, 0.0), std::nextafter(p, DBL_MAX)}) {
+      if (!(r > 0.0) || !std::isfinite(r)) continue;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(two_thirds_power(r)), std::bit_cast<std::uint32_t>(reference_power(r)))
+          << std::hexfloat << r;
+    }
+  }
+}
+
+// Arguments whose power lies at or within a few units of the last place of a midpoint between two
+// consecutive floats: the cases where a careless approximation would round the other way.
+TEST(SfrChannelPower, PowersNextToFloatMidpoints) {
+  std::mt19937_64 gen(7);
+  std::uniform_real_distribution<float> y(1.0e-5f, 1.0e3f);
+  std::uniform_int_distribution<int> off(-3, 3);
+  const double inverse = 1.0 / kSinglePrecisionTwoThirds;
+  long long bad = 0;
+  for (int i = 0; i < 1'000'000; ++i) {
+    const float f = y(gen);
+    const double mid = 0.5 * (static_cast<double>(f) + static_cast<double>(std::nextafter(f, 1.0e30f)));
+    double r = std::pow(mid, inverse);
+    for (int s = off(gen); s != 0; s += s > 0 ? -1 : 1) r = std::nextafter(r, s > 0 ? DBL_MAX : 0.0);
+    if (std::bit_cast<std::uint32_t>(two_thirds_power(r)) != std::bit_cast<std::uint32_t>(reference_power(r))) ++bad;
+  }
+  EXPECT_EQ(bad, 0);
+}
+
+TEST(SfrChannelPower, ApproximationErrorWithinItsBound) {
+  // Against the long-double power, the fast double is within 1e-15 (relative): ten times inside
+  // the bound that decides whether its float is safe.
+  std::mt19937_64 gen(99);
+  std::uniform_real_distribution<double> lg(-20.0, 20.0);
+  const long double e = kSinglePrecisionTwoThirds;
+  double worst = 0.0;
+  for (int i = 0; i < 200'000; ++i) {
+    const double r = std::pow(10.0, lg(gen));
+    const long double exact = std::pow(static_cast<long double>(r), e);
+    const double got = two_thirds_power_double(r);
+    worst = std::max(worst, static_cast<double>(std::fabs((got - exact) / exact)));
+  }
+  EXPECT_LT(worst, 1.0e-15);
 }
