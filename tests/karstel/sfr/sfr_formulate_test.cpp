@@ -23,7 +23,7 @@ namespace ut = karstel_unit_table;
 
 namespace {
 
-constexpr int kSfrUnit = 61;
+constexpr int kFormulateSfrUnit = 61;
 constexpr int kLakeUnit = 62;
 
 // Sets up the strip without its stream, then the stream package from TEXT, and runs the first
@@ -34,14 +34,14 @@ int setup_period(RunFolder& run, const std::string& text, bool lake = false) {
   run.put("karstel.nam", nam);
   run.put("sfr.txt", text);
   qlnk_karstel_setup();
-  EXPECT_EQ(plat::open_unit(kSfrUnit, "sfr.txt", plat::input_options()), 0);
-  ut::IUNIT(ut::slot_number(ut::Slot::SFR)) = kSfrUnit;
+  EXPECT_EQ(plat::open_unit(kFormulateSfrUnit, "sfr.txt", plat::input_options()), 0);
+  ut::IUNIT(ut::slot_number(ut::Slot::SFR)) = kFormulateSfrUnit;
   if (lake) ut::IUNIT(ut::slot_number(ut::Slot::LAK)) = kLakeUnit;
   gb::DELT = 1.0f;
   gb::TOTIM = 1.0f;
   return stop_status([lake] {
-    GWF2SFR7AR(kSfrUnit, 0, 11, 0, 0, 1, 0, 0, 0, 1);
-    GWF2SFR7RP(kSfrUnit, 0, lake ? kLakeUnit : 0, 1, 1, 1, 0, 0, 11, 0, 0, 0, 1);
+    GWF2SFR7AR(kFormulateSfrUnit, 0, 11, 0, 0, 1, 0, 0, 0, 1);
+    GWF2SFR7RP(kFormulateSfrUnit, 0, lake ? kLakeUnit : 0, 1, 1, 1, 0, 0, 11, 0, 0, 0, 1);
   });
 }
 
@@ -308,10 +308,10 @@ TEST(SfrPeriod, LaterPeriodsReuseOrStopOnBadLinks) {
       "1 0 0\n2 0 1 0 1.0 0.0 0.0 0.0\n0.1 1.0 9.3 1.0 0.3\n0.1 1.0 9.2 1.0 0.3\n";
   ASSERT_EQ(setup_period(run, text), -1) << run.get("karstel.lst");
   EXPECT_EQ(sn::SEGFLAGS(3, 2), 7);
-  EXPECT_EQ(stop_status([] { GWF2SFR7RP(kSfrUnit, 0, 0, 2, 1, 1, 0, 0, 11, 0, 0, 0, 1); }), -1);
+  EXPECT_EQ(stop_status([] { GWF2SFR7RP(kFormulateSfrUnit, 0, 0, 2, 1, 1, 0, 0, 11, 0, 0, 0, 1); }), -1);
   EXPECT_NE(run.get("karstel.lst").find(" REUSING STREAM SEGMENT DATA FROM LAST STRESS PERIOD"), std::string::npos);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(stop_status([] { GWF2SFR7RP(kSfrUnit, 0, 0, 3, 1, 1, 0, 0, 11, 0, 0, 0, 1); }), 1);
+  EXPECT_EQ(stop_status([] { GWF2SFR7RP(kFormulateSfrUnit, 0, 0, 3, 1, 1, 0, 0, 11, 0, 0, 0, 1); }), 1);
   const std::string screen = testing::internal::GetCapturedStdout();
   EXPECT_NE(screen.find("OUTFLOW TO A LOWER-NUMBERED SEGMENT IN FILE \"sfr.txt\""), std::string::npos) << screen;
   EXPECT_NE(run.get("karstel.lst").find("OUTFLOW GOES TO SEGMENT     1; IT MUST BE A HIGHER SEGMENT NUMBER"), std::string::npos);
@@ -332,7 +332,7 @@ TEST(SfrPeriod, ParameterInstancesFillTheirSegments) {
   EXPECT_FLOAT_EQ(sn::SEGDATA(2, 1), 5.0f);
   EXPECT_EQ(sn::SEGDEFCOUNT(1), 1);
   EXPECT_NEAR(sn::REACHDATA(6, 1), 1.5, 1.0e-6);
-  EXPECT_EQ(stop_status([] { GWF2SFR7RP(kSfrUnit, 0, 0, 2, 1, 1, 0, 0, 11, 0, 0, 0, 1); }), 1);
+  EXPECT_EQ(stop_status([] { GWF2SFR7RP(kFormulateSfrUnit, 0, 0, 2, 1, 1, 0, 0, 11, 0, 0, 0, 1); }), 1);
   EXPECT_NE(run.get("karstel.lst").find(" *** ERROR: PARAMETER \"KPAR      \" HAS ALREADY BEEN ACTIVATED THIS STRESS PERIOD"),
             std::string::npos)
       << run.get("karstel.lst");
