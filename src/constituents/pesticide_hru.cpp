@@ -9,6 +9,7 @@
 #include "hru/soil_module.h"
 #include "input/chem_db.h"
 #include "management/mgt_module.h"
+#include "objects/objects_module.h"
 #include "output/pesticide/pest_balance_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
@@ -40,6 +41,111 @@ void prefetch_for_write(const float* first, std::size_t n) {
   const auto from = reinterpret_cast<std::uintptr_t>(first);
   for (auto at = from & ~std::uintptr_t{63}; at < from + n * sizeof(float); at += 64)
     __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+}
+
+// Asks for the cache lines of the bytes [first, first + bytes); a hint only.
+void prefetch_bytes(const void* first, std::size_t bytes, int for_write) {
+  const auto from = reinterpret_cast<std::uintptr_t>(first);
+  if (from == 0) return;
+  for (auto at = from & ~std::uintptr_t{63}; at < from + bytes; at += 64) {
+    if (for_write) __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+    else __builtin_prefetch(reinterpret_cast<const void*>(at), 0);
+  }
+}
+
+template <class T>
+void prefetch_array(const plat::Array1<T>& a, int for_write = 0) {
+  if (a.allocated() && !a.empty()) prefetch_bytes(a.begin(), static_cast<std::size_t>(a.size()) * sizeof(T), for_write);
+}
+
+void prefetch_array(const plat::Array2<float>& a, int for_write) {
+  if (a.allocated()) prefetch_bytes(a.begin(), a.size() * sizeof(float), for_write);
+}
+
+// The day runs the HRUs one after the other, and the pesticide and outflow steps of an HRU read
+// records that lie apart in memory, most of them behind one or two pointers. Each HRU's day
+// starts the loads of the coming HRUs in three stages, one pointer further each: three HRUs
+// ahead the records themselves, two ahead the blocks they point to (whose addresses are in cache
+// by then), one ahead the blocks behind those. Hints only: nothing is written, and a record that
+// does not exist is passed over.
+void prefetch_coming_hrus(int j, int np) {
+  const auto& pools = mgt_module::hru_pest;
+  const auto& soil = soil_module::soil;
+  const auto& soil1 = organic_mineral_mass_module::soil1;
+  const auto& pcom = plant_module::pcom;
+  const auto& hrus = hru_module::hru;
+  const auto& obs = objects_module::spatial_object;
+  const auto& ocs = objects_module::object_constituents;
+  const auto& bal = pest_balance_module::hru_pest_d;
+
+  // The records of HRU j + 3.
+  int k = j + 3;
+  if (pools.in_bounds(k)) prefetch_bytes(&pools(k), sizeof(pools(k)), 0);
+  if (soil.in_bounds(k)) prefetch_bytes(&soil(k).nly, sizeof(int), 0), prefetch_bytes(&soil(k).ly, 16, 0);
+  if (soil1.in_bounds(k)) prefetch_bytes(&soil1(k).cbn, 16, 0);
+  if (pcom.in_bounds(k)) prefetch_bytes(&pcom(k).npl, sizeof(int), 0), prefetch_bytes(&pcom(k).status, 16, 0);
+  if (hrus.in_bounds(k)) {
+    const auto& h = hrus(k);
+    prefetch_bytes(&h.area_ha, sizeof(float), 0);
+    prefetch_bytes(&h.erorgp, sizeof(float), 0);
+    prefetch_bytes(&h.drain_layer, sizeof(int), 0);
+  }
+  if (k <= bal.ubound(2)) prefetch_bytes(&bal(1, k), static_cast<std::size_t>(np) * sizeof(bal(1, k)), 1);
+  if (obs.in_bounds(k)) {
+    const auto& ob = obs(k);
+    prefetch_bytes(&ob.day_cur, sizeof(int), 0);
+    prefetch_bytes(&ob.hd, sizeof(ob.hd), 0);
+    prefetch_bytes(&ob.hyd_flo, sizeof(ob.hyd_flo), 0);
+    prefetch_bytes(&ob.peak_rate, 4 * sizeof(float), 1);
+  }
+  if (ocs.in_bounds(k)) prefetch_bytes(&ocs(k).hd_cs, sizeof(ocs(k).hd_cs), 0);
+
+  // The blocks that the records of HRU j + 2 point to.
+  k = j + 2;
+  if (pools.in_bounds(k)) {
+    const auto& pp = pools(k);
+    prefetch_array(pp.soil, 1);
+    prefetch_array(pp.plant_on, 1);
+    prefetch_array(pp.plant_in, 1);
+    prefetch_array(pp.apply_s, 1);
+    prefetch_array(pp.apply_f, 1);
+  }
+  if (soil.in_bounds(k)) {
+    prefetch_array(soil(k).phys);
+    prefetch_array(soil(k).ly);
+  }
+  if (soil1.in_bounds(k)) prefetch_array(soil1(k).cbn);
+  if (pcom.in_bounds(k)) prefetch_array(pcom(k).status);
+  if (obs.in_bounds(k)) {
+    const auto& ob = obs(k);
+    if (!ob.hd.empty()) prefetch_bytes(ob.hd.begin(), static_cast<std::size_t>(ob.hd.size()) * sizeof(*ob.hd.begin()), 1);
+    prefetch_array(ob.hyd_flo, 1);
+  }
+  if (ocs.in_bounds(k)) {
+    const auto& hd_cs = ocs(k).hd_cs;
+    // The outflow lists' descriptors, the first half of each record.
+    if (hd_cs.allocated())
+      for (const auto& m : hd_cs) prefetch_bytes(&m.pest, 5 * sizeof(m.pest), 0);
+  }
+
+  // The blocks behind those of HRU j + 1.
+  k = j + 1;
+  if (pcom.in_bounds(k)) {
+    const auto& status = pcom(k).status;
+    if (status.allocated())
+      for (const auto& st : status) prefetch_array(st.uptake_layer);
+  }
+  if (ocs.in_bounds(k)) {
+    const auto& hd_cs = ocs(k).hd_cs;
+    if (hd_cs.allocated())
+      for (const auto& m : hd_cs) {
+        prefetch_array(m.pest, 1);
+        prefetch_array(m.path, 1);
+        prefetch_array(m.hmet, 1);
+        prefetch_array(m.salt, 1);
+        prefetch_array(m.cs, 1);
+      }
+  }
 }
 
 // Plants of the HRU's community that have pesticide slots.
@@ -92,6 +198,7 @@ void hru_pest_day_start() {
   prefetch_for_write(pp->soil.data(), pp->soil.size());
   prefetch_for_write(pp->plant_on.data(), pp->plant_on.size());
   prefetch_for_write(pp->plant_in.data(), pp->plant_in.size());
+  prefetch_coming_hrus(j, np);
   std::fill(b, b + np, LANDSCAPE_PEST_BALANCE{});
   for (int p = 1; p <= np; ++p) {
     pp->apply_s(p) = 0.f;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "constituents/pesticide_hru.h"
 #include "control/module_reset.h"
@@ -35,7 +36,7 @@ struct PestRow {
 
 // Writes "pesticide.pes" with the rows and reads it as the database step does, which derives
 // the decay factors from the half-lives.
-void read_pesticides(const test_support::TestFolder& dir, std::initializer_list<PestRow> rows) {
+void read_pesticides(const test_support::TestFolder& dir, const std::vector<PestRow>& rows) {
   std::string t = "pesticide.pes\nname koc washoff hl_f hl_s solub aq_hl aq_volat mol_wt aq_resus aq_settle "
                   "ben_act_dep ben_bury ben_hl pl_uptake descrip\n";
   for (const auto& r : rows)
@@ -316,4 +317,73 @@ TEST(PestHru, EachPesticideDayBalanceCloses) {
   }
   EXPECT_GT(hru_pest_d(2, 1).metab_s, 0.f);
   reset_all_modules();
+}
+
+namespace {
+
+// Dissolved movement of the pesticides, with the day's water in the fixture's two layers.
+struct MoveResult {
+  float layer1, layer2, surq, latq, tileq, perc;
+};
+
+std::vector<MoveResult> move_dissolved(const std::vector<PestRow>& rows, const std::vector<float>& top_mass) {
+  test_support::TestFolder dir({}, true);
+  const int np = static_cast<int>(rows.size());
+  pest_test::make_hru(2.f, np, 0);
+  read_pesticides(dir, rows);
+  basin_module::basin_parameters.percop = 0.5f;
+  hru_module::hru(1).drain_layer = 2;
+  hru_module::qtile_day = 1.5f;
+  hru_module::surq_gen(1) = 4.f;
+  auto& sol = soil_module::soil(1);
+  sol.ly(1).prk = 9.f;
+  sol.ly(1).flat = 1.f;
+  sol.ly(2).prk = 6.f;
+  sol.ly(2).flat = 0.5f;
+  for (int p = 1; p <= np; ++p) {
+    pest_pools().soil(1, p) = top_mass[static_cast<std::size_t>(p - 1)];
+    pest_pools().soil(2, p) = 0.25f * top_mass[static_cast<std::size_t>(p - 1)];
+  }
+  hru_pest_day_start();
+  pest_soil_water_move();
+  std::vector<MoveResult> out;
+  for (int p = 1; p <= np; ++p) {
+    const auto& b = hru_pest_d(p, 1);
+    out.push_back({pest_pools().soil(1, p), pest_pools().soil(2, p), b.surq, b.latq, b.tileq, b.perc});
+  }
+  reset_all_modules();
+  return out;
+}
+
+}  // namespace
+
+TEST(PestHru, EachPesticideMovesWithTheWaterAsItWouldAlone) {
+  // Eleven pesticides of different sorption and solubility, one of them below the 1e-4 kg/ha
+  // that moves at all, and one without solubility.
+  std::vector<PestRow> rows;
+  std::vector<float> mass;
+  for (int p = 1; p <= 11; ++p) {
+    rows.push_back({"pest", 15.f * static_cast<float>(p * p), 0.f, 0.f, 0.f, p == 7 ? 0.f : 40.f * static_cast<float>(p), 0.f, 0.f});
+    mass.push_back(p == 4 ? 5.e-5f : 0.3f * static_cast<float>(p));
+  }
+  const auto together = move_dissolved(rows, mass);
+  ASSERT_EQ(together.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto alone = move_dissolved({rows[i]}, {mass[i]});
+    // Bit for bit: the other pesticides change nothing of its arithmetic.
+    EXPECT_EQ(together[i].layer1, alone[0].layer1) << "pesticide " << i + 1;
+    EXPECT_EQ(together[i].layer2, alone[0].layer2) << "pesticide " << i + 1;
+    EXPECT_EQ(together[i].surq, alone[0].surq) << "pesticide " << i + 1;
+    EXPECT_EQ(together[i].latq, alone[0].latq) << "pesticide " << i + 1;
+    EXPECT_EQ(together[i].tileq, alone[0].tileq) << "pesticide " << i + 1;
+    EXPECT_EQ(together[i].perc, alone[0].perc) << "pesticide " << i + 1;
+    // What left the layers and what they hold make up the starting mass.
+    const float out = together[i].surq + together[i].latq + together[i].tileq + together[i].perc;
+    EXPECT_NEAR(together[i].layer1 + together[i].layer2 + out, 1.25f * mass[i], 1e-6f * (1.f + mass[i]));
+  }
+  EXPECT_EQ(together[3].layer1, mass[3]);  // below 1e-4 kg/ha nothing moves from the top layer
+  EXPECT_EQ(together[6].surq + together[6].latq, 0.f);  // no solubility, nothing dissolves
+  EXPECT_GT(together[10].surq, 0.f);
+  EXPECT_GT(together[10].tileq, 0.f);
+  EXPECT_GT(together[10].perc, 0.f);
 }
