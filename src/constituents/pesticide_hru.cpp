@@ -81,9 +81,16 @@ void prefetch_coming_hrus(int j, int np) {
   // The records of HRU j + 3.
   int k = j + 3;
   if (pools.in_bounds(k)) prefetch_bytes(&pools(k), sizeof(pools(k)), 0);
-  if (soil.in_bounds(k)) prefetch_bytes(&soil(k).nly, sizeof(int), 0), prefetch_bytes(&soil(k).ly, 16, 0);
+  if (soil.in_bounds(k)) {
+    prefetch_bytes(&soil(k).nly, sizeof(int), 0);
+    prefetch_bytes(&soil(k).phys, 16, 0);
+    prefetch_bytes(&soil(k).ly, 16, 0);
+  }
   if (soil1.in_bounds(k)) prefetch_bytes(&soil1(k).cbn, 16, 0);
-  if (pcom.in_bounds(k)) prefetch_bytes(&pcom(k).npl, sizeof(int), 0), prefetch_bytes(&pcom(k).status, 16, 0);
+  if (pcom.in_bounds(k)) {
+    prefetch_bytes(&pcom(k).npl, sizeof(int), 0);
+    prefetch_bytes(&pcom(k).status, 16, 0);
+  }
   if (hrus.in_bounds(k)) {
     const auto& h = hrus(k);
     prefetch_bytes(&h.area_ha, sizeof(float), 0);
@@ -121,11 +128,18 @@ void prefetch_coming_hrus(int j, int np) {
     if (!ob.hd.empty()) prefetch_bytes(ob.hd.begin(), static_cast<std::size_t>(ob.hd.size()) * sizeof(*ob.hd.begin()), 1);
     prefetch_array(ob.hyd_flo, 1);
   }
+  const auto& cat = constituent_mass_module::constituent_catalog;
   if (ocs.in_bounds(k)) {
     const auto& hd_cs = ocs(k).hd_cs;
-    // The outflow lists' descriptors, the first half of each record.
+    // The descriptors of the outflow lists that the outflow step fills.
     if (hd_cs.allocated())
-      for (const auto& m : hd_cs) prefetch_bytes(&m.pest, 5 * sizeof(m.pest), 0);
+      for (const auto& m : hd_cs) {
+        if (cat.pest_list.num > 0) __builtin_prefetch(&m.pest);
+        if (cat.path_list.num > 0) __builtin_prefetch(&m.path);
+        if (cat.hmet_list.num > 0) __builtin_prefetch(&m.hmet);
+        if (cat.salt_list.num > 0) __builtin_prefetch(&m.salt);
+        if (cat.cs_list.num > 0) __builtin_prefetch(&m.cs);
+      }
   }
 
   // The blocks behind those of HRU j + 1.
@@ -139,11 +153,11 @@ void prefetch_coming_hrus(int j, int np) {
     const auto& hd_cs = ocs(k).hd_cs;
     if (hd_cs.allocated())
       for (const auto& m : hd_cs) {
-        prefetch_array(m.pest, 1);
-        prefetch_array(m.path, 1);
-        prefetch_array(m.hmet, 1);
-        prefetch_array(m.salt, 1);
-        prefetch_array(m.cs, 1);
+        if (cat.pest_list.num > 0) prefetch_array(m.pest, 1);
+        if (cat.path_list.num > 0) prefetch_array(m.path, 1);
+        if (cat.hmet_list.num > 0) prefetch_array(m.hmet, 1);
+        if (cat.salt_list.num > 0) prefetch_array(m.salt, 1);
+        if (cat.cs_list.num > 0) prefetch_array(m.cs, 1);
       }
   }
 }
