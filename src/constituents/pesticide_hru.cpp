@@ -185,9 +185,11 @@ float metabolite_ratio(int parent_db, int metab_db) {
 
 // One metabolite of the pesticide being decayed: where its mass goes and how much forms.
 struct MetaboliteShare {
-  int m = 0;          // position in the pesticide list
-  float frac = 0.f;   // share of the decayed parent mass
-  float ratio = 1.f;  // molecular-weight ratio, metabolite to parent
+  int m;         // position in the pesticide list, 0 when the metabolite forms no mass
+  float frac;    // share of the decayed parent mass
+  float ratio;   // molecular-weight ratio, metabolite to parent
+  float* soil;   // its layer masses from layer 1 (null when the HRU has no layers)
+  float* on;     // its foliar masses from plant 1 (null when the HRU has no plants)
 };
 
 // Metabolites that the decay steps look up once per pesticide rather than per layer and plant;
@@ -258,32 +260,35 @@ void hru_pest_uptake() {
   if (np <= 0 || !pp) return;
   const int npl = plant_count(j, *pp);
   const int nly = layer_count(j, *pp);
-  const auto& sol = soil_module::soil(j);
   LANDSCAPE_PEST_BALANCE* const bal = balances_of(j, np);
   for (int p = 0; p < np; ++p) bal[p].uptake = 0.f;
+  if (nly < 1) return;
+  // The layers' records, layer 1 first.
+  const soil_module::SOIL_PHYSICAL_PROPERTIES* const phys = &soil_module::soil(j).phys(1);
   // Plant by plant: the plant's water uptake by layer is looked up once for every pesticide. Each
   // pesticide still takes its plants in order and, within a plant, its layers in order.
   const auto& status = plant_module::pcom(j).status;
-  for (int ipl = 1; ipl <= npl && ipl <= status.ubound(); ++ipl) {
+  const int nplants = std::min(npl, status.ubound());
+  for (int ipl = 1; ipl <= nplants; ++ipl) {
     const auto& wu = status(ipl).uptake_layer;
     const int nl = std::min(nly, wu.ubound());
     if (nl < 1) continue;
-    const float* water = &wu(1);
+    const float* const water = &wu(1);
     for (int p = 1; p <= np; ++p) {
       const int d = db_of(p);
       if (d <= 0 || !db_module::pestdb.in_bounds(d)) continue;
       if (pp->plant_on(ipl, p) < 1.e-4f) continue;
       const float uf = db_module::pestdb(d).pl_uptake;
       // The pesticide's layer masses, from layer 1.
-      float* mass = &pp->soil(1, p);
+      float* const mass = &pp->soil(1, p);
       float taken = pp->plant_in(ipl, p);
       float uptake = bal[p - 1].uptake;
-      for (int ly = 1; ly <= nl; ++ly) {
-        const float theta = sol.phys(ly).st;
+      for (int i = 0; i < nl; ++i) {
+        const float theta = phys[i].st;
         if (theta <= 0.f) continue;  // a dry layer gives no water and so no pesticide
-        const float m = mass[ly - 1];
-        const float u = std::clamp(water[ly - 1] * uf / theta * m, 0.f, m);
-        mass[ly - 1] = m - u;
+        const float m = mass[i];
+        const float u = std::clamp(water[i] * uf / theta * m, 0.f, m);
+        mass[i] = m - u;
         taken += u;
         uptake += u;
       }
@@ -316,32 +321,35 @@ void pest_soil_foliar_decay() {
     // The listed metabolites of the pesticide; one outside the list forms no mass (m = 0).
     auto share = [&](int k) {
       const auto& mt = dc.metab(k);
-      MetaboliteShare s;
+      MetaboliteShare s{0, 0.f, 1.f, nullptr, nullptr};
       if (mt.num < 1 || mt.num > np) return s;
       s.m = mt.num;
       s.frac = mt.frac;
       s.ratio = metabolite_ratio(d, cat.pest_list.db_index(mt.num));
+      if (nly > 0) s.soil = &pp->soil(1, mt.num);
+      if (npl > 0) s.on = &pp->plant_on(1, mt.num);
       return s;
     };
     const int nh = std::min(nm, kHeldMetabolites);
-    for (int k = 1; k <= nh; ++k) held[k - 1] = share(k);
-    auto metabolite = [&](int k) { return k <= nh ? held[k - 1] : share(k); };
+    for (int k = 0; k < nh; ++k) held[k] = share(k + 1);
+    // Metabolite k = 0 .. nm - 1.
+    auto metabolite = [&](int k) { return k < nh ? held[k] : share(k + 1); };
 
     const float keep_s = dc.soil;
     float decay_s = 0.f;
     if (nly > 0) {
       float* const mass = &pp->soil(1, p);  // layers 1..nly of the pesticide, side by side
-      for (int ly = 1; ly <= nly; ++ly) {
-        const float f = mass[ly - 1];
+      for (int i = 0; i < nly; ++i) {
+        const float f = mass[i];
         if (f <= 1.e-12f) continue;
         const float g = keep_s * f;
-        mass[ly - 1] = g;
+        mass[i] = g;
         decay_s += f - g;
-        for (int k = 1; k <= nm; ++k) {
+        for (int k = 0; k < nm; ++k) {
           const MetaboliteShare s = metabolite(k);
           if (s.m == 0) continue;
           const float x = s.frac * (f - g) * s.ratio;
-          pp->soil(ly, s.m) += x;
+          s.soil[i] += x;
           bal[s.m - 1].metab_s += x;
         }
       }
@@ -350,18 +358,18 @@ void pest_soil_foliar_decay() {
     float decay_f = 0.f;
     if (npl > 0) {
       float* const on = &pp->plant_on(1, p);  // plants 1..npl of the pesticide, side by side
-      for (int ipl = 1; ipl <= npl; ++ipl) {
-        const float f = on[ipl - 1];
+      for (int i = 0; i < npl; ++i) {
+        const float f = on[i];
         if (f <= 1.e-12f) continue;
         const float g = keep_f * f;
-        on[ipl - 1] = g;
+        on[i] = g;
         decay_f += f - g;
-        for (int k = 1; k <= nm; ++k) {
+        for (int k = 0; k < nm; ++k) {
           const MetaboliteShare s = metabolite(k);
           if (s.m == 0) continue;
           const float x = s.frac * (f - g) * s.ratio;
           bal[s.m - 1].metab_f += x;
-          pp->plant_on(ipl, s.m) += x;
+          s.on[i] += x;
         }
       }
     }
