@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "constituents/constituent_mass_module.h"
+#include "constituents/hru_cs_hyd_out.h"
 #include "constituents/pesticide_hru.h"
 #include "control/module_reset.h"
 #include "hru/hru_module.h"
@@ -16,8 +18,11 @@
 #include "input/chem_db.h"
 #include "input/chem_db_read.h"
 #include "management/mgt_module.h"
+#include "objects/objects_module.h"
 #include "output/pesticide/pest_balance_module.h"
 #include "pest_support.h"
+#include "plant/nutrient_day_module.h"
+#include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "support/test_folder.h"
 
@@ -386,4 +391,159 @@ TEST(PestHru, EachPesticideMovesWithTheWaterAsItWouldAlone) {
   EXPECT_GT(together[10].surq, 0.f);
   EXPECT_GT(together[10].tileq, 0.f);
   EXPECT_GT(together[10].perc, 0.f);
+}
+
+namespace {
+
+// n HRUs, each its own object, with two pesticides (the first forming the second), and the
+// pesticide and outflow records the day reads. HRU 1 is complete; from HRU 2 on the records are
+// irregular: HRU 2 has no plants, HRU 3 no soil layers, no outflow hydrographs and no outflow
+// constituent records, HRU 4 pools without plant slots.
+void make_walk(int n) {
+  reset_all_modules();
+  using namespace hru_module;
+  hru.allocate(0, n);
+  for (auto* a : {&sedyld, &surq_gen, &perc, &percn, &latq, &latno3, &tileno3, &surqno3, &surqsolp, &sedorgn,
+                  &sedorgp, &sedminp_act, &sedminp_sta, &surq_chla, &surq_cbod, &surq_dox, &sed_san, &sed_sil,
+                  &sed_cla, &sed_sag, &sed_lag})
+    a->allocate(1, n, 0.f);
+  nutrient_day_module::hls_day.allocate(1, n);
+  soil_module::soil.allocate(0, n);
+  organic_mineral_mass_module::soil1.allocate(1, n);
+  plant_module::pcom.allocate(1, n);
+  auto& cat = constituent_mass_module::constituent_catalog;
+  cat.pest_list.num = 2;
+  cat.pest_list.names.allocate(1, 2);
+  cat.pest_list.db_index.allocate(1, 2, 0);
+  cat.total = 2;
+  db_module::pestdb.allocate(0, 2);
+  db_module::pestcp.allocate(0, 2);
+  for (int p = 1; p <= 2; ++p) {
+    cat.pest_list.db_index(p) = p;
+    auto& r = db_module::pestdb(p);
+    r.koc = 40.f * static_cast<float>(p);
+    r.washoff = 0.3f;
+    r.solub = 80.f;
+    r.mol_wt = 150.f - 30.f * static_cast<float>(p);
+    r.pl_uptake = 0.25f;
+    db_module::pestcp(p).soil = 0.9f;
+    db_module::pestcp(p).foliar = 0.8f;
+  }
+  parent_forms_metabolite(0.4f);
+  basin_module::basin_parameters.percop = 0.5f;
+  mgt_module::hru_pest.allocate(1, n);
+  pest_balance_module::hru_pest_d.allocate(1, 2, 1, n);
+  objects_module::spatial_object.allocate(1, n);
+  objects_module::object_constituents.allocate(1, n);
+  objects_module::cs_on.allocate(1, n, 1);
+  for (int j = 1; j <= n; ++j) {
+    const int nly = j == 3 ? 0 : 2;
+    const int npl = j == 2 ? 0 : 2;
+    hru(j).area_ha = 4.f;
+    hru(j).drain_layer = 2;
+    auto& sl = soil_module::soil(j);
+    sl.nly = nly;
+    if (nly > 0) {
+      sl.phys.allocate(1, nly);
+      sl.ly.allocate(1, nly);
+      for (int l = 1; l <= nly; ++l) {
+        sl.phys(l).thick = 150.f;
+        sl.phys(l).bd = 1.4f;
+        sl.phys(l).ul = 50.f;
+        sl.phys(l).st = 25.f;
+        sl.ly(l).prk = 3.f;
+        sl.ly(l).flat = 0.5f;
+      }
+      organic_mineral_mass_module::soil1(j).nly = nly;
+      organic_mineral_mass_module::soil1(j).cbn.allocate(1, nly, 1.1f);
+    }
+    auto& pc = plant_module::pcom(j);
+    pc.npl = npl;
+    if (npl > 0) {
+      pc.status.allocate(1, npl);
+      for (int i = 1; i <= npl; ++i) pc.status(i).uptake_layer.allocate(1, 2, 0.8f);
+    }
+    auto& pp = mgt_module::hru_pest(j);
+    pp.soil.allocate(1, nly, 1, 2, 0.7f);
+    const int slots = j == 4 ? 0 : npl;
+    pp.plant_on.allocate(1, slots, 1, 2, 0.4f);
+    pp.plant_in.allocate(1, slots, 1, 2, 0.f);
+    pp.apply_s.allocate(1, 2, 0.f);
+    pp.apply_f.allocate(1, 2, 0.f);
+    surq_gen(j) = 2.f;
+    sedyld(j) = 3.f;
+    if (j == 3) continue;
+    auto& ob = objects_module::spatial_object(j);
+    ob.hd.allocate(1, 5);
+    ob.day_cur = 1;
+    ob.day_max = 1;
+    ob.hyd_flo.allocate(1, 1, 1, 1, 0.f);
+    auto& hd_cs = objects_module::object_constituents(j).hd_cs;
+    hd_cs.allocate(1, 5);
+    for (int k = 1; k <= 5; ++k) constituent_mass_module::cs_mass_clear(hd_cs(k));
+  }
+  hru_module::w.precip = 8.f;
+  hru_module::sed_enrich = 1.2f;
+  hru_module::qtile_day = 0.5f;
+}
+
+// The pesticide and outflow steps of HRUs 1..n in turn.
+void run_walk(int n) {
+  for (int j = 1; j <= n; ++j) {
+    hru_module::ihru = j;
+    hru_pest_day_start();
+    pest_foliar_washoff();
+    hru_pest_uptake();
+    pest_soil_foliar_decay();
+    pest_soil_water_move();
+    hru_pest_soil_totals();
+    hru_pest_sed_loss();
+    hru_cs_hyd_out(j, j);
+  }
+}
+
+// What the day leaves for HRU 1: its masses, balances and outflow pesticide masses.
+std::vector<float> first_hru_state() {
+  std::vector<float> v;
+  const auto& pp = mgt_module::hru_pest(1);
+  for (const float x : pp.soil) v.push_back(x);
+  for (const float x : pp.plant_on) v.push_back(x);
+  for (const float x : pp.plant_in) v.push_back(x);
+  for (int p = 1; p <= 2; ++p) {
+    const auto& b = hru_pest_d(p, 1);
+    for (const float x : {b.on_plant, b.soil, b.sed, b.surq, b.latq, b.tileq, b.perc, b.decay_s, b.decay_f, b.wash,
+                          b.metab_s, b.metab_f, b.uptake, b.in_plant})
+      v.push_back(x);
+  }
+  for (int k = 1; k <= 5; ++k) {
+    v.push_back(objects_module::spatial_object(1).hd(k).flo);
+    for (const float x : objects_module::object_constituents(1).hd_cs(k).pest) v.push_back(x);
+  }
+  return v;
+}
+
+}  // namespace
+
+TEST(PestHru, AnHrusDayDoesNotDependOnTheHrusAfterIt) {
+  // HRU 1 alone, then followed by HRUs whose records are partly missing: the steps of HRU 1 read
+  // ahead into the later HRUs' records only to fetch them, and every HRU's day runs.
+  make_walk(1);
+  run_walk(1);
+  const auto alone = first_hru_state();
+  make_walk(4);
+  run_walk(4);
+  const auto followed = first_hru_state();
+  ASSERT_EQ(alone.size(), followed.size());
+  for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(alone[i], followed[i]) << "value " << i;
+  EXPECT_GT(hru_pest_d(1, 1).uptake, 0.f);
+  EXPECT_GT(hru_pest_d(2, 1).metab_s, 0.f);
+  // The HRU without plants washes and takes up nothing; the one without layers keeps its foliar
+  // pesticide decaying; the one without plant slots decays in the soil only.
+  EXPECT_EQ(hru_pest_d(1, 2).wash, 0.f);
+  EXPECT_EQ(hru_pest_d(1, 2).uptake, 0.f);
+  EXPECT_GT(hru_pest_d(1, 3).decay_f, 0.f);
+  EXPECT_EQ(hru_pest_d(1, 3).soil, 0.f);
+  EXPECT_GT(hru_pest_d(1, 4).decay_s, 0.f);
+  EXPECT_EQ(hru_pest_d(1, 4).decay_f, 0.f);
+  reset_all_modules();
 }
