@@ -69,6 +69,9 @@ void prefetch_array(const plat::Array2<float>& a, int for_write) {
 // by then), one ahead the blocks behind those. Hints only: nothing is written, and a record that
 // does not exist is passed over.
 void prefetch_coming_hrus(int j, int np) {
+  // A function that only reads and hints counts for the compiler as one without effect, whose
+  // calls it drops; this empty volatile statement keeps them.
+  __asm__ __volatile__("");
   const auto& pools = mgt_module::hru_pest;
   const auto& soil = soil_module::soil;
   const auto& soil1 = organic_mineral_mass_module::soil1;
