@@ -19,14 +19,6 @@ namespace {
 
 constexpr int HD_TOT = 1, HD_RHG = 2, HD_SUR = 3, HD_LAT = 4, HD_TIL = 5;
 
-// Asks the memory system for the cache lines of [first, first + bytes), which are about to be
-// written; a hint only, nothing else changes.
-void prefetch_for_write(const void* first, std::size_t bytes) {
-  const auto from = reinterpret_cast<std::uintptr_t>(first);
-  for (auto at = from & ~std::uintptr_t{63}; at < from + bytes; at += 64)
-    __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
-}
-
 // Makes a list of an outflow's masses exist at its group's count; a list that exists keeps its
 // values, which the outflow step then overwrites or zeroes. A group without constituents is not
 // touched: nothing reads its elements.
@@ -108,13 +100,6 @@ void hru_cs_hyd_out(int j, int icmd) {
   using hydrograph_module::HYDROGRAPH;
   auto& ob = objects_module::spatial_object(icmd);
   if (ob.hd.ubound() < 5) return;
-  // The five outflow hydrographs and their constituent records are written last but are rarely in
-  // cache: their loads start now and overlap the gathering of the day's values.
-  prefetch_for_write(&ob.hd(1), 5 * sizeof(HYDROGRAPH));
-  if (objects_module::carries_cs(icmd)) {
-    const auto& hd_cs = objects_module::object_constituents(icmd).hd_cs;
-    for (int k = 1; k <= 5 && k <= hd_cs.ubound(); ++k) __builtin_prefetch(&hd_cs(k));
-  }
   const float a = hru(j).area_ha;
   const float a10 = 10.0f * a;  // m3 per mm
   const auto& wt = db_module::w_temp;

@@ -9,6 +9,7 @@
 #include "hru/soil_module.h"
 #include "input/chem_db.h"
 #include "management/mgt_module.h"
+#include "objects/objects_module.h"
 #include "output/pesticide/pest_balance_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
@@ -42,6 +43,128 @@ void prefetch_for_write(const float* first, std::size_t n) {
     __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
 }
 
+// Asks for the cache lines of the bytes [first, first + bytes); a hint only.
+void prefetch_bytes(const void* first, std::size_t bytes, int for_write) {
+  const auto from = reinterpret_cast<std::uintptr_t>(first);
+  if (from == 0) return;
+  for (auto at = from & ~std::uintptr_t{63}; at < from + bytes; at += 64) {
+    if (for_write) __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+    else __builtin_prefetch(reinterpret_cast<const void*>(at), 0);
+  }
+}
+
+template <class T>
+void prefetch_array(const plat::Array1<T>& a, int for_write = 0) {
+  if (a.allocated() && !a.empty()) prefetch_bytes(a.begin(), static_cast<std::size_t>(a.size()) * sizeof(T), for_write);
+}
+
+void prefetch_array(const plat::Array2<float>& a, int for_write) {
+  if (a.allocated()) prefetch_bytes(a.begin(), a.size() * sizeof(float), for_write);
+}
+
+// The day runs the HRUs one after the other, and the pesticide and outflow steps of an HRU read
+// records that lie apart in memory, most of them behind one or two pointers. Each HRU's day
+// starts the loads of the coming HRUs in three stages, one pointer further each: three HRUs
+// ahead the records themselves, two ahead the blocks they point to (whose addresses are in cache
+// by then), one ahead the blocks behind those. Hints only: nothing is written, and a record that
+// does not exist is passed over.
+void prefetch_coming_hrus(int j, int np) {
+  // A function that only reads and hints counts for the compiler as one without effect, whose
+  // calls it drops; this empty volatile statement keeps them.
+  __asm__ __volatile__("");
+  const auto& pools = mgt_module::hru_pest;
+  const auto& soil = soil_module::soil;
+  const auto& soil1 = organic_mineral_mass_module::soil1;
+  const auto& pcom = plant_module::pcom;
+  const auto& hrus = hru_module::hru;
+  const auto& obs = objects_module::spatial_object;
+  const auto& ocs = objects_module::object_constituents;
+  const auto& bal = pest_balance_module::hru_pest_d;
+
+  // The records of HRU j + 3.
+  int k = j + 3;
+  if (pools.in_bounds(k)) prefetch_bytes(&pools(k), sizeof(pools(k)), 0);
+  if (soil.in_bounds(k)) {
+    prefetch_bytes(&soil(k).nly, sizeof(int), 0);
+    prefetch_bytes(&soil(k).phys, 16, 0);
+    prefetch_bytes(&soil(k).ly, 16, 0);
+  }
+  if (soil1.in_bounds(k)) prefetch_bytes(&soil1(k).cbn, 16, 0);
+  if (pcom.in_bounds(k)) {
+    prefetch_bytes(&pcom(k).npl, sizeof(int), 0);
+    prefetch_bytes(&pcom(k).status, 16, 0);
+  }
+  if (hrus.in_bounds(k)) {
+    const auto& h = hrus(k);
+    prefetch_bytes(&h.area_ha, sizeof(float), 0);
+    prefetch_bytes(&h.erorgp, sizeof(float), 0);
+    prefetch_bytes(&h.drain_layer, sizeof(int), 0);
+  }
+  if (k <= bal.ubound(2)) prefetch_bytes(&bal(1, k), static_cast<std::size_t>(np) * sizeof(bal(1, k)), 1);
+  if (obs.in_bounds(k)) {
+    const auto& ob = obs(k);
+    prefetch_bytes(&ob.day_cur, sizeof(int), 0);
+    prefetch_bytes(&ob.hd, sizeof(ob.hd), 0);
+    prefetch_bytes(&ob.hyd_flo, sizeof(ob.hyd_flo), 0);
+    prefetch_bytes(&ob.peak_rate, 4 * sizeof(float), 1);
+  }
+  if (ocs.in_bounds(k)) prefetch_bytes(&ocs(k).hd_cs, sizeof(ocs(k).hd_cs), 0);
+
+  // The blocks that the records of HRU j + 2 point to.
+  k = j + 2;
+  if (pools.in_bounds(k)) {
+    const auto& pp = pools(k);
+    prefetch_array(pp.soil, 1);
+    prefetch_array(pp.plant_on, 1);
+    prefetch_array(pp.plant_in, 1);
+    prefetch_array(pp.apply_s, 1);
+    prefetch_array(pp.apply_f, 1);
+  }
+  if (soil.in_bounds(k)) {
+    prefetch_array(soil(k).phys);
+    prefetch_array(soil(k).ly);
+  }
+  if (soil1.in_bounds(k)) prefetch_array(soil1(k).cbn);
+  if (pcom.in_bounds(k)) prefetch_array(pcom(k).status);
+  if (obs.in_bounds(k)) {
+    const auto& ob = obs(k);
+    if (!ob.hd.empty()) prefetch_bytes(ob.hd.begin(), static_cast<std::size_t>(ob.hd.size()) * sizeof(*ob.hd.begin()), 1);
+    prefetch_array(ob.hyd_flo, 1);
+  }
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  if (ocs.in_bounds(k)) {
+    const auto& hd_cs = ocs(k).hd_cs;
+    // The descriptors of the outflow lists that the outflow step fills.
+    if (hd_cs.allocated())
+      for (const auto& m : hd_cs) {
+        if (cat.pest_list.num > 0) __builtin_prefetch(&m.pest);
+        if (cat.path_list.num > 0) __builtin_prefetch(&m.path);
+        if (cat.hmet_list.num > 0) __builtin_prefetch(&m.hmet);
+        if (cat.salt_list.num > 0) __builtin_prefetch(&m.salt);
+        if (cat.cs_list.num > 0) __builtin_prefetch(&m.cs);
+      }
+  }
+
+  // The blocks behind those of HRU j + 1.
+  k = j + 1;
+  if (pcom.in_bounds(k)) {
+    const auto& status = pcom(k).status;
+    if (status.allocated())
+      for (const auto& st : status) prefetch_array(st.uptake_layer);
+  }
+  if (ocs.in_bounds(k)) {
+    const auto& hd_cs = ocs(k).hd_cs;
+    if (hd_cs.allocated())
+      for (const auto& m : hd_cs) {
+        if (cat.pest_list.num > 0) prefetch_array(m.pest, 1);
+        if (cat.path_list.num > 0) prefetch_array(m.path, 1);
+        if (cat.hmet_list.num > 0) prefetch_array(m.hmet, 1);
+        if (cat.salt_list.num > 0) prefetch_array(m.salt, 1);
+        if (cat.cs_list.num > 0) prefetch_array(m.cs, 1);
+      }
+  }
+}
+
 // Plants of the HRU's community that have pesticide slots.
 int plant_count(int j, const mgt_module::HRU_PEST_POOLS& pp) {
   if (!plant_module::pcom.in_bounds(j)) return 0;
@@ -65,9 +188,11 @@ float metabolite_ratio(int parent_db, int metab_db) {
 
 // One metabolite of the pesticide being decayed: where its mass goes and how much forms.
 struct MetaboliteShare {
-  int m = 0;          // position in the pesticide list
-  float frac = 0.f;   // share of the decayed parent mass
-  float ratio = 1.f;  // molecular-weight ratio, metabolite to parent
+  int m;         // position in the pesticide list, 0 when the metabolite forms no mass
+  float frac;    // share of the decayed parent mass
+  float ratio;   // molecular-weight ratio, metabolite to parent
+  float* soil;   // its layer masses from layer 1 (null when the HRU has no layers)
+  float* on;     // its foliar masses from plant 1 (null when the HRU has no plants)
 };
 
 // Metabolites that the decay steps look up once per pesticide rather than per layer and plant;
@@ -92,6 +217,7 @@ void hru_pest_day_start() {
   prefetch_for_write(pp->soil.data(), pp->soil.size());
   prefetch_for_write(pp->plant_on.data(), pp->plant_on.size());
   prefetch_for_write(pp->plant_in.data(), pp->plant_in.size());
+  prefetch_coming_hrus(j, np);
   std::fill(b, b + np, LANDSCAPE_PEST_BALANCE{});
   for (int p = 1; p <= np; ++p) {
     pp->apply_s(p) = 0.f;
@@ -137,32 +263,35 @@ void hru_pest_uptake() {
   if (np <= 0 || !pp) return;
   const int npl = plant_count(j, *pp);
   const int nly = layer_count(j, *pp);
-  const auto& sol = soil_module::soil(j);
   LANDSCAPE_PEST_BALANCE* const bal = balances_of(j, np);
   for (int p = 0; p < np; ++p) bal[p].uptake = 0.f;
+  if (nly < 1) return;
+  // The layers' records, layer 1 first.
+  const soil_module::SOIL_PHYSICAL_PROPERTIES* const phys = &soil_module::soil(j).phys(1);
   // Plant by plant: the plant's water uptake by layer is looked up once for every pesticide. Each
   // pesticide still takes its plants in order and, within a plant, its layers in order.
   const auto& status = plant_module::pcom(j).status;
-  for (int ipl = 1; ipl <= npl && ipl <= status.ubound(); ++ipl) {
+  const int nplants = std::min(npl, status.ubound());
+  for (int ipl = 1; ipl <= nplants; ++ipl) {
     const auto& wu = status(ipl).uptake_layer;
     const int nl = std::min(nly, wu.ubound());
     if (nl < 1) continue;
-    const float* water = &wu(1);
+    const float* const water = &wu(1);
     for (int p = 1; p <= np; ++p) {
       const int d = db_of(p);
       if (d <= 0 || !db_module::pestdb.in_bounds(d)) continue;
       if (pp->plant_on(ipl, p) < 1.e-4f) continue;
       const float uf = db_module::pestdb(d).pl_uptake;
       // The pesticide's layer masses, from layer 1.
-      float* mass = &pp->soil(1, p);
+      float* const mass = &pp->soil(1, p);
       float taken = pp->plant_in(ipl, p);
       float uptake = bal[p - 1].uptake;
-      for (int ly = 1; ly <= nl; ++ly) {
-        const float theta = sol.phys(ly).st;
+      for (int i = 0; i < nl; ++i) {
+        const float theta = phys[i].st;
         if (theta <= 0.f) continue;  // a dry layer gives no water and so no pesticide
-        const float m = mass[ly - 1];
-        const float u = std::clamp(water[ly - 1] * uf / theta * m, 0.f, m);
-        mass[ly - 1] = m - u;
+        const float m = mass[i];
+        const float u = std::clamp(water[i] * uf / theta * m, 0.f, m);
+        mass[i] = m - u;
         taken += u;
         uptake += u;
       }
@@ -195,32 +324,35 @@ void pest_soil_foliar_decay() {
     // The listed metabolites of the pesticide; one outside the list forms no mass (m = 0).
     auto share = [&](int k) {
       const auto& mt = dc.metab(k);
-      MetaboliteShare s;
+      MetaboliteShare s{0, 0.f, 1.f, nullptr, nullptr};
       if (mt.num < 1 || mt.num > np) return s;
       s.m = mt.num;
       s.frac = mt.frac;
       s.ratio = metabolite_ratio(d, cat.pest_list.db_index(mt.num));
+      if (nly > 0) s.soil = &pp->soil(1, mt.num);
+      if (npl > 0) s.on = &pp->plant_on(1, mt.num);
       return s;
     };
     const int nh = std::min(nm, kHeldMetabolites);
-    for (int k = 1; k <= nh; ++k) held[k - 1] = share(k);
-    auto metabolite = [&](int k) { return k <= nh ? held[k - 1] : share(k); };
+    for (int k = 0; k < nh; ++k) held[k] = share(k + 1);
+    // Metabolite k = 0 .. nm - 1.
+    auto metabolite = [&](int k) { return k < nh ? held[k] : share(k + 1); };
 
     const float keep_s = dc.soil;
     float decay_s = 0.f;
     if (nly > 0) {
       float* const mass = &pp->soil(1, p);  // layers 1..nly of the pesticide, side by side
-      for (int ly = 1; ly <= nly; ++ly) {
-        const float f = mass[ly - 1];
+      for (int i = 0; i < nly; ++i) {
+        const float f = mass[i];
         if (f <= 1.e-12f) continue;
         const float g = keep_s * f;
-        mass[ly - 1] = g;
+        mass[i] = g;
         decay_s += f - g;
-        for (int k = 1; k <= nm; ++k) {
+        for (int k = 0; k < nm; ++k) {
           const MetaboliteShare s = metabolite(k);
           if (s.m == 0) continue;
           const float x = s.frac * (f - g) * s.ratio;
-          pp->soil(ly, s.m) += x;
+          s.soil[i] += x;
           bal[s.m - 1].metab_s += x;
         }
       }
@@ -229,18 +361,18 @@ void pest_soil_foliar_decay() {
     float decay_f = 0.f;
     if (npl > 0) {
       float* const on = &pp->plant_on(1, p);  // plants 1..npl of the pesticide, side by side
-      for (int ipl = 1; ipl <= npl; ++ipl) {
-        const float f = on[ipl - 1];
+      for (int i = 0; i < npl; ++i) {
+        const float f = on[i];
         if (f <= 1.e-12f) continue;
         const float g = keep_f * f;
-        on[ipl - 1] = g;
+        on[i] = g;
         decay_f += f - g;
-        for (int k = 1; k <= nm; ++k) {
+        for (int k = 0; k < nm; ++k) {
           const MetaboliteShare s = metabolite(k);
           if (s.m == 0) continue;
           const float x = s.frac * (f - g) * s.ratio;
           bal[s.m - 1].metab_f += x;
-          pp->plant_on(ipl, s.m) += x;
+          s.on[i] += x;
         }
       }
     }

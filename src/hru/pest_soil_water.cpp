@@ -38,44 +38,59 @@ void pest_soil_water_move() {
   const float q_sur = surq_gen(j);
   const float q_tile = qtile_day;
   // Each pesticide moves on its own, top layer to bottom: what percolates from a layer joins the
-  // next one before that layer is treated.
-  for (int p = 1; p <= np; ++p) {
-    const int d = list.db_index(p);
-    const auto* rec = db_module::pestdb.in_bounds(d) ? &db_module::pestdb(d) : nullptr;
-    const float koc = rec ? rec->koc : 0.f;
-    // Solubility limit of the leaving water, kg/ha per mm.
-    const float sol_max = (rec ? rec->solub : 0.f) / 100.f;
-    auto& b = bal[p - 1];
-    float* mass = &pp.soil(1, p);  // layers 1..nly of the pesticide, side by side
+  // next one before that layer is treated. The pesticides share nothing, so a block of them goes
+  // down the profile together: the layer's water is looked up once for the block, and the
+  // pesticides' chains of arithmetic overlap.
+  constexpr int kBlock = 8;
+  for (int p0 = 1; p0 <= np; p0 += kBlock) {
+    const int nb = std::min(kBlock, np - p0 + 1);
+    float koc[kBlock];
+    float sol_max[kBlock];
+    float* mass[kBlock];  // layers 1..nly of each pesticide, side by side
+    for (int i = 0; i < nb; ++i) {
+      const int d = list.db_index(p0 + i);
+      const auto* rec = db_module::pestdb.in_bounds(d) ? &db_module::pestdb(d) : nullptr;
+      koc[i] = rec ? rec->koc : 0.f;
+      // Solubility limit of the leaving water, kg/ha per mm.
+      sol_max[i] = (rec ? rec->solub : 0.f) / 100.f;
+      mass[i] = &pp.soil(1, p0 + i);
+    }
+    pest_balance_module::LANDSCAPE_PEST_BALANCE* const bb = bal + (p0 - 1);
     for (int ly = 1; ly <= nly; ++ly) {
-      float n = mass[ly - 1];
-      if (n < 1.e-4f) continue;
-      const auto& ph = sol.phys(ly);
-      const auto& water = sol.ly(ly);
-      float w = water.prk + water.flat;
+      const float prk = sol.ly(ly).prk;
+      const float flat = sol.ly(ly).flat;
+      float w = prk + flat;
       if (ly == 1) w += q_sur;
       if (ly == drain) w += q_tile;
       if (w <= 0.f) continue;
+      const auto& ph = sol.phys(ly);
+      const float bd = ph.bd, thick = ph.thick, ul = ph.ul;
       const float carbon = cbn && cbn->in_bounds(ly) ? (*cbn)(ly) : 0.f;
-      const float kd = koc * carbon / 100.f * ph.bd * ph.thick + ph.ul + 1.e-6f;
-      // Concentration of the water leaving the layer, kg/ha per mm, capped by the solubility.
-      const float conc = std::max(0.f, std::min(sol_max, (1.f - std::exp(-w / kd)) * n / w));
-      if (ly == 1 && q_sur > 0.f) {
-        b.surq = std::min(n, percop * conc * q_sur);
-        n -= b.surq;
-      }
-      if (ly == drain && q_tile > 0.f) {
-        b.tileq = std::min(n, conc * q_tile);
-        n -= b.tileq;
-      }
-      const float l = std::min(n, (ly == 1 ? percop : 1.f) * conc * water.flat);
-      b.latq += l;
-      const float down = std::min(n - l, conc * water.prk);
-      mass[ly - 1] = n - l - down;
-      if (ly < nly) {
-        mass[ly] += down;
-      } else {
-        b.perc = down;
+      const float flat_coef = ly == 1 ? percop : 1.f;
+      for (int i = 0; i < nb; ++i) {
+        float n = mass[i][ly - 1];
+        if (n < 1.e-4f) continue;
+        auto& b = bb[i];
+        const float kd = koc[i] * carbon / 100.f * bd * thick + ul + 1.e-6f;
+        // Concentration of the water leaving the layer, kg/ha per mm, capped by the solubility.
+        const float conc = std::max(0.f, std::min(sol_max[i], (1.f - std::exp(-w / kd)) * n / w));
+        if (ly == 1 && q_sur > 0.f) {
+          b.surq = std::min(n, percop * conc * q_sur);
+          n -= b.surq;
+        }
+        if (ly == drain && q_tile > 0.f) {
+          b.tileq = std::min(n, conc * q_tile);
+          n -= b.tileq;
+        }
+        const float l = std::min(n, flat_coef * conc * flat);
+        b.latq += l;
+        const float down = std::min(n - l, conc * prk);
+        mass[i][ly - 1] = n - l - down;
+        if (ly < nly) {
+          mass[i][ly] += down;
+        } else {
+          b.perc = down;
+        }
       }
     }
   }

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "constituents/constituent_mass_module.h"
+#include "constituents/hru_cs_hyd_out.h"
 #include "constituents/pesticide_hru.h"
 #include "control/module_reset.h"
 #include "hru/hru_module.h"
@@ -15,8 +18,11 @@
 #include "input/chem_db.h"
 #include "input/chem_db_read.h"
 #include "management/mgt_module.h"
+#include "objects/objects_module.h"
 #include "output/pesticide/pest_balance_module.h"
 #include "pest_support.h"
+#include "plant/nutrient_day_module.h"
+#include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "support/test_folder.h"
 
@@ -35,7 +41,7 @@ struct PestRow {
 
 // Writes "pesticide.pes" with the rows and reads it as the database step does, which derives
 // the decay factors from the half-lives.
-void read_pesticides(const test_support::TestFolder& dir, std::initializer_list<PestRow> rows) {
+void read_pesticides(const test_support::TestFolder& dir, const std::vector<PestRow>& rows) {
   std::string t = "pesticide.pes\nname koc washoff hl_f hl_s solub aq_hl aq_volat mol_wt aq_resus aq_settle "
                   "ben_act_dep ben_bury ben_hl pl_uptake descrip\n";
   for (const auto& r : rows)
@@ -315,5 +321,229 @@ TEST(PestHru, EachPesticideDayBalanceCloses) {
     EXPECT_GT(b.sed, 0.f);
   }
   EXPECT_GT(hru_pest_d(2, 1).metab_s, 0.f);
+  reset_all_modules();
+}
+
+namespace {
+
+// Dissolved movement of the pesticides, with the day's water in the fixture's two layers.
+struct MoveResult {
+  float layer1, layer2, surq, latq, tileq, perc;
+};
+
+std::vector<MoveResult> move_dissolved(const std::vector<PestRow>& rows, const std::vector<float>& top_mass) {
+  test_support::TestFolder dir({}, true);
+  const int np = static_cast<int>(rows.size());
+  pest_test::make_hru(2.f, np, 0);
+  read_pesticides(dir, rows);
+  basin_module::basin_parameters.percop = 0.5f;
+  hru_module::hru(1).drain_layer = 2;
+  hru_module::qtile_day = 1.5f;
+  hru_module::surq_gen(1) = 4.f;
+  auto& sol = soil_module::soil(1);
+  sol.ly(1).prk = 9.f;
+  sol.ly(1).flat = 1.f;
+  sol.ly(2).prk = 6.f;
+  sol.ly(2).flat = 0.5f;
+  for (int p = 1; p <= np; ++p) {
+    pest_pools().soil(1, p) = top_mass[static_cast<std::size_t>(p - 1)];
+    pest_pools().soil(2, p) = 0.25f * top_mass[static_cast<std::size_t>(p - 1)];
+  }
+  hru_pest_day_start();
+  pest_soil_water_move();
+  std::vector<MoveResult> out;
+  for (int p = 1; p <= np; ++p) {
+    const auto& b = hru_pest_d(p, 1);
+    out.push_back({pest_pools().soil(1, p), pest_pools().soil(2, p), b.surq, b.latq, b.tileq, b.perc});
+  }
+  reset_all_modules();
+  return out;
+}
+
+}  // namespace
+
+TEST(PestHru, EachPesticideMovesWithTheWaterAsItWouldAlone) {
+  // Eleven pesticides of different sorption and solubility, one of them below the 1e-4 kg/ha
+  // that moves at all, and one without solubility.
+  std::vector<PestRow> rows;
+  std::vector<float> mass;
+  for (int p = 1; p <= 11; ++p) {
+    rows.push_back({"pest", 15.f * static_cast<float>(p * p), 0.f, 0.f, 0.f, p == 7 ? 0.f : 40.f * static_cast<float>(p), 0.f, 0.f});
+    mass.push_back(p == 4 ? 5.e-5f : 0.3f * static_cast<float>(p));
+  }
+  const auto together = move_dissolved(rows, mass);
+  ASSERT_EQ(together.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto alone = move_dissolved({rows[i]}, {mass[i]});
+    // Bit for bit: the other pesticides change nothing of its arithmetic.
+    EXPECT_EQ(together[i].layer1, alone[0].layer1) << "pesticide " << i + 1;
+    EXPECT_EQ(together[i].layer2, alone[0].layer2) << "pesticide " << i + 1;
+    EXPECT_EQ(together[i].surq, alone[0].surq) << "pesticide " << i + 1;
+    EXPECT_EQ(together[i].latq, alone[0].latq) << "pesticide " << i + 1;
+    EXPECT_EQ(together[i].tileq, alone[0].tileq) << "pesticide " << i + 1;
+    EXPECT_EQ(together[i].perc, alone[0].perc) << "pesticide " << i + 1;
+    // What left the layers and what they hold make up the starting mass.
+    const float out = together[i].surq + together[i].latq + together[i].tileq + together[i].perc;
+    EXPECT_NEAR(together[i].layer1 + together[i].layer2 + out, 1.25f * mass[i], 1e-6f * (1.f + mass[i]));
+  }
+  EXPECT_EQ(together[3].layer1, mass[3]);  // below 1e-4 kg/ha nothing moves from the top layer
+  EXPECT_EQ(together[6].surq + together[6].latq, 0.f);  // no solubility, nothing dissolves
+  EXPECT_GT(together[10].surq, 0.f);
+  EXPECT_GT(together[10].tileq, 0.f);
+  EXPECT_GT(together[10].perc, 0.f);
+}
+
+namespace {
+
+// n HRUs, each its own object, with two pesticides (the first forming the second), and the
+// pesticide and outflow records the day reads. HRU 1 is complete; from HRU 2 on the records are
+// irregular: HRU 2 has no plants, HRU 3 no soil layers, no outflow hydrographs and no outflow
+// constituent records, HRU 4 pools without plant slots.
+void make_walk(int n) {
+  reset_all_modules();
+  using namespace hru_module;
+  hru.allocate(0, n);
+  for (auto* a : {&sedyld, &surq_gen, &perc, &percn, &latq, &latno3, &tileno3, &surqno3, &surqsolp, &sedorgn,
+                  &sedorgp, &sedminp_act, &sedminp_sta, &surq_chla, &surq_cbod, &surq_dox, &sed_san, &sed_sil,
+                  &sed_cla, &sed_sag, &sed_lag})
+    a->allocate(1, n, 0.f);
+  nutrient_day_module::hls_day.allocate(1, n);
+  soil_module::soil.allocate(0, n);
+  organic_mineral_mass_module::soil1.allocate(1, n);
+  plant_module::pcom.allocate(1, n);
+  auto& cat = constituent_mass_module::constituent_catalog;
+  cat.pest_list.num = 2;
+  cat.pest_list.names.allocate(1, 2);
+  cat.pest_list.db_index.allocate(1, 2, 0);
+  cat.total = 2;
+  db_module::pestdb.allocate(0, 2);
+  db_module::pestcp.allocate(0, 2);
+  for (int p = 1; p <= 2; ++p) {
+    cat.pest_list.db_index(p) = p;
+    auto& r = db_module::pestdb(p);
+    r.koc = 40.f * static_cast<float>(p);
+    r.washoff = 0.3f;
+    r.solub = 80.f;
+    r.mol_wt = 150.f - 30.f * static_cast<float>(p);
+    r.pl_uptake = 0.25f;
+    db_module::pestcp(p).soil = 0.9f;
+    db_module::pestcp(p).foliar = 0.8f;
+  }
+  parent_forms_metabolite(0.4f);
+  basin_module::basin_parameters.percop = 0.5f;
+  mgt_module::hru_pest.allocate(1, n);
+  pest_balance_module::hru_pest_d.allocate(1, 2, 1, n);
+  objects_module::spatial_object.allocate(1, n);
+  objects_module::object_constituents.allocate(1, n);
+  objects_module::cs_on.allocate(1, n, 1);
+  for (int j = 1; j <= n; ++j) {
+    const int nly = j == 3 ? 0 : 2;
+    const int npl = j == 2 ? 0 : 2;
+    hru(j).area_ha = 4.f;
+    hru(j).drain_layer = 2;
+    auto& sl = soil_module::soil(j);
+    sl.nly = nly;
+    if (nly > 0) {
+      sl.phys.allocate(1, nly);
+      sl.ly.allocate(1, nly);
+      for (int l = 1; l <= nly; ++l) {
+        sl.phys(l).thick = 150.f;
+        sl.phys(l).bd = 1.4f;
+        sl.phys(l).ul = 50.f;
+        sl.phys(l).st = 25.f;
+        sl.ly(l).prk = 3.f;
+        sl.ly(l).flat = 0.5f;
+      }
+      organic_mineral_mass_module::soil1(j).nly = nly;
+      organic_mineral_mass_module::soil1(j).cbn.allocate(1, nly, 1.1f);
+    }
+    auto& pc = plant_module::pcom(j);
+    pc.npl = npl;
+    if (npl > 0) {
+      pc.status.allocate(1, npl);
+      for (int i = 1; i <= npl; ++i) pc.status(i).uptake_layer.allocate(1, 2, 0.8f);
+    }
+    auto& pp = mgt_module::hru_pest(j);
+    pp.soil.allocate(1, nly, 1, 2, 0.7f);
+    const int slots = j == 4 ? 0 : npl;
+    pp.plant_on.allocate(1, slots, 1, 2, 0.4f);
+    pp.plant_in.allocate(1, slots, 1, 2, 0.f);
+    pp.apply_s.allocate(1, 2, 0.f);
+    pp.apply_f.allocate(1, 2, 0.f);
+    surq_gen(j) = 2.f;
+    sedyld(j) = 3.f;
+    if (j == 3) continue;
+    auto& ob = objects_module::spatial_object(j);
+    ob.hd.allocate(1, 5);
+    ob.day_cur = 1;
+    ob.day_max = 1;
+    ob.hyd_flo.allocate(1, 1, 1, 1, 0.f);
+    auto& hd_cs = objects_module::object_constituents(j).hd_cs;
+    hd_cs.allocate(1, 5);
+    for (int k = 1; k <= 5; ++k) constituent_mass_module::cs_mass_clear(hd_cs(k));
+  }
+  hru_module::w.precip = 8.f;
+  hru_module::sed_enrich = 1.2f;
+  hru_module::qtile_day = 0.5f;
+}
+
+// The pesticide and outflow steps of HRUs 1..n in turn.
+void run_walk(int n) {
+  for (int j = 1; j <= n; ++j) {
+    hru_module::ihru = j;
+    hru_pest_day_start();
+    pest_foliar_washoff();
+    hru_pest_uptake();
+    pest_soil_foliar_decay();
+    pest_soil_water_move();
+    hru_pest_soil_totals();
+    hru_pest_sed_loss();
+    hru_cs_hyd_out(j, j);
+  }
+}
+
+// What the day leaves for HRU 1: its masses, balances and outflow pesticide masses.
+std::vector<float> first_hru_state() {
+  std::vector<float> v;
+  const auto& pp = mgt_module::hru_pest(1);
+  for (const float x : pp.soil) v.push_back(x);
+  for (const float x : pp.plant_on) v.push_back(x);
+  for (const float x : pp.plant_in) v.push_back(x);
+  for (int p = 1; p <= 2; ++p) {
+    const auto& b = hru_pest_d(p, 1);
+    for (const float x : {b.on_plant, b.soil, b.sed, b.surq, b.latq, b.tileq, b.perc, b.decay_s, b.decay_f, b.wash,
+                          b.metab_s, b.metab_f, b.uptake, b.in_plant})
+      v.push_back(x);
+  }
+  for (int k = 1; k <= 5; ++k) {
+    v.push_back(objects_module::spatial_object(1).hd(k).flo);
+    for (const float x : objects_module::object_constituents(1).hd_cs(k).pest) v.push_back(x);
+  }
+  return v;
+}
+
+}  // namespace
+
+TEST(PestHru, AnHrusDayDoesNotDependOnTheHrusAfterIt) {
+  // HRU 1 alone, then followed by HRUs whose records are partly missing: the steps of HRU 1 read
+  // ahead into the later HRUs' records only to fetch them, and every HRU's day runs.
+  make_walk(1);
+  run_walk(1);
+  const auto alone = first_hru_state();
+  make_walk(4);
+  run_walk(4);
+  const auto followed = first_hru_state();
+  ASSERT_EQ(alone.size(), followed.size());
+  for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(alone[i], followed[i]) << "value " << i;
+  EXPECT_GT(hru_pest_d(1, 1).uptake, 0.f);
+  EXPECT_GT(hru_pest_d(2, 1).metab_s, 0.f);
+  // The HRU without plants washes and takes up nothing; the one without layers keeps its foliar
+  // pesticide decaying; the one without plant slots decays in the soil only.
+  EXPECT_EQ(hru_pest_d(1, 2).wash, 0.f);
+  EXPECT_EQ(hru_pest_d(1, 2).uptake, 0.f);
+  EXPECT_GT(hru_pest_d(1, 3).decay_f, 0.f);
+  EXPECT_EQ(hru_pest_d(1, 3).soil, 0.f);
+  EXPECT_GT(hru_pest_d(1, 4).decay_s, 0.f);
+  EXPECT_EQ(hru_pest_d(1, 4).decay_f, 0.f);
   reset_all_modules();
 }
