@@ -1318,7 +1318,20 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
           // to the next caught position; a caught wave it steps over stays.
           const int f = next_position(rw.caught, a, words);
           if (f > n - removed) break;
-          while (a < f) a += w.IT(a) > 0 ? w.IT(a) : 1;
+          if (removed == 0) {
+            // Nothing has changed since the set mask was formed: the walk steps one by one
+            // between the positions with a trailing count.
+            while (a < f) {
+              const int k = next_position(rw.sets, a, words);
+              if (k >= f) {
+                a = f;
+                break;
+              }
+              a = k + (w.IT(k) > 0 ? w.IT(k) : 1);
+            }
+          } else {
+            while (a < f) a += w.IT(a) > 0 ? w.IT(a) : 1;
+          }
           if (a != f) continue;
         }
         const double Tb = a == 3 ? rs.thetab : w.T(a - 2);

@@ -354,20 +354,30 @@ TEST_F(UzfWaves, MaskWalksRouteRandomColumnsLikeThePlainWalk) {
 struct TiedColumnCase {
   const char* what;
   std::vector<double> depth, speed;
+  int after;  // waves left
   std::vector<int> trail = {};
 };
 
 TEST_F(UzfWaves, TiedMeetingTimesCatchTheSameWavesBothWays) {
-  // Contents fall upward so that each faster wave carries a higher flux than the one below.
+  // The times stay by position while the lists close up: with waves 3 and 5 tied, wave 3 is
+  // caught, and the pick-up ends before position 5 (the top is then 4).
   const TiedColumnCase cases[] = {
-      {"two pairs meet at t = 1", {100.0, 10.0, 9.0, 5.0, 4.0}, {0.0, 1.0, 2.0, 1.0, 2.0}},
-      {"three pairs meet at t = 0.5", {100.0, 20.0, 19.5, 12.0, 11.5, 6.0, 5.5}, {0.0, 1.0, 2.0, 1.0, 2.0, 1.0, 2.0}},
-      {"a chain closing up", {100.0, 8.0, 7.0, 6.0, 5.0}, {0.0, 1.0, 2.0, 3.0, 4.0}},
+      {"two pairs meet at t = 1", {100.0, 10.0, 9.0, 5.0, 4.0}, {0.0, 1.0, 2.0, 1.0, 2.0}, 4},
+      {"three pairs meet at t = 0.5", {100.0, 20.0, 19.5, 12.0, 11.5, 6.0, 5.5}, {0.0, 1.0, 2.0, 1.0, 2.0, 1.0, 2.0},
+       5},
+      {"a chain closing up", {100.0, 8.0, 7.0, 6.0, 5.0}, {0.0, 1.0, 2.0, 3.0, 4.0}, 3},
       // Wave 3 is caught; the lists close up, and the trailing count then at position 4 steps
       // the pick-up over position 6, whose time ties.
       {"a tie stepped over with a set",
        {100.0, 10.0, 9.0, 7.0, 6.0, 5.0, 4.0, 2.0},
        {0.0, 1.0, 2.0, 1.0, 1.0, 2.0, 2.0, 1.0},
+       7,
+       {0, 0, 0, 0, 3, 0, 0, 0}},
+      // The only earliest time, at position 6, lies under the trailing count at position 5.
+      {"the earliest time stepped over with a set",
+       {100.0, 10.0, 9.0, 7.0, 6.0, 5.0, 4.0, 2.0},
+       {0.0, 1.0, 1.0, 1.0, 1.0, 2.0, 2.0, 1.0},
+       8,
        {0, 0, 0, 0, 3, 0, 0, 0}},
   };
   for (const auto& k : cases) {
@@ -387,7 +397,7 @@ TEST_F(UzfWaves, TiedMeetingTimesCatchTheSameWavesBothWays) {
     uz::WAVEWALKPLAIN = true;
     const double Qp = plain.step(plain.F[n - 1], 3.0);
     EXPECT_EQ(Qm, Qp) << k.what;
-    EXPECT_LT(masks.n, n) << k.what;  // waves were caught
+    EXPECT_EQ(masks.n, k.after) << k.what;
     ASSERT_NO_FATAL_FAILURE(expect_same_columns(masks, plain, k.what));
   }
 }
