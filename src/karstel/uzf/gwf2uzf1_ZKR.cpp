@@ -1836,6 +1836,38 @@ void prefetch_wave_lists(int w, int nw) {
     for (int k = 0; k < (lines + 1) / 2; ++k) __builtin_prefetch(p + 64 * k);
 }
 
+// Fills the working copies with entries 1..live of a column's stored lists and clears entries
+// live + 1..top, which may hold the previous column's waves. Pointer loops over the six lists,
+// two entries at a time where the processor has paired lanes: the copy is a share of every
+// formulate pass that array indexing would multiply.
+void load_working_copies(const UzfWaveLists& from, const UzfWaveLists& to, int live, int top) {
+  int k = 0;
+#if defined(__SSE2__)
+  for (; k + 1 < live; k += 2) {
+    _mm_storeu_pd(to.depth + k, _mm_loadu_pd(from.depth + k));
+    _mm_storeu_pd(to.theta + k, _mm_loadu_pd(from.theta + k));
+    _mm_storeu_pd(to.flux + k, _mm_loadu_pd(from.flux + k));
+    _mm_storeu_pd(to.speed + k, _mm_loadu_pd(from.speed + k));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to.trail + k),
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from.trail + k)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to.lead + k),
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from.lead + k)));
+  }
+#endif
+  for (; k < live; ++k) {
+    to.depth[k] = from.depth[k];
+    to.theta[k] = from.theta[k];
+    to.flux[k] = from.flux[k];
+    to.speed[k] = from.speed[k];
+    to.trail[k] = from.trail[k];
+    to.lead[k] = from.lead[k];
+  }
+  for (; k < top; ++k) {
+    to.depth[k] = to.theta[k] = to.flux[k] = to.speed[k] = 0.0;
+    to.trail[k] = to.lead[k] = 0;
+  }
+}
+
 // Subtracts a from the right-hand side and b from the diagonal: a flow a - b h into the cell.
 void add_flow(int j, int i, int k, double a, double b) {
   gb::RHSIDE(j, i, k) -= a;
@@ -1903,15 +1935,9 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
         }
         int nw = std::max(NWAVCOL(j, i), 1);
         prefetch_wave_lists(n + 2, nw);
-        for (int w = 1, top = std::max(nw, dirty); w <= top; ++w) {
-          const bool live = w <= nw;
-          WDEPTH(w) = live ? WAVEDEPTH(w, n) : 0.0;
-          WTHETA(w) = live ? WAVETHETA(w, n) : 0.0;
-          WFLUX(w) = live ? WAVEFLUX(w, n) : 0.0;
-          WSPEED(w) = live ? WAVESPEED(w, n) : 0.0;
-          IWTRAIL(w) = live ? IWAVETRAIL(w, n) : 0;
-          IWLEAD(w) = live ? IWAVELEAD(w, n) : 0;
-        }
+        load_working_copies({&WAVEDEPTH(1, n), &WAVETHETA(1, n), &WAVEFLUX(1, n), &WAVESPEED(1, n),
+                             &IWAVETRAIL(1, n), &IWAVELEAD(1, n)},
+                            work, nw, std::max(nw, dirty));
         UzfColumnStep c;
         c.cell = n;
         c.col = j;
