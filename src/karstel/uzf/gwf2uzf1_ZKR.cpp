@@ -1825,15 +1825,29 @@ namespace {
 // columns ahead of the one being routed, so that the routing of the columns between hides the
 // wait for memory. The lists of a slot lie far apart; the count nw of the current column sizes
 // the request (columns near one another tend to hold alike numbers of waves).
+// The compiler counts a prefetch as a statement without effect and drops a routine made of
+// nothing else; on x86 the instruction is written out so that it stays.
+inline void prefetch_lines(const void* at, int lines) {
+  const char* p = static_cast<const char*>(at);
+  for (int k = 0; k < lines; ++k) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(p[64 * k]));
+#else
+    __builtin_prefetch(p + 64 * k);
+#endif
+  }
+}
+
 void prefetch_wave_lists(int w, int nw) {
   using namespace uzf_column_state;
   if (w > NUZACTIVE) return;
   const int lines = std::min(4, nw / 8 + 2);  // 8 doubles a line
-  const auto at = [w](auto& a) { return reinterpret_cast<const char*>(&a(1, w)); };
-  for (const char* p : {at(WAVEDEPTH), at(WAVETHETA), at(WAVEFLUX), at(WAVESPEED)})
-    for (int k = 0; k < lines; ++k) __builtin_prefetch(p + 64 * k);
-  for (const char* p : {at(IWAVETRAIL), at(IWAVELEAD)})
-    for (int k = 0; k < (lines + 1) / 2; ++k) __builtin_prefetch(p + 64 * k);
+  prefetch_lines(&WAVEDEPTH(1, w), lines);
+  prefetch_lines(&WAVETHETA(1, w), lines);
+  prefetch_lines(&WAVEFLUX(1, w), lines);
+  prefetch_lines(&WAVESPEED(1, w), lines);
+  prefetch_lines(&IWAVETRAIL(1, w), (lines + 1) / 2);
+  prefetch_lines(&IWAVELEAD(1, w), (lines + 1) / 2);
 }
 
 // Fills the working copies with entries 1..live of a column's stored lists and clears entries
