@@ -400,6 +400,7 @@ void allocate_state() {
   for (auto* a : {&EXTWC, &THTR, &THTI, &THTS, &EPS}) a->allocate(1, NUZCOLS, 1, NUZROWS, 0.0f);
   for (auto* a : {&IWTRAIL, &IWLEAD, &IWAVEWRK, &IWAVEWORK}) a->allocate(1, NW, 0);
   WAVERATIOS.assign(static_cast<std::size_t>(NW) + 1, WaveRatioSlot{});
+  WAVEMASKS.assign(2 * (static_cast<std::size_t>(NW) / 64 + 1), 0);
   WAVESAVE.allocate(1, NW, 1, 4, 0.0);
   IWAVESAVE.allocate(1, NW, 1, 2, 0);
   IWAVETRAIL.allocate(1, NW, 1, NUZACTIVE, 0);
@@ -1027,12 +1028,17 @@ inline __attribute__((always_inline)) const uzf_column_state::WaveRatioSlot& tra
   return s;
 }
 
-// What the routing of one call keeps besides the lists: the meeting times and the ratio slots.
+// What the routing of one call keeps besides the lists: the meeting times, the ratio slots and
+// two position masks of one sub-step (bit k of word k / 64 for position k): the positions whose
+// trailing count is not 0, and the waves whose meeting time is the earliest.
 struct RouteWork {
   double* ct;                             // 1-based
   uzf_column_state::WaveRatioSlot* slots;  // 1-based
+  std::uint64_t* sets;
+  std::uint64_t* caught;
   std::uint64_t call;
   double thtr, em1;
+  bool plain;  // walk position by position instead of by the masks
   // Moves the slots of positions from..top down one with the waves, so that a set above a
   // removed wave finds its ratios at its new positions (its slots are checked all the same).
   void close_up(int from, int top) const {
@@ -1040,8 +1046,89 @@ struct RouteWork {
   }
 };
 
-// Moves every wave on by tau; trailing waves take their depths from their leading wave.
+// The lowest position at or above k whose bit is set in mask, or a position above every wave
+// when none is (mask covers positions 0..64 words - 1).
+inline int next_position(const std::uint64_t* mask, int k, int words) {
+  int word = k >> 6;
+  if (word >= words) return 1 << 30;
+  std::uint64_t bits = mask[word] & (~std::uint64_t{0} << (k & 63));
+  while (bits == 0) {
+    if (++word >= words) return 1 << 30;
+    bits = mask[word];
+  }
+  return (word << 6) + std::countr_zero(bits);
+}
+
+inline int mask_words(int n) { return (n >> 6) + 1; }
+
+// Marks the positions 2..n whose trailing count is not 0; a word's bits are gathered in a
+// register, four positions at a time where the processor has paired lanes.
+void mark_sets(const Waves& w, int n, std::uint64_t* mask) {
+  const int* it = w.it - 1;  // it[k] = IT(k)
+  for (int word = 0, words = mask_words(n); word < words; ++word) {
+    const int lo = std::max(2, word << 6), hi = std::min(n, (word << 6) + 63);
+    std::uint64_t bits = 0;
+    int k = lo;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 3 <= hi; k += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(it + k));
+      const auto zeros = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, zero))));
+      bits |= static_cast<std::uint64_t>(~zeros & 15u) << (k & 63);
+    }
+#endif
+    for (; k <= hi; ++k) bits |= static_cast<std::uint64_t>(it[k] != 0) << (k & 63);
+    mask[word] = bits;
+  }
+}
+
+// Marks the positions 3..n whose meeting time is at most K (a time that is not a number is not).
+void mark_caught(const double* ct, int n, double K, std::uint64_t* mask) {
+  for (int word = 0, words = mask_words(n); word < words; ++word) {
+    const int lo = std::max(3, word << 6), hi = std::min(n, (word << 6) + 63);
+    std::uint64_t bits = 0;
+    int k = lo;
+#if defined(__SSE2__)
+    const __m128d k2 = _mm_set1_pd(K);
+    for (; k + 1 <= hi; k += 2)
+      bits |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_cmple_pd(_mm_loadu_pd(ct + k), k2))) << (k & 63);
+#endif
+    for (; k <= hi; ++k) bits |= static_cast<std::uint64_t>(ct[k] <= K) << (k & 63);
+    mask[word] = bits;
+  }
+}
+
+void advance_plain(const Waves& w, int n, double tau, const RouteWork& rw);
+
+// Moves every wave on by tau; trailing waves take their depths from their leading wave. Every
+// wave 2..n moves by its speed first; then the sets, from the bottom up as the walk meets them,
+// put their trailing waves at the depths their leader gives (a leader that trails a set below
+// has its depth by then). The set mask must be current.
 void advance(const Waves& w, int n, double tau, const RouteWork& rw) {
+  if (rw.plain) {
+    advance_plain(w, n, tau, rw);
+    return;
+  }
+  int i = 2;
+#if defined(__SSE2__)
+  const __m128d t2 = _mm_set1_pd(tau);
+  for (; i + 1 <= n; i += 2)
+    _mm_storeu_pd(&w.D(i), _mm_add_pd(_mm_loadu_pd(&w.D(i)), _mm_mul_pd(t2, _mm_loadu_pd(&w.S(i)))));
+#endif
+  for (; i <= n; ++i) w.D(i) += tau * w.S(i);
+  const int words = mask_words(n);
+  int next = 2;  // the position the walk treats next
+  for (int k = next_position(rw.sets, 2, words); k <= n; k = next_position(rw.sets, k + 1, words)) {
+    if (k < next) continue;
+    const int m = w.IT(k);
+    for (int j = k; j <= k - 1 + m && j <= n; ++j)
+      w.D(j) = w.D(k - 1) * trail_ratio(rw.slots, rw.call, w, j, k - 1, rw.thtr, rw.em1).power;
+    next = k + m;
+  }
+}
+
+// The same move by a walk over every position.
+void advance_plain(const Waves& w, int n, double tau, const RouteWork& rw) {
   int i = 2;
   while (i <= n) {
     const int m = w.IT(i);
@@ -1127,7 +1214,12 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
   // need them grown once.
   const auto slots = static_cast<std::size_t>(n) + 1;
   if (uzs::WAVERATIOS.size() < slots) uzs::WAVERATIOS.resize(slots);
-  const RouteWork rw{uzs::WAVEWORK.data() - 1, uzs::WAVERATIOS.data(), ++uzs::WAVEROUTECALLS, p.thtr, p.eps - 1.0};
+  // n only falls while the waves are routed: masks for n positions serve every sub-step.
+  const auto mwords = static_cast<std::size_t>(mask_words(n));
+  if (uzs::WAVEMASKS.size() < 2 * mwords) uzs::WAVEMASKS.resize(2 * mwords);
+  const RouteWork rw{uzs::WAVEWORK.data() - 1,   uzs::WAVERATIOS.data(),       uzs::WAVEMASKS.data(),
+                     uzs::WAVEMASKS.data() + mwords, ++uzs::WAVEROUTECALLS, p.thtr, p.eps - 1.0,
+                     uzs::WAVEWALKPLAIN};
   double* const ct = rw.ct;
   double t = rs.time;
   while (true) {
@@ -1135,36 +1227,42 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
     // waves take 1e30 (they move with their leader), and the wave above a set meets it along the
     // set's profile. A set leader at position 2 has no time of its own.
     plain_meeting_times(w, n, ct);
-    int i = 2;
-    while (i <= n) {
-      if (i < n && w.LT(i) == 1 && w.IT(i + 1) > 0) {
-        const int m = w.IT(i + 1);
-        if (i == 2) ct[2] = 1.0e30;
-        if (i + m < n) {
-          const int j = i + m + 1;
-          for (int k = i + 1; k < j; ++k) ct[k] = 1.0e30;
-          // A wave above the set that leads a set itself keeps its plain time.
-          if (w.LT(j) == 1 && w.IT(j + 1) > 0) {
-            i = j;
-            continue;
-          }
-          double e = 0.0;
-          if (std::fabs(w.T(i) - p.thtr) > static_cast<double>(1.0e-15f)) {
-            const auto& r = trail_ratio(rw.slots, rw.call, w, j - 1, i, p.thtr, rw.em1);
-            e = r.ratio < 1.0e-30 ? 0.0 : r.power;
-          }
-          const double den = w.S(i) * e - w.S(j);
-          const double c = den != 0.0 ? (w.D(j) - w.D(i) * e) / den : 1.0e30;
-          ct[j] = c < 1.0e-30 ? 1.0e30 : c;
-          i = j + 1;
-        } else if (w.LT(i + 1) == 1 && w.IT(i + 2) > 0) {
-          i = i + 1;
-        } else {
-          ct[i + 1] = 1.0e30;
-          i = i + 2;
+    if (!rw.plain) mark_sets(w, n, rw.sets);
+    // Treats the set led by wave i (i < n, LT(i) = 1, IT(i + 1) > 0); returns the position the
+    // walk treats next.
+    const auto set_times = [&](int i) -> int {
+      const int m = w.IT(i + 1);
+      if (i == 2) ct[2] = 1.0e30;
+      if (i + m < n) {
+        const int j = i + m + 1;
+        for (int k = i + 1; k < j; ++k) ct[k] = 1.0e30;
+        // A wave above the set that leads a set itself keeps its plain time.
+        if (w.LT(j) == 1 && w.IT(j + 1) > 0) return j;
+        double e = 0.0;
+        if (std::fabs(w.T(i) - p.thtr) > static_cast<double>(1.0e-15f)) {
+          const auto& r = trail_ratio(rw.slots, rw.call, w, j - 1, i, p.thtr, rw.em1);
+          e = r.ratio < 1.0e-30 ? 0.0 : r.power;
         }
-      } else {
-        ++i;
+        const double den = w.S(i) * e - w.S(j);
+        const double c = den != 0.0 ? (w.D(j) - w.D(i) * e) / den : 1.0e30;
+        ct[j] = c < 1.0e-30 ? 1.0e30 : c;
+        return j + 1;
+      }
+      if (w.LT(i + 1) == 1 && w.IT(i + 2) > 0) return i + 1;
+      ct[i + 1] = 1.0e30;
+      return i + 2;
+    };
+    if (rw.plain) {
+      int i = 2;
+      while (i <= n) i = i < n && w.LT(i) == 1 && w.IT(i + 1) > 0 ? set_times(i) : i + 1;
+    } else {
+      // Only a wave followed by a trailing count can lead a set; the walk reaches such a wave
+      // unless a set below it covers it.
+      const int words = mask_words(n);
+      int next = 2;
+      for (int k = next_position(rw.sets, 3, words); k <= n; k = next_position(rw.sets, k + 1, words)) {
+        const int i = k - 1;
+        if (i >= next && i < n && w.LT(i) == 1 && w.IT(k) > 0) next = set_times(i);
       }
     }
     double v = 1.0e30;
@@ -1206,11 +1304,35 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
       // Waves meet: the slower wave below each caught wave is absorbed. The meeting times stay
       // by the positions of the sub-step's start while the lists close up.
       advance(w, n, K, rw);
+      if (!rw.plain) mark_caught(ct, n, K, rw.caught);
+      const int words = mask_words(n);
       int a = 3;
       while (a <= n - removed) {
-        if (!(ct[a] <= K)) {
-          a = w.IT(a) > 0 ? a + w.IT(a) : a + 1;
-          continue;
+        if (rw.plain) {
+          if (!(ct[a] <= K)) {
+            a = w.IT(a) > 0 ? a + w.IT(a) : a + 1;
+            continue;
+          }
+        } else {
+          // The walk steps over waves that were not caught, a set's trailing waves at once, up
+          // to the next caught position; a caught wave it steps over stays.
+          const int f = next_position(rw.caught, a, words);
+          if (f > n - removed) break;
+          if (removed == 0) {
+            // Nothing has changed since the set mask was formed: the walk steps one by one
+            // between the positions with a trailing count.
+            while (a < f) {
+              const int k = next_position(rw.sets, a, words);
+              if (k >= f) {
+                a = f;
+                break;
+              }
+              a = k + (w.IT(k) > 0 ? w.IT(k) : 1);
+            }
+          } else {
+            while (a < f) a += w.IT(a) > 0 ? w.IT(a) : 1;
+          }
+          if (a != f) continue;
         }
         const double Tb = a == 3 ? rs.thetab : w.T(a - 2);
         const double Fb = a == 3 ? rs.fluxb : w.F(a - 2);
@@ -1699,6 +1821,67 @@ int uzf_substeps(float DELT, int ITMUNI, bool et, float& length) {
 
 namespace {
 
+// Asks the cache for the first entries of the stored wave lists of wave slot w, two routed
+// columns ahead of the one being routed, so that the routing of the columns between hides the
+// wait for memory. The lists of a slot lie far apart; the count nw of the current column sizes
+// the request (columns near one another tend to hold alike numbers of waves).
+// The compiler counts a prefetch as a statement without effect and drops a routine made of
+// nothing else; on x86 the instruction is written out so that it stays.
+inline void prefetch_lines(const void* at, int lines) {
+  const char* p = static_cast<const char*>(at);
+  for (int k = 0; k < lines; ++k) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(p[64 * k]));
+#else
+    __builtin_prefetch(p + 64 * k);
+#endif
+  }
+}
+
+void prefetch_wave_lists(int w, int nw) {
+  using namespace uzf_column_state;
+  if (w > NUZACTIVE) return;
+  const int lines = std::min(4, nw / 8 + 2);  // 8 doubles a line
+  prefetch_lines(&WAVEDEPTH(1, w), lines);
+  prefetch_lines(&WAVETHETA(1, w), lines);
+  prefetch_lines(&WAVEFLUX(1, w), lines);
+  prefetch_lines(&WAVESPEED(1, w), lines);
+  prefetch_lines(&IWAVETRAIL(1, w), (lines + 1) / 2);
+  prefetch_lines(&IWAVELEAD(1, w), (lines + 1) / 2);
+}
+
+// Fills the working copies with entries 1..live of a column's stored lists and clears entries
+// live + 1..top, which may hold the previous column's waves. Pointer loops over the six lists,
+// two entries at a time where the processor has paired lanes: the copy is a share of every
+// formulate pass that array indexing would multiply.
+void load_working_copies(const UzfWaveLists& from, const UzfWaveLists& to, int live, int top) {
+  int k = 0;
+#if defined(__SSE2__)
+  for (; k + 1 < live; k += 2) {
+    _mm_storeu_pd(to.depth + k, _mm_loadu_pd(from.depth + k));
+    _mm_storeu_pd(to.theta + k, _mm_loadu_pd(from.theta + k));
+    _mm_storeu_pd(to.flux + k, _mm_loadu_pd(from.flux + k));
+    _mm_storeu_pd(to.speed + k, _mm_loadu_pd(from.speed + k));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to.trail + k),
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from.trail + k)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to.lead + k),
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from.lead + k)));
+  }
+#endif
+  for (; k < live; ++k) {
+    to.depth[k] = from.depth[k];
+    to.theta[k] = from.theta[k];
+    to.flux[k] = from.flux[k];
+    to.speed[k] = from.speed[k];
+    to.trail[k] = from.trail[k];
+    to.lead[k] = from.lead[k];
+  }
+  for (; k < top; ++k) {
+    to.depth[k] = to.theta[k] = to.flux[k] = to.speed[k] = 0.0;
+    to.trail[k] = to.lead[k] = 0;
+  }
+}
+
 // Subtracts a from the right-hand side and b from the diagonal: a flow a - b h into the cell.
 void add_flow(int j, int i, int k, double a, double b) {
   gb::RHSIDE(j, i, k) -= a;
@@ -1765,15 +1948,10 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
           }
         }
         int nw = std::max(NWAVCOL(j, i), 1);
-        for (int w = 1, top = std::max(nw, dirty); w <= top; ++w) {
-          const bool live = w <= nw;
-          WDEPTH(w) = live ? WAVEDEPTH(w, n) : 0.0;
-          WTHETA(w) = live ? WAVETHETA(w, n) : 0.0;
-          WFLUX(w) = live ? WAVEFLUX(w, n) : 0.0;
-          WSPEED(w) = live ? WAVESPEED(w, n) : 0.0;
-          IWTRAIL(w) = live ? IWAVETRAIL(w, n) : 0;
-          IWLEAD(w) = live ? IWAVELEAD(w, n) : 0;
-        }
+        prefetch_wave_lists(n + 2, nw);
+        load_working_copies({&WAVEDEPTH(1, n), &WAVETHETA(1, n), &WAVEFLUX(1, n), &WAVESPEED(1, n),
+                             &IWAVETRAIL(1, n), &IWAVELEAD(1, n)},
+                            work, nw, std::max(nw, dirty));
         UzfColumnStep c;
         c.cell = n;
         c.col = j;
@@ -2300,6 +2478,7 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
       c.depth_before = depth_start;
       int nw = std::max(count, 1);
       (void)qprev;
+      prefetch_wave_lists(w + 2, nw);
       for (int s = 1; s <= nsub; ++s) {
         double prev = 0.0, et = 0.0;
         R += UZFLOW(lists, c, nw, prev, &et);

@@ -71,6 +71,11 @@ struct WaveRatioSlot {
 };
 inline std::vector<WaveRatioSlot> WAVERATIOS;
 inline std::uint64_t WAVEROUTECALLS = 0;
+// Two masks of wave positions, one bit a position, that the routing forms at every wave event
+// (trailing counts, earliest meeting times); grown to the largest column seen.
+inline std::vector<std::uint64_t> WAVEMASKS;
+// Route by walks over every wave position instead of the masks: the same results, for checks.
+inline bool WAVEWALKPLAIN = false;
 // Package totals of the last budget step, volumes per time: recharge, groundwater ET, surface
 // leakage, applied infiltration and the columns' groundwater ET.
 inline float UZTOTRECH = 0.0f, UZTOTGWET = 0.0f, UZTOTLEAK = 0.0f, UZTOTAPPLIED = 0.0f, UZTOTGWETCOL = 0.0f;
@@ -107,6 +112,8 @@ inline void reset_uzf_column_state() {
   WAVEPOWMEMO.fill(0);
   WAVERATIOS = {};
   WAVEROUTECALLS = 0;
+  WAVEMASKS = {};
+  WAVEWALKPLAIN = false;
   UZTOTRECH = UZTOTGWET = UZTOTLEAK = UZTOTAPPLIED = UZTOTGWETCOL = 0.0f;
   SAVED_GRID = 0;
 }

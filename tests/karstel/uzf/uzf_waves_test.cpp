@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,143 @@ TEST_F(UzfWaves, RatiosKeptForOneColumnAreNotTakenByTheNext) {
       }
     }
     EXPECT_GT(carried, 0) << k.what;
+  }
+}
+
+// The routing finds the sets, moves the waves and picks up the caught waves through masks of
+// wave positions; the plain walk over every position gives the same numbers. Columns of random
+// properties under random pulses, water-table moves and (for some) evapotranspiration are
+// routed both ways, bit for bit, with sets of 15, 4 and 2 waves.
+struct WalkCompareCase {
+  int ntrail;
+  unsigned seed;
+};
+
+void expect_same_columns(const WaveColumn& a, const WaveColumn& b, const std::string& where) {
+  ASSERT_EQ(a.n, b.n) << where;
+  for (int k = 0; k < a.n; ++k) {
+    ASSERT_EQ(a.D[k], b.D[k]) << where << " wave " << k + 1;
+    ASSERT_EQ(a.T[k], b.T[k]) << where << " wave " << k + 1;
+    ASSERT_EQ(a.F[k], b.F[k]) << where << " wave " << k + 1;
+    ASSERT_EQ(a.S[k], b.S[k]) << where << " wave " << k + 1;
+    ASSERT_EQ(a.IT[k], b.IT[k]) << where << " wave " << k + 1;
+    ASSERT_EQ(a.LT[k], b.LT[k]) << where << " wave " << k + 1;
+  }
+}
+
+TEST_F(UzfWaves, MaskWalksRouteRandomColumnsLikeThePlainWalk) {
+  const WalkCompareCase cases[] = {{15, 5u}, {4, 6u}, {2, 7u}};
+  long events_with_sets = 0;
+  for (const auto& k : cases) {
+    uz::NTRAIL = k.ntrail;
+    uz::NWAVMAX = 21 * k.ntrail + 40;
+    uz::WAVEWORK.allocate(1, uz::NWAVMAX + 2, 0.0);
+    uz::IWAVEWORK.allocate(1, uz::NWAVMAX + 2, 0);
+    std::mt19937 gen(k.seed);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int column = 0; column < 200; ++column) {
+      const double depth0 = 5.0 + 40.0 * u(gen);
+      WaveColumn masks(depth0), plain(depth0);
+      masks.thtr = plain.thtr = 0.05 + 0.1 * u(gen);
+      masks.T[0] = plain.T[0] = masks.thtr;
+      masks.eps = plain.eps = static_cast<float>(3.0 + 4.0 * u(gen));
+      const float ks = static_cast<float>(0.1 + u(gen)), thts = static_cast<float>(0.3 + 0.15 * u(gen));
+      const bool et = u(gen) < 0.3;
+      float extwc_masks = static_cast<float>(masks.thtr + 0.02), extwc_plain = extwc_masks;
+      double depth = depth0, prev_masks = 0.0, prev_plain = 0.0;
+      for (int step = 0; step < 50; ++step) {
+        const double r = u(gen);
+        const double q = r < 0.35 ? 0.0 : (r < 0.5 ? masks.F[masks.n - 1] : ks * 0.6 * u(gen));
+        const double m = u(gen);
+        const double next = m < 0.1 ? depth + 0.5 * u(gen) : (m < 0.2 ? std::max(0.5, depth - 0.5 * u(gen)) : depth);
+        UzfColumnStep c;
+        c.cell = column + 1;
+        c.col = c.row = 1;
+        c.surface_flux = q;
+        c.depth_now = next;
+        c.depth_before = depth;
+        c.thtr = masks.thtr;
+        c.thts = thts;
+        c.ks = ks;
+        c.eps = masks.eps;
+        c.dt = u(gen) < 0.2 ? 0.05 + 0.5 * u(gen) : 1.0;
+        uz::IETOPT = et ? 1 : 0;
+        if (et) {
+          c.et_rate = 0.002 + 0.01 * u(gen);
+          c.ext_depth = static_cast<float>(1.0 + 3.0 * u(gen));
+        }
+        for (int w = 0; w < masks.n; ++w) events_with_sets += masks.IT[w] > 0 ? 1 : 0;
+        double et_masks = 0.0, et_plain = 0.0;
+        uz::WAVEWALKPLAIN = false;
+        c.extwc = &extwc_masks;
+        const double Qm = UZFLOW(masks.lists(), c, masks.n, prev_masks, &et_masks);
+        uz::WAVEWALKPLAIN = true;
+        c.extwc = &extwc_plain;
+        const double Qp = UZFLOW(plain.lists(), c, plain.n, prev_plain, &et_plain);
+        const std::string where = "ntrail " + std::to_string(k.ntrail) + " column " + std::to_string(column) +
+                                  " step " + std::to_string(step);
+        ASSERT_EQ(Qm, Qp) << where;
+        ASSERT_EQ(et_masks, et_plain) << where;
+        ASSERT_NO_FATAL_FAILURE(expect_same_columns(masks, plain, where));
+        depth = next;
+      }
+    }
+  }
+  uz::IETOPT = 0;
+  EXPECT_GT(events_with_sets, 100);  // trailing sets were routed
+}
+
+// Hand-laid columns whose meeting times tie exactly (binary fractions): every tied wave is
+// caught in one event, also after the lists closed up below it, the same both ways; a tied wave
+// that the pick-up steps over with a set's trailing waves stays.
+struct TiedColumnCase {
+  const char* what;
+  std::vector<double> depth, speed;
+  int after;  // waves left
+  std::vector<int> trail = {};
+};
+
+TEST_F(UzfWaves, TiedMeetingTimesCatchTheSameWavesBothWays) {
+  // The times stay by position while the lists close up: with waves 3 and 5 tied, wave 3 is
+  // caught, and the pick-up ends before position 5 (the top is then 4).
+  const TiedColumnCase cases[] = {
+      {"two pairs meet at t = 1", {100.0, 10.0, 9.0, 5.0, 4.0}, {0.0, 1.0, 2.0, 1.0, 2.0}, 4},
+      {"three pairs meet at t = 0.5", {100.0, 20.0, 19.5, 12.0, 11.5, 6.0, 5.5}, {0.0, 1.0, 2.0, 1.0, 2.0, 1.0, 2.0},
+       5},
+      {"a chain closing up", {100.0, 8.0, 7.0, 6.0, 5.0}, {0.0, 1.0, 2.0, 3.0, 4.0}, 3},
+      // Wave 3 is caught; the lists close up, and the trailing count then at position 4 steps
+      // the pick-up over position 6, whose time ties.
+      {"a tie stepped over with a set",
+       {100.0, 10.0, 9.0, 7.0, 6.0, 5.0, 4.0, 2.0},
+       {0.0, 1.0, 2.0, 1.0, 1.0, 2.0, 2.0, 1.0},
+       7,
+       {0, 0, 0, 0, 3, 0, 0, 0}},
+      // The only earliest time, at position 6, lies under the trailing count at position 5.
+      {"the earliest time stepped over with a set",
+       {100.0, 10.0, 9.0, 7.0, 6.0, 5.0, 4.0, 2.0},
+       {0.0, 1.0, 1.0, 1.0, 1.0, 2.0, 2.0, 1.0},
+       8,
+       {0, 0, 0, 0, 3, 0, 0, 0}},
+  };
+  for (const auto& k : cases) {
+    const int n = static_cast<int>(k.depth.size());
+    WaveColumn masks(k.depth[0]);
+    masks.n = n;
+    for (int w = 0; w < n; ++w) {
+      masks.D[w] = k.depth[w];
+      masks.S[w] = k.speed[w];
+      masks.T[w] = THTR + 0.01 * (w + 1);
+      masks.F[w] = uzf_flux_of_theta(masks.T[w], THTR, THTS, KS, EPS);
+      if (!k.trail.empty()) masks.IT[w] = k.trail[w];
+    }
+    WaveColumn plain = masks;
+    uz::WAVEWALKPLAIN = false;
+    const double Qm = masks.step(masks.F[n - 1], 3.0);
+    uz::WAVEWALKPLAIN = true;
+    const double Qp = plain.step(plain.F[n - 1], 3.0);
+    EXPECT_EQ(Qm, Qp) << k.what;
+    EXPECT_EQ(masks.n, k.after) << k.what;
+    ASSERT_NO_FATAL_FAILURE(expect_same_columns(masks, plain, k.what));
   }
 }
 
