@@ -616,6 +616,7 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
   // The eight-point section of the segment being walked, set up at its first reach.
   EightPointSection section{};
   int section_seg = 0;
+  Reach R;
 
   for (int t = 1; t <= nsub; ++t) {
     const bool last = t == nsub;
@@ -632,7 +633,15 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
           sn::REACHDATA(26, l) = sn::REACHDATA(10, l);
         }
       }
-      Reach R;
+      // The reach record is reused from reach to reach: the fields the set-up below does not
+      // assign start afresh (clearing the whole record each time costs more than the reach's
+      // bookkeeping).
+      R.c = 0.0;
+      R.noconduct = false;
+      R.w = R.P = R.Qa = R.Qm = R.qL = 0.0;
+      R.first_depth = R.first_flow = 0.0;
+      R.first_known = false;
+      R.sec = nullptr;
       R.l = l;
       R.s = sn::REACHCELL(4, l);
       R.r = sn::REACHCELL(5, l);
