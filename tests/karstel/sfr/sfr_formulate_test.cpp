@@ -148,6 +148,51 @@ TEST(SfrFormulate, ReachClosureInEveryHeadRegime) {
     }
 }
 
+// A reach's solution is its own: a headwater reach of every channel kind in cell 11 gives the same
+// bits when a reach of another kind (in the same pass, in cell 10, gaining or in an inactive cell)
+// is solved before it as when it is the only reach.
+TEST(SfrFormulate, ReachSolutionDoesNotDependOnTheReachBefore) {
+  const std::vector<std::string> records = {
+      "1 0 0 0 5.0 0.0 0.0 0.0\n0.002 1.0 9.05 2.0 0.5\n0.002 1.0 8.95 2.0 0.5\n",
+      "1 1 0 0 5.0 0.0 0.0 0.0 0.035\n0.002 1.0 9.05 2.0\n0.002 1.0 8.95 2.0\n",
+      "1 2 0 0 5.0 0.0 0.0 0.0 0.035 0.05\n0.002 1.0 9.05\n0.002 1.0 8.95\n0.0 1.0 2.0 3.0 5.0 6.0 7.0 8.0\n"
+      "2.0 1.5 0.5 0.0 0.0 0.5 1.5 2.0\n",
+      "1 3 0 0 5.0 0.0 0.0 0.0 0.3 0.4 2.0 0.3\n0.002 1.0 9.05\n0.002 1.0 8.95\n",
+      "1 4 0 0 3 5.0 0.0 0.0 0.0\n0.002 1.0 9.05\n0.002 1.0 8.95\n0.001 5.0 50.0\n0.01 0.5 1.5\n1.0 2.0 4.0\n",
+  };
+  // The reach's results and its terms in the flow equation after three passes; the cell heads of
+  // the strip's last two cells are HEAD_BEFORE and 8.8 (losing).
+  auto solve = [](const std::string& text, int l, double head_before, bool inactive_before) {
+    std::vector<double> v;
+    RunFolder run("sfr_strip");
+    EXPECT_EQ(setup_period(run, text), -1) << run.get("karstel.lst");
+    gb::HNEW(10, 1, 1) = head_before;
+    gb::HNEW(11, 1, 1) = 8.8;
+    if (inactive_before) gb::IBOUND(10, 1, 1) = 0;
+    for (int it = 1; it <= 3; ++it) {
+      gb::HCOEF(11, 1, 1) = gb::RHSIDE(11, 1, 1) = 0.0;
+      GWF2SFR7FORM(it, 1, 1, 0, 0, 0, 0, 1);
+    }
+    for (int q : {5, 7, 9, 10, 11, 15, 16, 20}) v.push_back(sn::REACHDATA(q, l));
+    for (int q = 1; q <= 5; ++q) v.push_back(sn::RCHSUM(q, l));
+    v.push_back(gb::HCOEF(11, 1, 1));
+    v.push_back(gb::RHSIDE(11, 1, 1));
+    return v;
+  };
+  for (const std::string& rec : records) {
+    const std::vector<double> alone = solve(one_reach(rec), 1, 8.8, false);
+    for (const std::string& before : records)
+      for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(rec.substr(0, 3) + " after " + before.substr(0, 3) + (kind ? " inactive" : " gaining"));
+        const std::string text = "# two headwater reaches\n2 2 0 0 1.0 0.0001 0 0\n1 1 10 1 1 100.0\n1 1 11 2 1 100.0\n2 0 0\n" +
+                                 before + "2" + rec.substr(1);
+        const std::vector<double> after = solve(text, 2, 12.0, kind == 1);
+        ASSERT_EQ(after.size(), alone.size());
+        for (std::size_t n = 0; n < alone.size(); ++n) EXPECT_EQ(after[n], alone[n]) << n;
+      }
+  }
+}
+
 // The diversion rule by priority: whatever is there up to the request, all or nothing, a
 // fraction, or only the flow above the request.
 TEST(SfrFormulate, DiversionPriorities) {
