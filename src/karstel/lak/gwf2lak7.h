@@ -135,6 +135,9 @@ double SGWF2LAK7AREA(double stage, int L);
 double SGWF2LAK7STG(double volume, int L);
 double SGWF2LAK7OUTQ(double stage, int s);
 double SGWF2LAK7OUTDQ(double stage, int s);
+// The lake occupying cell (j, i, k) when its current stage stands above the cell's bottom, else 0
+// (also before the lake arrays exist).
+int lak_lake_over_cell_bottom(int j, int i, int k);
 // The release of a segment with a specified flow Q fed by a lake at level x over the segment's
 // streambed top x0: Q (d - d^2/4) for a depth d = x - x0 below 2, Q from 2 on, 0 at or below the
 // top; slope receives the derivative with respect to the level.

@@ -71,6 +71,13 @@ double SGWF2LAK7STG(double volume, int L) {
   return lookup(volume, V, &lk::LKTABSTG(1, L), N, above, Below::first, true, static_cast<double>(1.0e-7f));
 }
 
+int lak_lake_over_cell_bottom(int j, int i, int k) {
+  if (!lk::LKARR.allocated() || k < 1 || k > gb::NLAY) return 0;
+  const int n = lk::LKARR(j, i, k);
+  if (n < 1 || n > lk::NLAKES) return 0;
+  return static_cast<double>(gb::BOTELEV(j, i, gb::LBOTIDX(k))) < lk::STGCUR(n) ? n : 0;
+}
+
 double SGWF2LAK7OUTQ(double stage, int s) {
   return lookup(stage, &sn::LAKETABSTAGE(1, s), &sn::LAKETABFLOW(1, s), 200, sn::LAKETABFLOW(200, s), Below::zero,
                 false, static_cast<double>(1.0e-9f));

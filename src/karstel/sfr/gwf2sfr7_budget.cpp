@@ -10,6 +10,7 @@
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/utl7.h"
+#include "karstel/lak/gwf2lak7.h"
 #include "karstel/observations/gage.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
 #include "karstel/sfr/sfr_unsat.h"
@@ -150,6 +151,8 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF,
         C *= f;
         w *= f;
       }
+      // Under a lake whose stage stands above the lake cell's bottom the reach has no conductance.
+      if (lake && kk > 1 && lak_lake_over_cell_bottom(j, i, kk - 1) > 0) C = 0.0;
       const bool unsat = sn::IUNSATZ == 1 && (icalc == 1 || icalc == 2);
       double qL = 0.0, dh = 0.0, grad = 0.0, hx = hs;
       double h0 = sn::RCHHEAD0(l);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "karstel/framework/karstel_grid_block.h"
+#include "karstel/lak/gwf2lak7.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
 #include "karstel/sfr/sfr_channel.h"
 #include "karstel/sfr/sfr_unsat.h"
@@ -678,6 +679,12 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
         R.K = 0.0;
         h = R.hs;
         if (R.icalc <= 1) R.noconduct = true;
+      }
+      // A reach under a lake whose stage stands above the lake cell's bottom exchanges nothing
+      // with the aquifer: it passes its water on.
+      if (lake && kk > 1 && lak_lake_over_cell_bottom(j, i, kk - 1) > 0) {
+        R.K = 0.0;
+        R.C = 0.0;
       }
       R.h = h;
       if (R.icalc == 1) R.c = static_cast<float>(sn::MANNCONST * std::sqrt(R.slope) * R.w0 / R.rough);

@@ -63,3 +63,28 @@ TEST(LakeStreamRun, TransientLakeReleasesByItsStage) {
   EXPECT_EQ(d.size(), 6u);
   for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << run.listing();
 }
+
+// Segment 1's reach moved under the lake (layer 2 of column 1) with an open bed: while the lake's
+// stage stands above the lake cell's bottom the reach exchanges nothing with the aquifer and
+// passes its 10 m3/d into the lake, so the lake balance is the sealed-bed one. The lookup gives
+// no lake once the stage falls to the cell's bottom or below, or for a cell without a lake.
+TEST(LakeStreamRun, ReachUnderTheLakeExchangesNothing) {
+  FlowRun run("lak_sfr");
+  run.replace("sfr.txt", "2 1 2 1 1 100.0", "2 1 1 1 1 100.0");
+  run.replace("sfr.txt", "1 0 -1 0 10.0 0.0 0.0 0.0\n0.0 1.0 12.0 1.0 0.5\n0.0 1.0 12.0 1.0 0.5\n",
+              "1 0 -1 0 10.0 0.0 0.0 0.0\n5.0 1.0 12.0 1.0 0.5\n5.0 1.0 12.0 1.0 0.5\n");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_step(); }), -1) << run.listing();
+  EXPECT_EQ(sn::REACHDATA(11, 1), 0.0f);
+  EXPECT_EQ(sn::REACHDATA(16, 1), 0.0f);
+  EXPECT_FLOAT_EQ(sn::REACHDATA(9, 1), 10.0f);
+  EXPECT_FLOAT_EQ(lk::LKSWIN(1), 10.0f);
+  EXPECT_NEAR(lk::STGCUR(1), 15.0 + 6.0 * (1.0 / 10.0 + 1.0 / 2000.0 + 2.0 / 100.0), 1.0e-4) << run.listing();
+  EXPECT_EQ(lak_lake_over_cell_bottom(1, 1, 1), 1);
+  EXPECT_EQ(lak_lake_over_cell_bottom(2, 1, 1), 0);  // no lake in the cell
+  EXPECT_EQ(lak_lake_over_cell_bottom(1, 1, 2), 0);
+  lk::STGCUR(1) = 10.0;  // at the bottom of the lake cell
+  EXPECT_EQ(lak_lake_over_cell_bottom(1, 1, 1), 0);
+  lk::STGCUR(1) = 10.5;
+  EXPECT_EQ(lak_lake_over_cell_bottom(1, 1, 1), 1);
+}
