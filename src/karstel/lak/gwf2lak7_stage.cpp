@@ -338,7 +338,9 @@ void GWF2LAK7FORM(int KITER, int KPER, int, int ISFR, int IUZF, int IGRID) {
           const int s = lk::LKOUTSEG(L, n);
           if (s <= 0) continue;
           const float Q = sn::SEGDATA(2, s);
-          if (Q <= 1.0e-6f) {
+          // The stream package's threshold for a specified release: a segment it feeds with the
+          // specified flow is not also charged the stage release.
+          if (!sfr_lake_outflow_specified(Q)) {
             lk::LKDSWOUT(L) = static_cast<float>(lk::LKDSWOUT(L) + SGWF2LAK7OUTDQ(S, s));
             sn::LAKEOUTCALC(s) = static_cast<float>(SGWF2LAK7OUTQ(S, s));
           } else {

@@ -88,3 +88,19 @@ TEST(LakeStreamRun, ReachUnderTheLakeExchangesNothing) {
   lk::STGCUR(1) = 10.5;
   EXPECT_EQ(lak_lake_over_cell_bottom(1, 1, 1), 1);
 }
+
+// A specified release of 5E-7 m3/d (below the old lake-side threshold of 1E-6, above the stream's
+// of 1E-15): the stream and the lake agree that it is specified, so the lake is charged exactly
+// what the outlet segment receives and no stage release besides.
+TEST(LakeStreamRun, SmallSpecifiedReleaseIsChargedOnce) {
+  FlowRun run("lak_sfr");
+  run.replace("sfr.txt", "2 0 0 -1 4.0 0.0 0.0 0.0", "2 0 0 -1 5.0E-7 0.0 0.0 0.0");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_step(); }), -1) << run.listing();
+  EXPECT_FLOAT_EQ(sn::REACHDATA(10, 2), lk::LKSWOUT(1));
+  EXPECT_EQ(sn::LAKEOUTCALC(2), 0.0f);
+  EXPECT_LE(lk::LKSWOUT(1), 5.0e-7f);
+  const std::vector<double> d = test_support::percent_discrepancies(run.listing());
+  ASSERT_FALSE(d.empty());
+  for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << run.listing();
+}
