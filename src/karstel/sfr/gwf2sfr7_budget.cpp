@@ -159,6 +159,8 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF,
       if (gb::IBOUND(j, i, kk) >= 1) {
         const double h = gb::HNEW(j, i, kk);
         if (std::fabs(static_cast<float>(h0) - gb::HDRYVAL) < 1.0e-15f) h0 = h;
+        // The start-of-step head moves on once per step, so that the unsaturated columns, routed
+        // once per step on the last sub-step, see the step's own start head.
         if (last) sn::RCHHEAD0(l) = h;
         hx = h;
         dh = hs - std::max(h, static_cast<double>(sn::REACHDATA(4, l)));
@@ -184,6 +186,8 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF,
               R = 0.0;
               E = 0.0;
             } else if (R >= X - E) {
+              // The withdrawal gives back what evapotranspiration takes beyond the water there is,
+              // so that the available water is 0, never negative.
               R = -(X - E);
             } else {
               E = std::min(S0 + Pr, E);
@@ -293,6 +297,7 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF,
           else if (qA > 0.0) ratin += qA;
         }
         if (unsat && steady && hx < sn::REACHDATA(4, l)) {
+          // The listing shows a rate, as for a transient step: the leakage passes straight through.
           to_table = qL;
           if (steady) {
             sn::UZBUDGET(1) += static_cast<float>(delt * qL);
@@ -336,12 +341,12 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF,
     if (IGWT <= 0 && IGAGE > 0) GAGE_STREAM_RECORD(IGWT, IUZF, gb::TOTIM - delt + static_cast<float>(t) * dt, leakmode, NSOL);
   }
 
+  if (leakmode != 0 && sn::ISFRPRINT <= 0)
+    for (int n = 0; n < 3; ++n) plat::write_line(IOUT, "");
   if (sn::IUNSATZ == 1 && gb::IBUDPRT > 0 && sn::NSTRM > 0) {
     const int icalc_last = sn::SEGFLAGS(1, sn::REACHCELL(4, sn::NSTRM));
     if (icalc_last == 1 || icalc_last == 2) sfr_uz_budget_table(KSTP, KPER);
   }
-  if (leakmode != 0 && sn::ISFRPRINT <= 0)
-    for (int n = 0; n < 3; ++n) plat::write_line(IOUT, "");
   if (leakmode == 1) UBUDSV(KSTP, KPER, leaktext, leakunit, array_view(std::as_const(gb::BUFF)), gb::NCOL, gb::NROW, gb::NLAY, IOUT);
   karstel_budget_table::enter_budget_term(leaktext, static_cast<float>(ratin), static_cast<float>(ratout));
   if (flowmode > 0) {

@@ -67,6 +67,9 @@ void ROUTE_CHAN(double Qi0, double Qo0, double Qi1, double& Qo1, float c, double
   for (int n = 1; n <= 199; ++n) {
     const double A1 = area(Qo1);
     A2 = area(Qo1 + eps);
+    // Tabulated and power-law channels leave the depth and width of Qo1 + 2 eps in the output
+    // arguments.
+    if (icalc == 3 || icalc == 4) (void)area(Qo1 + 2.0 * eps);
     const double r1 = residual(Qo1, A1);
     const double d = (residual(Qo1 + eps, A2) - r1) / eps;
     x = d > 0.0 ? -r1 / d : 0.0;

@@ -474,10 +474,8 @@ void uz_section_perimeters(int l, int seg) {
   }
   const float dz = (zmax - zmin) / static_cast<float>(sn::NUZCELL);
   double prev = 0.0;
-  float level = 0.0f;
   for (int i = 1; i <= sn::NUZCELL; ++i) {
-    level += dz;
-    const double D = level;
+    const double D = static_cast<float>(static_cast<float>(i) * dz);
     double P = 0.0;
     for (int p = 2; p <= 8; ++p) {
       const double x1 = sn::SEGXSECT(p - 1, seg), x2 = sn::SEGXSECT(p, seg);
@@ -488,8 +486,10 @@ void uz_section_perimeters(int l, int seg) {
         continue;
       }
       const double lo = std::min(z1, z2), hi = std::max(z1, z2);
+      // A side wholly at or above the level (a flat side lying on it included) is not wetted.
+      if (lo >= D) continue;
       if (hi <= D) P += len;
-      else if (lo < D) P += len * (D - lo) / (hi - lo);
+      else P += len * (D - lo) / (hi - lo);
     }
     sn::UZWPER(i, l) = P - prev;
     prev = P;
@@ -566,7 +566,9 @@ void sfr_uz_startup(int KPER) {
       sn::UZTHETA0(f, l) = theta;
       sn::UZFLUX0(f, l) = q;
       sn::UZWSTOR(kk, l) = stored;
-      sn::UZINFOLD(kk, l) = q;
+      // The initial content of a transient start is no earlier infiltration: the cell's previous
+      // flux stays as it was (cell 1 takes its slot's flux below).
+      if (mode == 2 || !transient) sn::UZINFOLD(kk, l) = q;
     }
     sn::UZINFOLD(1, l) = sn::UZFLUX0(1, l);
   }

@@ -309,6 +309,13 @@ TEST(SfrRouting, SteadyFlowPassesUnchanged) {
                balance, depth);
     EXPECT_NEAR(qo, 5.0, 1.0e-5) << icalc;
     EXPECT_NEAR(balance, 0.0f, 1.0e-4f) << icalc;
+    if (icalc == 3) {
+      // A power-law channel leaves the depth and width of the flow two difference steps above the
+      // last iterate.
+      const double eps = static_cast<double>(sn::ROUTETOL / 10.0f);
+      EXPECT_NEAR(depth, 0.3 * std::pow(5.0 + 2.0 * eps, 0.4), 1.0e-12);
+      EXPECT_NEAR(width, 2.0 * std::pow(5.0 + 2.0 * eps, 0.3), 1.0e-12);
+    }
   }
   sn::SEGFLAGS(1, 1) = 0;
   double qo = 0.0, leak = 1.5, width = 2.0, depth = 0.0;

@@ -149,3 +149,17 @@ TEST(SfrUnsatRun, ProfileGaugeLines) {
     }
   }
 }
+
+// The width cells of an eight-point channel whose bank tops are flat at the highest point: a side
+// lying flat on a depth level is not wetted at that level, so the upper cell's perimeter is only
+// the upper halves of the banks, 2 sqrt(2), and the lower cell's the bottom 6 and the lower halves.
+TEST(SfrUnsatRun, FlatSideOnADepthLevelIsNotWetted) {
+  karstel_test::RunFolder run("sfr_unsat");
+  run.put("sfr.txt", std::string("REACHINPUT\n1 1 0 0 1.0 0.0001 -1 0 3 5 2 20\n") +
+                         "1 1 11 1 1 100.0 9.0 0.001 1.0 0.01 0.3 0.1 3.5 0.5\n1 0 0\n" +
+                         "1 2 0 0 5.0 0.0 0.0 0.0 0.035 0.035\n0 1 3 5 7 9 11 12\n2 2 0 0 0 0 2 2\n");
+  qlnk_karstel_setup();
+  qlnk_karstel_step();
+  EXPECT_NEAR(uzrun_sn::UZWPER(1, 1), 6.0 + 2.0 * std::sqrt(2.0), 1.0e-5);
+  EXPECT_NEAR(uzrun_sn::UZWPER(2, 1), 2.0 * std::sqrt(2.0), 1.0e-5);
+}
