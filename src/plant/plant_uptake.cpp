@@ -171,12 +171,12 @@ void plant_water_uptake_layers() {
     const float a = (sat - d.aeration_thresh) * 100.0f / (1.0001f - d.aeration_thresh);
     if (a > 0.0f) ss.strsa = 1.0f - a / (a + std::exp(2.9014f - 0.03867f * a));
   }
+  if (!st.uptake_layer.allocated() || st.uptake_layer.ubound() < sol.nly) st.uptake_layer.allocate(1, sol.nly, 0.0f);
+  for (int ly = 1; ly <= sol.nly; ++ly) st.uptake_layer(ly) = 0.0f;
   if (ep <= 1.0e-6f) {
     ss.strsw = 1.0f;
     return;
   }
-  if (!st.uptake_layer.allocated() || st.uptake_layer.ubound() < sol.nly) st.uptake_layer.allocate(1, sol.nly, 0.0f);
-  for (int ly = 1; ly <= sol.nly; ++ly) st.uptake_layer(ly) = 0.0f;
   constexpr float norm = 0.9999546f;  // 1 - exp(-10)
   float t = 0.0f;
   float pp = 0.0f;
@@ -243,7 +243,12 @@ void hru_plant_water_uptake() {
   }
   hru_module::ep_day = 0.0f;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
-    if (pc.status(ipl).gro != "y") continue;
+    if (pc.status(ipl).gro != "y") {
+      // A plant that is not growing takes no water today.
+      auto& taken = pc.status(ipl).uptake_layer;
+      if (taken.allocated()) taken.fill(0.0f);
+      continue;
+    }
     hru_module::cur_plant = ipl;
     plant_water_uptake_layers();
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "climate/climate_module.h"
 #include "control/time_module.h"
@@ -180,6 +181,41 @@ TEST(PlantGrowth, WaterUptakeStaysWithinDemandAndSoilWater) {
       EXPECT_FLOAT_EQ(ss.strsw, 1.f);
     }
     for (auto& p : sol.phys) EXPECT_GE(p.st, 1e-6f);
+  }
+}
+
+// The water a plant took from each layer is today's: after a transpiring day, a day without
+// transpiration and a day on which the plant is not growing each leave nothing taken.
+TEST(PlantGrowth, LayerUptakeIsOnlyTodays) {
+  plant_test::make_hrus(1);
+  plant_test::make_plant_db();
+  plant_test::make_community(1, {plant_test::CORN});
+  auto& sol = soil_module::soil(1);
+  for (auto& p : sol.phys) p.st = p.fc;
+  pcom(1).growth(1).root_dep = 800.f;
+  const auto taken = [] {
+    float sum = 0.f;
+    for (float w : pcom(1).status(1).uptake_layer) sum += w;
+    return sum;
+  };
+  for (const char* day : {"no transpiration", "not growing"}) {
+    SCOPED_TRACE(day);
+    plant_module::ep_plant(1) = 5.f;
+    hru_module::ep_day = 0.f;
+    hru_module::cur_plant = 1;
+    plant_water_uptake_layers();
+    ASSERT_GT(taken(), 0.f);
+    EXPECT_NEAR(taken(), hru_module::ep_day, 1e-5f);
+    if (std::string(day) == "no transpiration") {
+      plant_module::ep_plant(1) = 0.f;
+      plant_water_uptake_layers();
+    } else {
+      pcom(1).status(1).gro = "n";
+      hru_module::ihru = 1;
+      hru_plant_water_uptake();
+      pcom(1).status(1).gro = "y";
+    }
+    EXPECT_EQ(taken(), 0.f);
   }
 }
 
