@@ -95,8 +95,9 @@ void move(const Group& g, int n) {
       const auto& ly = sol.ly(l);
       float& stored = (layers(l).*g.mass)(i);
       const bool drain = l == td;
-      // Lateral flow of the layer without the tile flow it also holds.
-      const float lat = std::max(0.0f, ly.flat - (drain ? tile : 0.0f));
+      // The layer's lateral flow of the day as the soil water routing left it; the tile flow
+      // leaves at the drain layer's concentration besides.
+      const float lat = std::max(0.0f, ly.flat);
       float m;
       float c;
       if (g.salt) {

@@ -53,11 +53,29 @@ TEST(SaltSoil, LeachingOfOneLayer) {
   EXPECT_FLOAT_EQ(salt_tile(1, 4), 0.f);  // no drain
 }
 
+// A drain layer keeps its whole lateral flow: the tile water the routing took from the layers
+// above field capacity sits in their lateral flow, and the tile flow leaves besides. w = 2 + 4 mm;
+// c = (1 - exp(-6 / 25)) x 10 / 6 = 0.355620 kg/ha per mm; tile 4c; lateral 2 x 0.1 x c.
+TEST(SaltSoil, DrainLayerKeepsItsLateralFlow) {
+  salt_test::salt_list();
+  Layer l;
+  l.flat = 2.f;
+  salt_test::one_hru({l});
+  hru_module::hru(1).drain_layer = 1;
+  hru_module::qtile_day = 4.f;
+  layer(1).salt(4) = 10.f;
+  hru_salt_soil_flux();
+  using namespace salt_module;
+  EXPECT_NEAR(salt_tile(1, 4), 1.422481f, 1e-5);
+  EXPECT_NEAR(salt_latq(1, 4), 0.0711240f, 1e-6);
+  EXPECT_NEAR(layer(1).salt(4), 10.f - 1.422481f - 0.0711240f, 1e-4);
+}
+
 TEST(SaltSoil, TransportBalanceClosesWithTileAndGroundwaterDelivery) {
   salt_test::salt_list();
   std::vector<Layer> ls(3);
   ls[0].prk = 12.f, ls[0].flat = 2.f;
-  ls[1].prk = 8.f, ls[1].flat = 7.f;  // the drain layer: 3 mm lateral and 4 mm tile
+  ls[1].prk = 8.f, ls[1].flat = 7.f;  // the drain layer
   ls[2].prk = 5.f, ls[2].flat = 1.f;
   ls[2].st = 0.f;                      // a dry bottom layer still passes salt on
   salt_test::one_hru(ls, 2.5f);
