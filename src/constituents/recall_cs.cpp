@@ -191,6 +191,7 @@ void recall_cs_load(int& irec) {
   SPATIAL_OBJECT& o = spatial_object(icmd);
   auto& out = object_constituents(icmd).hd_cs(1).cs;
   for (float& m : out) m = 0.f;
+  // The day's reporting tables hold only today's loads: a day without a copied load reports none.
   for (auto* t : {&recall_cs_ps_day, &recall_cs_in_day})
     if (t->in_bounds(irec))
       for (float& m : (*t)(irec).cs) m = 0.f;
