@@ -57,6 +57,9 @@ void ROUTE_CHAN(double Qi0, double Qo0, double Qi1, double& Qo1, float c, double
 // Layer of the cell reach l exchanges water with: the first layer from its own down whose cell is
 // not no-flow, or its own layer when there is none.
 int sfr_reach_layer(int l);
+// The outflows of the lakes into the lake-fed segments without a specified inflow, worked out from
+// the lake stages for the run's very first formulate pass (later the lake package keeps them).
+void sfr_first_pass_lake_outflows(bool steady, int kiter);
 // A lake-fed segment's specified inflow counts as a specified lake outflow above this value; the
 // formulation, the budget and the advance share it.
 inline bool sfr_lake_outflow_specified(float q) { return q > 1.0e-15f; }

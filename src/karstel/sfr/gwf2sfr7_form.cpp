@@ -601,13 +601,14 @@ int sfr_reach_layer(int l) {
   return k;
 }
 
-void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) {
+void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IGRID) {
   SGWF2SFR7SETPTR(IGRID);
   const bool steady = gb::ISTEADY(KPER) != 0;
   if (sn::NSTRM < 1) return;
   const bool lake = ILAK > 0;
   if (lake)
     for (int s = 1; s <= sn::NSS; ++s) sn::SEGOUTFLOW(s) = 0.0f;
+  if (lake && KPER == 1 && KSTP == 1 && KITER == 1) sfr_first_pass_lake_outflows(steady, KITER);
   const float delt = gb::DELT;
   const bool routing = sn::IROUTE > 0 && !steady;
   const int nsub = routing ? sn::NROUTESTEP : 1;

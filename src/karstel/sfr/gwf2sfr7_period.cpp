@@ -10,6 +10,7 @@
 #include "karstel/framework/karstel_parameter_block.h"
 #include "karstel/framework/parameters.h"
 #include "karstel/framework/utl7.h"
+#include "karstel/lak/gwf2lak7.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
 #include "karstel/sfr/sfr_unsat.h"
 #include "karstel/sfr/sfr_input.h"
@@ -593,5 +594,49 @@ void GWF2SFR7TABINFLOW(int ILAK) {
       sn::SEGDATA(2, s) = 0.0f;
       sn::LAKESETFLOW(s) = 0.0f;
     }
+  }
+}
+
+void sfr_first_pass_lake_outflows(bool steady, int kiter) {
+  namespace lk = lak_lake_state;
+  if (!lk::STGCUR.allocated() || !lk::STGSTART.allocated()) return;
+  const double theta = steady ? 1.0 : static_cast<double>(lk::THETA);
+  for (int l = 1; l <= sn::NSTRM; ++l) {
+    const int s = sn::REACHCELL(4, l);
+    if (sn::REACHCELL(5, l) != 1 || sn::SEGDIV(1, s) >= 0 || sfr_lake_outflow_specified(sn::SEGDATA(2, s))) continue;
+    const int k = -sn::SEGDIV(1, s);
+    if (k > lk::NLAKES) continue;
+    const float stage = static_cast<float>(lk::STGSTART(k) * (1.0 - theta) + lk::STGCUR(k) * theta);
+    const double d = stage - sn::SEGDATA(8, s);
+    const int icalc = sn::SEGFLAGS(1, s);
+    const double slope = sn::REACHDATA(2, l);
+    // The inflow in hand stands for the outflow of a channel without a relation, or at a depth of
+    // exactly 1E-30.
+    double q = sn::REACHDATA(10, l);
+    if (icalc > 0 && d < 1.0e-30) {
+      q = 0.0;
+    } else if (icalc > 0 && d > 1.0e-30) {
+      double p = 0.0, w = 0.0;
+      switch (icalc) {
+        case 1: {
+          const float factor = sn::MANNCONST / sn::SEGDATA(16, s) * sn::SEGDATA(9, s);
+          double dS = 0.0;
+          q = factor * std::sqrt(slope) * std::pow(d, 5.0 / 3.0) * SGWF2SFR7SMOOTH(d, dS);
+          break;
+        }
+        case 2:
+          SGWF2SFR7XSECFLOW(d, s, sn::SEGDATA(16, s), sn::SEGDATA(17, s), slope, p, q, w);
+          break;
+        case 3:
+          q = std::pow(d / sn::SEGDATA(9, s), 1.0 / sn::SEGDATA(10, s));
+          break;
+        case 4:
+          SGWF2SFR7WARNTAB(q, d, w, sn::SEGFLAGS(2, s), 1, s, kiter, 0);
+          break;
+        default:
+          break;
+      }
+    }
+    sn::LAKEOUTCALC(s) = static_cast<float>(q);
   }
 }

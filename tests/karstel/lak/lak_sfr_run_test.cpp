@@ -104,3 +104,26 @@ TEST(LakeStreamRun, SmallSpecifiedReleaseIsChargedOnce) {
   ASSERT_FALSE(d.empty());
   for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << run.listing();
 }
+
+// The run's first formulate pass works out a stage-fed outlet's flow from the lake stage itself
+// (later passes take the lake package's value): a Manning outlet 1 wide with n 0.03 under a stage
+// 0.5 above its bed carries (1 / 0.03) sqrt(S) 0.5^(5/3); a stage below the bed gives nothing.
+TEST(LakeStreamRun, FirstPassOutletFlowFromTheLakeStage) {
+  FlowRun run("lak_sfr");
+  run.replace("sfr.txt", "2 0 0 -1 4.0 0.0 0.0 0.0\n0.0 1.0 11.0 1.0 0.5\n0.0 1.0 11.0 1.0 0.5\n",
+              "2 1 0 -1 0.0 0.0 0.0 0.0 0.03\n0.0 1.0 15.5 1.0\n0.0 1.0 15.4 1.0\n");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_step(); }), -1) << run.listing();
+  const double S = sn::REACHDATA(2, 2);
+  ASSERT_GT(S, 0.0);
+  const struct {
+    double stage, flow;
+  } cases[] = {{16.0, static_cast<float>(1.0f / 0.03f * 1.0f) * std::sqrt(S) * std::pow(0.5, 5.0 / 3.0)}, {15.0, 0.0}};
+  for (const auto& c : cases) {
+    lk::STGCUR(1) = lk::STGSTART(1) = c.stage;
+    sn::LAKEOUTCALC(2) = -1.0f;
+    sfr_first_pass_lake_outflows(true, 1);
+    EXPECT_NEAR(sn::LAKEOUTCALC(2), c.flow, 1.0e-6 * c.flow + 1.0e-12) << c.stage;
+  }
+  EXPECT_GT(cases[0].flow, 0.3);
+}
