@@ -46,7 +46,9 @@ bool inside_project(std::string_view name) {
 // the watershed), year count, header, then one line per time step: jday, month, day, year, two
 // words, then one load per constituent of the group. A line of year Y goes to year column
 // Y - first simulated year + 1 at the position of its day of year (daily), month (monthly) or 1
-// (yearly); years before the run and beyond the year count are passed over.
+// (yearly), so that a missing day leaves its own position at 0 rather than shifting the days after
+// it; years before the run and beyond the year count are passed over. Without a line of the first
+// simulated year nothing is stored.
 void read_data_file(RECALL_CONSTITUENT_SERIES& rec, GroupList list, int n, float frac, std::string_view index_file,
                     long index_line) {
   const std::string name = rec.filename.str();
@@ -78,6 +80,22 @@ void read_data_file(RECALL_CONSTITUENT_SERIES& rec, GroupList list, int n, float
     for (int p = 1; p <= rows; ++p) (rec.series(p, c).*list).allocate(1, n, 0.f);
 
   const int first_year = time_module::sim_time.yr_start;
+  // A series is used only from a line of the first simulated year on.
+  bool has_first_year = false;
+  for (const auto& l : lines) {
+    plat::ListReader r{std::string_view(l.text)};
+    int head[4] = {0, 0, 0, 0};
+    r.items(head, 4);
+    if (r.ok() && head[3] == first_year) {
+      has_first_year = true;
+      break;
+    }
+  }
+  if (!has_first_year) {
+    // Nothing of the series is used: say so, since the source then adds no load at all.
+    plat::warning(name + ": no data line of the simulation's start year " + std::to_string(first_year) +
+                  "; the series of record " + rec.name.str() + " stays 0");
+  }
   std::vector<float> v(static_cast<std::size_t>(n));
   for (const auto& l : lines) {
     plat::ListReader r{std::string_view(l.text)};
@@ -90,7 +108,7 @@ void read_data_file(RECALL_CONSTITUENT_SERIES& rec, GroupList list, int n, float
     if (mon < 1 || mon > 12) stop_at(name, l.number, "month " + std::to_string(mon) + " is outside 1 to 12");
     if (day < 1 || day > 31) stop_at(name, l.number, "day " + std::to_string(day) + " is outside 1 to 31");
     rec.end_yr = yr;
-    if (yr < first_year) continue;
+    if (!has_first_year || yr < first_year) continue;
     if (yr == first_year) rec.start_yr = first_year;
     const int c = yr - first_year + 1;
     if (c > years) continue;

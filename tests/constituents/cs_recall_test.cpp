@@ -2,6 +2,8 @@
 // loads and withdrawals of a recall object.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_support.h"
 #include "constituents/recall_cs.h"
@@ -114,6 +116,22 @@ TEST_F(CsRecall, SeriesAreStoredByDayMonthAndYearOfTheRun) {
   EXPECT_FLOAT_EQ(inlet.series(2, 1).cs(3), 0.0f);
   ASSERT_EQ(recall_cs_ps_day.ubound(), 2);
   EXPECT_EQ(recall_cs_ps_day(1).cs.ubound(), 3);
+}
+
+// A series without a line of the first simulated year (2001) is not used at all: its values stay
+// 0 and a warning names the file, while the last year read still marks its end.
+TEST_F(CsRecall, SeriesWithoutTheFirstYearStaysZeroAndIsReported) {
+  dir.put("cs_recall.rec", "cs_recall.rec\nid name typ file\n1 mill 1 mill.dat\n");
+  dir.put("mill.dat", "point source mill\n3\nheader\n1 1 1 2002 pt mill 4.0 5.0 6.0\n1 1 1 2003 pt mill 7.0 8.0 9.0\n");
+  testing::internal::CaptureStdout();
+  cs_recall_rec_read();
+  const std::string said = testing::internal::GetCapturedStdout();
+  const auto& mill = cs_recall_db(1);
+  EXPECT_EQ(mill.start_yr, 0);
+  EXPECT_EQ(mill.end_yr, 2003);
+  for (int c = 1; c <= 3; ++c)
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(mill.series(1, c).cs(k), 0.0f) << c << " " << k;
+  EXPECT_NE(said.find("mill.dat: no data line of the simulation's start year 2001"), std::string::npos) << said;
 }
 
 TEST_F(CsRecall, BadLinesAndNamesOutsideTheProjectStop) {
