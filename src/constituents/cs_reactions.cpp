@@ -13,9 +13,10 @@
 using cs_reactions_module::CS_REACTION_SET;
 
 CS_REACTION_STATE cs_reaction_rates(const CS_REACTION_SET& set, float oxy, const CS_REACTION_STATE& y) {
-  // Intermediate stages may dip below zero; the rates see no negative concentration.
-  const float no3 = std::max(0.f, y.no3);
-  const float seo4 = std::max(0.f, y.seo4);
+  // The stages are taken as they come (a stage may dip below zero): clipping them would break
+  // the step's conservation of selenate plus selenite.
+  const float no3 = y.no3;
+  const float seo4 = y.seo4;
   const float denom = set.no3_inhib + no3;
   const float inh = denom > 0.f ? set.no3_inhib / denom : 1.f;  // no nitrate, no inhibition
 
@@ -51,8 +52,15 @@ CS_REACTION_STATE cs_reaction_step(const CS_REACTION_SET& set, float oxy, const 
   n.seo4 = y.seo4 + (k1.seo4 + 2.f * k2.seo4 + 2.f * k3.seo4 + k4.seo4) / 6.f;
   n.seo3 = y.seo3 + (k1.seo3 + 2.f * k2.seo3 + 2.f * k3.seo3 + k4.seo3) / 6.f;
   n.no3 = y.no3 + (k1.no3 + 2.f * k2.no3 + 2.f * k3.no3 + k4.no3) / 6.f;
-  n.seo4 = std::max(0.f, n.seo4);
-  n.seo3 = std::max(0.f, n.seo3);
+  // A step that overshoots leaves no negative mass; what one selenium form lacks comes out of the
+  // other, so selenate plus selenite stays what the step made of it.
+  if (n.seo4 < 0.f) {
+    n.seo3 = std::max(0.f, n.seo3 + n.seo4);
+    n.seo4 = 0.f;
+  } else if (n.seo3 < 0.f) {
+    n.seo4 = std::max(0.f, n.seo4 + n.seo3);
+    n.seo3 = 0.f;
+  }
   n.no3 = std::max(0.f, n.no3);
   return n;
 }

@@ -154,6 +154,8 @@ TEST(CsReactionStep, OneStepWithoutMaterialsFollowsTheSeries) {
       {0.2f, 0.0f, 0.0f, 3.0f, 0.5f},   // no inhibition constant and no nitrate: a = 0.2
       {0.3f, 0.0f, 5.0f, 3.0f, 0.5f},   // no inhibition constant with nitrate: fully inhibited
       {0.0f, 1.0f, 1.0f, 3.0f, 0.5f},   // no reduction
+      {1.5f, 1.0f, 0.0f, 1.0f, 0.0f},   // a = 1.5: the stages go negative and are taken as they are
+      {2.0f, 1.0f, 0.0f, 1.0f, 0.0f},   // a = 2: f = 1/3
   };
   for (const Case& c : cases) {
     CS_REACTION_SET set;
@@ -166,6 +168,21 @@ TEST(CsReactionStep, OneStepWithoutMaterialsFollowsTheSeries) {
     EXPECT_NEAR(n.seo4, c.seo4 * f, 1e-5) << "k " << c.k << " no3 " << c.no3;
     EXPECT_NEAR(n.seo3, c.seo3 + c.seo4 * (1 - f), 1e-5) << "k " << c.k << " no3 " << c.no3;
     EXPECT_FLOAT_EQ(n.no3, c.no3);
+  }
+}
+
+// A rate too fast for a one-day step (a = 3: the series gives seo4 x 1.375 and a negative seo3)
+// leaves no negative mass and creates no selenium: the selenite the step lacks comes out of
+// the selenate.
+TEST(CsReactionStep, AnOvershootingStepConservesSelenium) {
+  CS_REACTION_SET set;
+  set.k_seo4 = 3.0f;
+  set.no3_inhib = 1.0f;
+  for (float seo3 : {0.0f, 0.2f, 2.0f}) {
+    const CS_REACTION_STATE n = cs_reaction_step(set, 5.0f, {1.0f, seo3, 0.0f});
+    EXPECT_GE(n.seo4, 0.0f) << seo3;
+    EXPECT_GE(n.seo3, 0.0f) << seo3;
+    EXPECT_NEAR(n.seo4 + n.seo3, 1.0f + seo3, 1e-5) << seo3;
   }
 }
 
