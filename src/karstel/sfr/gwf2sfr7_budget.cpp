@@ -268,6 +268,8 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF,
         for (int kc = 1; kc <= sn::NUZCELL; ++kc) sn::UZINFLUX(kc, l) = 0.0;
         sn::UZLASTCELL(l) = 0;
         if (below_bed) {
+          // The infiltration is capped by the water the reach has, so that a reach losing all of
+          // it still passes its loss into the zone.
           sfr_uz_infiltration(l, icalc, d, sn::RCHLKAV(l), Qa);
           if (icalc == 1) qL = static_cast<double>(sn::REACHDATA(1, l)) * sn::UZINFLUX(1, l) * sn::UZWPACT(1, l);
         }
@@ -290,7 +292,9 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF,
           const double togw = sfr_uz_budget_reach(l, icalc, hx, gb::IBOUND(j, i, kk) >= 1 ? h0 : hx,
                                                   leakmode != 0, IGAGE > 0, ratin, ratout);
           gb::BUFF(j, i, kk) += static_cast<float>(togw);
-          if (hx < sn::REACHDATA(4, l)) to_table = togw;
+          // With the head at or above the bed the listing shows what the columns drained into the
+          // risen water table (nothing without a zone).
+          to_table = hx < sn::REACHDATA(4, l) ? togw : static_cast<double>(sn::REACHDATA(21, l));
         } else {
           gb::BUFF(j, i, kk) += static_cast<float>(qA);
           if (qA < 0.0) ratout -= qA;

@@ -592,7 +592,7 @@ void sfr_uz_infiltration(int l, int icalc, double depth, double seep, double qli
     const int top = sn::UZNWAVE(1, l);
     const double thn = sn::UZTHETA0(top, l);
     const double se = thn <= s.thtr ? 0.01 / (s.thts - s.thtr) : (thn - s.thtr) / (s.thts - s.thtr);
-    const double psi = static_cast<float>(-0.15 * std::pow(se, -1.0 / s.eps));
+    const double psi = static_cast<float>(static_cast<double>(-0.15f) * std::pow(se, -1.0 / s.eps));
     const double cap = std::min<double>(s.kv, Kb * ((depth - psi) / thick + 1.0));
     double rest = seep;
     for (int k = 1; k <= ncell; ++k) {
@@ -849,7 +849,7 @@ double sfr_uz_budget_reach(int l, int icalc, double h, double h0, bool cbc, bool
     }
     if (leak < 0.0) {
       ratout -= leak;
-      B(9) += static_cast<float>(leak);
+      B(9) -= static_cast<float>(leak);
     } else {
       ratin += leak;
       B(8) += static_cast<float>(leak);
@@ -882,7 +882,7 @@ double sfr_uz_budget_reach(int l, int icalc, double h, double h0, bool cbc, bool
     if (leak < 0.0) {
       ratout -= leak;
       ratin += W / delt;
-      B(9) += static_cast<float>(leak);
+      B(9) -= static_cast<float>(leak);
     } else {
       ratin += W / delt + leak;
       B(8) += static_cast<float>(leak);
@@ -895,6 +895,8 @@ double sfr_uz_budget_reach(int l, int icalc, double h, double h0, bool cbc, bool
       dq += std::fabs(sn::UZINFLUX(k, l) - sn::UZINFOLD(k, l));
       nsum += sn::UZNWAVE(k, l);
     }
+    // A water table that fell below the bed during the step starts a zone afresh (routed below),
+    // never a steady column.
     if (static_cast<float>(std::fabs(h - h0)) < 2.0e-4f && nsum == ncell && dq < 5.0e-10 && D0 < -1.0e-15f) {
       // A steady column passes its infiltration straight through.
       for (int k = 1; k <= ncell; ++k) {
