@@ -206,25 +206,18 @@ void direct_path(Reach& R) {
 }
 
 // Depth and leakage that go together, by a safeguarded Newton iteration with bisection inside a
-// bracket, closed on DLEAK.
+// bracket, closed on DLEAK: the iteration of an ICALC 2-4 channel, whose width and wetted perimeter
+// follow its depth.
 void iterate(Reach& R) {
   const double dleak = sn::DLEAK;
   const double delta = static_cast<double>(0.999f) * dleak;
   const double tiny_d = 1.0e-6 * dleak;
-  const bool wide = R.icalc >= 2;
   const double N = R.Pr - R.E;
-  const double S0 = N + R.R1 + R.R2;
-  double dS = 0.0;
 
   // Water available and mean flow at depth x of an ICALC 2-4 channel with top width Wt.
   auto gain = [&](double Wt, double Wraw) {
     if (Wraw <= kTiny) return N >= kTiny ? N : 0.0;
     return N * Wt;
-  };
-  auto flow1 = [&](double x) { return R.c * SGWF2SFR7SMOOTH(x, dS) * std::pow(x, 5.0 / 3.0); };
-  auto depth1 = [&](double flow, double x) {
-    const double f = R.c * SGWF2SFR7SMOOTH(x, dS);
-    return f > 0.0 ? pow06(flow / f) : 0.0;
   };
 
   const double dlh = R.t - R.h;
@@ -236,12 +229,7 @@ void iterate(Reach& R) {
   const double Qz = R.Qm - q0 / 2.0;
 
   double D0 = 0.0, D1 = 0.0;
-  if (!wide) {
-    const double qhi = leakage(R, dhi, R.C);
-    D1 = pow06((R.Qm - std::min(R.Qa, qhi) / 2.0) / R.c);
-    // Without leakage at zero depth this is the depth of the first estimate.
-    D0 = Qz == R.Qm ? R.first_depth : pow06(Qz / R.c);
-  } else {
+  {
     double Wh = 0, Ph = 0;
     shape_at_depth(R, dhi, Wh, Ph);
     const double qhi = leakage(R, dhi, R.K * R.L * Ph / R.m);
@@ -338,52 +326,30 @@ void iterate(Reach& R) {
     };
     // The leakage at d1 first: when it takes too much water the step bisects, and the flows at d1
     // and d2 are not needed.
-    if (!wide) q1 = leakage(R, d1, R.C * SGWF2SFR7SMOOTH(d1, dS));
-    else q1 = trial(d1, Q1, W1, P1, Wt1, flow1_left);
+    q1 = trial(d1, Q1, W1, P1, Wt1, flow1_left);
     bool bis = false;
     double dnew = 0.0, cc = 0.0, D = 0.0;
-    const bool too_much = wide ? q1 > R.Qa + gain(Wt1, W1) : q1 >= R.Qa;
-    if (too_much) {
+    if (q1 > R.Qa + gain(Wt1, W1)) {
       bis = true;
-      if (!wide) {
-        dhi = d1;
-        d = (dlo + d1) / 2.0;
-        const double qn = leakage(R, d, R.C * SGWF2SFR7SMOOTH(d, dS));
-        ql = qn / 2.0 > R.Qm ? R.Qa : qn;
-        D = depth1(R.Qm - ql / 2.0, d);
-      } else {
-        d = (dlo + dhi) / 2.0;
-        const double qn = eval_wide(d, W, P);
-        ql = std::min(avail(W), qn);
-        const double M = meanflow(W, ql);
-        D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
-        if (d <= tiny_d) {
-          D = d;
-          ql = 0.0;
-        }
+      d = (dlo + dhi) / 2.0;
+      const double qn = eval_wide(d, W, P);
+      ql = std::min(avail(W), qn);
+      const double M = meanflow(W, ql);
+      D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
+      if (d <= tiny_d) {
+        D = d;
+        ql = 0.0;
       }
     } else {
-      double F1 = 0, F2 = 0;
-      if (!wide) {
-        Q1 = flow1(d1);
-        Q2 = flow1(d2);
-        q2 = leakage(R, d2, R.C * SGWF2SFR7SMOOTH(d2, dS));
-      } else {
-        q2 = trial(d2, Q2, W2, P2, Wt2, flow2_left);
-        if (flow1_left) Q1 = last_flow();
-        if (flow2_left) Q2 = last_flow();
-      }
-      if (!wide) {
-        F1 = R.Qm - Q1 - q1 / 2.0;
-        F2 = R.Qm - Q2 - q2 / 2.0;
-      } else {
-        F1 = R.Qm + (N * Wt1 - q1) / 2.0 - Q1;
-        F2 = R.Qm + (N * Wt2 - q2) / 2.0 - Q2;
-      }
+      q2 = trial(d2, Q2, W2, P2, Wt2, flow2_left);
+      if (flow1_left) Q1 = last_flow();
+      if (flow2_left) Q2 = last_flow();
+      const double F1 = R.Qm + (N * Wt1 - q1) / 2.0 - Q1;
+      const double F2 = R.Qm + (N * Wt2 - q2) / 2.0 - Q2;
       const double Fp = d1 != d2 ? (F1 - F2) / (d1 - d2) : 0.0;
       dnew = std::fabs(Fp) <= kTiny ? 0.0 : -F1 / Fp;
       d = d1 + dnew;
-      if (wide && d1 <= tiny_d) {
+      if (d1 <= tiny_d) {
         ql = 0.0;
         W = W1;
         P = P1;
@@ -400,28 +366,17 @@ void iterate(Reach& R) {
           d = (dlo + dhi) / 2.0;
           bis = true;
         }
-        if (!wide) {
-          const double qn = leakage(R, d, R.C * SGWF2SFR7SMOOTH(d, dS));
-          if (qn >= R.Qa) {
-            ql = R.Qa;
-            if (std::fabs(dhi - dlo) <= tiny_d) d = depth1(R.Qm - R.Qa / 2.0, d);
-          } else {
-            ql = qn;
-          }
-          // The depth of the mean flow closes only a bisection step.
-          if (bis) D = depth1(R.Qm - ql / 2.0, d);
-        } else {
-          double qn = eval_wide(d, W, P);
-          if (qn > avail(W)) {
-            d = (dlo + dhi) / 2.0;
-            qn = eval_wide(d, W, P);
-            bis = true;
-          }
-          ql = std::min(avail(W), qn);
-          if (bis) {
-            const double M = meanflow(W, ql);
-            D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
-          }
+        double qn = eval_wide(d, W, P);
+        if (qn > avail(W)) {
+          d = (dlo + dhi) / 2.0;
+          qn = eval_wide(d, W, P);
+          bis = true;
+        }
+        ql = std::min(avail(W), qn);
+        // The depth of the mean flow closes only a bisection step.
+        if (bis) {
+          const double M = meanflow(W, ql);
+          D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
         }
       }
     }
@@ -454,21 +409,160 @@ void iterate(Reach& R) {
 
   R.d = d;
   R.qL = ql;
-  if (wide) {
-    // W and P are those of the final depth: every step that does not end early evaluates the
-    // relation at the depth it ends with.
-    R.w = W;
-    R.P = P;
-    R.Qa = R.qin + R.R1 + R.R2 + N * W;
-    R.Qm = R.qin + (N * W + R.R1 + R.R2 - R.qL) / 2.0;
-    R.C = R.K * P * R.L / R.m;
-    sn::RCHSUM(4, R.l) = static_cast<float>(W);
-  } else {
-    R.Qa = R.qin + S0;
-    R.Qm = R.qin + (S0 - R.qL) / 2.0;
-    R.w = R.P = R.w0;
-    sn::RCHSUM(4, R.l) = static_cast<float>(R.w0);
+  // W and P are those of the final depth: every step that does not end early evaluates the
+  // relation at the depth it ends with.
+  R.w = W;
+  R.P = P;
+  R.Qa = R.qin + R.R1 + R.R2 + N * W;
+  R.Qm = R.qin + (N * W + R.R1 + R.R2 - R.qL) / 2.0;
+  R.C = R.K * P * R.L / R.m;
+  sn::RCHSUM(4, R.l) = static_cast<float>(W);
+  R.hs = R.t + R.d;
+}
+
+// The smoothing factor of SGWF2SFR7SMOOTH without its derivative.
+[[gnu::always_inline]] inline double smooth_factor(double x) {
+  const double eps = 1.0e-5;
+  const double diff = x - eps;
+  if (x <= 0.0) return 0.0;
+  if (diff > 0.0 || diff > static_cast<double>(-1.0e-14f)) return 1.0;
+  return (2.0 / eps - x / (eps * eps)) * x;
+}
+
+// The iteration of an ICALC 1 (wide rectangular Manning) channel: the steps of iterate for a channel
+// of fixed width, with what a step forms from values already formed taken again. The leakage at the
+// depth a step ends with is the leakage at the next step's first trial depth, and a trial depth's
+// smoothing factor serves both its leakage and its flow.
+void iterate_manning(Reach& R) {
+  const double dleak = sn::DLEAK;
+  const double delta = static_cast<double>(0.999f) * dleak;
+  const double tiny_d = 1.0e-6 * dleak;
+  const double S0 = (R.Pr - R.E) + R.R1 + R.R2;
+  const double c = R.c, C = R.C, Qa = R.Qa, Qm = R.Qm;
+  auto depth1 = [&](double flow, double x) {
+    const double f = c * smooth_factor(x);
+    return f > 0.0 ? pow06(flow / f) : 0.0;
+  };
+
+  const double dlh = R.t - R.h;
+  double dhi = 0.0;
+  if (R.d > kTiny) dhi = dlh > kTiny ? 0.9 * R.d : 1.1 * R.d - R.t + R.h;
+  else dhi = dlh > kTiny ? 1.0 : 0.99 * (R.h - R.t);
+  double dlo = 0.0;
+  const double q0 = R.h > R.t ? C * dlh : 0.0;
+  const double Qz = Qm - q0 / 2.0;
+  const double qhi = leakage(R, dhi, C);
+  const double D1 = pow06((Qm - std::min(Qa, qhi) / 2.0) / c);
+  // Without leakage at zero depth this is the depth of the first estimate.
+  const double D0 = Qz == Qm ? R.first_depth : pow06(Qz / c);
+  double cstore = D0 <= kTiny ? D0 : -D0;
+  if (D1 > kTiny && dhi - D1 < kTiny) dhi = D1;
+
+  double d1 = dhi / 2.0, ds = 1.0e6, ql0 = 0.0;
+  int nsign = 0, ngrow = 0;
+  double d = d1, ql = 0.0, clos = 0.0, prev = 0.0;
+  bool converged = false;
+  // The smoothing factor and leakage at the depth the last step ended with.
+  bool have_end = false;
+  std::uint64_t end_bits = 0;
+  double end_smooth = 0.0, end_q = 0.0;
+
+  for (int it = 1; it <= 100; ++it) {
+    const double d2 = d1 + 2.0 * delta;
+    double s1 = 0.0, q1 = 0.0;
+    if (have_end && std::bit_cast<std::uint64_t>(d1) == end_bits) {
+      s1 = end_smooth;
+      q1 = end_q;
+    } else {
+      s1 = smooth_factor(d1);
+      q1 = leakage(R, d1, C * s1);
+    }
+    bool bis = false;
+    double dnew = 0.0, cc = 0.0, D = 0.0;
+    if (q1 >= Qa) {
+      // The leakage at d1 takes too much water: bisect, without the flows at d1 and d2.
+      bis = true;
+      dhi = d1;
+      d = (dlo + d1) / 2.0;
+      const double sd = smooth_factor(d);
+      const double qn = leakage(R, d, C * sd);
+      have_end = true;
+      end_bits = std::bit_cast<std::uint64_t>(d);
+      end_smooth = sd;
+      end_q = qn;
+      ql = qn / 2.0 > Qm ? Qa : qn;
+      const double f = c * sd;
+      D = f > 0.0 ? pow06((Qm - ql / 2.0) / f) : 0.0;
+    } else {
+      const double Q1 = c * s1 * std::pow(d1, 5.0 / 3.0);
+      const double s2 = smooth_factor(d2);
+      const double Q2 = c * s2 * std::pow(d2, 5.0 / 3.0);
+      const double q2 = leakage(R, d2, C * s2);
+      const double F1 = Qm - Q1 - q1 / 2.0;
+      const double F2 = Qm - Q2 - q2 / 2.0;
+      const double Fp = d1 != d2 ? (F1 - F2) / (d1 - d2) : 0.0;
+      dnew = std::fabs(Fp) <= kTiny ? 0.0 : -F1 / Fp;
+      d = d1 + dnew;
+      if ((d >= dhi || d <= dlo) && (std::fabs(dnew) > std::fabs(ds) || d < kTiny)) {
+        d = (dlo + dhi) / 2.0;
+        bis = true;
+      }
+      if (ql0 * q1 < kTiny) ++nsign;
+      else nsign = 0;
+      if (dnew * ds < kTiny || std::fabs(dnew) > std::fabs(ds)) ++ngrow;
+      if (nsign > 7 || ngrow > 12) {
+        d = (dlo + dhi) / 2.0;
+        bis = true;
+      }
+      const double sd = smooth_factor(d);
+      const double qn = leakage(R, d, C * sd);
+      have_end = true;
+      end_bits = std::bit_cast<std::uint64_t>(d);
+      end_smooth = sd;
+      end_q = qn;
+      if (qn >= Qa) {
+        ql = Qa;
+        if (std::fabs(dhi - dlo) <= tiny_d) {
+          d = depth1(Qm - Qa / 2.0, d);
+          have_end = false;
+        }
+      } else {
+        ql = qn;
+      }
+      // The depth of the mean flow closes only a bisection step.
+      if (bis) D = depth1(Qm - ql / 2.0, d);
+    }
+    prev = clos;
+    if (!bis) {
+      clos = dnew;
+    } else {
+      cc = d - D;
+      if (cstore * cc < 0.0) dhi = d;
+      else {
+        dlo = d;
+        cstore = cc;
+      }
+      clos = std::min(std::fabs(cc), std::fabs(dhi - dlo));
+    }
+    if (std::fabs(clos) < dleak) {
+      converged = true;
+      break;
+    }
+    ds = bis ? cc : dnew;
+    ql0 = bis ? ql : q1;
+    d1 = d;
   }
+  if (!converged) {
+    plat::wfmt(gb::ILISTUNIT, "(//,5X,'*** WARNING *** SFR FAILED TO ','CONVERGE FOR SEGMENT',I7,' REACH NO.',I7,"
+                              "' KARSTEL ITERATION IS',I7,' LAST ITERATION',G21.10,' PREVIOUS ITERATION',G21.10)",
+               R.s, R.r, R.kiter, static_cast<float>(clos), static_cast<float>(prev));
+  }
+  R.d = d;
+  R.qL = ql;
+  R.Qa = R.qin + S0;
+  R.Qm = R.qin + (S0 - R.qL) / 2.0;
+  R.w = R.P = R.w0;
+  sn::RCHSUM(4, R.l) = static_cast<float>(R.w0);
   R.hs = R.t + R.d;
 }
 
@@ -498,7 +592,7 @@ void solve_reach(Reach& R) {
     R.C = R.K * R.L * R.w0 / R.m;
     R.w = R.P = R.w0;
     sn::RCHSUM(4, R.l) = static_cast<float>(R.w0);
-    if (!R.noconduct && (R.hs > R.t || R.h > R.t) && (R.h > R.t || R.Qa >= kTiny)) iterate(R);
+    if (!R.noconduct && (R.hs > R.t || R.h > R.t) && (R.h > R.t || R.Qa >= kTiny)) iterate_manning(R);
     else direct_path(R);
     return;
   }
