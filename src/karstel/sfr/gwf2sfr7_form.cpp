@@ -4,6 +4,7 @@
 // the flow equation of the cell. Leakage is positive from the stream to the aquifer.
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 
@@ -439,6 +440,10 @@ void iterate_manning(Reach& R) {
   const double tiny_d = 1.0e-6 * dleak;
   const double S0 = (R.Pr - R.E) + R.R1 + R.R2;
   const double c = R.c, C = R.C, Qa = R.Qa, Qm = R.Qm;
+  // The leakage at depth x with conductance Cx: the head form above the streambed bottom, else the
+  // seepage through the bed to its bottom.
+  const double top = R.t, below = R.h > R.b ? R.h : R.b;
+  auto leak = [top, below](double x, double Cx) { return Cx * (x + top - below); };
   auto depth1 = [&](double flow, double x) {
     const double f = c * smooth_factor(x);
     return f > 0.0 ? pow06(flow / f) : 0.0;
@@ -451,7 +456,7 @@ void iterate_manning(Reach& R) {
   double dlo = 0.0;
   const double q0 = R.h > R.t ? C * dlh : 0.0;
   const double Qz = Qm - q0 / 2.0;
-  const double qhi = leakage(R, dhi, C);
+  const double qhi = leak(dhi, C);
   const double D1 = pow06((Qm - std::min(Qa, qhi) / 2.0) / c);
   // Without leakage at zero depth this is the depth of the first estimate.
   const double D0 = Qz == Qm ? R.first_depth : pow06(Qz / c);
@@ -475,7 +480,7 @@ void iterate_manning(Reach& R) {
       q1 = end_q;
     } else {
       s1 = smooth_factor(d1);
-      q1 = leakage(R, d1, C * s1);
+      q1 = leak(d1, C * s1);
     }
     bool bis = false;
     double dnew = 0.0, cc = 0.0, D = 0.0;
@@ -485,7 +490,7 @@ void iterate_manning(Reach& R) {
       dhi = d1;
       d = (dlo + d1) / 2.0;
       const double sd = smooth_factor(d);
-      const double qn = leakage(R, d, C * sd);
+      const double qn = leak(d, C * sd);
       have_end = true;
       end_bits = std::bit_cast<std::uint64_t>(d);
       end_smooth = sd;
@@ -497,7 +502,7 @@ void iterate_manning(Reach& R) {
       const double Q1 = c * s1 * std::pow(d1, 5.0 / 3.0);
       const double s2 = smooth_factor(d2);
       const double Q2 = c * s2 * std::pow(d2, 5.0 / 3.0);
-      const double q2 = leakage(R, d2, C * s2);
+      const double q2 = leak(d2, C * s2);
       const double F1 = Qm - Q1 - q1 / 2.0;
       const double F2 = Qm - Q2 - q2 / 2.0;
       const double Fp = d1 != d2 ? (F1 - F2) / (d1 - d2) : 0.0;
@@ -515,7 +520,7 @@ void iterate_manning(Reach& R) {
         bis = true;
       }
       const double sd = smooth_factor(d);
-      const double qn = leakage(R, d, C * sd);
+      const double qn = leak(d, C * sd);
       have_end = true;
       end_bits = std::bit_cast<std::uint64_t>(d);
       end_smooth = sd;
@@ -698,6 +703,8 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
   SGWF2SFR7SETPTR(IGRID);
   const bool steady = gb::ISTEADY(KPER) != 0;
   if (sn::NSTRM < 1) return;
+  assert(sn::REACHDATA.lbound(1) == 1 && sn::REACHDATA.ubound(1) >= 28 && sn::RCHSUM.lbound(1) == 1 &&
+         sn::RCHSUM.ubound(1) >= 5);
   const bool lake = ILAK > 0;
   if (lake)
     for (int s = 1; s <= sn::NSS; ++s) sn::SEGOUTFLOW(s) = 0.0f;
@@ -715,16 +722,22 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
   for (int t = 1; t <= nsub; ++t) {
     const bool last = t == nsub;
     for (int l = 1; l <= sn::NSTRM; ++l) {
-      double qin = sn::REACHDATA(10, l);
+      // The reach's columns of the reach values (rows 1 to 30) and flow sums (rows 1 to 5),
+      // contiguous: their places are found once per reach.
+      float* const reach_values = &sn::REACHDATA(1, l);
+      float* const reach_sums = &sn::RCHSUM(1, l);
+      auto RD = [reach_values](int q) -> float& { return reach_values[q - 1]; };
+      auto RS = [reach_sums](int q) -> float& { return reach_sums[q - 1]; };
+      double qin = RD(10);
       if (t == 1) {
         sn::RCHLKAV(l) = 0.0;
         sn::RCHUZRHS(l) = 0.0;
         if (!steady) {
-          sn::REACHDATA(27, l) = sn::REACHDATA(25, l);
-          sn::REACHDATA(28, l) = sn::REACHDATA(26, l);
+          RD(27) = RD(25);
+          RD(28) = RD(26);
         } else {
-          sn::REACHDATA(25, l) = sn::REACHDATA(9, l);
-          sn::REACHDATA(26, l) = sn::REACHDATA(10, l);
+          RD(25) = RD(9);
+          RD(26) = RD(10);
         }
       }
       // The reach record is reused from reach to reach: the fields the set-up below does not
@@ -752,20 +765,20 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
       double h0 = sn::RCHHEAD0(l);
       if (std::fabs(static_cast<float>(h0) - gb::HDRYVAL) < 1.0e-15f) h0 = h;
 
-      R.L = sn::REACHDATA(1, l);
-      R.slope = sn::REACHDATA(2, l);
-      R.t = sn::REACHDATA(3, l);
-      R.b = sn::REACHDATA(4, l);
-      R.w0 = sn::REACHDATA(5, l);
-      R.K = sn::REACHDATA(6, l);
-      R.d = sn::REACHDATA(7, l);
+      R.L = RD(1);
+      R.slope = RD(2);
+      R.t = RD(3);
+      R.b = RD(4);
+      R.w0 = RD(5);
+      R.K = RD(6);
+      R.d = RD(7);
       if (R.d < kTiny) R.d = 0.0;
-      R.m = sn::REACHDATA(8, l);
-      R.R1 = sn::REACHDATA(12, l);
-      R.E = sn::REACHDATA(13, l);
-      R.Pr = sn::REACHDATA(14, l);
-      R.R2 = sn::REACHDATA(24, l);
-      R.C = sn::REACHDATA(16, l);
+      R.m = RD(8);
+      R.R1 = RD(12);
+      R.E = RD(13);
+      R.Pr = RD(14);
+      R.R2 = RD(24);
+      R.C = RD(16);
       R.qin = qin;
       R.hs = R.t + R.d;
       if (gb::IBOUND(j, i, kk) < 1) {
@@ -805,10 +818,10 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
           qL = R.Qa;
         }
       } else {
-        const float q = static_cast<float>((static_cast<double>(sn::REACHDATA(24, l)) + sn::REACHDATA(14, l) -
-                                            sn::REACHDATA(13, l) + sn::REACHDATA(12, l)) /
+        const float q = static_cast<float>((static_cast<double>(RD(24)) + RD(14) -
+                                            RD(13) + RD(12)) /
                                            R.L);
-        double Qi0 = sn::REACHDATA(28, l), Qo0 = sn::REACHDATA(27, l);
+        double Qi0 = RD(28), Qo0 = RD(27);
         if (first_step) Qi0 = Qo0 = 0.0;
         double lateral = static_cast<double>(q) * R.L;
         if (qL < 0.0) lateral -= qL;
@@ -821,8 +834,8 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
           ROUTE_CHAN(Qi0, Qo0, qin, qout, static_cast<float>(R.c), cd, aw, fd, bw, dt, R.icalc, static_cast<float>(R.L),
                      R.slope, R.s, R.r, itstr, q, qL, width, l, balance, depth);
         }
-        sn::REACHDATA(27, l) = static_cast<float>(qout);
-        sn::REACHDATA(28, l) = static_cast<float>(qin);
+        RD(27) = static_cast<float>(qout);
+        RD(28) = static_cast<float>(qin);
         R.Qa = qin;
       }
       if (!steady) {
@@ -831,15 +844,15 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
       } else {
         sn::RCHLKAV(l) = qL;
       }
-      sn::REACHDATA(9, l) = static_cast<float>(qout);
-      sn::REACHDATA(10, l) = static_cast<float>(qin);
-      sn::REACHDATA(11, l) = static_cast<float>(qL);
-      sn::REACHDATA(15, l) = static_cast<float>(R.hs);
-      sn::REACHDATA(16, l) = static_cast<float>(R.C);
-      if (R.icalc >= 1) sn::REACHDATA(7, l) = static_cast<float>(d);
+      RD(9) = static_cast<float>(qout);
+      RD(10) = static_cast<float>(qin);
+      RD(11) = static_cast<float>(qL);
+      RD(15) = static_cast<float>(R.hs);
+      RD(16) = static_cast<float>(R.C);
+      if (R.icalc >= 1) RD(7) = static_cast<float>(d);
       if (R.icalc >= 2) {
-        sn::REACHDATA(5, l) = static_cast<float>(R.w);
-        sn::REACHDATA(20, l) = static_cast<float>(R.P);
+        RD(5) = static_cast<float>(R.w);
+        RD(20) = static_cast<float>(R.P);
       }
       sn::RTSTAGE(l, t) = R.hs;
       sn::RTWIDTH(l, t) = static_cast<float>(R.w);
@@ -853,14 +866,14 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
         sfr_uz_formulate(l, R.icalc, h, h0, d, R.Qa, steady, qL);
       }
       if (sn::IROUTE > 0) {
-        sn::RCHSUM(1, l) = sn::RCHSUM(2, l) = static_cast<float>((R.Qa + qout) / 2.0);
-        sn::RCHSUM(3, l) = static_cast<float>(qL);
-        sn::RCHSUM(5, l) = static_cast<float>(R.Qa);
+        RS(1) = RS(2) = static_cast<float>((R.Qa + qout) / 2.0);
+        RS(3) = static_cast<float>(qL);
+        RS(5) = static_cast<float>(R.Qa);
       } else {
-        sn::RCHSUM(1, l) = static_cast<float>(Qm);
-        sn::RCHSUM(2, l) = static_cast<float>(R.Qa);
-        sn::RCHSUM(3, l) = static_cast<float>(qL);
-        sn::RCHSUM(5, l) = static_cast<float>(qin);
+        RS(1) = static_cast<float>(Qm);
+        RS(2) = static_cast<float>(R.Qa);
+        RS(3) = static_cast<float>(qL);
+        RS(5) = static_cast<float>(qin);
       }
 
       if (!last) continue;
@@ -870,9 +883,9 @@ void GWF2SFR7FORM(int KITER, int KPER, int, int ILAK, int, int, int, int IGRID) 
       double C = R.C;
       if (R.icalc == 1) {
         double dS = 0.0;
-        C *= SGWF2SFR7SMOOTH(hbar - sn::REACHDATA(3, l), dS);
+        C *= SGWF2SFR7SMOOTH(hbar - RD(3), dS);
       }
-      const double qA = sn::RCHLKAV(l), b = sn::REACHDATA(4, l), U = sn::RCHUZRHS(l);
+      const double qA = sn::RCHLKAV(l), b = RD(4), U = sn::RCHUZRHS(l);
       double& rhs = gb::RHSIDE(j, i, kk);
       double& hcof = gb::HCOEF(j, i, kk);
       if (qA != 0.0) {
