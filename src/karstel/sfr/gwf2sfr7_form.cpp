@@ -268,6 +268,17 @@ void iterate(Reach& R) {
   std::uint64_t last_bits = 0;
   double last_Q = 0, last_W = 0, last_P = 0;
   SectionLevel last_level{};
+  // The levels beside a trial depth x at which the slopes of the perimeter and width are taken.
+  auto beside = [delta](double x, double& lo, double& hi) {
+    lo = x * (1.0 - delta);
+    hi = x * (1.0 + delta);
+    if (lo < kTiny) lo = x;
+    if (hi < kTiny) hi = delta;
+  };
+  // An eight-point section gives the perimeter and width beside the depth last evaluated in the
+  // same walk: that depth is the next step's first trial depth.
+  bool last_sides = false;
+  double last_Plo = 0, last_Wlo = 0, last_Phi = 0, last_Whi = 0;
   auto last_flow = [&]() {
     if (!last_flow_known) {
       last_Q = section_level_flow(*R.sec, last_level);
@@ -278,8 +289,11 @@ void iterate(Reach& R) {
   // Leakage, width and perimeter at depth x of a wide channel (head form above the bed bottom).
   auto eval_wide = [&](double x, double& Wx, double& Px) {
     if (R.icalc == 2) {
-      last_level = section_level(*R.sec, x, Px, Wx);
+      double lo = 0, hi = 0;
+      beside(x, lo, hi);
+      last_level = section_level_sides(*R.sec, x, lo, hi, Px, Wx, last_Plo, last_Wlo, last_Phi, last_Whi);
       last_flow_known = false;
+      last_sides = true;
     } else {
       flow_at_depth(R, x, last_Q, Wx, Px);
       last_flow_known = true;
@@ -304,11 +318,15 @@ void iterate(Reach& R) {
     auto trial = [&](double x, double& Q, double& Wx, double& Px, double& Wtx, bool& flow_left) {
       const bool known = have_last && std::bit_cast<std::uint64_t>(x) == last_bits;
       flow_left = known;
-      double lo = x * (1.0 - delta), hi = x * (1.0 + delta);
-      if (lo < kTiny) lo = x;
-      if (hi < kTiny) hi = delta;
+      double lo = 0, hi = 0;
+      beside(x, lo, hi);
       double Wlo = 0, Plo = 0, Whi = 0, Phi = 0;
-      if (R.icalc == 2) {
+      if (R.icalc == 2 && known && last_sides) {
+        Plo = last_Plo;
+        Wlo = last_Wlo;
+        Phi = last_Phi;
+        Whi = last_Whi;
+      } else if (R.icalc == 2) {
         // The eight-point section evaluates both sides together.
         section_relation_sides(*R.sec, x, lo, hi, known ? nullptr : &Q, Px, Wx, Plo, Wlo, Phi, Whi);
       } else {

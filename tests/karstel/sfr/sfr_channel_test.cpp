@@ -202,3 +202,77 @@ TEST(SfrChannelPower, ApproximationErrorWithinItsBound) {
   }
   EXPECT_LT(worst, 1.0e-15);
 }
+
+namespace {
+
+// Eight points drawn for segment 1: x ascending with repeated values (vertical pieces), heights in
+// any order with ties (flat pieces), on banks or not.
+void random_section_points(std::mt19937_64& gen) {
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  sn::SEGXSECT.allocate(1, 16, 1, 1, 0.0f);
+  float x = 0.0f;
+  for (int r = 0; r < 8; ++r) {
+    if (r > 0 && u(gen) > 0.15) x += static_cast<float>(0.01 + 10.0 * u(gen));
+    float z = static_cast<float>(3.0 * u(gen));
+    if (u(gen) < 0.3) z = static_cast<float>(static_cast<int>(4.0 * u(gen)) * 0.5);  // shared heights
+    sn::SEGXSECT(r + 1, 1) = x;
+    sn::SEGXSECT(r + 9, 1) = z;
+  }
+  sn::MANNCONST = 1.0f;
+}
+
+// Levels of a section: at a point's height, a unit of the last place beside it, and anywhere from
+// below the lowest point to above the highest.
+double random_section_level(std::mt19937_64& gen) {
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const double pick = u(gen);
+  if (pick < 0.4) {
+    const double z = sn::SEGXSECT(9 + static_cast<int>(8.0 * u(gen)), 1);
+    return pick < 0.15 ? z : std::nextafter(z, pick < 0.3 ? 10.0 : -10.0);
+  }
+  return -0.5 + 4.0 * u(gen);
+}
+
+std::uint64_t section_value_bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+}  // namespace
+
+// The relation at a level with the perimeter and width beside it, formed in one walk, is bit for
+// bit the relation of the separate walks: at the level alone (its subsections and flow) and at
+// the two levels beside it, for random sections and levels at, next to and between their points'
+// heights, sides close together or apart (one wet where the other is dry).
+TEST(SfrChannel, LevelWithSidesInOneWalkAsApart) {
+  RunFolder run;
+  std::mt19937_64 gen(4242);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int s = 0; s < 2000; ++s) {
+    random_section_points(gen);
+    const EightPointSection sec = eight_point_section(1, 0.03f + 0.05f * static_cast<float>(u(gen)), 0.06f, 1.0e-4);
+    for (int n = 0; n < 50; ++n) {
+      const double level = random_section_level(gen);
+      const double spread = u(gen) < 0.5 ? 1.0e-4 : 0.5 * u(gen);
+      const double lo = u(gen) < 0.2 ? level : level * (1.0 - spread), hi = level * (1.0 + spread);
+      // Apart: the level alone, then the two sides without a flow.
+      double P = 0, W = 0, Plo = 0, Wlo = 0, Phi = 0, Whi = 0, Q = 0, Pq = 0, Wq = 0;
+      const SectionLevel alone = section_level(sec, level, P, W);
+      section_relation(sec, level, Pq, &Q, Wq);
+      double x1 = 0, x2 = 0;
+      section_relation_sides(sec, level, lo, hi, nullptr, x1, x2, Plo, Wlo, Phi, Whi);
+      // Together: the level's subsections with both sides, and the sides with the flow.
+      double tP = 0, tW = 0, tPlo = 0, tWlo = 0, tPhi = 0, tWhi = 0;
+      const SectionLevel together = section_level_sides(sec, level, lo, hi, tP, tW, tPlo, tWlo, tPhi, tWhi);
+      double fQ = 0, fP = 0, fW = 0, fPlo = 0, fWlo = 0, fPhi = 0, fWhi = 0;
+      section_relation_sides(sec, level, lo, hi, &fQ, fP, fW, fPlo, fWlo, fPhi, fWhi);
+      const double apart[] = {P, W, Plo, Wlo, Phi, Whi, section_level_flow(sec, alone), Q, Pq, Wq, Plo, Wlo, Phi, Whi};
+      const double joint[] = {tP, tW, tPlo, tWlo, tPhi, tWhi, section_level_flow(sec, together), fQ, fP, fW, fPlo, fWlo, fPhi, fWhi};
+      for (int v = 0; v < 14; ++v)
+        ASSERT_EQ(section_value_bits(apart[v]), section_value_bits(joint[v]))
+            << "section " << s << " value " << v << " level " << std::hexfloat << level << " " << lo << " " << hi;
+      for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(section_value_bits(alone.per[k]), section_value_bits(together.per[k])) << s << " " << k;
+        ASSERT_EQ(section_value_bits(alone.area[k]), section_value_bits(together.area[k])) << s << " " << k;
+        ASSERT_EQ(section_value_bits(alone.top[k]), section_value_bits(together.top[k])) << s << " " << k;
+      }
+    }
+  }
+}
