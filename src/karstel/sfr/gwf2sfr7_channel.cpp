@@ -481,6 +481,16 @@ bool sfr_section_depth(const EightPointSection& sec, double flow, int iseg, int 
         iflg = 0;
       else if ((std::fabs(d3 - d1) < tol6 || std::fabs(d3 - d2) < tol6) && ITSTR >= 3)
         iflg = 0;
+      if (iflg == 0 && iprint != 1) {
+        // The search ends at d3, and its flow there would only move the bracket: only the
+        // perimeter and width at d3 are used, when asked for.
+        if (wetper && width) {
+          section_relation(sec, zmin + d3, last_per, nullptr, last_width);
+          have_last = true;
+        }
+        ++ITSTR;
+        break;
+      }
       double q3 = 0.0;
       section_relation(sec, zmin + d3, last_per, &q3, last_width);
       have_last = true;

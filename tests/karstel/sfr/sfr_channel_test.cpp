@@ -276,3 +276,106 @@ TEST(SfrChannel, LevelWithSidesInOneWalkAsApart) {
     }
   }
 }
+
+namespace {
+
+// The secant search for the depth of a flow as first written: every depth it steps to is
+// evaluated with its flow, the last one too.
+double reference_secant_depth(const EightPointSection& sec, double flow, int& itstr, double& wetper, double& width,
+                              bool& failed) {
+  failed = false;
+  auto next = [](double d1, double d2, double f1, double f2) {
+    if ((f1 * f2 < 0.0 && (d1 > 2.0 * d2 || d2 > 2.0 * d1)) || f2 - f1 == 0.0) return 0.5 * (d1 + d2);
+    return d2 - f2 * (d2 - d1) / (f2 - f1);
+  };
+  const double d0 = sec.channel_factor > 0.0 ? std::pow(sec.rough_ch * flow / sec.channel_factor, 0.6) : 0.0;
+  if (!(d0 > 0.0)) {
+    wetper = width = 0.0;
+    itstr = 0;
+    return 0.0;
+  }
+  const double tol6 = static_cast<double>(1.0e-6f), tol4 = static_cast<double>(1.0e-4f);
+  double d1 = d0, d2 = 1.1 * d0, q = 0.0, p = 0.0, w = 0.0;
+  section_relation(sec, sec.zmin + d1, p, &q, w);
+  double f1 = flow - q;
+  section_relation(sec, sec.zmin + d2, p, &q, w);
+  double f2 = flow - q;
+  double d3 = next(d1, d2, f1, f2);
+  bool have_last = false;
+  if (std::fabs(d3 - d1) < tol6 && std::fabs(d3 - d2) < tol6) {
+    d3 = 0.5 * (d1 + d2);
+  } else {
+    itstr = 1;
+    int iflg = 1;
+    while (iflg >= 1) {
+      d3 = next(d1, d2, f1, f2);
+      if (std::fabs(f2 - f1) < tol4 && itstr >= 3) iflg = 0;
+      else if ((std::fabs(d3 - d1) < tol6 || std::fabs(d3 - d2) < tol6) && itstr >= 3) iflg = 0;
+      section_relation(sec, sec.zmin + d3, wetper, &q, width);
+      have_last = true;
+      const double f3 = flow - q;
+      if (f1 * f2 < 0.0) {
+        if (f2 * f3 < 0.0) {
+          d1 = d3;
+          f1 = f3;
+        } else {
+          d2 = d3;
+          f2 = f3;
+        }
+      } else {
+        if (std::fabs(f1) > std::fabs(f2)) {
+          d1 = d2;
+          f1 = f2;
+        }
+        d2 = d3;
+        f2 = f3;
+      }
+      ++itstr;
+      if (itstr > 100) {
+        failed = iflg != 0;
+        break;
+      }
+    }
+  }
+  if (!have_last) section_relation(sec, sec.zmin + d3, wetper, nullptr, width);
+  return d3;
+}
+
+}  // namespace
+
+// The depth search ends as first written, bit for bit (depth, steps, perimeter and width at the
+// depth, asked for or not), though its last depth's flow is no longer formed: random sections and
+// flows from a trickle to floods over the banks, searches that end in a few steps and ones that
+// run out of steps.
+TEST(SfrChannel, SectionDepthSearchAsFirstWritten) {
+  RunFolder run;
+  ASSERT_EQ(plat::open_unit(7, "list.txt", plat::output_options()), 0);
+  karstel_grid_block::ILISTUNIT = 7;
+  std::mt19937_64 gen(777);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  int long_searches = 0;
+  for (int s = 0; s < 1500; ++s) {
+    random_section_points(gen);
+    const EightPointSection sec =
+        eight_point_section(1, 0.02f + 0.08f * static_cast<float>(u(gen)), 0.05f, std::pow(10.0, -5.0 + 3.0 * u(gen)));
+    for (int n = 0; n < 20; ++n) {
+      const double flow = n == 0 ? 0.0 : std::pow(10.0, -4.0 + 8.0 * u(gen));
+      int ref_it = -7, it = -7, bare_it = -7;
+      double ref_p = -1, ref_w = -1, p = -1, w = -1, depth = -1, bare_depth = -1;
+      bool ref_failed = false;
+      const double ref = reference_secant_depth(sec, flow, ref_it, ref_p, ref_w, ref_failed);
+      const bool failed = sfr_section_depth(sec, flow, 1, 1, it, 0, depth, &p, &w);
+      sfr_section_depth(sec, flow, 1, 1, bare_it, 0, bare_depth, nullptr, nullptr);
+      const double want[] = {ref, ref, ref_p, ref_w};
+      const double got[] = {depth, bare_depth, p, w};
+      for (int v = 0; v < 4; ++v)
+        ASSERT_EQ(section_value_bits(want[v]), section_value_bits(got[v]))
+            << "section " << s << " flow " << std::hexfloat << flow << " value " << v;
+      ASSERT_EQ(it, ref_it) << s << " " << flow;
+      ASSERT_EQ(bare_it, ref_it) << s << " " << flow;
+      EXPECT_EQ(failed, ref_failed) << s << " " << flow;
+      if (ref_failed) ++long_searches;
+    }
+  }
+  EXPECT_GT(long_searches, 0);  // searches that ran out of steps were among them
+}
