@@ -2,7 +2,7 @@
 // over a 100 x 100 grid, every segment flowing into the next: one formulate pass with wide
 // rectangular (Manning) channels and with eight-point cross-sections, and one budget pass; and the
 // single relations of the eight-point section that a reach solve is made of (flow at a level,
-// width and perimeter beside a level, depth for a flow).
+// width and perimeter beside a level, depth for a flow, a level with both sides).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -89,7 +89,9 @@ void BM_SfrBudget(benchmark::State& state) {
 BENCHMARK(BM_SfrBudget)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The benchmark network's section (a channel 2 wide between banks rising to 2) at levels across
-// the channel and both banks.
+// the channel and both banks: 0 flow, width and perimeter at a level; 1 width and perimeter on both
+// sides of a level; 2 depth for a flow; 3 a level's subsections with width and perimeter on both
+// sides, in one walk, as the reach solution evaluates the depth a step ends with.
 void BM_SfrSectionRelation(benchmark::State& state) {
   set_up(2);
   EightPointSection sec = eight_point_section(1, 0.035f, 0.05f, 1.0e-4);
@@ -103,14 +105,17 @@ void BM_SfrSectionRelation(benchmark::State& state) {
     } else if (kind == 1) {
       // width and perimeter on both sides of a level, as a trial depth takes their slopes
       section_relation_sides(sec, level, level * 0.9999, level * 1.0001, nullptr, P, W, Plo, Wlo, Phi, Whi);
-    } else {
+    } else if (kind == 2) {
       sfr_section_depth(sec, 1000.0 * level, 1, 1, itstr, 0, Q, &P, &W);  // depth for a flow
+    } else {
+      const SectionLevel at = section_level_sides(sec, level, level * 0.9999, level * 1.0001, P, W, Plo, Wlo, Phi, Whi);
+      Q = at.area[1];
     }
     sum += Q + P + W + Plo + Phi;
     level = level < 1.9 ? level + 0.0137 : 0.3;
   }
   benchmark::DoNotOptimize(sum);
 }
-BENCHMARK(BM_SfrSectionRelation)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_SfrSectionRelation)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kNanosecond);
 
 }  // namespace

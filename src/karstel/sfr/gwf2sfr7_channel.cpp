@@ -218,68 +218,66 @@ template <int N, bool with_area = true>
 // Two levels at once, in the two lanes of SSE2 registers: a piece that both levels meet in the
 // same way (dry, wholly wet, wet on its left or on its right part) is formed for both with the
 // same operations as add_piece, each lane rounded as a single double would be; a piece met
-// differently is formed level by level.
-template <bool with_area = true>
-[[gnu::always_inline]] inline void section_parts_pair(const EightPointSection& sec, double lev0, double lev1,
-                                                      double (&per)[2][3], double (&area)[2][3], double (&top)[2][3]) {
-  constexpr int sub[7] = {0, 0, 1, 1, 1, 2, 2};
-  const __m128d level = _mm_set_pd(lev1, lev0);
+// differently is formed level by level. Piece i adds to the sums P, A and T of its subsection.
+template <bool with_area>
+[[gnu::always_inline]] inline void add_piece_pair(const EightPointSection& sec, int i, __m128d level, double lev0,
+                                                  double lev1, __m128d& P, __m128d& A, __m128d& T) {
   const __m128d half = _mm_set1_pd(0.5);
   const __m128d sign = _mm_set1_pd(-0.0);
   const __m128d zero = _mm_setzero_pd();
-  __m128d P[3] = {zero, zero, zero}, A[3] = {zero, zero, zero}, T[3] = {zero, zero, zero};
   auto to_float = [](__m128d v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); };
-#pragma GCC unroll 7
-  for (int i = 0; i < 7; ++i) {
-    const int k = sub[i];
-    const __m128d z0 = _mm_set1_pd(sec.z[i]), z1 = _mm_set1_pd(sec.z[i + 1]);
-    const int above0 = _mm_movemask_pd(_mm_cmpgt_pd(level, z0));
-    const int above1 = _mm_movemask_pd(_mm_cmpgt_pd(level, z1));
-    if (above0 == 3 && above1 == 3) {
-      const __m128d a = _mm_sub_pd(level, z0), b = _mm_sub_pd(level, z1);
-      const __m128d ab = _mm_add_pd(a, b);
-      if (_mm_movemask_pd(_mm_cmple_pd(ab, zero)) == 0) {
-        const __m128d adx = _mm_set1_pd(sec.abs_dx[i]);
-        P[k] = _mm_add_pd(P[k], _mm_set1_pd(sec.full_length[i]));
-        if (with_area) A[k] = _mm_add_pd(A[k], to_float(_mm_mul_pd(_mm_mul_pd(ab, half), adx)));
-        T[k] = _mm_add_pd(T[k], adx);
-        continue;
-      }
-    } else if (above0 == 3 && above1 == 0) {
-      const __m128d x0 = _mm_set1_pd(sec.x[i]);
-      const __m128d a = _mm_sub_pd(level, z0);
-      const __m128d xr = _mm_add_pd(x0, _mm_div_pd(_mm_mul_pd(_mm_set1_pd(sec.dx[i]), a), _mm_set1_pd(sec.dz[i])));
-      const __m128d dx = _mm_sub_pd(xr, x0);
-      const __m128d adx = _mm_andnot_pd(sign, dx);
-      P[k] = _mm_add_pd(P[k], to_float(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(a, a)))));
-      if (with_area) A[k] = _mm_add_pd(A[k], to_float(_mm_mul_pd(_mm_mul_pd(a, half), adx)));
-      T[k] = _mm_add_pd(T[k], adx);
-      continue;
-    } else if (above0 == 0 && above1 == 3) {
-      const __m128d x1 = _mm_set1_pd(sec.x[i + 1]);
-      const __m128d dz = _mm_sub_pd(z1, level);
-      const __m128d xl = _mm_sub_pd(x1, _mm_div_pd(_mm_mul_pd(_mm_set1_pd(sec.dx[i]), dz), _mm_set1_pd(sec.dz[i])));
-      const __m128d b = _mm_sub_pd(level, z1);
-      const __m128d dx = _mm_sub_pd(x1, xl);
-      const __m128d adx = _mm_andnot_pd(sign, dx);
-      P[k] = _mm_add_pd(P[k], to_float(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dz, dz)))));
-      if (with_area) A[k] = _mm_add_pd(A[k], to_float(_mm_mul_pd(_mm_mul_pd(b, half), adx)));
-      T[k] = _mm_add_pd(T[k], adx);
-      continue;
-    } else if (above0 == 0 && above1 == 0) {
-      continue;
+  const __m128d z0 = _mm_set1_pd(sec.z[i]), z1 = _mm_set1_pd(sec.z[i + 1]);
+  const int above0 = _mm_movemask_pd(_mm_cmpgt_pd(level, z0));
+  const int above1 = _mm_movemask_pd(_mm_cmpgt_pd(level, z1));
+  if (above0 == 3 && above1 == 3) {
+    const __m128d a = _mm_sub_pd(level, z0), b = _mm_sub_pd(level, z1);
+    const __m128d ab = _mm_add_pd(a, b);
+    if (_mm_movemask_pd(_mm_cmple_pd(ab, zero)) == 0) {
+      const __m128d adx = _mm_set1_pd(sec.abs_dx[i]);
+      P = _mm_add_pd(P, _mm_set1_pd(sec.full_length[i]));
+      if (with_area) A = _mm_add_pd(A, to_float(_mm_mul_pd(_mm_mul_pd(ab, half), adx)));
+      T = _mm_add_pd(T, adx);
+      return;
     }
-    // The levels meet the piece differently: each on its own.
-    double p[2], a[2], t[2];
-    _mm_storeu_pd(p, P[k]);
-    _mm_storeu_pd(a, A[k]);
-    _mm_storeu_pd(t, T[k]);
-    add_piece<with_area>(sec, i, lev0, p[0], a[0], t[0]);
-    add_piece<with_area>(sec, i, lev1, p[1], a[1], t[1]);
-    P[k] = _mm_loadu_pd(p);
-    A[k] = _mm_loadu_pd(a);
-    T[k] = _mm_loadu_pd(t);
+  } else if (above0 == 3 && above1 == 0) {
+    const __m128d x0 = _mm_set1_pd(sec.x[i]);
+    const __m128d a = _mm_sub_pd(level, z0);
+    const __m128d xr = _mm_add_pd(x0, _mm_div_pd(_mm_mul_pd(_mm_set1_pd(sec.dx[i]), a), _mm_set1_pd(sec.dz[i])));
+    const __m128d dx = _mm_sub_pd(xr, x0);
+    const __m128d adx = _mm_andnot_pd(sign, dx);
+    P = _mm_add_pd(P, to_float(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(a, a)))));
+    if (with_area) A = _mm_add_pd(A, to_float(_mm_mul_pd(_mm_mul_pd(a, half), adx)));
+    T = _mm_add_pd(T, adx);
+    return;
+  } else if (above0 == 0 && above1 == 3) {
+    const __m128d x1 = _mm_set1_pd(sec.x[i + 1]);
+    const __m128d dz = _mm_sub_pd(z1, level);
+    const __m128d xl = _mm_sub_pd(x1, _mm_div_pd(_mm_mul_pd(_mm_set1_pd(sec.dx[i]), dz), _mm_set1_pd(sec.dz[i])));
+    const __m128d b = _mm_sub_pd(level, z1);
+    const __m128d dx = _mm_sub_pd(x1, xl);
+    const __m128d adx = _mm_andnot_pd(sign, dx);
+    P = _mm_add_pd(P, to_float(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dz, dz)))));
+    if (with_area) A = _mm_add_pd(A, to_float(_mm_mul_pd(_mm_mul_pd(b, half), adx)));
+    T = _mm_add_pd(T, adx);
+    return;
+  } else if (above0 == 0 && above1 == 0) {
+    return;
   }
+  // The levels meet the piece differently: each on its own.
+  double p[2], a[2], t[2];
+  _mm_storeu_pd(p, P);
+  _mm_storeu_pd(a, A);
+  _mm_storeu_pd(t, T);
+  add_piece<with_area>(sec, i, lev0, p[0], a[0], t[0]);
+  add_piece<with_area>(sec, i, lev1, p[1], a[1], t[1]);
+  P = _mm_loadu_pd(p);
+  A = _mm_loadu_pd(a);
+  T = _mm_loadu_pd(t);
+}
+
+// The two lanes of the sums into the two levels' subsection values.
+[[gnu::always_inline]] inline void store_pair(const __m128d (&P)[3], const __m128d (&A)[3], const __m128d (&T)[3],
+                                              double (&per)[2][3], double (&area)[2][3], double (&top)[2][3]) {
   for (int k = 0; k < 3; ++k) {
     double p[2], a[2], t[2];
     _mm_storeu_pd(p, P[k]);
@@ -294,6 +292,38 @@ template <bool with_area = true>
   }
 }
 
+template <bool with_area = true>
+[[gnu::always_inline]] inline void section_parts_pair(const EightPointSection& sec, double lev0, double lev1,
+                                                      double (&per)[2][3], double (&area)[2][3], double (&top)[2][3]) {
+  constexpr int sub[7] = {0, 0, 1, 1, 1, 2, 2};
+  const __m128d level = _mm_set_pd(lev1, lev0);
+  const __m128d zero = _mm_setzero_pd();
+  __m128d P[3] = {zero, zero, zero}, A[3] = {zero, zero, zero}, T[3] = {zero, zero, zero};
+#pragma GCC unroll 7
+  for (int i = 0; i < 7; ++i) add_piece_pair<with_area>(sec, i, level, lev0, lev1, P[sub[i]], A[sub[i]], T[sub[i]]);
+  store_pair(P, A, T, per, area, top);
+}
+
+// One level with its flow area, and two levels beside it without, in one walk over the pieces: the
+// single level's sums and the pair's are independent and formed side by side, each with the
+// operations of its own walk.
+[[gnu::always_inline]] inline void section_parts_level_pair(const EightPointSection& sec, double lev, double lev0,
+                                                            double lev1, double (&per)[3], double (&area)[3],
+                                                            double (&top)[3], double (&per2)[2][3], double (&top2)[2][3]) {
+  constexpr int sub[7] = {0, 0, 1, 1, 1, 2, 2};
+  const __m128d level = _mm_set_pd(lev1, lev0);
+  const __m128d zero = _mm_setzero_pd();
+  __m128d P[3] = {zero, zero, zero}, A[3] = {zero, zero, zero}, T[3] = {zero, zero, zero};
+  for (int k = 0; k < 3; ++k) per[k] = area[k] = top[k] = 0.0;
+#pragma GCC unroll 7
+  for (int i = 0; i < 7; ++i) {
+    add_piece<true>(sec, i, lev, per[sub[i]], area[sub[i]], top[sub[i]]);
+    add_piece_pair<false>(sec, i, level, lev0, lev1, P[sub[i]], A[sub[i]], T[sub[i]]);
+  }
+  double area2[2][3];
+  store_pair(P, A, T, per2, area2, top2);
+}
+
 #else
 // Two levels, one after the other where SSE2 is not at hand.
 template <bool with_area = true>
@@ -301,6 +331,20 @@ inline void section_parts_pair(const EightPointSection& sec, double lev0, double
                                double (&area)[2][3], double (&top)[2][3]) {
   const double lv[2] = {lev0, lev1};
   section_parts<2, with_area>(sec, lv, per, area, top);
+}
+
+inline void section_parts_level_pair(const EightPointSection& sec, double lev, double lev0, double lev1,
+                                     double (&per)[3], double (&area)[3], double (&top)[3], double (&per2)[2][3],
+                                     double (&top2)[2][3]) {
+  const double lv[1] = {lev};
+  double per1[1][3], area1[1][3], top1[1][3], area2[2][3];
+  section_parts<1>(sec, lv, per1, area1, top1);
+  section_parts_pair<false>(sec, lev0, lev1, per2, area2, top2);
+  for (int k = 0; k < 3; ++k) {
+    per[k] = per1[0][k];
+    area[k] = area1[0][k];
+    top[k] = top1[0][k];
+  }
 }
 #endif
 
@@ -359,6 +403,17 @@ SectionLevel section_level(const EightPointSection& sec, double level, double& w
   return at;
 }
 
+SectionLevel section_level_sides(const EightPointSection& sec, double level, double lo, double hi, double& wetper,
+                                 double& width, double& wetper_lo, double& width_lo, double& wetper_hi, double& width_hi) {
+  SectionLevel at;
+  double per[2][3], top[2][3];
+  section_parts_level_pair(sec, level, lo, hi, at.per, at.area, at.top, per, top);
+  section_totals(at.per, at.top, wetper, width);
+  section_totals(per[0], top[0], wetper_lo, width_lo);
+  section_totals(per[1], top[1], wetper_hi, width_hi);
+  return at;
+}
+
 double section_level_flow(const EightPointSection& sec, const SectionLevel& at) {
   return section_flow(sec, at.per, at.area);
 }
@@ -366,10 +421,16 @@ double section_level_flow(const EightPointSection& sec, const SectionLevel& at) 
 void section_relation_sides(const EightPointSection& sec, double level, double lo, double hi, double* flow, double& wetper,
                             double& width, double& wetper_lo, double& width_lo, double& wetper_hi, double& width_hi) {
   double per[2][3], area[2][3], top[2][3];
-  section_parts_pair<false>(sec, lo, hi, per, area, top);
+  if (flow) {
+    double per1[3], area1[3], top1[3];
+    section_parts_level_pair(sec, level, lo, hi, per1, area1, top1, per, top);
+    *flow = section_flow(sec, per1, area1);
+    section_totals(per1, top1, wetper, width);
+  } else {
+    section_parts_pair<false>(sec, lo, hi, per, area, top);
+  }
   section_totals(per[0], top[0], wetper_lo, width_lo);
   section_totals(per[1], top[1], wetper_hi, width_hi);
-  if (flow) section_relation(sec, level, wetper, flow, width);
 }
 
 void SGWF2SFR7XSECFLOW(double level, int iseg, float rough_ch, float rough_bank, double slope, double& wetper, double& flow,
@@ -420,6 +481,16 @@ bool sfr_section_depth(const EightPointSection& sec, double flow, int iseg, int 
         iflg = 0;
       else if ((std::fabs(d3 - d1) < tol6 || std::fabs(d3 - d2) < tol6) && ITSTR >= 3)
         iflg = 0;
+      if (iflg == 0 && iprint != 1) {
+        // The search ends at d3, and its flow there would only move the bracket: only the
+        // perimeter and width at d3 are used, when asked for.
+        if (wetper && width) {
+          section_relation(sec, zmin + d3, last_per, nullptr, last_width);
+          have_last = true;
+        }
+        ++ITSTR;
+        break;
+      }
       double q3 = 0.0;
       section_relation(sec, zmin + d3, last_per, &q3, last_width);
       have_last = true;

@@ -4,6 +4,7 @@
 // the flow equation of the cell. Leakage is positive from the stream to the aquifer.
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 
@@ -207,25 +208,18 @@ void direct_path(Reach& R) {
 }
 
 // Depth and leakage that go together, by a safeguarded Newton iteration with bisection inside a
-// bracket, closed on DLEAK.
+// bracket, closed on DLEAK: the iteration of an ICALC 2-4 channel, whose width and wetted perimeter
+// follow its depth.
 void iterate(Reach& R) {
   const double dleak = sn::DLEAK;
   const double delta = static_cast<double>(0.999f) * dleak;
   const double tiny_d = 1.0e-6 * dleak;
-  const bool wide = R.icalc >= 2;
   const double N = R.Pr - R.E;
-  const double S0 = N + R.R1 + R.R2;
-  double dS = 0.0;
 
   // Water available and mean flow at depth x of an ICALC 2-4 channel with top width Wt.
   auto gain = [&](double Wt, double Wraw) {
     if (Wraw <= kTiny) return N >= kTiny ? N : 0.0;
     return N * Wt;
-  };
-  auto flow1 = [&](double x) { return R.c * SGWF2SFR7SMOOTH(x, dS) * std::pow(x, 5.0 / 3.0); };
-  auto depth1 = [&](double flow, double x) {
-    const double f = R.c * SGWF2SFR7SMOOTH(x, dS);
-    return f > 0.0 ? pow06(flow / f) : 0.0;
   };
 
   const double dlh = R.t - R.h;
@@ -237,12 +231,7 @@ void iterate(Reach& R) {
   const double Qz = R.Qm - q0 / 2.0;
 
   double D0 = 0.0, D1 = 0.0;
-  if (!wide) {
-    const double qhi = leakage(R, dhi, R.C);
-    D1 = pow06((R.Qm - std::min(R.Qa, qhi) / 2.0) / R.c);
-    // Without leakage at zero depth this is the depth of the first estimate.
-    D0 = Qz == R.Qm ? R.first_depth : pow06(Qz / R.c);
-  } else {
+  {
     double Wh = 0, Ph = 0;
     shape_at_depth(R, dhi, Wh, Ph);
     const double qhi = leakage(R, dhi, R.K * R.L * Ph / R.m);
@@ -280,6 +269,17 @@ void iterate(Reach& R) {
   std::uint64_t last_bits = 0;
   double last_Q = 0, last_W = 0, last_P = 0;
   SectionLevel last_level{};
+  // The levels beside a trial depth x at which the slopes of the perimeter and width are taken.
+  auto beside = [delta](double x, double& lo, double& hi) {
+    lo = x * (1.0 - delta);
+    hi = x * (1.0 + delta);
+    if (lo < kTiny) lo = x;
+    if (hi < kTiny) hi = delta;
+  };
+  // An eight-point section gives the perimeter and width beside the depth last evaluated in the
+  // same walk: that depth is the next step's first trial depth.
+  bool last_sides = false;
+  double last_Plo = 0, last_Wlo = 0, last_Phi = 0, last_Whi = 0;
   auto last_flow = [&]() {
     if (!last_flow_known) {
       last_Q = section_level_flow(*R.sec, last_level);
@@ -290,8 +290,11 @@ void iterate(Reach& R) {
   // Leakage, width and perimeter at depth x of a wide channel (head form above the bed bottom).
   auto eval_wide = [&](double x, double& Wx, double& Px) {
     if (R.icalc == 2) {
-      last_level = section_level(*R.sec, x, Px, Wx);
+      double lo = 0, hi = 0;
+      beside(x, lo, hi);
+      last_level = section_level_sides(*R.sec, x, lo, hi, Px, Wx, last_Plo, last_Wlo, last_Phi, last_Whi);
       last_flow_known = false;
+      last_sides = true;
     } else {
       flow_at_depth(R, x, last_Q, Wx, Px);
       last_flow_known = true;
@@ -316,11 +319,15 @@ void iterate(Reach& R) {
     auto trial = [&](double x, double& Q, double& Wx, double& Px, double& Wtx, bool& flow_left) {
       const bool known = have_last && std::bit_cast<std::uint64_t>(x) == last_bits;
       flow_left = known;
-      double lo = x * (1.0 - delta), hi = x * (1.0 + delta);
-      if (lo < kTiny) lo = x;
-      if (hi < kTiny) hi = delta;
+      double lo = 0, hi = 0;
+      beside(x, lo, hi);
       double Wlo = 0, Plo = 0, Whi = 0, Phi = 0;
-      if (R.icalc == 2) {
+      if (R.icalc == 2 && known && last_sides) {
+        Plo = last_Plo;
+        Wlo = last_Wlo;
+        Phi = last_Phi;
+        Whi = last_Whi;
+      } else if (R.icalc == 2) {
         // The eight-point section evaluates both sides together.
         section_relation_sides(*R.sec, x, lo, hi, known ? nullptr : &Q, Px, Wx, Plo, Wlo, Phi, Whi);
       } else {
@@ -339,52 +346,30 @@ void iterate(Reach& R) {
     };
     // The leakage at d1 first: when it takes too much water the step bisects, and the flows at d1
     // and d2 are not needed.
-    if (!wide) q1 = leakage(R, d1, R.C * SGWF2SFR7SMOOTH(d1, dS));
-    else q1 = trial(d1, Q1, W1, P1, Wt1, flow1_left);
+    q1 = trial(d1, Q1, W1, P1, Wt1, flow1_left);
     bool bis = false;
     double dnew = 0.0, cc = 0.0, D = 0.0;
-    const bool too_much = wide ? q1 > R.Qa + gain(Wt1, W1) : q1 >= R.Qa;
-    if (too_much) {
+    if (q1 > R.Qa + gain(Wt1, W1)) {
       bis = true;
-      if (!wide) {
-        dhi = d1;
-        d = (dlo + d1) / 2.0;
-        const double qn = leakage(R, d, R.C * SGWF2SFR7SMOOTH(d, dS));
-        ql = qn / 2.0 > R.Qm ? R.Qa : qn;
-        D = depth1(R.Qm - ql / 2.0, d);
-      } else {
-        d = (dlo + dhi) / 2.0;
-        const double qn = eval_wide(d, W, P);
-        ql = std::min(avail(W), qn);
-        const double M = meanflow(W, ql);
-        D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
-        if (d <= tiny_d) {
-          D = d;
-          ql = 0.0;
-        }
+      d = (dlo + dhi) / 2.0;
+      const double qn = eval_wide(d, W, P);
+      ql = std::min(avail(W), qn);
+      const double M = meanflow(W, ql);
+      D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
+      if (d <= tiny_d) {
+        D = d;
+        ql = 0.0;
       }
     } else {
-      double F1 = 0, F2 = 0;
-      if (!wide) {
-        Q1 = flow1(d1);
-        Q2 = flow1(d2);
-        q2 = leakage(R, d2, R.C * SGWF2SFR7SMOOTH(d2, dS));
-      } else {
-        q2 = trial(d2, Q2, W2, P2, Wt2, flow2_left);
-        if (flow1_left) Q1 = last_flow();
-        if (flow2_left) Q2 = last_flow();
-      }
-      if (!wide) {
-        F1 = R.Qm - Q1 - q1 / 2.0;
-        F2 = R.Qm - Q2 - q2 / 2.0;
-      } else {
-        F1 = R.Qm + (N * Wt1 - q1) / 2.0 - Q1;
-        F2 = R.Qm + (N * Wt2 - q2) / 2.0 - Q2;
-      }
+      q2 = trial(d2, Q2, W2, P2, Wt2, flow2_left);
+      if (flow1_left) Q1 = last_flow();
+      if (flow2_left) Q2 = last_flow();
+      const double F1 = R.Qm + (N * Wt1 - q1) / 2.0 - Q1;
+      const double F2 = R.Qm + (N * Wt2 - q2) / 2.0 - Q2;
       const double Fp = d1 != d2 ? (F1 - F2) / (d1 - d2) : 0.0;
       dnew = std::fabs(Fp) <= kTiny ? 0.0 : -F1 / Fp;
       d = d1 + dnew;
-      if (wide && d1 <= tiny_d) {
+      if (d1 <= tiny_d) {
         ql = 0.0;
         W = W1;
         P = P1;
@@ -401,28 +386,17 @@ void iterate(Reach& R) {
           d = (dlo + dhi) / 2.0;
           bis = true;
         }
-        if (!wide) {
-          const double qn = leakage(R, d, R.C * SGWF2SFR7SMOOTH(d, dS));
-          if (qn >= R.Qa) {
-            ql = R.Qa;
-            if (std::fabs(dhi - dlo) <= tiny_d) d = depth1(R.Qm - R.Qa / 2.0, d);
-          } else {
-            ql = qn;
-          }
-          // The depth of the mean flow closes only a bisection step.
-          if (bis) D = depth1(R.Qm - ql / 2.0, d);
-        } else {
-          double qn = eval_wide(d, W, P);
-          if (qn > avail(W)) {
-            d = (dlo + dhi) / 2.0;
-            qn = eval_wide(d, W, P);
-            bis = true;
-          }
-          ql = std::min(avail(W), qn);
-          if (bis) {
-            const double M = meanflow(W, ql);
-            D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
-          }
+        double qn = eval_wide(d, W, P);
+        if (qn > avail(W)) {
+          d = (dlo + dhi) / 2.0;
+          qn = eval_wide(d, W, P);
+          bis = true;
+        }
+        ql = std::min(avail(W), qn);
+        // The depth of the mean flow closes only a bisection step.
+        if (bis) {
+          const double M = meanflow(W, ql);
+          D = M < kTiny ? 0.0 : depth_at_flow(R, M, nullptr, nullptr);
         }
       }
     }
@@ -455,21 +429,164 @@ void iterate(Reach& R) {
 
   R.d = d;
   R.qL = ql;
-  if (wide) {
-    // W and P are those of the final depth: every step that does not end early evaluates the
-    // relation at the depth it ends with.
-    R.w = W;
-    R.P = P;
-    R.Qa = R.qin + R.R1 + R.R2 + N * W;
-    R.Qm = R.qin + (N * W + R.R1 + R.R2 - R.qL) / 2.0;
-    R.C = R.K * P * R.L / R.m;
-    sn::RCHSUM(4, R.l) = static_cast<float>(W);
-  } else {
-    R.Qa = R.qin + S0;
-    R.Qm = R.qin + (S0 - R.qL) / 2.0;
-    R.w = R.P = R.w0;
-    sn::RCHSUM(4, R.l) = static_cast<float>(R.w0);
+  // W and P are those of the final depth: every step that does not end early evaluates the
+  // relation at the depth it ends with.
+  R.w = W;
+  R.P = P;
+  R.Qa = R.qin + R.R1 + R.R2 + N * W;
+  R.Qm = R.qin + (N * W + R.R1 + R.R2 - R.qL) / 2.0;
+  R.C = R.K * P * R.L / R.m;
+  sn::RCHSUM(4, R.l) = static_cast<float>(W);
+  R.hs = R.t + R.d;
+}
+
+// The smoothing factor of SGWF2SFR7SMOOTH without its derivative.
+[[gnu::always_inline]] inline double smooth_factor(double x) {
+  const double eps = 1.0e-5;
+  const double diff = x - eps;
+  if (x <= 0.0) return 0.0;
+  if (diff > 0.0 || diff > static_cast<double>(-1.0e-14f)) return 1.0;
+  return (2.0 / eps - x / (eps * eps)) * x;
+}
+
+// The iteration of an ICALC 1 (wide rectangular Manning) channel: the steps of iterate for a channel
+// of fixed width, with what a step forms from values already formed taken again. The leakage at the
+// depth a step ends with is the leakage at the next step's first trial depth, and a trial depth's
+// smoothing factor serves both its leakage and its flow.
+void iterate_manning(Reach& R) {
+  const double dleak = sn::DLEAK;
+  const double delta = static_cast<double>(0.999f) * dleak;
+  const double tiny_d = 1.0e-6 * dleak;
+  const double S0 = (R.Pr - R.E) + R.R1 + R.R2;
+  const double c = R.c, C = R.C, Qa = R.Qa, Qm = R.Qm;
+  // The leakage at depth x with conductance Cx: the head form above the streambed bottom, else the
+  // seepage through the bed to its bottom.
+  const double top = R.t, below = R.h > R.b ? R.h : R.b;
+  auto leak = [top, below](double x, double Cx) { return Cx * (x + top - below); };
+  auto depth1 = [&](double flow, double x) {
+    const double f = c * smooth_factor(x);
+    return f > 0.0 ? pow06(flow / f) : 0.0;
+  };
+
+  const double dlh = R.t - R.h;
+  double dhi = 0.0;
+  if (R.d > kTiny) dhi = dlh > kTiny ? 0.9 * R.d : 1.1 * R.d - R.t + R.h;
+  else dhi = dlh > kTiny ? 1.0 : 0.99 * (R.h - R.t);
+  double dlo = 0.0;
+  const double q0 = R.h > R.t ? C * dlh : 0.0;
+  const double Qz = Qm - q0 / 2.0;
+  const double qhi = leak(dhi, C);
+  const double D1 = pow06((Qm - std::min(Qa, qhi) / 2.0) / c);
+  // Without leakage at zero depth this is the depth of the first estimate.
+  const double D0 = Qz == Qm ? R.first_depth : pow06(Qz / c);
+  double cstore = D0 <= kTiny ? D0 : -D0;
+  if (D1 > kTiny && dhi - D1 < kTiny) dhi = D1;
+
+  double d1 = dhi / 2.0, ds = 1.0e6, ql0 = 0.0;
+  int nsign = 0, ngrow = 0;
+  double d = d1, ql = 0.0, clos = 0.0, prev = 0.0;
+  bool converged = false;
+  // The smoothing factor and leakage at the depth the last step ended with.
+  bool have_end = false;
+  std::uint64_t end_bits = 0;
+  double end_smooth = 0.0, end_q = 0.0;
+
+  for (int it = 1; it <= 100; ++it) {
+    const double d2 = d1 + 2.0 * delta;
+    double s1 = 0.0, q1 = 0.0;
+    if (have_end && std::bit_cast<std::uint64_t>(d1) == end_bits) {
+      s1 = end_smooth;
+      q1 = end_q;
+    } else {
+      s1 = smooth_factor(d1);
+      q1 = leak(d1, C * s1);
+    }
+    bool bis = false;
+    double dnew = 0.0, cc = 0.0, D = 0.0;
+    if (q1 >= Qa) {
+      // The leakage at d1 takes too much water: bisect, without the flows at d1 and d2.
+      bis = true;
+      dhi = d1;
+      d = (dlo + d1) / 2.0;
+      const double sd = smooth_factor(d);
+      const double qn = leak(d, C * sd);
+      have_end = true;
+      end_bits = std::bit_cast<std::uint64_t>(d);
+      end_smooth = sd;
+      end_q = qn;
+      ql = qn / 2.0 > Qm ? Qa : qn;
+      const double f = c * sd;
+      D = f > 0.0 ? pow06((Qm - ql / 2.0) / f) : 0.0;
+    } else {
+      const double Q1 = c * s1 * std::pow(d1, 5.0 / 3.0);
+      const double s2 = smooth_factor(d2);
+      const double Q2 = c * s2 * std::pow(d2, 5.0 / 3.0);
+      const double q2 = leak(d2, C * s2);
+      const double F1 = Qm - Q1 - q1 / 2.0;
+      const double F2 = Qm - Q2 - q2 / 2.0;
+      const double Fp = d1 != d2 ? (F1 - F2) / (d1 - d2) : 0.0;
+      dnew = std::fabs(Fp) <= kTiny ? 0.0 : -F1 / Fp;
+      d = d1 + dnew;
+      if ((d >= dhi || d <= dlo) && (std::fabs(dnew) > std::fabs(ds) || d < kTiny)) {
+        d = (dlo + dhi) / 2.0;
+        bis = true;
+      }
+      if (ql0 * q1 < kTiny) ++nsign;
+      else nsign = 0;
+      if (dnew * ds < kTiny || std::fabs(dnew) > std::fabs(ds)) ++ngrow;
+      if (nsign > 7 || ngrow > 12) {
+        d = (dlo + dhi) / 2.0;
+        bis = true;
+      }
+      const double sd = smooth_factor(d);
+      const double qn = leak(d, C * sd);
+      have_end = true;
+      end_bits = std::bit_cast<std::uint64_t>(d);
+      end_smooth = sd;
+      end_q = qn;
+      if (qn >= Qa) {
+        ql = Qa;
+        if (std::fabs(dhi - dlo) <= tiny_d) {
+          d = depth1(Qm - Qa / 2.0, d);
+          have_end = false;
+        }
+      } else {
+        ql = qn;
+      }
+      // The depth of the mean flow closes only a bisection step.
+      if (bis) D = depth1(Qm - ql / 2.0, d);
+    }
+    prev = clos;
+    if (!bis) {
+      clos = dnew;
+    } else {
+      cc = d - D;
+      if (cstore * cc < 0.0) dhi = d;
+      else {
+        dlo = d;
+        cstore = cc;
+      }
+      clos = std::min(std::fabs(cc), std::fabs(dhi - dlo));
+    }
+    if (std::fabs(clos) < dleak) {
+      converged = true;
+      break;
+    }
+    ds = bis ? cc : dnew;
+    ql0 = bis ? ql : q1;
+    d1 = d;
   }
+  if (!converged) {
+    plat::wfmt(gb::ILISTUNIT, "(//,5X,'*** WARNING *** SFR FAILED TO ','CONVERGE FOR SEGMENT',I7,' REACH NO.',I7,"
+                              "' KARSTEL ITERATION IS',I7,' LAST ITERATION',G21.10,' PREVIOUS ITERATION',G21.10)",
+               R.s, R.r, R.kiter, static_cast<float>(clos), static_cast<float>(prev));
+  }
+  R.d = d;
+  R.qL = ql;
+  R.Qa = R.qin + S0;
+  R.Qm = R.qin + (S0 - R.qL) / 2.0;
+  R.w = R.P = R.w0;
+  sn::RCHSUM(4, R.l) = static_cast<float>(R.w0);
   R.hs = R.t + R.d;
 }
 
@@ -499,7 +616,7 @@ void solve_reach(Reach& R) {
     R.C = R.K * R.L * R.w0 / R.m;
     R.w = R.P = R.w0;
     sn::RCHSUM(4, R.l) = static_cast<float>(R.w0);
-    if (!R.noconduct && (R.hs > R.t || R.h > R.t) && (R.h > R.t || R.Qa >= kTiny)) iterate(R);
+    if (!R.noconduct && (R.hs > R.t || R.h > R.t) && (R.h > R.t || R.Qa >= kTiny)) iterate_manning(R);
     else direct_path(R);
     return;
   }
@@ -605,6 +722,8 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
   SGWF2SFR7SETPTR(IGRID);
   const bool steady = gb::ISTEADY(KPER) != 0;
   if (sn::NSTRM < 1) return;
+  assert(sn::REACHDATA.lbound(1) == 1 && sn::REACHDATA.ubound(1) >= 28 && sn::RCHSUM.lbound(1) == 1 &&
+         sn::RCHSUM.ubound(1) >= 5);
   const bool lake = ILAK > 0;
   if (lake)
     for (int s = 1; s <= sn::NSS; ++s) sn::SEGOUTFLOW(s) = 0.0f;
@@ -623,16 +742,22 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
   for (int t = 1; t <= nsub; ++t) {
     const bool last = t == nsub;
     for (int l = 1; l <= sn::NSTRM; ++l) {
-      double qin = sn::REACHDATA(10, l);
+      // The reach's columns of the reach values (rows 1 to 30) and flow sums (rows 1 to 5),
+      // contiguous: their places are found once per reach.
+      float* const reach_values = &sn::REACHDATA(1, l);
+      float* const reach_sums = &sn::RCHSUM(1, l);
+      auto RD = [reach_values](int q) -> float& { return reach_values[q - 1]; };
+      auto RS = [reach_sums](int q) -> float& { return reach_sums[q - 1]; };
+      double qin = RD(10);
       if (t == 1) {
         sn::RCHLKAV(l) = 0.0;
         sn::RCHUZRHS(l) = 0.0;
         if (!steady) {
-          sn::REACHDATA(27, l) = sn::REACHDATA(25, l);
-          sn::REACHDATA(28, l) = sn::REACHDATA(26, l);
+          RD(27) = RD(25);
+          RD(28) = RD(26);
         } else {
-          sn::REACHDATA(25, l) = sn::REACHDATA(9, l);
-          sn::REACHDATA(26, l) = sn::REACHDATA(10, l);
+          RD(25) = RD(9);
+          RD(26) = RD(10);
         }
       }
       // The reach record is reused from reach to reach: the fields the set-up below does not
@@ -660,20 +785,20 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
       double h0 = sn::RCHHEAD0(l);
       if (std::fabs(static_cast<float>(h0) - gb::HDRYVAL) < 1.0e-15f) h0 = h;
 
-      R.L = sn::REACHDATA(1, l);
-      R.slope = sn::REACHDATA(2, l);
-      R.t = sn::REACHDATA(3, l);
-      R.b = sn::REACHDATA(4, l);
-      R.w0 = sn::REACHDATA(5, l);
-      R.K = sn::REACHDATA(6, l);
-      R.d = sn::REACHDATA(7, l);
+      R.L = RD(1);
+      R.slope = RD(2);
+      R.t = RD(3);
+      R.b = RD(4);
+      R.w0 = RD(5);
+      R.K = RD(6);
+      R.d = RD(7);
       if (R.d < kTiny) R.d = 0.0;
-      R.m = sn::REACHDATA(8, l);
-      R.R1 = sn::REACHDATA(12, l);
-      R.E = sn::REACHDATA(13, l);
-      R.Pr = sn::REACHDATA(14, l);
-      R.R2 = sn::REACHDATA(24, l);
-      R.C = sn::REACHDATA(16, l);
+      R.m = RD(8);
+      R.R1 = RD(12);
+      R.E = RD(13);
+      R.Pr = RD(14);
+      R.R2 = RD(24);
+      R.C = RD(16);
       R.qin = qin;
       R.hs = R.t + R.d;
       if (gb::IBOUND(j, i, kk) < 1) {
@@ -719,10 +844,10 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
           qL = R.Qa;
         }
       } else {
-        const float q = static_cast<float>((static_cast<double>(sn::REACHDATA(24, l)) + sn::REACHDATA(14, l) -
-                                            sn::REACHDATA(13, l) + sn::REACHDATA(12, l)) /
+        const float q = static_cast<float>((static_cast<double>(RD(24)) + RD(14) -
+                                            RD(13) + RD(12)) /
                                            R.L);
-        double Qi0 = sn::REACHDATA(28, l), Qo0 = sn::REACHDATA(27, l);
+        double Qi0 = RD(28), Qo0 = RD(27);
         if (first_step) Qi0 = Qo0 = 0.0;
         double lateral = static_cast<double>(q) * R.L;
         if (qL < 0.0) lateral -= qL;
@@ -735,8 +860,8 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
           ROUTE_CHAN(Qi0, Qo0, qin, qout, static_cast<float>(R.c), cd, aw, fd, bw, dt, R.icalc, static_cast<float>(R.L),
                      R.slope, R.s, R.r, itstr, q, qL, width, l, balance, depth);
         }
-        sn::REACHDATA(27, l) = static_cast<float>(qout);
-        sn::REACHDATA(28, l) = static_cast<float>(qin);
+        RD(27) = static_cast<float>(qout);
+        RD(28) = static_cast<float>(qin);
         R.Qa = qin;
       }
       if (!steady) {
@@ -745,15 +870,15 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
       } else {
         sn::RCHLKAV(l) = qL;
       }
-      sn::REACHDATA(9, l) = static_cast<float>(qout);
-      sn::REACHDATA(10, l) = static_cast<float>(qin);
-      sn::REACHDATA(11, l) = static_cast<float>(qL);
-      sn::REACHDATA(15, l) = static_cast<float>(R.hs);
-      sn::REACHDATA(16, l) = static_cast<float>(R.C);
-      if (R.icalc >= 1) sn::REACHDATA(7, l) = static_cast<float>(d);
+      RD(9) = static_cast<float>(qout);
+      RD(10) = static_cast<float>(qin);
+      RD(11) = static_cast<float>(qL);
+      RD(15) = static_cast<float>(R.hs);
+      RD(16) = static_cast<float>(R.C);
+      if (R.icalc >= 1) RD(7) = static_cast<float>(d);
       if (R.icalc >= 2) {
-        sn::REACHDATA(5, l) = static_cast<float>(R.w);
-        sn::REACHDATA(20, l) = static_cast<float>(R.P);
+        RD(5) = static_cast<float>(R.w);
+        RD(20) = static_cast<float>(R.P);
       }
       sn::RTSTAGE(l, t) = R.hs;
       sn::RTWIDTH(l, t) = static_cast<float>(R.w);
@@ -767,14 +892,14 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
         sfr_uz_formulate(l, R.icalc, h, h0, d, R.Qa, steady, qL);
       }
       if (sn::IROUTE > 0) {
-        sn::RCHSUM(1, l) = sn::RCHSUM(2, l) = static_cast<float>((R.Qa + qout) / 2.0);
-        sn::RCHSUM(3, l) = static_cast<float>(qL);
-        sn::RCHSUM(5, l) = static_cast<float>(R.Qa);
+        RS(1) = RS(2) = static_cast<float>((R.Qa + qout) / 2.0);
+        RS(3) = static_cast<float>(qL);
+        RS(5) = static_cast<float>(R.Qa);
       } else {
-        sn::RCHSUM(1, l) = static_cast<float>(Qm);
-        sn::RCHSUM(2, l) = static_cast<float>(R.Qa);
-        sn::RCHSUM(3, l) = static_cast<float>(qL);
-        sn::RCHSUM(5, l) = static_cast<float>(qin);
+        RS(1) = static_cast<float>(Qm);
+        RS(2) = static_cast<float>(R.Qa);
+        RS(3) = static_cast<float>(qL);
+        RS(5) = static_cast<float>(qin);
       }
 
       if (!last) continue;
@@ -784,9 +909,9 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
       double C = R.C;
       if (R.icalc == 1) {
         double dS = 0.0;
-        C *= SGWF2SFR7SMOOTH(hbar - sn::REACHDATA(3, l), dS);
+        C *= SGWF2SFR7SMOOTH(hbar - RD(3), dS);
       }
-      const double qA = sn::RCHLKAV(l), b = sn::REACHDATA(4, l), U = sn::RCHUZRHS(l);
+      const double qA = sn::RCHLKAV(l), b = RD(4), U = sn::RCHUZRHS(l);
       double& rhs = gb::RHSIDE(j, i, kk);
       double& hcof = gb::HCOEF(j, i, kk);
       if (qA != 0.0) {

@@ -33,10 +33,15 @@ struct SectionLevel {
 };
 SectionLevel section_level(const EightPointSection& sec, double level, double& wetper, double& width);
 double section_level_flow(const EightPointSection& sec, const SectionLevel& at);
+// The same, with the wetted perimeter and top width at the levels LO and HI beside LEVEL, formed in
+// the same walk over the pieces: the values section_relation_sides gives there.
+SectionLevel section_level_sides(const EightPointSection& sec, double level, double lo, double hi, double& wetper,
+                                 double& width, double& wetper_lo, double& width_lo, double& wetper_hi, double& width_hi);
 
 // Wetted perimeter and top width at LEVEL and at the levels LO and HI beside it, with the flow at
-// LEVEL when FLOW is given: the values of section_relation at each, the two sides formed together
-// in one walk over the pieces.
+// LEVEL when FLOW is given: the values of section_relation at each, formed in one walk over the
+// pieces (the two sides alone when FLOW is not given; LEVEL's perimeter and width are then left
+// as they are).
 void section_relation_sides(const EightPointSection& sec, double level, double lo, double hi, double* flow, double& wetper,
                             double& width, double& wetper_lo, double& width_lo, double& wetper_hi, double& width_hi);
 

@@ -202,3 +202,180 @@ TEST(SfrChannelPower, ApproximationErrorWithinItsBound) {
   }
   EXPECT_LT(worst, 1.0e-15);
 }
+
+namespace {
+
+// Eight points drawn for segment 1: x ascending with repeated values (vertical pieces), heights in
+// any order with ties (flat pieces), on banks or not.
+void random_section_points(std::mt19937_64& gen) {
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  sn::SEGXSECT.allocate(1, 16, 1, 1, 0.0f);
+  float x = 0.0f;
+  for (int r = 0; r < 8; ++r) {
+    if (r > 0 && u(gen) > 0.15) x += static_cast<float>(0.01 + 10.0 * u(gen));
+    float z = static_cast<float>(3.0 * u(gen));
+    if (u(gen) < 0.3) z = static_cast<float>(static_cast<int>(4.0 * u(gen)) * 0.5);  // shared heights
+    sn::SEGXSECT(r + 1, 1) = x;
+    sn::SEGXSECT(r + 9, 1) = z;
+  }
+  sn::MANNCONST = 1.0f;
+}
+
+// Levels of a section: at a point's height, a unit of the last place beside it, and anywhere from
+// below the lowest point to above the highest.
+double random_section_level(std::mt19937_64& gen) {
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const double pick = u(gen);
+  if (pick < 0.4) {
+    const double z = sn::SEGXSECT(9 + static_cast<int>(8.0 * u(gen)), 1);
+    return pick < 0.15 ? z : std::nextafter(z, pick < 0.3 ? 10.0 : -10.0);
+  }
+  return -0.5 + 4.0 * u(gen);
+}
+
+std::uint64_t section_value_bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+}  // namespace
+
+// The relation at a level with the perimeter and width beside it, formed in one walk, is bit for
+// bit the relation of the separate walks: at the level alone (its subsections and flow) and at
+// the two levels beside it, for random sections and levels at, next to and between their points'
+// heights, sides close together or apart (one wet where the other is dry).
+TEST(SfrChannel, LevelWithSidesInOneWalkAsApart) {
+  RunFolder run;
+  std::mt19937_64 gen(4242);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int s = 0; s < 2000; ++s) {
+    random_section_points(gen);
+    const EightPointSection sec = eight_point_section(1, 0.03f + 0.05f * static_cast<float>(u(gen)), 0.06f, 1.0e-4);
+    for (int n = 0; n < 50; ++n) {
+      const double level = random_section_level(gen);
+      const double spread = u(gen) < 0.5 ? 1.0e-4 : 0.5 * u(gen);
+      const double lo = u(gen) < 0.2 ? level : level * (1.0 - spread), hi = level * (1.0 + spread);
+      // Apart: the level alone, then the two sides without a flow.
+      double P = 0, W = 0, Plo = 0, Wlo = 0, Phi = 0, Whi = 0, Q = 0, Pq = 0, Wq = 0;
+      const SectionLevel alone = section_level(sec, level, P, W);
+      section_relation(sec, level, Pq, &Q, Wq);
+      double x1 = 0, x2 = 0;
+      section_relation_sides(sec, level, lo, hi, nullptr, x1, x2, Plo, Wlo, Phi, Whi);
+      // Together: the level's subsections with both sides, and the sides with the flow.
+      double tP = 0, tW = 0, tPlo = 0, tWlo = 0, tPhi = 0, tWhi = 0;
+      const SectionLevel together = section_level_sides(sec, level, lo, hi, tP, tW, tPlo, tWlo, tPhi, tWhi);
+      double fQ = 0, fP = 0, fW = 0, fPlo = 0, fWlo = 0, fPhi = 0, fWhi = 0;
+      section_relation_sides(sec, level, lo, hi, &fQ, fP, fW, fPlo, fWlo, fPhi, fWhi);
+      const double apart[] = {P, W, Plo, Wlo, Phi, Whi, section_level_flow(sec, alone), Q, Pq, Wq, Plo, Wlo, Phi, Whi};
+      const double joint[] = {tP, tW, tPlo, tWlo, tPhi, tWhi, section_level_flow(sec, together), fQ, fP, fW, fPlo, fWlo, fPhi, fWhi};
+      for (int v = 0; v < 14; ++v)
+        ASSERT_EQ(section_value_bits(apart[v]), section_value_bits(joint[v]))
+            << "section " << s << " value " << v << " level " << std::hexfloat << level << " " << lo << " " << hi;
+      for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(section_value_bits(alone.per[k]), section_value_bits(together.per[k])) << s << " " << k;
+        ASSERT_EQ(section_value_bits(alone.area[k]), section_value_bits(together.area[k])) << s << " " << k;
+        ASSERT_EQ(section_value_bits(alone.top[k]), section_value_bits(together.top[k])) << s << " " << k;
+      }
+    }
+  }
+}
+
+namespace {
+
+// The secant search for the depth of a flow as first written: every depth it steps to is
+// evaluated with its flow, the last one too.
+double reference_secant_depth(const EightPointSection& sec, double flow, int& itstr, double& wetper, double& width,
+                              bool& failed) {
+  failed = false;
+  auto next = [](double d1, double d2, double f1, double f2) {
+    if ((f1 * f2 < 0.0 && (d1 > 2.0 * d2 || d2 > 2.0 * d1)) || f2 - f1 == 0.0) return 0.5 * (d1 + d2);
+    return d2 - f2 * (d2 - d1) / (f2 - f1);
+  };
+  const double d0 = sec.channel_factor > 0.0 ? std::pow(sec.rough_ch * flow / sec.channel_factor, 0.6) : 0.0;
+  if (!(d0 > 0.0)) {
+    wetper = width = 0.0;
+    itstr = 0;
+    return 0.0;
+  }
+  const double tol6 = static_cast<double>(1.0e-6f), tol4 = static_cast<double>(1.0e-4f);
+  double d1 = d0, d2 = 1.1 * d0, q = 0.0, p = 0.0, w = 0.0;
+  section_relation(sec, sec.zmin + d1, p, &q, w);
+  double f1 = flow - q;
+  section_relation(sec, sec.zmin + d2, p, &q, w);
+  double f2 = flow - q;
+  double d3 = next(d1, d2, f1, f2);
+  bool have_last = false;
+  if (std::fabs(d3 - d1) < tol6 && std::fabs(d3 - d2) < tol6) {
+    d3 = 0.5 * (d1 + d2);
+  } else {
+    itstr = 1;
+    int iflg = 1;
+    while (iflg >= 1) {
+      d3 = next(d1, d2, f1, f2);
+      if (std::fabs(f2 - f1) < tol4 && itstr >= 3) iflg = 0;
+      else if ((std::fabs(d3 - d1) < tol6 || std::fabs(d3 - d2) < tol6) && itstr >= 3) iflg = 0;
+      section_relation(sec, sec.zmin + d3, wetper, &q, width);
+      have_last = true;
+      const double f3 = flow - q;
+      if (f1 * f2 < 0.0) {
+        if (f2 * f3 < 0.0) {
+          d1 = d3;
+          f1 = f3;
+        } else {
+          d2 = d3;
+          f2 = f3;
+        }
+      } else {
+        if (std::fabs(f1) > std::fabs(f2)) {
+          d1 = d2;
+          f1 = f2;
+        }
+        d2 = d3;
+        f2 = f3;
+      }
+      ++itstr;
+      if (itstr > 100) {
+        failed = iflg != 0;
+        break;
+      }
+    }
+  }
+  if (!have_last) section_relation(sec, sec.zmin + d3, wetper, nullptr, width);
+  return d3;
+}
+
+}  // namespace
+
+// The depth search ends as first written, bit for bit (depth, steps, perimeter and width at the
+// depth, asked for or not), though its last depth's flow is no longer formed: random sections and
+// flows from a trickle to floods over the banks, searches that end in a few steps and ones that
+// run out of steps.
+TEST(SfrChannel, SectionDepthSearchAsFirstWritten) {
+  RunFolder run;
+  ASSERT_EQ(plat::open_unit(7, "list.txt", plat::output_options()), 0);
+  karstel_grid_block::ILISTUNIT = 7;
+  std::mt19937_64 gen(777);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  int long_searches = 0;
+  for (int s = 0; s < 1500; ++s) {
+    random_section_points(gen);
+    const EightPointSection sec =
+        eight_point_section(1, 0.02f + 0.08f * static_cast<float>(u(gen)), 0.05f, std::pow(10.0, -5.0 + 3.0 * u(gen)));
+    for (int n = 0; n < 20; ++n) {
+      const double flow = n == 0 ? 0.0 : std::pow(10.0, -4.0 + 8.0 * u(gen));
+      int ref_it = -7, it = -7, bare_it = -7;
+      double ref_p = -1, ref_w = -1, p = -1, w = -1, depth = -1, bare_depth = -1;
+      bool ref_failed = false;
+      const double ref = reference_secant_depth(sec, flow, ref_it, ref_p, ref_w, ref_failed);
+      const bool failed = sfr_section_depth(sec, flow, 1, 1, it, 0, depth, &p, &w);
+      sfr_section_depth(sec, flow, 1, 1, bare_it, 0, bare_depth, nullptr, nullptr);
+      const double want[] = {ref, ref, ref_p, ref_w};
+      const double got[] = {depth, bare_depth, p, w};
+      for (int v = 0; v < 4; ++v)
+        ASSERT_EQ(section_value_bits(want[v]), section_value_bits(got[v]))
+            << "section " << s << " flow " << std::hexfloat << flow << " value " << v;
+      ASSERT_EQ(it, ref_it) << s << " " << flow;
+      ASSERT_EQ(bare_it, ref_it) << s << " " << flow;
+      EXPECT_EQ(failed, ref_failed) << s << " " << flow;
+      if (ref_failed) ++long_searches;
+    }
+  }
+  EXPECT_GT(long_searches, 0);  // searches that ran out of steps were among them
+}
