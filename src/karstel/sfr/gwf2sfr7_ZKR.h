@@ -60,6 +60,9 @@ int sfr_reach_layer(int l);
 // The outflows of the lakes into the lake-fed segments without a specified inflow, worked out from
 // the lake stages for the run's very first formulate pass (later the lake package keeps them).
 void sfr_first_pass_lake_outflows(bool steady, int kiter);
+// The Manning coefficient c = CMANN sqrt(S) w / n of an ICALC 1 channel (Q = c d^(5/3)), formed in
+// single precision step by step.
+float sfr_manning_coefficient(float slope, float width, float rough);
 // A lake-fed segment's specified inflow counts as a specified lake outflow above this value; the
 // formulation, the budget and the advance share it.
 inline bool sfr_lake_outflow_specified(float q) { return q > 1.0e-15f; }

@@ -240,7 +240,7 @@ void GWF2SFR7BUDGET(int KSTP, int KPER, int IGWT, int ILAK, int IGAGE, int IUZF,
         if (static_cast<float>(lateral + Qi0 + Qo0 + qin) > 1.0e-30f) {
           float c = 0.0f;
           if (icalc == 1)
-            c = static_cast<float>(sn::MANNCONST * std::sqrt(sn::REACHDATA(2, l)) * w / sn::SEGDATA(16, s));
+            c = sfr_manning_coefficient(sn::REACHDATA(2, l), static_cast<float>(w), sn::SEGDATA(16, s));
           double width = w;
           float balance = 0.0f;
           ROUTE_CHAN(Qi0, Qo0, qin, qout, c, sn::SEGDATA(9, s), sn::SEGDATA(14, s), sn::SEGDATA(10, s), sn::SEGDATA(15, s),

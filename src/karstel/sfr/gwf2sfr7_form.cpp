@@ -440,13 +440,24 @@ void iterate(Reach& R) {
   R.hs = R.t + R.d;
 }
 
+// The depth smoothing of an ICALC 1 channel: 0 at depth 0, rising to 1 at depth kSmoothDepth as
+// (2 / eps - x / eps^2) x, its two coefficients formed once in double precision.
+constexpr double kSmoothDepth = 1.0e-5;
+constexpr double kSmoothSlope = 2.0 / kSmoothDepth;
+constexpr double kSmoothCurve = 1.0 / (kSmoothDepth * kSmoothDepth);
+
+// Whether depth x lies on the rising part of the smoothing (above 0, below kSmoothDepth by more
+// than the single-precision 1E-14).
+[[gnu::always_inline]] inline bool smooth_rising(double x) {
+  const double diff = x - kSmoothDepth;
+  return x > 0.0 && !(diff > 0.0 || diff > static_cast<double>(-1.0e-14f));
+}
+
 // The smoothing factor of SGWF2SFR7SMOOTH without its derivative.
 [[gnu::always_inline]] inline double smooth_factor(double x) {
-  const double eps = 1.0e-5;
-  const double diff = x - eps;
   if (x <= 0.0) return 0.0;
-  if (diff > 0.0 || diff > static_cast<double>(-1.0e-14f)) return 1.0;
-  return (2.0 / eps - x / (eps * eps)) * x;
+  if (!smooth_rising(x)) return 1.0;
+  return (kSmoothSlope - x * kSmoothCurve) * x;
 }
 
 // The iteration of an ICALC 1 (wide rectangular Manning) channel: the steps of iterate for a channel
@@ -657,13 +668,8 @@ void solve_reach(Reach& R) {
 }  // namespace
 
 double SGWF2SFR7SMOOTH(double x, double& dS) {
-  const double eps = 1.0e-5;
-  const double diff = x - eps;
-  dS = 0.0;
-  if (x <= 0.0) return 0.0;
-  if (diff > 0.0 || diff > static_cast<double>(-1.0e-14f)) return 1.0;
-  dS = 2.0 / eps - 2.0 * x / (eps * eps);
-  return (2.0 / eps - x / (eps * eps)) * x;
+  dS = smooth_rising(x) ? kSmoothSlope - 2.0 * x * kSmoothCurve : 0.0;
+  return smooth_factor(x);
 }
 
 void SGWF2SFR7DIVRULE(int IPRIOR, double available, double& diversion) {
@@ -813,7 +819,7 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
         R.C = 0.0;
       }
       R.h = h;
-      if (R.icalc == 1) R.c = static_cast<float>(sn::MANNCONST * std::sqrt(R.slope) * R.w0 / R.rough);
+      if (R.icalc == 1) R.c = sfr_manning_coefficient(static_cast<float>(R.slope), static_cast<float>(R.w0), R.rough);
       if (R.icalc == 2) {
         if (section_seg != R.s) {
           section = eight_point_section(R.s, R.rough, R.bank);

@@ -640,3 +640,9 @@ void sfr_first_pass_lake_outflows(bool steady, int kiter) {
     sn::LAKEOUTCALC(s) = static_cast<float>(q);
   }
 }
+
+float sfr_manning_coefficient(float slope, float width, float rough) {
+  float c = sn::MANNCONST * std::sqrt(slope);
+  c *= width;
+  return c / rough;
+}

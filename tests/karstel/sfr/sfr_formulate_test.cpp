@@ -389,3 +389,26 @@ TEST(SfrPeriod, ParameterInstancesFillTheirSegments) {
             std::string::npos)
       << run.get("karstel.lst");
 }
+
+// The depth smoothing of a Manning channel with its coefficients as double constants, 2/eps =
+// 199999.99999999997 and 1/eps^2 = 9999999999.999998: 0 at and below depth 0, the ramp below
+// 1E-5, 1 from 1E-5 less the single-precision 1E-14 on.
+TEST(SfrFormulate, DepthSmoothingByItsCoefficients) {
+  const double a = 199999.99999999997, b = 9999999999.999998;
+  const double ramp[] = {1.0e-7, 3.3e-6, 5.0e-6, 9.99e-6, 1.0e-5 - 2.0e-14};
+  for (double x : ramp) {
+    double dS = -1.0;
+    EXPECT_EQ(SGWF2SFR7SMOOTH(x, dS), (a - x * b) * x) << x;
+    EXPECT_EQ(dS, a - 2.0 * x * b) << x;
+  }
+  for (double x : {-1.0, 0.0}) {
+    double dS = -1.0;
+    EXPECT_EQ(SGWF2SFR7SMOOTH(x, dS), 0.0) << x;
+    EXPECT_EQ(dS, 0.0);
+  }
+  for (double x : {1.0e-5 - 5.0e-15, 1.0e-5, 2.0}) {
+    double dS = -1.0;
+    EXPECT_EQ(SGWF2SFR7SMOOTH(x, dS), 1.0) << x;
+    EXPECT_EQ(dS, 0.0);
+  }
+}
