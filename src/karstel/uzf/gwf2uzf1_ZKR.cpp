@@ -374,6 +374,18 @@ void warn_unrouted_runoff() {
     }
 }
 
+// Gives every column with IUZEXTENT > 0 after the set-up's checks its wave-list column, in
+// column-list order; the count never exceeds NUZACTIVE, which was taken before the checks.
+void number_wave_slots() {
+  using namespace uzf_column_state;
+  WAVESLOT.allocate(1, gb::NCOL, 1, gb::NROW, 0);
+  int n = 0;
+  for (int l = 1; l <= NCELLS2D; ++l) {
+    const int i = ICELLRC(1, l), j = ICELLRC(2, l);
+    if (IUZEXTENT(j, i) > 0) WAVESLOT(j, i) = ++n;
+  }
+}
+
 void allocate_state() {
   using namespace uzf_column_state;
   const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
@@ -639,6 +651,7 @@ void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
     if (u > 0 && !plat::unit_is_binary_output(u))
       stop_input(IN, "UZF CELL-BY-CELL UNIT " + std::to_string(u) + " IS NOT A BINARY FILE OPENED BY THE NAME FILE");
   }
+  number_wave_slots();
   SGWF2UZF1SAVE(IGRID);
 }
 
@@ -808,12 +821,11 @@ void GWF2UZF1RP(int IN, int KPER, int ISFR, int IGRID) {
 void SGWF2UZF1INITIAL(int mode, int KPER) {
   using namespace uzf_column_state;
   const bool steady = gb::ISTEADY(KPER) != 0;
-  int n = 0;
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
     const int E = IUZEXTENT(j, i);
     if (E <= 0) continue;
-    ++n;
+    const int n = WAVESLOT(j, i);
     const int K = receiving_layer(j, i);
     if (K == 0) continue;
     const double h = gb::HNEW(j, i, K);
@@ -968,12 +980,22 @@ double flux_tolerance() {
   return 1.0e-9 * tf * lf;
 }
 
-[[noreturn]] void too_many_waves(const std::string& where, int cell, int n, int col, int row) {
-  std::string text = "TOO MANY WAVES IN UNSAT CELL " + std::to_string(cell) + " " + std::to_string(n);
+// A full wave store stops the run. The console line names the column (when col > 0) and the
+// routine; the listing line names the column too, unless listed gives the whole closing text of a
+// listing line that carries the cell number and wave count only.
+[[noreturn]] void too_many_waves(const std::string& where, int cell, int n, int col, int row,
+                                 const char* listed = nullptr) {
+  const std::string cell_text = "TOO MANY WAVES IN UNSAT CELL " + std::to_string(cell) + " " + std::to_string(n);
+  std::string text = cell_text;
   if (col > 0) text += " " + std::to_string(col) + " " + std::to_string(row);
   plat::ListWriter(plat::CONSOLE) << text << "PROGRAM TERMINATED IN " + where;
-  if (gb::ILISTUNIT > 0 && plat::unit_is_open(gb::ILISTUNIT))
-    plat::ListWriter(gb::ILISTUNIT) << text << "PROGRAM TERMINATED IN " + where + "; INCREASE NSETS2";
+  if (gb::ILISTUNIT > 0 && plat::unit_is_open(gb::ILISTUNIT)) {
+    if (listed != nullptr) {
+      plat::ListWriter(gb::ILISTUNIT) << cell_text << listed;
+    } else {
+      plat::ListWriter(gb::ILISTUNIT) << text << "PROGRAM TERMINATED IN " + where + "; INCREASE NSETS2";
+    }
+  }
   USTOPMSG(" ");
 }
 
@@ -986,6 +1008,8 @@ struct Props {
   double c(double th) const {
     return static_cast<double>(epsks32) / (thts - thtr) * pow0((th - thtr) / (thts - thtr), epsm1);
   }
+  // The same speed with eps x Ks formed in double precision (routing and the ET step).
+  double c_wide(double th) const { return eps * ks / (thts - thtr) * pow0((th - thtr) / (thts - thtr), epsm1); }
   // Speed given to a trailing wave k that becomes a leading wave (double-precision form).
   double released_speed(const Waves& w, int k) const {
     if (std::fabs(w.T(k) - w.T(k - 1)) < static_cast<double>(1.0e-15f)) {
@@ -1288,7 +1312,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
       if (mstar == 1) {
         w.IT(2) = 0;
         w.LT(2) = 1;
-        w.S(2) = p.c(w.T(2));
+        w.S(2) = p.c_wide(w.T(2));
       } else if (mstar > 1) {
         for (int k = 2; k <= mstar + 1; ++k) {
           w.IT(k) = 0;
@@ -1307,6 +1331,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
       if (!rw.plain) mark_caught(ct, n, K, rw.caught);
       const int words = mask_words(n);
       int a = 3;
+      // Up to the live count: positions above it hold no wave (the store clears them).
       while (a <= n - removed) {
         if (rw.plain) {
           if (!(ct[a] <= K)) {
@@ -1367,7 +1392,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
           w.S(a) = dF / dT;
           if (decrement() == 1 && w.T(a) <= w.T(a - 2)) {
             w.LT(a) = 1;
-            w.S(a) = p.c(w.T(a));
+            w.S(a) = p.c_wide(w.T(a));
           } else {
             w.LT(a) = 0;
           }
@@ -1382,7 +1407,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
           }
           respeed();
           if (dF < 0.0) {
-            w.S(a) = p.c(w.T(a));
+            w.S(a) = p.c_wide(w.T(a));
             w.LT(a) = 1;
           } else {
             w.LT(a) = 0;
@@ -1417,7 +1442,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
 }
 
 // A set of trailing waves behind a drop of the surface flux; n is the new top position.
-void TRAILWAVE2(const Waves& w, int& n, int cell, const Props& p, double& qs) {
+void TRAILWAVE2(const Waves& w, int& n, int cell, int col, int row, const Props& p, double& qs) {
   namespace uzs = uzf_column_state;
   if (qs < 1.0e-30) qs = 0.0;
   const float epsfac = 1.0f / static_cast<float>(p.eps);
@@ -1436,7 +1461,8 @@ void TRAILWAVE2(const Waves& w, int& n, int cell, const Props& p, double& qs) {
   for (int k = 1; k <= uzs::NTRAIL; ++k) sigma += static_cast<float>(k);
   const double dth = (thtop - thnew) / static_cast<double>(sigma - 1.0f);
   for (int j = n; j <= n + uzs::NTRAIL - 1; ++j) {
-    if (j > uzs::NWAVMAX) too_many_waves("TRAILWAVE2 UZF - 2", cell, n, 0, 0);
+    if (j > uzs::NWAVMAX)
+      too_many_waves("TRAILWAVE2 UZF - 2", cell, n, col, row, "   PROGRAM TERMINATED IN UZFLOW-2; INCREASE NSETS2");
     const int i = j - n;
     w.IT(j) = 0;
     w.LT(j) = 0;
@@ -1449,7 +1475,8 @@ void TRAILWAVE2(const Waves& w, int& n, int cell, const Props& p, double& qs) {
   w.LT(n) = 1;
   w.IT(n + 1) = uzs::NTRAIL - 1;
   n = n - 1 + uzs::NTRAIL;
-  if (n >= uzs::NWAVMAX) too_many_waves("UZFLOW-4", cell, n, 0, 0);
+  if (n >= uzs::NWAVMAX)
+    too_many_waves("UZFLOW-4", cell, n, col, row, "PROGRAM TERMINATED IN UZFLOW-4; INCREASE NSETS2");
 }
 
 // Water above THTR from land surface down to depth z of a profile of n waves (1-based lists).
@@ -1574,7 +1601,6 @@ double ETFROMWAVES(const Waves& w, int& n, const Props& p, const UzfColumnStep& 
             break;
           }
         int pn = pp;
-        bool inserted = false;
         if (w.D(pp) - rd > 1.0e-5) {
           make_room(1);
           for (int k = n; k >= pp; --k) {
@@ -1588,17 +1614,18 @@ double ETFROMWAVES(const Waves& w, int& n, const Props& p, const UzfColumnStep& 
           pn = pp + 1;
           w.D(pn) = rd;
           ++n;
-          inserted = true;
           if (q > 0) {
             w.T(pn) = p.thtr + (w.T(q - 1) - p.thtr) * std::pow(rd / w.D(q - 1), 1.0 / (p.eps - 1.0));
             w.F(pn) = Kof(w.T(pn));
-            w.S(pn) = p.c(w.T(pn));
+            w.S(pn) = p.c_wide(w.T(pn));
           }
         }
         s = pn;
         if (q > 0) {
-          // The set is cut at the base of the root zone; its members above become fronts.
-          const int last = std::min(n, q - 1 + w.IT(q) + (inserted ? 1 : 0));
+          // The set is cut at the base of the root zone; its members above become fronts, up to
+          // position q + count whether or not a wave was inserted (without one, the wave just
+          // above the set too).
+          const int last = std::min(n, q + w.IT(q));
           w.IT(q) = std::max(0, pn - q);
           for (int k = pn + 1; k <= last; ++k) {
             w.LT(k) = 1;
@@ -1747,7 +1774,7 @@ double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double&
     if (n + 1 >= uzs::NWAVMAX) too_many_waves("UZFLOW-2", c.cell, n + 1, c.col, c.row);
     ++n;
     if (dq < -rs.tol) {
-      TRAILWAVE2(w, n, c.cell, p, qs);
+      TRAILWAVE2(w, n, c.cell, c.col, c.row, p, qs);
       rs.trail = 1;
     }
   }
@@ -1906,11 +1933,10 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
   // Positions of the working copies that may hold values of the previous column; the routines
   // clear what they vacate, so beyond the last count (and a trailing set) they read 0.
   int dirty = room;
-  int n = 0;
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
     const int E = IUZEXTENT(j, i);
-    if (E > 0) ++n;
+    const int n = WAVESLOT(j, i);
     float R = E != 0 ? UZINFRATE(j, i) : 0.0f;
     UZETCOL(j, i) = 0.0f;
     UZSURFLEAK(j, i) = 0.0f;
@@ -2182,6 +2208,7 @@ int drop_waves_below_water_table(int w, int nw, double zref, double h, double ho
     return q < static_cast<double>(1.0e-15f) ? 0.0 : q;
   };
   for (int k = cut_from - shift; k <= cut_to - shift; ++k) {
+    // Against the wave below, the jump condition every other front moves by.
     const double below = WAVETHETA(k - 1, w), th = WAVETHETA(k, w);
     IWAVELEAD(k, w) = 1;
     IWAVETRAIL(k, w) = 0;
@@ -2344,12 +2371,7 @@ void write_gages() {
         continue;
       }
       if (thick <= 0.0f) continue;
-      int n = 0;
-      for (int l = 1; l <= NCELLS2D; ++l) {
-        const int i = ICELLRC(1, l), j = ICELLRC(2, l);
-        if (IUZEXTENT(j, i) > 0) ++n;
-        if (i == row && j == col) break;
-      }
+      const int n = WAVESLOT(col, row);
       const int m = std::max(NWAVCOL(col, row), 1);
       const UzfWaveLists lists{&WAVEDEPTH(1, n), &WAVETHETA(1, n), &WAVEFLUX(1, n),
                                &WAVESPEED(1, n), &IWAVETRAIL(1, n), &IWAVELEAD(1, n)};
@@ -2396,17 +2418,19 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
   SGWF2UZF1FILL(static_cast<int>(gb::BUFF.size()), gb::HNOFLO, gb::BUFF.data());
   for (int t = 1; t <= 7; ++t) UZRATES(t) = 0.0;
   UZTOTRECH = UZTOTGWET = UZTOTLEAK = UZTOTAPPLIED = UZTOTGWETCOL = 0.0f;
-  int w = 0;
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
     const int e = IUZEXTENT(j, i);
-    if (e > 0) ++w;
+    const int w = WAVESLOT(j, i);
     float qapp = e == 0 ? 0.0f : UZINFRATE(j, i);
     float qact = qapp;
     UZREJECTINF(j, i) = 0.0f;
     UZSURFLEAK(j, i) = 0.0f;
     const double A = static_cast<double>(gb::DELR(j)) * gb::DELC(i);
     const bool routing = IUZFOPT > 0 && e > 0 && !steady;
+    // Nothing is routed in a steady step, so no column's storage changes; a value left by the
+    // last transient step would otherwise be booked again at every steady step.
+    if (steady && IUZFOPT > 0 && e != 0) UZSTORCHG(j, i) = 0.0;
     double gwet = 0.0;
     const int L = e == 0 ? 0 : receiving_layer(j, i);
     if (e != 0 && L == 0) layer_warning(j, i);
@@ -2416,12 +2440,14 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     if (ILAK > 0 && L > 1) ks = std::max(ks, L);
     if (L == 0 || static_cast<double>(VKSAT(j, i)) <= 1.0e-30) {
       // Not computed: nothing reaches the grid from this column in the step, nor moves through
-      // its layers.
+      // its layers, and its cell-by-cell values of the step are 0.
       if (e != 0) {
+        UZRECHVOL(j, i) = UZSURFFLUXOLD(j, i) = 0.0;
+        GWETCOL(j, i) = UZETCOL(j, i) = 0.0f;
         for (int k = 1; k <= gb::NLAY + 1; ++k) UZTRFLUX(k, l) = 0.0;
         for (int k = 1; k <= gb::NLAY; ++k) {
-          UZTRSTOR(k, l) = 0.0;
-          UZETLAY(j, i, k) = 0.0;
+          UZTRSTOR(k, l) = UZTRTHETA(k, l) = 0.0;
+          UZETLAY(j, i, k) = UZSTORLAY(j, i, k) = 0.0;
         }
       }
       continue;
@@ -2689,7 +2715,11 @@ void UZLAYERSPLIT(const UzfWaveLists& lists, int n, int col, int row, int l, int
   UZTRFLUX(ks, l) = q0;
   const double dwt = land - head;
   double t = 0.0, W = 0.0;
+  bool reached = false;  // the layer holding the water table has been treated
   for (int k = ks; k <= gb::NLAY; ++k) {
+    // Layers below the water table keep what they hold; the flux leaving the water-table layer
+    // stays in the entry below it.
+    if (reached) break;
     const double tau = k == ks ? land - bottom_of(col, row, k)
                                : static_cast<double>(top_of(col, row, k) - bottom_of(col, row, k));
     if (tau <= 1.0e-15) {
@@ -2699,13 +2729,16 @@ void UZLAYERSPLIT(const UzfWaveLists& lists, int n, int col, int row, int l, int
       UZTRFLUX(k + 1, l) = UZTRFLUX(k, l);
       continue;
     }
-    if (t - dwt >= 1.0e-15) continue;  // the layer lies at or below the water table
+    if (t - dwt >= 1.0e-15) continue;  // the water table stands above land surface
     const double tn = t + tau;
     const double u = tn < dwt ? tau : dwt - t;
     t = std::min(tn, dwt);
+    reached = tn >= dwt;
     if (u <= 1.0e-15) {
-      UZTRTHETA(k, l) = UZTRSTOR(k, l) = UZTRFLUX(k, l) = 0.0;
+      // No unsaturated part: what enters the layer's top goes on to the water table.
+      UZTRTHETA(k, l) = UZTRSTOR(k, l) = 0.0;
       UZSTORLAY(col, row, k) = UZETLAY(col, row, k) = 0.0;
+      UZTRFLUX(k + 1, l) = UZTRFLUX(k, l);
       continue;
     }
     const double Wt = water_above(w, n, thtr, t);

@@ -46,6 +46,10 @@ inline plat::Array2<int> ICELLRC;  // (1, l) row, (2, l) column of column number
 inline plat::Array2<int> NWAVCOL;
 inline plat::Array2<int> IUZGAGE;  // (row, column, unit, option) per gage record
 inline plat::Array2<int> IUZEXTENT, IRUNROUTE, IUZLAND;
+// Wave-list column of each column (cols x rows): the running count, in column-list order, of the
+// columns with IUZEXTENT > 0 at the end of set-up; 0 for the others. Fixed for the run, so that a
+// column switched off by a later stress period leaves its lists unused.
+inline plat::Array2<int> WAVESLOT;
 inline plat::Array1<int> IWAVEWRK, IWAVEWORK;
 inline plat::Array1<double> WAVEWORK;
 inline plat::Array3<float> UZETBUFFER;
@@ -104,7 +108,8 @@ inline void reset_uzf_column_state() {
                   &UZREJECTINF, &VKSAT, &UZEXCESSINF, &UZSURFLEAK})
     a->deallocate();
   for (auto* a : {&IWTRAIL, &IWLEAD, &IWAVEWRK, &IWAVEWORK}) a->deallocate();
-  for (auto* a : {&IWAVETRAIL, &IWAVELEAD, &ICELLRC, &NWAVCOL, &IUZGAGE, &IUZEXTENT, &IRUNROUTE, &IUZLAND})
+  for (auto* a : {&IWAVETRAIL, &IWAVELEAD, &ICELLRC, &NWAVCOL, &IUZGAGE, &IUZEXTENT, &IRUNROUTE, &IUZLAND,
+                  &WAVESLOT})
     a->deallocate();
   UZETBUFFER.deallocate();
   WAVESAVE.deallocate();
@@ -205,7 +210,8 @@ double uzf_water_above(const UzfWaveLists& lists, int n, double thtr, double z);
 // change of each layer's unsaturated water (UZTRSTOR), its mean water content (UZTRTHETA) and
 // the water it holds above THTR (UZSTORLAY). The walk runs from the land-surface layer ks down to
 // the water table at depth land - head; q0 enters at land surface. A layer without thickness
-// passes its inflow on. steady: no storage change, the flux passes unchanged.
+// passes its inflow on. The layers below the water table keep their values; the flux leaving the
+// water-table layer is the entry below it. steady: no storage change, the flux passes unchanged.
 void UZLAYERSPLIT(const UzfWaveLists& lists, int n, int col, int row, int l, int ks, double land, double head,
                   double q0, double thtr, bool steady);
 

@@ -51,7 +51,6 @@ struct EtColumn {
   double storage() { return uzf_water_above(lists(), n, ET_THTR, D[0]); }
   // One step keeping the surface flux of the top wave; returns the water ET removed.
   double et_step(double removal, float extwc, float rd, int split = 0) {
-    const double dt = 1.0e-4;
     UzfColumnStep c;
     c.cell = 1;
     c.col = 2;
@@ -60,8 +59,8 @@ struct EtColumn {
     c.depth_now = c.depth_before = D[0];
     c.thtr = ET_THTR;
     c.thts = ET_THTS;
-    c.ks = ET_KS;
-    c.eps = ET_EPS;
+    c.ks = ks;
+    c.eps = eps;
     c.dt = dt;
     c.et_rate = removal / dt;
     extinction = extwc;
@@ -76,7 +75,28 @@ struct EtColumn {
     return et;
   }
   float extinction = 0.0f;
+  float ks = ET_KS, eps = ET_EPS;  // the column's properties in et_step
+  double dt = 1.0e-4;              // et_step's length
 };
+
+// A column whose top wave (content 0.12) lies above a trailing set: leader at position 2 (depth
+// 6), its count of 3 at position 3, members at positions 3 to 5. Steps are very short; a first
+// step without ET lets the routing lay the members out along the set's fan, where the next step
+// leaves them.
+EtColumn trailing_set_in_the_root_zone(float ks = ET_KS, float eps = ET_EPS) {
+  EtColumn col({15.0, 6.0, 4.0, 2.0, 1.5, 0.5}, {0.3, 0.28, 0.25, 0.22, 0.2, 0.12});
+  col.ks = ks;
+  col.eps = eps;
+  col.dt = 1.0e-10;
+  for (int k = 0; k < col.n; ++k) col.F[k] = uzf_flux_of_theta(col.T[k], ET_THTR, ET_THTS, ks, eps);
+  col.LT[1] = 1;
+  col.IT[2] = 3;
+  col.S[1] = static_cast<double>(eps) * ks / (ET_THTS - ET_THTR) *
+             std::pow((0.28 - ET_THTR) / (ET_THTS - ET_THTR), eps - 1.0);
+  for (int k = 2; k < col.n; ++k) col.S[k] = 0.0;
+  col.et_step(0.0, 0.15f, 1.0f);
+  return col;
+}
 
 class UzfEt : public testing::Test {
  protected:
@@ -160,6 +180,55 @@ TEST_F(UzfEt, WavesInsideTheRootZoneAreDried) {
   }
 }
 
+// A root-zone base within 1e-5 of a front inside a trailing set cuts the set there without a new
+// wave: every position above the cut up to the set's count position plus its count becomes a
+// front at the jump speed over the wave below, the top wave just above the set included.
+TEST_F(UzfEt, SetCutAtTheRootZoneBaseReleasesTheWaveAboveIt) {
+  EtColumn col = trailing_set_in_the_root_zone();
+  ASSERT_EQ(col.n, 6);
+  const float rd = static_cast<float>(col.D[3] - 5.0e-6);
+  const double et = col.et_step(0.01, 0.15f, rd);
+  ASSERT_EQ(col.n, 6);
+  EXPECT_GT(et, 0.0);
+  EXPECT_EQ(col.IT[2], 1);  // the set keeps its member below the cut
+  for (int k = 4; k <= 5; ++k) {
+    EXPECT_EQ(col.LT[k], 1) << k;
+    EXPECT_EQ(col.IT[k], 0) << k;
+    EXPECT_NEAR(col.S[k], (K(col.T[k - 1]) - K(col.T[k])) / (col.T[k - 1] - col.T[k]), 1e-12) << k;
+  }
+  EXPECT_DOUBLE_EQ(col.T[5], 0.12);  // at or below the extinction content: not dried
+}
+
+// A root-zone base further inside the set gets a wave of the set's fan whose speed is the
+// characteristic speed of its content, eps x Ks formed in double precision; at the extinction
+// content it is not dried, and keeps that speed.
+TEST_F(UzfEt, WaveInsertedInATrailingSetMovesAtItsCharacteristicSpeed) {
+  const float ks = 0.3f, eps = 3.7f;
+  const double wide = static_cast<double>(ks) * eps, narrow = static_cast<double>(ks * eps);
+  ASSERT_NE(wide, narrow);
+  EtColumn col = trailing_set_in_the_root_zone(ks, eps);
+  ASSERT_EQ(col.n, 6);
+  // The base between the fronts at positions 4 and 5, where the set's fan from its leader gives
+  // a content below position 4's; the extinction content between the two, so that only the
+  // inserted wave is not dried.
+  const auto fan = [&](double d) { return ET_THTR + (0.28 - ET_THTR) * std::pow(d / col.D[1], 1.0 / (eps - 1.0)); };
+  const double below = std::min(col.D[3], col.D[1] * std::pow((col.T[3] - ET_THTR) / (0.28 - ET_THTR), eps - 1.0));
+  const float rd = static_cast<float>((col.D[4] + below) / 2.0);
+  ASSERT_GT(rd, col.D[4]);
+  ASSERT_LT(rd, col.D[3] - 1.0e-3);
+  const double inserted = fan(rd);
+  ASSERT_GT(col.T[3], inserted + 0.001);
+  EXPECT_GT(col.et_step(0.01, static_cast<float>((col.T[3] + inserted) / 2.0), rd), 0.0);
+  ASSERT_EQ(col.n, 7);
+  EXPECT_NEAR(col.D[4], rd, 1e-9);
+  const double th = col.T[4];
+  EXPECT_NEAR(th, inserted, 1e-9);
+  const double span = static_cast<double>(ET_THTS) - ET_THTR;
+  const double shape = std::pow((th - ET_THTR) / span, eps - 1.0);
+  EXPECT_NEAR(col.S[4], wide / span * shape, 1e-13 * col.S[4]);
+  EXPECT_GT(std::fabs(col.S[4] - narrow / span * shape), 1e-10 * col.S[4]);
+}
+
 TEST_F(UzfEt, ExtinctionContentBelowResidualIsRaised) {
   EtColumn col({1.5}, {0.25});
   col.et_step(0.01, 0.05f, 2.0f);
@@ -223,6 +292,40 @@ TEST_F(UzfLayers, WalkDownToTheWaterTable) {
   UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, 5.0, 0.05, ET_THTR, true);
   EXPECT_DOUBLE_EQ(uz::UZTRFLUX(3, l), 0.05);
   EXPECT_DOUBLE_EQ(uz::UZTRSTOR(2, l), 0.0);
+}
+
+// The walk stops at the water table: the flux leaving the layer that holds it stays in the entry
+// below, and the layers underneath keep what an earlier step gave them.
+TEST_F(UzfLayers, LayersBelowTheWaterTableKeepTheirValues) {
+  struct Case {
+    const char* where;
+    double head;          // water table; land surface 20, layer 1 down to 10
+    double depth, theta;  // the one wave down to the water table
+    double held;          // layer 1's water of the previous step
+    double leaving;       // flux out of layer 1
+  };
+  const Case cases[] = {
+      {"inside layer 1", 15.0, 5.0, 0.2, 0.45, 0.05 - (0.5 - 0.45) / 2.0},
+      {"at the bottom of layer 1", 10.0, 10.0, 0.2, 0.95, 0.05 - (1.0 - 0.95) / 2.0},
+      {"at land surface", 20.0, 1.0e-9, 0.2, 0.3, 0.05},
+  };
+  const int l = 6;  // column 2, row 2
+  for (const auto& c : cases) {
+    EtColumn col({c.depth}, {c.theta});
+    uz::UZSTORLAY(2, 2, 1) = c.held;
+    uz::UZSTORLAY(2, 2, 2) = 0.7;
+    uz::UZTRTHETA(2, l) = 0.3;
+    uz::UZTRSTOR(2, l) = 0.01;
+    uz::UZTRFLUX(3, l) = 0.04;
+    UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, c.head, 0.05, ET_THTR, false);
+    EXPECT_DOUBLE_EQ(uz::UZTRFLUX(1, l), 0.05) << c.where;
+    EXPECT_NEAR(uz::UZTRFLUX(2, l), c.leaving, 1e-12) << c.where;
+    EXPECT_NEAR(uz::UZSTORLAY(2, 2, 1), (c.theta - ET_THTR) * (20.0 - c.head), 1e-12) << c.where;
+    EXPECT_DOUBLE_EQ(uz::UZSTORLAY(2, 2, 2), 0.7) << c.where;
+    EXPECT_DOUBLE_EQ(uz::UZTRTHETA(2, l), 0.3) << c.where;
+    EXPECT_DOUBLE_EQ(uz::UZTRSTOR(2, l), 0.01) << c.where;
+    EXPECT_DOUBLE_EQ(uz::UZTRFLUX(3, l), 0.04) << c.where;
+  }
 }
 
 // A water table a little below the bottom front (moved by less than the routing's tolerance)
