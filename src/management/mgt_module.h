@@ -55,10 +55,8 @@ inline int act_struct = 0;   // structure record of the last installation
 inline float divert_vol = 0.0f;  // water to divert today, m3
 inline float flow_frac = 0.0f;   // share of an outflow sent down the chosen link
 
-// Pesticides of one HRU, kg/ha, by pesticide of the constituent set. The pesticide steps read
-// all five list descriptors of the HRU each day: the record starts on a cache line, so that its
-// 128 bytes take two lines, not three.
-struct alignas(64) HRU_PEST_POOLS {
+// Pesticides of one HRU, kg/ha, by pesticide of the constituent set.
+struct HRU_PEST_POOLS {
   plat::Array2<float> soil;      // (layer, pesticide)
   plat::Array2<float> plant_in;  // (plant, pesticide) inside the plant
   plat::Array2<float> plant_on;  // (plant, pesticide) on its foliage
