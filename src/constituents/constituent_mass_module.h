@@ -27,15 +27,16 @@ inline CONSTITUENT_CATALOG constituent_catalog;
 
 // Amounts of every constituent group; each list is absent (never allocated) or allocated to
 // exactly its group's count. Masses that ride with hydrographs use pest, path, hmet, salt and
-// cs, in kg (pathogens in their input unit).
+// cs, in kg (pathogens in their input unit); those five lists come first in the record, together
+// in its first 80 bytes.
 struct CONSTITUENT_MASS {
   plat::Array1<float> pest;          // pesticide masses
   plat::Array1<float> path;          // pathogen amounts
   plat::Array1<float> hmet;          // heavy-metal masses
   plat::Array1<float> salt;          // salt-ion masses
+  plat::Array1<float> cs;            // other constituents, dissolved mass
   plat::Array1<float> salt_min;      // the five salt minerals
   plat::Array1<float> salt_conc;     // salt-ion concentrations, mg/L
-  plat::Array1<float> cs;            // other constituents, dissolved mass
   plat::Array1<float> cs_conc;       // other constituents, dissolved concentration, mg/L
   plat::Array1<float> cs_sorb;       // other constituents, sorbed mass
   plat::Array1<float> cs_sorb_conc;  // other constituents, sorbed concentration, mg/kg

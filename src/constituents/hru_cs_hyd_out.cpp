@@ -15,6 +15,15 @@
 #include "output/pesticide/pest_balance_module.h"
 #include "plant/nutrient_day_module.h"
 
+// The five hydrograph lists, which the outflow step reads for every outflow of every HRU, lie
+// together at the start of the constituent mass record.
+static_assert(offsetof(constituent_mass_module::CONSTITUENT_MASS, cs) + sizeof(plat::Array1<float>) <= 80 &&
+                  offsetof(constituent_mass_module::CONSTITUENT_MASS, salt) < 80 &&
+                  offsetof(constituent_mass_module::CONSTITUENT_MASS, hmet) < 80 &&
+                  offsetof(constituent_mass_module::CONSTITUENT_MASS, path) < 80 &&
+                  offsetof(constituent_mass_module::CONSTITUENT_MASS, pest) < 80,
+              "the five hydrograph lists come first in the constituent mass record");
+
 namespace {
 
 constexpr int HD_TOT = 1, HD_RHG = 2, HD_SUR = 3, HD_LAT = 4, HD_TIL = 5;

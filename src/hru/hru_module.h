@@ -43,9 +43,14 @@ struct HRU_DATA_RECORD {
 };
 
 struct HRU_RECORD {
+  // The fields that the pesticide and outflow steps of every HRU read each day lie together at
+  // the start of the record, in one cache line; the others keep their groups below.
+  float area_ha = 0.0f;  // HRU area, ha
+  float erorgp = 0.0f;   // organic P enrichment ratio of the eroded sediment (hydrology)
+  int drain_layer = 0;   // soil layer holding the drain, 0 none (tile drain)
+
   plat::Chr<40> name;
   int obj_no = 0;        // spatial-object number of the HRU
-  float area_ha = 0.0f;  // HRU area, ha
   float km = 0.0f;       // area, km^2
   int plant_gro_region = 0;  // plant-growth soft-data region of "plant_gro.sft", 0 none
   int plant_parm_region = 0;  // plant-parameter region of "plant_parms.sft", 0 none
@@ -79,7 +84,6 @@ struct HRU_RECORD {
   float esco = 0.0f;
   float epco = 0.0f;
   float erorgn = 0.0f;
-  float erorgp = 0.0f;
   float cn3_swf = 0.0f;    // soil-water factor of the wet-condition curve number
   float biomix = 0.0f;
   float perco = 0.0f;      // percolation coefficient, 0..1
@@ -106,7 +110,6 @@ struct HRU_RECORD {
 
   // Tile drain.
   float tile_dep = 0.0f;       // depth of the drain, mm
-  int drain_layer = 0;         // soil layer holding the drain, 0 none
   float tile_lag_coef = 0.0f;  // share of the tile storage released per day
   plat::Chr<40> tile_name = "null";
   float tile_dtime = 0.0f;     // time to drain the water above field capacity, h

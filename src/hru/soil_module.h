@@ -7,10 +7,14 @@
 
 namespace soil_module {
 
+// The four fields that the pesticide steps read for every layer each day come first, in the
+// first 16 bytes of the record.
 struct SOIL_PHYSICAL_PROPERTIES {
-  float z = 0.0f;        // depth of the layer bottom, mm
   float thick = 0.0f;    // layer thickness, mm
   float bd = 0.0f;       // moist bulk density, Mg/m3
+  float st = 0.0f;       // soil water, mm
+  float ul = 0.0f;       // water between wilting point and saturation, mm
+  float z = 0.0f;        // depth of the layer bottom, mm
   float k = 0.0f;        // saturated hydraulic conductivity, mm/h
   float clay = 0.0f;     // %
   float silt = 0.0f;     // %
@@ -22,13 +26,12 @@ struct SOIL_PHYSICAL_PROPERTIES {
   float fc = 0.0f;       // water between wilting point and field capacity, mm
   float hk = 0.0f;       // percolation travel time, h
   float por = 0.0f;      // porosity
-  float st = 0.0f;       // soil water, mm
   float tmp = 0.0f;      // temperature, deg C
-  float ul = 0.0f;       // water between wilting point and saturation, mm
   float up = 0.0f;       // volumetric water at field capacity
   float wp = 0.0f;       // volumetric water at wilting point
   float wpmm = 0.0f;     // water at wilting point, mm
 };
+static_assert(sizeof(SOIL_PHYSICAL_PROPERTIES) == 20 * sizeof(float));
 
 struct SOILAYER {
   float ec = 0.0f;
@@ -47,13 +50,15 @@ struct SOILAYER {
   float till_fac = 0.0f;    // tillage factor of the soil carbon model, raised by each tillage
 };
 
-struct SOIL_PROFILE {
+// The two layer arrays and the layer count, which the daily steps of every HRU read, come first;
+// the record starts on a cache line, so that they always lie in one.
+struct alignas(64) SOIL_PROFILE {
+  plat::Array1<SOIL_PHYSICAL_PROPERTIES> phys;  // 1..nly
+  plat::Array1<SOILAYER> ly;                    // 1..nly
+  int nly = 0;
   plat::Chr<16> snam;
   plat::Chr<16> hydgrp;
   plat::Chr<16> texture;
-  int nly = 0;
-  plat::Array1<SOIL_PHYSICAL_PROPERTIES> phys;  // 1..nly
-  plat::Array1<SOILAYER> ly;                    // 1..nly
   float zmx = 0.0f;         // maximum rooting depth, mm
   float anion_excl = 0.0f;  // fraction of the pores from which anions are excluded
   float crk = 0.0f;         // crack-volume potential

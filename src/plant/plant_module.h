@@ -91,9 +91,12 @@ struct PLANT_NUT_FRAC {
   float p = 0.0f;
 };
 
+// The plant count and the plants' status records, which the daily steps of every HRU read,
+// come first.
 struct PLANT_COMMUNITY {
-  plat::Chr<35> name;
+  plat::Array1<PLANT_STATUS> status;  // 1..npl
   int npl = 0;                       // number of plants
+  plat::Chr<35> name;
   plat::Array1<plat::Chr<4>> pl_name;  // 1..npl
   int com_db = 0;                    // "plant.ini" community
   int rot_yr = 1;
@@ -111,7 +114,6 @@ struct PLANT_COMMUNITY {
   plat::Array1<FERTILIZE_FUTURE> fert_fut;
   plat::Array1<PLANT_GROWTH> growth;  // 1..npl
   plat::Array1<PLANT_STRESS> stress;  // 1..npl
-  plat::Array1<PLANT_STATUS> status;  // 1..npl
   plat::Array1<PLANT_NUT_FRAC> nut_frac;  // 1..npl
 };
 
