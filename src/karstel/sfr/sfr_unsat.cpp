@@ -67,6 +67,20 @@ double front_speed(const SfrUzSoil& s, double ta, double tb) {
   return (qa - qb) / (ta - tb);
 }
 
+// Speed of a follower left without its set's head by a rising water table, against the wave of
+// content ta ahead of it: from the relative fluxes Se^eps in single precision, 0 below 1E-15; the
+// characteristic speed when the contents coincide.
+double orphan_speed(const SfrUzSoil& s, double ta, double tb) {
+  if (std::fabs(ta - tb) < 1.0e-30) return sfr_uz_speed(s, tb);
+  const auto relative = [&](double th) {
+    double se = (th - s.thtr) / (s.thts - s.thtr);
+    if (se < 1.0e-30) se = 0.0;
+    const float r = static_cast<float>(std::pow(se, s.eps));
+    return r < 1.0e-15f ? 0.0 : static_cast<double>(r);
+  };
+  return (s.kv * relative(ta) - s.kv * relative(tb)) / (ta - tb);
+}
+
 // Moves every front by dt; the followers of a set keep their shape behind the set's head.
 void advance(Waves& w, int n, const SfrUzSoil& s, double dt) {
   int j = 2;
@@ -773,7 +787,7 @@ void uz_cut_flooded(const SfrUzColumn& c, int& n, double z, double rise, const S
     if (orphan[j]) {
       w.TR[j] = 1;
       w.SC[j] = 0;
-      w.S[j] = front_speed(s, w.TH[j - 1], w.TH[j]);
+      w.S[j] = orphan_speed(s, w.TH[j - 1], w.TH[j]);
     }
 }
 
