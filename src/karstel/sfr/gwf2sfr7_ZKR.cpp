@@ -508,7 +508,7 @@ void GWF2SFR7AR(int IN, int IBCF, int ILPF, int IHUF, int IGWT, int NSOL, int IO
   const int nparseg = sn::NSFRPAR > 0 ? sn::NSEGCOL - sn::NSS : 0;
   echo_item1(IOUT, nparseg);
   if (sn::NSFRPAR > 0 && nparseg <= 0) {
-    plat::wfmt(IOUT, "(//1X,'NO STREAM SEGMENTS DEFINED BY PARAMETERS--','NSFRPAR GT ZERO AND NPARSEG LE ZERO',/,"
+    plat::wfmt(IOUT, "(//1X,'NO STREAM SEGMENTS DEFINED BY PARAMETERS--','NSFRPAR GT ZERO AND NPARSEG LE ZERO',//,"
                      "1X,'SFR PACKAGE BEING TURNED OFF',///)");
     karstel_unit_table::IUNIT(karstel_unit_table::slot_number(karstel_unit_table::Slot::SFR)) = 0;
     sn::NSS = 0;

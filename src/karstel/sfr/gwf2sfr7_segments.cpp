@@ -193,13 +193,13 @@ void SGWF2SFR7SEGIN(int NLST, int LSTBEG, int IN, int IGWT, int, plat::Array1<in
       const int n = sn::SEGFLAGS(2, col);
       if (n < 2) {
         plat::wfmt(IOUT, "(/1X,'NUMBER OF POINTS USED TO RELATE ','STREAMFLOW WITH STREAM DEPTH AND WIDTH FOR ','SEGMENT ',I6,"
-                         "' IS LESS THAN TWO',/1X,'PROGRAM STOPPING')",
+                         "' IS LESS THAN TWO',//1X,'PROGRAM STOPPING')",
                    nseg);
         sfr_stop(IN, IOUT, {}, "FEWER THAN TWO TABLE POINTS");
       }
       if (n > sn::MAXTABROWS / 3) {
         plat::wfmt(IOUT, "(/1X,'FOR SEGMENT ',I6,' NUMBER OF POINTS','USED TO RELATE STREAMFLOW WITH DEPTH AND ','WIDTH IS ',I5,"
-                         "/1X,'WHICH IS MORE THAN ','MAXIMUM NUMBER OF 50 POINTS',/1X,'PROGRAM STOPPING')",
+                         "//1X,'WHICH IS MORE THAN ','MAXIMUM NUMBER OF 50 POINTS',//1X,'PROGRAM STOPPING')",
                    nseg, n);
         sfr_stop(IN, IOUT, {}, "MORE THAN 50 TABLE POINTS");
       }

@@ -153,7 +153,10 @@ TEST(SfrSetup, ParametersWithoutParameterSegmentsTurnThePackageOff) {
   EXPECT_EQ(ut::unit(ut::Slot::SFR), 0);
   EXPECT_EQ(sn::NSS, 0);
   EXPECT_EQ(sn::NSTRM, 0);
-  EXPECT_NE(run.get("karstel.lst").find(" SFR PACKAGE BEING TURNED OFF"), std::string::npos);
+  EXPECT_NE(run.get("karstel.lst").find("\n\n NO STREAM SEGMENTS DEFINED BY PARAMETERS--NSFRPAR GT ZERO AND NPARSEG LE ZERO\n\n"
+                                        " SFR PACKAGE BEING TURNED OFF\n\n\n\n"),
+            std::string::npos)
+      << run.get("karstel.lst");
 }
 
 // Unsaturated properties along a Manning segment with reaches of 100 and 300: taken at the reach
@@ -233,7 +236,7 @@ TEST(SfrSetup, BadInputsStopNamingTheFileAndLine) {
       {"zero-length reach", replaced(kNetwork, "2 2 3 3 1 60.0", "2 2 3 3 1 0.0"),
        "LENGTH IS SPECIFIED LESS THAN OR EQUAL TO ZERO FOR SEGMENT       3 REACH       1", 6},
       {"self-fed segment", replaced(kNetwork, "1 1 2 0 10.0", "1 1 1 0 10.0"), "A SEGMENT CANNOT RECEIVE ITS OWN OUTFLOW", 8},
-      {"one-point rating table", replaced(kNetwork, "2 4 0 0 2", "2 4 0 0 1"), "SEGMENT      2 IS LESS THAN TWO", 0},
+      {"one-point rating table", replaced(kNetwork, "2 4 0 0 2", "2 4 0 0 1"), "SEGMENT      2 IS LESS THAN TWO\n\n PROGRAM STOPPING", 0},
       {"outflow to a lower segment", replaced(kNetwork, "2 4 0 0 2", "2 4 1 0 2"), "IT MUST BE A HIGHER SEGMENT NUMBER", 0},
       {"outflow into a diversion", replaced(kNetwork, "2 4 0 0 2", "2 4 3 0 2"), "WHICH IS A DIVERSION OR LAKE-FED SEGMENT", 0},
       {"lake link without lakes", replaced(kNetwork, "2 4 0 0 2", "2 4 -1 0 2"), "THE LAKE PACKAGE IS NOT ACTIVE", 0},
