@@ -277,8 +277,22 @@ void SGWF2SFR7SEGLIST(int NLST, int LSTBEG, int IGWT, int KPER, int NSOL, int IO
   for (int col = LSTBEG; col <= last; ++col) {
     const std::vector<int> rows = streambed_rows(sn::SEGFLAGS(1, col), LSTBEG > 1 ? 0 : sn::ISFROPT, first);
     if (sn::SEGFLAGS(1, col) < 0) continue;
+    // Each value stands under its own head; a head without a value is left blank.
+    static constexpr int kFullHeads[] = {6, 11, 7, 12, 8, 13, 9, 14, 10, 15, 16, 17, 18, 22, 19, 23, 20, 24, 21, 25};
+    static constexpr int kShortHeads[] = {9, 14, 10, 15, 16, 17};
+    const bool short_heads = LSTBEG == 1 && sn::ISFROPT >= 1 && sn::ISFROPT <= 3;
+    const int* head = short_heads ? kShortHeads : kFullHeads;
+    const int nhead = short_heads ? 6 : 20;
     std::string line = plat::sfmt("(1X,I6)", segno(col));
-    for (int r : rows) line += plat::sfmt("(1P,E10.3)", sn::SEGDATA(r, col));
+    int h = 0;
+    for (int r : rows) {
+      while (h < nhead && head[h] != r) {
+        line += std::string(10, ' ');
+        ++h;
+      }
+      line += plat::sfmt("(1P,E10.3)", sn::SEGDATA(r, col));
+      ++h;
+    }
     plat::write_line(IOUT, line);
   }
 

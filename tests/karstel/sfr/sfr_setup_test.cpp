@@ -289,3 +289,21 @@ TEST(SfrSetup, ReadsParameterSegmentsIntoInstanceColumns) {
   const std::string lst = run.get("karstel.lst");
   EXPECT_NE(lst.find("      3  6.000E+01"), std::string::npos) << lst;
 }
+
+// In the streambed table each value stands under its own head: a Manning segment has no depth, so
+// its two depth columns are blank and its roughness falls under "CHANNEL".
+TEST(SfrSetup, StreambedTableLeavesHeadsWithoutValuesBlank) {
+  RunFolder run("small");
+  ASSERT_EQ(setup_sfr(run, kNetwork), -1);
+  SGWF2SFR7SEGLIST(sn::NSS, 1, 0, 1, 1, 0);
+  const std::string lst = run.get("karstel.lst");
+  const std::size_t table = lst.find("STREAMBED PROPERTIES AND STREAM DIMENSIONS");
+  ASSERT_NE(table, std::string::npos) << lst;
+  const std::size_t at = lst.find("\n      1", table);
+  ASSERT_NE(at, std::string::npos) << lst;
+  const std::string line = lst.substr(at + 1, lst.find('\n', at + 1) - at - 1);
+  ASSERT_EQ(line.size(), 7u + 11u * 10u) << line;
+  EXPECT_EQ(line.substr(7 + 6 * 10, 10), " 5.000E+00") << line;  // width, upper
+  EXPECT_EQ(line.substr(7 + 8 * 10, 20), std::string(20, ' ')) << line;  // no depth
+  EXPECT_EQ(line.substr(7 + 10 * 10, 10), " 3.000E-02") << line;  // channel roughness
+}
