@@ -241,7 +241,8 @@ void read_gages(int IN) {
     if (!plat::unit_is_open(unit) || plat::unit_is_binary_output(unit))
       stop_input(IN, "UZF GAGE UNIT " + std::to_string(unit) + " IS NOT A TEXT FILE OPENED BY THE NAME FILE");
     const int r = uz::IUZGAGE(1, g), c = uz::IUZGAGE(2, g);
-    const int L = uz::IUZGAGE(4, g) == 4 ? 0 : uz::IUZEXTENT(c, r);
+    const bool in_grid = r >= 1 && r <= gb::NROW && c >= 1 && c <= gb::NCOL;
+    const int L = uz::IUZGAGE(4, g) == 4 || !in_grid ? 0 : uz::IUZEXTENT(c, r);
     switch (uz::IUZGAGE(4, g)) {
       case 1:
         plat::wfmt(unit,
@@ -535,7 +536,7 @@ void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
 
   // Options that switch the package off or are refused.
   if (IUZFOPT > 2) {
-    plat::wfmt(IOUT, "(/,/,A,A,/,A,A,/,/,/)", " VERTICAL FLOW IN VADOSE ZONE IS ", "ACTIVE AND IUZFOPT IS NOT 1 OR 2 ",
+    plat::wfmt(IOUT, "(/,/,A,A,/,/,A,A,/,/,/)", " VERTICAL FLOW IN VADOSE ZONE IS ", "ACTIVE AND IUZFOPT IS NOT 1 OR 2 ",
                " PLEASE CHECK INPUT  --  SETTING UZF PACKAGE TO ", "INACTIVE");
     IN = 0;
     return;
@@ -549,18 +550,18 @@ void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
                "VARIABLES, EPS, THTS, and THTI ARE NOT READ. ", "IF ET IS ACTIVE EXTWC IS NOT READ.");
   }
   if (std::abs(IUZFOPT) == 2 && IBCF > 0) {
-    plat::wfmt(IOUT, "(/,/,A,I5,A,/,A,A,/,/,/)", "BCF PACKAGE IS ACTIVE AND IUZFOPT = ", IUZFOPT, " -- ",
+    plat::wfmt(IOUT, "(/,/,A,I5,A,/,/,A,A,/,/,/)", "BCF PACKAGE IS ACTIVE AND IUZFOPT = ", IUZFOPT, " -- ",
                " ABSOLUTE VALUE OF IUZFOPT MUST EQUAL 1 ", "FOR BCF  --  SETTING UZF PACKAGE TO INACTIVE");
     IN = 0;
     return;
   }
   if (NTRAIL < 0) {
-    plat::wfmt(IOUT, "(/,/,A,/,A,/,/,/)", " NUMBER OF TRAILING WAVES IS LESS THAN ZERO",
+    plat::wfmt(IOUT, "(/,/,A,/,/,A,/,/,/)", " NUMBER OF TRAILING WAVES IS LESS THAN ZERO",
                " --SETTING NTRAIL TO A POSITIVE VALUE");
     NTRAIL = std::abs(NTRAIL);
   }
   if (NTRAIL == 0) {
-    plat::wfmt(IOUT, "(/,/,A,A,/,A,A,/,/,/)", " VERTICAL FLOW IN VADOSE ZONE IS ",
+    plat::wfmt(IOUT, "(/,/,A,A,/,/,A,A,/,/,/)", " VERTICAL FLOW IN VADOSE ZONE IS ",
                "ACTIVE AND NUMBER OF TRAILING WAVES IS ZERO  -- ", " PLEASE CHECK INPUT  --  SETTING UZF PACKAGE TO ",
                "INACTIVE");
     IN = 0;
@@ -638,6 +639,17 @@ void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
           stop_input(IN, "BROOKS-COREY EPSILON " + plat::sfmt("(G12.5)", EPS(j, i)) + " AT ROW " +
                              std::to_string(i) + ", COLUMN " + std::to_string(j) + " IS BELOW 1");
     if (gb::ITRANSIENT != 0 && ISPECTHTR == 0) residual_from_specific_yield(ILPF, IUZKR, IBCF, IHUF);
+    // A residual content given at or above the saturated one leaves the column no pore space to
+    // route water through: the column is switched off as for a residual content from the
+    // specific yield.
+    if (ISPECTHTR > 0)
+      for (int i = 1; i <= NROW; ++i)
+        for (int j = 1; j <= NCOL; ++j)
+          if (IUZEXTENT(j, i) > 0 && THTS(j, i) - THTR(j, i) < 1.0e-15f) {
+            blank_then("SATURATED WATER CONTENT FOR UPPERMOST ACTIVE CELL AT ROW " + i5(i) + ", COL. " + i5(j) +
+                       " IS LESS THAN OR EQUAL TO RESIDUAL WATER CONTENT-- SETTING UNSATURATED FLOW IN CELL TO INACTIVE");
+            IUZEXTENT(j, i) = 0;
+          }
   }
 
   if (NUZGAGEREC > 0) read_gages(IN);

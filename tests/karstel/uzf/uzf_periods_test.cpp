@@ -178,3 +178,27 @@ TEST(UzfPeriods, ColumnNotComputedWritesZeroRecords) {
 }
 
 }  // namespace
+
+// A residual content given (SPECIFYTHTR) at or above the saturated content leaves a column no
+// pore space: that column is switched off with the listing's message, the others take part.
+TEST(UzfPeriods, GivenResidualContentAtSaturationSwitchesTheColumnOff) {
+  const std::string text = std::string("# four columns\nSPECIFYTHTR\n1 1 0 0 0 0 15 20 0 0.5\n") + PERIODS_EXTENT +
+                           "CONSTANT 0.5\nCONSTANT 3.5\nCONSTANT 0.35\n"
+                           "INTERNAL 1 (FREE) -1\n0.1 0.1 0.1 0.1\n0.1 0.1 0.35 0.1\n0.1 0.1 0.1 0.1\n"
+                           "CONSTANT 0.15\n0\n" +
+                           PERIODS_RATES + "-1\n";
+  TwoPeriods r(text, false);
+  EXPECT_EQ(uz::IUZEXTENT(3, 2), 0);
+  for (const PeriodCell& c : {PeriodCell{2, 2}, PeriodCell{4, 2}, PeriodCell{2, 3}}) {
+    EXPECT_GT(uz::IUZEXTENT(c.j, c.i), 0) << c.j << " " << c.i;
+  }
+  EXPECT_NE(r.run.listing().find("SATURATED WATER CONTENT FOR UPPERMOST ACTIVE CELL AT ROW     2, COL.     3 IS LESS THAN "
+                                 "OR EQUAL TO RESIDUAL WATER CONTENT-- SETTING UNSATURATED FLOW IN CELL TO INACTIVE"),
+            std::string::npos)
+      << r.run.listing();
+  for (int s = 1; s <= 2; ++s) {
+    TwoPeriods::step(1, s);
+    for (const PeriodCell& c : {PeriodCell{2, 2}, PeriodCell{4, 2}, PeriodCell{2, 3}})
+      expect_column_closes(c.j, c.i, "step " + std::to_string(s));
+  }
+}
