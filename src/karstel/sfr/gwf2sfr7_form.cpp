@@ -207,6 +207,22 @@ void direct_path(Reach& R) {
   }
 }
 
+// How far a step of the depth iteration is from closing. A Newton step: its change of depth. A
+// bisection step: the mismatch cc = d - D between the depth tried and the depth of its mean flow
+// moves the bracket end on its side, and the closure is the smaller of |cc| and the bracket's
+// width.
+[[gnu::always_inline]] inline double step_closure(bool bis, double dnew, double d, double D, double& cc, double& dlo,
+                                                  double& dhi, double& cstore) {
+  if (!bis) return dnew;
+  cc = d - D;
+  if (cstore * cc < 0.0) dhi = d;
+  else {
+    dlo = d;
+    cstore = cc;
+  }
+  return std::min(std::fabs(cc), std::fabs(dhi - dlo));
+}
+
 // Depth and leakage that go together, by a safeguarded Newton iteration with bisection inside a
 // bracket, closed on DLEAK: the iteration of an ICALC 2-4 channel, whose width and wetted perimeter
 // follow its depth.
@@ -401,17 +417,7 @@ void iterate(Reach& R) {
       }
     }
     prev = clos;
-    if (!bis) {
-      clos = dnew;
-    } else {
-      cc = d - D;
-      if (cstore * cc < 0.0) dhi = d;
-      else {
-        dlo = d;
-        cstore = cc;
-      }
-      clos = std::min(std::fabs(cc), std::fabs(dhi - dlo));
-    }
+    clos = step_closure(bis, dnew, d, D, cc, dlo, dhi, cstore);
     if (std::fabs(clos) < dleak) {
       converged = true;
       break;
@@ -568,17 +574,7 @@ void iterate_manning(Reach& R) {
       if (bis) D = depth1(Qm - ql / 2.0, d);
     }
     prev = clos;
-    if (!bis) {
-      clos = dnew;
-    } else {
-      cc = d - D;
-      if (cstore * cc < 0.0) dhi = d;
-      else {
-        dlo = d;
-        cstore = cc;
-      }
-      clos = std::min(std::fabs(cc), std::fabs(dhi - dlo));
-    }
+    clos = step_closure(bis, dnew, d, D, cc, dlo, dhi, cstore);
     if (std::fabs(clos) < dleak) {
       converged = true;
       break;
