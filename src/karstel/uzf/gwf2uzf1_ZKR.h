@@ -71,6 +71,19 @@ struct WaveRatioSlot {
 };
 inline std::vector<WaveRatioSlot> WAVERATIOS;
 inline std::uint64_t WAVEROUTECALLS = 0;
+// The powers of those depth ratios kept from one call of the routing to the next, per active
+// column and wave position 1..WAVERATIOKEPT: a trailing set keeps its water contents over many
+// steps, and every outer iteration routes the same stored lists again. An entry holds the bits
+// of a ratio and its power; WAVERATIOEXP holds the column's exponent (bits), and a column whose
+// exponent changes starts with empty entries. Base bits 0 are never looked up (a ratio below
+// 1e-30 is raised directly). Sized for the active columns at set-up, grown for other callers.
+inline constexpr int WAVERATIOKEPT = 64;
+struct WaveRatioKept {
+  std::uint64_t base = 0;
+  double power = 0.0;
+};
+inline std::vector<WaveRatioKept> WAVERATIOSTORE;
+inline std::vector<std::uint64_t> WAVERATIOEXP;
 // Two masks of wave positions, one bit a position, that the routing forms at every wave event
 // (trailing counts, earliest meeting times); grown to the largest column seen.
 inline std::vector<std::uint64_t> WAVEMASKS;
@@ -112,6 +125,8 @@ inline void reset_uzf_column_state() {
   WAVEPOWMEMO.fill(0);
   WAVERATIOS = {};
   WAVEROUTECALLS = 0;
+  WAVERATIOSTORE = {};
+  WAVERATIOEXP = {};
   WAVEMASKS = {};
   WAVEWALKPLAIN = false;
   UZTOTRECH = UZTOTGWET = UZTOTLEAK = UZTOTAPPLIED = UZTOTGWETCOL = 0.0f;
