@@ -401,7 +401,7 @@ void allocate_state() {
   for (auto* a : {&IWTRAIL, &IWLEAD, &IWAVEWRK, &IWAVEWORK}) a->allocate(1, NW, 0);
   WAVERATIOS.assign(static_cast<std::size_t>(NW) + 1, WaveRatioSlot{});
   WAVERATIOEXP.assign(static_cast<std::size_t>(NUZACTIVE), 0);
-  WAVERATIOSTORE.assign(static_cast<std::size_t>(NUZACTIVE) * WAVERATIOKEPT, WaveRatioKept{});
+  WAVERATIOSTORE.assign(static_cast<std::size_t>(NUZACTIVE) * 2 * WAVERATIOKEPT, WaveRatioKept{});
   WAVEMASKS.assign(2 * (static_cast<std::size_t>(NW) / 64 + 1), 0);
   WAVESAVE.allocate(1, NW, 1, 4, 0.0);
   IWAVESAVE.allocate(1, NW, 1, 2, 0);
@@ -999,7 +999,23 @@ struct Props {
   double thtr, thts, ks, eps;
   float epsks32;  // eps x Ks formed in single precision
   float epsm1;    // eps - 1 in single precision
+  // The column's kept powers (1-based positions): depth ratios raised to eps - 1 from kept[1],
+  // relative water contents raised to eps from kept[WAVERATIOKEPT + 1]; null for none.
+  uzf_column_state::WaveRatioKept* kept = nullptr;
   double K(double th) const { return ks * pow0((th - thtr) / (thts - thtr), eps); }
+  // K(th) for the wave at position k, its power taken from the column's kept entry of position k
+  // when that entry holds the same relative water content.
+  double K_at(double th, int k) const {
+    const double base = (th - thtr) / (thts - thtr);
+    if (kept == nullptr || k > uzf_column_state::WAVERATIOKEPT || !(base >= 1.0e-30)) return ks * pow0(base, eps);
+    auto& e = kept[uzf_column_state::WAVERATIOKEPT + k];
+    const auto b = std::bit_cast<std::uint64_t>(base);
+    if (e.base != b) {
+      e.base = b;
+      e.power = std::pow(base, eps);
+    }
+    return ks * e.power;
+  }
   // Characteristic speed of water content th.
   double c(double th) const {
     return static_cast<double>(epsks32) / (thts - thtr) * pow0((th - thtr) / (thts - thtr), epsm1);
@@ -1010,8 +1026,8 @@ struct Props {
       const double rel = pow0((w.T(k) - thtr) / (thts - thtr), eps);
       return eps * ks / (thts - thtr) * pow0(rel, eps - 1.0);
     }
-    double k1 = ks * pow0((w.T(k - 1) - thtr) / (thts - thtr), eps);
-    double k2 = ks * pow0((w.T(k) - thtr) / (thts - thtr), eps);
+    double k1 = K_at(w.T(k - 1), k - 1);
+    double k2 = K_at(w.T(k), k);
     if (k1 < 1.0e-30) k1 = 0.0;
     if (k2 < 1.0e-30) k2 = 0.0;
     return (k1 - k2) / (w.T(k - 1) - w.T(k));
@@ -1238,27 +1254,28 @@ struct RouteState {
   int trail = 0, single = 0;
 };
 
-// The kept powers of active column cell (1-based positions), emptied when the column's exponent
-// em1 is not the one they were formed with; null for a cell number below 1.
-uzf_column_state::WaveRatioKept* kept_powers(int cell, double em1) {
+// The kept powers of active column cell (both banks, 1-based positions), emptied when the
+// column's exponent eps is not the one they were formed with; null for a cell number below 1.
+uzf_column_state::WaveRatioKept* kept_powers(int cell, double eps) {
   namespace uzs = uzf_column_state;
   if (cell < 1) return nullptr;
   const auto c = static_cast<std::size_t>(cell);
+  constexpr std::size_t per = 2 * uzs::WAVERATIOKEPT;
   if (uzs::WAVERATIOEXP.size() < c) {
     uzs::WAVERATIOEXP.resize(c, 0);
-    uzs::WAVERATIOSTORE.resize(c * uzs::WAVERATIOKEPT);
+    uzs::WAVERATIOSTORE.resize(c * per);
   }
-  auto* kept = uzs::WAVERATIOSTORE.data() + (c - 1) * uzs::WAVERATIOKEPT;
-  const auto x = std::bit_cast<std::uint64_t>(em1);
+  auto* kept = uzs::WAVERATIOSTORE.data() + (c - 1) * per;
+  const auto x = std::bit_cast<std::uint64_t>(eps);
   if (uzs::WAVERATIOEXP[c - 1] != x) {
     uzs::WAVERATIOEXP[c - 1] = x;
-    std::fill(kept, kept + uzs::WAVERATIOKEPT, uzs::WaveRatioKept{});
+    std::fill(kept, kept + per, uzs::WaveRatioKept{});
   }
   return kept - 1;
 }
 
 void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& p, double qs, double qs_prev,
-                double dt, int cell) {
+                double dt) {
   namespace uzs = uzf_column_state;
   if (rs.trail == 0 && qs - qs_prev > rs.tol) {
     w.F(n) = qs < 1.0e-30 ? 0.0 : qs;
@@ -1282,7 +1299,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
   if (uzs::WAVEMASKS.size() < 2 * mwords) uzs::WAVEMASKS.resize(2 * mwords);
   const RouteWork rw{uzs::WAVEWORK.data() - 1,   uzs::WAVERATIOS.data(),       uzs::WAVEMASKS.data(),
                      uzs::WAVEMASKS.data() + mwords, ++uzs::WAVEROUTECALLS, p.thtr, p.eps - 1.0,
-                     uzs::WAVEWALKPLAIN,           kept_powers(cell, p.eps - 1.0)};
+                     uzs::WAVEWALKPLAIN,           p.kept};
   double* const ct = rw.ct;
   double t = rs.time;
   while (true) {
@@ -1505,7 +1522,7 @@ void TRAILWAVE2(const Waves& w, int& n, int cell, const Props& p, double& qs) {
     w.LT(j) = 0;
     const double cand = i == 0 ? w.T(j - 1) - 1.0e-6 : w.T(j - 1) - (i + 1) * dth;
     w.T(j) = std::max(p.thtr + 1.0e-6, cand);
-    w.F(j) = p.K(w.T(j));
+    w.F(j) = p.K_at(w.T(j), j);
     w.S(j) = j == n ? p.c(w.T(j)) : 0.0;
     w.D(j) = 0.0;
   }
@@ -1767,6 +1784,7 @@ double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double&
   p.eps = c.eps;
   p.epsks32 = c.eps * c.ks;
   p.epsm1 = c.eps - 1.0f;
+  p.kept = kept_powers(c.cell, p.eps);
   RouteState rs;
   rs.tol = flux_tolerance();
   double qs = c.surface_flux;
@@ -1815,7 +1833,7 @@ double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double&
     }
   }
   if (route) {
-    ROUTEWAVES(w, n, rs, Q, p, qs, qs_prev, c.dt, c.cell);
+    ROUTEWAVES(w, n, rs, Q, p, qs, qs_prev, c.dt);
     if (rs.single != 0) {
       Q += (c.dt - rs.time) * w.F(1);
       rs.time = 0.0;
@@ -1911,9 +1929,12 @@ void prefetch_wave_lists(int w, int nw) {
   prefetch_lines(&WAVESPEED(1, w), lines);
   prefetch_lines(&IWAVETRAIL(1, w), (lines + 1) / 2);
   prefetch_lines(&IWAVELEAD(1, w), (lines + 1) / 2);
-  // The kept powers, 4 positions a line.
-  if (WAVERATIOSTORE.size() >= static_cast<std::size_t>(w) * WAVERATIOKEPT)
-    prefetch_lines(&WAVERATIOSTORE[static_cast<std::size_t>(w - 1) * WAVERATIOKEPT], std::min(8, nw / 4 + 1));
+  // The kept powers of both banks, 4 positions a line.
+  if (WAVERATIOSTORE.size() >= static_cast<std::size_t>(w) * 2 * WAVERATIOKEPT) {
+    const auto* kept = &WAVERATIOSTORE[static_cast<std::size_t>(w - 1) * 2 * WAVERATIOKEPT];
+    prefetch_lines(kept, std::min(8, nw / 4 + 1));
+    prefetch_lines(kept + WAVERATIOKEPT, std::min(8, nw / 4 + 1));
+  }
 }
 
 // Fills the working copies with entries 1..live of a column's stored lists and clears entries

@@ -71,12 +71,14 @@ struct WaveRatioSlot {
 };
 inline std::vector<WaveRatioSlot> WAVERATIOS;
 inline std::uint64_t WAVEROUTECALLS = 0;
-// The powers of those depth ratios kept from one call of the routing to the next, per active
-// column and wave position 1..WAVERATIOKEPT: a trailing set keeps its water contents over many
-// steps, and every outer iteration routes the same stored lists again. An entry holds the bits
-// of a ratio and its power; WAVERATIOEXP holds the column's exponent (bits), and a column whose
-// exponent changes starts with empty entries. Base bits 0 are never looked up (a ratio below
-// 1e-30 is raised directly). Sized for the active columns at set-up, grown for other callers.
+// The powers the routing formed, kept from one call to the next per active column and wave
+// position 1..WAVERATIOKEPT in two banks: the depth ratios of trailing waves raised to eps - 1,
+// then relative water contents raised to eps (the fluxes of trailing waves). A trailing set keeps
+// its water contents over many steps, and every outer iteration routes the same stored lists
+// again. An entry holds the bits of a base and its power; WAVERATIOEXP holds the bits of the
+// column's eps, and a column whose eps changes starts with empty entries. Base bits 0 are never
+// looked up (a base below 1e-30 is raised directly). Sized for the active columns at set-up,
+// grown for other callers.
 inline constexpr int WAVERATIOKEPT = 64;
 struct WaveRatioKept {
   std::uint64_t base = 0;
