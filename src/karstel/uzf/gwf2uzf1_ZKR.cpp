@@ -401,7 +401,8 @@ void allocate_state() {
   for (auto* a : {&IWTRAIL, &IWLEAD, &IWAVEWRK, &IWAVEWORK}) a->allocate(1, NW, 0);
   WAVERATIOS.assign(static_cast<std::size_t>(NW) + 1, WaveRatioSlot{});
   WAVERATIOEXP.assign(static_cast<std::size_t>(NUZACTIVE), 0);
-  WAVERATIOSTORE.assign(static_cast<std::size_t>(NUZACTIVE) * 2 * WAVERATIOKEPT, WaveRatioKept{});
+  WAVERATIOPLACES = std::min(WAVERATIOKEPT, NW);
+  WAVERATIOSTORE.assign(static_cast<std::size_t>(NUZACTIVE) * 2 * WAVERATIOPLACES, WaveRatioKept{});
   WAVEMASKS.assign(2 * (static_cast<std::size_t>(NW) / 64 + 1), 0);
   WAVESAVE.allocate(1, NW, 1, 4, 0.0);
   IWAVESAVE.allocate(1, NW, 1, 2, 0);
@@ -999,16 +1000,17 @@ struct Props {
   double thtr, thts, ks, eps;
   float epsks32;  // eps x Ks formed in single precision
   float epsm1;    // eps - 1 in single precision
-  // The column's kept powers (1-based positions): depth ratios raised to eps - 1 from kept[1],
-  // relative water contents raised to eps from kept[WAVERATIOKEPT + 1]; null for none.
+  // The column's kept powers (1-based positions 1..places): depth ratios raised to eps - 1 from
+  // kept[1], relative water contents raised to eps from kept[places + 1]; null for none.
   uzf_column_state::WaveRatioKept* kept = nullptr;
+  int places = 0;
   double K(double th) const { return ks * pow0((th - thtr) / (thts - thtr), eps); }
   // K(th) for the wave at position k, its power taken from the column's kept entry of position k
   // when that entry holds the same relative water content.
   double K_at(double th, int k) const {
     const double base = (th - thtr) / (thts - thtr);
-    if (kept == nullptr || k > uzf_column_state::WAVERATIOKEPT || !(base >= 1.0e-30)) return ks * pow0(base, eps);
-    auto& e = kept[uzf_column_state::WAVERATIOKEPT + k];
+    if (kept == nullptr || k > places || !(base >= 1.0e-30)) return ks * pow0(base, eps);
+    auto& e = kept[places + k];
     const auto b = std::bit_cast<std::uint64_t>(base);
     if (e.base != b) {
       e.base = b;
@@ -1050,6 +1052,7 @@ struct RouteWork {
   double thtr, em1;
   bool plain;  // walk position by position instead of by the masks
   uzf_column_state::WaveRatioKept* kept;  // the column's kept powers, 1-based; null for none
+  int places;                             // positions kept
   // Moves the slots of positions from..top down one with the waves, so that a set above a
   // removed wave finds its ratios at its new positions (its slots are checked all the same).
   // A slot is three 16-byte moves; a library copy per merge would cost more than the move.
@@ -1080,7 +1083,7 @@ __attribute__((noinline)) void form_trail_ratio(uzf_column_state::WaveRatioSlot&
   s.below = std::bit_cast<std::uint64_t>(w.T(k - 1));
   s.leader = std::bit_cast<std::uint64_t>(w.T(lead));
   s.ratio = (0.495 * w.T(k) + 0.505 * w.T(k - 1) - rw.thtr) / (w.T(lead) - rw.thtr);
-  if (rw.kept != nullptr && k <= uzf_column_state::WAVERATIOKEPT && s.ratio >= 1.0e-30) {
+  if (rw.kept != nullptr && k <= rw.places && s.ratio >= 1.0e-30) {
     auto& e = rw.kept[k];
     const auto b = std::bit_cast<std::uint64_t>(s.ratio);
     if (e.base != b) {
@@ -1256,11 +1259,19 @@ struct RouteState {
 
 // The kept powers of active column cell (both banks, 1-based positions), emptied when the
 // column's exponent eps is not the one they were formed with; null for a cell number below 1.
-uzf_column_state::WaveRatioKept* kept_powers(int cell, double eps) {
+// The number of positions follows the capacity of the wave lists (NWAVMAX); a change of it
+// empties every column.
+uzf_column_state::WaveRatioKept* kept_powers(int cell, double eps, int& places) {
   namespace uzs = uzf_column_state;
-  if (cell < 1) return nullptr;
+  places = std::min(uzs::WAVERATIOKEPT, uzs::NWAVMAX + 2);
+  if (cell < 1 || places < 1) return nullptr;
+  if (uzs::WAVERATIOPLACES != places) {
+    uzs::WAVERATIOPLACES = places;
+    uzs::WAVERATIOSTORE.clear();
+    uzs::WAVERATIOEXP.clear();
+  }
   const auto c = static_cast<std::size_t>(cell);
-  constexpr std::size_t per = 2 * uzs::WAVERATIOKEPT;
+  const std::size_t per = 2 * static_cast<std::size_t>(places);
   if (uzs::WAVERATIOEXP.size() < c) {
     uzs::WAVERATIOEXP.resize(c, 0);
     uzs::WAVERATIOSTORE.resize(c * per);
@@ -1299,7 +1310,8 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
   if (uzs::WAVEMASKS.size() < 2 * mwords) uzs::WAVEMASKS.resize(2 * mwords);
   const RouteWork rw{uzs::WAVEWORK.data() - 1,   uzs::WAVERATIOS.data(),       uzs::WAVEMASKS.data(),
                      uzs::WAVEMASKS.data() + mwords, ++uzs::WAVEROUTECALLS, p.thtr, p.eps - 1.0,
-                     uzs::WAVEWALKPLAIN,           p.kept};
+                     uzs::WAVEWALKPLAIN,           p.kept,
+                     p.places};
   double* const ct = rw.ct;
   double t = rs.time;
   while (true) {
@@ -1784,7 +1796,7 @@ double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double&
   p.eps = c.eps;
   p.epsks32 = c.eps * c.ks;
   p.epsm1 = c.eps - 1.0f;
-  p.kept = kept_powers(c.cell, p.eps);
+  p.kept = kept_powers(c.cell, p.eps, p.places);
   RouteState rs;
   rs.tol = flux_tolerance();
   double qs = c.surface_flux;
@@ -1930,10 +1942,12 @@ void prefetch_wave_lists(int w, int nw) {
   prefetch_lines(&IWAVETRAIL(1, w), (lines + 1) / 2);
   prefetch_lines(&IWAVELEAD(1, w), (lines + 1) / 2);
   // The kept powers of both banks, 4 positions a line.
-  if (WAVERATIOSTORE.size() >= static_cast<std::size_t>(w) * 2 * WAVERATIOKEPT) {
-    const auto* kept = &WAVERATIOSTORE[static_cast<std::size_t>(w - 1) * 2 * WAVERATIOKEPT];
-    prefetch_lines(kept, std::min(8, nw / 4 + 1));
-    prefetch_lines(kept + WAVERATIOKEPT, std::min(8, nw / 4 + 1));
+  const auto per = 2 * static_cast<std::size_t>(WAVERATIOPLACES);
+  if (per > 0 && WAVERATIOSTORE.size() >= static_cast<std::size_t>(w) * per) {
+    const auto* kept = &WAVERATIOSTORE[static_cast<std::size_t>(w - 1) * per];
+    const int lines = std::min(8, std::min(WAVERATIOPLACES, nw) / 4 + 1);
+    prefetch_lines(kept, lines);
+    prefetch_lines(kept + WAVERATIOPLACES, lines);
   }
 }
 

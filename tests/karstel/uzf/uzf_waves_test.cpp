@@ -228,33 +228,48 @@ TEST_F(UzfWaves, StoredPowersLeaveTheRoutingBitForBit) {
 
 // Every outer iteration routes a column's same stored waves again, and the second routing takes
 // the powers the first kept for the column. Columns with trailing sets below and above the kept
-// positions (more than 64 waves) route alike from a cold start and from a warm one, bit for bit.
+// positions (more than 64 waves), and a column whose lists hold fewer than 64 positions (as many
+// are kept), route alike from a cold start and from a warm one, bit for bit.
+struct KeptPowersCase {
+  int nwavmax, pulses;
+  int places;  // positions kept per column
+  int beyond;  // the column held more waves than this
+};
+
 TEST_F(UzfWaves, RoutingTheSameWavesAgainUsesTheKeptPowersBitForBit) {
-  WaveColumn col(80.0);
-  int most = 0;
-  for (int pulse = 0; pulse < 13; ++pulse) {
-    col.step(0.4 - 0.028 * pulse, 0.005);  // every step a drop: a new trailing set
-    most = std::max(most, col.n);
-    for (double q : {0.25, 0.0, 0.12}) {
-      WaveColumn cold = col, warm = col, again = col;
-      uz::WAVEPOWMEMO.fill(0);
-      uz::WAVERATIOSTORE = {};
-      uz::WAVERATIOEXP = {};
-      const double Qc = cold.step(q, 0.7);
-      warm.step(q, 0.7);
-      const double Qw = again.step(q, 0.7);
-      ASSERT_EQ(Qc, Qw) << pulse << " " << q;
-      ASSERT_EQ(cold.n, again.n);
-      for (int k = 0; k < cold.n; ++k) {
-        ASSERT_EQ(cold.D[k], again.D[k]) << k;
-        ASSERT_EQ(cold.T[k], again.T[k]) << k;
-        ASSERT_EQ(cold.F[k], again.F[k]) << k;
-        ASSERT_EQ(cold.S[k], again.S[k]) << k;
-        ASSERT_EQ(cold.IT[k], again.IT[k]) << k;
+  const KeptPowersCase cases[] = {{21 * 15, 13, 64, 64}, {60, 7, 62, 30}};
+  for (const auto& k : cases) {
+    uz::NWAVMAX = k.nwavmax;
+    uz::WAVEWORK.allocate(1, uz::NWAVMAX + 2, 0.0);
+    uz::IWAVEWORK.allocate(1, uz::NWAVMAX + 2, 0);
+    WaveColumn col(80.0);
+    int most = 0;
+    for (int pulse = 0; pulse < k.pulses; ++pulse) {
+      col.step(0.4 - 0.028 * pulse, 0.005);  // every step a drop: a new trailing set
+      most = std::max(most, col.n);
+      for (double q : {0.25, 0.0, 0.12}) {
+        WaveColumn cold = col, warm = col, again = col;
+        uz::WAVEPOWMEMO.fill(0);
+        uz::WAVERATIOSTORE = {};
+        uz::WAVERATIOEXP = {};
+        const double Qc = cold.step(q, 0.7);
+        warm.step(q, 0.7);
+        const double Qw = again.step(q, 0.7);
+        ASSERT_EQ(Qc, Qw) << k.nwavmax << " " << pulse << " " << q;
+        ASSERT_EQ(cold.n, again.n);
+        for (int w = 0; w < cold.n; ++w) {
+          ASSERT_EQ(cold.D[w], again.D[w]) << w;
+          ASSERT_EQ(cold.T[w], again.T[w]) << w;
+          ASSERT_EQ(cold.F[w], again.F[w]) << w;
+          ASSERT_EQ(cold.S[w], again.S[w]) << w;
+          ASSERT_EQ(cold.IT[w], again.IT[w]) << w;
+        }
       }
     }
+    EXPECT_GT(most, k.beyond) << k.nwavmax;
+    EXPECT_EQ(uz::WAVERATIOPLACES, k.places) << k.nwavmax;
+    EXPECT_EQ(uz::WAVERATIOSTORE.size(), 7u * 2u * static_cast<unsigned>(k.places)) << k.nwavmax;  // cell 7
   }
-  EXPECT_GT(most, uz::WAVERATIOKEPT);
 }
 
 // The routing keeps the depth ratios of trailing waves by wave position while a call lasts. A
