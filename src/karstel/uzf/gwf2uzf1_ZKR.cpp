@@ -413,6 +413,9 @@ void allocate_state() {
   for (auto* a : {&EXTWC, &THTR, &THTI, &THTS, &EPS}) a->allocate(1, NUZCOLS, 1, NUZROWS, 0.0f);
   for (auto* a : {&IWTRAIL, &IWLEAD, &IWAVEWRK, &IWAVEWORK}) a->allocate(1, NW, 0);
   WAVERATIOS.assign(static_cast<std::size_t>(NW) + 1, WaveRatioSlot{});
+  WAVERATIOEXP.assign(static_cast<std::size_t>(NUZACTIVE), 0);
+  WAVERATIOPLACES = std::min(WAVERATIOKEPT, NW);
+  WAVERATIOSTORE.assign(static_cast<std::size_t>(NUZACTIVE) * 2 * WAVERATIOPLACES, WaveRatioKept{});
   WAVEMASKS.assign(2 * (static_cast<std::size_t>(NW) / 64 + 1), 0);
   WAVESAVE.allocate(1, NW, 1, 4, 0.0);
   IWAVESAVE.allocate(1, NW, 1, 2, 0);
@@ -946,14 +949,30 @@ struct Waves {
   double& S(int k) const { return s[k - 1]; }
   int& IT(int k) const { return it[k - 1]; }
   int& LT(int k) const { return lt[k - 1]; }
-  // Moves positions from..top down one and clears the vacated top position.
+  // Moves positions from..top down one and clears the vacated top position. One pass over the
+  // six lists, two entries of each at a time where the processor has paired lanes (each pair is
+  // read before the pair below it is written): a merge moves a handful of entries, too few for a
+  // library copy per list to pay.
   void remove(int from, int top) const {
-    for (int k = from; k <= top; ++k) d[k - 2] = d[k - 1];
-    for (int k = from; k <= top; ++k) t[k - 2] = t[k - 1];
-    for (int k = from; k <= top; ++k) f[k - 2] = f[k - 1];
-    for (int k = from; k <= top; ++k) s[k - 2] = s[k - 1];
-    for (int k = from; k <= top; ++k) it[k - 2] = it[k - 1];
-    for (int k = from; k <= top; ++k) lt[k - 2] = lt[k - 1];
+    int k = from - 1;  // 0-based index of the first entry moved
+#if defined(__SSE2__)
+    for (; k + 1 < top; k += 2) {
+      _mm_storeu_pd(d + k - 1, _mm_loadu_pd(d + k));
+      _mm_storeu_pd(t + k - 1, _mm_loadu_pd(t + k));
+      _mm_storeu_pd(f + k - 1, _mm_loadu_pd(f + k));
+      _mm_storeu_pd(s + k - 1, _mm_loadu_pd(s + k));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(it + k - 1), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(it + k)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(lt + k - 1), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lt + k)));
+    }
+#endif
+    for (; k < top; ++k) {
+      d[k - 1] = d[k];
+      t[k - 1] = t[k];
+      f[k - 1] = f[k];
+      s[k - 1] = s[k];
+      it[k - 1] = it[k];
+      lt[k - 1] = lt[k];
+    }
     D(top) = T(top) = F(top) = S(top) = 0.0;
     IT(top) = LT(top) = 0;
   }
@@ -1015,7 +1034,24 @@ struct Props {
   double thtr, thts, ks, eps;
   float epsks32;  // eps x Ks formed in single precision
   float epsm1;    // eps - 1 in single precision
+  // The column's kept powers (1-based positions 1..places): depth ratios raised to eps - 1 from
+  // kept[1], relative water contents raised to eps from kept[places + 1]; null for none.
+  uzf_column_state::WaveRatioKept* kept = nullptr;
+  int places = 0;
   double K(double th) const { return ks * pow0((th - thtr) / (thts - thtr), eps); }
+  // K(th) for the wave at position k, its power taken from the column's kept entry of position k
+  // when that entry holds the same relative water content.
+  double K_at(double th, int k) const {
+    const double base = (th - thtr) / (thts - thtr);
+    if (kept == nullptr || k > places || !(base >= 1.0e-30)) return ks * pow0(base, eps);
+    auto& e = kept[places + k];
+    const auto b = std::bit_cast<std::uint64_t>(base);
+    if (e.base != b) {
+      e.base = b;
+      e.power = std::pow(base, eps);
+    }
+    return ks * e.power;
+  }
   // Characteristic speed of water content th.
   double c(double th) const {
     return static_cast<double>(epsks32) / (thts - thtr) * pow0((th - thtr) / (thts - thtr), epsm1);
@@ -1028,8 +1064,8 @@ struct Props {
       const double rel = pow0((w.T(k) - thtr) / (thts - thtr), eps);
       return eps * ks / (thts - thtr) * pow0(rel, eps - 1.0);
     }
-    double k1 = ks * pow0((w.T(k - 1) - thtr) / (thts - thtr), eps);
-    double k2 = ks * pow0((w.T(k) - thtr) / (thts - thtr), eps);
+    double k1 = K_at(w.T(k - 1), k - 1);
+    double k2 = K_at(w.T(k), k);
     if (k1 < 1.0e-30) k1 = 0.0;
     if (k2 < 1.0e-30) k2 = 0.0;
     return (k1 - k2) / (w.T(k - 1) - w.T(k));
@@ -1039,30 +1075,6 @@ struct Props {
 // A trailing wave's depth ratio raised to eps - 1; a base below 1e-30 (or not a number) is
 // raised directly, as it rarely repeats.
 double depth_ratio_pow(double base, double e) { return base >= 1.0e-30 ? wave_pow(base, e) : std::pow(base, e); }
-
-// Forms the slot of trailing wave k: the three water contents (bits), the ratio and its power.
-__attribute__((noinline)) void form_trail_ratio(uzf_column_state::WaveRatioSlot& s, std::uint64_t call,
-                                                const Waves& w, int k, int lead, double thtr, double em1) {
-  s.call = call;
-  s.theta = std::bit_cast<std::uint64_t>(w.T(k));
-  s.below = std::bit_cast<std::uint64_t>(w.T(k - 1));
-  s.leader = std::bit_cast<std::uint64_t>(w.T(lead));
-  s.ratio = (0.495 * w.T(k) + 0.505 * w.T(k - 1) - thtr) / (w.T(lead) - thtr);
-  s.power = depth_ratio_pow(s.ratio, em1);
-}
-
-// The depth ratio of trailing wave k of the set led by wave lead, (0.495 T(k) + 0.505 T(k-1) -
-// THTR) / (T(lead) - THTR), and its power eps - 1, from the slot of position k when the slot was
-// formed in this call from the same three water contents. slots is 1-based.
-inline __attribute__((always_inline)) const uzf_column_state::WaveRatioSlot& trail_ratio(
-    uzf_column_state::WaveRatioSlot* slots, std::uint64_t call, const Waves& w, int k, int lead, double thtr,
-    double em1) {
-  auto& s = slots[k];
-  if (s.call != call || s.theta != std::bit_cast<std::uint64_t>(w.T(k)) ||
-      s.below != std::bit_cast<std::uint64_t>(w.T(k - 1)) || s.leader != std::bit_cast<std::uint64_t>(w.T(lead)))
-    form_trail_ratio(s, call, w, k, lead, thtr, em1);
-  return s;
-}
 
 // What the routing of one call keeps besides the lists: the meeting times, the ratio slots and
 // two position masks of one sub-step (bit k of word k / 64 for position k): the positions whose
@@ -1075,12 +1087,63 @@ struct RouteWork {
   std::uint64_t call;
   double thtr, em1;
   bool plain;  // walk position by position instead of by the masks
+  uzf_column_state::WaveRatioKept* kept;  // the column's kept powers, 1-based; null for none
+  int places;                             // positions kept
   // Moves the slots of positions from..top down one with the waves, so that a set above a
   // removed wave finds its ratios at its new positions (its slots are checked all the same).
+  // A slot is three 16-byte moves; a library copy per merge would cost more than the move.
   void close_up(int from, int top) const {
-    if (from <= top) std::copy(slots + from, slots + top + 1, slots + from - 1);
+    static_assert(sizeof(uzf_column_state::WaveRatioSlot) == 48);
+    for (int k = from; k <= top; ++k) {
+#if defined(__SSE2__)
+      auto* to = reinterpret_cast<__m128i*>(slots + k - 1);
+      const auto* at = reinterpret_cast<const __m128i*>(slots + k);
+      const __m128i a = _mm_loadu_si128(at), b = _mm_loadu_si128(at + 1), c = _mm_loadu_si128(at + 2);
+      _mm_storeu_si128(to, a);
+      _mm_storeu_si128(to + 1, b);
+      _mm_storeu_si128(to + 2, c);
+#else
+      slots[k - 1] = slots[k];
+#endif
+    }
   }
 };
+
+// Forms the slot of trailing wave k: the three water contents (bits), the ratio and its power,
+// the power taken from the column's kept entry of position k when that entry holds the same
+// ratio (same bits, same exponent: the same value).
+__attribute__((noinline)) void form_trail_ratio(uzf_column_state::WaveRatioSlot& s, const RouteWork& rw,
+                                                const Waves& w, int k, int lead) {
+  s.call = rw.call;
+  s.theta = std::bit_cast<std::uint64_t>(w.T(k));
+  s.below = std::bit_cast<std::uint64_t>(w.T(k - 1));
+  s.leader = std::bit_cast<std::uint64_t>(w.T(lead));
+  s.ratio = (0.495 * w.T(k) + 0.505 * w.T(k - 1) - rw.thtr) / (w.T(lead) - rw.thtr);
+  if (rw.kept != nullptr && k <= rw.places && s.ratio >= 1.0e-30) {
+    auto& e = rw.kept[k];
+    const auto b = std::bit_cast<std::uint64_t>(s.ratio);
+    if (e.base != b) {
+      e.base = b;
+      e.power = std::pow(s.ratio, rw.em1);
+    }
+    s.power = e.power;
+    return;
+  }
+  s.power = depth_ratio_pow(s.ratio, rw.em1);
+}
+
+// The depth ratio of trailing wave k of the set led by wave lead, (0.495 T(k) + 0.505 T(k-1) -
+// THTR) / (T(lead) - THTR), and its power eps - 1, from the slot of position k when the slot was
+// formed in this call from the same three water contents.
+inline __attribute__((always_inline)) const uzf_column_state::WaveRatioSlot& trail_ratio(const RouteWork& rw,
+                                                                                        const Waves& w, int k,
+                                                                                        int lead) {
+  auto& s = rw.slots[k];
+  if (s.call != rw.call || s.theta != std::bit_cast<std::uint64_t>(w.T(k)) ||
+      s.below != std::bit_cast<std::uint64_t>(w.T(k - 1)) || s.leader != std::bit_cast<std::uint64_t>(w.T(lead)))
+    form_trail_ratio(s, rw, w, k, lead);
+  return s;
+}
 
 // The lowest position at or above k whose bit is set in mask, or a position above every wave
 // when none is (mask covers positions 0..64 words - 1).
@@ -1158,7 +1221,7 @@ void advance(const Waves& w, int n, double tau, const RouteWork& rw) {
     if (k < next) continue;
     const int m = w.IT(k);
     for (int j = k; j <= k - 1 + m && j <= n; ++j)
-      w.D(j) = w.D(k - 1) * trail_ratio(rw.slots, rw.call, w, j, k - 1, rw.thtr, rw.em1).power;
+      w.D(j) = w.D(k - 1) * trail_ratio(rw, w, j, k - 1).power;
     next = k + m;
   }
 }
@@ -1170,7 +1233,7 @@ void advance_plain(const Waves& w, int n, double tau, const RouteWork& rw) {
     const int m = w.IT(i);
     if (m != 0) {
       for (int k = i; k <= i - 1 + m && k <= n; ++k)
-        w.D(k) = w.D(i - 1) * trail_ratio(rw.slots, rw.call, w, k, i - 1, rw.thtr, rw.em1).power;
+        w.D(k) = w.D(i - 1) * trail_ratio(rw, w, k, i - 1).power;
       i += m;
     } else {
       w.D(i) += tau * w.S(i);
@@ -1230,6 +1293,34 @@ struct RouteState {
   int trail = 0, single = 0;
 };
 
+// The kept powers of active column cell (both banks, 1-based positions), emptied when the
+// column's exponent eps is not the one they were formed with; null for a cell number below 1.
+// The number of positions follows the capacity of the wave lists (NWAVMAX); a change of it
+// empties every column.
+uzf_column_state::WaveRatioKept* kept_powers(int cell, double eps, int& places) {
+  namespace uzs = uzf_column_state;
+  places = std::min(uzs::WAVERATIOKEPT, uzs::NWAVMAX + 2);
+  if (cell < 1 || places < 1) return nullptr;
+  if (uzs::WAVERATIOPLACES != places) {
+    uzs::WAVERATIOPLACES = places;
+    uzs::WAVERATIOSTORE.clear();
+    uzs::WAVERATIOEXP.clear();
+  }
+  const auto c = static_cast<std::size_t>(cell);
+  const std::size_t per = 2 * static_cast<std::size_t>(places);
+  if (uzs::WAVERATIOEXP.size() < c) {
+    uzs::WAVERATIOEXP.resize(c, 0);
+    uzs::WAVERATIOSTORE.resize(c * per);
+  }
+  auto* kept = uzs::WAVERATIOSTORE.data() + (c - 1) * per;
+  const auto x = std::bit_cast<std::uint64_t>(eps);
+  if (uzs::WAVERATIOEXP[c - 1] != x) {
+    uzs::WAVERATIOEXP[c - 1] = x;
+    std::fill(kept, kept + per, uzs::WaveRatioKept{});
+  }
+  return kept - 1;
+}
+
 void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& p, double qs, double qs_prev,
                 double dt) {
   namespace uzs = uzf_column_state;
@@ -1255,7 +1346,8 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
   if (uzs::WAVEMASKS.size() < 2 * mwords) uzs::WAVEMASKS.resize(2 * mwords);
   const RouteWork rw{uzs::WAVEWORK.data() - 1,   uzs::WAVERATIOS.data(),       uzs::WAVEMASKS.data(),
                      uzs::WAVEMASKS.data() + mwords, ++uzs::WAVEROUTECALLS, p.thtr, p.eps - 1.0,
-                     uzs::WAVEWALKPLAIN};
+                     uzs::WAVEWALKPLAIN,           p.kept,
+                     p.places};
   double* const ct = rw.ct;
   double t = rs.time;
   while (true) {
@@ -1276,7 +1368,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
         if (w.LT(j) == 1 && w.IT(j + 1) > 0) return j;
         double e = 0.0;
         if (std::fabs(w.T(i) - p.thtr) > static_cast<double>(1.0e-15f)) {
-          const auto& r = trail_ratio(rw.slots, rw.call, w, j - 1, i, p.thtr, rw.em1);
+          const auto& r = trail_ratio(rw, w, j - 1, i);
           e = r.ratio < 1.0e-30 ? 0.0 : r.power;
         }
         const double den = w.S(i) * e - w.S(j);
@@ -1480,7 +1572,7 @@ void TRAILWAVE2(const Waves& w, int& n, int cell, int col, int row, const Props&
     w.LT(j) = 0;
     const double cand = i == 0 ? w.T(j - 1) - 1.0e-6 : w.T(j - 1) - (i + 1) * dth;
     w.T(j) = std::max(p.thtr + 1.0e-6, cand);
-    w.F(j) = p.K(w.T(j));
+    w.F(j) = p.K_at(w.T(j), j);
     w.S(j) = j == n ? p.c(w.T(j)) : 0.0;
     w.D(j) = 0.0;
   }
@@ -1743,6 +1835,7 @@ double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double&
   p.eps = c.eps;
   p.epsks32 = c.eps * c.ks;
   p.epsm1 = c.eps - 1.0f;
+  p.kept = kept_powers(c.cell, p.eps, p.places);
   RouteState rs;
   rs.tol = flux_tolerance();
   double qs = c.surface_flux;
@@ -1887,6 +1980,14 @@ void prefetch_wave_lists(int w, int nw) {
   prefetch_lines(&WAVESPEED(1, w), lines);
   prefetch_lines(&IWAVETRAIL(1, w), (lines + 1) / 2);
   prefetch_lines(&IWAVELEAD(1, w), (lines + 1) / 2);
+  // The kept powers of both banks, 4 positions a line.
+  const auto per = 2 * static_cast<std::size_t>(WAVERATIOPLACES);
+  if (per > 0 && WAVERATIOSTORE.size() >= static_cast<std::size_t>(w) * per) {
+    const auto* kept = &WAVERATIOSTORE[static_cast<std::size_t>(w - 1) * per];
+    const int lines = std::min(8, std::min(WAVERATIOPLACES, nw) / 4 + 1);
+    prefetch_lines(kept, lines);
+    prefetch_lines(kept + WAVERATIOPLACES, lines);
+  }
 }
 
 // Fills the working copies with entries 1..live of a column's stored lists and clears entries

@@ -75,6 +75,22 @@ struct WaveRatioSlot {
 };
 inline std::vector<WaveRatioSlot> WAVERATIOS;
 inline std::uint64_t WAVEROUTECALLS = 0;
+// The powers the routing formed, kept from one call to the next per active column and wave
+// position 1..WAVERATIOPLACES (WAVERATIOKEPT, or NWAVMAX + 2 when fewer) in two banks: the depth ratios of trailing waves raised to eps - 1,
+// then relative water contents raised to eps (the fluxes of trailing waves). A trailing set keeps
+// its water contents over many steps, and every outer iteration routes the same stored lists
+// again. An entry holds the bits of a base and its power; WAVERATIOEXP holds the bits of the
+// column's eps, and a column whose eps changes starts with empty entries. Base bits 0 are never
+// looked up (a base below 1e-30 is raised directly). Sized for the active columns at set-up,
+// grown for other callers.
+inline constexpr int WAVERATIOKEPT = 64;
+inline int WAVERATIOPLACES = 0;
+struct WaveRatioKept {
+  std::uint64_t base = 0;
+  double power = 0.0;
+};
+inline std::vector<WaveRatioKept> WAVERATIOSTORE;
+inline std::vector<std::uint64_t> WAVERATIOEXP;
 // Two masks of wave positions, one bit a position, that the routing forms at every wave event
 // (trailing counts, earliest meeting times); grown to the largest column seen.
 inline std::vector<std::uint64_t> WAVEMASKS;
@@ -117,6 +133,9 @@ inline void reset_uzf_column_state() {
   WAVEPOWMEMO.fill(0);
   WAVERATIOS = {};
   WAVEROUTECALLS = 0;
+  WAVERATIOSTORE = {};
+  WAVERATIOEXP = {};
+  WAVERATIOPLACES = 0;
   WAVEMASKS = {};
   WAVEWALKPLAIN = false;
   UZTOTRECH = UZTOTGWET = UZTOTLEAK = UZTOTAPPLIED = UZTOTGWETCOL = 0.0f;

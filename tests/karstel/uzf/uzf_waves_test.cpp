@@ -3,6 +3,7 @@
 // store, and the column's water balance over many steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -198,15 +199,17 @@ TEST_F(UzfWaves, ColumnWaterBalanceOverPulses) {
   EXPECT_NEAR(col.storage() + out, in, 1e-2);
 }
 
-// The routing keeps the powers it formed; a column routed with that table emptied before every
-// step and one routed right after a copy of its waves was routed with another exponent (same
-// bases, other powers in the table) end bit for bit alike.
+// The routing keeps the powers it formed, in a table and per column; a column routed with both
+// emptied before every step and one routed right after a copy of its waves was routed with
+// another exponent (same bases, other powers kept) end bit for bit alike.
 TEST_F(UzfWaves, StoredPowersLeaveTheRoutingBitForBit) {
   WaveColumn cold(15.0), warm(15.0);
   const double rates[] = {0.2, 0.0, 0.05, 0.3, 0.0, 0.1, 0.0, 0.0};
   for (int rep = 0; rep < 3; ++rep)
     for (double q : rates) {
       uz::WAVEPOWMEMO.fill(0);
+      uz::WAVERATIOSTORE = {};
+      uz::WAVERATIOEXP = {};
       const double Qc = cold.step(q, 2.0);
       WaveColumn other = warm;
       other.eps = 4.5f;
@@ -221,6 +224,52 @@ TEST_F(UzfWaves, StoredPowersLeaveTheRoutingBitForBit) {
       }
     }
   EXPECT_GT(cold.n, 3);  // trailing waves were routed
+}
+
+// Every outer iteration routes a column's same stored waves again, and the second routing takes
+// the powers the first kept for the column. Columns with trailing sets below and above the kept
+// positions (more than 64 waves), and a column whose lists hold fewer than 64 positions (as many
+// are kept), route alike from a cold start and from a warm one, bit for bit.
+struct KeptPowersCase {
+  int nwavmax, pulses;
+  int places;  // positions kept per column
+  int beyond;  // the column held more waves than this
+};
+
+TEST_F(UzfWaves, RoutingTheSameWavesAgainUsesTheKeptPowersBitForBit) {
+  const KeptPowersCase cases[] = {{21 * 15, 13, 64, 64}, {60, 7, 62, 30}};
+  for (const auto& k : cases) {
+    uz::NWAVMAX = k.nwavmax;
+    uz::WAVEWORK.allocate(1, uz::NWAVMAX + 2, 0.0);
+    uz::IWAVEWORK.allocate(1, uz::NWAVMAX + 2, 0);
+    WaveColumn col(80.0);
+    int most = 0;
+    for (int pulse = 0; pulse < k.pulses; ++pulse) {
+      col.step(0.4 - 0.028 * pulse, 0.005);  // every step a drop: a new trailing set
+      most = std::max(most, col.n);
+      for (double q : {0.25, 0.0, 0.12}) {
+        WaveColumn cold = col, warm = col, again = col;
+        uz::WAVEPOWMEMO.fill(0);
+        uz::WAVERATIOSTORE = {};
+        uz::WAVERATIOEXP = {};
+        const double Qc = cold.step(q, 0.7);
+        warm.step(q, 0.7);
+        const double Qw = again.step(q, 0.7);
+        ASSERT_EQ(Qc, Qw) << k.nwavmax << " " << pulse << " " << q;
+        ASSERT_EQ(cold.n, again.n);
+        for (int w = 0; w < cold.n; ++w) {
+          ASSERT_EQ(cold.D[w], again.D[w]) << w;
+          ASSERT_EQ(cold.T[w], again.T[w]) << w;
+          ASSERT_EQ(cold.F[w], again.F[w]) << w;
+          ASSERT_EQ(cold.S[w], again.S[w]) << w;
+          ASSERT_EQ(cold.IT[w], again.IT[w]) << w;
+        }
+      }
+    }
+    EXPECT_GT(most, k.beyond) << k.nwavmax;
+    EXPECT_EQ(uz::WAVERATIOPLACES, k.places) << k.nwavmax;
+    EXPECT_EQ(uz::WAVERATIOSTORE.size(), 7u * 2u * static_cast<unsigned>(k.places)) << k.nwavmax;  // cell 7
+  }
 }
 
 // The routing keeps the depth ratios of trailing waves by wave position while a call lasts. A
@@ -244,6 +293,8 @@ TEST_F(UzfWaves, RatiosKeptForOneColumnAreNotTakenByTheNext) {
         if (alone.IT[w] > 0) ++carried;
       uz::WAVEPOWMEMO.fill(0);
       uz::WAVERATIOS = {};
+      uz::WAVERATIOSTORE = {};
+      uz::WAVERATIOEXP = {};
       const double Qa = alone.step(q, 1.0);
       // The other column forms the kept ratios afresh, just before the column routes.
       uz::WAVERATIOS = {};
