@@ -61,7 +61,7 @@ LakeAbove lake_above(int j, int i, int K, int IUNITLAK) {
   const int n = lk::LKARR(j, i, K - 1);
   if (n < 1 || n > lk::NLAKES) return a;
   a.above = true;
-  a.covers = static_cast<double>(bottom_of(j, i, K - 1)) < lk::STGCUR(n);
+  a.covers = lak_lake_over_cell_bottom(j, i, K - 1) > 0;
   return a;
 }
 
