@@ -11,14 +11,22 @@
 namespace {
 
 // Takes the demand d from a layer: lowered below field capacity, at most 0.8 of its water and
-// at most what is left; returns what was taken.
+// at most what is left; returns what was taken. A layer keeps at least 1e-6 mm (or what it
+// holds, when less): the evaporation is cut to what the layer gives above that, so the water
+// booked as evaporated is the water the layer lost.
 float take_from_layer(soil_module::SOIL_PHYSICAL_PROPERTIES& p, float d, float& rem) {
   if (p.fc > p.st && p.fc > 0.0f) d *= std::exp(2.5f * (p.st - p.fc) / p.fc);
   d = std::min(d, 0.8f * p.st);
   d = std::max(d, 0.0f);
   d = std::min(d, rem);
   if (p.st > d) {
-    p.st = std::max(1e-6f, p.st - d);
+    const float kept = std::min(p.st, 1e-6f);
+    if (p.st - d < kept) {
+      d = p.st - kept;
+      p.st = kept;
+    } else {
+      p.st -= d;
+    }
     rem -= d;
   } else {
     d = p.st;

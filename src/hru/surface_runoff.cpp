@@ -102,7 +102,9 @@ void surq_lag() {
   const float c = surlag_coef(j);
   const int n = time_module::sim_time.step;
   if (basin_module::basin_codes.subdaily_runoff == 0 || n <= 1) {
-    const float t = std::max(1.0e-6f, lag_store(1, j) + surq_gen(j));
+    // No floor above zero: an empty storage on a day without runoff releases nothing, so the
+    // lag never hands on water that no day produced.
+    const float t = std::max(0.0f, lag_store(1, j) + surq_gen(j));
     surq_out = c * t;
     lag_store(1, j) = t - c * t;
     return;

@@ -189,7 +189,10 @@ void plant_water_uptake_layers() {
     const float pot = rd <= 0.01f ? ep / norm : ep * (1.0f - std::exp(-10.0f * std::min(p.z, rd) / rd)) / norm;
     st.epco = 0.9f;
     float w = ly <= 2 ? pot : pot - (1.0f - st.epco) * pp;
-    w = std::min(w, p.st);
+    // A layer keeps at least 1e-6 mm (or what it holds, when less): the roots take only the
+    // water above that, so the uptake booked is the water the layer lost.
+    const float kept = std::min(p.st, 1.0e-6f);
+    w = std::min(w, p.st - kept);
     float a = t + w > ep ? ep - t : w;
     a = std::min(a, p.st);
     a = std::max(a, 0.0f);
@@ -198,7 +201,12 @@ void plant_water_uptake_layers() {
       passed += p.thick;
       if (rd > passed) salt_factor = std::min(salt_factor, soil_layer_salt_stress(j, ly, st.pl_db));
     }
-    p.st = std::max(1.0e-6f, p.st - a);
+    if (p.st - a < kept) {
+      a = p.st - kept;
+      p.st = kept;
+    } else {
+      p.st -= a;
+    }
     st.uptake_layer(ly) = a;
     pp = pot;
     if (p.z >= rd) break;

@@ -102,3 +102,38 @@ TEST(SedNutrientLag, SubDailyStepsCarryTheStoreIntoTheNextDay) {
   EXPECT_FLOAT_EQ(sedyld(1), 3.f);
   EXPECT_FLOAT_EQ(lag_store_step(2, 1, 2), 1.f);
 }
+
+// The runoff lag hands on only water that some day produced: an empty storage on a dry day
+// releases nothing, and what leaves plus what stays is what was stored plus what formed.
+TEST(SurfaceRunoffLag, ReleasesItsShareAndNothingFromAnEmptyStore) {
+  struct Case {
+    float stored, formed, c, out, left;
+  };
+  const Case cases[] = {
+      {0.f, 0.f, 0.8f, 0.f, 0.f},  // empty storage, no runoff
+      {5.f, 0.f, 0.8f, 4.f, 1.f},  // a dry day drains the storage by its share
+      {1.f, 9.f, 0.5f, 5.f, 5.f},
+      {0.f, 3.f, 1.f, 3.f, 0.f},   // no lag
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored + c.formed);
+    hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
+    surlag_coef(1) = c.c;
+    lag_store(1, 1) = c.stored;
+    surq_gen(1) = c.formed;
+    surq_lag();
+    EXPECT_FLOAT_EQ(surq_out, c.out);
+    EXPECT_FLOAT_EQ(lag_store(1, 1), c.left);
+  }
+  // Thirty dry days after the storage has emptied: nothing leaves.
+  hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
+  surlag_coef(1) = 0.8f;
+  double released = 0.0;
+  for (int d = 0; d < 30; ++d) {
+    surq_gen(1) = 0.f;
+    surq_lag();
+    released += surq_out;
+  }
+  EXPECT_EQ(released, 0.0);
+  EXPECT_EQ(lag_store(1, 1), 0.f);
+}

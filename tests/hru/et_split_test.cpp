@@ -1,6 +1,8 @@
 // Spending of the day's potential evapotranspiration over canopy, plants, snow, pond and soil.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "hru/et_split.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -154,4 +156,24 @@ TEST(EtSplit, DriverSpendsTheCurrentHrusPet) {
   EXPECT_FLOAT_EQ(hru_module::canopy_store(1), 0.f);
   EXPECT_GT(hru_module::esoil, 0.f);
   EXPECT_NEAR(175.f - soil_module::soil(1).sw, hru_module::esoil, 1e-4f);
+}
+
+// A layer dried to its last millionth of a millimetre gives no more than it holds above that:
+// the soil evaporation booked is the water the layers lost, and no layer is topped up.
+TEST(EtSplit, NearlyDryLayersGiveOnlyTheWaterTheyHold) {
+  for (const float st0 : {0.f, 5e-7f, 1e-6f, 3e-6f, 2e-5f, 0.5f}) {
+    SCOPED_TRACE(st0);
+    hru_test_setup(1, 1.0f, {{10.f, 5.f, 8.f, st0, 10.f}, {300.f, 60.f, 90.f, st0, 10.f}});
+    auto& sol = soil_module::soil(1);
+    auto d = day(0.5f);
+    et_split_demand(d, sol);
+    const double lost = 2.0 * st0 - (double(sol.phys(1).st) + sol.phys(2).st);
+    // The soil evaporation is the demand less what is left of it, so it carries the float
+    // rounding of the half-millimetre demand.
+    EXPECT_NEAR(d.esoil, lost, 1e-7);
+    for (int k = 1; k <= 2; ++k) {
+      EXPECT_GE(sol.phys(k).st, std::min(st0, 1e-6f));
+      EXPECT_LE(sol.phys(k).st, st0);
+    }
+  }
 }

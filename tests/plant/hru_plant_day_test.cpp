@@ -122,6 +122,44 @@ TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
   EXPECT_FLOAT_EQ(r.tot_com.mass, r.tot(1).mass);
 }
 
+// A cropped HRU in a drought on a profile dried to its last millionths of a millimetre: the
+// soil evaporation, the crop's uptake and the runoff lag take nothing that is not there, so the
+// water of the HRU closes to float rounding of these tiny amounts, day after day.
+TEST(HruPlantDay, DroughtOnADriedProfileCreatesNoWater) {
+  cropped_hru();
+  plant_module::pcom(1).growth(1).lai = 1.5f;  // leaves that ask for water
+  plant_module::pcom(1).growth(1).root_dep = 1000.f;
+  auto& sol = soil_module::soil(1);
+  const float st0[] = {3e-6f, 5e-7f};
+  for (int k = 1; k <= sol.nly; ++k) sol.phys(k).st = st0[std::min(k, 2) - 1];
+  sol.sw = 0.f;
+  for (int k = 1; k <= sol.nly; ++k) sol.sw += sol.phys(k).st;
+  const double start = stored_water();
+  double out_total = 0.0, pet_total = 0.0;
+  for (int day = 0; day < 40; ++day) {
+    SCOPED_TRACE(day);
+    auto& wx = climate_module::wst(1).weather;
+    plant_test::set_weather(30.f, 30.f);
+    wx.tmax = 36.f;
+    wx.tmin = 22.f;
+    wx.solar_max = 32.f;
+    wx.rhum = 0.3f;
+    wx.wind_speed = 3.f;
+    wx.precip = 0.f;
+    time_module::sim_time.jday = 180 + day;
+    time_module::sim_time.mon = 6 + day / 30;
+    hru_daily_zero();
+    hru_daily();
+    out_total += double(surq_out) + latq(1) + qtile_day + perc(1) + ecanopy + ep_day + esoil + esnow;
+    pet_total += hru_pet;
+    EXPECT_GE(surq_out, 0.f);
+    for (int k = 1; k <= sol.nly; ++k) EXPECT_LE(sol.phys(k).st, st0[std::min(k, 2) - 1]);
+  }
+  EXPECT_GT(pet_total, 40.0);  // the demand was there all along
+  EXPECT_NEAR(out_total + stored_water() - start, 0.0, 1e-7);
+  EXPECT_LE(stored_water(), start);
+}
+
 }  // namespace
 
 namespace {

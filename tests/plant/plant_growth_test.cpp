@@ -2,6 +2,7 @@
 // soil, grazing, the community set-up, and a season of an annual crop and a perennial grass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -181,6 +182,33 @@ TEST(PlantGrowth, WaterUptakeStaysWithinDemandAndSoilWater) {
       EXPECT_FLOAT_EQ(ss.strsw, 1.f);
     }
     for (auto& p : sol.phys) EXPECT_GE(p.st, 1e-6f);
+  }
+}
+
+// Roots in a profile dried to its last millionth of a millimetre take only what the layers hold
+// above that: the uptake booked is the water the layers lost, and no layer is topped up.
+TEST(PlantGrowth, UptakeFromNearlyDryLayersIsTheWaterTheyLose) {
+  for (const float st0 : {0.f, 5e-7f, 1e-6f, 4e-6f, 3e-5f}) {
+    SCOPED_TRACE(st0);
+    plant_test::make_hrus(1);
+    plant_test::make_plant_db();
+    plant_test::make_community(1, {plant_test::CORN});
+    auto& sol = soil_module::soil(1);
+    for (auto& p : sol.phys) p.st = st0;
+    double sw0 = 0.0;
+    for (auto& p : sol.phys) sw0 += p.st;
+    pcom(1).growth(1).root_dep = 1500.f;
+    plant_module::ep_plant(1) = 5.f;
+    hru_module::ep_day = 0.f;
+    hru_module::cur_plant = 1;
+    plant_water_uptake_layers();
+    double sw = 0.0;
+    for (auto& p : sol.phys) {
+      sw += p.st;
+      EXPECT_GE(p.st, std::min(st0, 1e-6f));
+      EXPECT_LE(p.st, st0);
+    }
+    EXPECT_NEAR(hru_module::ep_day, sw0 - sw, 1e-10);
   }
 }
 
