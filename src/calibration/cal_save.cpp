@@ -71,6 +71,9 @@ void save_run_state() {
   {
     using namespace vk_channel_module;
     keep(ch_stor, fp_stor, tot_stor, wet_stor, ch_wb, ch_water, ch_benthic);
+    // The bankfull geometry of the day: a channel without inflow keeps, and reports, the
+    // bankfull flow of its last day with flow.
+    keep(vk_ch_geo);
     keep(ch_morph_d, ch_morph_m, ch_morph_y, ch_morph_a, ch_wat_d, ch_wat_m, ch_wat_y, ch_wat_a);
     keep(ch_in_d, ch_in_m, ch_in_y, ch_in_a, ch_out_d, ch_out_m, ch_out_y, ch_out_a);
     // The work records of the channel step keep their masses from one channel and day to the
