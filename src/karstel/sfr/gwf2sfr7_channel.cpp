@@ -199,19 +199,33 @@ template <bool with_area = true>
   }
 }
 
+// Whether piece i (0-based) is the last of its subsection.
+constexpr bool ends_subsection(int i) { return i == 1 || i == 4 || i == 6; }
+
 // Wetted length, flow area and top width of the three subsections at each of N levels, in one
 // walk over the pieces; each level's sums are formed in the same order as alone. The pieces
 // ending at points 2 and 3 are the left bank, at 4, 5 and 6 the channel, at 7 and 8 the right bank.
 template <int N, bool with_area = true>
 [[gnu::always_inline]] inline void section_parts(const EightPointSection& sec, const double (&level)[N], double (&per)[N][3],
                                                  double (&area)[N][3], double (&top)[N][3]) {
-  constexpr int sub[7] = {0, 0, 1, 1, 1, 2, 2};
-  for (int n = 0; n < N; ++n)
-    for (int k = 0; k < 3; ++k) per[n][k] = area[n][k] = top[n][k] = 0.0;
-  // Unrolled, so that the sums stay in registers.
+  // Unrolled, so that the sums stay in registers; one subsection's sums at a time, stored as it
+  // ends.
+  double p[N], a[N], t[N];
+  for (int n = 0; n < N; ++n) p[n] = a[n] = t[n] = 0.0;
+  int k = 0;
 #pragma GCC unroll 7
-  for (int i = 0; i < 7; ++i)
-    for (int n = 0; n < N; ++n) add_piece<with_area>(sec, i, level[n], per[n][sub[i]], area[n][sub[i]], top[n][sub[i]]);
+  for (int i = 0; i < 7; ++i) {
+    for (int n = 0; n < N; ++n) add_piece<with_area>(sec, i, level[n], p[n], a[n], t[n]);
+    if (ends_subsection(i)) {
+      for (int n = 0; n < N; ++n) {
+        per[n][k] = p[n];
+        area[n][k] = a[n];
+        top[n][k] = t[n];
+        p[n] = a[n] = t[n] = 0.0;
+      }
+      ++k;
+    }
+  }
 }
 
 #if defined(__SSE2__)
@@ -275,33 +289,37 @@ template <bool with_area>
   T = _mm_loadu_pd(t);
 }
 
-// The two lanes of the sums into the two levels' subsection values.
-[[gnu::always_inline]] inline void store_pair(const __m128d (&P)[3], const __m128d (&A)[3], const __m128d (&T)[3],
-                                              double (&per)[2][3], double (&area)[2][3], double (&top)[2][3]) {
-  for (int k = 0; k < 3; ++k) {
-    double p[2], a[2], t[2];
-    _mm_storeu_pd(p, P[k]);
-    _mm_storeu_pd(a, A[k]);
-    _mm_storeu_pd(t, T[k]);
-    per[0][k] = p[0];
-    per[1][k] = p[1];
-    area[0][k] = a[0];
-    area[1][k] = a[1];
-    top[0][k] = t[0];
-    top[1][k] = t[1];
-  }
+// The two lanes of subsection k's sums into the two levels' subsection values.
+[[gnu::always_inline]] inline void store_pair(int k, __m128d P, __m128d A, __m128d T, double (&per)[2][3],
+                                              double (&area)[2][3], double (&top)[2][3]) {
+  double p[2], a[2], t[2];
+  _mm_storeu_pd(p, P);
+  _mm_storeu_pd(a, A);
+  _mm_storeu_pd(t, T);
+  per[0][k] = p[0];
+  per[1][k] = p[1];
+  area[0][k] = a[0];
+  area[1][k] = a[1];
+  top[0][k] = t[0];
+  top[1][k] = t[1];
 }
 
 template <bool with_area = true>
 [[gnu::always_inline]] inline void section_parts_pair(const EightPointSection& sec, double lev0, double lev1,
                                                       double (&per)[2][3], double (&area)[2][3], double (&top)[2][3]) {
-  constexpr int sub[7] = {0, 0, 1, 1, 1, 2, 2};
   const __m128d level = _mm_set_pd(lev1, lev0);
   const __m128d zero = _mm_setzero_pd();
-  __m128d P[3] = {zero, zero, zero}, A[3] = {zero, zero, zero}, T[3] = {zero, zero, zero};
+  // One subsection's sums at a time, stored as it ends: fewer registers held through the walk.
+  __m128d P = zero, A = zero, T = zero;
+  int k = 0;
 #pragma GCC unroll 7
-  for (int i = 0; i < 7; ++i) add_piece_pair<with_area>(sec, i, level, lev0, lev1, P[sub[i]], A[sub[i]], T[sub[i]]);
-  store_pair(P, A, T, per, area, top);
+  for (int i = 0; i < 7; ++i) {
+    add_piece_pair<with_area>(sec, i, level, lev0, lev1, P, A, T);
+    if (ends_subsection(i)) {
+      store_pair(k++, P, A, T, per, area, top);
+      P = A = T = zero;
+    }
+  }
 }
 
 // One level with its flow area, and two levels beside it without, in one walk over the pieces: the
@@ -310,18 +328,26 @@ template <bool with_area = true>
 [[gnu::always_inline]] inline void section_parts_level_pair(const EightPointSection& sec, double lev, double lev0,
                                                             double lev1, double (&per)[3], double (&area)[3],
                                                             double (&top)[3], double (&per2)[2][3], double (&top2)[2][3]) {
-  constexpr int sub[7] = {0, 0, 1, 1, 1, 2, 2};
   const __m128d level = _mm_set_pd(lev1, lev0);
   const __m128d zero = _mm_setzero_pd();
-  __m128d P[3] = {zero, zero, zero}, A[3] = {zero, zero, zero}, T[3] = {zero, zero, zero};
-  for (int k = 0; k < 3; ++k) per[k] = area[k] = top[k] = 0.0;
+  // One subsection's sums at a time, stored as it ends: fewer registers held through the walk.
+  __m128d P = zero, A = zero, T = zero;
+  double p = 0.0, a = 0.0, t = 0.0;
+  double area2[2][3];
+  int k = 0;
 #pragma GCC unroll 7
   for (int i = 0; i < 7; ++i) {
-    add_piece<true>(sec, i, lev, per[sub[i]], area[sub[i]], top[sub[i]]);
-    add_piece_pair<false>(sec, i, level, lev0, lev1, P[sub[i]], A[sub[i]], T[sub[i]]);
+    add_piece<true>(sec, i, lev, p, a, t);
+    add_piece_pair<false>(sec, i, level, lev0, lev1, P, A, T);
+    if (ends_subsection(i)) {
+      per[k] = p;
+      area[k] = a;
+      top[k] = t;
+      store_pair(k++, P, A, T, per2, area2, top2);
+      p = a = t = 0.0;
+      P = A = T = zero;
+    }
   }
-  double area2[2][3];
-  store_pair(P, A, T, per2, area2, top2);
 }
 
 #else
