@@ -141,6 +141,17 @@ EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank
     sec.abs_dx[i] = std::fabs(sec.dx[i]);
     sec.full_length[i] = static_cast<float>(std::sqrt(sec.dx[i] * sec.dx[i] + sec.dz[i] * sec.dz[i]));
   }
+  auto both = [](double v) { return EightPointSection::Lanes{{v, v}}; };
+  for (int i = 0; i < 8; ++i) {
+    sec.x2[i] = both(sec.x[i]);
+    sec.z2[i] = both(sec.z[i]);
+  }
+  for (int i = 0; i < 7; ++i) {
+    sec.dx2[i] = both(sec.dx[i]);
+    sec.dz2[i] = both(sec.dz[i]);
+    sec.abs_dx2[i] = both(sec.abs_dx[i]);
+    sec.length2[i] = both(sec.full_length[i]);
+  }
   sec.zmin = sec.z[0];
   for (int i = 1; i < 8; ++i) sec.zmin = std::fmin(sec.zmin, sec.z[i]);
   sec.width_factor = static_cast<float>((sn::SEGXSECT(6, iseg) - sn::SEGXSECT(3, iseg)) * sn::MANNCONST);
@@ -240,23 +251,23 @@ template <bool with_area>
   const __m128d sign = _mm_set1_pd(-0.0);
   const __m128d zero = _mm_setzero_pd();
   auto to_float = [](__m128d v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); };
-  const __m128d z0 = _mm_set1_pd(sec.z[i]), z1 = _mm_set1_pd(sec.z[i + 1]);
+  const __m128d z0 = _mm_load_pd(sec.z2[i].v), z1 = _mm_load_pd(sec.z2[i + 1].v);
   const int above0 = _mm_movemask_pd(_mm_cmpgt_pd(level, z0));
   const int above1 = _mm_movemask_pd(_mm_cmpgt_pd(level, z1));
   if (above0 == 3 && above1 == 3) {
     const __m128d a = _mm_sub_pd(level, z0), b = _mm_sub_pd(level, z1);
     const __m128d ab = _mm_add_pd(a, b);
     if (_mm_movemask_pd(_mm_cmple_pd(ab, zero)) == 0) {
-      const __m128d adx = _mm_set1_pd(sec.abs_dx[i]);
-      P = _mm_add_pd(P, _mm_set1_pd(sec.full_length[i]));
+      const __m128d adx = _mm_load_pd(sec.abs_dx2[i].v);
+      P = _mm_add_pd(P, _mm_load_pd(sec.length2[i].v));
       if (with_area) A = _mm_add_pd(A, to_float(_mm_mul_pd(_mm_mul_pd(ab, half), adx)));
       T = _mm_add_pd(T, adx);
       return;
     }
   } else if (above0 == 3 && above1 == 0) {
-    const __m128d x0 = _mm_set1_pd(sec.x[i]);
+    const __m128d x0 = _mm_load_pd(sec.x2[i].v);
     const __m128d a = _mm_sub_pd(level, z0);
-    const __m128d xr = _mm_add_pd(x0, _mm_div_pd(_mm_mul_pd(_mm_set1_pd(sec.dx[i]), a), _mm_set1_pd(sec.dz[i])));
+    const __m128d xr = _mm_add_pd(x0, _mm_div_pd(_mm_mul_pd(_mm_load_pd(sec.dx2[i].v), a), _mm_load_pd(sec.dz2[i].v)));
     const __m128d dx = _mm_sub_pd(xr, x0);
     const __m128d adx = _mm_andnot_pd(sign, dx);
     P = _mm_add_pd(P, to_float(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(a, a)))));
@@ -264,9 +275,9 @@ template <bool with_area>
     T = _mm_add_pd(T, adx);
     return;
   } else if (above0 == 0 && above1 == 3) {
-    const __m128d x1 = _mm_set1_pd(sec.x[i + 1]);
+    const __m128d x1 = _mm_load_pd(sec.x2[i + 1].v);
     const __m128d dz = _mm_sub_pd(z1, level);
-    const __m128d xl = _mm_sub_pd(x1, _mm_div_pd(_mm_mul_pd(_mm_set1_pd(sec.dx[i]), dz), _mm_set1_pd(sec.dz[i])));
+    const __m128d xl = _mm_sub_pd(x1, _mm_div_pd(_mm_mul_pd(_mm_load_pd(sec.dx2[i].v), dz), _mm_load_pd(sec.dz2[i].v)));
     const __m128d b = _mm_sub_pd(level, z1);
     const __m128d dx = _mm_sub_pd(x1, xl);
     const __m128d adx = _mm_andnot_pd(sign, dx);
