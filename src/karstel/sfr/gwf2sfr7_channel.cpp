@@ -141,6 +141,17 @@ EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank
     sec.abs_dx[i] = std::fabs(sec.dx[i]);
     sec.full_length[i] = static_cast<float>(std::sqrt(sec.dx[i] * sec.dx[i] + sec.dz[i] * sec.dz[i]));
   }
+  auto both = [](double v) { return EightPointSection::Lanes{{v, v}}; };
+  for (int i = 0; i < 8; ++i) {
+    sec.x2[i] = both(sec.x[i]);
+    sec.z2[i] = both(sec.z[i]);
+  }
+  for (int i = 0; i < 7; ++i) {
+    sec.dx2[i] = both(sec.dx[i]);
+    sec.dz2[i] = both(sec.dz[i]);
+    sec.abs_dx2[i] = both(sec.abs_dx[i]);
+    sec.length2[i] = both(sec.full_length[i]);
+  }
   sec.zmin = sec.z[0];
   for (int i = 1; i < 8; ++i) sec.zmin = std::fmin(sec.zmin, sec.z[i]);
   sec.width_factor = static_cast<float>((sn::SEGXSECT(6, iseg) - sn::SEGXSECT(3, iseg)) * sn::MANNCONST);
@@ -199,19 +210,33 @@ template <bool with_area = true>
   }
 }
 
+// Whether piece i (0-based) is the last of its subsection.
+constexpr bool ends_subsection(int i) { return i == 1 || i == 4 || i == 6; }
+
 // Wetted length, flow area and top width of the three subsections at each of N levels, in one
 // walk over the pieces; each level's sums are formed in the same order as alone. The pieces
 // ending at points 2 and 3 are the left bank, at 4, 5 and 6 the channel, at 7 and 8 the right bank.
 template <int N, bool with_area = true>
 [[gnu::always_inline]] inline void section_parts(const EightPointSection& sec, const double (&level)[N], double (&per)[N][3],
                                                  double (&area)[N][3], double (&top)[N][3]) {
-  constexpr int sub[7] = {0, 0, 1, 1, 1, 2, 2};
-  for (int n = 0; n < N; ++n)
-    for (int k = 0; k < 3; ++k) per[n][k] = area[n][k] = top[n][k] = 0.0;
-  // Unrolled, so that the sums stay in registers.
+  // Unrolled, so that the sums stay in registers; one subsection's sums at a time, stored as it
+  // ends.
+  double p[N], a[N], t[N];
+  for (int n = 0; n < N; ++n) p[n] = a[n] = t[n] = 0.0;
+  int k = 0;
 #pragma GCC unroll 7
-  for (int i = 0; i < 7; ++i)
-    for (int n = 0; n < N; ++n) add_piece<with_area>(sec, i, level[n], per[n][sub[i]], area[n][sub[i]], top[n][sub[i]]);
+  for (int i = 0; i < 7; ++i) {
+    for (int n = 0; n < N; ++n) add_piece<with_area>(sec, i, level[n], p[n], a[n], t[n]);
+    if (ends_subsection(i)) {
+      for (int n = 0; n < N; ++n) {
+        per[n][k] = p[n];
+        area[n][k] = a[n];
+        top[n][k] = t[n];
+        p[n] = a[n] = t[n] = 0.0;
+      }
+      ++k;
+    }
+  }
 }
 
 #if defined(__SSE2__)
@@ -226,23 +251,23 @@ template <bool with_area>
   const __m128d sign = _mm_set1_pd(-0.0);
   const __m128d zero = _mm_setzero_pd();
   auto to_float = [](__m128d v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); };
-  const __m128d z0 = _mm_set1_pd(sec.z[i]), z1 = _mm_set1_pd(sec.z[i + 1]);
+  const __m128d z0 = _mm_load_pd(sec.z2[i].v), z1 = _mm_load_pd(sec.z2[i + 1].v);
   const int above0 = _mm_movemask_pd(_mm_cmpgt_pd(level, z0));
   const int above1 = _mm_movemask_pd(_mm_cmpgt_pd(level, z1));
   if (above0 == 3 && above1 == 3) {
     const __m128d a = _mm_sub_pd(level, z0), b = _mm_sub_pd(level, z1);
     const __m128d ab = _mm_add_pd(a, b);
     if (_mm_movemask_pd(_mm_cmple_pd(ab, zero)) == 0) {
-      const __m128d adx = _mm_set1_pd(sec.abs_dx[i]);
-      P = _mm_add_pd(P, _mm_set1_pd(sec.full_length[i]));
+      const __m128d adx = _mm_load_pd(sec.abs_dx2[i].v);
+      P = _mm_add_pd(P, _mm_load_pd(sec.length2[i].v));
       if (with_area) A = _mm_add_pd(A, to_float(_mm_mul_pd(_mm_mul_pd(ab, half), adx)));
       T = _mm_add_pd(T, adx);
       return;
     }
   } else if (above0 == 3 && above1 == 0) {
-    const __m128d x0 = _mm_set1_pd(sec.x[i]);
+    const __m128d x0 = _mm_load_pd(sec.x2[i].v);
     const __m128d a = _mm_sub_pd(level, z0);
-    const __m128d xr = _mm_add_pd(x0, _mm_div_pd(_mm_mul_pd(_mm_set1_pd(sec.dx[i]), a), _mm_set1_pd(sec.dz[i])));
+    const __m128d xr = _mm_add_pd(x0, _mm_div_pd(_mm_mul_pd(_mm_load_pd(sec.dx2[i].v), a), _mm_load_pd(sec.dz2[i].v)));
     const __m128d dx = _mm_sub_pd(xr, x0);
     const __m128d adx = _mm_andnot_pd(sign, dx);
     P = _mm_add_pd(P, to_float(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(a, a)))));
@@ -250,9 +275,9 @@ template <bool with_area>
     T = _mm_add_pd(T, adx);
     return;
   } else if (above0 == 0 && above1 == 3) {
-    const __m128d x1 = _mm_set1_pd(sec.x[i + 1]);
+    const __m128d x1 = _mm_load_pd(sec.x2[i + 1].v);
     const __m128d dz = _mm_sub_pd(z1, level);
-    const __m128d xl = _mm_sub_pd(x1, _mm_div_pd(_mm_mul_pd(_mm_set1_pd(sec.dx[i]), dz), _mm_set1_pd(sec.dz[i])));
+    const __m128d xl = _mm_sub_pd(x1, _mm_div_pd(_mm_mul_pd(_mm_load_pd(sec.dx2[i].v), dz), _mm_load_pd(sec.dz2[i].v)));
     const __m128d b = _mm_sub_pd(level, z1);
     const __m128d dx = _mm_sub_pd(x1, xl);
     const __m128d adx = _mm_andnot_pd(sign, dx);
@@ -275,33 +300,37 @@ template <bool with_area>
   T = _mm_loadu_pd(t);
 }
 
-// The two lanes of the sums into the two levels' subsection values.
-[[gnu::always_inline]] inline void store_pair(const __m128d (&P)[3], const __m128d (&A)[3], const __m128d (&T)[3],
-                                              double (&per)[2][3], double (&area)[2][3], double (&top)[2][3]) {
-  for (int k = 0; k < 3; ++k) {
-    double p[2], a[2], t[2];
-    _mm_storeu_pd(p, P[k]);
-    _mm_storeu_pd(a, A[k]);
-    _mm_storeu_pd(t, T[k]);
-    per[0][k] = p[0];
-    per[1][k] = p[1];
-    area[0][k] = a[0];
-    area[1][k] = a[1];
-    top[0][k] = t[0];
-    top[1][k] = t[1];
-  }
+// The two lanes of subsection k's sums into the two levels' subsection values.
+[[gnu::always_inline]] inline void store_pair(int k, __m128d P, __m128d A, __m128d T, double (&per)[2][3],
+                                              double (&area)[2][3], double (&top)[2][3]) {
+  double p[2], a[2], t[2];
+  _mm_storeu_pd(p, P);
+  _mm_storeu_pd(a, A);
+  _mm_storeu_pd(t, T);
+  per[0][k] = p[0];
+  per[1][k] = p[1];
+  area[0][k] = a[0];
+  area[1][k] = a[1];
+  top[0][k] = t[0];
+  top[1][k] = t[1];
 }
 
 template <bool with_area = true>
 [[gnu::always_inline]] inline void section_parts_pair(const EightPointSection& sec, double lev0, double lev1,
                                                       double (&per)[2][3], double (&area)[2][3], double (&top)[2][3]) {
-  constexpr int sub[7] = {0, 0, 1, 1, 1, 2, 2};
   const __m128d level = _mm_set_pd(lev1, lev0);
   const __m128d zero = _mm_setzero_pd();
-  __m128d P[3] = {zero, zero, zero}, A[3] = {zero, zero, zero}, T[3] = {zero, zero, zero};
+  // One subsection's sums at a time, stored as it ends: fewer registers held through the walk.
+  __m128d P = zero, A = zero, T = zero;
+  int k = 0;
 #pragma GCC unroll 7
-  for (int i = 0; i < 7; ++i) add_piece_pair<with_area>(sec, i, level, lev0, lev1, P[sub[i]], A[sub[i]], T[sub[i]]);
-  store_pair(P, A, T, per, area, top);
+  for (int i = 0; i < 7; ++i) {
+    add_piece_pair<with_area>(sec, i, level, lev0, lev1, P, A, T);
+    if (ends_subsection(i)) {
+      store_pair(k++, P, A, T, per, area, top);
+      P = A = T = zero;
+    }
+  }
 }
 
 // One level with its flow area, and two levels beside it without, in one walk over the pieces: the
@@ -310,18 +339,26 @@ template <bool with_area = true>
 [[gnu::always_inline]] inline void section_parts_level_pair(const EightPointSection& sec, double lev, double lev0,
                                                             double lev1, double (&per)[3], double (&area)[3],
                                                             double (&top)[3], double (&per2)[2][3], double (&top2)[2][3]) {
-  constexpr int sub[7] = {0, 0, 1, 1, 1, 2, 2};
   const __m128d level = _mm_set_pd(lev1, lev0);
   const __m128d zero = _mm_setzero_pd();
-  __m128d P[3] = {zero, zero, zero}, A[3] = {zero, zero, zero}, T[3] = {zero, zero, zero};
-  for (int k = 0; k < 3; ++k) per[k] = area[k] = top[k] = 0.0;
+  // One subsection's sums at a time, stored as it ends: fewer registers held through the walk.
+  __m128d P = zero, A = zero, T = zero;
+  double p = 0.0, a = 0.0, t = 0.0;
+  double area2[2][3];
+  int k = 0;
 #pragma GCC unroll 7
   for (int i = 0; i < 7; ++i) {
-    add_piece<true>(sec, i, lev, per[sub[i]], area[sub[i]], top[sub[i]]);
-    add_piece_pair<false>(sec, i, level, lev0, lev1, P[sub[i]], A[sub[i]], T[sub[i]]);
+    add_piece<true>(sec, i, lev, p, a, t);
+    add_piece_pair<false>(sec, i, level, lev0, lev1, P, A, T);
+    if (ends_subsection(i)) {
+      per[k] = p;
+      area[k] = a;
+      top[k] = t;
+      store_pair(k++, P, A, T, per2, area2, top2);
+      p = a = t = 0.0;
+      P = A = T = zero;
+    }
   }
-  double area2[2][3];
-  store_pair(P, A, T, per2, area2, top2);
 }
 
 #else

@@ -14,6 +14,12 @@ struct EightPointSection {
   double zmin, width_factor, root_slope, channel_factor;  // width_factor: (x6 - x3) CMANN, single precision
   double conv_ch, conv_bank;
   float rough_ch;
+  // The same values twice over, as the two lanes of a pair of levels load them: each point's
+  // offset and elevation, each piece's run, rise, absolute run and length.
+  struct alignas(16) Lanes {
+    double v[2];
+  };
+  Lanes x2[8], z2[8], dx2[7], dz2[7], abs_dx2[7], length2[7];
 };
 
 EightPointSection eight_point_section(int iseg, float rough_ch, float rough_bank, double slope);
