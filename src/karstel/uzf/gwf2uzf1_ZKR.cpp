@@ -1990,6 +1990,23 @@ void prefetch_wave_lists(int w, int nw) {
   }
 }
 
+// The budget's per-column terms of column number l (when there is one): the cell sums and
+// per-layer arrays are planes apart, more streams than the processor follows by itself.
+void prefetch_column_terms(int l) {
+  using namespace uzf_column_state;
+  if (l > NCELLS2D) return;
+  const int i = ICELLRC(1, l), j = ICELLRC(2, l);
+  for (int k = 1; k <= 7; ++k) prefetch_lines(&UZCELLSUM(j, i, k), 1);
+  for (int k = 1; k <= gb::NLAY; ++k) {
+    prefetch_lines(&UZSTORLAY(j, i, k), 1);
+    prefetch_lines(&UZETLAY(j, i, k), 1);
+  }
+  prefetch_lines(&UZTRFLUX(1, l), 1);
+  prefetch_lines(&UZTRSTOR(1, l), 1);
+  prefetch_lines(&UZTRTHETA(1, l), 1);
+  for (const auto* a : {&UZHEADOLD, &UZSURFFLUXOLD, &UZSTORAGE, &UZSTORCHG, &UZRECHVOL}) prefetch_lines(&(*a)(j, i), 1);
+}
+
 // Fills the working copies with entries 1..live of a column's stored lists and clears entries
 // live + 1..top, which may hold the previous column's waves. Pointer loops over the six lists,
 // two entries at a time where the processor has paired lanes: the copy is a share of every
@@ -2533,6 +2550,7 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
   UZTOTRECH = UZTOTGWET = UZTOTLEAK = UZTOTAPPLIED = UZTOTGWETCOL = 0.0f;
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
+    prefetch_column_terms(l + 16);
     const int e = IUZEXTENT(j, i);
     const int w = WAVESLOT(j, i);
     float qapp = e == 0 ? 0.0f : UZINFRATE(j, i);
