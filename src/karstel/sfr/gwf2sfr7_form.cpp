@@ -207,6 +207,24 @@ void direct_path(Reach& R) {
   }
 }
 
+// The safeguard of a Newton step to depth d: a step that leaves the bracket while growing (or
+// reaches no depth), or an iteration whose leakage keeps changing sign or whose steps keep
+// growing, bisects the bracket instead.
+[[gnu::always_inline]] inline void guard_newton_step(double& d, bool& bis, double dnew, double ds, double dlo, double dhi,
+                                                     double ql0, double q1, int& nsign, int& ngrow) {
+  if ((d >= dhi || d <= dlo) && (std::fabs(dnew) > std::fabs(ds) || d < kTiny)) {
+    d = (dlo + dhi) / 2.0;
+    bis = true;
+  }
+  if (ql0 * q1 < kTiny) ++nsign;
+  else nsign = 0;
+  if (dnew * ds < kTiny || std::fabs(dnew) > std::fabs(ds)) ++ngrow;
+  if (nsign > 7 || ngrow > 12) {
+    d = (dlo + dhi) / 2.0;
+    bis = true;
+  }
+}
+
 // How far a step of the depth iteration is from closing. A Newton step: its change of depth. A
 // bisection step: the mismatch cc = d - D between the depth tried and the depth of its mean flow
 // moves the bracket end on its side, and the closure is the smaller of |cc| and the bracket's
@@ -391,17 +409,7 @@ void iterate(Reach& R) {
         P = P1;
         early_end = true;
       } else {
-        if ((d >= dhi || d <= dlo) && (std::fabs(dnew) > std::fabs(ds) || d < kTiny)) {
-          d = (dlo + dhi) / 2.0;
-          bis = true;
-        }
-        if (ql0 * q1 < kTiny) ++nsign;
-        else nsign = 0;
-        if (dnew * ds < kTiny || std::fabs(dnew) > std::fabs(ds)) ++ngrow;
-        if (nsign > 7 || ngrow > 12) {
-          d = (dlo + dhi) / 2.0;
-          bis = true;
-        }
+        guard_newton_step(d, bis, dnew, ds, dlo, dhi, ql0, q1, nsign, ngrow);
         double qn = eval_wide(d, W, P);
         if (qn > avail(W)) {
           d = (dlo + dhi) / 2.0;
@@ -544,17 +552,7 @@ void iterate_manning(Reach& R) {
       const double Fp = d1 != d2 ? (F1 - F2) / (d1 - d2) : 0.0;
       dnew = std::fabs(Fp) <= kTiny ? 0.0 : -F1 / Fp;
       d = d1 + dnew;
-      if ((d >= dhi || d <= dlo) && (std::fabs(dnew) > std::fabs(ds) || d < kTiny)) {
-        d = (dlo + dhi) / 2.0;
-        bis = true;
-      }
-      if (ql0 * q1 < kTiny) ++nsign;
-      else nsign = 0;
-      if (dnew * ds < kTiny || std::fabs(dnew) > std::fabs(ds)) ++ngrow;
-      if (nsign > 7 || ngrow > 12) {
-        d = (dlo + dhi) / 2.0;
-        bis = true;
-      }
+      guard_newton_step(d, bis, dnew, ds, dlo, dhi, ql0, q1, nsign, ngrow);
       const double sd = smooth_factor(d);
       const double qn = leak(d, C * sd);
       have_end = true;
