@@ -515,6 +515,14 @@ void iterate_manning(Reach& R) {
   bool have_end = false;
   std::uint64_t end_bits = 0;
   double end_smooth = 0.0, end_q = 0.0;
+  // Evaluates the depth a step ends with and keeps it for the next step; returns its leakage.
+  auto evaluate_end = [&](double x) {
+    end_smooth = smooth_factor(x);
+    end_q = leak(x, C * end_smooth);
+    end_bits = std::bit_cast<std::uint64_t>(x);
+    have_end = true;
+    return end_q;
+  };
 
   for (int it = 1; it <= 100; ++it) {
     const double d2 = d1 + 2.0 * delta;
@@ -533,14 +541,9 @@ void iterate_manning(Reach& R) {
       bis = true;
       dhi = d1;
       d = (dlo + d1) / 2.0;
-      const double sd = smooth_factor(d);
-      const double qn = leak(d, C * sd);
-      have_end = true;
-      end_bits = std::bit_cast<std::uint64_t>(d);
-      end_smooth = sd;
-      end_q = qn;
+      const double qn = evaluate_end(d);
       ql = qn / 2.0 > Qm ? Qa : qn;
-      const double f = c * sd;
+      const double f = c * end_smooth;
       D = f > 0.0 ? pow06((Qm - ql / 2.0) / f) : 0.0;
     } else {
       const double Q1 = c * s1 * std::pow(d1, 5.0 / 3.0);
@@ -553,12 +556,7 @@ void iterate_manning(Reach& R) {
       dnew = std::fabs(Fp) <= kTiny ? 0.0 : -F1 / Fp;
       d = d1 + dnew;
       guard_newton_step(d, bis, dnew, ds, dlo, dhi, ql0, q1, nsign, ngrow);
-      const double sd = smooth_factor(d);
-      const double qn = leak(d, C * sd);
-      have_end = true;
-      end_bits = std::bit_cast<std::uint64_t>(d);
-      end_smooth = sd;
-      end_q = qn;
+      const double qn = evaluate_end(d);
       if (qn >= Qa) {
         ql = Qa;
         if (std::fabs(dhi - dlo) <= tiny_d) {
