@@ -312,6 +312,15 @@ void check_unsaturated_properties() {
     }
 }
 
+// A column whose residual content is not below its saturated content has no pore space to route
+// water through: it is switched off with the listing's message.
+void switch_off_without_pore_space(int j, int i) {
+  if (uz::THTS(j, i) - uz::THTR(j, i) >= 1.0e-15f) return;
+  blank_then("SATURATED WATER CONTENT FOR UPPERMOST ACTIVE CELL AT ROW " + i5(i) + ", COL. " + i5(j) +
+             " IS LESS THAN OR EQUAL TO RESIDUAL WATER CONTENT-- SETTING UNSATURATED FLOW IN CELL TO INACTIVE");
+  uz::IUZEXTENT(j, i) = 0;
+}
+
 void residual_from_specific_yield(int ILPF, int IUZKR, int IBCF, int IHUF) {
   for (int i = 1; i <= gb::NROW; ++i)
     for (int j = 1; j <= gb::NCOL; ++j) {
@@ -331,11 +340,7 @@ void residual_from_specific_yield(int ILPF, int IUZKR, int IBCF, int IHUF) {
         }
       }
       if (uz::THTI(j, i) - uz::THTR(j, i) < 1.0e-15f) uz::THTI(j, i) = uz::THTR(j, i);
-      if (uz::THTS(j, i) - uz::THTR(j, i) < 1.0e-15f) {
-        blank_then("SATURATED WATER CONTENT FOR UPPERMOST ACTIVE CELL AT ROW " + i5(i) + ", COL. " + i5(j) +
-                   " IS LESS THAN OR EQUAL TO RESIDUAL WATER CONTENT-- SETTING UNSATURATED FLOW IN CELL TO INACTIVE");
-        uz::IUZEXTENT(j, i) = 0;
-      }
+      switch_off_without_pore_space(j, i);
       if (marked) {
         blank_then("SPECIFIC YIELD FOR UPPERMOST ACTIVE CELL AT ROW " + i5(i) + ", COL. " + i5(j) +
                    " IS LESS THAN OR EQUAL TO ZERO-- SETTING UNSATURATED FLOW IN CELL TO INACTIVE");
@@ -642,17 +647,11 @@ void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
           stop_input(IN, "BROOKS-COREY EPSILON " + plat::sfmt("(G12.5)", EPS(j, i)) + " AT ROW " +
                              std::to_string(i) + ", COLUMN " + std::to_string(j) + " IS BELOW 1");
     if (gb::ITRANSIENT != 0 && ISPECTHTR == 0) residual_from_specific_yield(ILPF, IUZKR, IBCF, IHUF);
-    // A residual content given at or above the saturated one leaves the column no pore space to
-    // route water through: the column is switched off as for a residual content from the
-    // specific yield.
+    // A given residual content is checked as one taken from the specific yield is.
     if (ISPECTHTR > 0)
       for (int i = 1; i <= NROW; ++i)
         for (int j = 1; j <= NCOL; ++j)
-          if (IUZEXTENT(j, i) > 0 && THTS(j, i) - THTR(j, i) < 1.0e-15f) {
-            blank_then("SATURATED WATER CONTENT FOR UPPERMOST ACTIVE CELL AT ROW " + i5(i) + ", COL. " + i5(j) +
-                       " IS LESS THAN OR EQUAL TO RESIDUAL WATER CONTENT-- SETTING UNSATURATED FLOW IN CELL TO INACTIVE");
-            IUZEXTENT(j, i) = 0;
-          }
+          if (IUZEXTENT(j, i) > 0) switch_off_without_pore_space(j, i);
   }
 
   if (NUZGAGEREC > 0) read_gages(IN);
