@@ -20,13 +20,7 @@ float take_from_layer(soil_module::SOIL_PHYSICAL_PROPERTIES& p, float d, float& 
   d = std::max(d, 0.0f);
   d = std::min(d, rem);
   if (p.st > d) {
-    const float kept = std::min(p.st, 1e-6f);
-    if (p.st - d < kept) {
-      d = p.st - kept;
-      p.st = kept;
-    } else {
-      p.st -= d;
-    }
+    d = soil_module::take_above_floor(p.st, d);
     rem -= d;
   } else {
     d = p.st;

@@ -83,6 +83,19 @@ struct alignas(64) SOIL_PROFILE {
 inline plat::Array1<SOIL_PROFILE> soil;            // 0..number of HRUs, element 0 the default
 inline plat::Array1<SOIL_PROFILE> soil_templates;  // 0..number of "soils.sol" records
 
+// Takes up to `want` mm from a layer's water `st`, leaving it at least 1e-6 mm (or what it holds,
+// when less); returns what was taken, which is what the layer lost.
+inline float take_above_floor(float& st, float want) {
+  const float kept = st < 1.0e-6f ? st : 1.0e-6f;
+  if (st - want < kept) {
+    want = st - kept;
+    st = kept;
+  } else {
+    st -= want;
+  }
+  return want;
+}
+
 inline void reset_soil_module() {
   soil = {};
   soil_templates = {};

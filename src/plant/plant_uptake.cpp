@@ -201,12 +201,7 @@ void plant_water_uptake_layers() {
       passed += p.thick;
       if (rd > passed) salt_factor = std::min(salt_factor, soil_layer_salt_stress(j, ly, st.pl_db));
     }
-    if (p.st - a < kept) {
-      a = p.st - kept;
-      p.st = kept;
-    } else {
-      p.st -= a;
-    }
+    a = soil_module::take_above_floor(p.st, a);
     st.uptake_layer(ly) = a;
     pp = pot;
     if (p.z >= rd) break;
