@@ -217,6 +217,47 @@ struct MetaboliteShare {
 // a parent with more of them looks the others up where they are used.
 constexpr int kHeldMetabolites = 8;
 
+// First-order decay of one pesticide: its n_s layer masses keep the share keep_s, its n_f foliar
+// masses the share keep_f. The decayed mass times each metabolite's share and weight ratio joins
+// the metabolite's mass in the same layer or on the same plant and its formed total. metabolite(k)
+// gives metabolite k = 0 .. nm - 1.
+template <class Metabolite>
+void decay_pesticide(float* soil, int n_s, float keep_s, float* on, int n_f, float keep_f, int nm,
+                     LANDSCAPE_PEST_BALANCE* bal, LANDSCAPE_PEST_BALANCE& b, Metabolite metabolite) {
+  float decay_s = 0.f;
+  for (int i = 0; i < n_s; ++i) {
+    const float f = soil[i];
+    if (f <= 1.e-12f) continue;
+    const float g = keep_s * f;
+    soil[i] = g;
+    decay_s += f - g;
+    for (int k = 0; k < nm; ++k) {
+      const MetaboliteShare& s = metabolite(k);
+      if (s.m == 0) continue;
+      const float x = s.frac * (f - g) * s.ratio;
+      s.soil[i] += x;
+      bal[s.m - 1].metab_s += x;
+    }
+  }
+  float decay_f = 0.f;
+  for (int i = 0; i < n_f; ++i) {
+    const float f = on[i];
+    if (f <= 1.e-12f) continue;
+    const float g = keep_f * f;
+    on[i] = g;
+    decay_f += f - g;
+    for (int k = 0; k < nm; ++k) {
+      const MetaboliteShare& s = metabolite(k);
+      if (s.m == 0) continue;
+      const float x = s.frac * (f - g) * s.ratio;
+      bal[s.m - 1].metab_f += x;
+      s.on[i] += x;
+    }
+  }
+  b.decay_f = decay_f;
+  b.decay_s = decay_s;
+}
+
 }  // namespace
 
 void hru_pest_balance_allocate() {
@@ -351,51 +392,19 @@ void pest_soil_foliar_decay() {
       if (npl > 0) s.on = &pp->plant_on(1, mt.num);
       return s;
     };
-    const int nh = std::min(nm, kHeldMetabolites);
-    for (int k = 0; k < nh; ++k) held[k] = share(k + 1);
-    // Metabolite k = 0 .. nm - 1.
-    auto metabolite = [&](int k) { return k < nh ? held[k] : share(k + 1); };
-
-    const float keep_s = dc.soil;
-    float decay_s = 0.f;
-    if (nly > 0) {
-      float* const mass = &pp->soil(1, p);  // layers 1..nly of the pesticide, side by side
-      for (int i = 0; i < nly; ++i) {
-        const float f = mass[i];
-        if (f <= 1.e-12f) continue;
-        const float g = keep_s * f;
-        mass[i] = g;
-        decay_s += f - g;
-        for (int k = 0; k < nm; ++k) {
-          const MetaboliteShare s = metabolite(k);
-          if (s.m == 0) continue;
-          const float x = s.frac * (f - g) * s.ratio;
-          s.soil[i] += x;
-          bal[s.m - 1].metab_s += x;
-        }
-      }
+    float* const soil = nly > 0 ? &pp->soil(1, p) : nullptr;    // layers 1..nly, side by side
+    float* const on = npl > 0 ? &pp->plant_on(1, p) : nullptr;  // plants 1..npl, side by side
+    if (nm <= kHeldMetabolites) {
+      // The usual case: every metabolite is looked up once, before the layers and plants.
+      for (int k = 0; k < nm; ++k) held[k] = share(k + 1);
+      decay_pesticide(soil, nly, dc.soil, on, npl, dc.foliar, nm, bal, b,
+                      [&held](int k) -> const MetaboliteShare& { return held[k]; });
+    } else {
+      // A parent with more metabolites looks the others up where they are used.
+      for (int k = 0; k < kHeldMetabolites; ++k) held[k] = share(k + 1);
+      decay_pesticide(soil, nly, dc.soil, on, npl, dc.foliar, nm, bal, b,
+                      [&](int k) { return k < kHeldMetabolites ? held[k] : share(k + 1); });
     }
-    const float keep_f = dc.foliar;
-    float decay_f = 0.f;
-    if (npl > 0) {
-      float* const on = &pp->plant_on(1, p);  // plants 1..npl of the pesticide, side by side
-      for (int i = 0; i < npl; ++i) {
-        const float f = on[i];
-        if (f <= 1.e-12f) continue;
-        const float g = keep_f * f;
-        on[i] = g;
-        decay_f += f - g;
-        for (int k = 0; k < nm; ++k) {
-          const MetaboliteShare s = metabolite(k);
-          if (s.m == 0) continue;
-          const float x = s.frac * (f - g) * s.ratio;
-          bal[s.m - 1].metab_f += x;
-          s.on[i] += x;
-        }
-      }
-    }
-    b.decay_f = decay_f;
-    b.decay_s = decay_s;
   }
 }
 
