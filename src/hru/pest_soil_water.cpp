@@ -67,13 +67,21 @@ void pest_soil_water_move() {
       const float bd = ph.bd, thick = ph.thick, ul = ph.ul;
       const float carbon = cbn && cbn->in_bounds(ly) ? (*cbn)(ly) : 0.f;
       const float flat_coef = ly == 1 ? percop : 1.f;
+      // The share of the layer's pesticide that the leaving water can take, 1 - exp(-w / kd), for
+      // the whole block first: these calls do not wait on one another, and the moves below then
+      // run without calls between them.
+      float kept[kBlock];
+      for (int i = 0; i < nb; ++i) {
+        if (mass[i][ly - 1] < 1.e-4f) continue;
+        const float kd = koc[i] * carbon / 100.f * bd * thick + ul + 1.e-6f;
+        kept[i] = std::exp(-w / kd);
+      }
       for (int i = 0; i < nb; ++i) {
         float n = mass[i][ly - 1];
         if (n < 1.e-4f) continue;
         auto& b = bb[i];
-        const float kd = koc[i] * carbon / 100.f * bd * thick + ul + 1.e-6f;
         // Concentration of the water leaving the layer, kg/ha per mm, capped by the solubility.
-        const float conc = std::max(0.f, std::min(sol_max[i], (1.f - std::exp(-w / kd)) * n / w));
+        const float conc = std::max(0.f, std::min(sol_max[i], (1.f - kept[i]) * n / w));
         if (ly == 1 && q_sur > 0.f) {
           b.surq = std::min(n, percop * conc * q_sur);
           n -= b.surq;
