@@ -115,13 +115,20 @@ void hru_cs_hyd_out(int j, int icmd) {
   const float t_base = wt.temp_soil;
   const float tilelabp = nutrient_day_module::hls_day.in_bounds(j) ? nutrient_day_module::hls_day(j).tilelabp : 0.f;
 
-  // Water in mm to m3, masses in kg/ha to kg; sediment is already in t.
-  HYDROGRAPH rhg;
+  // Water in mm to m3, masses in kg/ha to kg; sediment is already in t. The four separated
+  // outflows are written straight into the object's list, every field (those no flow of an HRU
+  // carries are 0), and the total is summed from them there.
+  HYDROGRAPH* const hd = ob.hd.begin();  // hydrograph code k at hd[k - 1]
+  HYDROGRAPH& rhg = hd[HD_RHG - 1];
+  HYDROGRAPH& sur = hd[HD_SUR - 1];
+  HYDROGRAPH& lat = hd[HD_LAT - 1];
+  HYDROGRAPH& til = hd[HD_TIL - 1];
+  rhg = HYDROGRAPH{};
   rhg.flo = perc(j) * a10;
   rhg.no3 = percn(j) * a;
   rhg.temp = t_base;
 
-  HYDROGRAPH sur;
+  sur = HYDROGRAPH{};
   sur.flo = surq_out * a10;
   sur.sed = sedyld(j);
   sur.orgn = sedorgn(j) * a;
@@ -139,12 +146,12 @@ void hru_cs_hyd_out(int j, int icmd) {
   // Runoff fed by snowmelt takes the melt-water temperature.
   sur.temp = snomlt > 0.1f ? wt.temp_sur : t_base;
 
-  HYDROGRAPH lat;
+  lat = HYDROGRAPH{};
   lat.flo = latq(j) * a10;
   lat.no3 = latno3(j) * a;
   lat.temp = t_base;
 
-  HYDROGRAPH til;
+  til = HYDROGRAPH{};
   til.flo = qtile_day * a10;
   til.no3 = tileno3(j) * a;
   // Soluble P of the tile flow leaves with the tile water.
@@ -158,11 +165,7 @@ void hru_cs_hyd_out(int j, int icmd) {
   ob.sep_satex_chan_m3 = satex_out * a10;
 
   using hydrograph_module::hyd_add;
-  ob.hd(HD_TOT) = hyd_add(hyd_add(hyd_add(hydrograph_module::hyd_zero, sur), lat), til);
-  ob.hd(HD_RHG) = rhg;
-  ob.hd(HD_SUR) = sur;
-  ob.hd(HD_LAT) = lat;
-  ob.hd(HD_TIL) = til;
+  hd[HD_TOT - 1] = hyd_add(hyd_add(hyd_add(hydrograph_module::hyd_zero, sur), lat), til);
 
   if (objects_module::carries_cs(icmd)) {
     auto& hd_cs = objects_module::object_constituents(icmd).hd_cs;
@@ -172,21 +175,28 @@ void hru_cs_hyd_out(int j, int icmd) {
       const auto& cat = constituent_mass_module::constituent_catalog;
       const int np = cat.pest_list.num, nk = cat.path_list.num, nh = cat.hmet_list.num, ns = cat.salt_list.num,
                 nc = cat.cs_list.num;
-      for (int k = 1; k <= 5; ++k) {
-        auto& m = hd_cs(k);
-        ensure_list(m.pest, np);
-        ensure_list(m.path, nk);
-        ensure_list(m.hmet, nh);
-        ensure_list(m.salt, ns);
-        ensure_list(m.cs, nc);
-        zero_list(m.path, nk);
-        zero_list(m.hmet, nh);
-      }
+      // A group without constituents has nothing to make or write.
+      constexpr auto lists = [](constituent_mass_module::CONSTITUENT_MASS* m, int n, auto member, bool zero) {
+        if (n <= 0) return;
+        for (int k = 0; k < 5; ++k) {
+          plat::Array1<float>& list = m[k].*member;
+          ensure_list(list, n);
+          if (zero) zero_list(list, n);
+        }
+      };
+      using constituent_mass_module::CONSTITUENT_MASS;
+      CONSTITUENT_MASS* const ms = &hd_cs(1);
+      lists(ms, np, &CONSTITUENT_MASS::pest, false);
+      lists(ms, nk, &CONSTITUENT_MASS::path, true);
+      lists(ms, nh, &CONSTITUENT_MASS::hmet, true);
+      lists(ms, ns, &CONSTITUENT_MASS::salt, false);
+      lists(ms, nc, &CONSTITUENT_MASS::cs, false);
       pesticide_outflows(j, a, hd_cs);
       namespace sm = salt_module;
-      path_outflows(j, a, cat.salt_list.num, sm::salt_surq, &sm::salt_wetq, sm::salt_latq, sm::salt_tile, sm::salt_perc,
-                    hd_cs, true);
-      path_outflows(j, a, cat.cs_list.num, sm::cs_surq, &sm::cs_wetq, sm::cs_latq, sm::cs_tile, sm::cs_perc, hd_cs, false);
+      if (ns > 0)
+        path_outflows(j, a, ns, sm::salt_surq, &sm::salt_wetq, sm::salt_latq, sm::salt_tile, sm::salt_perc, hd_cs, true);
+      if (nc > 0)
+        path_outflows(j, a, nc, sm::cs_surq, &sm::cs_wetq, sm::cs_latq, sm::cs_tile, sm::cs_perc, hd_cs, false);
     }
   }
 
