@@ -61,14 +61,28 @@ void prefetch_for_write(const float* first, std::size_t n) {
     __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
 }
 
+// Asks for the one or two cache lines of the bytes [first, first + bytes) of a field of 1 to 64
+// bytes: those of its first and its last byte. A hint only.
+template <int kWrite>
+inline void prefetch_field(const void* first, std::size_t bytes) {
+  const char* const at = static_cast<const char*>(first);
+  __builtin_prefetch(at, kWrite);
+  __builtin_prefetch(at + bytes - 1, kWrite);
+}
+
 // Asks for the cache lines of the bytes [first, first + bytes); a hint only.
-void prefetch_bytes(const void* first, std::size_t bytes, int for_write) {
+template <int kWrite>
+inline void prefetch_block(const void* first, std::size_t bytes) {
   const auto from = reinterpret_cast<std::uintptr_t>(first);
-  if (from == 0) return;
-  for (auto at = from & ~std::uintptr_t{63}; at < from + bytes; at += 64) {
-    if (for_write) __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
-    else __builtin_prefetch(reinterpret_cast<const void*>(at), 0);
-  }
+  if (from == 0 || bytes == 0) return;
+  if (bytes <= 64) return prefetch_field<kWrite>(first, bytes);
+  for (auto at = from & ~std::uintptr_t{63}; at < from + bytes; at += 64)
+    __builtin_prefetch(reinterpret_cast<const void*>(at), kWrite);
+}
+
+void prefetch_bytes(const void* first, std::size_t bytes, int for_write) {
+  if (for_write) prefetch_block<1>(first, bytes);
+  else prefetch_block<0>(first, bytes);
 }
 
 template <class T>
@@ -99,34 +113,38 @@ void prefetch_coming_hrus(int j, int np) {
   const auto& ocs = objects_module::object_constituents;
   const auto& bal = pest_balance_module::hru_pest_d;
 
+  static_assert(sizeof(objects_module::SPATIAL_OBJECT::hd) <= 64 && sizeof(objects_module::SPATIAL_OBJECT::hyd_flo) <= 64 &&
+                    sizeof(objects_module::OBJECT_CONSTITUENTS::hd_cs) <= 64,
+                "the list descriptors fetched ahead are single fields of at most 64 bytes");
+
   // The records of HRU j + 3.
   int k = j + 3;
   if (pools.in_bounds(k)) prefetch_bytes(&pools(k), sizeof(pools(k)), 0);
   if (soil.in_bounds(k)) {
-    prefetch_bytes(&soil(k).nly, sizeof(int), 0);
-    prefetch_bytes(&soil(k).phys, 16, 0);
-    prefetch_bytes(&soil(k).ly, 16, 0);
+    prefetch_field<0>(&soil(k).nly, sizeof(int));
+    prefetch_field<0>(&soil(k).phys, 16);
+    prefetch_field<0>(&soil(k).ly, 16);
   }
-  if (soil1.in_bounds(k)) prefetch_bytes(&soil1(k).cbn, 16, 0);
+  if (soil1.in_bounds(k)) prefetch_field<0>(&soil1(k).cbn, 16);
   if (pcom.in_bounds(k)) {
-    prefetch_bytes(&pcom(k).npl, sizeof(int), 0);
-    prefetch_bytes(&pcom(k).status, 16, 0);
+    prefetch_field<0>(&pcom(k).npl, sizeof(int));
+    prefetch_field<0>(&pcom(k).status, 16);
   }
   if (hrus.in_bounds(k)) {
     const auto& h = hrus(k);
-    prefetch_bytes(&h.area_ha, sizeof(float), 0);
-    prefetch_bytes(&h.erorgp, sizeof(float), 0);
-    prefetch_bytes(&h.drain_layer, sizeof(int), 0);
+    prefetch_field<0>(&h.area_ha, sizeof(float));
+    prefetch_field<0>(&h.erorgp, sizeof(float));
+    prefetch_field<0>(&h.drain_layer, sizeof(int));
   }
   if (k <= bal.ubound(2)) prefetch_bytes(&bal(1, k), static_cast<std::size_t>(np) * sizeof(bal(1, k)), 1);
   if (obs.in_bounds(k)) {
     const auto& ob = obs(k);
-    prefetch_bytes(&ob.day_cur, sizeof(int), 0);
-    prefetch_bytes(&ob.hd, sizeof(ob.hd), 0);
-    prefetch_bytes(&ob.hyd_flo, sizeof(ob.hyd_flo), 0);
-    prefetch_bytes(&ob.peak_rate, 4 * sizeof(float), 1);
+    prefetch_field<0>(&ob.day_cur, sizeof(int));
+    prefetch_field<0>(&ob.hd, sizeof(ob.hd));
+    prefetch_field<0>(&ob.hyd_flo, sizeof(ob.hyd_flo));
+    prefetch_field<1>(&ob.peak_rate, 4 * sizeof(float));
   }
-  if (ocs.in_bounds(k)) prefetch_bytes(&ocs(k).hd_cs, sizeof(ocs(k).hd_cs), 0);
+  if (ocs.in_bounds(k)) prefetch_field<0>(&ocs(k).hd_cs, sizeof(ocs(k).hd_cs));
 
   // The blocks that the records of HRU j + 2 point to.
   k = j + 2;
@@ -152,14 +170,34 @@ void prefetch_coming_hrus(int j, int np) {
   const auto& cat = constituent_mass_module::constituent_catalog;
   if (ocs.in_bounds(k)) {
     const auto& hd_cs = ocs(k).hd_cs;
-    // The descriptors of the outflow lists that the outflow step fills.
-    if (hd_cs.allocated())
+    // The descriptors of the outflow lists that the outflow step fills, those of the groups that
+    // exist. They start between the start of the first and of the last of them, which lie at most
+    // 64 bytes apart: the cache lines of those two starts are all the lines.
+    using constituent_mass_module::CONSTITUENT_MASS;
+    static_assert(offsetof(CONSTITUENT_MASS, cs) - offsetof(CONSTITUENT_MASS, pest) <= 64 &&
+                      offsetof(CONSTITUENT_MASS, pest) < offsetof(CONSTITUENT_MASS, path) &&
+                      offsetof(CONSTITUENT_MASS, path) < offsetof(CONSTITUENT_MASS, hmet) &&
+                      offsetof(CONSTITUENT_MASS, hmet) < offsetof(CONSTITUENT_MASS, salt) &&
+                      offsetof(CONSTITUENT_MASS, salt) < offsetof(CONSTITUENT_MASS, cs),
+                  "the five outflow lists lie in order within 64 bytes");
+    const std::size_t at[5] = {offsetof(CONSTITUENT_MASS, pest), offsetof(CONSTITUENT_MASS, path),
+                               offsetof(CONSTITUENT_MASS, hmet), offsetof(CONSTITUENT_MASS, salt),
+                               offsetof(CONSTITUENT_MASS, cs)};
+    const int num[5] = {cat.pest_list.num, cat.path_list.num, cat.hmet_list.num, cat.salt_list.num,
+                        cat.cs_list.num};
+    std::size_t lo = 0, hi = 0;
+    bool any = false;
+    for (int g = 0; g < 5; ++g) {
+      if (num[g] <= 0) continue;
+      if (!any) lo = at[g];
+      hi = at[g];
+      any = true;
+    }
+    if (any && hd_cs.allocated())
       for (const auto& m : hd_cs) {
-        if (cat.pest_list.num > 0) __builtin_prefetch(&m.pest);
-        if (cat.path_list.num > 0) __builtin_prefetch(&m.path);
-        if (cat.hmet_list.num > 0) __builtin_prefetch(&m.hmet);
-        if (cat.salt_list.num > 0) __builtin_prefetch(&m.salt);
-        if (cat.cs_list.num > 0) __builtin_prefetch(&m.cs);
+        const char* const base = reinterpret_cast<const char*>(&m);
+        __builtin_prefetch(base + lo);
+        __builtin_prefetch(base + hi);
       }
   }
 
@@ -327,24 +365,25 @@ void hru_pest_uptake() {
   if (nly < 1) return;
   // The layers' records, layer 1 first.
   const soil_module::SOIL_PHYSICAL_PROPERTIES* const phys = &soil_module::soil(j).phys(1);
-  // Plant by plant: the plant's water uptake by layer is looked up once for every pesticide. Each
-  // pesticide still takes its plants in order and, within a plant, its layers in order.
   const auto& status = plant_module::pcom(j).status;
   const int nplants = std::min(npl, status.ubound());
-  for (int ipl = 1; ipl <= nplants; ++ipl) {
-    const auto& wu = status(ipl).uptake_layer;
-    const int nl = std::min(nly, wu.ubound());
-    if (nl < 1) continue;
-    const float* const water = &wu(1);
-    for (int p = 1; p <= np; ++p) {
-      const int d = db_of(p);
-      if (d <= 0 || !db_module::pestdb.in_bounds(d)) continue;
-      if (pp->plant_on(ipl, p) < 1.e-4f) continue;
-      const float uf = db_module::pestdb(d).pl_uptake;
-      // The pesticide's layer masses, from layer 1.
-      float* const mass = &pp->soil(1, p);
+  if (nplants < 1) return;
+  // Pesticide by pesticide, each looked up once: the pesticides share nothing, and each takes its
+  // plants in order and, within a plant, its layers in order.
+  for (int p = 1; p <= np; ++p) {
+    const int d = db_of(p);
+    if (d <= 0 || !db_module::pestdb.in_bounds(d)) continue;
+    const float uf = db_module::pestdb(d).pl_uptake;
+    float* const mass = &pp->soil(1, p);            // layers 1..nly, side by side
+    const float* const on = &pp->plant_on(1, p);    // plants 1..npl, side by side
+    float uptake = 0.f;
+    for (int ipl = 1; ipl <= nplants; ++ipl) {
+      if (on[ipl - 1] < 1.e-4f) continue;
+      const auto& wu = status(ipl).uptake_layer;
+      const int nl = std::min(nly, wu.ubound());
+      if (nl < 1) continue;
+      const float* const water = &wu(1);
       float taken = pp->plant_in(ipl, p);
-      float uptake = bal[p - 1].uptake;
       for (int i = 0; i < nl; ++i) {
         const float theta = phys[i].st;
         if (theta <= 0.f) continue;  // a dry layer gives no water and so no pesticide
@@ -355,8 +394,8 @@ void hru_pest_uptake() {
         uptake += u;
       }
       pp->plant_in(ipl, p) = taken;
-      bal[p - 1].uptake = uptake;
     }
+    bal[p - 1].uptake = uptake;
   }
 }
 
