@@ -42,6 +42,7 @@ void pest_soil_water_move() {
   // down the profile together: the layer's water is looked up once for the block, and the
   // pesticides' chains of arithmetic overlap.
   constexpr int kBlock = 8;
+  constexpr int kHeldLayers = 16;  // profiles of up to this many layers have their shares computed first
   for (int p0 = 1; p0 <= np; p0 += kBlock) {
     const int nb = std::min(kBlock, np - p0 + 1);
     float koc[kBlock];
@@ -56,26 +57,28 @@ void pest_soil_water_move() {
       mass[i] = &pp.soil(1, p0 + i);
     }
     pest_balance_module::LANDSCAPE_PEST_BALANCE* const bb = bal + (p0 - 1);
-    for (int ly = 1; ly <= nly; ++ly) {
-      const float prk = sol.ly(ly).prk;
-      const float flat = sol.ly(ly).flat;
-      float w = prk + flat;
+    // The water leaving layer ly, mm: percolation and lateral flow, with the surface runoff from
+    // the top layer and the tile flow from the drained layer.
+    auto water_out = [&](int ly) {
+      float w = sol.ly(ly).prk + sol.ly(ly).flat;
       if (ly == 1) w += q_sur;
       if (ly == drain) w += q_tile;
-      if (w <= 0.f) continue;
+      return w;
+    };
+    // The share of pesticide i that stays sorbed in layer ly when the water w leaves it,
+    // exp(-w / kd); the leaving water can take the rest.
+    auto kept_share = [&](int ly, float w, int i) {
       const auto& ph = sol.phys(ly);
-      const float bd = ph.bd, thick = ph.thick, ul = ph.ul;
       const float carbon = cbn && cbn->in_bounds(ly) ? (*cbn)(ly) : 0.f;
+      const float kd = koc[i] * carbon / 100.f * ph.bd * ph.thick + ph.ul + 1.e-6f;
+      return std::exp(-w / kd);
+    };
+    // Moves the block's pesticides out of layer ly with the water w that leaves it; kept[i] is
+    // pesticide i's kept share, set wherever the layer holds at least 1e-4 kg/ha of it.
+    auto move = [&](int ly, float w, const float* kept) {
+      const float prk = sol.ly(ly).prk;
+      const float flat = sol.ly(ly).flat;
       const float flat_coef = ly == 1 ? percop : 1.f;
-      // The share of the layer's pesticide that the leaving water can take, 1 - exp(-w / kd), for
-      // the whole block first: these calls do not wait on one another, and the moves below then
-      // run without calls between them.
-      float kept[kBlock];
-      for (int i = 0; i < nb; ++i) {
-        if (mass[i][ly - 1] < 1.e-4f) continue;
-        const float kd = koc[i] * carbon / 100.f * bd * thick + ul + 1.e-6f;
-        kept[i] = std::exp(-w / kd);
-      }
       for (int i = 0; i < nb; ++i) {
         float n = mass[i][ly - 1];
         if (n < 1.e-4f) continue;
@@ -99,6 +102,36 @@ void pest_soil_water_move() {
         } else {
           b.perc = down;
         }
+      }
+    };
+    if (nly <= kHeldLayers) {
+      // The kept shares do not depend on the masses: they are computed for the whole profile
+      // first, so that the moves go down it without waiting on them. A layer can hold 1e-4 kg/ha
+      // or more of a pesticide only when it or a layer above did at the start; the shares are
+      // computed from the first such layer down.
+      float kept[kHeldLayers][kBlock];
+      bool reached[kBlock] = {};
+      for (int ly = 1; ly <= nly; ++ly) {
+        for (int i = 0; i < nb; ++i)
+          if (!(mass[i][ly - 1] < 1.e-4f)) reached[i] = true;
+        const float w = water_out(ly);
+        if (w <= 0.f) continue;
+        for (int i = 0; i < nb; ++i)
+          if (reached[i]) kept[ly - 1][i] = kept_share(ly, w, i);
+      }
+      for (int ly = 1; ly <= nly; ++ly) {
+        const float w = water_out(ly);
+        if (w <= 0.f) continue;
+        move(ly, w, kept[ly - 1]);
+      }
+    } else {
+      for (int ly = 1; ly <= nly; ++ly) {
+        const float w = water_out(ly);
+        if (w <= 0.f) continue;
+        float kept[kBlock];
+        for (int i = 0; i < nb; ++i)
+          if (!(mass[i][ly - 1] < 1.e-4f)) kept[i] = kept_share(ly, w, i);
+        move(ly, w, kept);
       }
     }
   }

@@ -395,6 +395,86 @@ TEST(PestHru, EachPesticideMovesWithTheWaterAsItWouldAlone) {
 
 namespace {
 
+// The fixture's HRU with a profile of nly equal layers (the fixture's first layer repeated), each
+// with the same water leaving it; the first pesticide starts in the top layer only, the second
+// below 1e-4 kg/ha at the top and with 0.4 kg/ha in layer 3. Dissolved movement runs, and the
+// layers and the day's balances of both pesticides come back.
+struct DeepMove {
+  std::vector<float> layers[2];
+  float surq[2], latq[2], tileq[2], perc[2];
+};
+
+DeepMove move_in_profile(int nly) {
+  test_support::TestFolder dir({}, true);
+  pest_test::make_hru(2.f, 2, 0);
+  read_pesticides(dir, {{"pest1", 30.f, 0.f, 0.f, 0.f, 500.f, 0.f, 0.f}, {"pest2", 5.f, 0.f, 0.f, 0.f, 800.f, 0.f, 0.f}});
+  basin_module::basin_parameters.percop = 0.5f;
+  hru_module::hru(1).drain_layer = 2;
+  hru_module::qtile_day = 1.5f;
+  hru_module::surq_gen(1) = 4.f;
+  auto& sol = soil_module::soil(1);
+  const auto top = sol.phys(1);
+  sol.nly = nly;
+  sol.phys.allocate(1, nly, top);
+  sol.ly.allocate(1, nly);
+  for (int l = 1; l <= nly; ++l) {
+    sol.ly(l).prk = l == 5 ? 0.f : 12.f;  // layer 5 passes no water down, and takes none sideways
+    sol.ly(l).flat = l == 5 ? 0.f : 1.f;
+  }
+  organic_mineral_mass_module::soil1(1).nly = nly;
+  organic_mineral_mass_module::soil1(1).cbn.allocate(1, nly, 1.f);
+  auto& pp = pest_pools();
+  pp.soil.allocate(1, nly, 1, 2, 0.f);
+  pp.soil(1, 1) = 2.f;
+  pp.soil(1, 2) = 5.e-5f;
+  pp.soil(3, 2) = 0.4f;
+  hru_pest_day_start();
+  pest_soil_water_move();
+  DeepMove r{};
+  for (int p = 1; p <= 2; ++p) {
+    for (int l = 1; l <= nly; ++l) r.layers[p - 1].push_back(pp.soil(l, p));
+    const auto& b = hru_pest_d(p, 1);
+    r.surq[p - 1] = b.surq;
+    r.latq[p - 1] = b.latq;
+    r.tileq[p - 1] = b.tileq;
+    r.perc[p - 1] = b.perc;
+  }
+  reset_all_modules();
+  return r;
+}
+
+}  // namespace
+
+TEST(PestHru, ALayersMoveDependsOnlyOnTheLayersAboveWhateverTheProfileDepth) {
+  // Pesticide moves top to bottom, so the layers above the bottom one, the runoff and the tile
+  // flow end the day the same in a shallow and in a deep profile, bit for bit (lateral flow also
+  // leaves the deeper layers); each profile's balance closes.
+  const DeepMove deep = move_in_profile(24);
+  for (int nly : {3, 6, 16, 17}) {
+    const DeepMove shallow = move_in_profile(nly);
+    for (int p = 0; p < 2; ++p) {
+      for (int l = 0; l < nly - 1; ++l)
+        EXPECT_EQ(shallow.layers[p][l], deep.layers[p][l]) << nly << " layers, pesticide " << p + 1 << ", layer " << l + 1;
+      EXPECT_EQ(shallow.surq[p], deep.surq[p]) << nly << " layers";
+      EXPECT_EQ(shallow.tileq[p], deep.tileq[p]) << nly << " layers";
+      float held = 0.f;
+      for (float m : shallow.layers[p]) held += m;
+      const float start = p == 0 ? 2.f : 5.e-5f + 0.4f;
+      const float out = shallow.surq[p] + shallow.tileq[p] + shallow.perc[p];
+      EXPECT_NEAR(held + out + shallow.latq[p], start, 1e-6f) << nly << " layers, pesticide " << p + 1;
+    }
+  }
+  // What percolated from the top reaches layer 4 and stops above layer 6: layer 5 passes nothing.
+  EXPECT_GT(deep.layers[0][3], 0.f);
+  EXPECT_EQ(deep.layers[0][5], 0.f);
+  // The second pesticide stays at the top (below 1e-4 kg/ha), and moves down from layer 3.
+  EXPECT_EQ(deep.layers[1][0], 5.e-5f);
+  EXPECT_GT(deep.layers[1][3], 0.f);
+  EXPECT_LT(deep.layers[1][2], 0.4f);
+}
+
+namespace {
+
 // n HRUs, each its own object, with two pesticides (the first forming the second), and the
 // pesticide and outflow records the day reads. HRU 1 is complete; from HRU 2 on the records are
 // irregular: HRU 2 has no plants, HRU 3 no soil layers, no outflow hydrographs and no outflow
