@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "karstel/framework/array_view.h"
@@ -699,7 +700,11 @@ void MNW2_READ_OPTIONS(int IN, int IGRID) {
   }
   NWELLVAR = 30 + naux;
   const int mx = std::max(MNWMAX, 0);
-  NODEMAX = std::max((mx + 10) * gb::NLAY + 25, 0);
+  // The node capacity is formed in 64 bits: node columns are numbered by 32-bit integers.
+  const long long nodemax = (static_cast<long long>(mx) + 10) * gb::NLAY + 25;
+  if (nodemax > std::numeric_limits<int>::max())
+    stop_input_value(IN, "MNW2 MAXIMUM OF " + std::to_string(MNWMAX) + " WELLS NEEDS MORE NODE COLUMNS THAN CAN BE NUMBERED");
+  NODEMAX = static_cast<int>(std::max(nodemax, 0LL));
   allocate_for_file(IN, "THE MNW2 WELL ARRAYS", [&] {
     WELLVAR.allocate(1, NWELLVAR, 1, mx, 0.0);
     NODEVAR.allocate(1, 34, 1, NODEMAX, 0.0);

@@ -256,3 +256,18 @@ TEST(Mnw2Input, AuxiliaryValuesListedUnderTheirNames) {
             std::string(35, ' ') + "  3." + std::string(14, ' ') + "  7."}))
       << lst;
 }
+
+// A maximum well count whose node capacity cannot be numbered stops the set-up naming the file,
+// before anything is sized from it.
+TEST(Mnw2Input, OversizedWellCountStopsAtSetUp) {
+  RunFolder run("mnw2_thiem");
+  mnw_test::two_layer_thiem_grid(run, 10.0, 10.0);
+  run.put("mnw2.txt", "# too many wells for two layers\n2000000000 0 0\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(stop_status([] { qlnk_karstel_setup(); }), 1);
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_NE(console.find("MNW2 MAXIMUM OF 2000000000 WELLS NEEDS MORE NODE COLUMNS THAN CAN BE NUMBERED IN FILE "
+                         "\"mnw2.txt\""),
+            std::string::npos)
+      << console;
+}
