@@ -235,9 +235,12 @@ void join_wells(int first) {
   WELLNODE(HREFER, nwell2 + 1) = 0.0;
   for (int i = first; i <= nwell2; ++i) {
     if (!(WELLNODE(HREFER, i) < -1.0e30) || !(i == nwell2 || WELLNODE(HREFER, i + 1) > -1.0e30)) continue;
-    const int f = i + 1 - SMNW1_NINT(WELLNODE(HLIMIT, i));
+    int f = i + 1 - SMNW1_NINT(WELLNODE(HLIMIT, i));
     if (f < 1 || f >= i) continue;
     const double hl = WELLNODE(HLIMIT, f), hr = WELLNODE(HREFER, f);
+    // Added records that continue the last well of the earlier list extend that well: its first
+    // and inner nodes (marked above 1.0E30) join the run, which keeps the well's limit and level.
+    while (f > 1 && WELLNODE(HREFER, f - 1) > 1.0e30) --f;
     plat::Chr<32> site("NO-PRINT");
     double total = 0.0;
     for (int n = f; n <= i; ++n) {

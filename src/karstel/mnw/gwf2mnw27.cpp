@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "karstel/framework/array_view.h"
@@ -254,6 +255,7 @@ void read_nodes(int IN, int w, int nnodes, int loss, int ppflag, const LossValue
     for (int idx = 0; idx < 7; ++idx) NODEVAR(5 + idx, n) = vals[idx];
     NODEVAR(19, n) = ppflag > 0 ? pp : 0.0;
     if (NODEVAR(19, n) != 0.0) NODEVAR(20, n) = 1.0e30;
+    NODEVAR(26, n) = 1.0e30;  // a slanted well's node point, placed when the well is first treated
     if (p > 1 && (i != ival(NODEVAR(2, first)) || j != ival(NODEVAR(3, first)))) WELLVAR(21, w) = 1.0;
   }
 }
@@ -600,13 +602,18 @@ void read_well_list(int IN, int KPER) {
       WELLVAR(24, w) = capmult;
     }
     if (naux > 0 && MNWPRNT >= 1) {
+      // Each name fills its 16 columns; the gaps stand only between the groups.
       std::string names, values;
       for (int a = 1; a <= naux; ++a) {
-        names += plat::sfmt("(A16,2X)", AUXNAME(a));
-        values += plat::sfmt("(F4.0,14X)", WELLVAR(30 + a, w));
+        if (a > 1) {
+          names += "  ";
+          values += std::string(14, ' ');
+        }
+        names += plat::sfmt("(A16)", AUXNAME(a));
+        values += plat::sfmt("(F4.0)", WELLVAR(30 + a, w));
       }
-      plat::wfmt(io, "(2X,'Auxiliary Variable Information:  ',A)", plat::rtrim(names));
-      plat::wfmt(io, "(35X,A)", plat::rtrim(values));
+      plat::wfmt(io, "(2X,'Auxiliary Variable Information:  ',A)", names);
+      plat::wfmt(io, "(35X,A)", values);
     }
     if (WELLVAR(6, w) < 0.0) read_limit(IN, w, true);
     WELLVAR(5, w) = qdes;
@@ -693,7 +700,11 @@ void MNW2_READ_OPTIONS(int IN, int IGRID) {
   }
   NWELLVAR = 30 + naux;
   const int mx = std::max(MNWMAX, 0);
-  NODEMAX = std::max((mx + 10) * gb::NLAY + 25, 0);
+  // The node capacity is formed in 64 bits: node columns are numbered by 32-bit integers.
+  const long long nodemax = (static_cast<long long>(mx) + 10) * gb::NLAY + 25;
+  if (nodemax > std::numeric_limits<int>::max())
+    stop_input_value(IN, "MNW2 MAXIMUM OF " + std::to_string(MNWMAX) + " WELLS NEEDS MORE NODE COLUMNS THAN CAN BE NUMBERED");
+  NODEMAX = static_cast<int>(std::max(nodemax, 0LL));
   allocate_for_file(IN, "THE MNW2 WELL ARRAYS", [&] {
     WELLVAR.allocate(1, NWELLVAR, 1, mx, 0.0);
     NODEVAR.allocate(1, 34, 1, NODEMAX, 0.0);

@@ -22,6 +22,7 @@ namespace {
 
 constexpr double kDegree = 0.017453292519943295;
 constexpr double kTwoPi = 6.283185307179586;
+constexpr double kUnplaced = 1.0e30;  // node-point elevation not yet set (the well input's mark)
 enum Loss { NONE = 0, THIEM = 1, SKIN = 2, GENERAL = 3 };
 
 using Vec = std::array<double, 3>;
@@ -55,7 +56,9 @@ NodeCell node_cell(int n, bool first_step) {
   if (gb::LAYTRANHD(c.k) != 0 && gb::HNEW(c.j, c.i, c.k) < c.top) c.top = gb::HNEW(c.j, c.i, c.k);
   c.bot = lbot;
   c.half = (c.top - c.bot) / 2.0;
-  if (first_step) NODEVAR(26, n) = (c.top + c.bot) / 2.0;
+  // The point sits at mid-depth of the saturated part when the well is first treated (and
+  // throughout the run's first step); afterwards it stays where it was put.
+  if (first_step || NODEVAR(26, n) >= kUnplaced) NODEVAR(26, n) = (c.top + c.bot) / 2.0;
   c.p = {x, y, NODEVAR(26, n)};
   const float dx = gb::DELR(c.j) / 2.0f, dy = gb::DELC(c.i) / 2.0f, dz = (ltop - lbot) / 2.0f;
   const float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(c.p[2]);

@@ -312,6 +312,24 @@ TEST(Mnw1Period, ReuseAddAndListing) {
       << lst;
 }
 
+// An added MN record after an earlier multi-node well extends that well: one well of three nodes
+// with the sum of the rates on its last node, the earlier limit and level kept.
+TEST(Mnw1Period, AddedRecordExtendsTheLastMultiNodeWell) {
+  RunFolder run("mnw1_thiem");
+  setup_with(run, "5 0 0\nSKIN\n2\n1 21 21 -100 -1 0.1 0 15 18\n1 21 22 -50 -1 0.1 0 MN\n"
+                  "1 ADD\n1 21 23 -25 -1 0.1 0 MN\n");
+  GWF2MNW17RP(mnw1_unit(), 0, ut::unit(ut::Slot::LPF), 0, 0, 2, 1);
+  ASSERT_EQ(mw::nwell2, 3);
+  const double big = 1.0e31;
+  const double hlimit[] = {3.0, big, 15.0}, hrefer[] = {big, big, 18.0}, qrate[] = {0.0, 0.0, -175.0};
+  for (int m = 1; m <= 3; ++m) {
+    EXPECT_DOUBLE_EQ(mw::WELLNODE(HLIMIT, m), hlimit[m - 1]) << m;
+    EXPECT_DOUBLE_EQ(mw::WELLNODE(HREFER, m), hrefer[m - 1]) << m;
+    EXPECT_DOUBLE_EQ(mw::WELLNODE(QRATE, m), qrate[m - 1]) << m;
+    EXPECT_EQ(mw::WELLNODE(WELLNO, m), 1.0) << m;
+  }
+}
+
 TEST(Mnw1Period, BadRecordsStopNamingFileAndLine) {
   struct Case {
     std::string records, message;

@@ -86,3 +86,28 @@ TEST(Mnw2Slanted, HorizontalWellInASteadyRun) {
   EXPECT_NEAR(mw2::NODEVAR(4, 2), mw2::NODEVAR(14, 2) * (hw - gb::HNEW(22, 21, 1)), 1e-3);
   EXPECT_NEAR(mw2::NODEVAR(4, 1) + mw2::NODEVAR(4, 2), -500.0, 1e-3);
 }
+
+// The same well idle in the first stress period and listed from the second on: its points are
+// placed at mid-depth when it is first treated, not left at elevation 0 (the layer's bottom).
+TEST(Mnw2Slanted, WellFirstListedAfterThePeriodOne) {
+  RunFolder run("mnw2_thiem");
+  mnw_test::two_layer_thiem_grid(run, 10.0, 10.0);
+  std::string dis = run.get("dis.txt");
+  dis.replace(dis.find("2 41 41 1 4 2\n"), 14, "2 41 41 2 4 2\n");
+  dis += "1.0 1 1.0 SS\n";
+  run.put("dis.txt", dis);
+  run.put("mnw2.txt", "# the horizontal well, idle in period 1\n1 0 1\nW1 2\nTHIEM 0 0 0 0\n0.1\n"
+                      "1 21 21\n1 21 22\n0\n1\nW1 -500.0\n");
+  ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
+  ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_step(); }), -1) << run.get("karstel.lst");
+  ASSERT_EQ(mw2::WELLVAR(1, 1), 0.0);
+  ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_step(); }), -1) << run.get("karstel.lst");
+  ASSERT_EQ(mw2::WELLVAR(1, 1), 1.0);
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(26, 1), 5.0);
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(26, 2), 5.0);
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(28, 1), 90.0);
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(23, 1), 5.0);
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(24, 1), 5.0);
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(31, 1), slanted(5.0, 360.0, 90.0));
+  EXPECT_NEAR(mw2::NODEVAR(4, 1) + mw2::NODEVAR(4, 2), -500.0, 1e-3);
+}

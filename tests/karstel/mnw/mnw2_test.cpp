@@ -240,3 +240,34 @@ TEST(Mnw2Input, BadDefinitionsStopWithTheirMessage) {
     EXPECT_NE(run.get("karstel.lst").find(c.listing), std::string::npos) << c.stop;
   }
 }
+
+// Auxiliary values of a listed well: the names in 16 columns each, the values under them.
+TEST(Mnw2Input, AuxiliaryValuesListedUnderTheirNames) {
+  RunFolder run("mnw2_thiem");
+  run.put("mnw2.txt", "# one well with two auxiliary values\n1 0 1 AUX flow AUXILIARY depth\nW1 1\nTHIEM 0 0 0 0\n"
+                      "0.1\n1 21 21\n1\nW1 -500.0 3 7\n");
+  qlnk_karstel_setup();
+  qlnk_karstel_step();
+  EXPECT_DOUBLE_EQ(mw::WELLVAR(31, 1), 3.0);
+  EXPECT_DOUBLE_EQ(mw::WELLVAR(32, 1), 7.0);
+  const std::string lst = run.get("karstel.lst");
+  EXPECT_TRUE(test_support::has_exact_lines(
+      lst, {"  Auxiliary Variable Information:  FLOW" + std::string(14, ' ') + "DEPTH" + std::string(11, ' '),
+            std::string(35, ' ') + "  3." + std::string(14, ' ') + "  7."}))
+      << lst;
+}
+
+// A maximum well count whose node capacity cannot be numbered stops the set-up naming the file,
+// before anything is sized from it.
+TEST(Mnw2Input, OversizedWellCountStopsAtSetUp) {
+  RunFolder run("mnw2_thiem");
+  mnw_test::two_layer_thiem_grid(run, 10.0, 10.0);
+  run.put("mnw2.txt", "# too many wells for two layers\n2000000000 0 0\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(stop_status([] { qlnk_karstel_setup(); }), 1);
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_NE(console.find("MNW2 MAXIMUM OF 2000000000 WELLS NEEDS MORE NODE COLUMNS THAN CAN BE NUMBERED IN FILE "
+                         "\"mnw2.txt\""),
+            std::string::npos)
+      << console;
+}
