@@ -352,6 +352,15 @@ void GWF2LAK7FORM(int KITER, int KPER, int, int ISFR, int IUZF, int IGRID) {
           lk::LKSWOUT(L) = lk::LKSWOUT(L) + sn::LAKEOUTCALC(s) + sn::LAKESETFLOW(s);
           if (lk::LKSWOUT(L) < EPS) lk::LKSWOUT(L) = 0.0f;
         }
+      } else if (ISFR > 0) {
+        // No water is left for the outlets: they release nothing, rather than keep a release of an
+        // earlier iteration (or the specified flow the stream advance set) that the lake never pays.
+        for (int n = 1; n <= lk::MXLKOUTSEG; ++n) {
+          const int s = lk::LKOUTSEG(L, n);
+          if (s <= 0) continue;
+          sn::LAKEOUTCALC(s) = 0.0f;
+          sn::LAKESETFLOW(s) = 0.0f;
+        }
       }
       const double R = runoff(L), U = uz_runoff(L);
       if (w > EPS) {
