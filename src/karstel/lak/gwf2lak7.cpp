@@ -224,6 +224,8 @@ void read_systems(int IN) {
     if (gb::IFREEFMT != 0) {
       plat::ListReader rd(IN);
       rd >> count;
+      // An unreadable count stops the run: ending the list there would drop the system unnoticed.
+      if (rd.iostat() > 0) stop_input_value(IN, "CANNOT READ THE LAKE COUNT OF SYSTEM " + std::to_string(is) + ": " + rd.message());
       if (rd.iostat() < 0 || count < 1) break;
       if (count > lk::NLAKES) {
         rd.end();

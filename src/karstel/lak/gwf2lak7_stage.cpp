@@ -308,7 +308,12 @@ void GWF2LAK7FORM(int KITER, int KPER, int, int ISFR, int IUZF, int IGRID) {
       }
     }
     for (int L = 1; L <= NLAKES; ++L) {
-      lk::STGITER(L) = w > EPS ? lk::STGCUR(L) : lk::STGSTART(L);
+      // The Newton step starts from the newest stage. The final iteration changes no stage, so it
+      // keeps the start of the last Newton step, which the report of a lake not converged shows.
+      if (w <= EPS)
+        lk::STGITER(L) = lk::STGSTART(L);
+      else if (!final)
+        lk::STGITER(L) = lk::STGCUR(L);
       const double area = SGWF2LAK7AREA(lk::STGCUR(L), L);
       lk::LKSURFAREA(L) = area;
       lk::LKEVAPVOL(L) = lk::LKEVAP(L) * area;
@@ -333,7 +338,8 @@ void GWF2LAK7FORM(int KITER, int KPER, int, int ISFR, int IUZF, int IGRID) {
       take(lk::LKEVAPVOL(L), lk::LKREMAIN(L));
       take(lk::LKEVAPVOLD(L), lk::LKREMAIND(L));
       if (ISFR > 0 && lk::LKREMAIN(L) > EPS) {
-        const double S = lk::STGITER(L);
+        // Releases at the stage of this iteration (the start of the step in explicit mode).
+        const double S = w > EPS ? lk::STGCUR(L) : lk::STGITER(L);
         for (int n = 1; n <= lk::MXLKOUTSEG; ++n) {
           const int s = lk::LKOUTSEG(L, n);
           if (s <= 0) continue;
@@ -351,6 +357,15 @@ void GWF2LAK7FORM(int KITER, int KPER, int, int ISFR, int IUZF, int IGRID) {
           }
           lk::LKSWOUT(L) = lk::LKSWOUT(L) + sn::LAKEOUTCALC(s) + sn::LAKESETFLOW(s);
           if (lk::LKSWOUT(L) < EPS) lk::LKSWOUT(L) = 0.0f;
+        }
+      } else if (ISFR > 0) {
+        // No water is left for the outlets: they release nothing, rather than keep a release of an
+        // earlier iteration (or the specified flow the stream advance set) that the lake never pays.
+        for (int n = 1; n <= lk::MXLKOUTSEG; ++n) {
+          const int s = lk::LKOUTSEG(L, n);
+          if (s <= 0) continue;
+          sn::LAKEOUTCALC(s) = 0.0f;
+          sn::LAKESETFLOW(s) = 0.0f;
         }
       }
       const double R = runoff(L), U = uz_runoff(L);

@@ -175,6 +175,52 @@ TEST(LakeGeometry, InterfaceConductancesOfEachFlowPackage) {
                                                       " Program stopping."}));
 }
 
+// The geometry's and the advance's stops, each with its listing lines: an interface list longer
+// than its room (a lake over column 2 reaching the grid's bottom has five interfaces; the 6-cell
+// grid has room for 3, and the fourth is the cell beside the lake in column 3), an outlet below
+// the lake's bottom (an outlet at the bottom passes), and no flow package for the conductances.
+TEST(LakeGeometry, StopsOfTheInterfaceListTheOutletCheckAndTheFlowPackage) {
+  struct Case {
+    const char* what;
+    const char* fixture;
+    const char* file;
+    const char* from;
+    const char* to;
+    std::vector<std::string> lines;  // empty: the run goes on
+  };
+  const std::vector<Case> cases = {
+      {"interface list full", "lak_basin", "lak.txt", "INTERNAL 1 (FREE) 0\n1 0 0\nCONSTANT 0\n",
+       "INTERNAL 1 (FREE) 0\n0 1 0\nINTERNAL 1 (FREE) 0\n0 1 0\n",
+       {" MAXIMUM NUMBER OF GRID CELLS ADJACENT TO LAKES HAS BEEN EXCEEDED WITH CELL     3    1    1  REDEFINE "
+        "VARIABLE MXLKND TO A LARGER VALUE IN MODULE GWF2LAK7AR"}},
+      {"outlet below the lake bottom", "lak_sfr", "sfr.txt", "0.0 1.0 11.0 1.0 0.5\n0.0 1.0 11.0 1.0 0.5\n",
+       "0.0 1.0 9.0 1.0 0.5\n0.0 1.0 9.0 1.0 0.5\n",
+       {" BOTTOM ELEVATION OF LAKE     1 IS      10.00 AND IS ABOVE OUTLET ELEVATION OF       9.00 FOR STREAM SEGMENT     2",
+        "  THIS WILL CAUSE PROBLEMS IN COMPUTING LAKE STAGE USING THE NEWTON METHOD. ",
+        "  ELEVATION OF STREAM OUTLET MUST BE GREATER THAN OR EQUAL TO THE LOWEST ELEVATION OF THE LAKE.",
+        " *****PROGRAM STOPPING"}},
+      {"outlet at the lake bottom", "lak_sfr", "sfr.txt", "0.0 1.0 11.0 1.0 0.5\n0.0 1.0 11.0 1.0 0.5\n",
+       "0.0 1.0 10.0 1.0 0.5\n0.0 1.0 10.0 1.0 0.5\n", {}},
+  };
+  for (const Case& c : cases) {
+    FlowRun run(c.fixture);
+    run.replace(c.file, c.from, c.to);
+    ASSERT_EQ(run.setup(), -1) << c.what << "\n" << run.listing();
+    const int status = test_support::stop_status([] { qlnk_karstel_step(); });
+    if (c.lines.empty()) {
+      EXPECT_EQ(status, -1) << c.what << "\n" << run.listing();
+      EXPECT_EQ(run.listing().find(" *****PROGRAM STOPPING"), std::string::npos) << c.what;
+      continue;
+    }
+    EXPECT_GT(status, 0) << c.what;
+    EXPECT_TRUE(test_support::has_lines(run.listing(), c.lines)) << c.what << "\n" << run.listing();
+  }
+  FlowRun run("lak_basin");
+  first_period(run);
+  EXPECT_GT(test_support::stop_status([] { SGWF2LAK7COND(0, 0, 0, 0); }), 0);
+  EXPECT_TRUE(test_support::has_lines(run.listing(), {" LAK Package requires BCF, LPF, UPW, or HUF"}));
+}
+
 // One interface of the basin lake (bed bottom 10) in each head regime, with the weight 1 unless
 // the case says otherwise; sweep 0 leaves the lake's remaining water alone.
 TEST(LakeGeometry, SeepageOfOneInterfaceInEveryHeadRegime) {

@@ -167,14 +167,23 @@ TEST(LakeRun, ConnectedLakesAreLevelledOverTheirSill) {
 }
 
 // One Newton iteration is too few for the closure criterion: the lake is reported, also when it
-// owns the last interface of the list.
+// owns the last interface of the list. In the first outer iteration the one Newton step starts
+// from the stage at the start of the step, 16, which the report gives beside the new stage.
 TEST(LakeRun, LakeNotConvergedIsReported) {
   FlowRun run("lak_basin");
   run.replace("lak.txt", "1.0 50 1.0E-6\n", "1.0 1 1.0E-9\n");
   ASSERT_EQ(run.setup(), -1) << run.listing();
   ASSERT_EQ(day(), -1) << run.listing();
-  EXPECT_NE(run.listing().find(" ITERATION    1  LAKE    1  NEW STAGE "), std::string::npos) << run.listing();
-  EXPECT_NE(run.listing().find("  DID NOT CONVERGE-- PREVIOUS INTERNAL ITERATION STAGE  "), std::string::npos);
+  const std::string lst = run.listing();
+  const std::string head = " ITERATION    1  LAKE    1  NEW STAGE ";
+  const std::string tail = "  DID NOT CONVERGE-- PREVIOUS INTERNAL ITERATION STAGE  ";
+  const std::size_t at = lst.find(head);
+  ASSERT_NE(at, std::string::npos) << lst;
+  const std::string line = lst.substr(at, lst.find('\n', at) - at);
+  ASSERT_EQ(line.size(), head.size() + 14 + tail.size() + 14) << line;
+  EXPECT_EQ(line.substr(head.size() + 14, tail.size()), tail) << line;
+  EXPECT_EQ(line.substr(line.size() - 14), "1.60000000E+01") << line;
+  EXPECT_NE(line.substr(head.size(), 14), "1.60000000E+01") << line;
 }
 
 // The seepage of each interface on the listing (a negative budget unit) and in the compact list of

@@ -86,6 +86,8 @@ TEST(LakeSetup, BadInputStopsNamingFileAndLine) {
        "LAKE ID 2 AT COLUMN 1, ROW 1, LAYER 1 IS NOT A LAKE OF 1 TO NLAKES IN FILE \"lak.txt\"", false},
       {"sublake that does not exist", "CONSTANT 0.001\n0\n", "CONSTANT 0.001\n1\n1 2\n\n",
        "SYSTEM 1 NAMES LAKE 2, WHICH IS NOT A LAKE OF 1 TO NLAKES IN FILE \"lak.txt\" (UNIT 13, LINE 12)", false},
+      {"unreadable lake count of a system", "CONSTANT 0.001\n0\n", "CONSTANT 0.001\n1\nX 1\n\n",
+       "CANNOT READ THE LAKE COUNT OF SYSTEM 1", false},
       {"more systems than lakes", "CONSTANT 0.001\n0\n", "CONSTANT 0.001\n2\n",
        "NUMBER OF CONNECTED LAKE SYSTEMS 2 EXCEEDS NLAKES = 1 IN FILE \"lak.txt\"", false},
       {"negative lakebed depth", "1.0 50 1.0E-6\n", "-1.0 50 1.0E-6 -0.5\n",

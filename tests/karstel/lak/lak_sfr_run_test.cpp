@@ -105,6 +105,48 @@ TEST(LakeStreamRun, SmallSpecifiedReleaseIsChargedOnce) {
   for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << run.listing();
 }
 
+// A lake whose evaporation takes all the water it holds has nothing left for its outlet. Every day
+// the outlet segment receives exactly what the lake releases, and nothing once the lake is dry:
+// a specified 4 m3/d outlet releases by the lake's stage on day 1 and stops on day 2, when the
+// lake dries; a stage-fed outlet, which the run's first pass sets from the starting stage, stops
+// on day 1. The stream never carries water the lake did not give.
+TEST(LakeStreamRun, DryingLakeReleasesNothing) {
+  struct Case {
+    const char* what;
+    const char* evaporation;
+    const char* outlet;  // segment 2's records, nullptr for the fixture's specified 4 m3/d
+    int dry_day;
+  };
+  const std::vector<Case> cases = {
+      {"specified release", "4.0", nullptr, 2},
+      {"stage release", "10.0", "2 1 0 -1 0.0 0.0 0.0 0.0 0.03\n0.0 1.0 15.5 1.0\n0.0 1.0 15.4 1.0\n", 1},
+  };
+  for (const Case& c : cases) {
+    FlowRun run("lak_sfr");
+    run.replace("dis.txt", "1.0 1 1.0 SS", "2.0 2 1.0 TR");
+    run.put("lpf.txt", run.get("lpf.txt") + "CONSTANT 1.0E-5\nCONSTANT 1.0E-5\n");
+    run.replace("lak.txt", "1.0 50 1.0E-6\n16.0 10.0 30.0\n", "1.0\n16.0\n");
+    run.replace("lak.txt", "CONSTANT 0.001\nCONSTANT 0.001\n", "CONSTANT 0.0\nCONSTANT 0.0\n");  // sealed bed
+    run.replace("lak.txt", "0.0 0.0 0.0 0.0\n", "0.0 " + std::string(c.evaporation) + " 0.0 0.0\n");
+    run.replace("sfr.txt", "1 0 -1 0 10.0", "1 0 -1 0 0.0");  // no stream inflow
+    if (c.outlet != nullptr)
+      run.replace("sfr.txt", "2 0 0 -1 4.0 0.0 0.0 0.0\n0.0 1.0 11.0 1.0 0.5\n0.0 1.0 11.0 1.0 0.5\n", c.outlet);
+    ASSERT_EQ(run.setup(), -1) << c.what << "\n" << run.listing();
+    for (int day = 1; day <= 2; ++day) {
+      ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_step(); }), -1) << c.what << "\n" << run.listing();
+      EXPECT_FLOAT_EQ(sn::REACHDATA(10, 2), lk::LKSWOUT(1)) << c.what << ", day " << day;
+      if (day < c.dry_day) {
+        EXPECT_GT(lk::LKSWOUT(1), 1.0f) << c.what << ", day " << day;
+        continue;
+      }
+      EXPECT_EQ(lk::LKSWOUT(1), 0.0f) << c.what << ", day " << day;
+      EXPECT_NEAR(lk::LKVOL(1), 0.0f, 1.0e-3f) << c.what << ", day " << day;
+      EXPECT_NEAR(lk::STGCUR(1), 10.0, 1.0e-6) << c.what << ", day " << day;
+    }
+    EXPECT_NE(run.listing().find(" ..........LAKE  1 IS DRY.........."), std::string::npos) << c.what;
+  }
+}
+
 // The run's first formulate pass works out a stage-fed outlet's flow from the lake stage itself
 // (later passes take the lake package's value): a Manning outlet 1 wide with n 0.03 under a stage
 // 0.5 above its bed carries (1 / 0.03) sqrt(S) 0.5^(5/3); a stage below the bed gives nothing.
