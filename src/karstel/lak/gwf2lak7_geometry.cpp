@@ -3,6 +3,7 @@
 // conductances (lakebed and aquifer resistances in series) and the links to stream segments.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "karstel/flow/gwf2bcf7.h"
 #include "karstel/flow/gwf2lpf7.h"
@@ -123,8 +124,13 @@ void lake_bottoms() {
   }
 }
 
+struct LakeColumn {
+  float area, delr, delc, bot;
+};
+
 void grid_tables(int KPER) {
   const int IOUT = gb::ILISTUNIT, NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
+  std::vector<LakeColumn> columns;
   for (int L = 1; L <= lk::NLAKES; ++L) {
     plat::wfmt(IOUT, "(/,/,1X,'STAGE/VOLUME RELATION FOR LAKE',I3,/,/,6X,'STAGE',8X,'VOLUME',8X,'AREA',/)", L);
     for (int r = 1; r <= lk::NTABROWS; ++r) lk::LKTABAREA(r, L) = 0.0;
@@ -144,28 +150,31 @@ void grid_tables(int KPER) {
       bot = bottom_of(j, i, k);
       return true;
     };
+    // The lake's columns with their areas and water bottoms, in row order, found once for all rows.
+    columns.clear();
+    for (int i = 1; i <= NROW; ++i)
+      for (int j = 1; j <= NCOL; ++j) {
+        float bot = 0.0f;
+        if (column_bottom(j, i, bot)) columns.push_back({gb::DELR(j) * gb::DELC(i), gb::DELR(j), gb::DELC(i), bot});
+      }
     float S = BOTTOM;
     for (int r = 1; r <= lk::NTABROWS; ++r) {
       if (r > 1) lk::LKTABVOL(r, L) = lk::LKTABVOL(r - 1, L);
-      for (int i = 1; i <= NROW; ++i)
-        for (int j = 1; j <= NCOL; ++j) {
-          float bot = 0.0f;
-          if (!column_bottom(j, i, bot)) continue;
-          const float area = gb::DELR(j) * gb::DELC(i);
-          if (r == 1) {
-            if (bot < BOTTOM + 0.0001f) {
-              lk::LKTABAREA(1, L) += area;
-              lk::LKTABSTG(1, L) = BOTTOM;
-            }
-            continue;
+      for (const LakeColumn& c : columns) {
+        if (r == 1) {
+          if (c.bot < BOTTOM + 0.0001f) {
+            lk::LKTABAREA(1, L) += c.area;
+            lk::LKTABSTG(1, L) = BOTTOM;
           }
-          const float d = S - bot;
-          if (d > 0.0f) {
-            lk::LKTABAREA(r, L) += area;
-            lk::LKTABSTG(r, L) = S;
-            if (d > 0.0001f) lk::LKTABVOL(r, L) += gb::DELR(j) * DELTA * gb::DELC(i);
-          }
+          continue;
         }
+        const float d = S - c.bot;
+        if (d > 0.0f) {
+          lk::LKTABAREA(r, L) += c.area;
+          lk::LKTABSTG(r, L) = S;
+          if (d > 0.0001f) lk::LKTABVOL(r, L) += c.delr * DELTA * c.delc;
+        }
+      }
       plat::wfmt(IOUT, "(3(1X,1P,E13.5))", lk::LKTABSTG(r, L), lk::LKTABVOL(r, L), lk::LKTABAREA(r, L));
       S += DELTA;
     }
