@@ -99,6 +99,9 @@ void unit_cond(int I, int J, int K, int u, float& cw, float& ce, float& cn, floa
     }
     const float ut = hgu_top_thk(J, I, u, 1), ub = ut - hgu_top_thk(J, I, u, 2);
     const float lo = bot > ub ? bot : ub, hi = top < ut ? top : ut;
+    // Where the neighbour's layer lies wholly above or below u's piece the interval is empty:
+    // nothing there is beside u (an overlap with an inverted interval would come out negative).
+    if (!(hi > lo)) continue;
     for (int m = 1; m <= hu::NHGU; ++m) {
       if (hgu_top_thk(j, i, m, 2) < 1.0e-4f) continue;
       float dm = 0.0f, mt = 0.0f, mb = 0.0f;

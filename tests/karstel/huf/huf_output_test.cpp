@@ -123,3 +123,34 @@ TEST(HufOutput, AUnitAbsentBesideACellConductsThroughTheNeighboursUnit) {
   EXPECT_NEAR(unit_right[c + static_cast<std::size_t>(n)], layer_right[c + static_cast<std::size_t>(n)],
               1e-4f * std::fabs(layer_right[c + static_cast<std::size_t>(n)]));  // unit B, layer 2
 }
+
+// Layer 1 steps down between columns 3 and 4 (20..15 west of the step, 14..8 east of it). Unit A
+// fills layer 1 west of the step and is absent east of it; unit B lies below A in the west and
+// reaches from 16 down to 0 in the east. Beside A's elevations (15..20) the eastern layer holds
+// nothing, so A carries no flow through the right face of column 3, although the layer does.
+TEST(HufOutput, AUnitWithNothingBesideItInTheNeighboursLayerCarriesNoFaceFlow) {
+  FlowRun run("huf_block");
+  with_unit_output(run);
+  auto by_column = [](const std::string& west, const std::string& east) {
+    const std::string row = west + " " + west + " " + west + " " + east + " " + east + " " + east + "\n";
+    return "INTERNAL 1.0 (FREE) -1\n" + row + row + row;
+  };
+  run.replace("dis.txt", "CONSTANT 20.0\nCONSTANT 10.0\nCONSTANT 0.0\n",
+              by_column("20", "14") + by_column("15", "8") + "CONSTANT 0.0\n");
+  run.replace("huf.txt", "UnitA\nCONSTANT 20.0\nCONSTANT 10.0\nUnitB\nCONSTANT 10.0\nCONSTANT 10.0\n",
+              "UnitA\nCONSTANT 20.0\n" + by_column("5", "0") + "UnitB\n" + by_column("15", "16") +
+                  by_column("15", "16"));
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  qlnk_karstel_step();
+  std::vector<float> layer_right, unit_right;
+  for (const auto& r : flow_test::read_budget_records(run.get("cbc.bin")))
+    if (r.name == "FLOW RIGHT FACE ") layer_right = r.values;
+  for (const auto& r : flow_test::read_budget_records(run.get("unit_flows.bin")))
+    if (r.name == "FLOW RIGHT FACE ") unit_right = r.values;
+  ASSERT_EQ(layer_right.size(), unit_right.size());
+  for (int i = 1; i <= gb::NROW; ++i) {
+    const std::size_t c = static_cast<std::size_t>((i - 1) * gb::NCOL + 3 - 1);  // column 3, layer 1 / unit A
+    EXPECT_GT(std::fabs(layer_right[c]), 1.0e-3f) << i;
+    EXPECT_EQ(unit_right[c], 0.0f) << i;
+  }
+}
