@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/utl7.h"
 #include "karstel/lak/gwf2lak7.h"
 #include "karstel/observations/gage_module.h"
@@ -132,7 +133,8 @@ bool lake_values(int k, int outtype, bool uzf, float GI, float GO, float LI, flo
         v = {V, PRV, EVV, ROV, GIV, GOV, SIV, SOV, WDV, LI, TC, DHT, DVT, DHC, DVC, CPE};
       return true;
     case 4: {
-      const float DV = (V - VP) / DELT, LR = LI / DELT;
+      // A step of no length has no rates: its changes are reported as 0 rather than infinite.
+      const float DV = DELT != 0.0f ? (V - VP) / DELT : 0.0f, LR = DELT != 0.0f ? LI / DELT : 0.0f;
       const float PR = static_cast<float>(lk::LKPRCPVOL(k)), EV = static_cast<float>(lk::LKEVAPVOL(k)),
                   LU = static_cast<float>(lk::LKUZFSEEP(k)), WD = static_cast<float>(lk::LKWDRVOL(k));
       if (uzf)
@@ -261,15 +263,13 @@ void GAGE_READ(int& IN, int ISFR, int ILAK, int) {
   bool any_stream = false, any_lake = false;
   for (int j = 1; j <= NUMGAGE; ++j) {
     auto& e = gages(j);
-    {
-      plat::ListReader rd(gage_in);
-      rd >> e.location;
-      if (!rd.ok()) stop_input_value(gage_in, "GAGE RECORD " + std::to_string(j) + " IS MISSING OR UNREADABLE");
-    }
-    plat::backspace_unit(gage_in);
+    // One read statement per gauge: its first value tells how many values follow, so a record
+    // continued on the next line is read whole and never read again from a line in between.
+    plat::ListReader rd(gage_in);
+    rd >> e.location;
+    if (!rd.ok()) stop_input_value(gage_in, "GAGE RECORD " + std::to_string(j) + " IS MISSING OR UNREADABLE");
     if (e.location > 0) {
-      plat::ListReader rd(gage_in);
-      rd >> e.location >> e.reach >> e.unit >> e.OUTTYPE;
+      rd >> e.reach >> e.unit >> e.OUTTYPE;
       if (!rd.ok()) stop_input_value(gage_in, "GAGE RECORD " + std::to_string(j) + " IS INCOMPLETE OR UNREADABLE");
       any_stream = true;
     } else if (e.location == 0) {
@@ -278,25 +278,20 @@ void GAGE_READ(int& IN, int ISFR, int ILAK, int) {
       plat::write_line(IOUT, std::string(25, ' ') + "EXECUTION STOPPING");
       USTOPMSG(" ");
     } else {
-      {
-        plat::ListReader rd(gage_in);
-        rd >> e.location >> e.unit;
-        if (!rd.ok()) stop_input_value(gage_in, "GAGE RECORD " + std::to_string(j) + " IS INCOMPLETE OR UNREADABLE");
-      }
+      // A negative unit says that the output type follows.
+      rd >> e.unit;
       e.reach = 0;
       e.OUTTYPE = 0;
-      if (e.unit < 0) {
-        plat::backspace_unit(gage_in);
-        plat::ListReader rd(gage_in);
-        rd >> e.location >> e.unit >> e.OUTTYPE;
-        if (!rd.ok()) stop_input_value(gage_in, "GAGE RECORD " + std::to_string(j) + " IS INCOMPLETE OR UNREADABLE");
-      }
+      if (rd.ok() && e.unit < 0) rd >> e.OUTTYPE;
+      if (!rd.ok()) stop_input_value(gage_in, "GAGE RECORD " + std::to_string(j) + " IS INCOMPLETE OR UNREADABLE");
       any_lake = true;
     }
-    // Records go to a text file that the name file opened; any other unit would lose them.
+    rd.end();
+    // Records go to a text data file that the name file opened for writing; an input, the
+    // listing or a binary file would be damaged or refuse them once the run is under way.
     check_signed_code(gage_in, e.unit, "GAGE UNIT", "OF GAGE " + std::to_string(j));
     const int u = std::abs(e.unit);
-    if (!plat::unit_is_open(u) || plat::unit_is_binary_output(u))
+    if (!karstel_unit_table::is_data_unit(u) || !plat::unit_is_open(u))
       stop_input_value(gage_in, "GAGE UNIT " + std::to_string(u) + " OF GAGE " + std::to_string(j) +
                                     " IS NOT A TEXT FILE OPENED BY THE NAME FILE");
   }

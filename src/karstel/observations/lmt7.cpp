@@ -153,8 +153,12 @@ void fixed_head_list(int fmt, int unit, int KSTP, int KPER, int nch) {
   auto& ib = gb::IBOUND;
   auto& fl = kv::kv4n_flow;
   if (writes_file(fmt)) term_header(fmt, unit, KSTP, KPER, label16("CNH"), nch);
-  if (nch == 0) return;
   auto& ss = kv::kv4n_ssm;
+  // A step without fixed-head cells leaves no entries of an earlier step in force.
+  if (nch == 0) {
+    if (kv4n_on() && ss.lists_active) fl.NCNH = 0;
+    return;
+  }
   // The list holds the fixed-head cells counted at set-up; cells made fixed-head later make it grow.
   const bool to_list = kv4n_on() && ss.lists_active;
   if (to_list && (!ss.CNHLST.allocated() || ss.CNHLST.size() < static_cast<std::size_t>(4) * nch)) {
@@ -321,7 +325,8 @@ void upw_flow_terms(int fmt, int IALLSTEADY, int unit, int KSTP, int KPER) {
   auto& H = gb::HNEW;
   auto& fl = kv::kv4n_flow;
   const auto& laytyp = upw_property_block::LAYTYP;
-  // Saturated thickness of the convertible layers, capped by the cell's thickness.
+  // Saturated thickness of the convertible layers, capped by the cell's thickness and never
+  // below 0: a head under the cell bottom leaves no water in the cell to carry solute.
   for (int k = 1; k <= NLAY; ++k)
     for (int i = 1; i <= NROW; ++i)
       for (int j = 1; j <= NCOL; ++j) B(j, i, k) = ib(j, i, k) == 0 ? 1.0e30f : -111.0f;
@@ -412,7 +417,8 @@ void huf_flow_terms(int fmt, int IALLSTEADY, int unit, int KSTP, int KPER, int I
   auto& ib = gb::IBOUND;
   auto& fl = kv::kv4n_flow;
   const auto& lthuf = huf_unit_properties::LTHUF;
-  // Saturated thickness of the convertible layers, capped by the cell's thickness.
+  // Saturated thickness of the convertible layers, capped by the cell's thickness and never
+  // below 0: a head under the cell bottom leaves no water in the cell to carry solute.
   for (int k = 1; k <= NLAY; ++k)
     for (int i = 1; i <= NROW; ++i)
       for (int j = 1; j <= NCOL; ++j) B(j, i, k) = ib(j, i, k) == 0 ? 1.0e30f : -111.0f;
@@ -422,7 +428,7 @@ void huf_flow_terms(int fmt, int IALLSTEADY, int unit, int KSTP, int KPER, int I
       for (int j = 1; j <= NCOL; ++j) {
         if (ib(j, i, k) == 0) continue;
         const float bot = cell_bot(j, i, k);
-        B(j, i, k) = std::min(cell_top(j, i, k) - bot, static_cast<float>(gb::HNEW(j, i, k)) - bot);
+        B(j, i, k) = std::max(0.0f, std::min(cell_top(j, i, k) - bot, static_cast<float>(gb::HNEW(j, i, k)) - bot));
       }
   }
   hand_off_array(fmt, unit, KSTP, KPER, "THKSAT", fl.THKSAT);
@@ -540,7 +546,8 @@ void LMT_WRITE_UZF(int ILINKFMT, int, int ILINKUNIT, int KSTP, int KPER, int IGR
     if (v == 0 || v > l) return false;
     if (!head_test) return true;
     const double h = gb::HNEW(c, r, l);
-    return h < static_cast<double>(gb::BOTELEV(c, r, l - 1)) || std::fabs(static_cast<float>(h) - gb::HDRYVAL) < 1.0f;
+    // The top of layer l is the surface above its bottom, below any confining bed over it.
+    return h < static_cast<double>(cell_top(c, r, l)) || std::fabs(static_cast<float>(h) - gb::HDRYVAL) < 1.0f;
   };
   auto area = [&](int c, int r) { return static_cast<double>(gb::DELC(r) * gb::DELR(c)); };
   auto records = [&](const char* label) {
@@ -708,8 +715,33 @@ void LMT_WRITE_RCH(int ILINKFMT, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
   kv::kv4n_flow.HASRCH = kv::KV4N_TRUE;
 }
 
-// Terms of packages whose link writers this system does not build yet: nothing is handed over.
-void LMT_WRITE_UZF_ET(int, int, int, int, int, int) {}
+// Evapotranspiration of the unsaturated zone, link file only: the unsaturated-zone ET (no step
+// distributes it over the layers, so it is written as zeros) and the groundwater ET of each
+// column, a loss of the aquifer, in the column's layer.
+void LMT_WRITE_UZF_ET(int ILINKFMT, int, int ILINKUNIT, int KSTP, int KPER, int IGRID) {
+  namespace uz = uzf_column_state;
+  if (uz::ITRANSOUT < 1 || uz::IETOPT < 1) return;
+  check_grid(IGRID);
+  SGWF2UZF1PSET(IGRID);
+  auto& B = gb::BUFF;
+  B.fill(0.0f);
+  if (writes_file(ILINKFMT)) {
+    term_header(ILINKFMT, ILINKUNIT, KSTP, KPER, label16("UZ-ET"), -1);
+    array_record(ILINKFMT, ILINKUNIT);
+  }
+  B.fill(0.0f);
+  for (int i = 1; i <= gb::NROW; ++i)
+    for (int j = 1; j <= gb::NCOL; ++j) {
+      // A column's layer as read may lie outside the grid: such a column has no cell to charge.
+      const int L = std::abs(uz::IUZEXTENT(j, i));
+      if (L < 1 || L > gb::NLAY || gb::IBOUND(j, i, L) <= 0) continue;
+      B(j, i, L) = -uz::GWETCOL(j, i);
+    }
+  if (writes_file(ILINKFMT)) {
+    term_header(ILINKFMT, ILINKUNIT, KSTP, KPER, label16("GW-ET"), -1);
+    array_record(ILINKFMT, ILINKUNIT);
+  }
+}
 
 namespace {
 

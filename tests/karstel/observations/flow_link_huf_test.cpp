@@ -98,3 +98,28 @@ TEST(FlowLinkHuf, TransientStripBalancesThroughUnitBoundaries) {
     EXPECT_FLOAT_EQ(kv::kv4n_ssm.CNHLST(4, 1), -f.QXX(7, 1, 1));
   }
 }
+
+// The saturated thickness of a convertible cell lies between 0 and the cell's thickness (20 m,
+// bottom at 0): a head under the bottom leaves none, one over the top the whole cell.
+TEST(FlowLinkHuf, SaturatedThicknessStaysWithinTheCell) {
+  FlowRun run("huf_block");
+  run.put("dis.txt", "# strip of 3 cells, one convertible layer from 20 to 0, transient\n1 1 3 1 4 2\n0\n"
+                     "CONSTANT 10.0\nCONSTANT 10.0\nCONSTANT 20.0\nCONSTANT 0.0\n1.0 1 1.0 TR\n");
+  run.put("bas.txt", "# fixed head at the east end\nFREE\nINTERNAL 1 (FREE) -1\n1 1 -1\n-999.0\n"
+                     "INTERNAL 1.0 (FREE) -1\n15 15 4\n");
+  run.put("huf.txt", "# one unit\n40 -1.0E30 1 4 0 0\n1\n0\nAQ\nCONSTANT 20.0\nCONSTANT 20.0\n"
+                     "ALL 1.0 0.0\nHK HK 20.0 1\nAQ NONE ALL\nSS SS 1.0E-5 1\nAQ NONE ALL\n"
+                     "SY SY 0.1 1\nAQ NONE ALL\nVK VK 1.0 1\nAQ NONE ALL\n");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  link_on();
+  qlnk_karstel_step();
+  const struct {
+    double head;
+    float thickness;
+  } cases[] = {{-2.0, 0.0f}, {0.0, 0.0f}, {12.5, 12.5f}, {25.0, 20.0f}};
+  for (const auto& c : cases) {
+    gb::HNEW(1, 1, 1) = c.head;
+    LMT_WRITE_HUF(7, 0, 0, 1, 1, 0, 1);
+    EXPECT_EQ(kv::kv4n_flow.THKSAT(1, 1, 1), c.thickness) << c.head;
+  }
+}

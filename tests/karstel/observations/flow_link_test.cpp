@@ -128,6 +128,20 @@ TEST(FlowLink, LayerPropertyTermsInTheBinaryFileAndKv4n) {
   EXPECT_EQ(kv::kv4n_ssm.CNHLST(1, 1), 2.0f);
 }
 
+// Once no cell is fixed head any more, the fixed-head list handed to KV4N holds no entry of the
+// step before.
+TEST(FlowLink, FixedHeadListEmptiesWithItsCells) {
+  karstel_test::RunFolder run("flow_lpf");
+  link_grid();
+  kv::kv4n_control.active = 1;
+  kv::kv4n_ssm.lists_active = true;
+  LMT_WRITE_LPF(7, 1, 0, 1, 1, 1);
+  ASSERT_EQ(kv::kv4n_flow.NCNH, 1);
+  gb::IBOUND(4, 3, 2) = 1;
+  LMT_WRITE_LPF(7, 1, 0, 2, 1, 1);
+  EXPECT_EQ(kv::kv4n_flow.NCNH, 0);
+}
+
 TEST(FlowLink, TextFileReadsBackAndSteadyRunsHaveNoStorage) {
   karstel_test::RunFolder run("flow_lpf");
   link_grid();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "karstel/flow/flow_support.h"
 #include "karstel/framework/karstel_grid_block.h"
@@ -55,5 +56,83 @@ TEST(FlowLinkUzf, ContentAndFluxFromTheLayerTerms) {
   for (int t = 0; t < 4; ++t) {
     const std::string l = labels[t];
     EXPECT_EQ(rd.data.substr(t * record + 20, 16), l + std::string(16 - l.size(), ' '));
+  }
+}
+
+namespace {
+
+// The column fixture made two layers deep with a confining bed between them: layer 1 from 60 to
+// 40, the bed from 40 to 35, layer 2 from 35 to 0; both layers confined and held at 50 in the
+// second column.
+void two_layers_with_bed(FlowRun& run) {
+  run.put("dis.txt", "# the column over two layers and a confining bed\n2 1 2 1 4 2\n1 0\nCONSTANT 100.0\n"
+                     "CONSTANT 100.0\nCONSTANT 60.0\nCONSTANT 40.0\nCONSTANT 35.0\nCONSTANT 0.0\n40.0 40 1.0 TR\n");
+  run.put("bas.txt", "# the second cell holds 50 in both layers\nFREE\nINTERNAL 1 (FREE) -1\n1 -1\n"
+                     "INTERNAL 1 (FREE) -1\n1 -1\n-999.0\nCONSTANT 50.0\nCONSTANT 50.0\n");
+  run.put("lpf.txt", "# two confined layers and a bed\n40 -1.0E30 0\n0 0\n0 0\n1.0 1.0\n0 0\n0 0\n"
+                     "CONSTANT 10000.0\nCONSTANT 10000.0\nCONSTANT 1.0E-7\nCONSTANT 1.0\n"
+                     "CONSTANT 10000.0\nCONSTANT 10000.0\nCONSTANT 1.0E-7\n");
+}
+
+}  // namespace
+
+// The content of a layer under a confining bed counts while the head lies below the layer's own
+// top (35), not below the bed's top (40).
+TEST(FlowLinkUzf, LayerTopLiesUnderTheConfiningBed) {
+  FlowRun run("uzf_column");
+  two_layers_with_bed(run);
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_step(); }), -1) << run.listing();
+  kv::kv4n_control.active = 1;
+  ASSERT_EQ(uz::ICELLRC(1, 1), 1);
+  ASSERT_EQ(uz::ICELLRC(2, 1), 1);
+  uz::UZTRTHETA(2, 1) = 0.3;
+  const struct {
+    double head;
+    float content;
+  } cases[] = {{37.0, 0.0f}, {35.0, 0.0f}, {34.0, 0.3f}};
+  for (const auto& c : cases) {
+    gb::HNEW(1, 1, 2) = c.head;
+    LMT_WRITE_UZF(7, 0, 0, 1, 1, 1);
+    EXPECT_EQ(kv::kv4n_vst.WCONT(1, 1, 2), c.content) << c.head;
+  }
+}
+
+// The evapotranspiration terms of the unsaturated zone go to the link file only: the
+// unsaturated-zone ET as zeros, then the groundwater ET as a loss in each column's layer; a
+// column whose layer lies outside the grid is left out, and without ET nothing is written.
+TEST(FlowLinkUzf, EvapotranspirationRecords) {
+  FlowRun run("uzf_column");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_step(); }), -1) << run.listing();
+  const std::size_t cells = static_cast<std::size_t>(gb::NCOL) * gb::NROW * gb::NLAY;
+  const std::size_t record = 36 + 4 * cells;
+  const struct {
+    int et, extent2;
+    std::size_t size;
+  } cases[] = {{0, 0, 0}, {1, 0, 2 * record}, {1, 5, 2 * record}};
+  for (const auto& c : cases) {
+    uz::IETOPT = c.et;
+    uz::IUZEXTENT(2, 1) = c.extent2;
+    uz::GWETCOL(1, 1) = 3.0f;
+    uz::GWETCOL(2, 1) = 1.0f;
+    plat::open_unit(60, "et.ftl", plat::output_options(plat::Form::Binary));
+    LMT_WRITE_UZF_ET(0, 0, 60, 2, 1, 1);
+    plat::close_unit(60);
+    link_test::Reader rd{run.get("et.ftl")};
+    ASSERT_EQ(rd.data.size(), c.size) << c.et << " " << c.extent2;
+    if (c.size == 0) continue;
+    for (const char* label : {"UZ-ET", "GW-ET"}) {
+      EXPECT_EQ(rd.get<int>(), 1);  // stress period
+      EXPECT_EQ(rd.get<int>(), 2);  // time step
+      rd.p += 12;
+      const std::string l = label;
+      EXPECT_EQ(rd.text(16), l + std::string(16 - l.size(), ' '));
+      std::vector<float> v;
+      for (std::size_t n = 0; n < cells; ++n) v.push_back(rd.get<float>());
+      const bool gw = l == "GW-ET";
+      EXPECT_EQ(v[0], gw ? -3.0f : 0.0f);
+      EXPECT_EQ(v[1], 0.0f);  // the second column: no unsaturated zone, or a layer beyond the grid
+    }
   }
 }

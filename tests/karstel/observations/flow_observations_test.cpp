@@ -3,6 +3,7 @@
 // stops and final tables.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -262,4 +263,36 @@ TEST(FlowObservations, FixedHeadCellFlowFaces) {
   gb::IBOUND(3, 2, 2) = -1;
   gb::HNEW(3, 2, 1) = 9.0;
   EXPECT_DOUBLE_EQ(OBS2CHD7CELLFLOW(3, 2, 2), 2.0 * (3.0 - 4.0) + 3.0 * (3.0 - 4.0) + 5.0 * (5.0 - 9.0));
+}
+
+// An observation file is written as text at the end of the run: its save unit must be a text
+// data file of the name file, checked at set-up (unit 40 is binary, 41 text).
+TEST(FlowObservations, SaveUnitsAreTextDataFiles) {
+  struct Case {
+    const char* key;
+    const char* input;  // with the save unit as %d
+  };
+  const std::vector<Case> cases = {
+      {"HOB", "1 0 0 %d -999.0\n1.0\nW1 1 1 1 1 0.5 0 0 1.0\n"},
+      {"RVOB", "1 1 1 %d\n1.0\n1 1\nR1 1 1.0 1.0\n1 1 1 1.0\n"},
+      {"CHOB", "1 1 1 %d\n1.0\n1 1\nC1 1 1.0 1.0\n1 2 3 1.0\n"},
+  };
+  for (const auto& c : cases)
+    for (int unit : {40, 41}) {
+      Grid grid;
+      grid.package("RIV", 12, "riv.txt", "1 0\n");
+      char input[200];
+      std::snprintf(input, sizeof input, c.input, unit);
+      grid.package(c.key, 20, "obs.txt", input);
+      const int status = stop_status([&] { grid.setup(); });
+      if (unit == 41) {
+        EXPECT_EQ(status, -1) << c.key << "\n" << grid.listing();
+        continue;
+      }
+      EXPECT_EQ(status, 1) << c.key;
+      EXPECT_NE(grid.listing().find("KARSTEL INPUT ERROR: SAVE UNIT 40 IS NOT A DATA FILE OF THE NAME FILE IN FILE "
+                                    "\"obs.txt\""),
+                std::string::npos)
+          << c.key << "\n" << grid.listing();
+    }
 }

@@ -11,6 +11,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
 #include "karstel/lak/gwf2lak7.h"
+#include "karstel/observations/gage.h"
 #include "karstel/observations/gage_module.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
 #include "platform/units.h"
@@ -156,6 +157,46 @@ TEST(Gage, LakeGaugesFollowTheLakeBalance) {
   EXPECT_EQ(r[7], 0.0);              // sealed bed: no groundwater inflow
 }
 
+// A record continued on the next line is read whole, whatever the line holds after it: a lake
+// gauge whose unit and output type stand on lines of their own, then a plain lake gauge.
+TEST(Gage, RecordsContinuedOnTheNextLineAreReadWhole) {
+  RunFolder run("lak_rain");
+  add_gauges(run, "2\n-1\n-31\n2\n-1 30 9\n", {30, 31});
+  ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
+  plat::flush_all_units();
+  EXPECT_TRUE(has_exact_lines(run.get("karstel.lst"), {" Lake Gages:", "  GAGE #    LAKE     UNIT   OUTTYPE",
+                                                        "       1      -1     -31       2", "       2      -1      30"}))
+      << run.get("karstel.lst");
+  ASSERT_EQ(gage_module::NUMGAGE, 2);
+  EXPECT_EQ(gage_module::gages(1).OUTTYPE, 2);
+  EXPECT_EQ(gage_module::gages(2).unit, 30);
+  EXPECT_EQ(gage_module::gages(2).OUTTYPE, 0);
+}
+
+// A step of no length has no rates: the type-4 record reports its volume change and lake inflow
+// as 0 instead of dividing by the step length.
+TEST(Gage, LakeRatesOfAStepWithoutLength) {
+  RunFolder run("lak_rain");
+  add_gauges(run, "1\n-1 -30 4\n", {30});
+  ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
+  ASSERT_EQ(stop_status([] { qlnk_karstel_step(); }), -1) << run.get("karstel.lst");
+  plat::Array1<float> gwin, gwout, inflx, volold;
+  for (auto* a : {&gwin, &gwout, &inflx, &volold}) a->allocate(1, lk::NLAKES, 0.0f);
+  inflx(1) = 50.0f;
+  volold(1) = lk::LKVOL(1) - 160.0f;
+  karstel_grid_block::DELT = 0.0f;
+  GAGE_LAKE_RECORD(0, 0, 1.0f, gwin, gwout, inflx, volold, 0);
+  plat::flush_all_units();
+  const auto g = lines(run.get("gage30.txt"));
+  ASSERT_EQ(g.size(), 5u) << run.get("gage30.txt");
+  const auto r = values(g[4]);
+  ASSERT_EQ(r.size(), 15u) << g[4];
+  EXPECT_EQ(r[3], 0.0);   // Vol.Change
+  EXPECT_EQ(r[12], 0.0);  // Lake-Inflx
+  EXPECT_EQ(g[4].find("NaN"), std::string::npos) << g[4];
+  EXPECT_EQ(g[4].find("Inf"), std::string::npos) << g[4];
+}
+
 struct GageInputCase {
   const char* name;
   const char* fixture;
@@ -196,5 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "GAGE UNIT 55 OF GAGE 1 IS NOT A TEXT FILE OPENED BY THE NAME FILE"},
         GageInputCase{"record_missing", "sfr_strip", "2\n1 1 30 0\n", true, "GAGES 2 NEEDS A LINE EACH"},
         GageInputCase{"record_unreadable", "sfr_strip", "1\n1 x 30 0\n", true,
-                      "GAGE RECORD 1 IS INCOMPLETE OR UNREADABLE"}),
+                      "GAGE RECORD 1 IS INCOMPLETE OR UNREADABLE"},
+        GageInputCase{"record_short_at_the_end", "lak_rain", "1\n-1 -30\n", true,
+                      "GAGE RECORD 1 IS INCOMPLETE OR UNREADABLE"},
+        GageInputCase{"unit_binary", "lak_rain", "1\n-1 40\n", true,
+                      "GAGE UNIT 40 OF GAGE 1 IS NOT A TEXT FILE OPENED BY THE NAME FILE"},
+        GageInputCase{"unit_an_input", "lak_rain", "1\n-1 13\n", true,
+                      "GAGE UNIT 13 OF GAGE 1 IS NOT A TEXT FILE OPENED BY THE NAME FILE"}),
     [](const auto& i) { return std::string(i.param.name); });
