@@ -229,6 +229,13 @@ void GWF2IBS7OUTPUT(int KSTP, int KPER, int IUIBS, int IGRID) {
   int ISUBPR = (KPER <= gb::NPER && KSTP == gb::NTSTEPS(KPER)) ? 1 : 0;
   int ICOMPR = 0, IHCPR = 0, ISUBSV = 0, ICOMSV = 0, IHCSV = 0;
   if (ib::IBSOCR > 0) {
+    // The file holds one record for each time step of a period as the discretization counts them.
+    // A step beyond that count (a coupled run that takes more steps than the period's count) reads
+    // none, so that the records of later periods stay with their own steps, and outputs nothing.
+    if (KSTP > gb::NTSTEPS(KPER)) {
+      interbed_warn_beyond_output_control(KPER, KSTP, kPackage, ib::OCWARNED);
+      return;
+    }
     int f[6] = {0, 0, 0, 0, 0, 0};
     read_ints(IUIBS, "(6I10)", f, 6, "AN OUTPUT-CONTROL RECORD OF THE IBS FILE");
     ISUBPR = f[0];

@@ -31,6 +31,7 @@ inline plat::Array3<float> SIBELA;             // elastic storage capacity
 inline plat::Array3<float> SIBINL;             // inelastic storage capacity
 inline plat::Array3<float> COMPIB;             // compaction
 inline int SAVEWARNED[3] = {0, 0, 0};          // one warning per save item without a binary unit
+inline int OCWARNED = 0;                        // one warning for steps beyond the output-control records
 inline int GRID = 0;                           // the grid whose data these are; 0 before the set-up
 }  // namespace ibs_interbed_data
 
@@ -48,5 +49,6 @@ inline void reset_ibs_interbed_data() {
   SIBINL = {};
   COMPIB = {};
   for (int& w : SAVEWARNED) w = 0;
+  OCWARNED = 0;
   GRID = 0;
 }

@@ -540,7 +540,9 @@ void GWF2SUB7FORMULATE(int KPER, int KITER, int IUNITSIP, int IGRID) {
           if (gb::HNEW(j, i, K) < static_cast<double>(sb::HPCND(j, i, k))) rho = sb::SNDINL(j, i, k) * TLED;
           const float t1 = gb::HPREV(j, i, K) * rhoe;
           const float t2 = sb::HPCND(j, i, k) * (rho - rhoe);
-          gb::RHSIDE(j, i, K) = gb::RHSIDE(j, i, K) - static_cast<double>(t1 + t2);
+          // Each product in single precision, subtracted in double precision (a single-precision
+          // sum of the two would round away the smaller one next to a large start-of-step term).
+          gb::RHSIDE(j, i, K) = gb::RHSIDE(j, i, K) - static_cast<double>(t1) - static_cast<double>(t2);
           gb::HCOEF(j, i, K) = gb::HCOEF(j, i, K) - static_cast<double>(rho);
         }
     }

@@ -85,14 +85,17 @@ int interbed_step_column(int KPER, int KSTP, const plat::Array1<int>& STEPOFF, i
     const int n = STEPOFF(KPER) + KSTP;
     if (n >= 1 && n <= ncolumns) return n;
   }
-  if (warned == 0) {
-    warned = 1;
-    plat::wfmt(gb::ILISTUNIT,
-               "(1X,/,1X,'***WARNING*** TIME STEP',I6,' OF STRESS PERIOD',I6,' LIES BEYOND THE OUTPUT CONTROL OF THE ',"
-               "A,' PACKAGE;',/,1X,'NOTHING IS PRINTED OR SAVED BY ITS OUTPUT CONTROL IN SUCH STEPS')",
-               KSTP, KPER, package);
-  }
+  interbed_warn_beyond_output_control(KPER, KSTP, package, warned);
   return 0;
+}
+
+void interbed_warn_beyond_output_control(int KPER, int KSTP, std::string_view package, int& warned) {
+  if (warned != 0) return;
+  warned = 1;
+  plat::wfmt(gb::ILISTUNIT,
+             "(1X,/,1X,'***WARNING*** TIME STEP',I6,' OF STRESS PERIOD',I6,' LIES BEYOND THE OUTPUT CONTROL OF THE ',"
+             "A,' PACKAGE;',/,1X,'NOTHING IS PRINTED OR SAVED BY ITS OUTPUT CONTROL IN SUCH STEPS')",
+             KSTP, KPER, package);
 }
 
 void interbed_budget_entry(const plat::Chr<16>& name, float rate_in, float rate_out, float vol_in, float vol_out) {

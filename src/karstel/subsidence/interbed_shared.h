@@ -41,6 +41,10 @@ void interbed_apply_oc(plat::Array2<int>& FLAGS, int nflags, int IPERFR, int IPE
 int interbed_step_column(int KPER, int KSTP, const plat::Array1<int>& STEPOFF, int ncolumns, std::string_view package,
                          int& warned);
 
+// Writes, once per package (warned is its flag), the warning that step KSTP of period KPER lies
+// beyond the package's output control, so that nothing is printed or saved by it in such steps.
+void interbed_warn_beyond_output_control(int KPER, int KSTP, std::string_view package, int& warned);
+
 // Enters one term in the volumetric budget of the step: its rates in and out, and the volumes of
 // the step added to its cumulative volumes.
 void interbed_budget_entry(const plat::Chr<16>& name, float rate_in, float rate_out, float vol_in, float vol_out);

@@ -105,6 +105,40 @@ TEST(InterbedRun, IbsPrintsSubsidenceAtThePeriodEnd) {
   EXPECT_EQ(count, 1u) << lst;
 }
 
+// A coupled run steps once a day, so a period of 10 days counted as 2 time steps takes 10 steps.
+// The IBS file holds one output-control record per counted step: the steps beyond the count read
+// none (one warning, no output) and the next period's records stay with that period's steps.
+TEST(InterbedRun, IbsOutputControlRecordsStayWithTheirPeriods) {
+  RunFolder run("sub_cell");
+  ASSERT_TRUE(run.replace_first("dis.txt", "1 1 2 1 4 2", "1 1 2 2 4 2"));
+  ASSERT_TRUE(run.replace_first("dis.txt", "10.0 10 1.0 TR", "10.0 2 1.0 TR\n3.0 3 1.0 TR"));
+  ASSERT_TRUE(run.replace_first("wel.txt", "1 1 2 -1.0\n", "1 1 2 -1.0\n-1\n"));
+  ASSERT_TRUE(run.replace_first("ibs.txt", "         0         0", "         0         1"));
+  std::string ibs = run.get("ibs.txt");
+  ibs += "         0         0         0         0         0         0\n";
+  // Period 1 prints the subsidence in its two counted steps, period 2 the critical head in its three.
+  for (int s = 1; s <= 2; ++s) ibs += "         1         0         0         0         0         0\n";
+  for (int s = 1; s <= 3; ++s) ibs += "         0         0         1         0         0         0\n";
+  run.put("ibs.txt", ibs);
+  ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
+  const int status = stop_status([] {
+    for (int day = 1; day <= 13; ++day) qlnk_karstel_step();
+  });
+  const std::string lst = run.get("karstel.lst");
+  ASSERT_EQ(status, -1) << lst;
+  auto count = [&](const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t p = lst.find(text); p != std::string::npos; p = lst.find(text, p + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("SUBSIDENCE IN LAYER"), 2u) << lst;
+  EXPECT_EQ(count("CRITICAL HEAD IN LAYER"), 3u) << lst;
+  EXPECT_EQ(count("0FLAGS FOR PRINTING AND STORING SUBSIDENCE"), 5u);
+  EXPECT_EQ(count("***WARNING*** TIME STEP     3 OF STRESS PERIOD     1 LIES BEYOND THE OUTPUT CONTROL OF THE IBS"),
+            1u);
+  EXPECT_EQ(count("***WARNING*** TIME STEP"), 1u);
+}
+
 // With SIP a string is re-solved in the first outer iteration of each step and then only while
 // SIP's head change in its cell reaches SIP's closure.
 TEST(InterbedRun, DelayBedFollowsOneDimensionalConsolidation) {

@@ -96,6 +96,35 @@ TEST(InterbedCompaction, OneCellByHandForIbsAndSubNoDelay) {
   }
 }
 
+// The two storage terms of the right-hand side are formed in single precision and subtracted in
+// double precision: next to a start-of-step term of 2^24 a critical-head term of 3 keeps its last
+// unit, which a single-precision sum of the two would round away.
+TEST(InterbedCompaction, StorageTermsAreSubtractedInDoublePrecision) {
+  for (const std::string pkg : {"IBS", "SUB"}) {
+    RunFolder run("sub_cell");
+    if (pkg == "SUB") {
+      ASSERT_TRUE(run.replace_first("karstel.nam", "IBS   19  ibs.txt", "SUB   19  sub.txt"));
+    }
+    qlnk_karstel_setup();
+    gb::DELT = 1.0f;
+    // Elastic capacity 1, inelastic 2; the head lies below the critical head of 3.
+    (pkg == "IBS" ? ib::SIBELA(1, 1, 1) : sb::SNDELA(1, 1, 1)) = 1.0f;
+    (pkg == "IBS" ? ib::SIBINL(1, 1, 1) : sb::SNDINL(1, 1, 1)) = 2.0f;
+    (pkg == "IBS" ? ib::HPCIB(1, 1, 1) : sb::HPCND(1, 1, 1)) = 3.0f;
+    gb::HPREV(1, 1, 1) = 16777216.0f;
+    gb::HNEW(1, 1, 1) = 2.0;
+    gb::HCOEF(1, 1, 1) = 0.0;
+    gb::RHSIDE(1, 1, 1) = 0.0;
+    if (pkg == "IBS") {
+      GWF2IBS7FORMULATE(1, 1);
+    } else {
+      GWF2SUB7FORMULATE(1, 1, 0, 1);
+    }
+    EXPECT_EQ(gb::RHSIDE(1, 1, 1), -16777216.0 - 3.0) << pkg;
+    EXPECT_EQ(gb::HCOEF(1, 1, 1), -2.0) << pkg;
+  }
+}
+
 TEST(InterbedDelayString, TridiagonalSolveMatchesADenseSolve) {
   RunFolder run;
   const int NN = 6;
