@@ -368,6 +368,19 @@ void hru_pest_uptake() {
   const auto& status = plant_module::pcom(j).status;
   const int nplants = std::min(npl, status.ubound());
   if (nplants < 1) return;
+  // Each plant's water uptake by layer, looked up for the first plants before the pesticides, so
+  // that the loads of their records and layer columns start together rather than one behind the
+  // other; a community with more plants looks the others up where they are used.
+  constexpr int kHeldPlants = 8;
+  const float* held_water[kHeldPlants];
+  int held_layers[kHeldPlants];
+  const int nheld = std::min(nplants, kHeldPlants);
+  for (int ipl = 1; ipl <= nheld; ++ipl) {
+    const auto& wu = status(ipl).uptake_layer;
+    const int nl = std::min(nly, wu.ubound());
+    held_layers[ipl - 1] = nl;
+    held_water[ipl - 1] = nl >= 1 ? &wu(1) : nullptr;
+  }
   // Pesticide by pesticide, each looked up once: the pesticides share nothing, and each takes its
   // plants in order and, within a plant, its layers in order.
   for (int p = 1; p <= np; ++p) {
@@ -379,10 +392,17 @@ void hru_pest_uptake() {
     float uptake = 0.f;
     for (int ipl = 1; ipl <= nplants; ++ipl) {
       if (on[ipl - 1] < 1.e-4f) continue;
-      const auto& wu = status(ipl).uptake_layer;
-      const int nl = std::min(nly, wu.ubound());
+      int nl = 0;
+      const float* water = nullptr;
+      if (ipl <= kHeldPlants) {
+        nl = held_layers[ipl - 1];
+        water = held_water[ipl - 1];
+      } else {
+        const auto& wu = status(ipl).uptake_layer;
+        nl = std::min(nly, wu.ubound());
+        if (nl >= 1) water = &wu(1);
+      }
       if (nl < 1) continue;
-      const float* const water = &wu(1);
       float taken = pp->plant_in(ipl, p);
       for (int i = 0; i < nl; ++i) {
         const float theta = phys[i].st;
