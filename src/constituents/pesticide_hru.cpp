@@ -27,6 +27,8 @@ static_assert(offsetof(soil_module::SOIL_PHYSICAL_PROPERTIES, thick) + sizeof(fl
                   offsetof(soil_module::SOIL_PHYSICAL_PROPERTIES, st) + sizeof(float) <= 16 &&
                   offsetof(soil_module::SOIL_PHYSICAL_PROPERTIES, ul) + sizeof(float) <= 16,
               "the layer fields of the pesticide steps fill the first 16 bytes of the layer record");
+static_assert(offsetof(soil_module::SOILAYER, prk) == offsetof(soil_module::SOILAYER, flat) + sizeof(float),
+              "a layer's two water flows lie side by side");
 static_assert(alignof(soil_module::SOIL_PROFILE) == 64 && offsetof(soil_module::SOIL_PROFILE, nly) + sizeof(int) <= 64 &&
                   offsetof(soil_module::SOIL_PROFILE, phys) < 64 && offsetof(soil_module::SOIL_PROFILE, ly) < 64,
               "the layer count and layer arrays lie in the first cache line of the soil profile");
@@ -156,12 +158,21 @@ void prefetch_coming_hrus(int j, int np) {
     prefetch_array(pp.apply_s, 1);
     prefetch_array(pp.apply_f, 1);
   }
+  // Of each layer and plant record only the lines of the fields the steps read: a layer's first
+  // 16 bytes and its water flows, a plant's uptake-by-layer column.
   if (soil.in_bounds(k)) {
-    prefetch_array(soil(k).phys);
-    prefetch_array(soil(k).ly);
+    const auto& s = soil(k);
+    if (s.phys.allocated())
+      for (const auto& ph : s.phys) prefetch_field<0>(&ph, 16);
+    if (s.ly.allocated())
+      for (const auto& ly : s.ly) prefetch_field<0>(&ly.flat, 2 * sizeof(float));
   }
   if (soil1.in_bounds(k)) prefetch_array(soil1(k).cbn);
-  if (pcom.in_bounds(k)) prefetch_array(pcom(k).status);
+  if (pcom.in_bounds(k)) {
+    const auto& status = pcom(k).status;
+    if (status.allocated())
+      for (const auto& st : status) prefetch_field<0>(&st.uptake_layer, sizeof(st.uptake_layer));
+  }
   if (obs.in_bounds(k)) {
     const auto& ob = obs(k);
     if (!ob.hd.empty()) prefetch_bytes(ob.hd.begin(), static_cast<std::size_t>(ob.hd.size()) * sizeof(*ob.hd.begin()), 1);
@@ -368,6 +379,19 @@ void hru_pest_uptake() {
   const auto& status = plant_module::pcom(j).status;
   const int nplants = std::min(npl, status.ubound());
   if (nplants < 1) return;
+  // Each plant's water uptake by layer, looked up for the first plants before the pesticides, so
+  // that the loads of their records and layer columns start together rather than one behind the
+  // other; a community with more plants looks the others up where they are used.
+  constexpr int kHeldPlants = 8;
+  const float* held_water[kHeldPlants];
+  int held_layers[kHeldPlants];
+  const int nheld = std::min(nplants, kHeldPlants);
+  for (int ipl = 1; ipl <= nheld; ++ipl) {
+    const auto& wu = status(ipl).uptake_layer;
+    const int nl = std::min(nly, wu.ubound());
+    held_layers[ipl - 1] = nl;
+    held_water[ipl - 1] = nl >= 1 ? &wu(1) : nullptr;
+  }
   // Pesticide by pesticide, each looked up once: the pesticides share nothing, and each takes its
   // plants in order and, within a plant, its layers in order.
   for (int p = 1; p <= np; ++p) {
@@ -379,10 +403,17 @@ void hru_pest_uptake() {
     float uptake = 0.f;
     for (int ipl = 1; ipl <= nplants; ++ipl) {
       if (on[ipl - 1] < 1.e-4f) continue;
-      const auto& wu = status(ipl).uptake_layer;
-      const int nl = std::min(nly, wu.ubound());
+      int nl = 0;
+      const float* water = nullptr;
+      if (ipl <= kHeldPlants) {
+        nl = held_layers[ipl - 1];
+        water = held_water[ipl - 1];
+      } else {
+        const auto& wu = status(ipl).uptake_layer;
+        nl = std::min(nly, wu.ubound());
+        if (nl >= 1) water = &wu(1);
+      }
       if (nl < 1) continue;
-      const float* const water = &wu(1);
       float taken = pp->plant_in(ipl, p);
       for (int i = 0; i < nl; ++i) {
         const float theta = phys[i].st;

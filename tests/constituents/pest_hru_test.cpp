@@ -221,6 +221,45 @@ TEST(PestHru, PlantsTakeUpInTurnFromWhatTheLayerStillHolds) {
   reset_all_modules();
 }
 
+TEST(PestHru, EveryPlantOfALargeCommunityTakesUpInTurn) {
+  // Ten plants, more than the uptake step looks up before the pesticides: each takes its share of
+  // what the plants before it left in layer 1 (20 mm of water). Plant 3 has no uptake column and
+  // takes nothing; plant 9 has a column for layer 1 only; plant 10 also draws on layer 2 (40 mm).
+  test_support::TestFolder dir({}, true);
+  pest_test::make_hru(2.f, 1, 0);
+  read_pesticides(dir, {{"pest1", 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.5f}});
+  constexpr int kPlants = 10;
+  auto& pc = plant_module::pcom(1);
+  pc.npl = kPlants;
+  pc.status.allocate(1, kPlants);
+  for (int i = 1; i <= kPlants; ++i) {
+    if (i == 3) continue;
+    pc.status(i).uptake_layer.allocate(1, i == 9 ? 1 : 2, 0.f);
+    pc.status(i).uptake_layer(1) = static_cast<float>(i);
+  }
+  pc.status(10).uptake_layer(2) = 8.f;
+  auto& pp = pest_pools();
+  pp.soil.allocate(1, 2, 1, 1, 0.f);
+  pp.plant_on.allocate(1, kPlants, 1, 1, 1.f);
+  pp.plant_in.allocate(1, kPlants, 1, 1, 0.f);
+  pp.soil(1, 1) = 2.f;
+  pp.soil(2, 1) = 1.f;
+  hru_pest_uptake();
+  float left = 2.f, want_total = 0.f;
+  for (int i = 1; i <= kPlants; ++i) {
+    const float take = i == 3 ? 0.f : static_cast<float>(i) * 0.5f / 20.f * left;
+    left -= take;
+    float want = take;
+    if (i == 10) want += 8.f * 0.5f / 40.f * 1.f;
+    want_total += want;
+    EXPECT_NEAR(pp.plant_in(i, 1), want, 1e-6f) << "plant " << i;
+  }
+  EXPECT_NEAR(pp.soil(1, 1), left, 1e-6f);
+  EXPECT_NEAR(pp.soil(2, 1), 1.f - 8.f * 0.5f / 40.f, 1e-6f);
+  EXPECT_NEAR(hru_pest_d(1, 1).uptake, want_total, 1e-6f);
+  reset_all_modules();
+}
+
 TEST(PestHru, SedimentAttachedLossFromTheTopLayer) {
   // Kd = koc x 1 % / 100 = 1; sorbed 100 M Kd / (30 + 1.3 x 100 x Kd) mg/kg;
   // loss = sed x 0.001 x sorbed x ER / area, capped at M.
