@@ -410,6 +410,17 @@ void GWF2STR7RP(int IN, int IGRID) {
         }
       }
     }
+    // A segment's outflow feeds one segment, once: naming it again would count its water twice.
+    std::vector<int> named(static_cast<std::size_t>(ns) + 1, 0);
+    for (int s = 1; s <= ns; ++s)
+      for (int t = 1; t <= strnet.NSTRTRIB; ++t) {
+        const int trib = strnet.SEGTRIB(s, t);
+        if (trib == 0 || ++named[static_cast<std::size_t>(trib)] == 1) continue;
+        plat::wfmt(IOUT, "(1X,/1X,'SEGMENT ',I6,' NAMES TRIBUTARY ',I6,', WHICH IS NAMED AS A TRIBUTARY ONCE ALREADY',"
+                         "' -- STOP EXECUTION (GWF2STR7RP)')",
+                   s, trib);
+        USTOPMSG(" ");
+      }
   }
   if (strnet.NSTRDIV > 0) {
     if (echo == 0) plat::wfmt(IOUT, "(/,10X,'DIVERSION SEGMENT NUMBER',10X,'UPSTREAM SEGMENT NUMBER')");

@@ -202,6 +202,12 @@ TEST(Streams, NetworkNumbersAreChecked) {
        "EXECUTION (GWF2STR7RP)"},
       {header(2, 2, 1, 0, 0, 0, 0, 0) + record(1) + reach(1, 1, 1, 1, 1, 1, 5, 1, 4, 4.5f) + "    0\n    3\n",
        " SEGMENT      2 NAMES TRIBUTARY      3, NOT ANOTHER SEGMENT OF 1 TO      2 -- STOP EXECUTION (GWF2STR7RP)"},
+      // One segment's outflow named twice, by one segment or by two, would enter the network twice.
+      {header(2, 3, 2, 0, 0, 0, 0, 0) + record(1) + reach(1, 1, 1, 1, 1, 1, 5, 1, 4, 4.5f) +
+           "    0    0\n    1    1\n    0    0\n",
+       " SEGMENT      2 NAMES TRIBUTARY      1, WHICH IS NAMED AS A TRIBUTARY ONCE ALREADY -- STOP EXECUTION (GWF2STR7RP)"},
+      {header(2, 3, 1, 0, 0, 0, 0, 0) + record(1) + reach(1, 1, 1, 1, 1, 1, 5, 1, 4, 4.5f) + "    0\n    1\n    1\n",
+       " SEGMENT      3 NAMES TRIBUTARY      1, WHICH IS NAMED AS A TRIBUTARY ONCE ALREADY -- STOP EXECUTION (GWF2STR7RP)"},
       {header(2, 2, 0, 1, 0, 0, 0, 0) + record(1) + reach(1, 1, 1, 1, 1, 1, 5, 1, 4, 4.5f) + record(1) + record(0),
        " SEGMENT      1 DIVERTS FROM SEGMENT      1, NOT ANOTHER SEGMENT OF 1 TO      2 -- STOP EXECUTION (GWF2STR7RP)"},
   };
