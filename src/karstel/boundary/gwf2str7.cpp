@@ -243,8 +243,17 @@ void GWF2STR7AR(int IN, int IGRID) {
   plat::wfmt(IOUT, "(1X,'NUMBER OF STREAM SEGMENTS IS ',I6)", strnet.NSTRSEG);
   plat::wfmt(IOUT, "(1X,'NUMBER OF STREAM TRIBUTARIES IS ',I6)", strnet.NSTRTRIB);
   if (strnet.NSTRDIV > 0) plat::wfmt(IOUT, "(1X,'DIVERSIONS FROM STREAMS HAVE BEEN SPECIFIED')");
-  if (strnet.ISTRSTG > 0)
+  if (strnet.ISTRSTG > 0) {
     plat::wfmt(IOUT, "(1X,'STREAM STAGES WILL BE CALCULATED USING A CONSTANT OF ',F10.4)", strnet.STRCMAN);
+    // The constant divides the flow in Manning's depth: at 0 or below every computed stage would
+    // be infinite or undefined.
+    if (!(strnet.STRCMAN > 0.0f)) {
+      plat::wfmt(IOUT, "(1X,/1X,A)",
+                 "THE CONSTANT OF MANNING'S FORMULA MUST BE ABOVE 0 WHEN STREAM STAGES ARE CALCULATED -- STOP EXECUTION "
+                 "(GWF2STR7AR)");
+      USTOPMSG(" ");
+    }
+  }
   if (strnet.ISTRCBL > 0)
     plat::wfmt(IOUT, "(1X,'CELL BUDGETS WILL BE SAVED ON UNITS ',I4,' AND ',I4)", strnet.ISTRCBL, strnet.ISTRCBQ);
   strnet.IFIRSTPAR = strnet.MXACTS + 1;

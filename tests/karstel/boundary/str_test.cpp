@@ -145,6 +145,21 @@ TEST(Streams, ManningStageFromTheMeanFlow) {
                                               " MUST BE ABOVE 0 -- STOP EXECUTION (GWF2STR7RP)"}));
 }
 
+TEST(Streams, ManningConstantMustBePositive) {
+  // The constant only matters when stages are calculated: there 0 and below are refused.
+  for (const float cman : {0.0f, -1.0f}) {
+    Grid grid;
+    grid.package("STR", 21, "str.txt", header(1, 1, 0, 0, 1, cman, 0, 0) + record(0));
+    EXPECT_EQ(stop_status([&] { grid.setup(); }), 1) << cman;
+    EXPECT_TRUE(has_lines(grid.listing(), {" ", " THE CONSTANT OF MANNING'S FORMULA MUST BE ABOVE 0 WHEN STREAM STAGES ARE"
+                                                " CALCULATED -- STOP EXECUTION (GWF2STR7AR)"}))
+        << grid.listing();
+  }
+  Grid grid;
+  grid.package("STR", 21, "str.txt", header(1, 1, 0, 0, 0, 0.0f, 0, 0) + record(0));
+  EXPECT_EQ(stop_status([&] { grid.setup(); }), -1);  // no stop
+}
+
 TEST(Streams, BudgetRecordsAndReachTable) {
   Grid grid;
   grid.package("STR", 21, "str.txt",
