@@ -243,8 +243,17 @@ void GWF2STR7AR(int IN, int IGRID) {
   plat::wfmt(IOUT, "(1X,'NUMBER OF STREAM SEGMENTS IS ',I6)", strnet.NSTRSEG);
   plat::wfmt(IOUT, "(1X,'NUMBER OF STREAM TRIBUTARIES IS ',I6)", strnet.NSTRTRIB);
   if (strnet.NSTRDIV > 0) plat::wfmt(IOUT, "(1X,'DIVERSIONS FROM STREAMS HAVE BEEN SPECIFIED')");
-  if (strnet.ISTRSTG > 0)
+  if (strnet.ISTRSTG > 0) {
     plat::wfmt(IOUT, "(1X,'STREAM STAGES WILL BE CALCULATED USING A CONSTANT OF ',F10.4)", strnet.STRCMAN);
+    // The constant divides the flow in Manning's depth: at 0 or below every computed stage would
+    // be infinite or undefined.
+    if (!(strnet.STRCMAN > 0.0f)) {
+      plat::wfmt(IOUT, "(1X,/1X,A)",
+                 "THE CONSTANT OF MANNING'S FORMULA MUST BE ABOVE 0 WHEN STREAM STAGES ARE CALCULATED -- STOP EXECUTION "
+                 "(GWF2STR7AR)");
+      USTOPMSG(" ");
+    }
+  }
   if (strnet.ISTRCBL > 0)
     plat::wfmt(IOUT, "(1X,'CELL BUDGETS WILL BE SAVED ON UNITS ',I4,' AND ',I4)", strnet.ISTRCBL, strnet.ISTRCBQ);
   strnet.IFIRSTPAR = strnet.MXACTS + 1;
@@ -410,6 +419,17 @@ void GWF2STR7RP(int IN, int IGRID) {
         }
       }
     }
+    // A segment's outflow feeds one segment, once: naming it again would count its water twice.
+    std::vector<int> named(static_cast<std::size_t>(ns) + 1, 0);
+    for (int s = 1; s <= ns; ++s)
+      for (int t = 1; t <= strnet.NSTRTRIB; ++t) {
+        const int trib = strnet.SEGTRIB(s, t);
+        if (trib == 0 || ++named[static_cast<std::size_t>(trib)] == 1) continue;
+        plat::wfmt(IOUT, "(1X,/1X,'SEGMENT ',I6,' NAMES TRIBUTARY ',I6,', WHICH IS NAMED AS A TRIBUTARY ONCE ALREADY',"
+                         "' -- STOP EXECUTION (GWF2STR7RP)')",
+                   s, trib);
+        USTOPMSG(" ");
+      }
   }
   if (strnet.NSTRDIV > 0) {
     if (echo == 0) plat::wfmt(IOUT, "(/,10X,'DIVERSION SEGMENT NUMBER',10X,'UPSTREAM SEGMENT NUMBER')");

@@ -225,3 +225,35 @@ TEST(RiverPackage, CellByCellRecords) {
   EXPECT_TRUE(has_lines(grid.listing(), {" UBDSV4 SAVING \"   RIVER LEAKAGE\" ON UNIT  40 AT TIME STEP    1, STRESS PERIOD   1",
                                          " UBUDSV SAVING \"   RIVER LEAKAGE\" ON UNIT 40 AT TIME STEP    1, STRESS PERIOD    1"}));
 }
+
+TEST(RiverPackage, TermsFollowTheRowsWhenTheirCellsChange) {
+  // Period 1: two reaches share cell (1,1,1); period 2: as many rows, every one in another cell;
+  // period 3: fewer rows, and one in a cell of period 1 again. Heads of 8 lie above every bottom.
+  Grid grid;
+  grid.package("RIV", 14, "riv.txt",
+               "3 0\n3\n1 1 1 9.0 2.0 6.0\n2 2 3 9.0 1.0 6.0\n1 1 1 9.0 3.0 6.0\n"
+               "3\n2 1 2 9.0 2.0 6.0\n1 1 2 9.0 4.0 6.0\n2 2 3 9.0 1.0 6.0\n"
+               "1\n1 1 1 9.0 7.0 6.0\n");
+  grid.setup();
+  struct Cell {
+    int j, i, k;
+    double hcof;
+  };
+  const std::vector<std::vector<Cell>> periods = {
+      {{1, 1, 1, -5.0}, {3, 2, 2, -1.0}, {2, 1, 2, 0.0}, {2, 1, 1, 0.0}},
+      {{1, 1, 1, 0.0}, {3, 2, 2, -1.0}, {2, 1, 2, -2.0}, {2, 1, 1, -4.0}},
+      {{1, 1, 1, -7.0}, {3, 2, 2, 0.0}, {2, 1, 2, 0.0}, {2, 1, 1, 0.0}},
+  };
+  boundary_test::set_heads(8.0);
+  for (std::size_t p = 0; p < periods.size(); ++p) {
+    GWF2RIV7RP(14, 1);
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass runs on the order the first one kept
+      boundary_test::clear_terms();
+      GWF2RIV7FORMULATE(1);
+      for (const Cell& c : periods[p]) {
+        EXPECT_EQ(gb::HCOEF(c.j, c.i, c.k), c.hcof) << p << " " << c.j << c.i << c.k;
+        EXPECT_EQ(gb::RHSIDE(c.j, c.i, c.k), 9.0 * c.hcof) << p << " " << c.j << c.i << c.k;
+      }
+    }
+  }
+}

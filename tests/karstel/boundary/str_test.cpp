@@ -145,6 +145,21 @@ TEST(Streams, ManningStageFromTheMeanFlow) {
                                               " MUST BE ABOVE 0 -- STOP EXECUTION (GWF2STR7RP)"}));
 }
 
+TEST(Streams, ManningConstantMustBePositive) {
+  // The constant only matters when stages are calculated: there 0 and below are refused.
+  for (const float cman : {0.0f, -1.0f}) {
+    Grid grid;
+    grid.package("STR", 21, "str.txt", header(1, 1, 0, 0, 1, cman, 0, 0) + record(0));
+    EXPECT_EQ(stop_status([&] { grid.setup(); }), 1) << cman;
+    EXPECT_TRUE(has_lines(grid.listing(), {" ", " THE CONSTANT OF MANNING'S FORMULA MUST BE ABOVE 0 WHEN STREAM STAGES ARE"
+                                                " CALCULATED -- STOP EXECUTION (GWF2STR7AR)"}))
+        << grid.listing();
+  }
+  Grid grid;
+  grid.package("STR", 21, "str.txt", header(1, 1, 0, 0, 0, 0.0f, 0, 0) + record(0));
+  EXPECT_EQ(stop_status([&] { grid.setup(); }), -1);  // no stop
+}
+
 TEST(Streams, BudgetRecordsAndReachTable) {
   Grid grid;
   grid.package("STR", 21, "str.txt",
@@ -202,6 +217,12 @@ TEST(Streams, NetworkNumbersAreChecked) {
        "EXECUTION (GWF2STR7RP)"},
       {header(2, 2, 1, 0, 0, 0, 0, 0) + record(1) + reach(1, 1, 1, 1, 1, 1, 5, 1, 4, 4.5f) + "    0\n    3\n",
        " SEGMENT      2 NAMES TRIBUTARY      3, NOT ANOTHER SEGMENT OF 1 TO      2 -- STOP EXECUTION (GWF2STR7RP)"},
+      // One segment's outflow named twice, by one segment or by two, would enter the network twice.
+      {header(2, 3, 2, 0, 0, 0, 0, 0) + record(1) + reach(1, 1, 1, 1, 1, 1, 5, 1, 4, 4.5f) +
+           "    0    0\n    1    1\n    0    0\n",
+       " SEGMENT      2 NAMES TRIBUTARY      1, WHICH IS NAMED AS A TRIBUTARY ONCE ALREADY -- STOP EXECUTION (GWF2STR7RP)"},
+      {header(2, 3, 1, 0, 0, 0, 0, 0) + record(1) + reach(1, 1, 1, 1, 1, 1, 5, 1, 4, 4.5f) + "    0\n    1\n    1\n",
+       " SEGMENT      3 NAMES TRIBUTARY      1, WHICH IS NAMED AS A TRIBUTARY ONCE ALREADY -- STOP EXECUTION (GWF2STR7RP)"},
       {header(2, 2, 0, 1, 0, 0, 0, 0) + record(1) + reach(1, 1, 1, 1, 1, 1, 5, 1, 4, 4.5f) + record(1) + record(0),
        " SEGMENT      1 DIVERTS FROM SEGMENT      1, NOT ANOTHER SEGMENT OF 1 TO      2 -- STOP EXECUTION (GWF2STR7RP)"},
   };
