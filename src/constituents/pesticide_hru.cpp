@@ -273,36 +273,28 @@ constexpr int kHeldMetabolites = 8;
 template <class Metabolite>
 void decay_pesticide(float* soil, int n_s, float keep_s, float* on, int n_f, float keep_f, int nm,
                      LANDSCAPE_PEST_BALANCE* bal, LANDSCAPE_PEST_BALANCE& b, Metabolite metabolite) {
-  float decay_s = 0.f;
-  for (int i = 0; i < n_s; ++i) {
-    const float f = soil[i];
-    if (f <= 1.e-12f) continue;
-    const float g = keep_s * f;
-    soil[i] = g;
-    decay_s += f - g;
-    for (int k = 0; k < nm; ++k) {
-      const MetaboliteShare& s = metabolite(k);
-      if (s.m == 0) continue;
-      const float x = s.frac * (f - g) * s.ratio;
-      s.soil[i] += x;
-      bal[s.m - 1].metab_s += x;
+  // Decays one list of masses (layers or plants); returns the mass decayed.
+  const auto decay_list = [&](float* mass, int n, float keep, float* MetaboliteShare::*where,
+                              float LANDSCAPE_PEST_BALANCE::*formed) {
+    float decayed = 0.f;
+    for (int i = 0; i < n; ++i) {
+      const float f = mass[i];
+      if (f <= 1.e-12f) continue;
+      const float g = keep * f;
+      mass[i] = g;
+      decayed += f - g;
+      for (int k = 0; k < nm; ++k) {
+        const MetaboliteShare& s = metabolite(k);
+        if (s.m == 0) continue;
+        const float x = s.frac * (f - g) * s.ratio;
+        (s.*where)[i] += x;
+        bal[s.m - 1].*formed += x;
+      }
     }
-  }
-  float decay_f = 0.f;
-  for (int i = 0; i < n_f; ++i) {
-    const float f = on[i];
-    if (f <= 1.e-12f) continue;
-    const float g = keep_f * f;
-    on[i] = g;
-    decay_f += f - g;
-    for (int k = 0; k < nm; ++k) {
-      const MetaboliteShare& s = metabolite(k);
-      if (s.m == 0) continue;
-      const float x = s.frac * (f - g) * s.ratio;
-      bal[s.m - 1].metab_f += x;
-      s.on[i] += x;
-    }
-  }
+    return decayed;
+  };
+  const float decay_s = decay_list(soil, n_s, keep_s, &MetaboliteShare::soil, &LANDSCAPE_PEST_BALANCE::metab_s);
+  const float decay_f = decay_list(on, n_f, keep_f, &MetaboliteShare::on, &LANDSCAPE_PEST_BALANCE::metab_f);
   b.decay_f = decay_f;
   b.decay_s = decay_s;
 }
