@@ -83,7 +83,10 @@ float KV4N_ADV_CELL_FLUX(int j, int i, int k) {
   const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY, s = clk.ISPEC;
   const int P = NCOL * NROW, n = (k - 1) * P + (i - 1) * NCOL + j;
   const float dt = clk.DTSTEP, dr = gb::DELR(j), dc = gb::DELC(i);
-  const float* C = &a.CSTART(1, s) - 1;  // 1-based by cell number
+  // The solved concentrations: the matrix carries the mass of each face at the upstream cell's
+  // concentration at the end of the step, so a fixed cell books what the active cells gave or
+  // took (its own concentration stays that of the start of the step).
+  const float* C = &a.CONC(1, s) - 1;  // 1-based by cell number
   const int* st = &a.ICSTAT(1, s) - 1;
   const float* thk = a.THKCUR.data() - 1;
   float M = 0.0f;

@@ -86,6 +86,17 @@ void KV4N_STEP_ADVANCE() {
     auto& v = kv::kv4n_vst;
     std::copy(v.VSTMASS.data(), v.VSTMASS.data() + v.VSTMASS.size(), v.VSTMASS0.data());
     std::copy(v.VSTMASS.data(), v.VSTMASS.data() + v.VSTMASS.size(), v.VSTMASS1.data());
+    // The water content the step starts from, for its storage term and its budget alike: the
+    // previous flow step's (porosity times the previous saturation) in the first transport step
+    // of a flow step, the current one in every later step, whose start already holds it.
+    float* wb = v.WCONTB.data();
+    if (clk.ITRSTEP == 1) {
+      const float* poros = a.POROS.data();
+      const float* satrat = v.SATRAT.data();
+      for (int n = 0; n < N; ++n) wb[n] = poros[n] * satrat[n];
+    } else {
+      std::copy(v.WCONT.data(), v.WCONT.data() + N, wb);
+    }
   }
   b.MASSIO.fill(0.0f);
   b.LEACHSTEP.fill(0.0f);
@@ -132,7 +143,7 @@ void KV4N_STORAGE_FORMULATE(float* a, float* rhs) {
   const float* poros = ar.POROS.data();
   const float* thk = ar.THKCUR.data();
   const float* dz = ar.DZ.data();
-  const float* satrat = vst ? kv::kv4n_vst.SATRAT.data() : nullptr;
+  const float* wstart = vst ? kv::kv4n_vst.WCONTB.data() : nullptr;
   const float* wcont = vst ? kv::kv4n_vst.WCONT.data() : nullptr;
   const float dt = clk.DTSTEP;
   if (clk.NEWLHS) std::fill(a, a + static_cast<std::size_t>(g.NBAND) * N, 0.0f);
@@ -150,7 +161,7 @@ void KV4N_STORAGE_FORMULATE(float* a, float* rhs) {
           rhs[n] = -V * poros[n] * thk[n] * (rf[n] * cstar[n] / dt);
           if (clk.NEWLHS) a[n] = -V * (rf[n] / dt) * poros[n] * thk[n];
         } else {
-          rhs[n] = -V * poros[n] * satrat[n] * dz[n] * (rf[n] * cstar[n] / dt);
+          rhs[n] = -V * wstart[n] * dz[n] * (rf[n] * cstar[n] / dt);
           if (clk.NEWLHS) a[n] = -V * (rf[n] / dt) * wcont[n] * dz[n];
         }
       }

@@ -28,8 +28,8 @@ constexpr int band_of(int dj, int di, int dk) {
 }
 
 // Net dispersive inflow of cell (j, i, k) as coefficients by band: principal parts in p, cross
-// parts in x. Vertical interpolation weights come from thk (the cell thickness for the matrix,
-// the saturated thickness for the budget).
+// parts in x. Vertical interpolation weights come from thk (the cell thickness, for the matrix
+// and the budget alike).
 void inflow_coefficients(int j, int i, int k, const plat::Array3<float>& thk, float p[20], float x[20]) {
   const auto& d = kv::kv4n_dsp;
   const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
@@ -402,6 +402,9 @@ void KV4N_DSP_BUDGET() {
   const auto& g = kv::kv4n_gcg;
   const int N = kv::kv4n_control.NODES, s = clk.ISPEC;
   const float* C = &a.CONC(1, s);
+  // The exchange the solved equations carry: the weights of the matrix (cell thickness), and
+  // cross parts kept out of the matrix at the start-of-step concentrations they were formed with.
+  const float* CX = g.ICROSS >= 1 ? C : &a.CSTART(1, s);
   auto& io = kv::kv4n_budget.MASSIO;
   float p[20], x[20];
   int n = 0;
@@ -409,12 +412,12 @@ void KV4N_DSP_BUDGET() {
     for (int i = 1; i <= gb::NROW; ++i)
       for (int j = 1; j <= gb::NCOL; ++j, ++n) {
         if (a.ICSTAT(n + 1, 1) >= 0) continue;
-        inflow_coefficients(j, i, k, a.THKCUR, p, x);
+        inflow_coefficients(j, i, k, a.DZ, p, x);
         float F = 0.0f;
         for (int m = 1; m <= 19; ++m) {
           const int nb = n + g.NBROFF[static_cast<std::size_t>(m)];
           if (nb < 0 || nb >= N) continue;
-          F += (p[m] + x[m]) * C[nb];
+          F += p[m] * C[nb] + x[m] * CX[nb];
         }
         if (F <= 0.0f)
           io(6, 1, s) += -F * clk.DTSTEP;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kv4n/kv4n_module.h"
 #include "kv4n/kv4n_support.h"
@@ -55,7 +56,48 @@ void cross_write_flow(const test_support::TestFolder& f) {
         "# square\nLIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nOC 10 oc.txt\nLPF 11 lpf.txt\nPCG 12 pcg.txt\n");
 }
 
+// The transport inputs of the square: the ring fixed at the steady field, the interior at 0,
+// and the solver line with the given cross-term switch.
+void cross_write_transport(const test_support::TestFolder& f, double r, int icross) {
+  std::ostringstream btn;
+  btn << "basic transport\nF T F F T F F F F F\ntitle\n1 1\noutput\n0\nspecies\n'tracer' 1 1\nd m g\n"
+         "porosity\n0 0.1\nstatus\n";
+  for (int i = 1; i <= kCrossN; ++i) {
+    for (int j = 1; j <= kCrossN; ++j) btn << (cross_ring(j, i) ? -1 : 1) << " ";
+    btn << "\n";
+  }
+  btn << "concentrations\nspecies1\nlayer1\n";
+  btn.precision(10);
+  for (int i = 1; i <= kCrossN; ++i)
+    for (int j = 1; j <= kCrossN; ++j) btn << (cross_ring(j, i) ? cross_field(j, i, r) : 0.0) << " ";
+  btn << "\n";
+  kv4n_test::Transport t;
+  t.btn = btn.str();
+  t.dsp = "dispersivity\n0 10.0\nhorizontal\n0 0.1\nvertical\n0 0.1\ndiffusion\n0 0.0\n";
+  t.gcg = "200 5 3 " + std::to_string(icross) + "\n1.0 1.0E-7 1\n";
+  kv4n_test::write_transport(f, t);
+}
+
 }  // namespace
+
+// While the interior fills from the ring, the ring's dispersive exchange is the mass the solved
+// equations carry, the explicit cross terms (cross-term switch 0) at the start-of-step
+// concentrations they were formed with: every step's budget closes, with the cross terms in the
+// matrix or outside it.
+TEST(CrossDispersionRun, RingExchangeClosesEveryStepBudget) {
+  for (int icross : {0, 1}) {
+    test_support::TestFolder run({}, true);
+    cross_write_flow(run);
+    cross_write_transport(run, 9.0 / 11.0, icross);
+    std::vector<float> step;
+    ASSERT_EQ(kv4n_test::run_days(20, [&](int) { step.push_back(kv::kv4n_budget.DISSTEP(1)); }), -1)
+        << run.get("qlnk_out_zt");
+    ASSERT_EQ(kv::kv4n_gcg.ICROSS, icross);
+    for (std::size_t d = 0; d < step.size(); ++d)
+      EXPECT_LT(std::fabs(step[d]), 0.01) << "cross-term switch " << icross << ", day " << d + 1;
+    EXPECT_LT(std::fabs(kv::kv4n_budget.DISCUM(1)), 0.01) << "cross-term switch " << icross;
+  }
+}
 
 TEST(CrossDispersionRun, SteadyFieldOfAnObliqueFlowMatchesTheQuadratic) {
   test_support::TestFolder run({}, true);

@@ -58,6 +58,44 @@ TEST(TransportRun, TracerColumnFollowsTheAnalyticalProfileAndKeepsItsMass) {
   EXPECT_LT(std::fabs(b.DISSTEP(1)), 0.01);
 }
 
+// A front carried into a fixed-concentration outlet: the inlet cell holds 100 g/m3, the last
+// cell 0 g/m3. The mass the outlet takes is the mass the solved equations carry into it (the
+// upstream cell's concentration at the end of the step), so every step's budget closes while
+// the concentration upstream of the outlet rises.
+TEST(TransportRun, FixedConcentrationOutletTakesTheSolvedMass) {
+  test_support::TestFolder run({}, true);
+  kv4n_test::Strip strip;
+  strip.delr.assign(11, 5.0f);
+  strip.days = 30;
+  kv4n_test::write_strip(run, strip);
+  std::vector<int> status(11, 1);
+  status.front() = status.back() = -1;
+  std::vector<float> c0(11, 0.0f);
+  c0[0] = 100.0f;
+  kv4n_test::Transport t;
+  t.btn = kv4n_test::btn_text("T T T F T F F F F F", status, {c0}, 0.25f);
+  t.dsp = DSP_2M;
+  kv4n_test::write_transport(run, t);
+  std::vector<float> step_discrepancy, run_discrepancy;
+  ASSERT_EQ(kv4n_test::run_days(30,
+                                [&](int) {
+                                  step_discrepancy.push_back(kv::kv4n_budget.DISSTEP(1));
+                                  run_discrepancy.push_back(kv::kv4n_budget.DISCUM(1));
+                                }),
+            -1)
+      << run.get("qlnk_out_zt");
+  EXPECT_GT(conc(10), 50.0f);  // the front has reached the outlet
+  for (std::size_t d = 0; d < step_discrepancy.size(); ++d) {
+    EXPECT_LT(std::fabs(step_discrepancy[d]), 0.01) << "day " << d + 1;
+    EXPECT_LT(std::fabs(run_discrepancy[d]), 0.01) << "day " << d + 1;
+  }
+  const auto& b = kv::kv4n_budget;
+  const double in = b.MASSCUM(6, 1, 1), out = -b.MASSCUM(6, 2, 1);
+  const double stored = b.MASSCUM(19, 1, 1) + b.MASSCUM(19, 2, 1);
+  EXPECT_GT(out, 0.1 * in);
+  EXPECT_NEAR(in, stored + out, 1e-4 * in);
+}
+
 // Equal heads at both ends: no flow. Diffusion alone spreads 100 g/m3 from the first three
 // cells of a strip of unequal cells; the dissolved mass stays what it was to float rounding and
 // the concentrations tend to the volume-weighted mean.
