@@ -126,6 +126,19 @@ int receiving_cell(int cell) {
   return cell;
 }
 
+// Temperature (deg C) of the bottom soil layer of HRU h; 0 for an HRU without a soil profile.
+float soil_bottom_temp(int h) {
+  const auto& soil = soil_module::soil;
+  if (!soil.in_bounds(h)) return 0.0f;
+  const auto& sp = soil(h);
+  return sp.nly >= 1 && sp.phys.in_bounds(sp.nly) ? sp.phys(sp.nly).tmp : 0.0f;
+}
+
+// Delayed recharge heat (J) of HRU h for today.
+float recharge_heat(int h) {
+  return heat_on() && hru_rech_heat.in_bounds(h) ? hru_rech_heat(h) : 0.0f;
+}
+
 void unplaced_recharge(double v) {
   if (!(v > 0.0)) return;
   rech_unplaced_day += v;
@@ -163,10 +176,11 @@ double lsu_recharge(int nhru) {
   for (int u = 1; u <= lsu_cells.groups(); ++u) {
     const int nlink = lsu_cells.ncon(u);
     if (nlink == 0) continue;
-    double vol = 0.0;
+    double vol = 0.0, heat = 0.0;
     for (int s = 1; s <= nsol; ++s) mass[s] = 0.0;
     for_each_unit_hru(u, nhru, [&](int h) {
       vol += hru_rech_delayed(h);
+      heat += recharge_heat(h);
       for (int s = 1; s <= nsol; ++s) mass[s] += static_cast<double>(hru_rech_mass(h, s)) * hru(h).area_ha * 1000.0;
     });
     if (!(vol > 0.0)) continue;
@@ -176,7 +190,7 @@ double lsu_recharge(int nhru) {
       if (cell == 0) continue;
       const float v = static_cast<float>(vol * l.lsu_cell_frac);
       book_water(cell, RECH, v);
-      if (heat_on()) book_heat(cell, RECH, rho_c * gw_heat(cell).temp * v);
+      if (heat_on()) book_heat(cell, RECH, static_cast<float>(heat * l.lsu_cell_frac));
       for (int s = 1; s <= nsol; ++s) book_mass(s, cell, S_RECH, static_cast<float>(mass[s] * l.lsu_cell_frac));
       placed += v;
     }
@@ -361,12 +375,9 @@ void solute_step(int k, int n, float dt) {
       const float dm = dt * (moved / r + td(S_TOTAL));
       const float held = dt * moved - dt * moved / r;
       e.mass = std::max(0.0f, e.mass + dm);
-      if (vol > 0.0f) {
-        e.conc_new = e.mass / vol;
-      } else {
-        e.conc_new = 0.0f;
-        e.mass = 0.0f;
-      }
+      // A cell without water holds its mass (none of it dissolved) until water returns, so the
+      // mass that reaches a dry cell is not lost.
+      e.conc_new = vol > 0.0f ? e.mass / vol : 0.0f;
       td(S_ADVN) += adv[s] * dt / r;
       td(S_DISP) += disp[s] * dt / r;
       const int rs = react[s] > 0.0f ? S_RCTI : S_RCTO;
@@ -1056,6 +1067,11 @@ void gwflow_hru_to_cells() {
         hru_rech_mass(h, s) = (1.0f - f) * hru_perc_mass(h, s) + f * hru_rech_mass(h, s);
       }
     }
+    if (heat_on() && hru_rech_heat.in_bounds(h)) {
+      // Percolating water leaves the soil at the temperature of its bottom layer; its heat is
+      // delayed like its volume.
+      hru_rech_heat(h) = rho_c * soil_bottom_temp(h) * today * (1.0f - f) + f * hru_rech_heat(h);
+    }
     if (!(delayed > 0.0f)) continue;
     if (lsu) {
       lsu_total += delayed;  // given to the cells of its landscape unit below
@@ -1069,7 +1085,7 @@ void gwflow_hru_to_cells() {
       const int cell = receiving_cell(l.cell);
       if (cell == 0) continue;
       const float v = delayed * l.hru_cell_frac;
-      give_recharge(cell, v, rho_c * (heat_on() ? gw_heat(cell).temp : 0.0f) * v, h, l.hru_cell_frac);
+      give_recharge(cell, v, recharge_heat(h) * l.hru_cell_frac, h, l.hru_cell_frac);
       placed += v;
     }
     unplaced_recharge(static_cast<double>(delayed) - placed);
@@ -1082,10 +1098,13 @@ void gwflow_hru_to_cells() {
   // HRUs outside the grid: their HUC12 shares their recharge equally among its cells that got no
   // linked recharge today.
   for (int u = 1; u <= huc12_hru.groups(); ++u) {
-    double v_tot = 0.0;
+    double v_tot = 0.0, heat_tot = 0.0;
     for (int k = 1; k <= huc12_hru.ncon(u); ++k) {
       const int h = huc12_hru(u, k);
-      if (h >= 1 && h <= nhru && hru_in_grid(h) == 0) v_tot += hru_rech_delayed(h);
+      if (h >= 1 && h <= nhru && hru_in_grid(h) == 0) {
+        v_tot += hru_rech_delayed(h);
+        heat_tot += recharge_heat(h);
+      }
     }
     if (!(v_tot > 0.0)) continue;
     int n = 0;
@@ -1103,7 +1122,7 @@ void gwflow_hru_to_cells() {
       const int c = huc12_cell(u, k);
       if (receiving_cell(c) != c || cell_rech_flag(c) != 0) continue;
       book_water(c, RECH, v);
-      if (heat_on()) book_heat(c, RECH, rho_c * gw_heat(c).temp * v);
+      if (heat_on()) book_heat(c, RECH, static_cast<float>(heat_tot / n));
     }
     for (int k = 1; k <= ncell; ++k) {
       const int c = huc12_cell(u, k);
@@ -1119,11 +1138,12 @@ namespace {
 void et_from_cell(int cell, float demand) {
   if (cell < 1 || cell > gw_control.ncell) return;
   const auto& c = gw_cell(cell);
-  if (c.status != 1 || c.head <= c.bottom || !(c.exdp > 0.0f)) return;
+  if (c.status != 1 || c.head <= c.bottom) return;
+  // A water table above the ground meets the whole demand, whatever the extinction depth.
   float share = 0.0f;
-  if (c.head >= c.elev) {
+  if (c.head > c.elev) {
     share = 1.0f;
-  } else if (c.head > c.elev - c.exdp) {
+  } else if (c.exdp > 0.0f && c.head > c.elev - c.exdp) {
     share = (c.head - (c.elev - c.exdp)) / c.exdp;
   }
   if (share > 0.0f) take_from_cell(cell, GWET, -1, demand * share);

@@ -13,6 +13,7 @@
 #include "gwflow/gwflow_outputs.h"
 #include "gwflow_support.h"
 #include "hru/hru_module.h"
+#include "hru/soil_module.h"
 #include "water_bodies/vk_channel_module.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
@@ -181,12 +182,17 @@ TEST(GwflowDay, SpecifiedPumpingFollowsItsPeriodsAndIsCappedByStorage) {
 TEST(GwflowDay, EvapotranspirationScalesWithDepthBelowTheGround) {
   struct Case {
     float head;
+    float exdp;
     float share;
   };
-  // Ground 60 m, extinction depth 2 m; demand 10 mm over one hectare = 100 m3.
-  for (const Case cs : {Case{60.5f, 1.0f}, Case{59.0f, 0.5f}, Case{58.0f, 0.0f}, Case{57.0f, 0.0f}}) {
+  // Ground 60 m; demand 10 mm over one hectare = 100 m3. Without an extinction depth only a water
+  // table above the ground gives.
+  for (const Case cs : {Case{60.5f, 2.0f, 1.0f}, Case{59.0f, 2.0f, 0.5f}, Case{58.0f, 2.0f, 0.0f},
+                        Case{57.0f, 2.0f, 0.0f}, Case{60.0f, 2.0f, 1.0f}, Case{60.5f, 0.0f, 1.0f},
+                        Case{60.0f, 0.0f, 0.0f}, Case{59.0f, 0.0f, 0.0f}}) {
     GwProject p;
     make_row({{1, cs.head}});
+    gw_cell(1).exdp = cs.exdp;
     gw_cell(1).stor = 1.0e6f;
     hru_module::hru.allocate(1, 1);
     hru_module::hru(1).area_ha = 1.0f;
@@ -194,7 +200,7 @@ TEST(GwflowDay, EvapotranspirationScalesWithDepthBelowTheGround) {
     hru_gw_et.allocate(1, 1, 10.0f);
     hru_cells.assign(1, {{1, GWFLOW_HRU_CELL{1, 1.0f, 1.0f}}});
     gwflow_gw_et();
-    EXPECT_NEAR(gw_terms_day(1)(GWET), -100.0f * cs.share, 1e-3) << cs.head;
+    EXPECT_NEAR(gw_terms_day(1)(GWET), -100.0f * cs.share, 1e-3) << cs.head << " " << cs.exdp;
   }
 }
 
@@ -221,6 +227,44 @@ TEST(GwflowDay, RechargeIsDelayedSharedAndReportedWhenItFindsNoCell) {
   EXPECT_NEAR(rech_unplaced_day, 50.0, 1e-4);
   gwflow_hru_to_cells();  // 0.5 x 100 + 0.5 x 50
   EXPECT_NEAR(gw_terms_day(2)(RECH), 50.0f + 75.0f, 1e-4);
+}
+
+// Recharge carries the heat of the water that left the bottom of the soil, delayed like the
+// water: it brings the soil's temperature, not the aquifer's, into the cell.
+TEST(GwflowDay, RechargeBringsTheTemperatureOfTheBottomSoilLayer) {
+  GwProject p;
+  make_row({{1, 20.0f}});  // 20 m saturated: 40,000 m3 stored
+  with_heat({15.0f}, 0.0f);
+  hru_module::hru.allocate(1, 1);
+  hru_module::hru(1).area_ha = 1.0f;
+  auto& sol = soil_module::soil;
+  sol.allocate(1, 1);
+  sol(1).nly = 2;
+  sol(1).phys.allocate(1, 2);
+  sol(1).phys(1).tmp = 20.0f;
+  sol(1).phys(2).tmp = 8.0f;
+  gw_control.conn_type = 1;
+  hru_gw_rech.allocate(1, 1, 10.0f);  // 100 m3 a day
+  hru_delay_fac.allocate(1, 1, 0.5f);
+  hru_rech_delayed.allocate(1, 1, 0.0f);
+  hru_rech_heat.allocate(1, 1, 0.0f);
+  hru_cells.assign(1, {{1, GWFLOW_HRU_CELL{1, 1.0f, 1.0f}}});
+  gwflow_hru_to_cells();
+  // 50 m3 at 8 C.
+  EXPECT_NEAR(heat_terms_day(1)(0) / (kRhoC * gw_terms_day(1)(RECH)), 8.0, 1e-4);
+  gw_terms_day(1) = {};
+  heat_terms_day(1) = {};
+  sol(1).phys(2).tmp = 12.0f;
+  gwflow_hru_to_cells();
+  // 75 m3 carrying 0.5 x 100 x 12 + 0.5 x 400 = 800 m3 C.
+  EXPECT_NEAR(gw_terms_day(1)(RECH), 75.0f, 1e-4);
+  EXPECT_NEAR(heat_terms_day(1)(0) / kRhoC, 800.0, 1e-2);
+  // A whole day mixes the recharge of the day into the cell's water.
+  gw_terms_day(1) = {};
+  heat_terms_day(1) = {};
+  gwflow_simulate();  // recharge 87.5 m3 carrying 0.5 x 1200 + 0.5 x 800 = 1000 m3 C
+  const double stored = 40000.0 + 87.5;
+  EXPECT_NEAR(gw_heat(1).temp, (15.0 * 40000.0 + 1000.0) / stored, 1e-4);
 }
 
 TEST(GwflowDay, HeatIsConservedAndBoundaryWaterBringsItsTemperature) {
@@ -266,6 +310,33 @@ TEST(GwflowDay, SoluteBalanceClosesForAnyRetardation) {
     ASSERT_EQ(row.size(), 24u);
     EXPECT_NEAR(row.back(), 0.0, 1e-3) << "R " << r;
   }
+}
+
+// Solute that reaches a cell whose water table stays below its bottom is held there, without a
+// concentration, and dissolves again when the water returns.
+TEST(GwflowDay, ADryCellHoldsTheSoluteItReceives) {
+  GwProject p;
+  make_row({{1, -1.0f}});  // water table 1 m below the bottom
+  gw_control.print_day = 1;
+  with_solute({0.0f}, 1.0f, 0.0f, 0.0f, 1);
+  solute_name.allocate(1, 1, plat::Chr<16>("no3"));
+  gwflow_setup::open_water_balance_files();
+  gwflow_setup::open_solute_balance_files(1);
+  gw_terms_day(1)(RECH) = 100.0f;  // 0.05 m: still below the bottom
+  sol_terms_day(1, 1)(0) = 500.0f;
+  gwflow_simulate();
+  EXPECT_NEAR(gw_cell(1).head, -0.95f, 1e-5);
+  EXPECT_FLOAT_EQ(gw_solute(1, 1).conc, 0.0f);
+  EXPECT_NEAR(gw_solute(1, 1).mass, 500.0f, 1e-3);
+  // 3000 m3 lift the table 0.55 m above the bottom: 1100 m3 of water take up the 500 g.
+  gw_terms_day(1)(RECH) = 3000.0f;
+  gwflow_simulate();
+  EXPECT_NEAR(gw_solute(1, 1).mass, 500.0f, 1e-3);
+  EXPECT_NEAR(gw_solute(1, 1).conc, 500.0f / 1100.0f, 1e-4);
+  const auto row = last_row(p, "gwflow_balance_day_no3", plat::GWFLOW_SOLUTE_DAY_BASE + 1);
+  ASSERT_EQ(row.size(), 24u);
+  EXPECT_NEAR(row[3], 0.5, 1e-6);  // mbef, kg
+  EXPECT_NEAR(row.back(), 0.0, 1e-6);
 }
 
 TEST(GwflowDay, DailyWaterBalanceClosesAndIsWrittenInMillimetres) {
