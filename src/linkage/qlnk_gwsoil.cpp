@@ -172,15 +172,6 @@ void qlnk_gwsoil_transfer() {
       const float a = cw.area;
       const float U = area_frac[l] * a * S * height;
       if (!(U > 0.0f)) continue;
-      grid[n0] += U;
-
-      const int r = n0 / ncol + 1, c = n0 % ncol + 1;
-      float M[2] = {0.0f, 0.0f};
-      if (kv4n)
-        for (int i = 0; i < 2; ++i) {
-          const float C = kv4n_cell_conc(c, r, 1, i + 1);
-          M[i] = std::min(C * a * S * s, C * U);
-        }
 
       // Layers below the water table share the water by the depth of each under it.
       float T = 0.0f;
@@ -196,7 +187,17 @@ void qlnk_gwsoil_transfer() {
         share[j - 1] = sh;
         T += sh;
       }
+      // Water leaves the cell only when a layer takes it (soil layers of no thickness take none).
       if (!(T > 0.0f)) continue;
+      grid[n0] += U;
+
+      const int r = n0 / ncol + 1, c = n0 % ncol + 1;
+      float M[2] = {0.0f, 0.0f};
+      if (kv4n)
+        for (int i = 0; i < 2; ++i) {
+          const float C = kv4n_cell_conc(c, r, 1, i + 1);
+          M[i] = std::min(C * a * S * s, C * U);
+        }
       for (int j = 1; j <= nly; ++j) {
         // A layer above the water table has no share (and a zero share gives a zero fraction).
         if (share[j - 1] == 0.0f) continue;

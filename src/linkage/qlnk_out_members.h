@@ -3,6 +3,7 @@
 #pragma once
 
 #include "karstel/framework/karstel_unit_table.h"
+#include "linkage/qlnk_module.h"
 #include "linkage/qlnk_output_module.h"
 
 namespace qlnk_out {
@@ -42,8 +43,10 @@ inline constexpr GridMember load_members[qlnk_module::QLNK_LOAD_GRIDS + 1] = {
     {"resv", karstel_unit_table::Slot::RES, "GW-Reservoir Exchange Load", "Units: kg/day", "reservoir"},
 };
 
-// True when the name file lists the package of the slot.
+// True when the package of the slot is in use: listed in the name file or, for the reservoir
+// package, supplied by the linkage's reservoir cells (which then leave its slot empty).
 inline bool slot_listed(karstel_unit_table::Slot s) {
+  if (s == karstel_unit_table::Slot::RES && qlnk_module::qlnk_control.resv_switch == 1) return true;
   return karstel_unit_table::IUNIT.allocated() && karstel_unit_table::unit(s) > 0;
 }
 

@@ -96,6 +96,7 @@ TEST_F(QlnkGwsoilTest, CasesThatMoveLessOrNothing) {
     int nly_deeper;  // 1: the soil reaches 1.5 m, below the model's two layers
     int switch_on, confined, zero_area;
     float moved;
+    int thin_layers = 0;  // 1: soil layers 2 and 3 have no thickness
   };
   const Case cases[] = {
       {"water table at the soil bottom", 99.0, 80.0, 0, 1, 0, 0, 0.0f},
@@ -106,6 +107,9 @@ TEST_F(QlnkGwsoilTest, CasesThatMoveLessOrNothing) {
       // the soil bottom at 1.5 m lies 0.7 m lower, but only the 0.2 m above the layer bottom
       // can move.
       {"capped by the saturated thickness", 99.0, 99.2, 1, 1, 0, 0, 10000.0f * 0.2f * 0.2f},
+      // The water table exactly at the bottom of layer 1 (moved to 0.5 m) over layers that have
+      // no thickness: no layer takes the water, so none leaves the cell.
+      {"no soil layer takes it", 99.5, 80.0, 0, 1, 0, 0, 0.0f, 1},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -119,6 +123,10 @@ TEST_F(QlnkGwsoilTest, CasesThatMoveLessOrNothing) {
     if (c.nly_deeper) {
       soil_module::soil(1).phys(3).z = 1500.0f;
       soil_module::soil(1).phys(3).thick = 900.0f;
+    }
+    if (c.thin_layers) {
+      soil_module::soil(1).phys(1).z = 500.0f;
+      for (int j = 2; j <= 3; ++j) soil_module::soil(1).phys(j).thick = 0.0f;
     }
     qlnk_gwsoil_transfer();
     EXPECT_NEAR(qlnk_module::qlnk_control.gwsoil_grid(1, 1), c.moved, 0.01) << c.what;

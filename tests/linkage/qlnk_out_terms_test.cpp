@@ -14,6 +14,7 @@
 #include "karstel/flow/gwf2lpf7.h"
 #include "karstel/flow/gwf2upw1.h"
 #include "karstel/mnw/gwf2mnw27.h"
+#include "linkage/qlnk_out_members.h"
 #include "linkage/qlnk_out_steps.h"
 #include "linkage/qlnk_out_support.h"
 #include "linkage/qlnk_output_files.h"
@@ -226,9 +227,10 @@ TEST(QlnkOutTerms, PackagesAndSwitchesThatLeaveTermsAtZero) {
       {"no DRN or RIV", {Slot::RCH, Slot::LPF}, true, [] {},
        {{GW_DRNG, 0.0f}, {GW_CANL, 0.0f}, {GW_SW, 0.0f}, {GW_SWGW, 0.0f}, {GW_RECH, 16.0f}},
        {{LD_DRNG, 0.7f}, {LD_CANL, 0.6f}, {LD_GWSW, 0.0f}}},
-      // Reservoirs without their package: neither water nor load.
-      {"no RES", {Slot::LPF}, true, [] {}, {{GW_RESV, 0.0f}, {GW_RECH, 0.0f}, {GW_SOIL, 0.0f}},
-       {{LD_RESV, 0.0f}, {LD_RECH, 0.0f}}},
+      // Linked reservoirs leave the reservoir slot empty (the name file may not list a reservoir
+      // file beside them); their exchange still counts, water and load. No RCH: no recharge.
+      {"linked reservoirs, no RES file", {Slot::LPF}, true, [] {},
+       {{GW_RESV, 1.25f}, {GW_RECH, 0.0f}, {GW_SOIL, 0.0f}}, {{LD_RESV, 0.9f}, {LD_RECH, 0.0f}}},
       // Switches off: no canal, drain or reservoir term, water or load.
       {"switches off", terms_all, true,
        [] {
@@ -260,6 +262,20 @@ TEST(QlnkOutTerms, PackagesAndSwitchesThatLeaveTermsAtZero) {
     for (const auto& [t, v] : c.gw) EXPECT_FLOAT_EQ(qlnk_output_sums.gw_day[static_cast<std::size_t>(t)], v) << c.name << " term " << t;
     for (const auto& [t, v] : c.no3) EXPECT_FLOAT_EQ(qlnk_output_sums.no3_day[static_cast<std::size_t>(t)], v) << c.name << " load " << t;
   }
+}
+
+// The linkage's reservoir cells run the reservoir package without a slot of their own: the
+// exchange KARSTEL received enters the balance and the reservoir grids at the reservoir's cell.
+TEST(QlnkOutTerms, LinkedReservoirsCountWithoutAReservoirFile) {
+  test_support::TestFolder dir({}, true);
+  terms_day({Slot::RCH, Slot::RIV, Slot::LPF}, false);
+  ASSERT_EQ(karstel_unit_table::unit(Slot::RES), 0);
+  qlnk_out::day_terms();
+  EXPECT_FLOAT_EQ(qlnk_output_sums.gw_day[GW_RESV], 1.25f);
+  EXPECT_FLOAT_EQ(terms_flux(FX_RESV, 3, 1), 1.25f);
+  EXPECT_TRUE(qlnk_out::slot_listed(Slot::RES));
+  qlnk_control.resv_switch = 0;
+  EXPECT_FALSE(qlnk_out::slot_listed(Slot::RES));
 }
 
 TEST(QlnkOutTerms, SpecificYieldOfEachFlowPackage) {
