@@ -210,3 +210,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TransientCase>& i) { return std::string(i.param.label); });
 
 }  // namespace
+
+// Two convertible layers of the flow-package grid, the lower one's water table 6 m below its top:
+// the upper layer drains into it through the vertical flow correction while both release and take
+// up storage. The four steps' budgets close (the correction and the storage the equations held
+// are the flows the budget books) and the water leaves the upper layer for the lower one.
+TEST(FlowRun, DrainageIntoALowerLayerBelowItsTopKeepsTheBudgetClosed) {
+  FlowRun run("flow_lpf");
+  run.replace("dis.txt", "1.0 1 1.0 TR", "1.0 4 1.0 TR");
+  run.replace("bas.txt", "CONSTANT 15.0\nCONSTANT 15.0\n", "CONSTANT 15.0\nCONSTANT 4.0\n");
+  run.put("lpf.txt",
+          "40 -1.0E30 0\n1 1\n0 0\n1.0 1.0\n0 0\n0 0\nCONSTANT 10.0\nCONSTANT 0.01\nCONSTANT 1.0E-5\nCONSTANT 0.2\n"
+          "CONSTANT 5.0\nCONSTANT 0.5\nCONSTANT 1.0E-5\nCONSTANT 0.1\n");
+  run.put("oc.txt", kEveryStepBudget);
+  run.put("karstel.nam", run.get("karstel.nam") + "OC    10  oc.txt\n");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  qlnk_karstel_step();
+  EXPECT_LT(gb::HNEW(1, 1, 1), 15.0);
+  EXPECT_GT(gb::HNEW(1, 1, 2), 4.0);
+  EXPECT_LT(gb::HNEW(1, 1, 2), 10.0);
+  const std::string listing = run.listing();
+  const std::vector<double> d = test_support::percent_discrepancies(listing);
+  EXPECT_EQ(d.size(), 8u) << listing;
+  for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << listing;
+}
