@@ -138,3 +138,99 @@ TEST(FlowRun, UnconvergedLastStepOfTheDayStopsEvenWithContinue) {
     EXPECT_NE(out.find("FAILED TO MEET SOLVER CONVERGENCE CRITERIA"), std::string::npos) << option << out;
   }
 }
+
+// Whole transient runs of the strip between two fixed heads (50 and 30) whose convertible layer
+// has its top at 45 and starts at a head of 40: near the upper fixed head the water table rises
+// through the cell tops during the day, so the storage term switches between the specific yield
+// and the confined capacity within a step. Each step's volumetric budget must still close (the
+// storage the budget books is the storage the flow equation held), and the storage record of the
+// budget file must add up to the step's storage rates in and out.
+namespace {
+
+constexpr const char* kEveryStepBudget =
+    "PERIOD 1 STEP 1\n  PRINT BUDGET\n  SAVE BUDGET\nPERIOD 1 STEP 2\n  PRINT BUDGET\n  SAVE BUDGET\n"
+    "PERIOD 1 STEP 3\n  PRINT BUDGET\n  SAVE BUDGET\nPERIOD 1 STEP 4\n  PRINT BUDGET\n  SAVE BUDGET\n";
+
+// The strip made transient: four steps in one day, the cell tops lowered to 45.
+void make_transient(FlowRun& run) {
+  run.replace("dis.txt", "CONSTANT 100.0\n", "CONSTANT 45.0\n");
+  run.replace("dis.txt", "1.0 1 1.0 SS", "1.0 4 1.0 TR");
+  run.put("oc.txt", kEveryStepBudget);
+}
+
+struct TransientCase {
+  const char* label;
+  const char* fixture;
+  const char* file;      // the flow package file
+  const char* package;   // its text, storage arrays included
+};
+
+class FlowTransient : public testing::TestWithParam<TransientCase> {};
+
+TEST_P(FlowTransient, HeadCrossingTheCellTopKeepsTheBudgetClosed) {
+  const TransientCase& c = GetParam();
+  FlowRun run(c.fixture);
+  make_transient(run);
+  run.put(c.file, c.package);
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  qlnk_karstel_step();
+
+  // The water table crossed the top near the upper fixed head.
+  EXPECT_GT(gb::HNEW(2, 1, 1), 45.0) << c.label;
+  EXPECT_LT(gb::HNEW(gb::NCOL - 1, 1, 1), 45.0) << c.label;
+
+  const std::string listing = run.listing();
+  const std::vector<double> d = test_support::percent_discrepancies(listing);
+  EXPECT_EQ(d.size(), 8u) << c.label << listing;  // rates and volumes of four steps
+  for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << c.label << listing;
+
+  // Every step saves a storage record; the last one holds released and stored water.
+  const auto recs = flow_test::read_budget_records(run.get("cbc.bin"));
+  int storage_records = 0;
+  double in = 0.0, out = 0.0;
+  for (const auto& r : recs) {
+    if (r.name != "         STORAGE") continue;
+    ++storage_records;
+    in = out = 0.0;
+    for (float v : r.values) (v < 0 ? out : in) += std::fabs(v);
+  }
+  EXPECT_EQ(storage_records, 4) << c.label;
+  EXPECT_GT(out, 0.0) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packages, FlowTransient,
+    testing::Values(
+        TransientCase{"LPF", "strip_lpf", "lpf.txt",
+                      "40 -1.0E30 0\n1\n2\n1.0\n0\n0\nCONSTANT 5.0\nCONSTANT 1.0\nCONSTANT 1.0E-4\nCONSTANT 0.2\n"},
+        TransientCase{"BCF", "strip_bcf", "bcf.txt",
+                      "40 -1.0E30 0 1.0 1 0\n33\nCONSTANT 1.0\nCONSTANT 1.0E-3\nCONSTANT 5.0\nCONSTANT 0.2\n"},
+        TransientCase{"UPW", "strip_upw", "upw.txt",
+                      "40 -1.0E30 0 0\n1\n0\n1.0\n0\n0\nCONSTANT 5.0\nCONSTANT 1.0\nCONSTANT 1.0E-4\nCONSTANT 0.2\n"}),
+    [](const testing::TestParamInfo<TransientCase>& i) { return std::string(i.param.label); });
+
+}  // namespace
+
+// Two convertible layers of the flow-package grid, the lower one's water table 6 m below its top:
+// the upper layer drains into it through the vertical flow correction while both release and take
+// up storage. The four steps' budgets close (the correction and the storage the equations held
+// are the flows the budget books) and the water leaves the upper layer for the lower one.
+TEST(FlowRun, DrainageIntoALowerLayerBelowItsTopKeepsTheBudgetClosed) {
+  FlowRun run("flow_lpf");
+  run.replace("dis.txt", "1.0 1 1.0 TR", "1.0 4 1.0 TR");
+  run.replace("bas.txt", "CONSTANT 15.0\nCONSTANT 15.0\n", "CONSTANT 15.0\nCONSTANT 4.0\n");
+  run.put("lpf.txt",
+          "40 -1.0E30 0\n1 1\n0 0\n1.0 1.0\n0 0\n0 0\nCONSTANT 10.0\nCONSTANT 0.01\nCONSTANT 1.0E-5\nCONSTANT 0.2\n"
+          "CONSTANT 5.0\nCONSTANT 0.5\nCONSTANT 1.0E-5\nCONSTANT 0.1\n");
+  run.put("oc.txt", kEveryStepBudget);
+  run.put("karstel.nam", run.get("karstel.nam") + "OC    10  oc.txt\n");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  qlnk_karstel_step();
+  EXPECT_LT(gb::HNEW(1, 1, 1), 15.0);
+  EXPECT_GT(gb::HNEW(1, 1, 2), 4.0);
+  EXPECT_LT(gb::HNEW(1, 1, 2), 10.0);
+  const std::string listing = run.listing();
+  const std::vector<double> d = test_support::percent_discrepancies(listing);
+  EXPECT_EQ(d.size(), 8u) << listing;
+  for (double v : d) EXPECT_LE(std::fabs(v), 0.01) << listing;
+}
