@@ -23,7 +23,7 @@ using karstel_test::RunFolder;
 using test_support::has_lines;
 using test_support::stop_status;
 namespace gb = karstel_grid_block;
-namespace mw = mnw1_well_data;
+namespace mw1 = mnw1_well_data;
 namespace ut = karstel_unit_table;
 using namespace mnw1_row;
 
@@ -53,7 +53,7 @@ void setup_with(RunFolder& run, const std::string& mnw1) {
 struct LineFile {
   explicit LineFile(const std::string& name) {
     ut::IUNIT.allocate(1, ut::NIUNIT, 0);
-    mw::SAVED_INPUT_UNIT = plat::MNW1_REDIRECT_UNIT;
+    mw1::SAVED_INPUT_UNIT = plat::MNW1_REDIRECT_UNIT;
     ut::IUNIT(static_cast<int>(ut::Slot::MNW1)) = 30;
     EXPECT_EQ(plat::open_unit(30, name, plat::input_options()), 0);
   }
@@ -174,13 +174,13 @@ TEST(Mnw1Options, OptionLineAndListing) {
     RunFolder run("mnw1_thiem");
     run.put("mnw1.txt", c.line1 + "\n" + c.line2 + "\n0\n");
     qlnk_karstel_setup();
-    EXPECT_EQ(mw::mxwel2, c.mx) << c.line1;
-    EXPECT_EQ(mw::ICBMNW, c.icb) << c.line1;
-    EXPECT_EQ(mw::IPRTMNW, c.iprt) << c.line1;
-    EXPECT_EQ(mw::ITCUTOFF, c.itcut) << c.line1;
-    EXPECT_EQ(mw::KREFSP, c.kref) << c.line1;
-    EXPECT_DOUBLE_EQ(mw::POWLOSS, c.pow) << c.line2;
-    EXPECT_DOUBLE_EQ(mw::HCLOSEMNW1, static_cast<double>(1.0e-7f));
+    EXPECT_EQ(mw1::mxwel2, c.mx) << c.line1;
+    EXPECT_EQ(mw1::ICBMNW, c.icb) << c.line1;
+    EXPECT_EQ(mw1::IPRTMNW, c.iprt) << c.line1;
+    EXPECT_EQ(mw1::ITCUTOFF, c.itcut) << c.line1;
+    EXPECT_EQ(mw1::KREFSP, c.kref) << c.line1;
+    EXPECT_DOUBLE_EQ(mw1::POWLOSS, c.pow) << c.line2;
+    EXPECT_DOUBLE_EQ(mw1::HCLOSEMNW1, static_cast<double>(1.0e-7f));
   }
   RunFolder run("mnw1_thiem");
   run.put("mnw1.txt", "10 -40 1 25 REF 2\nSKIN\nPREFIX:wells more\nFILE:w.txt WEL1:30\nfile:b.txt bynode 31 ALLTIME\n"
@@ -192,11 +192,11 @@ TEST(Mnw1Options, OptionLineAndListing) {
                          "  The heads at the beginning of SP:   2 will be the default reference elevations.", "",
                          " Flow rates will not be estimated after the  25th iteration", "",
                          "  A WEL1   data input file will be written to w.txt on unit 6901"}));
-  EXPECT_EQ(mw::AUXPREFIX.str(), "wells");
+  EXPECT_EQ(mw1::AUXPREFIX.str(), "wells");
   // The package writes its files on units of its own; ALLTIME counts in capitals only.
-  EXPECT_EQ(mw::IAUXUNIT(1), plat::MNW1_WEL1_UNIT);
-  EXPECT_EQ(mw::IAUXUNIT(2), -plat::MNW1_BYNODE_UNIT);
-  EXPECT_EQ(mw::IAUXUNIT(3), plat::MNW1_QSUM_UNIT);
+  EXPECT_EQ(mw1::IAUXUNIT(1), plat::MNW1_WEL1_UNIT);
+  EXPECT_EQ(mw1::IAUXUNIT(2), -plat::MNW1_BYNODE_UNIT);
+  EXPECT_EQ(mw1::IAUXUNIT(3), plat::MNW1_QSUM_UNIT);
   EXPECT_EQ(run.get("w.txt"), "        10       -40         1\n");
   EXPECT_EQ(run.get("b.txt"),
             "SiteID                           Entry  NODE     Total_Time        Q     H-Well     H-Cell     QW-Avg\n");
@@ -267,24 +267,24 @@ TEST(Mnw1Period, RecordsDefaultsKeywordsAndMultiNodeWells) {
     RunFolder run("mnw1_thiem");
     mnw_test::two_layer_thiem_grid(run, 10.0, 10.0);
     setup_with(run, "10 0 0\n" + (c.options.empty() ? std::string("SKIN") : "LINEAR:" + c.options) + "\n" + c.records);
-    ASSERT_EQ(mw::nwell2, static_cast<int>(c.nodes.size())) << c.name;
-    for (int m = 1; m <= mw::nwell2; ++m) {
+    ASSERT_EQ(mw1::nwell2, static_cast<int>(c.nodes.size())) << c.name;
+    for (int m = 1; m <= mw1::nwell2; ++m) {
       const Node& n = c.nodes[m - 1];
       const std::string at = c.name + ", node " + std::to_string(m);
-      EXPECT_EQ(mw::WELLNODE(NODECELL, m), n.cell) << at;
-      EXPECT_DOUBLE_EQ(mw::WELLNODE(QRATE, m), n.qrate) << at;
-      EXPECT_DOUBLE_EQ(mw::WELLNODE(QDESIGN, m), n.qrate) << at;
-      EXPECT_DOUBLE_EQ(mw::WELLNODE(QWVALUE, m), n.qwvalue) << at;
-      EXPECT_DOUBLE_EQ(mw::WELLNODE(RW, m), n.rw) << at;
-      EXPECT_DOUBLE_EQ(mw::WELLNODE(SKIN, m), n.skin) << at;
-      EXPECT_DOUBLE_EQ(mw::WELLNODE(HLIMIT, m), n.hlimit) << at;
-      EXPECT_DOUBLE_EQ(mw::WELLNODE(HREFER, m), n.hrefer) << at;
-      EXPECT_DOUBLE_EQ(mw::WELLNODE(QWGROUP, m), n.qwgroup) << at;
-      EXPECT_NEAR(mw::WELLNODE(QOFFFRAC, m), n.qoff, 1e-12) << at;
-      EXPECT_NEAR(mw::WELLNODE(QONFRAC, m), n.qon, 1e-12) << at;
-      EXPECT_DOUBLE_EQ(mw::WELLNODE(CPLOSS, m), n.cploss) << at;
-      EXPECT_EQ(mw::SITEID(m).str(), n.site) << at;
-      EXPECT_EQ(mw::WELLNODE(WELLNO, m), n.wellno) << at;
+      EXPECT_EQ(mw1::WELLNODE(NODECELL, m), n.cell) << at;
+      EXPECT_DOUBLE_EQ(mw1::WELLNODE(QRATE, m), n.qrate) << at;
+      EXPECT_DOUBLE_EQ(mw1::WELLNODE(QDESIGN, m), n.qrate) << at;
+      EXPECT_DOUBLE_EQ(mw1::WELLNODE(QWVALUE, m), n.qwvalue) << at;
+      EXPECT_DOUBLE_EQ(mw1::WELLNODE(RW, m), n.rw) << at;
+      EXPECT_DOUBLE_EQ(mw1::WELLNODE(SKIN, m), n.skin) << at;
+      EXPECT_DOUBLE_EQ(mw1::WELLNODE(HLIMIT, m), n.hlimit) << at;
+      EXPECT_DOUBLE_EQ(mw1::WELLNODE(HREFER, m), n.hrefer) << at;
+      EXPECT_DOUBLE_EQ(mw1::WELLNODE(QWGROUP, m), n.qwgroup) << at;
+      EXPECT_NEAR(mw1::WELLNODE(QOFFFRAC, m), n.qoff, 1e-12) << at;
+      EXPECT_NEAR(mw1::WELLNODE(QONFRAC, m), n.qon, 1e-12) << at;
+      EXPECT_DOUBLE_EQ(mw1::WELLNODE(CPLOSS, m), n.cploss) << at;
+      EXPECT_EQ(mw1::SITEID(m).str(), n.site) << at;
+      EXPECT_EQ(mw1::WELLNODE(WELLNO, m), n.wellno) << at;
     }
   }
 }
@@ -293,12 +293,12 @@ TEST(Mnw1Period, ReuseAddAndListing) {
   RunFolder run("mnw1_thiem");
   setup_with(run, "5 0 0\nSKIN\n1\n1 21 21 -100 -1 0.1 0\n-1\n1 ADD\n1 21 22 -50 -1 0.1 0 MN\n");
   GWF2MNW17RP(mnw1_unit(), 0, ut::unit(ut::Slot::LPF), 0, 0, 2, 1);
-  EXPECT_EQ(mw::nwell2, 1);
+  EXPECT_EQ(mw1::nwell2, 1);
   GWF2MNW17RP(mnw1_unit(), 0, ut::unit(ut::Slot::LPF), 0, 0, 3, 1);
   // The added MN record joins the earlier node into one well.
-  ASSERT_EQ(mw::nwell2, 2);
-  EXPECT_DOUBLE_EQ(mw::WELLNODE(QRATE, 2), -150.0);
-  EXPECT_DOUBLE_EQ(mw::WELLNODE(HLIMIT, 1), 2.0);
+  ASSERT_EQ(mw1::nwell2, 2);
+  EXPECT_DOUBLE_EQ(mw1::WELLNODE(QRATE, 2), -150.0);
+  EXPECT_DOUBLE_EQ(mw1::WELLNODE(HLIMIT, 1), 2.0);
   const double ro = 0.28 * std::sqrt(200.0) / 2.0;
   const double cwc = 2 * kPi * 100.0 / std::log(ro / 0.1);
   const std::string lst = run.get("karstel.lst");
@@ -319,14 +319,14 @@ TEST(Mnw1Period, AddedRecordExtendsTheLastMultiNodeWell) {
   setup_with(run, "5 0 0\nSKIN\n2\n1 21 21 -100 -1 0.1 0 15 18\n1 21 22 -50 -1 0.1 0 MN\n"
                   "1 ADD\n1 21 23 -25 -1 0.1 0 MN\n");
   GWF2MNW17RP(mnw1_unit(), 0, ut::unit(ut::Slot::LPF), 0, 0, 2, 1);
-  ASSERT_EQ(mw::nwell2, 3);
+  ASSERT_EQ(mw1::nwell2, 3);
   const double big = 1.0e31;
   const double hlimit[] = {3.0, big, 15.0}, hrefer[] = {big, big, 18.0}, qrate[] = {0.0, 0.0, -175.0};
   for (int m = 1; m <= 3; ++m) {
-    EXPECT_DOUBLE_EQ(mw::WELLNODE(HLIMIT, m), hlimit[m - 1]) << m;
-    EXPECT_DOUBLE_EQ(mw::WELLNODE(HREFER, m), hrefer[m - 1]) << m;
-    EXPECT_DOUBLE_EQ(mw::WELLNODE(QRATE, m), qrate[m - 1]) << m;
-    EXPECT_EQ(mw::WELLNODE(WELLNO, m), 1.0) << m;
+    EXPECT_DOUBLE_EQ(mw1::WELLNODE(HLIMIT, m), hlimit[m - 1]) << m;
+    EXPECT_DOUBLE_EQ(mw1::WELLNODE(HREFER, m), hrefer[m - 1]) << m;
+    EXPECT_DOUBLE_EQ(mw1::WELLNODE(QRATE, m), qrate[m - 1]) << m;
+    EXPECT_EQ(mw1::WELLNODE(WELLNO, m), 1.0) << m;
   }
 }
 
@@ -369,12 +369,12 @@ TEST(Mnw1Conductance, LossFormulaByHand) {
       {1.5, 0.1, 0.0, 0.5, 0.0, 2 * kPi * 10.0 / std::log(ro / 0.1), 1e-9},  // no rate, no nonlinear loss
   };
   for (const Case& c : cases) {
-    mw::POWLOSS = c.pow;
+    mw1::POWLOSS = c.pow;
     const double cwc = mnw1_loss_cwc(10.0, 10.0, 100.0, 100.0, c.rw, c.skin, c.q, c.cp);
     EXPECT_NEAR(cwc, c.want, c.tol) << c.pow << " " << c.rw << " " << c.skin;
     EXPECT_TRUE(std::isfinite(cwc) && cwc >= 0.0);
   }
-  mw::POWLOSS = 0.0;
+  mw1::POWLOSS = 0.0;
   // Anisotropy: the effective radius weights the cell widths by the fourth roots of the ratio.
   const double tx = 10.0, ty = 40.0, a = std::sqrt(std::sqrt(ty / tx)), d = 1.0 / a;
   const double r0 = 0.28 * std::sqrt(std::pow(100.0 * a, 2) + std::pow(50.0 * d, 2)) / (a + d);
@@ -392,12 +392,12 @@ TEST(Mnw1Run, ThiemWellInASquareGrid) {
   EXPECT_NEAR(d_model, d_thiem, 0.01 * d_thiem);
   const double r0 = 0.28 * std::sqrt(2.0) * 10.0 / 2.0;
   const double cwc = 2 * kPi * T / std::log(r0 / 0.1);
-  const double hwell = mw::WELLNODE(HWELL, 1);
+  const double hwell = mw1::WELLNODE(HWELL, 1);
   EXPECT_NEAR(hwell, head(21, 21) + Q / cwc, 1e-6);
-  EXPECT_NEAR(mw::WELLNODE(CWC, 1), cwc, 1e-9 * cwc);
+  EXPECT_NEAR(mw1::WELLNODE(CWC, 1), cwc, 1e-9 * cwc);
   const double from_rw = -Q / (2 * kPi * T) * std::log(100.0 / 0.1);
   EXPECT_NEAR(head(31, 21) - hwell, from_rw, 0.01 * from_rw);
-  EXPECT_NEAR(mw::WELLNODE(QBUDGET, 1), Q, 1e-3);
+  EXPECT_NEAR(mw1::WELLNODE(QBUDGET, 1), Q, 1e-3);
   const float out = budget_rate("             MNW", 4);
   const float in = budget_rate("   CONSTANT HEAD", 3);
   EXPECT_NEAR(out, 500.0f, 1e-2f);
@@ -418,7 +418,7 @@ TEST(Mnw1Run, SameHeadsAsTheVersion2Well) {
   qlnk_karstel_setup();
   qlnk_karstel_step();
   for (int j = 1; j <= 41; ++j) EXPECT_NEAR(head(j, 21), h2[j - 1], 1e-4) << j;
-  EXPECT_NEAR(mw::WELLNODE(HWELL, 1), hw2, 1e-4);
+  EXPECT_NEAR(mw1::WELLNODE(HWELL, 1), hw2, 1e-4);
 }
 
 TEST(Mnw1Run, TwoNodeWellSplitsItsRateAndHonoursItsHeadLimit) {
@@ -430,11 +430,11 @@ TEST(Mnw1Run, TwoNodeWellSplitsItsRateAndHonoursItsHeadLimit) {
     qlnk_karstel_setup();
     qlnk_karstel_step();
     // After the budget the well's rate sits on its last node; the budget holds each node's.
-    const double q1 = mw::WELLNODE(QBUDGET, 1), q2 = mw::WELLNODE(QBUDGET, 2), hw = mw::WELLNODE(HWELL, 2);
-    EXPECT_NEAR(q1, mw::WELLNODE(CWC, 1) * (hw - head(21, 21, 1)), 1e-2);
-    EXPECT_NEAR(q2, mw::WELLNODE(CWC, 2) * (hw - head(21, 21, 2)), 1e-2);
-    EXPECT_DOUBLE_EQ(mw::WELLNODE(QACT, 1), 0.0);
-    EXPECT_NEAR(mw::WELLNODE(QACT, 2), q1 + q2, 1e-9);
+    const double q1 = mw1::WELLNODE(QBUDGET, 1), q2 = mw1::WELLNODE(QBUDGET, 2), hw = mw1::WELLNODE(HWELL, 2);
+    EXPECT_NEAR(q1, mw1::WELLNODE(CWC, 1) * (hw - head(21, 21, 1)), 1e-2);
+    EXPECT_NEAR(q2, mw1::WELLNODE(CWC, 2) * (hw - head(21, 21, 2)), 1e-2);
+    EXPECT_DOUBLE_EQ(mw1::WELLNODE(QACT, 1), 0.0);
+    EXPECT_NEAR(mw1::WELLNODE(QACT, 2), q1 + q2, 1e-9);
     if (!limited) {
       EXPECT_NEAR(q1 + q2, -500.0, 1e-2);
       EXPECT_NEAR(q2 / q1, 3.0, 0.05);
@@ -461,14 +461,14 @@ TEST(Mnw1Advance, CutOffAndRestart) {
   for (const Case& c : cases) {
     RunFolder run("mnw1_thiem");
     setup_with(run, "1 0 0\nSKIN\n1\n1 21 21 -100 -1 -1 0\n");
-    mw::WELLNODE(QOFFFRAC, 1) = c.qoff;
-    mw::WELLNODE(QONFRAC, 1) = c.qon;
-    mw::WELLNODE(QACT, 1) = c.qact;
-    mw::WELLNODE(HLIMIT, 1) = c.hlim;
+    mw1::WELLNODE(QOFFFRAC, 1) = c.qoff;
+    mw1::WELLNODE(QONFRAC, 1) = c.qon;
+    mw1::WELLNODE(QACT, 1) = c.qact;
+    mw1::WELLNODE(HLIMIT, 1) = c.hlim;
     GWF2MNW17AD(0, ut::unit(ut::Slot::LPF), 0, 0, 1);
-    EXPECT_DOUBLE_EQ(mw::WELLNODE(CWC, 1), 1.0);
-    EXPECT_NEAR(mw::WELLNODE(QRATE, 1), c.want_qrate, 1e-9) << c.qoff << " " << c.qact;
-    EXPECT_NEAR(mw::WELLNODE(QACT, 1), c.want_qact, 1e-9) << c.qoff << " " << c.qact;
+    EXPECT_DOUBLE_EQ(mw1::WELLNODE(CWC, 1), 1.0);
+    EXPECT_NEAR(mw1::WELLNODE(QRATE, 1), c.want_qrate, 1e-9) << c.qoff << " " << c.qact;
+    EXPECT_NEAR(mw1::WELLNODE(QACT, 1), c.want_qact, 1e-9) << c.qoff << " " << c.qact;
   }
 }
 
@@ -478,22 +478,22 @@ TEST(Mnw1Budget, NodeTableAuxiliaryFilesAndSiteSeries) {
   setup_with(run, "4 -40 0\nSKIN\nFILE:n.txt BYNODE:1 ALLTIME\nFILE:s.txt QSUM:2 ALLTIME\nFILE:w.txt WEL1:3\n"
                   "3\n1 21 21 -100 10 -5 0 SITE:A\n2 21 21 -300 20 -5 0 MN\n1 10 10 -50 5 -2 SITE:B\n");
   // Fixed node rates, heads at 10: the budget of the step as the formulation left it.
-  mw::WELLNODE(QACT, 1) = -100.0;
-  mw::WELLNODE(QACT, 2) = -300.0;
-  mw::WELLNODE(QACT, 3) = -50.0;
-  for (int m = 1; m <= 3; ++m) mw::WELLNODE(HWELL, m) = 9.0;
-  mw::WELLNODE(QWGROUP, 2) = 1.0;  // the two nodes of well A in one quality group
+  mw1::WELLNODE(QACT, 1) = -100.0;
+  mw1::WELLNODE(QACT, 2) = -300.0;
+  mw1::WELLNODE(QACT, 3) = -50.0;
+  for (int m = 1; m <= 3; ++m) mw1::WELLNODE(HWELL, m) = 9.0;
+  mw1::WELLNODE(QWGROUP, 2) = 1.0;  // the two nodes of well A in one quality group
   ASSERT_EQ(plat::open_unit(40, "cbc.bin", plat::output_options(plat::Form::Binary)), 0);
   gb::ICBCFL = 1;
   gb::TOTIM = 1.0f;
   gb::DELT = 1.0f;
   GWF2MNW17BUDGET(1, 1, 1, 1);
-  EXPECT_DOUBLE_EQ(mw::QWAVG(1), 17.5);
-  EXPECT_DOUBLE_EQ(mw::QWAVG(2), 17.5);
-  EXPECT_DOUBLE_EQ(mw::QWAVG(3), 5.0);
-  EXPECT_DOUBLE_EQ(mw::WELLNODE(CWC, 1), 5.0);  // the conductance row keeps its conductance
-  EXPECT_DOUBLE_EQ(mw::WELLNODE(QACT, 1), 0.0);
-  EXPECT_DOUBLE_EQ(mw::WELLNODE(QACT, 2), -400.0);
+  EXPECT_DOUBLE_EQ(mw1::QWAVG(1), 17.5);
+  EXPECT_DOUBLE_EQ(mw1::QWAVG(2), 17.5);
+  EXPECT_DOUBLE_EQ(mw1::QWAVG(3), 5.0);
+  EXPECT_DOUBLE_EQ(mw1::WELLNODE(CWC, 1), 5.0);  // the conductance row keeps its conductance
+  EXPECT_DOUBLE_EQ(mw1::WELLNODE(QACT, 1), 0.0);
+  EXPECT_DOUBLE_EQ(mw1::WELLNODE(QACT, 2), -400.0);
   EXPECT_FLOAT_EQ(budget_rate("             MNW", 4), 450.0f);
   const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {"              MNW PERIOD =    1  STEP =    1",
@@ -558,8 +558,8 @@ TEST(Mnw1Link, RecordsByHand) {
   EXPECT_EQ(k * 100 + i * 10 + j, 233);
   gb::NCOL = 41;
   gb::NROW = 41;
-  mw::WELLNODE(QBUDGET, 1) = -100.0;
-  mw::WELLNODE(QBUDGET, 2) = -50.0;
+  mw1::WELLNODE(QBUDGET, 1) = -100.0;
+  mw1::WELLNODE(QBUDGET, 2) = -50.0;
   gb::IBOUND(22, 21, 1) = 0;  // an inactive cell hands over no rate
   ASSERT_EQ(plat::open_unit(40, "link.txt", plat::output_options()), 0);
   LMT_WRITE_MNW1(1, 40, 1, 1, 1);
@@ -581,7 +581,7 @@ TEST(Mnw1Budget, NodeInNoFlowCellOrDryCellHasNoRate) {
     if (c.dry) gb::HNEW(21, 21, 1) = gb::HDRYVAL;
     gb::ICBCFL = 0;
     GWF2MNW17BUDGET(1, 1, 1, 1);
-    EXPECT_DOUBLE_EQ(mw::WELLNODE(QBUDGET, 1), 0.0) << c.ibound;
+    EXPECT_DOUBLE_EQ(mw1::WELLNODE(QBUDGET, 1), 0.0) << c.ibound;
     EXPECT_FLOAT_EQ(budget_rate("             MNW", 4), 0.0f) << c.ibound;
   }
 }
