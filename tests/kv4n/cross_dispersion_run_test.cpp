@@ -106,23 +106,7 @@ TEST(CrossDispersionRun, SteadyFieldOfAnObliqueFlowMatchesTheQuadratic) {
   // dispersivity 10 m, transverse 1 m: Dxx = Dyy = 110 / sqrt 2, Dxy = 90 / sqrt 2 (m2/d);
   // 60 daily steps bring the interior to its steady state.
   const double r = 9.0 / 11.0;
-  std::ostringstream btn;
-  btn << "basic transport\nF T F F T F F F F F\ntitle\n1 1\noutput\n0\nspecies\n'tracer' 1 1\nd m g\n"
-         "porosity\n0 0.1\nstatus\n";
-  for (int i = 1; i <= kCrossN; ++i) {
-    for (int j = 1; j <= kCrossN; ++j) btn << (cross_ring(j, i) ? -1 : 1) << " ";
-    btn << "\n";
-  }
-  btn << "concentrations\nspecies1\nlayer1\n";
-  btn.precision(10);
-  for (int i = 1; i <= kCrossN; ++i)
-    for (int j = 1; j <= kCrossN; ++j) btn << (cross_ring(j, i) ? cross_field(j, i, r) : 0.0) << " ";
-  btn << "\n";
-  kv4n_test::Transport t;
-  t.btn = btn.str();
-  t.dsp = "dispersivity\n0 10.0\nhorizontal\n0 0.1\nvertical\n0 0.1\ndiffusion\n0 0.0\n";
-  t.gcg = "200 5 3 1\n1.0 1.0E-7 1\n";
-  kv4n_test::write_transport(run, t);
+  cross_write_transport(run, r, 1);
   ASSERT_EQ(kv4n_test::run_days(60), -1) << run.get("qlnk_out_zt") << run.get("karstel.lst");
   ASSERT_EQ(kv::kv4n_gcg.ICROSS, 1);
   ASSERT_EQ(kv::kv4n_gcg.NBAND, 19);
