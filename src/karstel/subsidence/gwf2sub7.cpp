@@ -115,6 +115,8 @@ void GWF2SUB7SETUP(int IN, int IGRID) {
   const int ISBOCR = iv[1];
   sb::NSYSND = iv[2];
   sb::NSYSDL = iv[3];
+  interbed_check_system_count(IN, sb::NSYSND, "SYSTEMS OF NO-DELAY INTERBEDS");
+  interbed_check_system_count(IN, sb::NSYSDL, "SYSTEMS OF DELAY INTERBEDS");
   sb::NMATZN = iv[4];
   sb::NN = iv[5];
   sb::DBEXTR = rv[6];

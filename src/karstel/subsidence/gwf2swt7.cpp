@@ -243,6 +243,7 @@ void GWF2SWT7SETUP(int IN, int IGRID) {
   sw::ISWTCBU = v1[0];
   sw::NSWTOCR = v1[1];
   sw::NSWTSYS = v1[2];
+  interbed_check_system_count(IN, sw::NSWTSYS, "SYSTEMS OF INTERBEDS");
   sw::ITHKVAR = v1[3];
   sw::IVOIDVAR = v1[4];
   sw::IPCSOFF = v1[5];

@@ -79,6 +79,11 @@ void interbed_apply_oc(plat::Array2<int>& FLAGS, int nflags, int IPERFR, int IPE
   }
 }
 
+void interbed_check_system_count(int IN, long long nsys, std::string_view what) {
+  if (nsys > 0 && nsys * gb::NCOL * gb::NROW > gb::MAXCELLS)
+    stop_input_value(IN, std::string(what) + " ARE TOO MANY TO HOLD: " + std::to_string(nsys));
+}
+
 int interbed_step_column(int KPER, int KSTP, const plat::Array1<int>& STEPOFF, int ncolumns, std::string_view package,
                          int& warned) {
   if (KPER >= 1 && KPER <= gb::NPER && KPER <= STEPOFF.ubound() && KSTP >= 1 && KSTP <= gb::NTSTEPS(KPER)) {

@@ -35,6 +35,10 @@ void interbed_save(ArrayView<const float> A, const plat::Chr<16>& text, int KSTP
 void interbed_apply_oc(plat::Array2<int>& FLAGS, int nflags, int IPERFR, int IPERTO, int ISTPFR, int ISTPTO,
                        const int* values, const plat::Array1<int>& STEPOFF);
 
+// Stops naming the file and line when nsys systems of interbeds, each holding an array over the
+// grid's columns and rows, are more than the grid's cell limit allows.
+void interbed_check_system_count(int IN, long long nsys, std::string_view what);
+
 // Column of step KSTP of period KPER in a flag table of STEPOFF's run, or 0 for a step beyond the
 // table (a coupled run past its last period or step): its flags are off, and the first such step
 // writes one warning to the listing (warned is the package's flag).

@@ -427,6 +427,38 @@ TEST(InterbedRefusals, EachStopsWithItsMessage) {
   }
 }
 
+// A count of interbed systems whose per-system grids the run cannot hold stops before anything
+// is sized from it, naming the file and line.
+TEST(InterbedRefusals, SystemCountsTooLargeToHold) {
+  struct Case {
+    const char* pkg;
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"SUB   19  sub.txt", "sub.txt", "0 0 1 0", "0 0 2000000000 0",
+       "SYSTEMS OF NO-DELAY INTERBEDS ARE TOO MANY TO HOLD"},
+      {"SUB   19  sub.txt", "sub.txt", "0 0 1 0", "0 0 1 2000000000",
+       "SYSTEMS OF DELAY INTERBEDS ARE TOO MANY TO HOLD"},
+      {"SWT   19  swt.txt", "swt.txt", "0 0 1 0 0 0 0", "0 0 2000000000 0 0 0 0",
+       "SYSTEMS OF INTERBEDS ARE TOO MANY TO HOLD"},
+  };
+  for (const Case& c : cases) {
+    RunFolder run("sub_cell");
+    ASSERT_TRUE(run.replace_first("karstel.nam", "IBS   19  ibs.txt", c.pkg));
+    ASSERT_TRUE(run.replace_first(c.file, c.from, c.to));
+    ::testing::internal::CaptureStdout();
+    const int status = stop_status([] { qlnk_karstel_setup(); });
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 1) << c.text;
+    EXPECT_NE(console.find(c.text), std::string::npos) << console;
+    EXPECT_NE(console.find(std::string("IN FILE \"") + c.file + "\""), std::string::npos) << console;
+    EXPECT_NE(run.get("karstel.lst").find(c.text), std::string::npos) << c.text;
+  }
+}
+
 // A delay cell's material zone must be a zone of the table with a positive vertical conductivity
 // and storages that are not negative.
 TEST(InterbedRefusals, DelayCellZones) {
