@@ -31,6 +31,26 @@ float stored_water() {
          lat_lag_store(3, 1) + satex_lag_store(1, 1);
 }
 
+struct DayWeather {
+  float tmax, tmin, solar_max, rhum, wind_speed;
+};
+
+// Station 1's weather for one day, tave serving as mean temperature and radiation, and the
+// calendar set to day jday of month mon.
+auto& set_day(float tave, const DayWeather& w, float precip, int jday, int mon) {
+  auto& wx = climate_module::wst(1).weather;
+  plant_test::set_weather(tave, tave);
+  wx.tmax = w.tmax;
+  wx.tmin = w.tmin;
+  wx.solar_max = w.solar_max;
+  wx.rhum = w.rhum;
+  wx.wind_speed = w.wind_speed;
+  wx.precip = precip;
+  time_module::sim_time.jday = jday;
+  time_module::sim_time.mon = mon;
+  return wx;
+}
+
 // A 10 ha loam HRU with a corn crop, curve number 75, lateral flow and a surface lag.
 void cropped_hru() {
   plant_test::make_hrus(1, {300.f, 1000.f}, 0);
@@ -77,18 +97,10 @@ TEST(HruPlantDay, CropGrowsWhileWaterAndNitrogenClose) {
   bool leached = false, ran_off = false;
   for (int day = 0; day < 60; ++day) {
     SCOPED_TRACE(day);
-    auto& wx = climate_module::wst(1).weather;
-    plant_test::set_weather(22.f, 22.f);
-    wx.tmax = 28.f;
-    wx.tmin = 16.f;
-    wx.solar_max = 30.f;
-    wx.rhum = 0.6f;
-    wx.wind_speed = 2.f;
-    wx.halfhr_frac = 0.3f;
     // Rain every fifth day and one storm that runs off and leaches.
-    wx.precip = day == 30 ? 90.f : (day % 5 == 0 ? 20.f : 0.f);
-    time_module::sim_time.jday = 130 + day;
-    time_module::sim_time.mon = 5 + day / 31;
+    auto& wx = set_day(22.f, {28.f, 16.f, 30.f, 0.6f, 2.f}, day == 30 ? 90.f : (day % 5 == 0 ? 20.f : 0.f),
+                       130 + day, 5 + day / 31);
+    wx.halfhr_frac = 0.3f;
     hru_daily_zero();
     const float w_before = stored_water();
     const double n_before = plant_test::total_n(1);
@@ -138,16 +150,7 @@ TEST(HruPlantDay, DroughtOnADriedProfileCreatesNoWater) {
   double out_total = 0.0, pet_total = 0.0;
   for (int day = 0; day < 40; ++day) {
     SCOPED_TRACE(day);
-    auto& wx = climate_module::wst(1).weather;
-    plant_test::set_weather(30.f, 30.f);
-    wx.tmax = 36.f;
-    wx.tmin = 22.f;
-    wx.solar_max = 32.f;
-    wx.rhum = 0.3f;
-    wx.wind_speed = 3.f;
-    wx.precip = 0.f;
-    time_module::sim_time.jday = 180 + day;
-    time_module::sim_time.mon = 6 + day / 30;
+    set_day(30.f, {36.f, 22.f, 32.f, 0.3f, 3.f}, 0.f, 180 + day, 6 + day / 30);
     hru_daily_zero();
     hru_daily();
     out_total += double(surq_out) + latq(1) + qtile_day + perc(1) + ecanopy + ep_day + esoil + esnow;
