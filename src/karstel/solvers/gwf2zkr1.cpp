@@ -348,11 +348,12 @@ void read_solver_line(int IN, int IOUT, std::string& LINE) {
   std::string rec;
   for (;;) {
     URDLINE(IN, rec, 100000, "THE ZKR SOLVER INPUT");
-    if (plat::rtrim(rec).size() > static_cast<std::size_t>(KLINE))
-      stop_input_value(IN, "ZKR INPUT LINE LONGER THAN 200 CHARACTERS");
     if (rec.empty() || rec[0] != '#') break;
+    // A comment carries no values: it is echoed whatever its length.
     if (IOUT > 0) plat::wfmt(IOUT, "(1X,A)", plat::rtrim(rec));
   }
+  if (plat::rtrim(rec).size() > static_cast<std::size_t>(KLINE))
+    stop_input_value(IN, "ZKR INPUT LINE LONGER THAN 200 CHARACTERS");
   // One column beyond the longest line, which the word parser keeps blank.
   rec.resize(static_cast<std::size_t>(KLINE) + 1, ' ');
   LINE.swap(rec);
@@ -705,6 +706,9 @@ double GWF2ZKR1ADDSAT(double SUM, int J, int I, int K) {
 void GWF2ZKR1BOTADJ(int N) {
   using namespace zkr_solver_block;
   const int k = ACTCELL(N, 1), i = ACTCELL(N, 2), j = ACTCELL(N, 3);
+  // A fixed head, or a numbered cell that a package has made no-flow, is a known head: its head
+  // stays where it is, whatever it stands below.
+  if (gb::IBOUND(j, i, k) <= 0) return;
   // Base of the cell's active column: down through the contiguous variable-head cells below it.
   int m = k;
   while (m < gb::NLAY && gb::IBOUND(j, i, m + 1) > 0) ++m;

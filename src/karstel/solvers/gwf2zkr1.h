@@ -40,7 +40,8 @@ void SGWF2ZKR1SAVEPTRS(int IGRID);
 // ---- Steps of the solver, callable one by one ----
 
 // Reads the next record of unit IN that does not begin with '#' into LINE (200 characters and
-// one blank beyond), echoing the comment records to IOUT; a longer record stops the run.
+// one blank beyond), echoing the comment records, whatever their length, to IOUT; a longer data
+// record stops the run.
 void read_solver_line(int IN, int IOUT, std::string& LINE);
 // Next number item of LINE from column ICOL, as an integer or as a single-precision real
 // widened; a line that ends before the item stops the run naming the item.

@@ -127,6 +127,21 @@ TEST(ZkrInput, BadInputStops) {
   }
 }
 
+// A comment longer than a data line may be carries no values: it is echoed whole and the data
+// lines after it are read, in the solver's file and on the linear solvers' lines alike.
+TEST(ZkrInput, LongCommentsAreEchoed) {
+  const std::string note = "# " + std::string(250, 'c') + " end";
+  for (const std::string& text :
+       {note + "\n1e-3 1e-2 30 1e-4 1 0 1 SIMPLE\n",
+        "1e-3 1e-2 30 1e-4 1 0 1 SPECIFIED 0.9 0.0 0.0 0.0 0\n" + note + "\n50 2 1 1e-6 5\n",
+        "1e-3 1e-2 30 1e-4 2 0 1 SPECIFIED 0.9 0.0 0.0 0.0 0\n" + note + "\n1 0 3 5 1 0.0 1 1e-3 1e-6 50\n"}) {
+    RunFolder run;
+    zkr_test::make_grid(3, 2, 1, 10.0, 10.0, 5.0, 1.0f, false);
+    EXPECT_EQ(zkr_test::setup_solver(text), 30) << text;
+    EXPECT_TRUE(has_exact_lines(zkr_test::listing(), {" " + note})) << text;
+  }
+}
+
 TEST(ZkrInput, ContinueAfterSpecifiedValuesIsWarnedAbout) {
   RunFolder run;
   zkr_test::make_grid(3, 2, 1, 10.0, 10.0, 5.0, 1.0f, false);

@@ -212,6 +212,51 @@ TEST(ZkrNewton, BelowBottomAdjustment) {
   }
 }
 
+// Known heads stand wherever they are set: a fixed head below the bottom of a dry column, and a
+// numbered cell made no-flow holding the no-flow head, keep their heads through the adjustment,
+// the update and the backtracking step; a variable-head cell in the same place is adjusted.
+TEST(ZkrNewton, BelowBottomAdjustmentLeavesKnownHeads) {
+  struct Case {
+    int ibound;
+    bool adjusted;
+  };
+  for (const Case& c : std::vector<Case>{{1, true}, {-1, false}, {0, false}}) {
+    RunFolder run;
+    zkr_test::make_grid(3, 1, 1, 10.0, 10.0, -1.0, 1.0f, true);
+    zkr_test::setup_solver(kSimple);
+    zkr_test::saturation_update();
+    upw::SAT_FRACTION.fill(0.0);  // dry surroundings
+    gb::IBOUND(2, 1, 1) = c.ibound;
+    const int n = zb::IACTNUM(2, 1, 1);
+    zb::HSAVED(2, 1, 1) = -2.0;
+    gb::HNEW(2, 1, 1) = -3.0;
+    zb::XSOLN(n) = -1.0;
+    GWF2ZKR1BOTADJ(n);
+    EXPECT_EQ(gb::HNEW(2, 1, 1), c.adjusted ? 0.5 * static_cast<double>(1.0e-6f) : -3.0) << c.ibound;
+    EXPECT_EQ(zb::XSOLN(n), c.adjusted ? gb::HNEW(2, 1, 1) + 2.0 : -1.0) << c.ibound;
+  }
+  // Whole outer iterations: a dry strip between a fixed head at -2 and a no-flow cell at -999.
+  RunFolder run;
+  zkr_test::make_grid(3, 1, 1, 10.0, 10.0, -1.0, 1.0f, true);
+  gb::IBOUND(1, 1, 1) = -1;
+  gb::HNEW(1, 1, 1) = -2.0;
+  zkr_test::setup_solver("1e-4 1e-3 50 1e-3 1 1 1 SPECIFIED 0.9 0.0 0.0 0.0 1 5 1.0 0.5\n50 2 1 1e-6 5\n");
+  gb::IBOUND(3, 1, 1) = 0;
+  gb::HNEW(3, 1, 1) = -999.0;
+  zb::NOUTIT = 0;
+  int conv = 0;
+  zkr_test::saturation_update();
+  GWF2ZKR1SOLVE(1, conv, 1, 1, 50, 0, 1);
+  EXPECT_EQ(gb::HNEW(1, 1, 1), -2.0);
+  EXPECT_EQ(gb::HNEW(3, 1, 1), -999.0);
+  EXPECT_EQ(gb::HNEW(2, 1, 1), 0.5 * static_cast<double>(1.0e-6f));
+  GWF2ZKR1SAVEHEADS();
+  int j = 0, i = 0, k = 0;
+  GWF2ZKR1BACKTRACK(j, i, k);
+  EXPECT_EQ(gb::HNEW(1, 1, 1), -2.0);
+  EXPECT_EQ(gb::HNEW(3, 1, 1), -999.0);
+}
+
 // One outer-iteration loop as the daily driver runs it, without other packages: the flow
 // package's update, then the solve.
 int run_step(int mxiter) {
