@@ -366,6 +366,12 @@ void URESTARTHEAD(int IOUT) {
       for (int j = 1; j <= gb::NCOL; ++j)
         gb::HNEW(j, i, k) =
             gb::IBOUND(j, i, k) == 0 ? static_cast<double>(gb::HNOFLO) : static_cast<double>(gb::STRT(j, i, k));
+  // The upstream-weighting package starts each step from the Newton solver's saved heads, which
+  // still hold the set-up's starting heads here: the restart heads replace them too.
+  if (zkr_solver_block::HSAVED.allocated())
+    for (int k = 1; k <= gb::NLAY; ++k)
+      for (int i = 1; i <= gb::NROW; ++i)
+        for (int j = 1; j <= gb::NCOL; ++j) zkr_solver_block::HSAVED(j, i, k) = gb::HNEW(j, i, k);
 }
 
 void qlnk_karstel_step() {

@@ -120,6 +120,41 @@ TEST(FlowRun, UnconfinedStripWithUpstreamWeightingConvergesUnderRefinement) {
                                    std::to_string(errors[2]));
 }
 
+// Heads read at a restart are the heads the step starts from, also under the upstream-weighting
+// package, whose steps begin from the Newton solver's saved heads: a transient day restarted at
+// its first step from heads of 35 ends where the same day started from 35 does.
+TEST(FlowRun, RestartHeadsStartTheStepUnderUpstreamWeighting) {
+  const char* upw = "40 -1.0E30 0 0\n1\n0\n1.0\n0\n0\nCONSTANT 5.0\nCONSTANT 1.0\nCONSTANT 1.0E-4\nCONSTANT 0.2\n";
+  const char* heads35 =
+      "INTERNAL 1.0 (FREE) -1\n50.0 35.0 35.0 35.0 35.0 35.0 35.0 35.0 35.0 35.0 35.0 35.0 35.0 35.0 35.0 35.0 35.0 "
+      "35.0 35.0 35.0 30.0\n";
+  const auto day = [&](bool restart) {
+    FlowRun run("strip_upw");
+    run.replace("dis.txt", "CONSTANT 100.0\n", "CONSTANT 45.0\n");
+    run.replace("dis.txt", "1.0 1 1.0 SS", "1.0 2 1.0 TR");
+    run.put("upw.txt", upw);
+    if (restart) {
+      run.put("oc.txt", "RESTART 1 1 45\nPERIOD 1 STEP 1\n  PRINT BUDGET\n");
+      run.put("restart.txt", heads35);
+      run.put("karstel.nam", run.get("karstel.nam") + "DATA  45  restart.txt\n");
+    } else {
+      run.replace("bas.txt", "50.0 40.0", "50.0 35.0");
+      std::string bas = run.get("bas.txt");
+      for (auto at = bas.find(" 40.0"); at != std::string::npos; at = bas.find(" 40.0")) bas.replace(at, 5, " 35.0");
+      run.put("bas.txt", bas);
+    }
+    EXPECT_EQ(run.setup(), -1) << run.listing();
+    qlnk_karstel_step();
+    return std::vector<double>(gb::HNEW.begin(), gb::HNEW.end());
+  };
+  const std::vector<double> from_start = day(false), from_restart = day(true);
+  ASSERT_EQ(from_start.size(), from_restart.size());
+  for (std::size_t n = 0; n < from_start.size(); ++n) {
+    EXPECT_NEAR(from_restart[n], from_start[n], 1.0e-6) << "cell " << n + 1;
+  }
+  EXPECT_LT(from_start[10], 40.0);  // the middle of the strip is still rising from 35
+}
+
 // Under the Newton solver an unconverged step stops the run; CONTINUE carries one on within the
 // day, but never past the day's last step (the strip's day has one step).
 TEST(FlowRun, UnconvergedLastStepOfTheDayStopsEvenWithContinue) {
