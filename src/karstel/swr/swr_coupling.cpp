@@ -178,8 +178,12 @@ void swr_convergence_check(int KITER, int& ICNVG, int MXITER) {
       if (std::abs(G) > 0.0) R = std::max(R, std::abs(std::abs(S) - std::abs(G)) / std::abs(G));
     }
     if (KITER == 1) {
+      // The first outer iteration is never accepted while the flow test is on, not even by the
+      // option that carries on after the last allowed iteration.
       ICNVG = 0;
-    } else if (ICNVG == 1 && R > SWR->TOLA) {
+      return;
+    }
+    if (ICNVG == 1 && R > SWR->TOLA) {
       ICNVG = 0;
       SWR->ISWRCNVG = 0;
     }
