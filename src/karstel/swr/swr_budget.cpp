@@ -160,11 +160,14 @@ void SSWR_SW_BUDGET(int KPER, int KSTP, float CUMOUT, float RATEOUT, float CUMIN
     if (static_cast<float>(Q) >= 0.0f) AQIN += static_cast<float>(Q);
     else AQOUT -= static_cast<float>(Q);
   }
+  // The volumes of the step are formed from the double-precision rates before the cumulative
+  // volumes are stored in single precision.
   for (int k = 1; k <= NBDTERMS; ++k) {
-    SWR->SWRBDRATE(1, k) = static_cast<float>(IN[static_cast<std::size_t>(k)]);
-    SWR->SWRBDRATE(2, k) = static_cast<float>(OUT[static_cast<std::size_t>(k)]);
-    SWR->SWRBDCUM(1, k) += gb::DELT * SWR->SWRBDRATE(1, k);
-    SWR->SWRBDCUM(2, k) += gb::DELT * SWR->SWRBDRATE(2, k);
+    const double in = IN[static_cast<std::size_t>(k)], out = OUT[static_cast<std::size_t>(k)];
+    SWR->SWRBDRATE(1, k) = static_cast<float>(in);
+    SWR->SWRBDRATE(2, k) = static_cast<float>(out);
+    SWR->SWRBDCUM(1, k) = static_cast<float>(static_cast<double>(SWR->SWRBDCUM(1, k)) + delt * in);
+    SWR->SWRBDCUM(2, k) = static_cast<float>(static_cast<double>(SWR->SWRBDCUM(2, k)) + delt * out);
   }
   SWR->SWRAQRATE = {AQIN, AQOUT};
   SWR->SWRAQCUM[0] += AQIN * gb::DELT;

@@ -265,3 +265,17 @@ TEST_F(SwrBudgetPhase, EvapotranspirationFallsToZeroAtTheExtinctionDepth) {
 }
 
 }  // namespace
+
+TEST_F(SwrBudgetPhase, CumulativeVolumesRoundOnce) {
+  // One SWR step of 7 with 0.3 of lateral inflow: the step's volume is 0.3 x 7 = 2.1, rounded to
+  // single precision once (rounding the rate first would give 2.1000001).
+  gb::DELT = 7.0f;
+  gb::TOTIM = 7.0f;
+  gb::IBUDPRT = 0;
+  SWR->NUMTIME = 1;
+  SWR->SWRSTEP(1).SWRDT = 7.0f;
+  SWR->REACH(1).QLATFLOW = 0.3;
+  SSWR_SW_BUDGET(1, 1, 0.0f, 0.0f, 0.0f, 0.0f);
+  EXPECT_EQ(SWR->SWRBDRATE(1, 1), 0.3f);
+  EXPECT_EQ(SWR->SWRBDCUM(1, 1), 2.1f);
+}
