@@ -102,7 +102,8 @@ void swr_coupling_terms() {
     TREACH& r = SWR->REACH(ir);
     if (r.IGEOTYPE != 5) continue;
     r.GWETRATE = 0.0;
-    if (r.EVAP == 0.0) continue;
+    // An inactive reach evaporates nothing in this step; the shortfall it keeps is an old one.
+    if (r.EVAP == 0.0 || r.ISWRBND == 0) continue;
     double G = 0.0;
     for (int j = 1; j <= SWR->NUMTIME; ++j) {
       SWR->ISWRDT = j;

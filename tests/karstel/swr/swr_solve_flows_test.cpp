@@ -166,6 +166,26 @@ TEST(SwrFlowTerms, GroundwaterEvapotranspirationRemovesWater) {
   }
 }
 
+TEST(SwrFlowTerms, InactiveCellReachTakesNoGroundwaterEvapotranspiration) {
+  // The reach ran short of 5 while it was active; inactive now, it evaporates nothing and so
+  // takes nothing from the water table, however much it kept from before.
+  grid(1, 9.5);
+  TREACH& r = SWR->REACH(1);
+  r.IAQCONN = 0;
+  r.IGEOTYPE = 5;
+  r.EVAP = 0.01;
+  r.GETEXTD = 2.0;
+  SWR->RCHSTG(1, 1) = 9.0;
+  swr_coupling_terms();
+  ASSERT_DOUBLE_EQ(r.GWETRATE, -5.0);
+  r.ISWRBND = 0;
+  gb::RHSIDE(1, 1, 1) = gb::HCOEF(1, 1, 1) = 0.0;
+  swr_coupling_terms();
+  EXPECT_EQ(r.GWETRATE, 0.0);
+  EXPECT_EQ(gb::RHSIDE(1, 1, 1), 0.0);
+  EXPECT_EQ(gb::HCOEF(1, 1, 1), 0.0);
+}
+
 TEST(SwrFlowTerms, DiffusiveWaveBetweenTwoGroupsFollowsManning) {
   grid(2, 0.0);
   for (int r = 1; r <= 2; ++r) {
