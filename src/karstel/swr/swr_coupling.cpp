@@ -70,6 +70,9 @@ void swr_coupling_terms() {
       for (int k = r.LAYSTR; k <= r.LAYEND; ++k) {
         const int kk = std::max(k, r.LAYACT);
         const double H1 = gb::HNEW(jc, ic, kk), H0 = gb::HPREV(jc, ic, kk);
+        // D: the unperturbed less the perturbed exchange into the aquifer over the head step,
+        // that is minus the part of d(exchange)/d(head) that the plain term -C leaves out (the
+        // conductance and, with the implicit correction, the stage responding to the head).
         double D = 0.0;
         for (int j = 1; j <= SWR->NUMTIME; ++j) {
           const double th = SWR->SWRSTEP(j).DTFRAC;
@@ -78,19 +81,21 @@ void swr_coupling_terms() {
           const double Q1 = z.F1 - z.C1 * h, Q2 = z.F2 - z.C2 * h;
           D += weight(j) * (Q2 - Q1) / SWR->CONDTOL;
         }
-        // The derivative changes the linearisation only, never the equation being solved: D
-        // enters the diagonal and D times the current head the right-hand side, so the cell's
-        // balance at the current head is the same and the converged heads do not move. The
-        // Newton solver builds its matrix and residual from HCOF and RHS, so the correction
-        // reaches its diagonal this way; cells outside its system take none.
+        // A flow into the cell enters HCOF with its derivative, so the derivative -D goes on the
+        // diagonal (adding +D would turn the slope the wrong way and can leave the diagonal
+        // positive). It changes the linearisation only, never the equation being solved: the
+        // same amount times the current head goes on the right-hand side, so the cell's balance
+        // at the current head is the same and the converged heads do not move. The Newton
+        // solver builds its matrix and residual from HCOF and RHS, so the correction reaches its
+        // diagonal this way; cells outside its system take none.
         bool apply = true;
         if (SWR->IUNITZKR != 0) {
           namespace zk = zkr_solver_block;
           apply = (zk::IACTNUM.allocated() ? zk::IACTNUM(jc, ic, kk) : 0) >= 1;
         }
         if (apply) {
-          gb::HCOEF(jc, ic, kk) += D;
-          gb::RHSIDE(jc, ic, kk) += D * H1;
+          gb::HCOEF(jc, ic, kk) -= D;
+          gb::RHSIDE(jc, ic, kk) -= D * H1;
         }
       }
     }
