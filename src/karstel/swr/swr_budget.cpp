@@ -119,6 +119,10 @@ void SSWR_SW_BUDGET(int KPER, int KSTP, float CUMOUT, float RATEOUT, float CUMIN
     for (int j = 1; j <= SWR->NUMTIME; ++j) {
       SWR->ISWRDT = j;
       SSWR_SET_STEP_GATES(i, j);
+      // The structures of a connected reach that control a connection of this one move water
+      // over it in step j as well: their controls of that step too.
+      for (int k = 1; k <= r.NCONN; ++k)
+        if (r.ICONNFLAG1(k) < 0 && r.ICONNFLAG2(k) >= 1 && r.ICONNFLAG2(k) != i) SSWR_SET_STEP_GATES(r.ICONNFLAG2(k), j);
       for (int g = 1; g <= SWR->NRCHGRP; ++g) o.STGCOL(g) = SWR->RCHGRPSTG(g, j);
       r.QTERMS.QPFLOW = r.QTERMS.QNFLOW = 0.0;
       swr_reach_connections(i, o.STGCOL);
