@@ -119,6 +119,10 @@ void SSWR_SW_BUDGET(int KPER, int KSTP, float CUMOUT, float RATEOUT, float CUMIN
     for (int j = 1; j <= SWR->NUMTIME; ++j) {
       SWR->ISWRDT = j;
       SSWR_SET_STEP_GATES(i, j);
+      // The structures of a connected reach that control a connection of this one move water
+      // over it in step j as well: their controls of that step too.
+      for (int k = 1; k <= r.NCONN; ++k)
+        if (r.ICONNFLAG1(k) < 0 && r.ICONNFLAG2(k) >= 1 && r.ICONNFLAG2(k) != i) SSWR_SET_STEP_GATES(r.ICONNFLAG2(k), j);
       for (int g = 1; g <= SWR->NRCHGRP; ++g) o.STGCOL(g) = SWR->RCHGRPSTG(g, j);
       r.QTERMS.QPFLOW = r.QTERMS.QNFLOW = 0.0;
       swr_reach_connections(i, o.STGCOL);
@@ -160,11 +164,14 @@ void SSWR_SW_BUDGET(int KPER, int KSTP, float CUMOUT, float RATEOUT, float CUMIN
     if (static_cast<float>(Q) >= 0.0f) AQIN += static_cast<float>(Q);
     else AQOUT -= static_cast<float>(Q);
   }
+  // The volumes of the step are formed from the double-precision rates before the cumulative
+  // volumes are stored in single precision.
   for (int k = 1; k <= NBDTERMS; ++k) {
-    SWR->SWRBDRATE(1, k) = static_cast<float>(IN[static_cast<std::size_t>(k)]);
-    SWR->SWRBDRATE(2, k) = static_cast<float>(OUT[static_cast<std::size_t>(k)]);
-    SWR->SWRBDCUM(1, k) += gb::DELT * SWR->SWRBDRATE(1, k);
-    SWR->SWRBDCUM(2, k) += gb::DELT * SWR->SWRBDRATE(2, k);
+    const double in = IN[static_cast<std::size_t>(k)], out = OUT[static_cast<std::size_t>(k)];
+    SWR->SWRBDRATE(1, k) = static_cast<float>(in);
+    SWR->SWRBDRATE(2, k) = static_cast<float>(out);
+    SWR->SWRBDCUM(1, k) = static_cast<float>(static_cast<double>(SWR->SWRBDCUM(1, k)) + delt * in);
+    SWR->SWRBDCUM(2, k) = static_cast<float>(static_cast<double>(SWR->SWRBDCUM(2, k)) + delt * out);
   }
   SWR->SWRAQRATE = {AQIN, AQOUT};
   SWR->SWRAQCUM[0] += AQIN * gb::DELT;

@@ -48,8 +48,9 @@ double cell_half(int row, int col, int row2, int col2) {
   return 0.0;
 }
 
-// Half-lengths of the two sides of a connection and the weight of the own side. A negative c
-// stands for the grid cell beside n (1000·(row offset + 2) + column offset + 2) without a reach.
+// Half-lengths of the two sides of a connection. A negative c stands for the grid cell beside n
+// (1000·(row offset + 2) + column offset + 2) without a reach: it only tells across which face of
+// n's cell the flow leaves.
 void half_lengths(int n, int c, int gn, int gc, double& hn, double& hc) {
   const TREACH& rn = SWR->REACH(n);
   int crow = 0, ccol = 0;
@@ -63,14 +64,14 @@ void half_lengths(int n, int c, int gn, int gc, double& hn, double& hc) {
   if (rn.IGEOTYPE == 5) hn = cell_half(rn.IRCHROW, rn.JRCHCOL, crow, ccol);
   else if (gn >= 1) hn = 0.5 * SWR->RCHGRP(gn).GLENGTH;
   else hn = 0.5 * rn.DLEN;
+  // Without a connected reach the other side has no length: a cell outlet's stage holds at the
+  // face of n's own cell, whatever lies beyond it.
   hc = 0.0;
   if (c > 0) {
     const TREACH& rc = SWR->REACH(c);
     if (rc.IGEOTYPE == 5) hc = cell_half(rc.IRCHROW, rc.JRCHCOL, rn.IRCHROW, rn.JRCHCOL);
     else if (gc >= 1) hc = 0.5 * SWR->RCHGRP(gc).GLENGTH;
     else hc = 0.5 * rc.DLEN;
-  } else if (c < 0) {
-    hc = cell_half(crow, ccol, rn.IRCHROW, rn.JRCHCOL);
   }
 }
 

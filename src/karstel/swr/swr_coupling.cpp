@@ -70,6 +70,9 @@ void swr_coupling_terms() {
       for (int k = r.LAYSTR; k <= r.LAYEND; ++k) {
         const int kk = std::max(k, r.LAYACT);
         const double H1 = gb::HNEW(jc, ic, kk), H0 = gb::HPREV(jc, ic, kk);
+        // D: the unperturbed less the perturbed exchange into the aquifer over the head step,
+        // that is minus the part of d(exchange)/d(head) that the plain term -C leaves out (the
+        // conductance and, with the implicit correction, the stage responding to the head).
         double D = 0.0;
         for (int j = 1; j <= SWR->NUMTIME; ++j) {
           const double th = SWR->SWRSTEP(j).DTFRAC;
@@ -78,19 +81,21 @@ void swr_coupling_terms() {
           const double Q1 = z.F1 - z.C1 * h, Q2 = z.F2 - z.C2 * h;
           D += weight(j) * (Q2 - Q1) / SWR->CONDTOL;
         }
-        // The derivative changes the linearisation only, never the equation being solved: D
-        // enters the diagonal and D times the current head the right-hand side, so the cell's
-        // balance at the current head is the same and the converged heads do not move. The
-        // Newton solver builds its matrix and residual from HCOF and RHS, so the correction
-        // reaches its diagonal this way; cells outside its system take none.
+        // A flow into the cell enters HCOF with its derivative, so the derivative -D goes on the
+        // diagonal (adding +D would turn the slope the wrong way and can leave the diagonal
+        // positive). It changes the linearisation only, never the equation being solved: the
+        // same amount times the current head goes on the right-hand side, so the cell's balance
+        // at the current head is the same and the converged heads do not move. The Newton
+        // solver builds its matrix and residual from HCOF and RHS, so the correction reaches its
+        // diagonal this way; cells outside its system take none.
         bool apply = true;
         if (SWR->IUNITZKR != 0) {
           namespace zk = zkr_solver_block;
           apply = (zk::IACTNUM.allocated() ? zk::IACTNUM(jc, ic, kk) : 0) >= 1;
         }
         if (apply) {
-          gb::HCOEF(jc, ic, kk) += D;
-          gb::RHSIDE(jc, ic, kk) += D * H1;
+          gb::HCOEF(jc, ic, kk) -= D;
+          gb::RHSIDE(jc, ic, kk) -= D * H1;
         }
       }
     }
@@ -102,7 +107,8 @@ void swr_coupling_terms() {
     TREACH& r = SWR->REACH(ir);
     if (r.IGEOTYPE != 5) continue;
     r.GWETRATE = 0.0;
-    if (r.EVAP == 0.0) continue;
+    // An inactive reach evaporates nothing in this step; the shortfall it keeps is an old one.
+    if (r.EVAP == 0.0 || r.ISWRBND == 0) continue;
     double G = 0.0;
     for (int j = 1; j <= SWR->NUMTIME; ++j) {
       SWR->ISWRDT = j;
@@ -178,8 +184,12 @@ void swr_convergence_check(int KITER, int& ICNVG, int MXITER) {
       if (std::abs(G) > 0.0) R = std::max(R, std::abs(std::abs(S) - std::abs(G)) / std::abs(G));
     }
     if (KITER == 1) {
+      // The first outer iteration is never accepted while the flow test is on, not even by the
+      // option that carries on after the last allowed iteration.
       ICNVG = 0;
-    } else if (ICNVG == 1 && R > SWR->TOLA) {
+      return;
+    }
+    if (ICNVG == 1 && R > SWR->TOLA) {
       ICNVG = 0;
       SWR->ISWRCNVG = 0;
     }

@@ -76,10 +76,9 @@ void swr_group_flow_output(int KPER, int KSTP) {
     const bool out = s.IPRINTSTEP > 0;
     if (!avg && !out) continue;
     SWR->ISWRDT = J;
-    for (int g = 1; g <= ng; ++g) {
-      const TRCHGRP& grp = SWR->RCHGRP(g);
-      for (int c = 1; c <= grp.NGCONN; ++c) SSWR_SET_STEP_GATES(std::abs(grp.IGCONN(c)), J);
-    }
+    // The controls of step J, for the structures of every reach: those on connections and those
+    // that discharge out of the network (a group without connections has boundary structures too).
+    for (int r = 1; r <= SWR->NREACHES; ++r) SSWR_SET_STEP_GATES(r, J);
     for (int g = 1; g <= ng; ++g) o.STGCOL(g) = SWR->RCHGRPSTG(g, J);
     for (int g = 1; g <= ng; ++g) {
       double v[13];

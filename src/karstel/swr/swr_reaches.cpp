@@ -327,6 +327,15 @@ void SSWR_ALLO_SOLN(int n) {
   for (int k = 1; k <= old; ++k) SWR->SWRSTEP(k) = steps(k);
   for (int i = 1; i <= SWR->NREACHES; ++i) {
     TREACH& r = SWR->REACH(i);
+    // The control history of operable structures has one entry per step slot as well: the budget
+    // and the writers put each step's controls back from it.
+    for (int s = 1; s <= r.NSTRUCT; ++s) {
+      plat::Array1<double>& h = r.STRUCT(s).STRSTEPVAL;
+      if (!h.allocated() || h.ubound() >= n) continue;
+      plat::Array1<double> kept = std::move(h);
+      h.allocate(1, n, 0.0);
+      for (int k = kept.lbound(); k <= kept.ubound(); ++k) h(k) = kept(k);
+    }
     if (!r.QAQZKR.allocated()) continue;
     plat::Array2<TQAQZKR> kept = std::move(r.QAQZKR);
     r.QAQZKR.allocate(1, n, 1, nlay);

@@ -33,7 +33,8 @@ void restore_stages() {
 }
 
 void console_header() {
-  plat::write_line(plat::CONSOLE, std::string("  Per: Stp: SWRS:     Time0:     Time1:     SWRDT:") +
+  // A blank, then the column texts over the fields of the attempt lines (" +" and I4 under " Per:").
+  plat::write_line(plat::CONSOLE, std::string("   Per: Stp: SWRS:     Time0:     Time1:     SWRDT:") +
                                       " Iters:  MaxL:  Max Resid: C");
 }
 

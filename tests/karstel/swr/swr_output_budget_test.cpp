@@ -265,3 +265,83 @@ TEST_F(SwrBudgetPhase, EvapotranspirationFallsToZeroAtTheExtinctionDepth) {
 }
 
 }  // namespace
+
+TEST_F(SwrBudgetPhase, CumulativeVolumesRoundOnce) {
+  // One SWR step of 7 with 0.3 of lateral inflow: the step's volume is 0.3 x 7 = 2.1, rounded to
+  // single precision once (rounding the rate first would give 2.1000001).
+  gb::DELT = 7.0f;
+  gb::TOTIM = 7.0f;
+  gb::IBUDPRT = 0;
+  SWR->NUMTIME = 1;
+  SWR->SWRSTEP(1).SWRDT = 7.0f;
+  SWR->REACH(1).QLATFLOW = 0.3;
+  SSWR_SW_BUDGET(1, 1, 0.0f, 0.0f, 0.0f, 0.0f);
+  EXPECT_EQ(SWR->SWRBDRATE(1, 1), 0.3f);
+  EXPECT_EQ(SWR->SWRBDCUM(1, 1), 2.1f);
+}
+
+TEST(SwrBudgetSteps, ConstantStageReachTakesEachStepsPumpedInflow) {
+  // Reach 2 pumps into the constant-stage reach 1 over their connection: 2 in the first step of
+  // 1 and 3 in the second, its stage falling 0.02 and 0.03 over 100 of area. The control left in
+  // place is the last step's. The constant reach gives up what it takes in each step, so the
+  // budget balances: storage in 2.5, constant flow out 2.5.
+  swr_test::make_state(2, 2);
+  swr_test::build_groups();
+  gb::IBOUND.allocate(1, 2, 1, 1, 1, 1, 1);
+  gb::HNEW.allocate(1, 2, 1, 1, 1, 1, 0.0);
+  gb::HPREV.allocate(1, 2, 1, 1, 1, 1, 0.0f);
+  gb::DELT = 2.0f;
+  gb::IBUDPRT = 0;
+  SWR->ISURFONLY = 1;
+  SWR->NUMTIME = 2;
+  SWR->NTMAX = 2;
+  SWR->SWRSTEP.allocate(1, 2);
+  SWR->RCHSTG.allocate(1, 2, 0, 2, 0.0);
+  SWR->RCHGRPSTG.allocate(1, 2, 0, 2, 0.0);
+  SWR->SWRBDRATE.allocate(1, 2, 1, 9, 0.0f);
+  SWR->SWRBDCUM.allocate(1, 2, 1, 9, 0.0f);
+  const double s2[3] = {5.0, 4.98, 4.95};
+  for (int j = 0; j <= 2; ++j) {
+    if (j >= 1) SWR->SWRSTEP(j).SWRDT = 1.0f;
+    SWR->RCHSTG(1, j) = SWR->RCHGRPSTG(1, j) = 3.0;
+    SWR->RCHSTG(2, j) = SWR->RCHGRPSTG(2, j) = s2[j];
+  }
+  for (int n = 1; n <= 2; ++n) {
+    TREACH& r = SWR->REACH(n);
+    r.LAYSTR = r.LAYEND = 1;
+    r.NGTAB = 2;
+    for (auto* c : {&r.GELEV, &r.GXAREA, &r.GVOL, &r.GWETPER, &r.GTOPW, &r.GSAREA}) c->allocate(1, 2, 0.0);
+    r.GELEV(2) = 10.0;
+    r.GVOL(2) = 1000.0;
+    r.QAQTERMS.allocate(1, 1);
+    r.NCONN = 1;
+    r.ICONN.allocate(1, 1, 3 - n);
+    r.ICONNFLAG1.allocate(1, 1, -1);  // controlled by the structures of reach 2
+    r.ICONNFLAG2.allocate(1, 1, 2);
+    SWR->RCHGRP(n).NGCONN = 1;
+    SWR->RCHGRP(n).CONNFLOW.allocate(1, 1);
+  }
+  SWR->REACH(1).ISWRBND = -1;
+  SWR->RCHGRP(1).CONSTANT = true;
+  SWR->REACH(2).ISWRBND = 1;
+  TREACH& owner = SWR->REACH(2);
+  owner.NSTRUCT = 1;
+  owner.NSTROPR = 1;
+  owner.STRUCT.allocate(1, 1);
+  TSTRUCT& pump = owner.STRUCT(1);
+  pump.ISTRTYPE = 3;
+  pump.ISTRCONN = 1;
+  pump.STRSTEPVAL.allocate(1, 2, 0.0);
+  pump.STRSTEPVAL(1) = 2.0;
+  pump.STRSTEPVAL(2) = 3.0;
+  pump.STRCTRL = {3.0, 3.0};
+  SSWR_SW_BUDGET(1, 1, 0.0f, 0.0f, 0.0f, 0.0f);
+  EXPECT_NEAR(SWR->SWRBDRATE(1, 9), 2.5f, 1e-4f);  // storage: the reach's volume falls
+  EXPECT_NEAR(SWR->SWRBDRATE(2, 8), 2.5f, 1e-4f);  // constant flow out of the network
+  float in = 0.0f, out = 0.0f;
+  for (int k = 1; k <= 9; ++k) {
+    in += SWR->SWRBDRATE(1, k);
+    out += SWR->SWRBDRATE(2, k);
+  }
+  EXPECT_NEAR(in - out, 0.0f, 1e-4f);
+}

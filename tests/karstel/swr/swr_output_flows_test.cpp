@@ -132,6 +132,33 @@ TEST_F(SwrFlowOutputs, GroupFlowsAveragedOverAnIntervalSpanningGroundwaterSteps)
   EXPECT_EQ(t, 3.0);
 }
 
+TEST_F(SwrFlowOutputs, GroupFlowsUseEachStepsBoundaryPumpRate) {
+  // Reach 1 (a group without connections) pumps out of the network at 2 in step 1 and 3 in step
+  // 2; the control left in place is the last step's. Each output time reports its own step's rate.
+  start({1, 1});
+  TREACH& r = SWR->REACH(1);
+  r.NSTRUCT = 1;
+  r.NSTROPR = 1;
+  r.STRUCT.allocate(1, 1);
+  TSTRUCT& pump = r.STRUCT(1);
+  pump.ISTRTYPE = 3;
+  pump.STRSTEPVAL.allocate(1, 4, 0.0);
+  pump.STRSTEPVAL(1) = 2.0;
+  pump.STRSTEPVAL(2) = 3.0;
+  pump.STRCTRL = {3.0, 3.0};
+  SWR->RCHGRP(1).NGSTRUCT = 1;
+  open(kOut, "grp.bin", true);
+  SWR->ISWRPRGF = -kOut;
+  swr_group_flow_output(1, 1);
+  const std::string b = dir.get("grp.bin");
+  ASSERT_EQ(b.size(), 4u + 2u * (28u + 2u * 112u));
+  for (int out = 0; out < 2; ++out) {
+    double rec[14];
+    std::memcpy(rec, b.data() + 4 + out * (28 + 224) + 28, sizeof rec);
+    EXPECT_DOUBLE_EQ(rec[9], out == 0 ? -2.0 : -3.0) << "output time " << out + 1;  // QBCFLOW
+  }
+}
+
 TEST_F(SwrFlowOutputs, AquiferFileAndRiverFile) {
   start({0, 1});
   open(kOut, "qaq.csv");

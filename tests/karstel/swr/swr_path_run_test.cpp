@@ -175,8 +175,9 @@ TEST(SwrPathRun, NewtonCorrectionOfALinearExchangeChangesNothing) {
 TEST(SwrPathRun, NewtonCorrectionAddsTheConductanceDerivative) {
   // With a bed conductance per wetted area (GLK 0.001 over 100 m) and the head above the model
   // top (10), the exchange interval reaches up to the head: C(h) = 0.1 (P(h) - P(9)) with the
-  // rectangle's perimeter rising 2 per metre, dC/dh = 0.2. The correction adds
-  // -dC/dh (s - h) to the cell's diagonal beside the plain -C.
+  // rectangle's perimeter rising 2 per metre, dC/dh = 0.2. The exchange into the aquifer is
+  // C(h) (s - h), whose derivative is dC/dh (s - h) - C: the correction adds dC/dh (s - h) to the
+  // cell's diagonal beside the plain -C.
   karstel_test::RunFolder run("swr_channel");
   swrpath_newton_channel("USE_EXPLICIT_NEWTON_CORRECTION", "0.001");
   ASSERT_EQ(test_support::run_karstel_days(1), -1) << run.get("karstel.lst");
@@ -196,10 +197,21 @@ TEST(SwrPathRun, NewtonCorrectionAddsTheConductanceDerivative) {
   EXPECT_NEAR(reach.QAQTERMS(1).CONDUCT, C, 1e-9);
   // The derivative moves the diagonal and, at the current head, the right-hand side alike, so
   // the cell's balance at that head is unchanged.
-  const double D = -0.2 * (s - h);
-  EXPECT_NEAR(gb::HCOEF(1, 1, 1), -C + D, 1e-5);
-  EXPECT_NEAR(gb::RHSIDE(1, 1, 1), -C * s + D * h, 1e-4);
+  const double dC = 0.2 * (s - h);
+  EXPECT_NEAR(gb::HCOEF(1, 1, 1), -C + dC, 1e-5);
+  EXPECT_NEAR(gb::RHSIDE(1, 1, 1), -C * s + dC * h, 1e-4);
   EXPECT_NEAR(gb::RHSIDE(1, 1, 1) - gb::HCOEF(1, 1, 1) * h, -C * s + C * h, 1e-9);
+  // The diagonal is the slope of the exchange into the aquifer with the head, as a central
+  // difference of the exchange itself measures it.
+  const double diagonal = gb::HCOEF(1, 1, 1);
+  auto into_aquifer = [&](double head) {
+    reach.QAQTERMS(1).HEAD = head;
+    gs::SWR->ISWRDT = 1;
+    return -swr_reach_qaq(1, s);
+  };
+  const double eps = 1e-4;
+  EXPECT_NEAR(diagonal, (into_aquifer(h + eps) - into_aquifer(h - eps)) / (2.0 * eps), 1e-5);
+  EXPECT_LT(diagonal, -C);  // the outflow grows faster than the plain term says
   // The same cell under the top: no derivative, the plain term alone.
   gb::HNEW(1, 1, 1) = 9.2;
   reach.QAQTERMS(1).HEAD = 9.2;

@@ -9,6 +9,8 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/swr/swr_routines.h"
 #include "karstel/swr/swr_support.h"
+#include "platform/units.h"
+#include "support/test_folder.h"
 
 namespace gb = karstel_grid_block;
 using namespace gwfswrmodule;
@@ -164,6 +166,26 @@ TEST(SwrFlowTerms, GroundwaterEvapotranspirationRemovesWater) {
   }
 }
 
+TEST(SwrFlowTerms, InactiveCellReachTakesNoGroundwaterEvapotranspiration) {
+  // The reach ran short of 5 while it was active; inactive now, it evaporates nothing and so
+  // takes nothing from the water table, however much it kept from before.
+  grid(1, 9.5);
+  TREACH& r = SWR->REACH(1);
+  r.IAQCONN = 0;
+  r.IGEOTYPE = 5;
+  r.EVAP = 0.01;
+  r.GETEXTD = 2.0;
+  SWR->RCHSTG(1, 1) = 9.0;
+  swr_coupling_terms();
+  ASSERT_DOUBLE_EQ(r.GWETRATE, -5.0);
+  r.ISWRBND = 0;
+  gb::RHSIDE(1, 1, 1) = gb::HCOEF(1, 1, 1) = 0.0;
+  swr_coupling_terms();
+  EXPECT_EQ(r.GWETRATE, 0.0);
+  EXPECT_EQ(gb::RHSIDE(1, 1, 1), 0.0);
+  EXPECT_EQ(gb::HCOEF(1, 1, 1), 0.0);
+}
+
 TEST(SwrFlowTerms, DiffusiveWaveBetweenTwoGroupsFollowsManning) {
   grid(2, 0.0);
   for (int r = 1; r <= 2; ++r) {
@@ -255,4 +277,37 @@ TEST(SwrFlowTerms, ExchangeToleranceHoldsTheOuterIterations) {
   int icnvg = 0;
   swr_convergence_check(1, icnvg, 10);
   EXPECT_EQ(icnvg, 1);
+}
+
+TEST(SwrFlowTerms, ContinuationAfterTheLastOuterIteration) {
+  // The routing steps and the groundwater disagree on the exchange (3.5 against 7). With the
+  // option to go on, the last allowed outer iteration is accepted with the two-line notice,
+  // except the first one while the flow test is on.
+  struct Row {
+    int kiter, mxiter;
+    double tola;
+    int icnvg_in, icnvg;
+    bool notice;
+  };
+  for (const Row& row : {Row{1, 1, 0.01, 1, 0, false}, Row{3, 3, 0.01, 1, 1, true}, Row{2, 3, 0.01, 1, 0, false},
+                         Row{1, 1, -999.0, 0, 1, true}}) {
+    test_support::TestFolder folder;
+    constexpr int kCnvgList = 72;
+    plat::open_unit(kCnvgList, folder.file("list.txt"), plat::output_options());
+    grid(1, 9.5);
+    gb::ILISTUNIT = kCnvgList;
+    TREACH& r = SWR->REACH(1);
+    r.IGCNDOP = 0;
+    r.GCND = 7.0;
+    SWR->TOLA = row.tola;
+    SWR->INCCONT = 1;
+    SWR->RCHSTG(1, 1) = 10.0;
+    gb::HNEW(1, 1, 1) = 9.0;
+    int icnvg = row.icnvg_in;
+    swr_convergence_check(row.kiter, icnvg, row.mxiter);
+    plat::close_unit(kCnvgList);
+    EXPECT_EQ(icnvg, row.icnvg) << row.kiter << " of " << row.mxiter << ", TOLA " << row.tola;
+    const std::string list = folder.get("list.txt");
+    EXPECT_EQ(list.find("*** KARSTEL CONVERGENCE FAILURE ***") != std::string::npos, row.notice) << row.kiter;
+  }
 }

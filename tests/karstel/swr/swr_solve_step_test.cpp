@@ -6,10 +6,12 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/swr/swr_routines.h"
 #include "karstel/swr/swr_support.h"
+#include "platform/units.h"
 #include "support/test_folder.h"
 
 namespace gb = karstel_grid_block;
@@ -197,4 +199,80 @@ TEST(SwrSolve, FailedStepsShortenByPowersOfTheMultiplierThenStop) {
   one_day(0.0f);
   SWR->INCCONT = 0;
   EXPECT_NE(test_support::stop_status([] { swr_solve_driver(1, 1, 1); }), -1);
+}
+
+TEST(SwrSolve, StepsPastTheFirstSlotsKeepTheirPumpRates) {
+  // Ten fixed steps of 0.1 with room for two: the space grows, and every step keeps the rate its
+  // pump ran at (rising by 0.1 a step), so the budget rebuilt from the stored steps closes.
+  test_support::TestFolder folder;
+  constexpr int kStepList = 71;
+  plat::open_unit(kStepList, folder.file("list.txt"), plat::output_options());
+  pool();
+  gb::ILISTUNIT = kStepList;
+  SWR->NTMAX = 2;
+  SWR->SWRSTEP.allocate(1, 2);
+  SWR->RCHSTG.allocate(1, 1, 0, 2, 0.0);
+  SWR->RCHGRPSTG.allocate(1, 1, 0, 2, 0.0);
+  SWR->SOLNSPACE = true;
+  one_day(0.0f);
+  SWR->ISWRDTMODE = 0;
+  SWR->SWRDT = SWR->SWRDT0 = 0.1f;
+  TREACH& r = SWR->REACH(1);
+  const TSTRUCT outlet = r.STRUCT(1);
+  r.STRUCT.allocate(1, 2);
+  r.STRUCT(1) = outlet;
+  TSTRUCT& pump = r.STRUCT(2);
+  pump.ISTRTYPE = 3;
+  pump.CSTROTYP = 1;
+  pump.ISTRORCH = 1;
+  pump.LOPR = 1;
+  pump.STRCRIT = 100.0;  // always below: the rate keeps rising
+  pump.STRRT = 1.0;
+  pump.STRMAX = 100.0;
+  pump.STRSTEPVAL.allocate(1, 2, 0.0);
+  r.NSTRUCT = 2;
+  r.NSTROPR = 1;
+  SWR->RCHGRP(1).NGSTRUCT = 2;
+  swr_solve_driver(1, 1, 1);
+  ASSERT_EQ(SWR->NUMTIME, 10);
+  ASSERT_GE(pump.STRSTEPVAL.ubound(), 10);
+  for (int j = 1; j <= 10; ++j) EXPECT_NEAR(pump.STRSTEPVAL(j), 0.1 * j, 1e-6) << j;
+  gb::IBUDPRT = 0;
+  SWR->SWRBDRATE.allocate(1, 2, 1, 9, 0.0f);
+  SWR->SWRBDCUM.allocate(1, 2, 1, 9, 0.0f);
+  SSWR_SW_BUDGET(1, 1, 0.0f, 0.0f, 0.0f, 0.0f);
+  float in = 0.0f, out = 0.0f;
+  for (int k = 1; k <= 9; ++k) {
+    in += SWR->SWRBDRATE(1, k);
+    out += SWR->SWRBDRATE(2, k);
+  }
+  EXPECT_NEAR(SWR->SWRBDRATE(1, 1), 10.0f, 1e-5f);
+  EXPECT_NEAR(in - out, 0.0f, 1e-4f);
+  plat::close_unit(kStepList);
+}
+
+TEST(SwrSolve, ScreenHeaderStandsOverTheAttemptFields) {
+  pool();
+  one_day(0.0f);
+  SWR->IPRSCREEN = 1;
+  testing::internal::CaptureStdout();
+  swr_solve_driver(1, 1, 1);
+  const std::string screen = testing::internal::GetCapturedStdout();
+  std::string header, line;
+  for (const std::string& l : test_support::lines_of(screen)) {
+    if (header.empty() && l.find("Per:") != std::string::npos) header = l;
+    if (line.empty() && l.rfind(" +", 0) == 0) line = l;
+  }
+  ASSERT_FALSE(header.empty()) << screen;
+  ASSERT_FALSE(line.empty()) << screen;
+  // Every column text ends with its colon where the field's colon stands; the flag stands under C.
+  auto colons = [](const std::string& s) {
+    std::vector<std::size_t> at;
+    for (std::size_t k = 0; k < s.size(); ++k)
+      if (s[k] == ':') at.push_back(k);
+    return at;
+  };
+  EXPECT_EQ(colons(header), colons(line)) << header << "\n" << line;
+  EXPECT_EQ(header.size(), line.size()) << header << "\n" << line;
+  EXPECT_EQ(header.back(), 'C');
 }

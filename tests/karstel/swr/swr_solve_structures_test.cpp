@@ -245,3 +245,47 @@ TEST(SwrStructureControl, GateAndCrestStayWithinTheirRange) {
   SWR_CALC_STRVALS(stages(6.5, 0.0));  // closing raises it, not above invert + maximum
   EXPECT_DOUBLE_EQ(s.STRCTRL[1], 3.0);
 }
+
+namespace {
+
+// Three cell reaches in a row of cells 100 wide, each a rectangular section 5 wide with its
+// bottom at 0 and roughness 0.03.
+void cell_row() {
+  swr_test::make_state(3, 3);
+  swr_test::build_groups();
+  SWR->CONVLENGTH = SWR->CONVTIME = 1.0;
+  for (int n = 1; n <= 3; ++n) {
+    TREACH& r = SWR->REACH(n);
+    r.IGEOTYPE = 5;
+    r.IROUTETYPE = 3;
+    r.GMANNING = 0.03;
+    r.NGTAB = 2;
+    for (auto* a : {&r.GELEV, &r.GXAREA, &r.GVOL, &r.GWETPER, &r.GTOPW, &r.GSAREA}) a->allocate(1, 2, 0.0);
+    r.GELEV(2) = 10.0;
+    r.GXAREA(2) = 50.0;
+    r.GWETPER(1) = 5.0;
+    r.GWETPER(2) = 25.0;
+  }
+}
+
+}  // namespace
+
+TEST(SwrStructureFlow, CellOutletLeavesThroughItsOwnCellFace) {
+  // A diffusive-wave outlet (type 2) of a cell reach without a connected reach: stage 2 in the
+  // reach, 1 (the invert) at the face of its cell, 50 from the centre. Section: A = 10, P = 9.
+  const double A = 10.0, P = 9.0;
+  const double q = (1.0 / 0.03) * P * std::pow(A / P, 5.0 / 3.0) * std::sqrt(1.0 / 50.0);
+  struct Row {
+    const char* name;
+    int reach, dir;
+  };
+  for (const Row& row : {Row{"middle cell toward the next column", 2, 2}, Row{"middle cell toward the previous", 2, 1},
+                         Row{"last cell toward the edge of the grid", 3, 2}}) {
+    cell_row();
+    TSTRUCT s = make(2, 0);
+    s.ISTRDIR = row.dir;
+    s.STRINV = 1.0;
+    plat::Array1<double> x(1, 3, 2.0);
+    EXPECT_NEAR(swr_structure_flow(s, row.reach, x), q, 1e-9 * q) << row.name;
+  }
+}
