@@ -736,8 +736,13 @@ void PCG7AP(int KITER, int& ICNVG, int KSTP, int KPER, int& IERR, int /*IGRID*/)
       if (H != 0.0f) H = static_cast<float>(H / scale_of(c, pd::HEAD_CHANGE_CELL - 1));
       if (R != 0.0f) R = static_cast<float>(R * scale_of(c, pd::RESIDUAL_CELL - 1));
     }
-    H = omega * H;
-    R = omega * R;
+    // The heads are damped after the inner iterations only when there are several outer
+    // iterations; the largest change and residual are damped with them, so that the records and
+    // the closure test describe the change actually made.
+    if (MXITER > 1) {
+      H = omega * H;
+      R = omega * R;
+    }
     // A residual of exactly 0 ends the inner iterations whatever the head change: another
     // iteration would find no direction to search. The heads then solve the equations, and the
     // step has converged, unless damping still holds them back.
