@@ -183,6 +183,10 @@ void SIP7AR(int IN, int& MXITER, int IGRID) {
   if (sd::SEED_SOURCE != 0) {
     plat::write_line(IOUT, "     CALCULATE ITERATION PARAMETERS FROM MODEL CALCULATED WSEED");
   } else {
+    // The parameters are 1 minus fractional powers of the seed, which a negative seed has not.
+    if (!(sd::WSEED >= 0.0f)) {
+      stop_input_value(IN, "SIP SEED WSEED MUST NOT BE NEGATIVE, NOT " + std::to_string(sd::WSEED));
+    }
     SIP7PARAMETERS(sd::WSEED, sd::ITERATION_PARAMETERS);
     plat::wfmt(IOUT, "(1X,I5,' ITERATION PARAMETERS CALCULATED FROM',' SPECIFIED WSEED =',F11.8,' :')",
                sd::PARAMETER_COUNT, sd::WSEED);
