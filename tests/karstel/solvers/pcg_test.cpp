@@ -397,3 +397,29 @@ TEST(PcgSolve, FactorOfAnEarlierCallIsNotRead) {
     EXPECT_EQ(heads_after_one_iteration(true), heads_after_one_iteration(false)) << type;
   }
 }
+
+// Two cells joined only to each other, each receiving 1, have no solution: the polynomial
+// preconditioner turns their equal residuals into a direction along which the matrix gives 0.
+// With one outer iteration that ends the run's solve with the conjugate-gradient failure; with
+// several, the step length 1 is taken and the outer iterations go on.
+TEST(PcgSolve, DirectionWithoutCurvature) {
+  for (const int mxiter : {1, 3}) {
+    GridRun run(2, 1, 1);
+    run.join(2.0f, 0.0f, 0.0f);
+    gb::RHSIDE(1, 1, 1) = gb::RHSIDE(2, 1, 1) = 1.0;
+    solver_test::set_up(Solver::PCG, std::to_string(mxiter) + " 10 2\n1e-5 1e-4 0.0 1 1 0 1.0\n");
+    const auto r = solver_test::solve_step(Solver::PCG);
+    const bool fails = mxiter == 1;
+    EXPECT_EQ(r.error, fails ? 1 : 0) << mxiter;
+    EXPECT_EQ(r.converged, 0) << mxiter;
+    EXPECT_EQ(has_exact_lines(run.listing(), {"", " CONJUGATE-GRADIENT METHOD FAILED.",
+                                              " SET MXITER GREATER THAN ONE AND TRY AGAIN.  STOP EXECUTION"}),
+              fails)
+        << mxiter << "\n"
+        << run.listing();
+    // Calls that go on leave the conductance in unscaled form.
+    if (!fails) {
+      EXPECT_EQ(gb::CONDROW(1, 1, 1), 2.0f);
+    }
+  }
+}
