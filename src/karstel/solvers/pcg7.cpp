@@ -308,6 +308,7 @@ void unscale(const Cells& c) {
   }
 }
 
+
 void restore_diagonal(const Cells& c) {
   for (int n = 0; n < c.ncells; ++n) c.hcof[n] = c.dcopy[n];
 }
@@ -524,6 +525,7 @@ void PCG7AP(int KITER, int& ICNVG, int KSTP, int KPER, int& IERR, int /*IGRID*/)
 
   // 2. Cell pass: conductances of no-flow cells cleared, isolated cells removed, residuals formed.
   double rmax = 0.0;
+  int bad_cell = 0;  // first active cell whose residual is not a finite number (number + 1)
   int n = 0;
   for (int k = 1; k <= c.nlay; ++k)
     for (int i = 1; i <= c.nrow; ++i)
@@ -569,8 +571,22 @@ void PCG7AP(int KITER, int& ICNVG, int KSTP, int KPER, int& IERR, int /*IGRID*/)
         const double r = c.rhs[n] - flow - h * c.hcof[n];
         if (std::fabs(r) > rmax) rmax = std::fabs(r);
         c.buff[n] = c.ibound[n] > 0 ? static_cast<float>(r) : 0.0f;
+        if (bad_cell == 0 && !std::isfinite(c.buff[n])) bad_cell = n + 1;
         if (scaled) c.hcof[n] = c.hcof[n] - csum;
       }
+
+  // An equation holding a value that is no number (or a residual beyond single precision) gives
+  // no solution: the solve stops at the first such cell and leaves the heads as they are.
+  if (bad_cell != 0) {
+    if (scaled) restore_diagonal(c);
+    int k = 0, i = 0, j = 0;
+    cell_of(c, bad_cell - 1, k, i, j);
+    plat::write_line(IOUT, "");
+    plat::wfmt(IOUT, "(1X,'PCG SOLVER: RESIDUAL AT LAYER',I4,', ROW',I6,', COLUMN',I6,' IS NOT A NUMBER')", k, i, j);
+    plat::write_line(IOUT, " -- STOP EXECUTION (PCG7AP)");
+    IERR = 1;
+    return;
+  }
 
   // 3. Heads that already satisfy every equation.
   if (pd::IHCOFADD != 0 && rmax == 0.0) {
@@ -684,6 +700,21 @@ void PCG7AP(int KITER, int& ICNVG, int KSTP, int KPER, int& IERR, int /*IGRID*/)
       IERR = 1;
       return;
     }
+    // A search direction or step that is no number (or infinite) would spoil every head it
+    // touches, and such changes would never count as the largest: the solve stops here, before
+    // the heads change. (A value that is no number in any direction reaches the step length
+    // through p . A p.)
+    if (!std::isfinite(alpha)) {
+      if (scaled) {
+        unscale(c);
+        restore_diagonal(c);
+      }
+      plat::write_line(IOUT, "");
+      plat::wfmt(IOUT, "(1X,'PCG SOLVER: THE HEAD CHANGE OF INNER ITERATION',I5,' IS NOT A NUMBER')", m);
+      plat::write_line(IOUT, " -- STOP EXECUTION (PCG7AP)");
+      IERR = 1;
+      return;
+    }
     // Update of heads and residuals, with the largest of each.
     float H = 0.0f, R = 0.0f;
     for (n = 0; n < c.ncells; ++n) {
@@ -705,8 +736,13 @@ void PCG7AP(int KITER, int& ICNVG, int KSTP, int KPER, int& IERR, int /*IGRID*/)
       if (H != 0.0f) H = static_cast<float>(H / scale_of(c, pd::HEAD_CHANGE_CELL - 1));
       if (R != 0.0f) R = static_cast<float>(R * scale_of(c, pd::RESIDUAL_CELL - 1));
     }
-    H = omega * H;
-    R = omega * R;
+    // The heads are damped after the inner iterations only when there are several outer
+    // iterations; the largest change and residual are damped with them, so that the records and
+    // the closure test describe the change actually made.
+    if (MXITER > 1) {
+      H = omega * H;
+      R = omega * R;
+    }
     // A residual of exactly 0 ends the inner iterations whatever the head change: another
     // iteration would find no direction to search. The heads then solve the equations, and the
     // step has converged, unless damping still holds them back.

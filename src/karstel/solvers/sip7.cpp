@@ -83,6 +83,12 @@ bool seed_from_model(int IOUT) {
   return true;
 }
 
+// The stop of a solve that met a head change that is no number at cell (k, i, j).
+void not_a_number(int IOUT, int k, int i, int j) {
+  plat::write_line(IOUT, " ");
+  plat::wfmt(IOUT, "(1X,'SIP SOLVER: HEAD CHANGE AT LAYER',I4,', ROW',I6,', COLUMN',I6,' IS NOT A NUMBER')", k, i, j);
+}
+
 void write_changes(int IOUT, int m) {
   plat::write_line(IOUT, " ");
   plat::write_line(IOUT, " MAXIMUM HEAD CHANGE FOR EACH ITERATION:");
@@ -177,6 +183,10 @@ void SIP7AR(int IN, int& MXITER, int IGRID) {
   if (sd::SEED_SOURCE != 0) {
     plat::write_line(IOUT, "     CALCULATE ITERATION PARAMETERS FROM MODEL CALCULATED WSEED");
   } else {
+    // The parameters are 1 minus fractional powers of the seed, which a negative seed has not.
+    if (!(sd::WSEED >= 0.0f)) {
+      stop_input_value(IN, "SIP SEED WSEED MUST NOT BE NEGATIVE, NOT " + std::to_string(sd::WSEED));
+    }
     SIP7PARAMETERS(sd::WSEED, sd::ITERATION_PARAMETERS);
     plat::wfmt(IOUT, "(1X,I5,' ITERATION PARAMETERS CALCULATED FROM',' SPECIFIED WSEED =',F11.8,' :')",
                sd::PARAMETER_COUNT, sd::WSEED);
@@ -268,6 +278,13 @@ void SIP7SOLVE(int KITER, int& ICNVG, int KSTP, int KPER, int& IERR, int /*IGRID
         const double res = rhs[n] - flow + (csum - hcof[n]) * hnew[n];
         const double vw = has_w ? v[nw] : 0.0, vn = has_nb ? v[nb] : 0.0, vl = has_lb ? v[lb] : 0.0;
         v[n] = static_cast<float>((alpha * res - c * vl - b * vn - a * vw) / e);
+        // An equation holding a value that is no number (or a change beyond single precision)
+        // gives no solution: the solve stops here and leaves the heads as they are.
+        if (!std::isfinite(v[n])) {
+          not_a_number(IOUT, k, i, j);
+          IERR = 1;
+          return;
+        }
       }
     }
   }
@@ -288,7 +305,8 @@ void SIP7SOLVE(int KITER, int& ICNVG, int KSTP, int KPER, int& IERR, int /*IGRID
         if (up ? k < nlay : k > 1) t -= fl[n] * v[up ? n + npl : n - npl];
         v[n] = static_cast<float>(t);
         hnew[n] += v[n];
-        if (std::fabs(v[n]) > std::fabs(big)) {
+        // A change that is no number is kept as the largest (the first one met).
+        if (std::fabs(v[n]) > std::fabs(big) || (v[n] != v[n] && big == big)) {
           big = v[n];
           bk = k;
           bi = i;
@@ -298,6 +316,11 @@ void SIP7SOLVE(int KITER, int& ICNVG, int KSTP, int KPER, int& IERR, int /*IGRID
     }
   }
 
+  if (big != big) {
+    not_a_number(IOUT, bk, bi, bj);
+    IERR = 1;
+    return;
+  }
   if (KITER >= 1 && KITER <= sd::MAX_CHANGE.size()) {
     sd::MAX_CHANGE(KITER) = big;
     sd::MAX_CHANGE_CELL(1, KITER) = bk;

@@ -126,3 +126,46 @@ TEST(SolverSystems, TwoLayerGridAgreesWithADenseSolve) {
     EXPECT_EQ(gb::HNEW(1, 1, 1), 12.0) << cfg.what;
   }
 }
+
+// A value that is no number in the equations (from a package's formulate) gives no solution:
+// every solver stops with its error flag and a message naming the cell, the step is not counted
+// as converged, and the heads keep their values.
+TEST(SolverSystems, ValueThatIsNotANumberStopsTheSolve) {
+  struct Term {
+    const char* what;
+    void (*spoil)();  // puts a value that is no number into the equation of cell (3, 2, 2)
+  };
+  const Term terms[] = {
+      {"right-hand side", [] { gb::RHSIDE(3, 2, 2) = std::nan(""); }},
+      {"diagonal coefficient", [] { gb::HCOEF(3, 2, 2) = std::nan(""); }},
+      {"row conductance", [] { gb::CONDROW(3, 2, 2) = std::nanf(""); }},
+  };
+  for (const Term& t : terms)
+    for (const Config& cfg : configs()) {
+      GridRun run(5, 4, 2);
+      run.join(1.0f, 1.0f, 0.5f);
+      for (int k = 1; k <= 2; ++k)
+        for (int i = 1; i <= 4; ++i)
+          for (int j = 1; j <= 5; ++j) gb::HNEW(j, i, k) = 5.0;
+      gb::IBOUND(1, 1, 1) = -1;
+      t.spoil();
+      solver_test::set_up(cfg.solver, cfg.input);
+      const std::string what = std::string(cfg.what) + ", " + t.what;
+      const auto r = solver_test::solve_step(cfg.solver);
+      EXPECT_EQ(r.error, 1) << what;
+      EXPECT_EQ(r.converged, 0) << what;
+      EXPECT_EQ(r.iterations, 1) << what;
+      for (int k = 1; k <= 2; ++k)
+        for (int i = 1; i <= 4; ++i)
+          for (int j = 1; j <= 5; ++j) ASSERT_EQ(gb::HNEW(j, i, k), 5.0) << what << " cell " << j << "," << i << "," << k;
+      // PCG finds the cell by its residual, SIP in its forward sweep (which meets it first);
+      // DE4 names the first equation whose correction is no number.
+      const std::string lst = run.listing();
+      const std::string want = cfg.solver == Solver::PCG
+                                   ? " PCG SOLVER: RESIDUAL AT LAYER   2, ROW     2, COLUMN     3 IS NOT A NUMBER"
+                               : cfg.solver == Solver::SIP
+                                   ? " SIP SOLVER: HEAD CHANGE AT LAYER   2, ROW     2, COLUMN     3 IS NOT A NUMBER"
+                                   : " IS NOT A NUMBER";
+      EXPECT_NE(lst.find(want), std::string::npos) << what << "\n" << lst;
+    }
+}

@@ -246,24 +246,30 @@ TEST(PcgSolve, ExactSolutionInOneInnerIterationConverges) {
   }
 }
 
-// The damping factor of the period's kind blends the heads the call started from with the
-// solution, and scales the recorded largest change and residual.
+// With several outer iterations, the damping factor of the period's kind blends the heads the
+// call started from with the solution, and scales the recorded largest change and residual with
+// them. A single outer iteration keeps the solution undamped, so its records and closure test
+// take the change as made.
 TEST(PcgSolve, DampingOfHeadsAndRecords) {
   struct Case {
     int steady;
-    float head;  // head of the unknown after the first call
+    int mxiter;
+    float head;  // head of the unknown after the first call, which is also its recorded change
+    int conv;
   };
-  for (const Case c : {Case{1, 7.5f}, Case{0, 3.75f}}) {
+  for (const Case c : {Case{1, 5, 7.5f, 0}, Case{0, 5, 3.75f, 0}, Case{1, 1, 15.0f, 1}, Case{0, 1, 15.0f, 1}}) {
     GridRun run(3, 1, 1);
     one_unknown(run);
     gb::ISTEADY(1) = c.steady;
-    solver_test::set_up(Solver::PCG, "5 10 1\n1e-5 1e-4 1.0 1 1 0 -0.5 0.25\n");
+    solver_test::set_up(Solver::PCG, std::to_string(c.mxiter) + " 10 1\n1e-5 1e-4 1.0 1 1 0 -0.5 0.25\n");
     int conv = 0, err = 0;
     PCG7AP(1, conv, 1, 1, err, 1);
     EXPECT_EQ(err, 0);
-    EXPECT_EQ(conv, 0);  // the head change of the first inner iteration exceeds the closure
-    EXPECT_DOUBLE_EQ(gb::HNEW(2, 1, 1), c.head) << c.steady;
-    EXPECT_FLOAT_EQ(pd::MAX_HEAD_CHANGE(1), c.head) << c.steady;
+    // Several outer iterations: the head change of the first inner iteration exceeds the
+    // closure; one: the residual left is exactly 0.
+    EXPECT_EQ(conv, c.conv) << c.mxiter;
+    EXPECT_DOUBLE_EQ(gb::HNEW(2, 1, 1), c.head) << c.steady << " " << c.mxiter;
+    EXPECT_FLOAT_EQ(pd::MAX_HEAD_CHANGE(1), c.head) << c.steady << " " << c.mxiter;
     EXPECT_EQ(pd::MAX_HEAD_CHANGE_CELL(3, 1), 2);
     EXPECT_EQ(pd::FIRST_INNER_FLAG(1), 1);
     // Fixed heads keep their values exactly.
@@ -389,5 +395,31 @@ TEST(PcgSolve, FactorOfAnEarlierCallIsNotRead) {
       return std::vector<double>(gb::HNEW.begin(), gb::HNEW.end());
     };
     EXPECT_EQ(heads_after_one_iteration(true), heads_after_one_iteration(false)) << type;
+  }
+}
+
+// Two cells joined only to each other, each receiving 1, have no solution: the polynomial
+// preconditioner turns their equal residuals into a direction along which the matrix gives 0.
+// With one outer iteration that ends the run's solve with the conjugate-gradient failure; with
+// several, the step length 1 is taken and the outer iterations go on.
+TEST(PcgSolve, DirectionWithoutCurvature) {
+  for (const int mxiter : {1, 3}) {
+    GridRun run(2, 1, 1);
+    run.join(2.0f, 0.0f, 0.0f);
+    gb::RHSIDE(1, 1, 1) = gb::RHSIDE(2, 1, 1) = 1.0;
+    solver_test::set_up(Solver::PCG, std::to_string(mxiter) + " 10 2\n1e-5 1e-4 0.0 1 1 0 1.0\n");
+    const auto r = solver_test::solve_step(Solver::PCG);
+    const bool fails = mxiter == 1;
+    EXPECT_EQ(r.error, fails ? 1 : 0) << mxiter;
+    EXPECT_EQ(r.converged, 0) << mxiter;
+    EXPECT_EQ(has_exact_lines(run.listing(), {"", " CONJUGATE-GRADIENT METHOD FAILED.",
+                                              " SET MXITER GREATER THAN ONE AND TRY AGAIN.  STOP EXECUTION"}),
+              fails)
+        << mxiter << "\n"
+        << run.listing();
+    // Calls that go on leave the conductance in unscaled form.
+    if (!fails) {
+      EXPECT_EQ(gb::CONDROW(1, 1, 1), 2.0f);
+    }
   }
 }

@@ -81,6 +81,8 @@ TEST(SipInput, BadInputStops) {
       {"10 five\n", " FILE UNIT   13 : ERROR CONVERTING \"five\" TO AN INTEGER IN LINE:"},
       {"10 5\n1.0 0.01 0.5 0.1 1\n", " ERROR READING THE SIP SOLVER SETTINGS FROM FILE"},
       {"10 5\n1.0 0.01 0 0.1\n", " ERROR READING THE SIP SOLVER SETTINGS FROM FILE"},
+      {"10 5\n1.0 0.01 0 -0.5 1\n",
+       " KARSTEL INPUT ERROR: SIP SEED WSEED MUST NOT BE NEGATIVE, NOT -0.500000 IN FILE \"sip.txt\" (UNIT 13, LINE 2)"},
   };
   for (const Case& c : cases) {
     GridRun run(3, 2, 1);
