@@ -62,6 +62,8 @@ void vk_channel_control() {
   sed_reduc_t = ht_in.sed;
   float ttime = ch.ttime_last;
 
+  bool pesticides_reacted = false;
+
   // A day's volume delivered as a triangle of 1.5 h base.
   peakrate = 2.0f * ht_in.flo / 5400.0f;
   if (peakrate > 1.e-9f) {
@@ -104,9 +106,12 @@ void vk_channel_control() {
       ht_out.lag = ht_in.lag;
       ht_out.grv = ht_in.grv;
       channel_pesticide_step();
+      pesticides_reacted = true;
       channel_pathogen_step();
     }
   }
+  // Without water to react in, the day's pesticide passes on with the water that passes.
+  if (!pesticides_reacted) channel_pesticide_pass();
 
   // Water balance of the water surface: rain, seepage through the bed, evaporation.
   WATER_BODY_BALANCE& wb = ch_wat_d(ich);

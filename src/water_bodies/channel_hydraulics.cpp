@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gwflow/gwflow_daily.h"
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
 #include "platform/numeric_routines.h"
@@ -93,8 +94,10 @@ void channel_hydraulics(int iob) {
   bool sur_linked = false;
   for (int l = 1; l <= ob.src_tot; ++l) sur_linked = sur_linked || ob.ihtyp_out(l) == 3;
   if (peakrate > geo.flo_bf && geo.flo_bf > 1.e-6f) {
-    // Out of the banks: the share above bankfull is the "sur" outflow. When a receiver takes
-    // that outflow, the water leaves the channel flow, so that it is not delivered twice.
+    // Out of the banks: the flooded plain exchanges water with the groundwater cells under it,
+    // and the share above bankfull is the "sur" outflow. When a receiver takes that outflow,
+    // the water leaves the channel flow, so that it is not delivered twice.
+    if (basin_module::basin_codes.gwflow_on == 1) gwflow_floodplain_exchange(ich);
     ch.bank_state = "ob";
     const float f = (peakrate - geo.flo_bf) / peakrate;
     if (has_sur) ob.hd(3) = hydrograph_module::hyd_mult_const(f, ht_in);

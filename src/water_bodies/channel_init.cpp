@@ -33,8 +33,9 @@ void vk_channel_allocate_read() {
 namespace {
 
 // The "hyd-sed-lte.cha" record of channel ich, through the "channel-lte.cha" record that its
-// object's data number selects. A channel whose records are missing is reported and keeps the
-// record defaults of the channel.
+// object's data number selects. A channel without a "channel-lte.cha" record is reported and
+// reads through the default record, which names the first "hyd-sed-lte.cha" record as an
+// unresolved name does; without any "hyd-sed-lte.cha" record it keeps the channel defaults.
 db_module::CHANNEL_HYD_SED_PARAMS hyd_sed_of(int ich, const objects_module::SPATIAL_OBJECT& ob, int& lte_idx) {
   const auto& hs = db_module::hyd_sed;
   lte_idx = ob.props;

@@ -12,8 +12,10 @@ namespace channel_pesticide {
 using ch_pesticide_module::CH_PESTICIDE_PROCESSES;
 
 float ch_pest_dissolved_fraction(float carbon, float koc, float c_sed) {
+  // Kd in L/kg times the sediment in kg/L (1 g/m3 = 1e-6 kg/L) gives the sorbed-to-dissolved
+  // ratio.
   const float kd = carbon * koc / 100.0f;
-  const float d = 1.0f + kd * std::max(0.0f, c_sed);
+  const float d = 1.0f + kd * std::max(0.0f, c_sed) * 1.0e-6f;
   return d > 0.0f ? 1.0f / d : 1.0f;
 }
 

@@ -12,8 +12,9 @@ struct CH_PESTICIDE_PROCESSES;
 namespace channel_pesticide {
 
 // Dissolved share of a pesticide in water carrying c_sed g/m3 of suspended sediment whose
-// organic carbon content is `carbon` per cent, for a sorption coefficient `koc`:
-// 1 / (1 + Kd x c_sed) with Kd = carbon x koc / 100.
+// organic carbon content is `carbon` per cent, for a sorption coefficient `koc` (L/kg):
+// 1 / (1 + Kd x c_sed x 1e-6) with Kd = carbon x koc / 100 (L/kg); c_sed x 1e-6 is the
+// sediment in kg/L.
 float ch_pest_dissolved_fraction(float carbon, float koc, float c_sed);
 
 // The water of one channel's day as the pesticide balance sees it.

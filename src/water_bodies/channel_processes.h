@@ -11,6 +11,9 @@ void channel_water_quality();
 // resuspension, diffusion, burial; splits the water-column mass between the work outflow
 // record (cs_out_work) and ch_water; leaves the day's terms in ch_pest_wrk.
 void channel_pesticide_step();
+// Pesticides of a day on which the pesticide step does not run (no water to react in): the
+// outflow takes the inflow masses as dissolved pesticide, and the stores keep theirs.
+void channel_pesticide_pass();
 // Completes the day's pesticide balance ch_pest_d of the current channel once the outflow
 // masses are final.
 void channel_pesticide_balance();

@@ -78,12 +78,13 @@ void vk_channel_erosion_subday(int nstep) {
   m(MF_DEG_BANK_M) = std::max(0.0f, e.bank_cm);
   m(MF_SED_STOR) = ch_stor(ich).sed;
 
-  // The eroded bank joins the routed sediment of the day (the bed material is reported only);
-  // with no outflow water it stays in the reach.
+  // What the banks and the bed lost joins the routed sediment of the day, as in the default
+  // step; with no outflow water it stays in the reach.
+  const float eroded = e.bank_t + e.bed_t;
   if (ht_out.flo > 0.0f) {
-    ht_out.sed += e.bank_t;
+    ht_out.sed += eroded;
   } else {
-    ch_stor(ich).sed += e.bank_t;
-    tot_stor(ich).sed += e.bank_t;
+    ch_stor(ich).sed += eroded;
+    tot_stor(ich).sed += eroded;
   }
 }

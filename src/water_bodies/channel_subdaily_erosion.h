@@ -35,5 +35,5 @@ void subday_erosion_apply(const EROSION_DAY& e, float& chw, float& chd, float& c
 
 // Sub-daily bank and bed erosion of the current chandeg channel (vk_channel_module::ich) over
 // nstep time steps: changes its width, depth and slope, fills its morphology record of the
-// day and adds the eroded bank material to the outflow work hydrograph's sediment.
+// day and adds the eroded bank and bed material to the outflow work hydrograph's sediment.
 void vk_channel_erosion_subday(int nstep);

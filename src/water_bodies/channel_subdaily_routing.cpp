@@ -266,10 +266,14 @@ void vk_channel_route_subday() {
     const float rain = wat.precip / static_cast<float>(row_steps);
     for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) += rain;
   }
-  // Transmission losses through the wetted perimeter (bed conductivity in mm per day).
+  // Transmission losses through the wetted perimeter (bed conductivity in mm per day). With the
+  // KARSTEL linkage on, the linkage owns the exchange with the ground below the channel, as in
+  // the default step.
+  const float bed_loss =
+      basin_module::basin_codes.karstel_coupling == 1 ? 0.0f : rating_result.wet_perim * ch.chk * ch.chl;
   float tl = 0.0f;
   if (q > 1.0e-6f) {
-    tl = std::min(rating_result.wet_perim * ch.chk * ch.chl, q);
+    tl = std::min(bed_loss, q);
     if (q > tl) {
       const float keep = 1.0f - tl / q;
       out.flo = q;

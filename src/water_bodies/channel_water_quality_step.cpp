@@ -83,6 +83,24 @@ void channel_pesticide_step() {
                                          pm::pest_frac_sol, pm::pest_frac_sor);
 }
 
+void channel_pesticide_pass() {
+  namespace pm = ch_pesticide_module;
+  const int npest = constituent_mass_module::constituent_catalog.pest_list.num;
+  if (npest <= 0) return;
+  if (!pm::ch_pest_wrk.pest.allocated() || pm::ch_pest_wrk.pest.size() != npest) pm::ch_pest_wrk.pest.allocate(1, npest);
+  ensure(pm::pest_frac_sol, npest);
+  ensure(pm::pest_frac_sor, npest);
+  ensure(vkm::cs_in_work.pest, npest);
+  ensure(vkm::cs_out_work.pest, npest);
+  for (int i = 1; i <= npest; ++i) {
+    pm::ch_pest_wrk.pest(i) = pm::CH_PESTICIDE_PROCESSES{};
+    pm::ch_pest_wrk.pest(i).tot_in = vkm::cs_in_work.pest(i);
+    vkm::cs_out_work.pest(i) = vkm::cs_in_work.pest(i);
+    pm::pest_frac_sol(i) = 1.0f;
+    pm::pest_frac_sor(i) = 0.0f;
+  }
+}
+
 void channel_pesticide_balance() {
   namespace pm = ch_pesticide_module;
   const int npest = constituent_mass_module::constituent_catalog.pest_list.num;

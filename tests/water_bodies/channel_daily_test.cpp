@@ -7,6 +7,7 @@
 #include "channel_support.h"
 #include "climate/climate_module.h"
 #include "control/object_counts_module.h"
+#include "gwflow/gwflow_module.h"
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/channel_hydraulics.h"
@@ -175,5 +176,60 @@ TEST(ChannelDaily, WaterTemperatureFollowsTheReachsOwnStation) {
     vk_channel_control();
     EXPECT_FLOAT_EQ(ch_stor(k + 1).temp, expected[k]) << k;
     EXPECT_FLOAT_EQ(ob.hd(1).temp, expected[k]) << k;
+  }
+}
+
+// With gwflow on, a day out of the banks exchanges water between the channel and the
+// groundwater cells under its flood plain: 0.01 m/day through 2000 m2 is 20 m3, into the cell
+// when its head lies below the ground plus the channel depth, out of it otherwise; a day in the
+// banks exchanges nothing. The channel's water balance counts the exchange.
+TEST(ChannelDaily, OverbankDayExchangesWithTheFloodplainCells) {
+  struct Case {
+    const char* what;
+    float in_flo;   // the day's inflow, m3
+    float head;     // head of the floodplain cell, m (ground at 60 m, channel 1 m deep)
+    float to_cell;  // m3 the cell gains
+  };
+  const Case cases[] = {
+      {"overbank over a low water table", 5.e6f, 50.f, 20.f},
+      {"overbank over a high water table", 5.e6f, 61.5f, -20.f},
+      {"in the banks", 10000.f, 50.f, 0.f},
+  };
+  for (const Case& c : cases) {
+    channel_test::ChannelProject p(1);
+    p.put("chandeg.con", con_file(con_line(1, "reach", 500.f, "out 1 tot 1.0")));
+    p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
+    p.connect(0.f, 3.f);
+    channel_test::set_channel(1, 10.f, 1.f, 0.002f, 2.f, 0.04f);
+    basin_module::basin_parameters.chan_stor_mult = 1.f;
+    basin_module::basin_codes.gwflow_on = 1;
+    {
+      using namespace gwflow_module;
+      gw_control.fpln_flag = 1;
+      gw_control.ncell = 1;
+      gw_cell.allocate(1, 1);
+      gw_cell(1).status = 1;
+      gw_cell(1).elev = 60.f;
+      gw_cell(1).head = c.head;
+      gw_cell(1).area = 10000.f;
+      gw_cell(1).stor = 1.e6f;
+      gw_terms_day.allocate(1, 1);
+      gw_terms_mo.allocate(1, 1);
+      gw_terms_yr.allocate(1, 1);
+      fpln_cells.assign(1, {{1, GWFLOW_FLOODPLAIN_CELL{1, 0.01f, 2000.f, 0}}});
+    }
+    const int iob = object_counts_module::object_counts.first_chandeg;
+    auto& ob = objects_module::spatial_object(iob);
+    ob.hin = inflow(c.in_flo, 10.f);
+    ch_stor(1) = inflow(1000.f, 0.f);
+    objects_module::icmd = iob;
+    vk_channel_control();
+    const float to_cell = gwflow_module::gw_terms_day(1)(gwflow_module::FPLN);
+    EXPECT_NEAR(to_cell, c.to_cell, 1e-3f) << c.what;
+    // start + in = out + evaporation + seepage + to the cell + end
+    const auto& wb = ch_wat_d(1);
+    const float water_in = 1000.f + c.in_flo + wb.precip;
+    const float water_out = ob.hd(1).flo + wb.evap + wb.seep + to_cell + ch_stor(1).flo;
+    EXPECT_NEAR(water_in, water_out, 2.f) << c.what;
   }
 }

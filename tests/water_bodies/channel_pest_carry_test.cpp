@@ -86,3 +86,31 @@ TEST(ChannelPestCarry, AChannelWithoutPesticideInflowPassesNoneOn) {
     EXPECT_EQ(b.sol_out + b.sor_out, 0.0f) << c.what;
   }
 }
+
+// On a day whose water is too little for the channel's hydraulics and reactions (none, or a
+// trickle), the pesticide that arrives leaves with the water that passes: nothing is lost,
+// and the day's table books it in and out as dissolved.
+TEST(ChannelPestCarry, PesticideOfADayWithoutReactionsPassesWithItsWater) {
+  struct Case {
+    const char* what;
+    float flo;  // m3
+  };
+  const Case cases[] = {{"no water", 0.0f}, {"below the hydraulics", 1.0e-6f}, {"a trickle of 5 litres", 0.005f}};
+  for (const auto& c : cases) {
+    channel_test::ChannelProject p(1);
+    pest_carry_one_pesticide();
+    p.put("chandeg.con", channel_test::con_file(channel_test::con_line(1, "reach", 500.f, "out 1 tot 1.0")));
+    p.put("outlet.con", channel_test::con_file(channel_test::con_line(1, "out", 0.f)));
+    p.connect();
+    channel_test::set_channel(1, 10.f, 1.f, 0.002f, 2.f, 0.04f);
+    basin_module::basin_parameters.chan_stor_mult = 1.f;
+    const int iob = object_counts_module::object_counts.first_chandeg;
+    pest_carry_day(iob, c.flo, 0.3f);
+    EXPECT_FLOAT_EQ(pest_carry_out(iob), 0.3f) << c.what;
+    const auto& b = ch_pesticide_module::ch_pest_d(1).pest(1);
+    EXPECT_FLOAT_EQ(b.tot_in, 0.3f) << c.what;
+    EXPECT_FLOAT_EQ(b.sol_out, 0.3f) << c.what;
+    EXPECT_EQ(b.sor_out, 0.0f) << c.what;
+    EXPECT_EQ(b.water_stor + b.benthic, 0.0f) << c.what;
+  }
+}

@@ -78,13 +78,15 @@ TEST(ChannelPesticide, SorptionFactorTable) {
   struct Case {
     float carbon, koc, c_sed, fd;
   };
+  // Kd (L/kg) = carbon x koc / 100 against the sediment in kg/L (g/m3 x 1e-6).
   const Case cases[] = {
-      {0.0f, 500.0f, 100.0f, 1.0f},  // no carbon: nothing sorbs
-      {1.0f, 100.0f, 0.0f, 1.0f},    // no sediment
-      {2.0f, 50.0f, 1.0f, 0.5f},     // Kd = 1
-      {1.0f, 300.0f, 1.0f, 0.25f},   // Kd = 3
-      {0.04f, 500.0f, 50.0f, 1.0f / 11.0f},
-      {1.0f, 100.0f, -5.0f, 1.0f},   // a negative concentration counts as none
+      {0.0f, 500.0f, 100.0f, 1.0f},           // no carbon: nothing sorbs
+      {1.0f, 100.0f, 0.0f, 1.0f},             // no sediment
+      {2.0f, 50.0f, 1.0e6f, 0.5f},            // Kd = 1 L/kg in 1 kg/L of sediment
+      {1.0f, 300.0f, 1.0e6f, 0.25f},          // Kd = 3
+      {5.0f, 20000.0f, 1.0e4f, 1.0f / 11.0f}, // Kd = 1000 L/kg, 10 kg/m3: ten times sorbed
+      {1.0f, 1000.0f, 1000.0f, 1.0f / 1.01f}, // Kd = 10 L/kg, 1 kg/m3: 1 % sorbed
+      {1.0f, 100.0f, -5.0f, 1.0f},            // a negative concentration counts as none
   };
   for (const Case& c : cases)
     EXPECT_NEAR(ch_pest_dissolved_fraction(c.carbon, c.koc, c.c_sed), c.fd, 1e-6f) << c.carbon << " " << c.koc;

@@ -108,10 +108,13 @@ TEST_F(AltStep, WaterSaltAndSedimentOfTheDay) {
       EXPECT_GT(rec(vkm::SF_SEEP), 0.0f);
     }
     salt_store = vkm::ch_water(1).salt(1);
-    // Sediment: in + bank erosion = out + change in store.
+    // Sediment: in + bank and bed erosion = out + change in store.
     const auto& m = vkm::ch_morph_d(1);
-    EXPECT_NEAR(o.hin.sed + m(vkm::MF_DEG_BANK_T) + sed_store,
+    EXPECT_NEAR(o.hin.sed + m(vkm::MF_DEG_BANK_T) + m(vkm::MF_DEG_BTM_T) + sed_store,
                 o.hd(1).sed + vkm::ch_stor(1).sed + vkm::fp_stor(1).sed, 1e-3f);
+    if (v > 2.0e5f) {
+      EXPECT_GT(m(vkm::MF_DEG_BTM_T), 0.01f);  // the flood cuts into the bed
+    }
     sed_store = vkm::ch_stor(1).sed + vkm::fp_stor(1).sed;
     EXPECT_FLOAT_EQ(m(vkm::MF_PEAKR), 0.0f);
     EXPECT_FLOAT_EQ(m(vkm::MF_WIDTH), vkm::vk_ch(1).chw);

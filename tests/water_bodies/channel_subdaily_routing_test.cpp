@@ -8,6 +8,7 @@
 #include "control/module_reset.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
+#include "input/basin_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/channel_rating.h"
@@ -183,4 +184,32 @@ TEST_F(SubdailyChannel, EvaporatedOutflowLeavesItsMassesInTheReach) {
   EXPECT_FLOAT_EQ(vkm::ht_out.no3, 0.0f);
   EXPECT_NEAR(vkm::ch_stor(1).no3 + vkm::fp_stor(1).no3, 3.0f, 1e-5f);
   EXPECT_NEAR(vkm::ch_stor(1).sed, 2.0f, 1e-5f);
+}
+
+// The reach loses water through its bed on its own only while no groundwater model is linked
+// to it; with the KARSTEL linkage on, the linkage takes that exchange (as in the default step),
+// so the routing loses nothing there and the day's water still closes.
+TEST_F(SubdailyChannel, LinkedGroundwaterOwnsTheBedExchange) {
+  struct Case {
+    int coupling;
+    bool loses;
+  };
+  for (const Case c : {Case{0, true}, Case{1, false}}) {
+    SetUp();
+    basin_module::basin_codes.karstel_coupling = c.coupling;
+    vkm::vk_ch(1).chk = 20.0f;
+    const float start = reach_water();
+    run_day(3.0e5f, 0.0f);
+    const auto& wb = vkm::ch_wb(1);
+    if (c.loses) {
+      EXPECT_GT(wb.tl, 100.0f);
+    } else {
+      EXPECT_EQ(wb.tl, 0.0f);
+    }
+    EXPECT_FLOAT_EQ(vkm::ch_wat_d(1).seep, wb.tl);
+    const float wet_gain = hru_module::hru_wet_stor(1).flo;
+    EXPECT_NEAR(start + 3.0e5f + vkm::ch_wat_d(1).precip, vkm::ht_out.flo + wb.tl + wb.ev + reach_water() + wet_gain,
+                1.0f)
+        << c.coupling;
+  }
 }
