@@ -210,6 +210,9 @@ void pesticides(int i, const db_module::AQUIFER_PARAMETERS& prm, const AQUIFER_B
     b.stor_ave = o;
     b.stor_final = o;
   }
+  // The day's end stores, with what decay formed into pesticides earlier in the list after
+  // their turn.
+  for (int p = 1; p <= npest; ++p) bal(p).stor_ave = bal(p).stor_final = pest(p);
 }
 
 // True when a three-character code holds the three letters of `word`.

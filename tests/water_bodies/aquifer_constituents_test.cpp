@@ -269,4 +269,41 @@ TEST_F(AquiferConstituents, PesticidesDecayIntoMetabolitesAndLeaveWithTheWater) 
   EXPECT_NEAR(still.stor_final, 4.f * std::exp(-0.0693f), 1.e-6f);
 }
 
+// A metabolite listed before its parent gains the parent's decayed mass after its own turn: the
+// day's end store still holds it, so each day's record closes (start + inflow + formed = out +
+// decayed + end) and the next day starts from that end.
+TEST_F(AquiferConstituents, MetaboliteBeforeItsParentEndsTheDayWithWhatFormed) {
+  simulate(0, 0, 2);
+  auto& db = db_module::pestdb;
+  auto& decay = db_module::pestcp;
+  db.allocate(0, 2);
+  decay.allocate(0, 2);
+  for (int p = 1; p <= 2; ++p) {
+    db(p).mol_wt = 100.f;
+    db(p).solub = 500.f;
+  }
+  decay(1).soil = 1.f;
+  decay(2).soil = 0.5f;
+  decay(2).num_metab = 1;
+  decay(2).metab.allocate(1, 1);
+  decay(2).metab(1).num = 1;
+  decay(2).metab(1).frac = 1.f;
+  build({{.flo_init = 1.f, .dep_bot = 10.f, .dep_wt = 5.f, .sp_yld = 0.2f}}, 10.f);
+  cs_aqu(1).pest(2) = 8.f;
+  float start = 0.f;
+  for (int d = 1; d <= 3; ++d) {
+    SCOPED_TRACE(d);
+    day(1, 0.f);
+    const AQUIFER_PEST_BALANCE& m = aqu_pest_d(1)(1);
+    EXPECT_FLOAT_EQ(m.stor_init, start);
+    EXPECT_GT(m.metab, 0.f);
+    EXPECT_NEAR(m.stor_init + m.tot_in + m.metab, m.sol_flo + m.sol_perc + m.react + m.stor_final, 1.e-6f);
+    EXPECT_FLOAT_EQ(m.stor_final, cs_aqu(1).pest(1));
+    start = m.stor_final;
+  }
+  // The parent halves each day: 1 kg of 8 is left and 7 kg have become the metabolite.
+  EXPECT_FLOAT_EQ(aqu_pest_d(1)(2).stor_final, 1.f);
+  EXPECT_FLOAT_EQ(cs_aqu(1).pest(1), 7.f);
+}
+
 }  // namespace
