@@ -177,6 +177,37 @@ TEST_F(ReservoirDay, ConditionTableReleaseCarriesSediment) {
   EXPECT_NEAR(rm::res_stor(1).sed, 0.045f, 1e-6f);
 }
 
+// The release takes the sediment of the water it carries: 10,000 m^3 holding 100 mg/L give a
+// release cut to the water there, or smoothed halfway from yesterday's nothing, the sediment of
+// its own volume; the storage keeps the rest.
+TEST_F(ReservoirDay, ReleaseCarriesTheSedimentOfTheWaterThatLeaves) {
+  const float ln2 = std::numbers::ln2_v<float>;
+  struct Case {
+    const char* what;
+    float smoothing, rate;  // coefficient, m^3/s
+    float out;              // m^3
+  };
+  const Case cases[] = {
+      {"smoothing off", 0.f, 0.02f, 1728.f},
+      {"smoothed halfway", ln2, 0.02f, 864.f},
+      {"cut to the water there", 0.f, 1.f, 1.0e4f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build({.rise_co = c.smoothing, .fall_co = c.smoothing}, 1, "0 0 0 0 1 0");
+    rate_table(c.rate);
+    rm::res_stor(1).flo = 1.0e4f;
+    rm::res_stor(1).sed = 1.f;
+    rm::res_wb_d(1).area = 1.f;
+    day(1, inflow(0.f));
+    EXPECT_FLOAT_EQ(object(1).hd(1).flo, c.out);
+    EXPECT_NEAR(object(1).hd(1).sed, 100.f * c.out / 1.0e6f, 1e-6f);
+    EXPECT_NEAR(rm::res_stor(1).sed + object(1).hd(1).sed, 1.f, 1e-6f);
+    TearDown();
+    SetUp();
+  }
+}
+
 // A release larger than what comes in drains the reservoir and keeps it empty: from then on the
 // day's inflow passes through, and its nitrate and sediment leave with it instead of piling up
 // in a reservoir without water. Nitrogen closes: start + inflow = end + outflow + settled.
