@@ -177,6 +177,28 @@ TEST_F(ReservoirDay, ConditionTableReleaseCarriesSediment) {
   EXPECT_NEAR(rm::res_stor(1).sed, 0.045f, 1e-6f);
 }
 
+// A release to a target volume ("inflo_targ", the target 0.9 of the principal volume by the
+// table's first condition) lets the day's inflow through and holds the storage at the target.
+TEST_F(ReservoirDay, InflowTargetReleaseHoldsTheStorageAtItsTarget) {
+  build({});  // principal volume 1e5 m^3
+  rate_table(0.f);
+  auto& t = decision_table_module::res_rel_dtbls(1);
+  t.acts(1).option = "inflo_targ";
+  t.acts(1).const1 = 1.f;
+  t.num_conds = 1;
+  t.conds.allocate(1, 1);
+  t.conds(1).limit_const = 0.9f;
+  rm::res_stor(1).flo = 9.5e4f;
+  rm::res_wb_d(1).area = 2.f;
+  for (const float q_in : {2000.f, 500.f, 8000.f}) {
+    SCOPED_TRACE(q_in);
+    const float before = rm::res_stor(1).flo;
+    day(1, inflow(q_in));
+    EXPECT_FLOAT_EQ(rm::res_stor(1).flo, 9.0e4f);
+    EXPECT_FLOAT_EQ(object(1).hd(1).flo, before + q_in - 9.0e4f);
+  }
+}
+
 // The release takes the sediment of the water it carries: 10,000 m^3 holding 100 mg/L give a
 // release cut to the water there, or smoothed halfway from yesterday's nothing, the sediment of
 // its own volume; the storage keeps the rest.
