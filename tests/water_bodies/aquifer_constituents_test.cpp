@@ -207,13 +207,27 @@ TEST_F(AquiferConstituents, DissolvedConstituentsLeaveAtTheConcentrationOfTheWat
   EXPECT_NEAR(c2.mass + c2.gw + c2.seep, 1.5f, 1.e-6f);
   EXPECT_FLOAT_EQ(to_channels(1).cs(2), c2.gw);
 
-  // No water left: no concentration, nothing leaves, the mass stays.
+  // Baseflow took all the water: it takes the salt and the other constituents along instead of
+  // leaving them in an aquifer without water.
   day(2, 0.f);
   ASSERT_FLOAT_EQ(state(2).stor, 0.f);
   ASSERT_GT(state(2).flo, 0.f);
-  EXPECT_FLOAT_EQ(aqu_salt_d(2)(1).gw, 0.f);
+  const auto& out2 = objects_module::object_constituents(object_counts_module::object_counts.first_aqu + 1).hd_cs;
+  EXPECT_FLOAT_EQ(aqu_salt_d(2)(1).gw, 60.f);
+  EXPECT_FLOAT_EQ(out2(1).salt(1), 60.f);
   EXPECT_FLOAT_EQ(aqu_salt_d(2)(1).conc, 0.f);
-  EXPECT_FLOAT_EQ(cs_aqu(2).salt(1), 60.f);
+  EXPECT_FLOAT_EQ(cs_aqu(2).salt(1), 0.f);
+  EXPECT_FLOAT_EQ(aqu_cs_d(2)(2).gw, 1.5f);
+  EXPECT_FLOAT_EQ(cs_aqu(2).cs(2), 0.f);
+  // With no outflow at all an empty aquifer keeps what it holds.
+  auto& in2 = objects_module::object_constituents(object_counts_module::object_counts.first_aqu + 1).hin_cs(1);
+  in2.salt(1) = 0.f;
+  in2.cs(2) = 0.f;
+  cs_aqu(2).salt(1) = 7.f;
+  day(2, 0.f);
+  ASSERT_FLOAT_EQ(state(2).flo, 0.f);
+  EXPECT_FLOAT_EQ(aqu_salt_d(2)(1).gw, 0.f);
+  EXPECT_FLOAT_EQ(cs_aqu(2).salt(1), 7.f);
 }
 
 TEST_F(AquiferConstituents, PesticidesDecayIntoMetabolitesAndLeaveWithTheWater) {
