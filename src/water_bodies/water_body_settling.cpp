@@ -61,13 +61,18 @@ void res_sediment_settling(int sed) {
   const db::RES_SEDIMENT p = db::res_seddb.in_bounds(sed) ? db::res_seddb(sed) : db::RES_SEDIMENT{};
   auto& st = rm::wbody_settled;
 
-  // Trapped share of the day's inflow: settling velocity over the overflow rate (m/day).
+  // Trapped share of the day's inflow: settling velocity over the overflow rate (m/day). Without
+  // outflow all of it settles. A water body that had no surface yesterday (emptied, or filling
+  // from nothing) has no overflow surface: water that flows out runs straight through and
+  // traps nothing.
   const float a = area_of_water_body();
   const float q_out = out.flo;
   float tr = 1.f;
   if (a > 1.0e-6f) {
     const float q = q_out / a / 10000.f;
     if (q > 1.0e-6f) tr = std::min(1.f, p.sed_velocity / q);
+  } else if (q_out > 0.f) {
+    tr = 0.f;
   }
   settle(s.sed, st.sed, tr * in.sed);
   settle(s.sil, st.sil, tr * in.sil);

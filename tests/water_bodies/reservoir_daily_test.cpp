@@ -232,10 +232,11 @@ TEST_F(ReservoirDay, ReleaseCarriesTheSedimentOfTheWaterThatLeaves) {
 
 // A release larger than what comes in drains the reservoir and keeps it empty: from then on the
 // day's inflow passes through, and its nitrate and sediment leave with it instead of piling up
-// in a reservoir without water. Nitrogen closes: start + inflow = end + outflow + settled.
-TEST_F(ReservoirDay, DrainedReservoirPassesItsNutrientsOn) {
-  build({}, 1, "0 0 0 0 1 0");
-  rate_table(0.1f);  // 8640 m^3 a day
+// in, or settling out of, a reservoir without water or surface. Nitrogen closes:
+// start + inflow = end + outflow + settled.
+TEST_F(ReservoirDay, DrainedReservoirPassesItsNutrientsAndSedimentOn) {
+  build({}, 1, "0 0 0 0 1 1");  // settling at 1 m/day
+  rate_table(0.1f);               // 8640 m^3 a day
   rm::res_stor(1).flo = 5000.f;
   rm::res_stor(1).no3 = 10.f;
   rm::res_wb_d(1).area = 1.f;
@@ -243,7 +244,7 @@ TEST_F(ReservoirDay, DrainedReservoirPassesItsNutrientsOn) {
   const double n_start = rm::res_stor(1).no3;
   for (int d = 1; d <= 5; ++d) {
     SCOPED_TRACE(d);
-    day(1, inflow(500.f, 0.f, 1.f));
+    day(1, inflow(500.f, 0.01f, 1.f));
     n_in += 1.0;
     n_out += object(1).hd(1).no3;
     n_settled += rm::wbody_settled.no3;
@@ -251,6 +252,8 @@ TEST_F(ReservoirDay, DrainedReservoirPassesItsNutrientsOn) {
     EXPECT_EQ(rm::res_stor(1).no3, 0.f);
     if (d > 1) {
       EXPECT_FLOAT_EQ(object(1).hd(1).no3, 1.f);
+      EXPECT_FLOAT_EQ(object(1).hd(1).sed, 0.01f);
+      EXPECT_EQ(rm::wbody_settled.sed, 0.f);
     }
   }
   EXPECT_NEAR(n_start + n_in, rm::res_stor(1).no3 + n_out + n_settled, 1e-5);

@@ -111,6 +111,36 @@ TEST_F(WaterBodySettling, SedimentTrappedDecayedAndReleased) {
   }
 }
 
+// A water body without surface yesterday has no overflow surface: the outflow runs straight
+// through and traps none of the inflow's sediment; without outflow all of it settles. 1000 m^3
+// hold 0.01 t (10 mg/L, the equilibrium: nothing decays), 0.004 t of it the day's inflow.
+TEST_F(WaterBodySettling, WithoutSurfaceTheOutflowTrapsNothing) {
+  struct Case {
+    float q_out;             // m^3
+    float end_sed, out_sed;  // tons
+  };
+  const Case cases[] = {{100.f, 0.009f, 0.001f}, {0.f, 0.006f, 0.f}};
+  db::res_seddb(1).sed_velocity = 0.005f;
+  db::res_seddb(1).sed_decay = 1.f;
+  db::res_seddb(1).nsed = 10.f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.q_out);
+    stor_ = {};
+    stor_.flo = 1000.f;
+    stor_.sed = 0.01f;
+    wb_.area = 0.f;
+    rm::res_inflow = {};
+    rm::res_inflow.sed = 0.004f;
+    rm::res_outflow = {};
+    rm::res_outflow.flo = c.q_out;
+    const HYDROGRAPH before = stor_;
+    res_sediment_settling(1);
+    EXPECT_NEAR(stor_.sed, c.end_sed, 1e-7f);
+    EXPECT_NEAR(rm::res_outflow.sed, c.out_sed, 1e-7f);
+    expect_mass_kept(before);
+  }
+}
+
 // A nearly empty water body settles nothing. Without outflow it keeps its sediment and
 // nutrients; an outflow that took all its water takes all of them, except the sand, aggregates
 // and gravel that no outflow carries.
