@@ -64,33 +64,51 @@ void water_balance(const db_module::AQUIFER_PARAMETERS& prm, float bf_recess, fl
 
 // Nitrate of the day (kg/ha): recharge joins the store, baseflow carries its share at the
 // concentration of the water left, the rest decays and seepage takes its share of what survives.
+// Outflows that emptied the aquifer leave no water to hold nitrate: they take all of it,
+// baseflow first.
 void nitrate(float area, float no3_in_kg, float no3_keep, AQUIFER_BALANCE& d, HYDROGRAPH& bf, HYDROGRAPH& sp) {
   d.no3_rchg = area > 0.f ? no3_in_kg / area : 0.f;
   const float total = d.no3_st + d.no3_rchg;
-  const float c = d.stor > 1.0e-6f ? total / d.stor : 0.f;  // kg/ha per mm
-  bf.no3 = std::min(d.flo * area * c, area * total);
+  const bool emptied = d.stor <= 1.0e-6f;
+  const float c = emptied ? 0.f : total / d.stor;  // kg/ha per mm
+  if (emptied) {
+    bf.no3 = d.flo > 0.f ? area * std::max(total, 0.f) : 0.f;
+  } else {
+    bf.no3 = std::min(d.flo * area * c, area * total);
+  }
   d.no3_lat = area > 0.f ? bf.no3 / area : 0.f;
   const float left = total - d.no3_lat;
   const float kept = left * no3_keep;
   d.no3_loss = left - kept;
-  d.no3_seep = std::min(c * d.seep, kept);
+  if (emptied) {
+    d.no3_seep = d.seep > 0.f ? std::max(kept, 0.f) : 0.f;
+  } else {
+    d.no3_seep = std::min(c * d.seep, kept);
+  }
   d.no3_st = kept - d.no3_seep;
   sp.no3 = d.no3_seep * area;
 }
 
 // Dissolved masses of one constituent group (kg) after the day's recharge, baseflow and seepage
-// leave at the concentration of the water that remains (volumes in m^3). Fills per constituent
-// the day's balance and the outflow masses; `to_channels` (may be null) receives the baseflow
-// masses for the linked channels.
+// leave at the concentration of the water that remains (volumes in m^3); outflows that emptied
+// the aquifer take all of it, baseflow first. Fills per constituent the day's balance and the
+// outflow masses; `to_channels` (may be null) receives the baseflow masses for the linked
+// channels.
 template <class BalanceList>
 void dissolved_transport(int n, float vol, float vol_bf, float vol_sp, const plat::Array1<float>& in,
                          plat::Array1<float>& mass, plat::Array1<float>& conc, BalanceList& bal,
                          plat::Array1<float>& out_bf, plat::Array1<float>& out_sp, plat::Array1<float>* to_channels) {
   for (int k = 1; k <= n; ++k) {
     float m = mass(k) + in(k);
-    const float c = vol > 0.f ? 1000.f * m / vol : 0.f;  // mg/L
-    const float gw = std::min(m, vol_bf * c / 1000.f);
-    const float seep = std::min(m - gw, vol_sp * c / 1000.f);
+    float gw = 0.f, seep = 0.f;
+    if (vol > 0.f) {
+      const float c = 1000.f * m / vol;  // mg/L
+      gw = std::min(m, vol_bf * c / 1000.f);
+      seep = std::min(m - gw, vol_sp * c / 1000.f);
+    } else {
+      gw = vol_bf > 0.f ? std::max(m, 0.f) : 0.f;
+      seep = vol_sp > 0.f ? std::max(m - gw, 0.f) : 0.f;
+    }
     m = m - gw - seep;
     mass(k) = m;
     conc(k) = vol > 0.f ? 1000.f * m / vol : 0.f;
@@ -210,6 +228,9 @@ void pesticides(int i, const db_module::AQUIFER_PARAMETERS& prm, const AQUIFER_B
     b.stor_ave = o;
     b.stor_final = o;
   }
+  // The day's end stores, with what decay formed into pesticides earlier in the list after
+  // their turn.
+  for (int p = 1; p <= npest; ++p) bal(p).stor_ave = bal(p).stor_final = pest(p);
 }
 
 // True when a three-character code holds the three letters of `word`.

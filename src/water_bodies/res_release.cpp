@@ -126,8 +126,11 @@ void res_release_dtbl(int& id, int& table, float& pvol, float& evol) {
       float lim = 0.f;
       std::string_view op;
       if (!condition_limit(t, n, lim, op)) continue;
+      // The storage already holds the day's inflow: releasing what lies above the target lets
+      // the inflow through and brings the storage to the target (adding the inflow again would
+      // leave it a day's inflow short every day).
       const float targ = lim * pvol;
-      r += inflow + s - targ;
+      r += s - targ;
       r = std::max(r, 0.f);
       st.rel_cond_num = n;
       st.rel_targ_vol = targ;

@@ -110,8 +110,7 @@ void res_control(int& jres) {
   rm::wbody_weir_hgt = r.weir_hgt;
   stor = hydrograph_module::hyd_add(stor, rm::res_inflow);
 
-  // The wanted release, by decision table or release-condition table; the release takes its
-  // sediment either way.
+  // The wanted release, by decision table or release-condition table.
   if (r.rel_tbl == "d") {
     auto& tables = decision_table_module::res_rel_dtbls;
     int table = link.release;
@@ -124,7 +123,6 @@ void res_control(int& jres) {
   } else {
     res_conds_select(link.release, stor, rm::res_inflow, 0.f);
   }
-  res_sediment_settling(link.sed);
 
   const bool seep_given = basin_module::basin_codes.gwflow_on != 0;
   const ReservoirWater b = res_water_balance(stor.flo, rm::res_outflow.flo, wb.area, precip, pet, h, r.flo_smooth,
@@ -134,6 +132,10 @@ void res_control(int& jres) {
   wb.seep = b.seep;
   rm::res_outflow.flo = b.outflow;
   r.flo_smooth = b.outflow;
+  // Sediment settles in the water held with the day's inflow, and the release takes it at the
+  // concentration left: the release that leaves, cut to the water there and smoothed, so that
+  // sediment goes with the water that carries it. Both kinds of release table settle.
+  res_sediment_settling(link.sed);
   stor.flo = b.stor;
   wb.area = b.stor > 0.f ? r.br1 * std::pow(b.stor, r.br2) : 0.f;
 

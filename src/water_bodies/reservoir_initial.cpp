@@ -54,13 +54,28 @@ void res_spillways(rm::RESERVOIR_DATA& r, const db::RES_HYDROLOGY& h) {
   r.br2 = s.br2;
 }
 
+// Exchange factor of each pesticide between the bed and the water of reservoir r, from the
+// bed porosity of its sediment record (particles 2.65 g/cm^3). A property of the reservoir, so
+// reservoirs that start operating later in the run exchange as well.
+void res_pest_exchange(rm::RESERVOIR_DATA& r, const rm::RES_DATABASE_LINKS& link) {
+  namespace cm = constituent_mass_module;
+  const auto& cat = cm::constituent_catalog;
+  if (cat.pest_list.num <= 0 || !r.pest_diff.allocated()) return;
+  const float bd = db::res_seddb.in_bounds(link.sed) ? db::res_seddb(link.sed).sed_bd : 0.f;
+  for (int j = 1; j <= cat.pest_list.num && r.pest_diff.in_bounds(j); ++j) {
+    const int k = cat.pest_list.db_index.in_bounds(j) ? cat.pest_list.db_index(j) : 0;
+    const float mol_wt = db::pestdb.in_bounds(k) ? db::pestdb(k).mol_wt : 0.f;
+    r.pest_diff(j) = mol_wt * (1.f - bd / 2.65f);
+  }
+}
+
 // Storage, area and constituents of reservoir i on the first simulated day.
 void res_initial_storage(int i, const rm::RES_DATABASE_LINKS& link) {
   namespace cm = constituent_mass_module;
   namespace wi = water_body_ini_module;
   const auto& dc = database_counts_module::database_counts;
   const auto& cat = cm::constituent_catalog;
-  auto& r = rm::res_ob(i);
+  const auto& r = rm::res_ob(i);
   const rm::RES_INIT_LINKS init =
       rm::res_init_links.in_bounds(link.init) ? rm::res_init_links(link.init) : rm::RES_INIT_LINKS{0, 0, 0};
 
@@ -80,14 +95,9 @@ void res_initial_storage(int i, const rm::RES_DATABASE_LINKS& link) {
   const int npest = cat.pest_list.num;
   if (npest > 0) {
     const auto* set = record_at(wi::pest_water_ini, init.pest, dc.pest_water_ini_count);
-    // Bed porosity from the bulk density of the sediment record, particles 2.65 g/cm^3.
-    const float bd = db::res_seddb.in_bounds(link.sed) ? db::res_seddb(link.sed).sed_bd : 0.f;
     for (int j = 1; j <= npest; ++j) {
       w.pest(j) = set && set->water.in_bounds(j) ? set->water(j) : 0.f;
       b.pest(j) = set && set->benthic.in_bounds(j) ? set->benthic(j) : 0.f;
-      const int k = cat.pest_list.db_index.in_bounds(j) ? cat.pest_list.db_index(j) : 0;
-      const float mol_wt = db::pestdb.in_bounds(k) ? db::pestdb(k).mol_wt : 0.f;
-      r.pest_diff(j) = mol_wt * (1.f - bd / 2.65f);
     }
   }
   const int npath = cat.path_list.num;
@@ -139,6 +149,7 @@ void reservoir_init_volumes() {
     auto& r = rm::res_ob(i);
     r.ob = oc.first_res + i - 1;
     res_spillways(r, hydrology(r));
+    res_pest_exchange(r, rm::res_links(r.props));
   }
   for (int i = 1; i <= nres; ++i) {
     const auto& r = rm::res_ob(i);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "climate/climate_module.h"
 #include "control/time_module.h"
@@ -27,6 +28,12 @@ void settle(float& stored, float& settled, float a) {
   settled += a;
 }
 
+// Moves everything held in a stored field (nothing when it is negative) to the outflow.
+void drain(float& stored, float& o) {
+  o = std::max(stored, 0.f);
+  stored -= o;
+}
+
 float area_of_water_body() { return rm::wbody_wb ? rm::wbody_wb->area : 0.f; }
 
 }  // namespace
@@ -38,21 +45,34 @@ void res_sediment_settling(int sed) {
   out.sed = out.san = out.sil = out.cla = out.sag = out.lag = out.grv = 0.f;
   if (!rm::wbody) return;
   HYDROGRAPH& s = *rm::wbody;
-  // A nearly empty water body keeps what it holds; its outflow carries no sediment.
-  if (s.flo < min_volume) return;
+  // A nearly empty water body settles nothing: it keeps its sediment while nothing flows out,
+  // and the day's outflow, which took all its water, takes all of its sediment, silt and clay.
+  if (s.flo < min_volume) {
+    if (out.flo > 0.f) {
+      drain(s.sed, out.sed);
+      drain(s.sil, out.sil);
+      drain(s.cla, out.cla);
+    }
+    return;
+  }
   auto& in = rm::res_inflow;
   if (in.sed < 1.0e-6f) in.sed = 0.f;
 
   const db::RES_SEDIMENT p = db::res_seddb.in_bounds(sed) ? db::res_seddb(sed) : db::RES_SEDIMENT{};
   auto& st = rm::wbody_settled;
 
-  // Trapped share of the day's inflow: settling velocity over the overflow rate (m/day).
+  // Trapped share of the day's inflow: settling velocity over the overflow rate (m/day). Without
+  // outflow all of it settles. A water body that had no surface yesterday (emptied, or filling
+  // from nothing) has no overflow surface: water that flows out runs straight through and
+  // traps nothing.
   const float a = area_of_water_body();
   const float q_out = out.flo;
   float tr = 1.f;
   if (a > 1.0e-6f) {
     const float q = q_out / a / 10000.f;
     if (q > 1.0e-6f) tr = std::min(1.f, p.sed_velocity / q);
+  } else if (q_out > 0.f) {
+    tr = 0.f;
   }
   settle(s.sed, st.sed, tr * in.sed);
   settle(s.sil, st.sil, tr * in.sil);
@@ -96,8 +116,16 @@ void res_nutrient_settle(int nut, int ob) {
   out.orgn = out.sedp = out.no3 = out.solp = out.chla = out.nh3 = out.no2 = 0.f;
   if (!rm::wbody) return;
   HYDROGRAPH& s = *rm::wbody;
-  // A nearly empty water body keeps its nutrients; its outflow carries none.
-  if (s.flo < min_volume) return;
+  // A nearly empty water body settles nothing: it keeps its nutrients while nothing flows out,
+  // and the day's outflow, which took all its water, takes all of them.
+  if (s.flo < min_volume) {
+    if (out.flo > 0.f) {
+      for (auto f : {&HYDROGRAPH::orgn, &HYDROGRAPH::sedp, &HYDROGRAPH::no3, &HYDROGRAPH::solp, &HYDROGRAPH::chla,
+                     &HYDROGRAPH::nh3, &HYDROGRAPH::no2})
+        drain(s.*f, out.*f);
+    }
+    return;
+  }
 
   const db::RES_NUTRIENT_PARAMS p = db::res_nut.in_bounds(nut) ? db::res_nut(nut) : db::RES_NUTRIENT_PARAMS{};
   const int mon = time_module::sim_time.mon;

@@ -8,8 +8,11 @@
 // Traps the settling share of the day's inflow sediment, decays the excess over the equilibrium
 // concentration of "sediment.res" record `sed`, and gives the outflow its sediment, silt and
 // clay at the concentrations left. Sand, aggregates and gravel settle when the excess decays.
+// A water body holding next to no water settles nothing; an outflow then takes all its sediment,
+// silt and clay.
 void res_sediment_settling(int sed);
 // Settles nitrogen and phosphorus by the rates of "nutrients.res" record `nut` at the mean air
 // temperature of object `ob`'s weather station, sets chlorophyll-a from total phosphorus and
-// moves the outflow's share of the nutrients into the outflow.
+// moves the outflow's share of the nutrients into the outflow. A water body holding next to no
+// water settles nothing; an outflow then takes all its nutrients.
 void res_nutrient_settle(int nut, int ob);

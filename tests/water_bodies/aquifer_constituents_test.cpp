@@ -207,13 +207,27 @@ TEST_F(AquiferConstituents, DissolvedConstituentsLeaveAtTheConcentrationOfTheWat
   EXPECT_NEAR(c2.mass + c2.gw + c2.seep, 1.5f, 1.e-6f);
   EXPECT_FLOAT_EQ(to_channels(1).cs(2), c2.gw);
 
-  // No water left: no concentration, nothing leaves, the mass stays.
+  // Baseflow took all the water: it takes the salt and the other constituents along instead of
+  // leaving them in an aquifer without water.
   day(2, 0.f);
   ASSERT_FLOAT_EQ(state(2).stor, 0.f);
   ASSERT_GT(state(2).flo, 0.f);
-  EXPECT_FLOAT_EQ(aqu_salt_d(2)(1).gw, 0.f);
+  const auto& out2 = objects_module::object_constituents(object_counts_module::object_counts.first_aqu + 1).hd_cs;
+  EXPECT_FLOAT_EQ(aqu_salt_d(2)(1).gw, 60.f);
+  EXPECT_FLOAT_EQ(out2(1).salt(1), 60.f);
   EXPECT_FLOAT_EQ(aqu_salt_d(2)(1).conc, 0.f);
-  EXPECT_FLOAT_EQ(cs_aqu(2).salt(1), 60.f);
+  EXPECT_FLOAT_EQ(cs_aqu(2).salt(1), 0.f);
+  EXPECT_FLOAT_EQ(aqu_cs_d(2)(2).gw, 1.5f);
+  EXPECT_FLOAT_EQ(cs_aqu(2).cs(2), 0.f);
+  // With no outflow at all an empty aquifer keeps what it holds.
+  auto& in2 = objects_module::object_constituents(object_counts_module::object_counts.first_aqu + 1).hin_cs(1);
+  in2.salt(1) = 0.f;
+  in2.cs(2) = 0.f;
+  cs_aqu(2).salt(1) = 7.f;
+  day(2, 0.f);
+  ASSERT_FLOAT_EQ(state(2).flo, 0.f);
+  EXPECT_FLOAT_EQ(aqu_salt_d(2)(1).gw, 0.f);
+  EXPECT_FLOAT_EQ(cs_aqu(2).salt(1), 7.f);
 }
 
 TEST_F(AquiferConstituents, PesticidesDecayIntoMetabolitesAndLeaveWithTheWater) {
@@ -267,6 +281,43 @@ TEST_F(AquiferConstituents, PesticidesDecayIntoMetabolitesAndLeaveWithTheWater) 
   const AQUIFER_PEST_BALANCE& still = aqu_pest_d(2)(1);
   EXPECT_FLOAT_EQ(still.sol_flo + still.sol_perc, 0.f);
   EXPECT_NEAR(still.stor_final, 4.f * std::exp(-0.0693f), 1.e-6f);
+}
+
+// A metabolite listed before its parent gains the parent's decayed mass after its own turn: the
+// day's end store still holds it, so each day's record closes (start + inflow + formed = out +
+// decayed + end) and the next day starts from that end.
+TEST_F(AquiferConstituents, MetaboliteBeforeItsParentEndsTheDayWithWhatFormed) {
+  simulate(0, 0, 2);
+  auto& db = db_module::pestdb;
+  auto& decay = db_module::pestcp;
+  db.allocate(0, 2);
+  decay.allocate(0, 2);
+  for (int p = 1; p <= 2; ++p) {
+    db(p).mol_wt = 100.f;
+    db(p).solub = 500.f;
+  }
+  decay(1).soil = 1.f;
+  decay(2).soil = 0.5f;
+  decay(2).num_metab = 1;
+  decay(2).metab.allocate(1, 1);
+  decay(2).metab(1).num = 1;
+  decay(2).metab(1).frac = 1.f;
+  build({{.flo_init = 1.f, .dep_bot = 10.f, .dep_wt = 5.f, .sp_yld = 0.2f}}, 10.f);
+  cs_aqu(1).pest(2) = 8.f;
+  float start = 0.f;
+  for (int d = 1; d <= 3; ++d) {
+    SCOPED_TRACE(d);
+    day(1, 0.f);
+    const AQUIFER_PEST_BALANCE& m = aqu_pest_d(1)(1);
+    EXPECT_FLOAT_EQ(m.stor_init, start);
+    EXPECT_GT(m.metab, 0.f);
+    EXPECT_NEAR(m.stor_init + m.tot_in + m.metab, m.sol_flo + m.sol_perc + m.react + m.stor_final, 1.e-6f);
+    EXPECT_FLOAT_EQ(m.stor_final, cs_aqu(1).pest(1));
+    start = m.stor_final;
+  }
+  // The parent halves each day: 1 kg of 8 is left and 7 kg have become the metabolite.
+  EXPECT_FLOAT_EQ(aqu_pest_d(1)(2).stor_final, 1.f);
+  EXPECT_FLOAT_EQ(cs_aqu(1).pest(1), 7.f);
 }
 
 }  // namespace

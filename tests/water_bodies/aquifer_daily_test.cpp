@@ -268,6 +268,44 @@ TEST_F(AquiferDay, NitrateAndMineralPhosphorusLeaveWithTheWater) {
   EXPECT_FLOAT_EQ(object(1).hd(1).solp, 0.f);
 }
 
+// Outflows that empty the aquifer take its nitrate along: baseflow first, seepage what survives
+// the day's decay; with nothing flowing out an aquifer without water keeps its nitrate.
+// 0.1 m of pore space at a specific yield of 0.1 holds 10 mm, at 10 mg/L 1 kg/ha of nitrate.
+TEST_F(AquiferDay, OutflowsThatEmptyTheAquiferTakeItsNitrate) {
+  struct Case {
+    const char* what;
+    AquiferRecord rec;
+    float rchrg, no3_in;          // mm, kg/ha
+    float start, lat, seep, end;  // kg/ha
+  };
+  const float keep = std::exp(-0.693f / 30.1f);
+  const AquiferRecord draining{.flo_init = 20.f, .dep_bot = 0.1f, .no3 = 10.f, .sp_yld = 0.1f, .flo_min = 1.f};
+  const Case cases[] = {
+      {"baseflow takes all the water", draining, 0.f, 0.f, 1.f, 1.f, 0.f, 0.f},
+      {"and all the recharge", draining, 5.f, 0.5f, 1.f, 1.5f, 0.f, 0.f},
+      {"seepage takes all the water", {.flo_init = 0.f, .dep_bot = 0.1f, .no3 = 10.f, .deep_seep = 2.f, .sp_yld = 0.1f},
+       10.f, 1.f, 1.f, 0.f, 2.f * keep, 0.f},
+      {"nothing flows out of an empty aquifer", {.flo_init = 0.f, .dep_bot = 0.1f, .dep_wt = 0.1f, .sp_yld = 0.1f},
+       0.f, 1.f, 0.f, 0.f, 0.f, keep},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build({c.rec}, 10.f);
+    ASSERT_FLOAT_EQ(state(1).no3_st, c.start);
+    day(1, c.rchrg, c.no3_in);
+    const AQUIFER_BALANCE& s = state(1);
+    ASSERT_LE(s.stor, 1.e-6f);
+    EXPECT_NEAR(c.start + s.no3_rchg, s.no3_lat + s.no3_loss + s.no3_seep + s.no3_st, 1.e-6f);
+    EXPECT_NEAR(s.no3_lat, c.lat, 1.e-6f);
+    EXPECT_NEAR(s.no3_seep, c.seep, 1.e-6f);
+    EXPECT_NEAR(s.no3_st, c.end, 1.e-6f);
+    EXPECT_FLOAT_EQ(object(1).hd(1).no3, s.no3_lat * 10.f);
+    EXPECT_FLOAT_EQ(object(1).hd(2).no3, s.no3_seep * 10.f);
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(AquiferDay, BaseflowIsBookedByDestination) {
   test_support::set_object_tables({.aqu = 2, .cha = 1, .res = 1, .outlet = 1});
   folder_->put("aquifer.con",

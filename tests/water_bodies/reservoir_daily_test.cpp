@@ -177,6 +177,88 @@ TEST_F(ReservoirDay, ConditionTableReleaseCarriesSediment) {
   EXPECT_NEAR(rm::res_stor(1).sed, 0.045f, 1e-6f);
 }
 
+// A release to a target volume ("inflo_targ", the target 0.9 of the principal volume by the
+// table's first condition) lets the day's inflow through and holds the storage at the target.
+TEST_F(ReservoirDay, InflowTargetReleaseHoldsTheStorageAtItsTarget) {
+  build({});  // principal volume 1e5 m^3
+  rate_table(0.f);
+  auto& t = decision_table_module::res_rel_dtbls(1);
+  t.acts(1).option = "inflo_targ";
+  t.acts(1).const1 = 1.f;
+  t.num_conds = 1;
+  t.conds.allocate(1, 1);
+  t.conds(1).limit_const = 0.9f;
+  rm::res_stor(1).flo = 9.5e4f;
+  rm::res_wb_d(1).area = 2.f;
+  for (const float q_in : {2000.f, 500.f, 8000.f}) {
+    SCOPED_TRACE(q_in);
+    const float before = rm::res_stor(1).flo;
+    day(1, inflow(q_in));
+    EXPECT_FLOAT_EQ(rm::res_stor(1).flo, 9.0e4f);
+    EXPECT_FLOAT_EQ(object(1).hd(1).flo, before + q_in - 9.0e4f);
+  }
+}
+
+// The release takes the sediment of the water it carries: 10,000 m^3 holding 100 mg/L give a
+// release cut to the water there, or smoothed halfway from yesterday's nothing, the sediment of
+// its own volume; the storage keeps the rest.
+TEST_F(ReservoirDay, ReleaseCarriesTheSedimentOfTheWaterThatLeaves) {
+  const float ln2 = std::numbers::ln2_v<float>;
+  struct Case {
+    const char* what;
+    float smoothing, rate;  // coefficient, m^3/s
+    float out;              // m^3
+  };
+  const Case cases[] = {
+      {"smoothing off", 0.f, 0.02f, 1728.f},
+      {"smoothed halfway", ln2, 0.02f, 864.f},
+      {"cut to the water there", 0.f, 1.f, 1.0e4f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build({.rise_co = c.smoothing, .fall_co = c.smoothing}, 1, "0 0 0 0 1 0");
+    rate_table(c.rate);
+    rm::res_stor(1).flo = 1.0e4f;
+    rm::res_stor(1).sed = 1.f;
+    rm::res_wb_d(1).area = 1.f;
+    day(1, inflow(0.f));
+    EXPECT_FLOAT_EQ(object(1).hd(1).flo, c.out);
+    EXPECT_NEAR(object(1).hd(1).sed, 100.f * c.out / 1.0e6f, 1e-6f);
+    EXPECT_NEAR(rm::res_stor(1).sed + object(1).hd(1).sed, 1.f, 1e-6f);
+    TearDown();
+    SetUp();
+  }
+}
+
+// A release larger than what comes in drains the reservoir and keeps it empty: from then on the
+// day's inflow passes through, and its nitrate and sediment leave with it instead of piling up
+// in, or settling out of, a reservoir without water or surface. Nitrogen closes:
+// start + inflow = end + outflow + settled.
+TEST_F(ReservoirDay, DrainedReservoirPassesItsNutrientsAndSedimentOn) {
+  build({}, 1, "0 0 0 0 1 1");  // settling at 1 m/day
+  rate_table(0.1f);               // 8640 m^3 a day
+  rm::res_stor(1).flo = 5000.f;
+  rm::res_stor(1).no3 = 10.f;
+  rm::res_wb_d(1).area = 1.f;
+  double n_in = 0, n_out = 0, n_settled = 0;
+  const double n_start = rm::res_stor(1).no3;
+  for (int d = 1; d <= 5; ++d) {
+    SCOPED_TRACE(d);
+    day(1, inflow(500.f, 0.01f, 1.f));
+    n_in += 1.0;
+    n_out += object(1).hd(1).no3;
+    n_settled += rm::wbody_settled.no3;
+    EXPECT_EQ(rm::res_stor(1).flo, 0.f);
+    EXPECT_EQ(rm::res_stor(1).no3, 0.f);
+    if (d > 1) {
+      EXPECT_FLOAT_EQ(object(1).hd(1).no3, 1.f);
+      EXPECT_FLOAT_EQ(object(1).hd(1).sed, 0.01f);
+      EXPECT_EQ(rm::wbody_settled.sed, 0.f);
+    }
+  }
+  EXPECT_NEAR(n_start + n_in, rm::res_stor(1).no3 + n_out + n_settled, 1e-5);
+}
+
 // The day's records for the outputs are kept only past the warm-up years; the sub-daily
 // outflows share the day's outflow.
 TEST_F(ReservoirDay, OutputRecordsAfterTheWarmUp) {

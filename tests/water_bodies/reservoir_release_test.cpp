@@ -146,7 +146,9 @@ TEST_F(WaterBodyRelease, TargetsFromTheTableConditions) {
   targ.num_conds = 2;
   targ.conds.allocate(1, 2);
   targ.conds(2).limit_const = 1.2f;  // 1.2 x pvol
-  EXPECT_NEAR(release(targ, 1.3e5f, 1.f, 500.f), 500.f + 1.3e5f - 1.2e5f, 0.05f);
+  // The storage of 1.3e5 m^3 holds the day's 500 m^3 of inflow: all above 1.2e5 m^3 leaves.
+  EXPECT_NEAR(release(targ, 1.3e5f, 1.f, 500.f), 1.3e5f - 1.2e5f, 0.05f);
+  EXPECT_EQ(release(targ, 1.1e5f, 1.f, 500.f), 0.f);  // below the target nothing
 
   state_ = {};
   auto missing = table({{"inflo_targ", 9.f}, {"dyrt1", 10.f, 0.f, "keep"}});

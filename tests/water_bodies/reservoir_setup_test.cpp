@@ -82,7 +82,8 @@ TEST(ReservoirSurfaceArea, CoefficientsFromTheSpillways) {
 }
 
 // Two reservoirs filled as the readers fill them: the first operates from before the run and
-// starts from its initial sets; the second starts after the first simulated month and stays empty.
+// starts from its initial sets; the second starts after the first simulated month and stays empty
+// (with the bed-water exchange factor of its sediment record all the same).
 TEST_F(ReservoirSetup, InitialVolumesAndConstituents) {
   namespace cm = constituent_mass_module;
   namespace wi = water_body_ini_module;
@@ -169,6 +170,8 @@ TEST_F(ReservoirSetup, InitialVolumesAndConstituents) {
   EXPECT_FLOAT_EQ(rm::res_wb_d(2).area, 0.f);
   EXPECT_FLOAT_EQ(rm::res_water_cs(2).pest(1), 0.f);
   EXPECT_FLOAT_EQ(rm::res_water_cs(2).salt(1), 0.f);
+  // Its bed still exchanges pesticide with its water once it operates.
+  EXPECT_FLOAT_EQ(b.pest_diff(1), 100.f);
 }
 
 // Allocation follows the constituent counts: no constituent, no per-reservoir list.

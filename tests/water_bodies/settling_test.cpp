@@ -111,28 +111,79 @@ TEST_F(WaterBodySettling, SedimentTrappedDecayedAndReleased) {
   }
 }
 
-// A nearly empty water body keeps its sediment and nutrients; nothing leaves with the outflow.
-TEST_F(WaterBodySettling, NearlyEmptyWaterBodyKeepsItsMasses) {
+// A water body without surface yesterday has no overflow surface: the outflow runs straight
+// through and traps none of the inflow's sediment; without outflow all of it settles. 1000 m^3
+// hold 0.01 t (10 mg/L, the equilibrium: nothing decays), 0.004 t of it the day's inflow.
+TEST_F(WaterBodySettling, WithoutSurfaceTheOutflowTrapsNothing) {
+  struct Case {
+    float q_out;             // m^3
+    float end_sed, out_sed;  // tons
+  };
+  const Case cases[] = {{100.f, 0.009f, 0.001f}, {0.f, 0.006f, 0.f}};
+  db::res_seddb(1).sed_velocity = 0.005f;
+  db::res_seddb(1).sed_decay = 1.f;
+  db::res_seddb(1).nsed = 10.f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.q_out);
+    stor_ = {};
+    stor_.flo = 1000.f;
+    stor_.sed = 0.01f;
+    wb_.area = 0.f;
+    rm::res_inflow = {};
+    rm::res_inflow.sed = 0.004f;
+    rm::res_outflow = {};
+    rm::res_outflow.flo = c.q_out;
+    const HYDROGRAPH before = stor_;
+    res_sediment_settling(1);
+    EXPECT_NEAR(stor_.sed, c.end_sed, 1e-7f);
+    EXPECT_NEAR(rm::res_outflow.sed, c.out_sed, 1e-7f);
+    expect_mass_kept(before);
+  }
+}
+
+// A nearly empty water body settles nothing. Without outflow it keeps its sediment and
+// nutrients; an outflow that took all its water takes all of them, except the sand, aggregates
+// and gravel that no outflow carries.
+TEST_F(WaterBodySettling, NearlyEmptyWaterBodyKeepsItsMassesOrReleasesThemWithItsWater) {
   db::res_seddb(1).nsed = 0.f;
   db::res_seddb(1).sed_decay = 0.f;
   db::res_nut(1).nsetlr1 = db::res_nut(1).psetlr1 = 1.f;
-  stor_ = {};
-  stor_.flo = 5.0e-7f;
-  stor_.sed = 0.2f;
-  stor_.san = 0.1f;
-  stor_.no3 = 3.f;
-  stor_.solp = 0.5f;
-  rm::res_outflow = {};
-  rm::res_outflow.flo = 10.f;
-  const HYDROGRAPH before = stor_;
-  res_sediment_settling(1);
-  res_nutrient_settle(1, 1);
-  EXPECT_EQ(stor_.sed, before.sed);
-  EXPECT_EQ(stor_.san, before.san);
-  EXPECT_EQ(stor_.no3, before.no3);
-  EXPECT_EQ(stor_.solp, before.solp);
-  EXPECT_EQ(rm::res_outflow.sed, 0.f);
-  EXPECT_EQ(rm::res_outflow.no3, 0.f);
+  for (const float q : {0.f, 10.f}) {
+    SCOPED_TRACE(q);
+    stor_ = {};
+    stor_.flo = 5.0e-7f;
+    stor_.sed = 0.2f;
+    stor_.san = 0.1f;
+    stor_.sil = 0.06f;
+    stor_.cla = 0.04f;
+    stor_.orgn = 1.5f;
+    stor_.sedp = 0.2f;
+    stor_.no3 = 3.f;
+    stor_.solp = 0.5f;
+    stor_.nh3 = 0.3f;
+    stor_.no2 = 0.1f;
+    rm::res_outflow = {};
+    rm::res_outflow.flo = q;
+    const HYDROGRAPH before = stor_;
+    res_sediment_settling(1);
+    res_nutrient_settle(1, 1);
+    expect_mass_kept(before);
+    const HYDROGRAPH& o = rm::res_outflow;
+    const float share = q > 0.f ? 1.f : 0.f;
+    EXPECT_EQ(o.sed, share * before.sed);
+    EXPECT_EQ(o.sil, share * before.sil);
+    EXPECT_EQ(o.cla, share * before.cla);
+    EXPECT_EQ(o.orgn, share * before.orgn);
+    EXPECT_EQ(o.sedp, share * before.sedp);
+    EXPECT_EQ(o.no3, share * before.no3);
+    EXPECT_EQ(o.solp, share * before.solp);
+    EXPECT_EQ(o.nh3, share * before.nh3);
+    EXPECT_EQ(o.no2, share * before.no2);
+    EXPECT_EQ(o.san, 0.f);
+    EXPECT_EQ(stor_.san, before.san);
+    EXPECT_EQ(rm::wbody_settled.sed, 0.f);
+    EXPECT_EQ(rm::wbody_settled.no3, 0.f);
+  }
 }
 
 // Hand values: 1000 m^3 holding 4 mg/L of nitrogen and 0.3 mg/L of phosphorus. In season at
