@@ -2,8 +2,9 @@
 // millions of random arguments (depths, flows and their ratios, and every binade), at the edges
 // (zero, negatives, subnormals, powers of two, the extreme doubles, infinities, NaN), and at the
 // arguments whose exact powers lie nearest to a rounding midpoint among some 10^8 checked in
-// quadruple precision, which the routines must leave to std::pow. Where the processor has fused
-// multiply-add, most arguments are settled by the routines' own tables and series.
+// quadruple precision, which the routines must leave to std::pow, as they must the arguments at
+// which std::pow itself rounds the wrong way. Where the processor has fused multiply-add, most
+// arguments are settled by the routines' own tables and series.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -160,6 +161,30 @@ TEST(SfrPower, PowersNextToDoubleMidpointsAreLeftToStdPow) {
       0x1.f4c1bbfd1405bp+101, 0x1.be9ce2d148d98p+393, 0x1.19c423b38302cp-19, 0x1.cf725023e2707p+594,
       0x1.e55998eddfa4dp+252, 0x1.87182cdf3a74dp-6, 0x1.35926460fb981p-21, 0x1.e97bd2c4919c5p+9,
       0x1.b9cd9b0c52bcbp-6, 0x1.7a500243a479dp-14, 0x1.aa69b91ec32ccp-186, 0x1.3a5b9926de628p-4,
+  };
+  for (const PowerCase& pc : kPowerCases) {
+    const bool six = pc.which == StreamPower::six_tenths;
+    for (double x : six ? std::span<const double>(six_tenths) : std::span<const double>(five_thirds)) {
+      double y = 0.0;
+      EXPECT_FALSE(stream_power_direct(pc.which, x, y)) << pc.name << " at " << std::hexfloat << x;
+      EXPECT_TRUE(same_double(pc.fast(x), std::pow(x, pc.e))) << pc.name << " at " << std::hexfloat << x;
+    }
+  }
+}
+
+// Arguments at which std::pow itself is not correctly rounded, found in the same check: their
+// exact powers lie 0.006 to 0.0096 of a unit from a midpoint, and std::pow's value is the other
+// double. The routines return std::pow's value there too (their margin is 1/32 of a unit).
+TEST(SfrPower, StdPowsOwnMisroundingsAreKept) {
+  const double six_tenths[] = {
+      0x1.ec0b21076fc16p-11, 0x1.ebeab3953e6e6p-11, 0x1.05103ddfdea43p+3, 0x1.32efeaadfef49p-727,
+      0x1.3f942b484c65ap-164, 0x1.fddf0f12ced22p+4, 0x1.e73ce7ec57dep+4, 0x1.490755c93610ap+471,
+      0x1.1d2f91025cdaap+8, 0x1.9314d60015eeep-16, 0x1.9423c755daa32p+6, 0x1.d57ab2b451722p-896,
+  };
+  const double five_thirds[] = {
+      0x1.b5f365e99837p-365, 0x1.16ab2ee8cc267p-524, 0x1.68b1cdab4adc7p+564, 0x1.501ef4f590a65p-295,
+      0x1.6d6658a26c8fap-312, 0x1.98ce1cfd8da67p-5, 0x1.e53e96cb06b82p-7, 0x1.49b300d2af285p+602,
+      0x1.48bb155fe4f7fp+11, 0x1.b75328606ba3bp-26, 0x1.a3cb6d88f2aaep-2, 0x1.5121c3400e018p-373,
   };
   for (const PowerCase& pc : kPowerCases) {
     const bool six = pc.which == StreamPower::six_tenths;
