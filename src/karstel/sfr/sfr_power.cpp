@@ -24,6 +24,7 @@
 // by a processor check. Processors without it call std::pow.
 #include "karstel/sfr/sfr_power.h"
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -163,15 +164,31 @@ struct PowerTable {
   }
 };
 
-// x^0.6 for every normal x; x^(5/3) where it and its low part stay normal doubles.
-const PowerTable& six_tenths_table() {
+// x^0.6 for every normal x; x^(5/3) where it and its low part stay normal doubles. Each table is
+// built at its first use; its address, once built, is read without a call, so that the argument
+// stays in its register on the way to the power.
+std::atomic<const PowerTable*> six_tenths_built{nullptr}, five_thirds_built{nullptr};
+
+[[gnu::cold, gnu::noinline]] const PowerTable& build_six_tenths_table() {
   static const PowerTable tab(0.6, -1022, 1023);  // constants, built once
+  six_tenths_built.store(&tab, std::memory_order_release);
   return tab;
 }
 
-const PowerTable& five_thirds_table() {
+[[gnu::cold, gnu::noinline]] const PowerTable& build_five_thirds_table() {
   static const PowerTable tab(5.0 / 3.0, -560, 610);  // constants, built once
+  five_thirds_built.store(&tab, std::memory_order_release);
   return tab;
+}
+
+inline const PowerTable& six_tenths_table() {
+  const PowerTable* p = six_tenths_built.load(std::memory_order_acquire);
+  return p ? *p : build_six_tenths_table();
+}
+
+inline const PowerTable& five_thirds_table() {
+  const PowerTable* p = five_thirds_built.load(std::memory_order_acquire);
+  return p ? *p : build_five_thirds_table();
 }
 
 #if defined(__x86_64__) || defined(__i386__)
