@@ -147,13 +147,22 @@ struct PowerTable {
       const DD pe = mul(p, e);
       step[j] = {p.hi, p.lo, pe.hi, pe.lo};
     }
-    for (int k = kmin; k <= kmax; ++k) {
-      // k e = n + f exactly, |f| <= 1/2; 2^(k e) = 2^n e^(f ln 2).
-      const DD ke = two_prod(static_cast<double>(k), e);
-      const double n = std::nearbyint(ke.hi);
-      const DD f = add(DD{ke.hi - n, 0.0}, DD{ke.lo, 0.0});
-      const DD p = scale(exp_dd(mul(f, kLn2)), static_cast<int>(n));
-      binade[k - kmin] = {p.hi, p.lo};
+    // 2^(k e) = v 2^n with v in [1, 2), stepped from k = 0 by 2^e upwards and by 2^-e downwards
+    // (each step's rounding about 2^-104, the steps' error below 2^-92 at |k| = 1023).
+    const DD up = exp_dd(mul(kLn2, e)), down = exp_dd(mul(kLn2, -e));
+    DD v{1.0, 0.0};
+    int n = 0;
+    for (int k = 0; k <= kmax; ++k) {
+      if (k >= kmin) binade[k - kmin] = {std::ldexp(v.hi, n), std::ldexp(v.lo, n)};
+      v = mul(v, up);
+      for (; v.hi >= 2.0; ++n) v = scale(v, -1);
+    }
+    v = {1.0, 0.0};
+    n = 0;
+    for (int k = -1; k >= kmin; --k) {
+      v = mul(v, down);
+      for (; v.hi < 1.0; --n) v = scale(v, 1);
+      if (k <= kmax) binade[k - kmin] = {std::ldexp(v.hi, n), std::ldexp(v.lo, n)};
     }
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
