@@ -90,9 +90,12 @@ void check_one(StreamPower which, double e, double x, Tally& t) {
   const double cr = static_cast<double>(exact);
   if (!std::isnormal(cr)) return;
   const double up = std::nextafter(cr, INFINITY), dn = std::nextafter(cr, 0.0);
-  const __float128 ulp = static_cast<__float128>(up) - cr;
+  // Distance to each neighbouring midpoint in units of the spacing of the two doubles it lies
+  // between (the spacing below a power of two is half the spacing above).
   const __float128 mid_up = (static_cast<__float128>(cr) + up) / 2, mid_dn = (static_cast<__float128>(cr) + dn) / 2;
-  const double dist = static_cast<double>(std::min(fabsq(exact - mid_up), fabsq(exact - mid_dn)) / ulp);
+  const __float128 dist_up = fabsq(exact - mid_up) / (static_cast<__float128>(up) - cr);
+  const __float128 dist_dn = fabsq(exact - mid_dn) / (static_cast<__float128>(cr) - dn);
+  const double dist = static_cast<double>(std::min(dist_up, dist_dn));
   const double lib = std::pow(x, e);
   ++t.checked;
   int k = 0;

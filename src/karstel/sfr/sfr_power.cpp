@@ -113,8 +113,8 @@ constexpr DD kLn2{0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 
 constexpr int kSteps = 256;       // parts of [1, 2), one per top eight bits of the significand
 constexpr int kMarginK = 32;      // |k| below this: the narrow margin
-constexpr int kNarrowShift = 57;  // margin 2^-5 of a unit in the last place (52 + 5)
-constexpr int kWideShift = 55;    // margin 2^-3
+constexpr double kNarrowWiden = 0x1.1111111111112p+0;  // 16/15: margin 1/32 of a unit in the last place
+constexpr double kWideWiden = 0x1.5555555555556p+0;    // 4/3: margin 1/8
 
 struct alignas(32) Step {
   double hi, lo;    // (1/c)^e
@@ -236,11 +236,13 @@ inline const PowerTable& five_thirds_table() {
   const double low = __builtin_fma(Tel, t, Tl);
   const double tail = __builtin_fma(Th * t2, inner, low) + se;
   const double r = s + tail;
-  // The margin, a power of two below r's unit in the last place.
+  // The margin: r + W resid (one rounding) gives r only where |resid| lies within 1/W of half the
+  // spacing from r to its neighbour on resid's side, i.e. where y lies farther than 1/32 (W = 16/15)
+  // or 1/8 (W = 4/3) of that spacing from the midpoint. W is rounded up.
+  const double resid = (s - r) + tail;  // y - r; s - r is exact
   const int k = static_cast<int>(top) + P.kmin;
-  const std::uint64_t shift = (k > -kMarginK && k < kMarginK ? kNarrowShift : kWideShift);
-  const double margin = std::bit_cast<double>((std::bit_cast<std::uint64_t>(r) & 0x7ff0000000000000ULL) - (shift << 52));
-  if (s + (tail + margin) != r || s + (tail - margin) != r) return false;
+  const double widen = k > -kMarginK && k < kMarginK ? kNarrowWiden : kWideWiden;
+  if (__builtin_fma(resid, widen, r) != r) return false;
   y = r;
   return true;
 }
