@@ -2,13 +2,17 @@
 // over a 100 x 100 grid, every segment flowing into the next: one formulate pass with wide
 // rectangular (Manning) channels and with eight-point cross-sections, and one budget pass; and the
 // single relations of the eight-point section that a reach solve is made of (flow at a level,
-// width and perimeter beside a level, depth for a flow, a level with both sides).
+// width and perimeter beside a level, depth for a flow, a level with both sides); and the latency
+// of the Manning relations' two powers against std::pow's.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_reset.h"
@@ -16,6 +20,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
 #include "karstel/sfr/sfr_channel.h"
+#include "karstel/sfr/sfr_power.h"
 #include "platform/units.h"
 
 namespace {
@@ -117,5 +122,34 @@ void BM_SfrSectionRelation(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_SfrSectionRelation)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kNanosecond);
+
+// The two fixed powers of the Manning relations in a dependent chain, as a reach's solution meets
+// them: each argument waits for the previous power (a draw from a table of arguments spread over
+// 1e-3 .. 1e4, plus the previous power times 1e-300). 0: the chain without a power; 1 and 2:
+// std::pow with 0.6 and 5.0 / 3.0; 3 and 4: power_six_tenths and power_five_thirds.
+void BM_SfrPowerChain(benchmark::State& state) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> u(std::log(1.0e-3), std::log(1.0e4));
+  std::vector<double> arg(4096);
+  for (double& a : arg) a = std::exp(u(rng));
+  const int kind = static_cast<int>(state.range(0));
+  double y = 0.0;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    for (int n = 0; n < 1000; ++n) {
+      const double x = arg[i++ & 4095] + y * 1.0e-300;
+      switch (kind) {
+        case 0: y = x; break;
+        case 1: y = std::pow(x, 0.6); break;
+        case 2: y = std::pow(x, 5.0 / 3.0); break;
+        case 3: y = power_six_tenths(x); break;
+        default: y = power_five_thirds(x); break;
+      }
+    }
+  }
+  benchmark::DoNotOptimize(y);
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_SfrPowerChain)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

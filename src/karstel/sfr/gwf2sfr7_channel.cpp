@@ -13,6 +13,7 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
 #include "karstel/sfr/sfr_channel.h"
+#include "karstel/sfr/sfr_power.h"
 #include "platform/format.h"
 #include "platform/units.h"
 
@@ -486,7 +487,7 @@ bool sfr_section_depth(const EightPointSection& sec, double flow, int iseg, int 
   const int IOUT = karstel_grid_block::ILISTUNIT;
   bool failed = false;
   const double zmin = sec.zmin;
-  const double d0 = sec.channel_factor > 0.0 ? std::pow(sec.rough_ch * flow / sec.channel_factor, 0.6) : 0.0;
+  const double d0 = sec.channel_factor > 0.0 ? power_six_tenths(sec.rough_ch * flow / sec.channel_factor) : 0.0;
   if (!(d0 > 0.0)) {
     depth = 0.0;
     if (wetper) *wetper = 0.0;

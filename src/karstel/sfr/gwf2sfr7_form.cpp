@@ -12,6 +12,7 @@
 #include "karstel/lak/gwf2lak7.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
 #include "karstel/sfr/sfr_channel.h"
+#include "karstel/sfr/sfr_power.h"
 #include "karstel/sfr/sfr_unsat.h"
 #include "platform/format.h"
 
@@ -22,7 +23,7 @@ namespace sn = sfr_stream_network;
 
 constexpr double kTiny = 1.0e-30;
 
-double pow06(double base) { return base > 0.0 ? std::pow(base, 0.6) : 0.0; }
+double pow06(double base) { return base > 0.0 ? power_six_tenths(base) : 0.0; }
 
 // One reach's values and working state for the depth and leakage solution.
 struct Reach {
@@ -546,9 +547,9 @@ void iterate_manning(Reach& R) {
       const double f = c * end_smooth;
       D = f > 0.0 ? pow06((Qm - ql / 2.0) / f) : 0.0;
     } else {
-      const double Q1 = c * s1 * std::pow(d1, 5.0 / 3.0);
+      const double Q1 = c * s1 * power_five_thirds(d1);
       const double s2 = smooth_factor(d2);
-      const double Q2 = c * s2 * std::pow(d2, 5.0 / 3.0);
+      const double Q2 = c * s2 * power_five_thirds(d2);
       const double q2 = leak(d2, C * s2);
       const double F1 = Qm - Q1 - q1 / 2.0;
       const double F2 = Qm - Q2 - q2 / 2.0;
