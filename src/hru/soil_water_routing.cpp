@@ -49,8 +49,10 @@ void soil_fill_from_below() {
     }
     if (c < 1.0e-6f) break;
   }
+  // What the layers could not hold leaves the bottom of the profile, however little it is:
+  // the caller has taken all of the crack flow out of the infiltration.
   crack_flow_left = c;
-  if (c > 1.0e-4f) {
+  if (c > 0.0f) {
     perc(j) += c;
     sol.ly(n).prk += c;
   }

@@ -136,6 +136,29 @@ TEST(SoilWaterRouting, CrackFlowDay) {
   }
 }
 
+TEST(SoilWaterRouting, CrackFlowThatTheLayersCannotHoldLeavesTheProfile) {
+  // Two layers short of field capacity by 1e-4 and 3.5e-4 mm take 4.5e-4 mm of the 5e-4 mm crack
+  // flow; the bottom layer has no crack volume of its own, so nothing bypasses it. Whatever the
+  // size of the remainder, every bit of the crack flow is in a layer or below the profile.
+  struct C {
+    float crack_volume, left;
+  };
+  const C cases[] = {{5.0e-4f, 5.0e-5f}, {1.0e-3f, 5.5e-4f}, {4.5e-4f + 5.0e-7f, 5.0e-7f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.crack_volume);
+    hru_test_setup(1, 10.f, {{10.f, 1.0e-4f, 2.0e-4f, 0.f, 10.f}, {100.f, 3.5e-4f, 7.0e-4f, 0.f, 10.f}});
+    hru_module::crack_volume = c.crack_volume;
+    hru_module::infiltration = 50.f;
+    soil_fill_from_below();
+    const auto& s = soil_module::soil(1);
+    const float stored = s.phys(1).st + s.phys(2).st;
+    EXPECT_NEAR(stored, 4.5e-4f, 1e-9f);
+    EXPECT_NEAR(hru_module::perc(1), c.left, 1e-9f);
+    EXPECT_NEAR(stored + hru_module::perc(1), hru_module::crack_flow, 1e-9f);
+    EXPECT_NEAR(s.ly(2).prk, c.left, 1e-9f);
+  }
+}
+
 TEST(SoilWaterRouting, TileDrainedDay) {
   loam_hru(1.2f);
   auto& h = hru_module::hru(1);
