@@ -172,7 +172,9 @@ void soil_water_route() {
     }
   }
 
-  // The tile flow is taken from the water above field capacity, from the top down.
+  // The tile flow is taken from the water above field capacity, from the top down. It is not
+  // booked as the layers' lateral flow: what it carries leaves with the tile flow at the drain
+  // layer, and counting it in flat as well would send that water's solutes out laterally too.
   if (qtile_day > 0.0f) {
     float need = qtile_day;
     for (int ly = 1; ly <= sol.nly && need > 0.0f; ++ly) {
@@ -180,7 +182,6 @@ void soil_water_route() {
       if (p.st > p.fc) {
         const float give = std::min(need, p.st - p.fc);
         p.st -= give;
-        sol.ly(ly).flat += give;
         need -= give;
       }
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hru/hru_module.h"
+#include "hru/no3_soil_water.h"
 #include "hru/soil_module.h"
 #include "hru/soil_profile.h"
 #include "hru/soil_water_routing.h"
@@ -58,9 +59,10 @@ void expect_balance(const Day& d, float extra_in = 0.f) {
   const auto& s = soil_module::soil(1);
   const float out = perc(1) + latq(1) + qtile_day + surq_gen(1);
   EXPECT_NEAR(s.sw - d.sw_before, d.water_in + extra_in - out, 1e-3f * (1.f + d.water_in));
+  // The layers' lateral flow is the HRU's; the tile flow leaves at the drain on its own.
   float flat = 0.f;
   for (const auto& l : s.ly) flat += l.flat;
-  EXPECT_NEAR(flat, latq(1) + qtile_day, 1e-3f);
+  EXPECT_NEAR(flat, latq(1), 1e-3f);
 }
 
 TEST(SoilWaterRouting, DayBalanceCloses) {
@@ -171,6 +173,36 @@ TEST(SoilWaterRouting, TileDrainedDay) {
   soil_water_route();
   EXPECT_GT(hru_module::qtile_day, 0.f);
   expect_balance(d);
+}
+
+TEST(SoilWaterRouting, TileFlowCarriesNoLateralNitrate) {
+  // A drained HRU without lateral flow: the day's tile flow takes nitrate through the drain only,
+  // none leaves in lateral flow, and every kilogram is in a layer or in the tile or percolation.
+  loam_hru(1.2f);
+  auto& h = hru_module::hru(1);
+  h.latq_co = 0.f;
+  h.perco_lim = 0.f;
+  h.tiledrain = 1;
+  h.tile_dep = 800.f;
+  h.tile_dtime = 24.f;
+  h.tile_drain = 20.f;
+  h.drain_layer = 3;
+  start_day(60.f);
+  soil_water_route();
+  ASSERT_GT(hru_module::qtile_day, 0.f);
+  EXPECT_FLOAT_EQ(hru_module::latq(1), 0.f);
+  const auto& s = soil_module::soil(1);
+  plat::Array1<float> no3(1, s.nly, 10.f);
+  NO3_WATER_MOVE m;
+  m.qtile = hru_module::qtile_day;
+  m.drain_layer = 3;
+  m.nperco_tile = 1.f;
+  no3_move_layers(s, no3, m);
+  EXPECT_GT(m.tileno3, 0.f);
+  EXPECT_FLOAT_EQ(m.latno3, 0.f);
+  float left = 0.f;
+  for (const float n : no3) left += n;
+  EXPECT_NEAR(left + m.tileno3 + m.percn, 10.f * static_cast<float>(s.nly), 1e-4f);
 }
 
 TEST(SoilWaterRouting, WaterTable) {
