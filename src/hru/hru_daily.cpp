@@ -172,8 +172,8 @@ void hru_daily() {
   et_split();
   if (mgt_module::yr_skip.in_bounds(j) && mgt_module::yr_skip(j) == 0) mgt_schedule_step();
   if (h.db.surf_stor > 0) {
+    // The irrigation runoff of an HRU with a wetland leaves with the wetland's release.
     surq_gen(j) = 0.0f;
-    irrig(j).runoff = 0.0f;
     sedyld(j) = 0.0f;
   } else {
     surface_runoff_seq();

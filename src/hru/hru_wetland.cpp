@@ -291,10 +291,14 @@ void hru_wetland_daily() {
   const float o = std::clamp(out.flo, 0.0f, v.flo);
   out.flo = o;
   v.flo -= o;
-  surq_gen(j) = o / a10;
+  // Irrigation water that runs off the field instead of reaching the pond leaves with the
+  // release as the HRU's surface runoff.
+  const float irr_off = std::max(0.0f, irrig(j).runoff);
+  irrig(j).runoff = 0.0f;
+  surq_gen(j) = o / a10 + irr_off;
   const int ns = surq_step.ubound(2);
   if (time_module::sim_time.step > 1 && ns >= 1)
-    for (int k = 1; k <= ns; ++k) surq_step(j, k) = o / a10 / static_cast<float>(ns);
+    for (int k = 1; k <= ns; ++k) surq_step(j, k) = surq_gen(j) / static_cast<float>(ns);
   bal.outflow = -o;
   b.depth = v.flo / a10 / 1000.0f;
   // Sediment and nutrients settle in what stays; the release takes its share of the rest.

@@ -7,7 +7,9 @@
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "input/basin_module.h"
+#include "input/plant_db.h"
 #include "platform/numeric_routines.h"
+#include "plant/plant_module.h"
 
 PET_RESULT pet_compute(int method, climate_module::WEATHER_DAILY& w, float elev, float sno_mm, float co2,
                        float albedo, const PET_CANOPY& canopy, float prior_pet) {
@@ -74,15 +76,36 @@ PET_RESULT pet_compute(int method, climate_module::WEATHER_DAILY& w, float elev,
   return r;
 }
 
+namespace {
+
+// The canopy of HRU j's plant community; the conductance is that of its last plant.
+PET_CANOPY hru_pet_canopy(int j) {
+  PET_CANOPY c;
+  if (!plant_module::pcom.in_bounds(j)) return c;
+  const auto& pc = plant_module::pcom(j);
+  c.cht_mx = pc.cht_mx;
+  c.lai_sum = pc.lai_sum;
+  const int npl = pc.status.allocated() ? std::min(pc.npl, pc.status.ubound()) : 0;
+  c.nplants = npl;
+  for (int ipl = 1; ipl <= npl; ++ipl) {
+    const auto& st = pc.status(ipl);
+    if (st.gro == "y") c.any_growing = true;
+    const int d = st.pl_db;
+    c.gmax = db_module::plant_db.in_bounds(d) ? db_module::plant_db(d).stom_cond_max : 0.0f;
+    c.vpdcoef = db_module::plant_curves.in_bounds(d) ? db_module::plant_curves(d).stom_cond_slope : 0.0f;
+  }
+  return c;
+}
+
+}  // namespace
+
 void pet_step() {
   using namespace hru_module;
   const int j = ihru;
   float co2 = basin_module::basin_parameters.co2_ppm;
   const int iyr = time_module::sim_time.yr_count;
   if (climate_module::co2_by_year.in_bounds(iyr)) co2 = climate_module::co2_by_year(iyr);
-  // No plant community is set up here: Penman-Monteith then leaves the plants' transpiration
-  // at 0 and the evaporation split takes the whole demand.
-  const PET_CANOPY canopy;
+  const PET_CANOPY canopy = hru_pet_canopy(j);
   const auto r = pet_compute(basin_module::basin_codes.pet_method, w, hru(j).elev, hru(j).sno_mm, co2,
                              albedo_day, canopy, hru_pet);
   vap_deficit = r.vap_deficit;

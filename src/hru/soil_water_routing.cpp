@@ -49,8 +49,10 @@ void soil_fill_from_below() {
     }
     if (c < 1.0e-6f) break;
   }
+  // What the layers could not hold leaves the bottom of the profile, however little it is:
+  // the caller has taken all of the crack flow out of the infiltration.
   crack_flow_left = c;
-  if (c > 1.0e-4f) {
+  if (c > 0.0f) {
     perc(j) += c;
     sol.ly(n).prk += c;
   }
@@ -170,7 +172,9 @@ void soil_water_route() {
     }
   }
 
-  // The tile flow is taken from the water above field capacity, from the top down.
+  // The tile flow is taken from the water above field capacity, from the top down. It is not
+  // booked as the layers' lateral flow: what it carries leaves with the tile flow at the drain
+  // layer, and counting it in flat as well would send that water's solutes out laterally too.
   if (qtile_day > 0.0f) {
     float need = qtile_day;
     for (int ly = 1; ly <= sol.nly && need > 0.0f; ++ly) {
@@ -178,7 +182,6 @@ void soil_water_route() {
       if (p.st > p.fc) {
         const float give = std::min(need, p.st - p.fc);
         p.st -= give;
-        sol.ly(ly).flat += give;
         need -= give;
       }
     }

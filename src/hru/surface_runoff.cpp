@@ -127,8 +127,10 @@ void sed_nutrient_lag() {
   const int j = ihru;
   const float c = surlag_coef(j);
   const int n = time_module::sim_time.step;
+  // No floors above zero: an empty storage on a day without erosion releases nothing, so the
+  // lag never hands on sediment or nutrients that no day produced.
   if (n <= 1) {
-    const float t = std::max(1.0e-9f, lag_store(2, j) + sedyld(j));
+    const float t = std::max(0.0f, lag_store(2, j) + sedyld(j));
     sedyld(j) = c * t;
     lag_store(2, j) = t - c * t;
   } else {
@@ -150,17 +152,14 @@ void sed_nutrient_lag() {
   struct Lagged {
     plat::Array1<float>* x;
     int slot;
-    float floor;
   };
   const Lagged lagged[] = {
-      {&sedorgn, 4, 1.0e-9f},  {&sedorgp, 5, 1.0e-9f},  {&surqno3, 6, 1.0e-9f},
-      {&surqsolp, 7, 1.0e-9f}, {&sedminp_act, 8, 1.0e-9f}, {&sedminp_sta, 9, 1.0e-9f},
-      {&sed_san, 14, 1.0e-6f}, {&sed_sil, 15, 1.0e-6f}, {&sed_cla, 16, 1.0e-6f},
-      {&sed_sag, 17, 1.0e-6f}, {&sed_lag, 18, 1.0e-6f},
+      {&sedorgn, 4},  {&sedorgp, 5},  {&surqno3, 6},  {&surqsolp, 7}, {&sedminp_act, 8}, {&sedminp_sta, 9},
+      {&sed_san, 14}, {&sed_sil, 15}, {&sed_cla, 16}, {&sed_sag, 17}, {&sed_lag, 18},
   };
   for (const auto& l : lagged) {
     float& x = (*l.x)(j);
-    const float t = std::max(l.floor, lag_store(l.slot, j) + x);
+    const float t = std::max(0.0f, lag_store(l.slot, j) + x);
     x = c * t;
     lag_store(l.slot, j) = t - c * t;
   }

@@ -106,8 +106,9 @@ void hru_tile_drain_hooghoudt() {
   }
 
   depression_storage_update();
-  // Water ponded today: what did not infiltrate less this HRU's evaporation so far today.
-  in.ponded = precip_net - infiltration - (ecanopy + esnow + esoil);
+  // Water ponded today: what did not infiltrate less this HRU's evaporation so far today (the
+  // soil evaporation already holds what sublimated from the snow pack).
+  in.ponded = precip_net - infiltration - (ecanopy + esoil);
   if (surq_gen(j) > 0.0f) in.ponded = sstmax(j);
   in.sstmax = sstmax(j);
   in.tile_dep = h.tile_dep;

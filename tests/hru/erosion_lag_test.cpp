@@ -90,6 +90,23 @@ TEST(SedNutrientLag, StoresBalanceAndEmptyAtFullRelease) {
   }
 }
 
+TEST(SedNutrientLag, EmptyStoresReleaseNothingOnDaysWithoutErosion) {
+  // A store drained by a full release, then thirty days without erosion: no sediment, sediment
+  // class or nutrient leaves that no day produced.
+  hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
+  surlag_coef(1) = 1.f;
+  plat::Array1<float>* const lagged[] = {&sedyld,  &sedorgn, &sedorgp, &surqno3, &surqsolp, &sedminp_act,
+                                         &sedminp_sta, &sed_san, &sed_sil, &sed_cla, &sed_sag, &sed_lag};
+  double released = 0.0;
+  for (int d = 0; d < 30; ++d) {
+    for (auto* x : lagged) (*x)(1) = 0.f;
+    sed_nutrient_lag();
+    for (auto* x : lagged) released += (*x)(1);
+  }
+  EXPECT_EQ(released, 0.0);
+  for (const int slot : {2, 4, 5, 6, 7, 8, 9, 14, 15, 16, 17, 18}) EXPECT_EQ(lag_store(slot, 1), 0.f) << slot;
+}
+
 TEST(SedNutrientLag, SubDailyStepsCarryTheStoreIntoTheNextDay) {
   hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}}, 2);
   surlag_coef(1) = 0.5f;

@@ -184,4 +184,33 @@ TEST(HruDayBalance, WetlandReleaseIsTheHrusSurfaceLoad) {
   decision_table_module::res_rel_dtbls = {};
 }
 
+// A paddy irrigated earlier in the day with part of the water running off: that part leaves
+// the HRU as its surface runoff, the applied part fills the pond.
+TEST(HruDayBalance, PaddyIrrigationRunoffLeavesTheHru) {
+  loam_hru_on_station();
+  surlag_coef(1) = 1.f;
+  auto& h = hru(1);
+  h.db.surf_stor = 1;
+  db_module::wet_data.allocate(0, 1);
+  db_module::wet_hyd.allocate(0, 1);
+  db_module::wet_hyd(1).pdep = 300.f;
+  db_module::wet_hyd(1).psa = 0.5f;
+  db_module::wet_hyd(1).k = 0.f;
+  int j = 1;
+  hru_wetland_init(j);
+  hru_wet_stor(1).flo = 1000.f;
+  auto& wx = climate_module::wst(1).weather;
+  wx = {};
+  wx.tmax = 20.f;
+  wx.tmin = 10.f;
+  wx.tave = 15.f;
+  time_module::sim_time.jday = 150;
+  hru_daily_zero();
+  irrig(1).applied = 4.f;
+  irrig(1).runoff = 1.f;
+  hru_daily();
+  EXPECT_NEAR(surq_out, 1.f, 1e-5f);
+  EXPECT_NEAR(hru_wet_bal(1).irrig, 400.f, 1e-3f);
+}
+
 }  // namespace

@@ -131,6 +131,25 @@ TEST(HruWetland, DayBalanceCloses) {
   }
 }
 
+// Irrigation water that runs off the paddy leaves as the HRU's surface runoff beside the
+// release; only the applied share enters the pond.
+TEST(HruWetland, IrrigationRunoffLeavesWithTheRelease) {
+  wetland_hru(1.f);
+  int j = 1;
+  hru_wetland_init(j);
+  hru_wet_stor(1).flo = 200.f;
+  hru_wet_bal(1).vol_beg = 200.f;
+  w.precip = 0.f;
+  irrig(1).applied = 5.f;
+  irrig(1).runoff = 2.f;
+  hru_wetland_daily();
+  const auto& bal = hru_wet_bal(1);
+  EXPECT_FLOAT_EQ(bal.irrig, 50.f);
+  EXPECT_NEAR(bal.vol_end, bal.vol_beg + bal.irrig + bal.seepage + bal.outflow, 1e-3f);
+  EXPECT_NEAR(surq_gen(1), -bal.outflow / 10.f + 2.f, 1e-5f);
+  EXPECT_FLOAT_EQ(irrig(1).runoff, 0.f);
+}
+
 // The release takes its share of the pond's sediment into the HRU's sediment yield; what stays
 // is kept in the pond.
 TEST(HruWetland, ReleaseCarriesItsShareOfTheSediment) {

@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "climate/climate_module.h"
+#include "hru/hru_module.h"
 #include "hru/pet.h"
+#include "hru_support.h"
+#include "input/basin_module.h"
+#include "input/plant_db.h"
+#include "plant/plant_module.h"
 
 namespace {
 
@@ -98,6 +103,47 @@ TEST(Pet, NoGrowingPlantLeavesTranspirationAtZero) {
   can.lai_sum = 3.f;
   can.gmax = 0.006f;
   EXPECT_FLOAT_EQ(pet_compute(1, w, 100.f, 0.f, 400.f, 0.23f, can, 0.f).eplant_max, 0.f);
+}
+
+TEST(Pet, StepTakesTheCanopyOfTheHrusCommunity) {
+  // The HRU's day under Penman-Monteith: the half-metre canopy of the table above, now read from
+  // the HRU's plant community (the last plant gives the conductance), with the same result.
+  struct C {
+    const char* what;
+    const char* gro;
+    float eplant;
+  };
+  const C cases[] = {{"a growing plant transpires", "y", 1.18124f}, {"a dormant one does not", "n", 0.f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hru_test::make_hrus(1);
+    hru_module::ihru = 1;
+    basin_module::basin_codes.pet_method = 1;
+    basin_module::basin_parameters.co2_ppm = 400.f;
+    hru_module::hru(1).elev = 100.f;
+    hru_module::albedo_day = 0.23f;
+    hru_module::w = day();
+    db_module::plant_db.allocate(0, 2);
+    db_module::plant_curves.allocate(0, 2);
+    db_module::plant_db(1).stom_cond_max = 0.009f;
+    db_module::plant_curves(1).stom_cond_slope = 3.f;
+    db_module::plant_db(2).stom_cond_max = 0.002f;
+    db_module::plant_curves(2).stom_cond_slope = 0.5f;
+    plant_module::pcom.allocate(1, 1);
+    auto& pc = plant_module::pcom(1);
+    pc.npl = 2;
+    pc.status.allocate(1, 2);
+    pc.status(1).pl_db = 1;
+    pc.status(1).gro = "n";
+    pc.status(2).pl_db = 2;
+    pc.status(2).gro = c.gro;
+    pc.cht_mx = 0.5f;
+    pc.lai_sum = 0.2f;
+    pet_step();
+    EXPECT_NEAR(hru_module::eplant_max, c.eplant, 1e-4f);
+    EXPECT_GT(hru_module::hru_pet, hru_module::eplant_max);
+    EXPECT_EQ(hru_module::cur_plant, 3);
+  }
 }
 
 }  // namespace

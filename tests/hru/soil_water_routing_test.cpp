@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hru/hru_module.h"
+#include "hru/no3_soil_water.h"
 #include "hru/soil_module.h"
 #include "hru/soil_profile.h"
 #include "hru/soil_water_routing.h"
@@ -58,9 +59,10 @@ void expect_balance(const Day& d, float extra_in = 0.f) {
   const auto& s = soil_module::soil(1);
   const float out = perc(1) + latq(1) + qtile_day + surq_gen(1);
   EXPECT_NEAR(s.sw - d.sw_before, d.water_in + extra_in - out, 1e-3f * (1.f + d.water_in));
+  // The layers' lateral flow is the HRU's; the tile flow leaves at the drain on its own.
   float flat = 0.f;
   for (const auto& l : s.ly) flat += l.flat;
-  EXPECT_NEAR(flat, latq(1) + qtile_day, 1e-3f);
+  EXPECT_NEAR(flat, latq(1), 1e-3f);
 }
 
 TEST(SoilWaterRouting, DayBalanceCloses) {
@@ -136,6 +138,29 @@ TEST(SoilWaterRouting, CrackFlowDay) {
   }
 }
 
+TEST(SoilWaterRouting, CrackFlowThatTheLayersCannotHoldLeavesTheProfile) {
+  // Two layers short of field capacity by 1e-4 and 3.5e-4 mm take 4.5e-4 mm of the 5e-4 mm crack
+  // flow; the bottom layer has no crack volume of its own, so nothing bypasses it. Whatever the
+  // size of the remainder, every bit of the crack flow is in a layer or below the profile.
+  struct C {
+    float crack_volume, left;
+  };
+  const C cases[] = {{5.0e-4f, 5.0e-5f}, {1.0e-3f, 5.5e-4f}, {4.5e-4f + 5.0e-7f, 5.0e-7f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.crack_volume);
+    hru_test_setup(1, 10.f, {{10.f, 1.0e-4f, 2.0e-4f, 0.f, 10.f}, {100.f, 3.5e-4f, 7.0e-4f, 0.f, 10.f}});
+    hru_module::crack_volume = c.crack_volume;
+    hru_module::infiltration = 50.f;
+    soil_fill_from_below();
+    const auto& s = soil_module::soil(1);
+    const float stored = s.phys(1).st + s.phys(2).st;
+    EXPECT_NEAR(stored, 4.5e-4f, 1e-9f);
+    EXPECT_NEAR(hru_module::perc(1), c.left, 1e-9f);
+    EXPECT_NEAR(stored + hru_module::perc(1), hru_module::crack_flow, 1e-9f);
+    EXPECT_NEAR(s.ly(2).prk, c.left, 1e-9f);
+  }
+}
+
 TEST(SoilWaterRouting, TileDrainedDay) {
   loam_hru(1.2f);
   auto& h = hru_module::hru(1);
@@ -148,6 +173,36 @@ TEST(SoilWaterRouting, TileDrainedDay) {
   soil_water_route();
   EXPECT_GT(hru_module::qtile_day, 0.f);
   expect_balance(d);
+}
+
+TEST(SoilWaterRouting, TileFlowCarriesNoLateralNitrate) {
+  // A drained HRU without lateral flow: the day's tile flow takes nitrate through the drain only,
+  // none leaves in lateral flow, and every kilogram is in a layer or in the tile or percolation.
+  loam_hru(1.2f);
+  auto& h = hru_module::hru(1);
+  h.latq_co = 0.f;
+  h.perco_lim = 0.f;
+  h.tiledrain = 1;
+  h.tile_dep = 800.f;
+  h.tile_dtime = 24.f;
+  h.tile_drain = 20.f;
+  h.drain_layer = 3;
+  start_day(60.f);
+  soil_water_route();
+  ASSERT_GT(hru_module::qtile_day, 0.f);
+  EXPECT_FLOAT_EQ(hru_module::latq(1), 0.f);
+  const auto& s = soil_module::soil(1);
+  plat::Array1<float> no3(1, s.nly, 10.f);
+  NO3_WATER_MOVE m;
+  m.qtile = hru_module::qtile_day;
+  m.drain_layer = 3;
+  m.nperco_tile = 1.f;
+  no3_move_layers(s, no3, m);
+  EXPECT_GT(m.tileno3, 0.f);
+  EXPECT_FLOAT_EQ(m.latno3, 0.f);
+  float left = 0.f;
+  for (const float n : no3) left += n;
+  EXPECT_NEAR(left + m.tileno3 + m.percn, 10.f * static_cast<float>(s.nly), 1e-4f);
 }
 
 TEST(SoilWaterRouting, WaterTable) {

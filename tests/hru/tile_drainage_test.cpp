@@ -1,7 +1,10 @@
 // Tile flow by Hooghoudt's and Kirkham's drainage equations.
 #include <gtest/gtest.h>
 
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
 #include "hru/tile_drainage.h"
+#include "hru_support.h"
 
 namespace {
 
@@ -55,6 +58,41 @@ TEST(TileDrainage, DrainWithoutRadiusOrSpacingGivesNoFlow) {
   in.tile_rad = 50.f;
   in.tile_dist = 0.f;
   EXPECT_FLOAT_EQ(tile_drain_equations(in), 0.f);
+}
+
+TEST(TileDrainage, PondedWaterCountsTheDaysSublimationOnce) {
+  // A water table 2 mm below the surface of a 1500 mm profile (conductivity 10 mm/h throughout),
+  // no depressional storage. 10 mm reached the ground, 8 mm infiltrated, and 0.5 mm evaporated
+  // from the canopy and 1.2 mm from the soil, 1 mm of which sublimated from the pack: 0.3 mm stay
+  // ponded, so Kirkham's equation drains the surface.
+  hru_test_setup(1, 10.f, {{10.f, 2.f, 4.f, 2.f, 10.f}, {500.f, 100.f, 200.f, 150.f, 10.f}, {1500.f, 200.f, 400.f, 300.f, 10.f}});
+  using namespace hru_module;
+  auto& h = hru(1);
+  h.tile_dep = 1000.f;
+  h.tile_rad = 50.f;
+  h.tile_dist = 15000.f;
+  h.tile_drain = 50.f;
+  h.tile_latk = 1.f;
+  wt_height = 1498.f;
+  precip_net = 10.f;
+  infiltration = 8.f;
+  ecanopy = 0.5f;
+  esoil = 1.2f;
+  esnow = 1.f;
+  hru_tile_drain_hooghoudt();
+  TILE_EQUATION_INPUT in;
+  in.zmx = 1500.f;
+  in.wt_dep = 2.f;
+  in.k_eff = 10.f;
+  in.tile_dep = 1000.f;
+  in.tile_rad = 50.f;
+  in.tile_dist = 15000.f;
+  in.tile_drain = 50.f;
+  in.ponded = 0.3f;
+  const float kirkham = tile_drain_equations(in);
+  in.ponded = 0.f;
+  EXPECT_GT(kirkham, tile_drain_equations(in));
+  EXPECT_NEAR(qtile_day, kirkham, 1e-4f * kirkham);
 }
 
 }  // namespace
