@@ -153,6 +153,11 @@ void tile_setup() {
     f.read("the drain depth", c.tile_depth);
     f.read("the first conductance factor", c.tile_cond1);
     f.read("the second conductance factor", c.tile_cond2);
+    // A negative conductance would turn the drains into sources fed by the channels.
+    if (!(c.tile_cond1 >= 0.0f) || !(c.tile_cond2 >= 0.0f)) {
+      f.fail("the conductance factors " + std::to_string(c.tile_cond1) + " and " + std::to_string(c.tile_cond2) +
+             " must not be below 0");
+    }
     f.read("the tile group switch", c.tile_groups_on);
     if (c.tile_groups_on == 1) {
       c.ntile_group = f.count("the number of tile cell groups");
@@ -298,6 +303,11 @@ void floodplain_canal_setup() {
       f.read("canal line " + std::to_string(k) + " (id, channel, width, depth, bed thickness, first day, last day)", id,
              chan, canal.width, canal.depth, canal.bed_thk, canal.day_beg, canal.day_end);
       canal.canal = checked_number(f.place(), id, 1, c.ncanal, "canal id");
+      // The seepage divides by the bed thickness.
+      if (!(canal.bed_thk > 0.0f)) {
+        f.fail("the bed thickness " + std::to_string(canal.bed_thk) + " of canal " + std::to_string(canal.canal) +
+               " must be above 0");
+      }
       const int ch = chan == 0 ? 0 : checked_number(f.place(), chan, 1, nchan, "channel");
       if (ch == 0) {
         canal_unlinked(canal.canal) = 1;

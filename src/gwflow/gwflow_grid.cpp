@@ -150,6 +150,18 @@ int zone_of(const GwInput& in, int zone, const plat::Array1<float>& table, const
   return checked_number(in.place(), zone, 1, table.ubound(), what);
 }
 
+// A cell that takes part in the flow (status 1 or 2) stores water over its area times its
+// specific yield: without either its head cannot move and the water it is given is lost.
+void check_storage(const GwInput& in, const GWFLOW_CELL& g, int cell) {
+  if (g.status < 1) return;
+  if (!(g.area > 0.0f)) {
+    in.fail("the area " + std::to_string(g.area) + " of cell " + std::to_string(cell) + " must be above 0");
+  }
+  if (!(g.sy > 0.0f)) {
+    in.fail("the specific yield " + std::to_string(g.sy) + " of cell " + std::to_string(cell) + " must be above 0");
+  }
+}
+
 void check_delay(const GwInput& in, float delay, int cell) {
   if (delay < 0.0f) {
     in.fail("the recharge delay " + std::to_string(delay) + " of cell " + std::to_string(cell) +
@@ -249,7 +261,10 @@ void build_structured(GwInput& in, float d) {
   zones("the conductivity zone heading", "the conductivity zone grid", "hydraulic conductivity zone", zone_k,
         [](int cell, float v) { gw_cell(cell).k = v; });
   zones("the specific yield zone heading", "the specific yield zone grid", "specific yield zone", zone_sy,
-        [](int cell, float v) { gw_cell(cell).sy = v; });
+        [&in](int cell, float v) {
+          gw_cell(cell).sy = v;
+          check_storage(in, gw_cell(cell), cell);
+        });
   cell_delay.allocate(1, n, 0.0f);
   reals("the recharge delay heading", "the recharge delay grid", [&in](int cell, float v) {
     check_delay(in, v, cell);
@@ -281,6 +296,7 @@ void build_unstructured(GwInput& in) {
       }
       g.k = zone_k(zone_of(in, kzone, zone_k, "hydraulic conductivity zone"));
       g.sy = zone_sy(zone_of(in, syzone, zone_sy, "specific yield zone"));
+      check_storage(in, g, i);
       check_delay(in, cell_delay(i), i);
       g.nnbr = checked_number(in.place(), nnbr, 0, n, "the number of neighbours");
       for (int j = 1; j <= g.nnbr; ++j) {

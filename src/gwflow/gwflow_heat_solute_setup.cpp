@@ -134,6 +134,11 @@ void read_minerals() {
   GwInput f("gwflow.solutes.minerals", plat::GWFLOW_MINERALS_UNIT);
   f.word("the heading");
   c.n_minerals = f.count("the number of minerals");
+  // The salt chemistry works on the first five: CaCO3, MgCO3, CaSO4, MgSO4 and NaCl.
+  if (c.n_minerals < 5) {
+    f.fail("the number of minerals " + std::to_string(c.n_minerals) +
+           " must be 5 or more (CaCO3, MgCO3, CaSO4, MgSO4, NaCl)");
+  }
   gw_minerals.allocate(1, c.n_minerals, 1, c.ncell, 0.0f);
   f.word("the heading of the mineral contents");
   if (structured()) {
@@ -279,6 +284,8 @@ void solute_setup() {
     f.word("the title");
     f.word("the header");
     f.read("the number of transport sub-steps", c.n_tsub);
+    // The day's solute sources and sinks reach the cells' masses only through the sub-steps.
+    if (c.n_tsub < 1) f.fail("the number of transport sub-steps " + std::to_string(c.n_tsub) + " must be 1 or more");
     f.read("the dispersion coefficient", c.disp_coef);
     sol_canal_conc.allocate(1, c.n_solutes, 0.0f);
     sol_retard.allocate(1, c.n_solutes, 0.0f);

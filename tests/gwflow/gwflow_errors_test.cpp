@@ -74,6 +74,11 @@ TEST(GwflowErrors, BadInputsStopNamingTheFileAndTheLine) {
       {"unstructured zone of 0", kUnstructured,
        [](const GwProject& p) { p.edit("gwflow.input", "2 1 102.0 21.0 1 2", "2 1 102.0 21.0 0 2"); }, "gwflow.input",
        "2 1 102.0 21.0 0 2", "hydraulic conductivity zone 0 is outside 1 to 2"},
+      {"specific yield of 0 in a cell", kStructured, [](const GwProject& p) { p.edit("gwflow.input", "2  0.25\n", "2  0.00\n"); },
+       "gwflow.input", "1 1 2 1", "the specific yield 0.000000 of cell 2 must be above 0"},
+      {"unstructured cell area of 0", kUnstructured,
+       [](const GwProject& p) { p.edit("gwflow.input", "50.0 150.0 10000.0 1 4", "50.0 150.0 0.0 1 4"); }, "gwflow.input",
+       "50.0 150.0 0.0 1 4", "the area 0.000000 of cell 3 must be above 0"},
       {"unstructured values per line of 0", kUnstructured,
        [](const GwProject& p) { p.edit("gwflow.input", "5          values", "0          values"); }, "gwflow.input",
        "0          values", "the number of values per line of the grid outputs 0 must be 1 or more"},
@@ -94,6 +99,42 @@ TEST(GwflowErrors, BadInputsStopNamingTheFileAndTheLine) {
       {"HRU area of 0", kStructured,
        [](const GwProject& p) { p.edit("gwflow.hrucell", "2  10000.0  10", "2  0.0  10"); }, "gwflow.hrucell",
        "2  0.0  10", "HRU area 0.000000 must be above 0"},
+      {"HRU overlaps adding up to more than its area", kStructured,
+       [](const GwProject& p) { p.edit("gwflow.hrucell", "1  20000.0   7  10000.0", "1  20000.0   7  20000.0"); },
+       "gwflow.hrucell", "1  20000.0   7  20000.0",
+       "the overlap areas of HRU 1 add up to 1.250000 times its area; they must not exceed its area"},
+      {"negative HRU overlap", kStructured,
+       [](const GwProject& p) { p.edit("gwflow.hrucell", "2  10000.0  10   2500.0", "2  10000.0  10  -2500.0"); },
+       "gwflow.hrucell", "2  10000.0  10  -2500.0", "overlap area -2500.000000 must not be below 0"},
+      {"landscape-unit overlaps adding up to more than its area", kStructured,
+       [](const GwProject& p) {
+         set(p, "connection type", 2);
+         p.option("gwflow.lsucell");
+         p.edit("gwflow.lsucell", "1 40000.0 7 20000.0", "1 40000.0 7 40000.0");
+       },
+       "gwflow.lsucell", "1 40000.0 7 40000.0",
+       "the overlap areas of landscape unit 1 add up to 1.250000 times its area; they must not exceed its area"},
+      {"no solute transport sub-step", kStructured,
+       [](const GwProject& p) {
+         set(p, "solute transport", 1);
+         p.option("gwflow.solutes");
+         p.edit("gwflow.solutes", "header\n4\n", "header\n0 sub-steps\n");
+       },
+       "gwflow.solutes", "0 sub-steps", "the number of transport sub-steps 0 must be 1 or more"},
+      {"canal bed thickness of 0", kStructured,
+       [](const GwProject& p) {
+         set(p, "canal seepage", 1);
+         p.option("gwflow.canals");
+         p.edit("gwflow.canals", "1 1 2.0 1.0 0.5 120 273", "1 1 2.0 1.0 0.0 120 273");
+       },
+       "gwflow.canals", "1 1 2.0 1.0 0.0 120 273", "the bed thickness 0.000000 of canal 1 must be above 0"},
+      {"negative tile conductance", kStructured,
+       [](const GwProject& p) {
+         set(p, "tile drainage", 1);
+         p.option("gwflow.tiles");
+         p.edit("gwflow.tiles", "\n0.5\n2.0\n", "\n0.5\n-2.0 changed\n");
+       },
+       "gwflow.tiles", "-2.0 changed", "the conductance factors 0.500000 and -2.000000 must not be below 0"},
       {"cell group of the cell-HRU links without a cell", kStructured,
        [](const GwProject& p) { p.edit("gwflow.cellhru", "\n2   1", "\n1   1"); }, "gwflow.cellhru", "1   1  10000.0",
        "cell 1 (row 1, column 1) holds no cell"},
