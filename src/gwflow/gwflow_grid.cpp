@@ -274,6 +274,31 @@ void build_structured(GwInput& in, float d) {
   reals("the initial head heading", "the initial head grid", [](int cell, float v) { gw_cell(cell).head_ini = v; });
 }
 
+// Each face's flow is computed from both of its cells, once into each: a cell that lists a
+// neighbour which does not list it back (as often) would gain or lose water that no cell gives.
+void check_neighbours_mutual(const GwInput& in, const std::vector<std::pair<int, GWFLOW_CELL_NEIGHBOUR>>& nbrs,
+                             const std::vector<long>& record_line) {
+  std::vector<std::pair<int, int>> faces, reversed;
+  faces.reserve(nbrs.size());
+  reversed.reserve(nbrs.size());
+  for (const auto& [cell, nbr] : nbrs) {
+    faces.push_back({cell, nbr.nbr_id});
+    reversed.push_back({nbr.nbr_id, cell});
+  }
+  std::sort(faces.begin(), faces.end());
+  std::sort(reversed.begin(), reversed.end());
+  const auto [f, r] = std::mismatch(faces.begin(), faces.end(), reversed.begin());
+  if (f == faces.end()) return;
+  // The first face where the lists differ: the cell that lists it more often, and its neighbour.
+  const std::pair<int, int> face = *f < *r ? *f : std::pair<int, int>{r->second, r->first};
+  const int cell = face.first;
+  const int other = face.second;
+  dbio::stop_at({in.name(), record_line[static_cast<std::size_t>(cell)]},
+                "cell " + std::to_string(cell) + " lists cell " + std::to_string(other) +
+                    " as a neighbour more often than cell " + std::to_string(other) + " lists cell " +
+                    std::to_string(cell));
+}
+
 void build_unstructured(GwInput& in) {
   const auto& c = gw_control;
   const int n = c.ncell;
@@ -281,6 +306,7 @@ void build_unstructured(GwInput& in) {
   cell_delay.allocate(1, n, 0.0f);
   for (int h = 1; h <= 13; ++h) in.word("heading " + std::to_string(h) + " of the cell records");
   std::vector<std::pair<int, GWFLOW_CELL_NEIGHBOUR>> nbrs;
+  std::vector<long> record_line(static_cast<std::size_t>(n) + 1, 0);
   for (int i = 1; i <= n; ++i) {
     GWFLOW_CELL& g = gw_cell(i);
     const std::string what = "the record of cell " + std::to_string(i);
@@ -308,7 +334,9 @@ void build_unstructured(GwInput& in) {
     });
     g.bottom = g.elev - g.thick;
     g.head_ini = std::max(g.bottom, g.head_ini);
+    record_line[static_cast<std::size_t>(i)] = in.line();
   }
+  check_neighbours_mutual(in, nbrs, record_line);
   gw_nbr.assign(n, nbrs);
 }
 
