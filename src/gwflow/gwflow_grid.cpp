@@ -116,14 +116,20 @@ void choose_links() {
   }
 }
 
-void read_zones(GwInput& in, plat::Array1<float>& zone, const std::string& what, bool positive) {
+// What a zone value must be: anything, 0 or more, or above 0.
+enum class ZoneValue { any, not_negative, positive };
+
+void read_zones(GwInput& in, plat::Array1<float>& zone, const std::string& what, ZoneValue rule) {
   const int n = in.count("the number of " + what + " zones", INT_MIN);
   zone.allocate(1, n, 0.0f);
   for (int z = 1; z <= n; ++z) {
     int number = 0;
     in.read(what + " zone " + std::to_string(z), number, zone(z));
-    if (positive && !(zone(z) > 0.0f)) {
+    if (rule == ZoneValue::positive && !(zone(z) > 0.0f)) {
       in.fail(what + " of zone " + std::to_string(z) + " is " + std::to_string(zone(z)) + "; it must be above 0");
+    }
+    if (rule == ZoneValue::not_negative && !(zone(z) >= 0.0f)) {
+      in.fail(what + " of zone " + std::to_string(z) + " is " + std::to_string(zone(z)) + "; it must not be below 0");
     }
   }
 }
@@ -133,17 +139,18 @@ void read_zone_tables(GwInput& in) {
   record("          reading aquifer hydraulic conductivity");
   in.word("the aquifer parameter heading");
   in.word("the hydraulic conductivity heading");
-  read_zones(in, zone_k, "hydraulic conductivity", false);
+  read_zones(in, zone_k, "hydraulic conductivity", ZoneValue::any);
   record("          reading aquifer specific yield");
   in.word("the specific yield heading");
-  read_zones(in, zone_sy, "specific yield", false);
+  read_zones(in, zone_sy, "specific yield", ZoneValue::any);
   record("          reading streambed hydraulic conductivity");
   in.word("the streambed conductivity heading");
-  read_zones(in, zone_bed_k, "streambed hydraulic conductivity", false);
+  // A negative conductivity would turn the channel exchange against its head difference.
+  read_zones(in, zone_bed_k, "streambed hydraulic conductivity", ZoneValue::not_negative);
   record("          reading streambed thickness");
   in.word("the streambed thickness heading");
   // The channel exchange divides by the streambed thickness.
-  read_zones(in, zone_bed_thk, "streambed thickness", true);
+  read_zones(in, zone_bed_thk, "streambed thickness", ZoneValue::positive);
 }
 
 int zone_of(const GwInput& in, int zone, const plat::Array1<float>& table, const char* what) {

@@ -90,6 +90,10 @@ void gwflow_chancells_read() {
     f.read(what + " (cell, elevation, channel, length, streambed zone)", chan_cell_in(k), chan_cell_elev(k), chan,
            chan_cell_len(k), chan_cell_zone(k));
     chan_cell_chan(k) = checked_number(f.place(), chan, 1, nchan, "channel");
+    // The streambed area is the length times the channel's width.
+    if (!(chan_cell_len(k) >= 0.0f)) {
+      f.fail("the channel length " + std::to_string(chan_cell_len(k)) + " in the cell must not be below 0");
+    }
     chan_cell_line(k) = static_cast<int>(f.line());
   }
 

@@ -97,6 +97,11 @@ TEST(GwflowErrors, BadInputsStopNamingTheFileAndTheLine) {
       {"streambed zone of 0", kStructured,
        [](const GwProject& p) { p.edit("gwflow.chancells", "80.0  1", "80.0  0"); }, "gwflow.chancells", "80.0  0",
        "streambed conductivity zone 0 is outside 1 to 2"},
+      {"negative channel length in a cell", kStructured,
+       [](const GwProject& p) { p.edit("gwflow.chancells", "7   100.0  2   80.0  1", "7   100.0  2  -80.0  1"); },
+       "gwflow.chancells", "7   100.0  2  -80.0  1", "the channel length -80.000000 in the cell must not be below 0"},
+      {"negative streambed conductivity", kStructured, [](const GwProject& p) { p.edit("gwflow.input", "2  0.7\n", "2  -0.7\n"); },
+       "gwflow.input", "2  -0.7", "streambed hydraulic conductivity of zone 2 is -0.700000; it must not be below 0"},
       {"HRU links out of their order", kStructured,
        [](const GwProject& p) { p.edit("gwflow.hrucell", "2  10000.0  10", "3  10000.0  10"); }, "gwflow.hrucell",
        "3  10000.0  10", "a link of HRU 3 where the links of HRU 2 begin"},
@@ -180,6 +185,34 @@ TEST(GwflowErrors, BadInputsStopNamingTheFileAndTheLine) {
          p.edit("gwflow.floodplain", "5 2 0.02", "5 3 0.02");
        },
        "gwflow.floodplain", "5 3 0.02", "channel 3 is outside 1 to 2"},
+      {"negative canal width", kStructured,
+       [](const GwProject& p) {
+         set(p, "canal seepage", 1);
+         p.option("gwflow.canals");
+         p.edit("gwflow.canals", "2 0 3.0 1.5 0.4 1 365", "2 0 -3.0 1.5 0.4 1 365");
+       },
+       "gwflow.canals", "2 0 -3.0", "the width -3.000000 and depth 1.500000 of canal 2 must not be below 0"},
+      {"negative canal bed conductivity", kStructured,
+       [](const GwProject& p) {
+         set(p, "canal seepage", 1);
+         p.option("gwflow.canals");
+         p.edit("gwflow.canals", "\n2 0.2\n", "\n2 -0.2\n");
+       },
+       "gwflow.canals", "2 -0.2", "the bed conductivity -0.200000 of canal zone 2 must not be below 0"},
+      {"negative canal length in a cell", kStructured,
+       [](const GwProject& p) {
+         set(p, "canal seepage", 1);
+         p.option("gwflow.canals");
+         p.edit("gwflow.canals", "8 2  60.0", "8 2 -60.0");
+       },
+       "gwflow.canals", "8 2 -60.0", "the canal length -60.000000 in the cell must not be below 0"},
+      {"negative floodplain conductivity", kStructured,
+       [](const GwProject& p) {
+         set(p, "floodplain exchange", 1);
+         p.option("gwflow.floodplain");
+         p.edit("gwflow.floodplain", "5 2 0.02", "5 2 -0.02");
+       },
+       "gwflow.floodplain", "5 2 -0.02", "the floodplain bed conductivity -0.020000 must not be below 0"},
       {"canal cell of an unknown canal", kStructured,
        [](const GwProject& p) {
          set(p, "canal seepage", 1);
