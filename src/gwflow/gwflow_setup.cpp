@@ -170,4 +170,13 @@ void gwflow_rerun_reset() {
   obs_head_sum.fill(0.0);
   obs_sat_sum.fill(0.0);
   obs_days_yr = 0;
+  // The watershed and heat balances of the year and of the whole run, and the days they count.
+  gw_bal_yr = {};
+  gw_bal_aa = {};
+  heat_bal_yr = {};
+  heat_bal_aa = {};
+  rech_unplaced_day = 0.0;
+  rech_unplaced_total = 0.0;
+  days_mo = 0;
+  days_yr = 0;
 }
