@@ -285,25 +285,41 @@ void build_structured(GwInput& in, float d) {
 // neighbour which does not list it back (as often) would gain or lose water that no cell gives.
 void check_neighbours_mutual(const GwInput& in, const std::vector<std::pair<int, GWFLOW_CELL_NEIGHBOUR>>& nbrs,
                              const std::vector<long>& record_line) {
-  std::vector<std::pair<int, int>> faces, reversed;
-  faces.reserve(nbrs.size());
-  reversed.reserve(nbrs.size());
-  for (const auto& [cell, nbr] : nbrs) {
-    faces.push_back({cell, nbr.nbr_id});
-    reversed.push_back({nbr.nbr_id, cell});
+  const int n = gw_control.ncell;
+  // Every cell's neighbours, sorted, so that a count is a binary search.
+  std::vector<std::size_t> start(static_cast<std::size_t>(n) + 2, 0);
+  for (const auto& entry : nbrs) start[static_cast<std::size_t>(entry.first) + 1] += 1;
+  for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  std::vector<int> ids(nbrs.size());
+  std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+  for (const auto& [cell, nbr] : nbrs) ids[fill[static_cast<std::size_t>(cell)]++] = nbr.nbr_id;
+  auto list = [&](int cell) {
+    return std::pair{ids.begin() + static_cast<std::ptrdiff_t>(start[static_cast<std::size_t>(cell)]),
+                     ids.begin() + static_cast<std::ptrdiff_t>(start[static_cast<std::size_t>(cell) + 1])};
+  };
+  for (int i = 1; i <= n; ++i) {
+    const auto [b, e] = list(i);
+    std::sort(b, e);
   }
-  std::sort(faces.begin(), faces.end());
-  std::sort(reversed.begin(), reversed.end());
-  const auto [f, r] = std::mismatch(faces.begin(), faces.end(), reversed.begin());
-  if (f == faces.end()) return;
-  // The first face where the lists differ: the cell that lists it more often, and its neighbour.
-  const std::pair<int, int> face = *f < *r ? *f : std::pair<int, int>{r->second, r->first};
-  const int cell = face.first;
-  const int other = face.second;
-  dbio::stop_at({in.name(), record_line[static_cast<std::size_t>(cell)]},
-                "cell " + std::to_string(cell) + " lists cell " + std::to_string(other) +
-                    " as a neighbour more often than cell " + std::to_string(other) + " lists cell " +
-                    std::to_string(cell));
+  for (int i = 1; i <= n; ++i) {
+    const auto [b, e] = list(i);
+    for (auto at = b; at != e;) {
+      const int j = *at;
+      const auto run_end = std::upper_bound(at, e, j);
+      const auto [jb, je] = list(j);
+      const auto back = std::equal_range(jb, je, i);
+      const long given = run_end - at, returned = back.second - back.first;
+      if (given != returned) {
+        const int cell = given > returned ? i : j;
+        const int other = given > returned ? j : i;
+        dbio::stop_at({in.name(), record_line[static_cast<std::size_t>(cell)]},
+                      "cell " + std::to_string(cell) + " lists cell " + std::to_string(other) +
+                          " as a neighbour more often than cell " + std::to_string(other) + " lists cell " +
+                          std::to_string(cell));
+      }
+      at = run_end;
+    }
+  }
 }
 
 void build_unstructured(GwInput& in) {
