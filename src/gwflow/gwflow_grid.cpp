@@ -157,10 +157,10 @@ int zone_of(const GwInput& in, int zone, const plat::Array1<float>& table, const
   return checked_number(in.place(), zone, 1, table.ubound(), what);
 }
 
-// A cell that takes part in the flow (status 1 or 2) stores water over its area times its
-// specific yield: without either its head cannot move and the water it is given is lost.
+// An active cell stores water over its area times its specific yield: without either its head
+// cannot move and the water it is given is lost. Boundary cells keep their heads as given.
 void check_storage(const GwInput& in, const GWFLOW_CELL& g, int cell) {
-  if (g.status < 1) return;
+  if (g.status != 1) return;
   if (!(g.area > 0.0f)) {
     in.fail("the area " + std::to_string(g.area) + " of cell " + std::to_string(cell) + " must be above 0");
   }
