@@ -295,6 +295,11 @@ void solute_setup() {
       std::string name;
       f.read("the parameters of " + solute_name(s).str() + " (name, retardation, rate, canal concentration)", name,
              sol_retard(s), sol_rate(s), sol_canal_conc(s));
+      // The transport divides the solute's mass changes by its retardation factor.
+      if (!(sol_retard(s) > 0.0f)) {
+        f.fail("the retardation factor " + std::to_string(sol_retard(s)) + " of " + std::string(solute_name(s).trim()) +
+               " must be above 0");
+      }
     }
     gw_solute.allocate(1, c.n_solutes, 1, c.ncell);
     read_concentrations(f);

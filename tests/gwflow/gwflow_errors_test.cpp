@@ -132,6 +132,13 @@ TEST(GwflowErrors, BadInputsStopNamingTheFileAndTheLine) {
          p.edit("gwflow.solutes", "header\n4\n", "header\n0 sub-steps\n");
        },
        "gwflow.solutes", "0 sub-steps", "the number of transport sub-steps 0 must be 1 or more"},
+      {"retardation factor of 0", kStructured,
+       [](const GwProject& p) {
+         set(p, "solute transport", 1);
+         p.option("gwflow.solutes");
+         p.edit("gwflow.solutes", "p   2.0 0.00 0.1", "p   0.0 0.00 0.1");
+       },
+       "gwflow.solutes", "p   0.0 0.00 0.1", "the retardation factor 0.000000 of p must be above 0"},
       {"canal bed thickness of 0", kStructured,
        [](const GwProject& p) {
          set(p, "canal seepage", 1);
