@@ -153,6 +153,11 @@ void tile_setup() {
     f.read("the drain depth", c.tile_depth);
     f.read("the first conductance factor", c.tile_cond1);
     f.read("the second conductance factor", c.tile_cond2);
+    // A negative conductance would turn the drains into sources fed by the channels.
+    if (!(c.tile_cond1 >= 0.0f) || !(c.tile_cond2 >= 0.0f)) {
+      f.fail("the conductance factors " + std::to_string(c.tile_cond1) + " and " + std::to_string(c.tile_cond2) +
+             " must not be below 0");
+    }
     f.read("the tile group switch", c.tile_groups_on);
     if (c.tile_groups_on == 1) {
       c.ntile_group = f.count("the number of tile cell groups");
@@ -260,6 +265,10 @@ void floodplain_canal_setup() {
                  fpln_area(k));
           fpln_cell(k) = input_cell(f.place(), cell, "floodplain cell");
           fpln_chan(k) = checked_number(f.place(), chan, 1, nchan, "channel");
+          // A negative conductivity would turn the exchange against the overbank flow.
+          if (!(fpln_k(k) >= 0.0f)) {
+            f.fail("the floodplain bed conductivity " + std::to_string(fpln_k(k)) + " must not be below 0");
+          }
           const float cell_area = gw_cell(fpln_cell(k)).area;
           if (cell_area < fpln_area(k)) fpln_area(k) = cell_area;
           cells.push_back({fpln_chan(k), GWFLOW_FLOODPLAIN_CELL{fpln_cell(k), fpln_k(k), fpln_area(k),
@@ -298,6 +307,17 @@ void floodplain_canal_setup() {
       f.read("canal line " + std::to_string(k) + " (id, channel, width, depth, bed thickness, first day, last day)", id,
              chan, canal.width, canal.depth, canal.bed_thk, canal.day_beg, canal.day_end);
       canal.canal = checked_number(f.place(), id, 1, c.ncanal, "canal id");
+      // The seeping area is the width times the length in the cell; the canal bottom lies the
+      // depth below its water surface.
+      if (!(canal.width >= 0.0f) || !(canal.depth >= 0.0f)) {
+        f.fail("the width " + std::to_string(canal.width) + " and depth " + std::to_string(canal.depth) +
+               " of canal " + std::to_string(canal.canal) + " must not be below 0");
+      }
+      // The seepage divides by the bed thickness.
+      if (!(canal.bed_thk > 0.0f)) {
+        f.fail("the bed thickness " + std::to_string(canal.bed_thk) + " of canal " + std::to_string(canal.canal) +
+               " must be above 0");
+      }
       const int ch = chan == 0 ? 0 : checked_number(f.place(), chan, 1, nchan, "channel");
       if (ch == 0) {
         canal_unlinked(canal.canal) = 1;
@@ -317,6 +337,10 @@ void floodplain_canal_setup() {
     for (int z = 1; z <= c.ncanal_zone; ++z) {
       int number = 0;
       f.read("canal zone " + std::to_string(z), number, canal_zone_k(z));
+      if (!(canal_zone_k(z) >= 0.0f)) {
+        f.fail("the bed conductivity " + std::to_string(canal_zone_k(z)) + " of canal zone " + std::to_string(z) +
+               " must not be below 0");
+      }
     }
     f.word("the title of the canal cells");
     c.ncanal_cell = f.count("the number of canal-cell lines");
@@ -328,6 +352,7 @@ void floodplain_canal_setup() {
              zone);
       const int canal = checked_number(f.place(), id, 1, c.ncanal, "canal id");
       const int i = input_cell(f.place(), cell, "canal cell");
+      if (!(len >= 0.0f)) f.fail("the canal length " + std::to_string(len) + " in the cell must not be below 0");
       const float bed_k = canal_zone_k(checked_number(f.place(), zone, 1, c.ncanal_zone, "canal zone"));
       if (canal_unlinked(canal) == 1) {
         GWFLOW_CANAL_CELL u;

@@ -116,14 +116,20 @@ void choose_links() {
   }
 }
 
-void read_zones(GwInput& in, plat::Array1<float>& zone, const std::string& what, bool positive) {
+// What a zone value must be: anything, 0 or more, or above 0.
+enum class ZoneValue { any, not_negative, positive };
+
+void read_zones(GwInput& in, plat::Array1<float>& zone, const std::string& what, ZoneValue rule) {
   const int n = in.count("the number of " + what + " zones", INT_MIN);
   zone.allocate(1, n, 0.0f);
   for (int z = 1; z <= n; ++z) {
     int number = 0;
     in.read(what + " zone " + std::to_string(z), number, zone(z));
-    if (positive && !(zone(z) > 0.0f)) {
+    if (rule == ZoneValue::positive && !(zone(z) > 0.0f)) {
       in.fail(what + " of zone " + std::to_string(z) + " is " + std::to_string(zone(z)) + "; it must be above 0");
+    }
+    if (rule == ZoneValue::not_negative && !(zone(z) >= 0.0f)) {
+      in.fail(what + " of zone " + std::to_string(z) + " is " + std::to_string(zone(z)) + "; it must not be below 0");
     }
   }
 }
@@ -133,21 +139,34 @@ void read_zone_tables(GwInput& in) {
   record("          reading aquifer hydraulic conductivity");
   in.word("the aquifer parameter heading");
   in.word("the hydraulic conductivity heading");
-  read_zones(in, zone_k, "hydraulic conductivity", false);
+  read_zones(in, zone_k, "hydraulic conductivity", ZoneValue::any);
   record("          reading aquifer specific yield");
   in.word("the specific yield heading");
-  read_zones(in, zone_sy, "specific yield", false);
+  read_zones(in, zone_sy, "specific yield", ZoneValue::any);
   record("          reading streambed hydraulic conductivity");
   in.word("the streambed conductivity heading");
-  read_zones(in, zone_bed_k, "streambed hydraulic conductivity", false);
+  // A negative conductivity would turn the channel exchange against its head difference.
+  read_zones(in, zone_bed_k, "streambed hydraulic conductivity", ZoneValue::not_negative);
   record("          reading streambed thickness");
   in.word("the streambed thickness heading");
   // The channel exchange divides by the streambed thickness.
-  read_zones(in, zone_bed_thk, "streambed thickness", true);
+  read_zones(in, zone_bed_thk, "streambed thickness", ZoneValue::positive);
 }
 
 int zone_of(const GwInput& in, int zone, const plat::Array1<float>& table, const char* what) {
   return checked_number(in.place(), zone, 1, table.ubound(), what);
+}
+
+// An active cell stores water over its area times its specific yield: without either its head
+// cannot move and the water it is given is lost. Boundary cells keep their heads as given.
+void check_storage(const GwInput& in, const GWFLOW_CELL& g, int cell) {
+  if (g.status != 1) return;
+  if (!(g.area > 0.0f)) {
+    in.fail("the area " + std::to_string(g.area) + " of cell " + std::to_string(cell) + " must be above 0");
+  }
+  if (!(g.sy > 0.0f)) {
+    in.fail("the specific yield " + std::to_string(g.sy) + " of cell " + std::to_string(cell) + " must be above 0");
+  }
 }
 
 void check_delay(const GwInput& in, float delay, int cell) {
@@ -249,7 +268,10 @@ void build_structured(GwInput& in, float d) {
   zones("the conductivity zone heading", "the conductivity zone grid", "hydraulic conductivity zone", zone_k,
         [](int cell, float v) { gw_cell(cell).k = v; });
   zones("the specific yield zone heading", "the specific yield zone grid", "specific yield zone", zone_sy,
-        [](int cell, float v) { gw_cell(cell).sy = v; });
+        [&in](int cell, float v) {
+          gw_cell(cell).sy = v;
+          check_storage(in, gw_cell(cell), cell);
+        });
   cell_delay.allocate(1, n, 0.0f);
   reals("the recharge delay heading", "the recharge delay grid", [&in](int cell, float v) {
     check_delay(in, v, cell);
@@ -259,6 +281,47 @@ void build_structured(GwInput& in, float d) {
   reals("the initial head heading", "the initial head grid", [](int cell, float v) { gw_cell(cell).head_ini = v; });
 }
 
+// Each face's flow is computed from both of its cells, once into each: a cell that lists a
+// neighbour which does not list it back (as often) would gain or lose water that no cell gives.
+void check_neighbours_mutual(const GwInput& in, const std::vector<std::pair<int, GWFLOW_CELL_NEIGHBOUR>>& nbrs,
+                             const std::vector<long>& record_line) {
+  const int n = gw_control.ncell;
+  // Every cell's neighbours, sorted, so that a count is a binary search.
+  std::vector<std::size_t> start(static_cast<std::size_t>(n) + 2, 0);
+  for (const auto& entry : nbrs) start[static_cast<std::size_t>(entry.first) + 1] += 1;
+  for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  std::vector<int> ids(nbrs.size());
+  std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+  for (const auto& [cell, nbr] : nbrs) ids[fill[static_cast<std::size_t>(cell)]++] = nbr.nbr_id;
+  auto list = [&](int cell) {
+    return std::pair{ids.begin() + static_cast<std::ptrdiff_t>(start[static_cast<std::size_t>(cell)]),
+                     ids.begin() + static_cast<std::ptrdiff_t>(start[static_cast<std::size_t>(cell) + 1])};
+  };
+  for (int i = 1; i <= n; ++i) {
+    const auto [b, e] = list(i);
+    std::sort(b, e);
+  }
+  for (int i = 1; i <= n; ++i) {
+    const auto [b, e] = list(i);
+    for (auto at = b; at != e;) {
+      const int j = *at;
+      const auto run_end = std::upper_bound(at, e, j);
+      const auto [jb, je] = list(j);
+      const auto back = std::equal_range(jb, je, i);
+      const long given = run_end - at, returned = back.second - back.first;
+      if (given != returned) {
+        const int cell = given > returned ? i : j;
+        const int other = given > returned ? j : i;
+        dbio::stop_at({in.name(), record_line[static_cast<std::size_t>(cell)]},
+                      "cell " + std::to_string(cell) + " lists cell " + std::to_string(other) +
+                          " as a neighbour more often than cell " + std::to_string(other) + " lists cell " +
+                          std::to_string(cell));
+      }
+      at = run_end;
+    }
+  }
+}
+
 void build_unstructured(GwInput& in) {
   const auto& c = gw_control;
   const int n = c.ncell;
@@ -266,6 +329,7 @@ void build_unstructured(GwInput& in) {
   cell_delay.allocate(1, n, 0.0f);
   for (int h = 1; h <= 13; ++h) in.word("heading " + std::to_string(h) + " of the cell records");
   std::vector<std::pair<int, GWFLOW_CELL_NEIGHBOUR>> nbrs;
+  std::vector<long> record_line(static_cast<std::size_t>(n) + 1, 0);
   for (int i = 1; i <= n; ++i) {
     GWFLOW_CELL& g = gw_cell(i);
     const std::string what = "the record of cell " + std::to_string(i);
@@ -281,6 +345,7 @@ void build_unstructured(GwInput& in) {
       }
       g.k = zone_k(zone_of(in, kzone, zone_k, "hydraulic conductivity zone"));
       g.sy = zone_sy(zone_of(in, syzone, zone_sy, "specific yield zone"));
+      check_storage(in, g, i);
       check_delay(in, cell_delay(i), i);
       g.nnbr = checked_number(in.place(), nnbr, 0, n, "the number of neighbours");
       for (int j = 1; j <= g.nnbr; ++j) {
@@ -292,7 +357,9 @@ void build_unstructured(GwInput& in) {
     });
     g.bottom = g.elev - g.thick;
     g.head_ini = std::max(g.bottom, g.head_ini);
+    record_line[static_cast<std::size_t>(i)] = in.line();
   }
+  check_neighbours_mutual(in, nbrs, record_line);
   gw_nbr.assign(n, nbrs);
 }
 

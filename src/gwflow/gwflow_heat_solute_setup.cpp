@@ -134,6 +134,11 @@ void read_minerals() {
   GwInput f("gwflow.solutes.minerals", plat::GWFLOW_MINERALS_UNIT);
   f.word("the heading");
   c.n_minerals = f.count("the number of minerals");
+  // The salt chemistry works on the first five: CaCO3, MgCO3, CaSO4, MgSO4 and NaCl.
+  if (c.n_minerals < 5) {
+    f.fail("the number of minerals " + std::to_string(c.n_minerals) +
+           " must be 5 or more (CaCO3, MgCO3, CaSO4, MgSO4, NaCl)");
+  }
   gw_minerals.allocate(1, c.n_minerals, 1, c.ncell, 0.0f);
   f.word("the heading of the mineral contents");
   if (structured()) {
@@ -279,6 +284,8 @@ void solute_setup() {
     f.word("the title");
     f.word("the header");
     f.read("the number of transport sub-steps", c.n_tsub);
+    // The day's solute sources and sinks reach the cells' masses only through the sub-steps.
+    if (c.n_tsub < 1) f.fail("the number of transport sub-steps " + std::to_string(c.n_tsub) + " must be 1 or more");
     f.read("the dispersion coefficient", c.disp_coef);
     sol_canal_conc.allocate(1, c.n_solutes, 0.0f);
     sol_retard.allocate(1, c.n_solutes, 0.0f);
@@ -288,6 +295,11 @@ void solute_setup() {
       std::string name;
       f.read("the parameters of " + solute_name(s).str() + " (name, retardation, rate, canal concentration)", name,
              sol_retard(s), sol_rate(s), sol_canal_conc(s));
+      // The transport divides the solute's mass changes by its retardation factor.
+      if (!(sol_retard(s) > 0.0f)) {
+        f.fail("the retardation factor " + std::to_string(sol_retard(s)) + " of " + std::string(solute_name(s).trim()) +
+               " must be above 0");
+      }
     }
     gw_solute.allocate(1, c.n_solutes, 1, c.ncell);
     read_concentrations(f);

@@ -42,6 +42,11 @@ std::vector<LinkLine> read_link_lines(GwInput& f, const std::string& unit_word) 
 // The link lines grouped by land unit: the groups of the listed units 1..n (listed(u) 1) in
 // increasing unit number, and no line of any other unit. `store(unit, line, cell)` takes every
 // line whose cell exists (a structured position without a cell drops its line).
+// The shares of one land unit (overlap area over the unit's area) give the cells the unit's
+// recharge, heat and solutes: shares adding up to more than 1 would hand the cells more than the
+// unit gives. This much above 1 is taken as rounding of the areas.
+constexpr double kShareSumSlack = 1.0e-3;
+
 template <class Store>
 void assign_link_lines(const GwInput& f, const std::vector<LinkLine>& lines, const plat::Array1<int>& listed,
                        const std::string& unit_word, Store&& store) {
@@ -51,6 +56,7 @@ void assign_link_lines(const GwInput& f, const std::vector<LinkLine>& lines, con
     if (next >= lines.size()) {
       f.fail("the file ends before the links of " + unit_word + " " + std::to_string(u));
     }
+    double shares = 0.0;
     for (bool first = true; next < lines.size() && (first || lines[next].unit == u); first = false, ++next) {
       const LinkLine& l = lines[next];
       const dbio::Place at{f.name(), l.line};
@@ -61,6 +67,14 @@ void assign_link_lines(const GwInput& f, const std::vector<LinkLine>& lines, con
       }
       if (!(l.unit_area > 0.0f)) {
         dbio::stop_at(at, unit_word + " area " + std::to_string(l.unit_area) + " must be above 0");
+      }
+      if (!(l.overlap >= 0.0f)) {
+        dbio::stop_at(at, "overlap area " + std::to_string(l.overlap) + " must not be below 0");
+      }
+      shares += static_cast<double>(l.overlap) / static_cast<double>(l.unit_area);
+      if (shares > 1.0 + kShareSumSlack) {
+        dbio::stop_at(at, "the overlap areas of " + unit_word + " " + std::to_string(u) + " add up to " +
+                              std::to_string(shares) + " times its area; they must not exceed its area");
       }
       const int cell = input_cell(at, l.cell, "cell", NoCell::zero);
       if (cell > 0) store(u, l, cell, at);

@@ -90,6 +90,10 @@ void gwflow_chancells_read() {
     f.read(what + " (cell, elevation, channel, length, streambed zone)", chan_cell_in(k), chan_cell_elev(k), chan,
            chan_cell_len(k), chan_cell_zone(k));
     chan_cell_chan(k) = checked_number(f.place(), chan, 1, nchan, "channel");
+    // The streambed area is the length times the channel's width.
+    if (!(chan_cell_len(k) >= 0.0f)) {
+      f.fail("the channel length " + std::to_string(chan_cell_len(k)) + " in the cell must not be below 0");
+    }
     chan_cell_line(k) = static_cast<int>(f.line());
   }
 
@@ -166,4 +170,13 @@ void gwflow_rerun_reset() {
   obs_head_sum.fill(0.0);
   obs_sat_sum.fill(0.0);
   obs_days_yr = 0;
+  // The watershed and heat balances of the year and of the whole run, and the days they count.
+  gw_bal_yr = {};
+  gw_bal_aa = {};
+  heat_bal_yr = {};
+  heat_bal_aa = {};
+  rech_unplaced_day = 0.0;
+  rech_unplaced_total = 0.0;
+  days_mo = 0;
+  days_yr = 0;
 }

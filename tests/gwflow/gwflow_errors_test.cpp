@@ -71,9 +71,20 @@ TEST(GwflowErrors, BadInputsStopNamingTheFileAndTheLine) {
       {"unstructured neighbour outside the grid", kUnstructured,
        [](const GwProject& p) { p.edit("gwflow.input", "10000.0 1 5\n", "10000.0 1 9\n"); }, "gwflow.input",
        "10000.0 1 9", "neighbour cell 9 is outside 1 to 7"},
+      {"unstructured neighbour that does not list the cell back", kUnstructured,
+       [](const GwProject& p) { p.edit("gwflow.input", "250.0 150.0 10000.0 3 2 6 4", "250.0 150.0 10000.0 2 2 4"); },
+       "gwflow.input", "6 1 107.0", "cell 6 lists cell 5 as a neighbour more often than cell 5 lists cell 6"},
+      {"unstructured neighbour listed twice", kUnstructured,
+       [](const GwProject& p) { p.edit("gwflow.input", "50.0 150.0 10000.0 1 4", "50.0 150.0 10000.0 2 4 4"); },
+       "gwflow.input", "3 1 104.0", "cell 3 lists cell 4 as a neighbour more often than cell 4 lists cell 3"},
       {"unstructured zone of 0", kUnstructured,
        [](const GwProject& p) { p.edit("gwflow.input", "2 1 102.0 21.0 1 2", "2 1 102.0 21.0 0 2"); }, "gwflow.input",
        "2 1 102.0 21.0 0 2", "hydraulic conductivity zone 0 is outside 1 to 2"},
+      {"specific yield of 0 in a cell", kStructured, [](const GwProject& p) { p.edit("gwflow.input", "2  0.25\n", "2  0.00\n"); },
+       "gwflow.input", "1 1 2 1", "the specific yield 0.000000 of cell 2 must be above 0"},
+      {"unstructured cell area of 0", kUnstructured,
+       [](const GwProject& p) { p.edit("gwflow.input", "50.0 150.0 10000.0 1 4", "50.0 150.0 0.0 1 4"); }, "gwflow.input",
+       "50.0 150.0 0.0 1 4", "the area 0.000000 of cell 3 must be above 0"},
       {"unstructured values per line of 0", kUnstructured,
        [](const GwProject& p) { p.edit("gwflow.input", "5          values", "0          values"); }, "gwflow.input",
        "0          values", "the number of values per line of the grid outputs 0 must be 1 or more"},
@@ -86,6 +97,11 @@ TEST(GwflowErrors, BadInputsStopNamingTheFileAndTheLine) {
       {"streambed zone of 0", kStructured,
        [](const GwProject& p) { p.edit("gwflow.chancells", "80.0  1", "80.0  0"); }, "gwflow.chancells", "80.0  0",
        "streambed conductivity zone 0 is outside 1 to 2"},
+      {"negative channel length in a cell", kStructured,
+       [](const GwProject& p) { p.edit("gwflow.chancells", "7   100.0  2   80.0  1", "7   100.0  2  -80.0  1"); },
+       "gwflow.chancells", "7   100.0  2  -80.0  1", "the channel length -80.000000 in the cell must not be below 0"},
+      {"negative streambed conductivity", kStructured, [](const GwProject& p) { p.edit("gwflow.input", "2  0.7\n", "2  -0.7\n"); },
+       "gwflow.input", "2  -0.7", "streambed hydraulic conductivity of zone 2 is -0.700000; it must not be below 0"},
       {"HRU links out of their order", kStructured,
        [](const GwProject& p) { p.edit("gwflow.hrucell", "2  10000.0  10", "3  10000.0  10"); }, "gwflow.hrucell",
        "3  10000.0  10", "a link of HRU 3 where the links of HRU 2 begin"},
@@ -94,6 +110,49 @@ TEST(GwflowErrors, BadInputsStopNamingTheFileAndTheLine) {
       {"HRU area of 0", kStructured,
        [](const GwProject& p) { p.edit("gwflow.hrucell", "2  10000.0  10", "2  0.0  10"); }, "gwflow.hrucell",
        "2  0.0  10", "HRU area 0.000000 must be above 0"},
+      {"HRU overlaps adding up to more than its area", kStructured,
+       [](const GwProject& p) { p.edit("gwflow.hrucell", "1  20000.0   7  10000.0", "1  20000.0   7  20000.0"); },
+       "gwflow.hrucell", "1  20000.0   7  20000.0",
+       "the overlap areas of HRU 1 add up to 1.250000 times its area; they must not exceed its area"},
+      {"negative HRU overlap", kStructured,
+       [](const GwProject& p) { p.edit("gwflow.hrucell", "2  10000.0  10   2500.0", "2  10000.0  10  -2500.0"); },
+       "gwflow.hrucell", "2  10000.0  10  -2500.0", "overlap area -2500.000000 must not be below 0"},
+      {"landscape-unit overlaps adding up to more than its area", kStructured,
+       [](const GwProject& p) {
+         set(p, "connection type", 2);
+         p.option("gwflow.lsucell");
+         p.edit("gwflow.lsucell", "1 40000.0 7 20000.0", "1 40000.0 7 40000.0");
+       },
+       "gwflow.lsucell", "1 40000.0 7 40000.0",
+       "the overlap areas of landscape unit 1 add up to 1.250000 times its area; they must not exceed its area"},
+      {"no solute transport sub-step", kStructured,
+       [](const GwProject& p) {
+         set(p, "solute transport", 1);
+         p.option("gwflow.solutes");
+         p.edit("gwflow.solutes", "header\n4\n", "header\n0 sub-steps\n");
+       },
+       "gwflow.solutes", "0 sub-steps", "the number of transport sub-steps 0 must be 1 or more"},
+      {"retardation factor of 0", kStructured,
+       [](const GwProject& p) {
+         set(p, "solute transport", 1);
+         p.option("gwflow.solutes");
+         p.edit("gwflow.solutes", "p   2.0 0.00 0.1", "p   0.0 0.00 0.1");
+       },
+       "gwflow.solutes", "p   0.0 0.00 0.1", "the retardation factor 0.000000 of p must be above 0"},
+      {"canal bed thickness of 0", kStructured,
+       [](const GwProject& p) {
+         set(p, "canal seepage", 1);
+         p.option("gwflow.canals");
+         p.edit("gwflow.canals", "1 1 2.0 1.0 0.5 120 273", "1 1 2.0 1.0 0.0 120 273");
+       },
+       "gwflow.canals", "1 1 2.0 1.0 0.0 120 273", "the bed thickness 0.000000 of canal 1 must be above 0"},
+      {"negative tile conductance", kStructured,
+       [](const GwProject& p) {
+         set(p, "tile drainage", 1);
+         p.option("gwflow.tiles");
+         p.edit("gwflow.tiles", "\n0.5\n2.0\n", "\n0.5\n-2.0 changed\n");
+       },
+       "gwflow.tiles", "-2.0 changed", "the conductance factors 0.500000 and -2.000000 must not be below 0"},
       {"cell group of the cell-HRU links without a cell", kStructured,
        [](const GwProject& p) { p.edit("gwflow.cellhru", "\n2   1", "\n1   1"); }, "gwflow.cellhru", "1   1  10000.0",
        "cell 1 (row 1, column 1) holds no cell"},
@@ -133,6 +192,34 @@ TEST(GwflowErrors, BadInputsStopNamingTheFileAndTheLine) {
          p.edit("gwflow.floodplain", "5 2 0.02", "5 3 0.02");
        },
        "gwflow.floodplain", "5 3 0.02", "channel 3 is outside 1 to 2"},
+      {"negative canal width", kStructured,
+       [](const GwProject& p) {
+         set(p, "canal seepage", 1);
+         p.option("gwflow.canals");
+         p.edit("gwflow.canals", "2 0 3.0 1.5 0.4 1 365", "2 0 -3.0 1.5 0.4 1 365");
+       },
+       "gwflow.canals", "2 0 -3.0", "the width -3.000000 and depth 1.500000 of canal 2 must not be below 0"},
+      {"negative canal bed conductivity", kStructured,
+       [](const GwProject& p) {
+         set(p, "canal seepage", 1);
+         p.option("gwflow.canals");
+         p.edit("gwflow.canals", "\n2 0.2\n", "\n2 -0.2\n");
+       },
+       "gwflow.canals", "2 -0.2", "the bed conductivity -0.200000 of canal zone 2 must not be below 0"},
+      {"negative canal length in a cell", kStructured,
+       [](const GwProject& p) {
+         set(p, "canal seepage", 1);
+         p.option("gwflow.canals");
+         p.edit("gwflow.canals", "8 2  60.0", "8 2 -60.0");
+       },
+       "gwflow.canals", "8 2 -60.0", "the canal length -60.000000 in the cell must not be below 0"},
+      {"negative floodplain conductivity", kStructured,
+       [](const GwProject& p) {
+         set(p, "floodplain exchange", 1);
+         p.option("gwflow.floodplain");
+         p.edit("gwflow.floodplain", "5 2 0.02", "5 2 -0.02");
+       },
+       "gwflow.floodplain", "5 2 -0.02", "the floodplain bed conductivity -0.020000 must not be below 0"},
       {"canal cell of an unknown canal", kStructured,
        [](const GwProject& p) {
          set(p, "canal seepage", 1);

@@ -185,8 +185,9 @@ TEST(GwflowGrid, InitialHeadBelowTheBottomRisesToItOnlyOnAnUnstructuredGrid) {
 
 TEST(GwflowGrid, UnstructuredCellWithoutNeighboursReadsOnlyItsThirteenValues) {
   GwProject p(gwflow_test::kUnstructured);
-  // Cell 6 loses its neighbour; the next record follows on the next line.
+  // Cell 6 loses its neighbour (and cell 5 loses cell 6); the next record follows on the next line.
   p.edit("gwflow.input", "350.0 150.0 10000.0 1 5", "350.0 150.0 10000.0 0");
+  p.edit("gwflow.input", "250.0 150.0 10000.0 3 2 6 4", "250.0 150.0 10000.0 2 2 4");
   p.run();
   EXPECT_EQ(gw_cell(6).nnbr, 0);
   EXPECT_EQ(gw_nbr.ncon(6), 0);

@@ -142,8 +142,9 @@ TEST(GwflowSolutes, SaltIonsAndOtherConstituentsJoinTheListWithMineralsAndReacti
   p.set_switch("solute transport", 1);
   p.put("constituents.cs", "declared\n");
   p.put("gwflow.solutes", kSaltSolutes);
-  p.put("gwflow.solutes.minerals", "minerals\n2\nheading\ncaco3\nsingle\n1.5\nnacl\narray\n"
-                                   "0 1 2 0\n3 4 5 6\n0 7 0 0\n");
+  p.put("gwflow.solutes.minerals", "minerals\n5\nheading\ncaco3\nsingle\n1.5\nmgco3\narray\n"
+                                   "0 1 2 0\n3 4 5 6\n0 7 0 0\ncaso4\nsingle\n0.0\nmgso4\nsingle\n0.0\n"
+                                   "nacl\nsingle\n0.25\n");
   p.put("cs_reactions", kReactions);
   declare_constituents({"so4", "ca"}, {"seo4", "seo3", "boron"});
   cs_reactions_read();
@@ -156,9 +157,10 @@ TEST(GwflowSolutes, SaltIonsAndOtherConstituentsJoinTheListWithMineralsAndReacti
   EXPECT_EQ(solute_name(5), "seo4");
   EXPECT_FLOAT_EQ(gw_solute(7, 4).conc, 7.0f);
   EXPECT_TRUE(c.minerals_flag);
-  EXPECT_EQ(c.n_minerals, 2);
+  EXPECT_EQ(c.n_minerals, 5);
   EXPECT_FLOAT_EQ(gw_minerals(1, 6), 1.5f);
   EXPECT_FLOAT_EQ(gw_minerals(2, 6), 6.0f);
+  EXPECT_FLOAT_EQ(gw_minerals(5, 6), 0.25f);
   // Cell 4 at (2,2) is in reaction group 2: rows 1, 3, 4, 5, 6, 8 and 10 of column 2.
   const float rows[] = {2.1f, 2.3f, 2.4f, 2.5f, 2.6f, 2.8f, 2.10f};
   for (int i = 1; i <= 7; ++i) EXPECT_FLOAT_EQ(gw_cs(4).rxn(i), rows[i - 1]) << i;
@@ -206,4 +208,19 @@ TEST(GwflowSolutes, SoluteNamesThatWouldLeaveTheProjectFolderAreRefused) {
         << p.stop_message();
     EXPECT_FALSE(p.has("gwflow_balance_day_" + std::string(name)));
   }
+}
+
+TEST(GwflowSolutes, FewerThanTheFiveMineralsOfTheSaltChemistryStopNamingTheLine) {
+  GwProject p;
+  p.set_switch("solute transport", 1);
+  p.put("constituents.cs", "declared\n");
+  p.put("gwflow.solutes",
+        "gwflow.solutes\nheader\n2\n0.1\nsolute_parameters\n"
+        "no3 1.0 0.0 0.0\np 1.0 0.0 0.0\nso4 1.0 0.0 0.0\nca 1.0 0.0 0.0\n"
+        "initial_concentrations\nno3\nsingle\n1.0\np\nsingle\n1.0\nso4\nsingle\n1.0\nca\nsingle\n1.0\n");
+  p.put("gwflow.solutes.minerals", "minerals\n2 minerals\nheading\n");
+  declare_constituents({"so4", "ca"}, {});
+  EXPECT_EQ(p.run_status(), 1);
+  EXPECT_EQ(p.stop_message(),
+            "gwflow.solutes.minerals line 2: the number of minerals 2 must be 5 or more (CaCO3, MgCO3, CaSO4, MgSO4, NaCl)");
 }

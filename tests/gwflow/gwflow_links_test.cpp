@@ -124,6 +124,27 @@ TEST(GwflowLinks, OverlapOfAQuarterOfAnHruOnACellOfFourHectares) {
   EXPECT_FLOAT_EQ(hru_cells(2, 1).cell_hru_frac, 0.0625f);
 }
 
+TEST(GwflowLinks, OverlapsCoveringAnHruWholeOrWithinRoundingAreKept) {
+  struct Case {
+    const char* links;  // HRU 1's link lines; the HRU has 20000 m2
+    float frac1, frac2;
+  };
+  const Case cases[] = {
+      {"1  20000.0   2  10000.0\n1  20000.0   7  10000.0\n", 0.5f, 0.5f},
+      // 1.0005 of the area: rounding of the areas.
+      {"1  20000.0   2  10000.0\n1  20000.0   7  10010.0\n", 0.5f, 0.5005f},
+      {"1  20000.0   2      0.0\n1  20000.0   7   5000.0\n", 0.0f, 0.25f},
+  };
+  for (const Case& c : cases) {
+    GwProject p;
+    p.edit("gwflow.hrucell", "1  20000.0   2   5000.0\n1  20000.0   7  10000.0\n", c.links);
+    ASSERT_EQ(p.run_status(), -1) << c.links << p.stop_message();
+    ASSERT_EQ(hru_cells.ncon(1), 2);
+    EXPECT_FLOAT_EQ(hru_cells(1, 1).hru_cell_frac, c.frac1);
+    EXPECT_FLOAT_EQ(hru_cells(1, 2).hru_cell_frac, c.frac2);
+  }
+}
+
 TEST(GwflowLinks, RechargeDelayOfAnHruIsThatOfItsLastListedCell) {
   struct Case {
     const char* links;  // HRU 1's link lines

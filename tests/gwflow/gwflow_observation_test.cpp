@@ -128,7 +128,22 @@ TEST(GwflowRerun, ARerunStartsThePerRunCountersAndSumsAfresh) {
   hru_pump_by_year(1, 1) = 7.0f;
   huc12_tot(1, 2) = 8.0f;
   sim_flow_mo(1, 4) = 9.0f;
+  gw_bal_yr[3] = 10.0f;
+  gw_bal_aa[2] = 11.0f;
+  heat_bal_yr[1] = 12.0f;
+  heat_bal_aa[4] = 13.0f;
+  rech_unplaced_total = 14.0;
+  days_mo = 15;
+  days_yr = 200;
   gwflow_rerun_reset();
+  // The whole-run balances start again from nothing, not from the last run's averages.
+  EXPECT_FLOAT_EQ(gw_bal_yr[3], 0.0f);
+  EXPECT_FLOAT_EQ(gw_bal_aa[2], 0.0f);
+  EXPECT_FLOAT_EQ(heat_bal_yr[1], 0.0f);
+  EXPECT_FLOAT_EQ(heat_bal_aa[4], 0.0f);
+  EXPECT_DOUBLE_EQ(rech_unplaced_total, 0.0);
+  EXPECT_EQ(days_mo, 0);
+  EXPECT_EQ(days_yr, 0);
   EXPECT_EQ(c.pump_day, 1);
   EXPECT_EQ(c.out_time_next, 1);
   EXPECT_EQ(c.obs_month, 1);
