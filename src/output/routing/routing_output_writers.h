@@ -17,6 +17,9 @@ void write_aquifer_outputs(int& i);
 void write_channel_outputs(int& i);
 void write_vk_chanmorph_outputs(int& i);
 void write_vk_channel_outputs(int& i);
+// The day's groundwater-linkage exchange of every vk channel is used up: on a day that is not
+// printed (a warm-up year) nothing reports it, and the linkage adds the next day's onto it.
+void vk_channel_exchange_day_end();
 void write_reservoir_outputs(int& i);
 void write_recall_outputs(int& i);
 void write_ru_outputs(int& i);
