@@ -156,6 +156,12 @@ void command_loop_end_of_day() {
     }
     if (oc.recall > 0) write_basin_psc_outputs();
     if (oc.karstel > 0) qlnk_output_write();
+  } else {
+    // The writers consume the day records that the steps add to or set only on some days (the
+    // vk channels' linkage exchange, the manure movements); a warm-up day's must not reach the
+    // first printed day.
+    vk_channel_exchange_day_end();
+    manure_allocation_day_end();
   }
 
   if (nsalt > 0) write_basin_salt_outputs();

@@ -132,3 +132,15 @@ void write_manure_demand_outputs(int& i) {
     }
   }
 }
+
+void manure_allocation_day_end() {
+  for (int i = 1; i <= ma::manure_allo_count && ma::manure_allocation.in_bounds(i); ++i) {
+    auto& m = ma::manure_allocation(i);
+    for (int k = 1; k <= m.src_count && m.src.in_bounds(k); ++k) {
+      m.src(k).prod = 0.0f;
+      m.src(k).withdr = 0.0f;
+    }
+    for (int j = 1; j <= m.dmd_count && m.dmd.in_bounds(j); ++j)
+      for (float& v : m.dmd(j).withdr_d) v = 0.0f;
+  }
+}

@@ -267,6 +267,12 @@ void write_vk_channel_outputs(int& ich) {
   }
 }
 
+void vk_channel_exchange_day_end() {
+  auto& x = vk_channel_module::ch_gwx_d;
+  if (!x.allocated()) return;
+  for (auto& r : x) r = VK_GW_EXCHANGE_RECORD{};
+}
+
 void write_basin_vk_chamorph_outputs() {
   const int n = object_counts_module::object_counts.chandeg;
   if (first_written_day()) {
