@@ -200,6 +200,20 @@ void soil_carbon_nitrogen_cycle() {
     part(7, mic, nc.nchs, fl.micr_hp);
     part(8, hs, nc.nchp, fl.hs_hp);
 
+    // The receivers immobilise no more than the mineral pools and the day's mineralisation
+    // hold: on a soil short of mineral nitrogen each immobilisation shrinks in proportion.
+    float min_sum = 0.0f;
+    float imm_sum = 0.0f;
+    for (int i = 1; i <= 8; ++i) {
+      min_sum += q[i].min;
+      imm_sum += q[i].imm;
+    }
+    const float imm_max = min_sum + no3p + std::max(0.0f, mn.nh4);
+    if (imm_sum > imm_max && imm_sum > 0.0f) {
+      const float scale = imm_max / imm_sum;
+      for (int i = 1; i <= 8; ++i) q[i].imm *= scale;
+    }
+
     mic.carbon += fl.hs_micr + fl.hp_micr + fl.meta_micr + fl.str_micr - fb.c;
     mic.nitrogen += q[1].in + q[2].in + q[3].in + q[4].in + q[1].imm + q[2].imm + q[3].imm + q[4].imm - q[6].in - q[7].in -
                     q[6].min - q[7].min;
