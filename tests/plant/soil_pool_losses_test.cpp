@@ -1,0 +1,127 @@
+// What the soil pools lose and what the day's records say they lost: organic nitrogen carried by
+// sediment under the layered carbon model, phosphorus leaving the profile bottom, and the
+// layered cycle's nitrogen on a soil short of mineral nitrogen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "input/basin_module.h"
+#include "input/chem_db.h"
+#include "plant/nutrient_day_module.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/sed_nutrient_loss.h"
+#include "plant/soil_carbon_cycle.h"
+#include "plant/soil_n_p_cycles.h"
+#include "plant_test_support.h"
+
+namespace {
+
+using organic_mineral_mass_module::rsd1;
+using organic_mineral_mass_module::soil1;
+
+// Organic N of the surface pools that sediment takes under the layered carbon model.
+double layered_surface_n(int j) {
+  const auto& s = soil1(j);
+  const auto& r = rsd1(j);
+  return double(r.str.nitrogen) + r.meta.nitrogen + s.hp(1).nitrogen + s.hs(1).nitrogen;
+}
+
+TEST(SoilPoolLosses, LayeredSedimentCarriesTheNitrogenThePoolsLose) {
+  struct Case {
+    float sedyld, erorgn, residue_n;
+  };
+  const Case cases[] = {
+      {0.f, 1.f, 2.f},     // no sediment: nothing carried
+      {20.f, 1.f, 2.f},
+      {20.f, 0.f, 2.f},    // no enrichment parameter: the day's ratio
+      {20.f, 1.f, 0.f},    // no residue nitrogen: humus alone
+      {5.0e6f, 1.f, 2.f},  // more than the surface holds: the pools empty, no more
+  };
+  for (const auto& c : cases) {
+    plant_test::make_hrus(1, {300.f, 1000.f}, 2);
+    plant_test::make_plant_db();
+    plant_test::make_community(1, {plant_test::CORN}, 0.f, 1000.f);
+    auto& h = hru_module::hru(1);
+    h.erorgn = c.erorgn;
+    hru_module::sed_enrich = 1.5f;
+    hru_module::sedyld(1) = c.sedyld;
+    auto& r = rsd1(1);
+    r.str = {500.f, 200.f, c.residue_n, 0.f};
+    r.meta = {300.f, 120.f, 1.5f * c.residue_n, 0.f};
+    const double n0 = layered_surface_n(1);
+    ASSERT_GT(n0, 0.0);
+    sed_orgnc_loss_c2();
+    const double lost = n0 - layered_surface_n(1);
+    // The load is the common sediment form on the pools' nitrogen, capped by what they hold.
+    const auto& p = soil_module::soil(1).phys(1);
+    const double er = c.erorgn <= 0.001f ? 1.5 : c.erorgn;
+    const double expect = std::min(n0, 0.1 * er * n0 / (double(p.bd) * p.z) * c.sedyld / h.area_ha);
+    EXPECT_NEAR(hru_module::sedorgn(1), expect, 1e-4 * (1.0 + expect)) << c.sedyld << " " << c.erorgn;
+    EXPECT_NEAR(lost, hru_module::sedorgn(1), 1e-5 * n0 + 1e-5) << c.sedyld << " " << c.erorgn;
+    EXPECT_GE(layered_surface_n(1), 0.0);
+  }
+}
+
+TEST(SoilPoolLosses, PhosphorusRechargeIsOnlyTodays) {
+  // Day 1 leaches labile P out of the bottom layer; on day 2 the bottom layer is the layer of an
+  // active septic system, which passes nothing on, so nothing leaves the profile.
+  plant_test::make_hrus(1, {300.f, 1000.f}, 0);
+  auto& sol = soil_module::soil(1);
+  for (int ly = 1; ly <= sol.nly; ++ly) sol.ly(ly).prk = 20.f;
+  basin_module::basin_parameters.pperco = 10.f;
+  hru_module::surq_gen(1) = 0.f;
+  hru_module::qtile_day = 0.f;
+  hru_solp_move();
+  const float first = nutrient_day_module::solp_recharge(1);
+  ASSERT_GT(first, 0.f);
+  EXPECT_FLOAT_EQ(nutrient_day_module::hls_day(1).lchlabp, first);
+
+  db_module::sep.allocate(0, 1);
+  db_module::sep(1).opt = 1;
+  hru_module::sep_type(1) = 1;
+  hru_module::sep_layer(1) = sol.nly;
+  const float lab_bottom = soil1(1).mp(sol.nly).lab;
+  hru_solp_move();
+  EXPECT_EQ(nutrient_day_module::hls_day(1).lchlabp, 0.f);
+  EXPECT_EQ(nutrient_day_module::solp_recharge(1), 0.f);
+  EXPECT_GE(soil1(1).mp(sol.nly).lab, lab_bottom);  // the septic layer keeps what it had
+}
+
+TEST(SoilPoolLosses, LayeredCycleOnASoilShortOfMineralNitrogen) {
+  // Nitrogen-poor litter on a soil with almost no mineral nitrogen: the microbes can take no
+  // more than there is, and no nitrogen is made.
+  struct Case {
+    float no3, nh4, litter_n;
+  };
+  const Case cases[] = {{0.f, 0.f, 0.01f}, {0.001f, 0.001f, 0.05f}, {0.5f, 0.f, 0.01f}, {20.f, 5.f, 0.01f}};
+  for (const auto& c : cases) {
+    plant_test::make_hrus(1, {300.f, 1000.f}, 2);
+    plant_test::make_plant_db();
+    plant_test::make_community(1, {plant_test::CORN}, 0.f, 2000.f);
+    auto& sol = soil_module::soil(1);
+    for (auto& p : sol.phys) {
+      p.tmp = 30.f;
+      p.st = p.fc;
+    }
+    basin_module::basin_parameters.sdnco = 1.3f;  // no denitrification
+    auto& s = soil1(1);
+    for (int ly = 1; ly <= s.nly; ++ly) {
+      s.mn(ly).no3 = c.no3;
+      s.mn(ly).nh4 = c.nh4;
+      s.str(ly) = {20000.f, 8000.f, 200.f * c.litter_n, 2.f};
+      s.lig(ly) = {400.f, 160.f, 6400.f, 0.f};
+      s.meta(ly) = {10000.f, 4000.f, 300.f * c.litter_n, 1.f};
+    }
+    const double n0 = plant_test::total_n(1);
+    soil_carbon_nitrogen_cycle();
+    EXPECT_NEAR(plant_test::total_n(1) + nutrient_day_module::hnb_day(1).denit, n0, 1e-5 * n0 + 1e-3) << c.no3;
+    for (int ly = 1; ly <= s.nly; ++ly) {
+      EXPECT_GE(s.mn(ly).no3, 0.f);
+      EXPECT_GE(s.mn(ly).nh4, 0.f);
+    }
+  }
+}
+
+}  // namespace
