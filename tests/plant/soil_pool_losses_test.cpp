@@ -10,10 +10,13 @@
 #include "input/basin_module.h"
 #include "input/chem_db.h"
 #include "plant/nutrient_day_module.h"
+#include "input/plant_db.h"
 #include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_module.h"
 #include "plant/sed_nutrient_loss.h"
 #include "plant/soil_carbon_cycle.h"
 #include "plant/soil_n_p_cycles.h"
+#include "plant/plant_uptake.h"
 #include "plant_test_support.h"
 
 namespace {
@@ -122,6 +125,46 @@ TEST(SoilPoolLosses, LayeredCycleOnASoilShortOfMineralNitrogen) {
       EXPECT_GE(s.mn(ly).nh4, 0.f);
     }
   }
+}
+
+TEST(SoilPoolLosses, LegumeFixesItsUnmetDemandByWaterNitrateAndStage) {
+  // Unmet demand 10 kg/ha (demand 12, nitrate uptake 2); factors by hand.
+  struct Case {
+    float sw_frac;  // soil water / field capacity of the profile
+    float no3, phu, k, fix_max, expect;
+  };
+  const Case cases[] = {
+      {1.f, 50.f, 0.4f, 0.5f, 20.f, 8.f},       // every factor 1: 0.5 x 10 + 0.5 x min(6, 10)
+      {1.f, 200.f, 0.4f, 0.5f, 20.f, 7.5f},     // nitrate factor 1.5 - 0.005 x 200 = 0.5
+      {1.f, 400.f, 0.4f, 0.5f, 20.f, 5.f},      // above 300 kg/ha: half the unmet demand only
+      {1.f, 400.f, 0.4f, 1.f, 20.f, 0.f},       // ... and nothing for k = 1
+      {1.f, 50.f, 0.2f, 0.5f, 20.f, 6.67f},     // stage 6.67 x 0.2 - 1 = 0.334: 5 + 0.5 x 3.34
+      {1.f, 50.f, 0.65f, 0.5f, 20.f, 7.5f},     // stage 3.75 - 5 x 0.65 = 0.5
+      {1.f, 50.f, 0.8f, 0.5f, 20.f, 5.f},       // past 0.75: stage 0
+      {0.425f, 50.f, 0.4f, 0.5f, 20.f, 7.5f},   // water 0.425 / 0.85 = 0.5
+      {1.f, 50.f, 0.4f, 0.f, 20.f, 10.f},       // k = 0: the whole unmet demand
+      {1.f, 50.f, 0.4f, 0.5f, 3.f, 3.f},        // the basin's daily maximum
+  };
+  for (const auto& c : cases) {
+    plant_test::make_hrus(1, {300.f, 1000.f}, 0);
+    plant_test::make_plant_db();
+    plant_test::make_community(1, {plant_test::BEAN}, 500.f);
+    db_module::plant_db(plant_test::BEAN).n_fix_coef = c.k;
+    basin_module::basin_parameters.n_fix_max = c.fix_max;
+    auto& sol = soil_module::soil(1);
+    sol.sw = c.sw_frac * sol.sumfc;
+    auto& s = soil1(1);
+    for (int ly = 1; ly <= s.nly; ++ly) s.mn(ly).no3 = ly == 1 ? c.no3 : 0.f;
+    hru_module::cur_plant = 1;
+    plant_module::pcom(1).status(1).phu_plant = c.phu;
+    plant_module::n_demand(1) = 12.f;
+    plant_n_fixation(2.f);
+    EXPECT_NEAR(hru_module::n_fix, c.expect, 2e-3f) << c.sw_frac << " " << c.no3 << " " << c.phu << " " << c.k;
+  }
+  // A legume whose uptake meets its demand fixes nothing.
+  plant_module::n_demand(1) = 2.f;
+  plant_n_fixation(2.f);
+  EXPECT_EQ(hru_module::n_fix, 0.f);
 }
 
 }  // namespace
