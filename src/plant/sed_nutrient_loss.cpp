@@ -212,7 +212,9 @@ void hru_surq_wq() {
   if (basin_module::basin_codes.carbon_model == 2) {
     carbon = nutrient_day_module::soil_c_loss(j).sed_c * hru(j).area_ha;
   } else if (soil1.in_bounds(j) && soil1(j).nly >= 1) {
-    carbon = soil1(j).tot(1).carbon / 100.0f * sed_enrich * sedyld(j) * 1000.0f;
+    // The sediment's organic carbon (kg): its carbon content in percent, enriched. The surface
+    // layer's carbon content is `cbn`; its total pool holds kg/ha, not percent.
+    carbon = soil1(j).cbn(1) / 100.0f * sed_enrich * sedyld(j) * 1000.0f;
   }
   if (hru(j).km > 0.0f) surq_cbod(j) += 2.7f * carbon / (q * hru(j).km);
   const float os = saturated_oxygen(t);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -125,6 +126,28 @@ TEST(SoilPoolLosses, LayeredCycleOnASoilShortOfMineralNitrogen) {
       EXPECT_GE(s.mn(ly).nh4, 0.f);
     }
   }
+}
+
+TEST(SoilPoolLosses, RunoffOxygenDemandFromTheSedimentsCarbonContent) {
+  // Carbon code 0: eroded sediment of 2 t with 1.5 percent organic carbon, enriched 1.5 times,
+  // carries 1.5 / 100 x 1.5 x 2 x 1000 = 45 kg of carbon; in 10 mm of water yield over the
+  // HRU's area that is a demand of 2.7 x 45 / (10 x km).
+  plant_test::make_hrus(1, {300.f, 1000.f}, 0);
+  auto& s = soil1(1);
+  ASSERT_NEAR(s.cbn(1), 1.5f, 1e-6f);
+  auto& h = hru_module::hru(1);
+  ASSERT_GT(h.km, 0.f);
+  hru_module::w.tave = 20.f;
+  hru_module::wateryld(1) = 10.f;
+  hru_module::sed_enrich = 1.5f;
+  hru_module::sedyld(1) = 2.f;
+  hru_module::sedorgn(1) = 0.f;
+  hru_module::surqno3(1) = 0.f;
+  hru_module::surq_cbod(1) = 0.f;
+  hru_surq_wq();
+  const float cbod = 2.7f * 45.f / (10.f * h.km);
+  EXPECT_NEAR(hru_module::surq_cbod(1), cbod, 1e-4f * cbod);
+  EXPECT_NEAR(hru_module::surq_dox(1), std::exp(-0.1f * cbod) * saturated_oxygen(293.15f), 1e-4f);
 }
 
 TEST(SoilPoolLosses, LegumeFixesItsUnmetDemandByWaterNitrateAndStage) {
