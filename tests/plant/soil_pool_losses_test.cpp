@@ -1,6 +1,7 @@
 // What the soil pools lose and what the day's records say they lost: organic nitrogen carried by
 // sediment under the layered carbon model, phosphorus leaving the profile bottom, and the
-// layered cycle's nitrogen on a soil short of mineral nitrogen.
+// layered cycle's nitrogen on a soil short of mineral nitrogen; the runoff's oxygen demand,
+// grazing manure and a legume's fixation by hand values.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,14 +11,15 @@
 #include "hru/soil_module.h"
 #include "input/basin_module.h"
 #include "input/chem_db.h"
-#include "plant/nutrient_day_module.h"
 #include "input/plant_db.h"
+#include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_graze.h"
 #include "plant/plant_module.h"
+#include "plant/plant_uptake.h"
 #include "plant/sed_nutrient_loss.h"
 #include "plant/soil_carbon_cycle.h"
 #include "plant/soil_n_p_cycles.h"
-#include "plant/plant_uptake.h"
 #include "plant_test_support.h"
 
 namespace {
@@ -148,6 +150,35 @@ TEST(SoilPoolLosses, RunoffOxygenDemandFromTheSedimentsCarbonContent) {
   const float cbod = 2.7f * 45.f / (10.f * h.km);
   EXPECT_NEAR(hru_module::surq_cbod(1), cbod, 1e-4f * cbod);
   EXPECT_NEAR(hru_module::surq_dox(1), std::exp(-0.1f * cbod) * saturated_oxygen(293.15f), 1e-4f);
+}
+
+TEST(SoilPoolLosses, GrazingManureIsBookedUnderEveryCarbonCode) {
+  // 20 kg/ha of manure with 1 % mineral N, 2 % organic N, 0.5 % mineral P and 0.4 % organic P:
+  // the surface layer gains 0.6 kg N and 0.18 kg P, and the day record shows them.
+  for (const int code : {0, 1, 2}) {
+    plant_test::make_hrus(1, {300.f, 1000.f}, code);
+    plant_test::make_plant_db();
+    plant_test::make_community(1, {plant_test::PASTURE}, 1000.f);
+    db_module::fertdb.allocate(0, 1);
+    db_module::fertdb(1) = {"manure", 0.01f, 0.005f, 0.02f, 0.004f, 0.5f};
+    auto& g = plant_module::graze;
+    g.eat = 0.f;
+    g.tramp = 0.f;
+    g.manure = 20.f;
+    g.biomin = 0.f;
+    g.manure_id = 1;
+    // Under code 0 the manure's organic N joins the layer's total pool, which the total of the
+    // humus and litter pools leaves out.
+    auto soil_n = [&] { return plant_test::total_n(1) + (code == 0 ? soil1(1).tot(1).nitrogen : 0.f); };
+    const double n0 = soil_n();
+    const double p0 = plant_test::total_p(1);
+    plant_graze();
+    const auto& nb = nutrient_day_module::hnb_day(1);
+    EXPECT_NEAR(nb.grzn, 0.6f, 1e-5f) << code;
+    EXPECT_NEAR(nb.grzp, 0.18f, 1e-5f) << code;
+    EXPECT_NEAR(soil_n() - n0, nb.grzn, 2e-3) << code;
+    EXPECT_NEAR(plant_test::total_p(1) - p0, nb.grzp, 2e-3) << code;
+  }
 }
 
 TEST(SoilPoolLosses, LegumeFixesItsUnmetDemandByWaterNitrateAndStage) {
