@@ -64,17 +64,18 @@ void plant_graze() {
   s.mn(1).no3 += (1.0f - f.fnh3n) * min_n;
   s.mn(1).nh4 += f.fnh3n * min_n;
   s.mp(1).lab += f.fminp * mn;
+  // Every carbon code puts the manure's mineral and organic N and P into the surface layer; the
+  // balance table prints the day record's manure nutrients.
+  hru_module::grzn = (f.forgn + f.fminn) * mn;
+  hru_module::grzp = (f.forgp + f.fminp) * mn;
+  if (nutrient_day_module::hnb_day.in_bounds(j)) {
+    nutrient_day_module::hnb_day(j).grzn = hru_module::grzn;
+    nutrient_day_module::hnb_day(j).grzp = hru_module::grzp;
+  }
   const int code = basin_module::basin_codes.carbon_model;
   if (code == 0) {
     s.tot(1).nitrogen += f.forgn * mn;
     s.tot(1).phosphorus += f.forgp * mn;
-    hru_module::grzn = (f.forgn + f.fminn) * mn;
-    hru_module::grzp = (f.forgp + f.fminp) * mn;
-    // The balance table prints the day record's manure nutrients.
-    if (nutrient_day_module::hnb_day.in_bounds(j)) {
-      nutrient_day_module::hnb_day(j).grzn = hru_module::grzn;
-      nutrient_day_module::hnb_day(j).grzp = hru_module::grzp;
-    }
   } else if (code == 1) {
     s.man(1).carbon += 10.0f * f.forgn * mn;
     s.man(1).nitrogen += f.forgn * mn;

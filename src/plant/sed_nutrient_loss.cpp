@@ -76,14 +76,17 @@ void sed_orgnc_loss_c2() {
   auto& l1 = sol.ly(1);
   auto& closs = nutrient_day_module::soil_c_loss(j);
 
-  // The storage of water and carbon of this HRU's surface layer that the sediment's organic N
-  // is measured against.
-  const float cs0 = 0.1f * (s.hs(1).carbon + s.hp(1).carbon + s.microb(1).carbon + r.str.carbon + r.meta.carbon);
-  const float v = std::max(0.01f, p1.por * p1.z - p1.wpmm) + cs0;
-  float loss = sed_attached(v, hru(j).erorgn, j);
-  if (v > 1.0e-6f) {
-    const float f = std::max(0.0f, 1.0f - loss / v);
-    for (float* n : {&r.str.nitrogen, &r.meta.nitrogen, &s.hp(1).nitrogen, &s.hs(1).nitrogen}) *n *= f;
+  // Organic N of the surface residue litter and of the surface layer's humus: the sediment
+  // carries its enriched share of it, each pool losing in proportion, and the load is the
+  // nitrogen the pools lose.
+  float* pools[4] = {&r.str.nitrogen, &r.meta.nitrogen, &s.hp(1).nitrogen, &s.hs(1).nitrogen};
+  float n_surface = 0.0f;
+  for (const float* n : pools) n_surface += *n;
+  float loss = 0.0f;
+  if (n_surface > 1.0e-6f) {
+    loss = std::min(n_surface, sed_attached(n_surface, hru(j).erorgn, j));
+    const float f = 1.0f - loss / n_surface;
+    for (float* n : pools) *n *= f;
   }
   sedorgn(j) = loss;
 
@@ -209,7 +212,9 @@ void hru_surq_wq() {
   if (basin_module::basin_codes.carbon_model == 2) {
     carbon = nutrient_day_module::soil_c_loss(j).sed_c * hru(j).area_ha;
   } else if (soil1.in_bounds(j) && soil1(j).nly >= 1) {
-    carbon = soil1(j).tot(1).carbon / 100.0f * sed_enrich * sedyld(j) * 1000.0f;
+    // The sediment's organic carbon (kg): its carbon content in percent, enriched. The surface
+    // layer's carbon content is `cbn`; its total pool holds kg/ha, not percent.
+    carbon = soil1(j).cbn(1) / 100.0f * sed_enrich * sedyld(j) * 1000.0f;
   }
   if (hru(j).km > 0.0f) surq_cbod(j) += 2.7f * carbon / (q * hru(j).km);
   const float os = saturated_oxygen(t);

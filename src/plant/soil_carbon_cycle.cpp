@@ -200,6 +200,24 @@ void soil_carbon_nitrogen_cycle() {
     part(7, mic, nc.nchs, fl.micr_hp);
     part(8, hs, nc.nchp, fl.hs_hp);
 
+    // What the partitions mineralise less what they immobilise. The receivers immobilise no
+    // more than the mineral pools and the day's mineralisation hold: on a soil short of mineral
+    // nitrogen each immobilisation shrinks in proportion.
+    float net = 0.0f;
+    for (int i = 1; i <= 8; ++i) net += q[i].min - q[i].imm;
+    const float mineral = no3p + std::max(0.0f, mn.nh4);
+    if (net < -mineral) {
+      float min_sum = 0.0f;
+      float imm_sum = 0.0f;
+      for (int i = 1; i <= 8; ++i) {
+        min_sum += q[i].min;
+        imm_sum += q[i].imm;
+      }
+      const float scale = imm_sum > 0.0f ? (min_sum + mineral) / imm_sum : 0.0f;
+      for (int i = 1; i <= 8; ++i) q[i].imm *= scale;
+      net = -mineral;
+    }
+
     mic.carbon += fl.hs_micr + fl.hp_micr + fl.meta_micr + fl.str_micr - fb.c;
     mic.nitrogen += q[1].in + q[2].in + q[3].in + q[4].in + q[1].imm + q[2].imm + q[3].imm + q[4].imm - q[6].in - q[7].in -
                     q[6].min - q[7].min;
@@ -220,10 +238,8 @@ void soil_carbon_nitrogen_cycle() {
     }
     meta.nitrogen = std::max(0.001f, meta.nitrogen - q[3].in - q[3].min);
 
-    // What the partitions mineralised less what they immobilised goes to (or comes from) the
-    // mineral pools, once: a gain to ammonium, a need first from ammonium, then from nitrate.
-    float net = 0.0f;
-    for (int i = 1; i <= 8; ++i) net += q[i].min - q[i].imm;
+    // The net goes to (or comes from) the mineral pools, once: a gain to ammonium, a need first
+    // from ammonium, then from nitrate.
     mn.no3 = no3p;
     if (net > 0.0f) {
       mn.nh4 += net;

@@ -77,6 +77,8 @@ void hru_solp_move() {
   ls.lchlabp = 0.0f;
   ls.tilelabp = 0.0f;
   hru_module::surqsolp(j) = 0.0f;
+  // What leaves the profile bottom today; nothing when the bottom layer passes nothing on.
+  nutrient_day_module::solp_recharge(j) = 0.0f;
   if (nly < 1) return;
 
   // Surface runoff carries the solution P of layer 1 and of the water that reached it.
