@@ -13,6 +13,7 @@
 #include "management/dtbl_action_kinds.h"
 #include "management/mgt_log.h"
 #include "management/mgt_module.h"
+#include "management/wallo_irrigate.h"
 #include "objects/objects_module.h"
 #include "output/landscape/landscape_output_module.h"
 #include "plant/nutrient_day_module.h"
@@ -99,8 +100,12 @@ void act_irrigate(DTBL_ACT& x) {
     const float vol = ad.in_bounds(n) && af.in_bounds(n) && n >= 1 ? af(n).area_ha * 10.0f * ad(n).stor : 0.0f;
     if (vol > 0.0f && irr.demand <= vol) {
       const float f = std::clamp(irr.demand / vol, 0.0f, 1.0f);
+      // The aquifer keeps nitrate and mineral P in kg/ha over its area: the water takes its share
+      // of both, in kg.
       irr.water = {};
       irr.water.flo = f * vol;
+      irr.water.no3 = f * ad(n).no3_st * af(n).area_ha;
+      irr.water.solp = f * ad(n).minp * af(n).area_ha;
       ad(n).stor *= 1.0f - f;
       ad(n).no3_st *= 1.0f - f;
       ad(n).minp *= 1.0f - f;
@@ -121,6 +126,15 @@ void act_irrigate(DTBL_ACT& x) {
     } else {
       cancel();
     }
+  }
+  // What the water carries reaches the field with it. A pond takes in the water with its load
+  // at its own daily step; elsewhere the nitrogen and phosphorus go to the surface layer now,
+  // and the record keeps the volume only, so nothing is applied twice.
+  if (hru_module::hru(j).db.surf_stor <= 0 && irr.water.flo > 0.0f) {
+    irrigation_nutrients_to_soil(j, irr.water, 1.0f);
+    const float taken = irr.water.flo;
+    irr.water = {};
+    irr.water.flo = taken;
   }
   mgt_log_line(j, kBlank8, "IRRIGATE", 1, false, -1.0f, {irr.demand});
   plant_module::pcom(j).days_irr = 1;
