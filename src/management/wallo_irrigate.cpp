@@ -28,11 +28,9 @@ void wallo_mgt_line(int j, std::string_view name, std::string_view operation, in
   if (pc.in_bounds(j) && pc(j).status.in_bounds(ipl)) phu = pc(j).status(ipl).phu_plant;
   if (om::pl_mass.in_bounds(j) && om::pl_mass(j).tot.in_bounds(ipl)) bioms = om::pl_mass(j).tot(ipl).mass;
   if (om::rsd1.in_bounds(j) && om::rsd1(j).tot.in_bounds(ipl)) rsd = om::rsd1(j).tot(ipl).mass;
-  if (om::soil1.in_bounds(j)) {
-    const auto& s = om::soil1(j);
-    for (int l = 1; l <= s.mn.ubound(); ++l) no3 += s.mn(l).no3;
-    for (int l = 1; l <= s.mp.ubound(); ++l) solp += s.mp(l).lab;
-  }
+  // The profile's mineral N and labile P as summed this morning, as on every management line.
+  if (hru_module::soil_no3.in_bounds(j)) no3 = hru_module::soil_no3(j);
+  if (hru_module::soil_solp.in_bounds(j)) solp = hru_module::soil_solp(j);
   if (soil_module::soil.in_bounds(j)) sw = soil_module::soil(j).sw;
   const float phubase = hru_module::phubase.in_bounds(j) ? hru_module::phubase(j) : 0.f;
   plat::ListWriter w(plat::MGT_OUT_UNIT);

@@ -323,6 +323,15 @@ TEST_F(WalloDay, IrrigateLineOfTheManagementLog) {
   wa::wallo(1).dmd(1).irr_eff = 0.5f;
   hru_module::irrig(2).demand = 1.f;
   hru_module::phubase(2) = 0.25f;
+  // The soil columns hold the profile's mineral N (nitrate and ammonium) and labile P as summed
+  // in the morning.
+  hru_module::soil_no3.allocate(1, 2, 0.f);
+  hru_module::soil_solp.allocate(1, 2, 0.f);
+  hru_module::soil_no3(2) = 33.f;
+  hru_module::soil_solp(2) = 4.f;
+  organic_mineral_mass_module::soil1(2).mn(1).no3 = 30.f;
+  organic_mineral_mass_module::soil1(2).mn(1).nh4 = 3.f;
+  organic_mineral_mass_module::soil1(2).mp(1).lab = 4.f;
   int i = 1;
   wallo_control(i);
   plat::flush_unit(plat::MGT_OUT_UNIT);
@@ -338,6 +347,8 @@ TEST_F(WalloDay, IrrigateLineOfTheManagementLog) {
   EXPECT_EQ(items[3], "9");
   EXPECT_EQ(items[4], "IRRIGATE");
   EXPECT_FLOAT_EQ(std::stof(items[5]), 0.25f);
+  EXPECT_FLOAT_EQ(std::stof(items[10]), 33.f);
+  EXPECT_FLOAT_EQ(std::stof(items[11]), 4.f);
   EXPECT_FLOAT_EQ(std::stof(items[12]), 5.f);  // half of 10 mm
   EXPECT_NE(lines[0].find("        IRRIGATE"), std::string::npos);
 }
