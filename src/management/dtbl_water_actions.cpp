@@ -93,6 +93,7 @@ void act_irrigate(DTBL_ACT& x) {
   };
   const int n = x.a.ob_num;
   const auto& type = x.a.ob_type;
+  bool drawn = false;  // whether today's water was taken from the source
   if (type == "aqu") {
     // The aquifer serves the demand only when its store, in m3, holds it.
     auto& ad = aquifer_module::aqu_d;
@@ -106,6 +107,7 @@ void act_irrigate(DTBL_ACT& x) {
       irr.water.flo = f * vol;
       irr.water.no3 = f * ad(n).no3_st * af(n).area_ha;
       irr.water.solp = f * ad(n).minp * af(n).area_ha;
+      drawn = true;
       ad(n).stor *= 1.0f - f;
       ad(n).no3_st *= 1.0f - f;
       ad(n).minp *= 1.0f - f;
@@ -116,6 +118,7 @@ void act_irrigate(DTBL_ACT& x) {
     auto& cs = vk_channel_module::ch_stor;
     if (cs.in_bounds(n) && n >= 1 && irr.demand < cs(n).flo && cs(n).flo > 0.0f) {
       take_share(cs(n), std::clamp(irr.demand / cs(n).flo, 0.0f, 1.0f), irr.water);
+      drawn = true;
     } else {
       cancel();
     }
@@ -123,6 +126,7 @@ void act_irrigate(DTBL_ACT& x) {
     auto& rs = reservoir_module::res_stor;
     if (rs.in_bounds(n) && n >= 1 && irr.demand < rs(n).flo && rs(n).flo > 0.0f) {
       take_share(rs(n), std::clamp(irr.demand / rs(n).flo, 0.0f, 1.0f), irr.water);
+      drawn = true;
     } else {
       cancel();
     }
@@ -130,7 +134,7 @@ void act_irrigate(DTBL_ACT& x) {
   // What the water carries reaches the field with it. A pond takes in the water with its load
   // at its own daily step; elsewhere the nitrogen and phosphorus go to the surface layer now,
   // and the record keeps the volume only, so nothing is applied twice.
-  if (hru_module::hru(j).db.surf_stor <= 0 && irr.water.flo > 0.0f) {
+  if (drawn && hru_module::hru(j).db.surf_stor <= 0) {
     irrigation_nutrients_to_soil(j, irr.water, 1.0f);
     const float taken = irr.water.flo;
     irr.water = {};

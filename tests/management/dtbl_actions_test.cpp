@@ -644,4 +644,25 @@ INSTANTIATE_TEST_SUITE_P(Sources, IrrigationNutrients,
                                            IrrigationSourceCase{"cha", 40.0, 2.0},
                                            IrrigationSourceCase{"res", 40.0, 2.0}));
 
+// A channel holding less than the demand cancels the day's irrigation: nothing leaves it, and
+// the soil gets nothing, whatever the irrigation record still holds from an earlier supply.
+TEST(IrrigationNutrientsCancelled, ACancelledIrrigationBringsNothing) {
+  run_tables(1, {make_table("irr", {{"irrigate", "sprinkler", 25.f, 5.f, 1, 0, 1, "i", "null"}})});
+  lum_dtbls(1).acts(1).ob_type = "cha";
+  auto& ops = db_module::irrop_db;
+  ops.allocate(0, 1);
+  ops(1).irr_eff = 0.8f;
+  hru_module::hru(1).area_ha = 10.f;
+  vk_channel_module::ch_stor.allocate(1, 1);
+  vk_channel_module::ch_stor(1).flo = 2000.f;  // 2,500 m3 asked
+  vk_channel_module::ch_stor(1).no3 = 8.f;
+  hru_module::irrig(1).water.flo = 300.f;
+  hru_module::irrig(1).water.no3 = 5.f;
+  const double n0 = mgt_test::total_n(1);
+  day(1);
+  EXPECT_EQ(hru_module::irrig(1).demand, 0.f);
+  EXPECT_EQ(vk_channel_module::ch_stor(1).no3, 8.f);
+  EXPECT_NEAR(mgt_test::total_n(1), n0, 1e-6);
+}
+
 }  // namespace
