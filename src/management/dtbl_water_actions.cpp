@@ -13,6 +13,7 @@
 #include "management/dtbl_action_kinds.h"
 #include "management/mgt_log.h"
 #include "management/mgt_module.h"
+#include "management/wallo_irrigate.h"
 #include "objects/objects_module.h"
 #include "output/landscape/landscape_output_module.h"
 #include "plant/nutrient_day_module.h"
@@ -92,6 +93,7 @@ void act_irrigate(DTBL_ACT& x) {
   };
   const int n = x.a.ob_num;
   const auto& type = x.a.ob_type;
+  bool drawn = false;  // whether today's water was taken from the source
   if (type == "aqu") {
     // The aquifer serves the demand only when its store, in m3, holds it.
     auto& ad = aquifer_module::aqu_d;
@@ -99,8 +101,13 @@ void act_irrigate(DTBL_ACT& x) {
     const float vol = ad.in_bounds(n) && af.in_bounds(n) && n >= 1 ? af(n).area_ha * 10.0f * ad(n).stor : 0.0f;
     if (vol > 0.0f && irr.demand <= vol) {
       const float f = std::clamp(irr.demand / vol, 0.0f, 1.0f);
+      // The aquifer keeps nitrate and mineral P in kg/ha over its area: the water takes its share
+      // of both, in kg.
       irr.water = {};
       irr.water.flo = f * vol;
+      irr.water.no3 = f * ad(n).no3_st * af(n).area_ha;
+      irr.water.solp = f * ad(n).minp * af(n).area_ha;
+      drawn = true;
       ad(n).stor *= 1.0f - f;
       ad(n).no3_st *= 1.0f - f;
       ad(n).minp *= 1.0f - f;
@@ -111,6 +118,7 @@ void act_irrigate(DTBL_ACT& x) {
     auto& cs = vk_channel_module::ch_stor;
     if (cs.in_bounds(n) && n >= 1 && irr.demand < cs(n).flo && cs(n).flo > 0.0f) {
       take_share(cs(n), std::clamp(irr.demand / cs(n).flo, 0.0f, 1.0f), irr.water);
+      drawn = true;
     } else {
       cancel();
     }
@@ -118,9 +126,19 @@ void act_irrigate(DTBL_ACT& x) {
     auto& rs = reservoir_module::res_stor;
     if (rs.in_bounds(n) && n >= 1 && irr.demand < rs(n).flo && rs(n).flo > 0.0f) {
       take_share(rs(n), std::clamp(irr.demand / rs(n).flo, 0.0f, 1.0f), irr.water);
+      drawn = true;
     } else {
       cancel();
     }
+  }
+  // What the water carries reaches the field with it. A pond takes in the water with its load
+  // at its own daily step; elsewhere the nitrogen and phosphorus go to the surface layer now,
+  // and the record keeps the volume only, so nothing is applied twice.
+  if (drawn && hru_module::hru(j).db.surf_stor <= 0) {
+    irrigation_nutrients_to_soil(j, irr.water, 1.0f);
+    const float taken = irr.water.flo;
+    irr.water = {};
+    irr.water.flo = taken;
   }
   mgt_log_line(j, kBlank8, "IRRIGATE", 1, false, -1.0f, {irr.demand});
   plant_module::pcom(j).days_irr = 1;

@@ -296,7 +296,17 @@ void mgt_harvest_by_type(int j, int ipl, int iharv, float residue_frac) {
   } else if (type == "grain" || type == "stripper" || type == "picker") {
     mgt_harvest_grain(jj, pp, ih);
   } else if (type == "residue") {
+    // The residue taken off the field is the harvest's yield, so that it is booked as harvested.
+    const auto surface_residue = [j] {
+      namespace om = organic_mineral_mass_module;
+      om::ORGANIC_MASS t{};
+      const auto& r = om::rsd1(j).tot;
+      for (int i = 1; r.allocated() && i <= r.ubound(); ++i) t = om::om_add(t, r(i));
+      return t;
+    };
+    const auto before = surface_residue();
     mgt_harvest_residue(jj, residue_frac);
+    pl_yield = organic_mineral_mass_module::om_sub(before, surface_residue());
   } else if (type == "tuber" || type == "peanuts") {
     mgt_harvest_tuber(jj, pp, ih);
   }

@@ -42,8 +42,9 @@ void mgt_tillage_mix(int& j, float& eff, int& til) {
   if (d < 10.0f) d = 11.0f;
   mgt_module::till_depth = d;
 
-  // Surface residue worked into the top two layers by their share of the depth.
-  if (eff <= 1.0e-6f && rsd1.in_bounds(j) && rsd1(j).tot.allocated()) {
+  // Surface residue worked into the top two layers by their share of the depth, by tillage and
+  // by the soil fauna's mixing alike.
+  if (rsd1.in_bounds(j) && rsd1(j).tot.allocated()) {
     auto& s = soil1(j);
     const float z1 = std::min(sol.phys(1).z, d);
     const float f1 = sol.nly >= 2 && s.nly >= 2 ? z1 / d : 1.0f;

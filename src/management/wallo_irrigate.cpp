@@ -28,11 +28,9 @@ void wallo_mgt_line(int j, std::string_view name, std::string_view operation, in
   if (pc.in_bounds(j) && pc(j).status.in_bounds(ipl)) phu = pc(j).status(ipl).phu_plant;
   if (om::pl_mass.in_bounds(j) && om::pl_mass(j).tot.in_bounds(ipl)) bioms = om::pl_mass(j).tot(ipl).mass;
   if (om::rsd1.in_bounds(j) && om::rsd1(j).tot.in_bounds(ipl)) rsd = om::rsd1(j).tot(ipl).mass;
-  if (om::soil1.in_bounds(j)) {
-    const auto& s = om::soil1(j);
-    for (int l = 1; l <= s.mn.ubound(); ++l) no3 += s.mn(l).no3;
-    for (int l = 1; l <= s.mp.ubound(); ++l) solp += s.mp(l).lab;
-  }
+  // The profile's mineral N and labile P as summed this morning, as on every management line.
+  if (hru_module::soil_no3.in_bounds(j)) no3 = hru_module::soil_no3(j);
+  if (hru_module::soil_solp.in_bounds(j)) solp = hru_module::soil_solp(j);
   if (soil_module::soil.in_bounds(j)) sw = soil_module::soil(j).sw;
   const float phubase = hru_module::phubase.in_bounds(j) ? hru_module::phubase(j) : 0.f;
   plat::ListWriter w(plat::MGT_OUT_UNIT);
@@ -44,6 +42,28 @@ float wallo_irrigation_unused_share(int iwallo, int idmd) {
   const auto& d = wa::wallo(iwallo).dmd(idmd);
   const float e = std::clamp(d.irr_surq, 0.f, 1.f), y = std::clamp(d.irr_eff, 0.f, 1.f);
   return (1.f - e) * (1.f - y);
+}
+
+void irrigation_nutrients_to_soil(int j, const hydrograph_module::HYDROGRAPH& w, float share) {
+  namespace om = organic_mineral_mass_module;
+  if (!hru_module::hru.in_bounds(j) || !om::soil1.in_bounds(j)) return;
+  const float a = hru_module::hru(j).area_ha;
+  if (a <= 0.f) return;
+  const float f = std::clamp(share, 0.f, 1.f) / a;
+  auto& s = om::soil1(j);
+  float n = 0.f;  // nitrogen brought in, kg/ha
+  if (s.mn.in_bounds(1)) {
+    s.mn(1).no3 += f * (w.no3 + w.no2);
+    s.mn(1).nh4 += f * w.nh3;
+    n += f * (w.no3 + w.no2 + w.nh3);
+  }
+  if (s.mp.in_bounds(1)) s.mp(1).lab += f * w.solp;
+  if (s.hsta.in_bounds(1)) {
+    s.hsta(1).nitrogen += f * w.orgn;
+    s.hsta(1).phosphorus += f * w.sedp;
+    n += f * w.orgn;
+  }
+  nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::irr_n, n);
 }
 
 void wallo_irrigate(int iwallo, int idmd) {
@@ -62,19 +82,11 @@ void wallo_irrigate(int iwallo, int idmd) {
   // Runoff follows the water actually withdrawn, as the applied depth does.
   irrig(j).runoff = d.irr_surq * depth;
   irrig(j).applied = (1.f - d.irr_surq) * d.irr_eff * depth;
-  // The nitrate and mineral phosphorus that left the sources with the water (kg) reach the top
-  // soil layer with it (kg/ha), as the salt ions and other constituents below do.
+  // The nitrogen and phosphorus that left the sources with the water (kg) reach the top soil
+  // layer with it (kg/ha), as the salt ions and other constituents below do.
   // When the unused water passes on to a receiving object it takes its share of them along.
   const float kept = d.returns && d.treat_out ? 1.f - wallo_irrigation_unused_share(iwallo, idmd) : 1.f;
-  namespace om = organic_mineral_mass_module;
-  if (om::soil1.in_bounds(j)) {
-    auto& s = om::soil1(j);
-    if (s.mn.allocated() && s.mn.ubound() >= 1) {
-      s.mn(1).no3 += kept * d.withdr_hyd.no3 / a;
-      nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::irr_n, kept * d.withdr_hyd.no3 / a);
-    }
-    if (s.mp.allocated() && s.mp.ubound() >= 1) s.mp(1).lab += kept * d.withdr_hyd.solp / a;
-  }
+  irrigation_nutrients_to_soil(j, d.withdr_hyd, kept);
   const auto& cat = constituent_mass_module::constituent_catalog;
   if (cat.salt_list.num > 0) wallo_salt_transfer(iwallo, idmd, j);
   if (cat.cs_list.num > 0) wallo_cs_transfer(iwallo, idmd, j);

@@ -174,9 +174,11 @@ FlowStats flow_stats(const std::vector<double>& obs, const std::vector<double>& 
   return f;
 }
 
-// E12.3 keeps three significant digits; the simulated means from the channel table carry four.
+// E12.3 keeps three significant digits (a printed value is within half a unit of the third
+// digit); the simulated means from the channel table carry four.
 void expect_stat(double printed, double want, const std::string& what) {
-  EXPECT_NEAR(printed, want, 2e-3 * std::fabs(want) + 2e-3) << what;
+  const double half_digit = want != 0.0 ? 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(want))) - 2.0) : 0.0;
+  EXPECT_NEAR(printed, want, half_digit + 2e-3 * std::fabs(want) + 2e-3) << what;
 }
 
 // The parts of "gwflow_state_obs_flow": the statistic rows (channel, count, five statistics)

@@ -22,6 +22,8 @@
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "water_bodies/aquifer_module.h"
+#include "water_bodies/reservoir_module.h"
+#include "water_bodies/vk_channel_module.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
 #include "support/test_folder.h"
@@ -571,6 +573,96 @@ TEST(ImpoundOff, ThePondRunsOffAndItsNutrientsStayOnTheField) {
   EXPECT_NEAR(mgt_test::total_n(1) - n0, 0.9, 1e-4);
   EXPECT_NEAR(mgt_test::total_p(1) - p0, 0.15, 1e-4);
   EXPECT_FLOAT_EQ(organic_mineral_mass_module::soil1(1).mn(1).no3 - no3_0, 0.3f);
+}
+
+struct IrrigationSourceCase {
+  const char* type;
+  double source_n;  // nitrogen the source holds, kg
+  double source_p;  // phosphorus it holds, kg
+};
+
+class IrrigationNutrients : public ::testing::TestWithParam<IrrigationSourceCase> {};
+
+// What "irrigate" takes from its source reaches the field: the nitrogen and phosphorus that leave
+// the aquifer, channel or reservoir with the 2,500 m3 (25 mm over the 10-ha HRU) are found in the
+// HRU's soil, and the irrigation record keeps no load that could be applied a second time.
+TEST_P(IrrigationNutrients, WhatLeavesTheSourceReachesTheField) {
+  const auto c = GetParam();
+  run_tables(1, {make_table("irr", {{"irrigate", "sprinkler", 25.f, 5.f, 1, 0, 1, "i", "null"}})});
+  lum_dtbls(1).acts(1).ob_type = c.type;
+  auto& ops = db_module::irrop_db;
+  ops.allocate(0, 1);
+  ops(1).irr_eff = 0.8f;
+  ops(1).runoff_frac = 0.1f;
+  hru_module::hru(1).area_ha = 10.f;
+  // Each source holds 10,000 m3: a quarter of it is taken.
+  aquifer_module::aqu_d.allocate(1, 1);
+  aquifer_module::aqu_fct.allocate(1, 1);
+  aquifer_module::aqu_fct(1).area_ha = 100.f;
+  aquifer_module::aqu_d(1).stor = 10.f;      // mm over 100 ha
+  aquifer_module::aqu_d(1).no3_st = 0.4f;    // kg/ha: 40 kg
+  aquifer_module::aqu_d(1).minp = 0.02f;     // kg/ha: 2 kg
+  hydrograph_module::HYDROGRAPH w{};
+  w.flo = 10000.f;
+  w.no3 = 12.f;
+  w.no2 = 1.f;
+  w.nh3 = 2.f;
+  w.orgn = 25.f;  // 40 kg of nitrogen
+  w.solp = 1.5f;
+  w.sedp = 0.5f;  // 2 kg of phosphorus
+  vk_channel_module::ch_stor.allocate(1, 1);
+  vk_channel_module::ch_stor(1) = w;
+  reservoir_module::res_stor.allocate(0, 1);
+  reservoir_module::res_stor(1) = w;
+  auto source_n = [&] {
+    const std::string t = c.type;
+    if (t == "aqu") return 100.0 * aquifer_module::aqu_d(1).no3_st;
+    const auto& h = t == "cha" ? vk_channel_module::ch_stor(1) : reservoir_module::res_stor(1);
+    return double(h.no3) + h.no2 + h.nh3 + h.orgn;
+  };
+  auto source_p = [&] {
+    const std::string t = c.type;
+    if (t == "aqu") return 100.0 * aquifer_module::aqu_d(1).minp;
+    const auto& h = t == "cha" ? vk_channel_module::ch_stor(1) : reservoir_module::res_stor(1);
+    return double(h.solp) + h.sedp;
+  };
+  ASSERT_NEAR(source_n(), c.source_n, 1e-4);
+  ASSERT_NEAR(source_p(), c.source_p, 1e-5);
+  const double n0 = 10.0 * mgt_test::total_n(1), p0 = 10.0 * mgt_test::total_p(1);
+  day(1);
+  EXPECT_FLOAT_EQ(hru_module::irrig(1).water.flo, 2500.f) << c.type;
+  EXPECT_NEAR(source_n(), 0.75 * c.source_n, 1e-4) << c.type;
+  EXPECT_NEAR(source_p(), 0.75 * c.source_p, 1e-5) << c.type;
+  EXPECT_NEAR(10.0 * mgt_test::total_n(1) - n0, 0.25 * c.source_n, 1e-3) << c.type;
+  EXPECT_NEAR(10.0 * mgt_test::total_p(1) - p0, 0.25 * c.source_p, 1e-3) << c.type;
+  const auto& iw = hru_module::irrig(1).water;
+  EXPECT_EQ(iw.no3 + iw.nh3 + iw.orgn + iw.solp + iw.sedp, 0.f) << c.type;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, IrrigationNutrients,
+                         ::testing::Values(IrrigationSourceCase{"aqu", 40.0, 2.0},
+                                           IrrigationSourceCase{"cha", 40.0, 2.0},
+                                           IrrigationSourceCase{"res", 40.0, 2.0}));
+
+// A channel holding less than the demand cancels the day's irrigation: nothing leaves it, and
+// the soil gets nothing, whatever the irrigation record still holds from an earlier supply.
+TEST(IrrigationNutrientsCancelled, ACancelledIrrigationBringsNothing) {
+  run_tables(1, {make_table("irr", {{"irrigate", "sprinkler", 25.f, 5.f, 1, 0, 1, "i", "null"}})});
+  lum_dtbls(1).acts(1).ob_type = "cha";
+  auto& ops = db_module::irrop_db;
+  ops.allocate(0, 1);
+  ops(1).irr_eff = 0.8f;
+  hru_module::hru(1).area_ha = 10.f;
+  vk_channel_module::ch_stor.allocate(1, 1);
+  vk_channel_module::ch_stor(1).flo = 2000.f;  // 2,500 m3 asked
+  vk_channel_module::ch_stor(1).no3 = 8.f;
+  hru_module::irrig(1).water.flo = 300.f;
+  hru_module::irrig(1).water.no3 = 5.f;
+  const double n0 = mgt_test::total_n(1);
+  day(1);
+  EXPECT_EQ(hru_module::irrig(1).demand, 0.f);
+  EXPECT_EQ(vk_channel_module::ch_stor(1).no3, 8.f);
+  EXPECT_NEAR(mgt_test::total_n(1), n0, 1e-6);
 }
 
 }  // namespace

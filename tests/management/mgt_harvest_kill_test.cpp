@@ -5,6 +5,7 @@
 #include "input/mgt_db.h"
 #include "management/mgt_harvest_kill.h"
 #include "management/mgt_module.h"
+#include "management/mgt_schedule.h"
 #include "mgt_test_support.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
@@ -46,6 +47,24 @@ INSTANTIATE_TEST_SUITE_P(Ops, HarvestBalance,
                                            Case{Op::biomass, 5000.f, 0.f}, Case{Op::biomass, 5000.f, 0.15f},
                                            Case{Op::tuber, 8000.f, 0.f}, Case{Op::tuber, 8000.f, 0.2f},
                                            Case{Op::biomass, 0.f, 0.f}));
+
+// A residue harvest carries off part of the surface residue; what it takes is its yield, so the
+// HRU's residue plus the yield keep every component (the residue pools keep a share of 0.4).
+TEST(ResidueHarvest, WhatLeavesTheFieldIsTheYield) {
+  mgt_test::make_hrus(1, {300.f, 1000.f}, 0, 2000.f, 3000.f);
+  mgt_test::make_mgt_db();
+  db_module::harvest_db(1).harv_type = "residue";
+  const ORGANIC_MASS r0 = rsd1(1).tot(1);
+  ASSERT_GT(r0.mass, 0.f);
+  const double m0 = mgt_test::total_mass(1), n0 = mgt_test::total_n(1), p0 = mgt_test::total_p(1);
+  mgt_harvest_by_type(1, 1, 1, 0.4f);
+  const auto y = mgt_module::pl_yield;
+  EXPECT_NEAR(y.mass, 0.6f * r0.mass, 1e-3f * r0.mass);
+  EXPECT_NEAR(y.nitrogen, 0.6f * r0.nitrogen, 1e-3f * r0.nitrogen);
+  EXPECT_NEAR(mgt_test::total_mass(1) + y.mass, m0, 1e-5 * m0);
+  EXPECT_NEAR(mgt_test::total_n(1) + y.nitrogen, n0, 1e-5 * n0 + 1e-3);
+  EXPECT_NEAR(mgt_test::total_p(1) + y.phosphorus, p0, 1e-5 * p0 + 1e-3);
+}
 
 TEST(BiomassTuberHarvest, BiomassHarvestCutsHiOfTheShootAndCarriesEffOfIt) {
   mgt_test::make_hrus(1, {300.f, 1000.f}, 0, 5000.f, 0.f);

@@ -84,17 +84,23 @@ TEST(Tillage, UniformTextureStaysAndDepthZeroChangesNothing) {
   for (int ly = 1; ly <= 4; ++ly) EXPECT_NEAR(soil_module::soil(1).phys(ly).clay, 20.f, 1e-4f);
 }
 
-TEST(Tillage, BiologicalMixingWorksTheTopFiftyMillimetresAndLeavesResidue) {
+// The soil fauna work the top 50 mm and take residue down with them, as a tillage of efficiency
+// 0.2 would: 0.2 x 10/50 of it to the 10-mm first layer, 0.2 x 40/50 to the second.
+TEST(Tillage, BiologicalMixingWorksTheTopFiftyMillimetresAndTheResidueIn) {
   mgt_test::make_hrus(1, {100.f, 300.f}, 0, 0.f, 500.f);
   soil1(1).mn(1).no3 = 50.f;
   const float below = soil1(1).mn(3).no3, r = rsd1(1).tot(1).mass;
+  const float h1 = soil1(1).hsta(1).mass, h2 = soil1(1).hsta(2).mass;
   int j = 1, none = 0;
   float bio = 0.2f;
   mgt_tillage_mix(j, bio, none);
   EXPECT_EQ(mgt_module::till_depth, 50.f);
   EXPECT_EQ(soil1(1).mn(3).no3, below);
   EXPECT_LT(soil1(1).mn(1).no3, 50.f);
-  EXPECT_EQ(rsd1(1).tot(1).mass, r);
+  ASSERT_GT(r, 0.f);
+  EXPECT_NEAR(rsd1(1).tot(1).mass, 0.8f * r, 1e-3f * r);
+  EXPECT_NEAR(soil1(1).hsta(1).mass, h1 + 0.04f * r, 1e-3f * r);
+  EXPECT_NEAR(soil1(1).hsta(2).mass, h2 + 0.16f * r, 1e-3f * r);
 }
 
 struct PondCase {

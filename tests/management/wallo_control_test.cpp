@@ -283,6 +283,39 @@ TEST_F(WalloDay, IrrigationCarriesTheAquifersNitrateToTheSoil) {
   EXPECT_NEAR(10.0 * aq.minp + 4.0 * top.mp(1).lab, p_before, 1e-4);
 }
 
+// Water drawn from a reservoir carries every form of its nitrogen and phosphorus; all of what
+// leaves the reservoir with the 1,000 m3 (a fifth of its 5,000 m3) reaches the HRU's soil.
+TEST_F(WalloDay, IrrigationFromAReservoirBringsAllItsNitrogenAndPhosphorus) {
+  read_wro(one_object("1 res 1" + limits(0.f), 1, "1 hru 1 irr_tbl 25 xx out null null 0 c 1 1 1.0 n\n", 1));
+  auto& d = wa::wallo(1).dmd(1);
+  d.irr_eff = 0.7f;
+  d.irr_surq = 0.1f;
+  hru_module::irrig(1).demand = 1.f;
+  auto& r = reservoir_module::res_stor(1);
+  r.flo = 5000.f;
+  r.no3 = 10.f;
+  r.no2 = 1.f;
+  r.nh3 = 4.f;
+  r.orgn = 15.f;  // 30 kg of nitrogen
+  r.solp = 2.f;
+  r.sedp = 3.f;   // 5 kg of phosphorus
+  const auto& top = organic_mineral_mass_module::soil1(1);
+  const double no3_0 = top.mn(1).no3, nh4_0 = top.mn(1).nh4, lab_0 = top.mp(1).lab;
+  const double orgn_0 = top.hsta(1).nitrogen, orgp_0 = top.hsta(1).phosphorus;
+  int i = 1;
+  wallo_control(i);
+  ASSERT_FLOAT_EQ(d.withdr_tot, 1000.f);
+  // A fifth of each load over the HRU's 4 ha.
+  EXPECT_NEAR(top.mn(1).no3 - no3_0, 0.2 * 11.0 / 4.0, 1e-5);
+  EXPECT_NEAR(top.mn(1).nh4 - nh4_0, 0.2 * 4.0 / 4.0, 1e-5);
+  EXPECT_NEAR(top.mp(1).lab - lab_0, 0.2 * 2.0 / 4.0, 1e-5);
+  EXPECT_NEAR(top.hsta(1).nitrogen - orgn_0, 0.2 * 15.0 / 4.0, 1e-4);
+  EXPECT_NEAR(top.hsta(1).phosphorus - orgp_0, 0.2 * 3.0 / 4.0, 1e-5);
+  const double n_left = double(r.no3) + r.no2 + r.nh3 + r.orgn, p_left = double(r.solp) + r.sedp;
+  EXPECT_NEAR(n_left, 0.8 * 30.0, 1e-4);
+  EXPECT_NEAR(p_left, 0.8 * 5.0, 1e-5);
+}
+
 TEST_F(WalloDay, IrrigateLineOfTheManagementLog) {
   plat::open_unit(plat::MGT_OUT_UNIT, "mgt_out.txt", plat::output_options());
   basin_module::basin_print_codes.mgt_out = "y";
@@ -290,6 +323,15 @@ TEST_F(WalloDay, IrrigateLineOfTheManagementLog) {
   wa::wallo(1).dmd(1).irr_eff = 0.5f;
   hru_module::irrig(2).demand = 1.f;
   hru_module::phubase(2) = 0.25f;
+  // The soil columns hold the profile's mineral N (nitrate and ammonium) and labile P as summed
+  // in the morning.
+  hru_module::soil_no3.allocate(1, 2, 0.f);
+  hru_module::soil_solp.allocate(1, 2, 0.f);
+  hru_module::soil_no3(2) = 33.f;
+  hru_module::soil_solp(2) = 4.f;
+  organic_mineral_mass_module::soil1(2).mn(1).no3 = 30.f;
+  organic_mineral_mass_module::soil1(2).mn(1).nh4 = 3.f;
+  organic_mineral_mass_module::soil1(2).mp(1).lab = 4.f;
   int i = 1;
   wallo_control(i);
   plat::flush_unit(plat::MGT_OUT_UNIT);
@@ -305,6 +347,8 @@ TEST_F(WalloDay, IrrigateLineOfTheManagementLog) {
   EXPECT_EQ(items[3], "9");
   EXPECT_EQ(items[4], "IRRIGATE");
   EXPECT_FLOAT_EQ(std::stof(items[5]), 0.25f);
+  EXPECT_FLOAT_EQ(std::stof(items[10]), 33.f);
+  EXPECT_FLOAT_EQ(std::stof(items[11]), 4.f);
   EXPECT_FLOAT_EQ(std::stof(items[12]), 5.f);  // half of 10 mm
   EXPECT_NE(lines[0].find("        IRRIGATE"), std::string::npos);
 }

@@ -59,6 +59,7 @@ void WalloProject::hrus(int n, float area) {
     hru(j).area_ha = area;
     om::soil1(j).mn.allocate(1, 1);
     om::soil1(j).mp.allocate(1, 1);
+    om::soil1(j).hsta.allocate(1, 1);
     om::pl_mass(j).tot.allocate(1, 1);
     om::rsd1(j).tot.allocate(1, 1);
     plant_module::pcom(j).npl = 1;
