@@ -42,6 +42,7 @@
 #include "management/mgt_module.h"
 #include "management/mgt_schedule.h"
 #include "objects/objects_module.h"
+#include "plant/carbon_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_growth.h"
 #include "plant/plant_module.h"
@@ -122,6 +123,16 @@ void hru_daily() {
   cs_weather_factors(w);
   h.wet_seep = 0.0f;
   irrig(j).demand = 0.0f;
+  // Under the layered carbon cycle a tillage speeds decomposition for 30 days after it.
+  if (basin_module::basin_codes.carbon_model == 2 && tillage_switch.in_bounds(j) && tillage_switch(j) == 1 &&
+      carbon_module::tillage_days.in_bounds(j)) {
+    if (carbon_module::tillage_days(j) >= 30) {
+      tillage_switch(j) = 0;
+      carbon_module::tillage_days(j) = 0;
+    } else {
+      ++carbon_module::tillage_days(j);
+    }
+  }
   hru_day_reset();
   const auto& cat = constituent_mass_module::constituent_catalog;
   if (cat.salt_list.num > 0 || cat.cs_list.num > 0) hru_constituent_day_start();

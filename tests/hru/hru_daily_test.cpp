@@ -7,6 +7,7 @@
 #include "hru_support.h"
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
+#include "plant/carbon_module.h"
 
 using namespace hru_module;
 
@@ -82,4 +83,23 @@ TEST(HruDaily, TopThreeHundredMillimetres) {
   hru_daily();
   // 20 + 30 of the layers above 300 mm and (300 - 250.5) / 149.5 of the third layer's 30 mm.
   EXPECT_NEAR(soil_module::soil(1).sw_300, 50.0f + 30.0f * 49.5f / 149.5f, 1e-4);
+}
+
+// Under the layered carbon cycle a tillage's switch counts the days after it and ends on the
+// 31st; under the other carbon codes the switch stays as the tillage left it.
+TEST(HruDaily, TillageSwitchOfTheLayeredCarbonCycleEndsAfterThirtyDays) {
+  for (const int code : {0, 2}) {
+    two_hrus(0.0f);
+    basin_module::basin_codes.carbon_model = code;
+    carbon_module::tillage_days.allocate(1, 2, 0);
+    tillage_switch(1) = 1;
+    ihru = 1;
+    for (int day = 1; day <= 30; ++day) hru_daily();
+    EXPECT_EQ(tillage_switch(1), 1) << code;
+    EXPECT_EQ(carbon_module::tillage_days(1), code == 2 ? 30 : 0) << code;
+    hru_daily();
+    EXPECT_EQ(tillage_switch(1), code == 2 ? 0 : 1) << code;
+    EXPECT_EQ(carbon_module::tillage_days(1), 0) << code;
+    basin_module::basin_codes.carbon_model = 0;
+  }
 }
