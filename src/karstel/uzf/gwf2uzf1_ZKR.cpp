@@ -2036,6 +2036,13 @@ void prefetch_column_terms(int l) {
   prefetch_lines(&UZTRSTOR(1, l), 1);
   prefetch_lines(&UZTRTHETA(1, l), 1);
   for (const auto* a : {&UZHEADOLD, &UZSURFFLUXOLD, &UZSTORAGE, &UZSTORCHG, &UZRECHVOL}) prefetch_lines(&(*a)(j, i), 1);
+  for (const auto* a : {&UZINFRATE, &UZREJECTINF, &UZSURFLEAK, &VKSAT, &THTR, &THTS, &EPS, &UZEXCESSINF, &GWETCOL, &UZETCOL})
+    prefetch_lines(&(*a)(j, i), 1);
+  for (const auto* a : {&IUZEXTENT, &WAVESLOT, &NWAVCOL, &IUZLAND}) prefetch_lines(&(*a)(j, i), 1);
+  prefetch_lines(&gb::HNEW(j, i, 1), 1);
+  prefetch_lines(&gb::IBOUND(j, i, 1), 1);
+  prefetch_lines(&gb::BOTELEV(j, i, 0), 1);
+  prefetch_lines(&gb::BOTELEV(j, i, 1), 1);
 }
 
 // Fills the working copies with entries 1..live of a column's stored lists and clears entries
