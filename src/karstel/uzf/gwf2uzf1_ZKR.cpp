@@ -2001,7 +2001,7 @@ inline void prefetch_range(const void* first, const void* last) {
 // request is sized by the column it serves.
 void prefetch_column_lists(int l) {
   using namespace uzf_column_state;
-  if (l > NCELLS2D) return;
+  if (l > NCELLS2D || IUZFOPT <= 0) return;
   const int i = ICELLRC(1, l), j = ICELLRC(2, l);
   const int w = WAVESLOT(j, i);
   if (w < 1 || w > NUZACTIVE) return;
@@ -2021,28 +2021,38 @@ void prefetch_column_lists(int l) {
   }
 }
 
-// The budget's per-column terms of column number l (when there is one): the cell sums and
-// per-layer arrays are planes apart, more streams than the processor follows by itself.
+// The budget's per-column terms and column data of column numbers l..l+3 (those of the grid):
+// the cell sums, per-layer arrays and column arrays are more streams than the processor follows
+// by itself. Column numbers run along the rows, so the four columns' entries of an array lie side
+// by side and a request every fourth column reaches every line. The unsaturated-zone properties
+// and stores are per column only when the waves are routed (else a single entry).
 void prefetch_column_terms(int l) {
   using namespace uzf_column_state;
   if (l > NCELLS2D) return;
-  const int i = ICELLRC(1, l), j = ICELLRC(2, l);
-  for (int k = 1; k <= 7; ++k) prefetch_lines(&UZCELLSUM(j, i, k), 1);
+  const int m = std::min(l + 3, NCELLS2D);
+  const int i0 = ICELLRC(1, l), j0 = ICELLRC(2, l), i1 = ICELLRC(1, m), j1 = ICELLRC(2, m);
+  const auto columns = [&](const auto& a) { prefetch_range(&a(j0, i0), &a(j1, i1)); };
+  const auto plane = [&](const auto& a, int k) { prefetch_range(&a(j0, i0, k), &a(j1, i1, k)); };
+  for (int k = 1; k <= 7; ++k) plane(UZCELLSUM, k);
   for (int k = 1; k <= gb::NLAY; ++k) {
-    prefetch_lines(&UZSTORLAY(j, i, k), 1);
-    prefetch_lines(&UZETLAY(j, i, k), 1);
+    plane(UZSTORLAY, k);
+    plane(UZETLAY, k);
   }
-  prefetch_lines(&UZTRFLUX(1, l), 1);
-  prefetch_lines(&UZTRSTOR(1, l), 1);
-  prefetch_lines(&UZTRTHETA(1, l), 1);
-  for (const auto* a : {&UZHEADOLD, &UZSURFFLUXOLD, &UZSTORAGE, &UZSTORCHG, &UZRECHVOL}) prefetch_lines(&(*a)(j, i), 1);
-  for (const auto* a : {&UZINFRATE, &UZREJECTINF, &UZSURFLEAK, &VKSAT, &THTR, &THTS, &EPS, &UZEXCESSINF, &GWETCOL, &UZETCOL})
-    prefetch_lines(&(*a)(j, i), 1);
-  for (const auto* a : {&IUZEXTENT, &WAVESLOT, &NWAVCOL, &IUZLAND}) prefetch_lines(&(*a)(j, i), 1);
-  prefetch_lines(&gb::HNEW(j, i, 1), 1);
-  prefetch_lines(&gb::IBOUND(j, i, 1), 1);
-  prefetch_lines(&gb::BOTELEV(j, i, 0), 1);
-  prefetch_lines(&gb::BOTELEV(j, i, 1), 1);
+  prefetch_range(&UZTRFLUX(1, l), &UZTRFLUX(gb::NLAY + 1, m));
+  prefetch_range(&UZTRSTOR(1, l), &UZTRSTOR(gb::NLAY, m));
+  prefetch_range(&UZTRTHETA(1, l), &UZTRTHETA(gb::NLAY, m));
+  for (const auto* a : {&UZHEADOLD, &UZSURFFLUXOLD, &UZRECHVOL}) columns(*a);
+  for (const auto* a : {&UZINFRATE, &UZREJECTINF, &UZSURFLEAK, &VKSAT, &UZEXCESSINF, &GWETCOL, &UZETCOL}) columns(*a);
+  for (const auto* a : {&IUZEXTENT, &WAVESLOT, &IUZLAND}) columns(*a);
+  if (IUZFOPT > 0) {
+    for (const auto* a : {&UZSTORAGE, &UZSTORCHG}) columns(*a);
+    for (const auto* a : {&THTR, &THTS, &EPS}) columns(*a);
+    columns(NWAVCOL);
+  }
+  plane(gb::HNEW, 1);
+  plane(gb::IBOUND, 1);
+  plane(gb::BOTELEV, 0);
+  plane(gb::BOTELEV, 1);
 }
 
 // Fills the working copies with entries 1..live of a column's stored lists and clears entries
@@ -2593,7 +2603,7 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
   float tot_rech = 0.0f, tot_gwet = 0.0f, tot_leak = 0.0f, tot_applied = 0.0f, tot_gwetcol = 0.0f;
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
-    prefetch_column_terms(l + 16);
+    if ((l & 3) == 1) prefetch_column_terms(l + 16);
     const int e = IUZEXTENT(j, i);
     const int w = WAVESLOT(j, i);
     float qapp = e == 0 ? 0.0f : UZINFRATE(j, i);
