@@ -2043,7 +2043,7 @@ void prefetch_column_terms(int l, bool budget) {
     prefetch_range(&UZTRFLUX(1, l), &UZTRFLUX(gb::NLAY + 1, m));
     prefetch_range(&UZTRSTOR(1, l), &UZTRSTOR(gb::NLAY, m));
     prefetch_range(&UZTRTHETA(1, l), &UZTRTHETA(gb::NLAY, m));
-    for (const auto* a : {&UZRECHVOL}) columns(*a);
+    columns(UZRECHVOL);
     for (const auto* a : {&UZEXCESSINF, &GWETCOL}) columns(*a);
     columns(IUZLAND);
     if (IUZFOPT > 0)
