@@ -2021,40 +2021,31 @@ void prefetch_column_lists(int l) {
   }
 }
 
-// The column data of column numbers l..l+3 (those of the grid) that the formulate and budget
-// passes read, and with budget the budget's per-column terms too: the cell sums, per-layer arrays
-// and column arrays are more streams than the processor follows by itself. Column numbers run
-// along the rows, so the four columns' entries of an array lie side by side and a request every
-// fourth column reaches every line. The unsaturated-zone properties and stores are per column
-// only when the waves are routed (else a single entry).
-void prefetch_column_terms(int l, bool budget) {
+// The budget's per-column terms and column data of column numbers l..l+3 (those of the grid):
+// the cell sums, per-layer arrays and column arrays are more streams than the processor follows
+// by itself. Column numbers run along the rows, so the four columns' entries of an array lie side
+// by side and a request every fourth column reaches every line. The unsaturated-zone properties
+// and stores are per column only when the waves are routed (else a single entry).
+void prefetch_column_terms(int l) {
   using namespace uzf_column_state;
   if (l > NCELLS2D) return;
   const int m = std::min(l + 3, NCELLS2D);
   const int i0 = ICELLRC(1, l), j0 = ICELLRC(2, l), i1 = ICELLRC(1, m), j1 = ICELLRC(2, m);
   const auto columns = [&](const auto& a) { prefetch_range(&a(j0, i0), &a(j1, i1)); };
   const auto plane = [&](const auto& a, int k) { prefetch_range(&a(j0, i0, k), &a(j1, i1, k)); };
-  if (budget) {
-    for (int k = 1; k <= 7; ++k) plane(UZCELLSUM, k);
-    for (int k = 1; k <= gb::NLAY; ++k) {
-      plane(UZSTORLAY, k);
-      plane(UZETLAY, k);
-    }
-    prefetch_range(&UZTRFLUX(1, l), &UZTRFLUX(gb::NLAY + 1, m));
-    prefetch_range(&UZTRSTOR(1, l), &UZTRSTOR(gb::NLAY, m));
-    prefetch_range(&UZTRTHETA(1, l), &UZTRTHETA(gb::NLAY, m));
-    columns(UZRECHVOL);
-    for (const auto* a : {&UZEXCESSINF, &GWETCOL}) columns(*a);
-    columns(IUZLAND);
-    if (IUZFOPT > 0)
-      for (const auto* a : {&UZSTORAGE, &UZSTORCHG}) columns(*a);
-  } else {
-    plane(gb::RHSIDE, 1);
+  for (int k = 1; k <= 7; ++k) plane(UZCELLSUM, k);
+  for (int k = 1; k <= gb::NLAY; ++k) {
+    plane(UZSTORLAY, k);
+    plane(UZETLAY, k);
   }
-  for (const auto* a : {&UZHEADOLD, &UZSURFFLUXOLD}) columns(*a);
-  for (const auto* a : {&UZINFRATE, &UZREJECTINF, &UZSURFLEAK, &VKSAT, &UZETCOL}) columns(*a);
-  for (const auto* a : {&IUZEXTENT, &WAVESLOT}) columns(*a);
+  prefetch_range(&UZTRFLUX(1, l), &UZTRFLUX(gb::NLAY + 1, m));
+  prefetch_range(&UZTRSTOR(1, l), &UZTRSTOR(gb::NLAY, m));
+  prefetch_range(&UZTRTHETA(1, l), &UZTRTHETA(gb::NLAY, m));
+  for (const auto* a : {&UZHEADOLD, &UZSURFFLUXOLD, &UZRECHVOL}) columns(*a);
+  for (const auto* a : {&UZINFRATE, &UZREJECTINF, &UZSURFLEAK, &VKSAT, &UZEXCESSINF, &GWETCOL, &UZETCOL}) columns(*a);
+  for (const auto* a : {&IUZEXTENT, &WAVESLOT, &IUZLAND}) columns(*a);
   if (IUZFOPT > 0) {
+    for (const auto* a : {&UZSTORAGE, &UZSTORCHG}) columns(*a);
     for (const auto* a : {&THTR, &THTS, &EPS}) columns(*a);
     columns(NWAVCOL);
   }
@@ -2122,7 +2113,6 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
   int dirty = room;
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
-    if ((l & 3) == 1) prefetch_column_terms(l + 16, false);
     const int E = IUZEXTENT(j, i);
     const int n = WAVESLOT(j, i);
     float R = E != 0 ? UZINFRATE(j, i) : 0.0f;
@@ -2613,7 +2603,7 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
   float tot_rech = 0.0f, tot_gwet = 0.0f, tot_leak = 0.0f, tot_applied = 0.0f, tot_gwetcol = 0.0f;
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
-    if ((l & 3) == 1) prefetch_column_terms(l + 16, true);
+    if ((l & 3) == 1) prefetch_column_terms(l + 16);
     const int e = IUZEXTENT(j, i);
     const int w = WAVESLOT(j, i);
     float qapp = e == 0 ? 0.0f : UZINFRATE(j, i);
