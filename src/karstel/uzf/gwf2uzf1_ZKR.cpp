@@ -1989,21 +1989,70 @@ void prefetch_wave_lists(int w, int nw) {
   }
 }
 
-// The budget's per-column terms of column number l (when there is one): the cell sums and
-// per-layer arrays are planes apart, more streams than the processor follows by itself.
+// Asks the cache for every line holding the bytes first..last.
+inline void prefetch_range(const void* first, const void* last) {
+  const auto a = reinterpret_cast<std::uintptr_t>(first), b = reinterpret_cast<std::uintptr_t>(last);
+  prefetch_lines(first, static_cast<int>((b >> 6) - (a >> 6)) + 1);
+}
+
+// Asks the cache for the stored lists of column number l (when it has lists of its own) as far
+// as its routing reads them: its live waves and the two positions a step adds first, with the
+// kept powers of those positions. The budget pass routes on the stored lists themselves, so the
+// request is sized by the column it serves.
+void prefetch_column_lists(int l) {
+  using namespace uzf_column_state;
+  if (l > NCELLS2D || IUZFOPT <= 0) return;
+  const int i = ICELLRC(1, l), j = ICELLRC(2, l);
+  const int w = WAVESLOT(j, i);
+  if (w < 1 || w > NUZACTIVE) return;
+  const int n = std::min(std::max(NWAVCOL(j, i), 1) + 2, NWAVMAX + 2);
+  prefetch_range(&WAVEDEPTH(1, w), &WAVEDEPTH(n, w));
+  prefetch_range(&WAVETHETA(1, w), &WAVETHETA(n, w));
+  prefetch_range(&WAVEFLUX(1, w), &WAVEFLUX(n, w));
+  prefetch_range(&WAVESPEED(1, w), &WAVESPEED(n, w));
+  prefetch_range(&IWAVETRAIL(1, w), &IWAVETRAIL(n, w));
+  prefetch_range(&IWAVELEAD(1, w), &IWAVELEAD(n, w));
+  const auto per = 2 * static_cast<std::size_t>(WAVERATIOPLACES);
+  if (per > 0 && WAVERATIOSTORE.size() >= static_cast<std::size_t>(w) * per) {
+    const auto* kept = &WAVERATIOSTORE[static_cast<std::size_t>(w - 1) * per];
+    const int m = std::min(WAVERATIOPLACES, n);
+    prefetch_range(kept, kept + m - 1);
+    prefetch_range(kept + WAVERATIOPLACES, kept + WAVERATIOPLACES + m - 1);
+  }
+}
+
+// The budget's per-column terms and column data of column numbers l..l+3 (those of the grid):
+// the cell sums, per-layer arrays and column arrays are more streams than the processor follows
+// by itself. Column numbers run along the rows, so the four columns' entries of an array lie side
+// by side and a request every fourth column reaches every line. The unsaturated-zone properties
+// and stores are per column only when the waves are routed (else a single entry).
 void prefetch_column_terms(int l) {
   using namespace uzf_column_state;
   if (l > NCELLS2D) return;
-  const int i = ICELLRC(1, l), j = ICELLRC(2, l);
-  for (int k = 1; k <= 7; ++k) prefetch_lines(&UZCELLSUM(j, i, k), 1);
+  const int m = std::min(l + 3, NCELLS2D);
+  const int i0 = ICELLRC(1, l), j0 = ICELLRC(2, l), i1 = ICELLRC(1, m), j1 = ICELLRC(2, m);
+  const auto columns = [&](const auto& a) { prefetch_range(&a(j0, i0), &a(j1, i1)); };
+  const auto plane = [&](const auto& a, int k) { prefetch_range(&a(j0, i0, k), &a(j1, i1, k)); };
+  for (int k = 1; k <= 7; ++k) plane(UZCELLSUM, k);
   for (int k = 1; k <= gb::NLAY; ++k) {
-    prefetch_lines(&UZSTORLAY(j, i, k), 1);
-    prefetch_lines(&UZETLAY(j, i, k), 1);
+    plane(UZSTORLAY, k);
+    plane(UZETLAY, k);
   }
-  prefetch_lines(&UZTRFLUX(1, l), 1);
-  prefetch_lines(&UZTRSTOR(1, l), 1);
-  prefetch_lines(&UZTRTHETA(1, l), 1);
-  for (const auto* a : {&UZHEADOLD, &UZSURFFLUXOLD, &UZSTORAGE, &UZSTORCHG, &UZRECHVOL}) prefetch_lines(&(*a)(j, i), 1);
+  prefetch_range(&UZTRFLUX(1, l), &UZTRFLUX(gb::NLAY + 1, m));
+  prefetch_range(&UZTRSTOR(1, l), &UZTRSTOR(gb::NLAY, m));
+  prefetch_range(&UZTRTHETA(1, l), &UZTRTHETA(gb::NLAY, m));
+  for (const auto* a : {&UZHEADOLD, &UZSURFFLUXOLD, &UZRECHVOL}) columns(*a);
+  for (const auto* a : {&UZINFRATE, &UZREJECTINF, &UZSURFLEAK, &VKSAT, &UZEXCESSINF, &GWETCOL, &UZETCOL}) columns(*a);
+  for (const auto* a : {&IUZEXTENT, &WAVESLOT, &IUZLAND}) columns(*a);
+  if (IUZFOPT > 0) {
+    for (const auto* a : {&UZSTORAGE, &UZSTORCHG}) columns(*a);
+    for (const auto* a : {&THTR, &THTS, &EPS}) columns(*a);
+    columns(NWAVCOL);
+  }
+  plane(gb::HNEW, 1);
+  plane(gb::IBOUND, 1);
+  plane(gb::BOTELEV, 0);
+  plane(gb::BOTELEV, 1);
 }
 
 // Fills the working copies with entries 1..live of a column's stored lists and clears entries
@@ -2258,9 +2307,11 @@ namespace {
 // Water above residual content held in a column's wave list, as a depth.
 double profile_water(int w, int nw, double thtr) {
   using namespace uzf_column_state;
+  const double* d = &WAVEDEPTH(1, w);
+  const double* t = &WAVETHETA(1, w);
   double P = 0.0;
-  for (int k = 1; k <= nw - 1; ++k) P += (WAVETHETA(k, w) - thtr) * (WAVEDEPTH(k, w) - WAVEDEPTH(k + 1, w));
-  P += (WAVETHETA(nw, w) - thtr) * WAVEDEPTH(nw, w);
+  for (int k = 0; k < nw - 1; ++k) P += (t[k] - thtr) * (d[k] - d[k + 1]);
+  P += (t[nw - 1] - thtr) * d[nw - 1];
   return P;
 }
 
@@ -2545,11 +2596,14 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
   float sublength = 0.0f;
   const int nsub = substeps(sublength);
   SGWF2UZF1FILL(static_cast<int>(gb::BUFF.size()), gb::HNOFLO, gb::BUFF.data());
-  for (int t = 1; t <= 7; ++t) UZRATES(t) = 0.0;
-  UZTOTRECH = UZTOTGWET = UZTOTLEAK = UZTOTAPPLIED = UZTOTGWETCOL = 0.0f;
+  // The package totals are summed in locals, column after column in the same order, and stored
+  // once after the loop: kept in registers, not read back from the arrays at every column.
+  double rate[8] = {}, volume[6] = {};
+  for (int t = 1; t <= 5; ++t) volume[t] = UZVOLCUM(t);
+  float tot_rech = 0.0f, tot_gwet = 0.0f, tot_leak = 0.0f, tot_applied = 0.0f, tot_gwetcol = 0.0f;
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
-    prefetch_column_terms(l + 16);
+    if ((l & 3) == 1) prefetch_column_terms(l + 16);
     const int e = IUZEXTENT(j, i);
     const int w = WAVESLOT(j, i);
     float qapp = e == 0 ? 0.0f : UZINFRATE(j, i);
@@ -2634,7 +2688,7 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
       c.depth_before = depth_start;
       int nw = std::max(count, 1);
       (void)qprev;
-      prefetch_wave_lists(w + 2, nw);
+      prefetch_column_lists(l + 2);
       for (int s = 1; s <= nsub; ++s) {
         double prev = 0.0, et = 0.0;
         R += UZFLOW(lists, c, nw, prev, &et);
@@ -2792,26 +2846,26 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
         }
       }
       UZCELLSUM(j, i, 5) = pct;
-      UZVOLCUM(4) += UZSTORCHG(j, i);
-      UZRATES(4) += UZSTORCHG(j, i) / dt;
-      UZRATES(6) += UZSTORAGE(j, i) / dt;
+      volume[4] += UZSTORCHG(j, i);
+      rate[4] += UZSTORCHG(j, i) / dt;
+      rate[6] += UZSTORAGE(j, i) / dt;
     }
-    UZVOLCUM(1) += vinf;
-    UZVOLCUM(2) += vet;
-    UZVOLCUM(3) += vrch;
-    UZRATES(1) += vinf / dt;
-    UZRATES(2) += vet / dt;
-    UZRATES(3) += vrch / dt;
-    UZRATES(7) += GWETCOL(j, i);
-    UZTOTGWETCOL += GWETCOL(j, i);
-    UZTOTAPPLIED += static_cast<float>(UZINFRATE(j, i) * A);
-    UZRATES(5) += UZSURFLEAK(j, i);
+    volume[1] += vinf;
+    volume[2] += vet;
+    volume[3] += vrch;
+    rate[1] += vinf / dt;
+    rate[2] += vet / dt;
+    rate[3] += vrch / dt;
+    rate[7] += GWETCOL(j, i);
+    tot_gwetcol += GWETCOL(j, i);
+    tot_applied += static_cast<float>(UZINFRATE(j, i) * A);
+    rate[5] += UZSURFLEAK(j, i);
     UZCELLSUM(j, i, 6) += dt * UZSURFLEAK(j, i);
-    UZVOLCUM(5) += dt * UZSURFLEAK(j, i);
+    volume[5] += dt * UZSURFLEAK(j, i);
     // Step totals: only computed columns, as the formulation added only theirs to the grid.
-    UZTOTGWET += static_cast<float>(gwet);
-    UZTOTRECH += static_cast<float>(routing ? UZRECHVOL(j, i) / dt : qact * A);
-    UZTOTLEAK += UZSURFLEAK(j, i);
+    tot_gwet += static_cast<float>(gwet);
+    tot_rech += static_cast<float>(routing ? UZRECHVOL(j, i) / dt : qact * A);
+    tot_leak += UZSURFLEAK(j, i);
     // The column's water layer by layer, for the transport link.
     if (e > 0 && IUZFOPT > 0) {
       const UzfWaveLists lists{&WAVEDEPTH(1, w), &WAVETHETA(1, w), &WAVEFLUX(1, w),
@@ -2821,6 +2875,13 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
       UZTRFLUX(ks, l) = qact;
     }
   }
+  for (int t = 1; t <= 7; ++t) UZRATES(t) = rate[t];
+  for (int t = 1; t <= 5; ++t) UZVOLCUM(t) = volume[t];
+  UZTOTRECH = tot_rech;
+  UZTOTGWET = tot_gwet;
+  UZTOTLEAK = tot_leak;
+  UZTOTAPPLIED = tot_applied;
+  UZTOTGWETCOL = tot_gwetcol;
   ICBCUNIT1 = std::abs(ICBCUNIT1);
   ICBCUNIT2 = std::abs(ICBCUNIT2);
   write_cell_by_cell(KSTP, KPER, ICBCSAVE1, ICBCSAVE2);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "karstel/flow/flow_support.h"
+#include "karstel/framework/gwf2bas7.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
@@ -174,6 +175,39 @@ TEST(UzfRun, ShallowWaterTableRejectsLeaksAndEvaporates) {
     EXPECT_NEAR(in, out, 1e-3 * q * A) << c.fixed_head;
     EXPECT_NEAR(in + uz::UZREJECTINF(1, 1), q * A, 1e-2);
   }
+}
+
+// Without wave routing (IUZFOPT 0) the infiltration of every column passes straight to the water
+// table, on a grid of 6 x 5 columns (more than the budget pass looks ahead): the formulation and
+// the budget of one day, each column recharging q A, the package's recharge their sum and its
+// cumulative infiltration equal to its recharge.
+TEST(UzfRun, WithoutRoutingEveryColumnOfALargerGridRecharges) {
+  RunFolder run;
+  run.put("karstel.nam", "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nLPF 11 lpf.txt\nPCG 12 pcg.txt\n"
+                         "UZF 45 uzf.txt\n");
+  run.put("pcg.txt", "50 30 1\n1.0E-6 1.0E-3 1.0 1 0 0 1.0\n");
+  run.put("dis.txt", "1 5 6 1 4 2\n0\nCONSTANT 10.0\nCONSTANT 10.0\nCONSTANT 40.0\nCONSTANT 0.0\n1.0 1 1.0 TR\n");
+  run.put("bas.txt", "FREE\nCONSTANT 1\n-999.0\nCONSTANT 10.0\n");
+  run.put("lpf.txt", "0 -1.0E30 0\n0\n0\n1.0\n0\n0\nCONSTANT 1.0\nCONSTANT 1.0\nCONSTANT 1.0E-5\n");
+  run.put("uzf.txt", "1 0 0 0 0 0 0 1.0\nCONSTANT 1\nCONSTANT 1.0\n0\nCONSTANT 0.05\n");
+  ASSERT_EQ(stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
+  ASSERT_EQ(stop_status([] {
+              GWF2BAS7PERIODSTART(1, 1);
+              GWF2BAS7ADVANCE(1, 1, 1);
+              GWF2UZF1RP(45, 1, 0, 1);
+              GWF2UZF1FM(1, 1, 1, 0, 0, 0, 0, 1);
+              karstel_budget_table::NBUDNEXT = 1;
+              GWF2UZF1BD(1, 1, 0, 0, 1);
+            }),
+            -1)
+      << run.get("karstel.lst");
+  const double q = 0.05, A = 10.0 * 10.0;
+  for (int i = 1; i <= 5; ++i)
+    for (int j = 1; j <= 6; ++j) EXPECT_NEAR(uz::UZRECHVOL(j, i), q * A, 1e-6) << j << " " << i;
+  EXPECT_NEAR(uz::UZTOTRECH, 30.0 * q * A, 1e-3);
+  EXPECT_NEAR(budget_rate("    UZF RECHARGE", 3), 30.0 * q * A, 1e-3);
+  EXPECT_NEAR(uz::UZVOLCUM(1), 30.0 * q * A, 1e-3);
+  EXPECT_DOUBLE_EQ(uz::UZVOLCUM(1), uz::UZVOLCUM(3));
 }
 
 TEST(UzfRun, RefusedInputStopsTheRunNamingTheFileAndLine) {
