@@ -22,7 +22,13 @@
 #include "constituents/salt_module.h"
 #include "objects/aqu_cha_module.h"
 #include "input/recall_module.h"
+#include "management/decision_table_module.h"
 #include "management/mgt_module.h"
+#include "management/septic_module.h"
+#include "management/water_allocation_module.h"
+#include "input/manure_allocation_module.h"
+#include "plant/carbon_module.h"
+#include "plant/nutrient_day_module.h"
 #include "objects/ru_module.h"
 #include "water_bodies/ch_pesticide_module.h"
 #include "constituents/pathogen_module.h"
@@ -113,6 +119,24 @@ void save_run_state() {
   }
   // The pesticides in the HRUs' soils and on their plants.
   keep(mgt_module::hru_pest);
+  {
+    // Where each HRU stands in its schedule and its grazing and paddy irrigation, its
+    // decision-table counters, its septic system, and the time since its last tillage.
+    using namespace mgt_module;
+    keep(cur_op, yr_skip, graze_on, graze_days, graze_ndays, irr_dtbl_pos, manure_dtbl_pos, pond_irr_on,
+         pond_irr_src, pond_irr_max, pond_irr_min, dtbl_pos_table);
+    keep(septic_module::sep_hru);
+    keep(carbon_module::tillage_days, carbon_module::tillage_depth, carbon_module::tillage_factor);
+    // The decision tables' own counters (land-use changes, random-day windows).
+    using namespace decision_table_module;
+    keep(lum_dtbls, res_rel_dtbls, scen_lu_dtbls, flo_con_dtbls, ob_flo_con);
+    // Water and manure allocation: what each object holds, has diverted and has delivered.
+    using namespace water_allocation_module;
+    keep(wallo, wallo_day, wallo_mon, wallo_yr, wallo_aa, div_vol_day, div_vol_cum, div_withdr_cum);
+    keep(manure_allocation_module::manure_allocation);
+    // The run's nutrient sums and crop yields.
+    keep(nutrient_day_module::hnb_run, plant_module::crop_yld_bsn, plant_module::crop_yld_aa);
+  }
   keep(ru_module::ru_d, ru_module::ru_m, ru_module::ru_y, ru_module::ru_a);
   keep(recall_module::recall_sum_day, recall_module::recall_sum_mon, recall_module::recall_sum_yr,
        recall_module::recall_sum_aa);

@@ -121,11 +121,13 @@ void hydrology_cal_write() {
                           std::string(5, ' ') + "PET_CO" + std::string(8, ' ') + "LATQ_CO" + std::string(7, ' ') +
                           "NOT_USED");
   const int n = object_counts_module::object_counts.hru;
+  // Nine significant digits, so that the file read as a hydrology file gives back the very
+  // values the last calibration run used.
   for (int j = 1; j <= n && j <= hru_module::hru.ubound(); ++j) {
     const auto& h = hru_module::hru(j);
-    plat::ListWriter w(u);
-    w << h.hyd_name << lat_travel_days(h) << h.lat_sed << h.canmx << h.esco << h.epco << h.erorgn << h.erorgp << h.cn3_swf
-      << h.biomix << h.perco << h.lat_orgn << h.lat_orgp << h.petco << h.latq_co << h.perco_lim;
+    plat::wfmt(u, "(1x,a40,15(1x,es15.8))", h.hyd_name, lat_travel_days(h), h.lat_sed, h.canmx, h.esco, h.epco,
+               h.erorgn, h.erorgp, h.cn3_swf, h.biomix, h.perco, h.lat_orgn, h.lat_orgp, h.petco, h.latq_co,
+               h.perco_lim);
   }
 }
 
@@ -147,14 +149,52 @@ void hru_new_cal_write() {
   }
 }
 
+namespace {
+
+// Clears the run sums of every land use (landscape and hru_lte) and channel class. Each run
+// compares its own averages: a record that a calibration pass left alone would otherwise add
+// this run's years onto the previous run's average, and the end-of-run division would mix the
+// two runs.
+void soft_run_sums_clear() {
+  namespace cal = calibration_module;
+  for (auto* regions : {&cal::wb_soft, &cal::wb_soft_lte}) {
+    if (!regions->allocated()) continue;
+    for (int i = regions->lbound(); i <= regions->ubound(); ++i) {
+      auto& lum = (*regions)(i).lum;
+      if (!lum.allocated()) continue;
+      for (int j = lum.lbound(); j <= lum.ubound(); ++j) {
+        auto& lu = lum(j);
+        lu.nbyr = 0;
+        lu.precip = 0.0f;
+        lu.pet = 0.0f;
+        lu.run_sum = cal::WB_PROCESS_SET{};
+      }
+    }
+  }
+  auto& ch = cal::ch_sed_regions;
+  if (!ch.allocated()) return;
+  for (int i = ch.lbound(); i <= ch.ubound(); ++i) {
+    auto& items = ch(i).items;
+    if (!items.allocated()) continue;
+    for (int k = items.lbound(); k <= items.ubound(); ++k) {
+      items(k).nbyr = 0;
+      items(k).run_sum = cal::CH_SED_VALUES{};
+    }
+  }
+}
+
+}  // namespace
+
 // Adds the year's totals into the soft-calibration sums: the HRUs of each region into its land
 // uses, and the chandeg channels of each channel-sediment region into its classes. Only years
-// past the warm-up are summed, the same years that divide the sums at the end of the run.
+// past the warm-up are summed, the same years that divide the sums at the end of the run; the
+// first year of a run starts the sums afresh.
 void calib_region_wb_sum() {
   namespace cal = calibration_module;
   namespace lo = landscape_output_module;
   namespace vk = vk_channel_module;
   const auto& t = time_module::sim_time;
+  if (t.yr_count == 1) soft_run_sums_clear();
   if (t.yr_count <= basin_module::basin_print_codes.warmup_years) return;
   const bool hyd = !(cal::cal_codes(1) == "n");
   const bool hyd_lte = cal::cal_codes(2) == "y";

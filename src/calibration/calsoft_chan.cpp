@@ -52,9 +52,10 @@ bool calsoft_chan_erod_pass(int pass, float& applied_last) {
       } else {
         factor = parm.adj_max;
       }
-      // The cumulative factor of the first pass starts from 1.
-      const float prev = pass == 1 ? 1.0f : it.adj[s];
-      float cum = pass == 1 ? factor : factor * prev;
+      // The cumulative factor starts from 1: in the first pass, and in the second for a class
+      // the first pass left alone (its factor not yet made, 0).
+      const float prev = pass == 1 || !(it.adj[s] > 1.0e-6f) ? 1.0f : it.adj[s];
+      float cum = factor * prev;
       bool clipped = false;
       if (cum >= parm.adj_max) {
         cum = parm.adj_max;

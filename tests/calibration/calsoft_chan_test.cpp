@@ -133,6 +133,42 @@ TEST_F(CalsoftChan, SecondPassMultipliesAndAClipAppliesOnlyTheRestToTheBound) {
   EXPECT_NEAR(item().adj_prev[1], 2.05f, 1e-5);
 }
 
+// A class the first pass left within its tolerance has made no factor yet; when the second pass
+// finds it off its target, its factor starts from 1 like a first pass (a factor of 0 would clip
+// it to the lower bound, mark it done, and leave the channels unchanged).
+TEST_F(CalsoftChan, SecondPassStartsAClassTheFirstPassLeftAloneFromOne) {
+  struct Case {
+    float sim;
+    float adj_min;
+    float factor;  // cumulative factor after the second pass
+    float done;
+  };
+  const Case cases[] = {
+      {0.1f, 0.5f, 2.05f, 0.0f},          // half the target: 1.05 + 1
+      {0.3f, 0.5f, 1.0f / 1.55f, 0.0f},   // 50 % above it
+      {0.3f, 0.7f, 0.7f, 1.0f},           // 1 / 1.55 lies below the lower bound 0.7
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sim);
+    item() = chan_cal::CH_SED_CALIB{};
+    for (int k = 1; k <= 3; ++k) chan_vk::vk_ch(k).cherod = 0.1f;
+    cal_save_module::vk_channel_saved = chan_vk::vk_ch;
+    set_bounds(c.adj_min, 3.0f, 0.0f, 1.0f);
+    set_item("basin", 0.201f);  // 0.5 % off
+    float applied = 0.0f;
+    EXPECT_FALSE(calsoft_chan_erod_pass(1, applied));
+    item().run_sum.val[0] = c.sim;
+    ASSERT_TRUE(calsoft_chan_erod_pass(2, applied));
+    EXPECT_NEAR(item().adj[1], c.factor, 1e-5);
+    EXPECT_NEAR(applied, c.factor, 1e-5);
+    EXPECT_EQ(item().adj_done[1], c.done);
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_NEAR(erod(k), 0.1f * c.factor, 1e-6);
+      EXPECT_NEAR(erod_saved(k), 0.1f * c.factor, 1e-6);
+    }
+  }
+}
+
 TEST_F(CalsoftChan, ClippedFirstPassIsDoneAndPassedOverInTheSecond) {
   set_bounds(0.5f, 1.5f, 0.0f, 1.0f);
   set_item("upper", 0.1f);  // F = 2.05, clipped to 1.5

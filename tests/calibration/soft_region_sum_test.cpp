@@ -128,6 +128,53 @@ TEST_F(SoftRegionSum, RunSumsBecomeAveragesOverThePrintedYears) {
   EXPECT_EQ(lu.nbyr, 2);
 }
 
+// A calibration re-run starts its sums afresh for every record, also for those a pass left alone
+// (and so did not clear): two runs of the same years give the same averages, not the first
+// run's average added onto the second run's total.
+TEST_F(SoftRegionSum, EveryRunAveragesItsOwnYears) {
+  struct Case {
+    const char* codes;
+  };
+  const Case cases[] = {{"ynnnnnnn"}, {"nnnnnynn"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codes);
+    for (int k = 1; k <= 8; ++k) cal::cal_codes(k) = std::string(1, c.codes[k - 1]);
+    auto& lu = land_use("forest");
+    vk::vk_ch.allocate(0, 1);
+    vk::ch_morph_y.allocate(0, 1);
+    vk::vk_ch(1).chw = 5.0f;
+    vk::vk_ch(1).chd = 1.0f;
+    vk::vk_ch(1).chl = 2.0f;
+    vk::ch_morph_y(1)(vk::MF_DEG_BANK_M) = 0.1f;
+    cal::ch_sed_region_count = 1;
+    cal::ch_sed_regions.allocate(1, 1);
+    auto& reg = cal::ch_sed_regions(1);
+    reg.chan_count = 1;
+    reg.chans.allocate(1, 1, 1);
+    reg.item_count = 1;
+    reg.items.allocate(1, 1);
+    reg.items(1).target.cls = "basin";
+    const bool landscape = c.codes[0] == 'y';
+    for (int run = 1; run <= 3; ++run) {
+      SCOPED_TRACE(run);
+      for (int y = 1; y <= 2; ++y) {
+        time_module::sim_time.yr_count = y;
+        calib_region_wb_sum();
+      }
+      time_module::sim_time.yrs_prt = 2.0f;
+      soft_sums_end_average();
+      if (landscape) {
+        EXPECT_FLOAT_EQ(lu.run_sum.srr, 175.0f);
+        EXPECT_FLOAT_EQ(lu.precip, 1000.0f);
+        EXPECT_EQ(lu.nbyr, 2);
+      } else {
+        EXPECT_FLOAT_EQ(reg.items(1).run_sum.val[0], 0.02f);  // 0.1 / 5 per year
+        EXPECT_EQ(reg.items(1).nbyr, 2);
+      }
+    }
+  }
+}
+
 TEST_F(SoftRegionSum, ChannelClassesSumLengthWeightedChanges) {
   struct Case {
     const char* codes;
