@@ -121,13 +121,11 @@ void hydrology_cal_write() {
                           std::string(5, ' ') + "PET_CO" + std::string(8, ' ') + "LATQ_CO" + std::string(7, ' ') +
                           "NOT_USED");
   const int n = object_counts_module::object_counts.hru;
-  // Nine significant digits, so that the file read as a hydrology file gives back the very
-  // values the last calibration run used.
   for (int j = 1; j <= n && j <= hru_module::hru.ubound(); ++j) {
     const auto& h = hru_module::hru(j);
-    plat::wfmt(u, "(1x,a40,15(1x,es15.8))", h.hyd_name, lat_travel_days(h), h.lat_sed, h.canmx, h.esco, h.epco,
-               h.erorgn, h.erorgp, h.cn3_swf, h.biomix, h.perco, h.lat_orgn, h.lat_orgp, h.petco, h.latq_co,
-               h.perco_lim);
+    plat::ListWriter w(u);
+    w << h.hyd_name << lat_travel_days(h) << h.lat_sed << h.canmx << h.esco << h.epco << h.erorgn << h.erorgp << h.cn3_swf
+      << h.biomix << h.perco << h.lat_orgn << h.lat_orgp << h.petco << h.latq_co << h.perco_lim;
   }
 }
 
