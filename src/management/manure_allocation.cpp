@@ -94,7 +94,9 @@ void manure_allo_daily(int& imallo) {
     nutrient_day_module::nb_book(d.ob_num, &nutrient_day_module::NUTRIENT_BALANCE_DAY::manure_n,
                                  mgt_module::fert_no3 + mgt_module::fert_nh4 + mgt_module::fert_orgn);
     clear_request(d);
-    src.withdr = a;
+    // The source's withdrawal of the day is the sum of its applications, so the source table's
+    // applied column accounts for the whole fall of the stock.
+    src.withdr += a;
     src.stock -= a;
     if (d.withdr_d.in_bounds(s)) d.withdr_d(s) = a;
     // The amounts of the application by form, kg/ha: nitrate N, ammonium N, organic N,

@@ -118,8 +118,9 @@ void from_channel(int c, float F, const Group& g, int n, Receiver& rcv) {
   for (int i = 1; i <= n; ++i) {
     const float m = std::max(0.f, std::min(mass(i) * F / q, mass(i)));
     mass(i) -= m;
-    if (g.salt && vk_channel_module::ch_salt_d.in_bounds(c) && vk_channel_module::ch_salt_d(c).in_bounds(i))
-      vk_channel_module::ch_salt_d(c)(i)(5) += m;
+    // Booked as the channel's irrigation term of its own group's balance.
+    auto& bal = g.salt ? vk_channel_module::ch_salt_d : vk_channel_module::ch_cs_d;
+    if (bal.in_bounds(c) && bal(c).in_bounds(i)) bal(c)(i)(vk_channel_module::SF_IRR) += m;
     rcv.deliver(i, m, Term::surface);
   }
 }

@@ -111,9 +111,11 @@ void pump_cell(int r, int c, int L, float q, bool irrigation, int j, float& take
   if (irrigation && kv4n_module::kv4n_control.active == 1) {
     const float m1 = std::max(0.f, kv4n_cell_conc(c, r, L, 1) * p) / 1000.f;
     const float m2 = std::max(0.f, kv4n_cell_conc(c, r, L, 2) * p) / 1000.f;
-    if (inside(qc.well_load_grid, c, r, 1)) {
-      qc.well_load_grid(c, r, 1) = m1;
-      qc.well_load_grid(c, r, 2) = m2;
+    // The grid, cleared by the time loop each day, sums every pumping of the cell that day, so
+    // the groundwater loses all that the HRUs receive.
+    if (inside(qc.well_load_grid, c, r, 2)) {
+      qc.well_load_grid(c, r, 1) += m1;
+      qc.well_load_grid(c, r, 2) += m2;
     }
     using namespace hru_module;
     if (!hru.in_bounds(j) || hru(j).area_ha <= 0.f) return;

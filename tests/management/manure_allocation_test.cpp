@@ -80,7 +80,7 @@ TEST_F(Manure, StockPlusProductionLessAppliedIsTheNewStock) {
   day();  // first of the month: 100 produced, 80 applied
   EXPECT_FLOAT_EQ(obj().src(1).prod, 100.f);
   EXPECT_FLOAT_EQ(obj().src(1).stock, 10.f + 100.f - 30.f - 50.f);
-  EXPECT_FLOAT_EQ(obj().src(1).withdr, 50.f);  // the amount applied last
+  EXPECT_FLOAT_EQ(obj().src(1).withdr, 80.f);  // both applications of the day
   EXPECT_FLOAT_EQ(obj().src(2).stock, 40.f);   // every source gets its production
   EXPECT_FLOAT_EQ(obj().dmd(1).withdr_d(1), 30.f);
   // Served requests are cleared: nothing is applied twice.
@@ -90,6 +90,28 @@ TEST_F(Manure, StockPlusProductionLessAppliedIsTheNewStock) {
   }
   day();  // not the first of the month: no production, no request
   EXPECT_FLOAT_EQ(obj().src(1).stock, 30.f);
+}
+
+// The source's day record (stock, added, applied) closes every day: yesterday's stock + added -
+// applied = today's stock, however many demands draw on the source that day.
+TEST_F(Manure, SourceDayRecordClosesWithSeveralApplications) {
+  struct DayCase {
+    float ask1, ask2;  // requests of demands 1 and 2 on source 1
+    float applied;     // the source's applied amount of the day
+  };
+  const DayCase days[] = {{30.f, 50.f, 80.f}, {0.f, 0.f, 0.f}, {5.f, 0.f, 5.f}, {7.f, 8.f, 15.f}};
+  obj().src(1).stock = 10.f;
+  for (const auto& c : days) {
+    const float before = obj().src(1).stock;
+    if (c.ask1 > 0.f) request(1, 1, c.ask1);
+    if (c.ask2 > 0.f) request(2, 1, c.ask2);
+    day();
+    const auto& s = obj().src(1);
+    EXPECT_FLOAT_EQ(s.withdr, c.applied);
+    EXPECT_FLOAT_EQ(before + s.prod - s.withdr, s.stock);
+    // The day's movements are used up at the day's end.
+    for (int k = 1; k <= 2; ++k) obj().src(k).prod = obj().src(k).withdr = 0.f;
+  }
 }
 
 TEST_F(Manure, ARequestWaitsUntilTheStockHoldsIt) {

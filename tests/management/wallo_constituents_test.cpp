@@ -105,4 +105,34 @@ TEST_F(WalloSalt, AnHruWithAWetlandGetsKilogramsInItsWater) {
   EXPECT_FLOAT_EQ(hru_salt_bal(1)(1).irsw, 0.f);
 }
 
+// Both groups take from the channel what they deliver and book it as the channel's irrigation
+// term, so the channel's salt and constituent tables close.
+TEST_F(WalloSalt, ChannelBooksWhatItGivesInBothGroups) {
+  using namespace vk_channel_module;
+  constituent_mass_module::constituent_catalog.cs_list.num = 1;
+  auto cs = [](constituent_mass_module::CONSTITUENT_MASS& c) {
+    c.cs.allocate(1, 1, 0.f);
+    c.cs_conc.allocate(1, 1, 0.f);
+  };
+  cs(hru_soil_cs(1)(1));
+  cs(hru_wet_cs(1));
+  cs(ch_water(1));
+  cs(reservoir_module::res_water_cs(1));
+  hru_cs_bal.allocate(1, 1);
+  hru_cs_bal(1).allocate(1, 1);
+  ch_water(1).cs(1) = 80.f;
+  ch_salt_d.allocate(1, 1);
+  ch_salt_d(1).allocate(1, 2);
+  ch_cs_d.allocate(1, 1);
+  ch_cs_d(1).allocate(1, 1);
+  run_day(10000.f);
+  // 500 m3 of 10000: a twentieth of the channel's masses.
+  EXPECT_FLOAT_EQ(ch_water(1).salt(1), 38.f);
+  EXPECT_FLOAT_EQ(ch_salt_d(1)(1)(SF_IRR), 2.f);
+  EXPECT_FLOAT_EQ(ch_water(1).cs(1), 76.f);
+  EXPECT_FLOAT_EQ(ch_cs_d(1)(1)(SF_IRR), 4.f);
+  EXPECT_FLOAT_EQ(hru_soil_cs(1)(1).cs(1) * 4.f, 4.f);
+  EXPECT_FLOAT_EQ(hru_cs_bal(1)(1).irsw * 4.f, 4.f);
+}
+
 }  // namespace

@@ -12,7 +12,9 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "linkage/qlnk_module.h"
 #include "management/wallo_karstel_cells.h"
+#include "kv4n/kv4n_module.h"
 #include "management/wallo_support.h"
+#include "plant/organic_mineral_mass_module.h"
 
 namespace gb = karstel_grid_block;
 using karstel_boundary_lists::WELLIST;
@@ -170,6 +172,30 @@ TEST_F(WalloKarstel, TwoDemandsOnOneCellAndOtherDemandTypes) {
   EXPECT_FLOAT_EQ(taken, 0.f);
   EXPECT_FLOAT_EQ(unmet, 0.f);
   EXPECT_EQ(WELLIST.NLINK, 2);
+}
+
+// With transport on, the nitrate and phosphorus of the pumped water leave the cell's groundwater
+// (the day's pumped-mass grid) and reach the irrigated HRU: two pumpings of one cell on one day
+// both count, so what the groundwater loses is what the soil gains.
+TEST_F(WalloKarstel, PumpedMassOfOneCellSumsOverTheDay) {
+  auto& kc = kv4n_module::kv4n_control;
+  auto& ka = kv4n_module::kv4n_arrays;
+  kc.active = 1;
+  kc.NSPEC = 2;
+  ka.CONC.allocate(1, 4, 1, 2, 0.f);
+  ka.ICSTAT.allocate(1, 4, 1, 2, 1);
+  ka.CONC(1, 1) = 20.f;  // g/m3 nitrate in cell 1
+  ka.CONC(1, 2) = 2.f;   // g/m3 phosphorus
+  auto& q = qlnk_module::qlnk_control;
+  q.well_load_grid.allocate(1, 2, 1, 2, 1, 2, 0.f);
+  wallo_karstel_avail(1, 1, 10.f, taken, unmet, "hru");
+  wallo_karstel_avail(1, 1, 15.f, taken, unmet, "hru");
+  // 25 m3 at 20 and 2 g/m3: 0.5 kg nitrate and 0.05 kg phosphorus.
+  EXPECT_FLOAT_EQ(q.well_load_grid(1, 1, 1), 0.5f);
+  EXPECT_FLOAT_EQ(q.well_load_grid(1, 1, 2), 0.05f);
+  const auto& soil = organic_mineral_mass_module::soil1(1);
+  EXPECT_FLOAT_EQ(soil.mn(1).no3, q.well_load_grid(1, 1, 1));  // 1 ha
+  EXPECT_FLOAT_EQ(soil.mp(1).lab, q.well_load_grid(1, 1, 2));
 }
 
 TEST_F(WalloKarstel, FullWellListAndMissingLayerGiveNothing) {
