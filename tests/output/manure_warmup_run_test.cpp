@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "control/module_reset.h"
-#include "control/plov_main.h"
-#include "platform/stop.h"
 #include "platform/units.h"
+#include "support/in_process_run.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -24,24 +23,12 @@ ManureDays manure_day_lines(int warmup_years) {
   test_support::TestFolder dir("examples/watershed");
   reset_all_modules();
   dir.enter();
-  std::string prt = test_support::read_file("print.prt");
-  const std::string skip_line = "     1              0          0          0          0          1";
-  const auto at = prt.find(skip_line);
-  EXPECT_NE(at, std::string::npos);
-  if (at != std::string::npos) prt.replace(at, 6, "     " + std::to_string(warmup_years));
-  test_support::write_file("print.prt", prt);
-  int status = 0;
-  testing::internal::CaptureStdout();
-  try {
-    plov_main();
-  } catch (const plat::StopRun& s) {
-    status = s.status;
-  }
+  EXPECT_TRUE(test_support::set_warmup_years(dir, warmup_years));
+  std::string console;
+  EXPECT_EQ(test_support::run_plov_here(&console), 0) << console;
   plat::close_all_units();
-  testing::internal::GetCapturedStdout();
   dir.leave();
   reset_all_modules();
-  EXPECT_EQ(status, 0);
   auto printed_from_2019 = [&](const std::string& file) {
     std::vector<std::string> out;
     for (const auto& l : test_support::lines_of(dir.get(file)))

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "support/test_folder.h"
+
 #include "control/plov_main.h"
 #include "platform/stop.h"
 #include "platform/units.h"
@@ -26,6 +28,26 @@ inline int run_plov_here(std::string* console = nullptr) {
   std::string out = testing::internal::GetCapturedStdout();
   if (console) *console = std::move(out);
   return status;
+}
+
+// Sets the warm-up years (the first field of the first data line) of the project's "print.prt"
+// in folder dir; false when the file has no such line.
+inline bool set_warmup_years(const TestFolder& dir, int years) {
+  std::string prt = dir.get("print.prt");
+  std::size_t line = 0;
+  for (int k = 0; k < 2 && line != std::string::npos; ++k) {
+    line = prt.find('\n', line);
+    if (line != std::string::npos) ++line;
+  }
+  if (line == std::string::npos || line >= prt.size()) return false;
+  const std::size_t start = prt.find_first_not_of(' ', line);
+  const std::size_t end = prt.find(' ', start);
+  if (start == std::string::npos || end == std::string::npos || end > prt.find('\n', line)) return false;
+  std::string field = std::to_string(years);
+  field.insert(0, end - line > field.size() ? end - line - field.size() : 0, ' ');
+  prt.replace(line, end - line, field);
+  dir.put("print.prt", prt);
+  return true;
 }
 
 }  // namespace test_support
