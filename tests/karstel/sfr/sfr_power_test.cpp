@@ -68,6 +68,18 @@ bool processor_has_fma() {
 #endif
 }
 
+// The arguments of each exponent are left to std::pow, and the routines return its double.
+void expect_left_to_std_pow(std::span<const double> six_tenths, std::span<const double> five_thirds) {
+  for (const PowerCase& pc : kPowerCases) {
+    const bool six = pc.which == StreamPower::six_tenths;
+    for (double x : six ? std::span<const double>(six_tenths) : std::span<const double>(five_thirds)) {
+      double y = 0.0;
+      EXPECT_FALSE(stream_power_direct(pc.which, x, y)) << pc.name << " at " << std::hexfloat << x;
+      EXPECT_TRUE(same_double(pc.fast(x), std::pow(x, pc.e))) << pc.name << " at " << std::hexfloat << x;
+    }
+  }
+}
+
 }  // namespace
 
 TEST(SfrPower, RandomArgumentsGiveStdPowsDouble) {
@@ -162,14 +174,7 @@ TEST(SfrPower, PowersNextToDoubleMidpointsAreLeftToStdPow) {
       0x1.e55998eddfa4dp+252, 0x1.87182cdf3a74dp-6, 0x1.35926460fb981p-21, 0x1.e97bd2c4919c5p+9,
       0x1.b9cd9b0c52bcbp-6, 0x1.7a500243a479dp-14, 0x1.aa69b91ec32ccp-186, 0x1.3a5b9926de628p-4,
   };
-  for (const PowerCase& pc : kPowerCases) {
-    const bool six = pc.which == StreamPower::six_tenths;
-    for (double x : six ? std::span<const double>(six_tenths) : std::span<const double>(five_thirds)) {
-      double y = 0.0;
-      EXPECT_FALSE(stream_power_direct(pc.which, x, y)) << pc.name << " at " << std::hexfloat << x;
-      EXPECT_TRUE(same_double(pc.fast(x), std::pow(x, pc.e))) << pc.name << " at " << std::hexfloat << x;
-    }
-  }
+  expect_left_to_std_pow(six_tenths, five_thirds);
 }
 
 // Arguments at which std::pow itself is not correctly rounded, found in the same check: their
@@ -186,12 +191,5 @@ TEST(SfrPower, StdPowsOwnMisroundingsAreKept) {
       0x1.6d6658a26c8fap-312, 0x1.98ce1cfd8da67p-5, 0x1.e53e96cb06b82p-7, 0x1.49b300d2af285p+602,
       0x1.48bb155fe4f7fp+11, 0x1.b75328606ba3bp-26, 0x1.a3cb6d88f2aaep-2, 0x1.5121c3400e018p-373,
   };
-  for (const PowerCase& pc : kPowerCases) {
-    const bool six = pc.which == StreamPower::six_tenths;
-    for (double x : six ? std::span<const double>(six_tenths) : std::span<const double>(five_thirds)) {
-      double y = 0.0;
-      EXPECT_FALSE(stream_power_direct(pc.which, x, y)) << pc.name << " at " << std::hexfloat << x;
-      EXPECT_TRUE(same_double(pc.fast(x), std::pow(x, pc.e))) << pc.name << " at " << std::hexfloat << x;
-    }
-  }
+  expect_left_to_std_pow(six_tenths, five_thirds);
 }
