@@ -48,7 +48,10 @@ void hru_lat_tile_lag() {
 void hru_bmp_user_reduce() {
   const int j = ihru;
   const auto& h = hru(j);
-  sedyld(j) *= 1.0f - h.bmp_sed_red;
+  // The size classes lose the same share as the yield, so they keep summing to it.
+  const float keep_sed = 1.0f - h.bmp_sed_red;
+  sedyld(j) *= keep_sed;
+  for (float* c : {&sed_san(j), &sed_sil(j), &sed_cla(j), &sed_sag(j), &sed_lag(j), &sed_grv(j)}) *c *= keep_sed;
   sedminp_sta(j) *= 1.0f - h.bmp_pp_red;
   sedminp_act(j) *= 1.0f - h.bmp_pp_red;
   sedorgp(j) *= 1.0f - h.bmp_pp_red;

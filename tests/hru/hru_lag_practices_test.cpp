@@ -82,6 +82,22 @@ TEST(UserPractice, RemovalFractions) {
   EXPECT_FLOAT_EQ(surqsolp(1), 1.0f);
 }
 
+TEST(UserPractice, SizeClassesLoseTheYieldsShare) {
+  one_hru();
+  hru(1).bmp_sed_red = 0.4f;
+  sedyld(1) = 5.0f;
+  sed_san(1) = 1.0f;
+  sed_sil(1) = 1.5f;
+  sed_cla(1) = 0.5f;
+  sed_sag(1) = 1.0f;
+  sed_lag(1) = 0.75f;
+  sed_grv(1) = 0.25f;
+  hru_bmp_user_reduce();
+  EXPECT_FLOAT_EQ(sedyld(1), 3.0f);
+  EXPECT_FLOAT_EQ(sed_sil(1), 0.9f);
+  EXPECT_NEAR(sed_san(1) + sed_sil(1) + sed_cla(1) + sed_sag(1) + sed_lag(1) + sed_grv(1), sedyld(1), 1e-6);
+}
+
 TEST(EnrichmentRatio, HandValues) {
   struct Case {
     float area, sed, surq, er;
