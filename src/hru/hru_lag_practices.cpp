@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "constituents/constituent_mass_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "management/mgt_module.h"
+#include "output/pesticide/pest_balance_module.h"
+#include "plant/organic_mineral_mass_module.h"
 
 using namespace hru_module;
 
@@ -44,7 +48,10 @@ void hru_lat_tile_lag() {
 void hru_bmp_user_reduce() {
   const int j = ihru;
   const auto& h = hru(j);
-  sedyld(j) *= 1.0f - h.bmp_sed_red;
+  // The size classes lose the same share as the yield, so they keep summing to it.
+  const float keep_sed = 1.0f - h.bmp_sed_red;
+  sedyld(j) *= keep_sed;
+  for (float* c : {&sed_san(j), &sed_sil(j), &sed_cla(j), &sed_sag(j), &sed_lag(j), &sed_grv(j)}) *c *= keep_sed;
   sedminp_sta(j) *= 1.0f - h.bmp_pp_red;
   sedminp_act(j) *= 1.0f - h.bmp_pp_red;
   sedorgp(j) *= 1.0f - h.bmp_pp_red;
@@ -73,8 +80,8 @@ void filter_strip() {
   const float r = h.fs_area_ratio;
   const auto& soil = soil_module::soil(j);
   const float ksat = soil.nly >= 1 ? soil.phys(1).k : 0.0f;
-  // Without strip area or a conducting surface the strip removes nothing.
-  if (a <= 0.0f || r <= 0.0f || ksat <= 0.0f) return;
+  // Without strip area the strip removes nothing.
+  if (a <= 0.0f || r <= 0.0f) return;
   const float s = sedyld(j);
   const float e = h.fs_conc_frac, ch = h.fs_chan_frac;
   const float ai[2] = {(1.0f - e) * a, (1.0f - ch) * e * a};
@@ -82,8 +89,11 @@ void filter_strip() {
   auto pct = [](float x) { return std::clamp(x, 0.0f, 100.0f); };
   float rr[2], sr[2];
   for (int i = 0; i < 2; ++i) {
-    rr[i] = ai[i] > 0.0f ? pct(75.8f - 10.8f * std::log(q * ai[i] / si[i]) + 25.9f * std::log(ksat))
-                         : 0.0f;
+    // A surface that conducts nothing takes in no runoff (the logarithm's limit); its
+    // sediment removal still applies.
+    rr[i] = ai[i] > 0.0f && ksat > 0.0f
+                ? pct(75.8f - 10.8f * std::log(q * ai[i] / si[i]) + 25.9f * std::log(ksat))
+                : 0.0f;
     const float load = 1000.0f * ai[i] * (s / a) / (10000.0f * si[i]);
     sr[i] = pct(79.0f - 1.04f * load + 0.213f * rr[i]);
   }
@@ -100,12 +110,40 @@ void filter_strip() {
     rem -= take;
   }
   auto weighted = [&](auto pi) { return 1.0f - (ai[0] * pi(0) + ai[1] * pi(1)) / a / 100.0f; };
-  sedorgn(j) *= weighted([&](int i) { return pct(0.036f * std::pow(sr[i], 1.69f)); });
-  const float pp = weighted([&](int i) { return pct(0.903f * sr[i]); });
-  sedorgp(j) *= pp;
-  sedminp_act(j) *= pp;
-  sedminp_sta(j) *= pp;
-  surqno3(j) *= weighted([&](int i) { return pct(39.4f + 0.584f * rr[i]); });
-  surqsolp(j) *= weighted([&](int i) { return pct(29.3f + 0.51f * rr[i]); });
-  (void)rr_all;  // the runoff removal applies to pesticides in runoff, not kept here yet
+  // What the strip takes out of the runoff stays on the field, in the surface layer: dissolved
+  // nitrate and phosphorus in its solution, organic matter in its stable humus, sediment mineral
+  // phosphorus in its active and stable pools, pesticides in its pesticide store.
+  const float keep_orgn = weighted([&](int i) { return pct(0.036f * std::pow(sr[i], 1.69f)); });
+  const float keep_p = weighted([&](int i) { return pct(0.903f * sr[i]); });
+  const float keep_no3 = weighted([&](int i) { return pct(39.4f + 0.584f * rr[i]); });
+  const float keep_solp = weighted([&](int i) { return pct(29.3f + 0.51f * rr[i]); });
+  namespace om = organic_mineral_mass_module;
+  const om::SURFACE_NUTRIENTS trapped{surqno3(j) * (1.0f - keep_no3), 0.0f, surqsolp(j) * (1.0f - keep_solp),
+                                      sedorgn(j) * (1.0f - keep_orgn), sedorgp(j) * (1.0f - keep_p)};
+  om::surface_layer_add(j, trapped, &om::SOIL_PROFILE_MASS1::hsta);
+  if (om::soil1.in_bounds(j) && om::soil1(j).mp.in_bounds(1)) {
+    om::soil1(j).mp(1).act += sedminp_act(j) * (1.0f - keep_p);
+    om::soil1(j).mp(1).sta += sedminp_sta(j) * (1.0f - keep_p);
+  }
+  sedorgn(j) *= keep_orgn;
+  sedorgp(j) *= keep_p;
+  sedminp_act(j) *= keep_p;
+  sedminp_sta(j) *= keep_p;
+  surqno3(j) *= keep_no3;
+  surqsolp(j) *= keep_solp;
+
+  // Pesticides on the sediment and in the runoff are reduced by the sediment and runoff removals.
+  const int np = constituent_mass_module::constituent_catalog.pest_list.num;
+  auto& bal = pest_balance_module::hru_pest_d;
+  if (np <= 0 || !bal.allocated() || j < bal.lbound(2) || j > bal.ubound(2) || np > bal.ubound(1)) return;
+  const float keep_sed = 1.0f - sr_all / 100.0f;
+  const float keep_surq = 1.0f - rr_all / 100.0f;
+  auto* pools = mgt_module::hru_pest.in_bounds(j) ? &mgt_module::hru_pest(j) : nullptr;
+  for (int p = 1; p <= np; ++p) {
+    auto& b = bal(p, j);
+    const float trapped_pest = b.sed * (1.0f - keep_sed) + b.surq * (1.0f - keep_surq);
+    b.sed *= keep_sed;
+    b.surq *= keep_surq;
+    if (pools && pools->soil.allocated() && pools->soil.lbound(1) <= 1 && p <= pools->soil.ubound(2)) pools->soil(1, p) += trapped_pest;
+  }
 }

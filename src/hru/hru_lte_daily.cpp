@@ -4,11 +4,15 @@
 #include <cmath>
 
 #include "climate/climate_module.h"
+#include "control/time_module.h"
 #include "hru/hru_lte_module.h"
 #include "input/plant_db.h"
 #include "management/decision_table_module.h"
 #include "management/decision_tables.h"
 #include "objects/objects_module.h"
+#include "platform/listio.h"
+#include "platform/unit_numbers.h"
+#include "platform/units.h"
 
 using namespace hru_lte_module;
 
@@ -21,6 +25,17 @@ void run_table(int i, int iob, int id) {
   decision_table_module::current_dtbl = &t(id);
   dtbl_conditions(i, id);
   dtbl_actions(i, iob, id);
+}
+
+// The management line of element i: its plant's leaf area and biomass before the day's growth,
+// written every day, growing or not, to each yield log that is open.
+void yield_log_line(int i, const HRU_LTE_ELEMENT& e) {
+  plat::Chr<40> name;
+  if (e.iplant > 0 && db_module::plant_db.in_bounds(e.iplant)) name = db_module::plant_db(e.iplant).name;
+  const auto& t = time_module::sim_time;
+  for (int unit : {plat::YIELD_OUT_UNIT, plat::YIELD_CSV_UNIT}) {
+    if (plat::unit_is_open(unit)) plat::wlist(unit, i, t.jday, t.yr, name, e.lai, e.bioms, 0.0f);
+  }
 }
 
 }  // namespace
@@ -81,6 +96,8 @@ void hru_lte_daily(int& i) {
     e.pet_sum += pet;
     run_table(i, iob, e.dtbl_end_no);
   }
+
+  yield_log_line(i, e);
 
   // Growth with irrigation.
   float wstress = 0.0f, aer = 1.0f, tfac = 0.0f;

@@ -6,6 +6,7 @@
 #include "gwflow/gwflow_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "management/septic_module.h"
 
 using namespace hru_module;
 
@@ -27,9 +28,24 @@ void soil_layer_lat_perc(const int& ly) {
   const float u = std::min(f, std::max(0.0f, lat));
   // Travel time through the layer; a layer that does not conduct never drains.
   float hk = lay.k > 0.0f ? drain / lay.k : 1.0e10f;
+  // The layer receiving septic effluent drains through its biozone: an active system at the
+  // biozone's conductivity, which grows with the layer's wetness; a failing (clogged) one not at all.
+  const int septic = sep_layer.in_bounds(j) && sep_layer(j) == ly && septic_module::sep_hru.in_bounds(j)
+                         ? septic_module::sep_hru(j).state
+                         : 0;
+  float kb = 0.0f;
+  if (septic == 1) {
+    // A layer without drainable pores conducts at its saturated conductivity.
+    kb = drain > 0.0f ? std::min(lay.k, std::max(1.0e-6f, lay.k * (lay.st - lay.fc) / drain)) : lay.k;
+    kb = std::max(kb, 1.0e-6f);
+    hk = drain / kb;
+  } else if (septic == 2) {
+    hk = 1.0e10f;
+  }
   hk = std::max(2.0f, hk);
   lay.hk = hk;
   float sep = std::max(0.0f, f * (1.0f - std::exp(-24.0f / hk)));
+  if (septic == 1) sep = std::min(sep, 24.0f * kb);
   if (ly == soil.nly) sep *= hru(j).perco_lim;
   if (u + sep > f) {
     perc_layer = f * sep / (u + sep);

@@ -6,6 +6,10 @@
 #include "hru_support.h"
 #include "input/structural_db.h"
 #include "management/structure_apply.h"
+#include "constituents/constituent_mass_module.h"
+#include "management/mgt_module.h"
+#include "output/pesticide/pest_balance_module.h"
+#include "plant/organic_mineral_mass_module.h"
 
 namespace {
 
@@ -65,6 +69,38 @@ TEST(GrassedWaterway, TrappingHandValuesAndClassesInTonnes) {
   EXPECT_NEAR(classes, sedyld(1), 1e-5f);
   EXPECT_FLOAT_EQ(sed_lag(1), 0.f);  // coarsest first
   EXPECT_FLOAT_EQ(surq_gen(1), 1.f);  // the water itself passes
+}
+
+TEST(GrassedWaterway, TrappedLoadsStayInTheSurfaceLayerAndPesticidesAreReduced) {
+  // The case above: the grass traps 82.54 % of the sediment, the dissolved loads lose 37.63 %.
+  waterway_hru();
+  surq_gen(1) = 1.f;
+  sedyld(1) = 2.f;
+  surqno3(1) = surqsolp(1) = sedorgn(1) = sedorgp(1) = sedminp_act(1) = sedminp_sta(1) = 1.f;
+  auto& s1 = organic_mineral_mass_module::soil1;
+  s1.allocate(1, 1);
+  s1(1).nly = 1;
+  s1(1).mn.allocate(1, 1);
+  s1(1).mp.allocate(1, 1);
+  s1(1).hsta.allocate(1, 1);
+  constituent_mass_module::constituent_catalog.pest_list.num = 1;
+  mgt_module::hru_pest.allocate(1, 1);
+  mgt_module::hru_pest(1).soil.allocate(1, 1, 1, 1);
+  pest_balance_module::hru_pest_d.allocate(1, 1, 1, 1);
+  auto& b = pest_balance_module::hru_pest_d(1, 1);
+  b.sed = 2.f;
+  b.surq = 3.f;
+  grwway_daily();
+  const auto& s = s1(1);
+  EXPECT_NEAR(surqno3(1) + s.mn(1).no3, 1.f, 1e-6f);
+  EXPECT_NEAR(surqsolp(1) + s.mp(1).lab, 1.f, 1e-6f);
+  EXPECT_NEAR(sedorgn(1) + s.hsta(1).nitrogen, 1.f, 1e-6f);
+  EXPECT_NEAR(sedorgp(1) + s.hsta(1).phosphorus, 1.f, 1e-6f);
+  EXPECT_NEAR(sedminp_act(1) + s.mp(1).act, 1.f, 1e-6f);
+  EXPECT_NEAR(sedminp_sta(1) + s.mp(1).sta, 1.f, 1e-6f);
+  EXPECT_NEAR(b.sed, 2.f * (1.f - 0.8254f), 2e-3f);
+  EXPECT_NEAR(b.surq, 3.f * (1.f - 0.376308f), 2e-3f);
+  EXPECT_NEAR(b.sed + b.surq + mgt_module::hru_pest(1).soil(1, 1), 5.f, 1e-5f);
 }
 
 TEST(GrassedWaterway, LittleRunoffOrAFullChannel) {

@@ -3,6 +3,10 @@
 #include "hru/hru_lag_practices.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "constituents/constituent_mass_module.h"
+#include "management/mgt_module.h"
+#include "output/pesticide/pest_balance_module.h"
+#include "plant/organic_mineral_mass_module.h"
 #include "hru_support.h"
 
 using namespace hru_module;
@@ -78,6 +82,22 @@ TEST(UserPractice, RemovalFractions) {
   EXPECT_FLOAT_EQ(surqsolp(1), 1.0f);
 }
 
+TEST(UserPractice, SizeClassesLoseTheYieldsShare) {
+  one_hru();
+  hru(1).bmp_sed_red = 0.4f;
+  sedyld(1) = 5.0f;
+  sed_san(1) = 1.0f;
+  sed_sil(1) = 1.5f;
+  sed_cla(1) = 0.5f;
+  sed_sag(1) = 1.0f;
+  sed_lag(1) = 0.75f;
+  sed_grv(1) = 0.25f;
+  hru_bmp_user_reduce();
+  EXPECT_FLOAT_EQ(sedyld(1), 3.0f);
+  EXPECT_FLOAT_EQ(sed_sil(1), 0.9f);
+  EXPECT_NEAR(sed_san(1) + sed_sil(1) + sed_cla(1) + sed_sag(1) + sed_lag(1) + sed_grv(1), sedyld(1), 1e-6);
+}
+
 TEST(EnrichmentRatio, HandValues) {
   struct Case {
     float area, sed, surq, er;
@@ -134,6 +154,75 @@ TEST(FilterStrip, NoRunoffOrNoStripChangesNothing) {
     filter_strip();
     EXPECT_FLOAT_EQ(sedyld(1), 5.0f);
   }
+}
+
+namespace {
+
+// The strip of the hand-computed case, with a one-layer nutrient pool and one pesticide.
+void strip_with_pools() {
+  hru_test_setup(1, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 10.0f}});
+  hru(1).fs_area_ratio = 40.0f;
+  hru(1).fs_conc_frac = 0.5f;
+  hru(1).fs_chan_frac = 0.2f;
+  surq_gen(1) = 10.0f;
+  sedyld(1) = 5.0f;
+  sedorgn(1) = sedorgp(1) = sedminp_act(1) = sedminp_sta(1) = surqno3(1) = surqsolp(1) = 1.0f;
+  auto& s1 = organic_mineral_mass_module::soil1;
+  s1.allocate(1, 1);
+  s1(1).nly = 1;
+  s1(1).mn.allocate(1, 1);
+  s1(1).mp.allocate(1, 1);
+  s1(1).hsta.allocate(1, 1);
+  constituent_mass_module::constituent_catalog.pest_list.num = 1;
+  mgt_module::hru_pest.allocate(1, 1);
+  mgt_module::hru_pest(1).soil.allocate(1, 1, 1, 1);
+  pest_balance_module::hru_pest_d.allocate(1, 1, 1, 1);
+  pest_balance_module::hru_pest_d(1, 1).sed = 2.0f;
+  pest_balance_module::hru_pest_d(1, 1).surq = 3.0f;
+}
+
+}  // namespace
+
+TEST(FilterStrip, WhatTheStripTrapsStaysInTheSurfaceLayer) {
+  strip_with_pools();
+  filter_strip();
+  const auto& s = organic_mineral_mass_module::soil1(1);
+  // Each quantity: what leaves plus what the surface layer gained is what arrived (1 kg/ha).
+  EXPECT_NEAR(surqno3(1), 0.2901f, 2e-3);
+  EXPECT_NEAR(surqno3(1) + s.mn(1).no3, 1.0f, 1e-6);
+  EXPECT_NEAR(surqsolp(1) + s.mp(1).lab, 1.0f, 1e-6);
+  EXPECT_NEAR(sedorgn(1) + s.hsta(1).nitrogen, 1.0f, 1e-6);
+  EXPECT_NEAR(sedorgp(1) + s.hsta(1).phosphorus, 1.0f, 1e-6);
+  EXPECT_NEAR(sedminp_act(1) + s.mp(1).act, 1.0f, 1e-6);
+  EXPECT_NEAR(sedminp_sta(1) + s.mp(1).sta, 1.0f, 1e-6);
+  EXPECT_EQ(s.mn(1).nh4, 0.0f);
+}
+
+TEST(FilterStrip, PesticidesLeaveByTheSedimentAndRunoffRemovals) {
+  strip_with_pools();
+  filter_strip();
+  // Sediment removal 80.15 %, runoff removal 60.84 % (hand-computed case above).
+  const auto& b = pest_balance_module::hru_pest_d(1, 1);
+  EXPECT_NEAR(b.sed, 2.0f * (1.0f - 0.8015f), 2e-3);
+  EXPECT_NEAR(b.surq, 3.0f * (1.0f - 0.6084f), 2e-3);
+  EXPECT_NEAR(b.sed + b.surq + mgt_module::hru_pest(1).soil(1, 1), 5.0f, 1e-5);
+}
+
+TEST(FilterStrip, ASurfaceThatConductsNothingStillTrapsSediment) {
+  // ksat 0: no runoff removal (RR 0 %), sediment removal 79 - 1.04 L.
+  hru_test_setup(1, 10.0f, {{300.0f, 50.0f, 100.0f, 25.0f, 0.0f}});
+  hru(1).fs_area_ratio = 40.0f;
+  hru(1).fs_conc_frac = 0.5f;
+  hru(1).fs_chan_frac = 0.2f;
+  surq_gen(1) = 10.0f;
+  sedyld(1) = 5.0f;
+  surqno3(1) = 1.0f;
+  filter_strip();
+  // SR1 = 79 - 1.04 x 1.111 = 77.844, SR2 = 79 - 1.04 x 8 = 70.68; SR = (5 x 77.844 + 4 x 70.68) / 10.
+  const float sr = (5.0f * 77.8444f + 4.0f * 70.68f) / 10.0f;
+  EXPECT_NEAR(sedyld(1), 5.0f * (1.0f - sr / 100.0f), 1e-3);
+  // Nitrate removal 39.4 % in both sections, weighted by the treated 90 % of the field.
+  EXPECT_NEAR(surqno3(1), 1.0f - 0.9f * 0.394f, 1e-4);
 }
 
 TEST(LateralTileSediment, TonnesAndSizeClassesThatSumToThem) {

@@ -7,6 +7,7 @@
 
 #include "climate/climate_module.h"
 #include "control/module_reset.h"
+#include "control/time_module.h"
 #include "control/object_counts_module.h"
 #include "hru/hru_daily.h"
 #include "hru/hru_lte_module.h"
@@ -127,6 +128,30 @@ TEST_F(HruLte, DaysCloseTheElementsWater) {
   }
   EXPECT_TRUE(ran_off);
   EXPECT_TRUE(melted);
+}
+
+TEST_F(HruLte, ManagementLogGetsOneLinePerElementEveryDay) {
+  elements({5, 5});
+  folder_->put("hru-lte.hru", std::string(heading) + record5);
+  read_hru_lte_hru();
+  plat::open_unit(plat::YIELD_OUT_UNIT, "yield.out", plat::output_options());
+  time_module::sim_time.jday = 150;
+  time_module::sim_time.yr = 2021;
+  climate_module::wst(1).weather.tmax = 20.f;
+  climate_module::wst(1).weather.tmin = 10.f;
+  hlt(2).lai = 1.5f;
+  hlt(2).bioms = 250.f;
+  for (int day = 0; day < 2; ++day) {
+    for (int i = 1; i <= 2; ++i) hru_lte_daily(i);
+  }
+  plat::close_unit(plat::YIELD_OUT_UNIT);
+  const std::string log = folder_->get("yield.out");
+  size_t lines = 0;
+  for (const char c : log) lines += c == '\n' ? 1 : 0;
+  EXPECT_EQ(lines, 4u);  // not growing, yet logged every day
+  // Element, day of year, year, the 40-character plant name (blank: not found), lai, biomass, 0.
+  const std::string second = " 2 150 2021 " + std::string(40, ' ') + " 1.500000 250.0000 0.000000\n";
+  EXPECT_NE(log.find(second), std::string::npos) << log;
 }
 
 }  // namespace

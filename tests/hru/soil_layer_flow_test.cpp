@@ -7,6 +7,7 @@
 #include "hru/soil_layer_flow.h"
 #include "hru/soil_module.h"
 #include "hru_support.h"
+#include "management/septic_module.h"
 
 using namespace hru_module;
 
@@ -35,6 +36,33 @@ TEST(LayerLateralPercolation, SecondLayerHandValues) {
   hru(1).perco_lim = 0.5f;
   soil_layer_lat_perc(3);  // bottom layer: only perco_lim of it leaves
   EXPECT_NEAR(perc_layer, 0.5f * 20.0f * (1.0f - std::exp(-2.4f)), 1e-3);
+}
+
+TEST(LayerLateralPercolation, SepticLayerDrainsThroughItsBiozone) {
+  // Layer 2 (fc 100, ul 200, st 120, ksat 10 mm/h) receives the effluent; no lateral flow.
+  // Active: kb = min(10, 10 x 20 / 100) = 2 mm/h, hk = 100 / 2 = 50 h, 20 x (1 - exp(-24/50)).
+  // Failing: hk = 1e10 h, so practically nothing percolates. No system: hk = 10 h.
+  struct Case {
+    int state;
+    float hk, perc;
+  };
+  const Case cases[] = {{1, 50.0f, 20.0f * (1.0f - std::exp(-0.48f))},
+                        {2, 1.0e10f, 0.0f},  // 20 x 2.4e-9 mm, below single precision
+                        {0, 10.0f, 20.0f * (1.0f - std::exp(-2.4f))}};
+  for (const auto& c : cases) {
+    hru_test_setup(1, 10.0f, {{100.0f, 30.0f, 40.0f, 30.0f, 10.0f}, {400.0f, 100.0f, 200.0f, 120.0f, 10.0f},
+                              {800.0f, 100.0f, 200.0f, 100.0f, 10.0f}});
+    sep_layer(1) = 2;
+    septic_module::sep_hru.allocate(1, 1);
+    septic_module::sep_hru(1).state = c.state;
+    sw_excess = 20.0f;
+    perc_layer = latq_layer = 0.0f;
+    soil_layer_lat_perc(2);
+    EXPECT_NEAR(soil_module::soil(1).phys(2).hk, c.hk, 1e-3f * c.hk) << c.state;
+    EXPECT_NEAR(perc_layer, c.perc, 1e-4f * c.perc + 1e-7f) << c.state;
+    soil_layer_lat_perc(3);  // other layers drain as usual
+    EXPECT_FLOAT_EQ(soil_module::soil(1).phys(3).hk, 10.0f) << c.state;
+  }
 }
 
 TEST(LayerLateralPercolation, DegenerateLayersStayFinite) {
