@@ -395,7 +395,9 @@ void number_wave_slots() {
 void allocate_state() {
   using namespace uzf_column_state;
   const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
-  // The wave store holds two entries beyond its capacity; those above a column's live count read 0.
+  // The wave store holds two entries beyond its capacity. Above a column's live count a stored
+  // water content may hold the residual content that the set-up and the resets write; the
+  // routing reads nothing above the live count, so a working copy may hold 0 there instead.
   const int NW = NWAVMAX + 2;
   UZETLAY.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0);
   UZSTORLAY.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0);
