@@ -395,7 +395,9 @@ void number_wave_slots() {
 void allocate_state() {
   using namespace uzf_column_state;
   const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
-  // The wave store holds two entries beyond its capacity; those above a column's live count read 0.
+  // The wave store holds two entries beyond its capacity. Above a column's live count a stored
+  // water content may hold the residual content that the set-up and the resets write; the
+  // routing reads nothing above the live count, so a working copy may hold 0 there instead.
   const int NW = NWAVMAX + 2;
   UZETLAY.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0);
   UZSTORLAY.allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0);
@@ -2207,6 +2209,9 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
       }
     }
     UZREJECTINF(j, i) = static_cast<float>((R - static_cast<float>(F)) * A);
+    // The Newton solver's Jacobian holds a row only for the cells it numbered; a cell without a
+    // number gets the flow terms of its equation but no derivative terms.
+    const bool numbered = newton && zkr_solver_block::IACTNUM(j, i, K) >= 1;
     if (INOSURFLEAK == 0 && d > -tiny && !lake.above) {
       const double Cmax = VKSAT(j, i) * A / (0.5f * T);
       const double C = std::max(0.0, std::min(Cmax, Cmax / D * d));
@@ -2214,7 +2219,7 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
       if (q > tiny) {
         add_flow(j, i, K, C * Zc, C);
         UZSURFLEAK(j, i) = static_cast<float>(q);
-        if (newton && C > tiny && Cmax - C > tiny)
+        if (numbered && C > tiny && Cmax - C > tiny)
           zkr_solver_block::AMAT(zkr_solver_block::IROWST(zkr_solver_block::IACTNUM(j, i, K))) +=
               Cmax / D * (Zc - h);
       }
@@ -2253,7 +2258,7 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
           Eg = 0.0;
         }
       }
-      if (newton) {
+      if (numbered) {
         double& diag = zkr_solver_block::AMAT(zkr_solver_block::IROWST(zkr_solver_block::IACTNUM(j, i, K)));
         if (std::fabs(b0) > tiny) diag -= (y[1] - y[0]) / 1.0e-7;
         if (std::fabs(b1) > tiny) diag += h * (b1s[1] - b1s[0]) / 1.0e-7;

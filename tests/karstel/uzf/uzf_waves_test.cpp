@@ -199,6 +199,51 @@ TEST_F(UzfWaves, ColumnWaterBalanceOverPulses) {
   EXPECT_NEAR(col.storage() + out, in, 1e-2);
 }
 
+// The stored lists hold the residual content above a column's live count (as the set-up leaves
+// them) while a working copy holds 0 there: the routing reads nothing above the live count, so
+// a column routed on either, or on lists with any values above the count, ends bit for bit
+// alike, through pulses and water-table moves.
+TEST_F(UzfWaves, WhatLiesAboveTheLiveCountLeavesTheRoutingAlike) {
+  WaveColumn zeros(15.0), residual(15.0), junk(15.0);
+  std::fill(residual.T.begin(), residual.T.end(), THTR);
+  const auto fill_above = [](WaveColumn& col) {
+    for (std::size_t k = static_cast<std::size_t>(col.n); k < col.D.size(); ++k) {
+      col.D[k] = 9.0;
+      col.T[k] = 0.3;
+      col.F[k] = 0.2;
+      col.S[k] = 0.05;
+      col.IT[k] = 2;
+      col.LT[k] = 1;
+    }
+  };
+  const double rates[] = {0.2, 0.0, 0.05, 0.3, 0.0, 0.1, 0.02, 0.0};
+  const double depths[] = {15.0, 15.0, 14.0, 14.0, 15.5, 16.0, 13.5, 13.5};
+  double before = 15.0;
+  for (int rep = 0; rep < 3; ++rep)
+    for (int s = 0; s < 8; ++s) {
+      fill_above(junk);
+      const double q = rates[s], depth = depths[(s + rep) % 8];
+      const double Q0 = zeros.step(q, 0.7, depth, before);
+      const double Q1 = residual.step(q, 0.7, depth, before);
+      const double Q2 = junk.step(q, 0.7, depth, before);
+      before = depth;
+      ASSERT_EQ(Q1, Q0) << rep << " " << s;
+      ASSERT_EQ(Q2, Q0) << rep << " " << s;
+      ASSERT_EQ(residual.n, zeros.n);
+      ASSERT_EQ(junk.n, zeros.n);
+      for (int k = 0; k < zeros.n; ++k)
+        for (const WaveColumn* other : {&residual, &junk}) {
+          ASSERT_EQ(other->D[k], zeros.D[k]) << rep << " " << s << " " << k;
+          ASSERT_EQ(other->T[k], zeros.T[k]) << rep << " " << s << " " << k;
+          ASSERT_EQ(other->F[k], zeros.F[k]) << rep << " " << s << " " << k;
+          ASSERT_EQ(other->S[k], zeros.S[k]) << rep << " " << s << " " << k;
+          ASSERT_EQ(other->IT[k], zeros.IT[k]) << rep << " " << s << " " << k;
+          ASSERT_EQ(other->LT[k], zeros.LT[k]) << rep << " " << s << " " << k;
+        }
+    }
+  EXPECT_GT(zeros.n, 2);
+}
+
 // The routing keeps the powers it formed, in a table and per column; a column routed with both
 // emptied before every step and one routed right after a copy of its waves was routed with
 // another exponent (same bases, other powers kept) end bit for bit alike.
