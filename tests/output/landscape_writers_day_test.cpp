@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "hru/hru_allocate.h"
+#include "hru/hru_daily.h"
+#include "hru/hru_lte_module.h"
 #include "output/landscape_writers_support.h"
 #include "plant/organic_mineral_mass_module.h"
 
@@ -41,6 +43,51 @@ TEST(HruDayRecords, TakeTheDaysWaterAndTheHarvestOfTheDay) {
   pm.yield_tot(2).mass += 250.0f;
   hru_output_day_fill(1);
   EXPECT_EQ(lo::hru_out(1).d.pw.yield, 250.0f);
+}
+
+// An "hru_lte" element's dry day: lateral flow q from the soil water above field capacity and
+// groundwater flow gf from the shallow aquifer, no runoff, tile flow, percolation or ET.
+// The water-balance "latq" is q + gf, so surface, lateral and tile flow sum to the water yield.
+TEST(HruLteDayRecord, LateralColumnCarriesTheGroundwaterFlow) {
+  struct Case {
+    const char* what;
+    float sw, gwflow, q, gf;
+  };
+  // q = (sw - 100) / (200 - 100) x 0.024 x 100 mm/h x 0.5 / 1 m = 0.6 mm at sw 150;
+  // gf = yesterday's 2 mm x 0.5 recession = 1 mm.
+  const Case cases[] = {{"lateral and groundwater flow", 150.0f, 2.0f, 0.6f, 1.0f},
+                        {"lateral flow alone", 150.0f, 0.0f, 0.6f, 0.0f},
+                        {"groundwater flow alone", 90.0f, 2.0f, 0.0f, 1.0f}};
+  for (const auto& c : cases) {
+    Landscape ls(0, 1);
+    namespace hl = hru_lte_module;
+    hl::hlt_db.allocate(0, 1);
+    auto& d = hl::hlt_db(1);
+    d.abf = 0.5f;
+    d.slope = 0.5f;
+    d.slopelen = 1.0f;
+    auto& e = hl::hlt(1);
+    e.props = 1;
+    e.obj_no = object_counts_module::object_counts.first_hru_lte;
+    e.area_km2 = 1.0f;
+    e.awc = 100.0f;
+    e.ul = 200.0f;
+    e.scon = 100.0f;
+    e.sw = c.sw;
+    e.gw = 50.0f;
+    e.gwflow = c.gwflow;
+    int one = 1;
+    hru_lte_daily(one);
+    write_hru_lte_outputs(one);
+    const auto& wb = lo::hlt_out(1).d.wb;
+    EXPECT_EQ(wb.surq_gen, 0.0f) << c.what;
+    EXPECT_EQ(wb.qtile, 0.0f) << c.what;
+    EXPECT_NEAR(wb.latq, c.q + c.gf, 1.0e-5f) << c.what;
+    EXPECT_NEAR(wb.surq_gen + wb.latq + wb.qtile, wb.wateryld, 1.0e-6f) << c.what;
+    // The flows left the soil and the aquifer: nothing else drew on them this day.
+    EXPECT_NEAR(e.sw, c.sw - c.q, 1.0e-5f) << c.what;
+    EXPECT_NEAR(e.gw, 50.0f - c.gf, 1.0e-5f) << c.what;
+  }
 }
 
 }  // namespace

@@ -269,7 +269,10 @@ void write_hru_lte_outputs(int& j) {
   wb.snofall = day.snofall;
   wb.snomlt = day.snomlt;
   wb.surq_gen = day.surq;
-  wb.latq = day.latq;
+  // The element's groundwater flow returns to the stream beside its lateral flow, so both make
+  // up the column and surface, lateral and tile flow sum to the water yield. Once the element's
+  // step has run, its `gwflow` holds the day's groundwater flow.
+  wb.latq = day.latq + el.gwflow;
   wb.wateryld = day.wateryld;
   wb.perc = day.perc;
   wb.et = day.et;
