@@ -286,7 +286,7 @@ TEST_P(HruLateIrrigation, WaterSetByTheDemandTableEntersTheSoilTheNextDay) {
     // Dry days: what the soil and surface gained or shed is the irrigation that reached them.
     EXPECT_NEAR(irr + (day == 2 ? runoff : 0.f), out + stored_water() - before, 1e-3f);
     EXPECT_NEAR(irr, day == 2 ? applied : 0.f, 1e-5f);
-    if (day == 2) EXPECT_NEAR(surq_out, runoff, 1e-4f);
+    EXPECT_NEAR(surq_out, day == 2 ? runoff : 0.f, 1e-4f);
     booked += irr;
     out_total += out;
   }
