@@ -124,7 +124,7 @@ void save_run_state() {
     // decision-table counters, its septic system, and the time since its last tillage.
     using namespace mgt_module;
     keep(cur_op, yr_skip, graze_on, graze_days, graze_ndays, irr_dtbl_pos, manure_dtbl_pos, pond_irr_on,
-         pond_irr_src, pond_irr_max, pond_irr_min, dtbl_pos_table);
+         pond_irr_src, pond_irr_max, pond_irr_min, irr_next_day, dtbl_pos_table);
     keep(septic_module::sep_hru);
     keep(carbon_module::tillage_days, carbon_module::tillage_depth, carbon_module::tillage_factor);
     // The decision tables' own counters (land-use changes, random-day windows).

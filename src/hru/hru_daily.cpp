@@ -182,6 +182,8 @@ void hru_daily() {
   pet_step();
   et_split();
   if (mgt_module::yr_skip.in_bounds(j) && mgt_module::yr_skip(j) == 0) mgt_schedule_step();
+  // Irrigation set by yesterday's irrigation-demand table reaches the field today.
+  hru_irrigation_from_day_before(j);
   if (h.db.surf_stor > 0) {
     // The irrigation runoff of an HRU with a wetland leaves with the wetland's release.
     surq_gen(j) = 0.0f;

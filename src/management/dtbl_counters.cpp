@@ -158,13 +158,33 @@ void hru_dtbl_day(int j) {
 
 void hru_dtbl_irrigation(int j) {
   using namespace mgt_module;
-  if (!hru_module::hru.in_bounds(j)) return;
+  if (!hru_module::hru.in_bounds(j) || !hru_module::irrig.in_bounds(j)) return;
   int t = hru_module::hru(j).irr_dtbl;
   if (t < 1 || !lum_dtbls.in_bounds(t)) return;
   decision_table_module::current_dtbl = &lum_dtbls(t);
   int ob = j;
   int driver = hru_module::hru(j).obj_no;
   int pos = irr_dtbl_pos(j);
+  auto& irr = hru_module::irrig(j);
+  const float applied_today = irr.applied;
+  const float runoff_today = irr.runoff;
+  const int sets_before = irr_set_count;
   dtbl_conditions(ob, pos);
   dtbl_actions(ob, driver, pos);
+  // The table runs after the day's runoff and soil water: irrigation it sets reaches the field
+  // the next day, and today's record keeps what the field received today.
+  if (irr_set_count != sets_before && irr_next_day.in_bounds(j)) {
+    irr_next_day(j) = {irr.applied, irr.runoff};
+    irr.applied = applied_today;
+    irr.runoff = runoff_today;
+  }
+}
+
+void hru_irrigation_from_day_before(int j) {
+  using namespace mgt_module;
+  if (!irr_next_day.in_bounds(j) || !hru_module::irrig.in_bounds(j)) return;
+  auto& irr = hru_module::irrig(j);
+  irr.applied += irr_next_day(j).applied;
+  irr.runoff += irr_next_day(j).runoff;
+  irr_next_day(j) = {};
 }

@@ -12,5 +12,10 @@ void hru_dtbl_alloc();
 // the automatic tables of its schedule, applies the deferred fertilizer due today, and on the
 // last day of the year resets the action counts.
 void hru_dtbl_day(int j);
-// Runs HRU j's irrigation-demand table, when it has one.
+// Runs HRU j's irrigation-demand table, when it has one. It runs late in the day, after the
+// soil water: irrigation that its actions set is held for the next day, and the day's
+// irrigation record keeps what the field received today.
 void hru_dtbl_irrigation(int j);
+// Adds to HRU j's irrigation record the irrigation that its irrigation-demand table set the
+// day before, once the day's allocations and operations have set theirs.
+void hru_irrigation_from_day_before(int j);

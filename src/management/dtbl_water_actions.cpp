@@ -51,6 +51,7 @@ void act_irr_demand(DTBL_ACT& x) {
     if (x.a.target_name == "unlim") {
       irr.applied = (1.0f - r.runoff_frac) * r.amt_mm * r.irr_eff;
       irr.runoff = r.runoff_frac * r.amt_mm * r.irr_eff;
+      ++mgt_module::irr_set_count;
     }
     mgt_log_line(x.j, kBlank8, "IRRIGATE", 1, false, -1.0f, {irr.applied});
   } else {
@@ -91,6 +92,7 @@ void act_irrigate(DTBL_ACT& x) {
     irr.applied = 0.0f;
     irr.runoff = 0.0f;
   };
+  ++mgt_module::irr_set_count;
   const int n = x.a.ob_num;
   const auto& type = x.a.ob_type;
   bool drawn = false;  // whether today's water was taken from the source

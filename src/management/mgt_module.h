@@ -23,6 +23,13 @@ inline plat::Array1<int> pond_irr_on;    // 1: ponded irrigation keeps the paddy
 inline plat::Array1<plat::Chr<5>> pond_irr_src;
 inline plat::Array1<float> pond_irr_max;  // mm
 inline plat::Array1<float> pond_irr_min;  // mm
+// Irrigation that the HRU's irrigation-demand table set after the day's soil water was routed:
+// the depth to apply and the depth running off (mm), held until the next day's application.
+struct IRRIGATION_NEXT_DAY {
+  float applied = 0.0f;
+  float runoff = 0.0f;
+};
+inline plat::Array1<IRRIGATION_NEXT_DAY> irr_next_day;
 // Per HRU, the "lum.dtl" table at each position of its action counters.
 inline plat::Array1<plat::Array1<int>> dtbl_pos_table;
 
@@ -54,6 +61,7 @@ inline int act_pudl = 0;     // puddle record of the last "puddle"
 inline int act_struct = 0;   // structure record of the last installation
 inline float divert_vol = 0.0f;  // water to divert today, m3
 inline float flow_frac = 0.0f;   // share of an outflow sent down the chosen link
+inline int irr_set_count = 0;    // irrigations set by actions; tells whether a table run set one
 
 // Pesticides of one HRU, kg/ha, by pesticide of the constituent set.
 struct HRU_PEST_POOLS {
@@ -77,6 +85,7 @@ inline void reset_mgt_module() {
   pond_irr_src = {};
   pond_irr_max = {};
   pond_irr_min = {};
+  irr_next_day = {};
   dtbl_pos_table = {};
   cur_oper = {};
   isched = 0;
@@ -96,6 +105,7 @@ inline void reset_mgt_module() {
   act_struct = 0;
   divert_vol = 0.0f;
   flow_frac = 0.0f;
+  irr_set_count = 0;
   hru_pest = {};
 }
 

@@ -338,6 +338,7 @@ void mgt_state_allocate() {
   for (auto* a : {&pond_irr_max, &pond_irr_min})
     if (!a->allocated()) a->allocate(1, n, 0.0f);
   if (!pond_irr_src.allocated()) pond_irr_src.allocate(1, n);
+  if (!irr_next_day.allocated()) irr_next_day.allocate(1, n);
   if (!dtbl_pos_table.allocated()) dtbl_pos_table.allocate(1, n);
 }
 

@@ -16,9 +16,13 @@
 #include "hru/soil_profile.h"
 #include "hru_support.h"
 #include "input/basin_module.h"
+#include "input/ops_db.h"
 #include "input/soil_db.h"
 #include "input/wetland_db.h"
 #include "management/decision_table_module.h"
+#include "management/dtbl_counters.h"
+#include "management/mgt_module.h"
+#include "output/landscape/landscape_output_module.h"
 #include "objects/objects_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_init.h"
@@ -212,5 +216,88 @@ TEST(HruDayBalance, PaddyIrrigationRunoffLeavesTheHru) {
   EXPECT_NEAR(surq_out, 1.f, 1e-5f);
   EXPECT_NEAR(hru_wet_bal(1).irrig, 400.f, 1e-3f);
 }
+
+}  // namespace
+
+namespace {
+
+struct LateIrrigationCase {
+  float eff;          // application efficiency of the irrigation operation
+  float runoff_frac;  // share of the water that runs off
+};
+
+class HruLateIrrigation : public ::testing::TestWithParam<LateIrrigationCase> {};
+
+// The HRU's irrigation-demand table runs after the day's soil water: 20 mm that its "irrigate"
+// action takes from an unlimited source enter the soil, and its runoff leaves, the next day,
+// and the day's "irr" books what entered the soil that day. Over three dry days every
+// millimetre booked entered the soil, and the water balance closes each day.
+TEST_P(HruLateIrrigation, WaterSetByTheDemandTableEntersTheSoilTheNextDay) {
+  const auto c = GetParam();
+  loam_hru_on_station();
+  surlag_coef(1) = 1.f;  // no surface lag: the runoff leaves the day it forms
+  hru_plant_init_all();
+  auto& ops = db_module::irrop_db;
+  ops.allocate(0, 1);
+  ops(1).irr_eff = c.eff;
+  ops(1).runoff_frac = c.runoff_frac;
+  // One alternative that always holds and one "irrigate" action, at most once a year.
+  auto& tables = decision_table_module::lum_dtbls;
+  tables.allocate(1, 1);
+  auto& t = tables(1);
+  t.name = "irr_dmd";
+  t.num_alts = 1;
+  t.num_acts = 1;
+  t.acts.allocate(1, 1);
+  t.act_outcomes.allocate(1, 1, 1, 1, plat::Chr<1>("y"));
+  t.alt_hit.allocate(1, 1, plat::Chr<1>("y"));
+  t.act_index.allocate(1, 1, 1);
+  t.act_index2.allocate(1, 1, 0);
+  auto& a = t.acts(1);
+  a.act_type = "irrigate";
+  a.option = "sprinkler";
+  a.ob_type = "unlim";
+  a.const1 = 20.f;
+  a.const2 = 1.f;
+  hru(1).irr_dtbl = 1;
+  hru_dtbl_alloc();
+  ASSERT_GE(mgt_module::irr_dtbl_pos(1), 1);
+  landscape_output_module::hru_out.allocate(1, 1);  // the day's water-balance record
+
+  const float applied = c.eff * 20.f * (1.f - c.runoff_frac);
+  const float runoff = c.runoff_frac * 20.f;
+  const float start = stored_water();
+  float booked = 0.f, out_total = 0.f;
+  auto& wx = climate_module::wst(1).weather;
+  wx = {};
+  wx.tmax = 20.f;
+  wx.tmin = 10.f;
+  wx.tave = 15.f;
+  for (int day = 1; day <= 3; ++day) {
+    SCOPED_TRACE(day);
+    time_module::sim_time.jday = 150 + day;
+    hru_daily_zero();
+    const float before = stored_water();
+    hru_daily();
+    const int j = 1;
+    const float irr = landscape_output_module::hru_out(j).d.wb.irr;
+    const float et = ecanopy + ep_day + esoil + esnow;
+    const float out = surq_out + latq(j) + qtile_day + perc(j) + et;
+    // Dry days: what the soil and surface gained or shed is the irrigation that reached them.
+    EXPECT_NEAR(irr + (day == 2 ? runoff : 0.f), out + stored_water() - before, 1e-3f);
+    EXPECT_NEAR(irr, day == 2 ? applied : 0.f, 1e-5f);
+    EXPECT_NEAR(surq_out, day == 2 ? runoff : 0.f, 1e-4f);
+    booked += irr;
+    out_total += out;
+  }
+  EXPECT_NEAR(booked, applied, 1e-5f);
+  EXPECT_NEAR(booked + runoff, out_total + stored_water() - start, 1e-3f);
+  EXPECT_EQ(irrig(1).applied, 0.f);
+  EXPECT_EQ(irrig(1).runoff, 0.f);
+  decision_table_module::lum_dtbls = {};
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, HruLateIrrigation,
+                         ::testing::Values(LateIrrigationCase{1.f, 0.f}, LateIrrigationCase{0.8f, 0.25f}));
 
 }  // namespace
