@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "constituents/constituent_mass_module.h"
+#include "hru/hru_lag_practices.h"
 #include "hru/hru_module.h"
-#include "management/mgt_module.h"
-#include "output/pesticide/pest_balance_module.h"
-#include "plant/organic_mineral_mass_module.h"
 #include "platform/numeric_routines.h"
 
 using namespace hru_module;
@@ -96,40 +93,10 @@ void grwway_daily() {
   const float ratio = (sed - dep_sed) / s0;
   sedyld(j) = s0 * ratio;
   float rem = s0 * (1.0f - ratio);
-  // What the waterway traps stays on the field, in the surface layer: dissolved nitrate and
-  // phosphorus in its solution, organic matter in its stable humus, sediment mineral phosphorus
-  // in its active and stable pools, pesticides in its pesticide store.
+  // What the waterway traps stays on the field; pesticides on the sediment lose the grass's
+  // share, those in the runoff the dissolved share.
   const float keep_diss = 1.0f - dissolved / 100.0f;
-  namespace om = organic_mineral_mass_module;
-  om::surface_layer_add(j,
-                        {surqno3(j) * (1.0f - keep_diss), 0.0f, surqsolp(j) * (1.0f - keep_diss),
-                         sedorgn(j) * (1.0f - ratio), sedorgp(j) * (1.0f - ratio)},
-                        &om::SOIL_PROFILE_MASS1::hsta);
-  if (om::soil1.in_bounds(j) && om::soil1(j).mp.in_bounds(1)) {
-    om::soil1(j).mp(1).act += sedminp_act(j) * (1.0f - ratio);
-    om::soil1(j).mp(1).sta += sedminp_sta(j) * (1.0f - ratio);
-  }
-  sedminp_act(j) *= ratio;
-  sedminp_sta(j) *= ratio;
-  sedorgp(j) *= ratio;
-  sedorgn(j) *= ratio;
-  surqsolp(j) *= keep_diss;
-  surqno3(j) *= keep_diss;
-  // Pesticides on the sediment lose the grass's share, those in the runoff the dissolved share.
-  const int np = constituent_mass_module::constituent_catalog.pest_list.num;
-  auto& bal = pest_balance_module::hru_pest_d;
-  if (np > 0 && bal.allocated() && j >= bal.lbound(2) && j <= bal.ubound(2) && np <= bal.ubound(1)) {
-    const float keep_sed = 1.0f - trapped / 100.0f;
-    auto* pools = mgt_module::hru_pest.in_bounds(j) ? &mgt_module::hru_pest(j) : nullptr;
-    for (int p = 1; p <= np; ++p) {
-      auto& b = bal(p, j);
-      const float caught = b.sed * (1.0f - keep_sed) + b.surq * (1.0f - keep_diss);
-      b.sed *= keep_sed;
-      b.surq *= keep_diss;
-      if (pools && pools->soil.allocated() && pools->soil.lbound(1) <= 1 && p <= pools->soil.ubound(2))
-        pools->soil(1, p) += caught;
-    }
-  }
+  keep_trapped_loads_on_field(j, {keep_diss, keep_diss, ratio, ratio, ratio, 1.0f - trapped / 100.0f, keep_diss});
   // The trapped mass comes out of the size classes, coarsest first.
   for (float* c : {&sed_lag(j), &sed_san(j), &sed_sag(j), &sed_sil(j), &sed_cla(j)}) {
     if (rem <= 0.0f) break;

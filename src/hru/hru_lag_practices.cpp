@@ -110,40 +110,42 @@ void filter_strip() {
     rem -= take;
   }
   auto weighted = [&](auto pi) { return 1.0f - (ai[0] * pi(0) + ai[1] * pi(1)) / a / 100.0f; };
-  // What the strip takes out of the runoff stays on the field, in the surface layer: dissolved
-  // nitrate and phosphorus in its solution, organic matter in its stable humus, sediment mineral
-  // phosphorus in its active and stable pools, pesticides in its pesticide store.
   const float keep_orgn = weighted([&](int i) { return pct(0.036f * std::pow(sr[i], 1.69f)); });
   const float keep_p = weighted([&](int i) { return pct(0.903f * sr[i]); });
   const float keep_no3 = weighted([&](int i) { return pct(39.4f + 0.584f * rr[i]); });
   const float keep_solp = weighted([&](int i) { return pct(29.3f + 0.51f * rr[i]); });
+  // The sediment and runoff removals reduce the pesticides on the sediment and in the runoff.
+  keep_trapped_loads_on_field(j, {keep_no3, keep_solp, keep_orgn, keep_p, keep_p, 1.0f - sr_all / 100.0f,
+                                  1.0f - rr_all / 100.0f});
+}
+
+void keep_trapped_loads_on_field(int j, const RunoffLoadsKept& k) {
+  using namespace hru_module;
   namespace om = organic_mineral_mass_module;
-  const om::SURFACE_NUTRIENTS trapped{surqno3(j) * (1.0f - keep_no3), 0.0f, surqsolp(j) * (1.0f - keep_solp),
-                                      sedorgn(j) * (1.0f - keep_orgn), sedorgp(j) * (1.0f - keep_p)};
+  const om::SURFACE_NUTRIENTS trapped{surqno3(j) * (1.0f - k.no3), 0.0f, surqsolp(j) * (1.0f - k.solp),
+                                      sedorgn(j) * (1.0f - k.orgn), sedorgp(j) * (1.0f - k.orgp)};
   om::surface_layer_add(j, trapped, &om::SOIL_PROFILE_MASS1::hsta);
   if (om::soil1.in_bounds(j) && om::soil1(j).mp.in_bounds(1)) {
-    om::soil1(j).mp(1).act += sedminp_act(j) * (1.0f - keep_p);
-    om::soil1(j).mp(1).sta += sedminp_sta(j) * (1.0f - keep_p);
+    om::soil1(j).mp(1).act += sedminp_act(j) * (1.0f - k.minp);
+    om::soil1(j).mp(1).sta += sedminp_sta(j) * (1.0f - k.minp);
   }
-  sedorgn(j) *= keep_orgn;
-  sedorgp(j) *= keep_p;
-  sedminp_act(j) *= keep_p;
-  sedminp_sta(j) *= keep_p;
-  surqno3(j) *= keep_no3;
-  surqsolp(j) *= keep_solp;
+  sedorgn(j) *= k.orgn;
+  sedorgp(j) *= k.orgp;
+  sedminp_act(j) *= k.minp;
+  sedminp_sta(j) *= k.minp;
+  surqno3(j) *= k.no3;
+  surqsolp(j) *= k.solp;
 
-  // Pesticides on the sediment and in the runoff are reduced by the sediment and runoff removals.
   const int np = constituent_mass_module::constituent_catalog.pest_list.num;
   auto& bal = pest_balance_module::hru_pest_d;
   if (np <= 0 || !bal.allocated() || j < bal.lbound(2) || j > bal.ubound(2) || np > bal.ubound(1)) return;
-  const float keep_sed = 1.0f - sr_all / 100.0f;
-  const float keep_surq = 1.0f - rr_all / 100.0f;
   auto* pools = mgt_module::hru_pest.in_bounds(j) ? &mgt_module::hru_pest(j) : nullptr;
   for (int p = 1; p <= np; ++p) {
     auto& b = bal(p, j);
-    const float trapped_pest = b.sed * (1.0f - keep_sed) + b.surq * (1.0f - keep_surq);
-    b.sed *= keep_sed;
-    b.surq *= keep_surq;
-    if (pools && pools->soil.allocated() && pools->soil.lbound(1) <= 1 && p <= pools->soil.ubound(2)) pools->soil(1, p) += trapped_pest;
+    const float trapped_pest = b.sed * (1.0f - k.pest_sed) + b.surq * (1.0f - k.pest_surq);
+    b.sed *= k.pest_sed;
+    b.surq *= k.pest_surq;
+    if (pools && pools->soil.allocated() && pools->soil.lbound(1) <= 1 && p <= pools->soil.ubound(2))
+      pools->soil(1, p) += trapped_pest;
   }
 }
