@@ -187,7 +187,7 @@ std::array<bool, 4> divide_run(lo::LANDSCAPE_SET& s, const ObjectTables& tab, co
     if (o.plant_np) {
       s.a.pw.nplt = (*o.plant_np)[0];
       s.a.pw.pplnt = (*o.plant_np)[1];
-    } else if (o.plant_np_from_day) {
+    } else if (o.plant_np_from_day && !o.aa_plant_np_mean) {
       s.a.pw.nplt = s.d.pw.nplt;
       s.a.pw.pplnt = s.d.pw.pplnt;
     }

@@ -90,6 +90,9 @@ struct PeriodOptions {
   // (basin, landscape unit), or left as summed (nullptr and false).
   const std::array<float, 2>* plant_np = nullptr;
   bool plant_np_from_day = false;
+  // The average-annual plant N and P stay the means over the printed days (landscape units),
+  // instead of the period's closing value.
+  bool aa_plant_np_mean = false;
   bool year_reset_here = false;  // the writer resets the year (else the time loop does)
   bool aa_wb_always = false;     // the water balance is divided and reset at the run's end whatever its switch
   int* irr_mark = nullptr;       // set to 1 when the summed irrigation exceeds 10 mm

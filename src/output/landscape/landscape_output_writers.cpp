@@ -282,6 +282,9 @@ void write_hru_lte_outputs(int& j) {
   wb.irr = day.irr;
   wb.sw_final = el.sw;
   wb.sw_ave = el.sw;
+  // The element's soil is one store without layers: its sw_300 column is the store's water
+  // per 300 mm of depth.
+  wb.sw_300 = el.sw / 300.0f;
   wb.sno_final = el.snow;
   wb.snopack = el.snow;
   s.d.ls = {};
@@ -338,6 +341,7 @@ void write_lsunit_outputs() {
   const auto tables = lsu_tables();
   landscape_lines::PeriodOptions o;
   o.plant_np_from_day = true;
+  o.aa_plant_np_mean = true;
   o.year_reset_here = true;
   for (int u = 1; u <= cal::lsu_count && u <= lo::lsu_out.ubound() && u <= cal::lsu_units.ubound(); ++u) {
     auto& s = lo::lsu_out(u);
