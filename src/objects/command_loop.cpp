@@ -175,6 +175,7 @@ void sum_land_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
     }
     if (link.sub != SUB_NONE) add_link_steps(sub, link, steps);
   }
+  if (n > 0) last_summed_source = links[n - 1].src;
 
   if (o.itype == OBJ_HRU || o.itype == OBJ_RU) {
     // Flow to mm of depth over the object, masses per ha.
@@ -221,6 +222,7 @@ void sum_total_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
   }
   o.hin = hin;
   aux_in_of(iob) = aux;
+  last_summed_source = links[n - 1].src;
   ht1 = h;  // the contribution of the last link, as the work record is left after summing
 }
 

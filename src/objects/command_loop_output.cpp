@@ -1,6 +1,7 @@
 // After the last object of the day: the writers of every object family (in years past the
 // warm-up), the writers that run every day, and the reset of the exchange values. Writers
-// only report: none of them changes the state of the model.
+// only report; the soil-layer carbon lines alone first set each layer's total organic carbon
+// (which the layered carbon cycle rewrites before it is read again).
 #include "objects/command_loop_output.h"
 
 #include <algorithm>
@@ -26,7 +27,9 @@
 #include "output/pesticide/pest_output_writers.h"
 #include "output/routing/routing_output_writers.h"
 #include "output/salt/salt_output_writers.h"
+#include "plant/organic_mineral_mass_module.h"
 #include "platform/format.h"
+#include "platform/listio.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
 #include "water_bodies/vk_channel_module.h"
@@ -35,10 +38,33 @@ using namespace objects_module;
 
 namespace {
 
+// The three calendar days that write the soil-layer carbon lines.
+bool soil_carbon_line_day(const time_module::SIM_TIME& t) {
+  return (t.yr == 2007 && t.jday == 213) || (t.yr == 2010 && t.jday == 319) || (t.yr == 2011 && t.jday == 324);
+}
+
+// One line of "hru_cbn_lyr.txt" for HRU j: the date, the HRU object's type and name, the source
+// of the day's last summed inflow link and, per soil layer, the total organic carbon (t/ha) as
+// the sum of the active humus, stable humus and microbial carbon.
+void write_soil_layer_carbon_line(int j, const SPATIAL_OBJECT& o) {
+  if (!plat::unit_is_open(plat::HRU_CBN_LYR_UNIT)) return;
+  const auto& t = time_module::sim_time;
+  plat::ListWriter w(plat::HRU_CBN_LYR_UNIT);
+  w << t.jday << t.mon << t.day << t.yr << o.type << o.name << last_summed_source;
+  auto& soil = organic_mineral_mass_module::soil1;
+  if (!soil.in_bounds(j)) return;
+  auto& s = soil(j);
+  for (int k = 1; k <= s.nly && s.tot.in_bounds(k); ++k) {
+    s.tot(k).carbon = s.hact(k).carbon + s.hsta(k).carbon + s.microb(k).carbon;
+    w << s.tot(k).carbon / 1000.0f;
+  }
+}
+
 void write_hru_family(int nsalt, int ncs, int total) {
   const auto& oc = object_counts_module::object_counts;
   const auto& t = time_module::sim_time;
   const auto& pc = basin_module::basin_print_codes;
+  const bool carbon_lines = soil_carbon_line_day(t);
   for (int j = 1; j <= oc.hru; ++j) {
     hru_module::ihru = j;
     write_hru_outputs(j);
@@ -59,6 +85,7 @@ void write_hru_family(int nsalt, int ncs, int total) {
       SPATIAL_OBJECT& o = spatial_object(oc.first_hru + j - 1);
       for (int k = 1; k <= o.hyd_count && k <= 5; ++k) o.hd_sum(k) = hydrograph_module::hyd_add(o.hd_sum(k), o.hd(k));
     }
+    if (carbon_lines) write_soil_layer_carbon_line(j, spatial_object(oc.first_hru + j - 1));
   }
   // The carbon status snapshot: once a day, on the days its code selects.
   const char cstat = pc.carbon_status.c[0];

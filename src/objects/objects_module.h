@@ -309,6 +309,9 @@ inline std::array<std::string, OBJ_KARSTEL + 1> con_files = {};
 // summed or written.
 inline int icmd = 0;
 inline HYDROGRAPH ht1;
+// Source object of the last inflow link the day's pass summed, whatever its receiver; the
+// soil-layer carbon lines print it.
+inline int last_summed_source = 0;
 
 inline void reset_objects_module() {
   hd_pool = {};
@@ -343,6 +346,7 @@ inline void reset_objects_module() {
   con_files = {};
   icmd = 0;
   ht1 = {};
+  last_summed_source = 0;
 }
 
 // The exchange values of object iob, read from their pools by object number without visiting
