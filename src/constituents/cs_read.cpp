@@ -154,6 +154,8 @@ void cs_reactions_read() {
       }
       const int rows = count(f, nparam, "the number of parameter rows");
       const int sets = count(f, nset, "the number of reaction sets");
+      // Each count alone may fit the file while the table they make does not.
+      count(f, static_cast<long long>(rows) * sets, "the number of table values (rows x sets)");
       cs_reaction_table.allocate(1, rows, 1, sets, 0.0f);
       std::vector<float> row(static_cast<std::size_t>(sets));
       for (int p = 1; p <= rows; ++p) {

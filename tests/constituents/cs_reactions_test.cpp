@@ -90,6 +90,17 @@ TEST_F(CsReactions, MissingFileGivesZeroSetsAndBadFilesStop) {
   EXPECT_FLOAT_EQ(hru_cs_reaction_sets(2).kd_seo4, 0.0f);
   EXPECT_FLOAT_EQ(hru_cs_reaction_sets(2).k_seo4, 0.0f);
 
+  // Counts whose table the file cannot hold stop before the table is made, naming the file and
+  // the line; each count alone would pass.
+  dir.put("cs_reactions", "cs_reactions\nheader\n3000 3000\n" + std::string(6000, ' ') + "\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status([] { cs_reactions_read(); }), 1);
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_NE(console.find("cs_reactions line 3: the number of table values (rows x sets) 9000000 exceeds"),
+            std::string::npos)
+      << console;
+  EXPECT_FALSE(cs_reaction_table.allocated());
+
   // A file that ends inside its parameter rows, and a set number outside the table, stop.
   dir.put("cs_reactions", "cs_reactions\nheader\n2 2\n1.0 2.0\n");
   EXPECT_EQ(test_support::stop_status([] { cs_reactions_read(); }), 1);
