@@ -28,7 +28,7 @@ bool read_group(dbio::InputFile& f, CONSTITUENT_LIST& list) {
   // hold (a mistyped count, whose name list runs through the rest of the file) would size every
   // constituent array of the run for names that are not there.
   const long long room = dbio::values_in_file_at_most(f.path());
-  if (room < dbio::max_entries)
+  if (room > 0 && room < dbio::max_entries)
     list.num = dbio::bounded_count(f.place(), num < 0 ? 0 : num, 0, room, "constituent count",
                                    "more names than the file can hold");
   else
