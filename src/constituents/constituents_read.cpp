@@ -24,8 +24,16 @@ bool read_group(dbio::InputFile& f, CONSTITUENT_LIST& list) {
     r >> num;
     if (r.end() < 0) return false;
   }
-  list.num = dbio::bounded_count(f.place(), num < 0 ? 0 : num, 0, dbio::max_entries, "constituent count",
-                                 "the most entries a table may hold");
+  // Every name takes at least a character and a separator: a count beyond what the file can
+  // hold (a mistyped count, whose name list runs through the rest of the file) would size every
+  // constituent array of the run for names that are not there.
+  const long long room = dbio::values_in_file_at_most(f.path());
+  if (room > 0 && room < dbio::max_entries)
+    list.num = dbio::bounded_count(f.place(), num < 0 ? 0 : num, 0, room, "constituent count",
+                                   "more names than the file can hold");
+  else
+    list.num = dbio::bounded_count(f.place(), num < 0 ? 0 : num, 0, dbio::max_entries, "constituent count",
+                                   "the most entries a table may hold");
   list.names.allocate(1, list.num);
   list.db_index.allocate(1, list.num, 0);
   plat::ListReader r(f.unit());

@@ -37,7 +37,8 @@ inline plat::Array2<float> cs_material_table;
 
 // ---- HRU sets and the weather factors of runs with other constituents ----
 // One set per HRU (1..HRUs); every field 0 for an HRU that no line of "cs_reactions" reaches,
-// and all zero sets when the file is absent, so that the daily steps never lack a set.
+// and all zero sets when the file is absent, so that the daily steps never lack a set; the
+// lateral multiplier of such a set, and of a table without its eleventh row, is 1.
 inline plat::Array1<CS_REACTION_SET> hru_cs_reaction_sets;
 // Multipliers of every HRU's daily precipitation and air temperatures ("cs_fract_precip",
 // "cs_fract_temp"); applied only when their file was read.

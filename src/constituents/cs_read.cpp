@@ -104,7 +104,8 @@ void read_object_sets(dbio::InputFile& f, plat::Array1<cs_reactions_module::CS_R
     } else {
       set.oxy_soil = row(2, s);
       set.k_seo4 = row(7, s);
-      set.cs_lat_coef = row(11, s);
+      // A table without an eleventh row leaves lateral flow its plain concentration.
+      if (nrow >= 11) set.cs_lat_coef = cs_reaction_table(11, s);
     }
   }
 }
@@ -137,6 +138,10 @@ void cs_reactions_read() {
   }
   hru_cs_reaction_sets.allocate(1, std::max(0, oc.hru));
   aqu_cs_reaction_sets.allocate(1, std::max(0, oc.aqu));
+  // An HRU that no line of the file reaches reacts and sorbs nothing, and its lateral flow
+  // carries the soil water's concentration unchanged: a multiplier of 0 would keep every
+  // dissolved constituent out of the lateral flow.
+  for (auto& s : hru_cs_reaction_sets) s.cs_lat_coef = 1.0f;
   {
     dbio::InputFile f("cs_reactions", plat::INPUT_UNIT);
     if (f.is_open()) {
@@ -149,6 +154,8 @@ void cs_reactions_read() {
       }
       const int rows = count(f, nparam, "the number of parameter rows");
       const int sets = count(f, nset, "the number of reaction sets");
+      // Each count alone may fit the file while the table they make does not.
+      count(f, static_cast<long long>(rows) * sets, "the number of table values (rows x sets)");
       cs_reaction_table.allocate(1, rows, 1, sets, 0.0f);
       std::vector<float> row(static_cast<std::size_t>(sets));
       for (int p = 1; p <= rows; ++p) {

@@ -118,3 +118,28 @@ TEST(ConstituentList, ACountBeyondTheLargestTableStops) {
   EXPECT_EQ(test_support::stop_status([] { read_constituents_cs(); }), 1);
   reset_all_modules();
 }
+
+// A count that asks for more names than the whole file can hold (a mistyped 1000 for 1, whose
+// name list would run through the rest of the file) stops at its line instead of carrying a
+// thousand nameless pesticides through the run; a list cut short by the end of the file within
+// what the file can hold keeps its count.
+TEST(ConstituentList, ACountBeyondWhatTheFileCanHoldStopsAtItsLine) {
+  test_support::TestFolder dir({}, true);
+  reset_all_modules();
+  const std::string text = "t\n1000\natrazine\n1\necoli\n0\n\n0\n\n0\n\n";
+  dir.put("constituents.cs", text);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status([] { read_constituents_cs(); }), 1);
+  const std::string console = testing::internal::GetCapturedStdout();
+  const std::string want = "constituents.cs line 2: constituent count 1000 exceeds " +
+                           std::to_string((text.size() + 1) / 2) + ", more names than the file can hold";
+  EXPECT_NE(console.find(want), std::string::npos) << console;
+
+  reset_all_modules();
+  dir.put("constituents.cs", "t\n5\natrazine metolachlor\n");
+  read_constituents_cs();
+  EXPECT_EQ(constituent_catalog.pest_list.num, 5);
+  EXPECT_EQ(constituent_catalog.pest_list.names(2).str(), "metolachlor");
+  EXPECT_EQ(constituent_catalog.total, 5);
+  reset_all_modules();
+}

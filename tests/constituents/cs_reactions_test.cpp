@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_hru_day.h"
@@ -11,8 +13,12 @@
 #include "constituents/cs_read.h"
 #include "constituents/cs_support.h"
 #include "constituents/hru_cs_module.h"
+#include "constituents/salt_module.h"
+#include "constituents/soil_transport.h"
 #include "control/module_reset.h"
 #include "control/object_counts_module.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
 #include "objects/objects_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "platform/stop.h"
@@ -84,6 +90,17 @@ TEST_F(CsReactions, MissingFileGivesZeroSetsAndBadFilesStop) {
   EXPECT_FLOAT_EQ(hru_cs_reaction_sets(2).kd_seo4, 0.0f);
   EXPECT_FLOAT_EQ(hru_cs_reaction_sets(2).k_seo4, 0.0f);
 
+  // Counts whose table the file cannot hold stop before the table is made, naming the file and
+  // the line; each count alone would pass.
+  dir.put("cs_reactions", "cs_reactions\nheader\n3000 3000\n" + std::string(6000, ' ') + "\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status([] { cs_reactions_read(); }), 1);
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_NE(console.find("cs_reactions line 3: the number of table values (rows x sets) 9000000 exceeds"),
+            std::string::npos)
+      << console;
+  EXPECT_FALSE(cs_reaction_table.allocated());
+
   // A file that ends inside its parameter rows, and a set number outside the table, stop.
   dir.put("cs_reactions", "cs_reactions\nheader\n2 2\n1.0 2.0\n");
   EXPECT_EQ(test_support::stop_status([] { cs_reactions_read(); }), 1);
@@ -107,6 +124,49 @@ TEST_F(CsReactions, ObjectsBeyondTheLinesKeepZeroSets) {
 TEST_F(CsReactions, OnlyThreeOtherConstituentsAreAccepted) {
   constituent_mass_module::constituent_catalog.cs_list.num = 2;
   EXPECT_EQ(test_support::stop_status([] { cs_reactions_read(); }), 1);
+}
+
+// The lateral multiplier of an HRU's set is row 11 of the table; where no row gives it (no file,
+// a table of ten rows, an HRU after the last line) lateral flow keeps the soil water's
+// concentration, so that dissolved constituents still leave with it.
+TEST_F(CsReactions, LateralMultiplierIsOneWhereNoRowGivesIt) {
+  const std::string two_hru_lines = std::string(kFile).substr(0, std::string(kFile).find("aquifer set"));
+  std::string ten_rows = two_hru_lines;
+  ten_rows.replace(ten_rows.find("11 2\n"), 5, "10 2\n");
+  ten_rows.erase(ten_rows.find("1.1 1.2\n"), 8);
+  const struct {
+    const char* what;
+    const char* file;  // null: no "cs_reactions"
+    int hru;
+    float want;
+  } cases[] = {
+      {"no file", nullptr, 1, 1.0f},
+      {"a table of ten rows", ten_rows.c_str(), 1, 1.0f},
+      {"an HRU after the last line", two_hru_lines.c_str(), 3, 1.0f},
+      {"row 11 of the HRU's set", two_hru_lines.c_str(), 1, 1.2f},
+      {"row 11 of set 1", two_hru_lines.c_str(), 2, 1.1f},
+  };
+  for (const auto& c : cases) {
+    counts(3, 0);
+    if (c.file) dir.put("cs_reactions", c.file);
+    else std::filesystem::remove(dir.path() / "cs_reactions");
+    cs_reactions_read();
+    EXPECT_FLOAT_EQ(hru_cs_reaction_sets(c.hru).cs_lat_coef, c.want) << c.what;
+  }
+
+  // Without the file, 2 kg/ha of seo4 in 40 mm of soil water sends 0.05 kg/ha with each of the
+  // layer's 2 mm of lateral flow.
+  std::filesystem::remove(dir.path() / "cs_reactions");
+  cs_test::one_hru(2.f, {{100.f, 40.f, 1.4f}});
+  counts(1, 0);
+  cs_reactions_read();
+  hru_module::surq_gen.allocate(1, 1, 0.f);
+  hru_module::qtile_day = 0.f;
+  soil_module::soil(1).ly(1).flat = 2.f;
+  hru_cs_module::hru_soil_cs(1)(1).cs(1) = 2.f;
+  hru_cs_soil_flux();
+  EXPECT_NEAR(salt_module::cs_latq(1, 1), 0.1f, 1e-6f);
+  EXPECT_NEAR(hru_cs_module::hru_soil_cs(1)(1).cs(1), 1.9f, 1e-6f);
 }
 
 TEST_F(CsReactions, WeatherFactorFilesSetTheirFactors) {
