@@ -211,7 +211,12 @@ void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c) {
     auto& x = db::ini_xref(k);
     if (const int i = find_in_names(water_body_ini_module::om_water_names, set.om_init); i > 0) x.om_idx = i;
     if (const int i = find_in_names(water_body_ini_module::pest_water_names, set.pest_init); i > 0) x.pest_idx = i;
-    if (const int i = find_in_names(db::path_water_names, set.path_init); i > 0) x.path_idx = i;
+    // The pathogen set is named by the constituent record of "initial.cha_cs" at the same
+    // position; a position that file does not hold leaves the link as it is.
+    const auto& cs_sets = water_body_ini_module::channel_cs_sets;
+    if (cs_sets.in_bounds(k)) {
+      if (const int i = find_in_names(db::path_water_names, cs_sets(k).path_set); i > 0) x.path_idx = i;
+    }
   }
   if (!init_found && dc.initial_cha_count > 0) dbio::diag(c.init, " not found (initial.cha)");
   const int h = dc.hyd_sed_lte_count > 0 ? dbio::find_name(db::hyd_sed, dc.hyd_sed_lte_count, c.hyd.view()) : 0;

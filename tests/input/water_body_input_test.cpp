@@ -6,6 +6,7 @@
 #include <string>
 
 #include "constituents/constituent_mass_module.h"
+#include "constituents/cs_read.h"
 #include "constituents/water_body_ini_module.h"
 #include "control/input_file_module.h"
 #include "control/time_module.h"
@@ -24,6 +25,7 @@
 #include "support/test_folder.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/reservoir_setup.h"
+#include "water_bodies/vk_channel_module.h"
 
 namespace {
 
@@ -63,6 +65,42 @@ TEST_F(WaterBodyInput, ChannelInitialSetsWithTheirCrossReferences) {
   ASSERT_EQ(db::ini_xref.ubound(), 2);
   EXPECT_EQ(db::ini_xref(2).om_idx, 1);
   EXPECT_EQ(db::ini_xref(0).cs_idx, 1);
+}
+
+// A channel's pathogen set is the one that the "initial.cha_cs" record at the position of its
+// initial set names; the pathogen column of "initial.cha" itself is not what links it.
+TEST_F(WaterBodyInput, ChannelPathogenSetsComeFromTheConstituentInitialRecords) {
+  water_sets();
+  put("initial.cha",
+      "initial.cha: test\nname org_min pest path hmet salt\n"
+      "ini_a null pest_b path_a null null\n"
+      "ini_b null null path_b null null\n");
+  put("initial.cha_cs", "initial.cha_cs: test\nname org_min path_set hmet_set salt_set cs_set\n"
+                        "ini_a null path_b null null null\n");
+  put("channel-lte.cha",
+      "channel-lte.cha: test\nid name init hyd sed nut\n"
+      "1 c1 ini_a null null null\n"
+      "2 c2 ini_b null null null\n");
+  initial_cha_read();
+  initial_cha_cs_read();
+  channel_lte_read();
+  const auto& lte = vk_channel_module::vk_lte;
+  ASSERT_EQ(lte.ubound(), 2);
+  EXPECT_EQ(lte(1).init_idx, 1);
+  EXPECT_EQ(lte(2).init_idx, 2);
+  ASSERT_EQ(db::ini_xref.ubound(), 2);
+  struct Case {
+    int set;
+    int pest_idx;
+    int path_idx;
+  };
+  // ini_a: "initial.cha_cs" names path_b (set 2); ini_b has no "initial.cha_cs" record, so its
+  // pathogen link stays at the first set whatever "initial.cha" names.
+  for (const Case c : {Case{1, 2, 2}, Case{2, 1, 1}}) {
+    SCOPED_TRACE("initial set " + std::to_string(c.set));
+    EXPECT_EQ(db::ini_xref(c.set).pest_idx, c.pest_idx);
+    EXPECT_EQ(db::ini_xref(c.set).path_idx, c.path_idx);
+  }
 }
 
 TEST_F(WaterBodyInput, ChannelNutrientsTakeDefaultsAndRatesPerStep) {
@@ -152,6 +190,27 @@ TEST_F(WaterBodyInput, ReservoirNutrientsInMetresPerDay) {
   EXPECT_FLOAT_EQ(n.conc_p_min, 0.02f);
   EXPECT_FLOAT_EQ(db::res_nut(0).chlar, 1.f);
   EXPECT_FLOAT_EQ(db::res_nut(0).conc_p_min, 0.01f);
+}
+
+// The settling rates of a last record that the end of the file cuts short are kept in m per
+// day like the others; the values it does not reach keep their initial values.
+TEST_F(WaterBodyInput, ReservoirNutrientsCutShortAreStillInMetresPerDay) {
+  put("nutrients.res",
+      "nutrients.res: test\nname mid_start mid_end nsetlr1 nsetlr2 psetlr1 psetlr2 chlar seccir theta_n theta_p "
+      "conc_n_min conc_p_min\n"
+      "nut_full 5 9 36.5 7.3 73.0 3.65 1.2 0.9 1.08 1.05 0.2 0.02\n"
+      "nut_short 4 10 36.5 18.25 7.3\n");
+  res_nutrient_read();
+  ASSERT_EQ(database_counts.nutrients_res_count, 2);
+  const auto& s = db::res_nut(2);
+  EXPECT_EQ(s.name, "nut_short");
+  EXPECT_EQ(s.mid_end_mon, 10);
+  EXPECT_FLOAT_EQ(s.nsetlr1, 0.1f);
+  EXPECT_FLOAT_EQ(s.nsetlr2, 0.05f);
+  EXPECT_FLOAT_EQ(s.psetlr1, 0.02f);
+  EXPECT_FLOAT_EQ(s.psetlr2, 0.f);
+  EXPECT_FLOAT_EQ(s.chlar, 1.f);
+  EXPECT_FLOAT_EQ(db::res_nut(1).psetlr1, 0.2f);
 }
 
 TEST_F(WaterBodyInput, ReservoirSaltSetsHoldOneValuePerIon) {
