@@ -53,7 +53,8 @@ void cs_ratio_table_read(std::string_view file, int n, dr_cs_module::DR_RATIO_TA
     plat::ListReader r(f.unit());
     r >> t.names(k);
     for (int i = 1; i <= n; ++i) r >> t.table(k)(i);
-    if (r.end() < 0) return;
+    // A value that does not read is reported with the file and line; the set keeps 0 from it on.
+    if (!dbio::read_ok(r, dbio::OnBad::warn)) return;
   }
 }
 
