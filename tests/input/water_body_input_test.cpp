@@ -463,6 +463,14 @@ TEST_F(WaterBodyInput, MissingWetlandFileGivesNoWetlandAndNoReport) {
   EXPECT_EQ(database_counts.wetland_count, 0);
   EXPECT_EQ(db::wet_data.ubound(), 0);
   EXPECT_EQ(diagnostic_lines(), 0);
+
+  // Title and header without wetlands: the HRU that names one is told it is not there.
+  put("wetland.wet", "title\nid name init hyd rel sed nut\n");
+  wet_read();
+  EXPECT_EQ(database_counts.wetland_count, 0);
+  EXPECT_EQ(hru(1).db.surf_stor, 0);
+  EXPECT_EQ(diagnostic_lines(), 1);
+  EXPECT_NE(diagnostics().find("not found (wetland.wet)"), std::string::npos) << diagnostics();
 }
 
 }  // namespace
