@@ -143,6 +143,24 @@ TEST_F(WaterBodyInput, ChannelNutrientsTakeDefaultsAndRatesPerStep) {
   EXPECT_FLOAT_EQ(d.k_light, 0.75f);
 }
 
+// A last record cut short by the end of the file takes its defaults, the light coefficient's
+// scaling and the rates per step like the others; the values it does not reach count as absent.
+TEST_F(WaterBodyInput, ChannelNutrientsCutShortStillTakeRatesPerStep) {
+  put("nutrients.cha",
+      "nutrients.cha: test\nname v1 v2 rs1 rs2 ...\n"
+      "nut_short 1.0 2.0 2.4 0.0\n");
+  time_module::sim_time.step = 24;
+  read_nutrients_cha();
+  ASSERT_EQ(database_counts.nutrients_cha_count, 1);
+  const auto& c = db::ch_nut(1);
+  EXPECT_EQ(c.name, "nut_short");
+  EXPECT_FLOAT_EQ(c.rs1, 0.1f);           // 2.4 per day
+  EXPECT_FLOAT_EQ(c.rs2, 0.05f / 24.f);   // 0 takes its default, then per step
+  EXPECT_FLOAT_EQ(c.rk4, 2.f / 24.f);     // not reached: the default of an absent value
+  EXPECT_FLOAT_EQ(c.k_light, 0.045f);     // 0.75 x 0.06
+  EXPECT_FLOAT_EQ(db::ch_nut(0).rs1, 1.f);  // element 0 keeps the initial values
+}
+
 TEST_F(WaterBodyInput, MissingChannelFilesLeaveTheInitialRecords) {
   initial_cha_read();
   read_nutrients_cha();
