@@ -47,6 +47,7 @@ struct CHANNEL_INIT_SETS {
   plat::Chr<16> name = "default";
   plat::Chr<16> om_init;    // "om_water.ini" set
   plat::Chr<16> pest_init;  // "pest_water.ini" set
+  // Kept as read; the channel's pathogen, salt and cs sets are named in "initial.cha_cs".
   plat::Chr<16> path_init;
   plat::Chr<16> hmet_init;
   plat::Chr<16> salt_init;

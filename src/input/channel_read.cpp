@@ -149,18 +149,25 @@ void nutrients_cha_derive(db::CHANNEL_NUTRIENT_PARAMS& c) {
 
 }  // namespace
 
+// Every record that the file reaches takes its defaults and per-step rates, a last record cut
+// short by the end of the file included; records the file does not reach keep the initial values.
 void read_nutrients_cha() {
-  database_counts.nutrients_cha_count = dbio::read_table_then(
+  int reached = 0;
+  const int n = dbio::read_table(
       input_file_names.channel.nutrients_cha.view(), db::ch_nut, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::CHANNEL_NUTRIENT_PARAMS& c) {
-        r >> c.name >> c.spare1 >> c.spare2 >> c.rs1 >> c.rs2 >> c.rs3 >> c.rs4 >> c.rs5 >> c.rs6 >> c.rs7 >> c.rk1 >>
-            c.rk2 >> c.rk3 >> c.rk4 >> c.rk5 >> c.rk6 >> c.bc1 >> c.bc2 >> c.bc3 >> c.bc4 >> c.spare20 >>
-            c.growth_lim_method >> c.chla_algae_ratio >> c.spare23 >> c.algae_p_frac >> c.spare25 >> c.spare26 >>
-            c.o2_nh3_ox >> c.o2_no2_ox >> c.algae_mumax >> c.algae_resp >> c.par_frac >> c.k_light >> c.k_n >>
-            c.k_p >> c.ext_base >> c.ext_lin >> c.ext_nonlin >> c.spare38;
+      [&reached](plat::ListReader& r, db::CHANNEL_NUTRIENT_PARAMS& c) {
+        r >> c.name;
+        if (r.eof()) return;
+        ++reached;
+        r >> c.spare1 >> c.spare2 >> c.rs1 >> c.rs2 >> c.rs3 >> c.rs4 >> c.rs5 >> c.rs6 >> c.rs7 >> c.rk1 >> c.rk2 >>
+            c.rk3 >> c.rk4 >> c.rk5 >> c.rk6 >> c.bc1 >> c.bc2 >> c.bc3 >> c.bc4 >> c.spare20 >> c.growth_lim_method >>
+            c.chla_algae_ratio >> c.spare23 >> c.algae_p_frac >> c.spare25 >> c.spare26 >> c.o2_nh3_ox >>
+            c.o2_no2_ox >> c.algae_mumax >> c.algae_resp >> c.par_frac >> c.k_light >> c.k_n >> c.k_p >> c.ext_base >>
+            c.ext_lin >> c.ext_nonlin >> c.spare38;
       },
-      [](db::CHANNEL_NUTRIENT_PARAMS& c, int) { nutrients_cha_derive(c); },
       dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+  for (int j = 1; j <= reached && j <= n; ++j) nutrients_cha_derive(db::ch_nut(j));
+  database_counts.nutrients_cha_count = n;
 }
 
 // "nutrients.rte" has a fixed name and no "null" switch; its records are kept as read.
@@ -211,7 +218,12 @@ void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c) {
     auto& x = db::ini_xref(k);
     if (const int i = find_in_names(water_body_ini_module::om_water_names, set.om_init); i > 0) x.om_idx = i;
     if (const int i = find_in_names(water_body_ini_module::pest_water_names, set.pest_init); i > 0) x.pest_idx = i;
-    if (const int i = find_in_names(db::path_water_names, set.path_init); i > 0) x.path_idx = i;
+    // The pathogen set is named by the constituent record of "initial.cha_cs" at the same
+    // position; a position that file does not hold leaves the link as it is.
+    const auto& cs_sets = water_body_ini_module::channel_cs_sets;
+    if (cs_sets.in_bounds(k)) {
+      if (const int i = find_in_names(db::path_water_names, cs_sets(k).path_set); i > 0) x.path_idx = i;
+    }
   }
   if (!init_found && dc.initial_cha_count > 0) dbio::diag(c.init, " not found (initial.cha)");
   const int h = dc.hyd_sed_lte_count > 0 ? dbio::find_name(db::hyd_sed, dc.hyd_sed_lte_count, c.hyd.view()) : 0;

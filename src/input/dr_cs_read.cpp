@@ -41,20 +41,18 @@ void dr_group(std::string_view file, int n, dr_cs_module::DR_RATIO_TABLE& t,
 void cs_ratio_table_read(std::string_view file, int n, dr_cs_module::DR_RATIO_TABLE& t) {
   t.names.allocate(1, 0);
   t.table.allocate(1, 0);
-  dbio::InputFile f(file, plat::INPUT_UNIT);
-  if (!f.is_open() || !f.skip_line() || !f.skip_line()) return;
-  const int count = f.count_lines();
-  t.names.allocate(1, count);
-  t.table.allocate(1, count);
-  for (int k = 1; k <= count; ++k) t.table(k).allocate(1, n, 0.f);
-  f.rewind();
-  if (!f.skip_line() || !f.skip_line()) return;
-  for (int k = 1; k <= count; ++k) {
-    plat::ListReader r(f.unit());
-    r >> t.names(k);
-    for (int i = 1; i <= n; ++i) r >> t.table(k)(i);
-    if (r.end() < 0) return;
-  }
+  // A value that does not read is reported with the file and line; the set keeps 0 from it on.
+  dbio::read_table_lines(
+      file, dbio::water_body_layout(plat::INPUT_UNIT), dbio::OnBad::warn,
+      [&](int count) {
+        t.names.allocate(1, count);
+        t.table.allocate(1, count);
+        for (int k = 1; k <= count; ++k) t.table(k).allocate(1, n, 0.f);
+      },
+      [&](plat::ListReader& r, int k, const dbio::InputFile&) {
+        r >> t.names(k);
+        for (int i = 1; i <= n; ++i) r >> t.table(k)(i);
+      });
 }
 
 void dr_read_pest() {

@@ -10,21 +10,25 @@ using database_counts_module::database_counts;
 using input_file_module::input_file_names;
 namespace db = db_module;
 
-// Settling rates are given in m per year and kept in m per day.
+// Settling rates are given in m per year and kept in m per day. The conversion is made on every
+// record once the file is read, so that a last record cut short by the end of the file is
+// converted as well (records the file does not reach hold zero rates).
 void res_nutrient_read() {
-  database_counts.nutrients_res_count = dbio::read_table_then(
+  const int n = dbio::read_table(
       input_file_names.reservoir.nutrients_res.view(), db::res_nut, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::RES_NUTRIENT_PARAMS& n) {
-        r >> n.name >> n.mid_start_mon >> n.mid_end_mon >> n.nsetlr1 >> n.nsetlr2 >> n.psetlr1 >> n.psetlr2 >>
-            n.chlar >> n.seccir >> n.theta_n >> n.theta_p >> n.conc_n_min >> n.conc_p_min;
-      },
-      [](db::RES_NUTRIENT_PARAMS& n, int) {
-        n.nsetlr1 /= 365.f;
-        n.nsetlr2 /= 365.f;
-        n.psetlr1 /= 365.f;
-        n.psetlr2 /= 365.f;
+      [](plat::ListReader& r, db::RES_NUTRIENT_PARAMS& x) {
+        r >> x.name >> x.mid_start_mon >> x.mid_end_mon >> x.nsetlr1 >> x.nsetlr2 >> x.psetlr1 >> x.psetlr2 >>
+            x.chlar >> x.seccir >> x.theta_n >> x.theta_p >> x.conc_n_min >> x.conc_p_min;
       },
       dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+  for (int i = 1; i <= n; ++i) {
+    auto& x = db::res_nut(i);
+    x.nsetlr1 /= 365.f;
+    x.nsetlr2 /= 365.f;
+    x.psetlr1 /= 365.f;
+    x.psetlr2 /= 365.f;
+  }
+  database_counts.nutrients_res_count = n;
 }
 
 // "salt_res" has a fixed name and is read only while the reservoir nutrient file is switched

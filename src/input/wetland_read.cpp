@@ -123,25 +123,23 @@ void wet_read() {
   db::wet_names.allocate(0, 0);
   db::wet_data.allocate(0, 0);
   const auto& name = input_file_module::input_file_names.reservoir.wetland_wet;
-  if (!dbio::input_present(name.view())) return;
-  {
-    dbio::InputFile f(name.view(), dbio::WATER_BODY_UNIT);
-    if (!f.is_open() || !f.skip_title_header_lines()) return;
-    const int n = f.count_lines();
-    db::wet_names.allocate(0, n);
-    db::wet_data.allocate(0, n);
-    count = n;
-    f.rewind();
-    f.skip_title_header_lines();
-    for (int i = 1; i <= n; ++i) {
-      auto& nm = db::wet_names(i);
-      plat::ListReader r(f.unit());
-      int skip = 0;
-      r >> skip >> nm.name >> nm.init >> nm.hyd >> nm.rel >> nm.sed >> nm.nut;
-      if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
-      wet_resolve(i);
-    }
-  }
+  bool headed = false;  // title and header present: the HRUs are matched, even against no wetland
+  const int n = dbio::read_table_lines(
+      name.view(), dbio::water_body_layout(dbio::WATER_BODY_UNIT), dbio::OnBad::warn,
+      [&headed](int cnt) {
+        headed = true;
+        db::wet_names.allocate(0, cnt);
+        db::wet_data.allocate(0, cnt);
+      },
+      [](plat::ListReader& r, int i, const dbio::InputFile&) {
+        auto& nm = db::wet_names(i);
+        int skip = 0;
+        r >> skip >> nm.name >> nm.init >> nm.hyd >> nm.rel >> nm.sed >> nm.nut;
+        if (!r.eof()) wet_resolve(i);
+      });
+  // A missing file, "null" or one that ends before its header: no HRU gets a wetland or a report.
+  if (!headed) return;
+  count = n;
 
   // HRUs name their wetland by its 40-character surface-storage name.
   auto& hru = hru_module::hru;

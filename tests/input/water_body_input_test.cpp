@@ -6,6 +6,7 @@
 #include <string>
 
 #include "constituents/constituent_mass_module.h"
+#include "constituents/cs_read.h"
 #include "constituents/water_body_ini_module.h"
 #include "control/input_file_module.h"
 #include "control/time_module.h"
@@ -24,6 +25,7 @@
 #include "support/test_folder.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/reservoir_setup.h"
+#include "water_bodies/vk_channel_module.h"
 
 namespace {
 
@@ -65,6 +67,42 @@ TEST_F(WaterBodyInput, ChannelInitialSetsWithTheirCrossReferences) {
   EXPECT_EQ(db::ini_xref(0).cs_idx, 1);
 }
 
+// A channel's pathogen set is the one that the "initial.cha_cs" record at the position of its
+// initial set names; the pathogen column of "initial.cha" itself is not what links it.
+TEST_F(WaterBodyInput, ChannelPathogenSetsComeFromTheConstituentInitialRecords) {
+  water_sets();
+  put("initial.cha",
+      "initial.cha: test\nname org_min pest path hmet salt\n"
+      "ini_a null pest_b path_a null null\n"
+      "ini_b null null path_b null null\n");
+  put("initial.cha_cs", "initial.cha_cs: test\nname org_min path_set hmet_set salt_set cs_set\n"
+                        "ini_a null path_b null null null\n");
+  put("channel-lte.cha",
+      "channel-lte.cha: test\nid name init hyd sed nut\n"
+      "1 c1 ini_a null null null\n"
+      "2 c2 ini_b null null null\n");
+  initial_cha_read();
+  initial_cha_cs_read();
+  channel_lte_read();
+  const auto& lte = vk_channel_module::vk_lte;
+  ASSERT_EQ(lte.ubound(), 2);
+  EXPECT_EQ(lte(1).init_idx, 1);
+  EXPECT_EQ(lte(2).init_idx, 2);
+  ASSERT_EQ(db::ini_xref.ubound(), 2);
+  struct Case {
+    int set;
+    int pest_idx;
+    int path_idx;
+  };
+  // ini_a: "initial.cha_cs" names path_b (set 2); ini_b has no "initial.cha_cs" record, so its
+  // pathogen link stays at the first set whatever "initial.cha" names.
+  for (const Case c : {Case{1, 2, 2}, Case{2, 1, 1}}) {
+    SCOPED_TRACE("initial set " + std::to_string(c.set));
+    EXPECT_EQ(db::ini_xref(c.set).pest_idx, c.pest_idx);
+    EXPECT_EQ(db::ini_xref(c.set).path_idx, c.path_idx);
+  }
+}
+
 TEST_F(WaterBodyInput, ChannelNutrientsTakeDefaultsAndRatesPerStep) {
   copy_fixture("nutrients.cha");
   time_module::sim_time.step = 24;
@@ -103,6 +141,24 @@ TEST_F(WaterBodyInput, ChannelNutrientsTakeDefaultsAndRatesPerStep) {
   EXPECT_FLOAT_EQ(d.rk5, 1.71f);
   EXPECT_FLOAT_EQ(d.rs1, 1.f);
   EXPECT_FLOAT_EQ(d.k_light, 0.75f);
+}
+
+// A last record cut short by the end of the file takes its defaults, the light coefficient's
+// scaling and the rates per step like the others; the values it does not reach count as absent.
+TEST_F(WaterBodyInput, ChannelNutrientsCutShortStillTakeRatesPerStep) {
+  put("nutrients.cha",
+      "nutrients.cha: test\nname v1 v2 rs1 rs2 ...\n"
+      "nut_short 1.0 2.0 2.4 0.0\n");
+  time_module::sim_time.step = 24;
+  read_nutrients_cha();
+  ASSERT_EQ(database_counts.nutrients_cha_count, 1);
+  const auto& c = db::ch_nut(1);
+  EXPECT_EQ(c.name, "nut_short");
+  EXPECT_FLOAT_EQ(c.rs1, 0.1f);           // 2.4 per day
+  EXPECT_FLOAT_EQ(c.rs2, 0.05f / 24.f);   // 0 takes its default, then per step
+  EXPECT_FLOAT_EQ(c.rk4, 2.f / 24.f);     // not reached: the default of an absent value
+  EXPECT_FLOAT_EQ(c.k_light, 0.045f);     // 0.75 x 0.06
+  EXPECT_FLOAT_EQ(db::ch_nut(0).rs1, 1.f);  // element 0 keeps the initial values
 }
 
 TEST_F(WaterBodyInput, MissingChannelFilesLeaveTheInitialRecords) {
@@ -152,6 +208,27 @@ TEST_F(WaterBodyInput, ReservoirNutrientsInMetresPerDay) {
   EXPECT_FLOAT_EQ(n.conc_p_min, 0.02f);
   EXPECT_FLOAT_EQ(db::res_nut(0).chlar, 1.f);
   EXPECT_FLOAT_EQ(db::res_nut(0).conc_p_min, 0.01f);
+}
+
+// The settling rates of a last record that the end of the file cuts short are kept in m per
+// day like the others; the values it does not reach keep their initial values.
+TEST_F(WaterBodyInput, ReservoirNutrientsCutShortAreStillInMetresPerDay) {
+  put("nutrients.res",
+      "nutrients.res: test\nname mid_start mid_end nsetlr1 nsetlr2 psetlr1 psetlr2 chlar seccir theta_n theta_p "
+      "conc_n_min conc_p_min\n"
+      "nut_full 5 9 36.5 7.3 73.0 3.65 1.2 0.9 1.08 1.05 0.2 0.02\n"
+      "nut_short 4 10 36.5 18.25 7.3\n");
+  res_nutrient_read();
+  ASSERT_EQ(database_counts.nutrients_res_count, 2);
+  const auto& s = db::res_nut(2);
+  EXPECT_EQ(s.name, "nut_short");
+  EXPECT_EQ(s.mid_end_mon, 10);
+  EXPECT_FLOAT_EQ(s.nsetlr1, 0.1f);
+  EXPECT_FLOAT_EQ(s.nsetlr2, 0.05f);
+  EXPECT_FLOAT_EQ(s.psetlr1, 0.02f);
+  EXPECT_FLOAT_EQ(s.psetlr2, 0.f);
+  EXPECT_FLOAT_EQ(s.chlar, 1.f);
+  EXPECT_FLOAT_EQ(db::res_nut(1).psetlr1, 0.2f);
 }
 
 TEST_F(WaterBodyInput, ReservoirSaltSetsHoldOneValuePerIon) {
@@ -404,6 +481,14 @@ TEST_F(WaterBodyInput, MissingWetlandFileGivesNoWetlandAndNoReport) {
   EXPECT_EQ(database_counts.wetland_count, 0);
   EXPECT_EQ(db::wet_data.ubound(), 0);
   EXPECT_EQ(diagnostic_lines(), 0);
+
+  // Title and header without wetlands: the HRU that names one is told it is not there.
+  put("wetland.wet", "title\nid name init hyd rel sed nut\n");
+  wet_read();
+  EXPECT_EQ(database_counts.wetland_count, 0);
+  EXPECT_EQ(hru(1).db.surf_stor, 0);
+  EXPECT_EQ(diagnostic_lines(), 1);
+  EXPECT_NE(diagnostics().find("not found (wetland.wet)"), std::string::npos) << diagnostics();
 }
 
 }  // namespace
