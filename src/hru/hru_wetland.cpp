@@ -215,9 +215,13 @@ void hru_wetland_daily() {
   const float a10 = 10.0f * a;  // m3 per mm
   const auto& wh = wetland_hydrology(j);
 
+  // The pond receives the water that reaches the ground: the day's precipitation less what the
+  // canopy holds and what falls as snow, plus snowmelt. The canopy's and the snow pack's water
+  // would otherwise be booked twice, and the melt never.
+  const float p_mm = std::max(0.0f, precip_net);
   const float d0 = v.flo / a10 / 1000.0f;
-  b.depth = w.precip / 1000.0f + d0;
-  bal.precip = w.precip * a10;
+  b.depth = p_mm / 1000.0f + d0;
+  bal.precip = p_mm * a10;
   bal.irrig = irrig(j).applied * a10;
   v.flo += bal.precip + bal.irrig;
   // Water taken for the pond brings what it carries, in the share that reaches the pond.
