@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_cs_module.h"
@@ -132,8 +134,8 @@ float wetland_seep_excess(const soil_module::SOIL_PROFILE& sol, float s_mm) {
   // Down the layers: each fills to 0.9 of saturation and passes on what its conductivity lets
   // through in a day.
   float t = s_mm;
-  float wk[64];
-  const int n = std::min(sol.nly, 64);
+  const int n = sol.nly;
+  std::vector<float> wk(static_cast<std::size_t>(n));
   for (int k = 1; k <= n; ++k) {
     const auto& p = sol.phys(k);
     float w = p.st + t;
@@ -144,12 +146,12 @@ float wetland_seep_excess(const soil_module::SOIL_PROFILE& sol, float s_mm) {
     } else {
       t = 0.0f;
     }
-    wk[k - 1] = w;
+    wk[static_cast<std::size_t>(k - 1)] = w;
   }
   // Up from the bottom: what the layers still hold above 0.9 of saturation goes back up.
   float e = 0.0f;
   for (int k = n; k >= 1; --k) {
-    float w = wk[k - 1] + e;
+    float w = wk[static_cast<std::size_t>(k - 1)] + e;
     const float lim = 0.9f * sol.phys(k).ul;
     if (w > lim) {
       e = w - lim;

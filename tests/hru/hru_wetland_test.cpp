@@ -462,3 +462,22 @@ TEST(HruWetland, PondReceivesTheWaterReachingTheGround) {
     EXPECT_FLOAT_EQ(hru_wet_stor(1).flo, 1000.f + 10.f * c.pond_mm);
   }
 }
+
+// Every layer of a deep profile counts: 70 layers held at 0.9 of saturation that pass the
+// seepage down until five tight layers at the bottom stop it; the 20 mm come back up through
+// all the full layers above and the profile takes none of it.
+TEST(HruWetland, SoilLimitSeesEveryLayerOfADeepProfile) {
+  soil_module::SOIL_PROFILE sol;
+  sol.nly = 70;
+  sol.phys.allocate(1, sol.nly);
+  for (int k = 1; k <= sol.nly; ++k) {
+    auto& p = sol.phys(k);
+    p.z = 10.f * static_cast<float>(k);
+    p.ul = 10.f;
+    p.st = 9.f;
+    p.k = k <= 65 ? 100.f : 0.f;
+  }
+  EXPECT_FLOAT_EQ(wetland_seep_excess(sol, 20.f), 20.f);
+  for (int k = 66; k <= 70; ++k) sol.phys(k).k = 100.f;  // all layers drain: the seepage passes
+  EXPECT_FLOAT_EQ(wetland_seep_excess(sol, 20.f), 0.f);
+}
