@@ -4,17 +4,23 @@
 #include <cmath>
 
 #include "climate/climate_module.h"
+#include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "input/basin_module.h"
 #include "input/structural_db.h"
 #include "objects/objects_module.h"
+#include "plant/plant_module.h"
 
 using namespace hru_module;
 
 void hru_init_factors() {
   const int nhru = hru.ubound();
   const auto& bp = basin_module::basin_parameters;
+  // Tangent of the solar declination of the current day of year; during set-up the day is 0, so
+  // the plants' first dormancy follows the day length of late December.
+  const float day = static_cast<float>(time_module::sim_time.jday);
+  const float tan_decl = std::tan(std::asin(0.4f * std::sin((day - 82.0f) / 58.09f)));
   for (int i = 1; i <= nhru; ++i) {
     ihru = i;
     auto& h = hru(i);
@@ -48,6 +54,21 @@ void hru_init_factors() {
     }
     soil.sw_prev = soil.sw;
     soil.zmx = soil.nly >= 1 ? soil.phys(soil.nly).z : 0.0f;
+
+    // Dormancy of the plants on the first day: a growing plant is dormant while the day is
+    // shorter than the station's shortest day plus its dormancy threshold; one not growing is not.
+    if (has_wgn && plant_module::pcom.in_bounds(i)) {
+      const auto& g = climate_module::wgn_pms(ig);
+      // -tan(latitude) x tan(declination); at a pole the sun stays up or down all day.
+      const float x = g.lat_cos != 0.0f ? g.lat_sin * tan_decl / -g.lat_cos : (g.lat_sin * tan_decl > 0.0f ? -2.0f : 2.0f);
+      const float hour_angle = x > 1.0f ? 0.0f : (x < -1.0f ? 3.1416f : std::acos(x));
+      const float day_length = 7.6394f * hour_angle;
+      auto& pc = plant_module::pcom(i);
+      for (int ip = 1; ip <= pc.npl && pc.status.in_bounds(ip); ++ip) {
+        auto& st = pc.status(ip);
+        st.dorm = st.gro == "y" && g.day_length_min > day_length - g.dormancy_hours ? "y" : "n";
+      }
+    }
 
     // Lateral-flow lag: from the travel time, else from the slope length and the fastest layer.
     float f = 0.0f;

@@ -7,6 +7,7 @@
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "input/basin_module.h"
+#include "objects/objects_module.h"
 #include "output/landscape/landscape_output_module.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
@@ -32,6 +33,47 @@ void hru_output_soil_outflows(int j) {
   wb.latq = hru_module::latq(j);
   wb.qtile = hru_module::qtile_day;
 }
+
+namespace {
+
+// The day's generated runoff and lateral flow of HRU j by destination (channels, reservoirs,
+// other landscape objects), shared by the fractions of the outflow links of the HRU's object, or
+// of the first routing unit listing it when it belongs to one.
+void hru_runoff_destinations(int j, landscape_output_module::LANDSCAPE_WB_RECORD& wb) {
+  using namespace hru_module;
+  wb.surq_cha = wb.surq_res = wb.surq_ls = 0.0f;
+  wb.latq_cha = wb.latq_res = wb.latq_ls = 0.0f;
+  const auto& objs = objects_module::spatial_object;
+  int iob = hru(j).obj_no;
+  if (!objs.in_bounds(iob)) return;
+  if (objs(iob).ru_member_tot > 0 && objs(iob).ru_numbers.in_bounds(1))
+    iob = object_counts_module::object_counts.first_ru + objs(iob).ru_numbers(1) - 1;
+  if (!objs.in_bounds(iob)) return;
+  const auto& ob = objs(iob);
+  for (int k = 1; k <= ob.src_tot; ++k) {
+    const auto& type = ob.obtyp_out(k);
+    const auto& hyd = ob.htyp_out(k);
+    const float f = ob.frac_out(k);
+    float* surq = nullptr;
+    float* lat = nullptr;
+    if (type == "cha" || type == "vkc") {
+      surq = &wb.surq_cha;
+      lat = &wb.latq_cha;
+    } else if (type == "res") {
+      surq = &wb.surq_res;
+      lat = &wb.latq_res;
+    } else if (type == "hru" || type == "ru" || type == "hlt") {
+      surq = &wb.surq_ls;
+      lat = &wb.latq_ls;
+    } else {
+      continue;
+    }
+    if (hyd == "sur" || hyd == "tot") *surq += surq_gen(j) * f;
+    if (hyd == "lat" || hyd == "tot") *lat += latq(j) * f;
+  }
+}
+
+}  // namespace
 
 void hru_output_day_fill(int j) {
   using namespace hru_module;
@@ -78,6 +120,7 @@ void hru_output_day_fill(int j) {
   wb.lagsurf = lag_store(1, j);
   wb.laglatq = lat_lag_store(1, j);
   wb.lagsatex = satex_lag_store(1, j);
+  hru_runoff_destinations(j, wb);
   wb.wet_evap = h.wet_evap;
   wb.wet_seep = h.wet_seep;
   if (h.db.surf_stor > 0 && hru_wet_bal.in_bounds(j) && hru_wet_stor.in_bounds(j) && h.area_ha > 0.0f) {
@@ -136,15 +179,30 @@ void hru_output_day_fill(int j) {
   if (plant_module::pcom.in_bounds(j)) {
     const auto& pc = plant_module::pcom(j);
     for (int ip = 1; ip <= pc.npl && ip <= pc.growth.ubound(); ++ip) pw.lai += pc.growth(ip).lai;
-    if (pc.npl >= 1 && pc.stress.ubound() >= 1) {
-      // Stresses as the day's shortfall of the first plant's growth factors (0 none, 1 full).
-      const auto& s = pc.stress(1);
-      pw.strsw = 1.0f - s.strsw;
-      pw.strsa = 1.0f - s.strsa;
-      pw.strstmp = 1.0f - s.strstmp;
-      pw.strsn = 1.0f - s.strsn;
-      pw.strsp = 1.0f - s.strsp;
-      pw.strss = 1.0f - s.strss;
+    // Stresses as the day's shortfall of the growth factors (0 none, 1 full), averaged over the
+    // plants that grew today: growing, not dormant and not yet mature. Others keep the factors of
+    // their last growing day, which are not today's; with no such plant every stress is 0.
+    int counted = 0;
+    for (int ip = 1; ip <= pc.npl && ip <= pc.stress.ubound() && ip <= pc.status.ubound(); ++ip) {
+      const auto& st = pc.status(ip);
+      if (!(st.gro == "y") || !(st.dorm == "n") || st.phu_plant > 1.0f) continue;
+      const auto& s = pc.stress(ip);
+      pw.strsw += 1.0f - s.strsw;
+      pw.strsa += 1.0f - s.strsa;
+      pw.strstmp += 1.0f - s.strstmp;
+      pw.strsn += 1.0f - s.strsn;
+      pw.strsp += 1.0f - s.strsp;
+      pw.strss += 1.0f - s.strss;
+      ++counted;
+    }
+    if (counted > 1) {
+      const float n = static_cast<float>(counted);
+      pw.strsw /= n;
+      pw.strsa /= n;
+      pw.strstmp /= n;
+      pw.strsn /= n;
+      pw.strsp /= n;
+      pw.strss /= n;
     }
   }
   if (organic_mineral_mass_module::pl_mass.in_bounds(j)) {

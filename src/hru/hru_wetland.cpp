@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_cs_module.h"
@@ -132,8 +134,8 @@ float wetland_seep_excess(const soil_module::SOIL_PROFILE& sol, float s_mm) {
   // Down the layers: each fills to 0.9 of saturation and passes on what its conductivity lets
   // through in a day.
   float t = s_mm;
-  float wk[64];
-  const int n = std::min(sol.nly, 64);
+  const int n = sol.nly;
+  std::vector<float> wk(static_cast<std::size_t>(n));
   for (int k = 1; k <= n; ++k) {
     const auto& p = sol.phys(k);
     float w = p.st + t;
@@ -144,12 +146,12 @@ float wetland_seep_excess(const soil_module::SOIL_PROFILE& sol, float s_mm) {
     } else {
       t = 0.0f;
     }
-    wk[k - 1] = w;
+    wk[static_cast<std::size_t>(k - 1)] = w;
   }
   // Up from the bottom: what the layers still hold above 0.9 of saturation goes back up.
   float e = 0.0f;
   for (int k = n; k >= 1; --k) {
-    float w = wk[k - 1] + e;
+    float w = wk[static_cast<std::size_t>(k - 1)] + e;
     const float lim = 0.9f * sol.phys(k).ul;
     if (w > lim) {
       e = w - lim;
@@ -215,9 +217,13 @@ void hru_wetland_daily() {
   const float a10 = 10.0f * a;  // m3 per mm
   const auto& wh = wetland_hydrology(j);
 
+  // The pond receives the water that reaches the ground: the day's precipitation less what the
+  // canopy holds and what falls as snow, plus snowmelt. The canopy's and the snow pack's water
+  // would otherwise be booked twice, and the melt never.
+  const float p_mm = std::max(0.0f, precip_net);
   const float d0 = v.flo / a10 / 1000.0f;
-  b.depth = w.precip / 1000.0f + d0;
-  bal.precip = w.precip * a10;
+  b.depth = p_mm / 1000.0f + d0;
+  bal.precip = p_mm * a10;
   bal.irrig = irrig(j).applied * a10;
   v.flo += bal.precip + bal.irrig;
   // Water taken for the pond brings what it carries, in the share that reaches the pond.

@@ -1,5 +1,6 @@
 #include "hru/surface_cover.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "control/time_module.h"
@@ -88,7 +89,12 @@ void canopy_interception() {
   if (cover.lai_sum < 0.001f || cover.lai_max < 0.001f) return;
   const float cap = canopy_capacity(hru(j).canmx, cover);
   if (time_module::sim_time.step > 1) {
+    // The steps lose what the canopy keeps; the day's water reaching the ground loses it too, so
+    // that the held water is not also infiltrated (a canopy above its capacity gives back its
+    // surplus to both).
+    const float held_before = canopy_store(j);
     canopy_fill_steps(cap, canopy_store(j), w.precip_steps);
+    precip_net = std::max(0.0f, precip_net - (canopy_store(j) - held_before));
   } else {
     canopy_fill_day(cap, canopy_store(j), precip_net);
   }

@@ -217,6 +217,56 @@ TEST(HruDayBalance, PaddyIrrigationRunoffLeavesTheHru) {
   EXPECT_NEAR(hru_wet_bal(1).irrig, 400.f, 1e-3f);
 }
 
+// A wetland HRU through snow, melt and rain: the pond takes the water reaching the ground, so
+// what falls leaves as the pond's release, percolation, lateral and tile flow and evaporation,
+// or stays in the pond, the snow pack, the soil or the lag storages, every day.
+TEST(HruDayBalance, WetlandHruWaterClosesThroughSnowAndMelt) {
+  loam_hru_on_station();
+  auto& h = hru(1);
+  h.db.surf_stor = 1;
+  db_module::wet_data.allocate(0, 1);
+  db_module::wet_data(1).rel = 1;
+  db_module::wet_hyd.allocate(0, 1);
+  db_module::wet_hyd(1).pdep = 300.f;
+  db_module::wet_hyd(1).psa = 0.5f;
+  db_module::wet_hyd(1).k = 0.05f;  // 12 mm a day through the bottom
+  auto& tables = decision_table_module::res_rel_dtbls;
+  tables.allocate(0, 1);
+  tables(1).num_acts = 1;
+  tables(1).acts.allocate(1, 1);
+  tables(1).acts(1).option = "rate";
+  tables(1).acts(1).const1 = 0.005f;  // 432 m3 a day
+  tables(1).act_index.allocate(1, 1, 0);
+  int j = 1;
+  hru_wetland_init(j);
+  hru_wet_stor(1).flo = 8640.f;  // 86.4 mm over the 10 ha
+  auto pond_mm = [] { return hru_wet_stor(1).flo / 100.f; };
+  const std::vector<Weather> days = {{12.f, -2.f, -8.f}, {5.f, 9.f, 1.f}, {20.f, 16.f, 9.f}, {0.f, 18.f, 8.f}};
+  bool snowed = false, melted = false;
+  int jday = 60;
+  for (const auto& d : days) {
+    SCOPED_TRACE(jday);
+    auto& wx = climate_module::wst(1).weather;
+    wx = {};
+    wx.precip = d.precip;
+    wx.tmax = d.tmax;
+    wx.tmin = d.tmin;
+    wx.tave = 0.5f * (d.tmax + d.tmin);
+    time_module::sim_time.jday = jday++;
+    hru_daily_zero();
+    const float before = stored_water() + pond_mm();
+    hru_daily();
+    const float et = ecanopy + ep_day + esoil + esnow + h.wet_evap;
+    const float out = surq_out + latq(j) + qtile_day + perc(j) + et;
+    EXPECT_NEAR(d.precip, out + stored_water() + pond_mm() - before, 1e-3f * (1.f + d.precip));
+    snowed = snowed || snofall > 0.f;
+    melted = melted || snomlt > 0.f;
+  }
+  EXPECT_TRUE(snowed);
+  EXPECT_TRUE(melted);
+  decision_table_module::res_rel_dtbls = {};
+}
+
 }  // namespace
 
 namespace {

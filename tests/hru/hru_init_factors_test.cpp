@@ -11,6 +11,7 @@
 #include "input/basin_module.h"
 #include "input/structural_db.h"
 #include "objects/objects_module.h"
+#include "plant/plant_module.h"
 
 using namespace hru_module;
 
@@ -100,4 +101,47 @@ TEST(HruInitFactors, ErosionFactor) {
   hru_init_factors();
   EXPECT_NEAR(hru(1).usle_mult, 11.8f * std::exp(-0.53f) * 0.3f, 1e-4);
   EXPECT_EQ(hru(1).lat_ttime, 0.0f);  // no conducting layer: no lateral release
+}
+
+// The plants' first-day dormancy: set-up runs on day 0, whose day length at 45 degrees north is
+// 8.61 h (declination -0.406 rad) and at 35 degrees south 14.34 h. A growing plant is dormant
+// when the shortest day exceeds that day length less the dormancy threshold; a plant that is not
+// growing never is.
+TEST(HruInitFactors, FirstDayDormancyFollowsTheDayLength) {
+  struct Case {
+    const char* what;
+    float lat, day_length_min, dormancy_hours;
+    const char* growing;
+    const char* dormant;
+  };
+  const Case cases[] = {
+      {"45 N, 8.564 h > 8.61 - 1 h", 45.0f, 8.564f, 1.0f, "y", "y"},
+      {"45 N, 8.0 h is not above 8.61 - 0.5 h", 45.0f, 8.0f, 0.5f, "y", "n"},
+      {"35 S in its summer", -35.0f, 9.637f, 0.75f, "y", "n"},
+      {"a plant that is not growing", 45.0f, 8.564f, 1.0f, "n", "n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 100.0f, 0.0f, 10.0f}});
+    objects_module::spatial_object.allocate(1, 1);
+    climate_module::wst.allocate(1, 1);
+    climate_module::wst(1).gage_ix.wgn = 1;
+    objects_module::spatial_object(1).wst = 1;
+    climate_module::wgn.allocate(1, 1);
+    climate_module::wgn_pms.allocate(1, 1);
+    auto& g = climate_module::wgn_pms(1);
+    g.lat_sin = std::sin(c.lat / 57.296f);
+    g.lat_cos = std::cos(c.lat / 57.296f);
+    g.day_length_min = c.day_length_min;
+    g.dormancy_hours = c.dormancy_hours;
+    hru(1).obj_no = 1;
+    plant_module::pcom.allocate(1, 1);
+    auto& pc = plant_module::pcom(1);
+    pc.npl = 1;
+    pc.status.allocate(1, 1);
+    pc.status(1).gro = c.growing;
+    pc.status(1).dorm = "y";  // as the community set-up leaves every plant
+    hru_init_factors();
+    EXPECT_TRUE(pc.status(1).dorm == c.dormant) << pc.status(1).dorm.str();
+  }
 }

@@ -1,10 +1,16 @@
 // The day record of an HRU and what it hands to the gwflow grid.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "gwflow/gwflow_module.h"
 #include "hru/hru_module.h"
 #include "hru/hru_output_day.h"
+#include "control/object_counts_module.h"
 #include "input/basin_module.h"
+#include "objects/objects_module.h"
+#include "output/landscape/landscape_output_module.h"
+#include "plant/plant_module.h"
 #include "hru_support.h"
 
 namespace {
@@ -34,6 +40,114 @@ TEST(HruOutputDay, PercolationAndUnmetDemandReachTheGwflowGrid) {
     EXPECT_FLOAT_EQ(gwflow_module::hru_gw_rech(2), c.rech);
     EXPECT_FLOAT_EQ(gwflow_module::hru_gw_et(2), c.et_left);
     EXPECT_FLOAT_EQ(gwflow_module::hru_gw_rech(1), -1.0f);
+  }
+}
+
+struct OutLink {
+  const char* type;
+  const char* hyd;
+  float frac;
+};
+
+// Gives object iob the outflow links listed.
+void give_links(int iob, std::initializer_list<OutLink> links) {
+  auto& ob = objects_module::spatial_object(iob);
+  const int n = static_cast<int>(links.size());
+  ob.src_tot = n;
+  ob.obtyp_out.allocate(1, n);
+  ob.htyp_out.allocate(1, n);
+  ob.frac_out.allocate(1, n);
+  int k = 0;
+  for (const auto& l : links) {
+    ++k;
+    ob.obtyp_out(k) = l.type;
+    ob.htyp_out(k) = l.hyd;
+    ob.frac_out(k) = l.frac;
+  }
+}
+
+// The day's generated runoff (4 mm) and lateral flow (2 mm) are shared among channels,
+// reservoirs and other landscape objects by the fractions of the outflow links: the HRU's own,
+// or those of the first routing unit that lists it.
+TEST(HruOutputDay, RunoffAndLateralFlowByDestination) {
+  hru_test_setup(2, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
+  hru_output_allocate();
+  objects_module::spatial_object.allocate(1, 3);
+  object_counts_module::object_counts.first_ru = 3;
+  give_links(1, {{"cha", "sur", 0.5f}, {"res", "tot", 0.25f}, {"hlt", "lat", 0.1f}, {"aqu", "rhg", 0.15f}});
+  give_links(2, {{"cha", "tot", 1.0f}});  // not used: the HRU belongs to routing unit 1
+  auto& o2 = objects_module::spatial_object(2);
+  o2.ru_member_tot = 1;
+  o2.ru_numbers.allocate(1, 1);
+  o2.ru_numbers(1) = 1;
+  give_links(3, {{"ru", "tot", 0.6f}, {"cha", "lat", 0.4f}, {"res", "til", 1.0f}});
+  struct Case {
+    int j;
+    float surq_cha, surq_res, surq_ls, latq_cha, latq_res, latq_ls;
+  };
+  const Case cases[] = {{1, 2.0f, 1.0f, 0.0f, 0.0f, 0.5f, 0.2f}, {2, 0.0f, 0.0f, 2.4f, 0.8f, 0.0f, 1.2f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.j);
+    hru_module::hru(c.j).obj_no = c.j;
+    hru_module::ihru = c.j;
+    hru_module::surq_gen(c.j) = 4.0f;
+    hru_module::latq(c.j) = 2.0f;
+    hru_output_day_fill(c.j);
+    const auto& wb = landscape_output_module::hru_out(c.j).d.wb;
+    EXPECT_FLOAT_EQ(wb.surq_cha, c.surq_cha);
+    EXPECT_FLOAT_EQ(wb.surq_res, c.surq_res);
+    EXPECT_FLOAT_EQ(wb.surq_ls, c.surq_ls);
+    EXPECT_FLOAT_EQ(wb.latq_cha, c.latq_cha);
+    EXPECT_FLOAT_EQ(wb.latq_res, c.latq_res);
+    EXPECT_FLOAT_EQ(wb.latq_ls, c.latq_ls);
+  }
+}
+
+struct PlantDay {
+  const char* gro;
+  const char* dorm;
+  float phu, strsw, strsn;
+};
+
+// The stress columns average 1 - factor over the plants that grew today (growing, not dormant,
+// not past maturity); the others' factors are left from earlier days and count for nothing.
+TEST(HruOutputDay, StressIsTheMeanOverThePlantsThatGrew) {
+  struct Case {
+    const char* what;
+    std::initializer_list<PlantDay> plants;
+    float strsw, strsn;
+  };
+  const Case cases[] = {
+      {"two growing plants and a dormant one",
+       {{"y", "n", 0.5f, 0.6f, 0.8f}, {"y", "n", 0.9f, 1.0f, 0.4f}, {"y", "y", 0.3f, 0.1f, 0.1f}},
+       0.2f, 0.4f},
+      {"a mature plant and one not growing", {{"y", "n", 1.2f, 0.3f, 0.3f}, {"n", "n", 0.0f, 0.5f, 0.5f}}, 0.0f, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
+    hru_output_allocate();
+    plant_module::pcom.allocate(1, 1);
+    auto& pc = plant_module::pcom(1);
+    pc.npl = static_cast<int>(c.plants.size());
+    pc.status.allocate(1, pc.npl);
+    pc.stress.allocate(1, pc.npl);
+    pc.growth.allocate(1, pc.npl);
+    int k = 0;
+    for (const auto& p : c.plants) {
+      ++k;
+      pc.status(k).gro = p.gro;
+      pc.status(k).dorm = p.dorm;
+      pc.status(k).phu_plant = p.phu;
+      pc.stress(k).strsw = p.strsw;
+      pc.stress(k).strsn = p.strsn;
+    }
+    hru_output_day_fill(1);
+    const auto& pw = landscape_output_module::hru_out(1).d.pw;
+    EXPECT_FLOAT_EQ(pw.strsw, c.strsw);
+    EXPECT_FLOAT_EQ(pw.strsn, c.strsn);
+    EXPECT_FLOAT_EQ(pw.strsa, 0.0f);
+    EXPECT_FLOAT_EQ(pw.strss, 0.0f);
   }
 }
 

@@ -117,7 +117,7 @@ TEST(HruWetland, DayBalanceCloses) {
     hru_wetland_init(j);
     hru_wet_stor(1).flo = c.start;
     hru_wet_bal(1).vol_beg = c.start;
-    w.precip = c.precip;
+    w.precip = precip_net = c.precip;  // no leaves, no snow: all of it reaches the pond
     irrig(1).applied = c.applied;
     hru_wetland_daily();
     const auto& bal = hru_wet_bal(1);
@@ -139,7 +139,7 @@ TEST(HruWetland, IrrigationRunoffLeavesWithTheRelease) {
   hru_wetland_init(j);
   hru_wet_stor(1).flo = 200.f;
   hru_wet_bal(1).vol_beg = 200.f;
-  w.precip = 0.f;
+  w.precip = precip_net = 0.f;
   irrig(1).applied = 5.f;
   irrig(1).runoff = 2.f;
   hru_wetland_daily();
@@ -169,7 +169,7 @@ TEST(HruWetland, ReleaseCarriesItsShareOfTheSediment) {
   hru_wetland_init(j);
   hru_wet_stor(1).flo = 2000.f;
   hru_wet_stor(1).sed = 0.02f;
-  w.precip = 0.f;
+  w.precip = precip_net = 0.f;
   irrig(1).applied = 0.f;
   sedyld(1) = 0.f;
   hru_wetland_daily();
@@ -349,7 +349,7 @@ TEST(HruWetland, SeveralDaysBalanceClose) {
     hru_wet_stor(1) = hydrograph_module::hyd_add(hru_wet_stor(1), in);
     hru_wet_bal(1) = {};
     hru_wet_bal(1).inflow = in.flo;
-    w.precip = rain[day];
+    w.precip = precip_net = rain[day];
     irrig(1) = {};
     if (day == 1) {  // a supply of 40 m3 reaching the pond whole
       irrig(1).applied = 4.f;
@@ -419,7 +419,7 @@ TEST(HruWetland, DryPondReleaseErodesItsBed) {
   hru_wet_bal(1) = {};
   hru_wet_in_d(1) = {};
   irrig(1) = {};
-  w.precip = 50.f;  // 500 m3 on 1 ha
+  w.precip = precip_net = 50.f;  // 500 m3 on 1 ha
   sedyld(1) = 0.f;
   hru_wetland_daily();
   const float o = 86.4f, q_mm = 8.64f;
@@ -434,8 +434,50 @@ TEST(HruWetland, DryPondReleaseErodesItsBed) {
   // With water at dawn the release takes settled pond water only.
   hru_wet_bal(1) = {};
   sedyld(1) = 0.f;
-  w.precip = 0.f;
+  w.precip = precip_net = 0.f;
   hru_wetland_daily();
   EXPECT_FLOAT_EQ(wet_eroded, 0.f);
   decision_table_module::res_rel_dtbls = {};
+}
+
+// The pond takes the water that reaches the ground, as the HRU day leaves it: 10 mm of rain of
+// which the canopy kept 2.5 mm and 1.5 mm fell as snow give 60 m3 on 1 ha, not 100 m3; a day
+// of 4 mm of melt and no rain gives 40 m3.
+TEST(HruWetland, PondReceivesTheWaterReachingTheGround) {
+  struct Case {
+    float precip, reaching, pond_mm;
+  };
+  const Case cases[] = {{10.f, 6.f, 6.f}, {0.f, 4.f, 4.f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reaching);
+    wetland_hru(1.f).k = 0.f;  // a tight bottom: no seepage
+    int j = 1;
+    hru_wetland_init(j);
+    hru_wet_stor(1).flo = 1000.f;
+    w.precip = c.precip;
+    precip_net = c.reaching;
+    hru_wetland_daily();
+    const auto& bal = hru_wet_bal(1);
+    EXPECT_FLOAT_EQ(bal.precip, 10.f * c.pond_mm);
+    EXPECT_FLOAT_EQ(hru_wet_stor(1).flo, 1000.f + 10.f * c.pond_mm);
+  }
+}
+
+// Every layer of a deep profile counts: 70 layers held at 0.9 of saturation that pass the
+// seepage down until five tight layers at the bottom stop it; the 20 mm come back up through
+// all the full layers above and the profile takes none of it.
+TEST(HruWetland, SoilLimitSeesEveryLayerOfADeepProfile) {
+  soil_module::SOIL_PROFILE sol;
+  sol.nly = 70;
+  sol.phys.allocate(1, sol.nly);
+  for (int k = 1; k <= sol.nly; ++k) {
+    auto& p = sol.phys(k);
+    p.z = 10.f * static_cast<float>(k);
+    p.ul = 10.f;
+    p.st = 9.f;
+    p.k = k <= 65 ? 100.f : 0.f;
+  }
+  EXPECT_FLOAT_EQ(wetland_seep_excess(sol, 20.f), 20.f);
+  for (int k = 66; k <= 70; ++k) sol.phys(k).k = 100.f;  // all layers drain: the seepage passes
+  EXPECT_FLOAT_EQ(wetland_seep_excess(sol, 20.f), 0.f);
 }

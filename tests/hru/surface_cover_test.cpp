@@ -5,6 +5,7 @@
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "hru/surface_cover.h"
+#include "plant/plant_module.h"
 #include "hru_support.h"
 
 namespace {
@@ -92,6 +93,41 @@ TEST(CanopyInterception, HruStepsOnABareSurface) {
   hru_module::hru(1).sno_mm = 20.f;
   hru_albedo();
   EXPECT_FLOAT_EQ(hru_module::albedo_day, 0.8f);
+}
+
+// By time step the canopy takes its water out of the steps and out of the day's water reaching
+// the ground alike: what it holds is not infiltrated as well, and what it gives back reaches both.
+TEST(CanopyInterception, StepsAndTheDaysWaterLoseTheSameWater) {
+  struct C {
+    const char* what;
+    float store, store_after, precip_net_after;
+  };
+  // Steps 0.5, 2 and 1 mm (3.5 mm); capacity 4 mm x 1.5 / 3 = 2 mm.
+  const C cases[] = {
+      {"the canopy takes 1.5 mm", 0.5f, 2.f, 2.f},
+      {"a full canopy passes everything", 2.f, 2.f, 3.5f},
+      {"a fallen capacity gives back 1 mm", 3.f, 2.f, 4.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hru_test_setup(1, 10.f, {{300.f, 50.f, 100.f, 25.f, 10.f}}, 3);
+    plant_module::pcom.allocate(1, 1);
+    plant_module::pcom(1).lai_sum = 1.5f;
+    plant_module::pcom(1).laimx_sum = 3.f;
+    hru_module::hru(1).canmx = 4.f;
+    hru_module::canopy_store(1) = c.store;
+    auto& steps = hru_module::w.precip_steps;
+    steps.allocate(1, 3);
+    steps(1) = 0.5f;
+    steps(2) = 2.f;
+    steps(3) = 1.f;
+    hru_module::precip_net = 3.5f;
+    canopy_interception();
+    EXPECT_FLOAT_EQ(hru_module::canopy_store(1), c.store_after);
+    EXPECT_FLOAT_EQ(hru_module::precip_net, c.precip_net_after);
+    EXPECT_FLOAT_EQ(steps(1) + steps(2) + steps(3), c.precip_net_after);
+    EXPECT_FLOAT_EQ(hru_module::canopy_store(1) + hru_module::precip_net, c.store + 3.5f);
+  }
 }
 
 }  // namespace
