@@ -133,6 +133,8 @@ TEST(SaltLoads, RoadSaltSharesFollowThePrecipitationOfColdWetDays) {
   tmp(1).daily.allocate(1, 366, 1, 1, 5.f);
   tmp(1).daily_tmin.allocate(1, 366, 1, 1, 1.f);
   pcp(1).daily.allocate(1, 366, 1, 1, 0.f);
+  // Both records begin with the run, so their first column is the run's first year.
+  tmp(1).year_offset = pcp(1).year_offset = 0;
   // Day 10: -4 mean, 2 mm; day 11: -1 mean, 6 mm; day 12: cold but dry; day 13: wet, minimum
   // missing; day 366 of the leap year 2000: -3 mean, 2 mm.
   const int day[] = {10, 11, 12, 13, 366};
