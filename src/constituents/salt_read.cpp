@@ -238,7 +238,8 @@ void salt_fert_read() {
   const char* file = "salt_fertilizer.frt";
   std::vector<TextLine> lines;
   const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines);
-  if (st < 0) return;
+  // A file that ends within its title and header holds no fractions: no fertilizer carries salt.
+  if (st <= 0) return;
   const int nf = database_counts_module::database_counts.fertilizer_count;
   salt_fert_db.allocate(1, nf);
   salt_fert_on = 1;
