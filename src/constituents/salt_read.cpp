@@ -139,6 +139,19 @@ void salt_channel_ini_read() {
   salt_channel_init_count = read_water_conc("salt_channel.ini", salt_channel_init_db, ion_count());
 }
 
+void salt_channel_initial(int init_set, float volume, plat::Array1<float>& salt, plat::Array1<float>& salt_conc) {
+  const auto& sets = water_body_ini_module::channel_cs_sets;
+  if (init_set < 1 || !sets.in_bounds(init_set) || salt_channel_init_count < 1) return;
+  const auto& name = sets(init_set).salt_set;
+  const int k = name.blank() ? 0 : dbio::find_name(salt_channel_init_db, salt_channel_init_count, name.view());
+  if (k < 1) return;
+  const auto& conc = salt_channel_init_db(k).conc;
+  for (int i = 1; i <= salt.ubound() && i <= salt_conc.ubound() && i <= conc.ubound(); ++i) {
+    salt_conc(i) = conc(i);
+    salt(i) = conc(i) * volume / 1000.0f;
+  }
+}
+
 void salt_irr_read() { salt_irrigation_count = read_water_conc("salt_irrigation", salt_irrigation_db, ion_count()); }
 
 // "salt_plants": switches of the salt stress on lines 3 and 5 to 7, then from line 13 one line per
