@@ -1,5 +1,6 @@
 #include "constituents/salt_read.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,18 @@ void salt_list_check() {
   if (n > 0 && n != salt_ion_count)
     plat::stop("constituents.cs: the salt section lists " + std::to_string(n) +
                " ions; the salt chemistry needs exactly 8, in the order so4 ca mg na k cl co3 hco3");
+  // The chemistry, the loads and the tables take the ions by position: a named ion must stand at
+  // its own place (letter case aside).
+  static constexpr const char* ion_names[salt_ion_count] = {"so4", "ca", "mg", "na", "k", "cl", "co3", "hco3"};
+  const auto& names = constituent_mass_module::constituent_catalog.salt_list.names;
+  for (int i = 1; i <= n && i <= names.ubound(); ++i) {
+    std::string name(plat::rtrim(names(i).view()));
+    if (name.empty()) continue;
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (name != ion_names[i - 1])
+      plat::stop("constituents.cs: salt ion " + std::to_string(i) + " is " + std::string(plat::rtrim(names(i).view())) +
+                 "; the salt chemistry needs the ions in the order so4 ca mg na k cl co3 hco3");
+  }
 }
 
 // "salt_hru.ini": title and four header lines, then records of three lines: the name, the soil

@@ -31,3 +31,27 @@ TEST(Cs2SaltInputs, FertilizerFileEndingWithinItsHeading) {
   }
   reset_all_modules();
 }
+
+// The salt chemistry and every salt table take the ions by position: a constituents file that
+// names them in another order stops the set-up instead of mixing them up.
+TEST(Cs2SaltInputs, SaltIonsMustStandInTheirOwnPlaces) {
+  struct Case {
+    const char* what;
+    const char* names[8];
+    int status;  // stop status: -1 the run goes on
+  };
+  const Case cases[] = {
+      {"in order", {"so4", "ca", "mg", "na", "k", "cl", "co3", "hco3"}, -1},
+      {"in order, upper case", {"SO4", "Ca", "MG", "Na", "K", "Cl", "CO3", "HCO3"}, -1},
+      {"calcium and sulfate swapped", {"ca", "so4", "mg", "na", "k", "cl", "co3", "hco3"}, 1},
+      {"another ion in the last place", {"so4", "ca", "mg", "na", "k", "cl", "co3", "no3"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    salt_test::salt_list();
+    auto& names = constituent_mass_module::constituent_catalog.salt_list.names;
+    for (int i = 1; i <= 8; ++i) names(i) = c.names[i - 1];
+    EXPECT_EQ(test_support::stop_status([] { salt_list_check(); }), c.status);
+  }
+  reset_all_modules();
+}
