@@ -72,6 +72,9 @@ void save_run_state() {
     keep(wst, rnd_seed, rnd_stream, unif_prev_pcp, unif_prev_res1, unif_prev_res2, unif_prev_res3,
          weather_residual, window_pos, prob_seed, cli_day_count, lapse_day, decl_day, sin_decl, cos_decl, tan_decl,
          sun_dist);
+    // The deposition record of the day moves with the run: a re-run starts from the record that
+    // the set-up found for the first simulated day.
+    keep(atmodep_cntrl);
   }
   keep(hru_lte_module::hlt_day);
   {

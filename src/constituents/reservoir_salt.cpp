@@ -94,6 +94,11 @@ void hru_wetland_salt(int iob, int hru) {
       const float c = store.salt(i) * 1000.0f / v;
       o = std::min(q * c / 1000.0f, m);
       p = std::min(c * seep / 1000.0f, m - o);
+    } else {
+      // A pond that the day's release or seepage emptied: its salt leaves with that water, the
+      // release first, as it does from a pond holding next to no water.
+      o = q > 0.0f ? std::max(m, 0.0f) : 0.0f;
+      p = seep > 0.0f ? std::max(m - o, 0.0f) : 0.0f;
     }
     m -= o + p;
     store.salt(i) = m;

@@ -7,5 +7,6 @@
 void reservoir_salt_balance(int jres);
 // The same balance for the wetland water of HRU hru (spatial object iob): the inflow is the
 // HRU's surface inflow, the outflow salt joins the HRU's outflow and the seepage salt its first
-// soil layer.
+// soil layer. A pond emptied by the day's release or seepage sends its salt with that water; a dry
+// pond that loses no water keeps it.
 void hru_wetland_salt(int iob, int hru);

@@ -32,20 +32,24 @@ void salt_road_distribute(int s) {
   const bool have_tmp = tmp.in_bounds(s) && s >= 1 && tmp(s).daily.allocated() && tmp(s).daily_tmin.allocated();
   const bool have_pcp = pcp.in_bounds(s) && s >= 1 && pcp(s).daily.allocated();
   float prec[367];
-  int w = 1;  // weather year of the measured records
+  int w = 1;  // simulated year of the series year
   for (int j = 1; j <= c.num; ++j) {
     const int y = c.yr_init + j - 1;
     if (y < t.yr_start) continue;
     const int days = salt_road_year_days(y);
     float sum = 0.0f;
     for (int d = 1; d <= 366; ++d) prec[d] = 0.0f;
+    // The measured records hold their first year in column 1, which is a later simulated year
+    // when a record starts after the run does.
+    const int wt = have_tmp ? w - tmp(s).year_offset : 0;
+    const int wp = have_pcp ? w - pcp(s).year_offset : 0;
     // A station without measured weather for this year has no day that takes a share.
-    if (have_tmp && have_pcp && w <= tmp(s).daily.ubound(2) && w <= tmp(s).daily_tmin.ubound(2) &&
-        w <= pcp(s).daily.ubound(2)) {
+    if (have_tmp && have_pcp && wt >= 1 && wp >= 1 && wt <= tmp(s).daily.ubound(2) &&
+        wt <= tmp(s).daily_tmin.ubound(2) && wp <= pcp(s).daily.ubound(2)) {
       for (int d = 1; d <= days; ++d) {
-        const float tmx = tmp(s).daily(d, w);
-        const float tmn = tmp(s).daily_tmin(d, w);
-        const float p = pcp(s).daily(d, w);
+        const float tmx = tmp(s).daily(d, wt);
+        const float tmn = tmp(s).daily_tmin(d, wt);
+        const float p = pcp(s).daily(d, wp);
         if (tmx == -99.0f || tmn == -99.0f) continue;  // either temperature missing
         const float tav = (tmx + tmn) * 0.5f;
         if (p > 0.0f && tav < 0.0f) {

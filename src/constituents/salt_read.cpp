@@ -1,5 +1,6 @@
 #include "constituents/salt_read.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,18 @@ void salt_list_check() {
   if (n > 0 && n != salt_ion_count)
     plat::stop("constituents.cs: the salt section lists " + std::to_string(n) +
                " ions; the salt chemistry needs exactly 8, in the order so4 ca mg na k cl co3 hco3");
+  // The chemistry, the loads and the tables take the ions by position: a named ion must stand at
+  // its own place (letter case aside).
+  static constexpr const char* ion_names[salt_ion_count] = {"so4", "ca", "mg", "na", "k", "cl", "co3", "hco3"};
+  const auto& names = constituent_mass_module::constituent_catalog.salt_list.names;
+  for (int i = 1; i <= n && i <= names.ubound(); ++i) {
+    std::string name(plat::rtrim(names(i).view()));
+    if (name.empty()) continue;
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (name != ion_names[i - 1])
+      plat::stop("constituents.cs: salt ion " + std::to_string(i) + " is " + std::string(plat::rtrim(names(i).view())) +
+                 "; the salt chemistry needs the ions in the order so4 ca mg na k cl co3 hco3");
+  }
 }
 
 // "salt_hru.ini": title and four header lines, then records of three lines: the name, the soil
@@ -137,6 +150,19 @@ int read_water_conc(const char* file, plat::Array1<SALT_WATER_CONC>& db, int n) 
 
 void salt_channel_ini_read() {
   salt_channel_init_count = read_water_conc("salt_channel.ini", salt_channel_init_db, ion_count());
+}
+
+void salt_channel_initial(int init_set, float volume, plat::Array1<float>& salt, plat::Array1<float>& salt_conc) {
+  const auto& sets = water_body_ini_module::channel_cs_sets;
+  if (init_set < 1 || !sets.in_bounds(init_set) || salt_channel_init_count < 1) return;
+  const auto& name = sets(init_set).salt_set;
+  const int k = name.blank() ? 0 : dbio::find_name(salt_channel_init_db, salt_channel_init_count, name.view());
+  if (k < 1) return;
+  const auto& conc = salt_channel_init_db(k).conc;
+  for (int i = 1; i <= salt.ubound() && i <= salt_conc.ubound() && i <= conc.ubound(); ++i) {
+    salt_conc(i) = conc(i);
+    salt(i) = conc(i) * volume / 1000.0f;
+  }
 }
 
 void salt_irr_read() { salt_irrigation_count = read_water_conc("salt_irrigation", salt_irrigation_db, ion_count()); }
@@ -238,7 +264,8 @@ void salt_fert_read() {
   const char* file = "salt_fertilizer.frt";
   std::vector<TextLine> lines;
   const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines);
-  if (st < 0) return;
+  // A file that ends within its title and header holds no fractions: no fertilizer carries salt.
+  if (st <= 0) return;
   const int nf = database_counts_module::database_counts.fertilizer_count;
   salt_fert_db.allocate(1, nf);
   salt_fert_on = 1;

@@ -64,7 +64,10 @@ void move(const Group& g, int n) {
 
   const float a = hru(j).area_ha;
   const int td = hru(j).drain_layer;
-  const float surq = surq_gen.in_bounds(j) ? surq_gen(j) : 0.0f;
+  // A wetland's pond covers the soil: the runoff of such an HRU is the pond's release, whose salt
+  // and constituents the wetland step books from the pond water, so it takes nothing from the soil.
+  const bool ponded = hru(j).db.surf_stor > 0;
+  const float surq = !ponded && surq_gen.in_bounds(j) ? surq_gen(j) : 0.0f;
   const float tile = qtile_day;
   float coef = basin_module::basin_parameters.nperco;
   if (coef < 1.0e-6f) coef = 0.1f;

@@ -8,6 +8,7 @@
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_read.h"
+#include "constituents/salt_read.h"
 #include "constituents/water_body_ini_module.h"
 #include "control/object_counts_module.h"
 #include "input/channel_db.h"
@@ -151,8 +152,8 @@ const db_module::CHANNEL_INIT_LINKS& channel_xref(int ich) {
   return db_module::ini_xref.in_bounds(iset) ? db_module::ini_xref(iset) : unresolved_links;
 }
 
-// Passes 3 to 5: pesticides in water and bed, pathogens, other constituents from the sets that
-// "initial.cha_cs" names; initial salt concentrations come from no table yet and start at zero.
+// Passes 3 to 5: pesticides in water and bed, pathogens, then the salt ions and other
+// constituents from the sets that "initial.cha_cs" names.
 void channel_constituents(int ich) {
   const auto& cat = constituent_mass_module::constituent_catalog;
   const ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(ich);
@@ -185,6 +186,8 @@ void channel_constituents(int ich) {
       }
     }
   }
+  if (cat.salt_list.num > 0)
+    salt_channel_initial(channel_init_set(ich), ch_stor(ich).flo, ch_water(ich).salt, ch_water(ich).salt_conc);
   if (cat.cs_list.num > 0) cs_channel_initial(channel_init_set(ich), ch_stor(ich).flo, ch_water(ich).cs);
 }
 

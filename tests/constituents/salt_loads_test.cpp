@@ -133,6 +133,8 @@ TEST(SaltLoads, RoadSaltSharesFollowThePrecipitationOfColdWetDays) {
   tmp(1).daily.allocate(1, 366, 1, 1, 5.f);
   tmp(1).daily_tmin.allocate(1, 366, 1, 1, 1.f);
   pcp(1).daily.allocate(1, 366, 1, 1, 0.f);
+  // Both records begin with the run, so their first column is the run's first year.
+  tmp(1).year_offset = pcp(1).year_offset = 0;
   // Day 10: -4 mean, 2 mm; day 11: -1 mean, 6 mm; day 12: cold but dry; day 13: wet, minimum
   // missing; day 366 of the leap year 2000: -3 mean, 2 mm.
   const int day[] = {10, 11, 12, 13, 366};
@@ -314,8 +316,10 @@ TEST(SaltLoads, WetlandSaltSeepsIntoTheSoilAndLeavesWithTheOutflow) {
   EXPECT_NEAR(b.mass, 31.f, 1e-5);
   EXPECT_NEAR(salt_module::salt_wetq(1, 4), 2.5f, 1e-5);
   EXPECT_NEAR(layer(1).salt(4), 5.f, 1e-5);  // the seepage per ha joins the first layer
-  // A wetland without water keeps what flows in.
+  // A wetland without water, and none leaving it, keeps what flows in.
   hru_module::hru_wet_stor(1).flo = 0.f;
+  hru_module::hru_wet_bal(1).seepage = 0.f;
+  reservoir_module::res_outflow.flo = 0.f;
   hru_wetland_salt(1, 1);
   EXPECT_NEAR(wet(1).salt(4), 37.f, 1e-5);
   EXPECT_FLOAT_EQ(wet(1).salt_conc(4), 0.f);
