@@ -220,9 +220,12 @@ void swr_read_geometry(int IN, int KPER) {
     SWR->I2DRCH = 0;
     SWR->ICELLRCH.fill(0);
     SWR->CELLRCHVAL.fill(0.0);
+    // Every sheet reach stands in the map, whether its geometry was given now or kept from an
+    // earlier period: the cross slopes of the sheets must not lose a neighbour whose geometry
+    // did not change.
     for (int R = 1; R <= nr; ++R) {
       const TREACH& r = SWR->REACH(R);
-      if (r.IGEONUM >= 1 && r.IGEOTYPE == 5) {
+      if (r.IGEOTYPE == 5) {
         SWR->I2DRCH = 1;
         SWR->ICELLRCH(r.JRCHCOL, r.IRCHROW) = R;
       }
