@@ -160,7 +160,8 @@ void swr_read_stresses(int IN) {
   };
   for (const Dataset& d : sets) {
     if (d.count > 0) {
-      // The lateral-inflow list reads its control line directly after the banner.
+      // Comment lines before the list-control line are passed over for all three lists, so a
+      // comment after the lateral-inflow banner is not taken for its control line.
       const plat::Array1<float> rows = read_rows(IN, d.list_banner, 2, d.count, true);
       for (int i = 1; i <= d.count; ++i) {
         swr_list_row(i);

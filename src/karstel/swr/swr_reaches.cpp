@@ -79,7 +79,9 @@ void swr_read_reaches(int IN) {
     if (no < 1) swr_input_stop("4B: REACHNO LESS THAN ONE");
     const int nconn = next_int("NCONN");
     if (nconn < 0) swr_input_stop("4B: NCONN LESS THAN ZERO");
-    if (nconn > n) swr_input_stop("4B: NCONN EXCEEDS NREACHES");
+    // The connections stand on this one line of at most KLINE characters, a number and a blank
+    // each after the two leading numbers; a reach may name a neighbour more than once.
+    if (nconn > (KLINE + 1) / 2 - 2) swr_input_stop("4B: NCONN EXCEEDS THE NUMBERS ONE LINE CAN HOLD");
     TREACH& r = SWR->REACH(no);
     r.NCONN = nconn;
     r.ICONN.allocate(1, nconn, 0);

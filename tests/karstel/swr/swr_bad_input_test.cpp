@@ -79,6 +79,8 @@ const Break BREAKS[] = {
     {"swr_channel", {{"1 1 2", "1 -1"}}, "4B: NCONN LESS THAN ZERO", true},
     {"swr_channel", {{"1 1 2", "7 1 2"}}, "4B: REACHNO EXCEEDS NREACHES", true},
     {"swr_channel", {{"1 1 2", "1 1"}}, "4B: MISSING ICONN", true},
+    {"swr_channel", {{"1 1 2", "1 99 2"}}, "4B: NCONN EXCEEDS THE NUMBERS ONE LINE CAN HOLD", true},
+    {"swr_channel", {{"1 1 2", "1 98 2"}}, "4B: MISSING ICONN", true},
     {"swr_channel", {{"5 1 4", "5 0"}}, "4B: ASSYMETRY IN REACH CONNECTIONS", false},
     {"swr_channel", {{"3 3 3 1 1 3 100.0", "3 3 2 1 1 3 100.0"}, {"1 1 2", "1 2 2 3"}, {"3 2 2 4", "3 3 1 2 4"}}, "MULTIPLE DW CONNECTIONS TO THE SAME DW RCHGRP",
      false},
