@@ -48,7 +48,6 @@ void swr_read_geometry(int IN, int KPER) {
   SSWR_DATASET_BANNER("10");
   SSWR_SKIP_COMMENTS(IN);
   plat::Array1<float> rows;
-  rows.allocate(1, std::max(3 * SWR->IRDGEO, 1), 0.0f);
   SSWR_READ_LIST(IN, IOUT, 3, SWR->IRDGEO, rows);
   plat::Array1<double> numbers;
   int nnum = 0;
@@ -164,15 +163,15 @@ void swr_read_geometry(int IN, int KPER) {
       if (g.GCNDLN < 0.0) negative_value_error(J, "GCNDLN", g.GCNDLN);
     }
     if (g.IGEOTYPE == 5) g.GETEXTD = next_real();
+    // The points are sized once their rows have been read.
     plat::Array2<double> pts;
-    pts.allocate(1, g.NGEOPTS, 1, 5, 0.0);
     if (g.IGEOTYPE == 3 || g.IGEOTYPE == 4) {
       const int ncol = g.IGEOTYPE == 3 ? 2 : 5;
       SSWR_SKIP_COMMENTS(IU);
       plat::Array1<float> v;
-      v.allocate(1, ncol * g.NGEOPTS, 0.0f);
       SSWR_READ_LIST(IU, IOUT, ncol, g.NGEOPTS, v);
       INPUT_UNIT_IN_USE = IU;
+      pts.allocate(1, g.NGEOPTS, 1, 5, 0.0);
       for (int k = 1; k <= g.NGEOPTS; ++k)
         for (int c = 1; c <= ncol; ++c) pts(k, c) = SSWR_R4_TO_R8(v(ncol * (k - 1) + c));
       for (int k = 2; k <= g.NGEOPTS; ++k) {
@@ -181,6 +180,8 @@ void swr_read_geometry(int IN, int KPER) {
         if (g.IGEOTYPE == 4 && !(pts(k, 1) > pts(k - 1, 1)))
           swr_input_stop("ELEVATIONS OF THE TABLE OF GEOMETRY ITEM " + std::to_string(J) + " ARE NOT ASCENDING");
       }
+    } else {
+      pts.allocate(1, g.NGEOPTS, 1, 5, 0.0);
     }
     for (int R = first(idx); R != 0; R = next(R)) {
       SSWR_SET_REACH_GEOTAB(R, g.IGEOTYPE, g.IGCNDOP, g.NGEOPTS, g.GMANNING, g.GWIDTH, g.GBELEV, g.GSSLOPE, g.GCND,

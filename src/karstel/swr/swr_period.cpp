@@ -31,7 +31,6 @@ plat::Array1<float> read_rows(int IN, const char* banner, int ncol, int nrow, bo
   SSWR_DATASET_BANNER(banner);
   if (skip_comments) SSWR_SKIP_COMMENTS(IN);
   plat::Array1<float> rows;
-  rows.allocate(1, std::max(ncol * nrow, 1), 0.0f);
   SSWR_READ_LIST(IN, swr_listing_unit(), ncol, nrow, rows);
   return rows;
 }

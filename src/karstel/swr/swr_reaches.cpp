@@ -16,13 +16,13 @@ namespace gb = karstel_grid_block;
 void swr_read_reaches(int IN) {
   const int IOUT = swr_listing_unit();
   const int n = SWR->NREACHES;
-  SWR->REACH.allocate(1, std::max(n, 1));
-  // Dataset 4A: number, routing approach, group, layer, row, column, length.
+  // Dataset 4A: number, routing approach, group, layer, row, column, length. The reaches are
+  // sized once their rows have been read, so a count the file cannot hold sizes nothing.
   SSWR_DATASET_BANNER("4A");
   SSWR_SKIP_COMMENTS(IN);
   plat::Array1<float> rows;
-  rows.allocate(1, std::max(7 * n, 1), 0.0f);
   SSWR_READ_LIST(IN, IOUT, 7, n, rows);
+  SWR->REACH.allocate(1, std::max(n, 1));
   plat::Array1<int> given;
   given.allocate(1, std::max(n, 1), 0);
   for (int i = 1; i <= n; ++i) {

@@ -123,6 +123,14 @@ const Break BREAKS[] = {
      "ERROR: TABULAR DATA MUST BE SPECIFIED TO USE EXTERNAL STRUCTURE DATA", true},
     {"swr_reservoir", {{S13, "2 1 3 3 5.0"}, {"6.0 0.0", "STAGE 9 LT 7.0 0.1 0.1 9.0 0"}},
      "ISTRORCH MUST BE GREATER THAN 0 AND LESS THAN NREACHES + 1", true},
+    // Counts that size storage and that the file cannot hold stop before anything is sized.
+    {"swr_channel", {{"5 0 0 0 0 0 0 0 1", "2000000000 0 0 0 0 0 0 0 1"}},
+     "NUMBER OF ROWS OF A ZID1 LIST 2000000000 NEEDS A LINE EACH", false},
+    {"swr_reservoir", {{"1 4 0 0.03 5 0.0", "1 4 0 0.03 2000000000 0.0"}},
+     "NUMBER OF ROWS OF A ZID1 LIST 2000000000 NEEDS A LINE EACH", false},
+    {"swr_reservoir", {{"# 12: REACH NSTRUCT", "# 12: REACH NSTRUCT\n2 2000000000\n# the count above"}},
+     "NUMBER OF ZID1 STRUCTURES 2000000000 NEEDS A LINE EACH", false},
+    {"swr_reservoir", {{S13, "2 1 3 4 2000000000"}}, "NUMBER OF ROWS OF A ZID1 LIST 2000000000 NEEDS A LINE EACH", false},
 };
 
 }  // namespace
