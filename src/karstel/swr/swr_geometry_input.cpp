@@ -55,14 +55,14 @@ void swr_read_geometry(int IN, int KPER) {
   listed.allocate(1, std::max(SWR->IRDGEO, 1), 0.0);
   for (int i = 1; i <= SWR->IRDGEO; ++i) {
     swr_list_row(i);
-    const int R = static_cast<int>(rows(3 * i - 2));
+    const int R = swr_list_int(rows(3 * i - 2));
     if (R < 1 || R > nr) {
       plat::wfmt(IOUT, "(//1X,A,/1X,'ERROR REACH ITEM',I10,' WITH SPECIFIED ',A10,' = ',I10,/3X,"
                        "' IS LESS THAN ZERO OR GREATER THAN NREACHES [',I10,']')",
                  "INPUT ITEM 10: SWR REACH GEOMETRY DEFINITION", i, "     REACH", R, nr);
       swr_input_stop(" ");
     }
-    const int N = static_cast<int>(rows(3 * i - 1));
+    const int N = swr_list_int(rows(3 * i - 1));
     if (N < 1) continue;
     TREACH& r = SWR->REACH(R);
     r.IGEONUM = N;

@@ -264,6 +264,13 @@ void SSWR_READ_LIST(int IN, int IOUT, int NCOL, int NROW, plat::Array1<float>& V
   INPUT_UNIT_IN_USE = IN;
 }
 
+int swr_list_int(float value) {
+  // -2^31 and 2^31 are exact in single precision; NaN fails both tests.
+  if (!(value >= -2147483648.0f && value < 2147483648.0f))
+    swr_input_stop("ZID1 LIST VALUE " + plat::sfmt("(G15.7)", value) + " IS OUTSIDE THE RANGE OF WHOLE NUMBERS");
+  return static_cast<int>(value);
+}
+
 double SSWR_R4_TO_R8(float value) {
   // A whole number below ten million has at most seven digits: its seven-digit decimal form is
   // the number itself, and so is the double read back from it.

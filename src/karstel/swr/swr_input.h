@@ -22,6 +22,9 @@ void SSWR_LIST_CONTROL(int IN, int IOUT, int& IU, int& ICLOSE);
 void SSWR_READ_LIST(int IN, int IOUT, int NCOL, int NROW, plat::Array1<float>& VALUES);
 // The single-precision value through its seven-digit decimal form, as a double.
 double SSWR_R4_TO_R8(float value);
+// A list value read as a real and taken as a whole number, truncated toward zero; a value no
+// 32-bit integer holds stops the run, naming the list row.
+int swr_list_int(float value);
 // Sorts A ascending and keeps its distinct values.
 void SSWR_SORT_DISTINCT(plat::Array1<double>& A);
 // Sorts A ascending in place.

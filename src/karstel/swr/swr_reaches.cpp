@@ -27,16 +27,16 @@ void swr_read_reaches(int IN) {
   given.allocate(1, std::max(n, 1), 0);
   for (int i = 1; i <= n; ++i) {
     swr_list_row(i);
-    const int no = static_cast<int>(rows(7 * (i - 1) + 1));
+    const int no = swr_list_int(rows(7 * (i - 1) + 1));
     if (no > n) swr_input_stop("4A: REACHNO EXCEEDS NREACHES");
     if (no < 1) swr_input_stop("4A: REACHNO LESS THAN ONE");
     TREACH& r = SWR->REACH(no);
     r.REACHNO = no;
-    r.IROUTETYPE = static_cast<int>(rows(7 * (i - 1) + 2));
-    r.IRGNUM = static_cast<int>(rows(7 * (i - 1) + 3));
-    r.KRCH = static_cast<int>(rows(7 * (i - 1) + 4));
-    r.IRCHROW = static_cast<int>(rows(7 * (i - 1) + 5));
-    r.JRCHCOL = static_cast<int>(rows(7 * (i - 1) + 6));
+    r.IROUTETYPE = swr_list_int(rows(7 * (i - 1) + 2));
+    r.IRGNUM = swr_list_int(rows(7 * (i - 1) + 3));
+    r.KRCH = swr_list_int(rows(7 * (i - 1) + 4));
+    r.IRCHROW = swr_list_int(rows(7 * (i - 1) + 5));
+    r.JRCHCOL = swr_list_int(rows(7 * (i - 1) + 6));
     r.DLEN = SSWR_R4_TO_R8(rows(7 * (i - 1) + 7));
     r.DLENINPUT = r.DLEN;
     switch (r.IROUTETYPE) {

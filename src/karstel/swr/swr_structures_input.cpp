@@ -327,14 +327,14 @@ void swr_read_structures(int IN) {
   long long total = 0;
   for (int i = 1; i <= SWR->IRDSTR; ++i) {
     swr_list_row(i);
-    const int R = static_cast<int>(rows(2 * i - 1));
+    const int R = swr_list_int(rows(2 * i - 1));
     if (R < 1 || R > nr) {
       plat::wfmt(IOUT, "(//1X,A,/1X,'ERROR REACH ITEM',I10,' WITH SPECIFIED ',A10,' = ',I10,/3X,"
                        "' IS LESS THAN ZERO OR GREATER THAN NREACHES [',I10,']')",
                  "INPUT ITEM 12: SWR REACH STRUCTURE DEFINITION", i, "     REACH", R, nr);
       swr_input_stop(" ");
     }
-    const int N = static_cast<int>(rows(2 * i));
+    const int N = swr_list_int(rows(2 * i));
     if (N < 1) continue;
     TREACH& r = SWR->REACH(R);
     if (ISTRMARK(R) == 1) total -= r.NSTRUCT;  // a reach named twice takes its last count

@@ -67,6 +67,8 @@ const Break BREAKS[] = {
      "ILUT NLEVELS MUST BE GREATER THAN OR EQUAL TO 0", true},
     {"swr_channel", {{"1 3 1 1 1 1 100.0", "6 3 1 1 1 1 100.0"}}, "4A: REACHNO EXCEEDS NREACHES", true},
     {"swr_channel", {{"1 3 1 1 1 1 100.0", "0 3 1 1 1 1 100.0"}}, "4A: REACHNO LESS THAN ONE", true},
+    {"swr_channel", {{"1 3 1 1 1 1 100.0", "1.0E20 3 1 1 1 1 100.0"}}, "IS OUTSIDE THE RANGE OF WHOLE NUMBERS", true},
+    {"swr_channel", {{"2 1 -0.1", "2 -3.0E9 -0.1"}}, "IS OUTSIDE THE RANGE OF WHOLE NUMBERS", true},
     {"swr_channel", {{"1 3 1 1 1 1 100.0", "1 4 1 1 1 1 100.0"}},
      "ERROR: INVALID REACH ROUTING APPROACH SPECIFIED - REVISE ZID1 DATASET 4A", true},
     {"swr_channel", {{"1 3 1 1 1 1 100.0", "1 3 1 1 1 0 100.0"}}, "4A: REACH COL LESS THAN ONE", true},
