@@ -48,7 +48,6 @@ void swr_read_geometry(int IN, int KPER) {
   SSWR_DATASET_BANNER("10");
   SSWR_SKIP_COMMENTS(IN);
   plat::Array1<float> rows;
-  rows.allocate(1, std::max(3 * SWR->IRDGEO, 1), 0.0f);
   SSWR_READ_LIST(IN, IOUT, 3, SWR->IRDGEO, rows);
   plat::Array1<double> numbers;
   int nnum = 0;
@@ -56,14 +55,14 @@ void swr_read_geometry(int IN, int KPER) {
   listed.allocate(1, std::max(SWR->IRDGEO, 1), 0.0);
   for (int i = 1; i <= SWR->IRDGEO; ++i) {
     swr_list_row(i);
-    const int R = static_cast<int>(rows(3 * i - 2));
+    const int R = swr_list_int(rows(3 * i - 2));
     if (R < 1 || R > nr) {
       plat::wfmt(IOUT, "(//1X,A,/1X,'ERROR REACH ITEM',I10,' WITH SPECIFIED ',A10,' = ',I10,/3X,"
                        "' IS LESS THAN ZERO OR GREATER THAN NREACHES [',I10,']')",
                  "INPUT ITEM 10: SWR REACH GEOMETRY DEFINITION", i, "     REACH", R, nr);
       swr_input_stop(" ");
     }
-    const int N = static_cast<int>(rows(3 * i - 1));
+    const int N = swr_list_int(rows(3 * i - 1));
     if (N < 1) continue;
     TREACH& r = SWR->REACH(R);
     r.IGEONUM = N;
@@ -164,15 +163,15 @@ void swr_read_geometry(int IN, int KPER) {
       if (g.GCNDLN < 0.0) negative_value_error(J, "GCNDLN", g.GCNDLN);
     }
     if (g.IGEOTYPE == 5) g.GETEXTD = next_real();
+    // The points are sized once their rows have been read.
     plat::Array2<double> pts;
-    pts.allocate(1, g.NGEOPTS, 1, 5, 0.0);
     if (g.IGEOTYPE == 3 || g.IGEOTYPE == 4) {
       const int ncol = g.IGEOTYPE == 3 ? 2 : 5;
       SSWR_SKIP_COMMENTS(IU);
       plat::Array1<float> v;
-      v.allocate(1, ncol * g.NGEOPTS, 0.0f);
       SSWR_READ_LIST(IU, IOUT, ncol, g.NGEOPTS, v);
       INPUT_UNIT_IN_USE = IU;
+      pts.allocate(1, g.NGEOPTS, 1, 5, 0.0);
       for (int k = 1; k <= g.NGEOPTS; ++k)
         for (int c = 1; c <= ncol; ++c) pts(k, c) = SSWR_R4_TO_R8(v(ncol * (k - 1) + c));
       for (int k = 2; k <= g.NGEOPTS; ++k) {
@@ -181,6 +180,8 @@ void swr_read_geometry(int IN, int KPER) {
         if (g.IGEOTYPE == 4 && !(pts(k, 1) > pts(k - 1, 1)))
           swr_input_stop("ELEVATIONS OF THE TABLE OF GEOMETRY ITEM " + std::to_string(J) + " ARE NOT ASCENDING");
       }
+    } else {
+      pts.allocate(1, g.NGEOPTS, 1, 5, 0.0);
     }
     for (int R = first(idx); R != 0; R = next(R)) {
       SSWR_SET_REACH_GEOTAB(R, g.IGEOTYPE, g.IGCNDOP, g.NGEOPTS, g.GMANNING, g.GWIDTH, g.GBELEV, g.GSSLOPE, g.GCND,
@@ -220,9 +221,12 @@ void swr_read_geometry(int IN, int KPER) {
     SWR->I2DRCH = 0;
     SWR->ICELLRCH.fill(0);
     SWR->CELLRCHVAL.fill(0.0);
+    // Every sheet reach stands in the map, whether its geometry was given now or kept from an
+    // earlier period: the cross slopes of the sheets must not lose a neighbour whose geometry
+    // did not change.
     for (int R = 1; R <= nr; ++R) {
       const TREACH& r = SWR->REACH(R);
-      if (r.IGEONUM >= 1 && r.IGEOTYPE == 5) {
+      if (r.IGEOTYPE == 5) {
         SWR->I2DRCH = 1;
         SWR->ICELLRCH(r.JRCHCOL, r.IRCHROW) = R;
       }

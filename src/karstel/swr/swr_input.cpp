@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,9 @@
 using namespace gwfswrmodule;
 
 namespace {
+
+// Lists of up to this many rows are read without first counting the lines left in their file.
+constexpr int LIST_ROWS_READ_UNCHECKED = 100000;
 
 bool is_comment_line(const std::string& line) {
   const std::size_t b = line.find_first_not_of(" \t");
@@ -198,6 +202,7 @@ void SSWR_LIST_CONTROL(int IN, int IOUT, int& IU, int& ICLOSE) {
 void SSWR_READ_LIST(int IN, int IOUT, int NCOL, int NROW, plat::Array1<float>& VALUES) {
   LIST_ROW = 0;
   LIST_ROW_LINE.clear();
+  VALUES.allocate(1, 1, 0.0f);
   if (NROW < 1) return;
   INPUT_UNIT_IN_USE = IN;
   std::string line;
@@ -231,6 +236,12 @@ void SSWR_READ_LIST(int IN, int IOUT, int NCOL, int NROW, plat::Array1<float>& V
   }
   INPUT_UNIT_IN_USE = IU;
   LIST_FILE = plat::unit_file_name(IU);
+  // Every row is a line of its own: a long list is checked against the lines its file still
+  // holds before it is sized (short ones are read straight away, which costs no extra pass).
+  const long long nvalues = static_cast<long long>(NCOL) * NROW;
+  if (NROW > LIST_ROWS_READ_UNCHECKED) check_count_fits_file(IU, NROW, 1, "NUMBER OF ROWS OF A ZID1 LIST");
+  if (nvalues > std::numeric_limits<int>::max()) swr_input_stop("ZID1 LIST OF " + std::to_string(NROW) + " ROWS IS TOO LONG");
+  VALUES.allocate(1, static_cast<int>(nvalues), 0.0f);
   for (int row = 1; row <= NROW; ++row) {
     // Comment lines before a row are passed over; a row must hold all its values. The first
     // line that is no comment is the row, cut and padded to the record length.
@@ -251,6 +262,13 @@ void SSWR_READ_LIST(int IN, int IOUT, int NCOL, int NROW, plat::Array1<float>& V
   }
   if (opened) plat::close_unit(IU);
   INPUT_UNIT_IN_USE = IN;
+}
+
+int swr_list_int(float value) {
+  // -2^31 and 2^31 are exact in single precision; NaN fails both tests.
+  if (!(value >= -2147483648.0f && value < 2147483648.0f))
+    swr_input_stop("ZID1 LIST VALUE " + plat::sfmt("(G15.7)", value) + " IS OUTSIDE THE RANGE OF WHOLE NUMBERS");
+  return static_cast<int>(value);
 }
 
 double SSWR_R4_TO_R8(float value) {

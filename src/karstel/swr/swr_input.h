@@ -17,10 +17,14 @@ void SSWR_SKIP_COMMENTS(int IU);
 // unit to read from; ICLOSE, 0 on the first call, is 1 when a file was opened for the list, and a
 // second call with it closes that file.
 void SSWR_LIST_CONTROL(int IN, int IOUT, int& IU, int& ICLOSE);
-// Reads NROW rows of NCOL reals under an optional list-control line into VALUES(1..NCOL*NROW).
+// Reads NROW rows of NCOL reals under an optional list-control line into VALUES(1..NCOL*NROW),
+// which it sizes once a long list is known to fit the lines of its file.
 void SSWR_READ_LIST(int IN, int IOUT, int NCOL, int NROW, plat::Array1<float>& VALUES);
 // The single-precision value through its seven-digit decimal form, as a double.
 double SSWR_R4_TO_R8(float value);
+// A list value read as a real and taken as a whole number, truncated toward zero; a value no
+// 32-bit integer holds stops the run, naming the list row.
+int swr_list_int(float value);
 // Sorts A ascending and keeps its distinct values.
 void SSWR_SORT_DISTINCT(plat::Array1<double>& A);
 // Sorts A ascending in place.

@@ -31,7 +31,6 @@ plat::Array1<float> read_rows(int IN, const char* banner, int ncol, int nrow, bo
   SSWR_DATASET_BANNER(banner);
   if (skip_comments) SSWR_SKIP_COMMENTS(IN);
   plat::Array1<float> rows;
-  rows.allocate(1, std::max(ncol * nrow, 1), 0.0f);
   SSWR_READ_LIST(IN, swr_listing_unit(), ncol, nrow, rows);
   return rows;
 }
@@ -53,10 +52,10 @@ void swr_read_boundaries(int IN) {
   const plat::Array1<float> rows = read_rows(IN, "6", 2, SWR->IRDBND);
   for (int i = 1; i <= SWR->IRDBND; ++i) {
     swr_list_row(i);
-    const int R = static_cast<int>(rows(2 * i - 1));
+    const int R = swr_list_int(rows(2 * i - 1));
     if (R < 1 || R > nr) reach_number_error("INPUT ITEM 6: SWR BOUNDARY", i, R);
     TREACH& r = SWR->REACH(R);
-    r.ISWRBND = static_cast<int>(rows(2 * i));
+    r.ISWRBND = swr_list_int(rows(2 * i));
     if (r.ISWRBND == 0) {
       r.QTERMS = TQTERMS();
       r.LAYACT = gb::NLAY + 1;
@@ -160,11 +159,12 @@ void swr_read_stresses(int IN) {
   };
   for (const Dataset& d : sets) {
     if (d.count > 0) {
-      // The lateral-inflow list reads its control line directly after the banner.
+      // Comment lines before the list-control line are passed over for all three lists, so a
+      // comment after the lateral-inflow banner is not taken for its control line.
       const plat::Array1<float> rows = read_rows(IN, d.list_banner, 2, d.count, true);
       for (int i = 1; i <= d.count; ++i) {
         swr_list_row(i);
-        const int R = static_cast<int>(rows(2 * i - 1));
+        const int R = swr_list_int(rows(2 * i - 1));
         if (R < 1 || R > nr) reach_number_error(d.heading, i, R);
         target(SWR->REACH(R), d.which) = SSWR_R4_TO_R8(rows(2 * i));
         check_sign(SWR->REACH(R), d.which);
@@ -219,7 +219,7 @@ void swr_read_stages(int IN, int KPER) {
       const plat::Array1<float> rows = read_rows(IN, "14A", 2, N, false);
       for (int i = 1; i <= N; ++i) {
         swr_list_row(i);
-        const int R = static_cast<int>(rows(2 * i - 1));
+        const int R = swr_list_int(rows(2 * i - 1));
         if (R >= 1 && R <= nr) {
           prch(i) = R;
           pstg(i) = SSWR_R4_TO_R8(rows(2 * i));
@@ -327,7 +327,7 @@ void swr_read_auxiliary(int IN, int KPER) {
   SSWR_SKIP_COMMENTS(IN);
   const plat::Array1<float> rows = read_rows(IN, "15", na + 1, SWR->IRDAUX, false);
   for (int i = 1; i <= SWR->IRDAUX; ++i) {
-    const int R = static_cast<int>(rows((na + 1) * (i - 1) + 1));
+    const int R = swr_list_int(rows((na + 1) * (i - 1) + 1));
     if (R < 1 || R > nr) {
       swr_listing_warning("WARNING: ZID1 DATASET 15 NAMES REACH " + std::to_string(R) +
                           " OUTSIDE 1 TO NREACHES; THE RECORD IS NOT USED");
@@ -346,7 +346,7 @@ void swr_read_auxiliary(int IN, int KPER) {
   plat::write_line(IOUT, head);
   plat::write_line(IOUT, dash);
   for (int i = 1; i <= SWR->IRDAUX; ++i) {
-    const int R = static_cast<int>(rows((na + 1) * (i - 1) + 1));
+    const int R = swr_list_int(rows((na + 1) * (i - 1) + 1));
     if (R < 1 || R > nr) continue;
     std::string text = plat::sfmt("(1X,I5)", R);
     for (int j = 1; j <= na; ++j) text += plat::sfmt("(7X,G10.3)", SWR->AUXVALUE(j, R));

@@ -16,27 +16,27 @@ namespace gb = karstel_grid_block;
 void swr_read_reaches(int IN) {
   const int IOUT = swr_listing_unit();
   const int n = SWR->NREACHES;
-  SWR->REACH.allocate(1, std::max(n, 1));
-  // Dataset 4A: number, routing approach, group, layer, row, column, length.
+  // Dataset 4A: number, routing approach, group, layer, row, column, length. The reaches are
+  // sized once their rows have been read, so a count the file cannot hold sizes nothing.
   SSWR_DATASET_BANNER("4A");
   SSWR_SKIP_COMMENTS(IN);
   plat::Array1<float> rows;
-  rows.allocate(1, std::max(7 * n, 1), 0.0f);
   SSWR_READ_LIST(IN, IOUT, 7, n, rows);
+  SWR->REACH.allocate(1, std::max(n, 1));
   plat::Array1<int> given;
   given.allocate(1, std::max(n, 1), 0);
   for (int i = 1; i <= n; ++i) {
     swr_list_row(i);
-    const int no = static_cast<int>(rows(7 * (i - 1) + 1));
+    const int no = swr_list_int(rows(7 * (i - 1) + 1));
     if (no > n) swr_input_stop("4A: REACHNO EXCEEDS NREACHES");
     if (no < 1) swr_input_stop("4A: REACHNO LESS THAN ONE");
     TREACH& r = SWR->REACH(no);
     r.REACHNO = no;
-    r.IROUTETYPE = static_cast<int>(rows(7 * (i - 1) + 2));
-    r.IRGNUM = static_cast<int>(rows(7 * (i - 1) + 3));
-    r.KRCH = static_cast<int>(rows(7 * (i - 1) + 4));
-    r.IRCHROW = static_cast<int>(rows(7 * (i - 1) + 5));
-    r.JRCHCOL = static_cast<int>(rows(7 * (i - 1) + 6));
+    r.IROUTETYPE = swr_list_int(rows(7 * (i - 1) + 2));
+    r.IRGNUM = swr_list_int(rows(7 * (i - 1) + 3));
+    r.KRCH = swr_list_int(rows(7 * (i - 1) + 4));
+    r.IRCHROW = swr_list_int(rows(7 * (i - 1) + 5));
+    r.JRCHCOL = swr_list_int(rows(7 * (i - 1) + 6));
     r.DLEN = SSWR_R4_TO_R8(rows(7 * (i - 1) + 7));
     r.DLENINPUT = r.DLEN;
     switch (r.IROUTETYPE) {
@@ -79,7 +79,9 @@ void swr_read_reaches(int IN) {
     if (no < 1) swr_input_stop("4B: REACHNO LESS THAN ONE");
     const int nconn = next_int("NCONN");
     if (nconn < 0) swr_input_stop("4B: NCONN LESS THAN ZERO");
-    if (nconn > n) swr_input_stop("4B: NCONN EXCEEDS NREACHES");
+    // The connections stand on this one line of at most KLINE characters, a number and a blank
+    // each after the two leading numbers; a reach may name a neighbour more than once.
+    if (nconn > (KLINE + 1) / 2 - 2) swr_input_stop("4B: NCONN EXCEEDS THE NUMBERS ONE LINE CAN HOLD");
     TREACH& r = SWR->REACH(no);
     r.NCONN = nconn;
     r.ICONN.allocate(1, nconn, 0);

@@ -421,9 +421,10 @@ void scan_stress_periods(int IOUT) {
                    "TIME STEP", kstp, ": RTMAX (", SWR->RTMAX, ") EXCEEDS DELT (", delt, ")");
         error = true;
       }
-      const double steps = std::ceil(static_cast<double>(delt) / static_cast<double>(SWR->RTMIN)) + 1.0;
+      // The count of SWR steps in single precision, as the step lengths themselves.
+      const float steps = std::ceil(delt / SWR->RTMIN) + 1.0f;
       // A count the per-step storage cannot be sized by stops here instead of overflowing.
-      if (steps > 1.0e7) swr_input_stop("RTMIN IS TOO SMALL FOR THE KARSTEL TIME STEPS: NTMAX EXCEEDS 10000000");
+      if (!(steps <= 1.0e7f)) swr_input_stop("RTMIN IS TOO SMALL FOR THE KARSTEL TIME STEPS: NTMAX EXCEEDS 10000000");
       SWR->NTMAX = std::max(SWR->NTMAX, static_cast<int>(steps));
       delt *= gb::TSMULT(kper);
     }

@@ -278,14 +278,19 @@ void SSWR_ADJUST_RCHGRP_STAGE() {
       TREACH& r = SWR->REACH(g.REACH(k));
       r.STAGE = r.STGOFFSET + s;
     }
+    // The group stands at the stage that holds its volume: the routing starts its storage from
+    // the group stage, and the reference reach's given stage would add or remove water there.
+    SWR->RCHGRP(m).STAGE = s;
   }
   for (int m = 1; m <= ng; ++m) {
-    const TRCHGRP& g = SWR->RCHGRP(m);
+    TRCHGRP& g = SWR->RCHGRP(m);
     if (!treated(g)) continue;
     for (int k = 1; k <= g.NRGREACH; ++k) {
-      const TREACH& r = SWR->REACH(g.REACH(k));
-      V1(m) += swr_reach_volume(r, r.STAGE);
+      TREACH& r = SWR->REACH(g.REACH(k));
+      r.VOLUME = swr_reach_volume(r, r.STAGE);
+      V1(m) += r.VOLUME;
     }
+    g.VOLUME = V1(m);
   }
   double e = 0.0;
   for (int m = 1; m <= ng; ++m)

@@ -19,6 +19,9 @@ namespace {
 // Reaches named in dataset 12 with structures, and invalid connections per reach.
 plat::Array1<int> ISTRMARK, ISTRCERR;
 
+// Structures counted in dataset 12 up to this total are sized without counting the lines left.
+constexpr long long STRUCTURES_SIZED_UNCHECKED = 100000;
+
 bool operable(int type) { return type == 1 || type == 3 || type == 8 || type == 9 || type == 10; }
 
 struct Words {
@@ -320,19 +323,18 @@ void swr_read_structures(int IN) {
   SSWR_DATASET_BANNER("12");
   SSWR_SKIP_COMMENTS(IN);
   plat::Array1<float> rows;
-  rows.allocate(1, std::max(2 * SWR->IRDSTR, 1), 0.0f);
   SSWR_READ_LIST(IN, IOUT, 2, SWR->IRDSTR, rows);
   long long total = 0;
   for (int i = 1; i <= SWR->IRDSTR; ++i) {
     swr_list_row(i);
-    const int R = static_cast<int>(rows(2 * i - 1));
+    const int R = swr_list_int(rows(2 * i - 1));
     if (R < 1 || R > nr) {
       plat::wfmt(IOUT, "(//1X,A,/1X,'ERROR REACH ITEM',I10,' WITH SPECIFIED ',A10,' = ',I10,/3X,"
                        "' IS LESS THAN ZERO OR GREATER THAN NREACHES [',I10,']')",
                  "INPUT ITEM 12: SWR REACH STRUCTURE DEFINITION", i, "     REACH", R, nr);
       swr_input_stop(" ");
     }
-    const int N = static_cast<int>(rows(2 * i));
+    const int N = swr_list_int(rows(2 * i));
     if (N < 1) continue;
     TREACH& r = SWR->REACH(R);
     if (ISTRMARK(R) == 1) total -= r.NSTRUCT;  // a reach named twice takes its last count
@@ -341,13 +343,17 @@ void swr_read_structures(int IN) {
     r.NSTROPR = 0;
     ISTRMARK(R) = 1;
     total += N;
-    r.STRUCT.allocate(1, N);
   }
   swr_list_row(0);
   SSWR_DATASET_BANNER("13");
   SSWR_SKIP_COMMENTS(IN);
   int IU = IN, ICLOSE = 0;
   SSWR_LIST_CONTROL(IN, IOUT, IU, ICLOSE);
+  // Every structure has a line of its own in dataset 13: a large count is checked against the
+  // lines its file still holds before the structures are sized.
+  if (total > STRUCTURES_SIZED_UNCHECKED) check_count_fits_file(IU, total, 1, "NUMBER OF ZID1 STRUCTURES");
+  for (int R = 1; R <= nr; ++R)
+    if (ISTRMARK(R) == 1) SWR->REACH(R).STRUCT.allocate(1, SWR->REACH(R).NSTRUCT);
   plat::Array1<int> seen;
   int nerr = 0;
   for (long long item = 1; item <= total; ++item) {
@@ -403,8 +409,6 @@ void swr_read_structures(int IN) {
       case 4: {
         s.NSTRPTS = w.integer();
         if (s.NSTRPTS < 2) swr_input_stop("NSTRPTS MUST BE AT LEAST 2");
-        s.STRELEV.allocate(1, s.NSTRPTS, 0.0);
-        s.STRQ.allocate(1, s.NSTRPTS, 0.0);
         break;
       }
       case 5: {
@@ -473,9 +477,10 @@ void swr_read_structures(int IN) {
     if (t == 4) {
       SSWR_SKIP_COMMENTS(IU);
       plat::Array1<float> v;
-      v.allocate(1, 2 * s.NSTRPTS, 0.0f);
       SSWR_READ_LIST(IU, IOUT, 2, s.NSTRPTS, v);
       INPUT_UNIT_IN_USE = IU;
+      s.STRELEV.allocate(1, s.NSTRPTS, 0.0);
+      s.STRQ.allocate(1, s.NSTRPTS, 0.0);
       for (int k = 1; k <= s.NSTRPTS; ++k) {
         s.STRELEV(k) = SSWR_R4_TO_R8(v(2 * k - 1));
         s.STRQ(k) = SSWR_R4_TO_R8(v(2 * k));

@@ -67,6 +67,8 @@ const Break BREAKS[] = {
      "ILUT NLEVELS MUST BE GREATER THAN OR EQUAL TO 0", true},
     {"swr_channel", {{"1 3 1 1 1 1 100.0", "6 3 1 1 1 1 100.0"}}, "4A: REACHNO EXCEEDS NREACHES", true},
     {"swr_channel", {{"1 3 1 1 1 1 100.0", "0 3 1 1 1 1 100.0"}}, "4A: REACHNO LESS THAN ONE", true},
+    {"swr_channel", {{"1 3 1 1 1 1 100.0", "1.0E20 3 1 1 1 1 100.0"}}, "IS OUTSIDE THE RANGE OF WHOLE NUMBERS", true},
+    {"swr_channel", {{"2 1 -0.1", "2 -3.0E9 -0.1"}}, "IS OUTSIDE THE RANGE OF WHOLE NUMBERS", true},
     {"swr_channel", {{"1 3 1 1 1 1 100.0", "1 4 1 1 1 1 100.0"}},
      "ERROR: INVALID REACH ROUTING APPROACH SPECIFIED - REVISE ZID1 DATASET 4A", true},
     {"swr_channel", {{"1 3 1 1 1 1 100.0", "1 3 1 1 1 0 100.0"}}, "4A: REACH COL LESS THAN ONE", true},
@@ -79,6 +81,8 @@ const Break BREAKS[] = {
     {"swr_channel", {{"1 1 2", "1 -1"}}, "4B: NCONN LESS THAN ZERO", true},
     {"swr_channel", {{"1 1 2", "7 1 2"}}, "4B: REACHNO EXCEEDS NREACHES", true},
     {"swr_channel", {{"1 1 2", "1 1"}}, "4B: MISSING ICONN", true},
+    {"swr_channel", {{"1 1 2", "1 99 2"}}, "4B: NCONN EXCEEDS THE NUMBERS ONE LINE CAN HOLD", true},
+    {"swr_channel", {{"1 1 2", "1 98 2"}}, "4B: MISSING ICONN", true},
     {"swr_channel", {{"5 1 4", "5 0"}}, "4B: ASSYMETRY IN REACH CONNECTIONS", false},
     {"swr_channel", {{"3 3 3 1 1 3 100.0", "3 3 2 1 1 3 100.0"}, {"1 1 2", "1 2 2 3"}, {"3 2 2 4", "3 3 1 2 4"}}, "MULTIPLE DW CONNECTIONS TO THE SAME DW RCHGRP",
      false},
@@ -121,6 +125,14 @@ const Break BREAKS[] = {
      "ERROR: TABULAR DATA MUST BE SPECIFIED TO USE EXTERNAL STRUCTURE DATA", true},
     {"swr_reservoir", {{S13, "2 1 3 3 5.0"}, {"6.0 0.0", "STAGE 9 LT 7.0 0.1 0.1 9.0 0"}},
      "ISTRORCH MUST BE GREATER THAN 0 AND LESS THAN NREACHES + 1", true},
+    // Counts that size storage and that the file cannot hold stop before anything is sized.
+    {"swr_channel", {{"5 0 0 0 0 0 0 0 1", "2000000000 0 0 0 0 0 0 0 1"}},
+     "NUMBER OF ROWS OF A ZID1 LIST 2000000000 NEEDS A LINE EACH", false},
+    {"swr_reservoir", {{"1 4 0 0.03 5 0.0", "1 4 0 0.03 2000000000 0.0"}},
+     "NUMBER OF ROWS OF A ZID1 LIST 2000000000 NEEDS A LINE EACH", false},
+    {"swr_reservoir", {{"# 12: REACH NSTRUCT", "# 12: REACH NSTRUCT\n2 2000000000\n# the count above"}},
+     "NUMBER OF ZID1 STRUCTURES 2000000000 NEEDS A LINE EACH", false},
+    {"swr_reservoir", {{S13, "2 1 3 4 2000000000"}}, "NUMBER OF ROWS OF A ZID1 LIST 2000000000 NEEDS A LINE EACH", false},
 };
 
 }  // namespace

@@ -63,6 +63,46 @@ TEST(SwrPeriod, FirstPeriodWithoutStagesStartsAtTheBedsPlusTheMinimumDepth) {
   EXPECT_NEAR(SWR->RCHGRP(1).VOLUME, 0.01 * 5.0 * 100.0, 1e-9);
 }
 
+// Reaches 1 and 2 (beds 9.0 and 8.9, 5 m wide, 100 m long) form one group given stages 9.5 and
+// 9.4: 250 + 250 m3. Re-levelled, both stand at 9.45, and so does the group whose storage the
+// routing starts from; at the reference reach's given 9.4 it would start with 450 m3.
+TEST(SwrPeriod, ARelevelledGroupStandsAtTheStageThatHoldsItsVolume) {
+  karstel_test::RunFolder run("swr_channel");
+  ASSERT_EQ(read_first_period(run, {{"2 3 2 1 1 2 100.0", "2 3 1 1 1 2 100.0"}}), -1) << run.get("karstel.lst");
+  const TRCHGRP& g = SWR->RCHGRP(1);
+  ASSERT_EQ(g.NRGREACH, 2);
+  EXPECT_NEAR(SWR->REACH(1).STAGE, 9.45, 1e-9);
+  EXPECT_NEAR(SWR->REACH(2).STAGE, 9.45, 1e-9);
+  EXPECT_NEAR(g.STAGE, 9.45, 1e-9);
+  EXPECT_NEAR(swr_group_volume(g, g.STAGE), 500.0, 1e-6);
+  EXPECT_NEAR(g.VOLUME, 500.0, 1e-6);
+  EXPECT_NEAR(SWR->REACH(1).VOLUME + SWR->REACH(2).VOLUME, g.VOLUME, 1e-9);
+  // The first solve's start: the group stage the advance keeps holds the same water.
+  GWF2SWR7ADVANCE(1, 1, 0);
+  EXPECT_NEAR(swr_group_volume(g, SWR->RCHGRPSTG(1, 0)), 500.0, 1e-6);
+}
+
+// The five reaches as sheets over their cells; the second period gives reach 2 its sheet anew and
+// keeps the others': the cell map of sheets still holds all five.
+TEST(SwrPeriod, SheetsKeptFromAnEarlierPeriodStayInTheCellMap) {
+  karstel_test::RunFolder run("swr_channel");
+  edit_input(run, {{"1 1 0 0.03 5.0 9.0 0.5\n", "1 5 0 0.03 0.5 0.0\n"},
+                   {"1 0 0 0 1 0 0 1 0\n1 17280.0\n", "1 0 0 0 1 1 0 1 0\n1 17280.0\n2 1 0.0\n1 5 0 0.03 0.5 0.0\n"}});
+  reset_karstel_modules();
+  ASSERT_EQ(test_support::stop_status([] {
+              qlnk_karstel_setup();
+              const int in = karstel_unit_table::unit(karstel_unit_table::Slot::SWR);
+              GWF2SWR7READPERIOD(in, 1, 1);
+              GWF2SWR7READPERIOD(in, 2, 1);
+            }),
+            -1)
+      << run.get("karstel.lst");
+  EXPECT_EQ(SWR->REACH(2).IGEONUM, 1);
+  EXPECT_EQ(SWR->REACH(1).IGEONUM, -1);
+  EXPECT_EQ(SWR->I2DRCH, 1);
+  for (int r = 1; r <= 5; ++r) EXPECT_EQ(SWR->ICELLRCH(r, 1), r) << r;
+}
+
 TEST(SwrPeriod, LateralInflowFromAGridArrayIsSharedByTheGivenLengths) {
   karstel_test::RunFolder run("swr_channel");
   // Reaches 1 and 2 form one group of lengths 100 and 300 in two cells of 8 m3/d each.

@@ -86,6 +86,30 @@ TEST(SwrSetup, StepStorageFromTheStressPeriodsAndPrintTimes) {
   EXPECT_EQ(SWR->RCHSTG.ubound(2), 16);
 }
 
+// Steps of one day: the count of SWR steps is formed in single precision, where 1 / 0.01 is 100
+// and 1 / 0.02 is 50 (in double precision both lie just above, and their ceilings one higher)
+// and 1 / 0.1 is 10; then one more, and with no print increment one print time and one more.
+TEST(SwrSetup, StepStorageCountsInSinglePrecision) {
+  struct Case {
+    const char* dataset2;
+    int ntmax;
+  };
+  for (const Case& c : {Case{"1.0 86400.0 0.1 0.01 0.1 0.0 1.0 1", 103}, Case{"1.0 86400.0 0.1 0.1 0.1 0.0 1.0 1", 13},
+                        Case{"1.0 86400.0 0.5 0.02 0.5 0.0 1.0 1", 53}}) {
+    karstel_test::RunFolder run("swr_channel");
+    ASSERT_EQ(setup_with(run, {{"1.0 86400.0 0.1 0.1 0.1 0.0 1.0 1", c.dataset2}}), -1) << run.get("karstel.lst");
+    EXPECT_EQ(SWR->NTMAX, c.ntmax) << c.dataset2;
+  }
+}
+
+// Of five reaches, reach 1 names reach 2 seven times: one connection once the list is reduced.
+TEST(SwrSetup, ANeighbourNamedMoreTimesThanThereAreReaches) {
+  karstel_test::RunFolder run("swr_channel");
+  ASSERT_EQ(setup_with(run, {{"1 1 2\n", "1 7 2 2 2 2 2 2 2\n"}}), -1) << run.get("karstel.lst");
+  EXPECT_EQ(SWR->REACH(1).NCONN, 1);
+  EXPECT_EQ(SWR->REACH(1).ICONN(1), 2);
+}
+
 TEST(SwrSetup, PrintIncrementBelowTheShortestStepIsOff) {
   karstel_test::RunFolder run("swr_channel");
   ASSERT_EQ(setup_with(run, {{"1.0 86400.0 0.1 0.1 0.1 0.0 1.0 1", "1.0 86400.0 0.1 0.1 0.1 0.05 1.0 1"}}), -1);
