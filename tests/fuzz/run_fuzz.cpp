@@ -6,10 +6,11 @@
 // stopped on bad input is a normal outcome).
 //
 // A watershed project (one with "object.cnt") runs through the program's entry; its private copy
-// keeps only the first year of "time.sim" (and "print.prt" prints it), so that a run takes seconds
-// under the sanitizers. A KARSTEL model alone (a "karstel.nam" and no "object.cnt") runs its
-// set-up and then one daily step after the other until its last period ends, at most ten days,
-// and its final outputs.
+// keeps only the first 31 days of "time.sim" ("print.prt" prints them, and a gwflow flow
+// calibration period shrinks to fit them), so that a run takes
+// seconds under the sanitizers (a year of the coupled example takes about a minute). A KARSTEL
+// model alone (a "karstel.nam" and no "object.cnt") runs its set-up and then one daily step
+// after the other until its last period ends, at most ten days, and its final outputs.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -34,7 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kKarstelDays = 10;  // daily steps of a KARSTEL model alone, at most
+constexpr int kKarstelDays = 10;     // daily steps of a KARSTEL model alone, at most
+constexpr long kWatershedDays = 31;  // simulated days of a watershed project, at most
 
 struct Setting {
   fs::path home;                    // the process's private folder
@@ -73,18 +75,20 @@ void write_lines(const fs::path& file, const std::vector<std::string>& lines) {
   for (const auto& l : lines) out << l << '\n';
 }
 
-// Keeps only the first simulated year of "time.sim" (its third line: start day, start year, end
-// day, end year, steps per day): the end becomes the last day of the start year. True when the
-// run was cut; a file of another shape is left as it is.
-bool keep_first_year(const fs::path& file) {
+// Keeps only the first month of "time.sim" (its third line: start day, start year, end day, end
+// year, steps per day): the run ends 30 days after its start day, within the start year. True
+// when the run was cut; a file of another shape is left as it is.
+bool keep_first_month(const fs::path& file) {
   std::vector<std::string> lines = read_lines(file);
   if (lines.size() < 3) return false;
   std::istringstream row(lines[2]);
   long day_start = 0, year_start = 0, day_end = 0, year_end = 0, steps = 0;
   if (!(row >> day_start >> year_start >> day_end >> year_end >> steps)) return false;
-  if (year_end <= year_start) return false;
+  const long first = std::max(day_start, 1L);
+  const long last = std::min(first + kWatershedDays - 1, 365L);
+  if (year_end == year_start && day_end != 0 && day_end <= last) return false;
   std::ostringstream cut;
-  cut << "        " << day_start << "       " << year_start << "         0      " << year_start
+  cut << "        " << day_start << "       " << year_start << "        " << last << "      " << year_start
       << "         " << steps;
   lines[2] = cut.str();
   write_lines(file, lines);
@@ -92,7 +96,7 @@ bool keep_first_year(const fs::path& file) {
 }
 
 // The years "print.prt" skips before printing (first value of its third line) set to 0, so that
-// the one year left is printed.
+// the month left is printed.
 void print_from_first_year(const fs::path& file) {
   std::vector<std::string> lines = read_lines(file);
   if (lines.size() < 3) return;
@@ -102,6 +106,18 @@ void print_from_first_year(const fs::path& file) {
   std::string rest;
   std::getline(row, rest);
   lines[2] = "     0" + rest;
+  write_lines(file, lines);
+}
+
+// A gwflow stream-observation file that separates a calibration period (sixth line 1, the
+// period's years on the seventh) gets a period of 0 years, which a run of one month can hold.
+void calibration_within_the_month(const fs::path& file) {
+  std::vector<std::string> lines = read_lines(file);
+  if (lines.size() < 7) return;
+  std::istringstream flag(lines[5]);
+  int separate = 0;
+  if (!(flag >> separate) || separate != 1) return;
+  lines[6] = "0";
   write_lines(file, lines);
 }
 
@@ -131,9 +147,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::sort(s.files.begin(), s.files.end());
   if (s.files.empty()) refuse("project folder " + source.string() + " holds no file");
   s.karstel_alone = !fs::exists(project / "object.cnt") && fs::exists(project / "karstel.nam");
-  if (fs::exists(project / "time.sim") && keep_first_year(project / "time.sim") &&
-      fs::exists(project / "print.prt"))
-    print_from_first_year(project / "print.prt");
+  if (fs::exists(project / "time.sim") && keep_first_month(project / "time.sim")) {
+    if (fs::exists(project / "print.prt")) print_from_first_year(project / "print.prt");
+    if (fs::exists(project / "gwflow.streamobs")) calibration_within_the_month(project / "gwflow.streamobs");
+  }
   return 0;
 }
 
