@@ -119,9 +119,12 @@ void weather_sta_cli_read() {
 
   const int n = f.count_lines();
   count = n;
-  wst.allocate(0, n);
+  // Without a station line the two default stations stay, as for a missing file: objects keep
+  // station 1.
+  const int last = n >= 1 ? n : 1;
+  wst.allocate(0, last);
   weather_station_names.allocate(1, n);
-  for (int i = 0; i <= n; ++i) station_init(wst(i), steps, n_lag, tave0);
+  for (int i = 0; i <= last; ++i) station_init(wst(i), steps, n_lag, tave0);
 
   f.rewind();
   f.skip_title_header();

@@ -129,6 +129,20 @@ TEST_F(WeatherStations, MissingFileGivesTwoDefaultStations) {
   EXPECT_FALSE(exists("weather-sta.cli"));
 }
 
+// A file that holds no station line keeps the two default stations of a missing file, so that
+// every object, which keeps its default station 1, finds it.
+TEST_F(WeatherStations, FileWithoutStationLinesGivesTwoDefaultStations) {
+  for (const char* text : {"t\nh\n", "t\nh", "t\n", ""}) {
+    put("weather-sta.cli", text);
+    weather_sta_cli_read();
+    EXPECT_EQ(database_counts_module::database_counts.weather_sta_count, 0) << text;
+    EXPECT_EQ(wst.lbound(), 0) << text;
+    EXPECT_EQ(wst.ubound(), 1) << text;
+    EXPECT_EQ(wst(1).weather.precip_steps.size(), 1) << text;
+    EXPECT_EQ(weather_station_names.size(), 0) << text;
+  }
+}
+
 TEST_F(WeatherStations, RecordCutShortIsNotLinked) {
   put("weather-sta.cli", "t\nh\ns1 beta p1.pcp sim sim sim sim null null\ns2 beta p2.pcp\n");
   weather_sta_cli_read();

@@ -3,7 +3,10 @@
 # one after the other, on JOBS parallel processes (libFuzzer's fork mode), then prints per target
 # the runs, crashes, hangs (inputs over the time limit), out-of-memory inputs and peak memory.
 #
-#   tests/fuzz/run_all.sh MINUTES [target ...]      targets: listio format table_reader run
+#   tests/fuzz/run_all.sh MINUTES [target ...]      targets: listio format table_reader run_<project>
+#
+# run_<project> runs whole runs of the project folder examples/<project> (run_basic, run_gwflow,
+# run_karstel_lpf ...; "run" alone is run_basic), seeded from corpus/run_<project>/.
 #
 # Environment: JOBS (default: number of processors), PLOV_FUZZ_OUT (default /tmp/plov_fuzz_out;
 # must lie outside the source tree): each target's corpus, crash inputs and log go to
@@ -13,7 +16,7 @@ set -euo pipefail
 minutes=${1:?usage: run_all.sh MINUTES [target ...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(listio format table_reader run)
+[ ${#targets[@]} -gt 0 ] || targets=(listio format table_reader run_basic)
 
 src=$(cd "$(dirname "$0")/../.." && pwd)
 out=${PLOV_FUZZ_OUT:-/tmp/plov_fuzz_out}
@@ -22,12 +25,36 @@ case "$(realpath -m "$out")/" in "$src"/*) echo "PLOV_FUZZ_OUT must lie outside 
 
 (cd "$src" && cmake --preset fuzz >/dev/null && cmake --build --preset fuzz)
 
-# Longest input and time limit (s) per target: formats stay short, whole runs may take seconds.
-max_len() { case $1 in format) echo 96 ;; listio) echo 512 ;; table_reader) echo 2048 ;; run) echo 8192 ;; esac; }
+# Longest input per target: formats stay short; whole runs take files of up to 8 KB, or their
+# largest seed.
+max_len() {
+  case $1 in
+    format) echo 96 ;;
+    listio) echo 512 ;;
+    table_reader) echo 2048 ;;
+    run_*)
+      local big
+      big=$(find "$src/tests/fuzz/corpus/$1" -type f -printf '%s\n' | sort -n | tail -1)
+      echo $(( ${big:-0} > 8192 ? big : 8192 )) ;;
+  esac
+}
 
 summary=()
 for t in "${targets[@]}"; do
-  exe=$src/build/fuzz/${t}_fuzz
+  [ "$t" = run ] && t=run_basic
+  project=
+  extra=()
+  case $t in
+    run_*)
+      project=${t#run_}
+      # Every seed of a project runs the unchanged project (a file replaced by its own text), so
+      # the seeds add no coverage to one another: they are kept all the same, so that each file's
+      # text is there to be mutated.
+      extra=(-keep_seed=1)
+      exe=$src/build/fuzz/run_fuzz
+      [ -d "$src/examples/$project" ] || { echo "no project folder examples/$project" >&2; exit 2; } ;;
+    *) exe=$src/build/fuzz/${t}_fuzz ;;
+  esac
   [ -x "$exe" ] || { echo "no fuzz target $t" >&2; exit 2; }
   dir=$out/$t
   mkdir -p "$dir/corpus" "$dir/artifacts" "$dir/tmp"
@@ -37,11 +64,11 @@ for t in "${targets[@]}"; do
   mkdir -p "$dir/artifacts"
   echo "== $t: $minutes min on $jobs processes, log $dir/fuzz.log"
   set +e
-  PLOV_FUZZ_TMP=$dir/tmp ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+  PLOV_FUZZ_PROJECT=$project PLOV_FUZZ_TMP=$dir/tmp ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
     /usr/bin/time -f %M -o "$dir/peak_rss_kb" \
     "$exe" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -max_total_time=$((minutes * 60)) -timeout=20 -rss_limit_mb=1024 -max_len="$(max_len "$t")" \
-    -artifact_prefix="$dir/artifacts/" "$dir/corpus" >"$dir/fuzz.log" 2>&1
+    -artifact_prefix="$dir/artifacts/" "${extra[@]}" "$dir/corpus" >"$dir/fuzz.log" 2>&1
   set -e
   # Runs: the last of fork mode's progress lines "#<runs>: cov: ..."; findings: the inputs saved
   # (crash-*, leak-* and sanitizer reports; timeout-*; oom-*).
@@ -50,7 +77,7 @@ for t in "${targets[@]}"; do
   hangs=$(find "$dir/artifacts" -name 'timeout-*' | wc -l)
   ooms=$(find "$dir/artifacts" -name 'oom-*' | wc -l)
   rss=$(( $(tail -1 "$dir/peak_rss_kb") / 1024 ))
-  summary+=("$(printf '%-13s runs %10s  crashes %4s  hangs %4s  ooms %4s  peak RSS %5s MB' \
+  summary+=("$(printf '%-24s runs %10s  crashes %4s  hangs %4s  ooms %4s  peak RSS %5s MB' \
     "$t" "${runs:-?}" "$crashes" "$hangs" "$ooms" "$rss")")
 done
 

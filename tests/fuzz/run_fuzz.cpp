@@ -1,17 +1,33 @@
-// Fuzz target of whole runs: the example project (examples/basic) with one of its input files
-// replaced by the fuzz input. Byte 0 picks the file (its rank among the project's file names in
+// Fuzz target of whole runs: an example project with one of its input files replaced by the fuzz
+// input. The project is the folder of examples/ named by PLOV_FUZZ_PROJECT (read once at start;
+// "basic" when unset). Byte 0 picks the file (its rank among the project's file names in byte
 // order), the rest is the file's new text. Each run works in a fresh copy of the project, in
 // process, from the modules' starting values; the run ends by a stop, which is caught (a run
 // stopped on bad input is a normal outcome).
+//
+// A watershed project (one with "object.cnt") runs through the program's entry; its private copy
+// keeps only the first 31 days of "time.sim" ("print.prt" prints them, and a gwflow flow
+// calibration period shrinks to fit them), so that a run takes
+// seconds under the sanitizers (a year of the coupled example takes about a minute). A KARSTEL
+// model alone (a "karstel.nam" and no "object.cnt") runs its set-up and then one daily step
+// after the other until its last period ends, at most ten days, and its final outputs.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "control/module_reset.h"
 #include "control/plov_main.h"
 #include "fuzz/fuzz_common.h"
+#include "karstel/framework/karstel_day_clock.h"
+#include "karstel/framework/karstel_endrun.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/qlnk_karstel.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 
@@ -19,45 +35,145 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path& home() {
-  static fs::path p;
-  return p;
+constexpr int kKarstelDays = 10;     // daily steps of a KARSTEL model alone, at most
+constexpr long kWatershedDays = 31;  // simulated days of a watershed project, at most
+
+struct Setting {
+  fs::path home;                    // the process's private folder
+  std::vector<std::string> files;   // the project's file names in byte order
+  bool karstel_alone = false;       // a KARSTEL model without a watershed
+};
+
+Setting& setting() {
+  static Setting s;
+  return s;
 }
 
-std::vector<std::string>& project_files() {
-  static std::vector<std::string> names;
-  return names;
+[[noreturn]] void refuse(const std::string& why) {
+  std::fprintf(stderr, "run_fuzz: %s\n", why.c_str());
+  std::exit(2);
+}
+
+// The project's folder name from PLOV_FUZZ_PROJECT: one plain folder name under examples/.
+std::string project_name() {
+  const char* v = std::getenv("PLOV_FUZZ_PROJECT");
+  const std::string name = v && *v ? v : "basic";
+  if (name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
+    refuse("PLOV_FUZZ_PROJECT must name a folder of examples/, not a path: " + name);
+  return name;
+}
+
+std::vector<std::string> read_lines(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+void write_lines(const fs::path& file, const std::vector<std::string>& lines) {
+  std::ofstream out(file, std::ios::trunc);
+  for (const auto& l : lines) out << l << '\n';
+}
+
+// Keeps only the first month of "time.sim" (its third line: start day, start year, end day, end
+// year, steps per day): the run ends 30 days after its start day, within the start year. True
+// when the run was cut; a file of another shape is left as it is.
+bool keep_first_month(const fs::path& file) {
+  std::vector<std::string> lines = read_lines(file);
+  if (lines.size() < 3) return false;
+  std::istringstream row(lines[2]);
+  long day_start = 0, year_start = 0, day_end = 0, year_end = 0, steps = 0;
+  if (!(row >> day_start >> year_start >> day_end >> year_end >> steps)) return false;
+  const long first = std::max(day_start, 1L);
+  const long last = std::min(first + kWatershedDays - 1, 365L);
+  if (year_end == year_start && day_end != 0 && day_end <= last) return false;
+  std::ostringstream cut;
+  cut << "        " << day_start << "       " << year_start << "        " << last << "      " << year_start
+      << "         " << steps;
+  lines[2] = cut.str();
+  write_lines(file, lines);
+  return true;
+}
+
+// The years "print.prt" skips before printing (first value of its third line) set to 0, so that
+// the month left is printed.
+void print_from_first_year(const fs::path& file) {
+  std::vector<std::string> lines = read_lines(file);
+  if (lines.size() < 3) return;
+  std::istringstream row(lines[2]);
+  long skip = 0;
+  if (!(row >> skip) || skip == 0) return;
+  std::string rest;
+  std::getline(row, rest);
+  lines[2] = "     0" + rest;
+  write_lines(file, lines);
+}
+
+// A gwflow stream-observation file that separates a calibration period (sixth line 1, the
+// period's years on the seventh) gets a period of 0 years, which a run of one month can hold.
+void calibration_within_the_month(const fs::path& file) {
+  std::vector<std::string> lines = read_lines(file);
+  if (lines.size() < 7) return;
+  std::istringstream flag(lines[5]);
+  int separate = 0;
+  if (!(flag >> separate) || separate != 1) return;
+  lines[6] = "0";
+  write_lines(file, lines);
+}
+
+// Set-up and daily steps of a KARSTEL model alone, until its last period ends or the day limit,
+// then the final outputs a coupled run writes at its end.
+void run_karstel_alone() {
+  qlnk_karstel_setup();
+  for (int day = 1; day <= kKarstelDays; ++day) {
+    if (karstel_day_clock::KPER > karstel_grid_block::NPER) break;
+    qlnk_karstel_step();
+  }
+  karstel_final_outputs();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_support::silence_console();
-  home() = fuzz_support::enter_private_folder("run");
-  fs::copy(fs::path(PLOV_SOURCE_DIR) / "examples/basic", home() / "project", fs::copy_options::recursive);
-  for (const auto& e : fs::directory_iterator(home() / "project"))
-    if (e.is_regular_file()) project_files().push_back(e.path().filename().string());
-  std::sort(project_files().begin(), project_files().end());
+  Setting& s = setting();
+  const fs::path source = fs::path(PLOV_SOURCE_DIR) / "examples" / project_name();
+  if (!fs::is_directory(source)) refuse("no project folder " + source.string());
+  s.home = fuzz_support::enter_private_folder("run");
+  const fs::path project = s.home / "project";
+  fs::copy(source, project, fs::copy_options::recursive);
+  for (const auto& e : fs::directory_iterator(project))
+    if (e.is_regular_file()) s.files.push_back(e.path().filename().string());
+  std::sort(s.files.begin(), s.files.end());
+  if (s.files.empty()) refuse("project folder " + source.string() + " holds no file");
+  s.karstel_alone = !fs::exists(project / "object.cnt") && fs::exists(project / "karstel.nam");
+  if (fs::exists(project / "time.sim") && keep_first_month(project / "time.sim")) {
+    if (fs::exists(project / "print.prt")) print_from_first_year(project / "print.prt");
+    if (fs::exists(project / "gwflow.streamobs")) calibration_within_the_month(project / "gwflow.streamobs");
+  }
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  const auto& names = project_files();
-  const std::string& name = names[data[0] % names.size()];
-  const fs::path work = home() / "work";
+  const Setting& s = setting();
+  const std::string& name = s.files[data[0] % s.files.size()];
+  const fs::path work = s.home / "work";
   fs::remove_all(work);
-  fs::copy(home() / "project", work, fs::copy_options::recursive);
+  fs::copy(s.home / "project", work, fs::copy_options::recursive);
   fuzz_support::write_file(work / name, fuzz_support::as_text(data + 1, size - 1));
 
   fs::current_path(work);
   reset_all_modules();
   try {
-    plov_main();
+    if (s.karstel_alone)
+      run_karstel_alone();
+    else
+      plov_main();
   } catch (const plat::StopRun&) {
-    plat::flush_all_units();
   }
+  plat::flush_all_units();
   reset_all_modules();
-  fs::current_path(home());
+  fs::current_path(s.home);
   return 0;
 }

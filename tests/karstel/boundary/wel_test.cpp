@@ -232,3 +232,49 @@ TEST(Wells, LinkedWellsSurviveStressPeriodsAndRespectTheLimit) {
   wel_clear_linked_wells();
   EXPECT_EQ(WELLIST.NLINK, 0);
 }
+
+// The size of the lists of the list packages: every row is allocated at set-up, so a maximum
+// count far beyond what the grid can use stops the set-up naming the file and line, before
+// anything is sized; a maximum within the limit is set up as before.
+namespace {
+
+struct ListLimitCase {
+  const char* key;      // the package's key in the name file
+  const char* file;
+  std::string header;   // the package file
+};
+
+}  // namespace
+
+// The test grid has 12 cells, so that its lists hold at most the floor of a million rows.
+TEST(ListLimit, MaximumBeyondTheGridStopsTheSetUp) {
+  const std::vector<ListLimitCase> cases = {
+      {"WEL", "wel.txt", "99999999 40\n0\n"},
+      {"WEL", "wel.txt", "1000001 40\n0\n"},
+      {"CHD", "chd.txt", "99999999\n0\n"},
+      {"DRN", "drn.txt", "# drains\n2147483647 0\n0\n"},
+      {"RIV", "riv.txt", "99999999 0\n0\n"},
+      {"GHB", "ghb.txt", "99999999 0\n0\n"},
+  };
+  for (const auto& c : cases) {
+    Grid grid;
+    grid.package(c.key, 14, c.file, c.header);
+    EXPECT_EQ(stop_status([&] { grid.setup(); }), 1) << c.key << " " << c.header;
+    const std::string lst = grid.listing();
+    const std::size_t at = lst.find(" KARSTEL INPUT ERROR: LIST OF ");
+    ASSERT_NE(at, std::string::npos) << c.key << " " << c.header << lst;
+    const std::string line = lst.substr(at, lst.find('\n', at) - at);
+    EXPECT_NE(line.find(" ROWS IS TOO LARGE FOR A GRID OF 12 CELLS (AT MOST 1000000 ROWS) IN FILE \""),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find(std::string(c.file) + "\" (UNIT 14, LINE "), std::string::npos) << line;
+  }
+}
+
+TEST(ListLimit, MaximumAtTheLimitIsSetUp) {
+  Grid grid;
+  grid.package("WEL", 14, "wel.txt", "1000000 40\n0\n");
+  ASSERT_EQ(stop_status([&] { grid.setup(); }), -1) << grid.listing();
+  EXPECT_EQ(bl::WELLIST.MXACT, 1000000);
+  EXPECT_EQ(bl::WELLIST.MXROWS, 1000000);
+}
