@@ -295,7 +295,6 @@ void hru_daily() {
   if (h.urban_db > 0 && time_module::sim_time.step > 1) urban_subdaily_washoff();
   if (h.urban_db > 0 && time_module::sim_time.step <= 1) urban_buildup_washoff();
   sed_nutrient_lag();
-  hru_output_soil_outflows(j);
   hru_lat_tile_lag();
   if (h.fs_on > 0) filter_strip();
   if (h.grww_on == 1) grwway_daily();

@@ -27,13 +27,6 @@ void hru_output_allocate() {
   lo::hru_yield_seen.allocate(1, n, 0.0f);
 }
 
-void hru_output_soil_outflows(int j) {
-  if (!lo::hru_out.in_bounds(j)) return;
-  auto& wb = lo::hru_out(j).d.wb;
-  wb.latq = hru_module::latq(j);
-  wb.qtile = hru_module::qtile_day;
-}
-
 namespace {
 
 // The day's generated runoff and lateral flow of HRU j by destination (channels, reservoirs,
@@ -82,13 +75,19 @@ void hru_output_day_fill(int j) {
   const auto& sol = soil_module::soil(j);
   auto& day = lo::hru_out(j).d;
 
-  // Water balance; the six soil-water and snow state fields are the writer's, the lateral and
-  // tile flows were taken before their lag.
+  // Water balance; the six soil-water and snow state fields are the writer's.
+  // Runoff columns: "surq_gen" is the surface runoff that leaves the lag storage today (the HRU
+  // array `surq_gen` holds it before the lag, `surq_out` after), "surq_cont" the runoff generated
+  // on the HRU before the lag. Lateral and tile flow are what their lag storages release, so
+  // surq_gen + latq + qtile is the water yield. The HRU's water balance closes with surq_cont,
+  // latq, qtile and the change of the lateral ("laglatq") and tile lag storages.
   auto& wb = day.wb;
   wb.precip = w.precip;
   wb.snofall = snofall;
   wb.snomlt = snomlt;
-  wb.surq_gen = surq_gen(j);
+  wb.surq_gen = surq_out;
+  wb.latq = latq(j);
+  wb.qtile = qtile_day;
   wb.wateryld = wateryld(j);
   wb.perc = perc(j);
   wb.ecanopy = ecanopy;
@@ -103,7 +102,7 @@ void hru_output_day_fill(int j) {
     auto& et_left = gwflow_module::hru_gw_et;
     if (et_left.in_bounds(j)) et_left(j) = hru_pet - wb.et;
   }
-  wb.surq_cont = surq_out;
+  wb.surq_cont = surq_gen(j);
   wb.cn = cn_day(j);
   wb.sw_300 = sol.sw_300;
   wb.pet = hru_pet;

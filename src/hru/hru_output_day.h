@@ -4,9 +4,6 @@
 
 // Creates every per-HRU output record and accumulator, all zero.
 void hru_output_allocate();
-// Records the lateral and tile flows that leave HRU j's soil today, before their lag storage
-// holds part of them back: the water balance of the soil closes on these.
-void hru_output_soil_outflows(int j);
 // Fills the water-balance, nutrient-balance, losses and plant-weather day records of HRU j.
 // The soil-water and snow state fields are left to the HRU writer.
 void hru_output_day_fill(int j);

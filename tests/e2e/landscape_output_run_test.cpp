@@ -35,14 +35,20 @@ std::vector<Row> table_rows(const std::string& text, std::size_t first) {
 }
 
 enum Wb {
-  precip = 0, surq_gen = 3, latq = 4, perc = 6, et = 7, sw_init = 13, sw_final = 14, sno_init = 17,
-  sno_final = 18, qtile = 21, irr = 22, surq_runon = 23, latq_runon = 24, gwsoilq = 32, satex = 33
+  precip = 0, surq_gen = 3, latq = 4, perc = 6, et = 7, surq_cont = 11, sw_init = 13, sw_final = 14, sno_init = 17,
+  sno_final = 18, qtile = 21, irr = 22, surq_runon = 23, latq_runon = 24, gwsoilq = 32, satex = 33, laglatq = 37
 };
 
 class ExampleLandscapeTables : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     run_ = new e2e::ProjectRun("examples/basic");
+    // The daily HRU water balance too: it shows the lateral lag storage at each day's end.
+    std::string prt = run_->file("print.prt");
+    const auto at = prt.find("hru_wb                n");
+    ASSERT_NE(at, std::string::npos);
+    prt[at + 22] = 'y';
+    run_->write_file("print.prt", prt);
     ASSERT_EQ(run_->run(), 0) << run_->console();
   }
   static void TearDownTestSuite() {
@@ -66,18 +72,23 @@ TEST_F(ExampleLandscapeTables, PrintPrtTablesAreWritten) {
   EXPECT_EQ(lines_of(run_->file("basin_wb_day.txt")).size(), 3u + 365u + 366u);
 }
 
-// Precipitation + irrigation + run-on = evapotranspiration + runoff generated + lateral flow +
-// percolation + tile flow + change of soil water + change of snow (saturation excess and
+// Precipitation + irrigation + run-on = evapotranspiration + runoff generated ("surq_cont",
+// before the surface lag) + lateral flow + percolation + tile flow (both as their lags release
+// them) + change of soil water + change of snow + change of the lateral lag storage over the year
+// (from the daily table's "laglatq" on the years' last days; saturation excess, tile flow and
 // groundwater taken into the soil are zero here), within the printing's three decimals.
 TEST_F(ExampleLandscapeTables, YearlyHruWaterBalanceCloses) {
   const auto rows = table_rows(run_->file("hru_wb_yr.txt"), 58);
   ASSERT_EQ(rows.size(), 8u);
+  std::map<std::pair<int, int>, double> lat_store_end;  // by HRU and year
+  for (const auto& d : table_rows(run_->file("hru_wb_day.txt"), 58)) lat_store_end[{d.unit, d.yr}] = d.v[laglatq];
   for (const auto& r : rows) {
     const auto& v = r.v;
     ASSERT_EQ(v.size(), 43u);
+    const double lat_store_start = lat_store_end.count({r.unit, r.yr - 1}) ? lat_store_end[{r.unit, r.yr - 1}] : 0.0;
     const double in = v[precip] + v[irr] + v[surq_runon] + v[latq_runon] + v[gwsoilq];
-    const double out = v[et] + v[surq_gen] + v[latq] + v[perc] + v[qtile] + v[satex] + (v[sw_final] - v[sw_init]) +
-                       (v[sno_final] - v[sno_init]);
+    const double out = v[et] + v[surq_cont] + v[latq] + v[perc] + v[qtile] + v[satex] + (v[sw_final] - v[sw_init]) +
+                       (v[sno_final] - v[sno_init]) + (lat_store_end[{r.unit, r.yr}] - lat_store_start);
     EXPECT_GT(v[precip], 100.0) << "HRU " << r.unit << " " << r.yr;
     EXPECT_NEAR(in, out, 0.01) << "HRU " << r.unit << " year " << r.yr;
   }

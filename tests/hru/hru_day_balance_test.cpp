@@ -11,6 +11,7 @@
 #include "hru/hru_daily.h"
 #include "hru/hru_daily_zero.h"
 #include "hru/hru_module.h"
+#include "hru/hru_output_day.h"
 #include "hru/hru_wetland.h"
 #include "hru/soil_module.h"
 #include "hru/soil_profile.h"
@@ -139,6 +140,56 @@ TEST(HruDayBalance, PrecipitationLeavesOrIsStoredEveryDay) {
   EXPECT_TRUE(drained);
   EXPECT_TRUE(percolated);
   EXPECT_TRUE(melted);
+}
+
+// The day record's runoff columns on days when the surface lag holds runoff back: "surq_cont" is
+// the runoff generated on the HRU, "surq_gen" what the lag storage releases (0.8 of what it
+// holds after the day's runoff), "latq" and "qtile" what the lateral and tile storages release.
+// The record's water yield is the sum of the released flows, and the day's water closes on the
+// generated runoff plus the change of the storages.
+TEST(HruDayBalance, RecordRunoffColumnsAreGeneratedAndReleased) {
+  loam_hru_on_station();
+  hru_output_allocate();
+  struct Case {
+    const char* what;
+    float precip;
+    bool generates;  // runoff forms on the HRU today
+  };
+  const Case cases[] = {{"storm: 0.2 of the runoff stays in the lag storage", 90.f, true},
+                        {"dry day: the storage alone releases", 0.f, false},
+                        {"second storm on a partly full storage", 60.f, true},
+                        {"light rain: no runoff forms", 2.f, false}};
+  const int j = 1;
+  float lagsurf_before = lag_store(1, j);
+  int jday = 150;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& wx = climate_module::wst(1).weather;
+    wx.precip = c.precip;
+    wx.tmax = 24.f;
+    wx.tmin = 12.f;
+    wx.tave = 18.f;
+    time_module::sim_time.jday = jday++;
+    hru_daily_zero();
+    const float before = stored_water();
+    hru_daily();
+    const auto& wb = landscape_output_module::hru_out(j).d.wb;
+    EXPECT_EQ(wb.surq_cont > 0.f, c.generates);
+    const float held = lagsurf_before + wb.surq_cont;
+    EXPECT_NEAR(wb.surq_gen, 0.8f * held, 1e-4f * (1.f + held));
+    EXPECT_NEAR(wb.lagsurf, 0.2f * held, 1e-4f * (1.f + held));
+    EXPECT_GT(wb.surq_gen, 0.f);
+    EXPECT_NE(wb.surq_gen, wb.surq_cont);
+    EXPECT_NEAR(wb.wateryld, wb.surq_gen + wb.latq + wb.qtile, 1e-5f);
+    // Precipitation = evaporation + generated runoff + released lateral and tile flow +
+    // percolation + change of the soil, snow, canopy and lag storages less the surface lag's
+    // (its change is the generated less the released runoff).
+    const float et = ecanopy + ep_day + esoil + esnow;
+    const float stored_change = stored_water() - before - (wb.lagsurf - lagsurf_before);
+    EXPECT_NEAR(c.precip, et + wb.surq_cont + wb.latq + wb.qtile + wb.perc + stored_change,
+                1e-3f * (1.f + c.precip));
+    lagsurf_before = wb.lagsurf;
+  }
 }
 
 // A wetland HRU's day: what the pond releases leaves as the HRU's surface nitrate and

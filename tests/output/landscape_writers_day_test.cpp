@@ -1,5 +1,6 @@
-// The HRU's output day records as its day leaves them: the water leaving the soil before its
-// lag, evapotranspiration as the sum of its parts, and the day's harvested yield.
+// The HRU's output day records as its day leaves them: runoff generated and released by the
+// surface lag, lateral and tile flow as their lags release them, evapotranspiration as the sum
+// of its parts, and the day's harvested yield.
 #include <gtest/gtest.h>
 
 #include "hru/hru_allocate.h"
@@ -21,10 +22,10 @@ TEST(HruDayRecords, TakeTheDaysWaterAndTheHarvestOfTheDay) {
   h::ep_day = 2.0f;
   h::esoil = 0.5f;  // holds what sublimated from the snow
   h::esnow = 0.25f;
-  h::latq(1) = 3.0f;
-  h::qtile_day = 4.0f;
-  hru_output_soil_outflows(1);
-  // The lag then holds part of the lateral and tile flows back.
+  // The lags held part of the day's flows back: 5 mm of runoff formed and 2 mm left the surface
+  // lag; the lateral and tile lags released 1 and 1.5 mm.
+  h::surq_gen(1) = 5.0f;
+  h::surq_out = 2.0f;
   h::latq(1) = 1.0f;
   h::qtile_day = 1.5f;
   organic_mineral_mass_module::pl_mass.allocate(1, 1);
@@ -34,8 +35,10 @@ TEST(HruDayRecords, TakeTheDaysWaterAndTheHarvestOfTheDay) {
   const auto& d = lo::hru_out(1).d;
   EXPECT_EQ(d.wb.precip, 12.0f);
   EXPECT_EQ(d.wb.et, 3.5f);
-  EXPECT_EQ(d.wb.latq, 3.0f);
-  EXPECT_EQ(d.wb.qtile, 4.0f);
+  EXPECT_EQ(d.wb.surq_cont, 5.0f);
+  EXPECT_EQ(d.wb.surq_gen, 2.0f);
+  EXPECT_EQ(d.wb.latq, 1.0f);
+  EXPECT_EQ(d.wb.qtile, 1.5f);
   EXPECT_EQ(d.pw.yield, 2000.0f);
   // No harvest the next day: nothing yielded.
   hru_output_day_fill(1);
