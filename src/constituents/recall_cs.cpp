@@ -278,7 +278,9 @@ void recall_cs_load(int& irec) {
     for (int k = 1; k <= n; ++k) out(k) = std::max(0.f, loads(k));
   }
 
+  // The reporting copy holds the day's series values; a negative load is no load there either,
+  // so the basin point-source totals hold only what could enter.
   auto& report = rec.source_kind == 2 ? recall_cs_in_day : recall_cs_ps_day;
   if (report.in_bounds(irec))
-    for (int k = 1; k <= n && k <= report(irec).cs.ubound(); ++k) report(irec).cs(k) = loads(k);
+    for (int k = 1; k <= n && k <= report(irec).cs.ubound(); ++k) report(irec).cs(k) = std::max(0.f, loads(k));
 }

@@ -35,7 +35,10 @@ void pest_soil_water_move() {
   const plat::Array1<float>* cbn = s1.in_bounds(j) ? &s1(j).cbn : nullptr;
   const float percop = basin_module::basin_parameters.percop;
   const int drain = hru(j).drain_layer;
-  const float q_sur = surq_gen(j);
+  // A wetland's pond covers the soil: the runoff of such an HRU is the pond's release, which never
+  // flowed over the soil, so no pesticide leaves the top layer with it.
+  const bool ponded = hru(j).db.surf_stor > 0;
+  const float q_sur = ponded ? 0.f : surq_gen(j);
   const float q_tile = qtile_day;
   // Each pesticide moves on its own, top layer to bottom: what percolates from a layer joins the
   // next one before that layer is treated. The pesticides share nothing, so a block of them goes
