@@ -53,6 +53,10 @@ int receiving_channel(const SPATIAL_OBJECT& o) {
   return o.obtyp_noout(1);
 }
 
+// A tabulated salt load as it enters the outflow: a negative load is no load (a withdrawal is
+// given by a negative water flow, not by negative masses).
+float load(float v) { return v > 0.0f ? v : 0.0f; }
+
 // Years of the run that a series holds, and whether the day's calendar year lies in its span.
 bool in_series_years(const recall_module::RECALL_INPUT& rec, int y) {
   const auto& t = time_module::sim_time;
@@ -136,10 +140,14 @@ void recall_salt_step(int irec) {
   switch (sr.typ) {
     case 1: {
       if (t.yr < rec.start_yr || t.yr > rec.end_yr) return clear_all();
-      const float q = (rec.series.allocated() && in_series_years(rec, y)) ? rec.series(t.jday, y).flo : 0.0f;
+      // Only a daily water series says on which day water is taken; a monthly, yearly or
+      // constant one holds no day of the year.
+      const bool daily_water = rec.time_code == 1 && rec.series.allocated() && in_series_years(rec, y) &&
+                               t.jday <= rec.series.ubound(1);
+      const float q = daily_water ? rec.series(t.jday, y).flo : 0.0f;
       if (q >= 0.0f) {
         if (!series_ok(t.jday, y)) return clear_all();
-        for (int j = 1; j <= n; ++j) h.salt(j) = sr.series(t.jday, y).salt(j);
+        for (int j = 1; j <= n; ++j) h.salt(j) = load(sr.series(t.jday, y).salt(j));
       } else {
         // A withdrawal takes salt out of the receiving channel at its concentration.
         const int c = receiving_channel(o);
@@ -152,7 +160,11 @@ void recall_salt_step(int irec) {
               float r = (m * 1000.0f / v) * q / 1000.0f;
               if (r < -m) r = -m;
               water.salt(j) = m + r;
-              if (vk_channel_module::ch_salt_d(c).in_bounds(j)) vk_channel_module::ch_salt_d(c)(j)(6) = r;
+              // Several withdrawals from one channel on one day add up; the basin salt writer
+              // starts the channel's diversion terms from zero every day.
+              if (vk_channel_module::ch_salt_d.in_bounds(c) && vk_channel_module::ch_salt_d(c).in_bounds(j)) {
+                vk_channel_module::ch_salt_d(c)(j)(vk_channel_module::SF_DIV) += r;
+              }
             }
           }
         }
@@ -161,15 +173,15 @@ void recall_salt_step(int irec) {
     }
     case 2:
       if (t.yr < rec.start_yr || t.yr > rec.end_yr || !series_ok(t.mon, y)) return clear_all();
-      for (int j = 1; j <= n; ++j) h.salt(j) = sr.series(t.mon, y).salt(j);
+      for (int j = 1; j <= n; ++j) h.salt(j) = load(sr.series(t.mon, y).salt(j));
       break;
     case 3:
       if (t.yr < sr.start_yr || t.yr > sr.end_yr || !series_ok(1, y)) return clear_all();
-      for (int j = 1; j <= n; ++j) h.salt(j) = sr.series(1, y).salt(j);
+      for (int j = 1; j <= n; ++j) h.salt(j) = load(sr.series(1, y).salt(j));
       break;
     case 4:
       if (t.yr < rec.start_yr || t.yr > rec.end_yr || !series_ok(1, 1)) return report(false);
-      for (int j = 1; j <= n; ++j) h.salt(j) = sr.series(1, 1).salt(j);
+      for (int j = 1; j <= n; ++j) h.salt(j) = load(sr.series(1, 1).salt(j));
       break;
     default:
       return;
