@@ -88,6 +88,14 @@ void soils_sol_read() {
         eof = true;
         break;
       }
+      // A layer's thickness is its depth less the depth of the layer above: a layer that is not
+      // deeper would hold negative water and soil mass.
+      const float above = l > 1 ? s.ly(l - 1).z : 0.f;
+      if (!(s.ly(l).z > above))
+        dbio::stop_line(f, "layer " + std::to_string(l) + " of soil " + s.name.str() + " ends at depth " +
+                               std::to_string(s.ly(l).z) + " mm, not deeper than " +
+                               (l > 1 ? "the layer above (" + std::to_string(above) + " mm)" : std::string("the surface")) +
+                               "; layer depths must increase downwards");
     }
     if (eof) break;
   }

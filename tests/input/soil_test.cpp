@@ -8,6 +8,7 @@
 #include "input/soil_db.h"
 #include "input/soil_read.h"
 #include "platform/stop.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -127,6 +128,35 @@ TEST_F(Soils, SoilWithoutLayersOrUnreadableCountStops) {
     SCOPED_TRACE(line);
     put("soils.sol", std::string("title\nheader\n") + line);
     EXPECT_THROW(soils_sol_read(), plat::StopRun);
+  }
+}
+
+// A layer's thickness is its depth less the depth of the layer above: depths that do not
+// increase downwards (or a first layer at 0) stop the read naming the file, line and layer.
+TEST_F(Soils, LayerDepthsThatDoNotIncreaseStop) {
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* message;  // empty: accepted
+  };
+  const char* const rest = " 1.2 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n";
+  for (const Case c : {Case{"100", "400", ""}, Case{"0.5", "1", ""},
+                       Case{"400", "400", "soils.sol line 5: layer 2 of soil s1 ends at depth 400.000000 mm"},
+                       Case{"400", "100", "soils.sol line 5: layer 2 of soil s1 ends at depth 100.000000 mm"},
+                       Case{"0", "100", "soils.sol line 4: layer 1 of soil s1 ends at depth 0.000000 mm"},
+                       Case{"-50", "100", "soils.sol line 4: layer 1 of soil s1 ends at depth -50.000000 mm"}}) {
+    SCOPED_TRACE(std::string(c.first) + " " + c.second);
+    put("soils.sol", std::string("title\nheader\ns1 2 C 900 0.5 0.01 clay\n") + c.first + rest + c.second + rest);
+    testing::internal::CaptureStdout();
+    const int status = test_support::stop_status([] { soils_sol_read(); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (*c.message) {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(status, -1) << out;
+      EXPECT_EQ(database_counts.soil_count, 1);
+    }
   }
 }
 
