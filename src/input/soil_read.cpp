@@ -54,8 +54,9 @@ void soils_sol_read() {
     dbio::bounded_count(f.place(), nly, 1, most_values, "layer count of soil " + sname.str(),
                         "the values the file can hold");
     ++n;
+    // Blank lines are passed over, as the reading pass's free-format reads pass over them.
     for (int l = 0; l < nly; ++l) {
-      if (!f.skip_line()) {
+      if (!f.skip_item_line()) {
         dbio::warn_line(f, "the file ends after " + std::to_string(l) + " of the " + std::to_string(nly) +
                                " layers of soil " + sname.str() + "; the others keep the layer defaults");
         break;

@@ -160,6 +160,29 @@ TEST_F(Soils, LayerDepthsThatDoNotIncreaseStop) {
   }
 }
 
+// Blank lines between the lines of a soil are passed over in both passes, so that the soils
+// after them are counted and read from their own lines.
+TEST_F(Soils, BlankLinesAmongLayersArePassedOver) {
+  put("soils.sol",
+      "title\nheader\n"
+      "s1 2 C 900 0.5 0.01 clay\n"
+      "100 1.2 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n"
+      "\n"
+      "400 1.3 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n"
+      "\n"
+      "s2 1 D 500 0.5 0.01 silt\n"
+      "   \n"
+      "500 1.4 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n");
+  soils_sol_read();
+  ASSERT_EQ(database_counts.soil_count, 2);
+  ASSERT_EQ(db::soildb(1).ly.ubound(), 2);
+  EXPECT_FLOAT_EQ(db::soildb(1).ly(2).z, 400.f);
+  EXPECT_EQ(db::soildb(2).name, "s2");
+  ASSERT_EQ(db::soildb(2).ly.ubound(), 1);
+  EXPECT_FLOAT_EQ(db::soildb(2).ly(1).bd, 1.4f);
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+}
+
 TEST_F(Soils, LiteTexturesAreTwelveRecords) {
   copy_fixture("soils_lte.sol");
   soils_lte_read();
