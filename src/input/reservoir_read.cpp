@@ -33,15 +33,19 @@ void hydrology_res_derive(db::RES_HYDROLOGY& h) {
 
 }  // namespace
 
+// Every record that the file reaches takes its derived volumes and areas, a last record cut
+// short by the end of the file included; records the file does not reach keep the defaults.
 void read_hydrology_res() {
-  database_counts.hydrology_res_count = dbio::read_table_then(
+  int reached = 0;
+  const int n = dbio::read_table_then(
       input_file_names.reservoir.hydrology_res.view(), db::res_hyddb, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::RES_HYDROLOGY& h) {
-        r >> h.name >> h.yr_op >> h.mon_op >> h.psa >> h.pvol >> h.esa >> h.evol >> h.k_res >> h.evrsv >> h.rise_co >>
-            h.fall_co;
+      [&reached](plat::ListReader& r, db::RES_HYDROLOGY& h) {
+        r >> h.name;
+        if (r.eof()) return;
+        ++reached;
+        r >> h.yr_op >> h.mon_op >> h.psa >> h.pvol >> h.esa >> h.evol >> h.k_res >> h.evrsv >> h.rise_co >> h.fall_co;
       },
       [](db::RES_HYDROLOGY& h, int, dbio::Place at) {
-        hydrology_res_derive(h);
         // The operation month is only compared with the current month; out of range it
         // would hold the reservoir back for the whole year or never.
         if (h.mon_op < 0 || h.mon_op > 12)
@@ -49,6 +53,8 @@ void read_hydrology_res() {
                        "record " + h.name.str() + " has operation month " + std::to_string(h.mon_op) + ", not 1 to 12");
       },
       dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+  for (int j = 1; j <= reached && j <= n; ++j) hydrology_res_derive(db::res_hyddb(j));
+  database_counts.hydrology_res_count = n;
 }
 
 void read_sediment_res() {
