@@ -240,6 +240,15 @@ TEST_F(WaterBodyDb, RecordCutShortAtTheEndStillTakesItsDerivedValues) {
   EXPECT_FLOAT_EQ(ch.chn, 0.7f);
   EXPECT_FLOAT_EQ(ch.side_slope, 2.f);
   EXPECT_FLOAT_EQ(db::ch_hyd(3).side_slope, 0.f);  // never reached
+
+  put("hydrology.wet", "title\nheader\nw1 0.3 200 0.5 400 0.05 0.8 1 1 1 0.5\nw2 0 5 0\n");
+  read_hydrology_wet();
+  ASSERT_EQ(database_counts.hydrology_wet_count, 2);
+  const auto& w = db::wet_hyd(2);
+  EXPECT_EQ(w.name, "w2");
+  EXPECT_FLOAT_EQ(w.psa, 0.4f);  // 0.08 x 5 mm
+  EXPECT_FLOAT_EQ(w.esa, 0.6f);
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
 }
 
 TEST_F(WaterBodyDb, BlankTitleLineIsTheTitle) {
