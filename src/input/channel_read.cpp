@@ -27,20 +27,28 @@ int link_set(const plat::Array1<T>& tab, int count, const plat::Chr<16>& set, co
 
 }  // namespace
 
+// Every record that the file reaches takes its limits, a last record cut short by the end of
+// the file included; records the file does not reach keep the defaults.
 void read_hydrology_cha() {
-  database_counts.hydrology_cha_count = dbio::read_table_then(
+  int reached = 0;
+  const int n = dbio::read_table(
       input_file_names.channel.hydrology_cha.view(), db::ch_hyd, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::CHANNEL_HYDROLOGY& h) {
-        r >> h.name >> h.chw >> h.chd >> h.chs >> h.chl >> h.chn >> h.spare6 >> h.spare7 >> h.spare8 >> h.side_slope;
-      },
-      [](db::CHANNEL_HYDROLOGY& h, int) {
-        if (h.chs <= 0.f) h.chs = 0.0001f;
-        if (h.chn < 0.01f) h.chn = 0.01f;
-        if (h.chn > 0.7f) h.chn = 0.7f;
-        if (h.chl <= 0.f) h.chl = 0.001f;
-        if (h.side_slope <= 1.e-6f) h.side_slope = 2.f;
+      [&reached](plat::ListReader& r, db::CHANNEL_HYDROLOGY& h) {
+        r >> h.name;
+        if (r.eof()) return;
+        ++reached;
+        r >> h.chw >> h.chd >> h.chs >> h.chl >> h.chn >> h.spare6 >> h.spare7 >> h.spare8 >> h.side_slope;
       },
       dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+  for (int j = 1; j <= reached && j <= n; ++j) {
+    auto& h = db::ch_hyd(j);
+    if (h.chs <= 0.f) h.chs = 0.0001f;
+    if (h.chn < 0.01f) h.chn = 0.01f;
+    if (h.chn > 0.7f) h.chn = 0.7f;
+    if (h.chl <= 0.f) h.chl = 0.001f;
+    if (h.side_slope <= 1.e-6f) h.side_slope = 2.f;
+  }
+  database_counts.hydrology_cha_count = n;
 }
 
 // Each line of "channel.cha" is stored in the element of the id in its first column, so

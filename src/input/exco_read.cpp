@@ -19,22 +19,23 @@ namespace db = db_module;
 
 namespace {
 
-// The "exco.exc" record of every export-coefficient object, 0 (reported) when its record
-// number names no record: such an object releases nothing.
-int exco_record(int iob) {
+// The "exco.exc" record of every export-coefficient object, 0 when its record number names no
+// record: such an object releases nothing. It is reported once, with the organic-mineral loads.
+int exco_record(int iob, bool report) {
   const int p = objects_module::spatial_object(iob).props;
   if (p >= 1 && p <= database_counts.exco_count) return p;
-  plat::warning(con_where(iob) + ": export-coefficient record " + std::to_string(p) + " is not in " +
-                input_file_names.exco.exco_exc.str() + " (" + std::to_string(database_counts.exco_count) +
-                " records); the object releases nothing");
+  if (report)
+    plat::warning(con_where(iob) + ": export-coefficient record " + std::to_string(p) + " is not in " +
+                  input_file_names.exco.exco_exc.str() + " (" + std::to_string(database_counts.exco_count) +
+                  " records); the object releases nothing");
   return 0;
 }
 
-void exco_objects_for_each(void (*f)(int iob, int rec)) {
+void exco_objects_for_each(void (*f)(int iob, int rec), bool report) {
   const auto& oc = object_counts_module::object_counts;
   for (int k = 1; k <= oc.exco; ++k) {
     const int iob = oc.first_exco + k - 1;
-    f(iob, exco_record(iob));
+    f(iob, exco_record(iob, report));
   }
 }
 
@@ -68,7 +69,7 @@ void read_exco_om_exc() {
     auto& ob = objects_module::spatial_object(iob);
     if (ob.hd.ubound() < 1) return;
     ob.hd(1) = rec > 0 ? db::exco_om(db::exco_om_pos(rec)).load : hydrograph_module::hyd_zero;
-  });
+  }, true);
 }
 
 // Pesticide loads: one value per pesticide of the constituent list. A record whose pesticide
@@ -93,7 +94,7 @@ void read_exco_pest_exc() {
     if (rec < 1 || dbio::is_null_name(db::exco_db(rec).pest_name.view())) return;
     const int j = db::exco_pest_pos(rec);
     if (j > 0) pest = db::exco_pest(j).load;
-  });
+  }, false);
 }
 
 namespace {

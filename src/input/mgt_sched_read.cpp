@@ -116,8 +116,9 @@ void read_management_sch() {
     long line = f.line();
     // Summed in 64 bits: two large counts must not wrap round to a small line count.
     const long long lines = static_cast<long long>(nauto > 0 ? nauto : 0) + (nops > 0 ? nops : 0);
+    // Blank lines are passed over, as the reading pass's free-format reads pass over them.
     for (long long k = 0; k < lines; ++k) {
-      if (!f.skip_line()) {
+      if (!f.skip_item_line()) {
         dbio::stop_at({f.path(), line}, "schedule " + sname.str() + " declares " + std::to_string(nauto) +
                                             " automatic tables and " + std::to_string(nops) +
                                             " operations, but the file ends after " + std::to_string(k) +

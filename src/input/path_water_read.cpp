@@ -9,19 +9,35 @@
 #include "input/path_water_db.h"
 #include "input/pathogen_db.h"
 #include "input/table_reader.h"
+#include "platform/stop.h"
 
 using database_counts_module::database_counts;
 using input_file_module::input_file_names;
 namespace db = db_module;
 
+// Every die-off and regrowth rate is multiplied by theta^(T - 20): a theta of 0 or below makes
+// that factor infinite or undefined below 20 degrees, so such a record stops the run.
 void pathogens_pth_read() {
-  database_counts.pathogen_count = dbio::read_table(
-      input_file_names.parameter_db.pathogens_pth.view(), db::pathogen_db, dbio::OnBad::warn,
+  const auto& file = input_file_names.parameter_db.pathogens_pth;
+  database_counts.pathogen_count = dbio::read_table_then(
+      file.view(), db::pathogen_db, dbio::OnBad::warn,
       [](plat::ListReader& r, db::PATHOGEN_RECORD& p) {
         r >> p.name >> p.die_soil >> p.grow_soil >> p.spare_p4 >> p.spare_p5 >> p.part_frac >> p.theta >>
             p.washoff_frac >> p.die_foliar >> p.grow_foliar >> p.spare_p11 >> p.perc_kd >> p.spare_p13 >>
             p.die_water >> p.spare_p15 >> p.spare_p16 >> p.spare_p17 >> p.spare_p18 >> p.pop_min;
+      },
+      [](db::PATHOGEN_RECORD& p, int, dbio::Place at) {
+        if (!(p.theta > 0.f))
+          dbio::stop_at(at, "temperature-adjustment theta " + std::to_string(p.theta) + " of pathogen " +
+                                p.name.str() + " must be above 0");
       });
+  // A named record cut short by the end of the file never reached the check above.
+  for (int j = 1; j <= database_counts.pathogen_count; ++j) {
+    const auto& p = db::pathogen_db(j);
+    if (!p.name.blank() && !(p.theta > 0.f))
+      plat::stop(file.str() + ": the file ends before the temperature-adjustment theta of pathogen " + p.name.str() +
+                 " (it must be above 0)");
+  }
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #include "input/reservoir_read.h"
 
+#include <algorithm>
 #include <string>
 
+#include "constituents/constituent_mass_module.h"
 #include "constituents/water_body_ini_module.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
@@ -31,15 +33,19 @@ void hydrology_res_derive(db::RES_HYDROLOGY& h) {
 
 }  // namespace
 
+// Every record that the file reaches takes its derived volumes and areas, a last record cut
+// short by the end of the file included; records the file does not reach keep the defaults.
 void read_hydrology_res() {
-  database_counts.hydrology_res_count = dbio::read_table_then(
+  int reached = 0;
+  const int n = dbio::read_table_then(
       input_file_names.reservoir.hydrology_res.view(), db::res_hyddb, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::RES_HYDROLOGY& h) {
-        r >> h.name >> h.yr_op >> h.mon_op >> h.psa >> h.pvol >> h.esa >> h.evol >> h.k_res >> h.evrsv >> h.rise_co >>
-            h.fall_co;
+      [&reached](plat::ListReader& r, db::RES_HYDROLOGY& h) {
+        r >> h.name;
+        if (r.eof()) return;
+        ++reached;
+        r >> h.yr_op >> h.mon_op >> h.psa >> h.pvol >> h.esa >> h.evol >> h.k_res >> h.evrsv >> h.rise_co >> h.fall_co;
       },
       [](db::RES_HYDROLOGY& h, int, dbio::Place at) {
-        hydrology_res_derive(h);
         // The operation month is only compared with the current month; out of range it
         // would hold the reservoir back for the whole year or never.
         if (h.mon_op < 0 || h.mon_op > 12)
@@ -47,6 +53,8 @@ void read_hydrology_res() {
                        "record " + h.name.str() + " has operation month " + std::to_string(h.mon_op) + ", not 1 to 12");
       },
       dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+  for (int j = 1; j <= reached && j <= n; ++j) hydrology_res_derive(db::res_hyddb(j));
+  database_counts.hydrology_res_count = n;
 }
 
 void read_sediment_res() {
@@ -66,7 +74,9 @@ void read_weir_res() {
 }
 
 // "cs_res" has a fixed name and is read only while the reservoir nutrient file is switched
-// on; twelve lines and a second header follow its header.
+// on; twelve lines and a second header follow its header. The reaction rate of a day is
+// cs_rate x cs_theta^(T - 20): a theta of 0 or below gives an infinite or undefined rate below
+// 20 degrees, so such a value of a constituent the run carries stops the run.
 void read_cs_res() {
   database_counts.cs_res_count = 0;
   db::res_csdb.allocate(0, 0);
@@ -74,15 +84,32 @@ void read_cs_res() {
   dbio::TableLayout lay = dbio::water_body_layout(dbio::WATER_BODY_UNIT);
   lay.lines_after_header = 12;
   lay.second_header = true;
-  database_counts.cs_res_count = dbio::read_table("cs_res", db::res_csdb, dbio::OnBad::warn,
-                                                  [](plat::ListReader& r, db::RES_CS_PARAMETERS& c) {
-                                                    r >> c.name;
-                                                    r.items(c.cs_settle, 3);
-                                                    r.items(c.cs_rate, 3);
-                                                    r.items(c.cs_theta, 3);
-                                                    r.items(c.cs_conc_init, 3);
-                                                  },
-                                                  lay);
+  // Constituents past the third take the third one's parameters.
+  const int ncs = std::min(constituent_mass_module::constituent_catalog.cs_list.num, 3);
+  auto theta_fault = [ncs](const db::RES_CS_PARAMETERS& c) -> std::string {
+    for (int k = 0; k < ncs; ++k)
+      if (!(c.cs_theta[k] > 0.f))
+        return "cs_theta " + std::to_string(c.cs_theta[k]) + " of constituent " + std::to_string(k + 1) +
+               " of record " + c.name.str() + " must be above 0";
+    return {};
+  };
+  database_counts.cs_res_count = dbio::read_table_then(
+      "cs_res", db::res_csdb, dbio::OnBad::warn,
+      [](plat::ListReader& r, db::RES_CS_PARAMETERS& c) {
+        r >> c.name;
+        r.items(c.cs_settle, 3);
+        r.items(c.cs_rate, 3);
+        r.items(c.cs_theta, 3);
+        r.items(c.cs_conc_init, 3);
+      },
+      [&](db::RES_CS_PARAMETERS& c, int, dbio::Place at) {
+        if (const std::string fault = theta_fault(c); !fault.empty()) dbio::stop_at(at, fault);
+      },
+      lay);
+  // A record cut short by the end of the file never reached the check above.
+  for (int j = 1; j <= database_counts.cs_res_count; ++j)
+    if (const std::string fault = theta_fault(db::res_csdb(j)); !fault.empty())
+      plat::stop("cs_res: the file ends within record " + std::to_string(j) + ": " + fault);
 }
 
 // "reservoir.res_cs": rows placed by the "reservoir.res" record id in their first column.

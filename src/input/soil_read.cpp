@@ -54,8 +54,9 @@ void soils_sol_read() {
     dbio::bounded_count(f.place(), nly, 1, most_values, "layer count of soil " + sname.str(),
                         "the values the file can hold");
     ++n;
+    // Blank lines are passed over, as the reading pass's free-format reads pass over them.
     for (int l = 0; l < nly; ++l) {
-      if (!f.skip_line()) {
+      if (!f.skip_item_line()) {
         dbio::warn_line(f, "the file ends after " + std::to_string(l) + " of the " + std::to_string(nly) +
                                " layers of soil " + sname.str() + "; the others keep the layer defaults");
         break;
@@ -88,6 +89,14 @@ void soils_sol_read() {
         eof = true;
         break;
       }
+      // A layer's thickness is its depth less the depth of the layer above: a layer that is not
+      // deeper would hold negative water and soil mass.
+      const float above = l > 1 ? s.ly(l - 1).z : 0.f;
+      if (!(s.ly(l).z > above))
+        dbio::stop_line(f, "layer " + std::to_string(l) + " of soil " + s.name.str() + " ends at depth " +
+                               std::to_string(s.ly(l).z) + " mm, not deeper than " +
+                               (l > 1 ? "the layer above (" + std::to_string(above) + " mm)" : std::string("the surface")) +
+                               "; layer depths must increase downwards");
     }
     if (eof) break;
   }

@@ -24,15 +24,15 @@ namespace db = db_module;
 namespace {
 
 // The surface areas are fractions of the HRU area: a default derived from the depth is kept
-// within the HRU, and a fraction above 1 from the file is reported.
-void wet_hydrology_derive(db::WET_HYDROLOGY& w, dbio::Place at) {
+// within the HRU, and a fraction above 1 from the file is reported by the prefix given
+// ("<file> line <n>: ").
+void wet_hydrology_derive(db::WET_HYDROLOGY& w, const std::string& where) {
   if (w.psa <= 0.f) w.psa = std::min(0.08f * w.pdep, 1.f);
   if (w.esa <= 0.f) w.esa = std::min(1.5f * w.psa, 1.f);
   if (w.evrsv <= 0.f) w.evrsv = 0.6f;
   if (w.psa > 1.f || w.esa > 1.f)
-    dbio::report(at, dbio::OnBad::warn,
-                 "record " + w.name.str() + " has a surface-area fraction above 1 (psa " + std::to_string(w.psa) +
-                     ", esa " + std::to_string(w.esa) + ")");
+    plat::warning(where + "record " + w.name.str() + " has a surface-area fraction above 1 (psa " +
+                  std::to_string(w.psa) + ", esa " + std::to_string(w.esa) + ")");
 }
 
 // Bed thicknesses of the wetland-hydrology records when gwflow exchanges water with wetlands.
@@ -73,15 +73,27 @@ void gwflow_wetland_read(int n) {
 
 }  // namespace
 
+// Every record that the file reaches takes its derived values, a last record cut short by the
+// end of the file included; records the file does not reach keep the defaults.
 void read_hydrology_wet() {
+  const auto& file = input_file_module::input_file_names.reservoir.hydrology_wet;
+  int reached = 0, derived = 0;
   int n = dbio::read_table_then(
-      input_file_module::input_file_names.reservoir.hydrology_wet.view(), db::wet_hyd, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::WET_HYDROLOGY& w) {
-        r >> w.name >> w.psa >> w.pdep >> w.esa >> w.edep >> w.k >> w.evrsv >> w.wet_par7 >> w.wet_par8 >>
-            w.wet_par9 >> w.wet_par10;
+      file.view(), db::wet_hyd, dbio::OnBad::warn,
+      [&reached](plat::ListReader& r, db::WET_HYDROLOGY& w) {
+        r >> w.name;
+        if (r.eof()) return;
+        ++reached;
+        r >> w.psa >> w.pdep >> w.esa >> w.edep >> w.k >> w.evrsv >> w.wet_par7 >> w.wet_par8 >> w.wet_par9 >>
+            w.wet_par10;
       },
-      [](db::WET_HYDROLOGY& w, int, dbio::Place at) { wet_hydrology_derive(w, at); },
+      [&derived](db::WET_HYDROLOGY& w, int j, dbio::Place at) {
+        wet_hydrology_derive(w, dbio::where(at));
+        derived = j;
+      },
       dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+  for (int j = derived + 1; j <= reached && j <= n; ++j)
+    wet_hydrology_derive(db::wet_hyd(j), file.str() + " (last record, cut short by the end of the file): ");
   database_counts.hydrology_wet_count = n;
   gwflow_wetland_read(n);
 }

@@ -75,6 +75,10 @@ TEST_F(Exco, PesticideLoadsAndNullSets) {
   ASSERT_EQ(p3.ubound(), 2);
   EXPECT_FLOAT_EQ(p3(1), 0.f);
   EXPECT_FLOAT_EQ(p3(2), 0.f);
+  // The object naming record 9 releases no pesticide either, and is reported once.
+  EXPECT_EQ(ob::object_constituents(5).hd_cs(1).pest.ubound(), 2);
+  EXPECT_FLOAT_EQ(ob::object_constituents(5).hd_cs(1).pest(1), 0.f);
+  EXPECT_EQ(diagnostic_lines(), 1) << diagnostics();
 }
 
 // Every record is resolved against every set, whatever the two counts.

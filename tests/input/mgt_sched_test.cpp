@@ -139,6 +139,34 @@ TEST_F(Schedules, MissingOrHeadlessFileLeavesScheduleZero) {
   EXPECT_EQ(db::sched.ubound(), 0);
 }
 
+// Blank lines among the automatic-table and operation lines are passed over in both passes:
+// every schedule is counted and read from its own lines.
+TEST_F(Schedules, BlankLinesAmongOperationsArePassedOver) {
+  put("management.sch",
+      "title\nheader\n"
+      "s1 2 1\n"
+      "\n"
+      "fert_rot\n"
+      "plnt 5 1 0 corn null 0\n"
+      "\n"
+      "till 5 2 0 fldcult null 0\n"
+      "s2 1 0\n"
+      "   \n"
+      "harv 10 15 0 corn grain_harv 0\n");
+  read_management_sch();
+  ASSERT_EQ(database_counts.sched_count, 2);
+  const auto& s1 = db::sched(1);
+  ASSERT_EQ(s1.op_count, 2);
+  EXPECT_EQ(s1.auto_names(1), "fert_rot");
+  EXPECT_EQ(s1.ops(2).op_code, "till");
+  EXPECT_EQ(s1.ops(2).option_index, 1);
+  const auto& s2 = db::sched(2);
+  EXPECT_EQ(s2.name, "s2");
+  ASSERT_EQ(s2.op_count, 1);
+  EXPECT_EQ(s2.ops(1).day_of_year, 288);
+  EXPECT_EQ(s2.ops(1).option_index, 1);
+}
+
 TEST_F(Schedules, MalformedSchedulesStopWithFileAndLine) {
   const std::string head = "title\nheader\n";
   struct Case {

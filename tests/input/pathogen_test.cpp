@@ -10,6 +10,7 @@
 #include "input/path_water_db.h"
 #include "input/path_water_read.h"
 #include "input/pathogen_db.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -77,6 +78,41 @@ TEST_F(Pathogen, WaterSetsOneValuePerPathogen) {
   EXPECT_NE(d.find("path_water.ini line 8: the water line of set high_path holds fewer than 2 values"),
             std::string::npos)
       << d;
+}
+
+// Rates are multiplied by theta^(T - 20): a theta of 0 or below (infinite or undefined factor
+// below 20 degrees) stops the read naming the file, the line and the pathogen.
+TEST_F(Pathogen, ThetaNotAboveZeroStopsNamingFileAndLine) {
+  struct Case {
+    const char* theta;
+    const char* message;  // empty: the record is accepted
+  };
+  const std::string head = "title\nheader\nok 0.1 0.01 0 0 0.9 1.07 0.3 0.2 0.02 0 10 0 0.5 0 0 0 0 10\n";
+  for (const Case c : {Case{"1.07", ""}, Case{"0.01", ""},
+                       Case{"0.0", "pathogens.pth line 4: temperature-adjustment theta 0.000000 of pathogen bad"},
+                       Case{"-1.05", "pathogens.pth line 4: temperature-adjustment theta -1.050000 of pathogen bad"},
+                       Case{"x", "pathogens.pth line 4: temperature-adjustment theta 0.000000 of pathogen bad"}}) {
+    SCOPED_TRACE(c.theta);
+    put("pathogens.pth", head + "bad 0.2 0.02 0 0 0.8 " + c.theta + " 0.4 0.3 0.03 0 12 0 0.7 0 0 0 0 5\n");
+    testing::internal::CaptureStdout();
+    const int status = test_support::stop_status([] { pathogens_pth_read(); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (*c.message) {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(status, -1) << out;
+      EXPECT_EQ(database_counts.pathogen_count, 2);
+    }
+  }
+  // A last record cut short before its theta by the end of the file.
+  put("pathogens.pth", head + "cut 0.2 0.02 0 0\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status([] { pathogens_pth_read(); }), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("pathogens.pth: the file ends before the temperature-adjustment theta of pathogen cut"),
+            std::string::npos)
+      << out;
 }
 
 // A set cut short by the end of the file counts, with zeros for what is missing; without

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "constituents/constituent_mass_module.h"
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
@@ -8,6 +11,7 @@
 #include "input/reservoir_read.h"
 #include "objects/objects_module.h"
 #include "support/object_tables.h"
+#include "support/test_folder.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/reservoir_setup.h"
 
@@ -98,6 +102,38 @@ TEST_F(ReservoirDb, ConstituentParametersNeedTheNutrientFile) {
   read_cs_res();
   EXPECT_EQ(database_counts.cs_res_count, 0);
   EXPECT_EQ(db::res_csdb.ubound(), 0);
+}
+
+// The day's reaction rate is cs_rate x cs_theta^(T - 20): a theta of 0 or below for a
+// constituent the run carries stops the read naming the file and line; the parameters of
+// constituents the run does not carry are not checked.
+TEST_F(ReservoirDb, ConstituentThetaNotAboveZeroStops) {
+  struct Case {
+    int ncs;
+    const char* thetas;
+    const char* message;  // empty: accepted
+  };
+  std::string head = "cs_res\nheader\n";
+  for (int i = 0; i < 12; ++i) head += "note\n";
+  head += "name settle rate theta init\n";
+  for (const Case c : {Case{3, "1.07 1.06 1.05", ""}, Case{1, "1.07 0 -1", ""}, Case{0, "0 0 0", ""},
+                       Case{1, "0 1.06 1.05", "cs_res line 17: cs_theta 0.000000 of constituent 1 of record bad"},
+                       Case{5, "1.07 1.06 -1", "cs_res line 17: cs_theta -1.000000 of constituent 3 of record bad"}}) {
+    SCOPED_TRACE(std::to_string(c.ncs) + ": " + c.thetas);
+    constituent_mass_module::constituent_catalog.cs_list.num = c.ncs;
+    put("cs_res", head + "ok 0.001 0.001 0.001 0.05 0.03 0 1.08 1.08 1.08 0 0 0\n" +
+                      "bad 0.001 0.001 0.001 0.05 0.03 0 " + c.thetas + " 0 0 0\n");
+    testing::internal::CaptureStdout();
+    const int status = test_support::stop_status([] { read_cs_res(); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (*c.message) {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(status, -1) << out;
+      EXPECT_EQ(database_counts.cs_res_count, 2);
+    }
+  }
 }
 
 TEST_F(ReservoirDb, ConstituentAssignmentsPlacedByIdAndLinked) {

@@ -8,6 +8,7 @@
 #include "input/soil_db.h"
 #include "input/soil_read.h"
 #include "platform/stop.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -128,6 +129,58 @@ TEST_F(Soils, SoilWithoutLayersOrUnreadableCountStops) {
     put("soils.sol", std::string("title\nheader\n") + line);
     EXPECT_THROW(soils_sol_read(), plat::StopRun);
   }
+}
+
+// A layer's thickness is its depth less the depth of the layer above: depths that do not
+// increase downwards (or a first layer at 0) stop the read naming the file, line and layer.
+TEST_F(Soils, LayerDepthsThatDoNotIncreaseStop) {
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* message;  // empty: accepted
+  };
+  const char* const rest = " 1.2 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n";
+  for (const Case c : {Case{"100", "400", ""}, Case{"0.5", "1", ""},
+                       Case{"400", "400", "soils.sol line 5: layer 2 of soil s1 ends at depth 400.000000 mm"},
+                       Case{"400", "100", "soils.sol line 5: layer 2 of soil s1 ends at depth 100.000000 mm"},
+                       Case{"0", "100", "soils.sol line 4: layer 1 of soil s1 ends at depth 0.000000 mm"},
+                       Case{"-50", "100", "soils.sol line 4: layer 1 of soil s1 ends at depth -50.000000 mm"}}) {
+    SCOPED_TRACE(std::string(c.first) + " " + c.second);
+    put("soils.sol", std::string("title\nheader\ns1 2 C 900 0.5 0.01 clay\n") + c.first + rest + c.second + rest);
+    testing::internal::CaptureStdout();
+    const int status = test_support::stop_status([] { soils_sol_read(); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (*c.message) {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(status, -1) << out;
+      EXPECT_EQ(database_counts.soil_count, 1);
+    }
+  }
+}
+
+// Blank lines between the lines of a soil are passed over in both passes, so that the soils
+// after them are counted and read from their own lines.
+TEST_F(Soils, BlankLinesAmongLayersArePassedOver) {
+  put("soils.sol",
+      "title\nheader\n"
+      "s1 2 C 900 0.5 0.01 clay\n"
+      "100 1.2 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n"
+      "\n"
+      "400 1.3 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n"
+      "\n"
+      "s2 1 D 500 0.5 0.01 silt\n"
+      "   \n"
+      "500 1.4 0.1 1 1 50 30 20 0 0.1 0.3 0 0 7\n");
+  soils_sol_read();
+  ASSERT_EQ(database_counts.soil_count, 2);
+  ASSERT_EQ(db::soildb(1).ly.ubound(), 2);
+  EXPECT_FLOAT_EQ(db::soildb(1).ly(2).z, 400.f);
+  EXPECT_EQ(db::soildb(2).name, "s2");
+  ASSERT_EQ(db::soildb(2).ly.ubound(), 1);
+  EXPECT_FLOAT_EQ(db::soildb(2).ly(1).bd, 1.4f);
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
 }
 
 TEST_F(Soils, LiteTexturesAreTwelveRecords) {
