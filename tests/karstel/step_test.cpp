@@ -12,6 +12,7 @@
 #include "karstel/framework/karstel_day_clock.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_reset.h"
+#include "karstel/framework/karstel_state.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
 #include "kv4n/kv4n_module.h"
@@ -316,4 +317,40 @@ TEST(KarstelTime, PeriodStartAndAdvanceEdges) {
   GWF2BAS7FORMULATE(1);
   EXPECT_EQ(gb::HCOEF(2, 2, 1), 0.0);
   EXPECT_EQ(gb::RHSIDE(3, 1, 1), 0.0);
+}
+
+// Calibration re-runs of the small grid from the state saved before the first day: the re-run
+// writes the first run's drawdowns again (the drawdown reference is put back with the heads).
+namespace {
+
+// The small grid without its parameter-value file, whose names no package defines (the second
+// stress period would stop on them).
+void kfw_without_parameter_values(RunFolder& run) {
+  std::string nam = run.get("karstel.nam");
+  nam.erase(nam.find("PVAL"), nam.find('\n', nam.find("PVAL")) - nam.find("PVAL") + 1);
+  run.put("karstel.nam", nam);
+}
+
+// Days 1 to 9 of the small grid: period 1 saves the drawdowns of layer 1 at its third step, and
+// the first step of period 2 resets the drawdown reference to that step's heads.
+void kfw_nine_days() {
+  for (int day = 1; day <= 9; ++day) qlnk_karstel_step();
+}
+
+}  // namespace
+
+TEST(KfwRerun, DrawdownReferenceIsPutBackWithTheHeads) {
+  RunFolder run("small");
+  kfw_without_parameter_values(run);
+  qlnk_karstel_setup();
+  karstel_state_save();
+  kfw_nine_days();
+  const std::string first = run.get("ddn.txt");
+  ASSERT_NE(karstel_grid_block::DDREFHEAD, &karstel_grid_block::STRT);  // the first run did reset
+  karstel_state_restore();
+  // Before any reset of the re-run the drawdowns are measured from the starting heads again.
+  EXPECT_EQ(karstel_grid_block::DDREFHEAD, &karstel_grid_block::STRT);
+  kfw_nine_days();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(run.get("ddn.txt"), first + first);
 }

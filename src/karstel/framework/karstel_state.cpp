@@ -71,7 +71,9 @@ void karstel_state_save() {
   if (ks::karstel_state_saved) return;
   {
     using namespace karstel_grid_block;
-    keep(HNEW, HPREV, IBOUND, CONDROW, CONDCOL, CONDVERT, HCOEF, RHSIDE, BUFF, STRT, DDREFSTORE, BOTELEV);
+    // The drawdown reference refers to the starting heads until the first reset gives it storage
+    // of its own: the reference is put back with that storage.
+    keep(HNEW, HPREV, IBOUND, CONDROW, CONDCOL, CONDVERT, HCOEF, RHSIDE, BUFF, STRT, DDREFSTORE, DDREFHEAD, BOTELEV);
     keep(IHEADPFMT, IHEADUNIT, IDDNPFMT, IDDNUNIT, IBNDUNIT, LABELHEAD, LABELDDN, LABELIBND, IBUDPRT, ICBCFL,
          IHDDOUT, IAUXSAVE, ICBCFORM, IOCPER, IOCSTEP, ICHTOCH, IDDRSTNOW, IDDRSTREQ, DELT, PERTIME, TOTIM,
          HEADSFMT, DDNSFMT, IBNDSFMT, IOFLG);
