@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "karstel/boundary/karstel_areal_stress_arrays.h"
+#include "karstel/boundary/karstel_boundary_lists.h"
 #include "karstel/framework/gwf2bas7.h"
 #include "karstel/framework/karstel_day_clock.h"
 #include "karstel/framework/karstel_grid_block.h"
@@ -320,7 +322,9 @@ TEST(KarstelTime, PeriodStartAndAdvanceEdges) {
 }
 
 // Calibration re-runs of the small grid from the state saved before the first day: the re-run
-// writes the first run's drawdowns again (the drawdown reference is put back with the heads).
+// writes the first run's drawdowns again (the drawdown reference is put back with the heads), and
+// reads the stress-period lists and arrays of data files named under EXTERNAL again from where
+// they stood.
 namespace {
 
 // The small grid without its parameter-value file, whose names no package defines (the second
@@ -353,4 +357,71 @@ TEST(KfwRerun, DrawdownReferenceIsPutBackWithTheHeads) {
   kfw_nine_days();
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(run.get("ddn.txt"), first + first);
+}
+
+// Rivers whose list of each stress period is read on from a data file: the re-run's periods read
+// their own rows again, instead of reading past the file's end.
+TEST(KfwRerun, ListsReadFromExternalDataFilesAreReadAgain) {
+  RunFolder run("small");
+  kfw_without_parameter_values(run);
+  run.put("karstel.nam", run.get("karstel.nam") + "RIV 20 riv.txt\nDATA 40 rivers.txt\n");
+  // The grid has no flow package, so no step converges: the river's imbalance is accepted.
+  ASSERT_TRUE(run.replace_first("bas.txt", "FREE chtoch", "FREE chtoch STOPERROR 1000"));
+  run.put("riv.txt", "1 0\n1\nEXTERNAL 40\n1\nEXTERNAL 40\n");
+  run.put("rivers.txt", "1 1 1 9.0 1.0 6.0\n1 1 1 8.0 1.0 6.5\n");
+  qlnk_karstel_setup();
+  karstel_state_save();
+  std::vector<float> stages;
+  auto days = [&stages] {
+    for (int day = 1; day <= 9; ++day) {
+      qlnk_karstel_step();
+      stages.push_back(karstel_boundary_lists::RIVLIST.ROWS(4, 1));
+    }
+  };
+  days();
+  const std::vector<float> first = stages;
+  ASSERT_EQ(first.front(), 9.0f);
+  ASSERT_EQ(first.back(), 8.0f);
+  karstel_state_restore();
+  stages.clear();
+  EXPECT_EQ(stop_status(days), -1);
+  EXPECT_EQ(stages, first);
+}
+
+// Recharge whose array of each stress period is read on from a binary data file: the re-run's
+// periods read their own layer records again.
+TEST(KfwRerun, ArraysReadFromExternalBinaryFilesAreReadAgain) {
+  RunFolder run("small");
+  kfw_without_parameter_values(run);
+  run.put("karstel.nam", run.get("karstel.nam") + "RCH 21 rch.txt\nDATA(BINARY) 41 rech.bin\n");
+  ASSERT_TRUE(run.replace_first("bas.txt", "FREE chtoch", "FREE chtoch STOPERROR 1000"));
+  run.put("rch.txt", "1 0\n0\nEXTERNAL 41 1.0 (BINARY) -1\n0\nEXTERNAL 41 1.0 (BINARY) -1\n");
+  std::string bin;
+  for (const float rate : {0.001f, 0.002f}) {
+    const int step_period[2] = {1, 1};
+    const float times[2] = {1.0f, 1.0f};
+    const int dims[3] = {3, 2, 1};
+    bin.append(reinterpret_cast<const char*>(step_period), 8);
+    bin.append(reinterpret_cast<const char*>(times), 8);
+    bin += "        RECHARGE";
+    bin.append(reinterpret_cast<const char*>(dims), 12);
+    for (int c = 0; c < 6; ++c) bin.append(reinterpret_cast<const char*>(&rate), 4);
+  }
+  run.put("rech.bin", bin);
+  qlnk_karstel_setup();
+  karstel_state_save();
+  std::vector<float> rates;
+  auto days = [&rates] {
+    for (int day = 1; day <= 9; ++day) {
+      qlnk_karstel_step();
+      rates.push_back(karstel_areal_stress_arrays::RECH(2, 1));
+    }
+  };
+  days();
+  const std::vector<float> first = rates;
+  ASSERT_NE(first.front(), first.back());
+  karstel_state_restore();
+  rates.clear();
+  EXPECT_EQ(stop_status(days), -1);
+  EXPECT_EQ(rates, first);
 }
