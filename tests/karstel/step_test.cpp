@@ -425,3 +425,38 @@ TEST(KfwRerun, ArraysReadFromExternalBinaryFilesAreReadAgain) {
   EXPECT_EQ(stop_status(days), -1);
   EXPECT_EQ(rates, first);
 }
+
+// A stress period of three days given one time step runs one step a day. The budget is printed
+// at the period's end whatever its step count, as the default output control announces, and
+// still at the period's NTSTEPS-th step; the steps between print nothing.
+TEST(KfwPeriodEnd, BudgetAndHeadsArePrintedAtTheEndOfEveryStressPeriod) {
+  struct Case {
+    const char* oc;  // output-control line of the name file, or none (default output control)
+    const char* oc_file;
+  };
+  const Case cases[] = {{"", ""}, {"OC 10 oc.txt\n", "PERIOD 1 STEP 2\n  SAVE BUDGET\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.oc);
+    RunFolder run("strip_bcf");
+    run.put("karstel.nam", std::string("LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nBCF6 11 bcf.txt\n"
+                                       "PCG 12 pcg.txt\nDATA(BINARY) 40 cbc.bin REPLACE\n") + c.oc);
+    run.put("oc.txt", c.oc_file);
+    ASSERT_TRUE(run.replace_first("dis.txt", "1 1 21 1 4 2", "1 1 21 2 4 2"));
+    ASSERT_TRUE(run.replace_first("dis.txt", "1.0 1 1.0 SS", "3.0 1 1.0 SS\n1.0 1 1.0 SS"));
+    qlnk_karstel_setup();
+    for (int day = 1; day <= 4; ++day) qlnk_karstel_step();
+    const std::string lst = run.get("karstel.lst");
+    auto budget = [&lst](int kstp, int kper) {
+      const std::string title = "  VOLUMETRIC BUDGET FOR ENTIRE MODEL AT END OF TIME STEP    " + std::to_string(kstp) +
+                                ", STRESS PERIOD   " + std::to_string(kper);
+      return lst.find(title) != std::string::npos;
+    };
+    EXPECT_TRUE(budget(1, 1));
+    EXPECT_FALSE(budget(2, 1));
+    EXPECT_TRUE(budget(3, 1));
+    EXPECT_TRUE(budget(1, 2));
+    const bool heads_at_end =
+        lst.find("HEAD IN LAYER   1 AT END OF TIME STEP   3 IN STRESS PERIOD    1") != std::string::npos;
+    EXPECT_EQ(heads_at_end, std::string(c.oc).empty());  // default output control prints heads too
+  }
+}
