@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "karstel/boundary/karstel_areal_stress_arrays.h"
+#include "karstel/boundary/karstel_boundary_lists.h"
 #include "karstel/framework/gwf2bas7.h"
 #include "karstel/framework/karstel_day_clock.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_reset.h"
+#include "karstel/framework/karstel_state.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
 #include "kv4n/kv4n_module.h"
@@ -316,4 +319,144 @@ TEST(KarstelTime, PeriodStartAndAdvanceEdges) {
   GWF2BAS7FORMULATE(1);
   EXPECT_EQ(gb::HCOEF(2, 2, 1), 0.0);
   EXPECT_EQ(gb::RHSIDE(3, 1, 1), 0.0);
+}
+
+// Calibration re-runs of the small grid from the state saved before the first day: the re-run
+// writes the first run's drawdowns again (the drawdown reference is put back with the heads), and
+// reads the stress-period lists and arrays of data files named under EXTERNAL again from where
+// they stood.
+namespace {
+
+// The small grid without its parameter-value file, whose names no package defines (the second
+// stress period would stop on them).
+void kfw_without_parameter_values(RunFolder& run) {
+  std::string nam = run.get("karstel.nam");
+  nam.erase(nam.find("PVAL"), nam.find('\n', nam.find("PVAL")) - nam.find("PVAL") + 1);
+  run.put("karstel.nam", nam);
+}
+
+// Days 1 to 9 of the small grid: period 1 saves the drawdowns of layer 1 at its third step, and
+// the first step of period 2 resets the drawdown reference to that step's heads.
+void kfw_nine_days() {
+  for (int day = 1; day <= 9; ++day) qlnk_karstel_step();
+}
+
+}  // namespace
+
+TEST(KfwRerun, DrawdownReferenceIsPutBackWithTheHeads) {
+  RunFolder run("small");
+  kfw_without_parameter_values(run);
+  qlnk_karstel_setup();
+  karstel_state_save();
+  kfw_nine_days();
+  const std::string first = run.get("ddn.txt");
+  ASSERT_NE(karstel_grid_block::DDREFHEAD, &karstel_grid_block::STRT);  // the first run did reset
+  karstel_state_restore();
+  // Before any reset of the re-run the drawdowns are measured from the starting heads again.
+  EXPECT_EQ(karstel_grid_block::DDREFHEAD, &karstel_grid_block::STRT);
+  kfw_nine_days();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(run.get("ddn.txt"), first + first);
+}
+
+// Rivers whose list of each stress period is read on from a data file: the re-run's periods read
+// their own rows again, instead of reading past the file's end.
+TEST(KfwRerun, ListsReadFromExternalDataFilesAreReadAgain) {
+  RunFolder run("small");
+  kfw_without_parameter_values(run);
+  run.put("karstel.nam", run.get("karstel.nam") + "RIV 20 riv.txt\nDATA 40 rivers.txt\n");
+  // The grid has no flow package, so no step converges: the river's imbalance is accepted.
+  ASSERT_TRUE(run.replace_first("bas.txt", "FREE chtoch", "FREE chtoch STOPERROR 1000"));
+  run.put("riv.txt", "1 0\n1\nEXTERNAL 40\n1\nEXTERNAL 40\n");
+  run.put("rivers.txt", "1 1 1 9.0 1.0 6.0\n1 1 1 8.0 1.0 6.5\n");
+  qlnk_karstel_setup();
+  karstel_state_save();
+  std::vector<float> stages;
+  auto days = [&stages] {
+    for (int day = 1; day <= 9; ++day) {
+      qlnk_karstel_step();
+      stages.push_back(karstel_boundary_lists::RIVLIST.ROWS(4, 1));
+    }
+  };
+  days();
+  const std::vector<float> first = stages;
+  ASSERT_EQ(first.front(), 9.0f);
+  ASSERT_EQ(first.back(), 8.0f);
+  karstel_state_restore();
+  stages.clear();
+  EXPECT_EQ(stop_status(days), -1);
+  EXPECT_EQ(stages, first);
+}
+
+// Recharge whose array of each stress period is read on from a binary data file: the re-run's
+// periods read their own layer records again.
+TEST(KfwRerun, ArraysReadFromExternalBinaryFilesAreReadAgain) {
+  RunFolder run("small");
+  kfw_without_parameter_values(run);
+  run.put("karstel.nam", run.get("karstel.nam") + "RCH 21 rch.txt\nDATA(BINARY) 41 rech.bin\n");
+  ASSERT_TRUE(run.replace_first("bas.txt", "FREE chtoch", "FREE chtoch STOPERROR 1000"));
+  run.put("rch.txt", "1 0\n0\nEXTERNAL 41 1.0 (BINARY) -1\n0\nEXTERNAL 41 1.0 (BINARY) -1\n");
+  std::string bin;
+  for (const float rate : {0.001f, 0.002f}) {
+    const int step_period[2] = {1, 1};
+    const float times[2] = {1.0f, 1.0f};
+    const int dims[3] = {3, 2, 1};
+    bin.append(reinterpret_cast<const char*>(step_period), 8);
+    bin.append(reinterpret_cast<const char*>(times), 8);
+    bin += "        RECHARGE";
+    bin.append(reinterpret_cast<const char*>(dims), 12);
+    for (int c = 0; c < 6; ++c) bin.append(reinterpret_cast<const char*>(&rate), 4);
+  }
+  run.put("rech.bin", bin);
+  qlnk_karstel_setup();
+  karstel_state_save();
+  std::vector<float> rates;
+  auto days = [&rates] {
+    for (int day = 1; day <= 9; ++day) {
+      qlnk_karstel_step();
+      rates.push_back(karstel_areal_stress_arrays::RECH(2, 1));
+    }
+  };
+  days();
+  const std::vector<float> first = rates;
+  ASSERT_NE(first.front(), first.back());
+  karstel_state_restore();
+  rates.clear();
+  EXPECT_EQ(stop_status(days), -1);
+  EXPECT_EQ(rates, first);
+}
+
+// A stress period of three days given one time step runs one step a day. The budget is printed
+// at the period's end whatever its step count, as the default output control announces, and
+// still at the period's NTSTEPS-th step; the steps between print nothing.
+TEST(KfwPeriodEnd, BudgetAndHeadsArePrintedAtTheEndOfEveryStressPeriod) {
+  struct Case {
+    const char* oc;  // output-control line of the name file, or none (default output control)
+    const char* oc_file;
+  };
+  const Case cases[] = {{"", ""}, {"OC 10 oc.txt\n", "PERIOD 1 STEP 2\n  SAVE BUDGET\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.oc);
+    RunFolder run("strip_bcf");
+    run.put("karstel.nam", std::string("LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nBCF6 11 bcf.txt\n"
+                                       "PCG 12 pcg.txt\nDATA(BINARY) 40 cbc.bin REPLACE\n") + c.oc);
+    run.put("oc.txt", c.oc_file);
+    ASSERT_TRUE(run.replace_first("dis.txt", "1 1 21 1 4 2", "1 1 21 2 4 2"));
+    ASSERT_TRUE(run.replace_first("dis.txt", "1.0 1 1.0 SS", "3.0 1 1.0 SS\n1.0 1 1.0 SS"));
+    qlnk_karstel_setup();
+    for (int day = 1; day <= 4; ++day) qlnk_karstel_step();
+    const std::string lst = run.get("karstel.lst");
+    auto budget = [&lst](int kstp, int kper) {
+      const std::string title = "  VOLUMETRIC BUDGET FOR ENTIRE MODEL AT END OF TIME STEP    " + std::to_string(kstp) +
+                                ", STRESS PERIOD   " + std::to_string(kper);
+      return lst.find(title) != std::string::npos;
+    };
+    EXPECT_TRUE(budget(1, 1));
+    EXPECT_FALSE(budget(2, 1));
+    EXPECT_TRUE(budget(3, 1));
+    EXPECT_TRUE(budget(1, 2));
+    const bool heads_at_end =
+        lst.find("HEAD IN LAYER   1 AT END OF TIME STEP   3 IN STRESS PERIOD    1") != std::string::npos;
+    EXPECT_EQ(heads_at_end, std::string(c.oc).empty());  // default output control prints heads too
+  }
 }

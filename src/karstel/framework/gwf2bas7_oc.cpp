@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "karstel/framework/gwf2bas7.h"
+#include "karstel/framework/karstel_day_clock.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/utl7.h"
 #include "platform/format.h"
@@ -331,7 +332,11 @@ void SGWF2BAS7OCINIT(int NLAY_, int INOC, int IOUT, int IFREFM, int NBUDTERMS) {
 void GWF2BAS7OCSTEP(int KSTP, int KPER, int ICNVG, int INOC, int IGRID) {
   SGWF2BAS7SETPTRS(IGRID);
   const int IOUT = ILISTUNIT;
-  const bool last_step = KPER >= 1 && KPER <= NPER && KSTP == NTSTEPS(KPER);
+  // The period's NTSTEPS-th step, and the step that ends the period in the daily run, which comes
+  // later when the days split the period into more steps: the budget and (by default) the heads
+  // are printed at the end of every stress period, as the listing announces.
+  const bool last_step =
+      (KPER >= 1 && KPER <= NPER && KSTP == NTSTEPS(KPER)) || karstel_day_clock::IPERIODEND == 1;
   if (INOC <= 0) {
     IHDDOUT = IBUDPRT = (ICNVG == 0 || last_step) ? 1 : 0;
     ICBCFL = 0;

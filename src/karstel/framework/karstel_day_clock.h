@@ -8,6 +8,10 @@ inline int KPER = 1;          // current stress period
 inline int NDAYSINPER = 0;    // whole days of the current period already run
 inline int INEWPERIOD = 1;    // 1 when the next call starts a stress period
 inline int KSTP = 0;          // time step within the current period, counted across days
+// 1 during the time step that ends the current stress period: the day's last step on the day
+// that completes the period. A period's steps are split by days, so this step can come after the
+// period's NTSTEPS-th.
+inline int IPERIODEND = 0;
 }  // namespace karstel_day_clock
 
 inline void reset_karstel_day_clock() {
@@ -16,4 +20,5 @@ inline void reset_karstel_day_clock() {
   karstel_day_clock::NDAYSINPER = 0;
   karstel_day_clock::INEWPERIOD = 1;
   karstel_day_clock::KSTP = 0;
+  karstel_day_clock::IPERIODEND = 0;
 }

@@ -1,6 +1,8 @@
 #include "karstel/framework/karstel_state.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "karstel/boundary/karstel_areal_stress_arrays.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
@@ -65,13 +67,52 @@ void stop_on_unrestorable_packages() {
                "re-run the coupled project without karstel_zt.nam");
 }
 
+void read_again(int unit, long records) {
+  plat::rewind_unit(unit);
+  std::string line;
+  for (long r = 0; r < records; ++r) {
+    if (plat::read_line(unit, line) != 0)
+      plat::stop("KARSTEL input " + plat::unit_file_name(unit) + " could not be read again up to record " +
+                 std::to_string(records) + " for a calibration re-run");
+  }
+}
+
+// Files that array and list inputs read on from their current position (EXTERNAL): back to
+// where they stood at the save, so that the re-run's stress periods read their own data again.
+// Data files that only receive output are not moved.
+void restore_external_inputs() {
+  namespace ut = karstel_unit_table;
+  for (int u : ut::EXTERNALTEXTREADS) {
+    if (!plat::unit_is_open(u)) continue;
+    for (const auto& at : ks::karstel_data_positions)
+      if (at.unit == u) read_again(u, at.records);
+  }
+  for (const auto& [u, read] : ut::EXTERNALBINARYBYTES) {
+    if (!plat::unit_is_open(u) || read <= 0) continue;
+    const auto saved = ks::karstel_binary_bytes.find(u);
+    long long left = saved == ks::karstel_binary_bytes.end() ? 0 : saved->second;
+    plat::rewind_unit(u);
+    std::vector<unsigned char> scratch(65536);
+    while (left > 0) {
+      const std::size_t n = static_cast<std::size_t>(std::min<long long>(left, 65536));
+      if (plat::read_bytes(u, scratch.data(), n) != 0)
+        plat::stop("KARSTEL input " + plat::unit_file_name(u) + " could not be read again up to byte " +
+                   std::to_string(saved->second) + " for a calibration re-run");
+      left -= static_cast<long long>(n);
+    }
+  }
+  ut::EXTERNALBINARYBYTES = ks::karstel_binary_bytes;
+}
+
 }  // namespace
 
 void karstel_state_save() {
   if (ks::karstel_state_saved) return;
   {
     using namespace karstel_grid_block;
-    keep(HNEW, HPREV, IBOUND, CONDROW, CONDCOL, CONDVERT, HCOEF, RHSIDE, BUFF, STRT, DDREFSTORE, BOTELEV);
+    // The drawdown reference refers to the starting heads until the first reset gives it storage
+    // of its own: the reference is put back with that storage.
+    keep(HNEW, HPREV, IBOUND, CONDROW, CONDCOL, CONDVERT, HCOEF, RHSIDE, BUFF, STRT, DDREFSTORE, DDREFHEAD, BOTELEV);
     keep(IHEADPFMT, IHEADUNIT, IDDNPFMT, IDDNUNIT, IBNDUNIT, LABELHEAD, LABELDDN, LABELIBND, IBUDPRT, ICBCFL,
          IHDDOUT, IAUXSAVE, ICBCFORM, IOCPER, IOCSTEP, ICHTOCH, IDDRSTNOW, IDDRSTREQ, DELT, PERTIME, TOTIM,
          HEADSFMT, DDNSFMT, IBNDSFMT, IOFLG);
@@ -137,6 +178,9 @@ void karstel_state_save() {
   keep_read_position(karstel_grid_block::IUBAS);
   for (int s = ut::IUNIT.lbound(); ut::IUNIT.allocated() && s <= ut::IUNIT.ubound(); ++s)
     if (ut::IUNIT(s) != karstel_grid_block::ILISTUNIT && restorable_slot(s)) keep_read_position(ut::IUNIT(s));
+  for (int u : ut::DATAUNITS)
+    if (plat::unit_is_open(u)) ks::karstel_data_positions.push_back({u, plat::unit_line_number(u)});
+  ks::karstel_binary_bytes = ut::EXTERNALBINARYBYTES;
   ks::karstel_state_saved = true;
 }
 
@@ -144,13 +188,6 @@ void karstel_state_restore() {
   if (!ks::karstel_state_saved) plat::stop("calibration re-run without a saved KARSTEL state");
   stop_on_unrestorable_packages();
   for (const auto& part : ks::karstel_saved) part->restore();
-  for (const auto& at : ks::karstel_read_positions) {
-    plat::rewind_unit(at.unit);
-    std::string line;
-    for (long r = 0; r < at.records; ++r) {
-      if (plat::read_line(at.unit, line) != 0)
-        plat::stop("KARSTEL input " + plat::unit_file_name(at.unit) +
-                   " could not be read again up to record " + std::to_string(at.records) + " for a calibration re-run");
-    }
-  }
+  restore_external_inputs();
+  for (const auto& at : ks::karstel_read_positions) read_again(at.unit, at.records);
 }

@@ -2,6 +2,7 @@
 // every re-run of the time loop starts again.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -28,11 +29,17 @@ struct KARSTEL_READ_POSITION {
 
 inline std::vector<std::shared_ptr<KARSTEL_SAVED_PART>> karstel_saved;
 inline std::vector<KARSTEL_READ_POSITION> karstel_read_positions;
+// Where the text data files of the name file stood, and the bytes read from binary files that
+// inputs name under EXTERNAL: the files an input reads on from its current position.
+inline std::vector<KARSTEL_READ_POSITION> karstel_data_positions;
+inline std::map<int, long long> karstel_binary_bytes;
 inline bool karstel_state_saved = false;
 
 inline void reset_karstel_state_module() {
   karstel_saved = {};
   karstel_read_positions = {};
+  karstel_data_positions = {};
+  karstel_binary_bytes = {};
   karstel_state_saved = false;
 }
 

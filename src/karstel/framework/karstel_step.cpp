@@ -434,12 +434,15 @@ void qlnk_karstel_step() {
     if (!restart_pass) {
       outer_iterations(KPER, KSTP, ICONVERGED, g);
       if (u(UPW) > 0) GWF2UPW1SATUPD(2, g);
+      dc::IPERIODEND =
+          idaystep == ndaysteps && static_cast<float>(dc::NDAYSINPER + dc::NDAYSPERCALL) >= perlen ? 1 : 0;
       GWF2BAS7OCSTEP(KSTP, KPER, ICONVERGED, u(OC), g);
       karstel_budget_table::NBUDNEXT = 1;
       budgets(KPER, KSTP, g);
       if (kv4n) flow_link(KPER, KSTP, g);
       float BUDPCT = 1.0e30f;
       after_step_outputs(KPER, KSTP, ICONVERGED, BUDPCT, g);
+      dc::IPERIODEND = 0;
       if (ICONVERGED == 0) {
         if (u(ZKR) > 0) {
           // CONTINUE carries an unconverged step on within the day; the day's last step must

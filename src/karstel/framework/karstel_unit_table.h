@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "platform/farray.h"
@@ -79,6 +80,16 @@ enum class Slot : int {
 inline std::vector<int> DATAUNITS;
 inline bool is_data_unit(int u) { return std::find(DATAUNITS.begin(), DATAUNITS.end(), u) != DATAUNITS.end(); }
 
+// Files that array and list inputs have read on from their current position (EXTERNAL units):
+// the text units, and the binary units with the bytes read from each. A calibration re-run puts
+// them back where they stood before the first day.
+inline std::vector<int> EXTERNALTEXTREADS;
+inline std::map<int, long long> EXTERNALBINARYBYTES;
+inline void note_external_text_read(int u) {
+  if (std::find(EXTERNALTEXTREADS.begin(), EXTERNALTEXTREADS.end(), u) == EXTERNALTEXTREADS.end())
+    EXTERNALTEXTREADS.push_back(u);
+}
+
 inline constexpr int slot_number(Slot s) { return static_cast<int>(s); }
 // The unit of a slot's file, 0 when the name file does not list it.
 inline int unit(Slot s) { return IUNIT(slot_number(s)); }
@@ -89,4 +100,6 @@ inline void reset_karstel_unit_table() {
   karstel_unit_table::CUNIT.deallocate();
   karstel_unit_table::IUNIT.deallocate();
   karstel_unit_table::DATAUNITS.clear();
+  karstel_unit_table::EXTERNALTEXTREADS.clear();
+  karstel_unit_table::EXTERNALBINARYBYTES.clear();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/utl7.h"
 #include "platform/fchar.h"
 #include "platform/format.h"
@@ -63,6 +64,12 @@ void check_control_codes(const ArrayControl& c, std::string_view name, int IN) {
   check_signed_code(IN, c.iprn, "PRINT CODE", of);
 }
 
+// A text unit other than the input file itself and the OPEN/CLOSE unit is read on from where it
+// stands; a calibration re-run puts it back.
+void note_external(const ArrayControl& c, int IN) {
+  if (c.locat > 0 && c.locat != IN && c.locat != plat::OPENCLOSE_UNIT) karstel_unit_table::note_external_text_read(c.locat);
+}
+
 // Parses the control record. kind: 0 one-dimensional real, 1 layer real, 2 layer integer.
 ArrayControl read_control(int kind, std::string_view name, int K, int IN, int IOUT) {
   ArrayControl c;
@@ -101,6 +108,7 @@ ArrayControl read_control(int kind, std::string_view name, int K, int IN, int IO
     rd >> c.fmtin >> c.iprn;
     if (rd.iostat() != 0) stop_control_error(name, K, cntrl, IOUT, kind != 0);
     check_control_codes(c, name, IN);
+    note_external(c, IN);
     return c;
   }
   // Free form: multiplier, then format and print code unless the array is constant.
@@ -123,6 +131,7 @@ ArrayControl read_control(int kind, std::string_view name, int K, int IN, int IO
   }
   UPARSEWORD(cntrl, icol, istart, istop, 2, c.iprn, r, IOUT, IN);
   check_control_codes(c, name, IN);
+  note_external(c, IN);
   return c;
 }
 
@@ -155,6 +164,8 @@ void read_text_values(ArrayView<T> a, int unit, const plat::Chr<20>& fmtin, std:
 void read_binary(void* dst, std::size_t bytes, int unit, std::string_view name, int IOUT) {
   const int ios = plat::read_bytes(unit, dst, bytes);
   if (ios != 0) value_read_failure(unit, ios < 0 ? "END OF FILE" : "UNREADABLE BINARY RECORD", name, IOUT);
+  // A binary unit read on from where it stands: the bytes read, for a calibration re-run.
+  if (unit != plat::OPENCLOSE_UNIT) karstel_unit_table::EXTERNALBINARYBYTES[unit] += static_cast<long long>(bytes);
 }
 
 void close_if_opened(const ArrayControl& c) {

@@ -40,6 +40,7 @@ bool open_list_source(int& in, std::string& line, int IOUT, bool echo_unit, bool
     if (!karstel_unit_table::is_data_unit(unit))
       stop_input_value(in, "LIST UNIT " + std::to_string(unit) + " IS NOT A DATA FILE OF THE NAME FILE");
     in = unit;
+    karstel_unit_table::note_external_text_read(in);
     if (echo_unit) plat::wfmt(IOUT, "(1X,'Reading list on unit ',I4)", in);
     URDLINE(in, line, KLINE, what);
   } else if (key == "OPEN/CLOSE") {
