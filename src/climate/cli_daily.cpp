@@ -64,6 +64,9 @@ void pcp_measured(int i, int lookahead) {
       cli_pcp_generate(iwgn);
       ++ser.missing_days;
     }
+    // A run of several steps a day takes its rain step by step: a daily value is spread over
+    // the steps as a generated day is.
+    if (t.step > 1) cli_pcp_substeps();
     return;
   }
 
