@@ -136,6 +136,7 @@ void read_series_file(dbio::InputFile& f, const SeriesKind& kind, CLIMATE_MEASUR
     const int iy = static_cast<int>(iy_wide);
     if (subdaily) {
       day_records = (rec.year == last_year && rec.day == last_day) ? day_records + 1 : 1;
+      if (day_records == 1) k = 1;  // a day's first record is its first step, whatever the day before held
       float& slot = s.substep(k, rec.day, iy);
       if (day_records <= steps) {
         slot = rec.v1;

@@ -194,9 +194,10 @@ TEST_F(MeasuredSeries, RecordOfAnEarlierYearEndsTheSeries) {
   EXPECT_EQ(diagnostics().size(), 1u);
 }
 
-TEST_F(MeasuredSeries, SubDailyDayWithMoreRecordsThanStepsKeepsAllItsRain) {
+TEST_F(MeasuredSeries, SubDailyDaysKeepTheirRainAndStartAtTheFirstStep) {
   // Hourly records of one day in runs of fewer steps: no record overwrites another; a missing
-  // record marks its step missing, so that the daily weather generates the whole day.
+  // record marks its step missing, so that the daily weather generates the whole day. Every
+  // day's first record lands in step 1, even after a day that held fewer records than steps.
   struct Case {
     int steps;
     std::vector<float> hours;
@@ -207,6 +208,7 @@ TEST_F(MeasuredSeries, SubDailyDayWithMoreRecordsThanStepsKeepsAllItsRain) {
       {4, {1.f, 2.f, 3.f, 4.f}, {1.f, 2.f, 3.f, 4.f}},
       {1, {1.f, -99.f, 3.f}, {-98.f}},
       {1, {-99.f, 2.f}, {-98.f}},
+      {4, {1.f, 2.f, 3.f}, {1.f, 2.f, 3.f, 0.f}},  // a short day: the next starts at step 1
   };
   for (const Case& c : cases) {
     climate_testing::reset_climate_state();
@@ -221,6 +223,7 @@ TEST_F(MeasuredSeries, SubDailyDayWithMoreRecordsThanStepsKeepsAllItsRain) {
     const CLIMATE_MEASURED_DATA& s = pcp_series(1);
     for (int k = 1; k <= c.steps; ++k) EXPECT_FLOAT_EQ(s.substep(k, 1, 1), c.expect[k - 1]) << c.steps << " " << k;
     EXPECT_EQ(s.end_day, 2);
+    EXPECT_FLOAT_EQ(s.substep(1, 2, 1), 9.f) << c.steps;
   }
 }
 
