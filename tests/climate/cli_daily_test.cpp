@@ -9,14 +9,18 @@
 #include <string>
 
 #include "climate/cli_generate.h"
+#include "climate/cli_lapse.h"
 #include "climate/cli_series.h"
 #include "climate/climate_module.h"
 #include "climate/climate_support.h"
 #include "climate/weather_sta.h"
 #include "climate/weather_wgn.h"
 #include "platform/numeric_routines.h"
+#include "control/object_counts_module.h"
 #include "control/time_module.h"
+#include "input/basin_module.h"
 #include "input/database_counts_module.h"
+#include "objects/objects_module.h"
 #include "platform/stop.h"
 
 namespace {
@@ -334,6 +338,32 @@ TEST_F(DailyWeather, HeatUnitsAccumulateAndRestartAtTheYearEnd) {
     } else {
       EXPECT_EQ(w.phu_base0, 0.f);
     }
+  }
+}
+
+TEST_F(DailyWeather, LapseTermsFollowRatesChangedAfterTheSetUp) {
+  // The set-up computes the terms with the rates of "parameters.bsn"; a calibrated rate set
+  // afterwards reaches the objects from the first day on, when the elevation lapse is on.
+  struct Case {
+    int lapse_on;
+    float tmp_lapse_day1;
+  } cases[] = {{1, -5.f}, {0, -6.5f}};
+  for (const Case& c : cases) {
+    climate_testing::reset_climate_state();
+    set_run(2000, 1, 1);
+    read_project("s1 gen sim sim sim sim sim null null\n");  // generator at 500 m
+    basin_module::basin_codes.elevation_lapse = c.lapse_on;
+    object_counts_module::object_counts.objs = 1;
+    objects_module::spatial_object.allocate(1, 1);
+    objects_module::spatial_object(1).wst = 1;
+    objects_module::spatial_object(1).elev = 1500.f;
+    cli_lapse_setup();
+    EXPECT_FLOAT_EQ(objects_module::spatial_object(1).tmp_lapse, -6.5f);
+    basin_module::basin_parameters.tlaps = 5.f;  // as a calibration change sets it
+    set_day(2000, 1, 1);
+    cli_pcp_daily(0);
+    cli_station_daily();
+    EXPECT_FLOAT_EQ(objects_module::spatial_object(1).tmp_lapse, c.tmp_lapse_day1) << c.lapse_on;
   }
 }
 
