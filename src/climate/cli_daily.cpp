@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "climate/cli_generate.h"
+#include "climate/cli_lapse.h"
 #include "climate/climate_module.h"
 #include "climate/weather_sta.h"
 #include "platform/numeric_routines.h"
 #include "control/time_module.h"
+#include "input/basin_module.h"
 #include "input/database_counts_module.h"
 
 namespace {
@@ -64,6 +66,9 @@ void pcp_measured(int i, int lookahead) {
       cli_pcp_generate(iwgn);
       ++ser.missing_days;
     }
+    // A run of several steps a day takes its rain step by step: a daily value is spread over
+    // the steps as a generated day is.
+    if (t.step > 1) cli_pcp_substeps();
     return;
   }
 
@@ -247,4 +252,9 @@ void cli_station_daily() {
     w.solar = std::max(0.0f, w.solar + s.adj_solar(m));
     w.rhum = std::clamp(w.rhum + s.adj_rhum(m), 0.01f, 0.99f);
   }
+
+  // With the elevation lapse on, the objects' lapse terms follow the lapse rates in force
+  // (calibration sets them after the set-up computed the terms); once a day, before any
+  // object copies its station's weather.
+  if (basin_module::basin_codes.elevation_lapse == 1) cli_lapse_setup();
 }

@@ -16,6 +16,8 @@ namespace {
 
 using climate_module::CLIMATE_MEASURED_DATA;
 
+constexpr float MISSING = -98.0f;     // value of a missing day
+constexpr float MISSING_AT = -97.0f;  // values at or below this are missing
 
 enum class Layout { Single, Precip, Temp };
 
@@ -102,10 +104,8 @@ void read_series_file(dbio::InputFile& f, const SeriesKind& kind, CLIMATE_MEASUR
   SeriesRecord rec;
   bool first = true;
   bool skipping = true;   // records before the simulation start are passed over
-  bool check_year = false;  // the previous record closed a year: the next may start another
-  int iy = 1;
   int k = 1;
-  int cur_year = 0;
+  int day_records = 0;  // sub-daily records read so far for the day of the last record
   int last_year = 0, last_day = 0;
   while (read_record(f, kind, subdaily, rec)) {
     if (first) {
@@ -121,21 +121,30 @@ void read_series_file(dbio::InputFile& f, const SeriesKind& kind, CLIMATE_MEASUR
         continue;
       }
       skipping = false;
-      cur_year = rec.year;
-    } else if (check_year && rec.year != cur_year) {
-      ++iy;
-      cur_year = rec.year;
     }
-    check_year = false;
+    // The year index follows the record's calendar year, as the daily weather looks it up
+    // (simulation year - year_offset): a year that stops before its last day, or a year
+    // missing from the file, never shifts the later years onto the wrong slots.
+    const long long iy_wide = static_cast<long long>(rec.year) - t.yr_start - s.year_offset + 1;
     // A record that does not fit the arrays the file declared ends the series there: the
     // days from it on are generated.
-    if (rec.day < 1 || rec.day > 366 || iy > nyears) {
+    if (rec.day < 1 || rec.day > 366 || iy_wide < 1 || iy_wide > nyears) {
       dbio::warn_line(f, "day " + std::to_string(rec.day) + " of " + std::to_string(rec.year) +
                              " lies outside the days and years the file declares; the series ends before it");
       break;
     }
+    const int iy = static_cast<int>(iy_wide);
     if (subdaily) {
-      s.substep(k, rec.day, iy) = rec.v1;
+      day_records = (rec.year == last_year && rec.day == last_day) ? day_records + 1 : 1;
+      if (day_records == 1) k = 1;  // a day's first record is its first step, whatever the day before held
+      float& slot = s.substep(k, rec.day, iy);
+      if (day_records <= steps) {
+        slot = rec.v1;
+      } else if (slot <= MISSING_AT || rec.v1 <= MISSING_AT) {
+        slot = MISSING;  // a day with a missing record is generated whole
+      } else {
+        slot += rec.v1;  // a day holding more records than the run has steps keeps all its rain
+      }
       k = k < steps ? k + 1 : 1;
     } else {
       s.daily(rec.day, iy) = rec.v1;
@@ -143,7 +152,6 @@ void read_series_file(dbio::InputFile& f, const SeriesKind& kind, CLIMATE_MEASUR
     }
     last_year = rec.year;
     last_day = rec.day;
-    if (rec.day == 365 || rec.day == 366) check_year = true;
   }
   s.end_yr = last_year;
   s.end_day = last_day;

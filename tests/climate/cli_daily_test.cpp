@@ -2,20 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <sstream>
 #include <string>
 
 #include "climate/cli_generate.h"
+#include "climate/cli_lapse.h"
 #include "climate/cli_series.h"
 #include "climate/climate_module.h"
 #include "climate/climate_support.h"
 #include "climate/weather_sta.h"
 #include "climate/weather_wgn.h"
 #include "platform/numeric_routines.h"
+#include "control/object_counts_module.h"
 #include "control/time_module.h"
+#include "input/basin_module.h"
 #include "input/database_counts_module.h"
+#include "objects/objects_module.h"
 #include "platform/stop.h"
 
 namespace {
@@ -336,6 +341,32 @@ TEST_F(DailyWeather, HeatUnitsAccumulateAndRestartAtTheYearEnd) {
   }
 }
 
+TEST_F(DailyWeather, LapseTermsFollowRatesChangedAfterTheSetUp) {
+  // The set-up computes the terms with the rates of "parameters.bsn"; a calibrated rate set
+  // afterwards reaches the objects from the first day on, when the elevation lapse is on.
+  struct Case {
+    int lapse_on;
+    float tmp_lapse_day1;
+  } cases[] = {{1, -5.f}, {0, -6.5f}};
+  for (const Case& c : cases) {
+    climate_testing::reset_climate_state();
+    set_run(2000, 1, 1);
+    read_project("s1 gen sim sim sim sim sim null null\n");  // generator at 500 m
+    basin_module::basin_codes.elevation_lapse = c.lapse_on;
+    object_counts_module::object_counts.objs = 1;
+    objects_module::spatial_object.allocate(1, 1);
+    objects_module::spatial_object(1).wst = 1;
+    objects_module::spatial_object(1).elev = 1500.f;
+    cli_lapse_setup();
+    EXPECT_FLOAT_EQ(objects_module::spatial_object(1).tmp_lapse, -6.5f);
+    basin_module::basin_parameters.tlaps = 5.f;  // as a calibration change sets it
+    set_day(2000, 1, 1);
+    cli_pcp_daily(0);
+    cli_station_daily();
+    EXPECT_FLOAT_EQ(objects_module::spatial_object(1).tmp_lapse, c.tmp_lapse_day1) << c.lapse_on;
+  }
+}
+
 TEST_F(DailyWeather, WindowRatioWithoutPetKeepsItsLastValue) {
   // Equal maximum and minimum temperatures: no Hargreaves PET on any day.
   read_project("s1 gen sim sim sim sim sim null null\n",
@@ -385,6 +416,42 @@ TEST_F(MeasuredDays, SubDailyDayWithAMissingStepIsGeneratedWhole) {
   EXPECT_FLOAT_EQ(w.precip, generated);
   EXPECT_FLOAT_EQ(w.precip_next, 0.75f);
   EXPECT_FLOAT_EQ(w.precip_steps_next(2), 0.25f);
+}
+
+TEST_F(MeasuredDays, DailySeriesInARunOfSeveralStepsFillsTheSteps) {
+  // A daily series feeds runs of 1 and 24 steps a day; in the sub-daily run the measured day,
+  // and a missing day generated in its place, are spread over the steps and keep their total.
+  struct Case {
+    int steps;
+    int day;       // the day run; the next day is looked at
+    bool missing;  // the looked-at day is missing in the series
+  } cases[] = {{24, 1, false}, {24, 2, true}, {1, 1, false}};
+  for (const Case& c : cases) {
+    climate_testing::reset_climate_state();
+    set_run(2000, 1, 1, c.steps);
+    put("pcp.cli", "t\nh\np1.pcp\n");
+    put("p1.pcp", "t\nh\n1 0 40 -95 400\n2000 1 0\n2000 2 12.5\n2000 3 -99\n2000 4 0\n");
+    pcp_cli_read();
+    read_project("s1 gen p1.pcp sim sim sim sim null null\n", WgnMonth{.pwd = 0.99f, .pww = 0.999f});
+    WEATHER_DAILY& w = wst(1).weather;
+    w.halfhr_frac = 0.3f;
+    iwst = 1;
+    set_day(2000, c.day, 1);
+    cli_pcp_daily(1);
+    if (!c.missing) {
+      EXPECT_FLOAT_EQ(w.precip_next, 12.5f) << c.steps;
+    }
+    EXPECT_GE(w.precip_next, 0.1f) << c.steps;
+    ASSERT_EQ(w.precip_steps_next.ubound(), c.steps);
+    const float sum = std::accumulate(w.precip_steps_next.begin(), w.precip_steps_next.end(), 0.0f);
+    if (c.steps > 1) {
+      EXPECT_NEAR(sum, w.precip_next, 1e-4f * w.precip_next) << c.day;
+      EXPECT_LT(*std::max_element(w.precip_steps_next.begin(), w.precip_steps_next.end()), 0.5f * w.precip_next)
+          << c.day;  // spread, not one lump
+    } else {
+      EXPECT_FLOAT_EQ(sum, 0.f);  // a daily run keeps the day whole
+    }
+  }
 }
 
 TEST_F(MeasuredDays, MissingTemperatureDrawsTheResidualsTwice) {

@@ -70,6 +70,24 @@ TEST_F(ElevationLapse, DefaultRatesGiveNoPrecipitationTerm) {
   EXPECT_FLOAT_EQ(ob(2).tmp_lapse, 1.625f);
 }
 
+TEST_F(ElevationLapse, SeriesNameNotFoundTakesTheGeneratorElevation) {
+  // Station 2's temperature names a series no file bears: its temperatures are generated
+  // every day, and so refer to the generator's 300 m, not to a height of 0.
+  basin_module::basin_parameters.plaps = 20.f;
+  wst(2).gage_name.tgage = "missing.tmp";
+  wst(2).gage_ix.tgage = 0;
+  wst(2).gage_name.pgage = "missing.pcp";
+  wst(2).gage_ix.pgage = 0;
+  place(1, 2, 1300.f);
+  place(2, 2, 300.f);
+  place(3, 1, 300.f);
+  cli_lapse_setup();
+  EXPECT_FLOAT_EQ(ob(1).tmp_lapse, -6.5f);
+  EXPECT_FLOAT_EQ(ob(1).pcp_lapse, 20.f);
+  EXPECT_FLOAT_EQ(ob(2).tmp_lapse, 0.f);
+  EXPECT_FLOAT_EQ(ob(2).pcp_lapse, 0.f);
+}
+
 TEST_F(ElevationLapse, ComputedOnceADayHoweverOftenAsked) {
   place(1, 1, 1300.f);
   place(2, 1, 300.f);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "climate/climate_module.h"
 #include "climate/climate_support.h"
@@ -92,7 +93,7 @@ TEST_F(MeasuredSeries, SubDailyPrecipitationFillsTheStepsOfEachDay) {
   struct Case {
     int steps;
     float slot1_day2;
-  } cases[] = {{2, 3.f}, {1, 4.f}};  // one step a day: the day's last record remains
+  } cases[] = {{2, 3.f}, {1, 7.f}};  // one step a day: the day's records add up in it
   for (const Case& c : cases) {
     climate_testing::reset_climate_state();
     set_run(2000, 1, 1, c.steps);
@@ -165,15 +166,65 @@ TEST_F(MeasuredSeries, MissingOrEmptyListGivesTheDummyAlone) {
   }
 }
 
-TEST_F(MeasuredSeries, YearEndingEarlyIsNotDetected) {
-  // The next year is recognised only after day 365 or 366: a year that stops at day 300
-  // lets the following year overwrite its slots.
+TEST_F(MeasuredSeries, YearEndingEarlyKeepsTheNextYearInItsOwnSlots) {
+  // A year that stops at day 300, and a year missing from the file, leave the later years
+  // where the daily weather looks them up (simulation year - year offset).
   put("pcp.cli", "t\nh\np.pcp\n");
-  put("p.pcp", "t\nh\n2 0 0 0 0\n2000 299 1.0\n2000 300 2.0\n2001 1 3.0\n2001 300 4.0\n");
+  put("p.pcp", "t\nh\n4 0 0 0 0\n2000 299 1.0\n2000 300 2.0\n2001 1 3.0\n2001 300 4.0\n2003 5 5.0\n");
   pcp_cli_read();
-  EXPECT_FLOAT_EQ(pcp_series(1).daily(300, 1), 4.f);
-  EXPECT_FLOAT_EQ(pcp_series(1).daily(1, 1), 3.f);
-  EXPECT_EQ(pcp_series(1).end_yr, 2001);
+  const CLIMATE_MEASURED_DATA& s = pcp_series(1);
+  EXPECT_FLOAT_EQ(s.daily(300, 1), 2.f);
+  EXPECT_FLOAT_EQ(s.daily(1, 2), 3.f);
+  EXPECT_FLOAT_EQ(s.daily(300, 2), 4.f);
+  EXPECT_FLOAT_EQ(s.daily(5, 4), 5.f);
+  EXPECT_FLOAT_EQ(s.daily(5, 3), 0.f);
+  EXPECT_EQ(s.end_yr, 2003);
+  EXPECT_TRUE(diagnostics().empty());
+}
+
+TEST_F(MeasuredSeries, RecordOfAnEarlierYearEndsTheSeries) {
+  put("pcp.cli", "t\nh\np.pcp\n");
+  put("p.pcp", "t\nh\n2 0 0 0 0\n2001 1 1.0\n2001 2 2.0\n2000 3 3.0\n2001 4 4.0\n");
+  pcp_cli_read();
+  const CLIMATE_MEASURED_DATA& s = pcp_series(1);
+  EXPECT_EQ(s.year_offset, 1);
+  EXPECT_FLOAT_EQ(s.daily(2, 1), 2.f);
+  EXPECT_FLOAT_EQ(s.daily(4, 1), 0.f);
+  EXPECT_EQ(s.end_day, 2);
+  EXPECT_EQ(diagnostics().size(), 1u);
+}
+
+TEST_F(MeasuredSeries, SubDailyDaysKeepTheirRainAndStartAtTheFirstStep) {
+  // Hourly records of one day in runs of fewer steps: no record overwrites another; a missing
+  // record marks its step missing, so that the daily weather generates the whole day. Every
+  // day's first record lands in step 1, even after a day that held fewer records than steps.
+  struct Case {
+    int steps;
+    std::vector<float> hours;
+    std::vector<float> expect;  // steps of day 1
+  } cases[] = {
+      {1, {1.f, 2.f, 3.f, 4.f}, {10.f}},
+      {2, {1.f, 2.f, 3.f, 4.f}, {4.f, 6.f}},
+      {4, {1.f, 2.f, 3.f, 4.f}, {1.f, 2.f, 3.f, 4.f}},
+      {1, {1.f, -99.f, 3.f}, {-98.f}},
+      {1, {-99.f, 2.f}, {-98.f}},
+      {4, {1.f, 2.f, 3.f}, {1.f, 2.f, 3.f, 0.f}},  // a short day: the next starts at step 1
+  };
+  for (const Case& c : cases) {
+    climate_testing::reset_climate_state();
+    set_run(2000, 1, 1, c.steps);
+    std::ostringstream text;
+    text << "t\nh\n1 1 41 -93 300\n";
+    for (float v : c.hours) text << "2000 1 0 0 0 " << v << "\n";
+    text << "2000 2 0 0 0 9.0\n";
+    put("pcp.cli", "t\nh\nsub.pcp\n");
+    put("sub.pcp", text.str());
+    pcp_cli_read();
+    const CLIMATE_MEASURED_DATA& s = pcp_series(1);
+    for (int k = 1; k <= c.steps; ++k) EXPECT_FLOAT_EQ(s.substep(k, 1, 1), c.expect[k - 1]) << c.steps << " " << k;
+    EXPECT_EQ(s.end_day, 2);
+    EXPECT_FLOAT_EQ(s.substep(1, 2, 1), 9.f) << c.steps;
+  }
 }
 
 }  // namespace
