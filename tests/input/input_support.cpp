@@ -39,4 +39,17 @@ int ProjectDir::diagnostic_lines() const {
   return n;
 }
 
+bool reader_returns_or_stops_with(const std::function<void()>& f, const std::string& message) {
+  testing::internal::CaptureStdout();
+  const int status = test_support::stop_status(f);
+  const std::string out = testing::internal::GetCapturedStdout();
+  if (!message.empty()) {
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find(message), std::string::npos) << out;
+    return false;
+  }
+  EXPECT_EQ(status, -1) << out;
+  return status == -1;
+}
+
 }  // namespace input_test

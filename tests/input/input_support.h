@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,5 +34,9 @@ class ProjectDir : public ::testing::Test {
  private:
   std::optional<test_support::TestFolder> folder_;
 };
+
+// Runs the reader f with the console captured. With a message, f must stop with status 1 and
+// print it; with an empty one, f must return. True when f returned as expected.
+bool reader_returns_or_stops_with(const std::function<void()>& f, const std::string& message);
 
 }  // namespace input_test

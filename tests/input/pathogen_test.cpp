@@ -94,14 +94,7 @@ TEST_F(Pathogen, ThetaNotAboveZeroStopsNamingFileAndLine) {
                        Case{"x", "pathogens.pth line 4: temperature-adjustment theta 0.000000 of pathogen bad"}}) {
     SCOPED_TRACE(c.theta);
     put("pathogens.pth", head + "bad 0.2 0.02 0 0 0.8 " + c.theta + " 0.4 0.3 0.03 0 12 0 0.7 0 0 0 0 5\n");
-    testing::internal::CaptureStdout();
-    const int status = test_support::stop_status([] { pathogens_pth_read(); });
-    const std::string out = testing::internal::GetCapturedStdout();
-    if (*c.message) {
-      EXPECT_EQ(status, 1);
-      EXPECT_NE(out.find(c.message), std::string::npos) << out;
-    } else {
-      EXPECT_EQ(status, -1) << out;
+    if (input_test::reader_returns_or_stops_with([] { pathogens_pth_read(); }, c.message)) {
       EXPECT_EQ(database_counts.pathogen_count, 2);
     }
   }

@@ -123,14 +123,7 @@ TEST_F(ReservoirDb, ConstituentThetaNotAboveZeroStops) {
     constituent_mass_module::constituent_catalog.cs_list.num = c.ncs;
     put("cs_res", head + "ok 0.001 0.001 0.001 0.05 0.03 0 1.08 1.08 1.08 0 0 0\n" +
                       "bad 0.001 0.001 0.001 0.05 0.03 0 " + c.thetas + " 0 0 0\n");
-    testing::internal::CaptureStdout();
-    const int status = test_support::stop_status([] { read_cs_res(); });
-    const std::string out = testing::internal::GetCapturedStdout();
-    if (*c.message) {
-      EXPECT_EQ(status, 1);
-      EXPECT_NE(out.find(c.message), std::string::npos) << out;
-    } else {
-      EXPECT_EQ(status, -1) << out;
+    if (input_test::reader_returns_or_stops_with([] { read_cs_res(); }, c.message)) {
       EXPECT_EQ(database_counts.cs_res_count, 2);
     }
   }

@@ -147,14 +147,7 @@ TEST_F(Soils, LayerDepthsThatDoNotIncreaseStop) {
                        Case{"-50", "100", "soils.sol line 4: layer 1 of soil s1 ends at depth -50.000000 mm"}}) {
     SCOPED_TRACE(std::string(c.first) + " " + c.second);
     put("soils.sol", std::string("title\nheader\ns1 2 C 900 0.5 0.01 clay\n") + c.first + rest + c.second + rest);
-    testing::internal::CaptureStdout();
-    const int status = test_support::stop_status([] { soils_sol_read(); });
-    const std::string out = testing::internal::GetCapturedStdout();
-    if (*c.message) {
-      EXPECT_EQ(status, 1);
-      EXPECT_NE(out.find(c.message), std::string::npos) << out;
-    } else {
-      EXPECT_EQ(status, -1) << out;
+    if (input_test::reader_returns_or_stops_with([] { soils_sol_read(); }, c.message)) {
       EXPECT_EQ(database_counts.soil_count, 1);
     }
   }
