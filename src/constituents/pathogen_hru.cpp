@@ -99,13 +99,17 @@ void path_hru_process() {
   const float er = hru_module::sed_enrich;
   const float sed = hru_module::sedyld(j);
   const float area = hru_module::hru(j).area_ha;
+  // A wetland's pond covers the soil: the runoff of such an HRU is the pond's release, which never
+  // flowed over the soil, so no pathogens leave the top layer with it.
+  const bool ponded = hru_module::hru(j).db.surf_stor > 0;
+  const float q = ponded ? 0.f : hru_module::surq_gen(j);
   for (int k = 1; k <= np; ++k) {
     const auto* rec = record_of(k);
     if (!rec) continue;
     auto& b = pest_balance_module::hru_path_d(k, j);
     const float f = top(1, k);
     // The dissolved share leaves with the day's surface runoff ...
-    const float surq = water_share(hru_module::surq_gen(j), f, rec->part_frac, m, rec->perc_kd);
+    const float surq = water_share(q, f, rec->part_frac, m, rec->perc_kd);
     const float c = f - surq;
     // ... and the sorbed share of what is left with the eroded sediment.
     float s = 0.f;

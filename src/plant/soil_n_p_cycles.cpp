@@ -81,9 +81,12 @@ void hru_solp_move() {
   nutrient_day_module::solp_recharge(j) = 0.0f;
   if (nly < 1) return;
 
-  // Surface runoff carries the solution P of layer 1 and of the water that reached it.
+  // Surface runoff carries the solution P of layer 1 and of the water that reached it. A wetland's
+  // pond covers the soil: the runoff of such an HRU is the pond's release, whose soluble P the
+  // wetland step books from the pond water, so it takes none from the soil.
   const auto& p1 = sol.phys(1);
-  const float q = hru_module::surq_gen.in_bounds(j) ? hru_module::surq_gen(j) : 0.0f;
+  const bool ponded = hru_module::hru(j).db.surf_stor > 0;
+  const float q = !ponded && hru_module::surq_gen.in_bounds(j) ? hru_module::surq_gen(j) : 0.0f;
   const float p_top = s.mp(1).lab + hru_module::hyd_work1.solp;
   const float surqsolp = std::clamp(q * p_top / (bsn.phoskd * p1.bd * p1.z + 1.0f), 0.0f, p_top);
   s.mp(1).lab = p_top - surqsolp;
