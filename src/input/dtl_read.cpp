@@ -39,8 +39,13 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator) {
     r >> t.name >> t.num_conds >> t.num_alts >> t.num_acts;
     // A table line that does not read is most often a heading taken for it because the
     // separator line of the table before is missing: reported, and the file is read no further.
+    // The end of the file within the line ends the reading quietly. Either way the table was not
+    // read whole: it is left empty like the tables after it, so that no count it did read
+    // announces lists that were never sized.
     if (!r.ok()) {
-      dbio::read_ok(r, dbio::OnBad::warn, " (a table line was expected; is a separator line missing?)");
+      dbio::read_ok(r, dbio::OnBad::warn,
+                    " (a table line of a name and three counts was expected; is a separator line missing?)");
+      t = DECISION_TABLE{};
       return false;
     }
     if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;

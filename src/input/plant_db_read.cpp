@@ -167,12 +167,13 @@ void plant_ini_read() {
   if (!f.is_open() || !f.skip_title_header()) return;
 
   // Counting pass: a community counts when its line and all its plant lines are present.
+  // Blank lines are passed over, as the reading pass's free-format reads pass over them.
   int n = 0;
   for (;;) {
     db::PLANT_COMMUNITY_INI c;
     if (!read_community_line(f, c)) break;
     bool whole = true;
-    for (int j = 1; j <= c.plant_count && whole; ++j) whole = f.skip_line();
+    for (int j = 1; j <= c.plant_count && whole; ++j) whole = f.skip_item_line();
     if (!whole) break;
     ++n;
   }

@@ -1,28 +1,53 @@
 #include "input/res_nut_salt_read.h"
 
+#include <string>
+#include <utility>
+
 #include "constituents/constituent_mass_module.h"
 #include "control/input_file_module.h"
 #include "input/database_counts_module.h"
 #include "input/reservoir_db.h"
 #include "input/table_reader.h"
+#include "platform/stop.h"
 
 using database_counts_module::database_counts;
 using input_file_module::input_file_names;
 namespace db = db_module;
 
+namespace {
+
+// The settling rates of a day are multiplied by theta_n^(T - 20) and theta_p^(T - 20): a theta
+// of 0 or below gives an infinite or undefined rate below 20 degrees. Empty when both are sound.
+std::string theta_fault(const db::RES_NUTRIENT_PARAMS& x) {
+  for (const auto& [what, theta] : {std::pair{"theta_n", x.theta_n}, std::pair{"theta_p", x.theta_p}})
+    if (!(theta > 0.f))
+      return std::string(what) + " " + std::to_string(theta) + " of record " + x.name.str() + " must be above 0";
+  return {};
+}
+
+}  // namespace
+
 // Settling rates are given in m per year and kept in m per day. The conversion is made on every
 // record once the file is read, so that a last record cut short by the end of the file is
-// converted as well (records the file does not reach hold zero rates).
+// converted as well (records the file does not reach hold zero rates). A theta of 0 or below
+// stops the run naming the file and the line.
 void res_nutrient_read() {
-  const int n = dbio::read_table(
-      input_file_names.reservoir.nutrients_res.view(), db::res_nut, dbio::OnBad::warn,
+  const auto& file = input_file_names.reservoir.nutrients_res;
+  const int n = dbio::read_table_then(
+      file.view(), db::res_nut, dbio::OnBad::warn,
       [](plat::ListReader& r, db::RES_NUTRIENT_PARAMS& x) {
         r >> x.name >> x.mid_start_mon >> x.mid_end_mon >> x.nsetlr1 >> x.nsetlr2 >> x.psetlr1 >> x.psetlr2 >>
             x.chlar >> x.seccir >> x.theta_n >> x.theta_p >> x.conc_n_min >> x.conc_p_min;
       },
+      [](db::RES_NUTRIENT_PARAMS& x, int, dbio::Place at) {
+        if (const std::string fault = theta_fault(x); !fault.empty()) dbio::stop_at(at, fault);
+      },
       dbio::water_body_layout(dbio::WATER_BODY_UNIT));
   for (int i = 1; i <= n; ++i) {
     auto& x = db::res_nut(i);
+    // A last record cut short by the end of the file never reached the check above.
+    if (const std::string fault = theta_fault(x); !fault.empty())
+      plat::stop(file.str() + ": the file ends within record " + std::to_string(i) + ": " + fault);
     x.nsetlr1 /= 365.f;
     x.nsetlr2 /= 365.f;
     x.psetlr1 /= 365.f;

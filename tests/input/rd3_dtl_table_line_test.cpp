@@ -1,0 +1,112 @@
+// Decision-table files whose table line (name and three counts) does not read whole: the
+// table is left empty like the tables after it, so that no count it did read announces lists
+// that were never sized, and the tables before it are kept.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "input/database_counts_module.h"
+#include "input/dtl_read.h"
+#include "input/input_support.h"
+#include "management/decision_table_module.h"
+#include "management/dtbl_read.h"
+#include "support/test_folder.h"
+
+namespace {
+
+using database_counts_module::database_counts;
+namespace dt = decision_table_module;
+
+class CutShortTableLine : public input_test::ProjectDir {};
+
+// One of the four files of the common layout, with its reader, its set and its count.
+struct TableFile {
+  const char* name;
+  bool separator;  // a line follows every table
+  void (*read)();
+  plat::Array1<dt::DECISION_TABLE>* set;
+  int* count;
+};
+
+// A file of three tables: the first whole, the second the given text from its table line on.
+// Returns the text and, in `table_line`, the number of the second table's table line.
+std::string three_tables(const TableFile& file, const std::string& second, int& table_line) {
+  std::string text =
+      "title\n3\nheader\n"
+      "heading\n"
+      "kept 1 1 1\n"
+      "conditions\n"
+      "month null 0 null - 6 '<'\n"
+      "actions\n"
+      "release res 0 low rate 1.0 2.0 null y\n";
+  table_line = 11;
+  if (file.separator) {
+    text += "---\n";
+    ++table_line;
+  }
+  return text + "heading\n" + second;
+}
+
+TEST_F(CutShortTableLine, TableIsLeftEmptyAndTheTablesBeforeItKept) {
+  const TableFile files[] = {
+      {"lum.dtl", false, dtbl_lum_read, &dt::lum_dtbls, &dt::lum_dtbl_count},
+      {"flo_con.dtl", true, flo_con_dtl_read, &dt::flo_con_dtbls, &dt::flo_con_dtbl_count},
+      {"res_rel.dtl", true, read_res_rel_dtl, &dt::res_rel_dtbls, &database_counts.res_rel_dtl_count},
+      {"scen_lu.dtl", true, scen_lu_dtl_read, &dt::scen_lu_dtbls, &database_counts.scen_lu_dtl_count},
+  };
+  struct Form {
+    const char* second;  // the second table from its table line on
+    int bad_line;        // line reported, counted from the table line; -1: no message
+  };
+  const Form forms[] = {
+      {"t 1 x 1\n", 0},  // a count that is no number, at the end of the file
+      {"t 1 x 1\nconditions\nmonth null 0 null - 6 '<'\nactions\n---\n", 0},  // ... with the table's lines
+      {"t 1 1\nconditions\n", 1},  // a count missing: the next line is read for it
+      {"t\nconditions\n", 1},      // no counts at all
+      {"t 1 1 one\n", 0},          // the last count is no number
+      {"t 2\n", -1},               // the file ends within the table line: no message
+      {"t 1 1\n", -1},
+  };
+  for (const TableFile& file : files) {
+    for (const Form& form : forms) {
+      SCOPED_TRACE(std::string(file.name) + ": " + form.second);
+      int table_line = 0;
+      put(file.name, three_tables(file, form.second, table_line));
+      const std::string before = diagnostics();
+      EXPECT_EQ(test_support::stop_status(file.read), -1);
+      const std::string said = diagnostics().substr(before.size());
+
+      // The declared count stands; the first table is whole, the others empty.
+      EXPECT_EQ(*file.count, 3);
+      const auto& set = *file.set;
+      ASSERT_EQ(set.ubound(), 3);
+      const auto& kept = set(1);
+      EXPECT_EQ(kept.name, "kept");
+      ASSERT_EQ(kept.num_conds, 1);
+      ASSERT_EQ(kept.num_acts, 1);
+      EXPECT_EQ(kept.conds(1).var, "month");
+      EXPECT_EQ(kept.alt_entries(1, 1), "<");
+      EXPECT_EQ(kept.acts(1).act_name, "low");
+      EXPECT_EQ(kept.act_outcomes(1, 1), "y");
+      for (int i : {2, 3}) {
+        const auto& t = set(i);
+        EXPECT_TRUE(t.name.blank()) << i;
+        EXPECT_EQ(t.num_conds, 0) << i;
+        EXPECT_EQ(t.num_alts, 0) << i;
+        EXPECT_EQ(t.num_acts, 0) << i;
+        EXPECT_FALSE(t.conds.allocated()) << i;
+      }
+
+      if (form.bad_line < 0) {
+        EXPECT_TRUE(said.empty()) << said;
+      } else {
+        const std::string at =
+            "\"" + std::string(file.name) + "\", line " + std::to_string(table_line + form.bad_line) + ":";
+        EXPECT_NE(said.find(at), std::string::npos) << at << "\n" << said;
+        EXPECT_NE(said.find("a table line of a name and three counts was expected"), std::string::npos) << said;
+      }
+    }
+  }
+}
+
+}  // namespace
