@@ -454,6 +454,8 @@ TEST(InterbedRefusals, SystemCountsTooLargeToHold) {
        "ARRAY OF 50000000 SYSTEMS OF DELAY INTERBEDS OF 100000000 VALUES IS TOO LARGE"},
       {"SWT   19  swt.txt", "swt.txt", "0 0 1 0 0 0 0", "0 0 500001 0 0 0 0",
        "ARRAY OF 500001 SYSTEMS OF INTERBEDS OF 1000002 VALUES IS TOO LARGE"},
+      {"SUB   19  sub.txt", "sub.txt", "0 0 1 0 0 0", "0 0 0 1 1000001 2",
+       "MATERIAL ZONE TABLE OF 1000001 ROWS IS TOO LARGE FOR A GRID OF 2 CELLS (AT MOST 1000000 ROWS)"},
   };
   for (const Case& c : cases) {
     RunFolder run("sub_cell");
@@ -469,12 +471,14 @@ TEST(InterbedRefusals, SystemCountsTooLargeToHold) {
   }
 }
 
-// Systems whose grids hold exactly the limit pass the check: the set-up goes on to read their
-// layers (here given once for one system only, so it stops at that record instead).
+// Systems whose grids hold exactly the limit, and a zone table of as many rows, pass the check:
+// the set-up goes on to read the systems' layers (here given for one system of the other kind, so
+// it stops at that record instead).
 TEST(InterbedRefusals, SystemCountsAtTheLimitPassTheCheck) {
   const std::vector<std::array<const char*, 4>> cases = {
       {"SUB   19  sub.txt", "sub.txt", "0 0 1 0", "0 0 500000 0"},
       {"SWT   19  swt.txt", "swt.txt", "0 0 1 0 0 0 0", "0 0 500000 0 0 0 0"},
+      {"SUB   19  sub.txt", "sub.txt", "0 0 1 0 0 0", "0 0 0 1 1000000 2"},
   };
   for (const auto& c : cases) {
     RunFolder run("sub_cell");
