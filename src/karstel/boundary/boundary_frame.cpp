@@ -84,14 +84,8 @@ void size_list(BOUNDARY_LIST& b, int MXACT, int NRESERVED, int IN) {
   b.MXACT = std::max(MXACT, 0);
   b.IFIRSTPAR = b.MXACT + 1;
   const long long rows = static_cast<long long>(b.MXACT) + std::max(NRESERVED, 0);
-  // Every row is allocated at set-up, so a maximum far beyond what the grid can use would take
-  // gigabytes before the first period: a list holds at most ten rows per cell of the grid (and
-  // at least a million rows on any grid).
-  const long long cells = static_cast<long long>(gb::NCOL) * gb::NROW * gb::NLAY;
-  const long long limit = std::min(gb::MAXCELLS, std::max(kListRowsFloor, kListRowsPerCell * cells));
-  if (rows > limit)
-    stop_input_value(IN, "LIST OF " + std::to_string(rows) + " ROWS IS TOO LARGE FOR A GRID OF " +
-                             std::to_string(cells) + " CELLS (AT MOST " + std::to_string(limit) + " ROWS)");
+  // Every row is allocated at set-up: a list holds at most the rows the grid can use.
+  check_grid_list_size(IN, rows, "LIST");
   b.MXROWS = static_cast<int>(rows);
   allocate_for_file(IN, "THE LIST'S ROWS", [&] {
     b.ROWS.allocate(1, b.NVALS, 1, b.MXROWS, 0.0f);

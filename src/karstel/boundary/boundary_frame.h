@@ -55,13 +55,9 @@ using OptionWord = bool (*)(std::string_view word, std::string& line, int& icol,
 void scan_list_options(std::string& line, int icol, karstel_boundary_lists::BOUNDARY_LIST& b, const ListTexts& t,
                        int IN, int IOUT, OptionWord extra = nullptr);
 
-// Rows a list may hold: ten per cell of the grid, and never fewer than a million.
-inline constexpr long long kListRowsPerCell = 10;
-inline constexpr long long kListRowsFloor = 1000000;
-
 // Creates the list: MXACT rows in force (a negative MXACT counts as 0), NRESERVED rows for the
 // parameters' entries behind them, and room for the linkage's rows. A list of more rows than
-// the grid allows (see above) stops the run naming the file and line.
+// the grid allows (grid_list_limit) stops the run naming the file and line.
 void size_list(karstel_boundary_lists::BOUNDARY_LIST& b, int MXACT, int NRESERVED, int IN);
 
 // Reads the parameter definitions of the package and their entries (with instances) into the

@@ -247,6 +247,10 @@ void GWF2FHB7AR(int IN, int IGRID) {
   }
   fhb.NFHBX1 = std::max(r1[5], 0);
   fhb.NFHBX2 = std::max(r1[6], 0);
+  // The flow and head cells are lists over the grid's cells; the number of times is not tied
+  // to the grid, so their series together keep the overall cap.
+  check_grid_list_size(IN, fhb.NFLW, "SPECIFIED-FLOW CELL LIST");
+  check_grid_list_size(IN, fhb.NHED, "SPECIFIED-HEAD CELL LIST");
   if (static_cast<long long>(fhb.NBDTIM) * (static_cast<long long>(fhb.NFLW) * (1 + fhb.NFHBX1) +
                                             static_cast<long long>(fhb.NHED) * (1 + fhb.NFHBX2)) > gb::MAXCELLS)
     stop_input_value(IN, "THE SERIES OF THE FLOW AND HEAD CELLS ARE TOO LARGE TO HOLD");

@@ -210,7 +210,9 @@ void GWF2HFB7AR(int IN, int IGRID) {
   plat::wfmt(IOUT, "(1X,I6,' HORIZONTAL FLOW BARRIERS NOT DEFINED BY',' PARAMETERS')", hfblist.NHFBNOP);
   if (hfblist.IPRHFB == 0) plat::wfmt(IOUT, "(1X,'LISTS OF HORIZONTAL FLOW BARRIER CELLS WILL NOT BE PRINTED')");
   const long long rows = static_cast<long long>(hfblist.NHFBNOP) + 2LL * hfblist.MXHFBP;
-  if (rows > gb::MAXCELLS) stop_input_value(IN, "BARRIER LIST OF " + std::to_string(rows) + " ROWS IS TOO LARGE");
+  // A cell has two faces toward its neighbours, and barriers on one face combine in series, so
+  // the barriers may outnumber the cells; the grid's list limit leaves several per face.
+  check_grid_list_size(IN, rows, "BARRIER LIST");
   hfblist.MXHFB = static_cast<int>(rows);
   hfblist.NHFBNEXT = hfblist.NHFBNOP + hfblist.MXHFBP + 1;
   allocate_for_file(IN, "THE BARRIER LIST", [] { hfblist.HFB.allocate(1, 6, 1, hfblist.MXHFB, 0.0f); });

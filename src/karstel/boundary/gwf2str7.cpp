@@ -259,8 +259,11 @@ void GWF2STR7AR(int IN, int IGRID) {
   strnet.IFIRSTPAR = strnet.MXACTS + 1;
   const long long rows = static_cast<long long>(strnet.MXACTS) + mxps;
   const long long slots = static_cast<long long>(strnet.NSTRSEG) * std::max(strnet.NSTRTRIB, 0);
-  if (rows > gb::MAXCELLS || strnet.NSTRSEG > gb::MAXCELLS || slots > gb::MAXCELLS)
-    stop_input_value(IN, "STREAM REACHES, SEGMENTS OR TRIBUTARY SLOTS ARE TOO MANY");
+  // Reaches lie in cells (several may share one), segments are made of reaches, and the
+  // tributary table holds a slot per segment and tributary: each is bounded by the grid.
+  check_grid_list_size(IN, rows, "STREAM LIST");
+  check_grid_list_size(IN, strnet.NSTRSEG, "STREAM SEGMENT TABLE");
+  check_grid_list_size(IN, slots, "STREAM TRIBUTARY TABLE", "SLOTS");
   strnet.MXSTRROW = static_cast<int>(rows);
   // Options: auxiliary names, from column 81.
   strnet.REACHAUXNAME.allocate(1, bl::MXAUXNAMES);

@@ -2,6 +2,7 @@
 // upper-casing and the stop after a fatal input error.
 #include "karstel/framework/utl7.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -58,6 +59,23 @@ void check_count_fits_file(int IN, long long count, int lines_per_item, std::str
                            (lines_per_item > 1 ? std::to_string(lines_per_item) + " LINES EACH, BUT ONLY "
                                                : std::string("A LINE EACH, BUT ONLY ")) +
                            std::to_string(left) + " LINES FOLLOW");
+}
+
+long long grid_list_limit() {
+  namespace gb = karstel_grid_block;
+  const long long cells = static_cast<long long>(gb::NCOL) * gb::NROW * gb::NLAY;
+  return std::min(gb::MAXCELLS, std::max(kListRowsFloor, kListRowsPerCell * cells));
+}
+
+void check_grid_list_size(int IN, long long count, std::string_view WHAT, std::string_view UNITS) {
+  namespace gb = karstel_grid_block;
+  const long long limit = grid_list_limit();
+  if (count <= limit) return;
+  const long long cells = static_cast<long long>(gb::NCOL) * gb::NROW * gb::NLAY;
+  const std::string units(UNITS);
+  stop_input_value(IN, std::string(WHAT) + " OF " + std::to_string(count) + " " + units +
+                           " IS TOO LARGE FOR A GRID OF " + std::to_string(cells) + " CELLS (AT MOST " +
+                           std::to_string(limit) + " " + units + ")");
 }
 
 void check_signed_code(int IN, int value, std::string_view what, std::string_view where) {

@@ -49,6 +49,15 @@ long long remaining_lines(int IN);
 // A count read from unit IN whose items take at least lines_per_item lines each of the rest of
 // the file: a count that those lines cannot hold stops the run before anything is sized by it.
 void check_count_fits_file(int IN, long long count, int lines_per_item, std::string_view what);
+// Rows a list read from a file may hold, and values a per-cell table may hold, on the grid:
+// ten per cell, never fewer than a million and never more than MAXCELLS. Each is allocated
+// whole at set-up, so a count far beyond what the grid can use would take gigabytes first.
+inline constexpr long long kListRowsPerCell = 10;
+inline constexpr long long kListRowsFloor = 1000000;
+long long grid_list_limit();
+// Stops the run naming the file and line of unit IN when `count` UNITS of WHAT are more than
+// grid_list_limit(): "WHAT OF count UNITS IS TOO LARGE FOR A GRID OF m CELLS (AT MOST k UNITS)".
+void check_grid_list_size(int IN, long long count, std::string_view WHAT, std::string_view UNITS = "ROWS");
 // A unit number or print code whose sign carries a meaning is used negated: the one integer
 // that has no negation, -2147483648, stops the run. `where` follows the value in the message.
 void check_signed_code(int IN, int value, std::string_view what, std::string_view where = {});

@@ -165,6 +165,8 @@ void GWF2SUB7SETUP(int IN, int IGRID) {
     plat::wlist(IOUT, " STOPPING-- Number of nodes in strings for ", "delay beds (NN) should be at least 2.");
     stop(IN);
   }
+  // Every zone of the table serves delay cells of the delay systems, which the grid bounds.
+  if (sb::LDLSYS != 0) check_grid_list_size(IN, sb::NMATZN, "MATERIAL ZONE TABLE");
   if (sb::LDLSYS != 0 && sb::DBRELX <= 0.0f)
     plat::wfmt(IOUT,
                "(1X,/,1X,'***WARNING*** DBRELX OF THE SUB PACKAGE IS',G14.6,': THE SOLVED DELAY-BED HEAD',"

@@ -80,8 +80,11 @@ void interbed_apply_oc(plat::Array2<int>& FLAGS, int nflags, int IPERFR, int IPE
 }
 
 void interbed_check_system_count(int IN, long long nsys, std::string_view what) {
-  if (nsys > 0 && nsys * gb::NCOL * gb::NROW > gb::MAXCELLS)
-    stop_input_value(IN, std::string(what) + " ARE TOO MANY TO HOLD: " + std::to_string(nsys));
+  // Each system lies in one layer and holds values over all its columns and rows; several may
+  // share a layer, and the grid's limit leaves ten systems per layer on average.
+  if (nsys <= 0) return;
+  check_grid_list_size(IN, nsys * gb::NCOL * gb::NROW, "ARRAY OF " + std::to_string(nsys) + " " + std::string(what),
+                       "VALUES");
 }
 
 int interbed_step_column(int KPER, int KSTP, const plat::Array1<int>& STEPOFF, int ncolumns, std::string_view package,

@@ -36,7 +36,7 @@ void interbed_apply_oc(plat::Array2<int>& FLAGS, int nflags, int IPERFR, int IPE
                        const int* values, const plat::Array1<int>& STEPOFF);
 
 // Stops naming the file and line when nsys systems of interbeds, each holding an array over the
-// grid's columns and rows, are more than the grid's cell limit allows.
+// grid's columns and rows, hold more values than the grid's list limit (grid_list_limit).
 void interbed_check_system_count(int IN, long long nsys, std::string_view what);
 
 // Column of step KSTP of period KPER in a flag table of STEPOFF's run, or 0 for a step beyond the

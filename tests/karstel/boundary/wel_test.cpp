@@ -3,12 +3,16 @@
 // report, the budget and the linkage's wells.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "input/basin_module.h"
 #include "karstel/boundary/boundary_support.h"
+#include "karstel/boundary/gwf2hfb7.h"
+#include "karstel/boundary/gwf2str7.h"
 #include "karstel/boundary/gwf2wel7.h"
 #include "karstel/flow/gwf2upw1.h"
 #include "karstel/framework/karstel_grid_block.h"
@@ -277,4 +281,81 @@ TEST(ListLimit, MaximumAtTheLimitIsSetUp) {
   ASSERT_EQ(stop_status([&] { grid.setup(); }), -1) << grid.listing();
   EXPECT_EQ(bl::WELLIST.MXACT, 1000000);
   EXPECT_EQ(bl::WELLIST.MXROWS, 1000000);
+}
+
+// The other tables that packages size from counts of their files, bounded by the same limit: the
+// barrier list (parameter barriers counted twice, once as defined and once in force), the stream
+// list, segment table and tributary table, and the specified-flow and specified-head cells.
+namespace {
+
+// A stream header record in its fixed columns: reaches, segments and tributaries per segment.
+std::string stream_header_record(int mxacts, int nseg, int ntrib) {
+  char b[100];
+  std::snprintf(b, sizeof b, "%10d%10d%10d%10d%10d%10.4f%10d%10d\n", mxacts, nseg, ntrib, 0, 0, 0.0, 0, 0);
+  return b;
+}
+
+struct TableLimitCase {
+  const char* key;
+  int unit;
+  const char* file;
+  std::string text;
+  std::string what;  // the message's start, up to the grid's size
+};
+
+}  // namespace
+
+TEST(ListLimit, TablesBeyondTheGridStopTheSetUp) {
+  const std::vector<TableLimitCase> cases = {
+      {"HFB6", 23, "hfb.txt", "0 0 1000001\n", "BARRIER LIST OF 1000001 ROWS"},
+      {"HFB6", 23, "hfb.txt", "0 500001 0\n", "BARRIER LIST OF 1000002 ROWS"},
+      {"HFB6", 23, "hfb.txt", "0 0 99999999\n", "BARRIER LIST OF 99999999 ROWS"},
+      {"STR", 21, "str.txt", stream_header_record(1000001, 1, 0), "STREAM LIST OF 1000001 ROWS"},
+      {"STR", 21, "str.txt", stream_header_record(99999999, 1, 0), "STREAM LIST OF 99999999 ROWS"},
+      {"STR", 21, "str.txt", stream_header_record(10, 1000001, 0), "STREAM SEGMENT TABLE OF 1000001 ROWS"},
+      {"STR", 21, "str.txt", stream_header_record(10, 1001, 1000), "STREAM TRIBUTARY TABLE OF 1001000 SLOTS"},
+      {"STR", 21, "str.txt", stream_header_record(10, 10000, 10000), "STREAM TRIBUTARY TABLE OF 100000000 SLOTS"},
+      {"FHB", 22, "fhb.txt", "1 1000001 0 0 0 0 0\n", "SPECIFIED-FLOW CELL LIST OF 1000001 ROWS"},
+      {"FHB", 22, "fhb.txt", "1 0 99999999 0 0 0 0\n", "SPECIFIED-HEAD CELL LIST OF 99999999 ROWS"},
+  };
+  for (const auto& c : cases) {
+    Grid grid;
+    grid.package(c.key, c.unit, c.file, c.text);
+    EXPECT_EQ(stop_status([&] { grid.setup(); }), 1) << c.key << " " << c.text;
+    const std::string lst = grid.listing();
+    const std::size_t at = lst.find(" KARSTEL INPUT ERROR: " + c.what + " IS TOO LARGE FOR A GRID OF 12 CELLS");
+    ASSERT_NE(at, std::string::npos) << c.what << "\n" << lst;
+    const std::string line = lst.substr(at, lst.find('\n', at) - at);
+    EXPECT_NE(line.find("(AT MOST 1000000 " + c.what.substr(c.what.rfind(' ') + 1) + ") IN FILE \"" + c.file +
+                        "\" (UNIT " + std::to_string(c.unit) + ", LINE "),
+              std::string::npos)
+        << line;
+  }
+}
+
+TEST(ListLimit, TablesAtTheLimitAreSetUp) {
+  // Barriers: a grid whose layer 1 has constant conductances, so that the package is supported.
+  {
+    Grid grid;
+    grid.setup();
+    gb::LAYTRANHD(1) = 0;
+    grid.put("hfb.txt", "0 500000 0\n");
+    ASSERT_EQ(plat::open_unit(60, grid.file("hfb.txt"), plat::input_options()), 0);
+    ASSERT_EQ(stop_status([] { GWF2HFB7AR(60, 1); }), -1) << grid.listing();
+    EXPECT_EQ(bl::hfblist.MXHFB, 1000000);
+  }
+  const std::vector<std::array<int, 3>> streams = {{1000000, 1000, 1000}, {10, 1000000, 1}};
+  for (const auto& s : streams) {
+    Grid grid;
+    grid.package("STR", 21, "str.txt", stream_header_record(s[0], s[1], s[2]));
+    ASSERT_EQ(stop_status([&] { grid.setup(); }), -1) << grid.listing();
+    EXPECT_EQ(bl::strnet.MXSTRROW, s[0]);
+    EXPECT_EQ(bl::strnet.NSTRSEG, s[1]);
+  }
+  // A million specified-flow cells pass the limit: the set-up goes on to read them, and here
+  // stops at the end of the file instead.
+  Grid grid;
+  grid.package("FHB", 22, "fhb.txt", "1 1000000 0 0 0 0 0\n22 1.0 0\n0.0\n22 1.0 0\n1 1 1 0 5.0\n");
+  EXPECT_EQ(stop_status([&] { grid.setup(); }), 1);
+  EXPECT_EQ(grid.listing().find("TOO LARGE FOR A GRID"), std::string::npos) << grid.listing();
 }

@@ -6,6 +6,8 @@
 // its console line and a non-zero status.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -427,8 +429,9 @@ TEST(InterbedRefusals, EachStopsWithItsMessage) {
   }
 }
 
-// A count of interbed systems whose per-system grids the run cannot hold stops before anything
-// is sized from it, naming the file and line.
+// A count of interbed systems whose per-system grids hold more values than the grid allows
+// (ten per cell, at least a million) stops before anything is sized from it, naming the file and
+// line. The test grid has one row of two columns.
 TEST(InterbedRefusals, SystemCountsTooLargeToHold) {
   struct Case {
     const char* pkg;
@@ -439,11 +442,20 @@ TEST(InterbedRefusals, SystemCountsTooLargeToHold) {
   };
   const std::vector<Case> cases = {
       {"SUB   19  sub.txt", "sub.txt", "0 0 1 0", "0 0 2000000000 0",
-       "SYSTEMS OF NO-DELAY INTERBEDS ARE TOO MANY TO HOLD"},
+       "ARRAY OF 2000000000 SYSTEMS OF NO-DELAY INTERBEDS OF 4000000000 VALUES IS TOO LARGE FOR A GRID OF 2 CELLS "
+       "(AT MOST 1000000 VALUES)"},
       {"SUB   19  sub.txt", "sub.txt", "0 0 1 0", "0 0 1 2000000000",
-       "SYSTEMS OF DELAY INTERBEDS ARE TOO MANY TO HOLD"},
+       "ARRAY OF 2000000000 SYSTEMS OF DELAY INTERBEDS OF 4000000000 VALUES IS TOO LARGE"},
       {"SWT   19  swt.txt", "swt.txt", "0 0 1 0 0 0 0", "0 0 2000000000 0 0 0 0",
-       "SYSTEMS OF INTERBEDS ARE TOO MANY TO HOLD"},
+       "ARRAY OF 2000000000 SYSTEMS OF INTERBEDS OF 4000000000 VALUES IS TOO LARGE"},
+      {"SUB   19  sub.txt", "sub.txt", "0 0 1 0", "0 0 500001 0",
+       "ARRAY OF 500001 SYSTEMS OF NO-DELAY INTERBEDS OF 1000002 VALUES IS TOO LARGE"},
+      {"SUB   19  sub.txt", "sub.txt", "0 0 1 0", "0 0 1 50000000",
+       "ARRAY OF 50000000 SYSTEMS OF DELAY INTERBEDS OF 100000000 VALUES IS TOO LARGE"},
+      {"SWT   19  swt.txt", "swt.txt", "0 0 1 0 0 0 0", "0 0 500001 0 0 0 0",
+       "ARRAY OF 500001 SYSTEMS OF INTERBEDS OF 1000002 VALUES IS TOO LARGE"},
+      {"SUB   19  sub.txt", "sub.txt", "0 0 1 0 0 0", "0 0 0 1 1000001 2",
+       "MATERIAL ZONE TABLE OF 1000001 ROWS IS TOO LARGE FOR A GRID OF 2 CELLS (AT MOST 1000000 ROWS)"},
   };
   for (const Case& c : cases) {
     RunFolder run("sub_cell");
@@ -456,6 +468,28 @@ TEST(InterbedRefusals, SystemCountsTooLargeToHold) {
     EXPECT_NE(console.find(c.text), std::string::npos) << console;
     EXPECT_NE(console.find(std::string("IN FILE \"") + c.file + "\""), std::string::npos) << console;
     EXPECT_NE(run.get("karstel.lst").find(c.text), std::string::npos) << c.text;
+  }
+}
+
+// Systems whose grids hold exactly the limit, and a zone table of as many rows, pass the check:
+// the set-up goes on to read the systems' layers (here given for one system of the other kind, so
+// it stops at that record instead).
+TEST(InterbedRefusals, SystemCountsAtTheLimitPassTheCheck) {
+  const std::vector<std::array<const char*, 4>> cases = {
+      {"SUB   19  sub.txt", "sub.txt", "0 0 1 0", "0 0 500000 0"},
+      {"SWT   19  swt.txt", "swt.txt", "0 0 1 0 0 0 0", "0 0 500000 0 0 0 0"},
+      {"SUB   19  sub.txt", "sub.txt", "0 0 1 0 0 0", "0 0 0 1 1000000 2"},
+  };
+  for (const auto& c : cases) {
+    RunFolder run("sub_cell");
+    ASSERT_TRUE(run.replace_first("karstel.nam", "IBS   19  ibs.txt", c[0]));
+    ASSERT_TRUE(run.replace_first(c[1], c[2], c[3]));
+    ::testing::internal::CaptureStdout();
+    const int status = stop_status([] { qlnk_karstel_setup(); });
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 1) << c[3];
+    EXPECT_EQ(console.find("TOO LARGE"), std::string::npos) << console;
+    EXPECT_NE(run.get("karstel.lst").find("SYSTEMS OF INTERBEDS"), std::string::npos) << c[3];
   }
 }
 
