@@ -34,7 +34,7 @@ namespace bt = karstel_budget_table;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kSubsidencePi = 3.141592653589793;
 
 // Budget entry of the step by its name without blanks around it: row 1..4.
 double budget(const std::string& name, int row) {
@@ -158,7 +158,7 @@ TEST(InterbedRun, DelayBedFollowsOneDimensionalConsolidation) {
       const double tv = 0.2 * day;
       double u = 1.0;
       for (int m = 0; m < 200; ++m) {
-        const double M = kPi * (2 * m + 1) / 2.0;
+        const double M = kSubsidencePi * (2 * m + 1) / 2.0;
         u -= 2.0 / (M * M) * std::exp(-M * M * tv);
       }
       const double U = sb::DBCOMP(2, 1, 1) / limit;
