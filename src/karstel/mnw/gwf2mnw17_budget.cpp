@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "karstel/framework/array_view.h"
+#include "karstel/framework/karstel_day_clock.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/utl7.h"
 #include "karstel/mnw/gwf2mnw17.h"
@@ -45,8 +46,12 @@ void quality_averages() {
 
 }  // namespace
 
-void GWF2MNW17BUDGET(int NSTP, int KSTP, int KPER, int IGRID) {
+// The WEL1 file gets one block per stress period, written at the step that ends the period. The
+// daily driver flags that step: days can split a period into more steps than its step count, or
+// into fewer, so the step numbered like the period's step count need not end the period.
+void GWF2MNW17BUDGET(int /*NSTP*/, int KSTP, int KPER, int IGRID) {
   SGWF2MNW17SETPTR(IGRID);
+  const bool period_end = karstel_day_clock::IPERIODEND == 1;
   const plat::Chr<16> TEXT("             MNW");
   const int io = gb::ILISTUNIT;
   double ratin = 0.0, ratout = 0.0;
@@ -65,7 +70,7 @@ void GWF2MNW17BUDGET(int NSTP, int KSTP, int KPER, int IGRID) {
                "QW-Avg", "s-LINEAR", "s-NonLINEAR");
   }
   const int wel1 = IAUXUNIT(1), bynode = IAUXUNIT(2), qsum = IAUXUNIT(3);
-  if (wel1 > 0 && KSTP == NSTP) plat::wfmt(wel1, "(I10)", nwell2);
+  if (wel1 > 0 && period_end) plat::wfmt(wel1, "(I10)", nwell2);
   if (nwell2 >= 1) {
     quality_averages();
     bool multi = false;
@@ -108,7 +113,7 @@ void GWF2MNW17BUDGET(int NSTP, int KSTP, int KPER, int IGRID) {
       } else if (bynode < 0) {
         bynode_line();
       }
-      if (wel1 > 0 && KSTP == NSTP)
+      if (wel1 > 0 && period_end)
         plat::wfmt(wel1, "(I9,2I10,1X,G11.4,1X,I10,2X,6G11.4)", k, i, j, q, 0, WELLNODE(QRATE, m), hw, h, dd, href,
                    qwavg);
       gb::BUFF(j, i, k) = gb::BUFF(j, i, k) + static_cast<float>(q);

@@ -1,11 +1,13 @@
 // Well information for the version-2 multi-node wells: the output switches and observed sites,
-// read at set-up and in the first stress period, and the files written every time step (a list of
-// node rates, a summary line per well, a line per node and one time series per observed well).
+// read at set-up and in the first stress period, and the files it writes (a list of node rates at
+// the end of every stress period; every time step a summary line per well, a line per node and one
+// time series per observed well).
 // It adds nothing to the flow equations. Every output unit must be a file the name file opened.
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "karstel/framework/karstel_day_clock.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/utl7.h"
 #include "karstel/mnw/gwf2mnw27.h"
@@ -70,7 +72,8 @@ WellSums well_sums(int w) {
 
 std::string count4(int n) { return plat::sfmt("(I4)", n); }
 
-void write_wel1(int NSTP, int KSTP, bool first_step) {
+// The header at the first step; one block a stress period, at the step that ends the period.
+void write_wel1(bool first_step, bool period_end) {
   const int u = Wel1flag;
   const int naux = mw::NWELLVAR - 30;
   if (first_step) {
@@ -82,7 +85,7 @@ void write_wel1(int NSTP, int KSTP, bool first_step) {
       for (int a = 1; a <= naux; ++a) wr << mw::AUXNAME(a);
     }
   }
-  if (KSTP != NSTP) return;
+  if (!period_end) return;
   plat::wfmt(u, "(I10)", mw::NODEUSED);
   for (int w = 1; w <= mw::MNWMAX; ++w) {
     const WellSums s = well_sums(w);
@@ -271,11 +274,13 @@ void MNWI_PREP_SITES(int IN, int, int IGRID) {
   plat::wfmt(io, "(/)");
 }
 
-void MNWI_WRITE(int NSTP, int KSTP, int KPER, int IGRID) {
+// The WEL1 list is written at the step that ends each stress period, which the daily driver flags:
+// days can split a period into more steps than its step count, or into fewer.
+void MNWI_WRITE(int /*NSTP*/, int KSTP, int KPER, int IGRID) {
   MNW2_LOAD_POINTERS(IGRID);
   MNWI_LOAD_POINTERS(IGRID);
   const bool first_step = KSTP == 1 && KPER == 1;
-  if (Wel1flag > 0) write_wel1(NSTP, KSTP, first_step);
+  if (Wel1flag > 0) write_wel1(first_step, karstel_day_clock::IPERIODEND == 1);
   if (QSUMflag > 0) write_summary(first_step);
   if (BYNDflag > 0) write_nodes(first_step);
   for (int site = 1; site <= MNWOBS; ++site) write_site(site, first_step);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "karstel/framework/karstel_day_clock.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/qlnk_karstel.h"
@@ -487,6 +488,7 @@ TEST(Mnw1Budget, NodeTableAuxiliaryFilesAndSiteSeries) {
   gb::ICBCFL = 1;
   gb::TOTIM = 1.0f;
   gb::DELT = 1.0f;
+  karstel_day_clock::IPERIODEND = 1;  // the step ends its stress period: the WEL1 block is written
   GWF2MNW17BUDGET(1, 1, 1, 1);
   EXPECT_DOUBLE_EQ(mw1::QWAVG(1), 17.5);
   EXPECT_DOUBLE_EQ(mw1::QWAVG(2), 17.5);
@@ -583,5 +585,39 @@ TEST(Mnw1Budget, NodeInNoFlowCellOrDryCellHasNoRate) {
     GWF2MNW17BUDGET(1, 1, 1, 1);
     EXPECT_DOUBLE_EQ(mw1::WELLNODE(QBUDGET, 1), 0.0) << c.ibound;
     EXPECT_FLOAT_EQ(budget_rate("             MNW", 4), 0.0f) << c.ibound;
+  }
+}
+
+// The WEL1 file gets one block per stress period, at the step that ends the period, however the
+// days split the period into steps; the second period, one day of one step, adds the next block.
+TEST(Mnw1Run, Wel1BlockIsWrittenAtTheStepThatEndsEachStressPeriod) {
+  struct Case {
+    const char* period;       // PERLEN NSTP TSMULT of the first period
+    std::vector<int> blocks;  // blocks in the WEL1 file after each day
+  };
+  const std::vector<Case> cases = {
+      {"7.0 3 1.0", {0, 0, 0, 0, 0, 0, 1, 2}},  // one step a day: step 3 on day 3, the period ends on day 7
+      {"3.0 4 1.0", {0, 0, 1, 2}},              // one step a day: the period ends at its step 3
+      {"1.0 3 1.0", {1, 2}},                    // three steps in one day: the third both ends and counts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.period);
+    RunFolder run("mnw1_thiem");
+    mnw_test::period_then_one_day(run, c.period);
+    run.put("mnw1.txt", "1 0 0\nSKIN\nFILE:w.txt WEL1:30\n1\n1 21 21 -500.0 -1 0.1 0\n-1\n");
+    qlnk_karstel_setup();
+    std::vector<int> blocks;
+    for (std::size_t day = 0; day < c.blocks.size(); ++day) {
+      qlnk_karstel_step();
+      plat::flush_all_units();
+      blocks.push_back(mnw_test::wel1_blocks(run.get("w.txt")));
+    }
+    EXPECT_EQ(blocks, c.blocks);
+    // Each block: the node count, then the node with its steady rate.
+    const std::string wel1 = run.get("w.txt");
+    const std::string block = "         1\n        1        21        21  -500.0    ";
+    const std::size_t first = wel1.find(block);
+    ASSERT_NE(first, std::string::npos) << wel1;
+    EXPECT_NE(wel1.find(block, first + 1), std::string::npos) << wel1;
   }
 }

@@ -21,4 +21,19 @@ void two_layer_thiem_grid(karstel_test::RunFolder& run, double k1, double k2) {
   run.put("lpf.txt", lpf.str());
 }
 
+void period_then_one_day(karstel_test::RunFolder& run, const std::string& period) {
+  std::string dis = run.get("dis.txt");
+  dis.replace(dis.find(" 41 41 1 4 2\n"), 13, " 41 41 2 4 2\n");
+  dis.replace(dis.find("1.0 1 1.0 SS\n"), 13, period + " SS\n1.0 1 1.0 SS\n");
+  run.put("dis.txt", dis);
+}
+
+int wel1_blocks(const std::string& text) {
+  int blocks = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.size() == 10) ++blocks;
+  return blocks;
+}
+
 }  // namespace mnw_test

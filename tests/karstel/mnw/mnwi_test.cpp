@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "karstel/framework/karstel_day_clock.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
@@ -150,6 +151,7 @@ TEST(MnwiWrite, FilesOfThreeStepsCharacterForCharacter) {
   for (int kstp = 1; kstp <= 3; ++kstp) {
     gb::TOTIM = 10.0f * kstp;
     if (kstp == 3) mw::WELLVAR(1, 1) = 0.0;
+    karstel_day_clock::IPERIODEND = kstp == 3 ? 1 : 0;  // the third step ends the stress period
     MNWI_WRITE(3, kstp, 1, 1);
   }
   for (int f = 0; f < 5; ++f) plat::close_unit(units[f]);
@@ -260,5 +262,40 @@ TEST(MnwiInput, BadInputStops) {
     EXPECT_NE(console.find("MNWI INPUT ERROR IN FILE \"mnwi.txt\", LINE"), std::string::npos) << console;
     plat::close_all_units();
     EXPECT_NE(run.get("karstel.lst").find(c.listing), std::string::npos) << c.listing;
+  }
+}
+
+// The WEL1 list of the observed wells is written once per stress period, at the step that ends
+// the period, however the days split the period into steps; every other file gets a line a step.
+TEST(MnwiRun, Wel1ListIsWrittenAtTheStepThatEndsEachStressPeriod) {
+  struct Case {
+    const char* period;       // PERLEN NSTP TSMULT of the first period
+    std::vector<int> blocks;  // blocks in the WEL1 file after each day
+    std::size_t steps;        // time steps of the whole run
+  };
+  const std::vector<Case> cases = {
+      {"7.0 3 1.0", {0, 0, 0, 0, 0, 0, 1, 2}, 8},  // one step a day: step 3 on day 3, the end on day 7
+      {"3.0 4 1.0", {0, 0, 1, 2}, 4},              // one step a day: the period ends at its step 3
+      {"1.0 3 1.0", {1, 2}, 4},                    // three steps in one day: the third both ends and counts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.period);
+    RunFolder run("mnw2_thiem");
+    two_layer_observed(run, "70 71 72\n1\nw1 73 1 1\n");
+    run.put("mnw2.txt", run.get("mnw2.txt") + "-1\n");
+    mnw_test::period_then_one_day(run, c.period);
+    qlnk_karstel_setup();
+    std::vector<int> blocks;
+    for (std::size_t day = 0; day < c.blocks.size(); ++day) {
+      qlnk_karstel_step();
+      plat::flush_all_units();
+      blocks.push_back(mnw_test::wel1_blocks(run.get("wel1.txt")));
+    }
+    EXPECT_EQ(blocks, c.blocks);
+    const std::vector<std::string> wel1 = lines_of(run.get("wel1.txt"));
+    ASSERT_EQ(wel1.size(), 7u);
+    EXPECT_EQ(wel1[4], "         2");
+    EXPECT_EQ(wel1[5].substr(0, 30), "         1        21        21");
+    EXPECT_EQ(lines_of(run.get("qsum.txt")).size(), 1 + c.steps);
   }
 }
