@@ -30,11 +30,11 @@ using namespace mnw1_row;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kMnw1Pi = 3.141592653589793;
 
-double head(int j, int i, int k = 1) { return gb::HNEW(j, i, k); }
+double mnw1_head(int j, int i, int k = 1) { return gb::HNEW(j, i, k); }
 
-float budget_rate(const std::string& name, int which) {
+float mnw1_budget_rate(const std::string& name, int which) {
   for (int m = 1; m < karstel_budget_table::NBUDNEXT; ++m)
     if (karstel_budget_table::BUDNAM(m).view() == name) return karstel_budget_table::BUDVAL(which, m);
   ADD_FAILURE() << "no budget term " << name;
@@ -301,7 +301,7 @@ TEST(Mnw1Period, ReuseAddAndListing) {
   EXPECT_DOUBLE_EQ(mw1::WELLNODE(QRATE, 2), -150.0);
   EXPECT_DOUBLE_EQ(mw1::WELLNODE(HLIMIT, 1), 2.0);
   const double ro = 0.28 * std::sqrt(200.0) / 2.0;
-  const double cwc = 2 * kPi * 100.0 / std::log(ro / 0.1);
+  const double cwc = 2 * kMnw1Pi * 100.0 / std::log(ro / 0.1);
   const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {" ", " REUSING MNW7  FROM LAST STRESS PERIOD"}));
   EXPECT_TRUE(has_lines(
@@ -367,7 +367,7 @@ TEST(Mnw1Conductance, LossFormulaByHand) {
       {static_cast<double>(0.99f), 0.1, 2.0, 0.0, 0.0, 8.62, 0.01},  // still the skin form
       {0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 0.0},                          // no radius: the transmissivity
       {0.0, 50.0, 0.0, 0.0, 0.0, 0.0, 0.0},                          // radius beyond ro: nothing
-      {1.5, 0.1, 0.0, 0.5, 0.0, 2 * kPi * 10.0 / std::log(ro / 0.1), 1e-9},  // no rate, no nonlinear loss
+      {1.5, 0.1, 0.0, 0.5, 0.0, 2 * kMnw1Pi * 10.0 / std::log(ro / 0.1), 1e-9},  // no rate, no nonlinear loss
   };
   for (const Case& c : cases) {
     mw1::POWLOSS = c.pow;
@@ -379,7 +379,7 @@ TEST(Mnw1Conductance, LossFormulaByHand) {
   // Anisotropy: the effective radius weights the cell widths by the fourth roots of the ratio.
   const double tx = 10.0, ty = 40.0, a = std::sqrt(std::sqrt(ty / tx)), d = 1.0 / a;
   const double r0 = 0.28 * std::sqrt(std::pow(100.0 * a, 2) + std::pow(50.0 * d, 2)) / (a + d);
-  EXPECT_NEAR(mnw1_loss_cwc(tx, ty, 100.0, 50.0, 0.1, 0.0, 0.0, 0.0), 2 * kPi * 20.0 / std::log(r0 / 0.1), 1e-9);
+  EXPECT_NEAR(mnw1_loss_cwc(tx, ty, 100.0, 50.0, 0.1, 0.0, 0.0, 0.0), 2 * kMnw1Pi * 20.0 / std::log(r0 / 0.1), 1e-9);
   EXPECT_EQ(mnw1_loss_cwc(0.0, 10.0, 100.0, 100.0, 0.1, 0.0, 0.0, 0.0), 0.0);
 }
 
@@ -388,19 +388,19 @@ TEST(Mnw1Run, ThiemWellInASquareGrid) {
   qlnk_karstel_setup();
   qlnk_karstel_step();
   const double Q = -500.0, T = 100.0;
-  const double d_model = head(31, 21) - head(26, 21);
-  const double d_thiem = -Q / (2 * kPi * T) * std::log(100.0 / 50.0);
+  const double d_model = mnw1_head(31, 21) - mnw1_head(26, 21);
+  const double d_thiem = -Q / (2 * kMnw1Pi * T) * std::log(100.0 / 50.0);
   EXPECT_NEAR(d_model, d_thiem, 0.01 * d_thiem);
   const double r0 = 0.28 * std::sqrt(2.0) * 10.0 / 2.0;
-  const double cwc = 2 * kPi * T / std::log(r0 / 0.1);
+  const double cwc = 2 * kMnw1Pi * T / std::log(r0 / 0.1);
   const double hwell = mw1::WELLNODE(HWELL, 1);
-  EXPECT_NEAR(hwell, head(21, 21) + Q / cwc, 1e-6);
+  EXPECT_NEAR(hwell, mnw1_head(21, 21) + Q / cwc, 1e-6);
   EXPECT_NEAR(mw1::WELLNODE(CWC, 1), cwc, 1e-9 * cwc);
-  const double from_rw = -Q / (2 * kPi * T) * std::log(100.0 / 0.1);
-  EXPECT_NEAR(head(31, 21) - hwell, from_rw, 0.01 * from_rw);
+  const double from_rw = -Q / (2 * kMnw1Pi * T) * std::log(100.0 / 0.1);
+  EXPECT_NEAR(mnw1_head(31, 21) - hwell, from_rw, 0.01 * from_rw);
   EXPECT_NEAR(mw1::WELLNODE(QBUDGET, 1), Q, 1e-3);
-  const float out = budget_rate("             MNW", 4);
-  const float in = budget_rate("   CONSTANT HEAD", 3);
+  const float out = mnw1_budget_rate("             MNW", 4);
+  const float in = mnw1_budget_rate("   CONSTANT HEAD", 3);
   EXPECT_NEAR(out, 500.0f, 1e-2f);
   EXPECT_NEAR(in, out, 1e-3f * out);
 }
@@ -412,13 +412,13 @@ TEST(Mnw1Run, SameHeadsAsTheVersion2Well) {
     RunFolder run("mnw2_thiem");
     qlnk_karstel_setup();
     qlnk_karstel_step();
-    for (int j = 1; j <= 41; ++j) h2.push_back(head(j, 21));
+    for (int j = 1; j <= 41; ++j) h2.push_back(mnw1_head(j, 21));
     hw2 = mnw2_well_data::WELLVAR(17, 1);
   }
   RunFolder run("mnw1_thiem");
   qlnk_karstel_setup();
   qlnk_karstel_step();
-  for (int j = 1; j <= 41; ++j) EXPECT_NEAR(head(j, 21), h2[j - 1], 1e-4) << j;
+  for (int j = 1; j <= 41; ++j) EXPECT_NEAR(mnw1_head(j, 21), h2[j - 1], 1e-4) << j;
   EXPECT_NEAR(mw1::WELLNODE(HWELL, 1), hw2, 1e-4);
 }
 
@@ -432,8 +432,8 @@ TEST(Mnw1Run, TwoNodeWellSplitsItsRateAndHonoursItsHeadLimit) {
     qlnk_karstel_step();
     // After the budget the well's rate sits on its last node; the budget holds each node's.
     const double q1 = mw1::WELLNODE(QBUDGET, 1), q2 = mw1::WELLNODE(QBUDGET, 2), hw = mw1::WELLNODE(HWELL, 2);
-    EXPECT_NEAR(q1, mw1::WELLNODE(CWC, 1) * (hw - head(21, 21, 1)), 1e-2);
-    EXPECT_NEAR(q2, mw1::WELLNODE(CWC, 2) * (hw - head(21, 21, 2)), 1e-2);
+    EXPECT_NEAR(q1, mw1::WELLNODE(CWC, 1) * (hw - mnw1_head(21, 21, 1)), 1e-2);
+    EXPECT_NEAR(q2, mw1::WELLNODE(CWC, 2) * (hw - mnw1_head(21, 21, 2)), 1e-2);
     EXPECT_DOUBLE_EQ(mw1::WELLNODE(QACT, 1), 0.0);
     EXPECT_NEAR(mw1::WELLNODE(QACT, 2), q1 + q2, 1e-9);
     if (!limited) {
@@ -496,7 +496,7 @@ TEST(Mnw1Budget, NodeTableAuxiliaryFilesAndSiteSeries) {
   EXPECT_DOUBLE_EQ(mw1::WELLNODE(CWC, 1), 5.0);  // the conductance row keeps its conductance
   EXPECT_DOUBLE_EQ(mw1::WELLNODE(QACT, 1), 0.0);
   EXPECT_DOUBLE_EQ(mw1::WELLNODE(QACT, 2), -400.0);
-  EXPECT_FLOAT_EQ(budget_rate("             MNW", 4), 450.0f);
+  EXPECT_FLOAT_EQ(mnw1_budget_rate("             MNW", 4), 450.0f);
   const std::string lst = run.get("karstel.lst");
   EXPECT_TRUE(has_lines(lst, {"              MNW PERIOD =    1  STEP =    1",
                               "  Entry LAY ROW COL         Q      H-Well       H-Cell       DD           QW-Avg      "
@@ -584,7 +584,7 @@ TEST(Mnw1Budget, NodeInNoFlowCellOrDryCellHasNoRate) {
     gb::ICBCFL = 0;
     GWF2MNW17BUDGET(1, 1, 1, 1);
     EXPECT_DOUBLE_EQ(mw1::WELLNODE(QBUDGET, 1), 0.0) << c.ibound;
-    EXPECT_FLOAT_EQ(budget_rate("             MNW", 4), 0.0f) << c.ibound;
+    EXPECT_FLOAT_EQ(mnw1_budget_rate("             MNW", 4), 0.0f) << c.ibound;
   }
 }
 
