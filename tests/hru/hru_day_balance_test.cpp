@@ -192,28 +192,33 @@ TEST(HruDayBalance, RecordRunoffColumnsAreGeneratedAndReleased) {
   }
 }
 
-// A wetland HRU's day: what the pond releases leaves as the HRU's surface nitrate and
-// sediment-bound nutrients, and the soil under the pond loses nothing to runoff.
-TEST(HruDayBalance, WetlandReleaseIsTheHrusSurfaceLoad) {
-  loam_hru_on_station();
-  surlag_coef(1) = 1.f;  // no lag: the day's load leaves the same day
-  auto& h = hru(1);
-  h.db.surf_stor = 1;
+// Gives HRU 1 a pond 300 mm deep over half its area, with bottom conductivity k (mm/h) and a
+// release table of one constant rate (m3/s), and sets the pond up.
+void day_balance_pond(float k, float release_rate) {
+  hru(1).db.surf_stor = 1;
   db_module::wet_data.allocate(0, 1);
   db_module::wet_data(1).rel = 1;
   db_module::wet_hyd.allocate(0, 1);
   db_module::wet_hyd(1).pdep = 300.f;
   db_module::wet_hyd(1).psa = 0.5f;
-  db_module::wet_hyd(1).k = 0.f;
+  db_module::wet_hyd(1).k = k;
   auto& tables = decision_table_module::res_rel_dtbls;
   tables.allocate(0, 1);
   tables(1).num_acts = 1;
   tables(1).acts.allocate(1, 1);
   tables(1).acts(1).option = "rate";
-  tables(1).acts(1).const1 = 0.01f;  // 864 m3 a day
+  tables(1).acts(1).const1 = release_rate;
   tables(1).act_index.allocate(1, 1, 0);
   int j = 1;
   hru_wetland_init(j);
+}
+
+// A wetland HRU's day: what the pond releases leaves as the HRU's surface nitrate and
+// sediment-bound nutrients, and the soil under the pond loses nothing to runoff.
+TEST(HruDayBalance, WetlandReleaseIsTheHrusSurfaceLoad) {
+  loam_hru_on_station();
+  surlag_coef(1) = 1.f;  // no lag: the day's load leaves the same day
+  day_balance_pond(0.f, 0.01f);  // 864 m3 a day
   auto& pond = hru_wet_stor(1);
   pond.flo = 8640.f;
   pond.no3 = 20.f;
@@ -273,23 +278,9 @@ TEST(HruDayBalance, PaddyIrrigationRunoffLeavesTheHru) {
 // or stays in the pond, the snow pack, the soil or the lag storages, every day.
 TEST(HruDayBalance, WetlandHruWaterClosesThroughSnowAndMelt) {
   loam_hru_on_station();
-  auto& h = hru(1);
-  h.db.surf_stor = 1;
-  db_module::wet_data.allocate(0, 1);
-  db_module::wet_data(1).rel = 1;
-  db_module::wet_hyd.allocate(0, 1);
-  db_module::wet_hyd(1).pdep = 300.f;
-  db_module::wet_hyd(1).psa = 0.5f;
-  db_module::wet_hyd(1).k = 0.05f;  // 12 mm a day through the bottom
-  auto& tables = decision_table_module::res_rel_dtbls;
-  tables.allocate(0, 1);
-  tables(1).num_acts = 1;
-  tables(1).acts.allocate(1, 1);
-  tables(1).acts(1).option = "rate";
-  tables(1).acts(1).const1 = 0.005f;  // 432 m3 a day
-  tables(1).act_index.allocate(1, 1, 0);
-  int j = 1;
-  hru_wetland_init(j);
+  const int j = 1;
+  auto& h = hru(j);
+  day_balance_pond(0.05f, 0.005f);  // 12 mm a day through the bottom, 432 m3 a day
   hru_wet_stor(1).flo = 8640.f;  // 86.4 mm over the 10 ha
   auto pond_mm = [] { return hru_wet_stor(1).flo / 100.f; };
   const std::vector<Weather> days = {{12.f, -2.f, -8.f}, {5.f, 9.f, 1.f}, {20.f, 16.f, 9.f}, {0.f, 18.f, 8.f}};
