@@ -5,6 +5,7 @@
 #include "karstel/boundary/gwf2fhb7.h"
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,24 @@ void read_values(int u, T* v, int n, std::string_view what) {
   rd.end();
   if (rd.iostat() < 0) stop_input_value(u, "END OF FILE WHILE READING " + std::string(what));
   if (rd.iostat() > 0) stop_input_value(u, "CANNOT READ " + std::string(what) + ": " + rd.message());
+}
+
+// The n times of one list-directed read from unit u, kept as they are read; a file that ends
+// (or cannot be read) before the n-th time stops the run. An item the record leaves unset (a
+// null value, or those after a slash) is 0.
+std::deque<float> read_times(int u, int n) {
+  std::deque<float> times;
+  plat::ListReader rd(u);
+  for (int t = 0; t < n; ++t) {
+    float v = 0.0f;
+    rd >> v;
+    if (rd.iostat() != 0) break;
+    times.push_back(v);
+  }
+  rd.end();
+  if (rd.iostat() < 0) stop_input_value(u, "END OF FILE WHILE READING THE TIMES");
+  if (rd.iostat() > 0) stop_input_value(u, "CANNOT READ THE TIMES: " + rd.message());
+  return times;
 }
 
 // A control record: the unit the data come from (the package file or a data file of the name
@@ -258,22 +277,31 @@ void GWF2FHB7AR(int IN, int IGRID) {
   fhb.AUXWEIGHT.allocate(1, 10, 0.0f);
   auxiliary_names(IN, IOUT, fhb.NFHBX1, 1, "SPECIFIED-FLOW");
   auxiliary_names(IN, IOUT, fhb.NFHBX2, 6, "SPECIFIED-HEAD");
-  allocate_for_file(IN, "THE FLOW AND HEAD SERIES", [] {
-    fhb.BDTIM.allocate(1, fhb.NBDTIM, 0.0f);
-    fhb.FLWLOC.allocate(1, 4, 1, fhb.NFLW, 0);
-    fhb.FLWSERIES.allocate(1, fhb.NBDTIM, 1, 1 + fhb.NFHBX1, 1, fhb.NFLW, 0.0f);
-    fhb.FLWNOW.allocate(1, 1 + fhb.NFHBX1, 1, fhb.NFLW, 0.0f);
-    fhb.HEDLOC.allocate(1, 4, 1, fhb.NHED, 0);
-    fhb.HEDSERIES.allocate(1, fhb.NBDTIM, 1, 1 + fhb.NFHBX2, 1, fhb.NHED, 0.0f);
-    fhb.HEDAUXNOW.allocate(1, std::max(fhb.NFHBX2, 1), 1, fhb.NHED, 0.0f);
-    fhb.HEDIGNORED.allocate(1, fhb.NHED, 0);
-  });
-  // Times.
+  // Times, read before anything is sized by their count: the count is not tied to the grid, so
+  // a file that declares far more times than it holds stops at its end, having kept only the
+  // times it gave.
   const Control c = control(IN);
   plat::wfmt(IOUT, "(1X,'TIMES FOR SPECIFIED-FLOW AND HEAD VALUES WILL BE READ',' ON UNIT',I4,' AND',/,' MULTIPLIED BY',G12.4,"
                    "'.')",
              c.unit, c.mult);
-  read_values(c.unit, fhb.BDTIM.data(), fhb.NBDTIM, "THE TIMES");
+  std::deque<float> times;
+  allocate_for_file(c.unit, "THE TIMES", [&times, &c] { times = read_times(c.unit, fhb.NBDTIM); });
+  const int ntimes = static_cast<int>(times.size());
+  allocate_for_file(IN, "THE FLOW AND HEAD SERIES", [&times, ntimes] {
+    fhb.BDTIM.allocate(1, ntimes, 0.0f);
+    // Moved over block by block, so that the times are held about once.
+    for (float& t : fhb.BDTIM) {
+      t = times.front();
+      times.pop_front();
+    }
+    fhb.FLWLOC.allocate(1, 4, 1, fhb.NFLW, 0);
+    fhb.FLWSERIES.allocate(1, ntimes, 1, 1 + fhb.NFHBX1, 1, fhb.NFLW, 0.0f);
+    fhb.FLWNOW.allocate(1, 1 + fhb.NFHBX1, 1, fhb.NFLW, 0.0f);
+    fhb.HEDLOC.allocate(1, 4, 1, fhb.NHED, 0);
+    fhb.HEDSERIES.allocate(1, ntimes, 1, 1 + fhb.NFHBX2, 1, fhb.NHED, 0.0f);
+    fhb.HEDAUXNOW.allocate(1, std::max(fhb.NFHBX2, 1), 1, fhb.NHED, 0.0f);
+    fhb.HEDIGNORED.allocate(1, fhb.NHED, 0);
+  });
   for (float& t : fhb.BDTIM) t *= c.mult;
   if (c.print > 0) {
     plat::wfmt(IOUT, "(1X,I5,' TIMES FOR SPECIFYING FLOWS AND HEADS:')", fhb.NBDTIM);

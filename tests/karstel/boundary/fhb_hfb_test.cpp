@@ -149,6 +149,30 @@ TEST(SpecifiedFlows, SetUpChecks) {
                                                " NO BOUNDARY CELLS WERE SPECIFIED."}));
 }
 
+TEST(SpecifiedFlows, FileEndingBeforeItsDeclaredTimesStopsBeforeSizingTheSeries) {
+  // 150 million times declared for one flow cell, three given; the times come from the package
+  // file itself or from a data file of the name file, and the stop names the file that ended.
+  struct Case {
+    std::string package, data, message;
+  };
+  const Case cases[] = {
+      {"150000000 1 0 0 0 0 0\n22 1.0 0\n0 1 2\n", "",
+       " KARSTEL INPUT ERROR: END OF FILE WHILE READING THE TIMES IN FILE \"fhb.txt\" (UNIT 22, LINE 3)"},
+      {"150000000 1 0 0 0 0 0\n45 1.0 0\n22 1.0 0\n1 1 1 0 5.0\n", "0 1\n2\n",
+       " KARSTEL INPUT ERROR: END OF FILE WHILE READING THE TIMES IN FILE \"times.txt\" (UNIT 45, LINE 2)"},
+  };
+  for (const auto& c : cases) {
+    Grid grid;
+    if (!c.data.empty()) grid.package("DATA", 45, "times.txt", c.data);
+    grid.package("FHB", 22, "fhb.txt", c.package);
+    EXPECT_EQ(stop_status([&] { grid.setup(); }), 1) << c.package;
+    EXPECT_TRUE(has_exact_lines(grid.listing(), {c.message})) << grid.listing();
+    // Neither the times nor the series were sized by the declared count.
+    EXPECT_FALSE(bl::fhb.BDTIM.allocated());
+    EXPECT_FALSE(bl::fhb.FLWSERIES.allocated());
+  }
+}
+
 namespace {
 
 // The barrier file on unit 60 of a grid whose layer 1 has constant conductances and layer 2
