@@ -179,20 +179,18 @@ int main(int argc, char** argv) {
       failures += sum.direct_wrong != 0 || sum.pow_misrounded_beyond_margin != 0;
       all.merge(sum);
     }
-    std::printf("x^%s: arguments nearest to a midpoint (units in the last place):\n", ex.name);
-    for (const Near& nr : all.nearest) {
-      double y = 0.0;
-      const bool direct = stream_power_direct(ex.which, nr.x, y);
-      std::printf("  %a  %.3g  %s\n", nr.x, nr.dist, direct ? "settled without std::pow (wrong)" : "left to std::pow");
-      failures += direct;
-    }
-    std::printf("x^%s: arguments std::pow misrounded farthest from a midpoint (units in the last place):\n", ex.name);
-    for (const Near& nr : all.misrounded) {
-      double y = 0.0;
-      const bool direct = stream_power_direct(ex.which, nr.x, y);
-      std::printf("  %a  %.3g  %s\n", nr.x, nr.dist, direct ? "settled without std::pow (wrong)" : "left to std::pow");
-      failures += direct;
-    }
+    // Every listed argument must be left to std::pow.
+    auto list_arguments = [&](const char* what, const auto& args) {
+      std::printf("x^%s: arguments %s (units in the last place):\n", ex.name, what);
+      for (const Near& nr : args) {
+        double y = 0.0;
+        const bool direct = stream_power_direct(ex.which, nr.x, y);
+        std::printf("  %a  %.3g  %s\n", nr.x, nr.dist, direct ? "settled without std::pow (wrong)" : "left to std::pow");
+        failures += direct;
+      }
+    };
+    list_arguments("nearest to a midpoint", all.nearest);
+    list_arguments("std::pow misrounded farthest from a midpoint", all.misrounded);
   }
   std::printf(failures == 0 ? "all checks hold\n" : "%d checks FAILED\n", failures);
   return failures == 0 ? 0 : 1;

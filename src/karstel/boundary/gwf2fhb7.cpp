@@ -5,7 +5,6 @@
 #include "karstel/boundary/gwf2fhb7.h"
 
 #include <algorithm>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -38,8 +37,8 @@ void read_values(int u, T* v, int n, std::string_view what) {
 // The n times of one list-directed read from unit u, kept as they are read; a file that ends
 // (or cannot be read) before the n-th time stops the run. An item the record leaves unset (a
 // null value, or those after a slash) is 0.
-std::deque<float> read_times(int u, int n) {
-  std::deque<float> times;
+std::vector<float> read_times(int u, int n) {
+  std::vector<float> times;
   plat::ListReader rd(u);
   for (int t = 0; t < n; ++t) {
     float v = 0.0f;
@@ -284,16 +283,12 @@ void GWF2FHB7AR(int IN, int IGRID) {
   plat::wfmt(IOUT, "(1X,'TIMES FOR SPECIFIED-FLOW AND HEAD VALUES WILL BE READ',' ON UNIT',I4,' AND',/,' MULTIPLIED BY',G12.4,"
                    "'.')",
              c.unit, c.mult);
-  std::deque<float> times;
+  std::vector<float> times;
   allocate_for_file(c.unit, "THE TIMES", [&times, &c] { times = read_times(c.unit, fhb.NBDTIM); });
   const int ntimes = static_cast<int>(times.size());
   allocate_for_file(IN, "THE FLOW AND HEAD SERIES", [&times, ntimes] {
     fhb.BDTIM.allocate(1, ntimes, 0.0f);
-    // Moved over block by block, so that the times are held about once.
-    for (float& t : fhb.BDTIM) {
-      t = times.front();
-      times.pop_front();
-    }
+    std::copy(times.begin(), times.end(), fhb.BDTIM.begin());
     fhb.FLWLOC.allocate(1, 4, 1, fhb.NFLW, 0);
     fhb.FLWSERIES.allocate(1, ntimes, 1, 1 + fhb.NFHBX1, 1, fhb.NFLW, 0.0f);
     fhb.FLWNOW.allocate(1, 1 + fhb.NFHBX1, 1, fhb.NFLW, 0.0f);
