@@ -45,6 +45,14 @@ Change with_files_of(const std::string& fixture) {
   };
 }
 
+// Another project folder in place of the example's files.
+Change project_of(const std::string& folder) {
+  return [folder](const test_support::TestFolder& d) {
+    for (const auto& e : fs::directory_iterator(d.path())) fs::remove_all(e.path());
+    fs::copy(fs::path(PLOV_SOURCE_DIR) / folder, d.path(), fs::copy_options::recursive);
+  };
+}
+
 // Runs the program as main does, in a fresh copy of the example project changed by `change`.
 RunResult run_project(const Change& change = {}) {
   test_support::TestFolder dir("examples/basic");
@@ -60,8 +68,9 @@ RunResult run_project(const Change& change = {}) {
   }
   r.files["(console)"] = without_clock(testing::internal::GetCapturedStdout());
   dir.leave();
-  for (const auto& e : fs::directory_iterator(dir.path())) {
-    const std::string name = e.path().filename().string();
+  for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+    if (!e.is_regular_file()) continue;
+    const std::string name = fs::relative(e.path(), dir.path()).string();
     const std::string text = test_support::read_file(e.path());
     r.files[name] = name == "simulation.out" ? without_clock(text) : text;
   }
@@ -107,6 +116,16 @@ TEST(RepeatedRun, SecondRunTakesTheConstantSeriesOfItsExportObjectAgain) {
 
 TEST(RepeatedRun, SecondRunSetsUpTheGwflowGridOfTheFirst) {
   expect_second_run_repeats_the_first(with_files_of("examples/gwflow"));
+}
+
+// The larger projects: the coupled groundwater model (KARSTEL and the linkage set up and run
+// again), the watershed of many processes, and the soft calibration whose passes re-run the
+// period within each run.
+TEST(RepeatedRun, SecondRunOfEachLargerProjectWritesTheFilesOfTheFirst) {
+  for (const char* folder : {"examples/coupled", "examples/watershed", "examples/soft_cal"}) {
+    SCOPED_TRACE(folder);
+    expect_second_run_repeats_the_first(project_of(folder));
+  }
 }
 
 TEST(RepeatedRun, RunAfterAStoppedRunWritesTheFilesOfAFreshRun) {
