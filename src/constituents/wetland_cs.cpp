@@ -82,10 +82,12 @@ void wet_cs_daily(int obj, int ics, int ihru) {
       if (i == 2) prod = reacted_first;
       m += prod;
     } else {
-      // Next to no water: the day's inflow joins the store, and the whole mass leaves with any
-      // release or stays.
+      // Next to no water: the day's inflow joins the store, and the whole mass leaves with the
+      // water that left, the release first, then the seepage into the top layer; a pond that lost
+      // no water keeps it.
       o = q > 0.f ? std::max(m, 0.f) : 0.f;
-      m -= o;
+      s = seep_vol > 0.f ? std::max(m - o, 0.f) : 0.f;
+      m -= o + s;
     }
     store.cs(i) = m;
     store.cs_conc(i) = v > 1.0f ? m * 1000.0f / v : 0.0f;

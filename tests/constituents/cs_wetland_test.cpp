@@ -22,10 +22,11 @@ struct WetCsCase {
   float vol_m3, out_m3;
   float rate1;  // selenate's rate, 1/day
   float out[3], seep[3], setl[3], rctn[3], prod[3], mass[3];
+  float seep_m3 = 200.f;  // seepage of the day
 };
 
 // HRU 1 of 2 ha whose wetland holds 10, 4 and 6 kg of seo4, seo3 and boron, with 2 and 1 kg of
-// seo4 and boron flowing in; 200 m3 seep and 0.5 ha are wetted; theta 1, so the rates hold at
+// seo4 and boron flowing in; 200 m3 seep (unless the case says otherwise) and 0.5 ha are wetted; theta 1, so the rates hold at
 // any temperature.
 void wet_cs_project(const WetCsCase& c) {
   reset_all_modules();
@@ -40,7 +41,7 @@ void wet_cs_project(const WetCsCase& c) {
   hru_module::hru_wet_stor.allocate(1, 1);
   hru_module::hru_wet_stor(1).flo = c.vol_m3;
   hru_module::hru_wet_bal.allocate(1, 1);
-  hru_module::hru_wet_bal(1).seepage = -200.f;
+  hru_module::hru_wet_bal(1).seepage = -c.seep_m3;
   hru_module::hru_wet_bal(1).area = 0.5f;
   reservoir_module::res_outflow = {};
   reservoir_module::res_outflow.flo = c.out_m3;
@@ -71,13 +72,17 @@ TEST(CsWetland, WaterMovesItsConstituentsAndTheTableCloses) {
       {"fast reaction", 2000.f, 400.f, 10.f,
        {2.f, 0.8f, 1.2f}, {1.f, 0.4f, 0.6f}, {0.05f, 0.01f, 0.f}, {8.95f, 0.2f, 0.12f}, {0.f, 8.95f, 0.f},
        {0.f, 11.54f, 5.08f}},
-      // 1 m3 or less: nothing settles, seeps or reacts; the inflow stays, or leaves with a release.
-      {"no water, no release", 1.f, 0.f, 0.1f,
-       {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f},
-       {12.f, 4.f, 7.f}},
-      {"no water, a release", 1.f, 1.f, 0.1f,
+      // 1 m3 or less: nothing settles or reacts; what is held and came in leaves with the water
+      // that left, the release first, then the seepage, and stays only in a pond that lost none.
+      {"no water, seepage only", 1.f, 0.f, 0.1f,
+       {0.f, 0.f, 0.f}, {12.f, 4.f, 7.f}, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f},
+       {0.f, 0.f, 0.f}},
+      {"no water, a release and seepage", 1.f, 1.f, 0.1f,
        {12.f, 4.f, 7.f}, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f},
        {0.f, 0.f, 0.f}},
+      {"no water, nothing lost", 1.f, 0.f, 0.1f,
+       {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f},
+       {12.f, 4.f, 7.f}, 0.f},
   };
   const float start[3] = {10.f, 4.f, 6.f}, inflow[3] = {2.f, 0.f, 1.f};
   for (const WetCsCase& c : cases) {
