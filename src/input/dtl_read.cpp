@@ -93,6 +93,10 @@ int dtbl_file_read(std::string_view name, plat::Array1<DECISION_TABLE>& set, boo
   if (!f.is_open() || !f.skip_item_line()) return 0;
   int n = 0;
   if (!dbio::read_count_line(f, n, "the number of tables", dbio::OnBad::warn)) return 0;
+  // Each table's line holds a name and three counts: the file bounds the tables it can hold
+  // before they are sized.
+  dbio::bounded_count(f.place(), n, 0, dbio::values_in_file_at_most(f.path()) / 4, "the number of tables",
+                      "the tables the file can hold");
   if (!f.skip_line()) return 0;
   dbio::allocate_checked(f, set, "the number of tables", 0, n);
   for (int i = 1; i <= n; ++i)

@@ -109,4 +109,18 @@ TEST_F(CutShortTableLine, TableIsLeftEmptyAndTheTablesBeforeItKept) {
   }
 }
 
+// A table count beyond what the file can hold (a typed 1000000 for 1) stops at its line before
+// the tables are sized; a count the file can hold but does not reach reads the tables it has.
+TEST_F(CutShortTableLine, TableCountBeyondTheFileStopsAtItsLine) {
+  const std::string tables =
+      "header\nheading\nkept 1 1 1\nconditions\nmonth null 0 null - 6 '<'\nactions\n"
+      "release res 0 low rate 1.0 2.0 null y\n";
+  put("lum.dtl", "title\n1000000\n" + tables);
+  input_test::reader_returns_or_stops_with(dtbl_lum_read, "lum.dtl line 2: the number of tables 1000000 exceeds");
+  put("lum.dtl", "title\n4\n" + tables);
+  EXPECT_TRUE(input_test::reader_returns_or_stops_with(dtbl_lum_read, ""));
+  EXPECT_EQ(dt::lum_dtbl_count, 4);
+  EXPECT_EQ(dt::lum_dtbls(1).name, "kept");
+}
+
 }  // namespace
