@@ -75,6 +75,85 @@ TEST(UzfSetup, InitialContentBelowResidualIsRaisedAndDryCellsSwitchOff) {
             std::string::npos);
 }
 
+// Messages that switch a column off: a line holding one blank, then the text from the first
+// column; the gage table opens the same way.
+TEST(UzfSetup, ListingMessagesStartInTheFirstColumn) {
+  UzfRun r(uzf_file("1 1 0 0 0 0 3 20 1 0.5", "CONSTANT 1",
+                    "INTERNAL 1.0 (FREE) -1\n1 1 1 1\n1 1 0 1\n1 1 1 1\n"
+                    "CONSTANT 3.5\nINTERNAL 1.0 (FREE) -1\n0 0.35 0.35 0.35\n0.35 0.35 0.35 0.35\n"
+                    "0.35 0.35 0.35 0.35\nCONSTANT 0.30\n") +
+               "2 3 46 1\n",
+           "DATA  46  gage1.txt  REPLACE\n");
+  ASSERT_EQ(r.setup(), -1);
+  const std::string lst = r.run.listing();
+  EXPECT_TRUE(test_support::has_exact_lines(
+      lst, {" ", "SATURATED VERTICAL K FOR CELL AT ROW     2, COL.     3 IS LESS THAN OR EQUAL TO ZERO-- SETTING "
+                 "UNSATURATED FLOW IN CELL TO INACTIVE"}))
+      << lst;
+  EXPECT_TRUE(test_support::has_exact_lines(
+      lst, {" ", "SATURATED WATER CONTENT FOR CELL AT ROW     1, COL.     1 IS LESS THAN OR EQUAL TO ZERO-- SETTING "
+                 "UNSATURATED FLOW IN CELL TO INACTIVE       0.000"}))
+      << lst;
+  EXPECT_TRUE(test_support::has_exact_lines(
+      lst, {" ",
+            "UNSATURATED FLOW RESULTS WILL BE PRINTED TO SEPARATE FILES FOR SELECTED MODEL CELLS, AND TIME STEPS AS "
+            "DEFINED BY OUTPUT CONTROL PACKAGE ",
+            "", "SELECTED MODEL CELLS ARE: "}))
+      << lst;
+  EXPECT_TRUE(test_support::has_exact_lines(
+      lst, {" ", "WARNING--- RECORD       1 IS NOT IN ACTIVE AREA OF UNSATURATED FLOW;  NO OUTPUT WILL BE PRINTED TO "
+                 "THIS FILE", ""}))
+      << lst;
+  EXPECT_EQ(uz::IUZEXTENT(1, 1), 0);
+  EXPECT_EQ(uz::IUZGAGE(3, 1), 0);
+}
+
+// The option words before item 1: each optional, upper or lower case, taken in the order
+// SPECIFYTHTR, SPECIFYTHTI, NOSURFLEAK; a word out of that order is not recognised.
+TEST(UzfSetup, OptionWords) {
+  struct Case {
+    std::string line;
+    int thtr, thti, noleak;
+  };
+  const Case cases[] = {
+      {"", 0, 0, 0},
+      {"SPECIFYTHTR SPECIFYTHTI NOSURFLEAK\n", 1, 1, 1},
+      {"specifythti\n", 0, 1, 0},
+      {"SPECIFYTHTR NOSURFLEAK\n", 1, 0, 1},
+      {"NOSURFLEAK SPECIFYTHTR\n", 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    // Without wave routing only the extent and the conductivity follow item 1.
+    UzfRun r("# options\n" + c.line + "1 0 0 0 0 0 0 0.5\nCONSTANT 1\nCONSTANT 0.5\n");
+    ASSERT_EQ(r.setup(), -1) << c.line;
+    EXPECT_EQ(uz::ISPECTHTR, c.thtr) << c.line;
+    EXPECT_EQ(uz::ISPECTHTI, c.thti) << c.line;
+    EXPECT_EQ(uz::INOSURFLEAK, c.noleak) << c.line;
+    EXPECT_EQ(uz::NTRAIL, 1) << c.line;
+    EXPECT_EQ(uz::NWAVMAX, 1) << c.line;
+    EXPECT_FLOAT_EQ(uz::VKSAT(4, 3), 0.5f) << c.line;
+  }
+}
+
+// A negative IUZFOPT takes the conductivity from LPF (as 2 does); without LPF, HUF or UPW to
+// take it from, the columns would have none and the input is refused.
+TEST(UzfSetup, NegativeOptionNeedsAConductivitySource) {
+  const std::string text = uzf_file("2 -3 0 0 0 0 0 0.5", "CONSTANT 1", "");
+  {
+    UzfRun r(text);
+    ASSERT_EQ(r.setup(), -1);
+    EXPECT_FLOAT_EQ(uz::VKSAT(2, 2), 1.0f);  // VKA of the upper layer
+  }
+  UzfRun r(text);
+  ASSERT_EQ(r.run.setup(), -1);
+  int unit = UZF_SETUP_UNIT;
+  testing::internal::CaptureStdout();
+  const int status = test_support::stop_status([&] { GWF2UZF1AR(unit, 11, 0, 0, 0, 1); });  // as under BCF
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_GT(status, 0);
+  EXPECT_NE(console.find("IUZFOPT -3 GIVES THE COLUMNS NO VERTICAL CONDUCTIVITY"), std::string::npos) << console;
+}
+
 TEST(UzfSetup, ConductivityFromTheFlowPackage) {
   UzfRun r(uzf_file("2 2 0 0 0 0 3 20 0 1.0", "CONSTANT 1", "CONSTANT 3.5\nCONSTANT 0.35\nCONSTANT 0.30\n"));
   ASSERT_EQ(r.setup(), -1);
@@ -123,6 +202,44 @@ TEST(UzfSetup, RefusedInputsStopNamingTheFileAndLine) {
     EXPECT_NE(console.find("uzf.txt line"), std::string::npos) << console;
     EXPECT_NE(console.find(c.console), std::string::npos) << console;
   }
+}
+
+// Counts and codes read from the file are bounded before anything is sized or negated from them.
+TEST(UzfSetup, CountsAndCodesBoundedBeforeUse) {
+  struct Case {
+    std::string text, console;
+  };
+  const Case cases[] = {
+      {uzf_file("1 1 0 0 0 0 3 20 2000000000 0.5"), "NUZGAGEREC 2000000000 NEEDS A LINE EACH, BUT ONLY 5 LINES"},
+      {uzf_file("1 1 0 0 0 0 100000 100000 0 0.5"), "(NSETS2 + 1) * NTRAIL = 10000100000 WAVES ARE TOO LARGE"},
+      {uzf_file("1 1 0 0 0 0 2000 100000 0 0.5"), "(NSETS2 + 1) * NTRAIL = 200002000 WAVES ARE TOO LARGE"},
+      {uzf_file("1 1 0 0 -2147483648 0 3 20 0 0.5"), "ICBCUNIT1 -2147483648 IS OUT OF RANGE"},
+      {uzf_file("1 1 0 0 0 0 -2147483648 20 0 0.5"), "NTRAIL -2147483648 IS OUT OF RANGE"},
+      {uzf_file("2 1 0 0 0 0 3 20 0 0.5", "CONSTANT -2147483648"), "IUZEXTENT -2147483648 AT ROW 1, COLUMN 1"},
+      {uzf_file("1 1 0 0 0 0 3 20 1 0.5") + "-2147483648\n", "GAGE UNIT -2147483648 OF UZF GAGE RECORD 1 IS OUT"},
+  };
+  for (const auto& c : cases) {
+    UzfRun r(c.text);
+    testing::internal::CaptureStdout();
+    const int status = r.setup();
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_GT(status, 0) << c.console;
+    EXPECT_NE(console.find("uzf.txt"), std::string::npos) << console;
+    EXPECT_NE(console.find(c.console), std::string::npos) << console;
+  }
+}
+
+// A stop whose explanation the listing gives in its own words does not repeat it there.
+TEST(UzfSetup, StopExplainedOnceInTheListing) {
+  UzfRun r(uzf_file("4 1 0 0 0 0 3 20 0 0.5"));
+  testing::internal::CaptureStdout();
+  EXPECT_GT(r.setup(), 0);
+  testing::internal::GetCapturedStdout();
+  const std::string lst = r.run.listing();
+  EXPECT_TRUE(test_support::has_exact_lines(
+      lst, {" ILLEGAL RECHARGE OPTION CODE IN UZF (NUZTOP =     4) -- SIMULATION ABORTING"}))
+      << lst;
+  EXPECT_EQ(lst.find("ILLEGAL RECHARGE OPTION CODE IN UZF (NUZTOP = 4)"), std::string::npos) << lst;
 }
 
 TEST(UzfSetup, GageRecordsAndHeaders) {
