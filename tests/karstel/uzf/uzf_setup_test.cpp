@@ -258,6 +258,38 @@ TEST(UzfSetup, GageRecordsAndHeaders) {
                                       {" \"UNSATURATED MASS BALANCE COMPONENTS FOR ENTIRE MODEL \""}));
 }
 
+// Without wave routing a water-content gage (option 3) is removed and the next record takes its
+// place; an option above 4 is echoed and gets no header; a negative count reads no records.
+TEST(UzfSetup, GageRecordsRemovedEchoedAndSkipped) {
+  {
+    UzfRun r("# gages\n1 0 0 0 0 0 3 0.5\nCONSTANT 1\nCONSTANT 0.5\n2 2 46 3\n2 3 46 5\n-47\n",
+             "DATA  46  gage1.txt  REPLACE\nDATA  47  gage2.txt  REPLACE\n");
+    ASSERT_EQ(r.setup(), -1);
+    EXPECT_EQ(uz::NUZGAGEREC, 2);
+    EXPECT_EQ(uz::IUZGAGE(1, 1), 2);
+    EXPECT_EQ(uz::IUZGAGE(2, 1), 3);
+    EXPECT_EQ(uz::IUZGAGE(3, 1), 46);
+    EXPECT_EQ(uz::IUZGAGE(4, 1), 5);
+    EXPECT_EQ(uz::IUZGAGE(3, 2), 47);
+    plat::close_unit(46);
+    plat::close_unit(47);
+    const std::string lst = r.run.listing();
+    EXPECT_NE(lst.find("**WARNING** Printing of water content profiles is not possible when IUZFOPT <= 0."),
+              std::string::npos);
+    EXPECT_NE(lst.find("Removing gage"), std::string::npos);
+    EXPECT_TRUE(test_support::has_exact_lines(lst, {"       2             3                 46                 5",
+                                                    "       0             0                 47                 4"}))
+        << lst;
+    EXPECT_EQ(r.run.get("gage1.txt"), "");
+    EXPECT_TRUE(test_support::has_lines(r.run.get("gage2.txt"),
+                                        {" \"UNSATURATED MASS BALANCE COMPONENTS FOR ENTIRE MODEL \""}));
+  }
+  UzfRun r("# gages\n1 0 0 0 0 0 -2 0.5\nCONSTANT 1\nCONSTANT 0.5\n");
+  ASSERT_EQ(r.setup(), -1);
+  EXPECT_EQ(uz::IUZGAGE.extent(2), 1);
+  EXPECT_EQ(r.run.listing().find("SELECTED MODEL CELLS ARE"), std::string::npos);
+}
+
 // ---- Stress-period input and starting profile ----
 
 TEST(UzfStressPeriod, InfiltrationAboveConductivityBecomesExcess) {
