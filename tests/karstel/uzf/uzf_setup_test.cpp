@@ -154,6 +154,37 @@ TEST(UzfSetup, NegativeOptionNeedsAConductivitySource) {
   EXPECT_NE(console.find("IUZFOPT -3 GIVES THE COLUMNS NO VERTICAL CONDUCTIVITY"), std::string::npos) << console;
 }
 
+// Residual water content THTS - SY from the specific yield of the uppermost active cell, as each
+// flow package keeps it: BCF's secondary storage (layer type 3) or its primary storage (type 1),
+// UPW's specific-yield array under the Newton solver. THTS 0.35.
+TEST(UzfSetup, ResidualContentFromEachFlowPackage) {
+  struct Case {
+    const char* name;
+    const char* fixture;
+    int ibcf, izkr;
+    float thtr;
+  };
+  const Case cases[] = {
+      {"BCF type 3", "flow_bcf", 11, 0, 0.35f - 0.2f},
+      {"BCF type 1", "flow_bcf", 11, 0, 0.35f - 0.25f},
+      {"UPW", "flow_upw", 0, 12, 0.35f - 0.2f},
+  };
+  for (const auto& c : cases) {
+    FlowRun run(c.fixture);
+    run.put("uzf.txt", uzf_file("1 1 0 0 0 0 3 20 0 0.5"));
+    run.put("karstel.nam", run.get("karstel.nam") + "DATA  45  uzf.txt\n");
+    if (std::string(c.name) == "BCF type 1")
+      run.replace("bcf.txt", "3 0\nCONSTANT 1.0\nCONSTANT 1.0E-4\nCONSTANT 10.0\nCONSTANT 0.1\nCONSTANT 0.2\n",
+                  "1 0\nCONSTANT 1.0\nCONSTANT 0.25\nCONSTANT 10.0\nCONSTANT 0.1\n");
+    ASSERT_EQ(c.izkr > 0 ? flow_test::setup_upw(run) : run.setup(), -1) << c.name;
+    int unit = UZF_SETUP_UNIT;
+    ASSERT_EQ(test_support::stop_status([&] { GWF2UZF1AR(unit, c.ibcf, 0, 0, c.izkr, 1); }), -1) << c.name;
+    EXPECT_NEAR(uz::THTR(3, 2), c.thtr, 1e-6f) << c.name;
+    EXPECT_FLOAT_EQ(uz::THTI(3, 2), 0.30f) << c.name;
+    EXPECT_EQ(uz::IUZEXTENT(3, 2), 1) << c.name;
+  }
+}
+
 TEST(UzfSetup, ConductivityFromTheFlowPackage) {
   UzfRun r(uzf_file("2 2 0 0 0 0 3 20 0 1.0", "CONSTANT 1", "CONSTANT 3.5\nCONSTANT 0.35\nCONSTANT 0.30\n"));
   ASSERT_EQ(r.setup(), -1);
