@@ -37,11 +37,12 @@ namespace {
 float top_of(int j, int i, int k) { return gb::BOTELEV(j, i, gb::LBOTIDX(k) - 1); }
 float bottom_of(int j, int i, int k) { return gb::BOTELEV(j, i, gb::LBOTIDX(k)); }
 
-// A fatal input error: the explanation goes to the listing, the console line names the input
-// file and the line last read.
-[[noreturn]] void stop_input(int IN, const std::string& what) {
+// A fatal input error: the explanation goes to the listing (unless the caller has written it
+// there already in the listing's own words), the console line names the input file and the line
+// last read.
+[[noreturn]] void stop_input(int IN, const std::string& what, bool listed = false) {
   const int IOUT = gb::ILISTUNIT;
-  if (IOUT > 0 && plat::unit_is_open(IOUT)) plat::wfmt(IOUT, "(1X,A)", what);
+  if (!listed && IOUT > 0 && plat::unit_is_open(IOUT)) plat::wfmt(IOUT, "(1X,A)", what);
   std::string msg = "UZF input";
   const std::string name = IN > 0 ? plat::unit_file_name(IN) : std::string();
   if (!name.empty()) msg += " file " + name + " line " + std::to_string(plat::unit_line_number(IN));
@@ -91,10 +92,11 @@ int receiving_layer(int j, int i) {
   return 0;
 }
 
+// A line holding one blank, then the message from the first column.
 void blank_then(const std::string& text) {
   const int IOUT = gb::ILISTUNIT;
   plat::write_line(IOUT, " ");
-  plat::wfmt(IOUT, "(1X,A)", text);
+  plat::wfmt(IOUT, "(A)", text);
 }
 
 std::string i5(int v) { return plat::sfmt("(I5)", v); }
@@ -114,7 +116,7 @@ float specific_yield(int j, int i, int K, int ILPF, int IUZKR, int IBCF, int IHU
                  "'UPPERMOST ACTIVE CELL',/,1X,'SO SPECIFIC YIELD CAN BE USED FOR ','COMPUTING RESIDUAL WATER "
                  "CONTENT-- ','CELL LAYER,ROW,COLUMN: ',3I5)",
                  K, i, j);
-      stop_input(0, "THE UPPERMOST ACTIVE LPF LAYER OF A UZF COLUMN MUST BE CONVERTIBLE");
+      stop_input(0, "THE UPPERMOST ACTIVE LPF LAYER OF A UZF COLUMN MUST BE CONVERTIBLE", true);
     }
     return lpf_property_block::SECONDARY_STORAGE(j, i, lpf_property_block::LAYTYP(K)) / area;
   }
@@ -171,7 +173,8 @@ void vksat_from_flow_package(int ILPF, int IHUF) {
       }
       if (gb::LAYTRANHD(K) < 1) {
         plat::ListWriter(gb::ILISTUNIT) << "PROGRAM TERMINATED-LAYTYP MUST BE GREATER THAN ZERO WHEN IUZFOPT IS 2";
-        stop_input(0, "A UZF COLUMN TAKING ITS VERTICAL CONDUCTIVITY FROM THE FLOW PACKAGE NEEDS A CONVERTIBLE LAYER");
+        stop_input(0, "A UZF COLUMN TAKING ITS VERTICAL CONDUCTIVITY FROM THE FLOW PACKAGE NEEDS A CONVERTIBLE LAYER",
+                   true);
       }
       const int layvka = lpf ? lpf_property_block::LAYVKA(K) : upw_property_block::LAYVKA(K);
       const float vka = lpf ? lpf_property_block::VKA(j, i, K) : upw_property_block::VKA(j, i, K);
@@ -187,7 +190,7 @@ void vksat_from_flow_package(int ILPF, int IHUF) {
 void read_gages(int IN) {
   const int IOUT = gb::ILISTUNIT;
   plat::wfmt(IOUT,
-             "(1X,'UNSATURATED FLOW RESULTS WILL BE PRINTED TO ','SEPARATE FILES FOR SELECTED MODEL CELLS, AND ',"
+             "(1X,/,'UNSATURATED FLOW RESULTS WILL BE PRINTED TO ','SEPARATE FILES FOR SELECTED MODEL CELLS, AND ',"
              "'TIME STEPS AS DEFINED BY OUTPUT CONTROL PACKAGE ',/,/,'SELECTED MODEL CELLS ARE: ',/,"
              "'    ROW NUMBER  COLUMN NUMBER  OUTPUT UNIT NUMBER  OUTPUT OPTION',/,/)");
   int i = 1;
@@ -198,6 +201,7 @@ void read_gages(int IN) {
       rd >> first;
       if (!rd.ok()) stop_input(IN, "UNREADABLE UZF GAGE RECORD " + std::to_string(i));
     }
+    check_signed_code(IN, first, "GAGE UNIT", "OF UZF GAGE RECORD " + std::to_string(i));
     if (first < 0) {
       uz::IUZGAGE(1, i) = 0;
       uz::IUZGAGE(2, i) = 0;
@@ -392,6 +396,9 @@ void number_wave_slots() {
   }
 }
 
+// Wave-list entries the set-up may allocate over all columns (about 4 GB of lists).
+constexpr long long kWaveEntriesMax = 100000000;
+
 void allocate_state() {
   using namespace uzf_column_state;
   const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
@@ -492,7 +499,9 @@ void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
   int np = 0, mxl = 0;
   UPARLSTHDR(IN, IOUT, line, np, mxl);
 
-  // Options, recognised only in the order SPECIFYTHTR, SPECIFYTHTI, NOSURFLEAK.
+  // Options, recognised only in the order SPECIFYTHTR, SPECIFYTHTI, NOSURFLEAK. A word that is not
+  // the one expected leaves the scan where it was, so each word is optional: "SPECIFYTHTR
+  // NOSURFLEAK" sets both (a scan restarted at the start of the line would lose NOSURFLEAK).
   int icol = 1, istart = 0, istop = 0, n = 0;
   float r = 0.0f;
   const auto option = [&](std::string_view word, int& flag) {
@@ -542,6 +551,10 @@ void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
   UPARSEWORD(line, icol, istart, istop, 3, n, SURFRELIEF, IOUT, IN);
   ICBCUNIT1IN = ICBCUNIT1;
   ICBCUNIT2IN = ICBCUNIT2;
+  // Codes whose sign carries a meaning are used negated.
+  check_signed_code(IN, ICBCUNIT1, "ICBCUNIT1");
+  check_signed_code(IN, ICBCUNIT2, "ICBCUNIT2");
+  check_signed_code(IN, NTRAIL, "NTRAIL");
   if (SURFRELIEF < 1.0e-6f) SURFRELIEF = 1.0e-6f;
 
   // Options that switch the package off or are refused.
@@ -551,8 +564,14 @@ void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
     IN = 0;
     return;
   }
-  // Without routing the column's conductivity comes from nowhere when IUZFOPT is -1.
-  if (IUZFOPT == -1) stop_input(IN, "IUZFOPT -1 GIVES THE COLUMNS NO VERTICAL CONDUCTIVITY; USE 0, 1, 2 OR -2");
+  // The columns' vertical conductivity is read for IUZFOPT 0 and 1 and taken from LPF, HUF or UPW
+  // for the other values; IUZFOPT -1, or a value below -2 without one of those packages, leaves
+  // it at zero, so that all infiltration would be rejected. (IUZFOPT -2 with BCF switches the
+  // package off below.)
+  const bool flow_gives_vks = ILPF > 0 || IHUF > 0 || upw_in_use(IUZKR);
+  if (IUZFOPT == -1 || (IUZFOPT < -2 && !flow_gives_vks))
+    stop_input(IN, "IUZFOPT " + std::to_string(IUZFOPT) +
+                       " GIVES THE COLUMNS NO VERTICAL CONDUCTIVITY; USE 0, 1, 2 OR -2");
   if (IUZFOPT <= 0) {
     plat::wfmt(IOUT, "(/,/,A,/,/,A,A,/,/,/)", " UNSATURATED FLOW IN VADOSE ZONE IS IGNORED ",
                "RECHARGE TO GROUND WATER IS EQUAL TO SPECIFIED ", "INFILTRATION RATE MINUS REJECTED RECHARGE");
@@ -585,12 +604,15 @@ void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
     NSETS2 = 20;
   }
 
+  // Each gage record takes a line of its own at least.
+  if (NUZGAGEREC > 0) check_count_fits_file(IN, NUZGAGEREC, 1, "NUZGAGEREC");
+
   // Item 2, the areal extent and layer code.
   IUZEXTENT.allocate(1, NCOL, 1, NROW, 0);
   UREAD2DINT(whole(IUZEXTENT), " AREAL EXTENT OF UZ FLOW", NROW, NCOL, 0, IN, IOUT);
   for (int i = 1; i <= NROW; ++i)
     for (int j = 1; j <= NCOL; ++j)
-      if (std::abs(IUZEXTENT(j, i)) > NLAY)
+      if (IUZEXTENT(j, i) > NLAY || IUZEXTENT(j, i) < -NLAY)
         stop_input(IN, "IUZEXTENT " + std::to_string(IUZEXTENT(j, i)) + " AT ROW " + std::to_string(i) +
                            ", COLUMN " + std::to_string(j) + " NAMES A LAYER BELOW THE GRID (NLAY = " +
                            std::to_string(NLAY) + ")");
@@ -599,14 +621,22 @@ void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
     for (int j = 1; j <= NCOL; ++j)
       if (IUZEXTENT(j, i) > 0) ++NUZACTIVE;
   if (IUZFOPT == 1 || IUZFOPT == 2) {
-    NWAVMAX = (NSETS2 + 1) * NTRAIL;
+    // The wave store holds NWAVMAX + 2 entries for every column with a list of its own (and one
+    // column's working copies): bounded before anything is sized from NTRAIL and NSETS2.
+    const long long nwav = (static_cast<long long>(NSETS2) + 1) * NTRAIL;
+    const long long entries = (nwav + 2) * std::max(NUZACTIVE, 1);
+    if (entries > kWaveEntriesMax)
+      stop_input(IN, "WAVE LISTS OF " + std::to_string(NUZACTIVE) + " COLUMNS WITH (NSETS2 + 1) * NTRAIL = " +
+                         std::to_string(nwav) + " WAVES ARE TOO LARGE (AT MOST " + std::to_string(kWaveEntriesMax) +
+                         " ENTRIES)");
+    NWAVMAX = static_cast<int>(nwav);
     NUZCOLS = NCOL;
     NUZROWS = NROW;
   } else {
     NUZACTIVE = NWAVMAX = NUZCOLS = NUZROWS = 1;
   }
   NGAGEDIM = std::max(NUZGAGEREC, 1);
-  allocate_state();
+  allocate_for_file(IN, "THE UZF ARRAYS", [] { allocate_state(); });
 
   switch (NUZTOP) {
     case 1: plat::wfmt(IOUT, "(A)", " OPTION 1 -- RECHARGE IN UZF TO TOP LAYER ONLY "); break;
@@ -619,7 +649,7 @@ void GWF2UZF1AR(int& IN, int IBCF, int ILPF, int IHUF, int IUZKR, int IGRID) {
     default:
       plat::wfmt(IOUT, "(1X,A,I5,A)", "ILLEGAL RECHARGE OPTION CODE IN UZF (NUZTOP = ", NUZTOP,
                  ") -- SIMULATION ABORTING");
-      stop_input(IN, "ILLEGAL RECHARGE OPTION CODE IN UZF (NUZTOP = " + std::to_string(NUZTOP) + ")");
+      stop_input(IN, "ILLEGAL RECHARGE OPTION CODE IN UZF (NUZTOP = " + std::to_string(NUZTOP) + ")", true);
   }
 
   if (IRUNOFFOPT > 0) {

@@ -75,6 +75,116 @@ TEST(UzfSetup, InitialContentBelowResidualIsRaisedAndDryCellsSwitchOff) {
             std::string::npos);
 }
 
+// Messages that switch a column off: a line holding one blank, then the text from the first
+// column; the gage table opens the same way.
+TEST(UzfSetup, ListingMessagesStartInTheFirstColumn) {
+  UzfRun r(uzf_file("1 1 0 0 0 0 3 20 1 0.5", "CONSTANT 1",
+                    "INTERNAL 1.0 (FREE) -1\n1 1 1 1\n1 1 0 1\n1 1 1 1\n"
+                    "CONSTANT 3.5\nINTERNAL 1.0 (FREE) -1\n0 0.35 0.35 0.35\n0.35 0.35 0.35 0.35\n"
+                    "0.35 0.35 0.35 0.35\nCONSTANT 0.30\n") +
+               "2 3 46 1\n",
+           "DATA  46  gage1.txt  REPLACE\n");
+  ASSERT_EQ(r.setup(), -1);
+  const std::string lst = r.run.listing();
+  EXPECT_TRUE(test_support::has_exact_lines(
+      lst, {" ", "SATURATED VERTICAL K FOR CELL AT ROW     2, COL.     3 IS LESS THAN OR EQUAL TO ZERO-- SETTING "
+                 "UNSATURATED FLOW IN CELL TO INACTIVE"}))
+      << lst;
+  EXPECT_TRUE(test_support::has_exact_lines(
+      lst, {" ", "SATURATED WATER CONTENT FOR CELL AT ROW     1, COL.     1 IS LESS THAN OR EQUAL TO ZERO-- SETTING "
+                 "UNSATURATED FLOW IN CELL TO INACTIVE       0.000"}))
+      << lst;
+  EXPECT_TRUE(test_support::has_exact_lines(
+      lst, {" ",
+            "UNSATURATED FLOW RESULTS WILL BE PRINTED TO SEPARATE FILES FOR SELECTED MODEL CELLS, AND TIME STEPS AS "
+            "DEFINED BY OUTPUT CONTROL PACKAGE ",
+            "", "SELECTED MODEL CELLS ARE: "}))
+      << lst;
+  EXPECT_TRUE(test_support::has_exact_lines(
+      lst, {" ", "WARNING--- RECORD       1 IS NOT IN ACTIVE AREA OF UNSATURATED FLOW;  NO OUTPUT WILL BE PRINTED TO "
+                 "THIS FILE", ""}))
+      << lst;
+  EXPECT_EQ(uz::IUZEXTENT(1, 1), 0);
+  EXPECT_EQ(uz::IUZGAGE(3, 1), 0);
+}
+
+// The option words before item 1: each optional, upper or lower case, taken in the order
+// SPECIFYTHTR, SPECIFYTHTI, NOSURFLEAK; a word out of that order is not recognised.
+TEST(UzfSetup, OptionWords) {
+  struct Case {
+    std::string line;
+    int thtr, thti, noleak;
+  };
+  const Case cases[] = {
+      {"", 0, 0, 0},
+      {"SPECIFYTHTR SPECIFYTHTI NOSURFLEAK\n", 1, 1, 1},
+      {"specifythti\n", 0, 1, 0},
+      {"SPECIFYTHTR NOSURFLEAK\n", 1, 0, 1},
+      {"NOSURFLEAK SPECIFYTHTR\n", 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    // Without wave routing only the extent and the conductivity follow item 1.
+    UzfRun r("# options\n" + c.line + "1 0 0 0 0 0 0 0.5\nCONSTANT 1\nCONSTANT 0.5\n");
+    ASSERT_EQ(r.setup(), -1) << c.line;
+    EXPECT_EQ(uz::ISPECTHTR, c.thtr) << c.line;
+    EXPECT_EQ(uz::ISPECTHTI, c.thti) << c.line;
+    EXPECT_EQ(uz::INOSURFLEAK, c.noleak) << c.line;
+    EXPECT_EQ(uz::NTRAIL, 1) << c.line;
+    EXPECT_EQ(uz::NWAVMAX, 1) << c.line;
+    EXPECT_FLOAT_EQ(uz::VKSAT(4, 3), 0.5f) << c.line;
+  }
+}
+
+// A negative IUZFOPT takes the conductivity from LPF (as 2 does); without LPF, HUF or UPW to
+// take it from, the columns would have none and the input is refused.
+TEST(UzfSetup, NegativeOptionNeedsAConductivitySource) {
+  const std::string text = uzf_file("2 -3 0 0 0 0 0 0.5", "CONSTANT 1", "");
+  {
+    UzfRun r(text);
+    ASSERT_EQ(r.setup(), -1);
+    EXPECT_FLOAT_EQ(uz::VKSAT(2, 2), 1.0f);  // VKA of the upper layer
+  }
+  UzfRun r(text);
+  ASSERT_EQ(r.run.setup(), -1);
+  int unit = UZF_SETUP_UNIT;
+  testing::internal::CaptureStdout();
+  const int status = test_support::stop_status([&] { GWF2UZF1AR(unit, 11, 0, 0, 0, 1); });  // as under BCF
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_GT(status, 0);
+  EXPECT_NE(console.find("IUZFOPT -3 GIVES THE COLUMNS NO VERTICAL CONDUCTIVITY"), std::string::npos) << console;
+}
+
+// Residual water content THTS - SY from the specific yield of the uppermost active cell, as each
+// flow package keeps it: BCF's secondary storage (layer type 3) or its primary storage (type 1),
+// UPW's specific-yield array under the Newton solver. THTS 0.35.
+TEST(UzfSetup, ResidualContentFromEachFlowPackage) {
+  struct Case {
+    const char* name;
+    const char* fixture;
+    int ibcf, izkr;
+    float thtr;
+  };
+  const Case cases[] = {
+      {"BCF type 3", "flow_bcf", 11, 0, 0.35f - 0.2f},
+      {"BCF type 1", "flow_bcf", 11, 0, 0.35f - 0.25f},
+      {"UPW", "flow_upw", 0, 12, 0.35f - 0.2f},
+  };
+  for (const auto& c : cases) {
+    FlowRun run(c.fixture);
+    run.put("uzf.txt", uzf_file("1 1 0 0 0 0 3 20 0 0.5"));
+    run.put("karstel.nam", run.get("karstel.nam") + "DATA  45  uzf.txt\n");
+    if (std::string(c.name) == "BCF type 1")
+      run.replace("bcf.txt", "3 0\nCONSTANT 1.0\nCONSTANT 1.0E-4\nCONSTANT 10.0\nCONSTANT 0.1\nCONSTANT 0.2\n",
+                  "1 0\nCONSTANT 1.0\nCONSTANT 0.25\nCONSTANT 10.0\nCONSTANT 0.1\n");
+    ASSERT_EQ(c.izkr > 0 ? flow_test::setup_upw(run) : run.setup(), -1) << c.name;
+    int unit = UZF_SETUP_UNIT;
+    ASSERT_EQ(test_support::stop_status([&] { GWF2UZF1AR(unit, c.ibcf, 0, 0, c.izkr, 1); }), -1) << c.name;
+    EXPECT_NEAR(uz::THTR(3, 2), c.thtr, 1e-6f) << c.name;
+    EXPECT_FLOAT_EQ(uz::THTI(3, 2), 0.30f) << c.name;
+    EXPECT_EQ(uz::IUZEXTENT(3, 2), 1) << c.name;
+  }
+}
+
 TEST(UzfSetup, ConductivityFromTheFlowPackage) {
   UzfRun r(uzf_file("2 2 0 0 0 0 3 20 0 1.0", "CONSTANT 1", "CONSTANT 3.5\nCONSTANT 0.35\nCONSTANT 0.30\n"));
   ASSERT_EQ(r.setup(), -1);
@@ -125,6 +235,44 @@ TEST(UzfSetup, RefusedInputsStopNamingTheFileAndLine) {
   }
 }
 
+// Counts and codes read from the file are bounded before anything is sized or negated from them.
+TEST(UzfSetup, CountsAndCodesBoundedBeforeUse) {
+  struct Case {
+    std::string text, console;
+  };
+  const Case cases[] = {
+      {uzf_file("1 1 0 0 0 0 3 20 2000000000 0.5"), "NUZGAGEREC 2000000000 NEEDS A LINE EACH, BUT ONLY 5 LINES"},
+      {uzf_file("1 1 0 0 0 0 100000 100000 0 0.5"), "(NSETS2 + 1) * NTRAIL = 10000100000 WAVES ARE TOO LARGE"},
+      {uzf_file("1 1 0 0 0 0 2000 100000 0 0.5"), "(NSETS2 + 1) * NTRAIL = 200002000 WAVES ARE TOO LARGE"},
+      {uzf_file("1 1 0 0 -2147483648 0 3 20 0 0.5"), "ICBCUNIT1 -2147483648 IS OUT OF RANGE"},
+      {uzf_file("1 1 0 0 0 0 -2147483648 20 0 0.5"), "NTRAIL -2147483648 IS OUT OF RANGE"},
+      {uzf_file("2 1 0 0 0 0 3 20 0 0.5", "CONSTANT -2147483648"), "IUZEXTENT -2147483648 AT ROW 1, COLUMN 1"},
+      {uzf_file("1 1 0 0 0 0 3 20 1 0.5") + "-2147483648\n", "GAGE UNIT -2147483648 OF UZF GAGE RECORD 1 IS OUT"},
+  };
+  for (const auto& c : cases) {
+    UzfRun r(c.text);
+    testing::internal::CaptureStdout();
+    const int status = r.setup();
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_GT(status, 0) << c.console;
+    EXPECT_NE(console.find("uzf.txt"), std::string::npos) << console;
+    EXPECT_NE(console.find(c.console), std::string::npos) << console;
+  }
+}
+
+// A stop whose explanation the listing gives in its own words does not repeat it there.
+TEST(UzfSetup, StopExplainedOnceInTheListing) {
+  UzfRun r(uzf_file("4 1 0 0 0 0 3 20 0 0.5"));
+  testing::internal::CaptureStdout();
+  EXPECT_GT(r.setup(), 0);
+  testing::internal::GetCapturedStdout();
+  const std::string lst = r.run.listing();
+  EXPECT_TRUE(test_support::has_exact_lines(
+      lst, {" ILLEGAL RECHARGE OPTION CODE IN UZF (NUZTOP =     4) -- SIMULATION ABORTING"}))
+      << lst;
+  EXPECT_EQ(lst.find("ILLEGAL RECHARGE OPTION CODE IN UZF (NUZTOP = 4)"), std::string::npos) << lst;
+}
+
 TEST(UzfSetup, GageRecordsAndHeaders) {
   UzfRun r(uzf_file("1 1 0 0 0 0 3 20 3 0.5") + "2 3 46 1\n-47\n2 2 0 3\n",
            "DATA  46  gage1.txt  REPLACE\nDATA  47  gage2.txt  REPLACE\n");
@@ -139,6 +287,38 @@ TEST(UzfSetup, GageRecordsAndHeaders) {
                                        " ROW, COLUMN    2,   3 INITIAL LAYER ASSIGMENT    1\""}));
   EXPECT_TRUE(test_support::has_lines(r.run.get("gage2.txt"),
                                       {" \"UNSATURATED MASS BALANCE COMPONENTS FOR ENTIRE MODEL \""}));
+}
+
+// Without wave routing a water-content gage (option 3) is removed and the next record takes its
+// place; an option above 4 is echoed and gets no header; a negative count reads no records.
+TEST(UzfSetup, GageRecordsRemovedEchoedAndSkipped) {
+  {
+    UzfRun r("# gages\n1 0 0 0 0 0 3 0.5\nCONSTANT 1\nCONSTANT 0.5\n2 2 46 3\n2 3 46 5\n-47\n",
+             "DATA  46  gage1.txt  REPLACE\nDATA  47  gage2.txt  REPLACE\n");
+    ASSERT_EQ(r.setup(), -1);
+    EXPECT_EQ(uz::NUZGAGEREC, 2);
+    EXPECT_EQ(uz::IUZGAGE(1, 1), 2);
+    EXPECT_EQ(uz::IUZGAGE(2, 1), 3);
+    EXPECT_EQ(uz::IUZGAGE(3, 1), 46);
+    EXPECT_EQ(uz::IUZGAGE(4, 1), 5);
+    EXPECT_EQ(uz::IUZGAGE(3, 2), 47);
+    plat::close_unit(46);
+    plat::close_unit(47);
+    const std::string lst = r.run.listing();
+    EXPECT_NE(lst.find("**WARNING** Printing of water content profiles is not possible when IUZFOPT <= 0."),
+              std::string::npos);
+    EXPECT_NE(lst.find("Removing gage"), std::string::npos);
+    EXPECT_TRUE(test_support::has_exact_lines(lst, {"       2             3                 46                 5",
+                                                    "       0             0                 47                 4"}))
+        << lst;
+    EXPECT_EQ(r.run.get("gage1.txt"), "");
+    EXPECT_TRUE(test_support::has_lines(r.run.get("gage2.txt"),
+                                        {" \"UNSATURATED MASS BALANCE COMPONENTS FOR ENTIRE MODEL \""}));
+  }
+  UzfRun r("# gages\n1 0 0 0 0 0 -2 0.5\nCONSTANT 1\nCONSTANT 0.5\n");
+  ASSERT_EQ(r.setup(), -1);
+  EXPECT_EQ(uz::IUZGAGE.extent(2), 1);
+  EXPECT_EQ(r.run.listing().find("SELECTED MODEL CELLS ARE"), std::string::npos);
 }
 
 // ---- Stress-period input and starting profile ----
