@@ -380,3 +380,58 @@ TEST(SfrSetup, SingleReachInANoFlowCellClosingWarning) {
        ""}))
       << run.get("karstel.lst");
 }
+
+// A time-varying parameter of two instances, each defining segments 1 and 2: the period names
+// one instance (in lower case), whose entries go to the segments with the parameter's value
+// multiplying the two bed conductivities; naming the parameter twice in one period stops.
+TEST(SfrSetup, ParameterInstancesFillTheirSegmentsByPeriod) {
+  RunFolder run("small");
+  const std::string text =
+      "3 2 1 4 86400.0 0.0001 0 0\n"
+      "1 1 1 1 1 100.0\n"
+      "1 1 2 1 2 100.0\n"
+      "1 2 3 2 1 100.0\n"
+      "SEGPAR SFR 0.5 2 INSTANCES 2\n"
+      "WET\n"
+      "1 1 2 0 10.0 1.0 0.0 0.0 0.03\n"
+      "2.0 1.0 9.0 5.0\n"
+      "4.0 1.0 8.0 5.0\n"
+      "2 0 0 0 3.0 0.0 0.0 0.0\n"
+      "6.0 1.0 7.5 2.0 0.5\n"
+      "8.0 1.0 7.0 2.0 0.5\n"
+      "dry\n"
+      "1 1 2 0 1.0 0.0 0.0 0.0 0.04\n"
+      "20.0 1.0 9.0 4.0\n"
+      "40.0 1.0 8.0 4.0\n"
+      "2 0 0 0 0.5 0.0 0.0 0.0\n"
+      "60.0 1.0 7.5 1.0 0.25\n"
+      "80.0 1.0 7.0 1.0 0.25\n"
+      "0 0 0 1\n"
+      "segpar dry\n"
+      "0 0 0 2\n"
+      "SEGPAR WET\n"
+      "SegPar Wet\n";
+  ASSERT_EQ(setup_sfr(run, text), -1) << run.get("karstel.lst");
+  EXPECT_EQ(sn::NSEGCOL, 6);
+  const int in = ut::unit(ut::Slot::SFR);
+  ASSERT_EQ(stop_status([&] { GWF2SFR7RP(in, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1); }), -1) << run.get("karstel.lst");
+  EXPECT_FLOAT_EQ(sn::SEGDATA(2, 1), 1.0f);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(6, 1), 10.0f);  // 20 x 0.5
+  EXPECT_FLOAT_EQ(sn::SEGDATA(11, 1), 20.0f);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(9, 1), 4.0f);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(16, 1), 0.04f);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(1, 1), 200.0f);  // the length stays the segment's own
+  EXPECT_FLOAT_EQ(sn::SEGDATA(6, 2), 30.0f);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(15, 2), 0.25f);
+  EXPECT_EQ(sn::SEGDEFCOUNT(1), 1);
+  EXPECT_EQ(sn::SEGDEFCOUNT(2), 1);
+  const std::string lst1 = run.get("karstel.lst");
+  EXPECT_TRUE(has_exact_lines(lst1, {"", " Parameter:  segpar", "   Instance:  dry"})) << lst1;
+
+  EXPECT_EQ(stop_status([&] { GWF2SFR7RP(in, 0, 0, 2, 1, 1, 0, 0, 0, 0, 0, 0, 1); }), 1);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(6, 1), 1.0f);  // the first naming took instance WET
+  const std::string lst2 = run.get("karstel.lst");
+  EXPECT_TRUE(has_exact_lines(lst2, {"", " *** ERROR: PARAMETER \"SEGPAR    \" HAS ALREADY BEEN ACTIVATED THIS STRESS PERIOD",
+                                     " -- STOP EXECUTION (SGWF2SFR7PARMOV)"}))
+      << lst2;
+}
