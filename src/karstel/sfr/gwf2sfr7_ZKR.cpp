@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "karstel/framework/karstel_grid_block.h"
@@ -27,8 +28,20 @@ namespace gb = karstel_grid_block;
 namespace sn = sfr_stream_network;
 
 constexpr const char* kVersion = "VERSION 1.0.5, 2012-04-05";
-// Largest number of unsaturated-zone wave entries (waves x sub-columns x sets x reaches) held.
+// Largest number of unsaturated-zone wave entries (waves x sub-columns x sets x reaches), and of
+// routing entries (reaches x routing sub-steps), held.
 constexpr long long kMaxWaveEntries = 200000000LL;
+
+// True when the product of the positive FACTORS stays within LIMIT; each factor is compared
+// with what the limit leaves before it multiplies, so the product itself never overflows.
+bool product_within(std::initializer_list<long long> factors, long long limit) {
+  long long p = 1;
+  for (const long long f : factors) {
+    if (f > limit / p) return false;
+    p *= f;
+  }
+  return true;
+}
 
 // The next word of LINE as an integer (missing: 0).
 int next_int(std::string& line, int& lloc, int iout, int in) {
@@ -51,7 +64,8 @@ std::string next_word(std::string& line, int& lloc, int iout, int in) {
 }
 
 // Option lines and item 1, the clamps and checks of the counts, and the network's arrays.
-void read_item1(int IN, int IBCF, int IOUT) {
+// Returns NPARSEG as read and clamped.
+int read_item1(int IN, int IBCF, int IOUT) {
   std::string line;
   UREADCOMMENTS(IN, IOUT, line);
   int np = 0, mxl = 0;
@@ -148,9 +162,15 @@ void read_item1(int IN, int IBCF, int IOUT) {
   if (sn::NTABFIL > sn::NSS)
     sfr_stop(IN, IOUT, {" NUMBER OF TABULAR INFLOW FILES IS GREATER THAN NUMBER OF STREAM SEGMENTS"},
              "NTABFILES GREATER THAN NSS");
-  sn::NSEGCOL = std::max(sn::NSS + nparseg, 1);
-  if (static_cast<long long>(sn::NSS) + nparseg > 1000000000LL)
+  if (sn::IROUTE > 0 && !product_within({sn::NSTRM, sn::NROUTESTEP}, kMaxWaveEntries))
+    sfr_stop(IN, IOUT, {" NUMBER OF ROUTING ENTRIES (NSTRM*NROUTESTEP) IS TOO LARGE"}, "ROUTING ARRAYS TOO LARGE");
+  // Every parameter entry is a segment record of a line at least: columns beyond the lines left
+  // in the file could never be filled, so they are not set up.
+  long long parcols = nparseg;
+  if (parcols > 0) parcols = std::min(parcols, remaining_lines(IN));
+  if (static_cast<long long>(sn::NSS) + parcols > 1000000000LL)
     sfr_stop(IN, IOUT, {" NUMBER OF PARAMETER SEGMENTS IS TOO LARGE"}, "NPARSEG TOO LARGE");
+  sn::NSEGCOL = std::max(sn::NSS + static_cast<int>(parcols), 1);
 
   {
     const std::string rest = next_word(line, lloc, IOUT, IN);
@@ -188,6 +208,7 @@ void read_item1(int IN, int IBCF, int IOUT) {
     sn::REACHDATA.allocate(1, 30, 1, nstrm1, 0.0f);
     sn::UZFREJECT.allocate(1, gb::NCOL, 1, gb::NROW, 0.0f);
   });
+  return nparseg;
 }
 
 void echo_item1(int IOUT, int nparseg_echo) {
@@ -488,7 +509,7 @@ void cell_status_pass(int IOUT) {
   }
   if (nzero == 1)
     plat::wfmt(IOUT, "(/1X,'*** WARNING *** ONLY 1 STREAM REACH WAS ','ASSIGNED TO A CELL WHERE THE IBOUND ARRAY WAS ZERO.',"
-                     "/1X,'PROGRAM SEARCHES FOR UPPERMOST ACTIVE CELL IN VERTICAL',/1X,'COLUMN,IF ALL CELLS ARE INACTIVE, STREAM LEAKAGE WILL',"
+                     "/1X,'PROGRAM SEARCHES FOR UPPERMOST ACTIVE CELL IN VERTICAL',' COLUMN,IF ALL CELLS ARE INACTIVE, STREAM LEAKAGE WILL',"
                      "' NOT BE ALLOWED. ',/)");
   else if (nzero > 1)
     plat::wfmt(IOUT, "(/1X,'*** WARNING *** A TOTAL OF',I6,'STREAM REACHES ','WERE ASSIGNED TO CELLS WHERE THE IBOUND ARRAY WAS ZERO.',"
@@ -504,8 +525,7 @@ void GWF2SFR7AR(int IN, int IBCF, int ILPF, int IHUF, int IGWT, int NSOL, int IO
   const int IOUT = gb::ILISTUNIT;
   plat::wfmt(IOUT, "(1X,/1X,'SFR7 -- STREAMFLOW ROUTING PACKAGE, ',A,/,9X,'INPUT READ FROM UNIT',I4)", kVersion, IN);
   reset_sfr_stream_network();
-  read_item1(IN, IBCF, IOUT);
-  const int nparseg = sn::NSFRPAR > 0 ? sn::NSEGCOL - sn::NSS : 0;
+  const int nparseg = read_item1(IN, IBCF, IOUT);
   echo_item1(IOUT, nparseg);
   if (sn::NSFRPAR > 0 && nparseg <= 0) {
     plat::wfmt(IOUT, "(//1X,'NO STREAM SEGMENTS DEFINED BY PARAMETERS--','NSFRPAR GT ZERO AND NPARSEG LE ZERO',//,"
@@ -516,6 +536,7 @@ void GWF2SFR7AR(int IN, int IBCF, int ILPF, int IHUF, int IGWT, int NSOL, int IO
     return;
   }
   if (sn::IUNSATZ == 1) {
+    check_signed_code(IN, sn::NTRAILWAVE, "NTRAILWAVE");
     if (sn::NTRAILWAVE < 0) {
       plat::wfmt(IOUT, "(//1X,'NUMBER OF TRAILING WAVES IS LESS THAN ZERO','--SETTING VALUE TO A POSITIVE VALUE',///)");
       sn::NTRAILWAVE = -sn::NTRAILWAVE;
@@ -534,12 +555,11 @@ void GWF2SFR7AR(int IN, int IBCF, int ILPF, int IHUF, int IGWT, int NSOL, int IO
     if (sn::NUZCELL <= 0 || sn::NSFRSETS <= 0)
       sfr_stop(IN, IOUT, {" NUMBER OF UNSATURATED-ZONE CELLS AND OF WAVE SETS MUST BE GREATER THAN ZERO"},
                "NUZCELL AND NSFRSETS MUST BE GREATER THAN ZERO");
-    const long long waves = static_cast<long long>(sn::NUZCELL) * sn::NTRAILWAVE * sn::NSFRSETS;
-    if (waves * sn::NSTRM > kMaxWaveEntries)
+    if (!product_within({sn::NUZCELL, sn::NTRAILWAVE, sn::NSFRSETS, sn::NSTRM}, kMaxWaveEntries))
       sfr_stop(IN, IOUT, {" NUMBER OF UNSATURATED-ZONE WAVES (NTRAILWAVE*NUZCELL*NSFRSETS*NSTRM) IS TOO LARGE"},
                "UNSATURATED-ZONE WAVE ARRAYS TOO LARGE");
     sn::NUZREACH = sn::NSTRM;
-    sn::NUZWAVE = static_cast<int>(waves);
+    sn::NUZWAVE = sn::NUZCELL * sn::NTRAILWAVE * sn::NSFRSETS;
     sn::NUZPROFILE = 21;
   } else {
     sn::NUZREACH = sn::NUZWAVE = sn::NUZPROFILE = sn::NUZCELL = sn::NTRAILWAVE = sn::NSFRSETS = 1;

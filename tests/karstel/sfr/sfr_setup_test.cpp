@@ -307,3 +307,131 @@ TEST(SfrSetup, StreambedTableLeavesHeadsWithoutValuesBlank) {
   EXPECT_EQ(line.substr(7 + 8 * 10, 20), std::string(20, ' ')) << line;  // no depth
   EXPECT_EQ(line.substr(7 + 10 * 10, 10), " 3.000E-02") << line;  // channel roughness
 }
+
+// Counts of item 1 whose products size the unsaturated-zone and routing arrays: a product beyond
+// what can be held stops the run at item 1, also when it would overflow 64 bits (2^21 x 2^21 x
+// 2^22 is 2^64) or when a trailing-wave count has no negation.
+TEST(SfrSetup, WaveAndRoutingCountsTooLargeStopAtItem1) {
+  struct Case {
+    const char* what;
+    std::string head;
+    const char* listing;
+  };
+  const std::string rest =
+      "1 1 1 1 1 100.0 9.0 0.001 1.0 1.0 0.30 0.20 3.5\n"
+      "1 1 2 1 2 100.0 8.9 0.001 1.0 1.0 0.30 0.20 3.5\n"
+      "1 0 0\n"
+      "1 1 0 0 5.0 0.0 0.0 0.0 0.03\n"
+      "5.0\n"
+      "5.0\n";
+  const std::vector<Case> cases = {
+      {"wave product of 2^64", "REACHINPUT\n2 1 0 0 86400.0 0.0001 0 0 2 2097152 2097152 4194304\n",
+       "UNSATURATED-ZONE WAVE ARRAYS TOO LARGE"},
+      {"wave product above the limit", "REACHINPUT\n2 1 0 0 86400.0 0.0001 0 0 2 1000 1000 1000\n",
+       "UNSATURATED-ZONE WAVE ARRAYS TOO LARGE"},
+      {"trailing waves without negation", "REACHINPUT\n2 1 0 0 86400.0 0.0001 0 0 2 -2147483648 1 1\n",
+       "NTRAILWAVE -2147483648 IS OUT OF RANGE"},
+      {"routing sub-steps", "REACHINPUT TRANSROUTE\n2 1 0 0 86400.0 0.0001 0 0 2 10 1 1 1 2000000000 0.5 0.0001\n",
+       "ROUTING ARRAYS TOO LARGE"},
+  };
+  for (const Case& c : cases) {
+    RunFolder run("small");
+    EXPECT_EQ(setup_sfr(run, c.head + rest), 1) << c.what;
+    const std::string lst = run.get("karstel.lst");
+    EXPECT_NE(lst.find(c.listing), std::string::npos) << c.what << "\n" << lst;
+    EXPECT_NE(lst.find("IN FILE \"sfr.txt\""), std::string::npos) << c.what;
+    EXPECT_NE(lst.find("LINE 2)"), std::string::npos) << c.what << "\n" << lst;
+  }
+  // The same counts within bounds set up the arrays they size.
+  RunFolder run("small");
+  ASSERT_EQ(setup_sfr(run, "REACHINPUT TRANSROUTE\n2 1 0 0 86400.0 0.0001 0 0 2 10 3 2 1 4 0.5 0.0001\n" + rest), -1)
+      << run.get("karstel.lst");
+  EXPECT_EQ(sn::NUZWAVE, 60);
+  EXPECT_EQ(sn::NROUTESTEP, 4);
+  EXPECT_EQ(sn::UZDEPTH.extent(1), 60);
+  EXPECT_EQ(sn::RTSTAGE.extent(2), 4);
+}
+
+// NPARSEG is echoed as read, but every parameter entry takes a line at least, so the segment
+// arrays get no more parameter columns than lines follow item 1.
+TEST(SfrSetup, ParameterColumnsAreBoundedByTheLinesOfTheFile) {
+  RunFolder run("small");
+  std::string text = replaced(kNetwork, "4 3 0 0 86400.0", "4 3 1 100000 86400.0");
+  text = replaced(text, "3 0 0\n1 1 2 0", "SEGPAR SFR 2.0 3\n1 1 2 0");
+  ASSERT_EQ(setup_sfr(run, text), -1) << run.get("karstel.lst");
+  EXPECT_GE(sn::NSEGCOL, 6);
+  EXPECT_LE(sn::NSEGCOL, 3 + 18);  // 18 lines follow item 1
+  EXPECT_EQ(sn::SEGFLAGS(3, 6), 3);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(1, 6), 60.0f);
+  EXPECT_TRUE(has_exact_lines(run.get("karstel.lst"),
+                              {" NUMBER OF STREAM SEGMENTS DEFINED USING PARAMETERS IS         100000"}));
+}
+
+// One reach in a no-flow cell: the closing warning names the search for an active cell below and
+// its consequence on one line.
+TEST(SfrSetup, SingleReachInANoFlowCellClosingWarning) {
+  RunFolder run("small");
+  ASSERT_EQ(setup_sfr(run, kNetwork), -1);
+  EXPECT_TRUE(has_exact_lines(
+      run.get("karstel.lst"),
+      {"", " *** WARNING *** ONLY 1 STREAM REACH WAS ASSIGNED TO A CELL WHERE THE IBOUND ARRAY WAS ZERO.",
+       " PROGRAM SEARCHES FOR UPPERMOST ACTIVE CELL IN VERTICAL COLUMN,IF ALL CELLS ARE INACTIVE, STREAM LEAKAGE "
+       "WILL NOT BE ALLOWED. ",
+       ""}))
+      << run.get("karstel.lst");
+}
+
+// A time-varying parameter of two instances, each defining segments 1 and 2: the period names
+// one instance (in lower case), whose entries go to the segments with the parameter's value
+// multiplying the two bed conductivities; naming the parameter twice in one period stops.
+TEST(SfrSetup, ParameterInstancesFillTheirSegmentsByPeriod) {
+  RunFolder run("small");
+  const std::string text =
+      "3 2 1 4 86400.0 0.0001 0 0\n"
+      "1 1 1 1 1 100.0\n"
+      "1 1 2 1 2 100.0\n"
+      "1 2 3 2 1 100.0\n"
+      "SEGPAR SFR 0.5 2 INSTANCES 2\n"
+      "WET\n"
+      "1 1 2 0 10.0 1.0 0.0 0.0 0.03\n"
+      "2.0 1.0 9.0 5.0\n"
+      "4.0 1.0 8.0 5.0\n"
+      "2 0 0 0 3.0 0.0 0.0 0.0\n"
+      "6.0 1.0 7.5 2.0 0.5\n"
+      "8.0 1.0 7.0 2.0 0.5\n"
+      "dry\n"
+      "1 1 2 0 1.0 0.0 0.0 0.0 0.04\n"
+      "20.0 1.0 9.0 4.0\n"
+      "40.0 1.0 8.0 4.0\n"
+      "2 0 0 0 0.5 0.0 0.0 0.0\n"
+      "60.0 1.0 7.5 1.0 0.25\n"
+      "80.0 1.0 7.0 1.0 0.25\n"
+      "0 0 0 1\n"
+      "segpar dry\n"
+      "0 0 0 2\n"
+      "SEGPAR WET\n"
+      "SegPar Wet\n";
+  ASSERT_EQ(setup_sfr(run, text), -1) << run.get("karstel.lst");
+  EXPECT_EQ(sn::NSEGCOL, 6);
+  const int in = ut::unit(ut::Slot::SFR);
+  ASSERT_EQ(stop_status([&] { GWF2SFR7RP(in, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1); }), -1) << run.get("karstel.lst");
+  EXPECT_FLOAT_EQ(sn::SEGDATA(2, 1), 1.0f);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(6, 1), 10.0f);  // 20 x 0.5
+  EXPECT_FLOAT_EQ(sn::SEGDATA(11, 1), 20.0f);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(9, 1), 4.0f);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(16, 1), 0.04f);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(1, 1), 200.0f);  // the length stays the segment's own
+  EXPECT_FLOAT_EQ(sn::SEGDATA(6, 2), 30.0f);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(15, 2), 0.25f);
+  EXPECT_EQ(sn::SEGDEFCOUNT(1), 1);
+  EXPECT_EQ(sn::SEGDEFCOUNT(2), 1);
+  const std::string lst1 = run.get("karstel.lst");
+  EXPECT_TRUE(has_exact_lines(lst1, {"", " Parameter:  segpar", "   Instance:  dry"})) << lst1;
+
+  EXPECT_EQ(stop_status([&] { GWF2SFR7RP(in, 0, 0, 2, 1, 1, 0, 0, 0, 0, 0, 0, 1); }), 1);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(6, 1), 1.0f);  // the first naming took instance WET
+  const std::string lst2 = run.get("karstel.lst");
+  EXPECT_TRUE(has_exact_lines(lst2, {"", " *** ERROR: PARAMETER \"SEGPAR    \" HAS ALREADY BEEN ACTIVATED THIS STRESS PERIOD",
+                                     " -- STOP EXECUTION (SGWF2SFR7PARMOV)"}))
+      << lst2;
+}
