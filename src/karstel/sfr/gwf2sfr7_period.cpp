@@ -457,7 +457,11 @@ void GWF2SFR7RP(int IN, int IGWT, int ILAK, int KPER, int, int NSOL, int IOUTS, 
       UPARTYPDEACT("SFR");
       for (int n = 1; n <= sn::NPARPER; ++n) SGWF2SFR7PARMOV(IN, IGWT, NSOL);
     }
-    if (sn::NSEGPER >= 1 || sn::NSFRPAR != 0) {
+    // The set-up reads all NSS segment records of the first period whatever its item 5 says, so
+    // without parameters they are checked and give the reaches their values even when that item
+    // announces none (the reaches would otherwise keep no width, depth or conductance).
+    const bool first_records_read = first && sn::NSFRPAR == 0;
+    if (sn::NSEGPER >= 1 || sn::NSFRPAR != 0 || first_records_read) {
       if (std::abs(sn::ISEGLIST) == 2) land_relative_elevations();
       // Links of the period's data, before anything is routed over them.
       SGWF2SFR7LINKCHK(IN, ILAK);

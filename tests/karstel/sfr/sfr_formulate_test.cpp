@@ -85,6 +85,21 @@ TEST(SfrPeriod, ReachValuesAlongASegment) {
   EXPECT_NE(run.get("karstel.lst").find("                     1              0               0"), std::string::npos);
 }
 
+// The first period's segment records are read at set-up whatever its item 5 announces: with a
+// segment count of 0 there the reaches still take their values from them.
+TEST(SfrPeriod, FirstPeriodRecordsGiveReachValuesWhateverItsCount) {
+  RunFolder run("sfr_strip");
+  std::string text = three_reaches("1 0 0 0 5.0 4.0 0.001 0.002\n2.0 1.0 9.4 10.0 0.5\n1.0 2.0 9.0 20.0 1.0\n");
+  text.replace(text.find("\n1 0 0\n"), 7, "\n0 0 0\n");
+  ASSERT_EQ(setup_period(run, text), -1) << run.get("karstel.lst");
+  const double width[] = {11.25, 15.0, 18.75}, thk[] = {1.125, 1.5, 1.875}, k[] = {1.875, 1.5, 1.125};
+  for (int l = 1; l <= 3; ++l) {
+    EXPECT_NEAR(sn::REACHDATA(5, l), width[l - 1], 1.0e-4) << l;
+    EXPECT_NEAR(sn::REACHDATA(16, l), sn::REACHDATA(1, l) * k[l - 1] * width[l - 1] / thk[l - 1], 1.0e-2) << l;
+  }
+  EXPECT_EQ(sn::SEGFLAGS(3, 1), 5);  // classified: headwater
+}
+
 // The reach's depth and leakage against the head of its cell, for every channel relation: above
 // the stage (the stream gains), between the stage and the bed bottom (it loses through the head
 // difference), below the bed bottom (it loses C (stage - bottom) and the head drops out of the
