@@ -24,13 +24,20 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
   if (!f.skip_item_line()) return;
   dbio::allocate_checked(f, tab, "the number of records", lower, m, init);
   std::vector<int> compact, expanded;
+  // A record with a value that does not read is reported; it and the records after it keep
+  // their defaults, so that a line gone wrong never stands for every object or for a list cut
+  // short. The end of the file ends the reading the same way.
+  const char* const kept = "; this record and those after it keep their defaults";
   for (int i = 1; i <= m; ++i) {
     auto& d = tab(i);
     int num = 0, n = 0;
     {
       plat::ListReader r(f.unit());
       r >> num >> d.name >> d.area >> n;
-      if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
+      if (!dbio::read_ok(r, dbio::OnBad::warn, kept) || r.iostat() != 0) {
+        d = init;
+        break;
+      }
     }
     if (n < 1) {
       d.elem_tot = all_count > 0 ? all_count : 0;
@@ -47,14 +54,22 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
       r >> v;
       if (r.iostat() == 0) compact.push_back(v);
     }
-    bool eof = !dbio::read_ok(r, dbio::OnBad::warn);
+    if (!dbio::read_ok(r, dbio::OnBad::warn, kept)) {
+      dbio::warn_line(f, "the file ends before the " + std::to_string(n) + " element-list entries of " +
+                             d.name.str() + kept);
+      d = init;
+      break;
+    }
+    if (r.iostat() != 0) {
+      d = init;
+      break;
+    }
     if (!element_list_expand(compact, max_elem, expanded))
       dbio::warn_line(f, "the element list of " + d.name.str() + " names elements outside 1 to " +
                              std::to_string(max_elem) + "; they are left out");
     d.elem_tot = static_cast<int>(expanded.size());
     d.elem.allocate(1, d.elem_tot);
     for (int k = 1; k <= d.elem_tot; ++k) d.elem(k) = expanded[static_cast<std::size_t>(k - 1)];
-    if (eof) break;
   }
 }
 

@@ -189,4 +189,37 @@ TEST_F(Regions, MissingAndShortAquiferAndReservoirFiles) {
   EXPECT_EQ(db::aqu_cat(2).elem_tot, 0);
 }
 
+// A definition record that does not read whole ends the reading: it and the records after it
+// keep the default "basin" record with no elements, never every aquifer or a list cut short.
+TEST_F(Regions, AnUnreadableOrCutShortRecordKeepsItsDefaults) {
+  struct Case {
+    const char* def;
+    std::vector<std::vector<int>> elems;  // units 1.. in order
+    std::vector<const char*> names;
+    int warnings;
+  };
+  const Case cases[] = {
+      {"title\n2\nheader\n1 east 10.0 2 1 -2\n2 west abc 0\n", {{1, 2}, {}}, {"east", "basin"}, 1},
+      {"title\n2\nheader\n1 east 10.0 2 1 x\n2 west 5.0 0\n", {{}, {}}, {"basin", "basin"}, 1},
+      {"title\n1\nheader\n1 east 10.0 3 1\n2\n", {{}}, {"basin"}, 1},
+      {"title\n2\nheader\n1 east 10.0 0\n2 west\n", {{1, 2, 3}, {}}, {"east", "basin"}, 0},
+  };
+  object_counts_module::object_counts.aqu = 3;
+  put("aqu_catunit.ele", "title\nheader\n1 e1 aqu 1 0 0 0\n2 e2 aqu 2 0 0 0\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.def);
+    put("aqu_catunit.def", c.def);
+    const int before = diagnostic_lines();
+    region_def_read();
+    ASSERT_EQ(db::aqu_cat.ubound(), static_cast<int>(c.elems.size()));
+    for (std::size_t i = 0; i < c.elems.size(); ++i) {
+      const auto& u = db::aqu_cat(static_cast<int>(i) + 1);
+      EXPECT_EQ(u.name, c.names[i]) << "unit " << i + 1;
+      EXPECT_EQ(u.elem_tot, static_cast<int>(c.elems[i].size())) << "unit " << i + 1;
+      EXPECT_EQ(list(u.elem), c.elems[i]) << "unit " << i + 1;
+    }
+    EXPECT_EQ(diagnostic_lines() - before, c.warnings) << diagnostics();
+  }
+}
+
 }  // namespace
