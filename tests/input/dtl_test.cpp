@@ -158,4 +158,59 @@ TEST_F(DecisionTables, NegativeCountsStop) {
   }
 }
 
+// Free-format rules of the condition and action lines: a line short of entries continues on
+// the next line; an unquoted slash ends the line's reading (the items after it stay blank,
+// the second constant stays 1); a value that does not read ends its line only and is
+// reported; a table without alternatives still reads its conditions and actions.
+TEST_F(DecisionTables, FreeFormatRulesOfConditionAndActionLines) {
+  put("res_rel.dtl",
+      "title\n2\nheader\n"
+      "heading\n"
+      "t1 3 2 2\n"
+      "conditions\n"
+      "vol res 0 pvol * 1.0 '<'\n"
+      "'>='\n"
+      "vol res 0 evol * 2.0 / '>'\n"
+      "vol res x evol * 3.0 '<' '>'\n"
+      "actions\n"
+      "release res 0 low rate 1.5 / null y n\n"
+      "release res 0 high rate 2.5 0.5 null n y\n"
+      "---\n"
+      "heading\n"
+      "t2 1 0 1\n"
+      "conditions\n"
+      "vol res 0 pvol * 1.0\n"
+      "actions\n"
+      "release res 0 all rate 3.0 4.0 null\n"
+      "---\n");
+  read_res_rel_dtl();
+  const auto& set = dt::res_rel_dtbls;
+  ASSERT_EQ(set.ubound(), 2);
+  const auto& t = set(1);
+  ASSERT_EQ(t.num_conds, 3);
+  EXPECT_EQ(t.alt_entries(1, 1), "<");
+  EXPECT_EQ(t.alt_entries(1, 2), ">=");  // from the line after
+  EXPECT_EQ(t.conds(2).limit_var, "evol");
+  EXPECT_FLOAT_EQ(t.conds(2).limit_const, 2.f);
+  EXPECT_TRUE(t.alt_entries(2, 1).blank());
+  EXPECT_TRUE(t.alt_entries(2, 2).blank());
+  EXPECT_EQ(t.conds(3).ob_type, "res");
+  EXPECT_TRUE(t.conds(3).limit_var.blank());
+  EXPECT_TRUE(t.alt_entries(3, 1).blank());
+  ASSERT_EQ(t.num_acts, 2);
+  EXPECT_FLOAT_EQ(t.acts(1).const1, 1.5f);
+  EXPECT_FLOAT_EQ(t.acts(1).const2, 1.f);
+  EXPECT_TRUE(t.acts(1).target_name.blank());
+  EXPECT_TRUE(t.act_outcomes(1, 1).blank());
+  EXPECT_FLOAT_EQ(t.acts(2).const2, 0.5f);  // only the land-use tables raise it to 1
+  EXPECT_EQ(t.act_outcomes(2, 2), "y");
+  const auto& u = set(2);
+  EXPECT_EQ(u.name, "t2");
+  EXPECT_EQ(u.num_alts, 0);
+  EXPECT_FLOAT_EQ(u.conds(1).limit_const, 1.f);
+  EXPECT_FLOAT_EQ(u.acts(1).const2, 4.f);
+  EXPECT_EQ(diagnostic_lines(), 1) << diagnostics();
+  EXPECT_NE(diagnostics().find("\"res_rel.dtl\", line 10"), std::string::npos) << diagnostics();
+}
+
 }  // namespace
