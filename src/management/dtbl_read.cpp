@@ -1,6 +1,5 @@
 #include "management/dtbl_read.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "constituents/constituent_mass_module.h"
@@ -19,6 +18,7 @@
 #include "management/dtbl_compare.h"
 #include "management/water_allocation_module.h"
 #include "objects/objects_module.h"
+#include "platform/listio.h"
 #include "platform/stop.h"
 
 using database_counts_module::database_counts;
@@ -30,13 +30,15 @@ namespace dt = decision_table_module;
 namespace {
 
 // The probability of a "prob_unif" line: its second item, which the condition keeps as its
-// object type; 0 when the item is not a number.
+// object type, read as a real by the free-format rules (0.25, .25, 2.5D-1); 0 when the item is
+// not a number.
 float unif_prob_of(const plat::Chr<25>& item) {
+  if (item.blank()) return 0.0f;
   const std::string text = item.str();
-  if (text.empty()) return 0.0f;
-  char* end = nullptr;
-  const float p = std::strtof(text.c_str(), &end);
-  return end != nullptr && *end == '\0' ? p : 0.0f;
+  plat::ListReader r(text);
+  float p = 0.0f;
+  r >> p;
+  return r.ok() ? p : 0.0f;
 }
 
 // The last record of a table with the name (the "graze" look-up), 0 when none has it.

@@ -234,4 +234,21 @@ TEST_F(DtblRead, ConditionsOnMissingObjectsAreReportedAndNeverMet) {
   EXPECT_TRUE(dt::flo_con_dtbls(1).alt_hit(2) == "n");
 }
 
+// The probability of a "prob_unif" line is its second item read as a real by the free-format
+// rules, exponent letter D included; an item that is not a number gives 0.
+TEST_F(DtblRead, ProbabilityOfAUniformDrawReadsAsAReal) {
+  const struct {
+    const char* item;
+    float prob;
+  } cases[] = {{"0.25", 0.25f}, {".5", 0.5f}, {"2.5D-1", 0.25f}, {"1.0E-1", 0.1f}, {"abc", 0.0f}, {"0x1p-2", 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    put("lum.dtl", std::string("title\n1\nheader\nheading\nt 1 1 0\nconds\nprob_unif ") + c.item +
+                       " 120 null - 150 '='\nacts\n");
+    dtbl_lum_read();
+    ASSERT_EQ(dt::lum_dtbl_count, 1);
+    EXPECT_FLOAT_EQ(dt::lum_dtbls(1).unif_prob, c.prob);
+  }
+}
+
 }  // namespace
