@@ -172,3 +172,67 @@ TEST(GwflowFluxGrids, HruPumpingTablesContinueAfterFiftyValues) {
   ASSERT_EQ(yr.size(), 3u);
   EXPECT_EQ(yr[2], "       1   0.0000E+00   0.0000E+00   0.0000E+00   0.0000E+00   0.0000E+00");
 }
+
+TEST(GwflowFluxGrids, MonthlyAndYearlyStateGridsAverageTheDaysInTheRowsOfTheGrid) {
+  // Two rows of two positions, the lower left one without a cell; cell 1 gains 200 m3 a day
+  // (0.1 m of head) at 12 deg C, so its head at the end of day d is 30 + 0.1 d. The run ends on 31 January.
+  GwProject p;
+  flux_grid_cells(1);
+  gwflow_test::cell_row({{1, 30.0f, 0.0f}, {1, 20.0f, 0.0f}, {1, 10.0f, 0.0f}});
+  auto& c = gw_control;
+  c.grid_type = "structured";
+  c.nrow = 2;
+  c.ncol = 2;
+  grid_cell.allocate(1, 2, 1, 2, 0);
+  grid_cell(1, 1) = 1;
+  grid_cell(1, 2) = 2;
+  grid_cell(2, 2) = 3;
+  grid_real.allocate(1, 2, 1, 2, 0.0f);
+  gw_heat.allocate(1, 3);
+  heat_terms_day.allocate(1, 3);
+  heat_terms_yr.allocate(1, 3);
+  for (auto& h : gw_heat) h.temp = 12.0f;
+  c.n_solutes = 2;
+  solute_name.allocate(1, 2);
+  solute_name(1) = "no3";
+  solute_name(2) = "p";
+  gw_solute.allocate(1, 2, 1, 3);
+  sol_terms_day.allocate(1, 2, 1, 3);
+  sol_terms_yr.allocate(1, 2, 1, 3);
+  sol_retard.allocate(1, 2, 1.0f);
+  sol_rate.allocate(1, 2, 0.0f);
+  solute_bal_yr.allocate(1, 19, 1, 2, 0.0f);
+  solute_bal_aa.allocate(1, 19, 1, 2, 0.0f);
+  for (int i = 2; i <= 3; ++i) {
+    for (int s = 1; s <= 2; ++s) {
+      auto& e = gw_solute(s, i);
+      e.conc = 2.0f * static_cast<float>(s);
+      e.mass = e.conc * gw_cell(i).head * gw_cell(i).area * gw_cell(i).sy;
+    }
+  }
+  gwflow_setup::open_head_average_files();
+  gwflow_setup::open_temp_average_files();
+  gwflow_setup::open_conc_average_files();
+  for (int d = 1; d <= 31; ++d) {
+    flux_grid_day(d);
+    time_module::sim_time.end_yr = time_module::sim_time.end_sim = d == 31 ? 1 : 0;
+    gw_terms_day(1)(RECH) += 200.0f;
+    heat_terms_day(1)(0) += 1000.0f * 4182.0f * 12.0f * 200.0f;  // recharge at the aquifer's 12 deg C
+    gwflow_simulate();
+  }
+  plat::flush_all_units();
+  // The mean of 30.1 .. 33.1 is 31.6, in the month's and in the year's file.
+  EXPECT_EQ(test_support::lines_of(p.get("gwflow_state_head_mo")),
+            (std::vector<std::string>{" Monthly average groundwater head (m) for each grid cell", "", " 2001 1",
+                                      "      31.600      20.000", "       0.000      10.000", ""}));
+  EXPECT_EQ(test_support::lines_of(p.get("gwflow_state_head_yr")),
+            (std::vector<std::string>{" Annual average groundwater head (m) for each grid cell", "", " 2001",
+                                      "      31.600      20.000", "       0.000      10.000", ""}));
+  EXPECT_TRUE(test_support::has_lines(p.get("gwflow_state_temp_mo"),
+                                      {" 2001 1", "      12.000      12.000", "       0.000      12.000", ""}));
+  // Concentrations in exponent form; the solutes follow one another without an empty line.
+  EXPECT_TRUE(test_support::has_lines(p.get("gwflow_state_conc_yr"),
+                                      {" 2001", " no3             ", "   0.000E+00   0.200E+01", "   0.000E+00   0.200E+01",
+                                       " p               ", "   0.000E+00   0.400E+01", "   0.000E+00   0.400E+01",
+                                       ""}));
+}
