@@ -22,13 +22,13 @@ namespace {
 using gwflow_setup::Term;
 
 // Two cells that exchange no water with each other (no conductivity), an unstructured grid of
-// 10 values a line, heat and one solute ("no3") switched on, and one HRU with pumping tables
+// two values a line, heat and one solute ("no3") switched on, and one HRU with pumping tables
 // of `nbyr` years.
 void flux_grid_cells(int nbyr) {
   gwflow_test::cell_row({{1, 30.0f, 0.0f}, {1, 30.0f, 0.0f}});
   auto& c = gw_control;
   c.grid_type = "unstructured";
-  c.out_cols = 10;
+  c.out_cols = 2;
   c.heat_flag = 1;
   gw_heat.allocate(1, 2);
   heat_terms_day.allocate(1, 2);
@@ -140,6 +140,8 @@ TEST(GwflowFluxGrids, YearAndMonthSumsBecomeDailyRatesInTheirUnits) {
     ASSERT_EQ(block.size(), 1u);
     EXPECT_EQ(block[0], k.values);
   }
+  // A block whose cells fill its last line whole ends there: title, one line of values, an empty line.
+  EXPECT_EQ(test_support::lines_of(p.get("gwflow_flux_rech")).size(), 4u);
   // The solute blocks start their title with the solute's name.
   EXPECT_NE(p.get("gwflow_mass_rech").find(" no3             recharge flux for year (kg/day):"), std::string::npos);
 
