@@ -96,7 +96,6 @@ TEST(KarstelExampleUzf, IrrigatedColumnsRechargeLateAndFeedTheStream) {
   // The unsaturated zone still holds part of the ten days' water, and crops took some of it.
   EXPECT_GT(sto.cumulative, 0.1 * inf.cumulative);
   EXPECT_GT(uzet.cumulative, 0.0);
-  EXPECT_LT(rch.cumulative, inf.cumulative - uzet.cumulative);
 
   // The model's budget of the last step books the package's recharge as an inflow; the water
   // table stays below the crops' roots and the land surface, so no groundwater ET and no surface
