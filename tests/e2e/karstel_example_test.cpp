@@ -1,8 +1,9 @@
 // Whole run of the KARSTEL example model (examples/karstel_lpf) through the groundwater model's
 // set-up and daily drivers: ten daily steps of a two-layer aquifer draining to a fixed head,
 // whose convertible upper layer dries at the outlet, with a river, field drains, a pumping well,
-// recharge, evapotranspiration, a lake edge of specified heads and a supply well of two nodes.
-// The run ends normally, every budget the listing shows balances, each boundary package books its flows, the heads stay
+// recharge, evapotranspiration, a lake edge of specified heads, a supply well of two nodes and
+// unsaturated-zone columns under irrigated fields (their own checks are in
+// uzfex_karstel_example_uzf_test.cpp). The run ends normally, every budget the listing shows balances, each boundary package books its flows, the heads stay
 // between the fixed heads, the saved heads and cell-by-cell flows have their records, the
 // observed river gain is the river's budget rate and the hydrograph file has a record per day.
 #include <gtest/gtest.h>
@@ -27,9 +28,10 @@ TEST(KarstelExample, TenDaysOfTheLayerPropertyModel) {
       << run.get("karstel.lst");
   const std::string lst = run.get("karstel.lst");
 
-  // Budgets of steps 1, 5 and 10: each balances to the listing's two decimals.
+  // Budgets of steps 1, 5 and 10, the unsaturated zone's and the whole model's: each balances to
+  // the listing's two decimals.
   const std::vector<double> pct = test_support::percent_discrepancies(lst);
-  ASSERT_EQ(pct.size(), 6u);
+  ASSERT_EQ(pct.size(), 12u);
   for (double v : pct) EXPECT_LE(std::abs(v), 0.01);
 
   // The upper layer's outlet column dries in the fifth step and stays dry.
@@ -76,10 +78,11 @@ TEST(KarstelExample, TenDaysOfTheLayerPropertyModel) {
   EXPECT_LE(rate("ET", false), 1300.0);
 
   // Heads of both layers (a 44-byte header and 150 values each) and the budget records (a 36-byte
-  // header and 300 values each) saved at the last step: five of the flow package, and those of
-  // the well, drain, river, evapotranspiration and recharge packages.
+  // header and 300 values each) saved at the last step: five of the flow package, those of the
+  // well, drain, river, evapotranspiration and recharge packages, and the unsaturated zone's
+  // groundwater ET, recharge and surface leakage.
   EXPECT_EQ(run.get("heads.bin").size(), 2u * (44 + 150 * 4));
-  EXPECT_EQ(run.get("cbc.bin").size(), 10u * (36 + 300 * 4));
+  EXPECT_EQ(run.get("cbc.bin").size(), 13u * (36 + 300 * 4));
 
   // The river-gain observation at day 10 is the river's leakage rate of the last budget; the
   // well's head is observed at the end of the run.

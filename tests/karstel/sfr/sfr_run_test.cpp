@@ -146,7 +146,8 @@ TEST(SfrRun, RoutedTransientStrip) {
 }
 
 // The example model's stream: the tributary's and the stream's outflows meet in segment 3, the
-// diversion takes its 100 m3/d, and every budget with the stream's leakage balances.
+// diversion takes its 100 m3/d, each reach passes on its inflow and its share of the runoff of the
+// unsaturated-zone columns less its leakage, and every budget with the stream's leakage balances.
 TEST(SfrRun, ExampleModelStream) {
   test_support::TestFolder run("examples/karstel_lpf", true);
   reset_karstel_modules();
@@ -155,8 +156,14 @@ TEST(SfrRun, ExampleModelStream) {
   EXPECT_FLOAT_EQ(sn::REACHDATA(10, 4), sn::REACHDATA(9, 2) + sn::REACHDATA(9, 3));
   EXPECT_FLOAT_EQ(sn::SEGQDIV(4), 100.0f);
   EXPECT_FLOAT_EQ(sn::REACHDATA(10, 6), 100.0f);
+  // The silty columns' rejected infiltration: 4 x 60 m3/d into segment 1, shared by its two
+  // reaches of equal length, and 2 x 60 m3/d into the tributary's reach.
+  EXPECT_NEAR(sn::REACHDATA(24, 1), 120.0f, 1.0e-3);
+  EXPECT_NEAR(sn::REACHDATA(24, 2), 120.0f, 1.0e-3);
+  EXPECT_NEAR(sn::REACHDATA(24, 3), 120.0f, 1.0e-3);
+  for (int l = 4; l <= sn::NSTRM; ++l) EXPECT_EQ(sn::REACHDATA(24, l), 0.0f) << l;
   for (int l = 1; l <= sn::NSTRM; ++l)
-    EXPECT_NEAR(sn::REACHDATA(10, l) - sn::REACHDATA(11, l), sn::REACHDATA(9, l), 1.0e-3) << l;
+    EXPECT_NEAR(sn::REACHDATA(10, l) + sn::REACHDATA(24, l) - sn::REACHDATA(11, l), sn::REACHDATA(9, l), 1.0e-3) << l;
   const std::string lst = run.get("karstel.lst");
   EXPECT_NE(lst.find(" STREAM LISTING     PERIOD      1   STEP       10"), std::string::npos);
   EXPECT_LT(std::fabs(percent_discrepancy(lst)), 0.01f);
