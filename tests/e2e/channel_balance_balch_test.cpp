@@ -1,0 +1,553 @@
+// Whole runs of the watershed and basic examples, checked channel by channel and day by day: what
+// entered a channel equals what left it, what its named processes took or gave, and the change
+// of what it holds, for water, sediment and its size classes, nitrogen, phosphorus, pesticides
+// and salt ions. The terms come from the channels' own daily tables ("channel_vk",
+// "channel_vkmorph", "channel_pest", "channel_salt") and, for the overbank link, the hydrograph
+// table; the stores are the ones the tables print at the end of each day.
+//
+// Tolerances: every printed value carries the rounding of its last printed digit (four
+// significant digits in the channel tables, seven in the salt table). A day closes when its
+// residual stays within the sum of those half-units over its terms (flows printed in m3/s count
+// 86400 times), plus two parts in a million of the largest term for the model's single-precision
+// arithmetic. Over the years the residuals keep no sign.
+//
+// What does not close by design, and is therefore left out or switched off in a copy of the
+// example:
+// - The in-stream water-quality step reacts the day's inflow against the concentrations of the
+//   stored water (a well-mixed store whose residence is the travel time) and hands on the mixed
+//   concentration times the inflow volume, while the store keeps its mass: on a day with a long
+//   travel time nitrogen and phosphorus are created or lost in proportion to the difference of
+//   the two concentrations (up to 80 kg of N a day on the watershed's upper channels). Its
+//   settling, benthic release and algal uptake are not booked in any record, and algae take up
+//   phosphorus but no nitrogen. Nitrogen and phosphorus are therefore checked in a copy whose
+//   reactions are all but switched off and whose reaches are short enough for the inflow to
+//   pass within the day; the reactions themselves are checked to move nitrogen and phosphorus
+//   only between their forms.
+// - The dissolved and organic masses of the outflow leave with the water that seeps and
+//   evaporates, in proportion to it; no record books that mass. The checks take it as the
+//   share of the day's water lost.
+// - The size classes of the sediment are not parts of the sediment total: the land delivers
+//   sediment from tile flow and from some paths without classes, and the channel's erosion and
+//   deposition change the total only. Each class is carried through the channel on its own and
+//   is checked on its own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/run_support.h"
+#include "input/channel_db.h"
+#include "objects/hydrograph.h"
+#include "support/test_folder.h"
+#include "water_bodies/channel_water_quality.h"
+
+namespace {
+
+// A printed number and the half-unit of its last printed digit.
+struct CbValue {
+  double v = 0.0, half = 0.0;
+};
+
+CbValue cb_value(const std::string& s) {
+  CbValue r;
+  r.v = std::strtod(s.c_str(), nullptr);
+  const std::size_t dot = s.find('.');
+  if (dot == std::string::npos) return r;
+  const std::size_t e = s.find_first_of("Ee", dot);
+  const std::size_t digits = (e == std::string::npos ? s.size() : e) - dot - 1;
+  const int exponent = e == std::string::npos ? 0 : std::atoi(s.c_str() + e + 1);
+  r.half = 0.5 * std::pow(10.0, exponent - static_cast<int>(digits));
+  return r;
+}
+
+// A daily table: its heading words (the line starting with "jday") and its data lines split
+// into words.
+struct CbTable {
+  std::vector<std::string> heads;
+  std::vector<std::vector<std::string>> rows;
+  // Place of the first column with this heading.
+  std::size_t col(const std::string& h) const {
+    for (std::size_t k = 0; k < heads.size(); ++k)
+      if (heads[k] == h) return k;
+    ADD_FAILURE() << "no column " << h;
+    return 0;
+  }
+};
+
+CbTable cb_table(const std::string& text) {
+  CbTable t;
+  const auto lines = test_support::lines_of(text);
+  std::size_t k = 0;
+  for (; k < lines.size(); ++k) {
+    std::istringstream f(lines[k]);
+    std::string first;
+    if (f >> first && first == "jday") break;
+  }
+  if (k == lines.size()) {
+    ADD_FAILURE() << "no heading line";
+    return t;
+  }
+  std::istringstream f(lines[k]);
+  for (std::string s; f >> s;) t.heads.push_back(s);
+  for (++k; k < lines.size(); ++k) {
+    std::istringstream g(lines[k]);
+    std::vector<std::string> w;
+    for (std::string s; g >> s;) w.push_back(s);
+    if (w.empty() || w[0].find_first_not_of("0123456789") != std::string::npos) continue;
+    t.rows.push_back(std::move(w));
+  }
+  return t;
+}
+
+// One day's balance: the terms with their signs (in positive) and the rounding they carry.
+struct CbBalance {
+  double sum = 0.0, rounding = 0.0, largest = 0.0;
+  void add(double sign, const CbValue& x, double scale = 1.0) {
+    sum += sign * scale * x.v;
+    rounding += scale * x.half;
+    largest = std::max(largest, std::fabs(scale * x.v));
+  }
+  double tolerance() const { return rounding + 2.0e-6 * largest; }
+};
+
+// The worst day of one quantity over a run: its residual as a share of its tolerance.
+struct CbWorst {
+  double ratio = 0.0, residual = 0.0, moved = 0.0, net = 0.0;
+  int days = 0;
+  std::string where;
+  void take(const CbBalance& b, double moved_today, const std::string& at) {
+    ++days;
+    moved += moved_today;
+    net += b.sum;
+    const double r = std::fabs(b.sum) / b.tolerance();
+    if (r > ratio) {
+      ratio = r;
+      residual = b.sum;
+      where = at;
+    }
+  }
+};
+
+std::string cb_at(const std::vector<std::string>& w, std::size_t name_col) {
+  return w[name_col] + " " + w[3] + " day " + w[0];
+}
+
+// Checks that every quantity closed on every day within its tolerance, and prints the worst day.
+void cb_expect_closed(const std::map<std::string, CbWorst>& worst, const std::string& run) {
+  for (const auto& [q, w] : worst) {
+    std::printf("%s %-18s %5d channel days, moved %12.4g, net residual %11.4g, worst day %.3f of its tolerance (%s, %.4g)\n",
+                run.c_str(), q.c_str(), w.days, w.moved, w.net, w.ratio, w.where.c_str(), w.residual);
+    EXPECT_GT(w.days, 0) << run << " " << q;
+    EXPECT_LE(w.ratio, 1.0) << run << " " << q << " on " << w.where << ": residual " << w.residual;
+  }
+}
+
+// A day of a channel in the "channel_vk" and "channel_vkmorph" tables.
+struct CbDay {
+  const std::vector<std::string>* vk = nullptr;
+  const std::vector<std::string>* morph = nullptr;
+};
+
+// The hydrograph of a channel's "sur" outflow link of each day (year, day), from "hydout_day".
+std::map<std::pair<std::string, std::string>, std::vector<std::string>> cb_overbank(const std::string& text,
+                                                                                   const std::string& channel) {
+  std::map<std::pair<std::string, std::string>, std::vector<std::string>> sur;
+  for (const auto& w : cb_table(text).rows)
+    if (w.size() > 11 && w[4] == channel && w[8] == "sur") sur[{w[3], w[0]}] = w;
+  return sur;
+}
+
+struct CbChannelCheck {
+  bool water = true, sediment = true, classes = true;
+  // Nitrogen and phosphorus: not checked, or lost with the water as the default daily step loses
+  // them (with the seeping and evaporating share of the day's inflow) or as the sub-daily
+  // routing loses them (with the seeping share of the outflow; evaporation takes water only).
+  enum { none, default_step, subdaily_routing } nutrients = none;
+  std::string overbank_channel;  // a channel whose "sur" outflow goes to its own link
+};
+
+// The day-by-day balances of every channel of a finished run.
+std::map<std::string, CbWorst> cb_channel_days(const e2e::ProjectRun& run, const CbChannelCheck& check) {
+  const CbTable vk = cb_table(run.file("channel_vk_day.txt"));
+  const CbTable morph = cb_table(run.file("channel_vkmorph_day.txt"));
+  std::map<std::pair<std::string, std::string>, std::vector<std::string>> sur;
+  if (!check.overbank_channel.empty()) sur = cb_overbank(run.file("hydout_day.txt"), check.overbank_channel);
+  std::map<std::string, const std::vector<std::string>*> morph_of;
+  for (const auto& w : morph.rows) morph_of[w[3] + "/" + w[0] + "/" + w[6]] = &w;
+
+  auto at = [](const CbTable& t, const std::vector<std::string>& w, const std::string& h) {
+    return cb_value(w[t.col(h)]);
+  };
+  const char* classes[] = {"san", "sil", "cla", "sag", "lag", "grv"};
+  const char* n_forms[] = {"orgn", "no3", "nh3", "no2"};
+  const char* p_forms[] = {"sedp", "solp"};
+  std::map<std::string, CbWorst> worst;
+  std::map<std::string, const std::vector<std::string>*> previous;
+  for (const auto& w : vk.rows) {
+    const auto found = previous.find(w[6]);
+    const std::vector<std::string>* before = found == previous.end() ? nullptr : found->second;
+    previous[w[6]] = &w;
+    if (!before) continue;
+    const auto& b = *before;
+    const std::string where = cb_at(w, 6);
+    const auto m = morph_of.find(w[3] + "/" + w[0] + "/" + w[6]);
+    EXPECT_NE(m, morph_of.end()) << where;
+    if (m == morph_of.end()) continue;
+    const auto& mw = *m->second;
+    const auto s = sur.find({w[3], w[0]});
+    const std::vector<std::string>* over = s == sur.end() ? nullptr : &s->second;
+
+    const CbValue flo_in = at(vk, w, "flo_in"), precip = at(vk, w, "precip"), evap = at(vk, w, "evap"),
+                  seep = at(vk, w, "seep"), flo_out = at(vk, w, "flo_out");
+    if (check.water) {
+      // Inflow and rain on the water = outflow + evaporation + seepage + overbank outflow +
+      // change of the stored water.
+      CbBalance bal;
+      bal.add(+1, flo_in, 86400.0);
+      bal.add(+1, precip);
+      bal.add(-1, flo_out, 86400.0);
+      bal.add(-1, evap);
+      bal.add(-1, seep);
+      bal.add(-1, at(vk, w, "flo_stor"));
+      bal.add(+1, at(vk, b, "flo_stor"));
+      if (over && w[6] == check.overbank_channel) bal.add(-1, cb_value((*over)[10]));
+      worst["water m3"].take(bal, 86400.0 * flo_in.v + precip.v, where);
+    }
+    if (check.sediment) {
+      // Sediment in + bank and bed erosion = sediment out + deposition + overbank sediment +
+      // change of the stored sediment.
+      CbBalance bal;
+      bal.add(+1, at(vk, w, "sed_in"));
+      bal.add(+1, at(morph, mw, "deg_btm"));
+      bal.add(+1, at(morph, mw, "deg_bank"));
+      bal.add(-1, at(morph, mw, "dep"));
+      bal.add(-1, at(vk, w, "sed_out"));
+      bal.add(-1, at(vk, w, "sed_stor"));
+      bal.add(+1, at(vk, b, "sed_stor"));
+      if (over && w[6] == check.overbank_channel) bal.add(-1, cb_value((*over)[11]));
+      worst["sediment t"].take(bal, at(vk, w, "sed_in").v + at(morph, mw, "deg_btm").v + at(morph, mw, "deg_bank").v,
+                               where);
+    }
+    if (check.classes) {
+      for (const char* c : classes) {
+        const std::string k = c;
+        CbBalance bal;
+        bal.add(+1, at(vk, w, k + "_in"));
+        bal.add(-1, at(vk, w, k + "_out"));
+        bal.add(-1, at(vk, w, k + "_stor"));
+        bal.add(+1, at(vk, b, k + "_stor"));
+        worst["size class " + k + " t"].take(bal, at(vk, w, k + "_in").v, where);
+      }
+    }
+    if (check.nutrients != CbChannelCheck::none) {
+      // In the default step the outflow's masses leave with the water lost to seepage and
+      // evaporation in proportion: of the inflow volume e (with the rain) only the share
+      // (e + rain - seepage - evaporation) / e stays, never more than all of it. In the sub-daily
+      // routing the seepage takes its share of the routed water, seepage / (seepage + outflow +
+      // evaporation), before evaporation takes water only.
+      const bool daily = check.nutrients == CbChannelCheck::default_step;
+      const double e = 86400.0 * flo_in.v;
+      const double routed = 86400.0 * flo_out.v + evap.v;
+      double in_kept = 1.0, in_kept_rounding = 0.0, out_lost = 0.0, out_lost_rounding = 0.0;
+      if (daily && e > 1.0e-6) {
+        in_kept = std::min(1.0, (e + precip.v - seep.v - evap.v) / e);
+        in_kept_rounding = (precip.half + seep.half + evap.half + 86400.0 * flo_in.half) / e;
+      }
+      if (!daily && routed > 1.0e-6) {
+        out_lost = seep.v / routed;
+        out_lost_rounding = (seep.half + evap.half + 86400.0 * flo_out.half) / routed * (1.0 + out_lost);
+      }
+      const std::vector<std::pair<std::string, std::vector<const char*>>> elements = {
+          {"nitrogen kg", {n_forms, n_forms + 4}}, {"phosphorus kg", {p_forms, p_forms + 2}}};
+      for (const auto& [label, forms] : elements) {
+        CbBalance bal;
+        double in = 0.0;
+        for (const char* f : forms) {
+          const std::string k = f;
+          const CbValue x = at(vk, w, k + "_in"), out = at(vk, w, k + "_out");
+          in += x.v;
+          bal.add(+1, x, in_kept);
+          bal.add(-1, out, 1.0 + out_lost);
+          bal.rounding += x.v * in_kept_rounding + out.v * out_lost_rounding;
+          if (daily) bal.rounding += 1.0e-9 * e;
+          bal.add(-1, at(vk, w, k + "_stor"));
+          bal.add(+1, at(vk, b, k + "_stor"));
+        }
+        worst[label].take(bal, in, where);
+      }
+    }
+  }
+  return worst;
+}
+
+// The watershed's five channels, every day of the four printed years: water, sediment and each
+// size class close. The sediment is the hydraulics' own: what came in plus what the banks and
+// the bed lost, less what the flood plain kept, leaves or stays in the reach.
+TEST(ChannelBalanceRun, WatershedChannelsCloseEveryDay) {
+  e2e::ProjectRun run("examples/watershed");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const auto worst = cb_channel_days(run, {});
+  cb_expect_closed(worst, "watershed");
+  EXPECT_EQ(worst.at("water m3").days, 5 * (4 * 365 + 1 - 1));
+  EXPECT_GT(worst.at("sediment t").moved, 900.0);
+  EXPECT_GT(worst.at("size class sil t").moved, 500.0);
+}
+
+// The basic example's three channels, printed daily in a copy: the same balances.
+TEST(ChannelBalanceRun, BasicChannelsCloseEveryDay) {
+  e2e::ProjectRun run("examples/basic");
+  std::string prt = run.file("print.prt");
+  const std::string row = "channel_vk            n        y        y       y";
+  ASSERT_NE(prt.find(row), std::string::npos);
+  prt.replace(prt.find(row), row.size(), "channel_vk            y        y        y       y");
+  run.write_file("print.prt", prt);
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const auto worst = cb_channel_days(run, {});
+  cb_expect_closed(worst, "basic");
+  EXPECT_EQ(worst.at("water m3").days, 3 * (365 + 366 - 1));
+  EXPECT_GT(worst.at("water m3").moved, 5.0e5);
+}
+
+// The basic example's channels routed sub-daily through their reaches and flood plains (the
+// alternative daily step), printed daily: water, sediment, each size class, and nitrogen and
+// phosphorus, which this step carries without reactions, close every day. Its flood plain
+// stays dry in these two years; what it would hold is not in the tables.
+TEST(ChannelBalanceRun, SubdailyRoutedChannelsCloseEveryDay) {
+  e2e::ProjectRun run("examples/basic");
+  std::string prt = run.file("print.prt");
+  const std::string row = "channel_vk            n        y        y       y";
+  ASSERT_NE(prt.find(row), std::string::npos);
+  prt.replace(prt.find(row), row.size(), "channel_vk            y        y        y       y");
+  run.write_file("print.prt", prt);
+  // The channel-routing code of "codes.bsn" (its 24th value) picks the sub-daily routing.
+  auto codes = test_support::lines_of(run.file("codes.bsn"));
+  ASSERT_GE(codes.size(), 3u);
+  std::istringstream f(codes[2]);
+  std::vector<std::string> w;
+  for (std::string s; f >> s;) w.push_back(s);
+  ASSERT_GE(w.size(), 24u);
+  w[23] = "1";
+  codes[2].clear();
+  for (const auto& s : w) codes[2] += s + "  ";
+  std::string text;
+  for (const auto& l : codes) text += l + "\n";
+  run.write_file("codes.bsn", text);
+  ASSERT_EQ(run.run(), 0) << run.console();
+  CbChannelCheck check;
+  check.nutrients = CbChannelCheck::subdaily_routing;
+  const auto worst = cb_channel_days(run, check);
+  cb_expect_closed(worst, "sub-daily");
+  EXPECT_GT(worst.at("water m3").moved, 5.0e5);
+  EXPECT_GT(worst.at("nitrogen kg").moved, 1.0e4);
+  EXPECT_GT(worst.at("sediment t").moved, 1000.0);
+}
+
+// The north channel of the watershed sends the share of its peak above bankfull down its own
+// "sur" link: that water and its sediment leave the channel by that link, and the channel still
+// closes every day with it.
+TEST(ChannelBalanceRun, OverbankOutflowLeavesByItsLink) {
+  e2e::ProjectRun run("examples/watershed");
+  std::string con = run.file("chandeg.con");
+  const std::string north = "null  1  vkc  3  tot  1.0\n";
+  ASSERT_NE(con.find(north), std::string::npos);
+  con.replace(con.find(north), north.size(), "null  2  vkc  3  tot  1.0  vkc  3  sur  1.0\n");
+  run.write_file("chandeg.con", con);
+  ASSERT_EQ(run.run(), 0) << run.console();
+  CbChannelCheck check;
+  check.overbank_channel = "cha_north";
+  const auto worst = cb_channel_days(run, check);
+  cb_expect_closed(worst, "overbank");
+  double over = 0.0;
+  for (const auto& [day, w] : cb_overbank(run.file("hydout_day.txt"), "cha_north")) over += cb_value(w[10]).v;
+  EXPECT_GT(over, 1.0e6);  // m3 over the printed years
+}
+
+// Nitrogen (organic, nitrate, ammonium, nitrite) and phosphorus (organic and soluble) of every
+// watershed channel close day by day in a copy whose in-stream reactions are all but switched
+// off (every rate 1e-12 a day; the reading replaces only rates of 0 or less by defaults) and
+// whose reaches are 10 m long, so that even the smallest inflows pass within the day and the
+// water-quality step's mixing with the stored water has no weight: what came in, less its
+// share lost with the seeping and evaporating water, leaves or stays in the reach. The reactions
+// set concentrations below 1e-6 mg/L to 0 (nitrate, ammonium, nitrite and both forms of
+// phosphorus): up to 1e-9 kg per m3 of inflow and form, which the tolerance admits.
+TEST(ChannelBalanceRun, NitrogenAndPhosphorusCloseWithoutReactions) {
+  e2e::ProjectRun run("examples/watershed");
+  std::string cio = run.file("file.cio");
+  const std::string from = "null            channel-lte.cha";
+  ASSERT_NE(cio.find(from), std::string::npos);
+  cio.replace(cio.find(from), from.size(), "nutrients.cha   channel-lte.cha");
+  run.write_file("file.cio", cio);
+  std::string rates;
+  for (int k = 1; k <= 38; ++k) rates += k == 21 ? " 2" : k == 22 ? " 50" : k == 24 ? " 0.015" : " 1e-12";
+  std::string heads;
+  for (int k = 1; k <= 38; ++k) heads += " v" + std::to_string(k);
+  run.write_file("nutrients.cha", "nutrients.cha: reactions all but switched off\nname" + heads + "\nquiet" + rates + "\n");
+  std::string lte = "channel-lte.cha: the watershed's channels with quiet water\nid name init hyd sed nut\n";
+  const char* names[] = {"cha_north", "cha_east", "cha_middle", "cha_lower", "cha_south"};
+  const char* hyd[] = {"hs_head", "hs_head", "hs_middle", "hs_lower", "hs_south"};
+  for (int k = 0; k < 5; ++k)
+    lte += std::to_string(k + 1) + " " + names[k] + " null " + hyd[k] + " null quiet\n";
+  run.write_file("channel-lte.cha", lte);
+  // Reach length (the sixth value of each record) 0.01 km.
+  std::string hs = run.file("hyd-sed-lte.cha"), short_reaches;
+  int line = 0;
+  for (const auto& l : test_support::lines_of(hs)) {
+    std::string out = l;
+    if (++line > 2) {
+      std::istringstream f(l);
+      std::vector<std::string> w;
+      for (std::string s; f >> s;) w.push_back(s);
+      ASSERT_GT(w.size(), 6u);
+      w[5] = "0.01";
+      out.clear();
+      for (const auto& s : w) out += s + " ";
+    }
+    short_reaches += out + "\n";
+  }
+  run.write_file("hyd-sed-lte.cha", short_reaches);
+  ASSERT_EQ(run.run(), 0) << run.console();
+  CbChannelCheck check;
+  check.nutrients = CbChannelCheck::default_step;
+  const auto worst = cb_channel_days(run, check);
+  cb_expect_closed(worst, "quiet");
+  EXPECT_GT(worst.at("nitrogen kg").moved, 1.0e5);
+  EXPECT_GT(worst.at("phosphorus kg").moved, 1.0e3);
+}
+
+// The in-stream reactions move nitrogen and phosphorus between their forms only, when nothing
+// settles and the bed releases nothing: hydrolysis of organic N to ammonium, nitrification to
+// nitrite and nitrate, mineralisation of organic P, and the algae's growth and respiration,
+// which take soluble P into their biomass and give it back. Stored and inflowing water alike,
+// at the default rates, on a warm and a cold day.
+TEST(ChannelBalanceRun, ReactionsMoveNitrogenAndPhosphorusBetweenForms) {
+  struct Case {
+    float tave, ttime, chla;
+  };
+  for (const Case c : {Case{25.0f, 12.0f, 0.02f}, Case{2.0f, 30.0f, 0.005f}, Case{18.0f, 3.0f, 0.2f}}) {
+    db_module::CHANNEL_NUTRIENT_PARAMS p;  // the initial record holds the default rates
+    p.rs1 = p.rs2 = p.rs3 = p.rs4 = p.rs5 = 0.0f;  // no settling, no benthic release
+    channel_wq::CHANNEL_WQ_DAY day;
+    day.ttime = c.ttime;
+    day.depth = 0.8f;
+    day.surf_area = 3.0f;
+    day.tave = c.tave;
+    day.solar = 22.0f;
+    day.day_length = 14.0f;
+    hydrograph_module::HYDROGRAPH in{}, stor{}, out{};
+    in.flo = 20000.0f;
+    in.orgn = 1.2f, in.nh3 = 0.4f, in.no2 = 0.1f, in.no3 = 3.0f;
+    in.sedp = 0.3f, in.solp = 0.5f, in.chla = c.chla;
+    in.cbod = 4.0f, in.dox = 8.0f;
+    stor = in;
+    stor.flo = 5000.0f;
+    ASSERT_TRUE(channel_wq::channel_wq_kinetics(p, day, in, stor, out));
+    const double n_in = in.orgn + in.nh3 + in.no2 + in.no3;
+    const double n_out = out.orgn + out.nh3 + out.no2 + out.no3;
+    // Algal biomass (mg/L) from chlorophyll-a, and the P it holds.
+    const double algae_p_in = p.algae_p_frac * in.chla * 1000.0 / p.chla_algae_ratio;
+    const double algae_p_out = p.algae_p_frac * out.chla * 1000.0 / p.chla_algae_ratio;
+    const double p_in = in.sedp + in.solp + algae_p_in, p_out = out.sedp + out.solp + algae_p_out;
+    std::printf("%.0f deg C, %.0f h: N %.6f -> %.6f mg/L (nitrate %.4f -> %.4f); P %.6f -> %.6f (algae P %.6f -> %.6f)\n",
+                c.tave, c.ttime, n_in, n_out, in.no3, out.no3, p_in, p_out, algae_p_in, algae_p_out);
+    EXPECT_NEAR(n_out, n_in, 2.0e-6 * n_in) << c.tave;
+    EXPECT_NEAR(p_out, p_in, 2.0e-6 * p_in) << c.tave;
+    // The forms did change.
+    EXPECT_GT(std::fabs(out.orgn - in.orgn), 1.0e-3) << c.tave;
+    EXPECT_GT(std::fabs(out.sedp - in.sedp), 1.0e-3) << c.tave;
+  }
+}
+
+// Pesticides of the basic example's channels, day by day: what entered (with any metabolite
+// formed) equals what left dissolved and sorbed, what decayed in the water and the bed,
+// volatilised and was buried, plus the change of what the water and the bed hold. Settling,
+// resuspension and diffusion move the pesticide between water and bed only.
+TEST(ChannelBalanceRun, PesticidesCloseEveryDay) {
+  e2e::ProjectRun run("examples/basic");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const CbTable t = cb_table(run.file("channel_pest_day.txt"));
+  std::map<std::string, CbWorst> worst;
+  std::map<std::string, const std::vector<std::string>*> previous;
+  double decayed = 0.0;
+  for (const auto& w : t.rows) {
+    const std::string key = w[6] + " " + w[7];
+    const auto found = previous.find(key);
+    const std::vector<std::string>* before = found == previous.end() ? nullptr : found->second;
+    previous[key] = &w;
+    if (!before) continue;
+    auto at = [&](const std::vector<std::string>& r, const char* h) { return cb_value(r[t.col(h)]); };
+    CbBalance bal;
+    bal.add(+1, at(w, "tot_in_kg"));
+    bal.add(+1, at(w, "metab_h2o_kg"));
+    bal.add(+1, at(w, "metab_benth_kg"));
+    for (const char* out : {"sol_out_kg", "sor_out_kg", "react_h2o_kg", "volat_kg", "react_benth_kg", "bury_benth_kg",
+                            "water_stor_kg", "benthic_kg"})
+      bal.add(-1, at(w, out));
+    bal.add(+1, at(*before, "water_stor_kg"));
+    bal.add(+1, at(*before, "benthic_kg"));
+    worst["pesticide " + w[7] + " kg"].take(bal, at(w, "tot_in_kg").v, cb_at(w, 6));
+    decayed += at(w, "react_h2o_kg").v + at(w, "react_benth_kg").v;
+  }
+  cb_expect_closed(worst, "basic");
+  for (const auto& [q, w] : worst) EXPECT_GT(w.moved, 1.0) << q;
+  EXPECT_GT(decayed, 0.01);
+}
+
+// Salt ions of the basic example's channels when its HRUs carry salt (the set-up of the salt
+// run), day by day: what entered (upstream and from the aquifer) and what a diversion added equal
+// what left downstream, seeped and was taken for irrigation, plus the change of what the channel
+// water holds.
+TEST(ChannelBalanceRun, SaltIonsCloseEveryDay) {
+  e2e::ProjectRun run("examples/basic");
+  run.write_file("constituents.cs",
+                 "constituents.cs: salt ions only\n0\n\n0\n\n0\n\n8\nso4 ca mg na k cl co3 hco3\n0\n\n");
+  run.write_file("soil_plant.ini", "soil_plant.ini: salt set of the HRUs\n"
+                                   "name value nutrients pest path hmet salt\n"
+                                   "sp_salt 0 null null null null soil_salt\n");
+  run.write_file("soil_plant.ini_cs", "soil_plant.ini_cs: constituent sets of the HRUs\n"
+                                      "name pest path salt hmet cs\n"
+                                      "sp_salt null null soil_salt null null\n");
+  std::string cio = run.file("file.cio");
+  const std::string init = "init            plant.ini       null";
+  ASSERT_NE(cio.find(init), std::string::npos);
+  cio.replace(cio.find(init), init.size(), "init            plant.ini       soil_plant.ini");
+  run.write_file("file.cio", cio);
+  std::string hru = run.file("hru-data.hru");
+  for (std::size_t p = hru.find("_lum  null"); p != std::string::npos; p = hru.find("_lum  null", p))
+    hru.replace(p, 10, "_lum  sp_salt");
+  run.write_file("hru-data.hru", hru);
+  ASSERT_EQ(run.run(), 0) << run.console();
+
+  const CbTable t = cb_table(run.file("channel_salt_day.txt"));
+  const char* ions[] = {"so4", "ca", "mg", "na", "k", "cl", "co3", "hco3"};
+  std::map<std::string, CbWorst> worst;
+  std::map<std::string, const std::vector<std::string>*> previous;
+  for (const auto& w : t.rows) {
+    const auto found = previous.find(w[4]);
+    const std::vector<std::string>* before = found == previous.end() ? nullptr : found->second;
+    previous[w[4]] = &w;
+    if (!before) continue;
+    for (const char* ion : ions) {
+      const std::string i = ion;
+      auto at = [&](const std::vector<std::string>& r, const std::string& field) { return cb_value(r[t.col(i + "_" + field)]); };
+      CbBalance bal;
+      bal.add(+1, at(w, "in"));
+      bal.add(+1, at(w, "div"));
+      bal.add(-1, at(w, "out"));
+      bal.add(-1, at(w, "seep"));
+      bal.add(-1, at(w, "irr"));
+      bal.add(-1, at(w, "mass"));
+      bal.add(+1, at(*before, "mass"));
+      worst["salt " + i + " kg"].take(bal, at(w, "in").v, "channel " + w[4] + " " + w[3] + " day " + w[0]);
+    }
+  }
+  cb_expect_closed(worst, "salt");
+  EXPECT_GT(worst.at("salt so4 kg").moved, 1.0e6);
+  EXPECT_GT(worst.at("salt cl kg").moved, 1.0e3);
+}
+
+}  // namespace
