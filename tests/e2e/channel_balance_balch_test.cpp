@@ -40,11 +40,14 @@
 #include <string>
 #include <vector>
 
+#include "control/module_reset.h"
 #include "e2e/run_support.h"
 #include "input/channel_db.h"
 #include "objects/hydrograph.h"
+#include "support/in_process_run.h"
 #include "support/test_folder.h"
 #include "water_bodies/channel_water_quality.h"
+#include "water_bodies/vk_channel_module.h"
 
 namespace {
 
@@ -162,6 +165,11 @@ std::map<std::pair<std::string, std::string>, std::vector<std::string>> cb_overb
   return sur;
 }
 
+// The tables of a finished run.
+auto cb_files(const e2e::ProjectRun& run) {
+  return [&run](const std::string& name) { return run.file(name); };
+}
+
 struct CbChannelCheck {
   bool water = true, sediment = true, classes = true;
   // Nitrogen and phosphorus: not checked, or lost with the water as the default daily step loses
@@ -172,11 +180,22 @@ struct CbChannelCheck {
 };
 
 // The day-by-day balances of every channel of a finished run.
-std::map<std::string, CbWorst> cb_channel_days(const e2e::ProjectRun& run, const CbChannelCheck& check) {
-  const CbTable vk = cb_table(run.file("channel_vk_day.txt"));
-  const CbTable morph = cb_table(run.file("channel_vkmorph_day.txt"));
+// `file` reads a table of the run's folder. The residual and tolerance of each channel's last
+// day go to *last (when given), by "channel quantity".
+template <class File>
+std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannelCheck& check,
+                                               std::map<std::string, std::pair<double, double>>* last = nullptr) {
+  const CbTable vk = cb_table(file("channel_vk_day.txt"));
+  const CbTable morph = cb_table(file("channel_vkmorph_day.txt"));
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> sur;
-  if (!check.overbank_channel.empty()) sur = cb_overbank(run.file("hydout_day.txt"), check.overbank_channel);
+  if (!check.overbank_channel.empty()) sur = cb_overbank(file("hydout_day.txt"), check.overbank_channel);
+  std::map<std::string, CbWorst> worst;
+  // A day's balance of one quantity of one channel.
+  auto take = [&](const std::string& quantity, const CbBalance& bal, double moved, const std::string& channel,
+                  const std::string& where) {
+    worst[quantity].take(bal, moved, where);
+    if (last) (*last)[channel + " " + quantity] = {bal.sum, bal.tolerance()};
+  };
   std::map<std::string, const std::vector<std::string>*> morph_of;
   for (const auto& w : morph.rows) morph_of[w[3] + "/" + w[0] + "/" + w[6]] = &w;
 
@@ -186,7 +205,6 @@ std::map<std::string, CbWorst> cb_channel_days(const e2e::ProjectRun& run, const
   const char* classes[] = {"san", "sil", "cla", "sag", "lag", "grv"};
   const char* n_forms[] = {"orgn", "no3", "nh3", "no2"};
   const char* p_forms[] = {"sedp", "solp"};
-  std::map<std::string, CbWorst> worst;
   std::map<std::string, const std::vector<std::string>*> previous;
   for (const auto& w : vk.rows) {
     const auto found = previous.find(w[6]);
@@ -216,7 +234,7 @@ std::map<std::string, CbWorst> cb_channel_days(const e2e::ProjectRun& run, const
       bal.add(-1, at(vk, w, "flo_stor"));
       bal.add(+1, at(vk, b, "flo_stor"));
       if (over && w[6] == check.overbank_channel) bal.add(-1, cb_value((*over)[10]));
-      worst["water m3"].take(bal, 86400.0 * flo_in.v + precip.v, where);
+      take("water m3", bal, 86400.0 * flo_in.v + precip.v, w[6], where);
     }
     if (check.sediment) {
       // Sediment in + bank and bed erosion = sediment out + deposition + overbank sediment +
@@ -230,8 +248,8 @@ std::map<std::string, CbWorst> cb_channel_days(const e2e::ProjectRun& run, const
       bal.add(-1, at(vk, w, "sed_stor"));
       bal.add(+1, at(vk, b, "sed_stor"));
       if (over && w[6] == check.overbank_channel) bal.add(-1, cb_value((*over)[11]));
-      worst["sediment t"].take(bal, at(vk, w, "sed_in").v + at(morph, mw, "deg_btm").v + at(morph, mw, "deg_bank").v,
-                               where);
+      take("sediment t", bal, at(vk, w, "sed_in").v + at(morph, mw, "deg_btm").v + at(morph, mw, "deg_bank").v, w[6],
+           where);
     }
     if (check.classes) {
       for (const char* c : classes) {
@@ -241,7 +259,7 @@ std::map<std::string, CbWorst> cb_channel_days(const e2e::ProjectRun& run, const
         bal.add(-1, at(vk, w, k + "_out"));
         bal.add(-1, at(vk, w, k + "_stor"));
         bal.add(+1, at(vk, b, k + "_stor"));
-        worst["size class " + k + " t"].take(bal, at(vk, w, k + "_in").v, where);
+        take("size class " + k + " t", bal, at(vk, w, k + "_in").v, w[6], where);
       }
     }
     if (check.nutrients != CbChannelCheck::none) {
@@ -278,11 +296,33 @@ std::map<std::string, CbWorst> cb_channel_days(const e2e::ProjectRun& run, const
           bal.add(-1, at(vk, w, k + "_stor"));
           bal.add(+1, at(vk, b, k + "_stor"));
         }
-        worst[label].take(bal, in, where);
+        take(label, bal, in, w[6], where);
       }
     }
   }
   return worst;
+}
+
+// "codes.bsn" with its channel-routing code (the 24th value) set to the sub-daily routing.
+std::string cb_subdaily_routing(const std::string& text) {
+  auto codes = test_support::lines_of(text);
+  if (codes.size() < 3) {
+    ADD_FAILURE() << "short codes.bsn";
+    return text;
+  }
+  std::istringstream f(codes[2]);
+  std::vector<std::string> w;
+  for (std::string s; f >> s;) w.push_back(s);
+  if (w.size() < 24) {
+    ADD_FAILURE() << "short codes line";
+    return text;
+  }
+  w[23] = "1";
+  codes[2].clear();
+  for (const auto& s : w) codes[2] += s + "  ";
+  std::string out;
+  for (const auto& l : codes) out += l + "\n";
+  return out;
 }
 
 // The watershed's five channels, every day of the four printed years: water, sediment and each
@@ -291,7 +331,7 @@ std::map<std::string, CbWorst> cb_channel_days(const e2e::ProjectRun& run, const
 TEST(ChannelBalanceRun, WatershedChannelsCloseEveryDay) {
   e2e::ProjectRun run("examples/watershed");
   ASSERT_EQ(run.run(), 0) << run.console();
-  const auto worst = cb_channel_days(run, {});
+  const auto worst = cb_channel_days(cb_files(run), {});
   cb_expect_closed(worst, "watershed");
   EXPECT_EQ(worst.at("water m3").days, 5 * (4 * 365 + 1 - 1));
   EXPECT_GT(worst.at("sediment t").moved, 900.0);
@@ -307,7 +347,7 @@ TEST(ChannelBalanceRun, BasicChannelsCloseEveryDay) {
   prt.replace(prt.find(row), row.size(), "channel_vk            y        y        y       y");
   run.write_file("print.prt", prt);
   ASSERT_EQ(run.run(), 0) << run.console();
-  const auto worst = cb_channel_days(run, {});
+  const auto worst = cb_channel_days(cb_files(run), {});
   cb_expect_closed(worst, "basic");
   EXPECT_EQ(worst.at("water m3").days, 3 * (365 + 366 - 1));
   EXPECT_GT(worst.at("water m3").moved, 5.0e5);
@@ -324,27 +364,63 @@ TEST(ChannelBalanceRun, SubdailyRoutedChannelsCloseEveryDay) {
   ASSERT_NE(prt.find(row), std::string::npos);
   prt.replace(prt.find(row), row.size(), "channel_vk            y        y        y       y");
   run.write_file("print.prt", prt);
-  // The channel-routing code of "codes.bsn" (its 24th value) picks the sub-daily routing.
-  auto codes = test_support::lines_of(run.file("codes.bsn"));
-  ASSERT_GE(codes.size(), 3u);
-  std::istringstream f(codes[2]);
-  std::vector<std::string> w;
-  for (std::string s; f >> s;) w.push_back(s);
-  ASSERT_GE(w.size(), 24u);
-  w[23] = "1";
-  codes[2].clear();
-  for (const auto& s : w) codes[2] += s + "  ";
-  std::string text;
-  for (const auto& l : codes) text += l + "\n";
-  run.write_file("codes.bsn", text);
+  run.write_file("codes.bsn", cb_subdaily_routing(run.file("codes.bsn")));
   ASSERT_EQ(run.run(), 0) << run.console();
   CbChannelCheck check;
   check.nutrients = CbChannelCheck::subdaily_routing;
-  const auto worst = cb_channel_days(run, check);
+  const auto worst = cb_channel_days(cb_files(run), check);
   cb_expect_closed(worst, "sub-daily");
   EXPECT_GT(worst.at("water m3").moved, 5.0e5);
   EXPECT_GT(worst.at("nitrogen kg").moved, 1.0e4);
   EXPECT_GT(worst.at("sediment t").moved, 1000.0);
+}
+
+// The watershed's channels routed sub-daily: in June 2020 the east channel's reach fills above
+// bankfull for a day and its flood plain holds the water above that volume, which the channel
+// tables do not print. Runs of the model in this process stopped at the end of the days before,
+// of and after the flood show that each day's residual of the printed terms is exactly the
+// change of what the flood plain holds: water, sediment, nitrogen and phosphorus.
+struct CbFloodDay {
+  std::map<std::string, std::pair<double, double>> residual;  // "channel quantity": residual, tolerance
+  hydrograph_module::HYDROGRAPH plain;                           // the east channel's flood plain
+};
+
+CbFloodDay cb_subdaily_watershed_to(int jday) {
+  CbFloodDay d;
+  test_support::TestFolder dir("examples/watershed");
+  dir.put("codes.bsn", cb_subdaily_routing(dir.get("codes.bsn")));
+  dir.put("time.sim", "time.sim\nday_start yrc_start day_end yrc_end step\n1 2018 " + std::to_string(jday) + " 2020 1\n");
+  dir.enter();
+  reset_all_modules();
+  std::string console;
+  EXPECT_EQ(test_support::run_plov_here(&console), 0) << console;
+  d.plain = vk_channel_module::fp_stor(2);
+  CbChannelCheck check;
+  check.nutrients = CbChannelCheck::subdaily_routing;
+  cb_channel_days([&dir](const std::string& name) { return dir.get(name); }, check, &d.residual);
+  return d;
+}
+
+TEST(ChannelBalanceRun, FloodPlainHoldsWhatTheChannelMisses) {
+  std::map<int, CbFloodDay> day;
+  for (int jday = 164; jday <= 166; ++jday) day[jday] = cb_subdaily_watershed_to(jday);
+  EXPECT_GT(day[165].plain.flo, 1000.0f);  // m3 above bankfull at the end of the flood day
+  auto n_of = [](const hydrograph_module::HYDROGRAPH& h) { return double(h.orgn) + h.no3 + h.nh3 + h.no2; };
+  auto p_of = [](const hydrograph_module::HYDROGRAPH& h) { return double(h.sedp) + h.solp; };
+  for (int jday = 165; jday <= 166; ++jday) {
+    const auto &h0 = day[jday - 1].plain, &h1 = day[jday].plain;
+    const auto& r = day[jday].residual;
+    const std::pair<const char*, double> gains[] = {{"cha_east water m3", double(h1.flo) - h0.flo},
+                                                    {"cha_east sediment t", double(h1.sed) - h0.sed},
+                                                    {"cha_east nitrogen kg", n_of(h1) - n_of(h0)},
+                                                    {"cha_east phosphorus kg", p_of(h1) - p_of(h0)}};
+    for (const auto& [q, gain] : gains) {
+      ASSERT_TRUE(r.count(q)) << q;
+      std::printf("2020 day %d %-24s residual %12.5g, flood plain gained %12.5g (tolerance %.3g)\n", jday, q, r.at(q).first,
+                  gain, r.at(q).second);
+      EXPECT_NEAR(r.at(q).first, gain, r.at(q).second) << jday << " " << q;
+    }
+  }
 }
 
 // The north channel of the watershed sends the share of its peak above bankfull down its own
@@ -360,7 +436,7 @@ TEST(ChannelBalanceRun, OverbankOutflowLeavesByItsLink) {
   ASSERT_EQ(run.run(), 0) << run.console();
   CbChannelCheck check;
   check.overbank_channel = "cha_north";
-  const auto worst = cb_channel_days(run, check);
+  const auto worst = cb_channel_days(cb_files(run), check);
   cb_expect_closed(worst, "overbank");
   double over = 0.0;
   for (const auto& [day, w] : cb_overbank(run.file("hydout_day.txt"), "cha_north")) over += cb_value(w[10]).v;
@@ -413,7 +489,7 @@ TEST(ChannelBalanceRun, NitrogenAndPhosphorusCloseWithoutReactions) {
   ASSERT_EQ(run.run(), 0) << run.console();
   CbChannelCheck check;
   check.nutrients = CbChannelCheck::default_step;
-  const auto worst = cb_channel_days(run, check);
+  const auto worst = cb_channel_days(cb_files(run), check);
   cb_expect_closed(worst, "quiet");
   EXPECT_GT(worst.at("nitrogen kg").moved, 1.0e5);
   EXPECT_GT(worst.at("phosphorus kg").moved, 1.0e3);
