@@ -9,7 +9,9 @@
 // significant digits in the channel tables, seven in the salt table). A day closes when its
 // residual stays within the sum of those half-units over its terms (flows printed in m3/s count
 // 86400 times), plus two parts in a million of the largest term for the model's single-precision
-// arithmetic. Over the years the residuals keep no sign.
+// arithmetic. Over the run the residuals must not drift: a rounding is spread evenly over its
+// half-units, so the net residual of the run stays within three standard deviations of a sum of
+// such roundings (measured: within one), which a leak far smaller than a day's rounding breaks.
 //
 // What does not close by design, and is therefore left out or switched off in a copy of the
 // example:
@@ -17,7 +19,8 @@
 //   stored water (a well-mixed store whose residence is the travel time) and hands on the mixed
 //   concentration times the inflow volume, while the store keeps its mass: on a day with a long
 //   travel time nitrogen and phosphorus are created or lost in proportion to the difference of
-//   the two concentrations (up to 80 kg of N a day on the watershed's upper channels). Its
+//   the two concentrations (up to 90 kg of N on a day of the north channel, whose nitrogen gains
+//   0.6 % and phosphorus loses 6 % over the four years by this mixing alone). Its
 //   settling, benthic release and algal uptake are not booked in any record, and algae take up
 //   phosphorus but no nitrogen. Nitrogen and phosphorus are therefore checked in a copy whose
 //   reactions are all but switched off and whose reaches are short enough for the inflow to
@@ -120,13 +123,14 @@ struct CbBalance {
 
 // The worst day of one quantity over a run: its residual as a share of its tolerance.
 struct CbWorst {
-  double ratio = 0.0, residual = 0.0, moved = 0.0, net = 0.0;
+  double ratio = 0.0, residual = 0.0, moved = 0.0, net = 0.0, spread = 0.0;
   int days = 0;
   std::string where;
   void take(const CbBalance& b, double moved_today, const std::string& at) {
     ++days;
     moved += moved_today;
     net += b.sum;
+    spread += b.tolerance() * b.tolerance() / 3.0;
     const double r = std::fabs(b.sum) / b.tolerance();
     if (r > ratio) {
       ratio = r;
@@ -140,13 +144,16 @@ std::string cb_at(const std::vector<std::string>& w, std::size_t name_col) {
   return w[name_col] + " " + w[3] + " day " + w[0];
 }
 
-// Checks that every quantity closed on every day within its tolerance, and prints the worst day.
+// Checks that every quantity closed on every day within its tolerance and did not drift, and
+// prints the worst day.
 void cb_expect_closed(const std::map<std::string, CbWorst>& worst, const std::string& run) {
   for (const auto& [q, w] : worst) {
-    std::printf("%s %-18s %5d channel days, moved %12.4g, net residual %11.4g, worst day %.3f of its tolerance (%s, %.4g)\n",
-                run.c_str(), q.c_str(), w.days, w.moved, w.net, w.ratio, w.where.c_str(), w.residual);
+    std::printf("%s %-18s %5d channel days, moved %12.4g, net residual %11.4g (%.2f sd), worst day %.3f of its tolerance (%s, %.4g)\n",
+                run.c_str(), q.c_str(), w.days, w.moved, w.net, w.spread > 0.0 ? w.net / std::sqrt(w.spread) : 0.0, w.ratio, w.where.c_str(), w.residual);
     EXPECT_GT(w.days, 0) << run << " " << q;
     EXPECT_LE(w.ratio, 1.0) << run << " " << q << " on " << w.where << ": residual " << w.residual;
+    // No drift: the run's net residual is what independent roundings give.
+    EXPECT_LE(std::fabs(w.net), 3.0 * std::sqrt(w.spread) + 1.0e-12) << run << " " << q;
   }
 }
 
