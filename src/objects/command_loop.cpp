@@ -30,6 +30,7 @@
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "water_bodies/channel_day_shared.h"
 #include "water_bodies/vk_channel_module.h"
 #include "water_bodies/water_body_daily.h"
 
@@ -230,23 +231,29 @@ void sum_total_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
 void channel_pass_through(int iob, SPATIAL_OBJECT& o, bool cs) {
   using namespace vk_channel_module;
   const int c = o.num;
-  o.hd(1) = o.hin;
-  HYDROGRAPH rate = o.hin;
-  rate.flo = o.hin.flo / 86400.0f;
+  // Besides its links the channel takes the water returned to it by water allocation and its
+  // share of the linked aquifer's baseflow, as a routed channel does; it passes them on with the
+  // rest, so that the aquifer's and the allocation's water is not lost.
+  channel_take_inflow(iob, o, cs);
+  channel_aquifer_share(o, vk_ch(c), cs);
+  const HYDROGRAPH in = ht_in;
+  o.hd(1) = in;
+  HYDROGRAPH rate = in;
+  rate.flo = in.flo / 86400.0f;
   ch_in_d(c) = rate;
   ch_out_d(c) = rate;
   VK_MORPH_RECORD& w = ch_morph_d(c);
   w(1) = rate.flo;
   w(3) = rate.flo;
-  w(5) = o.hin.sed;
-  w(6) = o.hin.sed;
+  w(5) = in.sed;
+  w(6) = in.sed;
   w(13) = vk_ch(c).chw;
   w(14) = vk_ch(c).chd;
   w(15) = vk_ch(c).chs;
   w(4) = 0.0f;
   for (int m = 7; m <= 12; ++m) w(m) = 0.0f;
   for (int m = 16; m <= 18; ++m) w(m) = 0.0f;
-  if (cs) object_constituents(iob).hd_cs(1) = object_constituents(iob).hin_cs(1);
+  if (cs) constituent_mass_module::cs_mass_set_scaled(object_constituents(iob).hd_cs(1), 1.0f, cs_in_work);
 }
 
 // The object's daily process by type.

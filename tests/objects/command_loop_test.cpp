@@ -7,6 +7,7 @@
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
+#include "objects/aqu_cha_module.h"
 #include "objects/command_loop.h"
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
@@ -159,6 +160,36 @@ TEST(CommandLoop, ChannelWithoutLengthPassesItsInflowOn) {
   EXPECT_FLOAT_EQ(vk_channel_module::ch_morph_d(1)(1), 1.5f);
   EXPECT_FLOAT_EQ(vk_channel_module::ch_morph_d(1)(5), 1296.0f);
   EXPECT_FLOAT_EQ(vk_channel_module::ch_morph_d(1)(13), vk_channel_module::vk_ch(1).chw);
+}
+
+// A channel without length also passes on what it takes besides its links: the water that
+// allocation returned to it and its share of the linked aquifer's baseflow (that share is then
+// used up, as a routed channel uses it).
+TEST(CommandLoop, ChannelWithoutLengthPassesOnItsAquiferShareAndReturnedWater) {
+  objects_test::Project p;
+  p.counts({.cha = 1, .chandeg = 1});
+  p.put("channel.con", con_file(con_line(1, "c1", 1.0f, "vkc 1 tot 1.0")));
+  p.put("chandeg.con", con_file(con_line(1, "v1", 1.0f)));
+  hyd_connect();
+  auto& ch = vk_channel_module::vk_ch(1);
+  ch.chl = 0.001f;
+  auto& links = aqu_cha_module::aq_ch;
+  links.allocate(1, 1);
+  links(1).chan_order.allocate(1, 1);
+  links(1).chan_order(1).share = 0.25f;
+  links(1).hd = hyd_of(34560.0f);  // a quarter: 8640 m3
+  ch.aqu_link = 1;
+  ch.aqu_link_ch = 1;
+  spatial_object(oc().first_cha).hd(1) = hyd_of(86400.0f);
+  SPATIAL_OBJECT& v = spatial_object(oc().first_chandeg);
+  v.wallo_rtn_in = hyd_of(4320.0f);
+  object_command_loop();
+  EXPECT_FLOAT_EQ(v.hd(1).flo, 86400.0f + 8640.0f + 4320.0f);
+  EXPECT_FLOAT_EQ(v.hd(1).sed, 864.0f + 86.4f + 43.2f);
+  EXPECT_FLOAT_EQ(vk_channel_module::ch_out_d(1).flo, 99360.0f / 86400.0f);
+  EXPECT_FLOAT_EQ(vk_channel_module::ch_morph_d(1)(2), 0.1f);  // the aquifer's share, m^3/s
+  EXPECT_FLOAT_EQ(links(1).chan_order(1).share, 0.0f);
+  EXPECT_FLOAT_EQ(v.wallo_rtn_in.flo, 0.0f);
 }
 
 namespace {
