@@ -148,6 +148,8 @@ std::map<std::pair<int, int>, LpYear> lp_year_terms(const test_support::TestFold
 // single precision, 0.0001 to 0.0005 kg/ha to the last place) round their daily transfers both
 // ways. Each HRU closes within 0.005 kg/ha a year and the basin within 1 kg (0.001 kg/ha);
 // measured, within 0.003 kg/ha on any HRU and 0.25 kg over the basin, with residuals of both signs.
+// The repair of a failed septic system empties its biozone's P pools, which no term books; the
+// example's system does not fail in these years.
 TEST(LandscapePhosphorusRun, EveryHrusPhosphorusClosesEveryYear) {
   std::map<int, LpHeld> end_of;
   for (int yr = 2018; yr <= 2021; ++yr) end_of[yr] = lp_run_to(yr);
