@@ -3,7 +3,9 @@
 // street dirt, the homes' septic effluent and the feedlot's manure bring equals what harvest,
 // grazing, sediment (organic and mineral P), surface runoff, tile flow and percolation take away,
 // plus what the soils (labile, active and stable mineral P and every organic pool of every
-// layer), plants, surface residue and runoff lags gained.
+// layer), plants, surface residue and runoff lags gained. Lateral flow carries no soluble P; the
+// organic P that an HRU's lateral-flow sediment concentration adds to its sediment comes from no
+// pool, and the example's concentrations are 0.
 #include <gtest/gtest.h>
 
 #include <cstdio>
