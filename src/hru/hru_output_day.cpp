@@ -165,7 +165,7 @@ void hru_output_day_fill(int j) {
   ls.sedorgp = sedorgp(j);
   ls.surqno3 = surqno3(j);
   ls.lat3no3 = latno3(j);
-  ls.surqsolp = ld.surqsolp;
+  ls.surqsolp = surqsolp(j);
   ls.usle = usle;
   ls.sedminp = sedminp_act(j) + sedminp_sta(j);
   ls.tileno3 = tileno3(j);

@@ -5,10 +5,13 @@
 
 #include "control/time_module.h"
 #include "hru/hru_module.h"
+#include "plant/nutrient_day_module.h"
+#include "plant/organic_mineral_mass_module.h"
 
-void urban_washoff_steps(const db_module::URBAN_DB& u, const plat::Array1<float>& precip_steps, float mins,
-                         float surq, float& dry_days, URBAN_LOADS& loads) {
+float urban_washoff_steps(const db_module::URBAN_DB& u, const plat::Array1<float>& precip_steps, float mins,
+                          float surq, float& dry_days, URBAN_LOADS& loads) {
   const float fimp = u.imp_frac;
+  float kept = 1.0f;
   for (float p : precip_steps) {
     const float intensity = p * 60.0f / mins;  // mm/h
     if (intensity > 0.025f && surq > 0.1f) {
@@ -27,10 +30,12 @@ void urban_washoff_steps(const db_module::URBAN_DB& u, const plat::Array1<float>
       loads.sedorgn = fimp * (tn - no3) + (1.0f - fimp) * loads.sedorgn;
       loads.sedorgp = fimp * 0.75f * tp + (1.0f - fimp) * loads.sedorgp;
       loads.surqsolp = fimp * 0.25f * tp + (1.0f - fimp) * loads.surqsolp;
+      kept *= 1.0f - fimp;
     } else {
       dry_days += mins / 1440.0f;
     }
   }
+  return kept;
 }
 
 void urban_subdaily_washoff() {
@@ -41,8 +46,21 @@ void urban_subdaily_washoff() {
   if (iu <= 0 || !urb.in_bounds(iu) || !urban_dry_days.in_bounds(j)) return;
   const float mins = time_module::sim_time.dtm;
   if (time_module::sim_time.step <= 1 || mins <= 0.0f) return;
-  URBAN_LOADS l{surqno3(j), sedorgn(j), sedorgp(j), surqsolp(j)};
-  urban_washoff_steps(urb(iu), w.precip_steps, mins, surq_gen(j), urban_dry_days(j), l);
+  const URBAN_LOADS soil{surqno3(j), sedorgn(j), sedorgp(j), surqsolp(j)};
+  URBAN_LOADS l = soil;
+  const float kept = urban_washoff_steps(urb(iu), w.precip_steps, mins, surq_gen(j), urban_dry_days(j), l);
+  // What the soil's runoff and sediment took but the dirt's loads displaced goes back to its
+  // surface layer; what the loads carry beyond the soil's remaining share came off the streets.
+  const float back = 1.0f - kept;
+  if (back > 0.0f) {
+    organic_mineral_mass_module::surface_layer_add(
+        j, {back * soil.surqno3, 0.0f, back * soil.surqsolp, back * soil.sedorgn, back * soil.sedorgp},
+        &organic_mineral_mass_module::SOIL_PROFILE_MASS1::hsta);
+    nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::urban_n,
+                                 l.surqno3 + l.sedorgn - kept * (soil.surqno3 + soil.sedorgn));
+    nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::urban_p,
+                                 l.sedorgp + l.surqsolp - kept * (soil.sedorgp + soil.surqsolp));
+  }
   surqno3(j) = l.surqno3;
   sedorgn(j) = l.sedorgn;
   sedorgp(j) = l.sedorgp;

@@ -14,7 +14,9 @@ struct URBAN_LOADS {
 
 // Runs the day's steps (precipitation mm per step of mins minutes) on urban type u with the day's
 // runoff surq (mm): dirt builds up over dry_days and wet steps wash it off into the loads.
-void urban_washoff_steps(const db_module::URBAN_DB& u, const plat::Array1<float>& precip_steps, float mins,
+// Returns the share of the loads held on entry that is still in them (1 when nothing washed off).
+float urban_washoff_steps(const db_module::URBAN_DB& u, const plat::Array1<float>& precip_steps, float mins,
                          float surq, float& dry_days, URBAN_LOADS& loads);
-// The same for the current HRU.
+// The same for the current HRU: the soil keeps the share of its own runoff and sediment N and P
+// that the street dirt's loads displaced, and the dirt's N and P are booked as brought in.
 void urban_subdaily_washoff();

@@ -90,9 +90,11 @@ void manure_allo_daily(int& imallo) {
     fert_to_soil_layers(fert, a, op);
     hru_module::ihru = saved;
     // The HRU's printed fertilizer sums start afresh in its own step later today, so the
-    // manure's nitrogen is booked in the HRU's nutrient record.
+    // manure's nitrogen and phosphorus are booked in the HRU's nutrient record.
     nutrient_day_module::nb_book(d.ob_num, &nutrient_day_module::NUTRIENT_BALANCE_DAY::manure_n,
                                  mgt_module::fert_no3 + mgt_module::fert_nh4 + mgt_module::fert_orgn);
+    nutrient_day_module::nb_book(d.ob_num, &nutrient_day_module::NUTRIENT_BALANCE_DAY::manure_p,
+                                 mgt_module::fert_minp + mgt_module::fert_orgp);
     clear_request(d);
     // The source's withdrawal of the day is the sum of its applications, so the source table's
     // applied column accounts for the whole fall of the stock.

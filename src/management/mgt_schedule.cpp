@@ -319,6 +319,7 @@ void mgt_yield_book(int j, int ipl) {
   pm.yield_tot(ipl) = om_add(pm.yield_tot(ipl), pl_yield);
   pm.yield_yr(ipl) = om_add(pm.yield_yr(ipl), pl_yield);
   nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::harv_n, pl_yield.nitrogen);
+  nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::harv_p, pl_yield.phosphorus);
   st.harv_count += 1;
   st.harv_count_yr += 1;
   auto& cy = plant_module::crop_yld_bsn;

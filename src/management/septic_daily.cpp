@@ -119,6 +119,8 @@ void septic_daily() {
   m.mp(L).lab += q.sep_minp * B;
   nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::septic_n,
                                2.0f * (0.5f * q.sep_orgn * B) + (q.sep_no3 + q.sep_no3b) * B + q.sep_nh4 * B);
+  nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::septic_p,
+                               2.0f * (0.5f * q.sep_orgp * B) + q.sep_minp * B);
 
   // 2. Clogging fills the pores; the system fails when they are full.
   const float s15 = S(15) * 10.0f;

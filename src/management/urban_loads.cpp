@@ -43,17 +43,19 @@ void blend(float& loss, float urban, float f) { loss = loss * (1.0f - f) + urban
 
 // The impervious share f of an urban HRU sends the street dirt's loads instead of the soil's:
 // the soil keeps that share of the nitrogen and phosphorus its runoff and sediment took (kg/ha)
-// back in its surface layer, and the dirt's nitrogen is booked as brought in from outside.
+// back in its surface layer, and the dirt's nitrogen and phosphorus are booked as brought in
+// from outside.
 struct SoilLosses {
   float orgn, no3, orgp, solp;
 };
-void keep_impervious_share(int j, const SoilLosses& soil, float f, float urban_n) {
+void keep_impervious_share(int j, const SoilLosses& soil, float f, float urban_n, float urban_p) {
   namespace om = organic_mineral_mass_module;
   const auto& s1 = om::soil1;
   if (!s1.in_bounds(j) || !s1(j).mn.in_bounds(1) || !s1(j).mp.in_bounds(1) || !s1(j).hsta.in_bounds(1)) return;
   om::surface_layer_add(j, {f * soil.no3, 0.0f, f * soil.solp, f * soil.orgn, f * soil.orgp},
                         &om::SOIL_PROFILE_MASS1::hsta);
   nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::urban_n, f * urban_n);
+  nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::urban_p, f * urban_p);
 }
 
 }  // namespace
@@ -102,7 +104,7 @@ void urban_buildup_washoff() {
     const float tp = urban_regression_load(4);
     const float ha = hru(j).km * 100.0f;
     if (ha <= 0.0f) return;
-    keep_impervious_share(j, {sedorgn(j), surqno3(j), sedorgp(j), surqsolp(j)}, f, tn / ha);
+    keep_impervious_share(j, {sedorgn(j), surqno3(j), sedorgp(j), surqsolp(j)}, f, tn / ha, tp / ha);
     blend(sedyld(j), 0.001f * ss, f);
     blend(sed_sil(j), 0.001f * ss, f);
     for (auto* c : {&sed_san(j), &sed_cla(j), &sed_sag(j), &sed_lag(j)}) *c *= g;
@@ -135,10 +137,10 @@ void urban_buildup_washoff() {
   blend(sed_sil(j), sed, f);
   for (auto* c : {&sed_san(j), &sed_cla(j), &sed_sag(j), &sed_lag(j)}) *c *= g;
   const float no3 = u.no3_conc * washed / 1.0e6f;
-  keep_impervious_share(j, {sedorgn(j), surqno3(j), sedorgp(j), surqsolp(j)}, f, u.tn_conc * washed / 1.0e6f);
+  const float tp = u.tp_conc * washed / 1.0e6f;
+  keep_impervious_share(j, {sedorgn(j), surqno3(j), sedorgp(j), surqsolp(j)}, f, u.tn_conc * washed / 1.0e6f, tp);
   blend(surqno3(j), no3, f);
   blend(sedorgn(j), u.tn_conc * washed / 1.0e6f - no3, f);
-  const float tp = u.tp_conc * washed / 1.0e6f;
   blend(sedorgp(j), 0.75f * tp, f);
   blend(surqsolp(j), 0.25f * tp, f);
 }

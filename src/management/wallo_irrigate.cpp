@@ -51,19 +51,24 @@ void irrigation_nutrients_to_soil(int j, const hydrograph_module::HYDROGRAPH& w,
   if (a <= 0.f) return;
   const float f = std::clamp(share, 0.f, 1.f) / a;
   auto& s = om::soil1(j);
-  float n = 0.f;  // nitrogen brought in, kg/ha
+  float n = 0.f, p = 0.f;  // nitrogen and phosphorus brought in, kg/ha
   if (s.mn.in_bounds(1)) {
     s.mn(1).no3 += f * (w.no3 + w.no2);
     s.mn(1).nh4 += f * w.nh3;
     n += f * (w.no3 + w.no2 + w.nh3);
   }
-  if (s.mp.in_bounds(1)) s.mp(1).lab += f * w.solp;
+  if (s.mp.in_bounds(1)) {
+    s.mp(1).lab += f * w.solp;
+    p += f * w.solp;
+  }
   if (s.hsta.in_bounds(1)) {
     s.hsta(1).nitrogen += f * w.orgn;
     s.hsta(1).phosphorus += f * w.sedp;
     n += f * w.orgn;
+    p += f * w.sedp;
   }
   nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::irr_n, n);
+  nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::irr_p, p);
 }
 
 void wallo_irrigate(int iwallo, int idmd) {

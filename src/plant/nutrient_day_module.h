@@ -30,6 +30,13 @@ struct NUTRIENT_BALANCE_DAY {
   float urban_n = 0.0f;       // N of the street dirt that urban runoff washes off
   float septic_n = 0.0f;      // N of the septic effluent loaded into the biozone
   float manure_n = 0.0f;      // N of the manure that manure allocation spreads
+  // Phosphorus that no table prints, kept so that the HRU's phosphorus can be balanced.
+  float harv_p = 0.0f;        // P removed with the harvested yield
+  float graze_p = 0.0f;       // P of the plant mass that grazing animals eat or trample away
+  float irr_p = 0.0f;         // soluble and sediment P brought to the soil by irrigation water
+  float urban_p = 0.0f;       // P of the street dirt that urban runoff washes off
+  float septic_p = 0.0f;      // P of the septic effluent loaded into the biozone
+  float manure_p = 0.0f;      // P of the manure that manure allocation spreads
 };
 
 // Soluble phosphorus lost with water, kg/ha.
@@ -80,7 +87,7 @@ inline plat::Array1<SOIL_CARBON_LOSS> soil_c_loss;
 inline plat::Array1<PLANT_CARBON_FLUX> pl_cflux;
 inline plat::Array1<RESIDUE_CARBON_FLUX> rsd_cflux;
 inline plat::Array1<float> solp_recharge;  // labile P leaving the profile bottom, kg/ha
-// The unprinted nitrogen terms above summed over the run, kg/ha, per HRU; never reset by the day.
+// The unprinted nitrogen and phosphorus terms above summed over the run, kg/ha, per HRU; never reset by the day.
 inline plat::Array1<NUTRIENT_BALANCE_DAY> hnb_run;
 
 // Adds v (kg/ha) to term `f` of HRU j's day record and of its run total.

@@ -35,6 +35,7 @@ void plant_graze() {
       for (const float share : {c, u}) {
         const ORGANIC_MASS x = om_mul(share, pm.ab_gr(i));
         nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::graze_n, x.nitrogen);
+        nutrient_day_module::nb_book(j, &nutrient_day_module::NUTRIENT_BALANCE_DAY::graze_p, x.phosphorus);
         pm.tot(i) = om_sub(pm.tot(i), x);
         pm.ab_gr(i) = om_sub(pm.ab_gr(i), x);
         pm.seed(i) = om_mul(1.0f - share, pm.seed(i));

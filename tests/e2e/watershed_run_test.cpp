@@ -553,12 +553,16 @@ std::map<std::pair<int, int>, WsNitrogenYear> ws_nitrogen_terms(const test_suppo
 // residue and runoff lags gained. The printed terms come from the yearly HRU tables (three
 // decimals of kg/ha), the others from the run totals at the end of runs that stop at each year end.
 //
-// Tolerances: the soils keep 3,000 to 5,000 kg/ha of organic N per layer in single precision,
-// where one unit in the last place is 0.00024 to 0.00049 kg/ha; a daily transfer between humus
-// pools smaller than half of that is rounded away on one side only, so three layers can drift by
-// up to 0.27 kg/ha a year. Each HRU closes within 0.1 kg/ha a year and the basin within
-// 0.05 kg/ha (49 kg of the 57 to 83 t that leave the soils each year); measured, within
-// 0.06 kg/ha on any HRU and 17 kg over the basin.
+// Tolerances: the residual is nearly always nitrogen gained, for steps of the model that do not
+// conserve it. The nitrate movement keeps at least 0.0001 kg/ha of nitrate in every layer after
+// each removal by runoff, lateral flow and percolation, so a layer at that floor hands on nitrate
+// that nothing brought: 16 to 23 kg a year over the basin, up to 0.05 kg/ha on an HRU. The soils
+// keep 3,000 to 5,000 kg/ha of organic N per layer in single precision (0.00024 to 0.00049 kg/ha
+// to the last place), and transfers of nearly the same size round the same way day after day: the
+// humus and litter transfers gain or lose up to 6 kg a year over the basin, the grazing manure
+// loses 0.2 kg. The septic biozone's denitrification (0.1 kg a year) is in no table. Each HRU
+// closes within 0.1 kg/ha a year and the basin within 0.05 kg/ha (49 kg of the 57 to 83 t that
+// leave the soils each year); measured, within 0.06 kg/ha on any HRU and 20 kg over the basin.
 TEST(WatershedRun, TheLandscapeNitrogenClosesEveryYear) {
   std::map<int, WsNitrogen> end_of;
   for (int yr = 2018; yr <= 2021; ++yr) {

@@ -10,6 +10,7 @@
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
 #include "output/landscape/landscape_output_module.h"
+#include "plant/nutrient_day_module.h"
 #include "plant/plant_module.h"
 #include "hru_support.h"
 
@@ -149,6 +150,23 @@ TEST(HruOutputDay, StressIsTheMeanOverThePlantsThatGrew) {
     EXPECT_FLOAT_EQ(pw.strsa, 0.0f);
     EXPECT_FLOAT_EQ(pw.strss, 0.0f);
   }
+}
+
+// The losses record prints the soluble P that leaves the HRU with its surface runoff today (the
+// HRU's array after the runoff lag and the urban loads), not what the soil gave up before them;
+// the leached and tile P are the soil's own.
+TEST(HruOutputDay, SurfaceRunoffSolublePIsWhatLeavesTheHru) {
+  hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
+  hru_output_allocate();
+  nutrient_day_module::hls_day.allocate(1, 1);
+  nutrient_day_module::hls_day(1) = {0.8f, 0.03f, 0.02f};  // the soil's runoff, leached and tile P
+  hru_module::ihru = 1;
+  hru_module::surqsolp(1) = 0.5f;  // part of the soil's 0.8 kg/ha waits in the lag
+  hru_output_day_fill(1);
+  const auto& ls = landscape_output_module::hru_out(1).d.ls;
+  EXPECT_FLOAT_EQ(ls.surqsolp, 0.5f);
+  EXPECT_FLOAT_EQ(ls.lchlabp, 0.03f);
+  EXPECT_FLOAT_EQ(ls.tilelabp, 0.02f);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Street-dirt build-up and wash-off on urban HRUs by sub-daily step.
 #include <gtest/gtest.h>
 
+#include "hru/hru_module.h"
 #include "hru/urban_washoff.h"
+#include "hru_support.h"
+#include "plant/nutrient_day_module.h"
+#include "plant/organic_mineral_mass_module.h"
 
 namespace {
 
@@ -67,4 +71,62 @@ TEST(UrbanWashoff, WashingTheStreetCleanResetsTheClock) {
   u.washoff_co = 10.f;
   urban_washoff_steps(u, steps, 60.f, 5.f, dry_days, l);
   EXPECT_FLOAT_EQ(dry_days, 0.f);
+}
+
+// Over a day of 24 steps the street dirt's loads displace part of the N and P that the soil's
+// runoff and sediment took: the soil keeps that part in its surface layer and the dirt's N and P
+// are booked as brought in, so that soil, runoff and the booked dirt balance. Two wet steps on a
+// half-impervious HRU leave a quarter of the soil's loads in the runoff.
+TEST(UrbanWashoff, SubdailyWashoffKeepsWhatTheDirtDisplaced) {
+  namespace om = organic_mineral_mass_module;
+  namespace nd = nutrient_day_module;
+  struct Case {
+    float p1, p2;  // precipitation of the first two steps, mm
+    float kept;    // share of the soil's loads left in the runoff
+  };
+  const Case cases[] = {{10.f, 10.f, 0.25f}, {10.f, 0.f, 0.5f}, {0.f, 0.f, 1.f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kept);
+    hru_test_setup(1, 10.f, {{300.f, 60.f, 120.f, 70.f, 10.f}}, 24);
+    db_module::urban_db.allocate(0, 1);
+    db_module::urban_db(1) = street(0.5f);
+    hru_module::hru(1).urban_db = 1;
+    hru_module::urban_dry_days(1) = 2.f;
+    hru_module::surq_gen(1) = 5.f;
+    hru_module::w.precip_steps.allocate(1, 24, 0.f);
+    hru_module::w.precip_steps(1) = c.p1;
+    hru_module::w.precip_steps(2) = c.p2;
+    om::soil1.allocate(1, 1);
+    auto& s = om::soil1(1);
+    s.nly = 1;
+    s.mn.allocate(1, 1);
+    s.mp.allocate(1, 1);
+    s.hsta.allocate(1, 1);
+    nd::hnb_day.allocate(1, 1);
+    nd::hnb_run.allocate(1, 1);
+    const om::SURFACE_NUTRIENTS soil{0.4f, 0.f, 0.2f, 1.6f, 0.8f};  // what the soil's runoff took
+    hru_module::surqno3(1) = soil.no3;
+    hru_module::surqsolp(1) = soil.solp;
+    hru_module::sedorgn(1) = soil.orgn;
+    hru_module::sedorgp(1) = soil.orgp;
+    urban_subdaily_washoff();
+    const float back = 1.f - c.kept;
+    EXPECT_NEAR(s.mn(1).no3, back * soil.no3, 1e-6f);
+    EXPECT_NEAR(s.mp(1).lab, back * soil.solp, 1e-6f);
+    EXPECT_NEAR(s.hsta(1).nitrogen, back * soil.orgn, 1e-6f);
+    EXPECT_NEAR(s.hsta(1).phosphorus, back * soil.orgp, 1e-6f);
+    // Soil's net loss + dirt brought in = what the runoff carries.
+    const auto& run = nd::hnb_run(1);
+    const float n_out = hru_module::surqno3(1) + hru_module::sedorgn(1);
+    const float p_out = hru_module::surqsolp(1) + hru_module::sedorgp(1);
+    EXPECT_NEAR(c.kept * (soil.no3 + soil.orgn) + run.urban_n, n_out, 1e-5f);
+    EXPECT_NEAR(c.kept * (soil.solp + soil.orgp) + run.urban_p, p_out, 1e-5f);
+    if (c.kept < 1.f) {
+      EXPECT_GT(run.urban_n, 0.1f);
+      EXPECT_GT(run.urban_p, 0.1f);
+    } else {
+      EXPECT_FLOAT_EQ(run.urban_n, 0.f);
+      EXPECT_FLOAT_EQ(p_out, soil.solp + soil.orgp);
+    }
+  }
 }
