@@ -1,0 +1,329 @@
+// Whole runs of the watershed example: the reservoir and every aquifer, shallow and deep, keep
+// their water and masses. Day by day from the daily tables, and year by year against the stores
+// the model holds at the end of runs that stop at each year end, what came in equals what went
+// out, plus what the named processes took (evaporation, seepage, settling, decay, irrigation
+// withdrawals), plus the change of storage.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "control/module_reset.h"
+#include "e2e/run_support.h"
+#include "objects/hydrograph.h"
+#include "support/in_process_run.h"
+#include "support/test_folder.h"
+#include "water_bodies/aquifer_module.h"
+#include "water_bodies/reservoir_module.h"
+
+namespace {
+
+constexpr const char* kBrWatershed = "examples/watershed";
+
+// A daily table: its heading words and its rows split into words (title, heading and unit lines
+// skipped).
+struct BrTable {
+  std::vector<std::string> heads;
+  std::vector<std::vector<std::string>> rows;
+
+  std::size_t col(const std::string& heading) const {
+    const auto at = std::find(heads.begin(), heads.end(), heading);
+    if (at == heads.end()) {
+      ADD_FAILURE() << "no column " << heading;
+      return 0;
+    }
+    return static_cast<std::size_t>(at - heads.begin());
+  }
+};
+
+BrTable br_table(const std::string& text) {
+  BrTable t;
+  const auto lines = test_support::lines_of(text);
+  if (lines.size() > 1) {
+    std::istringstream f(lines[1]);
+    for (std::string s; f >> s;) t.heads.push_back(s);
+  }
+  for (std::size_t k = 3; k < lines.size(); ++k) {
+    std::istringstream f(lines[k]);
+    std::vector<std::string> w;
+    for (std::string s; f >> s;) w.push_back(s);
+    if (!w.empty()) t.rows.push_back(std::move(w));
+  }
+  return t;
+}
+
+double br_num(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+
+// Day key: year * 1000 + day of the year.
+int br_day(const std::vector<std::string>& w) { return std::stoi(w[3]) * 1000 + std::stoi(w[0]); }
+
+// The reservoir's water (m^3), sediment (t) and nutrient forms (kg) that the daily table prints
+// for its storage ("_stor"), inflow ("_in") and outflow ("_out"). Chlorophyll-a is left out:
+// the reservoir derives it each day from its phosphorus, it is no mass that is carried over.
+const char* const kBrResForms[] = {"flo", "sed", "orgn", "sedp", "no3", "solp", "nh3", "no2"};
+
+// Day by day the reservoir closes: its water gains the inflow and the rain on its surface and
+// loses the outflow, evaporation and seepage; sediment and each nitrogen and phosphorus form
+// gain the inflow and lose the outflow and what settles, and nothing else. Settling only takes,
+// so the day's residual of a mass (inflow - outflow - change of storage) is what settled: never
+// negative, and never more than the storage and inflow held.
+//
+// Tolerance: the table prints four significant digits ("E15.4"), so each printed value is off
+// by up to 0.05 % of itself; a day closes within 0.05 % of the sum of its terms' magnitudes.
+// Measured: the water within 0.022 % of the storage.
+TEST(BalresWaterBodies, TheReservoirClosesEveryDay) {
+  e2e::ProjectRun run(kBrWatershed);
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const BrTable t = br_table(run.file("reservoir_day.txt"));
+  const std::size_t c_p = t.col("precip"), c_e = t.col("evap"), c_s = t.col("seep");
+  std::map<std::string, double> settled;  // over the printed days
+  double inflow = 0.0, evap = 0.0, seep = 0.0;
+  const std::vector<std::string>* prev = nullptr;
+  int days = 0;
+  for (const auto& w : t.rows) {
+    if (prev) {
+      ++days;
+      for (const char* f : kBrResForms) {
+        const std::string form = f;
+        const bool water = form == "flo";
+        const std::size_t c_st = t.col(form + "_stor");
+        const double s0 = br_num((*prev)[c_st]), s1 = br_num(w[c_st]);
+        const double in = br_num(w[t.col(form + "_in")]) + (water ? br_num(w[c_p]) : 0.0);
+        const double out = br_num(w[t.col(form + "_out")]) + (water ? br_num(w[c_e]) + br_num(w[c_s]) : 0.0);
+        const double residual = in - out - (s1 - s0);
+        const double tol = 5.0e-4 * (std::fabs(s0) + std::fabs(s1) + in + out) + 1.0e-9;
+        if (water) {
+          EXPECT_NEAR(residual, 0.0, tol) << w[3] << " day " << w[0];
+          inflow += in;
+          evap += br_num(w[c_e]);
+          seep += br_num(w[c_s]);
+        } else {
+          EXPECT_GE(residual, -tol) << form << " " << w[3] << " day " << w[0];
+          EXPECT_LE(residual, s0 + in + tol) << form << " " << w[3] << " day " << w[0];
+          settled[form] += residual;
+        }
+      }
+    }
+    prev = &w;
+  }
+  EXPECT_EQ(days, 4 * 365 + 1 - 1);  // 2019 to 2022 printed, the first day has no yesterday
+  std::printf("reservoir over the printed days: inflow %.0f m^3, evaporation %.0f m^3, seepage %.0f m^3\n", inflow,
+              evap, seep);
+  EXPECT_GT(evap, 0.0);
+  EXPECT_GT(seep, 0.0);
+  // Sediment and every nutrient form settle.
+  for (const auto& [form, mass] : settled) {
+    std::printf("settled %s: %.3f\n", form.c_str(), mass);
+    EXPECT_GT(mass, 0.0) << form;
+  }
+}
+
+// The reservoir's storage and the aquifers' storage and nitrate at the end of a run, exactly as
+// the model holds them (m^3, t, kg; aquifers in mm and kg/ha).
+struct BrStores {
+  hydrograph_module::HYDROGRAPH res;
+  std::vector<double> aqu_mm, aqu_no3;  // 1..aquifers
+};
+
+// Runs the example in this process from its first year to the end of `last_year`, every year
+// printed; `keep` (when given) receives the run's folder.
+BrStores br_run_to(int last_year, std::unique_ptr<test_support::TestFolder>* keep = nullptr) {
+  auto dir = std::make_unique<test_support::TestFolder>(kBrWatershed);
+  dir->put("time.sim", "time.sim\nday_start yrc_start day_end yrc_end step\n1 2018 0 " +
+                           std::to_string(last_year) + " 1\n");
+  EXPECT_TRUE(dir->replace_first("print.prt", "\n     1              0", "\n     0              0"));
+  dir->enter();
+  reset_all_modules();
+  std::string console;
+  EXPECT_EQ(test_support::run_plov_here(&console), 0) << console;
+  BrStores s;
+  s.res = reservoir_module::res_stor(1);
+  const auto& aq = aquifer_module::aqu_d;
+  s.aqu_mm.assign(aq.ubound() + 1, 0.0);
+  s.aqu_no3.assign(aq.ubound() + 1, 0.0);
+  for (int i = 1; i <= aq.ubound(); ++i) {
+    s.aqu_mm[i] = aq(i).stor;
+    s.aqu_no3[i] = aq(i).no3_st;
+  }
+  if (keep) *keep = std::move(dir);
+  return s;
+}
+
+// Year by year the reservoir's water closes against the storage the model holds, and its
+// sediment, nitrogen and phosphorus lose to settling no more than entered and was stored.
+// The daily lines summed in double precision give each year's terms within about 0.005 %
+// (four digits a day, the rounding errors of a year's days do not add up on one side); the
+// stored water is the model's single-precision volume (about 0.03 m^3 on its 400,000 m^3).
+// The year closes within 0.01 % of the water that passed. Measured: within 0.001 % (58 m^3 in
+// 2019, a walk of a few m^3 a day through the May floods, whose daily inflows print to 10 m^3).
+TEST(BalresWaterBodies, TheReservoirClosesEveryYearAgainstItsStorage) {
+  std::map<int, BrStores> end_of;
+  for (int yr = 2018; yr <= 2021; ++yr) end_of[yr] = br_run_to(yr);
+  std::unique_ptr<test_support::TestFolder> last;
+  end_of[2022] = br_run_to(2022, &last);
+  const BrTable t = br_table(last->get("reservoir_day.txt"));
+  struct Year {
+    std::map<std::string, double> in, out;
+  };
+  std::map<int, Year> years;
+  for (const auto& w : t.rows) {
+    Year& y = years[std::stoi(w[3])];
+    for (const char* f : kBrResForms) {
+      const std::string form = f;
+      y.in[form] += br_num(w[t.col(form + "_in")]);
+      y.out[form] += br_num(w[t.col(form + "_out")]);
+    }
+    y.in["flo"] += br_num(w[t.col("precip")]);
+    y.out["flo"] += br_num(w[t.col("evap")]) + br_num(w[t.col("seep")]);
+  }
+  using H = hydrograph_module::HYDROGRAPH;
+  const std::map<std::string, float H::*> stored = {{"flo", &H::flo},   {"sed", &H::sed},   {"orgn", &H::orgn},
+                                                     {"sedp", &H::sedp}, {"no3", &H::no3},   {"solp", &H::solp},
+                                                     {"nh3", &H::nh3},   {"no2", &H::no2}};
+  for (int yr = 2019; yr <= 2022; ++yr) {
+    const Year& y = years.at(yr);
+    for (const auto& [form, field] : stored) {
+      const double s0 = end_of[yr - 1].res.*field, s1 = end_of[yr].res.*field;
+      const double in = y.in.at(form), out = y.out.at(form);
+      const double residual = in - out - (s1 - s0);
+      std::printf("%d reservoir %-4s in %14.3f out %14.3f change %12.3f residual %10.4f\n", yr, form.c_str(), in, out,
+                  s1 - s0, residual);
+      const double tol = 1.0e-4 * (in + out + s0 + s1);
+      if (form == "flo") {
+        EXPECT_NEAR(residual, 0.0, tol) << yr;
+        EXPECT_GT(in, 1.0e6) << yr;
+      } else {
+        EXPECT_GE(residual, -tol) << form << " " << yr;  // settling only takes
+        EXPECT_LE(residual, in + s0 + tol) << form << " " << yr;
+      }
+    }
+  }
+}
+
+// Aquifer areas (ha) from the example's "aquifer.con": three shallow aquifers and the deep one
+// beneath the whole basin, which takes all their seepage.
+const double kBrAquArea[] = {0.0, 400.0, 325.0, 250.0, 975.0};
+
+// Day by day every aquifer's water closes: recharge = baseflow + seepage to the deep aquifer +
+// revap + the irrigation withdrawn (the water allocation table's m^3 over the aquifer's area)
+// + the change of storage; the deep aquifer's recharge is the shallow aquifers' seepage of the
+// same day, and so is its nitrate. Nitrate closes too: what recharge brings = what baseflow and
+// seepage carry + what decays + the change of storage, where an aquifer that gave irrigation
+// water that day also gave the nitrate of the share of its water withdrawn (taken before the
+// day's recharge, at yesterday's concentration; the table does not print it).
+//
+// Tolerance: the aquifer table prints three decimals (0.0005 mm or kg/ha a value), six values
+// a day: a day closes within 0.004 mm and 0.004 kg/ha; the withdrawal is printed to 0.1 m^3. The
+// deep aquifer's recharge prints within 0.0005 mm x 975 ha and each shallow seepage within
+// 0.0005 mm of its own area: 9.75 m^3 and 0.975 kg a day. Measured: 0.002 mm, 0.002 kg/ha
+// (0.0015 kg/ha with the withdrawn nitrate), 8.75 m^3 and 0.83 kg.
+TEST(BalresWaterBodies, EveryAquiferClosesEveryDay) {
+  e2e::ProjectRun run(kBrWatershed);
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const BrTable aq = br_table(run.file("aquifer_day.txt"));
+  const BrTable wa = br_table(run.file("water_allo_day.txt"));
+  // Withdrawn m^3 by day and aquifer (the source number of an "aqu" source).
+  std::map<std::pair<int, int>, double> withdrawn;
+  const std::size_t c_styp = wa.col("src1_typ"), c_snum = wa.col("src1_num"), c_wd = wa.col("src1_withdraw");
+  for (const auto& w : wa.rows)
+    if (w[c_styp] == "aqu") withdrawn[{br_day(w), std::stoi(w[c_snum])}] += br_num(w[c_wd]);
+
+  struct AquDay {
+    double stor, rchrg, flo, seep, revap, no3_st, no3_rchg, no3_lat, no3_loss, no3_seep;
+  };
+  std::map<int, std::map<int, AquDay>> days;  // day -> aquifer -> terms
+  for (const auto& w : aq.rows) {
+    auto v = [&](const char* h) { return br_num(w[aq.col(h)]); };
+    days[br_day(w)][std::stoi(w[4])] = {v("stor"),   v("rchrg"),    v("flo"),     v("seep"),     v("revap"),
+                                        v("no3_st"), v("no3_rchg"), v("no3_lat"), v("no3_loss"), v("no3_seep")};
+  }
+  ASSERT_EQ(days.size(), 4u * 365u + 1u);
+  double total_withdrawn = 0.0, withdrawn_no3 = 0.0, deep_recharge = 0.0;
+  const std::map<int, AquDay>* prev = nullptr;
+  for (const auto& [day, today] : days) {
+    ASSERT_EQ(today.size(), 4u) << day;
+    if (prev) {
+      for (const auto& [a, d] : today) {
+        const AquDay& p = prev->at(a);
+        const auto found = withdrawn.find({day, a});
+        const double wd = found == withdrawn.end() ? 0.0 : found->second;
+        const double wd_mm = wd / (10.0 * kBrAquArea[a]);
+        const double water = d.rchrg - d.flo - d.seep - d.revap - wd_mm - (d.stor - p.stor);
+        EXPECT_NEAR(water, 0.0, 0.004) << "aquifer " << a << " day " << day;
+        const double no3_wd = p.stor > 0.0 ? wd_mm / p.stor * p.no3_st : 0.0;
+        const double no3 = d.no3_rchg - d.no3_lat - d.no3_seep - d.no3_loss - no3_wd - (d.no3_st - p.no3_st);
+        EXPECT_NEAR(no3, 0.0, 0.004) << "aquifer " << a << " day " << day;
+        total_withdrawn += wd;
+        withdrawn_no3 += no3_wd * kBrAquArea[a];
+      }
+    }
+    double seep = 0.0, seep_no3 = 0.0;
+    for (int a = 1; a <= 3; ++a) {
+      seep += 10.0 * kBrAquArea[a] * today.at(a).seep;
+      seep_no3 += kBrAquArea[a] * today.at(a).no3_seep;
+    }
+    const AquDay& deep = today.at(4);
+    EXPECT_NEAR(10.0 * kBrAquArea[4] * deep.rchrg, seep, 9.75) << day;
+    EXPECT_NEAR(kBrAquArea[4] * deep.no3_rchg, seep_no3, 0.975) << day;
+    deep_recharge += 10.0 * kBrAquArea[4] * deep.rchrg;
+    prev = &today;
+  }
+  std::printf("irrigation withdrawn %.0f m^3 with %.1f kg nitrate-N; deep recharge %.0f m^3\n", total_withdrawn,
+              withdrawn_no3, deep_recharge);
+  EXPECT_GT(total_withdrawn, 1.0e5);
+  EXPECT_GT(withdrawn_no3, 1.0);
+  EXPECT_GT(deep_recharge, 1.0e5);
+}
+
+// Year by year the aquifers close against the storage the model holds: the yearly table's terms
+// (single-precision sums of the days, printed with three decimals: 0.0005 mm or kg/ha a term)
+// against the exact mm and kg/ha at the year ends, each aquifer within 0.003 mm and 0.003 kg/ha
+// (measured: 0.001 mm and 0.0011 kg/ha).
+// (The daily lines summed would not do: a term that is nearly the same every day rounds the
+// same way every day.)
+TEST(BalresWaterBodies, EveryAquiferClosesEveryYearAgainstItsStorage) {
+  std::map<int, BrStores> end_of;
+  for (int yr = 2018; yr <= 2021; ++yr) end_of[yr] = br_run_to(yr);
+  std::unique_ptr<test_support::TestFolder> last;
+  end_of[2022] = br_run_to(2022, &last);
+  const BrTable aq = br_table(last->get("aquifer_yr.txt"));
+  const BrTable wa = br_table(last->get("water_allo_day.txt"));
+  std::map<std::pair<int, int>, double> withdrawn;  // (year, aquifer) -> m^3
+  for (const auto& w : wa.rows)
+    if (w[wa.col("src1_typ")] == "aqu")
+      withdrawn[{std::stoi(w[3]), std::stoi(w[wa.col("src1_num")])}] += br_num(w[wa.col("src1_withdraw")]);
+  std::map<std::pair<int, int>, std::pair<double, double>> net;  // (year, aquifer) -> water mm, nitrate kg/ha
+  for (const auto& w : aq.rows) {
+    auto v = [&](const char* h) { return br_num(w[aq.col(h)]); };
+    auto& n = net[{std::stoi(w[3]), std::stoi(w[4])}];
+    n.first += v("rchrg") - v("flo") - v("seep") - v("revap");
+    n.second += v("no3_rchg") - v("no3_lat") - v("no3_seep") - v("no3_loss");
+  }
+  ASSERT_EQ(end_of[2022].aqu_mm.size(), 5u);
+  for (int yr = 2019; yr <= 2022; ++yr) {
+    for (int a = 1; a <= 4; ++a) {
+      const auto found = withdrawn.find({yr, a});
+      const double wd_mm = found == withdrawn.end() ? 0.0 : found->second / (10.0 * kBrAquArea[a]);
+      const double water = net.at({yr, a}).first - wd_mm - (end_of[yr].aqu_mm[a] - end_of[yr - 1].aqu_mm[a]);
+      // Without withdrawals the nitrate closes too; the irrigated aquifers gave some with the water.
+      const double no3 = net.at({yr, a}).second - (end_of[yr].aqu_no3[a] - end_of[yr - 1].aqu_no3[a]);
+      std::printf("%d aquifer %d: withdrawn %.3f mm, water residual %.5f mm, nitrate residual %.5f kg/ha\n", yr, a,
+                  wd_mm, water, no3);
+      EXPECT_NEAR(water, 0.0, 0.003) << yr << " aquifer " << a;
+      if (wd_mm == 0.0) {
+        EXPECT_NEAR(no3, 0.0, 0.003) << yr << " aquifer " << a;
+      } else {
+        EXPECT_GT(no3, 0.0) << yr << " aquifer " << a;
+      }
+    }
+  }
+}
+
+}  // namespace
