@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -323,6 +324,191 @@ TEST(BalresWaterBodies, EveryAquiferClosesEveryYearAgainstItsStorage) {
         EXPECT_GT(no3, 0.0) << yr << " aquifer " << a;
       }
     }
+  }
+}
+
+// A copy of the watershed example that carries salt ions and other constituents: the town's
+// plant sends its water with salt and selenium and boron loads into the north aquifer (instead
+// of its channel), whose baseflow carries them on to the channels and the reservoir, and the
+// second field takes its irrigation from the reservoir (instead of the east aquifer). The
+// constituent tables of the reservoir and the aquifers are printed every day.
+void br_carry_constituents(const e2e::ProjectRun& run) {
+  auto replaced = [&](const std::string& file, const std::string& from, const std::string& to) {
+    std::string text = run.file(file);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << file << ": " << from;
+    text.replace(at, from.size(), to);
+    run.write_file(file, text);
+  };
+  replaced("file.cio", "object.cnt      null", "object.cnt      constituents.cs");
+  run.write_file("constituents.cs",
+                 "constituents.cs: salt ions and other constituents\n0\n\n0\n\n0\n\n8\nso4 ca mg na k cl co3 hco3\n3\n"
+                 "seo4 seo3 boron\n");
+  replaced("recall.con", "1  vkc  3  tot  1.0", "1  aqu  1  tot  1.0");
+  std::string cs = "cs_town.dat: monthly loads of the town's plant, kg per day\n5\n"
+                   "jday  mon  day  yr  ob_typ  ob_name  seo4  seo3  boron\n";
+  std::string salt = "salt_town.dat: monthly loads of the town's plant, kg per day\n5\n"
+                     "jday  mon  day  yr  ob_typ  ob_name  so4  ca  mg  na  k  cl  co3  hco3\n";
+  for (int yr = 2018; yr <= 2022; ++yr) {
+    for (int mon = 1; mon <= 12; ++mon) {
+      const std::string date = "1 " + std::to_string(mon) + " 1 " + std::to_string(yr) + " recall ps_town ";
+      cs += date + "0.5 0.2 3.0\n";
+      salt += date + "50 40 10 30 5 20 1 60\n";
+    }
+  }
+  run.write_file("cs_town.dat", cs);
+  run.write_file("salt_town.dat", salt);
+  run.write_file("cs_recall.rec", "cs_recall.rec: loads of the town\nid  name  typ  file\n1  ps_town  2  cs_town.dat\n");
+  run.write_file("salt_recall.rec",
+                 "salt_recall.rec: loads of the town\nid  name  typ  file\n1  ps_town  2  salt_town.dat\n");
+  replaced("water_allocation.wro", "2    aqu  2       9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0",
+           "2    res  1       0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1");
+  for (const char* row : {"aquifer_salt          n        n        n       n",
+                          "aquifer_cs            n        n        n       n",
+                          "reservoir_salt        n        n        n       n",
+                          "reservoir_cs          n        n        n       n"}) {
+    std::string on = row;
+    on.replace(on.find(" n"), std::string::npos, "");
+    on += std::string(22 - on.size(), ' ') + "y        y        y       y";
+    replaced("print.prt", row, on);
+  }
+}
+
+// The rows of a constituent table (the rows after its heading line, which starts "jday") by
+// heading name.
+struct BrCsTable {
+  std::map<std::string, std::size_t> col;
+  std::vector<std::vector<std::string>> rows;
+  double at(const std::vector<std::string>& w, const std::string& heading) const {
+    const auto found = col.find(heading);
+    if (found == col.end()) {
+      ADD_FAILURE() << "no column " << heading;
+      return 0.0;
+    }
+    return br_num(w[found->second]);
+  }
+};
+
+BrCsTable br_cs_table(const std::string& text) {
+  BrCsTable t;
+  bool body = false;
+  for (const auto& line : test_support::lines_of(text)) {
+    std::istringstream f(line);
+    std::vector<std::string> w;
+    for (std::string s; f >> s;) w.push_back(s);
+    if (w.empty()) continue;
+    if (!body) {
+      if (w[0] != "jday") continue;
+      for (std::size_t k = 0; k < w.size(); ++k) t.col[w[k]] = k;
+      body = true;
+    } else if (std::isdigit(static_cast<unsigned char>(w[0][0]))) {
+      t.rows.push_back(std::move(w));
+    }
+  }
+  return t;
+}
+
+const char* const kBrIons[] = {"so4", "ca", "mg", "na", "k", "cl", "co3", "hco3"};
+const char* const kBrOthers[] = {"seo4", "seo3", "born"};
+
+// Day by day the salt ions and the other constituents of the reservoir and of every aquifer
+// close on their balance columns:
+// - reservoir, each salt ion: in + fertilizer + diversion = out + seepage + irrigation + change
+//   of mass; each other constituent also loses what settles and reacts, and selenite gains what
+//   selenate's reaction produced;
+// - aquifer, each other constituent: recharge + diversion + reaction = baseflow + seepage +
+//   irrigation + sorption + change of mass; salt ions: the same for their sum, with the mass the
+//   chemistry dissolved ("dssl_total"); the equilibrium chemistry moves mass between the ions
+//   (calcite precipitates calcium and carbonate), which the table books for all ions together;
+// - the deep aquifer's recharge of every ion is the shallow aquifers' seepage of the same day.
+// Tolerance: the salt and aquifer tables print eight significant digits (0.00005 % of a value),
+// the reservoir's other-constituent table four (0.05 %): a day closes within 0.0001 % or 0.05 %
+// of the sum of its terms' magnitudes.
+TEST(BalresWaterBodies, TheReservoirAndAquifersConstituentsCloseEveryDay) {
+  e2e::ProjectRun run(kBrWatershed);
+  br_carry_constituents(run);
+  ASSERT_EQ(run.run(), 0) << run.console();
+  std::map<std::string, double> booked;  // term totals over the printed days, kg
+
+  // Reservoir: one line a day.
+  struct Group {
+    const char* table;
+    bool salt;
+    double rel;
+  };
+  for (const Group g : {Group{"reservoir_salt_day.txt", true, 1.0e-6}, Group{"reservoir_cs_day.txt", false, 5.0e-4}}) {
+    const BrCsTable t = br_cs_table(run.file(g.table));
+    ASSERT_EQ(t.rows.size(), 4u * 365u + 1u) << g.table;
+    std::vector<const char*> names;
+    if (g.salt) names.assign(std::begin(kBrIons), std::end(kBrIons));
+    else names.assign(std::begin(kBrOthers), std::end(kBrOthers));
+    for (std::size_t d = 1; d < t.rows.size(); ++d) {
+      const auto &w = t.rows[d], &p = t.rows[d - 1];
+      for (const char* c : names) {
+        const std::string n = c;
+        auto v = [&](const char* term) { return t.at(w, n + "_" + term); };
+        const double gain = v("in") + v("fert") + v("div") + (g.salt ? 0.0 : v("prod"));
+        const double loss = v("out") + v("seep") + (g.salt ? v("irrg") : v("irrg") + v("setl") + v("rctn"));
+        const double m0 = t.at(p, n + "_mass"), m1 = v("mass");
+        const double tol = g.rel * (std::fabs(gain) + std::fabs(loss) + std::fabs(m0) + std::fabs(m1)) + 1.0e-9;
+        EXPECT_NEAR(gain - loss - (m1 - m0), 0.0, tol) << g.table << " " << n << " " << w[3] << " day " << w[0];
+        booked[std::string(g.salt ? "reservoir salt " : "reservoir cs ") + "irrigation"] += v("irrg");
+        booked[std::string(g.salt ? "reservoir salt " : "reservoir cs ") + "inflow"] += v("in");
+      }
+    }
+  }
+
+  // Aquifers: one line a day each, shallow ones 1 to 3, the deep one 4.
+  for (const bool salt : {true, false}) {
+    const BrCsTable t = br_cs_table(run.file(salt ? "aquifer_salt_day.txt" : "aquifer_cs_day.txt"));
+    ASSERT_EQ(t.rows.size(), 4u * (4u * 365u + 1u));
+    std::vector<const char*> names;
+    if (salt) names.assign(std::begin(kBrIons), std::end(kBrIons));
+    else names.assign(std::begin(kBrOthers), std::end(kBrOthers));
+    std::map<int, const std::vector<std::string>*> prev;
+    std::map<std::string, double> shallow_seep;  // of the day, per constituent
+    for (const auto& w : t.rows) {
+      const int a = std::stoi(w[4]);
+      auto v = [&](const std::string& term, const std::string& n) { return t.at(w, term + "_" + n); };
+      if (a == 1) shallow_seep.clear();
+      double sum_net = 0.0, sum_size = 0.0;
+      for (const char* c : names) {
+        const std::string n = c;
+        if (a <= 3) shallow_seep[n] += v("seep", n);
+        if (a == 4) {
+          EXPECT_NEAR(v("rchg", n), shallow_seep[n], 1.0e-6 * shallow_seep[n] + 1.0e-9) << n << " " << w[3] << " day " << w[0];
+        }
+        if (!prev.count(a)) continue;
+        const double m0 = t.at(*prev[a], "mass_" + n), m1 = v("mass", n);
+        double gain = v("rchg", n) + v("div", n), loss = v("gw", n) + v("seep", n) + v("irr", n);
+        if (!salt) {
+          gain += v("rctn", n);
+          loss += v("sorb", n);
+        }
+        const double net = gain - loss - (m1 - m0);
+        const double size = std::fabs(gain) + std::fabs(loss) + std::fabs(m0) + std::fabs(m1);
+        if (!salt) {
+          EXPECT_NEAR(net, 0.0, 1.0e-6 * size + 1.0e-9) << "aquifer " << a << " " << n << " " << w[3] << " day " << w[0];
+        }
+        sum_net += net;
+        sum_size += size;
+        booked[std::string(salt ? "aquifer salt " : "aquifer cs ") + "irrigation"] += v("irr", n);
+        if (a == 4) booked[std::string(salt ? "aquifer salt " : "aquifer cs ") + "deep recharge"] += v("rchg", n);
+      }
+      if (salt && prev.count(a)) {
+        const double dssl = t.at(w, "dssl_total");
+        booked["aquifer salt chemistry (magnitude)"] += std::fabs(dssl);
+        EXPECT_NEAR(sum_net + dssl, 0.0, 1.0e-6 * (sum_size + std::fabs(dssl)) + 1.0e-9)
+            << "aquifer " << a << " " << w[3] << " day " << w[0];
+      }
+      prev[a] = &w;
+    }
+  }
+  // Every term is at work: the constituents reach the reservoir, irrigation takes them from it
+  // and from the north aquifer, the deep aquifer receives the seepage and the chemistry reacts.
+  for (const auto& [term, kg] : booked) {
+    std::printf("%s: %.3f kg\n", term.c_str(), kg);
+    EXPECT_GT(kg, 1.0) << term;
   }
 }
 
