@@ -70,7 +70,15 @@ int br_day(const std::vector<std::string>& w) { return std::stoi(w[3]) * 1000 + 
 // the reservoir derives it each day from its phosphorus, it is no mass that is carried over.
 const char* const kBrResForms[] = {"flo", "sed", "orgn", "sedp", "no3", "solp", "nh3", "no2"};
 
-// Day by day the reservoir closes: its water gains the inflow and the rain on its surface and
+// The daily terms of a water body over the printed days (m^3, t, kg).
+struct BrWaterBodyRun {
+  int days = 0;  // days checked (each but the first has a yesterday)
+  double inflow = 0.0, evap = 0.0, seep = 0.0;
+  std::map<std::string, double> settled;
+};
+
+// Checks each day of a reservoir or wetland table ("reservoir_day.txt", "wetland_day.txt") for
+// the water body of the given name: its water gains the inflow and the rain on its surface and
 // loses the outflow, evaporation and seepage; sediment and each nitrogen and phosphorus form
 // gain the inflow and lose the outflow and what settles, and nothing else. Settling only takes,
 // so the day's residual of a mass (inflow - outflow - change of storage) is what settled: never
@@ -78,19 +86,15 @@ const char* const kBrResForms[] = {"flo", "sed", "orgn", "sedp", "no3", "solp", 
 //
 // Tolerance: the table prints four significant digits ("E15.4"), so each printed value is off
 // by up to 0.05 % of itself; a day closes within 0.05 % of the sum of its terms' magnitudes.
-// Measured: the water within 0.022 % of the storage.
-TEST(BalresWaterBodies, TheReservoirClosesEveryDay) {
-  e2e::ProjectRun run(kBrWatershed);
-  ASSERT_EQ(run.run(), 0) << run.console();
-  const BrTable t = br_table(run.file("reservoir_day.txt"));
+BrWaterBodyRun br_water_body_days(const std::string& text, const std::string& name) {
+  BrWaterBodyRun r;
+  const BrTable t = br_table(text);
   const std::size_t c_p = t.col("precip"), c_e = t.col("evap"), c_s = t.col("seep");
-  std::map<std::string, double> settled;  // over the printed days
-  double inflow = 0.0, evap = 0.0, seep = 0.0;
   const std::vector<std::string>* prev = nullptr;
-  int days = 0;
   for (const auto& w : t.rows) {
+    if (w.size() < 7 || w[6] != name) continue;
     if (prev) {
-      ++days;
+      ++r.days;
       for (const char* f : kBrResForms) {
         const std::string form = f;
         const bool water = form == "flo";
@@ -101,26 +105,35 @@ TEST(BalresWaterBodies, TheReservoirClosesEveryDay) {
         const double residual = in - out - (s1 - s0);
         const double tol = 5.0e-4 * (std::fabs(s0) + std::fabs(s1) + in + out) + 1.0e-9;
         if (water) {
-          EXPECT_NEAR(residual, 0.0, tol) << w[3] << " day " << w[0];
-          inflow += in;
-          evap += br_num(w[c_e]);
-          seep += br_num(w[c_s]);
+          EXPECT_NEAR(residual, 0.0, tol) << name << " " << w[3] << " day " << w[0];
+          r.inflow += in;
+          r.evap += br_num(w[c_e]);
+          r.seep += br_num(w[c_s]);
         } else {
-          EXPECT_GE(residual, -tol) << form << " " << w[3] << " day " << w[0];
-          EXPECT_LE(residual, s0 + in + tol) << form << " " << w[3] << " day " << w[0];
-          settled[form] += residual;
+          EXPECT_GE(residual, -tol) << name << " " << form << " " << w[3] << " day " << w[0];
+          EXPECT_LE(residual, s0 + in + tol) << name << " " << form << " " << w[3] << " day " << w[0];
+          r.settled[form] += residual;
         }
       }
     }
     prev = &w;
   }
-  EXPECT_EQ(days, 4 * 365 + 1 - 1);  // 2019 to 2022 printed, the first day has no yesterday
-  std::printf("reservoir over the printed days: inflow %.0f m^3, evaporation %.0f m^3, seepage %.0f m^3\n", inflow,
-              evap, seep);
-  EXPECT_GT(evap, 0.0);
-  EXPECT_GT(seep, 0.0);
+  return r;
+}
+
+// Day by day the reservoir's water, sediment and nutrients close. Measured: the water within
+// 0.022 % of the storage.
+TEST(BalresWaterBodies, TheReservoirClosesEveryDay) {
+  e2e::ProjectRun run(kBrWatershed);
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const BrWaterBodyRun r = br_water_body_days(run.file("reservoir_day.txt"), "main_res");
+  EXPECT_EQ(r.days, 4 * 365 + 1 - 1);  // 2019 to 2022 printed, the first day has no yesterday
+  std::printf("reservoir over the printed days: inflow %.0f m^3, evaporation %.0f m^3, seepage %.0f m^3\n", r.inflow,
+              r.evap, r.seep);
+  EXPECT_GT(r.evap, 0.0);
+  EXPECT_GT(r.seep, 0.0);
   // Sediment and every nutrient form settle.
-  for (const auto& [form, mass] : settled) {
+  for (const auto& [form, mass] : r.settled) {
     std::printf("settled %s: %.3f\n", form.c_str(), mass);
     EXPECT_GT(mass, 0.0) << form;
   }
@@ -510,6 +523,120 @@ TEST(BalresWaterBodies, TheReservoirAndAquifersConstituentsCloseEveryDay) {
     std::printf("%s: %.3f kg\n", term.c_str(), kg);
     EXPECT_GT(kg, 1.0) << term;
   }
+}
+
+// The basic example with a paddy wetland on its forested midslope HRU: it starts half full with
+// sediment and nutrients from its organic-mineral set and spills above its principal volume.
+void br_add_paddy(const e2e::ProjectRun& run) {
+  auto replaced = [&](const std::string& file, const std::string& from, const std::string& to) {
+    std::string text = run.file(file);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << file << ": " << from;
+    text.replace(at, from.size(), to);
+    run.write_file(file, text);
+  };
+  replaced("hru-data.hru", "frst_lum  null  null", "frst_lum  null  wet_paddy");
+  replaced("file.cio", "weir.res        null            null", "weir.res        wetland.wet     hydrology.wet");
+  replaced("file.cio", "plant.ini       null            null", "plant.ini       null            om_water.ini");
+  run.write_file("initial.res", run.file("initial.res") + "ini_wet   wet_start  null  null  null  null\n");
+  run.write_file("om_water.ini",
+                 "om_water.ini: starting water of the paddy\n"
+                 "name  flo  sed  orgn  sedp  no3  solp  chla  nh3  no2  cbod  dox  san  sil  cla  sag  lag  grv  temp\n"
+                 "wet_start  0.5  50  1  0.1  2  0.1  0  0.2  0.1  0  0  0  0  0  0  0  0  10\n");
+  run.write_file("hydrology.wet",
+                 "hydrology.wet: paddy\n"
+                 "name  psa  pdep  esa  edep  k  evrsv  c13  c14  c15  c16\n"
+                 "wet_paddy  0.9  150  1.0  400  0.02  0.7  1  1  1  0.5\n");
+  run.write_file("wetland.wet",
+                 "wetland.wet: paddy of the midslope\n"
+                 "id  name  init  hyd  rel  sed  nut\n"
+                 "1  wet_paddy  ini_wet  wet_paddy  wet_rel  sed_pond  nut_pond\n");
+  replaced("res_rel.dtl", "\n1\n", "\n2\n");
+  run.write_file("res_rel.dtl", run.file("res_rel.dtl") +
+                                    "\nname       conds  alts  acts\n"
+                                    "wet_rel        0     0     1\n"
+                                    "var        obj  obj_num  lim_var  lim_op  lim_const\n"
+                                    "act_typ    obj  obj_num  name     option  const  const2  fp\n"
+                                    "release    res        0  spill    days     2.0    1.0     pvol\n");
+}
+
+// Day by day the paddy's water, sediment, nitrogen and phosphorus close like the reservoir's:
+// its water balance, and masses that only settle. Measured: the water within 0.08 % of the day's
+// terms.
+TEST(BalresWaterBodies, TheHruWetlandClosesEveryDay) {
+  e2e::ProjectRun run("examples/basic");
+  br_add_paddy(run);
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const BrWaterBodyRun r = br_water_body_days(run.file("wetland_day.txt"), "hru_midslope");
+  EXPECT_EQ(r.days, 365 + 366 - 1);
+  std::printf("paddy over the run: inflow %.0f m^3, evaporation %.0f m^3, seepage %.0f m^3\n", r.inflow, r.evap,
+              r.seep);
+  EXPECT_GT(r.inflow, 1.0e4);
+  EXPECT_GT(r.evap, 1.0e3);
+  EXPECT_GT(r.seep, 1.0e3);
+  for (const auto& [form, mass] : r.settled) {
+    std::printf("settled %s: %.4f\n", form.c_str(), mass);
+    EXPECT_GT(mass, 0.0) << form;
+  }
+}
+
+// The basic example's pond starts with 5 kg of atrazine in its water and 20 kg in its bed. Day by
+// day the pesticide closes in both: the water gains the inflow, what the bed gives back
+// (resuspension, diffusion upwards) and the metabolites formed in it, and loses the outflow
+// (dissolved and sorbed), decay, volatilisation and settling; the bed gains what settles and the
+// metabolites formed in it and loses resuspension, diffusion, decay and burial. The pesticide
+// table prints four significant digits: a day closes within 0.05 % of the sum of its terms'
+// magnitudes and 1e-9 kg (a store below 1e-10 kg is dropped, which the table does not book).
+TEST(BalresWaterBodies, TheReservoirPesticideClosesEveryDayInWaterAndBed) {
+  e2e::ProjectRun run("examples/basic");
+  auto replaced = [&](const std::string& file, const std::string& from, const std::string& to) {
+    std::string text = run.file(file);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << file << ": " << from;
+    text.replace(at, from.size(), to);
+    run.write_file(file, text);
+  };
+  replaced("file.cio", "plant.ini       null            null            null            null            path_hru.ini",
+           "plant.ini       null            null            null            pest_water.ini  path_hru.ini");
+  replaced("initial.res", "ini_pond  null     null", "ini_pond  null     pest_start");
+  run.write_file("pest_water.ini", "pest_water.ini: starting pesticide of the pond\nname\npest_start\nwater  5.0\nbenthic  20.0\n");
+  ASSERT_EQ(run.run(), 0) << run.console();
+
+  // Values after the pesticide's name: tot_in, sol_out, sor_out, react_h2o, metab_h2o, volat,
+  // settle, resuspend, diffuse, react_benth, metab_benth, bury_benth, water_stor, benthic (kg).
+  const auto lines = test_support::lines_of(run.file("reservoir_pest_day.txt"));
+  double water = 5.0, bed = 20.0;  // the starting set
+  double decayed = 0.0, buried = 0.0, up = 0.0, down = 0.0;
+  int days = 0;
+  for (std::size_t k = 2; k < lines.size(); ++k) {
+    std::istringstream f(lines[k]);
+    std::vector<std::string> w;
+    for (std::string s; f >> s;) w.push_back(s);
+    if (w.size() < 22 || w[6] != "north_pond" || w[7] != "atrazine") continue;
+    ++days;
+    double v[14];
+    for (int i = 0; i < 14; ++i) v[i] = br_num(w[8 + i]);
+    const double tot_in = v[0], sol_out = v[1], sor_out = v[2], react_h2o = v[3], metab_h2o = v[4], volat = v[5],
+                 settle = v[6], resus = v[7], diffuse = v[8], react_b = v[9], metab_b = v[10], bury = v[11],
+                 water1 = v[12], bed1 = v[13];
+    const double rw = water + tot_in + metab_h2o + resus + diffuse - sol_out - sor_out - react_h2o - volat - settle - water1;
+    const double rb = bed + settle + metab_b - resus - diffuse - react_b - bury - bed1;
+    const double tw = 5.0e-4 * (water + tot_in + metab_h2o + resus + std::fabs(diffuse) + sol_out + sor_out +
+                                react_h2o + volat + settle + water1) + 1.0e-9;
+    const double tb = 5.0e-4 * (bed + settle + metab_b + resus + std::fabs(diffuse) + react_b + bury + bed1) + 1.0e-9;
+    EXPECT_NEAR(rw, 0.0, tw) << "water " << w[3] << " day " << w[0];
+    EXPECT_NEAR(rb, 0.0, tb) << "bed " << w[3] << " day " << w[0];
+    decayed += react_h2o + react_b;
+    buried += bury;
+    (diffuse > 0.0 ? up : down) += std::fabs(diffuse);
+    water = water1;
+    bed = bed1;
+  }
+  EXPECT_EQ(days, 365 + 366);
+  std::printf("atrazine: decayed %.3f kg, buried %.3f kg, diffused up %.3f kg and down %.3f kg\n", decayed, buried, up,
+              down);
+  EXPECT_GT(decayed, 1.0);
+  EXPECT_GT(buried, 1.0);
 }
 
 }  // namespace
