@@ -137,6 +137,16 @@ TEST(BalresWaterBodies, TheReservoirClosesEveryDay) {
     std::printf("settled %s: %.3f\n", form.c_str(), mass);
     EXPECT_GT(mass, 0.0) << form;
   }
+  // The sand the channels bring (and aggregates and gravel, which they do not) never leaves with
+  // the outflow: it settles the day it arrives and does not pile up in the water.
+  const BrTable t = br_table(run.file("reservoir_day.txt"));
+  double sand_in = 0.0;
+  for (const auto& w : t.rows) {
+    sand_in += br_num(w[t.col("san_in")]);
+    for (const char* coarse : {"san_stor", "sag_stor", "lag_stor", "grv_stor"})
+      EXPECT_EQ(br_num(w[t.col(coarse)]), 0.0) << coarse << " " << w[3] << " day " << w[0];
+  }
+  EXPECT_GT(sand_in, 1.0);
 }
 
 // The reservoir's storage and the aquifers' storage and nitrate at the end of a run, exactly as
