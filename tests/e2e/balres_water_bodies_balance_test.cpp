@@ -1,8 +1,19 @@
-// Whole runs of the watershed example: the reservoir and every aquifer, shallow and deep, keep
-// their water and masses. Day by day from the daily tables, and year by year against the stores
-// the model holds at the end of runs that stop at each year end, what came in equals what went
-// out, plus what the named processes took (evaporation, seepage, settling, decay, irrigation
-// withdrawals), plus the change of storage.
+// Whole runs that check the water bodies keep their water and masses: the watershed example's
+// reservoir and every aquifer, shallow and deep (water, sediment, nitrogen and phosphorus forms,
+// nitrate; salt ions and other constituents in a copy that carries them, with irrigation from
+// an aquifer and from the reservoir), and the basic example's pond (pesticide in water and bed)
+// and a paddy wetland. Day by day from the daily tables, and year by year against the stores the
+// model holds at the end of runs that stop at each year end, what came in equals what went out,
+// plus what the named processes took (evaporation, seepage, settling, decay, reactions,
+// irrigation withdrawals), plus the change of storage.
+//
+// What the model does not book, and the checks therefore infer or leave out: the sediment,
+// nitrogen and phosphorus that settle in a reservoir or wetland leave the budget (no table prints
+// them: they are inflow - outflow - change of storage, checked never negative and never more than
+// was there); chlorophyll-a is derived each day from phosphorus, not carried; an aquifer's
+// mineral phosphorus is a fixed concentration of its baseflow, not a store; the nitrate that
+// irrigation water takes from an aquifer is not printed (derived from the withdrawal); a
+// pesticide store below 1e-10 kg is dropped unbooked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
