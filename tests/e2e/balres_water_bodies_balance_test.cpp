@@ -97,6 +97,8 @@ struct BrWaterBodyRun {
 //
 // Tolerance: the table prints four significant digits ("E15.4"), so each printed value is off
 // by up to 0.05 % of itself; a day closes within 0.05 % of the sum of its terms' magnitudes.
+// Sediment also within 1e-6 t: a day's sediment inflow below that is booked as none, though the
+// water has taken it in.
 BrWaterBodyRun br_water_body_days(const std::string& text, const std::string& name) {
   BrWaterBodyRun r;
   const BrTable t = br_table(text);
@@ -114,7 +116,7 @@ BrWaterBodyRun br_water_body_days(const std::string& text, const std::string& na
         const double in = br_num(w[t.col(form + "_in")]) + (water ? br_num(w[c_p]) : 0.0);
         const double out = br_num(w[t.col(form + "_out")]) + (water ? br_num(w[c_e]) + br_num(w[c_s]) : 0.0);
         const double residual = in - out - (s1 - s0);
-        const double tol = 5.0e-4 * (std::fabs(s0) + std::fabs(s1) + in + out) + 1.0e-9;
+        const double tol = 5.0e-4 * (std::fabs(s0) + std::fabs(s1) + in + out) + (form == "sed" ? 1.0e-6 : 1.0e-9);
         if (water) {
           EXPECT_NEAR(residual, 0.0, tol) << name << " " << w[3] << " day " << w[0];
           r.inflow += in;
