@@ -464,7 +464,7 @@ TEST(BalresWaterBodies, TheReservoirAndAquifersConstituentsCloseEveryDay) {
   e2e::ProjectRun run(kBrWatershed);
   br_carry_constituents(run);
   ASSERT_EQ(run.run(), 0) << run.console();
-  std::map<std::string, double> booked;  // term totals over the printed days, kg
+  std::map<std::string, double> booked;  // term totals over the printed days, kg (water m^3)
 
   // Reservoir: one line a day.
   struct Group {
@@ -540,11 +540,34 @@ TEST(BalresWaterBodies, TheReservoirAndAquifersConstituentsCloseEveryDay) {
       prev[a] = &w;
     }
   }
-  // Every term is at work: the constituents reach the reservoir, irrigation takes them from it
-  // and from the north aquifer, the deep aquifer receives the seepage and the chemistry reacts.
-  for (const auto& [term, kg] : booked) {
-    std::printf("%s: %.3f kg\n", term.c_str(), kg);
-    EXPECT_GT(kg, 1.0) << term;
+  // The reservoir's water closes with the irrigation it gave, which the water allocation table
+  // books (to 0.1 m^3) and the reservoir table does not.
+  {
+    const BrTable wa = br_table(run.file("water_allo_day.txt"));
+    std::map<int, double> withdrawn;
+    for (const auto& w : wa.rows)
+      if (w[wa.col("src1_typ")] == "res") withdrawn[br_day(w)] += br_num(w[wa.col("src1_withdraw")]);
+    const BrTable t = br_table(run.file("reservoir_day.txt"));
+    const std::vector<std::string>* prev = nullptr;
+    for (const auto& w : t.rows) {
+      const int day = br_day(w);
+      const double wd = withdrawn.count(day) ? withdrawn[day] : 0.0;
+      booked["reservoir water irrigation (m^3)"] += wd;
+      if (prev) {
+        auto v = [&](const char* h) { return br_num(w[t.col(h)]); };
+        const double s0 = br_num((*prev)[t.col("flo_stor")]), s1 = v("flo_stor");
+        const double in = v("flo_in") + v("precip"), out = v("flo_out") + v("evap") + v("seep") + wd;
+        EXPECT_NEAR(in - out - (s1 - s0), 0.0, 5.0e-4 * (s0 + s1 + in + out) + 0.1) << w[3] << " day " << w[0];
+      }
+      prev = &w;
+    }
+  }
+  // Every term is at work: the constituents reach the reservoir, irrigation takes water and them
+  // from it and from the north aquifer, the deep aquifer receives the seepage and the chemistry
+  // reacts.
+  for (const auto& [term, amount] : booked) {
+    std::printf("%s: %.3f\n", term.c_str(), amount);
+    EXPECT_GT(amount, 1.0) << term;
   }
 }
 
