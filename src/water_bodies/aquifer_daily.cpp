@@ -180,6 +180,9 @@ void pesticides(int i, const db_module::AQUIFER_PARAMETERS& prm, const AQUIFER_B
   const float q = d.flo + d.seep;
   for (int p = 1; p <= npest; ++p) {
     const float start = pest(p);
+    // A metabolite after its parent in the list already holds what the parent formed today; its
+    // record books that as formed, so its starting store is the day's start without it.
+    const float formed_earlier = bal(p).metab;
     const float inflow = in.pest(p);
     float o = start + inflow;
     float react = 0.f;
@@ -224,7 +227,7 @@ void pesticides(int i, const db_module::AQUIFER_PARAMETERS& prm, const AQUIFER_B
     b.sor_flo = 0.f;
     b.sol_perc = out_sp.pest(p);
     b.react = react;
-    b.stor_init = start;
+    b.stor_init = start - formed_earlier;
     b.stor_ave = o;
     b.stor_final = o;
   }

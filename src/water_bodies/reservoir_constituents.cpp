@@ -16,8 +16,12 @@ void res_cs_proc(int jres, int cs, int ob, const cm::CONSTITUENT_MASS& in, cm::C
   const int ncs = cm::constituent_catalog.cs_list.num;
   if (ncs <= 0 || !rm::res_cs_d.in_bounds(jres)) return;
   auto& bal = rm::res_cs_d(jres);
+  // The terms of this step start from zero. Fertilizer, irrigation and diversion are booked by
+  // other steps of the day (the water allocation takes its irrigation before the reservoir's
+  // step) and cleared once the day's line is written: clearing them here would lose the mass the
+  // allocation took from the balance.
   for (auto& b : bal) {
-    b.in = b.out = b.seep = b.setl = b.rctn = b.irrg = b.mass = b.conc = 0.f;
+    b.in = b.out = b.seep = b.setl = b.rctn = b.mass = b.conc = 0.f;
   }
   for (int i = 1; i <= ncs && out.cs.in_bounds(i); ++i) out.cs(i) = 0.f;
   const float v = rm::res_stor(jres).flo;

@@ -85,7 +85,7 @@ void res_sediment_settling(int sed) {
   const float c_eq = p.nsed;
   if (c_sed > c_eq) {
     // The excess over the equilibrium concentration decays; a class already at or below the
-    // equilibrium is left as it is. Coarse sand, aggregates and gravel settle out.
+    // equilibrium is left as it is.
     auto decayed = [&](float c) { return std::min(c, (c - c_eq) * p.sed_decay + c_eq); };
     c_sed = decayed(c_sed);
     c_sil = decayed(c_sil);
@@ -93,11 +93,14 @@ void res_sediment_settling(int sed) {
     settle(s.sed, st.sed, s.sed - s.flo * c_sed / 1.0e6f);
     settle(s.sil, st.sil, s.sil - s.flo * c_sil / 1.0e6f);
     settle(s.cla, st.cla, s.cla - s.flo * c_cla / 1.0e6f);
-    settle(s.san, st.san, s.san);
-    settle(s.sag, st.sag, s.sag);
-    settle(s.lag, st.lag, s.lag);
-    settle(s.grv, st.grv, s.grv);
   }
+  // Coarse sand, aggregates and gravel never leave with the outflow: they settle out every day,
+  // also when the water is at or below its equilibrium concentration. Kept in the water they
+  // would pile up day after day beside a total sediment that no longer holds them.
+  settle(s.san, st.san, s.san);
+  settle(s.sag, st.sag, s.sag);
+  settle(s.lag, st.lag, s.lag);
+  settle(s.grv, st.grv, s.grv);
 
   // The outflow leaves at the concentrations of the water, never more than is stored.
   auto release = [&](float& stored, float& o, float c) {

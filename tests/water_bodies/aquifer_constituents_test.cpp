@@ -272,9 +272,13 @@ TEST_F(AquiferConstituents, PesticidesDecayIntoMetabolitesAndLeaveWithTheWater) 
   EXPECT_FLOAT_EQ(b.sol_flo / b.sol_perc, 4.f / 3.f);
   EXPECT_FLOAT_EQ(out(1).pest(1), b.sol_flo);
   EXPECT_FLOAT_EQ(out(2).pest(1), b.sol_perc);
-  // The metabolite gains half the decayed mass at its molecular weight (100 / 200).
-  EXPECT_FLOAT_EQ(aqu_pest_d(1)(2).metab, 0.25f * b.react);
-  EXPECT_FLOAT_EQ(aqu_pest_d(1)(2).stor_init, 0.25f * b.react);
+  // The metabolite gains half the decayed mass at its molecular weight (100 / 200). It held
+  // nothing when the day began, and its record closes: start + inflow + formed = out + decayed
+  // + end.
+  const AQUIFER_PEST_BALANCE& m = aqu_pest_d(1)(2);
+  EXPECT_FLOAT_EQ(m.metab, 0.25f * b.react);
+  EXPECT_FLOAT_EQ(m.stor_init, 0.f);
+  EXPECT_NEAR(m.stor_init + m.tot_in + m.metab, m.sol_flo + m.sol_perc + m.react + m.stor_final, 1.e-6f);
 
   // No water leaves the second aquifer: the pesticide only decays.
   day(2, 0.f);

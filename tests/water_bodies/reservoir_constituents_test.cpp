@@ -103,4 +103,36 @@ TEST_F(ReservoirConstituents, NearlyEmptyReservoirKeepsOrPassesItsInflow) {
   }
 }
 
+// The water allocation takes irrigation water and its constituents from the reservoir before
+// the reservoir's step of the day, and books the mass on the day's balance; the step keeps that
+// term, so the day's line closes: 10 kg held - 2 kg withdrawn + 1 kg in = 2 kg out (200 m^3 at
+// yesterday's 10 g/m^3) + 7 kg left (no seepage, settling or reaction).
+TEST_F(ReservoirConstituents, KeepsTheIrrigationTheAllocationBookedEarlierThatDay) {
+  use_constituents(0, 1);
+  build({});
+  auto& prm = db::res_csdb;
+  prm.allocate(0, 1);
+  prm(1).cs_settle[0] = 0.f;
+  prm(1).cs_rate[0] = 0.f;
+  rm::res_stor(1).flo = 1000.f;
+  rm::res_wb_d(1).area = 1.f;
+  rm::res_wb_d(1).seep = 0.f;
+  rm::res_outflow = {};
+  rm::res_outflow.flo = 200.f;
+  auto& w = rm::res_water_cs(1);
+  // The allocation's withdrawal: 2 kg of the 10 kg at 10 g/m^3 leave with 200 m^3.
+  w.cs(1) = 8.f;
+  w.cs_conc(1) = 10.f;
+  rm::res_cs_d(1)(1).irrg = 2.f;
+  cm::CONSTITUENT_MASS in = cm::cs_mass_zero_record();
+  in.cs(1) = 1.f;
+  cm::CONSTITUENT_MASS out = cm::cs_mass_zero_record();
+  res_cs_proc(1, 1, 0, in, out);
+  const auto& b = rm::res_cs_d(1)(1);
+  EXPECT_FLOAT_EQ(b.irrg, 2.f);
+  EXPECT_FLOAT_EQ(b.out, 2.f);
+  EXPECT_FLOAT_EQ(b.mass, 7.f);
+  EXPECT_FLOAT_EQ(10.f + b.in - b.irrg, b.out + b.seep + b.setl + b.rctn + b.mass);
+}
+
 }  // namespace

@@ -77,9 +77,13 @@ TEST_F(WaterBodySettling, SedimentTrappedDecayedAndReleased) {
       // clay at 5 mg/L, below the equilibrium, stays; sand and gravel settle out.
       {"excess decays", 0.f, 0.5f, 10.f, 100.f, 0.05f, 0.02f, 0.005f, 0.f, 0.01f, 0.002f, 0.027f, 0.003f, 0.0135f,
        0.0045f, 0.f},
-      // At the equilibrium nothing decays: sand stays in the water (the outflow never takes it).
+      // At the equilibrium nothing decays, but the sand settles all the same: the outflow never
+      // takes it, and in the water it would pile up day after day.
       {"at equilibrium", 0.f, 0.5f, 50.f, 100.f, 0.05f, 0.02f, 0.f, 0.f, 0.01f, 0.f, 0.045f, 0.005f, 0.018f, 0.f,
-       0.01f},
+       0.f},
+      // Below the equilibrium, with the gravel too.
+      {"below equilibrium", 0.f, 0.5f, 100.f, 100.f, 0.05f, 0.02f, 0.f, 0.f, 0.01f, 0.002f, 0.045f, 0.005f, 0.018f,
+       0.f, 0.f},
       {"decay factor 0", 0.f, 0.f, 10.f, 0.f, 0.05f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.01f, 0.f, 0.f, 0.f, 0.f},
   };
   for (const Case& c : cases) {
@@ -106,6 +110,7 @@ TEST_F(WaterBodySettling, SedimentTrappedDecayedAndReleased) {
     EXPECT_NEAR(stor_.sil, c.end_sil, 1e-7f);
     EXPECT_NEAR(stor_.cla, c.end_cla, 1e-7f);
     EXPECT_NEAR(stor_.san, c.end_san, 1e-7f);
+    EXPECT_EQ(stor_.grv, 0.f);
     EXPECT_EQ(rm::res_outflow.san, 0.f);
     expect_mass_kept(before);
   }
