@@ -83,6 +83,8 @@ double bp_num(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 double bp_half_unit(const std::string& s) {
   const auto dot = s.find('.'), e = s.find_first_of("Ee");
   if (dot == std::string::npos || e == std::string::npos || e < dot) return 0.0;
+  // A zero prints as zero: any other value, however small, prints its own exponent.
+  if (s.find_first_not_of("+-0.", 0) >= e) return 0.0;
   const int decimals = static_cast<int>(e - dot - 1);
   return 0.5 * std::pow(10.0, std::atoi(s.c_str() + e + 1) - decimals);
 }
@@ -113,6 +115,34 @@ BpResidual bp_residual(const BpDay& before, const BpDay& day) {
                          1.0e-6 * (std::abs(day.store) + std::abs(before.store));
   return {r, allowed};
 }
+
+// The residuals of one object's days added up: the stores between the first and the last day
+// cancel, so that only their rounding at the ends of the run remains, with that of every day's
+// terms. A slow leak too small to show against one day's printed stores shows here.
+struct BpRunning {
+  // The single-precision arithmetic's share of a day, relative to the stores: a few roundings of
+  // one part in 1.7e7 for the pesticides and other constituents; for the salt ions, whose
+  // chemistry rebuilds pools of tens of thousands of kg/ha from concentrations every day, ten times
+  // that.
+  double float_share = 1.0e-7;
+  bool started = false;
+  double residual = 0.0, allowed = 0.0;
+  BpDay last;
+  // Adds day d; skip: a day whose residual is left out, which ends one stretch and starts another.
+  void add(const BpDay& d, bool skip = false) {
+    if (!started) {
+      allowed = d.store_rounding;
+    } else if (skip) {
+      allowed += last.store_rounding + d.store_rounding;
+    } else {
+      residual += d.store - last.store - d.net;
+      allowed += d.net_rounding + float_share * (std::abs(d.store) + std::abs(last.store));
+    }
+    started = true;
+    last = d;
+  }
+  double allowed_at_end() const { return allowed + last.store_rounding; }
+};
 
 int bp_day_of_year(int yr, int mon, int day) {
   static const int before[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
@@ -189,6 +219,7 @@ TEST(BalpestRun, ThePesticidesOfEveryHruCloseEveryDay) {
   const std::size_t c_on = t.col("on_plant_kg/h"), c_in = t.col("in_plant_kg/ha"), c_sed = t.col("sed_kg/ha");
   std::map<std::string, double> total;  // each column over the run and the HRUs
   std::map<std::pair<std::string, std::string>, std::pair<BpDay, double>> last;  // with the plants' stores
+  std::map<std::pair<std::string, std::string>, BpRunning> running;
   int days = 0, yield_days = 0;
   double yield_share = 0.0;
   for (const auto& w : t.rows) {
@@ -202,11 +233,12 @@ TEST(BalpestRun, ThePesticidesOfEveryHruCloseEveryDay) {
     for (std::size_t k = 8; k < w.size(); ++k) total[t.heads[k]] += bp_num(w[k]);
     const auto key = std::make_pair(w[4], w[7]);
     const double plants = bp_num(w[c_on]) + bp_num(w[c_in]);
+    const bool harvest = harvests.count({std::stoi(w[4]), std::stoi(w[3]), std::stoi(w[0])}) > 0;
+    running[key].add(d, harvest);
     const auto it = last.find(key);
     if (it != last.end()) {
       ++days;
       const BpResidual r = bp_residual(it->second.first, d);
-      const bool harvest = harvests.count({std::stoi(w[4]), std::stoi(w[3]), std::stoi(w[0])}) > 0;
       if (!harvest) {
         EXPECT_NEAR(r.value, 0.0, r.allowed) << "HRU " << w[4] << " " << w[7] << " day " << w[0] << " " << w[3];
       } else {
@@ -224,6 +256,11 @@ TEST(BalpestRun, ThePesticidesOfEveryHruCloseEveryDay) {
   std::printf("%d HRU-days closed; pesticide left with the yield on %d harvest days: %.4f kg/ha\n", days, yield_days,
               yield_share);
   EXPECT_GE(yield_days, 1);
+  for (const auto& [key, run_sum] : running) {
+    std::printf("HRU %s %s: residual over the run %.3e kg/ha, allowed %.1e\n", key.first.c_str(), key.second.c_str(),
+                run_sum.residual, run_sum.allowed_at_end());
+    EXPECT_NEAR(run_sum.residual, 0.0, run_sum.allowed_at_end()) << "HRU " << key.first << " " << key.second;
+  }
   // Every term that the example exercises is at work.
   for (const char* c : {"apply_s_kg/ha", "apply_f_kg/ha", "decay_s_kg/ha", "decay_f_kg/ha", "wash_kg/ha",
                         "uptake_kg/ha", "surq_kg/ha", "latq_kg/ha", "perc_kg/ha", "sed_kg/ha"})
@@ -245,6 +282,7 @@ TEST(BalpestRun, TheSaltIonsOfEveryHruCloseEveryDay) {
   const std::size_t c_dssl = t.col("dssl_total");
   std::map<std::string, double> total;
   std::map<std::string, BpDay> last;
+  std::map<std::string, BpRunning> running;
   int days = 0;
   for (const auto& w : t.rows) {
     BpSum s, n;
@@ -256,6 +294,9 @@ TEST(BalpestRun, TheSaltIonsOfEveryHruCloseEveryDay) {
     n.add(w[c_dssl]);  // dissolution less precipitation, all ions together
     const BpDay d{s.value, s.rounding, n.value, n.rounding};
     for (std::size_t k = 6; k < w.size(); ++k) total[t.heads[k].substr(0, t.heads[k].find('_'))] += bp_num(w[k]);
+    auto& run_sum = running[w[4]];
+    run_sum.float_share = 1.0e-6;
+    run_sum.add(d);
     const auto it = last.find(w[4]);
     if (it != last.end()) {
       ++days;
@@ -265,6 +306,11 @@ TEST(BalpestRun, TheSaltIonsOfEveryHruCloseEveryDay) {
     last[w[4]] = d;
   }
   std::printf("%d HRU-days closed\n", days);
+  for (const auto& [hru, run_sum] : running) {
+    std::printf("HRU %s: salt residual over the run %.3e kg/ha, allowed %.1e\n", hru.c_str(), run_sum.residual,
+                run_sum.allowed_at_end());
+    EXPECT_NEAR(run_sum.residual, 0.0, run_sum.allowed_at_end()) << "HRU " << hru;
+  }
   for (const char* c : {"rain", "dryd", "road", "fert", "surq", "latq", "perc"}) EXPECT_GT(total[c], 0.0) << c;
   EXPECT_NE(total["dssl"], 0.0);
 }
@@ -283,6 +329,7 @@ TEST(BalpestRun, TheOtherConstituentsOfEveryHruCloseEveryDay) {
   const char* losses[] = {"surq", "sedm", "latq", "urbq", "wetq", "tile", "perc", "uptk", "sorb"};
   std::map<std::string, double> total;
   std::map<std::pair<std::string, std::string>, BpDay> last;
+  std::map<std::pair<std::string, std::string>, BpRunning> running;
   int days = 0;
   for (const auto& w : t.rows) {
     for (const auto& c : names) {
@@ -294,6 +341,7 @@ TEST(BalpestRun, TheOtherConstituentsOfEveryHruCloseEveryDay) {
       for (const char* g : gains) total[g] += std::abs(bp_num(w[t.col(std::string(g) + "_" + c)]));
       for (const char* l : losses) total[l] += std::abs(bp_num(w[t.col(std::string(l) + "_" + c)]));
       const auto key = std::make_pair(w[4], c);
+      running[key].add(d);
       const auto it = last.find(key);
       if (it != last.end()) {
         ++days;
@@ -304,6 +352,11 @@ TEST(BalpestRun, TheOtherConstituentsOfEveryHruCloseEveryDay) {
     }
   }
   std::printf("%d HRU-constituent-days closed\n", days);
+  for (const auto& [key, run_sum] : running) {
+    std::printf("HRU %s %s: residual over the run %.3e kg/ha, allowed %.1e\n", key.first.c_str(), key.second.c_str(),
+                run_sum.residual, run_sum.allowed_at_end());
+    EXPECT_NEAR(run_sum.residual, 0.0, run_sum.allowed_at_end()) << "HRU " << key.first << " " << key.second;
+  }
   for (const char* c : {"fert", "rctn", "sorb", "uptk", "latq", "perc"}) EXPECT_GT(total[c], 0.0) << c;
 }
 
