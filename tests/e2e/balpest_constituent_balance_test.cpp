@@ -157,7 +157,8 @@ std::string bp_replaced(std::string text, const std::string& from, const std::st
 
 // The basic example with its salt inputs at work: the HRU soils start from the example's salt
 // set; a deposition station gives the ions in rain and dry deposition and the road salt; the
-// phosphorus and urea fertilizers carry salt; and the HRU constituent table prints every day.
+// phosphorus and urea fertilizers carry salt; the plants take up ions; and the HRU constituent
+// table prints every day.
 void bp_with_salt_inputs(const e2e::ProjectRun& run) {
   run.write_file("soil_plant.ini", "soil_plant.ini: salt set of the HRUs\n"
                                    "name value nutrients pest path hmet salt\n"
@@ -192,6 +193,13 @@ void bp_with_salt_inputs(const e2e::ProjectRun& run) {
                                         "elem_n 0 0 0 0 0 0 0 0\n"
                                         "elem_p 0.05 0.02 0.01 0.0 0.0 0.01 0 0\n"
                                         "urea 0.01 0 0 0.005 0 0.002 0 0\n");
+  run.write_file("salt_uptake", "salt_uptake: daily uptake of the salt ions by plant, kg/ha\n"
+                                "plants in the order of plants.plt\n"
+                                "plant so4 ca mg na k cl co3 hco3\n"
+                                "corn 0.02 0.01 0.005 0.005 0.01 0.01 0 0.01\n"
+                                "soybean 0.02 0.01 0.005 0.005 0.01 0.01 0 0.01\n"
+                                "pasture_grass 0.01 0.01 0.005 0.005 0.01 0.01 0 0.01\n"
+                                "forest 0.01 0.005 0.002 0.002 0.005 0.005 0 0.005\n");
   run.write_file("print.prt", bp_replaced(run.file("print.prt"), "hru_cs                n", "hru_cs                y"));
 }
 
@@ -311,7 +319,7 @@ TEST(BalpestRun, TheSaltIonsOfEveryHruCloseEveryDay) {
                 run_sum.allowed_at_end());
     EXPECT_NEAR(run_sum.residual, 0.0, run_sum.allowed_at_end()) << "HRU " << hru;
   }
-  for (const char* c : {"rain", "dryd", "road", "fert", "surq", "latq", "perc"}) EXPECT_GT(total[c], 0.0) << c;
+  for (const char* c : {"rain", "dryd", "road", "fert", "uptk", "surq", "latq", "perc"}) EXPECT_GT(total[c], 0.0) << c;
   EXPECT_NE(total["dssl"], 0.0);
 }
 
