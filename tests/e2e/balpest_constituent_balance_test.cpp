@@ -215,8 +215,9 @@ TEST(BalpestRun, ThePesticidesOfEveryHruCloseEveryDay) {
     std::istringstream f(line);
     std::vector<std::string> w;
     for (std::string s; f >> s;) w.push_back(s);
-    if (w.size() >= 6 && (w[5] == "HARV/KILL" || w[5] == "HARVEST"))
-      harvests.insert({std::stoi(w[0]), std::stoi(w[1]), bp_day_of_year(std::stoi(w[1]), std::stoi(w[2]), std::stoi(w[3]))});
+    if (w.size() < 6 || (w[5] != "HARV/KILL" && w[5] != "HARVEST")) continue;
+    const int yr = std::stoi(w[1]);
+    harvests.insert({std::stoi(w[0]), yr, bp_day_of_year(yr, std::stoi(w[2]), std::stoi(w[3]))});
   }
   ASSERT_FALSE(harvests.empty());
 
