@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -32,6 +33,7 @@
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
+#include "hru/soil_module.h"
 #include "karstel/boundary/gwf2rch7.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "linkage/qlnk_day_module.h"
@@ -129,12 +131,34 @@ std::vector<std::vector<double>> bc_rows(const std::string& text, std::size_t wi
   return rows;
 }
 
+// Water the watershed holds at the end of a run, m3: in the HRUs (soil profile, snow, canopy and
+// the lag stores of surface runoff, lateral flow, tile flow and saturation excess) and in the
+// channels.
+struct BcStores {
+  double land = 0.0, channels = 0.0;
+};
+
+BcStores bc_stores_now() {
+  BcStores s;
+  using namespace hru_module;
+  for (int j = 1; j <= hru.ubound(); ++j) {
+    double mm = soil_module::soil(j).sw + hru(j).sno_mm + canopy_store(j);
+    mm += lag_store(1, j) + lat_lag_store(1, j) + lat_lag_store(3, j) + satex_lag_store(1, j);
+    s.land += 10.0 * hru(j).area_ha * mm;
+  }
+  const auto& ch = vk_channel_module::ch_stor;
+  for (int i = 1; i <= ch.ubound(); ++i) s.channels += ch(i).flo;
+  return s;
+}
+
 class CoupledWaterBalance : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new test_support::TestFolder("examples/coupled");
     // Daily HRU water balances, to read each day's percolation.
     EXPECT_TRUE(dir_->replace_first("print.prt", "hru_wb                n", "hru_wb                y"));
+    // Daily channel lines: the rain on the channels, their evaporation and seepage.
+    EXPECT_TRUE(dir_->replace_first("print.prt", "channel_vk            n", "channel_vk            y"));
     dir_->enter();
     reset_all_modules();
     bc_days.clear();
@@ -149,6 +173,7 @@ class CoupledWaterBalance : public testing::Test {
       delay_[h] = qlnk_module::qlnk_control.hru_delay_factor(h);
     }
     basin_ha_ = object_counts_module::tot_area;
+    end_ = bc_stores_now();
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -165,6 +190,7 @@ class CoupledWaterBalance : public testing::Test {
   static std::string* console_;
   static int status_;
   static double area_ha_[kBcHrus + 1], delay_[kBcHrus + 1], basin_ha_;
+  static BcStores end_;
 };
 
 test_support::TestFolder* CoupledWaterBalance::dir_ = nullptr;
@@ -173,6 +199,7 @@ int CoupledWaterBalance::status_ = -1;
 double CoupledWaterBalance::area_ha_[kBcHrus + 1] = {};
 double CoupledWaterBalance::delay_[kBcHrus + 1] = {};
 double CoupledWaterBalance::basin_ha_ = 0.0;
+BcStores CoupledWaterBalance::end_;
 
 // Percolation = recharge handed over + change of the delay store, every day and every HRU; the
 // delay of 10 days gives f = exp(-1 / 10).
@@ -302,6 +329,121 @@ TEST_F(CoupledWaterBalance, KarstelsBudgetClosesAndTheBalanceFilePrintsIt) {
     near(v[11], bc_net(d, "CONSTANT HEAD") * mm, "bndr", d);
     near(v[16], -d.drain_out * mm, "drng", d);
   }
+  // The monthly and yearly files print the sums of the days' terms.
+  for (const auto& [file, by_month] : {std::pair<const char*, bool>{"qlnk_out_qk_balance_mo", true},
+                                       std::pair<const char*, bool>{"qlnk_out_qk_balance_yr", false}}) {
+    const auto periods = bc_rows(dir_->get(file), 18);
+    ASSERT_EQ(periods.size(), by_month ? 24u : 2u) << file;
+    for (const auto& p : periods) {
+      for (std::size_t t = 5; t < 18; ++t) {
+        double sum = 0.0, size = 0.0;
+        for (const auto& v : rows)
+          if (v[3] == p[3] && (!by_month || v[1] == p[1])) {
+            sum += v[t];
+            size += std::abs(v[t]);
+          }
+        EXPECT_NEAR(p[t], sum, 1e-3 * size + 1e-6) << file << " column " << t + 1 << " " << p[1] << "/" << p[3];
+      }
+    }
+  }
+}
+
+// A table's column of a heading word (heading on the second line).
+std::size_t bc_column(const std::string& text, const std::string& heading) {
+  const auto lines = test_support::lines_of(text);
+  std::istringstream f(lines.size() > 1 ? lines[1] : "");
+  std::size_t k = 0;
+  for (std::string s; f >> s; ++k)
+    if (s == heading) return k;
+  ADD_FAILURE() << "no column " << heading;
+  return 0;
+}
+
+// The second year across the systems: the rain on the HRUs and channels (and the seepage that
+// dry channels give KARSTEL without holding it) = evapotranspiration + the channels'
+// evaporation and bed seepage + the lowest channel's outflow + what the fixed heads take and
+// the recharge falling on them + the change in soil, snow, canopy, lag stores, channel water,
+// the recharge delay store and KARSTEL's storage. Percolation, recharge and the river and
+// drain exchanges stay inside. The reservoir and the point sources feed the outlets directly
+// and do not touch the linkage.
+//
+// Tolerance, over the HRUs' 370 ha (1 mm is 3700 m3): the HRU terms print three decimals, the
+// channel lines and the outflow seven digits, and KARSTEL's budget closes within 0.3 m3 a day
+// (0.03 mm a year at most; measured about 0.1 m3 a day, which is the 0.009 mm the year leaves).
+TEST_F(CoupledWaterBalance, TheBasinWaterClosesInItsSecondYear) {
+  // The state at the end of the first year, from a run that stops there.
+  BcStores first;
+  {
+    test_support::TestFolder dir("examples/coupled");
+    dir.put("time.sim", "time.sim\nday_start yrc_start day_end yrc_end step\n1 2023 365 2023 1\n");
+    dir.enter();
+    reset_all_modules();
+    std::string console;
+    ASSERT_EQ(test_support::run_plov_here(&console), 0) << console;
+    first = bc_stores_now();
+  }
+  const int yr = 2024;
+  double land_rain = 0.0, et = 0.0, hru_ha = 0.0;
+  const std::string wb = dir_->get("hru_wb_yr.txt");
+  const std::size_t c_p = bc_column(wb, "precip"), c_et = bc_column(wb, "et");
+  for (const std::string& line : test_support::lines_of(wb)) {
+    std::istringstream f(line);
+    std::vector<std::string> w;
+    for (std::string x; f >> x;) w.push_back(x);
+    if (w.size() <= c_et || w[3] != std::to_string(yr)) continue;
+    const double area = area_ha_[std::stoi(w[4])];
+    land_rain += 10.0 * area * std::stod(w[c_p]);
+    et += 10.0 * area * std::stod(w[c_et]);
+  }
+  for (int h = 1; h <= kBcHrus; ++h) hru_ha += area_ha_[h];
+  double water_rain = 0.0, water_evap = 0.0, water_seep = 0.0;
+  const std::string cha = dir_->get("channel_vk_day.txt");
+  const std::size_t w_p = bc_column(cha, "precip"), w_e = bc_column(cha, "evap"), w_s = bc_column(cha, "seep");
+  int channel_days = 0;
+  for (const std::string& line : test_support::lines_of(cha)) {
+    std::istringstream f(line);
+    std::vector<std::string> w;
+    for (std::string x; f >> x;) w.push_back(x);
+    if (w.size() <= w_s || w[3] != std::to_string(yr)) continue;
+    water_rain += std::stod(w[w_p]);
+    water_evap += std::stod(w[w_e]);
+    water_seep += std::stod(w[w_s]);
+    ++channel_days;
+  }
+  EXPECT_EQ(channel_days, 3 * 366);
+  double outflow = 0.0;
+  for (const std::string& line : test_support::lines_of(dir_->get("hydout_yr.txt"))) {
+    std::istringstream f(line);
+    std::vector<std::string> w;
+    for (std::string x; f >> x;) w.push_back(x);
+    if (w.size() > 10 && w[3] == std::to_string(yr) && w[4] == "cha_lower" && w[6] == "out") outflow += std::stod(w[10]);
+  }
+  double shortfall = 0.0, storage_gain = 0.0, to_fixed_heads = 0.0, rech_on_fixed_heads = 0.0;
+  const BcDay* year_start = nullptr;
+  for (const BcDay& d : bc_days) {
+    if (d.yr != yr) {
+      year_start = &d;
+      continue;
+    }
+    shortfall += d.shortfall_total;
+    storage_gain -= bc_net(d, "STORAGE");
+    to_fixed_heads -= bc_net(d, "CONSTANT HEAD");
+    rech_on_fixed_heads += d.rech_fixed_head;
+  }
+  ASSERT_NE(year_start, nullptr);
+  double delay_gain = 0.0;
+  for (int h = 1; h <= kBcHrus; ++h)
+    delay_gain += delay_[h] / (1.0 - delay_[h]) * (bc_days.back().lag_after[h] - year_start->lag_after[h]) * area_ha_[h] * 10.0;
+  const double residual = land_rain + water_rain + shortfall - et - water_evap - water_seep - outflow - to_fixed_heads -
+                          rech_on_fixed_heads - (end_.land - first.land) - (end_.channels - first.channels) -
+                          delay_gain - storage_gain;
+  const double mm = 10.0 * hru_ha;
+  std::printf("%d: rain %.3f mm, outflow %.3f, shortfall %.3f, to fixed heads %.3f, aquifer gain %.3f; residual %.5f mm\n", yr,
+              (land_rain + water_rain) / mm, outflow / mm, shortfall / mm, to_fixed_heads / mm, storage_gain / mm,
+              residual / mm);
+  EXPECT_NEAR(residual / mm, 0.0, 0.03);
+  EXPECT_GT(outflow / mm, 10.0);
+  EXPECT_GT(to_fixed_heads / mm, 10.0);
 }
 
 }  // namespace
