@@ -58,11 +58,25 @@ struct BcDay {
   double flo_before[kBcChannels + 1] = {}, flo_after[kBcChannels + 1] = {};
   double seep[kBcChannels + 1] = {}, shortfall[kBcChannels + 1] = {}, drained[kBcChannels + 1] = {};
   double riv_net = 0.0, drain_out = 0.0, shortfall_total = 0.0;
+  double soil_before = 0.0, soil_after = 0.0;       // water of the HRUs' soil layers
+  double to_soil = 0.0, to_soil_taken = 0.0;         // moved into the soils: all, from receiving columns
+  double soil_received = 0.0;                        // the HRUs' own record of what they received
   std::map<std::string, std::pair<double, double>> budget;  // KARSTEL term: rate in, rate out
 };
 
 std::vector<BcDay> bc_days;
 void (*bc_coupled_day)() = nullptr;
+
+// Water of the HRUs' soil layers, m3.
+double bc_soil_layers() {
+  double v = 0.0;
+  const auto& soil = soil_module::soil;
+  for (int h = 1; h <= kBcHrus; ++h) {
+    const double area = objects_module::spatial_object(object_counts_module::object_counts.first_hru + h - 1).area_ha;
+    for (int j = 1; j <= soil(h).nly; ++j) v += 10.0 * area * soil(h).phys(j).st;
+  }
+  return v;
+}
 
 void bc_probe() {
   namespace q = qlnk_module;
@@ -76,14 +90,26 @@ void bc_probe() {
     d.lag_before[h] = q::qlnk_control.hru_rech_lagged.allocated() ? q::qlnk_control.hru_rech_lagged(h) : 0.0;
   }
   for (int c = 1; c <= kBcChannels; ++c) d.flo_before[c] = ch(c).flo;
+  d.soil_before = bc_soil_layers();
 
   bc_coupled_day();
 
+  d.soil_after = bc_soil_layers();
+  for (int h = 1; h <= kBcHrus; ++h)
+    d.soil_received += 10.0 * hru_module::gwsoilq(h) *
+                       objects_module::spatial_object(object_counts_module::object_counts.first_hru + h - 1).area_ha;
   const auto& ctl = q::qlnk_control;
   for (int h = 1; h <= kBcHrus; ++h) d.lag_after[h] = ctl.hru_rech_lagged(h);
   for (int r = 1; r <= gb::NROW; ++r)
     for (int c = 1; c <= gb::NCOL; ++c)
-      (rch_receiving_layer(c, r) == 0 ? d.rech_fixed_head : d.rech_taken) += ctl.rech_grid(c, r);
+      if (rch_receiving_layer(c, r) == 0) {
+        d.rech_fixed_head += ctl.rech_grid(c, r);
+      } else {
+        d.rech_taken += ctl.rech_grid(c, r);
+        d.to_soil_taken += ctl.gwsoil_grid(c, r);
+      }
+  for (int r = 1; r <= gb::NROW; ++r)
+    for (int c = 1; c <= gb::NCOL; ++c) d.to_soil += ctl.gwsoil_grid(c, r);
   for (int c = 1; c <= kBcChannels; ++c) d.flo_after[c] = ch(c).flo;
   for (int r = 1; r <= ctl.riv_exchange.ubound(); ++r) {
     const int c = ctl.riv_cell_channel(r);
@@ -444,6 +470,40 @@ TEST_F(CoupledWaterBalance, TheBasinWaterClosesInItsSecondYear) {
   EXPECT_NEAR(residual / mm, 0.0, 0.03);
   EXPECT_GT(outflow / mm, 10.0);
   EXPECT_GT(to_fixed_heads / mm, 10.0);
+}
+
+// With the water table above the soils' bottoms (starting heads 0.5 m below the model top) and
+// the groundwater-to-soil transfer on, what leaves the cells for the soils is what the soil
+// layers gain and what the HRUs book, and KARSTEL's recharge budget books the day's recharge less
+// it; the recharge delay still holds.
+TEST(CoupledWaterTransfer, GroundwaterMovedIntoTheSoilsArrivesThere) {
+  test_support::TestFolder dir("examples/coupled");
+  ASSERT_TRUE(dir.replace_first("qlnk.hrucells", "groundwater-to-soil-transfer\n0", "groundwater-to-soil-transfer\n1"));
+  std::string bas = dir.get("bas.txt");
+  for (std::size_t at = 0; (at = bas.find("5.0 5.0 5.0 5.0 5.0 5.0 5.0 5.0 5.0 4.0", at)) != std::string::npos;)
+    bas.replace(at, 39, "9.5 9.5 9.5 9.5 9.5 9.5 9.5 9.5 9.5 4.0");
+  dir.put("bas.txt", bas);
+  dir.put("time.sim", "time.sim\nday_start yrc_start day_end yrc_end step\n1 2023 60 2023 1\n");
+  dir.enter();
+  reset_all_modules();
+  bc_days.clear();
+  bc_coupled_day = groundwater_day.karstel;
+  groundwater_day.karstel = bc_probe;
+  std::string console;
+  const int status = test_support::run_plov_here(&console);
+  groundwater_day.karstel = bc_coupled_day;
+  ASSERT_EQ(status, 0) << console;
+  ASSERT_EQ(bc_days.size(), 60u);
+  double moved = 0.0;
+  for (const BcDay& d : bc_days) {
+    const double scale = 1e-5 * (d.soil_before + d.to_soil) + 1e-2;
+    EXPECT_NEAR(d.soil_after - d.soil_before, d.to_soil, scale) << d.jday;
+    EXPECT_NEAR(d.soil_received, d.to_soil, 1e-5 * d.to_soil + 1e-2) << d.jday;
+    EXPECT_NEAR(bc_net(d, "RECHARGE"), d.rech_taken - d.to_soil_taken, 1e-5 * (d.rech_taken + d.to_soil_taken) + 1e-2)
+        << d.jday;
+    moved += d.to_soil;
+  }
+  EXPECT_GT(moved, 1e5);  // m3: the first day alone lifts about 40 mm over the basin
 }
 
 }  // namespace
