@@ -13,7 +13,10 @@
 //   gain, channel by channel; seepage that a dry channel could not supply is a named term (the
 //   model gives KARSTEL the seepage of a channel at its full depth whether or not it holds
 //   water, and books the shortfall in the linkage log);
-// - KARSTEL's own budget closes, and the daily groundwater balance file prints these volumes.
+// - KARSTEL's own budget closes, and the daily groundwater balance file prints these volumes
+//   (the monthly and yearly files their sums).
+// Then the second year closes across the HRUs, channels, delay store and KARSTEL, and a variant
+// with the water table in the soils moves groundwater into them without loss.
 //
 // Tolerances: the pools and exchanges are single-precision numbers of up to 1e5 m3, so sums
 // agree to a relative 1e-5 of the largest term; the balance file prints four significant
