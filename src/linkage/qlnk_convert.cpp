@@ -256,7 +256,10 @@ void reservoirs(bool kv4n) {
     const float Q = (s - h) * k;
     float taken = Q;
     if (rm::res_stor.in_bounds(n) && n >= 1) taken = take_from(rm::res_stor(n).flo, Q);
-    q.resv_exchange(j) = taken;
+    // The exchange is what KARSTEL's reservoir package moved, as for the river rows: the balance
+    // files set it beside KARSTEL's storage change. What the reservoir could not supply is the
+    // deficit.
+    q.resv_exchange(j) = Q;
     if (Q > taken) {
       d.resv_deficit(j) = Q - taken;
       d.deficit_total += Q - taken;

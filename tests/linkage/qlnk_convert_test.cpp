@@ -173,10 +173,11 @@ TEST_F(QlnkConvertTest, ReservoirCases) {
     float exchange, stored_after;
   };
   // Head 80 above the bed bottom: 10 x (82 - 80) = 20 seeps. Head 70 below it: 10 x (82 - 78) =
-  // 40, of which only the 25 held leave. Head 83 above the stage: the reservoir gains 10. Stage at
+  // 40 reach the aquifer (the exchange KARSTEL's package books), of which only the 25 held leave
+  // the reservoir; 15 are the deficit. Head 83 above the stage: the reservoir gains 10. Stage at
   // the floor: nothing.
   const Case cases[] = {{82.0f, 80.0, 100.0f, 20.0f, 80.0f},
-                        {82.0f, 70.0, 25.0f, 25.0f, 0.0f},
+                        {82.0f, 70.0, 25.0f, 40.0f, 0.0f},
                         {82.0f, 83.0, 100.0f, -10.0f, 110.0f},
                         {79.0f, 70.0, 100.0f, 0.0f, 100.0f}};
   for (const Case& c : cases) {
@@ -186,6 +187,8 @@ TEST_F(QlnkConvertTest, ReservoirCases) {
     karstel_to_plov_convert();
     EXPECT_FLOAT_EQ(q.resv_exchange(1), c.exchange) << "head " << c.head;
     EXPECT_FLOAT_EQ(rm::res_stor(1).flo, c.stored_after) << "head " << c.head;
+    // What the reservoir gave plus its deficit is the exchange.
+    EXPECT_FLOAT_EQ(c.stored - rm::res_stor(1).flo + qlnk_module::qlnk_day.resv_deficit(1), c.exchange) << "head " << c.head;
   }
 }
 
