@@ -77,8 +77,6 @@ BpTable bp_table(const std::string& text) {
   return t;
 }
 
-double bp_num(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
-
 // Half a unit of the last printed digit of a value printed as "0.dddd E+xx".
 double bp_half_unit(const std::string& s) {
   const auto dot = s.find('.'), e = s.find_first_of("Ee");
@@ -94,7 +92,7 @@ struct BpSum {
   double value = 0.0;
   double rounding = 0.0;
   void add(const std::string& s, double sign = 1.0) {
-    value += sign * bp_num(s);
+    value += sign * e2e::table_number(s);
     rounding += bp_half_unit(s);
   }
 };
@@ -239,9 +237,9 @@ TEST(BalpestRun, ThePesticidesOfEveryHruCloseEveryDay) {
     for (const char* c : gains) n.add(w[t.col(c)]);
     for (const char* c : losses) n.add(w[t.col(c)], -1.0);
     d = {s.value, s.rounding, n.value, n.rounding};
-    for (std::size_t k = 8; k < w.size(); ++k) total[t.heads[k]] += bp_num(w[k]);
+    for (std::size_t k = 8; k < w.size(); ++k) total[t.heads[k]] += e2e::table_number(w[k]);
     const auto key = std::make_pair(w[4], w[7]);
-    const double plants = bp_num(w[c_on]) + bp_num(w[c_in]);
+    const double plants = e2e::table_number(w[c_on]) + e2e::table_number(w[c_in]);
     const bool harvest = harvests.count({std::stoi(w[4]), std::stoi(w[3]), std::stoi(w[0])}) > 0;
     running[key].add(d, harvest);
     const auto it = last.find(key);
@@ -302,7 +300,7 @@ TEST(BalpestRun, TheSaltIonsOfEveryHruCloseEveryDay) {
     }
     n.add(w[c_dssl]);  // dissolution less precipitation, all ions together
     const BpDay d{s.value, s.rounding, n.value, n.rounding};
-    for (std::size_t k = 6; k < w.size(); ++k) total[t.heads[k].substr(0, t.heads[k].find('_'))] += bp_num(w[k]);
+    for (std::size_t k = 6; k < w.size(); ++k) total[t.heads[k].substr(0, t.heads[k].find('_'))] += e2e::table_number(w[k]);
     auto& run_sum = running[w[4]];
     run_sum.float_share = 1.0e-6;
     run_sum.add(d);
@@ -347,8 +345,8 @@ TEST(BalpestRun, TheOtherConstituentsOfEveryHruCloseEveryDay) {
       for (const char* g : gains) n.add(w[t.col(std::string(g) + "_" + c)]);
       for (const char* l : losses) n.add(w[t.col(std::string(l) + "_" + c)], -1.0);
       const BpDay d{s.value, s.rounding, n.value, n.rounding};
-      for (const char* g : gains) total[g] += std::abs(bp_num(w[t.col(std::string(g) + "_" + c)]));
-      for (const char* l : losses) total[l] += std::abs(bp_num(w[t.col(std::string(l) + "_" + c)]));
+      for (const char* g : gains) total[g] += std::abs(e2e::table_number(w[t.col(std::string(g) + "_" + c)]));
+      for (const char* l : losses) total[l] += std::abs(e2e::table_number(w[t.col(std::string(l) + "_" + c)]));
       const auto key = std::make_pair(w[4], c);
       running[key].add(d);
       const auto it = last.find(key);

@@ -71,8 +71,6 @@ BrTable br_table(const std::string& text) {
   return t;
 }
 
-double br_num(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
-
 // Day key: year * 1000 + day of the year.
 int br_day(const std::vector<std::string>& w) { return std::stoi(w[3]) * 1000 + std::stoi(w[0]); }
 
@@ -112,16 +110,16 @@ BrWaterBodyRun br_water_body_days(const std::string& text, const std::string& na
         const std::string form = f;
         const bool water = form == "flo";
         const std::size_t c_st = t.col(form + "_stor");
-        const double s0 = br_num((*prev)[c_st]), s1 = br_num(w[c_st]);
-        const double in = br_num(w[t.col(form + "_in")]) + (water ? br_num(w[c_p]) : 0.0);
-        const double out = br_num(w[t.col(form + "_out")]) + (water ? br_num(w[c_e]) + br_num(w[c_s]) : 0.0);
+        const double s0 = e2e::table_number((*prev)[c_st]), s1 = e2e::table_number(w[c_st]);
+        const double in = e2e::table_number(w[t.col(form + "_in")]) + (water ? e2e::table_number(w[c_p]) : 0.0);
+        const double out = e2e::table_number(w[t.col(form + "_out")]) + (water ? e2e::table_number(w[c_e]) + e2e::table_number(w[c_s]) : 0.0);
         const double residual = in - out - (s1 - s0);
         const double tol = 5.0e-4 * (std::fabs(s0) + std::fabs(s1) + in + out) + (form == "sed" ? 1.0e-6 : 1.0e-9);
         if (water) {
           EXPECT_NEAR(residual, 0.0, tol) << name << " " << w[3] << " day " << w[0];
           r.inflow += in;
-          r.evap += br_num(w[c_e]);
-          r.seep += br_num(w[c_s]);
+          r.evap += e2e::table_number(w[c_e]);
+          r.seep += e2e::table_number(w[c_s]);
         } else {
           EXPECT_GE(residual, -tol) << name << " " << form << " " << w[3] << " day " << w[0];
           EXPECT_LE(residual, s0 + in + tol) << name << " " << form << " " << w[3] << " day " << w[0];
@@ -155,9 +153,9 @@ TEST(BalresWaterBodies, TheReservoirClosesEveryDay) {
   const BrTable t = br_table(run.file("reservoir_day.txt"));
   double sand_in = 0.0;
   for (const auto& w : t.rows) {
-    sand_in += br_num(w[t.col("san_in")]);
+    sand_in += e2e::table_number(w[t.col("san_in")]);
     for (const char* coarse : {"san_stor", "sag_stor", "lag_stor", "grv_stor"})
-      EXPECT_EQ(br_num(w[t.col(coarse)]), 0.0) << coarse << " " << w[3] << " day " << w[0];
+      EXPECT_EQ(e2e::table_number(w[t.col(coarse)]), 0.0) << coarse << " " << w[3] << " day " << w[0];
   }
   EXPECT_GT(sand_in, 1.0);
 }
@@ -172,14 +170,7 @@ struct BrStores {
 // Runs the example in this process from its first year to the end of `last_year`, every year
 // printed; `keep` (when given) receives the run's folder.
 BrStores br_run_to(int last_year, std::unique_ptr<test_support::TestFolder>* keep = nullptr) {
-  auto dir = std::make_unique<test_support::TestFolder>(kBrWatershed);
-  dir->put("time.sim", "time.sim\nday_start yrc_start day_end yrc_end step\n1 2018 0 " +
-                           std::to_string(last_year) + " 1\n");
-  EXPECT_TRUE(dir->replace_first("print.prt", "\n     1              0", "\n     0              0"));
-  dir->enter();
-  reset_all_modules();
-  std::string console;
-  EXPECT_EQ(test_support::run_plov_here(&console), 0) << console;
+  auto dir = e2e::run_years_in_process(kBrWatershed, 2018, last_year);
   BrStores s;
   s.res = reservoir_module::res_stor(1);
   const auto& aq = aquifer_module::aqu_d;
@@ -214,11 +205,11 @@ TEST(BalresWaterBodies, TheReservoirClosesEveryYearAgainstItsStorage) {
     Year& y = years[std::stoi(w[3])];
     for (const char* f : kBrResForms) {
       const std::string form = f;
-      y.in[form] += br_num(w[t.col(form + "_in")]);
-      y.out[form] += br_num(w[t.col(form + "_out")]);
+      y.in[form] += e2e::table_number(w[t.col(form + "_in")]);
+      y.out[form] += e2e::table_number(w[t.col(form + "_out")]);
     }
-    y.in["flo"] += br_num(w[t.col("precip")]);
-    y.out["flo"] += br_num(w[t.col("evap")]) + br_num(w[t.col("seep")]);
+    y.in["flo"] += e2e::table_number(w[t.col("precip")]);
+    y.out["flo"] += e2e::table_number(w[t.col("evap")]) + e2e::table_number(w[t.col("seep")]);
   }
   using H = hydrograph_module::HYDROGRAPH;
   const std::map<std::string, float H::*> stored = {{"flo", &H::flo},   {"sed", &H::sed},   {"orgn", &H::orgn},
@@ -270,14 +261,14 @@ TEST(BalresWaterBodies, EveryAquiferClosesEveryDay) {
   std::map<std::pair<int, int>, double> withdrawn;
   const std::size_t c_styp = wa.col("src1_typ"), c_snum = wa.col("src1_num"), c_wd = wa.col("src1_withdraw");
   for (const auto& w : wa.rows)
-    if (w[c_styp] == "aqu") withdrawn[{br_day(w), std::stoi(w[c_snum])}] += br_num(w[c_wd]);
+    if (w[c_styp] == "aqu") withdrawn[{br_day(w), std::stoi(w[c_snum])}] += e2e::table_number(w[c_wd]);
 
   struct AquDay {
     double stor, rchrg, flo, seep, revap, no3_st, no3_rchg, no3_lat, no3_loss, no3_seep;
   };
   std::map<int, std::map<int, AquDay>> days;  // day -> aquifer -> terms
   for (const auto& w : aq.rows) {
-    auto v = [&](const char* h) { return br_num(w[aq.col(h)]); };
+    auto v = [&](const char* h) { return e2e::table_number(w[aq.col(h)]); };
     days[br_day(w)][std::stoi(w[4])] = {v("stor"),   v("rchrg"),    v("flo"),     v("seep"),     v("revap"),
                                         v("no3_st"), v("no3_rchg"), v("no3_lat"), v("no3_loss"), v("no3_seep")};
   }
@@ -335,10 +326,10 @@ TEST(BalresWaterBodies, EveryAquiferClosesEveryYearAgainstItsStorage) {
   std::map<std::pair<int, int>, double> withdrawn;  // (year, aquifer) -> m^3
   for (const auto& w : wa.rows)
     if (w[wa.col("src1_typ")] == "aqu")
-      withdrawn[{std::stoi(w[3]), std::stoi(w[wa.col("src1_num")])}] += br_num(w[wa.col("src1_withdraw")]);
+      withdrawn[{std::stoi(w[3]), std::stoi(w[wa.col("src1_num")])}] += e2e::table_number(w[wa.col("src1_withdraw")]);
   std::map<std::pair<int, int>, std::pair<double, double>> net;  // (year, aquifer) -> water mm, nitrate kg/ha
   for (const auto& w : aq.rows) {
-    auto v = [&](const char* h) { return br_num(w[aq.col(h)]); };
+    auto v = [&](const char* h) { return e2e::table_number(w[aq.col(h)]); };
     auto& n = net[{std::stoi(w[3]), std::stoi(w[4])}];
     n.first += v("rchrg") - v("flo") - v("seep") - v("revap");
     n.second += v("no3_rchg") - v("no3_lat") - v("no3_seep") - v("no3_loss");
@@ -421,7 +412,7 @@ struct BrCsTable {
       ADD_FAILURE() << "no column " << heading;
       return 0.0;
     }
-    return br_num(w[found->second]);
+    return e2e::table_number(w[found->second]);
   }
 };
 
@@ -546,7 +537,7 @@ TEST(BalresWaterBodies, TheReservoirAndAquifersConstituentsCloseEveryDay) {
     const BrTable wa = br_table(run.file("water_allo_day.txt"));
     std::map<int, double> withdrawn;
     for (const auto& w : wa.rows)
-      if (w[wa.col("src1_typ")] == "res") withdrawn[br_day(w)] += br_num(w[wa.col("src1_withdraw")]);
+      if (w[wa.col("src1_typ")] == "res") withdrawn[br_day(w)] += e2e::table_number(w[wa.col("src1_withdraw")]);
     const BrTable t = br_table(run.file("reservoir_day.txt"));
     const std::vector<std::string>* prev = nullptr;
     for (const auto& w : t.rows) {
@@ -554,8 +545,8 @@ TEST(BalresWaterBodies, TheReservoirAndAquifersConstituentsCloseEveryDay) {
       const double wd = withdrawn.count(day) ? withdrawn[day] : 0.0;
       booked["reservoir water irrigation (m^3)"] += wd;
       if (prev) {
-        auto v = [&](const char* h) { return br_num(w[t.col(h)]); };
-        const double s0 = br_num((*prev)[t.col("flo_stor")]), s1 = v("flo_stor");
+        auto v = [&](const char* h) { return e2e::table_number(w[t.col(h)]); };
+        const double s0 = e2e::table_number((*prev)[t.col("flo_stor")]), s1 = v("flo_stor");
         const double in = v("flo_in") + v("precip"), out = v("flo_out") + v("evap") + v("seep") + wd;
         EXPECT_NEAR(in - out - (s1 - s0), 0.0, 5.0e-4 * (s0 + s1 + in + out) + 0.1) << w[3] << " day " << w[0];
       }
@@ -661,7 +652,7 @@ TEST(BalresWaterBodies, TheReservoirPesticideClosesEveryDayInWaterAndBed) {
     if (w.size() < 22 || w[6] != "north_pond" || w[7] != "atrazine") continue;
     ++days;
     double v[14];
-    for (int i = 0; i < 14; ++i) v[i] = br_num(w[8 + i]);
+    for (int i = 0; i < 14; ++i) v[i] = e2e::table_number(w[8 + i]);
     const double tot_in = v[0], sol_out = v[1], sor_out = v[2], react_h2o = v[3], metab_h2o = v[4], volat = v[5],
                  settle = v[6], resus = v[7], diffuse = v[8], react_b = v[9], metab_b = v[10], bury = v[11],
                  water1 = v[12], bed1 = v[13];

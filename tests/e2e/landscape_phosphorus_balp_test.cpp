@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/run_support.h"
 #include "control/module_reset.h"
 #include "hru/hru_module.h"
 #include "plant/nutrient_day_module.h"
@@ -25,32 +26,6 @@
 namespace {
 
 constexpr const char* kPhosphorusProject = "examples/watershed";
-
-// A text table's rows after its title, heading and unit lines, split into words.
-std::vector<std::vector<std::string>> lp_rows(const std::string& text) {
-  std::vector<std::vector<std::string>> rows;
-  const auto lines = test_support::lines_of(text);
-  for (std::size_t k = 3; k < lines.size(); ++k) {
-    std::istringstream f(lines[k]);
-    std::vector<std::string> w;
-    for (std::string s; f >> s;) w.push_back(s);
-    if (!w.empty()) rows.push_back(w);
-  }
-  return rows;
-}
-
-// Column number of a heading word in a table's heading line (the second line).
-std::size_t lp_column(const std::string& text, const std::string& heading) {
-  const auto lines = test_support::lines_of(text);
-  std::istringstream f(lines.size() > 1 ? lines[1] : "");
-  std::size_t k = 0;
-  for (std::string s; f >> s; ++k)
-    if (s == heading) return k;
-  ADD_FAILURE() << "no column " << heading;
-  return 0;
-}
-
-double lp_num(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
 // The phosphorus an HRU holds, kg: its soil, plants, surface residue and the runoff lags; and
 // the run totals of the terms no table prints.
@@ -96,14 +71,7 @@ LpHeld lp_held_now() {
 // Runs the example in this process from its first year to the end of `last_year`, every year
 // printed, and returns what the HRUs hold then. `keep` (when given) receives the run's folder.
 LpHeld lp_run_to(int last_year, std::unique_ptr<test_support::TestFolder>* keep = nullptr) {
-  auto dir = std::make_unique<test_support::TestFolder>(kPhosphorusProject);
-  dir->put("time.sim", "time.sim\nday_start yrc_start day_end yrc_end step\n1 2018 0 " +
-                           std::to_string(last_year) + " 1\n");
-  EXPECT_TRUE(dir->replace_first("print.prt", "\n     1              0", "\n     0              0"));
-  dir->enter();
-  reset_all_modules();
-  std::string console;
-  EXPECT_EQ(test_support::run_plov_here(&console), 0) << console;
+  auto dir = e2e::run_years_in_process(kPhosphorusProject, 2018, last_year);
   LpHeld p = lp_held_now();
   if (keep) *keep = std::move(dir);
   return p;
@@ -119,23 +87,23 @@ std::map<std::pair<int, int>, LpYear> lp_year_terms(const test_support::TestFold
   std::map<std::pair<int, int>, LpYear> y;
   const std::string nb = dir.get("hru_nb_yr.txt"), ls = dir.get("hru_ls_yr.txt");
   auto at = [&](const std::vector<std::string>& w) -> LpYear& { return y[{std::stoi(w[3]), std::stoi(w[4])}]; };
-  const std::size_t c_fert = lp_column(nb, "fertp"), c_grz = lp_column(nb, "grzp"), c_gw = lp_column(nb, "gwsoilp");
-  for (const auto& w : lp_rows(nb)) {
+  const std::size_t c_fert = e2e::table_column(nb, "fertp"), c_grz = e2e::table_column(nb, "grzp"), c_gw = e2e::table_column(nb, "gwsoilp");
+  for (const auto& w : e2e::table_rows(nb)) {
     auto& t = at(w);
-    t.fert += lp_num(w[c_fert]);
-    t.graze_manure += lp_num(w[c_grz]);
-    t.from_groundwater += lp_num(w[c_gw]);
+    t.fert += e2e::table_number(w[c_fert]);
+    t.graze_manure += e2e::table_number(w[c_grz]);
+    t.from_groundwater += e2e::table_number(w[c_gw]);
   }
-  const std::size_t c_orgp = lp_column(ls, "sedorgp"), c_minp = lp_column(ls, "sedminp"),
-                    c_solp = lp_column(ls, "surqsolp"), c_tile = lp_column(ls, "tilelabp"),
-                    c_perc = lp_column(ls, "lchlabp");
-  for (const auto& w : lp_rows(ls)) {
+  const std::size_t c_orgp = e2e::table_column(ls, "sedorgp"), c_minp = e2e::table_column(ls, "sedminp"),
+                    c_solp = e2e::table_column(ls, "surqsolp"), c_tile = e2e::table_column(ls, "tilelabp"),
+                    c_perc = e2e::table_column(ls, "lchlabp");
+  for (const auto& w : e2e::table_rows(ls)) {
     auto& t = at(w);
-    t.sed_orgp += lp_num(w[c_orgp]);
-    t.sed_minp += lp_num(w[c_minp]);
-    t.surq_solp += lp_num(w[c_solp]);
-    t.tile_solp += lp_num(w[c_tile]);
-    t.perc_solp += lp_num(w[c_perc]);
+    t.sed_orgp += e2e::table_number(w[c_orgp]);
+    t.sed_minp += e2e::table_number(w[c_minp]);
+    t.surq_solp += e2e::table_number(w[c_solp]);
+    t.tile_solp += e2e::table_number(w[c_tile]);
+    t.perc_solp += e2e::table_number(w[c_perc]);
   }
   return y;
 }

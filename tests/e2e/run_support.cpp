@@ -5,8 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
+#include <cstdlib>
+#include <sstream>
 #include <stdexcept>
+
+#include "control/module_reset.h"
+#include "support/in_process_run.h"
 
 namespace fs = std::filesystem;
 
@@ -67,6 +74,45 @@ int count_lines_starting(const std::string& text, const std::string& prefix) {
     if (line.compare(0, prefix.size(), prefix) == 0) ++n;
   }
   return n;
+}
+
+std::vector<std::vector<std::string>> table_rows(const std::string& text, std::size_t skip) {
+  std::vector<std::vector<std::string>> rows;
+  const auto lines = test_support::lines_of(text);
+  for (std::size_t k = skip; k < lines.size(); ++k) {
+    std::istringstream f(lines[k]);
+    std::vector<std::string> w;
+    for (std::string s; f >> s;) w.push_back(s);
+    if (!w.empty()) rows.push_back(w);
+  }
+  return rows;
+}
+
+std::size_t table_column(const std::string& text, const std::string& heading) {
+  const auto lines = test_support::lines_of(text);
+  std::istringstream f(lines.size() > 1 ? lines[1] : "");
+  std::size_t k = 0;
+  for (std::string s; f >> s; ++k)
+    if (s == heading) return k;
+  ADD_FAILURE() << "no column " << heading;
+  return 0;
+}
+
+double table_number(const std::string& word) { return std::strtod(word.c_str(), nullptr); }
+
+std::unique_ptr<test_support::TestFolder> run_years_in_process(
+    const std::string& project, int first_year, int last_year,
+    const std::function<void(const test_support::TestFolder&)>& change) {
+  auto dir = std::make_unique<test_support::TestFolder>(project);
+  if (change) change(*dir);
+  dir->put("time.sim", "time.sim\nday_start yrc_start day_end yrc_end step\n1 " + std::to_string(first_year) +
+                           " 0 " + std::to_string(last_year) + " 1\n");
+  EXPECT_TRUE(dir->replace_first("print.prt", "\n     1              0", "\n     0              0"));
+  dir->enter();
+  reset_all_modules();
+  std::string console;
+  EXPECT_EQ(test_support::run_plov_here(&console), 0) << console;
+  return dir;
 }
 
 }  // namespace e2e

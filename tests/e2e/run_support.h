@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "support/test_folder.h"
 
@@ -50,5 +53,22 @@ bool address_space_reserved();
 
 // Number of lines of text that start with prefix.
 int count_lines_starting(const std::string& text, const std::string& prefix);
+
+// A text table's rows after its first `skip` lines (title, heading and unit lines), split into
+// words; blank lines are passed over.
+std::vector<std::vector<std::string>> table_rows(const std::string& text, std::size_t skip = 3);
+// Column number of a heading word in a table's heading line (the second line); a test failure
+// and column 0 when there is none.
+std::size_t table_column(const std::string& text, const std::string& heading);
+// The number a table's word holds (0 when it holds none).
+double table_number(const std::string& word);
+
+// Runs a copy of a watershed project in this process, from day 1 of first_year to the end of
+// last_year with every year printed, after resetting every module and applying `change` to the
+// copy; the run must complete. Returns the run's folder, still entered, so that the caller reads
+// the model's state and files before it goes.
+std::unique_ptr<test_support::TestFolder> run_years_in_process(
+    const std::string& project, int first_year, int last_year,
+    const std::function<void(const test_support::TestFolder&)>& change = {});
 
 }  // namespace e2e

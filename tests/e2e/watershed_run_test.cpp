@@ -78,32 +78,6 @@ TEST(WatershedRun, TwoRunsWriteTheSameFiles) {
   for (const auto& name : differing) EXPECT_EQ(name, "simulation.out");
 }
 
-// A text table's rows after its title, heading and unit lines, split into words.
-std::vector<std::vector<std::string>> ws_rows(const std::string& text, std::size_t skip = 3) {
-  std::vector<std::vector<std::string>> rows;
-  const auto lines = test_support::lines_of(text);
-  for (std::size_t k = skip; k < lines.size(); ++k) {
-    std::istringstream f(lines[k]);
-    std::vector<std::string> w;
-    for (std::string s; f >> s;) w.push_back(s);
-    if (!w.empty()) rows.push_back(w);
-  }
-  return rows;
-}
-
-// Column number of a heading word in a table's heading line (the second line).
-std::size_t ws_column(const std::string& text, const std::string& heading) {
-  const auto lines = test_support::lines_of(text);
-  std::istringstream f(lines.size() > 1 ? lines[1] : "");
-  std::size_t k = 0;
-  for (std::string s; f >> s; ++k)
-    if (s == heading) return k;
-  ADD_FAILURE() << "no column " << heading;
-  return 0;
-}
-
-double ws_num(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
-
 int ws_day_of_year(int yr, int mon, int day) {
   static const int before[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
   return before[mon - 1] + day + (mon > 2 && yr % 4 == 0 ? 1 : 0);
@@ -117,12 +91,12 @@ TEST(WatershedRun, EveryProcessShowsInTheTables) {
 
   // Harvests of both crops with their yields, irrigation, grazing.
   int harvests = 0, irrigations = 0, grazings = 0;
-  for (const auto& w : ws_rows(run.file("mgt_out.txt"))) {
+  for (const auto& w : e2e::table_rows(run.file("mgt_out.txt"))) {
     if (w.size() >= 14 && w[5] == "HARV/KILL") {
       ++harvests;
-      EXPECT_GT(ws_num(w[13]), 1000.0) << w[0] << " " << w[1];  // the yield, kg/ha
+      EXPECT_GT(e2e::table_number(w[13]), 1000.0) << w[0] << " " << w[1];  // the yield, kg/ha
     }
-    if (w.size() >= 13 && w[4] == "IRRIGATE" && ws_num(w.back()) > 0.0) ++irrigations;
+    if (w.size() >= 13 && w[4] == "IRRIGATE" && e2e::table_number(w.back()) > 0.0) ++irrigations;
     if (w.size() >= 13 && w[4] == "GRAZE") ++grazings;
   }
   EXPECT_EQ(harvests, 25);  // five crop HRUs, one harvest a year
@@ -134,7 +108,7 @@ TEST(WatershedRun, EveryProcessShowsInTheTables) {
   // harvested at maturity, before the late-harvest day, with a yield.
   std::set<int> plant_days;
   int table_harvests = 0, manure = 0;
-  for (const auto& w : ws_rows(run.file("mgt_out.txt"))) {
+  for (const auto& w : e2e::table_rows(run.file("mgt_out.txt"))) {
     if (w.size() < 14) continue;
     if (w[0] == "11" && (w[5] == "PLANT" || w[5] == "HARV/KILL")) {
       EXPECT_EQ(w[4], "corn");
@@ -146,7 +120,7 @@ TEST(WatershedRun, EveryProcessShowsInTheTables) {
       } else {
         ++table_harvests;
         EXPECT_LT(jday, 300) << w[1];
-        EXPECT_GT(ws_num(w[13]), 1000.0) << w[1];  // the yield, kg/ha
+        EXPECT_GT(e2e::table_number(w[13]), 1000.0) << w[1];  // the yield, kg/ha
       }
     }
     // The feedlot's manure: 2000 kg/ha on each of the two fields every spring, 60 kg/ha of it
@@ -156,8 +130,8 @@ TEST(WatershedRun, EveryProcessShowsInTheTables) {
       EXPECT_TRUE(w[0] == "2" || w[0] == "16") << w[0];
       EXPECT_EQ(w[4], "beef_manure");
       ASSERT_EQ(w.size(), 19u);
-      EXPECT_NEAR(ws_num(w[13]), 2000.0, 1.0e-3);
-      EXPECT_NEAR(ws_num(w[16]), 60.0, 1.0e-3);
+      EXPECT_NEAR(e2e::table_number(w[13]), 2000.0, 1.0e-3);
+      EXPECT_NEAR(e2e::table_number(w[16]), 60.0, 1.0e-3);
     }
   }
   EXPECT_EQ(plant_days.size(), 5u);  // one planting a year, no two on the same day of the year
@@ -169,13 +143,13 @@ TEST(WatershedRun, EveryProcessShowsInTheTables) {
   // left the channel (its outflow table books it on the first link).
   const std::string hin = run.file("hydin_yr.txt"), hout = run.file("hydout_yr.txt");
   std::map<int, double> kept, bypassed, east;
-  for (const auto& w : ws_rows(hin)) {
+  for (const auto& w : e2e::table_rows(hin)) {
     if (w[6] != "chandeg" || w[7] != "2") continue;
-    if (w[4] == "cha_middle") kept[std::stoi(w[3])] += ws_num(w[10]);
-    if (w[4] == "cha_lower") bypassed[std::stoi(w[3])] += ws_num(w[10]);
+    if (w[4] == "cha_middle") kept[std::stoi(w[3])] += e2e::table_number(w[10]);
+    if (w[4] == "cha_lower") bypassed[std::stoi(w[3])] += e2e::table_number(w[10]);
   }
-  for (const auto& w : ws_rows(hout))
-    if (w[4] == "cha_east") east[std::stoi(w[3])] += ws_num(w[10]);
+  for (const auto& w : e2e::table_rows(hout))
+    if (w[4] == "cha_east") east[std::stoi(w[3])] += e2e::table_number(w[10]);
   ASSERT_EQ(east.size(), 4u);
   for (const auto& [yr, q] : east) {
     EXPECT_GT(kept[yr], 1.0e5) << yr;
@@ -186,20 +160,20 @@ TEST(WatershedRun, EveryProcessShowsInTheTables) {
   // The irrigation water came out of the two shallow aquifers.
   const std::string wallo = run.file("water_allo_yr.txt");
   double withdrawn = 0.0;
-  for (const auto& w : ws_rows(wallo)) withdrawn += ws_num(w[ws_column(wallo, "src1_withdraw")]);
+  for (const auto& w : e2e::table_rows(wallo)) withdrawn += e2e::table_number(w[e2e::table_column(wallo, "src1_withdraw")]);
   EXPECT_GT(withdrawn, 1.0e5);  // m^3 over the printed years
 
   // In the three dry weeks from mid-July every year the outlet still carries the aquifers'
   // baseflow and the reservoir's rule keeps releasing.
   const std::string hyd = run.file("hydout_day.txt");
   int dry_days = 0;
-  for (const auto& w : ws_rows(hyd)) {
+  for (const auto& w : e2e::table_rows(hyd)) {
     const int mon = std::stoi(w[1]), day = std::stoi(w[2]);
     if (!((mon == 7 && day >= 20) || (mon == 8 && day <= 2))) continue;
     if (w[4] == "cha_lower" || w[4] == "main_res" || w[4] == "aqu_north" || w[4] == "aqu_south") {
       if (w[4] == "aqu_north" && w[8] != "tot") continue;
       if (w[4] == "aqu_south" && w[8] != "tot") continue;
-      EXPECT_GT(ws_num(w[10]), 100.0) << w[4] << " " << w[3] << "/" << mon << "/" << day;
+      EXPECT_GT(e2e::table_number(w[10]), 100.0) << w[4] << " " << w[3] << "/" << mon << "/" << day;
       if (w[4] == "cha_lower") ++dry_days;
     }
   }
@@ -207,14 +181,14 @@ TEST(WatershedRun, EveryProcessShowsInTheTables) {
 
   // Urban wash-off loads organic N on the urban HRUs, and the town's plant discharges daily.
   const std::string ls = run.file("hru_ls_yr.txt");
-  for (const auto& w : ws_rows(ls)) {
+  for (const auto& w : e2e::table_rows(ls)) {
     if (w[6].rfind("urbn", 0) != 0) continue;
-    EXPECT_GT(ws_num(w[ws_column(ls, "sedorgn")]), 0.05) << w[6] << " " << w[3];
+    EXPECT_GT(e2e::table_number(w[e2e::table_column(ls, "sedorgn")]), 0.05) << w[6] << " " << w[3];
   }
   const std::string rec = run.file("recall_yr.txt");
   int years = 0;
-  for (const auto& w : ws_rows(rec)) {
-    EXPECT_NEAR(ws_num(w[ws_column(rec, "flo")]) / 2600.0, 365.0, 10.0) << w[3];  // about 2600 m^3 a day
+  for (const auto& w : e2e::table_rows(rec)) {
+    EXPECT_NEAR(e2e::table_number(w[e2e::table_column(rec, "flo")]) / 2600.0, 365.0, 10.0) << w[3];  // about 2600 m^3 a day
     ++years;
   }
   EXPECT_EQ(years, 4);
@@ -259,18 +233,9 @@ WsStores ws_stores_now() {
 // Runs the example in this process from its first year to the end of `last_year`, every year
 // printed; returns the water held at the end. `keep` (when given) receives the run's folder.
 WsStores ws_run_to(int last_year, std::unique_ptr<test_support::TestFolder>* keep = nullptr, bool irrigate = true) {
-  auto dir = std::make_unique<test_support::TestFolder>(kWatershed);
-  if (!irrigate) {
-    EXPECT_TRUE(dir->replace_first("file.cio", "water_allocation.wro", "null"));
-  }
-  dir->put("time.sim", "time.sim\nday_start yrc_start day_end yrc_end step\n1 2018 0 " +
-                           std::to_string(last_year) + " 1\n");
-  EXPECT_TRUE(dir->replace_first("print.prt", "\n     1              0", "\n     0              0"));
-  dir->enter();
-  reset_all_modules();
-  std::string console;
-  const int status = test_support::run_plov_here(&console);
-  EXPECT_EQ(status, 0) << console;
+  auto dir = e2e::run_years_in_process(kWatershed, 2018, last_year, [irrigate](const test_support::TestFolder& d) {
+    if (!irrigate) EXPECT_TRUE(d.replace_first("file.cio", "water_allocation.wro", "null"));
+  });
   const WsStores s = ws_stores_now();
   if (keep) *keep = std::move(dir);
   return s;
@@ -298,45 +263,45 @@ struct WsYear {
 std::map<int, WsYear> ws_year_terms(const test_support::TestFolder& dir) {
   std::map<int, WsYear> y;
   const std::string wb = dir.get("hru_wb_yr.txt");
-  const std::size_t c_p = ws_column(wb, "precip"), c_et = ws_column(wb, "et"), c_irr = ws_column(wb, "irr");
-  for (const auto& w : ws_rows(wb)) {
+  const std::size_t c_p = e2e::table_column(wb, "precip"), c_et = e2e::table_column(wb, "et"), c_irr = e2e::table_column(wb, "irr");
+  for (const auto& w : e2e::table_rows(wb)) {
     const double area = hru_module::hru(std::stoi(w[4])).area_ha;
     auto& t = y[std::stoi(w[3])];
-    t.precip += 10.0 * area * ws_num(w[c_p]);
-    t.land_precip += 10.0 * area * ws_num(w[c_p]);
-    t.et += 10.0 * area * ws_num(w[c_et]);
-    t.irrigation += 10.0 * area * ws_num(w[c_irr]);
+    t.precip += 10.0 * area * e2e::table_number(w[c_p]);
+    t.land_precip += 10.0 * area * e2e::table_number(w[c_p]);
+    t.et += 10.0 * area * e2e::table_number(w[c_et]);
+    t.irrigation += 10.0 * area * e2e::table_number(w[c_irr]);
   }
   // The water bodies' yearly sums print four digits (tens of m^3 for the reservoir); their
   // daily lines, summed, give the year to about a cubic metre.
   for (const char* table : {"reservoir_day.txt", "channel_vk_day.txt"}) {
     const std::string text = dir.get(table);
-    const std::size_t c_p = ws_column(text, "precip"), c_e = ws_column(text, "evap"), c_s = ws_column(text, "seep");
-    for (const auto& w : ws_rows(text)) {
+    const std::size_t c_p = e2e::table_column(text, "precip"), c_e = e2e::table_column(text, "evap"), c_s = e2e::table_column(text, "seep");
+    for (const auto& w : e2e::table_rows(text)) {
       auto& t = y[std::stoi(w[3])];
-      t.precip += ws_num(w[c_p]);
-      t.water_evap += ws_num(w[c_e]);
-      t.water_seep += ws_num(w[c_s]);
+      t.precip += e2e::table_number(w[c_p]);
+      t.water_evap += e2e::table_number(w[c_e]);
+      t.water_seep += e2e::table_number(w[c_s]);
     }
   }
   const std::string aq = dir.get("aquifer_yr.txt");
-  const std::size_t c_revap = ws_column(aq, "revap");
-  const std::size_t c_loss = ws_column(aq, "no3_loss");
-  for (const auto& w : ws_rows(aq)) {
+  const std::size_t c_revap = e2e::table_column(aq, "revap");
+  const std::size_t c_loss = e2e::table_column(aq, "no3_loss");
+  for (const auto& w : e2e::table_rows(aq)) {
     const double area = aquifer_module::aqu_fct(std::stoi(w[4])).area_ha;
-    y[std::stoi(w[3])].revap += 10.0 * area * ws_num(w[c_revap]);
-    y[std::stoi(w[3])].no3_decay += area * ws_num(w[c_loss]);
+    y[std::stoi(w[3])].revap += 10.0 * area * e2e::table_number(w[c_revap]);
+    y[std::stoi(w[3])].no3_decay += area * e2e::table_number(w[c_loss]);
   }
   // Links of the hydrograph table: name, type, receiver type, number, kind, fraction, flow.
-  for (const auto& w : ws_rows(dir.get("hydout_yr.txt"))) {
+  for (const auto& w : e2e::table_rows(dir.get("hydout_yr.txt"))) {
     auto& t = y[std::stoi(w[3])];
-    const double flo = ws_num(w[10]);
+    const double flo = e2e::table_number(w[10]);
     if (w[5] == "recall") t.point_source += flo;
     if (w[6] == "out") t.outlet += flo;
     if (w[5] == "ru" && w[8] == "tot") t.to_channels += flo;
     if (w[5] == "ru" && w[8] == "rhg") t.recharge += flo;
     if (w[5] == "aqu" && w[8] == "tot") t.baseflow += flo;
-    const double sed = ws_num(w[11]), no3 = ws_num(w[14]);
+    const double sed = e2e::table_number(w[11]), no3 = e2e::table_number(w[14]);
     if (w[5] == "ru" && w[8] == "rhg") t.no3_recharge += no3;
     if (w[5] == "aqu" && w[8] == "tot") t.no3_baseflow += no3;
     if (w[6] == "vkc" && w[5] != "chandeg") t.sed_to_channels += sed;
@@ -346,15 +311,15 @@ std::map<int, WsYear> ws_year_terms(const test_support::TestFolder& dir) {
   }
   const std::string morph = dir.get("channel_vkmorph_yr.txt");
   // The first "deg_btm" and "deg_bank" columns are the masses (t), the later ones the depths.
-  const std::size_t c_dep = ws_column(morph, "dep"), c_btm = ws_column(morph, "deg_btm"),
-                    c_bank = ws_column(morph, "deg_bank");
-  for (const auto& w : ws_rows(morph)) {
+  const std::size_t c_dep = e2e::table_column(morph, "dep"), c_btm = e2e::table_column(morph, "deg_btm"),
+                    c_bank = e2e::table_column(morph, "deg_bank");
+  for (const auto& w : e2e::table_rows(morph)) {
     auto& t = y[std::stoi(w[3])];
-    t.sed_eroded += ws_num(w[c_btm]) + ws_num(w[c_bank]);
-    t.sed_deposited += ws_num(w[c_dep]);
+    t.sed_eroded += e2e::table_number(w[c_btm]) + e2e::table_number(w[c_bank]);
+    t.sed_deposited += e2e::table_number(w[c_dep]);
   }
   const std::string wallo = dir.get("water_allo_yr.txt");
-  for (const auto& w : ws_rows(wallo)) y[std::stoi(w[3])].withdrawn += ws_num(w[ws_column(wallo, "src1_withdraw")]);
+  for (const auto& w : e2e::table_rows(wallo)) y[std::stoi(w[3])].withdrawn += e2e::table_number(w[e2e::table_column(wallo, "src1_withdraw")]);
   // The septic effluent enters its biozone every day: the effluent keeps the biozone above
   // freezing. Its daily depth is the HRU's own (mm).
   double septic_per_day = 0.0;
@@ -519,29 +484,29 @@ std::map<std::pair<int, int>, WsNitrogenYear> ws_nitrogen_terms(const test_suppo
   auto at = [&](const std::vector<std::string>& w) -> WsNitrogenYear& {
     return y[{std::stoi(w[3]), std::stoi(w[4])}];
   };
-  const std::size_t c_fert = ws_column(nb, "fertn"), c_grz = ws_column(nb, "grzn"), c_fix = ws_column(nb, "fixn"),
-                    c_den = ws_column(nb, "denit"), c_no3 = ws_column(nb, "no3atmo"), c_nh4 = ws_column(nb, "nh4atmo"),
-                    c_gw = ws_column(nb, "gwsoiln");
-  for (const auto& w : ws_rows(nb)) {
+  const std::size_t c_fert = e2e::table_column(nb, "fertn"), c_grz = e2e::table_column(nb, "grzn"), c_fix = e2e::table_column(nb, "fixn"),
+                    c_den = e2e::table_column(nb, "denit"), c_no3 = e2e::table_column(nb, "no3atmo"), c_nh4 = e2e::table_column(nb, "nh4atmo"),
+                    c_gw = e2e::table_column(nb, "gwsoiln");
+  for (const auto& w : e2e::table_rows(nb)) {
     auto& t = at(w);
-    t.fert += ws_num(w[c_fert]);
-    t.graze_manure += ws_num(w[c_grz]);
-    t.fixed += ws_num(w[c_fix]);
-    t.deposited += ws_num(w[c_no3]) + ws_num(w[c_nh4]);
-    t.from_groundwater += ws_num(w[c_gw]);
-    t.denit += ws_num(w[c_den]);
+    t.fert += e2e::table_number(w[c_fert]);
+    t.graze_manure += e2e::table_number(w[c_grz]);
+    t.fixed += e2e::table_number(w[c_fix]);
+    t.deposited += e2e::table_number(w[c_no3]) + e2e::table_number(w[c_nh4]);
+    t.from_groundwater += e2e::table_number(w[c_gw]);
+    t.denit += e2e::table_number(w[c_den]);
   }
-  const std::size_t c_sed = ws_column(ls, "sedorgn"), c_sq = ws_column(ls, "surqno3"), c_lat = ws_column(ls, "lat3no3"),
-                    c_tile = ws_column(ls, "tileno3"), c_satex = ws_column(ls, "satexn");
-  for (const auto& w : ws_rows(ls)) {
+  const std::size_t c_sed = e2e::table_column(ls, "sedorgn"), c_sq = e2e::table_column(ls, "surqno3"), c_lat = e2e::table_column(ls, "lat3no3"),
+                    c_tile = e2e::table_column(ls, "tileno3"), c_satex = e2e::table_column(ls, "satexn");
+  for (const auto& w : e2e::table_rows(ls)) {
     auto& t = at(w);
-    t.sed_orgn += ws_num(w[c_sed]);
-    t.surq_no3 += ws_num(w[c_sq]) + ws_num(w[c_satex]);
-    t.lat_no3 += ws_num(w[c_lat]);
-    t.tile_no3 += ws_num(w[c_tile]);
+    t.sed_orgn += e2e::table_number(w[c_sed]);
+    t.surq_no3 += e2e::table_number(w[c_sq]) + e2e::table_number(w[c_satex]);
+    t.lat_no3 += e2e::table_number(w[c_lat]);
+    t.tile_no3 += e2e::table_number(w[c_tile]);
   }
-  const std::size_t c_perc = ws_column(pw, "percn");
-  for (const auto& w : ws_rows(pw)) at(w).perc_no3 += ws_num(w[c_perc]);
+  const std::size_t c_perc = e2e::table_column(pw, "percn");
+  for (const auto& w : e2e::table_rows(pw)) at(w).perc_no3 += e2e::table_number(w[c_perc]);
   return y;
 }
 
