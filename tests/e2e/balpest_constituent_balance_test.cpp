@@ -43,40 +43,6 @@ namespace {
 
 constexpr const char* kBasic = "examples/basic";
 
-// A printed daily table: its column headings and its rows, split into words.
-struct BpTable {
-  std::vector<std::string> heads;
-  std::vector<std::vector<std::string>> rows;
-
-  std::size_t col(const std::string& name) const {
-    for (std::size_t k = 0; k < heads.size(); ++k)
-      if (heads[k] == name) return k;
-    ADD_FAILURE() << "no column " << name;
-    return 0;
-  }
-};
-
-// The heading line is the first that starts with "jday"; rows follow it and have as many words.
-BpTable bp_table(const std::string& text) {
-  BpTable t;
-  bool in_rows = false;
-  for (const auto& line : test_support::lines_of(text)) {
-    std::istringstream f(line);
-    std::vector<std::string> w;
-    for (std::string s; f >> s;) w.push_back(s);
-    if (w.empty()) continue;
-    if (!in_rows) {
-      if (w[0] == "jday") {
-        t.heads = w;
-        in_rows = true;
-      }
-      continue;
-    }
-    if (w.size() == t.heads.size()) t.rows.push_back(std::move(w));
-  }
-  return t;
-}
-
 // Half a unit of the last printed digit of a value printed as "0.dddd E+xx".
 double bp_half_unit(const std::string& s) {
   const auto dot = s.find('.'), e = s.find_first_of("Ee");
@@ -204,7 +170,7 @@ void bp_with_salt_inputs(const e2e::ProjectRun& run) {
 TEST(BalpestRun, ThePesticidesOfEveryHruCloseEveryDay) {
   e2e::ProjectRun run(kBasic);
   ASSERT_EQ(run.run(), 0) << run.console();
-  const BpTable t = bp_table(run.file("hru_pest_day.txt"));
+  const auto t = e2e::daily_table(run.file("hru_pest_day.txt"));
   ASSERT_GT(t.rows.size(), 700u);
 
   // Harvest days of each HRU: (HRU, year, day of year).
@@ -278,7 +244,7 @@ TEST(BalpestRun, TheSaltIonsOfEveryHruCloseEveryDay) {
   e2e::ProjectRun run(kBasic);
   bp_with_salt_inputs(run);
   ASSERT_EQ(run.run(), 0) << run.console();
-  const BpTable t = bp_table(run.file("hru_salt_day.txt"));
+  const auto t = e2e::daily_table(run.file("hru_salt_day.txt"));
   ASSERT_GT(t.rows.size(), 700u);
   std::vector<std::string> ions;
   for (const auto& h : t.heads)
@@ -326,7 +292,7 @@ TEST(BalpestRun, TheOtherConstituentsOfEveryHruCloseEveryDay) {
   e2e::ProjectRun run(kBasic);
   bp_with_salt_inputs(run);
   ASSERT_EQ(run.run(), 0) << run.console();
-  const BpTable t = bp_table(run.file("hru_cs_day.txt"));
+  const auto t = e2e::daily_table(run.file("hru_cs_day.txt"));
   ASSERT_GT(t.rows.size(), 700u);
   std::vector<std::string> names;
   for (const auto& h : t.heads)

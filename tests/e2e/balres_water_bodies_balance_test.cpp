@@ -39,38 +39,6 @@ namespace {
 
 constexpr const char* kBrWatershed = "examples/watershed";
 
-// A daily table: its heading words and its rows split into words (title, heading and unit lines
-// skipped).
-struct BrTable {
-  std::vector<std::string> heads;
-  std::vector<std::vector<std::string>> rows;
-
-  std::size_t col(const std::string& heading) const {
-    const auto at = std::find(heads.begin(), heads.end(), heading);
-    if (at == heads.end()) {
-      ADD_FAILURE() << "no column " << heading;
-      return 0;
-    }
-    return static_cast<std::size_t>(at - heads.begin());
-  }
-};
-
-BrTable br_table(const std::string& text) {
-  BrTable t;
-  const auto lines = test_support::lines_of(text);
-  if (lines.size() > 1) {
-    std::istringstream f(lines[1]);
-    for (std::string s; f >> s;) t.heads.push_back(s);
-  }
-  for (std::size_t k = 3; k < lines.size(); ++k) {
-    std::istringstream f(lines[k]);
-    std::vector<std::string> w;
-    for (std::string s; f >> s;) w.push_back(s);
-    if (!w.empty()) t.rows.push_back(std::move(w));
-  }
-  return t;
-}
-
 // Day key: year * 1000 + day of the year.
 int br_day(const std::vector<std::string>& w) { return std::stoi(w[3]) * 1000 + std::stoi(w[0]); }
 
@@ -99,7 +67,7 @@ struct BrWaterBodyRun {
 // water has taken it in.
 BrWaterBodyRun br_water_body_days(const std::string& text, const std::string& name) {
   BrWaterBodyRun r;
-  const BrTable t = br_table(text);
+  const e2e::DailyTable t = e2e::daily_table(text);
   const std::size_t c_p = t.col("precip"), c_e = t.col("evap"), c_s = t.col("seep");
   const std::vector<std::string>* prev = nullptr;
   for (const auto& w : t.rows) {
@@ -150,7 +118,7 @@ TEST(BalresWaterBodies, TheReservoirClosesEveryDay) {
   }
   // The sand the channels bring (and aggregates and gravel, which they do not) never leaves with
   // the outflow: it settles the day it arrives and does not pile up in the water.
-  const BrTable t = br_table(run.file("reservoir_day.txt"));
+  const e2e::DailyTable t = e2e::daily_table(run.file("reservoir_day.txt"));
   double sand_in = 0.0;
   for (const auto& w : t.rows) {
     sand_in += e2e::table_number(w[t.col("san_in")]);
@@ -196,7 +164,7 @@ TEST(BalresWaterBodies, TheReservoirClosesEveryYearAgainstItsStorage) {
   for (int yr = 2018; yr <= 2021; ++yr) end_of[yr] = br_run_to(yr);
   std::unique_ptr<test_support::TestFolder> last;
   end_of[2022] = br_run_to(2022, &last);
-  const BrTable t = br_table(last->get("reservoir_day.txt"));
+  const e2e::DailyTable t = e2e::daily_table(last->get("reservoir_day.txt"));
   struct Year {
     std::map<std::string, double> in, out;
   };
@@ -255,8 +223,8 @@ const double kBrAquArea[] = {0.0, 400.0, 325.0, 250.0, 975.0};
 TEST(BalresWaterBodies, EveryAquiferClosesEveryDay) {
   e2e::ProjectRun run(kBrWatershed);
   ASSERT_EQ(run.run(), 0) << run.console();
-  const BrTable aq = br_table(run.file("aquifer_day.txt"));
-  const BrTable wa = br_table(run.file("water_allo_day.txt"));
+  const e2e::DailyTable aq = e2e::daily_table(run.file("aquifer_day.txt"));
+  const e2e::DailyTable wa = e2e::daily_table(run.file("water_allo_day.txt"));
   // Withdrawn m^3 by day and aquifer (the source number of an "aqu" source).
   std::map<std::pair<int, int>, double> withdrawn;
   const std::size_t c_styp = wa.col("src1_typ"), c_snum = wa.col("src1_num"), c_wd = wa.col("src1_withdraw");
@@ -321,8 +289,8 @@ TEST(BalresWaterBodies, EveryAquiferClosesEveryYearAgainstItsStorage) {
   for (int yr = 2018; yr <= 2021; ++yr) end_of[yr] = br_run_to(yr);
   std::unique_ptr<test_support::TestFolder> last;
   end_of[2022] = br_run_to(2022, &last);
-  const BrTable aq = br_table(last->get("aquifer_yr.txt"));
-  const BrTable wa = br_table(last->get("water_allo_day.txt"));
+  const e2e::DailyTable aq = e2e::daily_table(last->get("aquifer_yr.txt"));
+  const e2e::DailyTable wa = e2e::daily_table(last->get("water_allo_day.txt"));
   std::map<std::pair<int, int>, double> withdrawn;  // (year, aquifer) -> m^3
   for (const auto& w : wa.rows)
     if (w[wa.col("src1_typ")] == "aqu")
@@ -360,18 +328,11 @@ TEST(BalresWaterBodies, EveryAquiferClosesEveryYearAgainstItsStorage) {
 // second field takes its irrigation from the reservoir (instead of the east aquifer). The
 // constituent tables of the reservoir and the aquifers are printed every day.
 void br_carry_constituents(const e2e::ProjectRun& run) {
-  auto replaced = [&](const std::string& file, const std::string& from, const std::string& to) {
-    std::string text = run.file(file);
-    const auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << file << ": " << from;
-    text.replace(at, from.size(), to);
-    run.write_file(file, text);
-  };
-  replaced("file.cio", "object.cnt      null", "object.cnt      constituents.cs");
+  run.replace("file.cio", "object.cnt      null", "object.cnt      constituents.cs");
   run.write_file("constituents.cs",
                  "constituents.cs: salt ions and other constituents\n0\n\n0\n\n0\n\n8\nso4 ca mg na k cl co3 hco3\n3\n"
                  "seo4 seo3 boron\n");
-  replaced("recall.con", "1  vkc  3  tot  1.0", "1  aqu  1  tot  1.0");
+  run.replace("recall.con", "1  vkc  3  tot  1.0", "1  aqu  1  tot  1.0");
   std::string cs = "cs_town.dat: monthly loads of the town's plant, kg per day\n5\n"
                    "jday  mon  day  yr  ob_typ  ob_name  seo4  seo3  boron\n";
   std::string salt = "salt_town.dat: monthly loads of the town's plant, kg per day\n5\n"
@@ -388,7 +349,7 @@ void br_carry_constituents(const e2e::ProjectRun& run) {
   run.write_file("cs_recall.rec", "cs_recall.rec: loads of the town\nid  name  typ  file\n1  ps_town  2  cs_town.dat\n");
   run.write_file("salt_recall.rec",
                  "salt_recall.rec: loads of the town\nid  name  typ  file\n1  ps_town  2  salt_town.dat\n");
-  replaced("water_allocation.wro", "2    aqu  2       9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0",
+  run.replace("water_allocation.wro", "2    aqu  2       9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0",
            "2    res  1       0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1");
   for (const char* row : {"aquifer_salt          n        n        n       n",
                           "aquifer_cs            n        n        n       n",
@@ -397,43 +358,12 @@ void br_carry_constituents(const e2e::ProjectRun& run) {
     std::string on = row;
     on.replace(on.find(" n"), std::string::npos, "");
     on += std::string(22 - on.size(), ' ') + "y        y        y       y";
-    replaced("print.prt", row, on);
+    run.replace("print.prt", row, on);
   }
 }
 
 // The rows of a constituent table (the rows after its heading line, which starts "jday") by
 // heading name.
-struct BrCsTable {
-  std::map<std::string, std::size_t> col;
-  std::vector<std::vector<std::string>> rows;
-  double at(const std::vector<std::string>& w, const std::string& heading) const {
-    const auto found = col.find(heading);
-    if (found == col.end()) {
-      ADD_FAILURE() << "no column " << heading;
-      return 0.0;
-    }
-    return e2e::table_number(w[found->second]);
-  }
-};
-
-BrCsTable br_cs_table(const std::string& text) {
-  BrCsTable t;
-  bool body = false;
-  for (const auto& line : test_support::lines_of(text)) {
-    std::istringstream f(line);
-    std::vector<std::string> w;
-    for (std::string s; f >> s;) w.push_back(s);
-    if (w.empty()) continue;
-    if (!body) {
-      if (w[0] != "jday") continue;
-      for (std::size_t k = 0; k < w.size(); ++k) t.col[w[k]] = k;
-      body = true;
-    } else if (std::isdigit(static_cast<unsigned char>(w[0][0]))) {
-      t.rows.push_back(std::move(w));
-    }
-  }
-  return t;
-}
 
 const char* const kBrIons[] = {"so4", "ca", "mg", "na", "k", "cl", "co3", "hco3"};
 const char* const kBrOthers[] = {"seo4", "seo3", "born"};
@@ -464,7 +394,7 @@ TEST(BalresWaterBodies, TheReservoirAndAquifersConstituentsCloseEveryDay) {
     double rel;
   };
   for (const Group g : {Group{"reservoir_salt_day.txt", true, 1.0e-6}, Group{"reservoir_cs_day.txt", false, 5.0e-4}}) {
-    const BrCsTable t = br_cs_table(run.file(g.table));
+    const e2e::DailyTable t = e2e::daily_table(run.file(g.table));
     ASSERT_EQ(t.rows.size(), 4u * 365u + 1u) << g.table;
     std::vector<const char*> names;
     if (g.salt) names.assign(std::begin(kBrIons), std::end(kBrIons));
@@ -487,7 +417,7 @@ TEST(BalresWaterBodies, TheReservoirAndAquifersConstituentsCloseEveryDay) {
 
   // Aquifers: one line a day each, shallow ones 1 to 3, the deep one 4.
   for (const bool salt : {true, false}) {
-    const BrCsTable t = br_cs_table(run.file(salt ? "aquifer_salt_day.txt" : "aquifer_cs_day.txt"));
+    const e2e::DailyTable t = e2e::daily_table(run.file(salt ? "aquifer_salt_day.txt" : "aquifer_cs_day.txt"));
     ASSERT_EQ(t.rows.size(), 4u * (4u * 365u + 1u));
     std::vector<const char*> names;
     if (salt) names.assign(std::begin(kBrIons), std::end(kBrIons));
@@ -534,11 +464,11 @@ TEST(BalresWaterBodies, TheReservoirAndAquifersConstituentsCloseEveryDay) {
   // The reservoir's water closes with the irrigation it gave, which the water allocation table
   // books (to 0.1 m^3) and the reservoir table does not.
   {
-    const BrTable wa = br_table(run.file("water_allo_day.txt"));
+    const e2e::DailyTable wa = e2e::daily_table(run.file("water_allo_day.txt"));
     std::map<int, double> withdrawn;
     for (const auto& w : wa.rows)
       if (w[wa.col("src1_typ")] == "res") withdrawn[br_day(w)] += e2e::table_number(w[wa.col("src1_withdraw")]);
-    const BrTable t = br_table(run.file("reservoir_day.txt"));
+    const e2e::DailyTable t = e2e::daily_table(run.file("reservoir_day.txt"));
     const std::vector<std::string>* prev = nullptr;
     for (const auto& w : t.rows) {
       const int day = br_day(w);
@@ -565,16 +495,9 @@ TEST(BalresWaterBodies, TheReservoirAndAquifersConstituentsCloseEveryDay) {
 // The basic example with a paddy wetland on its forested midslope HRU: it starts half full with
 // sediment and nutrients from its organic-mineral set and spills above its principal volume.
 void br_add_paddy(const e2e::ProjectRun& run) {
-  auto replaced = [&](const std::string& file, const std::string& from, const std::string& to) {
-    std::string text = run.file(file);
-    const auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << file << ": " << from;
-    text.replace(at, from.size(), to);
-    run.write_file(file, text);
-  };
-  replaced("hru-data.hru", "frst_lum  null  null", "frst_lum  null  wet_paddy");
-  replaced("file.cio", "weir.res        null            null", "weir.res        wetland.wet     hydrology.wet");
-  replaced("file.cio", "plant.ini       null            null", "plant.ini       null            om_water.ini");
+  run.replace("hru-data.hru", "frst_lum  null  null", "frst_lum  null  wet_paddy");
+  run.replace("file.cio", "weir.res        null            null", "weir.res        wetland.wet     hydrology.wet");
+  run.replace("file.cio", "plant.ini       null            null", "plant.ini       null            om_water.ini");
   run.write_file("initial.res", run.file("initial.res") + "ini_wet   wet_start  null  null  null  null\n");
   run.write_file("om_water.ini",
                  "om_water.ini: starting water of the paddy\n"
@@ -588,7 +511,7 @@ void br_add_paddy(const e2e::ProjectRun& run) {
                  "wetland.wet: paddy of the midslope\n"
                  "id  name  init  hyd  rel  sed  nut\n"
                  "1  wet_paddy  ini_wet  wet_paddy  wet_rel  sed_pond  nut_pond\n");
-  replaced("res_rel.dtl", "\n1\n", "\n2\n");
+  run.replace("res_rel.dtl", "\n1\n", "\n2\n");
   run.write_file("res_rel.dtl", run.file("res_rel.dtl") +
                                     "\nname       conds  alts  acts\n"
                                     "wet_rel        0     0     1\n"
@@ -626,16 +549,9 @@ TEST(BalresWaterBodies, TheHruWetlandClosesEveryDay) {
 // magnitudes and 1e-9 kg (a store below 1e-10 kg is dropped, which the table does not book).
 TEST(BalresWaterBodies, TheReservoirPesticideClosesEveryDayInWaterAndBed) {
   e2e::ProjectRun run("examples/basic");
-  auto replaced = [&](const std::string& file, const std::string& from, const std::string& to) {
-    std::string text = run.file(file);
-    const auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << file << ": " << from;
-    text.replace(at, from.size(), to);
-    run.write_file(file, text);
-  };
-  replaced("file.cio", "plant.ini       null            null            null            null            path_hru.ini",
+  run.replace("file.cio", "plant.ini       null            null            null            null            path_hru.ini",
            "plant.ini       null            null            null            pest_water.ini  path_hru.ini");
-  replaced("initial.res", "ini_pond  null     null", "ini_pond  null     pest_start");
+  run.replace("initial.res", "ini_pond  null     null", "ini_pond  null     pest_start");
   run.write_file("pest_water.ini", "pest_water.ini: starting pesticide of the pond\nname\npest_start\nwater  5.0\nbenthic  20.0\n");
   ASSERT_EQ(run.run(), 0) << run.console();
 

@@ -71,45 +71,6 @@ CbValue cb_value(const std::string& s) {
   return r;
 }
 
-// A daily table: its heading words (the line starting with "jday") and its data lines split
-// into words.
-struct CbTable {
-  std::vector<std::string> heads;
-  std::vector<std::vector<std::string>> rows;
-  // Place of the first column with this heading.
-  std::size_t col(const std::string& h) const {
-    for (std::size_t k = 0; k < heads.size(); ++k)
-      if (heads[k] == h) return k;
-    ADD_FAILURE() << "no column " << h;
-    return 0;
-  }
-};
-
-CbTable cb_table(const std::string& text) {
-  CbTable t;
-  const auto lines = test_support::lines_of(text);
-  std::size_t k = 0;
-  for (; k < lines.size(); ++k) {
-    std::istringstream f(lines[k]);
-    std::string first;
-    if (f >> first && first == "jday") break;
-  }
-  if (k == lines.size()) {
-    ADD_FAILURE() << "no heading line";
-    return t;
-  }
-  std::istringstream f(lines[k]);
-  for (std::string s; f >> s;) t.heads.push_back(s);
-  for (++k; k < lines.size(); ++k) {
-    std::istringstream g(lines[k]);
-    std::vector<std::string> w;
-    for (std::string s; g >> s;) w.push_back(s);
-    if (w.empty() || w[0].find_first_not_of("0123456789") != std::string::npos) continue;
-    t.rows.push_back(std::move(w));
-  }
-  return t;
-}
-
 // One day's balance: the terms with their signs (in positive) and the rounding they carry.
 struct CbBalance {
   double sum = 0.0, rounding = 0.0, largest = 0.0;
@@ -167,7 +128,7 @@ struct CbDay {
 std::map<std::pair<std::string, std::string>, std::vector<std::string>> cb_overbank(const std::string& text,
                                                                                    const std::string& channel) {
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> sur;
-  for (const auto& w : cb_table(text).rows)
+  for (const auto& w : e2e::daily_table(text).rows)
     if (w.size() > 11 && w[4] == channel && w[8] == "sur") sur[{w[3], w[0]}] = w;
   return sur;
 }
@@ -192,8 +153,8 @@ struct CbChannelCheck {
 template <class File>
 std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannelCheck& check,
                                                std::map<std::string, std::pair<double, double>>* last = nullptr) {
-  const CbTable vk = cb_table(file("channel_vk_day.txt"));
-  const CbTable morph = cb_table(file("channel_vkmorph_day.txt"));
+  const e2e::DailyTable vk = e2e::daily_table(file("channel_vk_day.txt"));
+  const e2e::DailyTable morph = e2e::daily_table(file("channel_vkmorph_day.txt"));
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> sur;
   if (!check.overbank_channel.empty()) sur = cb_overbank(file("hydout_day.txt"), check.overbank_channel);
   std::map<std::string, CbWorst> worst;
@@ -206,7 +167,7 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
   std::map<std::string, const std::vector<std::string>*> morph_of;
   for (const auto& w : morph.rows) morph_of[w[3] + "/" + w[0] + "/" + w[6]] = &w;
 
-  auto at = [](const CbTable& t, const std::vector<std::string>& w, const std::string& h) {
+  auto at = [](const e2e::DailyTable& t, const std::vector<std::string>& w, const std::string& h) {
     return cb_value(w[t.col(h)]);
   };
   const char* classes[] = {"san", "sil", "cla", "sag", "lag", "grv"};
@@ -552,7 +513,7 @@ TEST(ChannelBalanceRun, ReactionsMoveNitrogenAndPhosphorusBetweenForms) {
 TEST(ChannelBalanceRun, PesticidesCloseEveryDay) {
   e2e::ProjectRun run("examples/basic");
   ASSERT_EQ(run.run(), 0) << run.console();
-  const CbTable t = cb_table(run.file("channel_pest_day.txt"));
+  const e2e::DailyTable t = e2e::daily_table(run.file("channel_pest_day.txt"));
   std::map<std::string, CbWorst> worst;
   std::map<std::string, const std::vector<std::string>*> previous;
   double decayed = 0.0;
@@ -605,7 +566,7 @@ TEST(ChannelBalanceRun, SaltIonsCloseEveryDay) {
   run.write_file("hru-data.hru", hru);
   ASSERT_EQ(run.run(), 0) << run.console();
 
-  const CbTable t = cb_table(run.file("channel_salt_day.txt"));
+  const e2e::DailyTable t = e2e::daily_table(run.file("channel_salt_day.txt"));
   const char* ions[] = {"so4", "ca", "mg", "na", "k", "cl", "co3", "hco3"};
   std::map<std::string, CbWorst> worst;
   std::map<std::string, const std::vector<std::string>*> previous;

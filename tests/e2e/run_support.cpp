@@ -76,6 +76,10 @@ int count_lines_starting(const std::string& text, const std::string& prefix) {
   return n;
 }
 
+void ProjectRun::missing_text(const std::string& name, const std::string& text) {
+  ADD_FAILURE() << name << ": no \"" << text << "\" to replace";
+}
+
 std::vector<std::vector<std::string>> table_rows(const std::string& text, std::size_t skip) {
   std::vector<std::vector<std::string>> rows;
   const auto lines = test_support::lines_of(text);
@@ -99,6 +103,37 @@ std::size_t table_column(const std::string& text, const std::string& heading) {
 }
 
 double table_number(const std::string& word) { return std::strtod(word.c_str(), nullptr); }
+
+std::size_t DailyTable::col(const std::string& heading) const {
+  for (std::size_t k = 0; k < heads.size(); ++k)
+    if (heads[k] == heading) return k;
+  ADD_FAILURE() << "no column " << heading;
+  return 0;
+}
+
+DailyTable daily_table(const std::string& text) {
+  const auto words = [](const std::string& line) {
+    std::istringstream f(line);
+    std::vector<std::string> w;
+    for (std::string s; f >> s;) w.push_back(s);
+    return w;
+  };
+  DailyTable t;
+  const auto lines = test_support::lines_of(text);
+  std::size_t k = 0;
+  for (; k < lines.size(); ++k) {
+    const auto w = words(lines[k]);
+    if (!w.empty() && w[0] == "jday") break;
+  }
+  if (k == lines.size()) k = 1;
+  if (k < lines.size()) t.heads = words(lines[k]);
+  for (++k; k < lines.size(); ++k) {
+    auto w = words(lines[k]);
+    if (w.empty() || w[0].find_first_not_of("0123456789") != std::string::npos) continue;
+    t.rows.push_back(std::move(w));
+  }
+  return t;
+}
 
 std::unique_ptr<test_support::TestFolder> run_years_in_process(
     const std::string& project, int first_year, int last_year,

@@ -24,6 +24,11 @@ class ProjectRun {
   // Writes (or replaces) a file of the project before the run.
   void write_file(const std::string& name, const std::string& text) const { folder_.put(name, text); }
   void remove_file(const std::string& name) const;
+  // Replaces the first occurrence of `from` in a file of the project; a test failure naming the
+  // file and the text when it is not there.
+  void replace(const std::string& name, const std::string& from, const std::string& to) const {
+    if (!folder_.replace_first(name, from, to)) missing_text(name, from);
+  }
 
   // Runs plov with the project folder as current folder; returns the exit status (a signal
   // gives 128 + its number).
@@ -41,6 +46,7 @@ class ProjectRun {
   std::string file(const std::string& name) const { return folder_.get(name); }
 
  private:
+  static void missing_text(const std::string& name, const std::string& text);
   test_support::TestFolder folder_;
   std::string console_;
   int status_ = -1;
@@ -62,6 +68,19 @@ std::vector<std::vector<std::string>> table_rows(const std::string& text, std::s
 std::size_t table_column(const std::string& text, const std::string& heading);
 // The number a table's word holds (0 when it holds none).
 double table_number(const std::string& word);
+
+// A printed daily table: the words of its heading line (the first line whose first word is
+// "jday", else the second line) and the lines after it whose first word is a whole number,
+// split into words.
+struct DailyTable {
+  std::vector<std::string> heads;
+  std::vector<std::vector<std::string>> rows;
+  // Place of the first column with this heading; a test failure and column 0 when there is none.
+  std::size_t col(const std::string& heading) const;
+  // The number in row w under the first column with this heading.
+  double at(const std::vector<std::string>& w, const std::string& heading) const { return table_number(w[col(heading)]); }
+};
+DailyTable daily_table(const std::string& text);
 
 // Runs a copy of a watershed project in this process, from day 1 of first_year to the end of
 // last_year with every year printed, after resetting every module and applying `change` to the

@@ -81,18 +81,11 @@ TEST(SoftCalRun, TheCalibratedHydrologyFileGivesTheLastReRun) {
 // The soft-calibration example with two hru_lte elements draining to its lowest channel, and
 // only their hydrology calibrated (switch 2).
 void soft_cal_add_lte(e2e::ProjectRun& run) {
-  auto replaced = [&](const std::string& name, const std::string& from, const std::string& to) {
-    std::string text = run.file(name);
-    const std::size_t p = text.find(from);
-    ASSERT_NE(p, std::string::npos) << name << ": " << from;
-    text.replace(p, from.size(), to);
-    run.write_file(name, text);
-  };
-  replaced("object.cnt", "1250.0     16     4    0 ", "1250.0     18     4    2 ");
-  replaced("file.cio", "hru.con         null ", "hru.con         hru-lte.con ");
-  replaced("file.cio", "hru-data.hru    null", "hru-data.hru    hru-lte.hru");
-  replaced("file.cio", "soils.sol       null            null", "soils.sol       null            soils_lte.sol");
-  replaced("codes.sft", "\na    n ", "\nn    y ");
+  run.replace("object.cnt", "1250.0     16     4    0 ", "1250.0     18     4    2 ");
+  run.replace("file.cio", "hru.con         null ", "hru.con         hru-lte.con ");
+  run.replace("file.cio", "hru-data.hru    null", "hru-data.hru    hru-lte.hru");
+  run.replace("file.cio", "soils.sol       null            null", "soils.sol       null            soils_lte.sol");
+  run.replace("codes.sft", "\na    n ", "\nn    y ");
   run.write_file("hru-lte.con",
                  "hru-lte.con\nNUMB NAME GISID AREA LAT LONG ELEV HRU WST CONST OVER RULE SRC_TOT OBTYPE_OUT1 "
                  "OBTYPNO_OUT1 HTYPE_OUT1 FRAC_OUT1\n"

@@ -234,7 +234,9 @@ WsStores ws_stores_now() {
 // printed; returns the water held at the end. `keep` (when given) receives the run's folder.
 WsStores ws_run_to(int last_year, std::unique_ptr<test_support::TestFolder>* keep = nullptr, bool irrigate = true) {
   auto dir = e2e::run_years_in_process(kWatershed, 2018, last_year, [irrigate](const test_support::TestFolder& d) {
-    if (!irrigate) EXPECT_TRUE(d.replace_first("file.cio", "water_allocation.wro", "null"));
+    if (!irrigate) {
+      EXPECT_TRUE(d.replace_first("file.cio", "water_allocation.wro", "null"));
+    }
   });
   const WsStores s = ws_stores_now();
   if (keep) *keep = std::move(dir);
