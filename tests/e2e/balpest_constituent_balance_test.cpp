@@ -124,15 +124,8 @@ std::string bp_replaced(std::string text, const std::string& from, const std::st
 // phosphorus and urea fertilizers carry salt; the plants take up ions; and the HRU constituent
 // table prints every day.
 void bp_with_salt_inputs(const e2e::ProjectRun& run) {
-  run.write_file("soil_plant.ini", "soil_plant.ini: salt set of the HRUs\n"
-                                   "name value nutrients pest path hmet salt\n"
-                                   "sp_salt 0 null null null null soil_salt\n");
-  run.write_file("soil_plant.ini_cs", "soil_plant.ini_cs: constituent sets of the HRUs\n"
-                                      "name pest path salt hmet cs\n"
-                                      "sp_salt null null soil_salt null null\n");
-  run.write_file("hru-data.hru", bp_replaced(run.file("hru-data.hru"), "_lum  null", "_lum  sp_salt"));
-  std::string cio = bp_replaced(run.file("file.cio"), "init            plant.ini       null",
-                                "init            plant.ini       soil_plant.ini");
+  e2e::start_hrus_from_the_salt_set(run);
+  std::string cio = run.file("file.cio");
   // The climate line's last name is the deposition file.
   const auto at = cio.find("\nclimate ");
   ASSERT_NE(at, std::string::npos);

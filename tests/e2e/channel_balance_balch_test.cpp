@@ -309,11 +309,8 @@ TEST(ChannelBalanceRun, WatershedChannelsCloseEveryDay) {
 // The basic example's three channels, printed daily in a copy: the same balances.
 TEST(ChannelBalanceRun, BasicChannelsCloseEveryDay) {
   e2e::ProjectRun run("examples/basic");
-  std::string prt = run.file("print.prt");
-  const std::string row = "channel_vk            n        y        y       y";
-  ASSERT_NE(prt.find(row), std::string::npos);
-  prt.replace(prt.find(row), row.size(), "channel_vk            y        y        y       y");
-  run.write_file("print.prt", prt);
+  run.replace("print.prt", "channel_vk            n        y        y       y",
+              "channel_vk            y        y        y       y");
   ASSERT_EQ(run.run(), 0) << run.console();
   const auto worst = cb_channel_days(cb_files(run), {});
   cb_expect_closed(worst, "basic");
@@ -327,11 +324,8 @@ TEST(ChannelBalanceRun, BasicChannelsCloseEveryDay) {
 // stays dry in these two years; what it would hold is not in the tables.
 TEST(ChannelBalanceRun, SubdailyRoutedChannelsCloseEveryDay) {
   e2e::ProjectRun run("examples/basic");
-  std::string prt = run.file("print.prt");
-  const std::string row = "channel_vk            n        y        y       y";
-  ASSERT_NE(prt.find(row), std::string::npos);
-  prt.replace(prt.find(row), row.size(), "channel_vk            y        y        y       y");
-  run.write_file("print.prt", prt);
+  run.replace("print.prt", "channel_vk            n        y        y       y",
+              "channel_vk            y        y        y       y");
   run.write_file("codes.bsn", cb_subdaily_routing(run.file("codes.bsn")));
   ASSERT_EQ(run.run(), 0) << run.console();
   CbChannelCheck check;
@@ -549,21 +543,7 @@ TEST(ChannelBalanceRun, SaltIonsCloseEveryDay) {
   e2e::ProjectRun run("examples/basic");
   run.write_file("constituents.cs",
                  "constituents.cs: salt ions only\n0\n\n0\n\n0\n\n8\nso4 ca mg na k cl co3 hco3\n0\n\n");
-  run.write_file("soil_plant.ini", "soil_plant.ini: salt set of the HRUs\n"
-                                   "name value nutrients pest path hmet salt\n"
-                                   "sp_salt 0 null null null null soil_salt\n");
-  run.write_file("soil_plant.ini_cs", "soil_plant.ini_cs: constituent sets of the HRUs\n"
-                                      "name pest path salt hmet cs\n"
-                                      "sp_salt null null soil_salt null null\n");
-  std::string cio = run.file("file.cio");
-  const std::string init = "init            plant.ini       null";
-  ASSERT_NE(cio.find(init), std::string::npos);
-  cio.replace(cio.find(init), init.size(), "init            plant.ini       soil_plant.ini");
-  run.write_file("file.cio", cio);
-  std::string hru = run.file("hru-data.hru");
-  for (std::size_t p = hru.find("_lum  null"); p != std::string::npos; p = hru.find("_lum  null", p))
-    hru.replace(p, 10, "_lum  sp_salt");
-  run.write_file("hru-data.hru", hru);
+  e2e::start_hrus_from_the_salt_set(run);
   ASSERT_EQ(run.run(), 0) << run.console();
 
   const e2e::DailyTable t = e2e::daily_table(run.file("channel_salt_day.txt"));

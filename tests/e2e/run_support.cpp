@@ -80,6 +80,21 @@ void ProjectRun::missing_text(const std::string& name, const std::string& text) 
   ADD_FAILURE() << name << ": no \"" << text << "\" to replace";
 }
 
+void start_hrus_from_the_salt_set(const ProjectRun& run) {
+  run.write_file("soil_plant.ini", "soil_plant.ini: salt set of the HRUs\n"
+                                   "name value nutrients pest path hmet salt\n"
+                                   "sp_salt 0 null null null null soil_salt\n");
+  run.write_file("soil_plant.ini_cs", "soil_plant.ini_cs: constituent sets of the HRUs\n"
+                                      "name pest path salt hmet cs\n"
+                                      "sp_salt null null soil_salt null null\n");
+  run.replace("file.cio", "init            plant.ini       null", "init            plant.ini       soil_plant.ini");
+  std::string hru = run.file("hru-data.hru");
+  const std::string from = "_lum  null", to = "_lum  sp_salt";
+  for (std::size_t p = hru.find(from); p != std::string::npos; p = hru.find(from, p + to.size()))
+    hru.replace(p, from.size(), to);
+  run.write_file("hru-data.hru", hru);
+}
+
 std::vector<std::vector<std::string>> table_rows(const std::string& text, std::size_t skip) {
   std::vector<std::vector<std::string>> rows;
   const auto lines = test_support::lines_of(text);

@@ -82,6 +82,10 @@ struct DailyTable {
 };
 DailyTable daily_table(const std::string& text);
 
+// Makes every HRU of a copy of examples/basic start its soil from the example's salt set
+// "soil_salt" (the record "sp_salt" of "soil_plant.ini" and its constituent sets).
+void start_hrus_from_the_salt_set(const ProjectRun& run);
+
 // Runs a copy of a watershed project in this process, from day 1 of first_year to the end of
 // last_year with every year printed, after resetting every module and applying `change` to the
 // copy; the run must complete. Returns the run's folder, still entered, so that the caller reads
