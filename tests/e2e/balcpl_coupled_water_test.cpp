@@ -35,6 +35,7 @@
 #include "control/module_reset.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
+#include "e2e/run_support.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "karstel/boundary/gwf2rch7.h"
@@ -169,12 +170,7 @@ struct BcStores {
 
 BcStores bc_stores_now() {
   BcStores s;
-  using namespace hru_module;
-  for (int j = 1; j <= hru.ubound(); ++j) {
-    double mm = soil_module::soil(j).sw + hru(j).sno_mm + canopy_store(j);
-    mm += lag_store(1, j) + lat_lag_store(1, j) + lat_lag_store(3, j) + satex_lag_store(1, j);
-    s.land += 10.0 * hru(j).area_ha * mm;
-  }
+  s.land = e2e::hru_water_held_m3();
   const auto& ch = vk_channel_module::ch_stor;
   for (int i = 1; i <= ch.ubound(); ++i) s.channels += ch(i).flo;
   return s;
@@ -377,17 +373,6 @@ TEST_F(CoupledWaterBalance, KarstelsBudgetClosesAndTheBalanceFilePrintsIt) {
   }
 }
 
-// A table's column of a heading word (heading on the second line).
-std::size_t bc_column(const std::string& text, const std::string& heading) {
-  const auto lines = test_support::lines_of(text);
-  std::istringstream f(lines.size() > 1 ? lines[1] : "");
-  std::size_t k = 0;
-  for (std::string s; f >> s; ++k)
-    if (s == heading) return k;
-  ADD_FAILURE() << "no column " << heading;
-  return 0;
-}
-
 // The second year across the systems: the rain on the HRUs and channels (and the seepage that
 // dry channels give KARSTEL without holding it) = evapotranspiration + the channels'
 // evaporation and bed seepage + the lowest channel's outflow + what the fixed heads take and
@@ -414,7 +399,7 @@ TEST_F(CoupledWaterBalance, TheBasinWaterClosesInItsSecondYear) {
   const int yr = 2024;
   double land_rain = 0.0, et = 0.0, hru_ha = 0.0;
   const std::string wb = dir_->get("hru_wb_yr.txt");
-  const std::size_t c_p = bc_column(wb, "precip"), c_et = bc_column(wb, "et");
+  const std::size_t c_p = e2e::table_column(wb, "precip"), c_et = e2e::table_column(wb, "et");
   for (const std::string& line : test_support::lines_of(wb)) {
     std::istringstream f(line);
     std::vector<std::string> w;
@@ -427,7 +412,7 @@ TEST_F(CoupledWaterBalance, TheBasinWaterClosesInItsSecondYear) {
   for (int h = 1; h <= kBcHrus; ++h) hru_ha += area_ha_[h];
   double water_rain = 0.0, water_evap = 0.0, water_seep = 0.0;
   const std::string cha = dir_->get("channel_vk_day.txt");
-  const std::size_t w_p = bc_column(cha, "precip"), w_e = bc_column(cha, "evap"), w_s = bc_column(cha, "seep");
+  const std::size_t w_p = e2e::table_column(cha, "precip"), w_e = e2e::table_column(cha, "evap"), w_s = e2e::table_column(cha, "seep");
   int channel_days = 0;
   for (const std::string& line : test_support::lines_of(cha)) {
     std::istringstream f(line);

@@ -13,6 +13,8 @@
 #include <stdexcept>
 
 #include "control/module_reset.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
 #include "support/in_process_run.h"
 
 namespace fs = std::filesystem;
@@ -148,6 +150,17 @@ DailyTable daily_table(const std::string& text) {
     t.rows.push_back(std::move(w));
   }
   return t;
+}
+
+double hru_water_held_m3() {
+  using namespace hru_module;
+  double m3 = 0.0;
+  for (int j = 1; j <= hru.ubound(); ++j) {
+    double mm = soil_module::soil(j).sw + hru(j).sno_mm + canopy_store(j);
+    mm += lag_store(1, j) + lat_lag_store(1, j) + lat_lag_store(3, j) + satex_lag_store(1, j);
+    m3 += 10.0 * hru(j).area_ha * mm;
+  }
+  return m3;
 }
 
 std::unique_ptr<test_support::TestFolder> run_years_in_process(

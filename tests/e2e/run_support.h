@@ -86,6 +86,10 @@ DailyTable daily_table(const std::string& text);
 // "soil_salt" (the record "sp_salt" of "soil_plant.ini" and its constituent sets).
 void start_hrus_from_the_salt_set(const ProjectRun& run);
 
+// The water the HRUs of the run in this process hold now, m^3: soil, snow and canopy water and
+// what waits in the surface, lateral and saturation-excess lags.
+double hru_water_held_m3();
+
 // Runs a copy of a watershed project in this process, from day 1 of first_year to the end of
 // last_year with every year printed, after resetting every module and applying `change` to the
 // copy; the run must complete. Returns the run's folder, still entered, so that the caller reads

@@ -206,12 +206,7 @@ struct WsStores {
 
 WsStores ws_stores_now() {
   WsStores s;
-  using namespace hru_module;
-  for (int j = 1; j <= hru.ubound(); ++j) {
-    double mm = soil_module::soil(j).sw + hru(j).sno_mm + canopy_store(j);
-    mm += lag_store(1, j) + lat_lag_store(1, j) + lat_lag_store(3, j) + satex_lag_store(1, j);
-    s.land += 10.0 * hru(j).area_ha * mm;
-  }
+  s.land = e2e::hru_water_held_m3();
   const auto& aq = aquifer_module::aqu_d;
   for (int i = 1; i <= aq.ubound(); ++i) {
     s.aquifers += 10.0 * aquifer_module::aqu_fct(i).area_ha * aq(i).stor;
