@@ -82,10 +82,10 @@ void scan_list_options(std::string& line, int icol, BOUNDARY_LIST& b, const List
 
 void size_list(BOUNDARY_LIST& b, int MXACT, int NRESERVED, int IN) {
   b.MXACT = std::max(MXACT, 0);
-  b.IFIRSTPAR = b.MXACT + 1;
   const long long rows = static_cast<long long>(b.MXACT) + std::max(NRESERVED, 0);
   // Every row is allocated at set-up: a list holds at most the rows the grid can use.
   check_grid_list_size(IN, rows, "LIST");
+  b.IFIRSTPAR = b.MXACT + 1;
   b.MXROWS = static_cast<int>(rows);
   allocate_for_file(IN, "THE LIST'S ROWS", [&] {
     b.ROWS.allocate(1, b.NVALS, 1, b.MXROWS, 0.0f);
