@@ -2,7 +2,7 @@
 // status, heads, elevations, package slots) and the linkage and output state reset around it.
 #pragma once
 
-#include <initializer_list>
+#include <vector>
 
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
@@ -18,7 +18,7 @@ namespace qlnk_out_test {
 // A grid of nc x nr x nl cells of 10 m x 20 m, layer k from 100 - 10 (k - 1) down to
 // 100 - 10 k, every cell active with head 95 - 10 (k - 1) ... as set by the caller; the slots
 // given hold units.
-inline void make_grid(int nc, int nr, int nl, std::initializer_list<karstel_unit_table::Slot> slots = {}) {
+inline void make_grid(int nc, int nr, int nl, const std::vector<karstel_unit_table::Slot>& slots = {}) {
   namespace gb = karstel_grid_block;
   reset_karstel_modules();
   qlnk_module::reset_qlnk_output_module();

@@ -57,7 +57,7 @@ void terms_list(bl::BOUNDARY_LIST& b, int nvals, int nact, const std::vector<std
 }
 
 // Every input of the day's terms, with the packages of `slots` listed.
-void terms_day(std::initializer_list<Slot> slots, bool kv4n) {
+void terms_day(const std::vector<Slot>& slots, bool kv4n) {
   qlnk_out_test::make_grid(3, 2, 2, slots);
   qlnk_out_test::set_watershed(0.1f, 3);
   qlnk_out_test::set_kv4n(kv4n);
@@ -154,7 +154,7 @@ void terms_day(std::initializer_list<Slot> slots, bool kv4n) {
   if (kv4n) qlnk_transport_outputs_open();
 }
 
-const std::initializer_list<Slot> terms_all = {Slot::RCH, Slot::EVT, Slot::RIV, Slot::WEL, Slot::MNW2, Slot::DRN,
+const std::vector<Slot> terms_all = {Slot::RCH, Slot::EVT, Slot::RIV, Slot::WEL, Slot::MNW2, Slot::DRN,
                                                Slot::RES, Slot::LPF};
 
 std::vector<float> terms_gw() {
@@ -213,7 +213,7 @@ TEST(QlnkOutTerms, EveryTermOfTheDayByHand) {
 TEST(QlnkOutTerms, PackagesAndSwitchesThatLeaveTermsAtZero) {
   struct Case {
     std::string name;
-    std::initializer_list<Slot> slots;
+    std::vector<Slot> slots;
     bool kv4n;
     std::function<void()> change;
     std::vector<std::pair<int, float>> gw;    // terms to check
