@@ -25,9 +25,10 @@ std::string with_line(const std::string& file_text, int line, const char* text) 
   return out;
 }
 
-// Generous for a run of the example (a few MB; more under a sanitizer) and far below the
-// gigabytes that any of the values below would size.
-constexpr long peak_limit_kb = 300 * 1024;
+// Generous for a run of the example (a few MB; some hundreds under a sanitizer, whose shadow
+// memory and freed-block quarantine count too) and far below the gigabytes that any of the
+// values below would size.
+long peak_limit_kb() { return (e2e::address_space_reserved() ? 1024 : 300) * 1024L; }
 
 TEST(BadCounts, ValueBeyondWhatTheFileHoldsStopsNamingFileAndLine) {
   struct Case {
@@ -71,7 +72,7 @@ TEST(BadCounts, ValueBeyondWhatTheFileHoldsStopsNamingFileAndLine) {
     EXPECT_EQ(status, 1) << p.console();
     EXPECT_FALSE(p.has_file("success.fin"));
     EXPECT_NE(p.console().find(c.message), std::string::npos) << p.console();
-    EXPECT_LT(p.peak_memory_kb(), peak_limit_kb);
+    EXPECT_LT(p.peak_memory_kb(), peak_limit_kb());
   }
 }
 
