@@ -710,19 +710,25 @@ double sfr_reach_inflow(int l, int s, int r, double QIN, bool LAKE_ACTIVE, bool 
   return qin;
 }
 
-int sfr_reach_layer(int l) {
-  const int k = sn::REACHCELL(1, l), i = sn::REACHCELL(2, l), j = sn::REACHCELL(3, l);
+namespace {
+
+// The layer of a reach in layer k, row i, column j: the first active one from k down (k when none is).
+[[gnu::always_inline]] inline int cell_layer(int k, int i, int j) {
   for (int kk = k; kk <= gb::NLAY; ++kk)
     if (gb::IBOUND(j, i, kk) != 0) return kk;
   return k;
 }
+
+}  // namespace
+
+int sfr_reach_layer(int l) { return cell_layer(sn::REACHCELL(1, l), sn::REACHCELL(2, l), sn::REACHCELL(3, l)); }
 
 void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IGRID) {
   SGWF2SFR7SETPTR(IGRID);
   const bool steady = gb::ISTEADY(KPER) != 0;
   if (sn::NSTRM < 1) return;
   assert(sn::REACHDATA.lbound(1) == 1 && sn::REACHDATA.ubound(1) >= 28 && sn::RCHSUM.lbound(1) == 1 &&
-         sn::RCHSUM.ubound(1) >= 5);
+         sn::RCHSUM.ubound(1) >= 5 && sn::REACHCELL.lbound(1) == 1 && sn::REACHCELL.ubound(1) >= 5);
   const bool lake = ILAK > 0;
   if (lake)
     for (int s = 1; s <= sn::NSS; ++s) sn::SEGOUTFLOW(s) = 0.0f;
@@ -744,6 +750,8 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
       // The reach's columns of the reach values (rows 1 to 30) and flow sums (rows 1 to 5),
       // contiguous: their places are found once per reach.
       float* const reach_values = &sn::REACHDATA(1, l);
+      // Layer, row, column, segment and reach number of the reach, contiguous as well.
+      const int* const reach_cell = &sn::REACHCELL(1, l);
       float* const reach_sums = &sn::RCHSUM(1, l);
       auto RD = [reach_values](int q) -> float& { return reach_values[q - 1]; };
       auto RS = [reach_sums](int q) -> float& { return reach_sums[q - 1]; };
@@ -769,8 +777,8 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
       R.first_known = false;
       R.sec = nullptr;
       R.l = l;
-      R.s = sn::REACHCELL(4, l);
-      R.r = sn::REACHCELL(5, l);
+      R.s = reach_cell[3];
+      R.r = reach_cell[4];
       R.kiter = KITER;
       R.icalc = sn::SEGFLAGS(1, R.s);
       R.ntab = sn::SEGFLAGS(2, R.s);
@@ -778,8 +786,8 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
       R.bank = sn::SEGDATA(17, R.s);
       qin = sfr_reach_inflow(l, R.s, R.r, qin, lake, false);
 
-      const int i = sn::REACHCELL(2, l), j = sn::REACHCELL(3, l);
-      const int kk = sfr_reach_layer(l);
+      const int i = reach_cell[1], j = reach_cell[2];
+      const int kk = cell_layer(reach_cell[0], i, j);
       double h = gb::HNEW(j, i, kk);
       double h0 = sn::RCHHEAD0(l);
       if (std::fabs(static_cast<float>(h0) - gb::HDRYVAL) < 1.0e-15f) h0 = h;
@@ -826,8 +834,7 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
         // Seepage into the unsaturated zone beneath the reach, through the bed wetted at the
         // reach's depth.
         bool full = false;
-        double dS = 0.0;
-        const double wetted = SGWF2SFR7SMOOTH(R.d, dS) * (R.icalc <= 1 ? R.w0 : R.P);
+        const double wetted = smooth_factor(R.d) * (R.icalc <= 1 ? R.w0 : R.P);
         const double tol = std::max(5.0e-8, 1.0e-12 / static_cast<double>(dt));
         R.qL = sfr_uz_seepage(l, R.icalc, R.qL, wetted, tol, full);
       }
@@ -906,10 +913,7 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
       for (int tt = 1; tt <= nsub; ++tt) hbar += sn::RTSTAGE(l, tt);
       hbar /= nsub;
       double C = R.C;
-      if (R.icalc == 1) {
-        double dS = 0.0;
-        C *= SGWF2SFR7SMOOTH(hbar - RD(3), dS);
-      }
+      if (R.icalc == 1) C *= smooth_factor(hbar - RD(3));
       const double qA = sn::RCHLKAV(l), b = RD(4), U = sn::RCHUZRHS(l);
       double& rhs = gb::RHSIDE(j, i, kk);
       double& hcof = gb::HCOEF(j, i, kk);
