@@ -901,9 +901,9 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
       }
 
       solve_reach(R, [&close_reach, t, last] { close_reach(t, last); });
-      if (R.Qa > kTiny && h < R.b) {
+      if (sn::IUNSATZ == 1 && R.Qa > kTiny && h < R.b) {
         // Seepage into the unsaturated zone beneath the reach, through the bed wetted at the
-        // reach's depth.
+        // reach's depth (where the zone is simulated).
         bool full = false;
         const double wetted = smooth_factor(R.d) * (R.icalc <= 1 ? R.w0 : R.P);
         const double tol = std::max(5.0e-8, 1.0e-12 / static_cast<double>(dt));
@@ -954,8 +954,10 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
       }
       const double qL_stream = qL;
       if (last) {
-        // The seepage reaches the water table through the unsaturated zone beneath the reach.
-        sfr_uz_formulate(l, R.icalc, h, h0, d, R.Qa, steady, qL);
+        // The seepage reaches the water table through the unsaturated zone beneath the reach;
+        // without the zone, directly.
+        if (sn::IUNSATZ == 1) sfr_uz_formulate(l, R.icalc, h, h0, d, R.Qa, steady, qL);
+        else if (h < static_cast<double>(RD(4))) sn::RCHUZRHS(l) += qL;
       }
       closing = Closing{true,  l,    R.icalc, i,    j,    kk,  reach_values, reach_sums, qin, qL_stream, qL, qout,
                         d,     Qm,   R.Qa,    R.hs, R.C,  R.w, R.P,          h,          h0};
