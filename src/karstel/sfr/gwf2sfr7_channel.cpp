@@ -1,6 +1,7 @@
 // Channel relations of the streamflow-routing package for the eight-point cross-section and the
 // rating table: flow, top width and wetted perimeter at a level, and depth at a flow. Everything
 // is computed in double precision on the single-precision segment data.
+#include <atomic>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -76,9 +77,18 @@ struct TwoThirdsTables {
   }
 };
 
-const TwoThirdsTables& two_thirds_tables() {
+// The tables are built at their first use; their address, once built, is read without a call.
+std::atomic<const TwoThirdsTables*> two_thirds_built{nullptr};
+
+[[gnu::cold, gnu::noinline]] const TwoThirdsTables& build_two_thirds_tables() {
   static const TwoThirdsTables tab;  // constants, built once
+  two_thirds_built.store(&tab, std::memory_order_release);
   return tab;
+}
+
+inline const TwoThirdsTables& two_thirds_tables() {
+  const TwoThirdsTables* p = two_thirds_built.load(std::memory_order_acquire);
+  return p ? *p : build_two_thirds_tables();
 }
 
 // The power within kPowBound of the exact one, for 0 < r of binary exponent kPowKMin..kPowKMax;
