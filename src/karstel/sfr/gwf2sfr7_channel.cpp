@@ -1,6 +1,7 @@
 // Channel relations of the streamflow-routing package for the eight-point cross-section and the
 // rating table: flow, top width and wetted perimeter at a level, and depth at a flow. Everything
 // is computed in double precision on the single-precision segment data.
+#include <atomic>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -76,9 +77,18 @@ struct TwoThirdsTables {
   }
 };
 
-const TwoThirdsTables& two_thirds_tables() {
+// The tables are built at their first use; their address, once built, is read without a call.
+std::atomic<const TwoThirdsTables*> two_thirds_built{nullptr};
+
+[[gnu::cold, gnu::noinline]] const TwoThirdsTables& build_two_thirds_tables() {
   static const TwoThirdsTables tab;  // constants, built once
+  two_thirds_built.store(&tab, std::memory_order_release);
   return tab;
+}
+
+inline const TwoThirdsTables& two_thirds_tables() {
+  const TwoThirdsTables* p = two_thirds_built.load(std::memory_order_acquire);
+  return p ? *p : build_two_thirds_tables();
 }
 
 // The power within kPowBound of the exact one, for 0 < r of binary exponent kPowKMin..kPowKMax;
@@ -337,15 +347,17 @@ template <bool with_area = true>
 // One level with its flow area, and two levels beside it without, in one walk over the pieces: the
 // single level's sums and the pair's are independent and formed side by side, each with the
 // operations of its own walk.
+// The pair's wetted perimeters and top widths are summed over the subsections as each ends, in
+// subsection order from zero, as section_totals sums them.
 [[gnu::always_inline]] inline void section_parts_level_pair(const EightPointSection& sec, double lev, double lev0,
                                                             double lev1, double (&per)[3], double (&area)[3],
-                                                            double (&top)[3], double (&per2)[2][3], double (&top2)[2][3]) {
+                                                            double (&top)[3], double (&wetper2)[2], double (&width2)[2]) {
   const __m128d level = _mm_set_pd(lev1, lev0);
   const __m128d zero = _mm_setzero_pd();
-  // One subsection's sums at a time, stored as it ends: fewer registers held through the walk.
-  __m128d P = zero, A = zero, T = zero;
+  // One subsection's sums at a time, added to the totals as it ends: fewer registers held through
+  // the walk.
+  __m128d P = zero, A = zero, T = zero, Ptot = zero, Ttot = zero;
   double p = 0.0, a = 0.0, t = 0.0;
-  double area2[2][3];
   int k = 0;
 #pragma GCC unroll 7
   for (int i = 0; i < 7; ++i) {
@@ -355,11 +367,34 @@ template <bool with_area = true>
       per[k] = p;
       area[k] = a;
       top[k] = t;
-      store_pair(k++, P, A, T, per2, area2, top2);
+      ++k;
+      Ptot = _mm_add_pd(Ptot, P);
+      Ttot = _mm_add_pd(Ttot, T);
       p = a = t = 0.0;
       P = A = T = zero;
     }
   }
+  _mm_storeu_pd(wetper2, Ptot);
+  _mm_storeu_pd(width2, Ttot);
+}
+
+// The wetted perimeter and top width of two levels, in one walk over the pieces.
+[[gnu::always_inline]] inline void section_pair_totals(const EightPointSection& sec, double lev0, double lev1,
+                                                       double (&wetper2)[2], double (&width2)[2]) {
+  const __m128d level = _mm_set_pd(lev1, lev0);
+  const __m128d zero = _mm_setzero_pd();
+  __m128d P = zero, A = zero, T = zero, Ptot = zero, Ttot = zero;
+#pragma GCC unroll 7
+  for (int i = 0; i < 7; ++i) {
+    add_piece_pair<false>(sec, i, level, lev0, lev1, P, A, T);
+    if (ends_subsection(i)) {
+      Ptot = _mm_add_pd(Ptot, P);
+      Ttot = _mm_add_pd(Ttot, T);
+      P = A = T = zero;
+    }
+  }
+  _mm_storeu_pd(wetper2, Ptot);
+  _mm_storeu_pd(width2, Ttot);
 }
 
 #else
@@ -371,13 +406,22 @@ inline void section_parts_pair(const EightPointSection& sec, double lev0, double
   section_parts<2, with_area>(sec, lv, per, area, top);
 }
 
-inline void section_parts_level_pair(const EightPointSection& sec, double lev, double lev0, double lev1,
-                                     double (&per)[3], double (&area)[3], double (&top)[3], double (&per2)[2][3],
-                                     double (&top2)[2][3]) {
-  const double lv[1] = {lev};
-  double per1[1][3], area1[1][3], top1[1][3], area2[2][3];
-  section_parts<1>(sec, lv, per1, area1, top1);
+inline void section_totals(const double (&per)[3], const double (&top)[3], double& wetper, double& width);
+
+inline void section_pair_totals(const EightPointSection& sec, double lev0, double lev1, double (&wetper2)[2],
+                                double (&width2)[2]) {
+  double per2[2][3], area2[2][3], top2[2][3];
   section_parts_pair<false>(sec, lev0, lev1, per2, area2, top2);
+  for (int n = 0; n < 2; ++n) section_totals(per2[n], top2[n], wetper2[n], width2[n]);
+}
+
+inline void section_parts_level_pair(const EightPointSection& sec, double lev, double lev0, double lev1,
+                                     double (&per)[3], double (&area)[3], double (&top)[3], double (&wetper2)[2],
+                                     double (&width2)[2]) {
+  const double lv[1] = {lev};
+  double per1[1][3], area1[1][3], top1[1][3];
+  section_parts<1>(sec, lv, per1, area1, top1);
+  section_pair_totals(sec, lev0, lev1, wetper2, width2);
   for (int k = 0; k < 3; ++k) {
     per[k] = per1[0][k];
     area[k] = area1[0][k];
@@ -444,11 +488,13 @@ SectionLevel section_level(const EightPointSection& sec, double level, double& w
 SectionLevel section_level_sides(const EightPointSection& sec, double level, double lo, double hi, double& wetper,
                                  double& width, double& wetper_lo, double& width_lo, double& wetper_hi, double& width_hi) {
   SectionLevel at;
-  double per[2][3], top[2][3];
-  section_parts_level_pair(sec, level, lo, hi, at.per, at.area, at.top, per, top);
+  double wet2[2], wid2[2];
+  section_parts_level_pair(sec, level, lo, hi, at.per, at.area, at.top, wet2, wid2);
   section_totals(at.per, at.top, wetper, width);
-  section_totals(per[0], top[0], wetper_lo, width_lo);
-  section_totals(per[1], top[1], wetper_hi, width_hi);
+  wetper_lo = wet2[0];
+  width_lo = wid2[0];
+  wetper_hi = wet2[1];
+  width_hi = wid2[1];
   return at;
 }
 
@@ -458,17 +504,19 @@ double section_level_flow(const EightPointSection& sec, const SectionLevel& at) 
 
 void section_relation_sides(const EightPointSection& sec, double level, double lo, double hi, double* flow, double& wetper,
                             double& width, double& wetper_lo, double& width_lo, double& wetper_hi, double& width_hi) {
-  double per[2][3], area[2][3], top[2][3];
+  double wet2[2], wid2[2];
   if (flow) {
     double per1[3], area1[3], top1[3];
-    section_parts_level_pair(sec, level, lo, hi, per1, area1, top1, per, top);
+    section_parts_level_pair(sec, level, lo, hi, per1, area1, top1, wet2, wid2);
     *flow = section_flow(sec, per1, area1);
     section_totals(per1, top1, wetper, width);
   } else {
-    section_parts_pair<false>(sec, lo, hi, per, area, top);
+    section_pair_totals(sec, lo, hi, wet2, wid2);
   }
-  section_totals(per[0], top[0], wetper_lo, width_lo);
-  section_totals(per[1], top[1], wetper_hi, width_hi);
+  wetper_lo = wet2[0];
+  width_lo = wid2[0];
+  wetper_hi = wet2[1];
+  width_hi = wid2[1];
 }
 
 void SGWF2SFR7XSECFLOW(double level, int iseg, float rough_ch, float rough_bank, double slope, double& wetper, double& flow,

@@ -594,10 +594,14 @@ void iterate_manning(Reach& R) {
   R.hs = R.t + R.d;
 }
 
-// Depth, width, stage, conductance and leakage of one reach.
-void solve_reach(Reach& R) {
+// Depth, width, stage, conductance and leakage of one reach. CLOSE_PREVIOUS finishes the reach
+// before: it is called once, for a Manning channel as soon as its first depth estimate is under
+// way, so that the previous reach's stores are done while that estimate forms.
+template <class Close>
+[[gnu::always_inline]] inline void solve_reach(Reach& R, Close&& close_previous) {
   const double S0 = (R.Pr - R.E) + R.R1 + R.R2;
   R.hs = R.t + R.d;
+  if (R.icalc != 1) close_previous();
   if (R.icalc == 0) {
     R.Qa = R.qin + S0;
     R.Qm = R.qin + S0 / 2.0;
@@ -614,6 +618,7 @@ void solve_reach(Reach& R) {
     R.Qm = R.qin + S0 / 2.0;
     if (R.Qm < kTiny) R.Qm = 0.0;
     R.d = pow06(R.Qm / R.c);
+    close_previous();
     R.first_depth = R.d;
     if (R.d < kTiny) R.d = 0.0;
     R.hs = R.t + R.d;
@@ -710,19 +715,25 @@ double sfr_reach_inflow(int l, int s, int r, double QIN, bool LAKE_ACTIVE, bool 
   return qin;
 }
 
-int sfr_reach_layer(int l) {
-  const int k = sn::REACHCELL(1, l), i = sn::REACHCELL(2, l), j = sn::REACHCELL(3, l);
+namespace {
+
+// The layer of a reach in layer k, row i, column j: the first active one from k down (k when none is).
+[[gnu::always_inline]] inline int cell_layer(int k, int i, int j) {
   for (int kk = k; kk <= gb::NLAY; ++kk)
     if (gb::IBOUND(j, i, kk) != 0) return kk;
   return k;
 }
+
+}  // namespace
+
+int sfr_reach_layer(int l) { return cell_layer(sn::REACHCELL(1, l), sn::REACHCELL(2, l), sn::REACHCELL(3, l)); }
 
 void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IGRID) {
   SGWF2SFR7SETPTR(IGRID);
   const bool steady = gb::ISTEADY(KPER) != 0;
   if (sn::NSTRM < 1) return;
   assert(sn::REACHDATA.lbound(1) == 1 && sn::REACHDATA.ubound(1) >= 28 && sn::RCHSUM.lbound(1) == 1 &&
-         sn::RCHSUM.ubound(1) >= 5);
+         sn::RCHSUM.ubound(1) >= 5 && sn::REACHCELL.lbound(1) == 1 && sn::REACHCELL.ubound(1) >= 5);
   const bool lake = ILAK > 0;
   if (lake)
     for (int s = 1; s <= sn::NSS; ++s) sn::SEGOUTFLOW(s) = 0.0f;
@@ -738,15 +749,83 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
   int section_seg = 0;
   Reach R;
 
+  // What a reach leaves for the end of its pass once its outflow is stored: its remaining reach
+  // values and flow sums and its terms of the flow equation of its cell. Nothing the next reach
+  // reads before its solution depends on them; they are done inside the next reach's solution
+  // (or at the end of the sub-step), in reach order.
+  struct Closing {
+    bool due = false;
+    int l = 0, icalc = 0, i = 0, j = 0, kk = 0;
+    float* values = nullptr;
+    float* sums = nullptr;
+    // qL_stream: the leakage from the stream; qL: the same after the unsaturated zone took its share.
+    double qin = 0, qL_stream = 0, qL = 0, qout = 0, d = 0, Qm = 0, Qa = 0, hs = 0, C = 0, w = 0, P = 0, h = 0, h0 = 0;
+  } closing;
+  auto close_reach = [&closing, steady, nsub](int t, bool last) {
+    if (!closing.due) return;
+    closing.due = false;
+    const Closing& c = closing;
+    const int l = c.l;
+    float* const reach_values = c.values;
+    float* const reach_sums = c.sums;
+    auto RD = [reach_values](int q) -> float& { return reach_values[q - 1]; };
+    auto RS = [reach_sums](int q) -> float& { return reach_sums[q - 1]; };
+    RD(10) = static_cast<float>(c.qin);
+    RD(11) = static_cast<float>(c.qL_stream);
+    RD(15) = static_cast<float>(c.hs);
+    RD(16) = static_cast<float>(c.C);
+    if (c.icalc >= 1) RD(7) = static_cast<float>(c.d);
+    if (c.icalc >= 2) {
+      RD(5) = static_cast<float>(c.w);
+      RD(20) = static_cast<float>(c.P);
+    }
+    sn::RTSTAGE(l, t) = c.hs;
+    sn::RTWIDTH(l, t) = static_cast<float>(c.w);
+    sn::RTWPER(l, t) = static_cast<float>(c.P);
+    if (sn::IROUTE > 0) {
+      RS(1) = RS(2) = static_cast<float>((c.Qa + c.qout) / 2.0);
+      RS(3) = static_cast<float>(c.qL);
+      RS(5) = static_cast<float>(c.Qa);
+    } else {
+      RS(1) = static_cast<float>(c.Qm);
+      RS(2) = static_cast<float>(c.Qa);
+      RS(3) = static_cast<float>(c.qL);
+      RS(5) = static_cast<float>(c.qin);
+    }
+
+    if (!last) return;
+    double hbar = 0.0;
+    for (int tt = 1; tt <= nsub; ++tt) hbar += sn::RTSTAGE(l, tt);
+    hbar /= nsub;
+    double C = c.C;
+    if (c.icalc == 1) C *= smooth_factor(hbar - RD(3));
+    const double qA = sn::RCHLKAV(l), b = RD(4), U = sn::RCHUZRHS(l);
+    double& rhs = gb::RHSIDE(c.j, c.i, c.kk);
+    double& hcof = gb::HCOEF(c.j, c.i, c.kk);
+    if (qA != 0.0) {
+      if (c.h < b) {
+        rhs -= U;
+      } else if (qA - c.Qa >= static_cast<double>(-1.0e-15f)) {
+        rhs -= steady ? qA : U + qA;
+      } else {
+        rhs -= steady ? C * hbar : U + C * hbar;
+        hcof -= C;
+      }
+    } else if (c.h < b || c.h0 < b) {
+      rhs -= U;
+    }
+  };
+
   for (int t = 1; t <= nsub; ++t) {
     const bool last = t == nsub;
     for (int l = 1; l <= sn::NSTRM; ++l) {
       // The reach's columns of the reach values (rows 1 to 30) and flow sums (rows 1 to 5),
       // contiguous: their places are found once per reach.
       float* const reach_values = &sn::REACHDATA(1, l);
+      // Layer, row, column, segment and reach number of the reach, contiguous as well.
+      const int* const reach_cell = &sn::REACHCELL(1, l);
       float* const reach_sums = &sn::RCHSUM(1, l);
       auto RD = [reach_values](int q) -> float& { return reach_values[q - 1]; };
-      auto RS = [reach_sums](int q) -> float& { return reach_sums[q - 1]; };
       double qin = RD(10);
       if (t == 1) {
         sn::RCHLKAV(l) = 0.0;
@@ -769,8 +848,8 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
       R.first_known = false;
       R.sec = nullptr;
       R.l = l;
-      R.s = sn::REACHCELL(4, l);
-      R.r = sn::REACHCELL(5, l);
+      R.s = reach_cell[3];
+      R.r = reach_cell[4];
       R.kiter = KITER;
       R.icalc = sn::SEGFLAGS(1, R.s);
       R.ntab = sn::SEGFLAGS(2, R.s);
@@ -778,8 +857,8 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
       R.bank = sn::SEGDATA(17, R.s);
       qin = sfr_reach_inflow(l, R.s, R.r, qin, lake, false);
 
-      const int i = sn::REACHCELL(2, l), j = sn::REACHCELL(3, l);
-      const int kk = sfr_reach_layer(l);
+      const int i = reach_cell[1], j = reach_cell[2];
+      const int kk = cell_layer(reach_cell[0], i, j);
       double h = gb::HNEW(j, i, kk);
       double h0 = sn::RCHHEAD0(l);
       if (std::fabs(static_cast<float>(h0) - gb::HDRYVAL) < 1.0e-15f) h0 = h;
@@ -821,13 +900,12 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
         R.sec = &section;
       }
 
-      solve_reach(R);
-      if (R.Qa > kTiny && h < R.b) {
+      solve_reach(R, [&close_reach, t, last] { close_reach(t, last); });
+      if (sn::IUNSATZ == 1 && R.Qa > kTiny && h < R.b) {
         // Seepage into the unsaturated zone beneath the reach, through the bed wetted at the
-        // reach's depth.
+        // reach's depth (where the zone is simulated).
         bool full = false;
-        double dS = 0.0;
-        const double wetted = SGWF2SFR7SMOOTH(R.d, dS) * (R.icalc <= 1 ? R.w0 : R.P);
+        const double wetted = smooth_factor(R.d) * (R.icalc <= 1 ? R.w0 : R.P);
         const double tol = std::max(5.0e-8, 1.0e-12 / static_cast<double>(dt));
         R.qL = sfr_uz_seepage(l, R.icalc, R.qL, wetted, tol, full);
       }
@@ -870,61 +948,20 @@ void GWF2SFR7FORM(int KITER, int KPER, int KSTP, int ILAK, int, int, int, int IG
         sn::RCHLKAV(l) = qL;
       }
       RD(9) = static_cast<float>(qout);
-      RD(10) = static_cast<float>(qin);
-      RD(11) = static_cast<float>(qL);
-      RD(15) = static_cast<float>(R.hs);
-      RD(16) = static_cast<float>(R.C);
-      if (R.icalc >= 1) RD(7) = static_cast<float>(d);
-      if (R.icalc >= 2) {
-        RD(5) = static_cast<float>(R.w);
-        RD(20) = static_cast<float>(R.P);
-      }
-      sn::RTSTAGE(l, t) = R.hs;
-      sn::RTWIDTH(l, t) = static_cast<float>(R.w);
-      sn::RTWPER(l, t) = static_cast<float>(R.P);
       if (l == sn::NSTRM) {
         sn::SEGQOUT(R.s) = static_cast<float>(qout);
         if (lake) sn::SEGOUTFLOW(R.s) = static_cast<float>(qout);
       }
+      const double qL_stream = qL;
       if (last) {
-        // The seepage reaches the water table through the unsaturated zone beneath the reach.
-        sfr_uz_formulate(l, R.icalc, h, h0, d, R.Qa, steady, qL);
+        // The seepage reaches the water table through the unsaturated zone beneath the reach;
+        // without the zone, directly.
+        if (sn::IUNSATZ == 1) sfr_uz_formulate(l, R.icalc, h, h0, d, R.Qa, steady, qL);
+        else if (h < static_cast<double>(RD(4))) sn::RCHUZRHS(l) += qL;
       }
-      if (sn::IROUTE > 0) {
-        RS(1) = RS(2) = static_cast<float>((R.Qa + qout) / 2.0);
-        RS(3) = static_cast<float>(qL);
-        RS(5) = static_cast<float>(R.Qa);
-      } else {
-        RS(1) = static_cast<float>(Qm);
-        RS(2) = static_cast<float>(R.Qa);
-        RS(3) = static_cast<float>(qL);
-        RS(5) = static_cast<float>(qin);
-      }
-
-      if (!last) continue;
-      double hbar = 0.0;
-      for (int tt = 1; tt <= nsub; ++tt) hbar += sn::RTSTAGE(l, tt);
-      hbar /= nsub;
-      double C = R.C;
-      if (R.icalc == 1) {
-        double dS = 0.0;
-        C *= SGWF2SFR7SMOOTH(hbar - RD(3), dS);
-      }
-      const double qA = sn::RCHLKAV(l), b = RD(4), U = sn::RCHUZRHS(l);
-      double& rhs = gb::RHSIDE(j, i, kk);
-      double& hcof = gb::HCOEF(j, i, kk);
-      if (qA != 0.0) {
-        if (h < b) {
-          rhs -= U;
-        } else if (qA - R.Qa >= static_cast<double>(-1.0e-15f)) {
-          rhs -= steady ? qA : U + qA;
-        } else {
-          rhs -= steady ? C * hbar : U + C * hbar;
-          hcof -= C;
-        }
-      } else if (h < b || h0 < b) {
-        rhs -= U;
-      }
+      closing = Closing{true,  l,    R.icalc, i,    j,    kk,  reach_values, reach_sums, qin, qL_stream, qL, qout,
+                        d,     Qm,   R.Qa,    R.hs, R.C,  R.w, R.P,          h,          h0};
     }
+    close_reach(t, last);
   }
 }
