@@ -1261,8 +1261,21 @@ void advance(const Waves& w, int n, double tau, const RouteWork& rw) {
   for (int k = next_position(rw.sets, 2, words); k <= n; k = next_position(rw.sets, k + 1, words)) {
     if (k < next) continue;
     const int m = w.IT(k);
-    for (int j = k; j <= k - 1 + m && j <= n; ++j)
-      w.D(j) = w.D(k - 1) * trail_ratio(rw, w, j, k - 1).power;
+    // The leader's depth and water content and each wave's content stay as they are while the
+    // set's depths are written, so they are read once: the content below trailing wave j is
+    // that of wave j - 1, the leader's for the first.
+    const double lead_depth = w.D(k - 1);
+    const auto lead_theta = std::bit_cast<std::uint64_t>(w.T(k - 1));
+    std::uint64_t below = lead_theta;
+    const int last = std::min(k - 1 + m, n);
+    for (int j = k; j <= last; ++j) {
+      const auto theta = std::bit_cast<std::uint64_t>(w.T(j));
+      auto& s = rw.slots[j];
+      if (s.call != rw.call || s.theta != theta || s.below != below || s.leader != lead_theta)
+        form_trail_ratio(s, rw, w, j, k - 1);
+      w.D(j) = lead_depth * s.power;
+      below = theta;
+    }
     next = k + m;
   }
 }
