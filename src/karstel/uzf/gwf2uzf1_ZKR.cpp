@@ -983,10 +983,37 @@ struct Waves {
   // Moves positions from..top down one and clears the vacated top position. One pass over the
   // six lists, two entries of each at a time where the processor has paired lanes (each pair is
   // read before the pair below it is written): a merge moves a handful of entries, too few for a
-  // library copy per list to pay.
-  void remove(int from, int top) const {
+  // library copy per list to pay. With slots given (1-based, 48-byte entries), the same pass
+  // moves slots from..top down one as well and leaves slot top as it was.
+  void remove(int from, int top, uzf_column_state::WaveRatioSlot* slots = nullptr) const {
+    static_assert(sizeof(uzf_column_state::WaveRatioSlot) == 48);
     int k = from - 1;  // 0-based index of the first entry moved
+    // slots[k + 1] is position k + 1, the entry moved to index k.
+    const auto move_slot = [slots](int at) {
 #if defined(__SSE2__)
+      auto* to = reinterpret_cast<__m128i*>(slots + at);
+      const auto* in = reinterpret_cast<const __m128i*>(slots + at + 1);
+      const __m128i a = _mm_loadu_si128(in), b = _mm_loadu_si128(in + 1), c = _mm_loadu_si128(in + 2);
+      _mm_storeu_si128(to, a);
+      _mm_storeu_si128(to + 1, b);
+      _mm_storeu_si128(to + 2, c);
+#else
+      slots[at] = slots[at + 1];
+#endif
+    };
+#if defined(__SSE2__)
+    if (slots != nullptr) {
+      for (; k + 1 < top; k += 2) {
+        _mm_storeu_pd(d + k - 1, _mm_loadu_pd(d + k));
+        _mm_storeu_pd(t + k - 1, _mm_loadu_pd(t + k));
+        _mm_storeu_pd(f + k - 1, _mm_loadu_pd(f + k));
+        _mm_storeu_pd(s + k - 1, _mm_loadu_pd(s + k));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(it + k - 1), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(it + k)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(lt + k - 1), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lt + k)));
+        move_slot(k);
+        move_slot(k + 1);
+      }
+    }
     for (; k + 1 < top; k += 2) {
       _mm_storeu_pd(d + k - 1, _mm_loadu_pd(d + k));
       _mm_storeu_pd(t + k - 1, _mm_loadu_pd(t + k));
@@ -1003,6 +1030,7 @@ struct Waves {
       s[k - 1] = s[k];
       it[k - 1] = it[k];
       lt[k - 1] = lt[k];
+      if (slots != nullptr) move_slot(k);
     }
     D(top) = T(top) = F(top) = S(top) = 0.0;
     IT(top) = LT(top) = 0;
@@ -1120,24 +1148,6 @@ struct RouteWork {
   bool plain;  // walk position by position instead of by the masks
   uzf_column_state::WaveRatioKept* kept;  // the column's kept powers, 1-based; null for none
   int places;                             // positions kept
-  // Moves the slots of positions from..top down one with the waves, so that a set above a
-  // removed wave finds its ratios at its new positions (its slots are checked all the same).
-  // A slot is three 16-byte moves; a library copy per merge would cost more than the move.
-  void close_up(int from, int top) const {
-    static_assert(sizeof(uzf_column_state::WaveRatioSlot) == 48);
-    for (int k = from; k <= top; ++k) {
-#if defined(__SSE2__)
-      auto* to = reinterpret_cast<__m128i*>(slots + k - 1);
-      const auto* at = reinterpret_cast<const __m128i*>(slots + k);
-      const __m128i a = _mm_loadu_si128(at), b = _mm_loadu_si128(at + 1), c = _mm_loadu_si128(at + 2);
-      _mm_storeu_si128(to, a);
-      _mm_storeu_si128(to + 1, b);
-      _mm_storeu_si128(to + 2, c);
-#else
-      slots[k - 1] = slots[k];
-#endif
-    }
-  }
 };
 
 // Forms the slot of trailing wave k: the three water contents (bits), the ratio and its power,
@@ -1251,8 +1261,21 @@ void advance(const Waves& w, int n, double tau, const RouteWork& rw) {
   for (int k = next_position(rw.sets, 2, words); k <= n; k = next_position(rw.sets, k + 1, words)) {
     if (k < next) continue;
     const int m = w.IT(k);
-    for (int j = k; j <= k - 1 + m && j <= n; ++j)
-      w.D(j) = w.D(k - 1) * trail_ratio(rw, w, j, k - 1).power;
+    // The leader's depth and water content and each wave's content stay as they are while the
+    // set's depths are written, so they are read once: the content below trailing wave j is
+    // that of wave j - 1, the leader's for the first.
+    const double lead_depth = w.D(k - 1);
+    const auto lead_theta = std::bit_cast<std::uint64_t>(w.T(k - 1));
+    std::uint64_t below = lead_theta;
+    const int last = std::min(k - 1 + m, n);
+    for (int j = k; j <= last; ++j) {
+      const auto theta = std::bit_cast<std::uint64_t>(w.T(j));
+      auto& s = rw.slots[j];
+      if (s.call != rw.call || s.theta != theta || s.below != below || s.leader != lead_theta)
+        form_trail_ratio(s, rw, w, j, k - 1);
+      w.D(j) = lead_depth * s.power;
+      below = theta;
+    }
     next = k + m;
   }
 }
@@ -1442,8 +1465,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
       const int mstar = w.IT(3);
       rs.thetab = w.T(2);
       rs.fluxb = w.F(2);
-      w.remove(2, n);
-      rw.close_up(2, n);
+      w.remove(2, n, rw.slots);
       if (mstar == 1) {
         w.IT(2) = 0;
         w.LT(2) = 1;
@@ -1551,8 +1573,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
           decrement();
           next = a + 3 + w.IT(a + 2);
         }
-        w.remove(a, n - removed);
-        rw.close_up(a, n - removed);
+        w.remove(a, n - removed, rw.slots);
         ++removed;
         a = next;
       }
