@@ -1002,26 +1002,23 @@ struct Waves {
 #endif
     };
 #if defined(__SSE2__)
+    // Moves the entries at 0-based indices at and at + 1 of the six lists down one.
+    const auto move_pair = [this](int at) {
+      _mm_storeu_pd(d + at - 1, _mm_loadu_pd(d + at));
+      _mm_storeu_pd(t + at - 1, _mm_loadu_pd(t + at));
+      _mm_storeu_pd(f + at - 1, _mm_loadu_pd(f + at));
+      _mm_storeu_pd(s + at - 1, _mm_loadu_pd(s + at));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(it + at - 1), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(it + at)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(lt + at - 1), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lt + at)));
+    };
     if (slots != nullptr) {
       for (; k + 1 < top; k += 2) {
-        _mm_storeu_pd(d + k - 1, _mm_loadu_pd(d + k));
-        _mm_storeu_pd(t + k - 1, _mm_loadu_pd(t + k));
-        _mm_storeu_pd(f + k - 1, _mm_loadu_pd(f + k));
-        _mm_storeu_pd(s + k - 1, _mm_loadu_pd(s + k));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(it + k - 1), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(it + k)));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(lt + k - 1), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lt + k)));
+        move_pair(k);
         move_slot(k);
         move_slot(k + 1);
       }
     }
-    for (; k + 1 < top; k += 2) {
-      _mm_storeu_pd(d + k - 1, _mm_loadu_pd(d + k));
-      _mm_storeu_pd(t + k - 1, _mm_loadu_pd(t + k));
-      _mm_storeu_pd(f + k - 1, _mm_loadu_pd(f + k));
-      _mm_storeu_pd(s + k - 1, _mm_loadu_pd(s + k));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(it + k - 1), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(it + k)));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(lt + k - 1), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lt + k)));
-    }
+    for (; k + 1 < top; k += 2) move_pair(k);
 #endif
     for (; k < top; ++k) {
       d[k - 1] = d[k];
