@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace plat {
 
 void bounds_fail(const char* what, long index, long lb, long ub) {
@@ -60,6 +64,20 @@ void small_block_give(void* p, std::size_t bytes) {
   f->next = small_pool.free[c];
   small_pool.free[c] = f;
 }
+
+void* large_block_take(std::size_t bytes) {
+  // bytes is below PTRDIFF_MAX, so rounding up to whole large pages cannot wrap.
+  const std::size_t size = (bytes + LARGE_PAGE - 1) / LARGE_PAGE * LARGE_PAGE;
+  void* p = std::aligned_alloc(LARGE_PAGE, size);
+  if (p == nullptr) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  // A request only: where the system declines, the block keeps ordinary pages.
+  (void)::madvise(p, size, MADV_HUGEPAGE);
+#endif
+  return p;
+}
+
+void large_block_give(void* p, std::size_t) { std::free(p); }
 
 }  // namespace array_detail
 

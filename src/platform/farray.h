@@ -67,15 +67,28 @@ inline constexpr std::size_t SMALL_BLOCK_MAX = 64;
 void* small_block_take(std::size_t bytes);
 void small_block_give(void* p, std::size_t bytes);
 
+
+// Blocks of LARGE_BLOCK_MIN bytes or more (the wave lists, grids and tables of a big model) start
+// on a boundary of LARGE_PAGE bytes and are offered to the system for pages of that size where it
+// has them: such arrays are read piece by piece across tens of megabytes, and with the small pages
+// nearly every piece costs an address translation that misses its cache. Only the address
+// space differs; the contents are the same.
+inline constexpr std::size_t LARGE_PAGE = std::size_t{2} << 20;
+inline constexpr std::size_t LARGE_BLOCK_MIN = 2 * LARGE_PAGE;
+void* large_block_take(std::size_t bytes);
+void large_block_give(void* p, std::size_t bytes);
+
 template <class T>
 T* take_storage(std::size_t n) {
   if (n > static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(T)) throw std::bad_alloc();
   if (alignof(T) <= 8 && n * sizeof(T) <= SMALL_BLOCK_MAX) return static_cast<T*>(small_block_take(n * sizeof(T)));
+  if (alignof(T) <= LARGE_PAGE && n * sizeof(T) >= LARGE_BLOCK_MIN) return static_cast<T*>(large_block_take(n * sizeof(T)));
   return std::allocator<T>().allocate(n);
 }
 template <class T>
 void give_storage(T* p, std::size_t n) {
   if (alignof(T) <= 8 && n * sizeof(T) <= SMALL_BLOCK_MAX) small_block_give(p, n * sizeof(T));
+  else if (alignof(T) <= LARGE_PAGE && n * sizeof(T) >= LARGE_BLOCK_MIN) large_block_give(p, n * sizeof(T));
   else std::allocator<T>().deallocate(p, n);
 }
 
@@ -120,6 +133,20 @@ inline std::size_t extent_of(int lb, int ub) {
 }
 
 }  // namespace array_detail
+
+// An allocator for the standard containers that takes storage as the arrays do (small blocks from
+// the pool, large ones on large pages).
+template <class T>
+struct BlockAllocator {
+  using value_type = T;
+  BlockAllocator() = default;
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return array_detail::take_storage<T>(n); }
+  void deallocate(T* p, std::size_t n) noexcept { array_detail::give_storage(p, n); }
+  template <class U>
+  bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
+};
 
 // One-dimensional array a(lb:ub).
 template <class T>

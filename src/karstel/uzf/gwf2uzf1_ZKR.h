@@ -89,7 +89,7 @@ struct WaveRatioKept {
   std::uint64_t base = 0;
   double power = 0.0;
 };
-inline std::vector<WaveRatioKept> WAVERATIOSTORE;
+inline std::vector<WaveRatioKept, plat::BlockAllocator<WaveRatioKept>> WAVERATIOSTORE;
 inline std::vector<std::uint64_t> WAVERATIOEXP;
 // Two masks of wave positions, one bit a position, that the routing forms at every wave event
 // (trailing counts, earliest meeting times); grown to the largest column seen.
