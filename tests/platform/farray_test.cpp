@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <new>
 #include <utility>
 #include <vector>
@@ -116,6 +117,26 @@ TEST(Array, ManySmallArraysKeepTheirValuesWhileOthersComeAndGo) {
     const float expect = k % 2 == 0 ? -static_cast<float>(k) : static_cast<float>(k);
     ASSERT_EQ(a.size(), k % 2 == 0 ? 1 + (k * 7) % 23 : 1 + k % 20) << k;
     for (float v : a) ASSERT_EQ(v, expect) << k;
+  }
+}
+
+TEST(Array, LargeArraysStartOnALargePageAndKeepTheirValues) {
+  // Just below, at and above the size from which blocks are placed on large pages, also in a
+  // standard container with the arrays' allocator; a reallocation keeps the initial value.
+  constexpr auto min = plat::array_detail::LARGE_BLOCK_MIN / sizeof(double);
+  for (const std::size_t n : {min - 1, min, min + 12345}) {
+    plat::Array1<double> a(1, static_cast<int>(n), 2.5);
+    const auto at = reinterpret_cast<std::uintptr_t>(&a(1));
+    EXPECT_EQ(at % plat::array_detail::LARGE_PAGE == 0, n >= min) << n;
+    a(static_cast<int>(n)) = -1.0;
+    EXPECT_EQ(a(1), 2.5);
+    EXPECT_EQ(a(static_cast<int>(n)), -1.0);
+    a.allocate(0, static_cast<int>(n), a(1));
+    EXPECT_EQ(a(static_cast<int>(n)), 2.5) << n;
+    std::vector<double, plat::BlockAllocator<double>> v(n, 3.0);
+    v.resize(n + 1, 4.0);
+    EXPECT_EQ(v.front(), 3.0);
+    EXPECT_EQ(v.back(), 4.0);
   }
 }
 
