@@ -1198,6 +1198,34 @@ inline int next_position(const std::uint64_t* mask, int k, int words) {
 
 inline int mask_words(int n) { return (n >> 6) + 1; }
 
+// The highest position at or below k whose bit is set in mask, 0 when none is.
+inline int prev_position(const std::uint64_t* mask, int k) {
+  if (k < 0) return 0;
+  int word = k >> 6;
+  std::uint64_t bits = mask[word] & (~std::uint64_t{0} >> (63 - (k & 63)));
+  while (bits == 0) {
+    if (--word < 0) return 0;
+    bits = mask[word];
+  }
+  return (word << 6) + 63 - std::countl_zero(bits);
+}
+
+inline void clear_position(std::uint64_t* mask, int k) { mask[k >> 6] &= ~(std::uint64_t{1} << (k & 63)); }
+
+// Closes the mask up over position k as Waves::remove closes the lists up: the bits above k move
+// down one and the bit of k goes.
+inline void close_mask(std::uint64_t* mask, int k, int words) {
+  int word = k >> 6;
+  const std::uint64_t low = (std::uint64_t{1} << (k & 63)) - 1;
+  const std::uint64_t x = mask[word];
+  std::uint64_t y = (x & low) | ((x >> 1) & ~low);
+  for (; word + 1 < words; ++word) {
+    mask[word] = y | mask[word + 1] << 63;
+    y = mask[word + 1] >> 1;
+  }
+  mask[word] = y;
+}
+
 // Marks the positions 2..n whose trailing count is not 0; a word's bits are gathered in a
 // register, four positions at a time where the processor has paired lanes.
 void mark_sets(const Waves& w, int n, std::uint64_t* mask) {
@@ -1401,12 +1429,14 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
                      p.places};
   double* const ct = rw.ct;
   double t = rs.time;
+  // The set mask is formed once; every write of a trailing count and every closing up of the
+  // lists below keeps it current.
+  if (!rw.plain) mark_sets(w, n, rw.sets);
   while (true) {
     // Meeting time of every wave with the wave below, then the trailing sets: their trailing
     // waves take 1e30 (they move with their leader), and the wave above a set meets it along the
     // set's profile. A set leader at position 2 has no time of its own.
     plain_meeting_times(w, n, ct);
-    if (!rw.plain) mark_sets(w, n, rw.sets);
     // Treats the set led by wave i (i < n, LT(i) = 1, IT(i + 1) > 0); returns the position the
     // walk treats next.
     const auto set_times = [&](int i) -> int {
@@ -1456,6 +1486,10 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
     const double f1 = w.F(1);
     int removed = 0;
     double end = dt;
+    // Clears position k of the set mask when it holds a wave (top is the highest live position).
+    const auto unmark = [&](int k, int top) {
+      if (!rw.plain && k <= top) clear_position(rw.sets, k);
+    };
     if (v < K && t + v <= dt) {
       // The wave above the water table arrives: it becomes the bottom wave.
       advance(w, n, v, rw);
@@ -1463,13 +1497,16 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
       rs.thetab = w.T(2);
       rs.fluxb = w.F(2);
       w.remove(2, n, rw.slots);
+      if (!rw.plain) close_mask(rw.sets, 2, mask_words(n));
       if (mstar == 1) {
         w.IT(2) = 0;
+        unmark(2, n - 1);
         w.LT(2) = 1;
         w.S(2) = p.c_wide(w.T(2));
       } else if (mstar > 1) {
         for (int k = 2; k <= mstar + 1; ++k) {
           w.IT(k) = 0;
+          unmark(k, n - 1);
           w.LT(k) = 1;
           w.S(k) = p.released_speed(w, k);
         }
@@ -1497,19 +1534,14 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
           // to the next caught position; a caught wave it steps over stays.
           const int f = next_position(rw.caught, a, words);
           if (f > n - removed) break;
-          if (removed == 0) {
-            // Nothing has changed since the set mask was formed: the walk steps one by one
-            // between the positions with a trailing count.
-            while (a < f) {
-              const int k = next_position(rw.sets, a, words);
-              if (k >= f) {
-                a = f;
-                break;
-              }
-              a = k + (w.IT(k) > 0 ? w.IT(k) : 1);
+          // The walk steps one by one between the positions with a trailing count.
+          while (a < f) {
+            const int k = next_position(rw.sets, a, words);
+            if (k >= f) {
+              a = f;
+              break;
             }
-          } else {
-            while (a < f) a += w.IT(a) > 0 ? w.IT(a) : 1;
+            a = k + (w.IT(k) > 0 ? w.IT(k) : 1);
           }
           if (a != f) continue;
         }
@@ -1525,15 +1557,28 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
         // Returns 1 when the enclosing set lost its last place to wave a, 0 when it did not, -1
         // when wave a lies in no set.
         const auto decrement = [&]() -> int {
-          for (int q = a - 1; q >= 1; --q)
-            if (w.IT(q) > 0) {
-              if (a - q == w.IT(q)) {
-                --w.IT(q);
-                return 1;
+          if (rw.plain) {
+            for (int q = a - 1; q >= 1; --q)
+              if (w.IT(q) > 0) {
+                if (a - q == w.IT(q)) {
+                  --w.IT(q);
+                  return 1;
+                }
+                return 0;
               }
-              return 0;
-            }
-          return -1;
+            return -1;
+          }
+          // The nearest position below with a positive trailing count, found by the set mask
+          // (position 1 is not in it).
+          int q = prev_position(rw.sets, a - 1);
+          while (q >= 2 && w.IT(q) <= 0) q = prev_position(rw.sets, q - 1);
+          if (q < 2) {
+            if (w.IT(1) <= 0) return -1;
+            q = 1;
+          }
+          if (a - q != w.IT(q)) return 0;
+          if (--w.IT(q) == 0 && q >= 2) clear_position(rw.sets, q);
+          return 1;
         };
         int next = a + 1;
         if (w.LT(a) != 1) {
@@ -1542,6 +1587,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
           w.S(a) = dF / dT;
         } else if (w.IT(a + 1) < 1) {
           w.IT(a + 1) = 0;
+          unmark(a + 1, n - removed);
           respeed();
           w.S(a) = dF / dT;
           if (decrement() == 1 && w.T(a) <= w.T(a - 2)) {
@@ -1556,6 +1602,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
             for (int k = a + 1; k <= a + m; ++k) {
               w.LT(k) = 1;
               w.IT(k) = 0;
+              unmark(k, n - removed);
               w.S(k) = p.released_speed(w, k);
             }
           }
@@ -1571,6 +1618,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
           next = a + 3 + w.IT(a + 2);
         }
         w.remove(a, n - removed, rw.slots);
+        if (!rw.plain) close_mask(rw.sets, a, mask_words(n - removed));
         ++removed;
         a = next;
       }
