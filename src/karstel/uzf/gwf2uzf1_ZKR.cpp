@@ -1254,7 +1254,13 @@ void mark_caught(const double* ct, int n, double K, std::uint64_t* mask) {
     std::uint64_t bits = 0;
     int k = lo;
 #if defined(__SSE2__)
+    // Four positions a time: the low halves of the two pairs' lane masks give four bits.
     const __m128d k2 = _mm_set1_pd(K);
+    for (; k + 3 <= hi; k += 4) {
+      const __m128 lo2 = _mm_castpd_ps(_mm_cmple_pd(_mm_loadu_pd(ct + k), k2));
+      const __m128 hi2 = _mm_castpd_ps(_mm_cmple_pd(_mm_loadu_pd(ct + k + 2), k2));
+      bits |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_shuffle_ps(lo2, hi2, _MM_SHUFFLE(2, 0, 2, 0)))) << (k & 63);
+    }
     for (; k + 1 <= hi; k += 2)
       bits |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_cmple_pd(_mm_loadu_pd(ct + k), k2))) << (k & 63);
 #endif
@@ -1339,11 +1345,11 @@ void plain_meeting_times(const Waves& w, int n, double* ct) {
     const __m128d ds = _mm_sub_pd(_mm_loadu_pd(&w.S(i - 1)), _mm_loadu_pd(&w.S(i)));
     const __m128d dd = _mm_sub_pd(_mm_loadu_pd(&w.D(i)), _mm_loadu_pd(&w.D(i - 1)));
     const __m128d closing = _mm_cmpgt_pd(_mm_andnot_pd(sign, ds), small);
-    __m128d c = _mm_div_pd(dd, ds);
-    c = _mm_or_pd(_mm_and_pd(closing, c), _mm_andnot_pd(closing, never));
-    const __m128d low = _mm_cmplt_pd(c, tiny);
-    c = _mm_or_pd(_mm_and_pd(low, never), _mm_andnot_pd(low, c));
-    _mm_storeu_pd(&ct[i], c);
+    const __m128d c = _mm_div_pd(dd, ds);
+    // A lane keeps its quotient when the waves close in and the quotient is not below 1e-30
+    // (one that is not a number is not below it), else it takes 1e30: one blend for both tests.
+    const __m128d keep = _mm_andnot_pd(_mm_cmplt_pd(c, tiny), closing);
+    _mm_storeu_pd(&ct[i], _mm_or_pd(_mm_and_pd(keep, c), _mm_andnot_pd(keep, never)));
   }
 #endif
   for (; i <= n; ++i) ct[i] = meeting_time(w, i);
