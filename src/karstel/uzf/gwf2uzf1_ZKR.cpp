@@ -1339,12 +1339,16 @@ inline __attribute__((always_inline)) double meeting_time(const Waves& w, int i)
 void plain_meeting_times(const Waves& w, int n, double* ct) {
   int i = 2;
 #if defined(__SSE2__)
-  const __m128d sign = _mm_set1_pd(-0.0), small = _mm_set1_pd(static_cast<double>(1.0e-15f));
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  const __m128d small = _mm_set1_pd(static_cast<double>(1.0e-15f));
   const __m128d tiny = _mm_set1_pd(1.0e-30), never = _mm_set1_pd(1.0e30);
+  // The list pointers are read once: the stores to ct would otherwise have them read again.
+  const double* const D = w.d - 1;  // D[k] = D(k)
+  const double* const S = w.s - 1;  // S[k] = S(k)
   for (; i + 1 <= n; i += 2) {
-    const __m128d ds = _mm_sub_pd(_mm_loadu_pd(&w.S(i - 1)), _mm_loadu_pd(&w.S(i)));
-    const __m128d dd = _mm_sub_pd(_mm_loadu_pd(&w.D(i)), _mm_loadu_pd(&w.D(i - 1)));
-    const __m128d closing = _mm_cmpgt_pd(_mm_andnot_pd(sign, ds), small);
+    const __m128d ds = _mm_sub_pd(_mm_loadu_pd(S + i - 1), _mm_loadu_pd(S + i));
+    const __m128d dd = _mm_sub_pd(_mm_loadu_pd(D + i), _mm_loadu_pd(D + i - 1));
+    const __m128d closing = _mm_cmpgt_pd(_mm_and_pd(magnitude, ds), small);
     const __m128d c = _mm_div_pd(dd, ds);
     // A lane keeps its quotient when the waves close in and the quotient is not below 1e-30
     // (one that is not a number is not below it), else it takes 1e30: one blend for both tests.
