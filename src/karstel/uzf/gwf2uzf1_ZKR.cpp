@@ -1449,7 +1449,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
     plain_meeting_times(w, n, ct);
     // Treats the set led by wave i (i < n, LT(i) = 1, IT(i + 1) > 0); returns the position the
     // walk treats next.
-    const auto set_times = [&](int i) -> int {
+    const auto set_times = [&](int i) __attribute__((always_inline)) -> int {
       const int m = w.IT(i + 1);
       if (i == 2) ct[2] = 1.0e30;
       if (i + m < n) {
