@@ -1366,8 +1366,18 @@ double earliest_meeting(const double* ct, int n, double R) {
 #if defined(__SSE2__)
   // Lane by lane ct < K ? ct : K; equal values are the same number, so the order of the
   // comparisons does not matter.
-  __m128d k2 = _mm_set1_pd(R);
-  for (; k + 1 <= n; k += 2) k2 = _mm_min_pd(_mm_loadu_pd(&ct[k]), k2);
+  // Two pairs a time into two running minima (neither holds a number that is not one unless R
+  // is not one, and then both are not).
+  __m128d k2 = _mm_set1_pd(R), h2 = k2;
+  for (; k + 3 <= n; k += 4) {
+    k2 = _mm_min_pd(_mm_loadu_pd(&ct[k]), k2);
+    h2 = _mm_min_pd(_mm_loadu_pd(&ct[k + 2]), h2);
+  }
+  if (k + 1 <= n) {
+    k2 = _mm_min_pd(_mm_loadu_pd(&ct[k]), k2);
+    k += 2;
+  }
+  k2 = _mm_min_pd(h2, k2);
   const double lanes[2] = {_mm_cvtsd_f64(k2), _mm_cvtsd_f64(_mm_unpackhi_pd(k2, k2))};
   for (const double x : lanes)
     if (x <= K) K = x;
