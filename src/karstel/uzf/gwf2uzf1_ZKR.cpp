@@ -2039,10 +2039,19 @@ void prefetch_wave_lists(int w, int nw) {
   }
 }
 
-// Asks the cache for every line holding the bytes first..last.
+// Asks the cache for every line holding the bytes first..last: one request a line, from the
+// line of first on, until the request passes last.
 inline void prefetch_range(const void* first, const void* last) {
-  const auto a = reinterpret_cast<std::uintptr_t>(first), b = reinterpret_cast<std::uintptr_t>(last);
-  prefetch_lines(first, static_cast<int>((b >> 6) - (a >> 6)) + 1);
+  const char* p = static_cast<const char*>(first);
+  const char* const end = static_cast<const char*>(last) + 1;
+  const auto line = reinterpret_cast<std::uintptr_t>(p) & 63;
+  for (p -= line; p < end; p += 64) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*p));
+#else
+    __builtin_prefetch(p);
+#endif
+  }
 }
 
 // Asks the cache for the stored lists of column number l (when it has lists of its own) as far
@@ -2055,42 +2064,50 @@ void prefetch_column_lists(int l) {
   const int i = ICELLRC(1, l), j = ICELLRC(2, l);
   const int w = WAVESLOT(j, i);
   if (w < 1 || w > NUZACTIVE) return;
-  const int n = std::min(std::max(NWAVCOL(j, i), 1) + 2, NWAVMAX + 2);
-  prefetch_range(&WAVEDEPTH(1, w), &WAVEDEPTH(n, w));
-  prefetch_range(&WAVETHETA(1, w), &WAVETHETA(n, w));
-  prefetch_range(&WAVEFLUX(1, w), &WAVEFLUX(n, w));
-  prefetch_range(&WAVESPEED(1, w), &WAVESPEED(n, w));
-  prefetch_range(&IWAVETRAIL(1, w), &IWAVETRAIL(n, w));
-  prefetch_range(&IWAVELEAD(1, w), &IWAVELEAD(n, w));
+  // Entries 1..n of a slot follow one another in every list.
+  const int n = std::min(std::max(NWAVCOL(j, i), 1) + 2, NWAVMAX + 2) - 1;
+  for (const double* a : {&WAVEDEPTH(1, w), &WAVETHETA(1, w), &WAVEFLUX(1, w), &WAVESPEED(1, w)})
+    prefetch_range(a, a + n);
+  for (const int* a : {&IWAVETRAIL(1, w), &IWAVELEAD(1, w)}) prefetch_range(a, a + n);
   const auto per = 2 * static_cast<std::size_t>(WAVERATIOPLACES);
   if (per > 0 && WAVERATIOSTORE.size() >= static_cast<std::size_t>(w) * per) {
     const auto* kept = &WAVERATIOSTORE[static_cast<std::size_t>(w - 1) * per];
-    const int m = std::min(WAVERATIOPLACES, n);
+    const int m = std::min(WAVERATIOPLACES, n + 1);
     prefetch_range(kept, kept + m - 1);
     prefetch_range(kept + WAVERATIOPLACES, kept + WAVERATIOPLACES + m - 1);
   }
 }
 
-// The budget's per-column terms and column data of column numbers l..l+3 (those of the grid):
+// The budget's per-column terms and column data of column numbers l..l+7 (those of the grid):
 // the cell sums, per-layer arrays and column arrays are more streams than the processor follows
-// by itself. Column numbers run along the rows, so the four columns' entries of an array lie side
-// by side and a request every fourth column reaches every line. The unsaturated-zone properties
-// and stores are per column only when the waves are routed (else a single entry).
+// by itself. Column numbers run along the rows, so the eight columns' entries of an array follow
+// one another and a request every eighth column reaches every line. The unsaturated-zone
+// properties and stores are per column only when the waves are routed (else a single entry).
 void prefetch_column_terms(int l) {
   using namespace uzf_column_state;
   if (l > NCELLS2D) return;
-  const int m = std::min(l + 3, NCELLS2D);
-  const int i0 = ICELLRC(1, l), j0 = ICELLRC(2, l), i1 = ICELLRC(1, m), j1 = ICELLRC(2, m);
-  const auto columns = [&](const auto& a) { prefetch_range(&a(j0, i0), &a(j1, i1)); };
-  const auto plane = [&](const auto& a, int k) { prefetch_range(&a(j0, i0, k), &a(j1, i1, k)); };
+  const int m = std::min(l + 7, NCELLS2D) - l;
+  const int i0 = ICELLRC(1, l), j0 = ICELLRC(2, l);
+  const auto columns = [&](const auto& a) {
+    const auto* p = &a(j0, i0);
+    prefetch_range(p, p + m);
+  };
+  const auto plane = [&](const auto& a, int k) {
+    const auto* p = &a(j0, i0, k);
+    prefetch_range(p, p + m);
+  };
   for (int k = 1; k <= 7; ++k) plane(UZCELLSUM, k);
   for (int k = 1; k <= gb::NLAY; ++k) {
     plane(UZSTORLAY, k);
     plane(UZETLAY, k);
   }
-  prefetch_range(&UZTRFLUX(1, l), &UZTRFLUX(gb::NLAY + 1, m));
-  prefetch_range(&UZTRSTOR(1, l), &UZTRSTOR(gb::NLAY, m));
-  prefetch_range(&UZTRTHETA(1, l), &UZTRTHETA(gb::NLAY, m));
+  const auto layers = [&](const auto& a, int per) {
+    const auto* p = &a(1, l);
+    prefetch_range(p, p + (m + 1) * per - 1);
+  };
+  layers(UZTRFLUX, gb::NLAY + 1);
+  layers(UZTRSTOR, gb::NLAY);
+  layers(UZTRTHETA, gb::NLAY);
   for (const auto* a : {&UZHEADOLD, &UZSURFFLUXOLD, &UZRECHVOL}) columns(*a);
   for (const auto* a : {&UZINFRATE, &UZREJECTINF, &UZSURFLEAK, &VKSAT, &UZEXCESSINF, &GWETCOL, &UZETCOL}) columns(*a);
   for (const auto* a : {&IUZEXTENT, &WAVESLOT, &IUZLAND}) columns(*a);
@@ -2656,7 +2673,7 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
   float tot_rech = 0.0f, tot_gwet = 0.0f, tot_leak = 0.0f, tot_applied = 0.0f, tot_gwetcol = 0.0f;
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
-    if ((l & 3) == 1) prefetch_column_terms(l + 16);
+    if ((l & 7) == 1) prefetch_column_terms(l + 16);
     const int e = IUZEXTENT(j, i);
     const int w = WAVESLOT(j, i);
     float qapp = e == 0 ? 0.0f : UZINFRATE(j, i);
