@@ -34,8 +34,8 @@ namespace uz = uzf_column_state;
 
 namespace {
 
-float top_of(int j, int i, int k) { return gb::BOTELEV(j, i, gb::LBOTIDX(k) - 1); }
-float bottom_of(int j, int i, int k) { return gb::BOTELEV(j, i, gb::LBOTIDX(k)); }
+inline float top_of(int j, int i, int k) { return gb::BOTELEV(j, i, gb::LBOTIDX(k) - 1); }
+inline float bottom_of(int j, int i, int k) { return gb::BOTELEV(j, i, gb::LBOTIDX(k)); }
 
 // A fatal input error: the explanation goes to the listing (unless the caller has written it
 // there already in the listing's own words), the console line names the input file and the line
@@ -55,7 +55,7 @@ struct LakeAbove {
   bool above = false, covers = false;
 };
 
-LakeAbove lake_above(int j, int i, int K, int IUNITLAK) {
+inline LakeAbove lake_above(int j, int i, int K, int IUNITLAK) {
   namespace lk = lak_lake_state;
   LakeAbove a;
   if (IUNITLAK <= 0 || K < 2 || !lk::LKARR.allocated()) return a;
@@ -73,7 +73,7 @@ ArrayView<T> whole(plat::Array2<T>& a) {
 
 // First layer from the top with IBOUND > 0; 0 when the scan meets a fixed-head cell or the
 // bottom of the grid first.
-int highest_active_layer(int j, int i) {
+inline int highest_active_layer(int j, int i) {
   for (int k = 1; k <= gb::NLAY; ++k) {
     if (gb::IBOUND(j, i, k) > 0) return k;
     if (gb::IBOUND(j, i, k) < 0) return 0;
@@ -84,7 +84,7 @@ int highest_active_layer(int j, int i) {
 // The layer that receives the column's water: layer 1 (NUZTOP 1) or |IUZEXTENT| (NUZTOP 2) when
 // that cell is active, else the highest active cell (NUZTOP 3); 0 when there is none. The
 // formulation and the budget use the same layer, so recharge is booked where it was formulated.
-int receiving_layer(int j, int i) {
+inline int receiving_layer(int j, int i) {
   const int e = std::abs(uz::IUZEXTENT(j, i));
   if (uz::NUZTOP == 3) return highest_active_layer(j, i);
   const int k = uz::NUZTOP == 1 ? 1 : e;
@@ -1636,10 +1636,25 @@ void TRAILWAVE2(const Waves& w, int& n, int cell, int col, int row, const Props&
 double water_above(const Waves& w, int n, double thtr, double z) {
   if (n < 1) return 0.0;
   if (w.D(n) >= z) return (w.T(n) - thtr) * z;
-  int i = n;
+  // Fronts i..n lie above z; two at a time where the processor has paired lanes. The products
+  // are formed in pairs and added one after the other, in the order of the plain walk.
+  int i = n, j = 0;
+#if defined(__SSE2__)
+  const __m128d zz = _mm_set1_pd(z), r = _mm_set1_pd(thtr);
+  while (i > 2 && _mm_movemask_pd(_mm_cmplt_pd(_mm_loadu_pd(&w.D(i - 2)), zz)) == 3) i -= 2;
+#endif
   while (i > 1 && w.D(i - 1) < z) --i;
   double U = (w.T(n) - thtr) * w.D(n);
-  for (int j = i; j <= n - 1; ++j) U += (w.T(j) - thtr) * (w.D(j) - w.D(j + 1));
+  j = i;
+#if defined(__SSE2__)
+  for (; j + 1 <= n - 1; j += 2) {
+    const __m128d v = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(&w.T(j)), r),
+                                 _mm_sub_pd(_mm_loadu_pd(&w.D(j)), _mm_loadu_pd(&w.D(j + 1))));
+    U += _mm_cvtsd_f64(v);
+    U += _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
+  }
+#endif
+  for (; j <= n - 1; ++j) U += (w.T(j) - thtr) * (w.D(j) - w.D(j + 1));
   // Below the bottom front the bottom wave's content goes on down to z.
   U += (w.T(i == 1 ? 1 : i - 1) - thtr) * (z - w.D(i));
   return U;
@@ -2380,7 +2395,18 @@ double profile_water(int w, int nw, double thtr) {
   const double* d = &WAVEDEPTH(1, w);
   const double* t = &WAVETHETA(1, w);
   double P = 0.0;
-  for (int k = 0; k < nw - 1; ++k) P += (t[k] - thtr) * (d[k] - d[k + 1]);
+  int k = 0;
+#if defined(__SSE2__)
+  // Products in pairs, added one after the other in list order.
+  const __m128d r = _mm_set1_pd(thtr);
+  for (; k + 2 < nw; k += 2) {
+    const __m128d v =
+        _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(t + k), r), _mm_sub_pd(_mm_loadu_pd(d + k), _mm_loadu_pd(d + k + 1)));
+    P += _mm_cvtsd_f64(v);
+    P += _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
+  }
+#endif
+  for (; k < nw - 1; ++k) P += (t[k] - thtr) * (d[k] - d[k + 1]);
   P += (t[nw - 1] - thtr) * d[nw - 1];
   return P;
 }
@@ -2973,7 +2999,11 @@ void UZLAYERSPLIT(const UzfWaveLists& lists, int n, int col, int row, int l, int
   using namespace uzf_column_state;
   const Waves w{lists};
   const double dt = gb::DELT;
-  UZTRFLUX(ks, l) = q0;
+  // The column's entries of the per-layer terms: layer k at k - 1.
+  double* const flux = &UZTRFLUX(1, l);
+  double* const stor = &UZTRSTOR(1, l);
+  double* const theta = &UZTRTHETA(1, l);
+  flux[ks - 1] = q0;
   const double dwt = land - head;
   double t = 0.0, W = 0.0;
   bool reached = false;  // the layer holding the water table has been treated
@@ -2985,9 +3015,9 @@ void UZLAYERSPLIT(const UzfWaveLists& lists, int n, int col, int row, int l, int
                                : static_cast<double>(top_of(col, row, k) - bottom_of(col, row, k));
     if (tau <= 1.0e-15) {
       // A layer without thickness passes what enters it on to the layer below.
-      UZTRTHETA(k, l) = UZTRSTOR(k, l) = 0.0;
+      theta[k - 1] = stor[k - 1] = 0.0;
       UZSTORLAY(col, row, k) = UZETLAY(col, row, k) = 0.0;
-      UZTRFLUX(k + 1, l) = UZTRFLUX(k, l);
+      flux[k] = flux[k - 1];
       continue;
     }
     if (t - dwt >= 1.0e-15) continue;  // the water table stands above land surface
@@ -2997,23 +3027,24 @@ void UZLAYERSPLIT(const UzfWaveLists& lists, int n, int col, int row, int l, int
     reached = tn >= dwt;
     if (u <= 1.0e-15) {
       // No unsaturated part: what enters the layer's top goes on to the water table.
-      UZTRTHETA(k, l) = UZTRSTOR(k, l) = 0.0;
+      theta[k - 1] = stor[k - 1] = 0.0;
       UZSTORLAY(col, row, k) = UZETLAY(col, row, k) = 0.0;
-      UZTRFLUX(k + 1, l) = UZTRFLUX(k, l);
+      flux[k] = flux[k - 1];
       continue;
     }
     const double Wt = water_above(w, n, thtr, t);
     const double omega = Wt - W;
     W = Wt;
+    double& layer = UZSTORLAY(col, row, k);
     if (steady) {
-      UZTRSTOR(k, l) = 0.0;
-      UZTRFLUX(k + 1, l) = UZTRFLUX(k, l);
+      stor[k - 1] = 0.0;
+      flux[k] = flux[k - 1];
     } else {
-      const double change = (omega - UZSTORLAY(col, row, k)) / dt;
-      UZTRSTOR(k, l) = -change;
-      UZTRFLUX(k + 1, l) = std::max(0.0, UZTRFLUX(k, l) - change - UZETLAY(col, row, k) / dt);
+      const double change = (omega - layer) / dt;
+      stor[k - 1] = -change;
+      flux[k] = std::max(0.0, flux[k - 1] - change - UZETLAY(col, row, k) / dt);
     }
-    UZTRTHETA(k, l) = omega / u + thtr;
-    UZSTORLAY(col, row, k) = omega;
+    theta[k - 1] = omega / u + thtr;
+    layer = omega;
   }
 }
