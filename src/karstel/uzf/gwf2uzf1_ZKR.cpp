@@ -2697,33 +2697,52 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
   double rate[8] = {}, volume[6] = {};
   for (int t = 1; t <= 5; ++t) volume[t] = UZVOLCUM(t);
   float tot_rech = 0.0f, tot_gwet = 0.0f, tot_leak = 0.0f, tot_applied = 0.0f, tot_gwetcol = 0.0f;
+#ifndef PLOV_BOUNDS_CHECK
+  // Entries of one column in successive planes of the cell sums.
+  const std::ptrdiff_t planes = &UZCELLSUM(1, 1, 2) - &UZCELLSUM(1, 1, 1);
+#endif
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
     if ((l & 7) == 1) prefetch_column_terms(l + 16);
-    const int e = IUZEXTENT(j, i);
-    const int w = WAVESLOT(j, i);
-    float qapp = e == 0 ? 0.0f : UZINFRATE(j, i);
+    // The column's entries: one offset from the first entry of every per-column array (all
+    // dimensioned columns by rows from 1; the unsaturated-zone properties and stores too whenever
+    // the waves are routed, the only case they are read), one plane apart in the cell sums.
+    const std::size_t o = static_cast<std::size_t>(&IUZEXTENT(j, i) - IUZEXTENT.begin());
+#ifdef PLOV_BOUNDS_CHECK
+    const auto at = [&](auto& a) -> auto& {
+      if (&a(j, i) != a.begin() + o) plat::bounds_fail("UZF column entry", static_cast<long>(o), 0, 0);
+      return a(j, i);
+    };
+    const auto sum = [&](int k) -> double& { return UZCELLSUM(j, i, k); };
+#else
+    double* const sums = &UZCELLSUM(j, i, 1);
+    const auto at = [o](auto& a) -> auto& { return a.begin()[o]; };
+    const auto sum = [sums, planes](int k) -> double& { return sums[(k - 1) * planes]; };
+#endif
+    const int e = at(IUZEXTENT);
+    const int w = at(WAVESLOT);
+    float qapp = e == 0 ? 0.0f : at(UZINFRATE);
     float qact = qapp;
-    UZREJECTINF(j, i) = 0.0f;
-    UZSURFLEAK(j, i) = 0.0f;
+    at(UZREJECTINF) = 0.0f;
+    at(UZSURFLEAK) = 0.0f;
     const double A = static_cast<double>(gb::DELR(j)) * gb::DELC(i);
     const bool routing = IUZFOPT > 0 && e > 0 && !steady;
     // Nothing is routed in a steady step, so no column's storage changes; a value left by the
     // last transient step would otherwise be booked again at every steady step.
-    if (steady && IUZFOPT > 0 && e != 0) UZSTORCHG(j, i) = 0.0;
+    if (steady && IUZFOPT > 0 && e != 0) at(UZSTORCHG) = 0.0;
     double gwet = 0.0;
     const int L = e == 0 ? 0 : receiving_layer(j, i);
     if (e != 0 && L == 0) layer_warning(j, i);
     int ks = NUZTOP == 3 && e == 0 ? 1 : std::abs(e);
-    IUZLAND(j, i) = L == 0 ? 1 : L;
+    at(IUZLAND) = L == 0 ? 1 : L;
     const LakeAbove lake = lake_above(j, i, L, ILAK);
     if (ILAK > 0 && L > 1) ks = std::max(ks, L);
-    if (L == 0 || static_cast<double>(VKSAT(j, i)) <= 1.0e-30) {
+    if (L == 0 || static_cast<double>(at(VKSAT)) <= 1.0e-30) {
       // Not computed: nothing reaches the grid from this column in the step, nor moves through
       // its layers, and its cell-by-cell values of the step are 0.
       if (e != 0) {
-        UZRECHVOL(j, i) = UZSURFFLUXOLD(j, i) = 0.0;
-        GWETCOL(j, i) = UZETCOL(j, i) = 0.0f;
+        at(UZRECHVOL) = at(UZSURFFLUXOLD) = 0.0;
+        at(GWETCOL) = at(UZETCOL) = 0.0f;
         for (int k = 1; k <= gb::NLAY + 1; ++k) UZTRFLUX(k, l) = 0.0;
         for (int k = 1; k <= gb::NLAY; ++k) {
           UZTRSTOR(k, l) = UZTRTHETA(k, l) = 0.0;
@@ -2733,9 +2752,9 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
       continue;
     }
     const double h = gb::HNEW(j, i, L);
-    double hold = UZHEADOLD(j, i);
+    double hold = at(UZHEADOLD);
     if (std::fabs(static_cast<float>(hold) - gb::HDRYVAL) < 1.0e-15f) hold = h;
-    UZHEADOLD(j, i) = h;
+    at(UZHEADOLD) = h;
     double zref = 0.0;
     float b = 0.0f;
     if (NUZTOP == 1) {
@@ -2745,9 +2764,9 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
       zref = top_of(j, i, ks) - 0.5 * SURFRELIEF;
       b = top_of(j, i, ks) - bottom_of(j, i, L);
     }
-    const double thtr = IUZFOPT > 0 ? static_cast<double>(THTR(j, i)) : 0.0;
-    const int nw0 = IUZFOPT > 0 ? NWAVCOL(j, i) : 1;
-    const double dq = IUZFOPT > 0 ? std::fabs(qapp - UZSURFFLUXOLD(j, i)) : 0.0;
+    const double thtr = IUZFOPT > 0 ? static_cast<double>(at(THTR)) : 0.0;
+    const int nw0 = IUZFOPT > 0 ? at(NWAVCOL) : 1;
+    const double dq = IUZFOPT > 0 ? std::fabs(qapp - at(UZSURFFLUXOLD)) : 0.0;
     const bool et_on = IETOPT > 0 && !lake.covers;
     const double d = h - zref, dold = hold - zref;
     // A lake standing over the column takes the infiltration once the water table is above zref.
@@ -2760,14 +2779,14 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     c.dt = sublength;
     if (IUZFOPT > 0) {
       c.thtr = thtr;
-      c.thts = THTS(j, i);
-      c.ks = VKSAT(j, i);
-      c.eps = EPS(j, i);
+      c.thts = at(THTS);
+      c.ks = at(VKSAT);
+      c.eps = at(EPS);
     }
     if (et_on) {
-      const float x = UZEXTDEPTH(j, i);
-      c.et_rate = x >= 1.0e-15f ? static_cast<double>(UZPETRATE(j, i) / x) : 0.0;
-      c.extwc = IUZFOPT > 0 ? &EXTWC(j, i) : nullptr;
+      const float x = at(UZEXTDEPTH);
+      c.et_rate = x >= 1.0e-15f ? static_cast<double>(at(UZPETRATE) / x) : 0.0;
+      c.extwc = IUZFOPT > 0 ? &at(EXTWC) : nullptr;
       c.ext_depth = x;
     }
     c.first_layer = ks;
@@ -2796,106 +2815,106 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     // Groundwater ET of cases C and D.
     const auto ground_et = [&] {
       if (!et_on) {
-        UZETCOL(j, i) = 0.0f;
-        GWETCOL(j, i) = 0.0f;
+        at(UZETCOL) = 0.0f;
+        at(GWETCOL) = 0.0f;
         gwet = 0.0;
         return;
       }
       const double u = E / dt;
-      const float x = UZEXTDEPTH(j, i);
+      const float x = at(UZEXTDEPTH);
       const float zx = static_cast<float>(zref) - x;
       double g = 0.0;
-      if (h > zx && x > 0.0f) g = (h - zx) * std::max(0.0, UZPETRATE(j, i) - u) * A / x;
-      if (g / A + u > UZPETRATE(j, i)) g = std::max(0.0, (UZPETRATE(j, i) - u) * A);
-      UZETCOL(j, i) = static_cast<float>(E * A);
-      GWETCOL(j, i) = static_cast<float>(g);
+      if (h > zx && x > 0.0f) g = (h - zx) * std::max(0.0, at(UZPETRATE) - u) * A / x;
+      if (g / A + u > at(UZPETRATE)) g = std::max(0.0, (at(UZPETRATE) - u) * A);
+      at(UZETCOL) = static_cast<float>(E * A);
+      at(GWETCOL) = static_cast<float>(g);
       gwet = g;
     };
     if (d >= 0.0) {
       if (INOSURFLEAK == 0 && !lake.above) {
-        const float C = static_cast<float>(VKSAT(j, i) * A / (0.5f * b));
+        const float C = static_cast<float>(at(VKSAT) * A / (0.5f * b));
         const float e2 = static_cast<float>((C / SURFRELIEF) * d);
-        UZSURFLEAK(j, i) = static_cast<float>(std::max(0.0, d * std::max(0.0f, std::min(C, e2))));
+        at(UZSURFLEAK) = static_cast<float>(std::max(0.0, d * std::max(0.0f, std::min(C, e2))));
       }
       qact = static_cast<float>(
           std::min(static_cast<double>(qapp), std::max(0.0, (qapp / SURFRELIEF) * (SURFRELIEF - d))));
       if (qact <= 1.0e-15f) {
         qact = 0.0f;
-        UZREJECTINF(j, i) = static_cast<float>(qapp * A);
+        at(UZREJECTINF) = static_cast<float>(qapp * A);
       } else {
-        UZREJECTINF(j, i) = static_cast<float>((qapp - qact) * A);
+        at(UZREJECTINF) = static_cast<float>((qapp - qact) * A);
       }
       if (dold >= 0.0) {
         if (IUZFOPT > 0 && e > 0) {
-          UZRECHVOL(j, i) = qact * A * dt;
-          UZSTORCHG(j, i) = 0.0;
-          UZSTORAGE(j, i) = 0.0;
+          at(UZRECHVOL) = qact * A * dt;
+          at(UZSTORCHG) = 0.0;
+          at(UZSTORAGE) = 0.0;
           WAVEDEPTH(1, w) = 0.0;
           WAVETHETA(1, w) = thtr;
         } else if (IUZFOPT > 0) {
-          UZRECHVOL(j, i) = qact * A * dt;
+          at(UZRECHVOL) = qact * A * dt;
         }
-        UZETCOL(j, i) = 0.0f;
-        gwet = et_on ? std::max(0.0f, UZPETRATE(j, i)) * A : 0.0;
-        GWETCOL(j, i) = static_cast<float>(gwet);
-        UZSURFFLUXOLD(j, i) = qact;
+        at(UZETCOL) = 0.0f;
+        gwet = et_on ? std::max(0.0f, at(UZPETRATE)) * A : 0.0;
+        at(GWETCOL) = static_cast<float>(gwet);
+        at(UZSURFFLUXOLD) = qact;
       } else {
         if (routing) {
-          UZSTORCHG(j, i) = -UZSTORAGE(j, i);
-          UZSTORAGE(j, i) = 0.0;
-          route(0.0, std::max(0.0, WAVEDEPTH(1, w)), qact, UZSURFFLUXOLD(j, i), NWAVCOL(j, i));
+          at(UZSTORCHG) = -at(UZSTORAGE);
+          at(UZSTORAGE) = 0.0;
+          route(0.0, std::max(0.0, WAVEDEPTH(1, w)), qact, at(UZSURFFLUXOLD), at(NWAVCOL));
           for (int k = 1; k <= NWAVMAX + 2; ++k) {
             WAVEDEPTH(k, w) = WAVEFLUX(k, w) = WAVESPEED(k, w) = 0.0;
             WAVETHETA(k, w) = k <= NWAVMAX ? thtr : 0.0;
             IWAVETRAIL(k, w) = IWAVELEAD(k, w) = 0;
           }
-          NWAVCOL(j, i) = 1;
-          UZRECHVOL(j, i) = R * A;
+          at(NWAVCOL) = 1;
+          at(UZRECHVOL) = R * A;
         } else {
-          UZRECHVOL(j, i) = qact * A * dt;
+          at(UZRECHVOL) = qact * A * dt;
         }
-        UZSURFFLUXOLD(j, i) = qact;
+        at(UZSURFFLUXOLD) = qact;
         if (et_on) {
           const double u = E / dt;
-          double g = std::max(0.0, UZPETRATE(j, i) - u) * A;
-          if (g / A + u > UZPETRATE(j, i)) g = std::max(0.0, (UZPETRATE(j, i) - u) * A);
-          UZETCOL(j, i) = static_cast<float>(E * A);
-          GWETCOL(j, i) = static_cast<float>(g);
+          double g = std::max(0.0, at(UZPETRATE) - u) * A;
+          if (g / A + u > at(UZPETRATE)) g = std::max(0.0, (at(UZPETRATE) - u) * A);
+          at(UZETCOL) = static_cast<float>(E * A);
+          at(GWETCOL) = static_cast<float>(g);
           gwet = g;
         } else {
-          UZETCOL(j, i) = GWETCOL(j, i) = 0.0f;
+          at(UZETCOL) = at(GWETCOL) = 0.0f;
         }
       }
     } else if (IETOPT == 0 && std::fabs(h - hold) < static_cast<double>(1.0e-5f) && nw0 == 1 &&
                dq < static_cast<double>(1.0e-9f)) {
       // A single unchanging wave: the infiltration passes straight to the water table.
       if (routing) {
-        UZSTORCHG(j, i) = 0.0;
+        at(UZSTORCHG) = 0.0;
         WAVEDEPTH(1, w) = zref - h;
-        UZSTORAGE(j, i) = (WAVETHETA(1, w) - thtr) * A * (zref - h);
+        at(UZSTORAGE) = (WAVETHETA(1, w) - thtr) * A * (zref - h);
       }
-      UZRECHVOL(j, i) = qapp * A * dt;
-      UZSURFFLUXOLD(j, i) = qapp;
+      at(UZRECHVOL) = qapp * A * dt;
+      at(UZSURFFLUXOLD) = qapp;
       R = qapp * dt;
-      UZETCOL(j, i) = GWETCOL(j, i) = 0.0f;
+      at(UZETCOL) = at(GWETCOL) = 0.0f;
     } else if (dold < 0.0) {
       if (routing) {
-        int nw = route(std::max(0.0, zref - h), std::max(0.0, zref - hold), qapp, UZSURFFLUXOLD(j, i),
-                       NWAVCOL(j, i));
+        int nw = route(std::max(0.0, zref - h), std::max(0.0, zref - hold), qapp, at(UZSURFFLUXOLD),
+                       at(NWAVCOL));
         if (h > hold) nw = drop_waves_below_water_table(w, nw, zref, h, hold, c);
-        NWAVCOL(j, i) = nw;
+        at(NWAVCOL) = nw;
         const double stored = std::max(0.0, profile_water(w, nw, thtr)) * A;
-        UZSTORCHG(j, i) = stored - UZSTORAGE(j, i);
-        UZSTORAGE(j, i) = stored;
-        UZRECHVOL(j, i) = R * A;
+        at(UZSTORCHG) = stored - at(UZSTORAGE);
+        at(UZSTORAGE) = stored;
+        at(UZRECHVOL) = R * A;
       } else {
-        UZRECHVOL(j, i) = qact * A * dt;
+        at(UZRECHVOL) = qact * A * dt;
       }
       ground_et();
-      UZSURFFLUXOLD(j, i) = qact;
+      at(UZSURFFLUXOLD) = qact;
     } else {
       if (routing) {
-        UZSTORCHG(j, i) = 0.0;
+        at(UZSTORCHG) = 0.0;
         WAVEDEPTH(1, w) = 0.0;
         WAVETHETA(1, w) = thtr;
         WAVEFLUX(1, w) = WAVESPEED(1, w) = 0.0;
@@ -2904,17 +2923,17 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
           IWAVETRAIL(k, w) = IWAVELEAD(k, w) = 0;
         }
         const int nw = route(std::max(0.0, zref - h), 0.0, qapp, 0.0, 1);
-        NWAVCOL(j, i) = nw;
+        at(NWAVCOL) = nw;
         if (WAVETHETA(1, w) > thtr || nw > 1 || qapp > 0.0f) {
-          UZSTORAGE(j, i) = UZSTORCHG(j, i) = profile_water(w, nw, thtr) * A;
+          at(UZSTORAGE) = at(UZSTORCHG) = profile_water(w, nw, thtr) * A;
         } else {
-          UZSTORAGE(j, i) = 0.0;
+          at(UZSTORAGE) = 0.0;
         }
-        UZRECHVOL(j, i) = R * A;
+        at(UZRECHVOL) = R * A;
       } else {
-        UZRECHVOL(j, i) = qact * A * dt;
+        at(UZRECHVOL) = qact * A * dt;
       }
-      UZSURFFLUXOLD(j, i) = qact;
+      at(UZSURFFLUXOLD) = qact;
       ground_et();
       if (IUZFOPT > 0 && e > 0) WAVEDEPTH(1, w) = zref - h;
     }
@@ -2923,15 +2942,15 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     float vet = 0.0f, vrch = vinf;
     if (!steady) {
       vet = static_cast<float>(E * A);
-      if (IUZFOPT > 0 && e > 0) vrch = static_cast<float>(UZRECHVOL(j, i));
+      if (IUZFOPT > 0 && e > 0) vrch = static_cast<float>(at(UZRECHVOL));
     }
-    UZCELLSUM(j, i, 1) += vinf;
-    UZCELLSUM(j, i, 3) += vrch;
-    UZCELLSUM(j, i, 4) += vet;
-    UZCELLSUM(j, i, 7) += vinf + (UZEXCESSINF(j, i) + UZREJECTINF(j, i)) * dt;
+    sum(1) += vinf;
+    sum(3) += vrch;
+    sum(4) += vet;
+    sum(7) += vinf + (at(UZEXCESSINF) + at(UZREJECTINF)) * dt;
     if (IUZFOPT > 0 && e > 0) {
-      UZCELLSUM(j, i, 2) += UZSTORCHG(j, i);
-      const double v1 = UZCELLSUM(j, i, 1), v2 = UZCELLSUM(j, i, 2), v3 = UZCELLSUM(j, i, 3);
+      sum(2) += at(UZSTORCHG);
+      const double v1 = sum(1), v2 = sum(2), v3 = sum(3);
       const double m = std::max({std::fabs(v1), std::fabs(v2), std::fabs(v3)});
       double pct = 0.0;
       if (m > static_cast<double>(1.0e-9f)) {
@@ -2941,10 +2960,10 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
           pct = 100.0 * (v1 - v3 - v2) / m;
         }
       }
-      UZCELLSUM(j, i, 5) = pct;
-      volume[4] += UZSTORCHG(j, i);
-      rate[4] += UZSTORCHG(j, i) / dt;
-      rate[6] += UZSTORAGE(j, i) / dt;
+      sum(5) = pct;
+      volume[4] += at(UZSTORCHG);
+      rate[4] += at(UZSTORCHG) / dt;
+      rate[6] += at(UZSTORAGE) / dt;
     }
     volume[1] += vinf;
     volume[2] += vet;
@@ -2952,21 +2971,21 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     rate[1] += vinf / dt;
     rate[2] += vet / dt;
     rate[3] += vrch / dt;
-    rate[7] += GWETCOL(j, i);
-    tot_gwetcol += GWETCOL(j, i);
-    tot_applied += static_cast<float>(UZINFRATE(j, i) * A);
-    rate[5] += UZSURFLEAK(j, i);
-    UZCELLSUM(j, i, 6) += dt * UZSURFLEAK(j, i);
-    volume[5] += dt * UZSURFLEAK(j, i);
+    rate[7] += at(GWETCOL);
+    tot_gwetcol += at(GWETCOL);
+    tot_applied += static_cast<float>(at(UZINFRATE) * A);
+    rate[5] += at(UZSURFLEAK);
+    sum(6) += dt * at(UZSURFLEAK);
+    volume[5] += dt * at(UZSURFLEAK);
     // Step totals: only computed columns, as the formulation added only theirs to the grid.
     tot_gwet += static_cast<float>(gwet);
-    tot_rech += static_cast<float>(routing ? UZRECHVOL(j, i) / dt : qact * A);
-    tot_leak += UZSURFLEAK(j, i);
+    tot_rech += static_cast<float>(routing ? at(UZRECHVOL) / dt : qact * A);
+    tot_leak += at(UZSURFLEAK);
     // The column's water layer by layer, for the transport link.
     if (e > 0 && IUZFOPT > 0) {
       const UzfWaveLists lists{&WAVEDEPTH(1, w), &WAVETHETA(1, w), &WAVEFLUX(1, w),
                                &WAVESPEED(1, w), &IWAVETRAIL(1, w), &IWAVELEAD(1, w)};
-      UZLAYERSPLIT(lists, std::max(NWAVCOL(j, i), 1), j, i, l, ks, zref, h, qact, thtr, steady);
+      UZLAYERSPLIT(lists, std::max(at(NWAVCOL), 1), j, i, l, ks, zref, h, qact, thtr, steady);
     } else if (e != 0) {
       UZTRFLUX(ks, l) = qact;
     }
