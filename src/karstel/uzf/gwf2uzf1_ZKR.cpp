@@ -2195,20 +2195,32 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
   int dirty = room;
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
-    const int E = IUZEXTENT(j, i);
-    const int n = WAVESLOT(j, i);
-    float R = E != 0 ? UZINFRATE(j, i) : 0.0f;
-    UZETCOL(j, i) = 0.0f;
-    UZSURFLEAK(j, i) = 0.0f;
+    // The column's entries: one offset from the first entry of every per-column array (all
+    // dimensioned columns by rows from 1; the unsaturated-zone properties and counts too whenever
+    // the waves are routed, the only case they are read).
+    const std::size_t o = static_cast<std::size_t>(&IUZEXTENT(j, i) - IUZEXTENT.begin());
+#ifdef PLOV_BOUNDS_CHECK
+    const auto at = [&](auto& a) -> auto& {
+      if (&a(j, i) != a.begin() + o) plat::bounds_fail("UZF column entry", static_cast<long>(o), 0, 0);
+      return a(j, i);
+    };
+#else
+    const auto at = [o](auto& a) -> auto& { return a.begin()[o]; };
+#endif
+    const int E = at(IUZEXTENT);
+    const int n = at(WAVESLOT);
+    float R = E != 0 ? at(UZINFRATE) : 0.0f;
+    at(UZETCOL) = 0.0f;
+    at(UZSURFLEAK) = 0.0f;
     if (E == 0) continue;
     const int K = receiving_layer(j, i);
     int Ls = std::abs(E);
     const LakeAbove lake = lake_above(j, i, K, IUNITLAK);
     if (IUNITLAK > 0 && K >= 2) Ls = std::max(Ls, K);
-    if (K == 0 || VKSAT(j, i) <= 1.0e-30f) continue;
+    if (K == 0 || at(VKSAT) <= 1.0e-30f) continue;
     const double A = static_cast<double>(gb::DELC(i)) * gb::DELR(j);
     double h = gb::HNEW(j, i, K);
-    double hp = UZHEADOLD(j, i);
+    double hp = at(UZHEADOLD);
     if (std::fabs(static_cast<float>(hp) - gb::HDRYVAL) < tiny) hp = h;
     const float Z = NUZTOP == 1 ? top_of(j, i, 1) : top_of(j, i, Ls);
     const float T = NUZTOP == 1 ? Z - bottom_of(j, i, 1) : Z - bottom_of(j, i, K);
@@ -2228,12 +2240,12 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
       if (IUZFOPT > 0 && !steady && E > 0) {
         if (dp >= 0.0) {
           for (int w = 1; w <= 6 && w <= NWAVMAX; ++w) {
-            WAVETHETA(w, n) = THTR(j, i);
+            WAVETHETA(w, n) = at(THTR);
             WAVEDEPTH(w, n) = WAVEFLUX(w, n) = WAVESPEED(w, n) = 0.0;
             IWAVETRAIL(w, n) = IWAVELEAD(w, n) = 0;
           }
         }
-        int nw = std::max(NWAVCOL(j, i), 1);
+        int nw = std::max(at(NWAVCOL), 1);
         prefetch_wave_lists(n + 2, nw);
         load_working_copies({&WAVEDEPTH(1, n), &WAVETHETA(1, n), &WAVEFLUX(1, n), &WAVESPEED(1, n),
                              &IWAVETRAIL(1, n), &IWAVELEAD(1, n)},
@@ -2245,21 +2257,21 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
         c.surface_flux = F;
         c.depth_now = std::max(0.0, -d);
         c.depth_before = std::max(0.0, WAVEDEPTH(1, n));
-        c.thtr = THTR(j, i);
-        c.thts = THTS(j, i);
-        c.ks = VKSAT(j, i);
-        c.eps = EPS(j, i);
+        c.thtr = at(THTR);
+        c.thts = at(THTS);
+        c.ks = at(VKSAT);
+        c.eps = at(EPS);
         c.dt = sublength;
         if (IETOPT > 0 && !lake.covers) {
-          const float X = UZEXTDEPTH(j, i);
-          c.et_rate = X >= 1.0e-15f ? static_cast<double>(UZPETRATE(j, i) / X) : 0.0;
-          c.extwc = &EXTWC(j, i);
+          const float X = at(UZEXTDEPTH);
+          c.et_rate = X >= 1.0e-15f ? static_cast<double>(at(UZPETRATE) / X) : 0.0;
+          c.extwc = &at(EXTWC);
           c.ext_depth = X;
         }
         c.first_layer = Ls;
         c.head = h;
         c.land = Zc;
-        double Qu = 0.0, qprev = UZSURFFLUXOLD(j, i);
+        double Qu = 0.0, qprev = at(UZSURFFLUXOLD);
         for (int s = 1; s <= nsub; ++s) {
           double e = 0.0;
           Qu += UZFLOW(work, c, nw, qprev, &e);
@@ -2288,24 +2300,24 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
         gb::RHSIDE(j, i, K) -= R * A;
       }
     }
-    UZREJECTINF(j, i) = static_cast<float>((R - static_cast<float>(F)) * A);
+    at(UZREJECTINF) = static_cast<float>((R - static_cast<float>(F)) * A);
     // The Newton solver's Jacobian holds a row only for the cells it numbered; a cell without a
     // number gets the flow terms of its equation but no derivative terms.
     const bool numbered = newton && zkr_solver_block::IACTNUM(j, i, K) >= 1;
     if (INOSURFLEAK == 0 && d > -tiny && !lake.above) {
-      const double Cmax = VKSAT(j, i) * A / (0.5f * T);
+      const double Cmax = at(VKSAT) * A / (0.5f * T);
       const double C = std::max(0.0, std::min(Cmax, Cmax / D * d));
       const double q = d * C;
       if (q > tiny) {
         add_flow(j, i, K, C * Zc, C);
-        UZSURFLEAK(j, i) = static_cast<float>(q);
+        at(UZSURFLEAK) = static_cast<float>(q);
         if (numbered && C > tiny && Cmax - C > tiny)
           zkr_solver_block::AMAT(zkr_solver_block::IROWST(zkr_solver_block::IACTNUM(j, i, K))) +=
               Cmax / D * (Zc - h);
       }
     }
     if (IETOPT > 0) {
-      const double P = UZPETRATE(j, i), X = UZEXTDEPTH(j, i);
+      const double P = at(UZPETRATE), X = at(UZEXTDEPTH);
       if (P - Eu / gb::DELT <= 0.0) continue;
       double Eg = 0.0, y[2] = {0.0, 0.0}, b1s[2] = {0.0, 0.0}, b0 = 0.0, b1 = 0.0;
       const int passes = newton ? 2 : 1;
@@ -2343,7 +2355,7 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
         if (std::fabs(b0) > tiny) diag -= (y[1] - y[0]) / 1.0e-7;
         if (std::fabs(b1) > tiny) diag += h * (b1s[1] - b1s[0]) / 1.0e-7;
       }
-      UZETCOL(j, i) = static_cast<float>(A * Eu + gb::DELT * Eg);
+      at(UZETCOL) = static_cast<float>(A * Eu + gb::DELT * Eg);
     }
   }
   if (IRUNOFFOPT > 0 && (IUNITSFR > 0 || IUNITLAK > 0 || IUNITSWR > 0))
