@@ -2017,6 +2017,22 @@ int uzf_substeps(float DELT, int ITMUNI, bool et, float& length) {
 
 namespace {
 
+// The stored lists of wave slot w. The six lists share one shape, so the slot's entries start
+// at one offset from the first entry of each (checked against the indexed entries in
+// bounds-checked builds).
+UzfWaveLists slot_lists(int w) {
+  using namespace uzf_column_state;
+  const std::size_t o = static_cast<std::size_t>(&WAVEDEPTH(1, w) - WAVEDEPTH.begin());
+  const UzfWaveLists lists{WAVEDEPTH.begin() + o, WAVETHETA.begin() + o, WAVEFLUX.begin() + o,
+                           WAVESPEED.begin() + o, IWAVETRAIL.begin() + o, IWAVELEAD.begin() + o};
+#ifdef PLOV_BOUNDS_CHECK
+  if (lists.theta != &WAVETHETA(1, w) || lists.flux != &WAVEFLUX(1, w) || lists.speed != &WAVESPEED(1, w) ||
+      lists.trail != &IWAVETRAIL(1, w) || lists.lead != &IWAVELEAD(1, w))
+    plat::bounds_fail("UZF wave slot", w, 1, NUZACTIVE);
+#endif
+  return lists;
+}
+
 // Asks the cache for the first entries of the stored wave lists of wave slot w, two routed
 // columns ahead of the one being routed, so that the routing of the columns between hides the
 // wait for memory. The lists of a slot lie far apart; the count nw of the current column sizes
@@ -2038,12 +2054,13 @@ void prefetch_wave_lists(int w, int nw) {
   using namespace uzf_column_state;
   if (w > NUZACTIVE) return;
   const int lines = std::min(4, nw / 8 + 2);  // 8 doubles a line
-  prefetch_lines(&WAVEDEPTH(1, w), lines);
-  prefetch_lines(&WAVETHETA(1, w), lines);
-  prefetch_lines(&WAVEFLUX(1, w), lines);
-  prefetch_lines(&WAVESPEED(1, w), lines);
-  prefetch_lines(&IWAVETRAIL(1, w), (lines + 1) / 2);
-  prefetch_lines(&IWAVELEAD(1, w), (lines + 1) / 2);
+  const UzfWaveLists lists = slot_lists(w);
+  prefetch_lines(lists.depth, lines);
+  prefetch_lines(lists.theta, lines);
+  prefetch_lines(lists.flux, lines);
+  prefetch_lines(lists.speed, lines);
+  prefetch_lines(lists.trail, (lines + 1) / 2);
+  prefetch_lines(lists.lead, (lines + 1) / 2);
   // The kept powers of both banks, 4 positions a line.
   const auto per = 2 * static_cast<std::size_t>(WAVERATIOPLACES);
   if (per > 0 && WAVERATIOSTORE.size() >= static_cast<std::size_t>(w) * per) {
@@ -2081,9 +2098,9 @@ void prefetch_column_lists(int l) {
   if (w < 1 || w > NUZACTIVE) return;
   // Entries 1..n of a slot follow one another in every list.
   const int n = std::min(std::max(NWAVCOL(j, i), 1) + 2, NWAVMAX + 2) - 1;
-  for (const double* a : {&WAVEDEPTH(1, w), &WAVETHETA(1, w), &WAVEFLUX(1, w), &WAVESPEED(1, w)})
-    prefetch_range(a, a + n);
-  for (const int* a : {&IWAVETRAIL(1, w), &IWAVELEAD(1, w)}) prefetch_range(a, a + n);
+  const UzfWaveLists lists = slot_lists(w);
+  for (const double* a : {lists.depth, lists.theta, lists.flux, lists.speed}) prefetch_range(a, a + n);
+  for (const int* a : {lists.trail, lists.lead}) prefetch_range(a, a + n);
   const auto per = 2 * static_cast<std::size_t>(WAVERATIOPLACES);
   if (per > 0 && WAVERATIOSTORE.size() >= static_cast<std::size_t>(w) * per) {
     const auto* kept = &WAVERATIOSTORE[static_cast<std::size_t>(w - 1) * per];
@@ -2247,9 +2264,7 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
         }
         int nw = std::max(at(NWAVCOL), 1);
         prefetch_wave_lists(n + 2, nw);
-        load_working_copies({&WAVEDEPTH(1, n), &WAVETHETA(1, n), &WAVEFLUX(1, n), &WAVESPEED(1, n),
-                             &IWAVETRAIL(1, n), &IWAVELEAD(1, n)},
-                            work, nw, std::max(nw, dirty));
+        load_working_copies(slot_lists(n), work, nw, std::max(nw, dirty));
         UzfColumnStep c;
         c.cell = n;
         c.col = j;
@@ -2808,8 +2823,7 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     // The step's unsaturated-zone ET of each layer is summed over the sub-steps.
     for (int k = 1; k <= gb::NLAY; ++k) UZETLAY(j, i, k) = 0.0;
     const auto route = [&](double depth_end, double depth_start, double qs, double qprev, int count) -> int {
-      const UzfWaveLists lists{&WAVEDEPTH(1, w), &WAVETHETA(1, w), &WAVEFLUX(1, w),
-                               &WAVESPEED(1, w), &IWAVETRAIL(1, w), &IWAVELEAD(1, w)};
+      const UzfWaveLists lists = slot_lists(w);
       c.surface_flux = qs;
       c.depth_now = depth_end;
       c.depth_before = depth_start;
@@ -2995,8 +3009,7 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     tot_leak += at(UZSURFLEAK);
     // The column's water layer by layer, for the transport link.
     if (e > 0 && IUZFOPT > 0) {
-      const UzfWaveLists lists{&WAVEDEPTH(1, w), &WAVETHETA(1, w), &WAVEFLUX(1, w),
-                               &WAVESPEED(1, w), &IWAVETRAIL(1, w), &IWAVELEAD(1, w)};
+      const UzfWaveLists lists = slot_lists(w);
       UZLAYERSPLIT(lists, std::max(at(NWAVCOL), 1), j, i, l, ks, zref, h, qact, thtr, steady);
     } else if (e != 0) {
       UZTRFLUX(ks, l) = qact;
