@@ -34,8 +34,8 @@ namespace uz = uzf_column_state;
 
 namespace {
 
-float top_of(int j, int i, int k) { return gb::BOTELEV(j, i, gb::LBOTIDX(k) - 1); }
-float bottom_of(int j, int i, int k) { return gb::BOTELEV(j, i, gb::LBOTIDX(k)); }
+inline float top_of(int j, int i, int k) { return gb::BOTELEV(j, i, gb::LBOTIDX(k) - 1); }
+inline float bottom_of(int j, int i, int k) { return gb::BOTELEV(j, i, gb::LBOTIDX(k)); }
 
 // A fatal input error: the explanation goes to the listing (unless the caller has written it
 // there already in the listing's own words), the console line names the input file and the line
@@ -55,7 +55,7 @@ struct LakeAbove {
   bool above = false, covers = false;
 };
 
-LakeAbove lake_above(int j, int i, int K, int IUNITLAK) {
+inline LakeAbove lake_above(int j, int i, int K, int IUNITLAK) {
   namespace lk = lak_lake_state;
   LakeAbove a;
   if (IUNITLAK <= 0 || K < 2 || !lk::LKARR.allocated()) return a;
@@ -73,7 +73,7 @@ ArrayView<T> whole(plat::Array2<T>& a) {
 
 // First layer from the top with IBOUND > 0; 0 when the scan meets a fixed-head cell or the
 // bottom of the grid first.
-int highest_active_layer(int j, int i) {
+inline int highest_active_layer(int j, int i) {
   for (int k = 1; k <= gb::NLAY; ++k) {
     if (gb::IBOUND(j, i, k) > 0) return k;
     if (gb::IBOUND(j, i, k) < 0) return 0;
@@ -84,7 +84,7 @@ int highest_active_layer(int j, int i) {
 // The layer that receives the column's water: layer 1 (NUZTOP 1) or |IUZEXTENT| (NUZTOP 2) when
 // that cell is active, else the highest active cell (NUZTOP 3); 0 when there is none. The
 // formulation and the budget use the same layer, so recharge is booked where it was formulated.
-int receiving_layer(int j, int i) {
+inline int receiving_layer(int j, int i) {
   const int e = std::abs(uz::IUZEXTENT(j, i));
   if (uz::NUZTOP == 3) return highest_active_layer(j, i);
   const int k = uz::NUZTOP == 1 ? 1 : e;
@@ -1704,10 +1704,25 @@ void TRAILWAVE2(const Waves& w, int& n, int cell, int col, int row, const Props&
 double water_above(const Waves& w, int n, double thtr, double z) {
   if (n < 1) return 0.0;
   if (w.D(n) >= z) return (w.T(n) - thtr) * z;
-  int i = n;
+  // Fronts i..n lie above z; two at a time where the processor has paired lanes. The products
+  // are formed in pairs and added one after the other, in the order of the plain walk.
+  int i = n, j = 0;
+#if defined(__SSE2__)
+  const __m128d zz = _mm_set1_pd(z), r = _mm_set1_pd(thtr);
+  while (i > 2 && _mm_movemask_pd(_mm_cmplt_pd(_mm_loadu_pd(&w.D(i - 2)), zz)) == 3) i -= 2;
+#endif
   while (i > 1 && w.D(i - 1) < z) --i;
   double U = (w.T(n) - thtr) * w.D(n);
-  for (int j = i; j <= n - 1; ++j) U += (w.T(j) - thtr) * (w.D(j) - w.D(j + 1));
+  j = i;
+#if defined(__SSE2__)
+  for (; j + 1 <= n - 1; j += 2) {
+    const __m128d v = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(&w.T(j)), r),
+                                 _mm_sub_pd(_mm_loadu_pd(&w.D(j)), _mm_loadu_pd(&w.D(j + 1))));
+    U += _mm_cvtsd_f64(v);
+    U += _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
+  }
+#endif
+  for (; j <= n - 1; ++j) U += (w.T(j) - thtr) * (w.D(j) - w.D(j + 1));
   // Below the bottom front the bottom wave's content goes on down to z.
   U += (w.T(i == 1 ? 1 : i - 1) - thtr) * (z - w.D(i));
   return U;
@@ -2070,6 +2085,22 @@ int uzf_substeps(float DELT, int ITMUNI, bool et, float& length) {
 
 namespace {
 
+// The stored lists of wave slot w. The six lists share one shape, so the slot's entries start
+// at one offset from the first entry of each (checked against the indexed entries in
+// bounds-checked builds).
+UzfWaveLists slot_lists(int w) {
+  using namespace uzf_column_state;
+  const std::size_t o = static_cast<std::size_t>(&WAVEDEPTH(1, w) - WAVEDEPTH.begin());
+  const UzfWaveLists lists{WAVEDEPTH.begin() + o, WAVETHETA.begin() + o, WAVEFLUX.begin() + o,
+                           WAVESPEED.begin() + o, IWAVETRAIL.begin() + o, IWAVELEAD.begin() + o};
+#ifdef PLOV_BOUNDS_CHECK
+  if (lists.theta != &WAVETHETA(1, w) || lists.flux != &WAVEFLUX(1, w) || lists.speed != &WAVESPEED(1, w) ||
+      lists.trail != &IWAVETRAIL(1, w) || lists.lead != &IWAVELEAD(1, w))
+    plat::bounds_fail("UZF wave slot", w, 1, NUZACTIVE);
+#endif
+  return lists;
+}
+
 // Asks the cache for the first entries of the stored wave lists of wave slot w, two routed
 // columns ahead of the one being routed, so that the routing of the columns between hides the
 // wait for memory. The lists of a slot lie far apart; the count nw of the current column sizes
@@ -2091,12 +2122,13 @@ void prefetch_wave_lists(int w, int nw) {
   using namespace uzf_column_state;
   if (w > NUZACTIVE) return;
   const int lines = std::min(4, nw / 8 + 2);  // 8 doubles a line
-  prefetch_lines(&WAVEDEPTH(1, w), lines);
-  prefetch_lines(&WAVETHETA(1, w), lines);
-  prefetch_lines(&WAVEFLUX(1, w), lines);
-  prefetch_lines(&WAVESPEED(1, w), lines);
-  prefetch_lines(&IWAVETRAIL(1, w), (lines + 1) / 2);
-  prefetch_lines(&IWAVELEAD(1, w), (lines + 1) / 2);
+  const UzfWaveLists lists = slot_lists(w);
+  prefetch_lines(lists.depth, lines);
+  prefetch_lines(lists.theta, lines);
+  prefetch_lines(lists.flux, lines);
+  prefetch_lines(lists.speed, lines);
+  prefetch_lines(lists.trail, (lines + 1) / 2);
+  prefetch_lines(lists.lead, (lines + 1) / 2);
   // The kept powers of both banks, 4 positions a line.
   const auto per = 2 * static_cast<std::size_t>(WAVERATIOPLACES);
   if (per > 0 && WAVERATIOSTORE.size() >= static_cast<std::size_t>(w) * per) {
@@ -2107,10 +2139,19 @@ void prefetch_wave_lists(int w, int nw) {
   }
 }
 
-// Asks the cache for every line holding the bytes first..last.
+// Asks the cache for every line holding the bytes first..last: one request a line, from the
+// line of first on, until the request passes last.
 inline void prefetch_range(const void* first, const void* last) {
-  const auto a = reinterpret_cast<std::uintptr_t>(first), b = reinterpret_cast<std::uintptr_t>(last);
-  prefetch_lines(first, static_cast<int>((b >> 6) - (a >> 6)) + 1);
+  const char* p = static_cast<const char*>(first);
+  const char* const end = static_cast<const char*>(last) + 1;
+  const auto line = reinterpret_cast<std::uintptr_t>(p) & 63;
+  for (p -= line; p < end; p += 64) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*p));
+#else
+    __builtin_prefetch(p);
+#endif
+  }
 }
 
 // Asks the cache for the stored lists of column number l (when it has lists of its own) as far
@@ -2123,42 +2164,50 @@ void prefetch_column_lists(int l) {
   const int i = ICELLRC(1, l), j = ICELLRC(2, l);
   const int w = WAVESLOT(j, i);
   if (w < 1 || w > NUZACTIVE) return;
-  const int n = std::min(std::max(NWAVCOL(j, i), 1) + 2, NWAVMAX + 2);
-  prefetch_range(&WAVEDEPTH(1, w), &WAVEDEPTH(n, w));
-  prefetch_range(&WAVETHETA(1, w), &WAVETHETA(n, w));
-  prefetch_range(&WAVEFLUX(1, w), &WAVEFLUX(n, w));
-  prefetch_range(&WAVESPEED(1, w), &WAVESPEED(n, w));
-  prefetch_range(&IWAVETRAIL(1, w), &IWAVETRAIL(n, w));
-  prefetch_range(&IWAVELEAD(1, w), &IWAVELEAD(n, w));
+  // Entries 1..n of a slot follow one another in every list.
+  const int n = std::min(std::max(NWAVCOL(j, i), 1) + 2, NWAVMAX + 2) - 1;
+  const UzfWaveLists lists = slot_lists(w);
+  for (const double* a : {lists.depth, lists.theta, lists.flux, lists.speed}) prefetch_range(a, a + n);
+  for (const int* a : {lists.trail, lists.lead}) prefetch_range(a, a + n);
   const auto per = 2 * static_cast<std::size_t>(WAVERATIOPLACES);
   if (per > 0 && WAVERATIOSTORE.size() >= static_cast<std::size_t>(w) * per) {
     const auto* kept = &WAVERATIOSTORE[static_cast<std::size_t>(w - 1) * per];
-    const int m = std::min(WAVERATIOPLACES, n);
+    const int m = std::min(WAVERATIOPLACES, n + 1);
     prefetch_range(kept, kept + m - 1);
     prefetch_range(kept + WAVERATIOPLACES, kept + WAVERATIOPLACES + m - 1);
   }
 }
 
-// The budget's per-column terms and column data of column numbers l..l+3 (those of the grid):
+// The budget's per-column terms and column data of column numbers l..l+7 (those of the grid):
 // the cell sums, per-layer arrays and column arrays are more streams than the processor follows
-// by itself. Column numbers run along the rows, so the four columns' entries of an array lie side
-// by side and a request every fourth column reaches every line. The unsaturated-zone properties
-// and stores are per column only when the waves are routed (else a single entry).
+// by itself. Column numbers run along the rows, so the eight columns' entries of an array follow
+// one another and a request every eighth column reaches every line. The unsaturated-zone
+// properties and stores are per column only when the waves are routed (else a single entry).
 void prefetch_column_terms(int l) {
   using namespace uzf_column_state;
   if (l > NCELLS2D) return;
-  const int m = std::min(l + 3, NCELLS2D);
-  const int i0 = ICELLRC(1, l), j0 = ICELLRC(2, l), i1 = ICELLRC(1, m), j1 = ICELLRC(2, m);
-  const auto columns = [&](const auto& a) { prefetch_range(&a(j0, i0), &a(j1, i1)); };
-  const auto plane = [&](const auto& a, int k) { prefetch_range(&a(j0, i0, k), &a(j1, i1, k)); };
+  const int m = std::min(l + 7, NCELLS2D) - l;
+  const int i0 = ICELLRC(1, l), j0 = ICELLRC(2, l);
+  const auto columns = [&](const auto& a) {
+    const auto* p = &a(j0, i0);
+    prefetch_range(p, p + m);
+  };
+  const auto plane = [&](const auto& a, int k) {
+    const auto* p = &a(j0, i0, k);
+    prefetch_range(p, p + m);
+  };
   for (int k = 1; k <= 7; ++k) plane(UZCELLSUM, k);
   for (int k = 1; k <= gb::NLAY; ++k) {
     plane(UZSTORLAY, k);
     plane(UZETLAY, k);
   }
-  prefetch_range(&UZTRFLUX(1, l), &UZTRFLUX(gb::NLAY + 1, m));
-  prefetch_range(&UZTRSTOR(1, l), &UZTRSTOR(gb::NLAY, m));
-  prefetch_range(&UZTRTHETA(1, l), &UZTRTHETA(gb::NLAY, m));
+  const auto layers = [&](const auto& a, int per) {
+    const auto* p = &a(1, l);
+    prefetch_range(p, p + (m + 1) * per - 1);
+  };
+  layers(UZTRFLUX, gb::NLAY + 1);
+  layers(UZTRSTOR, gb::NLAY);
+  layers(UZTRTHETA, gb::NLAY);
   for (const auto* a : {&UZHEADOLD, &UZSURFFLUXOLD, &UZRECHVOL}) columns(*a);
   for (const auto* a : {&UZINFRATE, &UZREJECTINF, &UZSURFLEAK, &VKSAT, &UZEXCESSINF, &GWETCOL, &UZETCOL}) columns(*a);
   for (const auto* a : {&IUZEXTENT, &WAVESLOT, &IUZLAND}) columns(*a);
@@ -2231,20 +2280,32 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
   int dirty = room;
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
-    const int E = IUZEXTENT(j, i);
-    const int n = WAVESLOT(j, i);
-    float R = E != 0 ? UZINFRATE(j, i) : 0.0f;
-    UZETCOL(j, i) = 0.0f;
-    UZSURFLEAK(j, i) = 0.0f;
+    // The column's entries: one offset from the first entry of every per-column array (all
+    // dimensioned columns by rows from 1; the unsaturated-zone properties and counts too whenever
+    // the waves are routed, the only case they are read).
+    const std::size_t o = static_cast<std::size_t>(&IUZEXTENT(j, i) - IUZEXTENT.begin());
+#ifdef PLOV_BOUNDS_CHECK
+    const auto at = [&](auto& a) -> auto& {
+      if (&a(j, i) != a.begin() + o) plat::bounds_fail("UZF column entry", static_cast<long>(o), 0, 0);
+      return a(j, i);
+    };
+#else
+    const auto at = [o](auto& a) -> auto& { return a.begin()[o]; };
+#endif
+    const int E = at(IUZEXTENT);
+    const int n = at(WAVESLOT);
+    float R = E != 0 ? at(UZINFRATE) : 0.0f;
+    at(UZETCOL) = 0.0f;
+    at(UZSURFLEAK) = 0.0f;
     if (E == 0) continue;
     const int K = receiving_layer(j, i);
     int Ls = std::abs(E);
     const LakeAbove lake = lake_above(j, i, K, IUNITLAK);
     if (IUNITLAK > 0 && K >= 2) Ls = std::max(Ls, K);
-    if (K == 0 || VKSAT(j, i) <= 1.0e-30f) continue;
+    if (K == 0 || at(VKSAT) <= 1.0e-30f) continue;
     const double A = static_cast<double>(gb::DELC(i)) * gb::DELR(j);
     double h = gb::HNEW(j, i, K);
-    double hp = UZHEADOLD(j, i);
+    double hp = at(UZHEADOLD);
     if (std::fabs(static_cast<float>(hp) - gb::HDRYVAL) < tiny) hp = h;
     const float Z = NUZTOP == 1 ? top_of(j, i, 1) : top_of(j, i, Ls);
     const float T = NUZTOP == 1 ? Z - bottom_of(j, i, 1) : Z - bottom_of(j, i, K);
@@ -2264,16 +2325,14 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
       if (IUZFOPT > 0 && !steady && E > 0) {
         if (dp >= 0.0) {
           for (int w = 1; w <= 6 && w <= NWAVMAX; ++w) {
-            WAVETHETA(w, n) = THTR(j, i);
+            WAVETHETA(w, n) = at(THTR);
             WAVEDEPTH(w, n) = WAVEFLUX(w, n) = WAVESPEED(w, n) = 0.0;
             IWAVETRAIL(w, n) = IWAVELEAD(w, n) = 0;
           }
         }
-        int nw = std::max(NWAVCOL(j, i), 1);
+        int nw = std::max(at(NWAVCOL), 1);
         prefetch_wave_lists(n + 2, nw);
-        load_working_copies({&WAVEDEPTH(1, n), &WAVETHETA(1, n), &WAVEFLUX(1, n), &WAVESPEED(1, n),
-                             &IWAVETRAIL(1, n), &IWAVELEAD(1, n)},
-                            work, nw, std::max(nw, dirty));
+        load_working_copies(slot_lists(n), work, nw, std::max(nw, dirty));
         UzfColumnStep c;
         c.cell = n;
         c.col = j;
@@ -2281,21 +2340,21 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
         c.surface_flux = F;
         c.depth_now = std::max(0.0, -d);
         c.depth_before = std::max(0.0, WAVEDEPTH(1, n));
-        c.thtr = THTR(j, i);
-        c.thts = THTS(j, i);
-        c.ks = VKSAT(j, i);
-        c.eps = EPS(j, i);
+        c.thtr = at(THTR);
+        c.thts = at(THTS);
+        c.ks = at(VKSAT);
+        c.eps = at(EPS);
         c.dt = sublength;
         if (IETOPT > 0 && !lake.covers) {
-          const float X = UZEXTDEPTH(j, i);
-          c.et_rate = X >= 1.0e-15f ? static_cast<double>(UZPETRATE(j, i) / X) : 0.0;
-          c.extwc = &EXTWC(j, i);
+          const float X = at(UZEXTDEPTH);
+          c.et_rate = X >= 1.0e-15f ? static_cast<double>(at(UZPETRATE) / X) : 0.0;
+          c.extwc = &at(EXTWC);
           c.ext_depth = X;
         }
         c.first_layer = Ls;
         c.head = h;
         c.land = Zc;
-        double Qu = 0.0, qprev = UZSURFFLUXOLD(j, i);
+        double Qu = 0.0, qprev = at(UZSURFFLUXOLD);
         for (int s = 1; s <= nsub; ++s) {
           double e = 0.0;
           Qu += UZFLOW(work, c, nw, qprev, &e);
@@ -2324,24 +2383,24 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
         gb::RHSIDE(j, i, K) -= R * A;
       }
     }
-    UZREJECTINF(j, i) = static_cast<float>((R - static_cast<float>(F)) * A);
+    at(UZREJECTINF) = static_cast<float>((R - static_cast<float>(F)) * A);
     // The Newton solver's Jacobian holds a row only for the cells it numbered; a cell without a
     // number gets the flow terms of its equation but no derivative terms.
     const bool numbered = newton && zkr_solver_block::IACTNUM(j, i, K) >= 1;
     if (INOSURFLEAK == 0 && d > -tiny && !lake.above) {
-      const double Cmax = VKSAT(j, i) * A / (0.5f * T);
+      const double Cmax = at(VKSAT) * A / (0.5f * T);
       const double C = std::max(0.0, std::min(Cmax, Cmax / D * d));
       const double q = d * C;
       if (q > tiny) {
         add_flow(j, i, K, C * Zc, C);
-        UZSURFLEAK(j, i) = static_cast<float>(q);
+        at(UZSURFLEAK) = static_cast<float>(q);
         if (numbered && C > tiny && Cmax - C > tiny)
           zkr_solver_block::AMAT(zkr_solver_block::IROWST(zkr_solver_block::IACTNUM(j, i, K))) +=
               Cmax / D * (Zc - h);
       }
     }
     if (IETOPT > 0) {
-      const double P = UZPETRATE(j, i), X = UZEXTDEPTH(j, i);
+      const double P = at(UZPETRATE), X = at(UZEXTDEPTH);
       if (P - Eu / gb::DELT <= 0.0) continue;
       double Eg = 0.0, y[2] = {0.0, 0.0}, b1s[2] = {0.0, 0.0}, b0 = 0.0, b1 = 0.0;
       const int passes = newton ? 2 : 1;
@@ -2379,7 +2438,7 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
         if (std::fabs(b0) > tiny) diag -= (y[1] - y[0]) / 1.0e-7;
         if (std::fabs(b1) > tiny) diag += h * (b1s[1] - b1s[0]) / 1.0e-7;
       }
-      UZETCOL(j, i) = static_cast<float>(A * Eu + gb::DELT * Eg);
+      at(UZETCOL) = static_cast<float>(A * Eu + gb::DELT * Eg);
     }
   }
   if (IRUNOFFOPT > 0 && (IUNITSFR > 0 || IUNITLAK > 0 || IUNITSWR > 0))
@@ -2431,7 +2490,18 @@ double profile_water(int w, int nw, double thtr) {
   const double* d = &WAVEDEPTH(1, w);
   const double* t = &WAVETHETA(1, w);
   double P = 0.0;
-  for (int k = 0; k < nw - 1; ++k) P += (t[k] - thtr) * (d[k] - d[k + 1]);
+  int k = 0;
+#if defined(__SSE2__)
+  // Products in pairs, added one after the other in list order.
+  const __m128d r = _mm_set1_pd(thtr);
+  for (; k + 2 < nw; k += 2) {
+    const __m128d v =
+        _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(t + k), r), _mm_sub_pd(_mm_loadu_pd(d + k), _mm_loadu_pd(d + k + 1)));
+    P += _mm_cvtsd_f64(v);
+    P += _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
+  }
+#endif
+  for (; k < nw - 1; ++k) P += (t[k] - thtr) * (d[k] - d[k + 1]);
   P += (t[nw - 1] - thtr) * d[nw - 1];
   return P;
 }
@@ -2722,33 +2792,52 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
   double rate[8] = {}, volume[6] = {};
   for (int t = 1; t <= 5; ++t) volume[t] = UZVOLCUM(t);
   float tot_rech = 0.0f, tot_gwet = 0.0f, tot_leak = 0.0f, tot_applied = 0.0f, tot_gwetcol = 0.0f;
+#ifndef PLOV_BOUNDS_CHECK
+  // Entries of one column in successive planes of the cell sums.
+  const std::ptrdiff_t planes = &UZCELLSUM(1, 1, 2) - &UZCELLSUM(1, 1, 1);
+#endif
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
-    if ((l & 3) == 1) prefetch_column_terms(l + 16);
-    const int e = IUZEXTENT(j, i);
-    const int w = WAVESLOT(j, i);
-    float qapp = e == 0 ? 0.0f : UZINFRATE(j, i);
+    if ((l & 7) == 1) prefetch_column_terms(l + 16);
+    // The column's entries: one offset from the first entry of every per-column array (all
+    // dimensioned columns by rows from 1; the unsaturated-zone properties and stores too whenever
+    // the waves are routed, the only case they are read), one plane apart in the cell sums.
+    const std::size_t o = static_cast<std::size_t>(&IUZEXTENT(j, i) - IUZEXTENT.begin());
+#ifdef PLOV_BOUNDS_CHECK
+    const auto at = [&](auto& a) -> auto& {
+      if (&a(j, i) != a.begin() + o) plat::bounds_fail("UZF column entry", static_cast<long>(o), 0, 0);
+      return a(j, i);
+    };
+    const auto sum = [&](int k) -> double& { return UZCELLSUM(j, i, k); };
+#else
+    double* const sums = &UZCELLSUM(j, i, 1);
+    const auto at = [o](auto& a) -> auto& { return a.begin()[o]; };
+    const auto sum = [sums, planes](int k) -> double& { return sums[(k - 1) * planes]; };
+#endif
+    const int e = at(IUZEXTENT);
+    const int w = at(WAVESLOT);
+    float qapp = e == 0 ? 0.0f : at(UZINFRATE);
     float qact = qapp;
-    UZREJECTINF(j, i) = 0.0f;
-    UZSURFLEAK(j, i) = 0.0f;
+    at(UZREJECTINF) = 0.0f;
+    at(UZSURFLEAK) = 0.0f;
     const double A = static_cast<double>(gb::DELR(j)) * gb::DELC(i);
     const bool routing = IUZFOPT > 0 && e > 0 && !steady;
     // Nothing is routed in a steady step, so no column's storage changes; a value left by the
     // last transient step would otherwise be booked again at every steady step.
-    if (steady && IUZFOPT > 0 && e != 0) UZSTORCHG(j, i) = 0.0;
+    if (steady && IUZFOPT > 0 && e != 0) at(UZSTORCHG) = 0.0;
     double gwet = 0.0;
     const int L = e == 0 ? 0 : receiving_layer(j, i);
     if (e != 0 && L == 0) layer_warning(j, i);
     int ks = NUZTOP == 3 && e == 0 ? 1 : std::abs(e);
-    IUZLAND(j, i) = L == 0 ? 1 : L;
+    at(IUZLAND) = L == 0 ? 1 : L;
     const LakeAbove lake = lake_above(j, i, L, ILAK);
     if (ILAK > 0 && L > 1) ks = std::max(ks, L);
-    if (L == 0 || static_cast<double>(VKSAT(j, i)) <= 1.0e-30) {
+    if (L == 0 || static_cast<double>(at(VKSAT)) <= 1.0e-30) {
       // Not computed: nothing reaches the grid from this column in the step, nor moves through
       // its layers, and its cell-by-cell values of the step are 0.
       if (e != 0) {
-        UZRECHVOL(j, i) = UZSURFFLUXOLD(j, i) = 0.0;
-        GWETCOL(j, i) = UZETCOL(j, i) = 0.0f;
+        at(UZRECHVOL) = at(UZSURFFLUXOLD) = 0.0;
+        at(GWETCOL) = at(UZETCOL) = 0.0f;
         for (int k = 1; k <= gb::NLAY + 1; ++k) UZTRFLUX(k, l) = 0.0;
         for (int k = 1; k <= gb::NLAY; ++k) {
           UZTRSTOR(k, l) = UZTRTHETA(k, l) = 0.0;
@@ -2758,9 +2847,9 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
       continue;
     }
     const double h = gb::HNEW(j, i, L);
-    double hold = UZHEADOLD(j, i);
+    double hold = at(UZHEADOLD);
     if (std::fabs(static_cast<float>(hold) - gb::HDRYVAL) < 1.0e-15f) hold = h;
-    UZHEADOLD(j, i) = h;
+    at(UZHEADOLD) = h;
     double zref = 0.0;
     float b = 0.0f;
     if (NUZTOP == 1) {
@@ -2770,9 +2859,9 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
       zref = top_of(j, i, ks) - 0.5 * SURFRELIEF;
       b = top_of(j, i, ks) - bottom_of(j, i, L);
     }
-    const double thtr = IUZFOPT > 0 ? static_cast<double>(THTR(j, i)) : 0.0;
-    const int nw0 = IUZFOPT > 0 ? NWAVCOL(j, i) : 1;
-    const double dq = IUZFOPT > 0 ? std::fabs(qapp - UZSURFFLUXOLD(j, i)) : 0.0;
+    const double thtr = IUZFOPT > 0 ? static_cast<double>(at(THTR)) : 0.0;
+    const int nw0 = IUZFOPT > 0 ? at(NWAVCOL) : 1;
+    const double dq = IUZFOPT > 0 ? std::fabs(qapp - at(UZSURFFLUXOLD)) : 0.0;
     const bool et_on = IETOPT > 0 && !lake.covers;
     const double d = h - zref, dold = hold - zref;
     // A lake standing over the column takes the infiltration once the water table is above zref.
@@ -2785,14 +2874,14 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     c.dt = sublength;
     if (IUZFOPT > 0) {
       c.thtr = thtr;
-      c.thts = THTS(j, i);
-      c.ks = VKSAT(j, i);
-      c.eps = EPS(j, i);
+      c.thts = at(THTS);
+      c.ks = at(VKSAT);
+      c.eps = at(EPS);
     }
     if (et_on) {
-      const float x = UZEXTDEPTH(j, i);
-      c.et_rate = x >= 1.0e-15f ? static_cast<double>(UZPETRATE(j, i) / x) : 0.0;
-      c.extwc = IUZFOPT > 0 ? &EXTWC(j, i) : nullptr;
+      const float x = at(UZEXTDEPTH);
+      c.et_rate = x >= 1.0e-15f ? static_cast<double>(at(UZPETRATE) / x) : 0.0;
+      c.extwc = IUZFOPT > 0 ? &at(EXTWC) : nullptr;
       c.ext_depth = x;
     }
     c.first_layer = ks;
@@ -2802,8 +2891,7 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     // The step's unsaturated-zone ET of each layer is summed over the sub-steps.
     for (int k = 1; k <= gb::NLAY; ++k) UZETLAY(j, i, k) = 0.0;
     const auto route = [&](double depth_end, double depth_start, double qs, double qprev, int count) -> int {
-      const UzfWaveLists lists{&WAVEDEPTH(1, w), &WAVETHETA(1, w), &WAVEFLUX(1, w),
-                               &WAVESPEED(1, w), &IWAVETRAIL(1, w), &IWAVELEAD(1, w)};
+      const UzfWaveLists lists = slot_lists(w);
       c.surface_flux = qs;
       c.depth_now = depth_end;
       c.depth_before = depth_start;
@@ -2821,106 +2909,106 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     // Groundwater ET of cases C and D.
     const auto ground_et = [&] {
       if (!et_on) {
-        UZETCOL(j, i) = 0.0f;
-        GWETCOL(j, i) = 0.0f;
+        at(UZETCOL) = 0.0f;
+        at(GWETCOL) = 0.0f;
         gwet = 0.0;
         return;
       }
       const double u = E / dt;
-      const float x = UZEXTDEPTH(j, i);
+      const float x = at(UZEXTDEPTH);
       const float zx = static_cast<float>(zref) - x;
       double g = 0.0;
-      if (h > zx && x > 0.0f) g = (h - zx) * std::max(0.0, UZPETRATE(j, i) - u) * A / x;
-      if (g / A + u > UZPETRATE(j, i)) g = std::max(0.0, (UZPETRATE(j, i) - u) * A);
-      UZETCOL(j, i) = static_cast<float>(E * A);
-      GWETCOL(j, i) = static_cast<float>(g);
+      if (h > zx && x > 0.0f) g = (h - zx) * std::max(0.0, at(UZPETRATE) - u) * A / x;
+      if (g / A + u > at(UZPETRATE)) g = std::max(0.0, (at(UZPETRATE) - u) * A);
+      at(UZETCOL) = static_cast<float>(E * A);
+      at(GWETCOL) = static_cast<float>(g);
       gwet = g;
     };
     if (d >= 0.0) {
       if (INOSURFLEAK == 0 && !lake.above) {
-        const float C = static_cast<float>(VKSAT(j, i) * A / (0.5f * b));
+        const float C = static_cast<float>(at(VKSAT) * A / (0.5f * b));
         const float e2 = static_cast<float>((C / SURFRELIEF) * d);
-        UZSURFLEAK(j, i) = static_cast<float>(std::max(0.0, d * std::max(0.0f, std::min(C, e2))));
+        at(UZSURFLEAK) = static_cast<float>(std::max(0.0, d * std::max(0.0f, std::min(C, e2))));
       }
       qact = static_cast<float>(
           std::min(static_cast<double>(qapp), std::max(0.0, (qapp / SURFRELIEF) * (SURFRELIEF - d))));
       if (qact <= 1.0e-15f) {
         qact = 0.0f;
-        UZREJECTINF(j, i) = static_cast<float>(qapp * A);
+        at(UZREJECTINF) = static_cast<float>(qapp * A);
       } else {
-        UZREJECTINF(j, i) = static_cast<float>((qapp - qact) * A);
+        at(UZREJECTINF) = static_cast<float>((qapp - qact) * A);
       }
       if (dold >= 0.0) {
         if (IUZFOPT > 0 && e > 0) {
-          UZRECHVOL(j, i) = qact * A * dt;
-          UZSTORCHG(j, i) = 0.0;
-          UZSTORAGE(j, i) = 0.0;
+          at(UZRECHVOL) = qact * A * dt;
+          at(UZSTORCHG) = 0.0;
+          at(UZSTORAGE) = 0.0;
           WAVEDEPTH(1, w) = 0.0;
           WAVETHETA(1, w) = thtr;
         } else if (IUZFOPT > 0) {
-          UZRECHVOL(j, i) = qact * A * dt;
+          at(UZRECHVOL) = qact * A * dt;
         }
-        UZETCOL(j, i) = 0.0f;
-        gwet = et_on ? std::max(0.0f, UZPETRATE(j, i)) * A : 0.0;
-        GWETCOL(j, i) = static_cast<float>(gwet);
-        UZSURFFLUXOLD(j, i) = qact;
+        at(UZETCOL) = 0.0f;
+        gwet = et_on ? std::max(0.0f, at(UZPETRATE)) * A : 0.0;
+        at(GWETCOL) = static_cast<float>(gwet);
+        at(UZSURFFLUXOLD) = qact;
       } else {
         if (routing) {
-          UZSTORCHG(j, i) = -UZSTORAGE(j, i);
-          UZSTORAGE(j, i) = 0.0;
-          route(0.0, std::max(0.0, WAVEDEPTH(1, w)), qact, UZSURFFLUXOLD(j, i), NWAVCOL(j, i));
+          at(UZSTORCHG) = -at(UZSTORAGE);
+          at(UZSTORAGE) = 0.0;
+          route(0.0, std::max(0.0, WAVEDEPTH(1, w)), qact, at(UZSURFFLUXOLD), at(NWAVCOL));
           for (int k = 1; k <= NWAVMAX + 2; ++k) {
             WAVEDEPTH(k, w) = WAVEFLUX(k, w) = WAVESPEED(k, w) = 0.0;
             WAVETHETA(k, w) = k <= NWAVMAX ? thtr : 0.0;
             IWAVETRAIL(k, w) = IWAVELEAD(k, w) = 0;
           }
-          NWAVCOL(j, i) = 1;
-          UZRECHVOL(j, i) = R * A;
+          at(NWAVCOL) = 1;
+          at(UZRECHVOL) = R * A;
         } else {
-          UZRECHVOL(j, i) = qact * A * dt;
+          at(UZRECHVOL) = qact * A * dt;
         }
-        UZSURFFLUXOLD(j, i) = qact;
+        at(UZSURFFLUXOLD) = qact;
         if (et_on) {
           const double u = E / dt;
-          double g = std::max(0.0, UZPETRATE(j, i) - u) * A;
-          if (g / A + u > UZPETRATE(j, i)) g = std::max(0.0, (UZPETRATE(j, i) - u) * A);
-          UZETCOL(j, i) = static_cast<float>(E * A);
-          GWETCOL(j, i) = static_cast<float>(g);
+          double g = std::max(0.0, at(UZPETRATE) - u) * A;
+          if (g / A + u > at(UZPETRATE)) g = std::max(0.0, (at(UZPETRATE) - u) * A);
+          at(UZETCOL) = static_cast<float>(E * A);
+          at(GWETCOL) = static_cast<float>(g);
           gwet = g;
         } else {
-          UZETCOL(j, i) = GWETCOL(j, i) = 0.0f;
+          at(UZETCOL) = at(GWETCOL) = 0.0f;
         }
       }
     } else if (IETOPT == 0 && std::fabs(h - hold) < static_cast<double>(1.0e-5f) && nw0 == 1 &&
                dq < static_cast<double>(1.0e-9f)) {
       // A single unchanging wave: the infiltration passes straight to the water table.
       if (routing) {
-        UZSTORCHG(j, i) = 0.0;
+        at(UZSTORCHG) = 0.0;
         WAVEDEPTH(1, w) = zref - h;
-        UZSTORAGE(j, i) = (WAVETHETA(1, w) - thtr) * A * (zref - h);
+        at(UZSTORAGE) = (WAVETHETA(1, w) - thtr) * A * (zref - h);
       }
-      UZRECHVOL(j, i) = qapp * A * dt;
-      UZSURFFLUXOLD(j, i) = qapp;
+      at(UZRECHVOL) = qapp * A * dt;
+      at(UZSURFFLUXOLD) = qapp;
       R = qapp * dt;
-      UZETCOL(j, i) = GWETCOL(j, i) = 0.0f;
+      at(UZETCOL) = at(GWETCOL) = 0.0f;
     } else if (dold < 0.0) {
       if (routing) {
-        int nw = route(std::max(0.0, zref - h), std::max(0.0, zref - hold), qapp, UZSURFFLUXOLD(j, i),
-                       NWAVCOL(j, i));
+        int nw = route(std::max(0.0, zref - h), std::max(0.0, zref - hold), qapp, at(UZSURFFLUXOLD),
+                       at(NWAVCOL));
         if (h > hold) nw = drop_waves_below_water_table(w, nw, zref, h, hold, c);
-        NWAVCOL(j, i) = nw;
+        at(NWAVCOL) = nw;
         const double stored = std::max(0.0, profile_water(w, nw, thtr)) * A;
-        UZSTORCHG(j, i) = stored - UZSTORAGE(j, i);
-        UZSTORAGE(j, i) = stored;
-        UZRECHVOL(j, i) = R * A;
+        at(UZSTORCHG) = stored - at(UZSTORAGE);
+        at(UZSTORAGE) = stored;
+        at(UZRECHVOL) = R * A;
       } else {
-        UZRECHVOL(j, i) = qact * A * dt;
+        at(UZRECHVOL) = qact * A * dt;
       }
       ground_et();
-      UZSURFFLUXOLD(j, i) = qact;
+      at(UZSURFFLUXOLD) = qact;
     } else {
       if (routing) {
-        UZSTORCHG(j, i) = 0.0;
+        at(UZSTORCHG) = 0.0;
         WAVEDEPTH(1, w) = 0.0;
         WAVETHETA(1, w) = thtr;
         WAVEFLUX(1, w) = WAVESPEED(1, w) = 0.0;
@@ -2929,17 +3017,17 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
           IWAVETRAIL(k, w) = IWAVELEAD(k, w) = 0;
         }
         const int nw = route(std::max(0.0, zref - h), 0.0, qapp, 0.0, 1);
-        NWAVCOL(j, i) = nw;
+        at(NWAVCOL) = nw;
         if (WAVETHETA(1, w) > thtr || nw > 1 || qapp > 0.0f) {
-          UZSTORAGE(j, i) = UZSTORCHG(j, i) = profile_water(w, nw, thtr) * A;
+          at(UZSTORAGE) = at(UZSTORCHG) = profile_water(w, nw, thtr) * A;
         } else {
-          UZSTORAGE(j, i) = 0.0;
+          at(UZSTORAGE) = 0.0;
         }
-        UZRECHVOL(j, i) = R * A;
+        at(UZRECHVOL) = R * A;
       } else {
-        UZRECHVOL(j, i) = qact * A * dt;
+        at(UZRECHVOL) = qact * A * dt;
       }
-      UZSURFFLUXOLD(j, i) = qact;
+      at(UZSURFFLUXOLD) = qact;
       ground_et();
       if (IUZFOPT > 0 && e > 0) WAVEDEPTH(1, w) = zref - h;
     }
@@ -2948,15 +3036,15 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     float vet = 0.0f, vrch = vinf;
     if (!steady) {
       vet = static_cast<float>(E * A);
-      if (IUZFOPT > 0 && e > 0) vrch = static_cast<float>(UZRECHVOL(j, i));
+      if (IUZFOPT > 0 && e > 0) vrch = static_cast<float>(at(UZRECHVOL));
     }
-    UZCELLSUM(j, i, 1) += vinf;
-    UZCELLSUM(j, i, 3) += vrch;
-    UZCELLSUM(j, i, 4) += vet;
-    UZCELLSUM(j, i, 7) += vinf + (UZEXCESSINF(j, i) + UZREJECTINF(j, i)) * dt;
+    sum(1) += vinf;
+    sum(3) += vrch;
+    sum(4) += vet;
+    sum(7) += vinf + (at(UZEXCESSINF) + at(UZREJECTINF)) * dt;
     if (IUZFOPT > 0 && e > 0) {
-      UZCELLSUM(j, i, 2) += UZSTORCHG(j, i);
-      const double v1 = UZCELLSUM(j, i, 1), v2 = UZCELLSUM(j, i, 2), v3 = UZCELLSUM(j, i, 3);
+      sum(2) += at(UZSTORCHG);
+      const double v1 = sum(1), v2 = sum(2), v3 = sum(3);
       const double m = std::max({std::fabs(v1), std::fabs(v2), std::fabs(v3)});
       double pct = 0.0;
       if (m > static_cast<double>(1.0e-9f)) {
@@ -2966,10 +3054,10 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
           pct = 100.0 * (v1 - v3 - v2) / m;
         }
       }
-      UZCELLSUM(j, i, 5) = pct;
-      volume[4] += UZSTORCHG(j, i);
-      rate[4] += UZSTORCHG(j, i) / dt;
-      rate[6] += UZSTORAGE(j, i) / dt;
+      sum(5) = pct;
+      volume[4] += at(UZSTORCHG);
+      rate[4] += at(UZSTORCHG) / dt;
+      rate[6] += at(UZSTORAGE) / dt;
     }
     volume[1] += vinf;
     volume[2] += vet;
@@ -2977,21 +3065,20 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     rate[1] += vinf / dt;
     rate[2] += vet / dt;
     rate[3] += vrch / dt;
-    rate[7] += GWETCOL(j, i);
-    tot_gwetcol += GWETCOL(j, i);
-    tot_applied += static_cast<float>(UZINFRATE(j, i) * A);
-    rate[5] += UZSURFLEAK(j, i);
-    UZCELLSUM(j, i, 6) += dt * UZSURFLEAK(j, i);
-    volume[5] += dt * UZSURFLEAK(j, i);
+    rate[7] += at(GWETCOL);
+    tot_gwetcol += at(GWETCOL);
+    tot_applied += static_cast<float>(at(UZINFRATE) * A);
+    rate[5] += at(UZSURFLEAK);
+    sum(6) += dt * at(UZSURFLEAK);
+    volume[5] += dt * at(UZSURFLEAK);
     // Step totals: only computed columns, as the formulation added only theirs to the grid.
     tot_gwet += static_cast<float>(gwet);
-    tot_rech += static_cast<float>(routing ? UZRECHVOL(j, i) / dt : qact * A);
-    tot_leak += UZSURFLEAK(j, i);
+    tot_rech += static_cast<float>(routing ? at(UZRECHVOL) / dt : qact * A);
+    tot_leak += at(UZSURFLEAK);
     // The column's water layer by layer, for the transport link.
     if (e > 0 && IUZFOPT > 0) {
-      const UzfWaveLists lists{&WAVEDEPTH(1, w), &WAVETHETA(1, w), &WAVEFLUX(1, w),
-                               &WAVESPEED(1, w), &IWAVETRAIL(1, w), &IWAVELEAD(1, w)};
-      UZLAYERSPLIT(lists, std::max(NWAVCOL(j, i), 1), j, i, l, ks, zref, h, qact, thtr, steady);
+      const UzfWaveLists lists = slot_lists(w);
+      UZLAYERSPLIT(lists, std::max(at(NWAVCOL), 1), j, i, l, ks, zref, h, qact, thtr, steady);
     } else if (e != 0) {
       UZTRFLUX(ks, l) = qact;
     }
@@ -3024,7 +3111,11 @@ void UZLAYERSPLIT(const UzfWaveLists& lists, int n, int col, int row, int l, int
   using namespace uzf_column_state;
   const Waves w{lists};
   const double dt = gb::DELT;
-  UZTRFLUX(ks, l) = q0;
+  // The column's entries of the per-layer terms: layer k at k - 1.
+  double* const flux = &UZTRFLUX(1, l);
+  double* const stor = &UZTRSTOR(1, l);
+  double* const theta = &UZTRTHETA(1, l);
+  flux[ks - 1] = q0;
   const double dwt = land - head;
   double t = 0.0, W = 0.0;
   bool reached = false;  // the layer holding the water table has been treated
@@ -3036,9 +3127,9 @@ void UZLAYERSPLIT(const UzfWaveLists& lists, int n, int col, int row, int l, int
                                : static_cast<double>(top_of(col, row, k) - bottom_of(col, row, k));
     if (tau <= 1.0e-15) {
       // A layer without thickness passes what enters it on to the layer below.
-      UZTRTHETA(k, l) = UZTRSTOR(k, l) = 0.0;
+      theta[k - 1] = stor[k - 1] = 0.0;
       UZSTORLAY(col, row, k) = UZETLAY(col, row, k) = 0.0;
-      UZTRFLUX(k + 1, l) = UZTRFLUX(k, l);
+      flux[k] = flux[k - 1];
       continue;
     }
     if (t - dwt >= 1.0e-15) continue;  // the water table stands above land surface
@@ -3048,23 +3139,24 @@ void UZLAYERSPLIT(const UzfWaveLists& lists, int n, int col, int row, int l, int
     reached = tn >= dwt;
     if (u <= 1.0e-15) {
       // No unsaturated part: what enters the layer's top goes on to the water table.
-      UZTRTHETA(k, l) = UZTRSTOR(k, l) = 0.0;
+      theta[k - 1] = stor[k - 1] = 0.0;
       UZSTORLAY(col, row, k) = UZETLAY(col, row, k) = 0.0;
-      UZTRFLUX(k + 1, l) = UZTRFLUX(k, l);
+      flux[k] = flux[k - 1];
       continue;
     }
     const double Wt = water_above(w, n, thtr, t);
     const double omega = Wt - W;
     W = Wt;
+    double& layer = UZSTORLAY(col, row, k);
     if (steady) {
-      UZTRSTOR(k, l) = 0.0;
-      UZTRFLUX(k + 1, l) = UZTRFLUX(k, l);
+      stor[k - 1] = 0.0;
+      flux[k] = flux[k - 1];
     } else {
-      const double change = (omega - UZSTORLAY(col, row, k)) / dt;
-      UZTRSTOR(k, l) = -change;
-      UZTRFLUX(k + 1, l) = std::max(0.0, UZTRFLUX(k, l) - change - UZETLAY(col, row, k) / dt);
+      const double change = (omega - layer) / dt;
+      stor[k - 1] = -change;
+      flux[k] = std::max(0.0, flux[k - 1] - change - UZETLAY(col, row, k) / dt);
     }
-    UZTRTHETA(k, l) = omega / u + thtr;
-    UZSTORLAY(col, row, k) = omega;
+    theta[k - 1] = omega / u + thtr;
+    layer = omega;
   }
 }
