@@ -1237,26 +1237,32 @@ void mark_caught(const double* ct, int n, double K, std::uint64_t* mask) {
 
 void advance_plain(const Waves& w, int n, double tau, const RouteWork& rw);
 
-// Moves every wave on by tau; trailing waves take their depths from their leading wave. Every
-// wave 2..n moves by its speed first; then the sets, from the bottom up as the walk meets them,
-// put their trailing waves at the depths their leader gives (a leader that trails a set below
-// has its depth by then). The set mask must be current.
+// Moves every wave on by tau; trailing waves take their depths from their leading wave. One walk
+// from the bottom up: the waves below a set (its leader the last) move by their speeds, then the
+// set's trailing waves are put at the depths their leader gives (a leader that trails a set below
+// has its depth by then), and the walk goes on above the set. The set mask must be current.
 void advance(const Waves& w, int n, double tau, const RouteWork& rw) {
   if (rw.plain) {
     advance_plain(w, n, tau, rw);
     return;
   }
-  int i = 2;
 #if defined(__SSE2__)
   const __m128d t2 = _mm_set1_pd(tau);
-  for (; i + 1 <= n; i += 2)
-    _mm_storeu_pd(&w.D(i), _mm_add_pd(_mm_loadu_pd(&w.D(i)), _mm_mul_pd(t2, _mm_loadu_pd(&w.S(i)))));
 #endif
-  for (; i <= n; ++i) w.D(i) += tau * w.S(i);
+  int i = 2;  // the lowest wave not yet moved
   const int words = mask_words(n);
   int next = 2;  // the position the walk treats next
   for (int k = next_position(rw.sets, 2, words); k <= n; k = next_position(rw.sets, k + 1, words)) {
     if (k < next) continue;
+    // Waves i..k - 1 move by their speeds, two at a time where the processor has paired lanes; a
+    // pair may also move wave k, which the set's depths then replace (or which moves anyway, for
+    // a set without trailing waves).
+#if defined(__SSE2__)
+    for (; i < k; i += 2)
+      _mm_storeu_pd(&w.D(i), _mm_add_pd(_mm_loadu_pd(&w.D(i)), _mm_mul_pd(t2, _mm_loadu_pd(&w.S(i)))));
+#else
+    for (; i < k; ++i) w.D(i) += tau * w.S(i);
+#endif
     const int m = w.IT(k);
     // The leader's depth and water content and each wave's content stay as they are while the
     // set's depths are written, so they are read once: the content below trailing wave j is
@@ -1273,8 +1279,14 @@ void advance(const Waves& w, int n, double tau, const RouteWork& rw) {
       w.D(j) = lead_depth * s.power;
       below = theta;
     }
+    if (i <= last) i = last + 1;
     next = k + m;
   }
+#if defined(__SSE2__)
+  for (; i + 1 <= n; i += 2)
+    _mm_storeu_pd(&w.D(i), _mm_add_pd(_mm_loadu_pd(&w.D(i)), _mm_mul_pd(t2, _mm_loadu_pd(&w.S(i)))));
+#endif
+  for (; i <= n; ++i) w.D(i) += tau * w.S(i);
 }
 
 // The same move by a walk over every position.
