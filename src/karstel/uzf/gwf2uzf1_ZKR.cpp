@@ -1183,6 +1183,13 @@ inline __attribute__((always_inline)) const uzf_column_state::WaveRatioSlot& tra
   return s;
 }
 
+// Puts trailing waves from..last of the set led by wave lead at the depths the leader gives,
+// forming the slots that were not formed in this call from their current water contents.
+__attribute__((noinline)) void place_trailing(const RouteWork& rw, const Waves& w, int from, int last, int lead) {
+  const double lead_depth = w.D(lead);
+  for (int j = from; j <= last; ++j) w.D(j) = lead_depth * trail_ratio(rw, w, j, lead).power;
+}
+
 // The lowest position at or above k whose bit is set in mask, or a position above every wave
 // when none is (mask covers positions 0..64 words - 1).
 inline int next_position(const std::uint64_t* mask, int k, int words) {
@@ -1246,37 +1253,50 @@ void advance(const Waves& w, int n, double tau, const RouteWork& rw) {
     advance_plain(w, n, tau, rw);
     return;
   }
+  // Local copies of the list pointers and of the call number, which the stores and the forming
+  // of a slot then do not make the loops read again (0-based lists, 1-based slots).
+  double* const d = w.d;
+  const double* const sp = w.s;
+  const double* const t = w.t;
+  const int* const it = w.it;
+  const std::uint64_t* const sets = rw.sets;
+  uzf_column_state::WaveRatioSlot* const slots = rw.slots;
+  const std::uint64_t call = rw.call;
 #if defined(__SSE2__)
   const __m128d t2 = _mm_set1_pd(tau);
 #endif
   int i = 2;  // the lowest wave not yet moved
   const int words = mask_words(n);
   int next = 2;  // the position the walk treats next
-  for (int k = next_position(rw.sets, 2, words); k <= n; k = next_position(rw.sets, k + 1, words)) {
+  for (int k = next_position(sets, 2, words); k <= n; k = next_position(sets, k + 1, words)) {
     if (k < next) continue;
     // Waves i..k - 1 move by their speeds, two at a time where the processor has paired lanes; a
     // pair may also move wave k, which the set's depths then replace (or which moves anyway, for
     // a set without trailing waves).
 #if defined(__SSE2__)
     for (; i < k; i += 2)
-      _mm_storeu_pd(&w.D(i), _mm_add_pd(_mm_loadu_pd(&w.D(i)), _mm_mul_pd(t2, _mm_loadu_pd(&w.S(i)))));
+      _mm_storeu_pd(d + i - 1, _mm_add_pd(_mm_loadu_pd(d + i - 1), _mm_mul_pd(t2, _mm_loadu_pd(sp + i - 1))));
 #else
-    for (; i < k; ++i) w.D(i) += tau * w.S(i);
+    for (; i < k; ++i) d[i - 1] += tau * sp[i - 1];
 #endif
-    const int m = w.IT(k);
+    const int m = it[k - 1];
     // The leader's depth and water content and each wave's content stay as they are while the
     // set's depths are written, so they are read once: the content below trailing wave j is
     // that of wave j - 1, the leader's for the first.
-    const double lead_depth = w.D(k - 1);
-    const auto lead_theta = std::bit_cast<std::uint64_t>(w.T(k - 1));
+    const double lead_depth = d[k - 2];
+    const auto lead_theta = std::bit_cast<std::uint64_t>(t[k - 2]);
     std::uint64_t below = lead_theta;
     const int last = std::min(k - 1 + m, n);
+    // From the first slot to form on, the rest of the set is treated out of line, so that the
+    // loop here keeps nothing across a call.
     for (int j = k; j <= last; ++j) {
-      const auto theta = std::bit_cast<std::uint64_t>(w.T(j));
-      auto& s = rw.slots[j];
-      if (s.call != rw.call || s.theta != theta || s.below != below || s.leader != lead_theta)
-        form_trail_ratio(s, rw, w, j, k - 1);
-      w.D(j) = lead_depth * s.power;
+      const auto theta = std::bit_cast<std::uint64_t>(t[j - 1]);
+      const auto& s = slots[j];
+      if (s.call != call || s.theta != theta || s.below != below || s.leader != lead_theta) {
+        place_trailing(rw, w, j, last, k - 1);
+        break;
+      }
+      d[j - 1] = lead_depth * s.power;
       below = theta;
     }
     if (i <= last) i = last + 1;
@@ -1284,9 +1304,9 @@ void advance(const Waves& w, int n, double tau, const RouteWork& rw) {
   }
 #if defined(__SSE2__)
   for (; i + 1 <= n; i += 2)
-    _mm_storeu_pd(&w.D(i), _mm_add_pd(_mm_loadu_pd(&w.D(i)), _mm_mul_pd(t2, _mm_loadu_pd(&w.S(i)))));
+    _mm_storeu_pd(d + i - 1, _mm_add_pd(_mm_loadu_pd(d + i - 1), _mm_mul_pd(t2, _mm_loadu_pd(sp + i - 1))));
 #endif
-  for (; i <= n; ++i) w.D(i) += tau * w.S(i);
+  for (; i <= n; ++i) d[i - 1] += tau * sp[i - 1];
 }
 
 // The same move by a walk over every position.
