@@ -1094,6 +1094,11 @@ struct Props {
   // kept[1], relative water contents raised to eps from kept[places + 1]; null for none.
   uzf_column_state::WaveRatioKept* kept = nullptr;
   int places = 0;
+  // The last flux released_speed formed for the wave above a release, by position and the bits
+  // of its water content: the next wave up, released with it, starts from that flux.
+  mutable int released_at = 0;
+  mutable std::uint64_t released_theta = 0;
+  mutable double released_flux = 0.0;
   double K(double th) const { return ks * pow0((th - thtr) / (thts - thtr), eps); }
   // K(th) for the wave at position k, its power taken from the column's kept entry of position k
   // when that entry holds the same relative water content.
@@ -1120,8 +1125,12 @@ struct Props {
       const double rel = pow0((w.T(k) - thtr) / (thts - thtr), eps);
       return eps * ks / (thts - thtr) * pow0(rel, eps - 1.0);
     }
-    double k1 = K_at(w.T(k - 1), k - 1);
+    const auto below = std::bit_cast<std::uint64_t>(w.T(k - 1));
+    double k1 = released_at == k - 1 && released_theta == below ? released_flux : K_at(w.T(k - 1), k - 1);
     double k2 = K_at(w.T(k), k);
+    released_at = k;
+    released_theta = std::bit_cast<std::uint64_t>(w.T(k));
+    released_flux = k2;
     if (k1 < 1.0e-30) k1 = 0.0;
     if (k2 < 1.0e-30) k2 = 0.0;
     return (k1 - k2) / (w.T(k - 1) - w.T(k));
