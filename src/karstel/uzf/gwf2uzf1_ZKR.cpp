@@ -1001,9 +1001,16 @@ struct Waves {
       slots[at] = slots[at + 1];
 #endif
     };
+    // Local copies of the list pointers, which the stores then do not make the loops read again.
+    double* const d = this->d;
+    double* const t = this->t;
+    double* const f = this->f;
+    double* const s = this->s;
+    int* const it = this->it;
+    int* const lt = this->lt;
 #if defined(__SSE2__)
     // Moves the entries at 0-based indices at and at + 1 of the six lists down one.
-    const auto move_pair = [this](int at) {
+    const auto move_pair = [=](int at) {
       _mm_storeu_pd(d + at - 1, _mm_loadu_pd(d + at));
       _mm_storeu_pd(t + at - 1, _mm_loadu_pd(t + at));
       _mm_storeu_pd(f + at - 1, _mm_loadu_pd(f + at));
@@ -1029,8 +1036,8 @@ struct Waves {
       lt[k - 1] = lt[k];
       if (slots != nullptr) move_slot(k);
     }
-    D(top) = T(top) = F(top) = S(top) = 0.0;
-    IT(top) = LT(top) = 0;
+    d[top - 1] = t[top - 1] = f[top - 1] = s[top - 1] = 0.0;
+    it[top - 1] = lt[top - 1] = 0;
   }
 };
 
