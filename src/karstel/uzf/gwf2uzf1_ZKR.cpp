@@ -427,6 +427,7 @@ void allocate_state() {
   for (auto* a : {&EXTWC, &THTR, &THTI, &THTS, &EPS}) a->allocate(1, NUZCOLS, 1, NUZROWS, 0.0f);
   for (auto* a : {&IWTRAIL, &IWLEAD, &IWAVEWRK, &IWAVEWORK}) a->allocate(1, NW, 0);
   WAVERATIOS.assign(static_cast<std::size_t>(NW) + 1, WaveRatioSlot{});
+  WAVEIDS.assign(static_cast<std::size_t>(NW) + 1, 0);
   WAVERATIOEXP.assign(static_cast<std::size_t>(NUZACTIVE), 0);
   WAVERATIOPLACES = std::min(WAVERATIOKEPT, NW);
   WAVERATIOSTORE.assign(static_cast<std::size_t>(NUZACTIVE) * 2 * WAVERATIOPLACES, WaveRatioKept{});
@@ -983,24 +984,10 @@ struct Waves {
   // Moves positions from..top down one and clears the vacated top position. One pass over the
   // six lists, two entries of each at a time where the processor has paired lanes (each pair is
   // read before the pair below it is written): a merge moves a handful of entries, too few for a
-  // library copy per list to pay. With slots given (1-based, 48-byte entries), the same pass
-  // moves slots from..top down one as well and leaves slot top as it was.
-  void remove(int from, int top, uzf_column_state::WaveRatioSlot* slots = nullptr) const {
-    static_assert(sizeof(uzf_column_state::WaveRatioSlot) == 48);
+  // library copy per list to pay. With wave numbers given (0-based like the lists), the same pass
+  // moves them as well and clears the top one.
+  void remove(int from, int top, int* ids = nullptr) const {
     int k = from - 1;  // 0-based index of the first entry moved
-    // slots[k + 1] is position k + 1, the entry moved to index k.
-    const auto move_slot = [slots](int at) {
-#if defined(__SSE2__)
-      auto* to = reinterpret_cast<__m128i*>(slots + at);
-      const auto* in = reinterpret_cast<const __m128i*>(slots + at + 1);
-      const __m128i a = _mm_loadu_si128(in), b = _mm_loadu_si128(in + 1), c = _mm_loadu_si128(in + 2);
-      _mm_storeu_si128(to, a);
-      _mm_storeu_si128(to + 1, b);
-      _mm_storeu_si128(to + 2, c);
-#else
-      slots[at] = slots[at + 1];
-#endif
-    };
     // Local copies of the list pointers, which the stores then do not make the loops read again.
     double* const d = this->d;
     double* const t = this->t;
@@ -1009,23 +996,23 @@ struct Waves {
     int* const it = this->it;
     int* const lt = this->lt;
 #if defined(__SSE2__)
-    // Moves the entries at 0-based indices at and at + 1 of the six lists down one.
-    const auto move_pair = [=](int at) {
+    // Moves the entries at 0-based indices at and at + 1 of the six lists (and of the wave
+    // numbers, given move) down one.
+    const auto move_pair = [=](int at, bool move) {
       _mm_storeu_pd(d + at - 1, _mm_loadu_pd(d + at));
       _mm_storeu_pd(t + at - 1, _mm_loadu_pd(t + at));
       _mm_storeu_pd(f + at - 1, _mm_loadu_pd(f + at));
       _mm_storeu_pd(s + at - 1, _mm_loadu_pd(s + at));
       _mm_storel_epi64(reinterpret_cast<__m128i*>(it + at - 1), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(it + at)));
       _mm_storel_epi64(reinterpret_cast<__m128i*>(lt + at - 1), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lt + at)));
+      if (move)
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(ids + at - 1),
+                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ids + at)));
     };
-    if (slots != nullptr) {
-      for (; k + 1 < top; k += 2) {
-        move_pair(k);
-        move_slot(k);
-        move_slot(k + 1);
-      }
+    if (ids != nullptr) {
+      for (; k + 1 < top; k += 2) move_pair(k, true);
     }
-    for (; k + 1 < top; k += 2) move_pair(k);
+    for (; k + 1 < top; k += 2) move_pair(k, false);
 #endif
     for (; k < top; ++k) {
       d[k - 1] = d[k];
@@ -1034,10 +1021,11 @@ struct Waves {
       s[k - 1] = s[k];
       it[k - 1] = it[k];
       lt[k - 1] = lt[k];
-      if (slots != nullptr) move_slot(k);
+      if (ids != nullptr) ids[k - 1] = ids[k];
     }
     d[top - 1] = t[top - 1] = f[top - 1] = s[top - 1] = 0.0;
     it[top - 1] = lt[top - 1] = 0;
+    if (ids != nullptr) ids[top - 1] = 0;
   }
 };
 
@@ -1153,7 +1141,7 @@ double depth_ratio_pow(double base, double e) { return base >= 1.0e-30 ? wave_po
 // trailing count is not 0, and the waves whose meeting time is the earliest.
 struct RouteWork {
   double* ct;                             // 1-based
-  uzf_column_state::WaveRatioSlot* slots;  // 1-based
+  uzf_column_state::WaveRatioSlot* slots;  // by wave number
   std::uint64_t* sets;
   std::uint64_t* caught;
   std::uint64_t call;
@@ -1161,11 +1149,12 @@ struct RouteWork {
   bool plain;  // walk position by position instead of by the masks
   uzf_column_state::WaveRatioKept* kept;  // the column's kept powers, 1-based; null for none
   int places;                             // positions kept
+  int* ids;                               // the wave numbers, 0-based like the lists
 };
 
 // Forms the slot of trailing wave k: the three water contents (bits), the ratio and its power,
-// the power taken from the column's kept entry of position k when that entry holds the same
-// ratio (same bits, same exponent: the same value).
+// the power taken from the column's kept entry of the wave's number when that entry holds the
+// same ratio (same bits, same exponent: the same value).
 __attribute__((noinline)) void form_trail_ratio(uzf_column_state::WaveRatioSlot& s, const RouteWork& rw,
                                                 const Waves& w, int k, int lead) {
   s.call = rw.call;
@@ -1173,8 +1162,9 @@ __attribute__((noinline)) void form_trail_ratio(uzf_column_state::WaveRatioSlot&
   s.below = std::bit_cast<std::uint64_t>(w.T(k - 1));
   s.leader = std::bit_cast<std::uint64_t>(w.T(lead));
   s.ratio = (0.495 * w.T(k) + 0.505 * w.T(k - 1) - rw.thtr) / (w.T(lead) - rw.thtr);
-  if (rw.kept != nullptr && k <= rw.places && s.ratio >= 1.0e-30) {
-    auto& e = rw.kept[k];
+  const int id = rw.ids[k - 1];
+  if (rw.kept != nullptr && id <= rw.places && s.ratio >= 1.0e-30) {
+    auto& e = rw.kept[id];
     const auto b = std::bit_cast<std::uint64_t>(s.ratio);
     if (e.base != b) {
       e.base = b;
@@ -1192,7 +1182,7 @@ __attribute__((noinline)) void form_trail_ratio(uzf_column_state::WaveRatioSlot&
 inline __attribute__((always_inline)) const uzf_column_state::WaveRatioSlot& trail_ratio(const RouteWork& rw,
                                                                                         const Waves& w, int k,
                                                                                         int lead) {
-  auto& s = rw.slots[k];
+  auto& s = rw.slots[rw.ids[k - 1]];
   if (s.call != rw.call || s.theta != std::bit_cast<std::uint64_t>(w.T(k)) ||
       s.below != std::bit_cast<std::uint64_t>(w.T(k - 1)) || s.leader != std::bit_cast<std::uint64_t>(w.T(lead)))
     form_trail_ratio(s, rw, w, k, lead);
@@ -1277,6 +1267,7 @@ void advance(const Waves& w, int n, double tau, const RouteWork& rw) {
   const int* const it = w.it;
   const std::uint64_t* const sets = rw.sets;
   uzf_column_state::WaveRatioSlot* const slots = rw.slots;
+  const int* const ids = rw.ids;
   const std::uint64_t call = rw.call;
 #if defined(__SSE2__)
   const __m128d t2 = _mm_set1_pd(tau);
@@ -1307,7 +1298,7 @@ void advance(const Waves& w, int n, double tau, const RouteWork& rw) {
     // loop here keeps nothing across a call.
     for (int j = k; j <= last; ++j) {
       const auto theta = std::bit_cast<std::uint64_t>(t[j - 1]);
-      const auto& s = slots[j];
+      const auto& s = slots[ids[j - 1]];
       if (s.call != call || s.theta != theta || s.below != below || s.leader != lead_theta) {
         place_trailing(rw, w, j, last, k - 1);
         break;
@@ -1420,6 +1411,15 @@ uzf_column_state::WaveRatioKept* kept_powers(int cell, double eps, int& places) 
   return kept - 1;
 }
 
+// The wave numbers of a call routing n waves: each wave's position (grown for a larger column).
+int* wave_ids(int n) {
+  namespace uzs = uzf_column_state;
+  if (uzs::WAVEIDS.size() < static_cast<std::size_t>(n) + 1) uzs::WAVEIDS.resize(static_cast<std::size_t>(n) + 1);
+  int* const ids = uzs::WAVEIDS.data();
+  for (int k = 0; k < n; ++k) ids[k] = k + 1;
+  return ids;
+}
+
 void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& p, double qs, double qs_prev,
                 double dt) {
   namespace uzs = uzf_column_state;
@@ -1440,13 +1440,14 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
   // need them grown once.
   const auto slots = static_cast<std::size_t>(n) + 1;
   if (uzs::WAVERATIOS.size() < slots) uzs::WAVERATIOS.resize(slots);
+  int* const ids = wave_ids(n);
   // n only falls while the waves are routed: masks for n positions serve every sub-step.
   const auto mwords = static_cast<std::size_t>(mask_words(n));
   if (uzs::WAVEMASKS.size() < 2 * mwords) uzs::WAVEMASKS.resize(2 * mwords);
   const RouteWork rw{uzs::WAVEWORK.data() - 1,   uzs::WAVERATIOS.data(),       uzs::WAVEMASKS.data(),
                      uzs::WAVEMASKS.data() + mwords, ++uzs::WAVEROUTECALLS, p.thtr, p.eps - 1.0,
                      uzs::WAVEWALKPLAIN,           p.kept,
-                     p.places};
+                     p.places,                     ids};
   double* const ct = rw.ct;
   double t = rs.time;
   while (true) {
@@ -1510,7 +1511,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
       const int mstar = w.IT(3);
       rs.thetab = w.T(2);
       rs.fluxb = w.F(2);
-      w.remove(2, n, rw.slots);
+      w.remove(2, n, rw.ids);
       if (mstar == 1) {
         w.IT(2) = 0;
         w.LT(2) = 1;
@@ -1618,7 +1619,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
           decrement();
           next = a + 3 + w.IT(a + 2);
         }
-        w.remove(a, n - removed, rw.slots);
+        w.remove(a, n - removed, rw.ids);
         ++removed;
         a = next;
       }
