@@ -1155,8 +1155,8 @@ struct RouteWork {
 // Forms the slot of trailing wave k: the three water contents (bits), the ratio and its power,
 // the power taken from the column's kept entry of the wave's number when that entry holds the
 // same ratio (same bits, same exponent: the same value).
-__attribute__((noinline)) void form_trail_ratio(uzf_column_state::WaveRatioSlot& s, const RouteWork& rw,
-                                                const Waves& w, int k, int lead) {
+inline __attribute__((always_inline)) void form_slot(uzf_column_state::WaveRatioSlot& s, const RouteWork& rw,
+                                                     const Waves& w, int k, int lead) {
   s.call = rw.call;
   s.theta = std::bit_cast<std::uint64_t>(w.T(k));
   s.below = std::bit_cast<std::uint64_t>(w.T(k - 1));
@@ -1176,6 +1176,12 @@ __attribute__((noinline)) void form_trail_ratio(uzf_column_state::WaveRatioSlot&
   s.power = depth_ratio_pow(s.ratio, rw.em1);
 }
 
+// The same, out of line for the routing's single lookups.
+__attribute__((noinline)) void form_trail_ratio(uzf_column_state::WaveRatioSlot& s, const RouteWork& rw,
+                                                const Waves& w, int k, int lead) {
+  form_slot(s, rw, w, k, lead);
+}
+
 // The depth ratio of trailing wave k of the set led by wave lead, (0.495 T(k) + 0.505 T(k-1) -
 // THTR) / (T(lead) - THTR), and its power eps - 1, from the slot of position k when the slot was
 // formed in this call from the same three water contents.
@@ -1193,7 +1199,14 @@ inline __attribute__((always_inline)) const uzf_column_state::WaveRatioSlot& tra
 // forming the slots that were not formed in this call from their current water contents.
 __attribute__((noinline)) void place_trailing(const RouteWork& rw, const Waves& w, int from, int last, int lead) {
   const double lead_depth = w.D(lead);
-  for (int j = from; j <= last; ++j) w.D(j) = lead_depth * trail_ratio(rw, w, j, lead).power;
+  const auto lead_theta = std::bit_cast<std::uint64_t>(w.T(lead));
+  for (int j = from; j <= last; ++j) {
+    auto& s = rw.slots[rw.ids[j - 1]];
+    if (s.call != rw.call || s.theta != std::bit_cast<std::uint64_t>(w.T(j)) ||
+        s.below != std::bit_cast<std::uint64_t>(w.T(j - 1)) || s.leader != lead_theta)
+      form_slot(s, rw, w, j, lead);
+    w.D(j) = lead_depth * s.power;
+  }
 }
 
 // The lowest position at or above k whose bit is set in mask, or a position above every wave
@@ -1416,7 +1429,13 @@ int* wave_ids(int n) {
   namespace uzs = uzf_column_state;
   if (uzs::WAVEIDS.size() < static_cast<std::size_t>(n) + 1) uzs::WAVEIDS.resize(static_cast<std::size_t>(n) + 1);
   int* const ids = uzs::WAVEIDS.data();
-  for (int k = 0; k < n; ++k) ids[k] = k + 1;
+  int k = 0;
+#if defined(__SSE2__)
+  __m128i v = _mm_setr_epi32(1, 2, 3, 4);
+  const __m128i four = _mm_set1_epi32(4);
+  for (; k + 3 < n; k += 4, v = _mm_add_epi32(v, four)) _mm_storeu_si128(reinterpret_cast<__m128i*>(ids + k), v);
+#endif
+  for (; k < n; ++k) ids[k] = k + 1;
   return ids;
 }
 
