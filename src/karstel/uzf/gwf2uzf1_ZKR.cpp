@@ -427,7 +427,7 @@ void allocate_state() {
   for (auto* a : {&EXTWC, &THTR, &THTI, &THTS, &EPS}) a->allocate(1, NUZCOLS, 1, NUZROWS, 0.0f);
   for (auto* a : {&IWTRAIL, &IWLEAD, &IWAVEWRK, &IWAVEWORK}) a->allocate(1, NW, 0);
   WAVERATIOS.assign(static_cast<std::size_t>(NW) + 1, WaveRatioSlot{});
-  WAVEIDS.assign(static_cast<std::size_t>(NW) + 1, 0);
+  WAVEIDS.assign(static_cast<std::size_t>(NW) + 4, 0);
   WAVERATIOEXP.assign(static_cast<std::size_t>(NUZACTIVE), 0);
   WAVERATIOPLACES = std::min(WAVERATIOKEPT, NW);
   WAVERATIOSTORE.assign(static_cast<std::size_t>(NUZACTIVE) * 2 * WAVERATIOPLACES, WaveRatioKept{});
@@ -1424,18 +1424,22 @@ uzf_column_state::WaveRatioKept* kept_powers(int cell, double eps, int& places) 
   return kept - 1;
 }
 
-// The wave numbers of a call routing n waves: each wave's position (grown for a larger column).
-int* wave_ids(int n) {
+// The wave numbers of a call routing n waves: each wave's position, written four at a time
+// where the processor has paired lanes (up to three entries past n are written too; the store is
+// sized for that and grown for a larger column).
+inline int* wave_ids(int n) {
   namespace uzs = uzf_column_state;
-  if (uzs::WAVEIDS.size() < static_cast<std::size_t>(n) + 1) uzs::WAVEIDS.resize(static_cast<std::size_t>(n) + 1);
+  const auto size = static_cast<std::size_t>(n) + 4;
+  if (uzs::WAVEIDS.size() < size) uzs::WAVEIDS.resize(size);
   int* const ids = uzs::WAVEIDS.data();
-  int k = 0;
 #if defined(__SSE2__)
-  __m128i v = _mm_setr_epi32(1, 2, 3, 4);
+  alignas(16) static constexpr int first[4] = {1, 2, 3, 4};
+  __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(first));
   const __m128i four = _mm_set1_epi32(4);
-  for (; k + 3 < n; k += 4, v = _mm_add_epi32(v, four)) _mm_storeu_si128(reinterpret_cast<__m128i*>(ids + k), v);
+  for (int k = 0; k < n; k += 4, v = _mm_add_epi32(v, four)) _mm_storeu_si128(reinterpret_cast<__m128i*>(ids + k), v);
+#else
+  for (int k = 0; k < n; ++k) ids[k] = k + 1;
 #endif
-  for (; k < n; ++k) ids[k] = k + 1;
   return ids;
 }
 
