@@ -427,6 +427,7 @@ void allocate_state() {
   for (auto* a : {&EXTWC, &THTR, &THTI, &THTS, &EPS}) a->allocate(1, NUZCOLS, 1, NUZROWS, 0.0f);
   for (auto* a : {&IWTRAIL, &IWLEAD, &IWAVEWRK, &IWAVEWORK}) a->allocate(1, NW, 0);
   WAVERATIOS.assign(static_cast<std::size_t>(NW) + 1, WaveRatioSlot{});
+  WAVEIDS.assign(static_cast<std::size_t>(NW) + 4, 0);
   WAVERATIOEXP.assign(static_cast<std::size_t>(NUZACTIVE), 0);
   WAVERATIOPLACES = std::min(WAVERATIOKEPT, NW);
   WAVERATIOSTORE.assign(static_cast<std::size_t>(NUZACTIVE) * 2 * WAVERATIOPLACES, WaveRatioKept{});
@@ -983,42 +984,35 @@ struct Waves {
   // Moves positions from..top down one and clears the vacated top position. One pass over the
   // six lists, two entries of each at a time where the processor has paired lanes (each pair is
   // read before the pair below it is written): a merge moves a handful of entries, too few for a
-  // library copy per list to pay. With slots given (1-based, 48-byte entries), the same pass
-  // moves slots from..top down one as well and leaves slot top as it was.
-  void remove(int from, int top, uzf_column_state::WaveRatioSlot* slots = nullptr) const {
-    static_assert(sizeof(uzf_column_state::WaveRatioSlot) == 48);
+  // library copy per list to pay. With wave numbers given (0-based like the lists), the same pass
+  // moves them as well and clears the top one.
+  void remove(int from, int top, int* ids = nullptr) const {
     int k = from - 1;  // 0-based index of the first entry moved
-    // slots[k + 1] is position k + 1, the entry moved to index k.
-    const auto move_slot = [slots](int at) {
+    // Local copies of the list pointers, which the stores then do not make the loops read again.
+    double* const d = this->d;
+    double* const t = this->t;
+    double* const f = this->f;
+    double* const s = this->s;
+    int* const it = this->it;
+    int* const lt = this->lt;
 #if defined(__SSE2__)
-      auto* to = reinterpret_cast<__m128i*>(slots + at);
-      const auto* in = reinterpret_cast<const __m128i*>(slots + at + 1);
-      const __m128i a = _mm_loadu_si128(in), b = _mm_loadu_si128(in + 1), c = _mm_loadu_si128(in + 2);
-      _mm_storeu_si128(to, a);
-      _mm_storeu_si128(to + 1, b);
-      _mm_storeu_si128(to + 2, c);
-#else
-      slots[at] = slots[at + 1];
-#endif
-    };
-#if defined(__SSE2__)
-    // Moves the entries at 0-based indices at and at + 1 of the six lists down one.
-    const auto move_pair = [this](int at) {
+    // Moves the entries at 0-based indices at and at + 1 of the six lists (and of the wave
+    // numbers, given move) down one.
+    const auto move_pair = [=](int at, bool move) {
       _mm_storeu_pd(d + at - 1, _mm_loadu_pd(d + at));
       _mm_storeu_pd(t + at - 1, _mm_loadu_pd(t + at));
       _mm_storeu_pd(f + at - 1, _mm_loadu_pd(f + at));
       _mm_storeu_pd(s + at - 1, _mm_loadu_pd(s + at));
       _mm_storel_epi64(reinterpret_cast<__m128i*>(it + at - 1), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(it + at)));
       _mm_storel_epi64(reinterpret_cast<__m128i*>(lt + at - 1), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lt + at)));
+      if (move)
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(ids + at - 1),
+                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ids + at)));
     };
-    if (slots != nullptr) {
-      for (; k + 1 < top; k += 2) {
-        move_pair(k);
-        move_slot(k);
-        move_slot(k + 1);
-      }
+    if (ids != nullptr) {
+      for (; k + 1 < top; k += 2) move_pair(k, true);
     }
-    for (; k + 1 < top; k += 2) move_pair(k);
+    for (; k + 1 < top; k += 2) move_pair(k, false);
 #endif
     for (; k < top; ++k) {
       d[k - 1] = d[k];
@@ -1027,10 +1021,11 @@ struct Waves {
       s[k - 1] = s[k];
       it[k - 1] = it[k];
       lt[k - 1] = lt[k];
-      if (slots != nullptr) move_slot(k);
+      if (ids != nullptr) ids[k - 1] = ids[k];
     }
-    D(top) = T(top) = F(top) = S(top) = 0.0;
-    IT(top) = LT(top) = 0;
+    d[top - 1] = t[top - 1] = f[top - 1] = s[top - 1] = 0.0;
+    it[top - 1] = lt[top - 1] = 0;
+    if (ids != nullptr) ids[top - 1] = 0;
   }
 };
 
@@ -1094,6 +1089,11 @@ struct Props {
   // kept[1], relative water contents raised to eps from kept[places + 1]; null for none.
   uzf_column_state::WaveRatioKept* kept = nullptr;
   int places = 0;
+  // The last flux released_speed formed for the wave above a release, by position and the bits
+  // of its water content: the next wave up, released with it, starts from that flux.
+  mutable int released_at = 0;
+  mutable std::uint64_t released_theta = 0;
+  mutable double released_flux = 0.0;
   double K(double th) const { return ks * pow0((th - thtr) / (thts - thtr), eps); }
   // K(th) for the wave at position k, its power taken from the column's kept entry of position k
   // when that entry holds the same relative water content.
@@ -1120,8 +1120,12 @@ struct Props {
       const double rel = pow0((w.T(k) - thtr) / (thts - thtr), eps);
       return eps * ks / (thts - thtr) * pow0(rel, eps - 1.0);
     }
-    double k1 = K_at(w.T(k - 1), k - 1);
+    const auto below = std::bit_cast<std::uint64_t>(w.T(k - 1));
+    double k1 = released_at == k - 1 && released_theta == below ? released_flux : K_at(w.T(k - 1), k - 1);
     double k2 = K_at(w.T(k), k);
+    released_at = k;
+    released_theta = std::bit_cast<std::uint64_t>(w.T(k));
+    released_flux = k2;
     if (k1 < 1.0e-30) k1 = 0.0;
     if (k2 < 1.0e-30) k2 = 0.0;
     return (k1 - k2) / (w.T(k - 1) - w.T(k));
@@ -1137,7 +1141,7 @@ double depth_ratio_pow(double base, double e) { return base >= 1.0e-30 ? wave_po
 // trailing count is not 0, and the waves whose meeting time is the earliest.
 struct RouteWork {
   double* ct;                             // 1-based
-  uzf_column_state::WaveRatioSlot* slots;  // 1-based
+  uzf_column_state::WaveRatioSlot* slots;  // by wave number
   std::uint64_t* sets;
   std::uint64_t* caught;
   std::uint64_t call;
@@ -1145,20 +1149,22 @@ struct RouteWork {
   bool plain;  // walk position by position instead of by the masks
   uzf_column_state::WaveRatioKept* kept;  // the column's kept powers, 1-based; null for none
   int places;                             // positions kept
+  int* ids;                               // the wave numbers, 0-based like the lists
 };
 
 // Forms the slot of trailing wave k: the three water contents (bits), the ratio and its power,
-// the power taken from the column's kept entry of position k when that entry holds the same
-// ratio (same bits, same exponent: the same value).
-__attribute__((noinline)) void form_trail_ratio(uzf_column_state::WaveRatioSlot& s, const RouteWork& rw,
-                                                const Waves& w, int k, int lead) {
+// the power taken from the column's kept entry of the wave's number when that entry holds the
+// same ratio (same bits, same exponent: the same value).
+inline __attribute__((always_inline)) void form_slot(uzf_column_state::WaveRatioSlot& s, const RouteWork& rw,
+                                                     const Waves& w, int k, int lead) {
   s.call = rw.call;
   s.theta = std::bit_cast<std::uint64_t>(w.T(k));
   s.below = std::bit_cast<std::uint64_t>(w.T(k - 1));
   s.leader = std::bit_cast<std::uint64_t>(w.T(lead));
   s.ratio = (0.495 * w.T(k) + 0.505 * w.T(k - 1) - rw.thtr) / (w.T(lead) - rw.thtr);
-  if (rw.kept != nullptr && k <= rw.places && s.ratio >= 1.0e-30) {
-    auto& e = rw.kept[k];
+  const int id = rw.ids[k - 1];
+  if (rw.kept != nullptr && id <= rw.places && s.ratio >= 1.0e-30) {
+    auto& e = rw.kept[id];
     const auto b = std::bit_cast<std::uint64_t>(s.ratio);
     if (e.base != b) {
       e.base = b;
@@ -1170,17 +1176,37 @@ __attribute__((noinline)) void form_trail_ratio(uzf_column_state::WaveRatioSlot&
   s.power = depth_ratio_pow(s.ratio, rw.em1);
 }
 
+// The same, out of line for the routing's single lookups.
+__attribute__((noinline)) void form_trail_ratio(uzf_column_state::WaveRatioSlot& s, const RouteWork& rw,
+                                                const Waves& w, int k, int lead) {
+  form_slot(s, rw, w, k, lead);
+}
+
 // The depth ratio of trailing wave k of the set led by wave lead, (0.495 T(k) + 0.505 T(k-1) -
 // THTR) / (T(lead) - THTR), and its power eps - 1, from the slot of position k when the slot was
 // formed in this call from the same three water contents.
 inline __attribute__((always_inline)) const uzf_column_state::WaveRatioSlot& trail_ratio(const RouteWork& rw,
                                                                                         const Waves& w, int k,
                                                                                         int lead) {
-  auto& s = rw.slots[k];
+  auto& s = rw.slots[rw.ids[k - 1]];
   if (s.call != rw.call || s.theta != std::bit_cast<std::uint64_t>(w.T(k)) ||
       s.below != std::bit_cast<std::uint64_t>(w.T(k - 1)) || s.leader != std::bit_cast<std::uint64_t>(w.T(lead)))
     form_trail_ratio(s, rw, w, k, lead);
   return s;
+}
+
+// Puts trailing waves from..last of the set led by wave lead at the depths the leader gives,
+// forming the slots that were not formed in this call from their current water contents.
+__attribute__((noinline)) void place_trailing(const RouteWork& rw, const Waves& w, int from, int last, int lead) {
+  const double lead_depth = w.D(lead);
+  const auto lead_theta = std::bit_cast<std::uint64_t>(w.T(lead));
+  for (int j = from; j <= last; ++j) {
+    auto& s = rw.slots[rw.ids[j - 1]];
+    if (s.call != rw.call || s.theta != std::bit_cast<std::uint64_t>(w.T(j)) ||
+        s.below != std::bit_cast<std::uint64_t>(w.T(j - 1)) || s.leader != lead_theta)
+      form_slot(s, rw, w, j, lead);
+    w.D(j) = lead_depth * s.power;
+  }
 }
 
 // The lowest position at or above k whose bit is set in mask, or a position above every wave
@@ -1271,44 +1297,70 @@ void mark_caught(const double* ct, int n, double K, std::uint64_t* mask) {
 
 void advance_plain(const Waves& w, int n, double tau, const RouteWork& rw);
 
-// Moves every wave on by tau; trailing waves take their depths from their leading wave. Every
-// wave 2..n moves by its speed first; then the sets, from the bottom up as the walk meets them,
-// put their trailing waves at the depths their leader gives (a leader that trails a set below
-// has its depth by then). The set mask must be current.
+// Moves every wave on by tau; trailing waves take their depths from their leading wave. One walk
+// from the bottom up: the waves below a set (its leader the last) move by their speeds, then the
+// set's trailing waves are put at the depths their leader gives (a leader that trails a set below
+// has its depth by then), and the walk goes on above the set. The set mask must be current.
 void advance(const Waves& w, int n, double tau, const RouteWork& rw) {
   if (rw.plain) {
     advance_plain(w, n, tau, rw);
     return;
   }
-  int i = 2;
+  // Local copies of the list pointers and of the call number, which the stores and the forming
+  // of a slot then do not make the loops read again (0-based lists, 1-based slots).
+  double* const d = w.d;
+  const double* const sp = w.s;
+  const double* const t = w.t;
+  const int* const it = w.it;
+  const std::uint64_t* const sets = rw.sets;
+  uzf_column_state::WaveRatioSlot* const slots = rw.slots;
+  const int* const ids = rw.ids;
+  const std::uint64_t call = rw.call;
 #if defined(__SSE2__)
   const __m128d t2 = _mm_set1_pd(tau);
-  for (; i + 1 <= n; i += 2)
-    _mm_storeu_pd(&w.D(i), _mm_add_pd(_mm_loadu_pd(&w.D(i)), _mm_mul_pd(t2, _mm_loadu_pd(&w.S(i)))));
 #endif
-  for (; i <= n; ++i) w.D(i) += tau * w.S(i);
+  int i = 2;  // the lowest wave not yet moved
   const int words = mask_words(n);
   int next = 2;  // the position the walk treats next
-  for (int k = next_position(rw.sets, 2, words); k <= n; k = next_position(rw.sets, k + 1, words)) {
+  for (int k = next_position(sets, 2, words); k <= n; k = next_position(sets, k + 1, words)) {
     if (k < next) continue;
-    const int m = w.IT(k);
+    // Waves i..k - 1 move by their speeds, two at a time where the processor has paired lanes; a
+    // pair may also move wave k, which the set's depths then replace (or which moves anyway, for
+    // a set without trailing waves).
+#if defined(__SSE2__)
+    for (; i < k; i += 2)
+      _mm_storeu_pd(d + i - 1, _mm_add_pd(_mm_loadu_pd(d + i - 1), _mm_mul_pd(t2, _mm_loadu_pd(sp + i - 1))));
+#else
+    for (; i < k; ++i) d[i - 1] += tau * sp[i - 1];
+#endif
+    const int m = it[k - 1];
     // The leader's depth and water content and each wave's content stay as they are while the
     // set's depths are written, so they are read once: the content below trailing wave j is
     // that of wave j - 1, the leader's for the first.
-    const double lead_depth = w.D(k - 1);
-    const auto lead_theta = std::bit_cast<std::uint64_t>(w.T(k - 1));
+    const double lead_depth = d[k - 2];
+    const auto lead_theta = std::bit_cast<std::uint64_t>(t[k - 2]);
     std::uint64_t below = lead_theta;
     const int last = std::min(k - 1 + m, n);
+    // From the first slot to form on, the rest of the set is treated out of line, so that the
+    // loop here keeps nothing across a call.
     for (int j = k; j <= last; ++j) {
-      const auto theta = std::bit_cast<std::uint64_t>(w.T(j));
-      auto& s = rw.slots[j];
-      if (s.call != rw.call || s.theta != theta || s.below != below || s.leader != lead_theta)
-        form_trail_ratio(s, rw, w, j, k - 1);
-      w.D(j) = lead_depth * s.power;
+      const auto theta = std::bit_cast<std::uint64_t>(t[j - 1]);
+      const auto& s = slots[ids[j - 1]];
+      if (s.call != call || s.theta != theta || s.below != below || s.leader != lead_theta) {
+        place_trailing(rw, w, j, last, k - 1);
+        break;
+      }
+      d[j - 1] = lead_depth * s.power;
       below = theta;
     }
+    if (i <= last) i = last + 1;
     next = k + m;
   }
+#if defined(__SSE2__)
+  for (; i + 1 <= n; i += 2)
+    _mm_storeu_pd(d + i - 1, _mm_add_pd(_mm_loadu_pd(d + i - 1), _mm_mul_pd(t2, _mm_loadu_pd(sp + i - 1))));
+#endif
+  for (; i <= n; ++i) d[i - 1] += tau * sp[i - 1];
 }
 
 // The same move by a walk over every position.
@@ -1420,6 +1472,25 @@ uzf_column_state::WaveRatioKept* kept_powers(int cell, double eps, int& places) 
   return kept - 1;
 }
 
+// The wave numbers of a call routing n waves: each wave's position, written four at a time
+// where the processor has paired lanes (up to three entries past n are written too; the store is
+// sized for that and grown for a larger column).
+inline int* wave_ids(int n) {
+  namespace uzs = uzf_column_state;
+  const auto size = static_cast<std::size_t>(n) + 4;
+  if (uzs::WAVEIDS.size() < size) uzs::WAVEIDS.resize(size);
+  int* const ids = uzs::WAVEIDS.data();
+#if defined(__SSE2__)
+  alignas(16) static constexpr int first[4] = {1, 2, 3, 4};
+  __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(first));
+  const __m128i four = _mm_set1_epi32(4);
+  for (int k = 0; k < n; k += 4, v = _mm_add_epi32(v, four)) _mm_storeu_si128(reinterpret_cast<__m128i*>(ids + k), v);
+#else
+  for (int k = 0; k < n; ++k) ids[k] = k + 1;
+#endif
+  return ids;
+}
+
 void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& p, double qs, double qs_prev,
                 double dt) {
   namespace uzs = uzf_column_state;
@@ -1440,13 +1511,14 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
   // need them grown once.
   const auto slots = static_cast<std::size_t>(n) + 1;
   if (uzs::WAVERATIOS.size() < slots) uzs::WAVERATIOS.resize(slots);
+  int* const ids = wave_ids(n);
   // n only falls while the waves are routed: masks for n positions serve every sub-step.
   const auto mwords = static_cast<std::size_t>(mask_words(n));
   if (uzs::WAVEMASKS.size() < 2 * mwords) uzs::WAVEMASKS.resize(2 * mwords);
   const RouteWork rw{uzs::WAVEWORK.data() - 1,   uzs::WAVERATIOS.data(),       uzs::WAVEMASKS.data(),
                      uzs::WAVEMASKS.data() + mwords, ++uzs::WAVEROUTECALLS, p.thtr, p.eps - 1.0,
                      uzs::WAVEWALKPLAIN,           p.kept,
-                     p.places};
+                     p.places,                     ids};
   double* const ct = rw.ct;
   double t = rs.time;
   // The set mask is formed once; every write of a trailing count and every closing up of the
@@ -1516,7 +1588,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
       const int mstar = w.IT(3);
       rs.thetab = w.T(2);
       rs.fluxb = w.F(2);
-      w.remove(2, n, rw.slots);
+      w.remove(2, n, rw.ids);
       if (!rw.plain) close_mask(rw.sets, 2, mask_words(n));
       if (mstar == 1) {
         w.IT(2) = 0;
@@ -1637,7 +1709,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
           decrement();
           next = a + 3 + w.IT(a + 2);
         }
-        w.remove(a, n - removed, rw.slots);
+        w.remove(a, n - removed, rw.ids);
         if (!rw.plain) close_mask(rw.sets, a, mask_words(n - removed));
         ++removed;
         a = next;

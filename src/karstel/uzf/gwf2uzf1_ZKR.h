@@ -63,26 +63,31 @@ inline plat::Array2<int> IWAVESAVE;
 // key (base and exponent both bits 0) is never looked up, since a zero base is handled before.
 inline constexpr int WAVEPOWSLOTS = 1024;
 inline std::array<std::uint64_t, 3 * WAVEPOWSLOTS> WAVEPOWMEMO{};
-// The depth ratio of a trailing wave and its power, by wave position, kept through one call of
-// the routing so that a set whose water contents did not change is not divided and raised again
-// at every wave event: the slot holds the bits of the three water contents the ratio was formed
-// from (the wave's, the one below and the set leader's) and the call that formed it. A call
-// number is never reused (64 bits), so a slot of an earlier call, made with other column
+// The depth ratio of a trailing wave and its power, by the wave's number (WAVEIDS), kept through
+// one call of the routing so that a set whose water contents did not change is not divided and
+// raised again at every wave event: the slot holds the bits of the three water contents the ratio
+// was formed from (the wave's, the one below and the set leader's) and the call that formed it. A
+// call number is never reused (64 bits), so a slot of an earlier call, made with other column
 // properties, is never taken. The slots grow to the largest column the routing has seen.
 struct WaveRatioSlot {
   std::uint64_t call = 0, theta = 0, below = 0, leader = 0;
   double ratio = 0.0, power = 0.0;
 };
 inline std::vector<WaveRatioSlot> WAVERATIOS;
+// The number of the wave at each position (from position 1, 0-based like the lists) while one
+// call routes the waves: its position when the call began. A merge moves the numbers with the
+// lists, so that a wave keeps its ratio slot and its kept power without their being moved.
+inline std::vector<int> WAVEIDS;
 inline std::uint64_t WAVEROUTECALLS = 0;
 // The powers the routing formed, kept from one call to the next per active column and wave
-// position 1..WAVERATIOPLACES (WAVERATIOKEPT, or NWAVMAX + 2 when fewer) in two banks: the depth ratios of trailing waves raised to eps - 1,
-// then relative water contents raised to eps (the fluxes of trailing waves). A trailing set keeps
-// its water contents over many steps, and every outer iteration routes the same stored lists
-// again. An entry holds the bits of a base and its power; WAVERATIOEXP holds the bits of the
-// column's eps, and a column whose eps changes starts with empty entries. Base bits 0 are never
-// looked up (a base below 1e-30 is raised directly). Sized for the active columns at set-up,
-// grown for other callers.
+// position 1..WAVERATIOPLACES (WAVERATIOKEPT, or NWAVMAX + 2 when fewer; for the depth ratios the
+// wave's number) in two banks: the depth ratios of trailing waves raised to eps - 1, then
+// relative water contents raised to eps (the fluxes of trailing waves). A trailing set keeps its
+// water contents over many steps, and every outer iteration routes the same stored lists again.
+// An entry holds the bits of a base and its power; WAVERATIOEXP holds the bits of the column's
+// eps, and a column whose eps changes starts with empty entries. Base bits 0 are never looked up
+// (a base below 1e-30 is raised directly). Sized for the active columns at set-up, grown for
+// other callers.
 inline constexpr int WAVERATIOKEPT = 64;
 inline int WAVERATIOPLACES = 0;
 struct WaveRatioKept {
@@ -132,6 +137,7 @@ inline void reset_uzf_column_state() {
   IWAVESAVE.deallocate();
   WAVEPOWMEMO.fill(0);
   WAVERATIOS = {};
+  WAVEIDS = {};
   WAVEROUTECALLS = 0;
   WAVERATIOSTORE = {};
   WAVERATIOEXP = {};
