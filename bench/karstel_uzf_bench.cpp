@@ -97,7 +97,8 @@ void BM_UzfFormulate(benchmark::State& state) {
 BENCHMARK(BM_UzfFormulate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The column state the budget phase moves on; put back before every timed pass so that each
-// pass moves the same fronts.
+// pass moves the same fronts. The kept powers are put back too: a budget phase follows the
+// step's formulate passes, which leave them as they found them at the step's start.
 template <class A>
 std::vector<unsigned char> bytes_of(const A& a) {
   const auto* p = reinterpret_cast<const unsigned char*>(a.data());
@@ -113,7 +114,8 @@ void BM_UzfBudget(benchmark::State& state) {
   const auto depth = bytes_of(uz::WAVEDEPTH), theta = bytes_of(uz::WAVETHETA), flux = bytes_of(uz::WAVEFLUX),
              speed = bytes_of(uz::WAVESPEED), trail = bytes_of(uz::IWAVETRAIL), lead = bytes_of(uz::IWAVELEAD),
              count = bytes_of(uz::NWAVCOL), stored = bytes_of(uz::UZSTORAGE), head = bytes_of(uz::UZHEADOLD),
-             surface = bytes_of(uz::UZSURFFLUXOLD), layers = bytes_of(uz::UZSTORLAY);
+             surface = bytes_of(uz::UZSURFFLUXOLD), layers = bytes_of(uz::UZSTORLAY),
+             kept = bytes_of(uz::WAVERATIOSTORE);
   long allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -128,6 +130,7 @@ void BM_UzfBudget(benchmark::State& state) {
     restore(uz::UZHEADOLD, head);
     restore(uz::UZSURFFLUXOLD, surface);
     restore(uz::UZSTORLAY, layers);
+    restore(uz::WAVERATIOSTORE, kept);
     karstel_budget_table::NBUDNEXT = 1;
     const long before = bench_support::allocation_count();
     state.ResumeTiming();

@@ -1089,6 +1089,7 @@ struct Props {
   // kept[1], relative water contents raised to eps from kept[places + 1]; null for none.
   uzf_column_state::WaveRatioKept* kept = nullptr;
   int places = 0;
+  bool for_good = false;  // the waves move for good (see UzfColumnStep)
   // The last flux released_speed formed for the wave above a release, by position and the bits
   // of its water content: the next wave up, released with it, starts from that flux.
   mutable int released_at = 0;
@@ -1491,6 +1492,18 @@ inline int* wave_ids(int n) {
   return ids;
 }
 
+// Leaves kept power k of the column holding the depth ratio and power of the slot of the wave now
+// at position k (2..n), for the slots formed in this call: the next call numbers its waves by
+// these places. A slot's power is the power of its ratio whatever the wave it was formed for,
+// so any such pair is a sound entry.
+void keep_final_ratios(const RouteWork& rw, int n) {
+  if (rw.kept == nullptr) return;
+  for (int k = 2, top = std::min(n, rw.places); k <= top; ++k) {
+    const auto& s = rw.slots[rw.ids[k - 1]];
+    if (s.call == rw.call && s.ratio >= 1.0e-30) rw.kept[k] = {std::bit_cast<std::uint64_t>(s.ratio), s.power};
+  }
+}
+
 void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& p, double qs, double qs_prev,
                 double dt) {
   namespace uzs = uzf_column_state;
@@ -1723,6 +1736,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
     if (n == 1) {
       rs.time = end;
       rs.single = 1;
+      if (p.for_good) keep_final_ratios(rw, n);
       return;
     }
     if (dt - end > 1.0e-6) {
@@ -1730,6 +1744,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
       continue;
     }
     rs.time = end;
+    if (p.for_good) keep_final_ratios(rw, n);
     return;
   }
 }
@@ -2040,6 +2055,7 @@ double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double&
   p.epsks32 = c.eps * c.ks;
   p.epsm1 = c.eps - 1.0f;
   p.kept = kept_powers(c.cell, p.eps, p.places);
+  p.for_good = c.for_good;
   RouteState rs;
   rs.tol = flux_tolerance();
   double qs = c.surface_flux;
@@ -2960,6 +2976,7 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     c.head = h;
     c.land = zref;
     c.split = 1;
+    c.for_good = true;
     // The step's unsaturated-zone ET of each layer is summed over the sub-steps.
     for (int k = 1; k <= gb::NLAY; ++k) UZETLAY(j, i, k) = 0.0;
     const auto route = [&](double depth_end, double depth_start, double qs, double qprev, int count) -> int {

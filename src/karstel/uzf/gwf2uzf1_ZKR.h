@@ -212,6 +212,10 @@ struct UzfColumnStep {
   int first_layer = 1;
   double head = 0.0, land = 0.0;
   int split = 0;
+  // The budget phase moves the stored waves for good: the routing then leaves the column's kept
+  // powers holding the depth ratios of the waves' final places, where the next step's routing
+  // starts.
+  bool for_good = false;
 };
 
 // Moves the column's kinematic waves over one step: adjusts the list to the water-table change,
