@@ -1137,9 +1137,10 @@ struct Props {
 // raised directly, as it rarely repeats.
 double depth_ratio_pow(double base, double e) { return base >= 1.0e-30 ? wave_pow(base, e) : std::pow(base, e); }
 
-// What the routing of one call keeps besides the lists: the meeting times, the ratio slots and
-// two position masks of one sub-step (bit k of word k / 64 for position k): the positions whose
-// trailing count is not 0, and the waves whose meeting time is the earliest.
+// What the routing of one call keeps besides the lists: the meeting times, the ratio slots, the
+// wave numbers and two position masks (bit k of word k / 64 for position k): the positions whose
+// trailing count is not 0 (kept current through the call), and the waves whose meeting time is
+// the earliest (formed at every wave event).
 struct RouteWork {
   double* ct;                             // 1-based
   uzf_column_state::WaveRatioSlot* slots;  // by wave number

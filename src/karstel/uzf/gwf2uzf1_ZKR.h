@@ -96,8 +96,9 @@ struct WaveRatioKept {
 };
 inline std::vector<WaveRatioKept, plat::BlockAllocator<WaveRatioKept>> WAVERATIOSTORE;
 inline std::vector<std::uint64_t> WAVERATIOEXP;
-// Two masks of wave positions, one bit a position, that the routing forms at every wave event
-// (trailing counts, earliest meeting times); grown to the largest column seen.
+// Two masks of wave positions, one bit a position, of the routing: the trailing counts (formed
+// once a call and kept current as the lists change) and the earliest meeting times (formed at
+// every wave event); grown to the largest column seen.
 inline std::vector<std::uint64_t> WAVEMASKS;
 // Route by walks over every wave position instead of the masks: the same results, for checks.
 inline bool WAVEWALKPLAIN = false;
