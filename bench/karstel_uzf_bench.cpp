@@ -2,12 +2,15 @@
 // 20 wave sets: the water table lies 29.5 m below the smoothing elevation and twenty days of
 // infiltration leave fronts moving down every column: after pulses (argument 1) wetting fronts
 // with trailing sets behind them, after a steady rate (argument 0) one front each. Timed:
-// one outer iteration's formulate (every column's waves routed on working copies) and one time
-// step's budget phase (the waves moved for good, the per-layer terms, no budget files), with the
-// heap allocations of each timed pass counted.
+// one outer iteration's formulate (every column's waves routed on working copies), as the first
+// of a step (nothing kept from an earlier pass) and as a later one (the heads moved a little, as
+// outer iterations move them, the routings kept by the passes before), and one time step's
+// budget phase (the waves moved for good, the per-layer terms, no budget files), with the heap
+// allocations of each timed pass counted.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -84,17 +87,50 @@ double mean_waves() {
 
 void BM_UzfFormulate(benchmark::State& state) {
   set_up(state.range(0) == 1);
-  const long before = bench_support::allocation_count();
+  long allocations = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    uzf_forget_routing();
+    const long before = bench_support::allocation_count();
+    state.ResumeTiming();
     GWF2UZF1FM(1, 21, 1, 0, 0, 0, 0, 1);
     benchmark::DoNotOptimize(gb::RHSIDE(1, 1, 1));
+    state.PauseTiming();
+    allocations += bench_support::allocation_count() - before;
+    state.ResumeTiming();
   }
-  state.counters["allocations_per_pass"] =
-      static_cast<double>(bench_support::allocation_count() - before) / static_cast<double>(state.iterations());
+  state.counters["allocations_per_pass"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["columns"] = N * N;
   state.counters["waves_per_column"] = mean_waves();
 }
 BENCHMARK(BM_UzfFormulate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A later outer iteration of the step: before each pass the heads move by up to 2 cm.
+void BM_UzfFormulateAgain(benchmark::State& state) {
+  set_up(state.range(0) == 1);
+  GWF2UZF1FM(1, 21, 1, 0, 0, 0, 0, 1);
+  long allocations = 0, pass = 0;
+  const long hits = uz::WAVEMEMOHITS;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++pass;
+    for (int i = 1; i <= N; ++i)
+      for (int j = 1; j <= N; ++j) gb::HNEW(j, i, 1) = 10.0 + 0.02 * std::sin(0.7 * pass + 0.31 * i + 0.57 * j);
+    const long before = bench_support::allocation_count();
+    state.ResumeTiming();
+    GWF2UZF1FM(1, 21, 2, 0, 0, 0, 0, 1);
+    benchmark::DoNotOptimize(gb::RHSIDE(1, 1, 1));
+    state.PauseTiming();
+    allocations += bench_support::allocation_count() - before;
+    state.ResumeTiming();
+  }
+  state.counters["allocations_per_pass"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["columns"] = N * N;
+  state.counters["waves_per_column"] = mean_waves();
+  state.counters["kept_share"] =
+      static_cast<double>(uz::WAVEMEMOHITS - hits) / (static_cast<double>(state.iterations()) * N * N);
+}
+BENCHMARK(BM_UzfFormulateAgain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The column state the budget phase moves on; put back before every timed pass so that each
 // pass moves the same fronts. The kept powers are put back too: a budget phase follows the

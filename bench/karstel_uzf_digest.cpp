@@ -86,7 +86,10 @@ void hash_state(Hash& h) {
   h.array(gb::HCOEF);
 }
 
-std::uint64_t run(const Variant& v, bool plain) {
+// The share of the formulate passes' column routings taken from kept ones, over the last run.
+double kept_share = 0.0;
+
+std::uint64_t run(const Variant& v, bool plain, bool fresh = false) {
   const auto dir = std::filesystem::temp_directory_path() / ("plov_uzf_digest_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string n = std::to_string(v.n);
@@ -112,11 +115,14 @@ std::uint64_t run(const Variant& v, bool plain) {
   GWF2UZF1RP(UZF_UNIT, 1, 0, 1);
   std::filesystem::current_path(previous);
   uz::WAVEWALKPLAIN = plain;
+  uz::WAVEROUTEFRESH = fresh;
   gb::ICBCFL = 0;
   gb::IBUDPRT = 0;
   std::mt19937 gen(11);
   std::uniform_real_distribution<float> rate(0.02f, 0.3f);
   Hash h;
+  long routed = 0;
+  const long hits = uz::WAVEMEMOHITS;
   for (int day = 1; day <= 28; ++day) {
     for (int i = 1; i <= v.n; ++i)
       for (int j = 1; j <= v.n; ++j) {
@@ -128,6 +134,7 @@ std::uint64_t run(const Variant& v, bool plain) {
       gb::RHSIDE.fill(0.0);
       gb::HCOEF.fill(0.0);
       GWF2UZF1FM(1, day, pass, 0, 0, 0, 0, 1);
+      routed += uz::NUZACTIVE;
       hash_state(h);
       for (int i = 1; i <= v.n; ++i)
         for (int j = 1; j <= v.n; ++j) gb::HNEW(j, i, 1) += v.drift * (1.0 + 0.1 * ((i + 2 * j) % 5));
@@ -142,6 +149,7 @@ std::uint64_t run(const Variant& v, bool plain) {
     for (int j = 1; j <= v.n; ++j) waves += uz::NWAVCOL(j, i);
   std::snprintf(summary, sizeof summary, "waves a column %.1f, last step's recharge %.4g, groundwater ET %.4g, leakage %.4g",
                 waves / (v.n * v.n), uz::UZTOTRECH, uz::UZTOTGWET, uz::UZTOTLEAK);
+  kept_share = static_cast<double>(uz::WAVEMEMOHITS - hits) / static_cast<double>(routed);
   return h.h;
 }
 
@@ -158,10 +166,17 @@ int main() {
       {"pulses, ET, some heads above land", 30, 15, 20, true, true, 0.0, true},
       {"steady rates, ET, heads rising to land", 40, 15, 20, false, true, 0.35, false},
   };
+  bool agree = true;
+  std::string shares;
   for (const auto& v : variants) {
     const std::uint64_t h = run(v, false);
     std::printf("%016" PRIx64 "  %s (%s)\n", h, v.name, summary);
+    char share[16];
+    std::snprintf(share, sizeof share, " %.0f%%", 100.0 * kept_share);
+    shares += share;
+    agree = agree && run(v, false, true) == h;
   }
   std::printf("walks %s\n", run(variants[0], false) == run(variants[0], true) ? "agree" : "differ");
+  std::printf("kept routings %s (taken:%s)\n", agree ? "agree" : "differ", shares.c_str());
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #if defined(__SSE2__)
@@ -432,6 +433,12 @@ void allocate_state() {
   WAVERATIOPLACES = std::min(WAVERATIOKEPT, NW);
   WAVERATIOSTORE.assign(static_cast<std::size_t>(NUZACTIVE) * 2 * WAVERATIOPLACES, WaveRatioKept{});
   WAVEMASKS.assign(2 * (static_cast<std::size_t>(NW) / 64 + 1), 0);
+  // The final waves of a kept routing are needed only by the evapotranspiration that follows it.
+  WAVEMEMOPLACES = IETOPT != 0 ? std::min(WAVEMEMOWAVES, NW) : 0;
+  WAVEMEMO.assign(static_cast<std::size_t>(NUZACTIVE), WaveRouteMemo{});
+  WAVEMEMOREAL.allocate(1, std::max(1, 4 * WAVEMEMOPLACES), 1, IETOPT != 0 ? NUZACTIVE : 1, 0.0);
+  WAVEMEMOINT.allocate(1, std::max(1, 2 * WAVEMEMOPLACES), 1, IETOPT != 0 ? NUZACTIVE : 1, 0);
+  uzf_forget_routing();
   WAVESAVE.allocate(1, NW, 1, 4, 0.0);
   IWAVESAVE.allocate(1, NW, 1, 2, 0);
   IWAVETRAIL.allocate(1, NW, 1, NUZACTIVE, 0);
@@ -816,6 +823,8 @@ void GWF2UZF1RP(int IN, int KPER, int ISFR, int IGRID) {
   using namespace uzf_column_state;
   (void)ISFR;
   SGWF2UZF1PSET(IGRID);
+  // The period's rates and properties start a new routing.
+  uzf_forget_routing();
   const int IOUT = gb::ILISTUNIT;
   const int NCOL = gb::NCOL, NROW = gb::NROW;
   if (read_flag(IN, "THE INFILTRATION FLAG") < 0) {
@@ -868,6 +877,7 @@ void GWF2UZF1RP(int IN, int KPER, int ISFR, int IGRID) {
 void SGWF2UZF1INITIAL(int mode, int KPER) {
   using namespace uzf_column_state;
   const bool steady = gb::ISTEADY(KPER) != 0;
+  uzf_forget_routing();
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
     const int E = IUZEXTENT(j, i);
@@ -1444,6 +1454,10 @@ double earliest_meeting(const double* ct, int n, double R) {
 struct RouteState {
   double time = 0.0, thetab = 0.0, fluxb = 0.0, tol = 0.0;
   int trail = 0, single = 0;
+  // The routing is to be kept (see uzf_column_state::WAVEMEMO): cleared when it cannot be, else
+  // the least water-table depth that gives no arrival at any event so far.
+  bool keeping = false;
+  double safe_depth = -std::numeric_limits<double>::infinity();
 };
 
 // The kept powers of active column cell (both banks, 1-based positions), emptied when the
@@ -1589,6 +1603,26 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
     // equals it is caught (ties included).
     const double R = dt - t;
     const double K = earliest_meeting(ct, n, R);
+    if (rs.keeping) {
+      // The water-table depth D(1) enters this event only by the arrival test, unless a trailing
+      // set follows the wave at the water table (its depths are that wave's).
+      if ((v < K && t + v <= dt) || (n >= 2 && w.IT(2) != 0)) {
+        rs.keeping = false;
+      } else if (n >= 2 && w.S(2) > 0.0) {
+        // No wave arrives when the quotient v is at least K (K is at most R). With u the unit
+        // roundoff, D(1) >= D(2) + S(2) K (1 + 4u) gives that: the difference and the quotient
+        // each lose at most a factor 1 - u. The bound formed here exceeds that value, its own
+        // roundings taken into account, by the margin of 1e-12 (u is 1.1e-16). With S(2) <= 0,
+        // v is 1e30, above K.
+        const double b = w.D(2), reach = w.S(2) * (K * (1.0 + 1.0e-12));
+        const double safe = b + reach + 1.0e-12 * (std::fabs(b) + reach);
+        if (!(safe <= std::numeric_limits<double>::max())) {
+          rs.keeping = false;
+        } else if (safe > rs.safe_depth) {
+          rs.safe_depth = safe;
+        }
+      }
+    }
     const double f1 = w.F(1);
     int removed = 0;
     double end = dt;
@@ -2042,7 +2076,140 @@ double ETFROMWAVES(const Waves& w, int& n, const Props& p, const UzfColumnStep& 
   return removed;
 }
 
+// The water above THTR that a water table risen to depth d takes from a profile of n waves
+// (D and T from position 1, the water table, up), the profile's entries from position have + 1
+// on unknown: false when they would be needed.
+bool water_below(const double* D, const double* T, int n, int have, double d, double thtr, double& E) {
+  E = 0.0;
+  if (n < 2 || D[1] <= d) {
+    E = (D[0] - d) * (T[0] - thtr);
+    return true;
+  }
+  int js = 2;
+  while (js < n) {
+    if (js >= have) return false;
+    if (!(D[js] >= d)) break;
+    ++js;
+  }
+  for (int k = 1; k <= js - 1; ++k) E += (D[k - 1] - D[k]) * (T[k - 1] - thtr);
+  E += (D[js - 1] - d) * (T[js - 1] - thtr);
+  return true;
+}
+
+// The column's kept routing (see uzf_column_state::WAVEMEMO) when it was made in this generation
+// from the same infiltration rate, step length and start at the water table and the water table
+// at depth D1 lies deep enough for no wave to arrive; null else.
+const uzf_column_state::WaveRouteMemo* kept_routing(const UzfColumnStep& c, bool inserted, double D1) {
+  namespace uzs = uzf_column_state;
+  if (!c.reuse || uzs::WAVEROUTEFRESH || c.cell < 1 || static_cast<std::size_t>(c.cell) > uzs::WAVEMEMO.size())
+    return nullptr;
+  const auto& m = uzs::WAVEMEMO[static_cast<std::size_t>(c.cell) - 1];
+  if (m.generation != uzs::WAVEMEMOGEN || m.inserted != static_cast<int>(inserted) ||
+      m.surface_flux != std::bit_cast<std::uint64_t>(c.surface_flux) ||
+      m.step != std::bit_cast<std::uint64_t>(c.dt) || !(D1 >= m.safe_depth))
+    return nullptr;
+  return &m;
+}
+
+// Puts the kept final waves of column c.cell into the lists, which held n waves (D(1) stays as
+// it is: no wave reached it); false when the column keeps no final waves.
+bool take_final_waves(const uzf_column_state::WaveRouteMemo& m, const Waves& w, int& n, const UzfColumnStep& c) {
+  namespace uzs = uzf_column_state;
+  const int P = uzs::WAVEMEMOPLACES;
+  if (m.waves > P) return false;
+  const double D1 = w.D(1);
+  const double* const f = &uzs::WAVEMEMOREAL(1, c.cell);
+  const int* const g = &uzs::WAVEMEMOINT(1, c.cell);
+  for (int k = 0; k < m.waves; ++k) {
+    w.d[k] = f[k];
+    w.t[k] = f[P + k];
+    w.f[k] = f[2 * P + k];
+    w.s[k] = f[3 * P + k];
+    w.it[k] = g[k];
+    w.lt[k] = g[P + k];
+  }
+  // Entries above the live count read 0, as the routing leaves them.
+  for (int k = m.waves; k < n; ++k) {
+    w.d[k] = w.t[k] = w.f[k] = w.s[k] = 0.0;
+    w.it[k] = w.lt[k] = 0;
+  }
+  n = m.waves;
+  w.D(1) = D1;
+  return true;
+}
+
+// Keeps the routing of column c.cell that just ended with n waves and recharge depth Q.
+void keep_routing(const Waves& w, int n, const UzfColumnStep& c, bool inserted, double Q, double safe_depth) {
+  namespace uzs = uzf_column_state;
+  auto& m = uzs::WAVEMEMO[static_cast<std::size_t>(c.cell) - 1];
+  if (uzs::IETOPT != 0) {
+    const int P = uzs::WAVEMEMOPLACES;
+    if (n > P) return;
+    double* const f = &uzs::WAVEMEMOREAL(1, c.cell);
+    int* const g = &uzs::WAVEMEMOINT(1, c.cell);
+    for (int k = 0; k < n; ++k) {
+      f[k] = w.d[k];
+      f[P + k] = w.t[k];
+      f[2 * P + k] = w.f[k];
+      f[3 * P + k] = w.s[k];
+      g[k] = w.it[k];
+      g[P + k] = w.lt[k];
+    }
+  }
+  for (int k = 0, top = std::min(n, uzs::WAVEMEMOBOTTOM); k < top; ++k) {
+    m.depth[k] = w.d[k];
+    m.theta[k] = w.t[k];
+  }
+  m.surface_flux = std::bit_cast<std::uint64_t>(c.surface_flux);
+  m.step = std::bit_cast<std::uint64_t>(c.dt);
+  m.recharge = Q;
+  m.safe_depth = safe_depth;
+  m.inserted = static_cast<int>(inserted);
+  m.waves = n;
+  m.generation = uzs::WAVEMEMOGEN;
+}
+
+// The water-table depth D(1) a call of UZFLOW starts its routing from (see there), for stored
+// water content theta1 and depth depth1 of the bottom wave, and whether a residual-content wave
+// is inserted below it.
+double routing_start(const UzfColumnStep& c, double theta1, double depth1, double tol, bool& inserted) {
+  inserted = false;
+  if (!(c.depth_now - c.depth_before > tol)) return depth1;
+  inserted = !(std::fabs(theta1 - c.thtr) <= 1.0e-6);
+  return c.depth_now;
+}
+
+// The recharge depth of a formulate pass's call of UZFLOW for column c.cell, taken from the
+// routing kept by an earlier pass of the step without moving a wave, when it applies and no
+// evapotranspiration follows (the call leaves the lists as they were: the pass discards them);
+// false when the column is to be routed. tol is the routing's flux tolerance.
+bool uzf_kept_recharge(const UzfColumnStep& c, double stored_depth1, double stored_theta1, double tol, double& Q) {
+  namespace uzs = uzf_column_state;
+  // The cheap refusals first: the first pass of a step keeps nothing yet.
+  if (uzs::IETOPT != 0 || c.cell < 1 || static_cast<std::size_t>(c.cell) > uzs::WAVEMEMO.size() ||
+      uzs::WAVEMEMO[static_cast<std::size_t>(c.cell) - 1].generation != uzs::WAVEMEMOGEN)
+    return false;
+  bool inserted = false;
+  const double D1 = routing_start(c, stored_theta1, stored_depth1, tol, inserted);
+  const auto* m = kept_routing(c, inserted, D1);
+  if (m == nullptr) return false;
+  double E = 0.0;
+  if (c.depth_now - c.depth_before < -tol) {
+    double depth[uzf_column_state::WAVEMEMOBOTTOM];
+    std::copy(m->depth, m->depth + uzf_column_state::WAVEMEMOBOTTOM, depth);
+    depth[0] = D1;
+    if (!water_below(depth, m->theta, m->waves, uzf_column_state::WAVEMEMOBOTTOM, c.depth_now, c.thtr, E)) return false;
+  }
+  Q = m->recharge;
+  if (c.depth_now - c.depth_before < -tol) Q += E;
+  if (Q < 1.0e-30) Q = 0.0;
+  ++uzf_column_state::WAVEMEMOHITS;
+  return true;
+}
+
 }  // namespace
+
+void uzf_forget_routing() { ++uzf_column_state::WAVEMEMOGEN; }
 
 double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double& qs_prev, double* et_removed) {
   namespace uzs = uzf_column_state;
@@ -2063,8 +2230,10 @@ double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double&
   double Q = 0.0;
   qs_prev = w.F(n);
   const double dd = c.depth_now - c.depth_before;
+  bool inserted = false;
+  const double D1 = routing_start(c, w.T(1), w.D(1), rs.tol, inserted);
   if (dd > rs.tol) {
-    if (std::fabs(w.T(1) - c.thtr) <= 1.0e-6) {
+    if (!inserted) {
       w.D(1) = c.depth_now;
     } else {
       // A wetter bottom wave is left behind as the water table falls: a residual-content wave
@@ -2087,43 +2256,48 @@ double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double&
       ++n;
     }
   }
-  rs.thetab = w.T(1);
-  rs.fluxb = w.F(1);
-  const double dq = qs - w.F(n);
-  bool route = true;
-  if (std::fabs(dq) <= rs.tol) {
-    if (n == 1) {
-      Q = c.dt * w.F(1);
-      route = false;
-    }
+  // Only with evapotranspiration are final waves kept, for it to take its water from.
+  const auto* kept = uzs::WAVEMEMOPLACES > 0 ? kept_routing(c, inserted, D1) : nullptr;
+  if (kept != nullptr && take_final_waves(*kept, w, n, c)) {
+    Q = kept->recharge;
+    ++uzs::WAVEMEMOHITS;
   } else {
-    if (n + 1 >= uzs::NWAVMAX) too_many_waves("UZFLOW-2", c.cell, n + 1, c.col, c.row);
-    ++n;
-    if (dq < -rs.tol) {
-      TRAILWAVE2(w, n, c.cell, c.col, c.row, p, qs);
-      rs.trail = 1;
+    rs.thetab = w.T(1);
+    rs.fluxb = w.F(1);
+    const double dq = qs - w.F(n);
+    bool route = true;
+    if (std::fabs(dq) <= rs.tol) {
+      if (n == 1) {
+        Q = c.dt * w.F(1);
+        route = false;
+      }
+    } else {
+      if (n + 1 >= uzs::NWAVMAX) too_many_waves("UZFLOW-2", c.cell, n + 1, c.col, c.row);
+      ++n;
+      if (dq < -rs.tol) {
+        TRAILWAVE2(w, n, c.cell, c.col, c.row, p, qs);
+        rs.trail = 1;
+      }
     }
-  }
-  if (route) {
-    ROUTEWAVES(w, n, rs, Q, p, qs, qs_prev, c.dt);
-    if (rs.single != 0) {
-      Q += (c.dt - rs.time) * w.F(1);
-      rs.time = 0.0;
-      rs.single = 0;
+    if (route) {
+      // A routing of a formulate pass is kept for the step's later passes; with a step of 1e29
+      // or more a wave without speed could arrive.
+      rs.keeping = c.reuse && !uzs::WAVEROUTEFRESH && c.cell >= 1 &&
+                   static_cast<std::size_t>(c.cell) <= uzs::WAVEMEMO.size() && c.dt < 1.0e29;
+      if (rs.keeping) uzs::WAVEMEMO[static_cast<std::size_t>(c.cell) - 1].generation = 0;
+      ROUTEWAVES(w, n, rs, Q, p, qs, qs_prev, c.dt);
+      if (rs.single != 0) {
+        Q += (c.dt - rs.time) * w.F(1);
+        rs.time = 0.0;
+        rs.single = 0;
+      }
+      if (rs.keeping) keep_routing(w, n, c, inserted, Q, rs.safe_depth);
     }
   }
   if (dd < -rs.tol) {
     // A rising water table takes the water above residual content below its new depth.
-    const double d = c.depth_now;
     double E = 0.0;
-    if (n < 2 || w.D(2) <= d) {
-      E = (w.D(1) - d) * (w.T(1) - c.thtr);
-    } else {
-      int js = 2;
-      while (js < n && w.D(js + 1) >= d) ++js;
-      for (int k = 1; k <= js - 1; ++k) E += (w.D(k) - w.D(k + 1)) * (w.T(k) - c.thtr);
-      E += (w.D(js) - d) * (w.T(js) - c.thtr);
-    }
+    water_below(w.d, w.t, n, n, c.depth_now, c.thtr, E);
     Q += E;
   }
   if (Q < 1.0e-30) Q = 0.0;
@@ -2361,6 +2535,7 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
   const bool newton = IUNITZKR > 0 && zkr_solver_block::IACTNUM.allocated();
   float sublength = 0.0f;
   const int nsub = substeps(sublength);
+  const double tol = flux_tolerance();
   const double D = SURFRELIEF;
   const UzfWaveLists work{WDEPTH.data(), WTHETA.data(), WFLUX.data(), WSPEED.data(), IWTRAIL.data(), IWLEAD.data()};
   const int room = NWAVMAX + 2;
@@ -2421,7 +2596,6 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
         }
         int nw = std::max(at(NWAVCOL), 1);
         prefetch_wave_lists(n + 2, nw);
-        load_working_copies(slot_lists(n), work, nw, std::max(nw, dirty));
         UzfColumnStep c;
         c.cell = n;
         c.col = j;
@@ -2443,14 +2617,22 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
         c.first_layer = Ls;
         c.head = h;
         c.land = Zc;
-        double Qu = 0.0, qprev = at(UZSURFFLUXOLD);
-        for (int s = 1; s <= nsub; ++s) {
-          double e = 0.0;
-          Qu += UZFLOW(work, c, nw, qprev, &e);
-          Eu += e;
-          c.depth_before = c.depth_now;
+        c.reuse = nsub == 1;
+        double Qu = 0.0, kept = 0.0;
+        if (c.reuse && uzf_kept_recharge(c, WAVEDEPTH(1, n), WAVETHETA(1, n), tol, kept)) {
+          // Taken from the routing of an earlier pass; the working copies stay as they are.
+          Qu += kept;
+        } else {
+          load_working_copies(slot_lists(n), work, nw, std::max(nw, dirty));
+          double qprev = at(UZSURFFLUXOLD);
+          for (int s = 1; s <= nsub; ++s) {
+            double e = 0.0;
+            Qu += UZFLOW(work, c, nw, qprev, &e);
+            Eu += e;
+            c.depth_before = c.depth_now;
+          }
+          dirty = std::min(room, nw + NTRAIL + 2);
         }
-        dirty = std::min(room, nw + NTRAIL + 2);
         if (Qu >= 0.0) gb::RHSIDE(j, i, K) -= Qu * A / gb::DELT;
       } else if (IUZFOPT > 0 && !steady && E < 0) {
         if (R > F) {
@@ -2869,6 +3051,8 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
   using namespace uzf_column_state;
   (void)ISFR;
   SGWF2UZF1PSET(IGRID);
+  // The waves move for good: the next step's formulate passes route them afresh.
+  uzf_forget_routing();
   const int ICBCSAVE1 = ICBCUNIT1 != 0 ? gb::ICBCFL : 0;
   const int ICBCSAVE2 = ICBCUNIT2 != 0 ? gb::ICBCFL : 0;
   const double dt = gb::DELT;

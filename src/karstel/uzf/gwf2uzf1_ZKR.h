@@ -102,6 +102,38 @@ inline std::vector<std::uint64_t> WAVERATIOEXP;
 inline std::vector<std::uint64_t> WAVEMASKS;
 // Route by walks over every wave position instead of the masks: the same results, for checks.
 inline bool WAVEWALKPLAIN = false;
+// What the formulate passes' routing of each active column gave, kept while the column's stored
+// waves and properties stay as they are: every outer iteration of a step routes the same stored
+// waves again, only the water table moved. The water-table depth enters the routing only by the
+// test whether the wave above it arrives, so a routing in which no wave arrived is kept with the
+// least water-table depth from which, with room for the rounding, none arrives at any of its
+// wave events either. A later pass with the same infiltration rate, step length and start at the
+// water table, and the water table at least that deep, takes the kept recharge depth (and the
+// kept final waves where it needs them) instead of routing: the same results bit for bit. A
+// routing that ends with more waves than the column keeps (with evapotranspiration), or in which
+// a trailing set follows the wave at the water table, is not kept. Anything that changes stored
+// waves or column properties outside the package's phase routines calls uzf_forget_routing().
+inline constexpr int WAVEMEMOWAVES = 48;  // final waves kept a column (evapotranspiration only)
+inline constexpr int WAVEMEMOBOTTOM = 4;  // the lowest final waves, kept for a risen water table
+struct WaveRouteMemo {
+  std::uint64_t generation = 0;              // WAVEMEMOGEN when kept; never 0 then
+  std::uint64_t surface_flux = 0, step = 0;  // bits of the infiltration rate and step length
+  double recharge = 0.0;                     // depth that crossed the water table
+  double safe_depth = 0.0;                   // no arrival with the water table this deep or deeper
+  int inserted = 0;                          // a residual-content wave marked a fallen water table
+  int waves = 0;                             // final wave count
+  double depth[WAVEMEMOBOTTOM] = {}, theta[WAVEMEMOBOTTOM] = {};  // final waves 1..4
+};
+inline std::vector<WaveRouteMemo> WAVEMEMO;  // by active column
+// With evapotranspiration, per active column the final depths, water contents, fluxes and speeds
+// (WAVEMEMOPLACES each), and the final trailing counts and lead markers.
+inline plat::Array2<double> WAVEMEMOREAL;
+inline plat::Array2<int> WAVEMEMOINT;
+inline int WAVEMEMOPLACES = 0;
+inline std::uint64_t WAVEMEMOGEN = 1;
+inline long WAVEMEMOHITS = 0;  // formulate routings taken from the kept ones, for checks
+// Route every formulate pass afresh: the same results, for checks.
+inline bool WAVEROUTEFRESH = false;
 // Package totals of the last budget step, volumes per time: recharge, groundwater ET, surface
 // leakage, applied infiltration and the columns' groundwater ET.
 inline float UZTOTRECH = 0.0f, UZTOTGWET = 0.0f, UZTOTLEAK = 0.0f, UZTOTAPPLIED = 0.0f, UZTOTGWETCOL = 0.0f;
@@ -145,6 +177,13 @@ inline void reset_uzf_column_state() {
   WAVERATIOPLACES = 0;
   WAVEMASKS = {};
   WAVEWALKPLAIN = false;
+  WAVEMEMO = {};
+  WAVEMEMOREAL.deallocate();
+  WAVEMEMOINT.deallocate();
+  WAVEMEMOPLACES = 0;
+  WAVEMEMOGEN = 1;
+  WAVEMEMOHITS = 0;
+  WAVEROUTEFRESH = false;
   UZTOTRECH = UZTOTGWET = UZTOTLEAK = UZTOTAPPLIED = UZTOTGWETCOL = 0.0f;
   SAVED_GRID = 0;
 }
@@ -217,6 +256,9 @@ struct UzfColumnStep {
   // powers holding the depth ratios of the waves' final places, where the next step's routing
   // starts.
   bool for_good = false;
+  // A formulate pass: the routing may be taken from the column's kept one (cell is its active
+  // column) and is kept for the later passes of the step.
+  bool reuse = false;
 };
 
 // Moves the column's kinematic waves over one step: adjusts the list to the water-table change,
@@ -229,6 +271,10 @@ struct UzfColumnStep {
 // in et_removed (when given).
 double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double& qs_prev,
               double* et_removed = nullptr);
+
+// Forgets every column's kept routing (see uzf_column_state::WAVEMEMO): the stored waves or the
+// column properties changed.
+void uzf_forget_routing();
 
 // Water above THTR held in a wave profile of n waves from land surface down to depth z. Below the
 // bottom wave's front the bottom wave's content continues, so a depth past a water table that
