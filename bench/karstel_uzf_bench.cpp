@@ -5,8 +5,9 @@
 // one outer iteration's formulate (every column's waves routed on working copies), as the first
 // of a step (nothing kept from an earlier pass) and as a later one (the heads moved a little, as
 // outer iterations move them, the routings kept by the passes before), and one time step's
-// budget phase (the waves moved for good, the per-layer terms, no budget files), with the heap
-// allocations of each timed pass counted.
+// budget phase (the waves moved for good, the per-layer terms, no budget files), after a
+// formulate pass of the step (argument 1 or 0 as above) and without one (argument 3 or 2: nothing
+// kept), with the heap allocations of each timed pass counted.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -105,6 +106,12 @@ void BM_UzfFormulate(benchmark::State& state) {
 }
 BENCHMARK(BM_UzfFormulate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// Heads of layer 1 moved by up to 2 cm from 10 m, differently for each pass number.
+void nudge_heads(long pass) {
+  for (int i = 1; i <= N; ++i)
+    for (int j = 1; j <= N; ++j) gb::HNEW(j, i, 1) = 10.0 + 0.02 * std::sin(0.7 * pass + 0.31 * i + 0.57 * j);
+}
+
 // A later outer iteration of the step: before each pass the heads move by up to 2 cm.
 void BM_UzfFormulateAgain(benchmark::State& state) {
   set_up(state.range(0) == 1);
@@ -113,9 +120,7 @@ void BM_UzfFormulateAgain(benchmark::State& state) {
   const long hits = uz::WAVEMEMOHITS;
   for (auto _ : state) {
     state.PauseTiming();
-    ++pass;
-    for (int i = 1; i <= N; ++i)
-      for (int j = 1; j <= N; ++j) gb::HNEW(j, i, 1) = 10.0 + 0.02 * std::sin(0.7 * pass + 0.31 * i + 0.57 * j);
+    nudge_heads(++pass);
     const long before = bench_support::allocation_count();
     state.ResumeTiming();
     GWF2UZF1FM(1, 21, 2, 0, 0, 0, 0, 1);
@@ -146,13 +151,15 @@ void restore(A& a, const std::vector<unsigned char>& b) {
 }
 
 void BM_UzfBudget(benchmark::State& state) {
-  set_up(state.range(0) == 1);
+  const bool after_formulate = state.range(0) <= 1;
+  set_up(state.range(0) % 2 == 1);
   const auto depth = bytes_of(uz::WAVEDEPTH), theta = bytes_of(uz::WAVETHETA), flux = bytes_of(uz::WAVEFLUX),
              speed = bytes_of(uz::WAVESPEED), trail = bytes_of(uz::IWAVETRAIL), lead = bytes_of(uz::IWAVELEAD),
              count = bytes_of(uz::NWAVCOL), stored = bytes_of(uz::UZSTORAGE), head = bytes_of(uz::UZHEADOLD),
              surface = bytes_of(uz::UZSURFFLUXOLD), layers = bytes_of(uz::UZSTORLAY),
              kept = bytes_of(uz::WAVERATIOSTORE);
-  long allocations = 0;
+  long allocations = 0, pass = 0;
+  const long hits = uz::WAVEMEMOHITS;
   for (auto _ : state) {
     state.PauseTiming();
     restore(uz::WAVEDEPTH, depth);
@@ -167,6 +174,11 @@ void BM_UzfBudget(benchmark::State& state) {
     restore(uz::UZSURFFLUXOLD, surface);
     restore(uz::UZSTORLAY, layers);
     restore(uz::WAVERATIOSTORE, kept);
+    if (after_formulate) {
+      nudge_heads(++pass);
+      GWF2UZF1FM(1, 21, 1, 0, 0, 0, 0, 1);
+      nudge_heads(++pass);
+    }
     karstel_budget_table::NBUDNEXT = 1;
     const long before = bench_support::allocation_count();
     state.ResumeTiming();
@@ -179,7 +191,10 @@ void BM_UzfBudget(benchmark::State& state) {
   state.counters["allocations_per_pass"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["columns"] = N * N;
   state.counters["waves_per_column"] = mean_waves();
+  // The share of the budget phase's routings taken from the formulate pass's.
+  state.counters["kept_share"] = static_cast<double>(uz::WAVEMEMOHITS - hits) /
+                                 (static_cast<double>(state.iterations()) * N * N);
 }
-BENCHMARK(BM_UzfBudget)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UzfBudget)->Arg(1)->Arg(0)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -86,7 +86,8 @@ void hash_state(Hash& h) {
   h.array(gb::HCOEF);
 }
 
-// The share of the formulate passes' column routings taken from kept ones, over the last run.
+// The share of the column routings of the formulate passes and budget phases taken from kept
+// ones, over the last run.
 double kept_share = 0.0;
 
 std::uint64_t run(const Variant& v, bool plain, bool fresh = false) {
@@ -141,6 +142,7 @@ std::uint64_t run(const Variant& v, bool plain, bool fresh = false) {
     }
     karstel_budget_table::NBUDNEXT = 1;
     GWF2UZF1BD(day, 1, 0, 0, 1);
+    routed += uz::NUZACTIVE;
     hash_state(h);
   }
   std::filesystem::remove_all(dir);

@@ -433,11 +433,10 @@ void allocate_state() {
   WAVERATIOPLACES = std::min(WAVERATIOKEPT, NW);
   WAVERATIOSTORE.assign(static_cast<std::size_t>(NUZACTIVE) * 2 * WAVERATIOPLACES, WaveRatioKept{});
   WAVEMASKS.assign(2 * (static_cast<std::size_t>(NW) / 64 + 1), 0);
-  // The final waves of a kept routing are needed only by the evapotranspiration that follows it.
-  WAVEMEMOPLACES = IETOPT != 0 ? std::min(WAVEMEMOWAVES, NW) : 0;
+  WAVEMEMOPLACES = std::min(WAVEMEMOWAVES, NW);
   WAVEMEMO.assign(static_cast<std::size_t>(NUZACTIVE), WaveRouteMemo{});
-  WAVEMEMOREAL.allocate(1, std::max(1, 4 * WAVEMEMOPLACES), 1, IETOPT != 0 ? NUZACTIVE : 1, 0.0);
-  WAVEMEMOINT.allocate(1, std::max(1, 2 * WAVEMEMOPLACES), 1, IETOPT != 0 ? NUZACTIVE : 1, 0);
+  WAVEMEMOREAL.allocate(1, 4 * WAVEMEMOPLACES, 1, NUZACTIVE, 0.0);
+  WAVEMEMOINT.allocate(1, 2 * WAVEMEMOPLACES, 1, NUZACTIVE, 0);
   uzf_forget_routing();
   WAVESAVE.allocate(1, NW, 1, 4, 0.0);
   IWAVESAVE.allocate(1, NW, 1, 2, 0);
@@ -1771,7 +1770,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
     if (n == 1) {
       rs.time = end;
       rs.single = 1;
-      if (p.for_good) keep_final_ratios(rw, n);
+      if (p.for_good || rs.keeping) keep_final_ratios(rw, n);
       return;
     }
     if (dt - end > 1.0e-6) {
@@ -1779,7 +1778,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
       continue;
     }
     rs.time = end;
-    if (p.for_good) keep_final_ratios(rw, n);
+    if (p.for_good || rs.keeping) keep_final_ratios(rw, n);
     return;
   }
 }
@@ -2076,6 +2075,38 @@ double ETFROMWAVES(const Waves& w, int& n, const Props& p, const UzfColumnStep& 
   return removed;
 }
 
+// Copies entries 1..live of one column's wave lists into another's and clears entries
+// live + 1..top there (the working copies may hold the previous column's waves). Pointer loops
+// over the six lists, two entries at a time where the processor has paired lanes: the copy is a
+// share of every formulate pass that array indexing would multiply.
+void copy_wave_lists(const UzfWaveLists& from, const UzfWaveLists& to, int live, int top) {
+  int k = 0;
+#if defined(__SSE2__)
+  for (; k + 1 < live; k += 2) {
+    _mm_storeu_pd(to.depth + k, _mm_loadu_pd(from.depth + k));
+    _mm_storeu_pd(to.theta + k, _mm_loadu_pd(from.theta + k));
+    _mm_storeu_pd(to.flux + k, _mm_loadu_pd(from.flux + k));
+    _mm_storeu_pd(to.speed + k, _mm_loadu_pd(from.speed + k));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to.trail + k),
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from.trail + k)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to.lead + k),
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from.lead + k)));
+  }
+#endif
+  for (; k < live; ++k) {
+    to.depth[k] = from.depth[k];
+    to.theta[k] = from.theta[k];
+    to.flux[k] = from.flux[k];
+    to.speed[k] = from.speed[k];
+    to.trail[k] = from.trail[k];
+    to.lead[k] = from.lead[k];
+  }
+  for (; k < top; ++k) {
+    to.depth[k] = to.theta[k] = to.flux[k] = to.speed[k] = 0.0;
+    to.trail[k] = to.lead[k] = 0;
+  }
+}
+
 // The water above THTR that a water table risen to depth d takes from a profile of n waves
 // (D and T from position 1, the water table, up), the profile's entries from position have + 1
 // on unknown: false when they would be needed.
@@ -2111,51 +2142,32 @@ const uzf_column_state::WaveRouteMemo* kept_routing(const UzfColumnStep& c, bool
   return &m;
 }
 
-// Puts the kept final waves of column c.cell into the lists, which held n waves (D(1) stays as
-// it is: no wave reached it); false when the column keeps no final waves.
-bool take_final_waves(const uzf_column_state::WaveRouteMemo& m, const Waves& w, int& n, const UzfColumnStep& c) {
+// The kept final waves of active column cell, as lists of WAVEMEMOPLACES entries.
+UzfWaveLists kept_final_lists(int cell) {
   namespace uzs = uzf_column_state;
   const int P = uzs::WAVEMEMOPLACES;
-  if (m.waves > P) return false;
-  const double D1 = w.D(1);
-  const double* const f = &uzs::WAVEMEMOREAL(1, c.cell);
-  const int* const g = &uzs::WAVEMEMOINT(1, c.cell);
-  for (int k = 0; k < m.waves; ++k) {
-    w.d[k] = f[k];
-    w.t[k] = f[P + k];
-    w.f[k] = f[2 * P + k];
-    w.s[k] = f[3 * P + k];
-    w.it[k] = g[k];
-    w.lt[k] = g[P + k];
-  }
-  // Entries above the live count read 0, as the routing leaves them.
-  for (int k = m.waves; k < n; ++k) {
-    w.d[k] = w.t[k] = w.f[k] = w.s[k] = 0.0;
-    w.it[k] = w.lt[k] = 0;
-  }
-  n = m.waves;
-  w.D(1) = D1;
-  return true;
+  double* const f = &uzs::WAVEMEMOREAL(1, cell);
+  int* const g = &uzs::WAVEMEMOINT(1, cell);
+  return {f, f + P, f + 2 * P, f + 3 * P, g, g + P};
 }
 
-// Keeps the routing of column c.cell that just ended with n waves and recharge depth Q.
-void keep_routing(const Waves& w, int n, const UzfColumnStep& c, bool inserted, double Q, double safe_depth) {
+// Puts the kept final waves of column c.cell into the lists, which held n waves (D(1) stays as
+// it is: no wave reached it). The entries the routing vacated read 0, as it leaves them.
+void take_final_waves(const uzf_column_state::WaveRouteMemo& m, const Waves& w, int& n, const UzfColumnStep& c) {
+  const double D1 = w.D(1);
+  copy_wave_lists(kept_final_lists(c.cell), {w.d, w.t, w.f, w.s, w.it, w.lt}, m.waves, std::max(n, m.written));
+  n = m.waves;
+  w.D(1) = D1;
+}
+
+// Keeps the routing of column c.cell that just ended with n waves and recharge depth Q, having
+// written the lists up to position written, when the waves fit.
+void keep_routing(const Waves& w, int n, int written, const UzfColumnStep& c, bool inserted, double Q,
+                  double safe_depth) {
   namespace uzs = uzf_column_state;
   auto& m = uzs::WAVEMEMO[static_cast<std::size_t>(c.cell) - 1];
-  if (uzs::IETOPT != 0) {
-    const int P = uzs::WAVEMEMOPLACES;
-    if (n > P) return;
-    double* const f = &uzs::WAVEMEMOREAL(1, c.cell);
-    int* const g = &uzs::WAVEMEMOINT(1, c.cell);
-    for (int k = 0; k < n; ++k) {
-      f[k] = w.d[k];
-      f[P + k] = w.t[k];
-      f[2 * P + k] = w.f[k];
-      f[3 * P + k] = w.s[k];
-      g[k] = w.it[k];
-      g[P + k] = w.lt[k];
-    }
-  }
+  if (n > uzs::WAVEMEMOPLACES) return;
+  copy_wave_lists({w.d, w.t, w.f, w.s, w.it, w.lt}, kept_final_lists(c.cell), n, n);
   for (int k = 0, top = std::min(n, uzs::WAVEMEMOBOTTOM); k < top; ++k) {
     m.depth[k] = w.d[k];
     m.theta[k] = w.t[k];
@@ -2166,6 +2178,7 @@ void keep_routing(const Waves& w, int n, const UzfColumnStep& c, bool inserted, 
   m.safe_depth = safe_depth;
   m.inserted = static_cast<int>(inserted);
   m.waves = n;
+  m.written = written;
   m.generation = uzs::WAVEMEMOGEN;
 }
 
@@ -2256,9 +2269,9 @@ double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double&
       ++n;
     }
   }
-  // Only with evapotranspiration are final waves kept, for it to take its water from.
-  const auto* kept = uzs::WAVEMEMOPLACES > 0 ? kept_routing(c, inserted, D1) : nullptr;
-  if (kept != nullptr && take_final_waves(*kept, w, n, c)) {
+  const auto* kept = kept_routing(c, inserted, D1);
+  if (kept != nullptr) {
+    take_final_waves(*kept, w, n, c);
     Q = kept->recharge;
     ++uzs::WAVEMEMOHITS;
   } else {
@@ -2280,18 +2293,20 @@ double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double&
       }
     }
     if (route) {
-      // A routing of a formulate pass is kept for the step's later passes; with a step of 1e29
-      // or more a wave without speed could arrive.
-      rs.keeping = c.reuse && !uzs::WAVEROUTEFRESH && c.cell >= 1 &&
+      // A routing of a formulate pass is kept for the step's later passes and its budget phase;
+      // with a step of 1e29 or more a wave without speed could arrive. Like the budget phase's
+      // routing, it leaves the kept powers at the final places.
+      rs.keeping = c.reuse && !c.for_good && !uzs::WAVEROUTEFRESH && c.cell >= 1 &&
                    static_cast<std::size_t>(c.cell) <= uzs::WAVEMEMO.size() && c.dt < 1.0e29;
       if (rs.keeping) uzs::WAVEMEMO[static_cast<std::size_t>(c.cell) - 1].generation = 0;
+      const int written = n;
       ROUTEWAVES(w, n, rs, Q, p, qs, qs_prev, c.dt);
       if (rs.single != 0) {
         Q += (c.dt - rs.time) * w.F(1);
         rs.time = 0.0;
         rs.single = 0;
       }
-      if (rs.keeping) keep_routing(w, n, c, inserted, Q, rs.safe_depth);
+      if (rs.keeping) keep_routing(w, n, written, c, inserted, Q, rs.safe_depth);
     }
   }
   if (dd < -rs.tol) {
@@ -2485,38 +2500,6 @@ void prefetch_column_terms(int l) {
   plane(gb::BOTELEV, 1);
 }
 
-// Fills the working copies with entries 1..live of a column's stored lists and clears entries
-// live + 1..top, which may hold the previous column's waves. Pointer loops over the six lists,
-// two entries at a time where the processor has paired lanes: the copy is a share of every
-// formulate pass that array indexing would multiply.
-void load_working_copies(const UzfWaveLists& from, const UzfWaveLists& to, int live, int top) {
-  int k = 0;
-#if defined(__SSE2__)
-  for (; k + 1 < live; k += 2) {
-    _mm_storeu_pd(to.depth + k, _mm_loadu_pd(from.depth + k));
-    _mm_storeu_pd(to.theta + k, _mm_loadu_pd(from.theta + k));
-    _mm_storeu_pd(to.flux + k, _mm_loadu_pd(from.flux + k));
-    _mm_storeu_pd(to.speed + k, _mm_loadu_pd(from.speed + k));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to.trail + k),
-                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from.trail + k)));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to.lead + k),
-                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from.lead + k)));
-  }
-#endif
-  for (; k < live; ++k) {
-    to.depth[k] = from.depth[k];
-    to.theta[k] = from.theta[k];
-    to.flux[k] = from.flux[k];
-    to.speed[k] = from.speed[k];
-    to.trail[k] = from.trail[k];
-    to.lead[k] = from.lead[k];
-  }
-  for (; k < top; ++k) {
-    to.depth[k] = to.theta[k] = to.flux[k] = to.speed[k] = 0.0;
-    to.trail[k] = to.lead[k] = 0;
-  }
-}
-
 // Subtracts a from the right-hand side and b from the diagonal: a flow a - b h into the cell.
 void add_flow(int j, int i, int k, double a, double b) {
   gb::RHSIDE(j, i, k) -= a;
@@ -2623,7 +2606,7 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
           // Taken from the routing of an earlier pass; the working copies stay as they are.
           Qu += kept;
         } else {
-          load_working_copies(slot_lists(n), work, nw, std::max(nw, dirty));
+          copy_wave_lists(slot_lists(n), work, nw, std::max(nw, dirty));
           double qprev = at(UZSURFFLUXOLD);
           for (int s = 1; s <= nsub; ++s) {
             double e = 0.0;
@@ -3051,8 +3034,6 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
   using namespace uzf_column_state;
   (void)ISFR;
   SGWF2UZF1PSET(IGRID);
-  // The waves move for good: the next step's formulate passes route them afresh.
-  uzf_forget_routing();
   const int ICBCSAVE1 = ICBCUNIT1 != 0 ? gb::ICBCFL : 0;
   const int ICBCSAVE2 = ICBCUNIT2 != 0 ? gb::ICBCFL : 0;
   const double dt = gb::DELT;
@@ -3164,11 +3145,15 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     c.for_good = true;
     // The step's unsaturated-zone ET of each layer is summed over the sub-steps.
     for (int k = 1; k <= gb::NLAY; ++k) UZETLAY(j, i, k) = 0.0;
-    const auto route = [&](double depth_end, double depth_start, double qs, double qprev, int count) -> int {
+    // With reuse the routing may be taken from the step's formulate passes: the stored lists are
+    // still those they routed.
+    const auto route = [&](double depth_end, double depth_start, double qs, double qprev, int count,
+                           bool reuse = false) -> int {
       const UzfWaveLists lists = slot_lists(w);
       c.surface_flux = qs;
       c.depth_now = depth_end;
       c.depth_before = depth_start;
+      c.reuse = reuse && nsub == 1;
       int nw = std::max(count, 1);
       (void)qprev;
       prefetch_column_lists(l + 2);
@@ -3268,7 +3253,7 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     } else if (dold < 0.0) {
       if (routing) {
         int nw = route(std::max(0.0, zref - h), std::max(0.0, zref - hold), qapp, at(UZSURFFLUXOLD),
-                       at(NWAVCOL));
+                       at(NWAVCOL), true);
         if (h > hold) nw = drop_waves_below_water_table(w, nw, zref, h, hold, c);
         at(NWAVCOL) = nw;
         const double stored = std::max(0.0, profile_water(w, nw, thtr)) * A;
@@ -3376,6 +3361,8 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
   write_gages();
   if (gb::IBUDPRT > 0)
     for (int k = 0; k < 3; ++k) plat::write_line(gb::ILISTUNIT, "");
+  // The waves moved for good: the next step's formulate passes route them afresh.
+  uzf_forget_routing();
 }
 
 // ---- Per-layer terms ----

@@ -103,17 +103,18 @@ inline std::vector<std::uint64_t> WAVEMASKS;
 // Route by walks over every wave position instead of the masks: the same results, for checks.
 inline bool WAVEWALKPLAIN = false;
 // What the formulate passes' routing of each active column gave, kept while the column's stored
-// waves and properties stay as they are: every outer iteration of a step routes the same stored
-// waves again, only the water table moved. The water-table depth enters the routing only by the
-// test whether the wave above it arrives, so a routing in which no wave arrived is kept with the
-// least water-table depth from which, with room for the rounding, none arrives at any of its
-// wave events either. A later pass with the same infiltration rate, step length and start at the
-// water table, and the water table at least that deep, takes the kept recharge depth (and the
-// kept final waves where it needs them) instead of routing: the same results bit for bit. A
-// routing that ends with more waves than the column keeps (with evapotranspiration), or in which
-// a trailing set follows the wave at the water table, is not kept. Anything that changes stored
+// waves and properties stay as they are: every outer iteration of a step, and then its budget
+// phase, route the same stored waves again, only the water table moved. The water-table depth
+// enters the routing only by the test whether the wave above it arrives, so a routing in which no
+// wave arrived is kept with the least water-table depth from which, with room for the rounding,
+// none arrives at any of its wave events either. A later pass, or the budget phase, with the
+// same infiltration rate, step length and start at the water table, and the water table at least
+// that deep, takes the kept recharge depth and final waves instead of routing: the same results
+// bit for bit (a formulate pass without evapotranspiration needs only the lowest final waves, for
+// a risen water table). A routing that ends with more waves than a column keeps, or in which a
+// trailing set follows the wave at the water table, is not kept. Anything that changes stored
 // waves or column properties outside the package's phase routines calls uzf_forget_routing().
-inline constexpr int WAVEMEMOWAVES = 48;  // final waves kept a column (evapotranspiration only)
+inline constexpr int WAVEMEMOWAVES = 48;  // final waves kept a column (fewer when the lists hold fewer)
 inline constexpr int WAVEMEMOBOTTOM = 4;  // the lowest final waves, kept for a risen water table
 struct WaveRouteMemo {
   std::uint64_t generation = 0;              // WAVEMEMOGEN when kept; never 0 then
@@ -122,11 +123,12 @@ struct WaveRouteMemo {
   double safe_depth = 0.0;                   // no arrival with the water table this deep or deeper
   int inserted = 0;                          // a residual-content wave marked a fallen water table
   int waves = 0;                             // final wave count
+  int written = 0;                           // positions the routing wrote (those above waves 0)
   double depth[WAVEMEMOBOTTOM] = {}, theta[WAVEMEMOBOTTOM] = {};  // final waves 1..4
 };
 inline std::vector<WaveRouteMemo> WAVEMEMO;  // by active column
-// With evapotranspiration, per active column the final depths, water contents, fluxes and speeds
-// (WAVEMEMOPLACES each), and the final trailing counts and lead markers.
+// Per active column the final depths, water contents, fluxes and speeds (WAVEMEMOPLACES each),
+// and the final trailing counts and lead markers.
 inline plat::Array2<double> WAVEMEMOREAL;
 inline plat::Array2<int> WAVEMEMOINT;
 inline int WAVEMEMOPLACES = 0;
@@ -256,8 +258,8 @@ struct UzfColumnStep {
   // powers holding the depth ratios of the waves' final places, where the next step's routing
   // starts.
   bool for_good = false;
-  // A formulate pass: the routing may be taken from the column's kept one (cell is its active
-  // column) and is kept for the later passes of the step.
+  // The routing may be taken from the column's kept one (cell is its active column); a formulate
+  // pass keeps its own for the later passes and the budget phase of the step.
   bool reuse = false;
 };
 

@@ -1,9 +1,9 @@
-// The later formulate passes of a time step take a column's wave routing from an earlier pass
-// when only the water table moved and no wave reaches it: every term they form must be the one a
-// fresh routing forms, bit for bit, whatever the heads do between the passes. On the
-// flow-package test grid (4 columns, 3 rows, land surface 20, heads 15), every column active,
-// after four days of pulsed infiltration (fronts and trailing sets down to about 3 m, above the
-// water table 4.75 m down).
+// The later formulate passes of a time step, and its budget phase, take a column's wave routing
+// from an earlier pass when only the water table moved and no wave reaches it: every term they
+// form and the state the budget phase leaves must be those of a fresh routing, bit for bit,
+// whatever the heads do between the passes. On the flow-package test grid (4 columns, 3 rows,
+// land surface 20, heads 15), every column active, after four days of pulsed infiltration
+// (fronts and trailing sets down to about 3 m, above the water table 4.75 m down).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -59,27 +59,37 @@ struct PulsedGrid {
   }
 };
 
-// The bytes of every term a formulate pass forms.
-std::vector<unsigned char> formed_terms() {
+template <class... A>
+std::vector<unsigned char> bytes_of(const A&... a) {
   std::vector<unsigned char> b;
-  const auto add = [&](const auto& a) {
-    const auto* p = reinterpret_cast<const unsigned char*>(a.data());
-    b.insert(b.end(), p, p + a.size() * sizeof(*a.data()));
+  const auto add = [&](const auto& x) {
+    const auto* p = reinterpret_cast<const unsigned char*>(x.data());
+    b.insert(b.end(), p, p + x.size() * sizeof(*x.data()));
   };
-  add(gb::RHSIDE);
-  add(gb::HCOEF);
-  add(uz::UZREJECTINF);
-  add(uz::UZSURFLEAK);
-  add(uz::UZETCOL);
-  add(uz::EXTWC);
+  (add(a), ...);
   return b;
 }
 
+// The bytes of every term a formulate pass forms.
+std::vector<unsigned char> formed_terms() {
+  return bytes_of(gb::RHSIDE, gb::HCOEF, uz::UZREJECTINF, uz::UZSURFLEAK, uz::UZETCOL, uz::EXTWC);
+}
+
+// The bytes of the column state a budget phase leaves: the stored waves, the storage, recharge
+// and ET terms, the per-layer terms, the cell sums and the package totals.
+std::vector<unsigned char> budget_state() {
+  return bytes_of(uz::WAVEDEPTH, uz::WAVETHETA, uz::WAVEFLUX, uz::WAVESPEED, uz::IWAVETRAIL, uz::IWAVELEAD,
+                  uz::NWAVCOL, uz::UZSTORAGE, uz::UZSTORCHG, uz::UZRECHVOL, uz::UZETLAY, uz::UZSTORLAY,
+                  uz::UZTRFLUX, uz::UZTRSTOR, uz::UZTRTHETA, uz::UZRATES, uz::UZVOLCUM, uz::UZCELLSUM,
+                  uz::GWETCOL, uz::UZETCOL, uz::UZSURFFLUXOLD, uz::UZHEADOLD);
+}
+
 // The terms of the formulate passes of step 5 for the given heads of each pass (layer 1, by
-// column and row), the infiltration changed first where given; and the routings taken from kept
-// ones over all passes.
+// column and row), the infiltration changed first where given, then the state its budget phase
+// leaves (the heads 3 mm above the last pass's); and the routings taken from kept ones.
 struct StepPasses {
   std::vector<std::vector<unsigned char>> terms;
+  std::vector<unsigned char> budget;
   long kept = 0;
 };
 StepPasses step_five(const std::vector<std::function<double(int, int)>>& heads,
@@ -97,6 +107,11 @@ StepPasses step_five(const std::vector<std::function<double(int, int)>>& heads,
     GWF2UZF1FM(1, 5, static_cast<int>(p) + 1, 0, 0, 0, 0, 1);
     out.terms.push_back(formed_terms());
   }
+  for (int i = 1; i <= gb::NROW; ++i)
+    for (int j = 1; j <= gb::NCOL; ++j) gb::HNEW(j, i, 1) += 0.003;
+  karstel_budget_table::NBUDNEXT = 1;
+  GWF2UZF1BD(5, 1, 0, 0, 1);
+  out.budget = budget_state();
   out.kept = uz::WAVEMEMOHITS - before;
   uz::WAVEROUTEFRESH = false;
   return out;
@@ -106,8 +121,8 @@ std::function<double(int, int)> pass_heads(double offset) {
   return [offset](int j, int i) { return 15.0 + offset + 0.01 * ((i * 3 + j) % 4); };
 }
 
-// How many columns of the later passes take a kept routing: all of them, not all, or either
-// (a water table risen past waves takes their water from the kept final waves when it can).
+// How many columns of the later passes and the budget phase take a kept routing: all of them, not
+// all, or either.
 enum class KeptTaken { all, not_all, either };
 
 struct KeptCase {
@@ -147,7 +162,8 @@ TEST(UzfKeptRouting, LaterPassesFormTheTermsOfAFreshRouting) {
       ASSERT_EQ(kept.terms.size(), fresh.terms.size());
       for (std::size_t p = 0; p < kept.terms.size(); ++p)
         EXPECT_TRUE(kept.terms[p] == fresh.terms[p]) << "pass " << p + 1;
-      const long later = static_cast<long>(c.offsets.size() - 1) * uz::NUZACTIVE;
+      EXPECT_TRUE(kept.budget == fresh.budget);
+      const long later = static_cast<long>(c.offsets.size()) * uz::NUZACTIVE;
       if (c.taken == KeptTaken::all) {
         EXPECT_EQ(kept.kept, later);
       } else if (c.taken == KeptTaken::not_all) {
