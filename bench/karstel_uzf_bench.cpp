@@ -86,12 +86,27 @@ double mean_waves() {
   return sum / (N * N);
 }
 
+// Bytes of an array, and the array put back from them.
+template <class A>
+std::vector<unsigned char> bytes_of(const A& a) {
+  const auto* p = reinterpret_cast<const unsigned char*>(a.data());
+  return {p, p + a.size() * sizeof(*a.data())};
+}
+template <class A>
+void restore(A& a, const std::vector<unsigned char>& b) {
+  std::memcpy(static_cast<void*>(a.data()), b.data(), b.size());
+}
+
+// The first pass of a step: nothing kept, and the kept powers as the budget phase before left them
+// (each pass, which leaves them at its final places, has them put back).
 void BM_UzfFormulate(benchmark::State& state) {
   set_up(state.range(0) == 1);
+  const auto kept = bytes_of(uz::WAVERATIOSTORE);
   long allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     uzf_forget_routing();
+    restore(uz::WAVERATIOSTORE, kept);
     const long before = bench_support::allocation_count();
     state.ResumeTiming();
     GWF2UZF1FM(1, 21, 1, 0, 0, 0, 0, 1);
@@ -138,18 +153,8 @@ void BM_UzfFormulateAgain(benchmark::State& state) {
 BENCHMARK(BM_UzfFormulateAgain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The column state the budget phase moves on; put back before every timed pass so that each
-// pass moves the same fronts. The kept powers are put back too: a budget phase follows the
-// step's formulate passes, which leave them as they found them at the step's start.
-template <class A>
-std::vector<unsigned char> bytes_of(const A& a) {
-  const auto* p = reinterpret_cast<const unsigned char*>(a.data());
-  return {p, p + a.size() * sizeof(*a.data())};
-}
-template <class A>
-void restore(A& a, const std::vector<unsigned char>& b) {
-  std::memcpy(static_cast<void*>(a.data()), b.data(), b.size());
-}
-
+// pass moves the same fronts. The kept powers are put back too, as the budget phase before left
+// them.
 void BM_UzfBudget(benchmark::State& state) {
   const bool after_formulate = state.range(0) <= 1;
   set_up(state.range(0) % 2 == 1);

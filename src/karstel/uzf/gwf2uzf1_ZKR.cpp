@@ -2399,8 +2399,19 @@ inline void prefetch_lines(const void* at, int lines) {
 void prefetch_wave_lists(int w, int nw) {
   using namespace uzf_column_state;
   if (w > NUZACTIVE) return;
-  const int lines = std::min(4, nw / 8 + 2);  // 8 doubles a line
+  // The kept routing of the slot two further on, whose state decides what to ask for when that
+  // slot's turn to be asked for comes.
+  const auto slots = WAVEMEMO.size();
+  if (static_cast<std::size_t>(w) + 2 <= slots) prefetch_lines(&WAVEMEMO[static_cast<std::size_t>(w) + 1], 2);
   const UzfWaveLists lists = slot_lists(w);
+  // A kept routing of this step is likely taken without evapotranspiration: only the bottom
+  // wave's depth and water content are read.
+  if (IETOPT == 0 && static_cast<std::size_t>(w) <= slots && WAVEMEMO[static_cast<std::size_t>(w) - 1].generation == WAVEMEMOGEN) {
+    prefetch_lines(lists.depth, 1);
+    prefetch_lines(lists.theta, 1);
+    return;
+  }
+  const int lines = std::min(4, nw / 8 + 2);  // 8 doubles a line
   prefetch_lines(lists.depth, lines);
   prefetch_lines(lists.theta, lines);
   prefetch_lines(lists.flux, lines);
@@ -2434,9 +2445,10 @@ inline void prefetch_range(const void* first, const void* last) {
 
 // Asks the cache for the stored lists of column number l (when it has lists of its own) as far
 // as its routing reads them: its live waves and the two positions a step adds first, with the
-// kept powers of those positions. The budget pass routes on the stored lists themselves, so the
-// request is sized by the column it serves.
-void prefetch_column_lists(int l) {
+// kept powers of those positions, and its kept routing (the final waves too when kept is likely).
+// The budget pass routes on the stored lists themselves, so the request is sized by the column it
+// serves.
+void prefetch_column_lists(int l, bool kept_likely) {
   using namespace uzf_column_state;
   if (l > NCELLS2D || IUZFOPT <= 0) return;
   const int i = ICELLRC(1, l), j = ICELLRC(2, l);
@@ -2447,6 +2459,14 @@ void prefetch_column_lists(int l) {
   const UzfWaveLists lists = slot_lists(w);
   for (const double* a : {lists.depth, lists.theta, lists.flux, lists.speed}) prefetch_range(a, a + n);
   for (const int* a : {lists.trail, lists.lead}) prefetch_range(a, a + n);
+  if (static_cast<std::size_t>(w) <= WAVEMEMO.size()) {
+    prefetch_lines(&WAVEMEMO[static_cast<std::size_t>(w) - 1], 2);
+    if (kept_likely && n <= WAVEMEMOPLACES) {
+      const UzfWaveLists kept = kept_final_lists(w);
+      for (const double* a : {kept.depth, kept.theta, kept.flux, kept.speed}) prefetch_range(a, a + n - 1);
+      for (const int* a : {kept.trail, kept.lead}) prefetch_range(a, a + n - 1);
+    }
+  }
   const auto per = 2 * static_cast<std::size_t>(WAVERATIOPLACES);
   if (per > 0 && WAVERATIOSTORE.size() >= static_cast<std::size_t>(w) * per) {
     const auto* kept = &WAVERATIOSTORE[static_cast<std::size_t>(w - 1) * per];
@@ -3050,6 +3070,7 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
   // Entries of one column in successive planes of the cell sums.
   const std::ptrdiff_t planes = &UZCELLSUM(1, 1, 2) - &UZCELLSUM(1, 1, 1);
 #endif
+  bool kept_before = false;  // the last routed column took its kept routing
   for (int l = 1; l <= NCELLS2D; ++l) {
     const int i = ICELLRC(1, l), j = ICELLRC(2, l);
     if ((l & 7) == 1) prefetch_column_terms(l + 16);
@@ -3156,13 +3177,16 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
       c.reuse = reuse && nsub == 1;
       int nw = std::max(count, 1);
       (void)qprev;
-      prefetch_column_lists(l + 2);
+      // Columns near one another tend to take kept routings alike.
+      const long hits = WAVEMEMOHITS;
+      prefetch_column_lists(l + 2, kept_before);
       for (int s = 1; s <= nsub; ++s) {
         double prev = 0.0, et = 0.0;
         R += UZFLOW(lists, c, nw, prev, &et);
         E += et;
         c.depth_before = c.depth_now;
       }
+      kept_before = WAVEMEMOHITS != hits;
       return nw;
     };
     // Groundwater ET of cases C and D.

@@ -116,7 +116,7 @@ inline bool WAVEWALKPLAIN = false;
 // waves or column properties outside the package's phase routines calls uzf_forget_routing().
 inline constexpr int WAVEMEMOWAVES = 48;  // final waves kept a column (fewer when the lists hold fewer)
 inline constexpr int WAVEMEMOBOTTOM = 4;  // the lowest final waves, kept for a risen water table
-struct WaveRouteMemo {
+struct alignas(64) WaveRouteMemo {  // two cache lines
   std::uint64_t generation = 0;              // WAVEMEMOGEN when kept; never 0 then
   std::uint64_t surface_flux = 0, step = 0;  // bits of the infiltration rate and step length
   double recharge = 0.0;                     // depth that crossed the water table
