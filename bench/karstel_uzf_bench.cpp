@@ -1,13 +1,13 @@
 // The unsaturated-zone package on 10,000 columns (a 100 x 100 layer) with 15 trailing waves and
 // 20 wave sets: the water table lies 29.5 m below the smoothing elevation and twenty days of
-// infiltration leave fronts moving down every column: after pulses (argument 1) wetting fronts
-// with trailing sets behind them, after a steady rate (argument 0) one front each. Timed:
-// one outer iteration's formulate (every column's waves routed on working copies), as the first
-// of a step (nothing kept from an earlier pass) and as a later one (the heads moved a little, as
-// outer iterations move them, the routings kept by the passes before), and one time step's
-// budget phase (the waves moved for good, the per-layer terms, no budget files), after a
-// formulate pass of the step (argument 1 or 0 as above) and without one (argument 3 or 2: nothing
-// kept), with the heap allocations of each timed pass counted.
+// infiltration leave fronts moving down every column: after pulses (first argument 1) wetting
+// fronts with trailing sets behind them, after a steady rate (0) one front each. Timed: one outer
+// iteration's formulate (every column's waves routed on working copies), as the first of a step
+// (second argument 1: nothing kept from an earlier pass) and as a later one (0: the heads moved a
+// little, as outer iterations move them, the routings kept by the pass before), and one time
+// step's budget phase (the waves moved for good, the per-layer terms, no budget files) after a
+// formulate pass of the step (second argument 1) and without one (0: nothing kept), with the heap
+// allocations of each timed pass counted.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -97,48 +97,34 @@ void restore(A& a, const std::vector<unsigned char>& b) {
   std::memcpy(static_cast<void*>(a.data()), b.data(), b.size());
 }
 
-// The first pass of a step: nothing kept, and the kept powers as the budget phase before left them
-// (each pass, which leaves them at its final places, has them put back).
-void BM_UzfFormulate(benchmark::State& state) {
-  set_up(state.range(0) == 1);
-  const auto kept = bytes_of(uz::WAVERATIOSTORE);
-  long allocations = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    uzf_forget_routing();
-    restore(uz::WAVERATIOSTORE, kept);
-    const long before = bench_support::allocation_count();
-    state.ResumeTiming();
-    GWF2UZF1FM(1, 21, 1, 0, 0, 0, 0, 1);
-    benchmark::DoNotOptimize(gb::RHSIDE(1, 1, 1));
-    state.PauseTiming();
-    allocations += bench_support::allocation_count() - before;
-    state.ResumeTiming();
-  }
-  state.counters["allocations_per_pass"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-  state.counters["columns"] = N * N;
-  state.counters["waves_per_column"] = mean_waves();
-}
-BENCHMARK(BM_UzfFormulate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-
 // Heads of layer 1 moved by up to 2 cm from 10 m, differently for each pass number.
 void nudge_heads(long pass) {
   for (int i = 1; i <= N; ++i)
     for (int j = 1; j <= N; ++j) gb::HNEW(j, i, 1) = 10.0 + 0.02 * std::sin(0.7 * pass + 0.31 * i + 0.57 * j);
 }
 
-// A later outer iteration of the step: before each pass the heads move by up to 2 cm.
-void BM_UzfFormulateAgain(benchmark::State& state) {
+// The first pass of a step (second argument 1): nothing kept, and the kept powers as the budget
+// phase before left them (each pass, which leaves them at its final places, has them put back).
+// A later outer iteration of the step (second argument 0): before each pass the heads move by up
+// to 2 cm, and the pass before kept its routings.
+void BM_UzfFormulate(benchmark::State& state) {
   set_up(state.range(0) == 1);
-  GWF2UZF1FM(1, 21, 1, 0, 0, 0, 0, 1);
+  const bool first = state.range(1) == 1;
+  const auto kept = bytes_of(uz::WAVERATIOSTORE);
+  if (!first) GWF2UZF1FM(1, 21, 1, 0, 0, 0, 0, 1);
   long allocations = 0, pass = 0;
   const long hits = uz::WAVEMEMOHITS;
   for (auto _ : state) {
     state.PauseTiming();
-    nudge_heads(++pass);
+    if (first) {
+      uzf_forget_routing();
+      restore(uz::WAVERATIOSTORE, kept);
+    } else {
+      nudge_heads(++pass);
+    }
     const long before = bench_support::allocation_count();
     state.ResumeTiming();
-    GWF2UZF1FM(1, 21, 2, 0, 0, 0, 0, 1);
+    GWF2UZF1FM(1, 21, first ? 1 : 2, 0, 0, 0, 0, 1);
     benchmark::DoNotOptimize(gb::RHSIDE(1, 1, 1));
     state.PauseTiming();
     allocations += bench_support::allocation_count() - before;
@@ -147,17 +133,18 @@ void BM_UzfFormulateAgain(benchmark::State& state) {
   state.counters["allocations_per_pass"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["columns"] = N * N;
   state.counters["waves_per_column"] = mean_waves();
+  // The share of the columns that took a kept routing.
   state.counters["kept_share"] =
       static_cast<double>(uz::WAVEMEMOHITS - hits) / (static_cast<double>(state.iterations()) * N * N);
 }
-BENCHMARK(BM_UzfFormulateAgain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UzfFormulate)->Args({1, 1})->Args({0, 1})->Args({1, 0})->Args({0, 0})->Unit(benchmark::kMillisecond);
 
 // The column state the budget phase moves on; put back before every timed pass so that each
 // pass moves the same fronts. The kept powers are put back too, as the budget phase before left
 // them.
 void BM_UzfBudget(benchmark::State& state) {
-  const bool after_formulate = state.range(0) <= 1;
-  set_up(state.range(0) % 2 == 1);
+  set_up(state.range(0) == 1);
+  const bool after_formulate = state.range(1) == 1;
   const auto depth = bytes_of(uz::WAVEDEPTH), theta = bytes_of(uz::WAVETHETA), flux = bytes_of(uz::WAVEFLUX),
              speed = bytes_of(uz::WAVESPEED), trail = bytes_of(uz::IWAVETRAIL), lead = bytes_of(uz::IWAVELEAD),
              count = bytes_of(uz::NWAVCOL), stored = bytes_of(uz::UZSTORAGE), head = bytes_of(uz::UZHEADOLD),
@@ -200,6 +187,6 @@ void BM_UzfBudget(benchmark::State& state) {
   state.counters["kept_share"] = static_cast<double>(uz::WAVEMEMOHITS - hits) /
                                  (static_cast<double>(state.iterations()) * N * N);
 }
-BENCHMARK(BM_UzfBudget)->Arg(1)->Arg(0)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UzfBudget)->Args({1, 1})->Args({0, 1})->Args({1, 0})->Args({0, 0})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2142,6 +2142,26 @@ const uzf_column_state::WaveRouteMemo* kept_routing(const UzfColumnStep& c, bool
   return &m;
 }
 
+// Copies entries 1..n of one column's wave lists into another's, past the cache where the
+// processor can (entry by entry: the lists need no alignment beyond their elements').
+void stream_wave_lists(const UzfWaveLists& from, const UzfWaveLists& to, int n) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  const auto put = [](double* into, double v) {
+    _mm_stream_si64(reinterpret_cast<long long*>(into), std::bit_cast<long long>(v));
+  };
+  for (int k = 0; k < n; ++k) {
+    put(to.depth + k, from.depth[k]);
+    put(to.theta + k, from.theta[k]);
+    put(to.flux + k, from.flux[k]);
+    put(to.speed + k, from.speed[k]);
+    _mm_stream_si32(to.trail + k, from.trail[k]);
+    _mm_stream_si32(to.lead + k, from.lead[k]);
+  }
+#else
+  copy_wave_lists(from, to, n, n);
+#endif
+}
+
 // The kept final waves of active column cell, as lists of WAVEMEMOPLACES entries.
 UzfWaveLists kept_final_lists(int cell) {
   namespace uzs = uzf_column_state;
@@ -2162,12 +2182,16 @@ void take_final_waves(const uzf_column_state::WaveRouteMemo& m, const Waves& w, 
 
 // Keeps the routing of column c.cell that just ended with n waves and recharge depth Q, having
 // written the lists up to position written, when the waves fit.
+// The whole entry is written (an entry of the same generation left in place stays sound: it
+// describes another routing of the same stored waves). The writes go past the cache: the entry
+// is read again only by a later pass, and a first pass would otherwise fetch every line it
+// writes.
 void keep_routing(const Waves& w, int n, int written, const UzfColumnStep& c, bool inserted, double Q,
                   double safe_depth) {
   namespace uzs = uzf_column_state;
-  auto& m = uzs::WAVEMEMO[static_cast<std::size_t>(c.cell) - 1];
   if (n > uzs::WAVEMEMOPLACES) return;
-  copy_wave_lists({w.d, w.t, w.f, w.s, w.it, w.lt}, kept_final_lists(c.cell), n, n);
+  stream_wave_lists({w.d, w.t, w.f, w.s, w.it, w.lt}, kept_final_lists(c.cell), n);
+  uzs::WaveRouteMemo m;
   for (int k = 0, top = std::min(n, uzs::WAVEMEMOBOTTOM); k < top; ++k) {
     m.depth[k] = w.d[k];
     m.theta[k] = w.t[k];
@@ -2180,6 +2204,15 @@ void keep_routing(const Waves& w, int n, int written, const UzfColumnStep& c, bo
   m.waves = n;
   m.written = written;
   m.generation = uzs::WAVEMEMOGEN;
+  auto& to = uzs::WAVEMEMO[static_cast<std::size_t>(c.cell) - 1];
+#if defined(__SSE2__)
+  static_assert(sizeof(uzs::WaveRouteMemo) % 16 == 0 && alignof(uzs::WaveRouteMemo) >= 16);
+  const auto* from = reinterpret_cast<const __m128i*>(&m);
+  auto* into = reinterpret_cast<__m128i*>(&to);
+  for (std::size_t k = 0; k < sizeof m / 16; ++k) _mm_stream_si128(into + k, _mm_load_si128(from + k));
+#else
+  to = m;
+#endif
 }
 
 // The water-table depth D(1) a call of UZFLOW starts its routing from (see there), for stored
@@ -2298,7 +2331,6 @@ double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double&
       // routing, it leaves the kept powers at the final places.
       rs.keeping = c.reuse && !c.for_good && !uzs::WAVEROUTEFRESH && c.cell >= 1 &&
                    static_cast<std::size_t>(c.cell) <= uzs::WAVEMEMO.size() && c.dt < 1.0e29;
-      if (rs.keeping) uzs::WAVEMEMO[static_cast<std::size_t>(c.cell) - 1].generation = 0;
       const int written = n;
       ROUTEWAVES(w, n, rs, Q, p, qs, qs_prev, c.dt);
       if (rs.single != 0) {
