@@ -97,6 +97,16 @@ void restore(A& a, const std::vector<unsigned char>& b) {
   std::memcpy(static_cast<void*>(a.data()), b.data(), b.size());
 }
 
+// The counters of a benchmark: heap allocations per timed pass, the columns, the mean wave count
+// and the share of the columns' routings taken from kept ones (hits: the count before the passes).
+void report(benchmark::State& state, long allocations, long hits) {
+  const auto passes = static_cast<double>(state.iterations());
+  state.counters["allocations_per_pass"] = static_cast<double>(allocations) / passes;
+  state.counters["columns"] = N * N;
+  state.counters["waves_per_column"] = mean_waves();
+  state.counters["kept_share"] = static_cast<double>(uz::WAVEMEMOHITS - hits) / (passes * N * N);
+}
+
 // Heads of layer 1 moved by up to 2 cm from 10 m, differently for each pass number.
 void nudge_heads(long pass) {
   for (int i = 1; i <= N; ++i)
@@ -130,12 +140,7 @@ void BM_UzfFormulate(benchmark::State& state) {
     allocations += bench_support::allocation_count() - before;
     state.ResumeTiming();
   }
-  state.counters["allocations_per_pass"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-  state.counters["columns"] = N * N;
-  state.counters["waves_per_column"] = mean_waves();
-  // The share of the columns that took a kept routing.
-  state.counters["kept_share"] =
-      static_cast<double>(uz::WAVEMEMOHITS - hits) / (static_cast<double>(state.iterations()) * N * N);
+  report(state, allocations, hits);
 }
 BENCHMARK(BM_UzfFormulate)->Args({1, 1})->Args({0, 1})->Args({1, 0})->Args({0, 0})->Unit(benchmark::kMillisecond);
 
@@ -180,12 +185,7 @@ void BM_UzfBudget(benchmark::State& state) {
     allocations += bench_support::allocation_count() - before;
     state.ResumeTiming();
   }
-  state.counters["allocations_per_pass"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-  state.counters["columns"] = N * N;
-  state.counters["waves_per_column"] = mean_waves();
-  // The share of the budget phase's routings taken from the formulate pass's.
-  state.counters["kept_share"] = static_cast<double>(uz::WAVEMEMOHITS - hits) /
-                                 (static_cast<double>(state.iterations()) * N * N);
+  report(state, allocations, hits);
 }
 BENCHMARK(BM_UzfBudget)->Args({1, 1})->Args({0, 1})->Args({1, 0})->Args({0, 0})->Unit(benchmark::kMillisecond);
 
