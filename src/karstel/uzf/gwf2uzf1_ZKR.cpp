@@ -435,8 +435,7 @@ void allocate_state() {
   WAVEMASKS.assign(2 * (static_cast<std::size_t>(NW) / 64 + 1), 0);
   WAVEMEMOPLACES = std::min(WAVEMEMOWAVES, NW);
   WAVEMEMO.assign(static_cast<std::size_t>(NUZACTIVE), WaveRouteMemo{});
-  WAVEMEMOREAL.allocate(1, 4 * WAVEMEMOPLACES, 1, NUZACTIVE, 0.0);
-  WAVEMEMOINT.allocate(1, 2 * WAVEMEMOPLACES, 1, NUZACTIVE, 0);
+  WAVEMEMOWAVE.allocate(1, 5 * WAVEMEMOPLACES, 1, NUZACTIVE, 0);
   uzf_forget_routing();
   WAVESAVE.allocate(1, NW, 1, 4, 0.0);
   IWAVESAVE.allocate(1, NW, 1, 2, 0);
@@ -2142,55 +2141,56 @@ const uzf_column_state::WaveRouteMemo* kept_routing(const UzfColumnStep& c, bool
   return &m;
 }
 
-// Copies entries 1..n of one column's wave lists into another's, past the cache where the
-// processor can (entry by entry: the lists need no alignment beyond their elements').
-void stream_wave_lists(const UzfWaveLists& from, const UzfWaveLists& to, int n) {
-#if defined(__SSE2__) && defined(__x86_64__)
-  const auto put = [](double* into, double v) {
-    _mm_stream_si64(reinterpret_cast<long long*>(into), std::bit_cast<long long>(v));
-  };
-  for (int k = 0; k < n; ++k) {
-    put(to.depth + k, from.depth[k]);
-    put(to.theta + k, from.theta[k]);
-    put(to.flux + k, from.flux[k]);
-    put(to.speed + k, from.speed[k]);
-    _mm_stream_si32(to.trail + k, from.trail[k]);
-    _mm_stream_si32(to.lead + k, from.lead[k]);
-  }
-#else
-  copy_wave_lists(from, to, n, n);
-#endif
-}
-
-// The kept final waves of active column cell, as lists of WAVEMEMOPLACES entries.
-UzfWaveLists kept_final_lists(int cell) {
-  namespace uzs = uzf_column_state;
-  const int P = uzs::WAVEMEMOPLACES;
-  double* const f = &uzs::WAVEMEMOREAL(1, cell);
-  int* const g = &uzs::WAVEMEMOINT(1, cell);
-  return {f, f + P, f + 2 * P, f + 3 * P, g, g + P};
-}
+// The kept final waves of active column cell: five words a wave (see WAVEMEMOWAVE).
+std::uint64_t* kept_final_waves(int cell) { return &uzf_column_state::WAVEMEMOWAVE(1, cell); }
 
 // Puts the kept final waves of column c.cell into the lists, which held n waves (D(1) stays as
 // it is: no wave reached it). The entries the routing vacated read 0, as it leaves them.
 void take_final_waves(const uzf_column_state::WaveRouteMemo& m, const Waves& w, int& n, const UzfColumnStep& c) {
   const double D1 = w.D(1);
-  copy_wave_lists(kept_final_lists(c.cell), {w.d, w.t, w.f, w.s, w.it, w.lt}, m.waves, std::max(n, m.written));
+  const std::uint64_t* e = kept_final_waves(c.cell);
+  for (int k = 0; k < m.waves; ++k, e += 5) {
+    w.d[k] = std::bit_cast<double>(e[0]);
+    w.t[k] = std::bit_cast<double>(e[1]);
+    w.f[k] = std::bit_cast<double>(e[2]);
+    w.s[k] = std::bit_cast<double>(e[3]);
+    w.it[k] = static_cast<int>(static_cast<std::uint32_t>(e[4]));
+    w.lt[k] = static_cast<int>(static_cast<std::uint32_t>(e[4] >> 32));
+  }
+  for (int k = m.waves, top = std::max(n, m.written); k < top; ++k) {
+    w.d[k] = w.t[k] = w.f[k] = w.s[k] = 0.0;
+    w.it[k] = w.lt[k] = 0;
+  }
   n = m.waves;
   w.D(1) = D1;
+}
+
+// Writes one word past the cache where the processor can: a first pass would otherwise fetch
+// every line it keeps, which only a later pass reads.
+inline void put_past_cache(std::uint64_t* into, std::uint64_t v) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  _mm_stream_si64(reinterpret_cast<long long*>(into), static_cast<long long>(v));
+#else
+  *into = v;
+#endif
 }
 
 // Keeps the routing of column c.cell that just ended with n waves and recharge depth Q, having
 // written the lists up to position written, when the waves fit.
 // The whole entry is written (an entry of the same generation left in place stays sound: it
-// describes another routing of the same stored waves). The writes go past the cache: the entry
-// is read again only by a later pass, and a first pass would otherwise fetch every line it
-// writes.
+// describes another routing of the same stored waves), past the cache.
 void keep_routing(const Waves& w, int n, int written, const UzfColumnStep& c, bool inserted, double Q,
                   double safe_depth) {
   namespace uzs = uzf_column_state;
   if (n > uzs::WAVEMEMOPLACES) return;
-  stream_wave_lists({w.d, w.t, w.f, w.s, w.it, w.lt}, kept_final_lists(c.cell), n);
+  std::uint64_t* e = kept_final_waves(c.cell);
+  for (int k = 0; k < n; ++k, e += 5) {
+    put_past_cache(e, std::bit_cast<std::uint64_t>(w.d[k]));
+    put_past_cache(e + 1, std::bit_cast<std::uint64_t>(w.t[k]));
+    put_past_cache(e + 2, std::bit_cast<std::uint64_t>(w.f[k]));
+    put_past_cache(e + 3, std::bit_cast<std::uint64_t>(w.s[k]));
+    put_past_cache(e + 4, static_cast<std::uint32_t>(w.it[k]) | std::uint64_t{static_cast<std::uint32_t>(w.lt[k])} << 32);
+  }
   uzs::WaveRouteMemo m;
   for (int k = 0, top = std::min(n, uzs::WAVEMEMOBOTTOM); k < top; ++k) {
     m.depth[k] = w.d[k];
@@ -2494,9 +2494,8 @@ void prefetch_column_lists(int l, bool kept_likely) {
   if (static_cast<std::size_t>(w) <= WAVEMEMO.size()) {
     prefetch_lines(&WAVEMEMO[static_cast<std::size_t>(w) - 1], 2);
     if (kept_likely && n <= WAVEMEMOPLACES) {
-      const UzfWaveLists kept = kept_final_lists(w);
-      for (const double* a : {kept.depth, kept.theta, kept.flux, kept.speed}) prefetch_range(a, a + n - 1);
-      for (const int* a : {kept.trail, kept.lead}) prefetch_range(a, a + n - 1);
+      const std::uint64_t* kept = kept_final_waves(w);
+      prefetch_range(kept, kept + 5 * n - 1);
     }
   }
   const auto per = 2 * static_cast<std::size_t>(WAVERATIOPLACES);

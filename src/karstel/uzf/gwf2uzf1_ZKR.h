@@ -127,10 +127,10 @@ struct alignas(64) WaveRouteMemo {  // two cache lines
   double depth[WAVEMEMOBOTTOM] = {}, theta[WAVEMEMOBOTTOM] = {};  // final waves 1..4
 };
 inline std::vector<WaveRouteMemo> WAVEMEMO;  // by active column
-// Per active column the final depths, water contents, fluxes and speeds (WAVEMEMOPLACES each),
-// and the final trailing counts and lead markers.
-inline plat::Array2<double> WAVEMEMOREAL;
-inline plat::Array2<int> WAVEMEMOINT;
+// Per active column the final waves (up to WAVEMEMOPLACES), five words each, one after another:
+// the bits of the depth, water content, flux and speed, then the trailing count (low half) and
+// the lead marker (high half).
+inline plat::Array2<std::uint64_t> WAVEMEMOWAVE;
 inline int WAVEMEMOPLACES = 0;
 inline std::uint64_t WAVEMEMOGEN = 1;
 inline long WAVEMEMOHITS = 0;  // formulate routings taken from the kept ones, for checks
@@ -180,8 +180,7 @@ inline void reset_uzf_column_state() {
   WAVEMASKS = {};
   WAVEWALKPLAIN = false;
   WAVEMEMO = {};
-  WAVEMEMOREAL.deallocate();
-  WAVEMEMOINT.deallocate();
+  WAVEMEMOWAVE.deallocate();
   WAVEMEMOPLACES = 0;
   WAVEMEMOGEN = 1;
   WAVEMEMOHITS = 0;
