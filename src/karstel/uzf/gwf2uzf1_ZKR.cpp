@@ -2189,7 +2189,8 @@ void keep_routing(const Waves& w, int n, int written, const UzfColumnStep& c, bo
     put_past_cache(e + 1, std::bit_cast<std::uint64_t>(w.t[k]));
     put_past_cache(e + 2, std::bit_cast<std::uint64_t>(w.f[k]));
     put_past_cache(e + 3, std::bit_cast<std::uint64_t>(w.s[k]));
-    put_past_cache(e + 4, static_cast<std::uint32_t>(w.it[k]) | std::uint64_t{static_cast<std::uint32_t>(w.lt[k])} << 32);
+    const std::uint64_t trail = static_cast<std::uint32_t>(w.it[k]), lead = static_cast<std::uint32_t>(w.lt[k]);
+    put_past_cache(e + 4, trail | lead << 32);
   }
   uzs::WaveRouteMemo m;
   for (int k = 0, top = std::min(n, uzs::WAVEMEMOBOTTOM); k < top; ++k) {
@@ -2438,7 +2439,8 @@ void prefetch_wave_lists(int w, int nw) {
   const UzfWaveLists lists = slot_lists(w);
   // A kept routing of this step is likely taken without evapotranspiration: only the bottom
   // wave's depth and water content are read.
-  if (IETOPT == 0 && static_cast<std::size_t>(w) <= slots && WAVEMEMO[static_cast<std::size_t>(w) - 1].generation == WAVEMEMOGEN) {
+  if (IETOPT == 0 && static_cast<std::size_t>(w) <= slots &&
+      WAVEMEMO[static_cast<std::size_t>(w) - 1].generation == WAVEMEMOGEN) {
     prefetch_lines(lists.depth, 1);
     prefetch_lines(lists.theta, 1);
     return;
