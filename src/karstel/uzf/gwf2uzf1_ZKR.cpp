@@ -435,7 +435,7 @@ void allocate_state() {
   WAVEMASKS.assign(2 * (static_cast<std::size_t>(NW) / 64 + 1), 0);
   WAVEMEMOPLACES = std::min(WAVEMEMOWAVES, NW);
   WAVEMEMO.assign(static_cast<std::size_t>(NUZACTIVE), WaveRouteMemo{});
-  WAVEMEMOWAVE.allocate(1, 5 * WAVEMEMOPLACES, 1, NUZACTIVE, 0);
+  WAVEMEMOWAVE.allocate(1, 5 * WAVEMEMOPLACES, 1, NUZACTIVE, 0.0);
   uzf_forget_routing();
   WAVESAVE.allocate(1, NW, 1, 4, 0.0);
   IWAVESAVE.allocate(1, NW, 1, 2, 0);
@@ -2074,56 +2074,26 @@ double ETFROMWAVES(const Waves& w, int& n, const Props& p, const UzfColumnStep& 
   return removed;
 }
 
-// Copies entries 1..live of one column's wave lists into another's and clears entries
-// live + 1..top there (the working copies may hold the previous column's waves). Pointer loops
-// over the six lists, two entries at a time where the processor has paired lanes: the copy is a
-// share of every formulate pass that array indexing would multiply.
-void copy_wave_lists(const UzfWaveLists& from, const UzfWaveLists& to, int live, int top) {
-  int k = 0;
-#if defined(__SSE2__)
-  for (; k + 1 < live; k += 2) {
-    _mm_storeu_pd(to.depth + k, _mm_loadu_pd(from.depth + k));
-    _mm_storeu_pd(to.theta + k, _mm_loadu_pd(from.theta + k));
-    _mm_storeu_pd(to.flux + k, _mm_loadu_pd(from.flux + k));
-    _mm_storeu_pd(to.speed + k, _mm_loadu_pd(from.speed + k));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to.trail + k),
-                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from.trail + k)));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to.lead + k),
-                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from.lead + k)));
-  }
-#endif
-  for (; k < live; ++k) {
-    to.depth[k] = from.depth[k];
-    to.theta[k] = from.theta[k];
-    to.flux[k] = from.flux[k];
-    to.speed[k] = from.speed[k];
-    to.trail[k] = from.trail[k];
-    to.lead[k] = from.lead[k];
-  }
-  for (; k < top; ++k) {
-    to.depth[k] = to.theta[k] = to.flux[k] = to.speed[k] = 0.0;
-    to.trail[k] = to.lead[k] = 0;
-  }
+// The water above THTR that a water table risen to depth d takes from a profile of n waves whose
+// depths and water contents lie at D[k s] and T[k s] (k = 0 the water table, up), the water
+// table's depth being D1 (whatever D[0] holds).
+double water_below(double D1, const double* D, const double* T, std::ptrdiff_t s, int n, double d, double thtr) {
+  const auto depth = [&](int k) { return k == 0 ? D1 : D[k * s]; };
+  if (n < 2 || depth(1) <= d) return (D1 - d) * (T[0] - thtr);
+  int js = 2;
+  while (js < n && depth(js) >= d) ++js;
+  double E = 0.0;
+  for (int k = 1; k <= js - 1; ++k) E += (depth(k - 1) - depth(k)) * (T[(k - 1) * s] - thtr);
+  E += (depth(js - 1) - d) * (T[(js - 1) * s] - thtr);
+  return E;
 }
 
-// The water above THTR that a water table risen to depth d takes from a profile of n waves
-// (D and T from position 1, the water table, up), the profile's entries from position have + 1
-// on unknown: false when they would be needed.
-bool water_below(const double* D, const double* T, int n, int have, double d, double thtr, double& E) {
-  E = 0.0;
-  if (n < 2 || D[1] <= d) {
-    E = (D[0] - d) * (T[0] - thtr);
-    return true;
-  }
-  int js = 2;
-  while (js < n) {
-    if (js >= have) return false;
-    if (!(D[js] >= d)) break;
-    ++js;
-  }
-  for (int k = 1; k <= js - 1; ++k) E += (D[k - 1] - D[k]) * (T[k - 1] - thtr);
-  E += (D[js - 1] - d) * (T[js - 1] - thtr);
-  return true;
+// The kept routing entry of the column of call c when the call may use kept routings; null else.
+uzf_column_state::WaveRouteMemo* memo_of(const UzfColumnStep& c) {
+  namespace uzs = uzf_column_state;
+  if (!c.reuse || uzs::WAVEROUTEFRESH || c.cell < 1 || static_cast<std::size_t>(c.cell) > uzs::WAVEMEMO.size())
+    return nullptr;
+  return &uzs::WAVEMEMO[static_cast<std::size_t>(c.cell) - 1];
 }
 
 // The column's kept routing (see uzf_column_state::WAVEMEMO) when it was made in this generation
@@ -2131,9 +2101,9 @@ bool water_below(const double* D, const double* T, int n, int have, double d, do
 // at depth D1 lies deep enough for no wave to arrive; null else.
 const uzf_column_state::WaveRouteMemo* kept_routing(const UzfColumnStep& c, bool inserted, double D1) {
   namespace uzs = uzf_column_state;
-  if (!c.reuse || uzs::WAVEROUTEFRESH || c.cell < 1 || static_cast<std::size_t>(c.cell) > uzs::WAVEMEMO.size())
-    return nullptr;
-  const auto& m = uzs::WAVEMEMO[static_cast<std::size_t>(c.cell) - 1];
+  const auto* kept = memo_of(c);
+  if (kept == nullptr) return nullptr;
+  const auto& m = *kept;
   if (m.generation != uzs::WAVEMEMOGEN || m.inserted != static_cast<int>(inserted) ||
       m.surface_flux != std::bit_cast<std::uint64_t>(c.surface_flux) ||
       m.step != std::bit_cast<std::uint64_t>(c.dt) || !(D1 >= m.safe_depth))
@@ -2141,21 +2111,22 @@ const uzf_column_state::WaveRouteMemo* kept_routing(const UzfColumnStep& c, bool
   return &m;
 }
 
-// The kept final waves of active column cell: five words a wave (see WAVEMEMOWAVE).
-std::uint64_t* kept_final_waves(int cell) { return &uzf_column_state::WAVEMEMOWAVE(1, cell); }
+// The kept final waves of active column cell: five entries a wave (see WAVEMEMOWAVE).
+double* kept_final_waves(int cell) { return &uzf_column_state::WAVEMEMOWAVE(1, cell); }
 
 // Puts the kept final waves of column c.cell into the lists, which held n waves (D(1) stays as
 // it is: no wave reached it). The entries the routing vacated read 0, as it leaves them.
 void take_final_waves(const uzf_column_state::WaveRouteMemo& m, const Waves& w, int& n, const UzfColumnStep& c) {
   const double D1 = w.D(1);
-  const std::uint64_t* e = kept_final_waves(c.cell);
+  const double* e = kept_final_waves(c.cell);
   for (int k = 0; k < m.waves; ++k, e += 5) {
-    w.d[k] = std::bit_cast<double>(e[0]);
-    w.t[k] = std::bit_cast<double>(e[1]);
-    w.f[k] = std::bit_cast<double>(e[2]);
-    w.s[k] = std::bit_cast<double>(e[3]);
-    w.it[k] = static_cast<int>(static_cast<std::uint32_t>(e[4]));
-    w.lt[k] = static_cast<int>(static_cast<std::uint32_t>(e[4] >> 32));
+    w.d[k] = e[0];
+    w.t[k] = e[1];
+    w.f[k] = e[2];
+    w.s[k] = e[3];
+    const auto marks = std::bit_cast<std::uint64_t>(e[4]);
+    w.it[k] = static_cast<int>(static_cast<std::uint32_t>(marks));
+    w.lt[k] = static_cast<int>(static_cast<std::uint32_t>(marks >> 32));
   }
   for (int k = m.waves, top = std::max(n, m.written); k < top; ++k) {
     w.d[k] = w.t[k] = w.f[k] = w.s[k] = 0.0;
@@ -2167,9 +2138,9 @@ void take_final_waves(const uzf_column_state::WaveRouteMemo& m, const Waves& w, 
 
 // Writes one word past the cache where the processor can: a first pass would otherwise fetch
 // every line it keeps, which only a later pass reads.
-inline void put_past_cache(std::uint64_t* into, std::uint64_t v) {
+inline void put_past_cache(double* into, double v) {
 #if defined(__SSE2__) && defined(__x86_64__)
-  _mm_stream_si64(reinterpret_cast<long long*>(into), static_cast<long long>(v));
+  _mm_stream_si64(reinterpret_cast<long long*>(into), std::bit_cast<long long>(v));
 #else
   *into = v;
 #endif
@@ -2183,20 +2154,16 @@ void keep_routing(const Waves& w, int n, int written, const UzfColumnStep& c, bo
                   double safe_depth) {
   namespace uzs = uzf_column_state;
   if (n > uzs::WAVEMEMOPLACES) return;
-  std::uint64_t* e = kept_final_waves(c.cell);
+  double* e = kept_final_waves(c.cell);
   for (int k = 0; k < n; ++k, e += 5) {
-    put_past_cache(e, std::bit_cast<std::uint64_t>(w.d[k]));
-    put_past_cache(e + 1, std::bit_cast<std::uint64_t>(w.t[k]));
-    put_past_cache(e + 2, std::bit_cast<std::uint64_t>(w.f[k]));
-    put_past_cache(e + 3, std::bit_cast<std::uint64_t>(w.s[k]));
+    put_past_cache(e, w.d[k]);
+    put_past_cache(e + 1, w.t[k]);
+    put_past_cache(e + 2, w.f[k]);
+    put_past_cache(e + 3, w.s[k]);
     const std::uint64_t trail = static_cast<std::uint32_t>(w.it[k]), lead = static_cast<std::uint32_t>(w.lt[k]);
-    put_past_cache(e + 4, trail | lead << 32);
+    put_past_cache(e + 4, std::bit_cast<double>(trail | lead << 32));
   }
   uzs::WaveRouteMemo m;
-  for (int k = 0, top = std::min(n, uzs::WAVEMEMOBOTTOM); k < top; ++k) {
-    m.depth[k] = w.d[k];
-    m.theta[k] = w.t[k];
-  }
   m.surface_flux = std::bit_cast<std::uint64_t>(c.surface_flux);
   m.step = std::bit_cast<std::uint64_t>(c.dt);
   m.recharge = Q;
@@ -2205,7 +2172,7 @@ void keep_routing(const Waves& w, int n, int written, const UzfColumnStep& c, bo
   m.waves = n;
   m.written = written;
   m.generation = uzs::WAVEMEMOGEN;
-  auto& to = uzs::WAVEMEMO[static_cast<std::size_t>(c.cell) - 1];
+  auto& to = *memo_of(c);
 #if defined(__SSE2__)
   static_assert(sizeof(uzs::WaveRouteMemo) % 16 == 0 && alignof(uzs::WaveRouteMemo) >= 16);
   const auto* from = reinterpret_cast<const __m128i*>(&m);
@@ -2233,22 +2200,18 @@ double routing_start(const UzfColumnStep& c, double theta1, double depth1, doubl
 bool uzf_kept_recharge(const UzfColumnStep& c, double stored_depth1, double stored_theta1, double tol, double& Q) {
   namespace uzs = uzf_column_state;
   // The cheap refusals first: the first pass of a step keeps nothing yet.
-  if (uzs::IETOPT != 0 || c.cell < 1 || static_cast<std::size_t>(c.cell) > uzs::WAVEMEMO.size() ||
-      uzs::WAVEMEMO[static_cast<std::size_t>(c.cell) - 1].generation != uzs::WAVEMEMOGEN)
-    return false;
+  const auto* entry = memo_of(c);
+  if (uzs::IETOPT != 0 || entry == nullptr || entry->generation != uzs::WAVEMEMOGEN) return false;
   bool inserted = false;
   const double D1 = routing_start(c, stored_theta1, stored_depth1, tol, inserted);
   const auto* m = kept_routing(c, inserted, D1);
   if (m == nullptr) return false;
-  double E = 0.0;
-  if (c.depth_now - c.depth_before < -tol) {
-    double depth[uzf_column_state::WAVEMEMOBOTTOM];
-    std::copy(m->depth, m->depth + uzf_column_state::WAVEMEMOBOTTOM, depth);
-    depth[0] = D1;
-    if (!water_below(depth, m->theta, m->waves, uzf_column_state::WAVEMEMOBOTTOM, c.depth_now, c.thtr, E)) return false;
-  }
   Q = m->recharge;
-  if (c.depth_now - c.depth_before < -tol) Q += E;
+  if (c.depth_now - c.depth_before < -tol) {
+    // The kept final waves, the water table's depth as it is now (no wave reached it).
+    const double* e = kept_final_waves(c.cell);
+    Q += water_below(D1, e, e + 1, 5, m->waves, c.depth_now, c.thtr);
+  }
   if (Q < 1.0e-30) Q = 0.0;
   ++uzf_column_state::WAVEMEMOHITS;
   return true;
@@ -2330,8 +2293,7 @@ double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double&
       // A routing of a formulate pass is kept for the step's later passes and its budget phase;
       // with a step of 1e29 or more a wave without speed could arrive. Like the budget phase's
       // routing, it leaves the kept powers at the final places.
-      rs.keeping = c.reuse && !c.for_good && !uzs::WAVEROUTEFRESH && c.cell >= 1 &&
-                   static_cast<std::size_t>(c.cell) <= uzs::WAVEMEMO.size() && c.dt < 1.0e29;
+      rs.keeping = memo_of(c) != nullptr && !c.for_good && c.dt < 1.0e29;
       const int written = n;
       ROUTEWAVES(w, n, rs, Q, p, qs, qs_prev, c.dt);
       if (rs.single != 0) {
@@ -2344,9 +2306,7 @@ double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double&
   }
   if (dd < -rs.tol) {
     // A rising water table takes the water above residual content below its new depth.
-    double E = 0.0;
-    water_below(w.d, w.t, n, n, c.depth_now, c.thtr, E);
-    Q += E;
+    Q += water_below(w.D(1), w.d, w.t, 1, n, c.depth_now, c.thtr);
   }
   if (Q < 1.0e-30) Q = 0.0;
   if (uzs::IETOPT != 0) {
@@ -2435,7 +2395,7 @@ void prefetch_wave_lists(int w, int nw) {
   // The kept routing of the slot two further on, whose state decides what to ask for when that
   // slot's turn to be asked for comes.
   const auto slots = WAVEMEMO.size();
-  if (static_cast<std::size_t>(w) + 2 <= slots) prefetch_lines(&WAVEMEMO[static_cast<std::size_t>(w) + 1], 2);
+  if (static_cast<std::size_t>(w) + 2 <= slots) prefetch_lines(&WAVEMEMO[static_cast<std::size_t>(w) + 1], 1);
   const UzfWaveLists lists = slot_lists(w);
   // A kept routing of this step is likely taken without evapotranspiration: only the bottom
   // wave's depth and water content are read.
@@ -2494,9 +2454,9 @@ void prefetch_column_lists(int l, bool kept_likely) {
   for (const double* a : {lists.depth, lists.theta, lists.flux, lists.speed}) prefetch_range(a, a + n);
   for (const int* a : {lists.trail, lists.lead}) prefetch_range(a, a + n);
   if (static_cast<std::size_t>(w) <= WAVEMEMO.size()) {
-    prefetch_lines(&WAVEMEMO[static_cast<std::size_t>(w) - 1], 2);
+    prefetch_lines(&WAVEMEMO[static_cast<std::size_t>(w) - 1], 1);
     if (kept_likely && n <= WAVEMEMOPLACES) {
-      const std::uint64_t* kept = kept_final_waves(w);
+      const double* kept = kept_final_waves(w);
       prefetch_range(kept, kept + 5 * n - 1);
     }
   }
@@ -2551,6 +2511,38 @@ void prefetch_column_terms(int l) {
   plane(gb::IBOUND, 1);
   plane(gb::BOTELEV, 0);
   plane(gb::BOTELEV, 1);
+}
+
+// Fills the working copies with entries 1..live of a column's stored lists and clears entries
+// live + 1..top, which may hold the previous column's waves. Pointer loops over the six lists,
+// two entries at a time where the processor has paired lanes: the copy is a share of every
+// formulate pass that array indexing would multiply.
+void load_working_copies(const UzfWaveLists& from, const UzfWaveLists& to, int live, int top) {
+  int k = 0;
+#if defined(__SSE2__)
+  for (; k + 1 < live; k += 2) {
+    _mm_storeu_pd(to.depth + k, _mm_loadu_pd(from.depth + k));
+    _mm_storeu_pd(to.theta + k, _mm_loadu_pd(from.theta + k));
+    _mm_storeu_pd(to.flux + k, _mm_loadu_pd(from.flux + k));
+    _mm_storeu_pd(to.speed + k, _mm_loadu_pd(from.speed + k));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to.trail + k),
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from.trail + k)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to.lead + k),
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from.lead + k)));
+  }
+#endif
+  for (; k < live; ++k) {
+    to.depth[k] = from.depth[k];
+    to.theta[k] = from.theta[k];
+    to.flux[k] = from.flux[k];
+    to.speed[k] = from.speed[k];
+    to.trail[k] = from.trail[k];
+    to.lead[k] = from.lead[k];
+  }
+  for (; k < top; ++k) {
+    to.depth[k] = to.theta[k] = to.flux[k] = to.speed[k] = 0.0;
+    to.trail[k] = to.lead[k] = 0;
+  }
 }
 
 // Subtracts a from the right-hand side and b from the diagonal: a flow a - b h into the cell.
@@ -2659,7 +2651,7 @@ void GWF2UZF1FM(int KPER, int KSTP, int KITER, int IUNITSFR, int IUNITLAK, int I
           // Taken from the routing of an earlier pass; the working copies stay as they are.
           Qu += kept;
         } else {
-          copy_wave_lists(slot_lists(n), work, nw, std::max(nw, dirty));
+          load_working_copies(slot_lists(n), work, nw, std::max(nw, dirty));
           double qprev = at(UZSURFFLUXOLD);
           for (int s = 1; s <= nsub; ++s) {
             double e = 0.0;

@@ -110,13 +110,12 @@ inline bool WAVEWALKPLAIN = false;
 // none arrives at any of its wave events either. A later pass, or the budget phase, with the
 // same infiltration rate, step length and start at the water table, and the water table at least
 // that deep, takes the kept recharge depth and final waves instead of routing: the same results
-// bit for bit (a formulate pass without evapotranspiration needs only the lowest final waves, for
-// a risen water table). A routing that ends with more waves than a column keeps, or in which a
+// bit for bit (a formulate pass without evapotranspiration reads the final waves only for a risen
+// water table). A routing that ends with more waves than a column keeps, or in which a
 // trailing set follows the wave at the water table, is not kept. Anything that changes stored
 // waves or column properties outside the package's phase routines calls uzf_forget_routing().
 inline constexpr int WAVEMEMOWAVES = 48;  // final waves kept a column (fewer when the lists hold fewer)
-inline constexpr int WAVEMEMOBOTTOM = 4;  // the lowest final waves, kept for a risen water table
-struct alignas(64) WaveRouteMemo {  // two cache lines
+struct alignas(64) WaveRouteMemo {  // one cache line
   std::uint64_t generation = 0;              // WAVEMEMOGEN when kept; never 0 then
   std::uint64_t surface_flux = 0, step = 0;  // bits of the infiltration rate and step length
   double recharge = 0.0;                     // depth that crossed the water table
@@ -124,13 +123,12 @@ struct alignas(64) WaveRouteMemo {  // two cache lines
   int inserted = 0;                          // a residual-content wave marked a fallen water table
   int waves = 0;                             // final wave count
   int written = 0;                           // positions the routing wrote (those above waves 0)
-  double depth[WAVEMEMOBOTTOM] = {}, theta[WAVEMEMOBOTTOM] = {};  // final waves 1..4
 };
 inline std::vector<WaveRouteMemo> WAVEMEMO;  // by active column
-// Per active column the final waves (up to WAVEMEMOPLACES), five words each, one after another:
-// the bits of the depth, water content, flux and speed, then the trailing count (low half) and
+// Per active column the final waves (up to WAVEMEMOPLACES), five entries each, one after another:
+// the depth, water content, flux and speed, then the bits of the trailing count (low half) and
 // the lead marker (high half).
-inline plat::Array2<std::uint64_t> WAVEMEMOWAVE;
+inline plat::Array2<double> WAVEMEMOWAVE;
 inline int WAVEMEMOPLACES = 0;
 inline std::uint64_t WAVEMEMOGEN = 1;
 inline long WAVEMEMOHITS = 0;  // formulate routings taken from the kept ones, for checks
