@@ -70,9 +70,10 @@ for t in "${targets[@]}"; do
     -max_total_time=$((minutes * 60)) -timeout=20 -rss_limit_mb=1024 -max_len="$(max_len "$t")" \
     -artifact_prefix="$dir/artifacts/" "${extra[@]}" "$dir/corpus" >"$dir/fuzz.log" 2>&1
   set -e
-  # Runs: the last of fork mode's progress lines "#<runs>: cov: ..."; findings: the inputs saved
-  # (crash-*, leak-* and sanitizer reports; timeout-*; oom-*).
-  runs=$(grep -E '^#[0-9]+: ' "$dir/fuzz.log" | tail -1 | sed -E 's/^#([0-9]+):.*/\1/' || true)
+  # Runs: the last of fork mode's progress lines "#<runs>: cov: ..." (read as text: the log can hold
+  # bytes of the inputs); findings: the inputs saved (crash-*, leak-* and sanitizer reports;
+  # timeout-*; oom-*).
+  runs=$(grep -aE '^#[0-9]+: ' "$dir/fuzz.log" | tail -1 | sed -E 's/^#([0-9]+):.*/\1/' || true)
   crashes=$(find "$dir/artifacts" -name 'crash-*' -o -name 'leak-*' | wc -l)
   hangs=$(find "$dir/artifacts" -name 'timeout-*' | wc -l)
   ooms=$(find "$dir/artifacts" -name 'oom-*' | wc -l)
