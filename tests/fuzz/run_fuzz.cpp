@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "control/module_reset.h"
@@ -121,6 +122,19 @@ void calibration_within_the_month(const fs::path& file) {
   write_lines(file, lines);
 }
 
+// Makes folder `to` afresh as a copy of folder `from`. The fuzzer's timer signal can interrupt a
+// file copy, which the library reports as an error instead of resuming: the copy is then made
+// again from the start.
+void fresh_copy(const fs::path& from, const fs::path& to) {
+  while (true) {
+    std::error_code ec;
+    fs::remove_all(to, ec);
+    if (!ec) fs::copy(from, to, fs::copy_options::recursive, ec);
+    if (!ec) return;
+    if (ec != std::errc::interrupted) throw fs::filesystem_error("cannot copy the project", from, to, ec);
+  }
+}
+
 // Set-up and daily steps of a KARSTEL model alone, until its last period ends or the day limit,
 // then the final outputs a coupled run writes at its end.
 void run_karstel_alone() {
@@ -141,7 +155,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!fs::is_directory(source)) refuse("no project folder " + source.string());
   s.home = fuzz_support::enter_private_folder("run");
   const fs::path project = s.home / "project";
-  fs::copy(source, project, fs::copy_options::recursive);
+  fresh_copy(source, project);
   for (const auto& e : fs::directory_iterator(project))
     if (e.is_regular_file()) s.files.push_back(e.path().filename().string());
   std::sort(s.files.begin(), s.files.end());
@@ -159,8 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Setting& s = setting();
   const std::string& name = s.files[data[0] % s.files.size()];
   const fs::path work = s.home / "work";
-  fs::remove_all(work);
-  fs::copy(s.home / "project", work, fs::copy_options::recursive);
+  fresh_copy(s.home / "project", work);
   fuzz_support::write_file(work / name, fuzz_support::as_text(data + 1, size - 1));
 
   fs::current_path(work);
