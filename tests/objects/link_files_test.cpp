@@ -6,7 +6,7 @@
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
 #include "objects/aqu_cha_lin.h"
-#include "objects/chan_surf_lin.h"
+#include "water_bodies/chan_surf_lin.h"
 #include "platform/stop.h"
 #include "project_support.h"
 #include "water_bodies/vk_channel_module.h"
