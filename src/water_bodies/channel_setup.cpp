@@ -28,6 +28,7 @@ void channel_setup() {
   const auto& oc = object_counts_module::object_counts;
   cha_sed_module::cha_bed.allocate(1, oc.cha);
   cha_sed_module::cha_geo.allocate(1, oc.cha);
+  cha_sed_module::cha_wq.allocate(1, oc.cha);
   for (int ich = 1; ich <= oc.cha; ++ich) cha_geometry_init(ich);
   for (int ich = 1; ich <= oc.cha; ++ich) {
     const int iob = oc.first_cha + ich - 1;
