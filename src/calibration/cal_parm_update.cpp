@@ -21,6 +21,7 @@
 #include "plant/plant_module.h"
 #include "platform/numeric_routines.h"
 #include "water_bodies/aquifer_module.h"
+#include "water_bodies/cha_sed_module.h"
 #include "water_bodies/reservoir_initial.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/tc_runoff_lag.h"
@@ -361,12 +362,27 @@ bool channel_nutrient_parm_update(int n, const PARAMETER_CHANGE& change) {
   return false;
 }
 
-// The water-quality state of the "cha" channels. Only chandeg channels are simulated, so no
-// "cha" channel holds such a record: the names are known and change nothing.
-bool channel_quality_parm_update(const PARAMETER_CHANGE& change) {
-  static constexpr std::string_view names[] = {"rch_dox",  "rch_cbod", "algae",    "organicn",
-                                               "ammonian", "nitriten", "organicp", "disolvp"};
-  return std::any_of(std::begin(names), std::end(names), [&](auto s) { return change.name == s; });
+// The water quality of "cha" channel n; a channel outside the "cha" channels changes nothing.
+bool channel_quality_parm_update(int n, const PARAMETER_CHANGE& change) {
+  using WQ = cha_sed_module::CHANNEL_WATER_QUALITY;
+  struct QualityField {
+    std::string_view name;
+    float WQ::*field;
+  };
+  static constexpr QualityField fields[] = {
+      {"rch_dox", &WQ::rch_dox},   {"rch_cbod", &WQ::rch_cbod}, {"algae", &WQ::algae},
+      {"organicn", &WQ::organicn}, {"ammonian", &WQ::ammonian}, {"nitriten", &WQ::nitriten},
+      {"organicp", &WQ::organicp}, {"disolvp", &WQ::disolvp},
+  };
+  auto& wq = cha_sed_module::cha_wq;
+  for (const QualityField& f : fields) {
+    if (!(change.name == f.name)) continue;
+    if (n < 1 || !wq.in_bounds(n)) return true;
+    float& v = wq(n).*f.field;
+    v = changed(v, change);
+    return true;
+  }
+  return false;
 }
 
 // Fraction of an amount left after one day of decay with the given half-life (days).
@@ -594,7 +610,7 @@ void cal_parm_update(int n, int ly, const PARAMETER_CHANGE& change) {
   if (soil_parm_update(n, ly, change)) return;
   if (basin_parm_update(change)) return;
   if (channel_nutrient_parm_update(n, change)) return;
-  if (channel_quality_parm_update(change)) return;
+  if (channel_quality_parm_update(n, change)) return;
   if (pesticide_parm_update(n, change)) return;
   if (vk_channel_parm_update(n, change)) return;
   if (reservoir_parm_update(n, change)) return;

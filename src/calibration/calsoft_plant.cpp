@@ -326,6 +326,8 @@ void calsoft_plant_run_sums_clear() {
   }
 }
 
+// Every run ends with each crop's yield per summed hectare, whatever the plant-growth switch: the
+// crop records keep a summed area, not a harvest count with a counter and a sum record to reset.
 void calsoft_plant_end_average() {
   for (int i = 1; i <= cal::plant_cal_region_count; ++i) {
     auto& r = cal::plant_cal_regions(i);

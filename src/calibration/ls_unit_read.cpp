@@ -19,13 +19,22 @@ namespace cal = calibration_module;
 
 namespace {
 
+// A file named in "file.cio" but missing is reported and skipped, never created; "null" names
+// no file.
+bool ls_unit_file_present(std::string_view name) {
+  if (dbio::is_null_name(name)) return false;
+  if (dbio::input_present(name)) return true;
+  plat::warning(std::string(plat::rtrim(name)) + ": file not found; it is skipped");
+  return false;
+}
+
 // Reads "ls_unit.ele" into lsu_elements, placed by id. An element whose object type is neither
 // "hru" nor "hlt", or whose object number lies outside its type's count, is reported in
 // "diagnostics.out" and given zero fractions, so that no sum takes it.
 void ls_unit_ele_read(std::string_view name) {
   cal::lsu_elements.allocate(1, 0);
   cal::lsu_elem_count = 0;
-  if (!dbio::input_present(name)) return;
+  if (!ls_unit_file_present(name)) return;
   int m = 0;
   dbio::read_id_table_lines(
       name, {}, dbio::OnBad::warn,
@@ -61,7 +70,7 @@ void ls_unit_ele_read(std::string_view name) {
 // Element numbers outside the element table are reported and left out.
 void ls_unit_def_read(std::string_view name) {
   namespace lo = landscape_output_module;
-  if (!dbio::input_present(name)) return;
+  if (!ls_unit_file_present(name)) return;
   dbio::InputFile f(name, dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_item_line()) return;
   int n = 0;

@@ -27,10 +27,10 @@ constexpr int last_year = 9999;
 // One-minute steps are the finest a sub-daily run can mean.
 constexpr int most_steps = 1440;
 
-// The period read from "time.sim" must name days of real years in order, and a step a day can be
-// divided into; anything else stops naming the file and the line of the values. A start day
-// below 1 (read as 1), an end day of 0 (the end of the last year) and steps below 1 (daily) are
-// valid.
+// The period read from "time.sim" must name a start day of a real year, years in order, and a
+// step a day can be divided into; anything else stops naming the file and the line of the
+// values. A start day below 1 (read as 1), an end day not above 0 (the end of the last year), an
+// end day beyond its year's length (that year's last day) and steps below 1 (daily) are valid.
 void check_period(dbio::Place at) {
   const auto& t = time_module::sim_time;
   auto year_in_range = [&](int yr, std::string_view what) {
@@ -51,9 +51,10 @@ void check_period(dbio::Place at) {
                             " days of " + std::to_string(yr));
     }
   };
+  // The end day is not checked against its year: the time loop ends the last year at the
+  // smaller of the year's length and the end day, and an end day not above 0 ends it at its
+  // last day.
   day_in_year(t.day_start, t.yr_start, "start day");
-  day_in_year(t.day_end, t.yr_end, "end day");
-  if (t.day_end < 0) dbio::stop_at(at, "end day " + std::to_string(t.day_end) + " below 0 (0 ends the last year)");
   if (t.yr_end == t.yr_start && t.day_end > 0 && t.day_end < t.day_start) {
     dbio::stop_at(at, "end day " + std::to_string(t.day_end) + " before start day " + std::to_string(t.day_start) +
                           " of the same year");

@@ -337,6 +337,8 @@ void after_process(SPATIAL_OBJECT& o, const TurnOutputs& out) {
     write_flow_duration_output(o);
     const float q = o.hd(1).flo;
     o.fdc_sum_q += q;
+    // The flashiness index sums the day-to-day changes without their sign: signed, they would
+    // add up to the last day's flow whatever came between.
     o.fdc_sum_dq += std::abs(q - o.fdc_q_prev);
     o.fdc_q_prev = q;
   }

@@ -147,7 +147,10 @@ void ru_control() {
       ht1 = k == 2 ? o.hd(2) : hyd_mult_hyd(o.hd(k), el.dr);
       ht1 = hyd_mult_const(ef, ht1);
       unit.hd(k) = hyd_add(unit.hd(k), ht1);
-      ru_d(u) = hyd_add(ru_d(u), ht1);
+      // The day's output hydrograph is what the unit sends on: its total outflow and its
+      // recharge. Surface, lateral and tile flow are parts of the total, and adding them again
+      // would count that water twice.
+      if (k <= 2) ru_d(u) = hyd_add(ru_d(u), ht1);
 
       // Constituent masses travel with the water: the same share and flow ratio.
       if (unit_cs && carries_cs(el.obj)) {

@@ -1,5 +1,5 @@
 // Sediment records of the "cha" channels ("sediment.cha", indexed 0..count) and the
-// per-channel bed material and geometry of the "cha" channels (1..count).
+// per-channel bed material, geometry and water quality of the "cha" channels (1..count).
 #pragma once
 
 #include "platform/farray.h"
@@ -30,14 +30,29 @@ struct CHA_BED_MATERIAL {
   float bed_san = 0.0f, bed_sil = 0.0f, bed_cla = 0.0f, bed_gra = 0.0f;
 };
 
+// Water quality of a "cha" channel's water, mg/L; the calibration changes its values by their
+// parameter names.
+struct CHANNEL_WATER_QUALITY {
+  float algae = 0.0f;     // algae (chlorophyll-a)
+  float ammonian = 0.0f;  // ammonia N
+  float nitriten = 0.0f;  // nitrite N
+  float organicn = 0.0f;  // organic N
+  float organicp = 0.0f;  // organic P
+  float disolvp = 0.0f;   // dissolved P
+  float rch_cbod = 0.0f;  // carbonaceous oxygen demand
+  float rch_dox = 0.0f;   // dissolved oxygen
+};
+
 inline plat::Array1<CHA_SED_RECORD> cha_sed;
 inline plat::Array1<CHA_BED_MATERIAL> cha_bed;                           // 1.."cha" channels
 inline plat::Array1<vk_channel_module::VK_CHANNEL_GEOMETRY> cha_geo;    // 1.."cha" channels
+inline plat::Array1<CHANNEL_WATER_QUALITY> cha_wq;                       // 1.."cha" channels
 
 inline void reset_cha_sed_module() {
   cha_sed = {};
   cha_bed = {};
   cha_geo = {};
+  cha_wq = {};
 }
 
 }  // namespace cha_sed_module

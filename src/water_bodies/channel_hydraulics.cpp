@@ -125,7 +125,8 @@ void channel_hydraulics(int iob) {
   }
   ebank_t = std::max(0.0f, 800.0f * ch.chd * ch.cov * ch.chl * ch.ch_bd * ebank_m);
 
-  // Bed erosion deepens the channel.
+  // Bed erosion deepens the channel. Its mass leaves with the day's sediment below, like the
+  // banks': reported without leaving, it would drop out of the channel's sediment balance.
   if (ch.chs > 1.e-6f) {
     const float tau = bed_shear_stress(dep, ch.chs);
     if (tau > ch.d50) {

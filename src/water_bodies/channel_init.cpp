@@ -186,9 +186,10 @@ void channel_constituents(int ich) {
       }
     }
   }
+  // Salt ions and other constituents are in all the reach's water, banks and flood plain.
   if (cat.salt_list.num > 0)
-    salt_channel_initial(channel_init_set(ich), ch_stor(ich).flo, ch_water(ich).salt, ch_water(ich).salt_conc);
-  if (cat.cs_list.num > 0) cs_channel_initial(channel_init_set(ich), ch_stor(ich).flo, ch_water(ich).cs);
+    salt_channel_initial(channel_init_set(ich), tot_stor(ich).flo, ch_water(ich).salt, ch_water(ich).salt_conc);
+  if (cat.cs_list.num > 0) cs_channel_initial(channel_init_set(ich), tot_stor(ich).flo, ch_water(ich).cs);
 }
 
 }  // namespace

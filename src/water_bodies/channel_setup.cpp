@@ -8,6 +8,7 @@
 #include "objects/objects_module.h"
 #include "water_bodies/cha_sed_module.h"
 #include "water_bodies/cha_sediment.h"
+#include "water_bodies/chan_surf_lin.h"
 #include "water_bodies/channel_init.h"
 #include "water_bodies/floodplain_lists.h"
 #include "water_bodies/tc_runoff_lag.h"
@@ -27,14 +28,17 @@ void channel_setup() {
   const auto& oc = object_counts_module::object_counts;
   cha_sed_module::cha_bed.allocate(1, oc.cha);
   cha_sed_module::cha_geo.allocate(1, oc.cha);
+  cha_sed_module::cha_wq.allocate(1, oc.cha);
   for (int ich = 1; ich <= oc.cha; ++ich) cha_geometry_init(ich);
   for (int ich = 1; ich <= oc.cha; ++ich) {
     const int iob = oc.first_cha + ich - 1;
     const int props = objects_module::spatial_object.in_bounds(iob) ? objects_module::spatial_object(iob).props : 0;
     cha_bed_material_init(props, ich);
   }
-  // The flood-plain elements of "chan-surf.lin" are in the channel records since the
-  // connection set-up created them.
+  // The flood-plain elements of "chan-surf.lin" go into the chandeg channel records, which
+  // exist only now (the reading after the connection files finds none), whether or not the run
+  // has "cha" channels.
+  read_chan_surf_lin();
   chandeg_hru_list_setup();
   tc_runoff_lag_init();
 }

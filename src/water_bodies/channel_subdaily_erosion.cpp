@@ -79,7 +79,8 @@ void vk_channel_erosion_subday(int nstep) {
   m(MF_SED_STOR) = ch_stor(ich).sed;
 
   // What the banks and the bed lost joins the routed sediment of the day, as in the default
-  // step; with no outflow water it stays in the reach.
+  // step; with no outflow water it stays in the reach. The bed's mass goes with it: reported as
+  // eroded but kept nowhere, it would drop out of the channel's sediment balance.
   const float eroded = e.bank_t + e.bed_t;
   if (ht_out.flo > 0.0f) {
     ht_out.sed += eroded;

@@ -266,13 +266,17 @@ void vk_channel_route_subday() {
     const float rain = wat.precip / static_cast<float>(row_steps);
     for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) += rain;
   }
-  // Transmission losses through the wetted perimeter (bed conductivity in mm per day). With the
+  // Transmission losses through the wetted perimeter, taken from the day's outflow. With the
   // KARSTEL linkage on, the linkage owns the exchange with the ground below the channel, as in
   // the default step.
+  // The bed conductivity chk is in mm per day, as in the default step's seepage: wetted perimeter
+  // (m) x length (km) x 1000 m2 x chk / 1000 is the day's loss in m3, with no factor 24 of hours.
   const float bed_loss =
       basin_module::basin_codes.karstel_coupling == 1 ? 0.0f : rating_result.wet_perim * ch.chk * ch.chl;
   float tl = 0.0f;
   if (q > 1.0e-6f) {
+    // The loss is bounded by the outflow it is taken from, not by the water left in the reach at
+    // the day's end: a reach that drains within the day would otherwise lose nothing to its bed.
     tl = std::min(bed_loss, q);
     if (q > tl) {
       const float keep = 1.0f - tl / q;

@@ -72,6 +72,9 @@ TEST_F(ExampleProject, DatabasesOfTheExampleAreRead) {
   EXPECT_EQ(db::soildb(1).ly.ubound(), 3);
   EXPECT_FLOAT_EQ(db::soildb(1).ly(3).z, 1500.f);
 
+  // The flood plains of "chan-surf.lin" name chandeg channels, which this reading without the
+  // connection files has none of.
+  std::filesystem::remove(dir_ / "chan-surf.lin");
   channel_setup();
   ASSERT_EQ(database_counts.channel_cha_count, 1);
   EXPECT_EQ(db::ch_dat(1).hyd, 1);

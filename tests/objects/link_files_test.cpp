@@ -6,7 +6,7 @@
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
 #include "objects/aqu_cha_lin.h"
-#include "objects/chan_surf_lin.h"
+#include "water_bodies/chan_surf_lin.h"
 #include "platform/stop.h"
 #include "project_support.h"
 #include "water_bodies/vk_channel_module.h"
@@ -77,12 +77,18 @@ TEST(ChannelSurfaceLinks, TableSizeAndChannelSurfaceObjects) {
   for (const Case c : {Case{2, 3}, Case{5, 3}}) {
     objects_test::Project p;
     counts(0, 5);
-    vk_channel_module::vk_channel_records_ensure(5);
     p.put("chan-surf.lin", "links\n" + std::to_string(c.declared) +
                                "\nheader\n4 fp4 2 hru 10 hru 11\n2 fp2 0\n1 fp1 1 ru 3\n");
+    // The reading after the connection files comes before the chandeg channel records exist: it
+    // builds the table and keeps no surface objects.
     read_chan_surf_lin();
     EXPECT_EQ(chan_surf_module::ch_sur.ubound(), c.records + (c.declared > c.records ? c.declared - c.records : 0));
     EXPECT_EQ(database_counts_module::database_counts.chan_surf_link_count, chan_surf_module::ch_sur.ubound());
+    EXPECT_FALSE(vk_channel_module::vk_ch.allocated());
+    // The channel set-up creates the records, then reads the file again.
+    vk_channel_module::vk_channel_records_ensure(5);
+    read_chan_surf_lin();
+    EXPECT_EQ(chan_surf_module::ch_sur.ubound(), c.records + (c.declared > c.records ? c.declared - c.records : 0));
     const auto& fp = vk_channel_module::vk_ch(4).fp;
     EXPECT_EQ(fp.name, "fp4");
     ASSERT_EQ(fp.num, 2);
@@ -90,7 +96,7 @@ TEST(ChannelSurfaceLinks, TableSizeAndChannelSurfaceObjects) {
     EXPECT_EQ(fp.obtypno(2), 11);
     EXPECT_EQ(vk_channel_module::vk_ch(2).fp.num, 0);  // no surface objects: untouched
     EXPECT_EQ(vk_channel_module::vk_ch(1).fp.obtypno(1), 3);
-    // A second reading (at the end of the channel set-up) rebuilds the same table.
+    // A further reading rebuilds the same table and lists.
     read_chan_surf_lin();
     EXPECT_EQ(vk_channel_module::vk_ch(4).fp.num, 2);
   }

@@ -181,7 +181,10 @@ TEST(RoutingUnitDaily, ElementSharesDeliveryRatiosAndRecharge) {
   EXPECT_FLOAT_EQ(u.hd(2).sed, 0.5f * 2.0f);
   EXPECT_FLOAT_EQ(u.hd(4).flo, 0.5f * 400.0f);
   EXPECT_FLOAT_EQ(u.hyd_flo(u.day_cur, 1), u.hd(1).flo);  // one step a day
-  EXPECT_FLOAT_EQ(ru_d(1).flo, 0.5f * (100 + 200 + 300 + 400 + 500) + 0.4f * 1000.0f);
+  // The day's output hydrograph: the total outflow and the recharge, each once (surface,
+  // lateral and tile flow are parts of the total): 0.5 x (100 + 200) + 0.4 x 1000 = 550.
+  EXPECT_FLOAT_EQ(ru_d(1).flo, 550.0f);
+  EXPECT_FLOAT_EQ(ru_d(1).flo, u.hd(1).flo + u.hd(2).flo);
 }
 
 TEST(RoutingUnitDaily, DayShiftSpreadsTheVolumeOverTheKeptDays) {

@@ -7,7 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "calibration/cal_parm_update.h"
 #include "channel_support.h"
+#include "constituents/constituent_mass_module.h"
+#include "constituents/salt_module.h"
+#include "constituents/water_body_ini_module.h"
 #include "control/object_counts_module.h"
 #include "hru/hru_module.h"
 #include "input/channel_db.h"
@@ -18,6 +22,7 @@
 #include "water_bodies/cha_sed_module.h"
 #include "water_bodies/cha_sediment.h"
 #include "water_bodies/channel_init.h"
+#include "water_bodies/channel_setup.h"
 #include "water_bodies/floodplain_lists.h"
 #include "water_bodies/vk_channel_module.h"
 
@@ -216,4 +221,80 @@ TEST(ChannelSetup, FloodPlainListsMapRoutingUnitElementsToHrus) {
   ASSERT_EQ(fp.hru_num, 2);
   EXPECT_FLOAT_EQ(fp.hru_fr(1), 0.5f);
   EXPECT_FLOAT_EQ(fp.hru_fr(2), 0.5f);
+}
+
+// A channel that starts above its banks holds salt in all its water, banks and flood plain: the
+// initial salt mass is the set's concentration times the whole reach volume.
+TEST(ChannelSetup, InitialSaltIsInTheWholeReachWater) {
+  auto& cat = constituent_mass_module::constituent_catalog;
+  channel_test::ChannelProject p(1);
+  cat.salt_list.num = 1;
+  cat.salt_list.names.allocate(1, 1);
+  cat.total = 1;
+  p.put("chandeg.con", con_file(con_line(1, "main", 100.f, "out 1 tot 1.0", 1)));
+  p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
+  p.put("hyd-sed-lte.cha", hyd_sed_file);
+  p.put("channel-lte.cha", "channel-lte.cha: test\nid name init hyd sed nut\n1 c1 null hs_main null null\n");
+  p.connect();
+  hyd_sed_lte_read();
+  vk_channel_allocate_read();
+  // Initial set 1: water 1.5 times the bankfull depth, and the salt set "brackish" of 40 mg/L.
+  vk_lte(1).init_idx = 1;
+  db_module::ini_xref.allocate(0, 1);
+  water_body_ini_module::om_water_ini.allocate(0, 1);
+  water_body_ini_module::om_water_ini(1).flo = 1.5f;
+  water_body_ini_module::channel_cs_sets.allocate(0, 1);
+  water_body_ini_module::channel_cs_sets(1).salt_set = "brackish";
+  salt_module::salt_channel_init_db.allocate(1, 1);
+  salt_module::salt_channel_init_db(1).name = "brackish";
+  salt_module::salt_channel_init_db(1).conc.allocate(1, 1, 40.f);
+  salt_module::salt_channel_init_count = 1;
+  vk_channel_init();
+  const float reach = tot_stor(1).flo;
+  ASSERT_GT(fp_stor(1).flo, 0.f);  // above the banks
+  EXPECT_NEAR(reach, ch_stor(1).flo + fp_stor(1).flo, 1e-3f * reach);
+  // 40 mg/L = 40 g/m3 over the reach: 40 x volume / 1000 kg.
+  EXPECT_FLOAT_EQ(ch_water(1).salt_conc(1), 40.f);
+  EXPECT_NEAR(ch_water(1).salt(1), 40.f * reach / 1000.f, 1e-5f * reach);
+}
+
+// The calibration's channel water-quality names change the water quality of "cha" channel n,
+// which the channel set-up creates for every "cha" channel.
+TEST(ChannelSetup, ChaChannelWaterQualityTakesTheCalibrationChanges) {
+  channel_test::ChannelProject p(0, 0, 2);
+  p.put("channel.con", con_file(con_line(1, "cha1", 10.f, "", 1) + con_line(2, "cha2", 10.f, "", 1)));
+  p.connect();
+  channel_setup();
+  ASSERT_EQ(cha_sed_module::cha_wq.ubound(), 2);
+  auto change = [](const char* name, const char* type, float val) {
+    calibration_module::PARAMETER_CHANGE c;
+    c.name = name;
+    c.chg_typ = type;
+    c.val = val;
+    c.absmin = 0.f;
+    c.absmax = 20.f;
+    return c;
+  };
+  cal_parm_update(2, 0, change("rch_dox", "absval", 7.5f));
+  cal_parm_update(2, 0, change("rch_cbod", "absval", 4.f));
+  cal_parm_update(2, 0, change("rch_cbod", "pctchg", 50.f));  // (50 / 100 + 1) x 4 = 6
+  cal_parm_update(1, 0, change("algae", "abschg", 2.f));      // 0 + 2
+  cal_parm_update(1, 0, change("disolvp", "absval", 30.f));   // above the limit 20
+  cal_parm_update(1, 0, change("organicn", "absval", 1.f));
+  cal_parm_update(1, 0, change("ammonian", "absval", 0.5f));
+  cal_parm_update(1, 0, change("nitriten", "absval", 0.25f));
+  cal_parm_update(1, 0, change("organicp", "absval", 0.125f));
+  cal_parm_update(3, 0, change("rch_dox", "absval", 9.f));    // no "cha" channel 3: nothing
+  const auto& c1 = cha_sed_module::cha_wq(1);
+  const auto& c2 = cha_sed_module::cha_wq(2);
+  EXPECT_FLOAT_EQ(c2.rch_dox, 7.5f);
+  EXPECT_FLOAT_EQ(c2.rch_cbod, 6.f);
+  EXPECT_FLOAT_EQ(c2.algae, 0.f);
+  EXPECT_FLOAT_EQ(c1.rch_dox, 0.f);
+  EXPECT_FLOAT_EQ(c1.algae, 2.f);
+  EXPECT_FLOAT_EQ(c1.disolvp, 20.f);
+  EXPECT_FLOAT_EQ(c1.organicn, 1.f);
+  EXPECT_FLOAT_EQ(c1.ammonian, 0.5f);
+  EXPECT_FLOAT_EQ(c1.nitriten, 0.25f);
+  EXPECT_FLOAT_EQ(c1.organicp, 0.125f);
 }

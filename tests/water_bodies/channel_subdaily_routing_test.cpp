@@ -213,3 +213,40 @@ TEST_F(SubdailyChannel, LinkedGroundwaterOwnsTheBedExchange) {
         << c.coupling;
   }
 }
+
+// Transmission losses: wetted perimeter (m) x bed conductivity (mm/day) x length (km) is the
+// day's loss in m3 (m x 1000 m x mm / 1000), at most the routed outflow it is taken from; the
+// outflow keeps the share 1 - loss / outflow.
+TEST_F(SubdailyChannel, TransmissionLossesOfOneDayAtMostTheOutflow) {
+  // The routing does not depend on the bed conductivity: a day without losses gives the outflow
+  // Q, the water T left in the reach and the wetted perimeter P of the last lookup. The storm of
+  // 3e5 m3 passes the 3 km reach almost whole: T is well below Q.
+  run_day(3.0e5f, 0.0f);
+  const float q = vkm::ht_out.flo;
+  const float stored = vkm::tot_stor(1).flo;
+  const float perim = vkm::rating_result.wet_perim;
+  ASSERT_GT(perim, 0.0f);
+  ASSERT_GT(stored, 0.0f);
+  ASSERT_GT(q, 10.0f * stored);
+  const float chl = vkm::vk_ch(1).chl;
+  struct Case {
+    const char* what;
+    float loss;      // P x chk x length, m3
+    float expected;  // the day's transmission loss, m3
+  } cases[] = {
+      // Half the reach water: one day's loss, no factor of 24 hours (24 times it would be 12 T).
+      {"a loss below the reach water", 0.5f * stored, 0.5f * stored},
+      // Between the reach water and the outflow: still the whole loss, taken from the outflow.
+      {"a loss above the reach water", 0.5f * (stored + q), 0.5f * (stored + q)},
+      // Twice the outflow: the outflow's water, and the outflow is gone.
+      {"a loss above the outflow", 2.0f * q, q},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    vkm::vk_ch(1).chk = c.loss / (perim * chl);
+    run_day(3.0e5f, 0.0f);
+    EXPECT_NEAR(vkm::ch_wb(1).tl, c.expected, 1e-4f * c.expected);
+    EXPECT_NEAR(vkm::ht_out.flo, q - c.expected, 1e-4f * q);
+  }
+}

@@ -1,7 +1,7 @@
 // "chan-surf.lin": a title, the number of records, a header, then per chandeg channel a line
 // with the channel number, a name, the number n of surface objects and n pairs of type code
 // and number.
-#include "objects/chan_surf_lin.h"
+#include "water_bodies/chan_surf_lin.h"
 
 #include <climits>
 #include <string>
