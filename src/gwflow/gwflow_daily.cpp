@@ -1417,8 +1417,10 @@ float channel_cell_move(int ch, int cell, float q, const ExchangeRule& rule, con
   const float v_old = h.flo;
   h.flo -= q;
   if (heat_on()) {
-    // Heat leaving the channel (q > 0) at the channel's temperature, at most what it holds, or
-    // arriving from the cell (q < 0) at the cell's temperature, at most the cell's heat content.
+    // Heat leaving the channel (q > 0) at the channel's temperature, at most the heat it held
+    // before the exchange (not the old temperature times the volume left, which would keep heat
+    // back from water that left), or arriving from the cell (q < 0) at the cell's temperature, at
+    // most the cell's heat content.
     auto& hc = gw_heat(cell);
     float heat;
     if (q >= 0.0f) {
