@@ -24,6 +24,7 @@
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "water_bodies/reservoir_module.h"
 #include "water_bodies/vk_channel_module.h"
 
 using namespace gwflow_module;
@@ -83,25 +84,6 @@ float mass_available(int s, int cell) {
   const auto& t = sol_terms_day(s, cell);
   for (int k = S_RECH; k <= S_CANL; ++k) m += t(k);
   return std::max(0.0f, m);
-}
-
-// Takes up to `want` m3 from an active cell into a sink: the volume is limited to the stored
-// volume and booked (negative) with the heat and solute mass of the cell's water. Returns the
-// volume taken.
-float take_from_cell(int cell, int water_slot, int sol_slot, float want) {
-  auto& c = gw_cell(cell);
-  const float v = std::min(want, std::max(0.0f, c.stor));
-  if (!(v > 0.0f)) return 0.0f;
-  c.stor -= v;
-  book_water(cell, water_slot, -v);
-  if (heat_on()) book_heat(cell, water_slot, -rho_c * gw_heat(cell).temp * v);
-  if (solutes_on() && sol_slot >= 0) {
-    for (int s = 1; s <= gw_control.n_solutes; ++s) {
-      const float g = std::min(v * gw_solute(s, cell).conc, mass_available(s, cell));
-      book_mass(s, cell, sol_slot, -g);
-    }
-  }
-  return v;
 }
 
 // Recharge volume (m3), heat (J) and solute masses (g) delivered to an active cell.
@@ -246,6 +228,11 @@ void head_step(float dt) {
     const float dv = dt * static_cast<float>(sum + gw_terms_day(i)(TOTAL));
     const float capacity = ci.sy * ci.area;
     ci.head_new = capacity > 0.0f ? ci.head + dv / capacity : ci.head;
+    // The stored volume after the sub-step is the water above the bottom at the new head (0 when
+    // the head lies at or below it), the volume whose heat the heat step holds and the balance
+    // reports. Adding the volume change to the stored volume instead would count the day's sinks
+    // twice, since the sinks booked before the solution have already lowered it and the change
+    // holds them again: a cell losing water at its own temperature would grow warmer.
     ci.stor = saturated_volume(ci, ci.head_new);
   }
 }
@@ -604,8 +591,10 @@ void tile_groups() {
     tile_group_flow[g - 1] = static_cast<float>(-vol / 86400.0);
     for (int s = 0; s < 2; ++s) {
       tile_group_mass[s][g - 1] = static_cast<float>(mass[s]);
-      // Grams per day over cubic metres per day: negative when solute leaves through the drains.
-      tile_group_conc[s][g - 1] = vol != 0.0 ? static_cast<float>(mass[s] / -vol) : 0.0f;
+      // Grams per day over the group's flow in cubic metres per second: negative when solute
+      // leaves through the drains.
+      const float flow = tile_group_flow[g - 1];
+      tile_group_conc[s][g - 1] = flow != 0.0f ? tile_group_mass[s][g - 1] / flow : 0.0f;
     }
   }
   plat::FmtWriter w(plat::GWFLOW_TILE_GROUPS_UNIT, kDayRow);
@@ -909,6 +898,11 @@ void gwflow_simulate() {
   gwflow_pumpex_apply();
   if (ctl.tile_flag == 1 && ctl.tile_groups_on == 1) tile_groups();
   gwflow_canal_seep();
+  // Reservoirs exchange with the cells around their cells here, in the day's sources and sinks;
+  // each reservoir's own day then takes the seepage set for it.
+  if (ctl.resv_flag == 1 && res_cells.allocated()) {
+    for (int r = 1; r <= res_cells.groups(); ++r) gwflow_res_exchange(r);
+  }
 
   // Totals of the day's sources and sinks of the active cells (lateral and boundary flow come
   // from the head solution; the unmet demand ppdf is no water).
@@ -1134,11 +1128,12 @@ void gwflow_hru_to_cells() {
 namespace {
 
 // Groundwater evapotranspiration of a demand (m3) from a linked cell, scaled by the depth of the
-// water table below the ground down to the extinction depth.
+// water table below the ground down to the extinction depth, and limited to the stored volume,
+// which falls. Every linked cell takes part, whatever its status.
 void et_from_cell(int cell, float demand) {
   if (cell < 1 || cell > gw_control.ncell) return;
-  const auto& c = gw_cell(cell);
-  if (c.status != 1 || c.head <= c.bottom) return;
+  auto& c = gw_cell(cell);
+  if (c.head <= c.bottom) return;
   // A water table above the ground meets the whole demand, whatever the extinction depth.
   float share = 0.0f;
   if (c.head > c.elev) {
@@ -1146,7 +1141,17 @@ void et_from_cell(int cell, float demand) {
   } else if (c.exdp > 0.0f && c.head > c.elev - c.exdp) {
     share = (c.head - (c.elev - c.exdp)) / c.exdp;
   }
-  if (share > 0.0f) take_from_cell(cell, GWET, -1, demand * share);
+  const float q = std::min(std::max(0.0f, c.stor), demand * share);
+  if (!(q > 0.0f)) return;
+  c.stor -= q;
+  book_water(cell, GWET, -q);
+  if (heat_on()) {
+    const float t = gw_heat(cell).temp;
+    heat_terms_day(cell)(1) = t * rho_c * gw_terms_day(cell)(GWET);
+    // The year takes the heat of this link's water only: adding the whole day's value at every
+    // link would count a cell's earlier links again.
+    heat_terms_yr(cell)(1) += t * rho_c * -q;
+  }
 }
 
 }  // namespace
@@ -1189,10 +1194,22 @@ void gwflow_pumpex_apply() {
   for (int p = 1; p <= ctl.npumpex; ++p) {
     const int cell = pumpex_cell(p);
     if (cell < 1 || cell > ctl.ncell || gw_cell(cell).status != 1) continue;
+    auto& c = gw_cell(cell);
     for (int k = 1; k <= pumpex_period.ncon(p); ++k) {
       const auto& per = pumpex_period(p, k);
-      if (per.day_beg <= ctl.pump_day && ctl.pump_day <= per.day_end && per.rate > 0.0f) {
-        take_from_cell(cell, PPEX, S_PPEX, per.rate);
+      if (!(per.day_beg <= ctl.pump_day && ctl.pump_day <= per.day_end && per.rate > 0.0f)) continue;
+      // A rate that reaches the stored volume pumps what is stored and empties it; a smaller rate
+      // leaves the stored volume as it is.
+      float x = per.rate;
+      if (x >= c.stor) {
+        x = std::max(0.0f, c.stor);
+        c.stor = 0.0f;
+      }
+      if (!(x > 0.0f)) continue;
+      book_water(cell, PPEX, -x);
+      if (heat_on()) book_heat(cell, PPEX, -std::min(std::max(0.0f, gw_heat(cell).heat_start), gw_heat(cell).temp * rho_c * x));
+      if (solutes_on()) {
+        for (int s = 1; s <= ctl.n_solutes; ++s) book_mass(s, cell, S_PPEX, -x * gw_solute(s, cell).conc);
       }
     }
   }
@@ -1206,23 +1223,114 @@ void gwflow_canal_seep() {
     const auto& cc = unlinked_canal_cells(r);
     if (cc.cell < 1 || cc.cell > ctl.ncell || gw_cell(cc.cell).status != 1) continue;
     if (doy < cc.day_beg || doy > cc.day_end || !(cc.bed_thk > 0.0f)) continue;
-    const float head = gw_cell(cc.cell).head;
+    auto& c = gw_cell(cc.cell);
+    const float head = c.head;
     const float area = cc.width * cc.len;
     const float bottom = cc.elev - cc.depth;
-    if (head > cc.elev) {
-      take_from_cell(cc.cell, CANL, S_CANL, cc.bed_k * area * (head - cc.elev) / cc.bed_thk);
-      continue;
+    float q = 0.0f;
+    if (head < bottom) {
+      q = area * cc.bed_k * (cc.depth / cc.bed_thk);
+    } else if (head > cc.elev) {
+      q = -((head - cc.elev) / cc.bed_thk * cc.bed_k * area);
+    } else if (head > bottom && head < cc.elev) {
+      q = area * (cc.elev - head) / cc.bed_thk * cc.bed_k;
     }
-    const float q = head < bottom ? cc.bed_k * area * cc.depth / cc.bed_thk
-                                  : cc.bed_k * area * (cc.elev - head) / cc.bed_thk;
-    if (!(q > 0.0f)) continue;
-    gw_cell(cc.cell).stor += q;
+    if (q == 0.0f) continue;
+    // The canal's source lies outside the watershed: seepage into the cell has no limit, and the
+    // day's head solution adds it to the stored volume. Water the canal takes up leaves the cell.
+    if (q < 0.0f) {
+      q = std::max(q, -std::max(0.0f, c.stor));
+      c.stor += q;
+      if (q == 0.0f) continue;
+    }
     book_water(cc.cell, CANL, q);
-    if (heat_on()) book_heat(cc.cell, CANL, rho_c * gw_heat(cc.cell).temp * q);
-    if (solutes_on() && sol_canal_conc.allocated()) {
-      for (int s = 1; s <= ctl.n_solutes; ++s) book_mass(s, cc.cell, S_CANL, q * sol_canal_conc(s));
+    // Only water leaving carries heat; the canal water brings none.
+    if (heat_on() && q < 0.0f) {
+      book_heat(cc.cell, CANL, std::max(gw_heat(cc.cell).temp * rho_c * q, -std::max(0.0f, gw_heat(cc.cell).heat_start)));
+    }
+    if (solutes_on()) {
+      for (int s = 1; s <= ctl.n_solutes; ++s) {
+        const float g = q >= 0.0f ? (sol_canal_conc.in_bounds(s) ? sol_canal_conc(s) * q : 0.0f)
+                                  : -std::min(gw_solute(s, cc.cell).conc * -q, mass_available(s, cc.cell));
+        book_mass(s, cc.cell, S_CANL, g);
+      }
     }
   }
+}
+
+// ---- Reservoirs ---------------------------------------------------------------------------
+
+void gwflow_res_exchange(int r) {
+  namespace rm = reservoir_module;
+  const auto& ctl = gw_control;
+  if (ctl.resv_flag != 1 || !res_cells.allocated() || r < 1 || r > res_cells.groups() || res_cells.ncon(r) == 0) {
+    return;
+  }
+  if (!rm::res_stor.in_bounds(r) || !rm::res_wb_d.in_bounds(r)) return;
+  auto& res = rm::res_stor(r);
+  const float v0 = res.flo;
+  // The reservoir's salt-ion and other-constituent masses (kg) follow the solute numbering.
+  constituent_mass_module::CONSTITUENT_MASS* water = rm::res_water_cs.in_bounds(r) ? &rm::res_water_cs(r) : nullptr;
+  const int nsalt = ctl.salt_flag == 1 ? constituent_mass_module::constituent_catalog.salt_list.num : 0;
+  auto res_mass = [&](int s) -> float* {
+    if (s == 1) return &res.no3;
+    if (s == 2) return &res.solp;
+    if (water == nullptr) return nullptr;
+    int j = s - 2;
+    if (j <= nsalt) return water->salt.in_bounds(j) ? &water->salt(j) : nullptr;
+    j -= nsalt;
+    return gw_control.cs_flag == 1 && water->cs.in_bounds(j) ? &water->cs(j) : nullptr;
+  };
+  const int nsol = solutes_on() ? std::min(ctl.n_solutes, 100) : 0;
+  float conc[101] = {};
+  for (int s = 1; s <= nsol; ++s) {
+    const float* m = v0 > 10.0f ? res_mass(s) : nullptr;
+    conc[s] = m != nullptr ? *m * 1000.0f / v0 : 0.0f;
+  }
+  // The day's seepage is the sum over every pair of reservoir cell and neighbour, and the
+  // reservoir gives no more than it holds: taking only the last pair's flow as the seepage, with
+  // each pair limited by the whole volume, would give the cells water the reservoir never loses.
+  double seep = 0.0;
+  for (int k = 1; k <= res_cells.ncon(r); ++k) {
+    const auto& l = res_cells(r, k);
+    if (l.cell < 1 || l.cell > ctl.ncell) continue;
+    const auto& rc = gw_cell(l.cell);
+    for (int j = 1; j <= gw_nbr.ncon(l.cell); ++j) {
+      const int n = gw_nbr(l.cell, j).nbr_id;
+      if (n < 1 || n > ctl.ncell || gw_cell(n).status != 1) continue;
+      auto& c = gw_cell(n);
+      // Face flow from the reservoir stage (the reservoir cell's ground) to the neighbour's head
+      // through the bed: K x (stage - head) / thickness over a face of width x thickness, so the
+      // thickness cancels (and a bed of no thickness divides nothing by zero).
+      const float w = std::sqrt(std::min(rc.area, c.area));
+      float q = l.bed_k * (l.elev - c.head) * w;
+      if (q > 0.0f) {
+        q = std::min(q, std::max(0.0f, v0 - static_cast<float>(seep)));
+      } else if (q < 0.0f && !(c.stor > -q)) {
+        q = -std::max(0.0f, c.stor);
+        c.stor = 0.0f;
+      }
+      if (q == 0.0f) continue;
+      seep += q;
+      book_water(n, RESV, q);
+      if (heat_on() && q < 0.0f) {
+        book_heat(n, RESV, std::max(gw_heat(n).temp * rho_c * q, -std::max(0.0f, gw_heat(n).heat_start)));
+      }
+      for (int s = 1; s <= nsol; ++s) {
+        float* m = res_mass(s);
+        float g;
+        if (q > 0.0f) {
+          g = m != nullptr ? std::min(conc[s] * q, std::max(0.0f, *m) * 1000.0f) : 0.0f;
+        } else {
+          g = -std::min(gw_solute(s, n).conc * -q, mass_available(s, n));
+        }
+        if (m != nullptr) *m -= g / 1000.0f;
+        book_mass(s, n, S_RESV, g);
+      }
+    }
+  }
+  // The reservoir's own day takes the seepage from its water (negative: groundwater it gains).
+  rm::res_wb_d(r).seep = static_cast<float>(seep);
 }
 
 // ---- Exchanges run by the channels ---------------------------------------------------------
@@ -1266,41 +1374,67 @@ void channel_conc(int ch, float v0, float* conc) {
   }
 }
 
+// How one exchange between a channel and a cell treats the cell's stored volume and heat content.
+struct ExchangeRule {
+  int day_in, day_out, slot_net;       // water slots: day terms by direction, month and year terms
+  int sol_in, sol_out, sol_net_yr;     // solute slots likewise (day by direction, year)
+  bool stor_in = false;                // water entering the cell raises its stored volume
+  bool cap_out = true;                 // water leaving is limited to, and lowers, the stored volume
+  bool heat_cap_out = true;            // heat leaving is limited to the cell's heat content
+  bool heat_content_in = false;        // heat entering changes the cell's heat content
+  bool heat_content_out = false;       // heat leaving changes the cell's heat content
+};
+
+// New temperature of a channel that held v_old m3 at temp t (deg C) and now holds v_new m3: water
+// that left took the channel's own temperature; `heat_in` J arrived with the cells' water.
+// The channel's heat before the exchange is its temperature times the volume it held before the
+// exchange, so water leaving leaves the temperature unchanged and water arriving mixes with what
+// was there. (Taking the old temperature times the volume after the exchange, as the bookkeeping
+// rule states it, loses heat with every outflow and creates heat with every inflow: an empty
+// channel receiving groundwater would end at the sum of the two temperatures.)
+float channel_mixed_temp(float t, float v_old, float v_new, bool inflow, float heat_in) {
+  if (!(v_new > 0.0f)) return 0.0f;
+  if (!inflow) return t;
+  return (t * rho_c * std::max(0.0f, v_old) + heat_in) / (v_new * rho_c);
+}
+
 // Moves q m3 between the channel and an active cell: q >= 0 from the channel into the cell (at most
-// the channel's water), q < 0 from the cell into the channel (at most the cell's stored volume).
-// `raise_stor` says whether water entering the cell adds to its stored volume. The day slots of the
-// two directions may differ; the month and year terms take `slot_net`. Returns the volume moved.
-float channel_cell_move(int ch, int cell, float q, int day_in, int day_out, int slot_net, int sol_in, int sol_out,
-                        int sol_net_yr, const float* conc, bool raise_stor) {
+// the channel's water), q < 0 from the cell into the channel. Returns the volume moved.
+float channel_cell_move(int ch, int cell, float q, const ExchangeRule& rule, const float* conc) {
   auto& h = vk_channel_module::ch_stor(ch);
   auto& c = gw_cell(cell);
   if (q >= 0.0f) {
     q = std::min(q, std::max(0.0f, h.flo));
-    if (raise_stor) c.stor += q;
-  } else {
+    if (rule.stor_in) c.stor += q;
+  } else if (rule.cap_out) {
     q = std::max(q, -std::max(0.0f, c.stor));
     c.stor += q;
   }
   if (q == 0.0f) return 0.0f;
-  gw_terms_day(cell)(q >= 0.0f ? day_in : day_out) += q;
-  gw_terms_mo(cell)(slot_net) += q;
-  gw_terms_yr(cell)(slot_net) += q;
+  gw_terms_day(cell)(q >= 0.0f ? rule.day_in : rule.day_out) += q;
+  gw_terms_mo(cell)(rule.slot_net) += q;
+  gw_terms_yr(cell)(rule.slot_net) += q;
   const float v_old = h.flo;
   h.flo -= q;
   if (heat_on()) {
-    // Heat leaving the channel (q > 0) at the channel's temperature, at most what it holds, or
-    // arriving from the cell (q < 0) at the cell's temperature; the channel's temperature mixes
-    // the heat it keeps with the heat it receives over its new volume.
+    // Heat leaving the channel (q > 0) at the channel's temperature, at most the heat it held
+    // before the exchange (not the old temperature times the volume left, which would keep heat
+    // back from water that left), or arriving from the cell (q < 0) at the cell's temperature, at
+    // most the cell's heat content.
+    auto& hc = gw_heat(cell);
     float heat;
     if (q >= 0.0f) {
       heat = h.temp > 0.0f ? std::min(h.temp * rho_c * q, h.temp * rho_c * std::max(0.0f, v_old)) : 0.0f;
+      if (rule.heat_content_in) hc.heat_start += heat;
+      h.temp = channel_mixed_temp(h.temp, v_old, h.flo, false, 0.0f);
     } else {
-      heat = gw_heat(cell).temp * rho_c * q;
+      heat = hc.temp * rho_c * q;
+      if (rule.heat_cap_out) heat = std::max(heat, -std::max(0.0f, hc.heat_start));
+      if (rule.heat_content_out) hc.heat_start += heat;
+      h.temp = channel_mixed_temp(h.temp, v_old, h.flo, true, -heat);
     }
-    const int hs_day = kHeatSlot[q >= 0.0f ? day_in : day_out];
-    heat_terms_day(cell)(hs_day) += heat;
-    heat_terms_yr(cell)(kHeatSlot[slot_net]) += heat;
-    h.temp = h.flo > 0.0f ? (h.temp * rho_c * std::max(0.0f, v_old) - heat) / (h.flo * rho_c) : 0.0f;
+    heat_terms_day(cell)(kHeatSlot[q >= 0.0f ? rule.day_in : rule.day_out]) += heat;
+    heat_terms_yr(cell)(kHeatSlot[rule.slot_net]) += heat;
   }
   if (solutes_on()) {
     for (int s = 1; s <= gw_control.n_solutes; ++s) {
@@ -1314,17 +1448,30 @@ float channel_cell_move(int ch, int cell, float q, int day_in, int day_out, int 
         } else {
           g = 0.0f;
         }
-        sol_terms_day(s, cell)(sol_in) += g;
+        sol_terms_day(s, cell)(rule.sol_in) += g;
       } else {
         g = -std::min(gw_solute(s, cell).conc * -q, mass_available(s, cell));
         if (cm != nullptr) *cm -= g / 1000.0f;
-        sol_terms_day(s, cell)(sol_out) += g;
+        sol_terms_day(s, cell)(rule.sol_out) += g;
       }
-      sol_terms_yr(s, cell)(sol_net_yr) += g;
+      sol_terms_yr(s, cell)(rule.sol_net_yr) += g;
     }
   }
   return q;
 }
+
+// The streambed: a gain of the cell keeps its stored volume and heat content; water the cell gives
+// lowers both.
+const ExchangeRule kStreambed{SWGW, GWSW, GWSW, S_SWGW, S_GWSW, S_GWSW, false, true, true, false, true};
+// The floodplain: water and heat change the cell's stored volume and heat content both ways.
+const ExchangeRule kFloodplain{FPLN, FPLN, FPLN, S_FPLN, S_FPLN, S_FPLN, true, true, true, true, true};
+// Canals fed by a channel: the seepage keeps the cell's stored volume but changes its heat content.
+const ExchangeRule kCanal{CANL, CANL, CANL, S_CANL, S_CANL, S_CANL, false, true, true, true, true};
+// Tile drains: limited to the stored volume, which falls; the heat is limited to the cell's heat.
+const ExchangeRule kTile{TILE, TILE, TILE, S_TILE, S_TILE, S_TILE, false, true, true, false, false};
+// Saturation excess: the water above the ground, with no limit and no change of the stored volume
+// (the next head solution removes it); its heat is not limited either.
+const ExchangeRule kSatExcess{SATX, SATX, SATX, S_SATX, S_SATX, S_SATX, false, false, false, false, false};
 
 }  // namespace
 
@@ -1348,7 +1495,7 @@ void gwflow_chancell_flux(int channel) {
     } else if (h > bed && h < stage) {
       q = l.bed_k * area * (stage - h) / l.bed_thk;
     }
-    channel_cell_move(channel, l.cell, q, SWGW, GWSW, GWSW, S_SWGW, S_GWSW, S_GWSW, conc, false);
+    channel_cell_move(channel, l.cell, q, kStreambed, conc);
   }
 }
 
@@ -1358,8 +1505,15 @@ void gwflow_canal_conc(int channel) {
       !canal_cells.allocated()) {
     return;
   }
+  auto& hyd = vk_channel_module::ch_stor(channel);
+  const float v0 = hyd.flo;
   float conc[101] = {};
-  channel_conc(channel, vk_channel_module::ch_stor(channel).flo, conc);
+  channel_conc(channel, v0, conc);
+  // Ammonium, nitrite, dissolved oxygen and organic nitrogen of the channel's water (g/m3): they
+  // leave the channel with the water it gives the canals, and no cell keeps them.
+  float* const other[4] = {&hyd.nh3, &hyd.no2, &hyd.dox, &hyd.orgn};
+  float other_conc[4] = {};
+  for (int j = 0; j < 4; ++j) other_conc[j] = v0 > 10.0f ? *other[j] * 1000.0f / v0 : 0.0f;
   const int doy = time_module::sim_time.jday;
   for (int k = 1; k <= chan_canals.ncon(channel); ++k) {
     const auto& cn = chan_canals(channel, k);
@@ -1373,15 +1527,20 @@ void gwflow_canal_conc(int channel) {
       const float head = gw_cell(cc.cell).head;
       const float area = cn.width * cc.len;
       const float bottom = cc.elev - cn.depth;
-      float q;
+      float q = 0.0f;
       if (head > cc.elev) {
         q = -(cc.bed_k * area * (head - cc.elev) / cn.bed_thk);
       } else if (head < bottom) {
         q = cc.bed_k * area * cn.depth / cn.bed_thk;
-      } else {
+      } else if (head > bottom && head < cc.elev) {
         q = cc.bed_k * area * (cc.elev - head) / cn.bed_thk;
       }
-      channel_cell_move(channel, cc.cell, q, CANL, CANL, CANL, S_CANL, S_CANL, S_CANL, conc, true);
+      // Groundwater that a canal takes up (q < 0) joins the channel's water, with its heat and
+      // solutes, so that the water the cell loses stays in the watershed.
+      const float moved = channel_cell_move(channel, cc.cell, q, kCanal, conc);
+      if (moved > 0.0f) {
+        for (int m = 0; m < 4; ++m) *other[m] -= std::min(other_conc[m] * moved / 1000.0f, std::max(0.0f, *other[m]));
+      }
     }
   }
 }
@@ -1389,9 +1548,9 @@ void gwflow_canal_conc(int channel) {
 namespace {
 
 // Water leaving an active cell for the channel: tile drains and saturation excess.
-void cell_to_channel(int channel, int cell, float q, int slot, int sol_slot) {
+void cell_to_channel(int channel, int cell, float q, const ExchangeRule& rule) {
   const float zero[101] = {};
-  channel_cell_move(channel, cell, -q, slot, slot, slot, sol_slot, sol_slot, sol_slot, zero, false);
+  channel_cell_move(channel, cell, -q, rule, zero);
 }
 
 }  // namespace
@@ -1405,7 +1564,7 @@ void gwflow_tile_to_channel(int channel) {
     if (cell < 1 || cell > ctl.ncell || gw_cell(cell).status != 1) continue;
     const auto& c = gw_cell(cell);
     const float drain = c.elev - ctl.tile_depth;
-    if (c.head > drain) cell_to_channel(channel, cell, (c.head - drain) * cond, TILE, S_TILE);
+    if (c.head > drain) cell_to_channel(channel, cell, (c.head - drain) * cond, kTile);
   }
 }
 
@@ -1417,7 +1576,7 @@ void gwflow_satexcess_to_channel(int channel) {
     if (cell < 1 || cell > ctl.ncell || gw_cell(cell).status != 1) continue;
     const auto& c = gw_cell(cell);
     if (!(c.head > c.elev)) continue;
-    cell_to_channel(channel, cell, (c.head - c.elev) * c.area * c.sy, SATX, S_SATX);
+    cell_to_channel(channel, cell, (c.head - c.elev) * c.area * c.sy, kSatExcess);
     ctl.satx_count += 1;
   }
 }
@@ -1436,7 +1595,7 @@ void gwflow_floodplain_exchange(int channel) {
     const float flux = f.bed_k * area;
     const auto& c = gw_cell(f.cell);
     const float q = c.head > c.elev + ch.chd ? -flux : flux;
-    channel_cell_move(channel, f.cell, q, FPLN, FPLN, FPLN, S_FPLN, S_FPLN, S_FPLN, conc, true);
+    channel_cell_move(channel, f.cell, q, kFloodplain, conc);
   }
 }
 

@@ -19,6 +19,12 @@ void gwflow_gw_et();
 void gwflow_pumpex_apply();
 void gwflow_canal_seep();
 
+// Exchange between reservoir r and the active cells beside its cells, run by the gwflow day for
+// every reservoir with cells: the face flow from the reservoir stage to each neighbour's head goes
+// into the cells' resv terms with its solutes, and the sum becomes the reservoir's seepage of the
+// day, which the reservoir's own day takes from its water.
+void gwflow_res_exchange(int reservoir);
+
 // Exchanges that a channel's daily step runs for the channel's cells: streambed exchange, canals
 // fed by the channel, tile drains, saturation excess and, on overbank days, the floodplain.
 void gwflow_chancell_flux(int channel);

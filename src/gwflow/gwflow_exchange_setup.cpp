@@ -351,9 +351,11 @@ void floodplain_canal_setup() {
       f.read("canal-cell line " + std::to_string(k) + " (cell, canal, length, elevation, zone)", cell, id, len, elev,
              zone);
       const int canal = checked_number(f.place(), id, 1, c.ncanal, "canal id");
-      const int i = input_cell(f.place(), cell, "canal cell");
       if (!(len >= 0.0f)) f.fail("the canal length " + std::to_string(len) + " in the cell must not be below 0");
       const float bed_k = canal_zone_k(checked_number(f.place(), zone, 1, c.ncanal_zone, "canal zone"));
+      // A line of no cell (0 or less, or a grid position that holds no cell) is passed over.
+      const int i = cell < 1 ? 0 : input_cell(f.place(), cell, "canal cell", NoCell::zero);
+      if (i == 0) continue;
       if (canal_unlinked(canal) == 1) {
         GWFLOW_CANAL_CELL u;
         u.cell = i;

@@ -160,21 +160,24 @@ TEST(GwflowDay, SpecifiedPumpingFollowsItsPeriodsAndIsCappedByStorage) {
   c.pump_day = 1;
   pumpex_cell.allocate(1, 1, 1);
   pumpex_period.assign(1, {{1, GWFLOW_PUMP_PERIOD{1, 1, 500.0f}}, {1, GWFLOW_PUMP_PERIOD{1, 2, 2000.0f}}});
-  gwflow_simulate();  // day 1: both periods, 2500 m3 wanted, 2000 m3 held
-  EXPECT_NEAR(gw_terms_yr(1)(PPEX), -2000.0f, 1e-2);
-  EXPECT_NEAR(gw_cell(1).head, 0.0f, 1e-5);
+  // Day 1: both periods. The first (500 m3) is below the 2000 m3 stored and leaves the stored
+  // volume as it is; the second reaches it, pumps the 2000 m3 and empties it: 2500 m3 in all,
+  // so the head falls 2500 / (0.2 x 10000) = 1.25 m, 0.25 m below the bottom.
+  gwflow_simulate();
+  EXPECT_NEAR(gw_terms_yr(1)(PPEX), -2500.0f, 1e-2);
+  EXPECT_NEAR(gw_cell(1).head, -0.25f, 1e-5);
   EXPECT_FLOAT_EQ(gw_cell(1).stor, 0.0f);
   // The day counter belongs to the command loop, which raises it once at the end of every day.
   EXPECT_EQ(c.pump_day, 1);
   c.pump_day += 1;
   gw_cell(1).head = 1.0f;  // 2000 m3 stored again
   gwflow_simulate();       // day 2: the second period takes them all
-  EXPECT_NEAR(gw_terms_yr(1)(PPEX), -4000.0f, 1e-2);
+  EXPECT_NEAR(gw_terms_yr(1)(PPEX), -4500.0f, 1e-2);
   EXPECT_NEAR(gw_cell(1).head, 0.0f, 1e-5);
   c.pump_day += 1;
   gw_cell(1).head = 1.0f;
   gwflow_simulate();  // day 3: no period
-  EXPECT_NEAR(gw_terms_yr(1)(PPEX), -4000.0f, 1e-2);
+  EXPECT_NEAR(gw_terms_yr(1)(PPEX), -4500.0f, 1e-2);
   EXPECT_NEAR(gw_cell(1).head, 1.0f, 1e-5);
   EXPECT_EQ(c.pump_day, 3);
 }
@@ -456,6 +459,7 @@ TEST(GwflowChannelExchange, ChannelTemperatureMixesHeatAndVolume) {
   make_row({{1, 50.25f}});
   with_heat({8.0f}, 0.0f);
   gw_cell(1).stor = 1.0e6f;
+  gw_heat(1).heat_start = kRhoC * 8.0f * 1.0e6f;  // the heat of what the cell stores
   make_channel(1000.0f, 20.0f);
   gwflow_chancell_flux(1);
   const auto& h = vk_channel_module::ch_stor(1);
@@ -497,7 +501,8 @@ TEST(GwflowChannelExchange, TilesAndSaturationExcessDrainToTheChannel) {
 
 TEST(GwflowDay, TileGroupFlowAndConcentration) {
   // Two drained cells give 4320 m3 each (0.1 m3/s together) carrying 2 g/m3 of the first solute:
-  // the concentration is grams per day over cubic metres per day, negative as the mass leaves.
+  // the concentration is grams per day over cubic metres per second, negative as the mass
+  // leaves: -17280 g / 0.1 m3/s = -172800.
   GwProject p;
   make_row({{1, 30.0f}, {1, 30.0f}});
   with_solute({0.0f, 0.0f}, 1.0f, 0.0f, 0.0f, 1);
@@ -513,11 +518,140 @@ TEST(GwflowDay, TileGroupFlowAndConcentration) {
   }
   gwflow_simulate();
   EXPECT_NEAR(tile_group_flow[0], 0.1f, 1e-6);
-  EXPECT_NEAR(tile_group_conc[0][0], -2.0f, 1e-5);
+  EXPECT_NEAR(tile_group_conc[0][0], -172800.0f, 1e-1);
   const auto row = last_row(p, "gwflow_tile_cell_groups", plat::GWFLOW_TILE_GROUPS_UNIT);
   ASSERT_EQ(row.size(), 5u);
   EXPECT_EQ(row[0], 1);     // day of the year
   EXPECT_EQ(row[1], 2001);  // year
   EXPECT_NEAR(row[2], 0.1, 1e-9);
-  EXPECT_NEAR(row[3], -2.0, 1e-6);
+  EXPECT_NEAR(row[3], -172800.0, 1e-1);
+}
+
+// A cell losing water at its own temperature keeps it: the heat step divides the heat left by the
+// water left. One cell of 10000 m2, Sy 0.2, head 20 m over its bottom and above its ground (19.5 m),
+// at 10 deg C, gives 10 mm of one hectare's unmet demand (1000 m3): 40000 m3 become 39000.
+TEST(GwflowDay, EvapotranspirationLeavesTheCellsTemperature) {
+  GwProject p;
+  make_row({{1, 20.0f}});
+  gw_cell(1).elev = 19.5f;
+  gw_control.print_day = 1;
+  with_heat({10.0f}, 0.0f);
+  gwflow_setup::open_water_balance_files();
+  gwflow_setup::open_heat_balance_files();
+  hru_module::hru.allocate(1, 1);
+  hru_module::hru(1).area_ha = 10.0f;
+  hru_gw_et.allocate(1, 1, 10.0f);
+  hru_cells.assign(1, {{1, GWFLOW_HRU_CELL{1, 1.0f, 1.0f}}});
+  gwflow_simulate();
+  EXPECT_NEAR(gw_terms_yr(1)(GWET), -1000.0f, 1e-3);
+  EXPECT_NEAR(gw_cell(1).head, 19.5f, 1e-5);
+  EXPECT_NEAR(gw_cell(1).stor, 39000.0f, 1e-2);
+  // 10 deg C x 39000 m3 of heat over 39000 m3 (adding the change to the stored volume already
+  // lowered by the sink would divide by 38000 m3 and give 10.26 deg C).
+  EXPECT_NEAR(gw_heat(1).temp, 10.0f, 1e-4);
+  const auto heat = last_row(p, "gwflow_balance_heat_day", plat::GWFLOW_BALANCE_HEAT_DAY_UNIT);
+  ASSERT_EQ(heat.size(), 23u);
+  EXPECT_NEAR(heat[4] - heat[3], -10.0 * kRhoC * 1000.0 / 1e6, 1e-2);  // MJ
+  EXPECT_NEAR(heat[21], 0.0, 1e-3);
+}
+
+// Every cell linked to an HRU gives evapotranspiration, whatever its status; the year's heat of a
+// cell that two HRUs draw from is the heat of the water both took.
+TEST(GwflowDay, EvapotranspirationOfBoundaryCellsAndOfCellsOfTwoHrus) {
+  GwProject p;
+  make_row({{2, 59.0f}, {1, 59.0f}});  // 1 m below the ground: half of each demand
+  with_heat({8.0f, 10.0f}, 0.0f);
+  for (int i = 1; i <= 2; ++i) gw_cell(i).stor = 1.0e6f;
+  hru_module::hru.allocate(1, 2);
+  hru_module::hru(1).area_ha = 1.0f;
+  hru_module::hru(2).area_ha = 1.0f;
+  hru_gw_et.allocate(1, 2, 10.0f);  // 100 m3 each
+  hru_cells.assign(2, {{1, GWFLOW_HRU_CELL{1, 1.0f, 1.0f}}, {1, GWFLOW_HRU_CELL{2, 0.5f, 0.5f}},
+                       {2, GWFLOW_HRU_CELL{2, 0.5f, 0.5f}}});
+  gwflow_gw_et();
+  // The boundary cell: 0.5 x 100 m3.
+  EXPECT_NEAR(gw_terms_day(1)(GWET), -50.0f, 1e-4);
+  EXPECT_NEAR(gw_cell(1).stor, 1.0e6f - 50.0f, 1e-1);
+  EXPECT_NEAR(heat_terms_yr(1)(1), -8.0 * kRhoC * 50.0, 1e-5 * 8.0 * kRhoC * 50.0);
+  // Cell 2: 0.5 x (0.5 x 100) from each HRU, 50 m3 in all at 10 deg C, in the day and the year.
+  EXPECT_NEAR(gw_terms_day(2)(GWET), -50.0f, 1e-4);
+  EXPECT_NEAR(heat_terms_day(2)(1), -10.0 * kRhoC * 50.0, 1e-5 * 10.0 * kRhoC * 50.0);
+  EXPECT_NEAR(heat_terms_yr(2)(1), -10.0 * kRhoC * 50.0, 1e-5 * 10.0 * kRhoC * 50.0);
+}
+
+// A pump takes the solute mass of the water it pumps, at the cell's concentration, and the heat of
+// that water, at most the cell's heat content.
+TEST(GwflowDay, SpecifiedPumpingTakesTheWatersMassAndAtMostTheCellsHeat) {
+  GwProject p;
+  make_row({{1, 1.0f}});  // 2000 m3 stored
+  with_heat({10.0f}, 0.0f);
+  with_solute({10.0f}, 1.0f, 0.0f, 0.0f, 1);
+  gw_solute(1, 1).mass = 100.0f;  // less than 10 g/m3 of the 500 m3 pumped
+  gw_heat(1).heat_start = 1.0e6f;  // less than the 500 m3 at 10 deg C carry
+  gw_cell(1).stor = 2000.0f;
+  auto& c = gw_control;
+  c.pumpex_flag = 1;
+  c.npumpex = 1;
+  c.pump_day = 1;
+  pumpex_cell.allocate(1, 1, 1);
+  pumpex_period.assign(1, {{1, GWFLOW_PUMP_PERIOD{1, 1, 500.0f}}});
+  gwflow_pumpex_apply();
+  EXPECT_NEAR(gw_terms_day(1)(PPEX), -500.0f, 1e-4);
+  EXPECT_FLOAT_EQ(gw_cell(1).stor, 2000.0f);  // a rate below the stored volume leaves it
+  EXPECT_NEAR(sol_terms_day(1, 1)(6), -5000.0f, 1e-2);  // 500 m3 x 10 g/m3
+  EXPECT_NEAR(heat_terms_day(1)(10), -1.0e6f, 1.0f);
+}
+
+// Saturation excess is the water above the ground, whatever the cell still stores, and leaves the
+// stored volume to the next head solution; a tile takes at most the stored volume and the heat of
+// its water at most the cell's heat content.
+TEST(GwflowChannelExchange, SaturationExcessIsUnlimitedAndTileHeatIsLimited) {
+  GwProject p;
+  make_row({{1, 60.5f}, {1, 59.5f}});
+  with_heat({8.0f, 8.0f}, 0.0f);
+  gw_cell(1).stor = 100.0f;                   // less than the 1000 m3 above the ground
+  gw_cell(2).stor = 1.0e6f;
+  gw_heat(1).heat_start = 1.0f;               // the excess heat is not limited either
+  gw_heat(2).heat_start = 2.0e7f;             // less than 10 m3 at 8 deg C hold
+  make_channel(1000.0f, 20.0f);
+  auto& c = gw_control;
+  c.satx_flag = 1;
+  c.tile_flag = 1;
+  c.tile_depth = 1.0f;
+  c.tile_cond1 = 10.0f;
+  c.tile_cond2 = 2.0f;
+  satx_cells.assign(1, {{1, 1}});
+  tile_cells.assign(1, {{1, 2}});
+  gwflow_tile_to_channel(1);       // (59.5 - 59) x 20 = 10 m3
+  gwflow_satexcess_to_channel(1);  // 0.5 x 10000 x 0.2 = 1000 m3
+  EXPECT_NEAR(gw_terms_day(2)(TILE), -10.0f, 1e-4);
+  EXPECT_NEAR(gw_cell(2).stor, 1.0e6f - 10.0f, 1e-1);
+  EXPECT_NEAR(heat_terms_day(2)(11), -2.0e7f, 1.0f);
+  EXPECT_NEAR(gw_terms_day(1)(SATX), -1000.0f, 1e-3);
+  EXPECT_FLOAT_EQ(gw_cell(1).stor, 100.0f);
+  EXPECT_NEAR(heat_terms_day(1)(4), -8.0 * kRhoC * 1000.0, 1e-5 * 8.0 * kRhoC * 1000.0);
+  const auto& h = vk_channel_module::ch_stor(1);
+  EXPECT_NEAR(h.flo, 2010.0f, 1e-3);
+  // 1000 m3 at 20 deg C, then 10 m3 bringing 2e7 J, then 1000 m3 at 8 deg C.
+  const double t1 = (20.0 * kRhoC * 1000.0 + 2.0e7) / (kRhoC * 1010.0);
+  EXPECT_NEAR(h.temp, (t1 * 1010.0 + 8.0 * 1000.0) / 2010.0, 1e-4);
+}
+
+// A channel that held no water takes the temperature of the groundwater it receives.
+TEST(GwflowChannelExchange, AnEmptyChannelTakesTheTemperatureOfTheGroundwater) {
+  GwProject p;
+  make_row({{1, 59.5f}});
+  with_heat({8.0f}, 0.0f);
+  gw_cell(1).stor = 1.0e6f;
+  gw_heat(1).heat_start = kRhoC * 8.0f * 1.0e6f;
+  make_channel(0.0f, 5.0f);
+  auto& c = gw_control;
+  c.tile_flag = 1;
+  c.tile_depth = 1.0f;
+  c.tile_cond1 = 10.0f;
+  c.tile_cond2 = 2.0f;
+  tile_cells.assign(1, {{1, 1}});
+  gwflow_tile_to_channel(1);
+  EXPECT_NEAR(vk_channel_module::ch_stor(1).flo, 10.0f, 1e-4);
+  EXPECT_NEAR(vk_channel_module::ch_stor(1).temp, 8.0f, 1e-4);  // not 5 + 8
 }

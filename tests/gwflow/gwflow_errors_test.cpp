@@ -227,13 +227,13 @@ TEST(GwflowErrors, BadInputsStopNamingTheFileAndTheLine) {
          p.edit("gwflow.canals", "7 2  50.0", "7 3  50.0");
        },
        "gwflow.canals", "7 3  50.0", "canal id 3 is outside 1 to 2"},
-      {"canal cell at a position without a cell", kStructured,
+      {"canal cell beyond the grid", kStructured,
        [](const GwProject& p) {
          set(p, "canal seepage", 1);
          p.option("gwflow.canals");
-         p.edit("gwflow.canals", "7 2  50.0", "9 2  50.0");
+         p.edit("gwflow.canals", "7 2  50.0", "13 2  50.0");
        },
-       "gwflow.canals", "9 2  50.0", "canal cell 9 (row 3, column 1) holds no cell"},
+       "gwflow.canals", "13 2  50.0", "canal cell 13 is not a grid position (1 to 12)"},
       {"heat keyword neither single nor array", kStructured,
        [](const GwProject& p) {
          p.option("gwflow.heat");

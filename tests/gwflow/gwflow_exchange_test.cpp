@@ -201,3 +201,19 @@ TEST(GwflowExchange, OptionFilesMissingAreLoggedAndLeaveTheirTablesEmpty) {
   EXPECT_EQ(chan_canals.ncon(1), 0);
   EXPECT_EQ(res_cells.ncon(1), 0);
 }
+
+TEST(GwflowExchange, CanalCellLinesOfNoCellArePassedOver) {
+  GwProject p;
+  p.set_switch("canal seepage", 1);
+  p.option("gwflow.canals");
+  // Position 4 holds no cell; a cell number of 0 names none.
+  p.edit("gwflow.canals", "canal_cells\n3\n", "canal_cells\n5\n");
+  p.edit("gwflow.canals", "8 2  60.0  99.5 2\n", "8 2  60.0  99.5 2\n4 2  40.0  99.0 1\n0 1  30.0  99.0 1\n");
+  p.run();
+  EXPECT_EQ(gw_control.ncanal_cell, 5);
+  ASSERT_EQ(gw_control.nunlinked_canal_cell, 2);
+  EXPECT_EQ(unlinked_canal_cells(1).cell, 5);
+  EXPECT_EQ(unlinked_canal_cells(2).cell, 6);
+  ASSERT_EQ(canal_cells.ncon(1), 1);
+  EXPECT_EQ(canal_cells(1, 1).cell, 1);
+}
