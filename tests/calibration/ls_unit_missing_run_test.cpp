@@ -32,7 +32,9 @@ TEST(LandscapeUnitFilesRun, NamedFilesThatAreMissingAreReportedAndSkipped) {
     test_support::TestFolder dir("examples/basic", true);
     if (c.remove_ele) std::filesystem::remove(dir.path() / "ls_unit.ele");
     if (c.remove_def) std::filesystem::remove(dir.path() / "ls_unit.def");
-    if (c.null_names) ASSERT_TRUE(dir.replace_first("file.cio", "ls_unit.ele     ls_unit.def", c.null_names));
+    if (c.null_names) {
+      ASSERT_TRUE(dir.replace_first("file.cio", "ls_unit.ele     ls_unit.def", c.null_names));
+    }
     std::string console;
     const int status = test_support::run_plov_here(&console);
     dir.leave();
