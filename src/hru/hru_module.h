@@ -152,6 +152,7 @@ struct HRU_RECORD {
   int bmp_on = 0;              // user-defined practice installed when 1
   float bmp_sed_red = 0.0f, bmp_pp_red = 0.0f, bmp_solp_red = 0.0f, bmp_orgn_red = 0.0f,
         bmp_no3_red = 0.0f;    // removal fractions of the user-defined practice
+  float bmp_red6 = 0.0f;       // sixth value of the user-defined practice, kept with the others
 
   // Grassed waterway as installed.
   int grww_on = 0;            // the waterway runs when 1

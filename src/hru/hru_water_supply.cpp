@@ -6,6 +6,7 @@
 #include "control/object_counts_module.h"
 #include "hru/hru_module.h"
 #include "management/mgt_module.h"
+#include "management/wallo_constituents.h"
 #include "objects/hydrograph.h"
 #include "objects/objects_module.h"
 #include "water_bodies/aquifer_module.h"
@@ -77,14 +78,18 @@ void hru_water_supply() {
   if (kind == "cha" || kind == "vkc") {
     auto& ch = vk_channel_module::ch_stor;
     if (n > 0 && ch.in_bounds(n)) {
-      take_from_store(ch(n), share_of(ch(n).flo, irr.demand), water);
+      const float f = share_of(ch(n).flo, irr.demand);
+      take_from_store(ch(n), f, water);
+      irrigation_constituents_take(j, IrrigationSource::channel, n, f);
     } else {
       water.flo = irr.demand;
     }
   } else if (kind == "res") {
     auto& rs = reservoir_module::res_stor;
     if (n > 0 && rs.in_bounds(n)) {
-      take_from_store(rs(n), share_of(rs(n).flo, irr.demand), water);
+      const float f = share_of(rs(n).flo, irr.demand);
+      take_from_store(rs(n), f, water);
+      irrigation_constituents_take(j, IrrigationSource::reservoir, n, f);
     } else {
       water.flo = irr.demand;
     }
@@ -104,6 +109,7 @@ void hru_water_supply() {
       aq.stor *= 1.0f - f;
       aq.no3_st *= 1.0f - f;
       aq.minp *= 1.0f - f;
+      irrigation_constituents_take(j, IrrigationSource::aquifer, n, f);
     } else {
       water.flo = irr.demand;
     }

@@ -16,6 +16,7 @@
 #include "management/mgt_schedule.h"
 #include "management/structure_apply.h"
 #include "plant/plant_init.h"
+#include "water_bodies/vk_channel_module.h"
 
 namespace {
 
@@ -92,7 +93,16 @@ void dtbl_landuse_action(DTBL_ACT& x, DtblAct kind) {
     lu_log_names(mgt_module::act_hru, "   HRU_FRACTION_CHANGE ", x.a.option.view(), x.a.target_name.view());
     return;
   }
-  if (kind == DtblAct::chan_change) return;  // the channel record keeps no such values yet
+  if (kind == DtblAct::chan_change) {
+    // The channel is the first argument; its use label and the value beside it take the action's
+    // file pointer and constant. No line is written.
+    vk_channel_module::ich = x.ob;
+    auto& ch = vk_channel_module::vk_ch;
+    if (!ch.in_bounds(x.ob)) return;
+    ch(x.ob).hs_label = x.a.target_name.view();
+    ch(x.ob).use_value = x.a.const1;
+    return;
+  }
   if (!dtbl_hru_ok(x.j)) return;
   const float slope = hru_module::hru(x.j).slope;
   switch (kind) {

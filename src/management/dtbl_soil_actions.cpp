@@ -93,8 +93,6 @@ void act_fertilize(DTBL_ACT& x) {
   on_hru(x.j, [&] {
     if (ponded) fert_to_ponded_water(ifrt, amount);
     else fert_to_soil_layers(ifrt, amount, iapp);
-    if (ponded) salt_fert_apply(x.j, ifrt, amount);
-    else salt_fert_layer_apply(x.j, ifrt, amount, iapp);
   });
   using namespace mgt_module;
   mgt_log_line(x.j, x.a.option.view(), ponded ? " FERT-WET" : "    FERT ", 1, true, -1.0f,
@@ -108,14 +106,10 @@ void act_fert_future(DTBL_ACT& x) {
   mgt_module::act_hru = j;
   if (!plant_module::pcom.in_bounds(j)) return;
   auto& pc = plant_module::pcom(j);
-  const int day = static_cast<int>(x.a.const2);
-  for (int k = 1; k <= pc.fert_fut_num && pc.fert_fut.in_bounds(k); ++k) {
-    auto& f = pc.fert_fut(k);
-    if (f.fut_num == x.a.ob_num && f.fut_name == x.a.act_name) {
-      f.fut_day = day;
-      return;
-    }
-  }
+  // The action's object number k names the k-th deferred record of the community.
+  const int k = x.a.ob_num;
+  if (k < 1 || k > pc.fert_fut_num || !pc.fert_fut.in_bounds(k)) return;
+  pc.fert_fut(k).fut_day = static_cast<int>(x.a.const2);
 }
 
 void act_pest(DTBL_ACT& x) {

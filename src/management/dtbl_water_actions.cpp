@@ -13,6 +13,7 @@
 #include "management/dtbl_action_kinds.h"
 #include "management/mgt_log.h"
 #include "management/mgt_module.h"
+#include "management/wallo_constituents.h"
 #include "management/wallo_irrigate.h"
 #include "objects/objects_module.h"
 #include "output/landscape/landscape_output_module.h"
@@ -113,13 +114,16 @@ void act_irrigate(DTBL_ACT& x) {
       ad(n).stor *= 1.0f - f;
       ad(n).no3_st *= 1.0f - f;
       ad(n).minp *= 1.0f - f;
+      irrigation_constituents_take(j, IrrigationSource::aquifer, n, f);
     } else {
       cancel();
     }
   } else if (type == "cha" || type == "vkc") {
     auto& cs = vk_channel_module::ch_stor;
     if (cs.in_bounds(n) && n >= 1 && irr.demand < cs(n).flo && cs(n).flo > 0.0f) {
-      take_share(cs(n), std::clamp(irr.demand / cs(n).flo, 0.0f, 1.0f), irr.water);
+      const float f = std::clamp(irr.demand / cs(n).flo, 0.0f, 1.0f);
+      take_share(cs(n), f, irr.water);
+      irrigation_constituents_take(j, IrrigationSource::channel, n, f);
       drawn = true;
     } else {
       cancel();
@@ -127,7 +131,11 @@ void act_irrigate(DTBL_ACT& x) {
   } else if (type == "res") {
     auto& rs = reservoir_module::res_stor;
     if (rs.in_bounds(n) && n >= 1 && irr.demand < rs(n).flo && rs(n).flo > 0.0f) {
-      take_share(rs(n), std::clamp(irr.demand / rs(n).flo, 0.0f, 1.0f), irr.water);
+      const float f = std::clamp(irr.demand / rs(n).flo, 0.0f, 1.0f);
+      take_share(rs(n), f, irr.water);
+      // The reservoir's constituents leave with its water as a channel's do; kept back, they
+      // would stay in a smaller volume and raise its concentration with every irrigation.
+      irrigation_constituents_take(j, IrrigationSource::reservoir, n, f);
       drawn = true;
     } else {
       cancel();
@@ -223,9 +231,19 @@ void split_links(int iob, int k) {
   if (k < o.src_tot) set(k + 1, 1.0f - f);
 }
 
+// The outflow (m3) that a flow-control table splits today. A channel runs its table after routing
+// and before its outflow hydrograph takes the day's water, so that hydrograph still holds
+// yesterday's outflow; the split must follow the water the channel is sending on today.
+float flow_to_split(int iob) {
+  const int c = vk_channel_module::ich;
+  const auto& ch = vk_channel_module::vk_ch;
+  if (iob >= 1 && ch.in_bounds(c) && ch(c).obj_no == iob) return vk_channel_module::ht_out.flo;
+  return object_outflow(iob);
+}
+
 void act_flow_control(DTBL_ACT& x) {
   using mgt_module::flow_frac;
-  const float q = object_outflow(x.iob) / 86400.0f;
+  const float q = flow_to_split(x.iob) / 86400.0f;
   const auto& opt = x.a.option;
   if (opt == "min_cms") flow_frac = q < x.a.const1 + 0.0001f ? 1.0f : x.a.const1 / q;
   else if (opt == "all_flo") flow_frac = 1.0f;

@@ -110,26 +110,33 @@ void mgt_harvest_biomass(int& j, int& ipl, int& iharv) {
   auto& pm = pl_mass(j);
   auto& pc = pcom(j);
   auto& st = pc.status(ipl);
-  const float cut_frac = std::clamp(h.biomass_frac, 0.0f, 1.0f);
   const float eff = std::clamp(h.harv_eff, 0.0f, 1.0f);
+  // Share of leaf, stem and seed taken off the plant: the harvest index times the efficiency.
+  const float cut_frac = std::clamp(h.biomass_frac, 0.0f, 1.0f) * eff;
   const float tot0 = pm.tot(ipl).mass;
   const float ab0 = pm.ab_gr(ipl).mass;
   const ORGANIC_MASS seed = om_mul(cut_frac, pm.seed(ipl));
   const ORGANIC_MASS leaf = om_mul(cut_frac, pm.leaf(ipl));
   const ORGANIC_MASS stem = om_mul(cut_frac, pm.stem(ipl));
   const ORGANIC_MASS cut = om_add(om_add(seed, leaf), stem);
-  // What is carried away, as dry matter less its moisture share; the rest of the cut is left.
-  const ORGANIC_MASS yield = om_mul((1.0f - st.moist_frac) * eff, cut);
+  // What is carried away: the cut as dry matter, less its moisture share.
+  const ORGANIC_MASS yield = om_mul(1.0f - st.moist_frac, cut);
+  // The plant's total and shoot lose the whole cut, so that they stay the sum of their pools; the
+  // cut's moisture share, which is not carried away, joins the residue instead of staying unassigned.
   const ORGANIC_MASS left = om_sub(cut, yield);
   mgt_module::pl_yield = yield;
   carbon_removed(j, yield.carbon);
-  const float r = tot0 > 0.0f ? cut_frac * eff * ab0 / tot0 : 0.0f;
+  const float r = tot0 > 0.0f ? cut_frac * ab0 / tot0 : 0.0f;
+  // The plant keeps the share 1 - r of its pesticide (the share r leaves with the cut); keeping r
+  // would make the pesticide of the plant left standing vanish with the harvest.
   plant_pest_scale(j, ipl, 1.0f - r, 1.0f - eff);
   pm.seed(ipl) = om_sub(pm.seed(ipl), seed);
   pm.leaf(ipl) = om_sub(pm.leaf(ipl), leaf);
   pm.stem(ipl) = om_sub(pm.stem(ipl), stem);
   pm.tot(ipl) = om_sub(pm.tot(ipl), cut);
   pm.ab_gr(ipl) = om_sub(pm.ab_gr(ipl), cut);
+  // No harvest loss of (1 - eff) x yield is added to the residue: the efficiency already keeps the
+  // uncut share on the plant, and the addition would be mass that no pool gives up.
   rsd1(j).tot(1) = om_add(rsd1(j).tot(1), left);
   auto& g = pc.growth(ipl);
   if (pm.tot(ipl).mass <= 0.001f) {
@@ -139,7 +146,7 @@ void mgt_harvest_biomass(int& j, int& ipl, int& iharv) {
     g.lai = 0.0f;
     st.phu_plant = 0.0f;
   } else {
-    const float f = 1.0f - 0.5f * cut_frac * eff;
+    const float f = 1.0f - 0.5f * cut_frac;
     st.phu_plant *= f;
     g.lai *= f;
     g.root_frac = pm.root(ipl).mass / pm.tot(ipl).mass;

@@ -58,6 +58,7 @@ void structure_apply(const plat::Chr<16>& type, int& number, int& j) {
     h.bmp_solp_red = b.bmp_solp_red;
     h.bmp_orgn_red = b.bmp_orgn_red;
     h.bmp_no3_red = b.bmp_no3_red;
+    h.bmp_red6 = b.bmp_red6;
   } else if (type == "grassww") {
     h.grassww = number;
     if (number < 1 || !db_module::grwaterway_db.in_bounds(number)) return;

@@ -8,6 +8,7 @@
 #include "gwflow/gwflow_module.h"
 #include "hru/hru_module.h"
 #include "input/basin_module.h"
+#include "management/mgt_module.h"
 #include "management/water_allocation_module.h"
 #include "objects/objects_module.h"
 #include "plant/organic_mineral_mass_module.h"
@@ -225,5 +226,117 @@ void wallo_gw_solutes_to_hru(int j, const float* removed, int n) {
     for (int i = 1; i <= cnt && k + i <= n; ++i)
       if (rcv.ok()) rcv.deliver(i, removed[k + i - 1], Term::ground);
     k += cnt;
+  }
+}
+
+namespace {
+
+// The masses stored with source n's water, null when the source keeps none.
+CONSTITUENT_MASS* irrigation_store(IrrigationSource src, int n) {
+  if (n < 1) return nullptr;
+  switch (src) {
+    case IrrigationSource::channel: {
+      auto& cw = vk_channel_module::ch_water;
+      return cw.in_bounds(n) ? &cw(n) : nullptr;
+    }
+    case IrrigationSource::reservoir: {
+      auto& rw = reservoir_module::res_water_cs;
+      return rw.in_bounds(n) ? &rw(n) : nullptr;
+    }
+    case IrrigationSource::aquifer: {
+      auto& aq = aquifer_module::cs_aqu;
+      return aq.in_bounds(n) ? &aq(n) : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+// Books mass m of constituent i of the group as taken from source n for irrigation.
+void book_source_irrigation(IrrigationSource src, int n, const Group& g, int i, float m) {
+  switch (src) {
+    case IrrigationSource::channel: {
+      auto& bal = g.salt ? vk_channel_module::ch_salt_d : vk_channel_module::ch_cs_d;
+      if (bal.in_bounds(n) && bal(n).in_bounds(i)) bal(n)(i)(vk_channel_module::SF_IRR) += m;
+      break;
+    }
+    case IrrigationSource::reservoir: {
+      using namespace reservoir_module;
+      if (g.salt && res_salt_d.in_bounds(n) && res_salt_d(n).in_bounds(i)) res_salt_d(n)(i).irr += m;
+      if (!g.salt && res_cs_d.in_bounds(n) && res_cs_d(n).in_bounds(i)) res_cs_d(n)(i).irrg += m;
+      break;
+    }
+    case IrrigationSource::aquifer: {
+      using namespace aquifer_module;
+      if (g.salt && aqu_salt_d.in_bounds(n) && aqu_salt_d(n).size() >= i) aqu_salt_d(n)(i).irr += m;
+      if (!g.salt && aqu_cs_d.in_bounds(n) && aqu_cs_d(n).size() >= i) aqu_cs_d(n)(i).irr += m;
+      break;
+    }
+  }
+}
+
+// The HRU's irrigation record of one list, sized to n and cleared; null when the HRU has none.
+plat::Array1<float>* irrigation_record(int j, plat::Array1<float> CONSTITUENT_MASS::*list, int n) {
+  auto& irr = hru_cs_module::hru_irr_cs;
+  if (!irr.in_bounds(j)) return nullptr;
+  auto& a = irr(j).*list;
+  if (!a.allocated() || a.lbound() != 1 || a.ubound() != n) a.allocate(1, n);
+  for (int i = 1; i <= n; ++i) a(i) = 0.f;
+  return &a;
+}
+
+// The pesticides of the irrigation water: to soil layer 1 (kg/ha) or the wetland water (kg).
+void pesticides_take(int j, CONSTITUENT_MASS& store, float f) {
+  using namespace hru_module;
+  const int np = constituent_mass_module::constituent_catalog.pest_list.num;
+  if (np <= 0 || !holds(store, &CONSTITUENT_MASS::pest, np) || !hru.in_bounds(j) || hru(j).area_ha <= 0.f) return;
+  const float area = hru(j).area_ha;
+  const bool wetland = hru(j).db.surf_stor > 0;
+  auto& pools = mgt_module::hru_pest;
+  auto& wcs = hru_cs_module::hru_wet_cs;
+  bool ok = false;
+  if (wetland) {
+    ok = wcs.in_bounds(j) && holds(wcs(j), &CONSTITUENT_MASS::pest, np);
+  } else {
+    ok = pools.in_bounds(j) && pools(j).soil.allocated() && pools(j).soil.lbound(1) <= 1 &&
+         pools(j).soil.ubound(1) >= 1 && pools(j).soil.lbound(2) <= 1 && pools(j).soil.ubound(2) >= np;
+  }
+  if (!ok) return;
+  plat::Array1<float>* rec = irrigation_record(j, &CONSTITUENT_MASS::pest, np);
+  for (int k = 1; k <= np; ++k) {
+    const float m = std::max(0.f, f * store.pest(k));
+    store.pest(k) -= m;
+    if (wetland) {
+      wcs(j).pest(k) += m;
+    } else {
+      pools(j).soil(1, k) += m / area;
+    }
+    if (rec) (*rec)(k) = m;
+  }
+}
+
+}  // namespace
+
+void irrigation_constituents_take(int j, IrrigationSource src, int n, float f) {
+  f = std::clamp(f, 0.f, 1.f);
+  CONSTITUENT_MASS* store = irrigation_store(src, n);
+  if (store == nullptr || !(f > 0.f)) return;
+  pesticides_take(j, *store, f);
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  const Term term = src == IrrigationSource::aquifer ? Term::ground : Term::surface;
+  for (const Group* g : {&salt_group, &cs_group}) {
+    const int cnt = g->salt ? cat.salt_list.num : cat.cs_list.num;
+    if (cnt <= 0 || !holds(*store, g->mass, cnt)) continue;
+    Receiver rcv(j, *g, cnt);
+    if (!rcv.ok()) continue;
+    plat::Array1<float>* rec = irrigation_record(j, g->mass, cnt);
+    auto& mass = (*store).*(g->mass);
+    for (int i = 1; i <= cnt; ++i) {
+      // The water keeps its concentration: mass and volume of the source both keep 1 - f.
+      const float m = std::max(0.f, f * mass(i));
+      mass(i) -= m;
+      book_source_irrigation(src, n, *g, i, m);
+      rcv.deliver(i, m, term);
+      if (rec) (*rec)(i) = m;
+    }
   }
 }

@@ -174,7 +174,9 @@ void command_loop_end_of_day() {
     }
     if (calibration_module::lsu_elem_count > 0) write_basin_outputs();
     if (calibration_module::lsu_count > 0) write_lsunit_outputs();
-    if (database_counts_module::database_counts.aqu_catunit_elem_count > 0) write_basin_aqu_outputs();
+    // The basin aquifer sums need only the aquifers: a run with aquifers and no "aqu_catunit.ele"
+    // writes them too, instead of leaving the tables that print.prt opened with headings only.
+    if (database_counts_module::database_counts.aqu_catunit_elem_count > 0 || oc.aqu > 0) write_basin_aqu_outputs();
     if (oc.res > 0) write_basin_res_outputs();
     if (oc.cha > 0) write_basin_cha_outputs();
     if (oc.chandeg > 0) {

@@ -305,6 +305,7 @@ inline constexpr int BASIN_LS_PEST_BASE = 2864;   // "basin_ls_pest_*"
 inline constexpr int BASIN_AQU_PEST_BASE = 3000;  // "basin_aqu_pest_*"
 inline constexpr int AQUIFER_PEST_BASE = 3008;    // "aquifer_pest_*"
 inline constexpr int HRU_PATH_BASE = 2790;        // "hru_path_*"
+inline constexpr int PATH_TWIN_BASE = 2780;       // pathogen twin tables, fixed-point lines
 // Constituent hydrographs: per direction 16 ".txt" units (group g = pests, paths, metals,
 // salts; period p) at base + 4g + p, then their 16 ".csv" twins at base + 16 + 4g + p.
 inline constexpr int HYDIN_CONSTITUENT_BASE = 2708;   // "hydin_<group>_*"

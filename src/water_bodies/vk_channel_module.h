@@ -33,6 +33,7 @@ struct ZEVEVIV_CHANNEL_DYNAMIC {
   int aqu_link = 0;     // aquifer whose channel list holds the channel
   int aqu_link_ch = 0;  // position of the channel in that list
   plat::Chr<25> hs_label;                    // second text of the "hyd-sed-lte.cha" record
+  float use_value = 0.0f;                    // value set with hs_label by the channel-change action
   float chw = 3.0f;     // bankfull top width, m
   float chd = 0.5f;     // bankfull depth, m
   float chs = 0.01f;    // channel slope, m/m

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "control/basin_module.h"
+#include "constituents/constituent_mass_module.h"
+#include "constituents/hru_cs_module.h"
+#include "constituents/salt_module.h"
+#include "control/module_reset.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -209,6 +213,62 @@ TEST(DtblCounters, DeferredFertilizerIsAppliedOnItsDay) {
   day(1);
   EXPECT_NEAR(profile_no3(1) - n0, 36.8f, 1e-3f);
   EXPECT_EQ(plant_module::pcom(1).fert_fut(1).fut_day, 0);
+}
+
+// The deferred-fertilizer action's object number k names the k-th deferred record of the
+// community, whatever that record's own name and number: object number 2 with second constant
+// 135.6 sets the second record's day to int(135.6) = 135; an object number 0 names no record.
+TEST(DtblCounters, DeferredFertilizerActionNamesTheKthRecord) {
+  run_tables(1, {make_table("ff", {{"fert_future", "urea", 100.f, 135.6f, 0, 0, 2, "f1", "broadcast"},
+                                   {"fert_future", "urea", 50.f, 0.f, 0, 0, 0, "f2", "broadcast"}})});
+  const auto& pc = plant_module::pcom(1);
+  ASSERT_EQ(pc.fert_fut_num, 2);
+  day(1);
+  EXPECT_EQ(pc.fert_fut(1).fut_day, 0);
+  EXPECT_EQ(pc.fert_fut(2).fut_day, 135);
+}
+
+// The decision-table fertilizer action applies the fertilizer's nutrients only: a fertilizer that
+// carries salt ions in a salt run leaves the soil's salt as it was (0 kg/ha in every layer).
+TEST(ActionFertilize, AppliesNoSaltFertilizer) {
+  run_tables(1, {make_table("f", {{"fertilize", "urea", 100.f, 1.f, 1, 1, 0, "f", "null"}})});
+  constituent_mass_module::constituent_catalog.salt_list.num = salt_module::salt_ion_count;
+  salt_module::salt_fert_on = 1;
+  salt_module::salt_fert_db.allocate(1, 1);
+  salt_module::salt_fert_db(1).frac[3] = 0.1f;
+  auto& soil = hru_cs_module::hru_soil_cs;
+  soil.allocate(1, 1);
+  soil(1).allocate(1, 3);
+  for (int ly = 1; ly <= 3; ++ly) soil(1)(ly).salt.allocate(1, salt_module::salt_ion_count, 0.f);
+  const float n0 = profile_no3(1);
+  day(1);
+  EXPECT_NEAR(profile_no3(1) - n0, 0.46f * 0.8f * 100.f, 1e-3f);  // the nutrients do arrive
+  for (int ly = 1; ly <= 3; ++ly) EXPECT_EQ(soil(1)(ly).salt(4), 0.f) << "layer " << ly;
+  constituent_mass_module::constituent_catalog.salt_list.num = 0;
+  salt_module::salt_fert_on = 0;
+  salt_module::salt_fert_db = {};
+  soil = {};
+}
+
+// A flow-control table's channel change acts on the channel of the call: that channel becomes the
+// current one and takes the action's file pointer as its use label and the constant as its value.
+TEST(ChannelChange, SetsTheUseLabelAndValueOfTheCallingChannel) {
+  reset_all_modules();
+  auto& ch = vk_channel_module::vk_ch;
+  ch.allocate(1, 2);
+  ch(1).hs_label = "natural";
+  ch(2).hs_label = "natural";
+  decision_table_module::flo_con_dtbls.allocate(1, 1);
+  decision_table_module::flo_con_dtbls(1) = make_table("ch", {{"chan_change", "null", 3.5f, 0.f, 0, 0, 0, "c", "irrigation"}}, 1);
+  decision_table_module::current_dtbl = &decision_table_module::flo_con_dtbls(1);
+  int ob = 2, iob = 7, id = 1;
+  dtbl_actions(ob, iob, id);
+  EXPECT_EQ(vk_channel_module::ich, 2);
+  EXPECT_TRUE(ch(2).hs_label == "irrigation");
+  EXPECT_FLOAT_EQ(ch(2).use_value, 3.5f);
+  EXPECT_TRUE(ch(1).hs_label == "natural");
+  EXPECT_FLOAT_EQ(ch(1).use_value, 0.f);
+  decision_table_module::current_dtbl = nullptr;
 }
 
 struct PracticeCase {
@@ -643,6 +703,101 @@ INSTANTIATE_TEST_SUITE_P(Sources, IrrigationNutrients,
                          ::testing::Values(IrrigationSourceCase{"aqu", 40.0, 2.0},
                                            IrrigationSourceCase{"cha", 40.0, 2.0},
                                            IrrigationSourceCase{"res", 40.0, 2.0}));
+
+// The constituents stored with a source's water: two salt ions (100 and 40 kg), one other
+// constituent (20 kg) and one pesticide (8 kg), and the HRU records that receive them.
+void irrigation_constituent_set_up(const std::string& type) {
+  auto& cat = constituent_mass_module::constituent_catalog;
+  cat.salt_list.num = 2;
+  cat.cs_list.num = 1;
+  cat.pest_list.num = 1;
+  constituent_mass_module::CONSTITUENT_MASS m;
+  m.salt.allocate(1, 2);
+  m.salt(1) = 100.f;
+  m.salt(2) = 40.f;
+  m.cs.allocate(1, 1, 20.f);
+  m.pest.allocate(1, 1, 8.f);
+  if (type == "aqu") {
+    aquifer_module::cs_aqu.allocate(1, 1);
+    aquifer_module::cs_aqu(1) = m;
+  } else if (type == "cha") {
+    vk_channel_module::ch_water.allocate(1, 1);
+    vk_channel_module::ch_water(1) = m;
+  } else {
+    reservoir_module::res_water_cs.allocate(1, 1);
+    reservoir_module::res_water_cs(1) = m;
+  }
+  namespace hc = hru_cs_module;
+  hc::hru_soil_cs.allocate(1, 1);
+  hc::hru_soil_cs(1).allocate(1, 2);
+  for (int ly = 1; ly <= 2; ++ly) {
+    hc::hru_soil_cs(1)(ly).salt.allocate(1, 2, 0.f);
+    hc::hru_soil_cs(1)(ly).cs.allocate(1, 1, 0.f);
+  }
+  hc::hru_salt_bal.allocate(1, 1);
+  hc::hru_salt_bal(1).allocate(1, 2);
+  hc::hru_cs_bal.allocate(1, 1);
+  hc::hru_cs_bal(1).allocate(1, 1);
+  hc::hru_irr_cs.allocate(1, 1);
+  mgt_module::hru_pest.allocate(1, 1);
+  mgt_module::hru_pest(1).soil.allocate(1, 2, 1, 1, 0.f);
+}
+
+const constituent_mass_module::CONSTITUENT_MASS& irrigation_source_mass(const std::string& type) {
+  if (type == "aqu") return aquifer_module::cs_aqu(1);
+  if (type == "cha") return vk_channel_module::ch_water(1);
+  return reservoir_module::res_water_cs(1);
+}
+
+class IrrigationConstituents : public ::testing::TestWithParam<IrrigationSourceCase> {};
+
+// "irrigate" asks 25 mm of a 10-ha HRU, 2,500 m3, of a source of 10,000 m3: a quarter of the
+// water and a quarter of every constituent stored with it leave the source. The 25 and 10 kg of
+// the salt ions, 5 kg of the other constituent and 2 kg of the pesticide reach the HRU's top
+// layer as 2.5, 1.0, 0.5 and 0.2 kg/ha; source plus HRU hold what the source held; the balance
+// books them as irrigation from surface water (a channel or reservoir) or groundwater (an aquifer).
+TEST_P(IrrigationConstituents, WhatLeavesTheSourceReachesTheHru) {
+  const IrrigationSourceCase c = GetParam();
+  const std::string t = c.type;
+  run_tables(1, {make_table("irr", {{"irrigate", "sprinkler", 25.f, 5.f, 1, 0, 1, "i", "null"}})});
+  lum_dtbls(1).acts(1).ob_type = c.type;
+  auto& ops = db_module::irrop_db;
+  ops.allocate(0, 1);
+  ops(1).irr_eff = 0.8f;
+  hru_module::hru(1).area_ha = 10.f;
+  aquifer_module::aqu_d.allocate(1, 1);
+  aquifer_module::aqu_fct.allocate(1, 1);
+  aquifer_module::aqu_fct(1).area_ha = 100.f;
+  aquifer_module::aqu_d(1).stor = 10.f;  // mm over 100 ha: 10,000 m3
+  vk_channel_module::ch_stor.allocate(1, 1);
+  vk_channel_module::ch_stor(1).flo = 10000.f;
+  reservoir_module::res_stor.allocate(0, 1);
+  reservoir_module::res_stor(1).flo = 10000.f;
+  irrigation_constituent_set_up(t);
+  day(1);
+  ASSERT_FLOAT_EQ(hru_module::irrig(1).water.flo, 2500.f) << t;
+  const auto& src = irrigation_source_mass(t);
+  const auto& top = hru_cs_module::hru_soil_cs(1)(1);
+  const float area = 10.f;
+  const float held[] = {100.f, 40.f};
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_NEAR(src.salt(i), 0.75f * held[i - 1], 1e-4f) << t << " ion " << i;
+    EXPECT_NEAR(top.salt(i), 0.025f * held[i - 1], 1e-5f) << t << " ion " << i;
+    EXPECT_NEAR(src.salt(i) + area * top.salt(i), held[i - 1], 1e-4f) << t;  // the balance closes
+    const auto& b = hru_cs_module::hru_salt_bal(1)(i);
+    EXPECT_NEAR(t == "aqu" ? b.irgw : b.irsw, 0.025f * held[i - 1], 1e-5f) << t;
+    EXPECT_NEAR(hru_cs_module::hru_irr_cs(1).salt(i), 0.25f * held[i - 1], 1e-4f) << t;
+  }
+  EXPECT_NEAR(src.cs(1), 15.f, 1e-4f) << t;
+  EXPECT_NEAR(top.cs(1), 0.5f, 1e-5f) << t;
+  EXPECT_NEAR(src.pest(1), 6.f, 1e-5f) << t;
+  EXPECT_NEAR(mgt_module::hru_pest(1).soil(1, 1), 0.2f, 1e-6f) << t;
+  EXPECT_EQ(hru_cs_module::hru_soil_cs(1)(2).salt(1), 0.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, IrrigationConstituents,
+                         ::testing::Values(IrrigationSourceCase{"aqu", 0.0, 0.0}, IrrigationSourceCase{"cha", 0.0, 0.0},
+                                           IrrigationSourceCase{"res", 0.0, 0.0}));
 
 // A channel holding less than the demand cancels the day's irrigation: nothing leaves it, and
 // the soil gets nothing, whatever the irrigation record still holds from an earlier supply.

@@ -66,17 +66,23 @@ TEST(ResidueHarvest, WhatLeavesTheFieldIsTheYield) {
   EXPECT_NEAR(mgt_test::total_p(1) + y.phosphorus, p0, 1e-5 * p0 + 1e-3);
 }
 
-TEST(BiomassTuberHarvest, BiomassHarvestCutsHiOfTheShootAndCarriesEffOfIt) {
+TEST(BiomassTuberHarvest, BiomassHarvestTakesHiTimesEffOfLeafStemAndSeed) {
   mgt_test::make_hrus(1, {300.f, 1000.f}, 0, 5000.f, 0.f);
   mgt_test::make_mgt_db();
   const float rsd0 = rsd1(1).tot(1).mass;
+  const float leaf0 = pl_mass(1).leaf(1).mass;
+  const float root0 = pl_mass(1).root(1).mass;
   int j = 1, ipl = 1, ih = 1;
   mgt_harvest_biomass(j, ipl, ih);
-  // hi 0.5 of 4000 kg/ha of leaf, stem and seed is cut: 80 percent of it is yield.
+  // b = 0.5 x 0.8 = 0.4 of the 4000 kg/ha of leaf, stem and seed: 1600 kg/ha of yield, the plant
+  // keeps 5000 - 1600 = 3400 and 60 percent of its leaf; nothing is added to the residue.
   EXPECT_NEAR(mgt_module::pl_yield.mass, 1600.f, 0.01f);
-  EXPECT_NEAR(rsd1(1).tot(1).mass - rsd0, 400.f, 0.01f);
-  EXPECT_NEAR(pl_mass(1).tot(1).mass, 3000.f, 0.01f);
-  EXPECT_NEAR(pl_mass(1).leaf(1).mass, 750.f, 0.01f);
+  EXPECT_NEAR(rsd1(1).tot(1).mass - rsd0, 0.f, 0.01f);
+  EXPECT_NEAR(pl_mass(1).tot(1).mass, 3400.f, 0.01f);
+  EXPECT_NEAR(pl_mass(1).leaf(1).mass, 0.6f * leaf0, 0.01f);
+  EXPECT_NEAR(pl_mass(1).root(1).mass, root0, 0.01f);
+  EXPECT_NEAR(plant_module::pcom(1).growth(1).root_frac, root0 / 3400.f, 1e-5f);
+  EXPECT_NEAR(plant_module::pcom(1).growth(1).lai, 2.f * (1.f - 0.5f * 0.4f), 1e-5f);  // lai 2 x 0.8
 }
 
 TEST(BiomassTuberHarvest, NothingToHarvestReportsNoYield) {
@@ -139,8 +145,8 @@ TEST_P(HarvestBalance, PlantPesticideIsKeptDroppedOrCarriedAway) {
   } else if (tot0 <= 0.f) {
     EXPECT_FLOAT_EQ(kept, 5.f);
   } else {
-    // Half of the shoot (4000 of 5000 kg/ha) cut at 80 percent: 0.32 of the pesticide leaves
-    // the plant, a fifth of that falls on the soil.
+    // 0.4 of the shoot (4000 of 5000 kg/ha) is cut: r = 0.4 x 4000 / 5000 = 0.32 of the
+    // pesticide leaves the plant, a fifth (1 - eff) of that falls on the soil.
     EXPECT_NEAR(kept, 3.4f, 1e-4f);
     EXPECT_NEAR(gained, 0.32f, 1e-4f);
   }

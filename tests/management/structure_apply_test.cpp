@@ -102,6 +102,25 @@ TEST_F(Practices, GrassedWaterwayDepthAndTime) {
   EXPECT_EQ(hru(1).grassww, 0);
 }
 
+// A user-defined practice switches the HRU's practice step on and copies all six of the record's
+// values after its flag into the HRU, in order.
+TEST_F(Practices, UserPracticeCopiesItsSixValues) {
+  auto& b = db_module::bmpuser_db;
+  b.allocate(0, 1);
+  b(1).bmp_flag = 0;
+  b(1).bmp_sed_red = 0.1f;
+  b(1).bmp_pp_red = 0.2f;
+  b(1).bmp_solp_red = 0.3f;
+  b(1).bmp_orgn_red = 0.4f;
+  b(1).bmp_no3_red = 0.5f;
+  b(1).bmp_red6 = 0.6f;
+  apply("user_def", 1);
+  const auto& h = hru(1);
+  EXPECT_EQ(h.bmp_on, 1);
+  const float got[] = {h.bmp_sed_red, h.bmp_pp_red, h.bmp_solp_red, h.bmp_orgn_red, h.bmp_no3_red, h.bmp_red6};
+  for (int k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(got[k], 0.1f * static_cast<float>(k + 1)) << "value " << k + 1;
+}
+
 TEST_F(Practices, SepticRecordIsKeptPerHru) {
   hru_module::sep_type.allocate(1, 1);
   apply("septic", 3);

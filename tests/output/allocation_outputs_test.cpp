@@ -1,5 +1,5 @@
-// The water-allocation tables: column and units lines over the data, one line per demand with
-// the object's number and every source of the demand, day lines whatever the print window, and
+// The water-allocation tables: fixed column and units lines, one line per demand with its place
+// in the object and every source of the demand, day lines whatever the print window, and
 // plain period sums (the run's last day closes its month; the whole run per printed year).
 #include <gtest/gtest.h>
 
@@ -22,7 +22,6 @@ namespace wa = water_allocation_module;
 using test_support::lines_of;
 
 std::string right(const std::string& s, std::size_t w) { return std::string(w - s.size(), ' ') + s; }
-std::string left(const std::string& s, std::size_t w) { return s + std::string(w - s.size(), ' '); }
 
 // One object: demand 1 of an HRU with an aquifer and an unlimited source, returning water to
 // channel 2; demand 2 of a municipal user without sources.
@@ -65,26 +64,40 @@ class WaterAllocation : public ::testing::Test {
   test_support::TestFolder folder_{"", false};
 };
 
-TEST_F(WaterAllocation, ColumnAndUnitsLinesStandOverTheData) {
+// The column line is 25 fixed fields (306 characters) naming three sources whatever the demands
+// have; the units line 25 fields of 315 characters. Tabs reach both files unchanged.
+TEST_F(WaterAllocation, ColumnAndUnitsLinesAreTheFixedTwentyFiveFields) {
   open_water_allo_outputs();
+  const std::vector<std::string> cols = {
+      "  jday",           "\t mon ",          " day  ",          " yr   ",           " unit   ",
+      "dmd_typ         ", "    dmd_num     ", "drcv_typ        ", "    rcv_num     ", "   src1_obj ",
+      " src1_typ   ",     " src1_num\t  ",    "\t  demand      ", "src1_withdraw  ",  "  src1_unmet",
+      " src2_typ   ",     " src2_num\t  ",    "\t  demand      ", "src2_withdraw  ",  "  src2_unmet",
+      " src3_typ   ",     " src3_num\t  ",    "\t  demand      ", "src3_withdraw  ",  "  src3_unmet"};
+  const std::string t8 = "\t" + std::string(7, ' '), t16 = "\t" + std::string(15, ' ');
+  const std::string m15 = "m^3" + std::string(12, ' ');
+  const std::vector<std::string> units = {
+      t8, t8, t8, t8, t8, t16, std::string(16, ' '), t16, std::string(16, ' '), std::string(12, ' '),
+      "\t" + std::string(11, ' '), std::string(8, ' '), m15, m15, "m^3" + std::string(6, ' '),
+      std::string(15, ' '), std::string(15, ' '), m15, m15, "m^3" + std::string(7, ' '),
+      std::string(15, ' '), std::string(15, ' '), m15, m15, "m^3" + std::string(7, ' ')};
+  std::string col_txt, unit_txt, col_csv, unit_csv;
+  for (std::size_t k = 0; k < 25; ++k) {
+    col_txt += cols[k];
+    unit_txt += units[k];
+    col_csv += (k ? "," : "") + cols[k];
+    unit_csv += (k ? "," : "") + units[k];
+  }
+  ASSERT_EQ(col_txt.size(), 306u);
+  ASSERT_EQ(unit_txt.size(), 315u);
   const auto txt = lines("water_allo_day.txt");
   ASSERT_EQ(txt.size(), 3u);
-  std::string cols = " " + right("jday", 6) + right("mon", 6) + right("day", 6) + right("yr", 6) + right("unit", 8) +
-                     right("dmd_pos", 8) + "     " + left("dmd_typ", 10) + right("dmd_num", 13) +
-                     right("num_src", 13) + "     " + left("drcv_typ", 10) + right("rcv_num", 13);
-  std::string units = " " + std::string(109, ' ');
-  for (const std::string s : {"src1", "src2"}) {
-    cols += "       " + left(s + "_typ", 10) + right(s + "_num", 13) + right(s + "_demand", 15) +
-            right(s + "_withdraw", 15) + right(s + "_unmet", 15);
-    units += std::string(30, ' ') + right("m^3", 15) + right("m^3", 15) + right("m^3", 15);
-  }
-  EXPECT_EQ(txt[1], cols);
-  EXPECT_EQ(txt[2], units);
-  // The csv twin: the same fields joined by commas, one per data item.
+  EXPECT_EQ(txt[1], " " + col_txt);
+  EXPECT_EQ(txt[2], " " + unit_txt);
   const auto csv = lines("water_allo_day.csv");
   ASSERT_EQ(csv.size(), 3u);
-  EXPECT_EQ(csv[1].substr(0, 36), "  jday,   mon,   day,    yr,    unit");
-  EXPECT_EQ(std::count(csv[1].begin(), csv[1].end(), ','), 11 + 10 - 1);
+  EXPECT_EQ(csv[1], col_csv);
+  EXPECT_EQ(csv[2], unit_csv);
   const auto listed = lines("files_out.out");
   ASSERT_EQ(listed.size(), 8u);
   EXPECT_EQ(listed[0], " WATER_ALLOCATION          water_allo_day.txt");
@@ -119,33 +132,34 @@ TEST_F(WaterAllocation, PeriodLinesAreSumsOfTheDays) {
 
   const auto day = lines("water_allo_day.txt");
   ASSERT_EQ(day.size(), 3u + 2u * 405u);
-  const std::string lead = "     1     1     1  2001       1       1     hru       " + right("3", 13) +
+  // The unit column is the demand's place (1); the object's number is not written.
+  const std::string lead = "     1     1     1  2001       1     hru       " + right("3", 13) +
                            right("2", 13) + "     cha       " + right("2", 13);
   EXPECT_EQ(day[3], lead + "       aqu       " + right("1", 13) + right("10.0", 15) + right("8.0", 15) +
                         right("2.0", 15) + "       unl       " + right("0", 13) + right("5.0", 15) +
                         right("5.0", 15) + right("0.0", 15));
-  EXPECT_EQ(day[3].size(), 109u + 2u * 75u);
+  EXPECT_EQ(day[3].size(), 101u + 2u * 75u);
   // A demand without sources ends after the receiving object's number.
-  EXPECT_EQ(day[4], "     1     1     1  2001       1       2     muni      " + right("0", 13) +
+  EXPECT_EQ(day[4], "     1     1     1  2001       2     muni      " + right("0", 13) +
                         right("0", 13) + "     null      " + right("0", 13));
 
   const auto mon = lines("water_allo_mon.txt");
   ASSERT_EQ(mon.size(), 3u + 2u * 14u);  // 12 months, January and the closing part of February
   EXPECT_EQ(mon[3].substr(0, 24), "    31     1    31  2001");
-  EXPECT_EQ(mon[3].substr(139, 45), right("310.0", 15) + right("248.0", 15) + right("62.0", 15));
+  EXPECT_EQ(mon[3].substr(131, 45), right("310.0", 15) + right("248.0", 15) + right("62.0", 15));
   EXPECT_EQ(mon[29].substr(0, 24), "    40     2     9  2002");
-  EXPECT_EQ(mon[29].substr(139, 15), right("90.0", 15));
+  EXPECT_EQ(mon[29].substr(131, 15), right("90.0", 15));
   const auto yr = lines("water_allo_yr.txt");
   ASSERT_EQ(yr.size(), 3u + 4u);
-  EXPECT_EQ(yr[3].substr(139, 15), right("3650.0", 15));
-  EXPECT_EQ(yr[5].substr(139, 15), right("400.0", 15));
+  EXPECT_EQ(yr[3].substr(131, 15), right("3650.0", 15));
+  EXPECT_EQ(yr[5].substr(131, 15), right("400.0", 15));
   // 4050 m^3 over 405 / 365 printed years.
   const auto aa = lines("water_allo_aa.txt");
   ASSERT_EQ(aa.size(), 3u + 2u);
-  EXPECT_EQ(aa[3].substr(139, 45), right("3650.0", 15) + right("2920.0", 15) + right("730.0", 15));
+  EXPECT_EQ(aa[3].substr(131, 45), right("3650.0", 15) + right("2920.0", 15) + right("730.0", 15));
   // The csv twin of a line: g0.3 items, texts with their blanks.
   const auto csv = lines("water_allo_mon.csv");
-  EXPECT_EQ(csv[3], "31,1,31,2001,1,1,hru       ,3,2,cha       ,2,aqu       ,1,310.,248.,62.0,unl       ,0,155.,155.,0.00");
+  EXPECT_EQ(csv[3], "31,1,31,2001,1,hru       ,3,2,cha       ,2,aqu       ,1,310.,248.,62.0,unl       ,0,155.,155.,0.00");
   // The writer used up the day's amounts.
   EXPECT_FLOAT_EQ(wa::wallo_day(1).dmd(1).src(1).demand, 0.0f);
 }
@@ -166,8 +180,8 @@ TEST_F(WaterAllocation, AnyNumberOfSourcesStaysOnOneLine) {
   lsw_test::run_calendar(c);
   const auto day = lines("water_allo_day.txt");
   ASSERT_EQ(day.size(), 3u + 2u);
-  EXPECT_EQ(day[1].size(), 1u + 109u + 20u * 75u);  // the column line names all 20 sources
-  EXPECT_EQ(day[3].size(), 109u + 20u * 75u);
+  EXPECT_EQ(day[1].size(), 1u + 306u);  // the column line still names three sources
+  EXPECT_EQ(day[3].size(), 101u + 20u * 75u);
 }
 
 }  // namespace

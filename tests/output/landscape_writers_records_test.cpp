@@ -50,7 +50,9 @@ TEST(LandscapeRecords, WaterBalanceDividesAndMultiplyByKind) {
   const auto mu = lo::lswb_rec_mul(r, 1.0f);
   const auto fr = lo::fields(r), fst = lo::fields(st), ffl = lo::fields(fl), fmu = lo::fields(mu);
   for (int i = 0; i < 43; ++i) {
-    const bool mean = i == 12 || i == 15 || i == 16 || i == 19 || i == 41;
+    // cn, sw_ave, sw_300, snopack, wet_stor and the three lag stores (lagsurf, laglatq, lagsatex,
+    // the stores at the end of each day) are means.
+    const bool mean = i == 12 || i == 15 || i == 16 || i == 19 || i == 41 || i == 36 || i == 37 || i == 38;
     const bool start_end = i == 13 || i == 14 || i == 17 || i == 18;
     const auto k = static_cast<std::size_t>(i);
     EXPECT_EQ(fst[k], mean ? fr[k] / 2.0f : fr[k]) << "state divide, field " << i + 1;

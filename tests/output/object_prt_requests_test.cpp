@@ -112,15 +112,11 @@ TEST_F(ObjectPrint, BadRequestsStopNamingTheLine) {
     const char* message;
   };
   const Case cases[] = {
-      {"1 hru_lte 1 tot f.txt\n", "object type hru_lte is not one of"},
-      {"1 exco 1 tot f.txt\n", "object type exco is not one of"},
-      {"1 aqu 1 tot f.txt\n", "object type aqu is not one of"},
       {"1 hru 4 tot f.txt\n", "object hru 4 is outside 1 to 3"},
       {"1 hru 0 tot f.txt\n", "object hru 0 is outside 1 to 3"},
       {"1 vkc 3 ch_fp f.txt\n", "object vkc 3 is outside 0 to 2"},
       {"1 vkc 1 sol f.txt\n", "print kind sol is written for HRUs (hru) only"},
       {"1 hru 1 ch_fp f.txt\n", "print kind ch_fp is written for vk channels (vkc) only"},
-      {"1 hru 1 subday f.txt\n", "print kind subday is not one of"},
       {"1 vkc 1 sur f.txt\n", "object vkc 1 has no sur outflow hydrograph"},
       {"1 hru 1 tot ../f.txt\n", "../... is not a plain file name"},
       {"1 hru 1 tot ..\n", "the output file name .. is not a file name"},
@@ -168,14 +164,55 @@ TEST_F(ObjectPrint, RequestsAreTakenByPositionWithTheirFilesAndTwins) {
   EXPECT_EQ(tot[0].size(), 339u);
   EXPECT_EQ(tot[0].substr(0, 84), lead + object_prt_requests_right("flo", 17));
   EXPECT_EQ(tot[0].substr(324), object_prt_requests_right("null", 15));
-  EXPECT_EQ(lines("salt_ch_tot.txt"), std::vector<std::string>{lead + object_prt_requests_right("so4_kg", 15) + object_prt_requests_right("ca_kg", 15)});
-  EXPECT_EQ(lines("cs_ch_tot.txt"), std::vector<std::string>{lead + object_prt_requests_right("boron_kg", 15)});
+  // The twins' columns are the fixed eight ions (187 characters) and three constituents (112).
+  std::string salt_cols = lead, cs_cols = lead;
+  for (const char* n : {"so4_kg", "ca_kg", "mg_kg", "na_kg", "k_kg", "cl_kg", "co3_kg", "hco3_kg"})
+    salt_cols += object_prt_requests_right(n, 15);
+  for (const char* n : {"seo4_kg", "seo3_kg", "bor_kg"}) cs_cols += object_prt_requests_right(n, 15);
+  ASSERT_EQ(salt_cols.size(), 187u);
+  ASSERT_EQ(cs_cols.size(), 112u);
+  EXPECT_EQ(lines("salt_ch_tot.txt"), std::vector<std::string>{salt_cols});
+  EXPECT_EQ(lines("cs_ch_tot.txt"), std::vector<std::string>{cs_cols});
   const auto sol = lines("soil.txt");
   ASSERT_EQ(sol.size(), 1u);
   EXPECT_EQ(sol[0].size(), 217u);
   EXPECT_EQ(sol[0].substr(202), "       st_mm_10");
   EXPECT_TRUE(lines("salt_soil.txt").empty());
   EXPECT_TRUE(lines("salt_a23456789012345678901").empty());
+}
+
+// Type texts are cut to 3 characters and kind texts to 6 ("hru_lte" reads as "hru", "exco" as
+// "exc"); a type or a kind outside the tables is taken without a word: object number 0 or kind
+// code 0, and the request's files are created and get no data line.
+TEST_F(ObjectPrint, UnknownTypesAndKindsGiveEmptyFiles) {
+  constituents(2, 0);
+  requests("1 hru_lte 2 tot a.txt\n2 aqu 1 tot b.txt\n3 hru 1 subday c.txt\n4 zzz 1 nothing d.txt\n");
+  ASSERT_EQ(read_message(), "");
+  ASSERT_EQ(op::object_print_count, 4);
+  const auto& r = op::object_print_requests;
+  EXPECT_TRUE(r(1).object_type == "hru");
+  EXPECT_EQ(r(1).object_number, 2);  // HRU 2, the first HRU being object 1
+  EXPECT_EQ(r(1).kind_code, 1);
+  EXPECT_EQ(r(2).object_number, 0);
+  EXPECT_EQ(r(2).kind_code, 1);
+  EXPECT_EQ(r(3).kind_code, 0);
+  EXPECT_TRUE(r(3).print_kind == "subday");
+  EXPECT_EQ(r(4).object_number, 0);
+  EXPECT_EQ(r(4).kind_code, 0);
+  EXPECT_TRUE(r(4).print_kind == "nothin");
+  for (const char* f : {"c.txt", "d.txt", "salt_c.txt", "salt_d.txt"}) {
+    EXPECT_TRUE(folder_.exists(f)) << f;
+    EXPECT_TRUE(lines(f).empty()) << f;
+  }
+  // A "tot" request of an unknown type has its column lines and never a data line.
+  EXPECT_EQ(lines("b.txt").size(), 1u);
+  EXPECT_EQ(lines("salt_b.txt").size(), 1u);
+  write_object_prt_outputs();
+  plat::close_all_units();
+  for (const char* f : {"c.txt", "d.txt", "salt_c.txt", "salt_d.txt"}) EXPECT_TRUE(lines(f).empty()) << f;
+  EXPECT_EQ(lines("b.txt").size(), 1u);
+  EXPECT_EQ(lines("salt_b.txt").size(), 1u);
+  EXPECT_EQ(lines("a.txt").size(), 2u);  // the column line and HRU 2's line
 }
 
 TEST_F(ObjectPrint, NoFileOrNullNameNoRequests) {

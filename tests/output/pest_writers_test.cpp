@@ -13,6 +13,8 @@
 #include "output/pest_test_support.h"
 #include "output/pesticide/pest_output_files.h"
 #include "output/pesticide/pest_output_writers.h"
+#include "platform/unit_numbers.h"
+#include "platform/units.h"
 
 namespace {
 
@@ -129,6 +131,37 @@ TEST(PestWriterLines, GoldenTextAndCsvLines) {
     ASSERT_EQ(lines.size(), 3u) << gl.file;
     EXPECT_EQ(lines[2], gl.line) << gl.file;
   }
+}
+
+// The pathogen twin writes the HRU pathogen lines on its own units (2780 text, 2784 csv for the
+// day) with the eleven values in fixed point, 12 wide with three decimals: 1234.56 prints as
+// "    1234.560", 0.25 as "       0.250"; the csv line is the same as the pathogen table's.
+TEST(PestWriterLines, PathogenTwinWritesFixedPointLines) {
+  Project p(counts(1, 0, 0, 0), {{}, {"ecoli"}, 0, 0, 0});
+  pest_test::set_row(basin_module::basin_print_codes.hru_wb, "ynnn");
+  pest_test::set_csv(true);
+  ASSERT_EQ(plat::open_unit(plat::PATH_TWIN_BASE, "path_twin_day.txt", plat::output_options()), 0);
+  ASSERT_EQ(plat::open_unit(plat::PATH_TWIN_BASE + 4, "path_twin_day.csv", plat::output_options()), 0);
+  auto& g = pb::hru_path_d(1, 1);
+  g.plant = 1234.56f;
+  g.latq = 0.25f;
+  g.wash = 3.0f;
+  lsw_test::Calendar c = one_day();
+  c.writers = [] {
+    int j = 1;
+    write_path_twin_outputs(j);
+  };
+  lsw_test::run_calendar(c);
+  plat::close_unit(plat::PATH_TWIN_BASE);
+  plat::close_unit(plat::PATH_TWIN_BASE + 4);
+  const std::string z = "       0.000";
+  std::string want = "    45     2    14  2024       1     101  hru1                1234.560" + z + z + z + "       0.250";
+  for (int k = 0; k < 5; ++k) want += z;
+  want += "       3.000";
+  EXPECT_EQ(p.lines("path_twin_day.txt"), std::vector<std::string>{want});
+  EXPECT_EQ(p.lines("path_twin_day.csv"),
+            std::vector<std::string>{"45,2,14,2024,1,101,hru1            ,0.123E+04,0.00,0.00,0.00,0.250,0.00,0.00,0.00,0.00,0.00,3.00"});
+  EXPECT_FALSE(p.exists("hru_path_day.txt"));
 }
 
 // ---- the period rule ----

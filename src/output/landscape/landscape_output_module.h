@@ -95,11 +95,14 @@ inline R record(const Fields<R>& f) {
 // How an operator treats a field.
 enum class Kind : unsigned char { sum, mean, start_end, both, reset };
 
-// Water-balance kinds: sums, the five means and the four start and end values.
+// Water-balance kinds: sums, the means of the stores and the four start and end values.
 inline constexpr std::array<Kind, 43> wb_kinds = [] {
   std::array<Kind, 43> k{};
   k.fill(Kind::sum);
   for (int i : {12, 15, 16, 19, 41}) k[i] = Kind::mean;  // cn, sw_ave, sw_300, snopack, wet_stor
+  // lagsurf, laglatq and lagsatex are the lag stores at the end of the day, not amounts moved:
+  // a period shows their mean, as for the other stores, instead of a sum of daily stores.
+  for (int i : {36, 37, 38}) k[i] = Kind::mean;
   for (int i : {13, 14, 17, 18}) k[i] = Kind::start_end;  // sw_init, sw_final, sno_init, sno_final
   return k;
 }();

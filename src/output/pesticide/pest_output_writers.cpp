@@ -44,6 +44,7 @@ struct LineLead {
 constexpr std::string_view OBJECT_LINE = "(4i6,2i8,2x,a16,a16,*(e12.4))";
 constexpr std::string_view BASIN_LINE = "(4i6,2a8,2x,a16,a16,*(e12.4))";
 constexpr std::string_view PATHOGEN_LINE = "(4i6,2i8,2x,a16,*(e12.3))";
+constexpr std::string_view PATHOGEN_TWIN_LINE = "(4i6,2i8,2x,a16,*(f12.3))";
 
 template <class R>
 constexpr int field_count() {
@@ -237,19 +238,34 @@ void write_hru_pest_outputs(int& j) {
   }
 }
 
-void write_hru_path_outputs(int& j) {
+namespace {
+
+// The HRU pathogen period rule of HRU j, its lines written by `tab`.
+void hru_path_periods(int j, const Table& tab) {
   const int np = constituent_mass_module::constituent_catalog.path_list.num;
   auto& d = pb::hru_path_d;
   if (np <= 0 || !d.allocated() || j < d.lbound(2) || j > d.ubound(2)) return;
   if (!any_period_on(basin_module::basin_print_codes.hru_wb)) return;
   for (auto* s : {&pb::hru_path_m, &pb::hru_path_y, &pb::hru_path_a}) shape_like(d, *s);
   const PeriodClock c = landscape_lines::period_clock();
-  const Table tab{plat::HRU_PATH_BASE, &basin_module::basin_print_codes.hru_wb, PATHOGEN_LINE};
   LineLead l = object_lead(object_counts_module::object_counts.first_hru, j);
   l.has_constituent = false;
   for (int p = 1; p <= np && p <= d.ubound(1); ++p) {
     run_periods(d(p, j), pb::hru_path_m(p, j), pb::hru_path_y(p, j), pb::hru_path_a(p, j), tab, c, l);
   }
+}
+
+}  // namespace
+
+void write_hru_path_outputs(int& j) {
+  hru_path_periods(j, Table{plat::HRU_PATH_BASE, &basin_module::basin_print_codes.hru_wb, PATHOGEN_LINE});
+}
+
+// The same sums and lines on the twin's units, its text values in fixed-point form. It shares
+// the HRU's period sums with write_hru_path_outputs, so only one of the two may run for an HRU
+// on a day; no table of the run opens its units, and lines go only to units that are open.
+void write_path_twin_outputs(int& j) {
+  hru_path_periods(j, Table{plat::PATH_TWIN_BASE, &basin_module::basin_print_codes.hru_wb, PATHOGEN_TWIN_LINE});
 }
 
 void write_channel_pest_outputs(int& i) {

@@ -7,6 +7,7 @@ void write_basin_ls_pest_outputs();
 void write_basin_aqu_pest_outputs();
 void write_hru_pest_outputs(int& j);
 void write_hru_path_outputs(int& j);
+void write_path_twin_outputs(int& j);
 void write_aquifer_pest_outputs(int& i);
 void write_channel_pest_outputs(int& i);
 void write_reservoir_pest_outputs(int& i);

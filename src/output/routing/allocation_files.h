@@ -5,8 +5,8 @@
 
 namespace allocation_files {
 
-// Column and units records for demands of up to `sources` sources.
-lsout::HeadingRecord water_allo_columns(int sources);
-lsout::HeadingRecord water_allo_units(int sources);
+// Column and units records: 25 fixed fields each, naming three sources.
+lsout::HeadingRecord water_allo_columns();
+lsout::HeadingRecord water_allo_units();
 
 }  // namespace allocation_files

@@ -16,14 +16,16 @@ namespace wa = water_allocation_module;
 using allocation_records::plov_triplet_add;
 using allocation_records::plov_triplet_div;
 
-constexpr std::string_view text_format = "(4i6,2i8,5x,a,5x,i8,5x,i8,5x,a,5x,i8,*(7x,a,5x,i8,3f15.1))";
+// The unit column is the demand's place in its object; the object's own number is not written.
+// The source groups repeat for as many sources as the demand has, all on the one line.
+constexpr std::string_view text_format = "(4i6,i8,5x,a,5x,i8,5x,i8,5x,a,5x,i8,*(7x,a,5x,i8,3f15.1))";
 
 // One line of demand j of object i with the period's amounts, to the unit.
-void demand_line(int unit, std::string_view format, int i, int j, const wa::WALLO_DEMAND& d,
+void demand_line(int unit, std::string_view format, int j, const wa::WALLO_DEMAND& d,
                  const wa::WALLO_DEMAND_OUTPUT& out) {
   const auto date = landscape_lines::today();
   plat::FmtWriter w(unit, plat::format(format));
-  w << date[0] << date[1] << date[2] << date[3] << i << j << d.typ << d.ob_num << d.src_count << d.rcv_typ
+  w << date[0] << date[1] << date[2] << date[3] << j << d.typ << d.ob_num << d.src_count << d.rcv_typ
     << d.rcv_num;
   for (int k = 1; k <= d.src_count; ++k) {
     const auto& s = out.src(k);
@@ -31,11 +33,11 @@ void demand_line(int unit, std::string_view format, int i, int j, const wa::WALL
   }
 }
 
-void period_line(int period, bool on, bool csv, int i, int j, const wa::WALLO_DEMAND& d,
+void period_line(int period, bool on, bool csv, int j, const wa::WALLO_DEMAND& d,
                  const wa::WALLO_DEMAND_OUTPUT& out) {
   if (!on) return;
-  demand_line(plat::WATER_ALLO_BASE + period, text_format, i, j, d, out);
-  if (csv) demand_line(plat::WATER_ALLO_BASE + 4 + period, landscape_lines::csv_format, i, j, d, out);
+  demand_line(plat::WATER_ALLO_BASE + period, text_format, j, d, out);
+  if (csv) demand_line(plat::WATER_ALLO_BASE + 4 + period, landscape_lines::csv_format, j, d, out);
 }
 
 }  // namespace
@@ -54,22 +56,22 @@ void write_water_allo_outputs(int& i) {
     auto& aa = wa::wallo_aa(i).dmd(j);
     const int n = d.src_count;
     for (int k = 1; k <= n; ++k) mon.src(k) = plov_triplet_add(mon.src(k), day.src(k));
-    period_line(0, print_on(row.d), c.csv, i, j, d, day);
+    period_line(0, print_on(row.d), c.csv, j, d, day);
     // The day's amounts are used up.
     for (int k = 1; k <= n; ++k) day.src(k) = {};
     if (c.month_end) {
       for (int k = 1; k <= n; ++k) yr.src(k) = plov_triplet_add(yr.src(k), mon.src(k));
-      period_line(1, print_on(row.m), c.csv, i, j, d, mon);
+      period_line(1, print_on(row.m), c.csv, j, d, mon);
       for (int k = 1; k <= n; ++k) mon.src(k) = {};
     }
     if (c.year_end) {
       for (int k = 1; k <= n; ++k) aa.src(k) = plov_triplet_add(aa.src(k), yr.src(k));
-      period_line(2, print_on(row.y), c.csv, i, j, d, yr);
+      period_line(2, print_on(row.y), c.csv, j, d, yr);
       for (int k = 1; k <= n; ++k) yr.src(k) = {};
     }
     if (c.run_end) {
       for (int k = 1; k <= n; ++k) aa.src(k) = plov_triplet_div(aa.src(k), c.printed_years);
-      period_line(3, print_on(row.a), c.csv, i, j, d, aa);
+      period_line(3, print_on(row.a), c.csv, j, d, aa);
     }
   }
 }

@@ -57,9 +57,15 @@ std::string heading(int kind_code) {
   return s;
 }
 
-std::string twin_heading(const constituent_mass_module::CONSTITUENT_LIST& list) {
+std::string twin_heading(bool salt) {
+  static constexpr const char* SALT[] = {"so4_kg", "ca_kg", "mg_kg", "na_kg", "k_kg", "cl_kg", "co3_kg", "hco3_kg"};
+  static constexpr const char* CS[] = {"seo4_kg", "seo3_kg", "bor_kg"};
   std::string s = lead_text();
-  for (int i = 1; i <= list.num && i <= list.names.ubound(); ++i) s += right_field(list.names(i).str() + "_kg", 15);
+  if (salt) {
+    for (const char* n : SALT) s += right_field(n, 15);
+  } else {
+    for (const char* n : CS) s += right_field(n, 15);
+  }
   return s;
 }
 
@@ -68,8 +74,8 @@ void write_heading(int unit, int kind_code) {
   if (!s.empty()) plat::write_line(unit, s);
 }
 
-void write_twin_heading(int unit, const constituent_mass_module::CONSTITUENT_LIST& list) {
-  plat::write_line(unit, twin_heading(list));
+void write_twin_heading(int unit, bool salt) {
+  plat::write_line(unit, twin_heading(salt));
 }
 
 }  // namespace object_prt_files

@@ -1,7 +1,9 @@
 // "object.prt": the per-object print requests. Each request names an object by its type code
-// and its number within the type, a kind of values and a file; the reader checks every request,
-// resolves its object and kind, and creates and heads its file (and the salt and
-// other-constituent twins when those are simulated).
+// and its number within the type, a kind of values and a file; the reader resolves each
+// request's object and kind, and creates and heads its file (and the salt and other-constituent
+// twins when those are simulated). A type or kind it does not know leaves an empty file; a file
+// name that is a path, or that meets an input or another output of the run, stops the run, so
+// that no request writes outside the project folder or over a file the run needs.
 #include <cstddef>
 #include <cstring>
 #include <set>
@@ -95,17 +97,22 @@ void resolve(dbio::Place at, OBJECT_PRINT_REQUEST& r, const std::string& type, c
   const auto types = object_types();
   for (const auto& e : types)
     if (type == e.code) t = &e;
-  if (!t)
-    dbio::stop_at(at, "object type " + type + " is not one of hru, hlt, ru, res, cha, exc, dr, out, vkc");
   r.kind_code = kind_of(kind);
-  if (r.kind_code == 0)
-    dbio::stop_at(at, "print kind " + kind + " is not one of tot, rhg, sur, lat, til, sol, soln, solpn, plt, ch_fp");
+  // An object type or a kind outside the tables is taken silently: the request keeps object
+  // number 0 or kind code 0 and its file stays empty.
+  if (r.kind_code == 0) {
+    if (t) r.object_number = t->first + r.type_number - 1;
+    if (t && type == "hru" && r.type_number == 0) r.object_number = 0;
+    return;
+  }
+  if (!t && r.kind_code <= 5) return;
   const int k = r.kind_code;
   // Soil and plant values belong to HRUs, the storage balance to vk channels; for these the
   // number 0 asks for every object of the type.
   const bool soil_plant = k >= 6 && k <= 9;
   if (soil_plant && type != "hru") dbio::stop_at(at, "print kind " + kind + " is written for HRUs (hru) only");
   if (k == 10 && type != "vkc") dbio::stop_at(at, "print kind ch_fp is written for vk channels (vkc) only");
+  if (!t) return;  // a soil, plant or storage kind of an unknown type was refused above
   const bool all_allowed = soil_plant || k == 10;
   const int lowest = all_allowed ? 0 : 1;
   if (r.type_number < lowest || r.type_number > t->count) {
@@ -168,6 +175,9 @@ void object_prt_read() {
     const std::size_t end = l.text.find(file);
     if (!file.empty() && end != std::string::npos && l.text.compare(end + file.size(), 1, "/") == 0)
       dbio::stop_at(at, "the output file name " + file + "/... is not a plain file name of the project folder");
+    // The type code keeps 3 characters and the kind 6, as their fields hold.
+    if (type.size() > 3) type.resize(3);
+    if (kind.size() > 6) kind.resize(6);
     // Requests are taken in the order of the file, whatever their first field says.
     r.object_type = type;
     r.print_kind = kind;
@@ -200,11 +210,11 @@ void object_prt_read() {
     object_prt_files::write_heading(r.unit_base + i, r.kind_code);
     if (salt) {
       create(at, r.salt_unit_base + i, r.salt_file_name.str());
-      if (r.kind_code == 1) object_prt_files::write_twin_heading(r.salt_unit_base + i, cat.salt_list);
+      if (r.kind_code == 1) object_prt_files::write_twin_heading(r.salt_unit_base + i, true);
     }
     if (cs) {
       create(at, r.cs_unit_base + i, r.cs_file_name.str());
-      if (r.kind_code == 1) object_prt_files::write_twin_heading(r.cs_unit_base + i, cat.cs_list);
+      if (r.kind_code == 1) object_prt_files::write_twin_heading(r.cs_unit_base + i, false);
     }
   }
 }
