@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "constituents/constituent_mass_module.h"
-#include "constituents/hru_cs_hyd_out.h"
+#include "constituents/hru_outflow_hyds.h"
 #include "constituents/salt_module.h"
 #include "control/module_reset.h"
 #include "hru/hru_module.h"
@@ -34,6 +34,13 @@ void make_object() {
   nutrient_day_module::hls_day.allocate(1, 1);
 }
 
+// The outflow step of HRU 1 as the command loop runs it on object 1.
+void run_outflow() {
+  hru_module::ihru = 1;
+  objects_module::icmd = 1;
+  hru_outflow_hyds();
+}
+
 const constituent_mass_module::CONSTITUENT_MASS& cs(int k) { return objects_module::object_constituents(1).hd_cs(k); }
 
 }  // namespace
@@ -53,7 +60,7 @@ TEST(HruOutflow, VolumesAndMassesFromDepthsAndAreas) {
   b.tileq = 0.05f;
   b.perc = 1.f;
   pest_balance_module::hru_path_d(1, 1).surq = 9.f;
-  hru_cs_hyd_out(1, 1);
+  run_outflow();
   const auto& ob = spatial_object(1);
   const struct {
     int k;
@@ -83,7 +90,7 @@ TEST(HruOutflow, SnowmeltGivesTheSurfaceRunoffTheMeltWaterTemperature) {
     hru_module::surq_out = 1.f;
     hru_module::latq(1) = 1.f;
     hru_module::snomlt = c.snomlt;
-    hru_cs_hyd_out(1, 1);
+    run_outflow();
     const auto& ob = spatial_object(1);
     EXPECT_FLOAT_EQ(ob.hd(3).temp, c.temp) << c.snomlt;
     EXPECT_FLOAT_EQ(ob.hd(4).temp, 8.f);
@@ -91,7 +98,7 @@ TEST(HruOutflow, SnowmeltGivesTheSurfaceRunoffTheMeltWaterTemperature) {
   }
   // No water at all: the total's temperature is defined (0).
   make_object();
-  hru_cs_hyd_out(1, 1);
+  run_outflow();
   EXPECT_FLOAT_EQ(spatial_object(1).hd(1).temp, 0.f);
   reset_all_modules();
 }
@@ -143,7 +150,7 @@ TEST(HruOutflow, SaltAndConstituentMassesFromTheDayPaths) {
   sm::cs_latq(1, 1) = 0.2f;
   sm::cs_tile(1, 1) = 0.3f;
   sm::cs_perc(1, 1) = 0.4f;
-  hru_cs_hyd_out(1, 1);
+  run_outflow();
   const struct {
     int k;
     float salt, cs;
@@ -174,7 +181,7 @@ TEST(HruOutflow, PeakRateAndSeparatedVolumesOfTheDay) {
     hru_module::latq(1) = c.latq;
     hru_module::satex_out = c.satex;
     hru_module::peak_r = c.peak;
-    hru_cs_hyd_out(1, 1);
+    run_outflow();
     EXPECT_FLOAT_EQ(ob.peak_rate, c.peak) << c.surq;
     EXPECT_NEAR(ob.sep_surq_m3, c.want_sur, 1e-4f) << c.surq;
     EXPECT_NEAR(ob.sep_latq_m3, c.want_lat, 1e-4f) << c.surq;
@@ -199,7 +206,7 @@ TEST(HruOutflow, StaleMassesAreClearedWhetherOrNotTheDayWritesThem) {
     hd_cs(k).path.fill(7.f);
   }
   pest_balance_module::hru_pest_d(1, 1).perc = 1.f;
-  hru_cs_hyd_out(1, 1);
+  run_outflow();
   for (int k = 1; k <= 5; ++k) {
     EXPECT_FLOAT_EQ(cs(k).path(1), 0.f) << k;
     ASSERT_EQ(cs(k).hmet.size(), 2) << k;
@@ -209,7 +216,7 @@ TEST(HruOutflow, StaleMassesAreClearedWhetherOrNotTheDayWritesThem) {
   // Without the day's pesticide balance every outflow carries no pesticide.
   for (int k = 1; k <= 5; ++k) hd_cs(k).pest.fill(7.f);
   pest_balance_module::hru_pest_d = {};
-  hru_cs_hyd_out(1, 1);
+  run_outflow();
   for (int k = 1; k <= 5; ++k) EXPECT_FLOAT_EQ(cs(k).pest(1), 0.f) << k;
   reset_all_modules();
 }
