@@ -125,8 +125,10 @@ TEST(HruOutflow, StepFlowsAreDelayedByWholeStepsOfTheLag) {
   }
 }
 
-// Salt ions and other constituents leave by the day's paths (kg/ha over the HRU's 2 ha): runoff
-// and the wetland's release with the surface water, percolation as recharge.
+// Salt ions and other constituents leave by the day's paths (kg/ha over the HRU's 2 ha): runoff,
+// urban runoff, the sorbed constituents on the sediment and the wetland's release with the
+// surface water, percolation as recharge. Surface salt (1 + 0.25 + 0.5) x 2 = 3.5 kg, total
+// 3.5 + 2 x 2 + 3 x 2 = 13.5; surface cs (0.1 + 0.05 + 0.15 + 0.1) x 2 = 0.8, total 1.8.
 TEST(HruOutflow, SaltAndConstituentMassesFromTheDayPaths) {
   make_object();
   auto& cat = constituent_mass_module::constituent_catalog;
@@ -138,9 +140,13 @@ TEST(HruOutflow, SaltAndConstituentMassesFromTheDayPaths) {
     constituent_mass_module::cs_mass_clear(hd_cs(k));
   }
   namespace sm = salt_module;
-  for (auto* a : {&sm::salt_surq, &sm::salt_latq, &sm::salt_tile, &sm::salt_perc, &sm::salt_wetq, &sm::cs_surq,
-                  &sm::cs_latq, &sm::cs_tile, &sm::cs_perc})
+  for (auto* a : {&sm::salt_surq, &sm::salt_latq, &sm::salt_tile, &sm::salt_perc, &sm::salt_wetq, &sm::salt_urbq,
+                  &sm::cs_surq, &sm::cs_latq, &sm::cs_tile, &sm::cs_perc, &sm::cs_sedm, &sm::cs_urbq, &sm::cs_wetq})
     a->allocate(1, 1, 1, 1, 0.f);
+  sm::salt_urbq(1, 1) = 0.25f;
+  sm::cs_sedm(1, 1) = 0.05f;
+  sm::cs_urbq(1, 1) = 0.15f;
+  sm::cs_wetq(1, 1) = 0.1f;
   sm::salt_surq(1, 1) = 1.f;
   sm::salt_wetq(1, 1) = 0.5f;
   sm::salt_latq(1, 1) = 2.f;
@@ -154,7 +160,7 @@ TEST(HruOutflow, SaltAndConstituentMassesFromTheDayPaths) {
   const struct {
     int k;
     float salt, cs;
-  } want[] = {{1, 13.f, 1.2f}, {2, 8.f, 0.8f}, {3, 3.f, 0.2f}, {4, 4.f, 0.4f}, {5, 6.f, 0.6f}};
+  } want[] = {{1, 13.5f, 1.8f}, {2, 8.f, 0.8f}, {3, 3.5f, 0.8f}, {4, 4.f, 0.4f}, {5, 6.f, 0.6f}};
   for (const auto& w : want) {
     EXPECT_NEAR(cs(w.k).salt(1), w.salt, 1e-5f) << w.k;
     EXPECT_NEAR(cs(w.k).cs(1), w.cs, 1e-6f) << w.k;
