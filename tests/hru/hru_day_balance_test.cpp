@@ -16,6 +16,10 @@
 #include "hru/hru_wetland.h"
 #include "hru/soil_module.h"
 #include "hru/soil_profile.h"
+#include "hru/hru_setup.h"
+#include "input/mgt_sched_db.h"
+#include "input/landuse_db.h"
+#include "management/urban_module.h"
 #include "hru_support.h"
 #include "input/basin_module.h"
 #include "input/chem_db.h"
@@ -400,6 +404,59 @@ TEST(HruDayBalance, SepticNitrateMovesWithTheSameDaysWater) {
   EXPECT_NEAR(below + latno3(j) + tileno3(j) + percn(j), leaves, 1e-3f);
   EXPECT_GT(latno3(j) + below, 0.01f);
   septic_module::sep_hru = {};
+}
+
+// A half-impervious urban HRU in a run of 24 hourly steps whose schedule sweeps the streets
+// from 15 April (day 105), its "swep" operation having chosen a record that sweeps half of the
+// dirt: on a dry day in May every step adds 1/24 day of build-up, d = t x 100 / (t + 1) kg/km,
+// and the sweep leaves d x (1 - 0.5), t = d / (100 - d); from t = 2 days the 24 steps and the
+// sweep after the last step leave t = 0.018921 days. Before the sweeping day the clock only
+// runs: 2 + 24 / 24 = 3 days.
+TEST(HruDayBalance, UrbanStreetsAreSweptOnDryStepsOfTheDay) {
+  for (const int jday : {150, 90}) {
+    SCOPED_TRACE(jday);
+    loam_hru_on_station();
+    time_module::sim_time.step = 24;
+    time_module::sim_time.dtm = 60.f;
+    hru_plant_init_all();
+    auto& u = db_module::urban_db;
+    u.allocate(0, 1);
+    u(1).imp_frac = 0.5f;
+    u(1).curb_den = 1.f;
+    u(1).washoff_co = 0.1f;
+    u(1).dirt_max = 100.f;
+    u(1).dirt_half = 1.f;
+    hru(1).urban_db = 1;
+    urban_dry_days(1) = 2.f;
+    // The land use's schedule: a dated "swep" operation, applied as the set-up applies it.
+    db_module::lum.allocate(0, 1);
+    db_module::lum_links.allocate(0, 1);
+    db_module::lum_links(1).mgt_ops = 1;
+    auto& sc = db_module::sched;
+    sc.allocate(0, 1);
+    sc(1).op_count = 1;
+    sc(1).ops.allocate(1, 1);
+    sc(1).ops(1).op_code = "swep";
+    sc(1).ops(1).month = 4;
+    sc(1).ops(1).day = 15;
+    sc(1).ops(1).day_of_year = 105;
+    hru(1).land_use_mgt = 1;
+    hru_landuse_apply(1);
+    urban_module::sweep_frac = 0.5f;  // as the "swep" operation left it
+    auto& wx = climate_module::wst(1).weather;
+    wx = {};
+    wx.tmax = 20.f;
+    wx.tmin = 10.f;
+    wx.tave = 15.f;
+    wx.precip_steps.allocate(1, 24, 0.f);
+    time_module::sim_time.jday = jday;
+    hru_daily_zero();
+    hru_daily();
+    EXPECT_NEAR(urban_dry_days(1), jday >= 105 ? 0.018921f : 3.f, 2e-5f);
+  }
+  urban_module::sweep_frac = 0.f;
+  time_module::sim_time.step = 1;
+  time_module::sim_time.dtm = 1440.f;
 }
 
 }  // namespace
