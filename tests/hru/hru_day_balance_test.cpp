@@ -459,6 +459,39 @@ TEST(HruDayBalance, UrbanStreetsAreSweptOnDryStepsOfTheDay) {
   time_module::sim_time.dtm = 1440.f;
 }
 
+// A wetland HRU whose soil 500 mm of lateral inflow overfills: what the profile cannot hold rises
+// into the pond as its upflow, 10 x 10 ha x w m3, and the HRU's runoff is the pond's release
+// alone, 0.005 m3/s x 86400 s = 432 m3 = 4.32 mm over the 10 ha. The day's water closes over the
+// soil, the pond and what left.
+TEST(HruDayBalance, WetlandTakesBackWhatItsSoilCannotHold) {
+  loam_hru_on_station();
+  surlag_coef(1) = 1.f;
+  const int j = 1;
+  auto& h = hru(j);
+  day_balance_pond(0.f, 0.005f);
+  hru_wet_stor(1).flo = 8640.f;
+  auto pond_mm = [] { return hru_wet_stor(1).flo / 100.f; };
+  auto& ob = objects_module::spatial_object(1);
+  ob.hin_lat.flo = 500.f;  // mm, as the command loop hands it to the HRU
+  auto& wx = climate_module::wst(1).weather;
+  wx = {};
+  wx.tmax = 20.f;
+  wx.tmin = 10.f;
+  wx.tave = 15.f;
+  time_module::sim_time.jday = 150;
+  hru_daily_zero();
+  const float before = stored_water() + pond_mm();
+  hru_daily();
+  const float up = hru_wet_bal(1).upflow;
+  EXPECT_GT(up, 100.f);
+  EXPECT_NEAR(surq_out, 4.32f, 1e-4f);
+  const float et = ecanopy + ep_day + esoil + esnow + h.wet_evap;
+  const float out = surq_out + latq(j) + qtile_day + perc(j) + et;
+  EXPECT_NEAR(500.f, out + stored_water() + pond_mm() - before, 1e-2f);
+  ob.hin_lat = {};
+  decision_table_module::res_rel_dtbls = {};
+}
+
 }  // namespace
 
 namespace {
