@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "hru/hru_module.h"
 #include "hru/no3_soil_water.h"
@@ -274,3 +275,18 @@ TEST(SoilWaterRouting, WaterTableDepthStaysWithinTheProfile) {
 }
 
 }  // namespace
+
+// A dry day still drains the water above field capacity: one layer of field capacity 30 mm and
+// saturation 40 mm holding 35 mm at 10 mm/h has sw_excess 5 mm and a travel time of
+// (40 - 30) / 10 = 1 h, raised to 2 h, so 5 x (1 - exp(-24 / 2)) mm percolate out of the profile
+// with nothing coming in.
+TEST(SoilWaterRouting, ADryDayDrainsTheWaterAboveFieldCapacity) {
+  hru_test_setup(1, 10.f, {{100.f, 30.f, 40.f, 35.f, 10.f}});
+  hru_module::hru(1).perco_lim = 1.f;
+  hru_module::hru(1).lat_len = 0.f;
+  start_day(0.f);
+  soil_water_route();
+  const float drained = 5.f * (1.f - std::exp(-12.f));
+  EXPECT_NEAR(hru_module::perc(1), drained, 1e-4f);
+  EXPECT_NEAR(soil_module::soil(1).phys(1).st, 35.f - drained, 1e-4f);
+}
