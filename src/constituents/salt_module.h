@@ -104,6 +104,9 @@ inline int salt_mineral_cut_count = 0;
 // The day's paths of every HRU (HRU x ion or constituent, kg/ha), zeroed at the start of its day.
 inline plat::Array2<float> salt_surq, salt_latq, salt_tile, salt_perc, salt_gwup, salt_wetq, salt_wtsp;
 inline plat::Array2<float> cs_surq, cs_latq, cs_tile, cs_perc, cs_gwup, cs_wetq, cs_wtsp;
+// Salt and other constituents in the urban runoff of the impervious area, and the sorbed other
+// constituents that leave on the eroded sediment (kg/ha); they leave with the surface runoff.
+inline plat::Array2<float> salt_urbq, cs_urbq, cs_sedm;
 
 inline void reset_salt_module() {
   salt_soil_init_db = {};
@@ -146,6 +149,9 @@ inline void reset_salt_module() {
   cs_gwup = {};
   cs_wetq = {};
   cs_wtsp = {};
+  salt_urbq = {};
+  cs_urbq = {};
+  cs_sedm = {};
 }
 
 }  // namespace salt_module

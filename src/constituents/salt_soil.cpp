@@ -45,7 +45,7 @@ void hru_salt_soil_alloc() {
   if (!wbal.allocated()) wbal.allocate(1, nhru);
   hru_salt_set.allocate(1, nhru, 0);
   hru_salt_exchanger.allocate(1, nhru);
-  for (auto* a : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, &salt_wetq, &salt_wtsp})
+  for (auto* a : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, &salt_wetq, &salt_wtsp, &salt_urbq})
     a->allocate(1, nhru, 1, n, 0.0f);
 
   for (int j = 1; j <= nhru; ++j) {

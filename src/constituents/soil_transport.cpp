@@ -163,7 +163,8 @@ void zero_row(Array2<float>& a, int j) {
 void hru_constituent_day_start() {
   const int j = hru_module::ihru;
   for (Array2<float>* a : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, &salt_wetq, &salt_wtsp,
-                           &cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup, &cs_wetq, &cs_wtsp})
+                           &salt_urbq, &cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup, &cs_wetq, &cs_wtsp,
+                           &cs_urbq, &cs_sedm})
     zero_row(*a, j);
   auto& wbal = hru_cs_module::wet_salt_d;
   if (wbal.in_bounds(j))
@@ -188,6 +189,11 @@ void hru_salt_soil_flux() {
 }
 
 void hru_cs_soil_flux() {
+  const int nc = constituent_catalog.cs_list.num;
+  if (nc > 0 && hru_module::hru.allocated()) {
+    ensure(cs_urbq, hru_module::hru.ubound(), nc);
+    ensure(cs_sedm, hru_module::hru.ubound(), nc);
+  }
   const Group g{&constituent_mass_module::CONSTITUENT_MASS::cs, &constituent_mass_module::CONSTITUENT_MASS::cs_conc,
                 &cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup, false};
   move(g, constituent_catalog.cs_list.num);
@@ -207,6 +213,7 @@ void hru_salt_balance_day() {
     auto& b = bal(j)(i);
     b.surq = path(salt_surq, i);
     b.latq = path(salt_latq, i);
+    b.urbq = path(salt_urbq, i);
     b.wetq = path(salt_wetq, i);
     b.tile = path(salt_tile, i);
     b.perc = path(salt_perc, i);
@@ -238,7 +245,9 @@ void hru_cs_balance_day() {
   for (int i = 1; i <= n && bal(j).in_bounds(i); ++i) {
     auto& b = bal(j)(i);
     b.surq = path(cs_surq, i);
+    b.sedm = path(cs_sedm, i);
     b.latq = path(cs_latq, i);
+    b.urbq = path(cs_urbq, i);
     b.tile = path(cs_tile, i);
     b.perc = path(cs_perc, i);
     b.gwup = path(cs_gwup, i);

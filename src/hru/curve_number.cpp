@@ -12,7 +12,8 @@
 namespace {
 
 // Curve numbers outside this range give a zero or negative retention or the logarithm of a
-// non-positive number; they are derived as the nearest bound.
+// non-positive number; the retention and the curve are derived from the nearest bound, while the
+// HRU keeps the curve number it was given.
 constexpr float cn_lowest = 1.0f;
 constexpr float cn_highest = 99.0f;
 
@@ -22,7 +23,7 @@ void cn2_retention_update(float& cnn, int& j) {
   using namespace hru_module;
   const float cn = std::clamp(cnn, cn_lowest, cn_highest);
   const float c2 = 100.0f - cn;
-  cn2(j) = cn;
+  cn2(j) = cnn;
 
   // Dry-condition curve number and the retention of the driest soil (mm).
   float cn1 = cn - 20.0f * c2 / (std::exp(2.533f - 0.0636f * c2) + c2);

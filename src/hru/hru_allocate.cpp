@@ -24,10 +24,11 @@ void hru_module_allocate() {
                   &sed_sil, &sed_cla, &sed_sag, &sed_lag, &sed_grv, &perc, &surq_gen, &surqno3, &surqsolp,
                   &tileno3, &gwsoilq, &gwsoiln, &gwsoilp, &sat_excess, &soil_no3, &soil_solp, &canopy_store, &cn2, &c_factor,
                   &cn_retention, &surlag_coef, &wfsh, &ga_last_rate, &urban_abst, &phubase, &sep_flow, &sstmax, &urban_dry_days,
-                  &rand_rough, &till_cum_ei, &till_cum_rain, &till_ei_used, &till_rain_used})
+                  &sweep_trigger, &rand_rough, &till_cum_ei, &till_cum_rain, &till_ei_used, &till_rain_used})
     a->allocate(1, n, 0.0f);
   ga_wet_start.allocate(1, n, 0);
   sep_type.allocate(1, n, 0);
+  sweep_day.allocate(1, n, 0);
   sep_layer.allocate(1, n, 0);
   tillage_switch.allocate(1, n, 0);
   irrig.allocate(1, n);

@@ -7,7 +7,7 @@
 #include "constituents/atmo_dep_module.h"
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_hru_day.h"
-#include "constituents/hru_cs_hyd_out.h"
+#include "constituents/hru_outflow_hyds.h"
 #include "constituents/pathogen_hru.h"
 #include "constituents/pesticide_hru.h"
 #include "constituents/road_salt.h"
@@ -221,6 +221,11 @@ void hru_daily() {
     else if (carbon == 2) soil_carbon_nitrogen_cycle();
     soil_nitrification_volatilization();
     soil_mineral_p_flux();
+  }
+  // The septic effluent reaches its layer before the day's uptake and nitrate movement, which
+  // carry it on the day it arrives.
+  if (septic_runs_today(j)) septic_daily();
+  if (plants) {
     hru_plant_water_uptake();
     hru_dtbl_irrigation(j);
     plant_moisture_start(j);
@@ -273,7 +278,6 @@ void hru_daily() {
     }
     hru_solp_move();
     hru_leach_hand_over(j);
-    hru_surq_wq();
   }
   // Salt ions and other constituents arrive and move with the day's water.
   if (cat.salt_list.num > 0) {
@@ -290,7 +294,6 @@ void hru_daily() {
     path_hru_process();
     path_foliar_washoff();
   }
-  if (septic_runs_today(j)) septic_daily();
   lat_tile_sediment();
   if (h.urban_db > 0 && time_module::sim_time.step > 1) urban_subdaily_washoff();
   if (h.urban_db > 0 && time_module::sim_time.step <= 1) urban_buildup_washoff();
@@ -303,6 +306,10 @@ void hru_daily() {
   // Surface lag and water yield.
   surq_lag();
   wateryld(j) = std::max(0.0f, surq_out + qtile_day + latq(j));
+  // The runoff quality is that of the day's water yield, so it is worked out once the yield is
+  // known, after the lags, rather than before the urban and lag steps, where the yield is still
+  // the cleared 0 and every quality would be 0.
+  if (plants) hru_surq_wq();
   residue_total(j);
   sol.sw = profile_water(sol);
   sw_change = sol.sw - sw_start;
@@ -311,5 +318,5 @@ void hru_daily() {
   if (cat.salt_list.num > 0) hru_salt_balance_day();
   if (cat.cs_list.num > 0) hru_cs_balance_day();
   // The day's outflows go to the receivers by hydrograph type.
-  hru_cs_hyd_out(j, icmd);
+  hru_outflow_hyds();
 }

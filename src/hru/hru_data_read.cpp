@@ -55,9 +55,9 @@ void hru_data_read() {
   std::vector<dbio::TextLine> lines;
   if (dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines) <= 0) return;
 
-  // Records are stored at their own numbers, 1 up to the largest; a number below 1, above the
-  // most entries or given twice stops the run naming the line.
-  const std::vector<int> ids = dbio::line_numbers(file, lines, "record number", 1);
+  // Records are stored at their own numbers, 0 (the defaults' place) up to the largest; a
+  // negative number, one above the most entries or one given twice stops the run naming the line.
+  const std::vector<int> ids = dbio::line_numbers(file, lines, "record number", 0);
   int largest = 0;
   for (const int id : ids) largest = std::max(largest, id);
   hru_data.allocate(0, largest);

@@ -31,8 +31,11 @@ void hru_tile_inflow_to_layer(int& icmd, float& frac) {
   const int l = hru(ihru).drain_layer;
   auto& soil = soil_module::soil(ihru);
   if (l < 1 || l > soil.nly) return;
-  // Nitrate is not yet kept per layer; the water share enters the drained layer.
-  soil.phys(l).st += (1.0f - frac) * objects_module::spatial_object(icmd).hin_til.flo;
+  // The share that does not run on enters the drained layer with its nitrate (mm, kg/ha).
+  const auto& in = objects_module::spatial_object(icmd).hin_til;
+  soil.phys(l).st += (1.0f - frac) * in.flo;
+  auto& s1 = organic_mineral_mass_module::soil1;
+  if (s1.in_bounds(ihru) && s1(ihru).mn.in_bounds(l)) s1(ihru).mn(l).no3 += (1.0f - frac) * in.no3;
 }
 
 float runon_deposit_capacity(float c_factor, float runon_mm, float dep_co, float slope, float field_wid) {

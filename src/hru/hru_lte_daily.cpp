@@ -191,4 +191,5 @@ void hru_lte_daily(int& i) {
     h.temp = 5.0f + 0.75f * tave;
     h.grv = grv;
   }
+  ob.peak_rate = day.peak;
 }

@@ -351,6 +351,8 @@ inline plat::Array1<int> sep_layer;         // soil layer receiving septic efflu
 inline plat::Array1<float> sep_flow;        // septic effluent, mm/day
 inline plat::Array1<HRU_IRRIGATION> irrig;
 inline plat::Array1<float> urban_dry_days;  // street-dirt build-up time of an urban HRU, days
+inline plat::Array1<int> sweep_day;         // day of year of the HRU's scheduled street sweeping, 0 none
+inline plat::Array1<float> sweep_trigger;   // heat-unit fraction that starts sweeping on dry steps, 0 none
 inline plat::Array1<float> sstmax;          // maximum depressional storage
 inline plat::Array1<int> tillage_switch;    // 1 after a tillage that resets the roughness
 inline plat::Array1<float> rand_rough;      // random roughness after the last tillage, mm
@@ -479,6 +481,8 @@ inline void reset_hru_module() {
   irrig = {};
   sstmax = {};
   urban_dry_days = {};
+  sweep_day = {};
+  sweep_trigger = {};
   tillage_switch = {};
   rand_rough = {};
   till_cum_ei = {};

@@ -19,6 +19,7 @@
 #include "hru/soil_profile.h"
 #include "input/channel_read.h"
 #include "input/landuse_db.h"
+#include "input/mgt_sched_db.h"
 #include "management/dtbl_counters.h"
 #include "management/structure_apply.h"
 #include "platform/format.h"
@@ -116,6 +117,25 @@ void hru_landuse_apply(int j) {
     if (cal_names(i) == h.lum_group_c) h.lum_group = i;
   h.plant_cov = l.plant_cov;
   h.mgt_ops = l.mgt_ops;
+  // Street sweeping follows the schedule's first "swep" operation: from its day of year, or,
+  // for an operation timed by heat units, once its heat-unit fraction is passed.
+  auto& sd = hru_module::sweep_day;
+  auto& st = hru_module::sweep_trigger;
+  if (sd.in_bounds(j) && st.in_bounds(j)) {
+    sd(j) = 0;
+    st(j) = 0.0f;
+    const auto& sc = db_module::sched;
+    if (sc.in_bounds(h.mgt_ops)) {
+      const auto& ops = sc(h.mgt_ops).ops;
+      for (int k = 1; k <= sc(h.mgt_ops).op_count && ops.in_bounds(k); ++k) {
+        if (ops(k).op_code == "swep") {
+          sd(j) = ops(k).day_of_year;
+          st(j) = ops(k).heat_unit_frac;
+          break;
+        }
+      }
+    }
+  }
   h.tiledrain = l.tiledrain;
   h.septic = l.septic;
   h.fstrip = l.fstrip;

@@ -7,6 +7,7 @@
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "management/septic_module.h"
+#include "plant/organic_mineral_mass_module.h"
 
 using namespace hru_module;
 
@@ -81,11 +82,54 @@ void soil_sat_excess() {
     }
   }
   if (w <= 0.0f) return;
-  // The ponded water of an HRU wetland is not kept yet, so what the profile cannot hold leaves
-  // as surface runoff on every HRU rather than being lost.
-  surq_gen(j) += w;
-  // gwflow lags the saturation excess to the channels when its option is on.
-  if (hru(j).db.surf_stor == 0 && gwflow_module::gw_control.satx_flag == 1) sat_excess(j) += w;
+  auto& h = hru(j);
+  if (h.db.surf_stor == 0 || !hru_wet_stor.in_bounds(j) || !hru_wet_bal.in_bounds(j) || !hru_wet_body.in_bounds(j)) {
+    // What the profile cannot hold runs off; gwflow lags it to the channels when its option is on.
+    surq_gen(j) += w;
+    if (h.db.surf_stor == 0 && gwflow_module::gw_control.satx_flag == 1) sat_excess(j) += w;
+    return;
+  }
+  // Under a wetland the water the profile cannot hold rises back into the pond (m3).
+  auto& pond = hru_wet_stor(j);
+  auto& bal = hru_wet_bal(j);
+  const float a = h.area_ha;
+  const float v = 10.0f * a * w;
+  bal.upflow = v;
+  pond.flo += v;
+  bal.vol_end = pond.flo;
+  const float depth = a > 0.0f ? pond.flo / a / 10000.0f : 0.0f;  // m
+  hru_wet_body(j).depth = depth;
+  bal.depth = depth;
+  if (h.wet_seep <= 1.0e-6f) return;
+  // The share of the day's seepage that came back takes its nutrients from the top layer, where
+  // the seepage put them, back to the pond.
+  const float share = std::min(1.0f, w / h.wet_seep);
+  // The seepage that stays in the soil is the day's seepage less the water that came back,
+  // wet_seep x (1 - share); wet_seep x share would book the returned water as the seepage.
+  h.wet_seep *= 1.0f - share;
+  if (!hru_wet_seep.in_bounds(j)) return;
+  auto& sp = hru_wet_seep(j);
+  hydrograph_module::HYDROGRAPH back{};
+  back.no3 = sp.no3 * share;
+  back.nh3 = sp.nh3 * share;
+  back.solp = sp.solp * share;
+  back.orgn = sp.orgn * share;
+  back.sedp = sp.sedp * share;
+  sp.no3 -= back.no3;
+  sp.nh3 -= back.nh3;
+  sp.solp -= back.solp;
+  sp.orgn -= back.orgn;
+  sp.sedp -= back.sedp;
+  pond.no3 += back.no3;
+  pond.nh3 += back.nh3;
+  pond.solp += back.solp;
+  pond.orgn += back.orgn;
+  pond.sedp += back.sedp;
+  if (a > 0.0f) {
+    namespace om = organic_mineral_mass_module;
+    om::surface_layer_add(j, {-back.no3 / a, -back.nh3 / a, -back.solp / a, -back.orgn / a, -back.sedp / a},
+                          &om::SOIL_PROFILE_MASS1::hact);
+  }
 }
 
 void hru_tile_flow(const float& h) {

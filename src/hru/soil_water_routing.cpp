@@ -92,8 +92,8 @@ void soil_water_route() {
 
   for (int ly = 1; ly <= sol.nly; ++ly) sol.ly(ly).flat = 0.0f;
 
-  // Passes of at most 1000 mm; a day without infiltration still runs one pass so that the water
-  // already above field capacity moves.
+  // Passes of at most 1000 mm. The passes run while water comes in; a day without infiltration
+  // still runs one, since the water already above field capacity drains on dry days too.
   bool first = true;
   while (first || qin > 0.0f) {
     float w = std::min(qin, 1000.0f);
@@ -127,6 +127,8 @@ void soil_water_route() {
       sol.ly(ly).prk += perc_layer;
       latq(j) += latq_layer;
       qtile_day += qtile_layer;
+      // The layer's lateral and tile flow of every pass, as its percolation: the last pass alone
+      // would leave the water of the earlier passes' lateral flow without its solutes.
       sol.ly(ly).flat += latq_layer + qtile_layer;
       w = perc_layer;
     }
@@ -136,19 +138,20 @@ void soil_water_route() {
   soil_sat_excess();
   sol.sw = profile_water(sol);
 
-  // Height of the water table above the bottom of the profile; a profile at or below field
-  // capacity has none.
+  // Height of the water table above the bottom of the profile (mm). A profile at or below field
+  // capacity, or without a layer below the water-table depth, counts as full to its depth; a
+  // frozen second layer leaves the height as it was and gives no tile flow.
   const bool thawed = sol.nly >= 2 ? sol.phys(2).tmp > 0.0f : (sol.nly == 1 && sol.phys(1).tmp > 0.0f);
   qtile_day = 0.0f;
-  wt_height = 0.0f;
   if (thawed) {
     if (codes.water_table_method == 0) {
+      wt_height = sol.zmx;
       if (sol.sw > sol.sumfc) {
         const float span = std::max(1.1f * sol.sumfc, 0.9f * sol.sumul) - sol.sumfc;
         wt_height = span > 0.0f ? sol.zmx * std::min(1.0f, (sol.sw - sol.sumfc) / span) : sol.zmx;
       }
     } else {
-      wt_height = 0.0f;
+      wt_height = sol.zmx;
       for (int ly = 1; ly <= sol.nly; ++ly) {
         if (sol.phys(ly).z > sol.wat_tbl) {
           sol.wat_tbl = std::clamp(sol.wat_tbl + (sol.sw_prev - sol.sw) * sol.ly(ly).drain_coef, 0.0f, sol.zmx);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "constituents/constituent_mass_module.h"
+#include "constituents/salt_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "hru/hru_runoff.h"
@@ -162,5 +164,31 @@ void sed_nutrient_lag() {
     const float t = std::max(0.0f, lag_store(l.slot, j) + x);
     x = c * t;
     lag_store(l.slot, j) = t - c * t;
+  }
+  // Salt ions (eight slots a path) and the first three other constituents (three slots a path)
+  // of the runoff, kg/ha; without a floor, so a storage may hold what the day's signs leave.
+  const auto lag_path = [j, c](plat::Array2<float>& a, int first_slot, int count) {
+    if (!a.allocated() || j < a.lbound(1) || j > a.ubound(1)) return;
+    for (int i = 1; i <= count && i <= a.ubound(2); ++i) {
+      float& store = lag_store(first_slot + i - 1, j);
+      store += a(j, i);
+      a(j, i) = c * store;
+      store -= a(j, i);
+    }
+  };
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  namespace sm = salt_module;
+  if (cat.salt_list.num > 0) {
+    const int ns = std::min(8, cat.salt_list.num);
+    lag_path(sm::salt_surq, 21, ns);
+    lag_path(sm::salt_urbq, 29, ns);
+    lag_path(sm::salt_wetq, 37, ns);
+  }
+  if (cat.cs_list.num > 0) {
+    const int nc = std::min(3, cat.cs_list.num);
+    lag_path(sm::cs_surq, 45, nc);
+    lag_path(sm::cs_sedm, 48, nc);
+    lag_path(sm::cs_urbq, 51, nc);
+    lag_path(sm::cs_wetq, 54, nc);
   }
 }

@@ -5,11 +5,13 @@
 
 #include "control/time_module.h"
 #include "hru/hru_module.h"
+#include "management/urban_loads.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_module.h"
 
 float urban_washoff_steps(const db_module::URBAN_DB& u, const plat::Array1<float>& precip_steps, float mins,
-                          float surq, float& dry_days, URBAN_LOADS& loads) {
+                          float surq, float& dry_days, URBAN_LOADS& loads, void (*sweep)()) {
   const float fimp = u.imp_frac;
   float kept = 1.0f;
   for (float p : precip_steps) {
@@ -33,9 +35,29 @@ float urban_washoff_steps(const db_module::URBAN_DB& u, const plat::Array1<float
       kept *= 1.0f - fimp;
     } else {
       dry_days += mins / 1440.0f;
+      if (sweep != nullptr) sweep();
     }
   }
+  if (sweep != nullptr && surq < 0.1f) sweep();
   return kept;
+}
+
+bool urban_sweep_due(int j) {
+  using namespace hru_module;
+  if (!sweep_day.in_bounds(j) || !sweep_trigger.in_bounds(j)) return false;
+  if (sweep_day(j) > 0 && time_module::sim_time.jday >= sweep_day(j)) return true;
+  if (sweep_trigger(j) > 1.0e-4f) {
+    if (!plant_module::pcom.in_bounds(j)) return false;
+    const auto& pc = plant_module::pcom(j);
+    const int npl = std::min(pc.npl, pc.status.allocated() ? pc.status.ubound() : 0);
+    // The plant loops leave the current plant one past the community's last; the test then
+    // looks at the last plant rather than past the community.
+    const int ipl = std::clamp(cur_plant, 1, std::max(1, npl));
+    const bool growing = npl >= 1 && pc.status(ipl).gro == "y";
+    if (!growing) return phubase.in_bounds(j) && phubase(j) > sweep_trigger(j);
+    return pc.status(1).phu_plant > sweep_trigger(j);
+  }
+  return false;
 }
 
 void urban_subdaily_washoff() {
@@ -48,7 +70,8 @@ void urban_subdaily_washoff() {
   if (time_module::sim_time.step <= 1 || mins <= 0.0f) return;
   const URBAN_LOADS soil{surqno3(j), sedorgn(j), sedorgp(j), surqsolp(j)};
   URBAN_LOADS l = soil;
-  const float kept = urban_washoff_steps(urb(iu), w.precip_steps, mins, surq_gen(j), urban_dry_days(j), l);
+  const float kept = urban_washoff_steps(urb(iu), w.precip_steps, mins, surq_gen(j), urban_dry_days(j), l,
+                                         urban_sweep_due(j) ? &urban_sweep_dirt : nullptr);
   // What the soil's runoff and sediment took but the dirt's loads displaced goes back to its
   // surface layer; what the loads carry beyond the soil's remaining share came off the streets.
   const float back = 1.0f - kept;

@@ -172,6 +172,8 @@ void plant_water_uptake_layers() {
     if (a > 0.0f) ss.strsa = 1.0f - a / (a + std::exp(2.9014f - 0.03867f * a));
   }
   if (!st.uptake_layer.allocated() || st.uptake_layer.ubound() < sol.nly) st.uptake_layer.allocate(1, sol.nly, 0.0f);
+  // A plant without transpiration demand takes no water today, so its layer uptake is 0 rather
+  // than yesterday's: the pesticide uptake of the day is carried by these amounts.
   for (int ly = 1; ly <= sol.nly; ++ly) st.uptake_layer(ly) = 0.0f;
   if (ep <= 1.0e-6f) {
     ss.strsw = 1.0f;

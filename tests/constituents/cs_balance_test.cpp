@@ -97,6 +97,28 @@ TEST(CsBalanceDay, PathsAndProfileTotalsCloseTheDay) {
   gw = {};
 }
 
+// The urban runoff's and the sediment's constituents of the day reach their balance fields:
+// 0.2 and 0.05 kg/ha of constituent 2 are the day's "urbq" and "sedm", and the day start clears
+// them.
+TEST(CsBalanceDay, UrbanAndSedimentPathsReachTheBalance) {
+  cs_balance_hru();
+  hru_constituent_day_start();
+  hru_cs_soil_flux();
+  using namespace salt_module;
+  ASSERT_TRUE(cs_urbq.allocated());
+  ASSERT_TRUE(cs_sedm.allocated());
+  cs_urbq(1, 2) = 0.2f;
+  cs_sedm(1, 2) = 0.05f;
+  hru_cs_balance_day();
+  const auto& b = hru_cs_module::hru_cs_bal(1)(2);
+  EXPECT_FLOAT_EQ(b.urbq, 0.2f);
+  EXPECT_FLOAT_EQ(b.sedm, 0.05f);
+  EXPECT_FLOAT_EQ(hru_cs_module::hru_cs_bal(1)(1).urbq, 0.f);
+  hru_constituent_day_start();
+  EXPECT_EQ(cs_urbq(1, 2), 0.f);
+  EXPECT_EQ(cs_sedm(1, 2), 0.f);
+}
+
 // Sorption moves dissolved mass into the sorbed pool: the profile's dissolved plus sorbed mass
 // stays, and the day's sorption term is the dissolved mass lost.
 TEST(CsBalanceDay, SorbedMassJoinsTheProfileState) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "constituents/constituent_mass_module.h"
-#include "constituents/hru_cs_hyd_out.h"
+#include "constituents/hru_outflow_hyds.h"
 #include "constituents/salt_module.h"
 #include "control/module_reset.h"
 #include "hru/hru_module.h"
@@ -34,6 +34,13 @@ void make_object() {
   nutrient_day_module::hls_day.allocate(1, 1);
 }
 
+// The outflow step of HRU 1 as the command loop runs it on object 1.
+void run_outflow() {
+  hru_module::ihru = 1;
+  objects_module::icmd = 1;
+  hru_outflow_hyds();
+}
+
 const constituent_mass_module::CONSTITUENT_MASS& cs(int k) { return objects_module::object_constituents(1).hd_cs(k); }
 
 }  // namespace
@@ -53,7 +60,7 @@ TEST(HruOutflow, VolumesAndMassesFromDepthsAndAreas) {
   b.tileq = 0.05f;
   b.perc = 1.f;
   pest_balance_module::hru_path_d(1, 1).surq = 9.f;
-  hru_cs_hyd_out(1, 1);
+  run_outflow();
   const auto& ob = spatial_object(1);
   const struct {
     int k;
@@ -83,7 +90,7 @@ TEST(HruOutflow, SnowmeltGivesTheSurfaceRunoffTheMeltWaterTemperature) {
     hru_module::surq_out = 1.f;
     hru_module::latq(1) = 1.f;
     hru_module::snomlt = c.snomlt;
-    hru_cs_hyd_out(1, 1);
+    run_outflow();
     const auto& ob = spatial_object(1);
     EXPECT_FLOAT_EQ(ob.hd(3).temp, c.temp) << c.snomlt;
     EXPECT_FLOAT_EQ(ob.hd(4).temp, 8.f);
@@ -91,7 +98,7 @@ TEST(HruOutflow, SnowmeltGivesTheSurfaceRunoffTheMeltWaterTemperature) {
   }
   // No water at all: the total's temperature is defined (0).
   make_object();
-  hru_cs_hyd_out(1, 1);
+  run_outflow();
   EXPECT_FLOAT_EQ(spatial_object(1).hd(1).temp, 0.f);
   reset_all_modules();
 }
@@ -118,8 +125,10 @@ TEST(HruOutflow, StepFlowsAreDelayedByWholeStepsOfTheLag) {
   }
 }
 
-// Salt ions and other constituents leave by the day's paths (kg/ha over the HRU's 2 ha): runoff
-// and the wetland's release with the surface water, percolation as recharge.
+// Salt ions and other constituents leave by the day's paths (kg/ha over the HRU's 2 ha): runoff,
+// urban runoff, the sorbed constituents on the sediment and the wetland's release with the
+// surface water, percolation as recharge. Surface salt (1 + 0.25 + 0.5) x 2 = 3.5 kg, total
+// 3.5 + 2 x 2 + 3 x 2 = 13.5; surface cs (0.1 + 0.05 + 0.15 + 0.1) x 2 = 0.8, total 1.8.
 TEST(HruOutflow, SaltAndConstituentMassesFromTheDayPaths) {
   make_object();
   auto& cat = constituent_mass_module::constituent_catalog;
@@ -131,9 +140,13 @@ TEST(HruOutflow, SaltAndConstituentMassesFromTheDayPaths) {
     constituent_mass_module::cs_mass_clear(hd_cs(k));
   }
   namespace sm = salt_module;
-  for (auto* a : {&sm::salt_surq, &sm::salt_latq, &sm::salt_tile, &sm::salt_perc, &sm::salt_wetq, &sm::cs_surq,
-                  &sm::cs_latq, &sm::cs_tile, &sm::cs_perc})
+  for (auto* a : {&sm::salt_surq, &sm::salt_latq, &sm::salt_tile, &sm::salt_perc, &sm::salt_wetq, &sm::salt_urbq,
+                  &sm::cs_surq, &sm::cs_latq, &sm::cs_tile, &sm::cs_perc, &sm::cs_sedm, &sm::cs_urbq, &sm::cs_wetq})
     a->allocate(1, 1, 1, 1, 0.f);
+  sm::salt_urbq(1, 1) = 0.25f;
+  sm::cs_sedm(1, 1) = 0.05f;
+  sm::cs_urbq(1, 1) = 0.15f;
+  sm::cs_wetq(1, 1) = 0.1f;
   sm::salt_surq(1, 1) = 1.f;
   sm::salt_wetq(1, 1) = 0.5f;
   sm::salt_latq(1, 1) = 2.f;
@@ -143,11 +156,11 @@ TEST(HruOutflow, SaltAndConstituentMassesFromTheDayPaths) {
   sm::cs_latq(1, 1) = 0.2f;
   sm::cs_tile(1, 1) = 0.3f;
   sm::cs_perc(1, 1) = 0.4f;
-  hru_cs_hyd_out(1, 1);
+  run_outflow();
   const struct {
     int k;
     float salt, cs;
-  } want[] = {{1, 13.f, 1.2f}, {2, 8.f, 0.8f}, {3, 3.f, 0.2f}, {4, 4.f, 0.4f}, {5, 6.f, 0.6f}};
+  } want[] = {{1, 13.5f, 1.8f}, {2, 8.f, 0.8f}, {3, 3.5f, 0.8f}, {4, 4.f, 0.4f}, {5, 6.f, 0.6f}};
   for (const auto& w : want) {
     EXPECT_NEAR(cs(w.k).salt(1), w.salt, 1e-5f) << w.k;
     EXPECT_NEAR(cs(w.k).cs(1), w.cs, 1e-6f) << w.k;
@@ -174,7 +187,7 @@ TEST(HruOutflow, PeakRateAndSeparatedVolumesOfTheDay) {
     hru_module::latq(1) = c.latq;
     hru_module::satex_out = c.satex;
     hru_module::peak_r = c.peak;
-    hru_cs_hyd_out(1, 1);
+    run_outflow();
     EXPECT_FLOAT_EQ(ob.peak_rate, c.peak) << c.surq;
     EXPECT_NEAR(ob.sep_surq_m3, c.want_sur, 1e-4f) << c.surq;
     EXPECT_NEAR(ob.sep_latq_m3, c.want_lat, 1e-4f) << c.surq;
@@ -199,7 +212,7 @@ TEST(HruOutflow, StaleMassesAreClearedWhetherOrNotTheDayWritesThem) {
     hd_cs(k).path.fill(7.f);
   }
   pest_balance_module::hru_pest_d(1, 1).perc = 1.f;
-  hru_cs_hyd_out(1, 1);
+  run_outflow();
   for (int k = 1; k <= 5; ++k) {
     EXPECT_FLOAT_EQ(cs(k).path(1), 0.f) << k;
     ASSERT_EQ(cs(k).hmet.size(), 2) << k;
@@ -209,7 +222,7 @@ TEST(HruOutflow, StaleMassesAreClearedWhetherOrNotTheDayWritesThem) {
   // Without the day's pesticide balance every outflow carries no pesticide.
   for (int k = 1; k <= 5; ++k) hd_cs(k).pest.fill(7.f);
   pest_balance_module::hru_pest_d = {};
-  hru_cs_hyd_out(1, 1);
+  run_outflow();
   for (int k = 1; k <= 5; ++k) EXPECT_FLOAT_EQ(cs(k).pest(1), 0.f) << k;
   reset_all_modules();
 }

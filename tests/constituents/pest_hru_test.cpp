@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "constituents/constituent_mass_module.h"
-#include "constituents/hru_cs_hyd_out.h"
+#include "constituents/hru_outflow_hyds.h"
 #include "constituents/pesticide_hru.h"
 #include "control/module_reset.h"
 #include "hru/hru_module.h"
@@ -617,7 +617,8 @@ void run_walk(int n) {
     pest_soil_water_move();
     hru_pest_soil_totals();
     hru_pest_sed_loss();
-    hru_cs_hyd_out(j, j);
+    objects_module::icmd = j;
+    hru_outflow_hyds();
   }
 }
 

@@ -333,14 +333,16 @@ TEST(SaltSoil, TheDaysPathsAndSoilTotalsEnterTheBalanceAndStartAtZeroNextDay) {
   salt_test::one_hru({a, b});
   hru_module::surq_gen(1) = 5.f;
   using namespace salt_module;
-  for (auto* x : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, &salt_wetq, &salt_wtsp})
+  for (auto* x : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, &salt_wetq, &salt_wtsp, &salt_urbq})
     x->allocate(1, 1, 1, 8, 0.f);
   layer(1).salt(6) = 4.f;
   layer(2).salt(6) = 6.f;
   hru_constituent_day_start();
   hru_salt_soil_flux();
+  salt_urbq(1, 6) = 0.7f;  // the urban runoff's salt of the day reaches its balance field
   hru_salt_balance_day();
   const auto& bal = hru_cs_module::hru_salt_bal(1)(6);
+  EXPECT_FLOAT_EQ(bal.urbq, 0.7f);
   EXPECT_FLOAT_EQ(bal.surq, salt_surq(1, 6));
   EXPECT_GT(bal.surq, 0.f);
   EXPECT_FLOAT_EQ(bal.perc, salt_perc(1, 6));
@@ -348,5 +350,6 @@ TEST(SaltSoil, TheDaysPathsAndSoilTotalsEnterTheBalanceAndStartAtZeroNextDay) {
   EXPECT_NEAR(bal.conc, 0.5f * (layer(1).salt_conc(6) + layer(2).salt_conc(6)), 1e-4);
   hru_constituent_day_start();
   EXPECT_FLOAT_EQ(salt_surq(1, 6), 0.f);
+  EXPECT_FLOAT_EQ(salt_urbq(1, 6), 0.f);
   EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(6).surq, 0.f);
 }

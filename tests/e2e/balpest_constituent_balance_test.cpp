@@ -25,6 +25,7 @@
 // The store before the first day is not printed: the checks start with the second day.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -296,10 +297,17 @@ TEST(BalpestRun, TheOtherConstituentsOfEveryHruCloseEveryDay) {
   std::map<std::string, double> total;
   std::map<std::pair<std::string, std::string>, BpDay> last;
   std::map<std::pair<std::string, std::string>, BpRunning> running;
+  std::map<std::pair<std::string, std::string>, double> surface_before;
   int days = 0;
   for (const auto& w : t.rows) {
     for (const auto& c : names) {
       BpSum s, n;
+      // The surface paths are what the runoff lag releases; the soil lost what formed, so a
+      // day's residual is the change of the lag storage, which, with a release share of at least
+      // a half, is no more than the larger of the two days' releases.
+      double surface = 0.0;
+      for (const char* l : {"surq", "sedm", "urbq", "wetq"})
+        surface += std::abs(e2e::table_number(w[t.col(std::string(l) + "_" + c)]));
       s.add(w[t.col("sl_" + c)]);
       for (const char* g : gains) n.add(w[t.col(std::string(g) + "_" + c)]);
       for (const char* l : losses) n.add(w[t.col(std::string(l) + "_" + c)], -1.0);
@@ -312,9 +320,11 @@ TEST(BalpestRun, TheOtherConstituentsOfEveryHruCloseEveryDay) {
       if (it != last.end()) {
         ++days;
         const BpResidual r = bp_residual(it->second, d);
-        EXPECT_NEAR(r.value, 0.0, r.allowed) << "HRU " << w[4] << " " << c << " day " << w[0] << " " << w[3];
+        const double lag = std::max(surface, surface_before[key]);
+        EXPECT_NEAR(r.value, 0.0, r.allowed + lag) << "HRU " << w[4] << " " << c << " day " << w[0] << " " << w[3];
       }
       last[key] = d;
+      surface_before[key] = surface;
     }
   }
   std::printf("%d HRU-constituent-days closed\n", days);

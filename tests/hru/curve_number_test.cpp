@@ -28,10 +28,11 @@ TEST(CurveNumber, RetentionAndCurveCoefficients) {
       {60.f, 100.f, 250.f, 0.0f, 60.f, 373.43f, 4.85579f, 0.0172723f},
       // cn3_swf 1 puts it at saturation, held 0.05 mm below it
       {85.f, 120.f, 200.f, 1.0f, 85.f, 109.445f, NAN, NAN},
-      // curve numbers of 99 to 100 are taken as 99, so the retention stays positive
-      {100.f, 150.f, 300.f, 0.5f, 99.f, 6.67491f, -1.7106f, -0.0230903f},
-      // below 1 they are taken as 1
-      {-5.f, 150.f, 300.f, 0.5f, 1.f, 63246.f, 29.4323f, 0.112837f},
+      // the HRU keeps a curve number of 100; its retention and curve are those of 99, so the
+      // retention stays positive
+      {100.f, 150.f, 300.f, 0.5f, 100.f, 6.67491f, -1.7106f, -0.0230903f},
+      // below 1 they are derived from 1, and the HRU keeps its own
+      {-5.f, 150.f, 300.f, 0.5f, -5.f, 63246.f, 29.4323f, 0.112837f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cnn);

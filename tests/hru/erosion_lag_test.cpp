@@ -1,6 +1,8 @@
 // Cover-management factor, sediment yield of the runoff and the lag of sediment and nutrients.
 #include <gtest/gtest.h>
 
+#include "constituents/constituent_mass_module.h"
+#include "constituents/salt_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "hru/surface_runoff.h"
@@ -88,6 +90,46 @@ TEST(SedNutrientLag, StoresBalanceAndEmptyAtFullRelease) {
       EXPECT_FLOAT_EQ(lag_store(6, 1), 0.f);
     }
   }
+}
+
+// Salt and other constituents of the runoff wait in the lag like the nutrients, in their own
+// slots and without a floor. With c = 0.8 over two days, 10 then 0 kg/ha of an ion in the
+// runoff release 8 (2 stay), then 0.8 x 2 = 1.6 (0.4 stay). Ion 2 of the urban runoff and of the
+// wetland release take slots 30 and 38; constituents 1 to 3 of each of the four paths take slots
+// 45 to 56; a fourth constituent leaves the day it forms.
+TEST(SedNutrientLag, SaltAndConstituentsOfTheRunoffAreLagged) {
+  hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
+  surlag_coef(1) = 0.8f;
+  namespace sm = salt_module;
+  auto& cat = constituent_mass_module::constituent_catalog;
+  cat.salt_list.num = 2;
+  cat.cs_list.num = 4;
+  for (auto* a : {&sm::salt_surq, &sm::salt_urbq, &sm::salt_wetq}) a->allocate(1, 1, 1, 2, 0.f);
+  for (auto* a : {&sm::cs_surq, &sm::cs_sedm, &sm::cs_urbq, &sm::cs_wetq}) a->allocate(1, 1, 1, 4, 0.f);
+  struct Path {
+    plat::Array2<float>* a;
+    int i, slot;
+  };
+  const Path paths[] = {{&sm::salt_surq, 1, 21}, {&sm::salt_urbq, 2, 30}, {&sm::salt_wetq, 2, 38},
+                        {&sm::cs_surq, 1, 45},   {&sm::cs_sedm, 2, 49},   {&sm::cs_urbq, 3, 53},
+                        {&sm::cs_wetq, 1, 54}};
+  for (const auto& p : paths) (*p.a)(1, p.i) = 10.f;
+  sm::cs_surq(1, 4) = 10.f;
+  sed_nutrient_lag();
+  for (const auto& p : paths) {
+    SCOPED_TRACE(p.slot);
+    EXPECT_NEAR((*p.a)(1, p.i), 8.f, 1e-5f);
+    EXPECT_NEAR(lag_store(p.slot, 1), 2.f, 1e-5f);
+  }
+  EXPECT_FLOAT_EQ(sm::cs_surq(1, 4), 10.f);
+  for (const auto& p : paths) (*p.a)(1, p.i) = 0.f;
+  sed_nutrient_lag();
+  for (const auto& p : paths) {
+    SCOPED_TRACE(p.slot);
+    EXPECT_NEAR((*p.a)(1, p.i), 1.6f, 1e-5f);
+    EXPECT_NEAR(lag_store(p.slot, 1), 0.4f, 1e-5f);
+  }
+  cat = {};
 }
 
 TEST(SedNutrientLag, EmptyStoresReleaseNothingOnDaysWithoutErosion) {

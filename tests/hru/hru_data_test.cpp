@@ -79,8 +79,23 @@ TEST_F(HruData, RecordsLandAtTheirNumbersAndNamesResolve) {
   EXPECT_EQ(diag.find("null not found"), std::string::npos);
 }
 
+// Record 0 is the defaults' place and may be given: an HRU naming it takes the file's values.
+TEST_F(HruData, RecordZeroLandsInTheDefaultsPlace) {
+  hrus(1);
+  objects_module::spatial_object(1).props = 0;
+  folder_->put("hru-data.hru", std::string(heading) + "0 h0 topo1 hyd2 s l null null null null\n");
+  hru_module::hru.allocate(1, 1);
+  hru_data_read();
+  const auto& d = hru_module::hru_data;
+  ASSERT_EQ(d.ubound(), 0);
+  EXPECT_EQ(d(0).db_names.name.str(), "h0");
+  EXPECT_EQ(d(0).db.hyd, 2);
+  hru_data_copy();
+  EXPECT_EQ(hru_module::hru(1).db.hyd, 2);
+}
+
 TEST_F(HruData, BadRecordNumbersStop) {
-  for (const char* line : {"0 h s t h s l i null null null\n", "-2 h t h s l i null null null\n"}) {
+  for (const char* line : {"-1 h s t h s l i null null null\n", "-2 h t h s l i null null null\n"}) {
     SCOPED_TRACE(line);
     hrus(1);
     folder_->put("hru-data.hru", std::string(heading) + line);

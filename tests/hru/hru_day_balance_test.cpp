@@ -3,6 +3,7 @@
 // canopy or the lag storages.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "climate/climate_module.h"
@@ -15,14 +16,21 @@
 #include "hru/hru_wetland.h"
 #include "hru/soil_module.h"
 #include "hru/soil_profile.h"
+#include "hru/hru_setup.h"
+#include "input/mgt_sched_db.h"
+#include "input/landuse_db.h"
+#include "management/urban_module.h"
 #include "hru_support.h"
 #include "input/basin_module.h"
+#include "input/chem_db.h"
+#include "input/urban_septic_db.h"
 #include "input/ops_db.h"
 #include "input/soil_db.h"
 #include "input/wetland_db.h"
 #include "management/decision_table_module.h"
 #include "management/dtbl_counters.h"
 #include "management/mgt_module.h"
+#include "management/septic_module.h"
 #include "output/landscape/landscape_output_module.h"
 #include "objects/objects_module.h"
 #include "plant/organic_mineral_mass_module.h"
@@ -306,6 +314,181 @@ TEST(HruDayBalance, WetlandHruWaterClosesThroughSnowAndMelt) {
   }
   EXPECT_TRUE(snowed);
   EXPECT_TRUE(melted);
+  decision_table_module::res_rel_dtbls = {};
+}
+
+// The runoff quality of a storm day is that of the day's water yield q (mm), with the nutrients
+// that leave that day: chlorophyll-a (sedorgn + surqno3) x 100 / q x 0.1; oxygen demand
+// 2.7 x the sediment's organic carbon (kg) / (q x km); dissolved oxygen exp(-0.1 x cbod) times
+// the saturation at the water temperature max(0.1, 0.75 x 18 + 5) = 18.5 deg C = 291.65 K:
+// exp(-139.3441 + 157570.1 / T - 6.642308e7 / T^2 + 1.2438e10 / T^3 - 8.621949e11 / T^4) = 9.3709
+// mg/L. The surface outflow carries each of them times the 10 ha.
+TEST(HruDayBalance, RunoffQualityIsThatOfTheDaysWaterYield) {
+  loam_hru_on_station();
+  hru_plant_init_all();
+  auto& ob = objects_module::spatial_object(1);
+  ob.hd.allocate(1, 5);
+  auto& wx = climate_module::wst(1).weather;
+  wx = {};
+  wx.precip = 90.f;
+  wx.tmax = 24.f;
+  wx.tmin = 12.f;
+  wx.tave = 18.f;
+  time_module::sim_time.jday = 150;
+  hru_daily_zero();
+  hru_daily();
+  const int j = 1;
+  const float q = wateryld(j);
+  ASSERT_GT(q, 1.f);
+  const float n = sedorgn(j) + surqno3(j);
+  ASSERT_GT(n, 0.f);
+  EXPECT_NEAR(surq_chla(j), n * 100.f / q * 0.1f, 1e-5f * (1.f + surq_chla(j)));
+  EXPECT_GT(surq_chla(j), 0.f);
+  const float carbon = organic_mineral_mass_module::soil1(j).cbn(1) / 100.f * sed_enrich * sedyld(j) * 1000.f;
+  EXPECT_NEAR(surq_cbod(j), 2.7f * carbon / (q * hru(j).km), 1e-4f * (1.f + surq_cbod(j)));
+  EXPECT_NEAR(surq_dox(j), std::exp(-0.1f * surq_cbod(j)) * 9.3709f, 1e-3f);
+  EXPECT_GT(surq_dox(j), 0.f);
+  EXPECT_NEAR(ob.hd(3).chla, 10.f * surq_chla(j), 1e-4f * (1.f + ob.hd(3).chla));
+  EXPECT_NEAR(ob.hd(3).dox, 10.f * surq_dox(j), 1e-3f);
+}
+
+// A septic system with its biozone in the second layer (10 mm of effluent a day at 10 mg/L of
+// nitrate; 10 mm x 10 m3/ha/mm / 1000 = 0.1 kg/ha per mg/L, so 1 kg/ha) on a soil without other nitrogen, on a
+// rainy day: the effluent's nitrate reaches the layer before the day's nitrate movement, which
+// carries the share 1 - exp(-w / ul) of it away with the w = prk + flat mm that leave the layer
+// (no anion exclusion), so what leaves and what stays make up the 1 kg/ha the same day.
+TEST(HruDayBalance, SepticNitrateMovesWithTheSameDaysWater) {
+  loam_hru_on_station();
+  surlag_coef(1) = 1.f;
+  hru_plant_init_all();
+  const int j = 1;
+  auto& s1 = organic_mineral_mass_module::soil1(j);
+  for (int l = 1; l <= s1.nly; ++l) {
+    s1.mn(l) = {};
+    for (auto* pool : {&s1.hact, &s1.hsta, &s1.hs, &s1.hp, &s1.rsd, &s1.microb, &s1.str, &s1.meta, &s1.man})
+      if (pool->in_bounds(l)) (*pool)(l).nitrogen = 0.f;
+  }
+  soil_module::soil(j).anion_excl = 0.f;
+  sep_type(j) = 1;
+  sep_layer(j) = 2;
+  sep_flow(j) = 10.f;
+  auto& rec = db_module::sep;
+  rec.allocate(0, 1);
+  rec(1).typ = 1;
+  rec(1).yr = 2000;
+  rec(1).opt = 1;
+  rec(1).z = 300.f;
+  rec(1).thk = 1000.f;  // pores enough that the biozone does not clog today
+  db_module::septic_db.allocate(0, 1);
+  db_module::septic_db(1).sep_no3 = 10.f;
+  time_module::sim_time.yr = 2001;
+  auto& wx = climate_module::wst(1).weather;
+  wx = {};
+  wx.precip = 40.f;
+  wx.tmax = 20.f;
+  wx.tmin = 10.f;
+  wx.tave = 15.f;
+  time_module::sim_time.jday = 150;
+  hru_daily_zero();
+  hru_daily();
+  const auto& sol = soil_module::soil(j);
+  const auto& l2 = sol.ly(2);
+  const float w = l2.prk + l2.flat;
+  ASSERT_GT(w, 0.1f);
+  const float leaves = 1.f - std::exp(-w / sol.phys(2).ul);
+  // Layer 2 keeps the rest (the movement leaves at least 1e-4 kg/ha in each layer).
+  EXPECT_NEAR(s1.mn(2).no3, 1.f - leaves, 2e-4f);
+  // What left went below or out with the layer's lateral flow.
+  float below = 0.f;
+  for (int l = 3; l <= s1.nly; ++l) below += s1.mn(l).no3;
+  EXPECT_NEAR(below + latno3(j) + tileno3(j) + percn(j), leaves, 1e-3f);
+  EXPECT_GT(latno3(j) + below, 0.01f);
+  septic_module::sep_hru = {};
+}
+
+// A half-impervious urban HRU in a run of 24 hourly steps whose schedule sweeps the streets
+// from 15 April (day 105), its "swep" operation having chosen a record that sweeps half of the
+// dirt: on a dry day in May every step adds 1/24 day of build-up, d = t x 100 / (t + 1) kg/km,
+// and the sweep leaves d x (1 - 0.5), t = d / (100 - d); from t = 2 days the 24 steps and the
+// sweep after the last step leave t = 0.018921 days. Before the sweeping day the clock only
+// runs: 2 + 24 / 24 = 3 days.
+TEST(HruDayBalance, UrbanStreetsAreSweptOnDryStepsOfTheDay) {
+  for (const int jday : {150, 90}) {
+    SCOPED_TRACE(jday);
+    loam_hru_on_station();
+    time_module::sim_time.step = 24;
+    time_module::sim_time.dtm = 60.f;
+    hru_plant_init_all();
+    auto& u = db_module::urban_db;
+    u.allocate(0, 1);
+    u(1).imp_frac = 0.5f;
+    u(1).curb_den = 1.f;
+    u(1).washoff_co = 0.1f;
+    u(1).dirt_max = 100.f;
+    u(1).dirt_half = 1.f;
+    hru(1).urban_db = 1;
+    urban_dry_days(1) = 2.f;
+    // The land use's schedule: a dated "swep" operation, applied as the set-up applies it.
+    db_module::lum.allocate(0, 1);
+    db_module::lum_links.allocate(0, 1);
+    db_module::lum_links(1).mgt_ops = 1;
+    auto& sc = db_module::sched;
+    sc.allocate(0, 1);
+    sc(1).op_count = 1;
+    sc(1).ops.allocate(1, 1);
+    sc(1).ops(1).op_code = "swep";
+    sc(1).ops(1).month = 4;
+    sc(1).ops(1).day = 15;
+    sc(1).ops(1).day_of_year = 105;
+    hru(1).land_use_mgt = 1;
+    hru_landuse_apply(1);
+    urban_module::sweep_frac = 0.5f;  // as the "swep" operation left it
+    auto& wx = climate_module::wst(1).weather;
+    wx = {};
+    wx.tmax = 20.f;
+    wx.tmin = 10.f;
+    wx.tave = 15.f;
+    wx.precip_steps.allocate(1, 24, 0.f);
+    time_module::sim_time.jday = jday;
+    hru_daily_zero();
+    hru_daily();
+    EXPECT_NEAR(urban_dry_days(1), jday >= 105 ? 0.018921f : 3.f, 2e-5f);
+  }
+  urban_module::sweep_frac = 0.f;
+  time_module::sim_time.step = 1;
+  time_module::sim_time.dtm = 1440.f;
+}
+
+// A wetland HRU whose soil 500 mm of lateral inflow overfills: what the profile cannot hold rises
+// into the pond as its upflow, 10 x 10 ha x w m3, and the HRU's runoff is the pond's release
+// alone, 0.005 m3/s x 86400 s = 432 m3 = 4.32 mm over the 10 ha. The day's water closes over the
+// soil, the pond and what left.
+TEST(HruDayBalance, WetlandTakesBackWhatItsSoilCannotHold) {
+  loam_hru_on_station();
+  surlag_coef(1) = 1.f;
+  const int j = 1;
+  auto& h = hru(j);
+  day_balance_pond(0.f, 0.005f);
+  hru_wet_stor(1).flo = 8640.f;
+  auto pond_mm = [] { return hru_wet_stor(1).flo / 100.f; };
+  auto& ob = objects_module::spatial_object(1);
+  ob.hin_lat.flo = 500.f;  // mm, as the command loop hands it to the HRU
+  auto& wx = climate_module::wst(1).weather;
+  wx = {};
+  wx.tmax = 20.f;
+  wx.tmin = 10.f;
+  wx.tave = 15.f;
+  time_module::sim_time.jday = 150;
+  hru_daily_zero();
+  const float before = stored_water() + pond_mm();
+  hru_daily();
+  const float up = hru_wet_bal(1).upflow;
+  EXPECT_GT(up, 100.f);
+  EXPECT_NEAR(surq_out, 4.32f, 1e-4f);
+  const float et = ecanopy + ep_day + esoil + esnow + h.wet_evap;
+  const float out = surq_out + latq(j) + qtile_day + perc(j) + et;
+  EXPECT_NEAR(500.f, out + stored_water() + pond_mm() - before, 1e-2f);
+  ob.hin_lat = {};
   decision_table_module::res_rel_dtbls = {};
 }
 

@@ -49,19 +49,31 @@ TEST(HruInflow, TileInflowIntoTheDrainLayer) {
     int drain_layer;
     float frac, added;
   };
-  // All of it runs on with frac 1; the rest of it reaches the drain layer; no drain, no water.
+  // All of it runs on with frac 1; the rest of it reaches the drain layer with its nitrate
+  // (6 mm and 2 kg/ha of nitrate with frac 0.25: 4.5 mm and 1.5 kg/ha); no drain, no water.
   const C cases[] = {{2, 1.f, 0.f}, {2, 0.25f, 4.5f}, {0, 0.25f, 0.f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.frac);
     one_hru_on_object();
+    namespace om = organic_mineral_mass_module;
+    om::soil1.allocate(1, 1);
+    om::soil1(1).nly = 3;
+    om::soil1(1).mn.allocate(1, 3);
     hru(1).drain_layer = c.drain_layer;
     objects_module::spatial_object(1).hin_til.flo = 6.f;
+    objects_module::spatial_object(1).hin_til.no3 = 2.f;
     int icmd = 1;
     float frac = c.frac;
     hru_tile_inflow_to_layer(icmd, frac);
     float st = 0.f;
     for (const auto& p : soil_module::soil(1).phys) st += p.st;
     EXPECT_NEAR(st, 80.f + c.added, 1e-5f);
+    float no3 = 0.f;
+    for (int l = 1; l <= 3; ++l) no3 += om::soil1(1).mn(l).no3;
+    EXPECT_NEAR(no3, c.added / 3.f, 1e-6f);
+    if (c.added > 0.f) {
+      EXPECT_NEAR(om::soil1(1).mn(c.drain_layer).no3, 1.5f, 1e-6f);
+    }
   }
 }
 

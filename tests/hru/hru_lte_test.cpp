@@ -123,6 +123,14 @@ TEST_F(HruLte, DaysCloseTheElementsWater) {
     const float gf = r.wateryld - r.surq - r.latq - r.qtile;
     EXPECT_NEAR(r.perc, gf + r.revap + (e.gw - gw0) + (e.gwdeep - deep0), 1e-3f);
     EXPECT_NEAR(objects_module::spatial_object(1).hd(1).flo, r.wateryld * 1000.f, 1e-2f);
+    // The object's peak rate (m3/s): the day's lateral and groundwater flow spread over the day,
+    // 1000 x (latq + gf) x km2 / 86400, and the runoff's triangle, 2 x 1000 x surq x km2 / (1.5 x tc).
+    const float tc = hlt_db(e.props).tc;
+    const float peak = 1000.f * (r.latq + gf) * e.area_km2 / 86400.f + 2.f * 1000.f * r.surq * e.area_km2 / (1.5f * tc);
+    EXPECT_NEAR(objects_module::spatial_object(1).peak_rate, peak, 1e-5f * (1.f + peak));
+    if (r.surq > 0.f) {
+      EXPECT_GT(objects_module::spatial_object(1).peak_rate, 0.f);
+    }
     ran_off = ran_off || r.surq > 0.f;
     melted = melted || r.snomlt > 0.f;
   }

@@ -6,6 +6,7 @@
 #include "hru/hru_setup.h"
 #include "hru_support.h"
 #include "input/landuse_db.h"
+#include "input/mgt_sched_db.h"
 #include "plant/plant_module.h"
 
 using namespace hru_module;
@@ -83,4 +84,43 @@ TEST(LanduseApply, CalibrationGroupPosition) {
   hru(1).land_use_mgt = 2;
   hru_landuse_apply(1);
   EXPECT_EQ(hru(1).lum_group, 3);
+}
+
+// Street sweeping follows the schedule's first "swep" operation: one dated 15 April (day 105 of
+// a 365-day year) sweeps from that day on; one timed at 0.4 of the heat units sweeps once they
+// are passed; a schedule without one never sweeps.
+TEST(LanduseApply, SweepingDayAndTriggerFromTheSchedulesSweepOperation) {
+  two_land_uses();
+  auto& sc = db_module::sched;
+  sc.allocate(0, 22);
+  auto swep_schedule = [&sc](int k, int month, int day, int day_of_year, float hu) {
+    auto& s = sc(k);
+    s.op_count = 3;
+    s.ops.allocate(1, 3);
+    s.ops(1).op_code = "plnt";
+    s.ops(1).day_of_year = 90;
+    s.ops(2).op_code = "swep";
+    s.ops(2).month = month;
+    s.ops(2).day = day;
+    s.ops(2).day_of_year = day_of_year;
+    s.ops(2).heat_unit_frac = hu;
+    s.ops(3).op_code = "swep";
+    s.ops(3).day_of_year = 200;
+  };
+  swep_schedule(12, 4, 15, 105, 0.f);
+  swep_schedule(22, 0, 0, 0, 0.4f);
+  hru(1).land_use_mgt = 1;
+  hru_landuse_apply(1);
+  EXPECT_EQ(sweep_day(1), 105);
+  EXPECT_EQ(sweep_trigger(1), 0.f);
+  hru(1).land_use_mgt = 2;
+  hru_landuse_apply(1);
+  EXPECT_EQ(sweep_day(1), 0);
+  EXPECT_FLOAT_EQ(sweep_trigger(1), 0.4f);
+  // A land use whose schedule has no sweeping clears what an earlier one set.
+  sc(22).ops(2).op_code = "kill";
+  sc(22).ops(3).op_code = "harv";
+  hru_landuse_apply(1);
+  EXPECT_EQ(sweep_day(1), 0);
+  EXPECT_EQ(sweep_trigger(1), 0.f);
 }

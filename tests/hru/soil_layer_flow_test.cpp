@@ -8,6 +8,7 @@
 #include "hru/soil_module.h"
 #include "hru_support.h"
 #include "management/septic_module.h"
+#include "plant/organic_mineral_mass_module.h"
 
 using namespace hru_module;
 
@@ -108,15 +109,59 @@ TEST(SaturationExcess, WaterRisesThenLeavesAFullProfile) {
   EXPECT_FLOAT_EQ(surq_gen(1), 20.0f);
 }
 
-TEST(SaturationExcess, KeptOnAWetlandHruAndBookedForGwflow) {
+// 15 mm that the profile cannot hold: an ordinary HRU runs it off and books it for gwflow; under
+// a wetland it rises into the pond, 10 ha x 15 mm x 10 = 1500 m3, and nothing runs off.
+TEST(SaturationExcess, RunsOffOrReturnsToTheWetlandAndBookedForGwflow) {
   for (int surf_stor : {0, 1}) {
     hru_test_setup(1, 10.0f, {{100.0f, 50.0f, 100.0f, 110.0f, 10.0f}, {300.0f, 60.0f, 120.0f, 125.0f, 10.0f}});
     hru(1).db.surf_stor = surf_stor;
     gwflow_module::gw_control.satx_flag = 1;
     soil_sat_excess();
-    EXPECT_FLOAT_EQ(surq_gen(1), 15.0f) << surf_stor;
+    EXPECT_FLOAT_EQ(surq_gen(1), surf_stor == 0 ? 15.0f : 0.0f) << surf_stor;
     EXPECT_FLOAT_EQ(sat_excess(1), surf_stor == 0 ? 15.0f : 0.0f) << surf_stor;
+    EXPECT_FLOAT_EQ(hru_wet_bal(1).upflow, surf_stor == 0 ? 0.0f : 1500.0f) << surf_stor;
+    EXPECT_FLOAT_EQ(hru_wet_stor(1).flo, surf_stor == 0 ? 0.0f : 1500.0f) << surf_stor;
   }
+}
+
+// The three layers at saturation 100, 120, 150 mm holding 90, 130, 170 mm leave w = 20 mm. Under
+// the wetland of a 10 ha HRU holding 1000 m3: V = 10 x 10 x 20 = 2000 m3 rise into the pond, which
+// then holds 3000 m3, 3000 / 10 / 10000 = 0.03 m deep. The day's seepage of 50 mm gives
+// I = 20 / 50 = 0.4: 0.4 of its 10 kg of nitrate and 5 kg of organic N (4 and 2 kg) go back to
+// the pond, taken from the top layer (0.4 and 0.2 kg/ha), and 50 - 20 = 30 mm of seepage stay in
+// the soil.
+TEST(SaturationExcess, WetlandTakesBackWaterAndTheSeepagesShare) {
+  hru_test_setup(1, 10.0f, {{100.0f, 50.0f, 100.0f, 90.0f, 10.0f},
+                            {300.0f, 60.0f, 120.0f, 130.0f, 10.0f},
+                            {600.0f, 80.0f, 150.0f, 170.0f, 10.0f}});
+  auto& h = hru(1);
+  h.db.surf_stor = 1;
+  h.wet_seep = 50.0f;
+  hru_wet_stor(1).flo = 1000.0f;
+  hru_wet_seep(1).no3 = 10.0f;
+  hru_wet_seep(1).orgn = 5.0f;
+  namespace om = organic_mineral_mass_module;
+  om::soil1.allocate(1, 1);
+  auto& s1 = om::soil1(1);
+  s1.nly = 3;
+  s1.mn.allocate(1, 3);
+  s1.mp.allocate(1, 3);
+  s1.hact.allocate(1, 3);
+  s1.mn(1).no3 = 1.0f;
+  s1.hact(1).nitrogen = 1.0f;
+  soil_sat_excess();
+  EXPECT_EQ(surq_gen(1), 0.0f);
+  EXPECT_FLOAT_EQ(hru_wet_bal(1).upflow, 2000.0f);
+  EXPECT_FLOAT_EQ(hru_wet_stor(1).flo, 3000.0f);
+  EXPECT_FLOAT_EQ(hru_wet_bal(1).vol_end, 3000.0f);
+  EXPECT_NEAR(hru_wet_body(1).depth, 0.03f, 1e-7f);
+  EXPECT_NEAR(hru_wet_bal(1).depth, 0.03f, 1e-7f);
+  EXPECT_NEAR(h.wet_seep, 30.0f, 1e-5f);
+  EXPECT_NEAR(hru_wet_stor(1).no3, 4.0f, 1e-5f);
+  EXPECT_NEAR(hru_wet_stor(1).orgn, 2.0f, 1e-5f);
+  EXPECT_NEAR(hru_wet_seep(1).no3, 6.0f, 1e-5f);
+  EXPECT_NEAR(s1.mn(1).no3, 0.6f, 1e-6f);
+  EXPECT_NEAR(s1.hact(1).nitrogen, 0.8f, 1e-6f);
 }
 
 TEST(SaturationExcess, TopExcessFillsRoomBelow) {

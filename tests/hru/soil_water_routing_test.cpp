@@ -1,6 +1,9 @@
 // The day's soil water of an HRU: what enters equals what leaves plus the change in storage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "hru/hru_module.h"
 #include "hru/no3_soil_water.h"
 #include "hru/soil_module.h"
@@ -205,36 +208,56 @@ TEST(SoilWaterRouting, TileFlowCarriesNoLateralNitrate) {
   EXPECT_NEAR(left + m.tileno3 + m.percn, 10.f * static_cast<float>(s.nly), 1e-4f);
 }
 
+// The water-table height over the 1000 mm profile: a profile at or below field capacity counts
+// as full to its depth (1000 mm) and drains nothing, its water being all at or below field
+// capacity; so does method 1 when no layer reaches below the water-table depth (a table at
+// 1000 mm); a frozen second layer leaves the height as it was (here 123 mm) and gives no tile
+// flow.
 TEST(SoilWaterRouting, WaterTable) {
   struct C {
     const char* what;
     float ffc;
     float second_layer_tmp;
-    bool table;
+    int method;
+    float height;  // expected height, mm; < 0 for a partial table above the drain
   };
   const C cases[] = {
-      {"a profile below field capacity has no water table", 0.5f, 10.f, false},
-      {"a wet profile has one", 1.3f, 10.f, true},
-      {"a frozen second layer: none computed", 1.3f, -2.f, false},
+      {"a profile below field capacity counts as full to its depth", 0.5f, 10.f, 0, 1000.f},
+      {"a wet profile has a table inside the profile", 1.3f, 10.f, 0, -1.f},
+      {"method 1 without a layer below the table depth", 1.3f, 10.f, 1, 1000.f},
+      {"a frozen second layer: none computed", 1.3f, -2.f, 0, 123.f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     loam_hru(c.ffc);
-    soil_module::soil(1).phys(2).tmp = c.second_layer_tmp;
+    basin_module::basin_codes.water_table_method = c.method;
+    auto& sol = soil_module::soil(1);
+    sol.phys(2).tmp = c.second_layer_tmp;
+    sol.wat_tbl = 1000.f;
+    sol.sw_prev = sol.sw;
     auto& h = hru_module::hru(1);
     h.tiledrain = 1;
     h.tile_dep = 800.f;
     h.tile_dtime = 24.f;
     h.tile_drain = 20.f;
+    hru_module::wt_height = 123.f;
     start_day(0.f);
     soil_water_route();
-    if (c.table) {
-      EXPECT_GT(hru_module::wt_height, 0.f);
+    if (c.height < 0.f) {
+      // zmx x (sw - sumfc) / (max(1.1 sumfc, 0.9 sumul) - sumfc), below the drain: no tile flow.
+      const float span = std::max(1.1f * sol.sumfc, 0.9f * sol.sumul) - sol.sumfc;
+      const float height = 1000.f * std::min(1.f, (sol.sw - sol.sumfc) / span);
+      EXPECT_GT(height, 0.f);
+      EXPECT_NEAR(hru_module::wt_height, height, 1e-3f);
+      EXPECT_FLOAT_EQ(hru_module::qtile_day, 0.f);
     } else {
-      EXPECT_FLOAT_EQ(hru_module::wt_height, 0.f);
+      EXPECT_FLOAT_EQ(hru_module::wt_height, c.height);
+    }
+    if (c.ffc < 1.f || c.second_layer_tmp < 0.f) {
       EXPECT_FLOAT_EQ(hru_module::qtile_day, 0.f);
     }
   }
+  basin_module::basin_codes.water_table_method = 0;
 }
 
 TEST(SoilWaterRouting, WaterTableDepthStaysWithinTheProfile) {
@@ -252,3 +275,18 @@ TEST(SoilWaterRouting, WaterTableDepthStaysWithinTheProfile) {
 }
 
 }  // namespace
+
+// A dry day still drains the water above field capacity: one layer of field capacity 30 mm and
+// saturation 40 mm holding 35 mm at 10 mm/h has sw_excess 5 mm and a travel time of
+// (40 - 30) / 10 = 1 h, raised to 2 h, so 5 x (1 - exp(-24 / 2)) mm percolate out of the profile
+// with nothing coming in.
+TEST(SoilWaterRouting, ADryDayDrainsTheWaterAboveFieldCapacity) {
+  hru_test_setup(1, 10.f, {{100.f, 30.f, 40.f, 35.f, 10.f}});
+  hru_module::hru(1).perco_lim = 1.f;
+  hru_module::hru(1).lat_len = 0.f;
+  start_day(0.f);
+  soil_water_route();
+  const float drained = 5.f * (1.f - std::exp(-12.f));
+  EXPECT_NEAR(hru_module::perc(1), drained, 1e-4f);
+  EXPECT_NEAR(soil_module::soil(1).phys(1).st, 35.f - drained, 1e-4f);
+}

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "hru/hru_module.h"
+#include "control/time_module.h"
 #include "hru/urban_washoff.h"
+#include "management/urban_module.h"
+#include "plant/plant_module.h"
 #include "hru_support.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
@@ -129,4 +132,75 @@ TEST(UrbanWashoff, SubdailyWashoffKeepsWhatTheDirtDisplaced) {
       EXPECT_FLOAT_EQ(p_out, soil.solp + soil.orgp);
     }
   }
+}
+
+namespace {
+
+// A dry day of 24 hourly steps on a half-impervious urban HRU whose street has built up dirt for
+// 2 days, with the "swep" operation's record sweeping half of the dirt (sweep_frac 0.5).
+void dry_urban_day(int jday) {
+  hru_test_setup(1, 10.f, {{300.f, 60.f, 120.f, 70.f, 10.f}}, 24);
+  db_module::urban_db.allocate(0, 1);
+  db_module::urban_db(1) = street(0.5f);
+  hru_module::hru(1).urban_db = 1;
+  hru_module::urban_dry_days(1) = 2.f;
+  hru_module::surq_gen(1) = 0.f;
+  hru_module::w.precip_steps.allocate(1, 24, 0.f);
+  plant_module::pcom.allocate(1, 1);  // no plants: none is growing
+  urban_module::sweep_frac = 0.5f;
+  time_module::sim_time.jday = jday;
+}
+
+}  // namespace
+
+// Sweeping runs after every dry step and once more after the day's last step: each step adds
+// 1/24 day of build-up, d = t x 100 / (t + 1) kg/km, then the sweep leaves d x (1 - 1 x 0.5) and
+// the clock becomes t = 1 x d / (100 - d). From t = 2: the first step gives t = 2.0417,
+// d = 67.12, swept to 33.56, t = 33.56 / 66.44 = 0.5052; after the 24 steps t = 0.038572, and the sweep after the
+// last step leaves t = 0.018921. Without sweeping the clock reaches 2 + 24 / 24 = 3 days.
+TEST(UrbanWashoff, DryStepsAreSweptFromTheSweepingDayOrPastTheTrigger) {
+  struct Case {
+    const char* what;
+    int jday, sweep_day;
+    float trigger, phubase;
+    float dry_days;
+  };
+  const Case cases[] = {
+      {"the sweeping day is reached", 120, 105, 0.f, 0.f, 0.018921f},
+      {"the sweeping day itself", 105, 105, 0.f, 0.f, 0.018921f},
+      {"before the sweeping day", 90, 105, 0.f, 0.f, 3.f},
+      {"heat units past the trigger, no plant growing", 90, 0, 0.5f, 0.6f, 0.018921f},
+      {"heat units short of the trigger", 90, 0, 0.5f, 0.4f, 3.f},
+      {"no sweeping in the schedule", 200, 0, 0.f, 0.9f, 3.f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dry_urban_day(c.jday);
+    hru_module::sweep_day(1) = c.sweep_day;
+    hru_module::sweep_trigger(1) = c.trigger;
+    hru_module::phubase(1) = c.phubase;
+    urban_subdaily_washoff();
+    EXPECT_NEAR(hru_module::urban_dry_days(1), c.dry_days, 2e-5f);
+  }
+  urban_module::sweep_frac = 0.f;
+}
+
+// A growing plant's own heat units decide instead: 0.6 of them passes a 0.5 trigger, 0.3 does
+// not, whatever the year's base heat units.
+TEST(UrbanWashoff, AGrowingPlantsHeatUnitsDecideTheSweeping) {
+  for (const float phu : {0.6f, 0.3f}) {
+    SCOPED_TRACE(phu);
+    dry_urban_day(90);
+    auto& pc = plant_module::pcom(1);
+    pc.npl = 1;
+    pc.status.allocate(1, 1);
+    pc.status(1).gro = "y";
+    pc.status(1).phu_plant = phu;
+    hru_module::cur_plant = 2;  // as the plant loops leave it
+    hru_module::sweep_trigger(1) = 0.5f;
+    hru_module::phubase(1) = 0.9f;
+    urban_subdaily_washoff();
+    EXPECT_NEAR(hru_module::urban_dry_days(1), phu > 0.5f ? 0.018921f : 3.f, 2e-5f);
+  }
+  urban_module::sweep_frac = 0.f;
 }

@@ -3,9 +3,10 @@
 
 #include "platform/farray.h"
 
-// Builds the "tot", "rhg", "sur", "lat" and "til" outflows of object icmd from the day of HRU j,
-// with the constituent masses that ride with them, and the object's flow by time step.
-void hru_cs_hyd_out(int j, int icmd);
+// Builds the "tot", "rhg", "sur", "lat" and "til" outflows of the current command's object from
+// the day of the current HRU, with the constituent masses that ride with them, and the object's
+// flow by time step. Without a current command the HRU's own object is built.
+void hru_outflow_hyds();
 
 // Spreads today's step flows of an object over its ring of kept days for the sub-daily runoff
 // method: the steps (m3) are added to day slot d, the next slot is cleared, and when the lag

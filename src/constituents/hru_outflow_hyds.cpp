@@ -1,8 +1,9 @@
-#include "constituents/hru_cs_hyd_out.h"
+#include "constituents/hru_outflow_hyds.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/salt_module.h"
@@ -66,17 +67,19 @@ void pesticide_outflows(int j, float area, plat::Array1<constituent_mass_module:
 }
 
 // Salt-ion and other-constituent masses (kg) of the five outflows from the day's paths (kg/ha):
-// runoff and the HRU wetland's release leave with the surface water, percolation recharges.
-void path_outflows(int j, float area, int n, const plat::Array2<float>& surq, const plat::Array2<float>* wetq,
+// runoff, urban runoff, what leaves on sediment and the HRU wetland's release leave with the
+// surface water, percolation recharges.
+void path_outflows(int j, float area, int n, std::initializer_list<const plat::Array2<float>*> surface,
                    const plat::Array2<float>& latq, const plat::Array2<float>& tile, const plat::Array2<float>& perc,
                    plat::Array1<constituent_mass_module::CONSTITUENT_MASS>& hd_cs, bool salt) {
   auto at = [j](const plat::Array2<float>& a, int i) {
-    return a.allocated() && j <= a.ubound(1) && i <= a.ubound(2) ? a(j, i) : 0.0f;
+    return a.allocated() && j >= a.lbound(1) && j <= a.ubound(1) && i <= a.ubound(2) ? a(j, i) : 0.0f;
   };
   auto list = [salt, &hd_cs](int k) -> plat::Array1<float>& { return salt ? hd_cs(k).salt : hd_cs(k).cs; };
   for (int i = 1; i <= n && list(HD_TOT).in_bounds(i); ++i) {
-    const float wet = wetq != nullptr ? at(*wetq, i) : 0.0f;
-    list(HD_SUR)(i) = (at(surq, i) + wet) * area;
+    float sur = 0.0f;
+    for (const auto* a : surface) sur += at(*a, i);
+    list(HD_SUR)(i) = sur * area;
     list(HD_LAT)(i) = at(latq, i) * area;
     list(HD_TIL)(i) = at(tile, i) * area;
     list(HD_RHG)(i) = at(perc, i) * area;
@@ -104,9 +107,13 @@ void hru_step_flow_lag(int d, const float* q_m3, int steps, float lag_min, float
   for (int s = n; s >= 1; --s) flow_by_step(d, s) = s > m ? flow_by_step(d, s - m) : 0.0f;
 }
 
-void hru_cs_hyd_out(int j, int icmd) {
+void hru_outflow_hyds() {
   using namespace hru_module;
   using hydrograph_module::HYDROGRAPH;
+  const int j = ihru;
+  if (!hru.in_bounds(j)) return;
+  const int icmd = objects_module::icmd > 0 ? objects_module::icmd : hru(j).obj_no;
+  if (!objects_module::spatial_object.in_bounds(icmd)) return;
   auto& ob = objects_module::spatial_object(icmd);
   if (ob.hd.ubound() < 5) return;
   const float a = hru(j).area_ha;
@@ -194,9 +201,11 @@ void hru_cs_hyd_out(int j, int icmd) {
       pesticide_outflows(j, a, hd_cs);
       namespace sm = salt_module;
       if (ns > 0)
-        path_outflows(j, a, ns, sm::salt_surq, &sm::salt_wetq, sm::salt_latq, sm::salt_tile, sm::salt_perc, hd_cs, true);
+        path_outflows(j, a, ns, {&sm::salt_surq, &sm::salt_urbq, &sm::salt_wetq}, sm::salt_latq, sm::salt_tile,
+                      sm::salt_perc, hd_cs, true);
       if (nc > 0)
-        path_outflows(j, a, nc, sm::cs_surq, &sm::cs_wetq, sm::cs_latq, sm::cs_tile, sm::cs_perc, hd_cs, false);
+        path_outflows(j, a, nc, {&sm::cs_surq, &sm::cs_sedm, &sm::cs_urbq, &sm::cs_wetq}, sm::cs_latq, sm::cs_tile,
+                      sm::cs_perc, hd_cs, false);
     }
   }
 
