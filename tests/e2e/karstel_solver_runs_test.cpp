@@ -35,6 +35,7 @@
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_reset.h"
+#include "karstel/lak/gwf2lak7.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "support/test_folder.h"
 #include "support/karstel_run.h"
@@ -192,7 +193,141 @@ NewtonRun run_newton(const std::string& zkr_text) {
   return out;
 }
 
+// ---- Head-dependent terms under every classic solver ----
+
+// The classic solvers, each with several outer iterations and a tight head closure: PCG with the
+// modified incomplete Cholesky factor (with and without IHCOFADD) and with the polynomial, SIP and
+// DE4 with external iterations.
+struct ClassicSolver {
+  const char* name;
+  std::string line, text;
+};
+
+const std::vector<ClassicSolver>& classic_solvers() {
+  static const std::vector<ClassicSolver> solvers = {
+      {"PCG type 1", "PCG   20  solver.txt\n", "50 30 1\n1.0E-7 1.0E-6 1.0 1 1 1 1.0\n"},
+      {"PCG type 1, IHCOFADD", "PCG   20  solver.txt\n", "50 30 1 1\n1.0E-7 1.0E-6 1.0 1 1 1 1.0\n"},
+      {"PCG type 2", "PCG   20  solver.txt\n", "50 30 2\n1.0E-7 1.0E-6 1.0 1 1 1 1.0\n"},
+      {"SIP", "SIP   20  solver.txt\n", "200 5\n1.0 1.0E-7 1 0 999\n"},
+      {"DE4", "DE4   20  solver.txt\n", "50\n3 1 1.0 1.0E-7 1\n"},
+  };
+  return solvers;
+}
+
+struct FixtureRun {
+  int status = 0;
+  std::string listing;
+  std::vector<double> heads;           // layer by layer, cell order, at the end of the run
+  std::vector<std::pair<float, float>> terms;  // rates in and out of the last step's budget terms
+  std::vector<std::string> names;      // their names
+  std::vector<double> discrepancies;   // percent, as listed
+  std::vector<double> stages;          // lake stages at the end of the run
+};
+
+// Runs a fixture folder of tests/fixtures/karstel for `days` steps with the solver added to its
+// name file.
+FixtureRun run_with_solver(const std::string& folder, const ClassicSolver& solver, int days) {
+  TestFolder run("tests/fixtures/karstel/" + folder, true);
+  run.put("karstel.nam", run.get("karstel.nam") + solver.line);
+  run.put("solver.txt", solver.text);
+  FixtureRun out;
+  out.status = test_support::run_karstel_days(days);
+  out.listing = run.get("karstel.lst");
+  out.discrepancies = test_support::percent_discrepancies(out.listing);
+  if (out.status != -1) return out;
+  out.heads.assign(gb::HNEW.begin(), gb::HNEW.end());
+  namespace bt = karstel_budget_table;
+  for (int n = 1; n < bt::NBUDNEXT; ++n) {
+    out.terms.emplace_back(bt::BUDVAL(3, n), bt::BUDVAL(4, n));
+    std::string name(bt::BUDNAM(n).view());
+    name.erase(0, name.find_first_not_of(' '));
+    out.names.push_back(name);
+  }
+  if (lak_lake_state::NLAKES > 0)
+    for (int L = 1; L <= lak_lake_state::NLAKES; ++L) out.stages.push_back(lak_lake_state::STGCUR(L));
+  return out;
+}
+
+// Rates in and out of the budget term with that name (its leading blanks dropped).
+std::pair<float, float> term_of(const FixtureRun& r, const std::string& name) {
+  for (std::size_t n = 0; n < r.names.size(); ++n)
+    if (r.names[n] == name) return r.terms[n];
+  ADD_FAILURE() << "no budget term " << name << "\n" << r.listing;
+  return {0.0f, 0.0f};
+}
+
+// Every budget of the run closes within the listing's rounding and no step failed to converge.
+void expect_closed_budgets(const FixtureRun& r, std::size_t budgets, const std::string& what) {
+  EXPECT_EQ(r.discrepancies.size(), 2 * budgets) << what << "\n" << r.listing;
+  for (double v : r.discrepancies) EXPECT_LE(std::fabs(v), 0.01) << what;
+  EXPECT_EQ(r.listing.find("FAILURE TO MEET"), std::string::npos) << what;
+}
+
 }  // namespace
+
+// One confined cell between a fixed head hf = 20 m (cell-to-cell conductance C = 100 m2/d) and a
+// river of stage s = 26 m, conductance Cr = 50 m2/d and bottom b = 17 m; the cell starts at 15 m,
+// below the river bottom. With the cell below the bottom the river gives the fixed Cr (s - b) =
+// 450 m3/d, which would put the head at hf + 450 / C = 24.5 m, above the bottom: that regime is
+// inconsistent. Above the bottom the river gives Cr (s - h), and
+//   C (hf - h) + Cr (s - h) = 0,  h = (C hf + Cr s) / (C + Cr) = (2000 + 1300) / 150 = 22 m,
+// which lies above the bottom. The river then gives 50 x 4 = 200 m3/d, which leaves through the
+// fixed head: 100 x 2 = 200 m3/d. Only a second outer iteration, formed from the heads of the
+// first, finds it.
+TEST(KarstelSolverRuns, RiverReachStartingBelowItsBottom) {
+  for (const ClassicSolver& s : classic_solvers()) {
+    const FixtureRun r = run_with_solver("pcg_river", s, 1);
+    ASSERT_EQ(r.status, -1) << s.name << "\n" << r.listing;
+    EXPECT_NEAR(r.heads[1], 22.0, 1.0e-5) << s.name;
+    EXPECT_EQ(r.heads[0], 20.0) << s.name;
+    const auto river = term_of(r, "RIVER LEAKAGE"), fixed = term_of(r, "CONSTANT HEAD");
+    EXPECT_NEAR(river.first, 200.0f, 1.0e-3f) << s.name;
+    EXPECT_EQ(river.second, 0.0f) << s.name;
+    EXPECT_NEAR(fixed.second, 200.0f, 1.0e-3f) << s.name;
+    EXPECT_EQ(fixed.first, 0.0f) << s.name;
+    expect_closed_budgets(r, 1, s.name);
+  }
+}
+
+// One recharged cell of a convertible layer (bottom 0, K = 10 m/d, cells of 100 m) beside a fixed
+// head hf = 10 m. The transmissivities are K hf = 100 and K h, and their harmonic mean gives the
+// conductance C(h) = 2 x 100 x 100 x 10 h / (100 x 100 + 100 x 10 h) = 200 h / (10 + h). The
+// recharge 0.06 m/d x 1E4 m2 = 600 m3/d leaves through the fixed head:
+//   200 h / (10 + h) x (h - 10) = 600,  h^2 - 13 h - 30 = 0,  h = (13 + 17) / 2 = 15 m.
+// The first outer iteration, with the conductance of the starting head 10 (C = 100), gives
+// h = 16; each further one forms the conductance again from the new head.
+TEST(KarstelSolverRuns, ConvertibleLayerFormsItsConductanceAgain) {
+  for (const ClassicSolver& s : classic_solvers()) {
+    const FixtureRun r = run_with_solver("pcg_convertible", s, 1);
+    ASSERT_EQ(r.status, -1) << s.name << "\n" << r.listing;
+    EXPECT_NEAR(r.heads[1], 15.0, 1.0e-5) << s.name;
+    const auto recharge = term_of(r, "RECHARGE"), fixed = term_of(r, "CONSTANT HEAD");
+    EXPECT_NEAR(recharge.first, 600.0f, 1.0e-3f) << s.name;
+    EXPECT_NEAR(fixed.second, 600.0f, 1.0e-2f) << s.name;
+    expect_closed_budgets(r, 1, s.name);
+  }
+}
+
+// A steady lake over one confined cell that drains to a fixed head beside it. The runoff R =
+// 10 m3/d crosses in series the lakebed (leakance 0.001/d over 1E4 m2: 10 m2/d), the upper half
+// of the cell below (1 m/d over 5 m and 1E4 m2: 2000 m2/d) and the conductance T DELC / DELR =
+// 100 m2/d to the fixed head of 15 m, so the cell's head is 15 + R / 100 = 15.1 m and the stage
+//   15 + R (1/10 + 1/2000 + 1/100) = 16.105 m.
+// The seepage depends on the stage and the stage on the aquifer head: the first outer iteration,
+// from the starting head of 15 m, finds a stage of 15 + R (1/10 + 1/2000) = 16.005 m only.
+TEST(KarstelSolverRuns, SteadyLakeSeepageFollowsTheAquiferHead) {
+  for (const ClassicSolver& s : classic_solvers()) {
+    const FixtureRun r = run_with_solver("pcg_lake", s, 1);
+    ASSERT_EQ(r.status, -1) << s.name << "\n" << r.listing;
+    ASSERT_EQ(r.stages.size(), 1u) << s.name;
+    EXPECT_NEAR(r.stages[0], 16.105, 1.0e-4) << s.name;
+    EXPECT_NEAR(r.heads[2], 15.1, 1.0e-5) << s.name;  // layer 2, column 1
+    const auto seepage = term_of(r, "LAKE  SEEPAGE"), fixed = term_of(r, "CONSTANT HEAD");
+    EXPECT_NEAR(seepage.first, 10.0f, 1.0e-3f) << s.name;
+    EXPECT_NEAR(fixed.second, 10.0f, 1.0e-3f) << s.name;
+    expect_closed_budgets(r, 1, s.name);
+  }
+}
 
 TEST(KarstelSolverRuns, ClassicSolversMeetTheRechargedStripAndEachOther) {
   struct Case {
