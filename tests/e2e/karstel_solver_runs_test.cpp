@@ -146,7 +146,7 @@ double dupuit_with_recharge(double x) {
                    kUnconfinedRecharge * x * (kStrip - x) / kK);
 }
 
-void write_unconfined_strip(TestFolder& run, const std::string& zkr_text) {
+void write_unconfined_strip(TestFolder& run, const std::string& zkr_text, const std::string& hnoflo) {
   run.put("karstel.nam",
           "# unconfined strip with recharge between fixed heads, Newton solver\n"
           "LIST 7 karstel.lst\nBAS6 8 bas.txt\nDIS 9 dis.txt\nOC 10 oc.txt\nUPW 11 upw.txt\nRCH 12 rch.txt\n"
@@ -158,8 +158,8 @@ void write_unconfined_strip(TestFolder& run, const std::string& zkr_text) {
     ib += " 1";
     strt += " 40.0";
   }
-  run.put("bas.txt", "# fixed heads 50 and 30 at the ends\nFREE\nINTERNAL 1 (FREE) -1\n" + ib +
-                         " -1\n-999.0\nINTERNAL 1.0 (FREE) -1\n" + strt + " 30.0\n");
+  run.put("bas.txt", "# fixed heads 50 and 30 at the ends\nFREE\nINTERNAL 1 (FREE) -1\n" + ib + " -1\n" + hnoflo +
+                         "\nINTERNAL 1.0 (FREE) -1\n" + strt + " 30.0\n");
   run.put("upw.txt", "# convertible layer, conductivity 5\n0 -1.0E30 0 0\n1\n0\n1.0\n0\n0\nCONSTANT 5.0\nCONSTANT 1.0\n");
   run.put("rch.txt", "1 0\n0\nCONSTANT 0.01\n");
   run.put("oc.txt", "PERIOD 1 STEP 1\n  PRINT BUDGET\n");
@@ -173,10 +173,11 @@ struct NewtonRun {
   std::string listing;
 };
 
-NewtonRun run_newton(const std::string& zkr_text) {
+// hnoflo: the head the basic package gives no-flow cells (the strip has none).
+NewtonRun run_newton(const std::string& zkr_text, const std::string& hnoflo = "-999.0") {
   TestFolder run("", true);
   reset_karstel_modules();
-  write_unconfined_strip(run, zkr_text);
+  write_unconfined_strip(run, zkr_text, hnoflo);
   NewtonRun out;
   const int status = stop_status([] {
     qlnk_karstel_setup();
@@ -399,6 +400,21 @@ TEST(KarstelSolverRuns, NewtonSolverWithGmresAndXmdOnAnUnconfinedStrip) {
   }
   ASSERT_EQ(runs[0].heads.size(), runs[1].heads.size());
   for (std::size_t n = 0; n < runs[0].heads.size(); ++n) EXPECT_NEAR(runs[0].heads[n], runs[1].heads[n], 1.0e-6) << n;
+}
+
+// The strip's inner cells start at 40 m, and the no-flow head is set to that very value: the cells
+// are variable-head cells all the same, and their residuals count, so the Newton solver moves them
+// to the Dupuit heads as before (were their residuals taken as 0, the norm would be 0 and the
+// heads would stay at 40 m with the step reported converged).
+TEST(KarstelSolverRuns, NewtonSolverCountsCellsStandingAtTheNoFlowHead) {
+  const NewtonRun r = run_newton("# Newton solver with GMRES\n1.0E-6 1.0E-4 100 1.0E-5 1 1 0 SIMPLE\n", "40.0");
+  EXPECT_LT(r.worst, 0.25) << r.listing;
+  EXPECT_GE(r.outer, 2) << r.listing;
+  ASSERT_EQ(r.heads.size(), 21u);
+  for (int j = 2; j <= 20; ++j) EXPECT_GT(std::fabs(r.heads[static_cast<std::size_t>(j - 1)] - 40.0), 0.4) << j;
+  const std::vector<double> d = test_support::percent_discrepancies(r.listing);
+  EXPECT_EQ(d.size(), 2u);
+  for (double v : d) EXPECT_LE(std::fabs(v), 0.01);
 }
 
 // The example model under the Newton solver. Its upper layer's outlet column (bottom 21 m) loses
