@@ -330,6 +330,44 @@ TEST(KarstelSolverRuns, SteadyLakeSeepageFollowsTheAquiferHead) {
   }
 }
 
+// One confined cell (storage Ss b A = 1 m3/m) with interbeds of elastic storage Sfe A = 1 m3/m
+// and inelastic storage Sfv A = 10 m3/m below the preconsolidation head of 98 m, pumped at
+// Q = 1.5 m3/d from 100 m, in steps of one day. Above 98 m the head falls by Q / (1 + 1) =
+// 0.75 m a day: 99.25, 98.5. On day 3 it passes 98 m: the first 0.5 m take 2 x 0.5 = 1 m3, the
+// remaining 0.5 m3 come from 1 + 10 m3/m, so h3 = 98 - 0.5 / 11; on day 4, all inelastic,
+// h4 = h3 - 1.5 / 11 = 98 - 2 / 11. The regime of the interbeds follows the head found, so the
+// step that passes 98 m needs a second outer iteration. A cell alone has no conductances, so
+// PCG keeps it with IHCOFADD, its storage terms making the diagonal.
+TEST(KarstelSolverRuns, InterbedPassingItsPreconsolidationHead) {
+  const std::vector<ClassicSolver> solvers = {
+      {"PCG type 1, IHCOFADD", "PCG   20  solver.txt\n", "50 30 1 1\n1.0E-7 1.0E-6 1.0 1 1 1 1.0\n"},
+      {"PCG type 2, IHCOFADD", "PCG   20  solver.txt\n", "50 30 2 1\n1.0E-7 1.0E-6 1.0 1 1 1 1.0\n"},
+      {"SIP", "SIP   20  solver.txt\n", "200 5\n1.0 1.0E-7 1 0 999\n"},
+      {"DE4", "DE4   20  solver.txt\n", "50\n3 1 1.0 1.0E-7 1\n"},
+  };
+  const double expected[4] = {99.25, 98.5, 98.0 - 0.5 / 11.0, 98.0 - 2.0 / 11.0};
+  for (const ClassicSolver& s : solvers) {
+    TestFolder run("tests/fixtures/karstel/pcg_interbed", true);
+    run.put("karstel.nam", run.get("karstel.nam") + s.line);
+    run.put("solver.txt", s.text);
+    reset_karstel_modules();
+    std::vector<double> heads;
+    const int status = stop_status([&] {
+      qlnk_karstel_setup();
+      for (int day = 1; day <= 4; ++day) {
+        qlnk_karstel_step();
+        heads.push_back(gb::HNEW(1, 1, 1));
+      }
+    });
+    FixtureRun r;
+    r.listing = run.get("karstel.lst");
+    r.discrepancies = test_support::percent_discrepancies(r.listing);
+    ASSERT_EQ(status, -1) << s.name << "\n" << r.listing;
+    for (int d = 0; d < 4; ++d) EXPECT_NEAR(heads[static_cast<std::size_t>(d)], expected[d], 1.0e-5) << s.name << " day " << d + 1;
+    expect_closed_budgets(r, 4, s.name);
+  }
+}
+
 TEST(KarstelSolverRuns, ClassicSolversMeetTheRechargedStripAndEachOther) {
   struct Case {
     const char* name;
