@@ -368,6 +368,57 @@ TEST(KarstelSolverRuns, InterbedPassingItsPreconsolidationHead) {
   }
 }
 
+// A transient lake filling over one confined cell beside a fixed head of 15 m: runoff R =
+// 1000 m3/d into a lake of A = 1E4 m2 with vertical walls, starting at 16 m, the cell below
+// (no storage) starting at 15 m, days of dt = 1. The lakebed (leakance 0.0032 /d over 1E4 m2:
+// 32 m2/d) and the upper half of the cell (0.016 m/d over 5 m: 32 m2/d) join lake and cell by
+// Cd = 1 / (1/32 + 1/32) = 16 m2/d; the cell joins the fixed head by 11.2 x 10 = 112 m2/d. Both
+// are implicit in the day's stage S and head h:
+//   A (S - S0) / dt = R - Cd (S - h)
+//   Cd (S - h) + 112 (15 - h) = 0,
+// two linear equations solved below by Cramer's rule, day after day. The seepage depends on the
+// stage and on the head: only outer iterations that form it again from both reach the pair.
+TEST(KarstelSolverRuns, LakeFillingOverALeakyBed) {
+  const double Cd = 16.0, A = 1.0e4, R = 1000.0;
+  double S0 = 16.0;
+  std::vector<double> stage, head;
+  for (int d = 0; d < 3; ++d) {
+    const double a11 = A + Cd, a12 = -Cd, a21 = -Cd, a22 = Cd + 112.0;
+    const double b1 = A * S0 + R, b2 = 112.0 * 15.0;
+    const double det = a11 * a22 - a12 * a21;
+    S0 = (b1 * a22 - a12 * b2) / det;
+    stage.push_back(S0);
+    head.push_back((a11 * b2 - a21 * b1) / det);
+  }
+  for (const ClassicSolver& s : classic_solvers()) {
+    TestFolder run("tests/fixtures/karstel/pcg_lake_filling", true);
+    run.put("karstel.nam", run.get("karstel.nam") + s.line);
+    run.put("solver.txt", s.text);
+    reset_karstel_modules();
+    std::vector<double> stages, heads;
+    std::vector<float> errors;
+    const int status = stop_status([&] {
+      qlnk_karstel_setup();
+      for (int day = 1; day <= 3; ++day) {
+        qlnk_karstel_step();
+        stages.push_back(lak_lake_state::STGCUR(1));
+        heads.push_back(gb::HNEW(1, 1, 2));
+        errors.push_back(lak_lake_state::LKSTEPERR(1));
+      }
+    });
+    FixtureRun r;
+    r.listing = run.get("karstel.lst");
+    r.discrepancies = test_support::percent_discrepancies(r.listing);
+    ASSERT_EQ(status, -1) << s.name << "\n" << r.listing;
+    for (std::size_t d = 0; d < 3; ++d) {
+      EXPECT_NEAR(stages[d], stage[d], 1.0e-5) << s.name << " day " << d + 1;
+      EXPECT_NEAR(heads[d], head[d], 1.0e-5) << s.name << " day " << d + 1;
+      EXPECT_NEAR(errors[d], 0.0f, 1.0e-2f) << s.name << " day " << d + 1;  // percent
+    }
+    expect_closed_budgets(r, 3, s.name);
+  }
+}
+
 TEST(KarstelSolverRuns, ClassicSolversMeetTheRechargedStripAndEachOther) {
   struct Case {
     const char* name;
