@@ -20,6 +20,12 @@
 // GMRES and with xMD agree within their head tolerance, both stay within 0.25 m of Dupuit, and
 // the listing reports the outer and inner iterations of each.
 //
+// Head-dependent terms: a river reach whose cell starts below its bottom, a steady lake and a
+// filling lake whose seepage follows stage and head, a convertible cell and interbeds passing
+// their preconsolidation head, each as a whole run under PCG (both preconditioners), SIP and DE4
+// against heads and budgets worked by hand. Their systems are solved exactly by PCG's first
+// inner iteration, and only further outer iterations form the terms again.
+//
 // The example examples/karstel_upw_dry, whose convertible upper layer under the Newton solver
 // dries as the aquifer drains and rewets under recharge and a rising outlet head, runs its whole
 // simulation.
@@ -287,6 +293,10 @@ TEST(KarstelSolverRuns, RiverReachStartingBelowItsBottom) {
     EXPECT_NEAR(fixed.second, 200.0f, 1.0e-3f) << s.name;
     EXPECT_EQ(fixed.first, 0.0f) << s.name;
     expect_closed_budgets(r, 1, s.name);
+    // PCG needs three calls: the first regime, the second, and one that finds nothing to change.
+    if (s.line.starts_with("PCG")) {
+      EXPECT_GE(count_before(r.listing, " CALLS TO PCG ROUTINE"), 3) << s.name << r.listing;
+    }
   }
 }
 
