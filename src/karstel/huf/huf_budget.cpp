@@ -116,7 +116,11 @@ void GWF2HUF7BUDFACE(int KSTP, int KPER, int IDIR, int IBDRET, int IC1, int IC2,
     for (int i = r1; i <= r2; ++i)
       for (int j = c1; j <= c2; ++j) {
         // No flow is recorded toward or from a no-flow cell, nor between two constant-head cells
-        // unless CHTOCH asks for it.
+        // unless CHTOCH asks for it. An active cell beside a no-flow cell is passed over too,
+        // rather than given the product of its head difference with that cell: the conductance
+        // toward a no-flow cell is 0, and the product with the no-flow head (1.0E30 and the like)
+        // would only write a zero whose sign follows that head, or a false flow into a cell that
+        // carries no balance wherever a conductance was left.
         if (!flow_shared::pair_computed(flow_shared::PairRule::NoInactive, gb::IBOUND(j, i, k),
                                         gb::IBOUND(j + dj, i + di, k + dk)))
           continue;

@@ -202,7 +202,7 @@ const char* const COND_HEADING =
     "CONDUCTANCE (L^2/T) IS ','BETWEEN AQUIFER CELL AND OVERLYING LAKE CELL.)',/,3X,'A',5X,'L',2X,'L',2X,'T',4X,'(IF "
     "TYPE = 1 TO 4, CONDUCTANCES ARE PER UNIT SATURATED ','THICKNESS (L/T).)',/,3X,'Y',2X,'R',2X,'U',2X,'A',2X,'Y',/,"
     "3X,'E',2X,'O',2X,'M',2X,'K',2X,'P',24X,'LAKEBED',6X,'C O N D U C T A N C E S',/,3X,'R',2X,'W',2X,'N',2X,'E',2X,"
-    "'E',5X,'DELTA Y',3X,'DELTA X',2X,'LAKEBED',3X,'LAKEBED',3X,'AQUIFER',2X,'COMBINED',/,1X,79('_'))";
+    "'E',5X,'DELTA Y',3X,'DELTA X',2X,'LEAKANCE',3X,'LAKEBED',3X,'AQUIFER',2X,'COMBINED',/,1X,79('_'))";
 
 void row6(int n, float cl, float ca, float c) {
   const int k = lk::LKIFLIST(1, n), i = lk::LKIFLIST(2, n), j = lk::LKIFLIST(3, n);
@@ -314,11 +314,11 @@ void conductances(const AquiferProps& p) {
     if (confined_lateral)
       UWRITEFMT(IOUT,
                 "(1X,'NODE(S) ADJACENT TO LAKE IN CONFINED LAYER:',/,1X,'LAKE/AQUIFER CONDUCTANCES BASED SOLELY ON "
-                "LAKEBED INPUT',/)");
+                "LAKEBED SPECIFICATION',/)");
     if (vertical_leakance)
       UWRITEFMT(IOUT,
                 "(1X,'IF WETDRY FLAG NOT TURNED ON, VERTICAL LEAKANCES ARE NOT SAVED:',/,1X,'THEREFORE, LAKE/AQUIFER "
-                "CONDUCTANCES ARE BASED SOLELY ON LAKEBED INPUT',/)");
+                "CONDUCTANCES ARE BASED SOLELY ON LAKEBED SPECIFICATION',/)");
     UWRITEFMT(IOUT, "(/,/)");
   }
 }

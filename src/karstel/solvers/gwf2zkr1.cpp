@@ -583,6 +583,9 @@ void GWF2ZKR1TERMSUPW(int J, int I, int K) { gather(J, I, K, true); }
 
 double GWF2ZKR1CELLRES() {
   using namespace zkr_solver_block;
+  // A cell whose head equals the no-flow head keeps its residual rather than 0: a variable-head
+  // cell may hold that value (starting heads equal to HNOFLO), and a residual of 0 would leave it
+  // unsolved while the norm reports convergence.
   const double h = HCELL;
   return CLAYM * (HLAYM - h) + CROWM * (HROWM - h) + CCOLM * (HCOLM - h) + CCOLP * (HCOLP - h) +
          CROWP * (HROWP - h) + CLAYP * (HLAYP - h) + DIAGCELL * h - RHSCELL;

@@ -744,14 +744,17 @@ void PCG7AP(int KITER, int& ICNVG, int KSTP, int KPER, int& IERR, int /*IGRID*/)
       R = omega * R;
     }
     // A residual of exactly 0 ends the inner iterations whatever the head change: another
-    // iteration would find no direction to search. The heads then solve the equations, and the
-    // step has converged, unless damping still holds them back.
+    // iteration would find no direction to search. With a single outer iteration the heads then
+    // solve the step's equations and the step has converged.
     bool closure = (std::fabs(H) <= pd::HEAD_CLOSURE && std::fabs(R) <= pd::RESIDUAL_CLOSURE);
     bool converged = closure;
     if (residual_zero) {
       if (pd::IHCOFADD != 0) plat::wlist(IOUT, "HNEW FOR CURRENT INNER ITERATION IS AN EXACT SOLUTION.");
       closure = true;
-      if (MXITER == 1 || omega == 1.0f) converged = true;
+      // A zero residual with more than one outer iteration (IHCOFADD on or off) still needs the
+      // head change within the closure: the terms that depend on head must be formed again from
+      // the heads just found, so a step whose heads moved runs another outer iteration.
+      if (MXITER == 1) converged = true;
     }
     if (converged && (MXITER == 1 || m == 1)) ICNVG = 1;
     record(c, H, R, m);

@@ -1070,22 +1070,33 @@ double flux_tolerance() {
   return 1.0e-9 * tf * lf;
 }
 
-// A full wave store stops the run. The console line names the column (when col > 0) and the
-// routine; the listing line names the column too, unless listed gives the whole closing text of a
-// listing line that carries the cell number and wave count only.
-[[noreturn]] void too_many_waves(const std::string& where, int cell, int n, int col, int row,
-                                 const char* listed = nullptr) {
-  const std::string cell_text = "TOO MANY WAVES IN UNSAT CELL " + std::to_string(cell) + " " + std::to_string(n);
-  std::string text = cell_text;
-  if (col > 0) text += " " + std::to_string(col) + " " + std::to_string(row);
-  plat::ListWriter(plat::CONSOLE) << text << "PROGRAM TERMINATED IN " + where;
-  if (gb::ILISTUNIT > 0 && plat::unit_is_open(gb::ILISTUNIT)) {
-    if (listed != nullptr) {
-      plat::ListWriter(gb::ILISTUNIT) << cell_text << listed;
-    } else {
-      plat::ListWriter(gb::ILISTUNIT) << text << "PROGRAM TERMINATED IN " + where + "; INCREASE NSETS2";
-    }
+// A full wave store stops the run, with one list-directed line on the console and one in the
+// listing. The texts are the package's own; where they name the column and row (col > 0) these
+// follow the wave count as numbers.
+[[noreturn]] void too_many_waves(const char* console_head, const char* console_tail, const char* listed_tail,
+                                 int cell, int n, int col, int row) {
+  {
+    plat::ListWriter w(plat::CONSOLE);
+    w << console_head << cell << n;
+    if (col > 0) w << col << row;
+    w << console_tail;
   }
+  if (gb::ILISTUNIT > 0 && plat::unit_is_open(gb::ILISTUNIT)) {
+    plat::ListWriter w(gb::ILISTUNIT);
+    w << "TOO MANY WAVES IN UNSAT CELL" << cell << n;
+    if (col > 0) w << col << row;
+    w << listed_tail;
+  }
+  USTOPMSG(" ");
+}
+
+// The store full while evapotranspiration adds waves (no such case is reported otherwise).
+[[noreturn]] void too_many_waves_et(int cell, int n, int col, int row) {
+  const std::string text = "TOO MANY WAVES IN UNSAT CELL " + std::to_string(cell) + " " + std::to_string(n) + " " +
+                           std::to_string(col) + " " + std::to_string(row);
+  plat::ListWriter(plat::CONSOLE) << text << "PROGRAM TERMINATED IN ETFROMWAVES";
+  if (gb::ILISTUNIT > 0 && plat::unit_is_open(gb::ILISTUNIT))
+    plat::ListWriter(gb::ILISTUNIT) << text << "PROGRAM TERMINATED IN ETFROMWAVES; INCREASE NSETS2";
   USTOPMSG(" ");
 }
 
@@ -1783,7 +1794,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
 }
 
 // A set of trailing waves behind a drop of the surface flux; n is the new top position.
-void TRAILWAVE2(const Waves& w, int& n, int cell, int col, int row, const Props& p, double& qs) {
+void TRAILWAVE2(const Waves& w, int& n, int cell, const Props& p, double& qs) {
   namespace uzs = uzf_column_state;
   if (qs < 1.0e-30) qs = 0.0;
   const float epsfac = 1.0f / static_cast<float>(p.eps);
@@ -1803,7 +1814,8 @@ void TRAILWAVE2(const Waves& w, int& n, int cell, int col, int row, const Props&
   const double dth = (thtop - thnew) / static_cast<double>(sigma - 1.0f);
   for (int j = n; j <= n + uzs::NTRAIL - 1; ++j) {
     if (j > uzs::NWAVMAX)
-      too_many_waves("TRAILWAVE2 UZF - 2", cell, n, col, row, "   PROGRAM TERMINATED IN UZFLOW-2; INCREASE NSETS2");
+      too_many_waves("TOO MANY WAVES IN UNSAT CELL", "   PROGRAM TERMINATED IN TRAILWAVE2 UZF - 2",
+                     "   PROGRAM TERMINATED IN UZFLOW-2; INCREASE NSETS2", cell, n, 0, 0);
     const int i = j - n;
     w.IT(j) = 0;
     w.LT(j) = 0;
@@ -1817,7 +1829,8 @@ void TRAILWAVE2(const Waves& w, int& n, int cell, int col, int row, const Props&
   w.IT(n + 1) = uzs::NTRAIL - 1;
   n = n - 1 + uzs::NTRAIL;
   if (n >= uzs::NWAVMAX)
-    too_many_waves("UZFLOW-4", cell, n, col, row, "PROGRAM TERMINATED IN UZFLOW-4; INCREASE NSETS2");
+    too_many_waves("TOO MANY WAVES IN UNSAT CELL", "   PROGRAM TERMINATED IN UZFLOW-4",
+                   "   PROGRAM TERMINATED IN UZFLOW-4; INCREASE NSETS2", cell, n, 0, 0);
 }
 
 // Water above THTR from land surface down to depth z of a profile of n waves (1-based lists).
@@ -1900,7 +1913,7 @@ double ETFROMWAVES(const Waves& w, int& n, const Props& p, const UzfColumnStep& 
     return W;
   };
   const auto make_room = [&](int extra) {
-    if (n + extra >= uzs::NWAVMAX) too_many_waves("ETFROMWAVES", c.cell, n + extra, c.col, c.row);
+    if (n + extra >= uzs::NWAVMAX) too_many_waves_et(c.cell, n + extra, c.col, c.row);
   };
   const double W0 = storage(m, true);
 
@@ -2248,7 +2261,8 @@ double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double&
     } else {
       // A wetter bottom wave is left behind as the water table falls: a residual-content wave
       // marks the new water table.
-      if (n + 1 >= uzs::NWAVMAX) too_many_waves("UZFLOW-1", c.cell, n + 1, c.col, c.row);
+      if (n + 1 >= uzs::NWAVMAX) too_many_waves("TOO MANY WAVES IN UNSAT CELL ", "  PROGRAM TERMINATED IN UZFLOW-1",
+                       " PROGRAM TERMINATED IN UZFLOW-1; INCREASE NSETS2", c.cell, n + 1, c.col, c.row);
       for (int k = n; k >= 1; --k) {
         w.D(k + 1) = w.D(k);
         w.T(k + 1) = w.T(k);
@@ -2282,10 +2296,11 @@ double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double&
         route = false;
       }
     } else {
-      if (n + 1 >= uzs::NWAVMAX) too_many_waves("UZFLOW-2", c.cell, n + 1, c.col, c.row);
+      if (n + 1 >= uzs::NWAVMAX) too_many_waves("TOO MANY WAVES IN UNSAT CELL", "   PROGRAM TERMINATED IN UZFLOW-2",
+                       "   PROGRAM TERMINATED IN UZFLOW-2; INCREASE NSETS2", c.cell, n + 1, c.col, c.row);
       ++n;
       if (dq < -rs.tol) {
-        TRAILWAVE2(w, n, c.cell, c.col, c.row, p, qs);
+        TRAILWAVE2(w, n, c.cell, p, qs);
         rs.trail = 1;
       }
     }
@@ -3386,7 +3401,8 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
     // The column's water layer by layer, for the transport link.
     if (e > 0 && IUZFOPT > 0) {
       const UzfWaveLists lists = slot_lists(w);
-      UZLAYERSPLIT(lists, std::max(at(NWAVCOL), 1), j, i, l, ks, zref, h, qact, thtr, steady);
+      int last = 0;  // the last layer the split reached
+      UZLAYERSPLIT(lists, std::max(at(NWAVCOL), 1), j, i, l, ks, zref, h, last, qact, thtr, steady);
     } else if (e != 0) {
       UZTRFLUX(ks, l) = qact;
     }
@@ -3416,39 +3432,47 @@ void GWF2UZF1BD(int KSTP, int KPER, int ILAK, int ISFR, int IGRID) {
 
 // ---- Per-layer terms ----
 
-void UZLAYERSPLIT(const UzfWaveLists& lists, int n, int col, int row, int l, int ks, double land, double head,
+void UZLAYERSPLIT(const UzfWaveLists& lists, int n, int col, int row, int l, int ks, double land, double head, int& L,
                   double q0, double thtr, bool steady) {
   using namespace uzf_column_state;
+  // The thickness thresholds are single-precision values, widened (1.0000000036274937e-15).
+  constexpr double kThin = 1.0e-15f;
   const Waves w{lists};
   const double dt = gb::DELT;
+  L = 0;
   // The column's entries of the per-layer terms: layer k at k - 1.
   double* const flux = &UZTRFLUX(1, l);
   double* const stor = &UZTRSTOR(1, l);
   double* const theta = &UZTRTHETA(1, l);
   flux[ks - 1] = q0;
+  if (ks > gb::NLAY) return;
   const double dwt = land - head;
   double t = 0.0, W = 0.0;
   bool reached = false;  // the layer holding the water table has been treated
   for (int k = ks; k <= gb::NLAY; ++k) {
-    // Layers below the water table keep what they hold; the flux leaving the water-table layer
-    // stays in the entry below it.
+    // The walk ends at the water table, where the layers below would be cleared: they keep what
+    // they hold and the flux leaving the water-table layer stays in the entry below it, so the
+    // water that reaches the water table is not lost from the per-layer fluxes.
     if (reached) break;
     const double tau = k == ks ? land - bottom_of(col, row, k)
                                : static_cast<double>(top_of(col, row, k) - bottom_of(col, row, k));
-    if (tau <= 1.0e-15) {
-      // A layer without thickness passes what enters it on to the layer below.
+    if (tau <= kThin) {
+      // A layer without thickness passes what enters it on to the layer below and keeps that flux
+      // as its own inflow (clearing it and passing the land-surface flux would drop the losses of
+      // the layers above).
       theta[k - 1] = stor[k - 1] = 0.0;
       UZSTORLAY(col, row, k) = UZETLAY(col, row, k) = 0.0;
       flux[k] = flux[k - 1];
       continue;
     }
-    if (t - dwt >= 1.0e-15) continue;  // the water table stands above land surface
+    if (t - dwt >= kThin) continue;  // the water table stands above land surface
     const double tn = t + tau;
     const double u = tn < dwt ? tau : dwt - t;
     t = std::min(tn, dwt);
     reached = tn >= dwt;
-    if (u <= 1.0e-15) {
-      // No unsaturated part: what enters the layer's top goes on to the water table.
+    if (u <= kThin) {
+      // No unsaturated part: what enters the layer's top goes on to the water table (kept as the
+      // layer's inflow and passed on, for the same reason).
       theta[k - 1] = stor[k - 1] = 0.0;
       UZSTORLAY(col, row, k) = UZETLAY(col, row, k) = 0.0;
       flux[k] = flux[k - 1];
@@ -3468,5 +3492,6 @@ void UZLAYERSPLIT(const UzfWaveLists& lists, int n, int col, int row, int l, int
     }
     theta[k - 1] = omega / u + thtr;
     layer = omega;
+    L = k;
   }
 }

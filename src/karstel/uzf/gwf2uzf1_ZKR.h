@@ -287,7 +287,8 @@ double uzf_water_above(const UzfWaveLists& lists, int n, double thtr, double z);
 // the water table at depth land - head; q0 enters at land surface. A layer without thickness
 // passes its inflow on. The layers below the water table keep their values; the flux leaving the
 // water-table layer is the entry below it. steady: no storage change, the flux passes unchanged.
-void UZLAYERSPLIT(const UzfWaveLists& lists, int n, int col, int row, int l, int ks, double land, double head,
+// L returns the last layer whose unsaturated part was split (0 when none was).
+void UZLAYERSPLIT(const UzfWaveLists& lists, int n, int col, int row, int l, int ks, double land, double head, int& L,
                   double q0, double thtr, bool steady);
 
 // Routes the step's rejected infiltration, surface leakage and excess infiltration of every

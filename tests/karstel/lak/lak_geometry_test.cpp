@@ -164,9 +164,21 @@ TEST(LakeGeometry, InterfaceConductancesOfEachFlowPackage) {
     // Confined layers and no wetting: the lakebed terms alone.
     EXPECT_FLOAT_EQ(lk::LKIFCOND(1), 10.0f);
     EXPECT_FLOAT_EQ(lk::LKIFCOND(2), 0.1f);
-    EXPECT_TRUE(test_support::has_lines(run.listing().substr(mark),
-                                        {" NODE(S) ADJACENT TO LAKE IN CONFINED LAYER:",
-                                         " LAKE/AQUIFER CONDUCTANCES BASED SOLELY ON LAKEBED INPUT"}));
+    // The heading names the leakance column, and the notes name the lakebed specification.
+    EXPECT_TRUE(test_support::has_exact_lines(
+        run.listing().substr(mark),
+        {"   E  O  M  K  P                        LAKEBED      C O N D U C T A N C E S",
+         "   R  W  N  E  E     DELTA Y   DELTA X  LEAKANCE   LAKEBED   AQUIFER  COMBINED", " " + std::string(79, '_')}))
+        << run.listing().substr(mark);
+    EXPECT_TRUE(test_support::has_exact_lines(run.listing().substr(mark),
+                                              {" NODE(S) ADJACENT TO LAKE IN CONFINED LAYER:",
+                                               " LAKE/AQUIFER CONDUCTANCES BASED SOLELY ON LAKEBED SPECIFICATION", ""}))
+        << run.listing().substr(mark);
+    EXPECT_TRUE(test_support::has_exact_lines(
+        run.listing().substr(mark),
+        {" IF WETDRY FLAG NOT TURNED ON, VERTICAL LEAKANCES ARE NOT SAVED:",
+         " THEREFORE, LAKE/AQUIFER CONDUCTANCES ARE BASED SOLELY ON LAKEBED SPECIFICATION", ""}))
+        << run.listing().substr(mark);
     EXPECT_TRUE(test_support::has_exact_lines(
         run.listing().substr(mark), {"   2  1  1  1  6    1.00E+02  1.00E+02  1.00E-03  1.00E+01            1.00E+01"}));
   }

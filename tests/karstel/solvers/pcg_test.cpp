@@ -246,6 +246,38 @@ TEST(PcgSolve, ExactSolutionInOneInnerIterationConverges) {
   }
 }
 
+// With several outer iterations a residual of exactly 0 still ends the inner iterations without
+// a failure, but the step converges only once the first inner iteration's head change is within
+// the closure: the first call moves the head from 0 to 15 and leaves the flag 0 (the terms that
+// depend on head must be formed again); the second, from the solution, changes nothing and
+// converges. With IHCOFADD each call reports its exact inner iteration (the fixed heads' own
+// residuals keep the starting heads from counting as exact).
+TEST(PcgSolve, ExactSolutionWithSeveralOuterIterationsNeedsTheClosedHeadChange) {
+  for (int ihcofadd : {0, 1}) {
+    GridRun run(3, 1, 1);
+    one_unknown(run);
+    solver_test::set_up(Solver::PCG, "5 10 1 " + std::to_string(ihcofadd) + "\n1e-5 1e-4 1.0 1 1 0 1.0\n");
+    int conv = -1, err = 0;
+    PCG7AP(1, conv, 1, 1, err, 1);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(conv, 0) << ihcofadd;
+    EXPECT_EQ(gb::HNEW(2, 1, 1), 15.0);
+    EXPECT_EQ(pd::MAX_RESIDUAL(1), 0.0f);
+    EXPECT_EQ(pd::FIRST_INNER_FLAG(1), 1);
+    conv = -1;
+    PCG7AP(2, conv, 1, 1, err, 1);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(conv, 1) << ihcofadd;
+    EXPECT_EQ(gb::HNEW(2, 1, 1), 15.0);
+    const std::string lst = run.listing();
+    EXPECT_EQ(lst.find("CONJUGATE-GRADIENT METHOD FAILED"), std::string::npos) << lst;
+    std::size_t exact = 0;
+    for (const std::string& line : test_support::lines_of(lst))
+      if (line == " HNEW FOR CURRENT INNER ITERATION IS AN EXACT SOLUTION.") ++exact;
+    EXPECT_EQ(exact, ihcofadd == 1 ? 2u : 0u) << lst;
+  }
+}
+
 // With several outer iterations, the damping factor of the period's kind blends the heads the
 // call started from with the solution, and scales the recorded largest change and residual with
 // them. A single outer iteration keeps the solution undamped, so its records and closure test

@@ -279,7 +279,9 @@ class UzfLayers : public UzfEt {
 TEST_F(UzfLayers, WalkDownToTheWaterTable) {
   EtColumn col({15.0, 4.0}, {0.2, 0.3});
   const int l = 6;  // column 2, row 2
-  UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, 5.0, 0.05, ET_THTR, false);
+  int L = -1;
+  UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, 5.0, L, 0.05, ET_THTR, false);
+  EXPECT_EQ(L, 2);  // the last layer reached holds the water table
   const double w1 = 0.2 * 4.0 + 0.1 * 6.0, w2 = 0.1 * 5.0;
   EXPECT_NEAR(uz::UZSTORLAY(2, 2, 1), w1, 1e-12);
   EXPECT_NEAR(uz::UZSTORLAY(2, 2, 2), w2, 1e-12);
@@ -289,7 +291,9 @@ TEST_F(UzfLayers, WalkDownToTheWaterTable) {
   EXPECT_DOUBLE_EQ(uz::UZTRFLUX(1, l), 0.05);
   EXPECT_NEAR(uz::UZTRFLUX(2, l), std::max(0.0, 0.05 - w1 / 2.0), 1e-12);
   // A steady step passes the flux unchanged.
-  UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, 5.0, 0.05, ET_THTR, true);
+  L = -1;
+  UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, 5.0, L, 0.05, ET_THTR, true);
+  EXPECT_EQ(L, 2);
   EXPECT_DOUBLE_EQ(uz::UZTRFLUX(3, l), 0.05);
   EXPECT_DOUBLE_EQ(uz::UZTRSTOR(2, l), 0.0);
 }
@@ -303,11 +307,12 @@ TEST_F(UzfLayers, LayersBelowTheWaterTableKeepTheirValues) {
     double depth, theta;  // the one wave down to the water table
     double held;          // layer 1's water of the previous step
     double leaving;       // flux out of layer 1
+    int last;             // last layer whose unsaturated part is split
   };
   const Case cases[] = {
-      {"inside layer 1", 15.0, 5.0, 0.2, 0.45, 0.05 - (0.5 - 0.45) / 2.0},
-      {"at the bottom of layer 1", 10.0, 10.0, 0.2, 0.95, 0.05 - (1.0 - 0.95) / 2.0},
-      {"at land surface", 20.0, 1.0e-9, 0.2, 0.3, 0.05},
+      {"inside layer 1", 15.0, 5.0, 0.2, 0.45, 0.05 - (0.5 - 0.45) / 2.0, 1},
+      {"at the bottom of layer 1", 10.0, 10.0, 0.2, 0.95, 0.05 - (1.0 - 0.95) / 2.0, 1},
+      {"at land surface", 20.0, 1.0e-9, 0.2, 0.3, 0.05, 0},
   };
   const int l = 6;  // column 2, row 2
   for (const auto& c : cases) {
@@ -317,7 +322,9 @@ TEST_F(UzfLayers, LayersBelowTheWaterTableKeepTheirValues) {
     uz::UZTRTHETA(2, l) = 0.3;
     uz::UZTRSTOR(2, l) = 0.01;
     uz::UZTRFLUX(3, l) = 0.04;
-    UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, c.head, 0.05, ET_THTR, false);
+    int L = -1;
+    UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, c.head, L, 0.05, ET_THTR, false);
+    EXPECT_EQ(L, c.last) << c.where;
     EXPECT_DOUBLE_EQ(uz::UZTRFLUX(1, l), 0.05) << c.where;
     EXPECT_NEAR(uz::UZTRFLUX(2, l), c.leaving, 1e-12) << c.where;
     EXPECT_NEAR(uz::UZSTORLAY(2, 2, 1), (c.theta - ET_THTR) * (20.0 - c.head), 1e-12) << c.where;
@@ -342,10 +349,35 @@ TEST_F(UzfLayers, LayerWithoutThicknessPassesItsInflowOn) {
     for (int j = 1; j <= gb::NCOL; ++j) gb::BOTELEV(j, i, gb::LBOTIDX(1)) = 20.0f;
   EtColumn col({15.0}, {0.2});
   const int l = 6;
-  UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, 5.0, 0.05, ET_THTR, false);
+  int L = -1;
+  UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, 20.0, 5.0, L, 0.05, ET_THTR, false);
+  EXPECT_EQ(L, 2);
   EXPECT_DOUBLE_EQ(uz::UZTRFLUX(2, l), 0.05);
   EXPECT_DOUBLE_EQ(uz::UZSTORLAY(2, 2, 1), 0.0);
   EXPECT_NEAR(uz::UZSTORLAY(2, 2, 2), 0.1 * 15.0, 1e-12);
+}
+
+// The thickness thresholds are the single-precision 1.0E-15, that is 1.0000000036274937E-15: a
+// first layer 1.000000002E-15 thick (land surface that far above its bottom at 0) counts as
+// having no thickness, so it holds nothing and passes the flux on; the layer below (0 to -10,
+// water table at -5) is split and is the last layer reached.
+TEST_F(UzfLayers, ThicknessThresholdIsTheSinglePrecisionValue) {
+  for (int i = 1; i <= gb::NROW; ++i)
+    for (int j = 1; j <= gb::NCOL; ++j) {
+      gb::BOTELEV(j, i, gb::LBOTIDX(1)) = 0.0f;
+      gb::BOTELEV(j, i, gb::LBOTIDX(2)) = -10.0f;
+    }
+  const double land = 1.000000002e-15;
+  EtColumn col({land + 5.0}, {0.2});
+  const int l = 6;
+  uz::UZTRTHETA(1, l) = 0.5;
+  int L = -1;
+  UZLAYERSPLIT(col.lists(), col.n, 2, 2, l, 1, land, -5.0, L, 0.05, ET_THTR, false);
+  EXPECT_EQ(L, 2);
+  EXPECT_EQ(uz::UZTRTHETA(1, l), 0.0);
+  EXPECT_EQ(uz::UZSTORLAY(2, 2, 1), 0.0);
+  EXPECT_DOUBLE_EQ(uz::UZTRFLUX(2, l), 0.05);
+  EXPECT_NEAR(uz::UZSTORLAY(2, 2, 2), 0.1 * 5.0, 1e-12);
 }
 
 TEST(UzfSubsteps, OneSubStepPerDayWithEvapotranspiration) {

@@ -98,33 +98,42 @@ TEST_F(UzfWaveSpeed, ReleasedTrailingWaveMovesAtItsCharacteristicSpeed) {
   EXPECT_GT(std::fabs(col.S[1] - narrow / span * shape), 1e-10 * col.S[1]);
 }
 
-// A drop of the surface flux whose trailing set would run past the store: the console names the
-// cell, the wave count and the column; the listing line carries the cell and count only, with
-// the closing text of a store too small for the surface-flux change.
-TEST_F(UzfWaveSpeed, TrailingSetPastTheStoreStopsNamingTheColumn) {
-  test_support::TestFolder dir;
-  gb::ILISTUNIT = SPEED_LIST_UNIT;
-  plat::open_unit(SPEED_LIST_UNIT, dir.file("list.txt"), plat::output_options());
-  uz::NWAVMAX = 10;
-  SpeedColumn col(uz::NWAVMAX + 2);
-  col.n = 2;
-  col.D[0] = 30.0;
-  col.T[0] = SPEED_THTR;
-  col.D[1] = 5.0;
-  col.T[1] = 0.3;
-  col.F[1] = col.flux(0.3);
-  testing::internal::CaptureStdout();
-  const int status = test_support::stop_status([&] { col.step(0.0, 1.0e-3); });
-  const std::string console = testing::internal::GetCapturedStdout();
-  EXPECT_GT(status, 0);
-  EXPECT_NE(console.find("TOO MANY WAVES IN UNSAT CELL"), std::string::npos) << console;
-  EXPECT_NE(console.find(" 7 5"), std::string::npos) << console;
-  EXPECT_NE(console.find("PROGRAM TERMINATED IN TRAILWAVE2 UZF - 2"), std::string::npos) << console;
-  plat::close_unit(SPEED_LIST_UNIT);
-  const std::string listing = dir.get("list.txt");
-  EXPECT_NE(listing.find("   PROGRAM TERMINATED IN UZFLOW-2; INCREASE NSETS2"), std::string::npos) << listing;
-  EXPECT_EQ(listing.find("TRAILWAVE2"), std::string::npos) << listing;
-  EXPECT_EQ(listing.find(" 7 5"), std::string::npos) << listing;
+// A drop of the surface flux whose trailing set (15 waves from position 3) does not fit the store
+// stops the run. With a store of 10 a trailing position lies beyond it; with 17 the set fits but
+// leaves the column with 17 waves, the store's size. Each stop writes the package's own console
+// and listing lines: cell number 4 and the wave count at that moment, without column and row.
+TEST_F(UzfWaveSpeed, TrailingSetPastTheStoreStops) {
+  struct Case {
+    int store;
+    std::string console, listing;
+  };
+  const Case cases[] = {
+      {10, " TOO MANY WAVES IN UNSAT CELL 4 3    PROGRAM TERMINATED IN TRAILWAVE2 UZF - 2",
+       " TOO MANY WAVES IN UNSAT CELL 4 3    PROGRAM TERMINATED IN UZFLOW-2; INCREASE NSETS2"},
+      {17, " TOO MANY WAVES IN UNSAT CELL 4 17    PROGRAM TERMINATED IN UZFLOW-4",
+       " TOO MANY WAVES IN UNSAT CELL 4 17    PROGRAM TERMINATED IN UZFLOW-4; INCREASE NSETS2"},
+  };
+  for (const Case& c : cases) {
+    test_support::TestFolder dir;
+    gb::ILISTUNIT = SPEED_LIST_UNIT;
+    plat::open_unit(SPEED_LIST_UNIT, dir.file("list.txt"), plat::output_options());
+    uz::NWAVMAX = c.store;
+    SpeedColumn col(uz::NWAVMAX + 2);
+    col.n = 2;
+    col.D[0] = 30.0;
+    col.T[0] = SPEED_THTR;
+    col.D[1] = 5.0;
+    col.T[1] = 0.3;
+    col.F[1] = col.flux(0.3);
+    testing::internal::CaptureStdout();
+    const int status = test_support::stop_status([&] { col.step(0.0, 1.0e-3); });
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_GT(status, 0) << c.store;
+    EXPECT_TRUE(test_support::has_exact_lines(console, {c.console})) << console;
+    plat::close_unit(SPEED_LIST_UNIT);
+    const std::string listing = dir.get("list.txt");
+    EXPECT_TRUE(test_support::has_exact_lines(listing, {c.listing})) << listing;
+  }
 }
 
 }  // namespace

@@ -180,6 +180,33 @@ TEST_F(UzfWaves, FullWaveStoreStopsNamingTheColumn) {
   EXPECT_NE(console.find("PROGRAM TERMINATED IN"), std::string::npos) << console;
 }
 
+// A full store when a bottom wave is inserted under a falling water table, and when a new wave
+// starts at a rise of the surface flux: the console line names cell 7, the wave count, column 3
+// and row 2, in the package's own words.
+TEST_F(UzfWaves, FullStoreAtTheWaterTableOrAtTheSurface) {
+  uz::NWAVMAX = 2;
+  {
+    WaveColumn col(10.0, theta_of(0.1), 0.1);
+    testing::internal::CaptureStdout();
+    const int status = test_support::stop_status([&] { col.step(0.1, 1.0, 12.0, 10.0); });
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_GT(status, 0);
+    EXPECT_TRUE(test_support::has_exact_lines(
+        console, {" TOO MANY WAVES IN UNSAT CELL  7 2 3 2   PROGRAM TERMINATED IN UZFLOW-1"}))
+        << console;
+  }
+  {
+    WaveColumn col(50.0);
+    testing::internal::CaptureStdout();
+    const int status = test_support::stop_status([&] { col.step(0.3, 1.0e-3); });
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_GT(status, 0);
+    EXPECT_TRUE(test_support::has_exact_lines(
+        console, {" TOO MANY WAVES IN UNSAT CELL 7 2 3 2    PROGRAM TERMINATED IN UZFLOW-2"}))
+        << console;
+  }
+}
+
 // Over pulses of infiltration the column closes (the stepwise profile of a trailing set holds its
 // water the better the more waves it has; 15 keep it within the tolerance): change of water above THTR plus the water that
 // reached the water table equals the infiltration of every step.
