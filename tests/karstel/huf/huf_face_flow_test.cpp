@@ -48,7 +48,9 @@ TEST(HufFaceFlow, NoFlowCellGetsNoFaceFlow) {
         EXPECT_FALSE(std::signbit(r.values[c])) << solver << " " << r.name << " " << c;
       }
       // The faces of the active cells around it carry flow.
-      if (r.name == "FLOW RIGHT FACE ") EXPECT_NE(r.values[at(2, 2, 1)], 0.0f) << solver;
+      if (r.name == "FLOW RIGHT FACE ") {
+        EXPECT_NE(r.values[at(2, 2, 1)], 0.0f) << solver;
+      }
     }
     EXPECT_EQ(seen, 3) << solver;
   }
