@@ -44,6 +44,13 @@ struct QLNK_DAY_STATE {
   plat::Array1<float> riv_deficit, canal_deficit, resv_deficit;
   float deficit_total = 0.0f;
 
+  // Bed conductance of each reservoir cell's column (m2/day) as the link reader set it: the day's
+  // conductance starts from it before it is limited to the water the reservoir holds.
+  plat::Array1<float> resv_bed_cond;
+  // Work sums of the day's limit on seepage, m3: the largest seepage of the cells drawing on each
+  // channel, diversion and reservoir.
+  std::vector<double> channel_seep_max, diversion_seep_max, reservoir_seep_max, reservoir_cell_seep_max;
+
   // Soil layers of the HRU being served: shares of one HRU-cell link, bottoms and thicknesses, m.
   std::vector<float> layer_share, layer_bottom, layer_thick;
   // Each linked cell (column fastest from 0): its area and specific yield, found when the link
