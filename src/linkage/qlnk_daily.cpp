@@ -132,12 +132,13 @@ void build_tables() {
     plat::stop("karstel_daily_link: the KARSTEL river list holds " + std::to_string(rl.MXACT) + " rows; the " +
                std::to_string(nriv) + " river cells and " + std::to_string(canal_rows()) +
                " canal cells of the linkage need " + std::to_string(nrows));
-  d.riv_fixed_rows.allocate(1, 4, 1, nrows, 0.0f);
+  d.riv_fixed_rows.allocate(1, 5, 1, nrows, 0.0f);
   for (int l = 1; l <= nrows; ++l) {
     d.riv_fixed_rows(1, l) = rl.ROWS(1, l);
     d.riv_fixed_rows(2, l) = rl.ROWS(2, l);
     d.riv_fixed_rows(3, l) = rl.ROWS(3, l);
     d.riv_fixed_rows(4, l) = rl.ROWS(6, l);
+    d.riv_fixed_rows(5, l) = rl.ROWS(4, l);
   }
 
   // Drains of the linkage written into the drain list's own rows: kept to be restored after a
@@ -185,6 +186,9 @@ void write_river_rows() {
     rl.ROWS(3, l) = d.riv_fixed_rows(3, l);
     rl.ROWS(6, l) = d.riv_fixed_rows(4, l);
   }
+  // A canal row's stage is the canal's water surface from its link file, written once; a
+  // stress-period read of the river package would otherwise leave the input's stage in its place.
+  for (int l = nriv + 1; l <= nriv + ncan; ++l) rl.ROWS(4, l) = d.riv_fixed_rows(5, l);
   const auto& ch = vk_channel_module::vk_ch;
   for (int r = 1; r <= nriv; ++r) {
     const int c = d.riv_row_channel(r);

@@ -20,8 +20,9 @@ struct QLNK_DAY_STATE {
   // Chandeg channel that the first outflow link of each river cell's object names, 0 for none.
   plat::Array1<int> riv_row_channel;
   plat::Array1<int> riv_row_warned;  // 1 once a row without a matching object was reported
-  // Layer, row, column and bottom of the river and canal rows of the river list (4, rows), as the
-  // link readers left them; rewritten after a stress-period read of the river package.
+  // Layer, row, column, bottom and stage of the river and canal rows of the river list (5, rows),
+  // as the link readers left them; rewritten after a stress-period read of the river package (the
+  // stage of the canal rows only: the river rows get theirs every day).
   plat::Array2<float> riv_fixed_rows;
   // Layer, row, column, elevation and conductance of the linked drains (5, drains) when they are
   // rows of the drain list itself; rewritten after a stress-period read of the drain package.

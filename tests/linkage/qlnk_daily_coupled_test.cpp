@@ -81,6 +81,8 @@ namespace {
 // A nearly dry channel on a whole coupled day: river cell 1 on cell 3 (bottom 40, stage 42,
 // conductance 5 x 100 x 0.1 / 1 = 50) and a canal cell on cell 2 (bottom 43, stage 44, canal-bed
 // conductance 20) both seep from channel 1; the fixed head of 30 at cell 1 lies below both beds.
+// The first day starts a stress period whose river input gives the canal row a stage of 48: the
+// canal's own stage of 44 stands over it.
 TEST(QlnkDailyCoupled, SeepageFromANearlyDryChannelIsNoMoreThanItHolds) {
   test_support::TestFolder folder("tests/fixtures/linkage/dry_channel_day", true);
   qlnk_day_test::reset_world();
