@@ -117,7 +117,7 @@ TEST(Mnw2Slanted, WellFirstListedAfterThePeriodOne) {
 // z 0 to 10), node 2 in column 1 of layer 2 (point x = 1, z = -5, box x 0 to 2, z -10 to 0). The
 // line leaves cell 1 not through its west face (at x = 2 it lies at z = 5 - 10 x 5/6, below the
 // box) but through its bottom at z = 0.0, at x = 7 - 6 x 0.5 = 4; that point lies on the top of
-// cell 2 as well. Both pieces are sqrt(3^2 + 5^2) = sqrt(34) long.
+// cell 2 as well. Both segments are sqrt(3^2 + 5^2) = sqrt(34) long.
 TEST(Mnw2Slanted, ExitThroughAFaceAtElevationZero) {
   RunFolder run("mnw2_thiem");
   mnw_test::two_layer_thiem_grid(run, 10.0, 10.0);
