@@ -171,6 +171,9 @@ inline KV4N_REACTIONS kv4n_rct;
 // Variably-saturated part (only with its switch on).
 struct KV4N_VST_ARRAYS {
   plat::Array3<float> WCONT, WCONTB, SATRAT, SATCELL, SATIND, QZVST, VSTCELLQ;  // (column, row, layer)
+  // Unsaturated-zone storage change and groundwater discharged at the land surface (negative),
+  // volumetric rates of the flow step as the unsaturated-zone link writer hands them on.
+  plat::Array3<float> UZSTORCHANGE, GWSURFOUT;  // (column, row, layer)
   plat::Array2<float> VSTCOLQ;   // (column, row)
   plat::Array3<float> VSTCOLC;   // (column, row, species)
   plat::Array2<float> VSTMASS, VSTMASS0, VSTMASS1;  // (cell, species)

@@ -56,10 +56,12 @@ float factor(float rhob, float theta, float k1, float k2, float c) {
 }  // namespace
 
 float kv4n_monod(float c) {
-  if (!(c > 0.0f)) return 0.0f;
   const auto& r = kv::kv4n_rct;
   const float a = static_cast<float>(r.RXNK(2)), b = static_cast<float>(r.RXNK(1));
   const float d = a + c;
+  // A half-saturation constant and concentration that sum to 0 give no rate instead of 0/0 or a
+  // division by zero; every other concentration, a negative one included, takes the Monod form.
+  if (d == 0.0f) return 0.0f;
   const float p = b * c;
   const float q = c / d;
   return p * q;

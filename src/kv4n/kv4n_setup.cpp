@@ -262,6 +262,8 @@ void KV4N_READ_DRIVER() {
   KV4N_GCG_READ();
   if (kv::pkg(kv::VST)) KV4N_VST_ALLOC();
   KV4N_BTN_READ_ARRAYS();
+  // The reaction reader runs after the basic-transport arrays rather than before the solver reader:
+  // its retardation factors need the cell status, porosity and starting concentrations they hold.
   if (kv::pkg(kv::RCT)) KV4N_RCT_READ();
   auto& clk = kv::kv4n_clock;
   clk.FLSTART = 0.0f;

@@ -14,7 +14,8 @@ void KV4N_VST_ALLOC() {
   auto& v = kv::kv4n_vst;
   const int NCOL = gb::NCOL, NROW = gb::NROW, NLAY = gb::NLAY;
   const int NODES = kv::kv4n_control.NODES, ns = kv::kv4n_control.NSPEC;
-  for (auto* t : {&v.WCONT, &v.WCONTB, &v.SATRAT, &v.SATCELL, &v.SATIND, &v.QZVST, &v.VSTCELLQ})
+  for (auto* t : {&v.WCONT, &v.WCONTB, &v.SATRAT, &v.SATCELL, &v.SATIND, &v.QZVST, &v.VSTCELLQ, &v.UZSTORCHANGE,
+                  &v.GWSURFOUT})
     t->allocate(1, NCOL, 1, NROW, 1, NLAY, 0.0f);
   v.VSTCOLQ.allocate(1, NCOL, 1, NROW, 0.0f);
   // Nothing sets the concentration of the infiltrating water: it enters clean.

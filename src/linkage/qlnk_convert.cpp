@@ -1,8 +1,9 @@
 // The aquifer's exchanges of the day back to the watershed: stream-aquifer flow of the river
 // cells, canal seepage, drain flow and reservoir seepage, computed from the day's final heads as
 // the KARSTEL packages computed them, applied to the channels, diversion accounts and reservoirs.
-// Seepage that a water body cannot supply from what it holds is not taken from it: the shortfall
-// is written to the linkage log and kept, since KARSTEL already received that water.
+// The day's conductances were limited before the step so that no seepage exceeds what its water
+// body holds; a residual that a water body still cannot supply (rounding, or a cell whose water
+// body the limit could not see) is not taken from it: it is written to the linkage log and kept.
 #include <algorithm>
 #include <string>
 

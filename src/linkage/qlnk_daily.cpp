@@ -27,6 +27,7 @@
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/vk_channel_module.h"
 #include "hru/hru_module.h"
+#include "management/water_allocation_module.h"
 
 namespace gb = karstel_grid_block;
 namespace ar = karstel_areal_stress_arrays;
@@ -82,6 +83,17 @@ int channel_of_object(int ob) {
   return vk_channel_module::vk_ch.in_bounds(c) && c >= 1 ? c : 0;
 }
 
+// Column C and row R of the reservoir package's reservoir j (one per linked reservoir cell), as
+// the package's own phases find it; false when j is not one of its reservoirs.
+bool reservoir_cell_column(int j, int& C, int& R) {
+  namespace rb = res_reservoir_block;
+  if (!rb::RESCELL.allocated() || !rb::RESCELL.in_bounds(j) || gb::NCOL < 1) return false;
+  const int cell = rb::RESCELL(j);
+  R = (cell - 1) / gb::NCOL + 1;
+  C = cell - (R - 1) * gb::NCOL;
+  return cell >= 1 && R <= gb::NROW;
+}
+
 // The look-ups of the coupled day, built on its first call: the "karstel" objects by type in
 // object-number order, the object of every grid cell, each river cell's channel, the fixed
 // columns of the river and canal rows, the work grids.
@@ -120,12 +132,13 @@ void build_tables() {
     plat::stop("karstel_daily_link: the KARSTEL river list holds " + std::to_string(rl.MXACT) + " rows; the " +
                std::to_string(nriv) + " river cells and " + std::to_string(canal_rows()) +
                " canal cells of the linkage need " + std::to_string(nrows));
-  d.riv_fixed_rows.allocate(1, 4, 1, nrows, 0.0f);
+  d.riv_fixed_rows.allocate(1, 5, 1, nrows, 0.0f);
   for (int l = 1; l <= nrows; ++l) {
     d.riv_fixed_rows(1, l) = rl.ROWS(1, l);
     d.riv_fixed_rows(2, l) = rl.ROWS(2, l);
     d.riv_fixed_rows(3, l) = rl.ROWS(3, l);
     d.riv_fixed_rows(4, l) = rl.ROWS(6, l);
+    d.riv_fixed_rows(5, l) = rl.ROWS(4, l);
   }
 
   // Drains of the linkage written into the drain list's own rows: kept to be restored after a
@@ -136,6 +149,15 @@ void build_tables() {
     d.drn_fixed_rows.allocate(1, 5, 1, ndrn, 0.0f);
     for (int j = 1; j <= ndrn; ++j)
       for (int v = 1; v <= 5; ++v) d.drn_fixed_rows(v, j) = dl.ROWS(v, j);
+  }
+
+  // Bed conductances of the reservoir cells, the day's starting values.
+  if (q.resv_switch == 1 && res_reservoir_block::RESBEDCOND.allocated() && q.resv_cell_count > 0) {
+    d.resv_bed_cond.allocate(1, q.resv_cell_count, 0.0f);
+    for (int j = 1; j <= q.resv_cell_count; ++j) {
+      int C = 0, R = 0;
+      if (reservoir_cell_column(j, C, R)) d.resv_bed_cond(j) = res_reservoir_block::RESBEDCOND(C, R);
+    }
   }
 
   if (!grid_holds(q.rech_grid)) q.rech_grid.allocate(1, gb::NCOL, 1, gb::NROW, 0.0f);
@@ -164,6 +186,9 @@ void write_river_rows() {
     rl.ROWS(3, l) = d.riv_fixed_rows(3, l);
     rl.ROWS(6, l) = d.riv_fixed_rows(4, l);
   }
+  // A canal row's stage is the canal's water surface from its link file, written once; a
+  // stress-period read of the river package would otherwise leave the input's stage in its place.
+  for (int l = nriv + 1; l <= nriv + ncan; ++l) rl.ROWS(4, l) = d.riv_fixed_rows(5, l);
   const auto& ch = vk_channel_module::vk_ch;
   for (int r = 1; r <= nriv; ++r) {
     const int c = d.riv_row_channel(r);
@@ -187,6 +212,131 @@ void write_river_rows() {
 int slot_unit(karstel_unit_table::Slot s) {
   namespace ut = karstel_unit_table;
   return ut::IUNIT.allocated() && ut::IUNIT.in_bounds(ut::slot_number(s)) ? ut::unit(s) : 0;
+}
+
+bool cell_active(int L, int R, int C) {
+  return L >= 1 && L <= gb::NLAY && R >= 1 && R <= gb::NROW && C >= 1 && C <= gb::NCOL && gb::IBOUND(C, R, L) > 0;
+}
+
+// Largest seepage of the day (m3, into the aquifer) of river-list row l: its conductance times
+// stage less bottom, reached once the head falls to the bottom. 0 for a cell that is not active,
+// and for a cell whose head at the start of the day stands at or above its stage: it gains from
+// the aquifer and keeps its conductance.
+double row_seep_max(int l) {
+  const auto& rl = bl::RIVLIST;
+  const int L = static_cast<int>(rl.ROWS(1, l)), R = static_cast<int>(rl.ROWS(2, l)), C = static_cast<int>(rl.ROWS(3, l));
+  const float depth = rl.ROWS(4, l) - rl.ROWS(6, l);
+  if (!cell_active(L, R, C) || !(depth > 0.0f) || !(rl.ROWS(5, l) > 0.0f)) return 0.0;
+  if (!(gb::HNEW(C, R, L) < static_cast<double>(rl.ROWS(4, l)))) return 0.0;
+  return static_cast<double>(rl.ROWS(5, l)) * static_cast<double>(depth);
+}
+
+// Lowers conductance k so that k x head difference dh does not exceed the fraction f of the
+// largest seepage it allowed; the result stays exactly within the float product.
+float lowered(float k, float dh, double f) {
+  const double allowed = static_cast<double>(k) * static_cast<double>(dh) * f;
+  float kl = static_cast<float>(static_cast<double>(k) * f);
+  while (kl > 0.0f && static_cast<double>(kl * dh) > allowed) kl = std::nextafter(kl, 0.0f);
+  return kl;
+}
+
+// Limit of the day's seepage to the water that the water bodies hold. KARSTEL takes a losing
+// cell's seepage from the aquifer's side whatever the channel holds; a channel, diversion or
+// reservoir that holds less than its cells can lose would then give only what it has, and the
+// aquifer would receive water that no water body gave. Before the step, the conductances of the
+// cells that draw on one water body are therefore lowered together, in proportion, until their
+// largest possible seepage, conductance x (stage - bottom) summed over the cells, equals the water
+// held (m3, the day being one time unit). A cell whose head at the start of the day stands at or
+// above its stage gains from the aquifer and is not limited; should it turn to losing within the
+// day, what its water body cannot give remains a deficit of the conversion.
+void limit_seepage_to_held_water() {
+  auto& d = qlnk_module::qlnk_day;
+  const auto& q = qlnk_module::qlnk_control;
+  namespace wa = water_allocation_module;
+  namespace rb = res_reservoir_block;
+  auto& rl = bl::RIVLIST;
+  const auto& stor = vk_channel_module::ch_stor;
+  const int nriv = river_cells(), ncan = canal_rows();
+  const int nch = stor.allocated() ? stor.ubound() : 0;
+  const int ndiv = wa::div_vol_cum.allocated() ? wa::div_vol_cum.ubound() : 0;
+  auto channel_of_row = [&](int r) {
+    const int c = q.riv_cell_channel.in_bounds(r) ? q.riv_cell_channel(r) : 0;
+    return c >= 1 && c <= nch ? c : 0;
+  };
+  auto canal_source = [&](int i, int& dv, int& c) {
+    dv = q.canal_cell_div.in_bounds(i) ? q.canal_cell_div(i) : 0;
+    c = 0;
+    if (dv > 0) {
+      if (dv > ndiv || !wa::div_withdr_cum.in_bounds(dv)) dv = -1;
+      return;
+    }
+    c = q.canal_cell_channel.in_bounds(i) ? q.canal_cell_channel(i) : 0;
+    if (c < 1 || c > nch) c = 0;
+  };
+
+  if (nriv + ncan > 0 && rl.ROWS.allocated() && rl.MXACT >= nriv + ncan) {
+    d.channel_seep_max.assign(static_cast<std::size_t>(nch) + 1, 0.0);
+    d.diversion_seep_max.assign(static_cast<std::size_t>(ndiv) + 1, 0.0);
+    for (int r = 1; r <= nriv; ++r)
+      if (const int c = channel_of_row(r); c > 0) d.channel_seep_max[static_cast<std::size_t>(c)] += row_seep_max(r);
+    for (int i = 1; i <= ncan; ++i) {
+      int dv = 0, c = 0;
+      canal_source(i, dv, c);
+      if (dv > 0) d.diversion_seep_max[static_cast<std::size_t>(dv)] += row_seep_max(nriv + i);
+      else if (c > 0) d.channel_seep_max[static_cast<std::size_t>(c)] += row_seep_max(nriv + i);
+    }
+    // Fraction of its largest seepage that a water body holding `held` m3 can supply.
+    auto fraction = [](double held, double most) { return most > std::max(held, 0.0) ? std::max(held, 0.0) / most : 1.0; };
+    auto lower_row = [&](int l, double f) {
+      if (f < 1.0 && row_seep_max(l) > 0.0) rl.ROWS(5, l) = lowered(rl.ROWS(5, l), rl.ROWS(4, l) - rl.ROWS(6, l), f);
+    };
+    for (int r = 1; r <= nriv; ++r)
+      if (const int c = channel_of_row(r); c > 0)
+        lower_row(r, fraction(stor(c).flo, d.channel_seep_max[static_cast<std::size_t>(c)]));
+    for (int i = 1; i <= ncan; ++i) {
+      int dv = 0, c = 0;
+      canal_source(i, dv, c);
+      if (dv > 0)
+        lower_row(nriv + i, fraction(static_cast<double>(wa::div_vol_cum(dv)) - static_cast<double>(wa::div_withdr_cum(dv)),
+                                     d.diversion_seep_max[static_cast<std::size_t>(dv)]));
+      else if (c > 0)
+        lower_row(nriv + i, fraction(stor(c).flo, d.channel_seep_max[static_cast<std::size_t>(c)]));
+    }
+  }
+
+  // Reservoir cells: seepage through the bed, at most conductance x (stage - bed base).
+  if (q.resv_switch == 1 && rb::RESSTAGE.allocated() && d.resv_bed_cond.allocated()) {
+    const auto& rs = reservoir_module::res_stor;
+    const int nres = rs.allocated() ? rs.ubound() : 0;
+    d.reservoir_seep_max.assign(static_cast<std::size_t>(std::max(nres, 0)) + 1, 0.0);
+    auto cell_max = [&](int j, int& C, int& R) {
+      if (!reservoir_cell_column(j, C, R)) return 0.0;
+      rb::RESBEDCOND(C, R) = d.resv_bed_cond(j);
+      if (!cell_active(1, R, C)) return 0.0;
+      const float s = rb::RESSTAGE(j), dh = s - rb::RESBEDBOT(C, R);
+      if (!(s > rb::RESLANDSURF(C, R)) || !(dh > 0.0f) || !(gb::HNEW(C, R, 1) < static_cast<double>(s))) return 0.0;
+      return static_cast<double>(rb::RESBEDCOND(C, R)) * static_cast<double>(dh);
+    };
+    const int ncell = std::min(q.resv_cell_count, d.resv_bed_cond.ubound());
+    std::vector<double>& cell_most = d.reservoir_cell_seep_max;
+    cell_most.assign(static_cast<std::size_t>(std::max(ncell, 0)) + 1, 0.0);
+    for (int j = 1; j <= ncell; ++j) {
+      int C = 0, R = 0;
+      const double m = cell_max(j, C, R);
+      cell_most[static_cast<std::size_t>(j)] = m;
+      const int n = q.resv_cell_res(j);
+      if (n >= 1 && n <= nres) d.reservoir_seep_max[static_cast<std::size_t>(n)] += m;
+    }
+    for (int j = 1; j <= ncell; ++j) {
+      const int n = q.resv_cell_res(j);
+      int C = 0, R = 0;
+      if (n < 1 || n > nres || !(cell_most[static_cast<std::size_t>(j)] > 0.0) || !reservoir_cell_column(j, C, R)) continue;
+      const double held = std::max(static_cast<double>(rs(n).flo), 0.0);
+      const double most = d.reservoir_seep_max[static_cast<std::size_t>(n)];
+      if (most > held)
+        rb::RESBEDCOND(C, R) = lowered(rb::RESBEDCOND(C, R), rb::RESSTAGE(j) - rb::RESBEDBOT(C, R), held / most);
+    }
+  }
 }
 
 }  // namespace
@@ -233,6 +383,11 @@ void qlnk_apply_stresses() {
       res_link_stage(j, vol, area);
     }
   }
+
+  // Mended fault: the river, canal and reservoir conductances as written let KARSTEL take more
+  // seepage than the water bodies hold, and that water was booked only as a deficit; they are
+  // limited here so that the watershed and the grid together keep their water.
+  limit_seepage_to_held_water();
 }
 
 void qlnk_period_start_reapply() {

@@ -20,8 +20,9 @@ struct QLNK_DAY_STATE {
   // Chandeg channel that the first outflow link of each river cell's object names, 0 for none.
   plat::Array1<int> riv_row_channel;
   plat::Array1<int> riv_row_warned;  // 1 once a row without a matching object was reported
-  // Layer, row, column and bottom of the river and canal rows of the river list (4, rows), as the
-  // link readers left them; rewritten after a stress-period read of the river package.
+  // Layer, row, column, bottom and stage of the river and canal rows of the river list (5, rows),
+  // as the link readers left them; rewritten after a stress-period read of the river package (the
+  // stage of the canal rows only: the river rows get theirs every day).
   plat::Array2<float> riv_fixed_rows;
   // Layer, row, column, elevation and conductance of the linked drains (5, drains) when they are
   // rows of the drain list itself; rewritten after a stress-period read of the drain package.
@@ -43,6 +44,13 @@ struct QLNK_DAY_STATE {
   // row, canal cell and reservoir cell, and their day total.
   plat::Array1<float> riv_deficit, canal_deficit, resv_deficit;
   float deficit_total = 0.0f;
+
+  // Bed conductance of each reservoir cell's column (m2/day) as the link reader set it: the day's
+  // conductance starts from it before it is limited to the water the reservoir holds.
+  plat::Array1<float> resv_bed_cond;
+  // Work sums of the day's limit on seepage, m3: the largest seepage of the cells drawing on each
+  // channel, diversion and reservoir.
+  std::vector<double> channel_seep_max, diversion_seep_max, reservoir_seep_max, reservoir_cell_seep_max;
 
   // Soil layers of the HRU being served: shares of one HRU-cell link, bottoms and thicknesses, m.
   std::vector<float> layer_share, layer_bottom, layer_thick;

@@ -10,9 +10,9 @@
 //   into what KARSTEL's recharge budget books and what falls on the fixed-head column (there
 //   the model defines the recharge as leaving: the linkage log reports it);
 // - the river and drain exchanges KARSTEL's budget books = what the linked channels lose and
-//   gain, channel by channel; seepage that a dry channel could not supply is a named term (the
-//   model gives KARSTEL the seepage of a channel at its full depth whether or not it holds
-//   water, and books the shortfall in the linkage log);
+//   gain, channel by channel; the seepage of a channel's cells is limited before the step to
+//   the water the channel holds, so what a channel could not supply (a named term, booked in the
+//   linkage log) stays within rounding over the whole run;
 // - KARSTEL's own budget closes, and the daily groundwater balance file prints these volumes
 //   (the monthly and yearly files their sums).
 // Then the second year closes across the HRUs, channels, delay store and KARSTEL, and a variant
@@ -291,7 +291,8 @@ TEST_F(CoupledWaterBalance, TheGridRechargeIsTheHandedOverVolume) {
 }
 
 // KARSTEL's river and drain terms are what the channels lose and gain, channel by channel; the
-// seepage a channel could not supply is the named shortfall.
+// seepage a channel could not supply is the named shortfall, which the limit on the day's
+// conductances keeps to rounding: no more than a millionth of the seepage, and below 1 m3.
 TEST_F(CoupledWaterBalance, TheChannelsReceiveWhatKarstelBooksForRiversAndDrains) {
   double shortfall = 0.0, gains = 0.0, losses = 0.0;
   for (const BcDay& d : bc_days) {
@@ -321,6 +322,7 @@ TEST_F(CoupledWaterBalance, TheChannelsReceiveWhatKarstelBooksForRiversAndDrains
   for (const std::string& line : test_support::lines_of(dir_->get("qlnk_log")))
     if (line.find("deficit:") != std::string::npos) logged += std::stod(line.substr(line.rfind(':') + 1));
   EXPECT_NEAR(logged, shortfall, 1e-4 * shortfall + 1.0);
+  EXPECT_LE(shortfall, std::min(1.0, 1e-6 * losses)) << "seepage of " << losses << " m3";
 }
 
 // KARSTEL's budget closes every day; the daily balance file prints the day's volumes in mm over

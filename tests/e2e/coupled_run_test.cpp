@@ -109,7 +109,7 @@ TEST(CoupledRun, DailyGroundwaterBalanceCloses) {
                  "time.sim: one year\nday_start  yrc_start   day_end   yrc_end      step\n"
                  "        1       2023       365      2023         1\n");
   ASSERT_EQ(run.run(), 0) << run.console();
-  int days = 0, wet_days = 0, river_days = 0;
+  int days = 0, wet_days = 0, river_days = 0, first_river_day = 0;
   for (const std::string& line : lines_of(run.file("qlnk_out_qk_balance_dy"))) {
     std::vector<double> v;
     std::size_t pos = 0;
@@ -138,9 +138,16 @@ TEST(CoupledRun, DailyGroundwaterBalanceCloses) {
     }
     EXPECT_NEAR(v[5], sum, 1e-4 + 1e-3 * largest) << line;
     if (v[6] > 0.0) ++wet_days;
-    if (v[9] != 0.0 || v[10] != 0.0) ++river_days;
+    if (v[9] != 0.0 || v[10] != 0.0) {
+      ++river_days;
+      if (first_river_day == 0) first_river_day = days;
+    }
   }
   EXPECT_EQ(days, 365);
   EXPECT_GT(wet_days, 0);
-  EXPECT_EQ(river_days, 365);
+  // The channels start the run empty: a river cell below its stage seeps only what its channel
+  // holds, so the exchange begins once the channels carry water, and goes on every day after.
+  EXPECT_GE(first_river_day, 1);
+  EXPECT_LE(first_river_day, 7);
+  EXPECT_EQ(river_days, days - first_river_day + 1);
 }

@@ -42,7 +42,11 @@ TEST(KineticRate, SinglePrecisionStepsBitForBit) {
   EXPECT_EQ(rate(0.2, 1.0, 0.0), 0.0);
   EXPECT_TRUE(std::signbit(rate(0.2, 1.0, 0.0)));
   EXPECT_EQ(rate(0.2, 0.0, 0.0), 0.0);
-  EXPECT_EQ(rate(0.2, 1.0, -2.0), 0.0);
+  // The routine tests no sign: C = -2, k2 = 1 gives d = -1, p = 0.2 x -2 = -0.4, q = -2 / -1 = 2,
+  // R = -0.8 and the stored rate +0.8 (each step exact in single precision: multiples of 0.2f).
+  EXPECT_EQ(rate(0.2, 1.0, -2.0), static_cast<double>(0.8f));
+  // A divisor k2 + C of exactly 0 gives no rate rather than a division by zero.
+  EXPECT_EQ(rate(0.2, 1.0, -1.0), 0.0);
   // Only the element asked for changes.
   double d[3];
   rate(1.0, 1.0, 1.0, 2, d);

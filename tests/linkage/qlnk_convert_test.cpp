@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "control/object_counts_module.h"
+#include "control/time_module.h"
 #include "karstel/boundary/gwf2drn7.h"
 #include "karstel/boundary/gwf2res7.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
@@ -190,6 +191,77 @@ TEST_F(QlnkConvertTest, ReservoirCases) {
     // What the reservoir gave plus its deficit is the exchange.
     EXPECT_FLOAT_EQ(c.stored - rm::res_stor(1).flo + qlnk_module::qlnk_day.resv_deficit(1), c.exchange) << "head " << c.head;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The day's stresses and the conversion of the same day, at given heads: seepage is limited to
+// what the water body holds before the aquifer step, so nothing is owed afterwards.
+class QlnkSeepageLimitTest : public QlnkConvertTest {};
+
+// A canal cell on cell 1 (stage 82, bottom 78, canal-bed conductance 10) fed by diversion 1,
+// which has 10 - 2 = 8 m3 left. Its largest seepage, 10 x (82 - 78) = 40, exceeds them: the
+// conductance becomes 10 x 8 / 40 = 2 and, with the head below the bottom, 2 x 4 = 8 m3 seep.
+TEST_F(QlnkSeepageLimitTest, CanalFedByADiversionSeepsNoMoreThanItHasLeft) {
+  auto& q = qlnk_module::qlnk_control;
+  namespace wa = water_allocation_module;
+  q.canal_switch = 1;
+  q.canal_cell_count = 1;
+  q.canal_cell_cond.allocate(1, 1, 10.0f);
+  q.canal_cell_day_start.allocate(1, 1, 1);
+  q.canal_cell_day_end.allocate(1, 1, 366);
+  q.canal_cell_div.allocate(1, 1, 1);
+  q.canal_cell_channel.allocate(1, 1, 0);
+  wa::div_vol_cum.allocate(1, 1, 10.0f);
+  wa::div_withdr_cum.allocate(1, 1, 2.0f);
+  auto& rl = bl::RIVLIST;
+  const float row[6] = {1, 1, 1, 82, 0, 78};
+  for (int v = 0; v < 6; ++v) rl.ROWS(v + 1, 2) = row[v];
+  time_module::sim_time.jday = 100;
+  qlnk_plov_to_karstel();
+  EXPECT_FLOAT_EQ(rl.ROWS(5, 2), 2.0f);
+  gb::HNEW(1, 1, 1) = 60.0;
+  karstel_to_plov_convert();
+  EXPECT_FLOAT_EQ(q.canal_exchange(1), 8.0f);
+  EXPECT_FLOAT_EQ(wa::div_withdr_cum(1), 10.0f);
+  EXPECT_EQ(qlnk_module::qlnk_day.canal_deficit(1), 0.0f);
+}
+
+// A reservoir cell on cell 3: floor 79, bed 1 m thick (bed base 78), bed conductance
+// 100 x 100 x 0.001 / 1 = 10. Holding 25 m3 over 0.001 ha its stage is 79 + 25 / 10 = 81.5 and
+// its largest seepage 10 x (81.5 - 78) = 35 > 25: the conductance becomes 10 x 25 / 35, and with
+// the head below the bed base the reservoir gives its 25 m3, owing nothing. The next day, holding
+// 1000 m3 over 1 ha (stage 79.1, largest seepage 11), the bed conductance is 10 again.
+TEST_F(QlnkSeepageLimitTest, ReservoirSeepsNoMoreThanItHolds) {
+  res_link_reservoirs(1);
+  res_link_cell(1, 3, 82.0f, 79.0f, 1.0f, 0.001f);
+  auto& q = qlnk_module::qlnk_control;
+  q.resv_switch = 1;
+  q.resv_cell_count = 1;
+  q.resv_cell_res.allocate(1, 1, 1);
+  q.resv_cell_row.allocate(1, 1, 1);
+  q.resv_cell_col.allocate(1, 1, 3);
+  namespace rm = reservoir_module;
+  namespace rb = res_reservoir_block;
+  rm::res_stor.allocate(0, 1);
+  rm::res_wb_d.allocate(0, 1);
+  rm::res_wb_d(1).area = 0.001f;
+  rm::res_stor(1).flo = 25.0f;
+  qlnk_plov_to_karstel();
+  EXPECT_FLOAT_EQ(rb::RESSTAGE(1), 81.5f);
+  EXPECT_NEAR(rb::RESBEDCOND(3, 1), 10.0f * 25.0f / 35.0f, 1e-5);
+  EXPECT_LE(rb::RESBEDCOND(3, 1) * (rb::RESSTAGE(1) - rb::RESBEDBOT(3, 1)), 25.0f);
+  gb::HNEW(3, 1, 1) = 70.0;
+  karstel_to_plov_convert();
+  EXPECT_NEAR(q.resv_exchange(1), 25.0f, 1e-4);
+  EXPECT_NEAR(rm::res_stor(1).flo, 0.0f, 1e-4);
+  EXPECT_NEAR(qlnk_module::qlnk_day.resv_deficit(1), 0.0f, 1e-4);
+  rm::res_stor(1).flo = 1000.0f;
+  rm::res_wb_d(1).area = 1.0f;
+  qlnk_plov_to_karstel();
+  EXPECT_FLOAT_EQ(rb::RESBEDCOND(3, 1), 10.0f);
 }
 
 }  // namespace

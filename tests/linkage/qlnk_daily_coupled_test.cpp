@@ -75,3 +75,77 @@ TEST(QlnkDailyCoupled, ChannelGainsWhatTheAquiferGives) {
 }
 
 }  // namespace
+
+namespace {
+
+// A nearly dry channel on a whole coupled day: river cell 1 on cell 3 (bottom 40, stage 42,
+// conductance 5 x 100 x 0.1 / 1 = 50) and a canal cell on cell 2 (bottom 43, stage 44, canal-bed
+// conductance 20) both seep from channel 1; the fixed head of 30 at cell 1 lies below both beds.
+// The first day starts a stress period whose river input gives the canal row a stage of 48: the
+// canal's own stage of 44 stands over it.
+TEST(QlnkDailyCoupled, SeepageFromANearlyDryChannelIsNoMoreThanItHolds) {
+  test_support::TestFolder folder("tests/fixtures/linkage/dry_channel_day", true);
+  qlnk_day_test::reset_world();
+  ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_setup(); }), -1);
+  qlnk_day_test::make_objects(1, 1.0f, {3}, 1);
+  qlnk_day_test::link_hrus(1, {{1, 2, 1, 1.0f, 0.01f}}, 0.0f);
+  auto& q = qlnk_module::qlnk_control;
+  q.riv_cell_channel.allocate(1, 1, 1);
+  q.riv_cell_length.allocate(1, 1, 100.0f);
+  q.riv_cell_bed_k.allocate(1, 1, 0.1f);
+  q.riv_cell_bed_thick.allocate(1, 1, 1.0f);
+  q.canal_switch = 1;
+  q.canal_cell_count = 1;
+  q.canal_cell_cond.allocate(1, 1, 20.0f);
+  q.canal_cell_day_start.allocate(1, 1, 1);
+  q.canal_cell_day_end.allocate(1, 1, 366);
+  q.canal_cell_div.allocate(1, 1, 0);
+  q.canal_cell_channel.allocate(1, 1, 1);
+  auto& rl = bl::RIVLIST;
+  const float rows[2][6] = {{1, 1, 3, 0, 0, 40}, {1, 1, 2, 44, 0, 43}};
+  for (int l = 0; l < 2; ++l)
+    for (int v = 0; v < 6; ++v) rl.ROWS(v + 1, l + 1) = rows[l][v];
+  vk::vk_ch(1).chw = 5.0f;
+  vk::vk_ch(1).chd = 2.0f;
+  hru_module::perc.allocate(1, 1, 0.0f);
+
+  struct Day {
+    float held;                 // channel water before the day, m3
+    float river, canal;         // seepage of the river and canal cells, m3
+    double h2, h3;              // heads of cells 2 and 3
+  };
+  // Day 1, 30 m3 held. Largest seepage: river 50 x (42 - 40) = 100, canal 20 x (44 - 43) = 20,
+  // together 120 > 30: both conductances are lowered by 30 / 120 to 12.5 and 5, so the river
+  // gives 25 and the canal 5 while the heads stay below the beds. Steady: cell 2 passes the 30 to
+  // the fixed head, 10 (h2 - 30) = 30, h2 = 33; cell 3 passes its 25 to cell 2,
+  // 10 (h3 - h2) = 25, h3 = 35.5.
+  // Day 2, 1000 m3 held: nothing is lowered. The canal gives 20 (h2 < 43); the river cell's head
+  // rises over the bed, Q = 50 (42 - h3) with h2 = 30 + (Q + 20) / 10 and h3 = h2 + Q / 10, so
+  // Q = 500 / 11, h2 = 32 + 50 / 11, h3 = 32 + 100 / 11.
+  const Day days[] = {{30.0f, 25.0f, 5.0f, 33.0, 35.5},
+                      {1000.0f, 500.0f / 11.0f, 20.0f, 32.0 + 50.0 / 11.0, 32.0 + 100.0 / 11.0}};
+  for (int day = 1; day <= 2; ++day) {
+    const Day& e = days[day - 1];
+    time_module::sim_time.jday = day;
+    vk::ch_stor(1).flo = e.held;
+    vk::ch_gwx_d(1) = {};
+    ASSERT_EQ(test_support::stop_status([] { karstel_daily_link(); }), -1) << "day " << day;
+    EXPECT_NEAR(karstel_grid_block::HNEW(2, 1, 1), e.h2, 1e-4) << "day " << day;
+    EXPECT_NEAR(karstel_grid_block::HNEW(3, 1, 1), e.h3, 1e-4) << "day " << day;
+    EXPECT_NEAR(q.riv_exchange(1), e.river, 1e-3) << "day " << day;
+    EXPECT_NEAR(q.canal_exchange(1), e.canal, 1e-3) << "day " << day;
+    // The aquifer gains, through the river package, what the channel lost; nothing is owed.
+    const float aquifer_gain = rl.ROWS(rl.NVALS, 1) + rl.ROWS(rl.NVALS, 2);
+    const float channel_loss = e.held - vk::ch_stor(1).flo;
+    EXPECT_NEAR(aquifer_gain, e.river + e.canal, 1e-3) << "day " << day;
+    EXPECT_NEAR(channel_loss, aquifer_gain, 1e-3) << "day " << day;
+    EXPECT_NEAR(-vk::ch_gwx_d(1).gwsw - vk::ch_gwx_d(1).canl, channel_loss, 1e-3) << "day " << day;
+    EXPECT_LE(channel_loss, e.held) << "day " << day;
+    EXPECT_NEAR(qlnk_module::qlnk_day.deficit_total, 0.0f, 1e-4) << "day " << day;
+  }
+  plat::close_all_units();
+  for (double p : test_support::percent_discrepancies(test_support::read_file("karstel.lst")))
+    EXPECT_LT(std::abs(p), 0.01);
+}
+
+}  // namespace

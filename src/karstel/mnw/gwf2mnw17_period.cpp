@@ -122,6 +122,8 @@ void read_record(int& IN, ReadState& st) {
     if (fm < 2) {
       if (fm == 1) f(2) = f(1);
       if (by_rate) {
+        // Cut-off rates of a withdrawal well (negative Q) would give negative fractions that the
+        // advance's ratio of rates (never negative) never falls below: the fractions are unsigned.
         f(1) = std::fabs(f(1) * 100.0 / q);
         f(2) = std::fabs(f(2) * 100.0 / q);
       }

@@ -67,7 +67,8 @@ NodeCell node_cell(int n, bool first_step) {
   return c;
 }
 
-// The face of a cell's box on axis a that lies toward `to` from `from`; none when level.
+// The face of a cell's box on axis a that lies toward `to` from `from`; none when level. A face
+// at coordinate 0.0 is a face like any other (the grid's own edge lies there), not "none".
 std::optional<double> face_toward(const NodeCell& c, const Vec& from, const Vec& to, int a) {
   if (to[a] > from[a]) return c.hi[a];
   if (to[a] < from[a]) return c.lo[a];

@@ -589,6 +589,7 @@ void LMT_WRITE_UZF(int ILINKFMT, int, int ILINKUNIT, int KSTP, int KPER, int IGR
         column(k, c, r);
         if (layer_test(c, r, l, true)) B(c, r, l) = static_cast<float>(area(c, r) * uz::UZTRSTOR(l, k));
       }
+  if (kv4n_on()) copy_buffer(vst.UZSTORCHANGE);
   records("UZQSTO");
   B.fill(0.0f);
   for (int r = 1; r <= NROW; ++r)
@@ -596,6 +597,7 @@ void LMT_WRITE_UZF(int ILINKFMT, int, int ILINKUNIT, int KSTP, int KPER, int IGR
       const int v = uz::IUZEXTENT(c, r);
       if (v != 0 && std::abs(v) <= NLAY) B(c, r, std::abs(v)) = -uz::UZSURFLEAK(c, r);
     }
+  if (kv4n_on()) copy_buffer(vst.GWSURFOUT);
   records("GWQOUT");
 }
 

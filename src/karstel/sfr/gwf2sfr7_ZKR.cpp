@@ -694,4 +694,12 @@ void SGWF2SFR7REACHVK(int ILPF, int IHUF, int IUPW) {
 void SGWF2SFR7SAVEPTR(int) {}
 void SGWF2SFR7SETPTR(int) {}
 
-void GWF2SFR7FREE(int) {}
+// Releases the grid's stream storage: every scalar and array of the network returns to its state
+// before the set-up; the tabular-inflow file count and row limit, shared by all grids, stay.
+void GWF2SFR7FREE(int IGRID) {
+  SGWF2SFR7SETPTR(IGRID);
+  const int ntabfil = sn::NTABFIL, ntabrowmax = sn::NTABROWMAX;
+  reset_sfr_stream_network();
+  sn::NTABFIL = ntabfil;
+  sn::NTABROWMAX = ntabrowmax;
+}

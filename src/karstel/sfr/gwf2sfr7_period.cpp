@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_parameter_block.h"
@@ -28,21 +29,74 @@ void blank_lines(int IOUT, int n) {
   for (int i = 0; i < n; ++i) plat::write_line(IOUT, "");
 }
 
-// Diversion segments whose streambed tops were given as depths below the land surface: each
-// newly supplied record has its two end depths turned into elevations, once, from the land
-// surface of its own first and last reach, before the segment checks and the reach values use
-// them.
-void land_relative_elevations() {
-  int first = 1;
-  for (int s = 1; s <= sn::NSS; ++s) {
-    const int nreach = sn::SEGFLAGS(4, s), last = first + nreach - 1;
-    if (sn::SEGDIV(1, s) > 0 && sn::SEGDEFCOUNT(s) > 0 && nreach > 0) {
-      auto land = [](int l) { return gb::BOTELEV(sn::REACHCELL(3, l), sn::REACHCELL(2, l), 0); };
-      sn::SEGDATA(8, s) = land(first) - sn::SEGDATA(8, s);
-      sn::SEGDATA(13, s) = land(last) - sn::SEGDATA(13, s);
-    }
-    first = last + 1;
+// Diversion segments whose downstream streambed top is given as a depth below the land surface
+// (row 13), the upstream top (row 8) being an elevation: the reaches of every diversion get their
+// streambed top, bottom, stage and slope from the land surface of their cells.
+// Row 13 serves two readings here: the downstream elevation of a diversion numbered just before
+// another segment (from the land surface of that segment's first reach), and the depth below
+// land that the reach tops are laid from. The tops and slopes are laid from the depths as read
+// (taken before the first reading replaces them), and the step runs once for each set of new
+// segment data, since a second pass would turn the elevations back into depths.
+void land_relative_elevations(int IOUT) {
+  const int nstrm = sn::NSTRM, nss = sn::NSS;
+  auto land = [](int c) { return static_cast<double>(gb::BOTELEV(sn::REACHCELL(3, c), sn::REACHCELL(2, c), 0)); };
+  auto seg = [](int c) { return sn::REACHCELL(4, c); };
+  auto first_of_segment = [](int c) { return sn::REACHCELL(5, c) == 1; };
+  auto len = [](int c) { return static_cast<double>(sn::REACHDATA(1, c)); };
+  auto top = [](int c) { return static_cast<double>(sn::REACHDATA(3, c)); };
+  std::vector<double> depth(static_cast<std::size_t>(std::max(nss, 0)) + 1, 0.0);
+  for (int s = 1; s <= nss; ++s) depth[static_cast<std::size_t>(s)] = sn::SEGDATA(13, s);
+  auto depth_of = [&](int s) { return depth[static_cast<std::size_t>(s)]; };
+
+  // Downstream elevation of a diversion that the next segment follows.
+  for (int c = 2; c <= nstrm; ++c) {
+    const int s = seg(c);
+    if (first_of_segment(c) && s > 1 && sn::SEGDIV(1, s - 1) > 0)
+      sn::SEGDATA(13, s - 1) = static_cast<float>(land(c) - static_cast<double>(sn::SEGDATA(13, s - 1)));
   }
+
+  for (int D = 1; D <= nss; ++D) {
+    const int source = sn::SEGDIV(1, D);
+    if (source <= 0) continue;
+    // Diversions taken from one segment are laid out together, once, with the first one's
+    // length and streambed thickness.
+    bool earlier = false;
+    for (int e = 1; e < D && !earlier; ++e) earlier = sn::SEGDIV(1, e) == source;
+    if (earlier) continue;
+    auto selected = [&](int c) { return sn::SEGDIV(1, seg(c)) == source; };
+    const double L = sn::SEGDATA(1, D);
+    const double t_up = sn::SEGDATA(7, D), t_down = sn::SEGDATA(12, D);
+    const int icalc = sn::SEGFLAGS(1, D);
+    double along = 0.0;
+    for (int c = 1; c <= nstrm; ++c) {
+      if (!selected(c)) continue;
+      const double l = len(c), x = along + l / 2.0;
+      along += l;
+      const int s = seg(c);
+      const double a = first_of_segment(c) ? land(c) - static_cast<double>(sn::SEGDATA(8, s)) : 0.0;
+      const double t = (land(c) - a) + ((a - depth_of(s)) / L) * x;
+      sn::REACHDATA(3, c) = static_cast<float>(t);
+      const double T = t_up - x * (t_up - t_down) / L;
+      sn::REACHDATA(4, c) = static_cast<float>(t - T);
+      sn::REACHDATA(15, c) = static_cast<float>(icalc == 0 ? t + static_cast<double>(sn::REACHDATA(7, c)) : t);
+    }
+    for (int c = 2; c <= nstrm - 1; ++c) {
+      if (!selected(c)) continue;
+      const int s = seg(c);
+      double slope = (top(c - 1) - top(c + 1)) / ((len(c - 1) + len(c + 1)) / 2.0 + len(c));
+      if (first_of_segment(c)) slope = (static_cast<double>(sn::SEGDATA(8, s)) - top(c + 1)) / (len(c + 1) / 2.0 + len(c));
+      if (sn::REACHCELL(5, c + 1) < sn::REACHCELL(5, c))
+        slope = (top(c - 1) - (land(c) - depth_of(s))) / (len(c - 1) / 2.0 + len(c));
+      float stored = static_cast<float>(slope);
+      if (stored < 1.0e-07f) {
+        stored = 1.0e-06f;
+        plat::wfmt(IOUT, "(1X,'SLOPE FOR SEGMENT AND REACH ',2(1X,I5),'IS LESS THAN 1.0E-07: SETTING SLOPE TO ','1.0E-06 ')",
+                   s, sn::REACHCELL(5, c));
+      }
+      sn::REACHDATA(2, c) = stored;
+    }
+  }
+  blank_lines(IOUT, 3);
 }
 
 // Segment checks of a period with new data: definition counts, elevations and priorities.
@@ -462,7 +516,6 @@ void GWF2SFR7RP(int IN, int IGWT, int ILAK, int KPER, int, int NSOL, int IOUTS, 
     // announces none (the reaches would otherwise keep no width, depth or conductance).
     const bool first_records_read = first && sn::NSFRPAR == 0;
     if (sn::NSEGPER >= 1 || sn::NSFRPAR != 0 || first_records_read) {
-      if (std::abs(sn::ISEGLIST) == 2) land_relative_elevations();
       // Links of the period's data, before anything is routed over them.
       SGWF2SFR7LINKCHK(IN, ILAK);
       check_segments(KPER, IOUT);
@@ -471,6 +524,7 @@ void GWF2SFR7RP(int IN, int IGWT, int ILAK, int KPER, int, int NSOL, int IOUTS, 
       reach_values(IOUT);
       channel_checks(IOUT);
       blank_lines(IOUT, 3);
+      if (std::abs(sn::ISEGLIST) == 2) land_relative_elevations(IOUT);
     }
   }
 

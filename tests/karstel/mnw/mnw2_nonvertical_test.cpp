@@ -111,3 +111,29 @@ TEST(Mnw2Slanted, WellFirstListedAfterThePeriodOne) {
   EXPECT_DOUBLE_EQ(mw2::NODEVAR(31, 1), slanted(5.0, 360.0, 90.0));
   EXPECT_NEAR(mw2::NODEVAR(4, 1) + mw2::NODEVAR(4, 2), -500.0, 1e-3);
 }
+
+// A slanted well whose first cell's lower face lies at elevation 0.0: node 1 in column 2 of layer 1
+// (columns 1 and 2 are 2 m and 10 m wide, so its point is at x = 7, z = 5, its box x 2 to 12 and
+// z 0 to 10), node 2 in column 1 of layer 2 (point x = 1, z = -5, box x 0 to 2, z -10 to 0). The
+// line leaves cell 1 not through its west face (at x = 2 it lies at z = 5 - 10 x 5/6, below the
+// box) but through its bottom at z = 0.0, at x = 7 - 6 x 0.5 = 4; that point lies on the top of
+// cell 2 as well. Both segments are sqrt(3^2 + 5^2) = sqrt(34) long.
+TEST(Mnw2Slanted, ExitThroughAFaceAtElevationZero) {
+  RunFolder run("mnw2_thiem");
+  mnw_test::two_layer_thiem_grid(run, 10.0, 10.0);
+  std::string dis = run.get("dis.txt");
+  std::string widths = "INTERNAL 1.0 (FREE) 0\n2.0";
+  for (int j = 2; j <= 41; ++j) widths += " 10.0";
+  dis.replace(dis.find("CONSTANT 10.0\n"), 14, widths + "\n");
+  run.put("dis.txt", dis);
+  run.put("mnw2.txt", "# one slanted well of two nodes pumping 50 m3/d\n1 0 1\nW1 2\nTHIEM 0 0 0 0\n0.1\n"
+                      "1 21 2\n2 21 1\n1\nW1 -50.0\n");
+  ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
+  ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_step(); }), -1) << run.get("karstel.lst");
+  ASSERT_EQ(mw2::WELLVAR(21, 1), 1.0);
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(26, 1), 5.0);
+  EXPECT_DOUBLE_EQ(mw2::NODEVAR(26, 2), -5.0);
+  EXPECT_NEAR(mw2::NODEVAR(24, 1), std::sqrt(34.0), 1e-5);  // from the point to the exit at z = 0
+  EXPECT_NEAR(mw2::NODEVAR(23, 2), std::sqrt(34.0), 1e-5);  // from the shared point to node 2's point
+  EXPECT_NEAR(mw2::NODEVAR(25, 1), 0.0, 1e-9);              // no closed casing between the cells
+}

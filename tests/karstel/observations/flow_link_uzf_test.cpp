@@ -59,6 +59,42 @@ TEST(FlowLinkUzf, ContentAndFluxFromTheLayerTerms) {
   }
 }
 
+// The storage change and the land-surface discharge reach the transport model's arrays as well as
+// the link file: a storage change of 0.002 m/day over a cell of DELR x DELC is that area x 0.002
+// m3/day in every cell whose head lies below its top; a surface leakage of 3 m3/day leaves the
+// column's UZF layer as -3, every other layer 0.
+TEST(FlowLinkUzf, StorageChangeAndSurfaceDischargeReachTheTransportArrays) {
+  FlowRun run("uzf_column");
+  ASSERT_EQ(run.setup(), -1) << run.listing();
+  for (int day = 1; day <= 3; ++day)
+    ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_step(); }), -1) << run.listing();
+  kv::kv4n_control.active = 1;
+  const int ncells = gb::NCOL * gb::NROW;
+  for (int k = 1; k <= ncells; ++k)
+    for (int l = 1; l <= gb::NLAY; ++l) uz::UZTRSTOR(l, k) = 0.002;
+  uz::UZSURFLEAK.fill(3.0f);
+  LMT_WRITE_UZF(7, 0, 0, 1, 1, 1);
+  const auto& v = kv::kv4n_vst;
+  ASSERT_TRUE(v.UZSTORCHANGE.allocated());
+  ASSERT_TRUE(v.GWSURFOUT.allocated());
+  int stored = 0, discharged = 0;
+  for (int k = 1; k <= ncells; ++k) {
+    const int r = uz::ICELLRC(1, k), c = uz::ICELLRC(2, k);
+    const int ext = uz::IUZEXTENT(c, r);
+    for (int l = 1; l <= gb::NLAY; ++l) {
+      const bool below_top = gb::HNEW(c, r, l) < static_cast<double>(gb::BOTELEV(c, r, l - 1));
+      const float area = gb::DELC(r) * gb::DELR(c);
+      const float expect = ext != 0 && ext <= l && below_top ? static_cast<float>(static_cast<double>(area) * 0.002) : 0.0f;
+      EXPECT_FLOAT_EQ(v.UZSTORCHANGE(c, r, l), expect) << c << " " << l;
+      if (expect != 0.0f) ++stored;
+      EXPECT_EQ(v.GWSURFOUT(c, r, l), ext != 0 && std::abs(ext) == l ? -3.0f : 0.0f) << c << " " << l;
+      if (v.GWSURFOUT(c, r, l) != 0.0f) ++discharged;
+    }
+  }
+  EXPECT_GT(stored, 0);
+  EXPECT_GT(discharged, 0);
+}
+
 namespace {
 
 // The column fixture made two layers deep with a confining bed between them: layer 1 from 60 to

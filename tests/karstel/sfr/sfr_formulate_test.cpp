@@ -344,21 +344,26 @@ TEST(SfrRouting, SteadyFlowPassesUnchanged) {
   EXPECT_NEAR(qo, 0.0, 1.0e-5);
 }
 
-// With segment listing code 2 a diversion's streambed tops are given as depths below the land
-// surface (10 on the strip): they become elevations once, for the record just read, and the
-// reaches are interpolated between them.
+// With segment listing code 2 a diversion's downstream streambed top is given as a depth below
+// the land surface (10 on the strip), its upstream top as an elevation. Segment 2 (L = 200, two
+// reaches of 100): reach 1, x = 50, a = 10 - 9 = 1, top = 9 + (1 - 1.2) / 200 x 50 = 8.95;
+// reach 2, x = 150, top = 10 - 1.2 x 150 / 200 = 9.1. The first reach's slope
+// (9 - 9.1) / (100 / 2 + 100) is below 1.0E-07 and becomes 1.0E-06. No segment follows the
+// diversion, so its downstream value stays the depth given.
 TEST(SfrPeriod, LandRelativeDiversionElevations) {
   RunFolder run("sfr_strip");
   const std::string text =
       "# a stream and a diversion from it\n3 2 0 0 1.0 0.0001 0 0\n1 1 9 1 1 100.0\n1 1 10 2 1 100.0\n1 1 11 2 2 100.0\n"
       "2 2 0\n1 0 0 0 5.0 0.0 0.0 0.0\n0.1 1.0 9.5 2.0 0.5\n0.1 1.0 9.4 2.0 0.5\n"
-      "2 0 0 1 0 1.0 0.0 0.0 0.0\n0.1 1.0 1.0 1.0 0.3\n0.1 1.0 1.2 1.0 0.3\n";
+      "2 0 0 1 0 1.0 0.0 0.0 0.0\n0.1 1.0 9.0 1.0 0.3\n0.1 1.0 1.2 1.0 0.3\n";
   ASSERT_EQ(setup_period(run, text), -1) << run.get("karstel.lst");
   EXPECT_FLOAT_EQ(sn::SEGDATA(8, 2), 9.0f);
-  EXPECT_FLOAT_EQ(sn::SEGDATA(13, 2), 8.8f);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(13, 2), 1.2f);
   EXPECT_NEAR(sn::REACHDATA(3, 2), 8.95, 1.0e-5);
-  EXPECT_NEAR(sn::REACHDATA(3, 3), 8.85, 1.0e-5);
-  EXPECT_NEAR(sn::REACHDATA(2, 2), 0.001, 1.0e-7);
+  EXPECT_NEAR(sn::REACHDATA(3, 3), 9.1, 1.0e-5);
+  EXPECT_FLOAT_EQ(sn::REACHDATA(2, 2), 1.0e-06f);
+  EXPECT_NE(run.get("karstel.lst").find(" SLOPE FOR SEGMENT AND REACH      2     1IS LESS THAN 1.0E-07: SETTING SLOPE TO 1.0E-06"),
+            std::string::npos);
   EXPECT_FLOAT_EQ(sn::SEGDATA(8, 1), 9.5f);  // the stream itself keeps its elevations
 }
 

@@ -435,3 +435,76 @@ TEST(SfrSetup, ParameterInstancesFillTheirSegmentsByPeriod) {
                                      " -- STOP EXECUTION (SGWF2SFR7PARMOV)"}))
       << lst2;
 }
+
+TEST(SfrSetup, FreeReleasesTheGridsStreamStorage) {
+  RunFolder run("small");
+  ASSERT_EQ(setup_sfr(run, kNetwork), -1) << run.get("karstel.lst");
+  ASSERT_TRUE(sn::REACHDATA.allocated());
+  ASSERT_TRUE(sn::UZTHSAT.allocated());  // extent 1: no unsaturated flow beneath the streams
+  // The tabular-inflow count and row limit are shared by all grids and stay.
+  sn::NTABFIL = 3;
+  sn::NTABROWMAX = 7;
+  GWF2SFR7FREE(1);
+  EXPECT_EQ(sn::NSTRM, 0);
+  EXPECT_EQ(sn::NSS, 0);
+  for (bool allocated : {sn::REACHDATA.allocated(), sn::SEGDATA.allocated(), sn::REACHCELL.allocated(),
+                         sn::SEGFLAGS.allocated(), sn::UZTHSAT.allocated(), sn::RCHLKAV.allocated()})
+    EXPECT_FALSE(allocated);
+  EXPECT_EQ(sn::NTABFIL, 3);
+  EXPECT_EQ(sn::NTABROWMAX, 7);
+}
+
+// A diversion whose downstream streambed top is given as a depth below the land surface (10 m
+// over the whole small grid): segment 2 diverts from segment 1 over three reaches of 100, 200 and
+// 100 m (L = 400), upstream top 9.5 (an elevation), downstream depth 2, thickness 1.0 to 0.6,
+// depth of flow 0.5; segment 3 follows it.
+//   Reach 1, x = 50: a = 10 - 9.5 = 0.5, top = 9.5 + (0.5 - 2) / 400 x 50 = 9.3125,
+//     T = 1 - 50 x 0.4 / 400 = 0.95, bottom 8.3625, stage 9.8125;
+//     slope (first reach) = (9.5 - 9.0) / (100 / 2 + 100) = 0.0025.
+//   Reach 2, x = 200: top = 10 - 2 x 200 / 400 = 9.0, T = 0.8, bottom 8.2, stage 9.5;
+//     slope = (9.3125 - 8.25) / ((100 + 100) / 2 + 200) = 1.0625 / 300.
+//   Reach 3, x = 350: top = 10 - 2 x 350 / 400 = 8.25, T = 0.65, bottom 7.6, stage 8.75;
+//     slope (last reach) = (9.0 - (10 - 2)) / (200 / 2 + 100) = 0.005.
+// Segment 2's downstream value becomes the elevation 10 - 2 = 8 from segment 3's first reach.
+// With an upstream top of 8.9 instead, reach 1 gets a = 1.1, top = 8.9 - 0.9 / 400 x 50 = 8.7875
+// and the slope (8.9 - 9.0) / 150 < 1.0E-07, set to 1.0E-06 and reported; reach 2's slope is
+// (8.7875 - 8.25) / 300.
+TEST(SfrSetup, DiversionElevationsRelativeToTheLandSurface) {
+  struct Case {
+    const char* up;
+    float top1, slope1, slope2;
+    bool floored;
+  };
+  const Case cases[] = {{"9.5", 9.3125f, 0.0025f, static_cast<float>(1.0625 / 300.0), false},
+                        {"8.9", 8.7875f, 1.0e-06f, static_cast<float>(0.5375 / 300.0), true}};
+  for (const Case& k : cases) {
+    RunFolder run("small");
+    const std::string text = std::string("# a stream, a diversion from it laid relative to the land, a headwater\n") +
+                             "5 3 0 0 86400.0 0.0001 0 0\n"
+                             "1 1 1 1 1 100.0\n1 1 2 2 1 100.0\n1 2 1 2 2 200.0\n1 2 3 2 3 100.0\n2 2 2 3 1 100.0\n"
+                             "3 2 0\n"
+                             "1 0 0 0 5.0 0.0 0.0 0.0\n1.0 1.0 9.8 4.0 0.5\n1.0 1.0 9.6 4.0 0.5\n"
+                             "2 0 0 1 0 0.0 0.0 0.0 0.0\n1.0 1.0 " + k.up + " 4.0 0.5\n1.0 0.6 2.0 4.0 0.5\n"
+                             "3 0 0 0 2.0 0.0 0.0 0.0\n1.0 1.0 9.0 3.0 0.5\n1.0 1.0 8.0 3.0 0.5\n";
+    ASSERT_EQ(setup_sfr(run, text, 0), -1) << run.get("karstel.lst");
+    ASSERT_EQ(stop_status([] { GWF2SFR7RP(kSfrUnit, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1); }), -1)
+        << run.get("karstel.lst");
+    EXPECT_FLOAT_EQ(sn::REACHDATA(3, 2), k.top1) << k.up;
+    EXPECT_FLOAT_EQ(sn::REACHDATA(4, 2), k.top1 - 0.95f) << k.up;
+    EXPECT_FLOAT_EQ(sn::REACHDATA(15, 2), k.top1 + 0.5f) << k.up;
+    EXPECT_FLOAT_EQ(sn::REACHDATA(3, 3), 9.0f);
+    EXPECT_FLOAT_EQ(sn::REACHDATA(4, 3), 8.2f);
+    EXPECT_FLOAT_EQ(sn::REACHDATA(15, 3), 9.5f);
+    EXPECT_FLOAT_EQ(sn::REACHDATA(3, 4), 8.25f);
+    EXPECT_FLOAT_EQ(sn::REACHDATA(4, 4), 7.6f);
+    EXPECT_FLOAT_EQ(sn::REACHDATA(15, 4), 8.75f);
+    EXPECT_FLOAT_EQ(sn::REACHDATA(2, 2), k.slope1) << k.up;
+    EXPECT_NEAR(sn::REACHDATA(2, 3), k.slope2, 1e-8) << k.up;  // 8.9 is not exact in single precision
+    EXPECT_FLOAT_EQ(sn::REACHDATA(2, 4), 0.005f);
+    EXPECT_FLOAT_EQ(sn::SEGDATA(13, 2), 8.0f);
+    EXPECT_FLOAT_EQ(sn::SEGDATA(13, 1), 9.6f);  // not a diversion: unchanged
+    const std::string lst = run.get("karstel.lst");
+    const std::string note = " SLOPE FOR SEGMENT AND REACH      2     1IS LESS THAN 1.0E-07: SETTING SLOPE TO 1.0E-06";
+    EXPECT_EQ(lst.find(note) != std::string::npos, k.floored) << lst;
+  }
+}
