@@ -20,7 +20,7 @@
 // GMRES and with xMD agree within their head tolerance, both stay within 0.25 m of Dupuit, and
 // the listing reports the outer and inner iterations of each.
 //
-// The example examples/karstel_upw_dry, whose convertible upper layer under the Newton solver
+// The example tests/fixtures/karstel/model_upw_dry, whose convertible upper layer under the Newton solver
 // dries as the aquifer drains and rewets under recharge and a rising outlet head, runs its whole
 // simulation.
 #include <gtest/gtest.h>
@@ -273,7 +273,7 @@ TEST(KarstelSolverRuns, NewtonSolverWithGmresAndXmdOnAnUnconfinedStrip) {
 // becomes the head the run goes on from; every budget balances and the Newton solver reports
 // each step's iterations.
 TEST(KarstelSolverRuns, UpstreamWeightingExampleDriesAndRewets) {
-  TestFolder run("examples/karstel_upw_dry", true);
+  TestFolder run("tests/fixtures/karstel/model_upw_dry", true);
   reset_karstel_modules();
   std::vector<int> outlet_below;  // outlet cells of the upper layer below its bottom, day by day
   std::vector<int> others_below;  // any other cell of the upper layer below its bottom
