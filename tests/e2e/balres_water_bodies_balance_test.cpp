@@ -328,7 +328,8 @@ TEST(BalresWaterBodies, EveryAquiferClosesEveryYearAgainstItsStorage) {
 // second field takes its irrigation from the reservoir (instead of the east aquifer). The
 // constituent tables of the reservoir and the aquifers are printed every day.
 void br_carry_constituents(const e2e::ProjectRun& run) {
-  run.replace("file.cio", "object.cnt      null", "object.cnt      constituents.cs");
+  if (run.file("file.cio").find("object.cnt      constituents.cs") == std::string::npos)
+    run.replace("file.cio", "object.cnt      null", "object.cnt      constituents.cs");
   run.write_file("constituents.cs",
                  "constituents.cs: salt ions and other constituents\n0\n\n0\n\n0\n\n8\nso4 ca mg na k cl co3 hco3\n3\n"
                  "seo4 seo3 boron\n");
@@ -351,15 +352,15 @@ void br_carry_constituents(const e2e::ProjectRun& run) {
                  "salt_recall.rec: loads of the town\nid  name  typ  file\n1  ps_town  2  salt_town.dat\n");
   run.replace("water_allocation.wro", "2    aqu  2       9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0",
            "2    res  1       0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1");
-  for (const char* row : {"aquifer_salt          n        n        n       n",
-                          "aquifer_cs            n        n        n       n",
-                          "reservoir_salt        n        n        n       n",
-                          "reservoir_cs          n        n        n       n"}) {
-    std::string on = row;
-    on.replace(on.find(" n"), std::string::npos, "");
-    on += std::string(22 - on.size(), ' ') + "y        y        y       y";
-    run.replace("print.prt", row, on);
+  // The four rows print every period, whatever the example prints of them.
+  std::string prt;
+  for (const auto& line : test_support::lines_of(run.file("print.prt"))) {
+    std::string out = line;
+    for (const std::string row : {"aquifer_salt", "aquifer_cs", "reservoir_salt", "reservoir_cs"})
+      if (line.rfind(row + " ", 0) == 0) out = row + std::string(22 - row.size(), ' ') + "y        y        y       y";
+    prt += out + "\n";
   }
+  run.write_file("print.prt", prt);
 }
 
 // The rows of a constituent table (the rows after its heading line, which starts "jday") by
