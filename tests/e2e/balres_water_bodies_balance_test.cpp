@@ -498,7 +498,7 @@ TEST(BalresWaterBodies, TheReservoirAndAquifersConstituentsCloseEveryDay) {
 void br_add_paddy(const e2e::ProjectRun& run) {
   run.replace("hru-data.hru", "frst_lum  null  null", "frst_lum  null  wet_paddy");
   run.replace("file.cio", "weir.res        null            null", "weir.res        wetland.wet     hydrology.wet");
-  run.replace("file.cio", "plant.ini       null            null", "plant.ini       null            om_water.ini");
+  run.replace("file.cio", "plant.ini       soil_plant.ini  null", "plant.ini       soil_plant.ini  om_water.ini");
   run.write_file("initial.res", run.file("initial.res") + "ini_wet   wet_start  null  null  null  null\n");
   run.write_file("om_water.ini",
                  "om_water.ini: starting water of the paddy\n"
@@ -550,8 +550,8 @@ TEST(BalresWaterBodies, TheHruWetlandClosesEveryDay) {
 // magnitudes and 1e-9 kg (a store below 1e-10 kg is dropped, which the table does not book).
 TEST(BalresWaterBodies, TheReservoirPesticideClosesEveryDayInWaterAndBed) {
   e2e::ProjectRun run("examples/basic");
-  run.replace("file.cio", "plant.ini       null            null            null            null            path_hru.ini",
-           "plant.ini       null            null            null            pest_water.ini  path_hru.ini");
+  run.replace("file.cio", "plant.ini       soil_plant.ini  null            null            null            path_hru.ini",
+           "plant.ini       soil_plant.ini  null            null            pest_water.ini  path_hru.ini");
   run.replace("initial.res", "ini_pond  null     null", "ini_pond  null     pest_start");
   run.write_file("pest_water.ini", "pest_water.ini: starting pesticide of the pond\nname\npest_start\nwater  5.0\nbenthic  20.0\n");
   ASSERT_EQ(run.run(), 0) << run.console();
