@@ -59,7 +59,8 @@ constexpr double kExWatershedEffluent = 60.0 * 0.2 / (975.0 * 10.0);
 const ExCase kExCases[] = {
     {"basic", true, true, false, kExBasicCanopy},
     {"watershed", true, true, false, kExWatershedCanopy, kExWatershedEffluent},
-    {"soft_cal", false, false, false},
+    // The calibration example's tables hold the last of its runs.
+    {"soft_cal", true, true, false, kExBasicCanopy},
     {"gwflow", true, true, false, kExGwflowCanopy},
     {"coupled", true, true, true, kExBasicCanopy},
     {"coupled_streams", true, true, true, kExGridCanopy},
