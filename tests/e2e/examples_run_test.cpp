@@ -8,7 +8,7 @@
 //   (what falls and is irrigated becomes evapotranspiration, runoff, lateral, percolation and tile
 //   flow, or stays in the soil, the snow and the lag stores), every channel, reservoir and aquifer
 //   against its storage, and in a coupled project KARSTEL's budget, whose terms the linkage's
-//   groundwater balance prints.
+//   groundwater balance prints; with KV4N, its nitrate balance holds numbers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -430,6 +430,17 @@ void ex_check_coupled(const e2e::ProjectRun& run) {
   near(col["gwet"], b.net("ET"), "evapotranspiration");
   EXPECT_GE(col["rech"].v + col["rech"].tol, b.net("RECHARGE") * mm) << "recharge";
   EXPECT_GT(b.net("RECHARGE"), 0.0);
+
+  // With KV4N the yearly nitrate balance holds numbers only, and the HRUs' leaching reaches the
+  // water table.
+  if (!run.has_file("karstel_zt.nam")) return;
+  const std::string no3 = run.file("qlnk_out_zt_balance_yr_no3");
+  const ExTable n(no3);
+  ASSERT_FALSE(n.t.rows.empty());
+  for (const auto& r : n.t.rows) {
+    for (const auto& w : r) EXPECT_TRUE(std::isfinite(std::strtod(w.c_str(), nullptr))) << w << " in " << no3;
+    EXPECT_GT(n.at(r, "rech").v, 0.0);
+  }
 }
 
 // Names the example in the test's messages.
