@@ -42,11 +42,12 @@ void rerun_salty_soils(const test_support::TestFolder& dir) {
                             "sp_salt 0 null null null null soil_salt\n");
   dir.put("soil_plant.ini_cs", "soil_plant.ini_cs: constituent sets of the HRUs\nname pest path salt hmet cs\n"
                                "sp_salt null null soil_salt null null\n");
-  EXPECT_TRUE(dir.replace_first("file.cio", "init            plant.ini       null",
-                                "init            plant.ini       soil_plant.ini"));
+  EXPECT_NE(dir.get("file.cio").find("init            plant.ini       soil_plant.ini"), std::string::npos);
+  // Every HRU's soil and plant set, the example's own or none, becomes the salt set.
   std::string hrus = dir.get("hru-data.hru");
-  for (std::size_t p = hrus.find("_lum  null"); p != std::string::npos; p = hrus.find("_lum  null", p))
-    hrus.replace(p, 10, "_lum  sp_salt");
+  for (const std::string from : {"_lum  null", "_lum  crop_start", "_lum  past_start"})
+    for (std::size_t p = hrus.find(from); p != std::string::npos; p = hrus.find(from, p))
+      hrus.replace(p, from.size(), "_lum  sp_salt");
   dir.put("hru-data.hru", hrus);
 }
 

@@ -328,7 +328,8 @@ TEST(BalresWaterBodies, EveryAquiferClosesEveryYearAgainstItsStorage) {
 // second field takes its irrigation from the reservoir (instead of the east aquifer). The
 // constituent tables of the reservoir and the aquifers are printed every day.
 void br_carry_constituents(const e2e::ProjectRun& run) {
-  run.replace("file.cio", "object.cnt      null", "object.cnt      constituents.cs");
+  if (run.file("file.cio").find("object.cnt      constituents.cs") == std::string::npos)
+    run.replace("file.cio", "object.cnt      null", "object.cnt      constituents.cs");
   run.write_file("constituents.cs",
                  "constituents.cs: salt ions and other constituents\n0\n\n0\n\n0\n\n8\nso4 ca mg na k cl co3 hco3\n3\n"
                  "seo4 seo3 boron\n");
@@ -351,15 +352,15 @@ void br_carry_constituents(const e2e::ProjectRun& run) {
                  "salt_recall.rec: loads of the town\nid  name  typ  file\n1  ps_town  2  salt_town.dat\n");
   run.replace("water_allocation.wro", "2    aqu  2       9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0   9.0",
            "2    res  1       0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1   0.1");
-  for (const char* row : {"aquifer_salt          n        n        n       n",
-                          "aquifer_cs            n        n        n       n",
-                          "reservoir_salt        n        n        n       n",
-                          "reservoir_cs          n        n        n       n"}) {
-    std::string on = row;
-    on.replace(on.find(" n"), std::string::npos, "");
-    on += std::string(22 - on.size(), ' ') + "y        y        y       y";
-    run.replace("print.prt", row, on);
+  // The four rows print every period, whatever the example prints of them.
+  std::string prt;
+  for (const auto& line : test_support::lines_of(run.file("print.prt"))) {
+    std::string out = line;
+    for (const std::string row : {"aquifer_salt", "aquifer_cs", "reservoir_salt", "reservoir_cs"})
+      if (line.rfind(row + " ", 0) == 0) out = row + std::string(22 - row.size(), ' ') + "y        y        y       y";
+    prt += out + "\n";
   }
+  run.write_file("print.prt", prt);
 }
 
 // The rows of a constituent table (the rows after its heading line, which starts "jday") by
@@ -497,7 +498,7 @@ TEST(BalresWaterBodies, TheReservoirAndAquifersConstituentsCloseEveryDay) {
 void br_add_paddy(const e2e::ProjectRun& run) {
   run.replace("hru-data.hru", "frst_lum  null  null", "frst_lum  null  wet_paddy");
   run.replace("file.cio", "weir.res        null            null", "weir.res        wetland.wet     hydrology.wet");
-  run.replace("file.cio", "plant.ini       null            null", "plant.ini       null            om_water.ini");
+  run.replace("file.cio", "plant.ini       soil_plant.ini  null", "plant.ini       soil_plant.ini  om_water.ini");
   run.write_file("initial.res", run.file("initial.res") + "ini_wet   wet_start  null  null  null  null\n");
   run.write_file("om_water.ini",
                  "om_water.ini: starting water of the paddy\n"
@@ -549,8 +550,8 @@ TEST(BalresWaterBodies, TheHruWetlandClosesEveryDay) {
 // magnitudes and 1e-9 kg (a store below 1e-10 kg is dropped, which the table does not book).
 TEST(BalresWaterBodies, TheReservoirPesticideClosesEveryDayInWaterAndBed) {
   e2e::ProjectRun run("examples/basic");
-  run.replace("file.cio", "plant.ini       null            null            null            null            path_hru.ini",
-           "plant.ini       null            null            null            pest_water.ini  path_hru.ini");
+  run.replace("file.cio", "plant.ini       soil_plant.ini  null            null            null            path_hru.ini",
+           "plant.ini       soil_plant.ini  null            null            pest_water.ini  path_hru.ini");
   run.replace("initial.res", "ini_pond  null     null", "ini_pond  null     pest_start");
   run.write_file("pest_water.ini", "pest_water.ini: starting pesticide of the pond\nname\npest_start\nwater  5.0\nbenthic  20.0\n");
   ASSERT_EQ(run.run(), 0) << run.console();

@@ -53,7 +53,7 @@ void add_paddy_wetland(const e2e::ProjectRun& run) {
                  replaced(run.file("hru-data.hru"), "frst_lum  null  null", "frst_lum  null  wet_paddy"));
   std::string cio = run.file("file.cio");
   cio = replaced(cio, "weir.res        null            null", "weir.res        wetland.wet     hydrology.wet");
-  cio = replaced(cio, "plant.ini       null            null", "plant.ini       null            om_water.ini");
+  cio = replaced(cio, "plant.ini       soil_plant.ini  null", "plant.ini       soil_plant.ini  om_water.ini");
   run.write_file("file.cio", cio);
   run.write_file("initial.res", run.file("initial.res") + "ini_wet   wet_start  null  null  null  null\n");
   run.write_file("om_water.ini",

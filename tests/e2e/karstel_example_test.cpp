@@ -1,4 +1,4 @@
-// Whole run of the KARSTEL example model (examples/karstel_lpf) through the groundwater model's
+// Whole run of the KARSTEL example model (tests/fixtures/karstel/model_lpf) through the groundwater model's
 // set-up and daily drivers: ten daily steps of a two-layer aquifer draining to a fixed head,
 // whose convertible upper layer dries at the outlet, with a river, field drains, a pumping well,
 // recharge, evapotranspiration, a lake edge of specified heads, a supply well of two nodes and
@@ -23,7 +23,7 @@
 namespace gb = karstel_grid_block;
 
 TEST(KarstelExample, TenDaysOfTheLayerPropertyModel) {
-  test_support::TestFolder run("examples/karstel_lpf", true);
+  test_support::TestFolder run("tests/fixtures/karstel/model_lpf", true);
   ASSERT_EQ(test_support::run_karstel_days(10), -1)
       << run.get("karstel.lst");
   const std::string lst = run.get("karstel.lst");

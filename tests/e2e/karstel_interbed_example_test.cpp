@@ -1,4 +1,4 @@
-// Whole runs of the KARSTEL example model (examples/karstel_subsidence) with its interbeds described by
+// Whole runs of the KARSTEL example model (tests/fixtures/karstel/model_subsidence) with its interbeds described by
 // the other two interbed packages in place of SUB: IBS (by heads) and SWT (by stresses), each for
 // the lower layer under the example's well. Ten daily steps end normally, every budget the listing
 // shows balances with the package's "INTERBED STORAGE" term, and the interbeds compact where the
@@ -39,7 +39,7 @@ std::string run_variant(test_support::TestFolder& run, const std::string& line, 
 }  // namespace
 
 TEST(KarstelInterbedExample, IbsInTheLowerLayer) {
-  test_support::TestFolder run("examples/karstel_subsidence", true);
+  test_support::TestFolder run("tests/fixtures/karstel/model_subsidence", true);
   const std::string lst = run_variant(run, "IBS   14  ibs.txt", "ibs.txt",
                                       "         0         0\n"
                                       " 0 1\n"
@@ -57,7 +57,7 @@ TEST(KarstelInterbedExample, IbsInTheLowerLayer) {
 }
 
 TEST(KarstelInterbedExample, SwtInTheLowerLayer) {
-  test_support::TestFolder run("examples/karstel_subsidence", true);
+  test_support::TestFolder run("tests/fixtures/karstel/model_subsidence", true);
   run_variant(run, "SWT   14  swt.txt", "swt.txt",
               "# one system of interbeds in the lower layer, its thickness following the saturated part\n"
               "0 1 1 1 0 0 0\n"

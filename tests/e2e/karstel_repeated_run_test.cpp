@@ -32,9 +32,9 @@ TEST(KarstelRepeatedRun, SecondRunOfEachExampleWritesTheFilesOfTheFirst) {
     const char* example;
     int days;
   };
-  const Case cases[] = {{"examples/karstel_lpf", 10},        {"examples/karstel_lake", 10},
-                        {"examples/karstel_huf", 10},        {"examples/karstel_subsidence", 10},
-                        {"examples/karstel_swr", 2},         {"examples/karstel_upw_dry", 20}};
+  const Case cases[] = {{"tests/fixtures/karstel/model_lpf", 10},        {"tests/fixtures/karstel/model_lake", 10},
+                        {"tests/fixtures/karstel/model_huf", 10},        {"tests/fixtures/karstel/model_subsidence", 10},
+                        {"tests/fixtures/karstel/model_swr", 2},         {"tests/fixtures/karstel/model_upw_dry", 20}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.example);
     int first_status = 0, second_status = 0;

@@ -26,9 +26,9 @@
 // against heads and budgets worked by hand. Their systems are solved exactly by PCG's first
 // inner iteration, and only further outer iterations form the terms again.
 //
-// The example examples/karstel_upw_dry, whose convertible upper layer under the Newton solver
-// dries as the aquifer drains and rewets under recharge and a rising outlet head, runs its whole
-// simulation.
+// The model tests/fixtures/karstel/model_upw_dry, whose convertible upper layer under the Newton
+// solver dries as the aquifer drains and rewets under recharge and a rising outlet head, runs its
+// whole simulation.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -523,7 +523,7 @@ TEST(KarstelSolverRuns, NewtonSolverCountsCellsStandingAtTheNoFlowHead) {
 // becomes the head the run goes on from; every budget balances and the Newton solver reports
 // each step's iterations.
 TEST(KarstelSolverRuns, UpstreamWeightingExampleDriesAndRewets) {
-  TestFolder run("examples/karstel_upw_dry", true);
+  TestFolder run("tests/fixtures/karstel/model_upw_dry", true);
   reset_karstel_modules();
   std::vector<int> outlet_below;  // outlet cells of the upper layer below its bottom, day by day
   std::vector<int> others_below;  // any other cell of the upper layer below its bottom

@@ -1,4 +1,4 @@
-// Whole run of the KARSTEL subsidence example (examples/karstel_subsidence) through the groundwater
+// Whole run of the KARSTEL subsidence example (tests/fixtures/karstel/model_subsidence) through the groundwater
 // model's set-up and daily drivers: ten daily steps of a two-layer aquifer draining to a fixed head,
 // whose convertible upper layer dries at the outlet, with a well in the lower layer whose interbeds
 // compact. The run ends normally, every budget the listing shows balances (interbed storage
@@ -18,7 +18,7 @@
 namespace gb = karstel_grid_block;
 
 TEST(KarstelSubsidenceExample, TenDaysOfAPumpedAquiferOverInterbeds) {
-  test_support::TestFolder run("examples/karstel_subsidence", true);
+  test_support::TestFolder run("tests/fixtures/karstel/model_subsidence", true);
   ASSERT_EQ(test_support::run_karstel_days(10), -1)
       << run.get("karstel.lst");
   const std::string lst = run.get("karstel.lst");

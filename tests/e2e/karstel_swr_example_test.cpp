@@ -1,4 +1,4 @@
-// Whole run of the KARSTEL surface-water routing example (examples/karstel_swr) through the
+// Whole run of the KARSTEL surface-water routing example (tests/fixtures/karstel/model_swr) through the
 // groundwater model's set-up and daily drivers: two daily steps of a one-layer aquifer under a
 // five-reach channel whose last reach holds a constant stage. The run ends normally, every budget
 // balances, the channel's reaches carry their period's rain, inflow and tables, the channel is
@@ -17,7 +17,7 @@
 using namespace gwfswrmodule;
 
 TEST(KarstelSwrExample, TwoDaysOfAChannelOverAnAquifer) {
-  test_support::TestFolder run("examples/karstel_swr", true);
+  test_support::TestFolder run("tests/fixtures/karstel/model_swr", true);
   ASSERT_EQ(test_support::run_karstel_days(2), -1) << run.get("karstel.lst");
   const std::string lst = run.get("karstel.lst");
   const std::vector<double> pct = test_support::percent_discrepancies(lst);

@@ -34,6 +34,10 @@ class ManagementRun : public ::testing::TestWithParam<RotationProject> {};
 TEST_P(ManagementRun, CropRotationRunsEachOperationOnceAYear) {
   const RotationProject& p = GetParam();
   e2e::ProjectRun run(p.folder);
+  // The water allocation's irrigation of the crop field logs lines of its own; the rotation is
+  // checked alone.
+  if (run.file("file.cio").find("water_allocation.wro") != std::string::npos)
+    run.replace("file.cio", "water_allocation.wro", "null");
   ASSERT_EQ(run.run(), 0) << run.console();
   const auto lines = lines_of(run.file("mgt_out.txt"));
   const int per_year = p.pesticide ? 6 : 5;

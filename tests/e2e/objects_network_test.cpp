@@ -137,12 +137,18 @@ TEST(ExampleNetwork, FractionsSplitAndSourcesRunBeforeTheirReceivers) {
   EXPECT_LT(rel_diff(outlet_from_dr_day1, 0.9 * wwtp_day1), 1e-6);
 
   // Drainage areas accumulate downstream: the basin outlet drains the routing unit, 60 % of the
-  // mill's area and the lowest channel of the chain.
+  // mill's area and the lowest channel of the chain. The objects are numbered by kind: HRUs 1-4,
+  // the routing unit 5, the aquifer 6, the reservoir 7, the recall objects 8-10, the
+  // delivery-ratio object 11, the outlets 12-14, the channels 15-17. The aquifer receives the
+  // recharge of all four HRUs (120 + 100 + 90 + 60 ha).
   const std::string area = run.file("area_calc.out");
-  EXPECT_NE(area.find(" 11 outlet   1 0.000000 1200.000 4 ru       1 5 1.000000 800.0000 800.0000 recall   3 9 0.6000000 50.00000 50.00000 dr       1 10 1.000000 20.00000 150.0000 chandeg  3 16 1.000000 370.0000 370.0000\n"),
+  EXPECT_NE(area.find(" 12 outlet   1 0.000000 1200.000 4 ru       1 5 1.000000 800.0000 800.0000 recall   3 10 0.6000000 50.00000 50.00000 dr       1 11 1.000000 20.00000 150.0000 chandeg  3 17 1.000000 370.0000 370.0000\n"),
             std::string::npos)
       << area;
-  EXPECT_NE(area.find(" 13 outlet   3 0.000000 20.00000 1 recall   3 9 0.4000000 50.00000 50.00000\n"), std::string::npos) << area;
+  EXPECT_NE(area.find(" 14 outlet   3 0.000000 20.00000 1 recall   3 10 0.4000000 50.00000 50.00000\n"), std::string::npos) << area;
+  EXPECT_NE(area.find(" 6 aqu      1 370.0000 370.0000 4 hru      1 1 1.000000 120.0000 120.0000 hru      2 2 1.000000 100.0000 100.0000 hru      3 3 1.000000 90.00000 90.00000 hru      4 4 1.000000 60.00000 60.00000\n"),
+            std::string::npos)
+      << area;
 }
 
 TEST(ExampleNetwork, LoopedConnectionsWriteLoopingConAndExitWithOne) {

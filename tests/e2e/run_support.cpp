@@ -89,11 +89,23 @@ void start_hrus_from_the_salt_set(const ProjectRun& run) {
   run.write_file("soil_plant.ini_cs", "soil_plant.ini_cs: constituent sets of the HRUs\n"
                                       "name pest path salt hmet cs\n"
                                       "sp_salt null null soil_salt null null\n");
-  run.replace("file.cio", "init            plant.ini       null", "init            plant.ini       soil_plant.ini");
-  std::string hru = run.file("hru-data.hru");
-  const std::string from = "_lum  null", to = "_lum  sp_salt";
-  for (std::size_t p = hru.find(from); p != std::string::npos; p = hru.find(from, p + to.size()))
-    hru.replace(p, from.size(), to);
+  if (run.file("file.cio").find("init            plant.ini       soil_plant.ini") == std::string::npos)
+    run.replace("file.cio", "init            plant.ini       null", "init            plant.ini       soil_plant.ini");
+  // Every HRU's soil and plant set (the seventh word of its line) becomes the salt set.
+  std::string hru;
+  const auto lines = test_support::lines_of(run.file("hru-data.hru"));
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    std::istringstream f(lines[k]);
+    std::vector<std::string> w;
+    for (std::string s; f >> s;) w.push_back(s);
+    if (k < 2 || w.size() < 7) {
+      hru += lines[k] + "\n";
+      continue;
+    }
+    w[6] = "sp_salt";
+    for (std::size_t i = 0; i < w.size(); ++i) hru += (i ? "  " : "") + w[i];
+    hru += "\n";
+  }
   run.write_file("hru-data.hru", hru);
 }
 

@@ -1,4 +1,4 @@
-// Whole run of the KARSTEL example model (examples/karstel_lpf) seen from its unsaturated-zone
+// Whole run of the KARSTEL example model (tests/fixtures/karstel/model_lpf) seen from its unsaturated-zone
 // columns under the irrigated fields (rows 1 to 4, columns 6 to 10, 1 ha each): 14 sandy columns
 // take the 10 mm/d of irrigation, 6 silty ones beside the stream only their conductivity of
 // 4 mm/d and reject the rest, which runs off into stream segments 1 and 2; crops take 3 mm/d from
@@ -73,7 +73,7 @@ std::vector<UzfexReach> uzfex_stream_listing(const std::string& lst, const std::
 }  // namespace
 
 TEST(KarstelExampleUzf, IrrigatedColumnsRechargeLateAndFeedTheStream) {
-  test_support::TestFolder run("examples/karstel_lpf", true);
+  test_support::TestFolder run("tests/fixtures/karstel/model_lpf", true);
   ASSERT_EQ(test_support::run_karstel_days(10), -1) << run.get("karstel.lst");
   const std::string lst = run.get("karstel.lst");
 

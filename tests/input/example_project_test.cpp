@@ -50,8 +50,12 @@ TEST_F(ExampleProject, DatabasesOfTheExampleAreRead) {
   EXPECT_EQ(s.ops(2).option_index, 2);  // elem_p
   EXPECT_EQ(s.ops(4).sched_year, 2);
   EXPECT_EQ(s.ops(4).day_of_year, 121);
-  ASSERT_EQ(database_counts.landuse_count, 3);
+  // Crop, pasture, forest and the tile-drained pasture of the bottomland, whose drain record is
+  // the first of "tiledrain.str".
+  ASSERT_EQ(database_counts.landuse_count, 4);
   EXPECT_EQ(db::lum(1).name, "agrl_lum");
+  EXPECT_EQ(db::lum(4).name, "past_tile_lum");
+  EXPECT_EQ(db::lum_links(4).tiledrain, 1);
   EXPECT_EQ(db::lum_links(1).mgt_ops, 2);  // the crop rotation
   EXPECT_EQ(db::sched(2).op_count, 6);
   EXPECT_EQ(db::sched(2).ops(4).option_index, 1);  // atrazine, the example's pesticide

@@ -13,7 +13,7 @@
 namespace kv = kv4n_module;
 
 TEST(Kv4nExample, TenDaysOfNitrateThroughTheAquifer) {
-  test_support::TestFolder run("examples/karstel_lpf", true);
+  test_support::TestFolder run("tests/fixtures/karstel/model_lpf", true);
   ASSERT_EQ(kv4n_test::run_days(10), -1) << run.get("qlnk_out_zt");
   const auto& a = kv::kv4n_arrays;
   const auto& b = kv::kv4n_budget;

@@ -111,7 +111,7 @@ TEST(QlnkSetup, CoupledExampleStartsKarstelAndReadsItsLinks) {
 
 TEST(QlnkSetup, TransportNameFileSwitchesKv4nOnAndCreatesItsGrids) {
   // The KARSTEL example with its transport model under a project without HRUs.
-  LinkProject p("examples/karstel_lpf", [](LinkProject& f) {
+  LinkProject p("tests/fixtures/karstel/model_lpf", [](LinkProject& f) {
     f.put("object.cnt",
           "object.cnt: transport\n"
           "name ls_area tot_area obj hru lte ru gwfl karstel aqu cha res rec exco dlr spr1 spr2 out lcha spr3 spr4 spr5\n"

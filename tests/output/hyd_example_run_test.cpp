@@ -48,9 +48,11 @@ TEST(HydExampleRun, EveryLinkCarriesTheSameHydrographOutOfItsSourceAndIntoItsTar
     EXPECT_EQ(values, in.at(day)) << day;
   }
 
-  // The connection list: one line per object, numbered down the file, each with its counts.
+  // The connection list: one line per object, numbered down the file, each with its counts: four
+  // HRUs, the routing unit, the aquifer, the reservoir, three recall objects, the delivery-ratio
+  // object, three outlets and three channels.
   const auto hydcon = test_support::lines_of(run.get("hydcon.out"));
-  ASSERT_EQ(hydcon.size(), 16u);
+  ASSERT_EQ(hydcon.size(), 17u);
   int links = 0;
   for (std::size_t k = 0; k < hydcon.size(); ++k) {
     std::istringstream f(hydcon[k]);

@@ -96,7 +96,7 @@ TEST(WetlandTablesRun, EveryBalanceLineCloses) {
                              "hydrology.wet: its hydrology\n"
                              "name  psa  pdep  esa  edep  k  evrsv  p7  p8  p9  p10\n"
                              "wet_hyd  0.3  200.0  0.5  400.0  0.5  0.8  1.2  1.1  0.9  0.4\n");
-    replace_line("hru-data.hru", "agrl_lum  null  null  null", "agrl_lum  null  wet_west  null");
+    replace_line("hru-data.hru", "agrl_lum  crop_start  null  null", "agrl_lum  crop_start  wet_west  null");
   });
   ASSERT_EQ(status, 0);
   const auto bal = table_values(dir, "wetland_balance_day.txt", 19, 62);

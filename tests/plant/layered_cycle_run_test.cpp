@@ -116,6 +116,9 @@ TEST(LayeredCycleRun, ExampleGrowsCropsAndClosesTheHruNitrogenBalance) {
   using namespace organic_mineral_mass_module;
   constexpr int crop_hru = 1;
   test_support::TestFolder dir("examples/basic");
+  // The aquifer's irrigation of the crop field brings nitrate that the HRU tables do not carry;
+  // without the allocation object the tables hold every nitrogen term of the HRU.
+  ASSERT_TRUE(dir.replace_first("file.cio", "water_allocation.wro", "null"));
   // The carbon code is the fourteenth value of the codes line.
   dir.put("codes.bsn", layered_run_set_value(dir.get("codes.bsn"), 13, "2"));
   std::string prt = dir.get("print.prt");

@@ -1,4 +1,4 @@
-// Whole run of the hydrogeologic-unit example model (examples/karstel_huf): ten daily steps of a
+// Whole run of the hydrogeologic-unit example model (tests/fixtures/karstel/model_huf): ten daily steps of a
 // two-layer aquifer whose properties come from two units crossing the layers, draining to a
 // fixed head. The run ends normally, every budget the listing shows balances, and the heads in
 // the units (every step) and the flows in the units (last step) are saved.
@@ -16,7 +16,7 @@
 namespace gb = karstel_grid_block;
 
 TEST(HufExample, TenDaysOfTheHydrogeologicUnitModel) {
-  test_support::TestFolder run("examples/karstel_huf", true);
+  test_support::TestFolder run("tests/fixtures/karstel/model_huf", true);
   ASSERT_EQ(test_support::run_karstel_days(10), -1)
       << run.get("karstel.lst");
   const std::string lst = run.get("karstel.lst");

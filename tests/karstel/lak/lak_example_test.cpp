@@ -1,4 +1,4 @@
-// Whole run of the KARSTEL lake example (examples/karstel_lake): ten daily steps of the two-layer
+// Whole run of the KARSTEL lake example (tests/fixtures/karstel/model_lake): ten daily steps of the two-layer
 // aquifer of the layer-property example with a lake of 12 cells in its upper layer, whose stage
 // starts a metre below the aquifer's heads. The lake takes water from the aquifer through its
 // bed and rises; every groundwater budget the listing shows balances, and so does the lake's
@@ -23,7 +23,7 @@ namespace gb = karstel_grid_block;
 namespace lk = lak_lake_state;
 
 TEST(LakeExample, TenDaysOfTheLakeModel) {
-  test_support::TestFolder run("examples/karstel_lake", true);
+  test_support::TestFolder run("tests/fixtures/karstel/model_lake", true);
   reset_karstel_modules();
   ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_setup(); }), -1) << run.get("karstel.lst");
   double stage = 24.0;

@@ -149,7 +149,7 @@ TEST(SfrRun, RoutedTransientStrip) {
 // diversion takes its 100 m3/d, each reach passes on its inflow and its share of the runoff of the
 // unsaturated-zone columns less its leakage, and every budget with the stream's leakage balances.
 TEST(SfrRun, ExampleModelStream) {
-  test_support::TestFolder run("examples/karstel_lpf", true);
+  test_support::TestFolder run("tests/fixtures/karstel/model_lpf", true);
   reset_karstel_modules();
   qlnk_karstel_setup();
   for (int day = 1; day <= 10; ++day) qlnk_karstel_step();

@@ -44,7 +44,7 @@ TEST(SwrPathRun, ExampleExchangeViewsDifferByTheFixedHeadCell) {
   // water counts its loss to that cell as aquifer exchange; the groundwater budget cannot, since
   // a fixed head takes water without a budget term of its own for it. With the flow test off
   // (TOLA 0), the two views differ by exactly that loss, and agree over the active cells.
-  test_support::TestFolder run("examples/karstel_swr", true);
+  test_support::TestFolder run("tests/fixtures/karstel/model_swr", true);
   ASSERT_EQ(test_support::run_karstel_days(1), -1) << run.get("karstel.lst");
   const std::string lst = run.get("karstel.lst");
   const auto rep = lst.find("DISCREPANCY BETWEEN KARSTEL AND ZID1 AQUIFER-REACH");
