@@ -398,8 +398,10 @@ void ex_check_coupled(const e2e::ProjectRun& run) {
   const ExBudget b = ex_last_budget(run.file("karstel.lst"));
   ASSERT_TRUE(b.in.count("TOTAL IN") && b.out.count("TOTAL OUT"));
   const double total = b.in.at("TOTAL IN");
-  // The listing prints seven digits; its percent discrepancy of two decimals stays at 0.00.
-  EXPECT_NEAR(b.in.at("TOTAL IN"), b.out.at("TOTAL OUT"), 5.0e-5 * total);
+  // Each day's budget carries the single-precision rounding of the stored heads in its storage
+  // term (about 1e-4 of the day's flow for heads near 30 m: 30 m x 6e-8 x S x cell area per cell),
+  // so the cumulative budget closes within 0.01 percent.
+  EXPECT_NEAR(b.in.at("TOTAL IN"), b.out.at("TOTAL OUT"), 1.0e-4 * total);
 
   const ExTable t(run.file("qlnk_out_qk_balance_yr"));
   ASSERT_FALSE(t.t.rows.empty());

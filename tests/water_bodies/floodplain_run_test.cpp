@@ -26,7 +26,7 @@ void replace_in(const test_support::TestFolder& dir, const std::string& file, co
 void prepare(const test_support::TestFolder& dir, const std::string& surface_links) {
   replace_in(dir, "hru-data.hru", "frst_lum  null  null", "frst_lum  null  wet_paddy");
   replace_in(dir, "file.cio", "weir.res        null            null", "weir.res        wetland.wet     hydrology.wet");
-  replace_in(dir, "file.cio", "plant.ini       null            null", "plant.ini       null            om_water.ini");
+  replace_in(dir, "file.cio", "plant.ini       soil_plant.ini  null", "plant.ini       soil_plant.ini  om_water.ini");
   dir.put("initial.res", dir.get("initial.res") + "ini_wet   wet_start  null  null  null  null\n");
   dir.put("om_water.ini",
           "om_water.ini: starting water of the paddy\n"
