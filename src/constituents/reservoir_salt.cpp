@@ -5,6 +5,7 @@
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_cs_module.h"
 #include "constituents/salt_module.h"
+#include "gwflow/gwflow_daily.h"
 #include "hru/hru_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/reservoir_module.h"
@@ -38,6 +39,8 @@ void reservoir_salt_balance(int jres) {
   const float v = rm::res_stor(jres).flo;
   const float q = std::max(rm::res_outflow.flo, 0.0f);
   const float seep = rm::res_wb_d.in_bounds(jres) ? std::max(rm::res_wb_d(jres).seep, 0.0f) : 0.0f;
+  // With gwflow solutes the reservoir exchange already moved the seepage's salt into the cells.
+  const bool seep_salt_moved = gwflow_res_takes_salt(jres);
   for (int i = 1; i <= n; ++i) {
     auto& b = bal(i);
     const float inflow = ion(in, i);
@@ -52,7 +55,7 @@ void reservoir_salt_balance(int jres) {
     } else {
       const float c = water.salt_conc(i);
       o = std::min(q * c / 1000.0f, m);
-      p = std::min(c * seep / 1000.0f, m - o);
+      p = seep_salt_moved ? 0.0f : std::min(c * seep / 1000.0f, m - o);
     }
     if (out && out->salt.in_bounds(i)) out->salt(i) = o;
     b.out = o;

@@ -4,6 +4,7 @@
 // The day's salt-ion balance of reservoir jres: the ions of the inflow join the water, and the
 // outflow and seepage carry ions away at the concentration the water held before the inflow.
 // A reservoir holding next to no water passes the day's salt on with its outflow, or keeps it.
+// Where the gwflow reservoir exchange moves salt ions, the seepage's ions go with it instead.
 void reservoir_salt_balance(int jres);
 // The same balance for the wetland water of HRU hru (spatial object iob): the inflow is the
 // HRU's surface inflow, the outflow salt joins the HRU's outflow and the seepage salt its first

@@ -1260,12 +1260,23 @@ void gwflow_canal_seep() {
 
 // ---- Reservoirs ---------------------------------------------------------------------------
 
+namespace {
+
+// The reservoir exchange runs for reservoir r: the option is on and r has cells.
+bool res_exchange_on(int r) {
+  return gw_control.resv_flag == 1 && res_cells.allocated() && r >= 1 && r <= res_cells.groups() &&
+         res_cells.ncon(r) > 0;
+}
+
+}  // namespace
+
+bool gwflow_res_takes_salt(int r) { return res_exchange_on(r) && solutes_on() && gw_control.salt_flag == 1; }
+bool gwflow_res_takes_cs(int r) { return res_exchange_on(r) && solutes_on() && gw_control.cs_flag == 1; }
+
 void gwflow_res_exchange(int r) {
   namespace rm = reservoir_module;
   const auto& ctl = gw_control;
-  if (ctl.resv_flag != 1 || !res_cells.allocated() || r < 1 || r > res_cells.groups() || res_cells.ncon(r) == 0) {
-    return;
-  }
+  if (!res_exchange_on(r)) return;
   if (!rm::res_stor.in_bounds(r) || !rm::res_wb_d.in_bounds(r)) return;
   auto& res = rm::res_stor(r);
   const float v0 = res.flo;

@@ -24,6 +24,10 @@ void gwflow_canal_seep();
 // into the cells' resv terms with its solutes, and the sum becomes the reservoir's seepage of the
 // day, which the reservoir's own day takes from its water.
 void gwflow_res_exchange(int reservoir);
+// Whether that exchange moves reservoir r's salt ions (other constituents) with its seepage, in
+// and out of the reservoir's water: the reservoir's own day then takes no seepage mass of them.
+bool gwflow_res_takes_salt(int reservoir);
+bool gwflow_res_takes_cs(int reservoir);
 
 // Exchanges that a channel's daily step runs for the channel's cells: streambed exchange, canals
 // fed by the channel, tile drains, saturation excess and, on overbank days, the floodplain.

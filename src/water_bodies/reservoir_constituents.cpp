@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "climate/climate_module.h"
+#include "gwflow/gwflow_daily.h"
 #include "input/reservoir_db.h"
 #include "objects/objects_module.h"
 #include "platform/numeric_routines.h"
@@ -55,6 +56,8 @@ void res_cs_proc(int jres, int cs, int ob, const cm::CONSTITUENT_MASS& in, cm::C
   if (objs.in_bounds(ob) && climate_module::wst.in_bounds(objs(ob).wst)) t = climate_module::wst(objs(ob).wst).weather.tave;
   const auto& wb = rm::res_wb_d(jres);
 
+  // With gwflow solutes the reservoir exchange already moved the seepage's mass into the cells.
+  const bool seep_mass_moved = gwflow_res_takes_cs(jres);
   float reacted_first = 0.f;
   for (int i = 1; i <= ncs && bal.in_bounds(i); ++i) {
     // Constituents past the third take the third one's parameters.
@@ -68,7 +71,7 @@ void res_cs_proc(int jres, int cs, int ob, const cm::CONSTITUENT_MASS& in, cm::C
       return a;
     };
     const float o = take(q * c / 1000.f);
-    const float s = take(wb.seep * c / 1000.f);
+    const float s = seep_mass_moved ? 0.f : take(wb.seep * c / 1000.f);
     const float st = take(c / 1000.f * 10000.f * wb.area * p.cs_settle[j]);
     const float k = theta_temp_adjust(p.cs_rate[j], p.cs_theta[j], t);
     const float r = take(c / 1000.f * v * k);

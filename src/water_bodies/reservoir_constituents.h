@@ -7,6 +7,7 @@
 // station of object `ob`: each cs constituent of `in` (kg) joins the water and leaves by
 // outflow, seepage, settling and reaction, in that order and each at most what is left, at the
 // concentration of the previous day; the first constituent's reaction feeds the second. Fills
-// res_cs_d(jres) and the cs masses of `out`. Nothing moves in 1 m^3 of water or less.
+// res_cs_d(jres) and the cs masses of `out`. Nothing moves in 1 m^3 of water or less. Where the
+// gwflow reservoir exchange moves the cs constituents, the seepage's mass goes with it instead.
 void res_cs_proc(int jres, int cs, int ob, const constituent_mass_module::CONSTITUENT_MASS& in,
                  constituent_mass_module::CONSTITUENT_MASS& out);
