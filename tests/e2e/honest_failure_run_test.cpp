@@ -4,6 +4,13 @@
 // design leaves a line in "diagnostics.out" and the run completes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -150,6 +157,71 @@ TEST(HonestFailure, RunLogThatCannotBeCreatedIsToldInWords) {
   EXPECT_NE(p.console().find("Cannot create \"simulation.out\" in the project folder "), std::string::npos)
       << p.console();
   EXPECT_EQ(p.console().find("unit 9003"), std::string::npos) << p.console();
+}
+
+// A run asked to stop (SIGTERM) while its day loop writes its progress: its console is a pipe
+// that is not read, so the run waits in a write in the middle of a day once the pipe is full;
+// the signal comes then, the pipe is emptied, and the run ends at the end of that day. Ten years of the
+// basic example (its console takes about 70 bytes a day) fill the 64 KiB pipe within the third
+// year, so the first year's table line is written and the last year's is not.
+TEST(HonestFailure, TerminatedRunEndsAtTheDaysEndAndKeepsItsOutputs) {
+  e2e::ProjectRun p("examples/basic");
+  p.replace("time.sim", "        1       2023         0      2024", "        1       2023         0      2032");
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(out[0]);
+    if (::chdir(p.dir().c_str()) != 0) ::_exit(126);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(out[1], STDERR_FILENO);
+    ::close(out[1]);
+    char* const argv[] = {const_cast<char*>(PLOV_BINARY), nullptr};
+    ::execv(PLOV_BINARY, argv);
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  const int capacity = ::fcntl(out[0], F_GETPIPE_SZ);
+  ASSERT_GT(capacity, 0);
+  // Waits until the run is held in a write to its full console pipe (the kernel names the wait
+  // of the process), or has ended without filling it (a failure below).
+  const std::string wait_channel = "/proc/" + std::to_string(pid) + "/wchan";
+  int held = 0;
+  int wstatus = 0;
+  bool ended = false;
+  for (;;) {
+    if (::waitpid(pid, &wstatus, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
+    ASSERT_EQ(::ioctl(out[0], FIONREAD, &held), 0);
+    if (held > capacity / 2 && test_support::read_file(wait_channel).find("pipe_write") != std::string::npos) break;
+    ::usleep(1000);
+  }
+  ASSERT_FALSE(ended) << "the run ended before its console filled the pipe";
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  std::string console;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
+    if (n > 0) console.append(buf, static_cast<std::size_t>(n));
+    else if (errno != EINTR) break;
+  }
+  ::close(out[0]);
+  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  ASSERT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << (WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0);
+  EXPECT_EQ(WEXITSTATUS(wstatus), 128 + SIGTERM);
+  EXPECT_FALSE(p.has_file("success.fin"));
+  const std::string line = "The run was interrupted by SIGTERM at the end of day ";
+  EXPECT_NE(console.find(line), std::string::npos) << console.substr(console.size() > 2000 ? console.size() - 2000 : 0);
+  EXPECT_EQ(console.find("Execution successfully completed"), std::string::npos);
+  const std::string log = p.file("simulation.out");
+  EXPECT_NE(log.find(line), std::string::npos);
+  // The yearly table holds the years finished before the stop, flushed: 2023, not 2032.
+  const std::string years = p.file("basin_wb_yr.txt");
+  EXPECT_NE(years.find("  2023       1       1  basic_example"), std::string::npos) << years;
+  EXPECT_EQ(years.find("  2032       1       1  basic_example"), std::string::npos) << years;
 }
 
 }  // namespace
