@@ -33,6 +33,9 @@ bool names_a_record(std::string_view name) {
 // (`count` 0) and `user` names record `record` of it.
 void require(std::string_view file, int cio_class, int count, std::string_view what, std::string_view user,
              std::string_view record) {
+  // A database missing as a whole would otherwise give its default record quietly: that is kept
+  // for the standard names (no "file.cio") and for names a present database lacks, but a file
+  // that "file.cio" names and that is missing or empty is a mistake of the project.
   if (count > 0 || !names_a_record(record)) return;
   const long line = input_file_module::file_cio_class_line[cio_class];
   if (line <= 0 || !names_a_record(file)) return;  // the standard names, or the class switched off
