@@ -81,6 +81,9 @@ struct Unit {
 
 bool g_write_failed = false;
 std::string g_last_input;
+// Units whose last open for writing failed, with the file and the reason, so that a later write
+// to the unit names the file instead of only the unit.
+std::unordered_map<int, std::string> g_failed_open;
 
 // What a stop that writes no message of its own can still tell: the place of the text record
 // read last, and the non-blank records written to the console or the watched message unit since
@@ -288,7 +291,11 @@ std::string unit_label(int unit) {
 // The unit for a write, or a stop naming the unit when it cannot take one.
 Unit& writable(int unit, bool binary) {
   Unit* u = table().find(unit);
-  if (u == nullptr) stop("Cannot write to " + unit_label(unit) + ": no file is open on it");
+  if (u == nullptr) {
+    const auto failed = g_failed_open.find(unit);
+    stop("Cannot write to " + unit_label(unit) + ": " +
+         (failed != g_failed_open.end() ? failed->second : std::string("no file is open on it")));
+  }
   if (!u->can_write) {
     stop("Cannot write to " + unit_label(unit) + ": file \"" + u->path + "\" is open for reading only");
   }
@@ -399,7 +406,23 @@ int open_scratch(std::string& path) {
 
 }  // namespace
 
+namespace {
+int open_unit_on(int unit, const std::string& path, const OpenOptions& opt);
+}  // namespace
+
 int open_unit(int unit, const std::string& path, const OpenOptions& opt) {
+  const int rc = open_unit_on(unit, path, opt);
+  if (rc != 0 && opt.action != Action::Read && unit != CONSOLE) {
+    g_failed_open[unit] = "\"" + path + "\" could not be opened (" + std::strerror(rc) + ")";
+  } else if (!g_failed_open.empty()) {
+    g_failed_open.erase(unit);
+  }
+  return rc;
+}
+
+namespace {
+
+int open_unit_on(int unit, const std::string& path, const OpenOptions& opt) {
   Table& t = table();
   if (unit == CONSOLE) return EBADF;
 #ifdef PLOV_BOUNDS_CHECK
@@ -472,6 +495,8 @@ int open_unit(int unit, const std::string& path, const OpenOptions& opt) {
   t.insert(unit, std::move(u));
   return 0;
 }
+
+}  // namespace
 
 void close_unit(int unit, bool delete_file) {
   Table& t = table();
@@ -698,6 +723,7 @@ void reset_units() {
   g_write_failed = false;
   g_last_input.clear();
   g_last_read = LastRead{};
+  g_failed_open.clear();
   g_message_unit = 0;
   g_message_count = 0;
 }

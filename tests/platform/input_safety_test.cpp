@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "platform/listio.h"
@@ -156,6 +157,28 @@ TEST(Interrupts, SignalIsNotedUntilCleared) {
   plat::clear_interrupt();
   EXPECT_EQ(plat::interrupt_signal(), 0);
   std::signal(SIGTERM, SIG_DFL);
+}
+
+}  // namespace
+
+namespace {
+
+// A write to a unit whose file could not be opened names the file and the reason, not only
+// the unit.
+TEST_F(InputSafety, WriteAfterAFailedOpenNamesTheFile) {
+  std::filesystem::create_directory(dir.file("table_yr.txt"));
+  EXPECT_NE(plat::open_unit(2001, dir.file("table_yr.txt"), plat::output_options()), 0);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(stop_status([] { plat::write_line(2001, " year 1"); }), 1);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Cannot write to unit 2001: \"" + dir.file("table_yr.txt") + "\" could not be opened (Is a directory)"),
+            std::string::npos)
+      << out;
+  // A unit never opened keeps the plain message.
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(stop_status([] { plat::write_line(2002, " year 1"); }), 1);
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find("Cannot write to unit 2002: no file is open on it"),
+            std::string::npos);
 }
 
 }  // namespace
