@@ -32,7 +32,7 @@ float water_share(float q, float f, float perc_coef, float m, float part_coef) {
   if (q <= 0.f || f <= 0.f || perc_coef <= 0.f) return 0.f;
   const float partition = m / 1000.f * part_coef;
   if (partition <= 1.e-10f) return f;
-  return std::clamp(q * f * perc_coef / partition, 0.f, f);
+  return std::clamp(q * f * perc_coef / partition, 0.f, std::max(0.f, f));
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ void path_hru_process() {
     // ... and the sorbed share of what is left with the eroded sediment.
     float s = 0.f;
     if (er > 0.f && sed > 0.f && m > 0.f && c > 0.f)
-      s = std::clamp(er * c * (1.f - rec->part_frac) / m * 1.e-4f * sed / (1.e-6f + area), 0.f, c);
+      s = std::clamp(er * c * (1.f - rec->part_frac) / m * 1.e-4f * sed / (1.e-6f + area), 0.f, std::max(0.f, c));
     b.surq = surq;
     b.sed = s;
     top(1, k) = c - s;

@@ -345,7 +345,7 @@ void pest_foliar_washoff() {
         const float f = on[i];
         if (f < 1.e-4f) continue;
         // Never more than what the foliage holds, whatever the wash-off fraction.
-        const float w = std::clamp(frac * f, 0.f, f);
+        const float w = std::clamp(frac * f, 0.f, std::max(0.f, f));
         on[i] = f - w;
         top += w;
         wash += w;
@@ -411,7 +411,7 @@ void hru_pest_uptake() {
         const float theta = phys[i].st;
         if (theta <= 0.f) continue;  // a dry layer gives no water and so no pesticide
         const float m = mass[i];
-        const float u = std::clamp(water[i] * uf / theta * m, 0.f, m);
+        const float u = std::clamp(water[i] * uf / theta * m, 0.f, std::max(0.f, m));
         mass[i] = m - u;
         taken += u;
         uptake += u;

@@ -57,11 +57,14 @@ void file_cio_read() {
   dbio::InputFile f("file.cio", plat::INPUT_UNIT);
   if (!f.is_open()) return;
   if (!f.skip_line()) plat::stop("file.cio: the file is empty (no title line)");
+  int k = 0;
   for (const auto& slots : file_cio_lines(input_file_module::input_file_names)) {
     plat::Chr<15> label;
     plat::ListReader r(f.unit());
     r >> label;
     for (const auto& s : slots) r >> s;
     if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
+    if (k < input_file_module::file_cio_classes) input_file_module::file_cio_class_line[k] = f.line();
+    ++k;
   }
 }

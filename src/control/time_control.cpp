@@ -36,6 +36,7 @@
 #include "plant/plant_age.h"
 #include "platform/format.h"
 #include "platform/run_log.h"
+#include "platform/stop.h"
 #include "platform/sysutil.h"
 #include "platform/units.h"
 
@@ -159,6 +160,15 @@ std::string progress_line(const plat::DateTime& now) {
   return line;
 }
 
+void stop_if_interrupted(std::string_view when) {
+  const int sig = plat::interrupt_signal();
+  if (sig == 0) return;
+  // The stop flushes every output written so far; no completion text and no "success.fin".
+  plat::stop("The run was interrupted by " + plat::signal_name(sig) + " " + std::string(when) +
+                 "; the outputs hold what was simulated before it",
+             128 + sig);
+}
+
 void time_control() {
   auto& t = time_module::sim_time;
   auto& pc = basin_module::basin_print_codes;
@@ -195,7 +205,13 @@ void time_control() {
       }
     }
 
-    for (t.jday = t.day_start; t.jday <= t.day_end_yr; ++t.jday) simulate_day();
+    for (t.jday = t.day_start; t.jday <= t.day_end_yr; ++t.jday) {
+      simulate_day();
+      if (plat::interrupt_signal() != 0) {
+        stop_if_interrupted("at the end of day " + std::to_string(t.jday) + " of " + std::to_string(t.yr) + " (" +
+                            std::to_string(t.mon) + "/" + std::to_string(t.day) + "/" + std::to_string(t.yr) + ")");
+      }
+    }
     // The loop leaves jday one past the year's last day; keep the last simulated day.
     if (t.day_end_yr >= t.day_start) t.jday = t.day_end_yr;
 

@@ -247,7 +247,7 @@ void hru_wetland_daily() {
     float seep;
     if (basin_module::basin_codes.gwflow_on == 1 && gwflow_module::gw_control.wetl_flag == 1) {
       gwflow_gw_to_wetland(j);
-      seep = std::clamp(-bal.seepage, 0.0f, v.flo);
+      seep = std::clamp(-bal.seepage, 0.0f, std::max(0.0f, v.flo));
     } else {
       seep = std::min(v.flo, 24.0f * a10 * h.pond_seep);
     }
@@ -294,7 +294,7 @@ void hru_wetland_daily() {
     dtbl_conditions(iob, table);
     res_release_dtbl(iob, table, b.pvol, b.evol);
   }
-  const float o = std::clamp(out.flo, 0.0f, v.flo);
+  const float o = std::clamp(out.flo, 0.0f, std::max(0.0f, v.flo));
   out.flo = o;
   v.flo -= o;
   // Irrigation water that runs off the field instead of reaching the pond leaves with the

@@ -154,7 +154,7 @@ void soil_water_route() {
       wt_height = sol.zmx;
       for (int ly = 1; ly <= sol.nly; ++ly) {
         if (sol.phys(ly).z > sol.wat_tbl) {
-          sol.wat_tbl = std::clamp(sol.wat_tbl + (sol.sw_prev - sol.sw) * sol.ly(ly).drain_coef, 0.0f, sol.zmx);
+          sol.wat_tbl = std::clamp(sol.wat_tbl + (sol.sw_prev - sol.sw) * sol.ly(ly).drain_coef, 0.0f, std::max(0.0f, sol.zmx));
           sol.sw_prev = sol.sw;
           wt_height = sol.zmx - sol.wat_tbl;
           break;

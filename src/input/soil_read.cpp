@@ -79,12 +79,17 @@ void soils_sol_read() {
     {
       plat::ListReader r(f.unit());
       r >> s.name >> s.nly >> s.hydgrp >> s.zmx >> s.anion_excl >> s.crk >> s.texture;
-      if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
+      // A soil line whose values do not convert would leave the profile's depth and group at
+      // defaults under the soil's own name: it stops the run.
+      if (!dbio::read_ok(r, dbio::OnBad::stop, " (soil line of soil " + s.name.str() + ")")) break;
     }
     bool eof = false;
     for (int l = 1; l <= s.nly; ++l) {
       plat::ListReader r(f.unit());
       read_layer(r, s.ly(l));
+      // A layer value that does not convert is passed over by design: the values before it
+      // stay, the rest keep the layer defaults, the line is named in "diagnostics.out" and
+      // reading goes on with the next layer. A nan or inf stops in the list reader itself.
       if (!dbio::read_ok(r, dbio::OnBad::warn)) {
         eof = true;
         break;

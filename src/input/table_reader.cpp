@@ -163,6 +163,8 @@ std::string line_read_error(const plat::ListReader& r) {
 
 bool line_read_ok(const plat::ListReader& r, Place at, OnBad on_bad, std::string_view short_line,
                   std::string_view what) {
+  // A nan or inf is not a value that a reader may pass over: it stops whatever the policy.
+  if (r.iostat() == plat::IOSTAT_NOT_FINITE) stop_at(at, line_read_error(r));
   if (r.iostat() > 0) {
     report(at, on_bad, "unreadable " + std::string(what) + " (" + line_read_error(r) + ")");
     return false;
@@ -226,6 +228,10 @@ int read_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad
   for (int j = 1; j <= n; ++j) {
     plat::ListReader r(f.unit());
     read_one(r, j, f);
+    // Under OnBad::warn a value that does not convert is passed over by design of the common
+    // layout: the values before it stay, the rest of the record keeps its defaults, the line is
+    // named in "diagnostics.out" and reading goes on with the next line. A nan or inf never
+    // passes: the list reader stops the run on it.
     if (!read_ok(r, on_bad)) break;
   }
   return n;

@@ -6,7 +6,8 @@
 // writes a message naming them to "diagnostics.out" and the record keeps its defaults from that
 // value on. Records are read either straight from the file's unit (a short record continues on
 // the next line, as free-format reading does) or line by line as text (TextLine), so that a
-// short or malformed line never takes values from the next one.
+// short or malformed line never takes values from the next one. A real written as nan or inf is
+// no value under either policy: it stops the run naming the file, the line and the field.
 //
 // The common table layout of the database and parameter files: a title line, a header line,
 // then one free-format record per data line. A table is an array indexed 0..n whose element 0

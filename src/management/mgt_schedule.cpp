@@ -372,7 +372,7 @@ void mgt_sched_start(int j) {
   }
   // The operation before the first one still due this year is the last one done.
   const int pos = stop > 0 ? stop - 1 : s.op_count;
-  cur_op(j) = std::clamp(pos, 1, s.op_count);
+  cur_op(j) = std::clamp(pos, 1, std::max(1, s.op_count));
 }
 
 void mgt_sched_year_end(int j) {

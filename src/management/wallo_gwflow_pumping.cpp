@@ -65,7 +65,7 @@ void pump_cell(int i, float q, bool irrigation, int hru, float& pumped, float& n
       const auto& sol = gw_solute(s, i);
       auto& sd = sol_terms_day(s, i);
       const float mass_left = std::max(0.f, sol.mass + sd(SOL_PPAG) + sd(SOL_PPEX));  // g
-      const float r = std::clamp(sol.conc * p / 1000.f, 0.f, mass_left / 1000.f);      // kg
+      const float r = std::clamp(sol.conc * p / 1000.f, 0.f, std::max(0.f, mass_left / 1000.f));      // kg
       sd(ss) -= 1000.f * r;
       sol_terms_yr(s, i)(ss) -= 1000.f * r;
       if (s <= nkeep) removed[s - 1] = r;

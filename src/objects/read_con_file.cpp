@@ -99,13 +99,20 @@ void drop_aquifer_links(SPATIAL_OBJECT& o) {
 }
 
 // Outflow links share out each kind of hydrograph by their fractions: fractions of one kind that
-// sum to more than 1 send on more water than the object has, and a negative one takes water back.
-// The links are used as given; the project's author is told.
-void warn_link_fractions(const SPATIAL_OBJECT& o, const dbio::Place& at) {
+// sum to more than 1 (beyond rounding) send on more water than the object has, and a negative one
+// takes water back and gives the channel routines an inverted range. Either stops the run at
+// set-up, naming the connection file and the object's line.
+void check_link_fractions(const SPATIAL_OBJECT& o, const dbio::Place& at) {
   const auto text = [](double x) {
     const std::string f = plat::sfmt("(F12.4)", x);
     return f.substr(f.find_first_not_of(' '));
   };
+  for (int j = 1; j <= o.src_tot; ++j) {
+    if (!(o.frac_out(j) >= 0.0f)) {
+      dbio::stop_at(at, "outflow link " + std::to_string(j) + " has the negative fraction " +
+                            text(o.frac_out(j)) + "; an outflow fraction must lie between 0 and 1");
+    }
+  }
   for (int j = 1; j <= o.src_tot; ++j) {
     bool first_of_kind = true;
     for (int k = 1; k < j; ++k) first_of_kind = first_of_kind && o.htyp_out(k) != o.htyp_out(j);
@@ -114,15 +121,8 @@ void warn_link_fractions(const SPATIAL_OBJECT& o, const dbio::Place& at) {
     for (int k = j; k <= o.src_tot; ++k)
       if (o.htyp_out(k) == o.htyp_out(j)) sum += o.frac_out(k);
     if (sum > 1.0 + 1.0e-4) {
-      dbio::report(at, dbio::OnBad::warn,
-                   "outflow fractions of hydrograph " + std::string(plat::rtrim(o.htyp_out(j).str())) + " sum to " +
-                       text(sum) + ", more than the object sends on");
-    }
-  }
-  for (int j = 1; j <= o.src_tot; ++j) {
-    if (o.frac_out(j) < 0.0f) {
-      dbio::report(at, dbio::OnBad::warn, "outflow link " + std::to_string(j) + " has the negative fraction " +
-                                              text(o.frac_out(j)));
+      dbio::stop_at(at, "outflow fractions of hydrograph " + std::string(plat::rtrim(o.htyp_out(j).str())) +
+                            " sum to " + text(sum) + ", more than the object sends on");
     }
   }
 }
@@ -222,7 +222,7 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
                            "outflow link " + std::to_string(j));
       }
       if (aquifers_replaced) drop_aquifer_links(o);
-      warn_link_fractions(o, at);
+      check_link_fractions(o, at);
       // Period sums of each link's outflow output and their constituent masses, kept only while
       // a hydrograph table is printed.
       if (hyd_link_sums_kept()) {

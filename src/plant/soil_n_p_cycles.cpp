@@ -88,7 +88,7 @@ void hru_solp_move() {
   const bool ponded = hru_module::hru(j).db.surf_stor > 0;
   const float q = !ponded && hru_module::surq_gen.in_bounds(j) ? hru_module::surq_gen(j) : 0.0f;
   const float p_top = s.mp(1).lab + hru_module::hyd_work1.solp;
-  const float surqsolp = std::clamp(q * p_top / (bsn.phoskd * p1.bd * p1.z + 1.0f), 0.0f, p_top);
+  const float surqsolp = std::clamp(q * p_top / (bsn.phoskd * p1.bd * p1.z + 1.0f), 0.0f, std::max(0.0f, p_top));
   s.mp(1).lab = p_top - surqsolp;
   hru_module::surqsolp(j) = surqsolp;
   ls.surqsolp = surqsolp;

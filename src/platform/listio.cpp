@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "platform/stop.h"
 #include "platform/units.h"
 #include "platform/units_internal.h"
 
@@ -18,6 +19,7 @@ namespace plat {
 namespace {
 
 constexpr int kBadValue = 5010;  // iostat of a value that cannot be converted
+constexpr int kNotFinite = IOSTAT_NOT_FINITE;
 
 // Character classes of list-directed input.
 enum : unsigned char { kBlank = 1, kSeparator = 2 };
@@ -58,7 +60,7 @@ bool parse_real(std::string_view t, T& v) {
     if (b < e && *b != '+' && *b != '-') {
       T x{};
       auto r = std::from_chars(b, e, x);
-      if (r.ptr == e && r.ec == std::errc()) {
+      if (r.ptr == e && r.ec == std::errc() && std::isfinite(x)) {
         v = x;
         return true;
       }
@@ -112,8 +114,19 @@ bool parse_real(std::string_view t, T& v) {
   } else if (r.ec != std::errc()) {
     return false;
   }
+  if (!std::isfinite(x)) return false;
   v = x;
   return true;
+}
+
+// A real that the C++ conversion reads as not-a-number or an infinity (nan, inf, infinity, in
+// any case and with a sign): no input of the model holds one as a value.
+bool is_not_finite_text(std::string_view t) {
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
+  if (t.size() < 3) return false;
+  auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+  const char a = lower(t[0]), b = lower(t[1]), c = lower(t[2]);
+  return (a == 'n' && b == 'a' && c == 'n') || (a == 'i' && b == 'n' && c == 'f');
 }
 
 bool parse_logical(std::string_view t, bool& v) {
@@ -148,6 +161,7 @@ struct ListReader::State {
   bool slash = false;  // a slash ended the statement
   bool ended = false;
 
+  int item = 0;    // items of the statement asked for so far, for messages naming the field
   int repeat = 0;  // further items that take the repeated value
   bool repeat_null = false;
   bool value_quoted = false;
@@ -199,7 +213,19 @@ struct ListReader::State {
 
   void bad_value(std::string_view text_read, const char* what) {
     iostat = kBadValue;
-    msg = "Error reading " + where() + ": cannot read \"" + std::string(text_read) + "\" as " + what;
+    msg = "Error reading " + where() + ": cannot read \"" + std::string(text_read) + "\" as " + what +
+          " (field " + std::to_string(item) + ")";
+  }
+
+  // A real written as nan or inf. From a file it stops the run at once, naming the file, the
+  // line and the field, whatever the reader does with values that do not convert: a reader
+  // that passes over a bad value keeps its default, but a value that converts to something
+  // that is not a number would run through every balance of the model.
+  void not_finite(std::string_view text_read) {
+    iostat = kNotFinite;
+    msg = "Error reading " + where() + ": \"" + std::string(text_read) + "\" is not a finite number (field " +
+          std::to_string(item) + ")";
+    if (!internal) stop(msg);
   }
 
   // Position of the first character at or after i that is not a blank.
@@ -330,6 +356,7 @@ struct ListReader::State {
 
   // The next value for a numeric or logical item; false when the item is left unchanged.
   bool number_text(std::string_view& v, const char* what) {
+    ++item;
     bool q = false;
     if (next(v, q) != 1) return false;
     if (q) {
@@ -380,15 +407,25 @@ ListReader& ListReader::operator>>(long long& v) {
   return *this;
 }
 
-ListReader& ListReader::operator>>(float& v) {
+template <class T>
+void ListReader::read_real(T& v) {
   std::string_view t;
-  if (s_->number_text(t, "a real number") && !parse_real(t, v)) s_->bad_value(t, "a real number");
+  if (s_->number_text(t, "a real number") && !parse_real(t, v)) {
+    if (is_not_finite_text(t)) {
+      s_->not_finite(t);
+    } else {
+      s_->bad_value(t, "a real number");
+    }
+  }
+}
+
+ListReader& ListReader::operator>>(float& v) {
+  read_real(v);
   return *this;
 }
 
 ListReader& ListReader::operator>>(double& v) {
-  std::string_view t;
-  if (s_->number_text(t, "a real number") && !parse_real(t, v)) s_->bad_value(t, "a real number");
+  read_real(v);
   return *this;
 }
 
@@ -401,6 +438,7 @@ ListReader& ListReader::operator>>(bool& v) {
 }
 
 ListReader& ListReader::operator>>(CharRef v) {
+  ++s_->item;
   std::string_view t;
   bool q = false;
   if (s_->next(t, q) == 1) v.assign(t);
@@ -408,6 +446,7 @@ ListReader& ListReader::operator>>(CharRef v) {
 }
 
 ListReader& ListReader::operator>>(std::string& v) {
+  ++s_->item;
   std::string_view t;
   bool q = false;
   if (s_->next(t, q) == 1) v.assign(t);

@@ -10,7 +10,10 @@
 // converted gives iostat() > 0 and a message naming the file and line.
 //
 // Conversion errors give iostat() 5010; a unit that cannot be read gives the system's error
-// number. The reader's items are ints, reals, logicals (T, F, .TRUE., .false., ...: the first
+// number. Messages about a value name the file, the line and the field (the item's place in
+// the statement, from 1). A real written as nan or inf (what the C++ conversion would accept as
+// not-a-number or an infinity) is never a value: from a file it stops the run with the file,
+// the line and the field; in an internal read it gives iostat() 5011 and its message. The reader's items are ints, reals, logicals (T, F, .TRUE., .false., ...: the first
 // letter after an optional period counts) and character values; a real accepts 1, 1.5, .5, 5.,
 // +2E3, 1.5D-3 and 1.0+3; an integer accepts neither a point nor an exponent. Tabs count as
 // blanks. A statement with no items still passes over one record.
@@ -31,6 +34,9 @@
 #include "platform/fchar.h"
 
 namespace plat {
+
+// iostat of an internal read that met a real written as nan or inf.
+inline constexpr int IOSTAT_NOT_FINITE = 5011;
 
 class ListReader {
  public:
@@ -66,6 +72,9 @@ class ListReader {
   int end();
 
  private:
+  template <class T>
+  void read_real(T& v);
+
   struct State;
   State* s_;
   alignas(16) unsigned char storage_[256];

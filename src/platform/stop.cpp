@@ -27,6 +27,9 @@ void stop(std::string_view message, int status) {
   if (!rtrim(message).empty()) {
     write_message(CONSOLE, message);
     if (unit_is_writable(LOG_UNIT)) write_message(LOG_UNIT, message);
+  } else if (unit_is_writable(LOG_UNIT)) {
+    // A stop whose text was written to the console before it: the run log gets that text too.
+    for (const std::string& line : messages_since_last_read()) write_message(LOG_UNIT, line);
   }
   flush_all_units();
   throw StopRun{status};

@@ -1,6 +1,7 @@
 // Floating-point mode, clocks and folder creation.
 #include "platform/sysutil.h"
 
+#include <signal.h>
 #include <time.h>
 
 #include <filesystem>
@@ -48,6 +49,31 @@ bool make_dir(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   return std::filesystem::is_directory(path, ec);
+}
+
+namespace {
+volatile sig_atomic_t g_interrupt = 0;
+
+extern "C" void note_interrupt(int sig) { g_interrupt = sig; }
+}  // namespace
+
+void catch_interrupts() {
+  struct sigaction sa {};
+  sa.sa_handler = note_interrupt;
+  sigemptyset(&sa.sa_mask);
+  // Reads and writes go on after the handler; the default action is back for a second signal.
+  sa.sa_flags = SA_RESTART | SA_RESETHAND;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+int interrupt_signal() { return g_interrupt; }
+void clear_interrupt() { g_interrupt = 0; }
+
+std::string signal_name(int sig) {
+  if (sig == SIGINT) return "SIGINT";
+  if (sig == SIGTERM) return "SIGTERM";
+  return "signal " + std::to_string(sig);
 }
 
 }  // namespace plat

@@ -81,6 +81,42 @@ struct Unit {
 
 bool g_write_failed = false;
 std::string g_last_input;
+// Units whose last open for writing failed, with the file and the reason, so that a later write
+// to the unit names the file instead of only the unit.
+std::unordered_map<int, std::string> g_failed_open;
+
+// What a stop that writes no message of its own can still tell: the place of the text record
+// read last, and the non-blank records written to the console or the watched message unit since
+// then (the lines a reader writes about the record it has just read).
+struct LastRead {
+  int unit = 0;
+  std::string path;
+  long long line = 0;
+};
+LastRead g_last_read;
+int g_message_unit = 0;  // 0: none watched besides the console
+constexpr std::size_t kMessagesKept = 6;
+std::string g_messages[kMessagesKept];
+std::size_t g_message_count = 0;  // records since the last read (the ring keeps the last few)
+
+void note_record_read(const Unit& u) {
+  if (u.number != g_last_read.unit || u.path != g_last_read.path) {
+    g_last_read.unit = u.number;
+    g_last_read.path = u.path;
+  }
+  g_last_read.line = u.nrec;
+  g_message_count = 0;
+}
+
+void note_record_written(const Unit& u) {
+  if (!u.console && (g_message_unit == 0 || u.number != g_message_unit)) return;
+  std::string_view text(u.rec);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (text.empty()) return;
+  g_messages[g_message_count % kMessagesKept].assign(text);
+  ++g_message_count;
+}
 
 ssize_t read_at(int fd, char* buf, std::size_t n, long long off) {
   for (;;) {
@@ -255,7 +291,11 @@ std::string unit_label(int unit) {
 // The unit for a write, or a stop naming the unit when it cannot take one.
 Unit& writable(int unit, bool binary) {
   Unit* u = table().find(unit);
-  if (u == nullptr) stop("Cannot write to " + unit_label(unit) + ": no file is open on it");
+  if (u == nullptr) {
+    const auto failed = g_failed_open.find(unit);
+    stop("Cannot write to " + unit_label(unit) + ": " +
+         (failed != g_failed_open.end() ? failed->second : std::string("no file is open on it")));
+  }
   if (!u->can_write) {
     stop("Cannot write to " + unit_label(unit) + ": file \"" + u->path + "\" is open for reading only");
   }
@@ -366,7 +406,23 @@ int open_scratch(std::string& path) {
 
 }  // namespace
 
+namespace {
+int open_unit_on(int unit, const std::string& path, const OpenOptions& opt);
+}  // namespace
+
 int open_unit(int unit, const std::string& path, const OpenOptions& opt) {
+  const int rc = open_unit_on(unit, path, opt);
+  if (rc != 0 && opt.action != Action::Read && unit != CONSOLE) {
+    g_failed_open[unit] = "\"" + path + "\" could not be opened (" + std::strerror(rc) + ")";
+  } else if (!g_failed_open.empty()) {
+    g_failed_open.erase(unit);
+  }
+  return rc;
+}
+
+namespace {
+
+int open_unit_on(int unit, const std::string& path, const OpenOptions& opt) {
   Table& t = table();
   if (unit == CONSOLE) return EBADF;
 #ifdef PLOV_BOUNDS_CHECK
@@ -439,6 +495,8 @@ int open_unit(int unit, const std::string& path, const OpenOptions& opt) {
   t.insert(unit, std::move(u));
   return 0;
 }
+
+}  // namespace
 
 void close_unit(int unit, bool delete_file) {
   Table& t = table();
@@ -529,6 +587,12 @@ int read_line(int unit, std::string& line) {
   align_buffer(u);
   ensure_read_capacity(u, kReadChunk);
   std::size_t scanned = 0;  // bytes after pos already searched for LF
+  // A byte-order mark that an editor writes in front of a file's first line is not part of
+  // the record: it is dropped whenever the first line is read (also after a rewind).
+  const bool first_record = u.pos == 0;
+  auto drop_byte_order_mark = [&] {
+    if (first_record && line.size() >= 3 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+  };
   for (;;) {
     std::size_t start = static_cast<std::size_t>(u.pos - u.roff);
     const char* b = u.rbuf.get() + start;
@@ -539,7 +603,9 @@ int read_line(int unit, std::string& line) {
       u.pos += static_cast<long long>(n) + 1;
       if (n > 0 && b[n - 1] == '\r') --n;
       line.assign(b, n);
+      drop_byte_order_mark();
       ++u.nrec;
+      note_record_read(u);
       return 0;
     }
     scanned = avail;
@@ -557,7 +623,9 @@ int read_line(int unit, std::string& line) {
       u.pos += static_cast<long long>(avail);
       if (b[avail - 1] == '\r') --avail;
       line.assign(b, avail);
+      drop_byte_order_mark();
       ++u.nrec;
+      note_record_read(u);
       return 0;
     }
   }
@@ -574,6 +642,7 @@ std::string& record_buffer(int unit) { return writable(unit, false).rec; }
 void end_record(int unit) {
   Unit& u = writable(unit, false);
   u.rec.push_back('\n');
+  note_record_written(u);
   if (u.console) {
     std::fwrite(u.rec.data(), 1, u.rec.size(), stdout);
     std::fflush(stdout);
@@ -586,6 +655,20 @@ void end_record(int unit) {
   ++u.nrec;
   u.rec.clear();
   if (u.wbuf.size() >= kFlushAt) flush_writes(u);
+}
+
+void watch_messages(int unit) { g_message_unit = unit; }
+
+std::string last_record_read_place() {
+  if (g_last_read.path.empty()) return {};
+  return "\"" + g_last_read.path + "\" line " + std::to_string(g_last_read.line);
+}
+
+std::vector<std::string> messages_since_last_read() {
+  std::vector<std::string> out;
+  const std::size_t n = g_message_count < kMessagesKept ? g_message_count : kMessagesKept;
+  for (std::size_t k = g_message_count - n; k < g_message_count; ++k) out.push_back(g_messages[k % kMessagesKept]);
+  return out;
 }
 
 void write_bytes(int unit, const void* data, std::size_t n) {
@@ -639,6 +722,10 @@ void reset_units() {
   close_all_units();
   g_write_failed = false;
   g_last_input.clear();
+  g_last_read = LastRead{};
+  g_failed_open.clear();
+  g_message_unit = 0;
+  g_message_count = 0;
 }
 
 }  // namespace plat

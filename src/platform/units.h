@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -76,6 +77,13 @@ void write_line(int unit, std::string_view line);
 // Appends to the current record buffer of a unit without ending it (used by the writers).
 std::string& record_buffer(int unit);
 void end_record(int unit);
+
+// Messages for a stop that writes none of its own: the console's records, and those of one
+// watched unit (0: none), written after the last text record read are kept (the last few).
+void watch_messages(int unit);
+std::vector<std::string> messages_since_last_read();
+// "\"<file>\" line <n>" of the text record read last (empty before any).
+std::string last_record_read_place();
 
 // Binary units: raw bytes in order, no markers. read_bytes returns 0, -1 at end of file
 // (nothing or too little left), or a positive error.

@@ -140,7 +140,7 @@ void channel_hydraulics(int iob) {
   // Flood-plain deposition, at most the sediment present.
   const float sed_in = ht_in.sed;
   if (peakrate > rating_tables(ich).point(2).flo * ch.bankfull_flo) fp_dep_t = ch.flood_sedfrac * sed_in;
-  fp_dep_t = std::clamp(fp_dep_t, 0.0f, sed_in + ebank_t + ebtm_t);
+  fp_dep_t = std::clamp(fp_dep_t, 0.0f, std::max(0.0f, sed_in + ebank_t + ebtm_t));
   // What the banks and the bed lost travels on with the inflow's sediment.
   sed_reduc_t = ebank_t + ebtm_t - fp_dep_t + sed_in;
 }

@@ -229,7 +229,7 @@ void vk_channel_route_subday() {
       continue;
     }
     float o2 = ch.msk_c1 * i2 + ch.msk_c2 * ch.in1_vol + ch.msk_c3 * ch.out1_vol;
-    o2 = std::clamp(o2, 0.0f, store.flo);
+    o2 = std::clamp(o2, 0.0f, std::max(0.0f, store.flo));
     ch.in1_vol = i2;
     ch.out1_vol = o2;
     rating_by_flow(ic, o2 / dt_s);

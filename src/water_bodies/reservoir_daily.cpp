@@ -49,7 +49,7 @@ ReservoirWater res_water_balance(float stor, float release, float area, float pr
   const float co = q > flo_smooth ? rise_co : fall_co;
   const float e = std::exp(-co);
   float qs = (1.f - e) * flo_smooth + e * q;
-  qs = std::clamp(qs, 0.f, v + q);
+  qs = std::clamp(qs, 0.f, std::max(0.f, v + q));
   v += q - qs;
   b.outflow = qs;
 

@@ -9,10 +9,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// libFuzzer's own mutation, for the custom mutators below.
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t max_size);
 
 namespace fuzz_support {
 
@@ -58,6 +63,43 @@ inline void write_file(const std::filesystem::path& path, std::string_view text)
 
 inline std::string_view as_text(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};
+}
+
+// Values no input may hold as a number (not-a-number and infinities in the spellings a C++
+// conversion takes) and fractions outside 0..1 (negative ones, and ones that make a sum exceed
+// the whole).
+inline constexpr const char* bad_numbers[] = {"nan", "NaN", "-nan", "inf", "-inf", "+Inf", "Infinity", "1e39",
+                                              "-0.5", "-1.0", "-0.0001", "1.5", "2.0", "1.0001"};
+
+// One mutation in three replaces a number of the text (after its first `keep` bytes) by one of
+// the bad numbers; the others, and texts without a number, get libFuzzer's own mutation.
+inline size_t mutate_with_bad_numbers(uint8_t* data, size_t size, size_t max_size, unsigned seed, size_t keep) {
+  if (seed % 3 == 0 && size > keep) {
+    auto numeric = [](uint8_t c) { return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+'; };
+    std::vector<std::pair<size_t, size_t>> numbers;  // start and length of each number
+    for (size_t i = keep; i < size;) {
+      if (numeric(data[i]) && (i == keep || data[i - 1] == ' ' || data[i - 1] == '\t' || data[i - 1] == ',' ||
+                               data[i - 1] == '\n')) {
+        size_t j = i;
+        while (j < size && numeric(data[j])) ++j;
+        numbers.emplace_back(i, j - i);
+        i = j;
+      } else {
+        ++i;
+      }
+    }
+    if (!numbers.empty()) {
+      const auto [at, len] = numbers[(seed / 3) % numbers.size()];
+      const char* bad = bad_numbers[(seed / 7) % (sizeof bad_numbers / sizeof bad_numbers[0])];
+      const size_t n = std::strlen(bad);
+      if (size - len + n <= max_size) {
+        std::memmove(data + at + n, data + at + len, size - at - len);
+        std::memcpy(data + at, bad, n);
+        return size - len + n;
+      }
+    }
+  }
+  return LLVMFuzzerMutate(data, size, max_size);
 }
 
 }  // namespace fuzz_support

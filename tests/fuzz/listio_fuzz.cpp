@@ -100,6 +100,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// Mutations that put values no input may hold (nan, inf, fractions outside 0..1) in place of
+// the numbers of the text, besides libFuzzer's own.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max_size, unsigned int seed) {
+  return fuzz_support::mutate_with_bad_numbers(data, size, max_size, seed, 9);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 9) return 0;
   const int statements = 1 + (data[0] & 3);

@@ -3,7 +3,9 @@
 // Input: byte 0 chooses the read (bit 0: OnBad::stop or OnBad::warn; bit 1: table from 1 instead
 // of 0; bit 2: heading read as whole lines; bit 3: a second header; bits 4-5: further lines
 // passed over after the header; bit 6: a table placed by id instead of by line), the rest is
-// the file read. A stop is a normal outcome; the table read must hold its count of records.
+// the file read. A stop is a normal outcome; the table read must hold its count of records and
+// no real that is not a finite number.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -40,6 +42,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// Mutations that put values no input may hold (nan, inf, fractions outside 0..1) in place of
+// the numbers of the text, besides libFuzzer's own.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max_size, unsigned int seed) {
+  return fuzz_support::mutate_with_bad_numbers(data, size, max_size, seed, 1);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t how = data[0];
@@ -61,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (n < 0 || t.lbound() != lay.lower || (n > 0 && t.ubound() != n)) std::abort();
       for (int j = t.lbound(); j <= t.ubound(); ++j) (void)t(j).name.view();
     }
+    // A table that was read holds numbers only: a nan or inf stops the read instead.
+    for (int j = t.lbound(); j <= t.ubound(); ++j)
+      if (!std::isfinite(t(j).a) || !std::isfinite(t(j).b) || !std::isfinite(t(j).c)) std::abort();
   } catch (const plat::StopRun&) {
   }
   if (plat::unit_is_open(plat::INPUT_UNIT)) std::abort();  // the reader closes its file

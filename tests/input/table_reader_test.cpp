@@ -213,9 +213,9 @@ TEST_F(TableReader, TextLinesKeepTheirNumbersAndReportByPolicy) {
   const Case cases[] = {
       {0, dbio::OnBad::stop, false, ""},
       {1, dbio::OnBad::warn, false, "l.lin line 5: number, name and value expected"},
-      {2, dbio::OnBad::warn, false, "l.lin line 6: unreadable value (cannot read \"x\" as a real number)"},
+      {2, dbio::OnBad::warn, false, "l.lin line 6: unreadable value (cannot read \"x\" as a real number (field 3))"},
       {1, dbio::OnBad::stop, true, "l.lin line 5: number, name and value expected"},
-      {2, dbio::OnBad::stop, true, "l.lin line 6: unreadable value (cannot read \"x\" as a real number)"},
+      {2, dbio::OnBad::stop, true, "l.lin line 6: unreadable value (cannot read \"x\" as a real number (field 3))"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

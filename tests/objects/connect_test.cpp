@@ -226,25 +226,37 @@ TEST(CommandOrder, UnknownReceiverTypeIsIgnoredWithAWarning) {
   EXPECT_NE(p.get("diagnostics.out").find("outlet.con line 3: outflow link 1: receiver type rec"), std::string::npos);
 }
 
-// Links of one hydrograph kind that share out more than the whole, or a negative fraction, are
-// used as given and reported naming the file and the object's line; shares of different kinds,
-// each within 1, are not.
-TEST(CommandOrder, LinkFractionsAboveTheWholeOrNegativeAreReported) {
-  objects_test::Project p;
-  p.counts({.hru = 3, .outlet = 2});
-  p.put("hru.con", con_file(con_line(1, "h1", 1.0f, "out 1 tot 0.7 out 2 tot 0.6 out 2 sur -0.1") +
-                            con_line(2, "h2", 1.0f, "out 1 sur 1.0 out 2 lat 1.0 out 2 tot 0.5") +
-                            con_line(3, "h3", 1.0f, "out 1 tot 0.5 out 2 tot 0.5")));
-  p.put("outlet.con", con_file(con_line(1, "o1", 1.0f) + con_line(2, "o2", 1.0f)));
-  hyd_connect();
-  EXPECT_FLOAT_EQ(spatial_object(1).frac_out(2), 0.6f);
-  const std::string d = p.get("diagnostics.out");
-  EXPECT_NE(d.find("hru.con line 3: outflow fractions of hydrograph tot sum to 1.3000, more than the object sends on"),
-            std::string::npos)
-      << d;
-  EXPECT_NE(d.find("hru.con line 3: outflow link 3 has the negative fraction -0.1000"), std::string::npos) << d;
-  EXPECT_EQ(d.find("hru.con line 4"), std::string::npos) << d;
-  EXPECT_EQ(d.find("hru.con line 5"), std::string::npos) << d;
+// Links of one hydrograph kind that share out more than the whole (0.7 + 0.6 = 1.3 of "tot"),
+// or a negative fraction, stop the set-up naming the file and the object's line; shares of
+// different kinds, each within 1 (sur 1.0, lat 1.0, tot 0.5), and a sum of 1 within rounding
+// (0.3333 x 3 = 0.9999; 0.50005 + 0.5 = 1.00005, within 1e-4) pass.
+TEST(CommandOrder, LinkFractionsAboveTheWholeOrNegativeStop) {
+  struct Case {
+    const char* links;
+    const char* message_part;  // empty: the set-up goes through
+  };
+  const Case cases[] = {
+      {"out 1 tot 0.7 out 2 tot 0.6", "hru.con line 3: outflow fractions of hydrograph tot sum to 1.3000, more than"},
+      {"out 1 tot 1.0 out 2 sur -0.1", "hru.con line 3: outflow link 2 has the negative fraction -0.1000"},
+      {"out 1 sur 1.0 out 2 lat 1.0 out 2 tot 0.5", ""},
+      {"out 1 tot 0.3333 out 2 tot 0.3333 out 2 tot 0.3333", ""},
+      {"out 1 tot 0.50005 out 2 tot 0.5", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.links);
+    objects_test::Project p;
+    p.counts({.hru = 1, .outlet = 2});
+    p.put("hru.con", con_file(con_line(1, "h1", 1.0f, c.links)));
+    p.put("outlet.con", con_file(con_line(1, "o1", 1.0f) + con_line(2, "o2", 1.0f)));
+    if (*c.message_part == '\0') {
+      EXPECT_NO_THROW(hyd_connect());
+      continue;
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(hyd_connect(), plat::StopRun);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message_part), std::string::npos) << out;
+  }
 }
 
 TEST(CommandOrder, BadLinksStopNamingFileAndLine) {

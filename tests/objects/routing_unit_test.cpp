@@ -205,7 +205,7 @@ TEST(RoutingUnitDaily, DayShiftSpreadsTheVolumeOverTheKeptDays) {
 TEST(DeliveryRatioObject, PassesItsRatiosOfTheInflow) {
   objects_test::Project p;
   p.counts({.cha = 1, .dr = 2, .outlet = 1});
-  p.put("channel.con", con_file(con_line(1, "c1", 1.0f, "dr 1 tot 1.0 dr 2 tot 1.0")));
+  p.put("channel.con", con_file(con_line(1, "c1", 1.0f, "dr 1 tot 0.5 dr 2 tot 0.5")));
   p.put("delratio.con", con_file(con_line(1, "d1", 1.0f, "out 1 tot 1.0", 2) + con_line(2, "d2", 1.0f, "out 1 tot 1.0", 1)));
   p.put("outlet.con", con_file(con_line(1, "o1", 1.0f)));
   p.put("delratio.del", "ratios\nname om pest path hmet salt\nhalf om_half null null null null\nnone om_missing null null null null\n");
@@ -217,10 +217,11 @@ TEST(DeliveryRatioObject, PassesItsRatiosOfTheInflow) {
   const SPATIAL_OBJECT& d1 = spatial_object(oc().first_dr);
   EXPECT_FLOAT_EQ(d1.hd(1).flo, 0.0f);  // record 2 names no ratio set
   const SPATIAL_OBJECT& d2 = spatial_object(oc().first_dr + 1);
-  EXPECT_FLOAT_EQ(d2.hd(1).flo, 50.0f);
-  EXPECT_FLOAT_EQ(d2.hd(1).sed, 0.25f);
+  // d2 takes half of the channel's 100 m^3 (sed 1 t): flo 0.5 x 50 = 25, sed 0.25 x 0.5 = 0.125.
+  EXPECT_FLOAT_EQ(d2.hd(1).flo, 25.0f);
+  EXPECT_FLOAT_EQ(d2.hd(1).sed, 0.125f);
   EXPECT_FLOAT_EQ(d2.hd(1).temp, 12.0f);  // the inflow's temperature
-  EXPECT_FLOAT_EQ(spatial_object(oc().first_outlet).hd(1).flo, 50.0f);
+  EXPECT_FLOAT_EQ(spatial_object(oc().first_outlet).hd(1).flo, 25.0f);
 }
 
 TEST(DeliveryRatioObject, RecordNumberMustExist) {

@@ -54,13 +54,13 @@ std::vector<Line> data_lines(const std::vector<std::string>& text, bool link) {
   return out;
 }
 
-// h1 (HRU 1) takes a quarter of c2; c1 splits 0.3 / 0.7 between the outlets; c2 sends all of
-// its water to o1 as well.
+// h1 (HRU 1) takes a quarter of c2; c1 splits 0.3 / 0.7 between the outlets; c2 sends the
+// other three quarters of its water to o1 (links of one kind share out at most the whole).
 void build_network(const hyd_test::Network& net) {
   net.counts({.hru = 1, .cha = 2, .outlet = 2});
   net.put("hru.con", con_file(con_line(1, "h1", 100.0f)));
   net.put("channel.con", con_file(con_line(1, "c1", 1.0f, "out 1 tot 0.3 out 2 tot 0.7") +
-                                  con_line(2, "c2", 1.0f, "out 1 tot 1.0 hru 1 tot 0.25")));
+                                  con_line(2, "c2", 1.0f, "out 1 tot 0.75 hru 1 tot 0.25")));
   net.put("outlet.con", con_file(con_line(1, "o1", 1.0f) + con_line(2, "o2", 1.0f)));
   hyd_connect();
 }
@@ -159,11 +159,14 @@ TEST(HydLinkLines, DayLineInFreeFormAndCommaForm) {
   hyd_test::Days days;
   days.day_end = 1;
   days.day = [] {
+    // c2's link to o1 carries 0.75 of it: flo 2048 x 0.75 = 1536, orgn 0.0625 x 0.75 = 0.046875,
+    // sedp 2 x 0.75 = 1.5, no3 16460904 x 0.75 = 12345678 (all exact in single precision); the
+    // temperature is not shared out. In the comma form (3 significant digits) the fraction is 0.750.
     HYDROGRAPH h;
     h.flo = 2048.0f;
-    h.orgn = 0.046875f;
-    h.sedp = 1.5f;
-    h.no3 = 12345678.0f;
+    h.orgn = 0.0625f;
+    h.sedp = 2.0f;
+    h.no3 = 16460904.0f;
     h.temp = 8.5f;
     object_named("c2").hd(1) = h;
     object_named("c1").hd(1) = hyd_test::hyd_of(1.0f);
@@ -174,14 +177,14 @@ TEST(HydLinkLines, DayLineInFreeFormAndCommaForm) {
   std::string twelve_zeros;
   for (int k = 0; k < 12; ++k) twelve_zeros += zero;
   const std::string want = std::string(" ") + "           1           1           1        2001" + " c2              chan    out" +
-                           "           1 tot   1.000000      " + " 2048.000    " + zero + "  4.6875000E-02" +
+                           "           1 tot  0.7500000      " + " 1536.000    " + zero + "  4.6875000E-02" +
                            "   1.500000    " + "  1.2345678E+07" + twelve_zeros + "   8.500000    ";
   const auto out = net.lines("hydout_day.txt");
   ASSERT_EQ(std::count(out.begin(), out.end(), want), 1) << want << "\n" << net.get("hydout_day.txt");
   EXPECT_EQ(want.size(), 378u);
   const auto csv = net.lines("hydout_day.csv");
   const std::string want_csv =
-      "1,1,1,2001,c2              ,chan    ,out,1,tot,1.00,0.205E+04,0.00,0.469E-01,1.50,0.123E+08,"
+      "1,1,1,2001,c2              ,chan    ,out,1,tot,0.750,0.154E+04,0.00,0.469E-01,1.50,0.123E+08,"
       "0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,8.50";
   EXPECT_EQ(std::count(csv.begin(), csv.end(), want_csv), 1) << net.get("hydout_day.csv");
   // The inflow line of the outlet names the source's type (8 characters) and is 383 long.

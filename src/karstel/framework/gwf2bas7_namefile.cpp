@@ -93,6 +93,8 @@ void SGWF2BAS7OPEN(int INUNIT, int& IOUT, int NIUNIT, std::string_view VERSION, 
       }
       IOUT = iu;
       karstel_grid_block::ILISTUNIT = iu;
+      // The listing's lines about a bad record are repeated by a stop that writes none itself.
+      plat::watch_messages(iu);
       plat::wfmt(IOUT,
                  "(34X,'KARSTEL',A,/,6X,'GRIDDED',' FINITE-DIFFERENCE GROUNDWATER-FLOW MODEL',/,A,'VERSION ',A,/,"
                  "20X,'BASED ON KARSTEL-BASE VERSION ','1.9.01 05/01/2012',/)",

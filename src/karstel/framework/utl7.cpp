@@ -207,8 +207,20 @@ std::string UTOUPPER_COPY(std::string_view TEXT) {
 }
 
 void USTOPMSG(std::string_view STOPMESS) {
-  if (!plat::rtrim(STOPMESS).empty()) plat::wfmt(plat::CONSOLE, "(1X,A)", STOPMESS);
-  plat::stop({}, 1);
+  // The stop reaches the console and "simulation.out" with the file and the line read last:
+  // a blank stop message repeats the text just written about that line to the listing or the
+  // console, which keeps its own copy.
+  std::string msg(plat::rtrim(STOPMESS));
+  while (!msg.empty() && msg.front() == ' ') msg.erase(0, 1);
+  if (msg.empty()) {
+    std::string text;
+    for (const std::string& line : plat::messages_since_last_read()) text += (text.empty() ? "" : " ") + line;
+    const std::string place = plat::last_record_read_place();
+    msg = "KARSTEL stopped" + (place.empty() ? std::string() : " at " + place) + (text.empty() ? "" : ": " + text);
+    const int iout = karstel_grid_block::ILISTUNIT;
+    if (iout > 0 && plat::unit_is_open(iout)) msg += " (see \"" + plat::unit_file_name(iout) + "\")";
+  }
+  plat::stop(msg, 1);
 }
 
 void UPRINTMSG(std::string_view TEXT1, std::string_view TEXT2, int IOUT) {

@@ -1,0 +1,9 @@
+// Databases that objects name records of. A database that "file.cio" names but that is missing
+// or holds no records, while an object names a record of it, stops the set-up: every object would
+// otherwise run on the default record. A database that is there but lacks a name keeps the
+// default record with its "not found" line in "diagnostics.out".
+#pragma once
+
+// After the HRU set-up: soils, land uses, topography and hydrology named by the HRUs, plants
+// named by the plant communities, and weather stations named by the objects' connection lines.
+void check_named_databases();

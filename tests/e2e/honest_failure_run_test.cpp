@@ -1,0 +1,227 @@
+// Whole runs of the example projects with one mistake a new user makes: a run that could not use
+// an input ends with a non-zero status, a message on the console and in "simulation.out" naming
+// the file and the line, and no "success.fin"; a mistake that the reading rules pass over by
+// design leaves a line in "diagnostics.out" and the run completes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/run_support.h"
+
+namespace {
+
+// The text with token `token` (from 1, tokens separated by blanks) of line `line` (from 1)
+// replaced; the damaged line is written with single blanks between its tokens.
+std::string with_token(const std::string& text, int line, int token, const std::string& value) {
+  std::vector<std::string> lines = test_support::lines_of(text);
+  std::istringstream in(lines.at(static_cast<std::size_t>(line - 1)));
+  std::vector<std::string> tokens;
+  for (std::string t; in >> t;) tokens.push_back(t);
+  tokens.at(static_cast<std::size_t>(token - 1)) = value;
+  std::string damaged;
+  for (const auto& t : tokens) damaged += (damaged.empty() ? "" : " ") + t;
+  lines[static_cast<std::size_t>(line - 1)] = damaged;
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+struct Mistake {
+  const char* what;
+  const char* project;
+  const char* file;
+  // Either a token replaced (line, token, value) or a text replaced (from, to); a text of
+  // `prefix` is put in front of the file; a negative `line` keeps only the first -line lines.
+  int line, token;
+  const char* value;
+  const char* from;
+  const char* to;
+  const char* prefix;
+  bool stops;
+  const char* message;  // part of the console (stops) or "diagnostics.out" (completes) text
+};
+
+// file.cio lines: 1 title, 2 simulation, 4 climate, 17 hydrology, 21 land use, 24 soils.
+const Mistake mistakes[] = {
+    // Databases named in file.cio but missing, while an HRU (hru.con line 3, HRU 1) names a record.
+    {"soils file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "soils.sol", "soil.sol", nullptr, true,
+     "file.cio line 24: the soil database \"soil.sol\" is missing, but hru.con line 3 (HRU 1) names soil "
+     "\"silt_loam_3ly\" of it"},
+    {"land-use file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "landuse.lum", "land_use.lum", nullptr,
+     true, "file.cio line 21: the land use database \"land_use.lum\" is missing, but hru.con line 3 (HRU 1)"},
+    {"topography file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "topography.hyd", "topografy.hyd",
+     nullptr, true, "file.cio line 17: the topography database \"topografy.hyd\" is missing"},
+    {"hydrology file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, " hydrology.hyd", " hydrolgy.hyd",
+     nullptr, true,
+     "file.cio line 17: the hydrology database \"hydrolgy.hyd\" is missing, but hru.con line 3 (HRU 1) names "
+     "hydrology \"hyd_cropland\" of it"},
+    // Plants are named by the plant communities, weather stations by every object.
+    {"plants file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "plants.plt", "plant.plt", nullptr, true,
+     "file.cio line 19: the plant database \"plant.plt\" is missing, but plant.ini community \"corn_soybean\" names "
+     "plant \"corn\" of it"},
+    {"weather-station file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "weather-sta.cli", "weather-st.cli",
+     nullptr, true,
+     "file.cio line 4: the weather station database \"weather-st.cli\" is missing, but hru.con line 3 names weather "
+     "station \"sta_generated\" of it"},
+    // A soils file of its title and header only.
+    {"soils file without soils", "examples/basic", "soils.sol", -2, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "file.cio line 24: the soil database \"soils.sol\" holds no soil records"},
+    // Non-finite numbers: in a table of the common layout, in a soil layer, in a connection line.
+    {"nan in a table", "examples/basic", "topography.hyd", 3, 2, "nan", nullptr, nullptr, nullptr, true,
+     "file \"topography.hyd\", line 3: \"nan\" is not a finite number (field 2)"},
+    {"inf in a soil layer", "examples/basic", "soils.sol", 4, 3, "inf", nullptr, nullptr, nullptr, true,
+     "file \"soils.sol\", line 4: \"inf\" is not a finite number (field 3)"},
+    {"-Infinity as an HRU area", "examples/basic", "hru.con", 3, 4, "-Infinity", nullptr, nullptr, nullptr, true,
+     "hru.con line 3:"},
+    // A soil line whose depth does not convert stops; a layer value that does not convert is passed
+    // over by design and named in diagnostics.out with its field.
+    {"letters as a soil depth", "examples/basic", "soils.sol", 3, 4, "abc", nullptr, nullptr, nullptr, true,
+     "file \"soils.sol\", line 3: cannot read \"abc\" as a real number (field 4) (soil line of soil silt_loam_3ly)"},
+    {"letters in a soil layer", "examples/basic", "soils.sol", 4, 2, "abc", nullptr, nullptr, nullptr, false,
+     "file \"soils.sol\", line 4: cannot read \"abc\" as a real number (field 2)"},
+    // Outflow fractions.
+    {"negative outflow fraction", "examples/basic", "hru.con", 0, 0, nullptr, "1  vkc  1  tot  1.0",
+     "1  vkc  1  tot  -0.5", nullptr, true, "hru.con line 3: outflow link 1 has the negative fraction -0.5000"},
+    {"outflow fractions above the whole", "examples/basic", "hru.con", 0, 0, nullptr, "1  vkc  1  tot  1.0",
+     "2  vkc  1  tot  0.7  vkc  2  tot  0.6", nullptr, true,
+     "hru.con line 3: outflow fractions of hydrograph tot sum to 1.3000, more than the object sends on"},
+    // A byte-order mark in front of an input is not data: the runs complete.
+    {"byte-order mark in file.cio", "examples/basic", "file.cio", 0, 0, nullptr, nullptr, nullptr, "\xEF\xBB\xBF",
+     false, ""},
+    {"byte-order mark in hru.con", "examples/basic", "hru.con", 0, 0, nullptr, nullptr, nullptr, "\xEF\xBB\xBF", false,
+     ""},
+    // KARSTEL: a repeated name-file line stops with the name file and its line.
+    {"repeated karstel.nam line", "examples/coupled", "karstel.nam", 0, 0, nullptr, "DIS    9  dis.txt",
+     "DIS    9  dis.txt\nDIS    9  dis.txt", nullptr, true,
+     "KARSTEL stopped at \"karstel.nam\" line 8: CANNOT OPEN dis.txt ON UNIT   9 BECAUSE UNIT IS ALREADY BEING USED "
+     "(see \"karstel.lst\")"},
+    {"byte-order mark in karstel.nam", "examples/coupled", "karstel.nam", 0, 0, nullptr, nullptr, nullptr,
+     "\xEF\xBB\xBF", false, ""},
+    {"byte-order mark in dis.txt", "examples/coupled", "dis.txt", 0, 0, nullptr, nullptr, nullptr, "\xEF\xBB\xBF",
+     false, ""},
+    // Mistakes handled before: a bad date stops, an unreadable schedule operation stops.
+    {"letters in time.sim", "examples/basic", "time.sim", 3, 2, "20x3", nullptr, nullptr, nullptr, true,
+     "\"time.sim\", line 3: cannot read \"20x3\""},
+    {"letters in management.sch", "examples/basic", "management.sch", 4, 3, "ides", nullptr, nullptr, nullptr, true,
+     "\"management.sch\", line 4: cannot read \"ides\""},
+};
+
+TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
+  for (const Mistake& m : mistakes) {
+    SCOPED_TRACE(std::string(m.what) + " (" + m.project + ", " + m.file + ")");
+    e2e::ProjectRun p(m.project);
+    std::string text = p.file(m.file);
+    if (m.value != nullptr) text = with_token(text, m.line, m.token, m.value);
+    if (m.from != nullptr) {
+      const auto at = text.find(m.from);
+      ASSERT_NE(at, std::string::npos);
+      text.replace(at, std::string(m.from).size(), m.to);
+    }
+    if (m.prefix != nullptr) text = m.prefix + text;
+    if (m.line < 0) {
+      const auto lines = test_support::lines_of(text);
+      text.clear();
+      for (int k = 0; k < -m.line; ++k) text += lines.at(static_cast<std::size_t>(k)) + "\n";
+    }
+    p.write_file(m.file, text);
+    const int status = p.run();
+    EXPECT_EQ(status != 0, m.stops) << p.console();
+    EXPECT_EQ(p.has_file("success.fin"), !m.stops);
+    if (m.stops) {
+      EXPECT_NE(p.console().find(m.message), std::string::npos) << p.console();
+      ASSERT_TRUE(p.has_file("simulation.out"));
+      EXPECT_NE(p.file("simulation.out").find(m.message), std::string::npos) << p.file("simulation.out");
+    } else if (*m.message != '\0') {
+      EXPECT_NE(p.file("diagnostics.out").find(m.message), std::string::npos) << p.file("diagnostics.out");
+    }
+  }
+}
+
+// A project folder in which "simulation.out" cannot be created (a folder of that name stands
+// there) stops before anything is run, saying so in words.
+TEST(HonestFailure, RunLogThatCannotBeCreatedIsToldInWords) {
+  e2e::ProjectRun p("examples/basic");
+  std::filesystem::create_directory(p.dir() / "simulation.out");
+  EXPECT_EQ(p.run(), 1);
+  EXPECT_FALSE(p.has_file("success.fin"));
+  EXPECT_NE(p.console().find("Cannot create \"simulation.out\" in the project folder "), std::string::npos)
+      << p.console();
+  EXPECT_EQ(p.console().find("unit 9003"), std::string::npos) << p.console();
+}
+
+// A run asked to stop (SIGTERM) while its day loop writes its progress: its console is a pipe
+// that is not read, so the run waits in a write in the middle of a day once the pipe is full;
+// the signal comes then, the pipe is emptied, and the run ends at the end of that day. Ten years of the
+// basic example (its console takes about 70 bytes a day) fill the 64 KiB pipe within the third
+// year, so the first year's table line is written and the last year's is not.
+TEST(HonestFailure, TerminatedRunEndsAtTheDaysEndAndKeepsItsOutputs) {
+  e2e::ProjectRun p("examples/basic");
+  p.replace("time.sim", "        1       2023         0      2024", "        1       2023         0      2032");
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(out[0]);
+    if (::chdir(p.dir().c_str()) != 0) ::_exit(126);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(out[1], STDERR_FILENO);
+    ::close(out[1]);
+    char* const argv[] = {const_cast<char*>(PLOV_BINARY), nullptr};
+    ::execv(PLOV_BINARY, argv);
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  const int capacity = ::fcntl(out[0], F_GETPIPE_SZ);
+  ASSERT_GT(capacity, 0);
+  // Waits until the run is held in a write to its full console pipe (the kernel names the wait
+  // of the process), or has ended without filling it (a failure below).
+  const std::string wait_channel = "/proc/" + std::to_string(pid) + "/wchan";
+  int held = 0;
+  int wstatus = 0;
+  bool ended = false;
+  for (;;) {
+    if (::waitpid(pid, &wstatus, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
+    ASSERT_EQ(::ioctl(out[0], FIONREAD, &held), 0);
+    if (held > capacity / 2 && test_support::read_file(wait_channel).find("pipe_write") != std::string::npos) break;
+    ::usleep(1000);
+  }
+  ASSERT_FALSE(ended) << "the run ended before its console filled the pipe";
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  std::string console;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
+    if (n > 0) console.append(buf, static_cast<std::size_t>(n));
+    else if (errno != EINTR) break;
+  }
+  ::close(out[0]);
+  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  ASSERT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << (WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0);
+  EXPECT_EQ(WEXITSTATUS(wstatus), 128 + SIGTERM);
+  EXPECT_FALSE(p.has_file("success.fin"));
+  const std::string line = "The run was interrupted by SIGTERM at the end of day ";
+  EXPECT_NE(console.find(line), std::string::npos) << console.substr(console.size() > 2000 ? console.size() - 2000 : 0);
+  EXPECT_EQ(console.find("Execution successfully completed"), std::string::npos);
+  const std::string log = p.file("simulation.out");
+  EXPECT_NE(log.find(line), std::string::npos);
+  // The yearly table holds the years finished before the stop, flushed: 2023, not 2032.
+  const std::string years = p.file("basin_wb_yr.txt");
+  EXPECT_NE(years.find("  2023       1       1  basic_example"), std::string::npos) << years;
+  EXPECT_EQ(years.find("  2032       1       1  basic_example"), std::string::npos) << years;
+}
+
+}  // namespace
