@@ -36,10 +36,16 @@ float wq_storage_update(float tau, float dt, float source, float k, float c_stor
 
 float wq_storage_mean(float tau, float dt, float k, float c_stor, float c_in) {
   if (tau <= 0.0f || dt <= 0.0f) return 0.0f;
-  const float reacting = wq_storage_update(tau, dt, 0.0f, k, c_stor, c_in);
-  const float g = std::exp(-dt / tau);
-  const float passive = c_stor * g + c_in * (1.0f - g);
-  return (reacting - passive) / (tau * (1.0f - g));
+  // The reacting less the passive end value term by term: formed as a difference it is lost in the rounding of a large
+  // concentration over a short residence. With r0 = 1 / tau, r = r0 - k and g = exp(-r0 dt), the stored water gives
+  // c_stor g (exp(k dt) - 1) and the inflow c_in / tau (D(r) - D(r0)), D(x) = (1 - exp(-x dt)) / x.
+  const float r0 = 1.0f / tau;
+  const float r = r0 - k;
+  const float g = std::exp(-r0 * dt);
+  const float grow = std::expm1(k * dt);
+  const float d_integral = std::fabs(r * dt) < 1.0e-6f ? decay_integral(r, dt) - decay_integral(r0, dt)
+                                                        : (k * (1.0f - g) - r0 * g * grow) / (r * r0);
+  return (c_stor * g * grow + c_in * r0 * d_integral) / (tau * (1.0f - g));
 }
 
 float wq_light_factor(float light, float light_half, float ke, float day_length) {

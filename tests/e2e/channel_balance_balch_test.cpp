@@ -264,9 +264,6 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
           bal.add(-1, at(vk, w, k + "_stor"));
           bal.add(+1, at(vk, b, k + "_stor"));
         }
-        // The runoff brings chlorophyll-a, and its algae exchange phosphorus with the water at
-        // the same cut-off: one more form's allowance.
-        if (daily && label == "phosphorus kg") bal.rounding += 1.0e-9 * e;
         take(label, bal, in, w[6], where);
       }
     }

@@ -2,6 +2,8 @@
 // storage update and the day's kinetics on concentrations.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "input/channel_db.h"
 #include "water_bodies/channel_water_quality.h"
 
@@ -69,6 +71,50 @@ TEST(ChannelWqKinetics, StorageMeanIsTheReactionRate) {
   // Decay at 1/day of water at about 8 mg/L: a loss of about 7.6 mg/L per day.
   EXPECT_NEAR(wq_storage_mean(0.25f, 1.0f, -1.0f, 0.0f, 10.0f), -7.622602f, 1e-4f);
   EXPECT_FLOAT_EQ(wq_storage_mean(0.0f, 1.0f, -1.0f, 0.0f, 10.0f), 0.0f);
+}
+
+// A slow reaction of a large concentration over a short residence: to first order in k the mean
+// rate is k (c_in + (c_stor - c_in) g / (tau (1 - g))), g = exp(-dt / tau), whatever the size of
+// the concentrations; the two end values it comes from agree to far more digits than a float has.
+TEST(ChannelWqKinetics, StorageMeanOfASlowReactionOfALargeConcentration) {
+  struct Case {
+    float tau, k, c_stor, c_in;
+    double expect;
+  };
+  const Case cases[] = {
+      // Algae of 1.87e6 mg/L respiring at 4.6e-13/day, 1.3 h in the reach: g = exp(-18.0) =
+      // 1.52e-8, g / (tau (1 - g)) = 2.74e-7, so -4.63865e-13 x (1872326.5 - 0.51) = -8.68506e-7.
+      {0.0555616f, -4.63865e-13f, 4986.7f, 1872326.5f, -8.68506e-7},
+      // A store at the inflow concentration: k c = -1e-10 x 1e6.
+      {0.01f, -1.0e-10f, 1.0e6f, 1.0e6f, -1.0e-4},
+      // Half a day: g = exp(-2) = 0.135335, g / (0.5 x 0.864665) = 0.313035;
+      // 1e-9 x (50000 - 49998 x 0.313035) = 3.43489e-5.
+      {0.5f, 1.0e-9f, 2.0f, 50000.0f, 3.43489e-5},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(wq_storage_mean(c.tau, 1.0f, c.k, c.c_stor, c.c_in), c.expect, 1.0e-4 * std::fabs(c.expect)) << c.tau;
+}
+
+// Algae that neither grow nor respire take no soluble P: dense algae (93600 ug/L of
+// chlorophyll-a, 1.87e6 mg/L of biomass) flushed through a reach of 1.3 h leave the soluble P of
+// the inflow (0.1276429 mg/L) as it came, less g = exp(-24 / 1.33348) = 1.5e-8 of the deviation
+// of the stored water (0.158 mg/L): a change of 5e-10 mg/L.
+TEST(ChannelWqKinetics, StillAlgaeTakeNoSolubleP) {
+  const auto p = still_water();
+  HYDROGRAPH in;
+  in.flo = 0.718623f;
+  in.chla = 93611.0f;
+  in.solp = 0.1276429f;
+  in.dox = 8.0f;
+  HYDROGRAPH stor;
+  stor.flo = 48.0f;
+  stor.chla = 249.3f;
+  stor.solp = 0.15790711f;
+  HYDROGRAPH out;
+  auto d = day_of(1.33348f);
+  d.depth = 0.00796718f;
+  ASSERT_TRUE(channel_wq_kinetics(p, d, in, stor, out));
+  EXPECT_NEAR(out.solp, 0.1276429f, 2.0e-8f);
 }
 
 TEST(ChannelWqKinetics, LightFactor) {
