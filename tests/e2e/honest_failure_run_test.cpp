@@ -90,10 +90,10 @@ const Mistake mistakes[] = {
     {"letters in a soil layer", "examples/basic", "soils.sol", 4, 2, "abc", nullptr, nullptr, nullptr, false,
      "file \"soils.sol\", line 4: cannot read \"abc\" as a real number (field 2)"},
     // Outflow fractions.
-    {"negative outflow fraction", "examples/basic", "hru.con", 0, 0, nullptr, "1  vkc  1  tot  1.0",
-     "1  vkc  1  tot  -0.5", nullptr, true, "hru.con line 3: outflow link 1 has the negative fraction -0.5000"},
-    {"outflow fractions above the whole", "examples/basic", "hru.con", 0, 0, nullptr, "1  vkc  1  tot  1.0",
-     "2  vkc  1  tot  0.7  vkc  2  tot  0.6", nullptr, true,
+    {"negative outflow fraction", "examples/basic", "hru.con", 0, 0, nullptr, "2  vkc  1  tot  1.0  aqu",
+     "2  vkc  1  tot  -0.5  aqu", nullptr, true, "hru.con line 3: outflow link 1 has the negative fraction -0.5000"},
+    {"outflow fractions above the whole", "examples/basic", "hru.con", 0, 0, nullptr, "2  vkc  1  tot  1.0  aqu  1  rhg  1.0",
+     "3  vkc  1  tot  0.7  vkc  2  tot  0.6  aqu  1  rhg  1.0", nullptr, true,
      "hru.con line 3: outflow fractions of hydrograph tot sum to 1.3000, more than the object sends on"},
     // A byte-order mark in front of an input is not data: the runs complete.
     {"byte-order mark in file.cio", "examples/basic", "file.cio", 0, 0, nullptr, nullptr, nullptr, "\xEF\xBB\xBF",
