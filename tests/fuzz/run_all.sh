@@ -5,8 +5,9 @@
 #
 #   tests/fuzz/run_all.sh MINUTES [target ...]      targets: listio format table_reader run_<project>
 #
-# run_<project> runs whole runs of the project folder examples/<project> (run_basic, run_gwflow,
-# run_karstel_lpf ...; "run" alone is run_basic), seeded from corpus/run_<project>/.
+# run_<project> runs whole runs of the project folder examples/<project>, or of the KARSTEL model
+# tests/fixtures/karstel/<project> (run_basic, run_gwflow, run_model_lpf ...; "run" alone is
+# run_basic), seeded from corpus/run_<project>/.
 #
 # Environment: JOBS (default: number of processors), PLOV_FUZZ_OUT (default /tmp/plov_fuzz_out;
 # must lie outside the source tree): each target's corpus, crash inputs and log go to

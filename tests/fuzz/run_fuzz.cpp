@@ -55,12 +55,13 @@ Setting& setting() {
   std::exit(2);
 }
 
-// The project's folder name from PLOV_FUZZ_PROJECT: one plain folder name under examples/.
+// The project's folder name from PLOV_FUZZ_PROJECT: one plain folder name under examples/, or
+// under tests/fixtures/karstel/ for the KARSTEL models that run alone.
 std::string project_name() {
   const char* v = std::getenv("PLOV_FUZZ_PROJECT");
   const std::string name = v && *v ? v : "basic";
   if (name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
-    refuse("PLOV_FUZZ_PROJECT must name a folder of examples/, not a path: " + name);
+    refuse("PLOV_FUZZ_PROJECT must name a folder of examples/ or tests/fixtures/karstel/, not a path: " + name);
   return name;
 }
 
@@ -151,7 +152,8 @@ void run_karstel_alone() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_support::silence_console();
   Setting& s = setting();
-  const fs::path source = fs::path(PLOV_SOURCE_DIR) / "examples" / project_name();
+  fs::path source = fs::path(PLOV_SOURCE_DIR) / "examples" / project_name();
+  if (!fs::is_directory(source)) source = fs::path(PLOV_SOURCE_DIR) / "tests" / "fixtures" / "karstel" / project_name();
   if (!fs::is_directory(source)) refuse("no project folder " + source.string());
   s.home = fuzz_support::enter_private_folder("run");
   const fs::path project = s.home / "project";
