@@ -20,22 +20,6 @@
 
 namespace {
 
-// The text with token `token` (from 1, tokens separated by blanks) of line `line` (from 1)
-// replaced; the damaged line is written with single blanks between its tokens.
-std::string with_token(const std::string& text, int line, int token, const std::string& value) {
-  std::vector<std::string> lines = test_support::lines_of(text);
-  std::istringstream in(lines.at(static_cast<std::size_t>(line - 1)));
-  std::vector<std::string> tokens;
-  for (std::string t; in >> t;) tokens.push_back(t);
-  tokens.at(static_cast<std::size_t>(token - 1)) = value;
-  std::string damaged;
-  for (const auto& t : tokens) damaged += (damaged.empty() ? "" : " ") + t;
-  lines[static_cast<std::size_t>(line - 1)] = damaged;
-  std::string out;
-  for (const auto& l : lines) out += l + "\n";
-  return out;
-}
-
 struct Mistake {
   const char* what;
   const char* project;
@@ -121,7 +105,7 @@ TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
     SCOPED_TRACE(std::string(m.what) + " (" + m.project + ", " + m.file + ")");
     e2e::ProjectRun p(m.project);
     std::string text = p.file(m.file);
-    if (m.value != nullptr) text = with_token(text, m.line, m.token, m.value);
+    if (m.value != nullptr) text = e2e::with_token(text, m.line, m.token, m.value);
     if (m.from != nullptr) {
       const auto at = text.find(m.from);
       ASSERT_NE(at, std::string::npos);

@@ -11,22 +11,6 @@
 
 namespace {
 
-// The text with token `token` (from 1, tokens separated by blanks) of line `line` (from 1)
-// replaced; the damaged line is written with single blanks between its tokens.
-std::string with_token(const std::string& text, int line, int token, const std::string& value) {
-  std::vector<std::string> lines = test_support::lines_of(text);
-  std::istringstream in(lines.at(static_cast<std::size_t>(line - 1)));
-  std::vector<std::string> tokens;
-  for (std::string t; in >> t;) tokens.push_back(t);
-  tokens.at(static_cast<std::size_t>(token - 1)) = value;
-  std::string damaged;
-  for (const auto& t : tokens) damaged += (damaged.empty() ? "" : " ") + t;
-  lines[static_cast<std::size_t>(line - 1)] = damaged;
-  std::string out;
-  for (const auto& l : lines) out += l + "\n";
-  return out;
-}
-
 TEST(ReadPolicy, BadValueStopsOrWarnsNamingFileAndLine) {
   struct Case {
     const char* family;
@@ -53,7 +37,7 @@ TEST(ReadPolicy, BadValueStopsOrWarnsNamingFileAndLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.family) + ": " + c.file);
     e2e::ProjectRun p("examples/basic");
-    p.write_file(c.file, with_token(p.file(c.file), c.line, c.token, c.value));
+    p.write_file(c.file, e2e::with_token(p.file(c.file), c.line, c.token, c.value));
     const int status = p.run();
     EXPECT_EQ(status != 0, c.stops) << p.console();
     EXPECT_EQ(p.has_file("success.fin"), !c.stops);

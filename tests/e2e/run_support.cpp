@@ -190,4 +190,18 @@ std::unique_ptr<test_support::TestFolder> run_years_in_process(
   return dir;
 }
 
+std::string with_token(const std::string& text, int line, int token, const std::string& value) {
+  std::vector<std::string> lines = test_support::lines_of(text);
+  std::istringstream in(lines.at(static_cast<std::size_t>(line - 1)));
+  std::vector<std::string> tokens;
+  for (std::string t; in >> t;) tokens.push_back(t);
+  tokens.at(static_cast<std::size_t>(token - 1)) = value;
+  std::string damaged;
+  for (const auto& t : tokens) damaged += (damaged.empty() ? "" : " ") + t;
+  lines[static_cast<std::size_t>(line - 1)] = damaged;
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
 }  // namespace e2e

@@ -98,4 +98,8 @@ std::unique_ptr<test_support::TestFolder> run_years_in_process(
     const std::string& project, int first_year, int last_year,
     const std::function<void(const test_support::TestFolder&)>& change = {});
 
+// The text with token `token` (from 1, tokens separated by blanks) of line `line` (from 1)
+// replaced; the damaged line is written with single blanks between its tokens.
+std::string with_token(const std::string& text, int line, int token, const std::string& value);
+
 }  // namespace e2e
