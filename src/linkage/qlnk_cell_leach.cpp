@@ -82,9 +82,10 @@ void qlnk_cell_leach_write() {
     float n = 0.0f, p = 0.0f;
     if (c >= 1 && vk_channel_module::ch_stor.in_bounds(c)) {
       const auto& st = vk_channel_module::ch_stor(c);
+      // The channel's real concentration: 0 without water or mass (a stock below 0 gave a negative one).
       if (st.flo > 0.0f) {
-        n = st.no3 * 1000.0f / st.flo;
-        p = st.solp * 1000.0f / st.flo;
+        if (st.no3 > 0.0f) n = st.no3 * 1000.0f / st.flo;
+        if (st.solp > 0.0f) p = st.solp * 1000.0f / st.flo;
       }
     }
     ss.RIVCONC(j, 1) = n;

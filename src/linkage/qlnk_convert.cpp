@@ -69,6 +69,26 @@ float take_from(float& flo, float Q) {
   return q;
 }
 
+// Gives mass m (kg, + out of the water body) from stock: all of a gain, and of a loss no more than
+// the stock holds, so that the stock never turns negative. Returns the mass given.
+float give_from(float& stock, float m) {
+  const float g = m > 0.0f ? std::min(m, std::max(stock, 0.0f)) : m;
+  stock -= g;
+  return g;
+}
+
+// Books the nitrate and phosphorus that the aquifer received through a row but its water body
+// could not give (kg): the day's totals and a line of the linkage log.
+void book_mass_deficit(const char* what, int n, float no3_wanted, float no3_given, float p_wanted, float p_given) {
+  auto& d = qlnk_module::qlnk_day;
+  if (!(no3_wanted > no3_given) && !(p_wanted > p_given)) return;
+  d.no3_deficit_total += std::max(no3_wanted - no3_given, 0.0f);
+  d.solp_deficit_total += std::max(p_wanted - p_given, 0.0f);
+  if (plat::unit_is_open(qlnk_module::QLNK_LOG_UNIT))
+    plat::wlist(qlnk_module::QLNK_LOG_UNIT, what, n, "no3 kg:", no3_wanted, "supplied:", no3_given, "p kg:", p_wanted,
+                "supplied:", p_given);
+}
+
 void add_load(plat::Array3<float>& g, int C, int R, float n, float p) {
   if (!g.allocated() || C < g.lbound(1) || C > g.ubound(1) || R < g.lbound(2) || R > g.ubound(2)) return;
   g(C, R, 1) += n;
@@ -121,12 +141,11 @@ void rivers(bool kv4n) {
       float n = list_mass(mass, r, 1), p = list_mass(mass, r, 2);
       if (channel_ok(c)) {
         auto& st = vk::ch_stor(c);
-        if (taken > 0.0f) {
-          n = std::min(n, std::max(st.no3, 0.0f));
-          p = std::min(p, std::max(st.solp, 0.0f));
-        }
-        st.no3 -= n;
-        st.solp -= p;
+        // Capped at the stock whenever mass leaves the channel, water given or not: an empty one went negative.
+        const float n_given = give_from(st.no3, n), p_given = give_from(st.solp, p);
+        book_mass_deficit("river cell", r, n, n_given, p, p_given);
+        n = n_given;
+        p = p_given;
         vk::ch_gwx_d(c).gwsw_n -= n;
         vk::ch_gwx_d(c).gwsw_p -= p;
       }
@@ -175,12 +194,11 @@ void canals(bool kv4n) {
       float n = list_mass(mass, nriv + i, 1), p = list_mass(mass, nriv + i, 2);
       if (from_channel) {
         auto& st = vk::ch_stor(c);
-        if (taken > 0.0f) {
-          n = std::min(n, std::max(st.no3, 0.0f));
-          p = std::min(p, std::max(st.solp, 0.0f));
-        }
-        st.no3 -= n;
-        st.solp -= p;
+        // As for river cells, capped at the channel's stock whenever mass leaves it, water given or not.
+        const float n_given = give_from(st.no3, n), p_given = give_from(st.solp, p);
+        book_mass_deficit("canal cell", i, n, n_given, p, p_given);
+        n = n_given;
+        p = p_given;
       }
       add_load(q.canal_load_grid, C, R, n, p);
     }
@@ -291,6 +309,8 @@ void karstel_to_plov_convert() {
   sized(d.canal_deficit, q.canal_exchange.ubound());
   sized(d.resv_deficit, q.resv_exchange.ubound());
   d.deficit_total = 0.0f;
+  d.no3_deficit_total = 0.0f;
+  d.solp_deficit_total = 0.0f;
   for (auto* a : {&d.riv_deficit, &d.canal_deficit, &d.resv_deficit}) a->fill(0.0f);
   rivers(kv4n);
   canals(kv4n);

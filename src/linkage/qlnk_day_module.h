@@ -44,6 +44,9 @@ struct QLNK_DAY_STATE {
   // row, canal cell and reservoir cell, and their day total.
   plat::Array1<float> riv_deficit, canal_deficit, resv_deficit;
   float deficit_total = 0.0f;
+  // Nitrate-N and phosphorus that KV4N moved into the aquifer through river and canal rows but the
+  // channels could not give, kg of the day.
+  float no3_deficit_total = 0.0f, solp_deficit_total = 0.0f;
 
   // Bed conductance of each reservoir cell's column (m2/day) as the link reader set it: the day's
   // conductance starts from it before it is limited to the water the reservoir holds.

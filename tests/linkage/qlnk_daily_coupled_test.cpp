@@ -5,16 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
+#include "control/object_counts_module.h"
+#include "kv4n/kv4n_cell_conc.h"
+#include "kv4n/kv4n_module.h"
+#include "kv4n/kv4n_setup.h"
 #include "linkage/qlnk_day_module.h"
 #include "linkage/qlnk_day_support.h"
 #include "linkage/qlnk_link.h"
 #include "linkage/qlnk_module.h"
+#include "objects/objects_module.h"
 #include "support/karstel_run.h"
 #include "support/test_folder.h"
 #include "water_bodies/vk_channel_module.h"
@@ -146,6 +152,98 @@ TEST(QlnkDailyCoupled, SeepageFromANearlyDryChannelIsNoMoreThanItHolds) {
   plat::close_all_units();
   for (double p : test_support::percent_discrepancies(test_support::read_file("karstel.lst")))
     EXPECT_LT(std::abs(p), 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+// A channel emptied by its seepage on a whole coupled day with KV4N: river rows 1 (cell 3) and
+// 2 (cell 2), both bottom 40 and stage 40 + 2 = 42, conductance 5 x 100 x 0.1 / 1 = 50, seep from
+// channel 1; cell 1 holds a fixed head of 30. Each morning the channel holds 10 m3 of water with
+// 0.1 kg of nitrate and 0.01 kg of phosphorus (10 and 1 g/m3).
+TEST(QlnkDailyCoupled, AChannelEmptiedBySeepageGivesNoMoreNitrateThanItHolds) {
+  test_support::TestFolder folder("tests/fixtures/linkage/seeping_channel_day", true);
+  qlnk_day_test::reset_world();
+  ASSERT_EQ(test_support::stop_status([] {
+              qlnk_karstel_setup();
+              kv4n_initialize();
+            }),
+            -1);
+  ASSERT_EQ(kv4n_module::kv4n_control.active, 1);
+  qlnk_day_test::make_objects(1, 1.0f, {3, 2}, 1);
+  {
+    auto& o = objects_module::spatial_object(object_counts_module::object_counts.first_karstel + 1);
+    o.obj_out(1) = object_counts_module::object_counts.first_chandeg;  // river cell 2 also feeds channel 1
+  }
+  qlnk_day_test::link_hrus(1, {{1, 2, 1, 1.0f, 0.01f}}, 0.0f);
+  auto& q = qlnk_module::qlnk_control;
+  q.riv_cell_channel.allocate(1, 2, 1);
+  q.riv_cell_length.allocate(1, 2, 100.0f);
+  q.riv_cell_bed_k.allocate(1, 2, 0.1f);
+  q.riv_cell_bed_thick.allocate(1, 2, 1.0f);
+  // The linkage's transport grids, as its set-up creates them with KV4N.
+  for (auto* g : {&q.cell_leach_load, &q.riv_load_grid, &q.canal_load_grid}) g->allocate(1, 3, 1, 1, 1, 2, 0.0f);
+  q.denit_grid.allocate(1, 3, 1, 1, 1, 1, 0.0f);
+  q.hru_leach_load.allocate(1, 1, 1, 2, 0.0f);
+  q.hru_leach_lagged.allocate(1, 1, 1, 2, 0.0f);
+  auto& rl = bl::RIVLIST;
+  const float rows[2][6] = {{1, 1, 3, 0, 0, 40}, {1, 1, 2, 0, 0, 40}};
+  for (int l = 0; l < 2; ++l)
+    for (int v = 0; v < 6; ++v) rl.ROWS(v + 1, l + 1) = rows[l][v];
+  vk::vk_ch(1).chw = 5.0f;
+  vk::vk_ch(1).chd = 2.0f;
+  hru_module::perc.allocate(1, 1, 0.0f);
+  const auto& d = qlnk_module::qlnk_day;
+  auto& st = vk::ch_stor(1);
+
+  // Day 1: both cells start at 50, above the stage, so they count as gaining and their conductance
+  // is not lowered. Steady heads: cell 3, 50 (42 - h3) = 10 (h3 - h2); cell 2, 50 (42 - h2) +
+  // 10 (h3 - h2) = 10 (h2 - 30): h2 = 1650 / 41, h3 = 1710 / 41, seepage Q1 = 50 (42 - h3) = 600 / 41
+  // and Q2 = 50 (42 - h2) = 3600 / 41 m3. KV4N brings in 10 g/m3 x 4200 / 41 m3 = 42 / 41 kg of
+  // nitrate (4.2 / 41 kg of phosphorus). The channel gives its 10 m3 and its 0.1 kg (0.01 kg) to
+  // row 1 and nothing to row 2: it ends empty, and the rest, 42 / 41 - 0.1 kg, is owed.
+  // Days 2 to 10: the heads stand below the stage, the two conductances are lowered by
+  // 10 / (2 x 50 x 2) to 2.5, the heads fall below the beds (h2 = 31, h3 = 31.5) and each row seeps
+  // 2.5 x 2 = 5 m3: the channel gives its 10 m3 with its 0.1 kg, and nothing is owed.
+  for (int day = 1; day <= 10; ++day) {
+    time_module::sim_time.jday = day;
+    st.flo = 10.0f;
+    st.no3 += 0.1f;
+    st.solp += 0.01f;
+    const float no3_before = st.no3, solp_before = st.solp;
+    vk::ch_gwx_d(1) = {};
+    ASSERT_EQ(test_support::stop_status([] { karstel_daily_link(); }), -1) << "day " << day;
+    const double Q1 = day == 1 ? 600.0 / 41.0 : 5.0, Q2 = day == 1 ? 3600.0 / 41.0 : 5.0;
+    EXPECT_NEAR(q.riv_exchange(1), Q1, 1e-3) << "day " << day;
+    EXPECT_NEAR(q.riv_exchange(2), Q2, 1e-3) << "day " << day;
+    const double into_aquifer = 0.01 * (Q1 + Q2), p_into_aquifer = 0.001 * (Q1 + Q2);  // kg
+
+    // The channel never goes negative and gives what it held.
+    EXPECT_GE(st.no3, 0.0f) << "day " << day;
+    EXPECT_GE(st.solp, 0.0f) << "day " << day;
+    EXPECT_NEAR(st.no3, 0.0f, 1e-6) << "day " << day;
+    const float no3_loss = no3_before - st.no3, p_loss = solp_before - st.solp;
+    EXPECT_NEAR(no3_loss, 0.1f, 1e-6) << "day " << day;
+    EXPECT_NEAR(p_loss, 0.01f, 1e-7) << "day " << day;
+    EXPECT_NEAR(-vk::ch_gwx_d(1).gwsw_n, no3_loss, 1e-6) << "day " << day;
+    // What the aquifer took through the river rows: the channel's loss and the owed rest.
+    EXPECT_NEAR(q.riv_load_grid(3, 1, 1) + q.riv_load_grid(2, 1, 1), no3_loss, 1e-6) << "day " << day;
+    EXPECT_NEAR(no3_loss + d.no3_deficit_total, into_aquifer, 1e-5) << "day " << day;
+    EXPECT_NEAR(p_loss + d.solp_deficit_total, p_into_aquifer, 1e-6) << "day " << day;
+    if (day == 1) {
+      EXPECT_NEAR(q.riv_load_grid(3, 1, 1), 0.1f, 1e-6);
+      EXPECT_EQ(q.riv_load_grid(2, 1, 1), 0.0f);
+      EXPECT_NEAR(d.no3_deficit_total, 42.0 / 41.0 - 0.1, 1e-5);
+    } else {
+      EXPECT_NEAR(d.no3_deficit_total, 0.0f, 1e-6) << "day " << day;
+    }
+    for (int j = 1; j <= 3; ++j) {
+      EXPECT_TRUE(std::isfinite(kv4n_cell_conc(j, 1, 1, 1))) << "day " << day << " cell " << j;
+      EXPECT_GE(kv4n_cell_conc(j, 1, 1, 1), -1e-6f) << "day " << day << " cell " << j;
+    }
+  }
+  plat::close_all_units();
 }
 
 }  // namespace

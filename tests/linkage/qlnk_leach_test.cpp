@@ -94,4 +94,30 @@ TEST_F(QlnkLeachTest, LagAdvancesOnceADayAndDecaysWithoutLeaching) {
   }
 }
 
+// The concentration of the river water entering the aquifer is that of the channel's water: its
+// stored mass (kg) x 1000 over its stored water (m3), 0 without water, and 0 for a species whose
+// stored mass is not above 0 (a channel left below 0 of a species gives none of it).
+TEST_F(QlnkLeachTest, RiverWaterCarriesTheChannelsRealConcentration) {
+  struct Case {
+    float flo, no3, solp;  // m3, kg, kg
+    float n, p;            // g/m3
+  };
+  const Case cases[] = {
+      {4.0f, 0.02f, 0.004f, 5.0f, 1.0f},   // 20 g over 4 m3, 4 g over 4 m3
+      {5.0f, -0.16f, 0.01f, 0.0f, 2.0f},   // no nitrate to give: 0, not -32
+      {5.0f, 0.05f, -0.001f, 10.0f, 0.0f},
+      {0.0f, 1.0f, 1.0f, 0.0f, 0.0f},      // no water
+  };
+  for (const Case& c : cases) {
+    auto& st = vk_channel_module::ch_stor(1);
+    st.flo = c.flo;
+    st.no3 = c.no3;
+    st.solp = c.solp;
+    qlnk_module::qlnk_day.leach_pending = true;
+    qlnk_cell_leach_write();
+    EXPECT_FLOAT_EQ(kv::kv4n_ssm.RIVCONC(1, 1), c.n) << c.flo << " m3, " << c.no3 << " kg";
+    EXPECT_FLOAT_EQ(kv::kv4n_ssm.RIVCONC(1, 2), c.p) << c.flo << " m3, " << c.solp << " kg";
+  }
+}
+
 }  // namespace
