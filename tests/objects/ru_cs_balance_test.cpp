@@ -98,6 +98,7 @@ TEST(RoutingUnitConstituents, UnitOfEveryWholeHruMatchesTheBasin) {
   ru_module::iru = 1;
   ru_control();
   const auto unit = ru_module::ru_cs_bal_d(1);
+  cs_output_module::basin_cs_balance_on = true;  // no basin table is open: the check asks for the record
   write_basin_cs_outputs();
   const auto& basin = cs_output_module::basin_cs_d;
   for (int k = 1; k <= 3; ++k) {

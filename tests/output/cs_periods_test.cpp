@@ -190,29 +190,35 @@ TEST(CsRuns, ASecondRunOfTheTimeLoopStartsFromZero) {
 }
 
 // With every cs table off, neither HRU nor wetland keeps period sums (nothing is allocated for
-// them), while the basin day record is still formed from the HRU's day.
-TEST(CsTablesOff, NoObjectSumsAreKeptAndTheBasinDayIsStillFormed) {
-  Counts c;
-  c.hru = 1;
-  CsProject p(c);
-  CsProject::rows("n", "n", "n", "n", false);
-  hru_module::hru(1).db.surf_stor = 1;  // the HRU holds a wetland
-  open_cs_outputs();
-  Calendar cal;
-  cal.day_end = 3;
-  // Each day reads the basin record of the day before (the run's end clears the last one).
-  std::vector<float> basin_surq;
-  cal.day = [&basin_surq] {
-    const auto& b = cs_output_module::basin_cs_d;
-    if (b.in_bounds(1)) basin_surq.push_back(b(1).surq);
-    hru_cs_module::hru_cs_bal(1)(1).surq = 0.5f;
-    hru_cs_module::wet_cs_d(1)(1).out = 7.0f;
-  };
-  run_calendar(cal);
-  EXPECT_FALSE(cs_output_module::wet_cs_m.allocated());
-  EXPECT_FALSE(cs_output_module::hru_cs_m.allocated());
-  ASSERT_EQ(basin_surq.size(), 2u);
-  for (const float v : basin_surq) EXPECT_FLOAT_EQ(v, 0.5f * hru_module::hru(1).area_ha);
+// them), and the basin day record is formed from the HRU's day only when a balance asks for it.
+TEST(CsTablesOff, NoObjectSumsAreKeptAndTheBasinDayOnlyForABalance) {
+  for (const bool balance : {false, true}) {
+    SCOPED_TRACE(balance ? "balance on" : "balance off");
+    Counts c;
+    c.hru = 1;
+    CsProject p(c);
+    CsProject::rows("n", "n", "n", "n", false);
+    hru_module::hru(1).db.surf_stor = 1;  // the HRU holds a wetland
+    open_cs_outputs();
+    cs_output_module::basin_cs_balance_on = balance;
+    Calendar cal;
+    cal.day_end = 3;
+    // Each day reads the basin record of the day before (the run's end clears the last one).
+    std::vector<float> basin_surq;
+    cal.day = [&basin_surq] {
+      const auto& b = cs_output_module::basin_cs_d;
+      if (b.in_bounds(1)) basin_surq.push_back(b(1).surq);
+      hru_cs_module::hru_cs_bal(1)(1).surq = 0.5f;
+      hru_cs_module::wet_cs_d(1)(1).out = 7.0f;
+    };
+    run_calendar(cal);
+    EXPECT_FALSE(cs_output_module::wet_cs_m.allocated());
+    EXPECT_FALSE(cs_output_module::hru_cs_m.allocated());
+    ASSERT_EQ(basin_surq.size(), 2u);
+    for (const float v : basin_surq) EXPECT_FLOAT_EQ(v, balance ? 0.5f * hru_module::hru(1).area_ha : 0.0f);
+    // The day's terms are reset at the day's end either way.
+    EXPECT_FLOAT_EQ(hru_cs_module::hru_cs_bal(1)(1).surq, 0.0f);
+  }
 }
 
 }  // namespace
