@@ -470,6 +470,7 @@ TEST_P(SaltUnitShares, UnitsTogetherHoldTheBasinSaltOnce) {
   namespace rm = ru_module;
   namespace om = objects_module;
   salt_output_module::bsn_salt_balance_on = true;  // the check reads the basin day record
+  rm::ru_constituent_balance_on = true;  // and the units' day records
   for (int j = 1; j <= 2; ++j) {
     auto& o = om::spatial_object(oc.first_hru + j - 1);
     o.itype = om::OBJ_HRU;
