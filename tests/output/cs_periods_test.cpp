@@ -189,6 +189,33 @@ TEST(CsRuns, ASecondRunOfTheTimeLoopStartsFromZero) {
   }
 }
 
+// The HRUs copy their day's cs paths and stores into their balance records only when the HRU,
+// routing-unit or basin table prints or a balance check reads them; no other table needs them.
+TEST(CsTablesOff, HruDayCopiesOnlyForTheirReaders) {
+  struct Case {
+    const char* name;
+    basin_module::PRINT_PERIOD_SWITCHES basin_module::BASIN_PRINT_CODES::*row;  // the one row on; null none
+    bool balance;
+    bool copied;
+  };
+  using P = basin_module::BASIN_PRINT_CODES;
+  const Case cases[] = {{"none", nullptr, false, false},        {"aquifer", &P::aquifer_cs, false, false},
+                        {"channel", &P::channel_cs, false, false}, {"hru", &P::hru_cs, false, true},
+                        {"unit", &P::rout_unit_cs, false, true},   {"basin", &P::basin_cs, false, true},
+                        {"balance", nullptr, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Counts n;
+    n.hru = 1;
+    CsProject p(n);
+    CsProject::rows("n", "n", "n", "n", false);
+    if (c.row != nullptr) (basin_module::basin_print_codes.*c.row).a = "y";
+    cs_output_module::basin_cs_balance_on = c.balance;
+    open_cs_outputs();
+    EXPECT_EQ(hru_cs_module::hru_cs_day_record_on, c.copied);
+  }
+}
+
 // With every cs table off, neither HRU nor wetland keeps period sums (nothing is allocated for
 // them), and the basin day record is formed from the HRU's day only when a balance asks for it.
 TEST(CsTablesOff, NoObjectSumsAreKeptAndTheBasinDayOnlyForABalance) {

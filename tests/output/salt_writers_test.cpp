@@ -750,6 +750,31 @@ TEST(SaltWetlandStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
 
 namespace {
 
+// The HRUs copy their day's salt paths and stores into their balance records only when the HRU,
+// routing-unit or basin table prints or a balance check reads them; no other table needs them.
+TEST(SaltTablesOff, HruDayCopiesOnlyForTheirReaders) {
+  struct Case {
+    const char* name;
+    basin_module::PRINT_PERIOD_SWITCHES basin_module::BASIN_PRINT_CODES::*row;  // the one row on; null none
+    bool balance;
+    bool copied;
+  };
+  using P = basin_module::BASIN_PRINT_CODES;
+  const Case cases[] = {{"none", nullptr, false, false},          {"aquifer", &P::aquifer_salt, false, false},
+                        {"channel", &P::channel_salt, false, false}, {"hru", &P::hru_salt, false, true},
+                        {"unit", &P::rout_unit_salt, false, true},   {"basin", &P::basin_salt, false, true},
+                        {"balance", nullptr, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaltProject p(one_of_each({"so4"}));
+    all_rows("nnnn", false);
+    if (c.row != nullptr) set_row(basin_module::basin_print_codes.*c.row, "nnny");
+    salt_output_module::bsn_salt_balance_on = c.balance;
+    open_salt_outputs();
+    EXPECT_EQ(hru_cs_module::hru_salt_day_record_on, c.copied);
+  }
+}
+
 // With every salt table off, the per-object writers keep no period sums (nothing is allocated
 // for them), and the basin day record is formed only when a balance check asks for it.
 TEST(SaltTablesOff, NoObjectSumsAreKeptAndTheBasinDayOnlyForABalance) {
