@@ -4,9 +4,9 @@
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_cs_module.h"
+#include "control/basin_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
-#include "control/basin_module.h"
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
 #include "objects/ru_module.h"
