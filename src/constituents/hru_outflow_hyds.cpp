@@ -69,10 +69,11 @@ void pesticide_outflows(int j, float area, plat::Array1<constituent_mass_module:
 // Salt-ion and other-constituent masses (kg) of the five outflows from the day's paths (kg/ha):
 // runoff, urban runoff, what leaves on sediment and the HRU wetland's release leave with the
 // surface water, percolation recharges.
-void path_outflows(int j, float area, int n, std::initializer_list<const plat::Array2<float>*> surface,
-                   const plat::Array2<float>& latq, const plat::Array2<float>& tile, const plat::Array2<float>& perc,
+void path_outflows(int j, float area, int n, std::initializer_list<const salt_module::HruIonTable*> surface,
+                   const salt_module::HruIonTable& latq, const salt_module::HruIonTable& tile,
+                   const salt_module::HruIonTable& perc,
                    plat::Array1<constituent_mass_module::CONSTITUENT_MASS>& hd_cs, bool salt) {
-  auto at = [j](const plat::Array2<float>& a, int i) {
+  auto at = [j](const salt_module::HruIonTable& a, int i) {
     return a.allocated() && j >= a.lbound(1) && j <= a.ubound(1) && i <= a.ubound(2) ? a(j, i) : 0.0f;
   };
   auto list = [salt, &hd_cs](int k) -> plat::Array1<float>& { return salt ? hd_cs(k).salt : hd_cs(k).cs; };

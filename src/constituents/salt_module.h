@@ -101,12 +101,32 @@ inline plat::Array1<float> gwflow_chem_mass;
 // Mineral percentages above 100 found in soil layers so far (reported, then cut to 100).
 inline int salt_mineral_cut_count = 0;
 
+// A table indexed (HRU, ion or constituent) whose storage keeps one HRU's values together, so
+// that the day of one HRU reads and writes one short run of memory: the block is laid out as
+// (ion, HRU) and the accessor swaps the two indices. Bounds and index order are those of the
+// (HRU, ion) table.
+class HruIonTable {
+ public:
+  void allocate(int lb1, int ub1, int lb2, int ub2, float init = 0.0f) { block_.allocate(lb2, ub2, lb1, ub1, init); }
+  bool allocated() const { return block_.allocated(); }
+  int lbound(int dim) const { return block_.lbound(3 - dim); }
+  int ubound(int dim) const { return block_.ubound(3 - dim); }
+  int extent(int dim) const { return block_.extent(3 - dim); }
+  std::size_t size() const { return block_.size(); }
+  float& operator()(int j, int i) { return block_(i, j); }
+  const float& operator()(int j, int i) const { return block_(i, j); }
+  void fill(float x) { block_.fill(x); }
+
+ private:
+  plat::Array2<float> block_;
+};
+
 // The day's paths of every HRU (HRU x ion or constituent, kg/ha), zeroed at the start of its day.
-inline plat::Array2<float> salt_surq, salt_latq, salt_tile, salt_perc, salt_gwup, salt_wetq, salt_wtsp;
-inline plat::Array2<float> cs_surq, cs_latq, cs_tile, cs_perc, cs_gwup, cs_wetq, cs_wtsp;
+inline HruIonTable salt_surq, salt_latq, salt_tile, salt_perc, salt_gwup, salt_wetq, salt_wtsp;
+inline HruIonTable cs_surq, cs_latq, cs_tile, cs_perc, cs_gwup, cs_wetq, cs_wtsp;
 // Salt and other constituents in the urban runoff of the impervious area, and the sorbed other
 // constituents that leave on the eroded sediment (kg/ha); they leave with the surface runoff.
-inline plat::Array2<float> salt_urbq, cs_urbq, cs_sedm;
+inline HruIonTable salt_urbq, cs_urbq, cs_sedm;
 
 inline void reset_salt_module() {
   salt_soil_init_db = {};

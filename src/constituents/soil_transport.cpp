@@ -23,15 +23,15 @@ using plat::Array2;
 struct Group {
   Array1<float> constituent_mass_module::CONSTITUENT_MASS::*mass;
   Array1<float> constituent_mass_module::CONSTITUENT_MASS::*conc;
-  Array2<float>* surq;
-  Array2<float>* latq;
-  Array2<float>* tile;
-  Array2<float>* perc;
-  Array2<float>* gwup;
+  HruIonTable* surq;
+  HruIonTable* latq;
+  HruIonTable* tile;
+  HruIonTable* perc;
+  HruIonTable* gwup;
   bool salt;
 };
 
-void ensure(Array2<float>& a, int nhru, int n) {
+void ensure(HruIonTable& a, int nhru, int n) {
   if (!a.allocated() || a.ubound(1) < nhru || a.ubound(2) < n) a.allocate(1, nhru, 1, n, 0.0f);
 }
 
@@ -60,7 +60,7 @@ void move(const Group& g, int n) {
   for (int l = 1; l <= nly; ++l)
     if ((layers(l).*g.mass).size() < n || (layers(l).*g.conc).size() < n) return;
   const int nhru = hru.ubound();
-  for (Array2<float>* a : {g.surq, g.latq, g.tile, g.perc, g.gwup}) ensure(*a, nhru, n);
+  for (HruIonTable* a : {g.surq, g.latq, g.tile, g.perc, g.gwup}) ensure(*a, nhru, n);
 
   const float a = hru(j).area_ha;
   const int td = hru(j).drain_layer;
@@ -153,7 +153,7 @@ void move(const Group& g, int n) {
   }
 }
 
-void zero_row(Array2<float>& a, int j) {
+void zero_row(HruIonTable& a, int j) {
   if (!a.allocated() || j < a.lbound(1) || j > a.ubound(1)) return;
   for (int i = a.lbound(2); i <= a.ubound(2); ++i) a(j, i) = 0.0f;
 }
@@ -162,7 +162,7 @@ void zero_row(Array2<float>& a, int j) {
 
 void hru_constituent_day_start() {
   const int j = hru_module::ihru;
-  for (Array2<float>* a : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, &salt_wetq, &salt_wtsp,
+  for (HruIonTable* a : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, &salt_wetq, &salt_wtsp,
                            &salt_urbq, &cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup, &cs_wetq, &cs_wtsp,
                            &cs_urbq, &cs_sedm})
     zero_row(*a, j);
@@ -205,7 +205,7 @@ void hru_salt_balance_day() {
   const int n = constituent_catalog.salt_list.num;
   if (!bal.in_bounds(j) || !hru_cs_module::hru_soil_cs.in_bounds(j)) return;
   const auto& layers = hru_cs_module::hru_soil_cs(j);
-  auto path = [j](const Array2<float>& a, int i) {
+  auto path = [j](const HruIonTable& a, int i) {
     return a.allocated() && j <= a.ubound(1) && i <= a.ubound(2) ? a(j, i) : 0.0f;
   };
   const int nly = layers.allocated() ? layers.ubound() : 0;
@@ -238,7 +238,7 @@ void hru_cs_balance_day() {
   const int n = constituent_catalog.cs_list.num;
   if (!bal.in_bounds(j) || !hru_cs_module::hru_soil_cs.in_bounds(j)) return;
   const auto& layers = hru_cs_module::hru_soil_cs(j);
-  auto path = [j](const Array2<float>& a, int i) {
+  auto path = [j](const HruIonTable& a, int i) {
     return a.allocated() && j <= a.ubound(1) && i <= a.ubound(2) ? a(j, i) : 0.0f;
   };
   const int nly = layers.allocated() ? layers.ubound() : 0;

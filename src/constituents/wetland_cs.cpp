@@ -16,7 +16,7 @@
 namespace {
 
 // The HRU x constituent path arrays of the wetland, sized to every HRU.
-void wetland_cs_paths_ensure(plat::Array2<float>& a, int n) {
+void wetland_cs_paths_ensure(salt_module::HruIonTable& a, int n) {
   const int nhru = std::max(object_counts_module::object_counts.hru, hru_module::hru.ubound());
   if (!a.allocated() || a.ubound(1) < nhru || a.ubound(2) < n) a.allocate(1, nhru, 1, n, 0.0f);
 }

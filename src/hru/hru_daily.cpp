@@ -7,6 +7,7 @@
 #include "constituents/atmo_dep_module.h"
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_hru_day.h"
+#include "constituents/hru_cs_module.h"
 #include "constituents/hru_outflow_hyds.h"
 #include "constituents/pathogen_hru.h"
 #include "constituents/pesticide_hru.h"
@@ -315,8 +316,9 @@ void hru_daily() {
   sw_change = sol.sw - sw_start;
   hru_output_day_fill(j);
 
-  if (cat.salt_list.num > 0) hru_salt_balance_day();
-  if (cat.cs_list.num > 0) hru_cs_balance_day();
+  // The balance copies are formed only for the tables and checks that read them.
+  if (cat.salt_list.num > 0 && hru_cs_module::hru_salt_day_record_on) hru_salt_balance_day();
+  if (cat.cs_list.num > 0 && hru_cs_module::hru_cs_day_record_on) hru_cs_balance_day();
   // The day's outflows go to the receivers by hydrograph type.
   hru_outflow_hyds();
 }

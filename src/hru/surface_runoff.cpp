@@ -167,7 +167,7 @@ void sed_nutrient_lag() {
   }
   // Salt ions (eight slots a path) and the first three other constituents (three slots a path)
   // of the runoff, kg/ha; without a floor, so a storage may hold what the day's signs leave.
-  const auto lag_path = [j, c](plat::Array2<float>& a, int first_slot, int count) {
+  const auto lag_path = [j, c](salt_module::HruIonTable& a, int first_slot, int count) {
     if (!a.allocated() || j < a.lbound(1) || j > a.ubound(1)) return;
     for (int i = 1; i <= count && i <= a.ubound(2); ++i) {
       float& store = lag_store(first_slot + i - 1, j);

@@ -4,6 +4,7 @@
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_cs_module.h"
+#include "control/basin_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "input/basin_module.h"
@@ -98,6 +99,12 @@ void delay_unit_steps(SPATIAL_OBJECT& unit, int next) {
   for (int j = 1; j <= lag; ++j) unit.hyd_flo(d, j) = 0.0f;
 }
 
+// The units' salt and constituent day records feed only their tables and the balance checks.
+bool records_needed(const basin_module::PRINT_PERIOD_SWITCHES& row) {
+  using basin_module::print_on;
+  return ru_constituent_balance_on || print_on(row.d) || print_on(row.m) || print_on(row.y) || print_on(row.a);
+}
+
 }  // namespace
 
 void ru_control() {
@@ -110,6 +117,9 @@ void ru_control() {
     for (auto& m : object_constituents(icmd).hd_cs) constituent_mass_module::cs_mass_clear(m);
   }
   clear_daily_constituent_records(u);
+  const auto& pc = basin_module::basin_print_codes;
+  const bool salt_records = records_needed(pc.rout_unit_salt);
+  const bool cs_records = records_needed(pc.rout_unit_cs);
 
   const int steps = time_module::sim_time.step;
   const bool element_routing = steps > 1 && basin_module::basin_codes.subdaily_runoff == 1;
@@ -158,15 +168,15 @@ void ru_control() {
         const auto& from = object_constituents(el.obj).hd_cs(k);
         constituent_mass_module::cs_mass_add_scaled(object_constituents(icmd).hd_cs(k), f, from);
         if (o.itype == OBJ_HRU) {
-          if (ru_hru_salt_d.in_bounds(u)) add_scaled(ru_hru_salt_d(u).hd_cs(k).salt, f, from.salt);
-          if (ru_hru_cs_d.in_bounds(u)) add_scaled(ru_hru_cs_d(u).hd_cs(k).cs, f, from.cs);
+          if (salt_records && ru_hru_salt_d.in_bounds(u)) add_scaled(ru_hru_salt_d(u).hd_cs(k).salt, f, from.salt);
+          if (cs_records && ru_hru_cs_d.in_bounds(u)) add_scaled(ru_hru_cs_d(u).hd_cs(k).cs, f, from.cs);
         }
       }
     }
 
     // The element's share of the HRU's salt balance, like its water.
-    if (o.itype == OBJ_HRU) add_hru_salt_balance(u, el.obtyp_no, ef);
-    if (o.itype == OBJ_HRU) add_hru_cs_balance(u, el.obtyp_no, ef);
+    if (o.itype == OBJ_HRU && salt_records) add_hru_salt_balance(u, el.obtyp_no, ef);
+    if (o.itype == OBJ_HRU && cs_records) add_hru_cs_balance(u, el.obtyp_no, ef);
 
     if (element_routing) element_steps(unit, o, ef * el.dr.flo);
 

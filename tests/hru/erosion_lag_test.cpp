@@ -107,7 +107,7 @@ TEST(SedNutrientLag, SaltAndConstituentsOfTheRunoffAreLagged) {
   for (auto* a : {&sm::salt_surq, &sm::salt_urbq, &sm::salt_wetq}) a->allocate(1, 1, 1, 2, 0.f);
   for (auto* a : {&sm::cs_surq, &sm::cs_sedm, &sm::cs_urbq, &sm::cs_wetq}) a->allocate(1, 1, 1, 4, 0.f);
   struct Path {
-    plat::Array2<float>* a;
+    salt_module::HruIonTable* a;
     int i, slot;
   };
   const Path paths[] = {{&sm::salt_surq, 1, 21}, {&sm::salt_urbq, 2, 30}, {&sm::salt_wetq, 2, 38},

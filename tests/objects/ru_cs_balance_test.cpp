@@ -4,6 +4,7 @@
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_cs_module.h"
+#include "control/basin_module.h"
 #include "control/object_counts_module.h"
 #include "hru/hru_module.h"
 #include "objects/hyd_connect.h"
@@ -19,44 +20,55 @@ using objects_test::con_file;
 using objects_test::con_line;
 
 TEST(RoutingUnitConstituents, BalanceTakesEachHruElementsShareOfItsMass) {
-  objects_test::Project p;
-  auto& cat = constituent_mass_module::constituent_catalog;
-  cat.cs_list.num = 2;
-  cat.total = 2;
-  p.counts({.hru = 2, .ru = 1});
-  p.put("hru.con", con_file(con_line(1, "h1", 50.0f) + con_line(2, "h2", 50.0f)));
-  p.put("rout_unit.con", con_file(con_line(1, "ru1", 100.0f)));
-  // HRU 1 wholly in the unit; a quarter of the 1 km2 unit is half of HRU 2.
-  p.put("rout_unit.ele", "elements\nid name obtyp obtyp_no frac dr\n1 e1 hru 1 1.0 full\n2 e2 hru 2 0.25 full\n");
-  p.put("rout_unit.def", "definitions\nid name elem_tot elements\n1 d1 2 1 2\n");
-  hyd_connect();
-  ru_elem_delratio_calc();
-  ru_module::ru(1).area_km2 = 1.0f;
+  struct Case {
+    bool table, balance;
+  };
+  for (const Case c : {Case{false, true}, Case{true, false}, Case{false, false}}) {
+    SCOPED_TRACE(testing::Message() << "table " << c.table << " balance " << c.balance);
+    objects_test::Project p;
+    auto& cat = constituent_mass_module::constituent_catalog;
+    cat.cs_list.num = 2;
+    cat.total = 2;
+    p.counts({.hru = 2, .ru = 1});
+    p.put("hru.con", con_file(con_line(1, "h1", 50.0f) + con_line(2, "h2", 50.0f)));
+    p.put("rout_unit.con", con_file(con_line(1, "ru1", 100.0f)));
+    // HRU 1 wholly in the unit; a quarter of the 1 km2 unit is half of HRU 2.
+    p.put("rout_unit.ele", "elements\nid name obtyp obtyp_no frac dr\n1 e1 hru 1 1.0 full\n2 e2 hru 2 0.25 full\n");
+    p.put("rout_unit.def", "definitions\nid name elem_tot elements\n1 d1 2 1 2\n");
+    hyd_connect();
+    basin_module::basin_print_codes.rout_unit_cs.y = c.table ? "y" : "n";
+    ru_module::ru_constituent_balance_on = c.balance;
+    ru_elem_delratio_calc();
+    ru_module::ru(1).area_km2 = 1.0f;
 
-  using hru_cs_module::hru_cs_bal;
-  hru_module::hru.allocate(0, 2);
-  hru_cs_bal.allocate(1, 2);
-  for (int j = 1; j <= 2; ++j) {
-    hru_module::hru(j).area_ha = 50.0f;
-    hru_cs_bal(j).allocate(1, 2);
-    hru_cs_bal(j)(2).rain = 2.0f * static_cast<float>(j);  // kg/ha
-    hru_cs_bal(j)(1).sorb = -1.0f;
-    hru_cs_bal(j)(1).surq = 7.0f;  // carried by the transport part, not the balance
+    using hru_cs_module::hru_cs_bal;
+    hru_module::hru.allocate(0, 2);
+    hru_cs_bal.allocate(1, 2);
+    for (int j = 1; j <= 2; ++j) {
+      hru_module::hru(j).area_ha = 50.0f;
+      hru_cs_bal(j).allocate(1, 2);
+      hru_cs_bal(j)(2).rain = 2.0f * static_cast<float>(j);  // kg/ha
+      hru_cs_bal(j)(1).sorb = -1.0f;
+      hru_cs_bal(j)(1).surq = 7.0f;  // carried by the transport part, not the balance
+    }
+    const auto& oc = object_counts_module::object_counts;
+    objects_module::icmd = oc.first_ru;
+    objects_module::spatial_object(oc.first_ru).day_cur = 1;  // the command loop sets the day slot
+    ru_module::iru = 1;
+    ru_control();
+
+    const auto& bal = ru_module::ru_cs_bal_d(1);
+    // The record is formed only for a unit table that prints or a balance check that reads it.
+    const float formed = c.table || c.balance ? 1.0f : 0.0f;
+    EXPECT_FLOAT_EQ(bal(14, 2), formed * (2.0f * 50.0f + 4.0f * 50.0f * 0.5f));  // rain
+    EXPECT_FLOAT_EQ(bal(19, 1), formed * (-50.0f - 25.0f));                     // sorb
+    EXPECT_FLOAT_EQ(bal(2, 1), 0.0f);                                           // surq is no balance field
   }
-  const auto& oc = object_counts_module::object_counts;
-  objects_module::icmd = oc.first_ru;
-  objects_module::spatial_object(oc.first_ru).day_cur = 1;  // the command loop sets the day slot
-  ru_module::iru = 1;
-  ru_control();
-
-  const auto& bal = ru_module::ru_cs_bal_d(1);
-  EXPECT_FLOAT_EQ(bal(14, 2), 2.0f * 50.0f + 4.0f * 50.0f * 0.5f);  // rain
-  EXPECT_FLOAT_EQ(bal(19, 1), -50.0f - 25.0f);                     // sorb
-  EXPECT_FLOAT_EQ(bal(2, 1), 0.0f);                                // surq is no balance field
 }
 
 TEST(RoutingUnitConstituents, UnitOfEveryWholeHruMatchesTheBasin) {
   objects_test::Project p;
+  ru_module::ru_constituent_balance_on = true;  // the check reads the unit's day record
   auto& cat = constituent_mass_module::constituent_catalog;
   cat.cs_list.num = 3;
   cat.cs_list.names.allocate(1, 3);
@@ -98,6 +110,7 @@ TEST(RoutingUnitConstituents, UnitOfEveryWholeHruMatchesTheBasin) {
   ru_module::iru = 1;
   ru_control();
   const auto unit = ru_module::ru_cs_bal_d(1);
+  cs_output_module::basin_cs_balance_on = true;  // no basin table is open: the check asks for the record
   write_basin_cs_outputs();
   const auto& basin = cs_output_module::basin_cs_d;
   for (int k = 1; k <= 3; ++k) {

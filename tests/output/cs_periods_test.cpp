@@ -189,30 +189,63 @@ TEST(CsRuns, ASecondRunOfTheTimeLoopStartsFromZero) {
   }
 }
 
-// With every cs table off, neither HRU nor wetland keeps period sums (nothing is allocated for
-// them), while the basin day record is still formed from the HRU's day.
-TEST(CsTablesOff, NoObjectSumsAreKeptAndTheBasinDayIsStillFormed) {
-  Counts c;
-  c.hru = 1;
-  CsProject p(c);
-  CsProject::rows("n", "n", "n", "n", false);
-  hru_module::hru(1).db.surf_stor = 1;  // the HRU holds a wetland
-  open_cs_outputs();
-  Calendar cal;
-  cal.day_end = 3;
-  // Each day reads the basin record of the day before (the run's end clears the last one).
-  std::vector<float> basin_surq;
-  cal.day = [&basin_surq] {
-    const auto& b = cs_output_module::basin_cs_d;
-    if (b.in_bounds(1)) basin_surq.push_back(b(1).surq);
-    hru_cs_module::hru_cs_bal(1)(1).surq = 0.5f;
-    hru_cs_module::wet_cs_d(1)(1).out = 7.0f;
+// The HRUs copy their day's cs paths and stores into their balance records only when the HRU,
+// routing-unit or basin table prints or a balance check reads them; no other table needs them.
+TEST(CsTablesOff, HruDayCopiesOnlyForTheirReaders) {
+  struct Case {
+    const char* name;
+    basin_module::PRINT_PERIOD_SWITCHES basin_module::BASIN_PRINT_CODES::*row;  // the one row on; null none
+    bool balance;
+    bool copied;
   };
-  run_calendar(cal);
-  EXPECT_FALSE(cs_output_module::wet_cs_m.allocated());
-  EXPECT_FALSE(cs_output_module::hru_cs_m.allocated());
-  ASSERT_EQ(basin_surq.size(), 2u);
-  for (const float v : basin_surq) EXPECT_FLOAT_EQ(v, 0.5f * hru_module::hru(1).area_ha);
+  using P = basin_module::BASIN_PRINT_CODES;
+  const Case cases[] = {{"none", nullptr, false, false},        {"aquifer", &P::aquifer_cs, false, false},
+                        {"channel", &P::channel_cs, false, false}, {"hru", &P::hru_cs, false, true},
+                        {"unit", &P::rout_unit_cs, false, true},   {"basin", &P::basin_cs, false, true},
+                        {"balance", nullptr, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Counts n;
+    n.hru = 1;
+    CsProject p(n);
+    CsProject::rows("n", "n", "n", "n", false);
+    if (c.row != nullptr) (basin_module::basin_print_codes.*c.row).a = "y";
+    cs_output_module::basin_cs_balance_on = c.balance;
+    open_cs_outputs();
+    EXPECT_EQ(hru_cs_module::hru_cs_day_record_on, c.copied);
+  }
+}
+
+// With every cs table off, neither HRU nor wetland keeps period sums (nothing is allocated for
+// them), and the basin day record is formed from the HRU's day only when a balance asks for it.
+TEST(CsTablesOff, NoObjectSumsAreKeptAndTheBasinDayOnlyForABalance) {
+  for (const bool balance : {false, true}) {
+    SCOPED_TRACE(balance ? "balance on" : "balance off");
+    Counts c;
+    c.hru = 1;
+    CsProject p(c);
+    CsProject::rows("n", "n", "n", "n", false);
+    hru_module::hru(1).db.surf_stor = 1;  // the HRU holds a wetland
+    open_cs_outputs();
+    cs_output_module::basin_cs_balance_on = balance;
+    Calendar cal;
+    cal.day_end = 3;
+    // Each day reads the basin record of the day before (the run's end clears the last one).
+    std::vector<float> basin_surq;
+    cal.day = [&basin_surq] {
+      const auto& b = cs_output_module::basin_cs_d;
+      if (b.in_bounds(1)) basin_surq.push_back(b(1).surq);
+      hru_cs_module::hru_cs_bal(1)(1).surq = 0.5f;
+      hru_cs_module::wet_cs_d(1)(1).out = 7.0f;
+    };
+    run_calendar(cal);
+    EXPECT_FALSE(cs_output_module::wet_cs_m.allocated());
+    EXPECT_FALSE(cs_output_module::hru_cs_m.allocated());
+    ASSERT_EQ(basin_surq.size(), 2u);
+    for (const float v : basin_surq) EXPECT_FLOAT_EQ(v, balance ? 0.5f * hru_module::hru(1).area_ha : 0.0f);
+    // The day's terms are reset at the day's end either way.
+    EXPECT_FLOAT_EQ(hru_cs_module::hru_cs_bal(1)(1).surq, 0.0f);
+  }
 }
 
 }  // namespace

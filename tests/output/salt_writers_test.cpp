@@ -389,6 +389,7 @@ TEST(SaltBasin, ClearsTheDayTermsAndKeepsTheStates) {
   t.day_start = 1;
   t.mon = 1;
   t.day = 10;
+  salt_output_module::bsn_salt_balance_on = true;  // no basin table is open: the check asks for the record
   write_basin_salt_outputs();
 
   const auto& h1 = hc::hru_salt_bal(1)(1);
@@ -468,6 +469,8 @@ TEST_P(SaltUnitShares, UnitsTogetherHoldTheBasinSaltOnce) {
   const auto& oc = object_counts_module::object_counts;
   namespace rm = ru_module;
   namespace om = objects_module;
+  salt_output_module::bsn_salt_balance_on = true;  // the check reads the basin day record
+  rm::ru_constituent_balance_on = true;  // and the units' day records
   for (int j = 1; j <= 2; ++j) {
     auto& o = om::spatial_object(oc.first_hru + j - 1);
     o.itype = om::OBJ_HRU;
@@ -747,24 +750,56 @@ TEST(SaltWetlandStore, DayToDayTheStoreChangesByWhatItsColumnsSay) {
 
 namespace {
 
-// With every salt table off, the per-object writers keep no period sums (nothing is allocated
-// for them), while the basin day record is still formed for the balance checks.
-TEST(SaltTablesOff, NoObjectSumsAreKeptAndTheBasinDayIsStillFormed) {
-  SaltProject p(one_of_each({"so4"}));
-  all_rows("nnnn", false);
-  open_salt_outputs();
-  SaltCalendar cal;
-  cal.day_end = 3;
-  cal.day = [] {
-    hru_cs_module::hru_salt_bal(1)(1).perc = 0.5f;
-    hru_cs_module::wet_salt_d(1)(1).out = 7.0f;
+// The HRUs copy their day's salt paths and stores into their balance records only when the HRU,
+// routing-unit or basin table prints or a balance check reads them; no other table needs them.
+TEST(SaltTablesOff, HruDayCopiesOnlyForTheirReaders) {
+  struct Case {
+    const char* name;
+    basin_module::PRINT_PERIOD_SWITCHES basin_module::BASIN_PRINT_CODES::*row;  // the one row on; null none
+    bool balance;
+    bool copied;
   };
-  run_calendar(cal);
-  EXPECT_FALSE(salt_output_module::wet_salt_m.allocated());
-  EXPECT_FALSE(salt_output_module::hru_salt_m.allocated());
-  // The last day's basin record: the HRU's percolated salt over its area, kg.
-  EXPECT_FLOAT_EQ(salt_output_module::bsn_salt_d.perc_kg, 0.5f * hru_module::hru(1).area_ha);
-  EXPECT_GT(hru_module::hru(1).area_ha, 0.0f);
+  using P = basin_module::BASIN_PRINT_CODES;
+  const Case cases[] = {{"none", nullptr, false, false},          {"aquifer", &P::aquifer_salt, false, false},
+                        {"channel", &P::channel_salt, false, false}, {"hru", &P::hru_salt, false, true},
+                        {"unit", &P::rout_unit_salt, false, true},   {"basin", &P::basin_salt, false, true},
+                        {"balance", nullptr, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaltProject p(one_of_each({"so4"}));
+    all_rows("nnnn", false);
+    if (c.row != nullptr) set_row(basin_module::basin_print_codes.*c.row, "nnny");
+    salt_output_module::bsn_salt_balance_on = c.balance;
+    open_salt_outputs();
+    EXPECT_EQ(hru_cs_module::hru_salt_day_record_on, c.copied);
+  }
+}
+
+// With every salt table off, the per-object writers keep no period sums (nothing is allocated
+// for them), and the basin day record is formed only when a balance check asks for it.
+TEST(SaltTablesOff, NoObjectSumsAreKeptAndTheBasinDayOnlyForABalance) {
+  for (const bool balance : {false, true}) {
+    SCOPED_TRACE(balance ? "balance on" : "balance off");
+    SaltProject p(one_of_each({"so4"}));
+    all_rows("nnnn", false);
+    open_salt_outputs();
+    salt_output_module::bsn_salt_balance_on = balance;
+    SaltCalendar cal;
+    cal.day_end = 3;
+    cal.day = [] {
+      hru_cs_module::hru_salt_bal(1)(1).perc = 0.5f;
+      hru_cs_module::wet_salt_d(1)(1).out = 7.0f;
+    };
+    run_calendar(cal);
+    EXPECT_FALSE(salt_output_module::wet_salt_m.allocated());
+    EXPECT_FALSE(salt_output_module::hru_salt_m.allocated());
+    // The last day's basin record: the HRU's percolated salt over its area, kg; none without
+    // a balance that reads it.
+    EXPECT_FLOAT_EQ(salt_output_module::bsn_salt_d.perc_kg, balance ? 0.5f * hru_module::hru(1).area_ha : 0.0f);
+    EXPECT_GT(hru_module::hru(1).area_ha, 0.0f);
+    // The day terms are cleared at the day's end either way.
+    EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(1).perc, 0.0f);
+  }
 }
 
 }  // namespace

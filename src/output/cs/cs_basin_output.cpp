@@ -303,6 +303,14 @@ void clear_run_sums() {
     for (auto& b : *a) b.fill(0.0f);
 }
 
+// True when a basin cs table prints some period or a balance check reads the basin record.
+bool basin_cs_needed() {
+  if (com::basin_cs_balance_on) return true;
+  for (int p = 0; p <= 3; ++p)
+    if (plat::unit_is_open(plat::CS_BASIN_BASE + 2 * p)) return true;
+  return false;
+}
+
 }  // namespace
 
 void write_basin_cs_outputs() {
@@ -313,6 +321,13 @@ void write_basin_cs_outputs() {
     if (!a->allocated() || a->ubound() != nb) a->allocate(1, nb);
 
   const auto c = cs_lines::period_clock();
+  // The basin sums feed only the basin table and the balance checks: without either, the day
+  // ends with the resets of the day records alone.
+  if (!basin_cs_needed()) {
+    reset_day_records(n);
+    if (c.run_end) clear_run_sums();
+    return;
+  }
   gather_day(nb);
   basin_line(plat::CS_BASIN_BASE, com::basin_cs_d, nb);
   add_day(nb);

@@ -580,10 +580,24 @@ void basin_divide(BASIN_SALT_BALANCE& b, float flux_divisor, float state_divisor
     fields(b)[k] /= k < som::BASIN_SALT_FLUXES ? flux_divisor : state_divisor;
 }
 
+// True when a basin salt table prints some period or a balance check reads the basin record.
+bool basin_salt_needed() {
+  if (som::bsn_salt_balance_on) return true;
+  for (int p = 0; p <= 3; ++p)
+    if (plat::unit_is_open(salt_files::txt_unit(salt_files::basin, p))) return true;
+  return false;
+}
+
 }  // namespace
 
 void write_basin_salt_outputs() {
   const int n = salt_count();
+  // The basin sums feed only the basin table and the balance checks: without either, the day
+  // ends with the clearing of the day terms alone.
+  if (!basin_salt_needed()) {
+    clear_day_terms(n);
+    return;
+  }
   auto& d = som::bsn_salt_d;
   d = {};
   add_hru_terms(d, n);
