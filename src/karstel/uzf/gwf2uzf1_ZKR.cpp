@@ -428,7 +428,7 @@ void allocate_state() {
   for (auto* a : {&EXTWC, &THTR, &THTI, &THTS, &EPS}) a->allocate(1, NUZCOLS, 1, NUZROWS, 0.0f);
   for (auto* a : {&IWTRAIL, &IWLEAD, &IWAVEWRK, &IWAVEWORK}) a->allocate(1, NW, 0);
   WAVERATIOS.assign(static_cast<std::size_t>(NW) + 1, WaveRatioSlot{});
-  WAVEIDS.assign(static_cast<std::size_t>(NW) + 4, 0);
+  WAVEIDS.assign(static_cast<std::size_t>(NW), 0);
   WAVERATIOEXP.assign(static_cast<std::size_t>(NUZACTIVE), 0);
   WAVERATIOPLACES = std::min(WAVERATIOKEPT, NW);
   WAVERATIOSTORE.assign(static_cast<std::size_t>(NUZACTIVE) * 2 * WAVERATIOPLACES, WaveRatioKept{});
@@ -1274,22 +1274,13 @@ inline void close_mask(std::uint64_t* mask, int k, int words) {
 }
 
 // Marks the positions 2..n whose trailing count is not 0; a word's bits are gathered in a
-// register, four positions at a time where the processor has paired lanes.
+// register.
 void mark_sets(const Waves& w, int n, std::uint64_t* mask) {
   const int* it = w.it - 1;  // it[k] = IT(k)
   for (int word = 0, words = mask_words(n); word < words; ++word) {
     const int lo = std::max(2, word << 6), hi = std::min(n, (word << 6) + 63);
     std::uint64_t bits = 0;
-    int k = lo;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; k + 3 <= hi; k += 4) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(it + k));
-      const auto zeros = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, zero))));
-      bits |= static_cast<std::uint64_t>(~zeros & 15u) << (k & 63);
-    }
-#endif
-    for (; k <= hi; ++k) bits |= static_cast<std::uint64_t>(it[k] != 0) << (k & 63);
+    for (int k = lo; k <= hi; ++k) bits |= static_cast<std::uint64_t>(it[k] != 0) << (k & 63);
     mask[word] = bits;
   }
 }
@@ -1337,23 +1328,13 @@ void advance(const Waves& w, int n, double tau, const RouteWork& rw) {
   uzf_column_state::WaveRatioSlot* const slots = rw.slots;
   const int* const ids = rw.ids;
   const std::uint64_t call = rw.call;
-#if defined(__SSE2__)
-  const __m128d t2 = _mm_set1_pd(tau);
-#endif
   int i = 2;  // the lowest wave not yet moved
   const int words = mask_words(n);
   int next = 2;  // the position the walk treats next
   for (int k = next_position(sets, 2, words); k <= n; k = next_position(sets, k + 1, words)) {
     if (k < next) continue;
-    // Waves i..k - 1 move by their speeds, two at a time where the processor has paired lanes; a
-    // pair may also move wave k, which the set's depths then replace (or which moves anyway, for
-    // a set without trailing waves).
-#if defined(__SSE2__)
-    for (; i < k; i += 2)
-      _mm_storeu_pd(d + i - 1, _mm_add_pd(_mm_loadu_pd(d + i - 1), _mm_mul_pd(t2, _mm_loadu_pd(sp + i - 1))));
-#else
+    // Waves i..k - 1 move by their speeds.
     for (; i < k; ++i) d[i - 1] += tau * sp[i - 1];
-#endif
     const int m = it[k - 1];
     // The leader's depth and water content and each wave's content stay as they are while the
     // set's depths are written, so they are read once: the content below trailing wave j is
@@ -1377,10 +1358,6 @@ void advance(const Waves& w, int n, double tau, const RouteWork& rw) {
     if (i <= last) i = last + 1;
     next = k + m;
   }
-#if defined(__SSE2__)
-  for (; i + 1 <= n; i += 2)
-    _mm_storeu_pd(d + i - 1, _mm_add_pd(_mm_loadu_pd(d + i - 1), _mm_mul_pd(t2, _mm_loadu_pd(sp + i - 1))));
-#endif
   for (; i <= n; ++i) d[i - 1] += tau * sp[i - 1];
 }
 
@@ -1497,22 +1474,14 @@ uzf_column_state::WaveRatioKept* kept_powers(int cell, double eps, int& places) 
   return kept - 1;
 }
 
-// The wave numbers of a call routing n waves: each wave's position, written four at a time
-// where the processor has paired lanes (up to three entries past n are written too; the store is
-// sized for that and grown for a larger column).
+// The wave numbers of a call routing n waves: each wave's position (the store is grown for a
+// larger column).
 inline int* wave_ids(int n) {
   namespace uzs = uzf_column_state;
-  const auto size = static_cast<std::size_t>(n) + 4;
+  const auto size = static_cast<std::size_t>(n);
   if (uzs::WAVEIDS.size() < size) uzs::WAVEIDS.resize(size);
   int* const ids = uzs::WAVEIDS.data();
-#if defined(__SSE2__)
-  alignas(16) static constexpr int first[4] = {1, 2, 3, 4};
-  __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(first));
-  const __m128i four = _mm_set1_epi32(4);
-  for (int k = 0; k < n; k += 4, v = _mm_add_epi32(v, four)) _mm_storeu_si128(reinterpret_cast<__m128i*>(ids + k), v);
-#else
   for (int k = 0; k < n; ++k) ids[k] = k + 1;
-#endif
   return ids;
 }
 
@@ -1837,25 +1806,11 @@ void TRAILWAVE2(const Waves& w, int& n, int cell, const Props& p, double& qs) {
 double water_above(const Waves& w, int n, double thtr, double z) {
   if (n < 1) return 0.0;
   if (w.D(n) >= z) return (w.T(n) - thtr) * z;
-  // Fronts i..n lie above z; two at a time where the processor has paired lanes. The products
-  // are formed in pairs and added one after the other, in the order of the plain walk.
-  int i = n, j = 0;
-#if defined(__SSE2__)
-  const __m128d zz = _mm_set1_pd(z), r = _mm_set1_pd(thtr);
-  while (i > 2 && _mm_movemask_pd(_mm_cmplt_pd(_mm_loadu_pd(&w.D(i - 2)), zz)) == 3) i -= 2;
-#endif
+  // Fronts i..n lie above z.
+  int i = n;
   while (i > 1 && w.D(i - 1) < z) --i;
   double U = (w.T(n) - thtr) * w.D(n);
-  j = i;
-#if defined(__SSE2__)
-  for (; j + 1 <= n - 1; j += 2) {
-    const __m128d v = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(&w.T(j)), r),
-                                 _mm_sub_pd(_mm_loadu_pd(&w.D(j)), _mm_loadu_pd(&w.D(j + 1))));
-    U += _mm_cvtsd_f64(v);
-    U += _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
-  }
-#endif
-  for (; j <= n - 1; ++j) U += (w.T(j) - thtr) * (w.D(j) - w.D(j + 1));
+  for (int j = i; j <= n - 1; ++j) U += (w.T(j) - thtr) * (w.D(j) - w.D(j + 1));
   // Below the bottom front the bottom wave's content goes on down to z.
   U += (w.T(i == 1 ? 1 : i - 1) - thtr) * (z - w.D(i));
   return U;
@@ -2149,32 +2104,22 @@ void take_final_waves(const uzf_column_state::WaveRouteMemo& m, const Waves& w, 
   w.D(1) = D1;
 }
 
-// Writes one word past the cache where the processor can: a first pass would otherwise fetch
-// every line it keeps, which only a later pass reads.
-inline void put_past_cache(double* into, double v) {
-#if defined(__SSE2__) && defined(__x86_64__)
-  _mm_stream_si64(reinterpret_cast<long long*>(into), std::bit_cast<long long>(v));
-#else
-  *into = v;
-#endif
-}
-
 // Keeps the routing of column c.cell that just ended with n waves and recharge depth Q, having
 // written the lists up to position written, when the waves fit.
 // The whole entry is written (an entry of the same generation left in place stays sound: it
-// describes another routing of the same stored waves), past the cache.
+// describes another routing of the same stored waves).
 void keep_routing(const Waves& w, int n, int written, const UzfColumnStep& c, bool inserted, double Q,
                   double safe_depth) {
   namespace uzs = uzf_column_state;
   if (n > uzs::WAVEMEMOPLACES) return;
   double* e = kept_final_waves(c.cell);
   for (int k = 0; k < n; ++k, e += 5) {
-    put_past_cache(e, w.d[k]);
-    put_past_cache(e + 1, w.t[k]);
-    put_past_cache(e + 2, w.f[k]);
-    put_past_cache(e + 3, w.s[k]);
+    e[0] = w.d[k];
+    e[1] = w.t[k];
+    e[2] = w.f[k];
+    e[3] = w.s[k];
     const std::uint64_t trail = static_cast<std::uint32_t>(w.it[k]), lead = static_cast<std::uint32_t>(w.lt[k]);
-    put_past_cache(e + 4, std::bit_cast<double>(trail | lead << 32));
+    e[4] = std::bit_cast<double>(trail | lead << 32);
   }
   uzs::WaveRouteMemo m;
   m.surface_flux = std::bit_cast<std::uint64_t>(c.surface_flux);
@@ -2185,15 +2130,7 @@ void keep_routing(const Waves& w, int n, int written, const UzfColumnStep& c, bo
   m.waves = n;
   m.written = written;
   m.generation = uzs::WAVEMEMOGEN;
-  auto& to = *memo_of(c);
-#if defined(__SSE2__)
-  static_assert(sizeof(uzs::WaveRouteMemo) % 16 == 0 && alignof(uzs::WaveRouteMemo) >= 16);
-  const auto* from = reinterpret_cast<const __m128i*>(&m);
-  auto* into = reinterpret_cast<__m128i*>(&to);
-  for (std::size_t k = 0; k < sizeof m / 16; ++k) _mm_stream_si128(into + k, _mm_load_si128(from + k));
-#else
-  to = m;
-#endif
+  *memo_of(c) = m;
 }
 
 // The water-table depth D(1) a call of UZFLOW starts its routing from (see there), for stored
@@ -2529,23 +2466,9 @@ void prefetch_column_terms(int l) {
 }
 
 // Fills the working copies with entries 1..live of a column's stored lists and clears entries
-// live + 1..top, which may hold the previous column's waves. Pointer loops over the six lists,
-// two entries at a time where the processor has paired lanes: the copy is a share of every
-// formulate pass that array indexing would multiply.
+// live + 1..top, which may hold the previous column's waves.
 void load_working_copies(const UzfWaveLists& from, const UzfWaveLists& to, int live, int top) {
   int k = 0;
-#if defined(__SSE2__)
-  for (; k + 1 < live; k += 2) {
-    _mm_storeu_pd(to.depth + k, _mm_loadu_pd(from.depth + k));
-    _mm_storeu_pd(to.theta + k, _mm_loadu_pd(from.theta + k));
-    _mm_storeu_pd(to.flux + k, _mm_loadu_pd(from.flux + k));
-    _mm_storeu_pd(to.speed + k, _mm_loadu_pd(from.speed + k));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to.trail + k),
-                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from.trail + k)));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to.lead + k),
-                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from.lead + k)));
-  }
-#endif
   for (; k < live; ++k) {
     to.depth[k] = from.depth[k];
     to.theta[k] = from.theta[k];
@@ -2804,18 +2727,7 @@ double profile_water(int w, int nw, double thtr) {
   const double* d = &WAVEDEPTH(1, w);
   const double* t = &WAVETHETA(1, w);
   double P = 0.0;
-  int k = 0;
-#if defined(__SSE2__)
-  // Products in pairs, added one after the other in list order.
-  const __m128d r = _mm_set1_pd(thtr);
-  for (; k + 2 < nw; k += 2) {
-    const __m128d v =
-        _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(t + k), r), _mm_sub_pd(_mm_loadu_pd(d + k), _mm_loadu_pd(d + k + 1)));
-    P += _mm_cvtsd_f64(v);
-    P += _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
-  }
-#endif
-  for (; k < nw - 1; ++k) P += (t[k] - thtr) * (d[k] - d[k + 1]);
+  for (int k = 0; k < nw - 1; ++k) P += (t[k] - thtr) * (d[k] - d[k + 1]);
   P += (t[nw - 1] - thtr) * d[nw - 1];
   return P;
 }

@@ -115,7 +115,7 @@ inline bool WAVEWALKPLAIN = false;
 // trailing set follows the wave at the water table, is not kept. Anything that changes stored
 // waves or column properties outside the package's phase routines calls uzf_forget_routing().
 inline constexpr int WAVEMEMOWAVES = 48;  // final waves kept a column (fewer when the lists hold fewer)
-struct alignas(64) WaveRouteMemo {  // one cache line
+struct WaveRouteMemo {
   std::uint64_t generation = 0;              // WAVEMEMOGEN when kept; never 0 then
   std::uint64_t surface_flux = 0, step = 0;  // bits of the infiltration rate and step length
   double recharge = 0.0;                     // depth that crossed the water table
