@@ -990,10 +990,10 @@ struct Waves {
   int& IT(int k) const { return it[k - 1]; }
   int& LT(int k) const { return lt[k - 1]; }
   // Moves positions from..top down one and clears the vacated top position. One pass over the
-  // six lists, two entries of each at a time where the processor has paired lanes (each pair is
-  // read before the pair below it is written): a merge moves a handful of entries, too few for a
-  // library copy per list to pay. With wave numbers given (0-based like the lists), the same pass
-  // moves them as well and clears the top one.
+  // six lists (a merge moves a handful of entries, too few for a library copy per list to pay);
+  // with wave numbers given (0-based like the lists), the same pass moves them as well and clears
+  // the top one. The loop one entry at a time is the reference; the routing by plain walks
+  // (WAVEWALKPLAIN) takes it alone.
   void remove(int from, int top, int* ids = nullptr) const {
     int k = from - 1;  // 0-based index of the first entry moved
     // Local copies of the list pointers, which the stores then do not make the loops read again.
@@ -1004,8 +1004,12 @@ struct Waves {
     int* const it = this->it;
     int* const lt = this->lt;
 #if defined(__SSE2__)
-    // Moves the entries at 0-based indices at and at + 1 of the six lists (and of the wave
-    // numbers, given move) down one.
+    // Two entries of each list at a time in SSE2 registers (each pair is read before the pair
+    // below it is written), the same values moved. What it buys: the merges of the routing move
+    // most of a column's lists at every caught wave; one entry at a time the first formulate pass
+    // of the unsaturated-zone benchmark (BM_UzfFormulate/1/1) runs about 5 % longer on its own
+    // and 3.8 % more instructions, and together with the other paired loops kept below about a
+    // third longer.
     const auto move_pair = [=](int at, bool move) {
       _mm_storeu_pd(d + at - 1, _mm_loadu_pd(d + at));
       _mm_storeu_pd(t + at - 1, _mm_loadu_pd(t + at));
@@ -1017,10 +1021,12 @@ struct Waves {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(ids + at - 1),
                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ids + at)));
     };
-    if (ids != nullptr) {
-      for (; k + 1 < top; k += 2) move_pair(k, true);
+    if (!uzf_column_state::WAVEWALKPLAIN) {
+      if (ids != nullptr) {
+        for (; k + 1 < top; k += 2) move_pair(k, true);
+      }
+      for (; k + 1 < top; k += 2) move_pair(k, false);
     }
-    for (; k + 1 < top; k += 2) move_pair(k, false);
 #endif
     for (; k < top; ++k) {
       d[k - 1] = d[k];
@@ -1286,13 +1292,18 @@ void mark_sets(const Waves& w, int n, std::uint64_t* mask) {
 }
 
 // Marks the positions 3..n whose meeting time is at most K (a time that is not a number is not).
+// Only the routing by masks uses it; the routing by plain walks (WAVEWALKPLAIN), its reference,
+// compares each position's time with K as it walks.
 void mark_caught(const double* ct, int n, double K, std::uint64_t* mask) {
   for (int word = 0, words = mask_words(n); word < words; ++word) {
     const int lo = std::max(3, word << 6), hi = std::min(n, (word << 6) + 63);
     std::uint64_t bits = 0;
     int k = lo;
 #if defined(__SSE2__)
-    // Four positions a time: the low halves of the two pairs' lane masks give four bits.
+    // Four positions a time in SSE2 registers: the low halves of the two pairs' lane masks give
+    // four bits. What it buys: the mask is formed at every wave event over the whole column;
+    // position by position BM_UzfFormulate/1/1 runs about 6 % longer on its own (2.8 % more
+    // instructions).
     const __m128d k2 = _mm_set1_pd(K);
     for (; k + 3 <= hi; k += 4) {
       const __m128 lo2 = _mm_castpd_ps(_mm_cmple_pd(_mm_loadu_pd(ct + k), k2));
@@ -1384,18 +1395,23 @@ inline __attribute__((always_inline)) double meeting_time(const Waves& w, int i)
   return ct < 1.0e-30 ? 1.0e30 : ct;
 }
 
-// Meeting times ct(2..n) of every wave with the wave below by the plain formula, two at a time
-// where the processor has paired doubles (each lane rounds as the single formula does).
-void plain_meeting_times(const Waves& w, int n, double* ct) {
+// Meeting times ct(2..n) of every wave with the wave below by the plain formula; with paired,
+// two at a time where the processor has paired doubles (each lane rounds as the single formula
+// does). The formula one wave at a time is the reference, which the routing by plain walks
+// (WAVEWALKPLAIN) takes.
+void plain_meeting_times(const Waves& w, int n, double* ct, [[maybe_unused]] bool paired) {
   int i = 2;
 #if defined(__SSE2__)
+  // What the pairs buy: the times are formed at every wave event over the whole column, and one
+  // at a time (a branch on each wave's values) BM_UzfFormulate/1/1 and BM_UzfBudget/1/0 run
+  // about 30 % longer (2.7 % more instructions; a form without branches is no faster).
   const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
   const __m128d small = _mm_set1_pd(static_cast<double>(1.0e-15f));
   const __m128d tiny = _mm_set1_pd(1.0e-30), never = _mm_set1_pd(1.0e30);
   // The list pointers are read once: the stores to ct would otherwise have them read again.
   const double* const D = w.d - 1;  // D[k] = D(k)
   const double* const S = w.s - 1;  // S[k] = S(k)
-  for (; i + 1 <= n; i += 2) {
+  for (; paired && i + 1 <= n; i += 2) {
     const __m128d ds = _mm_sub_pd(_mm_loadu_pd(S + i - 1), _mm_loadu_pd(S + i));
     const __m128d dd = _mm_sub_pd(_mm_loadu_pd(D + i), _mm_loadu_pd(D + i - 1));
     const __m128d closing = _mm_cmpgt_pd(_mm_and_pd(magnitude, ds), small);
@@ -1409,28 +1425,35 @@ void plain_meeting_times(const Waves& w, int n, double* ct) {
   for (; i <= n; ++i) ct[i] = meeting_time(w, i);
 }
 
-// The least of R and the meeting times ct(3..n) (a time that is not a number never counts).
-double earliest_meeting(const double* ct, int n, double R) {
+// The least of R and the meeting times ct(3..n) (a time that is not a number never counts); with
+// paired, four at a time where the processor has paired doubles. The walk one time at a time is
+// the reference, which the routing by plain walks (WAVEWALKPLAIN) takes.
+double earliest_meeting(const double* ct, int n, double R, [[maybe_unused]] bool paired) {
   double K = R;
   int k = 3;
 #if defined(__SSE2__)
+  // What it buys: the least time is sought at every wave event over the whole column; one time at
+  // a time BM_UzfFormulate/1/1 runs 4.4 % more instructions and, with the other paired loops
+  // kept here, about a third longer.
   // Lane by lane ct < K ? ct : K; equal values are the same number, so the order of the
   // comparisons does not matter.
   // Two pairs a time into two running minima (neither holds a number that is not one unless R
   // is not one, and then both are not).
-  __m128d k2 = _mm_set1_pd(R), h2 = k2;
-  for (; k + 3 <= n; k += 4) {
-    k2 = _mm_min_pd(_mm_loadu_pd(&ct[k]), k2);
-    h2 = _mm_min_pd(_mm_loadu_pd(&ct[k + 2]), h2);
+  if (paired) {
+    __m128d k2 = _mm_set1_pd(R), h2 = k2;
+    for (; k + 3 <= n; k += 4) {
+      k2 = _mm_min_pd(_mm_loadu_pd(&ct[k]), k2);
+      h2 = _mm_min_pd(_mm_loadu_pd(&ct[k + 2]), h2);
+    }
+    if (k + 1 <= n) {
+      k2 = _mm_min_pd(_mm_loadu_pd(&ct[k]), k2);
+      k += 2;
+    }
+    k2 = _mm_min_pd(h2, k2);
+    const double lanes[2] = {_mm_cvtsd_f64(k2), _mm_cvtsd_f64(_mm_unpackhi_pd(k2, k2))};
+    for (const double x : lanes)
+      if (x <= K) K = x;
   }
-  if (k + 1 <= n) {
-    k2 = _mm_min_pd(_mm_loadu_pd(&ct[k]), k2);
-    k += 2;
-  }
-  k2 = _mm_min_pd(h2, k2);
-  const double lanes[2] = {_mm_cvtsd_f64(k2), _mm_cvtsd_f64(_mm_unpackhi_pd(k2, k2))};
-  for (const double x : lanes)
-    if (x <= K) K = x;
 #endif
   for (; k <= n; ++k)
     if (ct[k] <= K) K = ct[k];
@@ -1534,7 +1557,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
     // Meeting time of every wave with the wave below, then the trailing sets: their trailing
     // waves take 1e30 (they move with their leader), and the wave above a set meets it along the
     // set's profile. A set leader at position 2 has no time of its own.
-    plain_meeting_times(w, n, ct);
+    plain_meeting_times(w, n, ct, !rw.plain);
     // Treats the set led by wave i (i < n, LT(i) = 1, IT(i + 1) > 0); returns the position the
     // walk treats next.
     const auto set_times = [&](int i) __attribute__((always_inline)) -> int {
@@ -1580,7 +1603,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
     // The earliest meeting above wave 2 within the rest of the step; every wave whose time
     // equals it is caught (ties included).
     const double R = dt - t;
-    const double K = earliest_meeting(ct, n, R);
+    const double K = earliest_meeting(ct, n, R, !rw.plain);
     if (rs.keeping) {
       // The water-table depth D(1) enters this event only by the arrival test, unless a trailing
       // set follows the wave at the water table (its depths are that wave's).
@@ -2323,6 +2346,13 @@ UzfWaveLists slot_lists(int w) {
 #endif
   return lists;
 }
+
+// Requests to the cache ahead of use. They change no result: without them every routine here
+// computes the same. What they buy: the per-column lists and terms lie in many arrays far apart,
+// more streams than the processor follows by itself; without the requests the unsaturated-zone
+// benchmark ran 15 to 50 % longer on a loaded machine (BM_UzfFormulate/1/1 20.7 -> 24.1 ms,
+// BM_UzfFormulate/0/1 3.1 -> 4.7 ms, BM_UzfBudget/1/0 21.1 -> 27.7 ms, BM_UzfBudget/0/1
+// 3.7 -> 5.4 ms, best of eight runs each).
 
 // Asks the cache for the first entries of the stored wave lists of wave slot w, two routed
 // columns ahead of the one being routed, so that the routing of the columns between hides the

@@ -100,7 +100,9 @@ inline std::vector<std::uint64_t> WAVERATIOEXP;
 // once a call and kept current as the lists change) and the earliest meeting times (formed at
 // every wave event); grown to the largest column seen.
 inline std::vector<std::uint64_t> WAVEMASKS;
-// Route by walks over every wave position instead of the masks: the same results, for checks.
+// Route by walks over every wave position instead of the masks, and with the loops that take
+// two or four positions at a time in SSE2 registers taken one position at a time: the reference
+// routing, the same results, for checks.
 inline bool WAVEWALKPLAIN = false;
 // What the formulate passes' routing of each active column gave, kept while the column's stored
 // waves and properties stay as they are: every outer iteration of a step, and then its budget
