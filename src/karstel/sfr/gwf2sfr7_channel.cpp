@@ -61,7 +61,6 @@ constexpr std::uint64_t kMidpointGuard = 128;
 struct TwoThirdsTables {
   struct Step {
     double mid, inv_mid, mid_pow;  // m0, 1 / m0, m0^e
-    double pad;
   };
   double scale[kPowKMax - kPowKMin + 1];  // (2^k)^e
   Step step[kPowSteps];
@@ -70,7 +69,7 @@ struct TwoThirdsTables {
     for (int k = kPowKMin; k <= kPowKMax; ++k) scale[k - kPowKMin] = std::pow(std::ldexp(1.0, k), kTwoThirds);
     for (int j = 0; j < kPowSteps; ++j) {
       const double m0 = 1.0 + (j + 0.5) / kPowSteps;
-      step[j] = {m0, 1.0 / m0, std::pow(m0, kTwoThirds), 0.0};
+      step[j] = {m0, 1.0 / m0, std::pow(m0, kTwoThirds)};
     }
     c[0] = 1.0;
     for (int n = 1; n < 5; ++n) c[n] = c[n - 1] * (kTwoThirds - (n - 1)) / n;
@@ -255,6 +254,12 @@ template <int N, bool with_area = true>
 // same way (dry, wholly wet, wet on its left or on its right part) is formed for both with the
 // same operations as add_piece, each lane rounded as a single double would be; a piece met
 // differently is formed level by level. Piece i adds to the sums P, A and T of its subsection.
+// The walks of add_piece one level at a time (below, where SSE2 is not at hand) are the
+// reference; the lanes give their values bit for bit. What the lanes buy: the reach solution
+// evaluates the levels beside a trial depth at every step, and with the walks of add_piece the
+// stream benchmark ran longer: the perimeter and width beside a level (BM_SfrSectionRelation/1)
+// 25 -> 69 ns, a level with both sides (/3) 80 -> 110 ns, the formulate pass of the
+// eight-point network (BM_SfrFormulate/2) 16.5 -> 21.5 ms.
 template <bool with_area>
 [[gnu::always_inline]] inline void add_piece_pair(const EightPointSection& sec, int i, __m128d level, double lev0,
                                                   double lev1, __m128d& P, __m128d& A, __m128d& T) {

@@ -15,7 +15,8 @@ struct EightPointSection {
   double conv_ch, conv_bank;
   float rough_ch;
   // The same values twice over, as the two lanes of a pair of levels load them: each point's
-  // offset and elevation, each piece's run, rise, absolute run and length.
+  // offset and elevation, each piece's run, rise, absolute run and length (aligned to 16 bytes
+  // for the SSE2 loads of the channel relations' pair of levels; unused without SSE2).
   struct alignas(16) Lanes {
     double v[2];
   };

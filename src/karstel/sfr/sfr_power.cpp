@@ -21,7 +21,9 @@
 // finite) std::pow itself is called.
 //
 // The fast path needs fused multiply-add in hardware; it is compiled for it alone and chosen once
-// by a processor check. Processors without it call std::pow.
+// by a processor check. Processors without it call std::pow, the reference, which the tests hold
+// the fast path to bit for bit. What it buys: a chain of dependent powers (BM_SfrPowerChain)
+// takes about 25 ns a power against 37-39 ns by std::pow.
 #include "karstel/sfr/sfr_power.h"
 
 #include <atomic>
@@ -116,7 +118,7 @@ constexpr int kMarginK = 32;      // |k| below this: the narrow margin
 constexpr double kNarrowWiden = 0x1.1111111111112p+0;  // 16/15: margin 1/32 of a unit in the last place
 constexpr double kWideWiden = 0x1.5555555555556p+0;    // 4/3: margin 1/8
 
-struct alignas(32) Step {
+struct Step {
   double hi, lo;    // (1/c)^e
   double ehi, elo;  // e (1/c)^e
 };

@@ -428,7 +428,7 @@ void allocate_state() {
   for (auto* a : {&EXTWC, &THTR, &THTI, &THTS, &EPS}) a->allocate(1, NUZCOLS, 1, NUZROWS, 0.0f);
   for (auto* a : {&IWTRAIL, &IWLEAD, &IWAVEWRK, &IWAVEWORK}) a->allocate(1, NW, 0);
   WAVERATIOS.assign(static_cast<std::size_t>(NW) + 1, WaveRatioSlot{});
-  WAVEIDS.assign(static_cast<std::size_t>(NW) + 4, 0);
+  WAVEIDS.assign(static_cast<std::size_t>(NW), 0);
   WAVERATIOEXP.assign(static_cast<std::size_t>(NUZACTIVE), 0);
   WAVERATIOPLACES = std::min(WAVERATIOKEPT, NW);
   WAVERATIOSTORE.assign(static_cast<std::size_t>(NUZACTIVE) * 2 * WAVERATIOPLACES, WaveRatioKept{});
@@ -990,10 +990,10 @@ struct Waves {
   int& IT(int k) const { return it[k - 1]; }
   int& LT(int k) const { return lt[k - 1]; }
   // Moves positions from..top down one and clears the vacated top position. One pass over the
-  // six lists, two entries of each at a time where the processor has paired lanes (each pair is
-  // read before the pair below it is written): a merge moves a handful of entries, too few for a
-  // library copy per list to pay. With wave numbers given (0-based like the lists), the same pass
-  // moves them as well and clears the top one.
+  // six lists (a merge moves a handful of entries, too few for a library copy per list to pay);
+  // with wave numbers given (0-based like the lists), the same pass moves them as well and clears
+  // the top one. The loop one entry at a time is the reference; the routing by plain walks
+  // (WAVEWALKPLAIN) takes it alone.
   void remove(int from, int top, int* ids = nullptr) const {
     int k = from - 1;  // 0-based index of the first entry moved
     // Local copies of the list pointers, which the stores then do not make the loops read again.
@@ -1004,8 +1004,12 @@ struct Waves {
     int* const it = this->it;
     int* const lt = this->lt;
 #if defined(__SSE2__)
-    // Moves the entries at 0-based indices at and at + 1 of the six lists (and of the wave
-    // numbers, given move) down one.
+    // Two entries of each list at a time in SSE2 registers (each pair is read before the pair
+    // below it is written), the same values moved. What it buys: the merges of the routing move
+    // most of a column's lists at every caught wave; one entry at a time the first formulate pass
+    // of the unsaturated-zone benchmark (BM_UzfFormulate/1/1) runs about 5 % longer on its own
+    // and 3.8 % more instructions, and together with the other paired loops kept below about a
+    // third longer.
     const auto move_pair = [=](int at, bool move) {
       _mm_storeu_pd(d + at - 1, _mm_loadu_pd(d + at));
       _mm_storeu_pd(t + at - 1, _mm_loadu_pd(t + at));
@@ -1017,10 +1021,12 @@ struct Waves {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(ids + at - 1),
                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ids + at)));
     };
-    if (ids != nullptr) {
-      for (; k + 1 < top; k += 2) move_pair(k, true);
+    if (!uzf_column_state::WAVEWALKPLAIN) {
+      if (ids != nullptr) {
+        for (; k + 1 < top; k += 2) move_pair(k, true);
+      }
+      for (; k + 1 < top; k += 2) move_pair(k, false);
     }
-    for (; k + 1 < top; k += 2) move_pair(k, false);
 #endif
     for (; k < top; ++k) {
       d[k - 1] = d[k];
@@ -1274,34 +1280,30 @@ inline void close_mask(std::uint64_t* mask, int k, int words) {
 }
 
 // Marks the positions 2..n whose trailing count is not 0; a word's bits are gathered in a
-// register, four positions at a time where the processor has paired lanes.
+// register.
 void mark_sets(const Waves& w, int n, std::uint64_t* mask) {
   const int* it = w.it - 1;  // it[k] = IT(k)
   for (int word = 0, words = mask_words(n); word < words; ++word) {
     const int lo = std::max(2, word << 6), hi = std::min(n, (word << 6) + 63);
     std::uint64_t bits = 0;
-    int k = lo;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; k + 3 <= hi; k += 4) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(it + k));
-      const auto zeros = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, zero))));
-      bits |= static_cast<std::uint64_t>(~zeros & 15u) << (k & 63);
-    }
-#endif
-    for (; k <= hi; ++k) bits |= static_cast<std::uint64_t>(it[k] != 0) << (k & 63);
+    for (int k = lo; k <= hi; ++k) bits |= static_cast<std::uint64_t>(it[k] != 0) << (k & 63);
     mask[word] = bits;
   }
 }
 
 // Marks the positions 3..n whose meeting time is at most K (a time that is not a number is not).
+// Only the routing by masks uses it; the routing by plain walks (WAVEWALKPLAIN), its reference,
+// compares each position's time with K as it walks.
 void mark_caught(const double* ct, int n, double K, std::uint64_t* mask) {
   for (int word = 0, words = mask_words(n); word < words; ++word) {
     const int lo = std::max(3, word << 6), hi = std::min(n, (word << 6) + 63);
     std::uint64_t bits = 0;
     int k = lo;
 #if defined(__SSE2__)
-    // Four positions a time: the low halves of the two pairs' lane masks give four bits.
+    // Four positions a time in SSE2 registers: the low halves of the two pairs' lane masks give
+    // four bits. What it buys: the mask is formed at every wave event over the whole column;
+    // position by position BM_UzfFormulate/1/1 runs about 6 % longer on its own (2.8 % more
+    // instructions).
     const __m128d k2 = _mm_set1_pd(K);
     for (; k + 3 <= hi; k += 4) {
       const __m128 lo2 = _mm_castpd_ps(_mm_cmple_pd(_mm_loadu_pd(ct + k), k2));
@@ -1337,23 +1339,13 @@ void advance(const Waves& w, int n, double tau, const RouteWork& rw) {
   uzf_column_state::WaveRatioSlot* const slots = rw.slots;
   const int* const ids = rw.ids;
   const std::uint64_t call = rw.call;
-#if defined(__SSE2__)
-  const __m128d t2 = _mm_set1_pd(tau);
-#endif
   int i = 2;  // the lowest wave not yet moved
   const int words = mask_words(n);
   int next = 2;  // the position the walk treats next
   for (int k = next_position(sets, 2, words); k <= n; k = next_position(sets, k + 1, words)) {
     if (k < next) continue;
-    // Waves i..k - 1 move by their speeds, two at a time where the processor has paired lanes; a
-    // pair may also move wave k, which the set's depths then replace (or which moves anyway, for
-    // a set without trailing waves).
-#if defined(__SSE2__)
-    for (; i < k; i += 2)
-      _mm_storeu_pd(d + i - 1, _mm_add_pd(_mm_loadu_pd(d + i - 1), _mm_mul_pd(t2, _mm_loadu_pd(sp + i - 1))));
-#else
+    // Waves i..k - 1 move by their speeds.
     for (; i < k; ++i) d[i - 1] += tau * sp[i - 1];
-#endif
     const int m = it[k - 1];
     // The leader's depth and water content and each wave's content stay as they are while the
     // set's depths are written, so they are read once: the content below trailing wave j is
@@ -1377,10 +1369,6 @@ void advance(const Waves& w, int n, double tau, const RouteWork& rw) {
     if (i <= last) i = last + 1;
     next = k + m;
   }
-#if defined(__SSE2__)
-  for (; i + 1 <= n; i += 2)
-    _mm_storeu_pd(d + i - 1, _mm_add_pd(_mm_loadu_pd(d + i - 1), _mm_mul_pd(t2, _mm_loadu_pd(sp + i - 1))));
-#endif
   for (; i <= n; ++i) d[i - 1] += tau * sp[i - 1];
 }
 
@@ -1407,18 +1395,23 @@ inline __attribute__((always_inline)) double meeting_time(const Waves& w, int i)
   return ct < 1.0e-30 ? 1.0e30 : ct;
 }
 
-// Meeting times ct(2..n) of every wave with the wave below by the plain formula, two at a time
-// where the processor has paired doubles (each lane rounds as the single formula does).
-void plain_meeting_times(const Waves& w, int n, double* ct) {
+// Meeting times ct(2..n) of every wave with the wave below by the plain formula; with paired,
+// two at a time where the processor has paired doubles (each lane rounds as the single formula
+// does). The formula one wave at a time is the reference, which the routing by plain walks
+// (WAVEWALKPLAIN) takes.
+void plain_meeting_times(const Waves& w, int n, double* ct, [[maybe_unused]] bool paired) {
   int i = 2;
 #if defined(__SSE2__)
+  // What the pairs buy: the times are formed at every wave event over the whole column, and one
+  // at a time (a branch on each wave's values) BM_UzfFormulate/1/1 and BM_UzfBudget/1/0 run
+  // about 30 % longer (2.7 % more instructions; a form without branches is no faster).
   const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
   const __m128d small = _mm_set1_pd(static_cast<double>(1.0e-15f));
   const __m128d tiny = _mm_set1_pd(1.0e-30), never = _mm_set1_pd(1.0e30);
   // The list pointers are read once: the stores to ct would otherwise have them read again.
   const double* const D = w.d - 1;  // D[k] = D(k)
   const double* const S = w.s - 1;  // S[k] = S(k)
-  for (; i + 1 <= n; i += 2) {
+  for (; paired && i + 1 <= n; i += 2) {
     const __m128d ds = _mm_sub_pd(_mm_loadu_pd(S + i - 1), _mm_loadu_pd(S + i));
     const __m128d dd = _mm_sub_pd(_mm_loadu_pd(D + i), _mm_loadu_pd(D + i - 1));
     const __m128d closing = _mm_cmpgt_pd(_mm_and_pd(magnitude, ds), small);
@@ -1432,28 +1425,35 @@ void plain_meeting_times(const Waves& w, int n, double* ct) {
   for (; i <= n; ++i) ct[i] = meeting_time(w, i);
 }
 
-// The least of R and the meeting times ct(3..n) (a time that is not a number never counts).
-double earliest_meeting(const double* ct, int n, double R) {
+// The least of R and the meeting times ct(3..n) (a time that is not a number never counts); with
+// paired, four at a time where the processor has paired doubles. The walk one time at a time is
+// the reference, which the routing by plain walks (WAVEWALKPLAIN) takes.
+double earliest_meeting(const double* ct, int n, double R, [[maybe_unused]] bool paired) {
   double K = R;
   int k = 3;
 #if defined(__SSE2__)
+  // What it buys: the least time is sought at every wave event over the whole column; one time at
+  // a time BM_UzfFormulate/1/1 runs 4.4 % more instructions and, with the other paired loops
+  // kept here, about a third longer.
   // Lane by lane ct < K ? ct : K; equal values are the same number, so the order of the
   // comparisons does not matter.
   // Two pairs a time into two running minima (neither holds a number that is not one unless R
   // is not one, and then both are not).
-  __m128d k2 = _mm_set1_pd(R), h2 = k2;
-  for (; k + 3 <= n; k += 4) {
-    k2 = _mm_min_pd(_mm_loadu_pd(&ct[k]), k2);
-    h2 = _mm_min_pd(_mm_loadu_pd(&ct[k + 2]), h2);
+  if (paired) {
+    __m128d k2 = _mm_set1_pd(R), h2 = k2;
+    for (; k + 3 <= n; k += 4) {
+      k2 = _mm_min_pd(_mm_loadu_pd(&ct[k]), k2);
+      h2 = _mm_min_pd(_mm_loadu_pd(&ct[k + 2]), h2);
+    }
+    if (k + 1 <= n) {
+      k2 = _mm_min_pd(_mm_loadu_pd(&ct[k]), k2);
+      k += 2;
+    }
+    k2 = _mm_min_pd(h2, k2);
+    const double lanes[2] = {_mm_cvtsd_f64(k2), _mm_cvtsd_f64(_mm_unpackhi_pd(k2, k2))};
+    for (const double x : lanes)
+      if (x <= K) K = x;
   }
-  if (k + 1 <= n) {
-    k2 = _mm_min_pd(_mm_loadu_pd(&ct[k]), k2);
-    k += 2;
-  }
-  k2 = _mm_min_pd(h2, k2);
-  const double lanes[2] = {_mm_cvtsd_f64(k2), _mm_cvtsd_f64(_mm_unpackhi_pd(k2, k2))};
-  for (const double x : lanes)
-    if (x <= K) K = x;
 #endif
   for (; k <= n; ++k)
     if (ct[k] <= K) K = ct[k];
@@ -1497,22 +1497,14 @@ uzf_column_state::WaveRatioKept* kept_powers(int cell, double eps, int& places) 
   return kept - 1;
 }
 
-// The wave numbers of a call routing n waves: each wave's position, written four at a time
-// where the processor has paired lanes (up to three entries past n are written too; the store is
-// sized for that and grown for a larger column).
+// The wave numbers of a call routing n waves: each wave's position (the store is grown for a
+// larger column).
 inline int* wave_ids(int n) {
   namespace uzs = uzf_column_state;
-  const auto size = static_cast<std::size_t>(n) + 4;
+  const auto size = static_cast<std::size_t>(n);
   if (uzs::WAVEIDS.size() < size) uzs::WAVEIDS.resize(size);
   int* const ids = uzs::WAVEIDS.data();
-#if defined(__SSE2__)
-  alignas(16) static constexpr int first[4] = {1, 2, 3, 4};
-  __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(first));
-  const __m128i four = _mm_set1_epi32(4);
-  for (int k = 0; k < n; k += 4, v = _mm_add_epi32(v, four)) _mm_storeu_si128(reinterpret_cast<__m128i*>(ids + k), v);
-#else
   for (int k = 0; k < n; ++k) ids[k] = k + 1;
-#endif
   return ids;
 }
 
@@ -1565,7 +1557,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
     // Meeting time of every wave with the wave below, then the trailing sets: their trailing
     // waves take 1e30 (they move with their leader), and the wave above a set meets it along the
     // set's profile. A set leader at position 2 has no time of its own.
-    plain_meeting_times(w, n, ct);
+    plain_meeting_times(w, n, ct, !rw.plain);
     // Treats the set led by wave i (i < n, LT(i) = 1, IT(i + 1) > 0); returns the position the
     // walk treats next.
     const auto set_times = [&](int i) __attribute__((always_inline)) -> int {
@@ -1611,7 +1603,7 @@ void ROUTEWAVES(const Waves& w, int& n, RouteState& rs, double& Q, const Props& 
     // The earliest meeting above wave 2 within the rest of the step; every wave whose time
     // equals it is caught (ties included).
     const double R = dt - t;
-    const double K = earliest_meeting(ct, n, R);
+    const double K = earliest_meeting(ct, n, R, !rw.plain);
     if (rs.keeping) {
       // The water-table depth D(1) enters this event only by the arrival test, unless a trailing
       // set follows the wave at the water table (its depths are that wave's).
@@ -1837,25 +1829,11 @@ void TRAILWAVE2(const Waves& w, int& n, int cell, const Props& p, double& qs) {
 double water_above(const Waves& w, int n, double thtr, double z) {
   if (n < 1) return 0.0;
   if (w.D(n) >= z) return (w.T(n) - thtr) * z;
-  // Fronts i..n lie above z; two at a time where the processor has paired lanes. The products
-  // are formed in pairs and added one after the other, in the order of the plain walk.
-  int i = n, j = 0;
-#if defined(__SSE2__)
-  const __m128d zz = _mm_set1_pd(z), r = _mm_set1_pd(thtr);
-  while (i > 2 && _mm_movemask_pd(_mm_cmplt_pd(_mm_loadu_pd(&w.D(i - 2)), zz)) == 3) i -= 2;
-#endif
+  // Fronts i..n lie above z.
+  int i = n;
   while (i > 1 && w.D(i - 1) < z) --i;
   double U = (w.T(n) - thtr) * w.D(n);
-  j = i;
-#if defined(__SSE2__)
-  for (; j + 1 <= n - 1; j += 2) {
-    const __m128d v = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(&w.T(j)), r),
-                                 _mm_sub_pd(_mm_loadu_pd(&w.D(j)), _mm_loadu_pd(&w.D(j + 1))));
-    U += _mm_cvtsd_f64(v);
-    U += _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
-  }
-#endif
-  for (; j <= n - 1; ++j) U += (w.T(j) - thtr) * (w.D(j) - w.D(j + 1));
+  for (int j = i; j <= n - 1; ++j) U += (w.T(j) - thtr) * (w.D(j) - w.D(j + 1));
   // Below the bottom front the bottom wave's content goes on down to z.
   U += (w.T(i == 1 ? 1 : i - 1) - thtr) * (z - w.D(i));
   return U;
@@ -2149,32 +2127,22 @@ void take_final_waves(const uzf_column_state::WaveRouteMemo& m, const Waves& w, 
   w.D(1) = D1;
 }
 
-// Writes one word past the cache where the processor can: a first pass would otherwise fetch
-// every line it keeps, which only a later pass reads.
-inline void put_past_cache(double* into, double v) {
-#if defined(__SSE2__) && defined(__x86_64__)
-  _mm_stream_si64(reinterpret_cast<long long*>(into), std::bit_cast<long long>(v));
-#else
-  *into = v;
-#endif
-}
-
 // Keeps the routing of column c.cell that just ended with n waves and recharge depth Q, having
 // written the lists up to position written, when the waves fit.
 // The whole entry is written (an entry of the same generation left in place stays sound: it
-// describes another routing of the same stored waves), past the cache.
+// describes another routing of the same stored waves).
 void keep_routing(const Waves& w, int n, int written, const UzfColumnStep& c, bool inserted, double Q,
                   double safe_depth) {
   namespace uzs = uzf_column_state;
   if (n > uzs::WAVEMEMOPLACES) return;
   double* e = kept_final_waves(c.cell);
   for (int k = 0; k < n; ++k, e += 5) {
-    put_past_cache(e, w.d[k]);
-    put_past_cache(e + 1, w.t[k]);
-    put_past_cache(e + 2, w.f[k]);
-    put_past_cache(e + 3, w.s[k]);
+    e[0] = w.d[k];
+    e[1] = w.t[k];
+    e[2] = w.f[k];
+    e[3] = w.s[k];
     const std::uint64_t trail = static_cast<std::uint32_t>(w.it[k]), lead = static_cast<std::uint32_t>(w.lt[k]);
-    put_past_cache(e + 4, std::bit_cast<double>(trail | lead << 32));
+    e[4] = std::bit_cast<double>(trail | lead << 32);
   }
   uzs::WaveRouteMemo m;
   m.surface_flux = std::bit_cast<std::uint64_t>(c.surface_flux);
@@ -2185,15 +2153,7 @@ void keep_routing(const Waves& w, int n, int written, const UzfColumnStep& c, bo
   m.waves = n;
   m.written = written;
   m.generation = uzs::WAVEMEMOGEN;
-  auto& to = *memo_of(c);
-#if defined(__SSE2__)
-  static_assert(sizeof(uzs::WaveRouteMemo) % 16 == 0 && alignof(uzs::WaveRouteMemo) >= 16);
-  const auto* from = reinterpret_cast<const __m128i*>(&m);
-  auto* into = reinterpret_cast<__m128i*>(&to);
-  for (std::size_t k = 0; k < sizeof m / 16; ++k) _mm_stream_si128(into + k, _mm_load_si128(from + k));
-#else
-  to = m;
-#endif
+  *memo_of(c) = m;
 }
 
 // The water-table depth D(1) a call of UZFLOW starts its routing from (see there), for stored
@@ -2387,6 +2347,13 @@ UzfWaveLists slot_lists(int w) {
   return lists;
 }
 
+// Requests to the cache ahead of use. They change no result: without them every routine here
+// computes the same. What they buy: the per-column lists and terms lie in many arrays far apart,
+// more streams than the processor follows by itself; without the requests the unsaturated-zone
+// benchmark ran 15 to 50 % longer on a loaded machine (BM_UzfFormulate/1/1 20.7 -> 24.1 ms,
+// BM_UzfFormulate/0/1 3.1 -> 4.7 ms, BM_UzfBudget/1/0 21.1 -> 27.7 ms, BM_UzfBudget/0/1
+// 3.7 -> 5.4 ms, best of eight runs each).
+
 // Asks the cache for the first entries of the stored wave lists of wave slot w, two routed
 // columns ahead of the one being routed, so that the routing of the columns between hides the
 // wait for memory. The lists of a slot lie far apart; the count nw of the current column sizes
@@ -2529,23 +2496,9 @@ void prefetch_column_terms(int l) {
 }
 
 // Fills the working copies with entries 1..live of a column's stored lists and clears entries
-// live + 1..top, which may hold the previous column's waves. Pointer loops over the six lists,
-// two entries at a time where the processor has paired lanes: the copy is a share of every
-// formulate pass that array indexing would multiply.
+// live + 1..top, which may hold the previous column's waves.
 void load_working_copies(const UzfWaveLists& from, const UzfWaveLists& to, int live, int top) {
   int k = 0;
-#if defined(__SSE2__)
-  for (; k + 1 < live; k += 2) {
-    _mm_storeu_pd(to.depth + k, _mm_loadu_pd(from.depth + k));
-    _mm_storeu_pd(to.theta + k, _mm_loadu_pd(from.theta + k));
-    _mm_storeu_pd(to.flux + k, _mm_loadu_pd(from.flux + k));
-    _mm_storeu_pd(to.speed + k, _mm_loadu_pd(from.speed + k));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to.trail + k),
-                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from.trail + k)));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to.lead + k),
-                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from.lead + k)));
-  }
-#endif
   for (; k < live; ++k) {
     to.depth[k] = from.depth[k];
     to.theta[k] = from.theta[k];
@@ -2804,18 +2757,7 @@ double profile_water(int w, int nw, double thtr) {
   const double* d = &WAVEDEPTH(1, w);
   const double* t = &WAVETHETA(1, w);
   double P = 0.0;
-  int k = 0;
-#if defined(__SSE2__)
-  // Products in pairs, added one after the other in list order.
-  const __m128d r = _mm_set1_pd(thtr);
-  for (; k + 2 < nw; k += 2) {
-    const __m128d v =
-        _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(t + k), r), _mm_sub_pd(_mm_loadu_pd(d + k), _mm_loadu_pd(d + k + 1)));
-    P += _mm_cvtsd_f64(v);
-    P += _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
-  }
-#endif
-  for (; k < nw - 1; ++k) P += (t[k] - thtr) * (d[k] - d[k + 1]);
+  for (int k = 0; k < nw - 1; ++k) P += (t[k] - thtr) * (d[k] - d[k + 1]);
   P += (t[nw - 1] - thtr) * d[nw - 1];
   return P;
 }

@@ -100,7 +100,9 @@ inline std::vector<std::uint64_t> WAVERATIOEXP;
 // once a call and kept current as the lists change) and the earliest meeting times (formed at
 // every wave event); grown to the largest column seen.
 inline std::vector<std::uint64_t> WAVEMASKS;
-// Route by walks over every wave position instead of the masks: the same results, for checks.
+// Route by walks over every wave position instead of the masks, and with the loops that take
+// two or four positions at a time in SSE2 registers taken one position at a time: the reference
+// routing, the same results, for checks.
 inline bool WAVEWALKPLAIN = false;
 // What the formulate passes' routing of each active column gave, kept while the column's stored
 // waves and properties stay as they are: every outer iteration of a step, and then its budget
@@ -115,7 +117,7 @@ inline bool WAVEWALKPLAIN = false;
 // trailing set follows the wave at the water table, is not kept. Anything that changes stored
 // waves or column properties outside the package's phase routines calls uzf_forget_routing().
 inline constexpr int WAVEMEMOWAVES = 48;  // final waves kept a column (fewer when the lists hold fewer)
-struct alignas(64) WaveRouteMemo {  // one cache line
+struct WaveRouteMemo {
   std::uint64_t generation = 0;              // WAVEMEMOGEN when kept; never 0 then
   std::uint64_t surface_flux = 0, step = 0;  // bits of the infiltration rate and step length
   double recharge = 0.0;                     // depth that crossed the water table

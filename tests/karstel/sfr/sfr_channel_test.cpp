@@ -277,6 +277,48 @@ TEST(SfrChannel, LevelWithSidesInOneWalkAsApart) {
   }
 }
 
+// Where the processor has SSE2 the two levels beside a level are formed together, in the two
+// lanes of its registers; each must be bit for bit the relation of its own walk one level at a
+// time (section_relation without a flow): for random sections and pairs of levels at, next to and
+// between the points' heights, the pair close together, apart, equal, or one level wet where the
+// other is dry.
+TEST(SfrChannel, PairOfLevelsAsEachLevelAlone) {
+  RunFolder run;
+  std::mt19937_64 gen(5151);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  long split = 0;  // pairs with one level above a point and the other below it
+  for (int s = 0; s < 2000; ++s) {
+    random_section_points(gen);
+    const EightPointSection sec = eight_point_section(1, 0.03f + 0.05f * static_cast<float>(u(gen)), 0.06f, 1.0e-4);
+    for (int n = 0; n < 50; ++n) {
+      const double level = random_section_level(gen);
+      const double pick = u(gen);
+      const double lo = pick < 0.1 ? level : (pick < 0.55 ? level * (1.0 - 1.0e-4) : random_section_level(gen));
+      const double hi = pick < 0.1 ? level : (pick < 0.55 ? level * (1.0 + 1.0e-4) : random_section_level(gen));
+      double Plo = 0, Wlo = 0, Phi = 0, Whi = 0, x1 = 0, x2 = 0;
+      section_relation_sides(sec, level, lo, hi, nullptr, x1, x2, Plo, Wlo, Phi, Whi);
+      double Ploq = 0, Wloq = 0, Phiq = 0, Whiq = 0, Q = 0, P = 0, W = 0;
+      section_relation_sides(sec, level, lo, hi, &Q, P, W, Ploq, Wloq, Phiq, Whiq);
+      double aPlo = 0, aWlo = 0, aPhi = 0, aWhi = 0;
+      section_relation(sec, lo, aPlo, nullptr, aWlo);
+      section_relation(sec, hi, aPhi, nullptr, aWhi);
+      const double pair[] = {Plo, Wlo, Phi, Whi, Ploq, Wloq, Phiq, Whiq};
+      const double alone[] = {aPlo, aWlo, aPhi, aWhi, aPlo, aWlo, aPhi, aWhi};
+      for (int v = 0; v < 8; ++v)
+        ASSERT_EQ(section_value_bits(pair[v]), section_value_bits(alone[v]))
+            << "section " << s << " value " << v << " levels " << std::hexfloat << lo << " " << hi;
+      for (int i = 0; i < 8; ++i) {
+        const double z = sn::SEGXSECT(9 + i, 1);
+        if ((lo > z) != (hi > z)) {
+          ++split;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_GT(split, 1000);  // the levels met pieces differently, as well as alike
+}
+
 namespace {
 
 // The secant search for the depth of a flow as first written: every depth it steps to is
