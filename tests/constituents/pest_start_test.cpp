@@ -118,8 +118,8 @@ TEST(PestStart, ExampleHrusStartWithTheSetOfPestHruIni) {
   // Without soil and plant initial sets every HRU takes set 1.
   dir.put("pest_hru.ini", "pest_hru.ini\nname soil plant\nstart_atrazine\natrazine 0.5 0.0\n");
   ASSERT_TRUE(dir.replace_first(
-      "file.cio", "plant.ini       soil_plant.ini  null            null            null            path_hru.ini",
-      "plant.ini       soil_plant.ini  null            pest_hru.ini    null            path_hru.ini"));
+      "file.cio", "plant.ini       soil_plant.ini  om_water.ini    null            null            path_hru.ini",
+      "plant.ini       soil_plant.ini  om_water.ini    pest_hru.ini    null            path_hru.ini"));
   dir.enter();
   reset_all_modules();
   std::string console;

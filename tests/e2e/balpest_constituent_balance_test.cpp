@@ -157,7 +157,8 @@ void bp_with_salt_inputs(const e2e::ProjectRun& run) {
                                 "corn 0.02 0.01 0.005 0.005 0.01 0.01 0 0.01\n"
                                 "soybean 0.02 0.01 0.005 0.005 0.01 0.01 0 0.01\n"
                                 "pasture_grass 0.01 0.01 0.005 0.005 0.01 0.01 0 0.01\n"
-                                "forest 0.01 0.005 0.002 0.002 0.005 0.005 0 0.005\n");
+                                "forest 0.01 0.005 0.002 0.002 0.005 0.005 0 0.005\n"
+                                "rice 0.02 0.01 0.005 0.005 0.01 0.01 0 0.01\n");
   run.write_file("print.prt", bp_replaced(run.file("print.prt"), "hru_cs                n", "hru_cs                y"));
 }
 

@@ -65,7 +65,11 @@ struct BrWaterBodyRun {
 // by up to 0.05 % of itself; a day closes within 0.05 % of the sum of its terms' magnitudes.
 // Sediment also within 1e-6 t: a day's sediment inflow below that is booked as none, though the
 // water has taken it in.
-BrWaterBodyRun br_water_body_days(const std::string& text, const std::string& name) {
+//
+// `supplied` holds, by day (br_day), water brought into the body from outside its inflow (m^3):
+// a paddy's ponded irrigation, which its balance table books as "irrig".
+BrWaterBodyRun br_water_body_days(const std::string& text, const std::string& name,
+                                  const std::map<int, double>& supplied = {}) {
   BrWaterBodyRun r;
   const e2e::DailyTable t = e2e::daily_table(text);
   const std::size_t c_p = t.col("precip"), c_e = t.col("evap"), c_s = t.col("seep");
@@ -79,7 +83,9 @@ BrWaterBodyRun br_water_body_days(const std::string& text, const std::string& na
         const bool water = form == "flo";
         const std::size_t c_st = t.col(form + "_stor");
         const double s0 = e2e::table_number((*prev)[c_st]), s1 = e2e::table_number(w[c_st]);
-        const double in = e2e::table_number(w[t.col(form + "_in")]) + (water ? e2e::table_number(w[c_p]) : 0.0);
+        const auto sup = supplied.find(br_day(w));
+        const double in = e2e::table_number(w[t.col(form + "_in")]) +
+                          (water ? e2e::table_number(w[c_p]) + (sup == supplied.end() ? 0.0 : sup->second) : 0.0);
         const double out = e2e::table_number(w[t.col(form + "_out")]) + (water ? e2e::table_number(w[c_e]) + e2e::table_number(w[c_s]) : 0.0);
         const double residual = in - out - (s1 - s0);
         const double tol = 5.0e-4 * (std::fabs(s0) + std::fabs(s1) + in + out) + (form == "sed" ? 1.0e-6 : 1.0e-9);
@@ -493,42 +499,25 @@ TEST(BalresWaterBodies, TheReservoirAndAquifersConstituentsCloseEveryDay) {
   }
 }
 
-// The basic example with a paddy wetland on its forested midslope HRU: it starts half full with
-// sediment and nutrients from its organic-mineral set and spills above its principal volume.
-void br_add_paddy(const e2e::ProjectRun& run) {
-  run.replace("hru-data.hru", "frst_lum  null  null", "frst_lum  null  wet_paddy");
-  run.replace("file.cio", "weir.res        null            null", "weir.res        wetland.wet     hydrology.wet");
-  run.replace("file.cio", "plant.ini       soil_plant.ini  null", "plant.ini       soil_plant.ini  om_water.ini");
-  run.write_file("initial.res", run.file("initial.res") + "ini_wet   wet_start  null  null  null  null\n");
-  run.write_file("om_water.ini",
-                 "om_water.ini: starting water of the paddy\n"
-                 "name  flo  sed  orgn  sedp  no3  solp  chla  nh3  no2  cbod  dox  san  sil  cla  sag  lag  grv  temp\n"
-                 "wet_start  0.5  50  1  0.1  2  0.1  0  0.2  0.1  0  0  0  0  0  0  0  0  10\n");
-  run.write_file("hydrology.wet",
-                 "hydrology.wet: paddy\n"
-                 "name  psa  pdep  esa  edep  k  evrsv  c13  c14  c15  c16\n"
-                 "wet_paddy  0.9  150  1.0  400  0.02  0.7  1  1  1  0.5\n");
-  run.write_file("wetland.wet",
-                 "wetland.wet: paddy of the midslope\n"
-                 "id  name  init  hyd  rel  sed  nut\n"
-                 "1  wet_paddy  ini_wet  wet_paddy  wet_rel  sed_pond  nut_pond\n");
-  run.replace("res_rel.dtl", "\n1\n", "\n2\n");
-  run.write_file("res_rel.dtl", run.file("res_rel.dtl") +
-                                    "\nname       conds  alts  acts\n"
-                                    "wet_rel        0     0     1\n"
-                                    "var        obj  obj_num  lim_var  lim_op  lim_const\n"
-                                    "act_typ    obj  obj_num  name     option  const  const2  fp\n"
-                                    "release    res        0  spill    days     2.0    1.0     pvol\n");
-}
-
-// Day by day the paddy's water, sediment, nitrogen and phosphorus close like the reservoir's:
-// its water balance, and masses that only settle. Measured: the water within 0.08 % of the day's
-// terms.
+// Day by day the example's paddy (its midslope HRU) closes its water, sediment, nitrogen and
+// phosphorus like the reservoir's: its water balance, with the ponded irrigation its balance
+// table books, and masses that only settle. Measured: the water within 0.08 % of the day's terms.
 TEST(BalresWaterBodies, TheHruWetlandClosesEveryDay) {
   e2e::ProjectRun run("examples/basic");
-  br_add_paddy(run);
   ASSERT_EQ(run.run(), 0) << run.console();
-  const BrWaterBodyRun r = br_water_body_days(run.file("wetland_day.txt"), "hru_midslope");
+  // "wetland_balance_day.txt": jday mon day yr unit gis_id name area depth vol_beg vol_end precip
+  // irrig ...
+  std::map<int, double> supplied;
+  for (const auto& l : test_support::lines_of(run.file("wetland_balance_day.txt"))) {
+    std::istringstream f(l);
+    std::vector<std::string> w;
+    for (std::string s; f >> s;) w.push_back(s);
+    if (w.size() > 12 && w[6] == "hru_midslope") supplied[br_day(w)] = e2e::table_number(w[12]);
+  }
+  double supply = 0.0;
+  for (const auto& [day, m3] : supplied) supply += m3;
+  EXPECT_GT(supply, 0.0);
+  const BrWaterBodyRun r = br_water_body_days(run.file("wetland_day.txt"), "hru_midslope", supplied);
   EXPECT_EQ(r.days, 365 + 366 - 1);
   std::printf("paddy over the run: inflow %.0f m^3, evaporation %.0f m^3, seepage %.0f m^3\n", r.inflow, r.evap,
               r.seep);
@@ -550,8 +539,8 @@ TEST(BalresWaterBodies, TheHruWetlandClosesEveryDay) {
 // magnitudes and 1e-9 kg (a store below 1e-10 kg is dropped, which the table does not book).
 TEST(BalresWaterBodies, TheReservoirPesticideClosesEveryDayInWaterAndBed) {
   e2e::ProjectRun run("examples/basic");
-  run.replace("file.cio", "plant.ini       soil_plant.ini  null            null            null            path_hru.ini",
-           "plant.ini       soil_plant.ini  null            null            pest_water.ini  path_hru.ini");
+  run.replace("file.cio", "plant.ini       soil_plant.ini  om_water.ini    null            null            path_hru.ini",
+           "plant.ini       soil_plant.ini  om_water.ini    null            pest_water.ini  path_hru.ini");
   run.replace("initial.res", "ini_pond  null     null", "ini_pond  null     pest_start");
   run.write_file("pest_water.ini", "pest_water.ini: starting pesticide of the pond\nname\npest_start\nwater  5.0\nbenthic  20.0\n");
   ASSERT_EQ(run.run(), 0) << run.console();

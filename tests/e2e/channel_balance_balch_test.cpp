@@ -334,7 +334,9 @@ TEST(ChannelBalanceRun, SubdailyRoutedChannelsCloseEveryDay) {
   cb_expect_closed(worst, "sub-daily");
   EXPECT_GT(worst.at("water m3").moved, 5.0e5);
   EXPECT_GT(worst.at("nitrogen kg").moved, 1.0e4);
-  EXPECT_GT(worst.at("sediment t").moved, 1000.0);
+  // The sediment comes from the crop field and the pastures (the paddy keeps its own in its
+  // pond): at least some 100 t over the two years, far above the days' rounding of 0.01 t.
+  EXPECT_GT(worst.at("sediment t").moved, 100.0);
 }
 
 // The watershed's channels routed sub-daily: in June 2020 the east channel's reach fills above

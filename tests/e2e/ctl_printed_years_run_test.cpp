@@ -76,24 +76,28 @@ TEST(CtlPrintedYearsRun, AverageAnnualLinesDivideTheYearsPrintedAfterTheWarmUp) 
     const auto aa = ctl_data_rows(run.file("basin_wb_aa.txt"));
     const auto crop_yr = ctl_data_rows(run.file("basin_crop_yld_yr.txt"));
     const auto crop_aa = ctl_data_rows(run.file("basin_crop_yld_aa.txt"));
-    // Crop-yield years are written in every year, warm-up years included; the run's line once.
-    EXPECT_EQ(crop_yr.size(), 2u) << c.what;
-    ASSERT_EQ(crop_aa.size(), 1u) << c.what;
+    // Crop-yield years are written in every year, warm-up years included, a line for each crop
+    // harvested (the crop field's corn and the paddy's rice); the run's lines once.
+    EXPECT_EQ(crop_yr.size(), 2u * 2u) << c.what;
+    ASSERT_EQ(crop_aa.size(), 2u) << c.what;
     if (c.printed_days == 0.0) {
       EXPECT_TRUE(aa.empty()) << c.what;
-      EXPECT_EQ(ctl_num(crop_aa[0], 4), 0.0) << c.what;  // nothing printed, nothing averaged
+      for (const auto& run_line : crop_aa) EXPECT_EQ(ctl_num(run_line, 4), 0.0) << c.what;  // nothing averaged
       continue;
     }
     const double yrs_prt = c.printed_days / 365.0;
     ASSERT_EQ(aa.size(), 1u) << c.what;
     const double precip_aa = precip_sum / yrs_prt;
     EXPECT_NEAR(ctl_num(aa[0], 7), precip_aa, 1e-4 * precip_aa + 2e-3) << c.what;
-    // Yield of the run: the printed years' yields over the printed years.
-    double yield_sum = 0.0;
-    for (const auto& row : crop_yr) {
-      if (std::stoi(row[0]) > 2024 - static_cast<int>(c.year_lines.size())) yield_sum += ctl_num(row, 4);
+    // Yield of the run, crop by crop: the printed years' yields over the printed years.
+    for (const auto& run_line : crop_aa) {
+      double yield_sum = 0.0;
+      for (const auto& row : crop_yr) {
+        if (row[2] == run_line[2] && std::stoi(row[0]) > 2024 - static_cast<int>(c.year_lines.size()))
+          yield_sum += ctl_num(row, 4);
+      }
+      EXPECT_NEAR(ctl_num(run_line, 4), yield_sum / yrs_prt, 1e-4 * yield_sum + 1e-3) << c.what << " " << run_line[2];
     }
-    EXPECT_NEAR(ctl_num(crop_aa[0], 4), yield_sum / yrs_prt, 1e-4 * yield_sum + 1e-3) << c.what;
   }
 }
 

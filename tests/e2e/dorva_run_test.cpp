@@ -61,11 +61,11 @@ TEST(DorvaRun, TheSetDescribesTheExampleAndLeavesTheOtherOutputsAlone) {
     std::size_t lines;  // data lines
     std::size_t words;  // words of each data line
   };
-  // The example: two stations, four HRUs without wetlands, three chandeg channels, one aquifer,
-  // one reservoir.
+  // The example: two stations, four HRUs of which one (the paddy) has a wetland, three chandeg
+  // channels, one aquifer, one reservoir.
   const Layout layouts[] = {
       {"precip.drv", 2, true, 2, 4},   {"hru_dat.drv", 4, true, 4, 7},   {"hru_exco.drv", 4, true, 24, 0},
-      {"hru_wet.drv", 0, true, 0, 5},  {"chan_dat.drv", -1, false, 3, 24}, {"chan_dr.drv", 3, true, 3, 10},
+      {"hru_wet.drv", 1, true, 1, 5},  {"chan_dat.drv", -1, false, 3, 24}, {"chan_dr.drv", 3, true, 3, 10},
       {"aqu_dr.drv", 1, true, 1, 9},   {"res_dat.drv", 1, true, 1, 6},    {"res_dr.drv", 1, true, 1, 10},
   };
   for (const auto& l : layouts) {

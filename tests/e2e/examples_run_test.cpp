@@ -40,29 +40,38 @@ struct ExCase {
   // Septic effluent that enters the soils every day, mm over the basin (the basin table does not
   // print it).
   double effluent_mm_per_day = 0.0;
+  // Water ponded on the HRUs' wetlands and paddies at the start of the run, mm over the basin's
+  // land.
+  double pond_start_mm = 0.0;
 };
 
-// Canopy capacities: cropland 1 mm, grassland 2, forest 5, urban 0.5. examples/basic (and
-// soft_cal, coupled): 120 ha of cropland, 160 of grassland, 90 of forest: (120 + 320 + 450) / 370.
+// Canopy capacities: cropland 1 mm, grassland 2, forest 5, urban 0.5. examples/basic: 120 ha of
+// cropland, 160 of grassland, 90 of rice paddy (cropland): (120 + 320 + 90) / 370. soft_cal and
+// coupled: 120 ha of cropland, 160 of grassland, 90 of forest: (120 + 320 + 450) / 370.
 // examples/watershed: 350 ha of cropland, 220 of grassland, 300 of forest, 105 urban:
 // (350 + 440 + 1500 + 52.5) / 975. examples/gwflow: two grassland and two forest HRUs of equal
 // area: (2 + 5) / 2. The coupled examples over the two-layer grid: 45 ha of cropland, 70 of
 // grassland, 35 of forest: (45 + 140 + 175) / 150.
-constexpr double kExBasicCanopy = 890.0 / 370.0;
+constexpr double kExBasicCanopy = 530.0 / 370.0;
+constexpr double kExSoftCalCanopy = 890.0 / 370.0;
 constexpr double kExWatershedCanopy = 2342.5 / 975.0;
 constexpr double kExGwflowCanopy = 3.5;
 constexpr double kExGridCanopy = 360.0 / 150.0;
 // examples/watershed: 60 persons ("septic.str", capacity) x 0.2 m3 a person a day ("septic.sep")
 // = 12 m3 a day over the basin's 975 ha ("object.cnt"): 12 / (975 x 10) mm.
 constexpr double kExWatershedEffluent = 60.0 * 0.2 / (975.0 * 10.0);
+// examples/basic: the paddy of the 90 ha midslope HRU starts with half its principal volume
+// ("om_water.ini", flo 0.5), 0.5 x 150 mm ("hydrology.wet") over 90 ha = 6750 mm.ha, over the
+// 370 ha of the HRUs ("hru.con").
+constexpr double kExBasicPondStart = 0.5 * 150.0 * 90.0 / 370.0;
 
 const ExCase kExCases[] = {
-    {"basic", true, true, false, kExBasicCanopy},
+    {"basic", true, true, false, kExBasicCanopy, 0.0, kExBasicPondStart},
     {"watershed", true, true, false, kExWatershedCanopy, kExWatershedEffluent},
     // The calibration example's tables hold the last of its runs.
-    {"soft_cal", true, true, false, kExBasicCanopy},
+    {"soft_cal", true, true, false, kExSoftCalCanopy},
     {"gwflow", true, true, false, kExGwflowCanopy},
-    {"coupled", true, true, true, kExBasicCanopy},
+    {"coupled", true, true, true, kExSoftCalCanopy},
     {"coupled_streams", true, true, true, kExGridCanopy},
     {"coupled_units", true, true, true, kExGridCanopy},
 };
@@ -186,7 +195,10 @@ struct ExSum {
 // its lag) + lateral flow + percolation + tile flow + saturation excess + the changes of soil
 // water and snow (the year's first and last values) + the change of the water the lateral-flow
 // and saturation-excess lags hold (the daily table's "laglatq" and "lagsatex" on the last day of
-// each year; empty at the start of the run) + the change of the water on the plant canopies,
+// each year; empty at the start of the run) + the evaporation of the water ponded on wetlands and
+// paddies ("wet_evap", which "et" leaves out) + the change of that ponded water (the daily
+// table's "wet_stor" on the last day of each year; the ponds' starting water at the start of the
+// run) + the change of the water on the plant canopies,
 // which no table prints: it lies between 0 and the canopies' capacity. So, from a printed start
 // of the run, the sum of the years' residuals is the canopy water at the year's end, 0 to the
 // capacity; where warm-up years are not printed, each later year's residual is a change of that
@@ -196,11 +208,13 @@ void ex_check_land(const e2e::ProjectRun& run, bool starts_printed, const ExCase
   const ExTable day(run.file("basin_wb_day.txt"));
   ASSERT_FALSE(yr.t.rows.empty());
   std::map<int, ExSum> lag_end;
+  std::map<int, ExValue> pond_end;
   for (const auto& r : day.t.rows) {
     ExSum s;
     s.add(day.at(r, "laglatq"));
     s.add(day.at(r, "lagsatex"));
     lag_end[std::stoi(r[day.t.col("yr")])] = s;
+    pond_end[std::stoi(r[day.t.col("yr")])] = day.at(r, "wet_stor");
   }
   int checked = 0;
   ExSum since_start;
@@ -210,7 +224,7 @@ void ex_check_land(const e2e::ProjectRun& run, bool starts_printed, const ExCase
     if (first && !starts_printed) continue;
     ExSum sum;
     for (const char* in : {"precip", "irr", "surq_runon", "latq_runon", "gwsoilq"}) sum.add(yr.at(r, in));
-    for (const char* out : {"et", "surq_cont", "latq", "perc", "qtile", "satex", "sw_final", "sno_final"})
+    for (const char* out : {"et", "wet_evap", "surq_cont", "latq", "perc", "qtile", "satex", "sw_final", "sno_final"})
       sum.add(yr.at(r, out), -1.0);
     for (const char* start : {"sw_init", "sno_init"}) sum.add(yr.at(r, start));
     sum.v += c.effluent_mm_per_day * std::stoi(r[yr.t.col("jday")]);
@@ -221,6 +235,11 @@ void ex_check_land(const e2e::ProjectRun& run, bool starts_printed, const ExCase
       sum.v += lag_end[y - 1].v;
       sum.tol += lag_end[y - 1].tol;
     }
+    sum.add(pond_end[y], -1.0);
+    if (first)
+      sum.v += c.pond_start_mm;
+    else
+      sum.add(pond_end[y - 1]);
     EXPECT_GT(yr.at(r, "precip").v, 100.0) << y;
     if (starts_printed) {
       since_start.v += sum.v;

@@ -1,6 +1,7 @@
-// Whole run of the basic example with a paddy wetland on its forested midslope HRU: the pond
-// starts half full from its organic-mineral set, every day's balance line closes, and each day
-// starts where the one before ended.
+// Whole runs of the basic example, whose midslope HRU is a rice paddy: the pond starts half full
+// from its organic-mineral set, every day's balance line closes, each day starts where the one
+// before ended, and between flooding and draining the ponded irrigation keeps the pond above its
+// lower depth.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 namespace {
 
 struct WetlandDay {
+  int mon = 0, day = 0;
   double area = 0, depth = 0, vol_beg = 0, vol_end = 0, sum = 0, size = 0, irrig = 0, outflow = 0, seepage = 0;
 };
 
@@ -32,7 +34,7 @@ std::vector<WetlandDay> wetland_days(const std::string& text, const std::string&
     f >> jday >> mon >> day >> yr >> unit >> gis >> name;
     for (double& x : v) f >> x;
     if (!f || name != hru) continue;
-    WetlandDay d{v[0], v[1], v[2], v[3], v[2], v[2], v[5], v[11], v[12]};
+    WetlandDay d{mon, day, v[0], v[1], v[2], v[3], v[2], v[2], v[5], v[11], v[12]};
     for (int k = 4; k < 13; ++k) {
       d.sum += v[k];
       d.size += std::fabs(v[k]);
@@ -42,45 +44,8 @@ std::vector<WetlandDay> wetland_days(const std::string& text, const std::string&
   return days;
 }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
-void add_paddy_wetland(const e2e::ProjectRun& run) {
-  run.write_file("hru-data.hru",
-                 replaced(run.file("hru-data.hru"), "frst_lum  null  null", "frst_lum  null  wet_paddy"));
-  std::string cio = run.file("file.cio");
-  cio = replaced(cio, "weir.res        null            null", "weir.res        wetland.wet     hydrology.wet");
-  cio = replaced(cio, "plant.ini       soil_plant.ini  null", "plant.ini       soil_plant.ini  om_water.ini");
-  run.write_file("file.cio", cio);
-  run.write_file("initial.res", run.file("initial.res") + "ini_wet   wet_start  null  null  null  null\n");
-  run.write_file("om_water.ini",
-                 "om_water.ini: starting water of the paddy\n"
-                 "name  flo  sed  orgn  sedp  no3  solp  chla  nh3  no2  cbod  dox  san  sil  cla  sag  lag  grv  temp\n"
-                 "wet_start  0.5  50  1  0.1  2  0.1  0  0.2  0  0  0  0  0  0  0  0  0  10\n");
-  run.write_file("hydrology.wet",
-                 "hydrology.wet: paddy\n"
-                 "name  psa  pdep  esa  edep  k  evrsv  c13  c14  c15  c16\n"
-                 "wet_paddy  0.9  150  1.0  400  0.02  0.7  1  1  1  0.5\n");
-  run.write_file("wetland.wet",
-                 "wetland.wet: paddy of the midslope\n"
-                 "id  name  init  hyd  rel  sed  nut\n"
-                 "1  wet_paddy  ini_wet  wet_paddy  wet_rel  sed_pond  nut_pond\n");
-  // The paddy spills what rises above its principal volume over two days.
-  std::string rel = replaced(run.file("res_rel.dtl"), "\n1\n", "\n2\n");
-  rel += "\nname       conds  alts  acts\n"
-         "wet_rel        0     0     1\n"
-         "var        obj  obj_num  lim_var  lim_op  lim_const\n"
-         "act_typ    obj  obj_num  name     option  const  const2  fp\n"
-         "release    res        0  spill    days     2.0    1.0     pvol\n";
-  run.write_file("res_rel.dtl", rel);
-}
-
 TEST(HruWetlandRun, PaddyStartsFromItsSetAndEveryDayCloses) {
   e2e::ProjectRun run("examples/basic");
-  add_paddy_wetland(run);
   ASSERT_EQ(run.run(), 0) << run.console();
   const std::string diag = run.file("diagnostics.out");
   EXPECT_EQ(diag.find("not found (wet"), std::string::npos) << diag;
@@ -112,39 +77,39 @@ TEST(HruWetlandRun, PaddyStartsFromItsSetAndEveryDayCloses) {
   EXPECT_GT(seeped, 0.0);
 }
 
-// The paddy's ponded irrigation, set on the first of January, keeps the pond above its lower
-// depth of 60 mm with outside water: supplies come in and the pond never runs low.
-TEST(HruWetlandRun, PaddyIsKeptAboveItsLowerDepth) {
+// The paddy's schedule floods it on 12 May ("irrp" with "paddy_flood": refill to 130 mm whenever
+// the pond's depth is below 100 mm, at an efficiency of 0.9) and drains it from 25 August (the same
+// operation with 0 mm). Between those days the pond's depth never falls far below 100 mm: a day's
+// losses are at most a rice pond's evaporation of some 8 mm and the seepage of 24 h x 0.1 mm/h
+// = 2.4 mm over the HRU, which the pond (never less than half of the HRU) holds within 5 mm of
+// depth, so every such day ends deeper than 100 - 13 mm, above 0.08 m; a refill never brings more
+// than the 130 mm over the HRU's 90 ha it can ask for. Outside those days nothing is supplied.
+TEST(HruWetlandRun, PaddyIsKeptAboveItsLowerDepthWhileFlooded) {
   e2e::ProjectRun run("examples/basic");
-  add_paddy_wetland(run);
-  run.write_file("file.cio",
-                 replaced(run.file("file.cio"), "harv.ops        null            null", "harv.ops        null            irr.ops"));
-  run.write_file("irr.ops",
-                 "irr.ops: paddy supply\n"
-                 "name  amt_mm  irr_eff  runoff_frac  dep_mm  c1  c2  c3\n"
-                 "paddy_irr  25  0.9  0.0  60  0  0  0\n");
-  run.write_file("landuse.lum", replaced(run.file("landuse.lum"), "frst_lum     frst       null      null",
-                                         "frst_lum     frst       null      paddy"));
-  run.write_file("management.sch", run.file("management.sch") +
-                                       "paddy                   1          0\n"
-                                       "                                      irrp      1    1    0.00  paddy_irr  unlim   120.0\n");
   ASSERT_EQ(run.run(), 0) << run.console();
   const auto days = wetland_days(run.file("wetland_balance_day.txt"), "hru_midslope");
   ASSERT_EQ(days.size(), 731u);
   const double mm = 10.0 * 90.0;  // m3 per mm over the HRU
   double supplied = 0.0;
+  int flooded_days = 0;
   for (std::size_t k = 0; k < days.size(); ++k) {
     SCOPED_TRACE(k);
     const auto& d = days[k];
     EXPECT_NEAR(d.vol_end, d.sum, 1e-3 * std::max(1.0, d.size));
-    // A supply refills to within the efficiency of 120 mm; a day's losses never take the pond
-    // far below the lower depth.
-    EXPECT_LE(d.irrig, 120.0 * mm);
-    if (k > 0) {
-      EXPECT_GT(d.vol_end, 40.0 * mm);
+    const int md = 100 * d.mon + d.day;
+    // From the day after flooding to the day before draining.
+    const bool flooded = md > 512 && md < 825;
+    if (flooded) {
+      ++flooded_days;
+      EXPECT_GT(d.depth, 0.080);
+      EXPECT_LE(d.irrig, 130.0 * mm);
+      supplied += d.irrig;
+    } else if (md < 512 || md > 825) {
+      EXPECT_EQ(d.irrig, 0.0);
     }
-    supplied += d.irrig;
   }
+  // 13 May to 24 August: 19 + 30 + 31 + 24 = 104 days in each of the two years.
+  EXPECT_EQ(flooded_days, 2 * 104);
   EXPECT_GT(supplied, 0.0);
 }
 

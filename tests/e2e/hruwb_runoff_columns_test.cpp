@@ -41,7 +41,8 @@ std::vector<HruwbRow> hruwb_rows(const std::string& text) {
 enum HruwbCol {
   hw_precip = 0, hw_surq_gen = 3, hw_latq = 4, hw_wateryld = 5, hw_perc = 6, hw_et = 7, hw_surq_cont = 11,
   hw_sw_init = 13, hw_sw_final = 14, hw_sno_init = 17, hw_sno_final = 18, hw_qtile = 21, hw_irr = 22,
-  hw_surq_runon = 23, hw_latq_runon = 24, hw_gwsoilq = 32, hw_satex = 33, hw_lagsurf = 36, hw_laglatq = 37
+  hw_surq_runon = 23, hw_latq_runon = 24, hw_gwsoilq = 32, hw_satex = 33, hw_lagsurf = 36, hw_laglatq = 37,
+  hw_wet_evap = 39, hw_wet_stor = 41
 };
 
 // HRU areas of the example's "hru.con", ha.
@@ -142,19 +143,23 @@ TEST_F(HruwbRunoffColumns, WaterYieldIsTheReleasedFlows) {
 
 // Each day: precipitation + irrigation + run-on + groundwater into the soil = evapotranspiration
 // + generated runoff + released lateral and tile flow + percolation + saturation excess + change
-// of soil water, snow and lateral lag storage ("laglatq" holds it at the end of the day).
+// of soil water, snow and lateral lag storage ("laglatq" holds it at the end of the day) + the
+// paddy's evaporation ("wet_evap", outside "et") and the change of its ponded water ("wet_stor" at
+// the end of the day; HRU 3 starts with half of its 150 mm principal depth, 75 mm).
 TEST_F(HruwbRunoffColumns, DailyWaterClosesOnTheGeneratedRunoff) {
   const auto day = hruwb_rows(run_->file("hru_wb_day.txt"));
   ASSERT_FALSE(day.empty());
-  std::map<int, double> laglatq;  // by HRU, at the end of the day before
+  std::map<int, double> laglatq;            // by HRU, at the end of the day before
+  std::map<int, double> pond = {{3, 75.0}};  // likewise
   for (const auto& r : day) {
     const auto& v = r.v;
     const double in = v[hw_precip] + v[hw_irr] + v[hw_surq_runon] + v[hw_latq_runon] + v[hw_gwsoilq];
     const double out = v[hw_et] + v[hw_surq_cont] + v[hw_latq] + v[hw_perc] + v[hw_qtile] + v[hw_satex] +
                        (v[hw_sw_final] - v[hw_sw_init]) + (v[hw_sno_final] - v[hw_sno_init]) +
-                       (v[hw_laglatq] - laglatq[r.unit]);
+                       (v[hw_laglatq] - laglatq[r.unit]) + v[hw_wet_evap] + (v[hw_wet_stor] - pond[r.unit]);
     EXPECT_NEAR(in, out, 0.006) << "HRU " << r.unit << " day " << r.jday << " " << r.yr;
     laglatq[r.unit] = v[hw_laglatq];
+    pond[r.unit] = v[hw_wet_stor];
   }
 }
 

@@ -36,7 +36,8 @@ std::vector<Row> table_rows(const std::string& text, std::size_t first) {
 
 enum Wb {
   precip = 0, surq_gen = 3, latq = 4, perc = 6, et = 7, surq_cont = 11, sw_init = 13, sw_final = 14, sno_init = 17,
-  sno_final = 18, qtile = 21, irr = 22, surq_runon = 23, latq_runon = 24, gwsoilq = 32, satex = 33, laglatq = 37
+  sno_final = 18, qtile = 21, irr = 22, surq_runon = 23, latq_runon = 24, gwsoilq = 32, satex = 33, laglatq = 37,
+  wet_evap = 39, wet_stor = 41
 };
 
 class ExampleLandscapeTables : public ::testing::Test {
@@ -76,19 +77,27 @@ TEST_F(ExampleLandscapeTables, PrintPrtTablesAreWritten) {
 // before the surface lag) + lateral flow + percolation + tile flow (both as their lags release
 // them) + change of soil water + change of snow + change of the lateral lag storage over the year
 // (from the daily table's "laglatq" on the years' last days; saturation excess, tile flow and
-// groundwater taken into the soil are zero here), within the printing's three decimals.
+// groundwater taken into the soil are zero here) + the paddy's evaporation ("wet_evap", outside
+// "et") + the change of its ponded water (the daily table's "wet_stor" on the years' last days;
+// HRU 3 starts with half of its 150 mm principal depth, "om_water.ini" and "hydrology.wet", 75 mm),
+// within the printing's three decimals.
 TEST_F(ExampleLandscapeTables, YearlyHruWaterBalanceCloses) {
   const auto rows = table_rows(run_->file("hru_wb_yr.txt"), 58);
   ASSERT_EQ(rows.size(), 8u);
   std::map<std::pair<int, int>, double> lat_store_end;  // by HRU and year
-  for (const auto& d : table_rows(run_->file("hru_wb_day.txt"), 58)) lat_store_end[{d.unit, d.yr}] = d.v[laglatq];
+  std::map<std::pair<int, int>, double> pond_end;       // by HRU and year
+  for (const auto& d : table_rows(run_->file("hru_wb_day.txt"), 58)) {
+    lat_store_end[{d.unit, d.yr}] = d.v[laglatq];
+    pond_end[{d.unit, d.yr}] = d.v[wet_stor];
+  }
   for (const auto& r : rows) {
     const auto& v = r.v;
     ASSERT_EQ(v.size(), 43u);
     const double lat_store_start = lat_store_end.count({r.unit, r.yr - 1}) ? lat_store_end[{r.unit, r.yr - 1}] : 0.0;
+    const double pond_start = pond_end.count({r.unit, r.yr - 1}) ? pond_end[{r.unit, r.yr - 1}] : (r.unit == 3 ? 75.0 : 0.0);
     const double in = v[precip] + v[irr] + v[surq_runon] + v[latq_runon] + v[gwsoilq];
     const double out = v[et] + v[surq_cont] + v[latq] + v[perc] + v[qtile] + v[satex] + (v[sw_final] - v[sw_init]) +
-                       (v[sno_final] - v[sno_init]) + (lat_store_end[{r.unit, r.yr}] - lat_store_start);
+                       (v[sno_final] - v[sno_init]) + (lat_store_end[{r.unit, r.yr}] - lat_store_start) + v[wet_evap] + (pond_end[{r.unit, r.yr}] - pond_start);
     EXPECT_GT(v[precip], 100.0) << "HRU " << r.unit << " " << r.yr;
     EXPECT_NEAR(in, out, 0.01) << "HRU " << r.unit << " year " << r.yr;
   }

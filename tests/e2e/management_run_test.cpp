@@ -39,7 +39,12 @@ TEST_P(ManagementRun, CropRotationRunsEachOperationOnceAYear) {
   if (run.file("file.cio").find("water_allocation.wro") != std::string::npos)
     run.replace("file.cio", "water_allocation.wro", "null");
   ASSERT_EQ(run.run(), 0) << run.console();
-  const auto lines = lines_of(run.file("mgt_out.txt"));
+  // The three heading lines, then the crop HRU's lines (other HRUs follow schedules of their own).
+  std::vector<std::string> lines;
+  for (const auto& l : lines_of(run.file("mgt_out.txt"))) {
+    const auto w = words_of(l);
+    if (lines.size() < 3 || (!w.empty() && w[0] == std::to_string(p.crop_hru))) lines.push_back(l);
+  }
   const int per_year = p.pesticide ? 6 : 5;
   ASSERT_EQ(lines.size(), 3u + 2u * per_year);
 

@@ -43,16 +43,17 @@ class ExampleProject : public input_test::ProjectDir {
 TEST_F(ExampleProject, DatabasesOfTheExampleAreRead) {
   read_all_databases();
   ASSERT_EQ(database_counts.fertilizer_count, 3);
-  ASSERT_EQ(database_counts.sched_count, 2);
+  // "management.sch": the fertilizer years, the crop rotation and the rice paddy.
+  ASSERT_EQ(database_counts.sched_count, 3);
   const auto& s = db::sched(1);
   ASSERT_EQ(s.op_count, 4);
   EXPECT_EQ(s.ops(1).option_index, 3);  // urea
   EXPECT_EQ(s.ops(2).option_index, 2);  // elem_p
   EXPECT_EQ(s.ops(4).sched_year, 2);
   EXPECT_EQ(s.ops(4).day_of_year, 121);
-  // Crop, pasture, forest and the tile-drained pasture of the bottomland, whose drain record is
-  // the first of "tiledrain.str".
-  ASSERT_EQ(database_counts.landuse_count, 4);
+  // Crop, pasture, forest, the tile-drained pasture of the bottomland, whose drain record is
+  // the first of "tiledrain.str", and the rice paddy.
+  ASSERT_EQ(database_counts.landuse_count, 5);
   EXPECT_EQ(db::lum(1).name, "agrl_lum");
   EXPECT_EQ(db::lum(4).name, "past_tile_lum");
   EXPECT_EQ(db::lum_links(4).tiledrain, 1);
@@ -62,6 +63,13 @@ TEST_F(ExampleProject, DatabasesOfTheExampleAreRead) {
   EXPECT_EQ(db::lum_links(3).cn_lu, 3);
   EXPECT_EQ(db::lum_links(2).cons_prac, 1);
   EXPECT_EQ(db::ovn_table_db(3).name, "forest_med");
+  // The paddy follows the third schedule on the contour (the second practice); its ponded
+  // irrigation names "paddy_flood", the second record of "irr.ops".
+  EXPECT_EQ(db::lum(5).name, "rice_lum");
+  EXPECT_EQ(db::lum_links(5).mgt_ops, 3);
+  EXPECT_EQ(db::lum_links(5).cons_prac, 2);
+  ASSERT_EQ(db::sched(3).op_count, 5);
+  EXPECT_EQ(db::sched(3).ops(2).option_index, 2);
 
   topography_hyd_read();
   field_read();
@@ -102,18 +110,18 @@ TEST_F(ExampleProject, DatabasesOfTheExampleAreRead) {
 
 TEST_F(ExampleProject, PlantsCommunitiesAndOperationsOfTheExampleAreRead) {
   read_all_databases();
-  ASSERT_EQ(database_counts.plant_db_count, 4);
+  ASSERT_EQ(database_counts.plant_db_count, 5);
   EXPECT_EQ(db::plant_db(4).name, "forest");
   EXPECT_EQ(db::plant_db(4).years_to_maturity, 50);
   // Every plant of the example has its leaf-area and uptake curves.
-  for (int i = 1; i <= 4; ++i) {
+  for (int i = 1; i <= 5; ++i) {
     EXPECT_NE(db::plant_curves(i).lai_c2, 0.f) << i;
     EXPECT_NE(db::plant_curves(i).n_c2, 0.f) << i;
     EXPECT_NE(db::plant_curves(i).p_c2, 0.f) << i;
   }
-  ASSERT_EQ(database_counts.plant_community_count, 3);
-  const int want[] = {1, 3, 4};  // corn, pasture_grass, forest
-  for (int c = 1; c <= 3; ++c) EXPECT_EQ(db::plant_communities(c).plants(1).db_index, want[c - 1]) << c;
+  ASSERT_EQ(database_counts.plant_community_count, 4);
+  const int want[] = {1, 3, 4, 5};  // corn, pasture_grass, forest, rice
+  for (int c = 1; c <= 4; ++c) EXPECT_EQ(db::plant_communities(c).plants(1).db_index, want[c - 1]) << c;
   EXPECT_EQ(database_counts.tillage_count, 2);
   EXPECT_EQ(database_counts.harvest_count, 2);
   EXPECT_EQ(database_counts.chem_app_count, 2);

@@ -87,7 +87,8 @@ TEST(ReservoirTablesRun, MonthLinesOfThePondClose) {
 TEST(WetlandTablesRun, EveryBalanceLineCloses) {
   test_support::TestFolder dir("examples/basic");
   const int status = run_example(dir, [] {
-    replace_line("file.cio", "weir.res        null            null", "weir.res        wetland.wet     hydrology.wet");
+    // The western upland's wetland takes the place of the midslope's paddy.
+    replace_line("hru-data.hru", "rice_lum  null  wet_paddy", "rice_lum  null  null");
     test_support::write_file("wetland.wet",
                              "wetland.wet: a wetland on the western upland\n"
                              "id  name  init  hyd  rel  sed  nut\n"

@@ -1,5 +1,5 @@
 // Whole runs of the example project whose lower chandeg channel has a flood plain: the
-// forested midslope HRU, given a paddy wetland, is named in "chan-surf.lin" as the flood plain of
+// midslope HRU, a rice paddy with its pond, is named in "chan-surf.lin" as the flood plain of
 // channel 3, and the channels run the sub-daily step, which keeps the wetland water of their
 // flood plains in the channel's storage balance ("ch_fp" print of the channel).
 #include <gtest/gtest.h>
@@ -20,26 +20,10 @@ void replace_in(const test_support::TestFolder& dir, const std::string& file, co
   ASSERT_TRUE(dir.replace_first(file, from, to)) << file << ": " << from;
 }
 
-// The example with a paddy wetland on HRU 3, the sub-daily channel step (the channel-routine
+// The example (its HRU 3 a paddy with a pond) with the sub-daily channel step (the channel-routine
 // switch, the 22nd integer of "codes.bsn", set to 1) and the storage balance of channel 3
 // printed to "cha_lower_fp.txt". `surface_links` replaces the record lines of "chan-surf.lin".
 void prepare(const test_support::TestFolder& dir, const std::string& surface_links) {
-  replace_in(dir, "hru-data.hru", "frst_lum  null  null", "frst_lum  null  wet_paddy");
-  replace_in(dir, "file.cio", "weir.res        null            null", "weir.res        wetland.wet     hydrology.wet");
-  replace_in(dir, "file.cio", "plant.ini       soil_plant.ini  null", "plant.ini       soil_plant.ini  om_water.ini");
-  dir.put("initial.res", dir.get("initial.res") + "ini_wet   wet_start  null  null  null  null\n");
-  dir.put("om_water.ini",
-          "om_water.ini: starting water of the paddy\n"
-          "name  flo  sed  orgn  sedp  no3  solp  chla  nh3  no2  cbod  dox  san  sil  cla  sag  lag  grv  temp\n"
-          "wet_start  0.5  50  1  0.1  2  0.1  0  0.2  0  0  0  0  0  0  0  0  0  10\n");
-  dir.put("hydrology.wet",
-          "hydrology.wet: paddy\n"
-          "name  psa  pdep  esa  edep  k  evrsv  c13  c14  c15  c16\n"
-          "wet_paddy  0.9  150  1.0  400  0.02  0.7  1  1  1  0.5\n");
-  dir.put("wetland.wet",
-          "wetland.wet: paddy of the midslope\n"
-          "id  name  init  hyd  rel  sed  nut\n"
-          "1  wet_paddy  ini_wet  wet_paddy  null  sed_pond  nut_pond\n");
   replace_in(dir, "codes.bsn", "a        0         0       0        0", "a        0         1       0        0");
   replace_in(dir, "object.prt", "vkc      3        tot    cha_lower_tot.txt", "vkc      3        ch_fp  cha_lower_fp.txt");
   dir.put("chan-surf.lin", "chan-surf.lin: flood plains\n1\nchan  name  num  obtyp  obtypno\n" + surface_links);
