@@ -160,22 +160,6 @@ void grid_then_reservoir_day() {
   res_control(j);
 }
 
-// The daily balance rows of a gwflow output (closed first) that hold n numbers.
-std::vector<std::vector<double>> gw_day_rows(const GwProject& p, const std::string& name, int unit, std::size_t n) {
-  plat::close_unit(unit);
-  std::istringstream in(p.get(name));
-  std::vector<std::vector<double>> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream ls(line);
-    std::vector<double> v;
-    double x;
-    while (ls >> x) v.push_back(x);
-    if (v.size() == n) rows.push_back(v);
-  }
-  return rows;
-}
-
 }  // namespace
 
 // The face flows of the day (0.01 m/day over faces 100 m wide): cell 2 takes 0.01 x (101 - 96) x
@@ -242,12 +226,12 @@ TEST(GwflowReservoirMass, SeepageMassLeavesTheReservoirOnceAndArrivesInTheCells)
   EXPECT_NEAR(w.salt_conc(1), 566.54 * 1000.0 / 5666.0, 1e-3);
 
   // The grid's own daily balances of water and of every salt and other constituent close.
-  const auto water = gw_day_rows(p, "gwflow_balance_gw_day", plat::GWFLOW_BALANCE_GW_DAY_UNIT, 24);
+  const auto water = gwflow_test::numeric_rows(p, "gwflow_balance_gw_day", plat::GWFLOW_BALANCE_GW_DAY_UNIT, 24);
   ASSERT_EQ(water.size(), 1u);
   EXPECT_NEAR(water[0][20], 0.0, 1e-3);
   for (int s = kSo4; s <= kBoron; ++s) {
     const std::string name(gm::solute_name(s).trim());
-    const auto mass = gw_day_rows(p, "gwflow_balance_day_" + name, plat::GWFLOW_SOLUTE_DAY_BASE + s, 24);
+    const auto mass = gwflow_test::numeric_rows(p, "gwflow_balance_day_" + name, plat::GWFLOW_SOLUTE_DAY_BASE + s, 24);
     ASSERT_EQ(mass.size(), 1u) << name;
     EXPECT_NEAR(mass[0][23], 0.0, 1e-3) << name;
   }

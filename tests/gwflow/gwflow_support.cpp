@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -133,6 +134,21 @@ void cell_row(const std::vector<RowCell>& cells, float ts, int bc_type) {
   gw_terms_day.allocate(1, n);
   gw_terms_mo.allocate(1, n);
   gw_terms_yr.allocate(1, n);
+}
+
+std::vector<std::vector<double>> numeric_rows(const GwProject& p, const std::string& name, int unit, std::size_t n) {
+  plat::close_unit(unit);
+  std::istringstream in(p.get(name));
+  std::vector<std::vector<double>> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream ls(line);
+    std::vector<double> v;
+    double x;
+    while (ls >> x) v.push_back(x);
+    if (v.size() == n) rows.push_back(v);
+  }
+  return rows;
 }
 
 }  // namespace gwflow_test

@@ -3,6 +3,7 @@
 // "gwflow_record" and "simulation.out" open. The folder is the current folder while it lives.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -60,5 +61,8 @@ class GwProject {
  private:
   test_support::TestFolder dir_;
 };
+
+// The rows of an output file of the project (its unit closed first) that hold exactly n numbers.
+std::vector<std::vector<double>> numeric_rows(const GwProject& p, const std::string& name, int unit, std::size_t n);
 
 }  // namespace gwflow_test

@@ -83,34 +83,18 @@ void two_channels() {
   }
 }
 
-// The numeric rows of a daily output (closed first) that hold n numbers.
-std::vector<std::vector<double>> rows_of(const GwProject& p, const std::string& name, int unit, std::size_t n) {
-  plat::close_unit(unit);
-  std::istringstream in(p.get(name));
-  std::vector<std::vector<double>> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream ls(line);
-    std::vector<double> v;
-    double x;
-    while (ls >> x) v.push_back(x);
-    if (v.size() == n) rows.push_back(v);
-  }
-  return rows;
-}
-
 // Every daily balance closes: water, heat and both solutes.
 void expect_balances_close(const GwProject& p, std::size_t days) {
-  const auto water = rows_of(p, "gwflow_balance_gw_day", plat::GWFLOW_BALANCE_GW_DAY_UNIT, 24);
+  const auto water = gwflow_test::numeric_rows(p, "gwflow_balance_gw_day", plat::GWFLOW_BALANCE_GW_DAY_UNIT, 24);
   ASSERT_EQ(water.size(), days);
   for (const auto& r : water) EXPECT_NEAR(r[W_ERROR], 0.0, 1e-3) << "water, day " << r[1];
-  const auto heat = rows_of(p, "gwflow_balance_heat_day", plat::GWFLOW_BALANCE_HEAT_DAY_UNIT, 23);
+  const auto heat = gwflow_test::numeric_rows(p, "gwflow_balance_heat_day", plat::GWFLOW_BALANCE_HEAT_DAY_UNIT, 23);
   ASSERT_EQ(heat.size(), days);
   for (const auto& r : heat) EXPECT_NEAR(r[kHeatErrorCol], 0.0, 1e-3) << "heat, day " << r[1];
   if (!gw_solute.allocated()) return;
   for (int s = 1; s <= 2; ++s) {
     const std::string name = s == 1 ? "no3" : "p";
-    const auto mass = rows_of(p, "gwflow_balance_day_" + name, plat::GWFLOW_SOLUTE_DAY_BASE + s, 24);
+    const auto mass = gwflow_test::numeric_rows(p, "gwflow_balance_day_" + name, plat::GWFLOW_SOLUTE_DAY_BASE + s, 24);
     ASSERT_EQ(mass.size(), days);
     for (const auto& r : mass) EXPECT_NEAR(r[S_ERROR_COL], 0.0, 1e-3) << name << ", day " << r[1];
   }
@@ -198,7 +182,7 @@ TEST(GwflowCanalSeepage, CanalsFedFromOutsideAndByAChannelOverTwoDays) {
   EXPECT_NEAR(gw_solute(1, 1).mass, 97580.0f, 1e-2);
 
   expect_balances_close(p, 2);
-  const auto water = rows_of(p, "gwflow_balance_gw_day", plat::GWFLOW_BALANCE_GW_DAY_UNIT, 24);
+  const auto water = gwflow_test::numeric_rows(p, "gwflow_balance_gw_day", plat::GWFLOW_BALANCE_GW_DAY_UNIT, 24);
   EXPECT_NEAR(water[0][W_CANL], (56.25 - 45.0) * kMm, 1e-5);
   // Day 151: cell 1's 40 m3, cell 5's 56.25 m3 again, and cell 6 now 0.482 m above the stage:
   // 0.482 / 0.4 x 0.2 x 180 = 43.38 m3 out.
@@ -302,7 +286,7 @@ TEST(GwflowFloodplain, OverbankDayExchangesBothWaysWithTheCellsWaterAndHeat) {
   EXPECT_NEAR(gw_heat(1).temp, (12.5 * 39000.0 + 20.0 * 450.0) / 39450.0, 1e-4);
   EXPECT_NEAR(gw_heat(3).temp, 12.5f, 1e-4);
   expect_balances_close(p, 2);
-  const auto water = rows_of(p, "gwflow_balance_gw_day", plat::GWFLOW_BALANCE_GW_DAY_UNIT, 24);
+  const auto water = gwflow_test::numeric_rows(p, "gwflow_balance_gw_day", plat::GWFLOW_BALANCE_GW_DAY_UNIT, 24);
   EXPECT_NEAR(water[1][W_FPLN], (450.0 - 60.0) * kMm, 1e-5);
 }
 
@@ -346,7 +330,7 @@ TEST(GwflowReservoir, FaceFlowsAroundTheReservoirsCellsMakeItsSeepage) {
   EXPECT_NEAR(gw_cell(6).head, 107.0f - 1.0f / 2500.0f, 1e-5);
   EXPECT_NEAR(gw_heat(2).temp, 12.5 * 37500.0 / 37515.0, 1e-4);
   expect_balances_close(p, 1);
-  const auto water = rows_of(p, "gwflow_balance_gw_day", plat::GWFLOW_BALANCE_GW_DAY_UNIT, 24);
+  const auto water = gwflow_test::numeric_rows(p, "gwflow_balance_gw_day", plat::GWFLOW_BALANCE_GW_DAY_UNIT, 24);
   EXPECT_NEAR(water[0][W_RESV], 14.0 * kMm, 1e-6);
 
   // The reservoir's water balance of the day takes the seepage set for it: no precipitation,

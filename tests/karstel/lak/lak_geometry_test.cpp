@@ -164,7 +164,8 @@ TEST(LakeGeometry, InterfaceConductancesOfEachFlowPackage) {
     // Confined layers and no wetting: the lakebed terms alone.
     EXPECT_FLOAT_EQ(lk::LKIFCOND(1), 10.0f);
     EXPECT_FLOAT_EQ(lk::LKIFCOND(2), 0.1f);
-    // The heading names the leakance column, and the notes name the lakebed specification.
+    // The heading names the leakance column, and the notes say the conductances come from the
+    // lakebed input alone.
     EXPECT_TRUE(test_support::has_exact_lines(
         run.listing().substr(mark),
         {"   E  O  M  K  P                        LAKEBED      C O N D U C T A N C E S",
