@@ -34,7 +34,7 @@ void plant_growth_daily() {
     bm_grow = {};
     if (plant_support::plant_bits(j, ipl) & plant_support::TEMP_GRO) plant_dormancy();
     auto& st = pc.status(ipl);
-    if (st.gro == "y" && st.dorm == "n") {
+    if (plant_support::flag_is(st.gro, 'y') && plant_support::flag_is(st.dorm, 'n')) {
       int jj = j;
       plant_biomass_growth();
       plant_root_canopy(jj);
@@ -56,7 +56,7 @@ void plant_heat_units_demand() {
   p_demand_com = 0.0f;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
     auto& st = pc.status(ipl);
-    if (!(st.gro == "y" && st.dorm == "n")) continue;
+    if (!(plant_support::flag_is(st.gro, 'y') && plant_support::flag_is(st.dorm, 'n'))) continue;
     hru_module::cur_plant = ipl;
     const float t = tave - plant_record(j, ipl).temp_base;
     if (st.phu_mat > 0.1f) {

@@ -22,20 +22,7 @@ using organic_mineral_mass_module::ORGANIC_MASS;
 
 namespace plant_support {
 
-const db_module::PLANT_DB_RECORD& plant_record(int j, int ipl) {
-  const int idb = plant_module::pcom(j).status(ipl).pl_db;
-  return db_module::plant_db(db_module::plant_db.in_bounds(idb) ? idb : 0);
-}
-
-const db_module::PLANT_CURVES& plant_curve(int j, int ipl) {
-  const int idb = plant_module::pcom(j).status(ipl).pl_db;
-  return db_module::plant_curves(db_module::plant_curves.in_bounds(idb) ? idb : 0);
-}
-
-int plant_bits(int j, int ipl) {
-  const int idb = plant_module::pcom(j).status(ipl).pl_db;
-  const auto& bits = plant_module::pl_class_bits;
-  if (bits.in_bounds(idb)) return bits(idb);
+int plant_bits_of_record(int idb) {
   return class_bits(db_module::plant_db(db_module::plant_db.in_bounds(idb) ? idb : 0));
 }
 

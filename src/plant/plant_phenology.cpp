@@ -181,7 +181,7 @@ void plant_dormancy() {
   auto& pm = pl_mass(j);
   auto& rsd = rsd1(j).tot(1);
 
-  if (st.dorm == "n" && dmin > day - h) {
+  if (plant_support::flag_is(st.dorm, 'n') && dmin > day - h) {
     const int bits = plant_support::plant_bits(j, ipl);
     if (bits & plant_support::PERENNIAL) {
       st.dorm = "y";
@@ -200,7 +200,7 @@ void plant_dormancy() {
       st.dorm = "y";
       pc.stress(ipl).strsw = 1.0f;
     }
-  } else if (st.dorm == "y" && dmin <= day - h) {
+  } else if (plant_support::flag_is(st.dorm, 'y') && dmin <= day - h) {
     const int bits = plant_support::plant_bits(j, ipl);
     if (bits & plant_support::PERENNIAL) {
       st.dorm = "n";
@@ -344,7 +344,7 @@ void plant_moisture_start(int j) {
   if (ig == 0 || !(climate_module::wgn_pms(ig).p_pet_window > 0.5f)) return;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
     auto& st = pc.status(ipl);
-    if (!(st.monsoon == "y") || !plant_moisture_triggered(st)) continue;
+    if (!plant_support::flag_is(st.monsoon, 'y') || !plant_moisture_triggered(st)) continue;
     plant_start_growth(st);
     st.monsoon = "n";
   }

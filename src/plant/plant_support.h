@@ -8,6 +8,7 @@
 #include "hru/hru_module.h"
 #include "input/plant_db.h"
 #include "objects/objects_module.h"
+#include "plant/plant_module.h"
 
 namespace plant_support {
 
@@ -36,8 +37,15 @@ inline bool is_annual(const db_module::PLANT_DB_RECORD& d) { return (class_bits(
 inline bool is_tuber(const db_module::PLANT_DB_RECORD& d) { return (class_bits(d) & TUBER) != 0; }
 inline bool is_perennial(const db_module::PLANT_DB_RECORD& d) { return (class_bits(d) & PERENNIAL) != 0; }
 
-// Class bits of plant ipl of HRU j's community.
-int plant_bits(int j, int ipl);
+// Class bits of plant ipl of HRU j's community; a record without built bits has them formed
+// from its texts.
+int plant_bits_of_record(int idb);
+inline int plant_bits(int j, int ipl) {
+  const int idb = plant_module::pcom(j).status(ipl).pl_db;
+  const auto& bits = plant_module::pl_class_bits;
+  if (bits.in_bounds(idb)) return bits(idb);
+  return plant_bits_of_record(idb);
+}
 // Builds the class bits of every plant-database record when they are missing or out of date.
 void plant_class_bits_build();
 
@@ -63,8 +71,19 @@ inline int hru_wgn(int j) {
   return climate_module::wgn.in_bounds(ig) && climate_module::wgn_pms.in_bounds(ig) ? ig : 0;
 }
 
-// The plant-database record of plant ipl of HRU j's community.
-const db_module::PLANT_DB_RECORD& plant_record(int j, int ipl);
-const db_module::PLANT_CURVES& plant_curve(int j, int ipl);
+// The plant-database record of plant ipl of HRU j's community (record 0 when its number lies
+// outside the database).
+inline const db_module::PLANT_DB_RECORD& plant_record(int j, int ipl) {
+  const int idb = plant_module::pcom(j).status(ipl).pl_db;
+  return db_module::plant_db(db_module::plant_db.in_bounds(idb) ? idb : 0);
+}
+inline const db_module::PLANT_CURVES& plant_curve(int j, int ipl) {
+  const int idb = plant_module::pcom(j).status(ipl).pl_db;
+  return db_module::plant_curves(db_module::plant_curves.in_bounds(idb) ? idb : 0);
+}
+
+// A plant's one-letter status flag ("y" or "n") holds letter c: the same test as comparing the
+// flag's text with that letter, trailing blanks ignored, without forming the texts.
+inline bool flag_is(const plat::Chr<1>& f, char c) { return f.c[0] == c; }
 
 }  // namespace plant_support

@@ -241,14 +241,14 @@ void hru_plant_water_uptake() {
     const float lai = pc.growth(ipl).lai;
     par_plant(ipl) = 0.0f;
     ep_plant(ipl) = 0.0f;
-    if (st.gro == "y" && st.dorm == "n")
+    if (plant_support::flag_is(st.gro, 'y') && plant_support::flag_is(st.dorm, 'n'))
       par_plant(ipl) = 0.5f * solar * (1.0f - std::exp(-plant_record(j, ipl).light_extinction * (lai + 0.05f)));
     // Every growing plant transpires by its share of the leaf area, a dormant one too.
-    if (st.gro == "y" && pc.lai_sum > 1.0e-6f) ep_plant(ipl) = hru_module::eplant_max * lai / pc.lai_sum;
+    if (plant_support::flag_is(st.gro, 'y') && pc.lai_sum > 1.0e-6f) ep_plant(ipl) = hru_module::eplant_max * lai / pc.lai_sum;
   }
   hru_module::ep_day = 0.0f;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
-    if (pc.status(ipl).gro != "y") {
+    if (!plant_support::flag_is(pc.status(ipl).gro, 'y')) {
       // A plant that is not growing takes no water today.
       auto& taken = pc.status(ipl).uptake_layer;
       if (taken.allocated()) taken.fill(0.0f);
