@@ -24,26 +24,35 @@ float decomp_water_factor(float st, float fc) {
 namespace {
 
 // Decay limit of residue by its C:N and C:P ratios.
+// The ratios are cut at 500 and 5000 (a ratio that is not a number counts as the cut), so the
+// exponents are never NaN. An exponent x >= 0 gives e^x >= 1: the C:P factor is then cut back
+// to 1, and a C:N factor of at least 1 is never below the C:P factor (at most 1), so the
+// smaller of the two is the C:P factor. Either way the exponential need not be formed.
 float nutrient_ratio_factor(const ORGANIC_MASS& r) {
-  float fn = 1.0f;
-  if (r.nitrogen > 0.0001f) {
-    const float cn = std::min(500.0f, r.carbon / r.nitrogen);
-    fn = std::exp(-0.693f * (cn - 25.0f) / 25.0f);
-  }
   float fp = 1.0f;
   if (r.phosphorus > 0.0001f) {
     const float cp = std::min(5000.0f, r.carbon / r.phosphorus);
-    fp = std::min(1.0f, std::exp(-0.693f * (cp - 200.0f) / 200.0f));
+    const float xp = -0.693f * (cp - 200.0f) / 200.0f;
+    if (xp < 0.0f) fp = std::min(1.0f, std::exp(xp));
+  }
+  float fn = 1.0f;
+  if (r.nitrogen > 0.0001f) {
+    const float cn = std::min(500.0f, r.carbon / r.nitrogen);
+    const float xn = -0.693f * (cn - 25.0f) / 25.0f;
+    if (xn >= 0.0f) return fp;
+    fn = std::exp(xn);
   }
   return std::min(fn, fp);
 }
 
 float combined_factor(float sut, float tf) { return std::min(1.0e6f, std::max(0.0f, sut * tf)); }
 
-bool active_septic_layer(int j, int k) {
+// The layer that an active septic system of HRU j feeds, 0 when there is none.
+int active_septic_layer(int j) {
   const int isep = hru_module::sep_type.in_bounds(j) ? hru_module::sep_type(j) : 0;
-  return isep > 0 && db_module::sep.in_bounds(isep) && db_module::sep(isep).opt == 1 &&
-         hru_module::sep_layer.in_bounds(j) && hru_module::sep_layer(j) == k;
+  if (isep > 0 && db_module::sep.in_bounds(isep) && db_module::sep(isep).opt == 1 && hru_module::sep_layer.in_bounds(j))
+    return hru_module::sep_layer(j);
+  return 0;
 }
 
 }  // namespace
@@ -68,10 +77,11 @@ void residue_decomp_mineral() {
   if (nly >= 1 && sol.phys(1).tmp > 0.0f && pc.npl > 0) {
     const float tf = decomp_temp_factor(sol.phys(1).tmp);
     const float sut = decomp_water_factor(sol.phys(1).st, sol.phys(1).fc);
+    const float root_csf = std::sqrt(combined_factor(sut, tf));
     for (int ipl = 1; ipl <= pc.npl && ipl <= rsd.tot.ubound(); ++ipl) {
       auto& r = rsd.tot(ipl);
       const float kp = plant_support::plant_record(j, ipl).residue_decomp;
-      float decr = nutrient_ratio_factor(r) * kp * std::sqrt(combined_factor(sut, tf));
+      float decr = nutrient_ratio_factor(r) * kp * root_csf;
       decr = std::min(1.0f, std::max(decr, bsn.rsd_decomp_min));
       const float rdn = decr * r.nitrogen;
       const float rdp = decr * std::max(1.0e-6f, r.phosphorus);
@@ -95,14 +105,27 @@ void residue_decomp_mineral() {
 
   nb.denit = nb.act_nit_n = nb.act_sta_n = nb.org_lab_p = 0.0f;
   const float nplants = static_cast<float>(pc.npl);
+  // Mean decomposition coefficient of the community's litter, the same in every layer.
+  const float kmean =
+      pc.npl > 0 && plant_module::rsd_decomp_hru.in_bounds(j) ? plant_module::rsd_decomp_hru(j) / nplants : 0.0f;
+  const int septic_k = active_septic_layer(j);
+  // Temperature and water factors of layer `factors_of`; the loop changes no layer's temperature
+  // or water, so the factors of layer 2, which layers 1 and 2 both use, are formed once.
+  int factors_of = 0;
+  float tf = 0.0f;
+  float sut = 0.0f;
+  float root_csf = 0.0f;
   for (int k = 1; k <= nly; ++k) {
     // The surface layer decomposes at the factors of the layer below it, when there is one.
     const int src = k == 1 && nly >= 2 ? 2 : k;
     const auto& ps = sol.phys(src);
     if (ps.tmp <= 0.0f) continue;
-    const float tf = decomp_temp_factor(ps.tmp);
-    const float sut = decomp_water_factor(ps.st, ps.fc);
-    const float csf = combined_factor(sut, tf);
+    if (src != factors_of) {
+      factors_of = src;
+      tf = decomp_temp_factor(ps.tmp);
+      sut = decomp_water_factor(ps.st, ps.fc);
+      root_csf = std::sqrt(combined_factor(sut, tf));
+    }
     auto& hact = s.hact(k);
     auto& hsta = s.hsta(k);
 
@@ -113,7 +136,7 @@ void residue_decomp_mineral() {
     hact.nitrogen = std::max(1.0e-6f, hact.nitrogen - rwn);
 
     // Humus mineralisation.
-    const float hmn = std::min(hact.nitrogen, bsn.cmn * hact.nitrogen * std::sqrt(csf));
+    const float hmn = std::min(hact.nitrogen, bsn.cmn * hact.nitrogen * root_csf);
     const float nsum = hsta.nitrogen + hact.nitrogen;
     float hmp = nsum > 1.0e-6f ? 1.4f * hsta.phosphorus * hmn / nsum : 0.0f;
     hmp = std::min(hmp, hsta.phosphorus);
@@ -126,8 +149,7 @@ void residue_decomp_mineral() {
     // of the structural litter and only follows it.
     float decr = 0.0f;
     if (pc.npl > 0) {
-      const float kmean = plant_module::rsd_decomp_hru.in_bounds(j) ? plant_module::rsd_decomp_hru(j) / nplants : 0.0f;
-      decr = kmean * std::sqrt(csf) * nutrient_ratio_factor(s.rsd(k));
+      decr = kmean * root_csf * nutrient_ratio_factor(s.rsd(k));
     } else {
       decr = k == 1 ? 0.0f : 0.05f;
     }
@@ -149,7 +171,7 @@ void residue_decomp_mineral() {
 
     // Denitrification, except where an active septic system feeds the layer.
     float denit = 0.0f;
-    if (active_septic_layer(j, k)) {
+    if (k == septic_k) {
       s.mn(k).no3 += hmn;
     } else {
       const float n = s.mn(k).no3 + hmn;

@@ -20,6 +20,10 @@ bool active_septic(int j) {
 
 int septic_layer(int j) { return hru_module::sep_layer.in_bounds(j) ? hru_module::sep_layer(j) : 0; }
 
+// e^x. No water moving gives an exponent of zero, whose exponential is exactly 1 without the
+// library's evaluation; any other argument, NaN included, goes to the library.
+float exp_of(float x) { return x == 0.0f ? 1.0f : std::exp(x); }
+
 }  // namespace
 
 void soil_nitrification_volatilization() {
@@ -34,6 +38,8 @@ void soil_nitrification_volatilization() {
     auto& mn = s.mn(k);
     const float tf = (p.tmp - 5.0f) * 0.41f / 10.0f;
     if (!(mn.nh4 > 0.0f && tf >= 0.001f)) continue;
+    // The layer an active septic system feeds keeps its ammonium.
+    if (septic && k == sl) continue;
     const float wfn = p.st + p.wpmm >= 0.25f * p.fc + p.wpmm ? 1.0f : (p.fc > 0.0f ? p.st / (0.25f * p.fc) : 0.0f);
     const float zm = ((k > 1 ? sol.phys(k - 1).z : 0.0f) + p.z) / 2.0f;
     const float dpf = 1.0f - zm / (zm + std::exp(4.706f - 0.0305f * zm));
@@ -41,7 +47,6 @@ void soil_nitrification_volatilization() {
     const float rnv = (1.0f - std::exp(-(wfn * tf + akv))) * mn.nh4;
     const float fn = 1.0f - std::exp(-wfn * tf);
     const float fv = 1.0f - std::exp(-akv);
-    if (septic && k == sl) continue;
     if (fn + fv <= 1.0e-6f) continue;
     const float rvol = fv * rnv / (fn + fv);
     const float rnit = std::max(0.0f, rnv - rvol);
@@ -101,7 +106,7 @@ void hru_solp_move() {
     const auto& p = sol.phys(k);
     auto& lab = s.mp(k).lab;
     const float den = 0.01f * p.st + 0.1f * bsn.pperco * p.bd;
-    float vap = den > 0.0f ? std::min(lab, 0.001f * lab * (1.0f - std::exp(-sol.ly(k).prk / den))) : 0.0f;
+    float vap = den > 0.0f ? std::min(lab, 0.001f * lab * (1.0f - exp_of(-sol.ly(k).prk / den))) : 0.0f;
     vap = std::max(0.0f, vap);
     lab -= vap;
     if (k < nly) {
@@ -111,7 +116,7 @@ void hru_solp_move() {
       nutrient_day_module::solp_recharge(j) = vap;
     }
     if (k == drain) {
-      float tilep = den > 0.0f ? std::min(lab, 0.001f * lab * (1.0f - std::exp(-hru_module::qtile_day / den))) : 0.0f;
+      float tilep = den > 0.0f ? std::min(lab, 0.001f * lab * (1.0f - exp_of(-hru_module::qtile_day / den))) : 0.0f;
       tilep = std::max(0.0f, tilep);
       lab -= tilep;
       ls.tilelabp = tilep;
