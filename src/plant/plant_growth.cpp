@@ -25,6 +25,37 @@ using organic_mineral_mass_module::soil1;
 using plant_support::plant_curve;
 using plant_support::plant_record;
 
+namespace {
+
+// Stage on the nutrient curves: the age share of a perennial, else the heat units reached.
+float nutrient_stage(int j, int ipl) {
+  const auto& st = pcom(j).status(ipl);
+  if (plant_support::plant_bits(j, ipl) & plant_support::PERENNIAL)
+    return static_cast<float>(st.cur_yrs_mat) /
+           static_cast<float>(std::max(1, plant_record(j, ipl).years_to_maturity));
+  return st.phu_plant;
+}
+
+// Optimal nitrogen fraction and mass and the nitrogen demand of plant ipl at stage x.
+void n_demand_at(int j, int ipl, const db_module::PLANT_DB_RECORD& d, const db_module::PLANT_CURVES& cv, float x) {
+  const float f = d.n_frac_mature + (d.n_frac_emerge - d.n_frac_mature) * (1.0f - plant_support::scurve(x, cv.n_c1, cv.n_c2));
+  pcom(j).nut_frac(ipl).n = f;
+  const auto& tot = pl_mass(j).tot(ipl);
+  n_opt(ipl) = std::max(tot.nitrogen, f * tot.mass);
+  n_demand(ipl) = n_opt(ipl) - tot.nitrogen;
+}
+
+// The same for phosphorus, whose demand is half as much again as the shortfall.
+void p_demand_at(int j, int ipl, const db_module::PLANT_DB_RECORD& d, const db_module::PLANT_CURVES& cv, float x) {
+  const float f = d.p_frac_mature + (d.p_frac_emerge - d.p_frac_mature) * (1.0f - plant_support::scurve(x, cv.p_c1, cv.p_c2));
+  pcom(j).nut_frac(ipl).p = f;
+  const auto& tot = pl_mass(j).tot(ipl);
+  p_opt(ipl) = std::max(tot.phosphorus, f * tot.mass);
+  p_demand(ipl) = 1.5f * (p_opt(ipl) - tot.phosphorus);
+}
+
+}  // namespace
+
 void plant_growth_daily() {
   const int j = hru_module::ihru;
   auto& pc = pcom(j);
@@ -58,13 +89,17 @@ void plant_heat_units_demand() {
     auto& st = pc.status(ipl);
     if (!(plant_support::flag_is(st.gro, 'y') && plant_support::flag_is(st.dorm, 'n'))) continue;
     hru_module::cur_plant = ipl;
-    const float t = tave - plant_record(j, ipl).temp_base;
+    const auto& d = plant_record(j, ipl);
+    const float t = tave - d.temp_base;
     if (st.phu_mat > 0.1f) {
       st.phu_plant += std::max(0.0f, t / st.phu_mat);
       if (st.phu_mat_yrs > 0.0f) st.phu_yrs += std::max(0.0f, t / st.phu_mat_yrs);
     }
-    plant_n_demand();
-    plant_p_demand();
+    // Both demands read the plant at the same stage of its curves.
+    const auto& cv = plant_curve(j, ipl);
+    const float x = nutrient_stage(j, ipl);
+    n_demand_at(j, ipl, d, cv, x);
+    p_demand_at(j, ipl, d, cv, x);
     n_demand_com += n_demand(ipl);
     p_demand_com += p_demand(ipl);
   }
@@ -80,43 +115,16 @@ void plant_heat_units_demand() {
   }
 }
 
-namespace {
-
-// Stage on the nutrient curves: the age share of a perennial, else the heat units reached.
-float nutrient_stage(int j, int ipl) {
-  const auto& st = pcom(j).status(ipl);
-  if (plant_support::plant_bits(j, ipl) & plant_support::PERENNIAL)
-    return static_cast<float>(st.cur_yrs_mat) /
-           static_cast<float>(std::max(1, plant_record(j, ipl).years_to_maturity));
-  return st.phu_plant;
-}
-
-}  // namespace
-
 void plant_n_demand() {
   const int j = hru_module::ihru;
   const int ipl = hru_module::cur_plant;
-  const auto& d = plant_record(j, ipl);
-  const auto& cv = plant_curve(j, ipl);
-  const float x = nutrient_stage(j, ipl);
-  const float f = d.n_frac_mature + (d.n_frac_emerge - d.n_frac_mature) * (1.0f - plant_support::scurve(x, cv.n_c1, cv.n_c2));
-  pcom(j).nut_frac(ipl).n = f;
-  const auto& tot = pl_mass(j).tot(ipl);
-  n_opt(ipl) = std::max(tot.nitrogen, f * tot.mass);
-  n_demand(ipl) = n_opt(ipl) - tot.nitrogen;
+  n_demand_at(j, ipl, plant_record(j, ipl), plant_curve(j, ipl), nutrient_stage(j, ipl));
 }
 
 void plant_p_demand() {
   const int j = hru_module::ihru;
   const int ipl = hru_module::cur_plant;
-  const auto& d = plant_record(j, ipl);
-  const auto& cv = plant_curve(j, ipl);
-  const float x = nutrient_stage(j, ipl);
-  const float f = d.p_frac_mature + (d.p_frac_emerge - d.p_frac_mature) * (1.0f - plant_support::scurve(x, cv.p_c1, cv.p_c2));
-  pcom(j).nut_frac(ipl).p = f;
-  const auto& tot = pl_mass(j).tot(ipl);
-  p_opt(ipl) = std::max(tot.phosphorus, f * tot.mass);
-  p_demand(ipl) = 1.5f * (p_opt(ipl) - tot.phosphorus);
+  p_demand_at(j, ipl, plant_record(j, ipl), plant_curve(j, ipl), nutrient_stage(j, ipl));
 }
 
 float plant_temp_stress_factor(float tave, float topt, float tb) {

@@ -28,7 +28,7 @@ namespace {
 // exponents are never NaN. An exponent x >= 0 gives e^x >= 1: the C:P factor is then cut back
 // to 1, and a C:N factor of at least 1 is never below the C:P factor (at most 1), so the
 // smaller of the two is the C:P factor. Either way the exponential need not be formed.
-float nutrient_ratio_factor(const ORGANIC_MASS& r) {
+float ratio_factor_of_pool(const ORGANIC_MASS& r) {
   float fp = 1.0f;
   if (r.phosphorus > 0.0001f) {
     const float cp = std::min(5000.0f, r.carbon / r.phosphorus);
@@ -43,6 +43,13 @@ float nutrient_ratio_factor(const ORGANIC_MASS& r) {
     fn = std::exp(xn);
   }
   return std::min(fn, fp);
+}
+
+// A pool with next to no nitrogen and phosphorus (most layers' litter) is not limited: both
+// factors are 1.
+inline float nutrient_ratio_factor(const ORGANIC_MASS& r) {
+  if (!(r.nitrogen > 0.0001f) && !(r.phosphorus > 0.0001f)) return 1.0f;
+  return ratio_factor_of_pool(r);
 }
 
 float combined_factor(float sut, float tf) { return std::min(1.0e6f, std::max(0.0f, sut * tf)); }
