@@ -55,19 +55,28 @@ REACTION_COEFS reaction_coefs(const CS_REACTION_SET& set, float oxy) {
   return c;
 }
 
-// The rates at seo4 and no3 concentrations `seo4` and `no3` (the rates read no seo3).
-inline CS_REACTION_STATE stage_rates(const REACTION_COEFS& c, float seo4, float no3) {
+// Whether no material consumes nitrate at the nitrate concentration `no3`: then the nitrate
+// consumed and the nitrate-driven release are +0 (each term of the consumed total is a zero, and
+// 4.028571 x 0 / ratio of a ratio above zero is +0), and the walk over the materials is skipped.
+// A stage's nitrate rate is then -0, so every stage of a step from `no3` has that same nitrate
+// (x + -0 is x) and the same inhibition.
+inline bool no3_steady(const REACTION_COEFS& c, float no3) { return c.no3_inert && std::isfinite(no3); }
+
+// Inhibition of seo4 reduction at the nitrate concentration `no3`.
+inline float no3_inhibition(const REACTION_COEFS& c, float no3) {
+  const float denom = c.no3_inhib + no3;
+  return denom > 0.f ? c.no3_inhib / denom : 1.f;  // no nitrate, no inhibition
+}
+
+// The rates at seo4 and no3 concentrations `seo4` and `no3` (the rates read no seo3), with the
+// inhibition `inh` at `no3`; `steady` is no3_steady at `no3`.
+inline CS_REACTION_STATE stage_rates(const REACTION_COEFS& c, float seo4, float no3, float inh, bool steady) {
   // The stages are taken as they come (a stage may dip below zero): clipping them would break
   // the step's conservation of selenate plus selenite.
-  const float denom = c.no3_inhib + no3;
-  const float inh = denom > 0.f ? c.no3_inhib / denom : 1.f;  // no nitrate, no inhibition
-
   // Nitrate-driven release uses the running total of the nitrate consumed over the materials
-  // walked so far; a material without a ratio releases nothing. Materials that consume no
-  // nitrate leave both sums at +0 for any finite nitrate concentration (each term is a zero, the
-  // release 4.028571 x 0 / ratio of a ratio above zero is +0): their walk is skipped then.
+  // walked so far; a material without a ratio releases nothing.
   float d = 0.f, release_no3 = 0.f;
-  if (!c.no3_inert || !std::isfinite(no3)) {
+  if (!steady) {
     for (int m = 0; m < c.nmat; ++m) {
       d += no3 * c.k_no3[m] * c.frac[m];
       const float ratio = c.ratio[m];
@@ -84,11 +93,19 @@ inline CS_REACTION_STATE stage_rates(const REACTION_COEFS& c, float seo4, float 
 }
 
 CS_REACTION_STATE step_of(const REACTION_COEFS& c, const CS_REACTION_STATE& y) {
-  // The stages carry seo4 and no3 only: no rate reads seo3.
-  const CS_REACTION_STATE k1 = stage_rates(c, y.seo4, y.no3);
-  const CS_REACTION_STATE k2 = stage_rates(c, y.seo4 + 0.5f * k1.seo4, y.no3 + 0.5f * k1.no3);
-  const CS_REACTION_STATE k3 = stage_rates(c, y.seo4 + 0.5f * k2.seo4, y.no3 + 0.5f * k2.no3);
-  const CS_REACTION_STATE k4 = stage_rates(c, y.seo4 + 1.f * k3.seo4, y.no3 + 1.f * k3.no3);
+  // The stages carry seo4 and no3 only: no rate reads seo3. With steady nitrate every stage has
+  // the nitrate y.no3 and its inhibition. Materials that consume no nitrate make a non-finite
+  // nitrate non-finite in every stage, so the walk is taken in every stage or in none.
+  const bool steady = no3_steady(c, y.no3);
+  const float inh1 = no3_inhibition(c, y.no3);
+  auto inh_at = [&](float no3) { return steady ? inh1 : no3_inhibition(c, no3); };
+  const CS_REACTION_STATE k1 = stage_rates(c, y.seo4, y.no3, inh1, steady);
+  const float no3_2 = y.no3 + 0.5f * k1.no3;
+  const CS_REACTION_STATE k2 = stage_rates(c, y.seo4 + 0.5f * k1.seo4, no3_2, inh_at(no3_2), steady);
+  const float no3_3 = y.no3 + 0.5f * k2.no3;
+  const CS_REACTION_STATE k3 = stage_rates(c, y.seo4 + 0.5f * k2.seo4, no3_3, inh_at(no3_3), steady);
+  const float no3_4 = y.no3 + 1.f * k3.no3;
+  const CS_REACTION_STATE k4 = stage_rates(c, y.seo4 + 1.f * k3.seo4, no3_4, inh_at(no3_4), steady);
   CS_REACTION_STATE n;
   n.seo4 = y.seo4 + (k1.seo4 + 2.f * k2.seo4 + 2.f * k3.seo4 + k4.seo4) / 6.f;
   n.seo3 = y.seo3 + (k1.seo3 + 2.f * k2.seo3 + 2.f * k3.seo3 + k4.seo3) / 6.f;
@@ -109,7 +126,8 @@ CS_REACTION_STATE step_of(const REACTION_COEFS& c, const CS_REACTION_STATE& y) {
 }  // namespace
 
 CS_REACTION_STATE cs_reaction_rates(const CS_REACTION_SET& set, float oxy, const CS_REACTION_STATE& y) {
-  return stage_rates(reaction_coefs(set, oxy), y.seo4, y.no3);
+  const REACTION_COEFS c = reaction_coefs(set, oxy);
+  return stage_rates(c, y.seo4, y.no3, no3_inhibition(c, y.no3), no3_steady(c, y.no3));
 }
 
 CS_REACTION_STATE cs_reaction_step(const CS_REACTION_SET& set, float oxy, const CS_REACTION_STATE& y) {
