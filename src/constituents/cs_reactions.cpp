@@ -1,6 +1,7 @@
 #include "constituents/cs_reactions.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_cs_module.h"
@@ -12,42 +13,99 @@
 
 using cs_reactions_module::CS_REACTION_SET;
 
-CS_REACTION_STATE cs_reaction_rates(const CS_REACTION_SET& set, float oxy, const CS_REACTION_STATE& y) {
+namespace {
+
+// One set's parameters at one dissolved oxygen, as every stage of a step reads them: the
+// material columns as plain rows of `nmat` values, and the oxygen-driven release, which depends
+// on no concentration and so is the same in every stage and every layer that the set serves.
+struct REACTION_COEFS {
+  float no3_inhib = 0.f;
+  float k_seo4 = 0.f;
+  float release_oxy = 0.f;  // mg/L per day
+  // Whether no material consumes nitrate: every nitrate rate zero, every fraction finite and
+  // every ratio a number.
+  bool no3_inert = true;
+  int nmat = 0;
+  const float* k_no3 = nullptr;
+  const float* frac = nullptr;
+  const float* ratio = nullptr;
+};
+
+REACTION_COEFS reaction_coefs(const CS_REACTION_SET& set, float oxy) {
+  REACTION_COEFS c;
+  c.no3_inhib = set.no3_inhib;
+  c.k_seo4 = set.k_seo4;
+  c.nmat = std::min({set.material_frac.size(), set.material_ratio.size(), set.material_k_oxy.size(),
+                     set.material_k_no3.size()});
+  if (c.nmat < 1) return c;
+  // Both ends of each row, so that test builds check the rows as the walk over them would.
+  for (const auto* a : {&set.material_frac, &set.material_ratio, &set.material_k_oxy, &set.material_k_no3})
+    static_cast<void>((*a)(c.nmat));
+  c.k_no3 = &set.material_k_no3(1);
+  c.frac = &set.material_frac(1);
+  c.ratio = &set.material_ratio(1);
+  const float* k_oxy = &set.material_k_oxy(1);
+  for (int m = 0; m < c.nmat; ++m) {
+    if (c.k_no3[m] != 0.f || !std::isfinite(c.frac[m]) || std::isnan(c.ratio[m])) c.no3_inert = false;
+    // A material without a ratio releases nothing.
+    const float ratio = c.ratio[m];
+    if (ratio <= 0.f) continue;
+    c.release_oxy += k_oxy[m] * oxy * c.frac[m] * 1.41f / ratio;
+  }
+  return c;
+}
+
+// Whether no material consumes nitrate at the nitrate concentration `no3`: then the nitrate
+// consumed and the nitrate-driven release are +0 (each term of the consumed total is a zero, and
+// 4.028571 x 0 / ratio of a ratio above zero is +0), and the walk over the materials is skipped.
+// A stage's nitrate rate is then -0, so every stage of a step from `no3` has that same nitrate
+// (x + -0 is x) and the same inhibition.
+inline bool no3_steady(const REACTION_COEFS& c, float no3) { return c.no3_inert && std::isfinite(no3); }
+
+// Inhibition of seo4 reduction at the nitrate concentration `no3`.
+inline float no3_inhibition(const REACTION_COEFS& c, float no3) {
+  const float denom = c.no3_inhib + no3;
+  return denom > 0.f ? c.no3_inhib / denom : 1.f;  // no nitrate, no inhibition
+}
+
+// The rates at seo4 and no3 concentrations `seo4` and `no3` (the rates read no seo3), with the
+// inhibition `inh` at `no3`; `steady` is no3_steady at `no3`.
+inline CS_REACTION_STATE stage_rates(const REACTION_COEFS& c, float seo4, float no3, float inh, bool steady) {
   // The stages are taken as they come (a stage may dip below zero): clipping them would break
   // the step's conservation of selenate plus selenite.
-  const float no3 = y.no3;
-  const float seo4 = y.seo4;
-  const float denom = set.no3_inhib + no3;
-  const float inh = denom > 0.f ? set.no3_inhib / denom : 1.f;  // no nitrate, no inhibition
-
   // Nitrate-driven release uses the running total of the nitrate consumed over the materials
   // walked so far; a material without a ratio releases nothing.
-  float d = 0.f, release_no3 = 0.f, release_oxy = 0.f;
-  const int nmat = std::min({set.material_frac.size(), set.material_ratio.size(), set.material_k_oxy.size(),
-                             set.material_k_no3.size()});
-  for (int m = 1; m <= nmat; ++m) {
-    d += no3 * set.material_k_no3(m) * set.material_frac(m);
-    const float ratio = set.material_ratio(m);
-    if (ratio <= 0.f) continue;
-    release_no3 += 4.028571f * d / ratio;
-    release_oxy += set.material_k_oxy(m) * oxy * set.material_frac(m) * 1.41f / ratio;
+  float d = 0.f, release_no3 = 0.f;
+  if (!steady) {
+    for (int m = 0; m < c.nmat; ++m) {
+      d += no3 * c.k_no3[m] * c.frac[m];
+      const float ratio = c.ratio[m];
+      if (ratio <= 0.f) continue;
+      release_no3 += 4.028571f * d / ratio;
+    }
   }
-  const float red = set.k_seo4 * inh * seo4;
+  const float red = c.k_seo4 * inh * seo4;
   CS_REACTION_STATE r;
-  r.seo4 = release_oxy + release_no3 - red;
+  r.seo4 = c.release_oxy + release_no3 - red;
   r.seo3 = red;
   r.no3 = -d;
   return r;
 }
 
-CS_REACTION_STATE cs_reaction_step(const CS_REACTION_SET& set, float oxy, const CS_REACTION_STATE& y) {
-  auto plus = [](const CS_REACTION_STATE& a, float f, const CS_REACTION_STATE& k) {
-    return CS_REACTION_STATE{a.seo4 + f * k.seo4, a.seo3 + f * k.seo3, a.no3 + f * k.no3};
-  };
-  const CS_REACTION_STATE k1 = cs_reaction_rates(set, oxy, y);
-  const CS_REACTION_STATE k2 = cs_reaction_rates(set, oxy, plus(y, 0.5f, k1));
-  const CS_REACTION_STATE k3 = cs_reaction_rates(set, oxy, plus(y, 0.5f, k2));
-  const CS_REACTION_STATE k4 = cs_reaction_rates(set, oxy, plus(y, 1.f, k3));
+CS_REACTION_STATE step_of(const REACTION_COEFS& c, const CS_REACTION_STATE& y) {
+  // The stages carry seo4 and no3 only: no rate reads seo3. With steady nitrate every stage has
+  // the nitrate y.no3 and its inhibition. Materials that consume no nitrate make a non-finite
+  // nitrate non-finite in every stage, so the walk is taken in every stage or in none.
+  const bool steady = no3_steady(c, y.no3);
+  const float inh1 = no3_inhibition(c, y.no3);
+  auto inh_at = [&](float no3) { return steady ? inh1 : no3_inhibition(c, no3); };
+  const CS_REACTION_STATE k1 = stage_rates(c, y.seo4, y.no3, inh1, steady);
+  const float no3_2 = y.no3 + 0.5f * k1.no3;
+  const CS_REACTION_STATE k2 = stage_rates(c, y.seo4 + 0.5f * k1.seo4, no3_2, inh_at(no3_2), steady);
+  const float no3_3 = y.no3 + 0.5f * k2.no3;
+  const CS_REACTION_STATE k3 = stage_rates(c, y.seo4 + 0.5f * k2.seo4, no3_3, inh_at(no3_3), steady);
+  const float no3_4 = y.no3 + 1.f * k3.no3;
+  const CS_REACTION_STATE k4 = stage_rates(c, y.seo4 + 1.f * k3.seo4, no3_4, inh_at(no3_4), steady);
   CS_REACTION_STATE n;
   n.seo4 = y.seo4 + (k1.seo4 + 2.f * k2.seo4 + 2.f * k3.seo4 + k4.seo4) / 6.f;
   n.seo3 = y.seo3 + (k1.seo3 + 2.f * k2.seo3 + 2.f * k3.seo3 + k4.seo3) / 6.f;
@@ -65,6 +123,17 @@ CS_REACTION_STATE cs_reaction_step(const CS_REACTION_SET& set, float oxy, const 
   return n;
 }
 
+}  // namespace
+
+CS_REACTION_STATE cs_reaction_rates(const CS_REACTION_SET& set, float oxy, const CS_REACTION_STATE& y) {
+  const REACTION_COEFS c = reaction_coefs(set, oxy);
+  return stage_rates(c, y.seo4, y.no3, no3_inhibition(c, y.no3), no3_steady(c, y.no3));
+}
+
+CS_REACTION_STATE cs_reaction_step(const CS_REACTION_SET& set, float oxy, const CS_REACTION_STATE& y) {
+  return step_of(reaction_coefs(set, oxy), y);
+}
+
 void cs_soil_reactions() {
   using namespace hru_cs_module;
   const int j = hru_module::ihru;
@@ -78,6 +147,7 @@ void cs_soil_reactions() {
   auto& mn = organic_mineral_mass_module::soil1(j).mn;
   auto& layers = hru_soil_cs(j);
   const int nly = std::min({sol.nly, layers.ubound(), mn.ubound()});
+  const REACTION_COEFS coefs = reaction_coefs(set, set.oxy_soil);  // the same for every layer
 
   float change4 = 0.f, change3 = 0.f;
   for (int k = 1; k <= nly; ++k) {
@@ -88,7 +158,7 @@ void cs_soil_reactions() {
     if (vol <= 0.f || area <= 0.f) continue;
     const float to_conc = area * 1000.f / vol;  // kg/ha to mg/L
     const CS_REACTION_STATE y{c.cs(1) * to_conc, c.cs(2) * to_conc, mn(k).no3 * to_conc};
-    const CS_REACTION_STATE n = cs_reaction_step(set, set.oxy_soil, y);
+    const CS_REACTION_STATE n = step_of(coefs, y);
     const float old4 = c.cs(1), old3 = c.cs(2);
     c.cs_conc(1) = n.seo4;
     c.cs_conc(2) = n.seo3;

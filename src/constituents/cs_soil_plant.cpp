@@ -89,16 +89,23 @@ void plant_cs_uptake() {
   auto& layers = hru_cs_module::hru_soil_cs(j);
   const int nly = std::min(sol.nly, layers.ubound());
   const int nc = std::min(n, cs_uptake_rates.ubound(2));
-  const bool bal = balance_ok(j, nc);
+  if (nc < 1) return;  // no constituent has a rate
+  // The HRU's balance row of constituents 1..nc, when it has one.
+  hru_cs_module::HRU_CS_BALANCE* const bal = balance_ok(j, nc) ? &hru_cs_module::hru_cs_bal(j)(1) : nullptr;
   for (int k = 1; k <= nly; ++k) {
     const float share = cs_root_share(sol.phys(k).z, sol.phys(k).thick, rd);
     if (share <= 0.f) continue;
-    auto& cs = layers(k).cs;
-    for (int i = 1; i <= nc && i <= cs.ubound(); ++i) {
+    auto& cs_row = layers(k).cs;
+    const int m = std::min(nc, cs_row.ubound());
+    if (m < 1) continue;
+    float* const cs = &cs_row(1);
+    for (int i = 1; i <= m; ++i) {
       // Never more than the layer holds.
-      const float u = std::max(0.f, std::min(cs(i), share * cs_uptake_rates(p, i)));
-      cs(i) -= u;
-      if (bal) hru_cs_module::hru_cs_bal(j)(i).uptk += u;
+      const float held = cs[i - 1];
+      const float want = share * cs_uptake_rates(p, i);
+      const float u = std::max(0.f, std::min(held, want));
+      cs[i - 1] = held - u;
+      if (bal) bal[i - 1].uptk += u;
     }
   }
 }

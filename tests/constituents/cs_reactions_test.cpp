@@ -277,6 +277,33 @@ TEST(CsReactionStep, MaterialsReleaseByRunningNitrateTotalAndByOxygen) {
   EXPECT_GE(e.seo4, 0.0f);
 }
 
+// Materials that consume no nitrate release seo4 by oxygen alone, at the constant rate
+// R = sum of k_oxy x oxy x frac x 1.41 / ratio; seo4 then follows x' = R - a x with
+// a = k_seo4 x no3_inhib / (no3_inhib + no3), whose fourth-order step from x0 is
+// x0 (1 - a + a^2/2 - a^3/6 + a^4/24) + R (1 - a/2 + a^2/6 - a^3/24). Nitrate is left as it is.
+TEST(CsReactionStep, MaterialsWithoutNitrateRatesReleaseByOxygenAlone) {
+  CS_REACTION_SET set;
+  for (auto* a : {&set.material_frac, &set.material_ratio, &set.material_k_oxy, &set.material_k_no3})
+    a->allocate(1, 2, 0.f);
+  for (int m = 1; m <= 2; ++m) {
+    set.material_frac(m) = 0.5f;
+    set.material_k_oxy(m) = 0.2f;
+  }
+  set.material_ratio(1) = 2.0f;  // the second material has no ratio and releases nothing
+  set.k_seo4 = 0.2f;
+  set.no3_inhib = 1.0f;
+  const double r = 0.2 * 5.0 * 0.5 * 1.41 / 2.0;
+  for (float no3 : {0.0f, 3.0f}) {
+    const double a = 0.2 * 1.0 / (1.0 + no3);
+    const double x1 = 1.0 * (1 - a + a * a / 2 - a * a * a / 6 + a * a * a * a / 24) +
+                      r * (1 - a / 2 + a * a / 6 - a * a * a / 24);
+    const CS_REACTION_STATE n = cs_reaction_step(set, 5.0f, {1.0f, 0.1f, no3});
+    EXPECT_NEAR(n.seo4, x1, 1e-6) << no3;
+    EXPECT_NEAR(n.seo3, 0.1 + r - (x1 - 1.0), 1e-6) << no3;  // what seo4 did not keep of the release
+    EXPECT_EQ(n.no3, no3);
+  }
+}
+
 // Selenate plus selenite is conserved by the soil day without materials: what leaves seo4 is
 // seo3's reaction term; boron, nitrate and a dry layer are left as they are.
 TEST_F(CsReactions, SoilDayConservesSelenateAndSelenite) {
