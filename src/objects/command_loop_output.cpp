@@ -22,6 +22,7 @@
 #include "objects/objects_module.h"
 #include "objects/ru_module.h"
 #include "output/cs/cs_output_writers.h"
+#include "output/landscape/landscape_output_lines.h"
 #include "output/landscape/landscape_output_writers.h"
 #include "output/pesticide/hyd_constituent_outputs.h"
 #include "output/pesticide/pest_output_writers.h"
@@ -65,10 +66,13 @@ void write_hru_family(int nsalt, int ncs, int total) {
   const auto& t = time_module::sim_time;
   const auto& pc = basin_module::basin_print_codes;
   const bool carbon_lines = soil_carbon_line_day(t);
+  // Which periods end today and which day lines are due is the same for every HRU.
+  const landscape_lines::PeriodClock hru_clock = hru_outputs_clock();
+  const landscape_lines::PeriodClock carbon_clock = landscape_lines::period_clock();
   for (int j = 1; j <= oc.hru; ++j) {
     hru_module::ihru = j;
-    write_hru_outputs(j);
-    write_hru_carbon_outputs(j);
+    write_hru_outputs(j, hru_clock);
+    write_hru_carbon_outputs(j, carbon_clock);
     const bool wetland = hru_module::hru.in_bounds(j) && hru_module::hru(j).db.surf_stor > 0;
     if (wetland) {
       write_wetland_outputs(j);
