@@ -61,6 +61,12 @@ void write_soil_layer_carbon_line(int j, const SPATIAL_OBJECT& o) {
   }
 }
 
+// Whether a table prints some period of its print row.
+bool any_period_on(const basin_module::PRINT_PERIOD_SWITCHES& row) {
+  using basin_module::print_on;
+  return print_on(row.d) || print_on(row.m) || print_on(row.y) || print_on(row.a);
+}
+
 void write_hru_family(int nsalt, int ncs, int total) {
   const auto& oc = object_counts_module::object_counts;
   const auto& t = time_module::sim_time;
@@ -69,6 +75,12 @@ void write_hru_family(int nsalt, int ncs, int total) {
   // Which periods end today and which day lines are due is the same for every HRU.
   const landscape_lines::PeriodClock hru_clock = hru_outputs_clock();
   const landscape_lines::PeriodClock carbon_clock = landscape_lines::period_clock();
+  // The HRU pesticide, pathogen, salt and cs writers return at once when no period of their
+  // table prints, the same for every HRU: decided here once for the day.
+  const bool pest_rows = total > 0 && any_period_on(pc.pest);
+  const bool path_rows = total > 0 && any_period_on(pc.hru_wb);
+  const bool salt_rows = nsalt > 0 && any_period_on(pc.hru_salt);
+  const bool cs_rows = ncs > 0 && any_period_on(pc.hru_cs);
   for (int j = 1; j <= oc.hru; ++j) {
     hru_module::ihru = j;
     write_hru_outputs(j, hru_clock);
@@ -79,12 +91,10 @@ void write_hru_family(int nsalt, int ncs, int total) {
       if (nsalt > 0) write_wetland_salt_outputs(j);
       if (ncs > 0) write_wetland_cs_outputs(j);
     }
-    if (total > 0) {
-      write_hru_pest_outputs(j);
-      write_hru_path_outputs(j);
-    }
-    if (nsalt > 0) write_hru_salt_outputs(j);
-    if (ncs > 0) write_hru_cs_outputs(j);
+    if (pest_rows) write_hru_pest_outputs(j);
+    if (path_rows) write_hru_path_outputs(j);
+    if (salt_rows) write_hru_salt_outputs(j);
+    if (cs_rows) write_hru_cs_outputs(j);
     if (basin_module::basin_codes.dorva_export == 1) {
       SPATIAL_OBJECT& o = spatial_object(oc.first_hru + j - 1);
       for (int k = 1; k <= o.hyd_count && k <= 5; ++k) o.hd_sum(k) = hydrograph_module::hyd_add(o.hd_sum(k), o.hd(k));

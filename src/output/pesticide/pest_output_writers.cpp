@@ -352,6 +352,9 @@ void write_basin_ls_pest_outputs() {
   const int np = pest_count();
   const auto& hd = pb::hru_pest_d;
   if (np <= 0 || !hd.allocated()) return;
+  // The basin's landscape sums feed its table alone: with every period of it off they are
+  // neither formed nor summed.
+  if (!any_period_on(basin_module::basin_print_codes.pest)) return;
   for (auto* s : {&pb::bls_pest_d, &pb::bls_pest_m, &pb::bls_pest_y, &pb::bls_pest_a}) {
     if (!s->allocated()) s->allocate(1, np);
   }

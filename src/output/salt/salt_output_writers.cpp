@@ -332,10 +332,13 @@ void ru_lines(int period, bool csv, int number, long long gis, RuRecord r, int n
 
 void write_ru_salt_outputs(int& iu) {
   namespace rm = ru_module;
+  const auto& row = basin_module::basin_print_codes.rout_unit_salt;
+  // Without a table or a balance check reading them the unit's records are never added to (the
+  // unit forms them only for those readers): its sums stay as they are and nothing is written.
+  if (!rm::ru_constituent_balance_on && !any_period_on(row)) return;
   if (!rm::ru_hru_salt_d.in_bounds(iu) || !rm::ru_salt_bal_a.in_bounds(iu)) return;
   const int n = std::min(salt_count(), rm::ru_salt_bal_d(iu).ubound(2));
   if (n < 1) return;
-  const auto& row = basin_module::basin_print_codes.rout_unit_salt;
   const PeriodClock c = landscape_lines::period_clock();
   const long long gis = gis_of(object_counts_module::object_counts.first_ru, iu);
   RuRecord d{&rm::ru_hru_salt_d(iu), &rm::ru_salt_bal_d(iu)};
