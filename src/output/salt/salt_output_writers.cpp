@@ -174,6 +174,8 @@ bool first_printed_day() {
 template <class T, class L>
 void object_periods(Family fam, const PRINT_PERIOD_SWITCHES& row, const plat::Format& text, int number,
                     long long gis, const L& d, L& m, L& y, L& a, int n) {
+  // The sums feed the family's table alone: with every period of it off, none is formed.
+  if (!any_period_on(row)) return;
   const PeriodClock c = landscape_lines::period_clock();
   if (first_printed_day()) {
     zero<T>(m, n);
