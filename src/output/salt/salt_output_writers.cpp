@@ -516,12 +516,17 @@ void clear_day_terms(int n) {
   auto& wb = hru_cs_module::wet_salt_d;
   for (int j = 1; j <= oc.hru; ++j) {
     if (hb.in_bounds(j)) {
+      // Every term but the mean concentration starts from zero; the dissolution is the first
+      // ion's alone, the other ions' entries keep what they hold there.
       auto& e = hb(j);
-      for (int i = 1; i <= e.ubound() && i <= n; ++i) {
-        const float conc = e(i).conc, dssl = e(i).dssl;
-        e(i) = hru_cs_module::HRU_SALT_BALANCE{};
-        e(i).conc = conc;
-        if (i > 1) e(i).dssl = dssl;
+      const int last = std::min(e.ubound(), n);
+      for (int i = 1; i <= last; ++i) {
+        auto& b = e(i);
+        const float conc = b.conc;
+        const float dssl = i > 1 ? b.dssl : 0.0f;
+        b = hru_cs_module::HRU_SALT_BALANCE{};
+        b.conc = conc;
+        b.dssl = dssl;
       }
     }
     if (wb.in_bounds(j))
