@@ -75,8 +75,9 @@ void write_hru_family(int nsalt, int ncs, int total) {
   // Which periods end today and which day lines are due is the same for every HRU.
   const landscape_lines::PeriodClock hru_clock = hru_outputs_clock();
   const landscape_lines::PeriodClock carbon_clock = landscape_lines::period_clock();
-  // The HRU pesticide, pathogen, salt and cs writers return at once when no period of their
-  // table prints, the same for every HRU: decided here once for the day.
+  // The HRU carbon, pesticide, pathogen, salt and cs writers return at once when no period of
+  // their table prints, the same for every HRU: decided here once for the day.
+  const bool carbon_rows = any_period_on(pc.hru_nb);
   const bool pest_rows = total > 0 && any_period_on(pc.pest);
   const bool path_rows = total > 0 && any_period_on(pc.hru_wb);
   const bool salt_rows = nsalt > 0 && any_period_on(pc.hru_salt);
@@ -84,7 +85,7 @@ void write_hru_family(int nsalt, int ncs, int total) {
   for (int j = 1; j <= oc.hru; ++j) {
     hru_module::ihru = j;
     write_hru_outputs(j, hru_clock);
-    write_hru_carbon_outputs(j, carbon_clock);
+    if (carbon_rows) write_hru_carbon_outputs(j, carbon_clock);
     const bool wetland = hru_module::hru.in_bounds(j) && hru_module::hru(j).db.surf_stor > 0;
     if (wetland) {
       write_wetland_outputs(j);
