@@ -25,9 +25,58 @@ void hru_output_allocate() {
   lo::hru_irr_mark.allocate(1, n, 0);
   lo::hru_wb_aa.allocate(1, n, std::array<float, 6>{});
   lo::hru_yield_seen.allocate(1, n, 0.0f);
+  lo::hru_runoff_links.allocate(1, n);
+  lo::hru_runoff_link_pool.clear();
 }
 
 namespace {
+
+// What one outflow link of receiver type `type` and hydrograph code `hyd` carries of the HRU's
+// generated runoff and lateral flow: channels ("cha", "vkc"), reservoirs and other landscape
+// objects ("hru", "ru", "hlt") receive them, any other receiver nothing.
+lo::RUNOFF_LINK runoff_link(const plat::Chr<3>& type, const plat::Chr<3>& hyd) {
+  lo::RUNOFF_LINK l;
+  if (type == "cha" || type == "vkc") l.dest = lo::RUNOFF_TO_CHANNEL;
+  else if (type == "res") l.dest = lo::RUNOFF_TO_RESERVOIR;
+  else if (type == "hru" || type == "ru" || type == "hlt") l.dest = lo::RUNOFF_TO_LANDSCAPE;
+  else return l;
+  l.surface = hyd == "sur" || hyd == "tot";
+  l.lateral = hyd == "lat" || hyd == "tot";
+  return l;
+}
+
+// The object whose outflow links share HRU j's flows: the HRU's own, or the first routing unit
+// listing it when it belongs to one; 0 when there is none.
+int runoff_object(int j) {
+  const auto& objs = objects_module::spatial_object;
+  int iob = hru_module::hru(j).obj_no;
+  if (!objs.in_bounds(iob)) return 0;
+  if (objs(iob).ru_member_tot > 0 && objs(iob).ru_numbers.in_bounds(1))
+    iob = object_counts_module::object_counts.first_ru + objs(iob).ru_numbers(1) - 1;
+  return objs.in_bounds(iob) ? iob : 0;
+}
+
+// HRU j's outflow links as decided on its first day, decided anew when its object or the
+// object's link count is not the one they were decided for; nullptr without the HRU's record.
+const lo::HRU_RUNOFF_LINKS* decided_links(int j) {
+  auto& all = lo::hru_runoff_links;
+  if (!all.in_bounds(j)) return nullptr;
+  auto& c = all(j);
+  const auto& objs = objects_module::spatial_object;
+  const int obj_no = hru_module::hru(j).obj_no;
+  if (c.count >= 0 && c.obj_no == obj_no && (c.iob == 0 || (objs.in_bounds(c.iob) && objs(c.iob).src_tot == c.count)))
+    return &c;
+  auto& pool = lo::hru_runoff_link_pool;
+  c.obj_no = obj_no;
+  c.iob = runoff_object(j);
+  c.first = static_cast<int>(pool.size());
+  c.count = 0;
+  if (c.iob == 0) return &c;
+  const auto& ob = objs(c.iob);
+  for (int k = 1; k <= ob.src_tot; ++k) pool.push_back(runoff_link(ob.obtyp_out(k), ob.htyp_out(k)));
+  c.count = ob.src_tot;
+  return &c;
+}
 
 // The day's generated runoff and lateral flow of HRU j by destination (channels, reservoirs,
 // other landscape objects), shared by the fractions of the outflow links of the HRU's object, or
@@ -36,33 +85,20 @@ void hru_runoff_destinations(int j, landscape_output_module::LANDSCAPE_WB_RECORD
   using namespace hru_module;
   wb.surq_cha = wb.surq_res = wb.surq_ls = 0.0f;
   wb.latq_cha = wb.latq_res = wb.latq_ls = 0.0f;
+  float* const surq_to[] = {nullptr, &wb.surq_cha, &wb.surq_res, &wb.surq_ls};
+  float* const lat_to[] = {nullptr, &wb.latq_cha, &wb.latq_res, &wb.latq_ls};
   const auto& objs = objects_module::spatial_object;
-  int iob = hru(j).obj_no;
-  if (!objs.in_bounds(iob)) return;
-  if (objs(iob).ru_member_tot > 0 && objs(iob).ru_numbers.in_bounds(1))
-    iob = object_counts_module::object_counts.first_ru + objs(iob).ru_numbers(1) - 1;
-  if (!objs.in_bounds(iob)) return;
+  const auto* c = decided_links(j);
+  const int iob = c ? c->iob : runoff_object(j);
+  if (iob == 0) return;
   const auto& ob = objs(iob);
   for (int k = 1; k <= ob.src_tot; ++k) {
-    const auto& type = ob.obtyp_out(k);
-    const auto& hyd = ob.htyp_out(k);
+    const lo::RUNOFF_LINK l =
+        c ? lo::hru_runoff_link_pool[static_cast<std::size_t>(c->first + k - 1)] : runoff_link(ob.obtyp_out(k), ob.htyp_out(k));
+    if (l.dest == lo::RUNOFF_NOWHERE) continue;
     const float f = ob.frac_out(k);
-    float* surq = nullptr;
-    float* lat = nullptr;
-    if (type == "cha" || type == "vkc") {
-      surq = &wb.surq_cha;
-      lat = &wb.latq_cha;
-    } else if (type == "res") {
-      surq = &wb.surq_res;
-      lat = &wb.latq_res;
-    } else if (type == "hru" || type == "ru" || type == "hlt") {
-      surq = &wb.surq_ls;
-      lat = &wb.latq_ls;
-    } else {
-      continue;
-    }
-    if (hyd == "sur" || hyd == "tot") *surq += surq_gen(j) * f;
-    if (hyd == "lat" || hyd == "tot") *lat += latq(j) * f;
+    if (l.surface) *surq_to[l.dest] += surq_gen(j) * f;
+    if (l.lateral) *lat_to[l.dest] += latq(j) * f;
   }
 }
 
@@ -184,7 +220,8 @@ void hru_output_day_fill(int j) {
     int counted = 0;
     for (int ip = 1; ip <= pc.npl && ip <= pc.stress.ubound() && ip <= pc.status.ubound(); ++ip) {
       const auto& st = pc.status(ip);
-      if (!(st.gro == "y") || !(st.dorm == "n") || st.phu_plant > 1.0f) continue;
+      // The one-character codes compared by their character ("y" growing, "n" not dormant).
+      if (st.gro.c[0] != 'y' || st.dorm.c[0] != 'n' || st.phu_plant > 1.0f) continue;
       const auto& s = pc.stress(ip);
       pw.strsw += 1.0f - s.strsw;
       pw.strsa += 1.0f - s.strsa;

@@ -22,6 +22,7 @@
 #include "objects/objects_module.h"
 #include "objects/ru_module.h"
 #include "output/cs/cs_output_writers.h"
+#include "output/landscape/landscape_output_lines.h"
 #include "output/landscape/landscape_output_writers.h"
 #include "output/pesticide/hyd_constituent_outputs.h"
 #include "output/pesticide/pest_output_writers.h"
@@ -60,27 +61,41 @@ void write_soil_layer_carbon_line(int j, const SPATIAL_OBJECT& o) {
   }
 }
 
+// Whether a table prints some period of its print row.
+bool any_period_on(const basin_module::PRINT_PERIOD_SWITCHES& row) {
+  using basin_module::print_on;
+  return print_on(row.d) || print_on(row.m) || print_on(row.y) || print_on(row.a);
+}
+
 void write_hru_family(int nsalt, int ncs, int total) {
   const auto& oc = object_counts_module::object_counts;
   const auto& t = time_module::sim_time;
   const auto& pc = basin_module::basin_print_codes;
   const bool carbon_lines = soil_carbon_line_day(t);
+  // Which periods end today and which day lines are due is the same for every HRU.
+  const landscape_lines::PeriodClock hru_clock = hru_outputs_clock();
+  const landscape_lines::PeriodClock carbon_clock = landscape_lines::period_clock();
+  // The HRU carbon, pesticide, pathogen, salt and cs writers return at once when no period of
+  // their table prints, the same for every HRU: decided here once for the day.
+  const bool carbon_rows = any_period_on(pc.hru_nb);
+  const bool pest_rows = total > 0 && any_period_on(pc.pest);
+  const bool path_rows = total > 0 && any_period_on(pc.hru_wb);
+  const bool salt_rows = nsalt > 0 && any_period_on(pc.hru_salt);
+  const bool cs_rows = ncs > 0 && any_period_on(pc.hru_cs);
   for (int j = 1; j <= oc.hru; ++j) {
     hru_module::ihru = j;
-    write_hru_outputs(j);
-    write_hru_carbon_outputs(j);
+    write_hru_outputs(j, hru_clock);
+    if (carbon_rows) write_hru_carbon_outputs(j, carbon_clock);
     const bool wetland = hru_module::hru.in_bounds(j) && hru_module::hru(j).db.surf_stor > 0;
     if (wetland) {
       write_wetland_outputs(j);
       if (nsalt > 0) write_wetland_salt_outputs(j);
       if (ncs > 0) write_wetland_cs_outputs(j);
     }
-    if (total > 0) {
-      write_hru_pest_outputs(j);
-      write_hru_path_outputs(j);
-    }
-    if (nsalt > 0) write_hru_salt_outputs(j);
-    if (ncs > 0) write_hru_cs_outputs(j);
+    if (pest_rows) write_hru_pest_outputs(j);
+    if (path_rows) write_hru_path_outputs(j);
+    if (salt_rows) write_hru_salt_outputs(j);
+    if (cs_rows) write_hru_cs_outputs(j);
     if (basin_module::basin_codes.dorva_export == 1) {
       SPATIAL_OBJECT& o = spatial_object(oc.first_hru + j - 1);
       for (int k = 1; k <= o.hyd_count && k <= 5; ++k) o.hd_sum(k) = hydrograph_module::hyd_add(o.hd_sum(k), o.hd(k));

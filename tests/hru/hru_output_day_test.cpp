@@ -104,6 +104,36 @@ TEST(HruOutputDay, RunoffAndLateralFlowByDestination) {
   }
 }
 
+// The links' receivers and hydrograph codes are fixed once the connections are read, but a
+// decision table may change their fractions during the run: each day shares the day's flows by
+// the fractions of that day. Runoff 4 mm and lateral flow 2 mm, as above.
+TEST(HruOutputDay, EachDaySharesByThatDaysFractions) {
+  hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 120.0f, 70.0f, 10.0f}});
+  hru_output_allocate();
+  objects_module::spatial_object.allocate(1, 1);
+  give_links(1, {{"cha", "tot", 0.5f}, {"res", "sur", 0.5f}});
+  hru_module::hru(1).obj_no = 1;
+  hru_module::ihru = 1;
+  hru_module::surq_gen(1) = 4.0f;
+  hru_module::latq(1) = 2.0f;
+  struct Day {
+    float cha, res;                      // fractions of the day
+    float surq_cha, surq_res, latq_cha;  // 4 x cha, 4 x res, 2 x cha
+  };
+  const Day days[] = {{0.5f, 0.5f, 2.0f, 2.0f, 1.0f}, {0.75f, 0.25f, 3.0f, 1.0f, 1.5f}, {0.0f, 1.0f, 0.0f, 4.0f, 0.0f}};
+  for (const auto& d : days) {
+    SCOPED_TRACE(d.cha);
+    objects_module::spatial_object(1).frac_out(1) = d.cha;
+    objects_module::spatial_object(1).frac_out(2) = d.res;
+    hru_output_day_fill(1);
+    const auto& wb = landscape_output_module::hru_out(1).d.wb;
+    EXPECT_FLOAT_EQ(wb.surq_cha, d.surq_cha);
+    EXPECT_FLOAT_EQ(wb.surq_res, d.surq_res);
+    EXPECT_FLOAT_EQ(wb.latq_cha, d.latq_cha);
+    EXPECT_FLOAT_EQ(wb.latq_res, 0.0f);
+  }
+}
+
 struct PlantDay {
   const char* gro;
   const char* dorm;

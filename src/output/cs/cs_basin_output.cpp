@@ -201,16 +201,19 @@ void reset_day_records(int n) {
   using namespace hru_cs_module;
   for (int j = 1; j <= hru_cs_bal.ubound(); ++j) {
     auto& bal = hru_cs_bal(j);
-    for (int k = 1; k <= n && k <= bal.ubound(); ++k) {
-      const float conc = bal(k).conc, srbd = bal(k).srbd;
-      bal(k) = {};
-      bal(k).conc = conc;
-      bal(k).srbd = srbd;
+    const int last = std::min(n, bal.ubound());
+    for (int k = 1; k <= last; ++k) {
+      auto& b = bal(k);
+      const float conc = b.conc, srbd = b.srbd;
+      b = {};
+      b.conc = conc;
+      b.srbd = srbd;
     }
   }
   for (int j = 1; j <= wet_cs_d.ubound(); ++j) {
     auto& w = wet_cs_d(j);
-    for (int k = 1; k <= n && k <= w.ubound(); ++k) {
+    const int last = std::min(n, w.ubound());
+    for (int k = 1; k <= last; ++k) {
       auto& r = w(k);
       r.in = r.out = r.seep = r.setl = r.rctn = r.prod = r.fert = r.irrg = r.div = 0.0f;
     }

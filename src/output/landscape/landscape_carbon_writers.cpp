@@ -100,7 +100,14 @@ void status_line(int unit, int j, const objects_module::SPATIAL_OBJECT& ob, cons
 
 }  // namespace
 
-void write_hru_carbon_outputs(int& j) {
+void write_hru_carbon_outputs(int& j) { write_hru_carbon_outputs(j, landscape_lines::period_clock()); }
+
+void write_hru_carbon_outputs(int& j, const landscape_lines::PeriodClock& c) {
+  const auto& sw = basin_module::basin_print_codes.hru_nb;
+  // The carbon sums feed the carbon tables alone: with every period of them off, nothing reads
+  // them and the HRU's carbon is neither summed nor written.
+  using basin_module::print_on;
+  if (!print_on(sw.d) && !print_on(sw.m) && !print_on(sw.y) && !print_on(sw.a)) return;
   if (!lo::hru_carb.in_bounds(j)) return;
   const auto& oc = object_counts_module::object_counts;
   const int iob = oc.first_hru + j - 1;
@@ -114,8 +121,6 @@ void write_hru_carbon_outputs(int& j) {
   if (lo::hru_scf_d.in_bounds(j)) day.scf = lo::hru_scf_d(j);
 
   auto& s = lo::hru_carb(j);
-  const auto c = landscape_lines::period_clock();
-  const auto& sw = basin_module::basin_print_codes.hru_nb;
   const CarbonItems it{j, ob};
   add_into(s.m, day);
   // Daily lines on every day the writers run, whatever the print window.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "calibration/calibration_module.h"
 #include "control/object_counts_module.h"
@@ -28,17 +29,6 @@ PeriodClock period_clock() {
   c.printed_years = t.yrs_prt > 0.0f ? t.yrs_prt : 1.0f;
   c.printed_days = t.days_prt > 0.0f ? t.days_prt : 1.0f;
   return c;
-}
-
-bool switch_on(const FamilyTable& t, Period p) {
-  if (t.sw == nullptr) return false;
-  switch (p) {
-    case day: return basin_module::print_on(t.sw->d);
-    case month: return basin_module::print_on(t.sw->m);
-    case year: return basin_module::print_on(t.sw->y);
-    case average_annual: return basin_module::print_on(t.sw->a);
-  }
-  return false;
 }
 
 std::array<int, 4> today() {
@@ -81,6 +71,22 @@ constexpr lo::AddCoefficients<kPeriodFields> kPeriodAdd = [] {
   return c;
 }();
 
+// The fields whose coefficients are not 1 and 1, and their places in the period record.
+constexpr int kWeighted = [] {
+  int n = 0;
+  for (int i = 0; i < kPeriodFields; ++i)
+    if (kPeriodAdd.keep[static_cast<std::size_t>(i)] != 1.0f || kPeriodAdd.take[static_cast<std::size_t>(i)] != 1.0f) ++n;
+  return n;
+}();
+constexpr std::array<std::size_t, kWeighted> kWeightedAt = [] {
+  std::array<std::size_t, kWeighted> at{};
+  std::size_t n = 0;
+  for (int i = 0; i < kPeriodFields; ++i)
+    if (kPeriodAdd.keep[static_cast<std::size_t>(i)] != 1.0f || kPeriodAdd.take[static_cast<std::size_t>(i)] != 1.0f)
+      at[n++] = static_cast<std::size_t>(i);
+  return at;
+}();
+
 }  // namespace
 
 void add_fields(float* a, const float* b, int n) {
@@ -96,29 +102,26 @@ void add_fields(float* a, const float* b, int n) {
   for (; i < n; ++i) a[i] += b[i];
 }
 
+namespace {
+
+// The month's weighted fields formed with their coefficients (kept), the whole record added,
+// and the weighted fields put back; the places are constants, so each field is one step.
+template <std::size_t... S>
+void add_day_weighted(float* mp, const float* dp, std::index_sequence<S...>) {
+  constexpr auto at = kWeightedAt;
+  constexpr auto c = kPeriodAdd;
+  const float kept[] = {(c.keep[at[S]] * mp[at[S]] + c.take[at[S]] * dp[at[S]])...};
+  add_fields(mp, dp, kPeriodFields);
+  ((mp[at[S]] = kept[S]), ...);
+}
+
+}  // namespace
+
 void add_day_into_month(lo::LANDSCAPE_PERIOD& m, const lo::LANDSCAPE_PERIOD& d) {
-  // Four fields at a time in vector registers: the same single-precision products and sums
-  // as one field at a time (1 * x is x exactly), without copies of the records.
-  using V = float __attribute__((vector_size(16)));
-  constexpr int kVec = kPeriodFields / 4 * 4;
-  auto* mp = reinterpret_cast<unsigned char*>(&m);
-  const auto* dp = reinterpret_cast<const unsigned char*>(&d);
-  for (int i = 0; i < kVec; i += 4) {
-    V a, b, k, t;
-    std::memcpy(&a, mp + i * 4, sizeof a);
-    std::memcpy(&b, dp + i * 4, sizeof b);
-    std::memcpy(&k, &kPeriodAdd.keep[static_cast<std::size_t>(i)], sizeof k);
-    std::memcpy(&t, &kPeriodAdd.take[static_cast<std::size_t>(i)], sizeof t);
-    a = k * a + t * b;
-    std::memcpy(mp + i * 4, &a, sizeof a);
-  }
-  for (int i = kVec; i < kPeriodFields; ++i) {
-    float a, b;
-    std::memcpy(&a, mp + i * 4, sizeof a);
-    std::memcpy(&b, dp + i * 4, sizeof b);
-    a = kPeriodAdd.keep[static_cast<std::size_t>(i)] * a + kPeriodAdd.take[static_cast<std::size_t>(i)] * b;
-    std::memcpy(mp + i * 4, &a, sizeof a);
-  }
+  // Every field of a plain sum or mean adds with coefficients 1 and 1, and 1 * m + 1 * d is
+  // m + d exactly; the few others (start and end values, reset fields) keep keep * m + take * d.
+  add_day_weighted(reinterpret_cast<float*>(&m), reinterpret_cast<const float*>(&d),
+                   std::make_index_sequence<static_cast<std::size_t>(kWeighted)>{});
 }
 
 void close_month(lo::LANDSCAPE_SET& s, const PeriodClock& c, const PeriodOptions& o) {

@@ -46,7 +46,17 @@ struct ObjectTables {
 
 enum Period { day = 0, month = 1, year = 2, average_annual = 3 };
 
-bool switch_on(const FamilyTable& t, Period p);
+// Whether the table prints period p (read for every object each day, so formed in place).
+inline bool switch_on(const FamilyTable& t, Period p) {
+  if (t.sw == nullptr) return false;
+  switch (p) {
+    case day: return basin_module::print_on(t.sw->d);
+    case month: return basin_module::print_on(t.sw->m);
+    case year: return basin_module::print_on(t.sw->y);
+    case average_annual: return basin_module::print_on(t.sw->a);
+  }
+  return false;
+}
 
 // Writes the text line of a record (date of today, the lead items, the record's fields) to
 // base + period, and with csv on the same items to base + 4 + period. Units that are not open
@@ -134,13 +144,6 @@ template <class R>
 void add_record_into(R& a, const R& b) {
   static_assert(sizeof(R) % sizeof(float) == 0 && alignof(R) == alignof(float));
   add_fields(reinterpret_cast<float*>(&a), reinterpret_cast<const float*>(&b), lo::field_count<R>);
-}
-
-// Asks the processor to bring the day and month records of s into its cache.
-inline void prefetch_day_and_month(const lo::LANDSCAPE_SET& s) {
-  const auto* p = reinterpret_cast<const char*>(&s.d);
-  const auto* end = reinterpret_cast<const char*>(&s.m + 1);
-  for (; p < end; p += 64) __builtin_prefetch(p);
 }
 
 // Adds the day records into the month in place, field by field exactly as the record

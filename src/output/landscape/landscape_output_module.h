@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <vector>
 
 #include "plant/nutrient_day_module.h"
 #include "platform/farray.h"
@@ -279,6 +280,25 @@ inline plat::Array1<std::array<float, 6>> hru_wb_aa;
 // Per HRU: the plants' harvested yield summed over the run as last seen, kg/ha; the day's
 // harvested yield is what it grew by since.
 inline plat::Array1<float> hru_yield_seen;
+// Where one outflow link sends an HRU's generated runoff and lateral flow: its receiver kind
+// and which of the two flows its hydrograph carries.
+enum RunoffDestination : unsigned char { RUNOFF_NOWHERE = 0, RUNOFF_TO_CHANNEL, RUNOFF_TO_RESERVOIR, RUNOFF_TO_LANDSCAPE };
+struct RUNOFF_LINK {
+  RunoffDestination dest = RUNOFF_NOWHERE;
+  bool surface = false;  // hydrograph "sur" or "tot"
+  bool lateral = false;  // hydrograph "lat" or "tot"
+};
+// Per HRU: the outflow links that share its day's flows, decided from their codes on the HRU's
+// first day (codes and receivers are fixed once the connections are read; the fractions are
+// read every day). The links lie in hru_runoff_link_pool from `first` on.
+struct HRU_RUNOFF_LINKS {
+  int obj_no = 0;  // the HRU's object when decided
+  int iob = 0;     // object whose links share the flows, 0 for none
+  int first = 0;
+  int count = -1;  // number of links, -1 before the HRU's first day
+};
+inline plat::Array1<HRU_RUNOFF_LINKS> hru_runoff_links;
+inline std::vector<RUNOFF_LINK> hru_runoff_link_pool;
 // Per "hru_lte" object 1..count.
 inline plat::Array1<LANDSCAPE_SET> hlt_out;
 // The basin, and per landscape unit 1..number of units (0 holds nothing).
@@ -310,6 +330,8 @@ inline void reset_landscape_output_module() {
   hru_irr_mark = {};
   hru_wb_aa = {};
   hru_yield_seen = {};
+  hru_runoff_links = {};
+  hru_runoff_link_pool = {};
   hlt_out = {};
   bsn_out = {};
   lsu_out = {};

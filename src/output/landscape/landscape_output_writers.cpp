@@ -45,13 +45,12 @@ constexpr std::string_view kCropYld = "(4i6,i8,4x,a40,5x,4f12.3)";
 
 const basin_module::BASIN_PRINT_CODES& pc() { return basin_module::basin_print_codes; }
 
-ObjectTables hru_tables() {
-  const auto& p = pc();
-  return {{plat::HRU_WB_BASE, &p.hru_wb, kHruWb},
-          {plat::HRU_NB_BASE, &p.hru_nb, kHruNb},
-          {plat::HRU_LS_BASE, &p.hru_ls, kHruLs},
-          {plat::HRU_PW_BASE, &p.hru_pw, kHruPw}};
-}
+// The HRU tables, read for every HRU each day: fixed places, formed once by the compiler.
+constexpr ObjectTables kHruTables{{plat::HRU_WB_BASE, &basin_module::basin_print_codes.hru_wb, kHruWb},
+                                  {plat::HRU_NB_BASE, &basin_module::basin_print_codes.hru_nb, kHruNb},
+                                  {plat::HRU_LS_BASE, &basin_module::basin_print_codes.hru_ls, kHruLs},
+                                  {plat::HRU_PW_BASE, &basin_module::basin_print_codes.hru_pw, kHruPw}};
+const ObjectTables& hru_tables() { return kHruTables; }
 ObjectTables hlt_tables() {
   const auto& p = pc();
   return {{plat::HRU_LTE_WB_BASE, &p.hru_lte_wb, kHruWb},
@@ -211,16 +210,23 @@ void wb_init_sw_snow() {
   }
 }
 
-void write_hru_outputs(int& j) {
+landscape_lines::PeriodClock hru_outputs_clock() {
+  auto c = landscape_lines::period_clock();
+  const ObjectTables& t = hru_tables();
+  using landscape_lines::switch_on;
+  c.daily_due = c.daily_due && (switch_on(t.wb, landscape_lines::day) || switch_on(t.nb, landscape_lines::day) ||
+                                switch_on(t.ls, landscape_lines::day) || switch_on(t.pw, landscape_lines::day));
+  return c;
+}
+
+void write_hru_outputs(int& j) { write_hru_outputs(j, hru_outputs_clock()); }
+
+void write_hru_outputs(int& j, const landscape_lines::PeriodClock& c) {
   if (!lo::hru_out.in_bounds(j)) return;
   const auto& oc = object_counts_module::object_counts;
   const auto* ob = spatial(oc.first_hru, j);
   if (ob == nullptr) return;
   auto& s = lo::hru_out(j);
-  const auto c = landscape_lines::period_clock();
-  // The loop visits the HRUs in order: the next one's day and month records are fetched from
-  // memory while this one is summed.
-  if (lo::hru_out.in_bounds(j + 1)) landscape_lines::prefetch_day_and_month(lo::hru_out(j + 1));
 
   // The day's state, set before the day is summed: profile soil water and snow at the end of
   // the HRU's day, and their means over the day.

@@ -1,10 +1,20 @@
 // Writers of the landscape output tables.
 #pragma once
 
+namespace landscape_lines {
+struct PeriodClock;
+}
+
 void wb_init_sw_snow();
 void write_hru_lte_outputs(int& j);
 void write_hru_outputs(int& j);
 void write_hru_carbon_outputs(int& j);
+// The same with today's period clock, formed once for the day's pass over the HRUs: for the HRU
+// tables hru_outputs_clock(), whose day lines are due only when an HRU table prints them today;
+// for the carbon tables period_clock().
+landscape_lines::PeriodClock hru_outputs_clock();
+void write_hru_outputs(int& j, const landscape_lines::PeriodClock& c);
+void write_hru_carbon_outputs(int& j, const landscape_lines::PeriodClock& c);
 void write_carbon_status_outputs();
 void write_lsunit_outputs();
 void write_basin_outputs();

@@ -129,11 +129,20 @@ struct Ops<pb::PATHOGEN_BALANCE> {
   static R ave(const R& a, float x) { return pb::pathbal_rec_ave(a, x); }
 };
 
+// True when some period of the table's row is printed: only then are its period sums kept.
+bool any_period_on(const basin_module::PRINT_PERIOD_SWITCHES& row) {
+  for (int p = lsout::day; p <= lsout::aa; ++p)
+    if (lsout::period_on(row, p)) return true;
+  return false;
+}
+
 // The period rule of one object (or basin sum) and one constituent for today. The aquifer's
 // stor_init is the storage at the start of a period's first day and its stor_final the storage
 // at the end of the period's last day.
 template <class R>
 void run_periods(const R& d, R& m, R& y, R& a, const Table& tab, const PeriodClock& c, const LineLead& l) {
+  // The sums feed the table alone: with every period of it off, none is formed.
+  if (tab.row == nullptr || !any_period_on(*tab.row)) return;
   using O = Ops<R>;
   constexpr bool aquifer = std::is_same_v<R, pb::AQUIFER_PEST_BALANCE>;
   const bool run_start = first_printed_day();
@@ -207,13 +216,6 @@ template <class T>
 void shape_like(const plat::Array2<T>& d, plat::Array2<T>& s) {
   if (!d.allocated() || s.allocated()) return;
   s.allocate(d.lbound(1), d.ubound(1), d.lbound(2), d.ubound(2));
-}
-
-// True when some period of the table's row is printed: only then are its period sums kept.
-bool any_period_on(const basin_module::PRINT_PERIOD_SWITCHES& row) {
-  for (int p = lsout::day; p <= lsout::aa; ++p)
-    if (lsout::period_on(row, p)) return true;
-  return false;
 }
 
 }  // namespace
@@ -315,6 +317,8 @@ void write_basin_ch_pest_outputs() {
   const int np = pest_count();
   const int nch = object_counts_module::object_counts.chandeg;
   if (np <= 0 || !bch_pest_d.pest.in_bounds(np) || !bch_pest_a.pest.in_bounds(np)) return;
+  // The basin sums feed the basin table alone: with every period of it off they are not formed.
+  if (!any_period_on(basin_module::basin_print_codes.pest)) return;
   const PeriodClock c = landscape_lines::period_clock();
   const Table tab = pest_table(plat::BASIN_CH_PEST_BASE, BASIN_LINE);
   LineLead l = basin_lead(object_counts_module::object_counts.first_chandeg);
@@ -334,6 +338,8 @@ void write_basin_res_pest_outputs() {
   const int np = pest_count();
   const int nres = object_counts_module::object_counts.res;
   if (np <= 0 || !bres_pest_d.in_bounds(np) || !bres_pest_a.in_bounds(np)) return;
+  // The basin sums feed the basin table alone: with every period of it off they are not formed.
+  if (!any_period_on(basin_module::basin_print_codes.pest)) return;
   const PeriodClock c = landscape_lines::period_clock();
   const Table tab = pest_table(plat::BASIN_RES_PEST_BASE, BASIN_LINE);
   LineLead l = basin_lead(object_counts_module::object_counts.first_res);
@@ -352,6 +358,9 @@ void write_basin_ls_pest_outputs() {
   const int np = pest_count();
   const auto& hd = pb::hru_pest_d;
   if (np <= 0 || !hd.allocated()) return;
+  // The basin's landscape sums feed its table alone: with every period of it off they are
+  // neither formed nor summed.
+  if (!any_period_on(basin_module::basin_print_codes.pest)) return;
   for (auto* s : {&pb::bls_pest_d, &pb::bls_pest_m, &pb::bls_pest_y, &pb::bls_pest_a}) {
     if (!s->allocated()) s->allocate(1, np);
   }
@@ -395,6 +404,8 @@ void write_basin_aqu_pest_outputs() {
   const int np = pest_count();
   const int naqu = object_counts_module::object_counts.aqu;
   if (np <= 0 || !basin_aqu_pest_d.in_bounds(np) || !basin_aqu_pest_a.in_bounds(np)) return;
+  // The basin sums feed the basin table alone: with every period of it off they are not formed.
+  if (!any_period_on(basin_module::basin_print_codes.pest)) return;
   const PeriodClock c = landscape_lines::period_clock();
   const Table tab = pest_table(plat::BASIN_AQU_PEST_BASE, BASIN_LINE);
   LineLead l = basin_lead(object_counts_module::object_counts.first_aqu);

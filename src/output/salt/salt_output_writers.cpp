@@ -174,6 +174,8 @@ bool first_printed_day() {
 template <class T, class L>
 void object_periods(Family fam, const PRINT_PERIOD_SWITCHES& row, const plat::Format& text, int number,
                     long long gis, const L& d, L& m, L& y, L& a, int n) {
+  // The sums feed the family's table alone: with every period of it off, none is formed.
+  if (!any_period_on(row)) return;
   const PeriodClock c = landscape_lines::period_clock();
   if (first_printed_day()) {
     zero<T>(m, n);
@@ -332,10 +334,13 @@ void ru_lines(int period, bool csv, int number, long long gis, RuRecord r, int n
 
 void write_ru_salt_outputs(int& iu) {
   namespace rm = ru_module;
+  const auto& row = basin_module::basin_print_codes.rout_unit_salt;
+  // Without a table or a balance check reading them the unit's records are never added to (the
+  // unit forms them only for those readers): its sums stay as they are and nothing is written.
+  if (!rm::ru_constituent_balance_on && !any_period_on(row)) return;
   if (!rm::ru_hru_salt_d.in_bounds(iu) || !rm::ru_salt_bal_a.in_bounds(iu)) return;
   const int n = std::min(salt_count(), rm::ru_salt_bal_d(iu).ubound(2));
   if (n < 1) return;
-  const auto& row = basin_module::basin_print_codes.rout_unit_salt;
   const PeriodClock c = landscape_lines::period_clock();
   const long long gis = gis_of(object_counts_module::object_counts.first_ru, iu);
   RuRecord d{&rm::ru_hru_salt_d(iu), &rm::ru_salt_bal_d(iu)};
@@ -511,12 +516,17 @@ void clear_day_terms(int n) {
   auto& wb = hru_cs_module::wet_salt_d;
   for (int j = 1; j <= oc.hru; ++j) {
     if (hb.in_bounds(j)) {
+      // Every term but the mean concentration starts from zero; the dissolution is the first
+      // ion's alone, the other ions' entries keep what they hold there.
       auto& e = hb(j);
-      for (int i = 1; i <= e.ubound() && i <= n; ++i) {
-        const float conc = e(i).conc, dssl = e(i).dssl;
-        e(i) = hru_cs_module::HRU_SALT_BALANCE{};
-        e(i).conc = conc;
-        if (i > 1) e(i).dssl = dssl;
+      const int last = std::min(e.ubound(), n);
+      for (int i = 1; i <= last; ++i) {
+        auto& b = e(i);
+        const float conc = b.conc;
+        const float dssl = i > 1 ? b.dssl : 0.0f;
+        b = hru_cs_module::HRU_SALT_BALANCE{};
+        b.conc = conc;
+        b.dssl = dssl;
       }
     }
     if (wb.in_bounds(j))
