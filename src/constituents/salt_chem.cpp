@@ -68,43 +68,53 @@ void hru_salt_soil_chem() {
   auto& layers = hru_cs_module::hru_soil_cs(j);
   const float a = hru(j).area_ha;
   float before = 0.0f, after = 0.0f;
-  const bool exch = hru_salt_exchanger.in_bounds(j);
-  for (int l = 1; l <= sol.nly && l <= layers.ubound(); ++l) {
+  plat::Array1<SALT_EXCHANGER>* exchangers = hru_salt_exchanger.in_bounds(j) ? &hru_salt_exchanger(j) : nullptr;
+  const int nl = std::min(sol.nly, layers.ubound());
+  auto& e = salt_eq;
+  for (int l = 1; l <= nl; ++l) {
     auto& cs = layers(l);
     const auto& p = sol.phys(l);
     if (!holds_salt(cs)) continue;
     const float v = p.st / 1000.0f * (10000.0f * a);
     // A layer without water, or without a soil to hold minerals, keeps its salt as it is.
     if (!(v > 0.0f) || !(p.thick > 0.0f) || !(p.bd > 0.0f) || !(a > 0.0f)) continue;
+    // The layer's ions (so4 ... hco3, kg/ha and mg/L) and minerals (percent) lie together.
+    float* const salt = &cs.salt(1);
+    float* const conc = &cs.salt_conc(1);
+    float* const minerals = &cs.salt_min(1);
     const float theta = p.st / p.thick;
+    const float bd = p.bd;
     float to_mol[5];
     for (int m = 0; m < 5; ++m) {
-      to_mol[m] = p.bd / (salt_mineral_g_per_mol[m] * theta);
-      salt_eq.mineral[m] = static_cast<double>(cs.salt_min(m + 1) / 100.0f * 1000.0f * to_mol[m]);
+      to_mol[m] = bd / (salt_mineral_g_per_mol[m] * theta);
+      e.mineral[m] = static_cast<double>(minerals[m] / 100.0f * 1000.0f * to_mol[m]);
     }
-    for (int i = 1; i <= n; ++i) {
-      cs.salt(i) = std::max(cs.salt(i), 0.0f);
-      cs.salt_conc(i) = cs.salt(i) * a * 1000.0f / v;
-      before += cs.salt(i) * a;
+    for (int i = 0; i < salt_ion_count; ++i) {
+      const float kg = std::max(salt[i], 0.0f);
+      salt[i] = kg;
+      conc[i] = kg * a * 1000.0f / v;
+      before += kg * a;
     }
-    for (int i = 1; i <= 8; ++i) salt_eq.ion[i - 1] = salt_mol_from_mg(i, cs.salt_conc(i));
+    salt_eq_ions_from_mg(conc);
     salt_equilibrium_solve(salt_ksp_soil, true);
     // No mineral holds k or hco3: they keep their starting concentrations.
-    salt_eq.conc_eq[4] = cs.salt_conc(5);
-    salt_eq.conc_eq[7] = cs.salt_conc(8);
-    if (exch && hru_salt_exchanger(j).in_bounds(l)) exchange(hru_salt_exchanger(j)(l), v, a);
-    for (int i = 1; i <= n; ++i) {
-      cs.salt_conc(i) = static_cast<float>(salt_eq.conc_eq[i - 1]);
-      cs.salt(i) = cs.salt_conc(i) / 1000.0f * v / a;
-      after += cs.salt(i) * a;
+    e.conc_eq[4] = conc[4];
+    e.conc_eq[7] = conc[7];
+    if (exchangers && exchangers->in_bounds(l)) exchange((*exchangers)(l), v, a);
+    for (int i = 0; i < salt_ion_count; ++i) {
+      const float c = static_cast<float>(e.conc_eq[i]);
+      conc[i] = c;
+      const float kg = c / 1000.0f * v / a;
+      salt[i] = kg;
+      after += kg * a;
     }
     for (int m = 0; m < 5; ++m) {
-      float pct = static_cast<float>(salt_eq.mineral[m]) * 100.0f / (1000.0f * to_mol[m]);
+      float pct = static_cast<float>(e.mineral[m]) * 100.0f / (1000.0f * to_mol[m]);
       if (pct > 100.0f) {
         report_mineral_cut(j, l, m + 1, pct);
         pct = 100.0f;
       }
-      cs.salt_min(m + 1) = pct;
+      minerals[m] = pct;
     }
   }
   auto& bal = hru_cs_module::hru_salt_bal;
