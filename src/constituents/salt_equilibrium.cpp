@@ -93,6 +93,27 @@ bool holds_nothing(const salt_module::SALT_EQ_WORK& e) {
   return bits == 0;
 }
 
+// Water without ions over a soil without minerals (every molarity +0): the ionic strength is +0,
+// every coefficient is 10^-0 = 1, so the conditional products are the solubility products; with
+// nothing to precipitate or dissolve and a product that is not negative, the one sweep leaves
+// every molarity at +0. The record takes these values of the solve directly; with a negative or
+// undefined product nothing is set and false is returned.
+bool pure_water_record(const double ksp[5]) {
+  if (!(ksp[0] >= 0.0 && ksp[1] >= 0.0 && ksp[2] >= 0.0 && ksp[3] >= 0.0 && ksp[4] >= 0.0)) return false;
+  auto& e = salt_eq;
+  e.ionic = 0.0;
+  e.ionic_single = 0.0f;
+  e.gamma[G_CA] = 1.0;
+  e.gamma[G_SO4] = 1.0;
+  e.gamma[G_CO3] = 1.0;
+  e.gamma[G_MG] = 1.0;
+  e.gamma[G_NA] = 1.0;
+  for (int m = 0; m < 5; ++m) e.kprime[m] = ksp[m];
+  e.sweeps = 1;
+  for (double& c : e.conc_eq) c = 0.0;
+  return true;
+}
+
 }  // namespace
 
 double salt_mol_from_mg(int i, float conc) { return static_cast<double>(conc * mol_per_mg[i - 1]); }
@@ -121,19 +142,7 @@ void salt_eq_nacl() { mineral_step(salt_eq.mineral[4], salt_eq.ion[NA], salt_eq.
 
 void salt_equilibrium_solve(const double ksp[5], bool guarded) {
   auto& e = salt_eq;
-  // Water without ions over a soil without minerals: the ionic strength is +0, every coefficient
-  // is 10^-0 = 1, so the conditional products are the solubility products; with nothing to
-  // precipitate or dissolve and a product that is not negative, the one sweep leaves every
-  // molarity at +0. The record takes these values directly.
-  if (holds_nothing(e) && ksp[0] >= 0.0 && ksp[1] >= 0.0 && ksp[2] >= 0.0 && ksp[3] >= 0.0 && ksp[4] >= 0.0) {
-    e.ionic = 0.0;
-    e.ionic_single = 0.0f;
-    for (int n : product_ions) e.gamma[n] = 1.0;
-    for (int m = 0; m < 5; ++m) e.kprime[m] = ksp[m];
-    e.sweeps = 1;
-    for (double& c : e.conc_eq) c = 0.0;
-    return;
-  }
+  if (holds_nothing(e) && pure_water_record(ksp)) return;
   salt_ionic_strength(e.ionic, e.ion[CA], e.ion[SO4], e.ion[CO3], e.ion[HCO3], e.ion[MG], e.ion[NA], e.ion[K]);
   e.ionic_single = static_cast<float>(e.ionic);
   form_coefficients(e.ionic_single, product_ions);
