@@ -130,8 +130,10 @@ void hru_salt_soil_chem() {
       continue;
     }
     float to_mol[5];
-    for (int m = 0; m < 5; ++m) to_mol[m] = bd / (salt_mineral_g_per_mol[m] * theta);
-    for (int m = 0; m < 5; ++m) e.mineral[m] = static_cast<double>(minerals[m] / 100.0f * 1000.0f * to_mol[m]);
+    for (int m = 0; m < 5; ++m) {
+      to_mol[m] = bd / (salt_mineral_g_per_mol[m] * theta);
+      e.mineral[m] = static_cast<double>(minerals[m] / 100.0f * 1000.0f * to_mol[m]);
+    }
     for (int i = 0; i < salt_ion_count; ++i) {
       const float kg = std::max(salt[i], 0.0f);
       salt[i] = kg;

@@ -48,49 +48,54 @@ void mineral_step(double& m, double& b, double& c, double kp) {
   }
 }
 
-// Terms of the coefficients per ion: -z^2/2 and 0.33 x size.
+// Terms of the extended Debye-Hueckel coefficients per ion: -z^2/2 and 0.33 x size.
 constexpr float half_z2[7] = {-0.5f * (charge[0] * charge[0]), -0.5f * (charge[1] * charge[1]),
                               -0.5f * (charge[2] * charge[2]), -0.5f * (charge[3] * charge[3]),
                               -0.5f * (charge[4] * charge[4]), -0.5f * (charge[5] * charge[5]),
                               -0.5f * (charge[6] * charge[6])};
 constexpr float size_term[7] = {0.33f * size[0], 0.33f * size[1], 0.33f * size[2], 0.33f * size[3],
                                 0.33f * size[4], 0.33f * size[5], 0.33f * size[6]};
-constexpr bool doubly_charged[7] = {true, true, true, false, true, false, false};
-constexpr int all_ions[7] = {G_CA, G_SO4, G_CO3, G_HCO3, G_MG, G_NA, G_K};
-// The ions whose coefficients the mineral products use; hco3 and k enter no product.
-constexpr int product_ions[5] = {G_CA, G_SO4, G_CO3, G_MG, G_NA};
 
-// Activity coefficients of the ions `which` (positions of the seven) into salt_eq.gamma: extended
-// Debye-Hueckel up to 0.1, Davies below 5, and from 5 on the Davies values at 0.5 (I is then set
-// to 0.5). Outside the Debye-Hueckel range the ion size does not enter, so the ions of one charge
-// share one coefficient, formed once.
-template <int N>
-inline void form_coefficients(float& I, const int (&which)[N]) {
+// The coefficient of ion n by extended Debye-Hueckel at s = sqrt(I).
+double debye_hueckel(int n, float s) {
+  return static_cast<double>(std::pow(10.0f, half_z2[n] * s / (1.0f + size_term[n] * s)));
+}
+
+// The activity coefficients of the ions that the mineral products use (ca, so4, co3, mg, na;
+// hco3 and k enter no product) into salt_eq.gamma, as salt_activity_coef forms them. Outside
+// the Debye-Hueckel range the ion size does not enter, so the ions of one charge share one
+// coefficient, formed once.
+void product_coefficients(float& I) {
   double* g = salt_eq.gamma;
   if (I >= 5.0f) {
     const double g2 = static_cast<double>(std::pow(10.0f, -0.13210677f * 4.0f));
-    const double g1 = static_cast<double>(std::pow(10.0f, -0.13210677f * 1.0f));
-    for (int n : which) g[n] = doubly_charged[n] ? g2 : g1;
+    g[G_CA] = g[G_SO4] = g[G_CO3] = g[G_MG] = g2;
+    g[G_NA] = static_cast<double>(std::pow(10.0f, -0.13210677f * 1.0f));
     I = 0.5f;
     return;
   }
   const float s = std::sqrt(std::max(I, 0.0f));
   if (I <= 0.1f) {
-    for (int n : which) g[n] = static_cast<double>(std::pow(10.0f, half_z2[n] * s / (1.0f + size_term[n] * s)));
+    g[G_CA] = debye_hueckel(G_CA, s);
+    g[G_SO4] = debye_hueckel(G_SO4, s);
+    g[G_CO3] = debye_hueckel(G_CO3, s);
+    g[G_MG] = debye_hueckel(G_MG, s);
+    g[G_NA] = debye_hueckel(G_NA, s);
   } else {
     const float t = s / (1.0f + s) - 0.3f * I;
     const double g2 = static_cast<double>(std::pow(10.0f, -0.5f * 4.0f * t));
-    const double g1 = static_cast<double>(std::pow(10.0f, -0.5f * 1.0f * t));
-    for (int n : which) g[n] = doubly_charged[n] ? g2 : g1;
+    g[G_CA] = g[G_SO4] = g[G_CO3] = g[G_MG] = g2;
+    g[G_NA] = static_cast<double>(std::pow(10.0f, -0.5f * 1.0f * t));
   }
 }
 
 // True when every ion and mineral molarity of the work record is +0.
 bool holds_nothing(const salt_module::SALT_EQ_WORK& e) {
-  std::uint64_t bits = 0;
-  for (double v : e.ion) bits |= std::bit_cast<std::uint64_t>(v);
-  for (double v : e.mineral) bits |= std::bit_cast<std::uint64_t>(v);
-  return bits == 0;
+  for (double v : e.ion)
+    if (std::bit_cast<std::uint64_t>(v) != 0) return false;
+  for (double v : e.mineral)
+    if (std::bit_cast<std::uint64_t>(v) != 0) return false;
+  return true;
 }
 
 // Water without ions over a soil without minerals (every molarity +0): the ionic strength is +0,
@@ -126,13 +131,29 @@ void salt_eq_ions_from_mg(const float conc[8]) {
 
 void salt_ionic_strength(double& I, double& ca, double& so4, double& co3, double& hco3, double& mg, double& na,
                          double& k) {
-  const double c[7] = {ca, so4, co3, hco3, mg, na, k};
-  double s = 0.0;
-  for (int n = 0; n < 7; ++n) s += static_cast<double>(charge[n] * charge[n]) * c[n];
+  // Charges squared: 4 for ca, so4, co3 and mg, 1 for hco3, na and k.
+  const double s = 0.0 + 4.0 * ca + 4.0 * so4 + 4.0 * co3 + 1.0 * hco3 + 4.0 * mg + 1.0 * na + 1.0 * k;
   I = 0.5 * s;
 }
 
-void salt_activity_coef(float& I) { form_coefficients(I, all_ions); }
+void salt_activity_coef(float& I) {
+  for (int n = 0; n < 7; ++n) {
+    const float z2 = charge[n] * charge[n];
+    float lg;
+    if (I >= 5.0f) {
+      lg = -0.13210677f * z2;
+    } else {
+      const float s = std::sqrt(std::max(I, 0.0f));
+      if (I <= 0.1f) {
+        lg = -0.5f * z2 * s / (1.0f + 0.33f * size[n] * s);
+      } else {
+        lg = -0.5f * z2 * (s / (1.0f + s) - 0.3f * I);
+      }
+    }
+    salt_eq.gamma[n] = static_cast<double>(std::pow(10.0f, lg));
+  }
+  if (I >= 5.0f) I = 0.5f;
+}
 
 void salt_eq_caco3() { mineral_step(salt_eq.mineral[0], salt_eq.ion[CA], salt_eq.ion[CO3], salt_eq.kprime[0]); }
 void salt_eq_mgco3() { mineral_step(salt_eq.mineral[1], salt_eq.ion[MG], salt_eq.ion[CO3], salt_eq.kprime[1]); }
@@ -145,7 +166,7 @@ void salt_equilibrium_solve(const double ksp[5], bool guarded) {
   if (holds_nothing(e) && pure_water_record(ksp)) return;
   salt_ionic_strength(e.ionic, e.ion[CA], e.ion[SO4], e.ion[CO3], e.ion[HCO3], e.ion[MG], e.ion[NA], e.ion[K]);
   e.ionic_single = static_cast<float>(e.ionic);
-  form_coefficients(e.ionic_single, product_ions);
+  product_coefficients(e.ionic_single);
   const double* g = e.gamma;
   const double prod[5] = {g[G_CA] * g[G_CO3], g[G_CO3] * g[G_MG], g[G_CA] * g[G_SO4], g[G_MG] * g[G_SO4],
                           g[G_NA] * g[G_NA]};
