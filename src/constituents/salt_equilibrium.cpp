@@ -29,7 +29,7 @@ constexpr int max_sweeps = 500;
 
 // The root x of (b + x)(c + x) = kp that keeps both ions non-negative; the mineral m precipitates
 // |x| from supersaturated water, or dissolves x, or all of itself when it holds less than x.
-void mineral_step(double& m, double& b, double& c, double kp) {
+inline void mineral_step(double& m, double& b, double& c, double kp) {
   const double disc = std::max(0.0, (b + c) * (b + c) - 4.0 * (b * c - kp));
   const double x = (std::sqrt(disc) - b - c) / 2.0;
   if (b * c > kp) {
