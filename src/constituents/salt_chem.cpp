@@ -123,8 +123,8 @@ void hru_salt_soil_chem() {
       // molarity is +0, the solve of pure water leaves them so, and the salt (+0), the minerals
       // (+0) and the sums of the day (plus +0) stay as they are. The concentrations are set (to
       // +0); the exchanger, which takes nothing from water without ca, is only started when met
-      // for the first time. The work record of the solve is left as it is: nothing reads it after
-      // the layer's chemistry.
+      // for the first time. The work record of the solve is left as it is: every solve sets what
+      // it reads, so no result reads the record after the layer's chemistry.
       for (int i = 0; i < salt_ion_count; ++i) conc[i] = 0.0f;
       if (exchangers && exchangers->in_bounds(l)) start_exchanger((*exchangers)(l), v / (1000.0f * a));
       continue;
