@@ -1,6 +1,9 @@
 #include "constituents/salt_chem.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "constituents/constituent_mass_module.h"
@@ -32,12 +35,16 @@ bool holds_salt(const constituent_mass_module::CONSTITUENT_MASS& m) {
 // Exchange with an exchanger held as masses (kg per `per` of water volume v m3): its contents in
 // meq/100 g follow from today's water, and what the water gives or takes is what the exchanger
 // takes or gives. Returns the mass moved onto the exchanger (kg per `per`).
+// An exchanger met for the first time takes its starting contents (to_mass: mg/L to kg).
+void start_exchanger(SALT_EXCHANGER& ex, float to_mass) {
+  if (ex.set) return;
+  for (int n = 0; n < 4; ++n) ex.mass[n] = salt_exchanger_start[n] * salt_exchanger_to_conc[n] * to_mass;
+  ex.set = 1;
+}
+
 float exchange(SALT_EXCHANGER& ex, float v, float per) {
   const float to_mass = v / (1000.0f * per);  // mg/L to kg per `per`
-  if (!ex.set) {
-    for (int n = 0; n < 4; ++n) ex.mass[n] = salt_exchanger_start[n] * salt_exchanger_to_conc[n] * to_mass;
-    ex.set = 1;
-  }
+  start_exchanger(ex, to_mass);
   float x[4];
   for (int n = 0; n < 4; ++n) x[n] = ex.mass[n] / to_mass / salt_exchanger_to_conc[n];
   if (!salt_cation_exchange(x)) return 0.0f;
@@ -48,6 +55,33 @@ float exchange(SALT_EXCHANGER& ex, float v, float per) {
     ex.mass[n] = m;
   }
   return moved;
+}
+
+// True when the eight ion masses and the five mineral percentages of a layer are all +0.
+bool holds_nothing(const float* salt, const float* minerals) {
+  std::uint32_t bits = 0;
+  for (int i = 0; i < salt_ion_count; ++i) bits |= std::bit_cast<std::uint32_t>(salt[i]);
+  bits |= std::bit_cast<std::uint32_t>(minerals[0]) | std::bit_cast<std::uint32_t>(minerals[1]) |
+          std::bit_cast<std::uint32_t>(minerals[2]) | std::bit_cast<std::uint32_t>(minerals[3]) |
+          std::bit_cast<std::uint32_t>(minerals[4]);
+  return bits == 0;
+}
+
+constexpr float inf = std::numeric_limits<float>::infinity();
+
+// True when every mineral factor bd / (molar mass x theta) of a layer is positive and finite. The
+// rounded product and quotient are monotone, so the factors lie between those of the heaviest
+// (CaSO4) and the lightest (NaCl) mineral.
+bool mineral_factors_finite(float bd, float theta) {
+  static_assert(salt_mineral_g_per_mol[2] >= salt_mineral_g_per_mol[0] &&
+                salt_mineral_g_per_mol[2] >= salt_mineral_g_per_mol[1] &&
+                salt_mineral_g_per_mol[2] >= salt_mineral_g_per_mol[3] &&
+                salt_mineral_g_per_mol[4] <= salt_mineral_g_per_mol[0] &&
+                salt_mineral_g_per_mol[4] <= salt_mineral_g_per_mol[1] &&
+                salt_mineral_g_per_mol[4] <= salt_mineral_g_per_mol[3]);
+  const float lowest = bd / (salt_mineral_g_per_mol[2] * theta);
+  const float highest = bd / (salt_mineral_g_per_mol[4] * theta);
+  return lowest > 0.0f && highest < inf;
 }
 
 void report_mineral_cut(int j, int layer, int mineral, float percent) {
@@ -68,43 +102,64 @@ void hru_salt_soil_chem() {
   auto& layers = hru_cs_module::hru_soil_cs(j);
   const float a = hru(j).area_ha;
   float before = 0.0f, after = 0.0f;
-  const bool exch = hru_salt_exchanger.in_bounds(j);
-  for (int l = 1; l <= sol.nly && l <= layers.ubound(); ++l) {
+  plat::Array1<SALT_EXCHANGER>* exchangers = hru_salt_exchanger.in_bounds(j) ? &hru_salt_exchanger(j) : nullptr;
+  const int nl = std::min(sol.nly, layers.ubound());
+  auto& e = salt_eq;
+  for (int l = 1; l <= nl; ++l) {
     auto& cs = layers(l);
     const auto& p = sol.phys(l);
     if (!holds_salt(cs)) continue;
     const float v = p.st / 1000.0f * (10000.0f * a);
     // A layer without water, or without a soil to hold minerals, keeps its salt as it is.
     if (!(v > 0.0f) || !(p.thick > 0.0f) || !(p.bd > 0.0f) || !(a > 0.0f)) continue;
+    // The layer's ions (so4 ... hco3, kg/ha and mg/L) and minerals (percent) lie together.
+    float* const salt = &cs.salt(1);
+    float* const conc = &cs.salt_conc(1);
+    float* const minerals = &cs.salt_min(1);
     const float theta = p.st / p.thick;
+    const float bd = p.bd;
+    if (holds_nothing(salt, minerals) && v < inf && mineral_factors_finite(bd, theta)) {
+      // Neither ions nor minerals, in a finite water volume and soil: every concentration and
+      // molarity is +0, the solve of pure water leaves them so, and the salt (+0), the minerals
+      // (+0) and the sums of the day (plus +0) stay as they are. The concentrations are set (to
+      // +0); the exchanger, which takes nothing from water without ca, is only started when met
+      // for the first time. The work record of the solve is left as it is: every solve sets what
+      // it reads, so no result reads the record after the layer's chemistry.
+      for (int i = 0; i < salt_ion_count; ++i) conc[i] = 0.0f;
+      if (exchangers && exchangers->in_bounds(l)) start_exchanger((*exchangers)(l), v / (1000.0f * a));
+      continue;
+    }
     float to_mol[5];
     for (int m = 0; m < 5; ++m) {
-      to_mol[m] = p.bd / (salt_mineral_g_per_mol[m] * theta);
-      salt_eq.mineral[m] = static_cast<double>(cs.salt_min(m + 1) / 100.0f * 1000.0f * to_mol[m]);
+      to_mol[m] = bd / (salt_mineral_g_per_mol[m] * theta);
+      e.mineral[m] = static_cast<double>(minerals[m] / 100.0f * 1000.0f * to_mol[m]);
     }
-    for (int i = 1; i <= n; ++i) {
-      cs.salt(i) = std::max(cs.salt(i), 0.0f);
-      cs.salt_conc(i) = cs.salt(i) * a * 1000.0f / v;
-      before += cs.salt(i) * a;
+    for (int i = 0; i < salt_ion_count; ++i) {
+      const float kg = std::max(salt[i], 0.0f);
+      salt[i] = kg;
+      conc[i] = kg * a * 1000.0f / v;
+      before += kg * a;
     }
-    for (int i = 1; i <= 8; ++i) salt_eq.ion[i - 1] = salt_mol_from_mg(i, cs.salt_conc(i));
+    salt_eq_ions_from_mg(conc);
     salt_equilibrium_solve(salt_ksp_soil, true);
     // No mineral holds k or hco3: they keep their starting concentrations.
-    salt_eq.conc_eq[4] = cs.salt_conc(5);
-    salt_eq.conc_eq[7] = cs.salt_conc(8);
-    if (exch && hru_salt_exchanger(j).in_bounds(l)) exchange(hru_salt_exchanger(j)(l), v, a);
-    for (int i = 1; i <= n; ++i) {
-      cs.salt_conc(i) = static_cast<float>(salt_eq.conc_eq[i - 1]);
-      cs.salt(i) = cs.salt_conc(i) / 1000.0f * v / a;
-      after += cs.salt(i) * a;
+    e.conc_eq[4] = conc[4];
+    e.conc_eq[7] = conc[7];
+    if (exchangers && exchangers->in_bounds(l)) exchange((*exchangers)(l), v, a);
+    for (int i = 0; i < salt_ion_count; ++i) {
+      const float c = static_cast<float>(e.conc_eq[i]);
+      conc[i] = c;
+      const float kg = c / 1000.0f * v / a;
+      salt[i] = kg;
+      after += kg * a;
     }
     for (int m = 0; m < 5; ++m) {
-      float pct = static_cast<float>(salt_eq.mineral[m]) * 100.0f / (1000.0f * to_mol[m]);
+      float pct = static_cast<float>(e.mineral[m]) * 100.0f / (1000.0f * to_mol[m]);
       if (pct > 100.0f) {
         report_mineral_cut(j, l, m + 1, pct);
         pct = 100.0f;
       }
-      cs.salt_min(m + 1) = pct;
+      minerals[m] = pct;
     }
   }
   auto& bal = hru_cs_module::hru_salt_bal;

@@ -1,7 +1,9 @@
 #include "constituents/salt_equilibrium.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "constituents/salt_module.h"
 
@@ -11,6 +13,10 @@ using salt_module::salt_eq;
 
 // mg per mol of so4, ca, mg, na, k, cl, co3, hco3.
 constexpr float mg_per_mol[8] = {96060.f, 40078.f, 24305.f, 23000.f, 39000.f, 35450.f, 60010.f, 61010.f};
+// Their reciprocals, mol per mg (single-precision quotients).
+constexpr float mol_per_mg[8] = {1.0f / mg_per_mol[0], 1.0f / mg_per_mol[1], 1.0f / mg_per_mol[2],
+                                 1.0f / mg_per_mol[3], 1.0f / mg_per_mol[4], 1.0f / mg_per_mol[5],
+                                 1.0f / mg_per_mol[6], 1.0f / mg_per_mol[7]};
 // Charges and sizes (1e-10 m) of ca, so4, co3, hco3, mg, na, k.
 constexpr float charge[7] = {2.f, -2.f, -2.f, -1.f, 2.f, 1.f, 1.f};
 constexpr float size[7] = {6.f, 4.f, 4.5f, 4.f, 8.f, 4.5f, 3.f};
@@ -23,7 +29,7 @@ constexpr int max_sweeps = 500;
 
 // The root x of (b + x)(c + x) = kp that keeps both ions non-negative; the mineral m precipitates
 // |x| from supersaturated water, or dissolves x, or all of itself when it holds less than x.
-void mineral_step(double& m, double& b, double& c, double kp) {
+inline void mineral_step(double& m, double& b, double& c, double kp) {
   const double disc = std::max(0.0, (b + c) * (b + c) - 4.0 * (b * c - kp));
   const double x = (std::sqrt(disc) - b - c) / 2.0;
   if (b * c > kp) {
@@ -42,20 +48,91 @@ void mineral_step(double& m, double& b, double& c, double kp) {
   }
 }
 
+// Terms of the extended Debye-Hueckel coefficients per ion: -z^2/2 and 0.33 x size.
+constexpr float half_z2[7] = {-0.5f * (charge[0] * charge[0]), -0.5f * (charge[1] * charge[1]),
+                              -0.5f * (charge[2] * charge[2]), -0.5f * (charge[3] * charge[3]),
+                              -0.5f * (charge[4] * charge[4]), -0.5f * (charge[5] * charge[5]),
+                              -0.5f * (charge[6] * charge[6])};
+constexpr float size_term[7] = {0.33f * size[0], 0.33f * size[1], 0.33f * size[2], 0.33f * size[3],
+                                0.33f * size[4], 0.33f * size[5], 0.33f * size[6]};
+
+// The coefficient of ion n by extended Debye-Hueckel at s = sqrt(I).
+double debye_hueckel(int n, float s) {
+  return static_cast<double>(std::pow(10.0f, half_z2[n] * s / (1.0f + size_term[n] * s)));
+}
+
+// The activity coefficients of the ions that the mineral products use (ca, so4, co3, mg, na;
+// hco3 and k enter no product) into salt_eq.gamma, as salt_activity_coef forms them. Outside
+// the Debye-Hueckel range the ion size does not enter, so the ions of one charge share one
+// coefficient, formed once.
+void product_coefficients(float& I) {
+  double* g = salt_eq.gamma;
+  if (I >= 5.0f) {
+    const double g2 = static_cast<double>(std::pow(10.0f, -0.13210677f * 4.0f));
+    g[G_CA] = g[G_SO4] = g[G_CO3] = g[G_MG] = g2;
+    g[G_NA] = static_cast<double>(std::pow(10.0f, -0.13210677f * 1.0f));
+    I = 0.5f;
+    return;
+  }
+  const float s = std::sqrt(std::max(I, 0.0f));
+  if (I <= 0.1f) {
+    g[G_CA] = debye_hueckel(G_CA, s);
+    g[G_SO4] = debye_hueckel(G_SO4, s);
+    g[G_CO3] = debye_hueckel(G_CO3, s);
+    g[G_MG] = debye_hueckel(G_MG, s);
+    g[G_NA] = debye_hueckel(G_NA, s);
+  } else {
+    const float t = s / (1.0f + s) - 0.3f * I;
+    const double g2 = static_cast<double>(std::pow(10.0f, -0.5f * 4.0f * t));
+    g[G_CA] = g[G_SO4] = g[G_CO3] = g[G_MG] = g2;
+    g[G_NA] = static_cast<double>(std::pow(10.0f, -0.5f * 1.0f * t));
+  }
+}
+
+// True when every ion and mineral molarity of the work record is +0.
+bool holds_nothing(const salt_module::SALT_EQ_WORK& e) {
+  for (double v : e.ion)
+    if (std::bit_cast<std::uint64_t>(v) != 0) return false;
+  for (double v : e.mineral)
+    if (std::bit_cast<std::uint64_t>(v) != 0) return false;
+  return true;
+}
+
+// Water without ions over a soil without minerals (every molarity +0): the ionic strength is +0,
+// every coefficient is 10^-0 = 1, so the conditional products are the solubility products; with
+// nothing to precipitate or dissolve and a product that is not negative, the one sweep leaves
+// every molarity at +0. The record takes these values of the solve directly; with a negative or
+// undefined product nothing is set and false is returned.
+bool pure_water_record(const double ksp[5]) {
+  if (!(ksp[0] >= 0.0 && ksp[1] >= 0.0 && ksp[2] >= 0.0 && ksp[3] >= 0.0 && ksp[4] >= 0.0)) return false;
+  auto& e = salt_eq;
+  e.ionic = 0.0;
+  e.ionic_single = 0.0f;
+  e.gamma[G_CA] = 1.0;
+  e.gamma[G_SO4] = 1.0;
+  e.gamma[G_CO3] = 1.0;
+  e.gamma[G_MG] = 1.0;
+  e.gamma[G_NA] = 1.0;
+  for (int m = 0; m < 5; ++m) e.kprime[m] = ksp[m];
+  e.sweeps = 1;
+  for (double& c : e.conc_eq) c = 0.0;
+  return true;
+}
+
 }  // namespace
 
-double salt_mol_from_mg(int i, float conc) {
-  const float r = 1.0f / mg_per_mol[i - 1];
-  return static_cast<double>(conc * r);
-}
+double salt_mol_from_mg(int i, float conc) { return static_cast<double>(conc * mol_per_mg[i - 1]); }
 
 double salt_mg_from_mol(int i, double mol) { return mol * static_cast<double>(mg_per_mol[i - 1]); }
 
+void salt_eq_ions_from_mg(const float conc[8]) {
+  for (int i = 0; i < 8; ++i) salt_eq.ion[i] = static_cast<double>(conc[i] * mol_per_mg[i]);
+}
+
 void salt_ionic_strength(double& I, double& ca, double& so4, double& co3, double& hco3, double& mg, double& na,
                          double& k) {
-  const double c[7] = {ca, so4, co3, hco3, mg, na, k};
-  double s = 0.0;
-  for (int n = 0; n < 7; ++n) s += static_cast<double>(charge[n] * charge[n]) * c[n];
+  // Charges squared: 4 for ca, so4, co3 and mg, 1 for hco3, na and k.
+  const double s = 0.0 + 4.0 * ca + 4.0 * so4 + 4.0 * co3 + 1.0 * hco3 + 4.0 * mg + 1.0 * na + 1.0 * k;
   I = 0.5 * s;
 }
 
@@ -86,33 +163,41 @@ void salt_eq_nacl() { mineral_step(salt_eq.mineral[4], salt_eq.ion[NA], salt_eq.
 
 void salt_equilibrium_solve(const double ksp[5], bool guarded) {
   auto& e = salt_eq;
+  if (holds_nothing(e) && pure_water_record(ksp)) return;
   salt_ionic_strength(e.ionic, e.ion[CA], e.ion[SO4], e.ion[CO3], e.ion[HCO3], e.ion[MG], e.ion[NA], e.ion[K]);
   e.ionic_single = static_cast<float>(e.ionic);
-  salt_activity_coef(e.ionic_single);
+  product_coefficients(e.ionic_single);
   const double* g = e.gamma;
   const double prod[5] = {g[G_CA] * g[G_CO3], g[G_CO3] * g[G_MG], g[G_CA] * g[G_SO4], g[G_MG] * g[G_SO4],
                           g[G_NA] * g[G_NA]};
   for (int m = 0; m < 5; ++m) e.kprime[m] = (guarded && !(prod[m] > 0.0)) ? 0.0 : ksp[m] / prod[m];
-  (void)G_HCO3;
-  (void)G_K;
 
+  // The sweeps work on local copies of the molarities; the record takes them at the end.
+  double ion[8], mineral[5], kp[5];
+  for (int i = 0; i < 8; ++i) ion[i] = e.ion[i];
+  for (int m = 0; m < 5; ++m) {
+    mineral[m] = e.mineral[m];
+    kp[m] = e.kprime[m];
+  }
   int sweeps = 0;
   while (true) {
-    salt_eq_caco3();
-    const double ca1 = e.ion[CA], co3_1 = e.ion[CO3];
-    salt_eq_mgco3();
-    const double co3_2 = e.ion[CO3];
-    salt_eq_caso4();
-    const double ca2 = e.ion[CA], so4_1 = e.ion[SO4];
-    salt_eq_mgso4();
-    const double so4_2 = e.ion[SO4];
-    salt_eq_nacl();
+    mineral_step(mineral[0], ion[CA], ion[CO3], kp[0]);
+    const double ca1 = ion[CA], co3_1 = ion[CO3];
+    mineral_step(mineral[1], ion[MG], ion[CO3], kp[1]);
+    const double co3_2 = ion[CO3];
+    mineral_step(mineral[2], ion[CA], ion[SO4], kp[2]);
+    const double ca2 = ion[CA], so4_1 = ion[SO4];
+    mineral_step(mineral[3], ion[MG], ion[SO4], kp[3]);
+    const double so4_2 = ion[SO4];
+    mineral_step(mineral[4], ion[NA], ion[CL], kp[4]);
     ++sweeps;
     const double change = std::max({std::fabs(ca1 - ca2), std::fabs(so4_1 - so4_2), std::fabs(co3_1 - co3_2)});
     if (sweeps >= max_sweeps || change < static_cast<double>(stop_change)) break;
   }
   e.sweeps = sweeps;
-  for (int i = 1; i <= 8; ++i) e.conc_eq[i - 1] = salt_mg_from_mol(i, e.ion[i - 1]);
+  for (int i = 0; i < 8; ++i) e.ion[i] = ion[i];
+  for (int m = 0; m < 5; ++m) e.mineral[m] = mineral[m];
+  for (int i = 1; i <= 8; ++i) e.conc_eq[i - 1] = salt_mg_from_mol(i, ion[i - 1]);
 }
 
 bool salt_cation_exchange(float x[4]) {

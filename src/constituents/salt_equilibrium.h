@@ -25,7 +25,8 @@ inline constexpr float salt_exchanger_start[4] = {13.6f, 0.17f, 0.25f, 0.18f};
 inline constexpr float salt_exchanger_to_conc[4] = {200.0f * 1.65f / 0.3f, 120.0f * 1.65f / 0.3f,
                                                     230.0f * 1.65f / 0.3f, 390.0f * 1.65f / 0.3f};
 // The solve on the ion and mineral molarities of the work record: ionic strength, activity
-// coefficients, conditional products from ksp, then sweeps of the five mineral steps until the
+// coefficients (of the five ions that the products use: those of hco3 and k are not formed),
+// conditional products from ksp, then sweeps of the five mineral steps until the
 // second steps of ca, so4 and co3 change them by less than 0.001 mol/L, at most 500 sweeps. The
 // equilibrium concentrations (mg/L) are left in the work record. With `guarded`, a coefficient
 // product that is not positive gives a conditional product of 0.
@@ -34,5 +35,8 @@ void salt_equilibrium_solve(const double ksp[5], bool guarded);
 // Conversions of ion i (1..8) between mg/L and mol/L.
 double salt_mol_from_mg(int i, float conc);
 double salt_mg_from_mol(int i, double mol);
+// The ion molarities of the work record from the eight concentrations conc (mg/L, so4 ... hco3),
+// each as salt_mol_from_mg gives it.
+void salt_eq_ions_from_mg(const float conc[8]);
 // Molar masses of the five minerals, g/mol.
 inline constexpr float salt_mineral_g_per_mol[5] = {100.0f, 84.31f, 136.14f, 120.36f, 58.44f};
