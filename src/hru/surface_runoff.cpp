@@ -1,7 +1,9 @@
 #include "hru/surface_runoff.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/salt_module.h"
@@ -174,12 +176,21 @@ void sed_nutrient_lag() {
   // Salt ions (eight slots a path) and the first three other constituents (three slots a path)
   // of the runoff, kg/ha; without a floor, so a storage may hold what the day's signs leave. One
   // HRU's ions lie side by side in each path table.
-  const auto lag_path = [j, c, st](salt_module::HruIonTable& a, int first_slot, int count) {
+  // With a coefficient that is +0 or positive and finite, a path whose storages and arrivals are
+  // all +0 (a path the HRU does not have, such as urban or wetland runoff) stays +0 to the bit, so
+  // it is not walked.
+  const bool c_keeps_zero = !std::signbit(c) && std::isfinite(c);
+  const auto lag_path = [j, c, st, c_keeps_zero](salt_module::HruIonTable& a, int first_slot, int count) {
     if (!a.allocated() || j < a.lbound(1) || j > a.ubound(1)) return;
     const int n = std::min(count, a.ubound(2));
     if (n < 1) return;
     float* const x = &a(j, 1);
     float* const store = st + (first_slot - 1);
+    if (c_keeps_zero) {
+      std::uint32_t bits = 0;
+      for (int i = 0; i < n; ++i) bits |= std::bit_cast<std::uint32_t>(x[i]) | std::bit_cast<std::uint32_t>(store[i]);
+      if (bits == 0) return;
+    }
     for (int i = 0; i < n; ++i) {
       const float t = store[i] + x[i];
       const float out = c * t;
