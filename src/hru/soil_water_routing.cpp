@@ -206,6 +206,7 @@ void soil_water_route() {
       }
     }
     qtile_day = std::max(0.0f, qtile_day - need);
+    sol.sw = profile_water(sol);
   }
-  sol.sw = profile_water(sol);
+  // Without tile flow the layers keep the water summed above, and so does the profile total.
 }
