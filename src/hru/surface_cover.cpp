@@ -13,9 +13,9 @@
 namespace {
 
 // The cover of HRU j read from its plant community, its plants' masses and its surface residue;
-// the residue cover of the plants (rsd_cover) only when with_residue_cover is set, for the steps
-// that read it.
-inline CANOPY_COVER canopy_cover_of(int j, bool with_residue_cover) {
+// the residue cover of the plants (rsd_cover) only with_residue_cover, for the steps that read it.
+template <bool with_residue_cover>
+CANOPY_COVER canopy_cover_of(int j) {
   CANOPY_COVER c;
   using organic_mineral_mass_module::pl_mass;
   using organic_mineral_mass_module::rsd1;
@@ -54,7 +54,7 @@ inline CANOPY_COVER canopy_cover_of(int j, bool with_residue_cover) {
 
 }  // namespace
 
-CANOPY_COVER hru_canopy_cover(int j) { return canopy_cover_of(j, true); }
+CANOPY_COVER hru_canopy_cover(int j) { return canopy_cover_of<true>(j); }
 
 float surface_albedo(float sno_mm, float soil_alb, const CANOPY_COVER& cover) {
   if (sno_mm > 0.5f) return 0.8f;
@@ -96,13 +96,13 @@ void hru_albedo() {
   const int j = ihru;
   const auto& sol = soil_module::soil(j);
   const float soil_alb = sol.nly >= 1 ? sol.ly(1).alb : 0.0f;
-  albedo_day = surface_albedo(hru(j).sno_mm, soil_alb, canopy_cover_of(j, false));
+  albedo_day = surface_albedo(hru(j).sno_mm, soil_alb, canopy_cover_of<false>(j));
 }
 
 void canopy_interception() {
   using namespace hru_module;
   const int j = ihru;
-  const auto cover = canopy_cover_of(j, false);
+  const auto cover = canopy_cover_of<false>(j);
   if (cover.lai_sum < 0.001f || cover.lai_max < 0.001f) return;
   const float cap = canopy_capacity(hru(j).canmx, cover);
   if (time_module::sim_time.step > 1) {
