@@ -136,7 +136,10 @@ void path_foliar_washoff() {
     auto& b = pest_balance_module::hru_path_d(k, j);
     b.wash = 0.f;
     float die = 0.f;
-    const float r_f = theta_temp_adjust(rec->die_foliar - rec->grow_foliar, rec->theta, w.tave);
+    // The day's net die-off rates are formed only where a population is there to take them: an
+    // empty population stays 0 whatever its rate.
+    float r_f = 0.f;
+    bool r_f_set = false;
     for (int ipl = 1; ipl <= npl; ++ipl) {
       float& on = p.plant_on(ipl, k);
       if (rain) {
@@ -146,11 +149,15 @@ void path_foliar_washoff() {
         b.wash += wash;
       }
       const float before = on;
+      if (!(before <= 0.f) && !r_f_set) {
+        r_f = theta_temp_adjust(rec->die_foliar - rec->grow_foliar, rec->theta, w.tave);
+        r_f_set = true;
+      }
       on = path_day_population(before, r_f, rec->pop_min);
       die += std::max(0.f, before - on);
     }
-    const float r_s = theta_temp_adjust(rec->die_soil - rec->grow_soil, rec->theta, w.tave);
     const float s = p.soil(1, k);
+    const float r_s = !(s <= 0.f) ? theta_temp_adjust(rec->die_soil - rec->grow_soil, rec->theta, w.tave) : 0.f;
     p.soil(1, k) = path_day_population(s, r_s, rec->pop_min);
     die += std::max(0.f, s - p.soil(1, k));
     b.die_off = die;

@@ -371,6 +371,18 @@ void hru_pest_uptake() {
   const auto& status = plant_module::pcom(j).status;
   const int nplants = std::min(npl, status.ubound());
   if (nplants < 1) return;
+  // Only a plant holding 1e-4 kg/ha or more of a pesticide on its foliage takes any up: a day
+  // without such a plant leaves every uptake at the 0 set above.
+  bool any_on = false;
+  for (int p = 1; p <= np && !any_on; ++p) {
+    const float* const on = &pp->plant_on(1, p);
+    for (int i = 0; i < nplants; ++i)
+      if (!(on[i] < 1.e-4f)) {
+        any_on = true;
+        break;
+      }
+  }
+  if (!any_on) return;
   // Each plant's water uptake by layer, looked up for the first plants before the pesticides, so
   // that the loads of their records and layer columns start together rather than one behind the
   // other; a community with more plants looks the others up where they are used.
@@ -456,6 +468,15 @@ void pest_soil_foliar_decay() {
     };
     float* const soil = nly > 0 ? &pp->soil(1, p) : nullptr;    // layers 1..nly, side by side
     float* const on = npl > 0 ? &pp->plant_on(1, p) : nullptr;  // plants 1..npl, side by side
+    // Only masses above 1e-12 kg/ha decay: a pesticide without any decays nothing, forms no
+    // metabolite and books decays of 0.
+    bool any = false;
+    for (int i = 0; i < nly && !any; ++i) any = !(soil[i] <= 1.e-12f);
+    for (int i = 0; i < npl && !any; ++i) any = !(on[i] <= 1.e-12f);
+    if (!any) {
+      b.decay_s = 0.f;
+      continue;
+    }
     if (nm <= kHeldMetabolites) {
       // The usual case: every metabolite is looked up once, before the layers and plants.
       for (int k = 0; k < nm; ++k) held[k] = share(k + 1);

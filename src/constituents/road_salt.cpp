@@ -133,9 +133,11 @@ void hru_salt_road_apply() {
   auto& soil = hru_cs_module::hru_soil_cs;
   auto& bal = hru_cs_module::hru_salt_bal;
   const int n = constituent_mass_module::constituent_catalog.salt_list.num;
-  const bool mo = c.time_code == "mo" && k >= 1 && k <= c.num;
-  const bool yr = c.time_code == "yr" && k >= 1 && k <= c.num && t.jday >= 1 && t.jday <= 366;
-  const bool aa = c.time_code == "aa";
+  // The two-character time code read as its two characters.
+  const char c0 = c.time_code.c[0], c1 = c.time_code.c[1];
+  const bool mo = c0 == 'm' && c1 == 'o' && k >= 1 && k <= c.num;
+  const bool yr = c0 == 'y' && c1 == 'r' && k >= 1 && k <= c.num && t.jday >= 1 && t.jday <= 366;
+  const bool aa = c0 == 'a' && c1 == 'a';
   if (!mo && !yr && !aa) return;  // outside the series: nothing is applied
   const auto& nd = time_module::ndays;
   const int month_days = t.mon >= 1 && nd.in_bounds(t.mon + 1) ? nd(t.mon + 1) - nd(t.mon) : 30;

@@ -281,13 +281,14 @@ void hru_daily() {
     hru_leach_hand_over(j);
   }
   // Salt ions and other constituents arrive and move with the day's water.
+  // The deposition switches are one character each: "y" is that character, no text comparison.
   if (cat.salt_list.num > 0) {
-    if (atmo_dep_module::salt_dep_on == "y") salt_atmo_dep_hru();
+    if (atmo_dep_module::salt_dep_on.c[0] == 'y') salt_atmo_dep_hru();
     hru_salt_road_apply();
     hru_salt_soil_flux();
   }
   if (cat.cs_list.num > 0) {
-    if (atmo_dep_module::cs_dep_on == "y") hru_cs_atmo_dep();
+    if (atmo_dep_module::cs_dep_on.c[0] == 'y') hru_cs_atmo_dep();
     hru_cs_soil_flux();
   }
   if (cat.path_list.num > 0) {

@@ -26,9 +26,15 @@ void move_layers(const soil_module::SOIL_PROFILE& sol, Store&& no3, NO3_WATER_MO
   m.tileno3 = 0.0f;
   m.percn = 0.0f;
   float carry = 0.0f;
+  if (sol.nly < 1) return;
+  // The layers' records, layer 1 first.
+  PLAT_CHECK_BOUND("soil layers", sol.nly, sol.phys.lbound(), sol.phys.ubound());
+  PLAT_CHECK_BOUND("soil layers", sol.nly, sol.ly.lbound(), sol.ly.ubound());
+  const soil_module::SOIL_PHYSICAL_PROPERTIES* const phys = &sol.phys(1);
+  const soil_module::SOILAYER* const lys = &sol.ly(1);
   for (int ly = 1; ly <= sol.nly; ++ly) {
-    const auto& p = sol.phys(ly);
-    const auto& l = sol.ly(ly);
+    const auto& p = phys[ly - 1];
+    const auto& l = lys[ly - 1];
     no3(ly) += carry;
     if (no3(ly) < 1.0e-6f) no3(ly) = 0.0f;
     const bool drain = ly == m.drain_layer && m.qtile > 0.0f;
@@ -46,7 +52,7 @@ void move_layers(const soil_module::SOIL_PROFILE& sol, Store&& no3, NO3_WATER_MO
       // Tile flow draws on the layers from the drain down.
       float u = 0.0f, n = 0.0f;
       for (int k = ly; k <= sol.nly; ++k) {
-        u += sol.phys(k).ul;
+        u += phys[k - 1].ul;
         n += no3(k);
       }
       conc = std::max(0.0f, flushed_share(m.qtile, u * mobile) * n / m.qtile);
@@ -71,13 +77,20 @@ void move_layers(const soil_module::SOIL_PROFILE& sol, Store&& no3, NO3_WATER_MO
 }
 }  // namespace
 
+// The nitrate stores of layers 1..nly are reached from the store of layer 1.
 void no3_move_layers(const soil_module::SOIL_PROFILE& sol, plat::Array1<float>& no3, NO3_WATER_MOVE& m) {
-  move_layers(sol, [&](int ly) -> float& { return no3(ly); }, m);
+  if (sol.nly < 1) return move_layers(sol, [&](int ly) -> float& { return no3(ly); }, m);
+  PLAT_CHECK_BOUND("nitrate layers", sol.nly, no3.lbound(), no3.ubound());
+  float* const n = &no3(1);
+  move_layers(sol, [n](int ly) -> float& { return n[ly - 1]; }, m);
 }
 
 void no3_move_layers(const soil_module::SOIL_PROFILE& sol,
                      plat::Array1<organic_mineral_mass_module::MINERAL_NITROGEN>& mn, NO3_WATER_MOVE& m) {
-  move_layers(sol, [&](int ly) -> float& { return mn(ly).no3; }, m);
+  if (sol.nly < 1) return move_layers(sol, [&](int ly) -> float& { return mn(ly).no3; }, m);
+  PLAT_CHECK_BOUND("nitrate layers", sol.nly, mn.lbound(), mn.ubound());
+  organic_mineral_mass_module::MINERAL_NITROGEN* const n = &mn(1);
+  move_layers(sol, [n](int ly) -> float& { return n[ly - 1].no3; }, m);
 }
 
 void hru_leach_hand_over(int j) {

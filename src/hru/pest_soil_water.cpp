@@ -51,13 +51,24 @@ void pest_soil_water_move() {
     float koc[kBlock];
     float sol_max[kBlock];
     float* mass[kBlock];  // layers 1..nly of each pesticide, side by side
+    for (int i = 0; i < nb; ++i) mass[i] = &pp.soil(1, p0 + i);
+    // A layer gives pesticide to the water only from 1e-4 kg/ha up, and a layer below such a
+    // layer is the only one that can gain: a block whose pesticides hold less than that in every
+    // layer (the usual day of an untreated HRU) moves nothing and computes no shares.
+    bool any = false;
+    for (int i = 0; i < nb && !any; ++i)
+      for (int ly = 0; ly < nly; ++ly)
+        if (!(mass[i][ly] < 1.e-4f)) {
+          any = true;
+          break;
+        }
+    if (!any) continue;
     for (int i = 0; i < nb; ++i) {
       const int d = list.db_index(p0 + i);
       const auto* rec = db_module::pestdb.in_bounds(d) ? &db_module::pestdb(d) : nullptr;
       koc[i] = rec ? rec->koc : 0.f;
       // Solubility limit of the leaving water, kg/ha per mm.
       sol_max[i] = (rec ? rec->solub : 0.f) / 100.f;
-      mass[i] = &pp.soil(1, p0 + i);
     }
     pest_balance_module::LANDSCAPE_PEST_BALANCE* const bb = bal + (p0 - 1);
     // The water leaving layer ly, mm: percolation and lateral flow, with the surface runoff from

@@ -89,7 +89,7 @@ PET_CANOPY hru_pet_canopy(int j) {
   c.nplants = npl;
   for (int ipl = 1; ipl <= npl; ++ipl) {
     const auto& st = pc.status(ipl);
-    if (st.gro == "y") c.any_growing = true;
+    if (st.gro.c[0] == 'y') c.any_growing = true;  // the one-character growing switch
     const int d = st.pl_db;
     c.gmax = db_module::plant_db.in_bounds(d) ? db_module::plant_db(d).stom_cond_max : 0.0f;
     c.vpdcoef = db_module::plant_curves.in_bounds(d) ? db_module::plant_curves(d).stom_cond_slope : 0.0f;

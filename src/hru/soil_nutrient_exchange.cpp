@@ -14,6 +14,9 @@ void soil_mineral_p_exchange(float psp, plat::Array1<organic_mineral_mass_module
   // A labile share of 1 or more has no active pool to balance with.
   if (psp >= 1.0f) return;
   const float k = psp / (1.0f - psp);
+  // The transfers are summed in locals, layer after layer, and stored once.
+  float lab_sum = 0.0f;
+  float act_sum = 0.0f;
   for (auto& p : layers) {
     // Labile to active: fast when the labile pool is above its equilibrium, slower back.
     float r = p.lab - k * p.act;
@@ -26,10 +29,19 @@ void soil_mineral_p_exchange(float psp, plat::Array1<organic_mineral_mass_module
     p.sta = std::max(0.0f, p.sta + s);
     p.act = std::max(0.0f, p.act + r - s);
     p.lab = std::max(0.0f, p.lab - r);
-    lab_min_p += r;
-    act_sta_p += s;
+    lab_sum += r;
+    act_sum += s;
   }
+  lab_min_p = lab_sum;
+  act_sta_p = act_sum;
 }
+
+namespace {
+
+// The atmospheric deposition's two-character time code is the code ab.
+bool time_code_is(const plat::Chr<2>& code, char a, char b) { return code.c[0] == a && code.c[1] == b; }
+
+}  // namespace
 
 void hru_atmo_n_dep() {
   using namespace hru_module;
@@ -48,16 +60,16 @@ void hru_atmo_n_dep() {
   const int ix = c.record_ix;
   const float p = 0.01f * w.precip;  // mg/l x mm to kg/ha
   const bool in_records = ix >= 1 && ix <= c.num;
-  if (c.time_code == "mo" && in_records && d.no3_rain_mo.in_bounds(ix)) {
+  if (time_code_is(c.time_code, 'm', 'o') && in_records && d.no3_rain_mo.in_bounds(ix)) {
     const int mon = time_module::sim_time.mon;
     const auto& nd = time_module::ndays;
     const float days = nd.in_bounds(mon + 1) ? static_cast<float>(nd(mon + 1) - nd(mon)) : 30.0f;
     no3atmo = d.no3_rain_mo(ix) * p + d.no3_dry_mo(ix) / days;
     nh4atmo = d.nh4_rain_mo(ix) * p + d.nh4_dry_mo(ix) / days;
-  } else if (c.time_code == "yr" && in_records && d.no3_rain_yr.in_bounds(ix)) {
+  } else if (time_code_is(c.time_code, 'y', 'r') && in_records && d.no3_rain_yr.in_bounds(ix)) {
     no3atmo = d.no3_rain_yr(ix) * p + d.no3_dry_yr(ix) / 365.0f;
     nh4atmo = d.nh4_rain_yr(ix) * p + d.nh4_dry_yr(ix) / 365.0f;
-  } else if (c.time_code == "aa") {
+  } else if (time_code_is(c.time_code, 'a', 'a')) {
     no3atmo = d.no3_rain * p + d.no3_dry / 365.0f;
     nh4atmo = d.nh4_rain * p + d.nh4_dry / 365.0f;
   }

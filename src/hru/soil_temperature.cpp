@@ -36,16 +36,19 @@ void soil_layer_temperatures(soil_module::SOIL_PROFILE& sol, const SOIL_HEAT_DAY
   const float tsurf = 0.5f * (bcv * t2 + (1.0f - bcv) * tbare + tbare);
   const float dT = day.tann - tsurf;
 
+  // Without a damping depth the layers keep their temperatures.
   const float lag = 0.8f;
-  float ztop = 0.0f;
-  for (int i = 1; i <= sol.nly; ++i) {
-    auto& p = sol.phys(i);
-    if (dd > 0.0f) {
+  if (dd > 0.0f) {
+    PLAT_CHECK_BOUND("soil layers", sol.nly, sol.phys.lbound(), sol.phys.ubound());
+    soil_module::SOIL_PHYSICAL_PROPERTIES* const phys = &sol.phys(1);
+    float ztop = 0.0f;
+    for (int i = 0; i < sol.nly; ++i) {
+      auto& p = phys[i];
       const float zd = (ztop + p.z) / 2.0f / dd;
       const float df = zd / (zd + std::exp(-0.8669f - 2.0775f * zd));
       p.tmp = (1.0f - lag) * (df * dT + tsurf) + lag * p.tmp;
+      ztop = p.z;
     }
-    ztop = p.z;
   }
 
   // Effluent keeps the layers from the septic layer down near 10 deg C.

@@ -90,7 +90,20 @@ void soil_water_route() {
     effluent = sep_flow(j);
   }
 
-  for (int ly = 1; ly <= sol.nly; ++ly) sol.ly(ly).flat = 0.0f;
+  // The layers' records, layer 1 first; the HRU's lateral flow and percolation, and the day's
+  // tile flow, are summed in that order across the passes and stored once after them (the layer
+  // step reads none of them).
+  const int nly = sol.nly;
+  soil_module::SOIL_PHYSICAL_PROPERTIES* const phys = nly >= 1 ? &sol.phys(1) : nullptr;
+  soil_module::SOILAYER* const lys = nly >= 1 ? &sol.ly(1) : nullptr;
+  if (nly >= 1) {
+    PLAT_CHECK_BOUND("soil layers", nly, sol.phys.lbound(), sol.phys.ubound());
+    PLAT_CHECK_BOUND("soil layers", nly, sol.ly.lbound(), sol.ly.ubound());
+  }
+  for (int i = 0; i < nly; ++i) lys[i].flat = 0.0f;
+  float perc_j = perc(j);
+  float latq_j = latq(j);
+  float qtile_sum = qtile_day;
 
   // Passes of at most 1000 mm. The passes run while water comes in; a day without infiltration
   // still runs one, since the water already above field capacity drains on dry days too.
@@ -98,12 +111,13 @@ void soil_water_route() {
   while (first || qin > 0.0f) {
     float w = std::min(qin, 1000.0f);
     qin = std::max(0.0f, qin - w);
-    if (sol.nly < 1) {
+    if (nly < 1) {
       perc_layer = w;
-      perc(j) += w;
+      perc_j += w;
     }
-    for (int ly = 1; ly <= sol.nly; ++ly) {
-      auto& p = sol.phys(ly);
+    for (int ly = 1; ly <= nly; ++ly) {
+      auto& p = phys[ly - 1];
+      auto& l = lys[ly - 1];
       p.st += w;
       if (first && ly == sl) p.st += effluent;
       perc_layer = 0.0f;
@@ -123,17 +137,20 @@ void soil_water_route() {
         }
         p.st = kept;
       }
-      if (ly == sol.nly) perc(j) += perc_layer;
-      sol.ly(ly).prk += perc_layer;
-      latq(j) += latq_layer;
-      qtile_day += qtile_layer;
+      if (ly == nly) perc_j += perc_layer;
+      l.prk += perc_layer;
+      latq_j += latq_layer;
+      qtile_sum += qtile_layer;
       // The layer's lateral and tile flow of every pass, as its percolation: the last pass alone
       // would leave the water of the earlier passes' lateral flow without its solutes.
-      sol.ly(ly).flat += latq_layer + qtile_layer;
+      l.flat += latq_layer + qtile_layer;
       w = perc_layer;
     }
     first = false;
   }
+  perc(j) = perc_j;
+  latq(j) = latq_j;
+  qtile_day = qtile_sum;
 
   soil_sat_excess();
   sol.sw = profile_water(sol);
@@ -189,6 +206,7 @@ void soil_water_route() {
       }
     }
     qtile_day = std::max(0.0f, qtile_day - need);
+    sol.sw = profile_water(sol);
   }
-  sol.sw = profile_water(sol);
+  // Without tile flow the layers keep the water summed above, and so does the profile total.
 }

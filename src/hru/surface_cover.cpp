@@ -10,8 +10,12 @@
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 
-// The cover of HRU j read from its plant community, its plants' masses and its surface residue.
-CANOPY_COVER hru_canopy_cover(int j) {
+namespace {
+
+// The cover of HRU j read from its plant community, its plants' masses and its surface residue;
+// the residue cover of the plants (rsd_cover) only with_residue_cover, for the steps that read it.
+template <bool with_residue_cover>
+CANOPY_COVER canopy_cover_of(int j) {
   CANOPY_COVER c;
   using organic_mineral_mass_module::pl_mass;
   using organic_mineral_mass_module::rsd1;
@@ -30,14 +34,27 @@ CANOPY_COVER hru_canopy_cover(int j) {
     const auto& r = rsd1(j);
     c.residue_mass = r.tot_com.mass;
     // Residue cover grows with each plant's residue by that plant's cover coefficient.
-    for (int ipl = 1; ipl <= pc.npl && ipl <= r.tot.ubound(); ++ipl) {
-      const int d = pc.status(ipl).pl_db;
-      const float rcc = db_module::plant_db.in_bounds(d) ? db_module::plant_db(d).residue_cover_coef : 0.0f;
-      c.rsd_cover += (r.tot(ipl).mass + 1.0f) * rcc / 1000.0f;
+    const int n = std::min(pc.npl, r.tot.ubound());
+    if (with_residue_cover && n >= 1) {
+      PLAT_CHECK_BOUND("plant status", n, pc.status.lbound(), pc.status.ubound());
+      const auto* const status = &pc.status(1);
+      const auto* const tot = &r.tot(1);
+      const auto& pdb = db_module::plant_db;
+      float rsd_cover = 0.0f;
+      for (int i = 0; i < n; ++i) {
+        const int d = status[i].pl_db;
+        const float rcc = pdb.in_bounds(d) ? pdb(d).residue_cover_coef : 0.0f;
+        rsd_cover += (tot[i].mass + 1.0f) * rcc / 1000.0f;
+      }
+      c.rsd_cover = rsd_cover;
     }
   }
   return c;
 }
+
+}  // namespace
+
+CANOPY_COVER hru_canopy_cover(int j) { return canopy_cover_of<true>(j); }
 
 float surface_albedo(float sno_mm, float soil_alb, const CANOPY_COVER& cover) {
   if (sno_mm > 0.5f) return 0.8f;
@@ -79,13 +96,13 @@ void hru_albedo() {
   const int j = ihru;
   const auto& sol = soil_module::soil(j);
   const float soil_alb = sol.nly >= 1 ? sol.ly(1).alb : 0.0f;
-  albedo_day = surface_albedo(hru(j).sno_mm, soil_alb, hru_canopy_cover(j));
+  albedo_day = surface_albedo(hru(j).sno_mm, soil_alb, canopy_cover_of<false>(j));
 }
 
 void canopy_interception() {
   using namespace hru_module;
   const int j = ihru;
-  const auto cover = hru_canopy_cover(j);
+  const auto cover = canopy_cover_of<false>(j);
   if (cover.lai_sum < 0.001f || cover.lai_max < 0.001f) return;
   const float cap = canopy_capacity(hru(j).canmx, cover);
   if (time_module::sim_time.step > 1) {

@@ -1,7 +1,9 @@
 #include "hru/surface_runoff.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/salt_module.h"
@@ -150,30 +152,50 @@ void sed_nutrient_lag() {
     }
     sedyld(j) = day;
   }
+  // The HRU's 56 lag slots lie side by side; slot k is st[k - 1].
+  PLAT_CHECK_BOUND("lag store slots", 56, lag_store.lbound(1), lag_store.ubound(1));
+  float* const st = &lag_store(1, j);
   // Sediment classes (t) and the nutrients of the runoff (kg/ha), each in its own slot.
-  struct Lagged {
-    plat::Array1<float>* x;
-    int slot;
-  };
-  const Lagged lagged[] = {
-      {&sedorgn, 4},  {&sedorgp, 5},  {&surqno3, 6},  {&surqsolp, 7}, {&sedminp_act, 8}, {&sedminp_sta, 9},
-      {&sed_san, 14}, {&sed_sil, 15}, {&sed_cla, 16}, {&sed_sag, 17}, {&sed_lag, 18},
-  };
-  for (const auto& l : lagged) {
-    float& x = (*l.x)(j);
-    const float t = std::max(0.0f, lag_store(l.slot, j) + x);
+  const auto lag_one = [c, st](float& x, int slot) {
+    float& store = st[slot - 1];
+    const float t = std::max(0.0f, store + x);
     x = c * t;
-    lag_store(l.slot, j) = t - c * t;
-  }
+    store = t - c * t;
+  };
+  lag_one(sedorgn(j), 4);
+  lag_one(sedorgp(j), 5);
+  lag_one(surqno3(j), 6);
+  lag_one(surqsolp(j), 7);
+  lag_one(sedminp_act(j), 8);
+  lag_one(sedminp_sta(j), 9);
+  lag_one(sed_san(j), 14);
+  lag_one(sed_sil(j), 15);
+  lag_one(sed_cla(j), 16);
+  lag_one(sed_sag(j), 17);
+  lag_one(sed_lag(j), 18);
   // Salt ions (eight slots a path) and the first three other constituents (three slots a path)
-  // of the runoff, kg/ha; without a floor, so a storage may hold what the day's signs leave.
-  const auto lag_path = [j, c](salt_module::HruIonTable& a, int first_slot, int count) {
+  // of the runoff, kg/ha; without a floor, so a storage may hold what the day's signs leave. One
+  // HRU's ions lie side by side in each path table.
+  // With a coefficient that is +0 or positive and finite, a path whose storages and arrivals are
+  // all +0 (a path the HRU does not have, such as urban or wetland runoff) stays +0 to the bit, so
+  // it is not walked.
+  const bool c_keeps_zero = !std::signbit(c) && std::isfinite(c);
+  const auto lag_path = [j, c, st, c_keeps_zero](salt_module::HruIonTable& a, int first_slot, int count) {
     if (!a.allocated() || j < a.lbound(1) || j > a.ubound(1)) return;
-    for (int i = 1; i <= count && i <= a.ubound(2); ++i) {
-      float& store = lag_store(first_slot + i - 1, j);
-      store += a(j, i);
-      a(j, i) = c * store;
-      store -= a(j, i);
+    const int n = std::min(count, a.ubound(2));
+    if (n < 1) return;
+    float* const x = &a(j, 1);
+    float* const store = st + (first_slot - 1);
+    if (c_keeps_zero) {
+      std::uint32_t bits = 0;
+      for (int i = 0; i < n; ++i) bits |= std::bit_cast<std::uint32_t>(x[i]) | std::bit_cast<std::uint32_t>(store[i]);
+      if (bits == 0) return;
+    }
+    for (int i = 0; i < n; ++i) {
+      const float t = store[i] + x[i];
+      const float out = c * t;
+      x[i] = out;
+      store[i] = t - out;
     }
   };
   const auto& cat = constituent_mass_module::constituent_catalog;

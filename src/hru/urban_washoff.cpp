@@ -53,7 +53,7 @@ bool urban_sweep_due(int j) {
     // The plant loops leave the current plant one past the community's last; the test then
     // looks at the last plant rather than past the community.
     const int ipl = std::clamp(cur_plant, 1, std::max(1, npl));
-    const bool growing = npl >= 1 && pc.status(ipl).gro == "y";
+    const bool growing = npl >= 1 && pc.status(ipl).gro.c[0] == 'y';  // the one-character growing switch
     if (!growing) return phubase.in_bounds(j) && phubase(j) > sweep_trigger(j);
     return pc.status(1).phu_plant > sweep_trigger(j);
   }

@@ -117,10 +117,15 @@ void hru_dtbl_day(int j) {
   if (!plant_module::pcom.in_bounds(j)) return;
   auto& pc = plant_module::pcom(j);
   // Day clocks: days since each action ran and since the last planting, harvest, irrigation.
-  for (int m = 1; pc.auto_ops.allocated() && m <= pc.auto_ops.ubound(); ++m) {
+  // Each table position's clocks lie side by side from action 1.
+  const int npos = pc.auto_ops.allocated() ? pc.auto_ops.ubound() : 0;
+  for (int m = 1; m <= npos; ++m) {
     auto& da = pc.auto_ops(m).days_act;
-    for (int ia = 1; da.allocated() && ia <= da.ubound(); ++ia)
-      if (da(ia) > 0) da(ia) += 1;
+    const int nact = da.allocated() ? da.ubound() : 0;
+    if (nact < 1) continue;
+    int* const days = &da(1);
+    for (int ia = 0; ia < nact; ++ia)
+      if (days[ia] > 0) days[ia] += 1;
   }
   pc.days_plant += 1;
   pc.days_harv += 1;

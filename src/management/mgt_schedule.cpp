@@ -49,7 +49,8 @@ float trigger_heat_units(int j) {
   const auto& pc = plant_module::pcom(j);
   const int ipl = std::max(1, cur_oper.plant_slot);
   hru_module::cur_plant = ipl;
-  if (ipl <= pc.npl && pc.status(ipl).gro == "y") return pc.status(ipl).phu_plant;
+  // The growing switch is one character, read as that character.
+  if (ipl <= pc.npl && pc.status(ipl).gro.c[0] == 'y') return pc.status(ipl).phu_plant;
   return hru_module::phubase(j);
 }
 
