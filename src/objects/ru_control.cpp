@@ -39,24 +39,35 @@ void clear_daily_constituent_records(int u) {
   }
 }
 
+// to = to + f x from over the values 1.. that both lists hold.
 void add_scaled(plat::Array1<float>& to, float f, const plat::Array1<float>& from) {
-  for (int i = 1; i <= to.ubound() && i <= from.ubound(); ++i) to(i) += f * from(i);
+  const int n = std::min(to.ubound(), from.ubound());
+  if (n < 1) return;
+  float* const tp = &to(1);
+  const float* const fp = &from(1);
+  for (int i = 0; i < n; ++i) tp[i] += f * fp[i];
 }
 
 // The HRU element's share of its salt inputs and uptake (wtsp .. uptk, positions 10 .. 19 of the
-// unit's balance) and of its mineral dissolution (position 2 of the first ion), kg/ha x ha.
+// unit's balance) and of its mineral dissolution (position 2 of the first ion), kg/ha x ha. An
+// ion's positions lie together in the balance (first index fastest).
 void add_hru_salt_balance(int u, int j, float share) {
   const auto& bal = hru_cs_module::hru_salt_bal;
   if (!ru_salt_bal_d.in_bounds(u) || !bal.in_bounds(j) || !hru_module::hru.in_bounds(j)) return;
   auto& to = ru_salt_bal_d(u);
   const auto& e = bal(j);
   const float f = share * hru_module::hru(j).area_ha;
-  for (int i = 1; i <= e.ubound() && i <= to.ubound(2); ++i) {
-    const float v[10] = {e(i).wtsp, e(i).irsw, e(i).irgw, e(i).irwo, e(i).rain,
-                         e(i).dryd, e(i).road, e(i).fert, e(i).amnd, e(i).uptk};
-    for (int p = 0; p < 10; ++p) to(10 + p, i) += f * v[p];
+  const int n = std::min(e.ubound(), to.ubound(2));
+  if (n < 1) return;
+  PLAT_CHECK_BOUND("unit salt balance position", 19, to.lbound(1), to.ubound(1));
+  const hru_cs_module::HRU_SALT_BALANCE* const ions = &e(1);
+  for (int i = 1; i <= n; ++i) {
+    const auto& b = ions[i - 1];
+    const float v[10] = {b.wtsp, b.irsw, b.irgw, b.irwo, b.rain, b.dryd, b.road, b.fert, b.amnd, b.uptk};
+    float* const at = &to(10, i);
+    for (int p = 0; p < 10; ++p) at[p] += f * v[p];
   }
-  if (e.ubound() >= 1 && to.ubound(2) >= 1) to(2, 1) += f * e(1).dssl;
+  to(2, 1) += f * ions[0].dssl;
 }
 
 // The unit's share of HRU j's day balance of every other constituent, kg: the HRU's kg/ha
@@ -67,11 +78,18 @@ void add_hru_cs_balance(int u, int j, float share) {
   if (!ru_cs_bal_d.in_bounds(u) || !hru_cs_bal.in_bounds(j) || !hru_module::hru.in_bounds(j)) return;
   auto& to = ru_cs_bal_d(u);
   const float f = hru_module::hru(j).area_ha * share;
-  for (int k = 1; k <= to.ubound(2) && k <= hru_cs_bal(j).ubound(); ++k) {
-    const auto& b = hru_cs_bal(j)(k);
-    const float v[11] = {b.sedm, b.wtsp, b.irsw, b.irgw, b.irwo, b.rain, b.dryd, b.fert, b.uptk, b.rctn, b.sorb};
-    const int pos[11] = {3, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
-    for (int q = 0; q < 11; ++q) to(pos[q], k) += f * v[q];
+  const auto& e = hru_cs_bal(j);
+  const int n = std::min(to.ubound(2), e.ubound());
+  if (n < 1) return;
+  PLAT_CHECK_BOUND("unit constituent balance position", 19, to.lbound(1), to.ubound(1));
+  const hru_cs_module::HRU_CS_BALANCE* const kinds = &e(1);
+  for (int k = 1; k <= n; ++k) {
+    const auto& b = kinds[k - 1];
+    // A constituent's positions lie together in the balance (first index fastest).
+    float* const at = &to(3, k);
+    at[0] += f * b.sedm;  // position 3
+    const float v[10] = {b.wtsp, b.irsw, b.irgw, b.irwo, b.rain, b.dryd, b.fert, b.uptk, b.rctn, b.sorb};
+    for (int q = 0; q < 10; ++q) at[7 + q] += f * v[q];  // positions 10 .. 19
   }
 }
 
