@@ -181,9 +181,10 @@ void ru_control() {
   const int u = iru;
   const bool unit_cs = carries_cs(icmd);
   const int unit_kinds = unit.hyd_count;
-  PLAT_CHECK_BOUND("outflow hydrographs of the unit", unit_kinds, 0, unit.hd.size());
+  for (int k = 1; k <= unit_kinds; ++k) unit.hd(k) = hyd_zero;
+  // The unit's outflow hydrographs lie together in the outflow pool; the clearing above checked
+  // their places in test builds.
   HYDROGRAPH* const unit_hd = unit.hd.begin();
-  for (int k = 0; k < unit_kinds; ++k) unit_hd[k] = hyd_zero;
   // The unit's outflow masses by hydrograph, cleared, as plain pointers to their floats.
   GroupCounts groups;
   UnitLists unit_lists[5];
@@ -210,10 +211,8 @@ void ru_control() {
     for (int j = 1; j <= unit.hyd_flo.ubound(2); ++j) unit.hyd_flo(unit.day_cur, j) = 0.0f;
   }
 
-  // The unit's day hydrograph and exchange values are summed aside and stored once: no element
-  // reads them.
+  // The unit's day hydrograph is summed aside and stored once: no element reads it.
   HYDROGRAPH unit_out = hyd_zero;
-  AUX_VALUES& unit_aux = unit.aux_out.values();
   const float unit_km2 = ru(u).area_km2;
   // The contribution of an element's hydrograph; the last one is left in the work record.
   HYDROGRAPH h;
@@ -244,6 +243,7 @@ void ru_control() {
 
     const int kinds = o.hyd_count < unit_kinds ? o.hyd_count : unit_kinds;
     PLAT_CHECK_BOUND("outflow hydrographs of an element", kinds, 0, o.hd.size());
+    PLAT_CHECK_BOUND("outflow hydrographs of an element (pool)", o.hd.offset() + kinds, 0, hd_pool.size());
     const HYDROGRAPH* const src_hd = o.hd.begin();
     const bool element_cs = unit_cs && carries_cs(el.obj);
     const OBJECT_CONSTITUENTS* const src_masses = element_cs ? &object_constituents(el.obj) : nullptr;
@@ -281,9 +281,8 @@ void ru_control() {
 
     if (element_routing) element_steps(unit, o, ef * el.dr.flo);
 
-    const AUX_VALUES& from = o.aux_out.values();
-    unit_aux.v[0] += from.v[0];
-    unit_aux.v[1] += from.v[1];
+    unit.aux_out(1) += o.aux_out(1);
+    unit.aux_out(2) += o.aux_out(2);
   }
   ru_d(u) = unit_out;
   if (contributed) ht1 = h;
