@@ -179,8 +179,10 @@ void sum_land_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
   if (n > 0) last_summed_source = links[n - 1].src;
 
   if (o.itype == OBJ_HRU || o.itype == OBJ_RU) {
-    // Flow to mm of depth over the object, masses per ha.
+    // Flow to mm of depth over the object, masses per ha. Without inflow links the inflows hold
+    // the zeros just cleared, and zero over a positive area is zero again: nothing to divide.
     const float a = o.area_ha;
+    if (n <= 0 && a > 0.0f) return;
     o.hin_sur = hydrograph_module::hyd_div_const(o.hin_sur, a);
     o.hin_lat = hydrograph_module::hyd_div_const(o.hin_lat, a);
     o.hin_til = hydrograph_module::hyd_div_const(o.hin_til, a);

@@ -2,6 +2,8 @@
 // element's delivery ratio and share, with the constituent masses that travel with the water.
 #include "objects/ru_control.h"
 
+#include <algorithm>
+
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_cs_module.h"
 #include "control/basin_module.h"
@@ -37,24 +39,35 @@ void clear_daily_constituent_records(int u) {
   }
 }
 
+// to = to + f x from over the values 1.. that both lists hold.
 void add_scaled(plat::Array1<float>& to, float f, const plat::Array1<float>& from) {
-  for (int i = 1; i <= to.ubound() && i <= from.ubound(); ++i) to(i) += f * from(i);
+  const int n = std::min(to.ubound(), from.ubound());
+  if (n < 1) return;
+  float* const tp = &to(1);
+  const float* const fp = &from(1);
+  for (int i = 0; i < n; ++i) tp[i] += f * fp[i];
 }
 
 // The HRU element's share of its salt inputs and uptake (wtsp .. uptk, positions 10 .. 19 of the
-// unit's balance) and of its mineral dissolution (position 2 of the first ion), kg/ha x ha.
+// unit's balance) and of its mineral dissolution (position 2 of the first ion), kg/ha x ha. An
+// ion's positions lie together in the balance (first index fastest).
 void add_hru_salt_balance(int u, int j, float share) {
   const auto& bal = hru_cs_module::hru_salt_bal;
   if (!ru_salt_bal_d.in_bounds(u) || !bal.in_bounds(j) || !hru_module::hru.in_bounds(j)) return;
   auto& to = ru_salt_bal_d(u);
   const auto& e = bal(j);
   const float f = share * hru_module::hru(j).area_ha;
-  for (int i = 1; i <= e.ubound() && i <= to.ubound(2); ++i) {
-    const float v[10] = {e(i).wtsp, e(i).irsw, e(i).irgw, e(i).irwo, e(i).rain,
-                         e(i).dryd, e(i).road, e(i).fert, e(i).amnd, e(i).uptk};
-    for (int p = 0; p < 10; ++p) to(10 + p, i) += f * v[p];
+  const int n = std::min(e.ubound(), to.ubound(2));
+  if (n < 1) return;
+  PLAT_CHECK_BOUND("unit salt balance position", 19, to.lbound(1), to.ubound(1));
+  const hru_cs_module::HRU_SALT_BALANCE* const ions = &e(1);
+  for (int i = 1; i <= n; ++i) {
+    const auto& b = ions[i - 1];
+    const float v[10] = {b.wtsp, b.irsw, b.irgw, b.irwo, b.rain, b.dryd, b.road, b.fert, b.amnd, b.uptk};
+    float* const at = &to(10, i);
+    for (int p = 0; p < 10; ++p) at[p] += f * v[p];
   }
-  if (e.ubound() >= 1 && to.ubound(2) >= 1) to(2, 1) += f * e(1).dssl;
+  to(2, 1) += f * ions[0].dssl;
 }
 
 // The unit's share of HRU j's day balance of every other constituent, kg: the HRU's kg/ha
@@ -65,11 +78,18 @@ void add_hru_cs_balance(int u, int j, float share) {
   if (!ru_cs_bal_d.in_bounds(u) || !hru_cs_bal.in_bounds(j) || !hru_module::hru.in_bounds(j)) return;
   auto& to = ru_cs_bal_d(u);
   const float f = hru_module::hru(j).area_ha * share;
-  for (int k = 1; k <= to.ubound(2) && k <= hru_cs_bal(j).ubound(); ++k) {
-    const auto& b = hru_cs_bal(j)(k);
-    const float v[11] = {b.sedm, b.wtsp, b.irsw, b.irgw, b.irwo, b.rain, b.dryd, b.fert, b.uptk, b.rctn, b.sorb};
-    const int pos[11] = {3, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
-    for (int q = 0; q < 11; ++q) to(pos[q], k) += f * v[q];
+  const auto& e = hru_cs_bal(j);
+  const int n = std::min(to.ubound(2), e.ubound());
+  if (n < 1) return;
+  PLAT_CHECK_BOUND("unit constituent balance position", 19, to.lbound(1), to.ubound(1));
+  const hru_cs_module::HRU_CS_BALANCE* const kinds = &e(1);
+  for (int k = 1; k <= n; ++k) {
+    const auto& b = kinds[k - 1];
+    // A constituent's positions lie together in the balance (first index fastest).
+    float* const at = &to(3, k);
+    at[0] += f * b.sedm;  // position 3
+    const float v[10] = {b.wtsp, b.irsw, b.irgw, b.irwo, b.rain, b.dryd, b.fert, b.uptk, b.rctn, b.sorb};
+    for (int q = 0; q < 10; ++q) at[7 + q] += f * v[q];  // positions 10 .. 19
   }
 }
 
@@ -105,21 +125,83 @@ bool records_needed(const basin_module::PRINT_PERIOD_SWITCHES& row) {
   return ru_constituent_balance_on || print_on(row.d) || print_on(row.m) || print_on(row.y) || print_on(row.a);
 }
 
+// The counts of the five lists that ride with hydrographs: pest, path, hmet, salt, cs.
+struct GroupCounts {
+  int n[5] = {0, 0, 0, 0, 0};
+};
+
+GroupCounts group_counts() {
+  const auto& c = constituent_mass_module::constituent_catalog;
+  return {{c.pest_list.num, c.path_list.num, c.hmet_list.num, c.salt_list.num, c.cs_list.num}};
+}
+
+// Element 1 of a list that holds at least n > 0 values (checked in test builds).
+template <class List>
+auto* first_value(List& a, [[maybe_unused]] int n) {
+  PLAT_CHECK_BOUND("constituent list", n, 1, a.ubound());
+  return &a(1);
+}
+
+// One of the unit's outflow records as plain pointers to the first value of each of its five
+// lists, taken once a day after the record is cleared (every list then exists at its count); a
+// group without constituents keeps a null pointer and is never walked.
+struct UnitLists {
+  float* p[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+};
+
+UnitLists unit_lists_of(CONSTITUENT_MASS& m, const GroupCounts& g) {
+  UnitLists r;
+  plat::Array1<float>* const l[5] = {&m.pest, &m.path, &m.hmet, &m.salt, &m.cs};
+  for (int q = 0; q < 5; ++q)
+    if (g.n[q] > 0) r.p[q] = first_value(*l[q], g.n[q]);
+  return r;
+}
+
+// to = to + f x from over the n values of one list.
+inline void add_list(float* to, float f, const plat::Array1<float>& from, int n) {
+  if (n <= 0) return;
+  const float* sp = first_value(from, n);
+  for (int i = 0; i < n; ++i) to[i] = to[i] + f * sp[i];
+}
+
+// receiver = receiver + f x source over the five lists, value by value, as cs_mass_add_scaled
+// sums them.
+void add_masses(const UnitLists& to, float f, const CONSTITUENT_MASS& from, const GroupCounts& g) {
+  add_list(to.p[0], f, from.pest, g.n[0]);
+  add_list(to.p[1], f, from.path, g.n[1]);
+  add_list(to.p[2], f, from.hmet, g.n[2]);
+  add_list(to.p[3], f, from.salt, g.n[3]);
+  add_list(to.p[4], f, from.cs, g.n[4]);
+}
+
 }  // namespace
 
 void ru_control() {
   SPATIAL_OBJECT& unit = spatial_object(icmd);
   const int u = iru;
   const bool unit_cs = carries_cs(icmd);
-  ru_d(u) = hyd_zero;
-  for (int k = 1; k <= unit.hyd_count; ++k) unit.hd(k) = hyd_zero;
+  const int unit_kinds = unit.hyd_count;
+  for (int k = 1; k <= unit_kinds; ++k) unit.hd(k) = hyd_zero;
+  // The unit's outflow hydrographs lie together in the outflow pool; the clearing above checked
+  // their places in test builds.
+  HYDROGRAPH* const unit_hd = unit.hd.begin();
+  // The unit's outflow masses by hydrograph, cleared, as plain pointers to their floats.
+  GroupCounts groups;
+  UnitLists unit_lists[5];
+  int kept_lists = 0;
+  OBJECT_CONSTITUENTS* const unit_masses = unit_cs ? &object_constituents(icmd) : nullptr;
   if (unit_cs) {
-    for (auto& m : object_constituents(icmd).hd_cs) constituent_mass_module::cs_mass_clear(m);
+    for (auto& m : unit_masses->hd_cs) constituent_mass_module::cs_mass_clear(m);
+    groups = group_counts();
+    kept_lists = std::min({unit_kinds, 5, unit_masses->hd_cs.ubound()});
+    for (int k = 1; k <= kept_lists; ++k) unit_lists[k - 1] = unit_lists_of(unit_masses->hd_cs(k), groups);
   }
   clear_daily_constituent_records(u);
   const auto& pc = basin_module::basin_print_codes;
   const bool salt_records = records_needed(pc.rout_unit_salt);
   const bool cs_records = records_needed(pc.rout_unit_cs);
+  OBJECT_CONSTITUENTS* const salt_day = salt_records && ru_hru_salt_d.in_bounds(u) ? &ru_hru_salt_d(u) : nullptr;
+  OBJECT_CONSTITUENTS* const cs_day = cs_records && ru_hru_cs_d.in_bounds(u) ? &ru_hru_cs_d(u) : nullptr;
 
   const int steps = time_module::sim_time.step;
   const bool element_routing = steps > 1 && basin_module::basin_codes.subdaily_runoff == 1;
@@ -128,6 +210,13 @@ void ru_control() {
   if (element_routing && next == unit.day_cur) {
     for (int j = 1; j <= unit.hyd_flo.ubound(2); ++j) unit.hyd_flo(unit.day_cur, j) = 0.0f;
   }
+
+  // The unit's day hydrograph is summed aside and stored once: no element reads it.
+  HYDROGRAPH unit_out = hyd_zero;
+  const float unit_km2 = ru(u).area_km2;
+  // The contribution of an element's hydrograph; the last one is left in the work record.
+  HYDROGRAPH h;
+  bool contributed = false;
 
   const RU_DEFINITION& def = ru_def(u);
   for (int n = 1; n <= def.elem_tot; ++n) {
@@ -138,51 +227,65 @@ void ru_control() {
     if (o.itype == OBJ_EXCO) {
       // An export-coefficient element releases its fixed load into the unit's total outflow.
       float ef = el.frac;
-      if (o.area_ha > 0.01f) ef = ru(u).area_km2 * el.frac / (o.area_ha / 100.0f);
-      ht1 = hyd_mult_const(ef, hyd_mult_hyd(o.hd(1), el.dr));
-      unit.hd(1) = hyd_add(unit.hd(1), ht1);
-      ru_d(u) = hyd_add(ru_d(u), ht1);
+      if (o.area_ha > 0.01f) ef = unit_km2 * el.frac / (o.area_ha / 100.0f);
+      h = hyd_mult_const(ef, hyd_mult_hyd(o.hd(1), el.dr));
+      unit.hd(1) = hyd_add(unit.hd(1), h);
+      unit_out = hyd_add(unit_out, h);
+      contributed = true;
       continue;
     }
 
     // The element's share of its object's outflow.
     float ef = el.frac;
     if ((o.itype == OBJ_HRU || o.itype == OBJ_HRU_LTE) && el.frac < 0.99999f && o.area_ha > 0.0f) {
-      ef = ru(u).area_km2 * el.frac / (o.area_ha / 100.0f);
+      ef = unit_km2 * el.frac / (o.area_ha / 100.0f);
     }
 
-    const int kinds = o.hyd_count < unit.hyd_count ? o.hyd_count : unit.hyd_count;
+    const int kinds = o.hyd_count < unit_kinds ? o.hyd_count : unit_kinds;
+    PLAT_CHECK_BOUND("outflow hydrographs of an element", kinds, 0, o.hd.size());
+    PLAT_CHECK_BOUND("outflow hydrographs of an element (pool)", o.hd.offset() + kinds, 0, hd_pool.size());
+    const HYDROGRAPH* const src_hd = o.hd.begin();
+    const bool element_cs = unit_cs && carries_cs(el.obj);
+    const OBJECT_CONSTITUENTS* const src_masses = element_cs ? &object_constituents(el.obj) : nullptr;
+    const bool hru_element = o.itype == OBJ_HRU;
     for (int k = 1; k <= kinds; ++k) {
       // Recharge passes without the delivery ratio.
-      ht1 = k == 2 ? o.hd(2) : hyd_mult_hyd(o.hd(k), el.dr);
-      ht1 = hyd_mult_const(ef, ht1);
-      unit.hd(k) = hyd_add(unit.hd(k), ht1);
+      h = k == 2 ? src_hd[1] : hyd_mult_hyd(src_hd[k - 1], el.dr);
+      h = hyd_mult_const(ef, h);
+      unit_hd[k - 1] = hyd_add(unit_hd[k - 1], h);
       // The day's output hydrograph is what the unit sends on: its total outflow and its
       // recharge. Surface, lateral and tile flow are parts of the total, and adding them again
       // would count that water twice.
-      if (k <= 2) ru_d(u) = hyd_add(ru_d(u), ht1);
+      if (k <= 2) unit_out = hyd_add(unit_out, h);
+      contributed = true;
 
       // Constituent masses travel with the water: the same share and flow ratio.
-      if (unit_cs && carries_cs(el.obj)) {
+      if (element_cs) {
         const float f = k == 2 ? ef : ef * el.dr.flo;
-        const auto& from = object_constituents(el.obj).hd_cs(k);
-        constituent_mass_module::cs_mass_add_scaled(object_constituents(icmd).hd_cs(k), f, from);
-        if (o.itype == OBJ_HRU) {
-          if (salt_records && ru_hru_salt_d.in_bounds(u)) add_scaled(ru_hru_salt_d(u).hd_cs(k).salt, f, from.salt);
-          if (cs_records && ru_hru_cs_d.in_bounds(u)) add_scaled(ru_hru_cs_d(u).hd_cs(k).cs, f, from.cs);
+        const auto& from = src_masses->hd_cs(k);
+        if (k <= kept_lists) {
+          add_masses(unit_lists[k - 1], f, from, groups);
+        } else {
+          constituent_mass_module::cs_mass_add_scaled(unit_masses->hd_cs(k), f, from);
+        }
+        if (hru_element) {
+          if (salt_day) add_scaled(salt_day->hd_cs(k).salt, f, from.salt);
+          if (cs_day) add_scaled(cs_day->hd_cs(k).cs, f, from.cs);
         }
       }
     }
 
     // The element's share of the HRU's salt balance, like its water.
-    if (o.itype == OBJ_HRU && salt_records) add_hru_salt_balance(u, el.obtyp_no, ef);
-    if (o.itype == OBJ_HRU && cs_records) add_hru_cs_balance(u, el.obtyp_no, ef);
+    if (hru_element && salt_records) add_hru_salt_balance(u, el.obtyp_no, ef);
+    if (hru_element && cs_records) add_hru_cs_balance(u, el.obtyp_no, ef);
 
     if (element_routing) element_steps(unit, o, ef * el.dr.flo);
 
     unit.aux_out(1) += o.aux_out(1);
     unit.aux_out(2) += o.aux_out(2);
   }
+  ru_d(u) = unit_out;
+  if (contributed) ht1 = h;
 
   if (steps > 1) {
     if (element_routing) {
