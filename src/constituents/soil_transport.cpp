@@ -217,6 +217,12 @@ struct PathRow {
   float operator()(int i) const { return i <= n ? v[i - 1] : 0.0f; }
 };
 
+// The count of the elements 1, 2, ... up to n that a list holds without a gap from 1.
+template <class T>
+int ions_held(const Array1<T>& a, int n) {
+  return a.lbound() <= 1 ? std::min(n, a.ubound()) : 0;
+}
+
 }  // namespace
 
 void hru_constituent_day_start() {
@@ -268,16 +274,41 @@ void hru_salt_balance_day() {
       perc(salt_perc, j), gwup(salt_gwup, j), wtsp(salt_wtsp, j);
   const int nly = layers.allocated() ? layers.ubound() : 0;
   auto& bj = bal(j);
-  for (int i = 1; i <= n && bj.in_bounds(i); ++i) {
-    auto& b = bj(i);
-    b.surq = surq(i);
-    b.latq = latq(i);
-    b.urbq = urbq(i);
-    b.wetq = wetq(i);
-    b.tile = tile(i);
-    b.perc = perc(i);
-    b.gwup = gwup(i);
-    b.wtsp = wtsp(i);
+  const int m = ions_held(bj, n);
+  if (m < 1) return;
+  hru_cs_module::HRU_SALT_BALANCE* const b = &bj(1);  // ion i at b[i - 1]
+  for (int i = 1; i <= m; ++i) {
+    auto& bi = b[i - 1];
+    bi.surq = surq(i);
+    bi.latq = latq(i);
+    bi.urbq = urbq(i);
+    bi.wetq = wetq(i);
+    bi.tile = tile(i);
+    bi.perc = perc(i);
+    bi.gwup = gwup(i);
+    bi.wtsp = wtsp(i);
+    bi.soil = 0.0f;
+    bi.conc = 0.0f;
+  }
+  // The profile's store and the mean concentration of its layers, summed layer by layer from the
+  // top (each ion's sums in the order of its layers). When every layer holds all the ions, each
+  // ion counts every layer; otherwise each ion counts the layers that hold it.
+  bool whole = true;
+  for (int l = 1; l <= nly && whole; ++l)
+    whole = ions_held(layers(l).salt, m) == m && ions_held(layers(l).salt_conc, m) == m;
+  if (whole) {
+    for (int l = 1; l <= nly; ++l) {
+      const float* const mass = &layers(l).salt(1);
+      const float* const conc = &layers(l).salt_conc(1);
+      for (int i = 0; i < m; ++i) {
+        b[i].soil += mass[i];
+        b[i].conc += conc[i];
+      }
+    }
+    for (int i = 0; i < m; ++i) b[i].conc = nly > 0 ? b[i].conc / static_cast<float>(nly) : 0.0f;
+    return;
+  }
+  for (int i = 1; i <= m; ++i) {
     float soil = 0.0f, conc = 0.0f;
     int counted = 0;
     for (int l = 1; l <= nly; ++l) {
@@ -286,8 +317,8 @@ void hru_salt_balance_day() {
       conc += layers(l).salt_conc(i);
       ++counted;
     }
-    b.soil = soil;
-    b.conc = counted > 0 ? conc / static_cast<float>(counted) : 0.0f;
+    b[i - 1].soil = soil;
+    b[i - 1].conc = counted > 0 ? conc / static_cast<float>(counted) : 0.0f;
   }
 }
 
@@ -301,30 +332,63 @@ void hru_cs_balance_day() {
       perc(cs_perc, j), gwup(cs_gwup, j), wetq(cs_wetq, j), wtsp(cs_wtsp, j);
   const int nly = layers.allocated() ? layers.ubound() : 0;
   auto& bj = bal(j);
-  for (int i = 1; i <= n && bj.in_bounds(i); ++i) {
-    auto& b = bj(i);
-    b.surq = surq(i);
-    b.sedm = sedm(i);
-    b.latq = latq(i);
-    b.urbq = urbq(i);
-    b.tile = tile(i);
-    b.perc = perc(i);
-    b.gwup = gwup(i);
-    b.wetq = wetq(i);
-    b.wtsp = wtsp(i);
-    // Dissolved and sorbed mass of the profile, and the mean concentration of its layers.
+  const int m = ions_held(bj, n);
+  if (m < 1) return;
+  hru_cs_module::HRU_CS_BALANCE* const b = &bj(1);  // constituent i at b[i - 1]
+  for (int i = 1; i <= m; ++i) {
+    auto& bi = b[i - 1];
+    bi.surq = surq(i);
+    bi.sedm = sedm(i);
+    bi.latq = latq(i);
+    bi.urbq = urbq(i);
+    bi.tile = tile(i);
+    bi.perc = perc(i);
+    bi.gwup = gwup(i);
+    bi.wetq = wetq(i);
+    bi.wtsp = wtsp(i);
+    bi.sl = 0.0f;
+    bi.conc = 0.0f;
+    bi.srbd = 0.0f;
+  }
+  // Dissolved and sorbed mass of the profile, and the mean concentration of its layers, summed
+  // layer by layer from the top as for the salt ions; a layer's sorbed mass counts for the
+  // constituents its sorbed list holds.
+  bool whole = true;
+  for (int l = 1; l <= nly && whole; ++l)
+    whole = ions_held(layers(l).cs, m) == m && ions_held(layers(l).cs_conc, m) == m;
+  if (whole) {
+    for (int l = 1; l <= nly; ++l) {
+      const auto& ml = layers(l);
+      const float* const mass = &ml.cs(1);
+      const float* const conc = &ml.cs_conc(1);
+      for (int i = 0; i < m; ++i) {
+        b[i].sl += mass[i];
+        b[i].conc += conc[i];
+      }
+      if (ions_held(ml.cs_sorb, m) == m) {
+        const float* const sorbed = &ml.cs_sorb(1);
+        for (int i = 0; i < m; ++i) b[i].srbd += sorbed[i];
+      } else {
+        for (int i = 1; i <= m; ++i)
+          if (ml.cs_sorb.in_bounds(i)) b[i - 1].srbd += ml.cs_sorb(i);
+      }
+    }
+    for (int i = 0; i < m; ++i) b[i].conc = nly > 0 ? b[i].conc / static_cast<float>(nly) : 0.0f;
+    return;
+  }
+  for (int i = 1; i <= m; ++i) {
     float sl = 0.0f, conc = 0.0f, sorbed = 0.0f;
     int counted = 0;
     for (int l = 1; l <= nly; ++l) {
-      const auto& m = layers(l);
-      if (!m.cs.in_bounds(i) || !m.cs_conc.in_bounds(i)) continue;
-      sl += m.cs(i);
-      conc += m.cs_conc(i);
-      if (m.cs_sorb.in_bounds(i)) sorbed += m.cs_sorb(i);
+      const auto& ml = layers(l);
+      if (!ml.cs.in_bounds(i) || !ml.cs_conc.in_bounds(i)) continue;
+      sl += ml.cs(i);
+      conc += ml.cs_conc(i);
+      if (ml.cs_sorb.in_bounds(i)) sorbed += ml.cs_sorb(i);
       ++counted;
     }
-    b.sl = sl;
-    b.conc = counted > 0 ? conc / static_cast<float>(counted) : 0.0f;
-    b.srbd = sorbed;
+    b[i - 1].sl = sl;
+    b[i - 1].conc = counted > 0 ? conc / static_cast<float>(counted) : 0.0f;
+    b[i - 1].srbd = sorbed;
   }
 }
