@@ -68,13 +68,13 @@ void pesticide_outflows(int j, float area, plat::Array1<constituent_mass_module:
 
 // One HRU's row of a day's path table: its first value and the number of ions it holds (0 when
 // the table does not hold the HRU). An ion beyond the row has no path that day: 0.
-struct PathRow {
+struct OutflowPathRow {
   const float* v = nullptr;
   int n = 0;
   float operator()(int i) const { return i <= n ? v[i - 1] : 0.0f; }
 };
 
-PathRow path_row(const salt_module::HruIonTable& a, int j) {
+OutflowPathRow outflow_path_row(const salt_module::HruIonTable& a, int j) {
   if (!a.holds(j) || a.ubound(2) < 1) return {};
   return {a.row(j), a.ubound(2)};
 }
@@ -99,11 +99,12 @@ void path_outflows(int j, float area, int n, std::initializer_list<const salt_mo
   // leave it as it is.
   for (int i = 1; i <= m; ++i) sur(i) = 0.0f;
   for (const auto* a : surface) {
-    const PathRow r = path_row(*a, j);
+    const OutflowPathRow r = outflow_path_row(*a, j);
     const int k = std::min(m, r.n);
     for (int i = 1; i <= k; ++i) sur(i) += r.v[i - 1];
   }
-  const PathRow lat_row = path_row(latq, j), til_row = path_row(tile, j), rhg_row = path_row(perc, j);
+  const OutflowPathRow lat_row = outflow_path_row(latq, j), til_row = outflow_path_row(tile, j),
+                       rhg_row = outflow_path_row(perc, j);
   for (int i = 1; i <= m; ++i) {
     const float to_sur = sur(i) * area;
     const float to_lat = lat_row(i) * area;
