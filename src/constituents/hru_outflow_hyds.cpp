@@ -94,9 +94,9 @@ void path_outflows(int j, float area, int n, std::initializer_list<const salt_mo
   plat::Array1<float>& rhg = list(HD_RHG);
   // The ions 1..m that the total's list holds.
   const int m = tot.lbound() <= 1 ? std::min(n, tot.ubound()) : 0;
-  // The surface tables summed ion by ion in the order given, in the surface list. An ion that a
-  // table does not hold adds nothing: a sum that starts at +0 is never -0, so adding 0 would
-  // leave it as it is.
+  // The surface tables are summed into the surface list table by table, so that each ion's sum
+  // adds them in the order given. An ion that a table does not hold adds nothing: a sum that
+  // starts at +0 is never -0, so adding 0 would leave it as it is.
   for (int i = 1; i <= m; ++i) sur(i) = 0.0f;
   for (const auto* a : surface) {
     const OutflowPathRow r = outflow_path_row(*a, j);

@@ -40,13 +40,13 @@ int gw_solute_of(const Group& g, int i) {
   return g.salt ? i + 2 : constituent_catalog.salt_list.num + 2 + i;
 }
 
-// The layers are worked from the top down, and within a layer ion by ion: what an ion carries from
-// one layer to the next depends on that ion alone, so the order of the ions within a layer leaves
-// every value as it would be ion after ion. The water of a layer, the salt's flushing share of
-// that water and the multipliers of the layer's flows are the same for every ion; they are formed
-// once per layer. The day's surface, tile and lateral paths and the percolation of the HRU's row
-// hold the running values: the lateral path adds each layer's flow to what it held, the
-// percolation row carries what leaves a layer into the next.
+// The layers are worked from the top down, all ions of a layer together: what an ion carries from
+// one layer to the next depends on that ion alone, so every value is the one that working the
+// layers ion after ion gives. The water of a layer, the salt's flushing share of it and the
+// multipliers of the layer's flows are the same for every ion and are formed once per layer. The
+// HRU's rows of the day's paths hold the running values: the lateral path adds each layer's flow
+// to what it held, the percolation row carries what leaves a layer into the next and ends as the
+// day's percolation. A layer's concentrations follow as soon as its masses are final.
 void move(const Group& g, int n) {
   using namespace hru_module;
   const int j = ihru;
