@@ -197,10 +197,8 @@ void move(const Group& g, int n) {
 
 // Zeroes HRU j's row of a table that holds it: one short run of floats.
 void zero_row(HruIonTable& a, int j) {
-  const int len = a.extent(2);
-  if (!a.holds(j) || len < 1) return;
-  float* const r = &a(j, a.lbound(2));
-  for (int k = 0; k < len; ++k) r[k] = 0.0f;
+  if (!a.holds(j)) return;
+  for (int i = a.lbound(2); i <= a.ubound(2); ++i) a(j, i) = 0.0f;
 }
 
 // One HRU's row of a day's path table: its values and the number of ions it holds (0 when the
