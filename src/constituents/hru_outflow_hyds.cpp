@@ -66,6 +66,19 @@ void pesticide_outflows(int j, float area, plat::Array1<constituent_mass_module:
   }
 }
 
+// One HRU's row of a day's path table: its first value and the number of ions it holds (0 when
+// the table does not hold the HRU). An ion beyond the row has no path that day: 0.
+struct OutflowPathRow {
+  const float* v = nullptr;
+  int n = 0;
+  float operator()(int i) const { return i <= n ? v[i - 1] : 0.0f; }
+};
+
+OutflowPathRow outflow_path_row(const salt_module::HruIonTable& a, int j) {
+  if (!a.holds(j) || a.ubound(2) < 1) return {};
+  return {a.row(j), a.ubound(2)};
+}
+
 // Salt-ion and other-constituent masses (kg) of the five outflows from the day's paths (kg/ha):
 // runoff, urban runoff, what leaves on sediment and the HRU wetland's release leave with the
 // surface water, percolation recharges.
@@ -73,18 +86,34 @@ void path_outflows(int j, float area, int n, std::initializer_list<const salt_mo
                    const salt_module::HruIonTable& latq, const salt_module::HruIonTable& tile,
                    const salt_module::HruIonTable& perc,
                    plat::Array1<constituent_mass_module::CONSTITUENT_MASS>& hd_cs, bool salt) {
-  auto at = [j](const salt_module::HruIonTable& a, int i) {
-    return a.allocated() && j >= a.lbound(1) && j <= a.ubound(1) && i <= a.ubound(2) ? a(j, i) : 0.0f;
-  };
   auto list = [salt, &hd_cs](int k) -> plat::Array1<float>& { return salt ? hd_cs(k).salt : hd_cs(k).cs; };
-  for (int i = 1; i <= n && list(HD_TOT).in_bounds(i); ++i) {
-    float sur = 0.0f;
-    for (const auto* a : surface) sur += at(*a, i);
-    list(HD_SUR)(i) = sur * area;
-    list(HD_LAT)(i) = at(latq, i) * area;
-    list(HD_TIL)(i) = at(tile, i) * area;
-    list(HD_RHG)(i) = at(perc, i) * area;
-    list(HD_TOT)(i) = list(HD_SUR)(i) + list(HD_LAT)(i) + list(HD_TIL)(i);
+  plat::Array1<float>& tot = list(HD_TOT);
+  plat::Array1<float>& sur = list(HD_SUR);
+  plat::Array1<float>& lat = list(HD_LAT);
+  plat::Array1<float>& til = list(HD_TIL);
+  plat::Array1<float>& rhg = list(HD_RHG);
+  // The ions 1..m that the total's list holds.
+  const int m = tot.lbound() <= 1 ? std::min(n, tot.ubound()) : 0;
+  // The surface tables are summed into the surface list table by table, so that each ion's sum
+  // adds them in the order given. An ion that a table does not hold adds nothing: a sum that
+  // starts at +0 is never -0, so adding 0 would leave it as it is.
+  for (int i = 1; i <= m; ++i) sur(i) = 0.0f;
+  for (const auto* a : surface) {
+    const OutflowPathRow r = outflow_path_row(*a, j);
+    const int k = std::min(m, r.n);
+    for (int i = 1; i <= k; ++i) sur(i) += r.v[i - 1];
+  }
+  const OutflowPathRow lat_row = outflow_path_row(latq, j), til_row = outflow_path_row(tile, j),
+                       rhg_row = outflow_path_row(perc, j);
+  for (int i = 1; i <= m; ++i) {
+    const float to_sur = sur(i) * area;
+    const float to_lat = lat_row(i) * area;
+    const float to_til = til_row(i) * area;
+    sur(i) = to_sur;
+    lat(i) = to_lat;
+    til(i) = to_til;
+    rhg(i) = rhg_row(i) * area;
+    tot(i) = to_sur + to_lat + to_til;
   }
 }
 
@@ -183,22 +212,20 @@ void hru_outflow_hyds() {
       const auto& cat = constituent_mass_module::constituent_catalog;
       const int np = cat.pest_list.num, nk = cat.path_list.num, nh = cat.hmet_list.num, ns = cat.salt_list.num,
                 nc = cat.cs_list.num;
-      // A group without constituents has nothing to make or write.
-      constexpr auto lists = [](constituent_mass_module::CONSTITUENT_MASS* m, int n, auto member, bool zero) {
-        if (n <= 0) return;
-        for (int k = 0; k < 5; ++k) {
-          plat::Array1<float>& list = m[k].*member;
-          ensure_list(list, n);
-          if (zero) zero_list(list, n);
-        }
-      };
+      // The lists of the five outflows, group by group; a group without constituents has nothing
+      // to make or write.
       using constituent_mass_module::CONSTITUENT_MASS;
       CONSTITUENT_MASS* const ms = &hd_cs(1);
-      lists(ms, np, &CONSTITUENT_MASS::pest, false);
-      lists(ms, nk, &CONSTITUENT_MASS::path, true);
-      lists(ms, nh, &CONSTITUENT_MASS::hmet, true);
-      lists(ms, ns, &CONSTITUENT_MASS::salt, false);
-      lists(ms, nc, &CONSTITUENT_MASS::cs, false);
+      for (int k = 0; k < 5; ++k) {
+        CONSTITUENT_MASS& m = ms[k];
+        ensure_list(m.pest, np);
+        ensure_list(m.path, nk);
+        zero_list(m.path, nk);
+        ensure_list(m.hmet, nh);
+        zero_list(m.hmet, nh);
+        ensure_list(m.salt, ns);
+        ensure_list(m.cs, nc);
+      }
       pesticide_outflows(j, a, hd_cs);
       namespace sm = salt_module;
       if (ns > 0)

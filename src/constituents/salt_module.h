@@ -116,6 +116,13 @@ class HruIonTable {
   float& operator()(int j, int i) { return block_(i, j); }
   const float& operator()(int j, int i) const { return block_(i, j); }
   void fill(float x) { block_.fill(x); }
+  // Whether the table holds HRU j.
+  bool holds(int j) const { return block_.allocated() && j >= block_.lbound(2) && j <= block_.ubound(2); }
+  // One HRU's values lie together: (j, i) is row(j)[i - 1], row(j) being the place of ion 1 of
+  // HRU j (the table must hold ion 1), so the day of one HRU may run over its row with a plain
+  // pointer.
+  float* row(int j) { return &block_(1, j); }
+  const float* row(int j) const { return &block_(1, j); }
 
  private:
   plat::Array2<float> block_;

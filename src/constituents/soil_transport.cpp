@@ -35,19 +35,18 @@ void ensure(HruIonTable& a, int nhru, int n) {
   if (!a.allocated() || a.ubound(1) < nhru || a.ubound(2) < n) a.allocate(1, nhru, 1, n, 0.0f);
 }
 
-// Share of a layer's mobile mass m that leaves per mm of water w: the salt flushing rule with
-// anion exclusion, or the layer's own mass per mm of its water for the other constituents.
-float salt_conc_per_mm(float m, float w, float ul, float anion_excl) {
-  const float mobile = (1.0f - anion_excl) * ul;
-  if (!(mobile > 0.0f)) return m / w;
-  return std::max(0.0f, (1.0f - std::exp(-w / mobile)) * m / w);
-}
-
 // Groundwater solute number of constituent i of the group, and whether gwflow exchanges it.
 int gw_solute_of(const Group& g, int i) {
   return g.salt ? i + 2 : constituent_catalog.salt_list.num + 2 + i;
 }
 
+// The layers are worked from the top down, all ions of a layer together: what an ion carries from
+// one layer to the next depends on that ion alone, so every value is the one that working the
+// layers ion after ion gives. The water of a layer, the salt's flushing share of it and the
+// multipliers of the layer's flows are the same for every ion and are formed once per layer. The
+// HRU's rows of the day's paths hold the running values: the lateral path adds each layer's flow
+// to what it held, the percolation row carries what leaves a layer into the next and ends as the
+// day's percolation. A layer's concentrations follow as soon as its masses are final.
 void move(const Group& g, int n) {
   using namespace hru_module;
   const int j = ihru;
@@ -61,6 +60,12 @@ void move(const Group& g, int n) {
     if ((layers(l).*g.mass).size() < n || (layers(l).*g.conc).size() < n) return;
   const int nhru = hru.ubound();
   for (HruIonTable* a : {g.surq, g.latq, g.tile, g.perc, g.gwup}) ensure(*a, nhru, n);
+  // The HRU's rows of the day's paths, ions 1..n.
+  float* const surq_row = g.surq->row(j);
+  float* const latq_row = g.latq->row(j);
+  float* const tile_row = g.tile->row(j);
+  float* const perc_row = g.perc->row(j);
+  float* const gwup_row = g.gwup->row(j);
 
   const float a = hru(j).area_ha;
   const int td = hru(j).drain_layer;
@@ -80,82 +85,140 @@ void move(const Group& g, int n) {
   // Groundwater-to-soil delivery.
   if (gw_solutes && gw.soil_flag == 1) {
     const auto& d = gwflow_module::hru_gw_soil_mass;
-    for (int l = 1; l <= nly; ++l)
+    for (int l = 1; l <= nly; ++l) {
+      float* const mass = &(layers(l).*g.mass)(1);  // ion i at mass[i - 1]
       for (int i = 1; i <= n; ++i) {
         const int s = gw_solute_of(g, i);
         if (j > d.ubound(1) || l > d.ubound(2) || s > d.ubound(3)) continue;
         const float m = d(j, l, s);
-        (layers(l).*g.mass)(i) += m;
-        (*g.gwup)(j, i) += m;
+        mass[i - 1] += m;
+        gwup_row[i - 1] += m;
       }
-  }
-
-  for (int i = 1; i <= n; ++i) {
-    float carry = 0.0f;
-    float lateral = (*g.latq)(j, i);
-    for (int l = 1; l <= nly; ++l) {
-      const auto& p = sol.phys(l);
-      const auto& ly = sol.ly(l);
-      float& stored = (layers(l).*g.mass)(i);
-      const bool drain = l == td;
-      // The layer's lateral flow of the day as the soil water routing left it; the tile flow
-      // leaves at the drain layer's concentration besides.
-      const float lat = std::max(0.0f, ly.flat);
-      float m;
-      float c;
-      if (g.salt) {
-        m = stored + carry;
-        float w = 1.0e-10f + ly.prk + lat;
-        if (l == 1) w += surq;
-        if (drain) w += tile;
-        // A trace below 1e-6 kg/ha stays where it is.
-        c = m < 1.0e-6f ? 0.0f : salt_conc_per_mm(m, w, p.ul, sol.anion_excl);
-      } else {
-        const float own = std::max(stored, 0.0f);
-        m = carry + own;
-        c = p.st > 0.0f ? own / p.st : 0.0f;
-      }
-      if (l == 1) {
-        const float s = std::min(surq * (g.salt ? coef : 1.0f) * c, m);
-        (*g.surq)(j, i) = s;
-        m -= s;
-      }
-      if (drain) {
-        const float d = std::min(c * tile, m);
-        (*g.tile)(j, i) = d;
-        m -= d;
-      }
-      const float lat_share = g.salt ? (l == 1 ? coef : 1.0f) : lat_coef;
-      const float q = std::min(lat * lat_share * c, m);
-      m -= q;
-      lateral += q;
-      const float pc = std::min(c * ly.prk, m);
-      carry = pc;
-      stored = m - pc;
-    }
-    (*g.latq)(j, i) = lateral;
-    (*g.perc)(j, i) = carry;
-    if (basin_module::basin_codes.gwflow_on == 1 && gw_solutes) {
-      auto& pm = gwflow_module::hru_perc_mass;
-      const int s = gw_solute_of(g, i);
-      if (j <= pm.ubound(1) && s <= pm.ubound(2) && pm.allocated()) pm(j, s) = carry;
     }
   }
 
-  // Concentrations of the water left in each layer.
+  // What percolates out of the layer above; nothing enters the top layer from above.
+  for (int i = 0; i < n; ++i) perc_row[i] = 0.0f;
+  const float surq_share = surq * (g.salt ? coef : 1.0f);
   for (int l = 1; l <= nly; ++l) {
-    const float v = a * 10000.0f * (sol.phys(l).st / 1000.0f);
+    const auto& p = sol.phys(l);
+    const auto& ly = sol.ly(l);
+    float* const mass = &(layers(l).*g.mass)(1);  // ion i at mass[i - 1]
+    float* const conc = &(layers(l).*g.conc)(1);
+    const bool top = l == 1;
+    const bool drain = l == td;
+    // The layer's lateral flow of the day as the soil water routing left it; the tile flow
+    // leaves at the drain layer's concentration besides.
+    const float lat = std::max(0.0f, ly.flat);
+    const float prk = ly.prk;
+    const float lat_mult = lat * (g.salt ? (top ? coef : 1.0f) : lat_coef);
+    // Volume of the layer's water (m3 over the HRU), for the concentrations of what stays.
+    const float v = a * 10000.0f * (p.st / 1000.0f);
+    if (g.salt) {
+      // The salt flushing rule with anion exclusion: a share of the layer's mobile mass leaves per
+      // mm of the water w that passes, or the layer's mass per mm of that water when no pore
+      // space is mobile.
+      float w = 1.0e-10f + prk + lat;
+      if (top) w += surq;
+      if (drain) w += tile;
+      const float mobile = (1.0f - sol.anion_excl) * p.ul;
+      const bool flushed = mobile > 0.0f;
+      // The flushed share of the mobile mass, formed when the first ion of the layer needs it.
+      float share = 0.0f;
+      bool share_formed = false;
+      for (int i = 0; i < n; ++i) {
+        float m = mass[i] + perc_row[i];
+        float c;
+        if (m < 1.0e-6f) {
+          c = 0.0f;  // a trace below 1e-6 kg/ha stays where it is
+        } else if (!flushed) {
+          c = m / w;
+        } else {
+          if (!share_formed) {
+            share = 1.0f - std::exp(-w / mobile);
+            share_formed = true;
+          }
+          c = std::max(0.0f, share * m / w);
+        }
+        if (top) {
+          const float s = std::min(surq_share * c, m);
+          surq_row[i] = s;
+          m -= s;
+        }
+        if (drain) {
+          const float d = std::min(c * tile, m);
+          tile_row[i] = d;
+          m -= d;
+        }
+        const float q = std::min(lat_mult * c, m);
+        m -= q;
+        latq_row[i] += q;
+        const float pc = std::min(c * prk, m);
+        perc_row[i] = pc;
+        const float left = m - pc;
+        mass[i] = std::max(left, 0.0f);
+        conc[i] = v > 0.0f ? mass[i] * a * 1000.0f / v : 0.0f;
+      }
+    } else {
+      const float st = p.st;
+      for (int i = 0; i < n; ++i) {
+        const float own = std::max(mass[i], 0.0f);
+        float m = perc_row[i] + own;
+        const float c = st > 0.0f ? own / st : 0.0f;
+        if (top) {
+          const float s = std::min(surq_share * c, m);
+          surq_row[i] = s;
+          m -= s;
+        }
+        if (drain) {
+          const float d = std::min(c * tile, m);
+          tile_row[i] = d;
+          m -= d;
+        }
+        const float q = std::min(lat_mult * c, m);
+        m -= q;
+        latq_row[i] += q;
+        const float pc = std::min(c * prk, m);
+        perc_row[i] = pc;
+        const float left = m - pc;
+        mass[i] = std::max(left, 0.0f);
+        conc[i] = v > 0.0f ? mass[i] * a * 1000.0f / v : 0.0f;
+      }
+    }
+  }
+  if (basin_module::basin_codes.gwflow_on == 1 && gw_solutes) {
+    auto& pm = gwflow_module::hru_perc_mass;
     for (int i = 1; i <= n; ++i) {
-      float& stored = (layers(l).*g.mass)(i);
-      stored = std::max(stored, 0.0f);
-      (layers(l).*g.conc)(i) = v > 0.0f ? stored * a * 1000.0f / v : 0.0f;
+      const int s = gw_solute_of(g, i);
+      if (j <= pm.ubound(1) && s <= pm.ubound(2) && pm.allocated()) pm(j, s) = perc_row[i - 1];
     }
   }
 }
 
+// Zeroes HRU j's row of a table that holds it: one short run of floats.
 void zero_row(HruIonTable& a, int j) {
-  if (!a.allocated() || j < a.lbound(1) || j > a.ubound(1)) return;
+  if (!a.holds(j)) return;
   for (int i = a.lbound(2); i <= a.ubound(2); ++i) a(j, i) = 0.0f;
+}
+
+// One HRU's row of a day's path table: its values and the number of ions it holds (0 when the
+// table does not hold the HRU). An ion beyond the row has no path that day: 0.
+struct PathRow {
+  const float* v = nullptr;
+  int n = 0;
+  PathRow(const HruIonTable& a, int j) {
+    if (a.holds(j) && a.ubound(2) >= 1) {
+      v = a.row(j);
+      n = a.ubound(2);
+    }
+  }
+  float operator()(int i) const { return i <= n ? v[i - 1] : 0.0f; }
+};
+
+// The count of the elements 1, 2, ... up to n that a list holds without a gap from 1.
+template <class T>
+int ions_held(const Array1<T>& a, int n) {
+  return a.lbound() <= 1 ? std::min(n, a.ubound()) : 0;
 }
 
 }  // namespace
@@ -205,20 +268,45 @@ void hru_salt_balance_day() {
   const int n = constituent_catalog.salt_list.num;
   if (!bal.in_bounds(j) || !hru_cs_module::hru_soil_cs.in_bounds(j)) return;
   const auto& layers = hru_cs_module::hru_soil_cs(j);
-  auto path = [j](const HruIonTable& a, int i) {
-    return a.allocated() && j <= a.ubound(1) && i <= a.ubound(2) ? a(j, i) : 0.0f;
-  };
+  const PathRow surq(salt_surq, j), latq(salt_latq, j), urbq(salt_urbq, j), wetq(salt_wetq, j), tile(salt_tile, j),
+      perc(salt_perc, j), gwup(salt_gwup, j), wtsp(salt_wtsp, j);
   const int nly = layers.allocated() ? layers.ubound() : 0;
-  for (int i = 1; i <= n && bal(j).in_bounds(i); ++i) {
-    auto& b = bal(j)(i);
-    b.surq = path(salt_surq, i);
-    b.latq = path(salt_latq, i);
-    b.urbq = path(salt_urbq, i);
-    b.wetq = path(salt_wetq, i);
-    b.tile = path(salt_tile, i);
-    b.perc = path(salt_perc, i);
-    b.gwup = path(salt_gwup, i);
-    b.wtsp = path(salt_wtsp, i);
+  auto& bj = bal(j);
+  const int m = ions_held(bj, n);
+  if (m < 1) return;
+  hru_cs_module::HRU_SALT_BALANCE* const b = &bj(1);  // ion i at b[i - 1]
+  for (int i = 1; i <= m; ++i) {
+    auto& bi = b[i - 1];
+    bi.surq = surq(i);
+    bi.latq = latq(i);
+    bi.urbq = urbq(i);
+    bi.wetq = wetq(i);
+    bi.tile = tile(i);
+    bi.perc = perc(i);
+    bi.gwup = gwup(i);
+    bi.wtsp = wtsp(i);
+    bi.soil = 0.0f;
+    bi.conc = 0.0f;
+  }
+  // The profile's store and the mean concentration of its layers, summed layer by layer from the
+  // top (each ion's sums in the order of its layers). When every layer holds all the ions, each
+  // ion counts every layer; otherwise each ion counts the layers that hold it.
+  bool whole = true;
+  for (int l = 1; l <= nly && whole; ++l)
+    whole = ions_held(layers(l).salt, m) == m && ions_held(layers(l).salt_conc, m) == m;
+  if (whole) {
+    for (int l = 1; l <= nly; ++l) {
+      const float* const mass = &layers(l).salt(1);
+      const float* const conc = &layers(l).salt_conc(1);
+      for (int i = 0; i < m; ++i) {
+        b[i].soil += mass[i];
+        b[i].conc += conc[i];
+      }
+    }
+    for (int i = 0; i < m; ++i) b[i].conc = nly > 0 ? b[i].conc / static_cast<float>(nly) : 0.0f;
+    return;
+  }
+  for (int i = 1; i <= m; ++i) {
     float soil = 0.0f, conc = 0.0f;
     int counted = 0;
     for (int l = 1; l <= nly; ++l) {
@@ -227,8 +315,8 @@ void hru_salt_balance_day() {
       conc += layers(l).salt_conc(i);
       ++counted;
     }
-    b.soil = soil;
-    b.conc = counted > 0 ? conc / static_cast<float>(counted) : 0.0f;
+    b[i - 1].soil = soil;
+    b[i - 1].conc = counted > 0 ? conc / static_cast<float>(counted) : 0.0f;
   }
 }
 
@@ -238,34 +326,67 @@ void hru_cs_balance_day() {
   const int n = constituent_catalog.cs_list.num;
   if (!bal.in_bounds(j) || !hru_cs_module::hru_soil_cs.in_bounds(j)) return;
   const auto& layers = hru_cs_module::hru_soil_cs(j);
-  auto path = [j](const HruIonTable& a, int i) {
-    return a.allocated() && j <= a.ubound(1) && i <= a.ubound(2) ? a(j, i) : 0.0f;
-  };
+  const PathRow surq(cs_surq, j), sedm(cs_sedm, j), latq(cs_latq, j), urbq(cs_urbq, j), tile(cs_tile, j),
+      perc(cs_perc, j), gwup(cs_gwup, j), wetq(cs_wetq, j), wtsp(cs_wtsp, j);
   const int nly = layers.allocated() ? layers.ubound() : 0;
-  for (int i = 1; i <= n && bal(j).in_bounds(i); ++i) {
-    auto& b = bal(j)(i);
-    b.surq = path(cs_surq, i);
-    b.sedm = path(cs_sedm, i);
-    b.latq = path(cs_latq, i);
-    b.urbq = path(cs_urbq, i);
-    b.tile = path(cs_tile, i);
-    b.perc = path(cs_perc, i);
-    b.gwup = path(cs_gwup, i);
-    b.wetq = path(cs_wetq, i);
-    b.wtsp = path(cs_wtsp, i);
-    // Dissolved and sorbed mass of the profile, and the mean concentration of its layers.
+  auto& bj = bal(j);
+  const int m = ions_held(bj, n);
+  if (m < 1) return;
+  hru_cs_module::HRU_CS_BALANCE* const b = &bj(1);  // constituent i at b[i - 1]
+  for (int i = 1; i <= m; ++i) {
+    auto& bi = b[i - 1];
+    bi.surq = surq(i);
+    bi.sedm = sedm(i);
+    bi.latq = latq(i);
+    bi.urbq = urbq(i);
+    bi.tile = tile(i);
+    bi.perc = perc(i);
+    bi.gwup = gwup(i);
+    bi.wetq = wetq(i);
+    bi.wtsp = wtsp(i);
+    bi.sl = 0.0f;
+    bi.conc = 0.0f;
+    bi.srbd = 0.0f;
+  }
+  // Dissolved and sorbed mass of the profile, and the mean concentration of its layers, summed
+  // layer by layer from the top as for the salt ions; a layer's sorbed mass counts for the
+  // constituents its sorbed list holds.
+  bool whole = true;
+  for (int l = 1; l <= nly && whole; ++l)
+    whole = ions_held(layers(l).cs, m) == m && ions_held(layers(l).cs_conc, m) == m;
+  if (whole) {
+    for (int l = 1; l <= nly; ++l) {
+      const auto& ml = layers(l);
+      const float* const mass = &ml.cs(1);
+      const float* const conc = &ml.cs_conc(1);
+      for (int i = 0; i < m; ++i) {
+        b[i].sl += mass[i];
+        b[i].conc += conc[i];
+      }
+      if (ions_held(ml.cs_sorb, m) == m) {
+        const float* const sorbed = &ml.cs_sorb(1);
+        for (int i = 0; i < m; ++i) b[i].srbd += sorbed[i];
+      } else {
+        for (int i = 1; i <= m; ++i)
+          if (ml.cs_sorb.in_bounds(i)) b[i - 1].srbd += ml.cs_sorb(i);
+      }
+    }
+    for (int i = 0; i < m; ++i) b[i].conc = nly > 0 ? b[i].conc / static_cast<float>(nly) : 0.0f;
+    return;
+  }
+  for (int i = 1; i <= m; ++i) {
     float sl = 0.0f, conc = 0.0f, sorbed = 0.0f;
     int counted = 0;
     for (int l = 1; l <= nly; ++l) {
-      const auto& m = layers(l);
-      if (!m.cs.in_bounds(i) || !m.cs_conc.in_bounds(i)) continue;
-      sl += m.cs(i);
-      conc += m.cs_conc(i);
-      if (m.cs_sorb.in_bounds(i)) sorbed += m.cs_sorb(i);
+      const auto& ml = layers(l);
+      if (!ml.cs.in_bounds(i) || !ml.cs_conc.in_bounds(i)) continue;
+      sl += ml.cs(i);
+      conc += ml.cs_conc(i);
+      if (ml.cs_sorb.in_bounds(i)) sorbed += ml.cs_sorb(i);
       ++counted;
     }
-    b.sl = sl;
-    b.conc = counted > 0 ? conc / static_cast<float>(counted) : 0.0f;
-    b.srbd = sorbed;
+    b[i - 1].sl = sl;
+    b[i - 1].conc = counted > 0 ? conc / static_cast<float>(counted) : 0.0f;
+    b[i - 1].srbd = sorbed;
   }
 }
