@@ -172,7 +172,7 @@ void write_file_cio(const fs::path& dir) {
     << "lum             landuse.lum     management.sch  cntable.lum     cons_practice.lum ovn_table.lum\n"
     << "chg             null            null            null            null            null            null"
        "            null            null            null\n"
-    << "init            plant.ini       null            null            null            null            "
+    << "init            plant.ini       soil_plant.ini  null            null            null            "
        "path_hru.ini    null            null            null            null            null\n"
     << "soils           soils.sol       null            null\n"
     << "decision_table  null            res_rel.dtl     null            null\n"
@@ -291,6 +291,22 @@ void write_soils(const fs::path& dir) {
   f.close();
 }
 
+// Every HRU starts from one soil and plant set, which names the salt, other-constituent and
+// pathogen sets of the copied databases, so that the soils hold salts and constituents from the
+// first day.
+void write_soil_plant_start(const fs::path& dir) {
+  Out f(dir / "soil_plant.ini");
+  f << "soil_plant.ini: soil and plant starting set of the synthetic watershed\n"
+    << "name           sw_frac  nutrients  pest  path        hmet  salt\n"
+    << "synth_start    0.0      null       null  basic_path  null  soil_salt\n";
+  f.close();
+  Out c(dir / "soil_plant.ini_cs");
+  c << "soil_plant.ini_cs: constituent sets of the soil and plant starting set\n"
+    << "name           pest  path        salt       hmet  cs\n"
+    << "synth_start    null  basic_path  soil_salt  null  cs_soil_basic\n";
+  c.close();
+}
+
 void write_land_use(const fs::path& dir, const fs::path& basic) {
   // The basic example's land uses, pasture and forest growing their plant communities, and an
   // urban one of grass on residential land.
@@ -328,7 +344,7 @@ void write_hrus(const fs::path& dir, const Layout& l) {
     const LandUse& use = LAND_USES[l.hru_use[static_cast<std::size_t>(h)]];
     const std::int64_t u = l.unit_of(h);
     const long long hh = static_cast<long long>(h);
-    d << fmt("%lld  hru%07lld  %s  %s  silt_loam_5ly  %s  null  null  null  %s\n", hh, hh, use.topo, use.hydro,
+    d << fmt("%lld  hru%07lld  %s  %s  silt_loam_5ly  %s  synth_start  null  null  %s\n", hh, hh, use.topo, use.hydro,
              use.lum, h % 2 == 0 ? "field_small" : "field_large");
     c << fmt("%lld  hru%07lld  %lld  %.2f  %.4f  %.4f  %.1f  %lld  sta_%02d  0  0  null  0\n", hh, hh, hh,
              l.hru_area[static_cast<std::size_t>(h)], l.lat(u), l.lon(u), l.elev(u) + 4.0, hh, l.station_of(u));
@@ -460,6 +476,7 @@ SyntheticWatershedCounts write_synthetic_watershed(const fs::path& folder, const
   write_print_prt(folder, options.outputs);
   write_weather(folder, basic, l);
   write_soils(folder);
+  write_soil_plant_start(folder);
   write_land_use(folder, basic);
   write_hrus(folder, l);
   write_routing_units(folder, l);

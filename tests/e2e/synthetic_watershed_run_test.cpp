@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "e2e/run_support.h"
 #include "support/synthetic_watershed.h"
@@ -38,7 +41,58 @@ int data_lines(const std::string& text) {
   return lines.size() > 3 ? static_cast<int>(lines.size()) - 3 : 0;
 }
 
+// The fields of the data lines of a daily table whose heading line starts with "jday", up to
+// the given day.
+std::vector<std::vector<std::string>> rows_to_day(const std::string& text, int last_day) {
+  std::vector<std::vector<std::string>> rows;
+  bool data = false;
+  for (const auto& line : lines_of(text)) {
+    std::istringstream in(line);
+    std::vector<std::string> f;
+    for (std::string w; in >> w;) f.push_back(w);
+    if (!data) {
+      data = !f.empty() && f[0] == "jday";
+      continue;
+    }
+    if (f.empty()) continue;
+    if (std::stoi(f[0]) > last_day) break;
+    rows.push_back(f);
+  }
+  return rows;
+}
+
 }  // namespace
+
+// The generated HRUs name a soil and plant starting set whose salt and other-constituent sets
+// fill their soils: on the first day every HRU's profile holds sulfate and chloride, and selenate
+// and boron (the seventh and twelfth, and the seventh and ninth fields of the HRU tables).
+TEST(SyntheticWatershedRun, SoilsStartWithTheSaltsAndConstituentsOfTheirSets) {
+  e2e::ProjectRun run("examples/basic");
+  generate_into(run, 45, true);
+  const std::string prt = run.file("print.prt");
+  std::string out;
+  for (const auto& line : lines_of(prt)) {
+    const bool daily = line.rfind("hru_salt ", 0) == 0 || line.rfind("hru_cs ", 0) == 0;
+    out += daily ? line.substr(0, line.find(' ')) + "  y  n  n  n" : line;
+    out += "\n";
+  }
+  std::ofstream(run.dir() / "print.prt", std::ios::trunc) << out;
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const auto salt = rows_to_day(run.file("hru_salt_day.txt"), 1);
+  const auto cs = rows_to_day(run.file("hru_cs_day.txt"), 1);
+  ASSERT_EQ(salt.size(), 45u);
+  ASSERT_EQ(cs.size(), 45u);
+  for (const auto& r : salt) {
+    ASSERT_GE(r.size(), 12u);
+    EXPECT_GT(std::stod(r[6]), 0.0) << "so4 of HRU " << r[4];
+    EXPECT_GT(std::stod(r[11]), 0.0) << "cl of HRU " << r[4];
+  }
+  for (const auto& r : cs) {
+    ASSERT_GE(r.size(), 9u);
+    EXPECT_GT(std::stod(r[6]), 0.0) << "seo4 of HRU " << r[4];
+    EXPECT_GT(std::stod(r[8]), 0.0) << "boron of HRU " << r[4];
+  }
+}
 
 TEST(SyntheticWatershedRun, DailyTablesHoldEveryHruAndChannelForTheYear) {
   const struct {
