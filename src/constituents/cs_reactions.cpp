@@ -92,6 +92,10 @@ inline CS_REACTION_STATE stage_rates(const REACTION_COEFS& c, float seo4, float 
   return r;
 }
 
+// One step of the reactions from the state y. The layer loop of the soil and the single step
+// each take an instance of their own (`Site` tells them apart), so that each is formed within
+// its caller and the layer loop keeps its values in registers across the step.
+template <int Site>
 CS_REACTION_STATE step_of(const REACTION_COEFS& c, const CS_REACTION_STATE& y) {
   // The stages carry seo4 and no3 only: no rate reads seo3. With steady nitrate every stage has
   // the nitrate y.no3 and its inhibition. Materials that consume no nitrate make a non-finite
@@ -131,7 +135,7 @@ CS_REACTION_STATE cs_reaction_rates(const CS_REACTION_SET& set, float oxy, const
 }
 
 CS_REACTION_STATE cs_reaction_step(const CS_REACTION_SET& set, float oxy, const CS_REACTION_STATE& y) {
-  return step_of(reaction_coefs(set, oxy), y);
+  return step_of<0>(reaction_coefs(set, oxy), y);
 }
 
 void cs_soil_reactions() {
@@ -158,7 +162,7 @@ void cs_soil_reactions() {
     if (vol <= 0.f || area <= 0.f) continue;
     const float to_conc = area * 1000.f / vol;  // kg/ha to mg/L
     const CS_REACTION_STATE y{c.cs(1) * to_conc, c.cs(2) * to_conc, mn(k).no3 * to_conc};
-    const CS_REACTION_STATE n = step_of(coefs, y);
+    const CS_REACTION_STATE n = step_of<1>(coefs, y);
     const float old4 = c.cs(1), old3 = c.cs(2);
     c.cs_conc(1) = n.seo4;
     c.cs_conc(2) = n.seo3;
