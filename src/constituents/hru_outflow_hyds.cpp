@@ -94,6 +94,56 @@ void path_outflows(int j, float area, int n, std::initializer_list<const salt_mo
   plat::Array1<float>& rhg = list(HD_RHG);
   // The ions 1..m that the total's list holds.
   const int m = tot.lbound() <= 1 ? std::min(n, tot.ubound()) : 0;
+  if (m < 1) return;
+  // When every list holds the ions 1..m and every path row that the HRU has holds them too, each
+  // ion's outflows are formed in one pass over plain pointers: its surface sum starts at +0 and
+  // adds the surface rows in the order given, as the table-by-table sum below does; a surface
+  // table without the HRU's row adds nothing there either.
+  auto list_holds = [m](const plat::Array1<float>& x) { return x.lbound() <= 1 && x.ubound() >= m; };
+  constexpr int max_surface = 4;
+  const float* sv[max_surface] = {};
+  int ns = 0;
+  bool direct = surface.size() <= max_surface && list_holds(sur) && list_holds(lat) && list_holds(til) &&
+                list_holds(rhg);
+  for (const auto* a : surface) {
+    if (!direct) break;
+    const OutflowPathRow r = outflow_path_row(*a, j);
+    if (r.n == 0) continue;
+    direct = r.n >= m;
+    sv[ns++] = r.v;
+  }
+  const OutflowPathRow lat_row = outflow_path_row(latq, j), til_row = outflow_path_row(tile, j),
+                       rhg_row = outflow_path_row(perc, j);
+  if (direct && lat_row.n >= m && til_row.n >= m && rhg_row.n >= m) {
+    float* const po = &tot(1);
+    float* const ps = &sur(1);
+    float* const pl = &lat(1);
+    float* const pt = &til(1);
+    float* const pr = &rhg(1);
+    // The pass with K surface rows.
+    auto pass = [&]<int K>() {
+      for (int i = 0; i < m; ++i) {
+        float s = 0.0f;
+        for (int k = 0; k < K; ++k) s += sv[k][i];
+        const float to_sur = s * area;
+        const float to_lat = lat_row.v[i] * area;
+        const float to_til = til_row.v[i] * area;
+        ps[i] = to_sur;
+        pl[i] = to_lat;
+        pt[i] = to_til;
+        pr[i] = rhg_row.v[i] * area;
+        po[i] = to_sur + to_lat + to_til;
+      }
+    };
+    switch (ns) {
+      case 0: pass.operator()<0>(); break;
+      case 1: pass.operator()<1>(); break;
+      case 2: pass.operator()<2>(); break;
+      case 3: pass.operator()<3>(); break;
+      default: pass.operator()<4>(); break;
+    }
+    return;
+  }
   // The surface tables are summed into the surface list table by table, so that each ion's sum
   // adds them in the order given. An ion that a table does not hold adds nothing: a sum that
   // starts at +0 is never -0, so adding 0 would leave it as it is.
@@ -103,8 +153,6 @@ void path_outflows(int j, float area, int n, std::initializer_list<const salt_mo
     const int k = std::min(m, r.n);
     for (int i = 1; i <= k; ++i) sur(i) += r.v[i - 1];
   }
-  const OutflowPathRow lat_row = outflow_path_row(latq, j), til_row = outflow_path_row(tile, j),
-                       rhg_row = outflow_path_row(perc, j);
   for (int i = 1; i <= m; ++i) {
     const float to_sur = sur(i) * area;
     const float to_lat = lat_row(i) * area;

@@ -100,6 +100,79 @@ void move(const Group& g, int n) {
   // What percolates out of the layer above; nothing enters the top layer from above.
   for (int i = 0; i < n; ++i) perc_row[i] = 0.0f;
   const float surq_share = surq * (g.salt ? coef : 1.0f);
+  // One layer's ions; whether the layer is the top one (runoff leaves it) or the drain layer
+  // (tile flow leaves it) is fixed for the layer, so each case has a loop of its own. The layer's
+  // masses and concentrations and the path rows are distinct runs of memory: the kept mass is
+  // the one stored.
+  auto salt_layer = [&]<bool Top, bool Drain>(float* const mass, float* const conc, float w, float mobile,
+                                                float lat_mult, float prk, float v) {
+    const bool flushed = mobile > 0.0f;
+    const bool has_water = v > 0.0f;
+    // The flushed share of the mobile mass, formed when the first ion of the layer needs it.
+    float share = 0.0f;
+    bool share_formed = false;
+    for (int i = 0; i < n; ++i) {
+      float m = mass[i] + perc_row[i];
+      float c;
+      if (m < 1.0e-6f) {
+        c = 0.0f;  // a trace below 1e-6 kg/ha stays where it is
+      } else if (!flushed) {
+        c = m / w;
+      } else {
+        if (!share_formed) {
+          share = 1.0f - std::exp(-w / mobile);
+          share_formed = true;
+        }
+        c = std::max(0.0f, share * m / w);
+      }
+      if constexpr (Top) {
+        const float s = std::min(surq_share * c, m);
+        surq_row[i] = s;
+        m -= s;
+      }
+      if constexpr (Drain) {
+        const float d = std::min(c * tile, m);
+        tile_row[i] = d;
+        m -= d;
+      }
+      const float q = std::min(lat_mult * c, m);
+      m -= q;
+      latq_row[i] += q;
+      const float pc = std::min(c * prk, m);
+      perc_row[i] = pc;
+      const float kept = std::max(m - pc, 0.0f);
+      mass[i] = kept;
+      conc[i] = has_water ? kept * a * 1000.0f / v : 0.0f;
+    }
+  };
+  auto cs_layer = [&]<bool Top, bool Drain>(float* const mass, float* const conc, float st, float lat_mult,
+                                              float prk, float v) {
+    const bool has_water = v > 0.0f;
+    const bool has_soil_water = st > 0.0f;
+    for (int i = 0; i < n; ++i) {
+      const float own = std::max(mass[i], 0.0f);
+      float m = perc_row[i] + own;
+      const float c = has_soil_water ? own / st : 0.0f;
+      if constexpr (Top) {
+        const float s = std::min(surq_share * c, m);
+        surq_row[i] = s;
+        m -= s;
+      }
+      if constexpr (Drain) {
+        const float d = std::min(c * tile, m);
+        tile_row[i] = d;
+        m -= d;
+      }
+      const float q = std::min(lat_mult * c, m);
+      m -= q;
+      latq_row[i] += q;
+      const float pc = std::min(c * prk, m);
+      perc_row[i] = pc;
+      const float kept = std::max(m - pc, 0.0f);
+      mass[i] = kept;
+      conc[i] = has_water ? kept * a * 1000.0f / v : 0.0f;
+    }
+  };
   for (int l = 1; l <= nly; ++l) {
     const auto& p = sol.phys(l);
     const auto& ly = sol.ly(l);
@@ -122,68 +195,24 @@ void move(const Group& g, int n) {
       if (top) w += surq;
       if (drain) w += tile;
       const float mobile = (1.0f - sol.anion_excl) * p.ul;
-      const bool flushed = mobile > 0.0f;
-      // The flushed share of the mobile mass, formed when the first ion of the layer needs it.
-      float share = 0.0f;
-      bool share_formed = false;
-      for (int i = 0; i < n; ++i) {
-        float m = mass[i] + perc_row[i];
-        float c;
-        if (m < 1.0e-6f) {
-          c = 0.0f;  // a trace below 1e-6 kg/ha stays where it is
-        } else if (!flushed) {
-          c = m / w;
-        } else {
-          if (!share_formed) {
-            share = 1.0f - std::exp(-w / mobile);
-            share_formed = true;
-          }
-          c = std::max(0.0f, share * m / w);
-        }
-        if (top) {
-          const float s = std::min(surq_share * c, m);
-          surq_row[i] = s;
-          m -= s;
-        }
-        if (drain) {
-          const float d = std::min(c * tile, m);
-          tile_row[i] = d;
-          m -= d;
-        }
-        const float q = std::min(lat_mult * c, m);
-        m -= q;
-        latq_row[i] += q;
-        const float pc = std::min(c * prk, m);
-        perc_row[i] = pc;
-        const float left = m - pc;
-        mass[i] = std::max(left, 0.0f);
-        conc[i] = v > 0.0f ? mass[i] * a * 1000.0f / v : 0.0f;
-      }
+      if (top && drain)
+        salt_layer.operator()<true, true>(mass, conc, w, mobile, lat_mult, prk, v);
+      else if (top)
+        salt_layer.operator()<true, false>(mass, conc, w, mobile, lat_mult, prk, v);
+      else if (drain)
+        salt_layer.operator()<false, true>(mass, conc, w, mobile, lat_mult, prk, v);
+      else
+        salt_layer.operator()<false, false>(mass, conc, w, mobile, lat_mult, prk, v);
     } else {
       const float st = p.st;
-      for (int i = 0; i < n; ++i) {
-        const float own = std::max(mass[i], 0.0f);
-        float m = perc_row[i] + own;
-        const float c = st > 0.0f ? own / st : 0.0f;
-        if (top) {
-          const float s = std::min(surq_share * c, m);
-          surq_row[i] = s;
-          m -= s;
-        }
-        if (drain) {
-          const float d = std::min(c * tile, m);
-          tile_row[i] = d;
-          m -= d;
-        }
-        const float q = std::min(lat_mult * c, m);
-        m -= q;
-        latq_row[i] += q;
-        const float pc = std::min(c * prk, m);
-        perc_row[i] = pc;
-        const float left = m - pc;
-        mass[i] = std::max(left, 0.0f);
-        conc[i] = v > 0.0f ? mass[i] * a * 1000.0f / v : 0.0f;
-      }
+      if (top && drain)
+        cs_layer.operator()<true, true>(mass, conc, st, lat_mult, prk, v);
+      else if (top)
+        cs_layer.operator()<true, false>(mass, conc, st, lat_mult, prk, v);
+      else if (drain)
+        cs_layer.operator()<false, true>(mass, conc, st, lat_mult, prk, v);
+      else
+        cs_layer.operator()<false, false>(mass, conc, st, lat_mult, prk, v);
     }
   }
   if (basin_module::basin_codes.gwflow_on == 1 && gw_solutes) {
