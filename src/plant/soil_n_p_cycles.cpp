@@ -33,15 +33,22 @@ void soil_nitrification_volatilization() {
   const int nly = std::min(sol.nly, s.nly);
   const bool septic = active_septic(j);
   const int sl = septic_layer(j);
+  if (nly < 1) return;
+  // Every layer's physical record and mineral nitrogen are read; their bounds are checked once
+  // and the layers reached through plain pointers, which the day's booking call leaves in place.
+  const soil_module::SOIL_PHYSICAL_PROPERTIES* phys = &sol.phys(1);
+  (void)sol.phys(nly);
+  organic_mineral_mass_module::MINERAL_NITROGEN* mns = &s.mn(1);
+  (void)s.mn(nly);
   for (int k = 1; k <= nly; ++k) {
-    const auto& p = sol.phys(k);
-    auto& mn = s.mn(k);
+    const auto& p = phys[k - 1];
+    auto& mn = mns[k - 1];
     const float tf = (p.tmp - 5.0f) * 0.41f / 10.0f;
     if (!(mn.nh4 > 0.0f && tf >= 0.001f)) continue;
     // The layer an active septic system feeds keeps its ammonium.
     if (septic && k == sl) continue;
     const float wfn = p.st + p.wpmm >= 0.25f * p.fc + p.wpmm ? 1.0f : (p.fc > 0.0f ? p.st / (0.25f * p.fc) : 0.0f);
-    const float zm = ((k > 1 ? sol.phys(k - 1).z : 0.0f) + p.z) / 2.0f;
+    const float zm = ((k > 1 ? phys[k - 2].z : 0.0f) + p.z) / 2.0f;
     const float dpf = 1.0f - zm / (zm + std::exp(4.706f - 0.0305f * zm));
     const float akv = tf * 0.15f * dpf;
     const float rnv = (1.0f - std::exp(-(wfn * tf + akv))) * mn.nh4;
@@ -101,16 +108,23 @@ void hru_solp_move() {
   // Leaching layer by layer and the tile flow of the drain layer; the septic layer keeps its P.
   const int sl = septic_layer(j);
   const int drain = hru_module::hru(j).drain_layer;
+  // The layers are reached through plain pointers, their bounds checked once: the loop reads
+  // every layer's mineral P (the bottom one at least as the receiver of the layer above) and the
+  // physical record of every layer but the septic one.
+  const soil_module::SOIL_PHYSICAL_PROPERTIES* phys = &sol.phys(1);
+  organic_mineral_mass_module::MINERAL_PHOSPHORUS* mps = &s.mp(1);
+  (void)s.mp(nly);
+  if (const int last = sl == nly ? nly - 1 : nly; last >= 1) (void)sol.phys(last);
   for (int k = 1; k <= nly; ++k) {
     if (k == sl) continue;
-    const auto& p = sol.phys(k);
-    auto& lab = s.mp(k).lab;
+    const auto& p = phys[k - 1];
+    auto& lab = mps[k - 1].lab;
     const float den = 0.01f * p.st + 0.1f * bsn.pperco * p.bd;
     float vap = den > 0.0f ? std::min(lab, 0.001f * lab * (1.0f - exp_of(-sol.ly(k).prk / den))) : 0.0f;
     vap = std::max(0.0f, vap);
     lab -= vap;
     if (k < nly) {
-      s.mp(k + 1).lab += vap;
+      mps[k].lab += vap;
     } else {
       ls.lchlabp = vap;
       nutrient_day_module::solp_recharge(j) = vap;
