@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 
 #include "constituents/constituent_mass_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "input/chem_db.h"
 #include "management/mgt_module.h"
-#include "objects/objects_module.h"
 #include "output/pesticide/pest_balance_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
@@ -53,183 +51,6 @@ LANDSCAPE_PEST_BALANCE* balances_of(int j, [[maybe_unused]] int np) {
   auto& b = pest_balance_module::hru_pest_d;
   PLAT_CHECK_BOUND("pesticide balances", np, b.lbound(1), b.ubound(1));
   return &b(1, j);
-}
-
-// Asks the memory system for the cache lines of the n values from first on, which are about to be
-// read and written; a hint only, nothing else changes.
-void prefetch_for_write(const float* first, std::size_t n) {
-  const auto from = reinterpret_cast<std::uintptr_t>(first);
-  for (auto at = from & ~std::uintptr_t{63}; at < from + n * sizeof(float); at += 64)
-    __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
-}
-
-// Asks for the one or two cache lines of the bytes [first, first + bytes) of a field of 1 to 64
-// bytes: those of its first and its last byte. A hint only.
-template <int kWrite>
-inline void prefetch_field(const void* first, std::size_t bytes) {
-  const char* const at = static_cast<const char*>(first);
-  __builtin_prefetch(at, kWrite);
-  __builtin_prefetch(at + bytes - 1, kWrite);
-}
-
-// Asks for the cache lines of the bytes [first, first + bytes); a hint only.
-template <int kWrite>
-inline void prefetch_block(const void* first, std::size_t bytes) {
-  const auto from = reinterpret_cast<std::uintptr_t>(first);
-  if (from == 0 || bytes == 0) return;
-  if (bytes <= 64) return prefetch_field<kWrite>(first, bytes);
-  for (auto at = from & ~std::uintptr_t{63}; at < from + bytes; at += 64)
-    __builtin_prefetch(reinterpret_cast<const void*>(at), kWrite);
-}
-
-void prefetch_bytes(const void* first, std::size_t bytes, int for_write) {
-  if (for_write) prefetch_block<1>(first, bytes);
-  else prefetch_block<0>(first, bytes);
-}
-
-template <class T>
-void prefetch_array(const plat::Array1<T>& a, int for_write = 0) {
-  if (a.allocated() && !a.empty()) prefetch_bytes(a.begin(), static_cast<std::size_t>(a.size()) * sizeof(T), for_write);
-}
-
-void prefetch_array(const plat::Array2<float>& a, int for_write) {
-  if (a.allocated()) prefetch_bytes(a.begin(), a.size() * sizeof(float), for_write);
-}
-
-// The day runs the HRUs one after the other, and the pesticide and outflow steps of an HRU read
-// records that lie apart in memory, most of them behind one or two pointers. Each HRU's day
-// starts the loads of the coming HRUs in three stages, one pointer further each: three HRUs
-// ahead the records themselves, two ahead the blocks they point to (whose addresses are in cache
-// by then), one ahead the blocks behind those. Hints only: nothing is written, and a record that
-// does not exist is passed over.
-void prefetch_coming_hrus(int j, int np) {
-  // A function that only reads and hints counts for the compiler as one without effect, whose
-  // calls it drops; this empty volatile statement keeps them.
-  __asm__ __volatile__("");
-  const auto& pools = mgt_module::hru_pest;
-  const auto& soil = soil_module::soil;
-  const auto& soil1 = organic_mineral_mass_module::soil1;
-  const auto& pcom = plant_module::pcom;
-  const auto& hrus = hru_module::hru;
-  const auto& obs = objects_module::spatial_object;
-  const auto& ocs = objects_module::object_constituents;
-  const auto& bal = pest_balance_module::hru_pest_d;
-
-  static_assert(sizeof(objects_module::SPATIAL_OBJECT::hd) <= 64 && sizeof(objects_module::SPATIAL_OBJECT::hyd_flo) <= 64 &&
-                    sizeof(objects_module::OBJECT_CONSTITUENTS::hd_cs) <= 64,
-                "the list descriptors fetched ahead are single fields of at most 64 bytes");
-
-  // The records of HRU j + 3.
-  int k = j + 3;
-  if (pools.in_bounds(k)) prefetch_bytes(&pools(k), sizeof(pools(k)), 0);
-  if (soil.in_bounds(k)) {
-    prefetch_field<0>(&soil(k).nly, sizeof(int));
-    prefetch_field<0>(&soil(k).phys, 16);
-    prefetch_field<0>(&soil(k).ly, 16);
-  }
-  if (soil1.in_bounds(k)) prefetch_field<0>(&soil1(k).cbn, 16);
-  if (pcom.in_bounds(k)) {
-    prefetch_field<0>(&pcom(k).npl, sizeof(int));
-    prefetch_field<0>(&pcom(k).status, 16);
-  }
-  if (hrus.in_bounds(k)) {
-    const auto& h = hrus(k);
-    prefetch_field<0>(&h.area_ha, sizeof(float));
-    prefetch_field<0>(&h.erorgp, sizeof(float));
-    prefetch_field<0>(&h.drain_layer, sizeof(int));
-  }
-  if (k <= bal.ubound(2)) prefetch_bytes(&bal(1, k), static_cast<std::size_t>(np) * sizeof(bal(1, k)), 1);
-  if (obs.in_bounds(k)) {
-    const auto& ob = obs(k);
-    prefetch_field<0>(&ob.day_cur, sizeof(int));
-    prefetch_field<0>(&ob.hd, sizeof(ob.hd));
-    prefetch_field<0>(&ob.hyd_flo, sizeof(ob.hyd_flo));
-    prefetch_field<1>(&ob.peak_rate, 4 * sizeof(float));
-  }
-  if (ocs.in_bounds(k)) prefetch_field<0>(&ocs(k).hd_cs, sizeof(ocs(k).hd_cs));
-
-  // The blocks that the records of HRU j + 2 point to.
-  k = j + 2;
-  if (pools.in_bounds(k)) {
-    const auto& pp = pools(k);
-    prefetch_array(pp.soil, 1);
-    prefetch_array(pp.plant_on, 1);
-    prefetch_array(pp.plant_in, 1);
-    prefetch_array(pp.apply_s, 1);
-    prefetch_array(pp.apply_f, 1);
-  }
-  // Of each layer and plant record only the lines of the fields the steps read: a layer's first
-  // 16 bytes and its water flows, a plant's uptake-by-layer column.
-  if (soil.in_bounds(k)) {
-    const auto& s = soil(k);
-    if (s.phys.allocated())
-      for (const auto& ph : s.phys) prefetch_field<0>(&ph, 16);
-    if (s.ly.allocated())
-      for (const auto& ly : s.ly) prefetch_field<0>(&ly.flat, 2 * sizeof(float));
-  }
-  if (soil1.in_bounds(k)) prefetch_array(soil1(k).cbn);
-  if (pcom.in_bounds(k)) {
-    const auto& status = pcom(k).status;
-    if (status.allocated())
-      for (const auto& st : status) prefetch_field<0>(&st.uptake_layer, sizeof(st.uptake_layer));
-  }
-  if (obs.in_bounds(k)) {
-    const auto& ob = obs(k);
-    if (!ob.hd.empty()) prefetch_bytes(ob.hd.begin(), static_cast<std::size_t>(ob.hd.size()) * sizeof(*ob.hd.begin()), 1);
-    prefetch_array(ob.hyd_flo, 1);
-  }
-  const auto& cat = constituent_mass_module::constituent_catalog;
-  if (ocs.in_bounds(k)) {
-    const auto& hd_cs = ocs(k).hd_cs;
-    // The descriptors of the outflow lists that the outflow step fills, those of the groups that
-    // exist. They start between the start of the first and of the last of them, which lie at most
-    // 64 bytes apart: the cache lines of those two starts are all the lines.
-    using constituent_mass_module::CONSTITUENT_MASS;
-    static_assert(offsetof(CONSTITUENT_MASS, cs) - offsetof(CONSTITUENT_MASS, pest) <= 64 &&
-                      offsetof(CONSTITUENT_MASS, pest) < offsetof(CONSTITUENT_MASS, path) &&
-                      offsetof(CONSTITUENT_MASS, path) < offsetof(CONSTITUENT_MASS, hmet) &&
-                      offsetof(CONSTITUENT_MASS, hmet) < offsetof(CONSTITUENT_MASS, salt) &&
-                      offsetof(CONSTITUENT_MASS, salt) < offsetof(CONSTITUENT_MASS, cs),
-                  "the five outflow lists lie in order within 64 bytes");
-    const std::size_t at[5] = {offsetof(CONSTITUENT_MASS, pest), offsetof(CONSTITUENT_MASS, path),
-                               offsetof(CONSTITUENT_MASS, hmet), offsetof(CONSTITUENT_MASS, salt),
-                               offsetof(CONSTITUENT_MASS, cs)};
-    const int num[5] = {cat.pest_list.num, cat.path_list.num, cat.hmet_list.num, cat.salt_list.num,
-                        cat.cs_list.num};
-    std::size_t lo = 0, hi = 0;
-    bool any = false;
-    for (int g = 0; g < 5; ++g) {
-      if (num[g] <= 0) continue;
-      if (!any) lo = at[g];
-      hi = at[g];
-      any = true;
-    }
-    if (any && hd_cs.allocated())
-      for (const auto& m : hd_cs) {
-        const char* const base = reinterpret_cast<const char*>(&m);
-        __builtin_prefetch(base + lo);
-        __builtin_prefetch(base + hi);
-      }
-  }
-
-  // The blocks behind those of HRU j + 1.
-  k = j + 1;
-  if (pcom.in_bounds(k)) {
-    const auto& status = pcom(k).status;
-    if (status.allocated())
-      for (const auto& st : status) prefetch_array(st.uptake_layer);
-  }
-  if (ocs.in_bounds(k)) {
-    const auto& hd_cs = ocs(k).hd_cs;
-    if (hd_cs.allocated())
-      for (const auto& m : hd_cs) {
-        if (cat.pest_list.num > 0) prefetch_array(m.pest, 1);
-        if (cat.path_list.num > 0) prefetch_array(m.path, 1);
-        if (cat.hmet_list.num > 0) prefetch_array(m.hmet, 1);
-        if (cat.salt_list.num > 0) prefetch_array(m.salt, 1);
-        if (cat.cs_list.num > 0) prefetch_array(m.cs, 1);
-      }
-  }
 }
 
 // Plants of the HRU's community that have pesticide slots.
@@ -313,11 +134,6 @@ void hru_pest_day_start() {
   auto* pp = pools_of(j);
   if (np <= 0 || !pp || !pest_balance_module::hru_pest_d.allocated()) return;
   LANDSCAPE_PEST_BALANCE* const b = balances_of(j, np);
-  // Every step of the day reads and writes the masses: their loads start now, beside the resets.
-  prefetch_for_write(pp->soil.data(), pp->soil.size());
-  prefetch_for_write(pp->plant_on.data(), pp->plant_on.size());
-  prefetch_for_write(pp->plant_in.data(), pp->plant_in.size());
-  prefetch_coming_hrus(j, np);
   std::fill(b, b + np, LANDSCAPE_PEST_BALANCE{});
   for (int p = 1; p <= np; ++p) {
     pp->apply_s(p) = 0.f;

@@ -30,8 +30,15 @@ float take_from_layer(soil_module::SOIL_PHYSICAL_PROPERTIES& p, float d, float& 
   return d;
 }
 
-// Share of the soil evaporation demand met above depth z (mm).
-float evap_depth_share(float es0, float z) { return es0 * z / (z + std::exp(2.374f - 0.00713f * z)); }
+// Share of the soil evaporation demand met above the bottom z (mm) of a layer l; the layer keeps
+// its exponential with the z it was formed from, so a layer whose bottom stays reads it again.
+float evap_depth_share(float es0, float z, soil_module::SOILAYER& l) {
+  if (!(l.evap_depth_z == z)) {
+    l.evap_depth_exp = std::exp(2.374f - 0.00713f * z);
+    l.evap_depth_z = z;
+  }
+  return es0 * z / (z + l.evap_depth_exp);
+}
 
 }  // namespace
 
@@ -115,7 +122,7 @@ void et_split_demand(ET_DEMAND& d, soil_module::SOIL_PROFILE& sol) {
   for (int k = 1; k <= sol.nly; ++k) {
     auto& p = sol.phys(k);
     if (p.z >= 500.0f) continue;
-    const float cum = evap_depth_share(es0, p.z);
+    const float cum = evap_depth_share(es0, p.z, sol.ly(k));
     const float demand = k == 1 ? cum : cum - (1.0f - d.esco) * cum_prev;
     const float taken = take_from_layer(p, demand, rem);
     cum_prev = cum;
@@ -148,7 +155,7 @@ void et_split() {
   const int j = ihru;
   auto& h = hru(j);
   auto& sol = soil_module::soil(j);
-  const CANOPY_COVER cover = hru_canopy_cover(j);
+  const CANOPY_COVER cover = hru_canopy_cover_no_residue_cover(j);
   ET_DEMAND d;
   d.pet = hru_pet;
   d.canopy_store = canopy_store(j);

@@ -191,7 +191,7 @@ void hru_detach_subdaily() {
   const auto& bp = basin_module::basin_parameters;
   const auto& h = hru(j);
   const float texture = texture_detach_coef(sol.phys(1).clay, sol.phys(1).silt);
-  const CANOPY_COVER cover = hru_canopy_cover(j);
+  const CANOPY_COVER cover = hru_canopy_cover_no_residue_cover(j);
   const float cv = std::min(1.0f, cover.lai_sum);
   const float lm = cover.ln_cmin;
   // Cover factor: 0.8 on bare soil, falling toward the community's minimum under cover.

@@ -18,6 +18,19 @@ float flushed_share(float w, float ul_mobile) {
   return 1.0f - std::exp(-w / ul_mobile);
 }
 
+// The same for the layer l's own water w, reading the exponential the layer keeps when the day's
+// argument is the one it was formed from (a day without percolation or lateral flow gives the
+// argument of the day before).
+float flushed_share(float w, float ul_mobile, const soil_module::SOILAYER& l) {
+  if (ul_mobile <= 0.0f) return 1.0f;
+  const float x = -w / ul_mobile;
+  if (!(l.flush_arg == x)) {
+    l.flush_exp = std::exp(x);
+    l.flush_arg = x;
+  }
+  return 1.0f - l.flush_exp;
+}
+
 // The movement over any per-layer nitrate store; no3(ly) gives the layer's nitrate by reference.
 template <class Store>
 void move_layers(const soil_module::SOIL_PROFILE& sol, Store&& no3, NO3_WATER_MOVE& m) {
@@ -41,7 +54,7 @@ void move_layers(const soil_module::SOIL_PROFILE& sol, Store&& no3, NO3_WATER_MO
     float w = l.prk + 1.0e-10f + l.flat;
     if (ly == 1) w += m.surq;
     if (ly == m.drain_layer) w += m.qtile;
-    float conc = std::max(0.0f, no3(ly) * flushed_share(w, p.ul * mobile) / w);
+    float conc = std::max(0.0f, no3(ly) * flushed_share(w, p.ul * mobile, l) / w);
 
     if (ly == 1) {
       m.surqno3 = std::min(no3(1), m.nperco * m.surq * conc);

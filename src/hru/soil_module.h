@@ -2,6 +2,8 @@
 // HRU, counted above the wilting point unless named otherwise.
 #pragma once
 
+#include <limits>
+
 #include "platform/farray.h"
 #include "platform/fchar.h"
 
@@ -48,6 +50,15 @@ struct SOILAYER {
   float lat_c_ly = 0.0f;    // carbon leaving by lateral flow today, kg/ha
   float drain_coef = 0.0f;  // water-table factor of drainable porosity
   float till_fac = 0.0f;    // tillage factor of the soil carbon model, raised by each tillage
+  // Exponentials that the daily steps form again and again from the same arguments, kept with the
+  // argument they were formed from (NaN: none yet), so that a step whose argument is the kept one
+  // reads the very value it would form: the soil-evaporation term exp(2.374 - 0.00713 z) of the
+  // layer bottom z (mm), and the nitrate flushing term exp(x) of the day's x = -water / mobile
+  // water of the layer.
+  float evap_depth_z = std::numeric_limits<float>::quiet_NaN();
+  float evap_depth_exp = 0.0f;
+  mutable float flush_arg = std::numeric_limits<float>::quiet_NaN();
+  mutable float flush_exp = 0.0f;
 };
 
 // The two layer arrays and the layer count, which the daily steps of every HRU read, come first;
@@ -78,6 +89,11 @@ struct alignas(64) SOIL_PROFILE {
   float wat_tbl = 0.0f;     // depth to the water table, mm
   float avpor = 0.0f;
   float avbd = 0.0f;
+  // The damping depth's part that the mean bulk density fixes, kept with the avbd it was formed
+  // from (NaN: none yet): the largest damping depth (mm) and the logarithm of 500 mm over it.
+  float damp_avbd = std::numeric_limits<float>::quiet_NaN();
+  float damp_max = 0.0f;
+  float damp_ln_ratio = 0.0f;
 };
 
 inline plat::Array1<SOIL_PROFILE> soil;            // 0..number of HRUs, element 0 the default

@@ -9,17 +9,36 @@
 #include "hru/surface_cover.h"
 #include "input/chem_db.h"
 
-float soil_damping_depth(float avbd, float sw, float zb) {
-  const float dp = 1000.0f + 2500.0f * avbd / (avbd + 686.0f * std::exp(-5.63f * avbd));
+namespace {
+
+// Largest damping depth (mm) of a soil of mean bulk density avbd (Mg/m3).
+float damping_depth_max(float avbd) { return 1000.0f + 2500.0f * avbd / (avbd + 686.0f * std::exp(-5.63f * avbd)); }
+
+// Damping depth from the largest one dp, ln_ratio = ln(500 / dp) and the day's water.
+float damping_depth_of(float dp, float ln_ratio, float avbd, float sw, float zb) {
   const float cap = (0.356f - 0.144f * avbd) * zb;
   const float wc = cap != 0.0f ? sw / cap : 0.0f;
   const float q = (1.0f - wc) / (1.0f + wc);
-  return dp * std::exp(std::log(500.0f / dp) * q * q);
+  return dp * std::exp(ln_ratio * q * q);
+}
+
+}  // namespace
+
+float soil_damping_depth(float avbd, float sw, float zb) {
+  const float dp = damping_depth_max(avbd);
+  return damping_depth_of(dp, std::log(500.0f / dp), avbd, sw, zb);
 }
 
 void soil_layer_temperatures(soil_module::SOIL_PROFILE& sol, const SOIL_HEAT_DAY& day) {
   if (sol.nly < 1) return;
-  const float dd = soil_damping_depth(sol.avbd, sol.sw, sol.phys(sol.nly).z);
+  // The bulk density's part of the damping depth is formed again only when avbd is not the one
+  // it was formed from (the same operations on the same value give the same bits).
+  if (!(sol.damp_avbd == sol.avbd)) {
+    sol.damp_max = damping_depth_max(sol.avbd);
+    sol.damp_ln_ratio = std::log(500.0f / sol.damp_max);
+    sol.damp_avbd = sol.avbd;
+  }
+  const float dd = damping_depth_of(sol.damp_max, sol.damp_ln_ratio, sol.avbd, sol.sw, sol.phys(sol.nly).z);
 
   // Cover of plants and residue, or of snow when that covers more.
   const float cm = day.cover_mass;
@@ -65,7 +84,7 @@ void soil_temperature() {
   const int j = ihru;
   auto& sol = soil_module::soil(j);
   if (sol.nly < 1) return;
-  const CANOPY_COVER cover = hru_canopy_cover(j);
+  const CANOPY_COVER cover = hru_canopy_cover_no_residue_cover(j);
   SOIL_HEAT_DAY day;
   day.tmax = w.tmax;
   day.tmin = w.tmin;

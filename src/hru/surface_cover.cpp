@@ -56,6 +56,8 @@ CANOPY_COVER canopy_cover_of(int j) {
 
 CANOPY_COVER hru_canopy_cover(int j) { return canopy_cover_of<true>(j); }
 
+CANOPY_COVER hru_canopy_cover_no_residue_cover(int j) { return canopy_cover_of<false>(j); }
+
 float surface_albedo(float sno_mm, float soil_alb, const CANOPY_COVER& cover) {
   if (sno_mm > 0.5f) return 0.8f;
   if (cover.lai_sum <= 0.0f) return soil_alb;

@@ -21,6 +21,8 @@ struct CANOPY_COVER {
 
 // The plant cover of HRU j as its surface steps read it.
 CANOPY_COVER hru_canopy_cover(int j);
+// The same without the plants' residue cover (rsd_cover stays 0), for the steps that do not read it.
+CANOPY_COVER hru_canopy_cover_no_residue_cover(int j);
 
 // Albedo (fraction) of a surface with sno_mm of snow water over a first soil layer of albedo
 // soil_alb: 0.8 under more than 0.5 mm of snow, else the soil's, blended with 0.23 under leaves.
