@@ -41,27 +41,6 @@ struct WEATHER_DAILY {
   plat::Array1<float> precip_steps_next;  // the same for the next day, mm
 };
 
-// Copies a station's weather of the day into the day's record of an HRU: every field (a field
-// added above is added here too) but the next day's steps, which only the station's own record
-// carries on to its next day and no step reads from an HRU's copy.
-inline void copy_day_weather(WEATHER_DAILY& to, const WEATHER_DAILY& from) {
-  to.precip = from.precip;
-  to.precip_next = from.precip_next;
-  to.tmax = from.tmax;
-  to.tmin = from.tmin;
-  to.tave = from.tave;
-  to.solar = from.solar;
-  to.solar_max = from.solar_max;
-  to.rhum = from.rhum;
-  to.wind_speed = from.wind_speed;
-  to.pet = from.pet;
-  to.phu_base0 = from.phu_base0;
-  to.day_length = from.day_length;
-  to.halfhr_frac = from.halfhr_frac;
-  to.wet_dry = from.wet_dry;
-  to.precip_steps = from.precip_steps;
-}
-
 // Names read from the station file (50 characters each), in file order.
 struct STATION_GAGE_NAMES {
   plat::Chr<50> wgn, pgage, tgage, sgage, hgage, wgage, petgage, atmodep;

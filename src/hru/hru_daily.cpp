@@ -111,7 +111,7 @@ void hru_daily() {
   if (climate_module::wst.in_bounds(ist)) {
     const auto& station = climate_module::wst(ist);
     climate_module::iwgn_cur = station.gage_ix.wgn;
-    climate_module::copy_day_weather(w, station.weather);
+    w = station.weather;
   } else {
     w = {};  // no station: a dry day with no weather
   }
