@@ -24,8 +24,12 @@
 #include "objects/recall_daily.h"
 #include "objects/ru_control.h"
 #include "objects/ru_module.h"
+#include "output/cs/cs_output_module.h"
+#include "output/cs/cs_output_writers.h"
 #include "output/pesticide/hyd_constituent_outputs.h"
 #include "output/routing/routing_output_writers.h"
+#include "output/salt/salt_output_module.h"
+#include "output/salt/salt_output_writers.h"
 #include "platform/farray.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
@@ -430,6 +434,12 @@ void object_command_loop() {
   out.outflows = time_module::sim_time.yr_count > pc.warmup_years && hyd_link_sums_kept();
   bool gwflow_done = false;
   bool karstel_done = false;
+  // When nothing reads the HRUs' salt and constituent day terms, each HRU's are cleared at the
+  // end of its own turn, while the HRU's records are at hand, rather than in a pass over every
+  // HRU after the day: no reader sees the difference, and the day's end finds them cleared.
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  const bool salt_terms_in_turn = cat.salt_list.num > 0 && hru_salt_day_terms_unread();
+  const bool cs_terms_in_turn = cat.cs_list.num > 0 && hru_cs_day_terms_unread();
 
   const std::vector<int>& order = current_command_order();
   const std::size_t count = order.size();
@@ -454,11 +464,17 @@ void object_command_loop() {
       sum_total_inflows(iob, o, cs, steps);
     }
     run_process(iob, o, cs, gwflow_done, karstel_done);
+    if (o.itype == OBJ_HRU) {
+      if (salt_terms_in_turn) clear_hru_salt_day_terms(o.num);
+      if (cs_terms_in_turn) clear_hru_cs_day_terms(o.num);
+    }
     // The output of the turn belongs to this object whatever a process left in icmd.
     icmd = iob;
     after_process(o, out);
   }
   if (out.outflows && any_cs) write_hydout_constituent_outputs();
+  salt_output_module::hru_day_terms_cleared = salt_terms_in_turn;
+  cs_output_module::hru_day_terms_cleared = cs_terms_in_turn;
 
   command_loop_end_of_day();
   icmd = 0;
