@@ -24,8 +24,12 @@
 #include "objects/recall_daily.h"
 #include "objects/ru_control.h"
 #include "objects/ru_module.h"
+#include "output/cs/cs_output_module.h"
+#include "output/cs/cs_output_writers.h"
 #include "output/pesticide/hyd_constituent_outputs.h"
 #include "output/routing/routing_output_writers.h"
+#include "output/salt/salt_output_module.h"
+#include "output/salt/salt_output_writers.h"
 #include "platform/farray.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
@@ -43,9 +47,6 @@ GROUNDWATER_DAY_ROUTINES groundwater_day{gwflow_simulate, karstel_daily_link};
 
 namespace {
 
-
-// Objects ahead in the command order whose records are fetched while the current one runs.
-constexpr std::size_t FETCH_AHEAD = 8;
 
 bool land_receiver(int itype) { return itype == OBJ_HRU || itype == OBJ_RU || itype == OBJ_HRU_LTE; }
 
@@ -192,6 +193,47 @@ void sum_land_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
   }
 }
 
+// The link's masses of the day, day = f x source, kept and added to the receiver's total inflow
+// masses in one pass over each list: total + 1 x day is total + day to the bit, as the two
+// separate steps (set, then add with factor 1) form it. Lists not yet made are made at the
+// catalog counts, as those steps make them.
+void keep_and_add_link_masses(constituent_mass_module::CONSTITUENT_MASS& day,
+                              constituent_mass_module::CONSTITUENT_MASS& total, float f,
+                              const constituent_mass_module::CONSTITUENT_MASS& source) {
+  using constituent_mass_module::CONSTITUENT_MASS;
+  const auto& c = constituent_mass_module::constituent_catalog;
+  const int counts[5] = {c.pest_list.num, c.path_list.num, c.hmet_list.num, c.salt_list.num, c.cs_list.num};
+  plat::Array1<float> CONSTITUENT_MASS::* const lists[5] = {&CONSTITUENT_MASS::pest, &CONSTITUENT_MASS::path,
+                                                           &CONSTITUENT_MASS::hmet, &CONSTITUENT_MASS::salt,
+                                                           &CONSTITUENT_MASS::cs};
+  bool made = &day != &total && &source != &day && &source != &total;
+  for (int g = 0; g < 5 && made; ++g) made = (day.*lists[g]).allocated() && (total.*lists[g]).allocated();
+  if (!made) {
+    // A list to be made first (or one record given twice): the two steps as they are.
+    constituent_mass_module::cs_mass_set_scaled(day, f, source);
+    constituent_mass_module::cs_mass_add_scaled(total, 1.0f, day);
+    return;
+  }
+  for (int g = 0; g < 5; ++g) {
+    const int n = counts[g];
+    if (n <= 0) continue;
+    plat::Array1<float>& d = day.*lists[g];
+    plat::Array1<float>& t = total.*lists[g];
+    const plat::Array1<float>& s = source.*lists[g];
+    PLAT_CHECK_BOUND("constituent list", n, 1, d.ubound());
+    PLAT_CHECK_BOUND("constituent list", n, 1, t.ubound());
+    PLAT_CHECK_BOUND("constituent list", n, 1, s.ubound());
+    float* const dp = &d(1);
+    float* const tp = &t(1);
+    const float* const sp = &s(1);
+    for (int i = 0; i < n; ++i) {
+      const float v = f * sp[i];
+      dp[i] = v;
+      tp[i] = tp[i] + v;
+    }
+  }
+}
+
 // Sums the inflow links of any other receiver into its total inflow, keeping each link's
 // hydrograph of the day and summing the sources' exchange values.
 void sum_total_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
@@ -218,8 +260,7 @@ void sum_total_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
     if (cs && cs_on(link.src) == 1) {
       OBJECT_CONSTITUENTS& c = object_constituents(iob);
       const OBJECT_CONSTITUENTS& sc = object_constituents(link.src);
-      constituent_mass_module::cs_mass_set_scaled(c.hin_d_cs(i + 1), f, sc.hd_cs(link.k));
-      constituent_mass_module::cs_mass_add_scaled(c.hin_cs(1), 1.0f, c.hin_d_cs(i + 1));
+      keep_and_add_link_masses(c.hin_d_cs(i + 1), c.hin_cs(1), f, sc.hd_cs(link.k));
     }
     if (link.sub != SUB_NONE) add_link_steps(sub, link, steps);
   }
@@ -393,19 +434,16 @@ void object_command_loop() {
   out.outflows = time_module::sim_time.yr_count > pc.warmup_years && hyd_link_sums_kept();
   bool gwflow_done = false;
   bool karstel_done = false;
+  // When nothing reads the HRUs' salt and constituent day terms, each HRU's are cleared at the
+  // end of its own turn, while the HRU's records are at hand, rather than in a pass over every
+  // HRU after the day: no reader sees the difference, and the day's end finds them cleared.
+  const auto& cat = constituent_mass_module::constituent_catalog;
+  const bool salt_terms_in_turn = cat.salt_list.num > 0 && hru_salt_day_terms_unread();
+  const bool cs_terms_in_turn = cat.cs_list.num > 0 && hru_cs_day_terms_unread();
 
   const std::vector<int>& order = current_command_order();
   const std::size_t count = order.size();
-  const SPATIAL_OBJECT* const objects = spatial_object.data();
-  const int lb = spatial_object.lbound();
   for (std::size_t n = 0; n < count; ++n) {
-    if (n + FETCH_AHEAD < count) {
-      // The head of the record (counts, list places, the day's inflow) of an object a few
-      // turns ahead, so that its fetch overlaps the work of the objects before it.
-      const char* ahead = reinterpret_cast<const char*>(objects + (order[n + FETCH_AHEAD] - lb));
-      __builtin_prefetch(ahead, 1);
-      __builtin_prefetch(ahead + 64, 1);
-    }
     const int iob = order[n];
     icmd = iob;
     SPATIAL_OBJECT& o = spatial_object(iob);
@@ -426,11 +464,17 @@ void object_command_loop() {
       sum_total_inflows(iob, o, cs, steps);
     }
     run_process(iob, o, cs, gwflow_done, karstel_done);
+    if (o.itype == OBJ_HRU) {
+      if (salt_terms_in_turn) clear_hru_salt_day_terms(o.num);
+      if (cs_terms_in_turn) clear_hru_cs_day_terms(o.num);
+    }
     // The output of the turn belongs to this object whatever a process left in icmd.
     icmd = iob;
     after_process(o, out);
   }
   if (out.outflows && any_cs) write_hydout_constituent_outputs();
+  salt_output_module::hru_day_terms_cleared = salt_terms_in_turn;
+  cs_output_module::hru_day_terms_cleared = cs_terms_in_turn;
 
   command_loop_end_of_day();
   icmd = 0;

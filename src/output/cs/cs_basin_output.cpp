@@ -195,11 +195,10 @@ void basin_line(int unit, const plat::Array1<BASIN_CS_OUTPUT>& r, int nb) {
   }
 }
 
-// The end-of-day resets of the constituent day records, every constituent of the list.
-void reset_day_records(int n) {
-  const auto& oc = object_counts_module::object_counts;
+// The end-of-day reset of HRU j's balance and wetland day records.
+void reset_one_hru(int j, int n) {
   using namespace hru_cs_module;
-  for (int j = 1; j <= hru_cs_bal.ubound(); ++j) {
+  if (hru_cs_bal.in_bounds(j)) {
     auto& bal = hru_cs_bal(j);
     const int last = std::min(n, bal.ubound());
     for (int k = 1; k <= last; ++k) {
@@ -210,13 +209,25 @@ void reset_day_records(int n) {
       b.srbd = srbd;
     }
   }
-  for (int j = 1; j <= wet_cs_d.ubound(); ++j) {
+  if (wet_cs_d.in_bounds(j)) {
     auto& w = wet_cs_d(j);
     const int last = std::min(n, w.ubound());
     for (int k = 1; k <= last; ++k) {
       auto& r = w(k);
       r.in = r.out = r.seep = r.setl = r.rctn = r.prod = r.fert = r.irrg = r.div = 0.0f;
     }
+  }
+}
+
+// The end-of-day resets of the constituent day records, every constituent of the list; the
+// HRUs' only when the daily pass has not reset them already.
+void reset_day_records(int n) {
+  const auto& oc = object_counts_module::object_counts;
+  {
+    using namespace hru_cs_module;
+    const int last = std::max(hru_cs_bal.ubound(), wet_cs_d.ubound());
+    for (int j = com::hru_day_terms_cleared ? oc.hru + 1 : 1; j <= last; ++j) reset_one_hru(j, n);
+    com::hru_day_terms_cleared = false;
   }
   using namespace aquifer_module;
   for (int i = 1; i <= oc.aqu && aqu_cs_d.in_bounds(i); ++i) {
@@ -315,6 +326,19 @@ bool basin_cs_needed() {
 }
 
 }  // namespace
+
+bool hru_cs_day_terms_unread() {
+  const auto& pc = basin_module::basin_print_codes;
+  auto any_on = [](const basin_module::PRINT_PERIOD_SWITCHES& row) {
+    using basin_module::print_on;
+    return print_on(row.d) || print_on(row.m) || print_on(row.y) || print_on(row.a);
+  };
+  // The wetlands print in the reservoir table's periods.
+  return !hru_cs_module::hru_cs_day_record_on && !any_on(pc.hru_cs) && !any_on(pc.reservoir_cs) &&
+         !any_on(pc.rout_unit_cs) && !ru_module::ru_constituent_balance_on && !basin_cs_needed();
+}
+
+void clear_hru_cs_day_terms(int j) { reset_one_hru(j, cs_lines::cs_count()); }
 
 void write_basin_cs_outputs() {
   const int n = cs_lines::cs_count();

@@ -32,6 +32,9 @@ inline int basin_cs_days = 0;
 // Set by a balance check that reads the basin day record while no basin table prints; without
 // it (and without a basin table) the basin sums are not formed.
 inline bool basin_cs_balance_on = false;
+// Set by the daily pass when it has reset the day records of every HRU at the end of the HRU's
+// own turn (no table or check reads them); the day's end then resets the other objects' only.
+inline bool hru_day_terms_cleared = false;
 
 inline void reset_cs_output_module() {
   hru_cs_m = {};
@@ -46,6 +49,7 @@ inline void reset_cs_output_module() {
   basin_cs_a = {};
   basin_cs_days = 0;
   basin_cs_balance_on = false;
+  hru_day_terms_cleared = false;
 }
 
 }  // namespace cs_output_module

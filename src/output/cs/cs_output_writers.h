@@ -9,3 +9,8 @@ void write_aquifer_cs_outputs(int& i);
 void write_channel_cs_outputs(int& i);
 void write_reservoir_cs_outputs(int& i);
 void write_ru_cs_outputs(int& i);
+// True when no table, unit sum or balance check reads the HRUs' constituent day records (the HRU
+// and wetland balances): they are then only kept to be reset.
+bool hru_cs_day_terms_unread();
+// Resets HRU j's constituent day records as the day's end resets them.
+void clear_hru_cs_day_terms(int j);

@@ -509,29 +509,35 @@ void add_groundwater(BASIN_SALT_BALANCE& b, int n) {
   }
 }
 
-// The day's salt flux terms of every object start the next day from zero.
-void clear_day_terms(int n) {
-  const auto& oc = object_counts_module::object_counts;
+// HRU j's salt day terms (its balance and its wetland's) start the next day from zero.
+void clear_hru_terms(int j, int n) {
   auto& hb = hru_cs_module::hru_salt_bal;
   auto& wb = hru_cs_module::wet_salt_d;
-  for (int j = 1; j <= oc.hru; ++j) {
-    if (hb.in_bounds(j)) {
-      // Every term but the mean concentration starts from zero; the dissolution is the first
-      // ion's alone, the other ions' entries keep what they hold there.
-      auto& e = hb(j);
-      const int last = std::min(e.ubound(), n);
-      for (int i = 1; i <= last; ++i) {
-        auto& b = e(i);
-        const float conc = b.conc;
-        const float dssl = i > 1 ? b.dssl : 0.0f;
-        b = hru_cs_module::HRU_SALT_BALANCE{};
-        b.conc = conc;
-        b.dssl = dssl;
-      }
+  if (hb.in_bounds(j)) {
+    // Every term but the mean concentration starts from zero; the dissolution is the first
+    // ion's alone, the other ions' entries keep what they hold there.
+    auto& e = hb(j);
+    const int last = std::min(e.ubound(), n);
+    for (int i = 1; i <= last; ++i) {
+      auto& b = e(i);
+      const float conc = b.conc;
+      const float dssl = i > 1 ? b.dssl : 0.0f;
+      b = hru_cs_module::HRU_SALT_BALANCE{};
+      b.conc = conc;
+      b.dssl = dssl;
     }
-    if (wb.in_bounds(j))
-      for (auto& r : wb(j)) r.in = r.out = r.seep = r.fert = r.irr = r.div = 0.0f;
   }
+  if (wb.in_bounds(j))
+    for (auto& r : wb(j)) r.in = r.out = r.seep = r.fert = r.irr = r.div = 0.0f;
+}
+
+// The day's salt flux terms of every object start the next day from zero; the HRUs' only when
+// the daily pass has not cleared them already.
+void clear_day_terms(int n) {
+  const auto& oc = object_counts_module::object_counts;
+  const int first_hru = som::hru_day_terms_cleared ? oc.hru + 1 : 1;
+  som::hru_day_terms_cleared = false;
+  for (int j = first_hru; j <= oc.hru; ++j) clear_hru_terms(j, n);
   namespace am = aquifer_module;
   for (int j = 1; j <= oc.aqu; ++j) {
     if (!am::aqu_salt_d.in_bounds(j)) continue;
@@ -599,6 +605,14 @@ bool basin_salt_needed() {
 }
 
 }  // namespace
+
+bool hru_salt_day_terms_unread() {
+  const auto& pc = basin_module::basin_print_codes;
+  return !hru_cs_module::hru_salt_day_record_on && !any_period_on(pc.hru_salt) && !any_period_on(pc.wetland_salt) &&
+         !any_period_on(pc.rout_unit_salt) && !ru_module::ru_constituent_balance_on && !basin_salt_needed();
+}
+
+void clear_hru_salt_day_terms(int j) { clear_hru_terms(j, salt_count()); }
 
 void write_basin_salt_outputs() {
   const int n = salt_count();
