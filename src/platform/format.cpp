@@ -810,7 +810,7 @@ constexpr double kFastLimit[] = {1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11,
 
 // |x| (ax >= 0) times 10**d rounded to an integer q from its exact binary value, ties to even.
 // False when d > 9 or the result would reach 1e18.
-bool scaled_round(double ax, int d, std::uint64_t& q) {
+[[gnu::always_inline]] inline bool scaled_round(double ax, int d, std::uint64_t& q) {
   if (d > 9 || !(ax < kFastLimit[d])) return false;
   // ax = mant * 2**e exactly
   const auto bits = std::bit_cast<std::uint64_t>(ax);
@@ -892,6 +892,32 @@ bool scaled_round_down(double ax, int m, std::uint64_t& q) {
   return true;
 }
 
+// scaled_round for 10 <= d <= 18 decimals (the significant digits of small magnitudes): the
+// exact product of the 53-bit mantissa and 10**d (below 2**113) in 128 bits. False when the
+// result would reach 1e18.
+bool scaled_round_wide(double ax, int d, std::uint64_t& q) {
+  if (d < 10 || d > 18 || !(ax < 1e18 / static_cast<double>(kPow10Big[d]))) return false;
+  const auto bits = std::bit_cast<std::uint64_t>(ax);
+  const int ef = static_cast<int>(bits >> 52);
+  if (ef == 0) return false;  // subnormal: to_chars decides
+  const std::uint64_t mant = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+  const int e = ef - 1075;
+  const unsigned __int128 n = static_cast<unsigned __int128>(mant) * kPow10Big[d];
+  if (e >= 0) return false;  // ax >= 2**52 is beyond the limit above
+  if (e <= -127) {
+    q = 0;  // n < 2**113: below one half of the last decimal
+    return true;
+  }
+  const int sh = -e;
+  const unsigned __int128 qq = n >> sh;
+  if (qq >> 63) return false;
+  q = static_cast<std::uint64_t>(qq);
+  const unsigned __int128 rem = n - (qq << sh);
+  const unsigned __int128 half = static_cast<unsigned __int128>(1) << (sh - 1);
+  if (rem > half || (rem == half && (q & 1))) ++q;
+  return true;
+}
+
 // 10**(i - 30) for i = 0 .. 60, as the nearest doubles.
 constexpr double kTens[61] = {1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20,
                               1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,
@@ -918,7 +944,9 @@ bool sci_q(double ax, int p, std::uint64_t& q, int& e10) {
   for (int tries = 0; tries < 3; ++tries) {
     const int dec = p - 1 - e;  // ax * 10**dec has p digits before the point
     std::uint64_t r = 0;
-    const bool ok = dec >= 0 ? scaled_round(ax, dec, r) : (dec >= -18 && scaled_round_down(ax, -dec, r));
+    const bool ok = dec > 9    ? scaled_round_wide(ax, dec, r)
+                    : dec >= 0 ? scaled_round(ax, dec, r)
+                               : (dec >= -18 && scaled_round_down(ax, -dec, r));
     if (!ok) return false;
     if (r > hi) {  // the first exponent was too small
       ++e;
