@@ -59,24 +59,25 @@ std::string fixed_field(double v, int w, int d) {
   }
   return std::string(static_cast<std::size_t>(w) - t.size(), ' ') + t;
 }
-std::string exponent_field(double v, int w, int d, char letter) {
+std::string exponent_field(double v, int w, int d, char letter, int k = 0) {
   char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, d - 1);
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, k == 0 ? d - 1 : d);
   const std::string s(buf, r.ptr);
   const std::size_t epos = s.find('e');
   std::string digits;
   for (std::size_t i = 0; i < epos; ++i)
     if (s[i] != '.') digits += s[i];
-  const int ex = v == 0.0 ? 0 : std::stoi(s.substr(epos + 1)) + 1;
+  const int ex = v == 0.0 ? 0 : std::stoi(s.substr(epos + 1)) + 1 - k;
   const int mag = ex < 0 ? -ex : ex;
   if (mag > 999) return std::string(static_cast<std::size_t>(w), '*');
   std::string e = mag <= 99 ? std::string(1, letter) : std::string();
   e += ex < 0 ? '-' : '+';
   const std::string m = std::to_string(mag);
   e += std::string(m.size() < 2 ? 2 - m.size() : 0, '0') + m;
-  std::string t = std::string(std::signbit(v) ? "-" : "") + "0." + digits + e;
+  const std::string mantissa = k == 0 ? "0." + digits : digits.substr(0, 1) + "." + digits.substr(1);
+  std::string t = std::string(std::signbit(v) ? "-" : "") + mantissa + e;
   if (static_cast<int>(t.size()) > w) {
-    if (static_cast<int>(t.size()) - 1 <= w)
+    if (k == 0 && static_cast<int>(t.size()) - 1 <= w)
       t.erase(std::signbit(v) ? 1 : 0, 1);
     else
       return std::string(static_cast<std::size_t>(w), '*');
@@ -84,7 +85,7 @@ std::string exponent_field(double v, int w, int d, char letter) {
   return std::string(static_cast<std::size_t>(w) - t.size(), ' ') + t;
 }
 
-// Fw.d and Ew.d in narrow and wide fields, in single and double precision, over every
+// Fw.d, Ew.d, 1PEw.d and ESw.d in narrow and wide fields, in single and double precision, over every
 // magnitude: halfway values and their neighbours, tiny and huge values, signed zeros.
 TEST(FormatDigits, FixedAndExponentFieldsMatchCorrectRoundingAtEveryWidth) {
   std::mt19937_64 rng(4242);
@@ -120,6 +121,10 @@ TEST(FormatDigits, FixedAndExponentFieldsMatchCorrectRoundingAtEveryWidth) {
         ASSERT_EQ(plat::sfmt(e, v), exponent_field(v, w, d, 'E')) << v << " " << e;
         const std::string dd = "(D" + std::to_string(w) + "." + std::to_string(d) + ")";
         ASSERT_EQ(plat::sfmt(dd, v), exponent_field(v, w, d, 'D')) << v << " " << dd;
+        const std::string p1 = "(1PE" + std::to_string(w) + "." + std::to_string(d) + ")";
+        ASSERT_EQ(plat::sfmt(p1, v), exponent_field(v, w, d, 'E', 1)) << v << " " << p1;
+        const std::string es = "(ES" + std::to_string(w) + "." + std::to_string(d) + ")";
+        ASSERT_EQ(plat::sfmt(es, v), exponent_field(v, w, d, 'E', 1)) << v << " " << es;
       }
     }
   }
