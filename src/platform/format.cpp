@@ -571,40 +571,67 @@ int exponent_text(char* out, char letter, int ex, int e) {
 // ---------------------------------------------------------------------------------------------
 // Record output shared by the writer
 
-struct Out {
-  std::string* buf = nullptr;
-  std::size_t rs = 0;    // where the current record starts in buf
-  std::size_t pos = 0;   // current column - 1
-  std::size_t len = 0;   // characters of the record written so far
-  std::size_t room = 0;  // characters reserved for the record: buf holds rs + room
+// Scratch areas in which the writers build their records, reused from statement to statement so
+// that a record costs neither an allocation nor the clearing of its room. A statement takes one
+// for its lifetime; a statement written while another is open (an internal write inside a
+// unit's statement) takes another.
+struct RecordPad {
+  char* p = nullptr;
+  std::size_t cap = 0;
+};
+std::vector<RecordPad>& free_pads() {
+  static std::vector<RecordPad> pads;
+  return pads;
+}
 
-  // Longest record seen, so that a record reserves its room once.
-  static std::size_t& hint() {
-    static std::size_t h = 256;
-    return h;
+struct Out {
+  std::string* buf = nullptr;  // the record is appended to it when closed
+  char* rec = nullptr;         // the record being built
+  std::size_t pos = 0;         // current column - 1
+  std::size_t len = 0;         // characters of the record written so far
+  std::size_t room = 0;        // characters rec can hold
+
+  // Takes a scratch area for the statement; give() hands it back.
+  void take() {
+    auto& pads = free_pads();
+    if (pads.empty()) {
+      room = 512;
+      rec = new char[room];
+    } else {
+      rec = pads.back().p;
+      room = pads.back().cap;
+      pads.pop_back();
+    }
   }
-  // Starts a record at the end of b.
+  void give() {
+    free_pads().push_back(RecordPad{rec, room});
+    rec = nullptr;
+    room = 0;
+  }
+  // Starts a record, to be appended to b.
   void open(std::string* b) {
     buf = b;
-    rs = b->size();
-    pos = len = room = 0;
-    grow(hint());
+    pos = len = 0;
   }
-  // Trims the buffer to the characters written; the record is then complete in buf.
+  // Appends the characters written to the buffer; the record is then complete there. A second
+  // close appends nothing.
   void close() {
-    buf->resize(rs + len);
-    room = len;
-    if (len > hint()) hint() = len;
+    buf->append(rec, len);
+    pos = len = 0;
   }
   [[gnu::noinline]] void grow(std::size_t need) {
-    room = std::max(need, 2 * room);
-    buf->resize(rs + room);
+    const std::size_t n = std::max(need, 2 * room);
+    char* r = new char[n];
+    std::memcpy(r, rec, len);
+    delete[] rec;
+    rec = r;
+    room = n;
   }
   // n characters at the current position, which the caller fills; the position moves past them.
   [[gnu::always_inline]] char* field(std::size_t n) {
     if (pos + n > room) grow(pos + n);
     settle();
-    char* p = buf->data() + rs + pos;
+    char* p = rec + pos;
     pos += n;
     if (pos > len) len = pos;
     return p;
@@ -634,7 +661,7 @@ struct Out {
   }
   void settle() {
     if (pos > len) {
-      std::memset(buf->data() + rs + len, ' ', pos - len);
+      std::memset(rec + len, ' ', pos - len);
       len = pos;
     }
   }
@@ -783,7 +810,7 @@ constexpr double kFastLimit[] = {1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11,
 
 // |x| (ax >= 0) times 10**d rounded to an integer q from its exact binary value, ties to even.
 // False when d > 9 or the result would reach 1e18.
-bool scaled_round(double ax, int d, std::uint64_t& q) {
+[[gnu::always_inline]] inline bool scaled_round(double ax, int d, std::uint64_t& q) {
   if (d > 9 || !(ax < kFastLimit[d])) return false;
   // ax = mant * 2**e exactly
   const auto bits = std::bit_cast<std::uint64_t>(ax);
@@ -865,6 +892,32 @@ bool scaled_round_down(double ax, int m, std::uint64_t& q) {
   return true;
 }
 
+// scaled_round for 10 <= d <= 18 decimals (the significant digits of small magnitudes): the
+// exact product of the 53-bit mantissa and 10**d (below 2**113) in 128 bits. False when the
+// result would reach 1e18.
+bool scaled_round_wide(double ax, int d, std::uint64_t& q) {
+  if (d < 10 || d > 18 || !(ax < 1e18 / static_cast<double>(kPow10Big[d]))) return false;
+  const auto bits = std::bit_cast<std::uint64_t>(ax);
+  const int ef = static_cast<int>(bits >> 52);
+  if (ef == 0) return false;  // subnormal: to_chars decides
+  const std::uint64_t mant = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+  const int e = ef - 1075;
+  const unsigned __int128 n = static_cast<unsigned __int128>(mant) * kPow10Big[d];
+  if (e >= 0) return false;  // ax >= 2**52 is beyond the limit above
+  if (e <= -127) {
+    q = 0;  // n < 2**113: below one half of the last decimal
+    return true;
+  }
+  const int sh = -e;
+  const unsigned __int128 qq = n >> sh;
+  if (qq >> 63) return false;
+  q = static_cast<std::uint64_t>(qq);
+  const unsigned __int128 rem = n - (qq << sh);
+  const unsigned __int128 half = static_cast<unsigned __int128>(1) << (sh - 1);
+  if (rem > half || (rem == half && (q & 1))) ++q;
+  return true;
+}
+
 // 10**(i - 30) for i = 0 .. 60, as the nearest doubles.
 constexpr double kTens[61] = {1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20,
                               1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,
@@ -872,6 +925,44 @@ constexpr double kTens[61] = {1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1
                               1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
                               1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,
                               1e25,  1e26,  1e27,  1e28,  1e29,  1e30};
+
+// The p (1 to 9) significant digits of ax (finite, > 0) as an integer q in [10**(p-1), 10**p)
+// with ax ~ q x 10**(e10 + 1 - p), rounded from the exact binary value ties to even. False
+// when the integer paths cannot tell (subnormals, magnitudes out of their reach).
+bool sci_q(double ax, int p, std::uint64_t& q, int& e10) {
+  // ax lies in [2**b, 2**(b+1)) (b from the exponent bits; subnormals are too small for the
+  // integer paths and go to to_chars).
+  const int b = static_cast<int>(std::bit_cast<std::uint64_t>(ax) >> 52) - 1023;
+  // A first exponent no larger than the true one, floor(log10(ax)): floor(b log10(2)) from a
+  // multiplier just below log10(2) for b >= 0 and just above it for b < 0, raised by one when
+  // ax reaches the next power of ten. Powers that are not exact can raise it for the one double
+  // just below such a power; that value rounds up to the power at any digit count here, which
+  // gives the same digits and exponent.
+  int e = b >= 0 ? (b * 78913) >> 18 : -((-b * 78914 + (1 << 18) - 1) >> 18);
+  if (e >= -31 && e <= 29 && ax >= kTens[e + 31]) ++e;
+  const std::uint64_t lo = kPow10[p - 1], hi = kPow10[p];
+  for (int tries = 0; tries < 3; ++tries) {
+    const int dec = p - 1 - e;  // ax * 10**dec has p digits before the point
+    std::uint64_t r = 0;
+    const bool ok = dec > 9    ? scaled_round_wide(ax, dec, r)
+                    : dec >= 0 ? scaled_round(ax, dec, r)
+                               : (dec >= -18 && scaled_round_down(ax, -dec, r));
+    if (!ok) return false;
+    if (r > hi) {  // the first exponent was too small
+      ++e;
+      continue;
+    }
+    if (r < lo) return false;  // not expected; to_chars decides
+    if (r == hi) {             // rounded up to the next power of ten
+      r = lo;
+      ++e;
+    }
+    q = r;
+    e10 = e;
+    return true;
+  }
+  return false;
+}
 
 // sci_digits by integer arithmetic for p <= 9 significant digits: the same digits, rounded
 // from the exact binary value ties to even. False when it cannot tell (then to_chars does).
@@ -884,39 +975,14 @@ bool sci_digits_fast(double x, int p, char* buf, std::size_t n, SciDigits& s) {
     s.e10 = 0;
     return true;
   }
-  // ax lies in [2**b, 2**(b+1)) (b from the exponent bits; subnormals are too small for the
-  // integer paths and go to to_chars).
-  const int b = static_cast<int>(std::bit_cast<std::uint64_t>(ax) >> 52) - 1023;
-  // A first exponent no larger than the true one, floor(log10(ax)): floor(b log10(2)) from a
-  // multiplier just below log10(2) for b >= 0 and just above it for b < 0, raised by one when
-  // ax reaches the next power of ten. Powers that are not exact can raise it for the one double
-  // just below such a power; that value rounds up to the power at any digit count here, which
-  // gives the same digits and exponent.
-  int e10 = b >= 0 ? (b * 78913) >> 18 : -((-b * 78914 + (1 << 18) - 1) >> 18);
-  if (e10 >= -31 && e10 <= 29 && ax >= kTens[e10 + 31]) ++e10;
-  const std::uint64_t lo = kPow10[p - 1], hi = kPow10[p];
-  for (int tries = 0; tries < 3; ++tries) {
-    const int dec = p - 1 - e10;  // ax * 10**dec has p digits before the point
-    std::uint64_t q = 0;
-    const bool ok = dec >= 0 ? scaled_round(ax, dec, q) : (dec >= -18 && scaled_round_down(ax, -dec, q));
-    if (!ok) return false;
-    if (q > hi) {  // the first exponent was too small
-      ++e10;
-      continue;
-    }
-    if (q < lo) return false;  // not expected; to_chars decides
-    if (q == hi) {             // rounded up to the next power of ten
-      q = lo;
-      ++e10;
-    }
-    char* end = buf + p;
-    char* b = digits_before(q, end);
-    if (b != buf) return false;
-    s.digits = std::string_view(buf, static_cast<std::size_t>(p));
-    s.e10 = e10;
-    return true;
-  }
-  return false;
+  std::uint64_t q = 0;
+  int e10 = 0;
+  if (!sci_q(ax, p, q, e10)) return false;
+  char* end = buf + p;
+  if (digits_before(q, end) != buf) return false;
+  s.digits = std::string_view(buf, static_cast<std::size_t>(p));
+  s.e10 = e10;
+  return true;
 }
 
 // q / 10**D as "I.F" ("I" when D is 0) ending at `end`; returns its start. D is a constant so
@@ -959,9 +1025,75 @@ char* fixed_fast(double ax, int d, char* end) {
   return scaled_round(ax, d, q) ? fixed_text(q, d, end) : nullptr;
 }
 
+// Blanks from f up to p.
+inline void blanks_before(char* f, char* p) {
+  while (p > f) *--p = ' ';
+}
+
+// q / 10**D laid out in the w columns at f as put_fixed lays out the text fixed_text writes:
+// [-]I.F right-justified, the zero before the point dropped when only it does not fit,
+// asterisks when nothing fits. Formed in place, right to left.
+template <int D>
+void fixed_in_field(char* f, std::size_t w, bool neg, std::uint64_t q) {
+  std::uint64_t iq = q;
+  std::uint64_t frac = 0;
+  if constexpr (D > 0) {
+    iq = q / kPow10[D];
+    frac = q % kPow10[D];
+  }
+  std::size_t ni = 1;  // integer digits
+  while (ni < 19 && iq >= kPow10Big[ni]) ++ni;
+  std::size_t len = (neg ? 1 : 0) + ni + 1 + D;
+  bool int_digits = true;
+  if (len > w) {
+    if (D > 0 && iq == 0 && len - 1 <= w) {
+      int_digits = false;
+      --len;
+    } else {
+      std::memset(f, '*', w);
+      return;
+    }
+  }
+  char* p = f + w;
+  for (int i = 0; i < D / 2; ++i) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (frac % 100), 2);
+    frac /= 100;
+  }
+  if constexpr (D % 2 == 1) *--p = static_cast<char>('0' + frac);
+  *--p = '.';
+  if (int_digits) p = digits_before(iq, p);
+  if (neg) *--p = '-';
+  blanks_before(f, p);
+}
+
+// Fw.d (w > 0, d <= 9) without scale factor straight into the record; false (nothing written)
+// when the value is out of reach of the integer rounding.
+bool put_f_fast(Out& out, double x, int w, int d) {
+  std::uint64_t q;
+  if (!scaled_round(std::fabs(x), d, q)) return false;
+  const bool neg = std::signbit(x);
+  const std::size_t fw = static_cast<std::size_t>(w);
+  char* f = out.field(fw);
+  switch (d) {
+    case 0: fixed_in_field<0>(f, fw, neg, q); break;
+    case 1: fixed_in_field<1>(f, fw, neg, q); break;
+    case 2: fixed_in_field<2>(f, fw, neg, q); break;
+    case 3: fixed_in_field<3>(f, fw, neg, q); break;
+    case 4: fixed_in_field<4>(f, fw, neg, q); break;
+    case 5: fixed_in_field<5>(f, fw, neg, q); break;
+    case 6: fixed_in_field<6>(f, fw, neg, q); break;
+    case 7: fixed_in_field<7>(f, fw, neg, q); break;
+    case 8: fixed_in_field<8>(f, fw, neg, q); break;
+    default: fixed_in_field<9>(f, fw, neg, q); break;
+  }
+  return true;
+}
+
 // Fw.d with scale factor k: the value times 10**k with d decimals.
 void put_f(Out& out, double x, int w, int d, int k) {
   if (!std::isfinite(x)) return put_nonfinite(out, x, w);
+  if (k == 0 && w > 0 && d <= 9 && put_f_fast(out, x, w, d)) return;
   const bool neg = std::signbit(x);
   if (k == 0) {
     char buf[64];
@@ -988,11 +1120,55 @@ void put_f(Out& out, double x, int w, int d, int k) {
 // Rounds down to a multiple of 3 (engineering exponents).
 inline int floor3(int e) { return e >= 0 ? e / 3 * 3 : -((-e + 2) / 3 * 3); }
 
+// Ew.d and Dw.d without scale factor and without exponent width (w > 0, 1 <= d <= 9, x
+// finite) straight into the record: [-][0].DDDDE+xx, a two-digit exponent, laid out as put_e
+// lays it out. False (nothing written) for what this does not cover: then put_e goes on.
+bool put_e_fast(Out& out, double x, int w, int d, char letter) {
+  const double ax = std::fabs(x);
+  std::uint64_t q = 0;
+  int ex = 0;
+  if (ax != 0.0) {
+    int e10 = 0;
+    if (!sci_q(ax, d, q, e10)) return false;
+    ex = e10 + 1;
+  }
+  if (ex > 99 || ex < -99) return false;
+  const bool neg = std::signbit(x);
+  const std::size_t fw = static_cast<std::size_t>(w);
+  std::size_t len = (neg ? 1 : 0) + 1 + 1 + static_cast<std::size_t>(d) + 4;
+  bool zero_before = true;
+  char* f = out.field(fw);
+  if (len > fw) {
+    if (len - 1 <= fw) {
+      zero_before = false;
+      --len;
+    } else {
+      std::memset(f, '*', fw);
+      return true;
+    }
+  }
+  char* p = f + fw;
+  p -= 2;
+  std::memcpy(p, kPairs + 2 * (ex < 0 ? -ex : ex), 2);
+  *--p = ex < 0 ? '-' : '+';
+  *--p = letter;
+  for (int i = 0; i < d; ++i) {
+    *--p = static_cast<char>('0' + q % 10);
+    q /= 10;
+  }
+  *--p = '.';
+  if (zero_before) *--p = '0';
+  if (neg) *--p = '-';
+  blanks_before(f, p);
+  return true;
+}
+
 // E, ES, EN and D forms (and the E form of G); letter is 'E' or 'D', k the scale factor (E, D).
 // `digits`, when given, holds the value's d significant digits already (the E form of G with
 // no scale factor), so they are not converted a second time.
 void put_e(Out& out, K kind, double x, int w, int d, int e, int k, char letter, const SciDigits* digits = nullptr) {
   if (!std::isfinite(x)) return put_nonfinite(out, x, w);
+  if (kind == K::E && k == 0 && e == 0 && w > 0 && d >= 1 && d <= 9 && put_e_fast(out, x, w, d, letter)) return;
   const bool neg = std::signbit(x);
   const bool zero = x == 0.0;
   char buf[128];
@@ -1317,6 +1493,11 @@ struct FmtWriter::State {
   bool ended = false;
   int nitem = 0;
   int uncaught = 0;
+
+  State() { out.take(); }
+  ~State() { out.give(); }
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
 
   const Format& f() const { return *walk.f; }
 

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,6 +39,104 @@ TEST(FormatDigits, ExponentFormMatchesCorrectRoundingEverywhere) {
       ASSERT_EQ(plat::sfmt(fmt, v), want) << v << " " << fmt;
     }
   }
+}
+
+// The layout rules of Fw.d and Ew.d (no scale factor) applied to correctly rounded digits: the
+// zero before the point dropped when only it does not fit, asterisks when nothing fits, a sign
+// kept on values that round to zero.
+std::string fixed_field(double v, int w, int d) {
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, d);
+  std::string t(buf, r.ptr);
+  if (d == 0) t += '.';
+  if (std::signbit(v)) t.insert(0, "-");
+  if (static_cast<int>(t.size()) > w) {
+    const std::size_t zero = std::signbit(v) ? 1 : 0;
+    if (d > 0 && t.compare(zero, 2, "0.") == 0 && static_cast<int>(t.size()) - 1 <= w)
+      t.erase(zero, 1);
+    else
+      return std::string(static_cast<std::size_t>(w), '*');
+  }
+  return std::string(static_cast<std::size_t>(w) - t.size(), ' ') + t;
+}
+std::string exponent_field(double v, int w, int d, char letter, int k = 0) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, k == 0 ? d - 1 : d);
+  const std::string s(buf, r.ptr);
+  const std::size_t epos = s.find('e');
+  std::string digits;
+  for (std::size_t i = 0; i < epos; ++i)
+    if (s[i] != '.') digits += s[i];
+  const int ex = v == 0.0 ? 0 : std::stoi(s.substr(epos + 1)) + 1 - k;
+  const int mag = ex < 0 ? -ex : ex;
+  if (mag > 999) return std::string(static_cast<std::size_t>(w), '*');
+  std::string e = mag <= 99 ? std::string(1, letter) : std::string();
+  e += ex < 0 ? '-' : '+';
+  const std::string m = std::to_string(mag);
+  e += std::string(m.size() < 2 ? 2 - m.size() : 0, '0') + m;
+  const std::string mantissa = k == 0 ? "0." + digits : digits.substr(0, 1) + "." + digits.substr(1);
+  std::string t = std::string(std::signbit(v) ? "-" : "") + mantissa + e;
+  if (static_cast<int>(t.size()) > w) {
+    if (k == 0 && static_cast<int>(t.size()) - 1 <= w)
+      t.erase(std::signbit(v) ? 1 : 0, 1);
+    else
+      return std::string(static_cast<std::size_t>(w), '*');
+  }
+  return std::string(static_cast<std::size_t>(w) - t.size(), ' ') + t;
+}
+
+// Fw.d, Ew.d, 1PEw.d and ESw.d in narrow and wide fields, in single and double precision, over every
+// magnitude: halfway values and their neighbours, tiny and huge values, signed zeros.
+TEST(FormatDigits, FixedAndExponentFieldsMatchCorrectRoundingAtEveryWidth) {
+  std::mt19937_64 rng(4242);
+  std::uniform_real_distribution<double> mant(1.0, 10.0);
+  std::uniform_int_distribution<int> mag(-40, 40);
+  std::vector<double> values = {0.0,    -0.0,   0.5,     -0.5,   0.05,  -0.05,  0.95,   9.5,   99.5,   999.5,
+                                0.125,  0.375,  1e17,    -1e17,  1e18,  1e19,   1e-30,  -1e-30, 5e-324, 1e-310,
+                                1e99,   9.99e98, 1e100,  1e-99,  1e-100, 1e300, -1e300,  0.0999999, 0.001, 123456.5};
+  for (int i = 0; i < 6000; ++i) {
+    const double v = mant(rng) * std::pow(10.0, mag(rng)) * (rng() % 2 ? -1.0 : 1.0);
+    values.push_back(v);
+    if (std::fabs(v) < 3.4e38) values.push_back(static_cast<float>(v));
+  }
+  for (int i = 0; i < 1500; ++i) {
+    const int d = i % 6;
+    const double tie = (static_cast<double>(rng() % 100000) + 0.5) / std::pow(10.0, d);
+    values.push_back(tie);
+    values.push_back(-std::nextafter(tie, 0.0));
+    values.push_back(std::nextafter(tie, 1e300));
+    values.push_back(static_cast<float>(tie));
+  }
+  for (double v : values) {
+    for (int d = 0; d <= 9; ++d) {
+      for (int w : {1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 30}) {
+        const std::string f = "(F" + std::to_string(w) + "." + std::to_string(d) + ")";
+        ASSERT_EQ(plat::sfmt(f, v), fixed_field(v, w, d)) << v << " " << f;
+        if (std::fabs(v) < 3.4e38) {
+          const float s = static_cast<float>(v);
+          ASSERT_EQ(plat::sfmt(f, s), fixed_field(s, w, d)) << s << " " << f;
+        }
+        if (d == 0) continue;
+        const std::string e = "(E" + std::to_string(w) + "." + std::to_string(d) + ")";
+        ASSERT_EQ(plat::sfmt(e, v), exponent_field(v, w, d, 'E')) << v << " " << e;
+        const std::string dd = "(D" + std::to_string(w) + "." + std::to_string(d) + ")";
+        ASSERT_EQ(plat::sfmt(dd, v), exponent_field(v, w, d, 'D')) << v << " " << dd;
+        const std::string p1 = "(1PE" + std::to_string(w) + "." + std::to_string(d) + ")";
+        ASSERT_EQ(plat::sfmt(p1, v), exponent_field(v, w, d, 'E', 1)) << v << " " << p1;
+        const std::string es = "(ES" + std::to_string(w) + "." + std::to_string(d) + ")";
+        ASSERT_EQ(plat::sfmt(es, v), exponent_field(v, w, d, 'E', 1)) << v << " " << es;
+      }
+    }
+  }
+}
+
+// Values that are not numbers and infinities in fixed and exponent fields.
+TEST(FormatDigits, NonFiniteFields) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(plat::sfmt("(F12.3,E12.4,F3.1,E2.1)", nan, nan, nan, nan), "         NaN         NaNNaN**");
+  EXPECT_EQ(plat::sfmt("(F12.3,E9.4,F7.1,E3.1)", inf, -inf, inf, inf), "    Infinity-Infinity    InfInf");
+  EXPECT_EQ(plat::sfmt("(F4.1,E5.1)", -inf, static_cast<float>(-inf)), "-Inf -Inf");
 }
 
 // G0.3 as in the comma-separated tables: F form inside [0.1, 1000), E form outside, the
