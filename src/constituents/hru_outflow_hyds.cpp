@@ -66,19 +66,6 @@ void pesticide_outflows(int j, float area, plat::Array1<constituent_mass_module:
   }
 }
 
-// One HRU's row of a day's path table: its first value and the number of ions it holds (0 when
-// the table does not hold the HRU). An ion beyond the row has no path that day: 0.
-struct OutflowPathRow {
-  const float* v = nullptr;
-  int n = 0;
-  float operator()(int i) const { return i <= n ? v[i - 1] : 0.0f; }
-};
-
-OutflowPathRow outflow_path_row(const salt_module::HruIonTable& a, int j) {
-  if (!a.holds(j) || a.ubound(2) < 1) return {};
-  return {a.row(j), a.ubound(2)};
-}
-
 // Salt-ion and other-constituent masses (kg) of the five outflows from the day's paths (kg/ha):
 // runoff, urban runoff, what leaves on sediment and the HRU wetland's release leave with the
 // surface water, percolation recharges.
@@ -107,13 +94,12 @@ void path_outflows(int j, float area, int n, std::initializer_list<const salt_mo
                 list_holds(rhg);
   for (const auto* a : surface) {
     if (!direct) break;
-    const OutflowPathRow r = outflow_path_row(*a, j);
+    const salt_module::HruIonRow r(*a, j);
     if (r.n == 0) continue;
     direct = r.n >= m;
     sv[ns++] = r.v;
   }
-  const OutflowPathRow lat_row = outflow_path_row(latq, j), til_row = outflow_path_row(tile, j),
-                       rhg_row = outflow_path_row(perc, j);
+  const salt_module::HruIonRow lat_row(latq, j), til_row(tile, j), rhg_row(perc, j);
   if (direct && lat_row.n >= m && til_row.n >= m && rhg_row.n >= m) {
     float* const po = &tot(1);
     float* const ps = &sur(1);
@@ -149,7 +135,7 @@ void path_outflows(int j, float area, int n, std::initializer_list<const salt_mo
   // starts at +0 is never -0, so adding 0 would leave it as it is.
   for (int i = 1; i <= m; ++i) sur(i) = 0.0f;
   for (const auto* a : surface) {
-    const OutflowPathRow r = outflow_path_row(*a, j);
+    const salt_module::HruIonRow r(*a, j);
     const int k = std::min(m, r.n);
     for (int i = 1; i <= k; ++i) sur(i) += r.v[i - 1];
   }

@@ -128,6 +128,21 @@ class HruIonTable {
   plat::Array2<float> block_;
 };
 
+// One HRU's row of a day's path table, read: its values and the number of ions it holds (0 when
+// the table does not hold the HRU). An ion beyond the row has no path that day: 0.
+struct HruIonRow {
+  const float* v = nullptr;
+  int n = 0;
+  HruIonRow() = default;
+  HruIonRow(const HruIonTable& a, int j) {
+    if (a.holds(j) && a.ubound(2) >= 1) {
+      v = a.row(j);
+      n = a.ubound(2);
+    }
+  }
+  float operator()(int i) const { return i <= n ? v[i - 1] : 0.0f; }
+};
+
 // The day's paths of every HRU (HRU x ion or constituent, kg/ha), zeroed at the start of its day.
 inline HruIonTable salt_surq, salt_latq, salt_tile, salt_perc, salt_gwup, salt_wetq, salt_wtsp;
 inline HruIonTable cs_surq, cs_latq, cs_tile, cs_perc, cs_gwup, cs_wetq, cs_wtsp;

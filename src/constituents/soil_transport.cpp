@@ -230,20 +230,6 @@ void zero_row(HruIonTable& a, int j) {
   for (int i = a.lbound(2); i <= a.ubound(2); ++i) a(j, i) = 0.0f;
 }
 
-// One HRU's row of a day's path table: its values and the number of ions it holds (0 when the
-// table does not hold the HRU). An ion beyond the row has no path that day: 0.
-struct PathRow {
-  const float* v = nullptr;
-  int n = 0;
-  PathRow(const HruIonTable& a, int j) {
-    if (a.holds(j) && a.ubound(2) >= 1) {
-      v = a.row(j);
-      n = a.ubound(2);
-    }
-  }
-  float operator()(int i) const { return i <= n ? v[i - 1] : 0.0f; }
-};
-
 // The count of the elements 1, 2, ... up to n that a list holds without a gap from 1.
 template <class T>
 int ions_held(const Array1<T>& a, int n) {
@@ -297,7 +283,7 @@ void hru_salt_balance_day() {
   const int n = constituent_catalog.salt_list.num;
   if (!bal.in_bounds(j) || !hru_cs_module::hru_soil_cs.in_bounds(j)) return;
   const auto& layers = hru_cs_module::hru_soil_cs(j);
-  const PathRow surq(salt_surq, j), latq(salt_latq, j), urbq(salt_urbq, j), wetq(salt_wetq, j), tile(salt_tile, j),
+  const HruIonRow surq(salt_surq, j), latq(salt_latq, j), urbq(salt_urbq, j), wetq(salt_wetq, j), tile(salt_tile, j),
       perc(salt_perc, j), gwup(salt_gwup, j), wtsp(salt_wtsp, j);
   const int nly = layers.allocated() ? layers.ubound() : 0;
   auto& bj = bal(j);
@@ -355,7 +341,7 @@ void hru_cs_balance_day() {
   const int n = constituent_catalog.cs_list.num;
   if (!bal.in_bounds(j) || !hru_cs_module::hru_soil_cs.in_bounds(j)) return;
   const auto& layers = hru_cs_module::hru_soil_cs(j);
-  const PathRow surq(cs_surq, j), sedm(cs_sedm, j), latq(cs_latq, j), urbq(cs_urbq, j), tile(cs_tile, j),
+  const HruIonRow surq(cs_surq, j), sedm(cs_sedm, j), latq(cs_latq, j), urbq(cs_urbq, j), tile(cs_tile, j),
       perc(cs_perc, j), gwup(cs_gwup, j), wetq(cs_wetq, j), wtsp(cs_wtsp, j);
   const int nly = layers.allocated() ? layers.ubound() : 0;
   auto& bj = bal(j);
