@@ -105,12 +105,25 @@ void hru_salt_soil_chem() {
   plat::Array1<SALT_EXCHANGER>* exchangers = hru_salt_exchanger.in_bounds(j) ? &hru_salt_exchanger(j) : nullptr;
   const int nl = std::min(sol.nly, layers.ubound());
   auto& e = salt_eq;
+  // A layer without salt arrays, without water, or without a soil to hold minerals, keeps its
+  // salt as it is; every other layer reacts, and its exchanger is started when met for the first
+  // time. Starting reads and writes that exchanger alone, so the exchangers of all reacting
+  // layers are started in a first short pass over the layers, which reads each layer's records
+  // once before the long chemistry of any of them.
+  if (exchangers) {
+    for (int l = 1; l <= nl; ++l) {
+      const auto& p = sol.phys(l);
+      if (!holds_salt(layers(l))) continue;
+      const float v = p.st / 1000.0f * (10000.0f * a);
+      if (!(v > 0.0f) || !(p.thick > 0.0f) || !(p.bd > 0.0f) || !(a > 0.0f)) continue;
+      if (exchangers->in_bounds(l)) start_exchanger((*exchangers)(l), v / (1000.0f * a));
+    }
+  }
   for (int l = 1; l <= nl; ++l) {
     auto& cs = layers(l);
     const auto& p = sol.phys(l);
     if (!holds_salt(cs)) continue;
     const float v = p.st / 1000.0f * (10000.0f * a);
-    // A layer without water, or without a soil to hold minerals, keeps its salt as it is.
     if (!(v > 0.0f) || !(p.thick > 0.0f) || !(p.bd > 0.0f) || !(a > 0.0f)) continue;
     // The layer's ions (so4 ... hco3, kg/ha and mg/L) and minerals (percent) lie together.
     float* const salt = &cs.salt(1);
@@ -122,11 +135,10 @@ void hru_salt_soil_chem() {
       // Neither ions nor minerals, in a finite water volume and soil: every concentration and
       // molarity is +0, the solve of pure water leaves them so, and the salt (+0), the minerals
       // (+0) and the sums of the day (plus +0) stay as they are. The concentrations are set (to
-      // +0); the exchanger, which takes nothing from water without ca, is only started when met
-      // for the first time. The work record of the solve is left as it is: every solve sets what
-      // it reads, so no result reads the record after the layer's chemistry.
+      // +0); the exchanger, which takes nothing from water without ca, has been started above.
+      // The work record of the solve is left as it is: every solve sets what it reads, so no
+      // result reads the record after the layer's chemistry.
       for (int i = 0; i < salt_ion_count; ++i) conc[i] = 0.0f;
-      if (exchangers && exchangers->in_bounds(l)) start_exchanger((*exchangers)(l), v / (1000.0f * a));
       continue;
     }
     float to_mol[5];
