@@ -32,9 +32,6 @@ bool holds_salt(const constituent_mass_module::CONSTITUENT_MASS& m) {
          m.salt_min.size() >= salt_mineral_count;
 }
 
-// Exchange with an exchanger held as masses (kg per `per` of water volume v m3): its contents in
-// meq/100 g follow from today's water, and what the water gives or takes is what the exchanger
-// takes or gives. Returns the mass moved onto the exchanger (kg per `per`).
 // An exchanger met for the first time takes its starting contents (to_mass: mg/L to kg).
 void start_exchanger(SALT_EXCHANGER& ex, float to_mass) {
   if (ex.set) return;
@@ -42,12 +39,16 @@ void start_exchanger(SALT_EXCHANGER& ex, float to_mass) {
   ex.set = 1;
 }
 
-float exchange(SALT_EXCHANGER& ex, float v, float per) {
+// Exchange with an exchanger held as masses (kg per `per` of water volume v m3): its contents in
+// meq/100 g follow from today's water, and what the water gives or takes is what the exchanger
+// takes or gives, on the equilibrium concentrations conc_eq (mg/L). Returns the mass moved onto
+// the exchanger (kg per `per`).
+float exchange(SALT_EXCHANGER& ex, float v, float per, double conc_eq[8]) {
   const float to_mass = v / (1000.0f * per);  // mg/L to kg per `per`
   start_exchanger(ex, to_mass);
   float x[4];
   for (int n = 0; n < 4; ++n) x[n] = ex.mass[n] / to_mass / salt_exchanger_to_conc[n];
-  if (!salt_cation_exchange(x)) return 0.0f;
+  if (!salt_cation_exchange_conc(conc_eq, x)) return 0.0f;
   float moved = 0.0f;
   for (int n = 0; n < 4; ++n) {
     const float m = x[n] * salt_exchanger_to_conc[n] * to_mass;
@@ -93,6 +94,54 @@ void report_mineral_cut(int j, int layer, int mineral, float percent) {
 
 }  // namespace
 
+namespace {
+
+// A reacting soil layer of the current HRU, waiting for its solve: its place, water volume (m3),
+// mineral factors and the arrays of its ions and minerals.
+struct REACTING_LAYER {
+  int l;
+  float v;
+  float to_mol[5];
+  float* salt;
+  float* conc;
+  float* minerals;
+  SALT_EXCHANGER* ex;
+};
+
+// The group of reacting layers solved side by side.
+constexpr int layer_group = 8;
+
+// The layers of a group after their solve, in layer order: exchange, then the new ions and
+// minerals of each; `after` takes the dissolved salt (kg) of each.
+void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int count, float& after) {
+  salt_equilibrium_solve_waters(w, count, salt_ksp_soil, true);
+  for (int k = 0; k < count; ++k) {
+    const REACTING_LAYER& y = r[k];
+    double* const ceq = w[k].conc_eq;
+    // No mineral holds k or hco3: they keep their starting concentrations.
+    ceq[4] = y.conc[4];
+    ceq[7] = y.conc[7];
+    if (y.ex) exchange(*y.ex, y.v, a, ceq);
+    for (int i = 0; i < salt_ion_count; ++i) {
+      const float c = static_cast<float>(ceq[i]);
+      y.conc[i] = c;
+      const float kg = c / 1000.0f * y.v / a;
+      y.salt[i] = kg;
+      after += kg * a;
+    }
+    for (int m = 0; m < 5; ++m) {
+      float pct = static_cast<float>(w[k].mineral[m]) * 100.0f / (1000.0f * y.to_mol[m]);
+      if (pct > 100.0f) {
+        report_mineral_cut(j, y.l, m + 1, pct);
+        pct = 100.0f;
+      }
+      y.minerals[m] = pct;
+    }
+  }
+}
+
+}  // namespace
+
 void hru_salt_soil_chem() {
   using namespace hru_module;
   const int j = ihru;
@@ -104,26 +153,18 @@ void hru_salt_soil_chem() {
   float before = 0.0f, after = 0.0f;
   plat::Array1<SALT_EXCHANGER>* exchangers = hru_salt_exchanger.in_bounds(j) ? &hru_salt_exchanger(j) : nullptr;
   const int nl = std::min(sol.nly, layers.ubound());
-  auto& e = salt_eq;
-  // A layer without salt arrays, without water, or without a soil to hold minerals, keeps its
-  // salt as it is; every other layer reacts, and its exchanger is started when met for the first
-  // time. Starting reads and writes that exchanger alone, so the exchangers of all reacting
-  // layers are started in a first short pass over the layers, which reads each layer's records
-  // once before the long chemistry of any of them.
-  if (exchangers) {
-    for (int l = 1; l <= nl; ++l) {
-      const auto& p = sol.phys(l);
-      if (!holds_salt(layers(l))) continue;
-      const float v = p.st / 1000.0f * (10000.0f * a);
-      if (!(v > 0.0f) || !(p.thick > 0.0f) || !(p.bd > 0.0f) || !(a > 0.0f)) continue;
-      if (exchangers->in_bounds(l)) start_exchanger((*exchangers)(l), v / (1000.0f * a));
-    }
-  }
+  // The reacting layers are gathered (their molarities formed, their exchangers started) and
+  // solved in groups side by side; each layer's chemistry reads and writes its own records alone,
+  // and the sums of the day take the layers in layer order as before.
+  REACTING_LAYER r[layer_group];
+  SALT_EQ_WATER w[layer_group];
+  int count = 0;
   for (int l = 1; l <= nl; ++l) {
     auto& cs = layers(l);
     const auto& p = sol.phys(l);
     if (!holds_salt(cs)) continue;
     const float v = p.st / 1000.0f * (10000.0f * a);
+    // A layer without water, or without a soil to hold minerals, keeps its salt as it is.
     if (!(v > 0.0f) || !(p.thick > 0.0f) || !(p.bd > 0.0f) || !(a > 0.0f)) continue;
     // The layer's ions (so4 ... hco3, kg/ha and mg/L) and minerals (percent) lie together.
     float* const salt = &cs.salt(1);
@@ -131,49 +172,42 @@ void hru_salt_soil_chem() {
     float* const minerals = &cs.salt_min(1);
     const float theta = p.st / p.thick;
     const float bd = p.bd;
+    // The exchanger is started when met for the first time (the same as its first exchange does).
+    SALT_EXCHANGER* const ex = exchangers && exchangers->in_bounds(l) ? &(*exchangers)(l) : nullptr;
+    if (ex) start_exchanger(*ex, v / (1000.0f * a));
     if (holds_nothing(salt, minerals) && v < inf && mineral_factors_finite(bd, theta)) {
       // Neither ions nor minerals, in a finite water volume and soil: every concentration and
       // molarity is +0, the solve of pure water leaves them so, and the salt (+0), the minerals
       // (+0) and the sums of the day (plus +0) stay as they are. The concentrations are set (to
-      // +0); the exchanger, which takes nothing from water without ca, has been started above.
-      // The work record of the solve is left as it is: every solve sets what it reads, so no
-      // result reads the record after the layer's chemistry.
+      // +0); the exchanger takes nothing from water without ca.
       for (int i = 0; i < salt_ion_count; ++i) conc[i] = 0.0f;
       continue;
     }
-    float to_mol[5];
+    REACTING_LAYER& y = r[count];
+    SALT_EQ_WATER& x = w[count];
+    y.l = l;
+    y.v = v;
+    y.salt = salt;
+    y.conc = conc;
+    y.minerals = minerals;
+    y.ex = ex;
     for (int m = 0; m < 5; ++m) {
-      to_mol[m] = bd / (salt_mineral_g_per_mol[m] * theta);
-      e.mineral[m] = static_cast<double>(minerals[m] / 100.0f * 1000.0f * to_mol[m]);
+      y.to_mol[m] = bd / (salt_mineral_g_per_mol[m] * theta);
+      x.mineral[m] = static_cast<double>(minerals[m] / 100.0f * 1000.0f * y.to_mol[m]);
     }
     for (int i = 0; i < salt_ion_count; ++i) {
       const float kg = std::max(salt[i], 0.0f);
       salt[i] = kg;
       conc[i] = kg * a * 1000.0f / v;
       before += kg * a;
+      x.ion[i] = salt_mol_from_mg(i + 1, conc[i]);
     }
-    salt_eq_ions_from_mg(conc);
-    salt_equilibrium_solve(salt_ksp_soil, true);
-    // No mineral holds k or hco3: they keep their starting concentrations.
-    e.conc_eq[4] = conc[4];
-    e.conc_eq[7] = conc[7];
-    if (exchangers && exchangers->in_bounds(l)) exchange((*exchangers)(l), v, a);
-    for (int i = 0; i < salt_ion_count; ++i) {
-      const float c = static_cast<float>(e.conc_eq[i]);
-      conc[i] = c;
-      const float kg = c / 1000.0f * v / a;
-      salt[i] = kg;
-      after += kg * a;
-    }
-    for (int m = 0; m < 5; ++m) {
-      float pct = static_cast<float>(e.mineral[m]) * 100.0f / (1000.0f * to_mol[m]);
-      if (pct > 100.0f) {
-        report_mineral_cut(j, l, m + 1, pct);
-        pct = 100.0f;
-      }
-      minerals[m] = pct;
+    if (++count == layer_group) {
+      finish_layers(j, a, r, w, count, after);
+      count = 0;
     }
   }
+  if (count > 0) finish_layers(j, a, r, w, count, after);
   auto& bal = hru_cs_module::hru_salt_bal;
   // The day's change of the dissolved salt by minerals and exchanger together, so that the soil's
   // stored salt moves by its flows and this term alone.
@@ -224,7 +258,7 @@ void aqu_salt_chem() {
   for (int k = 1; k <= 8; ++k) salt_eq.ion[k - 1] = salt_mol_from_mg(k, c.salt_conc(k));
   salt_equilibrium_solve(salt_ksp_gw, true);
   if (!aqu_salt_exchanger.in_bounds(i)) aqu_salt_exchanger.allocate(1, std::max(i, aqu_d.ubound()));
-  exchange(aqu_salt_exchanger(i), v, 1.0f);
+  exchange(aqu_salt_exchanger(i), v, 1.0f, salt_eq.conc_eq);
   for (int k = 1; k <= n; ++k) {
     c.salt_conc(k) = static_cast<float>(salt_eq.conc_eq[k - 1]);
     c.salt(k) = c.salt_conc(k) * v / 1000.0f;

@@ -48,6 +48,28 @@ inline void mineral_step(double& m, double& b, double& c, double kp) {
   }
 }
 
+// One sweep of the five mineral steps over the molarities ion and mineral with the conditional
+// products kp; returns the largest change of ca, so4 and co3 between their first and second steps.
+inline double sweep(double* ion, double* mineral, const double* kp) {
+  mineral_step(mineral[0], ion[CA], ion[CO3], kp[0]);
+  const double ca1 = ion[CA], co3_1 = ion[CO3];
+  mineral_step(mineral[1], ion[MG], ion[CO3], kp[1]);
+  const double co3_2 = ion[CO3];
+  mineral_step(mineral[2], ion[CA], ion[SO4], kp[2]);
+  const double ca2 = ion[CA], so4_1 = ion[SO4];
+  mineral_step(mineral[3], ion[MG], ion[SO4], kp[3]);
+  const double so4_2 = ion[SO4];
+  mineral_step(mineral[4], ion[NA], ion[CL], kp[4]);
+  return std::max({std::fabs(ca1 - ca2), std::fabs(so4_1 - so4_2), std::fabs(co3_1 - co3_2)});
+}
+
+// The conditional products kp from ksp and the coefficients g.
+inline void conditional_products(const double* g, const double ksp[5], bool guarded, double* kp) {
+  const double prod[5] = {g[G_CA] * g[G_CO3], g[G_CO3] * g[G_MG], g[G_CA] * g[G_SO4], g[G_MG] * g[G_SO4],
+                          g[G_NA] * g[G_NA]};
+  for (int m = 0; m < 5; ++m) kp[m] = (guarded && !(prod[m] > 0.0)) ? 0.0 : ksp[m] / prod[m];
+}
+
 // Terms of the extended Debye-Hueckel coefficients per ion: -z^2/2 and 0.33 x size.
 constexpr float half_z2[7] = {-0.5f * (charge[0] * charge[0]), -0.5f * (charge[1] * charge[1]),
                               -0.5f * (charge[2] * charge[2]), -0.5f * (charge[3] * charge[3]),
@@ -62,11 +84,10 @@ double debye_hueckel(int n, float s) {
 }
 
 // The activity coefficients of the ions that the mineral products use (ca, so4, co3, mg, na;
-// hco3 and k enter no product) into salt_eq.gamma, as salt_activity_coef forms them. Outside
+// hco3 and k enter no product) into g (ordered as salt_eq.gamma), as salt_activity_coef forms them. Outside
 // the Debye-Hueckel range the ion size does not enter, so the ions of one charge share one
 // coefficient, formed once.
-void product_coefficients(float& I) {
-  double* g = salt_eq.gamma;
+void product_coefficients(float& I, double* g) {
   if (I >= 5.0f) {
     const double g2 = static_cast<double>(std::pow(10.0f, -0.13210677f * 4.0f));
     g[G_CA] = g[G_SO4] = g[G_CO3] = g[G_MG] = g2;
@@ -89,13 +110,17 @@ void product_coefficients(float& I) {
   }
 }
 
-// True when every ion and mineral molarity of the work record is +0.
-bool holds_nothing(const salt_module::SALT_EQ_WORK& e) {
-  for (double v : e.ion)
-    if (std::bit_cast<std::uint64_t>(v) != 0) return false;
-  for (double v : e.mineral)
-    if (std::bit_cast<std::uint64_t>(v) != 0) return false;
+// True when every ion and mineral molarity is +0.
+bool holds_nothing(const double* ion, const double* mineral) {
+  for (int i = 0; i < 8; ++i)
+    if (std::bit_cast<std::uint64_t>(ion[i]) != 0) return false;
+  for (int m = 0; m < 5; ++m)
+    if (std::bit_cast<std::uint64_t>(mineral[m]) != 0) return false;
   return true;
+}
+
+bool products_not_negative(const double ksp[5]) {
+  return ksp[0] >= 0.0 && ksp[1] >= 0.0 && ksp[2] >= 0.0 && ksp[3] >= 0.0 && ksp[4] >= 0.0;
 }
 
 // Water without ions over a soil without minerals (every molarity +0): the ionic strength is +0,
@@ -104,7 +129,7 @@ bool holds_nothing(const salt_module::SALT_EQ_WORK& e) {
 // every molarity at +0. The record takes these values of the solve directly; with a negative or
 // undefined product nothing is set and false is returned.
 bool pure_water_record(const double ksp[5]) {
-  if (!(ksp[0] >= 0.0 && ksp[1] >= 0.0 && ksp[2] >= 0.0 && ksp[3] >= 0.0 && ksp[4] >= 0.0)) return false;
+  if (!products_not_negative(ksp)) return false;
   auto& e = salt_eq;
   e.ionic = 0.0;
   e.ionic_single = 0.0f;
@@ -163,14 +188,11 @@ void salt_eq_nacl() { mineral_step(salt_eq.mineral[4], salt_eq.ion[NA], salt_eq.
 
 void salt_equilibrium_solve(const double ksp[5], bool guarded) {
   auto& e = salt_eq;
-  if (holds_nothing(e) && pure_water_record(ksp)) return;
+  if (holds_nothing(e.ion, e.mineral) && pure_water_record(ksp)) return;
   salt_ionic_strength(e.ionic, e.ion[CA], e.ion[SO4], e.ion[CO3], e.ion[HCO3], e.ion[MG], e.ion[NA], e.ion[K]);
   e.ionic_single = static_cast<float>(e.ionic);
-  product_coefficients(e.ionic_single);
-  const double* g = e.gamma;
-  const double prod[5] = {g[G_CA] * g[G_CO3], g[G_CO3] * g[G_MG], g[G_CA] * g[G_SO4], g[G_MG] * g[G_SO4],
-                          g[G_NA] * g[G_NA]};
-  for (int m = 0; m < 5; ++m) e.kprime[m] = (guarded && !(prod[m] > 0.0)) ? 0.0 : ksp[m] / prod[m];
+  product_coefficients(e.ionic_single, e.gamma);
+  conditional_products(e.gamma, ksp, guarded, e.kprime);
 
   // The sweeps work on local copies of the molarities; the record takes them at the end.
   double ion[8], mineral[5], kp[5];
@@ -181,17 +203,8 @@ void salt_equilibrium_solve(const double ksp[5], bool guarded) {
   }
   int sweeps = 0;
   while (true) {
-    mineral_step(mineral[0], ion[CA], ion[CO3], kp[0]);
-    const double ca1 = ion[CA], co3_1 = ion[CO3];
-    mineral_step(mineral[1], ion[MG], ion[CO3], kp[1]);
-    const double co3_2 = ion[CO3];
-    mineral_step(mineral[2], ion[CA], ion[SO4], kp[2]);
-    const double ca2 = ion[CA], so4_1 = ion[SO4];
-    mineral_step(mineral[3], ion[MG], ion[SO4], kp[3]);
-    const double so4_2 = ion[SO4];
-    mineral_step(mineral[4], ion[NA], ion[CL], kp[4]);
+    const double change = sweep(ion, mineral, kp);
     ++sweeps;
-    const double change = std::max({std::fabs(ca1 - ca2), std::fabs(so4_1 - so4_2), std::fabs(co3_1 - co3_2)});
     if (sweeps >= max_sweeps || change < static_cast<double>(stop_change)) break;
   }
   e.sweeps = sweeps;
@@ -200,8 +213,50 @@ void salt_equilibrium_solve(const double ksp[5], bool guarded) {
   for (int i = 1; i <= 8; ++i) e.conc_eq[i - 1] = salt_mg_from_mol(i, ion[i - 1]);
 }
 
-bool salt_cation_exchange(float x[4]) {
-  double* c = salt_eq.conc_eq;
+void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp[5], bool guarded) {
+  // Waters are taken in groups; within a group each water first gets its conditional products,
+  // then the group's waters take their sweeps in turn, each until its own end, so that the long
+  // chains of square roots of different waters can run side by side.
+  constexpr int group = 8;
+  for (int first = 0; first < count; first += group) {
+    const int n = std::min(group, count - first);
+    SALT_EQ_WATER* const gw = w + first;
+    double kp[group][5];
+    bool active[group];
+    int left = 0;
+    for (int k = 0; k < n; ++k) {
+      SALT_EQ_WATER& x = gw[k];
+      active[k] = false;
+      // Water without ions over no minerals: as in salt_equilibrium_solve, the molarities stay
+      // +0, so the concentrations formed from them below are +0.
+      if (holds_nothing(x.ion, x.mineral) && products_not_negative(ksp)) continue;
+      double I;
+      salt_ionic_strength(I, x.ion[CA], x.ion[SO4], x.ion[CO3], x.ion[HCO3], x.ion[MG], x.ion[NA], x.ion[K]);
+      float I_single = static_cast<float>(I);
+      double g[7];
+      product_coefficients(I_single, g);
+      conditional_products(g, ksp, guarded, kp[k]);
+      active[k] = true;
+      ++left;
+    }
+    for (int sweeps = 1; left > 0; ++sweeps) {
+      for (int k = 0; k < n; ++k) {
+        if (!active[k]) continue;
+        const double change = sweep(gw[k].ion, gw[k].mineral, kp[k]);
+        if (sweeps >= max_sweeps || change < static_cast<double>(stop_change)) {
+          active[k] = false;
+          --left;
+        }
+      }
+    }
+    for (int k = 0; k < n; ++k)
+      for (int i = 1; i <= 8; ++i) gw[k].conc_eq[i - 1] = salt_mg_from_mol(i, gw[k].ion[i - 1]);
+  }
+}
+
+bool salt_cation_exchange(float x[4]) { return salt_cation_exchange_conc(salt_eq.conc_eq, x); }
+
+bool salt_cation_exchange_conc(double c[8], float x[4]) {
   const float ca = static_cast<float>(c[CA]) / 40.0f;
   const float mg = static_cast<float>(c[MG]) / 24.0f;
   const float na = static_cast<float>(c[NA]) / 23.0f;

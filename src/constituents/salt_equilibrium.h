@@ -32,6 +32,20 @@ inline constexpr float salt_exchanger_to_conc[4] = {200.0f * 1.65f / 0.3f, 120.0
 // product that is not positive gives a conditional product of 0.
 void salt_equilibrium_solve(const double ksp[5], bool guarded);
 
+// The solve of `count` waters side by side (the reacting layers of one soil): each water's ion and
+// mineral molarities in, its molarities and equilibrium concentrations (mg/L) out, each exactly as
+// salt_equilibrium_solve leaves them in the work record for that water alone. The work record is
+// not used.
+struct SALT_EQ_WATER {
+  double ion[8];
+  double mineral[5];
+  double conc_eq[8];
+};
+void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp[5], bool guarded);
+// salt_cation_exchange on the concentrations c (mg/L, as conc_eq of the work record) in place of
+// those of the work record.
+bool salt_cation_exchange_conc(double c[8], float x[4]);
+
 // Conversions of ion i (1..8) between mg/L and mol/L.
 double salt_mol_from_mg(int i, float conc);
 double salt_mg_from_mol(int i, double mol);
