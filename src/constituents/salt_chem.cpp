@@ -97,10 +97,13 @@ void report_mineral_cut(int j, int layer, int mineral, float percent) {
 namespace {
 
 // A reacting soil layer of the current HRU, waiting for its solve: its place, water volume (m3),
-// mineral factors and the arrays of its ions and minerals.
+// water content, bulk density, mineral factors, the arrays of its ions and minerals, and its
+// exchanger (none: null).
 struct REACTING_LAYER {
   int l;
   float v;
+  float theta;  // water content
+  float bd;
   float to_mol[5];
   float* salt;
   float* conc;
@@ -112,8 +115,8 @@ struct REACTING_LAYER {
 constexpr int layer_group = 8;
 
 // The layers of a group after their solve, in layer order: exchange, then the new ions and
-// minerals of each; `after` takes the dissolved salt (kg) of each.
-void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int count, float& after) {
+// minerals of each.
+void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int count) {
   salt_equilibrium_solve_waters(w, count, salt_ksp_soil, true);
   for (int k = 0; k < count; ++k) {
     const REACTING_LAYER& y = r[k];
@@ -125,9 +128,7 @@ void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int coun
     for (int i = 0; i < salt_ion_count; ++i) {
       const float c = static_cast<float>(ceq[i]);
       y.conc[i] = c;
-      const float kg = c / 1000.0f * y.v / a;
-      y.salt[i] = kg;
-      after += kg * a;
+      y.salt[i] = c / 1000.0f * y.v / a;
     }
     for (int m = 0; m < 5; ++m) {
       float pct = static_cast<float>(w[k].mineral[m]) * 100.0f / (1000.0f * y.to_mol[m]);
@@ -153,61 +154,76 @@ void hru_salt_soil_chem() {
   float before = 0.0f, after = 0.0f;
   plat::Array1<SALT_EXCHANGER>* exchangers = hru_salt_exchanger.in_bounds(j) ? &hru_salt_exchanger(j) : nullptr;
   const int nl = std::min(sol.nly, layers.ubound());
-  // The reacting layers are gathered (their molarities formed, their exchangers started) and
-  // solved in groups side by side; each layer's chemistry reads and writes its own records alone,
-  // and the sums of the day take the layers in layer order as before.
+  // The reacting layers are gathered and solved in groups side by side; each layer's chemistry
+  // reads and writes its own records alone, and the sums of the day take the layers in layer
+  // order as before. A group is formed in short passes: the layers that react, then those among
+  // them that hold something, then their molarities.
   REACTING_LAYER r[layer_group];
   SALT_EQ_WATER w[layer_group];
-  int count = 0;
-  for (int l = 1; l <= nl; ++l) {
-    auto& cs = layers(l);
-    const auto& p = sol.phys(l);
-    if (!holds_salt(cs)) continue;
-    const float v = p.st / 1000.0f * (10000.0f * a);
-    // A layer without water, or without a soil to hold minerals, keeps its salt as it is.
-    if (!(v > 0.0f) || !(p.thick > 0.0f) || !(p.bd > 0.0f) || !(a > 0.0f)) continue;
-    // The layer's ions (so4 ... hco3, kg/ha and mg/L) and minerals (percent) lie together.
-    float* const salt = &cs.salt(1);
-    float* const conc = &cs.salt_conc(1);
-    float* const minerals = &cs.salt_min(1);
-    const float theta = p.st / p.thick;
-    const float bd = p.bd;
-    // The exchanger is started when met for the first time (the same as its first exchange does).
-    SALT_EXCHANGER* const ex = exchangers && exchangers->in_bounds(l) ? &(*exchangers)(l) : nullptr;
-    if (ex) start_exchanger(*ex, v / (1000.0f * a));
-    if (holds_nothing(salt, minerals) && v < inf && mineral_factors_finite(bd, theta)) {
-      // Neither ions nor minerals, in a finite water volume and soil: every concentration and
-      // molarity is +0, the solve of pure water leaves them so, and the salt (+0), the minerals
-      // (+0) and the sums of the day (plus +0) stay as they are. The concentrations are set (to
-      // +0); the exchanger takes nothing from water without ca.
-      for (int i = 0; i < salt_ion_count; ++i) conc[i] = 0.0f;
-      continue;
+  int l = 1;
+  while (l <= nl) {
+    int count = 0;
+    for (; l <= nl && count < layer_group; ++l) {
+      auto& cs = layers(l);
+      const auto& p = sol.phys(l);
+      if (!holds_salt(cs)) continue;
+      const float v = p.st / 1000.0f * (10000.0f * a);
+      // A layer without water, or without a soil to hold minerals, keeps its salt as it is.
+      if (!(v > 0.0f) || !(p.thick > 0.0f) || !(p.bd > 0.0f) || !(a > 0.0f)) continue;
+      REACTING_LAYER& y = r[count++];
+      y.l = l;
+      y.v = v;
+      y.theta = p.st / p.thick;
+      y.bd = p.bd;
+      // The layer's ions (so4 ... hco3, kg/ha and mg/L) and minerals (percent) lie together.
+      y.salt = &cs.salt(1);
+      y.conc = &cs.salt_conc(1);
+      y.minerals = &cs.salt_min(1);
+      // The exchanger is started when met for the first time (the same as its first exchange does).
+      y.ex = exchangers && exchangers->in_bounds(l) ? &(*exchangers)(l) : nullptr;
+      if (y.ex) start_exchanger(*y.ex, v / (1000.0f * a));
     }
-    REACTING_LAYER& y = r[count];
-    SALT_EQ_WATER& x = w[count];
-    y.l = l;
-    y.v = v;
-    y.salt = salt;
-    y.conc = conc;
-    y.minerals = minerals;
-    y.ex = ex;
-    for (int m = 0; m < 5; ++m) {
-      y.to_mol[m] = bd / (salt_mineral_g_per_mol[m] * theta);
-      x.mineral[m] = static_cast<double>(minerals[m] / 100.0f * 1000.0f * y.to_mol[m]);
+    int kept = 0;
+    for (int k = 0; k < count; ++k) {
+      const REACTING_LAYER& y = r[k];
+      if (holds_nothing(y.salt, y.minerals) && y.v < inf && mineral_factors_finite(y.bd, y.theta)) {
+        // Neither ions nor minerals, in a finite water volume and soil: every concentration and
+        // molarity is +0, the solve of pure water leaves them so, and the salt (+0), the minerals
+        // (+0) and the sums of the day (plus +0) stay as they are. The concentrations are set (to
+        // +0); the exchanger takes nothing from water without ca.
+        for (int i = 0; i < salt_ion_count; ++i) y.conc[i] = 0.0f;
+        continue;
+      }
+      if (kept != k) r[kept] = y;
+      ++kept;
     }
-    for (int i = 0; i < salt_ion_count; ++i) {
-      const float kg = std::max(salt[i], 0.0f);
-      salt[i] = kg;
-      conc[i] = kg * a * 1000.0f / v;
-      before += kg * a;
-      x.ion[i] = salt_mol_from_mg(i + 1, conc[i]);
+    for (int k = 0; k < kept; ++k) {
+      REACTING_LAYER& y = r[k];
+      SALT_EQ_WATER& x = w[k];
+      for (int m = 0; m < 5; ++m) {
+        y.to_mol[m] = y.bd / (salt_mineral_g_per_mol[m] * y.theta);
+        x.mineral[m] = static_cast<double>(y.minerals[m] / 100.0f * 1000.0f * y.to_mol[m]);
+      }
+      for (int i = 0; i < salt_ion_count; ++i) {
+        const float kg = std::max(y.salt[i], 0.0f);
+        y.salt[i] = kg;
+        y.conc[i] = kg * a * 1000.0f / y.v;
+        x.ion[i] = salt_mol_from_mg(i + 1, y.conc[i]);
+      }
     }
-    if (++count == layer_group) {
-      finish_layers(j, a, r, w, count, after);
-      count = 0;
-    }
+    // The sums of the day take the dissolved salt (kg) of the group's layers before and after
+    // their chemistry, layer after layer and ion after ion, in short loops of their own.
+    float sum = before;
+    for (int k = 0; k < kept; ++k)
+      for (int i = 0; i < salt_ion_count; ++i) sum += r[k].salt[i] * a;
+    before = sum;
+    if (kept == 0) continue;
+    finish_layers(j, a, r, w, kept);
+    sum = after;
+    for (int k = 0; k < kept; ++k)
+      for (int i = 0; i < salt_ion_count; ++i) sum += r[k].salt[i] * a;
+    after = sum;
   }
-  if (count > 0) finish_layers(j, a, r, w, count, after);
   auto& bal = hru_cs_module::hru_salt_bal;
   // The day's change of the dissolved salt by minerals and exchanger together, so that the soil's
   // stored salt moves by its flows and this term alone.
