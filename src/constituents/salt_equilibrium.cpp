@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "constituents/salt_module.h"
 
@@ -29,23 +30,38 @@ constexpr int max_sweeps = 500;
 
 // The root x of (b + x)(c + x) = kp that keeps both ions non-negative; the mineral m precipitates
 // |x| from supersaturated water, or dissolves x, or all of itself when it holds less than x.
+//
+// An empty mineral (m = +0 or -0) in water that is not supersaturated dissolves x only when x < 0,
+// and the rounded root is known to be >= 0, without its square root, when
+// - u = b + c (rounded) <= 0: then b + c <= 0 exactly, and sqrt(disc) >= 0 >= b + c; or
+// - u is normal, u^2 (rounded, s) is finite and -4(bc - kp) >= s / 2^48: then disc >= s(1 + 2^-49),
+//   and the rounded sqrt(disc) exceeds b + c, which is at most u(1 + 2^-53).
+// In both cases sqrt(disc) - b >= c before rounding, so the rounded x is >= 0 or NaN (infinite
+// terms included), m > x is false, and the step is the one below that gives all of m.
 inline void mineral_step(double& m, double& b, double& c, double kp) {
-  const double disc = std::max(0.0, (b + c) * (b + c) - 4.0 * (b * c - kp));
-  const double x = (std::sqrt(disc) - b - c) / 2.0;
+  const double u = b + c;
+  const double s = u * u;
+  const double q = 4.0 * (b * c - kp);
   if (b * c > kp) {
+    const double x = (std::sqrt(std::max(0.0, s - q)) - b - c) / 2.0;
     const double p = std::min(std::fabs(x), std::min(b, c));
     m += p;
     b -= p;
     c -= p;
-  } else if (m > x) {
-    m -= x;
-    b += x;
-    c += x;
-  } else {
-    b += m;
-    c += m;
-    m = 0.0;
+    return;
   }
+  if (!(m == 0.0 && (u <= 0.0 || (s >= 0x1p-900 && s <= std::numeric_limits<double>::max() && -q >= s * 0x1p-48)))) {
+    const double x = (std::sqrt(std::max(0.0, s - q)) - b - c) / 2.0;
+    if (m > x) {
+      m -= x;
+      b += x;
+      c += x;
+      return;
+    }
+  }
+  b += m;
+  c += m;
+  m = 0.0;
 }
 
 // One sweep of the five mineral steps over the molarities ion and mineral with the conditional
