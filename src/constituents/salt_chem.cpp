@@ -156,8 +156,8 @@ void hru_salt_soil_chem() {
   const int nl = std::min(sol.nly, layers.ubound());
   // The reacting layers are gathered and solved in groups side by side; each layer's chemistry
   // reads and writes its own records alone, and the sums of the day take the layers in layer
-  // order as before. A group is formed in short passes: the layers that react, then those among
-  // them that hold something, then their molarities.
+  // order as before. A group is formed in two short passes: the layers that react and hold
+  // something, then their molarities.
   REACTING_LAYER r[layer_group];
   SALT_EQ_WATER w[layer_group];
   int l = 1;
@@ -170,33 +170,33 @@ void hru_salt_soil_chem() {
       const float v = p.st / 1000.0f * (10000.0f * a);
       // A layer without water, or without a soil to hold minerals, keeps its salt as it is.
       if (!(v > 0.0f) || !(p.thick > 0.0f) || !(p.bd > 0.0f) || !(a > 0.0f)) continue;
-      REACTING_LAYER& y = r[count++];
-      y.l = l;
-      y.v = v;
-      y.theta = p.st / p.thick;
-      y.bd = p.bd;
+      const float theta = p.st / p.thick;
       // The layer's ions (so4 ... hco3, kg/ha and mg/L) and minerals (percent) lie together.
-      y.salt = &cs.salt(1);
-      y.conc = &cs.salt_conc(1);
-      y.minerals = &cs.salt_min(1);
+      float* const salt = &cs.salt(1);
+      float* const conc = &cs.salt_conc(1);
+      float* const minerals = &cs.salt_min(1);
       // The exchanger is started when met for the first time (the same as its first exchange does).
-      y.ex = exchangers && exchangers->in_bounds(l) ? &(*exchangers)(l) : nullptr;
-      if (y.ex) start_exchanger(*y.ex, v / (1000.0f * a));
-    }
-    int kept = 0;
-    for (int k = 0; k < count; ++k) {
-      const REACTING_LAYER& y = r[k];
-      if (holds_nothing(y.salt, y.minerals) && y.v < inf && mineral_factors_finite(y.bd, y.theta)) {
+      SALT_EXCHANGER* const ex = exchangers && exchangers->in_bounds(l) ? &(*exchangers)(l) : nullptr;
+      if (ex) start_exchanger(*ex, v / (1000.0f * a));
+      if (holds_nothing(salt, minerals) && v < inf && mineral_factors_finite(p.bd, theta)) {
         // Neither ions nor minerals, in a finite water volume and soil: every concentration and
         // molarity is +0, the solve of pure water leaves them so, and the salt (+0), the minerals
         // (+0) and the sums of the day (plus +0) stay as they are. The concentrations are set (to
         // +0); the exchanger takes nothing from water without ca.
-        for (int i = 0; i < salt_ion_count; ++i) y.conc[i] = 0.0f;
+        for (int i = 0; i < salt_ion_count; ++i) conc[i] = 0.0f;
         continue;
       }
-      if (kept != k) r[kept] = y;
-      ++kept;
+      REACTING_LAYER& y = r[count++];
+      y.l = l;
+      y.v = v;
+      y.theta = theta;
+      y.bd = p.bd;
+      y.salt = salt;
+      y.conc = conc;
+      y.minerals = minerals;
+      y.ex = ex;
     }
+    const int kept = count;
     for (int k = 0; k < kept; ++k) {
       REACTING_LAYER& y = r[k];
       SALT_EQ_WATER& x = w[k];
