@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "constituents/cs_reactions_module.h"
 #include "constituents/cs_soil_plant_module.h"
@@ -193,6 +194,37 @@ TEST(SaltSoil, GypsumDissolvesIntoTheLayerWaterAndTheDissolutionIsBooked) {
   // The mineral lost what the water gained (136.14 g of gypsum per 136.14 g of ions).
   const float lost = (0.5f - layer(1).salt_min(3)) / 100.f * 1.5e6f;
   EXPECT_NEAR(lost, dssl, dssl * 2e-3f);
+}
+
+// Twelve layers, more than the chemistry takes side by side at once: each wet layer with gypsum
+// dissolves as the single layer above does, a dry layer keeps its salt and minerals, a wet layer
+// without salt stays without, and the day's dissolution sums the ten gypsum layers.
+TEST(SaltSoil, EachOfManyLayersReactsOnItsOwn) {
+  salt_test::salt_list();
+  std::vector<salt_test::Layer> ls(12);
+  ls[3].st = 0.f;  // layer 4 is dry
+  salt_test::one_hru(ls);
+  for (int k = 1; k <= 12; ++k)
+    if (k != 7) layer(k).salt_min(3) = 0.5f;  // layer 7 holds neither ions nor minerals
+  layer(4).salt_min(3) = 2.f;
+  hru_salt_soil_chem();
+  for (int k = 1; k <= 12; ++k) {
+    const auto& ex = salt_module::hru_salt_exchanger(1)(k);
+    if (k == 4) {
+      EXPECT_FLOAT_EQ(layer(k).salt(2), 0.f);
+      EXPECT_FLOAT_EQ(layer(k).salt_min(3), 2.f);
+      EXPECT_EQ(ex.set, 0) << "a dry layer's exchanger is not started";
+    } else if (k == 7) {
+      EXPECT_FLOAT_EQ(layer(k).salt(2), 0.f);
+      EXPECT_FLOAT_EQ(layer(k).salt_min(3), 0.f);
+      EXPECT_EQ(ex.set, 1);
+    } else {
+      EXPECT_NEAR(layer(k).salt(2), 106.79f, 0.05f) << k;
+      EXPECT_NEAR(layer(k).salt(1), 255.95f, 0.1f) << k;
+      EXPECT_EQ(ex.set, 1);
+    }
+  }
+  EXPECT_NEAR(hru_cs_module::hru_salt_bal(1)(1).dssl, 10.f * (106.79f + 255.95f), 1.5f);
 }
 
 TEST(SaltSoil, ADryLayerKeepsItsSaltAndMinerals) {
