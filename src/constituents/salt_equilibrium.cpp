@@ -28,16 +28,20 @@ constexpr int G_CA = 0, G_SO4 = 1, G_CO3 = 2, G_HCO3 = 3, G_MG = 4, G_NA = 5, G_
 constexpr float stop_change = 0.001f;
 constexpr int max_sweeps = 500;
 
-// The root x of (b + x)(c + x) = kp that keeps both ions non-negative; the mineral m precipitates
-// |x| from supersaturated water, or dissolves x, or all of itself when it holds less than x.
-//
-// An empty mineral (m = +0 or -0) in water that is not supersaturated dissolves x only when x < 0,
-// and the rounded root is known to be >= 0, without its square root, when
+// An empty mineral (m = +0 or -0) in water that is not supersaturated dissolves x only when x < 0
+// (x, disc: as in mineral_step below), and the rounded root x is known to be >= 0, without its
+// square root, when (q = 4(bc - kp) as rounded)
 // - u = b + c (rounded) <= 0: then b + c <= 0 exactly, and sqrt(disc) >= 0 >= b + c; or
-// - u is normal, u^2 (rounded, s) is finite and -4(bc - kp) >= s / 2^48: then disc >= s(1 + 2^-49),
+// - u is normal, u^2 (rounded, s) is finite and -q >= s / 2^48: then disc >= s(1 + 2^-49),
 //   and the rounded sqrt(disc) exceeds b + c, which is at most u(1 + 2^-53).
 // In both cases sqrt(disc) - b >= c before rounding, so the rounded x is >= 0 or NaN (infinite
-// terms included), m > x is false, and the step is the one below that gives all of m.
+// terms included), m > x is false, and the step is the one that gives all of m.
+inline bool root_known_not_negative(double u, double s, double q) {
+  return u <= 0.0 || (s >= 0x1p-900 && s <= std::numeric_limits<double>::max() && -q >= s * 0x1p-48);
+}
+
+// The root x of (b + x)(c + x) = kp that keeps both ions non-negative; the mineral m precipitates
+// |x| from supersaturated water, or dissolves x, or all of itself when it holds less than x.
 inline void mineral_step(double& m, double& b, double& c, double kp) {
   const double u = b + c;
   const double s = u * u;
@@ -50,7 +54,7 @@ inline void mineral_step(double& m, double& b, double& c, double kp) {
     c -= p;
     return;
   }
-  if (!(m == 0.0 && (u <= 0.0 || (s >= 0x1p-900 && s <= std::numeric_limits<double>::max() && -q >= s * 0x1p-48)))) {
+  if (!(m == 0.0 && root_known_not_negative(u, s, q))) {
     const double x = (std::sqrt(std::max(0.0, s - q)) - b - c) / 2.0;
     if (m > x) {
       m -= x;
@@ -100,9 +104,9 @@ double debye_hueckel(int n, float s) {
 }
 
 // The activity coefficients of the ions that the mineral products use (ca, so4, co3, mg, na;
-// hco3 and k enter no product) into g (ordered as salt_eq.gamma), as salt_activity_coef forms them. Outside
-// the Debye-Hueckel range the ion size does not enter, so the ions of one charge share one
-// coefficient, formed once.
+// hco3 and k enter no product) into g (ordered as salt_eq.gamma), as salt_activity_coef forms
+// them. Outside the Debye-Hueckel range the ion size does not enter, so the ions of one charge
+// share one coefficient, formed once.
 void product_coefficients(float& I, double* g) {
   if (I >= 5.0f) {
     const double g2 = static_cast<double>(std::pow(10.0f, -0.13210677f * 4.0f));
