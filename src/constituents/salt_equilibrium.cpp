@@ -234,14 +234,14 @@ void salt_equilibrium_solve(const double ksp[5], bool guarded) {
 }
 
 void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp[5], bool guarded) {
-  // Waters are taken in groups; within a group each water first gets its conditional products,
-  // then the group's waters take their sweeps in turn, each until its own end, so that the long
-  // chains of square roots of different waters can run side by side.
+  // Waters are taken in groups; within a group the waters first get their coefficients, then
+  // their conditional products, then take their sweeps in turn, each until its own end, so that
+  // the long chains (powers, quotients, square roots) of different waters can run side by side.
   constexpr int group = 8;
   for (int first = 0; first < count; first += group) {
     const int n = std::min(group, count - first);
     SALT_EQ_WATER* const gw = w + first;
-    double kp[group][5];
+    double g[group][7], kp[group][5];
     bool active[group];
     int left = 0;
     for (int k = 0; k < n; ++k) {
@@ -253,12 +253,12 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
       double I;
       salt_ionic_strength(I, x.ion[CA], x.ion[SO4], x.ion[CO3], x.ion[HCO3], x.ion[MG], x.ion[NA], x.ion[K]);
       float I_single = static_cast<float>(I);
-      double g[7];
-      product_coefficients(I_single, g);
-      conditional_products(g, ksp, guarded, kp[k]);
+      product_coefficients(I_single, g[k]);
       active[k] = true;
       ++left;
     }
+    for (int k = 0; k < n; ++k)
+      if (active[k]) conditional_products(g[k], ksp, guarded, kp[k]);
     for (int sweeps = 1; left > 0; ++sweeps) {
       for (int k = 0; k < n; ++k) {
         if (!active[k]) continue;
