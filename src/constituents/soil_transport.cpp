@@ -244,20 +244,12 @@ void hru_constituent_day_start() {
                            &salt_urbq, &cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup, &cs_wetq, &cs_wtsp,
                            &cs_urbq, &cs_sedm})
     zero_row(*a, j);
-  auto& wbal = hru_cs_module::wet_salt_d;
-  if (wbal.in_bounds(j))
-    for (auto& b : wbal(j)) b.fert = 0.0f;
-  // Terms that the day's steps add to start from zero (irrigation terms excepted: allocated water
-  // may reach the HRU before its day starts).
-  auto& csbal = hru_cs_module::hru_cs_bal;
-  if (csbal.in_bounds(j))
-    for (auto& b : csbal(j)) b.fert = b.uptk = 0.0f;
-  auto& bal = hru_cs_module::hru_salt_bal;
-  if (!bal.in_bounds(j)) return;
-  for (auto& b : bal(j)) {
-    b.dssl = b.surq = b.latq = b.urbq = b.wetq = b.tile = b.perc = b.gwup = b.wtsp = 0.0f;
-    b.rain = b.dryd = b.road = b.fert = b.amnd = b.uptk = 0.0f;
-  }
+  // The day terms of the HRU's salt and constituent balances and of its wetland's need no
+  // clearing here: the day's end clears every one that a step of the day adds to or sets on some
+  // days only (after the tables have read them, or in the HRU's own turn when no table reads
+  // them), no step outside the HRU's own day adds to them (irrigation brought by allocation
+  // excepted, whose terms stay), and they start the run at 0. The mineral dissolution is the first
+  // ion's alone: the other ions' entries hold 0 throughout.
 }
 
 void hru_salt_soil_flux() {
