@@ -240,10 +240,19 @@ int ions_held(const Array1<T>& a, int n) {
 
 void hru_constituent_day_start() {
   const int j = hru_module::ihru;
-  for (HruIonTable* a : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, &salt_wetq, &salt_wtsp,
-                           &salt_urbq, &cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup, &cs_wetq, &cs_wtsp,
-                           &cs_urbq, &cs_sedm})
+  for (HruIonTable* a : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_wetq, &salt_urbq, &cs_surq,
+                           &cs_latq, &cs_tile, &cs_perc, &cs_wetq, &cs_urbq, &cs_sedm})
     zero_row(*a, j);
+  // The groundwater delivery and the wetland seepage of the day are read only by the day's copy
+  // into the balance; without that copy nothing reads them, and they are left as they are.
+  if (hru_cs_module::hru_salt_day_record_on) {
+    zero_row(salt_gwup, j);
+    zero_row(salt_wtsp, j);
+  }
+  if (hru_cs_module::hru_cs_day_record_on) {
+    zero_row(cs_gwup, j);
+    zero_row(cs_wtsp, j);
+  }
   // The day terms of the HRU's salt and constituent balances and of its wetland's need no
   // clearing here: the day's end clears every one that a step of the day adds to or sets on some
   // days only (after the tables have read them, or in the HRU's own turn when no table reads
