@@ -104,8 +104,11 @@ void move(const Group& g, int n) {
   // (tile flow leaves it) is fixed for the layer, so each case has a loop of its own. The layer's
   // masses and concentrations and the path rows are distinct runs of memory: the kept mass is
   // the one stored.
+  // In a still layer every flow that leaves it is its concentration c times a zero (runoff,
+  // tile, lateral and percolation water of +0 or -0), which gives the same signed zero for every
+  // finite c >= 0: where c is known to be such, it is not formed and +0 stands for it.
   auto salt_layer = [&]<bool Top, bool Drain>(float* const mass, float* const conc, float w, float mobile,
-                                                float lat_mult, float prk, float v) {
+                                                float lat_mult, float prk, float v, bool still) {
     const bool flushed = mobile > 0.0f;
     const bool has_water = v > 0.0f;
     // The flushed share of the mobile mass, formed when the first ion of the layer needs it.
@@ -116,6 +119,10 @@ void move(const Group& g, int n) {
       float c;
       if (m < 1.0e-6f) {
         c = 0.0f;  // a trace below 1e-6 kg/ha stays where it is
+      } else if (still && m < 1.0e28f) {
+        // The water w passing a still layer is 1e-10 mm, so m / w, and the flushed
+        // share of it, stay below 1e38: finite and positive.
+        c = 0.0f;
       } else if (!flushed) {
         c = m / w;
       } else {
@@ -146,13 +153,19 @@ void move(const Group& g, int n) {
     }
   };
   auto cs_layer = [&]<bool Top, bool Drain>(float* const mass, float* const conc, float st, float lat_mult,
-                                              float prk, float v) {
+                                              float prk, float v, bool still) {
     const bool has_water = v > 0.0f;
     const bool has_soil_water = st > 0.0f;
+    // With at least 1 mm of water a finite mass gives a finite concentration of the mass's sign
+    // (-0 for a mass of -0), which 0 x mass stands for in a still layer.
+    const bool still_water = still && st >= 1.0f;
+    constexpr float finite_max = 3.40282347e38f;
     for (int i = 0; i < n; ++i) {
       const float own = std::max(mass[i], 0.0f);
       float m = perc_row[i] + own;
-      const float c = has_soil_water ? own / st : 0.0f;
+      const float c = !has_soil_water                       ? 0.0f
+                      : still_water && own <= finite_max ? 0.0f * own
+                                                           : own / st;
       if constexpr (Top) {
         const float s = std::min(surq_share * c, m);
         surq_row[i] = s;
@@ -187,6 +200,9 @@ void move(const Group& g, int n) {
     const float lat_mult = lat * (g.salt ? (top ? coef : 1.0f) : lat_coef);
     // Volume of the layer's water (m3 over the HRU), for the concentrations of what stays.
     const float v = a * 10000.0f * (p.st / 1000.0f);
+    // A still layer: no water leaves it by any path of the day.
+    const bool still =
+        lat_mult == 0.0f && prk == 0.0f && (!top || surq_share == 0.0f) && (!drain || tile == 0.0f);
     if (g.salt) {
       // The salt flushing rule with anion exclusion: a share of the layer's mobile mass leaves per
       // mm of the water w that passes, or the layer's mass per mm of that water when no pore
@@ -196,23 +212,23 @@ void move(const Group& g, int n) {
       if (drain) w += tile;
       const float mobile = (1.0f - sol.anion_excl) * p.ul;
       if (top && drain)
-        salt_layer.operator()<true, true>(mass, conc, w, mobile, lat_mult, prk, v);
+        salt_layer.operator()<true, true>(mass, conc, w, mobile, lat_mult, prk, v, still);
       else if (top)
-        salt_layer.operator()<true, false>(mass, conc, w, mobile, lat_mult, prk, v);
+        salt_layer.operator()<true, false>(mass, conc, w, mobile, lat_mult, prk, v, still);
       else if (drain)
-        salt_layer.operator()<false, true>(mass, conc, w, mobile, lat_mult, prk, v);
+        salt_layer.operator()<false, true>(mass, conc, w, mobile, lat_mult, prk, v, still);
       else
-        salt_layer.operator()<false, false>(mass, conc, w, mobile, lat_mult, prk, v);
+        salt_layer.operator()<false, false>(mass, conc, w, mobile, lat_mult, prk, v, still);
     } else {
       const float st = p.st;
       if (top && drain)
-        cs_layer.operator()<true, true>(mass, conc, st, lat_mult, prk, v);
+        cs_layer.operator()<true, true>(mass, conc, st, lat_mult, prk, v, still);
       else if (top)
-        cs_layer.operator()<true, false>(mass, conc, st, lat_mult, prk, v);
+        cs_layer.operator()<true, false>(mass, conc, st, lat_mult, prk, v, still);
       else if (drain)
-        cs_layer.operator()<false, true>(mass, conc, st, lat_mult, prk, v);
+        cs_layer.operator()<false, true>(mass, conc, st, lat_mult, prk, v, still);
       else
-        cs_layer.operator()<false, false>(mass, conc, st, lat_mult, prk, v);
+        cs_layer.operator()<false, false>(mass, conc, st, lat_mult, prk, v, still);
     }
   }
   if (basin_module::basin_codes.gwflow_on == 1 && gw_solutes) {
@@ -240,24 +256,25 @@ int ions_held(const Array1<T>& a, int n) {
 
 void hru_constituent_day_start() {
   const int j = hru_module::ihru;
-  for (HruIonTable* a : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, &salt_wetq, &salt_wtsp,
-                           &salt_urbq, &cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup, &cs_wetq, &cs_wtsp,
-                           &cs_urbq, &cs_sedm})
+  for (HruIonTable* a : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_wetq, &salt_urbq, &cs_surq,
+                           &cs_latq, &cs_tile, &cs_perc, &cs_wetq, &cs_urbq, &cs_sedm})
     zero_row(*a, j);
-  auto& wbal = hru_cs_module::wet_salt_d;
-  if (wbal.in_bounds(j))
-    for (auto& b : wbal(j)) b.fert = 0.0f;
-  // Terms that the day's steps add to start from zero (irrigation terms excepted: allocated water
-  // may reach the HRU before its day starts).
-  auto& csbal = hru_cs_module::hru_cs_bal;
-  if (csbal.in_bounds(j))
-    for (auto& b : csbal(j)) b.fert = b.uptk = 0.0f;
-  auto& bal = hru_cs_module::hru_salt_bal;
-  if (!bal.in_bounds(j)) return;
-  for (auto& b : bal(j)) {
-    b.dssl = b.surq = b.latq = b.urbq = b.wetq = b.tile = b.perc = b.gwup = b.wtsp = 0.0f;
-    b.rain = b.dryd = b.road = b.fert = b.amnd = b.uptk = 0.0f;
+  // The groundwater delivery and the wetland seepage of the day are read only by the day's copy
+  // into the balance; without that copy nothing reads them, and they are left as they are.
+  if (hru_cs_module::hru_salt_day_record_on) {
+    zero_row(salt_gwup, j);
+    zero_row(salt_wtsp, j);
   }
+  if (hru_cs_module::hru_cs_day_record_on) {
+    zero_row(cs_gwup, j);
+    zero_row(cs_wtsp, j);
+  }
+  // The day terms of the HRU's salt and constituent balances and of its wetland's need no
+  // clearing here: the day's end clears every one that a step of the day adds to or sets on some
+  // days only (after the tables have read them, or in the HRU's own turn when no table reads
+  // them), no step outside the HRU's own day adds to them (irrigation brought by allocation
+  // excepted, whose terms stay), and they start the run at 0. The mineral dissolution is the first
+  // ion's alone: the other ions' entries hold 0 throughout.
 }
 
 void hru_salt_soil_flux() {

@@ -1,8 +1,10 @@
 // Salt ions and other constituents moving through the soil layers of an HRU with its water.
 #pragma once
 
-// Clears the current HRU's salt and other-constituent paths of the day and the balance fields
-// that the steps of its day fill or add to (fertilizer and plant uptake among them).
+// Clears the current HRU's salt and other-constituent paths of the day (the groundwater delivery
+// and the wetland seepage only while the day's balance copy reads them). The balance fields that
+// the steps of its day fill or add to (fertilizer and plant uptake among them) start the day at
+// 0 already: the end of the day before cleared them.
 void hru_constituent_day_start();
 // Salt delivered by gwflow to the layers, and salt leaving the current HRU's layers with surface
 // runoff, tile flow, lateral flow and percolation; then every layer's concentrations.

@@ -18,6 +18,7 @@
 #include "input/database_counts_module.h"
 #include "input/mgt_db.h"
 #include "input/urban_septic_db.h"
+#include "output/cs/cs_output_writers.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
 #include "platform/stop.h"
@@ -301,10 +302,12 @@ TEST_F(CsSoilPlant, PesticideSetUpKeepsTheLayersOtherConstituents) {
 
 TEST_F(CsSoilPlant, FertilizerAndUptakeOfTheDayStartFromZero) {
   cs_test::one_hru(1.0f, {{100.f, 20.f, 1.3f}});
-  // Yesterday's values, and irrigation water that allocation brought before the HRU's day.
+  // Yesterday's values, cleared by the day's end, and irrigation water that allocation brought
+  // after it, before the HRU's day.
   auto& b = hru_cs_bal(1)(2);
   b.fert = 0.4f;
   b.uptk = 0.3f;
+  clear_hru_cs_day_terms(1);
   b.irsw = 0.2f;
   hru_constituent_day_start();
   EXPECT_FLOAT_EQ(b.fert, 0.f);

@@ -14,6 +14,7 @@
 #include "gwflow/gwflow_module.h"
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
+#include "output/salt/salt_output_writers.h"
 #include "support/test_folder.h"
 #include "constituents/salt_support.h"
 #include "water_bodies/aquifer_module.h"
@@ -380,6 +381,8 @@ TEST(SaltSoil, TheDaysPathsAndSoilTotalsEnterTheBalanceAndStartAtZeroNextDay) {
   EXPECT_FLOAT_EQ(bal.perc, salt_perc(1, 6));
   EXPECT_NEAR(bal.soil + bal.surq + bal.perc, 10.f, 1e-5);
   EXPECT_NEAR(bal.conc, 0.5f * (layer(1).salt_conc(6) + layer(2).salt_conc(6)), 1e-4);
+  // The day's end clears the balance terms; the next day's start clears the paths.
+  clear_hru_salt_day_terms(1);
   hru_constituent_day_start();
   EXPECT_FLOAT_EQ(salt_surq(1, 6), 0.f);
   EXPECT_FLOAT_EQ(salt_urbq(1, 6), 0.f);
