@@ -43,6 +43,9 @@ void hru_cs_sorption() {
   auto& layers = hru_soil_cs(j);
   const int nly = std::min(sol.nly, layers.ubound());
 
+  // No step of the day reads a soil layer's dissolved concentrations: only the HRU's day record of
+  // the constituents does. In a run that forms no such record the sorption leaves them as they are.
+  const bool with_conc = hru_cs_day_record_on;
   double before[3] = {0., 0., 0.}, after[3] = {0., 0., 0.};  // dissolved, mg
   for (int k = 1; k <= nly; ++k) {
     const auto& p = sol.phys(k);
@@ -58,7 +61,7 @@ void hru_cs_sorption() {
       float d1 = 0.f;  // a layer without water holds everything sorbed
       if (vol > 0.f) d1 = total / (kd[i - 1] * mass / (1000.f * vol) + 1.f);
       const float sorbed = total - d1;
-      c.cs_conc(i) = vol > 0.f ? d1 / vol / 1000.f : 0.f;
+      if (with_conc) c.cs_conc(i) = vol > 0.f ? d1 / vol / 1000.f : 0.f;
       c.cs(i) = d1 / 1.0e6f / area;
       c.cs_sorb(i) = sorbed / 1.0e6f / area;
       c.cs_sorb_conc(i) = mass > 0.f ? sorbed / mass : 0.f;

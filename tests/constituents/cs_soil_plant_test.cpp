@@ -138,6 +138,29 @@ TEST_F(CsSoilPlant, SorptionSplitsTheLayerMassByThePartitionCoefficient) {
   }
 }
 
+// Without the HRUs' day records nothing reads a layer's dissolved concentration: the masses split
+// as above (Kd 1: 2.4 / 4 dissolved), the concentration keeps what it held.
+TEST_F(CsSoilPlant, WithoutDayRecordsSorptionLeavesTheDissolvedConcentration) {
+  cs_test::one_hru(1.0f, {{200.f, 100.f, 1.5f}});
+  hru_cs_day_record_on = false;
+  auto& set = cs_reactions_module::hru_cs_reaction_sets(1);
+  set.kd_seo4 = set.kd_seo3 = set.kd_born = 1.f;
+  auto& l = hru_soil_cs(1)(1);
+  for (int i = 1; i <= 3; ++i) {
+    l.cs(i) = 2.0f;
+    l.cs_sorb(i) = 0.4f;
+    l.cs_conc(i) = 99.f;
+  }
+  hru_cs_sorption();
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_NEAR(l.cs(i), 0.6f, 1e-5f);
+    EXPECT_NEAR(l.cs_sorb(i), 1.8f, 1e-5f);
+    EXPECT_NEAR(l.cs_sorb_conc(i), 1.8f * 1.0e6f / 3.0e6f, 1e-6f);
+    EXPECT_EQ(l.cs_conc(i), 99.f);
+    EXPECT_NEAR(hru_cs_bal(1)(i).sorb, 1.4f, 1e-5f);
+  }
+}
+
 TEST_F(CsSoilPlant, SorptionBalanceClosesOverLayersAndADryLayerHoldsAllSorbed) {
   cs_test::one_hru(3.0f, {{150.f, 40.f, 1.3f}, {250.f, 0.f, 1.5f}, {400.f, 90.f, 1.6f}});
   auto& set = cs_reactions_module::hru_cs_reaction_sets(1);
