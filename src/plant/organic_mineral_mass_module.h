@@ -12,29 +12,31 @@ struct SEDIMENT {
   float v[6] = {};
 };
 
-// The pools of one HRU's soil, each indexed by layer 1..nly.
+// The pools of one HRU's soil, each indexed by layer 1..nly. The pools that the day's soil
+// processes read come first, so that their array headers share the fewest cache lines; the
+// pools of the layered carbon cycle, the sediment values and the spares follow.
 struct SOIL_PROFILE_MASS1 {
   int nly = 0;
-  plat::Array1<float> spare_1;
   plat::Array1<float> cbn;  // organic carbon content, percent
-  plat::Array1<SEDIMENT> sed;
   plat::Array1<MINERAL_NITROGEN> mn;
   plat::Array1<MINERAL_PHOSPHORUS> mp;
-  // tot: after the set-up the soil mass and its organic carbon; the layered carbon cycle
-  // rewrites it as litter mass and humus-plus-microbial carbon in percent of the soil mass.
-  plat::Array1<ORGANIC_MASS> tot;
   plat::Array1<ORGANIC_MASS> hact;    // active humus
   plat::Array1<ORGANIC_MASS> hsta;    // stable humus
-  plat::Array1<ORGANIC_MASS> hs;      // slow humus
-  plat::Array1<ORGANIC_MASS> hp;      // passive humus
   plat::Array1<ORGANIC_MASS> rsd;     // fresh residue and dead roots
-  plat::Array1<ORGANIC_MASS> microb;  // microbial biomass
   plat::Array1<ORGANIC_MASS> str;     // structural litter
   // Lignin part of the structural litter: mass, lignin carbon, and in the nitrogen value the
   // non-lignin carbon of the structural litter.
   plat::Array1<ORGANIC_MASS> lig;
   plat::Array1<ORGANIC_MASS> meta;    // metabolic litter
   plat::Array1<ORGANIC_MASS> man;     // manure and organic fertilizer
+  // tot: after the set-up the soil mass and its organic carbon; the layered carbon cycle
+  // rewrites it as litter mass and humus-plus-microbial carbon in percent of the soil mass.
+  plat::Array1<ORGANIC_MASS> tot;
+  plat::Array1<ORGANIC_MASS> hs;      // slow humus
+  plat::Array1<ORGANIC_MASS> hp;      // passive humus
+  plat::Array1<ORGANIC_MASS> microb;  // microbial biomass
+  plat::Array1<SEDIMENT> sed;
+  plat::Array1<float> spare_1;
   plat::Array1<ORGANIC_MASS> spare_17;
 };
 
