@@ -41,32 +41,35 @@ struct SOIL_PROFILE_MASS1 {
 };
 
 // Surface residue of one HRU: one pool per plant of its community and the community parts.
+// The parts that every day reads (the plants' pools, their sum and the organic surface pool)
+// come first, so that they share a cache line; the litter parts of the layered carbon cycle follow.
 struct RESIDUE_MASS1 {
   plat::Array1<ORGANIC_MASS> tot;  // 1..npl
   ORGANIC_MASS tot_com;
+  ORGANIC_MASS surf_org;
   ORGANIC_MASS meta;
   ORGANIC_MASS str;
   ORGANIC_MASS lig;
-  ORGANIC_MASS surf_org;
 };
 
-// The masses of one HRU's plants (1..npl) and their community sums.
+// The masses of one HRU's plants (1..npl) and their community sums. The parts that the day's
+// water uptake sums and the sums themselves come first, the yields and the spare after them.
 struct PLANT_COMMUNITY_MASS {
-  float spare = 0.0f;
   plat::Array1<ORGANIC_MASS> tot;    // whole plant
   plat::Array1<ORGANIC_MASS> ab_gr;  // above ground
   plat::Array1<ORGANIC_MASS> leaf;
   plat::Array1<ORGANIC_MASS> stem;
   plat::Array1<ORGANIC_MASS> root;
   plat::Array1<ORGANIC_MASS> seed;   // seed, or tuber
-  plat::Array1<ORGANIC_MASS> yield_tot;
-  plat::Array1<ORGANIC_MASS> yield_yr;
   ORGANIC_MASS tot_com;
   ORGANIC_MASS ab_gr_com;
   ORGANIC_MASS leaf_com;
   ORGANIC_MASS stem_com;
   ORGANIC_MASS root_com;
   ORGANIC_MASS seed_com;
+  plat::Array1<ORGANIC_MASS> yield_tot;
+  plat::Array1<ORGANIC_MASS> yield_yr;
+  float spare = 0.0f;
 };
 
 inline plat::Array1<SOIL_PROFILE_MASS1> soil1;       // 1..number of HRUs
