@@ -131,7 +131,6 @@ void residue_decomp_mineral() {
   (void)s.hsta(nly);
   (void)s.str(nly);
   (void)s.meta(nly);
-  (void)s.lig(nly);
   (void)s.mn(nly);
   (void)s.mp(nly);
   const soil_module::SOIL_PHYSICAL_PROPERTIES* phys = &sol.phys(1);
@@ -139,7 +138,6 @@ void residue_decomp_mineral() {
   ORGANIC_MASS* hsta_l = &s.hsta(1);
   ORGANIC_MASS* str_l = &s.str(1);
   ORGANIC_MASS* meta_l = &s.meta(1);
-  ORGANIC_MASS* lig_l = &s.lig(1);
   organic_mineral_mass_module::MINERAL_NITROGEN* mn_l = &s.mn(1);
   organic_mineral_mass_module::MINERAL_PHOSPHORUS* mp_l = &s.mp(1);
   const ORGANIC_MASS* rsd_l = nullptr;
@@ -162,7 +160,6 @@ void residue_decomp_mineral() {
     auto& hsta = hsta_l[k - 1];
     auto& str = str_l[k - 1];
     auto& meta = meta_l[k - 1];
-    auto& lig = lig_l[k - 1];
     auto& mn = mn_l[k - 1];
     auto& mp = mp_l[k - 1];
 
@@ -182,8 +179,10 @@ void residue_decomp_mineral() {
     mp.lab += hmp;
 
     // Litter in the layer decays: its nitrogen and phosphorus go, like the surface residue's,
-    // 80 percent to the mineral pools and 20 percent to active humus. The lignin pool is part
-    // of the structural litter and only follows it.
+    // 80 percent to the mineral pools and 20 percent to active humus. The lignin record is part
+    // of the structural litter, but its nitrogen and phosphorus values are read only by the
+    // layered carbon cycle and by the tillage mixing that runs with it; this decomposition runs
+    // only without that cycle, so the record is left as it is rather than scaled with the litter.
     float decr = 0.0f;
     if (pc.npl > 0) {
       decr = kmean * root_csf * nutrient_ratio_factor(rsd_l[k - 1]);
@@ -199,8 +198,6 @@ void residue_decomp_mineral() {
       pool->nitrogen *= 1.0f - decr;
       pool->phosphorus *= 1.0f - decr;
     }
-    lig.nitrogen *= 1.0f - decr;
-    lig.phosphorus *= 1.0f - decr;
     mn.no3 += 0.8f * lit_n;
     hact.nitrogen += 0.2f * lit_n;
     mp.lab += 0.8f * lit_p;
