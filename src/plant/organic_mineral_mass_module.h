@@ -12,59 +12,64 @@ struct SEDIMENT {
   float v[6] = {};
 };
 
-// The pools of one HRU's soil, each indexed by layer 1..nly.
+// The pools of one HRU's soil, each indexed by layer 1..nly. The pools that the day's soil
+// processes read come first, so that their array headers share the fewest cache lines; the
+// pools of the layered carbon cycle, the sediment values and the spares follow.
 struct SOIL_PROFILE_MASS1 {
   int nly = 0;
-  plat::Array1<float> spare_1;
   plat::Array1<float> cbn;  // organic carbon content, percent
-  plat::Array1<SEDIMENT> sed;
   plat::Array1<MINERAL_NITROGEN> mn;
   plat::Array1<MINERAL_PHOSPHORUS> mp;
-  // tot: after the set-up the soil mass and its organic carbon; the layered carbon cycle
-  // rewrites it as litter mass and humus-plus-microbial carbon in percent of the soil mass.
-  plat::Array1<ORGANIC_MASS> tot;
   plat::Array1<ORGANIC_MASS> hact;    // active humus
   plat::Array1<ORGANIC_MASS> hsta;    // stable humus
-  plat::Array1<ORGANIC_MASS> hs;      // slow humus
-  plat::Array1<ORGANIC_MASS> hp;      // passive humus
   plat::Array1<ORGANIC_MASS> rsd;     // fresh residue and dead roots
-  plat::Array1<ORGANIC_MASS> microb;  // microbial biomass
   plat::Array1<ORGANIC_MASS> str;     // structural litter
   // Lignin part of the structural litter: mass, lignin carbon, and in the nitrogen value the
   // non-lignin carbon of the structural litter.
   plat::Array1<ORGANIC_MASS> lig;
   plat::Array1<ORGANIC_MASS> meta;    // metabolic litter
   plat::Array1<ORGANIC_MASS> man;     // manure and organic fertilizer
+  // tot: after the set-up the soil mass and its organic carbon; the layered carbon cycle
+  // rewrites it as litter mass and humus-plus-microbial carbon in percent of the soil mass.
+  plat::Array1<ORGANIC_MASS> tot;
+  plat::Array1<ORGANIC_MASS> hs;      // slow humus
+  plat::Array1<ORGANIC_MASS> hp;      // passive humus
+  plat::Array1<ORGANIC_MASS> microb;  // microbial biomass
+  plat::Array1<SEDIMENT> sed;
+  plat::Array1<float> spare_1;
   plat::Array1<ORGANIC_MASS> spare_17;
 };
 
 // Surface residue of one HRU: one pool per plant of its community and the community parts.
+// The parts that every day reads (the plants' pools, their sum and the organic surface pool)
+// come first, so that they share a cache line; the litter parts of the layered carbon cycle follow.
 struct RESIDUE_MASS1 {
   plat::Array1<ORGANIC_MASS> tot;  // 1..npl
   ORGANIC_MASS tot_com;
+  ORGANIC_MASS surf_org;
   ORGANIC_MASS meta;
   ORGANIC_MASS str;
   ORGANIC_MASS lig;
-  ORGANIC_MASS surf_org;
 };
 
-// The masses of one HRU's plants (1..npl) and their community sums.
+// The masses of one HRU's plants (1..npl) and their community sums. The parts that the day's
+// water uptake sums and the sums themselves come first, the yields and the spare after them.
 struct PLANT_COMMUNITY_MASS {
-  float spare = 0.0f;
   plat::Array1<ORGANIC_MASS> tot;    // whole plant
   plat::Array1<ORGANIC_MASS> ab_gr;  // above ground
   plat::Array1<ORGANIC_MASS> leaf;
   plat::Array1<ORGANIC_MASS> stem;
   plat::Array1<ORGANIC_MASS> root;
   plat::Array1<ORGANIC_MASS> seed;   // seed, or tuber
-  plat::Array1<ORGANIC_MASS> yield_tot;
-  plat::Array1<ORGANIC_MASS> yield_yr;
   ORGANIC_MASS tot_com;
   ORGANIC_MASS ab_gr_com;
   ORGANIC_MASS leaf_com;
   ORGANIC_MASS stem_com;
   ORGANIC_MASS root_com;
   ORGANIC_MASS seed_com;
+  plat::Array1<ORGANIC_MASS> yield_tot;
+  plat::Array1<ORGANIC_MASS> yield_yr;
+  float spare = 0.0f;
 };
 
 inline plat::Array1<SOIL_PROFILE_MASS1> soil1;       // 1..number of HRUs

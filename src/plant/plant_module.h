@@ -91,30 +91,31 @@ struct PLANT_NUT_FRAC {
   float p = 0.0f;
 };
 
-// The plant count and the plants' status records, which the daily steps of every HRU read,
-// come first.
+// The values that the daily steps of every HRU read (the plant count, the plants' status,
+// growth, stress and nutrient records, the canopy sums and the day counters) come first, so
+// that they share the fewest cache lines; the names and set-up values follow.
 struct PLANT_COMMUNITY {
   plat::Array1<PLANT_STATUS> status;  // 1..npl
   int npl = 0;                       // number of plants
-  plat::Chr<35> name;
-  plat::Array1<plat::Chr<4>> pl_name;  // 1..npl
-  int com_db = 0;                    // "plant.ini" community
-  int rot_yr = 1;
-  int days_plant = 0;
-  int days_harv = 0;
-  int days_irr = 0;
-  plat::Chr<16> last_kill;
   float cht_mx = 0.0f;      // tallest canopy, m
-  float lai_sum = 0.0f;
-  float laimx_sum = 0.0f;   // sum of the plants' maximum leaf-area indices
-  float cover_coef = 0.0f;  // mean residue-cover coefficient
-  float spare = 0.0f;
-  plat::Array1<AUTO_OPERATIONS> auto_ops;
-  int fert_fut_num = 0;
-  plat::Array1<FERTILIZE_FUTURE> fert_fut;
   plat::Array1<PLANT_GROWTH> growth;  // 1..npl
   plat::Array1<PLANT_STRESS> stress;  // 1..npl
   plat::Array1<PLANT_NUT_FRAC> nut_frac;  // 1..npl
+  float lai_sum = 0.0f;
+  int days_plant = 0;
+  int days_harv = 0;
+  int days_irr = 0;
+  plat::Array1<AUTO_OPERATIONS> auto_ops;
+  plat::Array1<FERTILIZE_FUTURE> fert_fut;
+  int fert_fut_num = 0;
+  float laimx_sum = 0.0f;   // sum of the plants' maximum leaf-area indices
+  float cover_coef = 0.0f;  // mean residue-cover coefficient
+  int com_db = 0;                    // "plant.ini" community
+  int rot_yr = 1;
+  float spare = 0.0f;
+  plat::Array1<plat::Chr<4>> pl_name;  // 1..npl
+  plat::Chr<35> name;
+  plat::Chr<16> last_kill;
 };
 
 // Harvested area (ha) and yield (t) of one basin crop.

@@ -122,10 +122,33 @@ void residue_decomp_mineral() {
   float tf = 0.0f;
   float sut = 0.0f;
   float root_csf = 0.0f;
+  if (nly < 1) return;
+  // Any layer above freezing reads its humus, litter and mineral pools (and its residue pool when
+  // there are plants): their bounds are checked once for the deepest layer, and the layers are
+  // reached through plain pointers.
+  (void)sol.phys(nly);
+  (void)s.hact(nly);
+  (void)s.hsta(nly);
+  (void)s.str(nly);
+  (void)s.meta(nly);
+  (void)s.mn(nly);
+  (void)s.mp(nly);
+  const soil_module::SOIL_PHYSICAL_PROPERTIES* phys = &sol.phys(1);
+  ORGANIC_MASS* hact_l = &s.hact(1);
+  ORGANIC_MASS* hsta_l = &s.hsta(1);
+  ORGANIC_MASS* str_l = &s.str(1);
+  ORGANIC_MASS* meta_l = &s.meta(1);
+  organic_mineral_mass_module::MINERAL_NITROGEN* mn_l = &s.mn(1);
+  organic_mineral_mass_module::MINERAL_PHOSPHORUS* mp_l = &s.mp(1);
+  const ORGANIC_MASS* rsd_l = nullptr;
+  if (pc.npl > 0) {
+    (void)s.rsd(nly);
+    rsd_l = &s.rsd(1);
+  }
   for (int k = 1; k <= nly; ++k) {
     // The surface layer decomposes at the factors of the layer below it, when there is one.
     const int src = k == 1 && nly >= 2 ? 2 : k;
-    const auto& ps = sol.phys(src);
+    const auto& ps = phys[src - 1];
     if (ps.tmp <= 0.0f) continue;
     if (src != factors_of) {
       factors_of = src;
@@ -133,8 +156,12 @@ void residue_decomp_mineral() {
       sut = decomp_water_factor(ps.st, ps.fc);
       root_csf = std::sqrt(combined_factor(sut, tf));
     }
-    auto& hact = s.hact(k);
-    auto& hsta = s.hsta(k);
+    auto& hact = hact_l[k - 1];
+    auto& hsta = hsta_l[k - 1];
+    auto& str = str_l[k - 1];
+    auto& meta = meta_l[k - 1];
+    auto& mn = mn_l[k - 1];
+    auto& mp = mp_l[k - 1];
 
     // Nitrogen between active and stable humus toward a 1:49 balance.
     float rwn = 0.00001f * (49.0f * hact.nitrogen - hsta.nitrogen);
@@ -149,41 +176,41 @@ void residue_decomp_mineral() {
     hmp = std::min(hmp, hsta.phosphorus);
     hact.nitrogen = std::max(1.0e-6f, hact.nitrogen - hmn);
     hsta.phosphorus -= hmp;
-    s.mp(k).lab += hmp;
+    mp.lab += hmp;
 
     // Litter in the layer decays: its nitrogen and phosphorus go, like the surface residue's,
-    // 80 percent to the mineral pools and 20 percent to active humus. The lignin pool is part
-    // of the structural litter and only follows it.
+    // 80 percent to the mineral pools and 20 percent to active humus. The lignin record is part
+    // of the structural litter, but its nitrogen and phosphorus values are read only by the
+    // layered carbon cycle and by the tillage mixing that runs with it; this decomposition runs
+    // only without that cycle, so the record is left as it is rather than scaled with the litter.
     float decr = 0.0f;
     if (pc.npl > 0) {
-      decr = kmean * root_csf * nutrient_ratio_factor(s.rsd(k));
+      decr = kmean * root_csf * nutrient_ratio_factor(rsd_l[k - 1]);
     } else {
       decr = k == 1 ? 0.0f : 0.05f;
     }
     decr = std::min(1.0f, std::max(decr, bsn.rsd_decomp_min));
     float lit_n = 0.0f;
     float lit_p = 0.0f;
-    for (auto* pool : {&s.str(k), &s.meta(k)}) {
+    for (auto* pool : {&str, &meta}) {
       lit_n += decr * pool->nitrogen;
       lit_p += decr * pool->phosphorus;
       pool->nitrogen *= 1.0f - decr;
       pool->phosphorus *= 1.0f - decr;
     }
-    s.lig(k).nitrogen *= 1.0f - decr;
-    s.lig(k).phosphorus *= 1.0f - decr;
-    s.mn(k).no3 += 0.8f * lit_n;
+    mn.no3 += 0.8f * lit_n;
     hact.nitrogen += 0.2f * lit_n;
-    s.mp(k).lab += 0.8f * lit_p;
+    mp.lab += 0.8f * lit_p;
     hact.phosphorus += 0.2f * lit_p;
 
     // Denitrification, except where an active septic system feeds the layer.
     float denit = 0.0f;
     if (k == septic_k) {
-      s.mn(k).no3 += hmn;
+      mn.no3 += hmn;
     } else {
-      const float n = s.mn(k).no3 + hmn;
+      const float n = mn.no3 + hmn;
       if (sut >= bsn.sdnco) denit = n * (1.0f - std::exp(-bsn.cdn * tf * s.cbn(k) / 100.0f));
-      s.mn(k).no3 = std::max(0.0001f, n - denit);
+      mn.no3 = std::max(0.0001f, n - denit);
     }
     nb.act_sta_n += rwn;
     nb.act_nit_n += hmn;

@@ -35,10 +35,13 @@ void soil_mass_allocate(organic_mineral_mass_module::SOIL_PROFILE_MASS1& s, int 
   s.nly = nly;
   const int n = std::max(nly, 0);
   // The spare pools and the layers' sediment values are read by nothing and stay unallocated.
+  // The pools are taken in the order in which the day's decomposition and sediment losses read
+  // them, those of the layered carbon cycle last, so that the pools read together lie next to
+  // each other.
   layer_array(s.cbn, n);
   layer_array(s.mn, n);
   layer_array(s.mp, n);
-  for (auto* a : {&s.tot, &s.hact, &s.hsta, &s.hs, &s.hp, &s.rsd, &s.microb, &s.str, &s.lig, &s.meta, &s.man})
+  for (auto* a : {&s.hact, &s.hsta, &s.rsd, &s.str, &s.meta, &s.man, &s.lig, &s.tot, &s.hs, &s.hp, &s.microb})
     layer_array(*a, n);
 }
 
