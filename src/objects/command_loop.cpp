@@ -107,6 +107,12 @@ void add_link_steps(float* sub, const INFLOW_LINK& link, int steps) {
 
 // Zeroes the day's inflows of an object.
 void clear_inflows(int iob, SPATIAL_OBJECT& o, bool cs) {
+  ht1 = hyd_zero;
+  // Only the inflow sums below write an object's inflows, and only for its inflow links: an
+  // object without links keeps the zeros they were made with, and clearing them again would
+  // change nothing. An HRU or routing unit without area is the exception: its sums divide the
+  // cleared zeros by that area each day.
+  if (o.in_tot <= 0 && !((o.itype == OBJ_HRU || o.itype == OBJ_RU) && !(o.area_ha > 0.0f))) return;
   o.hin = hyd_zero;
   // The surface, lateral, tile and aquifer inflows are written only for land receivers;
   // every other object's stay at their zero start values.
@@ -116,10 +122,8 @@ void clear_inflows(int iob, SPATIAL_OBJECT& o, bool cs) {
     o.hin_til = hyd_zero;
     o.hin_aqu = hyd_zero;
   }
-  ht1 = hyd_zero;
-  // Only the inflow sums write the inflow masses: an object without inflow links keeps the
-  // zeros they were allocated with, and clearing them every day would cost a pass over every
-  // constituent list of every HRU.
+  // The inflow masses are summed over the links alone, with no division by area: an object
+  // without links keeps their zeros in every case.
   if (cs && o.in_tot > 0) {
     OBJECT_CONSTITUENTS& c = object_constituents(iob);
     constituent_mass_module::cs_mass_clear(c.hin_cs(1));
