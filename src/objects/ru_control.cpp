@@ -271,19 +271,20 @@ void ru_control() {
   HYDROGRAPH h;
   bool contributed = false;
 
-  // The elements are taken in blocks. A first pass over a block takes each element's record and
-  // the places of the masses that its total and recharge carry to the unit; the second sums the
-  // block's elements in their order. The element records lie apart in memory: taking the places
-  // for a whole block in a short pass lets the reads of its records go on together, where the
-  // sums would take them one element after another.
+  // The elements are taken in blocks. Two short passes over a block take each element's record,
+  // then the places of the masses that its total and recharge carry to the unit; a third sums the
+  // block's elements in their order. The element records lie apart in memory: taken for a whole
+  // block in short passes, their reads go on together, where the sums would take them one
+  // element after another.
   constexpr int BLOCK = 16;
   struct ElementView {
     const RU_ELEMENT* el = nullptr;
     const SPATIAL_OBJECT* o = nullptr;
     const OBJECT_CONSTITUENTS* masses = nullptr;  // null: the element carries none to the unit
+    const CONSTITUENT_MASS* first_mass = nullptr; // its hd_cs(1), when masses are taken
     int kinds = 0;                                // hydrographs it gives the unit
-    SourceLists lists[2];                         // its hd_cs(1), hd_cs(2), where taken
-    bool taken[2] = {false, false};
+    int taken_kinds = 0;                          // of hd_cs(1), hd_cs(2) (where read) taken
+    SourceLists lists[2];                         // their places
   };
   ElementView views[BLOCK];
   const int listed_kinds = std::min(kept_lists, 2);
@@ -295,7 +296,7 @@ void ru_control() {
       v.el = &ru_elem(def.elem(first + b));
       v.o = &spatial_object(v.el->obj);
       v.masses = nullptr;
-      v.taken[0] = v.taken[1] = false;
+      v.taken_kinds = 0;
       const SPATIAL_OBJECT& o = *v.o;
       if (o.itype == OBJ_EXCO) continue;
       // The element's outflow hydrographs: hd is made with hyd_count records (the two are set
@@ -304,12 +305,15 @@ void ru_control() {
       v.kinds = o.hd.size() < unit_kinds ? o.hd.size() : unit_kinds;
       if (!unit_cs || !carries_cs(v.el->obj)) continue;
       v.masses = &object_constituents(v.el->obj);
-      const int kinds = std::min(v.kinds, listed_kinds);
-      for (int k = 1; k <= kinds; ++k) {
-        if (!masses_read.k[k - 1]) continue;
-        v.lists[k - 1] = source_lists_of(v.masses->hd_cs(k), groups);
-        v.taken[k - 1] = true;
-      }
+      v.taken_kinds = std::min(v.kinds, listed_kinds);
+      if (v.taken_kinds < 1) continue;
+      PLAT_CHECK_BOUND("outflow masses of an element", v.taken_kinds, 1, v.masses->hd_cs.ubound());
+      v.first_mass = &v.masses->hd_cs(1);
+    }
+    for (int b = 0; b < count; ++b) {
+      ElementView& v = views[b];
+      for (int k = 1; k <= v.taken_kinds; ++k)
+        if (masses_read.k[k - 1]) v.lists[k - 1] = source_lists_of(v.first_mass[k - 1], groups);
     }
 
     for (int b = 0; b < count; ++b) {
@@ -354,7 +358,7 @@ void ru_control() {
         // Constituent masses travel with the water: the same share and flow ratio.
         if (src_masses) {
           const float f = k == 2 ? ef : ef * el.dr.flo;
-          if (k <= 2 && v.taken[k - 1]) {
+          if (k <= v.taken_kinds && masses_read.k[k - 1]) {
             add_masses(unit_lists[k - 1], f, v.lists[k - 1], groups);
           } else if (k > 5 || masses_read.k[k - 1]) {
             if (k <= kept_lists) {
