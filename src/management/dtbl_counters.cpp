@@ -163,6 +163,10 @@ void hru_dtbl_day(int j) {
 
 void hru_dtbl_irrigation(int j) {
   using namespace mgt_module;
+  // The set-up gives a counter position to the irrigation-demand table of every HRU that has a
+  // plant community and a table named (tables are named while the water allocation is read,
+  // before): a position of 0 there says that the HRU has none, without a visit to its record.
+  if (irr_dtbl_pos.in_bounds(j) && irr_dtbl_pos(j) == 0 && plant_module::pcom.in_bounds(j)) return;
   if (!hru_module::hru.in_bounds(j) || !hru_module::irrig.in_bounds(j)) return;
   int t = hru_module::hru(j).irr_dtbl;
   if (t < 1 || !lum_dtbls.in_bounds(t)) return;

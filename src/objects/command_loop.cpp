@@ -107,6 +107,12 @@ void add_link_steps(float* sub, const INFLOW_LINK& link, int steps) {
 
 // Zeroes the day's inflows of an object.
 void clear_inflows(int iob, SPATIAL_OBJECT& o, bool cs) {
+  ht1 = hyd_zero;
+  // Only the inflow sums below write an object's inflows, and only for its inflow links: an
+  // object without links keeps the zeros they were made with, and clearing them again would
+  // change nothing. (The sums of an HRU or routing unit without area divide the zeros by that
+  // area; they clear them first themselves.)
+  if (o.in_tot <= 0) return;
   o.hin = hyd_zero;
   // The surface, lateral, tile and aquifer inflows are written only for land receivers;
   // every other object's stay at their zero start values.
@@ -116,11 +122,7 @@ void clear_inflows(int iob, SPATIAL_OBJECT& o, bool cs) {
     o.hin_til = hyd_zero;
     o.hin_aqu = hyd_zero;
   }
-  ht1 = hyd_zero;
-  // Only the inflow sums write the inflow masses: an object without inflow links keeps the
-  // zeros they were allocated with, and clearing them every day would cost a pass over every
-  // constituent list of every HRU.
-  if (cs && o.in_tot > 0) {
+  if (cs) {
     OBJECT_CONSTITUENTS& c = object_constituents(iob);
     constituent_mass_module::cs_mass_clear(c.hin_cs(1));
     constituent_mass_module::cs_mass_clear(c.hin_sur_cs(1));
@@ -181,9 +183,17 @@ void sum_land_inflows(int iob, SPATIAL_OBJECT& o, bool cs, int steps) {
 
   if (o.itype == OBJ_HRU || o.itype == OBJ_RU) {
     // Flow to mm of depth over the object, masses per ha. Without inflow links the inflows hold
-    // the zeros just cleared, and zero over a positive area is zero again: nothing to divide.
+    // the zeros they keep, and zero over a positive area is zero again: nothing to divide.
     const float a = o.area_ha;
     if (n <= 0 && a > 0.0f) return;
+    if (n <= 0) {
+      // Without links the inflows were not cleared with the others: cleared here, before the
+      // division by an area that is not positive.
+      o.hin_sur = hyd_zero;
+      o.hin_lat = hyd_zero;
+      o.hin_til = hyd_zero;
+      o.hin_aqu = hyd_zero;
+    }
     o.hin_sur = hydrograph_module::hyd_div_const(o.hin_sur, a);
     o.hin_lat = hydrograph_module::hyd_div_const(o.hin_lat, a);
     o.hin_til = hydrograph_module::hyd_div_const(o.hin_til, a);

@@ -56,8 +56,10 @@ inline float hyd_mix_temp(const HYDROGRAPH& a, const HYDROGRAPH& b) {
   return 0.0f;
 }
 
-// a + b; the temperature is the flow-weighted mean.
-inline HYDROGRAPH hyd_add(const HYDROGRAPH& a, const HYDROGRAPH& b) {
+// a + b; the temperature is the flow-weighted mean. Always expanded in place: its callers
+// build the two records field by field just before, and a call would store them to memory
+// only to read them back whole.
+[[gnu::always_inline]] inline HYDROGRAPH hyd_add(const HYDROGRAPH& a, const HYDROGRAPH& b) {
   HYDROGRAPH r;
 #define X(f) r.f = a.f + b.f;
   PLOV_HYD_SUM_FIELDS(X)

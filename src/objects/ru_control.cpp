@@ -174,6 +174,57 @@ void add_masses(const UnitLists& to, float f, const CONSTITUENT_MASS& from, cons
   add_list(to.p[4], f, from.cs, g.n[4]);
 }
 
+// An element's outflow masses of one hydrograph as plain pointers to the first value of each
+// list, like UnitLists; a group without constituents keeps a null pointer.
+struct SourceLists {
+  const float* p[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+};
+
+SourceLists source_lists_of(const CONSTITUENT_MASS& m, const GroupCounts& g) {
+  SourceLists r;
+  const plat::Array1<float>* const l[5] = {&m.pest, &m.path, &m.hmet, &m.salt, &m.cs};
+  for (int q = 0; q < 5; ++q)
+    if (g.n[q] > 0) r.p[q] = first_value(*l[q], g.n[q]);
+  return r;
+}
+
+// As add_masses, from lists taken as plain pointers.
+void add_masses(const UnitLists& to, float f, const SourceLists& from, const GroupCounts& g) {
+  for (int q = 0; q < 5; ++q) {
+    const float* const sp = from.p[q];
+    float* const tp = to.p[q];
+    for (int i = 0; i < g.n[q]; ++i) tp[i] = tp[i] + f * sp[i];
+  }
+}
+
+// Which of the unit's outflow masses some reader takes, by hydrograph 1..5. The receiver of an
+// outflow link takes the masses of the hydrograph the link carries, and the link's outflow
+// output prints them; a land receiver (and every element of a receiving unit) takes a total as
+// its surface, lateral and tile parts; a unit that is an element of another unit passes all of
+// them on; the object tables print the total. The masses of a hydrograph that none of these
+// reads are left at the zeros they are cleared to each day: summing them would change nothing
+// that any table, balance or later day reads.
+struct KindsRead {
+  bool k[5] = {true, false, false, false, false};
+};
+
+KindsRead unit_masses_read(const SPATIAL_OBJECT& unit) {
+  KindsRead r;
+  bool all = unit.ru_member_tot > 0;
+  for (int i = 1; i <= unit.src_tot && !all; ++i) {
+    const int k = unit.ihtyp_out(i);
+    if (k < 1 || k > 5) all = true;
+    else r.k[k - 1] = true;
+    const int t = unit.obj_out(i);
+    if (t > 0 && (!spatial_object.in_bounds(t) || spatial_object(t).itype == OBJ_HRU ||
+                  spatial_object(t).itype == OBJ_RU || spatial_object(t).itype == OBJ_HRU_LTE))
+      all = true;
+  }
+  if (all)
+    for (bool& b : r.k) b = true;
+  return r;
+}
+
 }  // namespace
 
 void ru_control() {
@@ -189,12 +240,14 @@ void ru_control() {
   GroupCounts groups;
   UnitLists unit_lists[5];
   int kept_lists = 0;
+  KindsRead masses_read;
   OBJECT_CONSTITUENTS* const unit_masses = unit_cs ? &object_constituents(icmd) : nullptr;
   if (unit_cs) {
     for (auto& m : unit_masses->hd_cs) constituent_mass_module::cs_mass_clear(m);
     groups = group_counts();
     kept_lists = std::min({unit_kinds, 5, unit_masses->hd_cs.ubound()});
     for (int k = 1; k <= kept_lists; ++k) unit_lists[k - 1] = unit_lists_of(unit_masses->hd_cs(k), groups);
+    masses_read = unit_masses_read(unit);
   }
   clear_daily_constituent_records(u);
   const auto& pc = basin_module::basin_print_codes;
@@ -218,71 +271,120 @@ void ru_control() {
   HYDROGRAPH h;
   bool contributed = false;
 
+  // The elements are taken in blocks. Two short passes over a block take each element's record,
+  // then the places of the masses that its total and recharge carry to the unit; a third sums the
+  // block's elements in their order. The element records lie apart in memory: taken for a whole
+  // block in short passes, their reads go on together, where the sums would take them one
+  // element after another.
+  constexpr int BLOCK = 16;
+  struct ElementView {
+    const RU_ELEMENT* el = nullptr;
+    const SPATIAL_OBJECT* o = nullptr;
+    const OBJECT_CONSTITUENTS* masses = nullptr;  // null: the element carries none to the unit
+    const CONSTITUENT_MASS* first_mass = nullptr; // its hd_cs(1), when masses are taken
+    int kinds = 0;                                // hydrographs it gives the unit
+    int taken_kinds = 0;                          // of hd_cs(1), hd_cs(2) (where read) taken
+    SourceLists lists[2];                         // their places
+  };
+  ElementView views[BLOCK];
+  const int listed_kinds = std::min(kept_lists, 2);
   const RU_DEFINITION& def = ru_def(u);
-  for (int n = 1; n <= def.elem_tot; ++n) {
-    const RU_ELEMENT& el = ru_elem(def.elem(n));
-    const SPATIAL_OBJECT& o = spatial_object(el.obj);
-    hru_module::ihru = el.obtyp_no;
+  for (int first = 1; first <= def.elem_tot; first += BLOCK) {
+    const int count = std::min(BLOCK, def.elem_tot - first + 1);
+    for (int b = 0; b < count; ++b) {
+      ElementView& v = views[b];
+      v.el = &ru_elem(def.elem(first + b));
+      v.o = &spatial_object(v.el->obj);
+      v.masses = nullptr;
+      v.taken_kinds = 0;
+      const SPATIAL_OBJECT& o = *v.o;
+      if (o.itype == OBJ_EXCO) continue;
+      // The element's outflow hydrographs: hd is made with hyd_count records (the two are set
+      // together), and its count lies beside its place at the start of the element's record.
+      PLAT_CHECK_BOUND("outflow hydrographs of an element", o.hyd_count, o.hd.size(), o.hd.size());
+      v.kinds = o.hd.size() < unit_kinds ? o.hd.size() : unit_kinds;
+      if (!unit_cs || !carries_cs(v.el->obj)) continue;
+      v.masses = &object_constituents(v.el->obj);
+      v.taken_kinds = std::min(v.kinds, listed_kinds);
+      if (v.taken_kinds < 1) continue;
+      PLAT_CHECK_BOUND("outflow masses of an element", v.taken_kinds, 1, v.masses->hd_cs.ubound());
+      v.first_mass = &v.masses->hd_cs(1);
+    }
+    for (int b = 0; b < count; ++b) {
+      ElementView& v = views[b];
+      for (int k = 1; k <= v.taken_kinds; ++k)
+        if (masses_read.k[k - 1]) v.lists[k - 1] = source_lists_of(v.first_mass[k - 1], groups);
+    }
 
-    if (o.itype == OBJ_EXCO) {
-      // An export-coefficient element releases its fixed load into the unit's total outflow.
+    for (int b = 0; b < count; ++b) {
+      const ElementView& v = views[b];
+      const RU_ELEMENT& el = *v.el;
+      const SPATIAL_OBJECT& o = *v.o;
+      hru_module::ihru = el.obtyp_no;
+
+      if (o.itype == OBJ_EXCO) {
+        // An export-coefficient element releases its fixed load into the unit's total outflow.
+        float ef = el.frac;
+        if (o.area_ha > 0.01f) ef = unit_km2 * el.frac / (o.area_ha / 100.0f);
+        h = hyd_mult_const(ef, hyd_mult_hyd(o.hd(1), el.dr));
+        unit.hd(1) = hyd_add(unit.hd(1), h);
+        unit_out = hyd_add(unit_out, h);
+        contributed = true;
+        continue;
+      }
+
+      // The element's share of its object's outflow.
       float ef = el.frac;
-      if (o.area_ha > 0.01f) ef = unit_km2 * el.frac / (o.area_ha / 100.0f);
-      h = hyd_mult_const(ef, hyd_mult_hyd(o.hd(1), el.dr));
-      unit.hd(1) = hyd_add(unit.hd(1), h);
-      unit_out = hyd_add(unit_out, h);
-      contributed = true;
-      continue;
-    }
+      if ((o.itype == OBJ_HRU || o.itype == OBJ_HRU_LTE) && el.frac < 0.99999f && o.area_ha > 0.0f) {
+        ef = unit_km2 * el.frac / (o.area_ha / 100.0f);
+      }
 
-    // The element's share of its object's outflow.
-    float ef = el.frac;
-    if ((o.itype == OBJ_HRU || o.itype == OBJ_HRU_LTE) && el.frac < 0.99999f && o.area_ha > 0.0f) {
-      ef = unit_km2 * el.frac / (o.area_ha / 100.0f);
-    }
+      const int kinds = v.kinds;
+      PLAT_CHECK_BOUND("outflow hydrographs of an element (pool)", o.hd.offset() + kinds, 0, hd_pool.size());
+      const HYDROGRAPH* const src_hd = o.hd.begin();
+      const OBJECT_CONSTITUENTS* const src_masses = v.masses;
+      const bool hru_element = o.itype == OBJ_HRU;
+      for (int k = 1; k <= kinds; ++k) {
+        // Recharge passes without the delivery ratio.
+        h = k == 2 ? src_hd[1] : hyd_mult_hyd(src_hd[k - 1], el.dr);
+        h = hyd_mult_const(ef, h);
+        unit_hd[k - 1] = hyd_add(unit_hd[k - 1], h);
+        // The day's output hydrograph is what the unit sends on: its total outflow and its
+        // recharge. Surface, lateral and tile flow are parts of the total, and adding them again
+        // would count that water twice.
+        if (k <= 2) unit_out = hyd_add(unit_out, h);
+        contributed = true;
 
-    const int kinds = o.hyd_count < unit_kinds ? o.hyd_count : unit_kinds;
-    PLAT_CHECK_BOUND("outflow hydrographs of an element", kinds, 0, o.hd.size());
-    PLAT_CHECK_BOUND("outflow hydrographs of an element (pool)", o.hd.offset() + kinds, 0, hd_pool.size());
-    const HYDROGRAPH* const src_hd = o.hd.begin();
-    const bool element_cs = unit_cs && carries_cs(el.obj);
-    const OBJECT_CONSTITUENTS* const src_masses = element_cs ? &object_constituents(el.obj) : nullptr;
-    const bool hru_element = o.itype == OBJ_HRU;
-    for (int k = 1; k <= kinds; ++k) {
-      // Recharge passes without the delivery ratio.
-      h = k == 2 ? src_hd[1] : hyd_mult_hyd(src_hd[k - 1], el.dr);
-      h = hyd_mult_const(ef, h);
-      unit_hd[k - 1] = hyd_add(unit_hd[k - 1], h);
-      // The day's output hydrograph is what the unit sends on: its total outflow and its
-      // recharge. Surface, lateral and tile flow are parts of the total, and adding them again
-      // would count that water twice.
-      if (k <= 2) unit_out = hyd_add(unit_out, h);
-      contributed = true;
-
-      // Constituent masses travel with the water: the same share and flow ratio.
-      if (element_cs) {
-        const float f = k == 2 ? ef : ef * el.dr.flo;
-        const auto& from = src_masses->hd_cs(k);
-        if (k <= kept_lists) {
-          add_masses(unit_lists[k - 1], f, from, groups);
-        } else {
-          constituent_mass_module::cs_mass_add_scaled(unit_masses->hd_cs(k), f, from);
-        }
-        if (hru_element) {
-          if (salt_day) add_scaled(salt_day->hd_cs(k).salt, f, from.salt);
-          if (cs_day) add_scaled(cs_day->hd_cs(k).cs, f, from.cs);
+        // Constituent masses travel with the water: the same share and flow ratio.
+        if (src_masses) {
+          const float f = k == 2 ? ef : ef * el.dr.flo;
+          if (k <= v.taken_kinds && masses_read.k[k - 1]) {
+            add_masses(unit_lists[k - 1], f, v.lists[k - 1], groups);
+          } else if (k > 5 || masses_read.k[k - 1]) {
+            if (k <= kept_lists) {
+              add_masses(unit_lists[k - 1], f, src_masses->hd_cs(k), groups);
+            } else {
+              constituent_mass_module::cs_mass_add_scaled(unit_masses->hd_cs(k), f, src_masses->hd_cs(k));
+            }
+          }
+          if (hru_element) {
+            if (salt_day) add_scaled(salt_day->hd_cs(k).salt, f, src_masses->hd_cs(k).salt);
+            if (cs_day) add_scaled(cs_day->hd_cs(k).cs, f, src_masses->hd_cs(k).cs);
+          }
         }
       }
+
+      // The element's share of the HRU's salt balance, like its water.
+      if (hru_element && salt_records) add_hru_salt_balance(u, el.obtyp_no, ef);
+      if (hru_element && cs_records) add_hru_cs_balance(u, el.obtyp_no, ef);
+
+      if (element_routing) element_steps(unit, o, ef * el.dr.flo);
+
+      // The element's exchange values, read from their pool by object number.
+      const AUX_VALUES& aux = aux_out_of(el.obj);
+      unit.aux_out(1) += aux(1);
+      unit.aux_out(2) += aux(2);
     }
-
-    // The element's share of the HRU's salt balance, like its water.
-    if (hru_element && salt_records) add_hru_salt_balance(u, el.obtyp_no, ef);
-    if (hru_element && cs_records) add_hru_cs_balance(u, el.obtyp_no, ef);
-
-    if (element_routing) element_steps(unit, o, ef * el.dr.flo);
-
-    unit.aux_out(1) += o.aux_out(1);
-    unit.aux_out(2) += o.aux_out(2);
   }
   ru_d(u) = unit_out;
   if (contributed) ht1 = h;
