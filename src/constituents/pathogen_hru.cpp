@@ -13,7 +13,6 @@
 #include "input/pathogen_db.h"
 #include "output/pesticide/pest_balance_module.h"
 #include "plant/plant_module.h"
-#include "platform/numeric_routines.h"
 
 namespace {
 
@@ -129,37 +128,56 @@ void path_foliar_washoff() {
   auto& p = pools(j);
   const auto& w = hru_module::w;
   const bool rain = w.precip >= 2.54f;
+  const float tave = w.tave;
   const int npl = plant_module::pcom.in_bounds(j) ? std::min(plant_module::pcom(j).npl, p.plant_on.ubound(1)) : 0;
   for (int k = 1; k <= np; ++k) {
     const auto* rec = record_of(k);
     if (!rec) continue;
     auto& b = pest_balance_module::hru_path_d(k, j);
-    b.wash = 0.f;
+    float* const on = npl > 0 ? &p.plant_on(1, k) : nullptr;  // plants 1..npl of the pathogen, side by side
+    float top = p.soil(1, k);
+    float wash_sum = 0.f;
     float die = 0.f;
-    // The day's net die-off rates are formed only where a population is there to take them: an
-    // empty population stays 0 whatever its rate.
-    float r_f = 0.f;
-    bool r_f_set = false;
-    for (int ipl = 1; ipl <= npl; ++ipl) {
-      float& on = p.plant_on(ipl, k);
+    // Every rate of the pathogen takes the same temperature factor theta^(T - 20), and one rate
+    // gives one day's survival share e^-r for all the populations it applies to: each is formed
+    // once, and only where a population is there to take it (an empty population stays 0
+    // whatever its rate).
+    float temp_factor = 0.f;
+    bool temp_factor_set = false;
+    const auto survival = [&](float rate) {
+      if (!temp_factor_set) {
+        temp_factor = std::pow(rec->theta, tave - 20.f);
+        temp_factor_set = true;
+      }
+      return std::exp(-(rate * temp_factor));
+    };
+    float keep_f = 0.f;
+    bool keep_f_set = false;
+    for (int i = 0; i < npl; ++i) {
+      float f = on[i];
       if (rain) {
-        const float wash = std::clamp(rec->washoff_frac * on, 0.f, std::max(0.f, on));
-        on -= wash;
-        p.soil(1, k) += wash;
-        b.wash += wash;
+        const float wash = std::clamp(rec->washoff_frac * f, 0.f, std::max(0.f, f));
+        f -= wash;
+        top += wash;
+        wash_sum += wash;
       }
-      const float before = on;
-      if (!(before <= 0.f) && !r_f_set) {
-        r_f = theta_temp_adjust(rec->die_foliar - rec->grow_foliar, rec->theta, w.tave);
-        r_f_set = true;
+      const float before = f;
+      float after = 0.f;
+      if (!(before <= 0.f)) {
+        if (!keep_f_set) {
+          keep_f = survival(rec->die_foliar - rec->grow_foliar);
+          keep_f_set = true;
+        }
+        after = std::max(rec->pop_min, keep_f * before);
       }
-      on = path_day_population(before, r_f, rec->pop_min);
-      die += std::max(0.f, before - on);
+      on[i] = after;
+      die += std::max(0.f, before - after);
     }
-    const float s = p.soil(1, k);
-    const float r_s = !(s <= 0.f) ? theta_temp_adjust(rec->die_soil - rec->grow_soil, rec->theta, w.tave) : 0.f;
-    p.soil(1, k) = path_day_population(s, r_s, rec->pop_min);
-    die += std::max(0.f, s - p.soil(1, k));
+    b.wash = wash_sum;
+    const float s = top;
+    const float after_s = !(s <= 0.f) ? std::max(rec->pop_min, survival(rec->die_soil - rec->grow_soil) * s) : 0.f;
+    p.soil(1, k) = after_s;
+    die += std::max(0.f, s - after_s);
     b.die_off = die;
   }
 }
