@@ -77,13 +77,19 @@ void path_soil_percolate() {
   if (np <= 0 || !pools.in_bounds(j) || pools(j).soil.ubound(1) < 1) return;
   auto& top = pools(j).soil;
   const auto& sol = soil_module::soil(j);
+  const float prk = sol.ly(1).prk;
   for (int k = 1; k <= np; ++k) {
     const auto* rec = record_of(k);
     if (!rec) continue;
-    const float f = top(1, k);
-    const float g = water_share(sol.ly(1).prk, f, rec->part_frac, sol.phys(1).conv_wt, rec->perc_kd);
+    // Without percolation from the top layer, or without a share that can move, none leaves
+    // and the top layer's population stays as it is: it is not looked at.
+    float g = 0.f;
+    if (!(prk <= 0.f) && !(rec->part_frac <= 0.f)) {
+      const float f = top(1, k);
+      g = water_share(prk, f, rec->part_frac, sol.phys(1).conv_wt, rec->perc_kd);
+      top(1, k) = f - g;
+    }
     pest_balance_module::hru_path_d(k, j).perc = g;
-    top(1, k) = f - g;
   }
 }
 
@@ -102,17 +108,25 @@ void path_hru_process() {
   // flowed over the soil, so no pathogens leave the top layer with it.
   const bool ponded = hru_module::hru(j).db.surf_stor > 0;
   const float q = ponded ? 0.f : hru_module::surq_gen(j);
+  const bool eroded = er > 0.f && sed > 0.f && m > 0.f;
   for (int k = 1; k <= np; ++k) {
     const auto* rec = record_of(k);
     if (!rec) continue;
     auto& b = pest_balance_module::hru_path_d(k, j);
+    // A day without runoff that can carry any and without eroded sediment takes nothing from
+    // the top layer, whose population is then not looked at.
+    if ((q <= 0.f || rec->part_frac <= 0.f) && !eroded) {
+      b.surq = 0.f;
+      b.sed = 0.f;
+      continue;
+    }
     const float f = top(1, k);
     // The dissolved share leaves with the day's surface runoff ...
     const float surq = water_share(q, f, rec->part_frac, m, rec->perc_kd);
     const float c = f - surq;
     // ... and the sorbed share of what is left with the eroded sediment.
     float s = 0.f;
-    if (er > 0.f && sed > 0.f && m > 0.f && c > 0.f)
+    if (eroded && c > 0.f)
       s = std::clamp(er * c * (1.f - rec->part_frac) / m * 1.e-4f * sed / (1.e-6f + area), 0.f, std::max(0.f, c));
     b.surq = surq;
     b.sed = s;
