@@ -50,13 +50,17 @@ void path_hru_init() {
   pest_balance_module::hru_path_d.allocate(1, np, 1, nhru);
   const int npl = std::max(1, plant_module::n_demand.allocated() ? plant_module::n_demand.ubound() : 1);
   const auto& ini = hru_ini_module::path_hru_ini;
+  // Each kind of pool is made for all HRUs before the next kind, so that the pools that the day
+  // reads (the soil and the foliage) of one HRU after another lie one after another, not between
+  // the plant and water pools that the day never reads.
+  const auto layers = [](int j) { return soil_module::soil.in_bounds(j) ? soil_module::soil(j).nly : 0; };
+  for (int j = 1; j <= nhru; ++j) pools(j).soil.allocate(1, layers(j), 1, np, 0.f);
+  for (int j = 1; j <= nhru; ++j) pools(j).plant_on.allocate(1, npl, 1, np, 0.f);
+  for (int j = 1; j <= nhru; ++j) pools(j).plant_in.allocate(1, npl, 1, np, 0.f);
+  for (int j = 1; j <= nhru; ++j) pools(j).water.allocate(1, np, 0.f);
   for (int j = 1; j <= nhru; ++j) {
-    const int nly = soil_module::soil.in_bounds(j) ? soil_module::soil(j).nly : 0;
+    const int nly = layers(j);
     auto& p = pools(j);
-    p.soil.allocate(1, nly, 1, np, 0.f);
-    p.plant_on.allocate(1, npl, 1, np, 0.f);
-    p.plant_in.allocate(1, npl, 1, np, 0.f);
-    p.water.allocate(1, np, 0.f);
     // The HRU's set of "path_hru.ini" through its soil-plant constituent set; set 1 by default, and
     // nothing to start with when the file has no such set.
     const int isp = hru_module::hru(j).db.soil_plant_init;
