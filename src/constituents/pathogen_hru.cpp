@@ -13,7 +13,6 @@
 #include "input/pathogen_db.h"
 #include "output/pesticide/pest_balance_module.h"
 #include "plant/plant_module.h"
-#include "platform/numeric_routines.h"
 
 namespace {
 
@@ -51,13 +50,17 @@ void path_hru_init() {
   pest_balance_module::hru_path_d.allocate(1, np, 1, nhru);
   const int npl = std::max(1, plant_module::n_demand.allocated() ? plant_module::n_demand.ubound() : 1);
   const auto& ini = hru_ini_module::path_hru_ini;
+  // Each kind of pool is made for all HRUs before the next kind, so that the pools that the day
+  // reads (the soil and the foliage) of one HRU after another lie one after another, not between
+  // the plant and water pools that the day never reads.
+  const auto layers = [](int j) { return soil_module::soil.in_bounds(j) ? soil_module::soil(j).nly : 0; };
+  for (int j = 1; j <= nhru; ++j) pools(j).soil.allocate(1, layers(j), 1, np, 0.f);
+  for (int j = 1; j <= nhru; ++j) pools(j).plant_on.allocate(1, npl, 1, np, 0.f);
+  for (int j = 1; j <= nhru; ++j) pools(j).plant_in.allocate(1, npl, 1, np, 0.f);
+  for (int j = 1; j <= nhru; ++j) pools(j).water.allocate(1, np, 0.f);
   for (int j = 1; j <= nhru; ++j) {
-    const int nly = soil_module::soil.in_bounds(j) ? soil_module::soil(j).nly : 0;
+    const int nly = layers(j);
     auto& p = pools(j);
-    p.soil.allocate(1, nly, 1, np, 0.f);
-    p.plant_on.allocate(1, npl, 1, np, 0.f);
-    p.plant_in.allocate(1, npl, 1, np, 0.f);
-    p.water.allocate(1, np, 0.f);
     // The HRU's set of "path_hru.ini" through its soil-plant constituent set; set 1 by default, and
     // nothing to start with when the file has no such set.
     const int isp = hru_module::hru(j).db.soil_plant_init;
@@ -78,13 +81,19 @@ void path_soil_percolate() {
   if (np <= 0 || !pools.in_bounds(j) || pools(j).soil.ubound(1) < 1) return;
   auto& top = pools(j).soil;
   const auto& sol = soil_module::soil(j);
+  const float prk = sol.ly(1).prk;
   for (int k = 1; k <= np; ++k) {
     const auto* rec = record_of(k);
     if (!rec) continue;
-    const float f = top(1, k);
-    const float g = water_share(sol.ly(1).prk, f, rec->part_frac, sol.phys(1).conv_wt, rec->perc_kd);
+    // Without percolation from the top layer, or without a share that can move, none leaves
+    // and the top layer's population stays as it is: it is not looked at.
+    float g = 0.f;
+    if (!(prk <= 0.f) && !(rec->part_frac <= 0.f)) {
+      const float f = top(1, k);
+      g = water_share(prk, f, rec->part_frac, sol.phys(1).conv_wt, rec->perc_kd);
+      top(1, k) = f - g;
+    }
     pest_balance_module::hru_path_d(k, j).perc = g;
-    top(1, k) = f - g;
   }
 }
 
@@ -103,17 +112,25 @@ void path_hru_process() {
   // flowed over the soil, so no pathogens leave the top layer with it.
   const bool ponded = hru_module::hru(j).db.surf_stor > 0;
   const float q = ponded ? 0.f : hru_module::surq_gen(j);
+  const bool eroded = er > 0.f && sed > 0.f && m > 0.f;
   for (int k = 1; k <= np; ++k) {
     const auto* rec = record_of(k);
     if (!rec) continue;
     auto& b = pest_balance_module::hru_path_d(k, j);
+    // A day without runoff that can carry any and without eroded sediment takes nothing from
+    // the top layer, whose population is then not looked at.
+    if ((q <= 0.f || rec->part_frac <= 0.f) && !eroded) {
+      b.surq = 0.f;
+      b.sed = 0.f;
+      continue;
+    }
     const float f = top(1, k);
     // The dissolved share leaves with the day's surface runoff ...
     const float surq = water_share(q, f, rec->part_frac, m, rec->perc_kd);
     const float c = f - surq;
     // ... and the sorbed share of what is left with the eroded sediment.
     float s = 0.f;
-    if (er > 0.f && sed > 0.f && m > 0.f && c > 0.f)
+    if (eroded && c > 0.f)
       s = std::clamp(er * c * (1.f - rec->part_frac) / m * 1.e-4f * sed / (1.e-6f + area), 0.f, std::max(0.f, c));
     b.surq = surq;
     b.sed = s;
@@ -129,37 +146,56 @@ void path_foliar_washoff() {
   auto& p = pools(j);
   const auto& w = hru_module::w;
   const bool rain = w.precip >= 2.54f;
+  const float tave = w.tave;
   const int npl = plant_module::pcom.in_bounds(j) ? std::min(plant_module::pcom(j).npl, p.plant_on.ubound(1)) : 0;
   for (int k = 1; k <= np; ++k) {
     const auto* rec = record_of(k);
     if (!rec) continue;
     auto& b = pest_balance_module::hru_path_d(k, j);
-    b.wash = 0.f;
+    float* const on = npl > 0 ? &p.plant_on(1, k) : nullptr;  // plants 1..npl of the pathogen, side by side
+    float top = p.soil(1, k);
+    float wash_sum = 0.f;
     float die = 0.f;
-    // The day's net die-off rates are formed only where a population is there to take them: an
-    // empty population stays 0 whatever its rate.
-    float r_f = 0.f;
-    bool r_f_set = false;
-    for (int ipl = 1; ipl <= npl; ++ipl) {
-      float& on = p.plant_on(ipl, k);
+    // Every rate of the pathogen takes the same temperature factor theta^(T - 20), and one rate
+    // gives one day's survival share e^-r for all the populations it applies to: each is formed
+    // once, and only where a population is there to take it (an empty population stays 0
+    // whatever its rate).
+    float temp_factor = 0.f;
+    bool temp_factor_set = false;
+    const auto survival = [&](float rate) {
+      if (!temp_factor_set) {
+        temp_factor = std::pow(rec->theta, tave - 20.f);
+        temp_factor_set = true;
+      }
+      return std::exp(-(rate * temp_factor));
+    };
+    float keep_f = 0.f;
+    bool keep_f_set = false;
+    for (int i = 0; i < npl; ++i) {
+      float f = on[i];
       if (rain) {
-        const float wash = std::clamp(rec->washoff_frac * on, 0.f, std::max(0.f, on));
-        on -= wash;
-        p.soil(1, k) += wash;
-        b.wash += wash;
+        const float wash = std::clamp(rec->washoff_frac * f, 0.f, std::max(0.f, f));
+        f -= wash;
+        top += wash;
+        wash_sum += wash;
       }
-      const float before = on;
-      if (!(before <= 0.f) && !r_f_set) {
-        r_f = theta_temp_adjust(rec->die_foliar - rec->grow_foliar, rec->theta, w.tave);
-        r_f_set = true;
+      const float before = f;
+      float after = 0.f;
+      if (!(before <= 0.f)) {
+        if (!keep_f_set) {
+          keep_f = survival(rec->die_foliar - rec->grow_foliar);
+          keep_f_set = true;
+        }
+        after = std::max(rec->pop_min, keep_f * before);
       }
-      on = path_day_population(before, r_f, rec->pop_min);
-      die += std::max(0.f, before - on);
+      on[i] = after;
+      die += std::max(0.f, before - after);
     }
-    const float s = p.soil(1, k);
-    const float r_s = !(s <= 0.f) ? theta_temp_adjust(rec->die_soil - rec->grow_soil, rec->theta, w.tave) : 0.f;
-    p.soil(1, k) = path_day_population(s, r_s, rec->pop_min);
-    die += std::max(0.f, s - p.soil(1, k));
+    b.wash = wash_sum;
+    const float s = top;
+    const float after_s = !(s <= 0.f) ? std::max(rec->pop_min, survival(rec->die_soil - rec->grow_soil) * s) : 0.f;
+    p.soil(1, k) = after_s;
+    die += std::max(0.f, s - after_s);
     b.die_off = die;
   }
 }

@@ -1,7 +1,6 @@
 #include "constituents/pesticide_hru.h"
 
 #include <algorithm>
-#include <cstddef>
 
 #include "constituents/constituent_mass_module.h"
 #include "hru/hru_module.h"
@@ -13,26 +12,6 @@
 #include "plant/plant_module.h"
 
 using pest_balance_module::LANDSCAPE_PEST_BALANCE;
-
-// The steps below read a few fields of many records for every HRU; the records keep those fields
-// together at their start, so that each HRU costs as few cache lines as possible.
-static_assert(offsetof(hru_module::HRU_RECORD, area_ha) + sizeof(float) <= 16 &&
-                  offsetof(hru_module::HRU_RECORD, erorgp) + sizeof(float) <= 16 &&
-                  offsetof(hru_module::HRU_RECORD, drain_layer) + sizeof(int) <= 16,
-              "the HRU fields of the pesticide steps lie at the start of the record");
-static_assert(offsetof(soil_module::SOIL_PHYSICAL_PROPERTIES, thick) + sizeof(float) <= 16 &&
-                  offsetof(soil_module::SOIL_PHYSICAL_PROPERTIES, bd) + sizeof(float) <= 16 &&
-                  offsetof(soil_module::SOIL_PHYSICAL_PROPERTIES, st) + sizeof(float) <= 16 &&
-                  offsetof(soil_module::SOIL_PHYSICAL_PROPERTIES, ul) + sizeof(float) <= 16,
-              "the layer fields of the pesticide steps fill the first 16 bytes of the layer record");
-static_assert(offsetof(soil_module::SOILAYER, prk) == offsetof(soil_module::SOILAYER, flat) + sizeof(float),
-              "a layer's two water flows lie side by side");
-static_assert(alignof(soil_module::SOIL_PROFILE) == 64 && offsetof(soil_module::SOIL_PROFILE, nly) + sizeof(int) <= 64 &&
-                  offsetof(soil_module::SOIL_PROFILE, phys) < 64 && offsetof(soil_module::SOIL_PROFILE, ly) < 64,
-              "the layer count and layer arrays lie in the first cache line of the soil profile");
-static_assert(offsetof(plant_module::PLANT_COMMUNITY, status) + sizeof(plant_module::PLANT_COMMUNITY::status) <= 32 &&
-                  offsetof(plant_module::PLANT_COMMUNITY, npl) + sizeof(int) <= 32,
-              "the plant count and status records lie at the start of the plant community");
 
 namespace {
 
