@@ -102,6 +102,7 @@ struct HRU_RECORD {
   float overbank = 0.0f;  // channel overbank flow onto the HRU
   float pond_seep = 0.0f;  // conductivity of the wetland bottom, mm/h
 
+  plat::Chr<16> urban_ro;  // urban-runoff method of the land use, which the urban day compares
   HRU_DATA_INDEX db;
 
   int plant_gro_region = 0;  // plant-growth soft-data region of "plant_gro.sft", 0 none
@@ -174,7 +175,6 @@ struct HRU_RECORD {
   plat::Chr<40> lum_group_c;  // calibration-group name of the land use
   plat::Chr<40> tile_name = "null";
   plat::Chr<40> snow_name;
-  plat::Chr<16> urban_ro;  // urban-runoff method of the land use
 };
 
 // Ponded storage of an HRU wetland or paddy: areas (ha), volumes (m3), depths (m).
