@@ -346,7 +346,7 @@ inline plat::Array2<float> lat_lag_store;   // (1..40, HRU) lateral water, later
 // (1..33, HRU) erosion statistics: the day's sediment, precipitation, runoff, peak rate, soil
 // factors and cover terms in 1..16, as the "erosion.out" heading names them, their sums in 17..32.
 inline plat::Array2<float> erosion_stat;
-inline plat::Array2<float> satex_lag_store;  // (1..10, HRU) saturation-excess lag storage
+inline plat::Array2<float> satex_lag_store;  // (1..1, HRU) saturation-excess lag storage, one slot an HRU
 inline plat::Array1<float> wfsh;            // wetting-front suction head
 inline plat::Array1<int> ga_wet_start;      // 1: the next sub-daily day starts from ga_last_rate
 inline plat::Array1<float> ga_last_rate;    // infiltration rate of the last step of the last sub-daily day, mm/h
