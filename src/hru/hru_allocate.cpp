@@ -43,7 +43,8 @@ void hru_module_allocate() {
   cn_shape.allocate(1, 2, 1, n, 0.0f);
   lag_store.allocate(1, 56, 1, n, 0.0f);
   lat_lag_store.allocate(1, 40, 1, n, 0.0f);
-  satex_lag_store.allocate(1, 10, 1, n, 0.0f);
+  // The saturation excess lags through one storage; one slot an HRU keeps the HRUs side by side.
+  satex_lag_store.allocate(1, 1, 1, n, 0.0f);
   erosion_stat.allocate(1, 33, 1, n, 0.0f);
   surq_gen_step.allocate(1, n, 1, ns, 0.0f);
   surq_step.allocate(1, n, 1, ns, 0.0f);

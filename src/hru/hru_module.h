@@ -11,7 +11,6 @@ namespace hru_module {
 
 // Database numbers of an HRU's records.
 struct HRU_DATA_INDEX {
-  plat::Chr<40> name;
   int topo = 1;
   int hyd = 1;
   int soil = 1;
@@ -20,6 +19,7 @@ struct HRU_DATA_INDEX {
   int surf_stor = 0;  // wetland record; above 0 marks an HRU wetland
   int snow = 1;
   int field = 0;
+  plat::Chr<40> name;  // after the numbers, which the daily steps read
 };
 
 // Names of an HRU's records as "hru-data.hru" gives them.
@@ -43,62 +43,88 @@ struct HRU_DATA_RECORD {
 };
 
 struct HRU_RECORD {
-  // The fields that the pesticide and outflow steps of every HRU read each day lie together at
-  // the start of the record, in one cache line; the others keep their groups below.
+  // The values that the daily steps of an HRU read every day lie together at the start of the
+  // record, those of the pesticide and outflow steps in its first 16 bytes; the set-up values
+  // follow, and the names come last, so that an HRU's day reaches its values through few cache
+  // lines rather than one line for each group between the names.
   float area_ha = 0.0f;  // HRU area, ha
   float erorgp = 0.0f;   // organic P enrichment ratio of the eroded sediment (hydrology)
   int drain_layer = 0;   // soil layer holding the drain, 0 none (tile drain)
-
-  plat::Chr<40> name;
   int obj_no = 0;        // spatial-object number of the HRU
-  float km = 0.0f;       // area, km^2
-  int plant_gro_region = 0;  // plant-growth soft-data region of "plant_gro.sft", 0 none
-  int plant_parm_region = 0;  // plant-parameter region of "plant_parms.sft", 0 none
-  HRU_DATA_INDEX db;
-  HRU_DATA_NAMES db_names;
-  int manure_dtbl = 0;  // "lum.dtl" table of the HRU's manure demand, 0 none
-  int irr_dtbl = 0;     // "lum.dtl" table that raises the HRU's irrigation demand, 0 none
-  int land_use_mgt = 0;          // current "landuse.lum" record
-  plat::Chr<40> land_use_mgt_c;  // its name
 
-  // Topography, m and m/m.
-  plat::Chr<40> topo_name;
+  // Switches of the day's steps: urban land, installed practices, tile drain, schedule, plants.
+  int urban_db = 0;      // "urban.urb" record of the land use, 0 not urban
+  int fs_on = 0;         // filter strip installed when above 0
+  int bmp_on = 0;        // user-defined practice installed when 1
+  int grww_on = 0;       // the grassed waterway runs when 1
+  int tiledrain = 0;     // tile-drain record, 0 none
+  int mgt_ops = 0;       // management schedule, 0 the empty schedule
+  int plant_cov = 0;     // plant community, 0 none
+  int land_use_mgt = 0;  // current "landuse.lum" record
+
+  // Area, topography and hydrology that the day's water and erosion steps read (m, m/m, mm).
+  float km = 0.0f;         // area, km^2
   float elev = 0.0f;
   float slope = 0.0f;
-  float slope_len = 0.0f;
   float lat_len = 0.0f;
+  float canmx = 0.0f;      // maximum canopy storage, mm
+  float esco = 0.0f;
+  float petco = 1.0f;      // multiplier on potential evapotranspiration
+  float latq_co = 0.3f;    // lateral-flow coefficient
+  float perco_lim = 1.0f;  // fraction of the bottom layer's percolation that leaves the profile
+  float erorgn = 0.0f;
+  float cn3_swf = 0.0f;    // soil-water factor of the wet-condition curve number
+  float usle_mult = 0.0f;  // fixed erosion multiplier of the soil-loss step
+  float lat_ttime = 0.0f;  // lateral-flow travel time, days
+  float lat_sed = 0.0f;
+  float lat_orgn = 0.0f;
+  float lat_orgp = 0.0f;
+  float tile_dep = 0.0f;       // depth of the drain, mm
+  float tile_lag_coef = 0.0f;  // share of the tile storage released per day
+  float tile_dtime = 0.0f;     // time to drain the water above field capacity, h
+  float tile_drain = 0.0f;     // drainage coefficient, mm/day
+
+  // Snow.
+  float snofall_tmp = 0.0f;  // deg C at or below which precipitation is snow
+  float snomelt_tmp = 0.5f;  // deg C above which the pack melts
+  float snomelt_max = 4.5f;  // melt factor of the summer solstice, mm/deg C/day
+  float snomelt_min = 0.5f;  // melt factor of the winter solstice, mm/deg C/day
+  float snomelt_lag = 0.8f;  // weight of today's air temperature in the pack temperature
+  float snocov_max = 25.0f;  // snow water at full cover, mm
+  float snocov_coef1 = 0.0f;
+  float snocov_coef2 = 0.0f;
+  float sno_mm = 0.0f;     // snow water of the HRU, mm
+  float sno_tmp = 0.0f;    // temperature of the HRU's snow pack, deg C
+
+  // Wetland and channel water of the day, mm.
+  float wet_seep = 0.0f;  // seepage from the HRU wetland into the soil
+  float wet_evap = 0.0f;  // evaporation from the ponded water
+  float overbank = 0.0f;  // channel overbank flow onto the HRU
+  float pond_seep = 0.0f;  // conductivity of the wetland bottom, mm/h
+
+  plat::Chr<16> urban_ro;  // urban-runoff method of the land use, which the urban day compares
+  HRU_DATA_INDEX db;
+
+  int plant_gro_region = 0;  // plant-growth soft-data region of "plant_gro.sft", 0 none
+  int plant_parm_region = 0;  // plant-parameter region of "plant_parms.sft", 0 none
+  int manure_dtbl = 0;  // "lum.dtl" table of the HRU's manure demand, 0 none
+  int irr_dtbl = 0;     // "lum.dtl" table that raises the HRU's irrigation demand, 0 none
+
+  // Topography and field, m and m/m.
+  float slope_len = 0.0f;
   float dis_stream = 0.0f;
   float dep_co = 1.0f;  // run-on infiltration coefficient
-
-  // Field.
-  plat::Chr<40> field_name = "default";
   float field_len = 500.0f;  // m
   float field_wid = 100.0f;  // m
   float field_ang = 30.0f;   // degrees
 
   // Hydrology.
-  plat::Chr<40> hyd_name;
-  float lat_ttime = 0.0f;  // lateral-flow travel time, days
-  float lat_sed = 0.0f;
-  float canmx = 0.0f;      // maximum canopy storage, mm
-  float esco = 0.0f;
   float epco = 0.0f;
-  float erorgn = 0.0f;
-  float cn3_swf = 0.0f;    // soil-water factor of the wet-condition curve number
   float biomix = 0.0f;
   float perco = 0.0f;      // percolation coefficient, 0..1
-  float lat_orgn = 0.0f;
-  float lat_orgp = 0.0f;
-  float petco = 1.0f;      // multiplier on potential evapotranspiration
-  float latq_co = 0.3f;    // lateral-flow coefficient
-  float perco_lim = 1.0f;  // fraction of the bottom layer's percolation that leaves the profile
 
   // Land use and its practices.
-  plat::Chr<40> lum_group_c;  // calibration-group name of the land use
   int lum_group = 0;
-  int plant_cov = 0;  // plant community, 0 none
-  int mgt_ops = 0;    // management schedule, 0 the empty schedule
-  int tiledrain = 0;  // tile-drain record, 0 none
   int septic = 0;
   int fstrip = 0;
   int grassww = 0;
@@ -109,53 +135,28 @@ struct HRU_RECORD {
   float usle_ls = 0.0f;
 
   // Tile drain.
-  float tile_dep = 0.0f;       // depth of the drain, mm
-  float tile_lag_coef = 0.0f;  // share of the tile storage released per day
-  plat::Chr<40> tile_name = "null";
-  float tile_dtime = 0.0f;     // time to drain the water above field capacity, h
   float tile_lag = 0.0f;       // h
   float tile_rad = 0.0f;       // drain radius, mm
   float tile_dist = 0.0f;      // drain spacing, mm
-  float tile_drain = 0.0f;     // drainage coefficient, mm/day
   float tile_pump = 0.0f;      // pump capacity, mm/day
   float tile_latk = 0.0f;      // multiplier on the layer conductivity
 
-  // Snow.
-  plat::Chr<40> snow_name;
-  float snofall_tmp = 0.0f;  // deg C at or below which precipitation is snow
-  float snomelt_tmp = 0.5f;  // deg C above which the pack melts
-  float snomelt_max = 4.5f;  // melt factor of the summer solstice, mm/deg C/day
-  float snomelt_min = 0.5f;  // melt factor of the winter solstice, mm/deg C/day
-  float snomelt_lag = 0.8f;  // weight of today's air temperature in the pack temperature
-  float snocov_max = 25.0f;  // snow water at full cover, mm
+  // Snow set-up.
   float snocov_50 = 0.5f;    // fraction of snocov_max at half cover
   float snow_init = 0.0f;    // mm
-  float snocov_coef1 = 0.0f;
-  float snocov_coef2 = 0.0f;
-
-  float sno_mm = 0.0f;     // snow water of the HRU, mm
-  float sno_tmp = 0.0f;    // temperature of the HRU's snow pack, deg C
-
-  // Urban land.
-  plat::Chr<16> urban_ro;  // urban-runoff method of the land use
-  int urban_db = 0;        // "urban.urb" record of the land use, 0 not urban
 
   // Erosion.
   float ovn = 0.05f;       // overland Manning's n
-  float usle_mult = 0.0f;  // fixed erosion multiplier of the soil-loss step
 
   // Filter strip and user-defined practice as installed.
-  int fs_on = 0;               // filter strip installed when above 0
   float fs_area_ratio = 0.0f;  // field area per strip area
   float fs_conc_frac = 0.0f;   // share of the field draining to the concentrated part
   float fs_chan_frac = 0.0f;   // share of that flow crossing channelised
-  int bmp_on = 0;              // user-defined practice installed when 1
   float bmp_sed_red = 0.0f, bmp_pp_red = 0.0f, bmp_solp_red = 0.0f, bmp_orgn_red = 0.0f,
         bmp_no3_red = 0.0f;    // removal fractions of the user-defined practice
   float bmp_red6 = 0.0f;       // sixth value of the user-defined practice, kept with the others
 
   // Grassed waterway as installed.
-  int grww_on = 0;            // the waterway runs when 1
   float grww_n = 0.0f;        // Manning's n
   float grww_sed_co = 0.0f;   // sediment transport coefficient
   float grww_depth = 0.0f;    // m
@@ -164,11 +165,16 @@ struct HRU_RECORD {
   float grww_slope = 0.0f;    // m/m
   float grww_tc = 0.0f;       // time of concentration of the waterway, h
 
-  // Wetland and channel water of the day, mm.
-  float wet_seep = 0.0f;  // seepage from the HRU wetland into the soil
-  float wet_evap = 0.0f;  // evaporation from the ponded water
-  float overbank = 0.0f;  // channel overbank flow onto the HRU
-  float pond_seep = 0.0f;  // conductivity of the wetland bottom, mm/h
+  // Names: of the HRU, of its records, its land use and the groups it was read with.
+  plat::Chr<40> name;
+  HRU_DATA_NAMES db_names;
+  plat::Chr<40> land_use_mgt_c;  // name of the current land use
+  plat::Chr<40> topo_name;
+  plat::Chr<40> field_name = "default";
+  plat::Chr<40> hyd_name;
+  plat::Chr<40> lum_group_c;  // calibration-group name of the land use
+  plat::Chr<40> tile_name = "null";
+  plat::Chr<40> snow_name;
 };
 
 // Ponded storage of an HRU wetland or paddy: areas (ha), volumes (m3), depths (m).
@@ -340,7 +346,7 @@ inline plat::Array2<float> lat_lag_store;   // (1..40, HRU) lateral water, later
 // (1..33, HRU) erosion statistics: the day's sediment, precipitation, runoff, peak rate, soil
 // factors and cover terms in 1..16, as the "erosion.out" heading names them, their sums in 17..32.
 inline plat::Array2<float> erosion_stat;
-inline plat::Array2<float> satex_lag_store;  // (1..10, HRU) saturation-excess lag storage
+inline plat::Array2<float> satex_lag_store;  // (1..1, HRU) saturation-excess lag storage, one slot an HRU
 inline plat::Array1<float> wfsh;            // wetting-front suction head
 inline plat::Array1<int> ga_wet_start;      // 1: the next sub-daily day starts from ga_last_rate
 inline plat::Array1<float> ga_last_rate;    // infiltration rate of the last step of the last sub-daily day, mm/h

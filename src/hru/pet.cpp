@@ -78,8 +78,10 @@ PET_RESULT pet_compute(int method, climate_module::WEATHER_DAILY& w, float elev,
 
 namespace {
 
-// The canopy of HRU j's plant community; the conductance is that of its last plant.
-PET_CANOPY hru_pet_canopy(int j) {
+// The canopy of HRU j's plant community; the conductance is that of its last plant. Only the
+// Penman-Monteith method reads the canopy beyond its plant count, so under the other methods the
+// plants' growing switches and conductances are not looked up.
+PET_CANOPY hru_pet_canopy(int j, int method) {
   PET_CANOPY c;
   if (!plant_module::pcom.in_bounds(j)) return c;
   const auto& pc = plant_module::pcom(j);
@@ -87,6 +89,7 @@ PET_CANOPY hru_pet_canopy(int j) {
   c.lai_sum = pc.lai_sum;
   const int npl = pc.status.allocated() ? std::min(pc.npl, pc.status.ubound()) : 0;
   c.nplants = npl;
+  if (method != 1) return c;
   for (int ipl = 1; ipl <= npl; ++ipl) {
     const auto& st = pc.status(ipl);
     if (st.gro.c[0] == 'y') c.any_growing = true;  // the one-character growing switch
@@ -105,8 +108,9 @@ void pet_step() {
   float co2 = basin_module::basin_parameters.co2_ppm;
   const int iyr = time_module::sim_time.yr_count;
   if (climate_module::co2_by_year.in_bounds(iyr)) co2 = climate_module::co2_by_year(iyr);
-  const PET_CANOPY canopy = hru_pet_canopy(j);
-  const auto r = pet_compute(basin_module::basin_codes.pet_method, w, hru(j).elev, hru(j).sno_mm, co2,
+  const int method = basin_module::basin_codes.pet_method;
+  const PET_CANOPY canopy = hru_pet_canopy(j, method);
+  const auto r = pet_compute(method, w, hru(j).elev, hru(j).sno_mm, co2,
                              albedo_day, canopy, hru_pet);
   vap_deficit = r.vap_deficit;
   eplant_max = r.eplant_max;

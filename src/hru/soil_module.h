@@ -62,14 +62,12 @@ struct SOILAYER {
 };
 
 // The two layer arrays and the layer count, which the daily steps of every HRU read, come first;
-// the record starts on a cache line, so that they always lie in one.
+// the record starts on a cache line, so that they always lie in one, and the profile's numbers
+// follow them in the next.
 struct alignas(64) SOIL_PROFILE {
   plat::Array1<SOIL_PHYSICAL_PROPERTIES> phys;  // 1..nly
   plat::Array1<SOILAYER> ly;                    // 1..nly
   int nly = 0;
-  plat::Chr<16> snam;
-  plat::Chr<16> hydgrp;
-  plat::Chr<16> texture;
   float zmx = 0.0f;         // maximum rooting depth, mm
   float anion_excl = 0.0f;  // fraction of the pores from which anions are excluded
   float crk = 0.0f;         // crack-volume potential
@@ -94,6 +92,11 @@ struct alignas(64) SOIL_PROFILE {
   float damp_avbd = std::numeric_limits<float>::quiet_NaN();
   float damp_max = 0.0f;
   float damp_ln_ratio = 0.0f;
+  // The names, which no daily step reads, after the numbers: the numbers fill the first two
+  // cache lines of the record.
+  plat::Chr<16> snam;
+  plat::Chr<16> hydgrp;
+  plat::Chr<16> texture;
 };
 
 inline plat::Array1<SOIL_PROFILE> soil;            // 0..number of HRUs, element 0 the default
