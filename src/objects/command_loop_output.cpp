@@ -82,9 +82,14 @@ void write_hru_family(int nsalt, int ncs, int total) {
   const bool path_rows = total > 0 && any_period_on(pc.hru_wb);
   const bool salt_rows = nsalt > 0 && any_period_on(pc.hru_salt);
   const bool cs_rows = ncs > 0 && any_period_on(pc.hru_cs);
+  // The HRUs' period sums are formed only when a table or a calibration reads them, and the
+  // day's soil-water and snow state only when some sum reads the day records.
+  const bool sums_read = hru_period_sums_read();
+  const bool day_read = sums_read || hru_day_records_read();
   for (int j = 1; j <= oc.hru; ++j) {
     hru_module::ihru = j;
-    write_hru_outputs(j, hru_clock);
+    if (sums_read) write_hru_outputs(j, hru_clock);
+    else write_hru_day_outputs(j, hru_clock, day_read);
     if (carbon_rows) write_hru_carbon_outputs(j, carbon_clock);
     const bool wetland = hru_module::hru.in_bounds(j) && hru_module::hru(j).db.surf_stor > 0;
     if (wetland) {
@@ -217,6 +222,10 @@ void command_loop_end_of_day() {
     write_gwflow_hydsep_rows();
     gwflow_obs_flow_day();
   }
+
+  // Whether the HRUs' days after this one fill their day records in full: the readers are the
+  // same every day of the run; the run's last day leaves the next run to fill its first day.
+  landscape_output_module::hru_day_records_unread = t.end_sim != 1 && !hru_day_records_read();
 
   // The exchange values live for one day (the pass has just walked this order).
   for (const int i : command_order) {
