@@ -220,7 +220,7 @@ void reset_one_hru(int j, int n) {
 }
 
 // The end-of-day resets of the constituent day records, every constituent of the list; the
-// HRUs' only when the daily pass has not reset them already.
+// HRUs' only on the days when something reads them.
 void reset_day_records(int n) {
   const auto& oc = object_counts_module::object_counts;
   {
@@ -338,7 +338,8 @@ bool hru_cs_day_terms_unread() {
          !any_on(pc.rout_unit_cs) && !ru_module::ru_constituent_balance_on && !basin_cs_needed();
 }
 
-void clear_hru_cs_day_terms(int j) { reset_one_hru(j, cs_lines::cs_count()); }
+// Resetting records that nothing reads would change no result: the HRU's records stay untouched.
+void clear_hru_cs_day_terms(int) {}
 
 void write_basin_cs_outputs() {
   const int n = cs_lines::cs_count();

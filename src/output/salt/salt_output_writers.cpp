@@ -531,8 +531,8 @@ void clear_hru_terms(int j, int n) {
     for (auto& r : wb(j)) r.in = r.out = r.seep = r.fert = r.irr = r.div = 0.0f;
 }
 
-// The day's salt flux terms of every object start the next day from zero; the HRUs' only when
-// the daily pass has not cleared them already.
+// The day's salt flux terms of every object start the next day from zero; the HRUs' only on the
+// days when something reads them.
 void clear_day_terms(int n) {
   const auto& oc = object_counts_module::object_counts;
   const int first_hru = som::hru_day_terms_cleared ? oc.hru + 1 : 1;
@@ -612,7 +612,8 @@ bool hru_salt_day_terms_unread() {
          !any_period_on(pc.rout_unit_salt) && !ru_module::ru_constituent_balance_on && !basin_salt_needed();
 }
 
-void clear_hru_salt_day_terms(int j) { clear_hru_terms(j, salt_count()); }
+// Clearing terms that nothing reads would change no result: the HRU's records stay untouched.
+void clear_hru_salt_day_terms(int) {}
 
 void write_basin_salt_outputs() {
   const int n = salt_count();
