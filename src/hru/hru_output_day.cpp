@@ -126,11 +126,11 @@ void hru_output_day_fill(int j) {
   const auto& sol = soil_module::soil(j);
   auto& day = lo::hru_out(j).d;
 
-  // A run whose HRU day records nothing reads but the decision tables' tile flow: that flow,
-  // the day's hand-overs to the gwflow grid and the booking of the irrigation are all the day
-  // leaves here.
+  // A run whose HRU day records nothing reads but, perhaps, the decision tables' tile flow: that
+  // flow, the day's hand-overs to the gwflow grid and the booking of the irrigation are all the
+  // day leaves here.
   if (lo::hru_day_records_unread) {
-    day.wb.qtile = qtile_day;
+    if (!lo::hru_tile_flow_unread) day.wb.qtile = qtile_day;
     hand_over_day(j, perc(j), ecanopy + ep_day + esoil);
     return;
   }

@@ -15,6 +15,7 @@
 #include "hru/soil_module.h"
 #include "input/basin_module.h"
 #include "input/plant_db.h"
+#include "management/decision_table_module.h"
 #include "objects/objects_module.h"
 #include "output/landscape/landscape_output_lines.h"
 #include "plant/organic_mineral_mass_module.h"
@@ -293,6 +294,22 @@ bool hru_period_sums_read() {
   // the average-annual water balance.
   return any_on(p.hru_wb) || any_on(p.hru_nb) || any_on(p.hru_ls) || any_on(p.hru_pw) || cal::wb_region_count > 0 ||
          cal::plant_cal_region_count > 0 || basin_module::basin_codes.dorva_export == 1;
+}
+
+bool hru_tile_flow_read() {
+  // A condition on the tile flow of the HRU's latest day, or a tile control action, in any set
+  // of decision tables, compared as the table reader and the action executor compare them.
+  auto reads = [](const plat::Array1<decision_table_module::DECISION_TABLE>& set) {
+    for (const auto& t : set) {
+      for (const auto& c : t.conds)
+        if (c.key == decision_table_module::DtblVar::tile_flo || plat::rtrim(c.var.view()) == "tile_flo") return true;
+      for (const auto& a : t.acts)
+        if (plat::rtrim(a.act_type.view()) == "tile_control") return true;
+    }
+    return false;
+  };
+  namespace dt = decision_table_module;
+  return reads(dt::lum_dtbls) || reads(dt::res_rel_dtbls) || reads(dt::scen_lu_dtbls) || reads(dt::flo_con_dtbls);
 }
 
 bool hru_day_records_read() {
