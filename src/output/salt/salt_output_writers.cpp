@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_cs_module.h"
@@ -101,10 +102,19 @@ float get(const L& r, int i, int k) {
   return T::f(const_cast<typename T::E&>(r(i)), k);
 }
 
+// Field k of every ion, k fixed by the caller: each field is then one place in the record.
+template <class T, class L, int... K>
+void add_fields_into(L& to, const L& from, int n, std::integer_sequence<int, K...>) {
+  for (int i = 1; i <= n; ++i) {
+    auto& a = to(i);
+    auto& b = const_cast<typename T::E&>(from(i));
+    ((T::f(a, K) += T::f(b, K)), ...);
+  }
+}
+
 template <class T, class L>
 void add_into(L& to, const L& from, int n) {
-  for (int i = 1; i <= n; ++i)
-    for (int k = 0; k < T::nf; ++k) T::f(to(i), k) += get<T>(from, i, k);
+  add_fields_into<T>(to, from, n, std::make_integer_sequence<int, T::nf>{});
 }
 
 template <class T, class L>
@@ -147,12 +157,20 @@ void object_lines(Family fam, int period, const plat::Format& text, bool csv, in
   if (csv) one(salt_files::csv_unit(fam, period), csv_format());
 }
 
+// The values of a line: field by field in the layout's order, every ion of a field together.
+template <class T, class L, std::size_t... O>
+void record_values(plat::FmtWriter& w, const L& r, int n, std::index_sequence<O...>) {
+  auto field = [&](auto k) {
+    for (int i = 1; i <= n; ++i) w << get<T>(r, i, k());
+  };
+  (field([] { return T::order[O]; }), ...);
+}
+
 template <class T, class L>
 void record_lines(Family fam, int period, const plat::Format& text, bool csv, int number, long long gis, const L& r,
                   int n) {
   object_lines(fam, period, text, csv, number, gis, [&](plat::FmtWriter& w) {
-    for (const int k : T::order)
-      for (int i = 1; i <= n; ++i) w << get<T>(r, i, k);
+    record_values<T>(w, r, n, std::make_index_sequence<T::order.size()>{});
     if (T::whole >= 0) w << get<T>(r, 1, T::whole);
   });
 }
