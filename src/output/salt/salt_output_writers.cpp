@@ -415,7 +415,10 @@ float mineral_fraction(const plat::Array1<float>& minerals) {
   return s;
 }
 
-void add_hru_terms(BASIN_SALT_BALANCE& b, int n) {
+void add_hru_terms(BASIN_SALT_BALANCE& out, int n) {
+  // The sums run in a local record, which no HRU record can share memory with, in the same
+  // order as in the basin record itself.
+  BASIN_SALT_BALANCE b = out;
   const auto& bal = hru_cs_module::hru_salt_bal;
   const auto& h = hru_module::hru;
   const int nhru = object_counts_module::object_counts.hru;
@@ -449,6 +452,7 @@ void add_hru_terms(BASIN_SALT_BALANCE& b, int n) {
   // Applied and taken-up masses below a milligram are reported as none.
   for (float* v : {&b.road_kg, &b.fert_kg, &b.amnd_kg, &b.uptk_kg})
     if (*v < 1.0e-6f) *v = 0.0f;
+  out = b;
 }
 
 void add_soil_stores(BASIN_SALT_BALANCE& b, int n) {
