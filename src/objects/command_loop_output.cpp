@@ -192,8 +192,9 @@ void command_loop_end_of_day() {
       if (oc.hru > 0) write_basin_ls_pest_outputs();
       if (oc.aqu > 0) write_basin_aqu_pest_outputs();
     }
-    if (calibration_module::lsu_elem_count > 0) write_basin_outputs();
-    if (calibration_module::lsu_count > 0) write_lsunit_outputs();
+    // The basin and landscape-unit sums feed their own tables alone: formed when one prints.
+    if (calibration_module::lsu_elem_count > 0 && basin_sums_read()) write_basin_outputs();
+    if (calibration_module::lsu_count > 0 && lsunit_sums_read()) write_lsunit_outputs();
     // The basin aquifer sums need only the aquifers: a run with aquifers and no "aqu_catunit.ele"
     // writes them too, instead of leaving the tables that print.prt opened with headings only.
     if (database_counts_module::database_counts.aqu_catunit_elem_count > 0 || oc.aqu > 0) write_basin_aqu_outputs();

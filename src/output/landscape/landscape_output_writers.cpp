@@ -283,17 +283,34 @@ void write_hru_day_outputs(int& j, const landscape_lines::PeriodClock& c, bool d
   hru_crop_yield_lines(j, c);
 }
 
+namespace {
+
+bool any_period_on(const basin_module::PRINT_PERIOD_SWITCHES& row) {
+  using basin_module::print_on;
+  return print_on(row.d) || print_on(row.m) || print_on(row.y) || print_on(row.a);
+}
+
+}  // namespace
+
+bool basin_sums_read() {
+  const auto& p = pc();
+  return any_period_on(p.basin_wb) || any_period_on(p.basin_nb) || any_period_on(p.basin_ls) ||
+         any_period_on(p.basin_pw);
+}
+
+bool lsunit_sums_read() {
+  const auto& p = pc();
+  return any_period_on(p.lsunit_wb) || any_period_on(p.lsunit_nb) || any_period_on(p.lsunit_ls) ||
+         any_period_on(p.lsunit_pw);
+}
+
 bool hru_period_sums_read() {
   const auto& p = pc();
-  auto any_on = [](const basin_module::PRINT_PERIOD_SWITCHES& row) {
-    using basin_module::print_on;
-    return print_on(row.d) || print_on(row.m) || print_on(row.y) || print_on(row.a);
-  };
   // The soft calibration of its regions reads the year sums (and the irrigation mark of the run
   // sums), the plant calibration of its regions the year's aeration stress, the DORVA export
   // the average-annual water balance.
-  return any_on(p.hru_wb) || any_on(p.hru_nb) || any_on(p.hru_ls) || any_on(p.hru_pw) || cal::wb_region_count > 0 ||
-         cal::plant_cal_region_count > 0 || basin_module::basin_codes.dorva_export == 1;
+  return any_period_on(p.hru_wb) || any_period_on(p.hru_nb) || any_period_on(p.hru_ls) || any_period_on(p.hru_pw) ||
+         cal::wb_region_count > 0 || cal::plant_cal_region_count > 0 || basin_module::basin_codes.dorva_export == 1;
 }
 
 bool hru_tile_flow_read() {
@@ -314,7 +331,8 @@ bool hru_tile_flow_read() {
 
 bool hru_day_records_read() {
   // The basin and landscape-unit writers sum the day records of their elements.
-  return hru_period_sums_read() || cal::lsu_elem_count > 0 || cal::lsu_count > 0;
+  return hru_period_sums_read() || (cal::lsu_elem_count > 0 && basin_sums_read()) ||
+         (cal::lsu_count > 0 && lsunit_sums_read());
 }
 
 void write_hru_lte_outputs(int& j) {

@@ -29,3 +29,7 @@ void write_hru_day_outputs(int& j, const landscape_lines::PeriodClock& c, bool d
 void write_carbon_status_outputs();
 void write_lsunit_outputs();
 void write_basin_outputs();
+// Whether a basin (landscape-unit) table prints some period: the basin (unit) sums, and the day
+// sums of their elements, feed those tables alone.
+bool basin_sums_read();
+bool lsunit_sums_read();
