@@ -102,6 +102,21 @@ void hru_runoff_destinations(int j, landscape_output_module::LANDSCAPE_WB_RECORD
   }
 }
 
+// What the end of HRU j's day hands on whether or not its day records are read: with the
+// gwflow grid, the water leaving the profile bottom (perc, mm) recharges its cells, and the
+// demand that evaporation and transpiration (et, mm) left unmet may be drawn from shallow
+// groundwater; the day's irrigation is booked once, so the next day starts without it.
+void hand_over_day(int j, float perc, float et) {
+  using namespace hru_module;
+  if (basin_module::basin_codes.gwflow_on == 1) {
+    auto& rech = gwflow_module::hru_gw_rech;
+    if (rech.in_bounds(j)) rech(j) = perc;
+    auto& et_left = gwflow_module::hru_gw_et;
+    if (et_left.in_bounds(j)) et_left(j) = hru_pet - et;
+  }
+  if (irrig.in_bounds(j)) irrig(j).applied = irrig(j).runoff = 0.0f;
+}
+
 }  // namespace
 
 void hru_output_day_fill(int j) {
@@ -110,6 +125,15 @@ void hru_output_day_fill(int j) {
   const auto& h = hru(j);
   const auto& sol = soil_module::soil(j);
   auto& day = lo::hru_out(j).d;
+
+  // A run whose HRU day records nothing reads but, perhaps, the decision tables' tile flow: that
+  // flow, the day's hand-overs to the gwflow grid and the booking of the irrigation are all the
+  // day leaves here.
+  if (lo::hru_day_records_unread) {
+    if (!lo::hru_tile_flow_unread) day.wb.qtile = qtile_day;
+    hand_over_day(j, perc(j), ecanopy + ep_day + esoil);
+    return;
+  }
 
   // Water balance; the six soil-water and snow state fields are the writer's.
   // Runoff columns: "surq_gen" is the surface runoff that leaves the lag storage today (the HRU
@@ -130,21 +154,12 @@ void hru_output_day_fill(int j) {
   wb.eplant = ep_day;
   wb.esoil = esoil;
   wb.et = ecanopy + ep_day + esoil;  // the soil evaporation holds what sublimated from the snow
-  // With the gwflow grid the water leaving the profile bottom recharges its cells, and the
-  // demand that evaporation and transpiration left unmet may be drawn from shallow groundwater.
-  if (basin_module::basin_codes.gwflow_on == 1) {
-    auto& rech = gwflow_module::hru_gw_rech;
-    if (rech.in_bounds(j)) rech(j) = wb.perc;
-    auto& et_left = gwflow_module::hru_gw_et;
-    if (et_left.in_bounds(j)) et_left(j) = hru_pet - wb.et;
-  }
   wb.surq_cont = surq_gen(j);
   wb.cn = cn_day(j);
   wb.sw_300 = sol.sw_300;
   wb.pet = hru_pet;
   wb.irr = irrig.in_bounds(j) ? irrig(j).applied : 0.0f;
-  // The day's irrigation is booked once: the next day starts without it.
-  if (irrig.in_bounds(j)) irrig(j).applied = irrig(j).runoff = 0.0f;
+  hand_over_day(j, wb.perc, wb.et);
   wb.surq_runon = surq_runon;
   wb.latq_runon = latq_runon;
   wb.overbank = h.overbank;

@@ -82,9 +82,14 @@ void write_hru_family(int nsalt, int ncs, int total) {
   const bool path_rows = total > 0 && any_period_on(pc.hru_wb);
   const bool salt_rows = nsalt > 0 && any_period_on(pc.hru_salt);
   const bool cs_rows = ncs > 0 && any_period_on(pc.hru_cs);
+  // The HRUs' period sums are formed only when a table or a calibration reads them, and the
+  // day's soil-water and snow state only when some sum reads the day records.
+  const bool sums_read = hru_period_sums_read();
+  const bool day_read = sums_read || hru_day_records_read();
   for (int j = 1; j <= oc.hru; ++j) {
     hru_module::ihru = j;
-    write_hru_outputs(j, hru_clock);
+    if (sums_read) write_hru_outputs(j, hru_clock);
+    else write_hru_day_outputs(j, hru_clock, day_read);
     if (carbon_rows) write_hru_carbon_outputs(j, carbon_clock);
     const bool wetland = hru_module::hru.in_bounds(j) && hru_module::hru(j).db.surf_stor > 0;
     if (wetland) {
@@ -187,8 +192,9 @@ void command_loop_end_of_day() {
       if (oc.hru > 0) write_basin_ls_pest_outputs();
       if (oc.aqu > 0) write_basin_aqu_pest_outputs();
     }
-    if (calibration_module::lsu_elem_count > 0) write_basin_outputs();
-    if (calibration_module::lsu_count > 0) write_lsunit_outputs();
+    // The basin and landscape-unit sums feed their own tables alone: formed when one prints.
+    if (calibration_module::lsu_elem_count > 0 && basin_sums_read()) write_basin_outputs();
+    if (calibration_module::lsu_count > 0 && lsunit_sums_read()) write_lsunit_outputs();
     // The basin aquifer sums need only the aquifers: a run with aquifers and no "aqu_catunit.ele"
     // writes them too, instead of leaving the tables that print.prt opened with headings only.
     if (database_counts_module::database_counts.aqu_catunit_elem_count > 0 || oc.aqu > 0) write_basin_aqu_outputs();
@@ -217,6 +223,11 @@ void command_loop_end_of_day() {
     write_gwflow_hydsep_rows();
     gwflow_obs_flow_day();
   }
+
+  // Whether the HRUs' days after this one fill their day records in full: the readers are the
+  // same every day of the run; the run's last day leaves the next run to fill its first day.
+  landscape_output_module::hru_day_records_unread = t.end_sim != 1 && !hru_day_records_read();
+  landscape_output_module::hru_tile_flow_unread = landscape_output_module::hru_day_records_unread && !hru_tile_flow_read();
 
   // The exchange values live for one day (the pass has just walked this order).
   for (const int i : command_order) {

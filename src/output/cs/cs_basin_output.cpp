@@ -3,6 +3,7 @@
 // day records of HRUs, HRU wetlands, aquifers, reservoirs, channels, recall loads (and, in the
 // warm-up, routing units) start the next day from zero.
 #include <algorithm>
+#include <array>
 
 #include "constituents/hru_cs_module.h"
 #include "constituents/recall_cs_module.h"
@@ -63,6 +64,10 @@ void gather_day(int nb) {
   auto& d = com::basin_cs_d;
   for (int k = 1; k <= nb; ++k) d(k) = {};
 
+  // The HRU sums run in local records, which no HRU record can share memory with, in the same
+  // order as in the basin records themselves.
+  std::array<BASIN_CS_OUTPUT, com::BASIN_CS_MAX> sums{};
+  PLAT_CHECK_BOUND("basin constituent", nb, 0, com::BASIN_CS_MAX);
   const auto& hrus = hru_module::hru;
   const auto& soils = soil_module::soil;
   const int nhru = std::min(oc.hru, hru_cs_bal.allocated() ? hru_cs_bal.ubound() : 0);
@@ -73,7 +78,7 @@ void gather_day(int nb) {
     const int nk = std::min(nb, bal.allocated() ? bal.ubound() : 0);
     for (int k = 1; k <= nk; ++k) {
       const auto& b = bal(k);
-      auto& o = d(k);
+      auto& o = sums[static_cast<std::size_t>(k - 1)];
       o.latq += b.latq * area;
       o.surq += b.surq * area;
       o.sedm += b.sedm * area;
@@ -99,11 +104,12 @@ void gather_day(int nb) {
     for (int l = 1; l <= nly; ++l) {
       const auto& c = layers(l);
       const int nd = std::min(nb, c.cs.allocated() ? c.cs.ubound() : 0);
-      for (int k = 1; k <= nd; ++k) d(k).dis_sl += c.cs(k) * area;
+      for (int k = 1; k <= nd; ++k) sums[static_cast<std::size_t>(k - 1)].dis_sl += c.cs(k) * area;
       const int ns = std::min(nb, c.cs_sorb.allocated() ? c.cs_sorb.ubound() : 0);
-      for (int k = 1; k <= ns; ++k) d(k).sbd_sl += c.cs_sorb(k) * area;
+      for (int k = 1; k <= ns; ++k) sums[static_cast<std::size_t>(k - 1)].sbd_sl += c.cs_sorb(k) * area;
     }
   }
+  for (int k = 1; k <= nb; ++k) d(k) = sums[static_cast<std::size_t>(k - 1)];
 
   using namespace recall_cs_module;
   for (int i = 1; i <= oc.recall; ++i) {
@@ -220,7 +226,7 @@ void reset_one_hru(int j, int n) {
 }
 
 // The end-of-day resets of the constituent day records, every constituent of the list; the
-// HRUs' only when the daily pass has not reset them already.
+// HRUs' only on the days when something reads them.
 void reset_day_records(int n) {
   const auto& oc = object_counts_module::object_counts;
   {
@@ -338,7 +344,8 @@ bool hru_cs_day_terms_unread() {
          !any_on(pc.rout_unit_cs) && !ru_module::ru_constituent_balance_on && !basin_cs_needed();
 }
 
-void clear_hru_cs_day_terms(int j) { reset_one_hru(j, cs_lines::cs_count()); }
+// Resetting records that nothing reads would change no result: the HRU's records stay untouched.
+void clear_hru_cs_day_terms(int) {}
 
 void write_basin_cs_outputs() {
   const int n = cs_lines::cs_count();

@@ -58,6 +58,11 @@ bool switch_on(const basin_module::PRINT_PERIOD_SWITCHES& row, int p) {
 
 void object_line(int base, int p, bool csv, std::string_view text_format, int number, long long gis_id,
                  const std::vector<float>& values) {
+  object_line(base, p, csv, text_format, number, gis_id, values.data(), static_cast<int>(values.size()));
+}
+
+void object_line(int base, int p, bool csv, std::string_view text_format, int number, long long gis_id,
+                 const float* values, int n) {
   struct Lead {
     int number;
     long long gis_id;
@@ -68,12 +73,10 @@ void object_line(int base, int p, bool csv, std::string_view text_format, int nu
   };
   auto no_tail = [](plat::FmtWriter&, const void*) {};
   const auto date = landscape_lines::today();
-  const int n = static_cast<int>(values.size());
-  landscape_lines::write_values(txt_unit(base, p), text_format, values.data(), n, date, lead_fn, &lead, no_tail,
-                                nullptr);
+  landscape_lines::write_values(txt_unit(base, p), text_format, values, n, date, lead_fn, &lead, no_tail, nullptr);
   if (csv)
-    landscape_lines::write_values(csv_unit(base, p), landscape_lines::csv_format, values.data(), n, date, lead_fn,
-                                  &lead, no_tail, nullptr);
+    landscape_lines::write_values(csv_unit(base, p), landscape_lines::csv_format, values, n, date, lead_fn, &lead,
+                                  no_tail, nullptr);
 }
 
 }  // namespace cs_lines

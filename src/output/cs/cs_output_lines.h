@@ -5,6 +5,7 @@
 // units: period p on base + 2p (.txt) and base + 2p + 1 (.csv).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <string>
@@ -39,6 +40,8 @@ bool switch_on(const basin_module::PRINT_PERIOD_SWITCHES& row, int p);
 // unit of the period and (with csv output on) its csv twin. Units that are not open get nothing.
 void object_line(int base, int p, bool csv, std::string_view text_format, int number, long long gis_id,
                  const std::vector<float>& values);
+void object_line(int base, int p, bool csv, std::string_view text_format, int number, long long gis_id,
+                 const float* values, int count);
 
 // How a family's record is summed, averaged and written.
 struct Layout {
@@ -49,6 +52,9 @@ struct Layout {
   std::vector<bool> used;    // per field: summed, divided and zeroed by the writer
   std::vector<bool> state;   // per field: a mean over the days summed
   int single = -1;           // a field written once, after the others, from constituent 1
+  // The fields that take part (see takes_part) in constituent 1 and in the others, formed from
+  // `used` and `single` by form_parts once the layout is made.
+  std::vector<int> parts_first, parts_rest;
 };
 
 template <class R>
@@ -65,15 +71,38 @@ inline bool takes_part(const Layout& L, std::size_t f, int k) {
   return L.used[f] && (static_cast<int>(f) != L.single || k == 1);
 }
 
+// Lists the fields that take part in constituent 1 and in the others.
+inline void form_parts(Layout& L) {
+  L.parts_first.clear();
+  L.parts_rest.clear();
+  for (std::size_t f = 0; f < L.used.size(); ++f) {
+    if (takes_part(L, f, 1)) L.parts_first.push_back(static_cast<int>(f));
+    if (takes_part(L, f, 2)) L.parts_rest.push_back(static_cast<int>(f));
+  }
+}
+
+// A constituent's record as its sequence of single-precision fields.
+template <class R>
+float* field_row(R& r) {
+  static_assert(sizeof(R) % sizeof(float) == 0 && alignof(R) == alignof(float));
+  return reinterpret_cast<float*>(&r);
+}
+template <class R>
+const float* field_row(const R& r) {
+  static_assert(sizeof(R) % sizeof(float) == 0 && alignof(R) == alignof(float));
+  return reinterpret_cast<const float*>(&r);
+}
+
 // to += from over the used fields of constituents 1..n.
 template <class L1, class L2>
 void add_into(const Layout& L, L1& to, const L2& from, int n) {
+  static_assert(sizeof(to(1)) == sizeof(from(1)));
+  [[maybe_unused]] constexpr int nf = static_cast<int>(sizeof(to(1)) / sizeof(float));
+  if (!L.parts_first.empty()) PLAT_CHECK_BOUND("constituent record field", L.parts_first.back(), 0, nf - 1);
   for (int k = 1; k <= n; ++k) {
-    auto t = fields(to(k));
-    const auto s = fields(from(k));
-    for (std::size_t f = 0; f < t.size(); ++f)
-      if (takes_part(L, f, k)) t[f] += s[f];
-    to(k) = std::bit_cast<std::remove_reference_t<decltype(to(k))>>(t);
+    float* const t = field_row(to(k));
+    const float* const s = field_row(from(k));
+    for (const int f : k == 1 ? L.parts_first : L.parts_rest) t[f] += s[f];
   }
 }
 
@@ -98,21 +127,28 @@ void zero(const Layout& L, L1& r, int n) {
   }
 }
 
+// The values of a line into v (room for written.size() * n + 1): every written field of
+// constituents 1..n, field by field, then the single field of constituent 1. Returns the count.
 template <class L1>
-std::vector<float> line_values(const Layout& L, const L1& r, int n) {
-  std::vector<float> v;
-  v.reserve(L.written.size() * static_cast<std::size_t>(n) + 1);
+int line_values(const Layout& L, const L1& r, int n, float* v) {
+  int at = 0;
   for (const int f : L.written)
-    for (int k = 1; k <= n; ++k) v.push_back(fields(r(k))[static_cast<std::size_t>(f)]);
-  if (L.single >= 0 && n >= 1) v.push_back(fields(r(1))[static_cast<std::size_t>(L.single)]);
-  return v;
+    for (int k = 1; k <= n; ++k) v[at++] = field_row(r(k))[f];
+  if (L.single >= 0 && n >= 1) v[at++] = field_row(r(1))[L.single];
+  return at;
 }
 
 template <class L1>
 void period_line(const Layout& L, Period p, const PeriodClock& c, int number, long long gis_id, const L1& r,
                  int n) {
   if (!switch_on(*L.row, p)) return;
-  object_line(L.base, p, c.csv, L.text_format, number, gis_id, line_values(L, r, n));
+  // A line of the usual few constituents is formed on the stack, a longer one on the heap.
+  const std::size_t room = L.written.size() * static_cast<std::size_t>(std::max(n, 0)) + 1;
+  float local[256];
+  std::vector<float> heap;
+  float* const v = room <= std::size(local) ? local : (heap.resize(room), heap.data());
+  const int count = line_values(L, r, n, v);
+  object_line(L.base, p, c.csv, L.text_format, number, gis_id, v, count);
 }
 
 // One object's pass of the day: D holds the day's values of constituents 1..n; M, Y and A are

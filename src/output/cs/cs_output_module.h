@@ -32,8 +32,8 @@ inline int basin_cs_days = 0;
 // Set by a balance check that reads the basin day record while no basin table prints; without
 // it (and without a basin table) the basin sums are not formed.
 inline bool basin_cs_balance_on = false;
-// Set by the daily pass when it has reset the day records of every HRU at the end of the HRU's
-// own turn (no table or check reads them); the day's end then resets the other objects' only.
+// Set by the daily pass on a day when no table or check reads the HRUs' day records: the day's
+// end then resets the other objects' only, and the HRUs' are left as the day left them.
 inline bool hru_day_terms_cleared = false;
 
 inline void reset_cs_output_module() {

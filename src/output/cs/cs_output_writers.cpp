@@ -56,6 +56,7 @@ Layout hru_layout() {
   L.written = all_fields(21);
   L.used = std::vector<bool>(21, true);
   L.state = mask(21, {0, 19, 20});
+  cs_lines::form_parts(L);
   return L;
 }
 
@@ -68,6 +69,7 @@ Layout aquifer_layout() {
   L.written = all_fields(10);
   L.used = std::vector<bool>(10, true);
   L.state = mask(10, {7, 8, 9});
+  cs_lines::form_parts(L);
   return L;
 }
 
@@ -80,6 +82,7 @@ Layout channel_layout() {
   L.written = all_fields(8);
   L.used = std::vector<bool>(8, true);
   L.state = mask(8, {6, 7});
+  cs_lines::form_parts(L);
   return L;
 }
 
@@ -95,6 +98,7 @@ Layout water_body_layout(bool wetland) {
   if (wetland) L.used[8] = false;
   L.state = mask(12, {9, 10, 11});
   L.single = 11;
+  cs_lines::form_parts(L);
   return L;
 }
 

@@ -33,8 +33,8 @@ inline BASIN_SALT_BALANCE bsn_salt_d, bsn_salt_m, bsn_salt_y, bsn_salt_a;
 // Set by a balance check that reads the basin day record while no basin table prints; without
 // it (and without a basin table) the basin sums are not formed.
 inline bool bsn_salt_balance_on = false;
-// Set by the daily pass when it has cleared the day terms of every HRU at the end of the HRU's
-// own turn (no table or check reads them); the day's end then clears the other objects' only.
+// Set by the daily pass on a day when no table or check reads the HRUs' day terms: the day's end
+// then clears the other objects' only, and the HRUs' are left as the day left them.
 inline bool hru_day_terms_cleared = false;
 
 inline void reset_salt_output_module() {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_cs_module.h"
@@ -101,10 +102,19 @@ float get(const L& r, int i, int k) {
   return T::f(const_cast<typename T::E&>(r(i)), k);
 }
 
+// Field k of every ion, k fixed by the caller: each field is then one place in the record.
+template <class T, class L, int... K>
+void add_fields_into(L& to, const L& from, int n, std::integer_sequence<int, K...>) {
+  for (int i = 1; i <= n; ++i) {
+    auto& a = to(i);
+    auto& b = const_cast<typename T::E&>(from(i));
+    ((T::f(a, K) += T::f(b, K)), ...);
+  }
+}
+
 template <class T, class L>
 void add_into(L& to, const L& from, int n) {
-  for (int i = 1; i <= n; ++i)
-    for (int k = 0; k < T::nf; ++k) T::f(to(i), k) += get<T>(from, i, k);
+  add_fields_into<T>(to, from, n, std::make_integer_sequence<int, T::nf>{});
 }
 
 template <class T, class L>
@@ -147,12 +157,20 @@ void object_lines(Family fam, int period, const plat::Format& text, bool csv, in
   if (csv) one(salt_files::csv_unit(fam, period), csv_format());
 }
 
+// The values of a line: field by field in the layout's order, every ion of a field together.
+template <class T, class L, std::size_t... O>
+void record_values(plat::FmtWriter& w, const L& r, int n, std::index_sequence<O...>) {
+  auto field = [&](auto k) {
+    for (int i = 1; i <= n; ++i) w << get<T>(r, i, k());
+  };
+  (field([] { return T::order[O]; }), ...);
+}
+
 template <class T, class L>
 void record_lines(Family fam, int period, const plat::Format& text, bool csv, int number, long long gis, const L& r,
                   int n) {
   object_lines(fam, period, text, csv, number, gis, [&](plat::FmtWriter& w) {
-    for (const int k : T::order)
-      for (int i = 1; i <= n; ++i) w << get<T>(r, i, k);
+    record_values<T>(w, r, n, std::make_index_sequence<T::order.size()>{});
     if (T::whole >= 0) w << get<T>(r, 1, T::whole);
   });
 }
@@ -397,7 +415,10 @@ float mineral_fraction(const plat::Array1<float>& minerals) {
   return s;
 }
 
-void add_hru_terms(BASIN_SALT_BALANCE& b, int n) {
+void add_hru_terms(BASIN_SALT_BALANCE& out, int n) {
+  // The sums run in a local record, which no HRU record can share memory with, in the same
+  // order as in the basin record itself.
+  BASIN_SALT_BALANCE b = out;
   const auto& bal = hru_cs_module::hru_salt_bal;
   const auto& h = hru_module::hru;
   const int nhru = object_counts_module::object_counts.hru;
@@ -431,6 +452,7 @@ void add_hru_terms(BASIN_SALT_BALANCE& b, int n) {
   // Applied and taken-up masses below a milligram are reported as none.
   for (float* v : {&b.road_kg, &b.fert_kg, &b.amnd_kg, &b.uptk_kg})
     if (*v < 1.0e-6f) *v = 0.0f;
+  out = b;
 }
 
 void add_soil_stores(BASIN_SALT_BALANCE& b, int n) {
@@ -531,8 +553,8 @@ void clear_hru_terms(int j, int n) {
     for (auto& r : wb(j)) r.in = r.out = r.seep = r.fert = r.irr = r.div = 0.0f;
 }
 
-// The day's salt flux terms of every object start the next day from zero; the HRUs' only when
-// the daily pass has not cleared them already.
+// The day's salt flux terms of every object start the next day from zero; the HRUs' only on the
+// days when something reads them.
 void clear_day_terms(int n) {
   const auto& oc = object_counts_module::object_counts;
   const int first_hru = som::hru_day_terms_cleared ? oc.hru + 1 : 1;
@@ -612,7 +634,8 @@ bool hru_salt_day_terms_unread() {
          !any_period_on(pc.rout_unit_salt) && !ru_module::ru_constituent_balance_on && !basin_salt_needed();
 }
 
-void clear_hru_salt_day_terms(int j) { clear_hru_terms(j, salt_count()); }
+// Clearing terms that nothing reads would change no result: the HRU's records stay untouched.
+void clear_hru_salt_day_terms(int) {}
 
 void write_basin_salt_outputs() {
   const int n = salt_count();

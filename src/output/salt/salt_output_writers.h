@@ -9,7 +9,9 @@ void write_channel_salt_outputs(int& i);
 void write_reservoir_salt_outputs(int& i);
 void write_ru_salt_outputs(int& i);
 // True when no table, unit sum or balance check reads the HRUs' salt day terms (the HRU and
-// wetland balances): they are then only kept to be cleared.
+// wetland balances); the readers are the same on every day of a run.
 bool hru_salt_day_terms_unread();
-// Clears HRU j's salt day terms as the day's end clears them.
+// The end of HRU j's turn for its salt day terms on a day when hru_salt_day_terms_unread()
+// holds: no reader sees them on any day of the run, so they are left as the day's steps leave
+// them (nothing is cleared, here or at the day's end).
 void clear_hru_salt_day_terms(int j);
