@@ -444,12 +444,11 @@ void object_command_loop() {
   out.outflows = time_module::sim_time.yr_count > pc.warmup_years && hyd_link_sums_kept();
   bool gwflow_done = false;
   bool karstel_done = false;
-  // When nothing reads the HRUs' salt and constituent day terms, each HRU's are cleared at the
-  // end of its own turn, while the HRU's records are at hand, rather than in a pass over every
-  // HRU after the day: no reader sees the difference, and the day's end finds them cleared.
+  // When nothing reads the HRUs' salt and constituent day terms, the day's end leaves them as the
+  // day's steps left them: no reader sees them on any day of the run.
   const auto& cat = constituent_mass_module::constituent_catalog;
-  const bool salt_terms_in_turn = cat.salt_list.num > 0 && hru_salt_day_terms_unread();
-  const bool cs_terms_in_turn = cat.cs_list.num > 0 && hru_cs_day_terms_unread();
+  const bool salt_terms_unread = cat.salt_list.num > 0 && hru_salt_day_terms_unread();
+  const bool cs_terms_unread = cat.cs_list.num > 0 && hru_cs_day_terms_unread();
 
   const std::vector<int>& order = current_command_order();
   const std::size_t count = order.size();
@@ -474,17 +473,13 @@ void object_command_loop() {
       sum_total_inflows(iob, o, cs, steps);
     }
     run_process(iob, o, cs, gwflow_done, karstel_done);
-    if (o.itype == OBJ_HRU) {
-      if (salt_terms_in_turn) clear_hru_salt_day_terms(o.num);
-      if (cs_terms_in_turn) clear_hru_cs_day_terms(o.num);
-    }
     // The output of the turn belongs to this object whatever a process left in icmd.
     icmd = iob;
     after_process(o, out);
   }
   if (out.outflows && any_cs) write_hydout_constituent_outputs();
-  salt_output_module::hru_day_terms_cleared = salt_terms_in_turn;
-  cs_output_module::hru_day_terms_cleared = cs_terms_in_turn;
+  salt_output_module::hru_day_terms_cleared = salt_terms_unread;
+  cs_output_module::hru_day_terms_cleared = cs_terms_unread;
 
   command_loop_end_of_day();
   icmd = 0;

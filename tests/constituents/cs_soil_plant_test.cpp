@@ -330,7 +330,7 @@ TEST_F(CsSoilPlant, FertilizerAndUptakeOfTheDayStartFromZero) {
   auto& b = hru_cs_bal(1)(2);
   b.fert = 0.4f;
   b.uptk = 0.3f;
-  clear_hru_cs_day_terms(1);
+  write_basin_cs_outputs();  // the day's end of a run with no basin table
   b.irsw = 0.2f;
   hru_constituent_day_start();
   EXPECT_FLOAT_EQ(b.fert, 0.f);

@@ -382,7 +382,7 @@ TEST(SaltSoil, TheDaysPathsAndSoilTotalsEnterTheBalanceAndStartAtZeroNextDay) {
   EXPECT_NEAR(bal.soil + bal.surq + bal.perc, 10.f, 1e-5);
   EXPECT_NEAR(bal.conc, 0.5f * (layer(1).salt_conc(6) + layer(2).salt_conc(6)), 1e-4);
   // The day's end clears the balance terms; the next day's start clears the paths.
-  clear_hru_salt_day_terms(1);
+  write_basin_salt_outputs();
   hru_constituent_day_start();
   EXPECT_FLOAT_EQ(salt_surq(1, 6), 0.f);
   EXPECT_FLOAT_EQ(salt_urbq(1, 6), 0.f);

@@ -344,9 +344,6 @@ bool hru_cs_day_terms_unread() {
          !any_on(pc.rout_unit_cs) && !ru_module::ru_constituent_balance_on && !basin_cs_needed();
 }
 
-// Resetting records that nothing reads would change no result: the HRU's records stay untouched.
-void clear_hru_cs_day_terms(int) {}
-
 void write_basin_cs_outputs() {
   const int n = cs_lines::cs_count();
   if (n < 1) return;

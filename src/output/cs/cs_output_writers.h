@@ -12,7 +12,3 @@ void write_ru_cs_outputs(int& i);
 // True when no table, unit sum or balance check reads the HRUs' constituent day records (the HRU
 // and wetland balances); the readers are the same on every day of a run.
 bool hru_cs_day_terms_unread();
-// The end of HRU j's turn for its constituent day records on a day when
-// hru_cs_day_terms_unread() holds: no reader sees them on any day of the run, so they are left
-// as the day's steps leave them (nothing is reset, here or at the day's end).
-void clear_hru_cs_day_terms(int j);

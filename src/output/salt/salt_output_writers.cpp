@@ -634,9 +634,6 @@ bool hru_salt_day_terms_unread() {
          !any_period_on(pc.rout_unit_salt) && !ru_module::ru_constituent_balance_on && !basin_salt_needed();
 }
 
-// Clearing terms that nothing reads would change no result: the HRU's records stay untouched.
-void clear_hru_salt_day_terms(int) {}
-
 void write_basin_salt_outputs() {
   const int n = salt_count();
   // The basin sums feed only the basin table and the balance checks: without either, the day

@@ -11,7 +11,3 @@ void write_ru_salt_outputs(int& i);
 // True when no table, unit sum or balance check reads the HRUs' salt day terms (the HRU and
 // wetland balances); the readers are the same on every day of a run.
 bool hru_salt_day_terms_unread();
-// The end of HRU j's turn for its salt day terms on a day when hru_salt_day_terms_unread()
-// holds: no reader sees them on any day of the run, so they are left as the day's steps leave
-// them (nothing is cleared, here or at the day's end).
-void clear_hru_salt_day_terms(int j);
