@@ -100,6 +100,30 @@ void move(const Group& g, int n) {
   // What percolates out of the layer above; nothing enters the top layer from above.
   for (int i = 0; i < n; ++i) perc_row[i] = 0.0f;
   const float surq_share = surq * (g.salt ? coef : 1.0f);
+  // Ion i's mass m of the layer, at concentration c, leaves by the layer's paths in turn (runoff
+  // from the top layer, tile flow from the drain layer, lateral flow, percolation); what stays is
+  // the layer's mass, and its concentration in the layer's water volume v.
+  auto leave = [&]<bool Top, bool Drain>(int i, float m, float c, float lat_mult, float prk, float* const mass,
+                                         float* const conc, bool has_water, float v) {
+    if constexpr (Top) {
+      const float s = std::min(surq_share * c, m);
+      surq_row[i] = s;
+      m -= s;
+    }
+    if constexpr (Drain) {
+      const float d = std::min(c * tile, m);
+      tile_row[i] = d;
+      m -= d;
+    }
+    const float q = std::min(lat_mult * c, m);
+    m -= q;
+    latq_row[i] += q;
+    const float pc = std::min(c * prk, m);
+    perc_row[i] = pc;
+    const float kept = std::max(m - pc, 0.0f);
+    mass[i] = kept;
+    conc[i] = has_water ? kept * a * 1000.0f / v : 0.0f;
+  };
   // One layer's ions; whether the layer is the top one (runoff leaves it) or the drain layer
   // (tile flow leaves it) is fixed for the layer, so each case has a loop of its own. The layer's
   // masses and concentrations and the path rows are distinct runs of memory: the kept mass is
@@ -132,24 +156,7 @@ void move(const Group& g, int n) {
         }
         c = std::max(0.0f, share * m / w);
       }
-      if constexpr (Top) {
-        const float s = std::min(surq_share * c, m);
-        surq_row[i] = s;
-        m -= s;
-      }
-      if constexpr (Drain) {
-        const float d = std::min(c * tile, m);
-        tile_row[i] = d;
-        m -= d;
-      }
-      const float q = std::min(lat_mult * c, m);
-      m -= q;
-      latq_row[i] += q;
-      const float pc = std::min(c * prk, m);
-      perc_row[i] = pc;
-      const float kept = std::max(m - pc, 0.0f);
-      mass[i] = kept;
-      conc[i] = has_water ? kept * a * 1000.0f / v : 0.0f;
+      leave.operator()<Top, Drain>(i, m, c, lat_mult, prk, mass, conc, has_water, v);
     }
   };
   auto cs_layer = [&]<bool Top, bool Drain>(float* const mass, float* const conc, float st, float lat_mult,
@@ -166,24 +173,7 @@ void move(const Group& g, int n) {
       const float c = !has_soil_water                       ? 0.0f
                       : still_water && own <= finite_max ? 0.0f * own
                                                            : own / st;
-      if constexpr (Top) {
-        const float s = std::min(surq_share * c, m);
-        surq_row[i] = s;
-        m -= s;
-      }
-      if constexpr (Drain) {
-        const float d = std::min(c * tile, m);
-        tile_row[i] = d;
-        m -= d;
-      }
-      const float q = std::min(lat_mult * c, m);
-      m -= q;
-      latq_row[i] += q;
-      const float pc = std::min(c * prk, m);
-      perc_row[i] = pc;
-      const float kept = std::max(m - pc, 0.0f);
-      mass[i] = kept;
-      conc[i] = has_water ? kept * a * 1000.0f / v : 0.0f;
+      leave.operator()<Top, Drain>(i, m, c, lat_mult, prk, mass, conc, has_water, v);
     }
   };
   for (int l = 1; l <= nly; ++l) {
