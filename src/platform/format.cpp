@@ -579,9 +579,11 @@ struct RecordPad {
   char* p = nullptr;
   std::size_t cap = 0;
 };
+// Kept for the program's life and never destroyed, so that a record written during the exit still
+// finds it, and the pads stay reachable to the leak checks of sanitizer builds.
 std::vector<RecordPad>& free_pads() {
-  static std::vector<RecordPad> pads;
-  return pads;
+  static auto* pads = new std::vector<RecordPad>;
+  return *pads;
 }
 
 struct Out {

@@ -140,6 +140,120 @@ TEST(Array, LargeArraysStartOnALargePageAndKeepTheirValues) {
   }
 }
 
+namespace {
+struct GatheredLayer {
+  plat::Array1<float> a;
+  plat::Array1<double> b;
+};
+struct GatheredRecord {
+  plat::Array1<GatheredLayer> layers;
+  plat::Array1<int> marks;
+};
+GatheredRecord gathered_record(int k) {
+  GatheredRecord r;
+  r.layers.allocate(1, 1 + k % 3);
+  for (int l = 1; l <= r.layers.ubound(); ++l) {
+    r.layers(l).a.allocate(1, 1 + (k + l) % 5, static_cast<float>(k * 10 + l));
+    r.layers(l).b.allocate(0, 2 + l, static_cast<double>(-k - l));
+  }
+  r.marks.allocate(1, 7, k);
+  return r;
+}
+void take_records_again(std::vector<GatheredRecord>& records) {
+  for (auto& r : records) {
+    GatheredRecord copy(r);
+    r = std::move(copy);
+  }
+}
+void expect_gathered_values(const std::vector<GatheredRecord>& records) {
+  for (int k = 0; k < static_cast<int>(records.size()); ++k) {
+    const GatheredRecord& r = records[static_cast<std::size_t>(k)];
+    ASSERT_EQ(r.layers.size(), 1 + k % 3) << k;
+    for (int l = 1; l <= r.layers.ubound(); ++l) {
+      ASSERT_EQ(r.layers(l).a.size(), 1 + (k + l) % 5);
+      for (float v : r.layers(l).a) ASSERT_EQ(v, static_cast<float>(k * 10 + l));
+      ASSERT_EQ(r.layers(l).b.lbound(), 0);
+      for (double v : r.layers(l).b) ASSERT_EQ(v, static_cast<double>(-k - l));
+    }
+    for (int v : r.marks) ASSERT_EQ(v, k);
+  }
+}
+}  // namespace
+
+TEST(BlockGathering, RecordsTakenAgainLieOneAfterTheOtherAndKeepTheirValues) {
+  std::vector<GatheredRecord> records;
+  for (int k = 0; k < 40; ++k) records.push_back(gathered_record(k));
+  // Blocks freed before the gathering lie in the small-block store's lists: the gathering must
+  // not take those.
+  for (int k = 0; k < 200; ++k) plat::Array1<float>(1, 1 + k % 9, 0.0f).deallocate();
+  std::size_t bytes = 0;
+  {
+    plat::BlockGathering measure;
+    take_records_again(records);
+    bytes = measure.counted();
+  }
+  expect_gathered_values(records);
+#if !defined(__SANITIZE_ADDRESS__)
+  // 40 records: the layer list, each layer's two lists, the marks; each block rounded to its alignment.
+  EXPECT_GT(bytes, 40 * (sizeof(GatheredLayer) + 7 * sizeof(int)));
+#endif
+  {
+    plat::BlockGathering region(bytes);
+    take_records_again(records);
+  }
+  expect_gathered_values(records);
+#if !defined(__SANITIZE_ADDRESS__)
+  // Every block of record k+1 lies after every block of record k, all within the counted bytes.
+  const auto at = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+  const std::uintptr_t first = at(&records.front().layers(1));
+  std::uintptr_t last_end = first;
+  for (const GatheredRecord& r : records) {
+    EXPECT_GE(at(&r.layers(1)), last_end);
+    EXPECT_LT(at(&r.marks(7)), first + bytes);
+    EXPECT_GT(at(&r.marks(1)), at(&r.layers(r.layers.ubound()).b(0)));
+    last_end = at(&r.marks(7)) + sizeof(int);
+    EXPECT_TRUE(plat::array_detail::gathered(&r.layers(1).a(1)));
+  }
+  EXPECT_EQ(last_end - first <= bytes, true);
+#endif
+  // Arrays of the region change size and are freed like any other; a reallocation of the same
+  // size keeps its place.
+  float* kept = &records[3].layers(1).a(1);
+  records[3].layers(1).a.allocate(1, records[3].layers(1).a.size(), 5.0f);
+  EXPECT_EQ(&records[3].layers(1).a(1), kept);
+  records[4].marks.allocate(1, 30, -1);
+  EXPECT_EQ(records[4].marks(30), -1);
+  EXPECT_FALSE(plat::array_detail::gathered(&records[4].marks(1)));
+  records.clear();
+  // All its blocks freed, the region is given back; the next gathering takes one of its own.
+  EXPECT_FALSE(plat::array_detail::gathered(kept));
+  std::vector<GatheredRecord> again;
+  for (int k = 0; k < 5; ++k) again.push_back(gathered_record(k));
+  {
+    plat::BlockGathering region(1 << 16);
+    take_records_again(again);
+  }
+  expect_gathered_values(again);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_TRUE(plat::array_detail::gathered(&again[2].marks(1)));
+#endif
+}
+
+TEST(BlockGathering, ARegionTooSmallTakesTheRestFromTheUsualPlaces) {
+  std::vector<GatheredRecord> records;
+  for (int k = 0; k < 30; ++k) records.push_back(gathered_record(k));
+  {
+    plat::BlockGathering region(256);
+    take_records_again(records);
+  }
+  expect_gathered_values(records);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_TRUE(plat::array_detail::gathered(&records[0].layers(1)));
+  EXPECT_FALSE(plat::array_detail::gathered(&records[29].marks(1)));
+#endif
+  records.clear();
+}
+
 #ifdef PLOV_BOUNDS_CHECK
 TEST(ArrayDeath, OutOfBoundsIsCaught) {
   plat::Array1<int> a(1, 3);
