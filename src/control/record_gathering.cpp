@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "constituents/cs_reactions_module.h"
 #include "constituents/hru_cs_module.h"
 #include "constituents/pathogen_module.h"
 #include "constituents/salt_module.h"
@@ -42,6 +43,7 @@ void take_hru_again(int j) {
   take_again_at(pathogen_module::hru_path, j);
   take_again_at(hru_cs_module::hru_soil_cs, j);
   take_again_at(salt_module::hru_salt_exchanger, j);
+  take_again_at(cs_reactions_module::hru_cs_reaction_sets, j);
   take_again_at(hru_cs_module::hru_salt_bal, j);
   take_again_at(hru_cs_module::hru_cs_bal, j);
   take_again_at(salt_output_module::hru_salt_m, j);
@@ -51,26 +53,37 @@ void take_hru_again(int j) {
   take_again_at(cs_output_module::hru_cs_y, j);
   take_again_at(cs_output_module::hru_cs_a, j);
   take_again_at(hru_cs_module::hru_wet_cs, j);
+  take_again_at(hru_cs_module::wet_salt_d, j);
+  take_again_at(hru_cs_module::wet_cs_d, j);
   take_again_at(hru_cs_module::hru_irr_salt, j);
   take_again_at(hru_cs_module::hru_irr_cs, j);
   take_again_at(mgt_module::dtbl_pos_table, j);
 }
 
+// HRUs taken again between hand-backs of the pages their old blocks held, which bound the
+// memory of the program while it holds both.
+constexpr int GIVE_BACK_EVERY = 512;
+
 // The objects in the order the day runs them: an HRU's records, then the constituent masses of
 // the object (which the HRU fills and its routing unit sums). HRUs outside the command order
 // follow.
-void take_all_again() {
+void take_all_again(bool give_back = false) {
   using objects_module::spatial_object;
   const int nhru = hru_module::hru.ubound();
   std::vector<char> taken(static_cast<std::size_t>(nhru) + 1, 0);
   const int first = object_counts_module::object_counts.cmd_first;
   int steps = 0;
+  int since_give_back = 0;
   for (int i = first; i > 0 && spatial_object.in_bounds(i) && steps <= spatial_object.size();
        i = spatial_object(i).next_cmd, ++steps) {
     const int j = spatial_object(i).num;
     if (spatial_object(i).itype == objects_module::OBJ_HRU && j >= 1 && j <= nhru && !taken[static_cast<std::size_t>(j)]) {
       take_hru_again(j);
       taken[static_cast<std::size_t>(j)] = 1;
+      if (give_back && ++since_give_back == GIVE_BACK_EVERY) {
+        plat::BlockGathering::give_back_free_pages();
+        since_give_back = 0;
+      }
     }
     take_again_at(objects_module::object_constituents, i);
   }
@@ -90,5 +103,5 @@ void gather_hru_records() {
     bytes = measure.counted();
   }
   plat::BlockGathering region(bytes);
-  take_all_again();
+  take_all_again(true);
 }

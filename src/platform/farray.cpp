@@ -100,6 +100,12 @@ void gather_give() {
 
 }  // namespace array_detail
 
+void BlockGathering::give_back_free_pages() {
+#if defined(__GLIBC__)
+  (void)malloc_trim(0);
+#endif
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 BlockGathering::BlockGathering() {}
 BlockGathering::BlockGathering(std::size_t) {}
@@ -125,10 +131,6 @@ BlockGathering::BlockGathering(std::size_t region_bytes) {
 
 BlockGathering::~BlockGathering() {
   array_detail::GatherState& g = array_detail::gather_state;
-#if defined(__GLIBC__)
-  // The blocks the records left are free now; the pages they held go back to the system.
-  if (g.next != nullptr) (void)malloc_trim(0);
-#endif
   g.measuring = false;
   g.next = nullptr;
   g.end = nullptr;

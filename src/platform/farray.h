@@ -201,6 +201,9 @@ class BlockGathering {
   BlockGathering(const BlockGathering&) = delete;
   BlockGathering& operator=(const BlockGathering&) = delete;
   std::size_t counted() const { return array_detail::gather_state.counted; }
+  // Hands the whole free pages of the general allocator back to the system: called now and then
+  // while records are taken again, the blocks they leave do not stay resident beside the region.
+  static void give_back_free_pages();
 };
 
 // One-dimensional array a(lb:ub).
