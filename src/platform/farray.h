@@ -88,7 +88,7 @@ void large_block_give(void* p, std::size_t bytes);
 struct GatherState {
   unsigned char* next = nullptr;  // the region's first free byte; null when no region is open
   unsigned char* end = nullptr;
-  unsigned char* begin = nullptr;  // the region of the last gathering, kept for the program's life
+  unsigned char* begin = nullptr;  // the region, while a gathering is open or any of its blocks lives
   unsigned char* stop = nullptr;
   std::size_t counted = 0;  // bytes asked while a measuring gathering is open
   std::size_t live = 0;     // blocks of the region not yet freed
@@ -111,8 +111,8 @@ inline void* gather_take(std::size_t bytes, std::size_t align) {
 }
 void gather_give();  // a block of the region is freed
 inline bool gathered(const void* p) {
-  const auto* q = static_cast<const unsigned char*>(p);
-  return q >= gather_state.begin && q < gather_state.stop;
+  const auto q = reinterpret_cast<std::uintptr_t>(p);
+  return q >= reinterpret_cast<std::uintptr_t>(gather_state.begin) && q < reinterpret_cast<std::uintptr_t>(gather_state.stop);
 }
 
 template <class T>
