@@ -1,5 +1,6 @@
 #include "control/record_gathering.h"
 
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -96,12 +97,18 @@ void take_all_again(bool give_back = false) {
 
 void gather_hru_records() {
   if (hru_module::hru.ubound() < 1) return;
-  std::size_t bytes = 0;
-  {
-    plat::BlockGathering measure;
-    take_all_again();
-    bytes = measure.counted();
+  // The layout only speeds the day: without memory for the copies the run goes on with its records
+  // where they are (a copy that fails leaves its record as it was).
+  try {
+    std::size_t bytes = 0;
+    {
+      plat::BlockGathering measure;
+      take_all_again();
+      bytes = measure.counted();
+    }
+    plat::BlockGathering region(bytes);
+    take_all_again(true);
+  } catch (const std::bad_alloc&) {
+    plat::BlockGathering::give_back_free_pages();
   }
-  plat::BlockGathering region(bytes);
-  take_all_again(true);
 }

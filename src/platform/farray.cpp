@@ -123,8 +123,13 @@ BlockGathering::BlockGathering(std::size_t region_bytes) {
   // One region at a time: while blocks of an earlier one live, this gathering takes nothing.
   if (region_bytes == 0 || g.begin != nullptr) return;
   array_detail::region_on_large_pages = region_bytes >= array_detail::LARGE_BLOCK_MIN;
-  auto* p = static_cast<unsigned char*>(array_detail::region_on_large_pages ? array_detail::large_block_take(region_bytes)
-                                                                             : ::operator new(region_bytes));
+  unsigned char* p = nullptr;
+  try {
+    p = static_cast<unsigned char*>(array_detail::region_on_large_pages ? array_detail::large_block_take(region_bytes)
+                                                                       : ::operator new(region_bytes));
+  } catch (const std::bad_alloc&) {
+    return;  // no room for the region: the blocks stay where the usual places put them
+  }
   g.begin = g.next = p;
   g.stop = g.end = p + region_bytes;
 }

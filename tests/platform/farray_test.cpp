@@ -239,7 +239,7 @@ TEST(BlockGathering, RecordsTakenAgainLieOneAfterTheOtherAndKeepTheirValues) {
 #endif
 }
 
-TEST(BlockGathering, ARegionTooSmallTakesTheRestFromTheUsualPlaces) {
+TEST(BlockGathering, ARegionTooSmallOrTooLargeToHaveLeavesTheRestInTheUsualPlaces) {
   std::vector<GatheredRecord> records;
   for (int k = 0; k < 30; ++k) records.push_back(gathered_record(k));
   {
@@ -252,6 +252,14 @@ TEST(BlockGathering, ARegionTooSmallTakesTheRestFromTheUsualPlaces) {
   EXPECT_FALSE(plat::array_detail::gathered(&records[29].marks(1)));
 #endif
   records.clear();
+  // More than the system can give: the gathering takes nothing and the copies keep their values.
+  for (int k = 0; k < 5; ++k) records.push_back(gathered_record(k));
+  {
+    plat::BlockGathering region(std::size_t{1} << 62);
+    take_records_again(records);
+  }
+  expect_gathered_values(records);
+  EXPECT_FALSE(plat::array_detail::gathered(&records[0].layers(1)));
 }
 
 #ifdef PLOV_BOUNDS_CHECK
