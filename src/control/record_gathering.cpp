@@ -8,10 +8,10 @@
 #include "constituents/hru_cs_module.h"
 #include "constituents/pathogen_module.h"
 #include "constituents/salt_module.h"
-#include "control/object_counts_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "management/mgt_module.h"
+#include "objects/command_loop.h"
 #include "objects/objects_module.h"
 #include "output/cs/cs_output_module.h"
 #include "output/salt/salt_output_module.h"
@@ -72,11 +72,8 @@ void take_all_again(bool give_back = false) {
   using objects_module::spatial_object;
   const int nhru = hru_module::hru.ubound();
   std::vector<char> taken(static_cast<std::size_t>(nhru) + 1, 0);
-  const int first = object_counts_module::object_counts.cmd_first;
-  int steps = 0;
   int since_give_back = 0;
-  for (int i = first; i > 0 && spatial_object.in_bounds(i) && steps <= spatial_object.size();
-       i = spatial_object(i).next_cmd, ++steps) {
+  for (const int i : current_command_order()) {
     const int j = spatial_object(i).num;
     if (spatial_object(i).itype == objects_module::OBJ_HRU && j >= 1 && j <= nhru && !taken[static_cast<std::size_t>(j)]) {
       take_hru_again(j);

@@ -131,14 +131,13 @@ BlockGathering::BlockGathering(std::size_t region_bytes) {
     return;  // no room for the region: the blocks stay where the usual places put them
   }
   g.begin = g.next = p;
-  g.stop = g.end = p + region_bytes;
+  g.stop = p + region_bytes;
 }
 
 BlockGathering::~BlockGathering() {
   array_detail::GatherState& g = array_detail::gather_state;
   g.measuring = false;
   g.next = nullptr;
-  g.end = nullptr;
   array_detail::release_region();  // nothing was taken from it
 }
 #endif

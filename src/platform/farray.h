@@ -86,8 +86,7 @@ void large_block_give(void* p, std::size_t bytes);
 // freed once, so at most the region's size lies unused, and the region itself is given back when
 // its last block is freed (a new run can then gather again). See BlockGathering below.
 struct GatherState {
-  unsigned char* next = nullptr;  // the region's first free byte; null when no region is open
-  unsigned char* end = nullptr;
+  unsigned char* next = nullptr;   // the region's first free byte; null when no gathering takes from it
   unsigned char* begin = nullptr;  // the region, while a gathering is open or any of its blocks lives
   unsigned char* stop = nullptr;
   std::size_t counted = 0;  // bytes asked while a measuring gathering is open
@@ -104,7 +103,7 @@ inline void* gather_take(std::size_t bytes, std::size_t align) {
   }
   const auto at = reinterpret_cast<std::uintptr_t>(g.next);
   const std::uintptr_t start = (at + align - 1) / align * align;
-  if (start + bytes > reinterpret_cast<std::uintptr_t>(g.end)) return nullptr;  // full: the usual places
+  if (start + bytes > reinterpret_cast<std::uintptr_t>(g.stop)) return nullptr;  // full: the usual places
   g.next = reinterpret_cast<unsigned char*>(start + bytes);
   ++g.live;
   return reinterpret_cast<void*>(start);
