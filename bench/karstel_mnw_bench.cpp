@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "linkage/qlnk_karstel_day.h"
 #include "support/allocation_counter.h"
 #include "support/bench_folder.h"
 #include "karstel/framework/karstel_grid_block.h"

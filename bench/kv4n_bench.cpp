@@ -27,6 +27,7 @@
 #include "kv4n/kv4n_module.h"
 #include "kv4n/kv4n_setup.h"
 #include "kv4n/kv4n_steps.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "platform/units.h"
 #include "support/allocation_counter.h"
 

@@ -5,8 +5,10 @@
 #include "calibration/soft_sums.h"
 
 #include "calibration/calibration_module.h"
+#include "calibration/calsoft.h"
 #include "calibration/calsoft_plant.h"
 #include "calibration/soft_calibration_module.h"
+#include "control/time_loop_hooks_module.h"
 #include "control/time_module.h"
 
 void soft_sums_end_average() {
@@ -49,4 +51,18 @@ void soft_sums_end_average() {
     for (int k = 1; k <= reg.items.ubound(); ++k)
       for (float& v : reg.items(k).run_sum.val) v /= yrs;
   }
+}
+
+namespace {
+
+void soft_year_end_sums() {
+  calib_region_wb_sum();
+  calsoft_plant_year_sum();
+}
+
+}  // namespace
+
+void calibration_register_time_loop_hooks() {
+  time_loop_hooks_module::year_end_sums = soft_year_end_sums;
+  time_loop_hooks_module::run_end_sums = soft_sums_end_average;
 }

@@ -1,8 +1,6 @@
-// The aquifers' pesticide storage when printing starts, and the soft-calibration sums of a run
-// turned into average-annual values at its end.
+// The aquifers' pesticide storage when printing starts.
 #include "control/run_averages.h"
 
-#include "calibration/soft_sums.h"
 #include "constituents/constituent_mass_module.h"
 #include "control/object_counts_module.h"
 #include "water_bodies/aquifer_module.h"
@@ -24,6 +22,3 @@ void aqu_pest_stor_init() {
     }
   }
 }
-
-// The soft-calibration sums of the run become average-annual values.
-void calsoft_end_average() { soft_sums_end_average(); }

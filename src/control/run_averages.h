@@ -1,5 +1,4 @@
-// Print start and run-end averages.
+// The aquifers' pesticide storage when printing starts.
 #pragma once
 
 void aqu_pest_stor_init();
-void calsoft_end_average();

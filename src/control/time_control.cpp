@@ -4,8 +4,6 @@
 #include <string>
 
 #include "calibration/calibration_module.h"
-#include "calibration/calsoft.h"
-#include "calibration/calsoft_plant.h"
 #include "climate/cli_daily.h"
 #include "constituents/atmo_dep.h"
 #include "control/basin_module.h"
@@ -13,6 +11,7 @@
 #include "control/print_prt.h"
 #include "control/run_averages.h"
 #include "control/sim_clock.h"
+#include "control/time_loop_hooks_module.h"
 #include "control/time_module.h"
 #include "hru/hru_daily_zero.h"
 #include "hru/hru_module.h"
@@ -215,13 +214,12 @@ void time_control() {
     // The loop leaves jday one past the year's last day; keep the last simulated day.
     if (t.day_end_yr >= t.day_start) t.jday = t.day_end_yr;
 
-    calib_region_wb_sum();
-    calsoft_plant_year_sum();
+    if (time_loop_hooks_module::year_end_sums != nullptr) time_loop_hooks_module::year_end_sums();
     year_end();
     t.yr += 1;
   }
 
-  calsoft_end_average();
+  if (time_loop_hooks_module::run_end_sums != nullptr) time_loop_hooks_module::run_end_sums();
   calibration_module::yrs_prt_saved = t.yrs_prt;
   t = time_module::saved_time;
 }

@@ -18,6 +18,7 @@
 #include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "linkage/qlnk_day_module.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "linkage/qlnk_link.h"
 #include "linkage/qlnk_module.h"
 #include "objects/objects_module.h"

@@ -43,6 +43,7 @@
 #include "karstel/framework/karstel_reset.h"
 #include "karstel/lak/gwf2lak7.h"
 #include "karstel/framework/qlnk_karstel.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "support/test_folder.h"
 #include "support/karstel_run.h"
 

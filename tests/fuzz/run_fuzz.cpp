@@ -29,6 +29,7 @@
 #include "karstel/framework/karstel_endrun.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 

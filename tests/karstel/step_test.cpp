@@ -18,6 +18,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
 #include "kv4n/kv4n_module.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 

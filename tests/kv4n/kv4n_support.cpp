@@ -5,6 +5,7 @@
 #include "karstel/framework/karstel_reset.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "kv4n/kv4n_setup.h"
+#include "linkage/qlnk_karstel_day.h"
 
 namespace kv4n_test {
 

@@ -9,6 +9,7 @@
 #include "karstel/boundary/karstel_boundary_lists.h"
 #include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/qlnk_karstel.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "linkage/qlnk_link.h"
 #include "linkage/qlnk_module.h"
 #include "linkage/qlnk_setup_fixture.h"

@@ -15,6 +15,7 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_reset.h"
 #include "karstel/framework/qlnk_karstel.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "linkage/qlnk_link.h"
 #include "linkage/qlnk_module.h"
 #include "linkage/qlnk_out_support.h"

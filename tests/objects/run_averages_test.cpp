@@ -7,6 +7,7 @@
 #include "constituents/constituent_mass_module.h"
 #include "control/module_reset.h"
 #include "control/object_counts_module.h"
+#include "calibration/soft_sums.h"
 #include "control/run_averages.h"
 #include "control/time_module.h"
 #include "water_bodies/aquifer_module.h"
@@ -64,7 +65,7 @@ TEST(RunAverages, SoftCalibrationSumsBecomeAverages) {
     cal::ch_sed_regions(1).item_count = 1;
     cal::ch_sed_regions(1).items.allocate(1, 1);
     cal::ch_sed_regions(1).items(1).run_sum.val[0] = 20.0f;
-    calsoft_end_average();
+    soft_sums_end_average();
     EXPECT_FLOAT_EQ(cal::wb_soft(1).lum(1).run_sum.srr, c.land_use) << c.codes;
     EXPECT_FLOAT_EQ(cal::wb_soft(1).lum(1).precip, c.land_use) << c.codes;
     EXPECT_FLOAT_EQ(cal::wb_soft_lte(1).lum(1).run_sum.srr, c.lte) << c.codes;

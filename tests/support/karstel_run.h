@@ -7,6 +7,7 @@
 
 #include "karstel/framework/karstel_reset.h"
 #include "karstel/framework/qlnk_karstel.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "support/test_folder.h"
 
 namespace test_support {

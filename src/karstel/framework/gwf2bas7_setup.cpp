@@ -8,7 +8,6 @@
 #include "karstel/framework/karstel_parameter_block.h"
 #include "karstel/framework/utl7.h"
 #include "kv4n/kv4n_module.h"
-#include "kv4n/kv4n_steps.h"
 #include "platform/format.h"
 #include "platform/listio.h"
 #include "platform/units.h"

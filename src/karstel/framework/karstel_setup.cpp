@@ -47,7 +47,6 @@
 #include "karstel/subsidence/gwf2swt7.h"
 #include "karstel/swr/gwf2swr7.h"
 #include "karstel/uzf/gwf2uzf1_ZKR.h"
-#include "linkage/qlnk_cell_leach.h"
 #include "linkage/qlnk_module.h"
 #include "platform/format.h"
 #include "platform/listio.h"

@@ -24,6 +24,7 @@
 #include "karstel/framework/gwf2bas7.h"
 #include "karstel/framework/karstel_day_clock.h"
 #include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_day_steps.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/framework/utl7.h"
 #include "karstel/huf/gwf2huf7.h"
@@ -47,8 +48,6 @@
 #include "karstel/uzf/gwf2uzf1_ZKR.h"
 #include "kv4n/kv4n_module.h"
 #include "kv4n/kv4n_steps.h"
-#include "linkage/qlnk_cell_leach.h"
-#include "linkage/qlnk_daily.h"
 #include "linkage/qlnk_module.h"
 #include "platform/format.h"
 #include "platform/listio.h"
@@ -63,10 +62,6 @@ namespace dc = karstel_day_clock;
 using enum karstel_unit_table::Slot;
 
 int u(karstel_unit_table::Slot s) { return karstel_unit_table::unit(s); }
-
-void log_line(const char* text) {
-  if (plat::unit_is_open(qlnk_module::QLNK_LOG_UNIT)) plat::wlist(qlnk_module::QLNK_LOG_UNIT, text);
-}
 
 void stress_period_start(int g) {
   const int KPER = dc::KPER;
@@ -338,19 +333,6 @@ void after_step_outputs(int KPER, int KSTP, int ICONVERGED, float& BUDPCT, int g
   plat::stop({}, 1);
 }
 
-void observation_heads() {
-  auto& q = qlnk_module::qlnk_control;
-  if (q.obs_switch != 1 || q.obs_cell_count <= 0) return;
-  std::vector<float> heads(static_cast<std::size_t>(q.obs_cell_count));
-  for (int i = 1; i <= q.obs_cell_count; ++i) {
-    float h = static_cast<float>(gb::HNEW(q.obs_cell_col(i), q.obs_cell_row(i), q.obs_cell_lay(i)));
-    if (h == gb::HDRYVAL) h = -999.0f;
-    heads[static_cast<std::size_t>(i - 1)] = h;
-  }
-  plat::FmtWriter w(qlnk_module::QLNK_OBS_OUT_UNIT, "(1000F12.4)");
-  w.items(heads.data(), q.obs_cell_count);
-}
-
 }  // namespace
 
 void URESTARTHEAD(int IOUT) {
@@ -374,104 +356,92 @@ void URESTARTHEAD(int IOUT) {
         for (int j = 1; j <= gb::NCOL; ++j) zkr_solver_block::HSAVED(j, i, k) = gb::HNEW(j, i, k);
 }
 
-void qlnk_karstel_step() {
-  const int g = karstel_run_record::IGRID;
-  const bool kv4n = kv4n_module::kv4n_control.active == 1;
-  log_line("     running karstel");
-  if (dc::INEWPERIOD == 1) {
-    stress_period_start(g);
-    // The watershed's stresses of the day stand over what the period's input gave.
-    qlnk_period_start_reapply();
-  }
-  if (kv4n) {
-    kv4n_module::kv4n_control.KSTP = 0;
-    UPRTSTRESS();
-  }
-
-  // Steps of the day: the period's step length decides how many steps the day needs; their
-  // lengths follow the period's multiplier and add up to the day (or to a shorter period).
+int karstel_day_step_count(float& first_length) {
+  // The period's step length decides how many steps the day needs; their lengths follow the
+  // period's multiplier and add up to the day (or to a shorter period).
   const int KPER = dc::KPER;
   const float perlen = gb::PERLEN(KPER);
   const float tsmult = gb::TSMULT(KPER);
   const float dper = perlen / static_cast<float>(gb::NTSTEPS(KPER));
   const float m = std::fmin(perlen, static_cast<float>(dc::NDAYSPERCALL));
   int ndaysteps = 1;
-  float first = m;
+  first_length = m;
   if (dper < m) {
     ndaysteps = static_cast<int>(std::lround(m / dper));
     if (ndaysteps < 1) ndaysteps = 1;
     if (tsmult == 1.0f) {
-      first = m / static_cast<float>(ndaysteps);
+      first_length = m / static_cast<float>(ndaysteps);
     } else {
       float pw = 1.0f;
       for (int n = 0; n < ndaysteps; ++n) pw *= tsmult;
-      first = ((1.0f - tsmult) * m) / (1.0f - pw);
+      first_length = ((1.0f - tsmult) * m) / (1.0f - pw);
     }
   }
+  return ndaysteps;
+}
 
-  for (int idaystep = 1; idaystep <= ndaysteps; ++idaystep) {
-    if (kv4n) ++kv4n_module::kv4n_control.KSTP;
-    ++dc::KSTP;
-    const int KSTP = dc::KSTP;
-    // A step that no iteration solves is not converged, whatever the step before it was.
-    int ICONVERGED = 0;
-    // The advance lengthens DELT by the multiplier at every step but a period's first; the day's
-    // first step is set so that it comes out at its own length.
-    if (idaystep == 1) gb::DELT = KSTP == 1 ? first : first / tsmult;
-    if (gb::IRESTART == 1 && KPER == gb::IRSTPER && KSTP == gb::IRSTSTEP) URESTARTHEAD(gb::ILISTUNIT);
-    advance(KPER, KSTP, g);
-    kv4n_module::kv4n_control.DELT = gb::DELT;
+void karstel_stress_period_start() { stress_period_start(karstel_run_record::IGRID); }
 
-    const bool restart_pass =
-        gb::IRESTART > 0 && (KPER < gb::IRSTPER || (KPER == gb::IRSTPER && KSTP < gb::IRSTSTEP));
-    if (restart_pass) {
-      UPRINTMSG("SKIPPING STEP TO RESTART", " ", gb::ILISTUNIT);
-      plat::wfmt(plat::CONSOLE, "(A,I5,4X,A,I5)", "Skipping:  Stress period: ", KPER, "Time step: ", KSTP);
+void karstel_time_step(int idaystep, int ndaysteps, float first_length) {
+  const int g = karstel_run_record::IGRID;
+  const bool kv4n = kv4n_module::kv4n_control.active == 1;
+  const int KPER = dc::KPER;
+  const float perlen = gb::PERLEN(KPER);
+  const float tsmult = gb::TSMULT(KPER);
+  if (kv4n) ++kv4n_module::kv4n_control.KSTP;
+  ++dc::KSTP;
+  const int KSTP = dc::KSTP;
+  // A step that no iteration solves is not converged, whatever the step before it was.
+  int ICONVERGED = 0;
+  // The advance lengthens DELT by the multiplier at every step but a period's first; the day's
+  // first step is set so that it comes out at its own length.
+  if (idaystep == 1) gb::DELT = KSTP == 1 ? first_length : first_length / tsmult;
+  if (gb::IRESTART == 1 && KPER == gb::IRSTPER && KSTP == gb::IRSTSTEP) URESTARTHEAD(gb::ILISTUNIT);
+  advance(KPER, KSTP, g);
+  kv4n_module::kv4n_control.DELT = gb::DELT;
+
+  const bool restart_pass =
+      gb::IRESTART > 0 && (KPER < gb::IRSTPER || (KPER == gb::IRSTPER && KSTP < gb::IRSTSTEP));
+  if (restart_pass) {
+    UPRINTMSG("SKIPPING STEP TO RESTART", " ", gb::ILISTUNIT);
+    plat::wfmt(plat::CONSOLE, "(A,I5,4X,A,I5)", "Skipping:  Stress period: ", KPER, "Time step: ", KSTP);
+  } else {
+    UPRINTMSG("SOLVING FOR HEAD", " ", gb::ILISTUNIT);
+  }
+  if (u(ZKR) > 0) zkr_solver_block::NOUTIT = 0;
+  if (restart_pass) return;
+  outer_iterations(KPER, KSTP, ICONVERGED, g);
+  if (u(UPW) > 0) GWF2UPW1SATUPD(2, g);
+  dc::IPERIODEND =
+      idaystep == ndaysteps && static_cast<float>(dc::NDAYSINPER + dc::NDAYSPERCALL) >= perlen ? 1 : 0;
+  GWF2BAS7OCSTEP(KSTP, KPER, ICONVERGED, u(OC), g);
+  karstel_budget_table::NBUDNEXT = 1;
+  budgets(KPER, KSTP, g);
+  if (kv4n) flow_link(KPER, KSTP, g);
+  float BUDPCT = 1.0e30f;
+  after_step_outputs(KPER, KSTP, ICONVERGED, BUDPCT, g);
+  dc::IPERIODEND = 0;
+  if (ICONVERGED == 0) {
+    if (u(ZKR) > 0) {
+      // CONTINUE carries an unconverged step on within the day; the day's last step must
+      // converge, since its heads go to the watershed.
+      if (zkr_solver_block::ICONTINUE == 0 || idaystep == ndaysteps) convergence_stop();
     } else {
-      UPRINTMSG("SOLVING FOR HEAD", " ", gb::ILISTUNIT);
-    }
-    if (u(ZKR) > 0) zkr_solver_block::NOUTIT = 0;
-    if (!restart_pass) {
-      outer_iterations(KPER, KSTP, ICONVERGED, g);
-      if (u(UPW) > 0) GWF2UPW1SATUPD(2, g);
-      dc::IPERIODEND =
-          idaystep == ndaysteps && static_cast<float>(dc::NDAYSINPER + dc::NDAYSPERCALL) >= perlen ? 1 : 0;
-      GWF2BAS7OCSTEP(KSTP, KPER, ICONVERGED, u(OC), g);
-      karstel_budget_table::NBUDNEXT = 1;
-      budgets(KPER, KSTP, g);
-      if (kv4n) flow_link(KPER, KSTP, g);
-      float BUDPCT = 1.0e30f;
-      after_step_outputs(KPER, KSTP, ICONVERGED, BUDPCT, g);
-      dc::IPERIODEND = 0;
-      if (ICONVERGED == 0) {
-        if (u(ZKR) > 0) {
-          // CONTINUE carries an unconverged step on within the day; the day's last step must
-          // converge, since its heads go to the watershed.
-          if (zkr_solver_block::ICONTINUE == 0 || idaystep == ndaysteps) convergence_stop();
-        } else {
-          UWRITEFMT(gb::ILISTUNIT, "(1X,'FAILURE TO MEET SOLVER CONVERGENCE CRITERIA')");
-          plat::wfmt(gb::ILISTUNIT, "(1X,'BUDGET PERCENT DISCREPANCY IS',F10.4)", BUDPCT);
-          if (std::fabs(BUDPCT) > gb::STOPERR) {
-            plat::wlist(gb::ILISTUNIT, "STOPPING SIMULATION");
-            convergence_stop();
-          }
-          plat::wlist(gb::ILISTUNIT, "CONTINUING EXECUTION");
-        }
-        ++karstel_run_record::NFAILCONV;
+      UWRITEFMT(gb::ILISTUNIT, "(1X,'FAILURE TO MEET SOLVER CONVERGENCE CRITERIA')");
+      plat::wfmt(gb::ILISTUNIT, "(1X,'BUDGET PERCENT DISCREPANCY IS',F10.4)", BUDPCT);
+      if (std::fabs(BUDPCT) > gb::STOPERR) {
+        plat::wlist(gb::ILISTUNIT, "STOPPING SIMULATION");
+        convergence_stop();
       }
+      plat::wlist(gb::ILISTUNIT, "CONTINUING EXECUTION");
     }
-    if (kv4n) {
-      log_line("     running kv4n");
-      qlnk_cell_leach_write();
-      KV4N_FLOW_LINK();
-      KV4N_TRANSPORT_STEP();
-    }
+    ++karstel_run_record::NFAILCONV;
   }
+}
 
-  observation_heads();
-
+void karstel_day_clock_advance() {
   dc::NDAYSINPER += dc::NDAYSPERCALL;
-  if (static_cast<float>(dc::NDAYSINPER) >= perlen) {
+  if (static_cast<float>(dc::NDAYSINPER) >= gb::PERLEN(dc::KPER)) {
     dc::KPER = dc::KPER + 1;
     kv4n_module::kv4n_control.KPER = dc::KPER;
     dc::INEWPERIOD = 1;

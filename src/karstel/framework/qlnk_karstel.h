@@ -1,5 +1,5 @@
-// The two entry points through which the watershed linkage drives KARSTEL: the set-up, run
-// once before the first simulated day, and the daily step.
+// KARSTEL's run record and its set-up, run once before the first simulated day (the linkage's
+// daily driver runs each day's steps: linkage/qlnk_karstel_day.h).
 #pragma once
 
 #include "platform/fchar.h"
@@ -26,8 +26,5 @@ inline void reset_karstel_run_record() {
 // Reads the KARSTEL name file and every package input, starts the day clock and reads the
 // observation cells of "karstel.obs" when that file exists.
 void qlnk_karstel_setup();
-// Runs one simulated day: a new stress period when one is due, the day's time steps, the heads
-// of the observation cells and the day clock.
-void qlnk_karstel_step();
 // Reads the restart heads into the starting heads and the current heads.
 void URESTARTHEAD(int IOUT);

@@ -80,7 +80,7 @@ const HeadingRecord wbody_hdr_units = placed({{"", 6, 0},    {"", 6, 0},     {""
                                               {"", 9, 0},    {"", 9, 0},     {"", 15, 0},    {"ha", 15, 12},
                                               {"m^3", 15, 11}, {"m^3", 15, 11}, {"m^3", 15, 11}});
 
-constexpr const char* HYD_NAMES[17] = {"flo", "sed", "orgn", "sedp", "no3", "solp", "chla", "nh3", "no2",
+constexpr const char* BASIN_HYD_NAMES[17] = {"flo", "sed", "orgn", "sedp", "no3", "solp", "chla", "nh3", "no2",
                                        "cbod", "dox", "san", "sil", "cla", "sag", "lag", "grv"};
 constexpr const char* HYD_MASS_UNITS[16] = {"tons", "kgN", "kgP", "kgN",  "kgP",  "kg",   "kgN",  "kgN",
                                             "kg",   "kg",  "tons", "tons", "tons", "tons", "tons", "tons"};
@@ -88,7 +88,7 @@ constexpr const char* HYD_MASS_UNITS[16] = {"tons", "kgN", "kgP", "kgN",  "kgP",
 // One hydrograph group: the names with a suffix, right-aligned, the first `first_width` wide.
 HeadingRecord hyd_group(const std::string& suffix, int first_width) {
   HeadingRecord r;
-  for (int i = 0; i < 17; ++i) r.push_back(right_field(std::string(HYD_NAMES[i]) + suffix, i == 0 ? first_width : 15));
+  for (int i = 0; i < 17; ++i) r.push_back(right_field(std::string(BASIN_HYD_NAMES[i]) + suffix, i == 0 ? first_width : 15));
   r.push_back(right_field("null", 15));
   return r;
 }

@@ -19,7 +19,7 @@ using lsout::HeadingRecord;
 using lsout::right_field;
 using lsout::TableForm;
 
-constexpr const char* HYD_NAMES[17] = {"flo", "sed", "orgn", "sedp", "no3", "solp", "chla", "nh3", "no2",
+constexpr const char* CHANNEL_HYD_NAMES[17] = {"flo", "sed", "orgn", "sedp", "no3", "solp", "chla", "nh3", "no2",
                                        "cbod", "dox", "san", "sil", "cla", "sag", "lag", "grv"};
 // Units of the 16 mass fields of a hydrograph, sed to grv.
 constexpr const char* HYD_MASS_UNITS[16] = {"tons", "kgN", "kgP", "kgN",  "kgP",  "kg",   "kgN",  "kgN",
@@ -31,7 +31,7 @@ constexpr const char* EXCH_UNITS[9] = {"m^3", "m^3", "m^3", "kgN", "kgN", "kgN",
 // One hydrograph group of the column line: the 17 names with a suffix and "null", right-aligned
 // in 15 characters, the first in `first_width`.
 void add_hyd_names(HeadingRecord& r, const std::string& suffix, int first_width) {
-  for (int i = 0; i < 17; ++i) r.push_back(right_field(std::string(HYD_NAMES[i]) + suffix, i == 0 ? first_width : 15));
+  for (int i = 0; i < 17; ++i) r.push_back(right_field(std::string(CHANNEL_HYD_NAMES[i]) + suffix, i == 0 ? first_width : 15));
   r.push_back(right_field("null", 15));
 }
 // One hydrograph group of the units line: the flow unit, the mass units and a blank field.

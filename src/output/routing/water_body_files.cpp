@@ -15,7 +15,7 @@ using lsout::blank_field;
 using lsout::HeadingRecord;
 using lsout::right_field;
 
-constexpr const char* HYD_NAMES[17] = {"flo",  "sed", "orgn", "sedp", "no3", "solp", "chla", "nh3", "no2",
+constexpr const char* WATER_BODY_HYD_NAMES[17] = {"flo",  "sed", "orgn", "sedp", "no3", "solp", "chla", "nh3", "no2",
                                        "cbod", "dox", "san",  "sil",  "cla", "sag",  "lag",  "grv"};
 constexpr const char* HYD_UNITS[17] = {"m^3", "tons", "kgN", "kgP",  "kgN",  "kgP",  "kg",   "kgN", "kgN",
                                        "kg",  "kg",   "tons", "tons", "tons", "tons", "tons", "tons"};
@@ -27,7 +27,7 @@ HeadingRecord water_body_columns() {
                      "        precip ", "          evap ", "          seep "};
   for (const char* suffix : {"_stor", "_in", "_out"}) {
     for (int i = 0; i < 17; ++i)
-      r.push_back(right_field(std::string(HYD_NAMES[i]) + suffix, i == 0 && suffix[1] == 's' ? 17 : 15));
+      r.push_back(right_field(std::string(WATER_BODY_HYD_NAMES[i]) + suffix, i == 0 && suffix[1] == 's' ? 17 : 15));
     r.push_back(right_field("null", 15));
   }
   return r;

@@ -14,6 +14,7 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "platform/stop.h"
 
 using karstel_test::RunFolder;

@@ -24,6 +24,7 @@
 #include "karstel/boundary/gwf2wel7.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
+#include "linkage/qlnk_karstel_day.h"
 
 using boundary_test::Grid;
 namespace gb = karstel_grid_block;

@@ -20,6 +20,7 @@
 #include "karstel/flow/flow_support.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "platform/stop.h"
 #include "support/test_folder.h"
 #include "support/karstel_run.h"

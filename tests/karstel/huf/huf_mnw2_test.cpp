@@ -10,6 +10,7 @@
 #include "karstel/flow/flow_support.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/mnw/gwf2mnw27.h"
+#include "linkage/qlnk_karstel_day.h"
 
 using flow_test::FlowRun;
 namespace mw = mnw2_well_data;

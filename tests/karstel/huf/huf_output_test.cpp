@@ -13,6 +13,7 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/huf/gwf2huf7.h"
+#include "linkage/qlnk_karstel_day.h"
 
 using flow_test::FlowRun;
 namespace gb = karstel_grid_block;

@@ -14,6 +14,7 @@
 #include "karstel/framework/karstel_reset.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/lak/gwf2lak7.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "platform/format.h"
 #include "platform/units.h"
 #include "support/test_folder.h"

@@ -19,6 +19,7 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/lak/gwf2lak7.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "support/test_folder.h"
 #include "support/karstel_run.h"
 

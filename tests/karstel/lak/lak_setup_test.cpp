@@ -10,6 +10,7 @@
 #include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/lak/gwf2lak7.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "support/test_folder.h"
 
 using flow_test::FlowRun;

@@ -13,6 +13,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/lak/gwf2lak7.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "support/karstel_run.h"
 #include "support/test_folder.h"
 

@@ -17,6 +17,7 @@
 #include "karstel/mnw/gwf2mnw27.h"
 #include "karstel/mnw/mnw_support.h"
 #include "karstel/observations/lmt7.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
 

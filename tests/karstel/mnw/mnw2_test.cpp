@@ -13,6 +13,7 @@
 #include "karstel/karstel_support.h"
 #include "karstel/mnw/gwf2mnw27.h"
 #include "karstel/mnw/mnw_support.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "platform/units.h"
 
 using karstel_test::RunFolder;

@@ -11,6 +11,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/observations/lmt7.h"
 #include "kv4n/kv4n_module.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "support/test_folder.h"
 
 using flow_test::FlowRun;

@@ -12,6 +12,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/observations/lmt7.h"
 #include "kv4n/kv4n_module.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "platform/units.h"
 #include "support/test_folder.h"
 

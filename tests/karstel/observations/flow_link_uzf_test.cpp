@@ -14,6 +14,7 @@
 #include "karstel/observations/lmt7.h"
 #include "karstel/uzf/gwf2uzf1_ZKR.h"
 #include "kv4n/kv4n_module.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "platform/units.h"
 #include "support/test_folder.h"
 

@@ -14,6 +14,7 @@
 #include "karstel/observations/gage.h"
 #include "karstel/observations/gage_module.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "platform/units.h"
 #include "support/test_folder.h"
 

@@ -11,6 +11,7 @@
 #include "karstel/observations/hyd_module.h"
 #include "karstel/subsidence/gwf2ibs7.h"
 #include "karstel/subsidence/gwf2sub7.h"
+#include "linkage/qlnk_karstel_day.h"
 
 using karstel_test::RunFolder;
 using test_support::has_lines;

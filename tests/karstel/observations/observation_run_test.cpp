@@ -19,6 +19,7 @@
 #include "karstel/observations/hyd_module.h"
 #include "karstel/observations/obs_module.h"
 #include "kv4n/kv4n_module.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "support/karstel_run.h"
 
 using test_support::has_exact_lines;

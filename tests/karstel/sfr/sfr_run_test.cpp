@@ -12,6 +12,7 @@
 #include "karstel/framework/karstel_reset.h"
 #include "karstel/karstel_support.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "linkage/qlnk_karstel_day.h"
 
 using karstel_test::RunFolder;
 using test_support::has_exact_lines;

@@ -13,6 +13,7 @@
 #include "karstel/karstel_support.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
 #include "karstel/sfr/sfr_unsat.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "platform/units.h"
 #include "support/karstel_run.h"
 

@@ -12,6 +12,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
 #include "karstel/sfr/gwf2sfr7_ZKR.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "platform/units.h"
 #include "support/karstel_run.h"
 

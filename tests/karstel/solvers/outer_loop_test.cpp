@@ -13,6 +13,7 @@
 #include "karstel/solvers/de47.h"
 #include "karstel/solvers/pcg7.h"
 #include "karstel/solvers/sip7.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "platform/stop.h"
 
 using karstel_test::RunFolder;

@@ -25,6 +25,7 @@
 #include "karstel/subsidence/gwf2ibs7.h"
 #include "karstel/subsidence/gwf2sub7.h"
 #include "karstel/subsidence/gwf2swt7.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "platform/stop.h"
 
 using karstel_test::RunFolder;

@@ -19,6 +19,7 @@
 #include "karstel/subsidence/gwf2sub7.h"
 #include "karstel/subsidence/gwf2swt7.h"
 #include "karstel/subsidence/interbed_shared.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "platform/units.h"
 
 using karstel_test::RunFolder;

@@ -10,6 +10,7 @@
 #include "karstel/karstel_support.h"
 #include "karstel/swr/gwf2swr7.h"
 #include "karstel/swr/swr_state.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "support/karstel_run.h"
 
 namespace gb = karstel_grid_block;

@@ -12,6 +12,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/huf/gwf2huf7.h"
 #include "karstel/uzf/gwf2uzf1_ZKR.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "support/karstel_run.h"
 #include "support/test_folder.h"
 

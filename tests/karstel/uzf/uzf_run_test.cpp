@@ -16,6 +16,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
 #include "karstel/uzf/gwf2uzf1_ZKR.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "platform/units.h"
 #include "support/test_folder.h"
 

@@ -10,6 +10,7 @@
 #include "karstel/framework/qlnk_karstel.h"
 #include "karstel/karstel_support.h"
 #include "karstel/solvers/gwf2zkr1.h"
+#include "linkage/qlnk_karstel_day.h"
 #include "support/test_folder.h"
 
 namespace {
