@@ -90,44 +90,45 @@ inline void conditional_products(const double* g, const double ksp[5], bool guar
   for (int m = 0; m < 5; ++m) kp[m] = (guarded && !(prod[m] > 0.0)) ? 0.0 : ksp[m] / prod[m];
 }
 
-// Terms of the extended Debye-Hueckel coefficients per ion: -z^2/2 and 0.33 x size.
-constexpr float half_z2[7] = {-0.5f * (charge[0] * charge[0]), -0.5f * (charge[1] * charge[1]),
-                              -0.5f * (charge[2] * charge[2]), -0.5f * (charge[3] * charge[3]),
-                              -0.5f * (charge[4] * charge[4]), -0.5f * (charge[5] * charge[5]),
-                              -0.5f * (charge[6] * charge[6])};
+// Terms of the activity coefficients per ion: z^2, -z^2/2 and 0.33 x size.
+constexpr float z_squared[7] = {charge[0] * charge[0], charge[1] * charge[1], charge[2] * charge[2],
+                                charge[3] * charge[3], charge[4] * charge[4], charge[5] * charge[5],
+                                charge[6] * charge[6]};
+constexpr float half_z2[7] = {-0.5f * z_squared[0], -0.5f * z_squared[1], -0.5f * z_squared[2], -0.5f * z_squared[3],
+                              -0.5f * z_squared[4], -0.5f * z_squared[5], -0.5f * z_squared[6]};
 constexpr float size_term[7] = {0.33f * size[0], 0.33f * size[1], 0.33f * size[2], 0.33f * size[3],
                                 0.33f * size[4], 0.33f * size[5], 0.33f * size[6]};
 
-// The coefficient of ion n by extended Debye-Hueckel at s = sqrt(I).
-double debye_hueckel(int n, float s) {
-  return static_cast<double>(std::pow(10.0f, half_z2[n] * s / (1.0f + size_term[n] * s)));
+// The activity coefficient of ion n (ordered as salt_eq.gamma) at ionic strength I: extended
+// Debye-Hueckel up to 0.1, Davies below 5, and from 5 on the Davies value at 0.5. Above 0.1 the
+// ion size does not enter, so the ions of one charge share one value.
+double activity_coefficient(int n, float I) {
+  float lg;
+  if (I >= 5.0f) {
+    lg = -0.13210677f * z_squared[n];
+  } else {
+    const float s = std::sqrt(std::max(I, 0.0f));
+    if (I <= 0.1f) {
+      lg = half_z2[n] * s / (1.0f + size_term[n] * s);
+    } else {
+      lg = half_z2[n] * (s / (1.0f + s) - 0.3f * I);
+    }
+  }
+  return static_cast<double>(std::pow(10.0f, lg));
 }
 
 // The activity coefficients of the ions that the mineral products use (ca, so4, co3, mg, na;
-// hco3 and k enter no product) into g (ordered as salt_eq.gamma), as salt_activity_coef forms
-// them. Outside the Debye-Hueckel range the ion size does not enter, so the ions of one charge
-// share one coefficient, formed once.
+// hco3 and k enter no product) into g, each the value activity_coefficient gives it, as
+// salt_activity_coef forms them; above 0.1 the ions of one charge take one value, formed once.
 void product_coefficients(float& I, double* g) {
-  if (I >= 5.0f) {
-    const double g2 = static_cast<double>(std::pow(10.0f, -0.13210677f * 4.0f));
+  if (!(I <= 0.1f)) {
+    const double g2 = activity_coefficient(G_CA, I);
     g[G_CA] = g[G_SO4] = g[G_CO3] = g[G_MG] = g2;
-    g[G_NA] = static_cast<double>(std::pow(10.0f, -0.13210677f * 1.0f));
-    I = 0.5f;
-    return;
-  }
-  const float s = std::sqrt(std::max(I, 0.0f));
-  if (I <= 0.1f) {
-    g[G_CA] = debye_hueckel(G_CA, s);
-    g[G_SO4] = debye_hueckel(G_SO4, s);
-    g[G_CO3] = debye_hueckel(G_CO3, s);
-    g[G_MG] = debye_hueckel(G_MG, s);
-    g[G_NA] = debye_hueckel(G_NA, s);
+    g[G_NA] = activity_coefficient(G_NA, I);
   } else {
-    const float t = s / (1.0f + s) - 0.3f * I;
-    const double g2 = static_cast<double>(std::pow(10.0f, -0.5f * 4.0f * t));
-    g[G_CA] = g[G_SO4] = g[G_CO3] = g[G_MG] = g2;
-    g[G_NA] = static_cast<double>(std::pow(10.0f, -0.5f * 1.0f * t));
+    for (const int n : {G_CA, G_SO4, G_CO3, G_MG, G_NA}) g[n] = activity_coefficient(n, I);
   }
+  if (I >= 5.0f) I = 0.5f;
 }
 
 // True when every ion and mineral molarity is +0.
@@ -182,21 +183,7 @@ void salt_ionic_strength(double& I, double& ca, double& so4, double& co3, double
 }
 
 void salt_activity_coef(float& I) {
-  for (int n = 0; n < 7; ++n) {
-    const float z2 = charge[n] * charge[n];
-    float lg;
-    if (I >= 5.0f) {
-      lg = -0.13210677f * z2;
-    } else {
-      const float s = std::sqrt(std::max(I, 0.0f));
-      if (I <= 0.1f) {
-        lg = -0.5f * z2 * s / (1.0f + 0.33f * size[n] * s);
-      } else {
-        lg = -0.5f * z2 * (s / (1.0f + s) - 0.3f * I);
-      }
-    }
-    salt_eq.gamma[n] = static_cast<double>(std::pow(10.0f, lg));
-  }
+  for (int n = 0; n < 7; ++n) salt_eq.gamma[n] = activity_coefficient(n, I);
   if (I >= 5.0f) I = 0.5f;
 }
 
@@ -234,7 +221,8 @@ void salt_equilibrium_solve(const double ksp[5], bool guarded) {
 }
 
 void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp[5], bool guarded) {
-  // Waters are taken in groups; within a group the waters first get their coefficients, then
+  // The fast form of salt_equilibrium_solve, its reference: every water ends with the same bits
+  // as that solve gives it alone. Waters are taken in groups; within a group the waters first get their coefficients, then
   // their conditional products, then take their sweeps in turn, each until its own end, so that
   // the long chains (powers, quotients, square roots) of different waters can run side by side.
   constexpr int group = 8;

@@ -1,7 +1,11 @@
 // The salt equilibrium: ionic strength, activity coefficients, mineral steps and solubility.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 #include "constituents/salt_equilibrium.h"
 #include "constituents/salt_module.h"
@@ -160,4 +164,76 @@ TEST(SaltEquilibrium, CationExchangeWithAnIonMissingChangesNothing) {
   EXPECT_FALSE(salt_cation_exchange(x));
   EXPECT_DOUBLE_EQ(salt_eq.conc_eq[CA], 40.0);
   EXPECT_FLOAT_EQ(x[0], 13.6f);
+}
+
+namespace {
+
+std::uint64_t bits_of(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+// Random molarities (mol/L) whose ionic strength spreads over 1e-6 to 10, on both sides of the
+// bounds 0.1 and 5; one water in twenty holds nothing, one mineral in three is present.
+void random_water(std::mt19937& rng, double ion[8], double mineral[5]) {
+  std::uniform_real_distribution<double> exponent(-7.0, 1.0), share(0.0, 1.0);
+  const bool empty = share(rng) < 0.05;
+  for (int i = 0; i < 8; ++i) ion[i] = empty ? 0.0 : std::pow(10.0, exponent(rng)) * share(rng);
+  for (int m = 0; m < 5; ++m) mineral[m] = (!empty && share(rng) < 1.0 / 3.0) ? std::pow(10.0, exponent(rng)) : 0.0;
+}
+
+}  // namespace
+
+// The solve forms the coefficients of the five ions that the products use, one per charge
+// above 0.1; salt_activity_coef forms all seven ion by ion. Both give the same bits.
+TEST(SaltEquilibrium, SolveTakesTheActivityCoefficientsBitForBit) {
+  std::mt19937 rng(20261229);
+  const int product_ions[5] = {0, 1, 2, 4, 5};  // ca, so4, co3, mg, na in gamma's order
+  for (int n = 0; n < 4000; ++n) {
+    clear_work();
+    random_water(rng, salt_eq.ion, salt_eq.mineral);
+    salt_equilibrium_solve(salt_module::salt_ksp_soil, true);
+    double solved[7];
+    for (int g = 0; g < 7; ++g) solved[g] = salt_eq.gamma[g];
+    const float I_solved = salt_eq.ionic_single;
+    float I = static_cast<float>(salt_eq.ionic);
+    salt_activity_coef(I);
+    for (const int g : product_ions) ASSERT_EQ(bits_of(solved[g]), bits_of(salt_eq.gamma[g])) << n << " ion " << g;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(I), std::bit_cast<std::uint32_t>(I_solved)) << n;
+  }
+}
+
+// The waters of one soil solved side by side end exactly as each solved alone.
+TEST(SaltEquilibrium, WatersSolvedSideBySideMatchEachSolvedAloneBitForBit) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> count_of(1, 21);
+  for (int round = 0; round < 300; ++round) {
+    const int count = count_of(rng);
+    std::vector<SALT_EQ_WATER> waters(static_cast<std::size_t>(count));
+    for (auto& w : waters) {
+      random_water(rng, w.ion, w.mineral);
+      for (double& c : w.conc_eq) c = -1.0;
+    }
+    const bool guarded = round % 2 == 0;
+    std::vector<SALT_EQ_WATER> alone = waters;
+    for (auto& w : alone) {
+      clear_work();
+      for (int i = 0; i < 8; ++i) salt_eq.ion[i] = w.ion[i];
+      for (int m = 0; m < 5; ++m) salt_eq.mineral[m] = w.mineral[m];
+      salt_equilibrium_solve(salt_module::salt_ksp_soil, guarded);
+      for (int i = 0; i < 8; ++i) {
+        w.ion[i] = salt_eq.ion[i];
+        w.conc_eq[i] = salt_eq.conc_eq[i];
+      }
+      for (int m = 0; m < 5; ++m) w.mineral[m] = salt_eq.mineral[m];
+    }
+    salt_equilibrium_solve_waters(waters.data(), count, salt_module::salt_ksp_soil, guarded);
+    for (int k = 0; k < count; ++k) {
+      const auto& a = waters[static_cast<std::size_t>(k)];
+      const auto& b = alone[static_cast<std::size_t>(k)];
+      for (int i = 0; i < 8; ++i) {
+        ASSERT_EQ(bits_of(a.ion[i]), bits_of(b.ion[i])) << round << " water " << k << " ion " << i;
+        ASSERT_EQ(bits_of(a.conc_eq[i]), bits_of(b.conc_eq[i])) << round << " water " << k << " ion " << i;
+      }
+      for (int m = 0; m < 5; ++m)
+        ASSERT_EQ(bits_of(a.mineral[m]), bits_of(b.mineral[m])) << round << " water " << k << " mineral " << m;
+    }
+  }
 }
