@@ -232,6 +232,14 @@ double row_seep_max(int l) {
   return static_cast<double>(rl.ROWS(5, l)) * static_cast<double>(depth);
 }
 
+// One line of the linkage log for a water body whose seepage the day's limit lowers (fraction f
+// of its conductances kept, below 1); nothing for one that is not limited.
+void log_seepage_limit(const char* what, int n, double held, double f) {
+  if (!(f < 1.0) || !plat::unit_is_open(qlnk_module::QLNK_LOG_UNIT)) return;
+  plat::wlist(qlnk_module::QLNK_LOG_UNIT, std::string("     seepage limited to the water held: ") + what, n,
+              "water held m3:", static_cast<float>(held), "fraction kept:", static_cast<float>(f));
+}
+
 // Lowers conductance k so that k x head difference dh does not exceed the fraction f of the
 // largest seepage it allowed; the result stays exactly within the float product.
 float lowered(float k, float dh, double f) {
@@ -249,8 +257,10 @@ float lowered(float k, float dh, double f) {
 // largest possible seepage, conductance x (stage - bottom) summed over the cells, equals the water
 // held (m3, the day being one time unit). A cell whose head at the start of the day stands at or
 // above its stage gains from the aquifer and is not limited; should it turn to losing within the
-// day, what its water body cannot give remains a deficit of the conversion.
-void limit_seepage_to_held_water() {
+// day, what its water body cannot give remains a deficit of the conversion. With `log`, each water
+// body whose conductances are lowered gets a line of the linkage log: the water it held (m3) and
+// the fraction of its conductances kept, so that a river leakage of 0 has its reason.
+void limit_seepage_to_held_water(bool log) {
   auto& d = qlnk_module::qlnk_day;
   const auto& q = qlnk_module::qlnk_control;
   namespace wa = water_allocation_module;
@@ -291,6 +301,15 @@ void limit_seepage_to_held_water() {
     auto lower_row = [&](int l, double f) {
       if (f < 1.0 && row_seep_max(l) > 0.0) rl.ROWS(5, l) = lowered(rl.ROWS(5, l), rl.ROWS(4, l) - rl.ROWS(6, l), f);
     };
+    if (log) {
+      for (int c = 1; c <= nch; ++c)
+        log_seepage_limit("channel", c, stor(c).flo, fraction(stor(c).flo, d.channel_seep_max[static_cast<std::size_t>(c)]));
+      for (int dv = 1; dv <= ndiv; ++dv) {
+        if (!(d.diversion_seep_max[static_cast<std::size_t>(dv)] > 0.0)) continue;
+        const double held = static_cast<double>(wa::div_vol_cum(dv)) - static_cast<double>(wa::div_withdr_cum(dv));
+        log_seepage_limit("diversion", dv, held, fraction(held, d.diversion_seep_max[static_cast<std::size_t>(dv)]));
+      }
+    }
     for (int r = 1; r <= nriv; ++r)
       if (const int c = channel_of_row(r); c > 0)
         lower_row(r, fraction(stor(c).flo, d.channel_seep_max[static_cast<std::size_t>(c)]));
@@ -337,6 +356,12 @@ void limit_seepage_to_held_water() {
       if (most > held)
         rb::RESBEDCOND(C, R) = lowered(rb::RESBEDCOND(C, R), rb::RESSTAGE(j) - rb::RESBEDBOT(C, R), held / most);
     }
+    if (log)
+      for (int n = 1; n <= nres; ++n) {
+        const double most = d.reservoir_seep_max[static_cast<std::size_t>(n)];
+        const double held = std::max(static_cast<double>(rs(n).flo), 0.0);
+        log_seepage_limit("reservoir", n, rs(n).flo, most > held ? held / most : 1.0);
+      }
   }
 }
 
@@ -388,7 +413,7 @@ void qlnk_apply_stresses() {
   // Mended fault: the river, canal and reservoir conductances as written let KARSTEL take more
   // seepage than the water bodies hold, and that water was booked only as a deficit; they are
   // limited here so that the watershed and the grid together keep their water.
-  limit_seepage_to_held_water();
+  limit_seepage_to_held_water(!qlnk_module::qlnk_day.stresses_pending);
 }
 
 void qlnk_period_start_reapply() {

@@ -84,7 +84,8 @@ void vk_channel_control() {
       inut = vk_lte.in_bounds(ob.props) ? vk_lte(ob.props).nut_idx : 1;
       sfc_area = ch.chw * ch.chl;
       // The water-quality step reads the stored water in concentrations; the store itself is
-      // routed below as masses.
+      // routed below with its masses as they were, so that a store too small to convert is not
+      // emptied of what it holds.
       HYDROGRAPH& st = ch_stor(ich);
       const HYDROGRAPH stored = st;
       if (st.flo > 0.01f) {
@@ -135,7 +136,9 @@ void vk_channel_control() {
   } else {
     water -= wb.evap;
   }
-  // Dissolved and organic masses leave in proportion with the lost water; sediment stays.
+  // Dissolved and organic masses leave in proportion with the lost water. Sediment and its classes
+  // stay with the water that flows on instead of being scaled too: seeping and evaporating water
+  // carry no sediment, and no record would book the mass scaled away.
   if (e > 1.e-6f && water / e < 1.0f) {
     const float f = water / e;
     ht_out.orgn *= f;

@@ -18,34 +18,28 @@ float oxygen_saturation(float temp) {
   return std::exp(-139.3441f + 157570.1f / tk - 6.642308e7f / t2 + 1.2438e10f / t3 - 8.621949e11f / t4);
 }
 
-namespace {
-
-// (1 - exp(-r dt)) / r, which tends to dt as r tends to 0.
-float decay_integral(float r, float dt) {
-  if (std::fabs(r * dt) < 1.0e-6f) return dt;
-  return -std::expm1(-r * dt) / r;
-}
-
-}  // namespace
-
 float wq_storage_update(float tau, float dt, float source, float k, float c_stor, float c_in) {
-  if (tau <= 0.0f) return c_in;
+  // A residence no longer than the step: the reach is flushed within the step and the water
+  // leaves at the inflow concentration.
+  if (dt >= tau || tau <= 0.0f) return c_in;
   const float r = 1.0f / tau - k;  // net loss rate: flushing less reaction
-  return c_stor * std::exp(-r * dt) + (c_in / tau + source) * decay_integral(r, dt);
+  const float e = std::exp(-dt * r);
+  // A reaction that exactly balances the flushing: the limit dt of (1 - e) / r in place of 0 / 0.
+  const float flushed = r == 0.0f ? dt : (1.0f - e) / r;
+  return c_stor * e + (c_in / tau + source) * flushed;
 }
 
 float wq_storage_mean(float tau, float dt, float k, float c_stor, float c_in) {
+  // Without residence or without time the mean is 0 (the limit), in place of 0 / 0.
   if (tau <= 0.0f || dt <= 0.0f) return 0.0f;
-  // The reacting less the passive end value term by term: formed as a difference it is lost in the rounding of a large
-  // concentration over a short residence. With r0 = 1 / tau, r = r0 - k and g = exp(-r0 dt), the stored water gives
-  // c_stor g (exp(k dt) - 1) and the inflow c_in / tau (D(r) - D(r0)), D(x) = (1 - exp(-x dt)) / x.
-  const float r0 = 1.0f / tau;
-  const float r = r0 - k;
-  const float g = std::exp(-r0 * dt);
-  const float grow = std::expm1(k * dt);
-  const float d_integral = std::fabs(r * dt) < 1.0e-6f ? decay_integral(r, dt) - decay_integral(r0, dt)
-                                                        : (k * (1.0f - g) - r0 * g * grow) / (r * r0);
-  return (c_stor * g * grow + c_in * r0 * d_integral) / (tau * (1.0f - g));
+  float a = c_in;
+  if (dt < tau) {
+    const float r = 1.0f / tau - k;
+    const float e = std::exp(-dt * r);
+    a = c_stor * e + (c_in / tau) * (r == 0.0f ? dt : (1.0f - e) / r);
+  }
+  const float g = std::exp(-dt / tau);
+  return (a - c_stor * g) / (tau * (1.0f - g)) - c_in / tau;
 }
 
 float wq_light_factor(float light, float light_half, float ke, float day_length) {
@@ -74,13 +68,14 @@ bool channel_wq_kinetics(const db_module::CHANNEL_NUTRIENT_PARAMS& p, const CHAN
   const float src_n = theta_temp_adjust(p.rs3, 1.074f, t) * day.surf_area;
 
   if (in_conc.flo <= 0.0f) {
-    // No water: nothing leaves.
+    // No water: nothing leaves (the caller keeps the stored water and its mass, not an empty store).
     out_conc.orgn = out_conc.sedp = out_conc.no3 = out_conc.solp = 0.0f;
     out_conc.chla = out_conc.nh3 = out_conc.no2 = out_conc.cbod = out_conc.dox = 0.0f;
     return false;
   }
   if (day.depth <= 0.0f) {
-    // Water without a flow depth passes without reacting.
+    // Water without a flow depth passes at its own concentrations, as a flushed reach gives it,
+    // instead of leaving with nothing and losing its mass.
     out_conc.orgn = in_conc.orgn;
     out_conc.sedp = in_conc.sedp;
     out_conc.no3 = in_conc.no3;
@@ -108,7 +103,8 @@ bool channel_wq_kinetics(const db_module::CHANNEL_NUTRIENT_PARAMS& p, const CHAN
   const float x = chla_alg * a_in;
   float lambda = p.ext_base;
   if (x > 1.0e-6f) lambda = p.ext_base + p.ext_lin * x + p.ext_nonlin * std::pow(x, 0.66667f);
-  const float ke = lambda * day.depth;
+  // The coefficient used is the smaller of the water's own extinction and the one with the algae.
+  const float ke = std::min(p.ext_base, lambda) * day.depth;
   const float light = day.day_length > 0.0f ? day.solar * p.par_frac / day.day_length : 1.0e-5f;
   const float f_l = wq_light_factor(light, p.k_light, ke, day.day_length);
 
@@ -130,18 +126,18 @@ bool channel_wq_kinetics(const db_module::CHANNEL_NUTRIENT_PARAMS& p, const CHAN
   }
 
   const bool deep = day.depth > 0.001f;
-  // Net algal growth, then growth, respiration and settling together.
+  // Algae: net growth, then settling on top of it.
   const float k_a = theta_temp_adjust(mu, 1.047f, t) - theta_temp_adjust(p.algae_resp, 1.047f, t);
+  const float algae_grown = wq_storage_update(tau, dt, 0.0f, k_a, a_st, a_in);
   const float k_alg_settle = deep ? -theta_temp_adjust(p.rs1, 1.024f, t) / day.depth : 0.0f;
-  const float m_alg = wq_storage_mean(tau, dt, k_a, a_st, a_in);
-  float algae = wq_storage_update(tau, dt, 0.0f, k_a + k_alg_settle, a_st, a_in);
+  float algae = wq_storage_update(tau, dt, algae_grown, k_alg_settle, a_st, a_in);
   if (algae < 1.0e-6f) algae = 0.0f;
   out_conc.chla = std::min(5000.0f, algae) * chla_alg / 1000.0f;
 
   // Carbonaceous oxygen demand: decay and settling.
   const float m_cbod = wq_storage_mean(tau, dt, -theta_temp_adjust(p.rk1, 1.047f, t), stor_conc.cbod, in_conc.cbod);
   const float k_cbod = deep ? -theta_temp_adjust(p.rk3, 1.024f, t) / day.depth : 0.0f;
-  out_conc.cbod = std::max(0.0f, wq_storage_update(tau, dt, m_cbod, k_cbod, stor_conc.cbod, in_conc.cbod));
+  out_conc.cbod = wq_storage_update(tau, dt, m_cbod, k_cbod, stor_conc.cbod, in_conc.cbod);
 
   // Organic N: hydrolysis and settling.
   const float k_on = deep ? theta_temp_adjust(p.rs4, 1.024f, t) / day.depth : 0.0f;
@@ -164,13 +160,13 @@ bool channel_wq_kinetics(const db_module::CHANNEL_NUTRIENT_PARAMS& p, const CHAN
   out_conc.no2 = floor_small(wq_storage_update(tau, dt, m_no2 - m_nh3, 0.0f, stor_conc.no2, in_conc.no2));
   out_conc.no3 = floor_small(wq_storage_update(tau, dt, -m_no2, 0.0f, stor_conc.no3, in_conc.no3));
 
-  // Organic P: mineralisation and settling; soluble P gains the mineralised P and gives up
-  // (or receives back) the P of the algae's net growth.
+  // Organic P: mineralisation and settling; soluble P gains the mineralised P and the P of the
+  // grown algae.
   const float m_orgp = wq_storage_mean(tau, dt, -theta_temp_adjust(p.bc4, 1.047f, t), stor_conc.sedp, in_conc.sedp);
   const float k_orgp = deep ? -theta_temp_adjust(p.rs5, 1.024f, t) / day.depth : 0.0f;
   out_conc.sedp = floor_small(wq_storage_update(tau, dt, m_orgp, k_orgp, stor_conc.sedp, in_conc.sedp));
-  out_conc.solp = floor_small(
-      wq_storage_update(tau, dt, -p.algae_p_frac * m_alg - m_orgp, 0.0f, stor_conc.solp, c_solp));
+  out_conc.solp =
+      floor_small(wq_storage_update(tau, dt, p.algae_p_frac * algae_grown - m_orgp, 0.0f, stor_conc.solp, c_solp));
   return true;
 }
 

@@ -16,14 +16,14 @@ float oxygen_saturation(float temp);
 // Concentration at the end of a step of length dt in a well-mixed reach whose residence time is
 // tau (same unit as dt), fed at concentration c_in, starting from c_stor, with a source term
 // (concentration per unit time) and a first-order rate k (positive grows, negative decays).
-// The exact solution for every dt: it tends to the reacting steady state
-// (c_in / tau + source) / (1 / tau - k) when dt is long against tau. A residence time of 0
-// passes the inflow concentration.
+// When the residence is no longer than the step (dt >= tau, tau <= 0 included) the reach is
+// flushed within the step and the result is c_in; otherwise
+// c_stor e + (c_in / tau + source) / (1 / tau - k) (1 - e), e = exp(-dt (1 / tau - k)).
 float wq_storage_update(float tau, float dt, float source, float k, float c_stor, float c_in);
 
-// Mean reaction rate over the step (concentration per unit time): the difference between the
-// reacting and the non-reacting end values of wq_storage_update, over tau x (1 - exp(-dt / tau)).
-// 0 when k is 0 or tau is 0.
+// Mean reaction rate over the step (concentration per unit time): with a the end value of
+// wq_storage_update without its source (c_in when dt >= tau) and g = exp(-dt / tau),
+// (a - c_stor g) / (tau (1 - g)) - c_in / tau. 0 when tau or dt is 0 or less.
 float wq_storage_mean(float tau, float dt, float k, float c_stor, float c_in);
 
 // Light-limitation factor of algal growth: the day-length share of the Beer-Lambert mean light
@@ -43,7 +43,9 @@ struct CHANNEL_WQ_DAY {
 // One day's kinetics. `in_conc` and `stor_conc` hold concentrations (flo the volume, m3);
 // the inflow's dissolved oxygen is clamped to [0.001, 30] mg/L in place. Writes the
 // temperature and the nine water-quality concentrations of `out_conc` and leaves its flow and
-// sediment alone. Returns false when the kinetics do not run: without inflow the outflow
+// sediment alone. The residence never exceeds the day, so the outflow carries the inflow's
+// concentrations with the bed's release of ammonia and soluble P, the chlorophyll-a cap and the
+// floors of 1e-6 mg/L; the stored water keeps its own mass for the storage routing. Returns false when the kinetics do not run: without inflow the outflow
 // concentrations are 0, without a flow depth they are the inflow's; the caller keeps the
 // stored water and its mass either way.
 bool channel_wq_kinetics(const db_module::CHANNEL_NUTRIENT_PARAMS& p, const CHANNEL_WQ_DAY& day,

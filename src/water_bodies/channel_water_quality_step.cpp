@@ -36,7 +36,8 @@ void channel_water_quality() {
     day.solar = w.solar;
     day.day_length = w.day_length;
   }
-  // Without inflow nothing reacts and nothing leaves; the stored water and its mass stay.
+  // Without inflow nothing reacts and nothing leaves; the stored water keeps its mass instead of
+  // being emptied, which would lose what it holds.
   if (!channel_wq::channel_wq_kinetics(nutrient_record(vkm::inut), day, vkm::ht_in_conc,
                                                   vkm::ch_stor(vkm::ich), vkm::ht_out) &&
       vkm::ht_in_conc.flo <= 0.0f) {

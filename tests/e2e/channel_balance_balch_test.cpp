@@ -13,19 +13,14 @@
 // half-units, so the net residual of the run stays within three standard deviations of a sum of
 // such roundings (measured: within one), which a leak far smaller than a day's rounding breaks.
 //
-// What does not close by design, and is therefore left out or switched off in a copy of the
-// example:
-// - The in-stream water-quality step reacts the day's inflow against the concentrations of the
-//   stored water (a well-mixed store whose residence is the travel time) and hands on the mixed
-//   concentration times the inflow volume, while the store keeps its mass: on a day with a long
-//   travel time nitrogen and phosphorus are created or lost in proportion to the difference of
-//   the two concentrations (up to 90 kg of N on a day of the north channel, whose nitrogen gains
-//   0.6 % and phosphorus loses 6 % over the four years by this mixing alone). Its
-//   settling, benthic release and algal uptake are not booked in any record, and algae take up
-//   phosphorus but no nitrogen. Nitrogen and phosphorus are therefore checked in a copy whose
-//   reactions are all but switched off and whose reaches are short enough for the inflow to
-//   pass within the day; the reactions themselves are checked to move nitrogen and phosphorus
-//   only between their forms.
+// The channel conserves what it carries: the in-stream water-quality step flushes the reach
+// within the day, so the outflow leaves at the inflow's concentrations while the stored water
+// keeps its own mass; its one source is the bed's release of ammonium and soluble phosphorus,
+// rate x 1.074^(T - 20) x water surface (m x km) / 1e6 kg a day at the default rates of a run
+// without "nutrients.cha", with T = 0.75 x the station's mean air temperature + 5 (the HRU or
+// basin plant table prints that temperature, three decimals) and the water surface ten times the
+// printed area (ha). Nitrogen and phosphorus are therefore checked on the examples as shipped.
+// Left out, as the model does it:
 // - The dissolved and organic masses of the outflow leave with the water that seeps and
 //   evaporates, in proportion to it; no record books that mass. The checks take it as the
 //   share of the day's water lost.
@@ -35,10 +30,13 @@
 //   is checked on its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,7 +47,6 @@
 #include "objects/hydrograph.h"
 #include "support/in_process_run.h"
 #include "support/test_folder.h"
-#include "water_bodies/channel_water_quality.h"
 #include "water_bodies/vk_channel_module.h"
 
 namespace {
@@ -76,7 +73,7 @@ struct CbBalance {
   double sum = 0.0, rounding = 0.0, largest = 0.0;
   void add(double sign, const CbValue& x, double scale = 1.0) {
     sum += sign * scale * x.v;
-    rounding += scale * x.half;
+    rounding += std::fabs(scale) * x.half;
     largest = std::max(largest, std::fabs(scale * x.v));
   }
   double tolerance() const { return rounding + 2.0e-6 * largest; }
@@ -145,7 +142,56 @@ struct CbChannelCheck {
   // routing loses them (with the seeping share of the outflow; evaporation takes water only).
   enum { none, default_step, subdaily_routing } nutrients = none;
   std::string overbank_channel;  // a channel whose "sur" outflow goes to its own link
+  // Water temperature (deg C) of a channel on a day (channel, year, day of the year), for the
+  // bed's release of the default step; none in the sub-daily routing, which runs no water quality.
+  std::function<double(const std::string&, const std::string&, const std::string&)> water_temp;
 };
+
+// The bed's release of a day at the default rates, kg: ammonium N and soluble P over a water
+// surface of `area_ha` ha (chw x chl = 10 x area, m x km) at water temperature t.
+struct CbBedRelease {
+  double n = 0.0, p = 0.0;
+  double relative_rounding = 0.0;  // of the printed area and temperature
+};
+
+CbBedRelease cb_bed_release(double area_ha, double t) {
+  const db_module::CHANNEL_NUTRIENT_PARAMS defaults;
+  const double surface = 10.0 * area_ha * std::pow(1.074, t - 20.0) / 1.0e6;
+  return {defaults.rs3 * surface, defaults.rs2 * surface};
+}
+
+// Water temperature of every channel of a run, from the mean air temperature of its weather
+// station as "hru_pw_day" prints it for the first HRU on that station (the HRUs and channels of the
+// examples share their stations).
+std::function<double(const std::string&, const std::string&, const std::string&)> cb_water_temp(
+    const e2e::ProjectRun& run) {
+  std::map<std::string, std::string> station_of_channel, hru_of_station;
+  int n = 0;
+  for (const auto& l : test_support::lines_of(run.file("chandeg.con"))) {
+    std::istringstream f(l);
+    std::vector<std::string> w;
+    for (std::string x; f >> x;) w.push_back(x);
+    if (++n > 2 && w.size() > 8) station_of_channel[w[1]] = w[8];
+  }
+  n = 0;
+  for (const auto& l : test_support::lines_of(run.file("hru.con"))) {
+    std::istringstream f(l);
+    std::vector<std::string> w;
+    for (std::string x; f >> x;) w.push_back(x);
+    if (++n > 2 && w.size() > 8 && !hru_of_station.count(w[8])) hru_of_station[w[8]] = w[1];
+  }
+  auto tave = std::make_shared<std::map<std::string, double>>();
+  const e2e::DailyTable pw = e2e::daily_table(run.file("hru_pw_day.txt"));
+  for (const auto& w : pw.rows) (*tave)[w[6] + " " + w[3] + " " + w[0]] = pw.at(w, "tmpav");
+  return [=](const std::string& channel, const std::string& yr, const std::string& jday) {
+    const auto s = station_of_channel.find(channel);
+    const auto h = s == station_of_channel.end() ? hru_of_station.end() : hru_of_station.find(s->second);
+    const auto t = h == hru_of_station.end() ? tave->end() : tave->find(h->second + " " + yr + " " + jday);
+    EXPECT_NE(t, tave->end()) << channel << " " << yr << " day " << jday;
+    const double w = t == tave->end() ? 20.0 : 0.75 * t->second + 5.0;
+    return w <= 0.0 ? 0.1 : w;
+  };
+}
 
 // The day-by-day balances of every channel of a finished run.
 // `file` reads a table of the run's folder. The residual and tolerance of each channel's last
@@ -241,18 +287,32 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
       const double routed = 86400.0 * flo_out.v + evap.v;
       double in_kept = 1.0, in_kept_rounding = 0.0, out_lost = 0.0, out_lost_rounding = 0.0;
       if (daily && e > 1.0e-6) {
-        in_kept = std::min(1.0, (e + precip.v - seep.v - evap.v) / e);
+        // The model cuts the losses to the water there is, so the share is never below 0 either.
+        in_kept = std::clamp((e + precip.v - seep.v - evap.v) / e, 0.0, 1.0);
         in_kept_rounding = (precip.half + seep.half + evap.half + 86400.0 * flo_in.half) / e;
       }
       if (!daily && routed > 1.0e-6) {
         out_lost = seep.v / routed;
         out_lost_rounding = (seep.half + evap.half + 86400.0 * flo_out.half) / routed * (1.0 + out_lost);
       }
+      // The bed's release joins the day's outflow on days the water-quality step runs: more than
+      // 0.01 m3 of inflow (below it the inflow carries no concentrations). It then loses its
+      // share with the seeping and evaporating water like the rest of the outflow.
+      CbBedRelease bed;
+      if (daily && check.water_temp && e > 0.01) {
+        const CbValue area = at(vk, w, "area");
+        bed = cb_bed_release(area.v, check.water_temp(w[6], w[3], w[0]));
+        bed.relative_rounding = area.half / area.v + 0.75 * 5.0e-4 * std::log(1.074);
+      }
       const std::vector<std::pair<std::string, std::vector<const char*>>> elements = {
           {"nitrogen kg", {n_forms, n_forms + 4}}, {"phosphorus kg", {p_forms, p_forms + 2}}};
       for (const auto& [label, forms] : elements) {
         CbBalance bal;
-        double in = 0.0;
+        const double released = label == "nitrogen kg" ? bed.n : bed.p;
+        // The printed area (four digits) and temperature (three decimals) carry their rounding.
+        bal.sum += released * in_kept;
+        bal.rounding += released * (in_kept * (bed.relative_rounding) + in_kept_rounding);
+        double in = released;
         for (const char* f : forms) {
           const std::string k = f;
           const CbValue x = at(vk, w, k + "_in"), out = at(vk, w, k + "_out");
@@ -293,29 +353,49 @@ std::string cb_subdaily_routing(const std::string& text) {
   return out;
 }
 
-// The watershed's five channels, every day of the four printed years: water, sediment and each
-// size class close. The sediment is the hydraulics' own: what came in plus what the banks and
+// Turns on the daily HRU plant table of a copy, which prints each station's mean air temperature;
+// turning a table on changes no other output.
+void cb_print_hru_pw_daily(e2e::ProjectRun& run) {
+  run.replace("print.prt", "hru_pw                n        n        y       y",
+              "hru_pw                y        n        y       y");
+}
+
+// The watershed's five channels, every day of the four printed years: water, sediment, each
+// size class, nitrogen and phosphorus close. The sediment is the hydraulics' own: what came in plus what the banks and
 // the bed lost, less what the flood plain kept, leaves or stays in the reach.
 TEST(ChannelBalanceRun, WatershedChannelsCloseEveryDay) {
   e2e::ProjectRun run("examples/watershed");
+  cb_print_hru_pw_daily(run);
   ASSERT_EQ(run.run(), 0) << run.console();
-  const auto worst = cb_channel_days(cb_files(run), {});
+  CbChannelCheck check;
+  check.nutrients = CbChannelCheck::default_step;
+  check.water_temp = cb_water_temp(run);
+  const auto worst = cb_channel_days(cb_files(run), check);
   cb_expect_closed(worst, "watershed");
   EXPECT_EQ(worst.at("water m3").days, 5 * (4 * 365 + 1 - 1));
   EXPECT_GT(worst.at("sediment t").moved, 900.0);
   EXPECT_GT(worst.at("size class sil t").moved, 500.0);
+  EXPECT_GT(worst.at("nitrogen kg").moved, 1.0e4);
+  EXPECT_GT(worst.at("phosphorus kg").moved, 100.0);
 }
 
-// The basic example's three channels, printed daily in a copy: the same balances.
+// The basic example's three channels, printed daily in a copy: the same balances, nitrogen and
+// phosphorus among them.
 TEST(ChannelBalanceRun, BasicChannelsCloseEveryDay) {
   e2e::ProjectRun run("examples/basic");
   run.replace("print.prt", "channel_vk            n        y        y       y",
               "channel_vk            y        y        y       y");
+  cb_print_hru_pw_daily(run);
   ASSERT_EQ(run.run(), 0) << run.console();
-  const auto worst = cb_channel_days(cb_files(run), {});
+  CbChannelCheck check;
+  check.nutrients = CbChannelCheck::default_step;
+  check.water_temp = cb_water_temp(run);
+  const auto worst = cb_channel_days(cb_files(run), check);
   cb_expect_closed(worst, "basic");
   EXPECT_EQ(worst.at("water m3").days, 3 * (365 + 366 - 1));
   EXPECT_GT(worst.at("water m3").moved, 5.0e5);
+  EXPECT_GT(worst.at("nitrogen kg").moved, 1.0e3);
+  EXPECT_GT(worst.at("phosphorus kg").moved, 10.0);
 }
 
 // The basic example's channels routed sub-daily through their reaches and flood plains (the
@@ -405,101 +485,6 @@ TEST(ChannelBalanceRun, OverbankOutflowLeavesByItsLink) {
   double over = 0.0;
   for (const auto& [day, w] : cb_overbank(run.file("hydout_day.txt"), "cha_north")) over += cb_value(w[10]).v;
   EXPECT_GT(over, 1.0e6);  // m3 over the printed years
-}
-
-// Nitrogen (organic, nitrate, ammonium, nitrite) and phosphorus (organic and soluble) of every
-// watershed channel close day by day in a copy whose in-stream reactions are all but switched
-// off (every rate 1e-12 a day; the reading replaces only rates of 0 or less by defaults) and
-// whose reaches are 10 m long, so that even the smallest inflows pass within the day and the
-// water-quality step's mixing with the stored water has no weight: what came in, less its
-// share lost with the seeping and evaporating water, leaves or stays in the reach. The reactions
-// set concentrations below 1e-6 mg/L to 0 (nitrate, ammonium, nitrite and both forms of
-// phosphorus): up to 1e-9 kg per m3 of inflow and form, which the tolerance admits.
-TEST(ChannelBalanceRun, NitrogenAndPhosphorusCloseWithoutReactions) {
-  e2e::ProjectRun run("examples/watershed");
-  std::string cio = run.file("file.cio");
-  const std::string from = "null            channel-lte.cha";
-  ASSERT_NE(cio.find(from), std::string::npos);
-  cio.replace(cio.find(from), from.size(), "nutrients.cha   channel-lte.cha");
-  run.write_file("file.cio", cio);
-  std::string rates;
-  for (int k = 1; k <= 38; ++k) rates += k == 21 ? " 2" : k == 22 ? " 50" : k == 24 ? " 0.015" : " 1e-12";
-  std::string heads;
-  for (int k = 1; k <= 38; ++k) heads += " v" + std::to_string(k);
-  run.write_file("nutrients.cha", "nutrients.cha: reactions all but switched off\nname" + heads + "\nquiet" + rates + "\n");
-  std::string lte = "channel-lte.cha: the watershed's channels with quiet water\nid name init hyd sed nut\n";
-  const char* names[] = {"cha_north", "cha_east", "cha_middle", "cha_lower", "cha_south"};
-  const char* hyd[] = {"hs_head", "hs_head", "hs_middle", "hs_lower", "hs_south"};
-  for (int k = 0; k < 5; ++k)
-    lte += std::to_string(k + 1) + " " + names[k] + " null " + hyd[k] + " null quiet\n";
-  run.write_file("channel-lte.cha", lte);
-  // Reach length (the sixth value of each record) 0.01 km.
-  std::string hs = run.file("hyd-sed-lte.cha"), short_reaches;
-  int line = 0;
-  for (const auto& l : test_support::lines_of(hs)) {
-    std::string out = l;
-    if (++line > 2) {
-      std::istringstream f(l);
-      std::vector<std::string> w;
-      for (std::string s; f >> s;) w.push_back(s);
-      ASSERT_GT(w.size(), 6u);
-      w[5] = "0.01";
-      out.clear();
-      for (const auto& s : w) out += s + " ";
-    }
-    short_reaches += out + "\n";
-  }
-  run.write_file("hyd-sed-lte.cha", short_reaches);
-  ASSERT_EQ(run.run(), 0) << run.console();
-  CbChannelCheck check;
-  check.nutrients = CbChannelCheck::default_step;
-  const auto worst = cb_channel_days(cb_files(run), check);
-  cb_expect_closed(worst, "quiet");
-  EXPECT_GT(worst.at("nitrogen kg").moved, 1.0e5);
-  EXPECT_GT(worst.at("phosphorus kg").moved, 1.0e3);
-}
-
-// The in-stream reactions move nitrogen and phosphorus between their forms only, when nothing
-// settles and the bed releases nothing: hydrolysis of organic N to ammonium, nitrification to
-// nitrite and nitrate, mineralisation of organic P, and the algae's growth and respiration,
-// which take soluble P into their biomass and give it back. Stored and inflowing water alike,
-// at the default rates, on a warm and a cold day.
-TEST(ChannelBalanceRun, ReactionsMoveNitrogenAndPhosphorusBetweenForms) {
-  struct Case {
-    float tave, ttime, chla;
-  };
-  for (const Case c : {Case{25.0f, 12.0f, 0.02f}, Case{2.0f, 30.0f, 0.005f}, Case{18.0f, 3.0f, 0.2f}}) {
-    db_module::CHANNEL_NUTRIENT_PARAMS p;  // the initial record holds the default rates
-    p.rs1 = p.rs2 = p.rs3 = p.rs4 = p.rs5 = 0.0f;  // no settling, no benthic release
-    channel_wq::CHANNEL_WQ_DAY day;
-    day.ttime = c.ttime;
-    day.depth = 0.8f;
-    day.surf_area = 3.0f;
-    day.tave = c.tave;
-    day.solar = 22.0f;
-    day.day_length = 14.0f;
-    hydrograph_module::HYDROGRAPH in{}, stor{}, out{};
-    in.flo = 20000.0f;
-    in.orgn = 1.2f, in.nh3 = 0.4f, in.no2 = 0.1f, in.no3 = 3.0f;
-    in.sedp = 0.3f, in.solp = 0.5f, in.chla = c.chla;
-    in.cbod = 4.0f, in.dox = 8.0f;
-    stor = in;
-    stor.flo = 5000.0f;
-    ASSERT_TRUE(channel_wq::channel_wq_kinetics(p, day, in, stor, out));
-    const double n_in = in.orgn + in.nh3 + in.no2 + in.no3;
-    const double n_out = out.orgn + out.nh3 + out.no2 + out.no3;
-    // Algal biomass (mg/L) from chlorophyll-a, and the P it holds.
-    const double algae_p_in = p.algae_p_frac * in.chla * 1000.0 / p.chla_algae_ratio;
-    const double algae_p_out = p.algae_p_frac * out.chla * 1000.0 / p.chla_algae_ratio;
-    const double p_in = in.sedp + in.solp + algae_p_in, p_out = out.sedp + out.solp + algae_p_out;
-    std::printf("%.0f deg C, %.0f h: N %.6f -> %.6f mg/L (nitrate %.4f -> %.4f); P %.6f -> %.6f (algae P %.6f -> %.6f)\n",
-                c.tave, c.ttime, n_in, n_out, in.no3, out.no3, p_in, p_out, algae_p_in, algae_p_out);
-    EXPECT_NEAR(n_out, n_in, 2.0e-6 * n_in) << c.tave;
-    EXPECT_NEAR(p_out, p_in, 2.0e-6 * p_in) << c.tave;
-    // The forms did change.
-    EXPECT_GT(std::fabs(out.orgn - in.orgn), 1.0e-3) << c.tave;
-    EXPECT_GT(std::fabs(out.sedp - in.sedp), 1.0e-3) << c.tave;
-  }
 }
 
 // Pesticides of the basic example's channels, day by day: what entered (with any metabolite

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "control/time_module.h"
 #include "hru/hru_module.h"
@@ -21,6 +24,7 @@
 #include "linkage/qlnk_link.h"
 #include "linkage/qlnk_module.h"
 #include "objects/objects_module.h"
+#include "platform/units.h"
 #include "support/karstel_run.h"
 #include "support/test_folder.h"
 #include "water_bodies/vk_channel_module.h"
@@ -114,6 +118,7 @@ TEST(QlnkDailyCoupled, SeepageFromANearlyDryChannelIsNoMoreThanItHolds) {
   vk::vk_ch(1).chw = 5.0f;
   vk::vk_ch(1).chd = 2.0f;
   hru_module::perc.allocate(1, 1, 0.0f);
+  plat::open_unit(qlnk_module::QLNK_LOG_UNIT, "qlnk_log", plat::output_options());
 
   struct Day {
     float held;                 // channel water before the day, m3
@@ -152,6 +157,36 @@ TEST(QlnkDailyCoupled, SeepageFromANearlyDryChannelIsNoMoreThanItHolds) {
   plat::close_all_units();
   for (double p : test_support::percent_discrepancies(test_support::read_file("karstel.lst")))
     EXPECT_LT(std::abs(p), 0.01);
+
+  // The linkage log gives the limit its reason: one line on day 1, the channel's 30 m3 and the
+  // fraction 30 / 120 = 0.25 of its conductances kept (the stress period's re-application of the
+  // day's writes adds none); none on day 2.
+  std::vector<std::string> limits;
+  int day_of_line = 0;
+  for (const auto& l : test_support::lines_of(test_support::read_file("qlnk_log"))) {
+    if (l.find("running qlnk for time:") != std::string::npos) ++day_of_line;
+    if (l.find("seepage limited to the water held:") != std::string::npos) {
+      EXPECT_EQ(day_of_line, 1) << l;
+      limits.push_back(l);
+    }
+  }
+  ASSERT_EQ(limits.size(), 1u);
+  std::istringstream f(limits[0].substr(limits[0].find(':') + 1));
+  std::string what, held_label, fraction_label;
+  int n = 0;
+  float held = 0.0f, kept = 0.0f;
+  f >> what >> n;
+  std::string word;
+  while (f >> word && word != "m3:") held_label += word + " ";
+  f >> held;
+  while (f >> word && word != "kept:") fraction_label += word + " ";
+  f >> kept;
+  EXPECT_EQ(what, "channel");
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(held_label, "water held ");
+  EXPECT_EQ(fraction_label, "fraction ");
+  EXPECT_FLOAT_EQ(held, 30.0f);
+  EXPECT_FLOAT_EQ(kept, 0.25f);
 }
 
 }  // namespace

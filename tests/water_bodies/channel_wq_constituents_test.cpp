@@ -126,14 +126,13 @@ TEST(ChannelWqStep, NoInflowKeepsTheStoredWater) {
   EXPECT_FLOAT_EQ(vkm::ch_stor(1).no3, 2.0f);
   EXPECT_EQ(vkm::jrch, 1);
 
-  // With inflow the kinetics run on the stored concentrations.
+  // With inflow the reach is flushed within the day: the inflow's nitrate leaves.
   vkm::ht_in_conc.flo = 1000.0f;
   vkm::ht_in_conc.no3 = 4.0f;
   vkm::ht_in_conc.dox = 8.0f;
   vkm::ht_out = {};
   vkm::ht_out.flo = 1000.0f;
   channel_water_quality();
-  EXPECT_GT(vkm::ht_out.no3, 2.0f);
-  EXPECT_LT(vkm::ht_out.no3, 4.0f);
+  EXPECT_FLOAT_EQ(vkm::ht_out.no3, 4.0f);
   EXPECT_FLOAT_EQ(vkm::ht_out.flo, 1000.0f);
 }

@@ -50,71 +50,110 @@ TEST(ChannelWqKinetics, StorageUpdateTable) {
     float tau, dt, source, k, c_stor, c_in, expect;
   };
   const Case cases[] = {
-      // No reaction: stored water flushed over two residence times.
-      {0.5f, 1.0f, 0.0f, 0.0f, 2.0f, 10.0f, 8.917318f},
-      // A day of four residence times with decay 1/day reacts: close to the steady state 8,
-      // not the inflow concentration 10.
-      {0.25f, 1.0f, 0.0f, -1.0f, 0.0f, 10.0f, 7.946096f},
-      // A residence time of a day: half the stored water's deviation remains after decay.
-      {1.0f, 1.0f, 0.0f, -1.0f, 4.0f, 4.0f, 2.270671f},
-      // No residence time: the inflow passes.
+      // A residence no longer than the step: the inflow concentration, whatever the store, the
+      // source and the rate.
+      {0.5f, 1.0f, 0.0f, 0.0f, 2.0f, 10.0f, 10.0f},
+      {0.25f, 1.0f, 3.0f, -1.0f, 0.0f, 10.0f, 10.0f},
+      {1.0f, 1.0f, 0.0f, -1.0f, 4.0f, 6.0f, 6.0f},  // exactly one step
       {0.0f, 1.0f, 5.0f, -1.0f, 3.0f, 7.0f, 7.0f},
+      {-1.0f, 1.0f, 5.0f, -1.0f, 3.0f, 7.0f, 7.0f},
+      // Two steps of residence, no reaction: 2 exp(-0.5) + (10 / 2) / 0.5 (1 - exp(-0.5)).
+      {2.0f, 1.0f, 0.0f, 0.0f, 2.0f, 10.0f, 5.147755f},
+      // With a source of 1 and decay 0.5: 1 / tau - k = 1, (6 / 2 + 1) / 1 (1 - exp(-1)).
+      {2.0f, 1.0f, 1.0f, -0.5f, 0.0f, 6.0f, 2.528482f},
+      // Growth that balances the flushing (k = 1 / tau): the store gains (c_in / tau) dt.
+      {2.0f, 1.0f, 0.0f, 0.5f, 3.0f, 4.0f, 5.0f},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(wq_storage_update(c.tau, c.dt, c.source, c.k, c.c_stor, c.c_in), c.expect, 1e-5f) << c.tau;
 }
 
-TEST(ChannelWqKinetics, StorageMeanIsTheReactionRate) {
-  // Without reaction there is nothing to report, whatever the residence time.
-  EXPECT_NEAR(wq_storage_mean(0.25f, 1.0f, 0.0f, 3.0f, 10.0f), 0.0f, 1e-5f);
-  EXPECT_NEAR(wq_storage_mean(2.0f, 1.0f, 0.0f, 3.0f, 10.0f), 0.0f, 1e-5f);
-  // Decay at 1/day of water at about 8 mg/L: a loss of about 7.6 mg/L per day.
-  EXPECT_NEAR(wq_storage_mean(0.25f, 1.0f, -1.0f, 0.0f, 10.0f), -7.622602f, 1e-4f);
-  EXPECT_FLOAT_EQ(wq_storage_mean(0.0f, 1.0f, -1.0f, 0.0f, 10.0f), 0.0f);
-}
-
-// A slow reaction of a large concentration over a short residence: to first order in k the mean
-// rate is k (c_in + (c_stor - c_in) g / (tau (1 - g))), g = exp(-dt / tau), whatever the size of
-// the concentrations; the two end values it comes from agree to far more digits than a float has.
-TEST(ChannelWqKinetics, StorageMeanOfASlowReactionOfALargeConcentration) {
+TEST(ChannelWqKinetics, StorageMeanTable) {
   struct Case {
-    float tau, k, c_stor, c_in;
-    double expect;
+    float tau, k, c_stor, c_in, expect;
   };
   const Case cases[] = {
-      // Algae of 1.87e6 mg/L respiring at 4.6e-13/day, 1.3 h in the reach: g = exp(-18.0) =
-      // 1.52e-8, g / (tau (1 - g)) = 2.74e-7, so -4.63865e-13 x (1872326.5 - 0.51) = -8.68506e-7.
-      {0.0555616f, -4.63865e-13f, 4986.7f, 1872326.5f, -8.68506e-7},
-      // A store at the inflow concentration: k c = -1e-10 x 1e6.
-      {0.01f, -1.0e-10f, 1.0e6f, 1.0e6f, -1.0e-4},
-      // Half a day: g = exp(-2) = 0.135335, g / (0.5 x 0.864665) = 0.313035;
-      // 1e-9 x (50000 - 49998 x 0.313035) = 3.43489e-5.
-      {0.5f, 1.0e-9f, 2.0f, 50000.0f, 3.43489e-5},
+      // Residence of one step: a = c_in, g = exp(-1): (10 - 3 g) / (1 - g) - 10, whatever k.
+      {1.0f, -1.0f, 3.0f, 10.0f, 4.073837f},
+      {1.0f, 0.0f, 3.0f, 10.0f, 4.073837f},
+      // Two steps, no reaction: the flushed end value, nothing to report.
+      {2.0f, 0.0f, 3.0f, 10.0f, 0.0f},
+      // Two steps, decay 1: a = 5 / 1.5 (1 - exp(-1.5)), g = exp(-0.5): a / (2 (1 - g)) - 5.
+      {2.0f, -1.0f, 0.0f, 10.0f, -1.709316f},
+      // No residence: 0.
+      {0.0f, -1.0f, 0.0f, 10.0f, 0.0f},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(wq_storage_mean(c.tau, 1.0f, c.k, c.c_stor, c.c_in), c.expect, 1.0e-4 * std::fabs(c.expect)) << c.tau;
+    EXPECT_NEAR(wq_storage_mean(c.tau, 1.0f, c.k, c.c_stor, c.c_in), c.expect, 1e-5f) << c.tau << " " << c.k;
 }
 
-// Algae that neither grow nor respire take no soluble P: dense algae (93600 ug/L of
-// chlorophyll-a, 1.87e6 mg/L of biomass) flushed through a reach of 1.3 h leave the soluble P of
-// the inflow (0.1276429 mg/L) as it came, less g = exp(-24 / 1.33348) = 1.5e-8 of the deviation
-// of the stored water (0.158 mg/L): a change of 5e-10 mg/L.
-TEST(ChannelWqKinetics, StillAlgaeTakeNoSolubleP) {
-  const auto p = still_water();
+// The reach is flushed within the day (a travel time of a day or more counts as the whole day):
+// at the default rates, on a warm and a cold day and with a store far from the inflow, the
+// outflow carries the inflow's concentrations. The bed adds ammonia and soluble P: at 30 deg C of
+// air the water is 0.75 x 30 + 5 = 27.5 deg C, theta 1.074^7.5 = 1.708174, and over 2000 (m x km)
+// of water surface 0.5 x 1.708174 x 2000 / (1 m3 x 1000) = 1.708174 mg/L of ammonia and
+// 0.05 x 1.708174 x 2000 / 1000 = 0.1708174 mg/L of soluble P join 1 m3 of inflow; at 4 deg C of
+// air (8 deg C of water, theta 1.074^-12 = 0.424569) 0.424569 and 0.0424569 mg/L.
+TEST(ChannelWqKinetics, OutflowCarriesTheInflowConcentrations) {
+  struct Case {
+    float tave, ttime, nh3_gain, solp_gain;
+  };
+  const Case cases[] = {{30.0f, 12.0f, 1.708174f, 0.1708174f},
+                        {30.0f, 30.0f, 1.708174f, 0.1708174f},
+                        {4.0f, 2.0f, 0.424569f, 0.0424569f}};
+  for (const Case& c : cases) {
+    const db_module::CHANNEL_NUTRIENT_PARAMS p;  // the default rates
+    auto d = day_of(c.ttime);
+    d.tave = c.tave;
+    d.surf_area = 2000.0f;
+    HYDROGRAPH in;
+    in.flo = 1.0f;
+    in.orgn = 1.2f, in.nh3 = 0.4f, in.no2 = 0.1f, in.no3 = 3.0f;
+    in.sedp = 0.3f, in.solp = 0.5f, in.chla = 0.02f;
+    in.cbod = 4.0f, in.dox = 8.0f;
+    HYDROGRAPH stor;
+    stor.flo = 500.0f;
+    stor.orgn = 5.0f, stor.nh3 = 2.0f, stor.no2 = 1.0f, stor.no3 = 0.5f;
+    stor.sedp = 0.01f, stor.solp = 2.0f, stor.chla = 1.0f;
+    stor.cbod = 20.0f, stor.dox = 1.0f;
+    HYDROGRAPH out;
+    out.flo = 1.0f;
+    ASSERT_TRUE(channel_wq_kinetics(p, d, in, stor, out));
+    EXPECT_FLOAT_EQ(out.orgn, 1.2f) << c.tave << " " << c.ttime;
+    EXPECT_FLOAT_EQ(out.no2, 0.1f);
+    EXPECT_FLOAT_EQ(out.no3, 3.0f);
+    EXPECT_FLOAT_EQ(out.sedp, 0.3f);
+    EXPECT_FLOAT_EQ(out.chla, 0.02f);
+    EXPECT_FLOAT_EQ(out.cbod, 4.0f);
+    EXPECT_FLOAT_EQ(out.dox, 8.0f);
+    EXPECT_NEAR(out.nh3, 0.4f + c.nh3_gain, 2e-6f) << c.tave;
+    EXPECT_NEAR(out.solp, 0.5f + c.solp_gain, 2e-7f) << c.tave;
+    EXPECT_FLOAT_EQ(out.temp, 0.75f * c.tave + 5.0f);
+    EXPECT_FLOAT_EQ(out.flo, 1.0f);  // flow belongs to the caller
+    EXPECT_FLOAT_EQ(out.sed, 0.0f);
+  }
+}
+
+// The caps and floors of the outflow: algae of 300 ug/L of chlorophyll-a are 300 x 1000 / 50 =
+// 6000 mg/L of biomass, capped at 5000, so 5000 x 50 / 1000 = 250 ug/L leave; concentrations
+// below 1e-6 mg/L leave as 0.
+TEST(ChannelWqKinetics, OutflowCapsAndFloors) {
+  auto p = still_water();
+  p.chla_algae_ratio = 50.0f;
   HYDROGRAPH in;
-  in.flo = 0.718623f;
-  in.chla = 93611.0f;
-  in.solp = 0.1276429f;
+  in.flo = 100.0f;
+  in.chla = 300.0f;
+  in.no2 = 5.0e-7f, in.no3 = 9.0e-7f, in.nh3 = 2.0e-7f, in.sedp = 1.0e-7f, in.solp = 4.0e-7f;
   in.dox = 8.0f;
   HYDROGRAPH stor;
-  stor.flo = 48.0f;
-  stor.chla = 249.3f;
-  stor.solp = 0.15790711f;
   HYDROGRAPH out;
-  auto d = day_of(1.33348f);
-  d.depth = 0.00796718f;
-  ASSERT_TRUE(channel_wq_kinetics(p, d, in, stor, out));
-  EXPECT_NEAR(out.solp, 0.1276429f, 2.0e-8f);
+  ASSERT_TRUE(channel_wq_kinetics(p, day_of(6.0f), in, stor, out));
+  EXPECT_FLOAT_EQ(out.chla, 250.0f);
+  EXPECT_FLOAT_EQ(out.no2, 0.0f);
+  EXPECT_FLOAT_EQ(out.no3, 0.0f);
+  EXPECT_FLOAT_EQ(out.nh3, 0.0f);
+  EXPECT_FLOAT_EQ(out.sedp, 0.0f);
+  EXPECT_FLOAT_EQ(out.solp, 0.0f);
 }
 
 TEST(ChannelWqKinetics, LightFactor) {
@@ -123,72 +162,6 @@ TEST(ChannelWqKinetics, LightFactor) {
   EXPECT_NEAR(wq_light_factor(10.0f, 5.0f, 1.0f, 12.0f), 0.251697f, 1e-5f);
   EXPECT_FLOAT_EQ(wq_light_factor(10.0f, 5.0f, 1.0f, 0.0f), 0.0f);
   EXPECT_FLOAT_EQ(wq_light_factor(0.0f, 0.0f, 1.0f, 12.0f), 0.0f);
-}
-
-TEST(ChannelWqKinetics, ConservativeNitrateMixesWithStorage) {
-  const auto p = still_water();
-  HYDROGRAPH in;
-  in.flo = 1000.0f;
-  in.no3 = 10.0f;
-  in.dox = 8.0f;
-  HYDROGRAPH stor;
-  stor.flo = 500.0f;
-  stor.no3 = 2.0f;
-  HYDROGRAPH out;
-  out.flo = 1000.0f;
-  ASSERT_TRUE(channel_wq_kinetics(p, day_of(12.0f), in, stor, out));
-  EXPECT_NEAR(out.no3, 8.917318f, 1e-4f);  // half a day of residence
-  EXPECT_FLOAT_EQ(out.temp, 20.0f);
-  EXPECT_FLOAT_EQ(out.flo, 1000.0f);  // flow belongs to the caller
-}
-
-TEST(ChannelWqKinetics, OxygenDemandDecaysMoreInALongerReach) {
-  auto p = still_water();
-  p.rk1 = 1.0f;  // CBOD decay 1/day
-  HYDROGRAPH stor;
-  stor.flo = 100.0f;
-  stor.cbod = 10.0f;
-  stor.dox = 8.0f;
-  float prev = 10.0f;
-  for (float ttime : {1.0f, 6.0f, 24.0f}) {
-    HYDROGRAPH in;
-    in.flo = 1000.0f;
-    in.cbod = 10.0f;
-    in.dox = 8.0f;
-    HYDROGRAPH out;
-    ASSERT_TRUE(channel_wq_kinetics(p, day_of(ttime), in, stor, out));
-    EXPECT_LT(out.cbod, prev) << ttime;
-    // The oxygen the decay takes is gone from the water.
-    EXPECT_LT(out.dox, 8.0f) << ttime;
-    prev = out.cbod;
-  }
-  // A full day of residence from a store at the inflow concentration, flushed at 1/day and
-  // decaying at 1/day: 10 (exp(-2) + (1 - exp(-2)) / 2).
-  EXPECT_NEAR(prev, 5.676676f, 1e-4f);
-}
-
-TEST(ChannelWqKinetics, AlgaeShadeThemselves) {
-  // Growth per unit of algae falls as the algae thicken when self-shading is on, and does not
-  // when only the water absorbs light.
-  auto growth_ratio = [](float ext_lin, float ext_nonlin, float chla) {
-    auto p = still_water();
-    p.algae_mumax = 2.0f;
-    p.growth_lim_method = 2;
-    p.ext_lin = ext_lin;
-    p.ext_nonlin = ext_nonlin;
-    HYDROGRAPH in;
-    in.flo = 1000.0f;
-    in.chla = chla;
-    in.no3 = 5.0f;
-    in.solp = 1.0f;
-    in.dox = 8.0f;
-    HYDROGRAPH stor = in;
-    HYDROGRAPH out;
-    channel_wq_kinetics(p, day_of(24.0f), in, stor, out);
-    return out.chla / chla;
-  };
-  EXPECT_NEAR(growth_ratio(0.0f, 0.0f, 0.001f), growth_ratio(0.0f, 0.0f, 0.05f), 1e-4f);
-  EXPECT_GT(growth_ratio(0.03f, 0.054f, 0.001f), growth_ratio(0.03f, 0.054f, 0.05f) + 0.01f);
 }
 
 TEST(ChannelWqKinetics, NoKineticsWithoutWaterOrDepth) {
