@@ -469,7 +469,7 @@ bool ex_non_finite(const std::string& word) {
 
 // Every text and comma table that the run wrote (the files of its folder that were not there
 // before the run; binary files, which hold NUL bytes, are passed over) holds finite numbers only.
-void ex_check_finite(const e2e::ProjectRun& run, const std::set<std::string>& before) {
+void ex_check_finite(const e2e::ProjectRun& run, const std::string& example, const std::set<std::string>& before) {
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(run.dir())) {
     const std::string name = e.path().filename().string();
@@ -488,9 +488,9 @@ void ex_check_finite(const e2e::ProjectRun& run, const std::set<std::string>& be
       if (q < text.size() && text[q] == '\n') ++line;
       p = q + 1;
     }
-    EXPECT_EQ(bad, 0) << name << ": " << bad << " numbers that are not finite, the first on " << first;
+    EXPECT_EQ(bad, 0) << example << " " << name << ": " << bad << " numbers that are not finite, the first on " << first;
   }
-  EXPECT_GT(files, 0);
+  EXPECT_GT(files, 0) << example;
 }
 
 // ---- Constituent balances of the water bodies over the run
@@ -832,7 +832,7 @@ TEST_P(ExamplesRun, CompletesWithFiniteTablesAndItsWaterAndMassesClose) {
 
   ASSERT_EQ(run.run(), 0) << run.console();
   EXPECT_TRUE(run.has_file("success.fin"));
-  ex_check_finite(run, inputs);
+  ex_check_finite(run, c.folder, inputs);
 
   EXPECT_FALSE(tables.empty());
   for (const auto& f : tables) {
@@ -859,6 +859,16 @@ TEST_P(ExamplesRun, CompletesWithFiniteTablesAndItsWaterAndMassesClose) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExamplesRun, testing::ValuesIn(kExCases),
                          [](const testing::TestParamInfo<ExCase>& i) { return std::string(i.param.folder); });
+
+// The words that the finite-table check takes for numbers that are not finite, and words it
+// leaves alone.
+TEST(ExamplesRunTable, NonFiniteWordsAreTold) {
+  for (const char* w : {"NaN", "nan", "-nan", "-NaN", "Infinity", "-Infinity", "inf", "+inf", "INF", "0.1E+02NaN", "NaNNaN",
+                        "1e999"})
+    EXPECT_TRUE(ex_non_finite(w)) << w;
+  for (const char* w : {"0.1479E+02", "-24.188", "0", "information", "banana", "nano", "cha_lower", "inflow", "***"})
+    EXPECT_FALSE(ex_non_finite(w)) << w;
+}
 
 // The table above holds every folder of examples/, so that every example is run.
 TEST(ExamplesRunTable, HoldsEveryExampleFolder) {
