@@ -738,7 +738,9 @@ void ex_check_reservoir_nutrients(const e2e::ProjectRun& run, const std::string&
 //   ("setl") and react ("rctn"), the reaction of the first making the second ("prod"); pesticides
 //   as in the channels;
 // - aquifers: nitrate, which the recharge brings and the baseflow ("no3_lat"), the decay
-//   ("no3_loss") and the deep seepage take; salt ions, whose minerals dissolve into them (the
+//   ("no3_loss") and the deep seepage take (the reactions of the other constituents also draw on
+//   the aquifer's nitrate, and no column books that; it is far below the rounding of the table's
+//   three decimals of kg/ha, which the check allows); salt ions, whose minerals dissolve into them (the
 //   table prints the dissolution of all ions together, "dssl_total", so the ions close together);
 //   other constituents, which sorb ("sorb") and react ("rctn", a gain); pesticides, which the
 //   recharge and the metabolites bring and the baseflow, the seepage and the decay take. An
