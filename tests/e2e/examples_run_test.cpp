@@ -8,11 +8,18 @@
 //   (what falls and is irrigated becomes evapotranspiration, runoff, lateral, percolation and tile
 //   flow, or stays in the soil, the snow and the lag stores), every channel, reservoir and aquifer
 //   against its storage, and in a coupled project KARSTEL's budget, whose terms the linkage's
-//   groundwater balance prints; with KV4N, its nitrate balance holds numbers.
+//   groundwater balance prints; with KV4N, its nitrate balance holds numbers;
+// - every table it writes holds finite numbers only;
+// - every constituent family it carries (nitrogen, phosphorus, salt ions, other constituents,
+//   pesticides) closes over the run in every channel, reservoir and aquifer: what came in and was
+//   made equals what left, what the named processes took and the change of storage, within the
+//   rounding of the printed values.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -22,6 +29,7 @@
 #include <vector>
 
 #include "e2e/run_support.h"
+#include "input/channel_db.h"
 
 using test_support::lines_of;
 
@@ -149,44 +157,17 @@ std::vector<std::string> ex_object_files(const std::string& object_prt) {
   return files;
 }
 
-// A printed number and the half of its last printed digit: "0.1479E+02" is 14.79 +- 0.005,
-// "24.188" is 24.188 +- 0.0005.
-struct ExValue {
-  double v = 0.0, half = 0.0;
-};
-
-ExValue ex_value(const std::string& word) {
-  ExValue x;
-  x.v = std::strtod(word.c_str(), nullptr);
-  const std::size_t e = word.find_first_of("Ee");
-  const std::string mantissa = word.substr(0, e);
-  const std::size_t dot = mantissa.find('.');
-  const int decimals = dot == std::string::npos ? 0 : static_cast<int>(mantissa.size() - dot - 1);
-  const int exponent = e == std::string::npos ? 0 : std::atoi(word.c_str() + e + 1);
-  x.half = 0.5 * std::pow(10.0, exponent - decimals);
-  return x;
-}
-
 // A yearly or daily table: the rows of one object by year (the last line of each year).
 struct ExTable {
   e2e::DailyTable t;
   explicit ExTable(const std::string& text) : t(e2e::daily_table(text)) {}
-  ExValue at(const std::vector<std::string>& row, const std::string& head) const { return ex_value(row[t.col(head)]); }
+  e2e::PrintedValue at(const std::vector<std::string>& row, const std::string& head) const { return e2e::printed_value(row[t.col(head)]); }
   // Rows by object ("unit") and year; a later line of the same year replaces an earlier one.
   std::map<std::pair<int, int>, std::vector<std::string>> by_unit_year() const {
     std::map<std::pair<int, int>, std::vector<std::string>> m;
     const std::size_t u = t.col("unit"), y = t.col("yr");
     for (const auto& r : t.rows) m[{std::stoi(r[u]), std::stoi(r[y])}] = r;
     return m;
-  }
-};
-
-// Adds a term to a sum and its rounding to the tolerance.
-struct ExSum {
-  double v = 0.0, tol = 0.0;
-  void add(const ExValue& x, double sign = 1.0) {
-    v += sign * x.v;
-    tol += x.half;
   }
 };
 
@@ -207,22 +188,22 @@ void ex_check_land(const e2e::ProjectRun& run, bool starts_printed, const ExCase
   const ExTable yr(run.file("basin_wb_yr.txt"));
   const ExTable day(run.file("basin_wb_day.txt"));
   ASSERT_FALSE(yr.t.rows.empty());
-  std::map<int, ExSum> lag_end;
-  std::map<int, ExValue> pond_end;
+  std::map<int, e2e::PrintedSum> lag_end;
+  std::map<int, e2e::PrintedValue> pond_end;
   for (const auto& r : day.t.rows) {
-    ExSum s;
+    e2e::PrintedSum s;
     s.add(day.at(r, "laglatq"));
     s.add(day.at(r, "lagsatex"));
     lag_end[std::stoi(r[day.t.col("yr")])] = s;
     pond_end[std::stoi(r[day.t.col("yr")])] = day.at(r, "wet_stor");
   }
   int checked = 0;
-  ExSum since_start;
+  e2e::PrintedSum since_start;
   for (const auto& r : yr.t.rows) {
     const int y = std::stoi(r[yr.t.col("yr")]);
     const bool first = y == std::stoi(yr.t.rows.front()[yr.t.col("yr")]);
     if (first && !starts_printed) continue;
-    ExSum sum;
+    e2e::PrintedSum sum;
     for (const char* in : {"precip", "irr", "surq_runon", "latq_runon", "gwsoilq"}) sum.add(yr.at(r, in));
     for (const char* out : {"et", "wet_evap", "surq_cont", "latq", "perc", "qtile", "satex", "sw_final", "sno_final"})
       sum.add(yr.at(r, out), -1.0);
@@ -296,9 +277,9 @@ void ex_check_water_body(const e2e::ProjectRun& run, const std::string& file) {
     const auto prev = rows.find({key.first, key.second - 1});
     if (prev == rows.end()) continue;
     const double seconds = rate ? 86400.0 * std::stoi(r[t.t.col("jday")]) : 1.0;
-    ExSum s;
+    e2e::PrintedSum s;
     for (const char* flow : {"flo_in", "flo_out"}) {
-      ExValue x = t.at(r, flow);
+      e2e::PrintedValue x = t.at(r, flow);
       x.v *= seconds;
       x.half *= seconds;
       s.add(x, flow[4] == 'i' ? 1.0 : -1.0);
@@ -330,8 +311,8 @@ std::map<int, double> ex_aquifer_areas(const e2e::ProjectRun& run) {
 
 // Water that the allocation objects took from each aquifer in each year, m3 (the yearly table's
 // sources of type "aqu").
-std::map<std::pair<int, int>, ExSum> ex_aquifer_withdrawals(const e2e::ProjectRun& run) {
-  std::map<std::pair<int, int>, ExSum> taken;
+std::map<std::pair<int, int>, e2e::PrintedSum> ex_aquifer_withdrawals(const e2e::ProjectRun& run) {
+  std::map<std::pair<int, int>, e2e::PrintedSum> taken;
   if (!run.has_file("water_allo_yr.txt")) return taken;
   const ExTable t(run.file("water_allo_yr.txt"));
   const std::size_t y = t.t.col("yr");
@@ -362,12 +343,12 @@ void ex_check_aquifers(const e2e::ProjectRun& run) {
     const auto prev = end_of_year.find({key.first, key.second - 1});
     const auto now = end_of_year.find(key);
     if (prev == end_of_year.end() || now == end_of_year.end()) continue;
-    ExSum s;
+    e2e::PrintedSum s;
     s.add(t.at(r, "rchrg"));
     for (const char* out : {"flo", "seep", "revap"}) s.add(t.at(r, out), -1.0);
     s.add(day.at(now->second, "stor"), -1.0);
     s.add(day.at(prev->second, "stor"));
-    const ExSum& w = taken[key];
+    const e2e::PrintedSum& w = taken[key];
     ASSERT_TRUE(area.count(key.first)) << key.first;
     const double m3_per_mm = 10.0 * area.at(key.first);
     s.v -= w.v / m3_per_mm;
@@ -424,25 +405,25 @@ void ex_check_coupled(const e2e::ProjectRun& run) {
 
   const ExTable t(run.file("qlnk_out_qk_balance_yr"));
   ASSERT_FALSE(t.t.rows.empty());
-  std::map<std::string, ExSum> col;
+  std::map<std::string, e2e::PrintedSum> col;
   for (const auto& r : t.t.rows)
     for (const char* c : {"gwchange", "rech", "bndr", "wlag", "wlwl", "mnw2", "drng", "gwsw", "swgw", "canl", "gwet"})
       col[c].add(t.at(r, c));
   // Watershed area: the total area of "object.cnt" (its third line's third word), ha.
   const auto counts = ex_words(lines_of(run.file("object.cnt"))[2]);
   const double mm = 1000.0 / (10000.0 * std::strtod(counts.at(2).c_str(), nullptr));
-  const auto near = [&](const ExSum& s, double listed, const char* what) {
+  const auto near = [&](const e2e::PrintedSum& s, double listed, const char* what) {
     EXPECT_NEAR(s.v, listed * mm, s.tol + 1.0e-6 * total * mm) << what;
   };
   near(col["gwchange"], -b.net("STORAGE"), "storage change");
   near(col["bndr"], b.net("CONSTANT HEAD"), "fixed heads");
-  ExSum wells = col["wlag"];
+  e2e::PrintedSum wells = col["wlag"];
   wells.v += col["wlwl"].v;
   wells.tol += col["wlwl"].tol;
   near(wells, b.net("WELLS"), "wells");
   near(col["mnw2"], b.net("MNW2"), "multi-node wells");
   near(col["drng"], b.net("DRAINS"), "drains");
-  ExSum river = col["gwsw"];
+  e2e::PrintedSum river = col["gwsw"];
   for (const char* c : {"swgw", "canl"}) {
     river.v += col[c].v;
     river.tol += col[c].tol;
@@ -464,12 +445,374 @@ void ex_check_coupled(const e2e::ProjectRun& run) {
   }
 }
 
+// ---- Finite tables
+
+// A word that prints a number that is not finite: "NaN", "nan", "-nan", "Infinity", "inf", and
+// such words run together with the digits of a neighbouring field ("0.1E+02NaN"). A word whose
+// letters are other than these ("information", "banana") is no number.
+bool ex_non_finite(const std::string& word) {
+  std::string s;
+  for (char ch : word) s += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  bool found = false;
+  for (const char* bad : {"infinity", "inf", "nan"})
+    for (std::size_t at = s.find(bad); at != std::string::npos; at = s.find(bad)) {
+      s.erase(at, std::string(bad).size());
+      found = true;
+    }
+  if (!found) {
+    char* end = nullptr;
+    const double v = std::strtod(word.c_str(), &end);
+    return end != word.c_str() && *end == '\0' && !std::isfinite(v);
+  }
+  return s.find_first_not_of("0123456789.+-e()") == std::string::npos;
+}
+
+// Every text and comma table that the run wrote (the files of its folder that were not there
+// before the run; binary files, which hold NUL bytes, are passed over) holds finite numbers only.
+void ex_check_finite(const e2e::ProjectRun& run, const std::string& example, const std::set<std::string>& before) {
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(run.dir())) {
+    const std::string name = e.path().filename().string();
+    if (!e.is_regular_file() || before.count(name)) continue;
+    const std::string text = run.file(name);
+    if (text.find('\0') != std::string::npos) continue;
+    ++files;
+    int bad = 0;
+    std::string first;
+    std::size_t line = 1;
+    for (std::size_t p = 0; p < text.size();) {
+      const std::size_t q = std::min(text.find_first_of(" \t\r\n,;", p), text.size());
+      if (q > p && ex_non_finite(text.substr(p, q - p))) {
+        if (bad++ == 0) first = "line " + std::to_string(line) + ": \"" + text.substr(p, q - p) + "\"";
+      }
+      if (q < text.size() && text[q] == '\n') ++line;
+      p = q + 1;
+    }
+    EXPECT_EQ(bad, 0) << example << " " << name << ": " << bad << " numbers that are not finite, the first on " << first;
+  }
+  EXPECT_GT(files, 0) << example;
+}
+
+// ---- Constituent balances of the water bodies over the run
+
+// The day lines of a daily table by object (the words of its key columns), in printed order.
+using ExSeries = std::map<std::string, std::vector<const std::vector<std::string>*>>;
+ExSeries ex_series(const e2e::DailyTable& t, const std::vector<std::string>& keys) {
+  ExSeries s;
+  std::vector<std::size_t> cols;
+  for (const auto& k : keys) cols.push_back(t.col(k));
+  for (const auto& r : t.rows) {
+    std::string key;
+    for (std::size_t c : cols) key += (key.empty() ? "" : " ") + (c < r.size() ? r[c] : std::string());
+    s[key].push_back(&r);
+  }
+  return s;
+}
+
+// A daily table of a run, with its heading words mended where two headings run together.
+e2e::DailyTable ex_daily(const e2e::ProjectRun& run, const std::string& file) {
+  e2e::DailyTable t = e2e::daily_table(run.file(file));
+  // The reservoir pesticide table's heading line runs "metab_benth_kg" and "bury_benth_kg" into one word.
+  for (std::size_t k = 0; k < t.heads.size(); ++k)
+    if (t.heads[k] == "metab_benth_kgbury_benth_kg") {
+      t.heads[k] = "metab_benth_kg";
+      t.heads.insert(t.heads.begin() + static_cast<std::ptrdiff_t>(k) + 1, "bury_benth_kg");
+    }
+  return t;
+}
+
+// The closure of one constituent of one water body over the run: what came in and was made,
+// less what left and was lost, less the change of storage from the end of the first printed day
+// to the end of the last; and what may be left of it by rounding.
+struct ExClosure {
+  e2e::PrintedSum residual;
+  double moved = 0.0;     // what came in over the run
+  double largest = 0.0;   // the sum of the magnitudes of every term
+  double allowance = 0.0; // terms the tables do not print, at most
+  int days = 0;
+  // Single-precision sums and products behind the printed values: two parts in a million of
+  // every term.
+  double tolerance() const { return residual.tol + 2.0e-6 * largest + allowance; }
+};
+
+void ex_take(ExClosure& c, const e2e::PrintedValue& x, double sign, double scale = 1.0) {
+  c.residual.add(x, sign, scale);
+  c.largest += std::fabs(scale * x.v);
+  if (sign > 0.0) c.moved += scale * x.v;
+}
+
+// Reports a closure and checks that it closes within its tolerance.
+void ex_expect_closed(const std::string& example, const std::string& what, const ExClosure& c) {
+  std::printf("%s %-34s %5d days: in %12.5g, residual %12.5g (tolerance %.3g)\n", example.c_str(), what.c_str(),
+              c.days, c.moved, c.residual.v, c.tolerance());
+  EXPECT_TRUE(std::isfinite(c.residual.v)) << example << " " << what;
+  EXPECT_NEAR(c.residual.v, 0.0, c.tolerance()) << example << " " << what << ": in " << c.moved;
+}
+
+// A constituent's terms in a daily table: the columns that add to it and take from it and the
+// columns of its stores at the end of each day.
+struct ExTerms {
+  std::vector<std::string> gains, losses, stores;
+};
+
+ExClosure ex_close(const e2e::DailyTable& t, const std::vector<const std::vector<std::string>*>& rows,
+                   const ExTerms& terms) {
+  ExClosure c;
+  for (std::size_t d = 1; d < rows.size(); ++d) {
+    for (const auto& g : terms.gains) ex_take(c, t.at_printed(*rows[d], g), 1.0);
+    for (const auto& l : terms.losses) ex_take(c, t.at_printed(*rows[d], l), -1.0);
+    ++c.days;
+  }
+  if (rows.size() > 1)
+    for (const auto& s : terms.stores) {
+      ex_take(c, t.at_printed(*rows.back(), s), -1.0);
+      c.residual.add(t.at_printed(*rows.front(), s));
+      c.largest += std::fabs(t.at_printed(*rows.front(), s).v);
+    }
+  return c;
+}
+
+// The constituents of a salt or constituent table: the stems of its headings that end in
+// "_<field>" ("so4_in": "so4") or begin with "<field>_" ("rchg_so4": "so4").
+std::vector<std::string> ex_stems(const e2e::DailyTable& t, const std::string& field, bool field_first) {
+  std::vector<std::string> stems;
+  for (const auto& h : t.heads) {
+    if (field_first && h.rfind(field + "_", 0) == 0) stems.push_back(h.substr(field.size() + 1));
+    if (!field_first && h.size() > field.size() + 1 && h.compare(h.size() - field.size() - 1, std::string::npos, "_" + field) == 0)
+      stems.push_back(h.substr(0, h.size() - field.size() - 1));
+  }
+  return stems;
+}
+
+// Checks every object of a daily constituent table: `terms` gives the terms of one constituent
+// (its stem standing for "@"); with `summed`, the constituents close together, not one by one,
+// and `shared` adds the gains that the table prints for all of them together.
+void ex_check_table(const e2e::ProjectRun& run, const std::string& example, const std::string& file,
+                    const std::vector<std::string>& keys, const std::vector<std::string>& stems, const ExTerms& terms,
+                    bool summed = false, const std::vector<std::string>& shared = {}) {
+  if (!run.has_file(file)) return;
+  const e2e::DailyTable t = ex_daily(run, file);
+  if (t.rows.empty()) return;
+  const auto with = [](const std::vector<std::string>& cols, const std::string& stem) {
+    std::vector<std::string> out;
+    for (auto c : cols) {
+      const std::size_t at = c.find('@');
+      if (at != std::string::npos) c.replace(at, 1, stem);
+      out.push_back(c);
+    }
+    return out;
+  };
+  for (const auto& [key, rows] : ex_series(t, keys)) {
+    ExClosure all;
+    for (const auto& stem : stems) {
+      const ExTerms one{with(terms.gains, stem), with(terms.losses, stem), with(terms.stores, stem)};
+      const ExClosure c = ex_close(t, rows, one);
+      if (summed) {
+        all.residual.add(c.residual);
+        all.moved += c.moved;
+        all.largest += c.largest;
+        all.days = c.days;
+      } else {
+        ex_expect_closed(example, file + " " + key + " " + stem, c);
+      }
+    }
+    if (summed) {
+      const ExClosure extra = ex_close(t, rows, ExTerms{shared, {}, {}});
+      all.residual.add(extra.residual);
+      all.largest += extra.largest;
+      ex_expect_closed(example, file + " " + key + " all ions", all);
+    }
+  }
+}
+
+const char* const kExNitrogen[] = {"orgn", "no3", "nh3", "no2"};
+const char* const kExPhosphorus[] = {"sedp", "solp"};
+
+// Nitrogen (organic, nitrate, ammonium, nitrite) and phosphorus (organic and soluble) of every
+// channel over the run, day by day from "channel_vk_day.txt": the day's inflow, less what leaves
+// with the water lost on the way, less the outflow, plus what the coupled groundwater gives the
+// reach (its river, canal and drain cells: "gwsw_n", "canl_n", "drng_n" and the same for P,
+// positive into the channel), is the change of what the reach holds.
+// - The in-stream water-quality step hands on the inflow's concentrations with the inflow's
+//   volume; the seepage and evaporation of the day then take their share of that water, and the
+//   masses leave with it in proportion: of the inflow volume e (with the rain) the share
+//   min(1, (e + rain - seepage - evaporation) / e) stays. No table prints that mass; it is
+//   taken from the printed volumes, their rounding with it.
+// - The bed's release of ammonium and soluble P is not printed: at the default rates (no example
+//   has a "nutrients.cha") 0.5 and 0.05 x 1.074^(T - 20) x width x length (m x km) / 1e6 kg a day,
+//   width x length being 10 x the printed area (ha); allowed at the printed water temperature.
+// - Concentrations below 1e-6 mg/L are set to 0: up to 1e-9 kg per m3 of inflow and form a day.
+void ex_check_channel_nutrients(const e2e::ProjectRun& run, const std::string& example) {
+  const e2e::DailyTable t = ex_daily(run, "channel_vk_day.txt");
+  ASSERT_FALSE(t.rows.empty()) << example;
+  const db_module::CHANNEL_NUTRIENT_PARAMS defaults;
+  ASSERT_FALSE(run.has_file("nutrients.cha")) << example << ": its channel nutrient rates are not the defaults";
+  struct Element {
+    const char* label;
+    std::vector<std::string> forms;
+    const char* exchange_suffix;
+    float benthic_rate;
+  };
+  const Element elements[] = {
+      {"nitrogen", {std::begin(kExNitrogen), std::end(kExNitrogen)}, "_n", defaults.rs3},
+      {"phosphorus", {std::begin(kExPhosphorus), std::end(kExPhosphorus)}, "_p", defaults.rs2}};
+  const bool coupled = std::find(t.heads.begin(), t.heads.end(), "gwsw_n") != t.heads.end();
+  for (const auto& [key, rows] : ex_series(t, {"unit", "name"})) {
+    for (const Element& el : elements) {
+      ExClosure c;
+      for (std::size_t d = 1; d < rows.size(); ++d) {
+        const auto& w = *rows[d];
+        const e2e::PrintedValue flo_in = t.at_printed(w, "flo_in"), precip = t.at_printed(w, "precip"),
+                                seep = t.at_printed(w, "seep"), evap = t.at_printed(w, "evap");
+        const double e = 86400.0 * flo_in.v;
+        double kept = 1.0, kept_rounding = 0.0;
+        if (e > 1.0e-6) {
+          kept = std::clamp((e + precip.v - seep.v - evap.v) / e, 0.0, 1.0);
+          kept_rounding = (precip.half + seep.half + evap.half + 86400.0 * flo_in.half) / e;
+        }
+        for (const auto& f : el.forms) {
+          const e2e::PrintedValue in = t.at_printed(w, f + "_in");
+          ex_take(c, in, 1.0, kept);
+          c.residual.tol += in.v * kept_rounding;
+          ex_take(c, t.at_printed(w, f + "_out"), -1.0);
+          c.allowance += 1.0e-9 * e;
+        }
+        if (coupled)
+          for (const char* x : {"gwsw", "canl", "drng"}) ex_take(c, t.at_printed(w, x + std::string(el.exchange_suffix)), 1.0);
+        const double temp = std::max(0.1, t.at(w, "water_temp"));
+        c.allowance += el.benthic_rate * std::pow(1.074, temp - 20.0) * 10.0 * t.at(w, "area") / 1.0e6;
+        ++c.days;
+      }
+      for (const auto& f : el.forms) {
+        ex_take(c, t.at_printed(*rows.back(), f + "_stor"), -1.0);
+        const e2e::PrintedValue first = t.at_printed(*rows.front(), f + "_stor");
+        c.residual.add(first);
+        c.largest += std::fabs(first.v);
+      }
+      ex_expect_closed(example, std::string("channel ") + key + " " + el.label, c);
+    }
+  }
+}
+
+// Nitrogen and phosphorus of every reservoir over the run, from "reservoir_day.txt": what settles
+// is not printed (the settling of the day's nitrogen and phosphorus, and what an emptied reservoir
+// drops), so inflow - outflow - change of storage is what settled: never less than 0 and never
+// more than the reservoir held and received. Chlorophyll-a is left out: it is derived each day
+// from the phosphorus, no mass that is carried.
+void ex_check_reservoir_nutrients(const e2e::ProjectRun& run, const std::string& example) {
+  if (!run.has_file("reservoir_day.txt")) return;
+  const e2e::DailyTable t = ex_daily(run, "reservoir_day.txt");
+  for (const auto& [key, rows] : ex_series(t, {"unit", "name"})) {
+    const std::pair<const char*, std::vector<std::string>> elements[] = {
+        {"nitrogen", {std::begin(kExNitrogen), std::end(kExNitrogen)}},
+        {"phosphorus", {std::begin(kExPhosphorus), std::end(kExPhosphorus)}}};
+    for (const auto& [label, forms] : elements) {
+      ExTerms terms;
+      for (const auto& f : forms) {
+        terms.gains.push_back(f + "_in");
+        terms.losses.push_back(f + "_out");
+        terms.stores.push_back(f + "_stor");
+      }
+      const ExClosure c = ex_close(t, rows, terms);
+      double held = 0.0;
+      for (const auto& f : forms) held += t.at(*rows.front(), f + "_stor");
+      std::printf("%s reservoir %-24s %5d days: in %12.5g, settled %12.5g (tolerance %.3g)\n", example.c_str(),
+                  (key + " " + label).c_str(), c.days, c.moved, c.residual.v, c.tolerance());
+      EXPECT_TRUE(std::isfinite(c.residual.v)) << example << " reservoir " << key << " " << label;
+      EXPECT_GE(c.residual.v, -c.tolerance()) << example << " reservoir " << key << " " << label
+                                              << " gained what it never received: in " << c.moved;
+      EXPECT_LE(c.residual.v, c.moved + held + c.tolerance()) << example << " reservoir " << key << " " << label;
+    }
+  }
+}
+
+// Every constituent family that a run carries closes in every channel, reservoir and aquifer over
+// the printed days, from the daily tables (the first printed day gives the starting stores):
+// - channels: nitrogen and phosphorus (above); salt ions and other constituents: the inflow
+//   (upstream and from the aquifer) and what a diversion adds, less the outflow, the seepage and
+//   what irrigation takes; pesticides: the inflow and the metabolites formed in the water and the
+//   bed, less what leaves dissolved and sorbed, decays in the water and the bed, volatilises and
+//   is buried, against what the water and the bed hold;
+// - reservoirs: nitrogen and phosphorus (above); salt ions, which the inflow, fertilizer and a
+//   diversion bring and the outflow, the seepage and irrigation take; other constituents, which also settle
+//   ("setl") and react ("rctn"), the reaction of the first making the second ("prod"); pesticides
+//   as in the channels;
+// - aquifers: nitrate, which the recharge brings and the baseflow ("no3_lat"), the decay
+//   ("no3_loss") and the deep seepage take (the reactions of the other constituents also draw on
+//   the aquifer's nitrate, and no column books that; it is far below the rounding of the table's
+//   three decimals of kg/ha, which the check allows); salt ions, whose minerals dissolve into them (the
+//   table prints the dissolution of all ions together, "dssl_total", so the ions close together);
+//   other constituents, which sorb ("sorb") and react ("rctn", a gain); pesticides, which the
+//   recharge and the metabolites bring and the baseflow, the seepage and the decay take. An
+//   aquifer's mineral phosphorus is a fixed concentration of its baseflow, no store: it has no
+//   balance.
+void ex_check_constituents(const e2e::ProjectRun& run, const std::string& example) {
+  ex_check_channel_nutrients(run, example);
+  ex_check_reservoir_nutrients(run, example);
+  const ExTerms channel_salt{{"@_in", "@_div"}, {"@_out", "@_seep", "@_irr"}, {"@_mass"}};
+  for (const char* f : {"channel_salt_day.txt", "channel_cs_day.txt"})
+    if (run.has_file(f)) ex_check_table(run, example, f, {"unit"}, ex_stems(ex_daily(run, f), "in", false), channel_salt);
+  const ExTerms pest{{"tot_in_kg", "metab_h2o_kg", "metab_benth_kg"},
+                     {"sol_out_kg", "sor_out_kg", "react_h2o_kg", "volat_kg", "react_benth_kg", "bury_benth_kg"},
+                     {"water_stor_kg", "benthic_kg"}};
+  for (const char* f : {"channel_pest_day.txt", "reservoir_pest_day.txt"})
+    ex_check_table(run, example, f, {"unit", "pesticide"}, {""}, pest);
+
+  if (run.has_file("reservoir_salt_day.txt")) {
+    const e2e::DailyTable t = ex_daily(run, "reservoir_salt_day.txt");
+    ex_check_table(run, example, "reservoir_salt_day.txt", {"unit"}, ex_stems(t, "in", false),
+                   {{"@_in", "@_fert", "@_div"}, {"@_out", "@_seep", "@_irrg"}, {"@_mass"}});
+  }
+  if (run.has_file("reservoir_cs_day.txt")) {
+    const e2e::DailyTable t = ex_daily(run, "reservoir_cs_day.txt");
+    ex_check_table(run, example, "reservoir_cs_day.txt", {"unit"}, ex_stems(t, "in", false),
+                   {{"@_in", "@_prod", "@_fert", "@_div"}, {"@_out", "@_seep", "@_setl", "@_rctn", "@_irrg"}, {"@_mass"}});
+  }
+
+  if (run.has_file("aquifer_day.txt"))
+    ex_check_table(run, example, "aquifer_day.txt", {"unit"}, {"no3"},
+                   {{"@_rchg"}, {"@_lat", "@_loss", "@_seep"}, {"@_st"}});
+  if (run.has_file("aquifer_salt_day.txt")) {
+    const e2e::DailyTable t = ex_daily(run, "aquifer_salt_day.txt");
+    ex_check_table(run, example, "aquifer_salt_day.txt", {"unit"}, ex_stems(t, "rchg", true),
+                   {{"rchg_@", "div_@"}, {"gw_@", "seep_@", "irr_@"}, {"mass_@"}}, true, {"dssl_total"});
+  }
+  if (run.has_file("aquifer_cs_day.txt")) {
+    const e2e::DailyTable t = ex_daily(run, "aquifer_cs_day.txt");
+    ex_check_table(run, example, "aquifer_cs_day.txt", {"unit"}, ex_stems(t, "rchg", true),
+                   {{"rchg_@", "div_@", "rctn_@"}, {"gw_@", "seep_@", "irr_@", "sorb_@"}, {"mass_@"}});
+  }
+  ex_check_table(run, example, "aquifer_pest_day.txt", {"unit", "pesticide"}, {""},
+                 {{"tot_in_kg", "metab_kg"}, {"sol_flo_kg", "sor_flo_kg", "sol_perc_kg", "react_kg"}, {"stor_final_kg"}});
+}
+
+// The print.prt rows whose daily tables the constituent balances read.
+const char* const kExDailyRows[] = {"channel_vk", "reservoir", "aquifer", "pest", "aquifer_salt", "channel_salt",
+                                    "reservoir_salt", "aquifer_cs", "channel_cs", "reservoir_cs"};
+
+// A print.prt with the daily switch of each of these rows turned on.
+std::string ex_with_daily_rows(const std::string& print_prt) {
+  std::string out;
+  for (const auto& line : lines_of(print_prt)) {
+    auto w = ex_words(line);
+    if (w.size() == 5 && std::find(std::begin(kExDailyRows), std::end(kExDailyRows), w[0]) != std::end(kExDailyRows)) {
+      char row[96];
+      std::snprintf(row, sizeof row, "%-22sy%9s%9s%8s", w[0].c_str(), w[2].c_str(), w[3].c_str(), w[4].c_str());
+      out += row;
+    } else {
+      out += line;
+    }
+    out += "\n";
+  }
+  return out;
+}
+
 // Names the example in the test's messages.
 void PrintTo(const ExCase& c, std::ostream* os) { *os << c.folder; }
 
 class ExamplesRun : public testing::TestWithParam<ExCase> {};
 
-TEST_P(ExamplesRun, CompletesWithItsTablesAndItsWaterCloses) {
+TEST_P(ExamplesRun, CompletesWithFiniteTablesAndItsWaterAndMassesClose) {
   const ExCase& c = GetParam();
   e2e::ProjectRun run(std::string("examples/") + c.folder);
   const std::string print_prt = run.file("print.prt");
@@ -484,8 +827,14 @@ TEST_P(ExamplesRun, CompletesWithItsTablesAndItsWaterCloses) {
   if (c.waters && print_prt.find("aquifer               n") != std::string::npos)
     run.replace("print.prt", "aquifer               n", "aquifer               y");
 
+  // The constituent balances read the daily tables of the water bodies.
+  run.write_file("print.prt", ex_with_daily_rows(run.file("print.prt")));
+  std::set<std::string> inputs;
+  for (const auto& e : std::filesystem::directory_iterator(run.dir())) inputs.insert(e.path().filename().string());
+
   ASSERT_EQ(run.run(), 0) << run.console();
   EXPECT_TRUE(run.has_file("success.fin"));
+  ex_check_finite(run, c.folder, inputs);
 
   EXPECT_FALSE(tables.empty());
   for (const auto& f : tables) {
@@ -507,10 +856,21 @@ TEST_P(ExamplesRun, CompletesWithItsTablesAndItsWaterCloses) {
     if (run.has_file("aquifer_yr.txt")) ex_check_aquifers(run);
   }
   if (c.coupled) ex_check_coupled(run);
+  if (c.waters) ex_check_constituents(run, c.folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExamplesRun, testing::ValuesIn(kExCases),
                          [](const testing::TestParamInfo<ExCase>& i) { return std::string(i.param.folder); });
+
+// The words that the finite-table check takes for numbers that are not finite, and words it
+// leaves alone.
+TEST(ExamplesRunTable, NonFiniteWordsAreTold) {
+  for (const char* w : {"NaN", "nan", "-nan", "-NaN", "Infinity", "-Infinity", "inf", "+inf", "INF", "0.1E+02NaN", "NaNNaN",
+                        "1e999"})
+    EXPECT_TRUE(ex_non_finite(w)) << w;
+  for (const char* w : {"0.1479E+02", "-24.188", "0", "information", "banana", "nano", "cha_lower", "inflow", "***"})
+    EXPECT_FALSE(ex_non_finite(w)) << w;
+}
 
 // The table above holds every folder of examples/, so that every example is run.
 TEST(ExamplesRunTable, HoldsEveryExampleFolder) {

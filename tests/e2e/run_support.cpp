@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -132,6 +133,19 @@ std::size_t table_column(const std::string& text, const std::string& heading) {
 }
 
 double table_number(const std::string& word) { return std::strtod(word.c_str(), nullptr); }
+
+PrintedValue printed_value(const std::string& word) {
+  PrintedValue x;
+  x.v = std::strtod(word.c_str(), nullptr);
+  const std::size_t e = word.find_first_of("Ee");
+  const std::string mantissa = word.substr(0, e);
+  if (e != std::string::npos && mantissa.find_first_not_of("+-0.") == std::string::npos) return x;
+  const std::size_t dot = mantissa.find('.');
+  const int decimals = dot == std::string::npos ? 0 : static_cast<int>(mantissa.size() - dot - 1);
+  const int exponent = e == std::string::npos ? 0 : std::atoi(word.c_str() + e + 1);
+  x.half = 0.5 * std::pow(10.0, exponent - decimals);
+  return x;
+}
 
 std::size_t DailyTable::col(const std::string& heading) const {
   for (std::size_t k = 0; k < heads.size(); ++k)

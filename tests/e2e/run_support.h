@@ -69,6 +69,26 @@ std::size_t table_column(const std::string& text, const std::string& heading);
 // The number a table's word holds (0 when it holds none).
 double table_number(const std::string& word);
 
+// A printed number and half a unit of its last printed digit, the most its rounding can be off:
+// "0.1479E+02" is 14.79 +- 0.005, "24.188" is 24.188 +- 0.0005. A zero printed with an exponent
+// ("0.0000E+00") is exact: any other value prints its own exponent.
+struct PrintedValue {
+  double v = 0.0, half = 0.0;
+};
+PrintedValue printed_value(const std::string& word);
+// A sum of printed values and the rounding it may carry.
+struct PrintedSum {
+  double v = 0.0, tol = 0.0;
+  void add(const PrintedValue& x, double sign = 1.0, double scale = 1.0) {
+    v += sign * scale * x.v;
+    tol += scale * x.half;
+  }
+  void add(const PrintedSum& s, double sign = 1.0) {
+    v += sign * s.v;
+    tol += s.tol;
+  }
+};
+
 // A printed daily table: the words of its heading line (the first line whose first word is
 // "jday", else the second line) and the lines after it whose first word is a whole number,
 // split into words.
@@ -79,6 +99,10 @@ struct DailyTable {
   std::size_t col(const std::string& heading) const;
   // The number in row w under the first column with this heading.
   double at(const std::vector<std::string>& w, const std::string& heading) const { return table_number(w[col(heading)]); }
+  // The same with the rounding of its last printed digit.
+  PrintedValue at_printed(const std::vector<std::string>& w, const std::string& heading) const {
+    return printed_value(w[col(heading)]);
+  }
 };
 DailyTable daily_table(const std::string& text);
 

@@ -314,11 +314,11 @@ void conductances(const AquiferProps& p) {
     if (confined_lateral)
       UWRITEFMT(IOUT,
                 "(1X,'NODE(S) ADJACENT TO LAKE IN CONFINED LAYER:',/,1X,'LAKE/AQUIFER CONDUCTANCES BASED SOLELY ON "
-                "LAKEBED PROPERTIES',/)");
+                "LAKEBED SPECIFICATION',/)");
     if (vertical_leakance)
       UWRITEFMT(IOUT,
                 "(1X,'IF WETDRY FLAG NOT TURNED ON, VERTICAL LEAKANCES ARE NOT SAVED:',/,1X,'THEREFORE, LAKE/AQUIFER "
-                "CONDUCTANCES ARE BASED SOLELY ON LAKEBED PROPERTIES',/)");
+                "CONDUCTANCES ARE BASED SOLELY ON LAKEBED SPECIFICATION',/)");
     UWRITEFMT(IOUT, "(/,/)");
   }
 }

@@ -58,11 +58,9 @@ void land_relative_elevations(int IOUT) {
   for (int D = 1; D <= nss; ++D) {
     const int source = sn::SEGDIV(1, D);
     if (source <= 0) continue;
-    // Diversions taken from one segment are laid out together, once, with the first one's
-    // length and streambed thickness.
-    bool earlier = false;
-    for (int e = 1; e < D && !earlier; ++e) earlier = sn::SEGDIV(1, e) == source;
-    if (earlier) continue;
+    // Each diversion lays out the reaches of every diversion taken from its source segment, as
+    // one run of cumulative length, with its own length, streambed thickness and channel code:
+    // where diversions share a source, the last of them stands.
     auto selected = [&](int c) { return sn::SEGDIV(1, seg(c)) == source; };
     const double L = sn::SEGDATA(1, D);
     const double t_up = sn::SEGDATA(7, D), t_down = sn::SEGDATA(12, D);

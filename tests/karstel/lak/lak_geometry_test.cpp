@@ -174,12 +174,12 @@ TEST(LakeGeometry, InterfaceConductancesOfEachFlowPackage) {
         << run.listing().substr(mark);
     EXPECT_TRUE(test_support::has_exact_lines(run.listing().substr(mark),
                                               {" NODE(S) ADJACENT TO LAKE IN CONFINED LAYER:",
-                                               " LAKE/AQUIFER CONDUCTANCES BASED SOLELY ON LAKEBED PROPERTIES", ""}))
+                                               " LAKE/AQUIFER CONDUCTANCES BASED SOLELY ON LAKEBED SPECIFICATION", ""}))
         << run.listing().substr(mark);
     EXPECT_TRUE(test_support::has_exact_lines(
         run.listing().substr(mark),
         {" IF WETDRY FLAG NOT TURNED ON, VERTICAL LEAKANCES ARE NOT SAVED:",
-         " THEREFORE, LAKE/AQUIFER CONDUCTANCES ARE BASED SOLELY ON LAKEBED PROPERTIES", ""}))
+         " THEREFORE, LAKE/AQUIFER CONDUCTANCES ARE BASED SOLELY ON LAKEBED SPECIFICATION", ""}))
         << run.listing().substr(mark);
     EXPECT_TRUE(test_support::has_exact_lines(
         run.listing().substr(mark), {"   2  1  1  1  6    1.00E+02  1.00E+02  1.00E-03  1.00E+01            1.00E+01"}));

@@ -367,6 +367,41 @@ TEST(SfrPeriod, LandRelativeDiversionElevations) {
   EXPECT_FLOAT_EQ(sn::SEGDATA(8, 1), 9.5f);  // the stream itself keeps its elevations
 }
 
+// Two diversions from segment 1 (segment 2: two reaches of 100 in cells 9 and 10, upstream top
+// 9.0, downstream depth 1.2, thickness 1.0; segment 3: one reach of 100 in cell 11, upstream top
+// 9.2, downstream depth 1.0, thickness 0.5) are laid out by each diversion in turn over the
+// reaches of both, one cumulative length running on through them; the second one's layout stands
+// (L = 100, thickness 0.5). Land 10 on the strip.
+// Reach 2: x = 50, a = 10 - 9 = 1, top = 9 + (1 - 1.2) / 100 x 50 = 8.9.
+// Reach 3: x = 150, a = 0, top = 10 - 1.2 x 150 / 100 = 8.2.
+// Reach 4: x = 250, a = 10 - 9.2 = 0.8, top = 9.2 + (0.8 - 1.0) / 100 x 250 = 8.7.
+// Bottoms 0.5 below; stages top + depth (0.3 in segment 2, 0.4 in segment 3).
+// Slopes: reach 2 starts its segment, (9.0 - 8.2) / (100 / 2 + 100) = 0.8 / 150; reach 3 ends
+// it, (8.9 - (10 - 1.2)) / (100 / 2 + 100) = 0.1 / 150. The first diversion's own layout
+// (L = 200: tops 8.95, 9.1, 8.95) gave reach 2 a slope below 1.0E-07, reported as it was laid.
+TEST(SfrPeriod, DiversionsFromOneSegmentLaidOutByEach) {
+  RunFolder run("sfr_strip");
+  const std::string text =
+      "# a stream and two diversions from it\n4 3 0 0 1.0 0.0001 0 0\n1 1 8 1 1 100.0\n1 1 9 2 1 100.0\n"
+      "1 1 10 2 2 100.0\n1 1 11 3 1 100.0\n"
+      "3 2 0\n1 0 0 0 5.0 0.0 0.0 0.0\n0.1 1.0 9.5 2.0 0.5\n0.1 1.0 9.4 2.0 0.5\n"
+      "2 0 0 1 0 1.0 0.0 0.0 0.0\n0.1 1.0 9.0 1.0 0.3\n0.1 1.0 1.2 1.0 0.3\n"
+      "3 0 0 1 0 1.0 0.0 0.0 0.0\n0.1 0.5 9.2 1.0 0.4\n0.1 0.5 1.0 1.0 0.4\n";
+  ASSERT_EQ(setup_period(run, text), -1) << run.get("karstel.lst");
+  const double top[] = {8.9, 8.2, 8.7}, depth[] = {0.3, 0.3, 0.4};
+  for (int c = 2; c <= 4; ++c) {
+    const double t = top[c - 2];
+    EXPECT_NEAR(sn::REACHDATA(3, c), t, 1.0e-5) << c;
+    EXPECT_NEAR(sn::REACHDATA(4, c), t - 0.5, 1.0e-5) << c;
+    EXPECT_NEAR(sn::REACHDATA(15, c), t + depth[c - 2], 1.0e-5) << c;
+  }
+  EXPECT_NEAR(sn::REACHDATA(2, 2), 0.8 / 150.0, 1.0e-7);
+  EXPECT_NEAR(sn::REACHDATA(2, 3), 0.1 / 150.0, 1.0e-7);
+  EXPECT_NE(run.get("karstel.lst").find(" SLOPE FOR SEGMENT AND REACH      2     1IS LESS THAN 1.0E-07: SETTING SLOPE TO 1.0E-06"),
+            std::string::npos);
+  EXPECT_FLOAT_EQ(sn::SEGDATA(8, 1), 9.5f);
+}
+
 // Later stress periods: a period that reuses the last one's segments only says so; one whose new
 // record sends a segment's outflow to a lower-numbered segment stops before anything is routed,
 // naming the SFR file and line.
