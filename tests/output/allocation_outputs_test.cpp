@@ -1,8 +1,9 @@
-// The water-allocation tables: fixed column and units lines, one line per demand with its place
+// The water-allocation tables: column and units lines over the items of the data lines, one line per demand with its place
 // in the object and every source of the demand, day lines whatever the print window, and
 // plain period sums (the run's last day closes its month; the whole run per printed year).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,40 +65,33 @@ class WaterAllocation : public ::testing::Test {
   test_support::TestFolder folder_{"", false};
 };
 
-// The column line is 25 fixed fields (306 characters) naming three sources whatever the demands
-// have; the units line 25 fields of 315 characters. Tabs reach both files unchanged.
-TEST_F(WaterAllocation, ColumnAndUnitsLinesAreTheFixedTwentyFiveFields) {
+// The column line names the items of the data lines over their fields, with one group of five
+// per source of the demand with the most (demand 1: two sources); the units line puts "m^3"
+// under the three amounts of each source. Every data line thus has as many items as the heading
+// has names, or five fewer per source it lacks.
+TEST_F(WaterAllocation, ColumnAndUnitsLinesNameTheItemsOfTheDataLines) {
   open_water_allo_outputs();
-  const std::vector<std::string> cols = {
-      "  jday",           "\t mon ",          " day  ",          " yr   ",           " unit   ",
-      "dmd_typ         ", "    dmd_num     ", "drcv_typ        ", "    rcv_num     ", "   src1_obj ",
-      " src1_typ   ",     " src1_num\t  ",    "\t  demand      ", "src1_withdraw  ",  "  src1_unmet",
-      " src2_typ   ",     " src2_num\t  ",    "\t  demand      ", "src2_withdraw  ",  "  src2_unmet",
-      " src3_typ   ",     " src3_num\t  ",    "\t  demand      ", "src3_withdraw  ",  "  src3_unmet"};
-  const std::string t8 = "\t" + std::string(7, ' '), t16 = "\t" + std::string(15, ' ');
-  const std::string m15 = "m^3" + std::string(12, ' ');
-  const std::vector<std::string> units = {
-      t8, t8, t8, t8, t8, t16, std::string(16, ' '), t16, std::string(16, ' '), std::string(12, ' '),
-      "\t" + std::string(11, ' '), std::string(8, ' '), m15, m15, "m^3" + std::string(6, ' '),
-      std::string(15, ' '), std::string(15, ' '), m15, m15, "m^3" + std::string(7, ' '),
-      std::string(15, ' '), std::string(15, ' '), m15, m15, "m^3" + std::string(7, ' ')};
-  std::string col_txt, unit_txt, col_csv, unit_csv;
-  for (std::size_t k = 0; k < 25; ++k) {
-    col_txt += cols[k];
-    unit_txt += units[k];
-    col_csv += (k ? "," : "") + cols[k];
-    unit_csv += (k ? "," : "") + units[k];
-  }
-  ASSERT_EQ(col_txt.size(), 306u);
-  ASSERT_EQ(unit_txt.size(), 315u);
+  const std::string col_txt =
+      "  jday   mon   day    yr    unit     dmd_typ         dmd_num    src_count     rcv_typ         rcv_num"
+      "       src1_typ       src1_num    src1_demand  src1_withdraw     src1_unmet"
+      "       src2_typ       src2_num    src2_demand  src2_withdraw     src2_unmet";
+  const std::string col_csv =
+      " jday,   mon,   day,    yr,    unit,     dmd_typ   ,      dmd_num,    src_count,     rcv_typ   ,      rcv_num,"
+      "       src1_typ  ,     src1_num,    src1_demand,  src1_withdraw,     src1_unmet,"
+      "       src2_typ  ,     src2_num,    src2_demand,  src2_withdraw,     src2_unmet";
+  // The data line: 4i6, i8, 5x a10, 5x i8, 5x i8, 5x a10, 5x i8, then 7x a10, 5x i8, 3f15.1 a source.
+  ASSERT_EQ(col_txt.size(), 101u + 2u * 75u);
+  const std::string m3 = std::string(12, ' ') + "m^3";
+  const std::string unit_src = std::string(30, ' ') + m3 + m3 + m3;
+  const std::string unit_txt = " " + std::string(100, ' ') + unit_src + unit_src;
   const auto txt = lines("water_allo_day.txt");
   ASSERT_EQ(txt.size(), 3u);
-  EXPECT_EQ(txt[1], " " + col_txt);
-  EXPECT_EQ(txt[2], " " + unit_txt);
+  EXPECT_EQ(txt[1], col_txt);
+  EXPECT_EQ(txt[2], unit_txt);
   const auto csv = lines("water_allo_day.csv");
   ASSERT_EQ(csv.size(), 3u);
   EXPECT_EQ(csv[1], col_csv);
-  EXPECT_EQ(csv[2], unit_csv);
+  EXPECT_EQ(std::count(csv[2].begin(), csv[2].end(), ','), 19);
   const auto listed = lines("files_out.out");
   ASSERT_EQ(listed.size(), 8u);
   EXPECT_EQ(listed[0], " WATER_ALLOCATION          water_allo_day.txt");
@@ -180,7 +174,8 @@ TEST_F(WaterAllocation, AnyNumberOfSourcesStaysOnOneLine) {
   lsw_test::run_calendar(c);
   const auto day = lines("water_allo_day.txt");
   ASSERT_EQ(day.size(), 3u + 2u);
-  EXPECT_EQ(day[1].size(), 1u + 306u);  // the column line still names three sources
+  // The column line names the twenty sources over the fields of the data line.
+  EXPECT_EQ(day[1].size(), 101u + 20u * 75u);
   EXPECT_EQ(day[3].size(), 101u + 20u * 75u);
 }
 

@@ -52,22 +52,24 @@ TEST(HydConstituentFiles, OpeningFollowsTheHydrographRowTheCsvOptionAndTheGroupC
   }
 }
 
-TEST(HydConstituentFiles, ColumnLinesNameTwoColumnsPerConstituent) {
-  Project p(test_support::ObjectCounts{}, {{"a", "b"}, {}, 0, 0, 0});
+TEST(HydConstituentFiles, ColumnLinesNameOneColumnPerConstituent) {
+  // One column per constituent, as every data line carries one mass per constituent: the name
+  // right-aligned in 12 characters, a name of 12 or more characters after one blank.
+  Project p(test_support::ObjectCounts{}, {{"a", "metolachlor_long"}, {}, 0, 0, 0});
   pest_test::set_row(basin_module::basin_print_codes.hyd, "ynnn");
   pest_test::set_csv(true);
   open_hyd_constituent_outputs();
-  const std::string pair = "     sol_out     sor_out";
+  const std::string names = "           a metolachlor_long";
   const std::string out =
       "        jday         mon         day          yr         iob     gis_id         type         num    obtypout "
       "obtyp_noout    htyp_out    frac_out" +
-      pair + pair;
+      names;
   const std::string in =
       "        jday         mon         day          yr         iob     gis_id         type         num     obtypin  "
-      "obtyp_noin     htyp_in     frac_in      sol_in      sor_in" +
-      pair + pair;
-  EXPECT_EQ(out.size(), 144u + 48u);
-  EXPECT_EQ(in.size(), 168u + 48u);
+      "obtyp_noin     htyp_in     frac_in" +
+      names;
+  EXPECT_EQ(out.size(), 144u + 29u);
+  EXPECT_EQ(in.size(), 144u + 29u);
   for (const auto& [file, line] : {std::pair{"hydout_pests_day", out}, std::pair{"hydin_pests_day", in}}) {
     for (const char* ext : {".txt", ".csv"}) {
       const auto l = p.lines(std::string(file) + ext);

@@ -82,6 +82,11 @@ const std::string WB_COLUMNS_LINE = line_from(
 const std::string WB_UNITS_LINE =
     line_from(574, Ends{{"mm", 68}} + run(repeat("mm", 11), 82, 12) + Ends{{"---", 214}} + run(repeat("mm", 30), 226, 12));
 const std::vector<int> WB_WIDTHS = widths({{1, 5}, {3, 6}, {2, 8}, {1, 16}, {1, 14}, {42, 12}});
+// The basin's average-annual table names the calibration run's label (25 characters) and
+// adjustment (17) that end its lines.
+const std::string WB_AA_COLUMNS_LINE = WB_COLUMNS_LINE + " cal_run_label" + std::string(11, ' ') + " cal_adjust_value";
+const std::string WB_AA_UNITS_LINE = WB_UNITS_LINE + std::string(25 + 14, ' ') + "---";
+const std::vector<int> WB_AA_WIDTHS = widths({{1, 5}, {3, 6}, {2, 8}, {1, 16}, {1, 14}, {42, 12}, {1, 25}, {1, 17}});
 
 const std::string NB_UNITS_LINE = line_from(360, run(repeat("kgha", 4), 62, 12) + run(repeat("kgha", 15), 115, 17));
 const std::vector<int> NB_WIDTHS = widths({{1, 5}, {3, 6}, {1, 9}, {1, 8}, {1, 16}, {4, 12}, {15, 17}});
@@ -213,14 +218,18 @@ TEST(LandscapeOpener, HeadsEveryFamilyInEveryPeriodAndForm) {
         const int txt_unit = c.interleaved ? c.base + 2 * p : c.base + p;
         const int csv_unit = c.interleaved ? txt_unit + 1 : txt_unit + 4;
         EXPECT_EQ(plat::unit_file_name(txt_unit), stem + ".txt");
-        EXPECT_EQ(f.lines(stem + ".txt"), (std::vector<std::string>{title(), c.columns, c.units}));
+        const bool basin_aa = c.stem == "basin_wb" && p == 3;
+        const std::string& columns = basin_aa ? WB_AA_COLUMNS_LINE : c.columns;
+        const std::string& units = basin_aa ? WB_AA_UNITS_LINE : c.units;
+        const std::vector<int>& field_widths = basin_aa ? WB_AA_WIDTHS : c.field_widths;
+        EXPECT_EQ(f.lines(stem + ".txt"), (std::vector<std::string>{title(), columns, units}));
         const auto listed = f.listed();
         const auto at = std::find(listed.begin(), listed.end(), listing(c.category, stem + ".txt"));
         ASSERT_NE(at, listed.end());
         if (csv) {
           EXPECT_EQ(plat::unit_file_name(csv_unit), stem + ".csv");
-          EXPECT_EQ(f.lines(stem + ".csv"), (std::vector<std::string>{title(), csv_of(c.columns, c.field_widths),
-                                                                       csv_of(c.units, c.field_widths)}));
+          EXPECT_EQ(f.lines(stem + ".csv"), (std::vector<std::string>{title(), csv_of(columns, field_widths),
+                                                                       csv_of(units, field_widths)}));
           ASSERT_NE(at + 1, listed.end());
           EXPECT_EQ(*(at + 1), listing(c.category, stem + ".csv"));
         } else {

@@ -33,7 +33,7 @@ TEST(CropYieldFiles, HeadTheCropYieldTables) {
     EXPECT_EQ(txt[2].find("PLANTNM"), 33u);
     EXPECT_EQ(txt[2].rfind("MASS"), 65u);
     EXPECT_EQ(f.lines(std::string(stem) + ".csv"),
-              (std::vector<std::string>{title(), "jday,mon,day,year,unit,plantnm,yield"}));
+              (std::vector<std::string>{title(), "jday,mon,day,year,unit,plantnm,yield_mass,yield_c,yield_n,yield_p"}));
   }
   EXPECT_EQ(plat::unit_file_name(4010), "crop_yld_yr.txt");
   EXPECT_EQ(plat::unit_file_name(4011), "crop_yld_yr.csv");

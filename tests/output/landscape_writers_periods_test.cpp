@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "output/landscape_writers_support.h"
 #include "platform/unit_numbers.h"
@@ -234,8 +237,9 @@ TEST(RunStart, EveryAccumulatorStartsFromZero) {
 namespace {
 
 // Soft calibration switches the basin's average-annual water balance on after the openers
-// ran: its line opens the file itself instead of writing to an unopened unit, and ends with the
-// label and adjustment of the run that wrote it.
+// ran: its line opens the file itself instead of writing to an unopened unit, heads it like the
+// opener (title, the 52 names, units), and ends with the label and adjustment of the run that
+// wrote it.
 TEST(BasinAverageAnnual, CalibrationLinesOpenTheirFileOnDemand) {
   Landscape ls(1, 0);
   Landscape::set_elements({{"hru", 1, 1.0f, 1.0f}});
@@ -248,10 +252,16 @@ TEST(BasinAverageAnnual, CalibrationLinesOpenTheirFileOnDemand) {
   cal.writers = [] { write_basin_outputs(); };
   run_calendar(cal);
   const auto l = ls.lines("basin_wb_aa.txt");
-  ASSERT_EQ(l.size(), 1u);
-  EXPECT_EQ(l[0].size(), 618u);
-  EXPECT_NEAR(values_at(l[0], 60, 12)[0], 20.0 / time_module::sim_time.yrs_prt, 1e-3);
-  EXPECT_EQ(l[0].substr(576, 18), " first latq_co adj");
+  ASSERT_EQ(l.size(), 4u);
+  std::istringstream names(l[1]);
+  std::vector<std::string> heads;
+  for (std::string w; names >> w;) heads.push_back(w);
+  ASSERT_EQ(heads.size(), 52u);
+  EXPECT_EQ(heads[50], "cal_run_label");
+  EXPECT_EQ(heads[51], "cal_adjust_value");
+  EXPECT_EQ(l[3].size(), 618u);
+  EXPECT_NEAR(values_at(l[3], 60, 12)[0], 20.0 / time_module::sim_time.yrs_prt, 1e-3);
+  EXPECT_EQ(l[3].substr(576, 18), " first latq_co adj");
 }
 
 }  // namespace

@@ -161,9 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
         HeadingCase{"reservoir_pest",
                     join(CH_LEAD, {"tot_in_kg    ", "sol_out_kg   ", "sor_out_kg    ", "react_h2o_kg ",
                                    "metab_h2o_kg ", "volat_kg  ", "settle_kg ", "resuspend_kg ", "diffuse_kg ",
-                                   "react_benth_kg ", "metab_benth_kg", "bury_benth_kg ", "water_stor_kg ",
+                                   "react_benth_kg ", "metab_benth_kg ", "bury_benth_kg ", "water_stor_kg ",
                                    "benthic_kg   "}),
-                    253},
+                    254},
         HeadingCase{"aquifer_pest",
                     join(CH_LEAD, {"  tot_in_kg  ", "  sol_flo_kg ", "  sor_flo_kg ", "sol_perc_kg  ", "react_kg     ",
                                    "metab_kg     ", "stor_ave_kg  ", "stor_init_kg ", "stor_final_kg"}),
@@ -171,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeadingCase{"hru_path",
                     {" jday", "   mon", "   day", "    yr", "    unit", "  gis_id", "  name          ",
                      "  plant_kg/h  ", "  soil_kg/h ", "   sed_kg/h ", "  surq_kg/h ", "  latq_kg/h ", "  perc_kg/h ",
-                     " apply_kg/h ", " decay_kg/h "},
-                    154}));
+                     " apply_kg/h ", " decay_kg/h ", " spare_kg/h ", "die_off_kg/h", "  wash_kg/h "},
+                    190}));
 
 TEST(PestFiles, FilesOutLinesOfTheFirstTextAndCsvTables) {
   Project p(ALL_KINDS, {{"atrazine"}, {}, 0, 0, 0});

@@ -7,6 +7,7 @@
 #include "calibration/calibration_module.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
+#include "output/landscape/lsout_files.h"
 #include "platform/units.h"
 
 namespace landscape_lines {
@@ -212,13 +213,19 @@ void reset_run(lo::LANDSCAPE_SET& s, const std::array<bool, 4>& done) {
 
 // The basin's average-annual water balance: two more blanks before the values, and the label
 // and adjustment of the calibration run that wrote it after them. Soft calibration may switch
-// the line on after the openers ran: the files are then opened here, without a heading.
+// the line on after the openers ran: the files are then opened here, with the table's heading.
 void basin_wb_aa_line(const FamilyTable& t, const PeriodClock& c, const lo::LANDSCAPE_WB_RECORD& r) {
   if (t.base == 0 || !switch_on(t, average_annual)) return;
   const int text_unit = t.base + average_annual;
   const int csv_unit = t.base + 4 + average_annual;
-  if (!plat::unit_is_open(text_unit)) plat::open_unit(text_unit, "basin_wb_aa.txt", plat::output_options());
-  if (c.csv && !plat::unit_is_open(csv_unit)) plat::open_unit(csv_unit, "basin_wb_aa.csv", plat::output_options());
+  if (!plat::unit_is_open(text_unit)) {
+    plat::open_unit(text_unit, "basin_wb_aa.txt", plat::output_options());
+    lsout::head_basin_wb_aa(text_unit, lsout::TableForm::txt);
+  }
+  if (c.csv && !plat::unit_is_open(csv_unit)) {
+    plat::open_unit(csv_unit, "basin_wb_aa.csv", plat::output_options());
+    lsout::head_basin_wb_aa(csv_unit, lsout::TableForm::csv);
+  }
   const auto& name = object_counts_module::project_name;
   auto lead = [&](plat::FmtWriter& w) { w << "       1" << "       1" << name; };
   auto tail = [&](plat::FmtWriter& w) { w << calibration_module::run_label << calibration_module::cal_adjust_value; };

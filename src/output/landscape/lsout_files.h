@@ -10,6 +10,9 @@ namespace lsout {
 enum class Level { hru, hru_lte, lsunit, basin };
 
 void open_wb_tables(Level level);                                  // water balance
+// Writes the title, column and units lines of the basin's average-annual water-balance table to
+// a unit opened after the openers ran.
+void head_basin_wb_aa(int unit, TableForm form);
 void open_nb_tables(Level level, int first = day, int last = aa);  // nutrient balance
 void open_ls_tables(Level level, int first = day, int last = aa);  // losses
 void open_pw_tables(Level level);                                  // plant and weather

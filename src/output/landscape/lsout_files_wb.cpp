@@ -3,6 +3,7 @@
 #include "output/landscape/lsout_files.h"
 
 #include "platform/unit_numbers.h"
+#include "platform/units.h"
 
 namespace lsout {
 
@@ -45,6 +46,17 @@ HeadingRecord wb_units() {
 const HeadingRecord LANDSCAPE_WB_HEADER = wb_header();
 const HeadingRecord LANDSCAPE_WB_UNITS = wb_units();
 
+// The basin's average-annual lines end with the calibration run's label (25 characters) and its
+// adjustment (17 wide): their heading names those two columns too, so that every value of the
+// line has a name.
+HeadingRecord with_run_columns(HeadingRecord r, const char* label, const char* value) {
+  r.push_back(lead_field(label, 25, 1));
+  r.push_back(right_field(value, 17));
+  return r;
+}
+const HeadingRecord BASIN_WB_AA_HEADER = with_run_columns(wb_header(), "cal_run_label", "cal_adjust_value");
+const HeadingRecord BASIN_WB_AA_UNITS = with_run_columns(wb_units(), "", "---");
+
 }  // namespace
 
 void open_wb_tables(Level level) {
@@ -68,7 +80,20 @@ void open_wb_tables(Level level) {
       f.widths[2 * yr + 1] = 25;  // "basin_wb_yr.csv" is listed one column further left
       break;
   }
-  open_family(f, *row);
+  if (level != Level::basin) {
+    open_family(f, *row);
+    return;
+  }
+  open_family(f, *row, day, yr);
+  f.columns = &BASIN_WB_AA_HEADER;
+  f.units = &BASIN_WB_AA_UNITS;
+  open_family(f, *row, aa, aa);
+}
+
+void head_basin_wb_aa(int unit, TableForm form) {
+  plat::write_line(unit, title_line());
+  plat::write_line(unit, heading_line(BASIN_WB_AA_HEADER, form));
+  plat::write_line(unit, heading_line(BASIN_WB_AA_UNITS, form));
 }
 
 }  // namespace lsout

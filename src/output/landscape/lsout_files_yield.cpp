@@ -16,7 +16,9 @@ namespace {
 const std::string CROP_YLD_TXT_HEADING_1 = std::string(76, ' ') + "--YIELD (kg/ha)--";
 const std::string CROP_YLD_TXT_HEADING_2 = "  jday   mon   day    yr    unit PLANTNM" + std::string(18, ' ') +
                                            "       MASS          C           N           P";
-const std::string CROP_YLD_CSV_HEADING = "jday,mon,day,year,unit,plantnm,yield";
+// The yield's four values (mass, carbon, nitrogen, phosphorus) each get a name, where the single
+// name "yield" would stand over four values.
+const std::string CROP_YLD_CSV_HEADING = "jday,mon,day,year,unit,plantnm,yield_mass,yield_c,yield_n,yield_p";
 
 const HeadingRecord BASIN_CROP_YLD_HEADER = {"      year",       "     plant_no   ", "plant_name      ",
                                              " harv_area(ha)  ", "  yld(t)        ", " yld(t/ha)      "};

@@ -57,6 +57,16 @@ float value_of(const CONSTITUENT_MASS& m, int g, int k) {
   return a.in_bounds(k) ? a(k) : 0.f;
 }
 
+// The column of constituent k of group g: its name right-aligned in 12 characters, with at least
+// one blank before it.
+std::string constituent_column(int g, int k) {
+  const auto& c = constituent_mass_module::constituent_catalog;
+  const auto& list = g == 0 ? c.pest_list : g == 1 ? c.path_list : g == 2 ? c.hmet_list : c.salt_list;
+  const std::string name = list.names.in_bounds(k) ? list.names(k).str() : std::string();
+  const std::string word = name.empty() ? "value_" + std::to_string(k) : name;
+  return word.size() >= 12 ? " " + word : lsout::right_field(word, 12);
+}
+
 int txt_unit(int base, int g, int p) { return base + 4 * g + p; }
 int csv_unit(int base, int g, int p) { return base + CSV_OFFSET + 4 * g + p; }
 
@@ -68,11 +78,12 @@ bool direction_open(int base) {
 }
 
 // The column names of a direction: the first right-aligned in 11 characters, the others in 12,
-// "gis_id" with one blank after it.
+// "gis_id" with one blank after it. The inflow heading names no "sol_in" and "sor_in": its lines,
+// like the outflow ones, carry the link's fraction and then the masses alone.
 std::string base_columns(bool inflow) {
   std::vector<std::string_view> names = {"jday", "mon", "day", "yr", "iob", "gis_id ", "type", "num"};
   if (inflow) {
-    for (const char* n : {"obtypin", "obtyp_noin", "htyp_in", "frac_in", "sol_in", "sor_in"}) names.push_back(n);
+    for (const char* n : {"obtypin", "obtyp_noin", "htyp_in", "frac_in"}) names.push_back(n);
   } else {
     for (const char* n : {"obtypout", "obtyp_noout", "htyp_out", "frac_out"}) names.push_back(n);
   }
@@ -201,7 +212,9 @@ void open_hyd_constituent_outputs() {
         const int n = group_count(g);
         if (n <= 0) continue;
         std::string columns = " " + base_names;
-        for (int k = 1; k <= n; ++k) columns += "     sol_out     sor_out";
+        // One column per constituent, named by it: every line carries one mass per constituent,
+        // where a "sol_out"/"sor_out" pair per constituent would stand over a single value.
+        for (int k = 1; k <= n; ++k) columns += constituent_column(g, k);
         const std::string stem = std::string(d.word) + "_" + GROUP_WORDS[g] + "_" +
                                  lsout::PERIOD_NAMES[static_cast<std::size_t>(p)];
         const std::string category = std::string(d.category) + GROUP_CATEGORIES[g];

@@ -34,12 +34,14 @@ const lsout::HeadingRecord& channel() {
   return r;
 }
 
+// "metab_benth_kg" keeps a blank after it, so that it stays apart from "bury_benth_kg" and every
+// value of the text table has its own name.
 const lsout::HeadingRecord& reservoir() {
   static const lsout::HeadingRecord r = {
       "  jday",         "   mon",           "   day",          "    yr",          "   unit ",
       " gis_id ",       " name           ", " pesticide      ", "tot_in_kg    ",   "sol_out_kg   ",
       "sor_out_kg    ", "react_h2o_kg ",   "metab_h2o_kg ",   "volat_kg  ",      "settle_kg ",
-      "resuspend_kg ",  "diffuse_kg ",     "react_benth_kg ", "metab_benth_kg",  "bury_benth_kg ",
+      "resuspend_kg ",  "diffuse_kg ",     "react_benth_kg ", "metab_benth_kg ", "bury_benth_kg ",
       "water_stor_kg ", "benthic_kg   "};
   return r;
 }
@@ -53,11 +55,14 @@ const lsout::HeadingRecord& aquifer() {
   return r;
 }
 
+// The last three of the eleven values of a line are named too ("spare_kg/h", "die_off_kg/h",
+// "wash_kg/h"), so that no value stands under no heading.
 const lsout::HeadingRecord& pathogen() {
   static const lsout::HeadingRecord r = {
       " jday",        "   mon",       "   day",       "    yr",       "    unit",
       "  gis_id",     "  name          ", "  plant_kg/h  ", "  soil_kg/h ", "   sed_kg/h ",
-      "  surq_kg/h ", "  latq_kg/h ", "  perc_kg/h ", " apply_kg/h ", " decay_kg/h "};
+      "  surq_kg/h ", "  latq_kg/h ", "  perc_kg/h ", " apply_kg/h ", " decay_kg/h ", " spare_kg/h ",
+      "die_off_kg/h", "  wash_kg/h "};
   return r;
 }
 

@@ -1,7 +1,7 @@
 // The water-allocation tables: one line per demand of every water-allocation object, with the
 // water asked of, taken from and missing at each of the demand's sources. The column and units
-// lines are fixed text of 25 fields that always name three sources; several fields hold a tab,
-// written as it is in the text and the csv files alike.
+// lines name the items of the data lines, one group per source of the demand with the most.
+#include <algorithm>
 #include <string>
 
 #include "control/basin_module.h"
@@ -17,46 +17,62 @@ namespace {
 using lsout::blank_field;
 using lsout::HeadingRecord;
 
-// A field of `width` characters: `lead`, then blanks.
-std::string padded(std::string_view lead, int width) {
-  std::string f(lead);
-  f.resize(static_cast<std::size_t>(width), ' ');
-  return f;
-}
+// A text item's field: `lead` blanks, then the name over the item's 10 characters.
+std::string text_field(std::string_view name, int lead) { return lsout::lead_field(name, lead + 10, lead); }
 
 }  // namespace
 
 namespace allocation_files {
 
-HeadingRecord water_allo_columns() {
-  HeadingRecord r = {"  jday", "\t mon ", " day  ", " yr   ", " unit   ", padded("dmd_typ", 16), "    dmd_num     ",
-                     padded("drcv_typ", 16), "    rcv_num     ", "   src1_obj "};
-  for (int k = 1; k <= 3; ++k) {
+// The column line names the items of the data lines, in their order and over their fields: the
+// date, the demand's place, type and object, its number of sources, the receiving object, then
+// type, object, demand, withdrawal and unmet demand of each source, for as many sources as the
+// demand with the most has. (A fixed line of three sources would name the number of sources and
+// the receiving object wrongly, and name sources that no demand has.)
+HeadingRecord water_allo_columns(int sources) {
+  HeadingRecord r = {lsout::right_field("jday", 5), lsout::right_field("mon", 6), lsout::right_field("day", 6),
+                     lsout::right_field("yr", 6),   lsout::right_field("unit", 8), text_field("dmd_typ", 5),
+                     lsout::right_field("dmd_num", 13), lsout::right_field("src_count", 13),
+                     text_field("rcv_typ", 5),      lsout::right_field("rcv_num", 13)};
+  for (int k = 1; k <= sources; ++k) {
     const std::string s = "src" + std::to_string(k);
-    r.push_back(" " + s + "_typ   ");
-    r.push_back(" " + s + "_num\t  ");
-    r.push_back("\t  demand      ");
-    r.push_back(s + "_withdraw  ");
-    r.push_back("  " + s + "_unmet");
+    r.push_back(text_field(s + "_typ", 7));
+    r.push_back(lsout::right_field(s + "_num", 13));
+    r.push_back(lsout::right_field(s + "_demand", 15));
+    r.push_back(lsout::right_field(s + "_withdraw", 15));
+    r.push_back(lsout::right_field(s + "_unmet", 15));
   }
   return r;
 }
 
-HeadingRecord water_allo_units() {
-  const std::string tab8 = padded("\t", 8), tab16 = padded("\t", 16), m3_15 = padded("m^3", 15);
-  return {tab8,           tab8,           tab8,           tab8,           tab8,
-          tab16,          blank_field(16), tab16,         blank_field(16), blank_field(12),
-          padded("\t", 12), blank_field(8), m3_15,         m3_15,          padded("m^3", 9),
-          blank_field(15), blank_field(15), m3_15,         m3_15,          padded("m^3", 10),
-          blank_field(15), blank_field(15), m3_15,         m3_15,          padded("m^3", 10)};
+HeadingRecord water_allo_units(int sources) {
+  HeadingRecord r = {blank_field(5), blank_field(6),  blank_field(6),  blank_field(6), blank_field(8),
+                     blank_field(15), blank_field(13), blank_field(13), blank_field(15), blank_field(13)};
+  for (int k = 1; k <= sources; ++k) {
+    r.push_back(blank_field(17));
+    r.push_back(blank_field(13));
+    for (int v = 0; v < 3; ++v) r.push_back(lsout::right_field("m^3", 15));
+  }
+  return r;
+}
+
+int most_sources() {
+  namespace wa = water_allocation_module;
+  int most = 0;
+  for (int i = 1; i <= wa::wallo_count; ++i) {
+    const auto& w = wa::wallo(i);
+    for (int j = 1; j <= w.dmd_count && w.dmd.in_bounds(j); ++j) most = std::max(most, w.dmd(j).src_count);
+  }
+  return most;
 }
 
 }  // namespace allocation_files
 
 void open_water_allo_outputs() {
   if (water_allocation_module::wallo_count >= 1) {
-    const HeadingRecord columns = allocation_files::water_allo_columns();
-    const HeadingRecord units = allocation_files::water_allo_units();
+    const int sources = allocation_files::most_sources();
+    const HeadingRecord columns = allocation_files::water_allo_columns(sources);
+    const HeadingRecord units = allocation_files::water_allo_units(sources);
     lsout::TableFamily f;
     f.name = "water_allo";
     f.base = plat::WATER_ALLO_BASE;

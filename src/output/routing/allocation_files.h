@@ -5,8 +5,10 @@
 
 namespace allocation_files {
 
-// Column and units records: 25 fixed fields each, naming three sources.
-lsout::HeadingRecord water_allo_columns();
-lsout::HeadingRecord water_allo_units();
+// Column and units records over the items of the data lines, with `sources` source groups.
+lsout::HeadingRecord water_allo_columns(int sources);
+lsout::HeadingRecord water_allo_units(int sources);
+// The most sources any demand of any water-allocation object has.
+int most_sources();
 
 }  // namespace allocation_files
