@@ -75,8 +75,18 @@ TEST(GwflowRun, ExampleSetsUpItsGridAndHeadsItsOutputs) {
   // channel.
   const std::vector<std::string> con = lines_of(run.file("gwflow.con"));
   ASSERT_EQ(con.size(), 20u);
-  EXPECT_EQ(con[2].substr(35, 10), "        30");
-  EXPECT_EQ(con[19].substr(73), "         vkc            2        tot  1.00");
+  const auto objects = e2e::table_rows(run.file("gwflow.con"), 2);
+  ASSERT_EQ(objects.size(), 18u);
+  const std::vector<std::string> first = {"1", "chan_cell_1", "1", "0", "0", "0", "0", "30", "sta_generated"};
+  EXPECT_EQ(std::vector<std::string>(objects[0].begin(), objects[0].begin() + 9), first) << con[2];
+  const std::vector<std::string> last_link = {"18", "chan_cell_18", "vkc", "2", "tot", "1.00"};
+  ASSERT_EQ(objects[17].size(), 17u) << con[19];
+  EXPECT_EQ((std::vector<std::string>{objects[17][0], objects[17][1], objects[17][13], objects[17][14], objects[17][15],
+                                      objects[17][16]}),
+            last_link)
+      << con[19];
+  // The file the set-up wrote reads back without a warning.
+  EXPECT_EQ(run.file("diagnostics.out").find("gwflow.con line"), std::string::npos) << run.file("diagnostics.out");
 
   const std::vector<std::string> record = lines_of(run.file("gwflow_record"));
   ASSERT_GE(record.size(), 3u);
