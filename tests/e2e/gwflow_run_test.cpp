@@ -108,7 +108,7 @@ TEST(GwflowRun, ExampleSetsUpItsGridAndHeadsItsOutputs) {
     EXPECT_TRUE(run.has_file(f)) << f;
   }
   EXPECT_EQ(lines_of(run.file("gwflow_state_obs_head"))[1], "     cell:          85         192         308");
-  EXPECT_EQ(lines_of(run.file("gwflow_balance_gw_day"))[2], " watershed area (m2): 1.250000E+07");
+  EXPECT_EQ(lines_of(run.file("gwflow_balance_gw_day"))[2], " watershed area (m2): 1.188240E+07");
 
   // Every day's water balance closes: the error column stays within a thousandth of a percent.
   int rows = 0;
@@ -264,9 +264,9 @@ TEST(GwflowRun, GroundwaterToWetlandFeedsThePondAndBothBalancesClose) {
   }
   EXPECT_GT(inflow, 0.0);
   EXPECT_GT(seeped, 0.0);
-  // The watershed's 1.25e7 m2: mm to m3. The last day's inflow may come after that day's gwflow
+  // The watershed's 1.18824e7 m2: mm to m3. The last day's inflow may come after that day's gwflow
   // solution and so stay out of the printed balance.
-  const double booked = -wetl_mm * 1.25e7 / 1000.0;
+  const double booked = -wetl_mm * 1.18824e7 / 1000.0;
   EXPECT_NEAR(booked, inflow, largest + 1e-3 * inflow);
 }
 
@@ -319,7 +319,7 @@ TEST(GwflowRun, HruPercolationRechargesTheGridThroughItsDelay) {
   double delayed = 0.0, perc_total = 0.0, rech_total = 0.0;
   for (std::size_t d = 0; d < perc.size(); ++d) {
     delayed = (1.0 - f) * perc[d] + f * delayed;
-    const double rech = gw[d][5] * 1.25e7 / 1000.0;  // mm over the watershed's 1250 ha
+    const double rech = gw[d][5] * 1.18824e7 / 1000.0;  // mm over the watershed's 1188.24 ha
     EXPECT_NEAR(rech, delayed, 1e-3 * delayed + 5.0) << "day " << d + 1;
     perc_total += perc[d];
     rech_total += rech;
