@@ -68,9 +68,9 @@ class HruwbRunoffColumns : public ::testing::Test {
     // A surface lag coefficient of 0.05 (the example has 4): the lag storage releases a small
     // share of what it holds each day.
     std::string bsn = run_->file("parameters.bsn");
-    const auto at = bsn.find("3.000 0.000 4.000 ");
+    const auto at = bsn.find("3.000 1.000 4.000 ");
     ASSERT_NE(at, std::string::npos);
-    bsn.replace(at, 18, "3.000 0.000 0.050 ");
+    bsn.replace(at, 18, "3.000 1.000 0.050 ");
     run_->write_file("parameters.bsn", bsn);
     // The daily HRU water balance, and the surface outflow hydrograph of every HRU.
     run_->write_file("print.prt", hruwb_replace_line(run_->file("print.prt"), "hru_wb",
