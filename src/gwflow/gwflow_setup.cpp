@@ -9,6 +9,7 @@
 #include "gwflow/gwflow_module.h"
 #include "gwflow/gwflow_outputs.h"
 #include "gwflow/gwflow_stages.h"
+#include "objects/objects_module.h"
 #include "platform/format.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
@@ -47,6 +48,16 @@ int input_cell(dbio::Place at, long long n, std::string_view what, NoCell no_cel
 }
 
 int channel_count() { return object_counts_module::object_counts.chandeg; }
+
+// The weather station of chandeg channel `chan` as its connection file names it; "1" before the
+// channels are read.
+std::string channel_station(int chan) {
+  const int iob = object_counts_module::object_counts.first_chandeg + chan - 1;
+  const auto& obs = objects_module::spatial_object;
+  if (object_counts_module::object_counts.first_chandeg < 1 || !obs.allocated() || !obs.in_bounds(iob)) return "1";
+  const std::string name(plat::rtrim(obs(iob).wst_name.view()));
+  return name.empty() ? "1" : name;
+}
 int hru_count() { return object_counts_module::object_counts.hru; }
 int reservoir_count() { return object_counts_module::object_counts.res; }
 int outlet_count() { return object_counts_module::object_counts.outlet; }
@@ -108,11 +119,14 @@ void gwflow_chancells_read() {
     names += plat::Chr<8>(name).view();
   }
   plat::write_line(u, names);
-  const plat::Format& line = plat::format("(I5,I5,I6,I5,I4,I5,I5,I10,I4,I6,I5,I5,I8,A12,I13,A11,F6.2)");
+  // Each link is numbered by its position and named "chan_cell_<position>", and takes the weather
+  // station of its channel, so that the file reads back as distinct objects of known stations
+  // (rather than every object numbered and named 1 with a station "1" that no project holds).
+  const plat::Format& line = plat::format("(I5,1X,A16,I6,I5,I4,I5,I5,I10,1X,A,I6,I5,I5,I8,A12,I13,A11,F6.2)");
   for (int k = 1; k <= n; ++k) {
     plat::FmtWriter w(u, line);
-    w << 1 << 1 << 1 << 0 << 0 << 0 << 0 << chan_cell_in(k) << 1 << 0 << 0 << 0 << 1 << "vkc" << chan_cell_chan(k)
-      << "tot" << 1.0f;
+    w << k << "chan_cell_" + std::to_string(k) << 1 << 0 << 0 << 0 << 0 << chan_cell_in(k)
+      << channel_station(chan_cell_chan(k)) << 0 << 0 << 0 << 1 << "vkc" << chan_cell_chan(k) << "tot" << 1.0f;
   }
   plat::close_unit(u);
 }

@@ -19,6 +19,7 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "linkage/qlnk_link.h"
 #include "linkage/qlnk_module.h"
+#include "objects/objects_module.h"
 #include "platform/fchar.h"
 #include "platform/format.h"
 #include "platform/listio.h"
@@ -140,6 +141,16 @@ void check_list_row(const LinkFile& f, const bl::BOUNDARY_LIST& b, int r, int nv
 }
 
 int chandeg_count() { return object_counts_module::object_counts.chandeg; }
+
+// The weather station of chandeg channel `chan` as its connection file names it; "1" before the
+// channels are read.
+std::string chandeg_station(int chan) {
+  const int iob = object_counts_module::object_counts.first_chandeg + chan - 1;
+  const auto& obs = objects_module::spatial_object;
+  if (object_counts_module::object_counts.first_chandeg < 1 || !obs.allocated() || !obs.in_bounds(iob)) return "1";
+  const std::string name(plat::rtrim(obs(iob).wst_name.view()));
+  return name.empty() ? "1" : name;
+}
 
 }  // namespace
 
@@ -282,7 +293,10 @@ void qlnk_chancells_read() {
   q.riv_cell_length.allocate(1, nriv, 0.0f);
   q.riv_cell_bed_k.allocate(1, nriv, 0.0f);
   q.riv_cell_bed_thick.allocate(1, nriv, 0.0f);
-  const plat::Format& line = plat::format("(I5,I5,I6,I5,I4,I5,I5,I10,I4,I6,I5,I5,I8,A12,I13,A11,F6.2)");
+  // Each river cell is numbered by its position and named "river_cell_<position>", and takes the
+  // weather station of its channel, so that the file reads back as distinct, named objects of
+  // known stations (rather than every object numbered and named 1 with a station "1").
+  const plat::Format& line = plat::format("(I5,1X,A16,I6,I5,I4,I5,I5,I10,1X,A,I6,I5,I5,I8,A12,I13,A11,F6.2)");
   for (int r = 1; r <= nriv; ++r) {
     long long cell = 0, layer = 0, channel = 0, zone = 0;
     float bottom = 0.0f, length = 0.0f;
@@ -303,8 +317,8 @@ void qlnk_chancells_read() {
     q.riv_cell_bed_k(r) = zone_k[static_cast<std::size_t>(z)];
     q.riv_cell_bed_thick(r) = zone_thick[static_cast<std::size_t>(z)];
     plat::FmtWriter w(u, line);
-    w << 1 << 1 << 1 << 0 << 0 << 0 << 0 << static_cast<int>(cell) << 1 << 0 << 0 << 0 << 1 << "vkc"
-      << q.riv_cell_channel(r) << "tot" << 1.0f;
+    w << r << "river_cell_" + std::to_string(r) << 1 << 0 << 0 << 0 << 0 << static_cast<int>(cell)
+      << chandeg_station(q.riv_cell_channel(r)) << 0 << 0 << 0 << 1 << "vkc" << q.riv_cell_channel(r) << "tot" << 1.0f;
   }
   plat::close_unit(u);
   q.riv_exchange.allocate(1, nriv, 0.0f);

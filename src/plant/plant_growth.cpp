@@ -87,7 +87,14 @@ void plant_heat_units_demand() {
   p_demand_com = 0.0f;
   for (int ipl = 1; ipl <= pc.npl; ++ipl) {
     auto& st = pc.status(ipl);
-    if (!(plant_support::flag_is(st.gro, 'y') && plant_support::flag_is(st.dorm, 'n'))) continue;
+    if (!(plant_support::flag_is(st.gro, 'y') && plant_support::flag_is(st.dorm, 'n'))) {
+      // No demand of the day for a plant not growing now: one that leaves dormancy later in the
+      // day grows without taking up nutrients, rather than with the demand another HRU's plant
+      // (or an earlier day, or the run before a re-run) left in the shared arrays.
+      if (n_demand.in_bounds(ipl)) n_demand(ipl) = 0.0f;
+      if (p_demand.in_bounds(ipl)) p_demand(ipl) = 0.0f;
+      continue;
+    }
     hru_module::cur_plant = ipl;
     const auto& d = plant_record(j, ipl);
     const float t = tave - d.temp_base;

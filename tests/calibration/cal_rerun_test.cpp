@@ -45,7 +45,7 @@ void rerun_salty_soils(const test_support::TestFolder& dir) {
   EXPECT_NE(dir.get("file.cio").find("init            plant.ini       soil_plant.ini"), std::string::npos);
   // Every HRU's soil and plant set, the example's own or none, becomes the salt set.
   std::string hrus = dir.get("hru-data.hru");
-  for (const std::string from : {"_lum  null", "_lum  crop_start", "_lum  past_start"})
+  for (const std::string from : {"_lum  null", "_lum  crop_start", "_lum  past_start", "_lum  paddy_start"})
     for (std::size_t p = hrus.find(from); p != std::string::npos; p = hrus.find(from, p))
       hrus.replace(p, from.size(), "_lum  sp_salt");
   dir.put("hru-data.hru", hrus);

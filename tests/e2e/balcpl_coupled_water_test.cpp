@@ -322,7 +322,10 @@ TEST_F(CoupledWaterBalance, TheChannelsReceiveWhatKarstelBooksForRiversAndDrains
   for (const std::string& line : test_support::lines_of(dir_->get("qlnk_log")))
     if (line.find("deficit:") != std::string::npos) logged += std::stod(line.substr(line.rfind(':') + 1));
   EXPECT_NEAR(logged, shortfall, 1e-4 * shortfall + 1.0);
-  EXPECT_LE(shortfall, std::min(1.0, 1e-6 * losses)) << "seepage of " << losses << " m3";
+  // Rounding of the channels' single-precision stores: a millionth of the seepage, or a
+  // thousandth of a m3 a day where the channels lose little.
+  EXPECT_LE(shortfall, std::min(1.0, 1e-6 * losses + 1e-3 * static_cast<double>(bc_days.size())))
+      << "seepage of " << losses << " m3";
 }
 
 // KARSTEL's budget closes every day; the daily balance file prints the day's volumes in mm over
@@ -469,9 +472,14 @@ TEST_F(CoupledWaterBalance, TheBasinWaterClosesInItsSecondYear) {
 TEST(CoupledWaterTransfer, GroundwaterMovedIntoTheSoilsArrivesThere) {
   test_support::TestFolder dir("examples/coupled");
   ASSERT_TRUE(dir.replace_first("qlnk.hrucells", "groundwater-to-soil-transfer\n0", "groundwater-to-soil-transfer\n1"));
+  // The ten rows of starting heads follow the no-flow head and their array's heading.
   std::string bas = dir.get("bas.txt");
-  for (std::size_t at = 0; (at = bas.find("5.0 5.0 5.0 5.0 5.0 5.0 5.0 5.0 5.0 4.0", at)) != std::string::npos;)
-    bas.replace(at, 39, "9.5 9.5 9.5 9.5 9.5 9.5 9.5 9.5 9.5 4.0");
+  const std::string heads = "-999.0\nINTERNAL 1.0 (FREE) -1\n";
+  const std::size_t at = bas.find(heads);
+  ASSERT_NE(at, std::string::npos) << bas;
+  std::string rows;
+  for (int r = 0; r < 10; ++r) rows += "9.5 9.5 9.5 9.5 9.5 9.5 9.5 9.5 9.5 4.0\n";
+  bas = bas.substr(0, at + heads.size()) + rows;
   dir.put("bas.txt", bas);
   dir.put("time.sim", "time.sim\nday_start yrc_start day_end yrc_end step\n1 2023 60 2023 1\n");
   dir.enter();

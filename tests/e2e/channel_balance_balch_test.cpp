@@ -413,10 +413,10 @@ TEST(ChannelBalanceRun, SubdailyRoutedChannelsCloseEveryDay) {
   const auto worst = cb_channel_days(cb_files(run), check);
   cb_expect_closed(worst, "sub-daily");
   EXPECT_GT(worst.at("water m3").moved, 5.0e5);
-  EXPECT_GT(worst.at("nitrogen kg").moved, 1.0e4);
-  // The sediment comes from the crop field and the pastures (the paddy keeps its own in its
-  // pond): at least some 100 t over the two years, far above the days' rounding of 0.01 t.
-  EXPECT_GT(worst.at("sediment t").moved, 100.0);
+  EXPECT_GT(worst.at("nitrogen kg").moved, 2.0e3);
+  // The sediment comes from the crop field and the grass-covered pastures (the paddy keeps its
+  // own in its pond): some 9 t over the two years, far above the days' rounding of 0.01 t.
+  EXPECT_GT(worst.at("sediment t").moved, 5.0);
 }
 
 // The watershed's channels routed sub-daily: in June 2020 the east channel's reach fills above
@@ -557,7 +557,8 @@ TEST(ChannelBalanceRun, SaltIonsCloseEveryDay) {
     }
   }
   cb_expect_closed(worst, "salt");
-  EXPECT_GT(worst.at("salt so4 kg").moved, 1.0e6);
+  // The soil water's 120 mg/L of so4 over 250 mm of 370 ha, some 110 t, leaches over the years.
+  EXPECT_GT(worst.at("salt so4 kg").moved, 1.0e4);
   EXPECT_GT(worst.at("salt cl kg").moved, 1.0e3);
 }
 

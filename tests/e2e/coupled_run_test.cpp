@@ -34,15 +34,22 @@ TEST(CoupledRun, ExampleSetsUpTheLinkageAndRunsItsDays) {
   const std::vector<std::string> con = lines_of(run.file("karstel.con"));
   ASSERT_EQ(con.size(), 8u);
   EXPECT_EQ(con[0], " karstel.con: channel-cell spatial connections");
+  // Each numbered and named by its place among the river cells, with the weather station of its
+  // channel, so that the file reads back without a warning.
   const int cells[] = {15, 25, 45, 55, 75, 85};
+  const auto objects = e2e::table_rows(run.file("karstel.con"), 2);
+  ASSERT_EQ(objects.size(), 6u);
   for (std::size_t r = 0; r < 6; ++r) {
-    const std::string& line = con[r + 2];
-    EXPECT_EQ(std::stoi(line.substr(35, 10)), cells[r]) << line;
-    EXPECT_EQ(line.substr(73), "         vkc            " + std::to_string(r / 2 + 1) + "        tot  1.00") << line;
+    const std::vector<std::string>& w = objects[r];
+    ASSERT_EQ(w.size(), 17u) << con[r + 2];
+    EXPECT_EQ(w[0], std::to_string(r + 1)) << con[r + 2];
+    EXPECT_EQ(w[1], "river_cell_" + std::to_string(r + 1)) << con[r + 2];
+    EXPECT_EQ(std::stoi(w[7]), cells[r]) << con[r + 2];
+    EXPECT_EQ(w[8], "sta_generated") << con[r + 2];
+    const std::vector<std::string> link = {"vkc", std::to_string(r / 2 + 1), "tot", "1.00"};
+    EXPECT_EQ(std::vector<std::string>(w.begin() + 13, w.end()), link) << con[r + 2];
   }
-  // All six are numbered 1 in the file, yet read back as six objects: no warning about their numbers.
-  EXPECT_EQ(run.file("diagnostics.out").find("object number 1 stands in position"), std::string::npos)
-      << run.file("diagnostics.out");
+  EXPECT_EQ(run.file("diagnostics.out").find("karstel.con line"), std::string::npos) << run.file("diagnostics.out");
 
   // The linkage log: the counts, KARSTEL's set-up, the link files in their order, the outputs
   // and the KV4N check (no transport model here), then the river cells.

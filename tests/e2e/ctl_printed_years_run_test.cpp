@@ -76,10 +76,11 @@ TEST(CtlPrintedYearsRun, AverageAnnualLinesDivideTheYearsPrintedAfterTheWarmUp) 
     const auto aa = ctl_data_rows(run.file("basin_wb_aa.txt"));
     const auto crop_yr = ctl_data_rows(run.file("basin_crop_yld_yr.txt"));
     const auto crop_aa = ctl_data_rows(run.file("basin_crop_yld_aa.txt"));
-    // Crop-yield years are written in every year, warm-up years included, a line for each crop
-    // harvested (the crop field's corn and the paddy's rice); the run's lines once.
-    EXPECT_EQ(crop_yr.size(), 2u * 2u) << c.what;
-    ASSERT_EQ(crop_aa.size(), 2u) << c.what;
+    // Crop-yield years are written in every year, warm-up years included, a line for each plant
+    // the HRUs grow (the crop field's corn, the pastures' grass, never harvested, and the paddy's
+    // rice); the run's lines once.
+    EXPECT_EQ(crop_yr.size(), 2u * 3u) << c.what;
+    ASSERT_EQ(crop_aa.size(), 3u) << c.what;
     if (c.printed_days == 0.0) {
       EXPECT_TRUE(aa.empty()) << c.what;
       for (const auto& run_line : crop_aa) EXPECT_EQ(ctl_num(run_line, 4), 0.0) << c.what;  // nothing averaged

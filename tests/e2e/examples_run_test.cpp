@@ -173,10 +173,10 @@ struct ExTable {
 
 // The basin's land closes every year: precipitation + irrigation + run-on + groundwater taken
 // into the soil + septic effluent = evapotranspiration + runoff generated ("surq_cont", before
-// its lag) + lateral flow + percolation + tile flow + saturation excess + the changes of soil
-// water and snow (the year's first and last values) + the change of the water the lateral-flow
-// and saturation-excess lags hold (the daily table's "laglatq" and "lagsatex" on the last day of
-// each year; empty at the start of the run) + the evaporation of the water ponded on wetlands and
+// its lag, the profile's saturation excess included) + lateral flow + percolation + tile flow +
+// the changes of soil water and snow (the year's first and last values) + the change of the
+// water the lateral-flow lag holds (the daily table's "laglatq" on the last day of each year;
+// empty at the start of the run) + the evaporation of the water ponded on wetlands and
 // paddies ("wet_evap", which "et" leaves out) + the change of that ponded water (the daily
 // table's "wet_stor" on the last day of each year; the ponds' starting water at the start of the
 // run) + the change of the water on the plant canopies,
@@ -192,8 +192,9 @@ void ex_check_land(const e2e::ProjectRun& run, bool starts_printed, const ExCase
   std::map<int, e2e::PrintedValue> pond_end;
   for (const auto& r : day.t.rows) {
     e2e::PrintedSum s;
+    // The saturation-excess columns ("satex", "lagsatex") book again water that "surq_cont"
+    // already holds (the profile's excess runs off), for the hydrograph separation: no term here.
     s.add(day.at(r, "laglatq"));
-    s.add(day.at(r, "lagsatex"));
     lag_end[std::stoi(r[day.t.col("yr")])] = s;
     pond_end[std::stoi(r[day.t.col("yr")])] = day.at(r, "wet_stor");
   }
@@ -205,7 +206,7 @@ void ex_check_land(const e2e::ProjectRun& run, bool starts_printed, const ExCase
     if (first && !starts_printed) continue;
     e2e::PrintedSum sum;
     for (const char* in : {"precip", "irr", "surq_runon", "latq_runon", "gwsoilq"}) sum.add(yr.at(r, in));
-    for (const char* out : {"et", "wet_evap", "surq_cont", "latq", "perc", "qtile", "satex", "sw_final", "sno_final"})
+    for (const char* out : {"et", "wet_evap", "surq_cont", "latq", "perc", "qtile", "sw_final", "sno_final"})
       sum.add(yr.at(r, out), -1.0);
     for (const char* start : {"sw_init", "sno_init"}) sum.add(yr.at(r, start));
     sum.v += c.effluent_mm_per_day * std::stoi(r[yr.t.col("jday")]);

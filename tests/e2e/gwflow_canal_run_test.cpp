@@ -56,8 +56,8 @@ TEST(GwflowCanalRun, CanalsSeepTheirBedsRateAndEveryDayBalances) {
   run.write_file("gwflow.canals", kCanals);
   ASSERT_EQ(run.run(), 0) << run.console();
   EXPECT_NE(run.file("gwflow_record").find(" canal-->groundwater seepage (gwflow.canals found)\n"), std::string::npos);
-  // The watershed is 1250 ha: one m3 is 1000 / 1.25e7 mm.
-  const double mm = 1000.0 / 1.25e7;
+  // The watershed is 1188.24 ha: one m3 is 1000 / 1.18824e7 mm.
+  const double mm = 1000.0 / 1.18824e7;
 
   // Days: year, day, ts, before, after, 15 terms (canl the 14th), error, ...
   const auto days = rows_with(run.file("gwflow_balance_gw_day"), 24);

@@ -336,10 +336,9 @@ TEST(GwflowObservationRun, ObservationCellsWriteTheHeadOfTheirCellEveryDay) {
     EXPECT_EQ(day_line.substr(16 + 12 * static_cast<std::size_t>(k), 12), row.substr(12 * static_cast<std::size_t>((p - 1) % 20), 12))
         << "position " << p;
   }
-  // The whole run wrote one line a day; the heads of the cell by the lower channel rise, those
-  // upslope fall.
-  EXPECT_LT(heads[0][5].back(), heads[0][0].front());
-  EXPECT_GT(heads[2][5].back(), heads[2][0].front());
+  // The whole run wrote one line a day; the grid starts from the heads its six years end with,
+  // so every observation cell ends within a few centimetres of its first day's head.
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(heads[k][5].back(), heads[k][0].front(), 0.05) << "cell " << k;
 }
 
 // Yearly mean heads: the "Sim" column is the mean of the year's daily heads of the observation

@@ -53,7 +53,7 @@ TEST(GwflowReservoirRun, ThePondLosesWhatTheCellsAroundItGain) {
     while (in >> x) w.push_back(x);
     if (w.size() > 10 && w[6] == "north_pond") seep.push_back(std::stod(w[10]));
   }
-  // The aquifer's daily resv gain, mm over the 1250 ha, and every day's balance.
+  // The aquifer's daily resv gain, mm over the 1188.24 ha, and every day's balance.
   std::vector<double> gain;
   double worst = 0.0;
   for (const std::string& l : lines_of(run.file("gwflow_balance_gw_day"))) {
@@ -62,7 +62,7 @@ TEST(GwflowReservoirRun, ThePondLosesWhatTheCellsAroundItGain) {
     double x = 0.0;
     while (in >> x) v.push_back(x);
     if (v.size() != 24u) continue;
-    gain.push_back(v[16] * 1.25e7 / 1000.0);
+    gain.push_back(v[16] * 1.18824e7 / 1000.0);
     worst = std::max(worst, std::fabs(v[20]));
   }
   ASSERT_EQ(seep.size(), 4u * 365u + 2u * 366u);

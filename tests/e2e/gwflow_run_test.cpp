@@ -75,8 +75,18 @@ TEST(GwflowRun, ExampleSetsUpItsGridAndHeadsItsOutputs) {
   // channel.
   const std::vector<std::string> con = lines_of(run.file("gwflow.con"));
   ASSERT_EQ(con.size(), 20u);
-  EXPECT_EQ(con[2].substr(35, 10), "        30");
-  EXPECT_EQ(con[19].substr(73), "         vkc            2        tot  1.00");
+  const auto objects = e2e::table_rows(run.file("gwflow.con"), 2);
+  ASSERT_EQ(objects.size(), 18u);
+  const std::vector<std::string> first = {"1", "chan_cell_1", "1", "0", "0", "0", "0", "30", "sta_generated"};
+  EXPECT_EQ(std::vector<std::string>(objects[0].begin(), objects[0].begin() + 9), first) << con[2];
+  const std::vector<std::string> last_link = {"18", "chan_cell_18", "vkc", "2", "tot", "1.00"};
+  ASSERT_EQ(objects[17].size(), 17u) << con[19];
+  EXPECT_EQ((std::vector<std::string>{objects[17][0], objects[17][1], objects[17][13], objects[17][14], objects[17][15],
+                                      objects[17][16]}),
+            last_link)
+      << con[19];
+  // The file the set-up wrote reads back without a warning.
+  EXPECT_EQ(run.file("diagnostics.out").find("gwflow.con line"), std::string::npos) << run.file("diagnostics.out");
 
   const std::vector<std::string> record = lines_of(run.file("gwflow_record"));
   ASSERT_GE(record.size(), 3u);
@@ -98,7 +108,7 @@ TEST(GwflowRun, ExampleSetsUpItsGridAndHeadsItsOutputs) {
     EXPECT_TRUE(run.has_file(f)) << f;
   }
   EXPECT_EQ(lines_of(run.file("gwflow_state_obs_head"))[1], "     cell:          85         192         308");
-  EXPECT_EQ(lines_of(run.file("gwflow_balance_gw_day"))[2], " watershed area (m2): 1.250000E+07");
+  EXPECT_EQ(lines_of(run.file("gwflow_balance_gw_day"))[2], " watershed area (m2): 1.188240E+07");
 
   // Every day's water balance closes: the error column stays within a thousandth of a percent.
   int rows = 0;
@@ -254,9 +264,9 @@ TEST(GwflowRun, GroundwaterToWetlandFeedsThePondAndBothBalancesClose) {
   }
   EXPECT_GT(inflow, 0.0);
   EXPECT_GT(seeped, 0.0);
-  // The watershed's 1.25e7 m2: mm to m3. The last day's inflow may come after that day's gwflow
+  // The watershed's 1.18824e7 m2: mm to m3. The last day's inflow may come after that day's gwflow
   // solution and so stay out of the printed balance.
-  const double booked = -wetl_mm * 1.25e7 / 1000.0;
+  const double booked = -wetl_mm * 1.18824e7 / 1000.0;
   EXPECT_NEAR(booked, inflow, largest + 1e-3 * inflow);
 }
 
@@ -309,7 +319,7 @@ TEST(GwflowRun, HruPercolationRechargesTheGridThroughItsDelay) {
   double delayed = 0.0, perc_total = 0.0, rech_total = 0.0;
   for (std::size_t d = 0; d < perc.size(); ++d) {
     delayed = (1.0 - f) * perc[d] + f * delayed;
-    const double rech = gw[d][5] * 1.25e7 / 1000.0;  // mm over the watershed's 1250 ha
+    const double rech = gw[d][5] * 1.18824e7 / 1000.0;  // mm over the watershed's 1188.24 ha
     EXPECT_NEAR(rech, delayed, 1e-3 * delayed + 5.0) << "day " << d + 1;
     perc_total += perc[d];
     rech_total += rech;

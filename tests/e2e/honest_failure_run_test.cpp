@@ -51,7 +51,7 @@ const Mistake mistakes[] = {
      "hydrology \"hyd_cropland\" of it"},
     // Plants are named by the plant communities, weather stations by every object.
     {"plants file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "plants.plt", "plant.plt", nullptr, true,
-     "file.cio line 19: the plant database \"plant.plt\" is missing, but plant.ini community \"corn_soybean\" names "
+     "file.cio line 19: the plant database \"plant.plt\" is missing, but plant.ini community \"corn_field\" names "
      "plant \"corn\" of it"},
     {"weather-station file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "weather-sta.cli", "weather-st.cli",
      nullptr, true,

@@ -68,9 +68,9 @@ class HruwbRunoffColumns : public ::testing::Test {
     // A surface lag coefficient of 0.05 (the example has 4): the lag storage releases a small
     // share of what it holds each day.
     std::string bsn = run_->file("parameters.bsn");
-    const auto at = bsn.find("3.000 0.000 4.000 ");
+    const auto at = bsn.find("3.000 1.000 4.000 ");
     ASSERT_NE(at, std::string::npos);
-    bsn.replace(at, 18, "3.000 0.000 0.050 ");
+    bsn.replace(at, 18, "3.000 1.000 0.050 ");
     run_->write_file("parameters.bsn", bsn);
     // The daily HRU water balance, and the surface outflow hydrograph of every HRU.
     run_->write_file("print.prt", hruwb_replace_line(run_->file("print.prt"), "hru_wb",
@@ -145,19 +145,28 @@ TEST_F(HruwbRunoffColumns, WaterYieldIsTheReleasedFlows) {
 // + generated runoff + released lateral and tile flow + percolation + saturation excess + change
 // of soil water, snow and lateral lag storage ("laglatq" holds it at the end of the day) + the
 // paddy's evaporation ("wet_evap", outside "et") and the change of its ponded water ("wet_stor" at
-// the end of the day; HRU 3 starts with half of its 150 mm principal depth, 75 mm).
+// the end of the day; HRU 3 starts with half of its 150 mm principal depth, 75 mm) + the change of
+// the water on the plants' canopy.
 TEST_F(HruwbRunoffColumns, DailyWaterClosesOnTheGeneratedRunoff) {
   const auto day = hruwb_rows(run_->file("hru_wb_day.txt"));
   ASSERT_FALSE(day.empty());
   std::map<int, double> laglatq;            // by HRU, at the end of the day before
   std::map<int, double> pond = {{3, 75.0}};  // likewise
+  std::map<int, double> canopy;             // by HRU: the residuals since the start of the run
   for (const auto& r : day) {
     const auto& v = r.v;
     const double in = v[hw_precip] + v[hw_irr] + v[hw_surq_runon] + v[hw_latq_runon] + v[hw_gwsoilq];
     const double out = v[hw_et] + v[hw_surq_cont] + v[hw_latq] + v[hw_perc] + v[hw_qtile] + v[hw_satex] +
                        (v[hw_sw_final] - v[hw_sw_init]) + (v[hw_sno_final] - v[hw_sno_init]) +
                        (v[hw_laglatq] - laglatq[r.unit]) + v[hw_wet_evap] + (v[hw_wet_stor] - pond[r.unit]);
-    EXPECT_NEAR(in, out, 0.006) << "HRU " << r.unit << " day " << r.jday << " " << r.yr;
+    // What the day's water leaves open is the change of the water on the plants' canopy, which no
+    // table prints: summed from the start of the run it is the canopy's water at the end of the
+    // day, between 0 and the canopy capacity ("canmx" of "hydrology.hyd": 1 mm for cropland, 2 mm
+    // for the grassland of HRUs 2 and 4), within the rounding of the printed days.
+    canopy[r.unit] += in - out;
+    const double canmx = r.unit == 2 || r.unit == 4 ? 2.0 : 1.0;
+    EXPECT_GE(canopy[r.unit], -0.05) << "HRU " << r.unit << " day " << r.jday << " " << r.yr;
+    EXPECT_LE(canopy[r.unit], canmx + 0.05) << "HRU " << r.unit << " day " << r.jday << " " << r.yr;
     laglatq[r.unit] = v[hw_laglatq];
     pond[r.unit] = v[hw_wet_stor];
   }

@@ -79,8 +79,11 @@ TEST_F(ExampleLandscapeTables, PrintPrtTablesAreWritten) {
 // (from the daily table's "laglatq" on the years' last days; saturation excess, tile flow and
 // groundwater taken into the soil are zero here) + the paddy's evaporation ("wet_evap", outside
 // "et") + the change of its ponded water (the daily table's "wet_stor" on the years' last days;
-// HRU 3 starts with half of its 150 mm principal depth, "om_water.ini" and "hydrology.wet", 75 mm),
-// within the printing's three decimals.
+// HRU 3 starts with half of its 150 mm principal depth, "om_water.ini" and "hydrology.wet", 75 mm)
+// + the change of the water on the plants' canopy, which no table prints: summed from the start
+// of the run the years' residuals are the canopy's water at the year's end, between 0 and the
+// canopy capacity ("canmx" of "hydrology.hyd": 1 mm for cropland, 2 mm for the grassland of HRUs
+// 2 and 4), within the printing's three decimals.
 TEST_F(ExampleLandscapeTables, YearlyHruWaterBalanceCloses) {
   const auto rows = table_rows(run_->file("hru_wb_yr.txt"), 58);
   ASSERT_EQ(rows.size(), 8u);
@@ -90,6 +93,7 @@ TEST_F(ExampleLandscapeTables, YearlyHruWaterBalanceCloses) {
     lat_store_end[{d.unit, d.yr}] = d.v[laglatq];
     pond_end[{d.unit, d.yr}] = d.v[wet_stor];
   }
+  std::map<int, double> since_start;  // by HRU
   for (const auto& r : rows) {
     const auto& v = r.v;
     ASSERT_EQ(v.size(), 43u);
@@ -99,7 +103,10 @@ TEST_F(ExampleLandscapeTables, YearlyHruWaterBalanceCloses) {
     const double out = v[et] + v[surq_cont] + v[latq] + v[perc] + v[qtile] + v[satex] + (v[sw_final] - v[sw_init]) +
                        (v[sno_final] - v[sno_init]) + (lat_store_end[{r.unit, r.yr}] - lat_store_start) + v[wet_evap] + (pond_end[{r.unit, r.yr}] - pond_start);
     EXPECT_GT(v[precip], 100.0) << "HRU " << r.unit << " " << r.yr;
-    EXPECT_NEAR(in, out, 0.01) << "HRU " << r.unit << " year " << r.yr;
+    since_start[r.unit] += in - out;
+    const double canmx = r.unit == 2 || r.unit == 4 ? 2.0 : 1.0;
+    EXPECT_GE(since_start[r.unit], -0.01) << "HRU " << r.unit << " year " << r.yr;
+    EXPECT_LE(since_start[r.unit], canmx + 0.01) << "HRU " << r.unit << " year " << r.yr;
   }
   // The second year starts where the first ended.
   for (std::size_t i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(rows[i + 4].v[sw_init], rows[i].v[sw_final]);

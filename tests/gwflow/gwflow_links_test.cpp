@@ -27,7 +27,7 @@ std::vector<int> cells_of(const GroupedList<int>& list, int g) {
 
 }  // namespace
 
-TEST(GwflowLinks, GwflowConHasOneFixedWidthLineForEveryChannelCellLink) {
+TEST(GwflowLinks, GwflowConHasOneFixedWidthLineForEveryChannelCellLinkNumberedAndNamedByItsPosition) {
   GwProject p;
   p.counts(2, 3);
   p.put("gwflow.chancells", "links\nheading\nheading\n12 101.5 3 250.0 2\n13 100.0 3 80.0 1\n");
@@ -41,12 +41,14 @@ TEST(GwflowLinks, GwflowConHasOneFixedWidthLineForEveryChannelCellLink) {
             "   RULE      SRC_TOT   OBTYPE_O  OBTYPNO_  HTYPE_OU  FRAC_OUT");
   for (int k = 0; k < 2; ++k) {
     const std::string cell = k == 0 ? "12" : "13";
-    const std::string expected = field("1", 5) + field("1", 5) + field("1", 6) + field("0", 5) + field("0", 4) +
-                                 field("0", 5) + field("0", 5) + field(cell, 10) + field("1", 4) + field("0", 6) +
-                                 field("0", 5) + field("0", 5) + field("1", 8) + field("vkc", 12) + field("3", 13) +
-                                 field("tot", 11) + field("1.00", 6);
+    // Number and name from the link's position; no channels read yet: the station is "1".
+    const std::string number = std::to_string(k + 1);
+    const std::string expected = field(number, 5) + " " + field("chan_cell_" + number, 16) + field("1", 6) +
+                                 field("0", 5) + field("0", 4) + field("0", 5) + field("0", 5) + field(cell, 10) +
+                                 " 1" + field("0", 6) + field("0", 5) + field("0", 5) + field("1", 8) +
+                                 field("vkc", 12) + field("3", 13) + field("tot", 11) + field("1.00", 6);
     EXPECT_EQ(lines[static_cast<std::size_t>(k) + 2], expected);
-    EXPECT_EQ(expected.size(), 115u);
+    EXPECT_EQ(expected.size(), 125u);
   }
   EXPECT_EQ(chan_cell_in(2), 13);
   EXPECT_FLOAT_EQ(chan_cell_len(1), 250.0f);

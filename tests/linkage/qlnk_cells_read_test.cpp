@@ -41,8 +41,9 @@ TEST(QlnkCells, RiverCellsFillTheRiverListAndWriteKarstelCon) {
   EXPECT_EQ(lines[1],
             "  NUMB      NAME      GISID     AREA      LAT       LONG      ELEV      CELL      WST       CONST     "
             "OVER      RULE      SRC_TOT   OBTYPE_O  OBTYPNO_  HTYPE_OU  FRAC_OUT");
-  EXPECT_EQ(lines[2], "    1    1     1    0   0    0    0        15   1     0    0    0       1         vkc            1        tot  1.00");
-  EXPECT_EQ(lines[7], "    1    1     1    0   0    0    0        85   1     0    0    0       1         vkc            3        tot  1.00");
+  // Each river cell numbered and named by its position; no channels read yet: the station is "1".
+  EXPECT_EQ(lines[2], "    1     river_cell_1     1    0   0    0    0        15 1     0    0    0       1         vkc            1        tot  1.00");
+  EXPECT_EQ(lines[7], "    6     river_cell_6     1    0   0    0    0        85 1     0    0    0       1         vkc            3        tot  1.00");
 
   const auto& q = cells_q();
   const auto& riv = karstel_boundary_lists::RIVLIST;

@@ -159,7 +159,7 @@ TEST(QlnkSetup, TransportNameFileSwitchesKv4nOnAndCreatesItsGrids) {
 TEST(QlnkSetup, WatershedWithoutAreaStopsBeforeKarstelStarts) {
   for (const char* area : {"0.0", "-5.0"}) {
     LinkProject p("examples/coupled", [area](LinkProject& f) {
-      ASSERT_TRUE(f.replace_first("object.cnt", "1250.0     1250.0", std::string("1250.0     ") + area));
+      ASSERT_TRUE(f.replace_first("object.cnt", "370.0      370.0", std::string("370.0      ") + area));
     });
     EXPECT_EQ(stop_status([] { qlnk_initialize(); }), 1);
     EXPECT_EQ(p.stop_message().rfind("object.cnt: the total watershed area is ", 0), 0u) << p.stop_message();

@@ -36,7 +36,7 @@ TEST(RecallExampleRun, RequestedFilesAndPointSourceSums) {
   // Request files are not listed among the tables.
   EXPECT_EQ(run.get("files_out.out").find("cha_lower_tot.txt"), std::string::npos);
 
-  // Each year's basin flow per hectare is the three recall objects' year flows over 1250 ha.
+  // Each year's basin flow per hectare is the three recall objects' year flows over 370 ha.
   const auto rec = lines_of(run.get("recall_yr.txt"));
   const auto psc = lines_of(run.get("basin_psc_yr.txt"));
   ASSERT_EQ(rec.size(), 3u + 6u);
@@ -44,7 +44,7 @@ TEST(RecallExampleRun, RequestedFilesAndPointSourceSums) {
   for (int y = 0; y < 2; ++y) {
     double sum = 0.0;
     for (int r = 0; r < 3; ++r) sum += value(rec[static_cast<std::size_t>(3 + 3 * y + r)], 74);
-    EXPECT_NEAR(value(psc[static_cast<std::size_t>(3 + y)], 75), sum / 1250.0, 1e-5 * sum) << y;
+    EXPECT_NEAR(value(psc[static_cast<std::size_t>(3 + y)], 75), sum / 370.0, 1e-5 * sum) << y;
   }
   EXPECT_EQ(lines_of(run.get("ru_mon.txt")).size(), 3u + 24u);
 }

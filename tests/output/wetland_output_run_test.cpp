@@ -88,7 +88,7 @@ TEST(WetlandTablesRun, EveryBalanceLineCloses) {
   test_support::TestFolder dir("examples/basic");
   const int status = run_example(dir, [] {
     // The western upland's wetland takes the place of the midslope's paddy.
-    replace_line("hru-data.hru", "rice_lum  null  wet_paddy", "rice_lum  null  null");
+    replace_line("hru-data.hru", "rice_lum  paddy_start  wet_paddy", "rice_lum  paddy_start  null");
     test_support::write_file("wetland.wet",
                              "wetland.wet: a wetland on the western upland\n"
                              "id  name  init  hyd  rel  sed  nut\n"

@@ -210,3 +210,59 @@ TEST(PlantSeason, MoistureTriggeredPlantsStartWithTheRains) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demand of the day is reckoned before dormancy is looked at, so a grass that wakes during
+// its HRU's day takes up no nitrogen or phosphorus that day: not the demand the previous HRU's
+// grass left behind in the plant work arrays (its phosphorus demand, under 10 kg/ha, is not
+// capped by the day's potential growth, which is 0 for a plant that had no light share yet).
+TEST(PlantSeason, GrassWakingTodayTakesNoDemandLeftByTheHruBefore) {
+  plant_test::make_hrus(2);
+  plant_test::make_plant_db();
+  plant_test::make_community(1, {plant_test::PASTURE}, 1000.f);
+  plant_test::make_community(2, {plant_test::PASTURE}, 1000.f);
+  for (int j = 1; j <= 2; ++j) {
+    auto& pc = pcom(j);
+    pc.status(1).dorm = j == 1 ? "n" : "y";
+    pc.status(1).phu_plant = 0.3f;
+    pc.growth(1).lai = 1.f;
+    pc.growth(1).root_dep = 800.f;
+    // Both grasses short of nitrogen and phosphorus.
+    pl_mass(j).tot(1).nitrogen = 0.005f * pl_mass(j).tot(1).mass;
+    pl_mass(j).tot(1).phosphorus = 0.0005f * pl_mass(j).tot(1).mass;
+    hru_module::ihru = j;
+    hru_module::cur_plant = 1;
+    plant_module::bm_grow = {};
+    int jj = j;
+    plant_mass_partition(jj);
+  }
+  // A long spring day (14 h against the 9.25 h minimum and 1 h of dormancy): the dormant grass wakes.
+  plant_test::set_weather(20.f, 20.f, 14.f);
+  hru_module::eplant_max = 5.f;
+  hru_module::hru_pet = 5.f;
+  auto day_of = [](int j) {
+    hru_module::ihru = j;
+    hru_module::n_uptake_day(j) = 0.f;
+    hru_module::p_uptake_day(j) = 0.f;
+    hru_plant_water_uptake();
+    plant_growth_daily();
+  };
+  day_of(1);
+  // The first grass leaves a demand behind.
+  ASSERT_GT(plant_module::n_demand(1), 0.f);
+  ASSERT_GT(plant_module::p_demand(1), 0.f);
+  ASSERT_LE(plant_module::p_demand(1), 10.f);
+  ASSERT_GT(hru_module::p_uptake_day(1), 0.f);
+
+  const float n0 = pl_mass(2).tot(1).nitrogen, p0 = pl_mass(2).tot(1).phosphorus;
+  day_of(2);
+  EXPECT_EQ(pcom(2).status(1).dorm, "n");  // it woke
+  EXPECT_EQ(pcom(2).status(1).phu_plant, 0.f);
+  EXPECT_EQ(hru_module::n_uptake_day(2), 0.f);
+  EXPECT_EQ(hru_module::p_uptake_day(2), 0.f);
+  EXPECT_EQ(pl_mass(2).tot(1).nitrogen, n0);
+  EXPECT_EQ(pl_mass(2).tot(1).phosphorus, p0);
+}
+
+}  // namespace
