@@ -99,7 +99,7 @@ const OgFamily kOgFamilies[] = {
     {"gwflow_state_obs_head", OgLayout::obs_heads},
     {"gwflow_flux_pumping_hru_(mo|yr)", OgLayout::pumping},
     {"gwflow_state_head(_mo|_yr)?", OgLayout::grid},
-    {"gwflow_flux_(rech|gwet|gwsw|ppag|latl)(_mo)?", OgLayout::grid},
+    {"gwflow_flux_(rech|gwet|gwsw|ppag|latl|satx)(_mo)?", OgLayout::grid},
     {"gwflow_flux_ppag_deficient", OgLayout::grid},
     {"qlnk_out_(qk|zt)_[a-z0-9]+_(mo|yr)", OgLayout::grid},
     {"zt_output_no3grid", OgLayout::grid},
