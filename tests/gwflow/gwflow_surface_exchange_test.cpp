@@ -378,6 +378,40 @@ TEST(GwflowReservoir, ASmallReservoirGivesNoMoreThanItHoldsAndLosesWhatTheCellsG
   }
 }
 
+// A reservoir whose hydrology record starts operating in June 2021 is not there in May: the cell
+// beside it, 1 m above its stage, gives it nothing (the reservoir's own day would pass its inflow
+// on and never receive the water); from June the cell gives its 1 m3.
+TEST(GwflowReservoir, AReservoirNotYetOperatingExchangesNothing) {
+  namespace rm = reservoir_module;
+  for (const int mon : {5, 6}) {
+    SCOPED_TRACE(mon);
+    GwProject p;
+    p.counts(2, 2, 1);
+    p.set_switch("reservoir exchange", 1);
+    p.option("gwflow.rescells");
+    isolated_grid(p, false);
+    p.run();
+    set_heads({{2, 96.0f}, {6, 107.0f}});
+    rm::res_stor.allocate(0, 1);
+    rm::res_wb_d.allocate(1, 1);
+    rm::res_ob.allocate(0, 1);
+    rm::res_ob(1).props = 1;
+    rm::res_links.allocate(0, 1);
+    rm::res_links(1).hyd = 1;
+    db_module::res_hyddb.allocate(0, 1);
+    db_module::res_hyddb(1).yr_op = 2021;
+    db_module::res_hyddb(1).mon_op = 6;
+    day_of(150);
+    time_module::sim_time.mon = mon;
+    gwflow_simulate();
+    const float want = mon >= 6 ? -1.0f : 0.0f;
+    EXPECT_NEAR(gw_terms_yr(6)(RESV), want, 1e-5f);
+    EXPECT_NEAR(rm::res_wb_d(1).seep, want, 1e-5f);
+    EXPECT_FLOAT_EQ(gw_terms_yr(2)(RESV), 0.0f);
+    expect_balances_close(p, 1);
+  }
+}
+
 TEST(GwflowReservoir, AnEmptyReservoirOnlyGains) {
   namespace rm = reservoir_module;
   GwProject p;
