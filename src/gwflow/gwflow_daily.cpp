@@ -24,7 +24,6 @@
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
-#include "water_bodies/reservoir_daily.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/vk_channel_module.h"
 
@@ -1281,7 +1280,7 @@ void gwflow_res_exchange(int r) {
   if (!rm::res_stor.in_bounds(r) || !rm::res_wb_d.in_bounds(r)) return;
   // A reservoir that does not operate yet is not there: its cells exchange nothing with it (its
   // own day, which passes the inflow on, would never take the seepage or give the gain).
-  if (!res_operating(r)) {
+  if (!rm::res_operating(r)) {
     rm::res_wb_d(r).seep = 0.0f;
     return;
   }

@@ -83,15 +83,6 @@ ReservoirWater res_water_balance(float stor, float release, float area, float pr
   return b;
 }
 
-bool res_operating(int jres) {
-  if (!rm::res_ob.in_bounds(jres)) return true;
-  const int props = rm::res_ob(jres).props;
-  const int hyd = rm::res_links.in_bounds(props) ? rm::res_links(props).hyd : 0;
-  const db::RES_HYDROLOGY h = db::res_hyddb.in_bounds(hyd) ? db::res_hyddb(hyd) : db::RES_HYDROLOGY{};
-  const auto& t = time_module::sim_time;
-  return t.yr > h.yr_op || (t.yr == h.yr_op && t.mon >= h.mon_op);
-}
-
 void res_control(int& jres) {
   using namespace objects_module;
   if (!rm::res_ob.in_bounds(jres) || !rm::res_stor.in_bounds(jres) || !rm::res_wb_d.in_bounds(jres)) return;
@@ -110,7 +101,7 @@ void res_control(int& jres) {
   // Before its first month of operation the reservoir is not there: the water and what it
   // carries pass straight on.
   const auto& t = time_module::sim_time;
-  if (!res_operating(jres)) {
+  if (!rm::res_operating(jres)) {
     ob.hd(1) = ob.hin;
     if (cs) cm::cs_mass_set_scaled(object_constituents(iob).hd_cs(1), 1.f, object_constituents(iob).hin_cs(1));
     return;

@@ -24,8 +24,3 @@ struct ReservoirWater {
 ReservoirWater res_water_balance(float stor, float release, float area, float precip, float pet,
                                  const db_module::RES_HYDROLOGY& h, float flo_smooth, float rise_co, float fall_co,
                                  bool seep_given, float seep_given_m3);
-
-// Whether reservoir jres operates today: the calendar has reached the start year and month of its
-// hydrology record. Before that the reservoir is not there and its object passes its inflow on.
-// A reservoir without records (none set up) counts as operating.
-bool res_operating(int jres);

@@ -378,6 +378,31 @@ TEST(GwflowReservoir, ASmallReservoirGivesNoMoreThanItHoldsAndLosesWhatTheCellsG
   }
 }
 
+// The 12 m3 reservoir while cell 6, 1 m above cell 5's stage, gives it 1 m3 and cell 2 asks for
+// 15: whatever the order of the pairs, the reservoir's net loss is at most the 12 m3 it held and at
+// least that less the 1 m3 it gained, and the cells gain in all what the reservoir loses.
+TEST(GwflowReservoir, ASmallReservoirThatAlsoGainsLosesNoMoreThanItHeld) {
+  namespace rm = reservoir_module;
+  GwProject p;
+  p.counts(2, 2, 1);
+  p.set_switch("reservoir exchange", 1);
+  p.option("gwflow.rescells");
+  isolated_grid(p, false);
+  p.run();
+  set_heads({{2, 96.0f}, {6, 107.0f}});
+  rm::res_stor.allocate(0, 1);
+  rm::res_wb_d.allocate(1, 1);
+  rm::res_stor(1).flo = 12.0f;
+  day_of(150);
+  gwflow_simulate();
+  EXPECT_NEAR(gw_terms_yr(6)(RESV), -1.0f, 1e-5f);
+  const float net = rm::res_wb_d(1).seep;
+  EXPECT_LE(net, 12.0f + 1e-4f);
+  EXPECT_GE(net, 11.0f - 1e-4f);
+  EXPECT_NEAR(gw_terms_yr(2)(RESV) + gw_terms_yr(6)(RESV), net, 1e-4f);
+  expect_balances_close(p, 1);
+}
+
 // A reservoir whose hydrology record starts operating in June 2021 is not there in May: the cell
 // beside it, 1 m above its stage, gives it nothing (the reservoir's own day would pass its inflow
 // on and never receive the water); from June the cell gives its 1 m3.
