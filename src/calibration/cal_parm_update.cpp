@@ -96,9 +96,11 @@ void usle_mult_update(int n) {
 }
 
 // The share of the tile storage released per day, from the drain's lag (h); none without a drain
-// layer or with a lag of 0.01 h or less.
+// layer. A lag of 0.01 h or less releases it all the same day (a factor of 0 would hold the tile
+// water for ever).
 void tile_lag_update(hru_module::HRU_RECORD& h) {
-  h.tile_lag_coef = h.drain_layer > 0 && h.tile_lag > 0.01f ? 1.0f - std::exp(-24.0f / h.tile_lag) : 0.0f;
+  if (h.drain_layer > 0) h.tile_lag_coef = h.tile_lag > 0.01f ? 1.0f - std::exp(-24.0f / h.tile_lag) : 1.0f;
+  else h.tile_lag_coef = 0.0f;
 }
 
 void retention_update(int n) {

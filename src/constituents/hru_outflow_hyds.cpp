@@ -206,9 +206,11 @@ void hru_outflow_hyds() {
   sur.sedp = (sedorgp(j) + sedminp_act(j) + sedminp_sta(j)) * a;
   sur.no3 = surqno3(j) * a;
   sur.solp = surqsolp(j) * a;
-  sur.chla = surq_chla(j) * a;
-  sur.cbod = surq_cbod(j) * a;
-  sur.dox = surq_dox(j) * a;
+  // Chlorophyll-a, oxygen demand and dissolved oxygen of the runoff are concentrations (g/m^3):
+  // their masses (kg) are the concentration times the runoff volume, not times the area.
+  sur.chla = surq_chla(j) * sur.flo / 1000.f;
+  sur.cbod = surq_cbod(j) * sur.flo / 1000.f;
+  sur.dox = surq_dox(j) * sur.flo / 1000.f;
   sur.san = sed_san(j);
   sur.sil = sed_sil(j);
   sur.cla = sed_cla(j);

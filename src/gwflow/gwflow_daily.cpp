@@ -1278,6 +1278,12 @@ void gwflow_res_exchange(int r) {
   const auto& ctl = gw_control;
   if (!res_exchange_on(r)) return;
   if (!rm::res_stor.in_bounds(r) || !rm::res_wb_d.in_bounds(r)) return;
+  // A reservoir that does not operate yet is not there: its cells exchange nothing with it (its
+  // own day, which passes the inflow on, would never take the seepage or give the gain).
+  if (!rm::res_operating(r)) {
+    rm::res_wb_d(r).seep = 0.0f;
+    return;
+  }
   auto& res = rm::res_stor(r);
   const float v0 = res.flo;
   // The reservoir's salt-ion and other-constituent masses (kg) follow the solute numbering.

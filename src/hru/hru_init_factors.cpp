@@ -87,7 +87,9 @@ void hru_init_factors() {
     h.tile_lag_coef = 0.0f;
     if (h.drain_layer > 0 && db_module::tile_db.in_bounds(h.tiledrain)) {
       const float lag = db_module::tile_db(h.tiledrain).tile_lag;
-      if (lag > 0.01f) h.tile_lag_coef = 1.0f - std::exp(-24.0f / lag);
+      // A lag of 0.01 h or less is no lag: the tile water leaves the same day (a factor of 0
+      // would hold it in the tile storage for ever).
+      h.tile_lag_coef = lag > 0.01f ? 1.0f - std::exp(-24.0f / lag) : 1.0f;
     }
   }
 }

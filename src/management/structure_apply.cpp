@@ -37,7 +37,10 @@ void structure_apply(const plat::Chr<16>& type, int& number, int& j) {
           }
         }
       }
-      h.tile_lag_coef = h.drain_layer > 0 && h.tile_lag > 0.01f ? 1.0f - std::exp(-24.0f / h.tile_lag) : 0.0f;
+      // A drain with a lag of 0.01 h or less releases its water the same day (a factor of 0
+      // would hold the tile water for ever).
+      if (h.drain_layer > 0) h.tile_lag_coef = h.tile_lag > 0.01f ? 1.0f - std::exp(-24.0f / h.tile_lag) : 1.0f;
+      else h.tile_lag_coef = 0.0f;
     } else {
       h.drain_layer = 0;
       h.tile_lag_coef = 0.0f;

@@ -37,9 +37,19 @@ ReservoirWater res_water_balance(float stor, float release, float area, float pr
   const float ev = h.evrsv * 10.f * pet * area;
   const float sp = seep_given ? seep_given_m3 : 240.f * h.k_res * area;
 
+  // Seepage given by the groundwater side has already reached the cells this day, limited to the
+  // water held when they took it: it leaves first, so that the release and evaporation cannot
+  // cut it and the reservoir loses what the cells gain (taken last, a release that empties the
+  // reservoir would leave the cells water the reservoir never lost).
+  float v = b.precip + stor;
+  if (seep_given) {
+    b.seep = std::min(sp, std::max(v, 0.f));
+    v -= b.seep;
+  }
+
   // The release never exceeds what is there.
   float q = std::max(release, 0.f);
-  float v = b.precip + stor - q;
+  v -= q;
   if (v < 0.f) {
     q += v;
     v = 0.f;
@@ -60,12 +70,14 @@ ReservoirWater res_water_balance(float stor, float release, float area, float pr
   } else {
     b.evap = ev;
   }
-  v -= sp;
-  if (v < 0.f) {
-    b.seep = sp + v;
-    v = 0.f;
-  } else {
-    b.seep = sp;
+  if (!seep_given) {
+    v -= sp;
+    if (v < 0.f) {
+      b.seep = sp + v;
+      v = 0.f;
+    } else {
+      b.seep = sp;
+    }
   }
   b.stor = v;
   return b;
@@ -89,7 +101,7 @@ void res_control(int& jres) {
   // Before its first month of operation the reservoir is not there: the water and what it
   // carries pass straight on.
   const auto& t = time_module::sim_time;
-  if (!(t.yr > h.yr_op || (t.yr == h.yr_op && t.mon >= h.mon_op))) {
+  if (!rm::res_operating(jres)) {
     ob.hd(1) = ob.hin;
     if (cs) cm::cs_mass_set_scaled(object_constituents(iob).hd_cs(1), 1.f, object_constituents(iob).hin_cs(1));
     return;

@@ -18,7 +18,9 @@ struct ReservoirWater {
 // and hydrology record h: the release is cut to the water there, smoothed against yesterday's
 // outflow `flo_smooth` with the rise and fall coefficients (the storage takes up the
 // difference), then evaporation and seepage take what they can. Seepage is 240 x k_res x area
-// unless `seep_given`, when it is `seep_given_m3`. end = stor + precip - outflow - evap - seep.
+// unless `seep_given`, when it is `seep_given_m3` (negative: groundwater gained), which the cells
+// have already taken and which therefore leaves before the release and evaporation.
+// end = stor + precip - outflow - evap - seep.
 ReservoirWater res_water_balance(float stor, float release, float area, float precip, float pet,
                                  const db_module::RES_HYDROLOGY& h, float flo_smooth, float rise_co, float fall_co,
                                  bool seep_given, float seep_given_m3);

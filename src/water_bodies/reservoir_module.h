@@ -3,6 +3,8 @@
 #pragma once
 
 #include "constituents/constituent_mass_module.h"
+#include "control/time_module.h"
+#include "input/reservoir_db.h"
 #include "objects/hydrograph.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
@@ -273,6 +275,19 @@ inline void reset_reservoir_module() {
   bres_pest_m = {};
   bres_pest_y = {};
   bres_pest_a = {};
+}
+
+// Whether reservoir jres operates today: the calendar has reached the start year and month of its
+// hydrology record. Before that the reservoir is not there and its object passes its inflow on.
+// A reservoir without records (none set up) counts as operating.
+inline bool res_operating(int jres) {
+  if (!res_ob.in_bounds(jres)) return true;
+  const int props = res_ob(jres).props;
+  const int hyd = res_links.in_bounds(props) ? res_links(props).hyd : 0;
+  const db_module::RES_HYDROLOGY h = db_module::res_hyddb.in_bounds(hyd) ? db_module::res_hyddb(hyd)
+                                                                       : db_module::RES_HYDROLOGY{};
+  const auto& t = time_module::sim_time;
+  return t.yr > h.yr_op || (t.yr == h.yr_op && t.mon >= h.mon_op);
 }
 
 }  // namespace reservoir_module

@@ -147,8 +147,19 @@ void res_nutrient_settle(int nut, int ob) {
   const float v = s.flo;
   const float n = (s.orgn + s.no3 + s.nh3 + s.no2) * 1000.f / v;
   const float pc = (s.sedp + s.solp) * 1000.f / v;
-  const float fn = std::clamp(theta_temp_adjust(rm::n_settle_rate, p.theta_n, t) * (n - p.conc_n_min), 0.f, 1.f);
-  const float fp = std::clamp(theta_temp_adjust(rm::p_settle_rate, p.theta_p, t) * (pc - p.conc_p_min), 0.f, 1.f);
+  // The rates are settling velocities (m/day): the day's settled share of the mass above the
+  // minimum concentration is the velocity over the water depth (volume / surface area), at most
+  // all of it, rather than the velocity times the concentration; a water body without surface
+  // settles nothing. Each field then loses that mass in proportion to what it holds.
+  const float a = area_of_water_body();
+  const float depth = a > 1.0e-6f ? v / (a * 10000.f) : 0.f;
+  auto settled_fraction = [&](float rate, float theta, float conc, float conc_min) {
+    if (!(depth > 0.f) || !(conc > conc_min)) return 0.f;
+    const float share = std::clamp(theta_temp_adjust(rate, theta, t) / depth, 0.f, 1.f);
+    return std::clamp(share * (conc - conc_min) / conc, 0.f, 1.f);
+  };
+  const float fn = settled_fraction(rm::n_settle_rate, p.theta_n, n, p.conc_n_min);
+  const float fp = settled_fraction(rm::p_settle_rate, p.theta_p, pc, p.conc_p_min);
   settle(s.orgn, st.orgn, fn * s.orgn);
   settle(s.no3, st.no3, fn * s.no3);
   settle(s.nh3, st.nh3, fn * s.nh3);

@@ -137,7 +137,7 @@ TEST_F(CalEngine, DerivedValuesFollowTheChangedValue) {
       {"lat_ttime", "absval", 2.0f, 100.0f, 1, 0, 0.3934693f},
       {"tile_dtime", "absval", 10.0f, 100.0f, 1, 0, 0.6321206f},  // tile_lag 24 h
       {"tile_lag", "absval", 12.0f, 100.0f, 1, 0, 0.8646647f},    // 1 - e^(-24/12)
-      {"tile_lag", "absval", 0.01f, 100.0f, 1, 0, 0.0f},          // no lag: nothing released
+      {"tile_lag", "absval", 0.01f, 100.0f, 1, 0, 1.0f},          // no lag: all released that day
       {"k", "absval", 20.0f, 100.0f, 1, 2, 3.0f},                 // (100 - 40) / 20
       {"k", "absval", 0.0f, 100.0f, 1, 2, 1.0f},                  // no conductivity: shortest time
       {"rock", "absval", 10.0f, 100.0f, 1, 1, 2.0836616f},        // 11.8 e^-0.53 x 0.5 x 2 x 0.3

@@ -2,6 +2,8 @@
 // from the day's balances, temperatures, and the flow by time step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_outflow_hyds.h"
 #include "constituents/salt_module.h"
@@ -77,6 +79,36 @@ TEST(HruOutflow, VolumesAndMassesFromDepthsAndAreas) {
   EXPECT_NEAR(ob.hd(1).solp, 0.8f, 1e-6f);
   EXPECT_NEAR(ob.hyd_flo(1, 1), 130.f, 1e-4f);  // daily step: the day's total volume
   reset_all_modules();
+}
+
+// Chlorophyll-a, oxygen demand and dissolved oxygen of the runoff are concentrations (mg/L): the
+// runoff carries concentration x volume. 2 ha with 5 mm of runoff is 100 m3; 2, 30 and 8 mg/L
+// give 0.2, 3 and 0.8 kg. A trace of runoff (0.069 m3 from 0.5 ha, 0.0138 mm) at 600 mg/L of
+// chlorophyll-a carries 0.0414 kg, not the 300 kg that 600 x 0.5 would make of it.
+TEST(HruOutflow, RunoffQualityMassesAreConcentrationTimesRunoffVolume) {
+  struct Case {
+    float area, surq, chla, cbod, dox;  // ha, mm, mg/L
+    float m_chla, m_cbod, m_dox;        // kg
+  } cases[] = {{2.f, 5.f, 2.f, 30.f, 8.f, 0.2f, 3.f, 0.8f},
+               {0.5f, 0.0138f, 600.f, 1000.f, 0.f, 0.0414f, 0.069f, 0.f},
+               {2.f, 0.f, 5.f, 5.f, 5.f, 0.f, 0.f, 0.f}};
+  for (const auto& c : cases) {
+    make_object();
+    hru_module::hru(1).area_ha = c.area;
+    hru_module::surq_out = c.surq;
+    hru_module::surq_chla(1) = c.chla;
+    hru_module::surq_cbod(1) = c.cbod;
+    hru_module::surq_dox(1) = c.dox;
+    run_outflow();
+    const auto& ob = spatial_object(1);
+    for (int k : {1, 3}) {  // the surface runoff and the total that holds it
+      EXPECT_NEAR(ob.hd(k).chla, c.m_chla, 1e-5f * std::max(1.f, c.m_chla)) << c.area << " " << k;
+      EXPECT_NEAR(ob.hd(k).cbod, c.m_cbod, 1e-5f * std::max(1.f, c.m_cbod)) << c.area << " " << k;
+      EXPECT_NEAR(ob.hd(k).dox, c.m_dox, 1e-5f * std::max(1.f, c.m_dox)) << c.area << " " << k;
+    }
+    EXPECT_FLOAT_EQ(ob.hd(4).chla, 0.f);
+    reset_all_modules();
+  }
 }
 
 TEST(HruOutflow, SnowmeltGivesTheSurfaceRunoffTheMeltWaterTemperature) {

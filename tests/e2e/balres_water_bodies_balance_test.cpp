@@ -67,9 +67,11 @@ struct BrWaterBodyRun {
 // water has taken it in.
 //
 // `supplied` holds, by day (br_day), water brought into the body from outside its inflow (m^3):
-// a paddy's ponded irrigation, which its balance table books as "irrig".
+// a paddy's ponded irrigation, which its balance table books as "irrig". `dosed` holds, by form
+// and day, masses put straight into the water (kg): fertilizer spread on a ponded paddy.
+using BrDoses = std::map<std::string, std::map<int, double>>;
 BrWaterBodyRun br_water_body_days(const std::string& text, const std::string& name,
-                                  const std::map<int, double>& supplied = {}) {
+                                  const std::map<int, double>& supplied = {}, const BrDoses& dosed = {}) {
   BrWaterBodyRun r;
   const e2e::DailyTable t = e2e::daily_table(text);
   const std::size_t c_p = t.col("precip"), c_e = t.col("evap"), c_s = t.col("seep");
@@ -84,7 +86,11 @@ BrWaterBodyRun br_water_body_days(const std::string& text, const std::string& na
         const std::size_t c_st = t.col(form + "_stor");
         const double s0 = e2e::table_number((*prev)[c_st]), s1 = e2e::table_number(w[c_st]);
         const auto sup = supplied.find(br_day(w));
-        const double in = e2e::table_number(w[t.col(form + "_in")]) +
+        double dose = 0.0;
+        if (const auto fd = dosed.find(form); fd != dosed.end()) {
+          if (const auto dd = fd->second.find(br_day(w)); dd != fd->second.end()) dose = dd->second;
+        }
+        const double in = e2e::table_number(w[t.col(form + "_in")]) + dose +
                           (water ? e2e::table_number(w[c_p]) + (sup == supplied.end() ? 0.0 : sup->second) : 0.0);
         const double out = e2e::table_number(w[t.col(form + "_out")]) + (water ? e2e::table_number(w[c_e]) + e2e::table_number(w[c_s]) : 0.0);
         const double residual = in - out - (s1 - s0);
@@ -499,9 +505,18 @@ TEST(BalresWaterBodies, TheReservoirAndAquifersConstituentsCloseEveryDay) {
   }
 }
 
-// Day by day the example's paddy (its midslope HRU) closes its water, sediment, nitrogen and
-// phosphorus like the reservoir's: its water balance, with the ponded irrigation its balance
-// table books, and masses that only settle. Measured: the water within 0.08 % of the day's terms.
+// Day of the year of a calendar date.
+int br_day_of_year(int yr, int mon, int day) {
+  static const int before[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  const bool leap = (yr % 4 == 0 && yr % 100 != 0) || yr % 400 == 0;
+  return before[mon - 1] + day + (leap && mon > 2 ? 1 : 0);
+}
+
+// Day by day the example's paddy (its midslope HRU, 90 ha) closes its water, sediment, nitrogen
+// and phosphorus like the reservoir's: its water balance, with the ponded irrigation its balance
+// table books, and masses that only settle, once the fertilizer spread on the ponded water
+// ("FERT-WET" in "mgt_out.txt": kg/ha of nitrate, ammonium, organic N, mineral and organic P
+// over the 90 ha) is counted in. Measured: the water within 0.08 % of the day's terms.
 TEST(BalresWaterBodies, TheHruWetlandClosesEveryDay) {
   e2e::ProjectRun run("examples/basic");
   ASSERT_EQ(run.run(), 0) << run.console();
@@ -517,7 +532,26 @@ TEST(BalresWaterBodies, TheHruWetlandClosesEveryDay) {
   double supply = 0.0;
   for (const auto& [day, m3] : supplied) supply += m3;
   EXPECT_GT(supply, 0.0);
-  const BrWaterBodyRun r = br_water_body_days(run.file("wetland_day.txt"), "hru_midslope", supplied);
+  // "mgt_out.txt": hru year mon day name operation phubase phuplant soil_water plant_bioms surf_rsd
+  // soil_no3 soil_solp amount no3 nh4 orgn minp orgp ...
+  BrDoses dosed;
+  int doses = 0;
+  for (const auto& l : test_support::lines_of(run.file("mgt_out.txt"))) {
+    std::istringstream f(l);
+    std::vector<std::string> w;
+    for (std::string s; f >> s;) w.push_back(s);
+    if (w.size() < 19 || w[0] != "3" || w[5] != "FERT-WET") continue;
+    const int day = std::stoi(w[1]) * 1000 + br_day_of_year(std::stoi(w[1]), std::stoi(w[2]), std::stoi(w[3]));
+    const double ha = 90.0;
+    dosed["no3"][day] += ha * std::stod(w[14]);
+    dosed["nh3"][day] += ha * std::stod(w[15]);
+    dosed["orgn"][day] += ha * std::stod(w[16]);
+    dosed["solp"][day] += ha * std::stod(w[17]);
+    dosed["sedp"][day] += ha * std::stod(w[18]);
+    ++doses;
+  }
+  EXPECT_GE(doses, 1);  // the urea of 10 May 2023
+  const BrWaterBodyRun r = br_water_body_days(run.file("wetland_day.txt"), "hru_midslope", supplied, dosed);
   EXPECT_EQ(r.days, 365 + 366 - 1);
   std::printf("paddy over the run: inflow %.0f m^3, evaporation %.0f m^3, seepage %.0f m^3\n", r.inflow, r.evap,
               r.seep);

@@ -6,6 +6,7 @@
 // solute balances close and what the cells gain the channel or reservoir loses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -338,6 +339,102 @@ TEST(GwflowReservoir, FaceFlowsAroundTheReservoirsCellsMakeItsSeepage) {
   const ReservoirWater b = res_water_balance(res.flo, 0.0f, 0.0f, 0.0f, 0.0f, db_module::RES_HYDROLOGY{}, 0.0f, 0.0f,
                                              0.0f, true, rm::res_wb_d(1).seep);
   EXPECT_NEAR(b.stor, 10000.0f - 14.0f, 1e-3);
+}
+
+// The same reservoir holding 12 m3 while its neighbours ask for 17: cell 2 for 5 m3 from cell 1's
+// side and 10 from cell 5's, cell 6 (head 104 m, 2 m below cell 5's stage) for 2. Each pair takes
+// at most what is left, so the reservoir gives its 12 m3 and no more. Its own day then releases
+// more than it holds: the seepage the cells took leaves first and the release gets the rest, so
+// the reservoir loses what the cells gained.
+TEST(GwflowReservoir, ASmallReservoirGivesNoMoreThanItHoldsAndLosesWhatTheCellsGain) {
+  namespace rm = reservoir_module;
+  for (const float held : {12.0f, 10000.0f}) {
+    SCOPED_TRACE(held);
+    GwProject p;
+    p.counts(2, 2, 1);
+    p.set_switch("reservoir exchange", 1);
+    p.option("gwflow.rescells");
+    isolated_grid(p, false);
+    p.run();
+    set_heads({{2, 96.0f}, {6, 104.0f}});
+    rm::res_stor.allocate(0, 1);
+    rm::res_wb_d.allocate(1, 1);
+    rm::res_stor(1).flo = held;
+    day_of(150);
+    gwflow_simulate();
+    const float gain = gw_terms_yr(2)(RESV) + gw_terms_yr(6)(RESV);
+    const float want = std::min(held, 17.0f);
+    EXPECT_NEAR(gain, want, 1e-4f);
+    EXPECT_NEAR(rm::res_wb_d(1).seep, want, 1e-4f);
+    EXPECT_GE(gw_terms_yr(2)(RESV), std::min(held, 5.0f) - 1e-4f);
+    expect_balances_close(p, 1);
+
+    // The reservoir's day: a release of 20000 m3 empties it.
+    const ReservoirWater b = res_water_balance(rm::res_stor(1).flo, 20000.0f, 0.0f, 0.0f, 0.0f,
+                                               db_module::RES_HYDROLOGY{}, 0.0f, 0.0f, 0.0f, true, rm::res_wb_d(1).seep);
+    EXPECT_NEAR(b.seep, gain, 1e-4f);
+    EXPECT_NEAR(b.outflow, held - want, 1e-3f);
+    EXPECT_FLOAT_EQ(b.stor, 0.0f);
+  }
+}
+
+// The 12 m3 reservoir while cell 6, 1 m above cell 5's stage, gives it 1 m3 and cell 2 asks for
+// 15: whatever the order of the pairs, the reservoir's net loss is at most the 12 m3 it held and at
+// least that less the 1 m3 it gained, and the cells gain in all what the reservoir loses.
+TEST(GwflowReservoir, ASmallReservoirThatAlsoGainsLosesNoMoreThanItHeld) {
+  namespace rm = reservoir_module;
+  GwProject p;
+  p.counts(2, 2, 1);
+  p.set_switch("reservoir exchange", 1);
+  p.option("gwflow.rescells");
+  isolated_grid(p, false);
+  p.run();
+  set_heads({{2, 96.0f}, {6, 107.0f}});
+  rm::res_stor.allocate(0, 1);
+  rm::res_wb_d.allocate(1, 1);
+  rm::res_stor(1).flo = 12.0f;
+  day_of(150);
+  gwflow_simulate();
+  EXPECT_NEAR(gw_terms_yr(6)(RESV), -1.0f, 1e-5f);
+  const float net = rm::res_wb_d(1).seep;
+  EXPECT_LE(net, 12.0f + 1e-4f);
+  EXPECT_GE(net, 11.0f - 1e-4f);
+  EXPECT_NEAR(gw_terms_yr(2)(RESV) + gw_terms_yr(6)(RESV), net, 1e-4f);
+  expect_balances_close(p, 1);
+}
+
+// A reservoir whose hydrology record starts operating in June 2021 is not there in May: the cell
+// beside it, 1 m above its stage, gives it nothing (the reservoir's own day would pass its inflow
+// on and never receive the water); from June the cell gives its 1 m3.
+TEST(GwflowReservoir, AReservoirNotYetOperatingExchangesNothing) {
+  namespace rm = reservoir_module;
+  for (const int mon : {5, 6}) {
+    SCOPED_TRACE(mon);
+    GwProject p;
+    p.counts(2, 2, 1);
+    p.set_switch("reservoir exchange", 1);
+    p.option("gwflow.rescells");
+    isolated_grid(p, false);
+    p.run();
+    set_heads({{2, 96.0f}, {6, 107.0f}});
+    rm::res_stor.allocate(0, 1);
+    rm::res_wb_d.allocate(1, 1);
+    rm::res_ob.allocate(0, 1);
+    rm::res_ob(1).props = 1;
+    rm::res_links.allocate(0, 1);
+    rm::res_links(1).hyd = 1;
+    db_module::res_hyddb.allocate(0, 1);
+    db_module::res_hyddb(1).yr_op = 2021;
+    db_module::res_hyddb(1).mon_op = 6;
+    day_of(150);
+    time_module::sim_time.mon = mon;
+    gwflow_simulate();
+    const float want = mon >= 6 ? -1.0f : 0.0f;
+    EXPECT_NEAR(gw_terms_yr(6)(RESV), want, 1e-5f);
+    EXPECT_NEAR(rm::res_wb_d(1).seep, want, 1e-5f);
+    EXPECT_FLOAT_EQ(gw_terms_yr(2)(RESV), 0.0f);
+    expect_balances_close(p, 1);
+  }
 }
 
 TEST(GwflowReservoir, AnEmptyReservoirOnlyGains) {

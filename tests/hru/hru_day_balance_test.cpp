@@ -322,7 +322,8 @@ TEST(HruDayBalance, WetlandHruWaterClosesThroughSnowAndMelt) {
 // 2.7 x the sediment's organic carbon (kg) / (q x km); dissolved oxygen exp(-0.1 x cbod) times
 // the saturation at the water temperature max(0.1, 0.75 x 18 + 5) = 18.5 deg C = 291.65 K:
 // exp(-139.3441 + 157570.1 / T - 6.642308e7 / T^2 + 1.2438e10 / T^3 - 8.621949e11 / T^4) = 9.3709
-// mg/L. The surface outflow carries each of them times the 10 ha.
+// mg/L. The surface outflow carries each concentration times its runoff volume (g/m3 x m3 / 1000
+// = kg), the runoff's depth over the 10 ha.
 TEST(HruDayBalance, RunoffQualityIsThatOfTheDaysWaterYield) {
   loam_hru_on_station();
   hru_plant_init_all();
@@ -348,8 +349,12 @@ TEST(HruDayBalance, RunoffQualityIsThatOfTheDaysWaterYield) {
   EXPECT_NEAR(surq_cbod(j), 2.7f * carbon / (q * hru(j).km), 1e-4f * (1.f + surq_cbod(j)));
   EXPECT_NEAR(surq_dox(j), std::exp(-0.1f * surq_cbod(j)) * 9.3709f, 1e-3f);
   EXPECT_GT(surq_dox(j), 0.f);
-  EXPECT_NEAR(ob.hd(3).chla, 10.f * surq_chla(j), 1e-4f * (1.f + ob.hd(3).chla));
-  EXPECT_NEAR(ob.hd(3).dox, 10.f * surq_dox(j), 1e-3f);
+  const float runoff_m3 = ob.hd(3).flo;
+  ASSERT_GT(runoff_m3, 0.f);
+  EXPECT_NEAR(runoff_m3, ob.sep_surq_m3, 1e-3f);
+  EXPECT_NEAR(ob.hd(3).chla, surq_chla(j) * runoff_m3 / 1000.f, 1e-5f * (1.f + ob.hd(3).chla));
+  EXPECT_NEAR(ob.hd(3).cbod, surq_cbod(j) * runoff_m3 / 1000.f, 1e-5f * (1.f + ob.hd(3).cbod));
+  EXPECT_NEAR(ob.hd(3).dox, surq_dox(j) * runoff_m3 / 1000.f, 1e-4f * (1.f + ob.hd(3).dox));
 }
 
 // A septic system with its biozone in the second layer (10 mm of effluent a day at 10 mg/L of

@@ -56,11 +56,16 @@ TEST(SoilLayerSplit, DepthOutsideTheProfileLeavesItUnchanged) {
 TEST(HruInitFactors, LagFactorsAndInitialWater) {
   struct Case {
     float lat_ttime, lat_len, ffcb, tile_lag, lat_f, tile_f, ffc;
+    int drain_layer = 2;
   };
   // Travel time 2 days: 1 - exp(-0.5); none with 50 m and 10 mm/h: tt = 52, 1 - exp(-1/52);
-  // ffcb 0 with 1000 mm a year: 1000 / (1000 + exp(6.908)) = 0.50.
+  // ffcb 0 with 1000 mm a year: 1000 / (1000 + exp(6.908)) = 0.50. A tile lag of 24 h releases
+  // 1 - exp(-1) a day; one of 0.01 h or less releases everything the same day.
   const Case cases[] = {{2.0f, 50.0f, 0.5f, 24.0f, 0.3935f, 0.6321f, 0.5f},
-                        {0.0f, 50.0f, 0.0f, 0.01f, 0.01905f, 0.0f, 0.5f}};
+                        {0.0f, 50.0f, 0.0f, 0.01f, 0.01905f, 1.0f, 0.5f},
+                        {2.0f, 50.0f, 0.5f, 0.0f, 0.3935f, 1.0f, 0.5f},
+                        {2.0f, 50.0f, 0.5f, 0.02f, 0.3935f, 1.0f, 0.5f},
+                        {2.0f, 50.0f, 0.5f, 0.0f, 0.3935f, 0.0f, 0.5f, 0}};  // no drained layer
   for (const auto& c : cases) {
     hru_test_setup(1, 10.0f, {{300.0f, 60.0f, 100.0f, 0.0f, 10.0f},
                               {800.0f, 80.0f, 120.0f, 0.0f, 4.0f}});
@@ -77,7 +82,7 @@ TEST(HruInitFactors, LagFactorsAndInitialWater) {
     h.obj_no = 1;
     h.lat_ttime = c.lat_ttime;
     h.lat_len = c.lat_len;
-    h.drain_layer = 2;
+    h.drain_layer = c.drain_layer;
     h.tiledrain = 1;
     hru_init_factors();
     EXPECT_NEAR(h.lat_ttime, c.lat_f, 1e-4);

@@ -48,7 +48,7 @@ TEST_F(Practices, TileDrainLayerAndLag) {
   EXPECT_NEAR(hru(1).tile_lag_coef, 1.0f - std::exp(-1.0f), 1e-6f);
   apply("tiledrain", 2);
   EXPECT_EQ(hru(1).drain_layer, 2);  // kept from before
-  EXPECT_EQ(hru(1).tile_lag_coef, 0.0f);
+  EXPECT_EQ(hru(1).tile_lag_coef, 1.0f);  // no lag: the tile water leaves the same day
   apply("tiledrain", 3);
   EXPECT_EQ(hru(1).drain_layer, 0);
   EXPECT_EQ(hru(1).tile_lag_coef, 0.0f);

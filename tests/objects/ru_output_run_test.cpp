@@ -65,6 +65,16 @@ TEST(RoutingUnitOutputRun, MonthlyLinesHoldWhatTheUnitSendsOn) {
   }
   // Three units over the four printed years.
   EXPECT_EQ(months, 3 * 48);
+  // The lines hold volumes, the month's and year's sums and the yearly mean: the units line heads
+  // the flow column "m^3", not a rate.
+  for (const char* f : {"ru_mon.txt", "ru_yr.txt", "ru_aa.txt"}) {
+    const auto lines = test_support::lines_of(dir.get(f));
+    ASSERT_GE(lines.size(), 3u) << f;
+    std::istringstream units(lines[2]);
+    std::string first;
+    units >> first;
+    EXPECT_EQ(first, "m^3") << f;
+  }
   reset_all_modules();
 }
 

@@ -83,6 +83,13 @@ const std::string RECALL_UNITS =
     " kgN             kg             kg           tons           tons           tons           tons      "
     "     tons           tons           degc"
     ;  // 339 characters
+// The routing-unit lines hold volumes: the same units with "m^3" over the flow column.
+const std::string RU_UNITS = [] {
+  std::string r = RECALL_UNITS;
+  const std::size_t at = r.find("m^3/s");
+  r.replace(at, 5, "  m^3");
+  return r;
+}();
 const std::string CHANNEL_COLUMNS =
     "  jday    mon   day   yr    unit  gis_id  name                 flo_in        flo_out            evap"
     "        tloss           sed_in        sed_out       sed_conc       orgn_in        orgn_out         o"
@@ -179,7 +186,7 @@ const std::vector<RoutingCase>& routing_cases() {
        {"BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL",
         "BASIN_RECALL_AA", "BASIN_RECALL_AA"},
        std::vector<int>(8, 26)},
-      {"ru", &B::ru, 2600, RECALL_COLUMNS, RECALL_UNITS, rec_w, rec_w, eight("ROUTING_UNITS"), std::vector<int>(8, 26)},
+      {"ru", &B::ru, 2600, RECALL_COLUMNS, RU_UNITS, rec_w, rec_w, eight("ROUTING_UNITS"), std::vector<int>(8, 26)},
   };
   return cases;
 }

@@ -36,6 +36,7 @@ TEST(ReservoirWaterBalance, HandValues) {
     float flo_smooth, rise, fall;
     bool seep_given;
     float out, evap, seep, end;
+    float seep_m3 = 0.f;  // seepage given by the groundwater side
   };
   const Case cases[] = {
       {"smoothing off", 1000.f, 300.f, 10.f, 5.f, 0.1f, 0.f, 0.f, 0.f, false, 300.f, 25.f, 24.f, 751.f},
@@ -46,6 +47,14 @@ TEST(ReservoirWaterBalance, HandValues) {
       {"smoothing gives no more than is held", 1000.f, 0.f, 0.f, 0.f, 0.f, 5000.f, ln2, ln2, false, 1000.f, 0.f,
        0.f, 0.f},
       {"seepage from the groundwater side", 1000.f, 0.f, 0.f, 0.f, 5.f, 0.f, 0.f, 0.f, true, 0.f, 0.f, 0.f, 1000.f},
+      // The cells have taken the given seepage already: it leaves before a release that would
+      // empty the reservoir, which gets 1000 + 100 - 30 m^3.
+      {"given seepage before an emptying release", 1000.f, 5000.f, 10.f, 5.f, 5.f, 0.f, 0.f, 0.f, true, 1070.f, 0.f,
+       30.f, 0.f, 30.f},
+      {"given seepage before evaporation", 100.f, 60.f, 0.f, 5.f, 0.f, 0.f, 0.f, 0.f, true, 60.f, 10.f, 30.f, 0.f,
+       30.f},
+      {"groundwater gained", 1000.f, 300.f, 0.f, 5.f, 0.f, 0.f, 0.f, 0.f, true, 300.f, 25.f, -40.f, 715.f, -40.f},
+      {"given seepage beyond the water", 20.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, true, 0.f, 0.f, 20.f, 0.f, 50.f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -53,7 +62,8 @@ TEST(ReservoirWaterBalance, HandValues) {
     h.evrsv = 0.5f;
     h.k_res = c.k_res;
     const ReservoirWater b =
-        res_water_balance(c.stor, c.release, 1.f, c.precip, c.pet, h, c.flo_smooth, c.rise, c.fall, c.seep_given, 0.f);
+        res_water_balance(c.stor, c.release, 1.f, c.precip, c.pet, h, c.flo_smooth, c.rise, c.fall, c.seep_given,
+                          c.seep_m3);
     EXPECT_NEAR(b.outflow, c.out, 1e-2f);
     EXPECT_NEAR(b.evap, c.evap, 1e-3f);
     EXPECT_NEAR(b.seep, c.seep, 1e-3f);

@@ -191,9 +191,13 @@ TEST_F(WaterBodySettling, NearlyEmptyWaterBodyKeepsItsMassesOrReleasesThemWithIt
   }
 }
 
-// Hand values: 1000 m^3 holding 4 mg/L of nitrogen and 0.3 mg/L of phosphorus. In season at
-// 20 deg C, fN = 0.1 x (4 - 0.1) = 0.39 and fP = 0.5 x (0.3 - 0.01) = 0.145; out of season the
-// second rates apply; at 30 deg C with theta 1.05 the rate is 0.1 x 1.05^10.
+// Hand values: 1000 m^3 over 500 m^2 (2 m deep) holding 4 mg/L of nitrogen and 0.3 mg/L of
+// phosphorus. The rates are settling velocities: the day settles velocity / depth of the mass above
+// the minimum concentration. In season at 20 deg C, fN = 0.1 / 2 x (4 - 0.1) / 4 = 0.04875 and
+// fP = 0.5 / 2 x (0.3 - 0.01) / 0.3 = 0.241667; out of season the second rates apply; at 30 deg C
+// with theta 1.05 the velocity is 0.1 x 1.05^10 = 0.162889 and fN = 0.162889 / 2 x 0.975. The
+// chlorophyll-a follows from the phosphorus left: 0.3 x (1 - fP) kg in 1000 m^3 is 227.5 ug/L,
+// 0.000000551 x 1000 x 227.5^0.76 = 0.0340767 kg.
 TEST_F(WaterBodySettling, NutrientsSettleBySeasonAndTemperature) {
   struct Case {
     const char* what;
@@ -205,13 +209,13 @@ TEST_F(WaterBodySettling, NutrientsSettleBySeasonAndTemperature) {
     float out_no3, out_chla;
   };
   const Case cases[] = {
-      {"in season", 6, 20.f, 0.f, 0.39f, 0.145f, 0.03733f, 0.f, 0.f},
-      {"first month of the season", 4, 20.f, 0.f, 0.39f, 0.145f, 0.03733f, 0.f, 0.f},
+      {"in season", 6, 20.f, 0.f, 0.04875f, 0.2416667f, 0.0340767f, 0.f, 0.f},
+      {"first month of the season", 4, 20.f, 0.f, 0.04875f, 0.2416667f, 0.0340767f, 0.f, 0.f},
       {"out of season", 11, 20.f, 0.f, 0.f, 0.f, -1.f, 0.f, 0.f},
-      {"warm water", 6, 30.f, 0.f, 0.635269f, 0.f, -1.f, 0.f, 0.f},
-      // Outflow as large as the storage: chlorophyll-a of 2000 m^3 at 128.25 ug/L, half of
-      // every nutrient leaves.
-      {"outflow shares", 6, 20.f, 1000.f, 0.39f, 0.145f, 0.0220432f, 0.61f, 0.0220432f},
+      {"warm water", 6, 30.f, 0.f, 0.0794086f, 0.f, -1.f, 0.f, 0.f},
+      // Outflow as large as the storage: chlorophyll-a of 2000 m^3 at 113.75 ug/L,
+      // 0.000000551 x 2000 x 113.75^0.76 = 0.0402443 kg, and half of every nutrient leaves.
+      {"outflow shares", 6, 20.f, 1000.f, 0.04875f, 0.2416667f, 0.0201222f, 0.95125f, 0.0201222f},
   };
   auto& n = db::res_nut(1);
   n.mid_start_mon = 4;
@@ -232,6 +236,7 @@ TEST_F(WaterBodySettling, NutrientsSettleBySeasonAndTemperature) {
     n.psetlr1 = c.tave > 20.f ? 0.f : 0.5f;
     stor_ = {};
     stor_.flo = 1000.f;
+    wb_.area = 0.05f;
     stor_.orgn = 1.f;
     stor_.no3 = 2.f;
     stor_.nh3 = 0.5f;
@@ -265,6 +270,7 @@ TEST_F(WaterBodySettling, NoChlorophyllWithoutPhosphorusAndNoSettlingBelowTheMin
   n.conc_n_min = 5.f;
   stor_ = {};
   stor_.flo = 1000.f;
+  wb_.area = 0.1f;  // 1 m deep: a velocity of 1 m/day would settle all above the minimum
   stor_.no3 = 2.f;  // 2 mg/L
   stor_.chla = 3.f;
   stor_.solp = 1.0e-10f;
@@ -272,6 +278,42 @@ TEST_F(WaterBodySettling, NoChlorophyllWithoutPhosphorusAndNoSettlingBelowTheMin
   res_nutrient_settle(1, 1);
   EXPECT_EQ(stor_.chla, 0.f);
   EXPECT_FLOAT_EQ(stor_.no3, 2.f);
+}
+
+// The velocity over the depth is the share of the mass above the minimum that settles, at most
+// all of it: a pond 0.1 m deep (1000 m^3 over 1 ha) at 0.5 m/day keeps exactly the minimum, 0.2
+// mg/L of nitrogen (0.2 kg) and 0.02 mg/L of phosphorus (0.02 kg), the fields in proportion to
+// what they held; 5 m deep (1000 m^3 over 0.02 ha) the share is 0.1: 30 mg/L of nitrogen keeps
+// 30 - 0.1 x 29.8 = 27.02 mg/L; a water body without surface settles nothing.
+TEST_F(WaterBodySettling, SettledShareIsTheVelocityOverTheDepthOfWaterAboveTheMinimum) {
+  auto& n = db::res_nut(1);
+  n.mid_start_mon = 1;
+  n.mid_end_mon = 12;
+  n.nsetlr1 = n.psetlr1 = 0.5f;
+  n.theta_n = n.theta_p = 1.f;
+  n.conc_n_min = 0.2f;
+  n.conc_p_min = 0.02f;
+  struct Case {
+    float area;        // ha
+    float n_kept;      // kg of nitrogen left of 30
+    float p_kept;      // kg of phosphorus left of 3
+  } cases[] = {{1.f, 0.2f, 0.02f}, {0.02f, 27.02f, 3.f - 0.1f * 2.98f}, {0.f, 30.f, 3.f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.area);
+    stor_ = {};
+    stor_.flo = 1000.f;
+    wb_.area = c.area;
+    stor_.no3 = 24.f;  // a fresh urea dose: 30 mg/L of nitrogen, 3 mg/L of phosphorus
+    stor_.nh3 = 6.f;
+    stor_.solp = 3.f;
+    rm::res_outflow = {};
+    const HYDROGRAPH before = stor_;
+    res_nutrient_settle(1, 1);
+    EXPECT_NEAR(stor_.no3 + stor_.nh3, c.n_kept, 1e-4f);
+    EXPECT_NEAR(stor_.no3 / stor_.nh3, 4.f, 1e-4f);
+    EXPECT_NEAR(stor_.solp, c.p_kept, 1e-5f);
+    expect_mass_kept(before);
+  }
 }
 
 }  // namespace

@@ -116,6 +116,10 @@ const HeadingRecord hyd_time_blanks = {blank_field(11), blank_field(12), blank_f
                                        blank_field(13), blank_field(12), blank_field(6)};
 const HeadingRecord hyd_time_hyd_units = hyd_units("m^3/s", 17, "degc");
 const HeadingRecord hyd_hdr_time_units = concat({&hyd_time_blanks, &hyd_time_hyd_units});
+// A routing unit's lines hold volumes in every period (the day's, the month's and year's sums
+// and the yearly mean of the run), not rates: its flow column is headed "m^3".
+const HeadingRecord ru_time_hyd_units = hyd_units("m^3", 17, "degc");
+const HeadingRecord ru_hdr_time_units = concat({&hyd_time_blanks, &ru_time_hyd_units});
 
 // Basin channel tables.
 const HeadingRecord channel_hdr = placed(
@@ -246,7 +250,7 @@ void open_basin_routing_outputs() {
        {&psc_csv_time, &hyd_hdr}, {&psc_csv_units}, {"BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL",
         "BASIN_RECALL_AA", "BASIN_RECALL_AA"},
        {}},
-      {"ru", plat::RU_BASE, &B::ru, {&hyd_hdr_time, &hyd_hdr}, {&hyd_hdr_time_units}, {}, {}, {"ROUTING_UNITS"}, {}},
+      {"ru", plat::RU_BASE, &B::ru, {&hyd_hdr_time, &hyd_hdr}, {&ru_hdr_time_units}, {}, {}, {"ROUTING_UNITS"}, {}},
   };
   for (const auto& f : families) open_routing_family(f);
 }
