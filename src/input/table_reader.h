@@ -27,6 +27,7 @@
 #include "platform/fchar.h"
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
+#include "platform/value_range.h"
 
 namespace hydrograph_module {
 struct HYDROGRAPH;
@@ -76,8 +77,17 @@ struct Place {
 std::string where(Place at);
 
 // Reports a problem at a place by the policy: stops the run, or warns in "diagnostics.out".
+// A warning whose text says "passed over" counts the line among those the run passed over.
 void report(Place at, OnBad on_bad, std::string_view what);
+
+// Input lines that the readers passed over with a line in "diagnostics.out" (optional records
+// that do not read), told on the console at the end of the run; 0 at the start of a run.
+inline int lines_passed_over = 0;
 [[noreturn]] void stop_at(Place at, std::string_view what);
+// A value that must lie in its allowed range: outside it the run stops with
+// "<file> line <n>: <field> <value> is outside its allowed range: <range>", and `note` after it.
+void check_range(Place at, std::string_view field, double value, const plat::ValueRange& range,
+                 std::string_view note = {});
 
 // One input file on a unit, opened read-only (never created) and closed when it goes out of
 // scope. The usual opening rule applies: a file that does not exist, or the name "null", leaves
@@ -298,14 +308,24 @@ int read_table(std::string_view name, plat::Array1<T>& tab, OnBad on_bad, Fields
 // fields after the id. Returns the number of data lines.
 int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,
                         FnRef<void(plat::ListReader&, int)> read_one);
+// The same, with the file whose line is being read (for messages about the line's values).
+int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,
+                        FnRef<void(plat::ListReader&, int, const InputFile&)> read_one);
 
+// read_fields(reader, record) or read_fields(reader, record, place) when it reports on the line.
 template <class T, class Fields>
 int read_id_table(std::string_view name, plat::Array1<T>& tab, OnBad on_bad, Fields&& read_fields,
                   const TableLayout& lay = {}) {
   tab.allocate(0, 0);
   auto create = [&](int imax) { tab.allocate(0, imax); };
-  auto read_one = [&](plat::ListReader& r, int id) { read_fields(r, tab(id)); };
-  int n = read_id_table_lines(name, lay, on_bad, create, read_one);
+  auto read_one = [&](plat::ListReader& r, int id, const InputFile& f) {
+    if constexpr (std::is_invocable_v<Fields&, plat::ListReader&, T&, Place>) {
+      read_fields(r, tab(id), f.place());
+    } else {
+      read_fields(r, tab(id));
+    }
+  };
+  int n = read_id_table_lines(name, lay, on_bad, create, FnRef<void(plat::ListReader&, int, const InputFile&)>(read_one));
   return n < 0 ? 0 : n;
 }
 
