@@ -16,6 +16,7 @@
 #include "platform/format.h"
 #include "platform/listio.h"
 #include "platform/units.h"
+#include "platform/value_range.h"
 
 namespace gb = karstel_grid_block;
 namespace lp = lpf_property_block;
@@ -378,7 +379,9 @@ void SGWF2LPF7LAYERCOND(int K, int KITER, int KSTP, int KPER) {
                    from_strt ? "(1X,'Initial head, bottom elevation:',1P,2G13.5)"
                              : "(1X,'Top elevation, bottom elevation:',1P,2G13.5)",
                    tp, bot);
-        flow_shared::flow_stop(PACKAGE);
+        flow_shared::flow_stop(PACKAGE, "NEGATIVE CELL THICKNESS AT (LAYER,ROW,COL) " + std::to_string(K) + "," +
+                                               std::to_string(i) + "," + std::to_string(j) + ": TOP " +
+                                               plat::value_text(tp) + ", BOTTOM " + plat::value_text(bot));
       }
       float heff = tp;
       if (convertible) {
