@@ -192,7 +192,7 @@ void read_series_file(dbio::InputFile& f, const SeriesKind& kind, CLIMATE_MEASUR
     if (rec.day < 1 || rec.day > 366 || iy_wide < 1 || iy_wide > nyears) {
       dbio::stop_line(f, "day " + std::to_string(rec.day) + " of " + std::to_string(rec.year) +
                              " lies outside the days and years the file declares (" + std::to_string(s.nbyr) +
-                             " years from " + std::to_string(s.start_yr) + ")");
+                             (s.nbyr == 1 ? " year" : " years") + " from " + std::to_string(s.start_yr) + ")");
     }
     const int iy = static_cast<int>(iy_wide);
     if (subdaily) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "input/database_counts_module.h"
 #include "objects/hydrograph.h"
 #include "platform/stop.h"
 #include "platform/units.h"
@@ -21,7 +22,7 @@ std::string where(Place at) { return std::string(at.file) + " line " + std::to_s
 
 void report(Place at, OnBad on_bad, std::string_view what) {
   if (on_bad == OnBad::stop) stop_at(at, what);
-  if (what.find("passed over") != std::string_view::npos) ++lines_passed_over;
+  if (what.find("passed over") != std::string_view::npos) ++database_counts_module::database_counts.lines_passed_over;
   plat::warning(where(at) + std::string(what));
 }
 
@@ -90,7 +91,7 @@ int read_line_id(InputFile& f, int& id, OnBad on_bad) {
   plat::ListReader r(f.unit());
   r >> id;
   if (!read_ok(r, on_bad, " (the record id must be an integer; line passed over)")) return 0;
-  if (r.iostat() != 0) ++lines_passed_over;
+  if (r.iostat() != 0) ++database_counts_module::database_counts.lines_passed_over;
   return r.iostat() == 0 ? 1 : -1;
 }
 

@@ -4,7 +4,8 @@
 // Each read states its policy for a value that does not convert (or a line that runs out of
 // values): OnBad::stop ends the run with a message naming the file and the line, OnBad::warn
 // writes a message naming them to "diagnostics.out" and the record keeps its defaults from that
-// value on. Records are read either straight from the file's unit (a short record continues on
+// value on (or the line is passed over). The tables of the common layout stop on a value that
+// does not convert under either policy. Records are read either straight from the file's unit (a short record continues on
 // the next line, as free-format reading does) or line by line as text (TextLine), so that a
 // short or malformed line never takes values from the next one. A real written as nan or inf is
 // no value under either policy: it stops the run naming the file, the line and the field.
@@ -77,12 +78,9 @@ struct Place {
 std::string where(Place at);
 
 // Reports a problem at a place by the policy: stops the run, or warns in "diagnostics.out".
-// A warning whose text says "passed over" counts the line among those the run passed over.
+// A warning whose text says "passed over" counts the line among those the run passed over
+// (database_counts.lines_passed_over).
 void report(Place at, OnBad on_bad, std::string_view what);
-
-// Input lines that the readers passed over with a line in "diagnostics.out" (optional records
-// that do not read), told on the console at the end of the run; 0 at the start of a run.
-inline int lines_passed_over = 0;
 [[noreturn]] void stop_at(Place at, std::string_view what);
 // A value that must lie in its allowed range: outside it the run stops with
 // "<file> line <n>: <field> <value> is outside its allowed range: <range>", and `note` after it.
@@ -265,7 +263,8 @@ inline TableLayout water_body_layout(int unit) {
 // The core of the common pattern: opens `name` when present, passes over title and header
 // (and the extra lines of the layout), counts the data lines n, calls create(n), rewinds,
 // passes over the same lines again and calls read_one(reader, j, file) for j = 1..n, one read
-// statement per record, each ended by the policy, stopping at the end of the file. Returns n,
+// statement per record, stopping at the end of the file. A record value that does not convert
+// stops the run whatever the policy: the record would run on defaults in its place. Returns n,
 // or -1 when the file was not read (absent or "null") and 0 when it ends before its header.
 int read_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,
                      FnRef<void(plat::ListReader&, int, const InputFile&)> read_one);
