@@ -99,9 +99,10 @@ void read_aquifer_aqu() {
         r >> a.name >> a.cs_init >> a.flo_init_mm >> a.dep_bot >> a.dep_wt_init >> a.no3_init >> a.minp_init >>
             a.cbn_init >> a.flo_dist >> a.bf_max >> a.alpha >> a.revap_co >> a.deep_seep >> a.sp_yld >> a.hlife_n >>
             a.flo_min >> a.revap_min;
-        // The water table moves by the storage change over the specific yield: a yield of 0
-        // holds no water to move it, a negative one moves it against the water.
-        if (r.iostat() == 0) dbio::check_range(at, "spec_yld", a.sp_yld, plat::above(0.0));
+        // The water table moves by the storage change over the specific yield: a negative one
+        // moves it against the water. A yield of 0 (an aquifer without pore space, full as soon
+        // as it holds water) is a case the daily step handles, and stays allowed.
+        if (r.iostat() == 0) dbio::check_range(at, "spec_yld", a.sp_yld, plat::at_least(0.0));
       },
       dbio::water_body_layout(dbio::INPUT_UNIT));
 }

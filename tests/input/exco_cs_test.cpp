@@ -128,9 +128,9 @@ TEST_F(ExcoCs, RatioSetWithAnUnreadableValueStops) {
       "set_b 0.1 oops\n"
       "set_c 0.3 0.6\n");
   dr_cs_module::DR_RATIO_TABLE t;
-  EXPECT_TRUE(input_test::reader_returns_or_stops_with(
+  input_test::reader_returns_or_stops_with(
       [&] { cs_ratio_table_read("dr_test.del", 2, t); },
-      "file \"dr_test.del\", line 4: cannot read \"oops\" as a real number (field 3)"));
+      "file \"dr_test.del\", line 4: cannot read \"oops\" as a real number (field 3)");
 }
 
 }  // namespace

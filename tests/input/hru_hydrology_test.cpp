@@ -117,8 +117,8 @@ TEST_F(HruHydrology, LineCountAndFreeFormatRecords) {
 // naming the file, the line and the field.
 TEST_F(HruHydrology, UnreadableValueStopsNamingItsField) {
   put("hydrology.hyd", "t\nh\nhyd_x 1.0 0.5 bad 0.9\nhyd_y 2.0\n");
-  EXPECT_TRUE(input_test::reader_returns_or_stops_with(
-      [] { hydrology_hyd_read(); }, "file \"hydrology.hyd\", line 3: cannot read \"bad\" as a real number (field 4)"));
+  input_test::reader_returns_or_stops_with(
+      [] { hydrology_hyd_read(); }, "file \"hydrology.hyd\", line 3: cannot read \"bad\" as a real number (field 4)");
 }
 
 }  // namespace

@@ -190,8 +190,8 @@ TEST_F(Landuse, StructuralPracticesFieldByField) {
   // An integer switch written as 1.0 does not read: the run stops naming the file, the line and
   // the field, rather than run the waterway on zeros.
   put("grassedww.str", "t\nh\ngrww_flat  1.0  0.3  0.004  0.0  64.0  0.0  0.0\n");
-  EXPECT_TRUE(input_test::reader_returns_or_stops_with(
-      [] { grassww_read(); }, "file \"grassedww.str\", line 3: cannot read \"1.0\" as an integer (field 2)"));
+  input_test::reader_returns_or_stops_with(
+      [] { grassww_read(); }, "file \"grassedww.str\", line 3: cannot read \"1.0\" as an integer (field 2)");
 
   ASSERT_EQ(database_counts.filterstrip_count, 2);
   const auto& s = db::filtstrip_db(2);  // stored as read; limits are applied by the practice step

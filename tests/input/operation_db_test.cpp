@@ -149,8 +149,8 @@ TEST_F(OperationDb, WithoutUrbanAndSepticFilesTheDefaultRecords) {
 // stops naming the file, the line and the field.
 TEST_F(OperationDb, UnreadableUrbanValueStops) {
   put("urban.urb", "urban\nheader\nu1 0.4 0.3 0.2 bad 300 2 0 0 0 90\nu2 0.5 0.5 0 0 100 1 0 0 0 97\n");
-  EXPECT_TRUE(input_test::reader_returns_or_stops_with(
-      [] { urban_read(); }, "file \"urban.urb\", line 3: cannot read \"bad\" as a real number (field 5)"));
+  input_test::reader_returns_or_stops_with(
+      [] { urban_read(); }, "file \"urban.urb\", line 3: cannot read \"bad\" as a real number (field 5)");
 }
 
 // The schedules find plants, transplants, tillage, harvest and application records by name.

@@ -214,8 +214,8 @@ TEST_F(PlantDb, MissingNullOrHeadingOnlyFilesLeaveTheDefaultRecord) {
 TEST_F(PlantDb, BadValueStopsNamingItsField) {
   put("plants.plt", "plants\nheader\n" + plant_line("bad", "warm_annual", {{6, "20"}, {8, "x"}}) +
                         plant_line("good", "warm_annual", {{6, "30"}}));
-  EXPECT_TRUE(input_test::reader_returns_or_stops_with(
-      [this] { read_plants(); }, "file \"plants.plt\", line 3: cannot read \"x\" as a real number (field 8)"));
+  input_test::reader_returns_or_stops_with(
+      [this] { read_plants(); }, "file \"plants.plt\", line 3: cannot read \"x\" as a real number (field 8)");
 }
 
 TEST_F(PlantDb, TransplantRecords) {

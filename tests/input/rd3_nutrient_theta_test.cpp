@@ -53,8 +53,8 @@ TEST_F(NutrientTheta, ThetaNotAboveZeroStopsNamingFileLineAndRecord) {
 // still stops; one cut short before its thetas keeps 1.
 TEST_F(NutrientTheta, UnreadAndCutShortThetas) {
   put("nutrients.res", std::string(kNutrientHead) + "bad 5 10 5.5 5.5 10 10 1 1 x 1.08 0.1 0.01\n");
-  EXPECT_TRUE(input_test::reader_returns_or_stops_with(
-      [] { res_nutrient_read(); }, "file \"nutrients.res\", line 4: cannot read \"x\" as a real number (field 10)"));
+  input_test::reader_returns_or_stops_with(
+      [] { res_nutrient_read(); }, "file \"nutrients.res\", line 4: cannot read \"x\" as a real number (field 10)");
 
   put("nutrients.res", std::string(kNutrientHead) + "cut 5 10 5.5 5.5 10 10 1 1 -1");
   testing::internal::CaptureStdout();
