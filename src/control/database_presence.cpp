@@ -145,8 +145,8 @@ void check_named_water_body_databases() {
       const int iob = oc.first_aqu + k - 1;
       if (!so.in_bounds(iob)) continue;
       const std::string rec = std::to_string(so(iob).props);
-      require(names.aquifer.aquifer_aqu.view(), kAquiferClass, dc.aquifer_aqu_count, "aquifer", object_user(iob, "aquifer", k),
-              rec, "aquifer record " + rec);
+      require(names.aquifer.aquifer_aqu.view(), kAquiferClass, dc.aquifer_aqu_count, "aquifer",
+              object_user(iob, "aquifer", k), rec, "aquifer record " + rec);
     }
   }
 

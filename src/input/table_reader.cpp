@@ -39,7 +39,8 @@ InputFile::InputFile(std::string_view path, int unit) : path_(plat::rtrim(path))
   open_ = status == 0;
   // A file that is there but cannot be read would be taken for a missing one: the run stops
   // with the system's reason (permission denied, a folder of that name).
-  if (!open_ && status != EBUSY) plat::stop(path_ + ": the file is there but cannot be read: " + std::generic_category().message(status));
+  if (!open_ && status != EBUSY)
+    plat::stop(path_ + ": the file is there but cannot be read: " + std::generic_category().message(status));
 }
 
 InputFile::~InputFile() {
@@ -253,7 +254,8 @@ int read_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad
 int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,
                         FnRef<void(plat::ListReader&, int)> read_one) {
   auto with_file = [&](plat::ListReader& r, int id, const InputFile&) { read_one(r, id); };
-  return read_id_table_lines(name, lay, on_bad, create, FnRef<void(plat::ListReader&, int, const InputFile&)>(with_file));
+  return read_id_table_lines(name, lay, on_bad, create,
+                             FnRef<void(plat::ListReader&, int, const InputFile&)>(with_file));
 }
 
 int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,

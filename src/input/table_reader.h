@@ -5,10 +5,11 @@
 // values): OnBad::stop ends the run with a message naming the file and the line, OnBad::warn
 // writes a message naming them to "diagnostics.out" and the record keeps its defaults from that
 // value on (or the line is passed over). The tables of the common layout stop on a value that
-// does not convert under either policy. Records are read either straight from the file's unit (a short record continues on
-// the next line, as free-format reading does) or line by line as text (TextLine), so that a
-// short or malformed line never takes values from the next one. A real written as nan or inf is
-// no value under either policy: it stops the run naming the file, the line and the field.
+// does not convert under either policy. Records are read either straight from the file's unit
+// (a short record continues on the next line, as free-format reading does) or line by line as
+// text (TextLine), so that a short or malformed line never takes values from the next one. A
+// real written as nan or inf is no value under either policy: it stops the run naming the file,
+// the line and the field.
 //
 // The common table layout of the database and parameter files: a title line, a header line,
 // then one free-format record per data line. A table is an array indexed 0..n whose element 0
@@ -324,7 +325,8 @@ int read_id_table(std::string_view name, plat::Array1<T>& tab, OnBad on_bad, Fie
       read_fields(r, tab(id));
     }
   };
-  int n = read_id_table_lines(name, lay, on_bad, create, FnRef<void(plat::ListReader&, int, const InputFile&)>(read_one));
+  int n = read_id_table_lines(name, lay, on_bad, create,
+                              FnRef<void(plat::ListReader&, int, const InputFile&)>(read_one));
   return n < 0 ? 0 : n;
 }
 

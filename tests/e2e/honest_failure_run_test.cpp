@@ -151,7 +151,8 @@ const Mistake mistakes[] = {
      true, "codes.bsn: gwflow 1 switches gwflow on, but its channel-cell file \"gwflow.chancells\"", true},
     // Unreadable values that the run would replace by defaults.
     {"letters in a code of codes.bsn", "examples/gwflow", "codes.bsn", 3, 25, "x", nullptr, nullptr, nullptr, true,
-     "file \"codes.bsn\", line 3: cannot read \"x\" as an integer (field 25); every code of codes.bsn must be readable"},
+     "file \"codes.bsn\", line 3: cannot read \"x\" as an integer (field 25); every code of codes.bsn must be "
+     "readable"},
     {"letters in a count of object.cnt", "examples/basic", "object.cnt", 3, 5, "four", nullptr, nullptr, nullptr, true,
      "file \"object.cnt\", line 3: cannot read \"four\" as an integer (field 5)"},
     {"a real in an integer field of a table", "examples/basic", "hydrology.res", 3, 2, "1.5", nullptr, nullptr,
@@ -160,7 +161,8 @@ const Mistake mistakes[] = {
     {"measured day missing", "examples/watershed", "sta_measured.pcp", 0, 0, nullptr, "2019  100     5.3\n", "",
      nullptr, false, "sta_measured.pcp: day 100 of 2019 is missing from the series; generated"},
     {"measured line dated beyond the series", "examples/basic", "sta_measured.pcp", 10, 1, "2031", nullptr, nullptr,
-     nullptr, true, "sta_measured.pcp line 10: day 7 of 2031 lies outside the days and years the file declares (2 years from 2023)"},
+     nullptr, true,
+     "sta_measured.pcp line 10: day 7 of 2031 lies outside the days and years the file declares (2 years from 2023)"},
     {"measured line dated before the line above", "examples/basic", "sta_measured.pcp", 10, 2, "2", nullptr, nullptr,
      nullptr, true, "sta_measured.pcp line 10: day 2 of 2023 does not follow day 6 of 2023 of the line before"},
     // Messages that name what they are about.
@@ -170,10 +172,12 @@ const Mistake mistakes[] = {
     {"a real beyond single precision", "examples/basic", "topography.hyd", 3, 2, "1e308", nullptr, nullptr, nullptr,
      true, "file \"topography.hyd\", line 3: \"1e308\" is outside the range of a real"},
     {"KARSTEL cell of negative thickness", "examples/coupled", "dis.txt", 0, 0, nullptr, "CONSTANT 10.0",
-     "CONSTANT -30.0", nullptr, true, "KARSTEL STOPPED IN THE LPF PACKAGE: NEGATIVE CELL THICKNESS AT (LAYER,ROW,COL) 1,1,1: TOP -30, BOTTOM -20 "
-     "(FILE \"lpf.txt\", DAY 1 OF 2023)"},
+     "CONSTANT -30.0", nullptr, true,
+     "KARSTEL STOPPED IN THE LPF PACKAGE: NEGATIVE CELL THICKNESS AT (LAYER,ROW,COL) 1,1,1: TOP -30, BOTTOM -20 "
+     "OF \"dis.txt\" (FILE \"lpf.txt\", DAY 1 OF 2023)"},
     {"KARSTEL without a stress period for the day", "examples/coupled", "dis.txt", 0, 0, nullptr, "731.0 731 1.0 TR",
-     "100.0 100 1.0 TR", nullptr, true, "KARSTEL has no stress period for this day (day 101 of 2023): the simulation needs stress period 2, but "
+     "100.0 100 1.0 TR", nullptr, true,
+     "KARSTEL has no stress period for this day (day 101 of 2023): the simulation needs stress period 2, but "
      "\"dis.txt\" defines only 1"},
 };
 
@@ -181,10 +185,7 @@ TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
   for (const Mistake& m : mistakes) {
     SCOPED_TRACE(std::string(m.what) + " (" + m.project + ", " + m.file + ")");
     e2e::ProjectRun p(m.project);
-    if (m.removed) {
-      p.remove_file(m.file);
-    } else {
-      std::string text = p.file(m.file);
+    std::string text = p.file(m.file);
     if (m.value != nullptr) text = e2e::with_token(text, m.line, m.token, m.value);
     if (m.from != nullptr) {
       const auto at = text.find(m.from);
@@ -197,8 +198,8 @@ TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
       text.clear();
       for (int k = 0; k < -m.line; ++k) text += lines.at(static_cast<std::size_t>(k)) + "\n";
     }
-      p.write_file(m.file, text);
-    }
+    p.write_file(m.file, text);
+    if (m.removed) p.remove_file(m.file);
     const int status = p.run();
     EXPECT_EQ(status != 0, m.stops) << p.console();
     EXPECT_EQ(p.has_file("success.fin"), !m.stops);
