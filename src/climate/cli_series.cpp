@@ -62,7 +62,30 @@ bool read_record(dbio::InputFile& f, const SeriesKind& kind, bool subdaily, Seri
   }
   r >> rec.v1;
   if (kind.layout == Layout::Temp) r >> rec.v2;
-  return dbio::read_ok(r, dbio::OnBad::stop);
+  if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
+  // Rain is never negative: only the missing mark lies below 0.
+  if (kind.layout == Layout::Precip && rec.v1 > MISSING_AT) {
+    dbio::check_range(f.place(), "precipitation", rec.v1, plat::at_least(0.0), " (-99 marks a missing day)");
+  }
+  return true;
+}
+
+// Days in a calendar year, by the run's leap-year rule.
+int days_in_year(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 366 : 365; }
+
+// Writes to "diagnostics.out" the days of a series that its file passes over between two of its
+// lines, from (year, day) for `count` days: those days are generated.
+void report_absent_days(const std::string& path, int year, int day, long long count) {
+  while (count > 0) {
+    const int last = static_cast<int>(std::min<long long>(days_in_year(year), day + count - 1));
+    const std::string days = last == day ? "day " + std::to_string(day)
+                                         : "days " + std::to_string(day) + " to " + std::to_string(last);
+    plat::warning(path + ": " + days + " of " + std::to_string(year) +
+                  (last == day ? " is" : " are") + " missing from the series; generated");
+    count -= last - day + 1;
+    ++year;
+    day = 1;
+  }
 }
 
 // Reads one open series file into s.
@@ -80,6 +103,7 @@ void read_series_file(dbio::InputFile& f, const SeriesKind& kind, CLIMATE_MEASUR
       plat::warning("Climate series file " + path + " ends before its data; its days are generated");
       return;
     }
+    dbio::check_range(f.place(), "lat", s.lat, plat::between(-90.0, 90.0));
   }
   // Every year of the series takes at least one data line: the year count is checked against
   // the lines present before the series is sized.
@@ -94,11 +118,13 @@ void read_series_file(dbio::InputFile& f, const SeriesKind& kind, CLIMATE_MEASUR
   const bool subdaily = kind.layout == Layout::Precip && s.tstep >= 1;
   const int nyears = s.nbyr > 0 ? s.nbyr : 0;
   const int steps = t.step > 0 ? t.step : 1;
+  // Every day starts at the missing mark, so that a day the file passes over is generated
+  // rather than read as 0.
   if (subdaily) {
-    s.substep.allocate(1, steps, 1, 366, 1, nyears);
+    s.substep.allocate(1, steps, 1, 366, 1, nyears, MISSING);
   } else {
-    s.daily.allocate(1, 366, 1, nyears);
-    if (kind.layout == Layout::Temp) s.daily_tmin.allocate(1, 366, 1, nyears);
+    s.daily.allocate(1, 366, 1, nyears, MISSING);
+    if (kind.layout == Layout::Temp) s.daily_tmin.allocate(1, 366, 1, nyears, MISSING);
   }
 
   SeriesRecord rec;
@@ -112,8 +138,43 @@ void read_series_file(dbio::InputFile& f, const SeriesKind& kind, CLIMATE_MEASUR
       s.start_yr = rec.year;
       s.start_day = rec.day;
       s.year_offset = rec.year > t.yr_start ? rec.year - t.yr_start : 0;
-      first = false;
+    } else {
+      // The lines run day after day (a sub-daily file repeats a day for its steps): a line dated
+      // before the one above it would end the series early or overwrite measured days.
+      const bool same_day = rec.year == last_year && rec.day == last_day;
+      if (rec.year < last_year || (rec.year == last_year && rec.day < last_day) || (same_day && !subdaily)) {
+        dbio::stop_line(f, "day " + std::to_string(rec.day) + " of " + std::to_string(rec.year) +
+                               " does not follow day " + std::to_string(last_day) + " of " +
+                               std::to_string(last_year) + " of the line before; the lines of a series run "
+                               "day after day");
+      }
+      // Days passed over between two lines are generated; those the run reaches are named.
+      if (!same_day) {
+        int y = last_year, d = last_day;
+        if (d >= days_in_year(y)) {
+          ++y;
+          d = 1;
+        } else {
+          ++d;
+        }
+        long long absent = 0;
+        for (int yy = y; yy < rec.year; ++yy) absent += days_in_year(yy);
+        absent += rec.day - 1;
+        absent -= d - 1;
+        // Only the days from the simulation's start on matter to the run.
+        while (absent > 0 && (y < t.yr_start || (y == t.yr_start && d < t.day_start))) {
+          --absent;
+          if (d >= days_in_year(y)) {
+            ++y;
+            d = 1;
+          } else {
+            ++d;
+          }
+        }
+        if (absent > 0) report_absent_days(path, y, d, absent);
+      }
     }
+    first = false;
     if (skipping) {
       if (rec.year < t.yr_start || (rec.year == t.yr_start && rec.day < t.day_start)) {
         last_year = rec.year;
@@ -126,12 +187,12 @@ void read_series_file(dbio::InputFile& f, const SeriesKind& kind, CLIMATE_MEASUR
     // (simulation year - year_offset): a year that stops before its last day, or a year
     // missing from the file, never shifts the later years onto the wrong slots.
     const long long iy_wide = static_cast<long long>(rec.year) - t.yr_start - s.year_offset + 1;
-    // A record that does not fit the arrays the file declared ends the series there: the
-    // days from it on are generated.
+    // A record that does not fit the days and years the file declared stops the run: ending the
+    // series there would replace the measured days after it by generated ones.
     if (rec.day < 1 || rec.day > 366 || iy_wide < 1 || iy_wide > nyears) {
-      dbio::warn_line(f, "day " + std::to_string(rec.day) + " of " + std::to_string(rec.year) +
-                             " lies outside the days and years the file declares; the series ends before it");
-      break;
+      dbio::stop_line(f, "day " + std::to_string(rec.day) + " of " + std::to_string(rec.year) +
+                             " lies outside the days and years the file declares (" + std::to_string(s.nbyr) +
+                             (s.nbyr == 1 ? " year" : " years") + " from " + std::to_string(s.start_yr) + ")");
     }
     const int iy = static_cast<int>(iy_wide);
     if (subdaily) {

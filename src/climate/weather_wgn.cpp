@@ -35,6 +35,7 @@ bool read_wgn_record(dbio::InputFile& f, int i, bool& more) {
     plat::ListReader r(f.unit());
     r >> wgn_names(i) >> g.lat >> g.long_ >> g.elev >> g.halfhr_record_years;
     if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
+    dbio::check_range(f.place(), "latitude", g.lat, plat::between(-90.0, 90.0));
   }
   if (!f.skip_item_line()) return false;
   for (int m = 1; m <= 12; ++m) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "climate/climate_module.h"
 #include "control/input_file_module.h"
@@ -9,19 +10,30 @@
 #include "hru/hru_module.h"
 #include "input/con_support.h"
 #include "input/database_counts_module.h"
+#include "input/landuse_db.h"
 #include "input/plant_db.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
+#include "objects/ru_module.h"
 #include "platform/fchar.h"
 #include "platform/stop.h"
+#include "platform/unit_numbers.h"
+#include "water_bodies/reservoir_module.h"
+#include "water_bodies/vk_channel_module.h"
 
 namespace {
 
 // Classes of "file.cio" (from 0, in file order) that hold the names checked here.
 constexpr int kClimateClass = 2;
+constexpr int kChannelClass = 4;
+constexpr int kReservoirClass = 5;
+constexpr int kRoutingUnitClass = 6;
+constexpr int kHruClass = 7;
+constexpr int kAquiferClass = 11;
 constexpr int kHruHydrologyClass = 15;
 constexpr int kParameterDbClass = 17;
 constexpr int kLanduseClass = 19;
+constexpr int kInitClass = 21;
 constexpr int kSoilsClass = 22;
 
 bool names_a_record(std::string_view name) {
@@ -31,8 +43,9 @@ bool names_a_record(std::string_view name) {
 
 // Stops when the database `file` of class `cio_class` is named in "file.cio", holds no record
 // (`count` 0) and `user` names record `record` of it.
+// `needed` words what the user names when it is not "<what> \"<record>\"" (a record number).
 void require(std::string_view file, int cio_class, int count, std::string_view what, std::string_view user,
-             std::string_view record) {
+             std::string_view record, std::string_view needed = {}) {
   // A database missing as a whole would otherwise give its default record quietly: that is kept
   // for the standard names (no "file.cio") and for names a present database lacks, but a file
   // that "file.cio" names and that is missing or empty is a mistake of the project.
@@ -41,9 +54,17 @@ void require(std::string_view file, int cio_class, int count, std::string_view w
   if (line <= 0 || !names_a_record(file)) return;  // the standard names, or the class switched off
   const std::string f(plat::rtrim(file));
   const std::string state = dbio::input_present(f) ? "holds no " + std::string(what) + " records" : "is missing";
+  const std::string names = needed.empty() ? std::string(what) + " \"" + std::string(plat::rtrim(record)) + "\""
+                                           : std::string(needed);
   plat::stop("file.cio line " + std::to_string(line) + ": the " + std::string(what) + " database \"" + f + "\" " +
-             state + ", but " + std::string(user) + " names " + std::string(what) + " \"" +
-             std::string(plat::rtrim(record)) + "\" of it");
+             state + ", but " + std::string(user) + " names " + names + " of it");
+}
+
+// "<connection file> line <n> (<kind> <k>)" for object iob, the k-th of its type.
+std::string object_user(int iob, const char* kind, int k) {
+  const auto& so = objects_module::spatial_object;
+  const std::string obj = std::string(kind) + " " + std::to_string(k);
+  return so.in_bounds(iob) ? con_where(iob) + " (" + obj + ")" : obj;
 }
 
 }  // namespace
@@ -55,11 +76,24 @@ void check_named_databases() {
   const auto& so = objects_module::spatial_object;
 
   const auto& hru = hru_module::hru;
+  const auto& lum = db_module::lum;
+  // The HRU records are handed back once the HRUs hold their copies: the file's data lines count.
+  int hru_data_lines = 0;
+  if (hru.ubound() >= 1) {
+    std::vector<dbio::TextLine> lines;
+    if (dbio::read_text_lines(names.hru.hru_data_hru.view(), plat::INPUT_UNIT, 2, lines) > 0)
+      hru_data_lines = static_cast<int>(lines.size());
+  }
   for (int j = 1; j <= hru.ubound(); ++j) {
     const auto& d = hru(j).db_names;
     const int iob = oc.first_hru + j - 1;
-    const std::string user = so.in_bounds(iob) ? con_where(iob) + " (HRU " + std::to_string(j) + ")"
-                                               : "HRU " + std::to_string(j);
+    const std::string user = object_user(iob, "HRU", j);
+    // Without its data file every HRU would run on the default record.
+    if (so.in_bounds(iob)) {
+      const std::string rec = std::to_string(so(iob).props);
+      require(names.hru.hru_data_hru.view(), kHruClass, hru_data_lines, "HRU data", user, rec,
+              "HRU data record " + rec);
+    }
     require(names.soils.soils_sol.view(), kSoilsClass, dc.soil_count, "soil", user, d.soil.view());
     require(names.landuse.landuse_lum.view(), kLanduseClass, dc.landuse_count, "land use", user,
             d.land_use_mgt.view());
@@ -67,6 +101,65 @@ void check_named_databases() {
             d.topo.view());
     require(names.hru_hydrology.hydrology_hyd.view(), kHruHydrologyClass, dc.hydrology_count, "hydrology", user,
             d.hyd.view());
+    // The plant community and the schedule of the HRU's land use.
+    const int k = dc.landuse_count > 0 ? dbio::find_name(lum, dc.landuse_count, d.land_use_mgt.view()) : 0;
+    if (k >= 1) {
+      const std::string lu_user = std::string(plat::rtrim(names.landuse.landuse_lum.view())) + " land use \"" +
+                                  std::string(plat::rtrim(lum(k).name.view())) + "\" of " + user;
+      require(names.initial.plant_ini.view(), kInitClass, dc.plant_community_count, "plant community", lu_user,
+              lum(k).plant_com.view());
+      require(names.landuse.management_sch.view(), kLanduseClass, dc.sched_count, "management schedule", lu_user,
+              lum(k).mgt_sch.view());
+    }
+  }
+
+  // Routing units route their elements by their definitions.
+  {
+    int defined = 0;
+    for (int i = 1; i <= ru_module::ru_def.ubound(); ++i)
+      if (ru_module::ru_def(i).elem_tot > 0) ++defined;
+    for (int k = 1; k <= oc.ru; ++k) {
+      const int iob = oc.first_ru + k - 1;
+      if (!so.in_bounds(iob)) continue;
+      const std::string rec = std::to_string(so(iob).props);
+      require(names.routing_unit.rout_unit_def.view(), kRoutingUnitClass, defined, "routing unit definition",
+              object_user(iob, "routing unit", k), rec, "routing unit definition " + rec);
+    }
+  }
+
+  for (int i = 1; i <= so.ubound(); ++i) {
+    require(names.climate.weather_sta_cli.view(), kClimateClass, dc.weather_sta_count, "weather station",
+            con_where(i), so(i).wst_name.view());
+  }
+}
+
+void check_named_water_body_databases() {
+  const auto& names = input_file_module::input_file_names;
+  const auto& dc = database_counts_module::database_counts;
+  const auto& oc = object_counts_module::object_counts;
+  const auto& so = objects_module::spatial_object;
+  const auto& res_names = reservoir_module::res_names;
+  // Aquifer objects take their parameters from "aquifer.aqu" (gwflow and KARSTEL replace them).
+  if (oc.gwflow <= 0 && oc.karstel <= 0) {
+    for (int k = 1; k <= oc.aqu; ++k) {
+      const int iob = oc.first_aqu + k - 1;
+      if (!so.in_bounds(iob)) continue;
+      const std::string rec = std::to_string(so(iob).props);
+      require(names.aquifer.aquifer_aqu.view(), kAquiferClass, dc.aquifer_aqu_count, "aquifer",
+              object_user(iob, "aquifer", k), rec, "aquifer record " + rec);
+    }
+  }
+
+  // Chandeg channels take their hydrology and sediment from "hyd-sed-lte.cha".
+  const auto& lte = vk_channel_module::vk_lte;
+  for (int k = 1; k <= oc.chandeg; ++k) {
+    const int iob = oc.first_chandeg + k - 1;
+    if (!so.in_bounds(iob) || !lte.in_bounds(so(iob).props) || so(iob).props < 1) continue;
+    const auto& c = lte(so(iob).props);
+    require(names.channel.hyd_sed_lte_cha.view(), kChannelClass, dc.hyd_sed_lte_count, "channel hydrology-sediment",
+            std::string(plat::rtrim(names.channel.channel_lte_cha.view())) + " channel \"" +
+                std::string(plat::rtrim(c.name.view())) + "\" of " + object_user(iob, "channel", k),
+            c.hyd.view());
   }
 
   const auto& pcom = db_module::plant_communities;
@@ -80,8 +173,18 @@ void check_named_databases() {
     }
   }
 
-  for (int i = 1; i <= so.ubound(); ++i) {
-    require(names.climate.weather_sta_cli.view(), kClimateClass, dc.weather_sta_count, "weather station",
-            con_where(i), so(i).wst_name.view());
+  for (int k = 1; k <= oc.res; ++k) {
+    const int iob = oc.first_res + k - 1;
+    if (!so.in_bounds(iob)) continue;
+    const std::string user = object_user(iob, "reservoir", k);
+    const int p = so(iob).props;
+    const std::string rec = std::to_string(p);
+    require(names.reservoir.reservoir_res.view(), kReservoirClass, dc.reservoir_res_count, "reservoir", user, rec,
+            "reservoir record " + rec);
+    if (!res_names.in_bounds(p) || p < 1) continue;
+    require(names.reservoir.hydrology_res.view(), kReservoirClass, dc.hydrology_res_count, "reservoir hydrology",
+            std::string(plat::rtrim(names.reservoir.reservoir_res.view())) + " record \"" +
+                std::string(plat::rtrim(res_names(p).name.view())) + "\" of " + user,
+            res_names(p).hyd.view());
   }
 }

@@ -6,4 +6,10 @@
 
 // After the HRU set-up: soils, land uses, topography and hydrology named by the HRUs, plants
 // named by the plant communities, and weather stations named by the objects' connection lines.
+// Also HRU data, and plant communities and schedules named by the HRUs' land uses, and the
+// routing-unit definitions.
 void check_named_databases();
+// After the water-body set-up: aquifer records named by the aquifers, hydrology-sediment
+// records named by the channels' records, reservoir records named by the reservoirs and the
+// hydrology records those name.
+void check_named_water_body_databases();

@@ -9,6 +9,7 @@
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/unit_numbers.h"
+#include "platform/units.h"
 
 namespace {
 
@@ -55,7 +56,10 @@ std::vector<std::vector<plat::CharRef>> file_cio_lines(input_file_module::INPUT_
 // reported with its file and line and leaves the rest of its line unchanged.
 void file_cio_read() {
   dbio::InputFile f("file.cio", plat::INPUT_UNIT);
-  if (!f.is_open()) return;
+  if (!f.is_open()) {
+    plat::write_line(plat::CONSOLE, " file.cio not found: the standard file names are used");
+    return;
+  }
   if (!f.skip_line()) plat::stop("file.cio: the file is empty (no title line)");
   int k = 0;
   for (const auto& slots : file_cio_lines(input_file_module::input_file_names)) {

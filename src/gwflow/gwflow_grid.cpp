@@ -139,7 +139,8 @@ void read_zone_tables(GwInput& in) {
   record("          reading aquifer hydraulic conductivity");
   in.word("the aquifer parameter heading");
   in.word("the hydraulic conductivity heading");
-  read_zones(in, zone_k, "hydraulic conductivity", ZoneValue::any);
+  // A negative conductivity would drive the flow between cells up their head difference.
+  read_zones(in, zone_k, "hydraulic conductivity", ZoneValue::not_negative);
   record("          reading aquifer specific yield");
   in.word("the specific yield heading");
   read_zones(in, zone_sy, "specific yield", ZoneValue::any);

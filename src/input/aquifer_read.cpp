@@ -95,10 +95,14 @@ void aquifer_cs_init(int i, const db::AQU_CS_INIT& rec) {
 void read_aquifer_aqu() {
   database_counts.aquifer_aqu_count = dbio::read_id_table(
       input_file_module::input_file_names.aquifer.aquifer_aqu.view(), db::aqu_dat, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::AQUIFER_PARAMETERS& a) {
+      [](plat::ListReader& r, db::AQUIFER_PARAMETERS& a, dbio::Place at) {
         r >> a.name >> a.cs_init >> a.flo_init_mm >> a.dep_bot >> a.dep_wt_init >> a.no3_init >> a.minp_init >>
             a.cbn_init >> a.flo_dist >> a.bf_max >> a.alpha >> a.revap_co >> a.deep_seep >> a.sp_yld >> a.hlife_n >>
             a.flo_min >> a.revap_min;
+        // The water table moves by the storage change over the specific yield: a negative one
+        // moves it against the water. A yield of 0 (an aquifer without pore space, full as soon
+        // as it holds water) is a case the daily step handles, and stays allowed.
+        if (r.iostat() == 0) dbio::check_range(at, "spec_yld", a.sp_yld, plat::at_least(0.0));
       },
       dbio::water_body_layout(dbio::INPUT_UNIT));
 }

@@ -34,7 +34,10 @@ void codes_bsn_read() {
       c.carbon_model >> c.elevation_lapse >> c.unit_hyd_shape >> c.spare_17 >> c.tile_drain_method >>
       c.water_table_method >> c.soil_p_method >> c.subdaily_runoff >> c.spare_22 >> c.spare_23 >> c.channel_routing >>
       c.gwflow_on >> c.karstel_coupling;
-  dbio::read_ok(r, dbio::OnBad::warn, kRestDefault);
+  // A code that does not read would leave it and every code after it at its default, switching
+  // methods (gwflow, KARSTEL) off without a word: it stops the run. A record cut short by the
+  // end of the file still leaves the codes after it at their defaults.
+  dbio::read_ok(r, dbio::OnBad::stop, "; every code of codes.bsn must be readable");
   keep_defined(f, c.pet_method, 0, 3, 0, "pet_method", "Priestley-Taylor");
   keep_defined(f, c.unit_hyd_shape, 0, 1, 1, "unit_hyd_shape", "the gamma unit hydrograph");
   keep_defined(f, c.subdaily_runoff, 0, 1, 0, "subdaily_runoff", "daily curve-number runoff");

@@ -190,13 +190,18 @@ void cha_nut_read() {
 }
 
 void hyd_sed_lte_read() {
-  database_counts.hyd_sed_lte_count = dbio::read_table(
+  database_counts.hyd_sed_lte_count = dbio::read_table_then(
       input_file_names.channel.hyd_sed_lte_cha.view(), db::hyd_sed, dbio::OnBad::warn,
       [](plat::ListReader& r, db::CHANNEL_HYD_SED_PARAMS& h) {
         r >> h.name >> h.hs_text >> h.chw >> h.chd >> h.chs >> h.chl >> h.chn >> h.chk >> h.cherod >> h.cov >>
             h.sinuosity >> h.flood_sedfrac >> h.d50 >> h.ch_clay >> h.carbon >> h.ch_bd >> h.chss >> h.bankfull_flo >>
             h.fps >> h.fpn;
         r.items(h.spare, 3);
+      },
+      // A channel without length has no volume to route through; a negative width no cross-section.
+      [](const db::CHANNEL_HYD_SED_PARAMS& h, int, dbio::Place at) {
+        dbio::check_range(at, "wd", h.chw, plat::at_least(0.0));
+        dbio::check_range(at, "len", h.chl, plat::above(0.0));
       },
       dbio::layout_on(plat::LTE_UNIT));
 }

@@ -94,6 +94,9 @@ struct DATABASE_COUNTS {
   int wnd_count = 0;            // "wnd.cli": wind series
   int pet_count = 0;            // "pet.cli": PET series
   int atmodep_count = 0;        // "atmodep.cli": deposition stations
+  // Input lines that the readers passed over with a line in "diagnostics.out" (optional
+  // records that do not read), told on the console at the end of the run.
+  int lines_passed_over = 0;
 };
 
 inline DATABASE_COUNTS database_counts;

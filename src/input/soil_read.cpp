@@ -87,10 +87,9 @@ void soils_sol_read() {
     for (int l = 1; l <= s.nly; ++l) {
       plat::ListReader r(f.unit());
       read_layer(r, s.ly(l));
-      // A layer value that does not convert is passed over by design: the values before it
-      // stay, the rest keep the layer defaults, the line is named in "diagnostics.out" and
-      // reading goes on with the next layer. A nan or inf stops in the list reader itself.
-      if (!dbio::read_ok(r, dbio::OnBad::warn)) {
+      // A layer value that does not convert would leave it and the layer's values after it at
+      // their defaults: it stops the run naming the file, the line and the field.
+      if (!dbio::read_ok(r, dbio::OnBad::stop, " (layer " + std::to_string(l) + " of soil " + s.name.str() + ")")) {
         eof = true;
         break;
       }

@@ -1,9 +1,11 @@
 #include "input/table_reader.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "input/database_counts_module.h"
 #include "objects/hydrograph.h"
 #include "platform/stop.h"
 #include "platform/units.h"
@@ -20,14 +22,25 @@ std::string where(Place at) { return std::string(at.file) + " line " + std::to_s
 
 void report(Place at, OnBad on_bad, std::string_view what) {
   if (on_bad == OnBad::stop) stop_at(at, what);
+  if (what.find("passed over") != std::string_view::npos) ++database_counts_module::database_counts.lines_passed_over;
   plat::warning(where(at) + std::string(what));
 }
 
 void stop_at(Place at, std::string_view what) { plat::stop(where(at) + std::string(what)); }
 
+void check_range(Place at, std::string_view field, double value, const plat::ValueRange& range,
+                 std::string_view note) {
+  if (!plat::in_range(value, range)) stop_at(at, plat::out_of_range(field, value, range) + std::string(note));
+}
+
 InputFile::InputFile(std::string_view path, int unit) : path_(plat::rtrim(path)), unit_(unit) {
   if (path_.empty() || is_null_name(path_) || !plat::file_exists(path_)) return;
-  open_ = plat::open_unit(unit_, path_, plat::input_options()) == 0;
+  const int status = plat::open_unit(unit_, path_, plat::input_options());
+  open_ = status == 0;
+  // A file that is there but cannot be read would be taken for a missing one: the run stops
+  // with the system's reason (permission denied, a folder of that name).
+  if (!open_ && status != EBUSY)
+    plat::stop(path_ + ": the file is there but cannot be read: " + std::generic_category().message(status));
 }
 
 InputFile::~InputFile() {
@@ -79,6 +92,7 @@ int read_line_id(InputFile& f, int& id, OnBad on_bad) {
   plat::ListReader r(f.unit());
   r >> id;
   if (!read_ok(r, on_bad, " (the record id must be an integer; line passed over)")) return 0;
+  if (r.iostat() != 0) ++database_counts_module::database_counts.lines_passed_over;
   return r.iostat() == 0 ? 1 : -1;
 }
 
@@ -228,17 +242,24 @@ int read_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad
   for (int j = 1; j <= n; ++j) {
     plat::ListReader r(f.unit());
     read_one(r, j, f);
-    // Under OnBad::warn a value that does not convert is passed over by design of the common
-    // layout: the values before it stay, the rest of the record keeps its defaults, the line is
-    // named in "diagnostics.out" and reading goes on with the next line. A nan or inf never
-    // passes: the list reader stops the run on it.
-    if (!read_ok(r, on_bad)) break;
+    // A value that does not convert would leave it and the rest of its record at the defaults,
+    // a record that the run then uses as if read: it stops the run whatever the policy, naming
+    // the file, the line and the field. The end of the file still ends the table quietly.
+    if (!read_ok(r, OnBad::stop)) break;
   }
+  static_cast<void>(on_bad);  // the policy no longer passes a value over; kept for the callers
   return n;
 }
 
 int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,
                         FnRef<void(plat::ListReader&, int)> read_one) {
+  auto with_file = [&](plat::ListReader& r, int id, const InputFile&) { read_one(r, id); };
+  return read_id_table_lines(name, lay, on_bad, create,
+                             FnRef<void(plat::ListReader&, int, const InputFile&)>(with_file));
+}
+
+int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,
+                        FnRef<void(plat::ListReader&, int, const InputFile&)> read_one) {
   if (!input_present(name)) return -1;
   InputFile f(name, lay.unit);
   if (!f.is_open()) return -1;
@@ -275,8 +296,8 @@ int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_
     plat::ListReader r(f.unit());
     int skip_id = 0;
     r >> skip_id;
-    read_one(r, id);
-    if (!read_ok(r, on_bad)) break;
+    read_one(r, id, f);
+    if (!read_ok(r, OnBad::stop)) break;
   }
   return n;
 }

@@ -4,10 +4,12 @@
 // Each read states its policy for a value that does not convert (or a line that runs out of
 // values): OnBad::stop ends the run with a message naming the file and the line, OnBad::warn
 // writes a message naming them to "diagnostics.out" and the record keeps its defaults from that
-// value on. Records are read either straight from the file's unit (a short record continues on
-// the next line, as free-format reading does) or line by line as text (TextLine), so that a
-// short or malformed line never takes values from the next one. A real written as nan or inf is
-// no value under either policy: it stops the run naming the file, the line and the field.
+// value on (or the line is passed over). The tables of the common layout stop on a value that
+// does not convert under either policy. Records are read either straight from the file's unit
+// (a short record continues on the next line, as free-format reading does) or line by line as
+// text (TextLine), so that a short or malformed line never takes values from the next one. A
+// real written as nan or inf is no value under either policy: it stops the run naming the file,
+// the line and the field.
 //
 // The common table layout of the database and parameter files: a title line, a header line,
 // then one free-format record per data line. A table is an array indexed 0..n whose element 0
@@ -27,6 +29,7 @@
 #include "platform/fchar.h"
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
+#include "platform/value_range.h"
 
 namespace hydrograph_module {
 struct HYDROGRAPH;
@@ -76,8 +79,14 @@ struct Place {
 std::string where(Place at);
 
 // Reports a problem at a place by the policy: stops the run, or warns in "diagnostics.out".
+// A warning whose text says "passed over" counts the line among those the run passed over
+// (database_counts.lines_passed_over).
 void report(Place at, OnBad on_bad, std::string_view what);
 [[noreturn]] void stop_at(Place at, std::string_view what);
+// A value that must lie in its allowed range: outside it the run stops with
+// "<file> line <n>: <field> <value> is outside its allowed range: <range>", and `note` after it.
+void check_range(Place at, std::string_view field, double value, const plat::ValueRange& range,
+                 std::string_view note = {});
 
 // One input file on a unit, opened read-only (never created) and closed when it goes out of
 // scope. The usual opening rule applies: a file that does not exist, or the name "null", leaves
@@ -255,7 +264,8 @@ inline TableLayout water_body_layout(int unit) {
 // The core of the common pattern: opens `name` when present, passes over title and header
 // (and the extra lines of the layout), counts the data lines n, calls create(n), rewinds,
 // passes over the same lines again and calls read_one(reader, j, file) for j = 1..n, one read
-// statement per record, each ended by the policy, stopping at the end of the file. Returns n,
+// statement per record, stopping at the end of the file. A record value that does not convert
+// stops the run whatever the policy: the record would run on defaults in its place. Returns n,
 // or -1 when the file was not read (absent or "null") and 0 when it ends before its header.
 int read_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,
                      FnRef<void(plat::ListReader&, int, const InputFile&)> read_one);
@@ -298,14 +308,25 @@ int read_table(std::string_view name, plat::Array1<T>& tab, OnBad on_bad, Fields
 // fields after the id. Returns the number of data lines.
 int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,
                         FnRef<void(plat::ListReader&, int)> read_one);
+// The same, with the file whose line is being read (for messages about the line's values).
+int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,
+                        FnRef<void(plat::ListReader&, int, const InputFile&)> read_one);
 
+// read_fields(reader, record) or read_fields(reader, record, place) when it reports on the line.
 template <class T, class Fields>
 int read_id_table(std::string_view name, plat::Array1<T>& tab, OnBad on_bad, Fields&& read_fields,
                   const TableLayout& lay = {}) {
   tab.allocate(0, 0);
   auto create = [&](int imax) { tab.allocate(0, imax); };
-  auto read_one = [&](plat::ListReader& r, int id) { read_fields(r, tab(id)); };
-  int n = read_id_table_lines(name, lay, on_bad, create, read_one);
+  auto read_one = [&](plat::ListReader& r, int id, const InputFile& f) {
+    if constexpr (std::is_invocable_v<Fields&, plat::ListReader&, T&, Place>) {
+      read_fields(r, tab(id), f.place());
+    } else {
+      read_fields(r, tab(id));
+    }
+  };
+  int n = read_id_table_lines(name, lay, on_bad, create,
+                              FnRef<void(plat::ListReader&, int, const InputFile&)>(read_one));
   return n < 0 ? 0 : n;
 }
 

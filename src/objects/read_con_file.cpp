@@ -187,6 +187,9 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
     r >> o.num >> o.name >> o.gis_id >> o.area_ha >> o.lat >> o.long_ >> o.elev >> o.props >> o.wst_name >>
         o.const_no >> o.props2 >> o.rule >> o.src_tot;
     dbio::line_read_ok(r, at, dbio::OnBad::stop, "fewer than the 13 values NUMB to SRC_TOT", "object data");
+    // A negative area would give the objects it drains to a negative drainage area.
+    dbio::check_range(at, "AREA", o.area_ha, plat::at_least(0.0));
+    dbio::check_range(at, "LAT", o.lat, plat::between(-90.0, 90.0));
     if (o.num != k) {
       if (o.num < 1 || o.num > count) {
         dbio::stop_at(at, "object number " + std::to_string(o.num) + " outside 1.." + std::to_string(count));

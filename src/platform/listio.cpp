@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -49,9 +50,19 @@ bool parse_integer(std::string_view t, long long lo, long long hi, long long& v)
   return true;
 }
 
+// An integer written correctly (an optional sign, then digits), whatever its size.
+bool is_integer_text(std::string_view t) {
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
+  if (t.empty()) return false;
+  for (char ch : t)
+    if (!is_digit(ch)) return false;
+  return true;
+}
+
 // A real in any of the forms 1, -1.5, .5, 5., +2.5E3, 1.0d-3, 1.0+3 (exponent without its letter).
+// A number written correctly but larger in magnitude than the type holds sets *too_large.
 template <class T>
-bool parse_real(std::string_view t, T& v) {
+bool parse_real(std::string_view t, T& v, bool* too_large = nullptr) {
   // Most values are in the form the C++ conversion reads as it is.
   {
     const char* b = t.data();
@@ -109,7 +120,10 @@ bool parse_real(std::string_view t, T& v) {
     // Below the smallest magnitude the value is 0; above the largest it is an error.
     buf[n] = '\0';
     double d = std::strtod(buf, nullptr);
-    if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()) || std::isinf(d)) return false;
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()) || std::isinf(d)) {
+      if (too_large != nullptr) *too_large = true;
+      return false;
+    }
     x = static_cast<T>(d);
   } else if (r.ec != std::errc()) {
     return false;
@@ -215,6 +229,13 @@ struct ListReader::State {
     iostat = kBadValue;
     msg = "Error reading " + where() + ": cannot read \"" + std::string(text_read) + "\" as " + what +
           " (field " + std::to_string(item) + ")";
+  }
+
+  // A number that is written correctly but lies beyond what the item holds.
+  void too_large(std::string_view text_read, const char* what, const std::string& largest) {
+    iostat = kBadValue;
+    msg = "Error reading " + where() + ": \"" + std::string(text_read) + "\" is outside the range of " + what +
+          " (largest magnitude " + largest + ", field " + std::to_string(item) + ")";
   }
 
   // A real written as nan or inf. From a file it stops the run at once, naming the file, the
@@ -390,6 +411,8 @@ ListReader& ListReader::operator>>(int& v) {
     long long x = 0;
     if (parse_integer(t, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), x)) {
       v = static_cast<int>(x);
+    } else if (is_integer_text(t)) {
+      s_->too_large(t, "an integer", std::to_string(std::numeric_limits<int>::max()));
     } else {
       s_->bad_value(t, "an integer");
     }
@@ -401,7 +424,11 @@ ListReader& ListReader::operator>>(long long& v) {
   std::string_view t;
   if (s_->number_text(t, "an integer")) {
     if (!parse_integer(t, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), v)) {
-      s_->bad_value(t, "an integer");
+      if (is_integer_text(t)) {
+        s_->too_large(t, "an integer", std::to_string(std::numeric_limits<long long>::max()));
+      } else {
+        s_->bad_value(t, "an integer");
+      }
     }
   }
   return *this;
@@ -410,9 +437,14 @@ ListReader& ListReader::operator>>(long long& v) {
 template <class T>
 void ListReader::read_real(T& v) {
   std::string_view t;
-  if (s_->number_text(t, "a real number") && !parse_real(t, v)) {
+  bool beyond = false;
+  if (s_->number_text(t, "a real number") && !parse_real(t, v, &beyond)) {
     if (is_not_finite_text(t)) {
       s_->not_finite(t);
+    } else if (beyond) {
+      char largest[32];
+      std::snprintf(largest, sizeof largest, "%.7G", static_cast<double>(std::numeric_limits<T>::max()));
+      s_->too_large(t, sizeof(T) == sizeof(float) ? "a real" : "a double precision real", largest);
     } else {
       s_->bad_value(t, "a real number");
     }

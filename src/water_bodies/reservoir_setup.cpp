@@ -255,7 +255,8 @@ static void reservoir_res_read_records() {
     plat::ListReader r(f.unit());
     int skip = 0;
     r >> skip >> nm.name >> nm.init >> nm.hyd >> nm.release >> nm.sed >> nm.nut;
-    if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
+    // A name that does not read would leave the reservoir on default records without a word.
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
     reservoir_res_resolve(id);
   }
 }

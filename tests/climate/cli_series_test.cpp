@@ -55,11 +55,11 @@ TEST_F(MeasuredSeries, FileStartingBeforeTheRunIsStoredFromTheRunStart) {
   EXPECT_FLOAT_EQ(s.elev, 250.f);
   EXPECT_FLOAT_EQ(s.lat, 41.5f);
   EXPECT_FLOAT_EQ(s.daily(100, 1), tag(2000, 100));
-  EXPECT_FLOAT_EQ(s.daily(99, 1), 0.f);
+  EXPECT_FLOAT_EQ(s.daily(99, 1), -98.f);  // before the run: no line stored, the missing mark
   EXPECT_FLOAT_EQ(s.daily(366, 1), tag(2000, 366));  // leap day at position 366
   EXPECT_FLOAT_EQ(s.daily(1, 2), tag(2001, 1));
   EXPECT_FLOAT_EQ(s.daily(365, 2), tag(2001, 365));
-  EXPECT_FLOAT_EQ(s.daily(366, 2), 0.f);  // never written in a common year
+  EXPECT_FLOAT_EQ(s.daily(366, 2), -98.f);  // never written in a common year
   EXPECT_EQ(s.end_yr, 2001);
   EXPECT_EQ(s.end_day, 365);
   // The dummy series holds no days.
@@ -143,15 +143,18 @@ TEST_F(MeasuredSeries, FolderLineIsPutInFrontOfTheFileName) {
   EXPECT_EQ(pet_series(1).end_day, 7);
 }
 
-TEST_F(MeasuredSeries, RecordsOutsideTheDeclaredYearsEndTheSeries) {
+// A line beyond the years the file declares would end the series there, the measured days after
+// it replaced by generated ones: it stops the run naming the file and the line.
+TEST_F(MeasuredSeries, RecordsOutsideTheDeclaredYearsStopTheRun) {
   put("hmd.cli", "t\nh\nh1.hmd\n");
   put("h1.hmd", daily_file(1, 0, 2000, 360, 12));  // one year declared, two years of records
-  hmd_cli_read();
-  const CLIMATE_MEASURED_DATA& s = hmd_series(1);
-  EXPECT_EQ(s.end_yr, 2000);
-  EXPECT_EQ(s.end_day, 366);
-  EXPECT_FLOAT_EQ(s.daily(366, 1), tag(2000, 366));
-  EXPECT_EQ(diagnostics().size(), 1u);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status([] { hmd_cli_read(); }), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("h1.hmd line 11: day 1 of 2001 lies outside the days and years the file declares (1 year from "
+                     "2000)"),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(MeasuredSeries, MissingOrEmptyListGivesTheDummyAlone) {
@@ -177,21 +180,33 @@ TEST_F(MeasuredSeries, YearEndingEarlyKeepsTheNextYearInItsOwnSlots) {
   EXPECT_FLOAT_EQ(s.daily(1, 2), 3.f);
   EXPECT_FLOAT_EQ(s.daily(300, 2), 4.f);
   EXPECT_FLOAT_EQ(s.daily(5, 4), 5.f);
-  EXPECT_FLOAT_EQ(s.daily(5, 3), 0.f);
+  // The days the file passes over hold the missing mark, so that they are generated, and each
+  // stretch of them is named, year by year.
+  EXPECT_FLOAT_EQ(s.daily(5, 3), -98.f);
+  EXPECT_FLOAT_EQ(s.daily(301, 1), -98.f);
   EXPECT_EQ(s.end_yr, 2003);
-  EXPECT_TRUE(diagnostics().empty());
+  const auto d = diagnostics();
+  ASSERT_EQ(d.size(), 5u);
+  EXPECT_NE(d[0].find("p.pcp: days 301 to 366 of 2000 are missing from the series; generated"), std::string::npos)
+      << d[0];
+  EXPECT_NE(d[1].find("p.pcp: days 2 to 299 of 2001 are missing"), std::string::npos) << d[1];
+  EXPECT_NE(d[2].find("p.pcp: days 301 to 365 of 2001 are missing"), std::string::npos) << d[2];
+  EXPECT_NE(d[3].find("p.pcp: days 1 to 365 of 2002 are missing"), std::string::npos) << d[3];
+  EXPECT_NE(d[4].find("p.pcp: days 1 to 4 of 2003 are missing"), std::string::npos) << d[4];
 }
 
-TEST_F(MeasuredSeries, RecordOfAnEarlierYearEndsTheSeries) {
+// A line dated before the one above it stops the run naming the file and the line: it would
+// otherwise end the series or overwrite a measured day.
+TEST_F(MeasuredSeries, RecordOfAnEarlierDayStopsTheRun) {
   put("pcp.cli", "t\nh\np.pcp\n");
-  put("p.pcp", "t\nh\n2 0 0 0 0\n2001 1 1.0\n2001 2 2.0\n2000 3 3.0\n2001 4 4.0\n");
-  pcp_cli_read();
-  const CLIMATE_MEASURED_DATA& s = pcp_series(1);
-  EXPECT_EQ(s.year_offset, 1);
-  EXPECT_FLOAT_EQ(s.daily(2, 1), 2.f);
-  EXPECT_FLOAT_EQ(s.daily(4, 1), 0.f);
-  EXPECT_EQ(s.end_day, 2);
-  EXPECT_EQ(diagnostics().size(), 1u);
+  for (const char* lines : {"2001 1 1.0\n2001 2 2.0\n2000 3 3.0\n", "2001 1 1.0\n2001 2 2.0\n2001 2 3.0\n"}) {
+    put("p.pcp", std::string("t\nh\n2 0 0 0 0\n") + lines);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status([] { pcp_cli_read(); }), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("p.pcp line 6: day "), std::string::npos) << out;
+    EXPECT_NE(out.find(" does not follow day 2 of 2001 of the line before"), std::string::npos) << out;
+  }
 }
 
 TEST_F(MeasuredSeries, SubDailyDaysKeepTheirRainAndStartAtTheFirstStep) {
@@ -208,7 +223,7 @@ TEST_F(MeasuredSeries, SubDailyDaysKeepTheirRainAndStartAtTheFirstStep) {
       {4, {1.f, 2.f, 3.f, 4.f}, {1.f, 2.f, 3.f, 4.f}},
       {1, {1.f, -99.f, 3.f}, {-98.f}},
       {1, {-99.f, 2.f}, {-98.f}},
-      {4, {1.f, 2.f, 3.f}, {1.f, 2.f, 3.f, 0.f}},  // a short day: the next starts at step 1
+      {4, {1.f, 2.f, 3.f}, {1.f, 2.f, 3.f, -98.f}},  // a short day, generated; the next starts at step 1
   };
   for (const Case& c : cases) {
     climate_testing::reset_climate_state();

@@ -86,13 +86,9 @@ TEST(ObjectCntRead, GwflowCellsReplaceAquifers) {
     const char* gwflow_con;
   };
   const Case cases[] = {
-      {"no chancells: gwflow off", nullptr, 0, 0, 0, 5, 120, "aquifer.con", "gwflow.con"},
       {"cells counted", "title\nsecond\nheader\n1 3\n2 3\n3 4\n", 0, 1, 3, 0, 118, "null", "gwflow.con"},
       {"cells given in object.cnt", "title\nsecond\nheader\n1 3\n", 3000, 1, 3000, 0, 120, "null",
        "gwflow.con"},
-      {"empty chancells: gwflow off", "", 0, 0, 0, 5, 120, "aquifer.con", "gwflow.con"},
-      // An unreadable record is counted and ends the count.
-      {"bad record ends count", "title\nsecond\nheader\n1\nx\n3\n", 0, 1, 2, 0, 117, "null", "gwflow.con"},
   };
   for (const auto& c : cases) {
     ProjectDir dir;
@@ -110,6 +106,34 @@ TEST(ObjectCntRead, GwflowCellsReplaceAquifers) {
     EXPECT_EQ(con.gwflow_con, c.gwflow_con) << c.what;
     plat::close_all_units();
     EXPECT_EQ(dir.get("gwflow_record"), " Record file for gwflow subroutine\n\n") << c.what;
+  }
+}
+
+// gwflow switched on without its cells would run the project without its groundwater: a missing
+// or empty "gwflow.chancells", or a cell record that does not read, stops the run.
+TEST(ObjectCntRead, GwflowWithoutItsCellsStops) {
+  struct StopCase {
+    const char* chancells;  // nullptr: no file
+    const char* message;
+  };
+  const StopCase cases[] = {
+      {nullptr, "codes.bsn: gwflow 1 switches gwflow on, but its channel-cell file \"gwflow.chancells\", which gives "
+                "the gwflow cells, is missing"},
+      {"", "\"gwflow.chancells\", which gives the gwflow cells, holds no records"},
+      {"title\nsecond\nheader\n1\nx\n3\n",
+       "file \"gwflow.chancells\", line 5: cannot read \"x\" as an integer (field 1); every channel-cell record must "
+       "start with its cell"},
+  };
+  for (const auto& c : cases) {
+    ProjectDir dir;
+    dir.put("object.cnt", "t\nh\ngw 0 0 120 10 0 0 0 0 5 0 0 0 0 0 0 0 0 0 0 0 0\n");
+    if (c.chancells) dir.put("gwflow.chancells", c.chancells);
+    basin_module::basin_codes.gwflow_on = 1;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status([] { object_cnt_read(); }), 1) << c.message;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    plat::close_all_units();
   }
 }
 

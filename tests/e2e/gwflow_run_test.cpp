@@ -146,13 +146,14 @@ TEST(GwflowRun, ExampleSetsUpItsGridAndHeadsItsOutputs) {
   EXPECT_EQ(lines_of(run.file("gwflow_flux_rech")).size(), 1u + 6u * 22u);
 }
 
-TEST(GwflowRun, GwflowSwitchWithoutChannelCellsRunsWithoutGwflow) {
+// gwflow switched on without its channel cells would run the project without its groundwater:
+// the run stops before the connection files are read.
+TEST(GwflowRun, GwflowSwitchWithoutChannelCellsStops) {
   e2e::ProjectRun run("examples/gwflow");
   run.remove_file("gwflow.chancells");
-  ASSERT_EQ(run.run(), 0) << run.console();
+  ASSERT_EQ(run.run(), 1) << run.console();
   EXPECT_FALSE(run.has_file("gwflow.con"));
-  // The record file is opened all the same.
-  EXPECT_EQ(lines_of(run.file("gwflow_record")), (std::vector<std::string>{" Record file for gwflow subroutine", ""}));
+  EXPECT_FALSE(run.has_file("success.fin"));
 }
 
 // The water table starts 1 m below the ground, inside the soils of 1.5 m: with the

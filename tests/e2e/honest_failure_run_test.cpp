@@ -33,6 +33,7 @@ struct Mistake {
   const char* prefix;
   bool stops;
   const char* message;  // part of the console (stops) or "diagnostics.out" (completes) text
+  bool removed = false;  // the file is deleted instead
 };
 
 // file.cio lines: 1 title, 2 simulation, 4 climate, 17 hydrology, 21 land use, 24 soils.
@@ -71,8 +72,8 @@ const Mistake mistakes[] = {
     // over by design and named in diagnostics.out with its field.
     {"letters as a soil depth", "examples/basic", "soils.sol", 3, 4, "abc", nullptr, nullptr, nullptr, true,
      "file \"soils.sol\", line 3: cannot read \"abc\" as a real number (field 4) (soil line of soil silt_loam_3ly)"},
-    {"letters in a soil layer", "examples/basic", "soils.sol", 4, 2, "abc", nullptr, nullptr, nullptr, false,
-     "file \"soils.sol\", line 4: cannot read \"abc\" as a real number (field 2)"},
+    {"letters in a soil layer", "examples/basic", "soils.sol", 4, 2, "abc", nullptr, nullptr, nullptr, true,
+     "file \"soils.sol\", line 4: cannot read \"abc\" as a real number (field 2) (layer 1 of soil silt_loam_3ly)"},
     // Outflow fractions.
     {"negative outflow fraction", "examples/basic", "hru.con", 0, 0, nullptr, "2  vkc  1  tot  1.0  aqu",
      "2  vkc  1  tot  -0.5  aqu", nullptr, true, "hru.con line 3: outflow link 1 has the negative fraction -0.5000"},
@@ -98,6 +99,86 @@ const Mistake mistakes[] = {
      "\"time.sim\", line 3: cannot read \"20x3\""},
     {"letters in management.sch", "examples/basic", "management.sch", 4, 3, "ides", nullptr, nullptr, nullptr, true,
      "\"management.sch\", line 4: cannot read \"ides\""},
+    // Impossible values stop at set-up with the file, the line, the field, the value and its range.
+    {"negative HRU area", "examples/basic", "hru.con", 3, 4, "-20", nullptr, nullptr, nullptr, true,
+     "hru.con line 3: AREA -20 is outside its allowed range: 0 or more"},
+    {"latitude of an object beyond the pole", "examples/basic", "hru.con", 3, 5, "95", nullptr, nullptr, nullptr, true,
+     "hru.con line 3: LAT 95 is outside its allowed range: -90 to 90"},
+    {"latitude of a weather generator beyond the pole", "examples/basic", "weather-wgn.cli", 2, 2, "-95", nullptr,
+     nullptr, nullptr, true, "weather-wgn.cli line 2: latitude -95 is outside its allowed range: -90 to 90"},
+    {"negative channel width", "examples/basic", "hyd-sed-lte.cha", 3, 3, "-3.0", nullptr, nullptr, nullptr, true,
+     "hyd-sed-lte.cha line 3: wd -3 is outside its allowed range: 0 or more"},
+    {"channel without length", "examples/basic", "hyd-sed-lte.cha", 3, 6, "0", nullptr, nullptr, nullptr, true,
+     "hyd-sed-lte.cha line 3: len 0 is outside its allowed range: above 0"},
+    {"negative aquifer specific yield", "examples/basic", "aquifer.aqu", 3, 15, "-0.05", nullptr, nullptr, nullptr,
+     true, "aquifer.aqu line 3: spec_yld -0.05 is outside its allowed range: 0 or more"},
+    {"negative precipitation", "examples/basic", "sta_measured.pcp", 5, 3, "-5", nullptr, nullptr, nullptr, true,
+     "sta_measured.pcp line 5: precipitation -5 is outside its allowed range: 0 or more (-99 marks a missing day)"},
+    {"negative gwflow conductivity", "examples/gwflow", "gwflow.input", 0, 0, nullptr, "1  5.0\n", "1  -5.0\n",
+     nullptr, true, "gwflow.input line 23: hydraulic conductivity of zone 1 is -5.000000; it must not be below 0"},
+    {"KARSTEL column width 0", "examples/coupled", "dis.txt", 0, 0, nullptr, "CONSTANT 200.0\nCONSTANT 200.0",
+     "CONSTANT 0.0\nCONSTANT 200.0", nullptr, true,
+     "DELR(1) 0 is outside its allowed range: above 0 IN FILE \"dis.txt\" (UNIT 9, LINE 5)"},
+    {"KARSTEL row width below 0", "examples/coupled", "dis.txt", 0, 0, nullptr, "CONSTANT 200.0\nCONSTANT 200.0",
+     "CONSTANT 200.0\nCONSTANT -5.0", nullptr, true,
+     "DELC(1) -5 is outside its allowed range: above 0 IN FILE \"dis.txt\" (UNIT 9, LINE 6)"},
+    // Databases that file.cio names and an object needs, deleted.
+    {"HRU data deleted", "examples/gwflow", "hru-data.hru", 0, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "the HRU data database \"hru-data.hru\" is missing, but hru.con line 3 (HRU 1) names HRU data record 1 of it",
+     true},
+    {"aquifers deleted", "examples/basic", "aquifer.aqu", 0, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "the aquifer database \"aquifer.aqu\" is missing, but aquifer.con line 3 (aquifer 1) names aquifer record 1 of it",
+     true},
+    {"plant communities deleted", "examples/basic", "plant.ini", 0, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "the plant community database \"plant.ini\" is missing, but landuse.lum land use", true},
+    {"schedules deleted", "examples/basic", "management.sch", 0, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "the management schedule database \"management.sch\" is missing, but landuse.lum land use", true},
+    {"reservoir hydrology deleted", "examples/watershed", "hydrology.res", 0, 0, nullptr, nullptr, nullptr, nullptr,
+     true, "the reservoir hydrology database \"hydrology.res\" is missing, but reservoir.res record", true},
+    {"reservoirs deleted", "examples/watershed", "reservoir.res", 0, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "the reservoir database \"reservoir.res\" is missing, but reservoir.con line 3 (reservoir 1) names reservoir "
+     "record 1 of it",
+     true},
+    {"channel hydrology-sediment deleted", "examples/basic", "hyd-sed-lte.cha", 0, 0, nullptr, nullptr, nullptr,
+     nullptr, true,
+     "the channel hydrology-sediment database \"hyd-sed-lte.cha\" is missing, but channel-lte.cha channel", true},
+    {"routing-unit definitions deleted", "examples/basic", "rout_unit.def", 0, 0, nullptr, nullptr, nullptr, nullptr,
+     true,
+     "the routing unit definition database \"rout_unit.def\" is missing, but rout_unit.con line 3 (routing unit 1) "
+     "names routing unit definition 1 of it",
+     true},
+    {"gwflow channel cells deleted", "examples/gwflow", "gwflow.chancells", 0, 0, nullptr, nullptr, nullptr, nullptr,
+     true, "codes.bsn: gwflow 1 switches gwflow on, but its channel-cell file \"gwflow.chancells\"", true},
+    // Unreadable values that the run would replace by defaults.
+    {"letters in a code of codes.bsn", "examples/gwflow", "codes.bsn", 3, 25, "x", nullptr, nullptr, nullptr, true,
+     "file \"codes.bsn\", line 3: cannot read \"x\" as an integer (field 25); every code of codes.bsn must be "
+     "readable"},
+    {"letters in a count of object.cnt", "examples/basic", "object.cnt", 3, 5, "four", nullptr, nullptr, nullptr, true,
+     "file \"object.cnt\", line 3: cannot read \"four\" as an integer (field 5)"},
+    {"a real in an integer field of a table", "examples/basic", "hydrology.res", 3, 2, "1.5", nullptr, nullptr,
+     nullptr, true, "file \"hydrology.res\", line 3: cannot read \"1.5\" as an integer (field 2)"},
+    // Measured weather: a day the series passes over is generated and named; a line out of sequence stops.
+    {"measured day missing", "examples/watershed", "sta_measured.pcp", 0, 0, nullptr, "2019  100     5.3\n", "",
+     nullptr, false, "sta_measured.pcp: day 100 of 2019 is missing from the series; generated"},
+    {"measured line dated beyond the series", "examples/basic", "sta_measured.pcp", 10, 1, "2031", nullptr, nullptr,
+     nullptr, true,
+     "sta_measured.pcp line 10: day 7 of 2031 lies outside the days and years the file declares (2 years from 2023)"},
+    {"measured line dated before the line above", "examples/basic", "sta_measured.pcp", 10, 2, "2", nullptr, nullptr,
+     nullptr, true, "sta_measured.pcp line 10: day 2 of 2023 does not follow day 6 of 2023 of the line before"},
+    // Messages that name what they are about.
+    {"routing loop", "examples/basic", "chandeg.con", 0, 0, nullptr, "1  out  1  tot  1.0", "1  vkc  1  tot  1.0",
+     nullptr, true, "the loop: chandeg 2 (chandeg.con line 4) -> "
+     "chandeg 3 (chandeg.con line 5) -> chandeg 1 (chandeg.con line 3) -> chandeg 2 (chandeg.con line 4)"},
+    {"a real beyond single precision", "examples/basic", "topography.hyd", 3, 2, "1e308", nullptr, nullptr, nullptr,
+     true, "file \"topography.hyd\", line 3: \"1e308\" is outside the range of a real"},
+    {"KARSTEL cell of negative thickness", "examples/coupled", "dis.txt", 0, 0, nullptr, "CONSTANT 10.0",
+     "CONSTANT -30.0", nullptr, true,
+     "KARSTEL STOPPED IN THE LPF PACKAGE: NEGATIVE CELL THICKNESS AT (LAYER,ROW,COL) 1,1,1: TOP -30, BOTTOM -20 "
+     "OF \"dis.txt\" (FILE \"lpf.txt\", DAY 1 OF 2023)"},
+    {"KARSTEL without a stress period for the day", "examples/coupled", "dis.txt", 0, 0, nullptr, "731.0 731 1.0 TR",
+     "100.0 100 1.0 TR", nullptr, true,
+     "KARSTEL has no stress period for this day (day 101 of 2023): the simulation needs stress period 2, but "
+     "\"dis.txt\" defines only 1"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
@@ -118,6 +199,7 @@ TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
       for (int k = 0; k < -m.line; ++k) text += lines.at(static_cast<std::size_t>(k)) + "\n";
     }
     p.write_file(m.file, text);
+    if (m.removed) p.remove_file(m.file);
     const int status = p.run();
     EXPECT_EQ(status != 0, m.stops) << p.console();
     EXPECT_EQ(p.has_file("success.fin"), !m.stops);
@@ -128,6 +210,26 @@ TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
     } else if (*m.message != '\0') {
       EXPECT_NE(p.file("diagnostics.out").find(m.message), std::string::npos) << p.file("diagnostics.out");
     }
+  }
+}
+
+// What the run tells on the console beside the table above: without "file.cio" the standard
+// names are used, said in one line; lines that a reader passed over are counted at the end.
+TEST(HonestFailure, ConsoleTellsTheStandardNamesAndThePassedOverLines) {
+  {
+    e2e::ProjectRun p("examples/basic");
+    p.remove_file("file.cio");
+    p.run();
+    EXPECT_EQ(e2e::count_lines_starting(p.console(), " file.cio not found: the standard file names are used"), 1)
+        << p.console();
+  }
+  {
+    // Two reservoir-constituent rows that name no reservoir of "reservoir.res" are passed over.
+    e2e::ProjectRun p("examples/basic");
+    p.write_file("reservoir.res_cs", "title\nheader\nx  a  b  c  d\n9  a  b  c  d\n");
+    EXPECT_EQ(p.run(), 0) << p.console();
+    EXPECT_NE(p.console().find(" 2 input lines were passed over (see diagnostics.out)"), std::string::npos)
+        << p.console();
   }
 }
 

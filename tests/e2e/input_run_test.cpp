@@ -24,14 +24,14 @@ TEST(InputRun, DamagedDatabaseLinesAreReportedByFileAndLine) {
   struct Case {
     const char* file;
     const char* text;
-    int status;  // 0: reported and the run goes on
+    int status;  // 0: reported and the run goes on (a line passed over); 1: the run stops
   };
   const Case cases[] = {
-      {"fertilizer.frt", "title\nheader\nurea 0.46 x 0 0 1\n", 0},
-      {"soils.sol", "title\nheader\ns1 1 B 1500 0.5 0.01 loam\n200 1.3 zero 10 1 20 60 20 0 0.1 0.3 0 0 7\n", 0},
+      {"fertilizer.frt", "title\nheader\nurea 0.46 x 0 0 1\n", 1},
+      {"soils.sol", "title\nheader\ns1 1 B 1500 0.5 0.01 loam\n200 1.3 zero 10 1 20 60 20 0 0.1 0.3 0 0 7\n", 1},
       {"aquifer.aqu", "title\nheader\n-1 aqu_main null\n", 0},
-      {"hydrology.cha", "title\nheader\nhyd_main 8 1.2 slope 3.5 0.04 0.01 6 0.03 2\n", 0},
-      {"hydrology.res", "title\nheader\nhyd_pond 0 0 12 big 15 45 0.01 0.6 0 0\n", 0},
+      {"hydrology.cha", "title\nheader\nhyd_main 8 1.2 slope 3.5 0.04 0.01 6 0.03 2\n", 1},
+      {"hydrology.res", "title\nheader\nhyd_pond 0 0 12 big 15 45 0.01 0.6 0 0\n", 1},
       {"management.sch", "title\nheader\nfert_2yr 1 0\nfert 13 15 0 urea null 120\n", 1},
   };
   for (const auto& c : cases) {

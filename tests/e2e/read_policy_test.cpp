@@ -21,9 +21,9 @@ TEST(ReadPolicy, BadValueStopsOrWarnsNamingFileAndLine) {
     const char* message;  // part of the message, with the file and line
   };
   const Case cases[] = {
-      {"table", "fertilizer.frt", 5, 2, "x", false, "\"fertilizer.frt\", line 5: cannot read \"x\""},
+      {"table", "fertilizer.frt", 5, 2, "x", true, "\"fertilizer.frt\", line 5: cannot read \"x\""},
       {"table", "management.sch", 4, 3, "ides", true, "\"management.sch\", line 4: cannot read \"ides\""},
-      {"ratio sets", "dr_om.del", 3, 3, "half", false, "\"dr_om.del\", line 3: cannot read \"half\""},
+      {"ratio sets", "dr_om.del", 3, 3, "half", true, "\"dr_om.del\", line 3: cannot read \"half\""},
       {"connection", "outlet.con", 3, 7, "high", true, "outlet.con line 3: unreadable object data"},
       {"connection", "rout_unit.ele", 3, 5, "one", true, "rout_unit.ele line 3: unreadable value"},
       {"connection", "recall.rec", 3, 3, "daily", true, "recall.rec line 3: unreadable value"},
@@ -31,7 +31,7 @@ TEST(ReadPolicy, BadValueStopsOrWarnsNamingFileAndLine) {
       {"climate", "pcp.cli", 3, 1, "sta_lost.pcp", false, "pcp.cli line 3: climate series file sta_lost.pcp"},
       {"control", "time.sim", 3, 2, "20x3", true, "\"time.sim\", line 3: cannot read \"20x3\""},
       {"control", "print.prt", 3, 6, "daily", false, "\"print.prt\", line 3: cannot read \"daily\""},
-      {"control", "object.cnt", 3, 22, "none", false, "\"object.cnt\", line 3: cannot read \"none\""},
+      {"control", "object.cnt", 3, 22, "none", true, "\"object.cnt\", line 3: cannot read \"none\""},
       {"control", "codes.bsn", 3, 16, "7", false, "codes.bsn line 3: unit_hyd_shape 7 selects no method"},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include "control/project_dir.h"
 #include "input/basin_module.h"
 #include "input/basin_read.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ TEST(CodesBsnRead, RecordInFileOrder) {
       // Twenty values: items 21 to 26 keep their defaults; item 16 given as 0.
       {"short record", "pet.cli null 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", 2, 0, 0, 0, 0, 0, 0, "a"},
       {"no record", "", 0, 0, 1, 0, 0, 0, 0, "a"},
-      // An unreadable value ends the record; the rest keep their defaults.
-      {"unreadable value", "pet.cli null 3 0 0 x 0 0 0 0 0 0 0 2 0 0 0 1 1 0 1 b 0 2 1 0", 3, 0, 1, 0, 0, 0, 0, "a"},
   };
   for (const auto& c : cases) {
     control_test::ProjectDir dir;
@@ -42,6 +41,18 @@ TEST(CodesBsnRead, RecordInFileOrder) {
     EXPECT_EQ(basin_codes.karstel_coupling, c.karstel) << c.what;
     EXPECT_EQ(basin_codes.spare_22, c.spare22) << c.what;
   }
+}
+
+// A code that does not read would switch the codes after it to their defaults (gwflow off):
+// the run stops naming the file, the line and the field.
+TEST(CodesBsnRead, UnreadableCodeStopsNamingTheField) {
+  control_test::ProjectDir dir;
+  dir.put("codes.bsn", "title\nheader\npet.cli null 3 0 0 x 0 0 0 0 0 0 0 2 0 0 0 1 1 0 1 b 0 2 1 0\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status([] { codes_bsn_read(); }), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("file \"codes.bsn\", line 3: cannot read \"x\" as an integer (field 6)"), std::string::npos)
+      << out;
 }
 
 TEST(CodesBsnRead, MissingFileKeepsDefaultsAndIsNotCreated) {

@@ -113,15 +113,12 @@ TEST_F(HruHydrology, LineCountAndFreeFormatRecords) {
   EXPECT_EQ(hh::field_db(1).name, "field_b");
 }
 
-TEST_F(HruHydrology, UnreadableValueKeepsTheRestOfTheRecordAtItsDefaults) {
+// A value that does not read would leave the record on defaults from there on: the run stops
+// naming the file, the line and the field.
+TEST_F(HruHydrology, UnreadableValueStopsNamingItsField) {
   put("hydrology.hyd", "t\nh\nhyd_x 1.0 0.5 bad 0.9\nhyd_y 2.0\n");
-  hydrology_hyd_read();
-  ASSERT_EQ(database_counts.hydrology_count, 2);
-  EXPECT_FLOAT_EQ(hh::hyd_db(1).lat_sed, 0.5f);
-  EXPECT_FLOAT_EQ(hh::hyd_db(1).canmx, 0.f);
-  EXPECT_FLOAT_EQ(hh::hyd_db(1).latq_co, 0.3f);
-  EXPECT_EQ(hh::hyd_db(2).name, "hyd_y");
-  EXPECT_NE(diagnostics().find("\"hydrology.hyd\", line 3"), std::string::npos) << diagnostics();
+  input_test::reader_returns_or_stops_with(
+      [] { hydrology_hyd_read(); }, "file \"hydrology.hyd\", line 3: cannot read \"bad\" as a real number (field 4)");
 }
 
 }  // namespace

@@ -183,13 +183,15 @@ TEST_F(Landuse, StructuralPracticesFieldByField) {
   const float gv[] = {g.grww_n, g.grww_sed_co, g.grww_depth, g.grww_width, g.grww_len, g.grww_slope};
   const float ge[] = {0.35f, 0.005f, 0.5f, 10.f, 0.8f, 0.02f};
   for (int k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(gv[k], ge[k]) << "value " << k + 1;
-  // An integer switch written as 1.0 does not read: the record keeps its name and zeros.
   const auto& z = db::grwaterway_db(2);
   EXPECT_EQ(z.name, "grww_flat");
-  EXPECT_EQ(z.grww_on, 0);
-  EXPECT_FLOAT_EQ(z.grww_width, 0.f);
-  EXPECT_NE(diagnostics().find("\"grassedww.str\", line 4: cannot read \"1.0\" as an integer"), std::string::npos)
-      << diagnostics();
+  EXPECT_EQ(z.grww_on, 1);
+  EXPECT_FLOAT_EQ(z.grww_width, 64.f);
+  // An integer switch written as 1.0 does not read: the run stops naming the file, the line and
+  // the field, rather than run the waterway on zeros.
+  put("grassedww.str", "t\nh\ngrww_flat  1.0  0.3  0.004  0.0  64.0  0.0  0.0\n");
+  input_test::reader_returns_or_stops_with(
+      [] { grassww_read(); }, "file \"grassedww.str\", line 3: cannot read \"1.0\" as an integer (field 2)");
 
   ASSERT_EQ(database_counts.filterstrip_count, 2);
   const auto& s = db::filtstrip_db(2);  // stored as read; limits are applied by the practice step

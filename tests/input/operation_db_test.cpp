@@ -145,16 +145,12 @@ TEST_F(OperationDb, WithoutUrbanAndSepticFilesTheDefaultRecords) {
 
 // A value of the wrong kind keeps what was read before it and the defaults after it, is
 // reported with the file and line, and the next record is read.
-TEST_F(OperationDb, UnreadableUrbanValueKeepsDefaults) {
+// A value that does not read would leave the urban land on defaults from there on: the run
+// stops naming the file, the line and the field.
+TEST_F(OperationDb, UnreadableUrbanValueStops) {
   put("urban.urb", "urban\nheader\nu1 0.4 0.3 0.2 bad 300 2 0 0 0 90\nu2 0.5 0.5 0 0 100 1 0 0 0 97\n");
-  urban_read();
-  ASSERT_EQ(database_counts.urban_count, 2);
-  EXPECT_FLOAT_EQ(db::urban_db(1).curb_den, 0.2f);
-  EXPECT_FLOAT_EQ(db::urban_db(1).washoff_co, 0.f);
-  EXPECT_FLOAT_EQ(db::urban_db(1).dirt_max, 1000.f);
-  EXPECT_FLOAT_EQ(db::urban_db(1).urban_cn, 98.f);
-  EXPECT_FLOAT_EQ(db::urban_db(2).urban_cn, 97.f);
-  EXPECT_NE(diagnostics().find("\"urban.urb\", line 3"), std::string::npos) << diagnostics();
+  input_test::reader_returns_or_stops_with(
+      [] { urban_read(); }, "file \"urban.urb\", line 3: cannot read \"bad\" as a real number (field 5)");
 }
 
 // The schedules find plants, transplants, tillage, harvest and application records by name.

@@ -209,17 +209,13 @@ TEST_F(PlantDb, MissingNullOrHeadingOnlyFilesLeaveTheDefaultRecord) {
 
 // A value of the wrong kind is reported with the file and line and ends its record; the
 // record keeps its defaults from there on and the next line is read.
-TEST_F(PlantDb, BadValueKeepsTheRestOfItsRecordAtDefaults) {
+// A value that does not read would leave the plant on defaults from there on: the run stops
+// naming the file, the line and the field.
+TEST_F(PlantDb, BadValueStopsNamingItsField) {
   put("plants.plt", "plants\nheader\n" + plant_line("bad", "warm_annual", {{6, "20"}, {8, "x"}}) +
                         plant_line("good", "warm_annual", {{6, "30"}}));
-  read_plants();
-  ASSERT_EQ(database_counts.plant_db_count, 2);
-  EXPECT_FLOAT_EQ(db::plant_db(1).rue, 20.f);
-  EXPECT_FLOAT_EQ(db::plant_db(1).lai_max, 5.f);
-  EXPECT_FLOAT_EQ(db::plant_db(1).temp_opt, 30.f);
-  EXPECT_EQ(db::plant_db(2).name, "good");
-  EXPECT_FLOAT_EQ(db::plant_db(2).rue, 30.f);
-  EXPECT_NE(diagnostics().find("\"plants.plt\", line 3"), std::string::npos) << diagnostics();
+  input_test::reader_returns_or_stops_with(
+      [this] { read_plants(); }, "file \"plants.plt\", line 3: cannot read \"x\" as a real number (field 8)");
 }
 
 TEST_F(PlantDb, TransplantRecords) {

@@ -49,14 +49,12 @@ TEST_F(NutrientTheta, ThetaNotAboveZeroStopsNamingFileLineAndRecord) {
   }
 }
 
-// A theta that does not read keeps its default of 1 (reported as a bad value); a last record cut
-// short after a theta of 0 or below still stops; one cut short before its thetas keeps 1.
+// A theta that does not read stops the run; a last record cut short after a theta of 0 or below
+// still stops; one cut short before its thetas keeps 1.
 TEST_F(NutrientTheta, UnreadAndCutShortThetas) {
   put("nutrients.res", std::string(kNutrientHead) + "bad 5 10 5.5 5.5 10 10 1 1 x 1.08 0.1 0.01\n");
-  EXPECT_EQ(test_support::stop_status([] { res_nutrient_read(); }), -1);
-  ASSERT_EQ(database_counts.nutrients_res_count, 2);
-  EXPECT_FLOAT_EQ(db::res_nut(2).theta_n, 1.f);
-  EXPECT_NE(diagnostics().find("nutrients.res"), std::string::npos) << diagnostics();
+  input_test::reader_returns_or_stops_with(
+      [] { res_nutrient_read(); }, "file \"nutrients.res\", line 4: cannot read \"x\" as a real number (field 10)");
 
   put("nutrients.res", std::string(kNutrientHead) + "cut 5 10 5.5 5.5 10 10 1 1 -1");
   testing::internal::CaptureStdout();

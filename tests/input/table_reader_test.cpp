@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
+#include <unistd.h>
+
+#include "input/database_counts_module.h"
 #include "input/input_support.h"
 #include "objects/hydrograph.h"
 #include "platform/stop.h"
@@ -63,22 +67,36 @@ TEST_F(TableReader, AbsentOrHeadlessFilesLeaveTheDefaultElementOnly) {
   }
 }
 
-TEST_F(TableReader, UnreadableValueKeepsDefaultsFromThereAndIsReported) {
+// A value of a record that does not convert would leave the record on its defaults from there
+// on, and the run would use it as read: it stops whatever the policy, naming file, line and field.
+TEST_F(TableReader, UnreadableValueOfARecordStopsNamingFileLineAndField) {
   put("bad.db",
       "title\nheader\n"
       "one 1 x 11\n"
       "two 2 20 21\n");
+  for (const dbio::OnBad policy : {dbio::OnBad::warn, dbio::OnBad::stop}) {
+    plat::Array1<REC> t;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status([&] { dbio::read_table("bad.db", t, policy, read_rec); }), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("file \"bad.db\", line 3: cannot read \"x\" as a real number (field 3)"), std::string::npos)
+        << out;
+  }
+}
+
+// A value outside its allowed range stops at its line with the value and the range.
+TEST_F(TableReader, ValueOutsideItsRangeStopsAtItsLine) {
+  put("r.db", "title\nheader\none 1 10 11\ntwo 2 -20 21\n");
   plat::Array1<REC> t;
-  ASSERT_EQ(dbio::read_table("bad.db", t, dbio::OnBad::warn, read_rec), 2);
-  EXPECT_EQ(t(1).name, "one");
-  EXPECT_EQ(t(1).n, 1);
-  EXPECT_FLOAT_EQ(t(1).a, 1.5f);
-  EXPECT_FLOAT_EQ(t(1).b, 2.5f);
-  EXPECT_EQ(t(2).name, "two");  // reading goes on with the next line
-  EXPECT_FLOAT_EQ(t(2).b, 21.f);
-  std::string d = diagnostics();
-  EXPECT_NE(d.find("bad.db"), std::string::npos) << d;
-  EXPECT_NE(d.find("line 3"), std::string::npos) << d;
+  testing::internal::CaptureStdout();
+  const int status = test_support::stop_status([&] {
+    dbio::read_table_then("r.db", t, dbio::OnBad::warn, read_rec, [](const REC& x, int, dbio::Place at) {
+      dbio::check_range(at, "a", x.a, plat::at_least(0.0));
+    });
+  });
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(out.find("r.db line 4: a -20 is outside its allowed range: 0 or more"), std::string::npos) << out;
 }
 
 TEST_F(TableReader, ShortRecordContinuesOnTheNextLine) {
@@ -88,13 +106,20 @@ TEST_F(TableReader, ShortRecordContinuesOnTheNextLine) {
       "two 2 20 21\n"
       "three 3 30 31\n");
   plat::Array1<REC> t;
+  // Record 1 takes "two" as its real a, which does not convert: the run stops at line 4.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status([&] { dbio::read_table("short.db", t, dbio::OnBad::warn, read_rec); }), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("file \"short.db\", line 4: cannot read \"two\" as a real number (field 3)"),
+            std::string::npos)
+      << out;
+  // Values that do convert continue on the next line.
+  put("short.db", "title\nheader\none 1\n20 21\nthree 3 30 31\n");
   ASSERT_EQ(dbio::read_table("short.db", t, dbio::OnBad::warn, read_rec), 3);
-  // Record 1 takes "two" as its real a, which does not convert: reported, defaults kept.
   EXPECT_EQ(t(1).n, 1);
-  EXPECT_FLOAT_EQ(t(1).a, 1.5f);
+  EXPECT_FLOAT_EQ(t(1).b, 21.f);
   EXPECT_EQ(t(2).name, "three");  // the records shift
   EXPECT_EQ(t(3).name, "dflt");   // the end of the file leaves the last one at its defaults
-  EXPECT_EQ(diagnostic_lines(), 1);
 }
 
 TEST_F(TableReader, DerivedValuesRunOnReadRecordsOnly) {
@@ -142,6 +167,7 @@ TEST_F(TableReader, IdTablePlacesLinesByIdAndRejectsBadIds) {
       "x4 bad 0 0 0\n"
       "2 two 20 21 22\n");
   plat::Array1<REC> t;
+  database_counts_module::database_counts.lines_passed_over = 0;
   int n = dbio::read_id_table("id.db", t, dbio::OnBad::warn, read_rec);
   EXPECT_EQ(n, 6);
   ASSERT_EQ(t.ubound(), 7);
@@ -152,6 +178,7 @@ TEST_F(TableReader, IdTablePlacesLinesByIdAndRejectsBadIds) {
   for (int i : {0, 3, 4, 5, 6}) EXPECT_EQ(t(i).name, "dflt") << i;
   std::string d = diagnostics();
   EXPECT_EQ(diagnostic_lines(), 3) << d;  // ids 0 and -3 and the unreadable one
+  EXPECT_EQ(database_counts_module::database_counts.lines_passed_over, 3);
   EXPECT_NE(d.find("id.db line 5"), std::string::npos) << d;
   EXPECT_NE(d.find("id.db line 6"), std::string::npos) << d;
 }
@@ -163,8 +190,8 @@ TEST_F(TableReader, IdTableWithoutFileHoldsDefaults) {
   EXPECT_EQ(t(0).n, 7);
 }
 
-// A table read under each policy: the bad value of line 4 stops the run, or is reported in
-// "diagnostics.out" with the record keeping its defaults; either message names the file and line.
+// A table read under each policy: the bad value of line 4 stops the run either way (the record
+// would otherwise run on its defaults); the message names the file and line.
 TEST_F(TableReader, PolicyOfARead) {
   put("p.db", "title\nheader\none 1 10 11\ntwo x 20 21\nthree 3 30 31\n");
   struct Case {
@@ -172,7 +199,7 @@ TEST_F(TableReader, PolicyOfARead) {
     int status;       // -1: the read returns
     int diagnostics;  // lines of "diagnostics.out" after the read
   };
-  for (const Case& c : {Case{dbio::OnBad::stop, 1, 0}, Case{dbio::OnBad::warn, -1, 1}}) {
+  for (const Case& c : {Case{dbio::OnBad::stop, 1, 0}, Case{dbio::OnBad::warn, 1, 0}}) {
     SCOPED_TRACE(c.on_bad == dbio::OnBad::stop ? "stop" : "warn");
     plat::Array1<REC> t;
     testing::internal::CaptureStdout();
@@ -254,7 +281,7 @@ TEST_F(TableReader, NamedSetsOfHydrographsAndLists) {
   };
   put("h.set", "sets\nname flo sed ... temp\n"
                "a 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n"
-               "b 1 x 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n");
+               "b 1 0 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n");
   plat::Array1<HSET> h;
   ASSERT_EQ(dbio::read_hydrograph_sets("h.set", h, &HSET::h, dbio::OnBad::warn), 2);
   ASSERT_EQ(h.lbound(), 0);
@@ -265,8 +292,8 @@ TEST_F(TableReader, NamedSetsOfHydrographsAndLists) {
   EXPECT_FLOAT_EQ(h(1).h.grv, 17.f);
   EXPECT_FLOAT_EQ(h(1).h.temp, 18.f);
   EXPECT_FLOAT_EQ(h(2).h.flo, 1.f);
-  EXPECT_FLOAT_EQ(h(2).h.sed, 0.f);  // the bad value and those after it keep their defaults
-  EXPECT_NE(diagnostics().find("\"h.set\", line 4"), std::string::npos) << diagnostics();
+  EXPECT_FLOAT_EQ(h(2).h.sed, 0.f);
+  EXPECT_FLOAT_EQ(h(2).h.temp, 18.f);
 
   put("l.set", "sets\nname p1 p2\nq 0.5 0.25\nr 0.75\n");
   plat::Array1<LSET> l;
@@ -278,6 +305,19 @@ TEST_F(TableReader, NamedSetsOfHydrographsAndLists) {
   plat::Array1<LSET> none;
   EXPECT_EQ(dbio::read_list_sets("missing.set", none, &LSET::v, 2, dbio::OnBad::warn), 0);
   EXPECT_TRUE(none.empty());
+}
+
+// A file that is there but cannot be read is not taken for a missing one: the run stops with the
+// system's reason. (The superuser reads every file, so the case needs another user.)
+TEST_F(TableReader, FileThatCannotBeReadStopsWithTheReason) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser can read a file without read permission";
+  put("locked.db", "title\nheader\none 1 2 3\n");
+  std::filesystem::permissions(dir_ / "locked.db", std::filesystem::perms::none);
+  plat::Array1<REC> t;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status([&] { dbio::read_table("locked.db", t, dbio::OnBad::warn, read_rec); }), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("locked.db: the file is there but cannot be read: Permission denied"), std::string::npos) << out;
 }
 
 TEST(FindName, FirstMatchOverTheCountWithTrailingBlanksIgnored) {

@@ -23,7 +23,7 @@ TEST(ObjReceiverArea, LandReceiverWithoutAreaStopsNamingFileAndLine) {
       {{.hru = 2}, "hru.con", con_line(1, "h1", 0.0f) + con_line(2, "h2", 5.0f, "hru 1 tot 1.0"), nullptr, "",
        "hru.con line 3: hru 1 receives 1 inflow links but its area is not above 0 ha"},
       {{.hru = 2}, "hru.con", con_line(1, "h1", -2.0f) + con_line(2, "h2", 5.0f, "hru 1 sur 0.5"), nullptr, "",
-       "hru.con line 3: hru 1 receives 1 inflow links"},
+       "hru.con line 3: AREA -2 is outside its allowed range: 0 or more"},
       {{.ru = 1, .outlet = 1}, "rout_unit.con", con_line(1, "u1", 0.0f), "outlet.con",
        con_line(1, "o1", 1.0f, "ru 1 tot 1.0"), "rout_unit.con line 3: ru 1 receives 1 inflow links"},
       // Without inflow links an HRU's area divides nothing.

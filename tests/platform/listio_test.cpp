@@ -167,6 +167,32 @@ TEST(ListRead, NumbersAndLogicals) {
   for (const Case& c : cases) check(c);
 }
 
+// A number written correctly but beyond what its item holds is told as such, not as text that
+// does not read: single precision holds up to about 3.4E+38, a four-byte integer 2147483647.
+TEST(ListRead, NumberBeyondItsTypeIsOutsideTheRange) {
+  struct RangeCase {
+    const char* text;
+    const char* items;
+    const char* message;
+  };
+  const RangeCase cases[] = {
+      {"1e308", "r", "\"1e308\" is outside the range of a real (largest magnitude 3.402823E+38, field 1)"},
+      {"2 -4.0D39", "rr", "\"-4.0D39\" is outside the range of a real (largest magnitude 3.402823E+38, field 2)"},
+      {"1e400", "d", "\"1e400\" is outside the range of a double precision real"},
+      {"2147483648", "i", "\"2147483648\" is outside the range of an integer (largest magnitude 2147483647, field 1)"},
+      {"-99999999999999999999", "k", "is outside the range of an integer"},
+      // Not numbers at all: read errors as before.
+      {"1e", "r", "cannot read \"1e\" as a real number (field 1)"},
+      {"1.5", "i", "cannot read \"1.5\" as an integer (field 1)"},
+  };
+  for (const RangeCase& c : cases) {
+    plat::ListReader r{std::string_view(c.text)};
+    const Read got = read_items(r, c.items);
+    EXPECT_EQ(got.iostat, 5010) << c.text;
+    EXPECT_NE(got.message.find(c.message), std::string::npos) << c.text << ": " << got.message;
+  }
+}
+
 TEST(ListRead, EndOfTextKeepsTheItemsNotRead) {
   const Case cases[] = {
       {"1 2", "iii", {"1", "2", "-1"}, -1},

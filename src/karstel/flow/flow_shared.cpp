@@ -7,7 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "control/time_module.h"
 #include "karstel/framework/karstel_parameter_block.h"
+#include "karstel/framework/karstel_unit_table.h"
 #include "karstel/framework/parameters.h"
 #include "karstel/framework/utl7.h"
 #include "platform/format.h"
@@ -146,10 +148,25 @@ void conversions_flush(CellConversions& c, ConversionStyle style, int K, int KIT
 
 // ---- Readers ----
 
-void flow_stop(std::string_view package) {
+std::string karstel_day_text() {
+  const auto& t = time_module::sim_time;
+  if (t.yr <= 0 || t.jday <= 0) return "DURING THE SET-UP";
+  return "DAY " + std::to_string(t.jday) + " OF " + std::to_string(t.yr);
+}
+
+void flow_stop(std::string_view package, std::string_view reason) {
   std::string msg = "KARSTEL STOPPED IN THE ";
   msg += package;
-  msg += " PACKAGE: SEE THE LISTING FILE";
+  msg += " PACKAGE";
+  if (!reason.empty()) {
+    using karstel_unit_table::Slot;
+    const Slot slot = package == "LPF" ? Slot::LPF : package == "UPW" ? Slot::UPW : Slot::BCF6;
+    const int in = karstel_unit_table::unit(slot);
+    const std::string file = in > 0 ? plat::unit_file_name(in) : std::string();
+    msg += ": " + std::string(reason) + " (" + (file.empty() ? std::string() : "FILE \"" + file + "\", ") +
+           karstel_day_text() + ")";
+  }
+  msg += ": SEE THE LISTING FILE";
   const std::string listing = gb::ILISTUNIT > 0 ? plat::unit_file_name(gb::ILISTUNIT) : std::string();
   if (!listing.empty()) msg += " \"" + listing + "\"";
   USTOPMSG(msg);

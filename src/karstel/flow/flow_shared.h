@@ -103,8 +103,10 @@ void conversions_flush(CellConversions& c, ConversionStyle style, int K, int KIT
 // ---- Readers ----
 
 // Ends the run after a package's lines went to the listing file: one line on the screen points
-// to the listing file.
-[[noreturn]] void flow_stop(std::string_view package);
+// to the listing file. With a reason, the line repeats it with the package's file and the day.
+[[noreturn]] void flow_stop(std::string_view package, std::string_view reason = {});
+// "DAY <d> OF <year>" of the day being simulated, or "DURING THE SET-UP" before the first day.
+std::string karstel_day_text();
 // A positive cell-by-cell unit must be a binary output file that the name file opened; any
 // other unit (the listing file, a text file, a unit nothing is open on) stops the run.
 void check_budget_unit(int cbc_unit, std::string_view package);

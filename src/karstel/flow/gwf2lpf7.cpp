@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "karstel/framework/karstel_grid_block.h"
+#include "karstel/framework/karstel_unit_table.h"
 #include "karstel/mnw/gwf2mnw27.h"
 #include "karstel/framework/parameters.h"
 #include "karstel/framework/utl7.h"
@@ -16,6 +17,7 @@
 #include "platform/format.h"
 #include "platform/listio.h"
 #include "platform/units.h"
+#include "platform/value_range.h"
 
 namespace gb = karstel_grid_block;
 namespace lp = lpf_property_block;
@@ -378,7 +380,14 @@ void SGWF2LPF7LAYERCOND(int K, int KITER, int KSTP, int KPER) {
                    from_strt ? "(1X,'Initial head, bottom elevation:',1P,2G13.5)"
                              : "(1X,'Top elevation, bottom elevation:',1P,2G13.5)",
                    tp, bot);
-        flow_shared::flow_stop(PACKAGE);
+        // The elevations come from the discretization file (the top from the starting heads).
+        const int dis = karstel_unit_table::unit(karstel_unit_table::Slot::DIS);
+        const std::string dis_file = dis > 0 ? plat::unit_file_name(dis) : std::string();
+        flow_shared::flow_stop(
+            PACKAGE, "NEGATIVE CELL THICKNESS AT (LAYER,ROW,COL) " + std::to_string(K) + "," + std::to_string(i) +
+                         "," + std::to_string(j) + ": " + (from_strt ? "INITIAL HEAD " : "TOP ") +
+                         plat::value_text(tp) + ", BOTTOM " + plat::value_text(bot) +
+                         (dis_file.empty() ? std::string() : " OF \"" + dis_file + "\""));
       }
       float heff = tp;
       if (convertible) {

@@ -20,6 +20,7 @@
 #include "platform/format.h"
 #include "platform/listio.h"
 #include "platform/units.h"
+#include "platform/value_range.h"
 
 namespace gb = karstel_grid_block;
 namespace up = upw_property_block;
@@ -285,7 +286,10 @@ void GWF2UPW1AR(int IN, int IGRID) {
         plat::write_line(IOUT, "");
         plat::wfmt(IOUT, "(1X,'Negative cell thickness at (layer,row,col)',I4,',',I5,',',I5)", k, i, j);
         plat::wfmt(IOUT, "(1X,'Top elevation, bottom elevation:',1P,2G13.5)", top_of(j, i, k), bottom_of(j, i, k));
-        flow_shared::flow_stop(PACKAGE);
+        flow_shared::flow_stop(PACKAGE, "NEGATIVE CELL THICKNESS AT (LAYER,ROW,COL) " + std::to_string(k) + "," +
+                                            std::to_string(i) + "," + std::to_string(j) + ": TOP " +
+                                            plat::value_text(top_of(j, i, k)) + ", BOTTOM " +
+                                            plat::value_text(bottom_of(j, i, k)));
       }
   for (int k = 1; k <= NLAY; ++k) {
     SGWF2UPW1HORIZCOND(k);

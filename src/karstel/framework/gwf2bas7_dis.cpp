@@ -9,6 +9,7 @@
 #include "platform/format.h"
 #include "platform/listio.h"
 #include "platform/units.h"
+#include "platform/value_range.h"
 
 using namespace karstel_grid_block;
 
@@ -93,8 +94,18 @@ void SGWF2BAS7ARDIS(karstel_unit_table::Slot IUDIS, int IOUT) {
     ISTEADY.allocate(1, NPER, 0);
   });
 
+  // Cell widths divide the conductances and the cell areas: a width of 0 or below stops the run
+  // at the array that gives it.
   UREAD1DREAL(array_view(DELR), "                    DELR", NCOL, IN, IOUT);
+  for (int j = 1; j <= NCOL; ++j) {
+    if (!plat::in_range(DELR(j), plat::above(0.0)))
+      stop_input_value(IN, plat::out_of_range("DELR(" + std::to_string(j) + ")", DELR(j), plat::above(0.0)));
+  }
   UREAD1DREAL(array_view(DELC), "                    DELC", NROW, IN, IOUT);
+  for (int i = 1; i <= NROW; ++i) {
+    if (!plat::in_range(DELC(i), plat::above(0.0)))
+      stop_input_value(IN, plat::out_of_range("DELC(" + std::to_string(i) + ")", DELC(i), plat::above(0.0)));
+  }
   UREAD2DREAL(layer_view(BOTELEV, 0), "TOP ELEVATION OF LAYER 1", NROW, NCOL, 0, IN, IOUT);
   for (int k = 1; k <= NLAY; ++k) {
     UREAD2DREAL(layer_view(BOTELEV, LBOTIDX(k)), "  MODEL LAYER BOTTOM EL.", NROW, NCOL, k, IN, IOUT);

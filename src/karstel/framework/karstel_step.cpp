@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "control/time_module.h"
 #include "karstel/boundary/gwf2chd7.h"
 #include "karstel/boundary/gwf2drn7.h"
 #include "karstel/boundary/gwf2drt7.h"
@@ -69,7 +70,13 @@ void stress_period_start(int g) {
     plat::wfmt(gb::ILISTUNIT,
                "(1X,/,1X,'THE SIMULATION NEEDS STRESS PERIOD',I6,', BUT THE DISCRETIZATION FILE DEFINES ONLY',I6)",
                KPER, gb::NPER);
-    USTOPMSG("KARSTEL has no stress period for this day (see the KARSTEL listing file)");
+    // The stop repeats the listing's reason with the discretization file and the day.
+    const int dis = u(DIS);
+    const std::string file = dis > 0 ? plat::unit_file_name(dis) : std::string("the discretization file");
+    const auto& t = time_module::sim_time;
+    USTOPMSG("KARSTEL has no stress period for this day (day " + std::to_string(t.jday) + " of " +
+             std::to_string(t.yr) + "): the simulation needs stress period " + std::to_string(KPER) + ", but \"" +
+             file + "\" defines only " + std::to_string(gb::NPER) + " (see the KARSTEL listing file)");
   }
   dc::KSTP = 0;
   if (u(UPW) > 0) GWF2UPW1SATUPD(1, g);
