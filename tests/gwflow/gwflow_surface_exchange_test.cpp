@@ -101,6 +101,19 @@ void expect_balances_close(const GwProject& p, std::size_t days) {
   }
 }
 
+// Reservoir 1 on cells 1 and 5 of the grid with its exchange switched on, the heads of cells 2 and
+// 6 set, its stored water and day balance allocated (empty).
+void reservoir_beside_cells(GwProject& p, bool solutes, float head2, float head6) {
+  p.counts(2, 2, 1);
+  p.set_switch("reservoir exchange", 1);
+  p.option("gwflow.rescells");
+  isolated_grid(p, solutes);
+  p.run();
+  set_heads({{2, head2}, {6, head6}});
+  reservoir_module::res_stor.allocate(0, 1);
+  reservoir_module::res_wb_d.allocate(1, 1);
+}
+
 }  // namespace
 
 // Canal 2, fed from outside, crosses cell 5 (50 m, stage 100.5 m, K 0.1 m/day) and cell 6 (60 m,
@@ -296,15 +309,8 @@ TEST(GwflowFloodplain, OverbankDayExchangesBothWaysWithTheCellsWaterAndHeat) {
 TEST(GwflowReservoir, FaceFlowsAroundTheReservoirsCellsMakeItsSeepage) {
   namespace rm = reservoir_module;
   GwProject p;
-  p.counts(2, 2, 1);
-  p.set_switch("reservoir exchange", 1);
-  p.option("gwflow.rescells");
-  isolated_grid(p, true);
-  p.run();
   // Cell 2: bottom 81 m, Sy 0.25, 37500 m3 stored; cell 6: bottom 82 m, Sy 0.25, 62500 m3.
-  set_heads({{2, 96.0f}, {6, 107.0f}});
-  rm::res_stor.allocate(0, 1);
-  rm::res_wb_d.allocate(1, 1);
+  reservoir_beside_cells(p, true, 96.0f, 107.0f);
   auto& res = rm::res_stor(1);
   res.flo = 10000.0f;  // 0.5 g/m3 of nitrate and 0.1 of phosphorus
   res.no3 = 5.0f;
@@ -351,14 +357,7 @@ TEST(GwflowReservoir, ASmallReservoirGivesNoMoreThanItHoldsAndLosesWhatTheCellsG
   for (const float held : {12.0f, 10000.0f}) {
     SCOPED_TRACE(held);
     GwProject p;
-    p.counts(2, 2, 1);
-    p.set_switch("reservoir exchange", 1);
-    p.option("gwflow.rescells");
-    isolated_grid(p, false);
-    p.run();
-    set_heads({{2, 96.0f}, {6, 104.0f}});
-    rm::res_stor.allocate(0, 1);
-    rm::res_wb_d.allocate(1, 1);
+    reservoir_beside_cells(p, false, 96.0f, 104.0f);
     rm::res_stor(1).flo = held;
     day_of(150);
     gwflow_simulate();
@@ -384,14 +383,7 @@ TEST(GwflowReservoir, ASmallReservoirGivesNoMoreThanItHoldsAndLosesWhatTheCellsG
 TEST(GwflowReservoir, ASmallReservoirThatAlsoGainsLosesNoMoreThanItHeld) {
   namespace rm = reservoir_module;
   GwProject p;
-  p.counts(2, 2, 1);
-  p.set_switch("reservoir exchange", 1);
-  p.option("gwflow.rescells");
-  isolated_grid(p, false);
-  p.run();
-  set_heads({{2, 96.0f}, {6, 107.0f}});
-  rm::res_stor.allocate(0, 1);
-  rm::res_wb_d.allocate(1, 1);
+  reservoir_beside_cells(p, false, 96.0f, 107.0f);
   rm::res_stor(1).flo = 12.0f;
   day_of(150);
   gwflow_simulate();
@@ -411,14 +403,7 @@ TEST(GwflowReservoir, AReservoirNotYetOperatingExchangesNothing) {
   for (const int mon : {5, 6}) {
     SCOPED_TRACE(mon);
     GwProject p;
-    p.counts(2, 2, 1);
-    p.set_switch("reservoir exchange", 1);
-    p.option("gwflow.rescells");
-    isolated_grid(p, false);
-    p.run();
-    set_heads({{2, 96.0f}, {6, 107.0f}});
-    rm::res_stor.allocate(0, 1);
-    rm::res_wb_d.allocate(1, 1);
+    reservoir_beside_cells(p, false, 96.0f, 107.0f);
     rm::res_ob.allocate(0, 1);
     rm::res_ob(1).props = 1;
     rm::res_links.allocate(0, 1);
@@ -440,14 +425,7 @@ TEST(GwflowReservoir, AReservoirNotYetOperatingExchangesNothing) {
 TEST(GwflowReservoir, AnEmptyReservoirOnlyGains) {
   namespace rm = reservoir_module;
   GwProject p;
-  p.counts(2, 2, 1);
-  p.set_switch("reservoir exchange", 1);
-  p.option("gwflow.rescells");
-  isolated_grid(p, false);
-  p.run();
-  set_heads({{2, 96.0f}, {6, 107.0f}});
-  rm::res_stor.allocate(0, 1);
-  rm::res_wb_d.allocate(1, 1);
+  reservoir_beside_cells(p, false, 96.0f, 107.0f);
   day_of(150);
   gwflow_simulate();
   EXPECT_FLOAT_EQ(gw_terms_yr(2)(RESV), 0.0f);
