@@ -4,9 +4,13 @@
 #include "constituents/constituent_mass_module.h"
 #include "constituents/salt_module.h"
 #include "control/time_module.h"
+#include "hru/hru_init_factors.h"
 #include "hru/hru_module.h"
+#include "hru/hru_runoff.h"
+#include "hru/soil_module.h"
 #include "hru/surface_runoff.h"
 #include "hru_support.h"
+#include "input/basin_module.h"
 
 using namespace hru_module;
 
@@ -66,6 +70,45 @@ TEST(MusleSediment, RecordsTheDayAndItsSums) {
   EXPECT_FLOAT_EQ(erosion_stat(1, 1), sedyld(1));
   EXPECT_FLOAT_EQ(erosion_stat(2, 1), 30.f);
   EXPECT_FLOAT_EQ(erosion_stat(18, 1), 60.f);  // precipitation summed over two calls
+}
+
+// A snowmelt day on a bare 35 ha slope of 15 % and 25 m (no plants: cover factor 1), worked by
+// hand from the soil-loss equation. LS = (65.41 sin^2 a + 4.56 sin a + 0.065) (25 / 22.128)^m with
+// a = atan 0.15, m = 0.6 (1 - e^(-35.835 x 0.15)) = 0.597222: LS = 2.345642. Erodibility 0.32, 1 %
+// rock (coarse-fragment factor e^-0.053 = 0.948380), practice 1: multiplier 11.8 x 0.948380 x
+// 0.32 x 2.345642 = 8.399940. 7.405 mm of runoff with a time of concentration of 2.345829 h peak at
+// 484 / 6578.6 x 35 x 7.405 / 2.345829 / 35.3 = 0.230268 m3/s; the runoff volume times the peak,
+// 10 x 7.405 x 0.230268 x 35 = 596.797 m3 m3/s, gives 596.797^0.56 x 8.399940 = 301.120 t; 1.566 mm
+// of snow water left on the ground divide it by e^(3 x 1.566 / 25.4) = 1.203171: 250.272 t. With a
+// lag share of 1 - e^(-4 / 2.345829) = 0.818256 and an empty store, 204.786 t (5.851 t/ha) leave.
+TEST(MusleSediment, BareSteepSlopeOnASnowmeltDay) {
+  hru_test_setup(1, 35.f, {{200.f, 60.f, 90.f, 60.f, 15.f}});
+  auto& s = soil_module::soil(1);
+  s.phys(1).rock = 1.f;
+  s.ly(1).usle_k = 0.32f;
+  auto& h = hru(1);
+  h.usle_p = 1.f;
+  h.usle_ls = 2.345642f;
+  hru_init_factors();
+  EXPECT_NEAR(h.usle_mult, 8.399940f, 1e-4f);
+
+  basin_module::basin_parameters.prf = 484.f;
+  tconc(1) = 2.345829f;
+  surq_gen(1) = 7.405f;
+  surq_out = surq_gen(1);
+  hru_peak_rate();
+  EXPECT_NEAR(peak_r, 0.230268f, 1e-5f);
+
+  c_factor(1) = 1.f;
+  h.sno_mm = 1.566f;
+  musle_sediment();
+  EXPECT_NEAR(sedyld(1), 250.272f, 0.02f);
+
+  surlag_coef(1) = 0.818256f;
+  sed_nutrient_lag();
+  EXPECT_NEAR(sedyld(1), 204.786f, 0.02f);
+  EXPECT_NEAR(sedyld(1) / h.area_ha, 5.851f, 1e-3f);
+  EXPECT_NEAR(lag_store(2, 1), 250.272f - 204.786f, 0.02f);
 }
 
 TEST(SedNutrientLag, StoresBalanceAndEmptyAtFullRelease) {
