@@ -403,8 +403,6 @@ void after_process(SPATIAL_OBJECT& o, const TurnOutputs& out) {
   }
 }
 
-}  // namespace
-
 // The command order as a list, taken again from the chain cmd_first, next_cmd, ... when the
 // list does not start at cmd_first (a network linked without the connection set-up). Test
 // builds compare the whole list with the chain.
@@ -431,6 +429,8 @@ const std::vector<int>& current_command_order() {
   }
   return command_order;
 }
+
+}  // namespace
 
 void object_command_loop() {
   if (plat::unit_is_open(plat::CELL_LEACH_UNIT)) plat::write_line(plat::CELL_LEACH_UNIT, "");

@@ -1,14 +1,9 @@
 // The daily command loop over every spatial object.
 #pragma once
 
-#include <vector>
-
 // One day: every object in command order sums its inflows and runs its process; then the
 // day's output writers run and the exchange values are reset.
 void object_command_loop();
-
-// The objects in the order the day runs them (taken from the chain cmd_first, next_cmd, ...).
-const std::vector<int>& current_command_order();
 
 // The daily routines of the two groundwater models, each run once a day at the first of its
 // objects that the pass reaches (replaceable, so that tests can count the runs).

@@ -7,9 +7,6 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace plat {
 
@@ -82,64 +79,6 @@ void* large_block_take(std::size_t bytes) {
 
 void large_block_give(void* p, std::size_t) { std::free(p); }
 
-namespace {
-bool region_on_large_pages = false;
-void release_region() {
-  GatherState& g = gather_state;
-  if (g.begin == nullptr || g.live != 0 || g.next != nullptr) return;
-  if (region_on_large_pages) large_block_give(g.begin, static_cast<std::size_t>(g.stop - g.begin));
-  else ::operator delete(g.begin);
-  g.begin = g.stop = nullptr;
-}
-}  // namespace
-
-void gather_give() {
-  --gather_state.live;
-  release_region();
-}
-
 }  // namespace array_detail
-
-void BlockGathering::give_back_free_pages() {
-#if defined(__GLIBC__)
-  (void)malloc_trim(0);
-#endif
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-BlockGathering::BlockGathering() {}
-BlockGathering::BlockGathering(std::size_t) {}
-BlockGathering::~BlockGathering() {}
-#else
-BlockGathering::BlockGathering() {
-  array_detail::gather_state.counted = 0;
-  array_detail::gather_state.measuring = true;
-}
-
-BlockGathering::BlockGathering(std::size_t region_bytes) {
-  array_detail::GatherState& g = array_detail::gather_state;
-  g.measuring = false;
-  g.counted = 0;
-  // One region at a time: while blocks of an earlier one live, this gathering takes nothing.
-  if (region_bytes == 0 || g.begin != nullptr) return;
-  array_detail::region_on_large_pages = region_bytes >= array_detail::LARGE_BLOCK_MIN;
-  unsigned char* p = nullptr;
-  try {
-    p = static_cast<unsigned char*>(array_detail::region_on_large_pages ? array_detail::large_block_take(region_bytes)
-                                                                       : ::operator new(region_bytes));
-  } catch (const std::bad_alloc&) {
-    return;  // no room for the region: the blocks stay where the usual places put them
-  }
-  g.begin = g.next = p;
-  g.stop = p + region_bytes;
-}
-
-BlockGathering::~BlockGathering() {
-  array_detail::GatherState& g = array_detail::gather_state;
-  g.measuring = false;
-  g.next = nullptr;
-  array_detail::release_region();  // nothing was taken from it
-}
-#endif
 
 }  // namespace plat

@@ -78,55 +78,15 @@ inline constexpr std::size_t LARGE_BLOCK_MIN = 2 * LARGE_PAGE;
 void* large_block_take(std::size_t bytes);
 void large_block_give(void* p, std::size_t bytes);
 
-// Gathering: while one is open, every block is taken from one region, one right after the other
-// in the order asked, so that the blocks of one HRU's records, copied together, lie together and
-// the day reads them as one stretch instead of from a hundred places kind by kind. A gathering
-// that measures only counts the bytes (its blocks come from the usual places); the next one, given
-// that count, holds them all. A block of the region that is freed is not used again: each block is
-// freed once, so at most the region's size lies unused, and the region itself is given back when
-// its last block is freed (a new run can then gather again). See BlockGathering below.
-struct GatherState {
-  unsigned char* next = nullptr;   // the region's first free byte; null when no gathering takes from it
-  unsigned char* begin = nullptr;  // the region, while a gathering is open or any of its blocks lives
-  unsigned char* stop = nullptr;
-  std::size_t counted = 0;  // bytes asked while a measuring gathering is open
-  std::size_t live = 0;     // blocks of the region not yet freed
-  bool measuring = false;
-};
-inline constinit GatherState gather_state{};
-
-inline void* gather_take(std::size_t bytes, std::size_t align) {
-  GatherState& g = gather_state;
-  if (g.measuring) {
-    g.counted = (g.counted + align - 1) / align * align + bytes;
-    return nullptr;
-  }
-  const auto at = reinterpret_cast<std::uintptr_t>(g.next);
-  const std::uintptr_t start = (at + align - 1) / align * align;
-  if (start + bytes > reinterpret_cast<std::uintptr_t>(g.stop)) return nullptr;  // full: the usual places
-  g.next = reinterpret_cast<unsigned char*>(start + bytes);
-  ++g.live;
-  return reinterpret_cast<void*>(start);
-}
-void gather_give();  // a block of the region is freed
-inline bool gathered(const void* p) {
-  const auto q = reinterpret_cast<std::uintptr_t>(p);
-  return q >= reinterpret_cast<std::uintptr_t>(gather_state.begin) && q < reinterpret_cast<std::uintptr_t>(gather_state.stop);
-}
-
 template <class T>
 T* take_storage(std::size_t n) {
   if (n > static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(T)) throw std::bad_alloc();
-  if ((gather_state.next != nullptr || gather_state.measuring) && alignof(T) <= 16) {
-    if (void* p = gather_take(n * sizeof(T), alignof(T))) return static_cast<T*>(p);
-  }
   if (alignof(T) <= 8 && n * sizeof(T) <= SMALL_BLOCK_MAX) return static_cast<T*>(small_block_take(n * sizeof(T)));
   if (alignof(T) <= LARGE_PAGE && n * sizeof(T) >= LARGE_BLOCK_MIN) return static_cast<T*>(large_block_take(n * sizeof(T)));
   return std::allocator<T>().allocate(n);
 }
 template <class T>
 void give_storage(T* p, std::size_t n) {
-  if (gathered(p)) return gather_give();
   if (alignof(T) <= 8 && n * sizeof(T) <= SMALL_BLOCK_MAX) small_block_give(p, n * sizeof(T));
   else if (alignof(T) <= LARGE_PAGE && n * sizeof(T) >= LARGE_BLOCK_MIN) large_block_give(p, n * sizeof(T));
   else std::allocator<T>().deallocate(p, n);
@@ -186,23 +146,6 @@ struct BlockAllocator {
   void deallocate(T* p, std::size_t n) noexcept { array_detail::give_storage(p, n); }
   template <class U>
   bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
-};
-
-// Opens a gathering for the life of the object. Measuring (the default) counts the bytes of the
-// blocks taken; given such a count, the gathering takes its blocks from one region of that size
-// (on large pages where the system has them). Gatherings do not nest. Address-sanitizer builds
-// keep taking every block from the general allocator, so that it sees each one.
-class BlockGathering {
- public:
-  BlockGathering();
-  explicit BlockGathering(std::size_t region_bytes);
-  ~BlockGathering();
-  BlockGathering(const BlockGathering&) = delete;
-  BlockGathering& operator=(const BlockGathering&) = delete;
-  std::size_t counted() const { return array_detail::gather_state.counted; }
-  // Hands the whole free pages of the general allocator back to the system: called now and then
-  // while records are taken again, the blocks they leave do not stay resident beside the region.
-  static void give_back_free_pages();
 };
 
 // One-dimensional array a(lb:ub).
