@@ -13,6 +13,9 @@
 
 namespace {
 
+// Passes of 1000 mm of a day's water at most; what is left after them is routed in the last one.
+constexpr int max_route_passes = 10000;
+
 float profile_water(const soil_module::SOIL_PROFILE& sol) {
   float sw = 0.0f;
   for (int ly = 1; ly <= sol.nly; ++ly) sw += sol.phys(ly).st;
@@ -108,8 +111,13 @@ void soil_water_route() {
   // Passes of at most 1000 mm. The passes run while water comes in; a day without infiltration
   // still runs one, since the water already above field capacity drains on dry days too.
   bool first = true;
+  int passes = 0;
   while (first || qin > 0.0f) {
     float w = std::min(qin, 1000.0f);
+    // After max_route_passes passes (10^7 mm, beyond any water a day brings) the rest goes in one
+    // last pass: above about 1.7e10 mm a pass of 1000 mm no longer lowers qin in single precision,
+    // and the passes would never end.
+    if (++passes >= max_route_passes) w = qin;
     qin = std::max(0.0f, qin - w);
     if (nly < 1) {
       perc_layer = w;
