@@ -9,6 +9,7 @@
 #include "climate/cli_daily.h"
 #include "constituents/atmo_dep.h"
 #include "control/basin_module.h"
+#include "control/day_end_check.h"
 #include "control/object_counts_module.h"
 #include "control/print_prt.h"
 #include "control/run_averages.h"
@@ -207,6 +208,7 @@ void time_control() {
 
     for (t.jday = t.day_start; t.jday <= t.day_end_yr; ++t.jday) {
       simulate_day();
+      day_end_check();
       if (plat::interrupt_signal() != 0) {
         stop_if_interrupted("at the end of day " + std::to_string(t.jday) + " of " + std::to_string(t.yr) + " (" +
                             std::to_string(t.mon) + "/" + std::to_string(t.day) + "/" + std::to_string(t.yr) + ")");
