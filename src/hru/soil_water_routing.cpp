@@ -10,6 +10,7 @@
 #include "hru/tile_drainage.h"
 #include "input/basin_module.h"
 #include "input/chem_db.h"
+#include "platform/sysutil.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ void soil_water_route() {
   bool first = true;
   int passes = 0;
   while (first || qin > 0.0f) {
+    plat::poll_interrupt_in_day();
     float w = std::min(qin, 1000.0f);
     // After max_route_passes passes (10^7 mm, beyond any water a day brings) the rest goes in one
     // last pass: above about 1.7e10 mm a pass of 1000 mm no longer lowers qin in single precision,
