@@ -165,11 +165,12 @@ std::string karstel_fault() {
 
 std::string day_end_fault() {
   using namespace day_end_values;
-  if (!std::isfinite(outflow_sum())) return outflow_fault();
-  if (!std::isfinite(soil_water_sum())) return soil_water_fault();
-  if (!std::isfinite(storage_sum())) return storage_fault();
+  // The stored states first: a value gone wrong there reaches the outflows the same day.
   if (gwflow_on() && !std::isfinite(gwflow_sum())) return gwflow_fault();
   if (!std::isfinite(karstel_sum())) return karstel_fault();
+  if (!std::isfinite(storage_sum())) return storage_fault();
+  if (!std::isfinite(soil_water_sum())) return soil_water_fault();
+  if (!std::isfinite(outflow_sum())) return outflow_fault();
   return {};
 }
 
