@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
 #include <utility>
@@ -40,6 +41,19 @@ struct Mistake {
 
 // file.cio lines: 1 title, 2 simulation, 4 climate, 17 hydrology, 21 land use, 24 soils.
 const Mistake mistakes[] = {
+    // A fraction of the HRU's area above the whole.
+    {"impervious fraction 1.5", "examples/watershed", "urban.urb", 4, 2, "1.5", nullptr, nullptr, nullptr, true,
+     "urban.urb line 4: imp_frac 1.500000 is outside its allowed range 0 to 1"},
+    {"negative directly connected fraction", "examples/watershed", "urban.urb", 3, 3, "-0.3", nullptr, nullptr,
+     nullptr, true, "urban.urb line 3: dcimp_frac -0.3000000 is outside its allowed range 0 to 1"},
+    // States that stop being numbers during the run: the day's end names the day, the object and
+    // the quantity. An initial head of 2^32 m in one gwflow cell (line 192: row 10 of the initial
+    // heads) makes the explicit step unstable; a column width (DELR) of 0 makes the KARSTEL
+    // conductances between columns infinite from the first day's solution on.
+    {"gwflow initial head 2^32 m", "examples/gwflow", "gwflow.input", 192, 10, "4294967296", nullptr, nullptr,
+     nullptr, true, ") the head (m) of gwflow cell "},
+    {"KARSTEL column width 0", "examples/coupled_streams", "dis.txt", 0, 0, nullptr, "CONSTANT 100.0", "CONSTANT 0.0",
+     nullptr, true, "At the end of day 1 of 2023 (1/1/2023) the head of KARSTEL cell (layer 1, row "},
     // Databases named in file.cio but missing, while an HRU (hru.con line 3, HRU 1) names a record.
     {"soils file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "soils.sol", "soil.sol", nullptr, true,
      "file.cio line 24: the soil database \"soil.sol\" is missing, but hru.con line 3 (HRU 1) names soil "
@@ -131,6 +145,41 @@ TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
     } else if (*m.message != '\0') {
       EXPECT_NE(p.file("diagnostics.out").find(m.message), std::string::npos) << p.file("diagnostics.out");
     }
+  }
+}
+
+// Inputs that once kept a run going without end or filled its memory until it aborted end at
+// once, within a bound of processor time, with a message naming the file and the line.
+TEST(HonestFailure, InputsThatHungOrExhaustedTheMemoryStopAtOnce) {
+  struct Case {
+    const char* what;
+    const char* project;
+    std::function<void(const e2e::ProjectRun&)> change;
+    const char* message;
+  };
+  const Case cases[] = {
+      // A directly connected impervious fraction of 1e20: above about 1.7e10 mm a pass of the soil
+      // water routing no longer lowered the water left to route.
+      {"directly connected fraction 1e20", "examples/watershed",
+       [](const e2e::ProjectRun& p) { p.write_file("urban.urb", e2e::with_token(p.file("urban.urb"), 3, 3, "1e20")); },
+       "urban.urb line 3: dcimp_frac 1.000000E+20 is outside its allowed range 0 to 1"},
+      // A soils file that is an endless stream without a line end.
+      {"soils file without line ends", "examples/basic",
+       [](const e2e::ProjectRun& p) {
+         p.remove_file("soils.sol");
+         std::filesystem::create_symlink("/dev/zero", p.dir() / "soils.sol");
+       },
+       "soils.sol line 1: the line is longer than 1048576 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::ProjectRun p(c.project);
+    c.change(p);
+    p.limit_cpu_seconds(60);
+    EXPECT_EQ(p.run(), 1) << p.console();
+    EXPECT_FALSE(p.has_file("success.fin"));
+    EXPECT_NE(p.console().find(c.message), std::string::npos) << p.console();
+    EXPECT_NE(p.file("simulation.out").find(c.message), std::string::npos);
   }
 }
 
