@@ -181,12 +181,12 @@ std::string ended_day_text(int jday, int yr, int mon, int day) {
   const auto& t = time_module::sim_time;
   const EndedDay& e = last_ended_day;
   const std::string before =
-      e.jday == 0 ? std::string("no day was finished")
-                  : "the outputs hold what was simulated up to the end of " + ended_day_text(e.jday, e.yr, e.mon, e.day);
+      e.jday == 0 ? std::string("no day was finished, some tables hold part of this one")
+                  : "the outputs hold what was simulated up to the end of " +
+                        ended_day_text(e.jday, e.yr, e.mon, e.day) + ", some tables part of the day after";
   plat::stop("The run was interrupted by " + plat::signal_name(sig) + " during " +
                  ended_day_text(t.jday, t.yr, t.mon, t.day) + ", which did not end within " +
-                 std::to_string(static_cast<int>(plat::interrupt_grace_seconds())) + " s; " + before +
-                 ", and some tables part of the day after",
+                 std::to_string(static_cast<int>(plat::interrupt_grace_seconds())) + " s; " + before,
              128 + sig);
 }
 
