@@ -11,25 +11,40 @@
 
 namespace {
 
+// Written without taking memory, when even the message of a stop could not be had.
+void write_out_of_memory() {
+  static const char text[] = " Not enough memory for the run; its outputs are incomplete\n";
+  std::fflush(stdout);
+  std::fputs(text, stdout);
+  std::fflush(stdout);
+}
+
 int run() {
   try {
     try {
-      plov_main();
-    } catch (const std::bad_alloc&) {
-      // Sizes read from the inputs are checked where they are read; memory that still runs out
-      // is reported with the input being taken in, as a stop.
-      const std::string& file = plat::last_input_opened();
-      plat::stop(file.empty() ? std::string("Not enough memory for the run")
-                              : "Not enough memory to hold what " + file + " describes");
+      try {
+        plov_main();
+      } catch (const std::bad_alloc&) {
+        // Sizes read from the inputs are checked where they are read; memory that still runs out
+        // is reported with the input being taken in, as a stop. The read buffers go first, so
+        // that the message and the flush of the outputs find memory.
+        plat::release_read_buffers();
+        const std::string& file = plat::last_input_opened();
+        plat::stop(file.empty() ? std::string("Not enough memory for the run")
+                                : "Not enough memory to hold what " + file + " describes");
+      }
+    } catch (const plat::StopRun& s) {
+      // Every end of the run passes here: a normal end reports 0 only when every output was
+      // written, a stop on an error never 0.
+      plat::flush_all_units();
+      return s.status;
+    } catch (const std::exception& e) {
+      plat::flush_all_units();
+      plat::write_line(plat::CONSOLE, std::string(" The run failed: ") + e.what());
+      return 1;
     }
-  } catch (const plat::StopRun& s) {
-    // Every end of the run passes here: a normal end reports 0 only when every output was
-    // written, a stop on an error never 0.
-    plat::flush_all_units();
-    return s.status;
-  } catch (const std::exception& e) {
-    plat::flush_all_units();
-    plat::write_line(plat::CONSOLE, std::string(" The run failed: ") + e.what());
+  } catch (const std::bad_alloc&) {
+    write_out_of_memory();
     return 1;
   }
   plat::flush_all_units();

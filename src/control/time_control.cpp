@@ -7,6 +7,7 @@
 #include "climate/cli_daily.h"
 #include "constituents/atmo_dep.h"
 #include "control/basin_module.h"
+#include "control/day_end_check.h"
 #include "control/object_counts_module.h"
 #include "control/print_prt.h"
 #include "control/run_averages.h"
@@ -159,6 +160,37 @@ std::string progress_line(const plat::DateTime& now) {
   return line;
 }
 
+namespace {
+
+// The last day whose work and outputs were finished in this pass of the time loop (jday 0 before
+// the first), for the message of a stop inside the next day.
+struct EndedDay {
+  int jday = 0, yr = 0, mon = 0, day = 0;
+};
+EndedDay last_ended_day;
+
+std::string ended_day_text(int jday, int yr, int mon, int day) {
+  return "day " + std::to_string(jday) + " of " + std::to_string(yr) + " (" + std::to_string(mon) + "/" +
+         std::to_string(day) + "/" + std::to_string(yr) + ")";
+}
+
+// A signal that a day did not end within the grace ends the run inside the day: the tables hold
+// the days up to the one before, and some of them part of this one.
+[[noreturn]] void stop_inside_day(int sig) {
+  const auto& t = time_module::sim_time;
+  const EndedDay& e = last_ended_day;
+  const std::string before =
+      e.jday == 0 ? std::string("no day was finished, some tables hold part of this one")
+                  : "the outputs hold what was simulated up to the end of " +
+                        ended_day_text(e.jday, e.yr, e.mon, e.day) + ", some tables part of the day after";
+  plat::stop("The run was interrupted by " + plat::signal_name(sig) + " during " +
+                 ended_day_text(t.jday, t.yr, t.mon, t.day) + ", which did not end within " +
+                 std::to_string(static_cast<int>(plat::interrupt_grace_seconds())) + " s; " + before,
+             128 + sig);
+}
+
+}  // namespace
+
 void stop_if_interrupted(std::string_view when) {
   const int sig = plat::interrupt_signal();
   if (sig == 0) return;
@@ -172,6 +204,8 @@ void time_control() {
   auto& t = time_module::sim_time;
   auto& pc = basin_module::basin_print_codes;
 
+  last_ended_day = {};
+  plat::set_in_day_interrupt_stop(stop_inside_day);
   t.yr = t.yr_start;
   t.day_end_yr = is_leap_year(t.yr) ? 366 : 365;
   t.yr_count = 1;
@@ -206,10 +240,9 @@ void time_control() {
 
     for (t.jday = t.day_start; t.jday <= t.day_end_yr; ++t.jday) {
       simulate_day();
-      if (plat::interrupt_signal() != 0) {
-        stop_if_interrupted("at the end of day " + std::to_string(t.jday) + " of " + std::to_string(t.yr) + " (" +
-                            std::to_string(t.mon) + "/" + std::to_string(t.day) + "/" + std::to_string(t.yr) + ")");
-      }
+      day_end_check();
+      last_ended_day = {t.jday, t.yr, t.mon, t.day};
+      if (plat::interrupt_signal() != 0) stop_if_interrupted("at the end of " + ended_day_text(t.jday, t.yr, t.mon, t.day));
     }
     // The loop leaves jday one past the year's last day; keep the last simulated day.
     if (t.day_end_yr >= t.day_start) t.jday = t.day_end_yr;

@@ -10,8 +10,12 @@
 #include "hru/tile_drainage.h"
 #include "input/basin_module.h"
 #include "input/chem_db.h"
+#include "platform/sysutil.h"
 
 namespace {
+
+// Passes of 1000 mm of a day's water at most; what is left after them is routed in the last one.
+constexpr int max_route_passes = 10000;
 
 float profile_water(const soil_module::SOIL_PROFILE& sol) {
   float sw = 0.0f;
@@ -108,8 +112,14 @@ void soil_water_route() {
   // Passes of at most 1000 mm. The passes run while water comes in; a day without infiltration
   // still runs one, since the water already above field capacity drains on dry days too.
   bool first = true;
+  int passes = 0;
   while (first || qin > 0.0f) {
+    plat::poll_interrupt_in_day();
     float w = std::min(qin, 1000.0f);
+    // After max_route_passes passes (10^7 mm, beyond any water a day brings) the rest goes in one
+    // last pass: above about 1.7e10 mm a pass of 1000 mm no longer lowers qin in single precision,
+    // and the passes would never end.
+    if (++passes >= max_route_passes) w = qin;
     qin = std::max(0.0f, qin - w);
     if (nly < 1) {
       perc_layer = w;

@@ -1,20 +1,45 @@
 #include "input/urban_septic_read.h"
 
+#include <string>
+#include <string_view>
+
 #include "control/input_file_module.h"
 #include "input/database_counts_module.h"
 #include "input/table_reader.h"
 #include "input/urban_septic_db.h"
+#include "platform/listio.h"
 
 using database_counts_module::database_counts;
 using input_file_module::input_file_names;
 namespace db = db_module;
 
+namespace {
+
+// The impervious fractions are parts of the HRU's area: a value outside 0..1 would make runoff
+// out of water that never fell (a fraction of 1e20 routes more water than a day's passes end).
+void check_urban_fraction(dbio::Place at, std::string_view field, float value) {
+  if (value >= 0.0f && value <= 1.0f) return;
+  std::string text;
+  {
+    plat::ListWriter w(text);
+    w << value;
+  }
+  dbio::stop_at(at, std::string(field) + " " + text.substr(text.find_first_not_of(' ')) +
+                        " is outside its allowed range 0 to 1 (a fraction of the HRU's area)");
+}
+
+}  // namespace
+
 void urban_read() {
-  database_counts.urban_count = dbio::read_table(
+  database_counts.urban_count = dbio::read_table_then(
       input_file_names.parameter_db.urban_urb.view(), db::urban_db, dbio::OnBad::warn,
       [](plat::ListReader& r, db::URBAN_DB& u) {
         r >> u.name >> u.imp_frac >> u.dcimp_frac >> u.curb_den >> u.washoff_co >> u.dirt_max >> u.dirt_half >>
             u.tn_conc >> u.tp_conc >> u.no3_conc >> u.urban_cn;
+      },
+      [](db::URBAN_DB& u, int, dbio::Place at) {
+        check_urban_fraction(at, "imp_frac", u.imp_frac);
+        check_urban_fraction(at, "dcimp_frac", u.dcimp_frac);
       },
       dbio::layout_on(plat::SERIES_UNIT));
 }

@@ -32,6 +32,7 @@
 #include "output/salt/salt_output_writers.h"
 #include "platform/farray.h"
 #include "platform/stop.h"
+#include "platform/sysutil.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
 #include "water_bodies/channel_day_shared.h"
@@ -453,6 +454,8 @@ void object_command_loop() {
   const std::vector<int>& order = current_command_order();
   const std::size_t count = order.size();
   for (std::size_t n = 0; n < count; ++n) {
+    // A run asked to stop whose day goes on long after the request ends between two objects.
+    plat::poll_interrupt_in_day();
     const int iob = order[n];
     icmd = iob;
     SPATIAL_OBJECT& o = spatial_object(iob);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <new>
 #include <string>
@@ -172,6 +173,7 @@ struct ListReader::State {
   long line_no = 0;
 
   int iostat = 0;
+  int failures_in_flight = std::uncaught_exceptions();  // exceptions unwinding when the statement began
   bool slash = false;  // a slash ended the statement
   bool ended = false;
 
@@ -401,7 +403,9 @@ ListReader::ListReader(std::string_view text) {
 }
 
 ListReader::~ListReader() {
-  end();
+  // A statement left by a stop or another failure unwinding through it takes no further record:
+  // a read then could fail in turn, and a second failure while the first unwinds ends the program.
+  if (std::uncaught_exceptions() <= s_->failures_in_flight) end();
   s_->~State();
 }
 

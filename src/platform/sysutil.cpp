@@ -4,8 +4,11 @@
 #include <signal.h>
 #include <time.h>
 
+#include <atomic>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/stop.h"
 
 #if defined(__x86_64__) || defined(__SSE__)
 #include <xmmintrin.h>
@@ -53,8 +56,16 @@ bool make_dir(const std::string& path) {
 
 namespace {
 volatile sig_atomic_t g_interrupt = 0;
+// When the signal came (monotonic clock), written by the handler before g_interrupt.
+struct timespec g_interrupt_at {};
+void (*g_in_day_stop)(int) = nullptr;
+double g_interrupt_grace = 2.0;
 
-extern "C" void note_interrupt(int sig) { g_interrupt = sig; }
+extern "C" void note_interrupt(int sig) {
+  ::clock_gettime(CLOCK_MONOTONIC, &g_interrupt_at);  // async-signal-safe
+  std::atomic_signal_fence(std::memory_order_release);
+  g_interrupt = sig;
+}
 }  // namespace
 
 void catch_interrupts() {
@@ -69,6 +80,24 @@ void catch_interrupts() {
 
 int interrupt_signal() { return g_interrupt; }
 void clear_interrupt() { g_interrupt = 0; }
+
+void poll_interrupt_in_day_slow() {
+  const int sig = g_interrupt;
+  if (sig == 0) return;
+  std::atomic_signal_fence(std::memory_order_acquire);
+  struct timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  const double age = static_cast<double>(now.tv_sec - g_interrupt_at.tv_sec) +
+                     1e-9 * static_cast<double>(now.tv_nsec - g_interrupt_at.tv_nsec);
+  if (age < g_interrupt_grace) return;
+  if (g_in_day_stop != nullptr) g_in_day_stop(sig);
+  stop("The run was interrupted by " + signal_name(sig) + " inside a day", 128 + sig);
+}
+
+double interrupt_grace_seconds() { return g_interrupt_grace; }
+void set_interrupt_grace_seconds(double seconds) { g_interrupt_grace = seconds; }
+
+void set_in_day_interrupt_stop(void (*stop)(int sig)) { g_in_day_stop = stop; }
 
 std::string signal_name(int sig) {
   if (sig == SIGINT) return "SIGINT";

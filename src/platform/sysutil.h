@@ -19,12 +19,25 @@ double cpu_seconds();      // processor time used by the program
 bool make_dir(const std::string& path);
 
 // An interrupt (SIGINT) or termination request (SIGTERM) is only noted by its handler; the time
-// loop looks at it at the end of each day and ends the run there. A second signal of the same
-// kind ends the program at once.
+// loop looks at it at the end of each day and ends the run there. A day still running a grace
+// (interrupt_grace_seconds) after the signal is ended inside, where the day's work polls it. A
+// second signal of the same kind ends the program at once.
 void catch_interrupts();
 // The signal noted since the last clear (0 when none).
 int interrupt_signal();
 void clear_interrupt();
+// Seconds a day may go on after the signal before it is ended inside: 2 unless set (tests set 0).
+double interrupt_grace_seconds();
+void set_interrupt_grace_seconds(double seconds);
+// Called where a day's work may take long (between the objects of the day, in long loops): when
+// a signal has been noted for longer than the grace, calls the stop set by
+// set_in_day_interrupt_stop (which does not return), or stops naming the signal when none is set.
+void poll_interrupt_in_day_slow();
+inline void poll_interrupt_in_day() {
+  if (interrupt_signal() != 0) poll_interrupt_in_day_slow();
+}
+// The stop that poll_interrupt_in_day calls (nullptr: a plain one), given the signal.
+void set_in_day_interrupt_stop(void (*stop)(int sig));
 // "SIGINT", "SIGTERM" or "signal <n>".
 std::string signal_name(int sig);
 

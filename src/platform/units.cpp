@@ -33,6 +33,9 @@ namespace {
 
 constexpr std::size_t kFlushAt = std::size_t{1} << 15;   // write buffer flushed beyond 32 KiB
 constexpr std::size_t kReadChunk = std::size_t{1} << 16;  // bytes asked of the system per read
+// The longest text record an input may hold, bytes: 1 MiB, far above the longest line of any
+// input (a table row of a few thousand values).
+constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
 constexpr int kDirectUnits = 65536;                       // units 0..65535 found by index
 
 struct FileId {
@@ -579,6 +582,25 @@ long unit_line_number(int unit) {
   return u == nullptr ? 0 : static_cast<long>(u->nrec);
 }
 
+namespace {
+
+// A record longer than any input line holds: the file is not text, or an endless stream (a
+// device, a pipe that never ends its line) that would otherwise fill the memory. Stops the run
+// naming the file and the line; later reads of the unit meet the end of the file, so that a read
+// statement ending while the stop unwinds takes nothing more.
+[[noreturn]] void record_too_long(Unit& u) {
+  u.at_end = true;
+  u.rbuf.reset();
+  u.rcap = 0;
+  u.rlen = 0;
+  u.roff = u.pos;
+  stop(u.path + " line " + std::to_string(u.nrec + 1) + ": the line is longer than " +
+       std::to_string(kMaxRecordBytes) + " characters, far beyond any input line; is \"" + u.path +
+       "\" a text file?");
+}
+
+}  // namespace
+
 int read_line(int unit, std::string& line) {
   Unit* up = readable(unit, false);
   if (up == nullptr) return EBADF;
@@ -600,6 +622,7 @@ int read_line(int unit, std::string& line) {
     const void* nl = scanned < avail ? std::memchr(b + scanned, '\n', avail - scanned) : nullptr;
     if (nl != nullptr) {
       std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - b);
+      if (n > kMaxRecordBytes) record_too_long(u);
       u.pos += static_cast<long long>(n) + 1;
       if (n > 0 && b[n - 1] == '\r') --n;
       line.assign(b, n);
@@ -609,6 +632,7 @@ int read_line(int unit, std::string& line) {
       return 0;
     }
     scanned = avail;
+    if (scanned > kMaxRecordBytes) record_too_long(u);
     long long k = refill(u, u.pos);
     if (k < 0) return static_cast<int>(-k);
     if (k == 0) {
@@ -619,6 +643,7 @@ int read_line(int unit, std::string& line) {
         return -1;
       }
       // A last record without its line end.
+      if (avail > kMaxRecordBytes) record_too_long(u);
       b = u.rbuf.get() + start;
       u.pos += static_cast<long long>(avail);
       if (b[avail - 1] == '\r') --avail;
@@ -717,6 +742,15 @@ bool unit_is_writable(int unit) {
 bool any_write_failed() { return g_write_failed; }
 
 const std::string& last_input_opened() { return g_last_input; }
+
+void release_read_buffers() {
+  for (Unit* u : table().open) {
+    u->rbuf.reset();
+    u->rcap = 0;
+    u->rlen = 0;
+    u->roff = u->pos;
+  }
+}
 
 void reset_units() {
   close_all_units();

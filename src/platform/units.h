@@ -50,6 +50,9 @@ bool any_write_failed();
 // The file opened last for reading only (empty before any), for messages about a failure
 // that happens while its contents are taken in.
 const std::string& last_input_opened();
+// Hands back the memory of every unit's read buffer (its records are read again from the file
+// when asked for), so that a run out of memory can still write why it stops.
+void release_read_buffers();
 // The unit table as the program starts it: every unit closed, no failed write.
 void reset_units();
 void rewind_unit(int unit);

@@ -12,6 +12,10 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <regex>
+#include <set>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +42,16 @@ struct Mistake {
 
 // file.cio lines: 1 title, 2 simulation, 4 climate, 17 hydrology, 21 land use, 24 soils.
 const Mistake mistakes[] = {
+    // A fraction of the HRU's area above the whole.
+    {"impervious fraction 1.5", "examples/watershed", "urban.urb", 4, 2, "1.5", nullptr, nullptr, nullptr, true,
+     "urban.urb line 4: imp_frac 1.500000 is outside its allowed range 0 to 1"},
+    {"negative directly connected fraction", "examples/watershed", "urban.urb", 3, 3, "-0.3", nullptr, nullptr,
+     nullptr, true, "urban.urb line 3: dcimp_frac -0.3000000 is outside its allowed range 0 to 1"},
+    // States that stop being numbers during the run: the day's end names the day, the object and
+    // the quantity. An initial head of 2^32 m in one gwflow cell (line 192: row 10 of the initial
+    // heads) makes the explicit step unstable.
+    {"gwflow initial head 2^32 m", "examples/gwflow", "gwflow.input", 192, 10, "4294967296", nullptr, nullptr,
+     nullptr, true, ") the head (m) of gwflow cell "},
     // Databases named in file.cio but missing, while an HRU (hru.con line 3, HRU 1) names a record.
     {"soils file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "soils.sol", "soil.sol", nullptr, true,
      "file.cio line 24: the soil database \"soil.sol\" is missing, but hru.con line 3 (HRU 1) names soil "
@@ -233,6 +247,41 @@ TEST(HonestFailure, ConsoleTellsTheStandardNamesAndThePassedOverLines) {
   }
 }
 
+// Inputs that once kept a run going without end or filled its memory until it aborted end at
+// once, within a bound of processor time, with a message naming the file and the line.
+TEST(HonestFailure, InputsThatHungOrExhaustedTheMemoryStopAtOnce) {
+  struct Case {
+    const char* what;
+    const char* project;
+    std::function<void(const e2e::ProjectRun&)> change;
+    const char* message;
+  };
+  const Case cases[] = {
+      // A directly connected impervious fraction of 1e20: above about 1.7e10 mm a pass of the soil
+      // water routing no longer lowered the water left to route.
+      {"directly connected fraction 1e20", "examples/watershed",
+       [](const e2e::ProjectRun& p) { p.write_file("urban.urb", e2e::with_token(p.file("urban.urb"), 3, 3, "1e20")); },
+       "urban.urb line 3: dcimp_frac 1.000000E+20 is outside its allowed range 0 to 1"},
+      // A soils file that is an endless stream without a line end.
+      {"soils file without line ends", "examples/basic",
+       [](const e2e::ProjectRun& p) {
+         p.remove_file("soils.sol");
+         std::filesystem::create_symlink("/dev/zero", p.dir() / "soils.sol");
+       },
+       "soils.sol line 1: the line is longer than 1048576 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::ProjectRun p(c.project);
+    c.change(p);
+    p.limit_cpu_seconds(60);
+    EXPECT_EQ(p.run(), 1) << p.console();
+    EXPECT_FALSE(p.has_file("success.fin"));
+    EXPECT_NE(p.console().find(c.message), std::string::npos) << p.console();
+    EXPECT_NE(p.file("simulation.out").find(c.message), std::string::npos);
+  }
+}
+
 // A project folder in which "simulation.out" cannot be created (a folder of that name stands
 // there) stops before anything is run, saying so in words.
 TEST(HonestFailure, RunLogThatCannotBeCreatedIsToldInWords) {
@@ -245,69 +294,126 @@ TEST(HonestFailure, RunLogThatCannotBeCreatedIsToldInWords) {
   EXPECT_EQ(p.console().find("unit 9003"), std::string::npos) << p.console();
 }
 
+// The days of a daily table (year, day of the year) from its rows "jday mon day yr ...".
+std::set<std::pair<int, int>> days_of(const std::string& table) {
+  static const std::regex row(R"(^ +([0-9]+) +[0-9]+ +[0-9]+ +([0-9]{4}) )");
+  std::set<std::pair<int, int>> days;
+  for (const std::string& line : test_support::lines_of(table)) {
+    std::smatch m;
+    if (std::regex_search(line, m, row)) days.insert({std::stoi(m[2]), std::stoi(m[1])});
+  }
+  return days;
+}
+
+// The day after (year, day of the year).
+std::pair<int, int> day_after(std::pair<int, int> d) {
+  const int yr = d.first;
+  const int length = (yr % 4 == 0 && (yr % 100 != 0 || yr % 400 == 0)) ? 366 : 365;
+  return d.second < length ? std::make_pair(yr, d.second + 1) : std::make_pair(yr + 1, 1);
+}
+
+// (year, day of the year) of the text "day <jday> of <yr>" that follows `lead` in `text`.
+std::pair<int, int> day_named_after(const std::string& text, const std::string& lead) {
+  const auto at = text.find(lead);
+  if (at == std::string::npos) return {0, 0};
+  std::smatch m;
+  const std::string rest = text.substr(at + lead.size());
+  if (!std::regex_search(rest, m, std::regex("^day ([0-9]+) of ([0-9]+) "))) return {0, 0};
+  return {std::stoi(m[2]), std::stoi(m[1])};
+}
+
 // A run asked to stop (SIGTERM) while its day loop writes its progress: its console is a pipe
-// that is not read, so the run waits in a write in the middle of a day once the pipe is full;
-// the signal comes then, the pipe is emptied, and the run ends at the end of that day. Ten years of the
-// basic example (its console takes about 70 bytes a day) fill the 64 KiB pipe within the third
-// year, so the first year's table line is written and the last year's is not.
-TEST(HonestFailure, TerminatedRunEndsAtTheDaysEndAndKeepsItsOutputs) {
-  e2e::ProjectRun p("examples/basic");
-  p.replace("time.sim", "        1       2023         0      2024", "        1       2023         0      2032");
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::close(out[0]);
-    if (::chdir(p.dir().c_str()) != 0) ::_exit(126);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::dup2(out[1], STDERR_FILENO);
-    ::close(out[1]);
-    char* const argv[] = {const_cast<char*>(PLOV_BINARY), nullptr};
-    ::execv(PLOV_BINARY, argv);
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  const int capacity = ::fcntl(out[0], F_GETPIPE_SZ);
-  ASSERT_GT(capacity, 0);
-  // Waits until the run is held in a write to its full console pipe (the kernel names the wait
-  // of the process), or has ended without filling it (a failure below).
-  const std::string wait_channel = "/proc/" + std::to_string(pid) + "/wchan";
-  int held = 0;
-  int wstatus = 0;
-  bool ended = false;
-  for (;;) {
-    if (::waitpid(pid, &wstatus, WNOHANG) == pid) {
-      ended = true;
-      break;
+// that is not read, so the run waits in a write at the start of a day once the pipe is full; the
+// signal comes then and the pipe is emptied, at once or after a hold longer than the grace that
+// a day has after the signal. Ten years of the basic example (its console takes about 70 bytes a
+// day) fill the 64 KiB pipe within the third year, so the first year's table line is written and
+// the last year's is not. Emptied at once, the run ends at the end of that day, and the message
+// names it: its line is in the daily water balance table, the next day's is not. Held, the run
+// ends inside the day, and names the day before as the last one simulated: its line is in the
+// table, the interrupted day's is not.
+TEST(HonestFailure, TerminatedRunEndsAtTheDaysEndOrInsideALongDayAndKeepsItsOutputs) {
+  struct Case {
+    const char* what;
+    unsigned hold_ms;      // time the pipe stays full after the signal
+    const char* says;      // the message up to the day it names first
+    const char* finished;  // the text in front of the last day simulated and written
+  };
+  const Case cases[] = {
+      {"emptied at once", 0, "The run was interrupted by SIGTERM at the end of ",
+       "The run was interrupted by SIGTERM at the end of "},
+      {"held beyond the grace", 3000, "The run was interrupted by SIGTERM during ",
+       "the outputs hold what was simulated up to the end of "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::ProjectRun p("examples/basic");
+    p.replace("time.sim", "        1       2023         0      2024", "        1       2023         0      2032");
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(out[0]);
+      if (::chdir(p.dir().c_str()) != 0) ::_exit(126);
+      ::dup2(out[1], STDOUT_FILENO);
+      ::dup2(out[1], STDERR_FILENO);
+      ::close(out[1]);
+      char* const argv[] = {const_cast<char*>(PLOV_BINARY), nullptr};
+      ::execv(PLOV_BINARY, argv);
+      ::_exit(127);
     }
-    ASSERT_EQ(::ioctl(out[0], FIONREAD, &held), 0);
-    if (held > capacity / 2 && test_support::read_file(wait_channel).find("pipe_write") != std::string::npos) break;
-    ::usleep(1000);
+    ::close(out[1]);
+    const int capacity = ::fcntl(out[0], F_GETPIPE_SZ);
+    ASSERT_GT(capacity, 0);
+    // Waits until the run is held in a write to its full console pipe (the kernel names the wait
+    // of the process), or has ended without filling it (a failure below).
+    const std::string wait_channel = "/proc/" + std::to_string(pid) + "/wchan";
+    int held = 0;
+    int wstatus = 0;
+    bool ended = false;
+    for (;;) {
+      if (::waitpid(pid, &wstatus, WNOHANG) == pid) {
+        ended = true;
+        break;
+      }
+      ASSERT_EQ(::ioctl(out[0], FIONREAD, &held), 0);
+      if (held > capacity / 2 && test_support::read_file(wait_channel).find("pipe_write") != std::string::npos) break;
+      ::usleep(1000);
+    }
+    ASSERT_FALSE(ended) << "the run ended before its console filled the pipe";
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    if (c.hold_ms > 0) ::usleep(c.hold_ms * 1000);
+    std::string console;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
+      if (n > 0) console.append(buf, static_cast<std::size_t>(n));
+      else if (errno != EINTR) break;
+    }
+    ::close(out[0]);
+    while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << (WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0);
+    EXPECT_EQ(WEXITSTATUS(wstatus), 128 + SIGTERM);
+    EXPECT_FALSE(p.has_file("success.fin"));
+    const std::string tail = console.substr(console.size() > 2000 ? console.size() - 2000 : 0);
+    EXPECT_NE(console.find(c.says), std::string::npos) << tail;
+    EXPECT_EQ(console.find("Execution successfully completed"), std::string::npos);
+    const std::string log = p.file("simulation.out");
+    EXPECT_NE(log.find(c.says), std::string::npos);
+    // The day named as the last one simulated has its line in the daily table, the next has not.
+    const std::pair<int, int> last = day_named_after(console, c.finished);
+    ASSERT_NE(last.first, 0) << tail;
+    const auto days = days_of(p.file("basin_wb_day.txt"));
+    EXPECT_TRUE(days.count(last)) << last.first << " day " << last.second;
+    EXPECT_FALSE(days.count(day_after(last))) << last.first << " day " << last.second;
+    if (c.hold_ms > 0) {
+      EXPECT_EQ(day_named_after(console, c.says), day_after(last)) << tail;
+    }
+    // The yearly table holds the years finished before the stop, flushed: 2023, not 2032.
+    const std::string years = p.file("basin_wb_yr.txt");
+    EXPECT_NE(years.find("  2023       1       1  basic_example"), std::string::npos) << years;
+    EXPECT_EQ(years.find("  2032       1       1  basic_example"), std::string::npos) << years;
   }
-  ASSERT_FALSE(ended) << "the run ended before its console filled the pipe";
-  ASSERT_EQ(::kill(pid, SIGTERM), 0);
-  std::string console;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
-    if (n > 0) console.append(buf, static_cast<std::size_t>(n));
-    else if (errno != EINTR) break;
-  }
-  ::close(out[0]);
-  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-  }
-  ASSERT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << (WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0);
-  EXPECT_EQ(WEXITSTATUS(wstatus), 128 + SIGTERM);
-  EXPECT_FALSE(p.has_file("success.fin"));
-  const std::string line = "The run was interrupted by SIGTERM at the end of day ";
-  EXPECT_NE(console.find(line), std::string::npos) << console.substr(console.size() > 2000 ? console.size() - 2000 : 0);
-  EXPECT_EQ(console.find("Execution successfully completed"), std::string::npos);
-  const std::string log = p.file("simulation.out");
-  EXPECT_NE(log.find(line), std::string::npos);
-  // The yearly table holds the years finished before the stop, flushed: 2023, not 2032.
-  const std::string years = p.file("basin_wb_yr.txt");
-  EXPECT_NE(years.find("  2023       1       1  basic_example"), std::string::npos) << years;
-  EXPECT_EQ(years.find("  2032       1       1  basic_example"), std::string::npos) << years;
 }
 
 }  // namespace

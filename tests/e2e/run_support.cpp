@@ -37,6 +37,10 @@ int ProjectRun::run() {
       const rlimit cap{memory_limit_, memory_limit_};
       if (::setrlimit(RLIMIT_AS, &cap) != 0) ::_exit(125);
     }
+    if (cpu_limit_ > 0) {
+      const rlimit cap{cpu_limit_, cpu_limit_};
+      if (::setrlimit(RLIMIT_CPU, &cap) != 0) ::_exit(125);
+    }
     ::dup2(fd, STDOUT_FILENO);
     ::dup2(fd, STDERR_FILENO);
     ::close(fd);

@@ -36,6 +36,9 @@ class ProjectRun {
 
   // Caps the address space of the runs that follow (0: no cap), to make memory run out.
   void limit_memory(std::size_t bytes) { memory_limit_ = bytes; }
+  // Caps the processor time of the runs that follow (0: no cap): a run that does not end by then
+  // is ended by SIGXCPU, status 128 + SIGXCPU.
+  void limit_cpu_seconds(unsigned seconds) { cpu_limit_ = seconds; }
   // Peak resident memory of the last run, in kilobytes.
   long peak_memory_kb() const { return peak_kb_; }
 
@@ -51,6 +54,7 @@ class ProjectRun {
   std::string console_;
   int status_ = -1;
   std::size_t memory_limit_ = 0;
+  unsigned cpu_limit_ = 0;
   long peak_kb_ = 0;
 };
 

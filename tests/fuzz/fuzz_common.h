@@ -67,12 +67,23 @@ inline std::string_view as_text(const uint8_t* data, size_t size) {
 
 // Values no input may hold as a number (not-a-number and infinities in the spellings a C++
 // conversion takes) and fractions outside 0..1 (negative ones, and ones that make a sum exceed
-// the whole).
-inline constexpr const char* bad_numbers[] = {"nan", "NaN", "-nan", "inf", "-inf", "+Inf", "Infinity", "1e39",
-                                              "-0.5", "-1.0", "-0.0001", "1.5", "2.0", "1.0001"};
+// the whole), and magnitudes far beyond any quantity of a watershed that still convert.
+inline constexpr const char* bad_numbers[] = {"nan",  "NaN",  "-nan",    "inf",  "-inf", "+Inf",       "Infinity",
+                                              "1e39", "-0.5", "-1.0",    "-0.0001", "1.5", "2.0",      "1.0001",
+                                              "1e20", "-1e20", "4294967296"};
 
-// One mutation in three replaces a number of the text (after its first `keep` bytes) by one of
-// the bad numbers; the others, and texts without a number, get libFuzzer's own mutation.
+// True for a number of the text that is above 0 (not signed negative, with a digit other than 0).
+inline bool is_positive_number(const uint8_t* text, size_t len) {
+  if (len == 0 || text[0] == '-') return false;
+  for (size_t i = 0; i < len; ++i)
+    if (text[i] >= '1' && text[i] <= '9') return true;
+  return false;
+}
+
+// One mutation in three changes a number of the text (after its first `keep` bytes): a
+// positive quantity becomes 0, or its negative, or one of the bad numbers, each by turns; any
+// other number becomes a bad number. The other mutations, and texts without a number, are
+// libFuzzer's own.
 inline size_t mutate_with_bad_numbers(uint8_t* data, size_t size, size_t max_size, unsigned seed, size_t keep) {
   if (seed % 3 == 0 && size > keep) {
     auto numeric = [](uint8_t c) { return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+'; };
@@ -90,11 +101,19 @@ inline size_t mutate_with_bad_numbers(uint8_t* data, size_t size, size_t max_siz
     }
     if (!numbers.empty()) {
       const auto [at, len] = numbers[(seed / 3) % numbers.size()];
-      const char* bad = bad_numbers[(seed / 7) % (sizeof bad_numbers / sizeof bad_numbers[0])];
-      const size_t n = std::strlen(bad);
+      std::string bad = bad_numbers[(seed / 7) % (sizeof bad_numbers / sizeof bad_numbers[0])];
+      if (is_positive_number(data + at, len)) {
+        const unsigned turn = (seed / 5) % 3;
+        if (turn == 0) bad = "0";
+        if (turn == 1) {
+          const size_t sign = data[at] == '+' ? 1 : 0;
+          bad = "-" + std::string(reinterpret_cast<const char*>(data + at + sign), len - sign);
+        }
+      }
+      const size_t n = bad.size();
       if (size - len + n <= max_size) {
         std::memmove(data + at + n, data + at + len, size - at - len);
-        std::memcpy(data + at, bad, n);
+        std::memcpy(data + at, bad.data(), n);
         return size - len + n;
       }
     }

@@ -96,6 +96,27 @@ TEST(SoilWaterRouting, MultiPassDayBooksEveryPass) {
   EXPECT_GT(hru_module::surq_gen(1), 0.f);
 }
 
+TEST(SoilWaterRouting, WaterBeyondWhatPassesOfAThousandMillimetresLowerEndsTheDay) {
+  // From 2^34 mm on, qin - 1000 == qin in single precision; 2^33 mm would take 8.6 million
+  // passes. The day ends however much water comes in. What came in is booked: with a bottom that
+  // lets nothing through, the profile holds its pore space and the rest comes back up as
+  // saturation excess, within the rounding of 10^4 single-precision passes (each subtraction of
+  // 1000 mm from 8.6e9 mm rounds by up to 512 mm). 1e20 mm, far beyond what the layer steps hold
+  // in single precision, only has to end the day.
+  const float cases[] = {8.6e9f, 1.72e10f, 1.0e20f};
+  for (const float infil : cases) {
+    SCOPED_TRACE(infil);
+    loam_hru(1.0f);
+    hru_module::hru(1).perco_lim = 0.f;
+    const auto d = start_day(infil);
+    soil_water_route();
+    if (infil > 1.0e19f) continue;
+    const auto& s = soil_module::soil(1);
+    const float out = hru_module::perc(1) + hru_module::latq(1) + hru_module::qtile_day + hru_module::surq_gen(1);
+    EXPECT_NEAR((s.sw - d.sw_before + out) / infil, 1.f, 1e-3f);
+  }
+}
+
 TEST(SoilWaterRouting, DryDayMovesWaterAndSepticEffluentOnce) {
   // No infiltration: water above field capacity still percolates, and the day's effluent
   // enters the septic layer once.

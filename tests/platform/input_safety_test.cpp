@@ -159,6 +159,33 @@ TEST(Interrupts, SignalIsNotedUntilCleared) {
   std::signal(SIGTERM, SIG_DFL);
 }
 
+// Inside a day the note is acted on only once the grace after the signal is over: then the stop
+// set for it is called with the signal, or a plain stop with the signal's status.
+TEST(Interrupts, InsideADayTheSignalIsActedOnAfterTheGrace) {
+  static int stopped_with = 0;
+  plat::clear_interrupt();
+  plat::catch_interrupts();
+  plat::poll_interrupt_in_day();  // no signal: nothing happens
+  std::raise(SIGTERM);
+  plat::set_interrupt_grace_seconds(3600.0);
+  plat::poll_interrupt_in_day();  // within the grace: the day goes on
+  plat::set_interrupt_grace_seconds(0.0);
+  plat::set_in_day_interrupt_stop([](int sig) {
+    stopped_with = sig;
+    plat::stop("stopped inside the day", 7);
+  });
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status([] { plat::poll_interrupt_in_day(); }), 7);
+  EXPECT_EQ(stopped_with, SIGTERM);
+  plat::set_in_day_interrupt_stop(nullptr);
+  EXPECT_EQ(test_support::stop_status([] { plat::poll_interrupt_in_day(); }), 128 + SIGTERM);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("The run was interrupted by SIGTERM inside a day"), std::string::npos) << out;
+  plat::set_interrupt_grace_seconds(2.0);
+  plat::clear_interrupt();
+  std::signal(SIGTERM, SIG_DFL);
+}
+
 }  // namespace
 
 namespace {

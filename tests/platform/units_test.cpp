@@ -118,6 +118,43 @@ TEST_F(Units, LongRecordsAcrossReadBuffers) {
   EXPECT_EQ(line, recs[0]);
 }
 
+TEST_F(Units, ALineLongerThanAnyInputStopsNamingTheFileAndLine) {
+  // 1 MiB is the longest line: one of that length reads, one character more stops at once, with
+  // a line end or without one (the last record, or an endless stream).
+  const std::size_t most = std::size_t{1} << 20;
+  const std::string longest(most, '7');
+  struct Case {
+    std::string text;
+    bool stops;
+  };
+  const Case cases[] = {{"title\n" + longest + "\nlast\n", false},
+                        {"title\n" + longest + "7\nlast\n", true},
+                        {"title\n" + longest + "7", true},
+                        {"title\n" + std::string(3 * most, '\0'), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    write_file(dir.file("wide.txt"), c.text);
+    ASSERT_EQ(plat::open_unit(108, dir.file("wide.txt"), plat::input_options()), 0);
+    std::string line;
+    ASSERT_EQ(plat::read_line(108, line), 0);
+    if (!c.stops) {
+      ASSERT_EQ(plat::read_line(108, line), 0);
+      EXPECT_EQ(line, longest);
+      EXPECT_EQ(rest(108), std::vector<std::string>{"last"});
+    } else {
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(stop_status([&] { plat::read_line(108, line); }), 1);
+      const std::string console = testing::internal::GetCapturedStdout();
+      EXPECT_NE(console.find(dir.file("wide.txt") + " line 2: the line is longer than 1048576 characters"),
+                std::string::npos)
+          << console;
+      // The statement that met it takes nothing more while the stop unwinds.
+      EXPECT_EQ(plat::read_line(108, line), -1);
+    }
+    plat::close_unit(108);
+  }
+}
+
 TEST_F(Units, RewindReadsFromTheFirstRecordAgain) {
   write_file(dir.file("in.txt"), "title\nheader\n1\n2\n");
   ASSERT_EQ(plat::open_unit(107, dir.file("in.txt"), plat::input_options()), 0);

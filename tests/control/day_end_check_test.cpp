@@ -1,0 +1,99 @@
+// The check at the end of a day: each kind of state with one value that is not a number names
+// that value, its object and its quantity; a state of numbers passes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "control/day_end_check.h"
+#include "control/module_reset.h"
+#include "control/object_counts_module.h"
+#include "hru/soil_module.h"
+#include "karstel/framework/karstel_grid_block.h"
+#include "karstel/lak/gwf2lak7.h"
+#include "objects/objects_module.h"
+#include "water_bodies/aquifer_module.h"
+#include "water_bodies/reservoir_module.h"
+#include "water_bodies/vk_channel_module.h"
+
+namespace {
+
+constexpr float kDayEndNan = std::numeric_limits<float>::quiet_NaN();
+constexpr float kDayEndInf = std::numeric_limits<float>::infinity();
+
+// A state of finite values: two HRUs, two aquifers, two channels and reservoirs, a KARSTEL grid of
+// 2 columns, 3 rows and 2 layers with one lake, and two objects whose outflows carry one pathogen
+// and two salt ions.
+void day_end_finite_state() {
+  reset_all_modules();
+  object_counts_module::object_counts.objs = 2;
+  object_counts_module::object_counts.hru = 2;
+  soil_module::soil.allocate(1, 2);
+  for (int j = 1; j <= 2; ++j) soil_module::soil(j).sw = 150.0f;
+  aquifer_module::aqu_d.allocate(1, 2);
+  vk_channel_module::ch_stor.allocate(1, 2);
+  vk_channel_module::ch_stor(2).flo = 5.0e4f;
+  vk_channel_module::ch_stor(2).no3 = 3.0f;
+  reservoir_module::res_stor.allocate(1, 2);
+  karstel_grid_block::HNEW.allocate(1, 2, 1, 3, 1, 2, 100.0);
+  // A head far beyond single precision is still a number.
+  karstel_grid_block::HNEW(1, 1, 2) = 1.0e300;
+  lak_lake_state::NLAKES = 1;
+  lak_lake_state::STGCUR.allocate(1, 1, 98.0);
+  auto& oc = objects_module::object_constituents;
+  oc.allocate(1, 2);
+  for (int i = 1; i <= 2; ++i) {
+    oc(i).hd_cs.allocate(1, 1);
+    oc(i).hd_cs(1).path.allocate(1, 1, 1.0e6f);
+    oc(i).hd_cs(1).salt.allocate(1, 2, 10.0f);
+  }
+}
+
+TEST(DayEndCheck, NamesTheFirstValueThatIsNotANumber) {
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    const char* fault;  // empty: the state passes
+  };
+  const Case cases[] = {
+      {"every value finite", [] {}, ""},
+      {"KARSTEL head", [] { karstel_grid_block::HNEW(2, 3, 1) = std::nan(""); },
+       "the head of KARSTEL cell (layer 1, row 3, column 2) is NaN"},
+      {"lake stage", [] { lak_lake_state::STGCUR(1) = -std::numeric_limits<double>::infinity(); },
+       "the stage of KARSTEL lake 1 is -Infinity"},
+      {"aquifer storage", [] { aquifer_module::aqu_d(2).stor = kDayEndInf; },
+       "the stored water (mm) of aquifer 2 is Infinity"},
+      {"channel nitrate", [] { vk_channel_module::ch_stor(2).no3 = kDayEndNan; },
+       "the stored no3 (kg_N) of channel 2 is NaN"},
+      {"reservoir water", [] { reservoir_module::res_stor(1).flo = kDayEndInf; },
+       "the stored flo (m^3) of reservoir 1 is Infinity"},
+      {"HRU soil water", [] { soil_module::soil(2).sw = kDayEndNan; }, "the soil water (mm) of HRU 2 is NaN"},
+      {"outflow salt ion", [] { objects_module::object_constituents(2).hd_cs(1).salt(2) = kDayEndNan; },
+       "the outflow mass of salt ion 2 of object 2 is NaN"},
+      // Finite masses whose sum in single precision would overflow pass.
+      {"two masses near the largest real", [] {
+         objects_module::object_constituents(1).hd_cs(1).path(1) = 3.0e38f;
+         objects_module::object_constituents(2).hd_cs(1).path(1) = 3.0e38f;
+       }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    day_end_finite_state();
+    c.spoil();
+    EXPECT_EQ(day_end_fault(), c.fault);
+  }
+  reset_all_modules();
+}
+
+// Two values gone wrong on one day: the stored state is named before the outflow it feeds.
+TEST(DayEndCheck, NamesTheStoredStateBeforeTheOutflow) {
+  day_end_finite_state();
+  objects_module::object_constituents(1).hd_cs(1).path(1) = kDayEndNan;
+  vk_channel_module::ch_stor(1).sed = kDayEndInf;
+  EXPECT_EQ(day_end_fault(), "the stored sed (met_tons) of channel 1 is Infinity");
+  reset_all_modules();
+}
+
+}  // namespace
