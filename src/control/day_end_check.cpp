@@ -42,7 +42,7 @@ std::string fault(const std::string& quantity, const std::string& where, double 
 }
 
 // Every field of a hydrograph: its water, sediment, nutrients, oxygen and temperature.
-double hyd_sum(const HYDROGRAPH& h) {
+double hyd_sum(const hydrograph_module::HYDROGRAPH& h) {
   const float* v = &h.flo;
   double s = 0.0;
   for (int f = 0; f < 18; ++f) s += static_cast<double>(v[f]);
@@ -50,7 +50,7 @@ double hyd_sum(const HYDROGRAPH& h) {
 }
 
 // The first field of a hydrograph that is not finite, as "the outflow <field> (<unit>)"; -1 when all are.
-int hyd_fault_field(const HYDROGRAPH& h) {
+int hyd_fault_field(const hydrograph_module::HYDROGRAPH& h) {
   const float* v = &h.flo;
   for (int f = 0; f < 18; ++f)
     if (!std::isfinite(v[f])) return f;
@@ -58,7 +58,7 @@ int hyd_fault_field(const HYDROGRAPH& h) {
 }
 
 std::string hyd_field_text(const char* what, int f) {
-  return std::string(what) + " " + hyd_headings[f] + " (" + hyd_units[f] + ")";
+  return std::string(what) + " " + hydrograph_module::hyd_headings[f] + " (" + hydrograph_module::hyd_units[f] + ")";
 }
 
 // The total outflow of every object, each of its fields.
