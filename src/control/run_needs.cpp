@@ -41,6 +41,10 @@ void decide_run_needs() {
   const auto& checks = run_needs_module::balance_checks;
   const auto& cat = constituent_mass_module::constituent_catalog;
   auto& n = run_needs_module::run_needs;
+  if (checks.every_record) {
+    n = run_needs_module::RUN_NEEDS{};
+    return;
+  }
 
   // The HRU sums: the HRU tables, the soft calibration of water-balance regions (the year sums
   // and the irrigation mark of the run sums), the plant calibration of its regions (the year's

@@ -27,7 +27,8 @@
 //   DORVA export      the HRUs' average-annual water balance .. hru_period_sums, hru_day_records
 //   balance checks    (balance_checks below) the basin salt and constituent balances and the
 //                     routing units' constituent balances ..... basin_salt_sums, basin_cs_sums,
-//                     ru_salt_records, ru_cs_records and the HRU day records and terms they sum
+//                     ru_salt_records, ru_cs_records and the HRU day records and terms they sum;
+//                     a check of the decision itself asks for every field
 //
 // Every field starts true: a day that runs before the decision (a test of one step) forms all.
 #pragma once
@@ -58,6 +59,7 @@ struct BALANCE_CHECKS {
   bool basin_salt = false;      // the basin salt balance
   bool basin_cs = false;        // the basin constituent balance
   bool ru_constituents = false;  // the routing units' salt and constituent balances
+  bool every_record = false;     // a check of the decision itself: every record and sum formed
 };
 
 inline RUN_NEEDS run_needs;
