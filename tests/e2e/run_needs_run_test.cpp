@@ -96,38 +96,43 @@ struct TableRun {
   RunFiles files;
 };
 
-// The files a run wrote into `dir`, but the list of files written, the run's log with its
-// clock lines and a console copy.
+// The files a run wrote into `dir` (those of its sub-folders by their path there), but the list
+// of files written, the run's log with its clock lines and a console copy.
 RunFiles written_files(const fs::path& dir, const std::set<std::string>& inputs) {
   RunFiles files;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string name = e.path().filename().string();
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    const std::string name = fs::relative(e.path(), dir).generic_string();
     if (inputs.count(name) || name == "files_out.out" || name == "simulation.out" || name == "console.txt") continue;
     files[name] = test_support::read_file(e.path());
   }
   return files;
 }
 
-// Runs a copy of `project` with the tables that `on` selects; `object_rows` keeps the project's
-// object.prt rows (otherwise the file keeps its title and heading only).
+// An object.prt with its title and heading but no row.
+std::string object_prt_heading(const std::string& text) {
+  const auto l = lines_of(text);
+  return (l.size() > 0 ? l[0] : "") + "\n" + (l.size() > 1 ? l[1] : "") + "\n";
+}
+
+// Runs a copy of `project` with the tables that `on` and `object_rows` select.
 void run_tables(const fs::path& project, const std::set<std::string>& inputs, TableRun& r,
                 const std::function<bool(const std::string&)>& on, bool object_rows) {
   e2e::ProjectRun run(project.string());
   run.write_file("print.prt", print_prt_with(run.file("print.prt"), on));
-  if (!object_rows && run.has_file(kObjectRows)) {
-    const auto l = lines_of(run.file(kObjectRows));
-    run.write_file(kObjectRows, (l.size() > 0 ? l[0] : "") + "\n" + (l.size() > 1 ? l[1] : "") + "\n");
-  }
+  if (!object_rows && run.has_file(kObjectRows)) run.write_file(kObjectRows, object_prt_heading(run.file(kObjectRows)));
   r.status = run.run();
   r.console = run.console();
   r.files = written_files(run.dir(), inputs);
 }
 
-// The same as the run with every table, but run in this process with a check that asks for every
-// day record and sum: what the decision skips must be what no table of the run reads.
-RunFiles every_record_formed(const fs::path& project, const std::set<std::string>& inputs) {
+// The same run, but in this process with a check that asks for every day record and sum: what
+// the decision skips must be what none of the run's readers takes.
+RunFiles every_record_formed(const fs::path& project, const std::set<std::string>& inputs,
+                             const std::function<bool(const std::string&)>& on, bool object_rows) {
   test_support::TestFolder f(project.string());
-  f.put("print.prt", print_prt_with(f.get("print.prt"), [](const std::string&) { return true; }));
+  f.put("print.prt", print_prt_with(f.get("print.prt"), on));
+  if (!object_rows && f.exists(kObjectRows)) f.put(kObjectRows, object_prt_heading(f.get(kObjectRows)));
   f.enter();
   reset_all_modules();
   run_needs_module::balance_checks.every_record = true;
@@ -143,7 +148,7 @@ std::string first_difference(const std::string& a, const std::string& b) {
   const auto la = lines_of(a), lb = lines_of(b);
   for (std::size_t i = 0; i < std::max(la.size(), lb.size()); ++i) {
     const std::string x = i < la.size() ? la[i] : "(none)", y = i < lb.size() ? lb[i] : "(none)";
-    if (x != y) return "line " + std::to_string(i + 1) + ":\n  this run:        " + x + "\n  every table on:  " + y;
+    if (x != y) return "line " + std::to_string(i + 1) + ":\n  this run:      " + x + "\n  compared run:  " + y;
   }
   return "same lines";
 }
@@ -211,14 +216,34 @@ void one_year(const test_support::TestFolder& f) {
   f.put("print.prt", out);
 }
 
+// The basic example with the DORVA export on: its average-annual water balance of the HRUs is
+// written whatever the tables.
+void add_dorva_export(const test_support::TestFolder& f) {
+  auto l = lines_of(f.get("codes.bsn"));
+  auto w = needs_words(l.at(2));
+  w.at(5) = "1";
+  std::string line;
+  for (const auto& s : w) line += s + " ";
+  l.at(2) = line;
+  std::string out;
+  for (const auto& s : l) out += s + "\n";
+  f.put("codes.bsn", out);
+}
+
+// The gwflow example's stream observations keep their calibration to the one simulated year.
+void one_calibration_year(const test_support::TestFolder& f) {
+  EXPECT_TRUE(f.replace_first("gwflow.streamobs", "\n1\n3\nobserved", "\n1\n1\nobserved"));
+}
+
 const NeedsProject kNeedsProjects[] = {
     {"basic", "examples/basic", {}},
+    {"basic_dorva", "examples/basic", add_dorva_export},
     {"basic_tile_control", "examples/basic", add_tile_control},
     {"basic_tile_flow", "examples/basic", add_tile_flow_condition},
     {"coupled", "examples/coupled", {}},
     {"coupled_streams", "examples/coupled_streams", {}},
     {"coupled_units", "examples/coupled_units", {}},
-    {"gwflow", "examples/gwflow", {}},
+    {"gwflow", "examples/gwflow", one_calibration_year},
     {"soft_cal", "examples/soft_cal", {}},
     {"watershed", "examples/watershed", {}},
     {"synthetic", "", {}},
@@ -298,17 +323,25 @@ TEST_P(TableFamilies, PrintTheSameLinesAloneAsWithEveryOtherTable) {
     EXPECT_TRUE(alone) << p.name << ": no family alone writes " << name << " as the run with every table does";
   }
 
-  const RunFiles every = every_record_formed(base.path(), inputs);
-  for (const auto& [name, text] : every) {
-    const auto on = all.find(name);
-    if (on == all.end()) {
-      ADD_FAILURE() << p.name << ": " << name << " is written only when every record is formed";
-      continue;
+  // Every table on, and every table off: the same bytes when every day record and sum is formed.
+  struct Formed {
+    const TableRun& run;
+    bool on;
+  };
+  for (const Formed& c : {Formed{runs[0], true}, Formed{runs[1], false}}) {
+    const RunFiles every =
+        every_record_formed(base.path(), inputs, [on = c.on](const std::string&) { return on; }, c.on);
+    for (const auto& [name, text] : every) {
+      const auto it = c.run.files.find(name);
+      if (it == c.run.files.end()) {
+        ADD_FAILURE() << p.name << " " << c.run.family << ": " << name << " is written only when every record is formed";
+        continue;
+      }
+      EXPECT_TRUE(text == it->second) << p.name << ": " << name << " with every record formed differs from the run with "
+                                      << c.run.family << " tables, " << first_difference(it->second, text);
     }
-    EXPECT_TRUE(text == on->second) << p.name << ": " << name << " with every record formed differs from the run "
-                                    << "with every table, " << first_difference(text, on->second);
+    EXPECT_EQ(every.size(), c.run.files.size()) << p.name << " " << c.run.family;
   }
-  EXPECT_EQ(every.size(), all.size()) << p.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Projects, TableFamilies, ::testing::ValuesIn(kNeedsProjects),
@@ -340,10 +373,7 @@ std::string state_with_tables(const std::string& project, bool on,
   if (change) change(f);
   one_year(f);
   f.put("print.prt", print_prt_with(f.get("print.prt"), [on](const std::string&) { return on; }));
-  if (!on && f.exists(kObjectRows)) {
-    const auto l = lines_of(f.get(kObjectRows));
-    f.put(kObjectRows, l.at(0) + "\n" + l.at(1) + "\n");
-  }
+  if (!on && f.exists(kObjectRows)) f.put(kObjectRows, object_prt_heading(f.get(kObjectRows)));
   f.enter();
   reset_all_modules();
   std::string console;
