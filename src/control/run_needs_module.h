@@ -1,6 +1,7 @@
 // What the run must compute: the day records and sums that some reader takes, decided once at
 // set-up (decide_run_needs, after print.prt, object.prt, the decision tables, the calibration and
-// soft data are read and the tables opened, before the first day). Work that no reader takes is
+// soft data are read and the tables opened, before the first day), and again when the soft
+// calibration sets its own print.prt rows for its re-runs. Work that no reader takes is
 // skipped by the model code; the model code reads only these fields and never decides for itself.
 //
 // Consumers and the fields they need:
@@ -24,6 +25,8 @@
 //                     the other conditions and actions read the objects' state, not day records
 //   calibration       soft-calibration water-balance regions, plant-calibration regions
 //                                                              .... hru_period_sums, hru_day_records
+//                     the soft calibration's re-runs, which print basin_wb's average-annual
+//                     lines alone ............................ basin_sums, hru_day_records
 //   DORVA export      the HRUs' average-annual water balance .. hru_period_sums, hru_day_records
 //   balance checks    (balance_checks below) the basin salt and constituent balances and the
 //                     routing units' constituent balances ..... basin_salt_sums, basin_cs_sums,
