@@ -10,7 +10,10 @@
 #include "control/run_needs_module.h"
 #include "input/basin_module.h"
 #include "management/decision_table_module.h"
+#include "output/salt/salt_output_files.h"
 #include "platform/fchar.h"
+#include "platform/unit_numbers.h"
+#include "platform/units.h"
 
 namespace {
 
@@ -29,6 +32,20 @@ bool reads_tile_flow(const plat::Array1<decision_table_module::DECISION_TABLE>& 
     for (const auto& a : t.acts)
       if (plat::rtrim(a.act_type.view()) == "tile_control") return true;
   }
+  return false;
+}
+
+// The basin salt and constituent tables print into the files their set-up opened, whatever the
+// print rows say later (the soft calibration's re-runs reset the rows, not the files).
+bool basin_salt_table_open() {
+  for (int p = 0; p <= 3; ++p)
+    if (plat::unit_is_open(salt_files::txt_unit(salt_files::basin, p))) return true;
+  return false;
+}
+
+bool basin_cs_table_open() {
+  for (int p = 0; p <= 3; ++p)
+    if (plat::unit_is_open(plat::CS_BASIN_BASE + 2 * p)) return true;
   return false;
 }
 
@@ -64,14 +81,14 @@ void decide_run_needs() {
   // The routing units' salt and constituent records: their tables and the units' balance check.
   n.ru_salt_records = checks.ru_constituents || any_period_on(pc.rout_unit_salt);
   n.ru_cs_records = checks.ru_constituents || any_period_on(pc.rout_unit_cs);
-  // The basin's: its table and its balance check.
-  n.basin_salt_sums = checks.basin_salt || (cat.salt_list.num > 0 && any_period_on(pc.basin_salt));
-  n.basin_cs_sums = checks.basin_cs || (cat.cs_list.num > 0 && any_period_on(pc.basin_cs));
+  // The basin's: its table (opened at set-up when print.prt asks for it) and its balance check.
+  n.basin_salt_sums = checks.basin_salt || basin_salt_table_open();
+  n.basin_cs_sums = checks.basin_cs || basin_cs_table_open();
   // The HRUs' day balance copies feed the HRU, routing-unit and basin tables and the checks.
   n.hru_salt_day_record = cat.salt_list.num <= 0 || any_period_on(pc.hru_salt) || any_period_on(pc.rout_unit_salt) ||
-                          any_period_on(pc.basin_salt) || checks.basin_salt || checks.ru_constituents;
+                          n.basin_salt_sums || checks.ru_constituents;
   n.hru_cs_day_record = cat.cs_list.num <= 0 || any_period_on(pc.hru_cs) || any_period_on(pc.rout_unit_cs) ||
-                        any_period_on(pc.basin_cs) || checks.basin_cs || checks.ru_constituents;
+                        n.basin_cs_sums || checks.ru_constituents;
   // The HRUs' day terms: besides the copies, the HRU and wetland tables (the wetlands print in
   // the reservoir constituent table's periods) and the unit and basin sums read them.
   n.hru_salt_day_terms = n.hru_salt_day_record || any_period_on(pc.hru_salt) || any_period_on(pc.wetland_salt) ||

@@ -10,12 +10,14 @@
 //                                                              elements), hru_day_records
 //                     lsunit_wb, lsunit_nb, lsunit_ls, lsunit_pw  lsunit_sums (with landscape
 //                                                              units), hru_day_records
-//                     hru_salt, rout_unit_salt, basin_salt ... hru_salt_day_record
-//                     hru_cs, rout_unit_cs, basin_cs ......... hru_cs_day_record
+//                     hru_salt, rout_unit_salt ............... hru_salt_day_record
+//                     hru_cs, rout_unit_cs ................... hru_cs_day_record
 //                     hru_salt, wetland_salt, rout_unit_salt . hru_salt_day_terms
 //                     hru_cs, reservoir_cs (the wetlands), rout_unit_cs  hru_cs_day_terms
-//                     basin_salt ............................. basin_salt_sums, hru_salt_day_terms
-//                     basin_cs ............................... basin_cs_sums, hru_cs_day_terms
+//                     basin_salt (its files, opened at set-up)  basin_salt_sums, hru_salt_day_record,
+//                                                              hru_salt_day_terms
+//                     basin_cs (its files, opened at set-up) . basin_cs_sums, hru_cs_day_record,
+//                                                              hru_cs_day_terms
 //                     rout_unit_salt ......................... ru_salt_records
 //                     rout_unit_cs ........................... ru_cs_records
 //                     mgtout ................................. soil_mineral_totals
