@@ -254,8 +254,10 @@ class TableFamilies : public ::testing::TestWithParam<NeedsProject> {};
 // For every family of tables: its files hold the same bytes when it prints alone as when every
 // family prints. A file that the family alone leaves as the run without any table leaves it
 // (headings of a table that is off) is not the family's; every file that the run with every
-// table writes otherwise than the run without any is some family's. And the run with every
-// table writes the same bytes as when every day record and sum is formed.
+// table writes otherwise than the run without any is some family's. And the runs with every
+// table and without any write the same bytes as when every day record and sum is formed, so a
+// reader that is not a table (the DORVA export, the calibration, the decision tables) is held
+// too.
 TEST_P(TableFamilies, PrintTheSameLinesAloneAsWithEveryOtherTable) {
   const NeedsProject& p = GetParam();
   test_support::TestFolder base(p.folder);
