@@ -216,12 +216,11 @@ void one_year(const test_support::TestFolder& f) {
   f.put("print.prt", out);
 }
 
-// The basic example with the DORVA export on: its average-annual water balance of the HRUs is
-// written whatever the tables.
-void add_dorva_export(const test_support::TestFolder& f) {
+// The DORVA export (the sixth code of codes.bsn) on or off.
+void set_dorva_export(const test_support::TestFolder& f, const char* code) {
   auto l = lines_of(f.get("codes.bsn"));
   auto w = needs_words(l.at(2));
-  w.at(5) = "1";
+  w.at(5) = code;
   std::string line;
   for (const auto& s : w) line += s + " ";
   l.at(2) = line;
@@ -229,6 +228,12 @@ void add_dorva_export(const test_support::TestFolder& f) {
   for (const auto& s : l) out += s + "\n";
   f.put("codes.bsn", out);
 }
+
+// The basic example with the export on: the HRUs' average-annual water balance is written
+// whatever the tables.
+void add_dorva_export(const test_support::TestFolder& f) { set_dorva_export(f, "1"); }
+// The soft calibration example without it: the calibration alone reads the HRUs' sums.
+void without_dorva_export(const test_support::TestFolder& f) { set_dorva_export(f, "0"); }
 
 // The gwflow example's stream observations keep their calibration to the one simulated year.
 void one_calibration_year(const test_support::TestFolder& f) {
@@ -245,6 +250,7 @@ const NeedsProject kNeedsProjects[] = {
     {"coupled_units", "examples/coupled_units", {}},
     {"gwflow", "examples/gwflow", one_calibration_year},
     {"soft_cal", "examples/soft_cal", {}},
+    {"soft_cal_no_dorva", "examples/soft_cal", without_dorva_export},
     {"watershed", "examples/watershed", {}},
     {"synthetic", "", {}},
 };
