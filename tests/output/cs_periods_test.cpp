@@ -213,8 +213,10 @@ TEST(CsTablesOff, HruDayCopiesOnlyForTheirReaders) {
     CsProject::rows("n", "n", "n", "n", false);
     if (c.row != nullptr) (basin_module::basin_print_codes.*c.row).a = "y";
     run_needs_module::balance_checks.basin_cs = c.balance;
+    open_cs_outputs();  // the set-up opens the tables before the decision
     decide_run_needs();
     EXPECT_EQ(run_needs_module::run_needs.hru_cs_day_record, c.copied);
+    plat::close_all_units();
   }
 }
 

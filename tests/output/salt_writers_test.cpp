@@ -774,8 +774,10 @@ TEST(SaltTablesOff, HruDayCopiesOnlyForTheirReaders) {
     all_rows("nnnn", false);
     if (c.row != nullptr) set_row(basin_module::basin_print_codes.*c.row, "nnny");
     run_needs_module::balance_checks.basin_salt = c.balance;
+    open_salt_outputs();  // the set-up opens the tables before the decision
     decide_run_needs();
     EXPECT_EQ(run_needs_module::run_needs.hru_salt_day_record, c.copied);
+    plat::close_all_units();
   }
 }
 
