@@ -9,6 +9,7 @@
 #include "calibration/soft_calibration_module.h"
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
+#include "control/run_needs.h"
 #include "control/time_control.h"
 #include "control/time_module.h"
 #include "gwflow/gwflow_setup.h"
@@ -34,6 +35,8 @@ void calsoft_print_reset() {
   pc = basin_module::BASIN_PRINT_CODES{};
   pc.warmup_years = warmup;
   pc.basin_wb.a = "y";
+  // The re-runs print the basin's average-annual water balance alone: what they compute follows.
+  decide_run_needs();
 }
 
 void calsoft_control() {

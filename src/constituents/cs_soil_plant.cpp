@@ -6,6 +6,7 @@
 #include "constituents/cs_reactions_module.h"
 #include "constituents/cs_soil_plant_module.h"
 #include "constituents/hru_cs_module.h"
+#include "control/run_needs_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "input/mgt_db.h"
@@ -45,7 +46,7 @@ void hru_cs_sorption() {
 
   // No step of the day reads a soil layer's dissolved concentrations: only the HRU's day record of
   // the constituents does. In a run that forms no such record the sorption leaves them as they are.
-  const bool with_conc = hru_cs_day_record_on;
+  const bool with_conc = run_needs_module::run_needs.hru_cs_day_record;
   double before[3] = {0., 0., 0.}, after[3] = {0., 0., 0.};  // dissolved, mg
   for (int k = 1; k <= nly; ++k) {
     const auto& p = sol.phys(k);

@@ -9,7 +9,7 @@ float cs_root_share(float bottom, float thick, float root_depth);
 // Sorption equilibrium of seo4, seo3 and boron in every soil layer of the current HRU, from the
 // layer's dissolved and sorbed masses; sets the HRU's sorption terms of the day. The layers'
 // dissolved concentrations are formed when the HRUs' day records of the constituents are
-// (hru_cs_module::hru_cs_day_record_on), which alone read them.
+// (run_needs_module::run_needs.hru_cs_day_record), which alone read them.
 void hru_cs_sorption();
 // Uptake of the other constituents by the current plant (hru_module::cur_plant) of the
 // current HRU, once a day for each growing plant; adds to the HRU's uptake terms.

@@ -33,11 +33,6 @@ inline plat::Array1<plat::Array1<HRU_SALT_BALANCE>> hru_salt_bal;  // per HRU, p
 inline plat::Array1<plat::Array1<HRU_CS_BALANCE>> hru_cs_bal;      // per HRU, per cs constituent
 inline plat::Array1<plat::Array1<reservoir_module::RES_SALT_BALANCE>> wet_salt_d;  // per HRU wetland, per ion
 inline plat::Array1<plat::Array1<reservoir_module::RES_CS_BALANCE>> wet_cs_d;      // per HRU wetland, per cs
-// Whether each HRU's day copies its salt (cs) paths, profile store and mean concentration into
-// its balance record. Only the HRU, routing-unit and basin tables and the balance checks read
-// them; the set-up of the tables turns the copy off when none of them does.
-inline bool hru_salt_day_record_on = true;
-inline bool hru_cs_day_record_on = true;
 
 inline void reset_hru_cs_module() {
   hru_soil_cs = {};
@@ -48,8 +43,6 @@ inline void reset_hru_cs_module() {
   hru_cs_bal = {};
   wet_salt_d = {};
   wet_cs_d = {};
-  hru_salt_day_record_on = true;
-  hru_cs_day_record_on = true;
 }
 
 }  // namespace hru_cs_module

@@ -7,6 +7,7 @@
 #include "constituents/cs_reactions_module.h"
 #include "constituents/hru_cs_module.h"
 #include "constituents/salt_module.h"
+#include "control/run_needs_module.h"
 #include "gwflow/gwflow_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -251,11 +252,11 @@ void hru_constituent_day_start() {
     zero_row(*a, j);
   // The groundwater delivery and the wetland seepage of the day are read only by the day's copy
   // into the balance; without that copy nothing reads them, and they are left as they are.
-  if (hru_cs_module::hru_salt_day_record_on) {
+  if (run_needs_module::run_needs.hru_salt_day_record) {
     zero_row(salt_gwup, j);
     zero_row(salt_wtsp, j);
   }
-  if (hru_cs_module::hru_cs_day_record_on) {
+  if (run_needs_module::run_needs.hru_cs_day_record) {
     zero_row(cs_gwup, j);
     zero_row(cs_wtsp, j);
   }

@@ -15,6 +15,7 @@
 #include "constituents/salt_chem.h"
 #include "constituents/soil_transport.h"
 #include "control/time_module.h"
+#include "control/run_needs_module.h"
 #include "hru/et_split.h"
 #include "hru/grassed_waterway.h"
 #include "hru/hru_daily_zero.h"
@@ -318,8 +319,8 @@ void hru_daily() {
   hru_output_day_fill(j);
 
   // The balance copies are formed only for the tables and checks that read them.
-  if (cat.salt_list.num > 0 && hru_cs_module::hru_salt_day_record_on) hru_salt_balance_day();
-  if (cat.cs_list.num > 0 && hru_cs_module::hru_cs_day_record_on) hru_cs_balance_day();
+  if (cat.salt_list.num > 0 && run_needs_module::run_needs.hru_salt_day_record) hru_salt_balance_day();
+  if (cat.cs_list.num > 0 && run_needs_module::run_needs.hru_cs_day_record) hru_cs_balance_day();
   // The day's outflows go to the receivers by hydrograph type.
   hru_outflow_hyds();
 }

@@ -1,6 +1,6 @@
 #include "hru/hru_daily_zero.h"
 
-#include "control/basin_module.h"
+#include "control/run_needs_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -20,7 +20,7 @@ void hru_daily_zero() {
   plant_daily_zero();
   // Profile totals of mineral N and labile P at the start of the day. Only the management log
   // lines read them, on the day they are formed: on days without that log they are not formed.
-  if (basin_module::print_on(basin_module::basin_print_codes.mgt_out)) {
+  if (run_needs_module::run_needs.soil_mineral_totals) {
     for (int j = soil_no3.lbound(); j <= soil_no3.ubound(); ++j) {
       float n = 0.0f, p = 0.0f;
       soil_mineral_totals(j, n, p);

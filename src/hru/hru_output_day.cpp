@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "control/object_counts_module.h"
+#include "control/run_needs_module.h"
 #include "gwflow/gwflow_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -130,7 +131,7 @@ void hru_output_day_fill(int j) {
   // flow, the day's hand-overs to the gwflow grid and the booking of the irrigation are all the
   // day leaves here.
   if (lo::hru_day_records_unread) {
-    if (!lo::hru_tile_flow_unread) day.wb.qtile = qtile_day;
+    if (run_needs_module::run_needs.hru_tile_flow) day.wb.qtile = qtile_day;
     hand_over_day(j, perc(j), ecanopy + ep_day + esoil);
     return;
   }

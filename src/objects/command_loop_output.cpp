@@ -10,6 +10,7 @@
 #include "constituents/constituent_mass_module.h"
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
+#include "control/run_needs_module.h"
 #include "control/time_module.h"
 #include "gwflow/gwflow_day_outputs.h"
 #include "gwflow/gwflow_module.h"
@@ -84,8 +85,9 @@ void write_hru_family(int nsalt, int ncs, int total) {
   const bool cs_rows = ncs > 0 && any_period_on(pc.hru_cs);
   // The HRUs' period sums are formed only when a table or a calibration reads them, and the
   // day's soil-water and snow state only when some sum reads the day records.
-  const bool sums_read = hru_period_sums_read();
-  const bool day_read = sums_read || hru_day_records_read();
+  const auto& needs = run_needs_module::run_needs;
+  const bool sums_read = needs.hru_period_sums;
+  const bool day_read = needs.hru_day_records;
   for (int j = 1; j <= oc.hru; ++j) {
     hru_module::ihru = j;
     if (sums_read) write_hru_outputs(j, hru_clock);
@@ -193,8 +195,8 @@ void command_loop_end_of_day() {
       if (oc.aqu > 0) write_basin_aqu_pest_outputs();
     }
     // The basin and landscape-unit sums feed their own tables alone: formed when one prints.
-    if (calibration_module::lsu_elem_count > 0 && basin_sums_read()) write_basin_outputs();
-    if (calibration_module::lsu_count > 0 && lsunit_sums_read()) write_lsunit_outputs();
+    if (run_needs_module::run_needs.basin_sums) write_basin_outputs();
+    if (run_needs_module::run_needs.lsunit_sums) write_lsunit_outputs();
     // The basin aquifer sums need only the aquifers: a run with aquifers and no "aqu_catunit.ele"
     // writes them too, instead of leaving the tables that print.prt opened with headings only.
     if (database_counts_module::database_counts.aqu_catunit_elem_count > 0 || oc.aqu > 0) write_basin_aqu_outputs();
@@ -226,8 +228,7 @@ void command_loop_end_of_day() {
 
   // Whether the HRUs' days after this one fill their day records in full: the readers are the
   // same every day of the run; the run's last day leaves the next run to fill its first day.
-  landscape_output_module::hru_day_records_unread = t.end_sim != 1 && !hru_day_records_read();
-  landscape_output_module::hru_tile_flow_unread = landscape_output_module::hru_day_records_unread && !hru_tile_flow_read();
+  landscape_output_module::hru_day_records_unread = t.end_sim != 1 && !run_needs_module::run_needs.hru_day_records;
 
   // The exchange values live for one day (the pass has just walked this order).
   for (const int i : command_order) {

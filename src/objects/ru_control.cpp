@@ -7,6 +7,7 @@
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_cs_module.h"
 #include "control/basin_module.h"
+#include "control/run_needs_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "input/basin_module.h"
@@ -117,12 +118,6 @@ void delay_unit_steps(SPATIAL_OBJECT& unit, int next) {
   for (int j = 1; j <= lag; ++j) unit.hyd_flo(next, j) = unit.hyd_flo(d, steps - lag + j);
   for (int j = steps; j > lag; --j) unit.hyd_flo(d, j) = unit.hyd_flo(d, j - lag);
   for (int j = 1; j <= lag; ++j) unit.hyd_flo(d, j) = 0.0f;
-}
-
-// The units' salt and constituent day records feed only their tables and the balance checks.
-bool records_needed(const basin_module::PRINT_PERIOD_SWITCHES& row) {
-  using basin_module::print_on;
-  return ru_constituent_balance_on || print_on(row.d) || print_on(row.m) || print_on(row.y) || print_on(row.a);
 }
 
 // The counts of the five lists that ride with hydrographs: pest, path, hmet, salt, cs.
@@ -250,9 +245,9 @@ void ru_control() {
     masses_read = unit_masses_read(unit);
   }
   clear_daily_constituent_records(u);
-  const auto& pc = basin_module::basin_print_codes;
-  const bool salt_records = records_needed(pc.rout_unit_salt);
-  const bool cs_records = records_needed(pc.rout_unit_cs);
+  // The units' salt and constituent day records feed only their tables and the balance checks.
+  const bool salt_records = run_needs_module::run_needs.ru_salt_records;
+  const bool cs_records = run_needs_module::run_needs.ru_cs_records;
   OBJECT_CONSTITUENTS* const salt_day = salt_records && ru_hru_salt_d.in_bounds(u) ? &ru_hru_salt_d(u) : nullptr;
   OBJECT_CONSTITUENTS* const cs_day = cs_records && ru_hru_cs_d.in_bounds(u) ? &ru_hru_cs_d(u) : nullptr;
 

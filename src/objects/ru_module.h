@@ -68,9 +68,6 @@ inline plat::Array1<objects_module::OBJECT_CONSTITUENTS> ru_hru_salt_d, ru_hru_s
 inline plat::Array1<plat::Array2<float>> ru_salt_bal_d, ru_salt_bal_m, ru_salt_bal_y, ru_salt_bal_a;
 inline plat::Array1<objects_module::OBJECT_CONSTITUENTS> ru_hru_cs_d, ru_hru_cs_m, ru_hru_cs_y, ru_hru_cs_a;
 inline plat::Array1<plat::Array2<float>> ru_cs_bal_d, ru_cs_bal_m, ru_cs_bal_y, ru_cs_bal_a;
-// Set by a balance check that reads the units' salt and constituent day records while their
-// tables print nothing; without it (and without such a table) the records are not formed.
-inline bool ru_constituent_balance_on = false;
 
 // The routing unit whose day is being computed (its number within the type).
 inline int iru = 0;
@@ -102,7 +99,6 @@ inline void reset_ru_module() {
   ru_cs_bal_m = {};
   ru_cs_bal_y = {};
   ru_cs_bal_a = {};
-  ru_constituent_balance_on = false;
   iru = 0;
 }
 

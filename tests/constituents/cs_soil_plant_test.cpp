@@ -13,6 +13,7 @@
 #include "constituents/hru_soil_constituents.h"
 #include "constituents/soil_transport.h"
 #include "control/module_reset.h"
+#include "control/run_needs_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "input/database_counts_module.h"
@@ -142,7 +143,7 @@ TEST_F(CsSoilPlant, SorptionSplitsTheLayerMassByThePartitionCoefficient) {
 // as above (Kd 1: 2.4 / 4 dissolved), the concentration keeps what it held.
 TEST_F(CsSoilPlant, WithoutDayRecordsSorptionLeavesTheDissolvedConcentration) {
   cs_test::one_hru(1.0f, {{200.f, 100.f, 1.5f}});
-  hru_cs_day_record_on = false;
+  run_needs_module::run_needs.hru_cs_day_record = false;
   auto& set = cs_reactions_module::hru_cs_reaction_sets(1);
   set.kd_seo4 = set.kd_seo3 = set.kd_born = 1.f;
   auto& l = hru_soil_cs(1)(1);

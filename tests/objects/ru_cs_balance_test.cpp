@@ -6,6 +6,8 @@
 #include "constituents/hru_cs_module.h"
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
+#include "control/run_needs.h"
+#include "control/run_needs_module.h"
 #include "hru/hru_module.h"
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
@@ -37,7 +39,8 @@ TEST(RoutingUnitConstituents, BalanceTakesEachHruElementsShareOfItsMass) {
     p.put("rout_unit.def", "definitions\nid name elem_tot elements\n1 d1 2 1 2\n");
     hyd_connect();
     basin_module::basin_print_codes.rout_unit_cs.y = c.table ? "y" : "n";
-    ru_module::ru_constituent_balance_on = c.balance;
+    run_needs_module::balance_checks.ru_constituents = c.balance;
+    decide_run_needs();
     ru_elem_delratio_calc();
     ru_module::ru(1).area_km2 = 1.0f;
 
@@ -68,7 +71,8 @@ TEST(RoutingUnitConstituents, BalanceTakesEachHruElementsShareOfItsMass) {
 
 TEST(RoutingUnitConstituents, UnitOfEveryWholeHruMatchesTheBasin) {
   objects_test::Project p;
-  ru_module::ru_constituent_balance_on = true;  // the check reads the unit's day record
+  run_needs_module::balance_checks.ru_constituents = true;  // the check reads the unit's day record
+  decide_run_needs();
   auto& cat = constituent_mass_module::constituent_catalog;
   cat.cs_list.num = 3;
   cat.cs_list.names.allocate(1, 3);
@@ -110,7 +114,8 @@ TEST(RoutingUnitConstituents, UnitOfEveryWholeHruMatchesTheBasin) {
   ru_module::iru = 1;
   ru_control();
   const auto unit = ru_module::ru_cs_bal_d(1);
-  cs_output_module::basin_cs_balance_on = true;  // no basin table is open: the check asks for the record
+  run_needs_module::balance_checks.basin_cs = true;  // no basin table is open: the check asks for the record
+  decide_run_needs();
   write_basin_cs_outputs();
   const auto& basin = cs_output_module::basin_cs_d;
   for (int k = 1; k <= 3; ++k) {

@@ -7,6 +7,8 @@
 
 #include <map>
 
+#include "control/run_needs.h"
+#include "control/run_needs_module.h"
 #include "output/cs/cs_output_module.h"
 #include "output/cs_output_support.h"
 
@@ -210,9 +212,11 @@ TEST(CsTablesOff, HruDayCopiesOnlyForTheirReaders) {
     CsProject p(n);
     CsProject::rows("n", "n", "n", "n", false);
     if (c.row != nullptr) (basin_module::basin_print_codes.*c.row).a = "y";
-    cs_output_module::basin_cs_balance_on = c.balance;
-    open_cs_outputs();
-    EXPECT_EQ(hru_cs_module::hru_cs_day_record_on, c.copied);
+    run_needs_module::balance_checks.basin_cs = c.balance;
+    open_cs_outputs();  // the set-up opens the tables before the decision
+    decide_run_needs();
+    EXPECT_EQ(run_needs_module::run_needs.hru_cs_day_record, c.copied);
+    plat::close_all_units();
   }
 }
 
@@ -227,7 +231,8 @@ TEST(CsTablesOff, NoObjectSumsAreKeptAndTheBasinDayOnlyForABalance) {
     CsProject::rows("n", "n", "n", "n", false);
     hru_module::hru(1).db.surf_stor = 1;  // the HRU holds a wetland
     open_cs_outputs();
-    cs_output_module::basin_cs_balance_on = balance;
+    run_needs_module::balance_checks.basin_cs = balance;
+    decide_run_needs();
     Calendar cal;
     cal.day_end = 3;
     // Each day reads the basin record of the day before (the run's end clears the last one).

@@ -10,6 +10,8 @@
 
 #include "constituents/reservoir_salt.h"
 #include "control/object_counts_module.h"
+#include "control/run_needs.h"
+#include "control/run_needs_module.h"
 #include "hru/hru_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/reservoir_module.h"
@@ -389,7 +391,8 @@ TEST(SaltBasin, ClearsTheDayTermsAndKeepsTheStates) {
   t.day_start = 1;
   t.mon = 1;
   t.day = 10;
-  salt_output_module::bsn_salt_balance_on = true;  // no basin table is open: the check asks for the record
+  run_needs_module::balance_checks.basin_salt = true;  // no basin table is open: the check asks for the record
+  decide_run_needs();
   write_basin_salt_outputs();
 
   const auto& h1 = hc::hru_salt_bal(1)(1);
@@ -469,8 +472,9 @@ TEST_P(SaltUnitShares, UnitsTogetherHoldTheBasinSaltOnce) {
   const auto& oc = object_counts_module::object_counts;
   namespace rm = ru_module;
   namespace om = objects_module;
-  salt_output_module::bsn_salt_balance_on = true;  // the check reads the basin day record
-  rm::ru_constituent_balance_on = true;  // and the units' day records
+  run_needs_module::balance_checks.basin_salt = true;  // the check reads the basin day record
+  run_needs_module::balance_checks.ru_constituents = true;  // and the units' day records
+  decide_run_needs();
   for (int j = 1; j <= 2; ++j) {
     auto& o = om::spatial_object(oc.first_hru + j - 1);
     o.itype = om::OBJ_HRU;
@@ -769,9 +773,11 @@ TEST(SaltTablesOff, HruDayCopiesOnlyForTheirReaders) {
     SaltProject p(one_of_each({"so4"}));
     all_rows("nnnn", false);
     if (c.row != nullptr) set_row(basin_module::basin_print_codes.*c.row, "nnny");
-    salt_output_module::bsn_salt_balance_on = c.balance;
-    open_salt_outputs();
-    EXPECT_EQ(hru_cs_module::hru_salt_day_record_on, c.copied);
+    run_needs_module::balance_checks.basin_salt = c.balance;
+    open_salt_outputs();  // the set-up opens the tables before the decision
+    decide_run_needs();
+    EXPECT_EQ(run_needs_module::run_needs.hru_salt_day_record, c.copied);
+    plat::close_all_units();
   }
 }
 
@@ -783,7 +789,8 @@ TEST(SaltTablesOff, NoObjectSumsAreKeptAndTheBasinDayOnlyForABalance) {
     SaltProject p(one_of_each({"so4"}));
     all_rows("nnnn", false);
     open_salt_outputs();
-    salt_output_module::bsn_salt_balance_on = balance;
+    run_needs_module::balance_checks.basin_salt = balance;
+    decide_run_needs();
     SaltCalendar cal;
     cal.day_end = 3;
     cal.day = [] {

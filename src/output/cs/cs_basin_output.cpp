@@ -9,6 +9,7 @@
 #include "constituents/recall_cs_module.h"
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
+#include "control/run_needs_module.h"
 #include "control/time_module.h"
 #include "gwflow/gwflow_module.h"
 #include "hru/hru_module.h"
@@ -323,26 +324,7 @@ void clear_run_sums() {
     for (auto& b : *a) b.fill(0.0f);
 }
 
-// True when a basin cs table prints some period or a balance check reads the basin record.
-bool basin_cs_needed() {
-  if (com::basin_cs_balance_on) return true;
-  for (int p = 0; p <= 3; ++p)
-    if (plat::unit_is_open(plat::CS_BASIN_BASE + 2 * p)) return true;
-  return false;
-}
-
 }  // namespace
-
-bool hru_cs_day_terms_unread() {
-  const auto& pc = basin_module::basin_print_codes;
-  auto any_on = [](const basin_module::PRINT_PERIOD_SWITCHES& row) {
-    using basin_module::print_on;
-    return print_on(row.d) || print_on(row.m) || print_on(row.y) || print_on(row.a);
-  };
-  // The wetlands print in the reservoir table's periods.
-  return !hru_cs_module::hru_cs_day_record_on && !any_on(pc.hru_cs) && !any_on(pc.reservoir_cs) &&
-         !any_on(pc.rout_unit_cs) && !ru_module::ru_constituent_balance_on && !basin_cs_needed();
-}
 
 void write_basin_cs_outputs() {
   const int n = cs_lines::cs_count();
@@ -354,7 +336,7 @@ void write_basin_cs_outputs() {
   const auto c = cs_lines::period_clock();
   // The basin sums feed only the basin table and the balance checks: without either, the day
   // ends with the resets of the day records alone.
-  if (!basin_cs_needed()) {
+  if (!run_needs_module::run_needs.basin_cs_sums) {
     reset_day_records(n);
     if (c.run_end) clear_run_sums();
     return;

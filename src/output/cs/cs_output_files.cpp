@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "constituents/hru_cs_module.h"
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
 #include "hru/hru_module.h"
 #include "input/database_counts_module.h"
-#include "objects/ru_module.h"
 #include "output/cs/cs_output_lines.h"
 #include "output/cs/cs_output_module.h"
 #include "output/landscape/lsout_frame.h"
@@ -418,16 +416,6 @@ void open_ru() {
 void open_cs_outputs() {
   if (cs_lines::cs_count() < 1) return;
   const auto& oc = object_counts_module::object_counts;
-  // The HRUs' day balance copies feed the HRU, routing-unit and basin tables and the balance
-  // checks only.
-  const auto& pc = basin_module::basin_print_codes;
-  auto any_on = [](const basin_module::PRINT_PERIOD_SWITCHES& row) {
-    for (int p = cs_lines::day; p <= cs_lines::average_annual; ++p)
-      if (cs_lines::switch_on(row, p)) return true;
-    return false;
-  };
-  hru_cs_module::hru_cs_day_record_on = any_on(pc.hru_cs) || any_on(pc.rout_unit_cs) || any_on(pc.basin_cs) ||
-                                        cs_output_module::basin_cs_balance_on || ru_module::ru_constituent_balance_on;
   open_basin();
   open_hru();
   if (oc.aqu > 0) open_aquifer();

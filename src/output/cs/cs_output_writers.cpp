@@ -10,6 +10,7 @@
 #include "constituents/water_body_ini_module.h"
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
+#include "control/run_needs_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "objects/objects_module.h"
@@ -225,10 +226,7 @@ bool ru_records_ok(int j, int n) {
 void write_ru_cs_outputs(int& j) {
   // Without a table or a balance check reading them the unit's records are never added to (the
   // unit forms them only for those readers): its sums stay as they are and nothing is written.
-  const auto& row = basin_module::basin_print_codes.rout_unit_cs;
-  bool read = ru_module::ru_constituent_balance_on;
-  for (int p = cs_lines::day; p <= cs_lines::average_annual && !read; ++p) read = cs_lines::switch_on(row, p);
-  if (!read) return;
+  if (!run_needs_module::run_needs.ru_cs_records) return;
   const int n = cs_lines::cs_count();
   if (n < 1 || !ru_records_ok(j, n)) return;
   const auto c = cs_lines::period_clock();

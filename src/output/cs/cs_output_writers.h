@@ -9,6 +9,3 @@ void write_aquifer_cs_outputs(int& i);
 void write_channel_cs_outputs(int& i);
 void write_reservoir_cs_outputs(int& i);
 void write_ru_cs_outputs(int& i);
-// True when no table, unit sum or balance check reads the HRUs' constituent day records (the HRU
-// and wetland balances); the readers are the same on every day of a run.
-bool hru_cs_day_terms_unread();

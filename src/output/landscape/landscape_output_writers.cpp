@@ -5,8 +5,6 @@
 #include <algorithm>
 
 #include "calibration/calibration_module.h"
-#include "calibration/plant_calibration_module.h"
-#include "calibration/soft_calibration_module.h"
 #include "climate/climate_module.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
@@ -15,7 +13,6 @@
 #include "hru/soil_module.h"
 #include "input/basin_module.h"
 #include "input/plant_db.h"
-#include "management/decision_table_module.h"
 #include "objects/objects_module.h"
 #include "output/landscape/landscape_output_lines.h"
 #include "plant/organic_mineral_mass_module.h"
@@ -281,58 +278,6 @@ void write_hru_day_outputs(int& j, const landscape_lines::PeriodClock& c, bool d
     d.sno_init = d.sno_final;
   }
   hru_crop_yield_lines(j, c);
-}
-
-namespace {
-
-bool any_period_on(const basin_module::PRINT_PERIOD_SWITCHES& row) {
-  using basin_module::print_on;
-  return print_on(row.d) || print_on(row.m) || print_on(row.y) || print_on(row.a);
-}
-
-}  // namespace
-
-bool basin_sums_read() {
-  const auto& p = pc();
-  return any_period_on(p.basin_wb) || any_period_on(p.basin_nb) || any_period_on(p.basin_ls) ||
-         any_period_on(p.basin_pw);
-}
-
-bool lsunit_sums_read() {
-  const auto& p = pc();
-  return any_period_on(p.lsunit_wb) || any_period_on(p.lsunit_nb) || any_period_on(p.lsunit_ls) ||
-         any_period_on(p.lsunit_pw);
-}
-
-bool hru_period_sums_read() {
-  const auto& p = pc();
-  // The soft calibration of its regions reads the year sums (and the irrigation mark of the run
-  // sums), the plant calibration of its regions the year's aeration stress, the DORVA export
-  // the average-annual water balance.
-  return any_period_on(p.hru_wb) || any_period_on(p.hru_nb) || any_period_on(p.hru_ls) || any_period_on(p.hru_pw) ||
-         cal::wb_region_count > 0 || cal::plant_cal_region_count > 0 || basin_module::basin_codes.dorva_export == 1;
-}
-
-bool hru_tile_flow_read() {
-  // A condition on the tile flow of the HRU's latest day, or a tile control action, in any set
-  // of decision tables, compared as the table reader and the action executor compare them.
-  auto reads = [](const plat::Array1<decision_table_module::DECISION_TABLE>& set) {
-    for (const auto& t : set) {
-      for (const auto& c : t.conds)
-        if (c.key == decision_table_module::DtblVar::tile_flo || plat::rtrim(c.var.view()) == "tile_flo") return true;
-      for (const auto& a : t.acts)
-        if (plat::rtrim(a.act_type.view()) == "tile_control") return true;
-    }
-    return false;
-  };
-  namespace dt = decision_table_module;
-  return reads(dt::lum_dtbls) || reads(dt::res_rel_dtbls) || reads(dt::scen_lu_dtbls) || reads(dt::flo_con_dtbls);
-}
-
-bool hru_day_records_read() {
-  // The basin and landscape-unit writers sum the day records of their elements.
-  return hru_period_sums_read() || (cal::lsu_elem_count > 0 && basin_sums_read()) ||
-         (cal::lsu_count > 0 && lsunit_sums_read());
 }
 
 void write_hru_lte_outputs(int& j) {

@@ -15,13 +15,6 @@ void write_hru_carbon_outputs(int& j);
 landscape_lines::PeriodClock hru_outputs_clock();
 void write_hru_outputs(int& j, const landscape_lines::PeriodClock& c);
 void write_hru_carbon_outputs(int& j, const landscape_lines::PeriodClock& c);
-// Whether anything reads the HRUs' month, year and average-annual sums this run: an HRU table
-// at some period, the soft or plant calibration, or the DORVA export.
-bool hru_period_sums_read();
-// Whether anything reads the HRUs' day records this run, their own sums included; the tile flow
-// of the water balance aside, which only the decision tables read besides (hru_tile_flow_read).
-bool hru_day_records_read();
-bool hru_tile_flow_read();
 // The HRU writer on a run whose HRU sums nothing reads: the day's soil-water and snow state
 // (when `day_read`, for the basin and landscape-unit sums) and the crop-yield lines; no period
 // sum and no table line.
@@ -29,7 +22,3 @@ void write_hru_day_outputs(int& j, const landscape_lines::PeriodClock& c, bool d
 void write_carbon_status_outputs();
 void write_lsunit_outputs();
 void write_basin_outputs();
-// Whether a basin (landscape-unit) table prints some period: the basin (unit) sums, and the day
-// sums of their elements, feed those tables alone.
-bool basin_sums_read();
-bool lsunit_sums_read();

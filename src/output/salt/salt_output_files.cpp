@@ -9,11 +9,9 @@
 #include <string_view>
 
 #include "constituents/constituent_mass_module.h"
-#include "constituents/hru_cs_module.h"
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
 #include "hru/hru_module.h"
-#include "objects/ru_module.h"
 #include "output/landscape/lsout_frame.h"
 #include "output/salt/salt_output_module.h"
 #include "platform/unit_numbers.h"
@@ -587,27 +585,11 @@ int csv_unit(Family f, int period) { return text_of(f).base + 2 * period + 1; }
 
 }  // namespace salt_files
 
-namespace {
-
-bool any_period_on(const basin_module::PRINT_PERIOD_SWITCHES& row) {
-  for (int p = lsout::day; p <= lsout::aa; ++p)
-    if (lsout::period_on(row, p)) return true;
-  return false;
-}
-
-}  // namespace
-
 // Opens and heads the salt tables of every family whose print row asks for them, once at
 // set-up. Nothing is opened without salt ions; none of these files is listed in "files_out.out".
 void open_salt_outputs() {
   using namespace salt_files;
   if (constituent_mass_module::constituent_catalog.salt_list.num <= 0) return;
-  // The HRUs' day balance copies feed the HRU, routing-unit and basin tables and the balance
-  // checks only.
-  const auto& pc = basin_module::basin_print_codes;
-  hru_cs_module::hru_salt_day_record_on = any_period_on(pc.hru_salt) || any_period_on(pc.rout_unit_salt) ||
-                                          any_period_on(pc.basin_salt) ||
-                                          salt_output_module::bsn_salt_balance_on || ru_module::ru_constituent_balance_on;
   const bool csv = lsout::csv_on();
   for (Family f : {basin, hru, aquifer, channel, reservoir, rout_unit, wetland}) {
     if (!family_present(f)) continue;

@@ -16,6 +16,7 @@
 #include "constituents/recall_cs_module.h"
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
+#include "control/run_needs_module.h"
 #include "control/time_module.h"
 #include "gwflow/gwflow_module.h"
 #include "hru/hru_module.h"
@@ -355,7 +356,7 @@ void write_ru_salt_outputs(int& iu) {
   const auto& row = basin_module::basin_print_codes.rout_unit_salt;
   // Without a table or a balance check reading them the unit's records are never added to (the
   // unit forms them only for those readers): its sums stay as they are and nothing is written.
-  if (!rm::ru_constituent_balance_on && !any_period_on(row)) return;
+  if (!run_needs_module::run_needs.ru_salt_records) return;
   if (!rm::ru_hru_salt_d.in_bounds(iu) || !rm::ru_salt_bal_a.in_bounds(iu)) return;
   const int n = std::min(salt_count(), rm::ru_salt_bal_d(iu).ubound(2));
   if (n < 1) return;
@@ -618,27 +619,13 @@ void basin_divide(BASIN_SALT_BALANCE& b, float flux_divisor, float state_divisor
     fields(b)[k] /= k < som::BASIN_SALT_FLUXES ? flux_divisor : state_divisor;
 }
 
-// True when a basin salt table prints some period or a balance check reads the basin record.
-bool basin_salt_needed() {
-  if (som::bsn_salt_balance_on) return true;
-  for (int p = 0; p <= 3; ++p)
-    if (plat::unit_is_open(salt_files::txt_unit(salt_files::basin, p))) return true;
-  return false;
-}
-
 }  // namespace
-
-bool hru_salt_day_terms_unread() {
-  const auto& pc = basin_module::basin_print_codes;
-  return !hru_cs_module::hru_salt_day_record_on && !any_period_on(pc.hru_salt) && !any_period_on(pc.wetland_salt) &&
-         !any_period_on(pc.rout_unit_salt) && !ru_module::ru_constituent_balance_on && !basin_salt_needed();
-}
 
 void write_basin_salt_outputs() {
   const int n = salt_count();
   // The basin sums feed only the basin table and the balance checks: without either, the day
   // ends with the clearing of the day terms alone.
-  if (!basin_salt_needed()) {
+  if (!run_needs_module::run_needs.basin_salt_sums) {
     clear_day_terms(n);
     return;
   }

@@ -1,0 +1,78 @@
+// What the run must compute: the day records and sums that some reader takes, decided once at
+// set-up (decide_run_needs, after print.prt, object.prt, the decision tables, the calibration and
+// soft data are read and the tables opened, before the first day), and again when the soft
+// calibration sets its own print.prt rows for its re-runs. Work that no reader takes is
+// skipped by the model code; the model code reads only these fields and never decides for itself.
+//
+// Consumers and the fields they need:
+//   print.prt rows    hru_wb, hru_nb, hru_ls, hru_pw ......... hru_period_sums, hru_day_records
+//                     basin_wb, basin_nb, basin_ls, basin_pw . basin_sums (with landscape-unit
+//                                                              elements), hru_day_records
+//                     lsunit_wb, lsunit_nb, lsunit_ls, lsunit_pw  lsunit_sums (with landscape
+//                                                              units), hru_day_records
+//                     hru_salt, rout_unit_salt ............... hru_salt_day_record
+//                     hru_cs, rout_unit_cs ................... hru_cs_day_record
+//                     hru_salt, wetland_salt, rout_unit_salt . hru_salt_day_terms
+//                     hru_cs, reservoir_cs (the wetlands), rout_unit_cs  hru_cs_day_terms
+//                     basin_salt (its files, opened at set-up)  basin_salt_sums, hru_salt_day_record,
+//                                                              hru_salt_day_terms
+//                     basin_cs (its files, opened at set-up) . basin_cs_sums, hru_cs_day_record,
+//                                                              hru_cs_day_terms
+//                     rout_unit_salt ......................... ru_salt_records
+//                     rout_unit_cs ........................... ru_cs_records
+//                     mgtout ................................. soil_mineral_totals
+//   object.prt rows   read their objects' own state at the day's end; they need no day record
+//   decision tables   a condition "tile_flo" or an action "tile_control" in any set (land use,
+//                     release, scenario, flow control) ........ hru_tile_flow
+//                     the other conditions and actions read the objects' state, not day records
+//   calibration       soft-calibration water-balance regions, plant-calibration regions
+//                                                              .... hru_period_sums, hru_day_records
+//                     the soft calibration's re-runs, which print basin_wb's average-annual
+//                     lines alone ............................ basin_sums, hru_day_records
+//   DORVA export      the HRUs' average-annual water balance .. hru_period_sums, hru_day_records
+//   balance checks    (balance_checks below) the basin salt and constituent balances and the
+//                     routing units' constituent balances ..... basin_salt_sums, basin_cs_sums,
+//                     ru_salt_records, ru_cs_records and the HRU day records and terms they sum;
+//                     a check of the decision itself asks for every field
+//
+// Every field starts true: a day that runs before the decision (a test of one step) forms all.
+#pragma once
+
+namespace run_needs_module {
+
+struct RUN_NEEDS {
+  bool hru_period_sums = true;      // the HRUs' month, year and run sums of their day records
+  bool basin_sums = true;           // the basin sums of the landscape-unit elements' HRUs
+  bool lsunit_sums = true;          // the landscape-unit sums of their HRUs
+  bool hru_day_records = true;      // the HRUs' day records filled in full
+  bool hru_tile_flow = true;        // the HRUs' day tile flow kept even when their records are not
+  bool hru_salt_day_record = true;  // the HRUs' salt paths, stores and concentrations copied daily
+  bool hru_cs_day_record = true;    // the same for the other constituents (and the soil layers'
+                                    // dissolved concentrations, which only that copy reads)
+  bool hru_salt_day_terms = true;   // the HRUs' salt day terms cleared after the day's readers
+  bool hru_cs_day_terms = true;     // the same for the other constituents
+  bool basin_salt_sums = true;      // the basin's salt day record and its period sums
+  bool basin_cs_sums = true;        // the basin's constituent day record and its period sums
+  bool ru_salt_records = true;      // the routing units' salt day records and their sums
+  bool ru_cs_records = true;        // the routing units' constituent day records and their sums
+  bool soil_mineral_totals = true;  // the HRUs' profile mineral N and labile P at the day's start
+};
+
+// Balance checks that read day records while no table prints them ask for them here, before the
+// decision.
+struct BALANCE_CHECKS {
+  bool basin_salt = false;      // the basin salt balance
+  bool basin_cs = false;        // the basin constituent balance
+  bool ru_constituents = false;  // the routing units' salt and constituent balances
+  bool every_record = false;     // a check of the decision itself: every record and sum formed
+};
+
+inline RUN_NEEDS run_needs;
+inline BALANCE_CHECKS balance_checks;
+
+inline void reset_run_needs_module() {
+  run_needs = {};
+  balance_checks = {};
+}
+
+}  // namespace run_needs_module
