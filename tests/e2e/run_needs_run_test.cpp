@@ -171,7 +171,7 @@ void add_bottom_hru_table(const test_support::TestFolder& f, const std::string& 
   std::string sch = f.get("management.sch");
   if (!sch.empty() && sch.back() != '\n') sch += "\n";
   f.put("management.sch", sch + "tile_auto               0          1\n" + name + "\n");
-  EXPECT_TRUE(f.replace_first("landuse.lum", "past_tile_lum  past  null  null", "past_tile_lum  past  null  tile_auto"));
+  EXPECT_TRUE(f.replace_first("landuse.lum", "past_tile_lum  past  pasture  null", "past_tile_lum  past  pasture  tile_auto"));
 }
 
 // In a wet soil an HRU's outflow is split by the latest day's tile flow of HRU 1 (the action's
