@@ -162,7 +162,14 @@ void cs_reactions_read() {
         plat::ListReader r(f.unit());
         r.items(row.data(), sets);
         need(f, r, "parameter row " + std::to_string(p));
-        for (int s = 1; s <= sets; ++s) cs_reaction_table(p, s) = row[static_cast<std::size_t>(s - 1)];
+        // Rows 1 to 8 hold concentrations, partition coefficients and rate constants: below 0 they
+        // would turn the sorption and reduction steps' divisions and decays into non-numbers.
+        static const char* const nonnegative[] = {"no3_inhib", "oxy_soil", "oxy_aqu", "kd_seo4",
+                                                  "kd_seo3",   "kd_born",  "k_seo4 of an HRU", "k_seo4 of an aquifer"};
+        for (int s = 1; s <= sets; ++s) {
+          if (p <= 8) dbio::check_range(f.place(), nonnegative[p - 1], row[static_cast<std::size_t>(s - 1)], plat::at_least(0.0));
+          cs_reaction_table(p, s) = row[static_cast<std::size_t>(s - 1)];
+        }
       }
       if (!f.skip_line()) dbio::stop_line(f, "the file ends before the material heading");
       long long nmat = 0;

@@ -27,6 +27,14 @@ void pathogens_pth_read() {
             p.die_water >> p.spare_p15 >> p.spare_p16 >> p.spare_p17 >> p.spare_p18 >> p.pop_min;
       },
       [](db::PATHOGEN_RECORD& p, int, dbio::Place at) {
+        // Die-off and growth rates, a partition coefficient and fractions: outside their ranges
+        // the daily decay raises the populations beyond any number.
+        for (const auto& [field, v] : {std::pair{"die_soil", p.die_soil}, {"grow_soil", p.grow_soil},
+                                       {"die_fol", p.die_foliar}, {"grow_fol", p.grow_foliar},
+                                       {"die_water", p.die_water}, {"part_coef", p.perc_kd}, {"min_pop", p.pop_min}})
+          dbio::check_range(at, field, v, plat::at_least(0.0));
+        for (const auto& [field, v] : {std::pair{"perc_frac", p.part_frac}, {"washoff", p.washoff_frac}})
+          dbio::check_range(at, field, v, plat::between(0.0, 1.0));
         if (!(p.theta > 0.f))
           dbio::stop_at(at, "temperature-adjustment theta " + std::to_string(p.theta) + " of pathogen " +
                                 p.name.str() + " must be above 0");

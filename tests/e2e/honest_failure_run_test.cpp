@@ -193,6 +193,14 @@ const Mistake mistakes[] = {
      "100.0 100 1.0 TR", nullptr, true,
      "KARSTEL has no stress period for this day (day 101 of 2023): the simulation needs stress period 2, but "
      "\"dis.txt\" defines only 1"},
+    // Rates, partition coefficients and fractions of the constituent databases whose impossible
+    // values once ran on to infinite masses in the tables.
+    {"negative boron partition coefficient", "examples/watershed", "cs_reactions", 9, 1, "-0.5", nullptr, nullptr,
+     nullptr, true, "cs_reactions line 9: kd_born -0.5 is outside its allowed range: 0 or more"},
+    {"negative pathogen die-off", "examples/watershed", "pathogens.pth", 3, 2, "-1e20", nullptr, nullptr, nullptr,
+     true, "pathogens.pth line 3: die_soil -1e+20 is outside its allowed range: 0 or more"},
+    {"pathogen wash-off above the whole", "examples/watershed", "pathogens.pth", 3, 8, "1.5", nullptr, nullptr,
+     nullptr, true, "pathogens.pth line 3: washoff 1.5 is outside its allowed range: 0 to 1"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
