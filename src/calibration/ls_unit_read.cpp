@@ -58,6 +58,8 @@ void ls_unit_ele_read(std::string_view name) {
     else if (e.obj_number < 1 || e.obj_number > count)
       why = "object number " + std::to_string(e.obj_number) + " lies outside 1 to " + std::to_string(count);
     else if (e.basin_frac < 0.0f || e.unit_frac < 0.0f) why = "a fraction is negative";
+    // A share of the basin or of the unit above the whole would weigh the sums beyond any number.
+    else if (e.basin_frac > 1.0f || e.unit_frac > 1.0f) why = "a fraction is above 1";
     if (why.empty()) continue;
     plat::warning(std::string(name) + ": element " + std::to_string(k) + " (" + e.name.str() + "): " + why +
                   "; the element is left out of the basin and landscape-unit sums");

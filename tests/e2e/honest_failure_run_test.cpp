@@ -201,6 +201,12 @@ const Mistake mistakes[] = {
      true, "pathogens.pth line 3: die_soil -1e+20 is outside its allowed range: 0 or more"},
     {"pathogen wash-off above the whole", "examples/watershed", "pathogens.pth", 3, 8, "1.5", nullptr, nullptr,
      nullptr, true, "pathogens.pth line 3: washoff 1.5 is outside its allowed range: 0 to 1"},
+    // A landscape element's share of its unit above the whole is left out of the sums, as a
+    // negative one is, instead of weighing them to infinity.
+    {"landscape element share above the whole", "examples/coupled_units", "ls_unit.ele", 5, 6, "1e38", nullptr,
+     nullptr, nullptr, false,
+     "ls_unit.ele: element 3 (hru_midslope): a fraction is above 1; the element is left out of the basin and "
+     "landscape-unit sums"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
