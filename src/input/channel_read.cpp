@@ -198,9 +198,11 @@ void hyd_sed_lte_read() {
             h.fps >> h.fpn;
         r.items(h.spare, 3);
       },
-      // A channel without length has no volume to route through; a negative width no cross-section.
+      // A channel without length has no volume to route through; a negative width or depth no
+      // cross-section (a slope or roughness of 0 or below takes its default at set-up).
       [](const db::CHANNEL_HYD_SED_PARAMS& h, int, dbio::Place at) {
         dbio::check_range(at, "wd", h.chw, plat::at_least(0.0));
+        dbio::check_range(at, "dp", h.chd, plat::at_least(0.0));
         dbio::check_range(at, "len", h.chl, plat::above(0.0));
       },
       dbio::layout_on(plat::LTE_UNIT));
