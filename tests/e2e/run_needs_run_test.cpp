@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "calibration/calibration_module.h"
 #include "control/module_reset.h"
 #include "control/run_needs_module.h"
 #include "e2e/run_support.h"
@@ -138,6 +139,13 @@ RunFiles every_record_formed(const fs::path& project, const std::set<std::string
   run_needs_module::balance_checks.every_record = true;
   std::string console;
   EXPECT_EQ(test_support::run_plov_here(&console), 0) << console;
+  // The check stands for every reader: every record and sum the project can form was formed.
+  const auto& n = run_needs_module::run_needs;
+  EXPECT_TRUE(n.hru_period_sums && n.hru_day_records && n.hru_tile_flow && n.hru_salt_day_record &&
+              n.hru_cs_day_record && n.hru_salt_day_terms && n.hru_cs_day_terms && n.basin_salt_sums &&
+              n.basin_cs_sums && n.ru_salt_records && n.ru_cs_records && n.soil_mineral_totals);
+  EXPECT_EQ(n.basin_sums, calibration_module::lsu_elem_count > 0);
+  EXPECT_EQ(n.lsunit_sums, calibration_module::lsu_count > 0);
   f.leave();
   reset_all_modules();
   return written_files(f.path(), inputs);
