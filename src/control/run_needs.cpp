@@ -88,11 +88,13 @@ void decide_run_needs() {
                           any_period_on(pc.rout_unit_salt) || n.basin_salt_sums || checks.ru_constituents;
   n.hru_cs_day_record = all || cat.cs_list.num <= 0 || any_period_on(pc.hru_cs) || any_period_on(pc.rout_unit_cs) ||
                         n.basin_cs_sums || checks.ru_constituents;
-  // The HRUs' day terms: besides the copies, the HRU and wetland tables (the wetlands print in
-  // the reservoir constituent table's periods) and the unit and basin sums read them.
-  n.hru_salt_day_terms = n.hru_salt_day_record || any_period_on(pc.hru_salt) || any_period_on(pc.wetland_salt) ||
+  // The HRUs' day terms: the HRU and wetland tables (the wetlands print in the reservoir
+  // constituent table's periods), the unit and basin sums and the checks read them. The day
+  // copies above write their own entries and read no term; a check of the decision itself
+  // reaches the terms through the basin sums.
+  n.hru_salt_day_terms = any_period_on(pc.hru_salt) || any_period_on(pc.wetland_salt) ||
                          any_period_on(pc.rout_unit_salt) || checks.ru_constituents || n.basin_salt_sums;
-  n.hru_cs_day_terms = n.hru_cs_day_record || any_period_on(pc.hru_cs) || any_period_on(pc.reservoir_cs) ||
+  n.hru_cs_day_terms = any_period_on(pc.hru_cs) || any_period_on(pc.reservoir_cs) ||
                        any_period_on(pc.rout_unit_cs) || checks.ru_constituents || n.basin_cs_sums;
   // The profile totals of mineral N and labile P: the management log alone reads them.
   n.soil_mineral_totals = all || basin_module::print_on(pc.mgt_out);

@@ -12,6 +12,8 @@
 //                                                              units), hru_day_records
 //                     hru_salt, rout_unit_salt ............... hru_salt_day_record
 //                     hru_cs, rout_unit_cs ................... hru_cs_day_record
+//                     (the routing units' balances read their HRU elements' copied wetland
+//                     seepage, and the constituents' sediment-bound loads)
 //                     hru_salt, wetland_salt, rout_unit_salt . hru_salt_day_terms
 //                     hru_cs, reservoir_cs (the wetlands), rout_unit_cs  hru_cs_day_terms
 //                     basin_salt (its files, opened at set-up)  basin_salt_sums, hru_salt_day_record,

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "calibration/calibration_module.h"
 #include "control/module_reset.h"
 #include "control/run_needs_module.h"
 #include "e2e/run_support.h"
@@ -138,6 +139,13 @@ RunFiles every_record_formed(const fs::path& project, const std::set<std::string
   run_needs_module::balance_checks.every_record = true;
   std::string console;
   EXPECT_EQ(test_support::run_plov_here(&console), 0) << console;
+  // The check stands for every reader: every record and sum the project can form was formed.
+  const auto& n = run_needs_module::run_needs;
+  EXPECT_TRUE(n.hru_period_sums && n.hru_day_records && n.hru_tile_flow && n.hru_salt_day_record &&
+              n.hru_cs_day_record && n.hru_salt_day_terms && n.hru_cs_day_terms && n.basin_salt_sums &&
+              n.basin_cs_sums && n.ru_salt_records && n.ru_cs_records && n.soil_mineral_totals);
+  EXPECT_EQ(n.basin_sums, calibration_module::lsu_elem_count > 0);
+  EXPECT_EQ(n.lsunit_sums, calibration_module::lsu_count > 0);
   f.leave();
   reset_all_modules();
   return written_files(f.path(), inputs);
@@ -240,11 +248,47 @@ void one_calibration_year(const test_support::TestFolder& f) {
   EXPECT_TRUE(f.replace_first("gwflow.streamobs", "\n1\n3\nobserved", "\n1\n1\nobserved"));
 }
 
+// The basic example's paddy holds salt and constituents: the urea spread on the flooded paddy
+// carries both, and the midslope HRU is an element of the routing unit as well, so that the
+// wetland tables and the routing unit's balances read the paddy's terms and its seepage.
+void add_paddy_salt_cs(const test_support::TestFolder& f) {
+  f.put("salt_fertilizer.frt", "salt_fertilizer.frt: salt of the fertilizers, kg per kg\n"
+                               "name so4 ca mg na k cl co3 hco3\n"
+                               "elem_n 0 0 0 0 0 0 0 0\n"
+                               "elem_p 0 0 0 0 0 0 0 0\n"
+                               "urea 0.02 0.01 0.005 0.01 0.0 0.01 0.0 0.0\n");
+  EXPECT_TRUE(f.replace_first("fertilizer.frt_cs", "urea    0.0  0.0  0.0", "urea    0.0001  0.00005  0.0002"));
+  EXPECT_TRUE(f.replace_first("rout_unit.def", "ru_north  1  1", "ru_north  2  1  2"));
+  std::string ele = f.get("rout_unit.ele");
+  if (!ele.empty() && ele.back() != '\n') ele += "\n";
+  f.put("rout_unit.ele", ele + "2  midslope  hru  3  1.0  full\n");
+}
+
+// A plant-growth calibration alone, of the pasture of every HRU toward a yield that the ungrazed,
+// unharvested pasture never gives: the calibration raises the percolation of the undrained HRUs
+// whose year of aeration stress passes 50 (the upland pasture's does) and runs again.
+void add_plant_calibration(const test_support::TestFolder& f) {
+  auto l = lines_of(f.get("file.cio"));
+  std::string cio;
+  for (auto& s : l) {
+    if (s.rfind("chg ", 0) == 0) s = "chg  cal_parms.cal  calibration.cal  codes.sft  null  null  null  null  null  plant_gro.sft";
+    cio += s + "\n";
+  }
+  f.put("file.cio", cio);
+  f.put("codes.sft", "codes.sft: the plant-growth calibration alone\n"
+                     "hyd  hyd_lte  plant  sed  spare5  ch_sed  spare7  spare8\n"
+                     "n    n        y      n    n       n       n       n\n");
+  f.put("plant_gro.sft", "plant_gro.sft: the pasture of every HRU\n1\nname  plant_tot  elem_tot\nall  1  0\n"
+                         "plant  yield  obs2  obs3  obs4  obs5  obs6\npasture_grass  5.0  0  0  0  0  0\n");
+}
+
 const NeedsProject kNeedsProjects[] = {
     {"basic", "examples/basic", {}},
     {"basic_dorva", "examples/basic", add_dorva_export},
     {"basic_tile_control", "examples/basic", add_tile_control},
     {"basic_tile_flow", "examples/basic", add_tile_flow_condition},
+    {"basic_paddy_salt_cs", "examples/basic", add_paddy_salt_cs},
+    {"basic_plant_cal", "examples/basic", add_plant_calibration},
     {"coupled", "examples/coupled", {}},
     {"coupled_streams", "examples/coupled_streams", {}},
     {"coupled_units", "examples/coupled_units", {}},
