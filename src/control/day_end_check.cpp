@@ -87,27 +87,40 @@ std::string outflow_fault() {
   return {};
 }
 
-// The constituent masses of every object's total outflow: pesticides, pathogens, heavy metals,
-// salt ions and the other constituents.
-const char* const constituent_kinds[] = {"pesticide", "pathogen", "heavy metal", "salt ion", "constituent"};
+// The constituent masses of every object's total outflow (pesticides, pathogens, heavy metals,
+// salt ions, the other constituents), and the masses and concentrations of the channels' reach
+// water.
+const char* const constituent_kinds[] = {"pesticide", "pathogen", "heavy metal", "salt ion", "constituent",
+                                         "salt-ion concentration (mg/L)", "constituent concentration (mg/L)"};
 
+// Calls visit(kind, index, value) for every value of a record's kinds, first to last, until it
+// returns false; returns false when it was stopped.
 template <class Visit>
-void visit_outflow_constituents(Visit&& visit) {
+bool visit_masses(const constituent_mass_module::CONSTITUENT_MASS& m, bool with_conc, Visit&& visit) {
+  const plat::Array1<float>* kinds[] = {&m.pest, &m.path, &m.hmet, &m.salt, &m.cs, &m.salt_conc, &m.cs_conc};
+  for (int k = 0; k < (with_conc ? 7 : 5); ++k)
+    for (int c = kinds[k]->lbound(); c <= kinds[k]->ubound(); ++c)
+      if (!visit(k, c, (*kinds[k])(c))) return false;
+  return true;
+}
+
+// Calls visit(where, kind, index, value) over the outflows, then over the channels' reach water.
+template <class Visit>
+void visit_constituents(Visit&& visit) {
   const auto& oc = objects_module::object_constituents;
   const int n = object_counts_module::object_counts.objs;
   for (int i = 1; i <= n && i <= oc.ubound(); ++i) {
     if (!oc.in_bounds(i) || !oc(i).hd_cs.in_bounds(1)) continue;
-    const auto& m = oc(i).hd_cs(1);
-    const plat::Array1<float>* kinds[] = {&m.pest, &m.path, &m.hmet, &m.salt, &m.cs};
-    for (int k = 0; k < 5; ++k)
-      for (int c = kinds[k]->lbound(); c <= kinds[k]->ubound(); ++c)
-        if (!visit(i, k, c, (*kinds[k])(c))) return;
+    if (!visit_masses(oc(i).hd_cs(1), false, [&](int k, int c, float v) { return visit(-i, k, c, v); })) return;
   }
+  const auto& cw = vk_channel_module::ch_water;
+  for (int i = cw.lbound(); i <= cw.ubound(); ++i)
+    if (!visit_masses(cw(i), true, [&](int k, int c, float v) { return visit(i, k, c, v); })) return;
 }
 
 double constituent_sum() {
   double s = 0.0;
-  visit_outflow_constituents([&](int, int, int, float v) {
+  visit_constituents([&](int, int, int, float v) {
     s += static_cast<double>(v);
     return true;
   });
@@ -116,9 +129,13 @@ double constituent_sum() {
 
 std::string constituent_fault() {
   std::string what;
-  visit_outflow_constituents([&](int i, int k, int c, float v) {
+  visit_constituents([&](int where, int k, int c, float v) {
     if (std::isfinite(v)) return true;
-    what = fault(std::string("the outflow mass of ") + constituent_kinds[k] + " " + std::to_string(c), object_text(i), v);
+    // A negative place is an object's outflow, a positive one a channel's reach water.
+    what = where < 0 ? fault(std::string("the outflow mass of ") + constituent_kinds[k] + " " + std::to_string(c),
+                             object_text(-where), v)
+                     : fault(std::string("the reach water's ") + constituent_kinds[k] + " " + std::to_string(c),
+                             "channel " + std::to_string(where), v);
     return false;
   });
   return what;

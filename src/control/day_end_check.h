@@ -7,9 +7,10 @@
 
 // Looks at a few values of every object (every field and constituent mass of its total outflow,
 // an HRU's soil water, an aquifer's stored water, every field of a channel's and reservoir's stored
-// water), at the gwflow heads and at the KARSTEL heads and lake stages. The first value that is not
-// finite stops the run, naming the day, the object and the quantity; the day's outputs are written
-// and flushed, and no "success.fin" follows.
+// water, the constituent masses and concentrations of a channel's reach water), at the gwflow
+// heads and at the KARSTEL heads and lake stages. The first value that is not finite stops the
+// run, naming the day, the object and the quantity; the day's outputs are written and flushed, and
+// no "success.fin" follows.
 void day_end_check();
 
 // The first value of the state that is not finite, as "<quantity> of <object> is <value>";

@@ -24,8 +24,8 @@ constexpr float kDayEndNan = std::numeric_limits<float>::quiet_NaN();
 constexpr float kDayEndInf = std::numeric_limits<float>::infinity();
 
 // A state of finite values: two HRUs, two aquifers, two channels and reservoirs, a KARSTEL grid of
-// 2 columns, 3 rows and 2 layers with one lake, and two objects whose outflows carry one pathogen
-// and two salt ions.
+// 2 columns, 3 rows and 2 layers with one lake, two objects whose outflows carry one pathogen and
+// two salt ions, and two salt ions in the channels' reach water.
 void day_end_finite_state() {
   reset_all_modules();
   object_counts_module::object_counts.objs = 2;
@@ -36,6 +36,11 @@ void day_end_finite_state() {
   vk_channel_module::ch_stor.allocate(1, 2);
   vk_channel_module::ch_stor(2).flo = 5.0e4f;
   vk_channel_module::ch_stor(2).no3 = 3.0f;
+  vk_channel_module::ch_water.allocate(1, 2);
+  for (int i = 1; i <= 2; ++i) {
+    vk_channel_module::ch_water(i).salt.allocate(1, 2, 50.0f);
+    vk_channel_module::ch_water(i).salt_conc.allocate(1, 2, 1.0f);
+  }
   reservoir_module::res_stor.allocate(1, 2);
   karstel_grid_block::HNEW.allocate(1, 2, 1, 3, 1, 2, 100.0);
   // A head far beyond single precision is still a number.
@@ -72,6 +77,8 @@ TEST(DayEndCheck, NamesTheFirstValueThatIsNotANumber) {
       {"HRU soil water", [] { soil_module::soil(2).sw = kDayEndNan; }, "the soil water (mm) of HRU 2 is NaN"},
       {"outflow salt ion", [] { objects_module::object_constituents(2).hd_cs(1).salt(2) = kDayEndNan; },
        "the outflow mass of salt ion 2 of object 2 is NaN"},
+      {"channel salt concentration", [] { vk_channel_module::ch_water(1).salt_conc(2) = kDayEndInf; },
+       "the reach water's salt-ion concentration (mg/L) 2 of channel 1 is Infinity"},
       // Finite masses whose sum in single precision would overflow pass.
       {"two masses near the largest real", [] {
          objects_module::object_constituents(1).hd_cs(1).path(1) = 3.0e38f;
