@@ -45,11 +45,20 @@ void urban_read() {
 }
 
 void septic_sep_read() {
-  database_counts.septic_count = dbio::read_table(
+  database_counts.septic_count = dbio::read_table_then(
       input_file_names.parameter_db.septic_sep.view(), db::septic_db, dbio::OnBad::warn,
       [](plat::ListReader& r, db::SEPTIC_DB& s) {
         r >> s.name >> s.sep_v1 >> s.sep_dem >> s.sep_grow >> s.sep_nh4 >> s.sep_no3 >> s.sep_no3b >> s.sep_orgn >>
             s.sep_minp >> s.sep_orgp >> s.sep_mix;
+      },
+      // The effluent's flow is not negative, and its concentrations (mg/L) lie between 0 and the
+      // 10^6 mg a litre weighs: beyond them the loads run to no number.
+      [](const db::SEPTIC_DB& s, int, dbio::Place at) {
+        dbio::check_range(at, "flow_cap", s.sep_v1, plat::at_least(0.0));
+        for (const auto& [field, v] : {std::pair{"bod", s.sep_dem}, {"tss", s.sep_grow}, {"nh4", s.sep_nh4},
+                                       {"no3", s.sep_no3}, {"no3b", s.sep_no3b}, {"orgn", s.sep_orgn},
+                                       {"minp", s.sep_minp}, {"orgp", s.sep_orgp}})
+          dbio::check_range(at, field, v, plat::between(0.0, 1.0e6), "(mg/L; a litre weighs 10^6 mg)");
       },
       dbio::layout_on(plat::SEPTIC_UNIT));
 }
