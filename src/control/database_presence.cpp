@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "climate/climate_module.h"
 #include "control/input_file_module.h"
@@ -17,7 +16,6 @@
 #include "objects/ru_module.h"
 #include "platform/fchar.h"
 #include "platform/stop.h"
-#include "platform/unit_numbers.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/vk_channel_module.h"
 
@@ -77,13 +75,6 @@ void check_named_databases() {
 
   const auto& hru = hru_module::hru;
   const auto& lum = db_module::lum;
-  // The HRU records are handed back once the HRUs hold their copies: the file's data lines count.
-  int hru_data_lines = 0;
-  if (hru.ubound() >= 1) {
-    std::vector<dbio::TextLine> lines;
-    if (dbio::read_text_lines(names.hru.hru_data_hru.view(), plat::INPUT_UNIT, 2, lines) > 0)
-      hru_data_lines = static_cast<int>(lines.size());
-  }
   for (int j = 1; j <= hru.ubound(); ++j) {
     const auto& d = hru(j).db_names;
     const int iob = oc.first_hru + j - 1;
@@ -91,7 +82,7 @@ void check_named_databases() {
     // Without its data file every HRU would run on the default record.
     if (so.in_bounds(iob)) {
       const std::string rec = std::to_string(so(iob).props);
-      require(names.hru.hru_data_hru.view(), kHruClass, hru_data_lines, "HRU data", user, rec,
+      require(names.hru.hru_data_hru.view(), kHruClass, dc.hru_data_count, "HRU data", user, rec,
               "HRU data record " + rec);
     }
     require(names.soils.soils_sol.view(), kSoilsClass, dc.soil_count, "soil", user, d.soil.view());

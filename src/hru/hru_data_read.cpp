@@ -10,6 +10,7 @@
 #include "hru/hru_allocate.h"
 #include "hru/hru_module.h"
 #include "input/chem_db.h"
+#include "input/database_counts_module.h"
 #include "input/hru_hydrology_module.h"
 #include "input/landuse_db.h"
 #include "input/soil_db.h"
@@ -50,10 +51,13 @@ void hru_data_read() {
   const auto& names = input_file_module::input_file_names;
   hru_module_allocate();
   hru_data.allocate(0, 0);
+  auto& count = database_counts_module::database_counts.hru_data_count;
+  count = 0;
 
   const std::string file = names.hru.hru_data_hru.str();
   std::vector<dbio::TextLine> lines;
   if (dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines) <= 0) return;
+  count = static_cast<int>(lines.size());
 
   // Records are stored at their own numbers, 0 (the defaults' place) up to the largest; a
   // negative number, one above the most entries or one given twice stops the run naming the line.

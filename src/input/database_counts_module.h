@@ -35,6 +35,7 @@ struct DATABASE_COUNTS {
   int septic_str_count = 0;     // "septic.str"
   int snow_count = 0;           // "snow.sno"
   int soil_count = 0;           // "soils.sol"
+  int hru_data_count = 0;       // "hru-data.hru" data lines
   int soil_plant_ini_count = 0; // "soil_plant.ini"
   // decision tables
   int res_rel_dtl_count = 0;    // "res_rel.dtl"
