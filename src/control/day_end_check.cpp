@@ -14,6 +14,7 @@
 #include "objects/hydrograph.h"
 #include "objects/objects_module.h"
 #include "platform/stop.h"
+#include "platform/units.h"
 #include "water_bodies/aquifer_module.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/vk_channel_module.h"
@@ -252,12 +253,19 @@ std::string day_end_fault() {
   return {};
 }
 
+void nonfinite_output_check(const std::string& when) {
+  const std::string place = plat::first_nonfinite_record();
+  if (place.empty()) return;
+  plat::stop(when + " a value that is not a finite number (NaN or an infinity) was written to " + place +
+             "; the run stops");
+}
+
 void day_end_check() {
   const std::string what = day_end_fault();
-  if (what.empty()) return;
   const auto& t = time_module::sim_time;
+  const std::string day = "At the end of day " + std::to_string(t.jday) + " of " + std::to_string(t.yr) + " (" +
+                          std::to_string(t.mon) + "/" + std::to_string(t.day) + "/" + std::to_string(t.yr) + ")";
   // The stop flushes the day's outputs: they show the value; no completion text follows.
-  plat::stop("At the end of day " + std::to_string(t.jday) + " of " + std::to_string(t.yr) + " (" +
-             std::to_string(t.mon) + "/" + std::to_string(t.day) + "/" + std::to_string(t.yr) + ") " + what +
-             ", not a finite number; the run stops");
+  if (!what.empty()) plat::stop(day + " " + what + ", not a finite number; the run stops");
+  nonfinite_output_check(day);
 }

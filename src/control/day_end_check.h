@@ -13,6 +13,11 @@
 // no "success.fin" follows.
 void day_end_check();
 
+// Stops the run when a table received a real written as NaN or an infinity (a value derived from
+// a finite state, such as a concentration or a period sum, can still overflow), naming the file,
+// its line and `when` it was found ("at the end of day ..."). Also called by day_end_check.
+void nonfinite_output_check(const std::string& when);
+
 // The first value of the state that is not finite, as "<quantity> of <object> is <value>";
 // empty when every value looked at is finite.
 std::string day_end_fault();

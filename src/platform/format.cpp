@@ -33,6 +33,7 @@
 
 #include "platform/stop.h"
 #include "platform/units.h"
+#include "platform/units_internal.h"
 
 namespace plat {
 
@@ -759,6 +760,7 @@ struct Walk {
 
 // Writes the special values: Infinity, -Infinity, NaN.
 void put_nonfinite(Out& out, double x, int w) {
+  ++g_nonfinite_reals_pending;  // the record that takes it is reported (first_nonfinite_record)
   const char* s;
   if (std::isnan(x)) {
     s = "NaN";

@@ -29,6 +29,8 @@
 
 namespace plat {
 
+unsigned long g_nonfinite_reals_pending = 0;
+
 namespace {
 
 constexpr std::size_t kFlushAt = std::size_t{1} << 15;   // write buffer flushed beyond 32 KiB
@@ -109,6 +111,15 @@ void note_record_read(const Unit& u) {
   }
   g_last_read.line = u.nrec;
   g_message_count = 0;
+}
+
+// The first record of a file that holds a real written as NaN or an infinity.
+std::string g_first_nonfinite;
+
+void note_nonfinite_record(const Unit& u) {
+  g_nonfinite_reals_pending = 0;
+  if (u.console || !g_first_nonfinite.empty()) return;
+  g_first_nonfinite = "\"" + u.path + "\" line " + std::to_string(u.nrec + 1);
 }
 
 void note_record_written(const Unit& u) {
@@ -668,6 +679,7 @@ void end_record(int unit) {
   Unit& u = writable(unit, false);
   u.rec.push_back('\n');
   note_record_written(u);
+  if (g_nonfinite_reals_pending != 0) note_nonfinite_record(u);
   if (u.console) {
     std::fwrite(u.rec.data(), 1, u.rec.size(), stdout);
     std::fflush(stdout);
@@ -752,8 +764,12 @@ void release_read_buffers() {
   }
 }
 
+std::string first_nonfinite_record() { return g_first_nonfinite; }
+
 void reset_units() {
   close_all_units();
+  g_nonfinite_reals_pending = 0;
+  g_first_nonfinite.clear();
   g_write_failed = false;
   g_last_input.clear();
   g_last_read = LastRead{};

@@ -88,6 +88,11 @@ std::vector<std::string> messages_since_last_read();
 // "\"<file>\" line <n>" of the text record read last (empty before any).
 std::string last_record_read_place();
 
+// "\"<file>\" line <n>" of the first record written to a file (not the console) since the units
+// were reset that holds a real written as NaN or an infinity; empty when none was. The real
+// writers count every such value; the count is given to the record that ends next.
+std::string first_nonfinite_record();
+
 // Binary units: raw bytes in order, no markers. read_bytes returns 0, -1 at end of file
 // (nothing or too little left), or a positive error.
 void write_bytes(int unit, const void* data, std::size_t n);

@@ -6,4 +6,8 @@ namespace plat {
 // True when records can be written to the unit now (open, writable, a text unit or the console).
 bool unit_is_writable(int unit);
 
+// Reals the writers have laid out as NaN or an infinity since the last record ended; the next
+// record to end takes them.
+extern unsigned long g_nonfinite_reals_pending;
+
 }  // namespace plat

@@ -12,6 +12,8 @@ using BALANCE_LIST = plat::Array1<vkm::CH_SALT_RECORD>;
 
 namespace {
 
+constexpr float kLeastOutflow = 1.e-6f;  // m3: the least outflow the channel step counts as flow
+
 // The day's balance list of a group for the current channel, created at the group's count
 // when set-up left it empty.
 BALANCE_LIST& balance_list(plat::Array1<BALANCE_LIST>& all, int n) {
@@ -61,7 +63,9 @@ void group_balance(const plat::Array1<float>& in, const plat::Array1<float>& out
     bal(k)(vkm::SF_IN) = in(k);
     bal(k)(vkm::SF_OUT) = out(k);
     bal(k)(vkm::SF_MASS) = stored(k);
-    bal(k)(vkm::SF_CONC) = water > 0.0f ? out(k) * 1000.0f / water : 0.0f;
+    // 0 at an outflow of 1e-6 m3 or less, not only at none: the salt a drying reach keeps over
+    // its vanishing water would otherwise give concentrations beyond the range of a real.
+    bal(k)(vkm::SF_CONC) = water > kLeastOutflow ? out(k) * 1000.0f / water : 0.0f;
   }
 }
 

@@ -14,6 +14,11 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/lak/gwf2lak7.h"
 #include "objects/objects_module.h"
+#include "platform/format.h"
+#include "platform/stop.h"
+#include "platform/units.h"
+#include "support/test_folder.h"
+#include "control/time_module.h"
 #include "water_bodies/aquifer_module.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/vk_channel_module.h"
@@ -100,6 +105,33 @@ TEST(DayEndCheck, NamesTheStoredStateBeforeTheOutflow) {
   objects_module::object_constituents(1).hd_cs(1).path(1) = kDayEndNan;
   vk_channel_module::ch_stor(1).sed = kDayEndInf;
   EXPECT_EQ(day_end_fault(), "the stored sed (met_tons) of channel 1 is Infinity");
+  reset_all_modules();
+}
+
+// A finite state whose table received a value that is not a number (a concentration or period
+// sum formed from finite values can overflow): the day's end stops, naming the file and line.
+TEST(DayEndCheck, StopsWhenATableReceivedAValueThatIsNotANumber) {
+  test_support::TestFolder dir;
+  day_end_finite_state();
+  plat::reset_units();
+  time_module::sim_time.jday = 92;
+  time_module::sim_time.yr = 2023;
+  time_module::sim_time.mon = 4;
+  time_module::sim_time.day = 2;
+  const std::string path = dir.file("channel_salt_day.txt");
+  ASSERT_EQ(plat::open_unit(70, path, plat::output_options()), 0);
+  { plat::FmtWriter(70, "(A)") << " heading"; }
+  { plat::FmtWriter(70, "(2E18.7)") << 1.0f << 2.0f; }
+  EXPECT_EQ(test_support::stop_status([] { day_end_check(); }), -1);
+  { plat::FmtWriter(70, "(2E18.7)") << 1.0f << std::numeric_limits<float>::infinity(); }
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status([] { day_end_check(); }), 1);
+  const std::string said = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("At the end of day 92 of 2023 (4/2/2023) a value that is not a finite number (NaN or an "
+                      "infinity) was written to \"" + path + "\" line 3; the run stops"),
+            std::string::npos)
+      << said;
+  plat::reset_units();
   reset_all_modules();
 }
 

@@ -448,48 +448,13 @@ void ex_check_coupled(const e2e::ProjectRun& run) {
 
 // ---- Finite tables
 
-// A word that prints a number that is not finite: "NaN", "nan", "-nan", "Infinity", "inf", and
-// such words run together with the digits of a neighbouring field ("0.1E+02NaN"). A word whose
-// letters are other than these ("information", "banana") is no number.
-bool ex_non_finite(const std::string& word) {
-  std::string s;
-  for (char ch : word) s += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  bool found = false;
-  for (const char* bad : {"infinity", "inf", "nan"})
-    for (std::size_t at = s.find(bad); at != std::string::npos; at = s.find(bad)) {
-      s.erase(at, std::string(bad).size());
-      found = true;
-    }
-  if (!found) {
-    char* end = nullptr;
-    const double v = std::strtod(word.c_str(), &end);
-    return end != word.c_str() && *end == '\0' && !std::isfinite(v);
-  }
-  return s.find_first_not_of("0123456789.+-e()") == std::string::npos;
-}
-
-// Every text and comma table that the run wrote (the files of its folder that were not there
-// before the run; binary files, which hold NUL bytes, are passed over) holds finite numbers only.
+// Every text and comma table that the run wrote holds finite numbers only.
 void ex_check_finite(const e2e::ProjectRun& run, const std::string& example, const std::set<std::string>& before) {
   int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(run.dir())) {
-    const std::string name = e.path().filename().string();
-    if (!e.is_regular_file() || before.count(name)) continue;
-    const std::string text = run.file(name);
-    if (text.find('\0') != std::string::npos) continue;
+  for (const e2e::NonFiniteCount& f : e2e::non_finite_numbers(run, before)) {
     ++files;
-    int bad = 0;
-    std::string first;
-    std::size_t line = 1;
-    for (std::size_t p = 0; p < text.size();) {
-      const std::size_t q = std::min(text.find_first_of(" \t\r\n,;", p), text.size());
-      if (q > p && ex_non_finite(text.substr(p, q - p))) {
-        if (bad++ == 0) first = "line " + std::to_string(line) + ": \"" + text.substr(p, q - p) + "\"";
-      }
-      if (q < text.size() && text[q] == '\n') ++line;
-      p = q + 1;
-    }
-    EXPECT_EQ(bad, 0) << example << " " << name << ": " << bad << " numbers that are not finite, the first on " << first;
+    EXPECT_EQ(f.count, 0) << example << " " << f.file << ": " << f.count
+                          << " numbers that are not finite, the first on " << f.first;
   }
   EXPECT_GT(files, 0) << example;
 }
@@ -868,9 +833,9 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExamplesRun, testing::ValuesIn(kExCases),
 TEST(ExamplesRunTable, NonFiniteWordsAreTold) {
   for (const char* w : {"NaN", "nan", "-nan", "-NaN", "Infinity", "-Infinity", "inf", "+inf", "INF", "0.1E+02NaN", "NaNNaN",
                         "1e999"})
-    EXPECT_TRUE(ex_non_finite(w)) << w;
+    EXPECT_TRUE(e2e::is_non_finite_word(w)) << w;
   for (const char* w : {"0.1479E+02", "-24.188", "0", "information", "banana", "nano", "cha_lower", "inflow", "***"})
-    EXPECT_FALSE(ex_non_finite(w)) << w;
+    EXPECT_FALSE(e2e::is_non_finite_word(w)) << w;
 }
 
 // The table above holds every folder of examples/, so that every example is run.

@@ -207,6 +207,10 @@ const Mistake mistakes[] = {
      nullptr, nullptr, true, "septic.sep line 3: minp 1e+38 is outside its allowed range: 0 to 1000000"},
     // A landscape element's share of its unit above the whole is left out of the sums, as a
     // negative one is, instead of weighing them to infinity.
+    // The reach evaporation coefficient is read as it stands; at 1e38 every channel dries and its
+    // salt stays behind in a vanishing volume of water, whose concentration is not reported.
+    {"reach evaporation coefficient 1e38", "examples/coupled", "parameters.bsn", 3, 21, "1e38", nullptr, nullptr,
+     nullptr, false, ""},
     {"landscape element share above the whole", "examples/coupled_units", "ls_unit.ele", 5, 6, "1e38", nullptr,
      nullptr, nullptr, false,
      "ls_unit.ele: element 3 (hru_midslope): a fraction is above 1; the element is left out of the basin and "
@@ -232,6 +236,8 @@ TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
     }
     p.write_file(m.file, text);
     if (m.removed) p.remove_file(m.file);
+    std::set<std::string> inputs;
+    for (const auto& e : std::filesystem::directory_iterator(p.dir())) inputs.insert(e.path().filename().string());
     const int status = p.run();
     EXPECT_EQ(status != 0, m.stops) << p.console();
     EXPECT_EQ(p.has_file("success.fin"), !m.stops);
@@ -239,8 +245,11 @@ TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
       EXPECT_NE(p.console().find(m.message), std::string::npos) << p.console();
       ASSERT_TRUE(p.has_file("simulation.out"));
       EXPECT_NE(p.file("simulation.out").find(m.message), std::string::npos) << p.file("simulation.out");
-    } else if (*m.message != '\0') {
-      EXPECT_NE(p.file("diagnostics.out").find(m.message), std::string::npos) << p.file("diagnostics.out");
+    } else {
+      if (*m.message != '\0')
+        EXPECT_NE(p.file("diagnostics.out").find(m.message), std::string::npos) << p.file("diagnostics.out");
+      for (const e2e::NonFiniteCount& f : e2e::non_finite_numbers(p, inputs))
+        EXPECT_EQ(f.count, 0) << f.file << ": the first on " << f.first;
     }
   }
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -219,6 +221,46 @@ std::string with_token(const std::string& text, int line, int token, const std::
   lines[static_cast<std::size_t>(line - 1)] = damaged;
   std::string out;
   for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+bool is_non_finite_word(const std::string& word) {
+  std::string s;
+  for (char ch : word) s += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  bool found = false;
+  for (const char* bad : {"infinity", "inf", "nan"})
+    for (std::size_t at = s.find(bad); at != std::string::npos; at = s.find(bad)) {
+      s.erase(at, std::string(bad).size());
+      found = true;
+    }
+  if (!found) {
+    char* end = nullptr;
+    const double v = std::strtod(word.c_str(), &end);
+    return end != word.c_str() && *end == '\0' && !std::isfinite(v);
+  }
+  return s.find_first_not_of("0123456789.+-e()") == std::string::npos;
+}
+
+std::vector<NonFiniteCount> non_finite_numbers(const ProjectRun& run, const std::set<std::string>& before) {
+  std::vector<NonFiniteCount> out;
+  for (const auto& e : fs::directory_iterator(run.dir())) {
+    const std::string name = e.path().filename().string();
+    if (!e.is_regular_file() || before.count(name)) continue;
+    const std::string text = run.file(name);
+    if (text.find('\0') != std::string::npos) continue;
+    NonFiniteCount f;
+    f.file = name;
+    std::size_t line = 1;
+    for (std::size_t p = 0; p < text.size();) {
+      const std::size_t q = std::min(text.find_first_of(" \t\r\n,;", p), text.size());
+      if (q > p && is_non_finite_word(text.substr(p, q - p))) {
+        if (f.count++ == 0) f.first = "line " + std::to_string(line) + ": \"" + text.substr(p, q - p) + "\"";
+      }
+      if (q < text.size() && text[q] == '\n') ++line;
+      p = q + 1;
+    }
+    out.push_back(f);
+  }
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,18 @@ double hru_water_held_m3();
 std::unique_ptr<test_support::TestFolder> run_years_in_process(
     const std::string& project, int first_year, int last_year,
     const std::function<void(const test_support::TestFolder&)>& change = {});
+
+// The numbers that are not finite in each text and comma table a run wrote (the files of its
+// folder that are not named in `before`, the folder's files before the run; binary files, which
+// hold NUL bytes, are passed over): "NaN", "nan", "-nan", "Infinity", "inf", also run together
+// with the digits of a neighbouring field ("0.1E+02NaN"), but not words such as "information".
+struct NonFiniteCount {
+  std::string file;
+  int count = 0;
+  std::string first;  // "line <n>: \"<word>\"" of the first
+};
+bool is_non_finite_word(const std::string& word);
+std::vector<NonFiniteCount> non_finite_numbers(const ProjectRun& run, const std::set<std::string>& before);
 
 // The text with token `token` (from 1, tokens separated by blanks) of line `line` (from 1)
 // replaced; the damaged line is written with single blanks between its tokens.

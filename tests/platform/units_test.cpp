@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "platform/format.h"
 #include "platform/stop.h"
 #include "support/test_folder.h"
 
@@ -397,6 +399,25 @@ TEST_F(Units, ConsoleWritesGoToStandardOutputInOrder) {
   plat::end_record(plat::CONSOLE);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), " Program reading . . . executing\nbetween\n done\n");
   EXPECT_TRUE(plat::unit_is_open(plat::CONSOLE));
+}
+
+// The first file record that received a real written as NaN or an infinity is named, whichever
+// writer laid it out; the console and finite values are not, and a reset forgets it.
+TEST_F(Units, TheFirstRecordHoldingANonFiniteRealIsNamed) {
+  plat::reset_units();
+  const std::string path = dir.file("table.txt");
+  ASSERT_EQ(plat::open_unit(60, path, plat::output_options()), 0);
+  { plat::FmtWriter(60, "(2E14.6)") << 1.0f << 2.5; }
+  EXPECT_EQ(plat::first_nonfinite_record(), "");
+  ::testing::internal::CaptureStdout();
+  { plat::FmtWriter(plat::CONSOLE, "(F10.3)") << std::numeric_limits<float>::quiet_NaN(); }
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(plat::first_nonfinite_record(), "");
+  { plat::FmtWriter(60, "(F10.3,G14.6)") << 1.0f << std::numeric_limits<double>::infinity(); }
+  { plat::FmtWriter(60, "(F10.3)") << std::numeric_limits<float>::quiet_NaN(); }
+  EXPECT_EQ(plat::first_nonfinite_record(), "\"" + path + "\" line 2");
+  plat::reset_units();
+  EXPECT_EQ(plat::first_nonfinite_record(), "");
 }
 
 }  // namespace

@@ -102,6 +102,27 @@ TEST_F(ChannelCs, SeepageEdgeCases) {
   EXPECT_FLOAT_EQ(vkm::ch_water(1).salt(1), 35.0f);  // the outflow's 30 kg joined the 5 kg stored
 }
 
+// A reach that dries keeps its salt while its water drains away: over an outflow of 1e-6 m3 or
+// less there is no concentration to report (9 kg in 1e-40 m3 would be beyond the range of a
+// real); just above that volume the concentration is the mass over the water.
+TEST_F(ChannelCs, VanishingOutflowReportsNoConcentration) {
+  struct Case {
+    float water, conc;
+  };
+  const Case cases[] = {
+      {1.e-40f, 0.0f},
+      {1.e-6f, 0.0f},
+      {2.e-6f, 9.0f * 1000.0f / 2.e-6f},
+      {3.0f, 3000.0f},
+  };
+  for (const Case& c : cases) {
+    vkm::cs_out_work.salt(1) = 9.0f;
+    channel_cs_balance(c.water);
+    EXPECT_FLOAT_EQ(vkm::ch_salt_d(1)(1)(vkm::SF_CONC), c.conc) << c.water;
+    EXPECT_FLOAT_EQ(vkm::ch_salt_d(1)(1)(vkm::SF_OUT), 9.0f) << c.water;
+  }
+}
+
 TEST(ChannelWqStep, NoInflowKeepsTheStoredWater) {
   reset_all_modules();
   vkm::vk_channel_records_ensure(1);
