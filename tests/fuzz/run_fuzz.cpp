@@ -3,7 +3,8 @@
 // "basic" when unset). Byte 0 picks the file (its rank among the project's file names in byte
 // order), the rest is the file's new text. Each run works in a fresh copy of the project, in
 // process, from the modules' starting values; the run ends by a stop, which is caught (a run
-// stopped on bad input is a normal outcome).
+// stopped on bad input is a normal outcome); a run that completes must have written finite
+// numbers only.
 //
 // A watershed project (one with "object.cnt") runs through the program's entry; its private copy
 // keeps only the first 31 days of "time.sim" ("print.prt" prints them, and a gwflow flow
@@ -12,13 +13,17 @@
 // model alone (a "karstel.nam" and no "object.cnt") runs its set-up and then one daily step
 // after the other until its last period ends, at most ten days, and its final outputs.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -148,6 +153,44 @@ void run_karstel_alone() {
   karstel_final_outputs();
 }
 
+// A word of a table that prints a number that is not finite ("NaN", "-Infinity", "inf", also
+// run together with a neighbouring field's digits), not a word such as "information".
+bool non_finite_word(std::string_view word) {
+  std::string s;
+  for (char ch : word) s += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  bool found = false;
+  for (const char* bad : {"infinity", "inf", "nan"})
+    for (std::size_t at = s.find(bad); at != std::string::npos; at = s.find(bad)) {
+      s.erase(at, std::strlen(bad));
+      found = true;
+    }
+  return found && s.find_first_not_of("0123456789.+-e()") == std::string::npos;
+}
+
+// A run that completed ("success.fin" written) must not have written a number that is not finite
+// to any text file of its own (the project's files and binary files are passed over): such a
+// run aborts, so that the fuzzer keeps its input.
+void check_completed_run_is_finite(const fs::path& work) {
+  if (!fs::exists(work / "success.fin")) return;
+  const Setting& s = setting();
+  for (const auto& e : fs::directory_iterator(work)) {
+    const std::string name = e.path().filename().string();
+    if (!e.is_regular_file() || std::binary_search(s.files.begin(), s.files.end(), name)) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.find('\0') != std::string::npos) continue;
+    for (std::size_t p = 0; p < text.size();) {
+      const std::size_t q = std::min(text.find_first_of(" \t\r\n,;", p), text.size());
+      if (q > p && non_finite_word(std::string_view(text).substr(p, q - p))) {
+        std::fprintf(stderr, "run_fuzz: the run completed with \"%s\" in %s\n", text.substr(p, q - p).c_str(),
+                     name.c_str());
+        std::abort();
+      }
+      p = q + 1;
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -196,6 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   plat::flush_all_units();
   reset_all_modules();
+  check_completed_run_is_finite(work);
   fs::current_path(s.home);
   return 0;
 }

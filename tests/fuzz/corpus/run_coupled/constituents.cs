@@ -1,4 +1,4 @@
-constituents.cs: constituents of the basic example
+constituents.cs: constituents of the basic example
 1
 atrazine
 1

@@ -1,4 +1,4 @@
-	fertilizer.frt: fertilizers of the watershed example
+fertilizer.frt: fertilizers of the watershed example
 name              min_n   min_p   org_n   org_p   nh3_n   description
 elem_n            1.000   0.000   0.000   0.000   0.000   elemental_nitrogen
 elem_p            0.000   1.000   0.000   0.000   0.000   elemental_phosphorus

@@ -1,4 +1,4 @@
-3soils.sol: soil profiles of the watershed example
+Csoils.sol: soil profiles of the watershed example
 name                nly  hyd_grp   dp_tot  anion_excl  perc_crk  texture
 silt_loam_3ly         3  B         1500.0     0.50       0.01    silt_loam
     200.0  1.35  0.20  15.0  1.80  18.0  62.0  20.0  1.0  0.13  0.32  0.0  0.0  6.5
