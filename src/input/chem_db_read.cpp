@@ -1,6 +1,7 @@
 #include "input/chem_db_read.h"
 
 #include <cmath>
+#include <utility>
 
 #include "control/input_file_module.h"
 #include "input/chem_db.h"
@@ -21,12 +22,23 @@ float decay_factor(float hlife) { return hlife > 0.f ? std::exp(-0.693f / hlife)
 // The decay table has the indices of the pesticide table; its factors come from the
 // half-lives of each record (0 for records the file does not fill).
 void read_pesticide_pes() {
-  int n = dbio::read_table(input_file_names.parameter_db.pesticide_pes.view(), db::pestdb, dbio::OnBad::warn,
-                           [](plat::ListReader& r, db::PESTICIDE_RECORD& x) {
-                             r >> x.name >> x.koc >> x.washoff >> x.foliar_hlife >> x.soil_hlife >> x.solub >>
-                                 x.aq_hlife >> x.aq_volat >> x.mol_wt >> x.aq_resus >> x.aq_settle >>
-                                 x.ben_act_dep >> x.ben_bury >> x.ben_hlife >> x.pl_uptake >> x.descrip;
-                           });
+  int n = dbio::read_table_then(
+      input_file_names.parameter_db.pesticide_pes.view(), db::pestdb, dbio::OnBad::warn,
+      [](plat::ListReader& r, db::PESTICIDE_RECORD& x) {
+        r >> x.name >> x.koc >> x.washoff >> x.foliar_hlife >> x.soil_hlife >> x.solub >> x.aq_hlife >>
+            x.aq_volat >> x.mol_wt >> x.aq_resus >> x.aq_settle >> x.ben_act_dep >> x.ben_bury >> x.ben_hlife >>
+            x.pl_uptake >> x.descrip;
+      },
+      [](const db::PESTICIDE_RECORD& x, int, dbio::Place at) {
+        // Coefficients, velocities and depths are quantities of 0 or more: below 0 the daily steps
+        // make mass out of nothing. A half-life of 0 or below means decay within the day, and a
+        // wash-off fraction above 1 takes what is on the foliage, so those are left as read.
+        for (const auto& [field, v] :
+             {std::pair{"koc", x.koc}, {"solub", x.solub}, {"volat", x.aq_volat}, {"mol_wt", x.mol_wt},
+              {"resus", x.aq_resus}, {"settle", x.aq_settle}, {"act_dep", x.ben_act_dep}, {"bury", x.ben_bury},
+              {"uptake", x.pl_uptake}})
+          dbio::check_range(at, field, v, plat::at_least(0.0));
+      });
   database_counts.pesticide_count = n;
   db::pestcp.allocate(db::pestdb.lbound(), db::pestdb.ubound());
   for (int i = 1; i <= n; ++i) {

@@ -203,6 +203,8 @@ const Mistake mistakes[] = {
      nullptr, true, "pathogens.pth line 3: washoff 1.5 is outside its allowed range: 0 to 1"},
     {"negative channel depth", "examples/soft_cal", "hyd-sed-lte.cha", 3, 4, "-1e20", nullptr, nullptr, nullptr,
      true, "hyd-sed-lte.cha line 3: dp -1e+20 is outside its allowed range: 0 or more"},
+    {"negative pesticide resuspension velocity", "examples/soft_cal", "pesticide.pes", 3, 10, "-1e20", nullptr,
+     nullptr, nullptr, true, "pesticide.pes line 3: resus -1e+20 is outside its allowed range: 0 or more"},
     {"septic effluent phosphorus beyond any water", "examples/watershed", "septic.sep", 3, 9, "1e38", nullptr,
      nullptr, nullptr, true, "septic.sep line 3: minp 1e+38 is outside its allowed range: 0 to 1000000"},
     // A landscape element's share of its unit above the whole is left out of the sums, as a
