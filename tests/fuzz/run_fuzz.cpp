@@ -168,14 +168,16 @@ bool non_finite_word(std::string_view word) {
 }
 
 // A run that completed ("success.fin" written) must not have written a number that is not finite
-// to any text file of its own (the project's files and binary files are passed over): such a
-// run aborts, so that the fuzzer keeps its input.
+// to any text file of its own (the project's files, binary files and the two message logs, which
+// quote the input lines they report on, are passed over): such a run aborts, so that the fuzzer
+// keeps its input.
 void check_completed_run_is_finite(const fs::path& work) {
   if (!fs::exists(work / "success.fin")) return;
   const Setting& s = setting();
   for (const auto& e : fs::directory_iterator(work)) {
     const std::string name = e.path().filename().string();
     if (!e.is_regular_file() || std::binary_search(s.files.begin(), s.files.end(), name)) continue;
+    if (name == "diagnostics.out" || name == "simulation.out") continue;
     std::ifstream in(e.path(), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (text.find('\0') != std::string::npos) continue;
