@@ -22,7 +22,9 @@ bool read_group(dbio::InputFile& f, CONSTITUENT_LIST& list) {
   {
     plat::ListReader r(f.unit());
     r >> num;
-    if (r.end() < 0) return false;
+    // A count that does not read stops the run instead of staying 0, which would drop the
+    // group's constituents without a word.
+    if (!dbio::read_ok(r, dbio::OnBad::stop, "; every count of constituents.cs must be an integer")) return false;
   }
   // Every name takes at least a character and a separator: a count beyond what the file can
   // hold (a mistyped count, whose name list runs through the rest of the file) would size every

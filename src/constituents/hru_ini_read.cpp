@@ -13,13 +13,14 @@ namespace {
 
 using hru_ini_module::HRU_CS_INI;
 
-// One read statement on the file's unit; false when it met the end of the file. A value that
-// does not convert leaves its item as it was (0) and reading goes on.
+// One read statement on the file's unit; false when it met the end of the file.
+// A value that does not convert stops the run naming the file, line and field, rather than
+// starting the HRUs with 0 in its place.
 template <class F>
 bool statement(const dbio::InputFile& f, F&& items) {
   plat::ListReader r(f.unit());
   items(r);
-  return r.end() >= 0;
+  return dbio::read_ok(r, dbio::OnBad::stop);
 }
 
 // Layout of "pest_hru.ini": a name line, then one line per pesticide holding a name (not used),

@@ -30,6 +30,14 @@ void read_values(plat::ListReader& r, plat::Array1<float>& v, int n) {
   for (int i = 1; i <= n; ++i) r >> v(i);
 }
 
+// After the read of a data line's values: a value that does not convert stops the run naming the
+// file, line and field (the record would start its salt from 0 in its place); a line with fewer
+// values than the record is reported in "diagnostics.out" and the rest stay 0.
+void salt_values_read(const plat::ListReader& r, dbio::Place at, std::string_view short_line) {
+  if (r.iostat() > 0) dbio::line_read_ok(r, at, dbio::OnBad::stop);
+  dbio::line_read_ok(r, at, dbio::OnBad::warn, short_line);
+}
+
 // The data lines of a fixed-name file after `lead` lines; false when the file is absent or ends
 // within its leading lines.
 bool data_lines(const char* file, int unit, int lead, std::vector<TextLine>& lines,
@@ -95,7 +103,7 @@ void read_salt_soil_sets() {
     for (int s = 1; s <= 2; ++s) {
       plat::ListReader r{std::string_view(l[s].text)};
       read_values(r, s == 1 ? rec.soil_set : rec.second_set, n + 5);
-      dbio::line_read_ok(r, {file, l[s].number}, dbio::OnBad::warn, "fewer values than the ions and five minerals");
+      salt_values_read(r, {file, l[s].number}, "fewer values than the ions and five minerals");
     }
   }
 }
@@ -141,7 +149,7 @@ int read_water_conc(const char* file, plat::Array1<SALT_WATER_CONC>& db, int n) 
     plat::ListReader r{std::string_view(l.text)};
     r >> rec.name;
     read_values(r, rec.conc, n);
-    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::warn, "fewer values than a name and the ions");
+    salt_values_read(r, {file, l.number}, "fewer values than a name and the ions");
   }
   return count;
 }

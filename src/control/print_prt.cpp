@@ -29,13 +29,14 @@ PRINT_PERIOD_SWITCHES& print_row(BASIN_PRINT_CODES& pc, int n) {
 
 namespace {
 
-// One read statement; false when it met the end of the file. An unreadable value is reported
-// with its file and line and ends the statement: the fields after it keep their values.
+// One read statement; false when it met the end of the file.
+// An unreadable value stops the run naming the file, line and field, rather than leaving the
+// line's remaining fields (window, options, switches) at their initial values without a word.
 template <class Fill>
 bool read_statement(dbio::InputFile& f, Fill fill) {
   plat::ListReader r(f.unit());
   fill(r);
-  return dbio::read_ok(r, dbio::OnBad::warn);
+  return dbio::read_ok(r, dbio::OnBad::stop);
 }
 
 void read_print_file(dbio::InputFile& f) {
@@ -62,7 +63,7 @@ void read_print_file(dbio::InputFile& f) {
       r >> y;
       if (r.ok()) years.push_back(y);
     }
-    const bool eof = !dbio::read_ok(r, dbio::OnBad::warn);
+    const bool eof = !dbio::read_ok(r, dbio::OnBad::stop);
     pc.aa_year_count = static_cast<int>(years.size());
     pc.aa_years.allocate(1, pc.aa_year_count);
     for (int i = 1; i <= pc.aa_year_count; ++i) pc.aa_years(i) = years[static_cast<std::size_t>(i - 1)];

@@ -8,9 +8,6 @@
 
 namespace {
 
-// A value that cannot be converted ends the record; the fields after it keep their defaults.
-constexpr std::string_view kRestDefault = "; the remaining values keep their defaults";
-
 // A code outside the values that select a method takes the default method, with a warning.
 void keep_defined(const dbio::InputFile& f, int& code, int lo, int hi, int dflt, const char* field,
                   const char* method) {
@@ -54,5 +51,7 @@ void parameters_bsn_read() {
   plat::ListReader r(f.unit());
   for (float* v : reals) r >> *v;
   r >> p.subday_days >> p.rand_cycle_factor;
-  dbio::read_ok(r, dbio::OnBad::warn, kRestDefault);
+  // A value that does not read would leave it and every value after it at its default: the run
+  // stops naming the field. A record cut short by the end of the file keeps the rest as they are.
+  dbio::read_ok(r, dbio::OnBad::stop, "; every value of parameters.bsn must be readable");
 }

@@ -196,7 +196,8 @@ void plant_ini_read() {
       plat::ListReader r(f.unit());
       r >> e.name >> e.growing >> e.lai_init >> e.biomass_init >> e.hu_frac_init >> e.spare_60 >> e.age_frac_init >>
           e.residue_init;
-      if (!dbio::read_ok(r, dbio::OnBad::warn)) {
+      // A value that does not read would start the plant on defaults: the run stops naming it.
+      if (!dbio::read_ok(r, dbio::OnBad::stop)) {
         eof = true;
         break;
       }
