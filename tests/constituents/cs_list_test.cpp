@@ -40,7 +40,6 @@ TEST(ConstituentList, CountsAndNamesOfEachGroup) {
        1, 0, 0},
       {"names over two lines", "t\n3\natrazine metolachlor\nglyphosate\n0\n\n0\n\n0\n\n0\n\n", 3, 0, 0, 0, 0},
       {"end after the pathogen names", "t\n1\natrazine\n2\necoli fecal\n", 1, 2, 0, 0, 0},
-      {"an unreadable count stays 0", "t\nx\n\n1\necoli\n", 0, 1, 0, 0, 0},
       {"end inside the salt names", "t\n0\n\n0\n\n0\n\n8\nso4 ca\n", 0, 0, 0, 8, 0},
       {"eight ions and three cs", "t\n0\n\n0\n\n0\n\n8\nso4 ca mg na k cl co3 hco3\n3\nseo4 seo3 boron\n", 0, 0,
        0, 8, 3},
@@ -57,6 +56,36 @@ TEST(ConstituentList, CountsAndNamesOfEachGroup) {
     EXPECT_EQ(k.salt_list.num, c.salt) << c.what;
     EXPECT_EQ(k.cs_list.num, c.cs) << c.what;
     EXPECT_EQ(k.total, c.pest + c.path + c.hmet + c.salt + c.cs) << c.what;
+  }
+  reset_all_modules();
+}
+
+// A count that does not read would drop its group's constituents without a word (and with the
+// salt ions the whole salt chemistry): the run stops naming the file, the line and the field.
+TEST(ConstituentList, UnreadableCountStopsNamingItsLine) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"pesticide count", "t\nx7q\natrazine\n1\necoli\n",
+       "file \"constituents.cs\", line 2: cannot read \"x7q\" as an integer (field 1)"},
+      {"salt count", "t\n0\n\n0\n\n0\n\nx7q\nso4 ca mg na k cl co3 hco3\n0\n\n",
+       "file \"constituents.cs\", line 8: cannot read \"x7q\" as an integer (field 1)"},
+      {"other-constituent count after an empty line", "t\n0\n\n0\n\n0\n\n0\n\nx7q\nseo4\n",
+       "file \"constituents.cs\", line 10: cannot read \"x7q\" as an integer (field 1)"},
+      {"a real for a count", "t\n1.5\natrazine\n",
+       "file \"constituents.cs\", line 2: cannot read \"1.5\" as an integer (field 1)"},
+  };
+  for (const auto& c : cases) {
+    test_support::TestFolder dir({}, true);
+    reset_all_modules();
+    dir.put("constituents.cs", c.text);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status([] { read_constituents_cs(); }), 1) << c.what;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;
   }
   reset_all_modules();
 }

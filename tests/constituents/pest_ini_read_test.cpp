@@ -63,6 +63,44 @@ TEST(PestIniRead, PathogenSetsOfFourLinesWithValuesRunningOn) {
   reset_all_modules();
 }
 
+// A value that does not read would start the HRUs' pathogens (or pesticides) from 0 in its place:
+// the run stops naming the file, the line and the field, in either of the two value lines or in a
+// value line that runs on.
+TEST(PestIniRead, UnreadableValueStopsNamingTheField) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"pathogen soil value", "path_hru.ini", "path_hru.ini\nheader\nset_a\nsoil  x7q 2 3\nplant 4 5 6\n",
+       "file \"path_hru.ini\", line 4: cannot read \"x7q\" as a real number (field 2)"},
+      {"pathogen plant value", "path_hru.ini", "path_hru.ini\nheader\nset_a\nsoil 1 2 3\nplant 4 5 x7q\n",
+       "file \"path_hru.ini\", line 5: cannot read \"x7q\" as a real number (field 4)"},
+      {"value on the continuation line of the second set", "path_hru.ini",
+       "path_hru.ini\nheader\nset_a\nsoil 1 2 3\nplant 4 5 6\nheader\nset_b\nsoil 7 8\nx7q\nplant 10 11 12\n",
+       "file \"path_hru.ini\", line 10: cannot read \"x7q\" as a real number (field 4)"},
+      {"pesticide plant value", "pest_hru.ini", "pest_hru.ini\nname soil plant\nset_a\nx 1.0 x7q\n",
+       "file \"pest_hru.ini\", line 4: cannot read \"x7q\" as a real number (field 3)"},
+  };
+  for (const auto& c : cases) {
+    test_support::TestFolder dir({}, true);
+    pest_test::make_hru(1.f, 1, 3);
+    dir.put(c.file, c.text);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status([] {
+                read_pest_hru_ini();
+                path_hru_ini_read();
+              }),
+              1)
+        << c.what;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;
+    reset_all_modules();
+  }
+}
+
 TEST(PestIniRead, MetabolitesAttachToEveryParentRecordOfTheName) {
   test_support::TestFolder dir({}, true);
   pest_test::make_hru(1.f, 3, 0);

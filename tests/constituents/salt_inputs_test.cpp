@@ -80,6 +80,54 @@ TEST(SaltInputs, WaterAquiferAndIrrigationSets) {
   EXPECT_EQ(salt_channel_init_count, 1);
 }
 
+// A value that does not read would start the record's salt from 0 in its place: the run stops
+// naming the file, the line and the field. A line with fewer values than the record is reported
+// in "diagnostics.out" and the run goes on.
+TEST(SaltInputs, UnreadableValueStopsNamingTheField) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* text;
+    const char* message;  // empty: the file reads
+  };
+  const Case cases[] = {
+      {"soil set", "salt_hru.ini",
+       "salt_hru.ini\nh1\nh2\nh3\nh4\nfresh\n1 2 x7q 4 5 6 7 8 0.1 0.2 0.3 0.4 0.5\n0 0 0 0 0 0 0 0 0 0 0 0 0\n",
+       "salt_hru.ini line 7: unreadable value (cannot read \"x7q\" as a real number (field 3))"},
+      {"second set", "salt_hru.ini",
+       "salt_hru.ini\nh1\nh2\nh3\nh4\nfresh\n1 2 3 4 5 6 7 8 0.1 0.2 0.3 0.4 0.5\n0 0 0 0 0 0 0 0 0 0 0 0 x7q\n",
+       "salt_hru.ini line 8: unreadable value (cannot read \"x7q\" as a real number (field 13))"},
+      {"irrigation concentration", "salt_irrigation", "t\nh\nirr1 1 1 1 1 x7q 1 1 1\n",
+       "salt_irrigation line 3: unreadable value (cannot read \"x7q\" as a real number (field 6))"},
+      {"channel concentration", "salt_channel.ini", "t\nh\ncha1 3 3 3 3 3 3 3 x7q\n",
+       "salt_channel.ini line 3: unreadable value (cannot read \"x7q\" as a real number (field 9))"},
+      {"short irrigation line", "salt_irrigation", "t\nh\nirr1 1 2 3\n", ""},
+  };
+  for (const auto& c : cases) {
+    test_support::TestFolder dir({}, true);
+    salt_test::salt_list();
+    dir.put(c.file, c.text);
+    testing::internal::CaptureStdout();
+    const int status = stop_status([] {
+      salt_hru_ini_read();
+      salt_irr_read();
+      salt_channel_ini_read();
+    });
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (*c.message) {
+      EXPECT_EQ(status, 1) << c.what;
+      EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;
+    } else {
+      EXPECT_EQ(status, -1) << c.what << ": " << out;
+      // Without "diagnostics.out" open the warning goes to the console.
+      EXPECT_NE(out.find("salt_irrigation line 3: fewer values than a name and the ions"), std::string::npos) << out;
+      ASSERT_EQ(salt_irrigation_count, 1) << c.what;
+      EXPECT_FLOAT_EQ(salt_irrigation_db(1).conc(3), 3.f) << c.what;
+      EXPECT_FLOAT_EQ(salt_irrigation_db(1).conc(4), 0.f) << c.what;
+    }
+  }
+}
+
 TEST(SaltInputs, FertilizerLinesAlwaysCarryEightFractions) {
   test_support::TestFolder dir({}, true);
   salt_test::salt_list();

@@ -291,7 +291,6 @@ TEST(PrintPrtRead, DefaultsForMissingShortAndZeroFiles) {
       {"other name, no file", nullptr, 1, 366, 2000, 2005, 1, "my.prt"},
       {"zeros", "t\nh\n0 0 0 0 0 0\n", 1, 366, 2000, 2005, 1},
       {"negative interval", "t\nh\n0 0 0 0 0 -4\n", 1, 366, 2000, 2005, 1},
-      {"unreadable value ends the line", "t\nh\n1 50 x 60 2002 2\nh\n0\n", 50, 366, 2000, 2005, 1},
   };
   for (const auto& c : cases) {
     ProjectDir dir;
@@ -312,6 +311,36 @@ TEST(PrintPrtRead, DefaultsForMissingShortAndZeroFiles) {
     EXPECT_EQ(pc.hru_wb.a, "n") << c.what;
     EXPECT_EQ(dir.exists("print.prt"), c.text != nullptr) << c.what;
     EXPECT_EQ(dir.exists(c.slot), c.text != nullptr) << c.what;  // a missing file is never created
+  }
+}
+
+// A value that does not read would leave the rest of its line (window, interval, average-annual
+// years) at the initial values: the run stops naming the file, the line and the field.
+TEST(PrintPrtRead, UnreadableValueStopsNamingTheField) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a window year", "t\nh\n1 50 x7q 60 2002 2\nh\n0\n",
+       "file \"print.prt\", line 3: cannot read \"x7q\" as an integer (field 3)"},
+      {"the interval", "t\nh\n0 0 0 0 0 x7q\nh\n0\n",
+       "file \"print.prt\", line 3: cannot read \"x7q\" as an integer (field 6)"},
+      {"the average-annual count", "t\nh\n0 0 0 0 0 1\nh\nx7q\n",
+       "file \"print.prt\", line 5: cannot read \"x7q\" as an integer (field 1)"},
+      {"an average-annual year", "t\nh\n0 0 0 0 0 1\nh\n2 2001 x7q\n",
+       "file \"print.prt\", line 5: cannot read \"x7q\" as an integer (field 3)"},
+  };
+  for (const auto& c : cases) {
+    ProjectDir dir;
+    time_module::sim_time.yr_start = 2000;
+    time_module::sim_time.nbyr = 5;
+    dir.put("print.prt", c.text);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status([] { print_prt_read(); }), 1) << c.what;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;
   }
 }
 

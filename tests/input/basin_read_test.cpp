@@ -80,6 +80,39 @@ TEST(ParametersBsnRead, ValuesInFileOrder) {
   EXPECT_EQ(basin_parameters.rand_cycle_factor, 9);
 }
 
+// A value that does not read would leave it and every value after it at its default: the run
+// stops naming the file, the line and the field, whether a real, an integer or a value on the
+// record's second line.
+TEST(ParametersBsnRead, UnreadableValueStopsNamingTheField) {
+  struct Case {
+    const char* what;
+    int field;      // 1..44, replaced by "x7q"
+    bool two_lines; // the integers on a line of their own
+    const char* message;
+  };
+  const Case cases[] = {
+      {"second real", 2, false, "file \"parameters.bsn\", line 3: cannot read \"x7q\" as a real number (field 2)"},
+      {"last real", 42, false, "file \"parameters.bsn\", line 3: cannot read \"x7q\" as a real number (field 42)"},
+      {"first integer", 43, false, "file \"parameters.bsn\", line 3: cannot read \"x7q\" as an integer (field 43)"},
+      {"integer on the next line", 44, true,
+       "file \"parameters.bsn\", line 4: cannot read \"x7q\" as an integer (field 44)"},
+  };
+  for (const auto& c : cases) {
+    control_test::ProjectDir dir;
+    std::string values;
+    for (int i = 1; i <= 44; ++i) {
+      if (c.two_lines && i == 43) values += "\n";
+      values += i == c.field ? std::string("x7q") : std::to_string(i);
+      values += " ";
+    }
+    dir.put("parameters.bsn", "title\nheader\n" + values + "\n");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status([] { parameters_bsn_read(); }), 1) << c.what;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;
+  }
+}
+
 TEST(ParametersBsnRead, MissingShortOrNullFileLeavesInitialValues) {
   struct Case {
     const char* what;

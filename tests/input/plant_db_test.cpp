@@ -333,4 +333,31 @@ TEST_F(PlantDb, UnreadableCommunityLineStops) {
   EXPECT_THROW(plant_ini_read(), plat::StopRun);
 }
 
+// A plant value that does not read would start the plant on defaults: the run stops naming the
+// file, the line and the field, in the first community or a later one. The growing switch is a
+// letter and reads whatever it holds.
+TEST_F(PlantDb, UnreadablePlantValueStopsNamingTheField) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* message;  // empty: the file reads
+  };
+  const Case cases[] = {
+      {"starting leaf area", "communities\nheader\nc1 1 1\nfrsd y x7q 0 0 0 1 0\n",
+       "file \"plant.ini\", line 4: cannot read \"x7q\" as a real number (field 3)"},
+      {"starting residue of a second community", "communities\nheader\nc1 1 1\nfrsd y 0 0 0 0 1 0\nc2 1 1\n"
+       "frsd n 0 0 0 0 1 x7q\n",
+       "file \"plant.ini\", line 6: cannot read \"x7q\" as a real number (field 8)"},
+      {"a word in the growing switch", "communities\nheader\nc1 1 1\nfrsd x7q 0 0 0 0 1 0\n", ""},
+  };
+  for (const auto& c : cases) {
+    put("plant.ini", c.text);
+    if (input_test::reader_returns_or_stops_with([] { plant_ini_read(); }, c.message)) {
+      ASSERT_EQ(db::plant_communities.ubound(), 1) << c.what;
+      EXPECT_EQ(db::plant_communities(1).plants(1).growing, "x") << c.what;
+      EXPECT_FLOAT_EQ(db::plant_communities(1).plants(1).age_frac_init, 1.f) << c.what;
+    }
+  }
+}
+
 }  // namespace
