@@ -30,7 +30,7 @@ TEST(ReadPolicy, BadValueStopsOrWarnsNamingFileAndLine) {
       {"climate", "sta_measured.pcp", 5, 3, "dry", true, "\"sta_measured.pcp\", line 5: cannot read \"dry\""},
       {"climate", "pcp.cli", 3, 1, "sta_lost.pcp", false, "pcp.cli line 3: climate series file sta_lost.pcp"},
       {"control", "time.sim", 3, 2, "20x3", true, "\"time.sim\", line 3: cannot read \"20x3\""},
-      {"control", "print.prt", 3, 6, "daily", false, "\"print.prt\", line 3: cannot read \"daily\""},
+      {"control", "print.prt", 3, 6, "daily", true, "\"print.prt\", line 3: cannot read \"daily\""},
       {"control", "object.cnt", 3, 22, "none", true, "\"object.cnt\", line 3: cannot read \"none\""},
       {"control", "codes.bsn", 3, 16, "7", false, "codes.bsn line 3: unit_hyd_shape 7 selects no method"},
   };
