@@ -63,7 +63,7 @@ bool read_manure_object(dbio::InputFile& f, ma::MANURE_ALLOCATION& m) {
     r >> s.num >> s.src_code >> s.manure_name;
     r.items(s.spare, 4);
     r.items(s.prod_mon, 12);
-    // A value that does not read stops the run: the source would run on the values before it.
+    // A value that does not read stops the run rather than leaving the rest of the source at zero.
     if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
     s.manure_pos = dbio::find_name(db::fertdb, database_counts.fertilizer_count, s.manure_name.view());
   }

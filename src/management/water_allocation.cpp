@@ -155,7 +155,7 @@ bool read_object(dbio::InputFile& f, int i) {
   {
     plat::ListReader r(f.unit());
     r >> w.name >> w.tag >> w.src_count >> w.dmd_count >> w.cha_ob;
-    // A value that does not read stops the run rather than leaving it and the rest of the line as they were.
+    // A value that does not read stops the run rather than leaving the rest of the line unread.
     if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
   }
   dbio::bounded_count(f.place(), w.src_count, 0, most, "source count of " + w.name.str(), limit);
@@ -176,7 +176,7 @@ bool read_object(dbio::InputFile& f, int i) {
     plat::ListReader r(f.unit());
     r >> s.num >> s.typ >> s.ob_num;
     r.items(s.limit_mon, 12);
-    // A value that does not read stops the run rather than leaving it and the rest of the line as they were.
+    // A value that does not read stops the run rather than leaving the rest of the line unread.
     if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
     s.num = k;
     check_source(f, s);
@@ -206,7 +206,7 @@ bool read_object(dbio::InputFile& f, int i) {
     d.dmd_src.allocate(1, d.src_count);
     d.src_ob.allocate(1, d.src_count);
     for (int m = 1; m <= d.src_count; ++m) r >> d.dmd_src(m).src_idx >> d.dmd_src(m).frac >> d.dmd_src(m).comp;
-    // A value that does not read stops the run rather than leaving it and the rest of the line as they were.
+    // A value that does not read stops the run rather than leaving the rest of the line unread.
     const bool more = dbio::read_ok(r, dbio::OnBad::stop);
     d.num = k;
     for (auto* out : {&wa::wallo_day, &wa::wallo_mon, &wa::wallo_yr, &wa::wallo_aa})
