@@ -38,17 +38,16 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator) {
     plat::ListReader r(f.unit());
     r >> t.name >> t.num_conds >> t.num_alts >> t.num_acts;
     // A table line that does not read is most often a heading taken for it because the
-    // separator line of the table before is missing: reported, and the file is read no further.
-    // The end of the file within the line ends the reading quietly. Either way the table was not
-    // read whole: it is left empty like the tables after it, so that no count it did read
-    // announces lists that were never sized.
+    // separator line of the table before is missing: the tables from there on would be lost,
+    // so it stops the run. The end of the file within the line ends the reading quietly; the
+    // table was not read whole and is left empty like the tables after it, so that no count it
+    // did read announces lists that were never sized.
     if (!r.ok()) {
-      dbio::read_ok(r, dbio::OnBad::warn,
+      dbio::read_ok(r, dbio::OnBad::stop,
                     " (a table line of a name and three counts was expected; is a separator line missing?)");
       t = DECISION_TABLE{};
       return false;
     }
-    if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
   }
   dbio::check_count(f, t.num_conds, "the number of conditions");
   dbio::check_count(f, t.num_alts, "the number of alternatives");
@@ -70,7 +69,9 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator) {
     plat::ListReader r(f.unit());
     r >> k.var >> k.ob_type >> k.ob_num >> k.limit_var >> k.limit_op >> k.limit_const;
     for (int a = 1; a <= t.num_alts; ++a) r >> t.alt_entries(c, a);
-    if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
+    // An object number or limit constant that does not read stops the run rather than leaving
+    // the rest of the condition blank.
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
     k.line = static_cast<int>(f.line());
   }
   if (!f.skip_item_line()) return false;  // heading of the actions
@@ -79,7 +80,8 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator) {
     plat::ListReader r(f.unit());
     r >> k.act_type >> k.ob_type >> k.ob_num >> k.act_name >> k.option >> k.const1 >> k.const2 >> k.target_name;
     for (int a = 1; a <= t.num_alts; ++a) r >> t.act_outcomes(c, a);
-    if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
+    // Likewise an object number or constant of an action.
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
   }
   return !separator || f.skip_line();
 }
@@ -92,7 +94,8 @@ int dtbl_file_read(std::string_view name, plat::Array1<DECISION_TABLE>& set, boo
   dbio::InputFile f(name, dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_item_line()) return 0;
   int n = 0;
-  if (!dbio::read_count_line(f, n, "the number of tables", dbio::OnBad::warn)) return 0;
+  // A table count that does not read stops the run: read as 0 it would drop every table.
+  if (!dbio::read_count_line(f, n, "the number of tables", dbio::OnBad::stop)) return 0;
   // Each table's line holds a name and three counts: the file bounds the tables it can hold
   // before they are sized.
   dbio::bounded_count(f.place(), n, 0, dbio::values_in_file_at_most(f.path()) / 4, "the number of tables",

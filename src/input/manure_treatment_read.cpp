@@ -63,7 +63,8 @@ bool read_manure_object(dbio::InputFile& f, ma::MANURE_ALLOCATION& m) {
     r >> s.num >> s.src_code >> s.manure_name;
     r.items(s.spare, 4);
     r.items(s.prod_mon, 12);
-    if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
+    // A value that does not read stops the run rather than leaving the rest of the source at zero.
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
     s.manure_pos = dbio::find_name(db::fertdb, database_counts.fertilizer_count, s.manure_name.view());
   }
 
@@ -79,7 +80,8 @@ bool read_manure_object(dbio::InputFile& f, ma::MANURE_ALLOCATION& m) {
     for (auto* a : {&d.withdr_d, &d.withdr_m, &d.withdr_y, &d.withdr_a}) a->allocate(1, m.src_count, 0.f);
     plat::ListReader r(f.unit());
     r >> d.num >> d.ob_typ >> d.ob_num >> d.dtbl_name >> d.dmd_text;
-    if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
+    // An HRU number that does not read stops the run rather than leaving the demand on no HRU.
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
     if (!(d.ob_typ == "hru")) continue;
     d.dtbl_pos = lum_dtbl_position(d.dtbl_name);
     if (d.dtbl_pos == 0) continue;

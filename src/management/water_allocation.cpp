@@ -155,7 +155,8 @@ bool read_object(dbio::InputFile& f, int i) {
   {
     plat::ListReader r(f.unit());
     r >> w.name >> w.tag >> w.src_count >> w.dmd_count >> w.cha_ob;
-    if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
+    // A value that does not read stops the run rather than leaving the rest of the line unread.
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
   }
   dbio::bounded_count(f.place(), w.src_count, 0, most, "source count of " + w.name.str(), limit);
   dbio::bounded_count(f.place(), w.dmd_count, 0, most, "demand count of " + w.name.str(), limit);
@@ -175,7 +176,8 @@ bool read_object(dbio::InputFile& f, int i) {
     plat::ListReader r(f.unit());
     r >> s.num >> s.typ >> s.ob_num;
     r.items(s.limit_mon, 12);
-    if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
+    // A value that does not read stops the run rather than leaving the rest of the line unread.
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
     s.num = k;
     check_source(f, s);
     if (s.typ == "cha") {
@@ -204,7 +206,8 @@ bool read_object(dbio::InputFile& f, int i) {
     d.dmd_src.allocate(1, d.src_count);
     d.src_ob.allocate(1, d.src_count);
     for (int m = 1; m <= d.src_count; ++m) r >> d.dmd_src(m).src_idx >> d.dmd_src(m).frac >> d.dmd_src(m).comp;
-    const bool more = dbio::read_ok(r, dbio::OnBad::warn);
+    // A value that does not read stops the run rather than leaving the rest of the line unread.
+    const bool more = dbio::read_ok(r, dbio::OnBad::stop);
     d.num = k;
     for (auto* out : {&wa::wallo_day, &wa::wallo_mon, &wa::wallo_yr, &wa::wallo_aa})
       (*out)(i).dmd(k).src.allocate(1, d.src_count);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "input/database_counts_module.h"
 #include "input/dtl_db.h"
 #include "input/dtl_read.h"
@@ -8,7 +12,9 @@
 #include "input/recall_module.h"
 #include "input/reservoir_read.h"
 #include "management/decision_table_module.h"
+#include "management/dtbl_read.h"
 #include "platform/stop.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -160,8 +166,8 @@ TEST_F(DecisionTables, NegativeCountsStop) {
 
 // Free-format rules of the condition and action lines: a line short of entries continues on
 // the next line; an unquoted slash ends the line's reading (the items after it stay blank,
-// the second constant stays 1); a value that does not read ends its line only and is
-// reported; a table without alternatives still reads its conditions and actions.
+// the second constant stays 1); a table without alternatives still reads its conditions and
+// actions.
 TEST_F(DecisionTables, FreeFormatRulesOfConditionAndActionLines) {
   put("res_rel.dtl",
       "title\n2\nheader\n"
@@ -171,7 +177,7 @@ TEST_F(DecisionTables, FreeFormatRulesOfConditionAndActionLines) {
       "vol res 0 pvol * 1.0 '<'\n"
       "'>='\n"
       "vol res 0 evol * 2.0 / '>'\n"
-      "vol res x evol * 3.0 '<' '>'\n"
+      "vol res 0 evol * 3.0 '<' '>'\n"
       "actions\n"
       "release res 0 low rate 1.5 / null y n\n"
       "release res 0 high rate 2.5 0.5 null n y\n"
@@ -195,8 +201,9 @@ TEST_F(DecisionTables, FreeFormatRulesOfConditionAndActionLines) {
   EXPECT_TRUE(t.alt_entries(2, 1).blank());
   EXPECT_TRUE(t.alt_entries(2, 2).blank());
   EXPECT_EQ(t.conds(3).ob_type, "res");
-  EXPECT_TRUE(t.conds(3).limit_var.blank());
-  EXPECT_TRUE(t.alt_entries(3, 1).blank());
+  EXPECT_EQ(t.conds(3).limit_var, "evol");
+  EXPECT_EQ(t.alt_entries(3, 1), "<");
+  EXPECT_EQ(t.alt_entries(3, 2), ">");
   ASSERT_EQ(t.num_acts, 2);
   EXPECT_FLOAT_EQ(t.acts(1).const1, 1.5f);
   EXPECT_FLOAT_EQ(t.acts(1).const2, 1.f);
@@ -209,8 +216,88 @@ TEST_F(DecisionTables, FreeFormatRulesOfConditionAndActionLines) {
   EXPECT_EQ(u.num_alts, 0);
   EXPECT_FLOAT_EQ(u.conds(1).limit_const, 1.f);
   EXPECT_FLOAT_EQ(u.acts(1).const2, 4.f);
-  EXPECT_EQ(diagnostic_lines(), 1) << diagnostics();
-  EXPECT_NE(diagnostics().find("\"res_rel.dtl\", line 10"), std::string::npos) << diagnostics();
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+}
+
+// The text with token `token` (from 1, tokens separated by blanks) of line `line` (from 1)
+// replaced by `value`.
+std::string dtl_text_with_token(const std::string& text, int line, int token, const std::string& value) {
+  std::istringstream in(text);
+  std::string out, l;
+  for (int n = 1; std::getline(in, l); ++n) {
+    if (n == line) {
+      std::istringstream words(l);
+      std::vector<std::string> w;
+      for (std::string x; words >> x;) w.push_back(x);
+      w.at(token - 1) = value;
+      l.clear();
+      for (const auto& x : w) l += (l.empty() ? "" : " ") + x;
+    }
+    out += l + "\n";
+  }
+  return out;
+}
+
+// A count, object number or constant that does not read stops the run at set-up naming the
+// file, the line and the field, in each of the four files of the decision-table layout; the
+// readable file reads whole without a message.
+TEST_F(DecisionTables, UnreadableNumberStopsNamingFileLineAndField) {
+  const std::string text =
+      "title\n1\nheader\n"
+      "heading\n"
+      "t 1 1 1\n"                                 // line 5
+      "conditions\n"
+      "month null 0 null - 6 '<'\n"               // line 7
+      "actions\n"
+      "release res 0 low rate 1.5 2.5 null y\n"   // line 9
+      "---\n";
+  const struct {
+    const char* name;
+    void (*read)();
+    plat::Array1<dt::DECISION_TABLE>* set;
+  } files[] = {
+      {"lum.dtl", dtbl_lum_read, &dt::lum_dtbls},
+      {"res_rel.dtl", read_res_rel_dtl, &dt::res_rel_dtbls},
+      {"scen_lu.dtl", scen_lu_dtl_read, &dt::scen_lu_dtbls},
+      {"flo_con.dtl", flo_con_dtl_read, &dt::flo_con_dtbls},
+  };
+  const struct {
+    int line, token;
+    const char* expect;  // after the file name
+  } cases[] = {
+      {2, 1, "\", line 2: cannot read \"x7q\" as an integer (field 1)"},   // number of tables
+      {5, 2, "\", line 5: cannot read \"x7q\" as an integer (field 2)"},   // conditions
+      {5, 3, "\", line 5: cannot read \"x7q\" as an integer (field 3)"},   // alternatives
+      {5, 4, "\", line 5: cannot read \"x7q\" as an integer (field 4)"},   // actions
+      {7, 3, "\", line 7: cannot read \"x7q\" as an integer (field 3)"},   // object number
+      {7, 6, "\", line 7: cannot read \"x7q\" as a real number (field 6)"},  // limit constant
+      {9, 3, "\", line 9: cannot read \"x7q\" as an integer (field 3)"},   // object number
+      {9, 6, "\", line 9: cannot read \"x7q\" as a real number (field 6)"},  // constant
+      {9, 7, "\", line 9: cannot read \"x7q\" as a real number (field 7)"},  // second constant
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    put(file.name, text);
+    EXPECT_EQ(test_support::stop_status(file.read), -1);
+    ASSERT_EQ(file.set->ubound(), 1);
+    const auto& t = (*file.set)(1);
+    ASSERT_EQ(t.num_conds, 1);
+    ASSERT_EQ(t.num_acts, 1);
+    EXPECT_EQ(t.conds(1).ob_num, 0);
+    EXPECT_FLOAT_EQ(t.conds(1).limit_const, 6.f);
+    EXPECT_FLOAT_EQ(t.acts(1).const1, 1.5f);
+    EXPECT_FLOAT_EQ(t.acts(1).const2, 2.5f);
+    EXPECT_EQ(t.act_outcomes(1, 1), "y");
+    EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.expect);
+      put(file.name, dtl_text_with_token(text, c.line, c.token, "x7q"));
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(test_support::stop_status(file.read), 1);
+      const std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_NE(out.find("Error reading file \"" + std::string(file.name) + c.expect), std::string::npos) << out;
+    }
+  }
 }
 
 }  // namespace

@@ -150,6 +150,46 @@ TEST_F(ManureTreatment, ManureNumbersAreCheckedBeforeUse) {
   EXPECT_NE(d.find("manure_allo.mnu line 10: demand number 1 is given twice"), std::string::npos) << d;
 }
 
+// A count, an amount or an HRU number that does not read stops the run at set-up naming the
+// file, the line and the field; the readable file reads as written.
+TEST_F(ManureTreatment, UnreadableManureNumberStopsNamingFileLineAndField) {
+  hru_module::hru.allocate(1, 2);
+  const char* counts = "obj alloc 1 1";
+  const char* source = "1 src m 0 0 0 0 1 2 3 4 5 6 7 8 9 10 11 12";
+  const char* demand = "1 hru 2 manure_tbl y";
+  auto file = [](const char* c, const char* s, const char* d) {
+    return std::string("title\n1\nheader\n") + c + "\nheader\n" + s + "\nheader\n" + d + "\n";
+  };
+  put("manure_allo.mnu", file(counts, source, demand));
+  read_manure_allo_mnu();
+  ASSERT_EQ(ma::manure_allo_count, 1);
+  EXPECT_FLOAT_EQ(ma::manure_allocation(1).src(1).prod_mon[11], 12.f);
+  EXPECT_EQ(ma::manure_allocation(1).dmd(1).ob_num, 2);
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+
+  const struct {
+    const char* counts;
+    const char* source;
+    const char* demand;
+    const char* expect;
+  } cases[] = {
+      {"obj alloc x7q 1", source, demand, "line 4: cannot read \"x7q\" as an integer (field 3)"},
+      {counts, "1 src m x7q 0 0 0 1 2 3 4 5 6 7 8 9 10 11 12", demand,
+       "line 6: cannot read \"x7q\" as a real number (field 4)"},
+      {counts, "1 src m 0 0 0 0 1 2 3 4 5 6 7 8 9 10 11 x7q", demand,
+       "line 6: cannot read \"x7q\" as a real number (field 19)"},
+      {counts, source, "1 hru x7q manure_tbl y", "line 8: cannot read \"x7q\" as an integer (field 3)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expect);
+    put("manure_allo.mnu", file(c.counts, c.source, c.demand));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status(read_manure_allo_mnu), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(std::string("Error reading file \"manure_allo.mnu\", ") + c.expect), std::string::npos) << out;
+  }
+}
+
 TEST_F(ManureTreatment, WithoutManureFileOneEmptyObject) {
   read_manure_allo_mnu();
   EXPECT_EQ(ma::manure_allo_count, 0);

@@ -1,6 +1,7 @@
-// Decision-table files whose table line (name and three counts) does not read whole: the
-// table is left empty like the tables after it, so that no count it did read announces lists
-// that were never sized, and the tables before it are kept.
+// Decision-table files whose table line (name and three counts) does not read whole. A count
+// that does not read stops the run naming the file and the line; a line the end of the file cuts
+// short leaves the table empty like the tables after it, so that no count it did read announces
+// lists that were never sized, and the tables before it are kept.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,7 +48,7 @@ std::string three_tables(const TableFile& file, const std::string& second, int& 
   return text + "heading\n" + second;
 }
 
-TEST_F(CutShortTableLine, TableIsLeftEmptyAndTheTablesBeforeItKept) {
+TEST_F(CutShortTableLine, UnreadableCountStopsAndCutShortTableIsLeftEmpty) {
   const TableFile files[] = {
       {"lum.dtl", false, dtbl_lum_read, &dt::lum_dtbls, &dt::lum_dtbl_count},
       {"flo_con.dtl", true, flo_con_dtl_read, &dt::flo_con_dtbls, &dt::flo_con_dtbl_count},
@@ -56,7 +57,7 @@ TEST_F(CutShortTableLine, TableIsLeftEmptyAndTheTablesBeforeItKept) {
   };
   struct Form {
     const char* second;  // the second table from its table line on
-    int bad_line;        // line reported, counted from the table line; -1: no message
+    int bad_line;        // line the stop names, counted from the table line; -1: no message
   };
   const Form forms[] = {
       {"t 1 x 1\n", 0},  // a count that is no number, at the end of the file
@@ -72,6 +73,16 @@ TEST_F(CutShortTableLine, TableIsLeftEmptyAndTheTablesBeforeItKept) {
       SCOPED_TRACE(std::string(file.name) + ": " + form.second);
       int table_line = 0;
       put(file.name, three_tables(file, form.second, table_line));
+      if (form.bad_line >= 0) {
+        const std::string at =
+            "\"" + std::string(file.name) + "\", line " + std::to_string(table_line + form.bad_line) + ":";
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(test_support::stop_status(file.read), 1);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(at), std::string::npos) << at << "\n" << out;
+        EXPECT_NE(out.find("a table line of a name and three counts was expected"), std::string::npos) << out;
+        continue;
+      }
       const std::string before = diagnostics();
       EXPECT_EQ(test_support::stop_status(file.read), -1);
       const std::string said = diagnostics().substr(before.size());
@@ -97,14 +108,7 @@ TEST_F(CutShortTableLine, TableIsLeftEmptyAndTheTablesBeforeItKept) {
         EXPECT_FALSE(t.conds.allocated()) << i;
       }
 
-      if (form.bad_line < 0) {
-        EXPECT_TRUE(said.empty()) << said;
-      } else {
-        const std::string at =
-            "\"" + std::string(file.name) + "\", line " + std::to_string(table_line + form.bad_line) + ":";
-        EXPECT_NE(said.find(at), std::string::npos) << at << "\n" << said;
-        EXPECT_NE(said.find("a table line of a name and three counts was expected"), std::string::npos) << said;
-      }
+      EXPECT_TRUE(said.empty()) << said;
     }
   }
 }

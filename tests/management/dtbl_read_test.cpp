@@ -16,6 +16,7 @@
 #include "management_support.h"
 #include "platform/stop.h"
 #include "support/object_tables.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -131,6 +132,8 @@ TEST_F(DtblRead, FlowControlTablesResolveSeriesByDataFileAndLinkObjects) {
   EXPECT_EQ(dt::ob_flo_con(2), 0);  // a name beyond 16 characters never links
   EXPECT_EQ(dt::ob_flo_con(3), 0);
   EXPECT_TRUE(dt::flo_con_dtbls(0).name.blank());
+  EXPECT_EQ(dt::flo_con_dtbls(2).name, "div_low");
+  EXPECT_EQ(dt::flo_con_dtbls(3).name, "a_name_longer_than_sixtee");
 }
 
 TEST_F(DtblRead, MissingFlowControlFileLinksNothing) {
@@ -142,22 +145,20 @@ TEST_F(DtblRead, MissingFlowControlFileLinksNothing) {
   EXPECT_EQ(dt::ob_flo_con(1), 0);
 }
 
-// A table not followed by its separator line is reported with the file and line where the
-// next table line was expected, and the file is read no further.
-TEST_F(DtblRead, MissingSeparatorIsReportedAndNotReadPast) {
+// A table not followed by its separator line stops the run with the file and line where the
+// next table line was expected: the tables from there on would be misread or lost.
+TEST_F(DtblRead, MissingSeparatorStopsAtTheNextTableLine) {
   put("flo_con.dtl",
       "title\n2\nheader\n"
       "heading\nfirst 0 0 1\nvar obj obj_num lim_var\nact_typ obj obj_num name\n"
       "divert cha 1 take recall 1.0 1.0 x.dat\n"
       "heading\nsecond 0 0 0\nvar obj obj_num lim_var\nact_typ obj obj_num name\n---\n");
-  flo_con_dtl_read();
-  EXPECT_EQ(dt::flo_con_dtbl_count, 2);
-  EXPECT_EQ(dt::flo_con_dtbls(1).name, "first");
-  EXPECT_TRUE(dt::flo_con_dtbls(2).name.blank() || dt::flo_con_dtbls(2).num_conds == 0);
-  const std::string d = diagnostics();
-  EXPECT_NE(d.find("flo_con.dtl"), std::string::npos) << d;
-  EXPECT_NE(d.find("line 11"), std::string::npos) << d;
-  EXPECT_NE(d.find("separator"), std::string::npos) << d;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status(flo_con_dtl_read), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("\"flo_con.dtl\", line 11: cannot read \"obj\" as an integer (field 2)"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("is a separator line missing?"), std::string::npos) << out;
 }
 
 // A condition that cannot be evaluated stops the run at set-up with file and line.

@@ -2,6 +2,7 @@
 // resolved to records, links written into channels and HRUs, and bad input reported with the
 // file and line.
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "input/treatment_db.h"
 #include "management/decision_table_module.h"
 #include "management/wallo_support.h"
+#include "support/test_folder.h"
 #include "management/water_allocation.h"
 #include "management/water_allocation_module.h"
 #include "water_bodies/vk_channel_module.h"
@@ -106,8 +108,8 @@ TEST_F(WalloRead, MissingFileOrNullNameGivesNoObjects) {
   EXPECT_FALSE(wa::wallo_day.allocated() && wa::wallo_day.ubound() > 0);
 }
 
-// Each line of a one-object file with one fault: the reader reports it in "diagnostics.out"
-// naming the file and the line, and leaves the faulty part out.
+// Each line of a one-object file with one fault the run can go on without: the reader reports
+// it in "diagnostics.out" naming the file and the line, and leaves the faulty part out.
 TEST_F(WalloRead, BadInputIsReportedWithFileAndLine) {
   struct Case {
     const char* src_line;
@@ -116,8 +118,6 @@ TEST_F(WalloRead, BadInputIsReportedWithFileAndLine) {
     int line;            // line of the file the message names
   };
   const Case cases[] = {
-      {"1 unl 0 0 0 0 0 0 0 0 0 0 0 0 0", "1 muni 0 ave_day 5x0 xx out null null 0 code 1 1 1.0 n",
-       "cannot read \"5x0\"", 8},
       {"4 unl 0 0 0 0 0 0 0 0 0 0 0 0 0", "1 muni 0 ave_day 500 xx out null null 0 code 1 1 1.0 n",
        "source number 4 is outside 1 to 1", 6},
       {"1 res 3 0 0 0 0 0 0 0 0 0 0 0 0", "1 muni 0 ave_day 500 xx out null null 0 code 1 1 1.0 n",
@@ -140,6 +140,59 @@ TEST_F(WalloRead, BadInputIsReportedWithFileAndLine) {
     EXPECT_NE(d.find("line " + std::to_string(c.line)), std::string::npos) << d;
     EXPECT_NE(d.find(c.expect), std::string::npos) << d;
     ASSERT_EQ(wa::wallo_count, 1);
+  }
+}
+
+// A number of the object line, a source line or a demand line that does not read stops the run
+// at set-up naming the file, the line and the field; the readable file reads as written.
+TEST_F(WalloRead, UnreadableNumberStopsNamingFileLineAndField) {
+  const char* object = "one t 1 1 n";
+  const char* source = "1 unl 0 1 2 3 4 5 6 7 8 9 10 11 12";
+  const char* demand = "1 muni 0 ave_day 500 xx out null null 0 code 1 1 0.5 n";
+  auto file = [](const char* o, const char* s, const char* d) {
+    return std::string("title\n1\nheading\n") + o + "\nheading\n" + s + "\nheading\n" + d + "\n";
+  };
+  read_wro(file(object, source, demand));
+  ASSERT_EQ(wa::wallo_count, 1);
+  EXPECT_FLOAT_EQ(wa::wallo(1).src(1).limit_mon[11], 12.f);
+  EXPECT_FLOAT_EQ(wa::wallo(1).dmd(1).amount, 500.f);
+  EXPECT_FLOAT_EQ(wa::wallo(1).dmd(1).dmd_src(1).frac, 0.5f);
+  EXPECT_EQ(diagnostics(), "");
+
+  struct Case {
+    const char* object;
+    const char* source;
+    const char* demand;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"one t x7q 1 n", source, demand, "line 4: cannot read \"x7q\" as an integer (field 3)"},
+      {"one t 1 x7q n", source, demand, "line 4: cannot read \"x7q\" as an integer (field 4)"},
+      {object, "1 unl x7q 1 2 3 4 5 6 7 8 9 10 11 12", demand, "line 6: cannot read \"x7q\" as an integer (field 3)"},
+      {object, "1 unl 0 1 2 3 4 5 6 7 8 9 10 x7q 12", demand, "line 6: cannot read \"x7q\" as a real number (field 14)"},
+      {object, source, "1 muni x7q ave_day 500 xx out null null 0 code 1 1 0.5 n",
+       "line 8: cannot read \"x7q\" as an integer (field 3)"},
+      {object, source, "1 muni 0 ave_day x7q xx out null null 0 code 1 1 0.5 n",
+       "line 8: cannot read \"x7q\" as a real number (field 5)"},
+      {object, source, "1 muni 0 ave_day 500 xx out null null x7q code 1 1 0.5 n",
+       "line 8: cannot read \"x7q\" as an integer (field 10)"},
+      {object, source, "1 muni 0 ave_day 500 xx out null null 0 code x7q 1 0.5 n",
+       "line 8: cannot read \"x7q\" as an integer (field 12)"},
+      {object, source, "1 muni 0 ave_day 500 xx out null null 0 code 1 x7q 0.5 n",
+       "line 8: cannot read \"x7q\" as an integer (field 13)"},
+      {object, source, "1 muni 0 ave_day 500 xx out null null 0 code 1 1 x7q n",
+       "line 8: cannot read \"x7q\" as a real number (field 14)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expect);
+    TearDown();
+    SetUp();
+    const std::string text = file(c.object, c.source, c.demand);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status([&] { read_wro(text); }), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(std::string("Error reading file \"water_allocation.wro\", ") + c.expect), std::string::npos)
+        << out;
   }
 }
 
