@@ -172,6 +172,27 @@ const Mistake mistakes[] = {
     {"a real in an integer field of a table", "examples/basic", "hydrology.res", 3, 2, "1.5", nullptr, nullptr,
      nullptr, true, "file \"hydrology.res\", line 3: cannot read \"1.5\" as an integer (field 2)"},
     // Measured weather: a day the series passes over is generated and named; a line out of sequence stops.
+    // Letters where a number belongs, in files the common tables do not read.
+    {"letters in print.prt", "examples/basic", "print.prt", 3, 6, "x7q", nullptr, nullptr, nullptr, true,
+     "print.prt\", line 3: cannot read \"x7q\" as an integer (field 6)"},
+    {"letters for the salt-ion count", "examples/basic", "constituents.cs", 8, 1, "x7q", nullptr, nullptr, nullptr,
+     true, "constituents.cs\", line 8: cannot read \"x7q\" as an integer (field 1)"},
+    {"letters in an irrigation salt concentration", "examples/basic", "salt_irrigation", 3, 6, "x7q", nullptr,
+     nullptr, nullptr, true, "salt_irrigation line 3: unreadable value (cannot read \"x7q\" as a real number (field 6))"},
+    {"letters in a plant's starting leaf area", "examples/basic", "plant.ini", 4, 3, "x7q", nullptr, nullptr, nullptr,
+     true, "plant.ini\", line 4: cannot read \"x7q\" as a real number (field 3)"},
+    {"letters in parameters.bsn", "examples/basic", "parameters.bsn", 3, 2, "x7q", nullptr, nullptr, nullptr, true,
+     "parameters.bsn\", line 3: cannot read \"x7q\" as a real number (field 2)"},
+    {"letters for the soil's starting pathogens", "examples/basic", "path_hru.ini", 4, 2, "x7q", nullptr, nullptr,
+     nullptr, true, "path_hru.ini\", line 4: cannot read \"x7q\" as a real number (field 2)"},
+    {"letters in lum.dtl", "examples/basic", "lum.dtl", 7, 6, "x7q", nullptr, nullptr, nullptr, true,
+     "lum.dtl\", line 7: cannot read \"x7q\" as a real number (field 6)"},
+    {"letters in res_rel.dtl", "examples/basic", "res_rel.dtl", 11, 2, "x7q", nullptr, nullptr, nullptr, true,
+     "res_rel.dtl\", line 11: cannot read \"x7q\" as an integer (field 2)"},
+    {"letters in water_allocation.wro", "examples/basic", "water_allocation.wro", 8, 5, "x7q", nullptr, nullptr,
+     nullptr, true, "water_allocation.wro\", line 8: cannot read \"x7q\" as a real number (field 5)"},
+    {"letters in manure_allo.mnu", "examples/watershed", "manure_allo.mnu", 6, 8, "x7q", nullptr, nullptr, nullptr,
+     true, "manure_allo.mnu\", line 6: cannot read \"x7q\" as a real number (field 8)"},
     {"measured day missing", "examples/watershed", "sta_measured.pcp", 0, 0, nullptr, "2019  100     5.3\n", "",
      nullptr, false, "sta_measured.pcp: day 100 of 2019 is missing from the series; generated"},
     {"measured line dated beyond the series", "examples/basic", "sta_measured.pcp", 10, 1, "2031", nullptr, nullptr,
@@ -248,8 +269,9 @@ TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
       ASSERT_TRUE(p.has_file("simulation.out"));
       EXPECT_NE(p.file("simulation.out").find(m.message), std::string::npos) << p.file("simulation.out");
     } else {
-      if (*m.message != '\0')
+      if (*m.message != '\0') {
         EXPECT_NE(p.file("diagnostics.out").find(m.message), std::string::npos) << p.file("diagnostics.out");
+      }
       for (const e2e::NonFiniteCount& f : e2e::non_finite_numbers(p, inputs))
         EXPECT_EQ(f.count, 0) << f.file << ": the first on " << f.first;
     }
