@@ -129,7 +129,7 @@ void salt_aqu_ini_read() {
     r >> rec.name;
     read_values(r, rec.conc, n);
     for (float& m : rec.minerals) r >> m;
-    dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::warn, "fewer values than a name, the ions and five minerals");
+    salt_values_read(r, {file, l.number}, "fewer values than a name, the ions and five minerals");
   }
 }
 

@@ -151,7 +151,7 @@ void read_scen_dtl_upd() {
   dbio::InputFile f("scen_dtl.upd", dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_item_line()) return;
   int m = 0;
-  if (!dbio::read_count_line(f, m, "the number of scheduled tables", dbio::OnBad::warn)) return;
+  if (!dbio::read_count_line(f, m, "the number of scheduled tables", dbio::OnBad::stop)) return;
   dbio::allocate_checked(f, upd, "the number of scheduled tables", 0, m);
   database_counts.scen_dtl_upd_count = m;
   if (!f.skip_item_line()) return;
@@ -160,7 +160,8 @@ void read_scen_dtl_upd() {
     auto& u = upd(i);
     plat::ListReader r(f.unit());
     r >> u.num >> u.typ >> u.name;
-    if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
+    // A number that does not read stops the run naming it, rather than dropping the tables after it.
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
     u.dtbl = dbio::find_name(tables, database_counts.scen_lu_dtl_count, u.name.view());
     if (!(u.typ == "basin") && !(u.typ == "lu_change"))
       dbio::warn_line(f, "scheduled table " + u.name.str() + " has kind " + u.typ.str() +

@@ -137,6 +137,7 @@ void treatment_trt_read() {
     plat::ListReader r(f.unit());
     r >> db::trt_name(i);
     dbio::read_hydrograph(r, db::trt(i));
-    if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
+    // A value that does not read stops the run naming it, rather than leaving the record empty.
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
   }
 }

@@ -101,6 +101,8 @@ TEST(SaltInputs, UnreadableValueStopsNamingTheField) {
        "salt_irrigation line 3: unreadable value (cannot read \"x7q\" as a real number (field 6))"},
       {"channel concentration", "salt_channel.ini", "t\nh\ncha1 3 3 3 3 3 3 3 x7q\n",
        "salt_channel.ini line 3: unreadable value (cannot read \"x7q\" as a real number (field 9))"},
+      {"aquifer mineral", "salt_aqu.ini", "t\nh\nh\nh\naq1 1 2 3 4 5 6 7 8 0.5 0.4 x7q 0.2 0.1\n",
+       "salt_aqu.ini line 5: unreadable value (cannot read \"x7q\" as a real number (field 12))"},
       {"short irrigation line", "salt_irrigation", "t\nh\nirr1 1 2 3\n", ""},
   };
   for (const auto& c : cases) {
@@ -112,6 +114,7 @@ TEST(SaltInputs, UnreadableValueStopsNamingTheField) {
       salt_hru_ini_read();
       salt_irr_read();
       salt_channel_ini_read();
+      salt_aqu_ini_read();
     });
     const std::string out = testing::internal::GetCapturedStdout();
     if (*c.message) {

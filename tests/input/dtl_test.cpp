@@ -300,4 +300,25 @@ TEST_F(DecisionTables, UnreadableNumberStopsNamingFileLineAndField) {
   }
 }
 
+// The list of scheduled tables: a count or a table number that does not read stops naming the
+// file, line and field, instead of dropping the tables after it.
+TEST_F(DecisionTables, UnreadableScheduledTableNumberStops) {
+  const struct {
+    const char* text;
+    const char* expect;
+  } cases[] = {
+      {"title\nx7q\nheader\n1 basin t1\n", "\"scen_dtl.upd\", line 2: cannot read \"x7q\" as an integer (field 1)"},
+      {"title\n2\nheader\n1 basin t1\nx7q basin t2\n",
+       "\"scen_dtl.upd\", line 5: cannot read \"x7q\" as an integer (field 1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expect);
+    put("scen_dtl.upd", c.text);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status(read_scen_dtl_upd), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.expect), std::string::npos) << out;
+  }
+}
+
 }  // namespace

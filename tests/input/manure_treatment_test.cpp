@@ -190,6 +190,18 @@ TEST_F(ManureTreatment, UnreadableManureNumberStopsNamingFileLineAndField) {
   }
 }
 
+// A treatment value that does not read stops naming the file, line and field, instead of
+// leaving its record and the ones after it empty.
+TEST_F(ManureTreatment, UnreadableTreatmentValueStopsNamingFileLineAndField) {
+  put("treatment.trt", "title\n1\nheader\nheader\nlagoon 1 2 x7q 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status(treatment_trt_read), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Error reading file \"treatment.trt\", line 5: cannot read \"x7q\" as a real number (field 4)"),
+            std::string::npos)
+      << out;
+}
+
 TEST_F(ManureTreatment, WithoutManureFileOneEmptyObject) {
   read_manure_allo_mnu();
   EXPECT_EQ(ma::manure_allo_count, 0);
