@@ -137,6 +137,7 @@ TEST_F(LsUnitRead, AValueThatDoesNotReadStopsNamingFileLineAndField) {
   }
   // An element line whose id does not read is passed over, as the reading rule says.
   reset_all_modules();
+  plat::open_unit(plat::DIAGNOSTICS_UNIT, folder.file("diagnostics.out"), plat::output_options());
   object_counts_module::object_counts.hru = 4;
   folder.put("ls_unit.ele", "t\nh\n1 e1 hru 1 0.5 1\nx7q e2 hru 2 0.5 1\n");
   folder.put("ls_unit.def", "ls_unit.def\n1\nheader\n1 north 120.5 1 1\n");
