@@ -21,11 +21,13 @@ namespace {
 
 int count_of(int ub) { return ub > 0 ? ub : 0; }
 
-// The count on a count line; false when it does not read as a number.
-bool read_count(const dbio::TextLine& line, int& n) {
+// The count on a count line; false when the line holds no value. A count that does not read
+// would drop every record of the file without a word: it stops the run, naming the file, the
+// line and the field.
+bool read_count(const dbio::TextLine& line, std::string_view file, int& n, std::string_view what) {
   plat::ListReader r(line.text);
   r >> n;
-  return r.iostat() == 0;
+  return dbio::line_read_ok(r, {file, line.number}, dbio::OnBad::stop, {}, what);
 }
 
 }  // namespace
@@ -57,7 +59,7 @@ void cal_parms_cal_read() {
   // Title and count: a file that ends before its count line is taken as absent.
   if (lines.size() < 2) return;
   int n = 0;
-  if (!read_count(lines[1], n)) {
+  if (!read_count(lines[1], name, n, "number of parameters")) {
     dbio::report({name, lines[1].number}, dbio::OnBad::warn, "the number of parameters does not read; no parameters");
     return;
   }
@@ -71,10 +73,9 @@ void cal_parms_cal_read() {
     cal::CALIBRATION_PARAMETER p;
     plat::ListReader r(line.text);
     r >> p.name >> p.ob_typ >> p.absmin >> p.absmax >> p.units;
-    if (r.iostat() > 0) {
-      dbio::line_read_ok(r, {name, line.number}, dbio::OnBad::warn, {}, "parameter definition");
-      continue;  // the entry keeps the default definition
-    }
+    // A definition that does not read stops the run instead of leaving the entry at the default
+    // definition, which a change of that name would then miss or apply to every HRU.
+    if (r.iostat() > 0) dbio::line_read_ok(r, {name, line.number}, dbio::OnBad::stop, {}, "parameter definition");
     if (p.absmin > p.absmax) {
       dbio::report({name, line.number}, dbio::OnBad::warn,
                    "lower limit above upper limit for " + p.name.str() + "; the default definition is kept");
@@ -99,6 +100,9 @@ bool read_change_line(const dbio::TextLine& line, const std::string& file, cal::
     r >> v;
     if (r.iostat() == 0) compact.push_back(v);
   }
+  // A value that does not read stops the run: the change would be left out or act on the
+  // wrong objects. A line that ends early is left out with a message.
+  if (r.iostat() > 0) dbio::line_read_ok(r, {file, line.number}, dbio::OnBad::stop, {}, "change");
   if (r.iostat() != 0 || static_cast<int>(compact.size()) != c.num_elem) {
     dbio::report({file, line.number}, dbio::OnBad::warn,
                  "the change line does not read in full (" + dbio::line_read_error(r) + "); the change is left out");
@@ -121,7 +125,7 @@ void calibration_cal_read() {
   if (dbio::read_text_lines(name, plat::INPUT_UNIT, 0, lines) != 1) return;
   if (lines.size() < 2) return;
   int n = 0;
-  if (!read_count(lines[1], n)) {
+  if (!read_count(lines[1], name, n, "number of changes")) {
     dbio::report({name, lines[1].number}, dbio::OnBad::warn, "the number of changes does not read; no changes");
     return;
   }
@@ -150,7 +154,8 @@ void calibration_cal_read() {
       plat::ListReader r(cl.text);
       auto& cd = c.cond(k);
       r >> cd.var >> cd.alt >> cd.targ >> cd.targc;
-      if (r.iostat() > 0) dbio::line_read_ok(r, {name, cl.number}, dbio::OnBad::warn, {}, "condition");
+      // A condition that does not read stops the run rather than test an empty text.
+      if (r.iostat() > 0) dbio::line_read_ok(r, {name, cl.number}, dbio::OnBad::stop, {}, "condition");
     }
     if (!ok) continue;  // the entry stays empty: no objects
     for (int k = 1; k <= cal::cal_parms_count; ++k) {

@@ -69,14 +69,16 @@ void ls_unit_ele_read(std::string_view name) {
 }
 
 // Reads "ls_unit.def": the count line, then one line per unit with its compact element list.
-// Element numbers outside the element table are reported and left out.
+// Element numbers outside the element table are reported and left out. A count or a unit value
+// that does not read stops the run, naming the file, the line and the field, instead of leaving
+// that unit and the units after it at the default record; the end of the file ends the units.
 void ls_unit_def_read(std::string_view name) {
   namespace lo = landscape_output_module;
   if (!ls_unit_file_present(name)) return;
   dbio::InputFile f(name, dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_item_line()) return;
   int n = 0;
-  if (!dbio::read_count_line(f, n, "the number of landscape units", dbio::OnBad::warn)) return;
+  if (!dbio::read_count_line(f, n, "the number of landscape units", dbio::OnBad::stop)) return;
   if (!f.skip_item_line()) return;
   dbio::allocate_checked(f, cal::lsu_units, "the number of landscape units", 0, n);
   dbio::allocate_checked(f, lo::lsu_out, "the number of landscape units", 0, n);
@@ -93,7 +95,7 @@ void ls_unit_def_read(std::string_view name) {
       r >> v;
       if (r.iostat() == 0) compact.push_back(v);
     }
-    const bool more = dbio::read_ok(r, dbio::OnBad::warn);
+    const bool more = dbio::read_ok(r, dbio::OnBad::stop);
     if (!compact.empty() && !element_list_expand(compact, cal::lsu_elem_count, expanded))
       dbio::warn_line(f, "the element list of " + u.name.str() + " names elements outside 1 to " +
                              std::to_string(cal::lsu_elem_count) + " of " +

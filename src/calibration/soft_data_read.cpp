@@ -34,11 +34,13 @@ bool read_soft_count(dbio::InputFile& f, int& n, std::string_view what) {
   return dbio::read_count_line(f, n, what, dbio::OnBad::warn);
 }
 
-// One line of bounds: name, change type, adj_min, adj_max, val_min, val_max.
+// One line of bounds: name, change type, adj_min, adj_max, val_min, val_max. A bound that does
+// not read stops the run, naming the file, the line and the field, instead of leaving it and
+// the records after it at zero; the end of the file ends the records quietly.
 bool read_parm_line(dbio::InputFile& f, cal::WB_CALIB_PARM& p) {
   plat::ListReader r(f.unit());
   r >> p.name >> p.chg_typ >> p.adj_min >> p.adj_max >> p.val_min >> p.val_max;
-  return dbio::read_ok(r, dbio::OnBad::warn);
+  return dbio::read_ok(r, dbio::OnBad::stop);
 }
 
 // "wb_parms.sft" and "ch_sed_parms.sft": title, count m, header, then m lines of bounds.
@@ -49,7 +51,8 @@ void parms_read(std::string_view name, plat::Array1<cal::WB_CALIB_PARM>& tab, in
   dbio::InputFile f(name, dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_line()) return;
   int m = 0;
-  if (!read_soft_count(f, m, "the number of parameter records")) return;
+  // A count that does not read stops the run rather than leave the file unread.
+  if (!dbio::read_count_line(f, m, "the number of parameter records", dbio::OnBad::stop)) return;
   if (!f.skip_item_line()) return;
   dbio::allocate_checked(f, tab, "the number of parameter records", 1, m);
   count = m > 0 ? m : 0;
@@ -135,7 +138,9 @@ void water_balance_sft_read() {
   dbio::InputFile f(name, dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_line()) return;
   int n = 0;
-  if (!read_soft_count(f, n, "the number of regions")) return;
+  // A count, a land-use count or a target that does not read stops the run, naming the file,
+  // the line and the field, instead of leaving regions and targets at their defaults.
+  if (!dbio::read_count_line(f, n, "the number of regions", dbio::OnBad::stop)) return;
   if (!f.skip_item_line()) return;
   dbio::allocate_checked(f, cal::wb_regions, "the number of regions", 0, n);
   dbio::allocate_checked(f, cal::wb_soft, "the number of regions", 0, n);
@@ -148,7 +153,7 @@ void water_balance_sft_read() {
     {
       plat::ListReader r(f.unit());
       r >> reg.name >> k;
-      if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
+      if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
     }
     k = dbio::bounded_count(f.place(), k < 0 ? 0 : k, 0, dbio::max_entries, "the number of land uses",
                             "the most entries a table may hold");
@@ -161,7 +166,7 @@ void water_balance_sft_read() {
       plat::ListReader r(f.unit());
       r >> t.name >> t.srr >> t.lfr >> t.pcr >> t.etr >> t.tfr >> t.spare6 >> t.sedyld >> t.wyld >> t.bflow >>
           t.spare10;
-      more = dbio::read_ok(r, dbio::OnBad::warn);
+      more = dbio::read_ok(r, dbio::OnBad::stop);
       if (!more) break;
       // Outside the all-parameter mode the file gives the water-yield ratio and the base-flow
       // share of it; surface runoff, base flow and lateral flow follow from them.

@@ -20,13 +20,14 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
   dbio::InputFile f(name, dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_line()) return;  // the title is one whole line
   int m = 0;
-  if (!dbio::read_count_line(f, m, "the number of records", dbio::OnBad::warn)) return;
+  // A count or a record value that does not read stops the run, naming the file, the line and
+  // the field, instead of leaving the records at their defaults.
+  if (!dbio::read_count_line(f, m, "the number of records", dbio::OnBad::stop)) return;
   if (!f.skip_item_line()) return;
   dbio::allocate_checked(f, tab, "the number of records", lower, m, init);
   std::vector<int> compact, expanded;
-  // A record with a value that does not read is reported; it and the records after it keep
-  // their defaults, so that a line gone wrong never stands for every object or for a list cut
-  // short. The end of the file ends the reading the same way.
+  // The end of the file ends the reading: the record it cuts short and the records after it keep
+  // their defaults, so that a record never stands for every object or for a list cut short.
   const char* const kept = "; this record and those after it keep their defaults";
   for (int i = 1; i <= m; ++i) {
     auto& d = tab(i);
@@ -34,7 +35,7 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
     {
       plat::ListReader r(f.unit());
       r >> num >> d.name >> d.area >> n;
-      if (!dbio::read_ok(r, dbio::OnBad::warn, kept) || r.iostat() != 0) {
+      if (!dbio::read_ok(r, dbio::OnBad::stop)) {
         d = init;
         break;
       }
@@ -54,13 +55,9 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
       r >> v;
       if (r.iostat() == 0) compact.push_back(v);
     }
-    if (!dbio::read_ok(r, dbio::OnBad::warn, kept)) {
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) {
       dbio::warn_line(f, "the file ends before the " + std::to_string(n) + " element-list entries of " +
                              d.name.str() + kept);
-      d = init;
-      break;
-    }
-    if (r.iostat() != 0) {
       d = init;
       break;
     }

@@ -9,9 +9,10 @@
 // name, area, element count n and, when n >= 1, n compact element-list entries (which may run
 // over lines). `tab` is sized lower..m, every record starting as `init` (with lower 0, a missing
 // file leaves element 0 alone). The lists are expanded; numbers outside 1..max_elem are
-// reported and left out. A record with n < 1 lists every number 1..all_count. A record with a
-// value that does not read (reported), or cut short by the end of the file (its list reported),
-// ends the reading: it and the records after it keep `init`.
+// reported and left out. A record with n < 1 lists every number 1..all_count. A count or a
+// record value that does not read stops the run naming the file, the line and the field; a
+// record cut short by the end of the file (its list reported) ends the reading: it and the
+// records after it keep `init`.
 void catunit_def_read(std::string_view name, plat::Array1<db_module::CATUNIT_DEF>& tab, int lower, int max_elem,
                       int all_count, const db_module::CATUNIT_DEF& init = {});
 // An element file: title, header, then one element per line placed by the number in its first

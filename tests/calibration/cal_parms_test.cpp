@@ -13,6 +13,7 @@
 #include "control/object_counts_module.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -94,6 +95,75 @@ TEST_F(CalParmsRead, ChangesResolveTheirDefinitionConditionsAndObjects) {
   EXPECT_EQ(cal::cal_upd(5).num_tot, 0);   // HRU 11 does not exist: the change is left out
   EXPECT_NE(folder.get("diagnostics.out").find("outside 1 to 10"), std::string::npos);
   EXPECT_EQ(cal::cal_upd(6).num_tot, 0);   // the file holds only five changes
+}
+
+// A count, a definition value, a change value or a condition value that does not read would
+// drop records or leave a change acting on the wrong objects: the run stops at set-up naming
+// the file, the line and the field.
+TEST_F(CalParmsRead, AValueThatDoesNotReadStopsNamingFileLineAndField) {
+  const char* const changes_head = "calibration.cal\n1\nname chg_typ chg_val conds lyr1 lyr2 year1 year2 day1 day2 obj_tot\n";
+  const struct {
+    const char* what;
+    const char* file;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"definition count", "cal_parms.cal", "cal_parms.cal\nx7q\nheader\ncn2 hru 35 95 none\n",
+       "cal_parms.cal line 2: unreadable number of parameters (cannot read \"x7q\" as an integer (field 1))"},
+      {"lower limit", "cal_parms.cal", "cal_parms.cal\n2\nheader\ncn2 hru 35 95 none\nesco hru x7q 1 none\n",
+       "cal_parms.cal line 5: unreadable parameter definition (cannot read \"x7q\" as a real number (field 3))"},
+      {"upper limit", "cal_parms.cal", "cal_parms.cal\n1\nheader\ncn2 hru 35 x7q none\n",
+       "cal_parms.cal line 4: unreadable parameter definition (cannot read \"x7q\" as a real number (field 4))"},
+      {"change count", "calibration.cal", "calibration.cal\nx7q\nheader\ncn2 pctchg -5 0 0 0 0 0 0 0 0\n",
+       "calibration.cal line 2: unreadable number of changes (cannot read \"x7q\" as an integer (field 1))"},
+      {"change value", "calibration.cal", std::string(changes_head) + "cn2 pctchg x7q 0 0 0 0 0 0 0 0\n",
+       "calibration.cal line 4: unreadable change (cannot read \"x7q\" as a real number (field 3))"},
+      {"condition count", "calibration.cal", std::string(changes_head) + "cn2 pctchg -5 x7q 0 0 0 0 0 0 0\n",
+       "calibration.cal line 4: unreadable change (cannot read \"x7q\" as an integer (field 4))"},
+      {"last day", "calibration.cal", std::string(changes_head) + "cn2 pctchg -5 0 0 0 0 0 0 x7q 0\n",
+       "calibration.cal line 4: unreadable change (cannot read \"x7q\" as an integer (field 10))"},
+      {"list length", "calibration.cal", std::string(changes_head) + "cn2 pctchg -5 0 0 0 0 0 0 0 x7q\n",
+       "calibration.cal line 4: unreadable change (cannot read \"x7q\" as an integer (field 11))"},
+      {"list element", "calibration.cal", std::string(changes_head) + "cn2 pctchg -5 0 0 0 0 0 0 0 2 1 x7q\n",
+       "calibration.cal line 4: unreadable change (cannot read \"x7q\" as an integer (field 13))"},
+      {"condition value", "calibration.cal",
+       std::string(changes_head) + "cn2 pctchg -5 1 0 0 0 0 0 0 0\nlanduse = x7q agrl_lum\n",
+       "calibration.cal line 5: unreadable condition (cannot read \"x7q\" as a real number (field 3))"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_all_modules();
+    object_counts_module::object_counts.hru = 10;
+    std::filesystem::remove(folder.file("calibration.cal"));
+    folder.put("cal_parms.cal", kParmsDefinitions);
+    folder.put(c.file, c.text);
+    const auto out = test_support::run_capturing_stop([] {
+      cal_parms_cal_read();
+      calibration_cal_read();
+    });
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.console.find(c.message), std::string::npos) << out.console;
+  }
+}
+
+// A change line that ends before its values is not an unreadable value: the change is left out
+// with a message and the changes after it are read.
+TEST_F(CalParmsRead, AChangeLineThatEndsEarlyIsLeftOutWithAMessage) {
+  folder.put("cal_parms.cal", kParmsDefinitions);
+  folder.put("calibration.cal",
+             "calibration.cal\n2\nheader\n"
+             "cn2 pctchg -5 0 0 0\n"
+             "esco absval 0.8 0 0 0 0 0 0 0 0\n");
+  const auto out = test_support::run_capturing_stop([] {
+    cal_parms_cal_read();
+    calibration_cal_read();
+  });
+  ASSERT_EQ(out.status, -1) << out.console;
+  EXPECT_EQ(cal::cal_upd(1).num_tot, 0);
+  EXPECT_EQ(cal::cal_upd(2).num_db, 2);
+  EXPECT_EQ(cal::cal_upd(2).num_tot, 10);
+  EXPECT_NE(folder.get("diagnostics.out").find("calibration.cal line 4: the change line does not read in full"),
+            std::string::npos);
 }
 
 TEST_F(CalParmsRead, TheObjectKindGivesTheCountOfAChangeWithoutAList) {

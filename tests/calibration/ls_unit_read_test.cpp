@@ -13,6 +13,7 @@
 #include "output/landscape/landscape_output_module.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -96,6 +97,55 @@ TEST_F(LsUnitRead, ElementsOutsideTheTablesAreReportedAndLeftOut) {
   EXPECT_NE(d.find("element 3 (c): object number 9 lies outside 1 to 4"), std::string::npos) << d;
   EXPECT_NE(d.find("element 4 (d): object number 2 lies outside 1 to 1"), std::string::npos) << d;
   EXPECT_NE(d.find("names elements outside 1 to 4"), std::string::npos) << d;
+}
+
+// A count or a unit value that does not read would leave that unit and the units after it at
+// the default record with no elements: the run stops at set-up naming the file, the line and
+// the field. An element value of "ls_unit.ele" stops the same way; a line whose id does not
+// read is passed over.
+TEST_F(LsUnitRead, AValueThatDoesNotReadStopsNamingFileLineAndField) {
+  const char* const head = "ls_unit.def\n2\nid name area elem_tot elements\n";
+  const struct {
+    const char* what;
+    const char* file;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"unit count", "ls_unit.def", "ls_unit.def\nx7q\nheader\n1 north 120.5 1 1\n",
+       "file \"ls_unit.def\", line 2: cannot read \"x7q\" as an integer (field 1)"},
+      {"unit id", "ls_unit.def", std::string(head) + "1 north 120.5 2 1 2\nx7q south 80.0 1 3\n",
+       "file \"ls_unit.def\", line 5: cannot read \"x7q\" as an integer (field 1)"},
+      {"area", "ls_unit.def", std::string(head) + "1 north x7q 2 1 2\n2 south 80.0 1 3\n",
+       "file \"ls_unit.def\", line 4: cannot read \"x7q\" as a real number (field 3)"},
+      {"list length", "ls_unit.def", std::string(head) + "1 north 120.5 x7q 1 2\n2 south 80.0 1 3\n",
+       "file \"ls_unit.def\", line 4: cannot read \"x7q\" as an integer (field 4)"},
+      {"list entry", "ls_unit.def", std::string(head) + "1 north 120.5 2 1 2\n2 south 80.0 2 3 x7q\n",
+       "file \"ls_unit.def\", line 5: cannot read \"x7q\" as an integer (field 6)"},
+      {"element fraction", "ls_unit.ele", "t\nh\n1 e1 hru 1 0.5 1\n2 e2 hru 2 x7q 1\n",
+       "file \"ls_unit.ele\", line 4: cannot read \"x7q\" as a real number (field 5)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_all_modules();
+    object_counts_module::object_counts.hru = 4;
+    folder.put("ls_unit.ele", kFiveElements);
+    folder.put("ls_unit.def", "ls_unit.def\n0\nheader\n");
+    folder.put(c.file, c.text);
+    const auto out = test_support::run_capturing_stop([] { ls_unit_read(); });
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.console.find(c.message), std::string::npos) << out.console;
+  }
+  // An element line whose id does not read is passed over, as the reading rule says.
+  reset_all_modules();
+  plat::open_unit(plat::DIAGNOSTICS_UNIT, folder.file("diagnostics.out"), plat::output_options());
+  object_counts_module::object_counts.hru = 4;
+  folder.put("ls_unit.ele", "t\nh\n1 e1 hru 1 0.5 1\nx7q e2 hru 2 0.5 1\n");
+  folder.put("ls_unit.def", "ls_unit.def\n1\nheader\n1 north 120.5 1 1\n");
+  const auto out = test_support::run_capturing_stop([] { ls_unit_read(); });
+  ASSERT_EQ(out.status, -1) << out.console;
+  EXPECT_EQ(cal::lsu_elem_count, 1);
+  EXPECT_EQ(elements(1), (std::vector<int>{1}));
+  EXPECT_NE(diagnostics().find("line passed over"), std::string::npos) << diagnostics();
 }
 
 TEST_F(LsUnitRead, NoFilesGiveNoUnitsAndBasinTablesWithoutElementsAreReported) {

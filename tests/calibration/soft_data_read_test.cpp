@@ -3,6 +3,7 @@
 // HRUs, the parameter bounds, and the channel-sediment regions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "control/object_counts_module.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -170,6 +172,66 @@ TEST_F(SoftDataRead, ParameterBoundsAreReadInOrder) {
   folder.put("ch_sed_parms.sft", "t\n3\n");
   ch_sed_parms_sft_read();
   EXPECT_EQ(cal::ch_sed_parms.ubound(), 0);
+}
+
+// A count, a land-use count, a target or a bound that does not read would leave regions,
+// targets or bounds at their defaults: the run stops at set-up naming the file, the line and
+// the field.
+TEST_F(SoftDataRead, AValueThatDoesNotReadStopsNamingFileLineAndField) {
+  const char* const lum_head = "lum srr lfr pcr etr tfr v6 sed wyld bflow v10\n";
+  const struct {
+    const char* what;
+    const char* file;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"region count", "water_balance.sft", "wb\nx7q\nheader\nbasin 0\n",
+       "file \"water_balance.sft\", line 2: cannot read \"x7q\" as an integer (field 1)"},
+      {"land-use count", "water_balance.sft", "wb\n1\nheader\nbasin x7q\n",
+       "file \"water_balance.sft\", line 4: cannot read \"x7q\" as an integer (field 2)"},
+      {"first target", "water_balance.sft",
+       std::string("wb\n1\nheader\nbasin 1\n") + lum_head + "forest x7q 0 0 0.5 0 0 0.2 0.3 0.4 0\n",
+       "file \"water_balance.sft\", line 6: cannot read \"x7q\" as a real number (field 2)"},
+      {"base flow of the second land use", "water_balance.sft",
+       std::string("wb\n1\nheader\nbasin 2\n") + lum_head + "forest 0 0 0 0.5 0 0 0.2 0.3 0.4 0\n" +
+           "past 0 0 0 0.5 0 0 0.2 0.3 x7q 0\n",
+       "file \"water_balance.sft\", line 7: cannot read \"x7q\" as a real number (field 10)"},
+      {"bound count", "wb_parms.sft", "wb_parms\nx7q\nheader\ncn2 abschg -10 10 35 95\n",
+       "file \"wb_parms.sft\", line 2: cannot read \"x7q\" as an integer (field 1)"},
+      {"adjustment bound", "wb_parms.sft", "wb_parms\n2\nheader\ncn2 abschg -10 10 35 95\nesco absval 0 x7q 0 1\n",
+       "file \"wb_parms.sft\", line 5: cannot read \"x7q\" as a real number (field 4)"},
+      {"value bound", "wb_parms.sft", "wb_parms\n1\nheader\ncn2 abschg -10 10 35 x7q\n",
+       "file \"wb_parms.sft\", line 4: cannot read \"x7q\" as a real number (field 6)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.put(c.file, c.text);
+    const auto out = test_support::run_capturing_stop([] {
+      water_balance_sft_read();
+      wb_parms_sft_read();
+    });
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.console.find(c.message), std::string::npos) << out.console;
+    std::filesystem::remove(folder.file(c.file));
+  }
+}
+
+// Files that end early still keep what was read before the end, without a stop.
+TEST_F(SoftDataRead, FilesEndingEarlyKeepWhatWasRead) {
+  folder.put("water_balance.sft", "wb\n2\nheader\nbasin 1\nlum srr lfr\nforest 0 0 0 0.5 0 0 0.2 0.3 0.4 0\n");
+  folder.put("wb_parms.sft", "wb_parms\n3\nheader\ncn2 abschg -10 10 35 95\nesco absval 0 1\n");
+  const auto out = test_support::run_capturing_stop([] {
+    water_balance_sft_read();
+    wb_parms_sft_read();
+  });
+  ASSERT_EQ(out.status, -1) << out.console;
+  EXPECT_EQ(cal::wb_region_count, 2);
+  EXPECT_EQ(cal::wb_soft(1).lum(1).target.name, "forest");
+  EXPECT_EQ(cal::wb_regions(2).name, "basin");  // no line: the default region
+  EXPECT_EQ(cal::wb_parms_count, 3);
+  EXPECT_FLOAT_EQ(cal::wb_parms(2).adj_max, 1.0f);  // read before the end of the file
+  EXPECT_FLOAT_EQ(cal::wb_parms(2).val_min, 0.0f);
+  EXPECT_EQ(cal::wb_parms(3).name, "");
 }
 
 TEST_F(SoftDataRead, ChannelSedimentRegionsExpandTheirChannelLists) {

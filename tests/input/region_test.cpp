@@ -189,9 +189,9 @@ TEST_F(Regions, MissingAndShortAquiferAndReservoirFiles) {
   EXPECT_EQ(db::aqu_cat(2).elem_tot, 0);
 }
 
-// A definition record that does not read whole ends the reading: it and the records after it
-// keep the default "basin" record with no elements, never every aquifer or a list cut short.
-TEST_F(Regions, AnUnreadableOrCutShortRecordKeepsItsDefaults) {
+// A record cut short by the end of the file ends the reading: it and the records after it keep
+// the default "basin" record with no elements, never every aquifer or a list cut short.
+TEST_F(Regions, ACutShortRecordKeepsItsDefaults) {
   struct Case {
     const char* def;
     std::vector<std::vector<int>> elems;  // units 1.. in order
@@ -199,8 +199,6 @@ TEST_F(Regions, AnUnreadableOrCutShortRecordKeepsItsDefaults) {
     int warnings;
   };
   const Case cases[] = {
-      {"title\n2\nheader\n1 east 10.0 2 1 -2\n2 west abc 0\n", {{1, 2}, {}}, {"east", "basin"}, 1},
-      {"title\n2\nheader\n1 east 10.0 2 1 x\n2 west 5.0 0\n", {{}, {}}, {"basin", "basin"}, 1},
       {"title\n1\nheader\n1 east 10.0 3 1\n2\n", {{}}, {"basin"}, 1},
       {"title\n2\nheader\n1 east 10.0 0\n2 west\n", {{1, 2, 3}, {}}, {"east", "basin"}, 0},
   };
@@ -219,6 +217,50 @@ TEST_F(Regions, AnUnreadableOrCutShortRecordKeepsItsDefaults) {
       EXPECT_EQ(list(u.elem), c.elems[i]) << "unit " << i + 1;
     }
     EXPECT_EQ(diagnostic_lines() - before, c.warnings) << diagnostics();
+  }
+}
+
+// A count or a record value of a definition file that does not read would leave that record
+// and the records after it at the default: the run stops at set-up naming the file, the line
+// and the field. The same reader serves the aquifer, reservoir, recall and channel units and
+// regions.
+TEST_F(Regions, AnUnreadableDefinitionValueStopsNamingFileLineAndField) {
+  const struct {
+    const char* what;
+    const char* file;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"count", "aqu_catunit.def", "title\nx7q\nheader\n1 east 10.0 0\n",
+       "file \"aqu_catunit.def\", line 2: cannot read \"x7q\" as an integer (field 1)"},
+      {"record number", "aqu_catunit.def", "title\n2\nheader\n1 east 10.0 0\nx7q west 5.0 0\n",
+       "file \"aqu_catunit.def\", line 5: cannot read \"x7q\" as an integer (field 1)"},
+      {"area", "aqu_catunit.def", "title\n2\nheader\n1 east 10.0 2 1 -2\n2 west abc 0\n",
+       "file \"aqu_catunit.def\", line 5: cannot read \"abc\" as a real number (field 3)"},
+      {"list length", "aqu_catunit.def", "title\n1\nheader\n1 east 10.0 x7q 1 2\n",
+       "file \"aqu_catunit.def\", line 4: cannot read \"x7q\" as an integer (field 4)"},
+      {"list entry", "aqu_catunit.def", "title\n2\nheader\n1 east 10.0 2 1 x\n2 west 5.0 0\n",
+       "file \"aqu_catunit.def\", line 4: cannot read \"x\" as an integer (field 6)"},
+      {"list entry on the last line", "aqu_catunit.def", "title\n2\nheader\n1 east 10.0 2 1 -2\n2 west 5.0 1 x7q\n",
+       "file \"aqu_catunit.def\", line 5: cannot read \"x7q\" as an integer (field 5)"},
+      {"region list entry", "aqu_reg.def", "title\n1\nheader\n1 upper 40.0 2 1 x7q\n",
+       "file \"aqu_reg.def\", line 4: cannot read \"x7q\" as an integer (field 6)"},
+      {"reservoir unit area", "res_catunit.def", "title\n1\nheader\n1 lake x7q 0\n",
+       "file \"res_catunit.def\", line 4: cannot read \"x7q\" as a real number (field 3)"},
+  };
+  object_counts_module::object_counts.aqu = 3;
+  object_counts_module::object_counts.res = 1;
+  put("aqu_catunit.ele", "title\nheader\n1 e1 aqu 1 0 0 0\n2 e2 aqu 2 0 0 0\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* f : {"aqu_catunit.def", "aqu_reg.def", "res_catunit.def"}) std::filesystem::remove(dir_ / f);
+    put(c.file, c.text);
+    input_test::reader_returns_or_stops_with(
+        [] {
+          region_def_read();
+          read_res_catunit();
+        },
+        c.message);
   }
 }
 
