@@ -30,15 +30,19 @@ namespace dt = decision_table_module;
 namespace {
 
 // The probability of a "prob_unif" line: its second item, which the condition keeps as its
-// object type, read as a real by the free-format rules (0.25, .25, 2.5D-1); 0 when the item is
-// not a number.
-float unif_prob_of(const plat::Chr<25>& item) {
+// object type, read as a real by the free-format rules (0.25, .25, 2.5D-1). An item that is not a
+// number stops the run naming the line, where it would otherwise give 0, a condition never met
+// without a word.
+float unif_prob_of(const plat::Chr<25>& item, int line) {
   if (item.blank()) return 0.0f;
   const std::string text = item.str();
   plat::ListReader r(text);
   float p = 0.0f;
   r >> p;
-  return r.ok() ? p : 0.0f;
+  if (!r.ok())
+    dbio::stop_at({input_file_names.decision_table.lum_dtl.trim(), line},
+                  "the probability \"" + text + "\" of a \"prob_unif\" condition is not a number");
+  return p;
 }
 
 // The last record of a table with the name (the "graze" look-up), 0 when none has it.
@@ -54,7 +58,7 @@ int find_last_name(const plat::Array1<T>& tab, int count, std::string_view name)
 void prepare_lum_table(DECISION_TABLE& t) {
   t.cond_action.allocate(1, t.num_conds, 0);
   for (int ic = 1; ic <= t.num_conds; ++ic)
-    if (t.conds(ic).var == "prob_unif") t.unif_prob = unif_prob_of(t.conds(ic).ob_type);
+    if (t.conds(ic).var == "prob_unif") t.unif_prob = unif_prob_of(t.conds(ic).ob_type, t.conds(ic).line);
 
   // HRUs and area of the land uses the "land_use" conditions name (once per condition).
   t.lu_hru_count = 0;

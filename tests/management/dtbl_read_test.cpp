@@ -236,16 +236,27 @@ TEST_F(DtblRead, ConditionsOnMissingObjectsAreReportedAndNeverMet) {
 }
 
 // The probability of a "prob_unif" line is its second item read as a real by the free-format
-// rules, exponent letter D included; an item that is not a number gives 0.
+// rules, exponent letter D included; an item that is not a number stops naming the line (it
+// would give a probability of 0, a condition never met).
 TEST_F(DtblRead, ProbabilityOfAUniformDrawReadsAsAReal) {
   const struct {
     const char* item;
-    float prob;
-  } cases[] = {{"0.25", 0.25f}, {".5", 0.5f}, {"2.5D-1", 0.25f}, {"1.0E-1", 0.1f}, {"abc", 0.0f}, {"0x1p-2", 0.0f}};
+    float prob;  // below 0: the run stops
+  } cases[] = {{"0.25", 0.25f}, {".5", 0.5f}, {"2.5D-1", 0.25f}, {"1.0E-1", 0.1f}, {"abc", -1.0f}, {"0x1p-2", -1.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
     put("lum.dtl", std::string("title\n1\nheader\nheading\nt 1 1 0\nconds\nprob_unif ") + c.item +
                        " 120 null - 150 '='\nacts\n");
+    if (c.prob < 0.0f) {
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(test_support::stop_status(dtbl_lum_read), 1);
+      const std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_NE(out.find(std::string("lum.dtl line 7: the probability \"") + c.item +
+                         "\" of a \"prob_unif\" condition is not a number"),
+                std::string::npos)
+          << out;
+      continue;
+    }
     dtbl_lum_read();
     ASSERT_EQ(dt::lum_dtbl_count, 1);
     EXPECT_FLOAT_EQ(dt::lum_dtbls(1).unif_prob, c.prob);
