@@ -29,10 +29,6 @@ bool soft_file_present(std::string_view name) {
   return false;
 }
 
-// Reads the count line of a table; false at the end of the file or on a bad value.
-bool read_soft_count(dbio::InputFile& f, int& n, std::string_view what) {
-  return dbio::read_count_line(f, n, what, dbio::OnBad::warn);
-}
 
 // One line of bounds: name, change type, adj_min, adj_max, val_min, val_max. A bound that does
 // not read stops the run, naming the file, the line and the field, instead of leaving it and
@@ -205,7 +201,9 @@ void ch_sed_budget_sft_read() {
   dbio::InputFile f(name, dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_line()) return;
   int n = 0;
-  if (!read_soft_count(f, n, "the number of regions")) return;
+  // A count or a target that does not read stops the run rather than leave regions or classes
+  // without their targets; the end of the file ends the reading quietly.
+  if (!dbio::read_count_line(f, n, "the number of regions", dbio::OnBad::stop)) return;
   if (!f.skip_item_line()) return;
   dbio::allocate_checked(f, cal::ch_sed_regions, "the number of regions", 1, n);
   cal::ch_sed_region_count = n > 0 ? n : 0;
@@ -229,7 +227,7 @@ void ch_sed_budget_sft_read() {
       auto& t = reg.items(j).target;
       plat::ListReader r(f.unit());
       r >> t.cls >> t.val[0] >> t.val[1] >> t.val[2] >> t.val[3];
-      if (!(more = dbio::read_ok(r, dbio::OnBad::warn))) break;
+      if (!(more = dbio::read_ok(r, dbio::OnBad::stop))) break;
     }
     if (!more) break;
   }

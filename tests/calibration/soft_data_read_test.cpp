@@ -256,4 +256,26 @@ TEST_F(SoftDataRead, ChannelSedimentRegionsExpandTheirChannelLists) {
   EXPECT_EQ(cal::ch_sed_regions(3).item_count, 1);
 }
 
+// The channel-sediment targets: a region count or a class target that does not read stops
+// naming the file, line and field.
+TEST_F(SoftDataRead, AChannelSedimentValueThatDoesNotReadStops) {
+  object_counts_module::object_counts.chandeg = 7;
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"ch_sed\nx7q\nheader\nnorth 1 0\nh\nbasin 0.1 0.2 3 0\n",
+       "file \"ch_sed_budget.sft\", line 2: cannot read \"x7q\" as an integer (field 1)"},
+      {"ch_sed\n1\nheader\nnorth 1 0\nh\nbasin 0.1 x7q 3 0\n",
+       "file \"ch_sed_budget.sft\", line 6: cannot read \"x7q\" as a real number (field 3)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    folder.put("ch_sed_budget.sft", c.text);
+    const auto out = test_support::run_capturing_stop(ch_sed_budget_sft_read);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.console.find(c.message), std::string::npos) << out.console;
+  }
+}
+
 }  // namespace
