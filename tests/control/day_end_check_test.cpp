@@ -17,6 +17,7 @@
 #include "platform/format.h"
 #include "platform/stop.h"
 #include "platform/units.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 #include "control/time_module.h"
 #include "water_bodies/aquifer_module.h"
@@ -124,9 +125,9 @@ TEST(DayEndCheck, StopsWhenATableReceivedAValueThatIsNotANumber) {
   { plat::FmtWriter(70, "(2E18.7)") << 1.0f << 2.0f; }
   EXPECT_EQ(test_support::stop_status([] { day_end_check(); }), -1);
   { plat::FmtWriter(70, "(2E18.7)") << 1.0f << std::numeric_limits<float>::infinity(); }
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(test_support::stop_status([] { day_end_check(); }), 1);
-  const std::string said = ::testing::internal::GetCapturedStdout();
+  const auto out = test_support::run_capturing_stop(day_end_check);
+  EXPECT_EQ(out.status, 1);
+  const std::string& said = out.console;
   EXPECT_NE(said.find("At the end of day 92 of 2023 (4/2/2023) a value that is not a finite number (NaN or an "
                       "infinity) was written to \"" + path + "\" line 3; the run stops"),
             std::string::npos)

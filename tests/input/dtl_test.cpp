@@ -14,6 +14,7 @@
 #include "management/decision_table_module.h"
 #include "management/dtbl_read.h"
 #include "platform/stop.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -314,10 +315,9 @@ TEST_F(DecisionTables, UnreadableScheduledTableNumberStops) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expect);
     put("scen_dtl.upd", c.text);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(test_support::stop_status(read_scen_dtl_upd), 1);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find(c.expect), std::string::npos) << out;
+    const auto out = test_support::run_capturing_stop(read_scen_dtl_upd);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.console.find(c.expect), std::string::npos) << out.console;
   }
 }
 

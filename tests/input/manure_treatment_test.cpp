@@ -13,6 +13,7 @@
 #include "input/mgt_db.h"
 #include "input/treatment_db.h"
 #include "management/decision_table_module.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -194,12 +195,11 @@ TEST_F(ManureTreatment, UnreadableManureNumberStopsNamingFileLineAndField) {
 // leaving its record and the ones after it empty.
 TEST_F(ManureTreatment, UnreadableTreatmentValueStopsNamingFileLineAndField) {
   put("treatment.trt", "title\n1\nheader\nheader\nlagoon 1 2 x7q 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n");
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(test_support::stop_status(treatment_trt_read), 1);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("Error reading file \"treatment.trt\", line 5: cannot read \"x7q\" as a real number (field 4)"),
+  const auto out = test_support::run_capturing_stop(treatment_trt_read);
+  EXPECT_EQ(out.status, 1);
+  EXPECT_NE(out.console.find("Error reading file \"treatment.trt\", line 5: cannot read \"x7q\" as a real number (field 4)"),
             std::string::npos)
-      << out;
+      << out.console;
 }
 
 TEST_F(ManureTreatment, WithoutManureFileOneEmptyObject) {

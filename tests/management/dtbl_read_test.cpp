@@ -16,6 +16,7 @@
 #include "management_support.h"
 #include "platform/stop.h"
 #include "support/object_tables.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -248,13 +249,12 @@ TEST_F(DtblRead, ProbabilityOfAUniformDrawReadsAsAReal) {
     put("lum.dtl", std::string("title\n1\nheader\nheading\nt 1 1 0\nconds\nprob_unif ") + c.item +
                        " 120 null - 150 '='\nacts\n");
     if (c.prob < 0.0f) {
-      testing::internal::CaptureStdout();
-      EXPECT_EQ(test_support::stop_status(dtbl_lum_read), 1);
-      const std::string out = testing::internal::GetCapturedStdout();
-      EXPECT_NE(out.find(std::string("lum.dtl line 7: the probability \"") + c.item +
-                         "\" of a \"prob_unif\" condition is not a number"),
+      const auto out = test_support::run_capturing_stop(dtbl_lum_read);
+      EXPECT_EQ(out.status, 1);
+      EXPECT_NE(out.console.find(std::string("lum.dtl line 7: the probability \"") + c.item +
+                                 "\" of a \"prob_unif\" condition is not a number"),
                 std::string::npos)
-          << out;
+          << out.console;
       continue;
     }
     dtbl_lum_read();

@@ -142,14 +142,7 @@ double ETFROMWAVES(const Waves& w, int& n, const Props& p, const UzfColumnStep& 
         int pn = pp;
         if (w.D(pp) - rd > 1.0e-5) {
           make_room(1);
-          for (int k = n; k >= pp; --k) {
-            w.D(k + 1) = w.D(k);
-            w.T(k + 1) = w.T(k);
-            w.F(k + 1) = w.F(k);
-            w.S(k + 1) = w.S(k);
-            w.IT(k + 1) = w.IT(k);
-            w.LT(k + 1) = w.LT(k);
-          }
+          w.shift_up(pp, n);
           pn = pp + 1;
           w.D(pn) = rd;
           ++n;

@@ -50,6 +50,18 @@ struct Waves {
   double& S(int k) const { return s[k - 1]; }
   int& IT(int k) const { return it[k - 1]; }
   int& LT(int k) const { return lt[k - 1]; }
+  // Moves positions from..top up one (from the top down), so that position `from` can take a new
+  // wave; position top + 1 must exist.
+  void shift_up(int from, int top) const {
+    for (int k = top; k >= from; --k) {
+      D(k + 1) = D(k);
+      T(k + 1) = T(k);
+      F(k + 1) = F(k);
+      S(k + 1) = S(k);
+      IT(k + 1) = IT(k);
+      LT(k + 1) = LT(k);
+    }
+  }
   // Moves positions from..top down one and clears the vacated top position. One pass over the
   // six lists (a merge moves a handful of entries, too few for a library copy per list to pay);
   // with wave numbers given (0-based like the lists), the same pass moves them as well and clears

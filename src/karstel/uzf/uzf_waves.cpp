@@ -947,14 +947,7 @@ double UZFLOW(const UzfWaveLists& lists, const UzfColumnStep& c, int& n, double&
       // marks the new water table.
       if (n + 1 >= uzs::NWAVMAX) too_many_waves("TOO MANY WAVES IN UNSAT CELL ", "  PROGRAM TERMINATED IN UZFLOW-1",
                        " PROGRAM TERMINATED IN UZFLOW-1; INCREASE NSETS2", c.cell, n + 1, c.col, c.row);
-      for (int k = n; k >= 1; --k) {
-        w.D(k + 1) = w.D(k);
-        w.T(k + 1) = w.T(k);
-        w.F(k + 1) = w.F(k);
-        w.S(k + 1) = w.S(k);
-        w.IT(k + 1) = w.IT(k);
-        w.LT(k + 1) = w.LT(k);
-      }
+      w.shift_up(1, n);
       w.S(2) = w.T(2) > c.thtr ? w.F(2) / (w.T(2) - c.thtr) : 0.0;
       w.D(1) = c.depth_now;
       w.T(1) = c.thtr;
