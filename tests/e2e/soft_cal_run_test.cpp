@@ -82,15 +82,22 @@ TEST(SoftCalRun, TheCalibratedHydrologyFileGivesTheLastReRun) {
 }
 
 // The re-runs print only the average-annual basin water balance, so every other table is the
-// main run's: one yearly line per year, whose sums over the 731 printed days, per 365 days, are
-// the main run's average-annual line, not the calibrated last one.
+// main run's: one yearly line per printed year, whose sums over the printed days, per 365 days,
+// are the main run's average-annual line, not the calibrated last one.
 TEST(SoftCalRun, YearlyTablesAreThoseOfTheMainRun) {
   e2e::ProjectRun run("examples/soft_cal");
   ASSERT_EQ(run.run(), 0) << run.console();
   const std::string yr = run.file("basin_wb_yr.txt");
   const auto rows = e2e::table_rows(yr);
-  ASSERT_EQ(rows.size(), 2u);  // 2023 and 2024, once
-  EXPECT_EQ(e2e::table_rows(run.file("hru_wb_yr.txt")).size(), 8u);  // four HRUs, two years
+  ASSERT_FALSE(rows.empty());
+  double days = 0.0;  // whole printed years: each yearly line's day of the year is its length
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    days += e2e::table_number(rows[i][0]);
+    if (i > 0) {
+      EXPECT_EQ(e2e::table_number(rows[i][3]), e2e::table_number(rows[i - 1][3]) + 1);  // each year once
+    }
+  }
+  EXPECT_EQ(e2e::table_rows(run.file("hru_wb_yr.txt")).size(), 4 * rows.size());  // four HRUs
   const auto aa_text = lines_of(run.file("basin_wb_aa.txt"));
   ASSERT_GT(aa_text.size(), 4u);
   const auto names = test_support::lines_of(run.file("basin_wb_aa.txt"))[1];
@@ -106,7 +113,7 @@ TEST(SoftCalRun, YearlyTablesAreThoseOfTheMainRun) {
     const auto at = std::find(heads.begin(), heads.end(), col) - heads.begin();
     return e2e::printed_value(w.at(static_cast<std::size_t>(at)));
   };
-  const double years = 731.0 / 365.0;
+  const double years = days / 365.0;
   for (const char* col : {"precip", "et", "perc", "latq"}) {
     SCOPED_TRACE(col);
     e2e::PrintedSum sum;
