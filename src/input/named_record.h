@@ -48,4 +48,18 @@ inline void require_named_record(Place at, std::string_view user, const NamedDat
                   "\", but the " + std::string(db.what) + " database \"" + file + "\" " + state);
 }
 
+// A file of one record (basin codes, basin parameters, print control) that exists but holds no
+// line after its title and header stops, naming the file and the line where the record belongs:
+// every value it should give would otherwise take its default without a word. The file is left
+// rewound.
+inline void require_record_after_header(InputFile& f, std::string_view record) {
+  f.rewind();
+  const bool held = f.skip_title_header_lines() && f.count_lines() > 0;
+  f.rewind();
+  if (!held) {
+    stop_at({f.path(), 3}, "the file ends before its " + std::string(record) +
+                               "; a file that is there must hold it (every value would take its default)");
+  }
+}
+
 }  // namespace dbio
