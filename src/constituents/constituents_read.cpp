@@ -52,7 +52,10 @@ template <class Db>
 void link_names(CONSTITUENT_LIST& list, const Db& db, int count, dbio::Place at, const dbio::NamedDatabase& named) {
   for (int i = 1; i <= list.num; ++i) {
     list.db_index(i) = dbio::find_name(db, count, list.names(i).view());
-    dbio::require_named_record(at, "the constituent list", named, list.names(i).view(), list.db_index(i));
+    // Checked where the database holds records: without any, the constituent's own tables
+    // show it is not simulated.
+    if (count > 0)
+      dbio::require_named_record(at, "the constituent list", named, list.names(i).view(), list.db_index(i));
   }
 }
 
