@@ -111,6 +111,32 @@ TEST(MusleSediment, BareSteepSlopeOnASnowmeltDay) {
   EXPECT_NEAR(lag_store(2, 1), 250.272f - 204.786f, 0.02f);
 }
 
+// The losses record's soil loss by the universal soil loss equation, worked by hand on the slope
+// above: 30 mm of rain, 30 % of it in the wettest half hour, a = -2 ln(0.7) x 30 = 21.4005 and
+// EI = 30 x (12.1 + 8.9 (log10 a - 0.4343)) x (2 x 30 x 0.3) / 1000 = 10.84077. With a cover
+// factor of 0.2: A = 1.292 x EI x K 0.32 x LS 2.345642 x C 0.2 x P 1 x e^-0.053 = 1.99410 t/ha.
+// A day without runoff runs no soil-loss step and leaves it at its daily 0.
+TEST(UsleSoilLoss, RainDayOnTheSlopeWorkedByHand) {
+  hru_test_setup(1, 35.f, {{200.f, 60.f, 90.f, 60.f, 15.f}});
+  auto& s = soil_module::soil(1);
+  s.phys(1).rock = 1.f;
+  s.ly(1).usle_k = 0.32f;
+  auto& h = hru(1);
+  h.usle_p = 1.f;
+  h.usle_ls = 2.345642f;
+  hru_init_factors();
+  w.precip = 30.f;
+  w.halfhr_frac = 0.3f;
+  hru_rain_erosivity();
+  EXPECT_NEAR(ei_day, 10.84077f, 1e-3f);
+  c_factor(1) = 0.2f;
+  surq_gen(1) = 7.405f;
+  peak_r = 0.230268f;
+  musle_sediment();
+  EXPECT_NEAR(usle, 1.99410f, 2e-4f);
+  EXPECT_FLOAT_EQ(usle_soil_loss(0.f, erosion_mult), 0.f);
+}
+
 TEST(SedNutrientLag, StoresBalanceAndEmptyAtFullRelease) {
   for (const float c : {0.25f, 1.f}) {
     SCOPED_TRACE(c);
