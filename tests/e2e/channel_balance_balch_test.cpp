@@ -426,7 +426,8 @@ TEST(ChannelBalanceRun, SubdailyRoutedChannelsCloseEveryDay) {
   EXPECT_GT(worst.at("water m3").moved, 5.0e5);
   EXPECT_GT(worst.at("nitrogen kg").moved, 2.0e3);
   // The sediment comes from the crop field and the grass-covered pastures (the paddy keeps its
-  // own in its pond): some 9 t over the two years, far above the days' rounding of 0.01 t.
+  // own in its pond): some 3000 t over the three reaches and two years, far above the days'
+  // rounding of 0.01 t.
   EXPECT_GT(worst.at("sediment t").moved, 5.0);
 }
 
