@@ -263,11 +263,19 @@ TEST(ExampleFiguresGwflow, HeadsStayNearTheGround) {
 // The land-phase figures that an example's README gives, each as the range it must lie in. Per
 // HRU (a name, or a name prefix ending in '*') and printed year (empty: every printed year): the
 // nitrate leaving the HRU (kg N/ha: "surqno3", "lat3no3" and "tileno3" of "hru_ls_yr.txt" and
-// "percn" of "hru_pw_yr.txt"), the sediment yield ("sedyld", t/ha) and the year's change of soil
-// water ("sw_final" less "sw_init" of "hru_wb_yr.txt", mm); per plant and year the yield of
-// "crop_yld_yr.txt" (t/ha) and its N (percent of the yield); per year the basin's water yield
-// ("wateryld" of "basin_wb_yr.txt", percent of "precip").
-enum class LandQuantity { nitrate, sediment, soil_water_change, yield, yield_n, water_yield };
+// "percn" of "hru_pw_yr.txt"), the sediment yield ("sedyld", t/ha), the soil loss of the universal
+// soil loss equation ("usle", t/ha) and the year's change of soil water ("sw_final" less "sw_init"
+// of "hru_wb_yr.txt", mm); per plant and year the yield of "crop_yld_yr.txt" (t/ha) and its N
+// (percent of the yield); per year the basin's water yield ("wateryld" of "basin_wb_yr.txt",
+// percent of "precip") and what the lowest channel "cha_lower" delivers to the outlet (its "out"
+// link of "hydout_yr.txt", m3, over the basin area of "object.cnt", percent of "precip"); a column
+// (named in place of the HRU) of "basin_wb_yr.txt" (mm), of the linkage's groundwater balance
+// "qlnk_out_qk_balance_yr" (mm) or of its nitrate balance "qlnk_out_zt_balance_yr_no3" (kg, over
+// the basin area: kg/ha).
+enum class LandQuantity {
+  nitrate, sediment, usle, soil_water_change, yield, yield_n, water_yield, outlet_share,
+  basin_water, groundwater, aquifer_nitrate
+};
 
 struct LandFigure {
   std::string where, year;
@@ -302,6 +310,30 @@ std::vector<LandValue> land_values(const e2e::ProjectRun& run, LandQuantity what
     }
     return v;
   }
+  if (what == LandQuantity::basin_water || what == LandQuantity::groundwater || what == LandQuantity::aquifer_nitrate) {
+    const char* file = what == LandQuantity::basin_water   ? "basin_wb_yr.txt"
+                       : what == LandQuantity::groundwater ? "qlnk_out_qk_balance_yr"
+                                                           : "qlnk_out_zt_balance_yr_no3";
+    const double per = what == LandQuantity::aquifer_nitrate ? object_cnt_areas(run.file("object.cnt")).second : 1.0;
+    const FigureTable t = figure_table(run.file(file), what == LandQuantity::basin_water ? "perc" : "rech");
+    for (const auto& r : t.rows)
+      for (const auto& h : t.heads)
+        if (h != "yr") v.push_back({h, r[t.col("yr")], land_number(t, r, h.c_str()) / per});
+    return v;
+  }
+  if (what == LandQuantity::outlet_share) {
+    const double area_ha = object_cnt_areas(run.file("object.cnt")).second;
+    const FigureTable b = figure_table(run.file("basin_wb_yr.txt"), "wateryld");
+    const FigureTable h = figure_table(run.file("hydout_yr.txt"), "flo");
+    for (const auto& r : h.rows) {
+      if (r[h.col("name")] != "cha_lower" || r[h.col("objtyp")] != "out" || r[h.col("hyd_typ")] != "tot") continue;
+      for (const auto& y : b.rows)
+        if (y[b.col("yr")] == r[h.col("yr")])
+          v.push_back({"cha_lower", r[h.col("yr")],
+                       100.0 * land_number(h, r, "flo") / (10.0 * area_ha) / land_number(b, y, "precip")});
+    }
+    return v;
+  }
   if (what == LandQuantity::water_yield) {
     const FigureTable t = figure_table(run.file("basin_wb_yr.txt"), "wateryld");
     for (const auto& r : t.rows)
@@ -315,8 +347,9 @@ std::vector<LandValue> land_values(const e2e::ProjectRun& run, LandQuantity what
     return v;
   }
   const FigureTable ls = figure_table(run.file("hru_ls_yr.txt"), "sedyld");
-  if (what == LandQuantity::sediment) {
-    for (const auto& r : ls.rows) v.push_back({r[ls.col("name")], r[ls.col("yr")], land_number(ls, r, "sedyld")});
+  if (what == LandQuantity::sediment || what == LandQuantity::usle) {
+    const char* h = what == LandQuantity::sediment ? "sedyld" : "usle";
+    for (const auto& r : ls.rows) v.push_back({r[ls.col("name")], r[ls.col("yr")], land_number(ls, r, h)});
     return v;
   }
   const FigureTable pw = figure_table(run.file("hru_pw_yr.txt"), "percn");
@@ -333,10 +366,15 @@ const char* land_quantity_name(LandQuantity q) {
   switch (q) {
     case LandQuantity::nitrate: return "nitrate kg N/ha";
     case LandQuantity::sediment: return "sediment t/ha";
+    case LandQuantity::usle: return "soil loss t/ha";
     case LandQuantity::soil_water_change: return "soil water change mm";
     case LandQuantity::yield: return "yield t/ha";
     case LandQuantity::yield_n: return "yield N %";
     case LandQuantity::water_yield: return "water yield % of precipitation";
+    case LandQuantity::outlet_share: return "outlet flow % of precipitation";
+    case LandQuantity::basin_water: return "basin water mm";
+    case LandQuantity::groundwater: return "linkage groundwater mm";
+    case LandQuantity::aquifer_nitrate: return "aquifer nitrate kg N/ha";
   }
   return "";
 }
@@ -376,7 +414,9 @@ TEST(ExampleLandFigures, Basic) {
                                 {"corn", "2024", LQ::yield, 5.8, 6.0},           {"corn", "", LQ::yield_n, 0.75, 0.85},
                                 {"rice", "2023", LQ::yield, 2.9, 3.1},           {"rice", "2024", LQ::yield, 4.2, 4.4},
                                 {"rice", "", LQ::yield_n, 1.25, 1.35},           {"basin", "2023", LQ::water_yield, 11, 13},
-                                {"basin", "2024", LQ::water_yield, 6, 8}});
+                                {"basin", "2024", LQ::water_yield, 6, 8},         {"cha_lower", "2023", LQ::outlet_share, 28, 30},
+                                {"cha_lower", "2024", LQ::outlet_share, 21, 23},  {"hru_upland_w", "2023", LQ::usle, 3.2, 3.4},
+                                {"hru_upland_w", "2024", LQ::usle, 0.2, 0.4}});
 }
 
 // The soft-calibration example and the three coupled examples share their four HRUs and their
@@ -406,10 +446,53 @@ std::vector<LandFigure> four_hru_figures(double corn_sediment, double pasture_se
           {"basin", "2024", LQ::water_yield, 5, 7}};
 }
 
-TEST(ExampleLandFigures, SoftCal) { expect_land_figures("soft_cal", four_hru_figures(5.5, 1.3)); }
-TEST(ExampleLandFigures, Coupled) { expect_land_figures("coupled", four_hru_figures(5.5, 1.3)); }
-TEST(ExampleLandFigures, CoupledStreams) { expect_land_figures("coupled_streams", four_hru_figures(5.7, 1.3)); }
-TEST(ExampleLandFigures, CoupledUnits) { expect_land_figures("coupled_units", four_hru_figures(5.7, 1.3)); }
+// With each example's own figures of where its water goes: the outlet's share of the
+// precipitation (to the percent) and the percolation or groundwater terms (to the mm) that make
+// it a losing basin, or not; and the aquifer's nitrate under the stream valley (to the kg).
+std::vector<LandFigure> four_hru_figures(double corn_sediment, double pasture_sediment, std::vector<LandFigure> own) {
+  auto f = four_hru_figures(corn_sediment, pasture_sediment);
+  f.insert(f.end(), own.begin(), own.end());
+  return f;
+}
+
+TEST(ExampleLandFigures, SoftCal) {
+  expect_land_figures("soft_cal", four_hru_figures(5.5, 1.3, {{"cha_lower", "2023", LQ::outlet_share, 8, 10},
+                                                               {"cha_lower", "2024", LQ::outlet_share, 4, 6},
+                                                               {"perc", "2023", LQ::basin_water, 139, 141},
+                                                               {"perc", "2024", LQ::basin_water, 101, 103}}));
+}
+TEST(ExampleLandFigures, Coupled) {
+  expect_land_figures("coupled", four_hru_figures(5.5, 1.3, {{"cha_lower", "2023", LQ::outlet_share, 12, 14},
+                                                              {"cha_lower", "2024", LQ::outlet_share, 10, 12},
+                                                              {"rech", "2023", LQ::groundwater, 124, 126},
+                                                              {"rech", "2024", LQ::groundwater, 93, 95},
+                                                              {"bndr", "2023", LQ::groundwater, -81, -79},
+                                                              {"bndr", "2024", LQ::groundwater, -80, -78},
+                                                              {"gwchange", "2023", LQ::groundwater, 14, 16},
+                                                              {"gwchange", "2024", LQ::groundwater, -18, -16}}));
+}
+TEST(ExampleLandFigures, CoupledStreams) {
+  expect_land_figures("coupled_streams", four_hru_figures(5.7, 1.3, {{"cha_lower", "2023", LQ::outlet_share, 20, 22},
+                                                                      {"cha_lower", "2024", LQ::outlet_share, 18, 20},
+                                                                      {"gwsw", "2023", LQ::groundwater, -96, -94},
+                                                                      {"gwsw", "2024", LQ::groundwater, -89, -87},
+                                                                      {"gwchange", "2023", LQ::groundwater, 12, 14},
+                                                                      {"gwchange", "2024", LQ::groundwater, -16, -14},
+                                                                      {"rctn", "2023", LQ::aquifer_nitrate, -73, -71},
+                                                                      {"rctn", "2024", LQ::aquifer_nitrate, -70, -68},
+                                                                      {"rech", "2023", LQ::aquifer_nitrate, 21, 23},
+                                                                      {"rech", "2024", LQ::aquifer_nitrate, 9, 11}}));
+}
+TEST(ExampleLandFigures, CoupledUnits) {
+  expect_land_figures("coupled_units", four_hru_figures(5.7, 1.3, {{"cha_lower", "2023", LQ::outlet_share, 4, 6},
+                                                                    {"cha_lower", "2024", LQ::outlet_share, 0, 2},
+                                                                    {"swgw", "2023", LQ::groundwater, 68, 70},
+                                                                    {"swgw", "2024", LQ::groundwater, 50, 52},
+                                                                    {"bndr", "2023", LQ::groundwater, -92, -90},
+                                                                    {"bndr", "2024", LQ::groundwater, -84, -82},
+                                                                    {"gwchange", "2023", LQ::groundwater, 22, 24},
+                                                                    {"gwchange", "2024", LQ::groundwater, -27, -25}}));
+}
 
 // examples/gwflow over its six years: ranges by land use, the first year and the storm year 2020
 // apart where the README sets them apart.
