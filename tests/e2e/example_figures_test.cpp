@@ -271,10 +271,11 @@ TEST(ExampleFiguresGwflow, HeadsStayNearTheGround) {
 // link of "hydout_yr.txt", m3, over the basin area of "object.cnt", percent of "precip"); a column
 // (named in place of the HRU) of "basin_wb_yr.txt" (mm), of the linkage's groundwater balance
 // "qlnk_out_qk_balance_yr" (mm) or of its nitrate balance "qlnk_out_zt_balance_yr_no3" (kg, over
-// the basin area: kg/ha).
+// the basin area: kg/ha); the change of the gwflow grid's storage ("dvol" of
+// "gwflow_balance_gw_yr", mm).
 enum class LandQuantity {
   nitrate, sediment, usle, soil_water_change, yield, yield_n, water_yield, outlet_share,
-  basin_water, groundwater, aquifer_nitrate
+  basin_water, groundwater, aquifer_nitrate, grid_storage
 };
 
 struct LandFigure {
@@ -319,6 +320,11 @@ std::vector<LandValue> land_values(const e2e::ProjectRun& run, LandQuantity what
     for (const auto& r : t.rows)
       for (const auto& h : t.heads)
         if (h != "yr") v.push_back({h, r[t.col("yr")], land_number(t, r, h.c_str()) / per});
+    return v;
+  }
+  if (what == LandQuantity::grid_storage) {
+    const FigureTable t = figure_table(run.file("gwflow_balance_gw_yr"), "dvol");
+    for (const auto& r : t.rows) v.push_back({"grid", r[t.col("year")], land_number(t, r, "dvol")});
     return v;
   }
   if (what == LandQuantity::outlet_share) {
@@ -375,6 +381,7 @@ const char* land_quantity_name(LandQuantity q) {
     case LandQuantity::basin_water: return "basin water mm";
     case LandQuantity::groundwater: return "linkage groundwater mm";
     case LandQuantity::aquifer_nitrate: return "aquifer nitrate kg N/ha";
+    case LandQuantity::grid_storage: return "grid storage change mm";
   }
   return "";
 }
@@ -509,6 +516,7 @@ TEST(ExampleLandFigures, Gwflow) {
   const std::pair<const char*, std::pair<double, double>> wyld[] = {
       {"2015", {8, 10}}, {"2016", {6, 8}}, {"2017", {4, 5}}, {"2018", {16, 18}}, {"2019", {12, 14}}, {"2020", {29, 31}}};
   for (const auto& [year, range] : wyld) f.push_back({"basin", year, LQ::water_yield, range.first, range.second});
+  f.push_back({"grid", "", LQ::grid_storage, -32, 60});
   expect_land_figures("gwflow", f);
 }
 
