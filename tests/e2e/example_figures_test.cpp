@@ -462,44 +462,42 @@ std::vector<LandFigure> four_hru_figures(double corn_sediment, double pasture_se
   return f;
 }
 
-TEST(ExampleLandFigures, SoftCal) {
-  expect_land_figures("soft_cal", four_hru_figures(5.5, 1.3, {{"cha_lower", "2023", LQ::outlet_share, 8, 10},
-                                                               {"cha_lower", "2024", LQ::outlet_share, 4, 6},
-                                                               {"perc", "2023", LQ::basin_water, 139, 141},
-                                                               {"perc", "2024", LQ::basin_water, 101, 103}}));
+struct FourHruCase {
+  const char* folder;
+  double corn_sediment;
+  std::vector<LandFigure> own;
+};
+
+const FourHruCase four_hru_cases[] = {
+    {"soft_cal", 5.5,
+     {{"cha_lower", "2023", LQ::outlet_share, 8, 10}, {"cha_lower", "2024", LQ::outlet_share, 4, 6},
+      {"perc", "2023", LQ::basin_water, 139, 141}, {"perc", "2024", LQ::basin_water, 101, 103}}},
+    {"coupled", 5.5,
+     {{"cha_lower", "2023", LQ::outlet_share, 12, 14}, {"cha_lower", "2024", LQ::outlet_share, 10, 12},
+      {"rech", "2023", LQ::groundwater, 124, 126}, {"rech", "2024", LQ::groundwater, 93, 95},
+      {"bndr", "2023", LQ::groundwater, -81, -79}, {"bndr", "2024", LQ::groundwater, -80, -78},
+      {"gwchange", "2023", LQ::groundwater, 14, 16}, {"gwchange", "2024", LQ::groundwater, -18, -16}}},
+    {"coupled_streams", 5.7,
+     {{"cha_lower", "2023", LQ::outlet_share, 20, 22}, {"cha_lower", "2024", LQ::outlet_share, 18, 20},
+      {"gwsw", "2023", LQ::groundwater, -96, -94}, {"gwsw", "2024", LQ::groundwater, -89, -87},
+      {"gwchange", "2023", LQ::groundwater, 12, 14}, {"gwchange", "2024", LQ::groundwater, -16, -14},
+      {"rctn", "2023", LQ::aquifer_nitrate, -73, -71}, {"rctn", "2024", LQ::aquifer_nitrate, -70, -68},
+      {"rech", "2023", LQ::aquifer_nitrate, 21, 23}, {"rech", "2024", LQ::aquifer_nitrate, 9, 11}}},
+    {"coupled_units", 5.7,
+     {{"cha_lower", "2023", LQ::outlet_share, 4, 6}, {"cha_lower", "2024", LQ::outlet_share, 0, 2},
+      {"swgw", "2023", LQ::groundwater, 68, 70}, {"swgw", "2024", LQ::groundwater, 50, 52},
+      {"bndr", "2023", LQ::groundwater, -92, -90}, {"bndr", "2024", LQ::groundwater, -84, -82},
+      {"gwchange", "2023", LQ::groundwater, 22, 24}, {"gwchange", "2024", LQ::groundwater, -27, -25}}}};
+
+class FourHruLandFigures : public ::testing::TestWithParam<FourHruCase> {};
+
+TEST_P(FourHruLandFigures, HoldTheirReadmeFigures) {
+  const FourHruCase& c = GetParam();
+  expect_land_figures(c.folder, four_hru_figures(c.corn_sediment, 1.3, c.own));
 }
-TEST(ExampleLandFigures, Coupled) {
-  expect_land_figures("coupled", four_hru_figures(5.5, 1.3, {{"cha_lower", "2023", LQ::outlet_share, 12, 14},
-                                                              {"cha_lower", "2024", LQ::outlet_share, 10, 12},
-                                                              {"rech", "2023", LQ::groundwater, 124, 126},
-                                                              {"rech", "2024", LQ::groundwater, 93, 95},
-                                                              {"bndr", "2023", LQ::groundwater, -81, -79},
-                                                              {"bndr", "2024", LQ::groundwater, -80, -78},
-                                                              {"gwchange", "2023", LQ::groundwater, 14, 16},
-                                                              {"gwchange", "2024", LQ::groundwater, -18, -16}}));
-}
-TEST(ExampleLandFigures, CoupledStreams) {
-  expect_land_figures("coupled_streams", four_hru_figures(5.7, 1.3, {{"cha_lower", "2023", LQ::outlet_share, 20, 22},
-                                                                      {"cha_lower", "2024", LQ::outlet_share, 18, 20},
-                                                                      {"gwsw", "2023", LQ::groundwater, -96, -94},
-                                                                      {"gwsw", "2024", LQ::groundwater, -89, -87},
-                                                                      {"gwchange", "2023", LQ::groundwater, 12, 14},
-                                                                      {"gwchange", "2024", LQ::groundwater, -16, -14},
-                                                                      {"rctn", "2023", LQ::aquifer_nitrate, -73, -71},
-                                                                      {"rctn", "2024", LQ::aquifer_nitrate, -70, -68},
-                                                                      {"rech", "2023", LQ::aquifer_nitrate, 21, 23},
-                                                                      {"rech", "2024", LQ::aquifer_nitrate, 9, 11}}));
-}
-TEST(ExampleLandFigures, CoupledUnits) {
-  expect_land_figures("coupled_units", four_hru_figures(5.7, 1.3, {{"cha_lower", "2023", LQ::outlet_share, 4, 6},
-                                                                    {"cha_lower", "2024", LQ::outlet_share, 0, 2},
-                                                                    {"swgw", "2023", LQ::groundwater, 68, 70},
-                                                                    {"swgw", "2024", LQ::groundwater, 50, 52},
-                                                                    {"bndr", "2023", LQ::groundwater, -92, -90},
-                                                                    {"bndr", "2024", LQ::groundwater, -84, -82},
-                                                                    {"gwchange", "2023", LQ::groundwater, 22, 24},
-                                                                    {"gwchange", "2024", LQ::groundwater, -27, -25}}));
-}
+
+INSTANTIATE_TEST_SUITE_P(Examples, FourHruLandFigures, ::testing::ValuesIn(four_hru_cases),
+                         [](const ::testing::TestParamInfo<FourHruCase>& i) { return std::string(i.param.folder); });
 
 // examples/gwflow over its six years: ranges by land use, the first year and the storm year 2020
 // apart where the README sets them apart.
