@@ -505,12 +505,12 @@ TEST(ExampleLandFigures, Gwflow) {
   std::vector<LandFigure> f = {{"hru_nw", "", LQ::nitrate, 7, 19},  {"hru_sw", "", LQ::nitrate, 7, 19},
                                {"hru_ne", "2015", LQ::nitrate, 11, 12}, {"hru_se", "2015", LQ::nitrate, 11, 12},
                                {"hru_nw", "", LQ::sediment, 0.0, 3.6},   {"hru_sw", "", LQ::sediment, 0.0, 3.6},
-                               {"hru_ne", "2020", LQ::sediment, 6.5, 18.5}, {"hru_se", "2020", LQ::sediment, 6.5, 18.5},
+                               {"hru_ne", "2020", LQ::sediment, 2.0, 5.4},  {"hru_se", "2020", LQ::sediment, 2.0, 5.4},
                                {"hru_*", "2015", LQ::soil_water_change, 45, 91}};
   for (const char* year : {"2016", "2017", "2018", "2019", "2020"})
     for (const char* forest : {"hru_ne", "hru_se"}) f.push_back({forest, year, LQ::nitrate, 0, 7.5});
   for (const char* year : {"2015", "2016", "2017", "2018", "2019"})
-    for (const char* forest : {"hru_ne", "hru_se"}) f.push_back({forest, year, LQ::sediment, 0.0, 2.5});
+    for (const char* forest : {"hru_ne", "hru_se"}) f.push_back({forest, year, LQ::sediment, 0.0, 1.5});
   const std::pair<const char*, std::pair<double, double>> wyld[] = {
       {"2015", {8, 10}}, {"2016", {6, 8}}, {"2017", {4, 5}}, {"2018", {16, 18}}, {"2019", {12, 14}}, {"2020", {29, 31}}};
   for (const auto& [year, range] : wyld) f.push_back({"basin", year, LQ::water_yield, range.first, range.second});
@@ -523,7 +523,7 @@ TEST(ExampleLandFigures, Watershed) {
   std::vector<LandFigure> f = {{"crop_*", "", LQ::nitrate, 13, 74},       {"past_*", "", LQ::nitrate, 0.5, 57},
                                {"frst_*", "2019", LQ::nitrate, 3, 10},     {"urbn_*", "", LQ::nitrate, 0.4, 57},
                                {"crop_*", "", LQ::sediment, 0.0, 9.2},     {"past_*", "", LQ::sediment, 0.0, 1.8},
-                               {"frst_*", "", LQ::sediment, 0.0, 4.3},     {"urbn_*", "", LQ::sediment, 0.4, 2.1},
+                               {"frst_*", "", LQ::sediment, 0.0, 1.7},     {"urbn_*", "", LQ::sediment, 0.4, 2.1},
                                {"*", "2019", LQ::soil_water_change, -79, 72}, {"corn", "", LQ::yield, 4.7, 8.0},
                                {"corn", "", LQ::yield_n, 1.35, 1.45},      {"soybean", "", LQ::yield, 3.1, 3.6},
                                {"soybean", "", LQ::yield_n, 5.95, 6.05},   {"basin", "2019", LQ::water_yield, 22, 24},
