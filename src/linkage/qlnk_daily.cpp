@@ -232,6 +232,32 @@ double row_seep_max(int l) {
   return static_cast<double>(rl.ROWS(5, l)) * static_cast<double>(depth);
 }
 
+// Largest seepage of the day (m3) that river-list row l could reach should its cell, gaining
+// from the aquifer at the start of the day (head at or above the stage), turn to losing within
+// it: conductance x (stage - bottom). 0 for every other row.
+double row_turn_max(int l) {
+  const auto& rl = bl::RIVLIST;
+  const int L = static_cast<int>(rl.ROWS(1, l)), R = static_cast<int>(rl.ROWS(2, l)), C = static_cast<int>(rl.ROWS(3, l));
+  const float depth = rl.ROWS(4, l) - rl.ROWS(6, l);
+  if (!cell_active(L, R, C) || !(depth > 0.0f) || !(rl.ROWS(5, l) > 0.0f)) return 0.0;
+  if (gb::HNEW(C, R, L) < static_cast<double>(rl.ROWS(4, l))) return 0.0;
+  return static_cast<double>(rl.ROWS(5, l)) * static_cast<double>(depth);
+}
+
+// Raises the bottom of gaining row l toward its stage so that the seepage it can reach on turning
+// to losing, conductance x (stage - bottom), is no more than the fraction g of what it was. Its
+// gain, conductance x (stage - head) while the head stands above the bottom, is unchanged.
+void raise_bottom(int l, double g) {
+  auto& rl = bl::RIVLIST;
+  const float k = rl.ROWS(5, l), s = rl.ROWS(4, l);
+  const double allowed = static_cast<double>(k) * static_cast<double>(s - rl.ROWS(6, l)) * g;
+  float dh = static_cast<float>(static_cast<double>(s - rl.ROWS(6, l)) * g);
+  while (dh > 0.0f && static_cast<double>(k * dh) > allowed) dh = std::nextafter(dh, 0.0f);
+  rl.ROWS(6, l) = s - dh;
+  while (rl.ROWS(6, l) < s && static_cast<double>(k * (s - rl.ROWS(6, l))) > allowed)
+    rl.ROWS(6, l) = std::nextafter(rl.ROWS(6, l), s);
+}
+
 // One line of the linkage log for a water body whose seepage the day's limit lowers (fraction f
 // of its conductances kept, below 1); nothing for one that is not limited.
 void log_seepage_limit(const char* what, int n, double held, double f) {
@@ -256,8 +282,10 @@ float lowered(float k, float dh, double f) {
 // cells that draw on one water body are therefore lowered together, in proportion, until their
 // largest possible seepage, conductance x (stage - bottom) summed over the cells, equals the water
 // held (m3, the day being one time unit). A cell whose head at the start of the day stands at or
-// above its stage gains from the aquifer and is not limited; should it turn to losing within the
-// day, what its water body cannot give remains a deficit of the conversion. With `log`, each water
+// above its stage gains from the aquifer and keeps its conductance; so that it cannot take, should
+// it turn to losing within the day, water that its water body does not hold, its bottom is raised
+// toward its stage until the losing cells' largest seepage and its own together stay within the
+// water held. With `log`, each water
 // body whose conductances are lowered gets a line of the linkage log: the water it held (m3) and
 // the fraction of its conductances kept, so that a river leakage of 0 has its reason.
 void limit_seepage_to_held_water(bool log) {
@@ -308,6 +336,41 @@ void limit_seepage_to_held_water(bool log) {
         if (!(d.diversion_seep_max[static_cast<std::size_t>(dv)] > 0.0)) continue;
         const double held = static_cast<double>(wa::div_vol_cum(dv)) - static_cast<double>(wa::div_withdr_cum(dv));
         log_seepage_limit("diversion", dv, held, fraction(held, d.diversion_seep_max[static_cast<std::size_t>(dv)]));
+      }
+    }
+    // Mended fault: a cell gaining at the start of the day that turned to losing took water its
+    // water body did not hold; its reach on turning is limited to what the losing cells leave.
+    d.channel_turn_max.assign(static_cast<std::size_t>(nch) + 1, 0.0);
+    d.diversion_turn_max.assign(static_cast<std::size_t>(ndiv) + 1, 0.0);
+    for (int r = 1; r <= nriv; ++r)
+      if (const int c = channel_of_row(r); c > 0) d.channel_turn_max[static_cast<std::size_t>(c)] += row_turn_max(r);
+    for (int i = 1; i <= ncan; ++i) {
+      int dv = 0, c = 0;
+      canal_source(i, dv, c);
+      if (dv > 0) d.diversion_turn_max[static_cast<std::size_t>(dv)] += row_turn_max(nriv + i);
+      else if (c > 0) d.channel_turn_max[static_cast<std::size_t>(c)] += row_turn_max(nriv + i);
+    }
+    // Fraction of their reach on turning that the gaining cells of a water body keep: what the
+    // water held leaves after the largest seepage of its losing cells.
+    auto turn_fraction = [&](double held, double most, double turn) { return fraction(std::max(held, 0.0) - most, turn); };
+    auto raise_row = [&](int l, double g) {
+      if (g < 1.0 && row_turn_max(l) > 0.0) raise_bottom(l, g);
+    };
+    for (int r = 1; r <= nriv; ++r)
+      if (const int c = channel_of_row(r); c > 0) {
+        const auto k = static_cast<std::size_t>(c);
+        raise_row(r, turn_fraction(stor(c).flo, d.channel_seep_max[k], d.channel_turn_max[k]));
+      }
+    for (int i = 1; i <= ncan; ++i) {
+      int dv = 0, c = 0;
+      canal_source(i, dv, c);
+      if (dv > 0) {
+        const auto k = static_cast<std::size_t>(dv);
+        raise_row(nriv + i, turn_fraction(static_cast<double>(wa::div_vol_cum(dv)) - static_cast<double>(wa::div_withdr_cum(dv)),
+                                          d.diversion_seep_max[k], d.diversion_turn_max[k]));
+      } else if (c > 0) {
+        const auto k = static_cast<std::size_t>(c);
+        raise_row(nriv + i, turn_fraction(stor(c).flo, d.channel_seep_max[k], d.channel_turn_max[k]));
       }
     }
     for (int r = 1; r <= nriv; ++r)
