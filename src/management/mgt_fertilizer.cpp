@@ -88,4 +88,13 @@ void fert_to_ponded_water(int& ifrt, float& amount) {
   w.solp += a * p.minp;
   w.orgn += a * p.orgn;
   w.sedp += a * p.orgp;
+  // Mended fault: what the pond received was in no table; it is booked in the pond's inflow.
+  if (hru_module::hru_wet_in_d.in_bounds(j)) {
+    auto& in = hru_module::hru_wet_in_d(j);
+    in.nh3 += a * p.nh4;
+    in.no3 += a * p.no3;
+    in.solp += a * p.minp;
+    in.orgn += a * p.orgn;
+    in.sedp += a * p.orgp;
+  }
 }
