@@ -314,77 +314,55 @@ void limit_seepage_to_held_water(bool log) {
   };
 
   if (nriv + ncan > 0 && rl.ROWS.allocated() && rl.MXACT >= nriv + ncan) {
-    d.channel_seep_max.assign(static_cast<std::size_t>(nch) + 1, 0.0);
-    d.diversion_seep_max.assign(static_cast<std::size_t>(ndiv) + 1, 0.0);
-    for (int r = 1; r <= nriv; ++r)
-      if (const int c = channel_of_row(r); c > 0) d.channel_seep_max[static_cast<std::size_t>(c)] += row_seep_max(r);
-    for (int i = 1; i <= ncan; ++i) {
-      int dv = 0, c = 0;
-      canal_source(i, dv, c);
-      if (dv > 0) d.diversion_seep_max[static_cast<std::size_t>(dv)] += row_seep_max(nriv + i);
-      else if (c > 0) d.channel_seep_max[static_cast<std::size_t>(c)] += row_seep_max(nriv + i);
-    }
+    auto diversion_held = [&](int dv) {
+      return static_cast<double>(wa::div_vol_cum(dv)) - static_cast<double>(wa::div_withdr_cum(dv));
+    };
+    // Calls act(l, held, k, diversion) for every river-list row l that draws on a water body:
+    // channel or diversion k, holding `held` m3.
+    auto each_row = [&](auto act) {
+      for (int r = 1; r <= nriv; ++r)
+        if (const int c = channel_of_row(r); c > 0) act(r, static_cast<double>(stor(c).flo), c, false);
+      for (int i = 1; i <= ncan; ++i) {
+        int dv = 0, c = 0;
+        canal_source(i, dv, c);
+        if (dv > 0) act(nriv + i, diversion_held(dv), dv, true);
+        else if (c > 0) act(nriv + i, static_cast<double>(stor(c).flo), c, false);
+      }
+    };
+    // Sums a measure of the rows over the rows drawing on each channel and diversion.
+    auto sum_rows = [&](double (*measure)(int), std::vector<double>& by_channel, std::vector<double>& by_diversion) {
+      by_channel.assign(static_cast<std::size_t>(nch) + 1, 0.0);
+      by_diversion.assign(static_cast<std::size_t>(ndiv) + 1, 0.0);
+      each_row([&](int l, double, int k, bool diversion) {
+        (diversion ? by_diversion : by_channel)[static_cast<std::size_t>(k)] += measure(l);
+      });
+    };
+    sum_rows(row_seep_max, d.channel_seep_max, d.diversion_seep_max);
     // Fraction of its largest seepage that a water body holding `held` m3 can supply.
     auto fraction = [](double held, double most) { return most > std::max(held, 0.0) ? std::max(held, 0.0) / most : 1.0; };
-    auto lower_row = [&](int l, double f) {
-      if (f < 1.0 && row_seep_max(l) > 0.0) rl.ROWS(5, l) = lowered(rl.ROWS(5, l), rl.ROWS(4, l) - rl.ROWS(6, l), f);
-    };
     if (log) {
       for (int c = 1; c <= nch; ++c)
         log_seepage_limit("channel", c, stor(c).flo, fraction(stor(c).flo, d.channel_seep_max[static_cast<std::size_t>(c)]));
       for (int dv = 1; dv <= ndiv; ++dv) {
         if (!(d.diversion_seep_max[static_cast<std::size_t>(dv)] > 0.0)) continue;
-        const double held = static_cast<double>(wa::div_vol_cum(dv)) - static_cast<double>(wa::div_withdr_cum(dv));
+        const double held = diversion_held(dv);
         log_seepage_limit("diversion", dv, held, fraction(held, d.diversion_seep_max[static_cast<std::size_t>(dv)]));
       }
     }
     // Mended fault: a cell gaining at the start of the day that turned to losing took water its
-    // water body did not hold; its reach on turning is limited to what the losing cells leave.
-    d.channel_turn_max.assign(static_cast<std::size_t>(nch) + 1, 0.0);
-    d.diversion_turn_max.assign(static_cast<std::size_t>(ndiv) + 1, 0.0);
-    for (int r = 1; r <= nriv; ++r)
-      if (const int c = channel_of_row(r); c > 0) d.channel_turn_max[static_cast<std::size_t>(c)] += row_turn_max(r);
-    for (int i = 1; i <= ncan; ++i) {
-      int dv = 0, c = 0;
-      canal_source(i, dv, c);
-      if (dv > 0) d.diversion_turn_max[static_cast<std::size_t>(dv)] += row_turn_max(nriv + i);
-      else if (c > 0) d.channel_turn_max[static_cast<std::size_t>(c)] += row_turn_max(nriv + i);
-    }
-    // Fraction of their reach on turning that the gaining cells of a water body keep: what the
-    // water held leaves after the largest seepage of its losing cells.
-    auto turn_fraction = [&](double held, double most, double turn) { return fraction(std::max(held, 0.0) - most, turn); };
-    auto raise_row = [&](int l, double g) {
+    // water body did not hold; its reach on turning is limited to what the losing cells leave:
+    // the fraction of it that the water held, less the largest seepage of the losing cells, is.
+    sum_rows(row_turn_max, d.channel_turn_max, d.diversion_turn_max);
+    each_row([&](int l, double held, int k, bool diversion) {
+      const auto n = static_cast<std::size_t>(k);
+      const double most = (diversion ? d.diversion_seep_max : d.channel_seep_max)[n];
+      const double g = fraction(std::max(held, 0.0) - most, (diversion ? d.diversion_turn_max : d.channel_turn_max)[n]);
       if (g < 1.0 && row_turn_max(l) > 0.0) raise_bottom(l, g);
-    };
-    for (int r = 1; r <= nriv; ++r)
-      if (const int c = channel_of_row(r); c > 0) {
-        const auto k = static_cast<std::size_t>(c);
-        raise_row(r, turn_fraction(stor(c).flo, d.channel_seep_max[k], d.channel_turn_max[k]));
-      }
-    for (int i = 1; i <= ncan; ++i) {
-      int dv = 0, c = 0;
-      canal_source(i, dv, c);
-      if (dv > 0) {
-        const auto k = static_cast<std::size_t>(dv);
-        raise_row(nriv + i, turn_fraction(static_cast<double>(wa::div_vol_cum(dv)) - static_cast<double>(wa::div_withdr_cum(dv)),
-                                          d.diversion_seep_max[k], d.diversion_turn_max[k]));
-      } else if (c > 0) {
-        const auto k = static_cast<std::size_t>(c);
-        raise_row(nriv + i, turn_fraction(stor(c).flo, d.channel_seep_max[k], d.channel_turn_max[k]));
-      }
-    }
-    for (int r = 1; r <= nriv; ++r)
-      if (const int c = channel_of_row(r); c > 0)
-        lower_row(r, fraction(stor(c).flo, d.channel_seep_max[static_cast<std::size_t>(c)]));
-    for (int i = 1; i <= ncan; ++i) {
-      int dv = 0, c = 0;
-      canal_source(i, dv, c);
-      if (dv > 0)
-        lower_row(nriv + i, fraction(static_cast<double>(wa::div_vol_cum(dv)) - static_cast<double>(wa::div_withdr_cum(dv)),
-                                     d.diversion_seep_max[static_cast<std::size_t>(dv)]));
-      else if (c > 0)
-        lower_row(nriv + i, fraction(stor(c).flo, d.channel_seep_max[static_cast<std::size_t>(c)]));
-    }
+    });
+    each_row([&](int l, double held, int k, bool diversion) {
+      const double f = fraction(held, (diversion ? d.diversion_seep_max : d.channel_seep_max)[static_cast<std::size_t>(k)]);
+      if (f < 1.0 && row_seep_max(l) > 0.0) rl.ROWS(5, l) = lowered(rl.ROWS(5, l), rl.ROWS(4, l) - rl.ROWS(6, l), f);
+    });
   }
 
   // Reservoir cells: seepage through the bed, at most conductance x (stage - bed base).

@@ -42,22 +42,10 @@ TEST(QlnkDailyCoupled, ChannelGainsWhatTheAquiferGives) {
   // What the link readers leave: river cell 1 on cell 3 (layer 1, bottom 40) draining to
   // channel 1 of width 5 m and depth 2 m, 100 m long in the cell, bed conductivity 0.1 m/day
   // and thickness 1 m; one HRU of 1 ha wholly on cell 2, without delay.
-  qlnk_day_test::make_objects(1, 1.0f, {3}, 1);
-  qlnk_day_test::link_hrus(1, {{1, 2, 1, 1.0f, 0.01f}}, 0.0f);
-  auto& q = qlnk_module::qlnk_control;
-  q.riv_cell_channel.allocate(1, 1, 1);
-  q.riv_cell_length.allocate(1, 1, 100.0f);
-  q.riv_cell_bed_k.allocate(1, 1, 0.1f);
-  q.riv_cell_bed_thick.allocate(1, 1, 1.0f);
-  auto& rl = bl::RIVLIST;
-  rl.ROWS(1, 1) = 1.0f;
-  rl.ROWS(2, 1) = 1.0f;
-  rl.ROWS(3, 1) = 3.0f;
-  rl.ROWS(6, 1) = 40.0f;
-  vk::vk_ch(1).chw = 5.0f;
-  vk::vk_ch(1).chd = 2.0f;
+  qlnk_day_test::river_cell_on_cell_3(1.0f);  // 1 mm over 1 ha: 10 m3/day into cell 2
+  const auto& q = qlnk_module::qlnk_control;
+  const auto& rl = bl::RIVLIST;
   vk::ch_stor(1).flo = 0.0f;
-  hru_module::perc.allocate(1, 1, 1.0f);  // 1 mm over 1 ha: 10 m3/day into cell 2
 
   // By hand: stage s = 42, river conductance Cr = 5 x 100 x 0.1 / 1 = 50, cell conductance C = 10,
   // fixed head 50, recharge R = 10. Cell 3: C (h2 - h3) = Cr (h3 - s); cell 2: C (50 - h2) +
@@ -97,13 +85,8 @@ TEST(QlnkDailyCoupled, SeepageFromANearlyDryChannelIsNoMoreThanItHolds) {
   test_support::TestFolder folder("tests/fixtures/linkage/dry_channel_day", true);
   qlnk_day_test::reset_world();
   ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_setup(); }), -1);
-  qlnk_day_test::make_objects(1, 1.0f, {3}, 1);
-  qlnk_day_test::link_hrus(1, {{1, 2, 1, 1.0f, 0.01f}}, 0.0f);
+  qlnk_day_test::river_cell_on_cell_3(0.0f);
   auto& q = qlnk_module::qlnk_control;
-  q.riv_cell_channel.allocate(1, 1, 1);
-  q.riv_cell_length.allocate(1, 1, 100.0f);
-  q.riv_cell_bed_k.allocate(1, 1, 0.1f);
-  q.riv_cell_bed_thick.allocate(1, 1, 1.0f);
   q.canal_switch = 1;
   q.canal_cell_count = 1;
   q.canal_cell_cond.allocate(1, 1, 20.0f);
@@ -112,12 +95,8 @@ TEST(QlnkDailyCoupled, SeepageFromANearlyDryChannelIsNoMoreThanItHolds) {
   q.canal_cell_div.allocate(1, 1, 0);
   q.canal_cell_channel.allocate(1, 1, 1);
   auto& rl = bl::RIVLIST;
-  const float rows[2][6] = {{1, 1, 3, 0, 0, 40}, {1, 1, 2, 44, 0, 43}};
-  for (int l = 0; l < 2; ++l)
-    for (int v = 0; v < 6; ++v) rl.ROWS(v + 1, l + 1) = rows[l][v];
-  vk::vk_ch(1).chw = 5.0f;
-  vk::vk_ch(1).chd = 2.0f;
-  hru_module::perc.allocate(1, 1, 0.0f);
+  const float canal_row[6] = {1, 1, 2, 44, 0, 43};
+  for (int v = 0; v < 6; ++v) rl.ROWS(v + 1, 2) = canal_row[v];
   plat::open_unit(qlnk_module::QLNK_LOG_UNIT, "qlnk_log", plat::output_options());
 
   struct Day {

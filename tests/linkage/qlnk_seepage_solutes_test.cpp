@@ -40,21 +40,8 @@ namespace cm = constituent_mass_module;
 class SeepageSolutesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qlnk_day_test::reset_world();
-    qlnk_day_test::make_grid(4, 1, 1, 100.0f, 100.0f, 50.0f, 80.0);
-    qlnk_day_test::make_objects(0, 1.0f, {2}, 2);
-    qlnk_day_test::make_river_list(4);
-    ut::IUNIT(ut::slot_number(ut::Slot::RIV)) = 30;
-    auto& q = qlnk_module::qlnk_control;
-    q.riv_cell_channel.allocate(1, 1, 1);
-    auto& rl = bl::RIVLIST;
-    const float row[6] = {1, 1, 2, 82, 10, 78};
-    for (int v = 0; v < 6; ++v) rl.ROWS(v + 1, 1) = row[v];
-    rl.NACT = 1;
-    auto& d = qlnk_module::qlnk_day;
-    d.cell_object.allocate(1, 4, 0);
-    d.cell_object(2) = object_counts_module::object_counts.first_karstel;
-    d.riv_row_warned.allocate(1, 1, 0);
+    qlnk_day_test::one_river_cell_world();
+    qlnk_day_test::one_river_cell_day_tables();
     auto& cat = cm::constituent_catalog;
     cat.salt_list.num = 2;
     cat.cs_list.num = 1;
@@ -206,19 +193,9 @@ TEST(QlnkSeepageTurn, ACellThatTurnsToLosingTakesNoMoreThanItsChannelHolds) {
   test_support::TestFolder folder("tests/fixtures/linkage/dry_channel_day", true);
   qlnk_day_test::reset_world();
   ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_setup(); }), -1);
-  qlnk_day_test::make_objects(1, 1.0f, {3}, 1);
-  qlnk_day_test::link_hrus(1, {{1, 2, 1, 1.0f, 0.01f}}, 0.0f);
-  auto& q = qlnk_module::qlnk_control;
-  q.riv_cell_channel.allocate(1, 1, 1);
-  q.riv_cell_length.allocate(1, 1, 100.0f);
-  q.riv_cell_bed_k.allocate(1, 1, 0.1f);
-  q.riv_cell_bed_thick.allocate(1, 1, 1.0f);
-  auto& rl = bl::RIVLIST;
-  const float row[6] = {1, 1, 3, 0, 0, 40};
-  for (int v = 0; v < 6; ++v) rl.ROWS(v + 1, 1) = row[v];
-  vk::vk_ch(1).chw = 5.0f;
-  vk::vk_ch(1).chd = 2.0f;
-  hru_module::perc.allocate(1, 1, 0.0f);
+  qlnk_day_test::river_cell_on_cell_3(0.0f);
+  const auto& q = qlnk_module::qlnk_control;
+  const auto& rl = bl::RIVLIST;
 
   struct Day {
     float held, seep;
