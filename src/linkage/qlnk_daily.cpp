@@ -155,9 +155,12 @@ void build_tables() {
   // Bed conductances of the reservoir cells, the day's starting values.
   if (q.resv_switch == 1 && res_reservoir_block::RESBEDCOND.allocated() && q.resv_cell_count > 0) {
     d.resv_bed_cond.allocate(1, q.resv_cell_count, 0.0f);
+    d.resv_bed_bot.allocate(1, q.resv_cell_count, 0.0f);
     for (int j = 1; j <= q.resv_cell_count; ++j) {
       int C = 0, R = 0;
-      if (reservoir_cell_column(j, C, R)) d.resv_bed_cond(j) = res_reservoir_block::RESBEDCOND(C, R);
+      if (!reservoir_cell_column(j, C, R)) continue;
+      d.resv_bed_cond(j) = res_reservoir_block::RESBEDCOND(C, R);
+      if (res_reservoir_block::RESBEDBOT.allocated()) d.resv_bed_bot(j) = res_reservoir_block::RESBEDBOT(C, R);
     }
   }
 
@@ -244,18 +247,23 @@ double row_turn_max(int l) {
   return static_cast<double>(rl.ROWS(5, l)) * static_cast<double>(depth);
 }
 
-// Raises the bottom of gaining row l toward its stage so that the seepage it can reach on turning
-// to losing, conductance x (stage - bottom), is no more than the fraction g of what it was. Its
-// gain, conductance x (stage - head) while the head stands above the bottom, is unchanged.
+// Bottom raised from b toward stage s so that the seepage conductance k allows once the head has
+// fallen to it, k x (s - bottom), is no more than the fraction g of k x (s - b). A gain, k x (s -
+// head) while the head stands above the bottom, is unchanged.
+float raised_bottom(float k, float s, float b, double g) {
+  const double allowed = static_cast<double>(k) * static_cast<double>(s - b) * g;
+  float dh = static_cast<float>(static_cast<double>(s - b) * g);
+  while (dh > 0.0f && static_cast<double>(k * dh) > allowed) dh = std::nextafter(dh, 0.0f);
+  float r = s - dh;
+  while (r < s && static_cast<double>(k * (s - r)) > allowed) r = std::nextafter(r, s);
+  return r;
+}
+
+// Raises the bottom of gaining river-list row l so that its reach on turning to losing is no
+// more than the fraction g of what it was.
 void raise_bottom(int l, double g) {
   auto& rl = bl::RIVLIST;
-  const float k = rl.ROWS(5, l), s = rl.ROWS(4, l);
-  const double allowed = static_cast<double>(k) * static_cast<double>(s - rl.ROWS(6, l)) * g;
-  float dh = static_cast<float>(static_cast<double>(s - rl.ROWS(6, l)) * g);
-  while (dh > 0.0f && static_cast<double>(k * dh) > allowed) dh = std::nextafter(dh, 0.0f);
-  rl.ROWS(6, l) = s - dh;
-  while (rl.ROWS(6, l) < s && static_cast<double>(k * (s - rl.ROWS(6, l))) > allowed)
-    rl.ROWS(6, l) = std::nextafter(rl.ROWS(6, l), s);
+  rl.ROWS(6, l) = raised_bottom(rl.ROWS(5, l), rl.ROWS(4, l), rl.ROWS(6, l), g);
 }
 
 // One line of the linkage log for a water body whose seepage the day's limit lowers (fraction f
@@ -370,14 +378,19 @@ void limit_seepage_to_held_water(bool log) {
     const auto& rs = reservoir_module::res_stor;
     const int nres = rs.allocated() ? rs.ubound() : 0;
     d.reservoir_seep_max.assign(static_cast<std::size_t>(std::max(nres, 0)) + 1, 0.0);
-    auto cell_max = [&](int j, int& C, int& R) {
+    // Largest seepage of cell j through its bed, k x (stage - bed base), counted for a cell losing
+    // at the start of the day (`losing`) or for one gaining then, which may turn to losing.
+    auto cell_reach = [&](int j, int& C, int& R, bool losing) {
       if (!reservoir_cell_column(j, C, R)) return 0.0;
       rb::RESBEDCOND(C, R) = d.resv_bed_cond(j);
+      if (d.resv_bed_bot.in_bounds(j)) rb::RESBEDBOT(C, R) = d.resv_bed_bot(j);
       if (!cell_active(1, R, C)) return 0.0;
       const float s = rb::RESSTAGE(j), dh = s - rb::RESBEDBOT(C, R);
-      if (!(s > rb::RESLANDSURF(C, R)) || !(dh > 0.0f) || !(gb::HNEW(C, R, 1) < static_cast<double>(s))) return 0.0;
+      if (!(s > rb::RESLANDSURF(C, R)) || !(dh > 0.0f) || (gb::HNEW(C, R, 1) < static_cast<double>(s)) != losing)
+        return 0.0;
       return static_cast<double>(rb::RESBEDCOND(C, R)) * static_cast<double>(dh);
     };
+    auto cell_max = [&](int j, int& C, int& R) { return cell_reach(j, C, R, true); };
     const int ncell = std::min(q.resv_cell_count, d.resv_bed_cond.ubound());
     std::vector<double>& cell_most = d.reservoir_cell_seep_max;
     cell_most.assign(static_cast<std::size_t>(std::max(ncell, 0)) + 1, 0.0);
@@ -387,6 +400,26 @@ void limit_seepage_to_held_water(bool log) {
       cell_most[static_cast<std::size_t>(j)] = m;
       const int n = q.resv_cell_res(j);
       if (n >= 1 && n <= nres) d.reservoir_seep_max[static_cast<std::size_t>(n)] += m;
+    }
+    // Mended fault: as for river cells, a cell gaining at the start of the day could turn to
+    // losing and take water its reservoir did not hold; its bed base is raised toward the stage
+    // until its reach on turning stays within what the losing cells leave of the water held.
+    std::vector<double> turn(static_cast<std::size_t>(std::max(nres, 0)) + 1, 0.0);
+    std::vector<double> cell_turn(static_cast<std::size_t>(std::max(ncell, 0)) + 1, 0.0);
+    for (int j = 1; j <= ncell; ++j) {
+      int C = 0, R = 0;
+      cell_turn[static_cast<std::size_t>(j)] = cell_reach(j, C, R, false);
+      const int n = q.resv_cell_res(j);
+      if (n >= 1 && n <= nres) turn[static_cast<std::size_t>(n)] += cell_turn[static_cast<std::size_t>(j)];
+    }
+    for (int j = 1; j <= ncell; ++j) {
+      const int n = q.resv_cell_res(j);
+      int C = 0, R = 0;
+      if (n < 1 || n > nres || !(cell_turn[static_cast<std::size_t>(j)] > 0.0) || !reservoir_cell_column(j, C, R)) continue;
+      const double left = std::max(static_cast<double>(rs(n).flo), 0.0) - d.reservoir_seep_max[static_cast<std::size_t>(n)];
+      const double most = turn[static_cast<std::size_t>(n)];
+      if (most > std::max(left, 0.0))
+        rb::RESBEDBOT(C, R) = raised_bottom(rb::RESBEDCOND(C, R), rb::RESSTAGE(j), rb::RESBEDBOT(C, R), std::max(left, 0.0) / most);
     }
     for (int j = 1; j <= ncell; ++j) {
       const int n = q.resv_cell_res(j);

@@ -58,6 +58,9 @@ struct QLNK_DAY_STATE {
   // Bed conductance of each reservoir cell's column (m2/day) as the link reader set it: the day's
   // conductance starts from it before it is limited to the water the reservoir holds.
   plat::Array1<float> resv_bed_cond;
+  // Bed base of each reservoir cell's column (m) as the link reader set it: the day's bed base
+  // starts from it before a cell gaining at the start of the day has it raised.
+  plat::Array1<float> resv_bed_bot;
   // Work sums of the day's limit on seepage, m3: the largest seepage of the cells drawing on each
   // channel, diversion and reservoir.
   std::vector<double> channel_seep_max, diversion_seep_max, reservoir_seep_max, reservoir_cell_seep_max;

@@ -227,3 +227,47 @@ TEST(QlnkSeepageTurn, ACellThatTurnsToLosingTakesNoMoreThanItsChannelHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reservoir cell on cell 3 (floor 79, bed 1 m thick: bed base 78, bed conductance 10) holding
+// 25 m3 over 0.001 ha: stage 79 + 25 / 10 = 81.5. The head, 83, stands above the stage at the
+// start of the day, so the cell gains and keeps its conductance; on turning to losing it could
+// reach 10 x (81.5 - 78) = 35 m3 against the 25 held, so its bed base rises to
+// 81.5 - 3.5 x 25 / 35 = 79. The head falls to 70: the cell seeps 10 x (81.5 - 79) = 25 m3, all
+// the reservoir holds, and nothing is owed. The next day, holding 1000 m3 over 1 ha (stage 79.1,
+// reach 11 m3), the bed base is 78 again.
+TEST_F(SeepageSolutesTest, AReservoirCellThatTurnsToLosingTakesNoMoreThanItsReservoirHolds) {
+  namespace rm = reservoir_module;
+  namespace rb = res_reservoir_block;
+  res_link_reservoirs(1);
+  res_link_cell(1, 3, 82.0f, 79.0f, 1.0f, 0.001f);
+  auto& q = qlnk_module::qlnk_control;
+  q.resv_switch = 1;
+  q.resv_cell_count = 1;
+  q.resv_cell_res.allocate(1, 1, 1);
+  q.resv_cell_row.allocate(1, 1, 1);
+  q.resv_cell_col.allocate(1, 1, 3);
+  rm::res_stor.allocate(0, 1);
+  rm::res_wb_d.allocate(0, 1);
+  rm::res_wb_d(1).area = 0.001f;
+  rm::res_stor(1).flo = 25.0f;
+  gb::HNEW(3, 1, 1) = 83.0;
+  qlnk_plov_to_karstel();
+  EXPECT_FLOAT_EQ(rb::RESSTAGE(1), 81.5f);
+  EXPECT_FLOAT_EQ(rb::RESBEDCOND(3, 1), 10.0f);
+  EXPECT_NEAR(rb::RESBEDBOT(3, 1), 79.0f, 1e-5);
+  EXPECT_LE(rb::RESBEDCOND(3, 1) * (rb::RESSTAGE(1) - rb::RESBEDBOT(3, 1)), 25.0f);
+  gb::HNEW(3, 1, 1) = 70.0;
+  karstel_to_plov_convert();
+  EXPECT_NEAR(q.resv_exchange(1), 25.0f, 1e-4);
+  EXPECT_NEAR(rm::res_stor(1).flo, 0.0f, 1e-4);
+  EXPECT_EQ(qlnk_module::qlnk_day.resv_deficit(1), 0.0f);
+  rm::res_stor(1).flo = 1000.0f;
+  rm::res_wb_d(1).area = 1.0f;
+  gb::HNEW(3, 1, 1) = 83.0;
+  qlnk_plov_to_karstel();
+  EXPECT_FLOAT_EQ(rb::RESBEDBOT(3, 1), 78.0f);
+}
+
+}  // namespace
