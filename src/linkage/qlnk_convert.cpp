@@ -101,10 +101,9 @@ struct NP_GIVEN {
 };
 
 // The dissolved species of stored water hydrograph h that share f of its water carries into the
-// aquifer: nitrate, ammonium, nitrite and soluble P, and with them the oxygen and the
-// oxygen-demanding organic matter dissolved in it; with `np`, nitrate and soluble P as well
-// (without it the transport model moves those). Sediment, the nutrients bound to it and algae
-// stay behind: the bed filters them out.
+// aquifer: ammonium and nitrite, the oxygen and the oxygen-demanding organic matter dissolved in
+// it, and with `np` nitrate and soluble P (without it the transport model moves those). Sediment,
+// the nutrients bound to it and algae stay behind: the bed filters them out.
 NP_GIVEN seep_dissolved(hydrograph_module::HYDROGRAPH& h, float f, bool np) {
   NP_GIVEN g;
   if (!(f > 0.0f)) return g;
@@ -362,7 +361,8 @@ void reservoirs(bool kv4n) {
     if (rm::res_stor.in_bounds(n) && n >= 1) {
       const float held = rm::res_stor(n).flo;
       taken = take_from(rm::res_stor(n).flo, Q);
-      // The seeping water carries the reservoir's dissolved masses at their concentration.
+      // Mended fault, as for river cells: the seeping water carries the reservoir's dissolved
+      // masses at their concentration instead of leaving them to concentrate in what stays.
       const float f = seepage_share(taken, held);
       const NP_GIVEN g = seep_dissolved(rm::res_stor(n), f, true);
       d.n_to_aquifer_total += g.n;

@@ -293,9 +293,9 @@ float lowered(float k, float dh, double f) {
 // above its stage gains from the aquifer and keeps its conductance; so that it cannot take, should
 // it turn to losing within the day, water that its water body does not hold, its bottom is raised
 // toward its stage until the losing cells' largest seepage and its own together stay within the
-// water held. With `log`, each water
-// body whose conductances are lowered gets a line of the linkage log: the water it held (m3) and
-// the fraction of its conductances kept, so that a river leakage of 0 has its reason.
+// water held. With `log`, each water body whose conductances are lowered gets a line of the
+// linkage log: the water it held (m3) and the fraction of its conductances kept, so that a river
+// leakage of 0 has its reason.
 void limit_seepage_to_held_water(bool log) {
   auto& d = qlnk_module::qlnk_day;
   const auto& q = qlnk_module::qlnk_control;

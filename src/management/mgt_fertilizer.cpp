@@ -91,5 +91,5 @@ void fert_to_ponded_water(int& ifrt, float& amount) {
   };
   add(hru_module::hru_wet_stor(j));
   // Mended fault: what the pond received was in no table; it is booked in the pond's inflow.
-  if (hru_module::hru_wet_in_d.in_bounds(j)) add(hru_module::hru_wet_in_d(j));
+  if (hru_module::hru(j).db.surf_stor > 0 && hru_module::hru_wet_in_d.in_bounds(j)) add(hru_module::hru_wet_in_d(j));
 }
