@@ -41,6 +41,18 @@ int gw_solute_of(const Group& g, int i) {
   return g.salt ? i + 2 : constituent_catalog.salt_list.num + 2 + i;
 }
 
+// The ions (bit i - 1 for ion i: so4, ca, mg, na, k, cl, co3, hco3) of the minerals (CaCO3, MgCO3,
+// CaSO4, MgSO4, NaCl) that a soil layer holds; none unless the layer's salt is the eight ions.
+unsigned mineral_ions_held(const Array1<float>& minerals, int n) {
+  constexpr unsigned ions_of[5] = {1u << 1 | 1u << 6, 1u << 2 | 1u << 6, 1u << 1 | 1u << 0, 1u << 2 | 1u << 0,
+                                   1u << 3 | 1u << 5};
+  if (n != salt_ion_count || minerals.lbound() > 1 || minerals.ubound() < salt_mineral_count) return 0u;
+  unsigned held = 0u;
+  for (int m = 1; m <= salt_mineral_count; ++m)
+    if (minerals(m) > 0.0f) held |= ions_of[m - 1];
+  return held;
+}
+
 // The layers are worked from the top down, all ions of a layer together: what an ion carries from
 // one layer to the next depends on that ion alone, so every value is the one that working the
 // layers ion after ion gives. The water of a layer, the salt's flushing share of it and the
@@ -131,7 +143,7 @@ void move(const Group& g, int n) {
   // signed zero for every finite c >= 0: where c is known to be such, it is not formed and +0
   // stands for it.
   auto salt_layer = [&](bool top, bool drain, float* const mass, float* const conc, float w, float mobile,
-                        float lat_mult, float prk, float v, bool still) {
+                        float lat_mult, float prk, float v, bool still, unsigned held) {
     const bool flushed = mobile > 0.0f;
     const bool has_water = v > 0.0f;
     // The flushed share of the mobile mass, formed when the first ion of the layer needs it.
@@ -155,6 +167,11 @@ void move(const Group& g, int n) {
         }
         c = std::max(0.0f, share * m / w);
       }
+      // Departure: an ion of a mineral the layer holds leaves at no more than the concentration at
+      // which the layer's chemistry left it (mg/L; 100 mg/L is 1 kg/ha per mm); the flushed share
+      // of a mobile water smaller than the layer's, and the salt entering from above, make the water
+      // leaving more concentrated, above the solubility of that mineral.
+      if ((held >> i) & 1u) c = std::min(c, conc[i] / 100.0f);
       leave(i, m, c, top, drain, lat_mult, prk, mass, conc, has_water, v);
     }
   };
@@ -202,7 +219,8 @@ void move(const Group& g, int n) {
       if (top) w += surq;
       if (drain) w += tile;
       const float mobile = (1.0f - sol.anion_excl) * p.ul;
-      salt_layer(top, drain, mass, conc, w, mobile, lat_mult, prk, v, still);
+      salt_layer(top, drain, mass, conc, w, mobile, lat_mult, prk, v, still,
+                 p.st > 0.0f ? mineral_ions_held(layers(l).salt_min, n) : 0u);
     } else {
       cs_layer(top, drain, mass, conc, p.st, lat_mult, prk, v, still);
     }
