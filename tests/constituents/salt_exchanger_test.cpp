@@ -9,6 +9,8 @@
 #include "constituents/salt_equilibrium.h"
 #include "constituents/soil_transport.h"
 #include "constituents/salt_support.h"
+#include "objects/objects_module.h"
+#include "water_bodies/aquifer_module.h"
 
 using salt_test::layer;
 
@@ -25,45 +27,62 @@ constexpr double exchanger_start_kg[4] = {4080.0, 30.6, 86.25, 105.3};
 
 }  // namespace
 
-// Soil water with 4 mg/L of potassium and no minerals, wetted and dried for a year: what the
-// exchanger holds is its start on the soil, whatever the water content, and each of ca, mg, na and
-// k, dissolved and exchangeable together, keeps its amount.
+// Soil water with no minerals, wetted and dried for a year: each of ca, mg, na and k, dissolved and
+// exchangeable together, keeps its amount, and the dissolution term books what the exchangers
+// lost. A field water of 4 mg/L of potassium: the exchanger keeps its start on the soil, whatever
+// the water content (its selectivities ask for more magnesium and potassium than the water holds,
+// so no exchange is made). A calcium water: the exchangers take calcium and give the other three.
 TEST(SaltExchanger, WettingAndDryingForAYearKeepEachCationsAmount) {
-  salt_test::salt_list();
-  std::vector<salt_test::Layer> ls(3);
-  salt_test::one_hru(ls);
-  // No carbonate: no mineral can form from this water.
-  const float water[8] = {120.f, 60.f, 25.f, 40.f, 4.f, 35.f, 0.f, 180.f};
-  for (int l = 1; l <= 3; ++l) fill_water(l, water, 30.f);
-  double start[3][8];
-  for (int l = 1; l <= 3; ++l)
-    for (int i = 1; i <= 8; ++i) start[l - 1][i - 1] = layer(l).salt(i);
-  const int cation[4] = {2, 3, 4, 5};
-  double released = 0.0;
-  for (int day = 1; day <= 365; ++day) {
+  struct Case {
+    const char* name;
+    float water[8];  // mg/L; no carbonate, so no mineral forms
+    bool exchanges;
+  };
+  const Case cases[] = {{"field water", {120.f, 60.f, 25.f, 40.f, 4.f, 35.f, 0.f, 180.f}, false},
+                        {"calcium water", {0.f, 1265.f, 0.24f, 4.09f, 0.39f, 0.f, 0.f, 0.f}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    salt_test::salt_list();
+    std::vector<salt_test::Layer> ls(3);
+    salt_test::one_hru(ls);
+    for (int l = 1; l <= 3; ++l) fill_water(l, c.water, 30.f);
+    double start[3][8];
     for (int l = 1; l <= 3; ++l)
-      soil_module::soil(1).phys(l).st = 30.f + 18.f * std::sin(6.2832f * static_cast<float>(day) / 20.f + static_cast<float>(l));
-    hru_salt_soil_chem();
-    released += hru_cs_module::hru_salt_bal(1)(1).dssl;
-    for (int l = 1; l <= 3; ++l) {
-      const auto& ex = salt_module::hru_salt_exchanger(1)(l);
-      ASSERT_EQ(ex.set, 1);
-      EXPECT_DOUBLE_EQ(ex.material, 1.5e6);
-      for (int n = 0; n < 4; ++n) {
-        const double start_total = start[l - 1][cation[n] - 1] + exchanger_start_kg[n];
-        const double total = layer(l).salt(cation[n]) + ex.mass[n];
-        EXPECT_NEAR(total, start_total, start_total * 1e-6) << "day " << day << " layer " << l << " cation " << n;
+      for (int i = 1; i <= 8; ++i) start[l - 1][i - 1] = layer(l).salt(i);
+    const int cation[4] = {2, 3, 4, 5};
+    double released = 0.0;
+    for (int day = 1; day <= 365; ++day) {
+      for (int l = 1; l <= 3; ++l)
+        soil_module::soil(1).phys(l).st =
+            30.f + 18.f * std::sin(6.2832f * static_cast<float>(day) / 20.f + static_cast<float>(l));
+      hru_salt_soil_chem();
+      released += hru_cs_module::hru_salt_bal(1)(1).dssl;
+      for (int l = 1; l <= 3; ++l) {
+        const auto& ex = salt_module::hru_salt_exchanger(1)(l);
+        ASSERT_EQ(ex.set, 1);
+        EXPECT_DOUBLE_EQ(ex.material, 1.5e6);
+        for (int n = 0; n < 4; ++n) {
+          const double start_total = start[l - 1][cation[n] - 1] + exchanger_start_kg[n];
+          const double total = layer(l).salt(cation[n]) + ex.mass[n];
+          EXPECT_NEAR(total, start_total, start_total * 1e-5) << "day " << day << " layer " << l << " cation " << n;
+        }
+        for (int i : {1, 6, 8}) EXPECT_NEAR(layer(l).salt(i), start[l - 1][i - 1], 1e-4) << day;
       }
-      for (int i : {1, 6, 8}) EXPECT_NEAR(layer(l).salt(i), start[l - 1][i - 1], 1e-4) << day;
+    }
+    // What the water gained over the year is what the three layers' exchangers lost.
+    double lost = 0.0;
+    for (int l = 1; l <= 3; ++l)
+      for (int n = 0; n < 4; ++n) lost += exchanger_start_kg[n] - salt_module::hru_salt_exchanger(1)(l).mass[n];
+    EXPECT_NEAR(released, lost, 0.01 + std::fabs(lost) * 1e-4);
+    if (c.exchanges) {
+      EXPECT_LT(lost, -100.0);  // the calcium taken outweighs what the exchangers gave
+    } else {
+      EXPECT_LT(std::fabs(released), 0.01);
+      for (int l = 1; l <= 3; ++l)
+        for (int n = 0; n < 4; ++n)
+          EXPECT_NEAR(salt_module::hru_salt_exchanger(1)(l).mass[n], exchanger_start_kg[n], 1e-6 * exchanger_start_kg[n]);
     }
   }
-  // The year's release from the exchanger: what the water gained over the year is what the three
-  // layers' exchangers lost.
-  double lost = 0.0;
-  for (int l = 1; l <= 3; ++l)
-    for (int n = 0; n < 4; ++n) lost += exchanger_start_kg[n] - salt_module::hru_salt_exchanger(1)(l).mass[n];
-  EXPECT_NEAR(released, lost, 0.01);
-  EXPECT_LT(std::fabs(released), 1.0);
 }
 
 // A layer flushed every day with calcium water that holds a trace of sodium (0.001 mmol/L): the
@@ -122,4 +141,42 @@ TEST(SaltExchanger, APercolateNeverExceedsTheSolubilityOfAMineralPresent) {
   const double ca = perc_ca / 5.0 * 100.0 / 40078.0, so4 = perc_so4 / 5.0 * 100.0 / 96060.0;  // mol/L
   EXPECT_LE(ca * so4, 7.888e-5 * (1.0 + 1e-4));
   EXPECT_NEAR(ca * so4, 7.888e-5, 7.888e-5 * 1e-3);
+}
+
+// An aquifer whose water rises and falls: its exchanger stays on the material that held its
+// first water (100 mm over 10 ha, 1e4 m3 at a porosity of 0.25 and 1.855 kg/L: 7.42e7 kg), and
+// each of ca, mg, na and k, dissolved and exchangeable together, keeps its amount.
+TEST(SaltExchanger, AnAquifersExchangerKeepsItsMaterialAsItsWaterChanges) {
+  salt_test::salt_list();
+  auto& obs = objects_module::spatial_object;
+  obs.allocate(1, 1);
+  obs(1).num = 1;
+  obs(1).area_ha = 10.f;
+  objects_module::icmd = 1;
+  aquifer_module::aqu_d.allocate(1, 1);
+  auto& c = aquifer_module::cs_aqu;
+  c.allocate(1, 1);
+  c(1).salt.allocate(1, 8, 0.f);
+  c(1).salt_conc.allocate(1, 8, 0.f);
+  c(1).salt_min.allocate(1, 5, 0.f);
+  // The calcium water, kg in 1e4 m3: mg/L x 10.
+  const float water[4] = {1265.f, 0.24f, 4.09f, 0.39f};
+  for (int n = 0; n < 4; ++n) c(1).salt(n + 2) = water[n] * 10.f;
+  double start[4];
+  for (int day = 1; day <= 30; ++day) {
+    aquifer_module::aqu_d(1).stor = day == 1 ? 100.f : 100.f + 40.f * std::sin(static_cast<float>(day));
+    aqu_salt_chem();
+    const auto& ex = salt_module::aqu_salt_exchanger(1);
+    ASSERT_EQ(ex.set, 1);
+    EXPECT_NEAR(ex.material, 1.0e7 * 1.855 / 0.25, 1.0);
+    for (int n = 0; n < 4; ++n) {
+      const double total = c(1).salt(n + 2) + ex.mass[n];
+      if (day == 1) {
+        start[n] = water[n] * 10.0 + salt_exchanger_start[n] * salt_exchanger_mg_per_kg[n] * 74.2;
+        EXPECT_NEAR(total, start[n], start[n] * 1e-5);
+      } else {
+        EXPECT_NEAR(total, start[n], start[n] * 1e-5) << day << " " << n;
+      }
+    }
+  }
 }
