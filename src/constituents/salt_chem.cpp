@@ -46,11 +46,13 @@ void start_exchanger(SALT_EXCHANGER& ex, double material) {
 }
 
 // Exchange between the exchanger and water_l litres of water (per ha of a soil layer, or in the
-// whole aquifer) at the equilibrium concentrations conc_eq (mg/L). The exchanger is a finite store:
-// its contents in meq/100 g are its masses over its material, and the day's water content enters
-// only the conversion to the water's concentration (material / water, the bulk density over the
-// water content), so wetting and drying alone move no mass. What the water gains the store loses,
-// and a store gives at most what it holds. Returns whether the water changed.
+// whole aquifer) at the equilibrium concentrations conc_eq (mg/L). Returns whether the water changed.
+// Departure: the exchanger is a finite store, its contents in meq/100 g its masses over its
+// material, and the day's water content enters only the conversion to the water's concentration
+// (material / water: the bulk density over the water content); what the water gains the store
+// loses, and it gives at most what it holds. Against fixed starting amounts every day, or with a
+// store read through the day's water volume, it gave or took salt without end as the soil wetted
+// and dried.
 bool exchange(SALT_EXCHANGER& ex, double water_l, double conc_eq[8]) {
   if (!ex.set || !(ex.material > 0.0) || !(water_l > 0.0)) return false;
   constexpr int pos[4] = {1, 2, 3, 4};  // ca, mg, na, k in the ion order

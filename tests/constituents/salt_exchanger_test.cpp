@@ -148,20 +148,10 @@ TEST(SaltExchanger, APercolateNeverExceedsTheSolubilityOfAMineralPresent) {
 // each of ca, mg, na and k, dissolved and exchangeable together, keeps its amount.
 TEST(SaltExchanger, AnAquifersExchangerKeepsItsMaterialAsItsWaterChanges) {
   salt_test::salt_list();
-  auto& obs = objects_module::spatial_object;
-  obs.allocate(1, 1);
-  obs(1).num = 1;
-  obs(1).area_ha = 10.f;
-  objects_module::icmd = 1;
-  aquifer_module::aqu_d.allocate(1, 1);
-  auto& c = aquifer_module::cs_aqu;
-  c.allocate(1, 1);
-  c(1).salt.allocate(1, 8, 0.f);
-  c(1).salt_conc.allocate(1, 8, 0.f);
-  c(1).salt_min.allocate(1, 5, 0.f);
+  auto& a = salt_test::one_aquifer(10.f);
   // The calcium water, kg in 1e4 m3: mg/L x 10.
   const float water[4] = {1265.f, 0.24f, 4.09f, 0.39f};
-  for (int n = 0; n < 4; ++n) c(1).salt(n + 2) = water[n] * 10.f;
+  for (int n = 0; n < 4; ++n) a.salt(n + 2) = water[n] * 10.f;
   double start[4];
   for (int day = 1; day <= 30; ++day) {
     aquifer_module::aqu_d(1).stor = day == 1 ? 100.f : 100.f + 40.f * std::sin(static_cast<float>(day));
@@ -170,7 +160,7 @@ TEST(SaltExchanger, AnAquifersExchangerKeepsItsMaterialAsItsWaterChanges) {
     ASSERT_EQ(ex.set, 1);
     EXPECT_NEAR(ex.material, 1.0e7 * 1.855 / 0.25, 1.0);
     for (int n = 0; n < 4; ++n) {
-      const double total = c(1).salt(n + 2) + ex.mass[n];
+      const double total = a.salt(n + 2) + ex.mass[n];
       if (day == 1) {
         start[n] = water[n] * 10.0 + salt_exchanger_start[n] * salt_exchanger_mg_per_kg[n] * 74.2;
         EXPECT_NEAR(total, start[n], start[n] * 1e-5);

@@ -314,27 +314,17 @@ TEST(SaltSoil, PlantUptakeChemistryChangesOnlyTheWorkConcentrations) {
 
 TEST(SaltSoil, AquiferChemistryKeepsAnEmptyAquiferAndDissolvesIntoAFullOne) {
   salt_test::salt_list();
-  auto& obs = objects_module::spatial_object;
-  obs.allocate(1, 1);
-  obs(1).num = 1;
-  obs(1).area_ha = 10.f;
-  objects_module::icmd = 1;
-  aquifer_module::aqu_d.allocate(1, 1);
-  auto& c = aquifer_module::cs_aqu;
-  c.allocate(1, 1);
-  c(1).salt.allocate(1, 8, 0.f);
-  c(1).salt_conc.allocate(1, 8, 0.f);
-  c(1).salt_min.allocate(1, 5, 0.f);
-  c(1).salt(4) = 50.f;
-  c(1).salt_min(3) = 1.f;
+  auto& a = salt_test::one_aquifer(10.f);
+  a.salt(4) = 50.f;
+  a.salt_min(3) = 1.f;
   aquifer_module::aqu_d(1).stor = 0.f;
   aqu_salt_chem();
-  EXPECT_FLOAT_EQ(c(1).salt(4), 50.f);
-  EXPECT_FLOAT_EQ(c(1).salt_min(3), 1.f);
+  EXPECT_FLOAT_EQ(a.salt(4), 50.f);
+  EXPECT_FLOAT_EQ(a.salt_min(3), 1.f);
   aquifer_module::aqu_d(1).stor = 100.f;  // 10000 m3
   aqu_salt_chem();
-  EXPECT_GT(c(1).salt(2), 0.f);
-  EXPECT_LT(c(1).salt_min(3), 1.f);
+  EXPECT_GT(a.salt(2), 0.f);
+  EXPECT_LT(a.salt_min(3), 1.f);
 }
 
 TEST(SaltSoil, AGwflowCellInEquilibriumHasNoChemistryMass) {
