@@ -100,6 +100,8 @@ void vk_channel_control() {
       ht_out.flo = ht_in.flo;
       hydrograph_module::hyd_conc_to_mass(ht_out);
       ht_out.sed = sed_reduc_t;
+      // The size classes are copied back from the inflow masses: the conversion to concentrations
+      // zeroes them, so converting back alone would lose the day's class masses.
       ht_out.san = ht_in.san;
       ht_out.sil = ht_in.sil;
       ht_out.cla = ht_in.cla;
@@ -163,22 +165,7 @@ void vk_channel_control() {
     ch_stor(ich) = hydrograph_module::hyd_subtract(total, ht_out);
   }
   channel_cs_routing(c);
-  {
-    const objects_module::AUX_VALUES& in = objects_module::aux_in_of(iob);
-    objects_module::AUX_VALUES& out = objects_module::aux_out_of(iob);
-    for (int k = 1; k <= 7; ++k) {
-      float& stor = ch_sed_cls(k, ich);
-      if (ttime > 24.0f) {
-        out(k) = c * stor;
-        stor = (1.0f - c) * stor + in(k);
-      } else {
-        out(k) = c * in(k) + stor;
-        stor = (1.0f - c) * in(k);
-      }
-      ch_sed_cls_out(ich, k) = out(k) / 86400.0f;
-    }
-    ch_sed_cls_out(ich, 8) = 0.0f;
-  }
+  channel_sed_class_routing(iob, c, ttime);
 
   // Flow control and water allocation act on the day's outflow.
   channel_flow_control_and_allocation(iob, ch);

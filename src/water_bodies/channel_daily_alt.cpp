@@ -94,22 +94,7 @@ void vk_channel_control_alt() {
   const float in_reach = ht_out.flo + tot_stor(ich).flo;
   const float r = in_reach > 1.e-6f ? ht_out.flo / in_reach : 0.0f;
   const float ttime = rating_result.ttime;
-  {
-    const objects_module::AUX_VALUES& in = objects_module::aux_in_of(iob);
-    objects_module::AUX_VALUES& out = objects_module::aux_out_of(iob);
-    for (int k = 1; k <= 7; ++k) {
-      float& stor = ch_sed_cls(k, ich);
-      if (ttime > 24.0f) {
-        out(k) = r * stor;
-        stor = (1.0f - r) * stor + in(k);
-      } else {
-        out(k) = r * in(k) + stor;
-        stor = (1.0f - r) * in(k);
-      }
-      ch_sed_cls_out(ich, k) = out(k) / 86400.0f;
-    }
-    ch_sed_cls_out(ich, 8) = 0.0f;
-  }
+  channel_sed_class_routing(iob, r, ttime);
 
   channel_flow_control_and_allocation(iob, ch);
 

@@ -58,6 +58,23 @@ void channel_aquifer_share(const objects_module::SPATIAL_OBJECT& ob, ZEVEVIV_CHA
   share = 0.0f;
 }
 
+void channel_sed_class_routing(int iob, float c, float ttime) {
+  const objects_module::AUX_VALUES& in = objects_module::aux_in_of(iob);
+  objects_module::AUX_VALUES& out = objects_module::aux_out_of(iob);
+  for (int k = 1; k <= 7; ++k) {
+    float& stor = ch_sed_cls(k, ich);
+    if (ttime > 24.0f) {
+      out(k) = c * stor;
+      stor = (1.0f - c) * stor + in(k);
+    } else {
+      out(k) = c * in(k) + stor;
+      stor = (1.0f - c) * in(k);
+    }
+    ch_sed_cls_out(ich, k) = out(k) / 86400.0f;
+  }
+  ch_sed_cls_out(ich, 8) = 0.0f;
+}
+
 void channel_flow_control_and_allocation(int iob, const ZEVEVIV_CHANNEL_DYNAMIC& ch) {
   const auto& link = decision_table_module::ob_flo_con;
   if (link.in_bounds(iob) && link(iob) > 0 && decision_table_module::flo_con_dtbls.in_bounds(link(iob))) {
