@@ -13,6 +13,11 @@ void channel_take_inflow(int iob, objects_module::SPATIAL_OBJECT& ob, bool cs);
 // object carries them, and the morphology record.
 void channel_aquifer_share(const objects_module::SPATIAL_OBJECT& ob, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch,
                            bool cs);
+// The gwflow exchanges of the current channel's store: the channel-cell flux, the canal
+// concentrations, tile flow and saturation excess, in that order. Groundwater that the store gains
+// brings dissolved oxygen at saturation for the groundwater temperature; water it loses takes its
+// share of the store's oxygen.
+void channel_gwflow_exchanges();
 // The object's "flo_con.dtl" table acts on the day's outflow; then the channel's water-allocation
 // object draws its "cha" sources from that outflow.
 void channel_flow_control_and_allocation(int iob, const vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
