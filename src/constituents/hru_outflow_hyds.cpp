@@ -15,7 +15,7 @@
 #include "objects/objects_module.h"
 #include "output/pesticide/pest_balance_module.h"
 #include "plant/nutrient_day_module.h"
-#include "water_bodies/channel_water_quality.h"
+#include "platform/numeric_routines.h"
 
 // The five hydrograph lists, which the outflow step reads for every outflow of every HRU, lie
 // together at the start of the constituent mass record.
@@ -225,7 +225,7 @@ void hru_outflow_hyds() {
   // soil water without oxygen. The saturation is the one at the day's water temperature from the
   // air (5 + 0.75 x its mean, at least 0.1 deg C), as the runoff's oxygen is, rather than at the
   // outflow's fixed soil-water temperature, which would give summer water winter's oxygen.
-  const float soil_water_dox = channel_wq::oxygen_saturation(channel_wq::flowing_water_temp(5.0f + 0.75f * w.tave));
+  const float soil_water_dox = oxygen_saturation(std::max(0.1f, 5.0f + 0.75f * w.tave));
 
   lat = HYDROGRAPH{};
   lat.flo = latq(j) * a10;

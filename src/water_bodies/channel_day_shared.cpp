@@ -10,6 +10,7 @@
 #include "objects/aqu_cha_module.h"
 #include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/channel_processes.h"
+#include "platform/numeric_routines.h"
 #include "water_bodies/channel_water_quality.h"
 
 using namespace vk_channel_module;
@@ -94,7 +95,7 @@ void channel_gwflow_exchanges() {
   // with its water.
   const float gained = st.flo - before;
   if (gained > 0.0f) {
-    const float sat = channel_wq::oxygen_saturation(channel_wq::flowing_water_temp(st.temp));
+    const float sat = oxygen_saturation(channel_wq::flowing_water_temp(st.temp));
     st.dox = dox_before + sat * gained / 1000.0f;
   } else if (before > 0.0f) {
     st.dox = dox_before * std::max(0.0f, st.flo) / before;

@@ -10,14 +10,6 @@ namespace channel_wq {
 
 using hydrograph_module::HYDROGRAPH;
 
-float oxygen_saturation(float temp) {
-  const float tk = temp + 273.15f;
-  const float t2 = tk * tk;
-  const float t3 = t2 * tk;
-  const float t4 = t3 * tk;
-  return std::exp(-139.3441f + 157570.1f / tk - 6.642308e7f / t2 + 1.2438e10f / t3 - 8.621949e11f / t4);
-}
-
 float flowing_water_temp(float temp) { return std::max(0.1f, temp); }
 
 float reaerated_oxygen(float do_in, float do_sat, float k_r, float days) {

@@ -11,9 +11,6 @@ struct CHANNEL_NUTRIENT_PARAMS;
 
 namespace channel_wq {
 
-// Dissolved-oxygen saturation of fresh water at temperature `temp` (deg C), mg/L.
-float oxygen_saturation(float temp);
-
 // Temperature of flowing water (deg C) from a computed one: water that flows is not frozen, so it
 // is at least 0.1.
 float flowing_water_temp(float temp);

@@ -44,7 +44,7 @@ void channel_water_quality() {
 void channel_oxygen_reaeration(float ttime) {
   const auto& p = nutrient_record(vkm::inut);
   const float t = vkm::wtemp;
-  const float sat = channel_wq::oxygen_saturation(t);
+  const float sat = oxygen_saturation(t);
   const float k_r = theta_temp_adjust(p.rk2, 1.024f, t);
   // The outflow was in the reach for its travel time, within the day.
   const float tau = std::min(1.0f, std::max(0.0f, ttime) / 24.0f);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "input/channel_db.h"
+#include "platform/numeric_routines.h"
 #include "water_bodies/channel_water_quality.h"
 
 using hydrograph_module::HYDROGRAPH;
