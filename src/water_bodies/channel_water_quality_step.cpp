@@ -85,6 +85,7 @@ void channel_pesticide_step() {
   day.v_stor = vkm::ch_stor(ich).flo;
   day.v_out = vkm::ht_out.flo;
   day.sed_in = vkm::ht_in.sed;
+  day.ttime = vkm::rttime;
   day.depth = vkm::rchdep;
   day.carbon = ch.carbon;
   day.ch_bd = ch.ch_bd;
