@@ -17,9 +17,9 @@
 #include "objects/hydrograph.h"
 #include "objects/objects_module.h"
 #include "platform/fchar.h"
+#include "platform/numeric_routines.h"
 #include "water_bodies/aquifer_cs_sorption.h"
 #include "water_bodies/aquifer_module.h"
-#include "platform/numeric_routines.h"
 #include "water_bodies/channel_water_quality.h"
 #include "water_bodies/water_body_daily.h"
 

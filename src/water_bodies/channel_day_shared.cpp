@@ -8,9 +8,9 @@
 #include "management/decision_tables.h"
 #include "management/water_allocation.h"
 #include "objects/aqu_cha_module.h"
+#include "platform/numeric_routines.h"
 #include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/channel_processes.h"
-#include "platform/numeric_routines.h"
 #include "water_bodies/channel_water_quality.h"
 
 using namespace vk_channel_module;
