@@ -7,9 +7,9 @@
 // - no day with more than 1 m3 of outflow carries more than 100 mg/L of nitrate-N or 10 mg/L of
 //   total phosphorus;
 // - every channel's nitrogen and phosphorus close over the run: inflow - outflow + groundwater
-//   exchange (which holds what seeps through the bed, negative) - change of storage lies between
-//   0 and the bed's release of ammonium and soluble P, within the printed rounding and what the
-//   floors of 1e-6 mg/L drop (1e-9 kg per m3 of inflow and form a day);
+//   exchange (which holds what seeps through the bed, negative) - change of storage is minus the
+//   bed's release of ammonium and soluble P, within the printed rounding and what the floors of
+//   1e-6 mg/L drop (1e-9 kg per m3 of inflow and form a day);
 // - the flow-weighted oxygen demand of every channel stays below 10 mg/L and its chlorophyll-a
 //   below 0.3 mg/L, the upper end of eutrophic rivers: a runoff load of either in the wrong unit
 //   exceeds them many times.
@@ -198,13 +198,13 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
     } else {
       EXPECT_EQ(s.nutrient_days, 0) << where << ": first " << s.first_nutrient_day;
     }
-    // Nothing is lost or made beyond the bed's release (a source): the residual lies in [0, bed],
-    // less what the floors of 1e-6 mg/L drop, within a thousandth of what entered for the
+    // in + exchange - out - change of storage = -(the bed's release), a source; what the floors
+    // of 1e-6 mg/L drop leaves it above that; within a thousandth of what entered for the
     // single-precision sums of a run (a loss with the evaporating water is a tenth or more).
-    EXPECT_GE(s.n.v, -s.n.tol - 1.0e-3 * s.n_in - 4.0 * s.floors) << where << " nitrogen lost without a record";
-    EXPECT_LE(s.n.v, s.n_bed + s.n.tol + 1.0e-3 * s.n_in) << where << " nitrogen made";
-    EXPECT_GE(s.p.v, -s.p.tol - 1.0e-3 * s.p_in - 2.0 * s.floors) << where << " phosphorus lost without a record";
-    EXPECT_LE(s.p.v, s.p_bed + s.p.tol + 1.0e-3 * s.p_in) << where << " phosphorus made";
+    EXPECT_LE(s.n.v, s.n.tol + 1.0e-3 * s.n_in + 4.0 * s.floors) << where << " nitrogen lost without a record";
+    EXPECT_GE(s.n.v, -s.n_bed - s.n.tol - 1.0e-3 * s.n_in) << where << " nitrogen made";
+    EXPECT_LE(s.p.v, s.p.tol + 1.0e-3 * s.p_in + 2.0 * s.floors) << where << " phosphorus lost without a record";
+    EXPECT_GE(s.p.v, -s.p_bed - s.p.tol - 1.0e-3 * s.p_in) << where << " phosphorus made";
   }
 }
 
