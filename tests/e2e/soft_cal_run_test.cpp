@@ -3,6 +3,9 @@
 // re-run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,51 @@ TEST(SoftCalRun, TheCalibratedHydrologyFileGivesTheLastReRun) {
   ASSERT_EQ(once.size(), 1u);
   const std::string& last = calibrated.back();
   EXPECT_EQ(once[0].substr(0, once[0].size() - 42), last.substr(0, last.size() - 42));
+}
+
+// The re-runs print only the average-annual basin water balance, so every other table is the
+// main run's: one yearly line per printed year, whose sums over the printed days, per 365 days,
+// are the main run's average-annual line, not the calibrated last one.
+TEST(SoftCalRun, YearlyTablesAreThoseOfTheMainRun) {
+  e2e::ProjectRun run("examples/soft_cal");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const std::string yr = run.file("basin_wb_yr.txt");
+  const auto rows = e2e::table_rows(yr);
+  ASSERT_FALSE(rows.empty());
+  double days = 0.0;  // whole printed years: each yearly line's day of the year is its length
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    days += e2e::table_number(rows[i][0]);
+    if (i > 0) {
+      EXPECT_EQ(e2e::table_number(rows[i][3]), e2e::table_number(rows[i - 1][3]) + 1);  // each year once
+    }
+  }
+  EXPECT_EQ(e2e::table_rows(run.file("hru_wb_yr.txt")).size(), 4 * rows.size());  // four HRUs
+  const auto aa_text = lines_of(run.file("basin_wb_aa.txt"));
+  ASSERT_GT(aa_text.size(), 4u);
+  const auto names = test_support::lines_of(run.file("basin_wb_aa.txt"))[1];
+  std::vector<std::string> heads;
+  {
+    std::istringstream h(names);
+    for (std::string w; h >> w;) heads.push_back(w);
+  }
+  auto aa_value = [&](const std::string& line, const std::string& col) {
+    std::istringstream v(line.substr(0, 576));
+    std::vector<std::string> w;
+    for (std::string x; v >> x;) w.push_back(x);
+    const auto at = std::find(heads.begin(), heads.end(), col) - heads.begin();
+    return e2e::printed_value(w.at(static_cast<std::size_t>(at)));
+  };
+  const double years = days / 365.0;
+  for (const char* col : {"precip", "et", "perc", "latq"}) {
+    SCOPED_TRACE(col);
+    e2e::PrintedSum sum;
+    const std::size_t c = e2e::table_column(yr, col);
+    for (const auto& r : rows) sum.add(e2e::printed_value(r[c]), 1.0, 1.0 / years);
+    const auto first = aa_value(aa_text[3], col);
+    EXPECT_NEAR(sum.v, first.v, sum.tol + first.half + 1e-9);
+  }
+  // The calibration moved the evapotranspiration: the last line is not the main run's.
+  EXPECT_GT(std::abs(aa_value(aa_text.back(), "et").v - aa_value(aa_text[3], "et").v), 1.0);
 }
 
 // The soft-calibration example with two hru_lte elements draining to its lowest channel, and
