@@ -42,6 +42,9 @@ void channel_water_quality() {
 }
 
 void channel_oxygen_reaeration(float ttime) {
+  // A reach flushed within the day hands its inflow's oxygen on and never reaerates, which left
+  // channels fed by deoxygenated water without oxygen; the water exchanges oxygen with the air
+  // instead for as long as it is in the reach.
   const auto& p = nutrient_record(vkm::inut);
   const float t = vkm::wtemp;
   const float sat = oxygen_saturation(t);
