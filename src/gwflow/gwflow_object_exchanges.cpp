@@ -77,7 +77,22 @@ struct ExchangeRule {
   bool heat_cap_out = true;            // heat leaving is limited to the cell's heat content
   bool heat_content_in = false;        // heat entering changes the cell's heat content
   bool heat_content_out = false;       // heat leaving changes the cell's heat content
+  int table_field = 0;                 // the channel table's exchange field: 0 gwsw, 1 canl, 2 drng
 };
+
+// Books in the channel's exchange record, which its table prints, water w (m3) and nitrate and
+// soluble phosphorus n, p (kg) that the channel gained from the cells (negative: gave them).
+void book_channel_exchange(int ch, int field, float w, float n, float p) {
+  auto& x = vk_channel_module::ch_gwx_d;
+  if (!x.in_bounds(ch)) return;
+  auto& r = x(ch);
+  float* const water[3] = {&r.gwsw, &r.canl, &r.drng};
+  float* const nitrogen[3] = {&r.gwsw_n, &r.canl_n, &r.drng_n};
+  float* const phosphorus[3] = {&r.gwsw_p, &r.canl_p, &r.drng_p};
+  *water[field] += w;
+  *nitrogen[field] += n;
+  *phosphorus[field] += p;
+}
 
 // New temperature of a channel that held v_old m3 at temp t (deg C) and now holds v_new m3: water
 // that left took the channel's own temperature; `heat_in` J arrived with the cells' water.
@@ -130,9 +145,11 @@ float channel_cell_move(int ch, int cell, float q, const ExchangeRule& rule, con
     heat_terms_day(cell)(kHeatSlot[q >= 0.0f ? rule.day_in : rule.day_out]) += heat;
     heat_terms_yr(cell)(kHeatSlot[rule.slot_net]) += heat;
   }
+  float n_gained = 0.0f, p_gained = 0.0f;
   if (solutes_on()) {
     for (int s = 1; s <= gw_control.n_solutes; ++s) {
       float* cm = channel_mass(ch, s);
+      const float before = cm != nullptr ? *cm : 0.0f;
       float g;
       if (q >= 0.0f) {
         g = conc[s] * q;
@@ -149,8 +166,12 @@ float channel_cell_move(int ch, int cell, float q, const ExchangeRule& rule, con
         sol_terms_day(s, cell)(rule.sol_out) += g;
       }
       sol_terms_yr(s, cell)(rule.sol_net_yr) += g;
+      if (cm != nullptr && s == 1) n_gained = *cm - before;
+      if (cm != nullptr && s == 2) p_gained = *cm - before;
     }
   }
+  // Mended fault: these exchanges changed the channel's store and no channel field showed them.
+  book_channel_exchange(ch, rule.table_field, -q, n_gained, p_gained);
   return q;
 }
 
@@ -160,9 +181,9 @@ const ExchangeRule kStreambed{SWGW, GWSW, GWSW, S_SWGW, S_GWSW, S_GWSW, false, t
 // The floodplain: water and heat change the cell's stored volume and heat content both ways.
 const ExchangeRule kFloodplain{FPLN, FPLN, FPLN, S_FPLN, S_FPLN, S_FPLN, true, true, true, true, true};
 // Canals fed by a channel: the seepage keeps the cell's stored volume but changes its heat content.
-const ExchangeRule kCanal{CANL, CANL, CANL, S_CANL, S_CANL, S_CANL, false, true, true, true, true};
+const ExchangeRule kCanal{CANL, CANL, CANL, S_CANL, S_CANL, S_CANL, false, true, true, true, true, 1};
 // Tile drains: limited to the stored volume, which falls; the heat is limited to the cell's heat.
-const ExchangeRule kTile{TILE, TILE, TILE, S_TILE, S_TILE, S_TILE, false, true, true, false, false};
+const ExchangeRule kTile{TILE, TILE, TILE, S_TILE, S_TILE, S_TILE, false, true, true, false, false, 2};
 // Saturation excess: the water above the ground, with no limit and no change of the stored volume
 // (the next head solution removes it); its heat is not limited either.
 const ExchangeRule kSatExcess{SATX, SATX, SATX, S_SATX, S_SATX, S_SATX, false, false, false, false, false};
@@ -233,7 +254,12 @@ void gwflow_canal_conc(int channel) {
       // solutes, so that the water the cell loses stays in the watershed.
       const float moved = channel_cell_move(channel, cc.cell, q, kCanal, conc);
       if (moved > 0.0f) {
-        for (int m = 0; m < 4; ++m) *other[m] -= std::min(other_conc[m] * moved / 1000.0f, std::max(0.0f, *other[m]));
+        for (int m = 0; m < 4; ++m) {
+          const float gone = std::min(other_conc[m] * moved / 1000.0f, std::max(0.0f, *other[m]));
+          *other[m] -= gone;
+          // The nitrogen forms that leave with the canal water show in the canal's nitrogen.
+          if (m != 2) book_channel_exchange(channel, 1, 0.0f, -gone, 0.0f);
+        }
       }
     }
   }

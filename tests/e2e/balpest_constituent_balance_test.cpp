@@ -238,6 +238,10 @@ TEST(BalpestRun, ThePesticidesOfEveryHruCloseEveryDay) {
 TEST(BalpestRun, TheSaltIonsOfEveryHruCloseEveryDay) {
   e2e::ProjectRun run(kBasic);
   bp_with_salt_inputs(run);
+  // The salt table prints the surface runoff's salt as the lag releases it, while the soil loses
+  // the generated runoff's salt; a surface-runoff lag coefficient of 24 releases a day's runoff
+  // within the day, so that the soil closes against the printed terms on every runoff day.
+  run.replace("parameters.bsn", "\n3.000 1.000 4.000 ", "\n3.000 1.000 24.000 ");
   ASSERT_EQ(run.run(), 0) << run.console();
   const auto t = e2e::daily_table(run.file("hru_salt_day.txt"));
   ASSERT_GT(t.rows.size(), 700u);

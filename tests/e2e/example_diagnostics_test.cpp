@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExampleWarnings{"gwflow",
                         {" file not found (basins_carbon.tes)", " cha_upper        channel record 1 not found (channel-lte.cha)",
                          " cha_lower        channel record 2 not found (channel-lte.cha)",
-                         " gwflow: recharge of HRUs without an active cell is not placed on the grid (see gwflow_record)"}},
+                         " gwflow: recharge of HRUs without an active cell is not placed on the grid (see gwflow_record)",
+                         " sta_measured.pcp: the run's days outside the series are generated: day 1 of 2017 to day 366 of 2020",
+                         " sta_measured.tmp: the run's days outside the series are generated: day 1 of 2017 to day 366 of 2020"}},
         // KARSTEL's evapotranspiration package keeps its own rates, and the confined lower layer
         // holds no specific yield for the linkage's groundwater volume.
         ExampleWarnings{"coupled_streams",

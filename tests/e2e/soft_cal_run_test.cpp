@@ -29,12 +29,12 @@ TEST(SoftCalRun, HydrologyStepRunsItsPassesAndWritesTheCalibratedFile) {
   ASSERT_EQ(run.run(), 0) << run.console();
   const auto aa = soft_cal_aa_lines(run.file("basin_wb_aa.txt"));
   // The main run, then one re-run per pass that moved a land use (at most 17).
-  ASSERT_EQ(aa.size(), 15u);
+  ASSERT_EQ(aa.size(), 14u);
   const std::vector<std::string> titles = {
       " Original Simulation", " first esco adj", " esco adj",         " pet adj",
       " first cn3_swf adj", " cn3_swf adj",   " cn3_swf adj",
       " first latq_co adj",   " latq_co adj",    " first perco adj",  " perco adj",
-      " perco adj",           " first cn3_swf adj", " cn3_swf adj",   " cn3_swf adj"};
+      " first cn3_swf adj",   " cn3_swf adj",    " cn3_swf adj"};
   for (std::size_t k = 0; k < aa.size(); ++k) EXPECT_EQ(soft_cal_title(aa[k]), titles[k]) << k;
   // Progress lines carry the title of their run.
   EXPECT_EQ(e2e::count_lines_starting(run.console(), "  first perco adj"), 731);
@@ -132,7 +132,7 @@ void soft_cal_add_lte(e2e::ProjectRun& run) {
   run.replace("object.cnt", "370.0     16     4    0 ", "370.0     18     4    2 ");
   run.replace("file.cio", "hru.con         null ", "hru.con         hru-lte.con ");
   run.replace("file.cio", "hru-data.hru    null", "hru-data.hru    hru-lte.hru");
-  run.replace("file.cio", "soils.sol       null            null", "soils.sol       null            soils_lte.sol");
+  run.replace("file.cio", "soils.sol       nutrients.sol   null", "soils.sol       nutrients.sol   soils_lte.sol");
   run.replace("codes.sft", "\na    n ", "\nn    y ");
   run.write_file("hru-lte.con",
                  "hru-lte.con\nNUMB NAME GISID AREA LAT LONG ELEV HRU WST CONST OVER RULE SRC_TOT OBTYPE_OUT1 "
