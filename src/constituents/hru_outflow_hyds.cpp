@@ -15,6 +15,7 @@
 #include "objects/objects_module.h"
 #include "output/pesticide/pest_balance_module.h"
 #include "plant/nutrient_day_module.h"
+#include "platform/numeric_routines.h"
 
 // The five hydrograph lists, which the outflow step reads for every outflow of every HRU, lie
 // together at the start of the constituent mass record.
@@ -219,9 +220,17 @@ void hru_outflow_hyds() {
   // Runoff fed by snowmelt takes the melt-water temperature.
   sur.temp = snomlt > 0.1f ? wt.temp_sur : t_base;
 
+  // Lateral and tile water leave the soil's pores, which exchange air with the atmosphere: they
+  // carry dissolved oxygen (kg) at saturation, in place of none, which left every channel fed by
+  // soil water without oxygen. The saturation is the one at the day's water temperature from the
+  // air (5 + 0.75 x its mean, at least 0.1 deg C), as the runoff's oxygen is, rather than at the
+  // outflow's fixed soil-water temperature, which would give summer water winter's oxygen.
+  const float soil_water_dox = oxygen_saturation(std::max(0.1f, 5.0f + 0.75f * w.tave));
+
   lat = HYDROGRAPH{};
   lat.flo = latq(j) * a10;
   lat.no3 = latno3(j) * a;
+  lat.dox = soil_water_dox * lat.flo / 1000.f;
   lat.temp = t_base;
 
   til = HYDROGRAPH{};
@@ -229,6 +238,7 @@ void hru_outflow_hyds() {
   til.no3 = tileno3(j) * a;
   // Soluble P of the tile flow leaves with the tile water.
   til.solp = tilelabp * a;
+  til.dox = soil_water_dox * til.flo / 1000.f;
   til.temp = t_base;
 
   // The day's peak rate and the volumes of the separated flows.

@@ -203,3 +203,11 @@ float sat_vapor_pressure(float t) {
   if (d == 0.0f) return 0.0f;
   return std::exp((16.78f * t - 116.9f) / d);
 }
+
+float oxygen_saturation(float t) {
+  const float tk = t + 273.15f;
+  const float t2 = tk * tk;
+  const float t3 = t2 * tk;
+  const float t4 = t3 * tk;
+  return std::exp(-139.3441f + 157570.1f / tk - 6.642308e7f / t2 + 1.2438e10f / t3 - 8.621949e11f / t4);
+}

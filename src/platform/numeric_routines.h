@@ -41,5 +41,8 @@ void reset_numeric_routines();
 float exp_storage_update(float a, float t, float b, float c, float y0, float s);
 // Companion value of the exponential store over the step.
 float exp_storage_mean(float a, float t, float c, float y0, float s);
+// Dissolved-oxygen saturation of fresh water at one atmosphere (mg/L) at temperature t (deg C),
+// by the standard oxygen-solubility equation.
+float oxygen_saturation(float t);
 // Saturation vapour pressure (kPa) at temperature t (deg C).
 float sat_vapor_pressure(float t);

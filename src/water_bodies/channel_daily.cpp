@@ -5,13 +5,13 @@
 
 #include "climate/climate_module.h"
 #include "constituents/constituent_mass_module.h"
-#include "gwflow/gwflow_daily.h"
 #include "input/basin_module.h"
 #include "management/decision_table_module.h"
 #include "management/decision_tables.h"
 #include "management/water_allocation.h"
 #include "objects/aqu_cha_module.h"
 #include "objects/objects_module.h"
+#include "water_bodies/channel_constituents.h"
 #include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_hydraulics.h"
 #include "water_bodies/channel_processes.h"
@@ -19,7 +19,6 @@
 #include "water_bodies/water_body_daily.h"
 
 using namespace vk_channel_module;
-using hydrograph_module::hyd_zero;
 
 void vk_channel_control() {
   const int iob = objects_module::icmd;
@@ -28,6 +27,7 @@ void vk_channel_control() {
   ZEVEVIV_CHANNEL_DYNAMIC& ch = vk_ch(ich);
   const bool cs = objects_module::carries_cs(iob);
   iwst_ch = ob.wst;
+  inut = vk_lte.in_bounds(ob.props) ? vk_lte(ob.props).nut_idx : 1;
   const climate_module::WEATHER_DAILY& w = climate_module::wst(iwst_ch).weather;
   const auto& bsn = basin_module::basin_parameters;
   const auto& codes = basin_module::basin_codes;
@@ -36,18 +36,13 @@ void vk_channel_control() {
   channel_take_inflow(iob, ob, cs);
 
   VK_MORPH_RECORD& morph = ch_morph_d(ich);
-  wtemp = 5.0f + 0.75f * w.tave;
+  wtemp = channel_water_temp(w.tave);
   ht_in.temp = wtemp;
   ch_stor(ich).temp = wtemp;
 
   channel_aquifer_share(ob, ch, true);
 
-  if (codes.gwflow_on == 1) {
-    gwflow_chancell_flux(ich);
-    gwflow_canal_conc(ich);
-    gwflow_tile_to_channel(ich);
-    gwflow_satexcess_to_channel(ich);
-  }
+  if (codes.gwflow_on == 1) channel_gwflow_exchanges();
 
   // Inflow records.
   peakrate = 0.0f;
@@ -81,25 +76,17 @@ void vk_channel_control() {
     // Water quality needs the inflow in concentrations (more than 0.01 m3 of water).
     if (rcharea > 1.e-4f && ht_in_conc.flo > 0.0f && ht_in.flo > 1.e-4f) {
       ob.hd_in_sum = hydrograph_module::hyd_add(ob.hd_in_sum, ht_in);
-      inut = vk_lte.in_bounds(ob.props) ? vk_lte(ob.props).nut_idx : 1;
       sfc_area = ch.chw * ch.chl;
-      // The water-quality step reads the stored water in concentrations; the store itself is
-      // routed below with its masses as they were, so that a store too small to convert is not
-      // emptied of what it holds.
-      HYDROGRAPH& st = ch_stor(ich);
-      const HYDROGRAPH stored = st;
-      if (st.flo > 0.01f) {
-        hydrograph_module::hyd_mass_to_conc(st);
-      } else {
-        st = hyd_zero;
-      }
+      // The reach is flushed within the day, so the water-quality step works on the inflow alone;
+      // the store is routed below with its masses as they are.
       jrch = ich;
       ht_out = ht_in_conc;
       channel_water_quality();
-      st = stored;
       ht_out.flo = ht_in.flo;
       hydrograph_module::hyd_conc_to_mass(ht_out);
       ht_out.sed = sed_reduc_t;
+      // The size classes are copied back from the inflow masses: the conversion to concentrations
+      // zeroes them, so converting back alone would lose the day's class masses.
       ht_out.san = ht_in.san;
       ht_out.sil = ht_in.sil;
       ht_out.cla = ht_in.cla;
@@ -136,21 +123,24 @@ void vk_channel_control() {
   } else {
     water -= wb.evap;
   }
-  // Dissolved and organic masses leave in proportion with the lost water. Sediment and its classes
-  // stay with the water that flows on instead of being scaled too: seeping and evaporating water
-  // carry no sediment, and no record would book the mass scaled away.
-  if (e > 1.e-6f && water / e < 1.0f) {
-    const float f = water / e;
-    ht_out.orgn *= f;
-    ht_out.sedp *= f;
-    ht_out.no3 *= f;
-    ht_out.solp *= f;
-    ht_out.chla *= f;
-    ht_out.nh3 *= f;
-    ht_out.no2 *= f;
-    ht_out.cbod *= f;
-    ht_out.dox *= f;
+  // Evaporation takes water, not mass: the dissolved and organic masses stay with the water that
+  // flows on, as sediment does. Seepage takes its share of the dissolved nitrogen and soluble P,
+  // as of the salt ions, booked (negative, leaving the channel) with the channel's groundwater
+  // exchange. Dissolved oxygen keeps its concentration through both losses, since it is held
+  // near saturation by exchange with the air. The plain form scaled every quality field by the
+  // share of water left, losing the masses that seeped and evaporated without a record.
+  if (before_seep > 0.0f && wb.seep > 0.0f) {
+    const float f = std::min(1.0f, wb.seep / before_seep);
+    const float n = (ht_out.no3 + ht_out.nh3 + ht_out.no2) * f;
+    const float p = ht_out.solp * f;
+    ht_out.no3 -= ht_out.no3 * f;
+    ht_out.nh3 -= ht_out.nh3 * f;
+    ht_out.no2 -= ht_out.no2 * f;
+    ht_out.solp -= ht_out.solp * f;
+    ch_gwx_d(ich).gwsw_n -= n;
+    ch_gwx_d(ich).gwsw_p -= p;
   }
+  if (e > 1.e-6f && water / e < 1.0f) ht_out.dox *= water / e;
   ht_out.flo = water;
 
   ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, ht_out);
@@ -163,22 +153,8 @@ void vk_channel_control() {
     ch_stor(ich) = hydrograph_module::hyd_subtract(total, ht_out);
   }
   channel_cs_routing(c);
-  {
-    const objects_module::AUX_VALUES& in = objects_module::aux_in_of(iob);
-    objects_module::AUX_VALUES& out = objects_module::aux_out_of(iob);
-    for (int k = 1; k <= 7; ++k) {
-      float& stor = ch_sed_cls(k, ich);
-      if (ttime > 24.0f) {
-        out(k) = c * stor;
-        stor = (1.0f - c) * stor + in(k);
-      } else {
-        out(k) = c * in(k) + stor;
-        stor = (1.0f - c) * in(k);
-      }
-      ch_sed_cls_out(ich, k) = out(k) / 86400.0f;
-    }
-    ch_sed_cls_out(ich, 8) = 0.0f;
-  }
+  channel_oxygen_reaeration(ttime);
+  channel_sed_class_routing(iob, c, ttime);
 
   // Flow control and water allocation act on the day's outflow.
   channel_flow_control_and_allocation(iob, ch);

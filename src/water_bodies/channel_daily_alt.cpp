@@ -6,7 +6,6 @@
 #include "climate/climate_module.h"
 #include "constituents/constituent_mass_module.h"
 #include "control/time_module.h"
-#include "gwflow/gwflow_daily.h"
 #include "input/basin_module.h"
 #include "management/decision_table_module.h"
 #include "management/decision_tables.h"
@@ -49,6 +48,7 @@ void vk_channel_control_alt() {
   const auto& cat = constituent_mass_module::constituent_catalog;
   const bool cs = objects_module::carries_cs(iob);
   iwst_ch = ob.wst;
+  inut = vk_lte.in_bounds(ob.props) ? vk_lte(ob.props).nut_idx : 1;
   const climate_module::WEATHER_DAILY& w = climate_module::wst(iwst_ch).weather;
   const auto& codes = basin_module::basin_codes;
   const int steps = std::max(1, time_module::sim_time.step);
@@ -61,12 +61,7 @@ void vk_channel_control_alt() {
   ht_in.temp = wtemp;
 
   channel_aquifer_share(ob, ch, cs);
-  if (codes.gwflow_on == 1) {
-    gwflow_chancell_flux(ich);
-    gwflow_canal_conc(ich);
-    gwflow_tile_to_channel(ich);
-    gwflow_satexcess_to_channel(ich);
-  }
+  if (codes.gwflow_on == 1) channel_gwflow_exchanges();
 
   morph(MF_FLO_IN) = ht_in.flo / 86400.0f;
   morph(MF_FLO_IN_MM) = ob.area_ha > 0.0f ? ht_in.flo / (10.0f * ob.area_ha) : 0.0f;
@@ -94,23 +89,9 @@ void vk_channel_control_alt() {
   const float in_reach = ht_out.flo + tot_stor(ich).flo;
   const float r = in_reach > 1.e-6f ? ht_out.flo / in_reach : 0.0f;
   const float ttime = rating_result.ttime;
-  {
-    const objects_module::AUX_VALUES& in = objects_module::aux_in_of(iob);
-    objects_module::AUX_VALUES& out = objects_module::aux_out_of(iob);
-    for (int k = 1; k <= 7; ++k) {
-      float& stor = ch_sed_cls(k, ich);
-      if (ttime > 24.0f) {
-        out(k) = r * stor;
-        stor = (1.0f - r) * stor + in(k);
-      } else {
-        out(k) = r * in(k) + stor;
-        stor = (1.0f - r) * in(k);
-      }
-      ch_sed_cls_out(ich, k) = out(k) / 86400.0f;
-    }
-    ch_sed_cls_out(ich, 8) = 0.0f;
-  }
+  channel_sed_class_routing(iob, r, ttime);
 
+  channel_oxygen_reaeration(ttime);
   channel_flow_control_and_allocation(iob, ch);
 
   // Outflow: salt ions and other constituents leave with the routed share of the day.

@@ -1,14 +1,20 @@
 #include "water_bodies/channel_day_shared.h"
 
+#include <algorithm>
+
 #include "constituents/constituent_mass_module.h"
+#include "gwflow/gwflow_daily.h"
 #include "management/decision_table_module.h"
 #include "management/decision_tables.h"
 #include "management/water_allocation.h"
 #include "objects/aqu_cha_module.h"
+#include "platform/numeric_routines.h"
 #include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/channel_processes.h"
+#include "water_bodies/channel_water_quality.h"
 
 using namespace vk_channel_module;
+using hydrograph_module::HYDROGRAPH;
 
 void channel_copy_list(plat::Array1<float>& to, const plat::Array1<float>& from) {
   if (!from.allocated() || from.ubound() < from.lbound()) return;
@@ -56,6 +62,44 @@ void channel_aquifer_share(const objects_module::SPATIAL_OBJECT& ob, ZEVEVIV_CHA
   hydrograph_module::hyd_add_scaled(ht_in, share, link.hd);
   if (cs) channel_cs_aquifer_share(ch.aqu_link, share);
   share = 0.0f;
+}
+
+void channel_sed_class_routing(int iob, float c, float ttime) {
+  const objects_module::AUX_VALUES& in = objects_module::aux_in_of(iob);
+  objects_module::AUX_VALUES& out = objects_module::aux_out_of(iob);
+  for (int k = 1; k <= 7; ++k) {
+    float& stor = ch_sed_cls(k, ich);
+    if (ttime > 24.0f) {
+      out(k) = c * stor;
+      stor = (1.0f - c) * stor + in(k);
+    } else {
+      out(k) = c * in(k) + stor;
+      stor = (1.0f - c) * in(k);
+    }
+    ch_sed_cls_out(ich, k) = out(k) / 86400.0f;
+  }
+  ch_sed_cls_out(ich, 8) = 0.0f;
+}
+
+void channel_gwflow_exchanges() {
+  HYDROGRAPH& st = ch_stor(ich);
+  const float before = st.flo;
+  const float dox_before = st.dox;
+  gwflow_chancell_flux(ich);
+  gwflow_canal_conc(ich);
+  gwflow_tile_to_channel(ich);
+  gwflow_satexcess_to_channel(ich);
+  // The exchanges move water, heat and nutrients but no oxygen, which left the groundwater that
+  // feeds a channel without any: the net gain carries oxygen at saturation for the temperature the
+  // exchanges give the water (the store's), and a net loss takes the store's oxygen in proportion
+  // with its water.
+  const float gained = st.flo - before;
+  if (gained > 0.0f) {
+    const float sat = oxygen_saturation(channel_wq::flowing_water_temp(st.temp));
+    st.dox = dox_before + sat * gained / 1000.0f;
+  } else if (before > 0.0f) {
+    st.dox = dox_before * std::max(0.0f, st.flo) / before;
+  }
 }
 
 void channel_flow_control_and_allocation(int iob, const ZEVEVIV_CHANNEL_DYNAMIC& ch) {

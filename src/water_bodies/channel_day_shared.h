@@ -13,9 +13,19 @@ void channel_take_inflow(int iob, objects_module::SPATIAL_OBJECT& ob, bool cs);
 // object carries them, and the morphology record.
 void channel_aquifer_share(const objects_module::SPATIAL_OBJECT& ob, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch,
                            bool cs);
+// The gwflow exchanges of the current channel's store: the channel-cell flux, the canal
+// concentrations, tile flow and saturation excess, in that order. Groundwater that the store gains
+// brings dissolved oxygen at saturation for the groundwater temperature; water it loses takes its
+// share of the store's oxygen.
+void channel_gwflow_exchanges();
 // The object's "flo_con.dtl" table acts on the day's outflow; then the channel's water-allocation
 // object draws its "cha" sources from that outflow.
 void channel_flow_control_and_allocation(int iob, const vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
+// Storage routing of the seven sediment size-class values of the object: share `c` leaves. When the
+// travel time (h) exceeds a day the day's values go wholly into storage and c of the previous
+// storage leaves; otherwise c of the day's values leave with the whole previous storage. Fills the
+// object's outflow values and the day's ch_sed_cls_out (values / 86400, and 0 in place 8).
+void channel_sed_class_routing(int iob, float c, float ttime);
 // Copies the listed groups of `from` into `to` in place (sizes kept once created).
 void channel_copy_list(plat::Array1<float>& to, const plat::Array1<float>& from);
 // The outflow's pesticide, salt and constituent lists onto the object's outflow record.

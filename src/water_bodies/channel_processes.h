@@ -3,10 +3,15 @@
 // the channel initialisation derives from the rating table.
 #pragma once
 
-// In-stream water quality: advances the outflow work hydrograph's concentrations from the
-// inflow concentrations (ht_in_conc) and the stored concentrations (ch_stor), over the travel
-// time rttime with flow depth rchdep; without inflow ht_out is emptied and ch_stor kept.
+// In-stream water quality: the outflow work hydrograph's concentrations from the inflow
+// concentrations (ht_in_conc) of a reach flushed within the day, with the oxygen reaerated over
+// the travel time rttime; flow depth rchdep; without inflow ht_out is emptied and ch_stor kept.
 void channel_water_quality();
+// Oxygen exchange of the current channel's water with the air once the day is routed: the
+// outflow (ht_out) reaerates towards saturation at the channel's water temperature over its travel
+// time (h, at most the day) and the water left in the reach (ch_stor) over the whole day, at the
+// reaeration rate of the channel's nutrient record.
+void channel_oxygen_reaeration(float ttime);
 // Pesticides in the channel water and bed: partition, reaction, volatilisation, settling,
 // resuspension, diffusion, burial; splits the water-column mass between the work outflow
 // record (cs_out_work) and ch_water; leaves the day's terms in ch_pest_wrk.

@@ -5,6 +5,7 @@
 #include "climate/climate_module.h"
 #include "constituents/constituent_mass_module.h"
 #include "input/channel_db.h"
+#include "platform/numeric_routines.h"
 #include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/channel_pesticide.h"
 #include "water_bodies/channel_processes.h"
@@ -26,25 +27,37 @@ const db_module::CHANNEL_NUTRIENT_PARAMS& nutrient_record(int inut) {
 void channel_water_quality() {
   vkm::jrch = vkm::ich;
   channel_wq::CHANNEL_WQ_DAY day;
-  day.ttime = vkm::rttime;
   day.depth = vkm::rchdep;
   day.surf_area = vkm::sfc_area;
   auto& wst = climate_module::wst;
-  if (wst.in_bounds(vkm::iwst_ch)) {
-    const auto& w = wst(vkm::iwst_ch).weather;
-    day.tave = w.tave;
-    day.solar = w.solar;
-    day.day_length = w.day_length;
-  }
+  if (wst.in_bounds(vkm::iwst_ch)) day.tave = wst(vkm::iwst_ch).weather.tave;
   // Without inflow nothing reacts and nothing leaves; the stored water keeps its mass instead of
   // being emptied, which would lose what it holds.
-  if (!channel_wq::channel_wq_kinetics(nutrient_record(vkm::inut), day, vkm::ht_in_conc,
-                                                  vkm::ch_stor(vkm::ich), vkm::ht_out) &&
+  if (!channel_wq::channel_wq_kinetics(nutrient_record(vkm::inut), day, vkm::ht_in_conc, vkm::ht_out) &&
       vkm::ht_in_conc.flo <= 0.0f) {
     const float t = vkm::ht_out.temp;
     vkm::ht_out = hydrograph_module::hyd_zero;
     vkm::ht_out.temp = t;
   }
+}
+
+void channel_oxygen_reaeration(float ttime) {
+  // A reach flushed within the day hands its inflow's oxygen on and never reaerates, which left
+  // channels fed by deoxygenated water without oxygen; the water exchanges oxygen with the air
+  // instead for as long as it is in the reach.
+  const auto& p = nutrient_record(vkm::inut);
+  const float t = vkm::wtemp;
+  const float sat = oxygen_saturation(t);
+  const float k_r = theta_temp_adjust(p.rk2, 1.024f, t);
+  // The outflow was in the reach for its travel time, within the day.
+  const float tau = std::min(1.0f, std::max(0.0f, ttime) / 24.0f);
+  auto reaerate = [&](hydrograph_module::HYDROGRAPH& h, float days) {
+    if (h.flo <= 0.01f) return;  // too little water to hold a concentration
+    const float c = std::max(0.0f, h.dox * 1000.0f / h.flo);
+    h.dox = std::max(0.0f, channel_wq::reaerated_oxygen(c, sat, k_r, days)) * h.flo / 1000.0f;
+  };
+  reaerate(vkm::ht_out, tau);
+  reaerate(vkm::ch_stor(vkm::ich), 1.0f);
 }
 
 namespace {

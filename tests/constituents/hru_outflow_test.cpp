@@ -258,3 +258,24 @@ TEST(HruOutflow, StaleMassesAreClearedWhetherOrNotTheDayWritesThem) {
   for (int k = 1; k <= 5; ++k) EXPECT_FLOAT_EQ(cs(k).pest(1), 0.f) << k;
   reset_all_modules();
 }
+
+// Lateral and tile water carry oxygen at saturation for the day's water temperature from the air
+// (5 + 0.75 x the mean, at least 0.1 deg C): at 20 deg C of air the water is 20 deg C, 9.0925 mg/L
+// (the standard solubility), so 20 m3 of lateral flow carry 0.18185 kg and 10 m3 of tile flow
+// 0.090925 kg; at -20 deg C of air the water is held at 0.1 deg C, 14.5797 mg/L.
+TEST(HruOutflow, SoilWaterLeavesWithOxygenAtSaturation) {
+  const std::pair<float, float> cases[] = {{20.f, 9.0925f}, {-20.f, 14.5797f}};
+  for (const auto& [tave, sat] : cases) {
+    make_object();
+    hru_module::latq(1) = 1.f;
+    hru_module::qtile_day = 0.5f;
+    hru_module::w.tave = tave;
+    run_outflow();
+    const auto& ob = spatial_object(1);
+    EXPECT_NEAR(ob.hd(4).dox, sat * 20.f / 1000.f, 3e-5f) << tave;
+    EXPECT_NEAR(ob.hd(5).dox, sat * 10.f / 1000.f, 2e-5f) << tave;
+    EXPECT_NEAR(ob.hd(1).dox, sat * 30.f / 1000.f, 5e-5f) << tave;
+    EXPECT_FLOAT_EQ(ob.hd(2).dox, 0.f);  // percolation recharges the aquifer, no stream
+    reset_all_modules();
+  }
+}

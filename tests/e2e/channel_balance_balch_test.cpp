@@ -21,9 +21,10 @@
 // basin plant table prints that temperature, three decimals) and the water surface ten times the
 // printed area (ha). Nitrogen and phosphorus are therefore checked on the examples as shipped.
 // Left out, as the model does it:
-// - The dissolved and organic masses of the outflow leave with the water that seeps and
-//   evaporates, in proportion to it; no record books that mass. The checks take it as the
-//   share of the day's water lost.
+// - Evaporation takes water only. In the default step the seeping water takes its share of the
+//   dissolved nitrogen and soluble phosphorus, booked as the channel's groundwater exchange
+//   ("gwsw_n", "gwsw_p", negative); in the sub-daily routing no record books what seeps, and the
+//   checks take it as the seeping share of the routed water.
 // - The size classes of the sediment are not parts of the sediment total: the land delivers
 //   sediment from tile flow and from some paths without classes, and the channel's erosion and
 //   deposition change the total only. Each class is carried through the channel on its own and
@@ -138,9 +139,9 @@ auto cb_files(const e2e::ProjectRun& run) {
 
 struct CbChannelCheck {
   bool water = true, sediment = true, classes = true;
-  // Nitrogen and phosphorus: not checked, or lost with the water as the default daily step loses
-  // them (with the seeping and evaporating share of the day's inflow) or as the sub-daily
-  // routing loses them (with the seeping share of the outflow; evaporation takes water only).
+  // Nitrogen and phosphorus: not checked, or closed with the default daily step's groundwater
+  // exchange (what seeps with the bed losses) or lost as the sub-daily routing loses them (with
+  // the seeping share of the outflow; evaporation takes water only).
   enum { none, default_step, subdaily_routing } nutrients = none;
   std::string overbank_channel;  // a channel whose "sur" outflow goes to its own link
   // Water temperature (deg C) of a channel on a day (channel, year, day of the year), for the
@@ -281,27 +282,20 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
       }
     }
     if (check.nutrients != CbChannelCheck::none) {
-      // In the default step the outflow's masses leave with the water lost to seepage and
-      // evaporation in proportion: of the inflow volume e (with the rain) only the share
-      // (e + rain - seepage - evaporation) / e stays, never more than all of it. In the sub-daily
-      // routing the seepage takes its share of the routed water, seepage / (seepage + outflow +
-      // evaporation), before evaporation takes water only.
+      // In the default step what seeps is the groundwater exchange of the day's record. In the
+      // sub-daily routing the seepage takes its share of the routed water, seepage / (seepage +
+      // outflow + evaporation), before evaporation takes water only.
       const bool daily = check.nutrients == CbChannelCheck::default_step;
       const double e = 86400.0 * flo_in.v;
       const double routed = 86400.0 * flo_out.v + evap.v;
-      double in_kept = 1.0, in_kept_rounding = 0.0, out_lost = 0.0, out_lost_rounding = 0.0;
-      if (daily && e > 1.0e-6) {
-        // The model cuts the losses to the water there is, so the share is never below 0 either.
-        in_kept = std::clamp((e + precip.v - seep.v - evap.v) / e, 0.0, 1.0);
-        in_kept_rounding = (precip.half + seep.half + evap.half + 86400.0 * flo_in.half) / e;
-      }
+      double out_lost = 0.0, out_lost_rounding = 0.0;
       if (!daily && routed > 1.0e-6) {
         out_lost = seep.v / routed;
         out_lost_rounding = (seep.half + evap.half + 86400.0 * flo_out.half) / routed * (1.0 + out_lost);
       }
       // The bed's release joins the day's outflow on days the water-quality step runs: more than
-      // 0.01 m3 of inflow (below it the inflow carries no concentrations). It then loses its
-      // share with the seeping and evaporating water like the rest of the outflow.
+      // 0.01 m3 of inflow (below it the inflow carries no concentrations); what of it seeps is in
+      // the exchange.
       CbBedRelease bed;
       if (daily && check.water_temp && e > 0.01) {
         const CbValue area = at(vk, w, "area");
@@ -314,16 +308,17 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
         CbBalance bal;
         const double released = label == "nitrogen kg" ? bed.n : bed.p;
         // The printed area (four digits) and temperature (three decimals) carry their rounding.
-        bal.sum += released * in_kept;
-        bal.rounding += released * (in_kept * (bed.relative_rounding) + in_kept_rounding);
+        bal.sum += released;
+        bal.rounding += released * bed.relative_rounding;
+        if (daily) bal.add(+1, at(vk, w, label == "nitrogen kg" ? "gwsw_n" : "gwsw_p"));
         double in = released;
         for (const char* f : forms) {
           const std::string k = f;
           const CbValue x = at(vk, w, k + "_in"), out = at(vk, w, k + "_out");
           in += x.v;
-          bal.add(+1, x, in_kept);
+          bal.add(+1, x);
           bal.add(-1, out, 1.0 + out_lost);
-          bal.rounding += x.v * in_kept_rounding + out.v * out_lost_rounding;
+          bal.rounding += out.v * out_lost_rounding;
           if (daily) bal.rounding += 1.0e-9 * e;
           bal.add(-1, at(vk, w, k + "_stor"));
           bal.add(+1, at(vk, b, k + "_stor"));

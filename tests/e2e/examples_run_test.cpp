@@ -595,15 +595,11 @@ const char* const kExNitrogen[] = {"orgn", "no3", "nh3", "no2"};
 const char* const kExPhosphorus[] = {"sedp", "solp"};
 
 // Nitrogen (organic, nitrate, ammonium, nitrite) and phosphorus (organic and soluble) of every
-// channel over the run, day by day from "channel_vk_day.txt": the day's inflow, less what leaves
-// with the water lost on the way, less the outflow, plus what the coupled groundwater gives the
-// reach (its river, canal and drain cells: "gwsw_n", "canl_n", "drng_n" and the same for P,
-// positive into the channel), is the change of what the reach holds.
-// - The in-stream water-quality step hands on the inflow's concentrations with the inflow's
-//   volume; the seepage and evaporation of the day then take their share of that water, and the
-//   masses leave with it in proportion: of the inflow volume e (with the rain) the share
-//   min(1, (e + rain - seepage - evaporation) / e) stays. No table prints that mass; it is
-//   taken from the printed volumes, their rounding with it.
+// channel over the run, day by day from "channel_vk_day.txt": the day's inflow, less the outflow,
+// plus the channel's exchange with the groundwater ("gwsw_n", "canl_n", "drng_n" and the same for
+// P, positive into the channel: the coupled groundwater's river, canal and drain cells, and the
+// dissolved nitrogen and soluble P that seep through the bed, negative), is the change of what
+// the reach holds. Evaporation takes water only.
 // - The bed's release of ammonium and soluble P is not printed: at the default rates (no example
 //   has a "nutrients.cha") 0.5 and 0.05 x 1.074^(T - 20) x width x length (m x km) / 1e6 kg a day,
 //   width x length being 10 x the printed area (ha); allowed at the printed water temperature.
@@ -628,18 +624,9 @@ void ex_check_channel_nutrients(const e2e::ProjectRun& run, const std::string& e
       ExClosure c;
       for (std::size_t d = 1; d < rows.size(); ++d) {
         const auto& w = *rows[d];
-        const e2e::PrintedValue flo_in = t.at_printed(w, "flo_in"), precip = t.at_printed(w, "precip"),
-                                seep = t.at_printed(w, "seep"), evap = t.at_printed(w, "evap");
-        const double e = 86400.0 * flo_in.v;
-        double kept = 1.0, kept_rounding = 0.0;
-        if (e > 1.0e-6) {
-          kept = std::clamp((e + precip.v - seep.v - evap.v) / e, 0.0, 1.0);
-          kept_rounding = (precip.half + seep.half + evap.half + 86400.0 * flo_in.half) / e;
-        }
+        const double e = 86400.0 * t.at(w, "flo_in");
         for (const auto& f : el.forms) {
-          const e2e::PrintedValue in = t.at_printed(w, f + "_in");
-          ex_take(c, in, 1.0, kept);
-          c.residual.tol += in.v * kept_rounding;
+          ex_take(c, t.at_printed(w, f + "_in"), 1.0);
           ex_take(c, t.at_printed(w, f + "_out"), -1.0);
           c.allowance += 1.0e-9 * e;
         }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "climate/climate_module.h"
@@ -13,6 +14,7 @@
 
 #include "constituents/constituent_mass_module.h"
 #include "control/object_counts_module.h"
+#include "input/channel_db.h"
 #include "input/chem_db.h"
 #include "input/database_counts_module.h"
 #include "objects/aqu_cha_module.h"
@@ -266,6 +268,26 @@ TEST_F(AquiferDay, NitrateAndMineralPhosphorusLeaveWithTheWater) {
   build({{.dep_bot = 10.f, .dep_wt = 5.f, .minp = 0.05f, .sp_yld = 0.2f}}, 50.f);
   day(1, 20.f);
   EXPECT_FLOAT_EQ(object(1).hd(1).solp, 0.f);
+}
+
+// Baseflow carries dissolved oxygen at saturation for the groundwater temperature of
+// "temperature.cha": 0.97 deg C without the file, 14.2284 mg/L by the standard solubility, so the
+// 2500 m^3 of a day carry 35.57 g; at 10 deg C, 11.2881 mg/L and 28.22 g. Deep seepage carries
+// none.
+TEST_F(AquiferDay, BaseflowCarriesOxygenAtSaturation) {
+  const std::pair<float, float> cases[] = {{0.97f, 14.2284f}, {10.f, 11.2881f}};
+  for (const auto& [temp, sat] : cases) {
+    build({{.flo_init = 5.f, .dep_bot = 10.f, .dep_wt = 1.f, .deep_seep = 0.1f, .sp_yld = 0.2f, .flo_min = 2.f}},
+          50.f);
+    db_module::w_temp.temp_gw = temp;
+    day(1, 20.f, 3.f);
+    ASSERT_FLOAT_EQ(object(1).hd(1).flo, 2500.f);
+    EXPECT_NEAR(object(1).hd(1).dox, sat * 2.5f, 5e-3f) << temp;
+    EXPECT_FLOAT_EQ(object(1).hd(1).temp, temp);
+    EXPECT_FLOAT_EQ(object(1).hd(2).dox, 0.f);
+    TearDown();
+    SetUp();
+  }
 }
 
 // Outflows that empty the aquifer take its nitrate along: baseflow first, seepage what survives

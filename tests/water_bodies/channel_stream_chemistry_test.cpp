@@ -1,0 +1,121 @@
+// Stream chemistry of a chandeg channel's day, through the channel step itself: the oxygen the
+// reach takes up from the air, the water temperature on a freezing day, and the dissolved masses
+// that evaporation leaves behind and seepage takes away.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "channel_support.h"
+#include "climate/climate_module.h"
+#include "control/object_counts_module.h"
+#include "input/basin_module.h"
+#include "objects/objects_module.h"
+#include "water_bodies/vk_channel_module.h"
+#include "water_bodies/water_body_daily.h"
+
+using namespace vk_channel_module;
+using channel_test::con_file;
+using channel_test::con_line;
+
+namespace {
+
+// A day's inflow of 50 000 m3 at the given concentrations (mg/L).
+hydrograph_module::HYDROGRAPH chem_inflow(float no3, float orgn, float solp, float sedp, float dox) {
+  hydrograph_module::HYDROGRAPH h;
+  h.flo = 50000.f;
+  h.sed = 5.f;
+  h.no3 = no3 * h.flo / 1000.f;
+  h.orgn = orgn * h.flo / 1000.f;
+  h.solp = solp * h.flo / 1000.f;
+  h.sedp = sedp * h.flo / 1000.f;
+  h.dox = dox * h.flo / 1000.f;
+  return h;
+}
+
+// One reach, 2 km long and 10 m wide (2 ha of water surface), an empty store, the whole day's
+// share leaving (storage coefficient 1), the station's weather of the day.
+struct OneReach {
+  channel_test::ChannelProject p{1};
+  int iob = 0;
+  OneReach(float precip, float pet, float tave, float chk) {
+    p.put("chandeg.con", con_file(con_line(1, "reach", 500.f, "out 1 tot 1.0")));
+    p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
+    p.connect(precip, pet, tave);
+    channel_test::set_channel(1, 10.f, 1.f, 0.002f, 2.f, 0.04f);
+    vk_ch(1).chk = chk;
+    basin_module::basin_parameters.chan_stor_mult = 1.f;
+    iob = object_counts_module::object_counts.first_chandeg;
+  }
+  objects_module::SPATIAL_OBJECT& ob() const { return objects_module::spatial_object(iob); }
+  void run(const hydrograph_module::HYDROGRAPH& in) const {
+    ob().hin = in;
+    ch_stor(1) = {};
+    objects_module::icmd = iob;
+    ich = ob().num;
+    vk_channel_control();
+  }
+};
+
+float conc(float kg, float m3) { return m3 > 0.f ? kg * 1000.f / m3 : 0.f; }
+
+}  // namespace
+
+// At 20 deg C of air the water is 5 + 0.75 x 20 = 20 deg C, saturated at 9.0925 mg/L, and the
+// default reaeration rate is 1 per day (no temperature correction at 20 deg C). Water entering at
+// 2 mg/L leaves after its travel time tau (days, at most 1) at 9.0925 - 7.0925 exp(-tau); what
+// stays in the reach has had the whole day: 9.0925 - 7.0925 exp(-1) = 6.483312 mg/L.
+TEST(ChannelStreamChemistry, OxygenReaeratesOverTheTravelTimeAndTheDay) {
+  OneReach r(0.f, 0.f, 20.f, 0.f);
+  r.run(chem_inflow(1.f, 0.5f, 0.05f, 0.02f, 2.f));
+  const auto& out = r.ob().hd(1);
+  ASSERT_GT(out.flo, 0.f);
+  ASSERT_GT(ch_stor(1).flo, 0.f);
+  const float tau = std::min(1.f, rttime / 24.f);
+  EXPECT_NEAR(conc(out.dox, out.flo), 9.0925f - 7.0925f * std::exp(-tau), 3e-3f) << rttime;
+  EXPECT_NEAR(conc(ch_stor(1).dox, ch_stor(1).flo), 6.483312f, 3e-3f);
+  // Water above saturation gives its excess to the air the same way: 14 mg/L leaves at
+  // 9.0925 + 4.9075 exp(-tau).
+  r.run(chem_inflow(1.f, 0.5f, 0.05f, 0.02f, 14.f));
+  EXPECT_NEAR(conc(out.dox, out.flo), 9.0925f + 4.9075f * std::exp(-tau), 3e-3f);
+}
+
+// At -20 deg C of air the plain form gives water of 5 - 15 = -10 deg C; flowing water is held at
+// 0.1 deg C in every record that carries it.
+TEST(ChannelStreamChemistry, WaterTemperatureIsAtLeastATenthOfADegree) {
+  OneReach r(0.f, 0.f, -20.f, 0.f);
+  r.run(chem_inflow(1.f, 0.5f, 0.05f, 0.02f, 8.f));
+  EXPECT_FLOAT_EQ(wtemp, 0.1f);
+  EXPECT_FLOAT_EQ(r.ob().hd(1).temp, 0.1f);
+  EXPECT_FLOAT_EQ(ch_stor(1).temp, 0.1f);
+  EXPECT_FLOAT_EQ(ch_out_d(1).temp, 0.1f);
+  EXPECT_FLOAT_EQ(ch_in_d(1).temp, 0.1f);
+}
+
+// Over 2 ha of water surface, 5 mm of evapotranspiration at the basin's coefficient 0.6 evaporate
+// 0.6 x 10 x 2 x 5 = 60 m3 and a bed that loses 50 mm a day seeps 10 x 2 x 50 = 1000 m3 of the
+// day's 50 000 m3: seepage takes 1000 / 50 000 = 2 % of the dissolved nitrogen and soluble P,
+// evaporation none; organic N and sediment-bound P stay whole. Nitrate (no bed source) entering
+// at 1 mg/L, 50 kg, leaves or stays as 49 kg; the seeping share is booked as the channel's
+// groundwater exchange, negative.
+TEST(ChannelStreamChemistry, EvaporationKeepsTheMassAndSeepageTakesItsShare) {
+  OneReach r(0.f, 5.f, 20.f, 50.f);
+  r.run(chem_inflow(1.f, 0.5f, 0.05f, 0.02f, 8.f));
+  const auto& out = r.ob().hd(1);
+  const auto& st = ch_stor(1);
+  const auto& wb = ch_wat_d(1);
+  ASSERT_NEAR(wb.evap, 60.f, 1e-3f);
+  ASSERT_NEAR(wb.seep, 1000.f, 1e-3f);
+  EXPECT_NEAR(out.flo + st.flo, 50000.f - 1060.f, 0.05f);
+  EXPECT_NEAR(out.no3 + st.no3, 49.f, 1e-4f);
+  EXPECT_NEAR(out.orgn + st.orgn, 25.f, 1e-4f);
+  EXPECT_NEAR(out.sedp + st.sedp, 1.f, 1e-5f);
+  // The bed adds ammonium and soluble P before the losses; 2 % of what the day then held seeped.
+  const float nh3_held = (out.nh3 + st.nh3) / 0.98f;
+  const float solp_held = (out.solp + st.solp) / 0.98f;
+  EXPECT_GT(solp_held, 2.5f);
+  EXPECT_NEAR(ch_gwx_d(1).gwsw_n, -(0.02f * 50.f + 0.02f * nh3_held), 1e-4f);
+  EXPECT_NEAR(ch_gwx_d(1).gwsw_p, -0.02f * solp_held, 1e-5f);
+  // Oxygen keeps its concentration through the losses (here reaerated from saturation only).
+  EXPECT_NEAR(conc(st.dox, st.flo), 9.0925f - 1.0925f * std::exp(-1.f), 3e-3f);
+}
