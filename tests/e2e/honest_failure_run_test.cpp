@@ -94,6 +94,15 @@ const Mistake mistakes[] = {
     {"outflow fractions above the whole", "examples/basic", "hru.con", 0, 0, nullptr, "2  vkc  1  tot  1.0  aqu  1  rhg  1.0",
      "3  vkc  1  tot  0.7  vkc  2  tot  0.6  aqu  1  rhg  1.0", nullptr, true,
      "hru.con line 3: outflow fractions of hydrograph tot sum to 1.3000, more than the object sends on"},
+    // Records that end early or hold too much.
+    {"soil layer line one value short", "examples/basic", "soils.sol", 0, 0, nullptr, "0.0  0.0  6.5\n",
+     "0.0  0.0\n", nullptr, true,
+     "soils.sol line 4: the line of layer 1 of soil silt_loam_3ly holds 13 of its 14 values; ph (value 14) is "
+     "missing and would be taken from the next line"},
+    {"decimal commas in a soil layer", "examples/basic", "soils.sol", 0, 0, nullptr, "200.0  1.35", "200,0  1,35",
+     nullptr, true,
+     "soils.sol line 4: the line of layer 1 of soil silt_loam_3ly holds more than its 14 values; a decimal comma "
+     "reads as two values"},
     // A byte-order mark in front of an input is not data: the runs complete.
     {"byte-order mark in file.cio", "examples/basic", "file.cio", 0, 0, nullptr, nullptr, nullptr, "\xEF\xBB\xBF",
      false, ""},
