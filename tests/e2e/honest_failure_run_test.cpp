@@ -103,6 +103,21 @@ const Mistake mistakes[] = {
      nullptr, true,
      "soils.sol line 4: the line of layer 1 of soil silt_loam_3ly holds more than its 14 values; a decimal comma "
      "reads as two values"},
+    {"decimal comma in aquifer.aqu", "examples/basic", "aquifer.aqu", 0, 0, nullptr, "0.05    10.0", "0,05    10.0",
+     nullptr, true,
+     "aquifer.aqu line 3: the record of aquifer aqu_main holds more than its 18 values; a decimal comma reads as two "
+     "values"},
+    {"a slash in an HRU name", "examples/basic", "hru.con", 0, 0, nullptr, "hru_upland_w", "hru/upland_w", nullptr,
+     true,
+     "hru.con line 3: a \"/\" after NAME ends the record, so its values after it are not read (13 are announced); "
+     "a name may not hold a \"/\""},
+    {"connection line ending before its links", "examples/basic", "hru.con", 0, 0, nullptr,
+     "2  vkc  1  tot  1.0  aqu  1  rhg  1.0", "2  vkc  1  tot  1.0", nullptr, true,
+     "hru.con line 3: SRC_TOT is 2 but the line holds 1 complete links"},
+    {"link to an unknown object type", "examples/basic", "hru.con", 0, 0, nullptr, "2  vkc  1  tot  1.0  aqu",
+     "2  xyz  1  tot  1.0  aqu", nullptr, true,
+     "hru.con line 3: outflow link 1 goes to object type \"xyz\", which is none of hru, hlt, ru, aqu, cha, res, "
+     "exc, dr, out and vkc; its water would be lost"},
     // A byte-order mark in front of an input is not data: the runs complete.
     {"byte-order mark in file.cio", "examples/basic", "file.cio", 0, 0, nullptr, nullptr, nullptr, "\xEF\xBB\xBF",
      false, ""},

@@ -1,0 +1,42 @@
+// Records of numbers that fill their fields exactly: a decimal comma, read as two values, would
+// shift every later field of the record; the line stops the read naming the file and the line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "input/aquifer_db.h"
+#include "input/aquifer_read.h"
+#include "input/database_counts_module.h"
+#include "input/input_support.h"
+
+namespace {
+
+namespace db = db_module;
+
+class RecordFill : public input_test::ProjectDir {};
+
+TEST_F(RecordFill, AquiferRecordWithADecimalCommaStops) {
+  struct Case {
+    const char* record;
+    const char* message;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"1 a1 null 0.05 10 3 0.5 0.01 0.5 50 1 0.05 0.02 0.05 0.05 30 3 5", ""},
+      {"1 a1 null 0,05 10 3 0.5 0.01 0.5 50 1 0.05 0.02 0.05 0.05 30 3 5",
+       "aquifer.aqu line 3: the record of aquifer a1 holds more than its 18 values; a decimal comma reads as two "
+       "values (write 0.05, not 0,05)"},
+      // A value after the last field is no trailing text of this file.
+      {"1 a1 null 0.05 10 3 0.5 0.01 0.5 50 1 0.05 0.02 0.05 0.05 30 3 5 7", "holds more than its 18 values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    put("aquifer.aqu", std::string("title\nheader\n") + c.record + "\n");
+    if (input_test::reader_returns_or_stops_with([] { read_aquifer_aqu(); }, c.message)) {
+      ASSERT_EQ(db::aqu_dat.ubound(), 1);
+      EXPECT_FLOAT_EQ(db::aqu_dat(1).flo_init_mm, 0.05f);
+      EXPECT_FLOAT_EQ(db::aqu_dat(1).revap_min, 5.f);
+    }
+  }
+}
+
+}  // namespace
