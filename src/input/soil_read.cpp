@@ -1,6 +1,7 @@
 #include "input/soil_read.h"
 
 #include <string>
+#include <vector>
 
 #include "control/input_file_module.h"
 #include "input/database_counts_module.h"
@@ -72,6 +73,7 @@ void soils_sol_read() {
   db::soildb.allocate(0, n, default_soil());
   f.rewind();
   f.skip_title_header();
+  std::vector<dbio::NamedLine> soil_names;
   for (int i = 1; i <= n; ++i) {
     auto& s = db::soildb(i);
     {
@@ -79,6 +81,7 @@ void soils_sol_read() {
       r >> s.name >> s.nly;
       if (!dbio::read_ok(r, dbio::OnBad::stop, " (soil name and layer count)")) break;
     }
+    soil_names.push_back({s.name.str(), f.line()});
     dbio::allocate_checked(f, s.ly, "the layer count of soil " + s.name.str(), 1, s.nly);
     f.backspace();
     {
@@ -114,6 +117,8 @@ void soils_sol_read() {
     }
     if (eof) break;
   }
+  // HRUs name their soil: two soils of one name would leave one of them never used.
+  dbio::check_names_unique(f.path(), soil_names, "soil");
   count = n;
 }
 

@@ -118,6 +118,9 @@ const Mistake mistakes[] = {
      "2  xyz  1  tot  1.0  aqu", nullptr, true,
      "hru.con line 3: outflow link 1 goes to object type \"xyz\", which is none of hru, hlt, ru, aqu, cha, res, "
      "exc, dr, out and vkc; its water would be lost"},
+    {"HRU name given twice", "examples/basic", "hru-data.hru", 4, 2, "hru_upland_w", nullptr, nullptr, nullptr, true,
+     "hru-data.hru line 4: HRU data record name \"hru_upland_w\" is given again; line 3 holds it already, and "
+     "records are looked up by their names"},
     // A byte-order mark in front of an input is not data: the runs complete.
     {"byte-order mark in file.cio", "examples/basic", "file.cio", 0, 0, nullptr, nullptr, nullptr, "\xEF\xBB\xBF",
      false, ""},

@@ -8,6 +8,7 @@
 #include "input/aquifer_read.h"
 #include "input/database_counts_module.h"
 #include "input/input_support.h"
+#include "input/soil_read.h"
 
 namespace {
 
@@ -37,6 +38,17 @@ TEST_F(RecordFill, AquiferRecordWithADecimalCommaStops) {
       EXPECT_FLOAT_EQ(db::aqu_dat(1).revap_min, 5.f);
     }
   }
+}
+
+// Soils are named by the HRUs: a second soil of one name stops naming both lines.
+TEST_F(RecordFill, SoilNameGivenTwiceStopsNamingBothLines) {
+  const std::string layer = "300 1.3 0.2 10 2 10 60 30 0 0.1 0.2 0 0 7\n";
+  put("soils.sol", "title\nheader\ns1 1 B 1500 0.5 0.01 loam\n" + layer + "s2 1 B 1500 0.5 0.01 loam\n" + layer +
+                       "s1 1 C 900 0.5 0.01 clay\n" + layer);
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [] { soils_sol_read(); },
+      "soils.sol line 7: soil name \"s1\" is given again; line 3 holds it already, and records are looked up by "
+      "their names"));
 }
 
 }  // namespace
