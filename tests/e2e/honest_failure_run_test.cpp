@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -348,13 +349,33 @@ TEST(HonestFailure, InputsThatHungOrExhaustedTheMemoryStopAtOnce) {
       {"directly connected fraction 1e20", "examples/watershed",
        [](const e2e::ProjectRun& p) { p.write_file("urban.urb", e2e::with_token(p.file("urban.urb"), 3, 3, "1e20")); },
        "urban.urb line 3: dcimp_frac 1.000000E+20 is outside its allowed range 0 to 1"},
-      // A soils file that is an endless stream without a line end.
+      // A soils file that is an endless stream without a line end: a device is no input file.
       {"soils file without line ends", "examples/basic",
        [](const e2e::ProjectRun& p) {
          p.remove_file("soils.sol");
          std::filesystem::create_symlink("/dev/zero", p.dir() / "soils.sol");
        },
-       "soils.sol line 1: the line is longer than 1048576 characters"},
+       "\"soils.sol\" is a character device, not a regular file; inputs are read from regular files only"},
+      // Inputs that are not files: a connection file linked to an endless stream of random bytes,
+      // a named pipe whose open would wait for a writer for ever, and a folder.
+      {"connection file linked to /dev/urandom", "examples/basic",
+       [](const e2e::ProjectRun& p) {
+         p.remove_file("hru.con");
+         std::filesystem::create_symlink("/dev/urandom", p.dir() / "hru.con");
+       },
+       "\"hru.con\" is a character device, not a regular file"},
+      {"soils file that is a named pipe", "examples/basic",
+       [](const e2e::ProjectRun& p) {
+         p.remove_file("soils.sol");
+         ASSERT_EQ(::mkfifo((p.dir() / "soils.sol").c_str(), 0644), 0);
+       },
+       "\"soils.sol\" is a named pipe, not a regular file"},
+      {"aquifer file that is a folder", "examples/basic",
+       [](const e2e::ProjectRun& p) {
+         p.remove_file("aquifer.aqu");
+         std::filesystem::create_directory(p.dir() / "aquifer.aqu");
+       },
+       "\"aquifer.aqu\" is a folder, not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
