@@ -182,7 +182,8 @@ std::vector<dbio::TextLine> con_file_object_lines(const std::string& file, std::
   const std::string what = std::to_string(count) + " " + std::string(plat::rtrim(type_keyword)) + " objects";
   std::vector<dbio::TextLine> lines;
   std::vector<std::string> lead;
-  const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines, &lead);
+  // The file is read up to the objects object.cnt counts: lines after them are never used.
+  const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines, &lead, count);
   if (st < 0) plat::stop("Cannot find connection file " + file + ", needed for the " + what + " of object.cnt");
   if (st == 0) {
     dbio::stop_at({file, static_cast<long>(lead.size()) + 1},

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "input/aquifer_db.h"
 #include "input/aquifer_read.h"
 #include "input/database_counts_module.h"
 #include "input/input_support.h"
 #include "input/soil_read.h"
+#include "input/table_reader.h"
 
 namespace {
 
@@ -49,6 +51,22 @@ TEST_F(RecordFill, SoilNameGivenTwiceStopsNamingBothLines) {
       [] { soils_sol_read(); },
       "soils.sol line 7: soil name \"s1\" is given again; line 3 holds it already, and records are looked up by "
       "their names"));
+}
+
+}  // namespace
+
+namespace {
+
+// A file read as text lines up to the records its counts declare takes nothing after them.
+TEST_F(RecordFill, TextLinesEndAtTheDeclaredCount) {
+  put("hru.con", "title\nheader\n1 a\n\n2 b\n3 c\n4 d\n");
+  std::vector<dbio::TextLine> lines;
+  ASSERT_EQ(dbio::read_text_lines((dir_ / "hru.con").string(), 107, 2, lines, nullptr, 2), 1);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].text, "2 b");
+  EXPECT_EQ(lines[1].number, 5);
+  ASSERT_EQ(dbio::read_text_lines((dir_ / "hru.con").string(), 107, 2, lines), 1);
+  EXPECT_EQ(lines.size(), 4u);
 }
 
 }  // namespace
