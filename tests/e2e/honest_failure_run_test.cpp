@@ -52,7 +52,9 @@ const Mistake mistakes[] = {
     // the quantity. An initial head of 2^32 m in one gwflow cell (line 192: row 10 of the initial
     // heads) makes the explicit step unstable.
     {"gwflow initial head 2^32 m", "examples/gwflow", "gwflow.input", 192, 10, "4294967296", nullptr, nullptr,
-     nullptr, true, ") the head (m) of gwflow cell "},
+     nullptr, true,
+     "At the end of day 3 of 2015 (1/3/2015) the head (m) of gwflow cell 124 is Infinity, not a finite number; the "
+     "run stops"},
     // Databases named in file.cio but missing, while an HRU (hru.con line 3, HRU 1) names a record.
     {"soils file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "soils.sol", "soil.sol", nullptr, true,
      "file.cio line 24: the soil database \"soil.sol\" is missing, but hru.con line 3 (HRU 1) names soil "
@@ -427,6 +429,41 @@ std::pair<int, int> day_named_after(const std::string& text, const std::string& 
   const std::string rest = text.substr(at + lead.size());
   if (!std::regex_search(rest, m, std::regex("^day ([0-9]+) of ([0-9]+) "))) return {0, 0};
   return {std::stoi(m[2]), std::stoi(m[1])};
+}
+
+// The day the day-end check names is the day whose state stopped being numbers: the stop flushes
+// that day's outputs, so the gwflow daily balance ends on the day named, which holds a value that
+// is not a number, and the day before it holds numbers only. The date in brackets is that day's.
+TEST(HonestFailure, DayEndCheckNamesTheLastDayOfItsDailyTable) {
+  e2e::ProjectRun p("examples/gwflow");
+  p.write_file("gwflow.input", e2e::with_token(p.file("gwflow.input"), 192, 10, "4294967296"));
+  EXPECT_EQ(p.run(), 1);
+  EXPECT_FALSE(p.has_file("success.fin"));
+  std::smatch m;
+  const std::string console = p.console();
+  ASSERT_TRUE(std::regex_search(console, m, std::regex(R"(At the end of day ([0-9]+) of ([0-9]+) \(([0-9]+)/([0-9]+)/([0-9]+)\) )")))
+      << console;
+  const int jday = std::stoi(m[1]), yr = std::stoi(m[2]), mon = std::stoi(m[3]), day = std::stoi(m[4]);
+  EXPECT_EQ(std::stoi(m[5]), yr);
+  // The month and day of the day of the year.
+  const bool leap = yr % 4 == 0 && (yr % 100 != 0 || yr % 400 == 0);
+  const int month_days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int before = 0;
+  for (int k = 1; k < mon; ++k) before += month_days[k - 1];
+  EXPECT_EQ(before + day, jday);
+  // Rows "yr jday ..." of the daily balance.
+  std::vector<std::pair<std::pair<int, int>, std::string>> rows;
+  for (const std::string& line : test_support::lines_of(p.file("gwflow_balance_gw_day"))) {
+    std::smatch r;
+    if (std::regex_search(line, r, std::regex(R"(^ +([0-9]{4}) +([0-9]+) )")))
+      rows.push_back({{std::stoi(r[1]), std::stoi(r[2])}, line});
+  }
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows.back().first, std::make_pair(yr, jday));
+  EXPECT_NE(rows.back().second.find("NaN"), std::string::npos) << rows.back().second;
+  const std::string& day_before = rows[rows.size() - 2].second;
+  EXPECT_EQ(day_before.find("NaN"), std::string::npos) << day_before;
+  EXPECT_EQ(day_before.find("Inf"), std::string::npos) << day_before;
 }
 
 // A run asked to stop (SIGTERM) while its day loop writes its progress: its console is a pipe
