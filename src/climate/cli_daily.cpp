@@ -38,6 +38,14 @@ float series_today(const CLIMATE_MEASURED_DATA& s, const plat::Array2<float>& a)
   return iy > 0 ? a(t.jday, iy) : MISSING;
 }
 
+// True for a day after the run's last simulated day.
+bool after_the_run(int year, int day) {
+  const auto& t = time_module::sim_time;
+  const int length = t.yr_end % 4 == 0 && (t.yr_end % 100 != 0 || t.yr_end % 400 == 0) ? 366 : 365;
+  const int last = t.day_end > 0 && t.day_end < length ? t.day_end : length;
+  return year > t.yr_end || (year == t.yr_end && day > last);
+}
+
 // Measured precipitation of the looked-at day of station s (sub-daily steps included) into
 // precip_next; the day is generated when the series lacks it.
 void pcp_measured(int i, int lookahead) {
@@ -64,7 +72,9 @@ void pcp_measured(int i, int lookahead) {
     if (w.precip_next <= MISSING_AT) {
       cli_require_wgn(i);
       cli_pcp_generate(iwgn);
-      ++ser.missing_days;
+      // The day after the run's last is prepared but never simulated: it is not counted, so
+      // that the count says how many of the run's days were generated.
+      if (!after_the_run(year, day)) ++ser.missing_days;
     }
     // A run of several steps a day takes its rain step by step: a daily value is spread over
     // the steps as a generated day is.
@@ -257,4 +267,25 @@ void cli_station_daily() {
   // (calibration sets them after the set-up computed the terms); once a day, before any
   // object copies its station's weather.
   if (basin_module::basin_codes.elevation_lapse == 1) cli_lapse_setup();
+}
+
+namespace {
+
+template <class F>
+void each_series(F&& f) {
+  for (auto* table : {&pcp_series, &tmp_series, &slr_series, &hmd_series, &wnd_series, &pet_series}) {
+    for (int k = table->lbound(); k <= table->ubound(); ++k) f((*table)(k));
+  }
+}
+
+}  // namespace
+
+long measured_days_generated() {
+  long days = 0;
+  each_series([&](const CLIMATE_MEASURED_DATA& s) { days += s.missing_days; });
+  return days;
+}
+
+void measured_days_generated_reset() {
+  each_series([](CLIMATE_MEASURED_DATA& s) { s.missing_days = 0; });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "climate/climate_module.h"
 #include "control/input_file_module.h"
@@ -88,21 +89,63 @@ void report_absent_days(const std::string& path, int year, int day, long long co
   }
 }
 
-// Reads one open series file into s.
-void read_series_file(dbio::InputFile& f, const SeriesKind& kind, CLIMATE_MEASURED_DATA& s) {
+// A series file named by the list at `list` that ends before its first day stops the run: a
+// station linked to it would take generated weather for every day it was meant to measure.
+[[noreturn]] void stop_series_without_days(const dbio::InputFile& list, const std::string& path) {
+  dbio::stop_line(list, "the series file \"" + path + "\" ends before its first day");
+}
+
+// The run's first and last simulated (year, day).
+std::pair<int, int> run_first_day() {
+  const auto& t = time_module::sim_time;
+  return {t.yr_start, t.day_start < 1 ? 1 : t.day_start};
+}
+std::pair<int, int> run_last_day() {
+  const auto& t = time_module::sim_time;
+  const int length = days_in_year(t.yr_end);
+  return {t.yr_end, t.day_end > 0 && t.day_end < length ? t.day_end : length};
+}
+
+// "day d of y"
+std::string day_text(std::pair<int, int> d) {
+  return "day " + std::to_string(d.second) + " of " + std::to_string(d.first);
+}
+
+// The day before and the day after (year, day).
+std::pair<int, int> day_before(std::pair<int, int> d) {
+  return d.second > 1 ? std::make_pair(d.first, d.second - 1) : std::make_pair(d.first - 1, days_in_year(d.first - 1));
+}
+std::pair<int, int> day_after(std::pair<int, int> d) {
+  return d.second < days_in_year(d.first) ? std::make_pair(d.first, d.second + 1) : std::make_pair(d.first + 1, 1);
+}
+
+// Writes to "diagnostics.out" one line naming the days of the run that lie before or after the
+// series' first and last days: the daily weather generates them.
+void report_days_outside(const std::string& path, const CLIMATE_MEASURED_DATA& s) {
+  const std::pair<int, int> first = run_first_day(), last = run_last_day();
+  if (last < first) return;
+  const std::pair<int, int> starts{s.start_yr, s.start_day}, ends{s.end_yr, s.end_day};
+  std::string ranges;
+  auto add = [&](std::pair<int, int> from, std::pair<int, int> to) {
+    if (to < from) return;
+    if (!ranges.empty()) ranges += " and ";
+    ranges += from == to ? day_text(from) : day_text(from) + " to " + day_text(to);
+  };
+  add(first, std::min(last, day_before(starts)));
+  add(std::max(first, day_after(ends)), last);
+  if (!ranges.empty()) plat::warning(path + ": the run's days outside the series are generated: " + ranges);
+}
+
+// Reads one open series file into s; `list` is the list file at the line that names it.
+void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const SeriesKind& kind,
+                      CLIMATE_MEASURED_DATA& s) {
   const auto& t = time_module::sim_time;
   const std::string& path = f.path();
-  if (!f.skip_title_header()) {
-    plat::warning("Climate series file " + path + " ends before its data; its days are generated");
-    return;
-  }
+  if (!f.skip_title_header()) stop_series_without_days(list, path);
   {
     plat::ListReader r(f.unit());
     r >> s.nbyr >> s.tstep >> s.lat >> s.long_ >> s.elev;
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) {
-      plat::warning("Climate series file " + path + " ends before its data; its days are generated");
-      return;
-    }
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) stop_series_without_days(list, path);
     dbio::check_range(f.place(), "lat", s.lat, plat::between(-90.0, 90.0));
   }
   // Every year of the series takes at least one data line: the year count is checked against
@@ -134,6 +177,12 @@ void read_series_file(dbio::InputFile& f, const SeriesKind& kind, CLIMATE_MEASUR
   int day_records = 0;  // sub-daily records read so far for the day of the last record
   int last_year = 0, last_day = 0;
   while (read_record(f, kind, subdaily, rec)) {
+    // A day number that its calendar year lacks (366 of a common year) would be taken for the
+    // first day of the next year and shift the measured days of the years after it.
+    if (rec.day < 1 || rec.day > days_in_year(rec.year)) {
+      dbio::stop_line(f, "day " + std::to_string(rec.day) + " of " + std::to_string(rec.year) + " lies outside the " +
+                             std::to_string(days_in_year(rec.year)) + " days of that year");
+    }
     if (first) {
       s.start_yr = rec.year;
       s.start_day = rec.day;
@@ -214,8 +263,10 @@ void read_series_file(dbio::InputFile& f, const SeriesKind& kind, CLIMATE_MEASUR
     last_year = rec.year;
     last_day = rec.day;
   }
+  if (first) stop_series_without_days(list, path);
   s.end_yr = last_year;
   s.end_day = last_day;
+  report_days_outside(path, s);
 }
 
 void read_series_list(const SeriesKind& kind) {
@@ -245,15 +296,13 @@ void read_series_list(const SeriesKind& kind) {
       r >> s.filename;
       if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
     }
-    // A series file is only ever read: one that is missing is reported and its station days
-    // are generated; the rest of the list is still read.
+    // A series file is only ever read. One that is missing stops the run rather than being
+    // opened empty: a misspelt name would otherwise give its stations generated weather on
+    // every day.
     const std::string path = series_path(kind.folder, s.filename);
     dbio::InputFile series(path, plat::SERIES_UNIT);
-    if (!series.is_open()) {
-      dbio::warn_line(list, "climate series file " + path + " not found; its days are generated");
-      continue;
-    }
-    read_series_file(series, kind, s);
+    if (!series.is_open()) dbio::stop_line(list, "the series file \"" + path + "\" is missing");
+    read_series_file(series, list, kind, s);
   }
   kind.count = n;
 }

@@ -7,6 +7,7 @@
 #include "input/chem_db.h"
 #include "input/database_counts_module.h"
 #include "input/pathogen_db.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 #include "platform/unit_numbers.h"
 
@@ -17,7 +18,7 @@ using constituent_mass_module::CONSTITUENT_LIST;
 // Reads one group: a count line, then that many names in one free-format statement starting on
 // the next line (an empty list still passes over one line). False at the end of the file, where
 // the group keeps the count read (0 when the count itself was missing) and unread names stay blank.
-bool read_group(dbio::InputFile& f, CONSTITUENT_LIST& list) {
+bool read_group(dbio::InputFile& f, CONSTITUENT_LIST& list, long& names_line) {
   int num = 0;
   {
     plat::ListReader r(f.unit());
@@ -40,13 +41,22 @@ bool read_group(dbio::InputFile& f, CONSTITUENT_LIST& list) {
   list.db_index.allocate(1, list.num, 0);
   plat::ListReader r(f.unit());
   for (int i = 1; i <= list.num; ++i) r >> list.names(i);
+  names_line = f.line();
   return r.end() >= 0;
 }
 
-// Record of the first database entry 1..count whose name equals each list name; 0 when none.
+// Record of the first database entry 1..count whose name equals each list name. A name that the
+// database lacks stops the run naming the list's line and the database: the constituent would
+// run on the default record and show 0 in every table.
 template <class Db>
-void link_names(CONSTITUENT_LIST& list, const Db& db, int count) {
-  for (int i = 1; i <= list.num; ++i) list.db_index(i) = dbio::find_name(db, count, list.names(i).view());
+void link_names(CONSTITUENT_LIST& list, const Db& db, int count, dbio::Place at, const dbio::NamedDatabase& named) {
+  for (int i = 1; i <= list.num; ++i) {
+    list.db_index(i) = dbio::find_name(db, count, list.names(i).view());
+    // Checked where the database holds records: without any, the constituent's own tables
+    // show it is not simulated.
+    if (count > 0)
+      dbio::require_named_record(at, "the constituent list", named, list.names(i).view(), list.db_index(i));
+  }
 }
 
 }  // namespace
@@ -58,15 +68,25 @@ void read_constituents_cs() {
     l->names.allocate(1, 0);
     l->db_index.allocate(1, 0);
   }
+  const auto& names = input_file_module::input_file_names;
+  long pest_line = 0, path_line = 0;
   {
-    dbio::InputFile f(input_file_module::input_file_names.sim.constituents_cs.view(), plat::CS_LIST_UNIT);
+    dbio::InputFile f(names.sim.constituents_cs.view(), plat::CS_LIST_UNIT);
     if (f.is_open() && f.skip_line()) {
-      for (auto* l : {&cat.pest_list, &cat.path_list, &cat.hmet_list, &cat.salt_list, &cat.cs_list})
-        if (!read_group(f, *l)) break;
+      long* lines[] = {&pest_line, &path_line, nullptr, nullptr, nullptr};
+      int g = 0;
+      for (auto* l : {&cat.pest_list, &cat.path_list, &cat.hmet_list, &cat.salt_list, &cat.cs_list}) {
+        long unused = 0;
+        if (!read_group(f, *l, lines[g] != nullptr ? *lines[g] : unused)) break;
+        ++g;
+      }
     }
   }
   const auto& counts = database_counts_module::database_counts;
-  link_names(cat.pest_list, db_module::pestdb, counts.pesticide_count);
-  link_names(cat.path_list, db_module::pathogen_db, counts.pathogen_count);
+  const std::string_view list_file = names.sim.constituents_cs.trim();
+  link_names(cat.pest_list, db_module::pestdb, counts.pesticide_count, {list_file, pest_line},
+             {names.parameter_db.pesticide_pes.view(), counts.pesticide_count, "pesticide"});
+  link_names(cat.path_list, db_module::pathogen_db, counts.pathogen_count, {list_file, path_line},
+             {names.parameter_db.pathogens_pth.view(), counts.pathogen_count, "pathogen"});
   cat.total = cat.pest_list.num + cat.path_list.num + cat.hmet_list.num + cat.salt_list.num + cat.cs_list.num;
 }

@@ -32,30 +32,50 @@ bool holds_salt(const constituent_mass_module::CONSTITUENT_MASS& m) {
          m.salt_min.size() >= salt_mineral_count;
 }
 
-// An exchanger met for the first time takes its starting contents (to_mass: mg/L to kg).
-void start_exchanger(SALT_EXCHANGER& ex, float to_mass) {
+// Aquifer material per litre of its water: bulk density 1.855 kg/L over a porosity of 0.25.
+constexpr double aquifer_material_per_l = 1.855 / 0.25;
+
+// An exchanger met for the first time holds the starting amounts (meq/100 g) on `material` kg of
+// soil or aquifer material (per ha of a soil layer, or in the whole aquifer), in kg of each ion.
+void start_exchanger(SALT_EXCHANGER& ex, double material) {
   if (ex.set) return;
-  for (int n = 0; n < 4; ++n) ex.mass[n] = salt_exchanger_start[n] * salt_exchanger_to_conc[n] * to_mass;
+  ex.material = material;
+  for (int n = 0; n < 4; ++n)
+    ex.mass[n] = static_cast<double>(salt_exchanger_start[n]) * salt_exchanger_mg_per_kg[n] * material * 1.0e-6;
   ex.set = 1;
 }
 
-// Exchange with an exchanger held as masses (kg per `per` of water volume v m3): its contents in
-// meq/100 g follow from today's water, and what the water gives or takes is what the exchanger
-// takes or gives, on the equilibrium concentrations conc_eq (mg/L). Returns the mass moved onto
-// the exchanger (kg per `per`).
-float exchange(SALT_EXCHANGER& ex, float v, float per, double conc_eq[8]) {
-  const float to_mass = v / (1000.0f * per);  // mg/L to kg per `per`
-  start_exchanger(ex, to_mass);
-  float x[4];
-  for (int n = 0; n < 4; ++n) x[n] = ex.mass[n] / to_mass / salt_exchanger_to_conc[n];
-  if (!salt_cation_exchange_conc(conc_eq, x)) return 0.0f;
-  float moved = 0.0f;
+// Exchange between the exchanger and water_l litres of water (per ha of a soil layer, or in the
+// whole aquifer) at the equilibrium concentrations conc_eq (mg/L). Returns whether the water changed.
+// Departure: the exchanger is a finite store, its contents in meq/100 g its masses over its
+// material, and the day's water content enters only the conversion to the water's concentration
+// (material / water: the bulk density over the water content); what the water gains the store
+// loses, and it gives at most what it holds. Against fixed starting amounts every day, or with a
+// store read through the day's water volume, it gave or took salt without end as the soil wetted
+// and dried.
+bool exchange(SALT_EXCHANGER& ex, double water_l, double conc_eq[8]) {
+  if (!ex.set || !(ex.material > 0.0) || !(water_l > 0.0)) return false;
+  constexpr int pos[4] = {1, 2, 3, 4};  // ca, mg, na, k in the ion order
+  const float kg_per_l = static_cast<float>(ex.material / water_l);
+  float x[4], to_conc[4];
+  double before[4];
   for (int n = 0; n < 4; ++n) {
-    const float m = x[n] * salt_exchanger_to_conc[n] * to_mass;
-    moved += m - ex.mass[n];
-    ex.mass[n] = m;
+    const double kg_per_meq = salt_exchanger_mg_per_kg[n] * ex.material * 1.0e-6;  // kg per meq/100 g
+    x[n] = static_cast<float>(ex.mass[n] / kg_per_meq);
+    to_conc[n] = salt_exchanger_mg_per_kg[n] * kg_per_l;
+    before[n] = conc_eq[pos[n]];
   }
-  return moved;
+  if (!salt_cation_exchange_conc(conc_eq, x, to_conc)) return false;
+  for (int n = 0; n < 4; ++n) {
+    double gained = (conc_eq[pos[n]] - before[n]) * water_l * 1.0e-6;  // kg
+    if (gained > ex.mass[n]) {
+      // The store empties: the water gains what it held.
+      gained = ex.mass[n];
+      conc_eq[pos[n]] = before[n] + gained / (water_l * 1.0e-6);
+    }
+    ex.mass[n] -= gained;
+  }
+  return true;
 }
 
 // True when the eight ion masses and the five mineral percentages of a layer are all +0.
@@ -124,7 +144,17 @@ void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int coun
     // No mineral holds k or hco3: they keep their starting concentrations.
     ceq[4] = y.conc[4];
     ceq[7] = y.conc[7];
-    if (y.ex) exchange(*y.ex, y.v, a, ceq);
+    // The exchanged water is brought to equilibrium with the minerals once more: exchanging after
+    // the solve alone would leave it above the solubility of the minerals the layer holds.
+    if (y.ex && exchange(*y.ex, static_cast<double>(y.v) * 1000.0 / a, ceq)) {
+      SALT_EQ_WATER u;
+      for (int i = 0; i < salt_ion_count; ++i) u.ion[i] = salt_mol_from_mg(i + 1, static_cast<float>(ceq[i]));
+      for (int m = 0; m < 5; ++m) u.mineral[m] = w[k].mineral[m];
+      salt_equilibrium_solve_waters(&u, 1, salt_ksp_soil, true);
+      for (int i = 0; i < salt_ion_count; ++i)
+        if (i != 4 && i != 7) ceq[i] = u.conc_eq[i];
+      for (int m = 0; m < 5; ++m) w[k].mineral[m] = u.mineral[m];
+    }
     for (int i = 0; i < salt_ion_count; ++i) {
       const float c = static_cast<float>(ceq[i]);
       y.conc[i] = c;
@@ -175,9 +205,9 @@ void hru_salt_soil_chem() {
       float* const salt = &cs.salt(1);
       float* const conc = &cs.salt_conc(1);
       float* const minerals = &cs.salt_min(1);
-      // The exchanger is started when met for the first time (the same as its first exchange does).
+      // The exchanger is started on the layer's soil (bulk density x thickness) when first met.
       SALT_EXCHANGER* const ex = exchangers && exchangers->in_bounds(l) ? &(*exchangers)(l) : nullptr;
-      if (ex) start_exchanger(*ex, v / (1000.0f * a));
+      if (ex) start_exchanger(*ex, 1.0e4 * static_cast<double>(p.bd) * static_cast<double>(p.thick));
       if (holds_nothing(salt, minerals) && v < inf && mineral_factors_finite(p.bd, theta)) {
         // Neither ions nor minerals, in a finite water volume and soil: every concentration and
         // molarity is +0, the solve of pure water leaves them so, and the salt (+0), the minerals
@@ -274,7 +304,16 @@ void aqu_salt_chem() {
   for (int k = 1; k <= 8; ++k) salt_eq.ion[k - 1] = salt_mol_from_mg(k, c.salt_conc(k));
   salt_equilibrium_solve(salt_ksp_gw, true);
   if (!aqu_salt_exchanger.in_bounds(i)) aqu_salt_exchanger.allocate(1, std::max(i, aqu_d.ubound()));
-  exchange(aqu_salt_exchanger(i), v, 1.0f, salt_eq.conc_eq);
+  // The aquifer's material is what holds its water at the first exchange, at a porosity of 0.25.
+  auto& ex = aqu_salt_exchanger(i);
+  const double water_l = static_cast<double>(v) * 1000.0;
+  start_exchanger(ex, water_l * aquifer_material_per_l);
+  if (exchange(ex, water_l, salt_eq.conc_eq)) {
+    // The exchanged water is brought to equilibrium with the minerals once more: exchanging after
+    // the solve alone would leave it above the solubility of the aquifer's minerals.
+    for (int k = 1; k <= 8; ++k) salt_eq.ion[k - 1] = salt_mol_from_mg(k, static_cast<float>(salt_eq.conc_eq[k - 1]));
+    salt_equilibrium_solve(salt_ksp_gw, true);
+  }
   for (int k = 1; k <= n; ++k) {
     c.salt_conc(k) = static_cast<float>(salt_eq.conc_eq[k - 1]);
     c.salt(k) = c.salt_conc(k) * v / 1000.0f;

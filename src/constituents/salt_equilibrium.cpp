@@ -262,9 +262,9 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
   }
 }
 
-bool salt_cation_exchange(float x[4]) { return salt_cation_exchange_conc(salt_eq.conc_eq, x); }
+bool salt_cation_exchange(float x[4]) { return salt_cation_exchange_conc(salt_eq.conc_eq, x, salt_exchanger_to_conc); }
 
-bool salt_cation_exchange_conc(double c[8], float x[4]) {
+bool salt_cation_exchange_conc(double c[8], float x[4], const float to_conc[4]) {
   const float ca = static_cast<float>(c[CA]) / 40.0f;
   const float mg = static_cast<float>(c[MG]) / 24.0f;
   const float na = static_cast<float>(c[NA]) / 23.0f;
@@ -280,7 +280,7 @@ bool salt_cation_exchange_conc(double c[8], float x[4]) {
   const float base[4] = {40.0f * ca, 24.0f * mg, 23.0f * na, 39.0f * k};
   float nc[4];
   for (int n = 0; n < 4; ++n) {
-    nc[n] = base[n] - (xn[n] - x[n]) * salt_exchanger_to_conc[n];
+    nc[n] = base[n] - (xn[n] - x[n]) * to_conc[n];
     if (!(nc[n] > 0.0f)) return false;
   }
   const int pos[4] = {CA, MG, NA, K};

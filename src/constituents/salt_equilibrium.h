@@ -19,9 +19,11 @@ void salt_eq_nacl();
 // their new values; an exchange that would leave any of the four ions at 0 or below changes
 // nothing and returns false.
 bool salt_cation_exchange(float x[4]);
-// Starting contents of an exchanger, meq/100 g (ca, mg, na, k), and the factors that turn
-// meq/100 g into mg per litre of water (ca, mg, na, k).
+// Starting contents of an exchanger, meq/100 g (ca, mg, na, k); the mg of each ion per kg of
+// material that 1 meq/100 g holds (ca, mg, na, k); and the factors that turn meq/100 g into mg per
+// litre of water for a bulk density of 1.65 and a water content of 0.3 (ca, mg, na, k).
 inline constexpr float salt_exchanger_start[4] = {13.6f, 0.17f, 0.25f, 0.18f};
+inline constexpr float salt_exchanger_mg_per_kg[4] = {200.0f, 120.0f, 230.0f, 390.0f};
 inline constexpr float salt_exchanger_to_conc[4] = {200.0f * 1.65f / 0.3f, 120.0f * 1.65f / 0.3f,
                                                     230.0f * 1.65f / 0.3f, 390.0f * 1.65f / 0.3f};
 // The solve on the ion and mineral molarities of the work record: ionic strength, activity
@@ -43,8 +45,9 @@ struct SALT_EQ_WATER {
 };
 void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp[5], bool guarded);
 // salt_cation_exchange on the concentrations c (mg/L, as conc_eq of the work record) in place of
-// those of the work record.
-bool salt_cation_exchange_conc(double c[8], float x[4]);
+// those of the work record, with to_conc (mg/L of water per meq/100 g of ca, mg, na, k) in place of
+// salt_exchanger_to_conc.
+bool salt_cation_exchange_conc(double c[8], float x[4], const float to_conc[4]);
 
 // Conversions of ion i (1..8) between mg/L and mol/L.
 double salt_mol_from_mg(int i, float conc);

@@ -58,10 +58,12 @@ struct SALT_EQ_WORK {
 inline constexpr double salt_ksp_gw[salt_mineral_count] = {3.0702E-9f, 4.7937E-6f, 7.888E-5f, 0.007244f, 37.3f};
 inline constexpr double salt_ksp_soil[salt_mineral_count] = {3.0702E-9f, 4.7937E-6f, 7.888E-5f, 0.007244f, 37.3f};
 
-// Contents of a cation exchanger: ca, mg, na, k as dissolved-equivalent masses (kg/ha of a soil
-// layer, kg of an aquifer). `set` is 0 until the first exchange fills it from the starting amounts.
+// A cation exchanger, a finite store on the soil or aquifer material: the exchangeable ca, mg, na
+// and k (kg/ha of a soil layer, kg of an aquifer) and the material that holds them (kg/ha, kg).
+// `set` is 0 until the store is started from the starting amounts (meq/100 g) on its material.
 struct SALT_EXCHANGER {
-  float mass[4] = {};
+  double mass[4] = {};
+  double material = 0.0;
   int set = 0;
 };
 

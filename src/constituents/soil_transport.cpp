@@ -41,6 +41,18 @@ int gw_solute_of(const Group& g, int i) {
   return g.salt ? i + 2 : constituent_catalog.salt_list.num + 2 + i;
 }
 
+// The ions (bit i - 1 for ion i: so4, ca, mg, na, k, cl, co3, hco3) of the minerals (CaCO3, MgCO3,
+// CaSO4, MgSO4, NaCl) that a soil layer holds; none unless the layer's salt is the eight ions.
+unsigned mineral_ions_held(const Array1<float>& minerals, int n) {
+  constexpr unsigned ions_of[5] = {1u << 1 | 1u << 6, 1u << 2 | 1u << 6, 1u << 1 | 1u << 0, 1u << 2 | 1u << 0,
+                                   1u << 3 | 1u << 5};
+  if (n != salt_ion_count || minerals.lbound() > 1 || minerals.ubound() < salt_mineral_count) return 0u;
+  unsigned held = 0u;
+  for (int m = 1; m <= salt_mineral_count; ++m)
+    if (minerals(m) > 0.0f) held |= ions_of[m - 1];
+  return held;
+}
+
 // The layers are worked from the top down, all ions of a layer together: what an ion carries from
 // one layer to the next depends on that ion alone, so every value is the one that working the
 // layers ion after ion gives. The water of a layer, the salt's flushing share of it and the
@@ -103,15 +115,16 @@ void move(const Group& g, int n) {
   const float surq_share = surq * (g.salt ? coef : 1.0f);
   // Ion i's mass m of the layer, at concentration c, leaves by the layer's paths in turn (runoff
   // from the top layer, tile flow from the drain layer, lateral flow, percolation); what stays is
-  // the layer's mass, and its concentration in the layer's water volume v.
-  auto leave = [&]<bool Top, bool Drain>(int i, float m, float c, float lat_mult, float prk, float* const mass,
-                                         float* const conc, bool has_water, float v) {
-    if constexpr (Top) {
+  // the layer's mass, and its concentration in the layer's water volume v. The layer's masses and
+  // concentrations and the path rows are distinct runs of memory: the kept mass is the one stored.
+  auto leave = [&](int i, float m, float c, bool top, bool drain, float lat_mult, float prk, float* const mass,
+                   float* const conc, bool has_water, float v) {
+    if (top) {
       const float s = std::min(surq_share * c, m);
       surq_row[i] = s;
       m -= s;
     }
-    if constexpr (Drain) {
+    if (drain) {
       const float d = std::min(c * tile, m);
       tile_row[i] = d;
       m -= d;
@@ -125,15 +138,12 @@ void move(const Group& g, int n) {
     mass[i] = kept;
     conc[i] = has_water ? kept * a * 1000.0f / v : 0.0f;
   };
-  // One layer's ions; whether the layer is the top one (runoff leaves it) or the drain layer
-  // (tile flow leaves it) is fixed for the layer, so each case has a loop of its own. The layer's
-  // masses and concentrations and the path rows are distinct runs of memory: the kept mass is
-  // the one stored.
-  // In a still layer every flow that leaves it is its concentration c times a zero (runoff,
-  // tile, lateral and percolation water of +0 or -0), which gives the same signed zero for every
-  // finite c >= 0: where c is known to be such, it is not formed and +0 stands for it.
-  auto salt_layer = [&]<bool Top, bool Drain>(float* const mass, float* const conc, float w, float mobile,
-                                                float lat_mult, float prk, float v, bool still) {
+  // One layer's salt ions. In a still layer every flow that leaves it is its concentration c
+  // times a zero (runoff, tile, lateral and percolation water of +0 or -0), which gives the same
+  // signed zero for every finite c >= 0: where c is known to be such, it is not formed and +0
+  // stands for it.
+  auto salt_layer = [&](bool top, bool drain, float* const mass, float* const conc, float w, float mobile,
+                        float lat_mult, float prk, float v, bool still, unsigned held) {
     const bool flushed = mobile > 0.0f;
     const bool has_water = v > 0.0f;
     // The flushed share of the mobile mass, formed when the first ion of the layer needs it.
@@ -157,11 +167,17 @@ void move(const Group& g, int n) {
         }
         c = std::max(0.0f, share * m / w);
       }
-      leave.operator()<Top, Drain>(i, m, c, lat_mult, prk, mass, conc, has_water, v);
+      // Departure: an ion of a mineral the layer holds leaves at no more than the concentration at
+      // which the layer's chemistry left it (mg/L; 100 mg/L is 1 kg/ha per mm); the flushed share
+      // of a mobile water smaller than the layer's, and the salt entering from above, make the water
+      // leaving more concentrated, above the solubility of that mineral.
+      if ((held >> i) & 1u) c = std::min(c, conc[i] / 100.0f);
+      leave(i, m, c, top, drain, lat_mult, prk, mass, conc, has_water, v);
     }
   };
-  auto cs_layer = [&]<bool Top, bool Drain>(float* const mass, float* const conc, float st, float lat_mult,
-                                              float prk, float v, bool still) {
+  // One layer's other constituents.
+  auto cs_layer = [&](bool top, bool drain, float* const mass, float* const conc, float st, float lat_mult,
+                      float prk, float v, bool still) {
     const bool has_water = v > 0.0f;
     const bool has_soil_water = st > 0.0f;
     // With at least 1 mm of water a finite mass gives a finite concentration of the mass's sign
@@ -174,7 +190,7 @@ void move(const Group& g, int n) {
       const float c = !has_soil_water                       ? 0.0f
                       : still_water && own <= finite_max ? 0.0f * own
                                                            : own / st;
-      leave.operator()<Top, Drain>(i, m, c, lat_mult, prk, mass, conc, has_water, v);
+      leave(i, m, c, top, drain, lat_mult, prk, mass, conc, has_water, v);
     }
   };
   for (int l = 1; l <= nly; ++l) {
@@ -182,6 +198,7 @@ void move(const Group& g, int n) {
     const auto& ly = sol.ly(l);
     float* const mass = &(layers(l).*g.mass)(1);  // ion i at mass[i - 1]
     float* const conc = &(layers(l).*g.conc)(1);
+    // Runoff leaves the top layer, tile flow the drain layer.
     const bool top = l == 1;
     const bool drain = l == td;
     // The layer's lateral flow of the day as the soil water routing left it; the tile flow
@@ -202,24 +219,10 @@ void move(const Group& g, int n) {
       if (top) w += surq;
       if (drain) w += tile;
       const float mobile = (1.0f - sol.anion_excl) * p.ul;
-      if (top && drain)
-        salt_layer.operator()<true, true>(mass, conc, w, mobile, lat_mult, prk, v, still);
-      else if (top)
-        salt_layer.operator()<true, false>(mass, conc, w, mobile, lat_mult, prk, v, still);
-      else if (drain)
-        salt_layer.operator()<false, true>(mass, conc, w, mobile, lat_mult, prk, v, still);
-      else
-        salt_layer.operator()<false, false>(mass, conc, w, mobile, lat_mult, prk, v, still);
+      salt_layer(top, drain, mass, conc, w, mobile, lat_mult, prk, v, still,
+                 p.st > 0.0f ? mineral_ions_held(layers(l).salt_min, n) : 0u);
     } else {
-      const float st = p.st;
-      if (top && drain)
-        cs_layer.operator()<true, true>(mass, conc, st, lat_mult, prk, v, still);
-      else if (top)
-        cs_layer.operator()<true, false>(mass, conc, st, lat_mult, prk, v, still);
-      else if (drain)
-        cs_layer.operator()<false, true>(mass, conc, st, lat_mult, prk, v, still);
-      else
-        cs_layer.operator()<false, false>(mass, conc, st, lat_mult, prk, v, still);
+      cs_layer(top, drain, mass, conc, p.st, lat_mult, prk, v, still);
     }
   }
   if (basin_module::basin_codes.gwflow_on == 1 && gw_solutes) {
@@ -298,6 +301,8 @@ void hru_salt_balance_day() {
   const int m = ions_held(bj, n);
   if (m < 1) return;
   hru_cs_module::HRU_SALT_BALANCE* const b = &bj(1);  // ion i at b[i - 1]
+  // Each ion's paths of the day, and the profile's store and the mean concentration of its layers:
+  // the ion's sums over the layers that hold it, from the top.
   for (int i = 1; i <= m; ++i) {
     auto& bi = b[i - 1];
     bi.surq = surq(i);
@@ -308,38 +313,17 @@ void hru_salt_balance_day() {
     bi.perc = perc(i);
     bi.gwup = gwup(i);
     bi.wtsp = wtsp(i);
-    bi.soil = 0.0f;
-    bi.conc = 0.0f;
-  }
-  // The profile's store and the mean concentration of its layers, summed layer by layer from the
-  // top (each ion's sums in the order of its layers). When every layer holds all the ions, each
-  // ion counts every layer; otherwise each ion counts the layers that hold it.
-  bool whole = true;
-  for (int l = 1; l <= nly && whole; ++l)
-    whole = ions_held(layers(l).salt, m) == m && ions_held(layers(l).salt_conc, m) == m;
-  if (whole) {
-    for (int l = 1; l <= nly; ++l) {
-      const float* const mass = &layers(l).salt(1);
-      const float* const conc = &layers(l).salt_conc(1);
-      for (int i = 0; i < m; ++i) {
-        b[i].soil += mass[i];
-        b[i].conc += conc[i];
-      }
-    }
-    for (int i = 0; i < m; ++i) b[i].conc = nly > 0 ? b[i].conc / static_cast<float>(nly) : 0.0f;
-    return;
-  }
-  for (int i = 1; i <= m; ++i) {
     float soil = 0.0f, conc = 0.0f;
     int counted = 0;
     for (int l = 1; l <= nly; ++l) {
-      if (!layers(l).salt.in_bounds(i) || !layers(l).salt_conc.in_bounds(i)) continue;
-      soil += layers(l).salt(i);
-      conc += layers(l).salt_conc(i);
+      const auto& ml = layers(l);
+      if (!ml.salt.in_bounds(i) || !ml.salt_conc.in_bounds(i)) continue;
+      soil += ml.salt(i);
+      conc += ml.salt_conc(i);
       ++counted;
     }
-    b[i - 1].soil = soil;
-    b[i - 1].conc = counted > 0 ? conc / static_cast<float>(counted) : 0.0f;
+    bi.soil = soil;
+    bi.conc = counted > 0 ? conc / static_cast<float>(counted) : 0.0f;
   }
 }
 
@@ -356,6 +340,9 @@ void hru_cs_balance_day() {
   const int m = ions_held(bj, n);
   if (m < 1) return;
   hru_cs_module::HRU_CS_BALANCE* const b = &bj(1);  // constituent i at b[i - 1]
+  // Each constituent's paths of the day, and the dissolved and sorbed mass of the profile and the
+  // mean concentration of its layers: the constituent's sums over the layers that hold it, from
+  // the top; a layer's sorbed mass counts for the constituents its sorbed list holds.
   for (int i = 1; i <= m; ++i) {
     auto& bi = b[i - 1];
     bi.surq = surq(i);
@@ -367,37 +354,6 @@ void hru_cs_balance_day() {
     bi.gwup = gwup(i);
     bi.wetq = wetq(i);
     bi.wtsp = wtsp(i);
-    bi.sl = 0.0f;
-    bi.conc = 0.0f;
-    bi.srbd = 0.0f;
-  }
-  // Dissolved and sorbed mass of the profile, and the mean concentration of its layers, summed
-  // layer by layer from the top as for the salt ions; a layer's sorbed mass counts for the
-  // constituents its sorbed list holds.
-  bool whole = true;
-  for (int l = 1; l <= nly && whole; ++l)
-    whole = ions_held(layers(l).cs, m) == m && ions_held(layers(l).cs_conc, m) == m;
-  if (whole) {
-    for (int l = 1; l <= nly; ++l) {
-      const auto& ml = layers(l);
-      const float* const mass = &ml.cs(1);
-      const float* const conc = &ml.cs_conc(1);
-      for (int i = 0; i < m; ++i) {
-        b[i].sl += mass[i];
-        b[i].conc += conc[i];
-      }
-      if (ions_held(ml.cs_sorb, m) == m) {
-        const float* const sorbed = &ml.cs_sorb(1);
-        for (int i = 0; i < m; ++i) b[i].srbd += sorbed[i];
-      } else {
-        for (int i = 1; i <= m; ++i)
-          if (ml.cs_sorb.in_bounds(i)) b[i - 1].srbd += ml.cs_sorb(i);
-      }
-    }
-    for (int i = 0; i < m; ++i) b[i].conc = nly > 0 ? b[i].conc / static_cast<float>(nly) : 0.0f;
-    return;
-  }
-  for (int i = 1; i <= m; ++i) {
     float sl = 0.0f, conc = 0.0f, sorbed = 0.0f;
     int counted = 0;
     for (int l = 1; l <= nly; ++l) {
@@ -408,8 +364,8 @@ void hru_cs_balance_day() {
       if (ml.cs_sorb.in_bounds(i)) sorbed += ml.cs_sorb(i);
       ++counted;
     }
-    b[i - 1].sl = sl;
-    b[i - 1].conc = counted > 0 ? conc / static_cast<float>(counted) : 0.0f;
-    b[i - 1].srbd = sorbed;
+    bi.sl = sl;
+    bi.conc = counted > 0 ? conc / static_cast<float>(counted) : 0.0f;
+    bi.srbd = sorbed;
   }
 }

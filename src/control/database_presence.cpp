@@ -179,3 +179,20 @@ void check_named_water_body_databases() {
             res_names(p).hyd.view());
   }
 }
+
+void check_named_wetlands() {
+  const auto& names = input_file_module::input_file_names;
+  const auto& dc = database_counts_module::database_counts;
+  const auto& oc = object_counts_module::object_counts;
+  const auto& hru = hru_module::hru;
+  // An HRU whose data name a wetland record would otherwise run without its wetland or paddy.
+  for (int j = 1; j <= hru.ubound(); ++j) {
+    require(names.reservoir.wetland_wet.view(), kReservoirClass, dc.wetland_count, "wetland",
+            object_user(oc.first_hru + j - 1, "HRU", j), hru(j).db_names.surf_stor.view());
+  }
+}
+
+void report_empty_inputs() {
+  for (const std::string& file : database_counts_module::database_counts.empty_inputs)
+    plat::warning(file + ": the file is empty; it is read as holding no records");
+}

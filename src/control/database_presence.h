@@ -13,3 +13,8 @@ void check_named_databases();
 // records named by the channels' records, reservoir records named by the reservoirs and the
 // hydrology records those name.
 void check_named_water_body_databases();
+// After the wetland set-up: wetland records named by the HRUs' data.
+void check_named_wetlands();
+// After the set-up: one line in "diagnostics.out" for each input that a reader found empty, so
+// that a file emptied by mistake never changes a run without a word.
+void report_empty_inputs();

@@ -6,6 +6,7 @@
 #include "control/basin_module.h"
 #include "control/input_file_module.h"
 #include "control/time_module.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 #include "output/cs/cs_output_files.h"
 #include "output/landscape/landscape_output_files.h"
@@ -90,7 +91,10 @@ void print_prt_read() {
   auto& pc = basin_print_codes;
   {
     dbio::InputFile f(input_file_module::input_file_names.sim.print_prt.view(), plat::INPUT_UNIT);
-    if (f.is_open()) read_print_file(f);
+    if (f.is_open()) {
+      dbio::require_record_after_header(f, "print period");
+      read_print_file(f);
+    }
   }
   const auto& t = time_module::sim_time;
   if (pc.start_day == 0) pc.start_day = 1;

@@ -29,8 +29,8 @@ constexpr int most_steps = 1440;
 
 // The period read from "time.sim" must name a start day of a real year, years in order, and a
 // step a day can be divided into; anything else stops naming the file and the line of the
-// values. A start day below 1 (read as 1), an end day not above 0 (the end of the last year), an
-// end day beyond its year's length (that year's last day) and steps below 1 (daily) are valid.
+// values. A start day below 1 (read as 1), an end day not above 0 (the end of the last year) and
+// steps below 1 (daily) are valid.
 void check_period(dbio::Place at) {
   const auto& t = time_module::sim_time;
   auto year_in_range = [&](int yr, std::string_view what) {
@@ -51,10 +51,11 @@ void check_period(dbio::Place at) {
                             " days of " + std::to_string(yr));
     }
   };
-  // The end day is not checked against its year: the time loop ends the last year at the
-  // smaller of the year's length and the end day, and an end day not above 0 ends it at its
-  // last day.
+  // An end day not above 0 ends the last year at its last day. An end day beyond the end
+  // year's length stops, as a start day does, rather than ending the run on 31 December: it is
+  // a mistyped date, not a request for the year's end.
   day_in_year(t.day_start, t.yr_start, "start day");
+  day_in_year(t.day_end, t.yr_end, "end day");
   if (t.yr_end == t.yr_start && t.day_end > 0 && t.day_end < t.day_start) {
     dbio::stop_at(at, "end day " + std::to_string(t.day_end) + " before start day " + std::to_string(t.day_start) +
                           " of the same year");

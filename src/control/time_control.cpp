@@ -213,6 +213,8 @@ void time_control() {
   // The first day's date (and the weather generated for it) follows the start year's calendar.
   time_module::ndays = month_end_days(t.yr);
   jday_to_mon_day(t.jday, t.mon, t.day);
+  // The generated days are counted for this run alone: a calibration re-run counts afresh.
+  measured_days_generated_reset();
   cli_pcp_daily(0);
 
   for (int iyr = 1; iyr <= t.nbyr; ++iyr) {

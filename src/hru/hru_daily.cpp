@@ -146,6 +146,9 @@ void hru_daily() {
   if (w.tave > 0.0f && climate_module::wgn_pms.in_bounds(ig) && climate_module::wgn_pms(ig).phu_annual > 0.01f)
     phubase(j) += w.tave / climate_module::wgn_pms(ig).phu_annual;
 
+  // The pond's inflow of the day starts before the decision tables run, so that the fertilizer
+  // they spread on ponded water is booked in it.
+  if (h.db.surf_stor > 0 && hru_wet_in_d.in_bounds(j)) hru_wet_in_d(j) = {};
   // The automatic decision tables of the HRU's schedule and the deferred fertilizer due today.
   hru_dtbl_day(j);
 
@@ -161,7 +164,6 @@ void hru_daily() {
   if (h.db.surf_stor > 0) {
     hru_wet_bal(j) = {};
     hru_wet_bal(j).vol_beg = hru_wet_stor(j).flo;
-    hru_wet_in_d(j) = {};
     hru_wet_out_d(j) = {};
     // A wetland's surface and tile inflows fill its pond: back from mm and per ha to m3 and mass.
     for (const auto* in : {&ob.hin_sur, &ob.hin_til}) {

@@ -228,13 +228,16 @@ void hru_wetland_daily() {
   v.flo += bal.precip + bal.irrig;
   // Water taken for the pond brings what it carries, in the share that reaches the pond.
   auto& iw = irrig(j).water;
+  hydrograph_module::HYDROGRAPH ponded_irrigation;
   if (iw.flo > 0.0f && bal.irrig > 0.0f) {
     auto m = hydrograph_module::hyd_mult_const(std::min(1.0f, bal.irrig / iw.flo), iw);
     m.flo = 0.0f;
     m.temp = 0.0f;
     v = hydrograph_module::hyd_add(v, m);
+    ponded_irrigation = m;
     iw = {};
   }
+  ponded_irrigation.flo = bal.irrig;
 
   bal.seepage = 0.0f;
   if (v.flo > 0.0f) {
@@ -345,6 +348,10 @@ void hru_wetland_daily() {
   sedminp_act(j) += 0.5f * out.solp / a;
 
   hru_wet_out_d(j) = out;
+  // Mended fault: the irrigation ponded today was in no inflow the pond's table shows; it joins
+  // the inflow after the settling, which traps the sediment of the inflow from the HRU's surface.
+  if (ponded_irrigation.flo > 0.0f && hru_wet_in_d.in_bounds(j))
+    hru_wet_in_d(j) = hydrograph_module::hyd_add(hru_wet_in_d(j), ponded_irrigation);
   bal.area = hru_wet_area(j);
   bal.vol_end = v.flo;
   bal.depth = bal.area > 0.0f ? v.flo / (10000.0f * bal.area) : 0.0f;

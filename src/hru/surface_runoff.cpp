@@ -73,6 +73,13 @@ float musle_yield(float surq, float peak, float area_ha, float mult, float sno_m
   return sed;
 }
 
+float usle_soil_loss(float ei, float mult) {
+  // The soil loss of the losses record, left at 0 by the plain sequence, is the universal soil
+  // loss equation, 1.292 EI K LS C P CFRG (t/ha): the factors of the sediment yield, whose
+  // multiplier carries 11.8 in place of 1.292 EI, driven by the rain's erosion index.
+  return std::max(0.0f, 1.292f * ei * mult / 11.8f);
+}
+
 void cover_factor() {
   const int j = ihru;
   const CANOPY_COVER cover = hru_canopy_cover(j);
@@ -93,6 +100,7 @@ void musle_sediment() {
   const auto& h = hru(j);
   erosion_mult = c_factor(j) * h.usle_mult;
   sedyld(j) = musle_yield(surq_gen(j), peak_r, h.area_ha, erosion_mult, h.sno_mm);
+  usle = usle_soil_loss(ei_day, erosion_mult);
   auto& e = erosion_stat;
   e(1, j) = sedyld(j);
   e(2, j) = w.precip;

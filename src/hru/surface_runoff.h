@@ -18,6 +18,10 @@ COVER_TERMS cover_terms(const CANOPY_COVER& cover);
 // mult, under sno_mm of snow water.
 float musle_yield(float surq, float peak, float area_ha, float mult, float sno_mm);
 
+// Universal soil loss equation soil loss (t/ha) of a day with erosion index ei and the day's
+// erosion multiplier mult (cover factor times the HRU's fixed multiplier).
+float usle_soil_loss(float ei, float mult);
+
 // Curve number of the day, runoff volume, crack abstraction, irrigation runoff, peak rate,
 // erosion index, cover factor and sediment, in that order; leaves the generated runoff in
 // surq_gen and, before the lag, in surq_out.

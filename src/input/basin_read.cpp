@@ -4,6 +4,7 @@
 
 #include "control/input_file_module.h"
 #include "input/basin_module.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 
 namespace {
@@ -23,7 +24,10 @@ void keep_defined(const dbio::InputFile& f, int& code, int lo, int hi, int dflt,
 void codes_bsn_read() {
   using basin_module::basin_codes;
   dbio::InputFile f("codes.bsn", dbio::INPUT_UNIT);
-  if (!f.is_open() || !f.skip_title_header_lines()) return;  // every code keeps its default
+  if (!f.is_open()) return;  // every code keeps its default
+  // A file that is there but empty would switch gwflow and KARSTEL off without a word.
+  dbio::require_record_after_header(f, "record of method codes");
+  f.skip_title_header_lines();
   auto& c = basin_codes;
   plat::ListReader r(f.unit());
   r >> c.pet_series_file >> c.spare_file >> c.pet_method >> c.spare_04 >> c.crack_flow >> c.dorva_export >>
@@ -45,7 +49,9 @@ void parameters_bsn_read() {
   const auto& name = input_file_module::input_file_names.basin.parameters_bsn;
   if (!dbio::input_present(name.view())) return;
   dbio::InputFile f(name.view(), dbio::INPUT_UNIT);
-  if (!f.is_open() || !f.skip_title_header_lines()) return;
+  if (!f.is_open()) return;
+  dbio::require_record_after_header(f, "record of basin parameters");
+  f.skip_title_header_lines();
   auto& p = basin_parameters;
   float* reals[] = {&p.evlai, &p.ffcb, &p.surlag, &p.adj_pkr, &p.prf, &p.spare_r06, &p.spare_r07, &p.cmn, &p.n_updis, &p.p_updis, &p.nperco, &p.pperco, &p.phoskd, &p.psp, &p.rsdco, &p.percop, &p.msk_co1, &p.msk_co2, &p.msk_x, &p.nperco_lchtile, &p.evrch, &p.chan_stor_mult, &p.cdn, &p.sdnco, &p.spare_r25, &p.tb_adj, &p.frozen_cn_coef, &p.dorm_hr, &p.plaps, &p.tlaps, &p.n_fix_max, &p.rsd_decomp_min, &p.spare_r33, &p.urban_abst_max, &p.spare_r35, &p.uh_gamma_alpha, &p.splash_depth_coef, &p.rill_erod_mult, &p.rill_shear_exp, &p.rill_erod_adj, &p.spare_r41, &p.co2_ppm};
   plat::ListReader r(f.unit());

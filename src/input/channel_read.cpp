@@ -21,7 +21,9 @@ namespace {
 template <class T>
 int link_set(const plat::Array1<T>& tab, int count, const plat::Chr<16>& set, const char* file) {
   int k = count > 0 ? dbio::find_name(tab, count, set.view()) : 0;
-  if (k == 0) dbio::diag(set, std::string(" not found (") + file + ")");
+  // The name "null" says the channel has no such set: position 0 without a warning, where a
+  // name that is looked up and missed is reported.
+  if (k == 0 && !dbio::is_null_name(set.view())) dbio::diag(set, std::string(" not found (") + file + ")");
   return k;
 }
 
@@ -240,7 +242,9 @@ void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c) {
       if (const int i = find_in_names(db::path_water_names, cs_sets(k).path_set); i > 0) x.path_idx = i;
     }
   }
-  if (!init_found && dc.initial_cha_count > 0) dbio::diag(c.init, " not found (initial.cha)");
+  // "null" names no set: nothing to report (as for the "channel.cha" records).
+  if (!init_found && dc.initial_cha_count > 0 && !dbio::is_null_name(c.init.view()))
+    dbio::diag(c.init, " not found (initial.cha)");
   const int h = dc.hyd_sed_lte_count > 0 ? dbio::find_name(db::hyd_sed, dc.hyd_sed_lte_count, c.hyd.view()) : 0;
   if (h > 0) {
     c.hyd_idx = h;
@@ -250,7 +254,7 @@ void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c) {
   const int n = dc.nutrients_cha_count > 0 ? dbio::find_name(db::ch_nut, dc.nutrients_cha_count, c.nut.view()) : 0;
   if (n > 0) {
     c.nut_idx = n;
-  } else if (dc.nutrients_cha_count > 0) {
+  } else if (dc.nutrients_cha_count > 0 && !dbio::is_null_name(c.nut.view())) {
     dbio::diag(c.nut, " not found (nutrients.cha)");
   }
 }

@@ -2,6 +2,9 @@
 // it has run. Loops over records and name look-ups between files are bounded by these counts.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace database_counts_module {
 
 struct DATABASE_COUNTS {
@@ -98,6 +101,9 @@ struct DATABASE_COUNTS {
   // Input lines that the readers passed over with a line in "diagnostics.out" (optional
   // records that do not read), told on the console at the end of the run.
   int lines_passed_over = 0;
+  // Inputs that a reader opened and found empty (no byte at all), in the order first opened,
+  // named in "diagnostics.out" once the set-up is done.
+  std::vector<std::string> empty_inputs;
 };
 
 inline DATABASE_COUNTS database_counts;

@@ -82,6 +82,7 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator) {
     for (int a = 1; a <= t.num_alts; ++a) r >> t.act_outcomes(c, a);
     // Likewise an object number or constant of an action.
     if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
+    k.line = static_cast<int>(f.line());
   }
   return !separator || f.skip_line();
 }

@@ -30,6 +30,7 @@ struct MANAGEMENT_SCHEDULE {
   plat::Array1<plat::Chr<40>> auto_names;  // 1..auto_count
   plat::Array1<plat::Chr<40>> auto_crops;  // 1..1 or 1..2 for the "pl_hv_*" tables
   plat::Array1<int> auto_tables;           // 1..auto_count, filled at HRU set-up
+  plat::Array1<int> auto_lines;            // 1..auto_count: line of the file that names each table
 };
 
 inline plat::Array1<MANAGEMENT_SCHEDULE> sched;

@@ -7,6 +7,7 @@
 #include "input/database_counts_module.h"
 #include "input/mgt_db.h"
 #include "input/mgt_sched_db.h"
+#include "input/named_record.h"
 #include "input/ops_db.h"
 #include "input/plant_db.h"
 #include "input/table_reader.h"
@@ -40,10 +41,20 @@ void read_or_stop(plat::ListReader& r, const std::string& what) {
   if (!dbio::read_ok(r, dbio::OnBad::stop, note)) plat::stop(r.message() + note);
 }
 
-// Links an operation's names to the databases read before the schedules.
-void link_operation(db::SCHEDULED_OPERATION& op, int isched, int iop) {
+// Links an operation's names to the databases read before the schedules. A name of a record
+// that its database does not hold (or a database missing or empty) stops the run at the line:
+// the operation would otherwise apply the default record, or nothing, on its date.
+void link_operation(db::SCHEDULED_OPERATION& op, int isched, int iop, const dbio::InputFile& f) {
   const auto& c = database_counts;
+  const auto& names = input_file_module::input_file_names;
   const auto& code = op.op_code;
+  const std::string user = "operation " + std::to_string(iop) + " (" + std::string(code.trim()) + ") of schedule " +
+                           db::sched(isched).name.str();
+  auto require = [&](std::string_view file, int count, std::string_view what, const auto& name, int index) {
+    dbio::require_named_record(f.place(), user, {file, count, what}, name.view(), index);
+  };
+  const dbio::NamedDatabase chem_app{names.operations.chem_app_ops.view(), c.chem_app_count,
+                                     "chemical application"};
   if (code == "plnt") {
     op.option_index = dbio::find_name(db::plant_db, c.plant_db_count, op.option_name.view());
     op.method_index = dbio::find_name(db::transplants, c.transplant_count, op.method_name.view());
@@ -51,22 +62,37 @@ void link_operation(db::SCHEDULED_OPERATION& op, int isched, int iop) {
       dbio::diag(" mgt schedule", isched, " op numb", iop, op.option_name, " not found in plants.plt database");
   } else if (code == "harv" || code == "hvkl") {
     op.option_index = dbio::find_name(db::harvest_db, c.harvest_count, op.method_name.view());
+    require(names.operations.harv_ops.view(), c.harvest_count, "harvest operation", op.method_name, op.option_index);
   } else if (code == "till") {
     op.option_index = dbio::find_name(db::tillage_db, c.tillage_count, op.option_name.view());
+    require(names.parameter_db.tillage_til.view(), c.tillage_count, "tillage", op.option_name, op.option_index);
   } else if (code == "irrm" || code == "irrp") {
     op.option_index = dbio::find_name(db::irrop_db, c.irr_ops_count, op.option_name.view());
+    require(names.operations.irr_ops.view(), c.irr_ops_count, "irrigation operation", op.option_name,
+            op.option_index);
   } else if (code == "fert") {
     op.option_index = dbio::find_name(db::fertdb, c.fertilizer_count, op.option_name.view());
     op.method_index = dbio::find_name(db::chem_app_db, c.chem_app_count, op.method_name.view());
+    require(names.parameter_db.fertilizer_frt.view(), c.fertilizer_count, "fertilizer", op.option_name,
+            op.option_index);
+    dbio::require_named_record(f.place(), user, chem_app, op.method_name.view(), op.method_index);
   } else if (code == "pest") {
     op.option_index = dbio::find_name(db::pestdb, c.pesticide_count, op.option_name.view());
     op.method_index = dbio::find_name(db::chem_app_db, c.chem_app_count, op.method_name.view());
+    require(names.parameter_db.pesticide_pes.view(), c.pesticide_count, "pesticide", op.option_name,
+            op.option_index);
+    dbio::require_named_record(f.place(), user, chem_app, op.method_name.view(), op.method_index);
   } else if (code == "graz") {
     op.option_index = dbio::find_name(db::grazeop_db, c.graze_ops_count, op.option_name.view());
+    require(names.operations.graze_ops.view(), c.graze_ops_count, "grazing operation", op.option_name,
+            op.option_index);
   } else if (code == "burn") {
     op.option_index = dbio::find_name(db::fire_db, c.fire_ops_count, op.option_name.view());
+    require(names.operations.fire_ops.view(), c.fire_ops_count, "burn operation", op.option_name, op.option_index);
   } else if (code == "swep") {
     op.option_index = dbio::find_name(db::sweepop_db, c.sweep_ops_count, op.option_name.view());
+    require(names.operations.sweep_ops.view(), c.sweep_ops_count, "street sweeping operation", op.option_name,
+            op.option_index);
   }
 }
 
@@ -89,7 +115,7 @@ void mgt_sched_ops_read(db::MANAGEMENT_SCHEDULE& s, int isched, dbio::InputFile&
     op.day_of_year = schedule_day_of_year(op.month, op.day);
     op.sched_year = year;
     if (op.op_code == "skip") ++year;
-    link_operation(op, isched, k);
+    link_operation(op, isched, k, f);
   }
 }
 
@@ -138,10 +164,12 @@ void read_management_sch() {
     if (s.auto_count > 0) {
       s.auto_names.allocate(1, s.auto_count);
       s.auto_tables.allocate(1, s.auto_count, 0);
+      s.auto_lines.allocate(1, s.auto_count, 0);
       for (int a = 1; a <= s.auto_count; ++a) {
         plat::ListReader ra(f.unit());
         ra >> s.auto_names(a);
         if (!dbio::read_ok(ra, dbio::OnBad::stop)) break;
+        s.auto_lines(a) = static_cast<int>(f.line());
         int ncrops = 0;
         if (!has_crops(s.auto_names(a), ncrops)) continue;
         if (s.auto_crops.allocated())

@@ -1,5 +1,6 @@
 #include "input/table_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -41,6 +42,11 @@ InputFile::InputFile(std::string_view path, int unit) : path_(plat::rtrim(path))
   // with the system's reason (permission denied, a folder of that name).
   if (!open_ && status != EBUSY)
     plat::stop(path_ + ": the file is there but cannot be read: " + std::generic_category().message(status));
+  // An empty input reads as one without records; it is noted so that the set-up names it.
+  if (open_ && values_in_file_at_most(path_) == 0) {
+    auto& empty = database_counts_module::database_counts.empty_inputs;
+    if (std::find(empty.begin(), empty.end(), path_) == empty.end()) empty.push_back(path_);
+  }
 }
 
 InputFile::~InputFile() {

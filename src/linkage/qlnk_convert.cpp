@@ -4,6 +4,9 @@
 // The day's conductances were limited before the step so that no seepage exceeds what its water
 // body holds; a residual that a water body still cannot supply (rounding, or a cell whose water
 // body the limit could not see) is not taken from it: it is written to the linkage log and kept.
+// Water that seeps into the aquifer carries the dissolved masses of its store at the store's
+// concentration; water gained from the aquifer brings what the transport model gives it, or
+// nothing without one.
 #include <algorithm>
 #include <string>
 
@@ -21,6 +24,7 @@
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/units.h"
+#include "linkage/qlnk_solutes.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/vk_channel_module.h"
 #include "control/object_counts_module.h"
@@ -77,6 +81,70 @@ float give_from(float& stock, float m) {
   return g;
 }
 
+// Share of a store's dissolved masses that seepage of `taken` m3 carries from `held` m3 (0 for a
+// gain or an empty store, 1 when the seepage takes all the water).
+float seepage_share(float taken, float held) {
+  if (!(taken > 0.0f) || !(held > 0.0f)) return 0.0f;
+  return std::min(taken / held, 1.0f);
+}
+
+// Takes share f of mass m (kg) and returns it.
+float take_share(float& m, float f) {
+  const float g = m > 0.0f ? m * f : 0.0f;
+  m -= g;
+  return g;
+}
+
+// Nitrogen and phosphorus (kg) that seepage carried from a store.
+struct NP_GIVEN {
+  float n = 0.0f, p = 0.0f;
+};
+
+// The dissolved species of stored water hydrograph h that share f of its water carries into the
+// aquifer: ammonium and nitrite, the oxygen and the oxygen-demanding organic matter dissolved in
+// it, and with `np` nitrate and soluble P (without it the transport model moves those). Sediment,
+// the nutrients bound to it and algae stay behind: the bed filters them out.
+NP_GIVEN seep_dissolved(hydrograph_module::HYDROGRAPH& h, float f, bool np) {
+  NP_GIVEN g;
+  if (!(f > 0.0f)) return g;
+  if (np) {
+    g.n += take_share(h.no3, f);
+    g.p += take_share(h.solp, f);
+  }
+  g.n += take_share(h.nh3, f);
+  g.n += take_share(h.no2, f);
+  take_share(h.cbod, f);
+  take_share(h.dox, f);
+  return g;
+}
+
+// Share f of a store's salt ions and other dissolved constituents into the aquifer, each added
+// to its column of `salt_to` and `cs_to` (kg of the day, per ion or constituent, per store j).
+void seep_constituents(constituent_mass_module::CONSTITUENT_MASS& w, float f, plat::Array2<float>& salt_to,
+                       plat::Array2<float>& cs_to, int j) {
+  if (!(f > 0.0f)) return;
+  const int nsalt = w.salt.allocated() ? w.salt.ubound() : 0;
+  for (int k = 1; k <= nsalt; ++k) {
+    const float g = take_share(w.salt(k), f);
+    if (salt_to.allocated() && k <= salt_to.ubound(1) && j <= salt_to.ubound(2)) salt_to(k, j) += g;
+  }
+  const int ncs = w.cs.allocated() ? w.cs.ubound() : 0;
+  for (int k = 1; k <= ncs; ++k) {
+    const float g = take_share(w.cs(k), f);
+    if (cs_to.allocated() && k <= cs_to.ubound(1) && j <= cs_to.ubound(2)) cs_to(k, j) += g;
+  }
+}
+
+// Channel c's share of dissolved masses that seepage of `taken` m3 from `held` m3 carries into the
+// aquifer, the salts and constituents booked for its balance. Returns the N and P given.
+NP_GIVEN channel_seepage_solutes(int c, float taken, float held, bool np) {
+  auto& d = qlnk_module::qlnk_day;
+  const float f = seepage_share(taken, held);
+  NP_GIVEN g = seep_dissolved(vk::ch_stor(c), f, np);
+  if (vk::ch_water.in_bounds(c)) seep_constituents(vk::ch_water(c), f, d.chan_salt_to_aquifer, d.chan_cs_to_aquifer, c);
+  return g;
+}
+
 // Books the nitrate and phosphorus that the aquifer received through a row but its water body
 // could not give (kg): the day's totals and a line of the linkage log.
 void book_mass_deficit(const char* what, int n, float no3_wanted, float no3_given, float p_wanted, float p_given) {
@@ -129,8 +197,16 @@ void rivers(bool kv4n) {
     const int c = q.riv_cell_channel.in_bounds(r) ? q.riv_cell_channel(r) : 0;
     float taken = 0.0f;
     if (channel_ok(c)) {
+      const float held = vk::ch_stor(c).flo;
       taken = take_from(vk::ch_stor(c).flo, Q);
       vk::ch_gwx_d(c).gwsw -= taken;
+      // Mended fault: the seeping water left its solutes behind, so that a losing channel's store
+      // concentrated without bound; it now carries its store's dissolved masses with it.
+      const NP_GIVEN g = channel_seepage_solutes(c, taken, held, !kv4n);
+      vk::ch_gwx_d(c).gwsw_n -= g.n;
+      vk::ch_gwx_d(c).gwsw_p -= g.p;
+      d.n_to_aquifer_total += g.n;
+      d.p_to_aquifer_total += g.p;
     }
     if (Q > taken) {
       d.riv_deficit(r) = Q - taken;
@@ -182,8 +258,16 @@ void canals(bool kv4n) {
       }
     } else if (channel_ok(c)) {
       from_channel = true;
+      const float held = vk::ch_stor(c).flo;
       taken = take_from(vk::ch_stor(c).flo, Q);
       vk::ch_gwx_d(c).canl -= taken;
+      // As for river cells, the seeping water carries its store's dissolved masses; a diversion's
+      // account holds water alone.
+      const NP_GIVEN g = channel_seepage_solutes(c, taken, held, !kv4n);
+      vk::ch_gwx_d(c).canl_n -= g.n;
+      vk::ch_gwx_d(c).canl_p -= g.p;
+      d.n_to_aquifer_total += g.n;
+      d.p_to_aquifer_total += g.p;
     }
     if (Q > taken) {
       d.canal_deficit(i) = Q - taken;
@@ -274,7 +358,18 @@ void reservoirs(bool kv4n) {
     if (h <= B) h = B;
     const float Q = (s - h) * k;
     float taken = Q;
-    if (rm::res_stor.in_bounds(n) && n >= 1) taken = take_from(rm::res_stor(n).flo, Q);
+    if (rm::res_stor.in_bounds(n) && n >= 1) {
+      const float held = rm::res_stor(n).flo;
+      taken = take_from(rm::res_stor(n).flo, Q);
+      // Mended fault, as for river cells: the seeping water carries the reservoir's dissolved
+      // masses at their concentration instead of leaving them to concentrate in what stays.
+      const float f = seepage_share(taken, held);
+      const NP_GIVEN g = seep_dissolved(rm::res_stor(n), f, true);
+      d.n_to_aquifer_total += g.n;
+      d.p_to_aquifer_total += g.p;
+      if (rm::res_water_cs.in_bounds(n))
+        seep_constituents(rm::res_water_cs(n), f, d.res_salt_to_aquifer, d.res_cs_to_aquifer, n);
+    }
     // The exchange is what KARSTEL's reservoir package moved, as for the river rows: the balance
     // files set it beside KARSTEL's storage change. What the reservoir could not supply is the
     // deficit.
@@ -293,7 +388,35 @@ void sized(plat::Array1<float>& a, int n) {
   if (!a.allocated() || a.lbound() != 1 || a.ubound() != n) a.allocate(1, n, 0.0f);
 }
 
+// A day array of n1 x n2 entries at 0.
+void sized_zero(plat::Array2<float>& a, int n1, int n2) {
+  n1 = std::max(n1, 0);
+  n2 = std::max(n2, 0);
+  if (!a.allocated() || a.ubound(1) != n1 || a.ubound(2) != n2) a.allocate(1, n1, 1, n2, 0.0f);
+  else a.fill(0.0f);
+}
+
+// Adds the day's masses m (ion or constituent, water body) to the seepage term that `field`
+// gives of water body j's balance entry k, for every entry the balance holds.
+template <class LIST, class FIELD>
+void add_to_balances(const plat::Array2<float>& m, plat::Array1<LIST>& bal, FIELD field) {
+  if (!m.allocated()) return;
+  for (int j = 1; j <= m.ubound(2) && bal.in_bounds(j); ++j)
+    for (int k = 1; k <= m.ubound(1) && bal(j).in_bounds(k); ++k) field(bal(j)(k)) += m(k, j);
+}
+
 }  // namespace
+
+void qlnk_book_aquifer_solutes() {
+  auto& d = qlnk_module::qlnk_day;
+  namespace rm = reservoir_module;
+  add_to_balances(d.chan_salt_to_aquifer, vk::ch_salt_d, [](vk::CH_SALT_RECORD& r) -> float& { return r(vk::SF_SEEP); });
+  add_to_balances(d.chan_cs_to_aquifer, vk::ch_cs_d, [](vk::CH_SALT_RECORD& r) -> float& { return r(vk::SF_SEEP); });
+  add_to_balances(d.res_salt_to_aquifer, rm::res_salt_d, [](rm::RES_SALT_BALANCE& r) -> float& { return r.seep; });
+  add_to_balances(d.res_cs_to_aquifer, rm::res_cs_d, [](rm::RES_CS_BALANCE& r) -> float& { return r.seep; });
+  for (auto* a : {&d.chan_salt_to_aquifer, &d.chan_cs_to_aquifer, &d.res_salt_to_aquifer, &d.res_cs_to_aquifer})
+    if (a->allocated()) a->fill(0.0f);
+}
 
 void karstel_to_plov_convert() {
   auto& d = qlnk_module::qlnk_day;
@@ -311,6 +434,17 @@ void karstel_to_plov_convert() {
   d.deficit_total = 0.0f;
   d.no3_deficit_total = 0.0f;
   d.solp_deficit_total = 0.0f;
+  d.n_to_aquifer_total = 0.0f;
+  d.p_to_aquifer_total = 0.0f;
+  {
+    const auto& cat = constituent_mass_module::constituent_catalog;
+    const int nch = vk::ch_stor.allocated() ? vk::ch_stor.ubound() : 0;
+    const int nres = reservoir_module::res_stor.allocated() ? reservoir_module::res_stor.ubound() : 0;
+    sized_zero(d.chan_salt_to_aquifer, cat.salt_list.num, nch);
+    sized_zero(d.chan_cs_to_aquifer, cat.cs_list.num, nch);
+    sized_zero(d.res_salt_to_aquifer, cat.salt_list.num, nres);
+    sized_zero(d.res_cs_to_aquifer, cat.cs_list.num, nres);
+  }
   for (auto* a : {&d.riv_deficit, &d.canal_deficit, &d.resv_deficit}) a->fill(0.0f);
   rivers(kv4n);
   canals(kv4n);

@@ -155,9 +155,12 @@ void build_tables() {
   // Bed conductances of the reservoir cells, the day's starting values.
   if (q.resv_switch == 1 && res_reservoir_block::RESBEDCOND.allocated() && q.resv_cell_count > 0) {
     d.resv_bed_cond.allocate(1, q.resv_cell_count, 0.0f);
+    d.resv_bed_bot.allocate(1, q.resv_cell_count, 0.0f);
     for (int j = 1; j <= q.resv_cell_count; ++j) {
       int C = 0, R = 0;
-      if (reservoir_cell_column(j, C, R)) d.resv_bed_cond(j) = res_reservoir_block::RESBEDCOND(C, R);
+      if (!reservoir_cell_column(j, C, R)) continue;
+      d.resv_bed_cond(j) = res_reservoir_block::RESBEDCOND(C, R);
+      if (res_reservoir_block::RESBEDBOT.allocated()) d.resv_bed_bot(j) = res_reservoir_block::RESBEDBOT(C, R);
     }
   }
 
@@ -232,6 +235,37 @@ double row_seep_max(int l) {
   return static_cast<double>(rl.ROWS(5, l)) * static_cast<double>(depth);
 }
 
+// Largest seepage of the day (m3) that river-list row l could reach should its cell, gaining
+// from the aquifer at the start of the day (head at or above the stage), turn to losing within
+// it: conductance x (stage - bottom). 0 for every other row.
+double row_turn_max(int l) {
+  const auto& rl = bl::RIVLIST;
+  const int L = static_cast<int>(rl.ROWS(1, l)), R = static_cast<int>(rl.ROWS(2, l)), C = static_cast<int>(rl.ROWS(3, l));
+  const float depth = rl.ROWS(4, l) - rl.ROWS(6, l);
+  if (!cell_active(L, R, C) || !(depth > 0.0f) || !(rl.ROWS(5, l) > 0.0f)) return 0.0;
+  if (gb::HNEW(C, R, L) < static_cast<double>(rl.ROWS(4, l))) return 0.0;
+  return static_cast<double>(rl.ROWS(5, l)) * static_cast<double>(depth);
+}
+
+// Bottom raised from b toward stage s so that the seepage conductance k allows once the head has
+// fallen to it, k x (s - bottom), is no more than the fraction g of k x (s - b). A gain, k x (s -
+// head) while the head stands above the bottom, is unchanged.
+float raised_bottom(float k, float s, float b, double g) {
+  const double allowed = static_cast<double>(k) * static_cast<double>(s - b) * g;
+  float dh = static_cast<float>(static_cast<double>(s - b) * g);
+  while (dh > 0.0f && static_cast<double>(k * dh) > allowed) dh = std::nextafter(dh, 0.0f);
+  float r = s - dh;
+  while (r < s && static_cast<double>(k * (s - r)) > allowed) r = std::nextafter(r, s);
+  return r;
+}
+
+// Raises the bottom of gaining river-list row l so that its reach on turning to losing is no
+// more than the fraction g of what it was.
+void raise_bottom(int l, double g) {
+  auto& rl = bl::RIVLIST;
+  rl.ROWS(6, l) = raised_bottom(rl.ROWS(5, l), rl.ROWS(4, l), rl.ROWS(6, l), g);
+}
+
 // One line of the linkage log for a water body whose seepage the day's limit lowers (fraction f
 // of its conductances kept, below 1); nothing for one that is not limited.
 void log_seepage_limit(const char* what, int n, double held, double f) {
@@ -256,10 +290,12 @@ float lowered(float k, float dh, double f) {
 // cells that draw on one water body are therefore lowered together, in proportion, until their
 // largest possible seepage, conductance x (stage - bottom) summed over the cells, equals the water
 // held (m3, the day being one time unit). A cell whose head at the start of the day stands at or
-// above its stage gains from the aquifer and is not limited; should it turn to losing within the
-// day, what its water body cannot give remains a deficit of the conversion. With `log`, each water
-// body whose conductances are lowered gets a line of the linkage log: the water it held (m3) and
-// the fraction of its conductances kept, so that a river leakage of 0 has its reason.
+// above its stage gains from the aquifer and keeps its conductance; so that it cannot take, should
+// it turn to losing within the day, water that its water body does not hold, its bottom is raised
+// toward its stage until the losing cells' largest seepage and its own together stay within the
+// water held. With `log`, each water body whose conductances are lowered gets a line of the
+// linkage log: the water it held (m3) and the fraction of its conductances kept, so that a river
+// leakage of 0 has its reason.
 void limit_seepage_to_held_water(bool log) {
   auto& d = qlnk_module::qlnk_day;
   const auto& q = qlnk_module::qlnk_control;
@@ -286,42 +322,55 @@ void limit_seepage_to_held_water(bool log) {
   };
 
   if (nriv + ncan > 0 && rl.ROWS.allocated() && rl.MXACT >= nriv + ncan) {
-    d.channel_seep_max.assign(static_cast<std::size_t>(nch) + 1, 0.0);
-    d.diversion_seep_max.assign(static_cast<std::size_t>(ndiv) + 1, 0.0);
-    for (int r = 1; r <= nriv; ++r)
-      if (const int c = channel_of_row(r); c > 0) d.channel_seep_max[static_cast<std::size_t>(c)] += row_seep_max(r);
-    for (int i = 1; i <= ncan; ++i) {
-      int dv = 0, c = 0;
-      canal_source(i, dv, c);
-      if (dv > 0) d.diversion_seep_max[static_cast<std::size_t>(dv)] += row_seep_max(nriv + i);
-      else if (c > 0) d.channel_seep_max[static_cast<std::size_t>(c)] += row_seep_max(nriv + i);
-    }
+    auto diversion_held = [&](int dv) {
+      return static_cast<double>(wa::div_vol_cum(dv)) - static_cast<double>(wa::div_withdr_cum(dv));
+    };
+    // Calls act(l, held, k, diversion) for every river-list row l that draws on a water body:
+    // channel or diversion k, holding `held` m3.
+    auto each_row = [&](auto act) {
+      for (int r = 1; r <= nriv; ++r)
+        if (const int c = channel_of_row(r); c > 0) act(r, static_cast<double>(stor(c).flo), c, false);
+      for (int i = 1; i <= ncan; ++i) {
+        int dv = 0, c = 0;
+        canal_source(i, dv, c);
+        if (dv > 0) act(nriv + i, diversion_held(dv), dv, true);
+        else if (c > 0) act(nriv + i, static_cast<double>(stor(c).flo), c, false);
+      }
+    };
+    // Sums a measure of the rows over the rows drawing on each channel and diversion.
+    auto sum_rows = [&](double (*measure)(int), std::vector<double>& by_channel, std::vector<double>& by_diversion) {
+      by_channel.assign(static_cast<std::size_t>(nch) + 1, 0.0);
+      by_diversion.assign(static_cast<std::size_t>(ndiv) + 1, 0.0);
+      each_row([&](int l, double, int k, bool diversion) {
+        (diversion ? by_diversion : by_channel)[static_cast<std::size_t>(k)] += measure(l);
+      });
+    };
+    sum_rows(row_seep_max, d.channel_seep_max, d.diversion_seep_max);
     // Fraction of its largest seepage that a water body holding `held` m3 can supply.
     auto fraction = [](double held, double most) { return most > std::max(held, 0.0) ? std::max(held, 0.0) / most : 1.0; };
-    auto lower_row = [&](int l, double f) {
-      if (f < 1.0 && row_seep_max(l) > 0.0) rl.ROWS(5, l) = lowered(rl.ROWS(5, l), rl.ROWS(4, l) - rl.ROWS(6, l), f);
-    };
     if (log) {
       for (int c = 1; c <= nch; ++c)
         log_seepage_limit("channel", c, stor(c).flo, fraction(stor(c).flo, d.channel_seep_max[static_cast<std::size_t>(c)]));
       for (int dv = 1; dv <= ndiv; ++dv) {
         if (!(d.diversion_seep_max[static_cast<std::size_t>(dv)] > 0.0)) continue;
-        const double held = static_cast<double>(wa::div_vol_cum(dv)) - static_cast<double>(wa::div_withdr_cum(dv));
+        const double held = diversion_held(dv);
         log_seepage_limit("diversion", dv, held, fraction(held, d.diversion_seep_max[static_cast<std::size_t>(dv)]));
       }
     }
-    for (int r = 1; r <= nriv; ++r)
-      if (const int c = channel_of_row(r); c > 0)
-        lower_row(r, fraction(stor(c).flo, d.channel_seep_max[static_cast<std::size_t>(c)]));
-    for (int i = 1; i <= ncan; ++i) {
-      int dv = 0, c = 0;
-      canal_source(i, dv, c);
-      if (dv > 0)
-        lower_row(nriv + i, fraction(static_cast<double>(wa::div_vol_cum(dv)) - static_cast<double>(wa::div_withdr_cum(dv)),
-                                     d.diversion_seep_max[static_cast<std::size_t>(dv)]));
-      else if (c > 0)
-        lower_row(nriv + i, fraction(stor(c).flo, d.channel_seep_max[static_cast<std::size_t>(c)]));
-    }
+    // Mended fault: a cell gaining at the start of the day that turned to losing took water its
+    // water body did not hold; its reach on turning is limited to what the losing cells leave:
+    // the fraction of it that the water held, less the largest seepage of the losing cells, is.
+    sum_rows(row_turn_max, d.channel_turn_max, d.diversion_turn_max);
+    each_row([&](int l, double held, int k, bool diversion) {
+      const auto n = static_cast<std::size_t>(k);
+      const double most = (diversion ? d.diversion_seep_max : d.channel_seep_max)[n];
+      const double g = fraction(std::max(held, 0.0) - most, (diversion ? d.diversion_turn_max : d.channel_turn_max)[n]);
+      if (g < 1.0 && row_turn_max(l) > 0.0) raise_bottom(l, g);
+    });
+    each_row([&](int l, double held, int k, bool diversion) {
+      const double f = fraction(held, (diversion ? d.diversion_seep_max : d.channel_seep_max)[static_cast<std::size_t>(k)]);
+      if (f < 1.0 && row_seep_max(l) > 0.0) rl.ROWS(5, l) = lowered(rl.ROWS(5, l), rl.ROWS(4, l) - rl.ROWS(6, l), f);
+    });
   }
 
   // Reservoir cells: seepage through the bed, at most conductance x (stage - bed base).
@@ -329,14 +378,19 @@ void limit_seepage_to_held_water(bool log) {
     const auto& rs = reservoir_module::res_stor;
     const int nres = rs.allocated() ? rs.ubound() : 0;
     d.reservoir_seep_max.assign(static_cast<std::size_t>(std::max(nres, 0)) + 1, 0.0);
-    auto cell_max = [&](int j, int& C, int& R) {
+    // Largest seepage of cell j through its bed, k x (stage - bed base), counted for a cell losing
+    // at the start of the day (`losing`) or for one gaining then, which may turn to losing.
+    auto cell_reach = [&](int j, int& C, int& R, bool losing) {
       if (!reservoir_cell_column(j, C, R)) return 0.0;
       rb::RESBEDCOND(C, R) = d.resv_bed_cond(j);
+      if (d.resv_bed_bot.in_bounds(j)) rb::RESBEDBOT(C, R) = d.resv_bed_bot(j);
       if (!cell_active(1, R, C)) return 0.0;
       const float s = rb::RESSTAGE(j), dh = s - rb::RESBEDBOT(C, R);
-      if (!(s > rb::RESLANDSURF(C, R)) || !(dh > 0.0f) || !(gb::HNEW(C, R, 1) < static_cast<double>(s))) return 0.0;
+      if (!(s > rb::RESLANDSURF(C, R)) || !(dh > 0.0f) || (gb::HNEW(C, R, 1) < static_cast<double>(s)) != losing)
+        return 0.0;
       return static_cast<double>(rb::RESBEDCOND(C, R)) * static_cast<double>(dh);
     };
+    auto cell_max = [&](int j, int& C, int& R) { return cell_reach(j, C, R, true); };
     const int ncell = std::min(q.resv_cell_count, d.resv_bed_cond.ubound());
     std::vector<double>& cell_most = d.reservoir_cell_seep_max;
     cell_most.assign(static_cast<std::size_t>(std::max(ncell, 0)) + 1, 0.0);
@@ -346,6 +400,26 @@ void limit_seepage_to_held_water(bool log) {
       cell_most[static_cast<std::size_t>(j)] = m;
       const int n = q.resv_cell_res(j);
       if (n >= 1 && n <= nres) d.reservoir_seep_max[static_cast<std::size_t>(n)] += m;
+    }
+    // Mended fault: as for river cells, a cell gaining at the start of the day could turn to
+    // losing and take water its reservoir did not hold; its bed base is raised toward the stage
+    // until its reach on turning stays within what the losing cells leave of the water held.
+    std::vector<double> turn(static_cast<std::size_t>(std::max(nres, 0)) + 1, 0.0);
+    std::vector<double> cell_turn(static_cast<std::size_t>(std::max(ncell, 0)) + 1, 0.0);
+    for (int j = 1; j <= ncell; ++j) {
+      int C = 0, R = 0;
+      cell_turn[static_cast<std::size_t>(j)] = cell_reach(j, C, R, false);
+      const int n = q.resv_cell_res(j);
+      if (n >= 1 && n <= nres) turn[static_cast<std::size_t>(n)] += cell_turn[static_cast<std::size_t>(j)];
+    }
+    for (int j = 1; j <= ncell; ++j) {
+      const int n = q.resv_cell_res(j);
+      int C = 0, R = 0;
+      if (n < 1 || n > nres || !(cell_turn[static_cast<std::size_t>(j)] > 0.0) || !reservoir_cell_column(j, C, R)) continue;
+      const double left = std::max(static_cast<double>(rs(n).flo), 0.0) - d.reservoir_seep_max[static_cast<std::size_t>(n)];
+      const double most = turn[static_cast<std::size_t>(n)];
+      if (most > std::max(left, 0.0))
+        rb::RESBEDBOT(C, R) = raised_bottom(rb::RESBEDCOND(C, R), rb::RESSTAGE(j), rb::RESBEDBOT(C, R), std::max(left, 0.0) / most);
     }
     for (int j = 1; j <= ncell; ++j) {
       const int n = q.resv_cell_res(j);

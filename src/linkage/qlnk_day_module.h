@@ -47,13 +47,26 @@ struct QLNK_DAY_STATE {
   // Nitrate-N and phosphorus that KV4N moved into the aquifer through river and canal rows but the
   // channels could not give, kg of the day.
   float no3_deficit_total = 0.0f, solp_deficit_total = 0.0f;
+  // Dissolved nitrogen and phosphorus that the day's seepage carried from the channels and
+  // reservoirs into the aquifer outside the transport model, kg.
+  float n_to_aquifer_total = 0.0f, p_to_aquifer_total = 0.0f;
+  // Salt ions and other constituents that the day's seepage carried into the aquifer, kg per ion
+  // or constituent (first index) and channel or reservoir (second); added to the water bodies'
+  // balances after their own steps of the day, then cleared.
+  plat::Array2<float> chan_salt_to_aquifer, chan_cs_to_aquifer, res_salt_to_aquifer, res_cs_to_aquifer;
 
   // Bed conductance of each reservoir cell's column (m2/day) as the link reader set it: the day's
   // conductance starts from it before it is limited to the water the reservoir holds.
   plat::Array1<float> resv_bed_cond;
+  // Bed base of each reservoir cell's column (m) as the link reader set it: the day's bed base
+  // starts from it before a cell gaining at the start of the day has it raised.
+  plat::Array1<float> resv_bed_bot;
   // Work sums of the day's limit on seepage, m3: the largest seepage of the cells drawing on each
   // channel, diversion and reservoir.
   std::vector<double> channel_seep_max, diversion_seep_max, reservoir_seep_max, reservoir_cell_seep_max;
+  // The largest seepage that the cells gaining from the aquifer at the start of the day could
+  // reach on turning to losing, m3, per channel and diversion.
+  std::vector<double> channel_turn_max, diversion_turn_max;
 
   // Soil layers of the HRU being served: shares of one HRU-cell link, bottoms and thicknesses, m.
   std::vector<float> layer_share, layer_bottom, layer_thick;

@@ -56,6 +56,7 @@ struct DTBL_ACTION {
   float const1 = 0.f;
   float const2 = 1.f;
   plat::Chr<25> target_name;  // database record, object, series or land use the action uses
+  int line = 0;               // line of the file the action was read from (0: not from a file)
 };
 
 struct DECISION_TABLE {

@@ -1,10 +1,12 @@
 #include "management/dtbl_counters.h"
 
+#include "control/input_file_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "input/chem_db.h"
 #include "input/mgt_db.h"
 #include "input/mgt_sched_db.h"
+#include "input/named_record.h"
 #include "management/decision_table_module.h"
 #include "management/decision_tables.h"
 #include "management/mgt_fertilizer.h"
@@ -33,16 +35,23 @@ int auto_count(int j) {
 
 void sched_dtbl_link() {
   auto& sc = db_module::sched;
+  const auto& names = input_file_module::input_file_names;
   const int nt = lum_dtbls.allocated() ? lum_dtbls.ubound() : 0;
   // Every schedule is linked, not only those of the HRUs' first land uses, so that a land-use
   // change finds the tables of its new schedule too.
   for (int is = 1; sc.allocated() && is <= sc.ubound(); ++is) {
     auto& s = sc(is);
     for (int k = 1; k <= s.auto_count && s.auto_names.in_bounds(k) && s.auto_tables.in_bounds(k); ++k) {
-      // Every table of the name is compared: with duplicate names the last one wins; a name
-      // that matches none keeps the number it has.
+      // Every table of the name is compared: with duplicate names the last one wins.
       for (int i = 1; i <= nt; ++i)
         if (lum_dtbls(i).name == s.auto_names(k)) s.auto_tables(k) = i;
+      // A name that matches no table would leave the schedule's automatic operations undone
+      // without a word: the run stops at the line that names it.
+      const long line = s.auto_lines.in_bounds(k) ? s.auto_lines(k) : 0;
+      dbio::require_named_record({names.landuse.management_sch.trim(), line},
+                                 "schedule " + s.name.str() + " (its automatic tables)",
+                                 {names.decision_table.lum_dtl.view(), nt, "decision table"}, s.auto_names(k).view(),
+                                 s.auto_tables(k));
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "input/database_counts_module.h"
 #include "input/dtl_read.h"
 #include "input/mgt_db.h"
+#include "input/named_record.h"
 #include "input/ops_db.h"
 #include "input/plant_db.h"
 #include "input/recall_module.h"
@@ -76,25 +77,42 @@ void prepare_lum_table(DECISION_TABLE& t) {
 
   const auto& dc = database_counts;
   const auto& pests = constituent_mass_module::constituent_catalog.pest_list;
+  const auto& names = input_file_names;
   for (int k = 1; k <= t.num_acts; ++k) {
     auto& a = t.acts(k);
     if (a.const2 < 1.0f) a.const2 = 1.0f;
     const std::string_view kind = a.act_type.trim();
     const std::string_view opt = a.option.trim();
     const std::string_view target = a.target_name.trim();
+    // A record that the action names and its database lacks (or a database missing or empty)
+    // stops the run at the action's line: the action would otherwise apply the default record,
+    // or nothing, whenever its table fires.
+    const dbio::Place at{names.decision_table.lum_dtl.trim(), a.line};
+    const std::string user = "action " + std::to_string(k) + " (" + std::string(kind) + ") of decision table " +
+                             t.name.str();
+    auto require = [&](std::string_view file, int count, std::string_view what, std::string_view name, int index) {
+      dbio::require_named_record(at, user, {file, count, what}, name, index);
+    };
+    const std::string_view chem_app = names.operations.chem_app_ops.view();
     if (kind == "plant") {
       t.act_index2(k) = dbio::find_name(db::transplants, dc.transplant_count, target);
     } else if (kind == "harvest" || kind == "harvest_kill") {
       t.act_index(k) = dbio::find_name(db::harvest_db, dc.harvest_count, target);
+      require(names.operations.harv_ops.view(), dc.harvest_count, "harvest operation", target, t.act_index(k));
     } else if (kind == "till") {
       t.act_index(k) = dbio::find_name(db::tillage_db, dc.tillage_count, opt);
+      require(names.parameter_db.tillage_til.view(), dc.tillage_count, "tillage", opt, t.act_index(k));
     } else if (kind == "irr_demand" || kind == "irrigate") {
       t.act_index(k) = dbio::find_name(db::irrop_db, dc.irr_ops_count, opt);
+      require(names.operations.irr_ops.view(), dc.irr_ops_count, "irrigation operation", opt, t.act_index(k));
     } else if (kind == "fertilize" || kind == "fert_future") {
       t.act_index(k) = dbio::find_name(db::fertdb, dc.fertilizer_count, opt);
       t.act_index2(k) = dbio::find_name(db::chem_app_db, dc.chem_app_count, target);
+      require(names.parameter_db.fertilizer_frt.view(), dc.fertilizer_count, "fertilizer", opt, t.act_index(k));
+      require(chem_app, dc.chem_app_count, "chemical application", target, t.act_index2(k));
     } else if (kind == "manure_demand") {
       t.act_index(k) = dbio::find_name(db::chem_app_db, dc.chem_app_count, opt);
+      require(chem_app, dc.chem_app_count, "chemical application", opt, t.act_index(k));
     } else if (kind == "pest_apply") {
       for (int ip = 1; ip <= pests.num && pests.names.in_bounds(ip); ++ip) {
         if (plat::same_text(pests.names(ip).view(), opt)) {
@@ -103,12 +121,16 @@ void prepare_lum_table(DECISION_TABLE& t) {
         }
       }
       t.act_index2(k) = dbio::find_name(db::chem_app_db, dc.chem_app_count, target);
+      require(names.sim.constituents_cs.view(), pests.num, "pesticide", opt, t.act_index(k));
+      require(chem_app, dc.chem_app_count, "chemical application", target, t.act_index2(k));
     } else if (kind == "graze") {
       t.act_index(k) = find_last_name(db::grazeop_db, dc.graze_ops_count, opt);
+      require(names.operations.graze_ops.view(), dc.graze_ops_count, "grazing operation", opt, t.act_index(k));
     } else if (kind == "puddle") {
       t.act_index(k) = dbio::find_name(db::pudl_db, dc.puddle_ops_count, opt);
     } else if (kind == "burn") {
       t.act_index(k) = dbio::find_name(db::fire_db, dc.fire_ops_count, opt);
+      require(names.operations.fire_ops.view(), dc.fire_ops_count, "burn operation", opt, t.act_index(k));
     }
     // Conditions that name the action by its own name; a later action of that name wins.
     for (int ic = 1; ic <= t.num_conds; ++ic)

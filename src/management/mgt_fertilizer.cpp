@@ -82,10 +82,14 @@ void fert_to_ponded_water(int& ifrt, float& amount) {
   if (basin_module::basin_codes.carbon_model < 0 || !hru_module::hru_wet_stor.in_bounds(j)) return;
   // The ponded water holds masses: kg/ha over the HRU's area.
   const float a = hru_module::hru(j).area_ha;
-  auto& w = hru_module::hru_wet_stor(j);
-  w.nh3 += a * p.nh4;
-  w.no3 += a * p.no3;
-  w.solp += a * p.minp;
-  w.orgn += a * p.orgn;
-  w.sedp += a * p.orgp;
+  auto add = [&](hydrograph_module::HYDROGRAPH& h) {
+    h.nh3 += a * p.nh4;
+    h.no3 += a * p.no3;
+    h.solp += a * p.minp;
+    h.orgn += a * p.orgn;
+    h.sedp += a * p.orgp;
+  };
+  add(hru_module::hru_wet_stor(j));
+  // Mended fault: what the pond received was in no table; it is booked in the pond's inflow.
+  if (hru_module::hru(j).db.surf_stor > 0 && hru_module::hru_wet_in_d.in_bounds(j)) add(hru_module::hru_wet_in_d(j));
 }

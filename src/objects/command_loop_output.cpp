@@ -19,6 +19,7 @@
 #include "input/database_counts_module.h"
 #include "input/manure_allocation_module.h"
 #include "linkage/qlnk_link.h"
+#include "linkage/qlnk_solutes.h"
 #include "management/water_allocation_module.h"
 #include "objects/objects_module.h"
 #include "objects/ru_module.h"
@@ -144,6 +145,9 @@ void command_loop_end_of_day() {
   const int npest = cat.pest_list.num;
   const int total = cat.total;
 
+  // The salts and constituents that the groundwater linkage's seepage carried off join the
+  // balances of their water bodies, whose own steps of the day have run.
+  qlnk_book_aquifer_solutes();
   if (t.yr_count > pc.warmup_years) {
     write_object_prt_outputs();
     for (int i = 1; i <= water_allocation_module::wallo_count; ++i) write_water_allo_outputs(i);

@@ -245,7 +245,10 @@ void plant_community_init(int& lu_change, int& j) {
       pm.tot(ipl).mass = e.biomass_init;
       st.cur_yrs_mat = std::max(1, static_cast<int>(f_age * static_cast<float>(d.years_to_maturity)));
       st.phu_mat_yrs = st.phu_mat * static_cast<float>(d.years_to_maturity);
-      pc.cover_coef += d.residue_cover_coef;
+      // The cover factor's exponent per percent of residue cover is the community-summed
+      // coefficient (0.04 by default), not the per-tonne residue-cover coefficient (0.4), which
+      // already turns residue mass into cover and would make 30 percent cover stop all erosion.
+      pc.cover_coef += d.community_sum_coef;
       cover_min_hru(j) += cv.ln_usle_c_min;
       rsd_decomp_hru(j) += d.residue_decomp;
 

@@ -242,7 +242,9 @@ static void reservoir_res_read_records() {
   f.skip_title_header_lines();
   for (int j = 1; j <= n; ++j) {
     int id = 0;
-    const int st = dbio::read_line_id(f, id, dbio::OnBad::warn);
+    // An id that does not read stops: the line's reservoir would otherwise run on the default
+    // record.
+    const int st = dbio::read_line_id(f, id, dbio::OnBad::stop);
     if (st == 0) break;
     if (st < 0) continue;
     if (id < 1 || id > n) {
@@ -273,6 +275,12 @@ void res_props_link() {
       plat::warning("reservoir " + std::to_string(i) + " names reservoir.res record " + std::to_string(r.props) +
                     "; the file has " + std::to_string(n) + " records; the reservoir uses the default record");
       r.props = 0;
+    }
+    // A record that no line of the file filled (its line passed over) would leave the reservoir
+    // on the default record without a word.
+    if (r.props > 0 && rm::res_names.in_bounds(r.props) && rm::res_names(r.props).name.blank()) {
+      plat::stop("reservoir " + std::to_string(i) + " names reservoir.res record " + std::to_string(r.props) +
+                 ", which no line of the file fills (its line was passed over)");
     }
     r.rel_tbl = rm::res_links(r.props).rel_tbl;
   }

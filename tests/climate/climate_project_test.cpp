@@ -127,8 +127,9 @@ TEST_F(ExampleClimate, TwoYearsOfMeasuredAndGeneratedWeather) {
       generated_sum += g.precip;
     }
   }
-  // Two missing gauge days, and the look-ahead of the last day beyond the series.
-  EXPECT_EQ(pcp_series(1).missing_days, 3);
+  // Two missing gauge days; the look-ahead of the run's last day, which is never simulated, is
+  // generated but not counted.
+  EXPECT_EQ(pcp_series(1).missing_days, 2);
   EXPECT_EQ(tmp_series(1).missing_days, 0);
   // The generator's climate: about 880 mm and a wet day in four.
   EXPECT_NEAR(generated_sum / 2.0, 880.0, 200.0);

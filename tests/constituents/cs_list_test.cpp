@@ -129,14 +129,27 @@ TEST(ConstituentList, PesticideAndPathogenNamesFindTheirFirstRecord) {
   db_module::pathogen_db.allocate(0, 1);
   db_module::pathogen_db(1).name = "ecoli";
   database_counts_module::database_counts.pathogen_count = 1;
-  dir.put("constituents.cs", "t\n3\natrazine unknown chlorpyrifos_methyl\n2\nsalmonella ecoli\n");
+  dir.put("constituents.cs", "t\n2\natrazine chlorpyrifos_methyl\n1\necoli\n");
   read_constituents_cs();
   const auto& k = constituent_catalog;
   EXPECT_EQ(k.pest_list.db_index(1), 2);  // the first of two records of the name
-  EXPECT_EQ(k.pest_list.db_index(2), 0);
-  EXPECT_EQ(k.pest_list.db_index(3), 4);  // matched on its first 16 characters
-  EXPECT_EQ(k.path_list.db_index(1), 0);
-  EXPECT_EQ(k.path_list.db_index(2), 1);
+  EXPECT_EQ(k.pest_list.db_index(2), 4);  // matched on its first 16 characters
+  EXPECT_EQ(k.path_list.db_index(1), 1);
+  // A name that its database lacks would show the constituent at 0 in every table: the run
+  // stops naming the list's line and the database.
+  dir.put("constituents.cs", "t\n3\natrazine unknown chlorpyrifos_methyl\n1\necoli\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status([] { read_constituents_cs(); }), 1);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                "constituents.cs line 3: the constituent list names pesticide \"unknown\", but the pesticide database "
+                "\"pesticide.pes\" does not hold it"),
+            std::string::npos);
+  dir.put("constituents.cs", "t\n1\natrazine\n2\nsalmonella ecoli\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status([] { read_constituents_cs(); }), 1);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("constituents.cs line 5: the constituent list names pathogen "
+                                                        "\"salmonella\""),
+            std::string::npos);
   reset_all_modules();
 }
 

@@ -256,14 +256,14 @@ TEST(SaltSoil, MineralsAboveAHundredPercentAreReportedAndHeld) {
 
 TEST(SaltSoil, CationExchangeConservesEachIonAcrossDays) {
   salt_test::salt_list();
-  Layer l;
+  Layer l;  // 100 mm at bulk density 1.5: 1.5e6 kg/ha of soil, 1.5 kg/ha per mg/kg
   salt_test::one_hru({l});
   // Calcium water (mg/L of ca, mg, na, k) in 300 m3/ha; no carbonate, sulfate or chloride.
   const float conc[4] = {1265.f, 0.24f, 4.09f, 0.39f};
   const int ion[4] = {2, 3, 4, 5};
   for (int n = 0; n < 4; ++n) layer(1).salt(ion[n]) = conc[n] * 0.3f;
   auto& ex = salt_module::hru_salt_exchanger(1)(1);
-  float total[4];
+  double total[4];
   for (int day = 1; day <= 3; ++day) {
     if (day == 2) soil_module::soil(1).phys(1).st = 20.f;  // the layer dries
     float dissolved_before = 0.f;
@@ -276,23 +276,23 @@ TEST(SaltSoil, CationExchangeConservesEachIonAcrossDays) {
     const float dssl = hru_cs_module::hru_salt_bal(1)(1).dssl;
     EXPECT_NEAR(dissolved_after - dissolved_before, dssl, 0.05f) << day;
     if (day == 1) {
-      // From the calcium water the exchanger settles at 14.675, 0.1662, 0.07736, 0.06549 meq/100 g:
-      // it takes 354.67 kg/ha of ca and gives 0.75 of mg, 65.52 of na and 73.69 of k.
-      EXPECT_NEAR(dssl, -214.71f, 0.1f);
+      // From the calcium water the exchanger settles at 14.6747, 0.1662, 0.07736, 0.06549 meq/100 g
+      // (ca 31.625, mg 0.01, na 0.1778, k 0.01 mmol/L): on 1.5e6 kg/ha of soil it takes
+      // 1.0747 x 200 x 1.5 = 322.4 kg/ha of ca and gives 0.68 of mg, 59.6 of na and 67.0 of k.
+      EXPECT_NEAR(dssl, -195.2f, 0.2f);
     }
     for (int n = 0; n < 4; ++n) {
-      const float t = layer(1).salt(ion[n]) + ex.mass[n];
+      const double t = layer(1).salt(ion[n]) + ex.mass[n];
       if (day == 1) {
         total[n] = t;
-        // The exchanger started with 13.6, 0.17, 0.25, 0.18 meq/100 g.
-        EXPECT_NEAR(t, conc[n] * 0.3f + salt_exchanger_start[n] * salt_exchanger_to_conc[n] * 0.3f,
-                    t * 1e-4f);
+        // The exchanger started with 13.6, 0.17, 0.25, 0.18 meq/100 g of the layer's soil.
+        EXPECT_NEAR(t, conc[n] * 0.3 + salt_exchanger_start[n] * salt_exchanger_mg_per_kg[n] * 1.5, t * 1e-4);
         // The exchanger took calcium from the water.
         if (n == 0) {
-          EXPECT_GT(ex.mass[0], salt_exchanger_start[0] * salt_exchanger_to_conc[0] * 0.3f * 1.05f);
+          EXPECT_NEAR(ex.mass[0], 14.6747 * 200.0 * 1.5, 0.5);
         }
       } else {
-        EXPECT_NEAR(t, total[n], total[n] * 1e-4f) << day << " " << n;
+        EXPECT_NEAR(t, total[n], total[n] * 1e-5) << day << " " << n;
       }
     }
   }
@@ -314,27 +314,17 @@ TEST(SaltSoil, PlantUptakeChemistryChangesOnlyTheWorkConcentrations) {
 
 TEST(SaltSoil, AquiferChemistryKeepsAnEmptyAquiferAndDissolvesIntoAFullOne) {
   salt_test::salt_list();
-  auto& obs = objects_module::spatial_object;
-  obs.allocate(1, 1);
-  obs(1).num = 1;
-  obs(1).area_ha = 10.f;
-  objects_module::icmd = 1;
-  aquifer_module::aqu_d.allocate(1, 1);
-  auto& c = aquifer_module::cs_aqu;
-  c.allocate(1, 1);
-  c(1).salt.allocate(1, 8, 0.f);
-  c(1).salt_conc.allocate(1, 8, 0.f);
-  c(1).salt_min.allocate(1, 5, 0.f);
-  c(1).salt(4) = 50.f;
-  c(1).salt_min(3) = 1.f;
+  auto& a = salt_test::one_aquifer(10.f);
+  a.salt(4) = 50.f;
+  a.salt_min(3) = 1.f;
   aquifer_module::aqu_d(1).stor = 0.f;
   aqu_salt_chem();
-  EXPECT_FLOAT_EQ(c(1).salt(4), 50.f);
-  EXPECT_FLOAT_EQ(c(1).salt_min(3), 1.f);
+  EXPECT_FLOAT_EQ(a.salt(4), 50.f);
+  EXPECT_FLOAT_EQ(a.salt_min(3), 1.f);
   aquifer_module::aqu_d(1).stor = 100.f;  // 10000 m3
   aqu_salt_chem();
-  EXPECT_GT(c(1).salt(2), 0.f);
-  EXPECT_LT(c(1).salt_min(3), 1.f);
+  EXPECT_GT(a.salt(2), 0.f);
+  EXPECT_LT(a.salt_min(3), 1.f);
 }
 
 TEST(SaltSoil, AGwflowCellInEquilibriumHasNoChemistryMass) {

@@ -11,6 +11,8 @@
 #include "control/object_counts_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "objects/objects_module.h"
+#include "water_bodies/aquifer_module.h"
 
 namespace salt_test {
 
@@ -70,5 +72,22 @@ inline void one_hru(const std::vector<Layer>& layers, float area = 1.f) {
 }
 
 inline constituent_mass_module::CONSTITUENT_MASS& layer(int k) { return hru_cs_module::hru_soil_cs(1)(k); }
+
+// One aquifer under the current spatial object of `area` ha, without water, salt or minerals; its
+// salt store.
+inline constituent_mass_module::CONSTITUENT_MASS& one_aquifer(float area) {
+  auto& obs = objects_module::spatial_object;
+  obs.allocate(1, 1);
+  obs(1).num = 1;
+  obs(1).area_ha = area;
+  objects_module::icmd = 1;
+  aquifer_module::aqu_d.allocate(1, 1);
+  auto& c = aquifer_module::cs_aqu;
+  c.allocate(1, 1);
+  c(1).salt.allocate(1, 8, 0.f);
+  c(1).salt_conc.allocate(1, 8, 0.f);
+  c(1).salt_min.allocate(1, 5, 0.f);
+  return c(1);
+}
 
 }  // namespace salt_test

@@ -137,10 +137,10 @@ TEST(TimeSimRead, PeriodOutsideTheCalendarOrStepsFinerThanAMinuteStop) {
       {"1 2023 366 2024 1440", nullptr},
       {"366 2024 366 2024 1", nullptr},
       {"1 1 365 9999 1", nullptr},
-      // The end day is not checked against its year: one beyond the year's length ends the year
-      // at its last day, and one not above 0 ends it at its last day too.
-      {"1 2023 367 2024 1", nullptr},
-      {"1 2023 366 2023 1", nullptr},
+      // An end day beyond its year's length stops as a start day does; one not above 0 ends the
+      // last year at its last day.
+      {"1 2023 367 2024 1", "time.sim line 3: end day 367 beyond the 366 days of 2024"},
+      {"1 2023 366 2023 1", "time.sim line 3: end day 366 beyond the 365 days of 2023"},
       {"1 2023 -1 2024 1", nullptr},
   };
   for (const auto& c : cases) {

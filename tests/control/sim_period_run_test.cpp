@@ -1,6 +1,6 @@
 // Whole runs of the example project over one common year, 2023, with different end days in
-// "time.sim": an end day beyond the year's 365 days, or not above 0, ends the run on 31 December,
-// as an end day of 365 does.
+// "time.sim": an end day not above 0 ends the run on 31 December, as an end day of 365 does; an
+// end day beyond the year's 365 days stops naming the file and the line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,15 +49,14 @@ int last_day_of_basin_day_table(const std::string& text) {
   return last;
 }
 
-TEST(SimulationPeriodRun, EndDayBeyondTheYearOrNotAboveZeroEndsOnItsLastDay) {
-  // The last simulated day is the smaller of the year's length and the end day, or the year's
-  // length when the end day is not above 0: min(365, 366) = 365, min(365, 400) = 365, and 0 and
-  // -5 give 365. Each run is therefore the run whose end day is 365.
+TEST(SimulationPeriodRun, EndDayNotAboveZeroEndsOnTheYearsLastDayAndOneBeyondItStops) {
+  // The last simulated day is the year's length when the end day is not above 0: 0 and -5 give
+  // 365. Each run is therefore the run whose end day is 365.
   const PeriodRun full = run_with_period("1 2023 365 2023 1");
   ASSERT_EQ(full.status, 0) << full.console;
   ASSERT_TRUE(full.outputs.count("basin_wb_day.txt"));
   EXPECT_EQ(last_day_of_basin_day_table(full.outputs.at("basin_wb_day.txt")), 365);
-  for (const char* values : {"1 2023 366 2023 1", "1 2023 400 2023 1", "1 2023 0 2023 1", "1 2023 -5 2023 1"}) {
+  for (const char* values : {"1 2023 0 2023 1", "1 2023 -5 2023 1"}) {
     SCOPED_TRACE(values);
     const PeriodRun r = run_with_period(values);
     ASSERT_EQ(r.status, 0) << r.console;
@@ -67,6 +66,16 @@ TEST(SimulationPeriodRun, EndDayBeyondTheYearOrNotAboveZeroEndsOnItsLastDay) {
       ASSERT_NE(it, r.outputs.end()) << name;
       EXPECT_TRUE(it->second == text) << name << " differs";
     }
+  }
+  // A day the end year lacks is a mistyped date: the run stops before its first day.
+  for (const char* values : {"1 2023 366 2023 1", "1 2023 400 2023 1"}) {
+    SCOPED_TRACE(values);
+    const PeriodRun r = run_with_period(values);
+    EXPECT_EQ(r.status, 1) << r.console;
+    EXPECT_NE(r.console.find("time.sim line 3: end day " + std::string(values).substr(7, 3) +
+                             " beyond the 365 days of 2023"),
+              std::string::npos)
+        << r.console;
   }
   // An end day inside the year still ends the run there: day 100.
   const PeriodRun part = run_with_period("1 2023 100 2023 1");

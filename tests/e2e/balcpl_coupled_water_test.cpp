@@ -235,8 +235,13 @@ TEST_F(CoupledWaterBalance, TheRechargeDelayHoldsWhatItHasNotHandedOver) {
     double perc_total = 0.0, handed_total = 0.0;
     for (const BcDay& d : bc_days) {
       const double stored_change = hold * (d.lag_after[h] - d.lag_before[h]);
-      // Below 1e-6 mm the lagged recharge ends: at most that much is dropped on a day.
-      EXPECT_NEAR(d.perc[h], d.lag_after[h] + stored_change, 1e-5 + 1e-5 * d.perc[h])
+      // Below 1e-6 mm the lagged recharge ends: the day it does, the 1e-6 mm and the store behind
+      // it, (1 + hold) x 1e-6 mm, are dropped. The store (hold x lagged recharge, up to some
+      // 100 mm) is single precision: a few of its roundings, parts in 1e7 of it, show in a day's
+      // change.
+      const double store = hold * std::max(d.lag_before[h], d.lag_after[h]);
+      const double dropped = (1.0 + hold) * 1.0e-6;
+      EXPECT_NEAR(d.perc[h], d.lag_after[h] + stored_change, dropped + 1e-6 + 1e-5 * d.perc[h] + 3e-7 * store)
           << "HRU " << h << " day " << d.jday << " of " << d.yr;
       perc_total += d.perc[h];
       handed_total += d.lag_after[h];

@@ -505,18 +505,11 @@ TEST(BalresWaterBodies, TheReservoirAndAquifersConstituentsCloseEveryDay) {
   }
 }
 
-// Day of the year of a calendar date.
-int br_day_of_year(int yr, int mon, int day) {
-  static const int before[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-  const bool leap = (yr % 4 == 0 && yr % 100 != 0) || yr % 400 == 0;
-  return before[mon - 1] + day + (leap && mon > 2 ? 1 : 0);
-}
-
 // Day by day the example's paddy (its midslope HRU, 90 ha) closes its water, sediment, nitrogen
-// and phosphorus like the reservoir's: its water balance, with the ponded irrigation its balance
-// table books, and masses that only settle, once the fertilizer spread on the ponded water
-// ("FERT-WET" in "mgt_out.txt": kg/ha of nitrate, ammonium, organic N, mineral and organic P
-// over the 90 ha) is counted in. Measured: the water within 0.08 % of the day's terms.
+// and phosphorus like the reservoir's, from its own table alone: the ponded irrigation that its
+// balance table books as "irrig" and the fertilizer spread on the ponded water ("FERT-WET" in
+// "mgt_out.txt") are among the inflow of "wetland_day.txt". Measured: the water within 0.08 % of
+// the day's terms.
 TEST(BalresWaterBodies, TheHruWetlandClosesEveryDay) {
   e2e::ProjectRun run("examples/basic");
   ASSERT_EQ(run.run(), 0) << run.console();
@@ -534,24 +527,16 @@ TEST(BalresWaterBodies, TheHruWetlandClosesEveryDay) {
   EXPECT_GT(supply, 0.0);
   // "mgt_out.txt": hru year mon day name operation phubase phuplant soil_water plant_bioms surf_rsd
   // soil_no3 soil_solp amount no3 nh4 orgn minp orgp ...
-  BrDoses dosed;
   int doses = 0;
   for (const auto& l : test_support::lines_of(run.file("mgt_out.txt"))) {
     std::istringstream f(l);
     std::vector<std::string> w;
     for (std::string s; f >> s;) w.push_back(s);
-    if (w.size() < 19 || w[0] != "3" || w[5] != "FERT-WET") continue;
-    const int day = std::stoi(w[1]) * 1000 + br_day_of_year(std::stoi(w[1]), std::stoi(w[2]), std::stoi(w[3]));
-    const double ha = 90.0;
-    dosed["no3"][day] += ha * std::stod(w[14]);
-    dosed["nh3"][day] += ha * std::stod(w[15]);
-    dosed["orgn"][day] += ha * std::stod(w[16]);
-    dosed["solp"][day] += ha * std::stod(w[17]);
-    dosed["sedp"][day] += ha * std::stod(w[18]);
-    ++doses;
+    if (w.size() >= 19 && w[0] == "3" && w[5] == "FERT-WET") ++doses;
   }
   EXPECT_GE(doses, 1);  // the urea of 10 May 2023
-  const BrWaterBodyRun r = br_water_body_days(run.file("wetland_day.txt"), "hru_midslope", supplied, dosed);
+  const BrWaterBodyRun r = br_water_body_days(run.file("wetland_day.txt"), "hru_midslope");
+  EXPECT_GT(r.inflow, supply);
   EXPECT_EQ(r.days, 365 + 366 - 1);
   std::printf("paddy over the run: inflow %.0f m^3, evaporation %.0f m^3, seepage %.0f m^3\n", r.inflow, r.evap,
               r.seep);

@@ -36,6 +36,7 @@
 #include <functional>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -145,6 +146,9 @@ struct CbChannelCheck {
   // Water temperature (deg C) of a channel on a day (channel, year, day of the year), for the
   // bed's release of the default step; none in the sub-daily routing, which runs no water quality.
   std::function<double(const std::string&, const std::string&, const std::string&)> water_temp;
+  // Channel days ("cha_head 2023 day 142") whose residual is what the flood plain took or gave
+  // back, checked against the flood plain apart.
+  std::set<std::string> flood_days;
 };
 
 // The bed's release of a day at the default rates, kg: ammonium N and soluble P over a water
@@ -207,7 +211,7 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
   // A day's balance of one quantity of one channel.
   auto take = [&](const std::string& quantity, const CbBalance& bal, double moved, const std::string& channel,
                   const std::string& where) {
-    worst[quantity].take(bal, moved, where);
+    if (!check.flood_days.count(where)) worst[quantity].take(bal, moved, where);
     if (last) (*last)[channel + " " + quantity] = {bal.sum, bal.tolerance()};
   };
   std::map<std::string, const std::vector<std::string>*> morph_of;
@@ -398,10 +402,16 @@ TEST(ChannelBalanceRun, BasicChannelsCloseEveryDay) {
   EXPECT_GT(worst.at("phosphorus kg").moved, 10.0);
 }
 
+// The days on which the basic example's head channel, routed sub-daily, holds water above
+// bankfull in its flood plain (the storm of late May 2023).
+std::set<std::string> cb_basic_flood_days() {
+  return {"cha_head 2023 day 141", "cha_head 2023 day 142"};
+}
+
 // The basic example's channels routed sub-daily through their reaches and flood plains (the
 // alternative daily step), printed daily: water, sediment, each size class, and nitrogen and
-// phosphorus, which this step carries without reactions, close every day. Its flood plain
-// stays dry in these two years; what it would hold is not in the tables.
+// phosphorus, which this step carries without reactions, close every day but the head channel's
+// flood days, whose residual is what its flood plain holds (checked below).
 TEST(ChannelBalanceRun, SubdailyRoutedChannelsCloseEveryDay) {
   e2e::ProjectRun run("examples/basic");
   run.replace("print.prt", "channel_vk            n        y        y       y",
@@ -410,12 +420,14 @@ TEST(ChannelBalanceRun, SubdailyRoutedChannelsCloseEveryDay) {
   ASSERT_EQ(run.run(), 0) << run.console();
   CbChannelCheck check;
   check.nutrients = CbChannelCheck::subdaily_routing;
+  check.flood_days = cb_basic_flood_days();
   const auto worst = cb_channel_days(cb_files(run), check);
   cb_expect_closed(worst, "sub-daily");
   EXPECT_GT(worst.at("water m3").moved, 5.0e5);
   EXPECT_GT(worst.at("nitrogen kg").moved, 2.0e3);
   // The sediment comes from the crop field and the grass-covered pastures (the paddy keeps its
-  // own in its pond): some 9 t over the two years, far above the days' rounding of 0.01 t.
+  // own in its pond): some 3000 t over the three reaches and two years, far above the days'
+  // rounding of 0.01 t.
   EXPECT_GT(worst.at("sediment t").moved, 5.0);
 }
 
@@ -429,16 +441,23 @@ struct CbFloodDay {
   hydrograph_module::HYDROGRAPH plain;                           // the east channel's flood plain
 };
 
-CbFloodDay cb_subdaily_watershed_to(int jday) {
+// A copy of `folder` routed sub-daily and run in this process to day `jday` of `end_year`; the
+// residuals of its channel days and the flood plain of channel `ic` at the end.
+CbFloodDay cb_subdaily_to(const std::string& folder, const std::string& first_year, int jday,
+                          const std::string& end_year, int ic) {
   CbFloodDay d;
-  test_support::TestFolder dir("examples/watershed");
+  test_support::TestFolder dir(folder);
   dir.put("codes.bsn", cb_subdaily_routing(dir.get("codes.bsn")));
-  dir.put("time.sim", "time.sim\nday_start yrc_start day_end yrc_end step\n1 2018 " + std::to_string(jday) + " 2020 1\n");
+  // The channels' daily tables (the watershed prints them already).
+  dir.replace_first("print.prt", "channel_vk            n        y        y       y",
+                    "channel_vk            y        y        y       y");
+  dir.put("time.sim", "time.sim\nday_start yrc_start day_end yrc_end step\n1 " + first_year + " " +
+                          std::to_string(jday) + " " + end_year + " 1\n");
   dir.enter();
   reset_all_modules();
   std::string console;
   EXPECT_EQ(test_support::run_plov_here(&console), 0) << console;
-  d.plain = vk_channel_module::fp_stor(2);
+  d.plain = vk_channel_module::fp_stor(ic);
   CbChannelCheck check;
   check.nutrients = CbChannelCheck::subdaily_routing;
   cb_channel_days([&dir](const std::string& name) { return dir.get(name); }, check, &d.residual);
@@ -447,7 +466,7 @@ CbFloodDay cb_subdaily_watershed_to(int jday) {
 
 TEST(ChannelBalanceRun, FloodPlainHoldsWhatTheChannelMisses) {
   std::map<int, CbFloodDay> day;
-  for (int jday = 164; jday <= 166; ++jday) day[jday] = cb_subdaily_watershed_to(jday);
+  for (int jday = 164; jday <= 166; ++jday) day[jday] = cb_subdaily_to("examples/watershed", "2018", jday, "2020", 2);
   EXPECT_GT(day[165].plain.flo, 1000.0f);  // m3 above bankfull at the end of the flood day
   auto n_of = [](const hydrograph_module::HYDROGRAPH& h) { return double(h.orgn) + h.no3 + h.nh3 + h.no2; };
   auto p_of = [](const hydrograph_module::HYDROGRAPH& h) { return double(h.sedp) + h.solp; };
@@ -461,6 +480,25 @@ TEST(ChannelBalanceRun, FloodPlainHoldsWhatTheChannelMisses) {
     for (const auto& [q, gain] : gains) {
       ASSERT_TRUE(r.count(q)) << q;
       std::printf("2020 day %d %-24s residual %12.5g, flood plain gained %12.5g (tolerance %.3g)\n", jday, q, r.at(q).first,
+                  gain, r.at(q).second);
+      EXPECT_NEAR(r.at(q).first, gain, r.at(q).second) << jday << " " << q;
+    }
+  }
+}
+
+// The basic example's head channel in the storm of late May 2023, routed sub-daily: on each of
+// its flood days the residual of the printed terms is the change of what its flood plain holds.
+TEST(ChannelBalanceRun, BasicHeadChannelsFloodPlainHoldsWhatItMisses) {
+  std::map<int, CbFloodDay> day;
+  for (int jday = 139; jday <= 144; ++jday) day[jday] = cb_subdaily_to("examples/basic", "2023", jday, "2023", 1);
+  for (int jday = 140; jday <= 144; ++jday) {
+    const auto &h0 = day[jday - 1].plain, &h1 = day[jday].plain;
+    const auto& r = day[jday].residual;
+    const std::pair<const char*, double> gains[] = {{"cha_head water m3", double(h1.flo) - h0.flo},
+                                                    {"cha_head sediment t", double(h1.sed) - h0.sed}};
+    for (const auto& [q, gain] : gains) {
+      ASSERT_TRUE(r.count(q)) << q;
+      std::printf("2023 day %d %-24s residual %12.5g, flood plain gained %12.5g (tolerance %.3g)\n", jday, q, r.at(q).first,
                   gain, r.at(q).second);
       EXPECT_NEAR(r.at(q).first, gain, r.at(q).second) << jday << " " << q;
     }

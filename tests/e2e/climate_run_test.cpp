@@ -24,12 +24,15 @@ TEST(ClimateRun, ExampleReadsBothStationsAndRuns) {
   EXPECT_TRUE(p.has_file("success.fin"));
 }
 
-TEST(ClimateRun, MissingSeriesFileIsReportedNotCreated) {
+// A series file that its list names but that is missing stops the run naming the list's line,
+// and is never created.
+TEST(ClimateRun, MissingSeriesFileStopsAndIsNotCreated) {
   e2e::ProjectRun p("examples/basic");
   p.remove_file("sta_measured.pcp");
-  ASSERT_EQ(p.run(), 0) << p.console();
+  EXPECT_EQ(p.run(), 1) << p.console();
   EXPECT_FALSE(p.has_file("sta_measured.pcp"));
-  EXPECT_NE(p.file("diagnostics.out").find("sta_measured.pcp"), std::string::npos) << p.file("diagnostics.out");
+  EXPECT_NE(p.console().find("pcp.cli line 3: the series file \"sta_measured.pcp\" is missing"), std::string::npos)
+      << p.console();
 }
 
 TEST(ClimateRun, GeneratedStationWithoutGeneratorStops) {

@@ -69,17 +69,31 @@ TEST(ExampleRun, CompletesWithBannerProgressAndMarker) {
   EXPECT_EQ(lines_of(run.file("qlnk_log")).back(), " no KARSTEL objects in object.cnt");
 }
 
+std::vector<std::string> files_in(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A folder that is not a project: the stop names the folder it looked in and the run writes
+// nothing there (no run log, diagnostics, file list, area report, erosion table or linkage log).
 TEST(ExampleRun, MissingObjectCountsStopsWithoutMarker) {
   e2e::ProjectRun run("examples/basic");
   run.remove_file("object.cnt");
   // A marker left by an earlier run must not make this failed run look successful.
   run.write_file("success.fin", "\n Execution successfully completed \n");
+  auto before = files_in(run.dir());
+  before.erase(std::find(before.begin(), before.end(), "success.fin"));
   EXPECT_NE(run.run(), 0);
+  const std::string expected = " Cannot find object.cnt input file in the folder " +
+                               std::filesystem::canonical(run.dir()).string() +
+                               " (not a project folder: nothing was written there)";
   const auto console = lines_of(run.console());
-  EXPECT_NE(std::find(console.begin(), console.end(), " Cannot find object.cnt input file"), console.end())
-      << run.console();
+  EXPECT_NE(std::find(console.begin(), console.end(), expected), console.end()) << run.console();
   EXPECT_FALSE(run.has_file("success.fin"));
   EXPECT_EQ(e2e::count_lines_starting(run.console(), kProgress), 0);
+  EXPECT_EQ(files_in(run.dir()), before);
 }
 
 TEST(ExampleRun, StaleMarkerIsReplacedBySuccessfulRun) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -200,17 +201,24 @@ TEST(ExampleFiguresBasic, PastureLeachingAndStartingSoilWater) {
 }
 
 // The coupled examples start KARSTEL from the heads that their own two years end with: the
-// groundwater the linkage books changes by less than 20 mm in either year (the stream valley's
-// aquifer holds about 1000 mm, the coupled one 4000 mm), where uniform starting heads drained
-// hundreds of mm through the fixed-head boundaries in the first year or kept filling.
+// groundwater the linkage books gains in the wet first year (912 mm of rain) what it gives back in
+// the dry second (627 mm), less than 30 mm either way, and ends the two years within 5 mm of its
+// start (the stream valley's aquifer holds about 1000 mm, the coupled one 4000 mm), where uniform
+// starting heads drained hundreds of mm through the fixed-head boundaries in the first year or
+// kept filling.
 TEST(ExampleFiguresCoupled, StartingHeadsHoldTheGroundwaterStorage) {
   for (const char* folder : {"examples/coupled", "examples/coupled_streams", "examples/coupled_units"}) {
     e2e::ProjectRun run(folder);
     ASSERT_EQ(run.run(), 0) << run.console();
     const FigureTable t = figure_table(run.file("qlnk_out_qk_balance_yr"), "gwchange");
     ASSERT_EQ(t.rows.size(), 2u) << folder;
-    for (const auto& r : t.rows)
-      EXPECT_LT(std::fabs(std::atof(r[t.col("gwchange")].c_str())), 20.0) << folder << " " << r[t.col("yr")];
+    double net = 0.0;
+    for (const auto& r : t.rows) {
+      const double change = std::atof(r[t.col("gwchange")].c_str());
+      EXPECT_LT(std::fabs(change), 30.0) << folder << " " << r[t.col("yr")];
+      net += change;
+    }
+    EXPECT_LT(std::fabs(net), 5.0) << folder << ": mm over the two years";
   }
 }
 
@@ -250,6 +258,279 @@ TEST(ExampleFiguresGwflow, HeadsStayNearTheGround) {
     EXPECT_LT(highest, 1.0) << "year " << w[0] << ": m above the ground";
   }
   EXPECT_EQ(years, 6);
+}
+
+// The land-phase figures that an example's README gives, each as the range it must lie in. Per
+// HRU (a name, or a name prefix ending in '*') and printed year (empty: every printed year): the
+// nitrate leaving the HRU (kg N/ha: "surqno3", "lat3no3" and "tileno3" of "hru_ls_yr.txt" and
+// "percn" of "hru_pw_yr.txt"), the sediment yield ("sedyld", t/ha), the soil loss of the universal
+// soil loss equation ("usle", t/ha) and the year's change of soil water ("sw_final" less "sw_init"
+// of "hru_wb_yr.txt", mm); per plant and year the yield of "crop_yld_yr.txt" (t/ha) and its N
+// (percent of the yield); per year the basin's water yield ("wateryld" of "basin_wb_yr.txt",
+// percent of "precip") and what the lowest channel "cha_lower" delivers to the outlet (its "out"
+// link of "hydout_yr.txt", m3, over the basin area of "object.cnt", percent of "precip"); a column
+// (named in place of the HRU) of "basin_wb_yr.txt" (mm), of the linkage's groundwater balance
+// "qlnk_out_qk_balance_yr" (mm) or of its nitrate balance "qlnk_out_zt_balance_yr_no3" (kg, over
+// the basin area: kg/ha); the change of the gwflow grid's storage ("dvol" of
+// "gwflow_balance_gw_yr", mm).
+enum class LandQuantity {
+  nitrate, sediment, usle, soil_water_change, yield, yield_n, water_yield, outlet_share,
+  basin_water, groundwater, aquifer_nitrate, grid_storage
+};
+
+struct LandFigure {
+  std::string where, year;
+  LandQuantity what;
+  double lo, hi;
+};
+
+struct LandValue {
+  std::string where, year;
+  double value;
+};
+
+bool land_matches(const std::string& pattern, const std::string& name) {
+  if (!pattern.empty() && pattern.back() == '*') return name.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0;
+  return pattern == name;
+}
+
+double land_number(const FigureTable& t, const std::vector<std::string>& r, const char* h) {
+  return std::atof(r[t.col(h)].c_str());
+}
+
+// Every value of one quantity that the run's tables give.
+std::vector<LandValue> land_values(const e2e::ProjectRun& run, LandQuantity what) {
+  std::vector<LandValue> v;
+  if (what == LandQuantity::yield || what == LandQuantity::yield_n) {
+    const FigureTable t = figure_table(run.file("crop_yld_yr.txt"), "PLANTNM");
+    for (const auto& r : t.rows) {
+      const double mass = land_number(t, r, "MASS");
+      if (mass <= 0.0) continue;  // the other plant of a rotation, not harvested that year
+      const double x = what == LandQuantity::yield ? mass / 1000.0 : 100.0 * land_number(t, r, "N") / mass;
+      v.push_back({r[t.col("PLANTNM")], r[t.col("yr")], x});
+    }
+    return v;
+  }
+  if (what == LandQuantity::basin_water || what == LandQuantity::groundwater || what == LandQuantity::aquifer_nitrate) {
+    const char* file = what == LandQuantity::basin_water   ? "basin_wb_yr.txt"
+                       : what == LandQuantity::groundwater ? "qlnk_out_qk_balance_yr"
+                                                           : "qlnk_out_zt_balance_yr_no3";
+    const double per = what == LandQuantity::aquifer_nitrate ? object_cnt_areas(run.file("object.cnt")).second : 1.0;
+    const FigureTable t = figure_table(run.file(file), what == LandQuantity::basin_water ? "perc" : "rech");
+    for (const auto& r : t.rows)
+      for (const auto& h : t.heads)
+        if (h != "yr") v.push_back({h, r[t.col("yr")], land_number(t, r, h.c_str()) / per});
+    return v;
+  }
+  if (what == LandQuantity::grid_storage) {
+    const FigureTable t = figure_table(run.file("gwflow_balance_gw_yr"), "dvol");
+    for (const auto& r : t.rows) v.push_back({"grid", r[t.col("year")], land_number(t, r, "dvol")});
+    return v;
+  }
+  if (what == LandQuantity::outlet_share) {
+    const double area_ha = object_cnt_areas(run.file("object.cnt")).second;
+    const FigureTable b = figure_table(run.file("basin_wb_yr.txt"), "wateryld");
+    const FigureTable h = figure_table(run.file("hydout_yr.txt"), "flo");
+    for (const auto& r : h.rows) {
+      if (r[h.col("name")] != "cha_lower" || r[h.col("objtyp")] != "out" || r[h.col("hyd_typ")] != "tot") continue;
+      for (const auto& y : b.rows)
+        if (y[b.col("yr")] == r[h.col("yr")])
+          v.push_back({"cha_lower", r[h.col("yr")],
+                       100.0 * land_number(h, r, "flo") / (10.0 * area_ha) / land_number(b, y, "precip")});
+    }
+    return v;
+  }
+  if (what == LandQuantity::water_yield) {
+    const FigureTable t = figure_table(run.file("basin_wb_yr.txt"), "wateryld");
+    for (const auto& r : t.rows)
+      v.push_back({"basin", r[t.col("yr")], 100.0 * land_number(t, r, "wateryld") / land_number(t, r, "precip")});
+    return v;
+  }
+  if (what == LandQuantity::soil_water_change) {
+    const FigureTable t = figure_table(run.file("hru_wb_yr.txt"), "sw_init");
+    for (const auto& r : t.rows)
+      v.push_back({r[t.col("name")], r[t.col("yr")], land_number(t, r, "sw_final") - land_number(t, r, "sw_init")});
+    return v;
+  }
+  const FigureTable ls = figure_table(run.file("hru_ls_yr.txt"), "sedyld");
+  if (what == LandQuantity::sediment || what == LandQuantity::usle) {
+    const char* h = what == LandQuantity::sediment ? "sedyld" : "usle";
+    for (const auto& r : ls.rows) v.push_back({r[ls.col("name")], r[ls.col("yr")], land_number(ls, r, h)});
+    return v;
+  }
+  const FigureTable pw = figure_table(run.file("hru_pw_yr.txt"), "percn");
+  for (const auto& r : ls.rows) {
+    double kg = land_number(ls, r, "surqno3") + land_number(ls, r, "lat3no3") + land_number(ls, r, "tileno3");
+    for (const auto& p : pw.rows)
+      if (p[pw.col("name")] == r[ls.col("name")] && p[pw.col("yr")] == r[ls.col("yr")]) kg += land_number(pw, p, "percn");
+    v.push_back({r[ls.col("name")], r[ls.col("yr")], kg});
+  }
+  return v;
+}
+
+const char* land_quantity_name(LandQuantity q) {
+  switch (q) {
+    case LandQuantity::nitrate: return "nitrate kg N/ha";
+    case LandQuantity::sediment: return "sediment t/ha";
+    case LandQuantity::usle: return "soil loss t/ha";
+    case LandQuantity::soil_water_change: return "soil water change mm";
+    case LandQuantity::yield: return "yield t/ha";
+    case LandQuantity::yield_n: return "yield N %";
+    case LandQuantity::water_yield: return "water yield % of precipitation";
+    case LandQuantity::outlet_share: return "outlet flow % of precipitation";
+    case LandQuantity::basin_water: return "basin water mm";
+    case LandQuantity::groundwater: return "linkage groundwater mm";
+    case LandQuantity::aquifer_nitrate: return "aquifer nitrate kg N/ha";
+    case LandQuantity::grid_storage: return "grid storage change mm";
+  }
+  return "";
+}
+
+// Runs the example and holds every figure: each value it names lies in its range, and it names
+// at least one value.
+void expect_land_figures(const std::string& folder, const std::vector<LandFigure>& figures) {
+  e2e::ProjectRun run("examples/" + folder);
+  ASSERT_EQ(run.run(), 0) << run.console();
+  std::map<LandQuantity, std::vector<LandValue>> values;
+  for (const auto& f : figures) {
+    if (!values.count(f.what)) values[f.what] = land_values(run, f.what);
+    int found = 0;
+    for (const auto& v : values[f.what]) {
+      if (!land_matches(f.where, v.where) || (!f.year.empty() && f.year != v.year)) continue;
+      ++found;
+      EXPECT_GE(v.value, f.lo) << folder << " " << v.where << " " << v.year << ": " << land_quantity_name(f.what);
+      EXPECT_LE(v.value, f.hi) << folder << " " << v.where << " " << v.year << ": " << land_quantity_name(f.what);
+    }
+    EXPECT_GT(found, 0) << folder << " " << f.where << " " << f.year << ": " << land_quantity_name(f.what);
+  }
+}
+
+using LQ = LandQuantity;
+
+// examples/basic, as its README gives them: nitrate to the kilogram, sediment to 0.1 t/ha, yields
+// to 0.1 t/ha and their N to 0.05 percent, the water yield to the percent.
+TEST(ExampleLandFigures, Basic) {
+  expect_land_figures("basic", {{"hru_upland_w", "2023", LQ::nitrate, 47, 49},   {"hru_upland_w", "2024", LQ::nitrate, 16, 18},
+                                {"hru_upland_e", "2023", LQ::nitrate, 15, 17},   {"hru_upland_e", "2024", LQ::nitrate, 9, 11},
+                                {"hru_midslope", "2023", LQ::nitrate, 67, 69},   {"hru_midslope", "2024", LQ::nitrate, 18, 20},
+                                {"hru_bottom", "2023", LQ::nitrate, 12, 14},     {"hru_bottom", "2024", LQ::nitrate, 8, 10},
+                                {"hru_upland_w", "2023", LQ::sediment, 5.4, 5.6}, {"hru_upland_w", "2024", LQ::sediment, 0.1, 0.3},
+                                {"hru_upland_e", "2023", LQ::sediment, 1.2, 1.4}, {"hru_upland_e", "2024", LQ::sediment, 0.0, 0.2},
+                                {"hru_midslope", "", LQ::sediment, 0.0, 0.05},    {"hru_bottom", "", LQ::sediment, 0.0, 0.05},
+                                {"hru_*", "2023", LQ::soil_water_change, 26, 55}, {"corn", "2023", LQ::yield, 5.2, 5.4},
+                                {"corn", "2024", LQ::yield, 5.8, 6.0},           {"corn", "", LQ::yield_n, 0.75, 0.85},
+                                {"rice", "2023", LQ::yield, 2.9, 3.1},           {"rice", "2024", LQ::yield, 4.2, 4.4},
+                                {"rice", "", LQ::yield_n, 1.25, 1.35},           {"basin", "2023", LQ::water_yield, 11, 13},
+                                {"basin", "2024", LQ::water_yield, 6, 8},         {"cha_lower", "2023", LQ::outlet_share, 28, 30},
+                                {"cha_lower", "2024", LQ::outlet_share, 21, 23},  {"hru_upland_w", "2023", LQ::usle, 3.2, 3.4},
+                                {"hru_upland_w", "2024", LQ::usle, 0.2, 0.4}});
+}
+
+// The soft-calibration example and the three coupled examples share their four HRUs and their
+// weather: the same figures, the sediment of the corn field and the upland pasture a little
+// higher in the two smaller coupled examples.
+std::vector<LandFigure> four_hru_figures(double corn_sediment, double pasture_sediment) {
+  return {{"hru_upland_w", "2023", LQ::nitrate, 46, 48},
+          {"hru_upland_w", "2024", LQ::nitrate, 15, 17},
+          {"hru_upland_e", "2023", LQ::nitrate, 15, 17},
+          {"hru_upland_e", "2024", LQ::nitrate, 9, 11},
+          {"hru_midslope", "2023", LQ::nitrate, 11, 13},
+          {"hru_midslope", "2024", LQ::nitrate, 5, 7},
+          {"hru_bottom", "2023", LQ::nitrate, 14, 16},
+          {"hru_bottom", "2024", LQ::nitrate, 9, 11},
+          {"hru_upland_w", "2023", LQ::sediment, corn_sediment - 0.1, corn_sediment + 0.1},
+          {"hru_upland_w", "2024", LQ::sediment, 0.1, 0.3},
+          {"hru_upland_e", "2023", LQ::sediment, pasture_sediment - 0.1, pasture_sediment + 0.1},
+          {"hru_upland_e", "2024", LQ::sediment, 0.0, 0.2},
+          {"hru_midslope", "", LQ::sediment, 0.0, 0.1},
+          {"hru_bottom", "2023", LQ::sediment, 0.3, 0.5},
+          {"hru_bottom", "2024", LQ::sediment, 0.0, 0.1},
+          {"hru_*", "2023", LQ::soil_water_change, 20, 66},
+          {"corn", "2023", LQ::yield, 5.1, 5.3},
+          {"corn", "2024", LQ::yield, 5.8, 6.0},
+          {"corn", "", LQ::yield_n, 0.75, 0.85},
+          {"basin", "2023", LQ::water_yield, 8, 10},
+          {"basin", "2024", LQ::water_yield, 5, 7}};
+}
+
+// With each example's own figures of where its water goes: the outlet's share of the
+// precipitation (to the percent) and the percolation or groundwater terms (to the mm) that make
+// it a losing basin, or not; and the aquifer's nitrate under the stream valley (to the kg).
+std::vector<LandFigure> four_hru_figures(double corn_sediment, double pasture_sediment, std::vector<LandFigure> own) {
+  auto f = four_hru_figures(corn_sediment, pasture_sediment);
+  f.insert(f.end(), own.begin(), own.end());
+  return f;
+}
+
+struct FourHruCase {
+  const char* folder;
+  double corn_sediment;
+  std::vector<LandFigure> own;
+};
+
+const FourHruCase four_hru_cases[] = {
+    {"soft_cal", 5.5,
+     {{"cha_lower", "2023", LQ::outlet_share, 8, 10}, {"cha_lower", "2024", LQ::outlet_share, 4, 6},
+      {"perc", "2023", LQ::basin_water, 139, 141}, {"perc", "2024", LQ::basin_water, 101, 103}}},
+    {"coupled", 5.5,
+     {{"cha_lower", "2023", LQ::outlet_share, 12, 14}, {"cha_lower", "2024", LQ::outlet_share, 10, 12},
+      {"rech", "2023", LQ::groundwater, 124, 126}, {"rech", "2024", LQ::groundwater, 93, 95},
+      {"bndr", "2023", LQ::groundwater, -81, -79}, {"bndr", "2024", LQ::groundwater, -80, -78},
+      {"gwchange", "2023", LQ::groundwater, 14, 16}, {"gwchange", "2024", LQ::groundwater, -18, -16}}},
+    {"coupled_streams", 5.7,
+     {{"cha_lower", "2023", LQ::outlet_share, 20, 22}, {"cha_lower", "2024", LQ::outlet_share, 18, 20},
+      {"gwsw", "2023", LQ::groundwater, -96, -94}, {"gwsw", "2024", LQ::groundwater, -89, -87},
+      {"gwchange", "2023", LQ::groundwater, 12, 14}, {"gwchange", "2024", LQ::groundwater, -16, -14},
+      {"rctn", "2023", LQ::aquifer_nitrate, -73, -71}, {"rctn", "2024", LQ::aquifer_nitrate, -70, -68},
+      {"rech", "2023", LQ::aquifer_nitrate, 21, 23}, {"rech", "2024", LQ::aquifer_nitrate, 9, 11}}},
+    {"coupled_units", 5.7,
+     {{"cha_lower", "2023", LQ::outlet_share, 4, 6}, {"cha_lower", "2024", LQ::outlet_share, 0, 2},
+      {"swgw", "2023", LQ::groundwater, 68, 70}, {"swgw", "2024", LQ::groundwater, 50, 52},
+      {"bndr", "2023", LQ::groundwater, -92, -90}, {"bndr", "2024", LQ::groundwater, -84, -82},
+      {"gwchange", "2023", LQ::groundwater, 22, 24}, {"gwchange", "2024", LQ::groundwater, -27, -25}}}};
+
+class FourHruLandFigures : public ::testing::TestWithParam<FourHruCase> {};
+
+TEST_P(FourHruLandFigures, HoldTheirReadmeFigures) {
+  const FourHruCase& c = GetParam();
+  expect_land_figures(c.folder, four_hru_figures(c.corn_sediment, 1.3, c.own));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, FourHruLandFigures, ::testing::ValuesIn(four_hru_cases),
+                         [](const ::testing::TestParamInfo<FourHruCase>& i) { return std::string(i.param.folder); });
+
+// examples/gwflow over its six years: ranges by land use, the first year and the storm year 2020
+// apart where the README sets them apart.
+TEST(ExampleLandFigures, Gwflow) {
+  std::vector<LandFigure> f = {{"hru_nw", "", LQ::nitrate, 7, 19},  {"hru_sw", "", LQ::nitrate, 7, 19},
+                               {"hru_ne", "2015", LQ::nitrate, 11, 12}, {"hru_se", "2015", LQ::nitrate, 11, 12},
+                               {"hru_nw", "", LQ::sediment, 0.0, 3.6},   {"hru_sw", "", LQ::sediment, 0.0, 3.6},
+                               {"hru_ne", "2020", LQ::sediment, 2.0, 5.4},  {"hru_se", "2020", LQ::sediment, 2.0, 5.4},
+                               {"hru_*", "2015", LQ::soil_water_change, 45, 91}};
+  for (const char* year : {"2016", "2017", "2018", "2019", "2020"})
+    for (const char* forest : {"hru_ne", "hru_se"}) f.push_back({forest, year, LQ::nitrate, 0, 7.5});
+  for (const char* year : {"2015", "2016", "2017", "2018", "2019"})
+    for (const char* forest : {"hru_ne", "hru_se"}) f.push_back({forest, year, LQ::sediment, 0.0, 1.5});
+  const std::pair<const char*, std::pair<double, double>> wyld[] = {
+      {"2015", {8, 10}}, {"2016", {6, 8}}, {"2017", {4, 5}}, {"2018", {16, 18}}, {"2019", {12, 14}}, {"2020", {29, 31}}};
+  for (const auto& [year, range] : wyld) f.push_back({"basin", year, LQ::water_yield, range.first, range.second});
+  f.push_back({"grid", "", LQ::grid_storage, -32, 60});
+  expect_land_figures("gwflow", f);
+}
+
+// examples/watershed over its four printed years (2018 warms it up): ranges by land use.
+TEST(ExampleLandFigures, Watershed) {
+  std::vector<LandFigure> f = {{"crop_*", "", LQ::nitrate, 13, 74},       {"past_*", "", LQ::nitrate, 0.5, 57},
+                               {"frst_*", "2019", LQ::nitrate, 3, 10},     {"urbn_*", "", LQ::nitrate, 0.4, 57},
+                               {"crop_*", "", LQ::sediment, 0.0, 9.2},     {"past_*", "", LQ::sediment, 0.0, 1.8},
+                               {"frst_*", "", LQ::sediment, 0.0, 1.7},     {"urbn_*", "", LQ::sediment, 0.4, 2.1},
+                               {"*", "2019", LQ::soil_water_change, -79, 72}, {"corn", "", LQ::yield, 4.7, 8.0},
+                               {"corn", "", LQ::yield_n, 1.35, 1.45},      {"soybean", "", LQ::yield, 3.1, 3.6},
+                               {"soybean", "", LQ::yield_n, 5.95, 6.05},   {"basin", "2019", LQ::water_yield, 22, 24},
+                               {"basin", "2020", LQ::water_yield, 20.5, 22.5}, {"basin", "2021", LQ::water_yield, 18, 20},
+                               {"basin", "2022", LQ::water_yield, 12.5, 14.5}};
+  for (const char* year : {"2020", "2021", "2022"}) f.push_back({"frst_*", year, LQ::nitrate, 0, 5});
+  expect_land_figures("watershed", f);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Whole runs of the example project that show the database files being read: the example
-// runs without reports beyond the channel's unused set names, and a damaged copy of each file
+// runs without reports, and a damaged copy of each file
 // is reported by the run, naming the file.
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@ TEST(InputRun, ExampleReadsItsDatabasesCleanly) {
   e2e::ProjectRun p("examples/basic");
   ASSERT_EQ(p.run(), 0) << p.console();
   const std::string d = p.file("diagnostics.out");
-  // The channel names no initial, sediment or nutrient set; the four HRUs name no initial
-  // soil-plant set ("null"), which is not reported; nothing else is reported.
-  EXPECT_EQ(e2e::count_lines_starting(d, " null             not found ("), 3) << d;
+  // The channel names no initial, sediment or nutrient set and the four HRUs no initial
+  // soil-plant set ("null"): none of it is reported, and nothing else is either.
+  EXPECT_EQ(e2e::count_lines_starting(d, " null             not found ("), 0) << d;
   EXPECT_EQ(e2e::count_lines_starting(d, " null not found ("), 0) << d;
-  EXPECT_EQ(e2e::count_lines_starting(d, " "), 4) << d;
+  EXPECT_EQ(e2e::count_lines_starting(d, " "), 1) << d;
 }
 
 TEST(InputRun, DamagedDatabaseLinesAreReportedByFileAndLine) {

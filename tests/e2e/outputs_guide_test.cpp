@@ -6,6 +6,7 @@
 // fails the test, so that a new table gets its layout in the guide.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,7 @@ enum class OgLayout {
   soil_layers,        // N, a line holds no more values than the heading names
   gauge,              // Q: quoted label, quoted "DATA:" heading, data
   basin_wb_aa_text,   // fixed-width average-annual basin water balance
+  basin_carbon,       // A, one word more on a data line: "basin" under a blank heading field
   allocation,         // A, five values fewer per source a demand lacks
   grid,               // blocks of label lines and rows of one value per column
   pumping,            // two title lines, then per HRU its number and one value a period
@@ -71,7 +73,8 @@ const OgFamily kOgFamilies[] = {
     {"hru_(ncycle|nut_carb_gl|plcarb|rescarb|soilcarb|scf)" OG_PERIOD "\\.csv", OgLayout::titled_csv},
     {"hru_(plc|resc|soilc)_stat\\.txt", OgLayout::titled},
     {"hru_(plc|resc|soilc)_stat\\.csv", OgLayout::titled_csv},
-    {"(hru_cbn_lyr|hru_orgc|hru_totc|basin_totc|basin_carbon_all)\\.txt", OgLayout::titled},
+    {"basin_carbon_all\\.txt", OgLayout::basin_carbon},
+    {"(hru_cbn_lyr|hru_orgc|hru_totc|basin_totc)\\.txt", OgLayout::titled},
     {"water_allo" OG_PERIOD "\\.(txt|csv)", OgLayout::allocation},
     {OG_ROUTING OG_PERIOD "\\.txt", OgLayout::titled},
     {OG_ROUTING OG_PERIOD "\\.csv", OgLayout::titled_csv},
@@ -402,6 +405,17 @@ void og_check(const OgFile& f, OgLayout layout, const std::string& bytes) {
       return og_rows(f, 2, w.size() - 1);
     }
     case OgLayout::basin_wb_aa_text: return og_basin_wb_aa(f);
+    case OgLayout::basin_carbon: {
+      SCOPED_TRACE(f.name);
+      if (f.lines.size() < 3) return;
+      const std::size_t names = og_words(f.lines[1]).size();
+      OgMismatch bad{f};
+      for (std::size_t i = 3; i < f.lines.size(); ++i) {
+        const auto w = og_words(f.lines[i]);
+        if (w.size() != names + 1 || w[2] != "basin") bad.add(i, "not the names and the word basin");
+      }
+      return;
+    }
     case OgLayout::allocation: return og_allocation(f, f.name.size() > 4 && f.name.substr(f.name.size() - 4) == ".csv");
     case OgLayout::grid: return og_grid(f);
     case OgLayout::pumping: return og_pumping(f);
@@ -459,5 +473,221 @@ TEST_P(OutputsGuide, EveryFileReadsWithItsDocumentedLayout) {
 INSTANTIATE_TEST_SUITE_P(Examples, OutputsGuide,
                          ::testing::Values("basic", "soft_cal", "gwflow", "coupled", "coupled_streams", "coupled_units",
                                            "watershed"));
+
+// The statements of the guide about what the values of a table mean, checked on the files.
+
+// Words of a table's data lines, after its title, heading and units lines.
+std::vector<std::vector<std::string>> og_rows_of(const std::string& text) { return e2e::table_rows(text, 3); }
+
+// The unit a table's units line (the third line) gives under a column of its heading (the second).
+std::string og_unit_under(const std::string& text, const std::string& column) {
+  const auto l = test_support::lines_of(text);
+  if (l.size() < 3) return "";
+  const std::size_t at = l[1].find(" " + column + " ") != std::string::npos ? l[1].find(" " + column + " ") + 1
+                                                                            : l[1].find(" " + column);
+  if (at == std::string::npos) return "";
+  const std::size_t end = at + column.size();  // names and units stand right-aligned together
+  std::size_t b = end;
+  while (b > 0 && l[2][b - 1] != ' ') --b;
+  return l[2].substr(b, end - b);
+}
+
+// A printed average-annual sum is the printed run's total per printed days / 365: the default
+// example prints 731 days, so its precipitation is the two years' sum / (731 / 365).
+TEST(OutputsGuideStatements, AverageAnnualDividesByPrintedDaysOver365) {
+  e2e::ProjectRun run("examples/basic");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const std::string yr = run.file("basin_wb_yr.txt");
+  const auto rows = og_rows_of(yr);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(e2e::table_number(rows[0][0]) + e2e::table_number(rows[1][0]), 731.0);  // 2023 and 2024
+  const std::string aa = run.file("basin_wb_aa.txt");
+  const auto aa_rows = og_rows_of(aa);
+  ASSERT_EQ(aa_rows.size(), 1u);
+  for (const char* col : {"precip", "et", "perc"}) {
+    SCOPED_TRACE(col);
+    e2e::PrintedSum total;
+    for (const auto& r : rows) total.add(e2e::printed_value(r[e2e::table_column(yr, col)]));
+    const auto mean = e2e::printed_value(aa_rows[0][e2e::table_column(aa, col)]);
+    EXPECT_NEAR(mean.v, total.v / (731.0 / 365.0), mean.half + total.tol / 2.0 + 1e-9);
+    if (total.v > 10.0) {
+      EXPECT_GT(std::abs(mean.v - total.v / 2.0), mean.half + total.tol);  // not per year counted
+    }
+  }
+}
+
+// Recall and routing-unit lines hold period volumes (m^3); the basin point-source lines hold
+// the recall volumes and masses summed over the recall objects and divided by the watershed's
+// total area (370 ha in the default example).
+TEST(OutputsGuideStatements, PointSourceTablesHoldVolumesAndBasinValuesPerHectare) {
+  e2e::ProjectRun run("examples/basic");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const std::string rec = run.file("recall_mon.txt"), psc = run.file("basin_psc_mon.txt"), ru = run.file("ru_mon.txt");
+  EXPECT_EQ(og_unit_under(rec, "flo"), "m^3");
+  EXPECT_EQ(og_unit_under(ru, "flo"), "m^3");
+  EXPECT_EQ(og_unit_under(psc, "flo"), "m^3/ha");
+  EXPECT_EQ(og_unit_under(psc, "no3"), "kgN/ha");
+  const auto rec_rows = og_rows_of(rec), psc_rows = og_rows_of(psc);
+  ASSERT_FALSE(psc_rows.empty());
+  const std::size_t rec_flo = e2e::table_column(rec, "flo"), rec_no3 = e2e::table_column(rec, "no3");
+  // The point-source heading has a blank field before flo: its lines carry one word fewer.
+  const std::size_t psc_flo = 5, psc_no3 = 9;
+  int months = 0;
+  for (const auto& p : psc_rows) {
+    e2e::PrintedSum flo, no3;
+    for (const auto& r : rec_rows) {
+      if (r[0] != p[0] || r[3] != p[3]) continue;
+      flo.add(e2e::printed_value(r[rec_flo]), 1.0, 1.0 / 370.0);
+      no3.add(e2e::printed_value(r[rec_no3]), 1.0, 1.0 / 370.0);
+    }
+    const auto f = e2e::printed_value(p[psc_flo]), n = e2e::printed_value(p[psc_no3]);
+    EXPECT_NEAR(f.v, flo.v, f.half + flo.tol + 1e-6 * flo.v) << p[0] << " " << p[3];
+    EXPECT_NEAR(n.v, no3.v, n.half + no3.tol + 1e-6 * no3.v) << p[0] << " " << p[3];
+    ++months;
+  }
+  EXPECT_GE(months, 12);
+}
+
+// The groundwater volume of a month line of the linkage balance is the mean of the month's
+// daily volumes; the exchange columns are the month's sums.
+TEST(OutputsGuideStatements, LinkageMonthlyVolumeIsTheMeanOfItsDays) {
+  e2e::ProjectRun run("examples/coupled");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  auto data = [](const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    bool after_heading = false;
+    for (const auto& l : test_support::lines_of(text)) {
+      const auto w = og_words(l);
+      if (!w.empty() && w[0] == "jday") {
+        after_heading = true;
+        continue;
+      }
+      if (after_heading && w.size() == 18) rows.push_back(w);
+    }
+    return rows;
+  };
+  const auto days = data(run.file("qlnk_out_qk_balance_dy")), months = data(run.file("qlnk_out_qk_balance_mo"));
+  ASSERT_FALSE(months.empty());
+  for (const auto& m : months) {
+    SCOPED_TRACE(m[1] + "/" + m[3]);
+    double vol = 0.0, rech = 0.0;
+    int n = 0;
+    for (const auto& d : days) {
+      if (d[1] != m[1] || d[3] != m[3]) continue;
+      vol += e2e::table_number(d[4]);
+      rech += e2e::table_number(d[6]);
+      ++n;
+    }
+    ASSERT_GT(n, 27);
+    const double v = e2e::table_number(m[4]);
+    EXPECT_NEAR(v, vol / n, 1e-5 * std::abs(v) + 1e-6);
+    EXPECT_NEAR(e2e::table_number(m[6]), rech, 1e-3 * std::abs(rech) + 1e-3 * n);
+  }
+}
+
+// The storage and the water temperature of a vk channel's month line are the last day's, the
+// inflow and outflow rates the month's means; the morphology table names its two degradation
+// columns twice, first as sediment (t), then as lengths (m).
+TEST(OutputsGuideStatements, ChannelMonthLinesCarryTheLastDaysStateAndTemperature) {
+  e2e::ProjectRun run("examples/watershed");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const std::string day = run.file("channel_vk_day.txt"), mon = run.file("channel_vk_mon.txt");
+  const auto drows = og_rows_of(day), mrows = og_rows_of(mon);
+  ASSERT_FALSE(mrows.empty());
+  const std::size_t temp = e2e::table_column(mon, "water_temp"), stor = e2e::table_column(mon, "flo_stor"),
+                    flo = e2e::table_column(mon, "flo_out");
+  int checked = 0;
+  for (const auto& m : mrows) {
+    e2e::PrintedSum rate;
+    int n = 0;
+    const std::vector<std::string>* last = nullptr;
+    for (const auto& d : drows) {
+      if (d[4] != m[4] || d[1] != m[1] || d[3] != m[3]) continue;
+      rate.add(e2e::printed_value(d[flo]));
+      ++n;
+      last = &d;
+    }
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ((*last)[0], m[0]);
+    EXPECT_EQ((*last)[temp], m[temp]) << m[3] << "/" << m[1] << " channel " << m[4];
+    EXPECT_EQ((*last)[stor], m[stor]);
+    const auto mean = e2e::printed_value(m[flo]);
+    EXPECT_NEAR(mean.v, rate.v / n, mean.half + rate.tol / n + 1e-9);
+    ++checked;
+  }
+  EXPECT_GT(checked, 40);
+  const std::string morph = run.file("channel_vkmorph_mon.txt");
+  const auto heads = og_words(test_support::lines_of(morph).at(1));
+  const auto units = og_words(test_support::lines_of(morph).at(2));
+  ASSERT_EQ(units.size() + 7, heads.size());
+  std::vector<std::string> deg_units;
+  for (std::size_t i = 7; i < heads.size(); ++i)
+    if (heads[i] == "deg_btm" || heads[i] == "deg_bank") deg_units.push_back(units[i - 7]);
+  EXPECT_EQ(deg_units, (std::vector<std::string>{"tons", "tons", "m", "m"}));
+}
+
+// The watershed example simulates 2018 to 2022 and prints from 2019: its basin crop yields have
+// lines for the warm-up year 2018 too, and the average-annual line holds the printed years' sums
+// per printed year (2019-2022: 1461 days / 365).
+TEST(OutputsGuideStatements, BasinCropYieldsPrintWarmUpYearsAndAverageThePrintedOnes) {
+  e2e::ProjectRun run("examples/watershed");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const auto printed = og_rows_of(run.file("basin_wb_yr.txt"));
+  ASSERT_EQ(printed.size(), 4u);
+  ASSERT_EQ(printed.front()[3], "2019");
+  const auto yr = e2e::table_rows(run.file("basin_crop_yld_yr.txt"), 2);
+  const auto aa = e2e::table_rows(run.file("basin_crop_yld_aa.txt"), 2);
+  ASSERT_FALSE(yr.empty());
+  EXPECT_EQ(yr.front()[0], "2018");
+  ASSERT_FALSE(aa.empty());
+  for (const auto& a : aa) {
+    SCOPED_TRACE(a[2]);
+    e2e::PrintedSum yield;
+    for (const auto& y : yr)
+      if (y[1] == a[1] && y[0] != "2018") yield.add(e2e::printed_value(y[4]), 1.0, 365.0 / 1461.0);
+    const auto mean = e2e::printed_value(a[4]);
+    EXPECT_NEAR(mean.v, yield.v, mean.half + yield.tol + 1e-5 * yield.v);
+  }
+}
+
+// The carbon status tables of the watershed example: a line per HRU (16) and printed year in
+// the text tables and their csv twins, a basin line a year.
+TEST(OutputsGuideStatements, CarbonStatusTablesFilledByTheirCode) {
+  e2e::ProjectRun run("examples/watershed");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const std::size_t years = og_rows_of(run.file("basin_wb_yr.txt")).size();
+  ASSERT_GT(years, 0u);
+  for (const char* t : {"hru_plc_stat", "hru_resc_stat", "hru_soilc_stat"}) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(og_rows_of(run.file(std::string(t) + ".txt")).size(), 16u * years);
+    EXPECT_EQ(test_support::lines_of(run.file(std::string(t) + ".csv")).size(), 3u + 16u * years);
+  }
+  EXPECT_EQ(og_rows_of(run.file("basin_carbon_all.txt")).size(), years);
+}
+
+// The tables the guide says no run of the examples fills hold their heading lines only; the
+// nutrient-carbon heading gives sediment yield in t/ha and the USLE loss in t.
+TEST(OutputsGuideStatements, TablesOfNoFillingStepHoldTheirHeadings) {
+  e2e::ProjectRun run("examples/basic");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  for (const char* t : {"hru_ncycle_yr.txt", "hru_nut_carb_gl_yr.txt", "hru_orgc.txt", "hru_totc.txt", "basin_totc.txt",
+                        "hru_cbn_lyr.txt", "deposition_yr.txt"}) {
+    SCOPED_TRACE(t);
+    ASSERT_TRUE(run.has_file(t));
+    EXPECT_EQ(test_support::lines_of(run.file(t)).size(), 3u);
+  }
+  const std::string nc = run.file("hru_nut_carb_gl_yr.txt");
+  EXPECT_EQ(og_words(test_support::lines_of(nc)[1])[0], "jda");
+  EXPECT_EQ(og_unit_under(nc, "sedyld"), "tha");
+  EXPECT_EQ(og_unit_under(nc, "usle"), "tons");
+  EXPECT_EQ(og_unit_under(run.file("hru_ls_yr.txt"), "sedyld"), "tha");
+  EXPECT_EQ(og_unit_under(run.file("hru_ls_yr.txt"), "usle"), "tons");
+
+  e2e::ProjectRun gw("examples/gwflow");
+  ASSERT_EQ(gw.run(), 0) << gw.console();
+  const auto hydsep = test_support::lines_of(gw.file("gwflow_state_hydsep"));
+  ASSERT_FALSE(hydsep.empty());
+  EXPECT_EQ(og_words(hydsep.back())[0], "year");  // the heading is the last line
+}
 
 }  // namespace

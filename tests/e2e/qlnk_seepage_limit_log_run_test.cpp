@@ -45,8 +45,8 @@ std::map<std::pair<std::string, int>, SlLimit> sl_limits(const std::string& log,
 // The linkage runs ahead of the channels in the command order, so the water a channel holds when
 // the day's seepage is limited is the storage the channel table printed the day before (0 before
 // the first day: the channels start empty). Every limited channel day is checked against it, and
-// the first day, on which all three channels are empty, has every conductance lowered to 0 and a
-// river leakage of 0 into the aquifer.
+// the first day, on which all three channels are empty, has the conductance of every losing river
+// cell lowered to 0 and a river leakage of 0 into the aquifer.
 TEST(QlnkSeepageLimitLog, EveryLimitedChannelDayIsLoggedWithTheWaterItHeld) {
   e2e::ProjectRun run("examples/coupled");
   run.replace("print.prt", "channel_vk            n        y        y       y",
@@ -80,11 +80,15 @@ TEST(QlnkSeepageLimitLog, EveryLimitedChannelDayIsLoggedWithTheWaterItHeld) {
   }
   EXPECT_EQ(checked, static_cast<int>(limits.size()));
   EXPECT_GT(emptied, 0);
+  // On the first day the channels are empty: a channel whose river cells would lose water to the
+  // aquifer has all its conductance taken away (the head channel at least); one whose cells the
+  // starting water table stands above gains from the aquifer and needs no limit.
+  ASSERT_NE(limits.find({"2023 1", 1}), limits.end()) << "channel 1";
   for (int c = 1; c <= 3; ++c) {
     const auto first = limits.find({"2023 1", c});
-    ASSERT_NE(first, limits.end()) << "channel " << c;
-    EXPECT_EQ(first->second.held, 0.0);
-    EXPECT_EQ(first->second.kept, 0.0);
+    if (first == limits.end()) continue;
+    EXPECT_EQ(first->second.held, 0.0) << "channel " << c;
+    EXPECT_EQ(first->second.kept, 0.0) << "channel " << c;
   }
 
   // The budget of the first day: no river leakage into the aquifer, cumulative or for the step.

@@ -28,7 +28,7 @@ TEST(ReadPolicy, BadValueStopsOrWarnsNamingFileAndLine) {
       {"connection", "rout_unit.ele", 3, 5, "one", true, "rout_unit.ele line 3: unreadable value"},
       {"connection", "recall.rec", 3, 3, "daily", true, "recall.rec line 3: unreadable value"},
       {"climate", "sta_measured.pcp", 5, 3, "dry", true, "\"sta_measured.pcp\", line 5: cannot read \"dry\""},
-      {"climate", "pcp.cli", 3, 1, "sta_lost.pcp", false, "pcp.cli line 3: climate series file sta_lost.pcp"},
+      {"climate", "pcp.cli", 3, 1, "sta_lost.pcp", true, "pcp.cli line 3: the series file \"sta_lost.pcp\" is missing"},
       {"control", "time.sim", 3, 2, "20x3", true, "\"time.sim\", line 3: cannot read \"20x3\""},
       {"control", "print.prt", 3, 6, "daily", true, "\"print.prt\", line 3: cannot read \"daily\""},
       {"control", "object.cnt", 3, 22, "none", true, "\"object.cnt\", line 3: cannot read \"none\""},

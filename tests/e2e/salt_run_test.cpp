@@ -1,11 +1,18 @@
-// Whole run of the basic example carrying the eight salt ions: the HRU soils start from the
-// example's salt set, and the salt chemistry, deposition, transport and reservoir balance run
-// every day without upsetting the run.
+// Whole runs carrying the eight salt ions: the basic example runs with them, and in every example
+// with salt the soils release a field amount of salt a year and no percolate is richer in a
+// mineral's ions than its solubility.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "e2e/run_support.h"
+#include "support/test_folder.h"
 
 TEST(SaltRun, BasicExampleRunsWithSaltIons) {
   e2e::ProjectRun run("examples/basic");
@@ -15,3 +22,122 @@ TEST(SaltRun, BasicExampleRunsWithSaltIons) {
   ASSERT_EQ(run.run(), 0) << run.console();
   EXPECT_TRUE(run.has_file("success.fin"));
 }
+
+namespace {
+
+std::vector<std::string> salt_words(const std::string& line) {
+  std::istringstream f(line);
+  std::vector<std::string> w;
+  for (std::string s; f >> s;) w.push_back(s);
+  return w;
+}
+
+// The daily and yearly HRU water-balance and salt tables on, whatever the example prints.
+void print_hru_salt_days(const e2e::ProjectRun& run) {
+  std::string out;
+  for (const auto& line : test_support::lines_of(run.file("print.prt"))) {
+    const auto w = salt_words(line);
+    if (!w.empty() && (w[0] == "hru_wb" || w[0] == "hru_salt"))
+      out += w[0] + std::string(22 - w[0].size(), ' ') + "y        y        y       y\n";
+    else
+      out += line + "\n";
+  }
+  run.write_file("print.prt", out);
+}
+
+// The five mineral percentages of the salt set "soil_salt" of "salt_hru.ini" (its 9th to 13th
+// values).
+std::vector<double> salt_set_minerals(const e2e::ProjectRun& run) {
+  const auto lines = test_support::lines_of(run.file("salt_hru.ini"));
+  for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+    const auto w = salt_words(lines[k]);
+    if (w.size() == 1 && w[0] == "soil_salt") {
+      const auto v = salt_words(lines[k + 1]);
+      std::vector<double> m;
+      for (std::size_t i = 8; i < 13 && i < v.size(); ++i) m.push_back(std::stod(v[i]));
+      return m;
+    }
+  }
+  ADD_FAILURE() << "no salt set soil_salt";
+  return {};
+}
+
+// Activity coefficient of an ion of charge z and size a (1e-10 m) at ionic strength I: extended
+// Debye-Hueckel up to 0.1, Davies below 5, and the Davies value at 0.5 from 5 on.
+double salt_gamma(double z, double a, double I) {
+  const double z2 = z * z;
+  if (I >= 5.0) return std::pow(10.0, -0.13210677 * z2);
+  const double s = std::sqrt(I);
+  if (I <= 0.1) return std::pow(10.0, -0.5 * z2 * s / (1.0 + 0.33 * a * s));
+  return std::pow(10.0, -0.5 * z2 * (s / (1.0 + s) - 0.3 * I));
+}
+
+class SaltExampleRun : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SaltExampleRun, SoilsReleaseAFieldAmountAndNoPercolateExceedsAMineralsSolubility) {
+  e2e::ProjectRun run(std::string("examples/") + GetParam());
+  print_hru_salt_days(run);
+  const std::vector<double> minerals = salt_set_minerals(run);
+  ASSERT_EQ(minerals.size(), 5u);
+  ASSERT_EQ(run.run(), 0) << run.console();
+
+  // The salt the soils release (dissolution and exchange less precipitation, all ions), kg/ha a
+  // year, after the first year: below 2 t/ha in every HRU.
+  const auto yr = e2e::daily_table(run.file("hru_salt_yr.txt"));
+  ASSERT_FALSE(yr.rows.empty());
+  int first = 1 << 30;
+  for (const auto& w : yr.rows) first = std::min(first, static_cast<int>(yr.at(w, "yr")));
+  int later = 0;
+  for (const auto& w : yr.rows) {
+    if (static_cast<int>(yr.at(w, "yr")) == first) continue;
+    ++later;
+    EXPECT_LT(yr.at(w, "dssl_total"), 2000.0) << "HRU " << w[4] << " year " << w[3];
+  }
+  EXPECT_GT(later, 0);
+
+  // The percolate of every HRU-day with at least 1 mm of percolation: its ion activity product
+  // for each mineral of the salt set, against the mineral's solubility product (a quarter above
+  // it allowed for the four printed digits and the ionic strength the check forms from the
+  // percolate itself).
+  const auto wb = e2e::daily_table(run.file("hru_wb_day.txt"));
+  std::map<std::tuple<int, int, int>, double> perc;
+  for (const auto& w : wb.rows)
+    perc[{static_cast<int>(wb.at(w, "yr")), static_cast<int>(wb.at(w, "jday")), static_cast<int>(wb.at(w, "unit"))}] =
+        wb.at(w, "perc");
+  const auto day = e2e::daily_table(run.file("hru_salt_day.txt"));
+  const char* ions[8] = {"so4", "ca", "mg", "na", "k", "cl", "co3", "hco3"};
+  const double mg_per_mol[8] = {96060., 40078., 24305., 23000., 39000., 35450., 60010., 61010.};
+  // CaCO3, MgCO3, CaSO4, MgSO4, NaCl: their two ions (0-based), the ions' sizes and the products.
+  const int ion_of[5][2] = {{1, 6}, {2, 6}, {1, 0}, {2, 0}, {3, 5}};
+  const double size_of[5][2] = {{6., 4.5}, {8., 4.5}, {6., 4.}, {8., 4.}, {4.5, 4.5}};
+  const double charge_of[5] = {2., 2., 2., 2., 1.};
+  const double ksp[5] = {3.0702e-9, 4.7937e-6, 7.888e-5, 0.007244, 37.3};
+  int checked = 0;
+  double worst = 0.0;
+  for (const auto& w : day.rows) {
+    const auto it = perc.find({static_cast<int>(day.at(w, "yr")), static_cast<int>(day.at(w, "jday")),
+                               static_cast<int>(day.at(w, "unit"))});
+    if (it == perc.end() || it->second < 1.0) continue;
+    double mol[8];
+    for (int i = 0; i < 8; ++i)
+      mol[i] = day.at(w, std::string("perc_") + ions[i]) / it->second * 100.0 / mg_per_mol[i];  // kg/ha per mm x 100: mg/L
+    const double I = 0.5 * (4 * mol[1] + 4 * mol[0] + 4 * mol[6] + mol[7] + 4 * mol[2] + mol[3] + mol[4]);
+    for (int m = 0; m < 5; ++m) {
+      if (!(minerals[m] > 0.0)) continue;
+      const double g = salt_gamma(charge_of[m], size_of[m][0], I) * salt_gamma(charge_of[m], size_of[m][1], I);
+      const double ratio = mol[ion_of[m][0]] * mol[ion_of[m][1]] * g / ksp[m];
+      worst = std::max(worst, ratio);
+      ++checked;
+      EXPECT_LE(ratio, 1.25) << "mineral " << m + 1 << " HRU " << w[4] << " day " << w[0] << " " << w[3];
+    }
+  }
+  std::printf("%s: %d percolate checks, largest activity product %.3f of the solubility product\n", GetParam(),
+              checked, worst);
+  EXPECT_GT(checked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, SaltExampleRun,
+                         ::testing::Values("basic", "coupled", "coupled_streams", "coupled_units", "soft_cal",
+                                           "watershed"));
+
+}  // namespace

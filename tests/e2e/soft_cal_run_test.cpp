@@ -3,6 +3,9 @@
 // re-run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,12 +29,12 @@ TEST(SoftCalRun, HydrologyStepRunsItsPassesAndWritesTheCalibratedFile) {
   ASSERT_EQ(run.run(), 0) << run.console();
   const auto aa = soft_cal_aa_lines(run.file("basin_wb_aa.txt"));
   // The main run, then one re-run per pass that moved a land use (at most 17).
-  ASSERT_EQ(aa.size(), 15u);
+  ASSERT_EQ(aa.size(), 14u);
   const std::vector<std::string> titles = {
       " Original Simulation", " first esco adj", " esco adj",         " pet adj",
       " first cn3_swf adj", " cn3_swf adj",   " cn3_swf adj",
       " first latq_co adj",   " latq_co adj",    " first perco adj",  " perco adj",
-      " perco adj",           " first cn3_swf adj", " cn3_swf adj",   " cn3_swf adj"};
+      " first cn3_swf adj",   " cn3_swf adj",    " cn3_swf adj"};
   for (std::size_t k = 0; k < aa.size(); ++k) EXPECT_EQ(soft_cal_title(aa[k]), titles[k]) << k;
   // Progress lines carry the title of their run.
   EXPECT_EQ(e2e::count_lines_starting(run.console(), "  first perco adj"), 731);
@@ -78,13 +81,58 @@ TEST(SoftCalRun, TheCalibratedHydrologyFileGivesTheLastReRun) {
   EXPECT_EQ(once[0].substr(0, once[0].size() - 42), last.substr(0, last.size() - 42));
 }
 
+// The re-runs print only the average-annual basin water balance, so every other table is the
+// main run's: one yearly line per printed year, whose sums over the printed days, per 365 days,
+// are the main run's average-annual line, not the calibrated last one.
+TEST(SoftCalRun, YearlyTablesAreThoseOfTheMainRun) {
+  e2e::ProjectRun run("examples/soft_cal");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const std::string yr = run.file("basin_wb_yr.txt");
+  const auto rows = e2e::table_rows(yr);
+  ASSERT_FALSE(rows.empty());
+  double days = 0.0;  // whole printed years: each yearly line's day of the year is its length
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    days += e2e::table_number(rows[i][0]);
+    if (i > 0) {
+      EXPECT_EQ(e2e::table_number(rows[i][3]), e2e::table_number(rows[i - 1][3]) + 1);  // each year once
+    }
+  }
+  EXPECT_EQ(e2e::table_rows(run.file("hru_wb_yr.txt")).size(), 4 * rows.size());  // four HRUs
+  const auto aa_text = lines_of(run.file("basin_wb_aa.txt"));
+  ASSERT_GT(aa_text.size(), 4u);
+  const auto names = test_support::lines_of(run.file("basin_wb_aa.txt"))[1];
+  std::vector<std::string> heads;
+  {
+    std::istringstream h(names);
+    for (std::string w; h >> w;) heads.push_back(w);
+  }
+  auto aa_value = [&](const std::string& line, const std::string& col) {
+    std::istringstream v(line.substr(0, 576));
+    std::vector<std::string> w;
+    for (std::string x; v >> x;) w.push_back(x);
+    const auto at = std::find(heads.begin(), heads.end(), col) - heads.begin();
+    return e2e::printed_value(w.at(static_cast<std::size_t>(at)));
+  };
+  const double years = days / 365.0;
+  for (const char* col : {"precip", "et", "perc", "latq"}) {
+    SCOPED_TRACE(col);
+    e2e::PrintedSum sum;
+    const std::size_t c = e2e::table_column(yr, col);
+    for (const auto& r : rows) sum.add(e2e::printed_value(r[c]), 1.0, 1.0 / years);
+    const auto first = aa_value(aa_text[3], col);
+    EXPECT_NEAR(sum.v, first.v, sum.tol + first.half + 1e-9);
+  }
+  // The calibration moved the evapotranspiration: the last line is not the main run's.
+  EXPECT_GT(std::abs(aa_value(aa_text.back(), "et").v - aa_value(aa_text[3], "et").v), 1.0);
+}
+
 // The soft-calibration example with two hru_lte elements draining to its lowest channel, and
 // only their hydrology calibrated (switch 2).
 void soft_cal_add_lte(e2e::ProjectRun& run) {
   run.replace("object.cnt", "370.0     16     4    0 ", "370.0     18     4    2 ");
   run.replace("file.cio", "hru.con         null ", "hru.con         hru-lte.con ");
   run.replace("file.cio", "hru-data.hru    null", "hru-data.hru    hru-lte.hru");
-  run.replace("file.cio", "soils.sol       null            null", "soils.sol       null            soils_lte.sol");
+  run.replace("file.cio", "soils.sol       nutrients.sol   null", "soils.sol       nutrients.sol   soils_lte.sol");
   run.replace("codes.sft", "\na    n ", "\nn    y ");
   run.write_file("hru-lte.con",
                  "hru-lte.con\nNUMB NAME GISID AREA LAT LONG ELEV HRU WST CONST OVER RULE SRC_TOT OBTYPE_OUT1 "

@@ -78,6 +78,7 @@ void two_channels() {
   namespace vk = vk_channel_module;
   vk::vk_ch.allocate(1, 2);
   vk::ch_stor.allocate(1, 2);
+  vk::ch_gwx_d.allocate(0, 2);
   for (int c = 1; c <= 2; ++c) {
     vk::vk_ch(c).chw = 4.0f;
     vk::vk_ch(c).chd = 0.5f;
@@ -181,6 +182,13 @@ TEST(GwflowCanalSeepage, CanalsFedFromOutsideAndByAChannelOverTwoDays) {
   EXPECT_NEAR(ch.no2, 0.192f, 1e-6);
   EXPECT_NEAR(ch.dox, 7.68f, 1e-5);
   EXPECT_NEAR(ch.orgn, 2.88f, 1e-5);
+  // The channel's table shows the 40 m3 given to its canal, with their nitrogen (nitrate 0.08,
+  // ammonium 0.04, nitrite 0.008 and organic N 0.12 kg) and phosphorus (0.02 kg); nothing crossed
+  // the streambed.
+  EXPECT_NEAR(vk::ch_gwx_d(1).canl, -40.0f, 1e-3);
+  EXPECT_NEAR(vk::ch_gwx_d(1).canl_n, -0.248f, 1e-5);
+  EXPECT_NEAR(vk::ch_gwx_d(1).canl_p, -0.02f, 1e-6);
+  EXPECT_EQ(vk::ch_gwx_d(1).gwsw, 0.0f);
   // The cell books the nitrate and phosphorus, and its heat content takes the water's heat.
   EXPECT_NEAR(sol_terms_day(1, 1)(kSolCanl), 80.0f, 1e-3);
   EXPECT_NEAR(sol_terms_day(2, 1)(kSolCanl), 20.0f, 1e-3);
@@ -291,6 +299,12 @@ TEST(GwflowFloodplain, OverbankDayExchangesBothWaysWithTheCellsWaterAndHeat) {
   // The empty channel holds the groundwater it received at the groundwater's temperature, not at
   // the sum of its own and the cell's.
   EXPECT_NEAR(ch2.temp, 12.5f, 1e-4);
+  // Both show in the channels' groundwater exchange (+ into the channel).
+  EXPECT_NEAR(vk::ch_gwx_d(1).gwsw, -450.0f, 1e-3);
+  EXPECT_NEAR(vk::ch_gwx_d(1).gwsw_n, -0.9f, 1e-5);
+  EXPECT_NEAR(vk::ch_gwx_d(2).gwsw, 60.0f, 1e-4);
+  EXPECT_NEAR(vk::ch_gwx_d(2).gwsw_n, 0.15f, 1e-6);
+  EXPECT_NEAR(vk::ch_gwx_d(2).gwsw_p, 0.03f, 1e-6);
 
   // Day 151: the heads take the exchange; cell 1 mixes 39000 m3 at 12.5 deg C with 450 at 20.
   day_of(151);

@@ -72,6 +72,22 @@ TEST(MusleSediment, RecordsTheDayAndItsSums) {
   EXPECT_FLOAT_EQ(erosion_stat(18, 1), 60.f);  // precipitation summed over two calls
 }
 
+// The bare 35 ha slope of 15 % and 25 m worked by hand below: erodibility 0.32, 1 % rock,
+// practice 1, LS 2.345642; returns its HRU record with the fixed erosion multiplier set.
+namespace {
+HRU_RECORD& bare_steep_slope() {
+  hru_test_setup(1, 35.f, {{200.f, 60.f, 90.f, 60.f, 15.f}});
+  auto& s = soil_module::soil(1);
+  s.phys(1).rock = 1.f;
+  s.ly(1).usle_k = 0.32f;
+  auto& h = hru(1);
+  h.usle_p = 1.f;
+  h.usle_ls = 2.345642f;
+  hru_init_factors();
+  return h;
+}
+}  // namespace
+
 // A snowmelt day on a bare 35 ha slope of 15 % and 25 m (no plants: cover factor 1), worked by
 // hand from the soil-loss equation. LS = (65.41 sin^2 a + 4.56 sin a + 0.065) (25 / 22.128)^m with
 // a = atan 0.15, m = 0.6 (1 - e^(-35.835 x 0.15)) = 0.597222: LS = 2.345642. Erodibility 0.32, 1 %
@@ -82,14 +98,7 @@ TEST(MusleSediment, RecordsTheDayAndItsSums) {
 // of snow water left on the ground divide it by e^(3 x 1.566 / 25.4) = 1.203171: 250.272 t. With a
 // lag share of 1 - e^(-4 / 2.345829) = 0.818256 and an empty store, 204.786 t (5.851 t/ha) leave.
 TEST(MusleSediment, BareSteepSlopeOnASnowmeltDay) {
-  hru_test_setup(1, 35.f, {{200.f, 60.f, 90.f, 60.f, 15.f}});
-  auto& s = soil_module::soil(1);
-  s.phys(1).rock = 1.f;
-  s.ly(1).usle_k = 0.32f;
-  auto& h = hru(1);
-  h.usle_p = 1.f;
-  h.usle_ls = 2.345642f;
-  hru_init_factors();
+  auto& h = bare_steep_slope();
   EXPECT_NEAR(h.usle_mult, 8.399940f, 1e-4f);
 
   basin_module::basin_parameters.prf = 484.f;
@@ -109,6 +118,25 @@ TEST(MusleSediment, BareSteepSlopeOnASnowmeltDay) {
   EXPECT_NEAR(sedyld(1), 204.786f, 0.02f);
   EXPECT_NEAR(sedyld(1) / h.area_ha, 5.851f, 1e-3f);
   EXPECT_NEAR(lag_store(2, 1), 250.272f - 204.786f, 0.02f);
+}
+
+// The losses record's soil loss by the universal soil loss equation, worked by hand on the slope
+// above: 30 mm of rain, 30 % of it in the wettest half hour, a = -2 ln(0.7) x 30 = 21.4005 and
+// EI = 30 x (12.1 + 8.9 (log10 a - 0.4343)) x (2 x 30 x 0.3) / 1000 = 10.84077. With a cover
+// factor of 0.2: A = 1.292 x EI x K 0.32 x LS 2.345642 x C 0.2 x P 1 x e^-0.053 = 1.99410 t/ha.
+// A day without runoff runs no soil-loss step and leaves it at its daily 0.
+TEST(UsleSoilLoss, RainDayOnTheSlopeWorkedByHand) {
+  bare_steep_slope();
+  w.precip = 30.f;
+  w.halfhr_frac = 0.3f;
+  hru_rain_erosivity();
+  EXPECT_NEAR(ei_day, 10.84077f, 1e-3f);
+  c_factor(1) = 0.2f;
+  surq_gen(1) = 7.405f;
+  peak_r = 0.230268f;
+  musle_sediment();
+  EXPECT_NEAR(usle, 1.99410f, 2e-4f);
+  EXPECT_FLOAT_EQ(usle_soil_loss(0.f, erosion_mult), 0.f);
 }
 
 TEST(SedNutrientLag, StoresBalanceAndEmptyAtFullRelease) {

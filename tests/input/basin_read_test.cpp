@@ -26,7 +26,6 @@ TEST(CodesBsnRead, RecordInFileOrder) {
       {"two lines", "pet.cli null 1 0 0 1 0 0 0 0 0 0 0 2 0 0\n0 1 1 0 1 b 0 2 1 0", 1, 1, 0, 1, 2, 1, 0, "b"},
       // Twenty values: items 21 to 26 keep their defaults; item 16 given as 0.
       {"short record", "pet.cli null 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", 2, 0, 0, 0, 0, 0, 0, "a"},
-      {"no record", "", 0, 0, 1, 0, 0, 0, 0, "a"},
   };
   for (const auto& c : cases) {
     control_test::ProjectDir dir;
@@ -113,6 +112,30 @@ TEST(ParametersBsnRead, UnreadableValueStopsNamingTheField) {
   }
 }
 
+// A basin file that is there but holds no record would give every default without a word.
+TEST(BasinFilesRead, FileThatIsThereButHoldsNoRecordStops) {
+  for (const char* text : {"", "title\n", "title\nheader\n"}) {
+    SCOPED_TRACE(text);
+    {
+      control_test::ProjectDir dir;
+      dir.put("codes.bsn", text);
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(test_support::stop_status([] { codes_bsn_read(); }), 1);
+      EXPECT_NE(testing::internal::GetCapturedStdout().find("codes.bsn line 3: the file ends before its record of "
+                                                            "method codes"),
+                std::string::npos);
+    }
+    control_test::ProjectDir dir;
+    input_file_module::input_file_names.basin.parameters_bsn = "parameters.bsn";
+    dir.put("parameters.bsn", text);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status([] { parameters_bsn_read(); }), 1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("parameters.bsn line 3: the file ends before its record of "
+                                                          "basin parameters"),
+              std::string::npos);
+  }
+}
+
 TEST(ParametersBsnRead, MissingShortOrNullFileLeavesInitialValues) {
   struct Case {
     const char* what;
@@ -123,7 +146,6 @@ TEST(ParametersBsnRead, MissingShortOrNullFileLeavesInitialValues) {
       {"no file", "parameters.bsn", nullptr},
       {"other name, no file", "my.bsn", nullptr},
       {"null name", "null", "title\nheader\n9 9 9\n"},
-      {"title only", "parameters.bsn", "title\n"},
   };
   for (const auto& c : cases) {
     control_test::ProjectDir dir;

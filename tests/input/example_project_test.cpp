@@ -103,9 +103,9 @@ TEST_F(ExampleProject, DatabasesOfTheExampleAreRead) {
   EXPECT_EQ(database_counts.sediment_res_count, 1);
   EXPECT_EQ(database_counts.weir_res_count, 1);
 
-  // The channel names no initial, sediment or nutrient sets that exist; nothing else is reported.
+  // The channel names no initial, sediment or nutrient set ("null"): nothing is reported.
   std::string d = diagnostics();
-  EXPECT_EQ(diagnostic_lines(), 3) << d;
+  EXPECT_EQ(diagnostic_lines(), 0) << d;
 }
 
 TEST_F(ExampleProject, PlantsCommunitiesAndOperationsOfTheExampleAreRead) {

@@ -1,6 +1,12 @@
 #include "input/input_support.h"
 
 #include "control/module_reset.h"
+#include "input/chem_db_read.h"
+#include "input/database_counts_module.h"
+#include "input/mgt_db.h"
+#include "input/ops_db.h"
+#include "input/ops_read.h"
+#include "input/plant_db.h"
 #include "platform/listio.h"
 #include "platform/units.h"
 
@@ -50,6 +56,29 @@ bool reader_returns_or_stops_with(const std::function<void()>& f, const std::str
   }
   EXPECT_EQ(status, -1) << out;
   return status == -1;
+}
+
+void ProjectDir::schedule_databases() const {
+  namespace db = db_module;
+  auto& counts = database_counts_module::database_counts;
+  db::plant_db.allocate(0, 2);
+  db::plant_db(1).name = "corn";
+  db::plant_db(2).name = "corn";  // the first of two equal names wins
+  counts.plant_db_count = 2;
+  db::tillage_db.allocate(0, 1);
+  db::tillage_db(1).name = "fldcult";
+  counts.tillage_count = 1;
+  db::harvest_db.allocate(0, 1);
+  db::harvest_db(1).name = "grain_harv";
+  counts.harvest_count = 1;
+  db::chem_app_db.allocate(0, 1);
+  db::chem_app_db(1).name = "broadcast";
+  counts.chem_app_count = 1;
+  db::transplants.allocate(0, 0);
+  for (const char* f : {"fertilizer.frt", "graze.ops", "irr.ops"}) copy_fixture(f);
+  read_fertilizer_frt();
+  read_graze_ops();
+  irr_ops_read();
 }
 
 }  // namespace input_test

@@ -28,6 +28,10 @@ class ProjectDir : public ::testing::Test {
   std::string diagnostics() const;
   // Number of lines of "diagnostics.out" after its title line.
   int diagnostic_lines() const;
+  // The databases that the operations of the fixture "management.sch" name, as their readers
+  // leave them: plants "corn" (twice), tillage "fldcult", harvest "grain_harv", chemical
+  // application "broadcast", and the fixtures "fertilizer.frt", "graze.ops" and "irr.ops" read.
+  void schedule_databases() const;
 
   std::filesystem::path dir_;
 

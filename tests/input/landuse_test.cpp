@@ -88,6 +88,7 @@ TEST_F(Landuse, NamesLinkToTheirRecordsAndMissesAreReported) {
                         "tiledrain.str", "septic.str", "grassedww.str", "filterstrip.str", "bmpuser.str"})
     copy_fixture(f);
   communities({"soyb_com", "corn_com"});
+  schedule_databases();
   read_management_sch();
   read_structures();
   cntable_read();

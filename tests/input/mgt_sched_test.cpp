@@ -21,25 +21,7 @@ class Schedules : public input_test::ProjectDir {
  protected:
   void SetUp() override {
     ProjectDir::SetUp();
-    // Plant and tillage tables as their readers leave them.
-    db::plant_db.allocate(0, 2);
-    db::plant_db(1).name = "corn";
-    db::plant_db(2).name = "corn";  // the first of two equal names wins
-    database_counts.plant_db_count = 2;
-    db::tillage_db.allocate(0, 1);
-    db::tillage_db(1).name = "fldcult";
-    database_counts.tillage_count = 1;
-    db::harvest_db.allocate(0, 1);
-    db::harvest_db(1).name = "grain_harv";
-    database_counts.harvest_count = 1;
-    db::chem_app_db.allocate(0, 1);
-    db::chem_app_db(1).name = "broadcast";
-    database_counts.chem_app_count = 1;
-    db::transplants.allocate(0, 0);
-    for (const char* f : {"fertilizer.frt", "graze.ops", "irr.ops"}) copy_fixture(f);
-    read_fertilizer_frt();
-    read_graze_ops();
-    irr_ops_read();
+    schedule_databases();
   }
 };
 
@@ -106,27 +88,55 @@ TEST_F(Schedules, OperationsDatesYearsAndLinks) {
   EXPECT_NE(d.find(" not found in plants.plt database"), std::string::npos) << d;
 }
 
-// Operations that name nothing the databases hold, or that are linked only when they run,
-// keep index 0 and are not reported.
-TEST_F(Schedules, UnlinkedOperationsKeepIndexZeroQuietly) {
+// Operations that are linked only when they run, or that name no record ("null"), keep index 0
+// and are not reported.
+TEST_F(Schedules, OperationsLinkedWhenTheyRunKeepIndexZeroQuietly) {
   copy_fixture("puddle.ops");
   read_puddle_ops();  // even with the puddling record read first
   ASSERT_EQ(database_counts.puddle_ops_count, 1);
   put("management.sch",
       "title\nheader\n"
-      "s1 4 0\n"
+      "s1 2 0\n"
       "pudl 6 1 0 " + db::pudl_db(1).name.str() + " " + db::pudl_db(1).name.str() + " 0\n"
-      "harv 9 1 0 corn no_such_harv 0\n"
-      "till 9 2 0 fldcult_deep null 0\n"
       "kill 9 3 0 corn null 0\n");
   read_management_sch();
   ASSERT_EQ(database_counts.sched_count, 1);
-  for (int k = 1; k <= 4; ++k) {
+  for (int k = 1; k <= 2; ++k) {
     EXPECT_EQ(db::sched(1).ops(k).option_index, 0) << k;
     EXPECT_EQ(db::sched(1).ops(k).method_index, 0) << k;
   }
   EXPECT_EQ(db::sched(1).ops(1).option_name, db::pudl_db(1).name);
   EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+}
+
+// An operation that names a record its database lacks would apply the default record, or
+// nothing, on its date: the run stops naming the schedule's line, the name and the database.
+TEST_F(Schedules, OperationNamingARecordItsDatabaseLacksStops) {
+  struct Case {
+    const char* op;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"harv 9 1 0 corn no_such_harv 0",
+       "management.sch line 5: operation 2 (harv) of schedule s1 names harvest operation \"no_such_harv\", but the "
+       "harvest operation database \"harv.ops\" does not hold it"},
+      {"till 9 2 0 fldcult_deep null 0",
+       "operation 2 (till) of schedule s1 names tillage \"fldcult_deep\", but the tillage database \"tillage.til\" "
+       "does not hold it"},
+      {"fert 5 3 0 no_such_n broadcast 150", "names fertilizer \"no_such_n\", but the fertilizer database"},
+      {"fert 5 3 0 elem_n no_such_app 150",
+       "names chemical application \"no_such_app\", but the chemical application database \"chem_app.ops\""},
+      {"irrm 7 1 0 no_such_irr null 25", "names irrigation operation \"no_such_irr\", but the irrigation operation"},
+      {"graz 6 1 0 no_such_graze null 30", "names grazing operation \"no_such_graze\""},
+      // No pesticide database is read: "pesticide.pes" is missing.
+      {"pest 6 1 0 atrazine broadcast 1", "names pesticide \"atrazine\", but the pesticide database \"pesticide.pes\" "
+                                         "is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    put("management.sch", std::string("title\nheader\ns1 2 0\nskip 0 0 0 null null 0\n") + c.op + "\n");
+    input_test::reader_returns_or_stops_with([] { read_management_sch(); }, c.message);
+  }
 }
 
 TEST_F(Schedules, MissingOrHeadlessFileLeavesScheduleZero) {

@@ -65,12 +65,26 @@ TEST_F(WaterBodyDb, ChannelDefinitionsPlacedByIdWithLinksAndReports) {
   EXPECT_EQ(db::ch_dat(5).hyd, 3);
   EXPECT_EQ(db::ch_dat(2).hyd, 0);
   EXPECT_EQ(db::ch_dat(3).hyd, 0);
-  // Per channel line: the initial, sediment and nutrient tables are empty, and cha_two's
-  // hydrology set does not exist; elements 3 and 4 are not reported.
+  // The initial, sediment and nutrient sets are named "null" (none): no report; cha_two's
+  // hydrology set does not exist and is reported; elements 3 and 4 are not reported.
   std::string d = diagnostics();
-  EXPECT_EQ(diagnostic_lines(), 10) << d;
+  EXPECT_EQ(diagnostic_lines(), 1) << d;
   EXPECT_NE(d.find("no_such          not found (hydrology.cha)"), std::string::npos) << d;
-  EXPECT_NE(d.find(" not found (sediment.cha)"), std::string::npos) << d;
+  EXPECT_EQ(d.find("null"), std::string::npos) << d;
+}
+
+TEST_F(WaterBodyDb, ChannelSetsNamedButMissingAreReported) {
+  copy_fixture("hydrology.cha");
+  put("channel.cha", "title\nid name init hyd sed nut\n1 cha_one ini_gone hyd_main sed_gone nut_gone\n");
+  read_hydrology_cha();
+  channel_cha_read();
+  // The tables are empty, so every name that is not "null" is looked up and missed.
+  const std::string d = diagnostics();
+  EXPECT_EQ(diagnostic_lines(), 3) << d;
+  EXPECT_NE(d.find("ini_gone         not found (initial.cha)"), std::string::npos) << d;
+  EXPECT_NE(d.find("sed_gone         not found (sediment.cha)"), std::string::npos) << d;
+  EXPECT_NE(d.find("nut_gone         not found (nutrients.cha)"), std::string::npos) << d;
+  EXPECT_EQ(db::ch_dat(1).sed, 0);
 }
 
 TEST_F(WaterBodyDb, MissingChannelFilesLeaveDefaults) {

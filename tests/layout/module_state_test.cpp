@@ -273,7 +273,8 @@ TEST(ModuleState, LocalStaticsAreRecognised) {
 TEST(ModuleState, NoStateInFunctionLocalStatics) {
   const fs::path src = fs::path(PLOV_SOURCE_DIR) / "src";
   // The format caches hold parsed formats and scratch space, the unit table the open files.
-  const std::set<std::string> allowed = {"platform/format.cpp", "platform/units.cpp"};
+  const std::set<std::string> allowed = {"platform/format.cpp", "platform/format_compile.cpp",
+                                         "platform/format_read.cpp", "platform/units.cpp"};
   std::string problems;
   for (const auto& e : fs::recursive_directory_iterator(src)) {
     if (!e.is_regular_file() || e.path().extension() != ".cpp") continue;

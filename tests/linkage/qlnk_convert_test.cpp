@@ -28,27 +28,9 @@ namespace vk = vk_channel_module;
 // A 4 x 1 grid of one layer (top 100, bottom 50), one river cell on cell 2 draining to channel 1.
 class QlnkConvertTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    qlnk_day_test::reset_world();
-    qlnk_day_test::make_grid(4, 1, 1, 100.0f, 100.0f, 50.0f, 80.0);
-    qlnk_day_test::make_objects(0, 1.0f, {2}, 2);
-    qlnk_day_test::make_river_list(4);
-    ut::IUNIT(ut::slot_number(ut::Slot::RIV)) = 30;
-    auto& q = qlnk_module::qlnk_control;
-    q.riv_cell_channel.allocate(1, 1, 1);
-    auto& rl = bl::RIVLIST;
-    // layer 1, row 1, column 2, stage 82, conductance 10, bottom 78
-    const float row[6] = {1, 1, 2, 82, 10, 78};
-    for (int v = 0; v < 6; ++v) rl.ROWS(v + 1, 1) = row[v];
-    rl.NACT = 1;
-  }
+  void SetUp() override { qlnk_day_test::one_river_cell_world(); }
   // The river row's look-ups as the first coupled day builds them.
-  void build_day_tables() {
-    auto& d = qlnk_module::qlnk_day;
-    d.cell_object.allocate(1, 4, 0);
-    d.cell_object(2) = object_counts_module::object_counts.first_karstel;
-    d.riv_row_warned.allocate(1, 1, 0);
-  }
+  void build_day_tables() { qlnk_day_test::one_river_cell_day_tables(); }
 };
 
 TEST_F(QlnkConvertTest, RiverExchangeCases) {

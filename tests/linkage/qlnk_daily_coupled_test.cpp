@@ -42,22 +42,10 @@ TEST(QlnkDailyCoupled, ChannelGainsWhatTheAquiferGives) {
   // What the link readers leave: river cell 1 on cell 3 (layer 1, bottom 40) draining to
   // channel 1 of width 5 m and depth 2 m, 100 m long in the cell, bed conductivity 0.1 m/day
   // and thickness 1 m; one HRU of 1 ha wholly on cell 2, without delay.
-  qlnk_day_test::make_objects(1, 1.0f, {3}, 1);
-  qlnk_day_test::link_hrus(1, {{1, 2, 1, 1.0f, 0.01f}}, 0.0f);
-  auto& q = qlnk_module::qlnk_control;
-  q.riv_cell_channel.allocate(1, 1, 1);
-  q.riv_cell_length.allocate(1, 1, 100.0f);
-  q.riv_cell_bed_k.allocate(1, 1, 0.1f);
-  q.riv_cell_bed_thick.allocate(1, 1, 1.0f);
-  auto& rl = bl::RIVLIST;
-  rl.ROWS(1, 1) = 1.0f;
-  rl.ROWS(2, 1) = 1.0f;
-  rl.ROWS(3, 1) = 3.0f;
-  rl.ROWS(6, 1) = 40.0f;
-  vk::vk_ch(1).chw = 5.0f;
-  vk::vk_ch(1).chd = 2.0f;
+  qlnk_day_test::river_cell_on_cell_3(1.0f);  // 1 mm over 1 ha: 10 m3/day into cell 2
+  const auto& q = qlnk_module::qlnk_control;
+  const auto& rl = bl::RIVLIST;
   vk::ch_stor(1).flo = 0.0f;
-  hru_module::perc.allocate(1, 1, 1.0f);  // 1 mm over 1 ha: 10 m3/day into cell 2
 
   // By hand: stage s = 42, river conductance Cr = 5 x 100 x 0.1 / 1 = 50, cell conductance C = 10,
   // fixed head 50, recharge R = 10. Cell 3: C (h2 - h3) = Cr (h3 - s); cell 2: C (50 - h2) +
@@ -97,13 +85,8 @@ TEST(QlnkDailyCoupled, SeepageFromANearlyDryChannelIsNoMoreThanItHolds) {
   test_support::TestFolder folder("tests/fixtures/linkage/dry_channel_day", true);
   qlnk_day_test::reset_world();
   ASSERT_EQ(test_support::stop_status([] { qlnk_karstel_setup(); }), -1);
-  qlnk_day_test::make_objects(1, 1.0f, {3}, 1);
-  qlnk_day_test::link_hrus(1, {{1, 2, 1, 1.0f, 0.01f}}, 0.0f);
+  qlnk_day_test::river_cell_on_cell_3(0.0f);
   auto& q = qlnk_module::qlnk_control;
-  q.riv_cell_channel.allocate(1, 1, 1);
-  q.riv_cell_length.allocate(1, 1, 100.0f);
-  q.riv_cell_bed_k.allocate(1, 1, 0.1f);
-  q.riv_cell_bed_thick.allocate(1, 1, 1.0f);
   q.canal_switch = 1;
   q.canal_cell_count = 1;
   q.canal_cell_cond.allocate(1, 1, 20.0f);
@@ -112,12 +95,8 @@ TEST(QlnkDailyCoupled, SeepageFromANearlyDryChannelIsNoMoreThanItHolds) {
   q.canal_cell_div.allocate(1, 1, 0);
   q.canal_cell_channel.allocate(1, 1, 1);
   auto& rl = bl::RIVLIST;
-  const float rows[2][6] = {{1, 1, 3, 0, 0, 40}, {1, 1, 2, 44, 0, 43}};
-  for (int l = 0; l < 2; ++l)
-    for (int v = 0; v < 6; ++v) rl.ROWS(v + 1, l + 1) = rows[l][v];
-  vk::vk_ch(1).chw = 5.0f;
-  vk::vk_ch(1).chd = 2.0f;
-  hru_module::perc.allocate(1, 1, 0.0f);
+  const float canal_row[6] = {1, 1, 2, 44, 0, 43};
+  for (int v = 0; v < 6; ++v) rl.ROWS(v + 1, 2) = canal_row[v];
   plat::open_unit(qlnk_module::QLNK_LOG_UNIT, "qlnk_log", plat::output_options());
 
   struct Day {
@@ -232,15 +211,14 @@ TEST(QlnkDailyCoupled, AChannelEmptiedBySeepageGivesNoMoreNitrateThanItHolds) {
   const auto& d = qlnk_module::qlnk_day;
   auto& st = vk::ch_stor(1);
 
-  // Day 1: both cells start at 50, above the stage, so they count as gaining and their conductance
-  // is not lowered. Steady heads: cell 3, 50 (42 - h3) = 10 (h3 - h2); cell 2, 50 (42 - h2) +
-  // 10 (h3 - h2) = 10 (h2 - 30): h2 = 1650 / 41, h3 = 1710 / 41, seepage Q1 = 50 (42 - h3) = 600 / 41
-  // and Q2 = 50 (42 - h2) = 3600 / 41 m3. KV4N brings in 10 g/m3 x 4200 / 41 m3 = 42 / 41 kg of
-  // nitrate (4.2 / 41 kg of phosphorus). The channel gives its 10 m3 and its 0.1 kg (0.01 kg) to
-  // row 1 and nothing to row 2: it ends empty, and the rest, 42 / 41 - 0.1 kg, is owed.
-  // Days 2 to 10: the heads stand below the stage, the two conductances are lowered by
-  // 10 / (2 x 50 x 2) to 2.5, the heads fall below the beds (h2 = 31, h3 = 31.5) and each row seeps
-  // 2.5 x 2 = 5 m3: the channel gives its 10 m3 with its 0.1 kg, and nothing is owed.
+  // Day 1: both cells start at 50, above the stage, so they count as gaining and keep their
+  // conductance; each could reach 50 x (42 - 40) = 100 m3 on turning to losing, 200 together
+  // against the 10 m3 held, so their bottoms rise to 42 - 2 x 10 / 200 = 41.9. The heads fall below
+  // them (h2 = 31, h3 = 31.5) and each row seeps 50 x 0.1 = 5 m3 (within the float spacing of the
+  // stage, 4e-6 m). Days 2 to 10: the heads stand below the stage, the two conductances are
+  // lowered by 10 / (2 x 50 x 2) to 2.5, the heads stay below the beds and each row seeps
+  // 2.5 x 2 = 5 m3. Every day the channel gives its 10 m3 with its 0.1 kg of nitrate (0.01 kg of
+  // phosphorus), what KV4N moves at 10 g/m3, and nothing is owed.
   for (int day = 1; day <= 10; ++day) {
     time_module::sim_time.jday = day;
     st.flo = 10.0f;
@@ -249,7 +227,7 @@ TEST(QlnkDailyCoupled, AChannelEmptiedBySeepageGivesNoMoreNitrateThanItHolds) {
     const float no3_before = st.no3, solp_before = st.solp;
     vk::ch_gwx_d(1) = {};
     ASSERT_EQ(test_support::stop_status([] { karstel_daily_link(); }), -1) << "day " << day;
-    const double Q1 = day == 1 ? 600.0 / 41.0 : 5.0, Q2 = day == 1 ? 3600.0 / 41.0 : 5.0;
+    const double Q1 = 5.0, Q2 = 5.0;
     EXPECT_NEAR(q.riv_exchange(1), Q1, 1e-3) << "day " << day;
     EXPECT_NEAR(q.riv_exchange(2), Q2, 1e-3) << "day " << day;
     const double into_aquifer = 0.01 * (Q1 + Q2), p_into_aquifer = 0.001 * (Q1 + Q2);  // kg
@@ -257,22 +235,17 @@ TEST(QlnkDailyCoupled, AChannelEmptiedBySeepageGivesNoMoreNitrateThanItHolds) {
     // The channel never goes negative and gives what it held.
     EXPECT_GE(st.no3, 0.0f) << "day " << day;
     EXPECT_GE(st.solp, 0.0f) << "day " << day;
-    EXPECT_NEAR(st.no3, 0.0f, 1e-6) << "day " << day;
+    EXPECT_NEAR(st.no3, 0.0f, 1e-5) << "day " << day;
     const float no3_loss = no3_before - st.no3, p_loss = solp_before - st.solp;
-    EXPECT_NEAR(no3_loss, 0.1f, 1e-6) << "day " << day;
-    EXPECT_NEAR(p_loss, 0.01f, 1e-7) << "day " << day;
+    EXPECT_NEAR(no3_loss, 0.1f, 1e-5) << "day " << day;
+    EXPECT_NEAR(p_loss, 0.01f, 1e-6) << "day " << day;
     EXPECT_NEAR(-vk::ch_gwx_d(1).gwsw_n, no3_loss, 1e-6) << "day " << day;
     // What the aquifer took through the river rows: the channel's loss and the owed rest.
     EXPECT_NEAR(q.riv_load_grid(3, 1, 1) + q.riv_load_grid(2, 1, 1), no3_loss, 1e-6) << "day " << day;
     EXPECT_NEAR(no3_loss + d.no3_deficit_total, into_aquifer, 1e-5) << "day " << day;
     EXPECT_NEAR(p_loss + d.solp_deficit_total, p_into_aquifer, 1e-6) << "day " << day;
-    if (day == 1) {
-      EXPECT_NEAR(q.riv_load_grid(3, 1, 1), 0.1f, 1e-6);
-      EXPECT_EQ(q.riv_load_grid(2, 1, 1), 0.0f);
-      EXPECT_NEAR(d.no3_deficit_total, 42.0 / 41.0 - 0.1, 1e-5);
-    } else {
-      EXPECT_NEAR(d.no3_deficit_total, 0.0f, 1e-6) << "day " << day;
-    }
+    EXPECT_NEAR(d.no3_deficit_total, 0.0f, 1e-6) << "day " << day;
+    EXPECT_NEAR(d.deficit_total, 0.0f, 1e-6) << "day " << day;
     for (int j = 1; j <= 3; ++j) {
       EXPECT_TRUE(std::isfinite(kv4n_cell_conc(j, 1, 1, 1))) << "day " << day << " cell " << j;
       EXPECT_GE(kv4n_cell_conc(j, 1, 1, 1), -1e-6f) << "day " << day << " cell " << j;

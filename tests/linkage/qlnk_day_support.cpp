@@ -1,9 +1,12 @@
 #include "linkage/qlnk_day_support.h"
 
 #include "control/module_reset.h"
+#include "control/object_counts_module.h"
+#include "hru/hru_module.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/karstel_unit_table.h"
+#include "linkage/qlnk_day_module.h"
 #include "linkage/qlnk_module.h"
 #include "objects/objects_module.h"
 #include "support/object_tables.h"
@@ -103,6 +106,43 @@ void make_river_list(int mx) {
   b.LINKROWS.allocate(1, 7, 1, mx, 0.0f);
   b.CELLOFROW.allocate(1, mx, 0);
   b.ROWORDER.allocate(1, mx, 0);
+}
+
+void one_river_cell_world() {
+  reset_world();
+  make_grid(4, 1, 1, 100.0f, 100.0f, 50.0f, 80.0);
+  make_objects(0, 1.0f, {2}, 2);
+  make_river_list(4);
+  set_slot(karstel_unit_table::slot_number(karstel_unit_table::Slot::RIV), 30);
+  qlnk_module::qlnk_control.riv_cell_channel.allocate(1, 1, 1);
+  auto& rl = karstel_boundary_lists::RIVLIST;
+  // layer 1, row 1, column 2, stage 82, conductance 10, bottom 78
+  const float row[6] = {1, 1, 2, 82, 10, 78};
+  for (int v = 0; v < 6; ++v) rl.ROWS(v + 1, 1) = row[v];
+  rl.NACT = 1;
+}
+
+void one_river_cell_day_tables() {
+  auto& d = qlnk_module::qlnk_day;
+  d.cell_object.allocate(1, 4, 0);
+  d.cell_object(2) = object_counts_module::object_counts.first_karstel;
+  d.riv_row_warned.allocate(1, 1, 0);
+}
+
+void river_cell_on_cell_3(float perc) {
+  make_objects(1, 1.0f, {3}, 1);
+  link_hrus(1, {{1, 2, 1, 1.0f, 0.01f}}, 0.0f);
+  auto& q = qlnk_module::qlnk_control;
+  q.riv_cell_channel.allocate(1, 1, 1);
+  q.riv_cell_length.allocate(1, 1, 100.0f);
+  q.riv_cell_bed_k.allocate(1, 1, 0.1f);
+  q.riv_cell_bed_thick.allocate(1, 1, 1.0f);
+  auto& rl = karstel_boundary_lists::RIVLIST;
+  const float row[6] = {1, 1, 3, 0, 0, 40};
+  for (int v = 0; v < 6; ++v) rl.ROWS(v + 1, 1) = row[v];
+  vk_channel_module::vk_ch(1).chw = 5.0f;
+  vk_channel_module::vk_ch(1).chd = 2.0f;
+  hru_module::perc.allocate(1, 1, perc);
 }
 
 }  // namespace qlnk_day_test

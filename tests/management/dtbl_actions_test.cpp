@@ -394,22 +394,32 @@ TEST(DtblCounters, SchedulesAreLinkedToTheirTablesByNameOnce) {
   auto& sc = db_module::sched;
   sc.allocate(0, 2);
   for (int is = 1; is <= 2; ++is) {
-    sc(is).auto_count = 3;
-    sc(is).auto_names.allocate(1, 3);
-    sc(is).auto_tables.allocate(1, 3, 0);
+    sc(is).auto_count = 2;
+    sc(is).auto_names.allocate(1, 2);
+    sc(is).auto_tables.allocate(1, 2, 0);
     sc(is).auto_names(1) = "a";
     sc(is).auto_names(2) = "b";
-    sc(is).auto_names(3) = "none";
   }
-  sc(2).auto_tables(3) = 2;
   hru_module::hru(1).mgt_ops = 1;
   sched_dtbl_link();
   for (int is = 1; is <= 2; ++is) {
     EXPECT_EQ(sc(is).auto_tables(1), 3) << is;
     EXPECT_EQ(sc(is).auto_tables(2), 2) << is;
   }
-  EXPECT_EQ(sc(1).auto_tables(3), 0);
-  EXPECT_EQ(sc(2).auto_tables(3), 2);
+  // A name that matches no table would leave the schedule's automatic operations undone: the
+  // run stops naming the schedule's line and the table.
+  sc(2).name = "rot";
+  sc(2).auto_names(2) = "none";
+  sc(2).auto_tables(2) = 0;
+  sc(2).auto_lines.allocate(1, 2, 0);
+  sc(2).auto_lines(2) = 7;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status([] { sched_dtbl_link(); }), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("management.sch line 7: schedule rot (its automatic tables) names decision table \"none\", but "
+                     "the decision table database \"lum.dtl\" does not hold it"),
+            std::string::npos)
+      << out;
 }
 
 // A table's conditions read the HRU's counters at the table's position in the HRU's list, not

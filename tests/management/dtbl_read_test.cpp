@@ -62,6 +62,37 @@ void databases_for_lum() {
   hru(3).area_ha = 2.5f;
 }
 
+// An action that names a record its database lacks would apply the default record, or nothing,
+// whenever its table fires: the run stops naming the action's line, the name and the database.
+TEST_F(DtblRead, ActionNamingARecordItsDatabaseLacksStops) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"feed      elem_n", "feed      nofert",
+       "lum.dtl line 14: action 3 (fertilize) of decision table plant_harv names fertilizer \"nofert\", but the "
+       "fertilizer database \"fertilizer.frt\" does not hold it"},
+      {"50.0    1.0  broadcast", "50.0    1.0  sprayed",
+       "lum.dtl line 14: action 3 (fertilize) of decision table plant_harv names chemical application \"sprayed\""},
+      {"disk      fldcult", "disk      chisel", "names tillage \"chisel\", but the tillage database"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    copy_fixture("dtbl", "lum.dtl");
+    std::string text = test_support::read_file("lum.dtl");
+    const auto at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(c.from).size(), c.to);
+    put("lum.dtl", text);
+    databases_for_lum();
+    const test_support::StopOutcome r = test_support::run_capturing_stop([] { dtbl_lum_read(); });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.console.find(c.message), std::string::npos) << r.console;
+  }
+}
+
 TEST_F(DtblRead, LandUseTablesWithProbabilityCountsLookUpsAndLinks) {
   copy_fixture("dtbl", "lum.dtl");
   databases_for_lum();
@@ -88,8 +119,8 @@ TEST_F(DtblRead, LandUseTablesWithProbabilityCountsLookUpsAndLinks) {
   EXPECT_EQ(t.act_index(1), 0);   // "plant" sets only the second index
   EXPECT_EQ(t.act_index2(1), 2);
   EXPECT_EQ(t.act_index(2), 1);   // harvest operation
-  EXPECT_EQ(t.act_index(3), 0);   // no such fertilizer ...
-  EXPECT_EQ(t.act_index2(3), 2);  // ... but the application operation is found
+  EXPECT_EQ(t.act_index(3), 1);   // fertilizer
+  EXPECT_EQ(t.act_index2(3), 2);  // and its application operation
   EXPECT_EQ(t.act_index(4), 3);   // "graze" takes the last record of the name
   EXPECT_EQ(t.act_index(5), 1);   // fire operation
   EXPECT_EQ(t.act_index2(6), 0);  // transplant record not found

@@ -83,13 +83,20 @@ const std::string RECALL_UNITS =
     " kgN             kg             kg           tons           tons           tons           tons      "
     "     tons           tons           degc"
     ;  // 339 characters
-// The routing-unit lines hold volumes: the same units with "m^3" over the flow column.
+// The routing-unit and recall lines hold volumes: the same units with "m^3" over the flow column.
 const std::string RU_UNITS = [] {
   std::string r = RECALL_UNITS;
   const std::size_t at = r.find("m^3/s");
   r.replace(at, 5, "  m^3");
   return r;
 }();
+// The basin point-source lines hold the recall sums per hectare of watershed.
+const std::string PSC_UNITS =
+    "                                                                              m^3/ha        tons/ha "
+    "        kgN/ha         kgP/ha         kgN/ha         kgP/ha          kg/ha         kgN/ha         kg"
+    "N/ha          kg/ha          kg/ha        tons/ha        tons/ha        tons/ha        tons/ha      "
+    "  tons/ha        tons/ha           degc"
+    ;  // 339 characters
 const std::string CHANNEL_COLUMNS =
     "  jday    mon   day   yr    unit  gis_id  name                 flo_in        flo_out            evap"
     "        tloss           sed_in        sed_out       sed_conc       orgn_in        orgn_out         o"
@@ -173,7 +180,7 @@ const std::vector<RoutingCase>& routing_cases() {
        {26, 30, 26, 26, 26, 26, 26, 26}},
       {"basin_res", &B::basin_res, 2100, RES_COLUMNS, RES_UNITS, res_cols, res_units, eight("BASIN_RESERVOIR"),
        {30, 30, 28, 30, 30, 29, 26, 24}},
-      {"recall", &B::recall, 4600, RECALL_COLUMNS, RECALL_UNITS, rec_w, rec_w,
+      {"recall", &B::recall, 4600, RECALL_COLUMNS, RU_UNITS, rec_w, rec_w,
        {"RECALL", "RECALL", "RECALL", "RECALL", "RECALL", "RECALL", "RECALL AA", "RECALL"},
        std::vector<int>(8, 26)},
       {"basin_cha", &B::basin_cha, 2110, CHANNEL_COLUMNS, CHANNEL_UNITS, cha_w, cha_w, eight("BASIN_CHANNEL"),
@@ -182,7 +189,7 @@ const std::vector<RoutingCase>& routing_cases() {
        eight("BASIN_PLOV_DEG_CHANNEL"), std::vector<int>(8, 26)},
       {"basin_vk_chamorph", &B::basin_vk_cha, 2120, VKMORPH_COLUMNS, VKMORPH_UNITS, vkm_w, vkm_w,
        eight("BASIN_PLOV_DEG_CHAN_MORPH"), std::vector<int>(8, 26)},
-      {"basin_psc", &B::basin_psc, 4500, PSC_COLUMNS, RECALL_UNITS, rec_w, rec_w,
+      {"basin_psc", &B::basin_psc, 4500, PSC_COLUMNS, PSC_UNITS, rec_w, rec_w,
        {"BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL",
         "BASIN_RECALL_AA", "BASIN_RECALL_AA"},
        std::vector<int>(8, 26)},

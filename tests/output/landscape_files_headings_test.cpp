@@ -94,8 +94,9 @@ const std::vector<int> NB_WIDTHS = widths({{1, 5}, {3, 6}, {1, 9}, {1, 8}, {1, 1
 const std::string NCYCLE_UNITS_LINE = line_from(186, run(repeat("kgha", 8), 67, 17));
 const std::vector<int> NCYCLE_WIDTHS = widths({{1, 5}, {3, 6}, {1, 9}, {1, 8}, {1, 9}, {8, 17}});
 
+// sedyld in t/ha and usle in t, as in the losses tables.
 const std::string NUT_CARB_UNITS_LINE =
-    line_from(543, Ends{{"tons", 67}, {"tha", 84}} + run(repeat("kgha", 6), 101, 17) + Ends{{"----", 203}} +
+    line_from(543, Ends{{"tha", 67}, {"tons", 84}} + run(repeat("kgha", 6), 101, 17) + Ends{{"----", 203}} +
                        run(repeat("kgha", 20), 220, 17));
 const std::vector<int> NUT_CARB_WIDTHS = widths({{1, 5}, {3, 6}, {1, 9}, {1, 8}, {1, 9}, {29, 17}});
 

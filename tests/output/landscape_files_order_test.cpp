@@ -56,6 +56,7 @@ TEST(LandscapeOpenerOrder, ListsEveryTableInItsPlace) {
   every_landscape_row_on();
   basin_print_codes.csv = "y";
   basin_print_codes.crop_yield = "b";
+  basin_print_codes.carbon_status = "y";  // the status lines, and so their csv twins
   open_landscape_outputs();
 
   std::vector<std::string> want;
@@ -139,13 +140,22 @@ TEST(LandscapeOpenerOrder, OpensOnlyWhatItsSwitchesAndCountsAllow) {
 }
 
 // The carbon status files are opened whenever HRUs exist, since their lines follow the carbon
-// code, and each carries its heading whenever it is opened; the csv twins hold headings only.
+// code, and each carries its heading whenever it is opened; with csv output on, the csv twins are
+// opened and headed when the carbon code writes lines, whatever the average-annual flag.
 TEST(LandscapeOpenerOrder, CarbonStatusFilesAreHeadedWheneverOpened) {
-  for (const bool aa : {false, true}) {
-    SCOPED_TRACE(aa ? "average-annual flag on" : "average-annual flag off");
+  struct Case {
+    bool aa;
+    const char* code;
+    bool twin;
+  };
+  for (const Case c : {Case{false, " ", false}, Case{true, " ", false}, Case{false, "y", true}, Case{true, "m", true},
+                       Case{true, "x", false}}) {
+    const bool aa = c.aa;
+    SCOPED_TRACE(std::string(aa ? "average-annual flag on" : "average-annual flag off") + ", code '" + c.code + "'");
     OpenerFolder f;
     object_counts_module::object_counts.hru = 1;
     basin_print_codes.csv = "y";
+    basin_print_codes.carbon_status = c.code;
     if (aa) basin_print_codes.hru_nb.a = "y";
     open_landscape_outputs();
     for (const char* name : {"hru_plc_stat.txt", "hru_resc_stat.txt", "hru_soilc_stat.txt", "basin_carbon_all.txt"}) {
@@ -160,11 +170,12 @@ TEST(LandscapeOpenerOrder, CarbonStatusFilesAreHeadedWheneverOpened) {
     EXPECT_EQ(plat::unit_file_name(4560), "hru_plc_stat.txt");
     EXPECT_EQ(plat::unit_file_name(4566), "basin_carbon_all.txt");
     EXPECT_EQ(plat::unit_file_name(9999), "hru_cbn_lyr.txt");
-    EXPECT_EQ(f.exists("hru_soilc_stat.csv"), aa);
-    if (aa) {
+    EXPECT_EQ(f.exists("hru_soilc_stat.csv"), c.twin);
+    if (c.twin) {
       EXPECT_EQ(plat::unit_file_name(4565), "hru_soilc_stat.csv");
       EXPECT_EQ(f.lines("hru_soilc_stat.csv").size(), 3u);
     }
+    EXPECT_FALSE(f.exists("basin_carbon_all.csv"));
   }
 }
 

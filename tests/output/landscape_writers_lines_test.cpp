@@ -143,6 +143,7 @@ TEST(LandscapeWritersState, CropYieldsAndCarbonStatusLeaveTheModelAsItWas) {
   ls.open_unit(plat::CROP_YLD_YR_UNIT, "crop_yld_yr.txt");
   ls.open_unit(plat::CROP_YLD_AA_UNIT, "crop_yld_aa.txt");
   ls.open_unit(plat::HRU_SOILC_STAT_UNIT, "hru_soilc_stat.txt");
+  ls.open_unit(plat::HRU_SOILC_STAT_UNIT + plat::CARBON_STAT_CSV_OFFSET, "hru_soilc_stat.csv");
   ls.open_unit(plat::BASIN_CARBON_ALL_UNIT, "basin_carbon_all.txt");
   db_module::plant_db.allocate(0, 1);
   db_module::plant_db(1).name = "corn";
@@ -187,6 +188,11 @@ TEST(LandscapeWritersState, CropYieldsAndCarbonStatusLeaveTheModelAsItWas) {
   ASSERT_EQ(soil.size(), 1u);
   EXPECT_NE(soil[0].find("hru1"), std::string::npos);
   EXPECT_NEAR(std::strtod(soil[0].substr(soil[0].find("hru1") + 16).c_str(), nullptr), 6.0, 1e-6);
+  // The csv twin gets the same line: the total, then the seven pools (1 kg/ha in each of two
+  // layers).
+  const auto soil_csv = ls.lines("hru_soilc_stat.csv");
+  ASSERT_EQ(soil_csv.size(), 1u);
+  EXPECT_EQ(soil_csv[0].substr(soil_csv[0].find("hru1")), "hru1            ,6.00,2.00,2.00,2.00,2.00,2.00,2.00,2.00");
   const auto basin = ls.lines("basin_carbon_all.txt");
   ASSERT_EQ(basin.size(), 1u);
   EXPECT_NE(basin[0].find(" basin "), std::string::npos);

@@ -10,6 +10,8 @@
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
+#include "hru/surface_cover.h"
+#include "hru/surface_runoff.h"
 #include "input/basin_module.h"
 #include "input/chem_db.h"
 #include "input/plant_db.h"
@@ -434,6 +436,25 @@ TEST(PlantGrowth, YearEndCutAndLeafDropMoveMassToResidue) {
   const float share = 1.f - gr.lai / 3.f;
   EXPECT_NEAR(r.carbon - rc, share * 410.f, 1e-3f);
   EXPECT_NEAR(pm.leaf(1).carbon, (1.f - share) * 410.f, 1e-3f);
+}
+
+// The cover factor of a community's residue: each plant's residue-cover coefficient (0.4 per
+// tonne) turns 1000 kg/ha of residue into s = 1001 x 0.4 / 1000 = 0.4004 and 32.99 % cover; the
+// factor's exponent per percent of cover is the community's mean of the summed coefficient, 0.04,
+// so the residue factor is e^(-0.04 x 32.99) = 0.2672, as mulch tables give for a third of the
+// ground covered (the per-tonne 0.4 in its place would give 1.9e-6, no erosion at all).
+TEST(PlantGrowth, ResidueCoverFactorOfACommunity) {
+  plant_test::make_hrus(1);
+  plant_test::make_plant_db();
+  plant_test::make_community(1, {plant_test::CORN}, 0.f, 1000.f);
+  EXPECT_FLOAT_EQ(pcom(1).cover_coef, 0.04f);
+  const COVER_TERMS t = cover_terms(hru_canopy_cover(1));
+  EXPECT_NEAR(t.rsd_pctcov, 32.9948f, 1e-3f);
+  EXPECT_NEAR(t.rsd_cfac, 0.267191f, 1e-5f);
+  // Two plants: the exponent is the mean of their coefficients.
+  db_module::plant_db(plant_test::PASTURE).community_sum_coef = 0.06f;
+  plant_test::make_community(1, {plant_test::CORN, plant_test::PASTURE}, 0.f, 1000.f);
+  EXPECT_FLOAT_EQ(pcom(1).cover_coef, 0.05f);
 }
 
 }  // namespace

@@ -91,11 +91,15 @@ ProfileCarbon profile_carbon(int j) {
 }
 
 void status_line(int unit, int j, const objects_module::SPATIAL_OBJECT& ob, const float* v, int n) {
-  if (!plat::unit_is_open(unit)) return;
   const auto& t = time_module::sim_time;
-  plat::FmtWriter w(unit, plat::format(kStatusLine));
-  w << t.jday << t.mon << t.day << t.yr << j << ob.gis_id << ob.name;
-  w.items(v, n);
+  // The text line, then the same items to the csv twin when one was opened beside the table:
+  // the twin is headed with its table and would otherwise stay without a line.
+  for (const int u : {unit, unit + plat::CARBON_STAT_CSV_OFFSET}) {
+    if (!plat::unit_is_open(u)) continue;
+    plat::FmtWriter w(u, plat::format(u == unit ? kStatusLine : landscape_lines::csv_format));
+    w << t.jday << t.mon << t.day << t.yr << j << ob.gis_id << ob.name;
+    w.items(v, n);
+  }
 }
 
 }  // namespace

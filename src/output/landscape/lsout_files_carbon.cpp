@@ -81,17 +81,24 @@ void write_headings(int unit, const HeadingRecord& columns, const HeadingRecord&
 
 // A carbon status file: opened whenever HRUs exist, since the status lines are written at the
 // period of the carbon code whatever the print rows say, and headed whenever opened so that no
-// data line stands without its heading. It is listed, with its ".csv" twin, only when the
-// average-annual switch of the HRU nutrient row asks for the status tables.
+// data line stands without its heading. It is listed only when the average-annual switch of the
+// HRU nutrient row asks for the status tables. Its ".csv" twin follows the lines, not that
+// switch: it is opened and headed when csv output is on and the carbon code writes status lines,
+// so that it receives the lines of its text table and is never left with its headings alone.
 void open_status_file(int unit, const char* name, const HeadingRecord& columns, const HeadingRecord& units,
                       bool listed, int csv_unit, const char* category, int width) {
   const std::string stem = name;
   open_output_file(unit, stem + ".txt");
   write_headings(unit, columns, units);
-  if (!listed) return;
-  list_output_file(category, stem + ".txt", width);
-  if (csv_unit > 0 && csv_on())
-    open_output_table(csv_unit, stem + ".csv", columns, units, TableForm::csv, category);
+  if (listed) list_output_file(category, stem + ".txt", width);
+  const char code = basin_module::basin_print_codes.carbon_status.c[0];
+  const bool status_lines = code == 'd' || code == 'a' || code == 'm' || code == 'y';
+  if (csv_unit <= 0 || !csv_on() || !status_lines) return;
+  open_output_file(csv_unit, stem + ".csv");
+  plat::write_line(csv_unit, title_line());
+  plat::write_line(csv_unit, heading_line(columns, TableForm::csv));
+  plat::write_line(csv_unit, heading_line(units, TableForm::csv));
+  if (listed) list_output_file(category, stem + ".csv", CATEGORY_WIDTH);
 }
 
 }  // namespace

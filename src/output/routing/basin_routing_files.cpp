@@ -114,12 +114,21 @@ const HeadingRecord psc_hdr_time = {"       jday", "         mon", "         day
 const HeadingRecord hyd_hdr = hyd_group("", 17);
 const HeadingRecord hyd_time_blanks = {blank_field(11), blank_field(12), blank_field(12),
                                        blank_field(13), blank_field(12), blank_field(6)};
-const HeadingRecord hyd_time_hyd_units = hyd_units("m^3/s", 17, "degc");
-const HeadingRecord hyd_hdr_time_units = concat({&hyd_time_blanks, &hyd_time_hyd_units});
-// A routing unit's lines hold volumes in every period (the day's, the month's and year's sums
-// and the yearly mean of the run), not rates: its flow column is headed "m^3".
+// A routing unit's and a recall object's lines hold volumes in every period (the day's, the
+// month's and year's sums and the yearly mean of the run), not rates: their flow column is
+// headed "m^3" where the common record says "m^3/s".
 const HeadingRecord ru_time_hyd_units = hyd_units("m^3", 17, "degc");
 const HeadingRecord ru_hdr_time_units = concat({&hyd_time_blanks, &ru_time_hyd_units});
+// The basin point-source lines hold the recall objects' sums per hectare of watershed: m^3/ha
+// and masses per ha, where the common record gives the units of a rate and of whole masses.
+HeadingRecord hyd_units_per_ha() {
+  HeadingRecord r = {right_field("m^3/ha", 17)};
+  for (const char* u : HYD_MASS_UNITS) r.push_back(right_field(std::string(u) + "/ha", 15));
+  r.push_back(right_field("degc", 15));
+  return r;
+}
+const HeadingRecord psc_time_hyd_units = hyd_units_per_ha();
+const HeadingRecord psc_hdr_time_units = concat({&hyd_time_blanks, &psc_time_hyd_units});
 
 // Basin channel tables.
 const HeadingRecord channel_hdr = placed(
@@ -203,7 +212,7 @@ void open_routing_family(const RoutingFamily& f) {
 // so the csv heading leaves that field out and its fields stand over their values.
 const HeadingRecord psc_csv_time = {psc_hdr_time.begin(), psc_hdr_time.end() - 1};
 const HeadingRecord psc_csv_units = [] {
-  HeadingRecord r = hyd_hdr_time_units;
+  HeadingRecord r = psc_hdr_time_units;
   r.erase(r.begin() + 5);
   return r;
 }();
@@ -236,7 +245,7 @@ void open_basin_routing_outputs() {
       {"basin_res", plat::BASIN_RES_BASE, &B::basin_res, {&wbody_hdr, &hyd_stor_hdr, &hyd_in_hdr, &hyd_out_hdr},
        {&wbody_hdr_units, &hyd_hdr_units, &hyd_hdr_units, &hyd_hdr_units}, {}, {}, {"BASIN_RESERVOIR"},
        {30, 30, 28, 30, 30, 29, 26, 24}},
-      {"recall", plat::RECALL_BASE, &B::recall, {&hyd_hdr_time, &hyd_hdr}, {&hyd_hdr_time_units}, {}, {},
+      {"recall", plat::RECALL_BASE, &B::recall, {&hyd_hdr_time, &hyd_hdr}, {&ru_hdr_time_units}, {}, {},
        {"RECALL", "RECALL", "RECALL", "RECALL", "RECALL", "RECALL", "RECALL AA", "RECALL"}, {}},
       {"basin_cha", plat::BASIN_CHA_BASE, &B::basin_cha, {&channel_hdr}, {&channel_hdr_units}, {}, {},
        {"BASIN_CHANNEL"}, {}},
@@ -246,7 +255,7 @@ void open_basin_routing_outputs() {
        {"BASIN_PLOV_DEG_CHANNEL"}, {}},
       {"basin_vk_chamorph", plat::BASIN_VK_CHAMORPH_BASE, &B::basin_vk_cha, {&vk_morph_columns}, {&vk_morph_units}, {},
        {}, {"BASIN_PLOV_DEG_CHAN_MORPH"}, {}},
-      {"basin_psc", plat::BASIN_PSC_BASE, &B::basin_psc, {&psc_hdr_time, &hyd_hdr}, {&hyd_hdr_time_units},
+      {"basin_psc", plat::BASIN_PSC_BASE, &B::basin_psc, {&psc_hdr_time, &hyd_hdr}, {&psc_hdr_time_units},
        {&psc_csv_time, &hyd_hdr}, {&psc_csv_units}, {"BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL", "BASIN_RECALL",
         "BASIN_RECALL_AA", "BASIN_RECALL_AA"},
        {}},

@@ -1,0 +1,65 @@
+// Records that an input line names in a database of its own (an operation's fertilizer, a
+// decision table's tillage, a constituent list's pesticide). Where the name is given but the
+// database does not hold it, the line would run on the default record, or do nothing, without a
+// word: the run stops naming the line, the name and the database instead.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "input/table_reader.h"
+#include "platform/fchar.h"
+#include "platform/stop.h"
+
+namespace dbio {
+
+// A database named in "file.cio" (or under its standard name), its record count and a plain
+// word for its records ("fertilizer", "tillage").
+struct NamedDatabase {
+  std::string_view file;
+  int count;
+  std::string_view what;
+};
+
+// True when `name` names a record: it is neither blank nor "null".
+inline bool names_a_record(std::string_view name) {
+  const std::string_view n = plat::rtrim(name);
+  return !n.empty() && !is_null_name(n);
+}
+
+// Stops when `name` names a record and `index` (its position found in the database) is 0:
+// "<file> line <n>: <user> names <what> \"<name>\", but the <what> database \"<file>\" is
+// missing | holds no records | does not hold it".
+inline void require_named_record(Place at, std::string_view user, const NamedDatabase& db, std::string_view name,
+                                 int index) {
+  // A database that "file.cio" switches off ("null") is left off on purpose: its records keep
+  // their defaults, as every reader of a switched-off class has it.
+  if (index > 0 || !names_a_record(name) || !names_a_record(db.file)) return;
+  const std::string file(plat::rtrim(db.file));
+  std::string state;
+  if (db.count > 0) {
+    state = "does not hold it";
+  } else if (!input_present(file)) {
+    state = "is missing";
+  } else {
+    state = "holds no records";
+  }
+  stop_at(at, std::string(user) + " names " + std::string(db.what) + " \"" + std::string(plat::rtrim(name)) +
+                  "\", but the " + std::string(db.what) + " database \"" + file + "\" " + state);
+}
+
+// A file of one record (basin codes, basin parameters, print control) that exists but holds no
+// line after its title and header stops, naming the file and the line where the record belongs:
+// every value it should give would otherwise take its default without a word. The file is left
+// rewound.
+inline void require_record_after_header(InputFile& f, std::string_view record) {
+  f.rewind();
+  const bool held = f.skip_title_header_lines() && f.count_lines() > 0;
+  f.rewind();
+  if (!held) {
+    stop_at({f.path(), 3}, "the file ends before its " + std::string(record) +
+                               "; a file that is there must hold it (every value would take its default)");
+  }
+}
+
+}  // namespace dbio
