@@ -154,7 +154,7 @@ int bounded_count(Place at, long long value, long long lowest, long long limit, 
 // ---- Files read line by line as text ---------------------------------------------------
 
 int read_text_lines(std::string_view path, int unit, int lead, std::vector<TextLine>& lines,
-                    std::vector<std::string>* leading) {
+                    std::vector<std::string>* leading, long most_lines) {
   lines.clear();
   if (is_null_name(path)) return -1;
   const InputFile f(path, unit);
@@ -164,7 +164,7 @@ int read_text_lines(std::string_view path, int unit, int lead, std::vector<TextL
     if (plat::read_line(unit, text) != 0) return 0;
     if (leading) leading->push_back(text);
   }
-  while (plat::read_line(unit, text) == 0) {
+  while ((most_lines < 0 || static_cast<long>(lines.size()) < most_lines) && plat::read_line(unit, text) == 0) {
     if (plat::rtrim(text).find_first_not_of(" \t\r") == std::string_view::npos) continue;
     lines.push_back({text, f.line()});
   }

@@ -212,8 +212,10 @@ struct TextLine {
 // over (and kept in `leading` when given) and every following non-blank line is returned.
 // Returns -1 when the name is "null" or the file does not exist, 0 when it ends before its
 // leading lines, 1 otherwise.
+// With `most_lines` given (0 or more), reading ends after that many data lines: a file holds the
+// records its counts declare, and what follows them is never taken in.
 int read_text_lines(std::string_view path, int unit, int lead, std::vector<TextLine>& lines,
-                    std::vector<std::string>* leading = nullptr);
+                    std::vector<std::string>* leading = nullptr, long most_lines = -1);
 
 // What went wrong in the read of one line's text ("cannot read "x" as an integer"), without the
 // reader's own place in the text: messages name the file and line in front of it.

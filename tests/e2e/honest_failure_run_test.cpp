@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,7 +52,9 @@ const Mistake mistakes[] = {
     // the quantity. An initial head of 2^32 m in one gwflow cell (line 192: row 10 of the initial
     // heads) makes the explicit step unstable.
     {"gwflow initial head 2^32 m", "examples/gwflow", "gwflow.input", 192, 10, "4294967296", nullptr, nullptr,
-     nullptr, true, ") the head (m) of gwflow cell "},
+     nullptr, true,
+     "At the end of day 3 of 2015 (1/3/2015) the head (m) of gwflow cell 124 is Infinity, not a finite number; the "
+     "run stops"},
     // Databases named in file.cio but missing, while an HRU (hru.con line 3, HRU 1) names a record.
     {"soils file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "soils.sol", "soil.sol", nullptr, true,
      "file.cio line 24: the soil database \"soil.sol\" is missing, but hru.con line 3 (HRU 1) names soil "
@@ -94,6 +97,33 @@ const Mistake mistakes[] = {
     {"outflow fractions above the whole", "examples/basic", "hru.con", 0, 0, nullptr, "2  vkc  1  tot  1.0  aqu  1  rhg  1.0",
      "3  vkc  1  tot  0.7  vkc  2  tot  0.6  aqu  1  rhg  1.0", nullptr, true,
      "hru.con line 3: outflow fractions of hydrograph tot sum to 1.3000, more than the object sends on"},
+    // Records that end early or hold too much.
+    {"soil layer line one value short", "examples/basic", "soils.sol", 0, 0, nullptr, "0.0  0.0  6.5\n",
+     "0.0  0.0\n", nullptr, true,
+     "soils.sol line 4: the line of layer 1 of soil silt_loam_3ly holds 13 of its 14 values; ph (value 14) is "
+     "missing and would be taken from the next line"},
+    {"decimal commas in a soil layer", "examples/basic", "soils.sol", 0, 0, nullptr, "200.0  1.35", "200,0  1,35",
+     nullptr, true,
+     "soils.sol line 4: the line of layer 1 of soil silt_loam_3ly holds more than its 14 values; a decimal comma "
+     "reads as two values"},
+    {"decimal comma in aquifer.aqu", "examples/basic", "aquifer.aqu", 0, 0, nullptr, "0.05    10.0", "0,05    10.0",
+     nullptr, true,
+     "aquifer.aqu line 3: the record of aquifer aqu_main holds more than its 18 values; a decimal comma reads as two "
+     "values"},
+    {"a slash in an HRU name", "examples/basic", "hru.con", 0, 0, nullptr, "hru_upland_w", "hru/upland_w", nullptr,
+     true,
+     "hru.con line 3: a \"/\" after NAME ends the record, so its values after it are not read (13 are announced); "
+     "a name may not hold a \"/\""},
+    {"connection line ending before its links", "examples/basic", "hru.con", 0, 0, nullptr,
+     "2  vkc  1  tot  1.0  aqu  1  rhg  1.0", "2  vkc  1  tot  1.0", nullptr, true,
+     "hru.con line 3: SRC_TOT is 2 but the line holds 1 complete links"},
+    {"link to an unknown object type", "examples/basic", "hru.con", 0, 0, nullptr, "2  vkc  1  tot  1.0  aqu",
+     "2  xyz  1  tot  1.0  aqu", nullptr, true,
+     "hru.con line 3: outflow link 1 goes to object type \"xyz\", which is none of hru, hlt, ru, aqu, cha, res, "
+     "exc, dr, out and vkc; its water would be lost"},
+    {"HRU name given twice", "examples/basic", "hru-data.hru", 4, 2, "hru_upland_w", nullptr, nullptr, nullptr, true,
+     "hru-data.hru line 4: HRU data record name \"hru_upland_w\" is given again; line 3 holds it already, and "
+     "records are looked up by their names"},
     // A byte-order mark in front of an input is not data: the runs complete.
     {"byte-order mark in file.cio", "examples/basic", "file.cio", 0, 0, nullptr, nullptr, nullptr, "\xEF\xBB\xBF",
      false, ""},
@@ -373,13 +403,33 @@ TEST(HonestFailure, InputsThatHungOrExhaustedTheMemoryStopAtOnce) {
       {"directly connected fraction 1e20", "examples/watershed",
        [](const e2e::ProjectRun& p) { p.write_file("urban.urb", e2e::with_token(p.file("urban.urb"), 3, 3, "1e20")); },
        "urban.urb line 3: dcimp_frac 1.000000E+20 is outside its allowed range 0 to 1"},
-      // A soils file that is an endless stream without a line end.
+      // A soils file that is an endless stream without a line end: a device is no input file.
       {"soils file without line ends", "examples/basic",
        [](const e2e::ProjectRun& p) {
          p.remove_file("soils.sol");
          std::filesystem::create_symlink("/dev/zero", p.dir() / "soils.sol");
        },
-       "soils.sol line 1: the line is longer than 1048576 characters"},
+       "\"soils.sol\" is a character device, not a regular file; inputs are read from regular files only"},
+      // Inputs that are not files: a connection file linked to an endless stream of random bytes,
+      // a named pipe whose open would wait for a writer for ever, and a folder.
+      {"connection file linked to /dev/urandom", "examples/basic",
+       [](const e2e::ProjectRun& p) {
+         p.remove_file("hru.con");
+         std::filesystem::create_symlink("/dev/urandom", p.dir() / "hru.con");
+       },
+       "\"hru.con\" is a character device, not a regular file"},
+      {"soils file that is a named pipe", "examples/basic",
+       [](const e2e::ProjectRun& p) {
+         p.remove_file("soils.sol");
+         ASSERT_EQ(::mkfifo((p.dir() / "soils.sol").c_str(), 0644), 0);
+       },
+       "\"soils.sol\" is a named pipe, not a regular file"},
+      {"aquifer file that is a folder", "examples/basic",
+       [](const e2e::ProjectRun& p) {
+         p.remove_file("aquifer.aqu");
+         std::filesystem::create_directory(p.dir() / "aquifer.aqu");
+       },
+       "\"aquifer.aqu\" is a folder, not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -431,6 +481,41 @@ std::pair<int, int> day_named_after(const std::string& text, const std::string& 
   const std::string rest = text.substr(at + lead.size());
   if (!std::regex_search(rest, m, std::regex("^day ([0-9]+) of ([0-9]+) "))) return {0, 0};
   return {std::stoi(m[2]), std::stoi(m[1])};
+}
+
+// The day the day-end check names is the day whose state stopped being numbers: the stop flushes
+// that day's outputs, so the gwflow daily balance ends on the day named, which holds a value that
+// is not a number, and the day before it holds numbers only. The date in brackets is that day's.
+TEST(HonestFailure, DayEndCheckNamesTheLastDayOfItsDailyTable) {
+  e2e::ProjectRun p("examples/gwflow");
+  p.write_file("gwflow.input", e2e::with_token(p.file("gwflow.input"), 192, 10, "4294967296"));
+  EXPECT_EQ(p.run(), 1);
+  EXPECT_FALSE(p.has_file("success.fin"));
+  std::smatch m;
+  const std::string console = p.console();
+  ASSERT_TRUE(std::regex_search(console, m, std::regex(R"(At the end of day ([0-9]+) of ([0-9]+) \(([0-9]+)/([0-9]+)/([0-9]+)\) )")))
+      << console;
+  const int jday = std::stoi(m[1]), yr = std::stoi(m[2]), mon = std::stoi(m[3]), day = std::stoi(m[4]);
+  EXPECT_EQ(std::stoi(m[5]), yr);
+  // The month and day of the day of the year.
+  const bool leap = yr % 4 == 0 && (yr % 100 != 0 || yr % 400 == 0);
+  const int month_days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int before = 0;
+  for (int k = 1; k < mon; ++k) before += month_days[k - 1];
+  EXPECT_EQ(before + day, jday);
+  // Rows "yr jday ..." of the daily balance.
+  std::vector<std::pair<std::pair<int, int>, std::string>> rows;
+  for (const std::string& line : test_support::lines_of(p.file("gwflow_balance_gw_day"))) {
+    std::smatch r;
+    if (std::regex_search(line, r, std::regex(R"(^ +([0-9]{4}) +([0-9]+) )")))
+      rows.push_back({{std::stoi(r[1]), std::stoi(r[2])}, line});
+  }
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows.back().first, std::make_pair(yr, jday));
+  EXPECT_NE(rows.back().second.find("NaN"), std::string::npos) << rows.back().second;
+  const std::string& day_before = rows[rows.size() - 2].second;
+  EXPECT_EQ(day_before.find("NaN"), std::string::npos) << day_before;
+  EXPECT_EQ(day_before.find("Inf"), std::string::npos) << day_before;
 }
 
 // A run asked to stop (SIGTERM) while its day loop writes its progress: its console is a pipe
