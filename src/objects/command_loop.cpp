@@ -448,9 +448,8 @@ void object_command_loop() {
   bool karstel_done = false;
   // When nothing reads the HRUs' salt and constituent day terms, the day's end leaves them as the
   // day's steps left them: no reader sees them on any day of the run.
-  const auto& cat = constituent_mass_module::constituent_catalog;
-  const bool salt_terms_unread = cat.salt_list.num > 0 && !run_needs_module::run_needs.hru_salt_day_terms;
-  const bool cs_terms_unread = cat.cs_list.num > 0 && !run_needs_module::run_needs.hru_cs_day_terms;
+  const bool salt_terms_unread = !run_needs_module::run_needs.hru_salt_day_terms;
+  const bool cs_terms_unread = !run_needs_module::run_needs.hru_cs_day_terms;
 
   const std::vector<int>& order = current_command_order();
   const std::size_t count = order.size();
