@@ -220,10 +220,6 @@ void command_loop_end_of_day() {
     gwflow_obs_flow_day();
   }
 
-  // Whether the HRUs' days after this one fill their day records in full: the readers are the
-  // same every day of the run; the run's last day leaves the next run to fill its first day.
-  landscape_output_module::hru_day_records_unread = t.end_sim != 1 && !run_needs_module::run_needs.hru_day_records;
-
   // The exchange values live for one day (the pass has just walked this order).
   for (const int i : command_order) {
     aux_out_of(i) = AUX_VALUES{};
