@@ -92,6 +92,8 @@ void decide_run_needs() {
                        prints_any_period(pc.rout_unit_cs) || checks.ru_constituents || n.basin_cs_sums;
   // The profile totals of mineral N and labile P: the management log alone reads them.
   n.soil_mineral_totals = basin_module::print_on(pc.mgt_out);
+  // The outflow links' lines and sums: the hydrograph tables alone read them.
+  n.hyd_link_sums = prints_any_period(pc.hyd);
   n.unprinted_table_sums = false;
 
   // A check of the decision itself stands for every reader, whatever the decision above gives:
