@@ -119,8 +119,7 @@ void read_initial_aqu_cs() {
   lay.lower = 1;
   db::aqu_cs_init.allocate(1, 0);
   if (!plat::file_exists("initial.aqu_cs")) return;
-  const int m = dbio::read_table("initial.aqu_cs", db::aqu_cs_init, dbio::OnBad::warn,
-                                 [](plat::ListReader& r, db::AQU_CS_INIT& a) {
+  const int m = dbio::read_table("initial.aqu_cs", db::aqu_cs_init, [](plat::ListReader& r, db::AQU_CS_INIT& a) {
                                    r >> a.name >> a.pest >> a.path >> a.hmet >> a.salt >> a.cs;
                                  },
                                  lay);

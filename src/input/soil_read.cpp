@@ -143,8 +143,7 @@ void soil_plant_ini_read() {
   dbio::TableLayout lay;
   lay.lower = 1;
   database_counts.soil_plant_ini_count = dbio::read_table(
-      input_file_names.initial.soil_plant_ini.view(), db::sol_plt_ini, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::SOIL_PLANT_INIT_RECORD& x) {
+      input_file_names.initial.soil_plant_ini.view(), db::sol_plt_ini, [](plat::ListReader& r, db::SOIL_PLANT_INIT_RECORD& x) {
         r >> x.name >> x.value >> x.nutc >> x.pestc >> x.pathc >> x.hmetc >> x.saltc;
       },
       lay);

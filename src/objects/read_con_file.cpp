@@ -163,9 +163,7 @@ void check_link_targets(const SPATIAL_OBJECT& o, const dbio::Place& at) {
 int object_type_code(std::string_view type_keyword) { return type_of_word(TYPE_CODES, type_keyword); }
 
 bool hyd_link_sums_kept() {
-  const auto& sw = basin_module::basin_print_codes.hyd;
-  using basin_module::print_on;
-  return print_on(sw.d) || print_on(sw.m) || print_on(sw.y) || print_on(sw.a);
+  return basin_module::prints_any_period(basin_module::basin_print_codes.hyd);
 }
 
 void inflow_cs_allocate(int iob) {
