@@ -527,17 +527,20 @@ TEST(HonestFailure, TerminatedRunEndsAtTheDaysEndOrInsideALongDayAndKeepsItsOutp
   }
 }
 
-// A measured day that its series file passes over is generated, not read as 0 mm: with the
-// generator's April wet-day probabilities at 1 (after a dry day and after a wet one) every
-// generated April day is wet, at least 0.1 mm. The day is named in diagnostics.out, the HRUs of
-// the measured station get that rain on 10 April 2019, and the console counts the one day.
-// Disabled: the HRU line of the missing day shows 0 mm although the generator is set to rain on
-// every April day; the cause is not yet found.
-TEST(HonestFailure, DISABLED_MeasuredDayMissingFromItsSeriesIsGeneratedNotReadAsZero) {
+// A measured day that its series file passes over is generated, not read as 0 mm. The day's rain
+// is prepared on the day before from the wet or dry state of the day before that: days 98 and 99
+// of 2019 are made wet (5 mm), and April's chance of a wet day after a wet one is set to 1, so
+// the generated day 100 is wet and gets at least the generator's 0.1 mm. The chance after a dry
+// day stays below it (0.5): a generator record whose wet-after-wet chance is not above its
+// wet-after-dry chance is taken as inconsistent and rebuilt from its wet-day count, which would
+// leave the day dry. The day is named in diagnostics.out and the console counts the one day.
+TEST(HonestFailure, MeasuredDayMissingFromItsSeriesIsGeneratedNotReadAsZero) {
   e2e::ProjectRun p("examples/watershed");
-  p.replace("sta_measured.pcp", "2019  100     5.3\n", "");
-  // April: line 7 of the generator file; fields 8 and 9 are the wet-day probabilities.
-  std::string wgn = e2e::with_token(p.file("weather-wgn.cli"), 7, 8, "1.0");
+  p.replace("sta_measured.pcp", "2019   98     0.0\n2019   99     0.0\n2019  100     5.3\n",
+            "2019   98     5.0\n2019   99     5.0\n");
+  // April: line 7 of the generator file; fields 8 and 9 are the wet-day probabilities after a
+  // dry day and after a wet one.
+  std::string wgn = e2e::with_token(p.file("weather-wgn.cli"), 7, 8, "0.5");
   p.write_file("weather-wgn.cli", e2e::with_token(wgn, 7, 9, "1.0"));
   p.replace("print.prt", "hru_wb                n        y", "hru_wb                y        y");
   ASSERT_EQ(p.run(), 0) << p.console();
