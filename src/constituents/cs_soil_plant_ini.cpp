@@ -89,5 +89,6 @@ void soil_plant_ini_cs_read() {
     if (dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::warn, "the line holds fewer than six names"))
       soil_plant_cs_sets(i) = s;
   }
+  // Stops where the plain reading runs on without the constituents its lines name.
   require_the_constituent_list(file);
 }

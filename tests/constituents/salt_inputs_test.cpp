@@ -59,15 +59,8 @@ TEST(SaltInputs, SoilPlantSetsFindTheirSaltSetByName) {
 // the file is missing or empty, stops naming that line: its HRUs would start without salt. A set
 // named "null" or left blank names nothing.
 TEST(SaltInputs, SoilPlantLineNamingASaltSetTheFileLacksStops) {
-  const std::string fresh = "salt_hru.ini\nh1\nh2\nh3\nh4\nfresh\n1 2 3 4 5 6 7 8 0.1 0.2 0.3 0.4 0.5\n"
-                            "0 0 0 0 0 0 0 0 0 0 0 0 0\n";
-  const struct {
-    const char* file;  // nullptr: no file
-    const char* state;
-  } cases[] = {{nullptr, "is missing"}, {"", "holds no records"}, {nullptr, "does not hold it"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.state);
-    test_support::TestFolder dir({}, true);
+  // Two lines of "soil_plant.ini_cs" (lines 3 and 4): sp1 names "null", sp2 names `second`.
+  auto two_sets = [](const char* second) {
     salt_test::salt_list();
     salt_soil_init_db = {};
     salt_soil_init_count = 0;
@@ -77,10 +70,20 @@ TEST(SaltInputs, SoilPlantLineNamingASaltSetTheFileLacksStops) {
     sets(1).salt_set = "null";
     sets(1).line = 3;
     sets(2).name = "sp2";
-    sets(2).salt_set = "saline";
+    sets(2).salt_set = second;
     sets(2).line = 4;
+  };
+  const std::string fresh = "salt_hru.ini\nh1\nh2\nh3\nh4\nfresh\n1 2 3 4 5 6 7 8 0.1 0.2 0.3 0.4 0.5\n"
+                            "0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+  const struct {
+    const char* file;  // nullptr: no file
+    const char* state;
+  } cases[] = {{nullptr, "is missing"}, {"", "holds no records"}, {fresh.c_str(), "does not hold it"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    test_support::TestFolder dir({}, true);
+    two_sets("saline");
     if (c.file != nullptr) dir.put("salt_hru.ini", c.file);
-    if (std::string(c.state) == "does not hold it") dir.put("salt_hru.ini", fresh);
     testing::internal::CaptureStdout();
     EXPECT_EQ(stop_status([] { salt_hru_ini_read(); }), 1);
     const std::string out = testing::internal::GetCapturedStdout();
@@ -91,17 +94,10 @@ TEST(SaltInputs, SoilPlantLineNamingASaltSetTheFileLacksStops) {
         << out;
   }
   test_support::TestFolder dir({}, true);
-  salt_test::salt_list();
-  salt_soil_init_db = {};
-  salt_soil_init_count = 0;
-  auto& sets = cs_soil_plant_module::soil_plant_cs_sets;
-  sets.allocate(1, 2);
-  sets(1).salt_set = "null";
-  sets(1).line = 3;
-  sets(2).line = 4;  // blank
+  two_sets("");
   salt_hru_ini_read();
-  EXPECT_EQ(sets(1).salt_ini, 0);
-  EXPECT_EQ(sets(2).salt_ini, 0);
+  EXPECT_EQ(cs_soil_plant_module::soil_plant_cs_sets(1).salt_ini, 0);
+  EXPECT_EQ(cs_soil_plant_module::soil_plant_cs_sets(2).salt_ini, 0);
 }
 
 TEST(SaltInputs, TheChemistryNeedsExactlyEightIons) {
