@@ -273,6 +273,28 @@ void require_wro_file(const plat::Array1<DECISION_TABLE>& set, int n, std::strin
   }
 }
 
+// A reservoir release for the demand of a water-allocation object (option "irrig_dmd" on "wro",
+// the object's number as the second constant) that names no object of "water_allocation.wro"
+// stops at its line, where the plain reading releases nothing for it.
+void require_release_wro_objects() {
+  const std::string_view wro = input_file_names.water_allocation.water_allocation_wro.view();
+  const int nobj = water_allocation_module::wallo_count;
+  const auto& set = dt::res_rel_dtbls;
+  for (int i = 1; i <= database_counts.res_rel_dtl_count && set.in_bounds(i); ++i) {
+    const auto& t = set(i);
+    for (int ia = 1; ia <= t.num_acts && t.acts.in_bounds(ia); ++ia) {
+      const auto& a = t.acts(ia);
+      if (!(a.option == "irrig_dmd") || !(a.target_name == "wro")) continue;
+      const int n = static_cast<int>(a.const2);
+      dbio::require_named_record({plat::rtrim(input_file_names.decision_table.res_rel_dtl.view()), a.line},
+                                 "decision table " + t.name.str() + ", action " + std::to_string(ia) + " (" +
+                                     a.act_type.str() + ")",
+                                 {wro, nobj, "water-allocation object"}, std::to_string(n),
+                                 n >= 1 && n <= nobj ? n : 0);
+    }
+  }
+}
+
 }  // namespace
 
 void dtbl_check_wro_objects() {
@@ -281,6 +303,7 @@ void dtbl_check_wro_objects() {
   require_wro_file(dt::res_rel_dtbls, database_counts.res_rel_dtl_count, names.res_rel_dtl.view());
   require_wro_file(dt::scen_lu_dtbls, database_counts.scen_lu_dtl_count, names.scen_lu_dtl.view());
   require_wro_file(dt::flo_con_dtbls, dt::flo_con_dtbl_count, names.flo_con_dtl.view());
+  require_release_wro_objects();
   report_missing_objects(dt::lum_dtbls, dt::lum_dtbl_count, names.lum_dtl.view(), is_wro);
   report_missing_objects(dt::res_rel_dtbls, database_counts.res_rel_dtl_count, names.res_rel_dtl.view(), is_wro);
   report_missing_objects(dt::scen_lu_dtbls, database_counts.scen_lu_dtl_count, names.scen_lu_dtl.view(), is_wro);

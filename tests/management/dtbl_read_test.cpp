@@ -15,6 +15,7 @@
 #include "management/decision_tables.h"
 #include "management/dtbl_read.h"
 #include "management/water_allocation.h"
+#include "management/water_allocation_module.h"
 #include "management_support.h"
 #include "platform/stop.h"
 #include "support/object_tables.h"
@@ -294,6 +295,39 @@ TEST_F(DtblRead, ConditionOnAnAllocationObjectWithoutTheFileStops) {
               std::string::npos)
         << out.console;
   }
+}
+
+// A release for the demand of a water-allocation object that "water_allocation.wro" does not
+// hold (or while the file is missing) stops at the action's line: it would release nothing.
+TEST_F(DtblRead, ReleaseForAMissingAllocationObjectStops) {
+  test_support::set_object_tables({.res = 1});
+  put("res_rel.dtl", "title\n1\nheader\nheading\nrel 1 1 1\nconditions\nvol res 0 e-pv - 0.5 '<'\nactions\n"
+                     "release res 0 irr irrig_dmd 1.0 2 wro y\n");
+  read_res_rel_dtl();
+  const char* one_object = "title\n1\nheading\nfarm t 0 0 n\nheading\nheading\n";
+  const struct {
+    const char* file;  // nullptr: no file
+    const char* state;
+  } cases[] = {{nullptr, "is missing"}, {one_object, "does not hold it"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    std::filesystem::remove("water_allocation.wro");
+    if (c.file != nullptr) put("water_allocation.wro", c.file);
+    const auto out = test_support::run_capturing_stop([] { water_allocation_wro_read(); });
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.console.find("res_rel.dtl line 9: decision table rel, action 1 (release) names water-allocation "
+                               "object \"2\", but the water-allocation object database \"water_allocation.wro\" " +
+                               std::string(c.state)),
+              std::string::npos)
+        << out.console;
+  }
+  // Object 1 is there.
+  put("res_rel.dtl", "title\n1\nheader\nheading\nrel 1 1 1\nconditions\nvol res 0 e-pv - 0.5 '<'\nactions\n"
+                     "release res 0 irr irrig_dmd 1.0 1 wro y\n");
+  read_res_rel_dtl();
+  put("water_allocation.wro", one_object);
+  water_allocation_wro_read();
+  EXPECT_EQ(water_allocation_module::wallo_count, 1);
 }
 
 // The probability of a "prob_unif" line is its second item read as a real by the free-format
