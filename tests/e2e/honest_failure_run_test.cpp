@@ -67,10 +67,11 @@ const Mistake mistakes[] = {
      nullptr, true,
      "file.cio line 17: the hydrology database \"hydrolgy.hyd\" is missing, but hru.con line 3 (HRU 1) names "
      "hydrology \"hyd_cropland\" of it"},
-    // Plants are named by the plant communities, weather stations by every object.
+    // Plants are named by the plantings of the schedules (read first) and the plant communities,
+    // weather stations by every object.
     {"plants file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "plants.plt", "plant.plt", nullptr, true,
-     "file.cio line 19: the plant database \"plant.plt\" is missing, but plant.ini community \"corn_field\" names "
-     "plant \"corn\" of it"},
+     "management.sch line 11: operation 3 (plnt) of schedule corn_rot names plant \"corn\", but the plant database "
+     "\"plant.plt\" is missing"},
     {"weather-station file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "weather-sta.cli", "weather-st.cli",
      nullptr, true,
      "file.cio line 4: the weather station database \"weather-st.cli\" is missing, but hru.con line 3 names weather "
@@ -328,6 +329,54 @@ const Mistake mistakes[] = {
      nullptr, true, "parameters.bsn line 3: the file ends before its record of basin parameters"},
     {"print.prt of its title only", "examples/basic", "print.prt", -1, 0, nullptr, nullptr, nullptr, nullptr, true,
      "print.prt line 3: the file ends before its print period"},
+    // ---- Decision tables named by allocation demands; starting sets; plantings ----
+    {"land-use decision tables deleted under an irrigation demand", "examples/basic", "lum.dtl", 0, 0, nullptr,
+     nullptr, nullptr, nullptr, true,
+     "water_allocation.wro line 8: demand 1 (hru) names decision table \"irr_dry_soil\", but the decision table "
+     "database \"lum.dtl\" is missing",
+     true},
+    {"land-use decision tables deleted under a schedule", "examples/watershed", "lum.dtl", 0, 0, nullptr, nullptr,
+     nullptr, nullptr, true,
+     "management.sch line 18: schedule corn_auto (its automatic tables) names decision table \"plant_harv_corn\", "
+     "but the decision table database \"lum.dtl\" is missing",
+     true},
+    {"manure demand naming a decision table lum.dtl lacks", "examples/watershed", "manure_allo.mnu", 8, 4,
+     "manure_sprung", nullptr, nullptr, nullptr, true,
+     "manure_allo.mnu line 8: demand 1 (hru) names decision table \"manure_sprung\", but the decision table "
+     "database \"lum.dtl\" does not hold it"},
+    {"irrigation demand naming a decision table lum.dtl lacks", "examples/basic", "water_allocation.wro", 8, 4,
+     "irr_wet_soil", nullptr, nullptr, nullptr, true,
+     "water_allocation.wro line 8: demand 1 (hru) names decision table \"irr_wet_soil\", but the decision table "
+     "database \"lum.dtl\" does not hold it"},
+    {"salt starting sets deleted", "examples/basic", "salt_hru.ini", 0, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "soil_plant.ini_cs line 3: set crop_start names salt set \"soil_salt\", but the salt set database "
+     "\"salt_hru.ini\" is missing",
+     true},
+    {"salt starting sets of their heading only", "examples/basic", "salt_hru.ini", -5, 0, nullptr, nullptr, nullptr,
+     nullptr, true,
+     "soil_plant.ini_cs line 3: set crop_start names salt set \"soil_salt\", but the salt set database "
+     "\"salt_hru.ini\" holds no records"},
+    {"salt starting set named wrongly", "examples/basic", "soil_plant.ini_cs", 4, 4, "soil_slat", nullptr, nullptr,
+     nullptr, true,
+     "soil_plant.ini_cs line 4: set past_start names salt set \"soil_slat\", but the salt set database "
+     "\"salt_hru.ini\" does not hold it"},
+    {"constituent sets of the soils deleted", "examples/basic", "soil_plant.ini_cs", 0, 0, nullptr, nullptr, nullptr,
+     nullptr, true,
+     "soil_plant.ini_cs line 3: the constituent sets of soil and plant set \"crop_start\" (record 1 of "
+     "\"soil_plant.ini\") belong on this line, but the file is missing",
+     true},
+    {"constituent sets of the soils of their heading only", "examples/basic", "soil_plant.ini_cs", -2, 0, nullptr,
+     nullptr, nullptr, nullptr, true,
+     "soil_plant.ini_cs line 3: the constituent sets of soil and plant set \"crop_start\" (record 1 of "
+     "\"soil_plant.ini\") belong on this line, but the file holds no records"},
+    {"constituent list deleted", "examples/basic", "constituents.cs", 0, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "soil_plant.ini_cs line 3: set crop_start names pathogen set \"basic_path\", but the constituent list "
+     "\"constituents.cs\" is missing",
+     true},
+    {"planting naming a plant plants.plt lacks", "examples/basic", "management.sch", 11, 5, "maize", nullptr,
+     nullptr, nullptr, true,
+     "management.sch line 11: operation 3 (plnt) of schedule corn_rot names plant \"maize\", but the plant "
+     "database \"plants.plt\" does not hold it"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
@@ -612,17 +661,20 @@ TEST(HonestFailure, TerminatedRunEndsAtTheDaysEndOrInsideALongDayAndKeepsItsOutp
   }
 }
 
-// A measured day that its series file passes over is generated, not read as 0 mm: with the
-// generator's April wet-day probabilities at 1 (after a dry day and after a wet one) every
-// generated April day is wet, at least 0.1 mm. The day is named in diagnostics.out, the HRUs of
-// the measured station get that rain on 10 April 2019, and the console counts the one day.
-// Disabled: the HRU line of the missing day shows 0 mm although the generator is set to rain on
-// every April day; the cause is not yet found.
-TEST(HonestFailure, DISABLED_MeasuredDayMissingFromItsSeriesIsGeneratedNotReadAsZero) {
+// A measured day that its series file passes over is generated, not read as 0 mm. The day's rain
+// is prepared on the day before from the wet or dry state of the day before that: days 98 and 99
+// of 2019 are made wet (5 mm), and April's chance of a wet day after a wet one is set to 1, so
+// the generated day 100 is wet and gets at least the generator's 0.1 mm. The chance after a dry
+// day stays below it (0.5): a generator record whose wet-after-wet chance is not above its
+// wet-after-dry chance is taken as inconsistent and rebuilt from its wet-day count, which would
+// leave the day dry. The day is named in diagnostics.out and the console counts the one day.
+TEST(HonestFailure, MeasuredDayMissingFromItsSeriesIsGeneratedNotReadAsZero) {
   e2e::ProjectRun p("examples/watershed");
-  p.replace("sta_measured.pcp", "2019  100     5.3\n", "");
-  // April: line 7 of the generator file; fields 8 and 9 are the wet-day probabilities.
-  std::string wgn = e2e::with_token(p.file("weather-wgn.cli"), 7, 8, "1.0");
+  p.replace("sta_measured.pcp", "2019   98     0.0\n2019   99     0.0\n2019  100     5.3\n",
+            "2019   98     5.0\n2019   99     5.0\n");
+  // April: line 7 of the generator file; fields 8 and 9 are the wet-day probabilities after a
+  // dry day and after a wet one.
+  std::string wgn = e2e::with_token(p.file("weather-wgn.cli"), 7, 8, "0.5");
   p.write_file("weather-wgn.cli", e2e::with_token(wgn, 7, 9, "1.0"));
   p.replace("print.prt", "hru_wb                n        y", "hru_wb                y        y");
   ASSERT_EQ(p.run(), 0) << p.console();
