@@ -136,6 +136,30 @@ void report_days_outside(const std::string& path, const CLIMATE_MEASURED_DATA& s
   if (!ranges.empty()) plat::warning(path + ": the run's days outside the series are generated: " + ranges);
 }
 
+// The run's days that a series file marks missing (-99): the daily weather generates them, and
+// one line of "diagnostics.out" names them (the first few, then how many more).
+class MarkedDays {
+ public:
+  void add(std::pair<int, int> d) {
+    if (count_ < kNamed) named_ += (count_ > 0 ? ", " : "") + day_text(d);
+    last_ = d;
+    ++count_;
+  }
+  std::pair<int, int> last() const { return last_; }
+  void report(const std::string& path) const {
+    if (count_ == 0) return;
+    std::string more = count_ > kNamed ? " and " + std::to_string(count_ - kNamed) + " more" : "";
+    plat::warning(path + ": " + std::to_string(count_) + (count_ == 1 ? " day the series marks" : " days the series mark") +
+                  " missing (-99) " + (count_ == 1 ? "is" : "are") + " generated: " + named_ + more);
+  }
+
+ private:
+  static constexpr long kNamed = 10;
+  long count_ = 0;
+  std::string named_;
+  std::pair<int, int> last_{0, 0};
+};
+
 // Reads one open series file into s; `list` is the list file at the line that names it.
 void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const SeriesKind& kind,
                       CLIMATE_MEASURED_DATA& s) {
@@ -171,6 +195,7 @@ void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const Ser
   }
 
   SeriesRecord rec;
+  MarkedDays marked_days;
   bool first = true;
   bool skipping = true;   // records before the simulation start are passed over
   int k = 1;
@@ -260,6 +285,12 @@ void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const Ser
       s.daily(rec.day, iy) = rec.v1;
       if (kind.layout == Layout::Temp) s.daily_tmin(rec.day, iy) = rec.v2;
     }
+    // A day the file marks missing is generated; those the run reaches are named below.
+    const bool marked = rec.v1 <= MISSING_AT || (kind.layout == Layout::Temp && rec.v2 <= MISSING_AT);
+    const std::pair<int, int> on{rec.year, rec.day};
+    if (marked && on <= run_last_day() && !(subdaily && day_records > 1 && on == marked_days.last())) {
+      marked_days.add(on);
+    }
     last_year = rec.year;
     last_day = rec.day;
   }
@@ -267,6 +298,7 @@ void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const Ser
   s.end_yr = last_year;
   s.end_day = last_day;
   report_days_outside(path, s);
+  marked_days.report(path);
 }
 
 void read_series_list(const SeriesKind& kind) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -326,3 +327,31 @@ TEST_F(MeasuredSeries, SubDailyDaysKeepTheirRainAndStartAtTheFirstStep) {
 }
 
 }  // namespace
+
+// Days a series marks missing (-99) within the run are generated, and one line per series names
+// them: the first ten, then how many more. Marks before the run's start are not the run's days.
+TEST_F(MeasuredSeries, DaysTheSeriesMarksMissingAreNamedOnce) {
+  set_run(2000, 5, 1);
+  std::ostringstream p;
+  p << "t\nh\n1 0 0 0 0\n";
+  for (int day = 1; day <= 40; ++day) {
+    const bool marked = day == 2 || (day >= 10 && day <= 21);  // day 2 lies before the run
+    p << "2000 " << day << (marked ? " -99.0" : " 1.0") << "\n";
+  }
+  put("pcp.cli", "t\nh\np.pcp\n");
+  put("p.pcp", p.str());
+  // A temperature day whose minimum alone is missing is generated too.
+  put("tmp.cli", "t\nh\nt.tmp\n");
+  put("t.tmp", "t\nh\n1 0 0 0 0\n2000 5 20.0 8.0\n2000 6 21.0 -99.0\n2000 7 22.0 9.0\n");
+  pcp_cli_read();
+  tmp_cli_read();
+  const std::vector<std::string> d = diagnostics();
+  const std::string pcp_line =
+      " p.pcp: 12 days the series mark missing (-99) are generated: day 10 of 2000, day 11 of 2000, day 12 of 2000, "
+      "day 13 of 2000, day 14 of 2000, day 15 of 2000, day 16 of 2000, day 17 of 2000, day 18 of 2000, day 19 of 2000 "
+      "and 2 more";
+  const std::string tmp_line = " t.tmp: 1 day the series marks missing (-99) is generated: day 6 of 2000";
+  EXPECT_NE(std::find(d.begin(), d.end(), pcp_line), d.end()) << ::testing::PrintToString(d);
+  EXPECT_NE(std::find(d.begin(), d.end(), tmp_line), d.end()) << ::testing::PrintToString(d);
+  EXPECT_FLOAT_EQ(pcp_series(1).daily(10, 1), -99.f);  // kept as the mark, so the day is generated
+}

@@ -65,7 +65,10 @@ TEST_F(ExampleClimate, ReadsBothStationsAndLogsEachStep) {
   EXPECT_EQ(dc.tmp_count, 1);
   EXPECT_EQ(wst(2).gage_ix.pgage, 1);
   EXPECT_EQ(wst(2).gage_ix.tgage, 1);
-  EXPECT_TRUE(diagnostics().empty());
+  // The example's rain series marks two days missing: one line names them.
+  const std::vector<std::string> expected_diagnostics{
+      " sta_measured.pcp: 2 days the series mark missing (-99) are generated: day 143 of 2023, day 221 of 2024"};
+  EXPECT_EQ(diagnostics(), expected_diagnostics);
 
   // The same progress lines on the screen and in the run log.
   const std::string log = get("simulation.out");

@@ -27,6 +27,9 @@ std::vector<std::string> diag_warnings(const std::string& text) {
   return l;
 }
 
+const std::string kMarkedDays2023 =
+    " sta_measured.pcp: 2 days the series mark missing (-99) are generated: day 143 of 2023, day 221 of 2024";
+
 class ExampleDiagnostics : public ::testing::TestWithParam<ExampleWarnings> {};
 
 TEST_P(ExampleDiagnostics, HoldsNoWarningItsInputsCauseOnPurpose) {
@@ -43,17 +46,24 @@ TEST_P(ExampleDiagnostics, HoldsNoWarningItsInputsCauseOnPurpose) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, ExampleDiagnostics,
     ::testing::Values(
-        ExampleWarnings{"basic", {}}, ExampleWarnings{"soft_cal", {}}, ExampleWarnings{"coupled", {}},
-        ExampleWarnings{"watershed", {}}, ExampleWarnings{"gwflow", {}},
+        // The measured rain that basic and the examples built on it share (gwflow two years earlier)
+        // marks two days missing: the run generates them and names them, as it does a user's gaps.
+        ExampleWarnings{"basic", {kMarkedDays2023}}, ExampleWarnings{"soft_cal", {kMarkedDays2023}},
+        ExampleWarnings{"coupled", {kMarkedDays2023}}, ExampleWarnings{"watershed", {}},
+        ExampleWarnings{"gwflow",
+                        {" sta_measured.pcp: 2 days the series mark missing (-99) are generated: day 143 of 2015, "
+                         "day 221 of 2016"}},
         // KARSTEL's evapotranspiration package keeps its own rates, and the confined lower layer
         // holds no specific yield for the linkage's groundwater volume.
         ExampleWarnings{"coupled_streams",
-                        {" qlnk: the groundwater volume counts no water in 1 of 2 layers: they have no specific yield "
+                        {kMarkedDays2023,
+                         " qlnk: the groundwater volume counts no water in 1 of 2 layers: they have no specific yield "
                          "(confined or steady-state layers, or a flow package without one)",
                          " karstel_daily_link: KARSTEL lists EVT but no watershed routine supplies the HRU groundwater ET "
                          "demand; the ET rates of the EVT input stay in force"}},
         ExampleWarnings{"coupled_units",
-                        {" qlnk: the groundwater volume counts no water in 2 of 2 layers: they have no specific yield "
+                        {kMarkedDays2023,
+                         " qlnk: the groundwater volume counts no water in 2 of 2 layers: they have no specific yield "
                          "(confined or steady-state layers, or a flow package without one)"}}),
     [](const ::testing::TestParamInfo<ExampleWarnings>& i) { return std::string(i.param.example); });
 
