@@ -17,7 +17,9 @@ TEST(InputRun, ExampleReadsItsDatabasesCleanly) {
   // soil-plant set ("null"): none of it is reported, and nothing else is either.
   EXPECT_EQ(e2e::count_lines_starting(d, " null             not found ("), 0) << d;
   EXPECT_EQ(e2e::count_lines_starting(d, " null not found ("), 0) << d;
-  EXPECT_EQ(e2e::count_lines_starting(d, " "), 1) << d;
+  // Beside the heading, only the two days the rain series marks missing are named.
+  EXPECT_EQ(e2e::count_lines_starting(d, " sta_measured.pcp: 2 days the series mark missing (-99)"), 1) << d;
+  EXPECT_EQ(e2e::count_lines_starting(d, " "), 2) << d;
 }
 
 TEST(InputRun, DamagedDatabaseLinesAreReportedByFileAndLine) {
