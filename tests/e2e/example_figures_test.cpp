@@ -269,26 +269,25 @@ TEST(ExampleFiguresGwflow, HeadsStayNearTheGround) {
   EXPECT_EQ(years, 6);
 }
 
-// The land-phase figures that an example's README gives, each as the range it must lie in. Per
-// HRU (a name, or a name prefix ending in '*') and printed year (empty: every printed year): the
-// nitrate leaving the HRU (kg N/ha: "surqno3", "lat3no3" and "tileno3" of "hru_ls_yr.txt" and
-// "percn" of "hru_pw_yr.txt"), the sediment yield ("sedyld", t/ha), the soil loss of the universal
-// soil loss equation ("usle", t/ha) and the year's change of soil water ("sw_final" less "sw_init"
-// of "hru_wb_yr.txt", mm); per plant and year the yield of "crop_yld_yr.txt" (t/ha) and its N
-// (percent of the yield); per year the basin's water yield ("wateryld" of "basin_wb_yr.txt",
-// percent of "precip") and what the lowest channel "cha_lower" delivers to the outlet (its "out"
-// link of "hydout_yr.txt", m3, over the basin area of "object.cnt", percent of "precip"); a column
-// (named in place of the HRU) of "basin_wb_yr.txt" (mm), of the linkage's groundwater balance
-// "qlnk_out_qk_balance_yr" (mm) or of its nitrate balance "qlnk_out_zt_balance_yr_no3" (kg, over
-// the basin area: kg/ha); the change of the gwflow grid's storage ("dvol" of
-// "gwflow_balance_gw_yr", mm).
-// The salt the soils release ("dssl_total" of "hru_salt_yr.txt", kg/ha: per HRU, and over the
-// basin as the HRUs' values weighted by their areas, named "basin"); the fit of the gwflow grid's
-// yearly heads to the observed ones (the mean absolute errors of "gwflow_state_obs_head_qern", m,
-// named "calib" and "test").
+// The figures of the run's results that an example's README gives. Per HRU (a name, or a name
+// prefix ending in '*') and printed year (empty: every printed year): the nitrate leaving the HRU
+// (kg N/ha: "surqno3", "lat3no3" and "tileno3" of "hru_ls_yr.txt" and "percn" of "hru_pw_yr.txt"),
+// the sediment yield ("sedyld", t/ha), the soil loss of the universal soil loss equation ("usle",
+// t/ha), the year's change of soil water ("sw_final" less "sw_init" of "hru_wb_yr.txt", mm) and its
+// soil water at the start ("sw_init", mm); per plant and year the yield of "crop_yld_yr.txt" (t/ha)
+// and its N (percent of the yield); per year the basin's water yield ("wateryld" of
+// "basin_wb_yr.txt", percent of "precip") and what the lowest channel "cha_lower" delivers to the
+// outlet (its "out" link of "hydout_yr.txt", m3, over the basin area of "object.cnt", percent of
+// "precip"); a column (named in place of the HRU) of "basin_wb_yr.txt" (mm), of the linkage's
+// groundwater balance "qlnk_out_qk_balance_yr" (mm) or of its nitrate balance
+// "qlnk_out_zt_balance_yr_no3" (kg, over the basin area: kg/ha); the change of the gwflow grid's
+// storage ("dvol" of "gwflow_balance_gw_yr", mm); the salt the soils release ("dssl_total" of
+// "hru_salt_yr.txt", kg/ha: per HRU, and over the basin as the HRUs' values weighted by their
+// areas, named "basin"); the fit of the gwflow grid's yearly heads to the observed ones (the mean
+// absolute errors of "gwflow_state_obs_head_qern", m, named "calib" and "test").
 enum class LandQuantity {
   nitrate, sediment, usle, soil_water_change, yield, yield_n, water_yield, outlet_share,
-  basin_water, groundwater, aquifer_nitrate, grid_storage, salt_release, head_error
+  basin_water, groundwater, aquifer_nitrate, grid_storage, salt_release, head_error, soil_water_start
 };
 
 // A figure as the README gives it. Without a rounding step, a range every value lies in. With
@@ -395,10 +394,13 @@ std::vector<LandValue> land_values(const e2e::ProjectRun& run, LandQuantity what
       v.push_back({"basin", r[t.col("yr")], 100.0 * land_number(t, r, "wateryld") / land_number(t, r, "precip")});
     return v;
   }
-  if (what == LandQuantity::soil_water_change) {
+  if (what == LandQuantity::soil_water_change || what == LandQuantity::soil_water_start) {
     const FigureTable t = figure_table(run.file("hru_wb_yr.txt"), "sw_init");
-    for (const auto& r : t.rows)
-      v.push_back({r[t.col("name")], r[t.col("yr")], land_number(t, r, "sw_final") - land_number(t, r, "sw_init")});
+    for (const auto& r : t.rows) {
+      const double start = land_number(t, r, "sw_init");
+      v.push_back({r[t.col("name")], r[t.col("yr")],
+                   what == LandQuantity::soil_water_start ? start : land_number(t, r, "sw_final") - start});
+    }
     return v;
   }
   const FigureTable ls = figure_table(run.file("hru_ls_yr.txt"), "sedyld");
@@ -433,6 +435,7 @@ const char* land_quantity_name(LandQuantity q) {
     case LandQuantity::grid_storage: return "grid storage change mm";
     case LandQuantity::salt_release: return "salt released kg/ha";
     case LandQuantity::head_error: return "mean absolute head error m";
+    case LandQuantity::soil_water_start: return "soil water at the start of the year mm";
   }
   return "";
 }
@@ -481,7 +484,8 @@ TEST(ExampleLandFigures, Basic) {
                                 {"hru_upland_e", "2023", LQ::sediment, 1.3, 1.3, 0.1}, {"hru_upland_e", "2024", LQ::sediment, 0.1, 0.1, 0.1},
                                 {"hru_midslope", "", LQ::sediment, 0.0, 0.05},       {"hru_bottom", "", LQ::sediment, 0.0, 0.05},
                                 {"hru_upland_w", "2023", LQ::usle, 3.3, 3.3, 0.1},   {"hru_upland_w", "2024", LQ::usle, 0.3, 0.3, 0.1},
-                                {"hru_*", "2023", LQ::soil_water_change, 27, 54, 1}, {"corn", "2023", LQ::yield, 5.3, 5.3, 0.1},
+                                {"hru_*", "2023", LQ::soil_water_change, 27, 54, 1}, {"hru_*", "2023", LQ::soil_water_start, 250, 250, 1},
+                                {"corn", "2023", LQ::yield, 5.3, 5.3, 0.1},
                                 {"corn", "2024", LQ::yield, 5.9, 5.9, 0.1},          {"corn", "", LQ::yield_n, 0.8, 0.8, 0.1},
                                 {"rice", "2023", LQ::yield, 3.0, 3.0, 0.1},          {"rice", "2024", LQ::yield, 4.3, 4.3, 0.1},
                                 {"rice", "", LQ::yield_n, 1.3, 1.3, 0.1},            {"basin", "2023", LQ::water_yield, 12, 12, 1},
