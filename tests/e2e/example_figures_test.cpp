@@ -79,11 +79,19 @@ std::pair<double, double> object_cnt_areas(const std::string& text) {
   return {std::atof(w[1].c_str()), std::atof(w[2].c_str())};
 }
 
-// The sum of the HRU areas of "hru.con" (ha), the fourth value of each object line.
+// The HRUs of "hru.con" in their order: the name and the area (ha), the second and fourth value
+// of each object line.
+std::vector<std::pair<std::string, double>> hru_con_areas(const std::string& text) {
+  std::vector<std::pair<std::string, double>> hrus;
+  for (const auto& w : e2e::table_rows(text, 2))
+    if (w.size() > 3) hrus.emplace_back(w[1], std::atof(w[3].c_str()));
+  return hrus;
+}
+
+// The sum of the HRU areas of "hru.con" (ha).
 double hru_con_area(const std::string& text) {
   double sum = 0.0;
-  for (const auto& w : e2e::table_rows(text, 2))
-    if (w.size() > 3) sum += std::atof(w[3].c_str());
+  for (const auto& h : hru_con_areas(text)) sum += h.second;
   return sum;
 }
 
@@ -261,28 +269,36 @@ TEST(ExampleFiguresGwflow, HeadsStayNearTheGround) {
   EXPECT_EQ(years, 6);
 }
 
-// The land-phase figures that an example's README gives, each as the range it must lie in. Per
-// HRU (a name, or a name prefix ending in '*') and printed year (empty: every printed year): the
-// nitrate leaving the HRU (kg N/ha: "surqno3", "lat3no3" and "tileno3" of "hru_ls_yr.txt" and
-// "percn" of "hru_pw_yr.txt"), the sediment yield ("sedyld", t/ha), the soil loss of the universal
-// soil loss equation ("usle", t/ha) and the year's change of soil water ("sw_final" less "sw_init"
-// of "hru_wb_yr.txt", mm); per plant and year the yield of "crop_yld_yr.txt" (t/ha) and its N
-// (percent of the yield); per year the basin's water yield ("wateryld" of "basin_wb_yr.txt",
-// percent of "precip") and what the lowest channel "cha_lower" delivers to the outlet (its "out"
-// link of "hydout_yr.txt", m3, over the basin area of "object.cnt", percent of "precip"); a column
-// (named in place of the HRU) of "basin_wb_yr.txt" (mm), of the linkage's groundwater balance
-// "qlnk_out_qk_balance_yr" (mm) or of its nitrate balance "qlnk_out_zt_balance_yr_no3" (kg, over
-// the basin area: kg/ha); the change of the gwflow grid's storage ("dvol" of
-// "gwflow_balance_gw_yr", mm).
+// The figures of the run's results that an example's README gives. Per HRU (a name, or a name
+// prefix ending in '*') and printed year (empty: every printed year): the nitrate leaving the HRU
+// (kg N/ha: "surqno3", "lat3no3" and "tileno3" of "hru_ls_yr.txt" and "percn" of "hru_pw_yr.txt"),
+// the sediment yield ("sedyld", t/ha), the soil loss of the universal soil loss equation ("usle",
+// t/ha), the year's change of soil water ("sw_final" less "sw_init" of "hru_wb_yr.txt", mm) and its
+// soil water at the start ("sw_init", mm); per plant and year the yield of "crop_yld_yr.txt" (t/ha)
+// and its N (percent of the yield); per year the basin's water yield ("wateryld" of
+// "basin_wb_yr.txt", percent of "precip") and what the lowest channel "cha_lower" delivers to the
+// outlet (its "out" link of "hydout_yr.txt", m3, over the basin area of "object.cnt", percent of
+// "precip"); a column (named in place of the HRU) of "basin_wb_yr.txt" (mm), of the linkage's
+// groundwater balance "qlnk_out_qk_balance_yr" (mm) or of its nitrate balance
+// "qlnk_out_zt_balance_yr_no3" (kg, over the basin area: kg/ha); the change of the gwflow grid's
+// storage ("dvol" of "gwflow_balance_gw_yr", mm); the salt the soils release ("dssl_total" of
+// "hru_salt_yr.txt", kg/ha: per HRU, and over the basin as the HRUs' values weighted by their
+// areas, named "basin"); the fit of the gwflow grid's yearly heads to the observed ones (the mean
+// absolute errors of "gwflow_state_obs_head_qern", m, named "calib" and "test").
 enum class LandQuantity {
   nitrate, sediment, usle, soil_water_change, yield, yield_n, water_yield, outlet_share,
-  basin_water, groundwater, aquifer_nitrate, grid_storage
+  basin_water, groundwater, aquifer_nitrate, grid_storage, salt_release, head_error, soil_water_start
 };
 
+// A figure as the README gives it. Without a rounding step, a range every value lies in. With
+// one, a figure rounded to that step (lo == hi) or a range whose ends are the values' extremes
+// so rounded: every value within half a step of [lo, hi], the least within half a step of lo and
+// the greatest within half a step of hi.
 struct LandFigure {
   std::string where, year;
   LandQuantity what;
   double lo, hi;
+  double step = 0.0;
 };
 
 struct LandValue {
@@ -302,6 +318,37 @@ double land_number(const FigureTable& t, const std::vector<std::string>& r, cons
 // Every value of one quantity that the run's tables give.
 std::vector<LandValue> land_values(const e2e::ProjectRun& run, LandQuantity what) {
   std::vector<LandValue> v;
+  if (what == LandQuantity::salt_release) {
+    const auto hrus = hru_con_areas(run.file("hru.con"));
+    const FigureTable t = figure_table(run.file("hru_salt_yr.txt"), "dssl_total");
+    std::map<std::string, std::pair<double, double>> basin;  // per year: area-weighted sum, area
+    for (const auto& r : t.rows) {
+      const auto unit = static_cast<std::size_t>(std::atoi(r[t.col("unit")].c_str()));
+      if (unit < 1 || unit > hrus.size()) {
+        ADD_FAILURE() << "hru_salt_yr.txt: no HRU " << unit;
+        continue;
+      }
+      const double kg = land_number(t, r, "dssl_total");
+      v.push_back({hrus[unit - 1].first, r[t.col("yr")], kg});
+      auto& b = basin[r[t.col("yr")]];
+      b.first += kg * hrus[unit - 1].second;
+      b.second += hrus[unit - 1].second;
+    }
+    for (const auto& [year, b] : basin) v.push_back({"basin", year, b.first / b.second});
+    return v;
+  }
+  if (what == LandQuantity::head_error) {
+    // The third line: the mean absolute errors of the calibration and the testing period first.
+    const auto lines = test_support::lines_of(run.file("gwflow_state_obs_head_qern"));
+    const auto w = lines.size() > 2 ? figure_words(lines[2]) : std::vector<std::string>{};
+    if (w.size() < 2) {
+      ADD_FAILURE() << "gwflow_state_obs_head_qern holds no fit line";
+      return v;
+    }
+    v.push_back({"calib", "", std::atof(w[0].c_str())});
+    v.push_back({"test", "", std::atof(w[1].c_str())});
+    return v;
+  }
   if (what == LandQuantity::yield || what == LandQuantity::yield_n) {
     const FigureTable t = figure_table(run.file("crop_yld_yr.txt"), "PLANTNM");
     for (const auto& r : t.rows) {
@@ -347,10 +394,13 @@ std::vector<LandValue> land_values(const e2e::ProjectRun& run, LandQuantity what
       v.push_back({"basin", r[t.col("yr")], 100.0 * land_number(t, r, "wateryld") / land_number(t, r, "precip")});
     return v;
   }
-  if (what == LandQuantity::soil_water_change) {
+  if (what == LandQuantity::soil_water_change || what == LandQuantity::soil_water_start) {
     const FigureTable t = figure_table(run.file("hru_wb_yr.txt"), "sw_init");
-    for (const auto& r : t.rows)
-      v.push_back({r[t.col("name")], r[t.col("yr")], land_number(t, r, "sw_final") - land_number(t, r, "sw_init")});
+    for (const auto& r : t.rows) {
+      const double start = land_number(t, r, "sw_init");
+      v.push_back({r[t.col("name")], r[t.col("yr")],
+                   what == LandQuantity::soil_water_start ? start : land_number(t, r, "sw_final") - start});
+    }
     return v;
   }
   const FigureTable ls = figure_table(run.file("hru_ls_yr.txt"), "sedyld");
@@ -383,6 +433,9 @@ const char* land_quantity_name(LandQuantity q) {
     case LandQuantity::groundwater: return "linkage groundwater mm";
     case LandQuantity::aquifer_nitrate: return "aquifer nitrate kg N/ha";
     case LandQuantity::grid_storage: return "grid storage change mm";
+    case LandQuantity::salt_release: return "salt released kg/ha";
+    case LandQuantity::head_error: return "mean absolute head error m";
+    case LandQuantity::soil_water_start: return "soil water at the start of the year mm";
   }
   return "";
 }
@@ -395,70 +448,87 @@ void expect_land_figures(const std::string& folder, const std::vector<LandFigure
   std::map<LandQuantity, std::vector<LandValue>> values;
   for (const auto& f : figures) {
     if (!values.count(f.what)) values[f.what] = land_values(run, f.what);
+    // Half a step, and a hair more so that a printed value on the rounding boundary (0.350 for
+    // 0.4) is not lost to its binary form.
+    const double half = f.step / 2.0 * (1.0 + 1.0e-9);
     int found = 0;
+    double least = 1.0e30, most = -1.0e30;
     for (const auto& v : values[f.what]) {
       if (!land_matches(f.where, v.where) || (!f.year.empty() && f.year != v.year)) continue;
       ++found;
-      EXPECT_GE(v.value, f.lo) << folder << " " << v.where << " " << v.year << ": " << land_quantity_name(f.what);
-      EXPECT_LE(v.value, f.hi) << folder << " " << v.where << " " << v.year << ": " << land_quantity_name(f.what);
+      least = std::min(least, v.value);
+      most = std::max(most, v.value);
+      EXPECT_GE(v.value, f.lo - half) << folder << " " << v.where << " " << v.year << ": " << land_quantity_name(f.what);
+      EXPECT_LE(v.value, f.hi + half) << folder << " " << v.where << " " << v.year << ": " << land_quantity_name(f.what);
     }
     EXPECT_GT(found, 0) << folder << " " << f.where << " " << f.year << ": " << land_quantity_name(f.what);
+    if (found > 0 && f.step > 0.0) {
+      EXPECT_LE(least, f.lo + half) << folder << " " << f.where << " " << f.year << ": least " << land_quantity_name(f.what);
+      EXPECT_GE(most, f.hi - half) << folder << " " << f.where << " " << f.year << ": greatest " << land_quantity_name(f.what);
+    }
   }
 }
 
 using LQ = LandQuantity;
 
-// examples/basic, as its README gives them: nitrate to the kilogram, sediment to 0.1 t/ha, yields
-// to 0.1 t/ha and their N to 0.05 percent, the water yield to the percent.
+// examples/basic, as its README gives them, each within its rounding: nitrate and the salt the
+// soils release to the kilogram, sediment, soil loss, yields and their N to 0.1, the soil water
+// change of the first year (its least and greatest over the HRUs) to the mm, the water yield and
+// the outlet's share to the percent.
 TEST(ExampleLandFigures, Basic) {
-  expect_land_figures("basic", {{"hru_upland_w", "2023", LQ::nitrate, 47, 49},   {"hru_upland_w", "2024", LQ::nitrate, 16, 18},
-                                {"hru_upland_e", "2023", LQ::nitrate, 15, 17},   {"hru_upland_e", "2024", LQ::nitrate, 9, 11},
-                                {"hru_midslope", "2023", LQ::nitrate, 67, 69},   {"hru_midslope", "2024", LQ::nitrate, 18, 20},
-                                {"hru_bottom", "2023", LQ::nitrate, 12, 14},     {"hru_bottom", "2024", LQ::nitrate, 8, 10},
-                                {"hru_upland_w", "2023", LQ::sediment, 5.4, 5.6}, {"hru_upland_w", "2024", LQ::sediment, 0.1, 0.3},
-                                {"hru_upland_e", "2023", LQ::sediment, 1.2, 1.4}, {"hru_upland_e", "2024", LQ::sediment, 0.0, 0.2},
-                                {"hru_midslope", "", LQ::sediment, 0.0, 0.05},    {"hru_bottom", "", LQ::sediment, 0.0, 0.05},
-                                {"hru_*", "2023", LQ::soil_water_change, 26, 55}, {"corn", "2023", LQ::yield, 5.2, 5.4},
-                                {"corn", "2024", LQ::yield, 5.8, 6.0},           {"corn", "", LQ::yield_n, 0.75, 0.85},
-                                {"rice", "2023", LQ::yield, 2.9, 3.1},           {"rice", "2024", LQ::yield, 4.2, 4.4},
-                                {"rice", "", LQ::yield_n, 1.25, 1.35},           {"basin", "2023", LQ::water_yield, 11, 13},
-                                {"basin", "2024", LQ::water_yield, 6, 8},         {"cha_lower", "2023", LQ::outlet_share, 28, 30},
-                                {"cha_lower", "2024", LQ::outlet_share, 21, 23},  {"hru_upland_w", "2023", LQ::usle, 3.2, 3.4},
-                                {"hru_upland_w", "2024", LQ::usle, 0.2, 0.4}});
+  expect_land_figures("basic", {{"hru_upland_w", "2023", LQ::nitrate, 48, 48, 1},    {"hru_upland_w", "2024", LQ::nitrate, 16, 16, 1},
+                                {"hru_upland_e", "2023", LQ::nitrate, 16, 16, 1},    {"hru_upland_e", "2024", LQ::nitrate, 10, 10, 1},
+                                {"hru_midslope", "2023", LQ::nitrate, 68, 68, 1},    {"hru_midslope", "2024", LQ::nitrate, 19, 19, 1},
+                                {"hru_bottom", "2023", LQ::nitrate, 13, 13, 1},      {"hru_bottom", "2024", LQ::nitrate, 8, 8, 1},
+                                {"hru_upland_w", "2023", LQ::sediment, 5.5, 5.5, 0.1}, {"hru_upland_w", "2024", LQ::sediment, 0.2, 0.2, 0.1},
+                                {"hru_upland_e", "2023", LQ::sediment, 1.3, 1.3, 0.1}, {"hru_upland_e", "2024", LQ::sediment, 0.1, 0.1, 0.1},
+                                {"hru_midslope", "", LQ::sediment, 0.0, 0.05},       {"hru_bottom", "", LQ::sediment, 0.0, 0.05},
+                                {"hru_upland_w", "2023", LQ::usle, 3.3, 3.3, 0.1},   {"hru_upland_w", "2024", LQ::usle, 0.3, 0.3, 0.1},
+                                {"hru_*", "2023", LQ::soil_water_change, 27, 54, 1}, {"hru_*", "2023", LQ::soil_water_start, 250, 250, 1},
+                                {"corn", "2023", LQ::yield, 5.3, 5.3, 0.1},
+                                {"corn", "2024", LQ::yield, 5.9, 5.9, 0.1},          {"corn", "", LQ::yield_n, 0.8, 0.8, 0.1},
+                                {"rice", "2023", LQ::yield, 3.0, 3.0, 0.1},          {"rice", "2024", LQ::yield, 4.3, 4.3, 0.1},
+                                {"rice", "", LQ::yield_n, 1.3, 1.3, 0.1},            {"basin", "2023", LQ::water_yield, 12, 12, 1},
+                                {"basin", "2024", LQ::water_yield, 7, 7, 1},         {"cha_lower", "2023", LQ::outlet_share, 29, 29, 1},
+                                {"cha_lower", "2024", LQ::outlet_share, 22, 22, 1},  {"basin", "2023", LQ::salt_release, 5, 5, 1},
+                                {"basin", "2024", LQ::salt_release, 1, 1, 1}});
 }
 
 // The soft-calibration example and the three coupled examples share their four HRUs and their
-// weather: the same figures, the sediment of the corn field and the upland pasture a little
-// higher in the two smaller coupled examples.
-std::vector<LandFigure> four_hru_figures(double corn_sediment, double pasture_sediment) {
-  return {{"hru_upland_w", "2023", LQ::nitrate, 46, 48},
-          {"hru_upland_w", "2024", LQ::nitrate, 15, 17},
-          {"hru_upland_e", "2023", LQ::nitrate, 15, 17},
-          {"hru_upland_e", "2024", LQ::nitrate, 9, 11},
-          {"hru_midslope", "2023", LQ::nitrate, 11, 13},
-          {"hru_midslope", "2024", LQ::nitrate, 5, 7},
-          {"hru_bottom", "2023", LQ::nitrate, 14, 16},
-          {"hru_bottom", "2024", LQ::nitrate, 9, 11},
-          {"hru_upland_w", "2023", LQ::sediment, corn_sediment - 0.1, corn_sediment + 0.1},
-          {"hru_upland_w", "2024", LQ::sediment, 0.1, 0.3},
-          {"hru_upland_e", "2023", LQ::sediment, pasture_sediment - 0.1, pasture_sediment + 0.1},
-          {"hru_upland_e", "2024", LQ::sediment, 0.0, 0.2},
+// weather: the same figures, within the same roundings as the basic example's, the sediment of
+// the corn field a little higher in the two smaller coupled examples.
+std::vector<LandFigure> four_hru_figures(double corn_sediment) {
+  return {{"hru_upland_w", "2023", LQ::nitrate, 47, 47, 1},
+          {"hru_upland_w", "2024", LQ::nitrate, 16, 16, 1},
+          {"hru_upland_e", "2023", LQ::nitrate, 16, 16, 1},
+          {"hru_upland_e", "2024", LQ::nitrate, 10, 10, 1},
+          {"hru_midslope", "2023", LQ::nitrate, 12, 12, 1},
+          {"hru_midslope", "2024", LQ::nitrate, 6, 6, 1},
+          {"hru_bottom", "2023", LQ::nitrate, 15, 15, 1},
+          {"hru_bottom", "2024", LQ::nitrate, 10, 10, 1},
+          {"hru_upland_w", "2023", LQ::sediment, corn_sediment, corn_sediment, 0.1},
+          {"hru_upland_w", "2024", LQ::sediment, 0.2, 0.2, 0.1},
+          {"hru_upland_e", "2023", LQ::sediment, 1.3, 1.3, 0.1},
+          {"hru_upland_e", "2024", LQ::sediment, 0.1, 0.1, 0.1},
           {"hru_midslope", "", LQ::sediment, 0.0, 0.1},
-          {"hru_bottom", "2023", LQ::sediment, 0.3, 0.5},
-          {"hru_bottom", "2024", LQ::sediment, 0.0, 0.1},
-          {"hru_*", "2023", LQ::soil_water_change, 20, 66},
-          {"corn", "2023", LQ::yield, 5.1, 5.3},
-          {"corn", "2024", LQ::yield, 5.8, 6.0},
-          {"corn", "", LQ::yield_n, 0.75, 0.85},
-          {"basin", "2023", LQ::water_yield, 8, 10},
-          {"basin", "2024", LQ::water_yield, 5, 7}};
+          {"hru_bottom", "2023", LQ::sediment, 0.4, 0.4, 0.1},
+          {"hru_bottom", "2024", LQ::sediment, 0.0, 0.0, 0.1},
+          {"hru_*", "2023", LQ::soil_water_change, 21, 65, 1},
+          {"corn", "2023", LQ::yield, 5.2, 5.2, 0.1},
+          {"corn", "2024", LQ::yield, 5.9, 5.9, 0.1},
+          {"corn", "", LQ::yield_n, 0.8, 0.8, 0.1},
+          {"basin", "2023", LQ::water_yield, 9, 9, 1},
+          {"basin", "2024", LQ::water_yield, 6, 6, 1},
+          {"basin", "2023", LQ::salt_release, 5, 5, 1},
+          {"basin", "2024", LQ::salt_release, 0, 0, 1}};
 }
 
 // With each example's own figures of where its water goes: the outlet's share of the
-// precipitation (to the percent) and the percolation or groundwater terms (to the mm) that make
-// it a losing basin, or not; and the aquifer's nitrate under the stream valley (to the kg).
-std::vector<LandFigure> four_hru_figures(double corn_sediment, double pasture_sediment, std::vector<LandFigure> own) {
-  auto f = four_hru_figures(corn_sediment, pasture_sediment);
+// precipitation (to the percent), the percolation or groundwater terms (to the mm) that make it a
+// losing basin, or not, and the groundwater the linkage holds ("gwvolume", as rounded); and the
+// aquifer's nitrate under the stream valley (to the kg).
+std::vector<LandFigure> four_hru_figures(double corn_sediment, std::vector<LandFigure> own) {
+  auto f = four_hru_figures(corn_sediment);
   f.insert(f.end(), own.begin(), own.end());
   return f;
 }
@@ -471,30 +541,33 @@ struct FourHruCase {
 
 const FourHruCase four_hru_cases[] = {
     {"soft_cal", 5.5,
-     {{"cha_lower", "2023", LQ::outlet_share, 8, 10}, {"cha_lower", "2024", LQ::outlet_share, 4, 6},
-      {"perc", "2023", LQ::basin_water, 139, 141}, {"perc", "2024", LQ::basin_water, 101, 103}}},
+     {{"cha_lower", "2023", LQ::outlet_share, 9, 9, 1}, {"cha_lower", "2024", LQ::outlet_share, 5, 5, 1},
+      {"perc", "2023", LQ::basin_water, 140, 140, 1}, {"perc", "2024", LQ::basin_water, 102, 102, 1}}},
     {"coupled", 5.5,
-     {{"cha_lower", "2023", LQ::outlet_share, 12, 14}, {"cha_lower", "2024", LQ::outlet_share, 10, 12},
-      {"rech", "2023", LQ::groundwater, 124, 126}, {"rech", "2024", LQ::groundwater, 93, 95},
-      {"bndr", "2023", LQ::groundwater, -81, -79}, {"bndr", "2024", LQ::groundwater, -80, -78},
-      {"gwchange", "2023", LQ::groundwater, 14, 16}, {"gwchange", "2024", LQ::groundwater, -18, -16}}},
+     {{"cha_lower", "2023", LQ::outlet_share, 13, 13, 1}, {"cha_lower", "2024", LQ::outlet_share, 11, 11, 1},
+      {"rech", "2023", LQ::groundwater, 125, 125, 1}, {"rech", "2024", LQ::groundwater, 94, 94, 1},
+      {"bndr", "2023", LQ::groundwater, -80, -80, 1}, {"bndr", "2024", LQ::groundwater, -79, -79, 1},
+      {"gwchange", "2023", LQ::groundwater, 15, 15, 1}, {"gwchange", "2024", LQ::groundwater, -17, -17, 1},
+      {"gwvolume", "", LQ::groundwater, 4000, 4000, 1000}}},
     {"coupled_streams", 5.7,
-     {{"cha_lower", "2023", LQ::outlet_share, 20, 22}, {"cha_lower", "2024", LQ::outlet_share, 18, 20},
-      {"gwsw", "2023", LQ::groundwater, -96, -94}, {"gwsw", "2024", LQ::groundwater, -89, -87},
-      {"gwchange", "2023", LQ::groundwater, 12, 14}, {"gwchange", "2024", LQ::groundwater, -16, -14},
-      {"rctn", "2023", LQ::aquifer_nitrate, -73, -71}, {"rctn", "2024", LQ::aquifer_nitrate, -70, -68},
-      {"rech", "2023", LQ::aquifer_nitrate, 21, 23}, {"rech", "2024", LQ::aquifer_nitrate, 9, 11}}},
+     {{"cha_lower", "2023", LQ::outlet_share, 21, 21, 1}, {"cha_lower", "2024", LQ::outlet_share, 19, 19, 1},
+      {"gwsw", "2023", LQ::groundwater, -95, -95, 1}, {"gwsw", "2024", LQ::groundwater, -88, -88, 1},
+      {"gwchange", "2023", LQ::groundwater, 13, 13, 1}, {"gwchange", "2024", LQ::groundwater, -15, -15, 1},
+      {"gwvolume", "", LQ::groundwater, 1000, 1000, 100},
+      {"rctn", "2023", LQ::aquifer_nitrate, -72, -72, 1}, {"rctn", "2024", LQ::aquifer_nitrate, -69, -69, 1},
+      {"rech", "2023", LQ::aquifer_nitrate, 22, 22, 1}, {"rech", "2024", LQ::aquifer_nitrate, 10, 10, 1}}},
     {"coupled_units", 5.7,
-     {{"cha_lower", "2023", LQ::outlet_share, 4, 6}, {"cha_lower", "2024", LQ::outlet_share, 0, 2},
-      {"swgw", "2023", LQ::groundwater, 68, 70}, {"swgw", "2024", LQ::groundwater, 50, 52},
-      {"bndr", "2023", LQ::groundwater, -92, -90}, {"bndr", "2024", LQ::groundwater, -84, -82},
-      {"gwchange", "2023", LQ::groundwater, 22, 24}, {"gwchange", "2024", LQ::groundwater, -27, -25}}}};
+     {{"cha_lower", "2023", LQ::outlet_share, 5, 5, 1}, {"cha_lower", "2024", LQ::outlet_share, 1, 1, 1},
+      {"swgw", "2023", LQ::groundwater, 69, 69, 1}, {"swgw", "2024", LQ::groundwater, 51, 51, 1},
+      {"bndr", "2023", LQ::groundwater, -91, -91, 1}, {"bndr", "2024", LQ::groundwater, -83, -83, 1},
+      {"gwchange", "2023", LQ::groundwater, 23, 23, 1}, {"gwchange", "2024", LQ::groundwater, -26, -26, 1},
+      {"gwvolume", "", LQ::groundwater, 0, 0, 0.01}}}};
 
 class FourHruLandFigures : public ::testing::TestWithParam<FourHruCase> {};
 
 TEST_P(FourHruLandFigures, HoldTheirReadmeFigures) {
   const FourHruCase& c = GetParam();
-  expect_land_figures(c.folder, four_hru_figures(c.corn_sediment, 1.3, c.own));
+  expect_land_figures(c.folder, four_hru_figures(c.corn_sediment, c.own));
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, FourHruLandFigures, ::testing::ValuesIn(four_hru_cases),
@@ -506,7 +579,8 @@ TEST(ExampleLandFigures, Gwflow) {
   std::vector<LandFigure> f = {{"hru_nw", "", LQ::nitrate, 8, 16},        {"hru_sw", "", LQ::nitrate, 8, 16},
                                {"hru_ne", "2015", LQ::nitrate, 11, 12},   {"hru_se", "2015", LQ::nitrate, 11, 12},
                                {"hru_nw", "", LQ::sediment, 0.0, 3.8},    {"hru_sw", "", LQ::sediment, 0.0, 3.8},
-                               {"hru_ne", "2017", LQ::sediment, 1.5, 1.7}, {"hru_*", "2015", LQ::soil_water_change, 45, 91}};
+                               {"hru_ne", "2017", LQ::sediment, 1.6, 1.6, 0.1}, {"hru_*", "2015", LQ::soil_water_change, 46, 90, 1},
+                               {"calib", "", LQ::head_error, 0.2, 0.2, 0.1}, {"test", "", LQ::head_error, 0.2, 0.2, 0.1}};
   for (const char* year : {"2016", "2017", "2018", "2019", "2020"})
     for (const char* forest : {"hru_ne", "hru_se"}) f.push_back({forest, year, LQ::nitrate, 1, 7.5});
   for (const char* year : {"2015", "2016", "2017", "2018", "2019", "2020"})
@@ -520,7 +594,7 @@ TEST(ExampleLandFigures, Gwflow) {
     f.push_back({"basin", year, LQ::water_yield, lo, hi});
     f.push_back({"precip", year, LQ::basin_water, precip - 0.5, precip + 0.5});
   }
-  f.push_back({"grid", "", LQ::grid_storage, -37.5, 42.5});
+  f.push_back({"grid", "", LQ::grid_storage, -37, 42, 1});
   expect_land_figures("gwflow", f);
 }
 
@@ -530,12 +604,15 @@ TEST(ExampleLandFigures, Watershed) {
                                {"frst_*", "2019", LQ::nitrate, 3, 10},     {"urbn_*", "", LQ::nitrate, 0.4, 57},
                                {"crop_*", "", LQ::sediment, 0.0, 9.2},     {"past_*", "", LQ::sediment, 0.0, 1.8},
                                {"frst_*", "", LQ::sediment, 0.0, 1.7},     {"urbn_*", "", LQ::sediment, 0.4, 2.1},
-                               {"*", "2019", LQ::soil_water_change, -79, 72}, {"corn", "", LQ::yield, 4.7, 8.0},
+                               {"*", "2019", LQ::soil_water_change, -78, 72, 1}, {"corn", "", LQ::yield, 4.7, 8.0},
                                {"corn", "", LQ::yield_n, 1.35, 1.45},      {"soybean", "", LQ::yield, 3.1, 3.6},
                                {"soybean", "", LQ::yield_n, 5.95, 6.05},   {"basin", "2019", LQ::water_yield, 22, 24},
                                {"basin", "2020", LQ::water_yield, 20.5, 22.5}, {"basin", "2021", LQ::water_yield, 18, 20},
                                {"basin", "2022", LQ::water_yield, 12.5, 14.5}};
   for (const char* year : {"2020", "2021", "2022"}) f.push_back({"frst_*", year, LQ::nitrate, 0, 5});
+  // The salt the soils release, 2019 to 2022, to the kilogram: over the watershed and in the HRUs.
+  f.push_back({"basin", "", LQ::salt_release, -5, 21, 1});
+  f.push_back({"*", "", LQ::salt_release, -210, 211, 1});
   expect_land_figures("watershed", f);
 }
 
