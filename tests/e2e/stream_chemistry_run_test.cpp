@@ -6,10 +6,11 @@
 // - no water temperature lies below 0 deg C;
 // - no day with more than 1 m3 of outflow carries more than 100 mg/L of nitrate-N or 10 mg/L of
 //   total phosphorus;
-// - every channel's nitrogen and phosphorus close over the run: inflow - outflow + groundwater
-//   exchange (which holds what seeps through the bed, negative) - change of storage is minus the
-//   bed's release of ammonium and soluble P, within the printed rounding and what the floors of
-//   1e-6 mg/L drop (1e-9 kg per m3 of inflow and form a day);
+// - every channel's dissolved nitrogen and phosphorus close over the run: inflow - outflow +
+//   groundwater exchange (which holds what seeps through the bed, negative) - change of storage is
+//   minus the bed's release of ammonium and soluble P, within the printed rounding and what the
+//   floors of 1e-6 mg/L drop (1e-9 kg per m3 of inflow and form a day); organic N and
+//   sediment-bound P deposit with the sediment, never more than came in, and none is made;
 // - the flow-weighted oxygen demand of every channel stays below 2000 mg/L, beyond raw sewage, and
 //   its chlorophyll-a below 5 mg/L, beyond any water body: a runoff load of either in the wrong
 //   unit (a thousand times the demand, the area in place of the runoff volume) exceeds them. The
@@ -50,10 +51,7 @@ const StreamCase kStreamCases[] = {
     {"gwflow"},
     {"coupled"},
     {"coupled_streams"},
-    {"coupled_units",
-     "sediment and its phosphorus stay in the channel stores when the river cells and evaporation "
-     "take the water: 2000 to 8000 mg/L of sediment and 10 to 40 mg/L of sediment-bound P on days "
-     "of a few m3"},
+    {"coupled_units"},
 };
 
 // The sums of one channel over the run.
@@ -66,6 +64,10 @@ struct StreamSums {
   double coldest = 1.0e9;
   // Nitrogen and phosphorus over the run: residual, its rounding, the bed's release allowed.
   e2e::PrintedSum n, p;
+  // Organic N and sediment-bound P: inflow - outflow - change of storage, what deposited with the
+  // sediment; and their inflow.
+  std::map<std::string, e2e::PrintedSum> bound;
+  std::map<std::string, double> bound_in;
   double n_bed = 0.0, p_bed = 0.0, n_in = 0.0, p_in = 0.0;
   double floors = 0.0;  // kg per form that concentrations below 1e-6 mg/L, set to 0, may drop
 };
@@ -94,8 +96,9 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
   ASSERT_FALSE(t.rows.empty()) << ex.folder;
   const db_module::CHANNEL_NUTRIENT_PARAMS defaults;
   ASSERT_FALSE(run.has_file("nutrients.cha")) << ex.folder << ": the bed's release is not at the default rates";
-  const char* const n_forms[] = {"orgn", "no3", "nh3", "no2"};
-  const char* const p_forms[] = {"sedp", "solp"};
+  const char* const n_forms[] = {"no3", "nh3", "no2"};
+  const char* const p_forms[] = {"solp"};
+  const char* const bound_forms[] = {"orgn", "sedp"};
   std::map<std::string, StreamSums> sums;
   std::map<std::string, const std::vector<std::string>*> first;
   std::map<std::string, const std::vector<std::string>*> last;
@@ -140,6 +143,11 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       s.p.add(t.at_printed(w, std::string(f) + "_out"), -1.0);
       s.p_in += t.at(w, std::string(f) + "_in");
     }
+    for (const char* f : bound_forms) {
+      s.bound[f].add(t.at_printed(w, std::string(f) + "_in"));
+      s.bound[f].add(t.at_printed(w, std::string(f) + "_out"), -1.0);
+      s.bound_in[f] += t.at(w, std::string(f) + "_in");
+    }
     for (const char* x : {"gwsw", "canl", "drng"}) {
       s.n.add(t.at_printed(w, std::string(x) + "_n"));
       s.p.add(t.at_printed(w, std::string(x) + "_p"));
@@ -162,6 +170,14 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
     for (const char* f : p_forms) {
       s.p.add(t.at_printed(*last[name], std::string(f) + "_stor"), -1.0);
       s.p.add(t.at_printed(*first[name], std::string(f) + "_stor"));
+    }
+    // What deposits with the sediment is never more than came in, and nothing is made.
+    for (const char* f : bound_forms) {
+      e2e::PrintedSum& b = s.bound[f];
+      b.add(t.at_printed(*last[name], std::string(f) + "_stor"), -1.0);
+      b.add(t.at_printed(*first[name], std::string(f) + "_stor"));
+      EXPECT_GE(b.v, -b.tol - 1.0e-3 * s.bound_in[f]) << where << " " << f << " made";
+      EXPECT_LE(b.v, s.bound_in[f] + b.tol) << where << " " << f << " deposited beyond its inflow";
     }
     const double do_mg = s.flow > 0.0 ? s.dox * 1000.0 / s.flow : 0.0;
     const double sat_mg = s.flow > 0.0 ? s.sat * 1000.0 / s.flow : 0.0;
