@@ -23,13 +23,14 @@ using namespace vk_channel_module;
 namespace {
 
 // Share `share` of the sediment of h settles on the bed with the organic N and the phosphorus
-// bound to it; returns the sediment settled (t).
+// bound to it, and the algae with it; returns the sediment settled (t).
 float channel_settle_share(hydrograph_module::HYDROGRAPH& h, float share) {
   share = std::clamp(share, 0.0f, 1.0f);
   const float settled = h.sed * share;
   h.sed -= settled;
   h.orgn -= h.orgn * share;
   h.sedp -= h.sedp * share;
+  h.chla -= h.chla * share;
   return settled;
 }
 
@@ -52,8 +53,8 @@ void vk_channel_control() {
 
   VK_MORPH_RECORD& morph = ch_morph_d(ich);
   // Water that left the store since the channel's last day other than by its outflow (the bed's
-  // seepage into a coupled aquifer, water taken from it) left its sediment behind; the sediment
-  // and what is bound to it settle in the same share, so the store does not concentrate them.
+  // seepage into a coupled aquifer, water taken from it) left its sediment and algae behind; they
+  // and what is bound to them settle in the same share, so the store does not concentrate them.
   float settled = 0.0f;
   if (ch.stor_flo_left > 0.0f && ch_stor(ich).flo < ch.stor_flo_left)
     settled = channel_settle_share(ch_stor(ich), 1.0f - std::max(0.0f, ch_stor(ich).flo) / ch.stor_flo_left);
@@ -170,8 +171,8 @@ void vk_channel_control() {
   }
   if (e > 1.e-6f && water / e < 1.0f) {
     ht_out.dox *= water / e;
-    // The sediment that the evaporated and seeped water carried settles on the bed with what is
-    // bound to it, rather than staying suspended in the little water left.
+    // The sediment and algae that the evaporated and seeped water carried settle on the bed with
+    // what is bound to them, rather than staying suspended in the little water left.
     settled += channel_settle_share(ht_out, 1.0f - water / e);
   }
   ht_out.flo = water;
