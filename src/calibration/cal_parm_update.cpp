@@ -162,6 +162,8 @@ bool hru_parm_update(int n, const PARAMETER_CHANGE& change) {
     } else {
       h.drain_layer = 0;
     }
+    // Departs from changing the depth alone: the tile factor is recomputed for the new drain
+    // layer, without which a drain moved into or out of the profile would keep the old factor.
     tile_lag_update(h);
   } else {
     for (const HruField& f : hru_fields) {
@@ -171,6 +173,8 @@ bool hru_parm_update(int n, const PARAMETER_CHANGE& change) {
     }
     // The daily share of the tile storage follows the drain's lag; the erosion multiplier
     // follows the practice factor.
+    // Departs from changing the value alone: "tile_lag" recomputes the tile factor, without
+    // which the new lag would never reach the drain's daily share and the change would do nothing.
     if (name == "tile_dtime" || name == "tile_lag") tile_lag_update(h);
     if (name == "usle_p") usle_mult_update(n);
   }

@@ -23,6 +23,7 @@ struct SOIL_PLANT_CS_SET {
   int salt_ini = 1;
   int hmet_ini = 1;
   int cs_ini = 1;
+  long line = 0;  // line of "soil_plant.ini_cs" that gave the names, 0 when none did
 };
 
 // One record of "cs_hru.ini": dissolved (mg/L) then sorbed (mg/kg) concentrations of the n

@@ -171,10 +171,6 @@ double salt_mol_from_mg(int i, float conc) { return static_cast<double>(conc * m
 
 double salt_mg_from_mol(int i, double mol) { return mol * static_cast<double>(mg_per_mol[i - 1]); }
 
-void salt_eq_ions_from_mg(const float conc[8]) {
-  for (int i = 0; i < 8; ++i) salt_eq.ion[i] = static_cast<double>(conc[i] * mol_per_mg[i]);
-}
-
 void salt_ionic_strength(double& I, double& ca, double& so4, double& co3, double& hco3, double& mg, double& na,
                          double& k) {
   // Charges squared: 4 for ca, so4, co3 and mg, 1 for hco3, na and k.

@@ -52,8 +52,5 @@ bool salt_cation_exchange_conc(double c[8], float x[4], const float to_conc[4]);
 // Conversions of ion i (1..8) between mg/L and mol/L.
 double salt_mol_from_mg(int i, float conc);
 double salt_mg_from_mol(int i, double mol);
-// The ion molarities of the work record from the eight concentrations conc (mg/L, so4 ... hco3),
-// each as salt_mol_from_mg gives it.
-void salt_eq_ions_from_mg(const float conc[8]);
 // Molar masses of the five minerals, g/mol.
 inline constexpr float salt_mineral_g_per_mol[5] = {100.0f, 84.31f, 136.14f, 120.36f, 58.44f};

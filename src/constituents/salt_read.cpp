@@ -10,6 +10,7 @@
 #include "constituents/water_body_ini_module.h"
 #include "input/chem_db.h"
 #include "input/database_counts_module.h"
+#include "input/named_record.h"
 #include "input/plant_db.h"
 #include "input/table_reader.h"
 #include "input/urban_septic_db.h"
@@ -78,6 +79,14 @@ void salt_hru_ini_read() {
   // file) gives set 0: the HRU starts without salt.
   soil_plant_cs_link(salt_soil_init_db, salt_soil_init_count, &cs_soil_plant_module::SOIL_PLANT_CS_SET::salt_set,
                      &cs_soil_plant_module::SOIL_PLANT_CS_SET::salt_ini, 0);
+  // A set named on a line of "soil_plant.ini_cs" that the file lacks (or a file missing or
+  // empty) stops there: its HRUs would start without salt.
+  for (const auto& set : cs_soil_plant_module::soil_plant_cs_sets) {
+    if (set.line == 0) continue;
+    dbio::require_named_record({"soil_plant.ini_cs", set.line}, "set " + set.name.str(),
+                               {"salt_hru.ini", salt_soil_init_count, "salt set"}, set.salt_set.view(),
+                               set.salt_ini);
+  }
 }
 
 namespace {

@@ -17,6 +17,11 @@ struct PRINT_PERIOD_SWITCHES {
   plat::Chr<1> a = "n";  // average-annual lines
 };
 
+// Whether a print row prints any period: daily, monthly, yearly or average-annual lines.
+inline bool prints_any_period(const PRINT_PERIOD_SWITCHES& row) {
+  return print_on(row.d) || print_on(row.m) || print_on(row.y) || print_on(row.a);
+}
+
 inline constexpr int PRINT_ROW_COUNT = 52;
 
 struct BASIN_PRINT_CODES {

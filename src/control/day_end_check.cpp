@@ -14,6 +14,7 @@
 #include "objects/hydrograph.h"
 #include "objects/objects_module.h"
 #include "platform/stop.h"
+#include "platform/sysutil.h"
 #include "platform/units.h"
 #include "water_bodies/aquifer_module.h"
 #include "water_bodies/reservoir_module.h"
@@ -261,8 +262,18 @@ void nonfinite_output_check(const std::string& when) {
 }
 
 void day_end_check() {
-  const std::string what = day_end_fault();
   const auto& t = time_module::sim_time;
+  // A value that is not finite comes from arithmetic on finite ones only through an operation
+  // that raises the invalid, overflow or divide-by-zero flag (the inputs hold none, and the state
+  // was finite at the end of the day before): the state is walked on the first day of the run
+  // and on the days that raised a flag, and not on the others, whose walk finds nothing.
+  const bool first_day = t.yr == t.yr_start && t.jday == t.day_start;
+  std::string what;
+  if (first_day || plat::fp_nonfinite_raised()) {
+    what = day_end_fault();
+    plat::fp_clear_nonfinite();
+  }
+  if (what.empty() && plat::first_nonfinite_record().empty()) return;
   const std::string day = "At the end of day " + std::to_string(t.jday) + " of " + std::to_string(t.yr) + " (" +
                           std::to_string(t.mon) + "/" + std::to_string(t.day) + "/" + std::to_string(t.yr) + ")";
   // The stop flushes the day's outputs: they show the value; no completion text follows.

@@ -17,10 +17,7 @@
 
 namespace {
 
-bool any_period_on(const basin_module::PRINT_PERIOD_SWITCHES& row) {
-  using basin_module::print_on;
-  return print_on(row.d) || print_on(row.m) || print_on(row.y) || print_on(row.a);
-}
+using basin_module::prints_any_period;
 
 // A condition on the tile flow of the HRU's latest day, or a tile control action, in a set of
 // decision tables, compared as the table reader and the action executor compare them.
@@ -58,44 +55,56 @@ void decide_run_needs() {
   const auto& checks = run_needs_module::balance_checks;
   const auto& cat = constituent_mass_module::constituent_catalog;
   auto& n = run_needs_module::run_needs;
-  // A check of the decision itself stands for every reader; what the project lacks (landscape
-  // units, constituents) stays unformed.
-  const bool all = checks.every_record;
-
   // The HRU sums: the HRU tables, the soft calibration of water-balance regions (the year sums
   // and the irrigation mark of the run sums), the plant calibration of its regions (the year's
   // aeration stress) and the DORVA export (the average-annual water balance).
-  n.hru_period_sums = all || any_period_on(pc.hru_wb) || any_period_on(pc.hru_nb) || any_period_on(pc.hru_ls) ||
-                      any_period_on(pc.hru_pw) || cal::wb_region_count > 0 || cal::plant_cal_region_count > 0 ||
+  n.hru_period_sums = prints_any_period(pc.hru_wb) || prints_any_period(pc.hru_nb) || prints_any_period(pc.hru_ls) ||
+                      prints_any_period(pc.hru_pw) || cal::wb_region_count > 0 || cal::plant_cal_region_count > 0 ||
                       basin_module::basin_codes.dorva_export == 1;
   // The basin and landscape-unit sums feed their own tables alone.
-  n.basin_sums = cal::lsu_elem_count > 0 && (all || any_period_on(pc.basin_wb) || any_period_on(pc.basin_nb) ||
-                                             any_period_on(pc.basin_ls) || any_period_on(pc.basin_pw));
-  n.lsunit_sums = cal::lsu_count > 0 && (all || any_period_on(pc.lsunit_wb) || any_period_on(pc.lsunit_nb) ||
-                                         any_period_on(pc.lsunit_ls) || any_period_on(pc.lsunit_pw));
+  n.basin_sums = cal::lsu_elem_count > 0 && (prints_any_period(pc.basin_wb) || prints_any_period(pc.basin_nb) ||
+                                             prints_any_period(pc.basin_ls) || prints_any_period(pc.basin_pw));
+  n.lsunit_sums = cal::lsu_count > 0 && (prints_any_period(pc.lsunit_wb) || prints_any_period(pc.lsunit_nb) ||
+                                         prints_any_period(pc.lsunit_ls) || prints_any_period(pc.lsunit_pw));
   n.hru_day_records = n.hru_period_sums || n.basin_sums || n.lsunit_sums;
-  n.hru_tile_flow = all || reads_tile_flow(dt::lum_dtbls) || reads_tile_flow(dt::res_rel_dtbls) ||
+  n.hru_tile_flow = reads_tile_flow(dt::lum_dtbls) || reads_tile_flow(dt::res_rel_dtbls) ||
                     reads_tile_flow(dt::scen_lu_dtbls) || reads_tile_flow(dt::flo_con_dtbls);
 
   // The routing units' salt and constituent records: their tables and the units' balance check.
-  n.ru_salt_records = all || checks.ru_constituents || any_period_on(pc.rout_unit_salt);
-  n.ru_cs_records = all || checks.ru_constituents || any_period_on(pc.rout_unit_cs);
+  n.ru_salt_records = checks.ru_constituents || prints_any_period(pc.rout_unit_salt);
+  n.ru_cs_records = checks.ru_constituents || prints_any_period(pc.rout_unit_cs);
   // The basin's: its table (opened at set-up when print.prt asks for it) and its balance check.
-  n.basin_salt_sums = all || checks.basin_salt || basin_salt_table_open();
-  n.basin_cs_sums = all || checks.basin_cs || basin_cs_table_open();
+  n.basin_salt_sums = checks.basin_salt || basin_salt_table_open();
+  n.basin_cs_sums = checks.basin_cs || basin_cs_table_open();
   // The HRUs' day balance copies feed the HRU, routing-unit and basin tables and the checks.
-  n.hru_salt_day_record = all || cat.salt_list.num <= 0 || any_period_on(pc.hru_salt) ||
-                          any_period_on(pc.rout_unit_salt) || n.basin_salt_sums || checks.ru_constituents;
-  n.hru_cs_day_record = all || cat.cs_list.num <= 0 || any_period_on(pc.hru_cs) || any_period_on(pc.rout_unit_cs) ||
+  n.hru_salt_day_record = cat.salt_list.num <= 0 || prints_any_period(pc.hru_salt) ||
+                          prints_any_period(pc.rout_unit_salt) || n.basin_salt_sums || checks.ru_constituents;
+  n.hru_cs_day_record = cat.cs_list.num <= 0 || prints_any_period(pc.hru_cs) || prints_any_period(pc.rout_unit_cs) ||
                         n.basin_cs_sums || checks.ru_constituents;
   // The HRUs' day terms: the HRU and wetland tables (the wetlands print in the reservoir
   // constituent table's periods), the unit and basin sums and the checks read them. The day
-  // copies above write their own entries and read no term; a check of the decision itself
-  // reaches the terms through the basin sums.
-  n.hru_salt_day_terms = any_period_on(pc.hru_salt) || any_period_on(pc.wetland_salt) ||
-                         any_period_on(pc.rout_unit_salt) || checks.ru_constituents || n.basin_salt_sums;
-  n.hru_cs_day_terms = any_period_on(pc.hru_cs) || any_period_on(pc.reservoir_cs) ||
-                       any_period_on(pc.rout_unit_cs) || checks.ru_constituents || n.basin_cs_sums;
+  // copies above write their own entries and read no term. A project without salt ions (other
+  // constituents) has no terms to leave: the day's end clears its (empty) terms as always.
+  n.hru_salt_day_terms = cat.salt_list.num <= 0 || prints_any_period(pc.hru_salt) ||
+                         prints_any_period(pc.wetland_salt) || prints_any_period(pc.rout_unit_salt) ||
+                         checks.ru_constituents || n.basin_salt_sums;
+  n.hru_cs_day_terms = cat.cs_list.num <= 0 || prints_any_period(pc.hru_cs) || prints_any_period(pc.reservoir_cs) ||
+                       prints_any_period(pc.rout_unit_cs) || checks.ru_constituents || n.basin_cs_sums;
   // The profile totals of mineral N and labile P: the management log alone reads them.
-  n.soil_mineral_totals = all || basin_module::print_on(pc.mgt_out);
+  n.soil_mineral_totals = basin_module::print_on(pc.mgt_out);
+  // The outflow links' lines and sums: the hydrograph tables alone read them.
+  n.hyd_link_sums = prints_any_period(pc.hyd);
+  n.unprinted_table_sums = false;
+
+  // A check of the decision itself stands for every reader, whatever the decision above gives:
+  // every record and sum is formed, the tables' period sums among them; what the project lacks
+  // (landscape units) stays unformed.
+  if (checks.every_record) {
+    const bool basin = n.basin_sums || cal::lsu_elem_count > 0;
+    const bool lsunit = n.lsunit_sums || cal::lsu_count > 0;
+    n = run_needs_module::RUN_NEEDS{};
+    n.basin_sums = basin;
+    n.lsunit_sums = lsunit;
+    n.unprinted_table_sums = true;
+  }
 }

@@ -23,6 +23,7 @@
 //                     rout_unit_salt ......................... ru_salt_records
 //                     rout_unit_cs ........................... ru_cs_records
 //                     mgtout ................................. soil_mineral_totals
+//                     hyd .................................... hyd_link_sums
 //   object.prt rows   read their objects' own state at the day's end; they need no day record
 //   decision tables   a condition "tile_flo" or an action "tile_control" in any set (land use,
 //                     release, scenario, flow control) ........ hru_tile_flow
@@ -35,10 +36,13 @@
 //   balance checks    (balance_checks below) the basin salt and constituent balances and the
 //                     routing units' constituent balances ..... basin_salt_sums, basin_cs_sums,
 //                     ru_salt_records, ru_cs_records and the HRU day records and terms they sum;
-//                     a check of the decision itself asks for every field
+//                     a check of the decision itself asks for every field, the tables' period
+//                     sums among them, whatever the rest of the decision gives
 //
 // Every field starts true: a day that runs before the decision (a test of one step) forms all.
 #pragma once
+
+#include "control/basin_module.h"
 
 namespace run_needs_module {
 
@@ -58,6 +62,11 @@ struct RUN_NEEDS {
   bool ru_salt_records = true;      // the routing units' salt day records and their sums
   bool ru_cs_records = true;        // the routing units' constituent day records and their sums
   bool soil_mineral_totals = true;  // the HRUs' profile mineral N and labile P at the day's start
+  bool hyd_link_sums = true;        // the objects' outflow-link lines and period sums (with their
+                                    // constituents), past the warm-up years
+  // The tables' period sums kept even when no period of the table prints: in the reference run
+  // that skips nothing alone, so that it starts false.
+  bool unprinted_table_sums = false;
 };
 
 // Balance checks that read day records while no table prints them ask for them here, before the
@@ -71,6 +80,12 @@ struct BALANCE_CHECKS {
 
 inline RUN_NEEDS run_needs;
 inline BALANCE_CHECKS balance_checks;
+
+// Whether a table's period sums are formed: when some period of its print row prints (the sums
+// feed that table alone), or in the reference run that skips nothing.
+inline bool table_sums_kept(const basin_module::PRINT_PERIOD_SWITCHES& row) {
+  return run_needs.unprinted_table_sums || basin_module::prints_any_period(row);
+}
 
 inline void reset_run_needs_module() {
   run_needs = {};

@@ -3,6 +3,7 @@
 #include "gwflow/gwflow_daily.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "calibration/calibration_module.h"
@@ -143,7 +144,11 @@ void gwflow_hru_to_cells() {
       give_recharge(cell, v, recharge_heat(h) * l.hru_cell_frac, h, l.hru_cell_frac);
       placed += v;
     }
-    unplaced_recharge(static_cast<double>(delayed) - placed);
+    // Shares of an HRU wholly on the grid sum to 1 only within the rounding of each float share
+    // and product (one FLT_EPSILON of the recharge a link): a shortfall within that is rounding,
+    // not recharge outside the grid, and is not reported.
+    const double shortfall = static_cast<double>(delayed) - placed;
+    if (shortfall > nlink * static_cast<double>(FLT_EPSILON) * delayed) unplaced_recharge(shortfall);
   }
   if (lsu) {
     unplaced_recharge(lsu_total - lsu_recharge(nhru));

@@ -13,6 +13,7 @@
 #include "input/database_counts_module.h"
 #include "input/hru_hydrology_module.h"
 #include "input/landuse_db.h"
+#include "input/record_check.h"
 #include "input/soil_db.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
@@ -69,6 +70,8 @@ void hru_data_read() {
   const auto& lum = db_module::lum;
   const auto& spi = db_module::sol_plt_ini;
   const int nread = std::min<int>(static_cast<int>(lines.size()), std::max(0, object_counts_module::object_counts.hru));
+  std::vector<dbio::NamedLine> hru_names;
+  hru_names.reserve(static_cast<std::size_t>(std::max(0, nread)));
   for (int n = 0; n < nread; ++n) {
     const auto& l = lines[static_cast<std::size_t>(n)];
     const int i = ids[static_cast<std::size_t>(n)];
@@ -78,6 +81,7 @@ void hru_data_read() {
     r >> id >> d.db_names.name >> d.db_names.topo >> d.db_names.hyd >> d.db_names.soil >> d.db_names.land_use_mgt >>
         d.db_names.soil_plant_init >> d.db_names.surf_stor >> d.db_names.snow >> d.db_names.field;
     dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "record of hru-data.hru is incomplete", "HRU data");
+    hru_names.push_back({d.db_names.name.str(), l.number});
 
     resolve(lum, d.db_names.land_use_mgt, d.db.land_use_mgt, names.landuse.landuse_lum.trim(), true);
     // "null" names no initial soil-plant set: nothing to look up, nothing to report.
@@ -93,6 +97,7 @@ void hru_data_read() {
     resolve(hru_hydrology_module::field_db, d.db_names.field, d.db.field, names.hru_hydrology.field_fld.trim(),
             field_named);
   }
+  dbio::check_names_unique(file, hru_names, "HRU data record");
 }
 
 void hru_data_copy() {

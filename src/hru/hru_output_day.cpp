@@ -130,7 +130,7 @@ void hru_output_day_fill(int j) {
   // A run whose HRU day records nothing reads but, perhaps, the decision tables' tile flow: that
   // flow, the day's hand-overs to the gwflow grid and the booking of the irrigation are all the
   // day leaves here.
-  if (lo::hru_day_records_unread) {
+  if (!run_needs_module::run_needs.hru_day_records) {
     if (run_needs_module::run_needs.hru_tile_flow) day.wb.qtile = qtile_day;
     hand_over_day(j, perc(j), ecanopy + ep_day + esoil);
     return;

@@ -7,6 +7,7 @@
 #include "input/aquifer_db.h"
 #include "input/database_counts_module.h"
 #include "input/path_water_db.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/units.h"
 #include "objects/objects_module.h"
@@ -102,7 +103,11 @@ void read_aquifer_aqu() {
         // The water table moves by the storage change over the specific yield: a negative one
         // moves it against the water. A yield of 0 (an aquifer without pore space, full as soon
         // as it holds water) is a case the daily step handles, and stays allowed.
-        if (r.iostat() == 0) dbio::check_range(at, "spec_yld", a.sp_yld, plat::at_least(0.0));
+        if (r.iostat() != 0) return;
+        // The id and 17 values fill the record: more values (a decimal comma reads as two)
+        // would have shifted the fields read before the last.
+        dbio::check_no_values_left(r, at, 18, "the record of aquifer " + a.name.str());
+        dbio::check_range(at, "spec_yld", a.sp_yld, plat::at_least(0.0));
       },
       dbio::water_body_layout(dbio::INPUT_UNIT));
 }
@@ -114,8 +119,7 @@ void read_initial_aqu_cs() {
   lay.lower = 1;
   db::aqu_cs_init.allocate(1, 0);
   if (!plat::file_exists("initial.aqu_cs")) return;
-  const int m = dbio::read_table("initial.aqu_cs", db::aqu_cs_init, dbio::OnBad::warn,
-                                 [](plat::ListReader& r, db::AQU_CS_INIT& a) {
+  const int m = dbio::read_table("initial.aqu_cs", db::aqu_cs_init, [](plat::ListReader& r, db::AQU_CS_INIT& a) {
                                    r >> a.name >> a.pest >> a.path >> a.hmet >> a.salt >> a.cs;
                                  },
                                  lay);

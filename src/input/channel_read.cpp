@@ -34,8 +34,7 @@ int link_set(const plat::Array1<T>& tab, int count, const plat::Chr<16>& set, co
 void read_hydrology_cha() {
   int reached = 0;
   const int n = dbio::read_table(
-      input_file_names.channel.hydrology_cha.view(), db::ch_hyd, dbio::OnBad::warn,
-      [&reached](plat::ListReader& r, db::CHANNEL_HYDROLOGY& h) {
+      input_file_names.channel.hydrology_cha.view(), db::ch_hyd, [&reached](plat::ListReader& r, db::CHANNEL_HYDROLOGY& h) {
         r >> h.name;
         if (r.eof()) return;
         ++reached;
@@ -95,8 +94,7 @@ void temperature_cha_read() {
 // the channel set-up resolves them).
 void initial_cha_read() {
   const int n = dbio::read_table(
-      input_file_names.channel.initial_cha.view(), db::ch_init, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::CHANNEL_INIT_SETS& c) {
+      input_file_names.channel.initial_cha.view(), db::ch_init, [](plat::ListReader& r, db::CHANNEL_INIT_SETS& c) {
         r >> c.name >> c.om_init >> c.pest_init >> c.path_init >> c.hmet_init >> c.salt_init;
       },
       dbio::water_body_layout(dbio::WATER_BODY_UNIT));
@@ -164,8 +162,7 @@ void nutrients_cha_derive(db::CHANNEL_NUTRIENT_PARAMS& c) {
 void read_nutrients_cha() {
   int reached = 0;
   const int n = dbio::read_table(
-      input_file_names.channel.nutrients_cha.view(), db::ch_nut, dbio::OnBad::warn,
-      [&reached](plat::ListReader& r, db::CHANNEL_NUTRIENT_PARAMS& c) {
+      input_file_names.channel.nutrients_cha.view(), db::ch_nut, [&reached](plat::ListReader& r, db::CHANNEL_NUTRIENT_PARAMS& c) {
         r >> c.name;
         if (r.eof()) return;
         ++reached;
@@ -183,8 +180,7 @@ void read_nutrients_cha() {
 // "nutrients.rte" has a fixed name and no "null" switch; its records are kept as read.
 void cha_nut_read() {
   database_counts.nutrients_rte_count = dbio::read_table(
-      "nutrients.rte", db::rte_nut, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::RTE_NUTRIENT_PARAMS& t) {
+      "nutrients.rte", db::rte_nut, [](plat::ListReader& r, db::RTE_NUTRIENT_PARAMS& t) {
         r >> t.name;
         r.items(t.val, 20);
       },
@@ -193,8 +189,7 @@ void cha_nut_read() {
 
 void hyd_sed_lte_read() {
   database_counts.hyd_sed_lte_count = dbio::read_table_then(
-      input_file_names.channel.hyd_sed_lte_cha.view(), db::hyd_sed, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::CHANNEL_HYD_SED_PARAMS& h) {
+      input_file_names.channel.hyd_sed_lte_cha.view(), db::hyd_sed, [](plat::ListReader& r, db::CHANNEL_HYD_SED_PARAMS& h) {
         r >> h.name >> h.hs_text >> h.chw >> h.chd >> h.chs >> h.chl >> h.chn >> h.chk >> h.cherod >> h.cov >>
             h.sinuosity >> h.flood_sedfrac >> h.d50 >> h.ch_clay >> h.carbon >> h.ch_bd >> h.chss >> h.bankfull_flo >>
             h.fps >> h.fpn;

@@ -23,8 +23,7 @@ float decay_factor(float hlife) { return hlife > 0.f ? std::exp(-0.693f / hlife)
 // half-lives of each record (0 for records the file does not fill).
 void read_pesticide_pes() {
   int n = dbio::read_table_then(
-      input_file_names.parameter_db.pesticide_pes.view(), db::pestdb, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::PESTICIDE_RECORD& x) {
+      input_file_names.parameter_db.pesticide_pes.view(), db::pestdb, [](plat::ListReader& r, db::PESTICIDE_RECORD& x) {
         r >> x.name >> x.koc >> x.washoff >> x.foliar_hlife >> x.soil_hlife >> x.solub >> x.aq_hlife >>
             x.aq_volat >> x.mol_wt >> x.aq_resus >> x.aq_settle >> x.ben_act_dep >> x.ben_bury >> x.ben_hlife >>
             x.pl_uptake >> x.descrip;
@@ -53,16 +52,14 @@ void read_pesticide_pes() {
 
 void read_fertilizer_frt() {
   database_counts.fertilizer_count =
-      dbio::read_table(input_file_names.parameter_db.fertilizer_frt.view(), db::fertdb, dbio::OnBad::warn,
-                       [](plat::ListReader& r, db::FERTILIZER_RECORD& x) {
+      dbio::read_table(input_file_names.parameter_db.fertilizer_frt.view(), db::fertdb, [](plat::ListReader& r, db::FERTILIZER_RECORD& x) {
                          r >> x.name >> x.fminn >> x.fminp >> x.forgn >> x.forgp >> x.fnh3n;
                        });
 }
 
 void read_septic_str() {
   database_counts.septic_str_count =
-      dbio::read_table(input_file_names.structural.septic_str.view(), db::sep, dbio::OnBad::warn,
-                       [](plat::ListReader& r, db::SEPTIC_STRUCTURE_RECORD& x) {
+      dbio::read_table(input_file_names.structural.septic_str.view(), db::sep, [](plat::ListReader& r, db::SEPTIC_STRUCTURE_RECORD& x) {
                          r >> x.name >> x.typ >> x.yr >> x.opt >> x.cap >> x.area >> x.tfail >> x.z >> x.thk;
                          r.items(x.coef, 19);
                        });

@@ -43,8 +43,7 @@ void cs_ratio_table_read(std::string_view file, int n, dr_cs_module::DR_RATIO_TA
   t.table.allocate(1, 0);
   // A value that does not read is reported with the file and line; the set keeps 0 from it on.
   dbio::read_table_lines(
-      file, dbio::water_body_layout(plat::INPUT_UNIT), dbio::OnBad::warn,
-      [&](int count) {
+      file, dbio::water_body_layout(plat::INPUT_UNIT), [&](int count) {
         t.names.allocate(1, count);
         t.table.allocate(1, count);
         for (int k = 1; k <= count; ++k) t.table(k).allocate(1, n, 0.f);

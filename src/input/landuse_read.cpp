@@ -17,8 +17,7 @@ namespace db = db_module;
 
 void cntable_read() {
   database_counts.cntable_count = dbio::read_table(
-      input_file_names.landuse.cntable_lum.view(), db::cn_table_db, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::CN_TABLE_DB& c) {
+      input_file_names.landuse.cntable_lum.view(), db::cn_table_db, [](plat::ListReader& r, db::CN_TABLE_DB& c) {
         r >> c.name;
         r.items(c.cn, 4);
       });
@@ -26,14 +25,12 @@ void cntable_read() {
 
 void cons_practice_read() {
   database_counts.cons_practice_count = dbio::read_table(
-      input_file_names.landuse.cons_practice_lum.view(), db::cons_prac_db, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::CONS_PRACTICE_DB& c) { r >> c.name >> c.usle_p >> c.cons_b; });
+      input_file_names.landuse.cons_practice_lum.view(), db::cons_prac_db, [](plat::ListReader& r, db::CONS_PRACTICE_DB& c) { r >> c.name >> c.usle_p >> c.cons_b; });
 }
 
 void ovn_table_read() {
   database_counts.ovn_table_count = dbio::read_table(
-      input_file_names.landuse.ovn_table_lum.view(), db::ovn_table_db, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::OVN_TABLE_DB& o) { r >> o.name >> o.ovn >> o.ovn_b >> o.ovn_c; },
+      input_file_names.landuse.ovn_table_lum.view(), db::ovn_table_db, [](plat::ListReader& r, db::OVN_TABLE_DB& o) { r >> o.name >> o.ovn >> o.ovn_b >> o.ovn_c; },
       dbio::layout_on(plat::SERIES_UNIT));
 }
 
@@ -57,8 +54,7 @@ void report_unlinked(const db::LANDUSE_DB& lu, const plat::Chr<40>& name, int li
 // Land uses name records of the databases read before them; each name is resolved to the
 // record's position here, and names that match nothing are reported.
 void landuse_lum_read() {
-  const int n = dbio::read_table(input_file_names.landuse.landuse_lum.view(), db::lum, dbio::OnBad::warn,
-                                 [](plat::ListReader& r, db::LANDUSE_DB& l) {
+  const int n = dbio::read_table(input_file_names.landuse.landuse_lum.view(), db::lum, [](plat::ListReader& r, db::LANDUSE_DB& l) {
                                    r >> l.name >> l.lum_group >> l.plant_com >> l.mgt_sch >> l.cn_table >>
                                        l.cons_practice >> l.urban >> l.urban_ro >> l.ovn_table >> l.tiledrain >>
                                        l.septic >> l.fstrip >> l.grassww >> l.bmpuser;

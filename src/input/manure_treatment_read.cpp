@@ -3,11 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "control/input_file_module.h"
 #include "hru/hru_module.h"
 #include "input/chem_db.h"
 #include "input/database_counts_module.h"
 #include "input/manure_allocation_module.h"
 #include "input/mgt_db.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 #include "input/treatment_db.h"
 #include "management/decision_table_module.h"
@@ -84,6 +86,12 @@ bool read_manure_object(dbio::InputFile& f, ma::MANURE_ALLOCATION& m) {
     if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
     if (!(d.ob_typ == "hru")) continue;
     d.dtbl_pos = lum_dtbl_position(d.dtbl_name);
+    // Stops where the plain reading leaves the position 0: the HRU would never get its manure.
+    const auto& tables = decision_table_module::lum_dtbls;
+    dbio::require_named_record(f.place(), "demand " + std::to_string(k) + " (hru)",
+                               {input_file_module::input_file_names.decision_table.lum_dtl.view(),
+                                tables.allocated() ? tables.ubound() : 0, "decision table"},
+                               d.dtbl_name.view(), d.dtbl_pos);
     if (d.dtbl_pos == 0) continue;
     // The demand's HRU records its manure table; an HRU number the run does not have is not used.
     if (d.ob_num >= 1 && d.ob_num <= hru.ubound()) {

@@ -11,8 +11,7 @@ namespace db = db_module;
 
 void tillage_til_read() {
   database_counts.tillage_count = dbio::read_table(
-      input_file_names.parameter_db.tillage_til.view(), db::tillage_db, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::TILLAGE_RECORD& t) {
+      input_file_names.parameter_db.tillage_til.view(), db::tillage_db, [](plat::ListReader& r, db::TILLAGE_RECORD& t) {
         r >> t.name >> t.mix_eff >> t.mix_depth >> t.spare_3 >> t.spare_4 >> t.spare_5;
       },
       dbio::layout_on(plat::WATER_BODY_UNIT));
@@ -20,16 +19,14 @@ void tillage_til_read() {
 
 void harv_ops_read() {
   database_counts.harvest_count = dbio::read_table(
-      input_file_names.operations.harv_ops.view(), db::harvest_db, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::HARVEST_RECORD& h) {
+      input_file_names.operations.harv_ops.view(), db::harvest_db, [](plat::ListReader& r, db::HARVEST_RECORD& h) {
         r >> h.name >> h.harv_type >> h.biomass_frac >> h.harv_eff >> h.bm_min;
       });
 }
 
 void chem_app_ops_read() {
   database_counts.chem_app_count = dbio::read_table(
-      input_file_names.operations.chem_app_ops.view(), db::chem_app_db, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::CHEM_APP_RECORD& c) {
+      input_file_names.operations.chem_app_ops.view(), db::chem_app_db, [](plat::ListReader& r, db::CHEM_APP_RECORD& c) {
         r >> c.name >> c.spare_text_b >> c.spare_text_c >> c.app_eff >> c.spare_r2 >> c.spare_r3 >> c.surf_frac >>
             c.spare_r5 >> c.spare_r6;
       });

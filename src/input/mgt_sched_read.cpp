@@ -60,6 +60,8 @@ void link_operation(db::SCHEDULED_OPERATION& op, int isched, int iop, const dbio
     op.method_index = dbio::find_name(db::transplants, c.transplant_count, op.method_name.view());
     if (op.option_index == 0)
       dbio::diag(" mgt schedule", isched, " op numb", iop, op.option_name, " not found in plants.plt database");
+    // Stops after the line where the plain reading runs on: the planting would sow nothing.
+    require(names.parameter_db.plants_plt.view(), c.plant_db_count, "plant", op.option_name, op.option_index);
   } else if (code == "harv" || code == "hvkl") {
     op.option_index = dbio::find_name(db::harvest_db, c.harvest_count, op.method_name.view());
     require(names.operations.harv_ops.view(), c.harvest_count, "harvest operation", op.method_name, op.option_index);

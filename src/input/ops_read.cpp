@@ -12,14 +12,12 @@ namespace db = db_module;
 
 void fire_ops_read() {
   database_counts.fire_ops_count = dbio::read_table(
-      input_file_names.operations.fire_ops.view(), db::fire_db, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::BURN_OP_RECORD& x) { r >> x.name >> x.cn2_chg >> x.fr_left; });
+      input_file_names.operations.fire_ops.view(), db::fire_db, [](plat::ListReader& r, db::BURN_OP_RECORD& x) { r >> x.name >> x.cn2_chg >> x.fr_left; });
 }
 
 void irr_ops_read() {
   database_counts.irr_ops_count =
-      dbio::read_table(input_file_names.operations.irr_ops.view(), db::irrop_db, dbio::OnBad::warn,
-                       [](plat::ListReader& r, db::IRRIGATION_OP_RECORD& x) {
+      dbio::read_table(input_file_names.operations.irr_ops.view(), db::irrop_db, [](plat::ListReader& r, db::IRRIGATION_OP_RECORD& x) {
                          r >> x.name >> x.amt_mm >> x.irr_eff >> x.runoff_frac >> x.dep_mm;
                          r.items(x.extra, 3);
                        });
@@ -27,16 +25,14 @@ void irr_ops_read() {
 
 void read_sweep_ops() {
   database_counts.sweep_ops_count = dbio::read_table(
-      input_file_names.operations.sweep_ops.view(), db::sweepop_db, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::SWEEP_OP_RECORD& x) { r >> x.name >> x.eff >> x.extra; });
+      input_file_names.operations.sweep_ops.view(), db::sweepop_db, [](plat::ListReader& r, db::SWEEP_OP_RECORD& x) { r >> x.name >> x.eff >> x.extra; });
 }
 
 // The manure of a grazing operation takes the fractions of the fertilizer record of its name;
 // the fertilizer table is read before this one.
 void read_graze_ops() {
   database_counts.graze_ops_count = dbio::read_table_then(
-      input_file_names.operations.graze_ops.view(), db::grazeop_db, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::GRAZE_OP_RECORD& x) {
+      input_file_names.operations.graze_ops.view(), db::grazeop_db, [](plat::ListReader& r, db::GRAZE_OP_RECORD& x) {
         r >> x.name >> x.fertnm >> x.eat >> x.tramp >> x.manure >> x.biomin;
       },
       [](db::GRAZE_OP_RECORD& x, int) {
@@ -47,7 +43,7 @@ void read_graze_ops() {
 // Read under its fixed name whenever the file exists.
 void read_puddle_ops() {
   database_counts.puddle_ops_count =
-      dbio::read_table("puddle.ops", db::pudl_db, dbio::OnBad::warn, [](plat::ListReader& r, db::PUDDLE_OP_RECORD& x) {
+      dbio::read_table("puddle.ops", db::pudl_db, [](plat::ListReader& r, db::PUDDLE_OP_RECORD& x) {
         r >> x.name >> x.pond >> x.sed_conc;
         r.items(x.extra, 6);
       });

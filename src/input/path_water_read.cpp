@@ -20,8 +20,7 @@ namespace db = db_module;
 void pathogens_pth_read() {
   const auto& file = input_file_names.parameter_db.pathogens_pth;
   database_counts.pathogen_count = dbio::read_table_then(
-      file.view(), db::pathogen_db, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::PATHOGEN_RECORD& p) {
+      file.view(), db::pathogen_db, [](plat::ListReader& r, db::PATHOGEN_RECORD& p) {
         r >> p.name >> p.die_soil >> p.grow_soil >> p.spare_p4 >> p.spare_p5 >> p.part_frac >> p.theta >>
             p.washoff_frac >> p.die_foliar >> p.grow_foliar >> p.spare_p11 >> p.perc_kd >> p.spare_p13 >>
             p.die_water >> p.spare_p15 >> p.spare_p16 >> p.spare_p17 >> p.spare_p18 >> p.pop_min;

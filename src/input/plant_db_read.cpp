@@ -94,8 +94,7 @@ db::PLANT_COMMUNITY_INI default_community() {
 }  // namespace
 
 void plants_plt_read() {
-  const int n = dbio::read_table(input_file_names.parameter_db.plants_plt.view(), db::plant_db, dbio::OnBad::warn,
-                                 read_plant_fields, dbio::layout_on(plat::PLANT_DB_UNIT));
+  const int n = dbio::read_table(input_file_names.parameter_db.plants_plt.view(), db::plant_db, read_plant_fields, dbio::layout_on(plat::PLANT_DB_UNIT));
   // A perennial reaches maturity in one year at the least.
   for (int i = 1; i <= n; ++i)
     if (db::plant_db(i).years_to_maturity < 1) db::plant_db(i).years_to_maturity = 1;
@@ -150,8 +149,7 @@ void plant_curves_init() {
 
 void transplant_plt_read() {
   database_counts.transplant_count = dbio::read_table(
-      "transplant.plt", db::transplants, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::TRANSPLANT_RECORD& t) {
+      "transplant.plt", db::transplants, [](plat::ListReader& r, db::TRANSPLANT_RECORD& t) {
         r >> t.name >> t.spare_1 >> t.biomass >> t.hu_frac >> t.age_frac >> t.population;
       },
       dbio::layout_on(plat::PLANT_DB_UNIT));

@@ -34,8 +34,7 @@ std::string theta_fault(const db::RES_NUTRIENT_PARAMS& x) {
 void res_nutrient_read() {
   const auto& file = input_file_names.reservoir.nutrients_res;
   const int n = dbio::read_table_then(
-      file.view(), db::res_nut, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::RES_NUTRIENT_PARAMS& x) {
+      file.view(), db::res_nut, [](plat::ListReader& r, db::RES_NUTRIENT_PARAMS& x) {
         r >> x.name >> x.mid_start_mon >> x.mid_end_mon >> x.nsetlr1 >> x.nsetlr2 >> x.psetlr1 >> x.psetlr2 >>
             x.chlar >> x.seccir >> x.theta_n >> x.theta_p >> x.conc_n_min >> x.conc_p_min;
       },
@@ -72,8 +71,7 @@ void res_salt_read() {
     dbio::TableLayout lay = dbio::water_body_layout(dbio::WATER_BODY_UNIT);
     lay.lines_after_header = 8;
     lay.second_header = true;
-    database_counts.salt_res_count = dbio::read_table("salt_res", db::res_salt_db, dbio::OnBad::warn,
-                                                      [&](plat::ListReader& r, db::RES_SALT_INIT& s) {
+    database_counts.salt_res_count = dbio::read_table("salt_res", db::res_salt_db, [&](plat::ListReader& r, db::RES_SALT_INIT& s) {
                                                         sized(s);
                                                         r >> s.name;
                                                         for (int k = 1; k <= nsalt; ++k) r >> s.salt_conc(k);

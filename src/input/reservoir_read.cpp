@@ -38,8 +38,7 @@ void hydrology_res_derive(db::RES_HYDROLOGY& h) {
 void read_hydrology_res() {
   int reached = 0;
   const int n = dbio::read_table_then(
-      input_file_names.reservoir.hydrology_res.view(), db::res_hyddb, dbio::OnBad::warn,
-      [&reached](plat::ListReader& r, db::RES_HYDROLOGY& h) {
+      input_file_names.reservoir.hydrology_res.view(), db::res_hyddb, [&reached](plat::ListReader& r, db::RES_HYDROLOGY& h) {
         r >> h.name;
         if (r.eof()) return;
         ++reached;
@@ -59,8 +58,7 @@ void read_hydrology_res() {
 
 void read_sediment_res() {
   database_counts.sediment_res_count = dbio::read_table(
-      input_file_names.reservoir.sediment_res.view(), db::res_seddb, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::RES_SEDIMENT& s) {
+      input_file_names.reservoir.sediment_res.view(), db::res_seddb, [](plat::ListReader& r, db::RES_SEDIMENT& s) {
         r >> s.name >> s.nsed >> s.sed_spare >> s.sed_carbon >> s.sed_bd >> s.sed_decay >> s.sed_velocity;
       },
       dbio::water_body_layout(dbio::WATER_BODY_UNIT));
@@ -68,8 +66,7 @@ void read_sediment_res() {
 
 void read_weir_res() {
   database_counts.weir_res_count = dbio::read_table(
-      input_file_names.reservoir.weir_res.view(), db::res_weir, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::RES_WEIR& w) { r >> w.name >> w.weir_c >> w.weir_k >> w.weir_w >> w.weir_hgt; },
+      input_file_names.reservoir.weir_res.view(), db::res_weir, [](plat::ListReader& r, db::RES_WEIR& w) { r >> w.name >> w.weir_c >> w.weir_k >> w.weir_w >> w.weir_hgt; },
       dbio::water_body_layout(dbio::WATER_BODY_UNIT));
 }
 
@@ -94,8 +91,7 @@ void read_cs_res() {
     return {};
   };
   database_counts.cs_res_count = dbio::read_table_then(
-      "cs_res", db::res_csdb, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::RES_CS_PARAMETERS& c) {
+      "cs_res", db::res_csdb, [](plat::ListReader& r, db::RES_CS_PARAMETERS& c) {
         r >> c.name;
         r.items(c.cs_settle, 3);
         r.items(c.cs_rate, 3);

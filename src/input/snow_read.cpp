@@ -11,7 +11,7 @@ namespace db = db_module;
 
 void read_snow_sno() {
   database_counts.snow_count = dbio::read_table(input_file_names.parameter_db.snow_sno.view(), db::snodb,
-                                                dbio::OnBad::warn, [](plat::ListReader& r, db::SNOW_RECORD& x) {
+                                                [](plat::ListReader& r, db::SNOW_RECORD& x) {
                                                   r >> x.name >> x.falltmp >> x.melttmp >> x.meltmx >> x.meltmn >>
                                                       x.timp >> x.covmx >> x.cov50 >> x.init_mm;
                                                 });

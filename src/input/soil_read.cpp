@@ -1,9 +1,11 @@
 #include "input/soil_read.h"
 
 #include <string>
+#include <vector>
 
 #include "control/input_file_module.h"
 #include "input/database_counts_module.h"
+#include "input/record_check.h"
 #include "input/soil_db.h"
 #include "input/table_reader.h"
 
@@ -12,6 +14,10 @@ using input_file_module::input_file_names;
 namespace db = db_module;
 
 namespace {
+
+constexpr int layer_values = 14;
+constexpr const char* layer_fields[layer_values] = {"z",    "bd",   "awc",    "k",  "cbn", "clay", "silt",
+                                                    "sand", "rock", "alb", "usle_k", "ec", "cal",  "ph"};
 
 void read_layer(plat::ListReader& r, db::SOIL_DB_LAYER& l) {
   r >> l.z >> l.bd >> l.awc >> l.k >> l.cbn >> l.clay >> l.silt >> l.sand >> l.rock >> l.alb >> l.usle_k >> l.ec >>
@@ -67,6 +73,7 @@ void soils_sol_read() {
   db::soildb.allocate(0, n, default_soil());
   f.rewind();
   f.skip_title_header();
+  std::vector<dbio::NamedLine> soil_names;
   for (int i = 1; i <= n; ++i) {
     auto& s = db::soildb(i);
     {
@@ -74,6 +81,7 @@ void soils_sol_read() {
       r >> s.name >> s.nly;
       if (!dbio::read_ok(r, dbio::OnBad::stop, " (soil name and layer count)")) break;
     }
+    soil_names.push_back({s.name.str(), f.line()});
     dbio::allocate_checked(f, s.ly, "the layer count of soil " + s.name.str(), 1, s.nly);
     f.backspace();
     {
@@ -87,6 +95,11 @@ void soils_sol_read() {
     for (int l = 1; l <= s.nly; ++l) {
       plat::ListReader r(f.unit());
       read_layer(r, s.ly(l));
+      // Every value of a layer is given: a line one value short would take the next line's
+      // first value, and one with more values (a decimal comma) would shift the layer's fields.
+      const std::string layer = "the line of layer " + std::to_string(l) + " of soil " + s.name.str();
+      dbio::check_record_not_short(r, f.path(), layer_fields, layer_values, layer);
+      if (r.iostat() == 0) dbio::check_no_values_left(r, f.place(), layer_values, layer);
       // A layer value that does not convert would leave it and the layer's values after it at
       // their defaults: it stops the run naming the file, the line and the field.
       if (!dbio::read_ok(r, dbio::OnBad::stop, " (layer " + std::to_string(l) + " of soil " + s.name.str() + ")")) {
@@ -104,6 +117,8 @@ void soils_sol_read() {
     }
     if (eof) break;
   }
+  // HRUs name their soil: two soils of one name would leave one of them never used.
+  dbio::check_names_unique(f.path(), soil_names, "soil");
   count = n;
 }
 
@@ -128,8 +143,7 @@ void soil_plant_ini_read() {
   dbio::TableLayout lay;
   lay.lower = 1;
   database_counts.soil_plant_ini_count = dbio::read_table(
-      input_file_names.initial.soil_plant_ini.view(), db::sol_plt_ini, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::SOIL_PLANT_INIT_RECORD& x) {
+      input_file_names.initial.soil_plant_ini.view(), db::sol_plt_ini, [](plat::ListReader& r, db::SOIL_PLANT_INIT_RECORD& x) {
         r >> x.name >> x.value >> x.nutc >> x.pestc >> x.pathc >> x.hmetc >> x.saltc;
       },
       lay);

@@ -15,8 +15,7 @@ namespace db = db_module;
 
 void tiledrain_read() {
   database_counts.tiledrain_count = dbio::read_table(
-      input_file_names.structural.tiledrain_str.view(), db::tile_db, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::TILEDRAIN_DB& t) {
+      input_file_names.structural.tiledrain_str.view(), db::tile_db, [](plat::ListReader& r, db::TILEDRAIN_DB& t) {
         r >> t.name >> t.tile_dep >> t.tile_dtime >> t.tile_lag >> t.tile_rad >> t.tile_dist >> t.tile_drain >>
             t.tile_pump >> t.tile_latk;
       });
@@ -24,8 +23,7 @@ void tiledrain_read() {
 
 void grassww_read() {
   database_counts.grassww_count = dbio::read_table(
-      input_file_names.structural.grassedww_str.view(), db::grwaterway_db, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::GRASSWW_DB& g) {
+      input_file_names.structural.grassedww_str.view(), db::grwaterway_db, [](plat::ListReader& r, db::GRASSWW_DB& g) {
         r >> g.name >> g.grww_on >> g.grww_n >> g.grww_sed_co >> g.grww_depth >> g.grww_width >> g.grww_len >>
             g.grww_slope;
       });
@@ -33,16 +31,14 @@ void grassww_read() {
 
 void filterstrip_read() {
   database_counts.filterstrip_count = dbio::read_table(
-      input_file_names.structural.filterstrip_str.view(), db::filtstrip_db, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::FILTERSTRIP_DB& f) {
+      input_file_names.structural.filterstrip_str.view(), db::filtstrip_db, [](plat::ListReader& r, db::FILTERSTRIP_DB& f) {
         r >> f.name >> f.fs_on >> f.fs_area_ratio >> f.fs_conc_frac >> f.fs_chan_frac;
       });
 }
 
 void bmpuser_read() {
   database_counts.bmpuser_count = dbio::read_table(
-      input_file_names.structural.bmpuser_str.view(), db::bmpuser_db, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::BMPUSER_DB& b) {
+      input_file_names.structural.bmpuser_str.view(), db::bmpuser_db, [](plat::ListReader& r, db::BMPUSER_DB& b) {
         r >> b.name >> b.bmp_flag >> b.bmp_sed_red >> b.bmp_pp_red >> b.bmp_solp_red >> b.bmp_orgn_red >>
             b.bmp_no3_red >> b.bmp_red6;
       });

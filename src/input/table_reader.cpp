@@ -154,7 +154,7 @@ int bounded_count(Place at, long long value, long long lowest, long long limit, 
 // ---- Files read line by line as text ---------------------------------------------------
 
 int read_text_lines(std::string_view path, int unit, int lead, std::vector<TextLine>& lines,
-                    std::vector<std::string>* leading) {
+                    std::vector<std::string>* leading, long most_lines) {
   lines.clear();
   if (is_null_name(path)) return -1;
   const InputFile f(path, unit);
@@ -164,7 +164,7 @@ int read_text_lines(std::string_view path, int unit, int lead, std::vector<TextL
     if (plat::read_line(unit, text) != 0) return 0;
     if (leading) leading->push_back(text);
   }
-  while (plat::read_line(unit, text) == 0) {
+  while ((most_lines < 0 || static_cast<long>(lines.size()) < most_lines) && plat::read_line(unit, text) == 0) {
     if (plat::rtrim(text).find_first_not_of(" \t\r") == std::string_view::npos) continue;
     lines.push_back({text, f.line()});
   }
@@ -235,7 +235,7 @@ bool skip_heading(InputFile& f, const TableLayout& lay) {
 
 }  // namespace
 
-int read_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,
+int read_table_lines(std::string_view name, const TableLayout& lay, FnRef<void(int)> create,
                      FnRef<void(plat::ListReader&, int, const InputFile&)> read_one) {
   if (!input_present(name)) return -1;
   InputFile f(name, lay.unit);
@@ -249,11 +249,10 @@ int read_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad
     plat::ListReader r(f.unit());
     read_one(r, j, f);
     // A value that does not convert would leave it and the rest of its record at the defaults,
-    // a record that the run then uses as if read: it stops the run whatever the policy, naming
-    // the file, the line and the field. The end of the file still ends the table quietly.
+    // a record that the run then uses as if read: it stops the run, naming the file, the line
+    // and the field. The end of the file still ends the table quietly.
     if (!read_ok(r, OnBad::stop)) break;
   }
-  static_cast<void>(on_bad);  // the policy no longer passes a value over; kept for the callers
   return n;
 }
 

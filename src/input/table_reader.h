@@ -4,8 +4,8 @@
 // Each read states its policy for a value that does not convert (or a line that runs out of
 // values): OnBad::stop ends the run with a message naming the file and the line, OnBad::warn
 // writes a message naming them to "diagnostics.out" and the record keeps its defaults from that
-// value on (or the line is passed over). The tables of the common layout stop on a value that
-// does not convert under either policy. Records are read either straight from the file's unit
+// value on (or the line is passed over). The tables of the common layout take no policy: they
+// stop on a value that does not convert. Records are read either straight from the file's unit
 // (a short record continues on the next line, as free-format reading does) or line by line as
 // text (TextLine), so that a short or malformed line never takes values from the next one. A
 // real written as nan or inf is no value under either policy: it stops the run naming the file,
@@ -212,8 +212,10 @@ struct TextLine {
 // over (and kept in `leading` when given) and every following non-blank line is returned.
 // Returns -1 when the name is "null" or the file does not exist, 0 when it ends before its
 // leading lines, 1 otherwise.
+// With `most_lines` given (0 or more), reading ends after that many data lines: a file holds the
+// records its counts declare, and what follows them is never taken in.
 int read_text_lines(std::string_view path, int unit, int lead, std::vector<TextLine>& lines,
-                    std::vector<std::string>* leading = nullptr);
+                    std::vector<std::string>* leading = nullptr, long most_lines = -1);
 
 // What went wrong in the read of one line's text ("cannot read "x" as an integer"), without the
 // reader's own place in the text: messages name the file and line in front of it.
@@ -265,9 +267,9 @@ inline TableLayout water_body_layout(int unit) {
 // (and the extra lines of the layout), counts the data lines n, calls create(n), rewinds,
 // passes over the same lines again and calls read_one(reader, j, file) for j = 1..n, one read
 // statement per record, stopping at the end of the file. A record value that does not convert
-// stops the run whatever the policy: the record would run on defaults in its place. Returns n,
+// stops the run: the record would run on defaults in its place. Returns n,
 // or -1 when the file was not read (absent or "null") and 0 when it ends before its header.
-int read_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad, FnRef<void(int)> create,
+int read_table_lines(std::string_view name, const TableLayout& lay, FnRef<void(int)> create,
                      FnRef<void(plat::ListReader&, int, const InputFile&)> read_one);
 
 // The common pattern for an array of records whose default-constructed value holds the
@@ -277,7 +279,7 @@ int read_table_lines(std::string_view name, const TableLayout& lay, OnBad on_bad
 // absent, "null", or ends before its data lines leaves the default element 0 only (an empty
 // table when the layout starts at 1). Returns the count of data lines (0 when none).
 template <class T, class Fields, class After>
-int read_table_then(std::string_view name, plat::Array1<T>& tab, OnBad on_bad, Fields&& read_fields, After&& after,
+int read_table_then(std::string_view name, plat::Array1<T>& tab, Fields&& read_fields, After&& after,
                     const TableLayout& lay = {}) {
   tab.allocate(lay.lower, lay.lower == 0 ? 0 : lay.lower - 1);
   auto create = [&](int cnt) { tab.allocate(lay.lower, cnt); };
@@ -290,14 +292,14 @@ int read_table_then(std::string_view name, plat::Array1<T>& tab, OnBad on_bad, F
       after(tab(j), j);
     }
   };
-  int n = read_table_lines(name, lay, on_bad, create, read_one);
+  int n = read_table_lines(name, lay, create, read_one);
   return n < 0 ? 0 : n;
 }
 
 template <class T, class Fields>
-int read_table(std::string_view name, plat::Array1<T>& tab, OnBad on_bad, Fields&& read_fields,
+int read_table(std::string_view name, plat::Array1<T>& tab, Fields&& read_fields,
                const TableLayout& lay = {}) {
-  return read_table_then(name, tab, on_bad, read_fields, [](T&, int) {}, lay);
+  return read_table_then(name, tab, read_fields, [](T&, int) {}, lay);
 }
 
 // Tables placed by the id in their first column: sized 0..(largest id), each line stored in
@@ -342,20 +344,18 @@ void read_hydrograph(plat::ListReader& r, hydrograph_module::HYDROGRAPH& h);
 // all zero, no name); list sets fill 1..p, each with `count` values (zero when not read). `values`
 // is the set's member that holds them. Return the number of sets.
 template <class Set>
-int read_hydrograph_sets(std::string_view name, plat::Array1<Set>& sets, hydrograph_module::HYDROGRAPH Set::*values,
-                         OnBad on_bad) {
-  return read_table(name, sets, on_bad, [&](plat::ListReader& r, Set& s) {
+int read_hydrograph_sets(std::string_view name, plat::Array1<Set>& sets, hydrograph_module::HYDROGRAPH Set::*values) {
+  return read_table(name, sets, [&](plat::ListReader& r, Set& s) {
     r >> s.name;
     read_hydrograph(r, s.*values);
   }, water_body_layout(INPUT_UNIT));
 }
 
 template <class Set>
-int read_list_sets(std::string_view name, plat::Array1<Set>& sets, plat::Array1<float> Set::*values, int count,
-                   OnBad on_bad) {
+int read_list_sets(std::string_view name, plat::Array1<Set>& sets, plat::Array1<float> Set::*values, int count) {
   TableLayout lay = water_body_layout(INPUT_UNIT);
   lay.lower = 1;
-  const int p = read_table(name, sets, on_bad, [&](plat::ListReader& r, Set& s) {
+  const int p = read_table(name, sets, [&](plat::ListReader& r, Set& s) {
     (s.*values).allocate(1, count, 0.f);
     r >> s.name;
     for (int k = 1; k <= count; ++k) r >> (s.*values)(k);

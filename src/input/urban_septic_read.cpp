@@ -32,8 +32,7 @@ void check_urban_fraction(dbio::Place at, std::string_view field, float value) {
 
 void urban_read() {
   database_counts.urban_count = dbio::read_table_then(
-      input_file_names.parameter_db.urban_urb.view(), db::urban_db, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::URBAN_DB& u) {
+      input_file_names.parameter_db.urban_urb.view(), db::urban_db, [](plat::ListReader& r, db::URBAN_DB& u) {
         r >> u.name >> u.imp_frac >> u.dcimp_frac >> u.curb_den >> u.washoff_co >> u.dirt_max >> u.dirt_half >>
             u.tn_conc >> u.tp_conc >> u.no3_conc >> u.urban_cn;
       },
@@ -46,8 +45,7 @@ void urban_read() {
 
 void septic_sep_read() {
   database_counts.septic_count = dbio::read_table_then(
-      input_file_names.parameter_db.septic_sep.view(), db::septic_db, dbio::OnBad::warn,
-      [](plat::ListReader& r, db::SEPTIC_DB& s) {
+      input_file_names.parameter_db.septic_sep.view(), db::septic_db, [](plat::ListReader& r, db::SEPTIC_DB& s) {
         r >> s.name >> s.sep_v1 >> s.sep_dem >> s.sep_grow >> s.sep_nh4 >> s.sep_no3 >> s.sep_no3b >> s.sep_orgn >>
             s.sep_minp >> s.sep_orgp >> s.sep_mix;
       },

@@ -79,8 +79,7 @@ void read_hydrology_wet() {
   const auto& file = input_file_module::input_file_names.reservoir.hydrology_wet;
   int reached = 0, derived = 0;
   int n = dbio::read_table_then(
-      file.view(), db::wet_hyd, dbio::OnBad::warn,
-      [&reached](plat::ListReader& r, db::WET_HYDROLOGY& w) {
+      file.view(), db::wet_hyd, [&reached](plat::ListReader& r, db::WET_HYDROLOGY& w) {
         r >> w.name;
         if (r.eof()) return;
         ++reached;
@@ -137,8 +136,7 @@ void wet_read() {
   const auto& name = input_file_module::input_file_names.reservoir.wetland_wet;
   bool headed = false;  // title and header present: the HRUs are matched, even against no wetland
   const int n = dbio::read_table_lines(
-      name.view(), dbio::water_body_layout(dbio::WATER_BODY_UNIT), dbio::OnBad::warn,
-      [&headed](int cnt) {
+      name.view(), dbio::water_body_layout(dbio::WATER_BODY_UNIT), [&headed](int cnt) {
         headed = true;
         db::wet_names.allocate(0, cnt);
         db::wet_data.allocate(0, cnt);

@@ -93,9 +93,6 @@ float dot_active(const float* u, const float* v, const int* st, int N) {
 
 }  // namespace
 
-float* kv4n_matrix() { return &kv::kv4n_gcg.X(kv::kv4n_gcg.LA); }
-float* kv4n_rhs() { return &kv::kv4n_gcg.X(kv::kv4n_gcg.LRHS); }
-
 void KV4N_GCG_READ() {
   auto& g = kv::kv4n_gcg;
   const auto& c = kv::kv4n_control;

@@ -13,7 +13,3 @@ void KV4N_GCG_PRECOND_T(const float* m, const float* src, float* dst);
 void KV4N_GCG_PRECOND_PAIR(const float* m, const float* s1, float* d1, const float* s2, float* d2);
 // Incomplete factor q of a, no fill outside the stencil.
 void KV4N_GCG_FACTOR(const float* a, float* q);
-
-// Views of the work-array segments.
-float* kv4n_matrix();
-float* kv4n_rhs();

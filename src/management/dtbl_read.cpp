@@ -253,8 +253,57 @@ void dtbl_resolve_read_sets() {
   report_missing_objects(dt::scen_lu_dtbls, database_counts.scen_lu_dtl_count, names.scen_lu_dtl.view(), not_wro);
 }
 
+namespace {
+
+// A condition on a water-allocation object while "water_allocation.wro" is missing or empty
+// stops at its line: it could never be met, and the actions it guards would never be taken.
+void require_wro_file(const plat::Array1<DECISION_TABLE>& set, int n, std::string_view file) {
+  const std::string_view wro = input_file_names.water_allocation.water_allocation_wro.view();
+  if (water_allocation_module::wallo_count > 0 || !dbio::names_a_record(wro)) return;
+  for (int i = 1; i <= n && set.in_bounds(i); ++i) {
+    const auto& t = set(i);
+    for (int ic = 1; ic <= t.num_conds && t.conds.in_bounds(ic); ++ic) {
+      const auto& c = t.conds(ic);
+      if (c.ob_num == 0 || !is_wro(c)) continue;
+      dbio::require_named_record({plat::rtrim(file), c.line},
+                                 "decision table " + t.name.str() + ", condition " + std::to_string(ic) + " \"" +
+                                     c.var.str() + "\"",
+                                 {wro, 0, "water-allocation object"}, std::to_string(c.ob_num), 0);
+    }
+  }
+}
+
+// A reservoir release for the demand of a water-allocation object (option "irrig_dmd" on "wro",
+// the object's number as the second constant) that names no object of "water_allocation.wro"
+// stops at its line, where the plain reading releases nothing for it.
+void require_release_wro_objects() {
+  const std::string_view wro = input_file_names.water_allocation.water_allocation_wro.view();
+  const int nobj = water_allocation_module::wallo_count;
+  const auto& set = dt::res_rel_dtbls;
+  for (int i = 1; i <= database_counts.res_rel_dtl_count && set.in_bounds(i); ++i) {
+    const auto& t = set(i);
+    for (int ia = 1; ia <= t.num_acts && t.acts.in_bounds(ia); ++ia) {
+      const auto& a = t.acts(ia);
+      if (!(a.option == "irrig_dmd") || !(a.target_name == "wro")) continue;
+      const int n = static_cast<int>(a.const2);
+      dbio::require_named_record({plat::rtrim(input_file_names.decision_table.res_rel_dtl.view()), a.line},
+                                 "decision table " + t.name.str() + ", action " + std::to_string(ia) + " (" +
+                                     a.act_type.str() + ")",
+                                 {wro, nobj, "water-allocation object"}, std::to_string(n),
+                                 n >= 1 && n <= nobj ? n : 0);
+    }
+  }
+}
+
+}  // namespace
+
 void dtbl_check_wro_objects() {
   const auto& names = input_file_names.decision_table;
+  require_wro_file(dt::lum_dtbls, dt::lum_dtbl_count, names.lum_dtl.view());
+  require_wro_file(dt::res_rel_dtbls, database_counts.res_rel_dtl_count, names.res_rel_dtl.view());
+  require_wro_file(dt::scen_lu_dtbls, database_counts.scen_lu_dtl_count, names.scen_lu_dtl.view());
+  require_wro_file(dt::flo_con_dtbls, dt::flo_con_dtbl_count, names.flo_con_dtl.view());
+  require_release_wro_objects();
   report_missing_objects(dt::lum_dtbls, dt::lum_dtbl_count, names.lum_dtl.view(), is_wro);
   report_missing_objects(dt::res_rel_dtbls, database_counts.res_rel_dtl_count, names.res_rel_dtl.view(), is_wro);
   report_missing_objects(dt::scen_lu_dtbls, database_counts.scen_lu_dtl_count, names.scen_lu_dtl.view(), is_wro);

@@ -14,6 +14,7 @@
 #include "input/database_counts_module.h"
 #include "input/ops_db.h"
 #include "input/recall_module.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 #include "input/treatment_db.h"
 #include "karstel/framework/karstel_grid_block.h"
@@ -93,9 +94,11 @@ void resolve_demand(dbio::InputFile& f, wa::WALLO_DEMAND& d) {
     } else {
       // The last land-use table of the name raises the HRU's irrigation demand; its first action
       // names the irrigation operation whose efficiency and runoff share apply.
+      int found = 0;
       for (int t = 1; t <= dt::lum_dtbls.ubound(); ++t) {
         const auto& tab = dt::lum_dtbls(t);
         if (!(tab.name == d.dmd_rule)) continue;
+        found = t;
         hru_module::hru(d.ob_num).irr_dtbl = t;
         if (tab.num_acts < 1 || !tab.acts.in_bounds(1)) continue;
         const std::string_view op = tab.acts(1).option.trim();
@@ -107,6 +110,13 @@ void resolve_demand(dbio::InputFile& f, wa::WALLO_DEMAND& d) {
           }
         }
       }
+      // Stops where the plain reading leaves the HRU without its table: the HRU would never ask
+      // for water. "ave_day" names no table (the HRU's own tables may still raise its demand).
+      if (!(d.dmd_rule == "ave_day"))
+        dbio::require_named_record(f.place(), "demand " + std::to_string(d.num) + " (hru)",
+                                   {input_file_module::input_file_names.decision_table.lum_dtl.view(),
+                                    dt::lum_dtbls.allocated() ? dt::lum_dtbls.ubound() : 0, "decision table"},
+                                   d.dmd_rule.view(), found);
     }
   } else if (d.typ == "muni" && !(d.dmd_rule == "ave_day")) {
     const auto& rec = recall_module::recall;

@@ -21,7 +21,6 @@
 #include "objects/command_loop_output.h"
 #include "objects/dr_daily.h"
 #include "objects/objects_module.h"
-#include "objects/read_con_file.h"
 #include "objects/recall_daily.h"
 #include "objects/ru_control.h"
 #include "objects/ru_module.h"
@@ -443,14 +442,13 @@ void object_command_loop() {
   TurnOutputs out;
   out.fdc = basin_module::print_on(pc.fdc);
   // The outflow lines only add to period sums while no hydrograph table is printed: skipped.
-  out.outflows = time_module::sim_time.yr_count > pc.warmup_years && hyd_link_sums_kept();
+  out.outflows = time_module::sim_time.yr_count > pc.warmup_years && run_needs_module::run_needs.hyd_link_sums;
   bool gwflow_done = false;
   bool karstel_done = false;
   // When nothing reads the HRUs' salt and constituent day terms, the day's end leaves them as the
   // day's steps left them: no reader sees them on any day of the run.
-  const auto& cat = constituent_mass_module::constituent_catalog;
-  const bool salt_terms_unread = cat.salt_list.num > 0 && !run_needs_module::run_needs.hru_salt_day_terms;
-  const bool cs_terms_unread = cat.cs_list.num > 0 && !run_needs_module::run_needs.hru_cs_day_terms;
+  const bool salt_terms_unread = !run_needs_module::run_needs.hru_salt_day_terms;
+  const bool cs_terms_unread = !run_needs_module::run_needs.hru_cs_day_terms;
 
   const std::vector<int>& order = current_command_order();
   const std::size_t count = order.size();

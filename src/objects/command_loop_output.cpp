@@ -63,12 +63,6 @@ void write_soil_layer_carbon_line(int j, const SPATIAL_OBJECT& o) {
   }
 }
 
-// Whether a table prints some period of its print row.
-bool any_period_on(const basin_module::PRINT_PERIOD_SWITCHES& row) {
-  using basin_module::print_on;
-  return print_on(row.d) || print_on(row.m) || print_on(row.y) || print_on(row.a);
-}
-
 void write_hru_family(int nsalt, int ncs, int total) {
   const auto& oc = object_counts_module::object_counts;
   const auto& t = time_module::sim_time;
@@ -79,11 +73,11 @@ void write_hru_family(int nsalt, int ncs, int total) {
   const landscape_lines::PeriodClock carbon_clock = landscape_lines::period_clock();
   // The HRU carbon, pesticide, pathogen, salt and cs writers return at once when no period of
   // their table prints, the same for every HRU: decided here once for the day.
-  const bool carbon_rows = any_period_on(pc.hru_nb);
-  const bool pest_rows = total > 0 && any_period_on(pc.pest);
-  const bool path_rows = total > 0 && any_period_on(pc.hru_wb);
-  const bool salt_rows = nsalt > 0 && any_period_on(pc.hru_salt);
-  const bool cs_rows = ncs > 0 && any_period_on(pc.hru_cs);
+  const bool carbon_rows = run_needs_module::table_sums_kept(pc.hru_nb);
+  const bool pest_rows = total > 0 && run_needs_module::table_sums_kept(pc.pest);
+  const bool path_rows = total > 0 && run_needs_module::table_sums_kept(pc.hru_wb);
+  const bool salt_rows = nsalt > 0 && run_needs_module::table_sums_kept(pc.hru_salt);
+  const bool cs_rows = ncs > 0 && run_needs_module::table_sums_kept(pc.hru_cs);
   // The HRUs' period sums are formed only when a table or a calibration reads them, and the
   // day's soil-water and snow state only when some sum reads the day records.
   const auto& needs = run_needs_module::run_needs;
@@ -229,10 +223,6 @@ void command_loop_end_of_day() {
     write_gwflow_hydsep_rows();
     gwflow_obs_flow_day();
   }
-
-  // Whether the HRUs' days after this one fill their day records in full: the readers are the
-  // same every day of the run; the run's last day leaves the next run to fill its first day.
-  landscape_output_module::hru_day_records_unread = t.end_sim != 1 && !run_needs_module::run_needs.hru_day_records;
 
   // The exchange values live for one day (the pass has just walked this order).
   for (const int i : command_order) {

@@ -11,6 +11,7 @@
 #include "control/time_module.h"
 #include "input/con_support.h"
 #include "input/table_reader.h"
+#include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
 #include "platform/fchar.h"
 #include "platform/format.h"
@@ -127,14 +128,42 @@ void check_link_fractions(const SPATIAL_OBJECT& o, const dbio::Place& at) {
   }
 }
 
+// The columns of an object line, for messages about the record's values.
+const char* const con_columns[] = {"NUMB", "NAME",  "GISID", "AREA",  "LAT",  "LONG",   "ELEV",
+                                   "CELL", "WST",   "CONST", "OVER",  "RULE", "SRC_TOT"};
+const char* const link_columns[] = {"OBTYPE_OUT", "OBTYPNO_OUT", "HTYPE_OUT", "FRAC_OUT"};
+
+// A "/" ends a list-directed record: one inside a name, or between values, before the line's
+// last announced value would leave the values after it, and so the object's links, unread.
+void check_no_slash(const plat::ListReader& r, const dbio::Place& at, int values) {
+  if (!r.ended_by_slash() || r.items_before_slash() >= values) return;
+  const int k = r.items_before_slash();
+  const std::string after =
+      k <= 13 ? std::string(con_columns[k > 0 ? k - 1 : 0])
+             : std::string(link_columns[(k - 14) % 4]) + std::to_string((k - 14) / 4 + 1);
+  dbio::stop_at(at, std::string("a \"/\" ") + (k > 0 ? "after " + after : std::string("before NUMB")) +
+                        " ends the record, so its values after it are not read (" + std::to_string(values) +
+                        " are announced); a name may not hold a \"/\"");
+}
+
+// Outflow links go to the object types of the link codes. The plain reading drops a link of any
+// other code with a warning, and its water with it; an unknown code stops naming the line.
+void check_link_targets(const SPATIAL_OBJECT& o, const dbio::Place& at) {
+  for (int j = 1; j <= o.src_tot; ++j) {
+    if (target_type_code(o.obtyp_out(j).view()) != OBJ_NONE) continue;
+    dbio::stop_at(at, "outflow link " + std::to_string(j) + " goes to object type \"" +
+                          std::string(plat::rtrim(o.obtyp_out(j).view())) +
+                          "\", which is none of hru, hlt, ru, aqu, cha, res, exc, dr, out and vkc; its water would "
+                          "be lost");
+  }
+}
+
 }  // namespace
 
 int object_type_code(std::string_view type_keyword) { return type_of_word(TYPE_CODES, type_keyword); }
 
 bool hyd_link_sums_kept() {
-  const auto& sw = basin_module::basin_print_codes.hyd;
-  using basin_module::print_on;
-  return print_on(sw.d) || print_on(sw.m) || print_on(sw.y) || print_on(sw.a);
+  return basin_module::prints_any_period(basin_module::basin_print_codes.hyd);
 }
 
 void inflow_cs_allocate(int iob) {
@@ -151,7 +180,8 @@ std::vector<dbio::TextLine> con_file_object_lines(const std::string& file, std::
   const std::string what = std::to_string(count) + " " + std::string(plat::rtrim(type_keyword)) + " objects";
   std::vector<dbio::TextLine> lines;
   std::vector<std::string> lead;
-  const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines, &lead);
+  // The file is read up to the objects object.cnt counts: lines after them are never used.
+  const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines, &lead, count);
   if (st < 0) plat::stop("Cannot find connection file " + file + ", needed for the " + what + " of object.cnt");
   if (st == 0) {
     dbio::stop_at({file, static_cast<long>(lead.size()) + 1},
@@ -187,6 +217,7 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
     r >> o.num >> o.name >> o.gis_id >> o.area_ha >> o.lat >> o.long_ >> o.elev >> o.props >> o.wst_name >>
         o.const_no >> o.props2 >> o.rule >> o.src_tot;
     dbio::line_read_ok(r, at, dbio::OnBad::stop, "fewer than the 13 values NUMB to SRC_TOT", "object data");
+    check_no_slash(r, at, 13);
     // A negative area would give the objects it drains to a negative drainage area.
     dbio::check_range(at, "AREA", o.area_ha, plat::at_least(0.0));
     dbio::check_range(at, "LAT", o.lat, plat::between(-90.0, 90.0));
@@ -221,6 +252,8 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
                                " complete links",
                            "outflow link " + std::to_string(j));
       }
+      check_no_slash(r, at, 13 + 4 * n);
+      check_link_targets(o, at);
       if (aquifers_replaced) drop_aquifer_links(o);
       check_link_fractions(o, at);
       // Period sums of each link's outflow output and their constituent masses, kept only while

@@ -18,8 +18,9 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
 // iob, allocated at the constituent counts and zero.
 void inflow_cs_allocate(int iob);
 
-// True when some period of the hydrograph tables is printed: only then do the links keep
-// period sums of their constituent masses.
+// True when some period of the hydrograph tables is printed: the connection set-up, which runs
+// before the record of needs is decided, then sizes the links' period sums (the writers size
+// them on first use otherwise); the daily pass follows the record's hyd_link_sums.
 bool hyd_link_sums_kept();
 
 // Type code of a type keyword ("hru", "chandeg" ...); 0 for an unknown keyword.

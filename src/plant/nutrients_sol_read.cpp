@@ -9,8 +9,7 @@
 void nutrients_sol_read() {
   auto& tab = db_module::sol_nut;
   const int n = dbio::read_table_then(
-      input_file_module::input_file_names.soils.nutrients_sol.view(), tab, dbio::OnBad::warn,
-      [](plat::ListReader& r, db_module::NUTRIENTS_SOL_RECORD& x) {
+      input_file_module::input_file_names.soils.nutrients_sol.view(), tab, [](plat::ListReader& r, db_module::NUTRIENTS_SOL_RECORD& x) {
         r >> x.name >> x.exp_co >> x.lab_p >> x.nitrate >> x.fr_hum_act;
         for (float& v : x.spare) r >> v;
       },

@@ -122,18 +122,6 @@ void plant_heat_units_demand() {
   }
 }
 
-void plant_n_demand() {
-  const int j = hru_module::ihru;
-  const int ipl = hru_module::cur_plant;
-  n_demand_at(j, ipl, plant_record(j, ipl), plant_curve(j, ipl), nutrient_stage(j, ipl));
-}
-
-void plant_p_demand() {
-  const int j = hru_module::ihru;
-  const int ipl = hru_module::cur_plant;
-  p_demand_at(j, ipl, plant_record(j, ipl), plant_curve(j, ipl), nutrient_stage(j, ipl));
-}
-
 float plant_temp_stress_factor(float tave, float topt, float tb) {
   // An optimum at or below the base temperature leaves no range to grow in.
   if (topt - tb <= 1.0e-6f) return tave > tb ? 1.0f : 0.0f;

@@ -6,9 +6,6 @@
 void plant_growth_daily();
 // Heat units and nitrogen and phosphorus demand of the current HRU's growing plants.
 void plant_heat_units_demand();
-// Optimal nutrient mass and demand of the current plant.
-void plant_n_demand();
-void plant_p_demand();
 // Biomass growth of the current plant under its stresses, with its nutrient uptake.
 void plant_biomass_growth();
 // Temperature stress of the current plant from the day's mean air temperature.

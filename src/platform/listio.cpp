@@ -175,7 +175,13 @@ struct ListReader::State {
   int iostat = 0;
   int failures_in_flight = std::uncaught_exceptions();  // exceptions unwinding when the statement began
   bool slash = false;  // a slash ended the statement
+  int before_slash = 0;  // items given a value or a null before the slash
   bool ended = false;
+  long records = 0;         // records taken by the statement
+  long value_record = 0;    // the record (of those taken) that gave the last value
+  int value_records = 0;    // records that gave the statement a value or a null
+  int first_items = 0;      // items given a value or a null by the first of them
+  long first_line = 0;      // its line number
 
   int item = 0;    // items of the statement asked for so far, for messages naming the field
   int repeat = 0;  // further items that take the repeated value
@@ -212,6 +218,7 @@ struct ListReader::State {
       rec = line;
       line_no = unit_line_number(unit);
     }
+    ++records;
     p = 0;
     have_record = true;
     return true;
@@ -268,6 +275,7 @@ struct ListReader::State {
       } else if (rec[p] == '/') {
         ++p;
         slash = true;
+        before_slash = item;
       }
     }
   }
@@ -306,6 +314,7 @@ struct ListReader::State {
     if (iostat != 0) return -1;
     if (repeat > 0) {
       --repeat;
+      if (value_records == 1) first_items = item;
       if (repeat_null) return 0;
       v = value;
       is_quoted = value_quoted;
@@ -318,6 +327,11 @@ struct ListReader::State {
       if (p < rec.size()) break;
       if (!fetch()) return -1;
     }
+    if (value_record != records) {
+      value_record = records;
+      if (++value_records == 1) first_line = line_no;
+    }
+    if (value_records == 1) first_items = item;
     char ch = rec[p];
     if (ch == ',') {
       ++p;
@@ -326,6 +340,8 @@ struct ListReader::State {
     if (ch == '/') {
       ++p;
       slash = true;
+      before_slash = item - 1;
+      if (value_records == 1) first_items = item - 1;
       return -1;
     }
     // A repeat count r* in front of the value.
@@ -490,6 +506,24 @@ ListReader& ListReader::operator>>(std::string& v) {
 }
 
 int ListReader::iostat() const { return s_->iostat; }
+
+int ListReader::value_records() const { return s_->value_records; }
+
+int ListReader::items_on_first_record() const { return s_->first_items; }
+
+long ListReader::first_value_line() const { return s_->first_line; }
+
+bool ListReader::ended_by_slash() const { return s_->slash; }
+
+int ListReader::items_before_slash() const { return s_->before_slash; }
+
+bool ListReader::values_follow() const {
+  const State& s = *s_;
+  if (s.iostat != 0 || s.slash || !s.have_record) return false;
+  if (s.repeat > 0) return true;
+  const std::size_t k = s.skip_blanks(s.p);
+  return k < s.rec.size() && s.rec[k] != '/';
+}
 
 std::string ListReader::message() const { return s_->iostat == 0 ? std::string() : s_->msg; }
 

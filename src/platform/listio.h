@@ -68,6 +68,18 @@ class ListReader {
   bool ok() const { return iostat() == 0; }
   bool eof() const { return iostat() < 0; }
   std::string message() const;  // empty when ok
+  // What the statement took, for readers whose records must fill their fields exactly: the
+  // records that gave it a value (or a null value), and the items given one by the first of
+  // them (a record that ran short continues on the next).
+  int value_records() const;
+  int items_on_first_record() const;
+  long first_value_line() const;  // line (record) number of that first record; 0 before a value
+  // A slash ended the statement after `items_before_slash()` items took a value or a null.
+  bool ended_by_slash() const;
+  int items_before_slash() const;
+  // The record holds further values after the items read so far (before the statement ends);
+  // a slash and what follows it are no values.
+  bool values_follow() const;
   // Ends the statement: the rest of the current line is skipped. Returns iostat().
   int end();
 

@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <cfenv>
 #include <filesystem>
 #include <system_error>
 
@@ -22,6 +23,14 @@ void set_fp_mode() {
   _mm_setcsr(_mm_getcsr() | 0x8000u | 0x0040u);
 #endif
 }
+
+namespace {
+constexpr int kNonFiniteFlags = FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO;
+}  // namespace
+
+bool fp_nonfinite_raised() { return std::fetestexcept(kNonFiniteFlags) != 0; }
+
+void fp_clear_nonfinite() { std::feclearexcept(kNonFiniteFlags); }
 
 DateTime wall_clock() {
   struct timespec ts;

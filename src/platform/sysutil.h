@@ -7,6 +7,11 @@ namespace plat {
 
 // Flush denormal results to zero and read denormal operands as zero, for the whole run.
 void set_fp_mode();
+// Whether an operation since the last clear made a value that is not finite from finite ones:
+// the invalid (0/0, inf - inf, the root of a negative number), overflow or divide-by-zero flag
+// of the floating-point unit is raised. The flags cost nothing while the model computes.
+bool fp_nonfinite_raised();
+void fp_clear_nonfinite();
 
 struct DateTime {
   int year, month, day;

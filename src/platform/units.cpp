@@ -384,6 +384,16 @@ long long last_newline_before(Unit& u, long long from) {
   return -1;
 }
 
+// What a path that is not a regular file names, for messages.
+const char* kind_of_file(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
 int open_flags(const OpenOptions& opt, bool missing) {
   int flags = O_CLOEXEC;
   // A file opened for reading only is never created nor emptied by the open.
@@ -461,6 +471,12 @@ int open_unit_on(int unit, const std::string& path, const OpenOptions& opt) {
     if (path.empty()) return ENOENT;
     struct stat st;
     bool missing = ::stat(path.c_str(), &st) != 0;
+    // An input is read only from a regular file: the open of a named pipe waits for a writer
+    // that may never come, and a device (/dev/urandom, /dev/zero) is a stream without end.
+    if (!missing && opt.action == Action::Read && !S_ISREG(st.st_mode)) {
+      stop("\"" + path + "\" is " + kind_of_file(st.st_mode) + ", not a regular file; inputs are read from regular "
+           "files only");
+    }
     if (!missing && S_ISDIR(st.st_mode)) return EISDIR;
     if (!missing && opt.status == Status::New) return EEXIST;
     if (!missing && S_ISREG(st.st_mode) && !t.may_share(FileId{st.st_dev, st.st_ino}, opt.action == Action::Read)) {
@@ -579,8 +595,10 @@ bool unit_is_binary_output(int unit) {
 }
 
 bool file_exists(const std::string& path) {
+  // Whatever holds the name counts: an input named by a folder, a pipe or a device is not taken
+  // for a missing one, and its open says what it is.
   struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
 std::string unit_file_name(int unit) {

@@ -39,7 +39,9 @@ inline OpenOptions output_options(Form form = Form::Formatted) {
 // file, a folder, no permission, or a file already open on another unit when either would write
 // it; the unit is then left closed. The path is used exactly as given. A Scratch file gets a
 // fresh name and is gone when closed. With Action::ReadWrite a file that may only be read is
-// opened for reading. A write makes its record the last one of the file.
+// opened for reading. A write makes its record the last one of the file. A path opened with
+// Action::Read that is not a regular file (a folder, a named pipe, a device) stops the run
+// naming it and what it is.
 int open_unit(int unit, const std::string& path, const OpenOptions& opt = {});
 void close_unit(int unit, bool delete_file = false);
 void close_all_units();
@@ -64,6 +66,7 @@ void backspace_unit(int unit);
 bool unit_is_open(int unit);
 // True when a binary file is open on the unit for writing (a file of binary output records).
 bool unit_is_binary_output(int unit);
+// True when the path names anything (a regular file, a folder, a pipe, a device).
 bool file_exists(const std::string& path);
 std::string unit_file_name(int unit);  // empty when not open
 // Number of the last record read on a text unit (1-based), for messages naming file and line.

@@ -50,8 +50,7 @@ void sed_record_limits(CHA_SED_RECORD& s) {
 
 void sediment_cha_read() {
   database_counts_module::database_counts.sediment_cha_count = dbio::read_table_then(
-      input_file_module::input_file_names.channel.sediment_cha.view(), cha_sed, dbio::OnBad::warn,
-      [](plat::ListReader& r, CHA_SED_RECORD& s) {
+      input_file_module::input_file_names.channel.sediment_cha.view(), cha_sed, [](plat::ListReader& r, CHA_SED_RECORD& s) {
         r >> s.name >> s.fac_opt >> s.bed_fac >> s.bnk_fac >> s.bed_co >> s.bnk_co >> s.bed_kd >> s.bnk_kd >>
             s.bed_d50 >> s.bnk_d50 >> s.bed_tc >> s.bnk_tc;
         r.items(s.mon_fac, 12);

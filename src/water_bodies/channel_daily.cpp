@@ -117,7 +117,6 @@ void vk_channel_control() {
       ht_out.grv = ht_in.grv;
       channel_pesticide_step();
       pesticides_reacted = true;
-      channel_pathogen_step();
     }
   }
   // Without water to react in, the day's pesticide passes on with the water that passes.

@@ -22,8 +22,6 @@ void channel_pesticide_pass();
 // Completes the day's pesticide balance ch_pest_d of the current channel once the outflow
 // masses are final.
 void channel_pesticide_balance();
-// Pathogens of the channel water.
-void channel_pathogen_step();
 // Salt ions and other constituents from the linked aquifer: share s of the link masses of
 // aquifer iaq enters the work inflow record and the "gw" balance entries.
 void channel_cs_aquifer_share(int iaq, float share);

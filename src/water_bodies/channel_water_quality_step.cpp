@@ -133,7 +133,3 @@ void channel_pesticide_balance() {
     day(i).benthic = bed.pest.in_bounds(i) ? bed.pest(i) : 0.0f;
   }
 }
-
-// The channel pathogen routine does not run: no step of the channel day supplies its inputs,
-// and the channel outputs carry no pathogens.
-void channel_pathogen_step() {}

@@ -28,8 +28,7 @@ namespace rm = reservoir_module;
 // or a file that ends before its records leaves the single set 0.
 void initial_res_read() {
   const int n = dbio::read_table(
-      input_file_names.reservoir.initial_res.view(), rm::res_init_names, dbio::OnBad::warn,
-      [](plat::ListReader& r, rm::RES_INIT_NAMES& s) {
+      input_file_names.reservoir.initial_res.view(), rm::res_init_names, [](plat::ListReader& r, rm::RES_INIT_NAMES& s) {
         r >> s.name >> s.org_min >> s.pest >> s.path >> s.hmet >> s.salt;
       },
       dbio::water_body_layout(dbio::WATER_BODY_UNIT));

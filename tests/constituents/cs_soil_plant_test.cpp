@@ -2,6 +2,9 @@
 // sorption split, root shares and uptake, and fertilizer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_reactions_module.h"
 #include "constituents/cs_read.h"
@@ -18,6 +21,7 @@
 #include "hru/soil_module.h"
 #include "input/database_counts_module.h"
 #include "input/mgt_db.h"
+#include "input/soil_db.h"
 #include "input/urban_septic_db.h"
 #include "output/cs/cs_output_writers.h"
 #include "plant/organic_mineral_mass_module.h"
@@ -100,9 +104,52 @@ TEST_F(CsSoilPlant, InitialSetsComeFromTheSoilPlantRecordAndFallBackToSetOne) {
   EXPECT_FLOAT_EQ(hru_irr_cs(2).cs_conc(2), 0.2f);
 }
 
+// With constituents in the run, a "soil_plant.ini_cs" that is missing or holds no line stops at
+// line 3, where the sets of the first soil and plant set belong: every HRU would take set 1 of
+// every starting file. A line naming a starting set while the constituent list "constituents.cs"
+// is missing or empty stops at that line: the run would carry none of them.
+TEST_F(CsSoilPlant, MissingSetsOrAMissingConstituentListStop) {
+  database_counts_module::database_counts.soil_plant_ini_count = 1;
+  db_module::sol_plt_ini.allocate(1, 1);
+  db_module::sol_plt_ini(1).name = "crop_start";
+  const std::string sets = "soil_plant.ini_cs\nname pest path salt hmet cs\nsp1 null null null null cs_soil\n";
+  const struct {
+    const char* what;
+    const char* file;  // nullptr: no file
+    bool list_missing;
+    const char* message;
+  } cases[] = {
+      {"sets file missing", nullptr, false,
+       "soil_plant.ini_cs line 3: the constituent sets of soil and plant set \"crop_start\" (record 1 of "
+       "\"soil_plant.ini\") belong on this line, but the file is missing"},
+      {"sets file of its heading only", "t\nh\n", false,
+       "soil_plant.ini_cs line 3: the constituent sets of soil and plant set \"crop_start\" (record 1 of "
+       "\"soil_plant.ini\") belong on this line, but the file holds no records"},
+      {"constituent list missing", "", true,
+       "soil_plant.ini_cs line 3: set sp1 names constituent set \"cs_soil\", but the constituent list "
+       "\"constituents.cs\" is missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove("soil_plant.ini_cs");
+    if (c.file != nullptr) dir.put("soil_plant.ini_cs", *c.file != '\0' ? c.file : sets);
+    if (c.list_missing) constituent_mass_module::constituent_catalog = {};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status([] { soil_plant_ini_cs_read(); }), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+  }
+  // Without constituents and without the file, nothing names a set: the defaults stand.
+  std::remove("soil_plant.ini_cs");
+  soil_plant_ini_cs_read();
+  EXPECT_EQ(soil_plant_cs_sets(1).cs_ini, 1);
+}
+
+// Without "cs_hru.ini" there is no starting set: the soil starts without constituents.
 TEST_F(CsSoilPlant, WithoutInitialSetsTheSoilStartsEmpty) {
   cs_test::one_hru(1.0f, {{100.f, 20.f, 1.3f}});
   database_counts_module::database_counts.soil_plant_ini_count = 1;
+  dir.put("soil_plant.ini_cs", "soil_plant.ini_cs\nname pest path salt hmet cs\nsp1 null null null null null\n");
   soil_plant_ini_cs_read();
   read_cs_hru_ini();
   hru_cs_init();

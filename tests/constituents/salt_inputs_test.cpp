@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "constituents/atmo_dep_module.h"
 #include "constituents/cs_soil_plant_module.h"
@@ -52,6 +53,51 @@ TEST(SaltInputs, SoilPlantSetsFindTheirSaltSetByName) {
   salt_soil_init_count = 0;
   salt_hru_ini_read();
   EXPECT_EQ(sets(1).salt_ini, 0);
+}
+
+// A salt set named on a line of "soil_plant.ini_cs" that "salt_hru.ini" lacks, or named while
+// the file is missing or empty, stops naming that line: its HRUs would start without salt. A set
+// named "null" or left blank names nothing.
+TEST(SaltInputs, SoilPlantLineNamingASaltSetTheFileLacksStops) {
+  // Two lines of "soil_plant.ini_cs" (lines 3 and 4): sp1 names "null", sp2 names `second`.
+  auto two_sets = [](const char* second) {
+    salt_test::salt_list();
+    salt_soil_init_db = {};
+    salt_soil_init_count = 0;
+    auto& sets = cs_soil_plant_module::soil_plant_cs_sets;
+    sets.allocate(1, 2);
+    sets(1).name = "sp1";
+    sets(1).salt_set = "null";
+    sets(1).line = 3;
+    sets(2).name = "sp2";
+    sets(2).salt_set = second;
+    sets(2).line = 4;
+  };
+  const std::string fresh = "salt_hru.ini\nh1\nh2\nh3\nh4\nfresh\n1 2 3 4 5 6 7 8 0.1 0.2 0.3 0.4 0.5\n"
+                            "0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+  const struct {
+    const char* file;  // nullptr: no file
+    const char* state;
+  } cases[] = {{nullptr, "is missing"}, {"", "holds no records"}, {fresh.c_str(), "does not hold it"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    test_support::TestFolder dir({}, true);
+    two_sets("saline");
+    if (c.file != nullptr) dir.put("salt_hru.ini", c.file);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(stop_status([] { salt_hru_ini_read(); }), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("soil_plant.ini_cs line 4: set sp2 names salt set \"saline\", but the salt set database "
+                       "\"salt_hru.ini\" " +
+                       std::string(c.state)),
+              std::string::npos)
+        << out;
+  }
+  test_support::TestFolder dir({}, true);
+  two_sets("");
+  salt_hru_ini_read();
+  EXPECT_EQ(cs_soil_plant_module::soil_plant_cs_sets(1).salt_ini, 0);
+  EXPECT_EQ(cs_soil_plant_module::soil_plant_cs_sets(2).salt_ini, 0);
 }
 
 TEST(SaltInputs, TheChemistryNeedsExactlyEightIons) {

@@ -16,6 +16,7 @@
 #include "objects/objects_module.h"
 #include "platform/format.h"
 #include "platform/stop.h"
+#include "platform/sysutil.h"
 #include "platform/units.h"
 #include "support/stop_capture.h"
 #include "support/test_folder.h"
@@ -106,6 +107,44 @@ TEST(DayEndCheck, NamesTheStoredStateBeforeTheOutflow) {
   objects_module::object_constituents(1).hd_cs(1).path(1) = kDayEndNan;
   vk_channel_module::ch_stor(1).sed = kDayEndInf;
   EXPECT_EQ(day_end_fault(), "the stored sed (met_tons) of channel 1 is Infinity");
+  reset_all_modules();
+}
+
+// The state is walked on the first day of the run and on a day whose arithmetic raised the
+// invalid, overflow or divide-by-zero flag: only such arithmetic makes a value that is not a
+// number out of finite ones. A value placed in the state without arithmetic (as a test does) is
+// found on the first day, or once a day's arithmetic raises a flag; the walk clears the flags.
+TEST(DayEndCheck, WalksTheStateOnTheFirstDayAndOnDaysThatRaisedAFlag) {
+  day_end_finite_state();
+  auto& t = time_module::sim_time;
+  t.yr_start = 2023;
+  t.day_start = 1;
+  t.yr = 2023;
+  t.mon = 1;
+  t.day = 5;
+  t.jday = 5;
+  soil_module::soil(2).sw = kDayEndNan;
+  plat::fp_clear_nonfinite();
+  EXPECT_EQ(test_support::stop_status([] { day_end_check(); }), -1);
+  // 0/0 is the invalid operation that makes a NaN.
+  volatile float zero = 0.0f;
+  volatile float made = zero / zero;
+  static_cast<void>(made);
+  EXPECT_TRUE(plat::fp_nonfinite_raised());
+  auto out = test_support::run_capturing_stop(day_end_check);
+  EXPECT_EQ(out.status, 1);
+  EXPECT_NE(out.console.find("At the end of day 5 of 2023 (1/5/2023) the soil water (mm) of HRU 2 is NaN"),
+            std::string::npos)
+      << out.console;
+  EXPECT_FALSE(plat::fp_nonfinite_raised());
+  // The first day of the run walks without a flag.
+  t.jday = 1;
+  t.day = 1;
+  out = test_support::run_capturing_stop(day_end_check);
+  EXPECT_EQ(out.status, 1);
+  EXPECT_NE(out.console.find("At the end of day 1 of 2023 (1/1/2023) the soil water (mm) of HRU 2 is NaN"),
+            std::string::npos)
+      << out.console;
   reset_all_modules();
 }
 

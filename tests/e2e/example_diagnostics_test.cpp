@@ -44,17 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, ExampleDiagnostics,
     ::testing::Values(
         ExampleWarnings{"basic", {}}, ExampleWarnings{"soft_cal", {}}, ExampleWarnings{"coupled", {}},
-        ExampleWarnings{"watershed", {}},
-        // The example names no "channel-lte.cha" and ships no carbon parameter file: its two
-        // channels run on the default channel record and its soils on the default carbon
-        // parameters, which the run says; recharge of the order of 1e-6 m^3 a day falls outside
-        // the active cells.
-        ExampleWarnings{"gwflow",
-                        {" file not found (basins_carbon.tes)", " cha_upper        channel record 1 not found (channel-lte.cha)",
-                         " cha_lower        channel record 2 not found (channel-lte.cha)",
-                         " gwflow: recharge of HRUs without an active cell is not placed on the grid (see gwflow_record)",
-                         " sta_measured.pcp: the run's days outside the series are generated: day 1 of 2017 to day 366 of 2020",
-                         " sta_measured.tmp: the run's days outside the series are generated: day 1 of 2017 to day 366 of 2020"}},
+        ExampleWarnings{"watershed", {}}, ExampleWarnings{"gwflow", {}},
         // KARSTEL's evapotranspiration package keeps its own rates, and the confined lower layer
         // holds no specific yield for the linkage's groundwater volume.
         ExampleWarnings{"coupled_streams",

@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "e2e/run_support.h"
@@ -499,22 +500,27 @@ TEST_P(FourHruLandFigures, HoldTheirReadmeFigures) {
 INSTANTIATE_TEST_SUITE_P(Examples, FourHruLandFigures, ::testing::ValuesIn(four_hru_cases),
                          [](const ::testing::TestParamInfo<FourHruCase>& i) { return std::string(i.param.folder); });
 
-// examples/gwflow over its six years: ranges by land use, the first year and the storm year 2020
-// apart where the README sets them apart.
+// examples/gwflow over its six years: ranges by land use, the first year and the forest year of
+// most sediment (hru_ne in 2017) apart where the README sets them apart.
 TEST(ExampleLandFigures, Gwflow) {
-  std::vector<LandFigure> f = {{"hru_nw", "", LQ::nitrate, 7, 19},  {"hru_sw", "", LQ::nitrate, 7, 19},
-                               {"hru_ne", "2015", LQ::nitrate, 11, 12}, {"hru_se", "2015", LQ::nitrate, 11, 12},
-                               {"hru_nw", "", LQ::sediment, 0.0, 3.6},   {"hru_sw", "", LQ::sediment, 0.0, 3.6},
-                               {"hru_ne", "2020", LQ::sediment, 2.0, 5.4},  {"hru_se", "2020", LQ::sediment, 2.0, 5.4},
-                               {"hru_*", "2015", LQ::soil_water_change, 45, 91}};
+  std::vector<LandFigure> f = {{"hru_nw", "", LQ::nitrate, 8, 16},        {"hru_sw", "", LQ::nitrate, 8, 16},
+                               {"hru_ne", "2015", LQ::nitrate, 11, 12},   {"hru_se", "2015", LQ::nitrate, 11, 12},
+                               {"hru_nw", "", LQ::sediment, 0.0, 3.8},    {"hru_sw", "", LQ::sediment, 0.0, 3.8},
+                               {"hru_ne", "2017", LQ::sediment, 1.5, 1.7}, {"hru_*", "2015", LQ::soil_water_change, 45, 91}};
   for (const char* year : {"2016", "2017", "2018", "2019", "2020"})
-    for (const char* forest : {"hru_ne", "hru_se"}) f.push_back({forest, year, LQ::nitrate, 0, 7.5});
-  for (const char* year : {"2015", "2016", "2017", "2018", "2019"})
-    for (const char* forest : {"hru_ne", "hru_se"}) f.push_back({forest, year, LQ::sediment, 0.0, 1.5});
-  const std::pair<const char*, std::pair<double, double>> wyld[] = {
-      {"2015", {8, 10}}, {"2016", {6, 8}}, {"2017", {4, 5}}, {"2018", {16, 18}}, {"2019", {12, 14}}, {"2020", {29, 31}}};
-  for (const auto& [year, range] : wyld) f.push_back({"basin", year, LQ::water_yield, range.first, range.second});
-  f.push_back({"grid", "", LQ::grid_storage, -32, 60});
+    for (const char* forest : {"hru_ne", "hru_se"}) f.push_back({forest, year, LQ::nitrate, 1, 7.5});
+  for (const char* year : {"2015", "2016", "2017", "2018", "2019", "2020"})
+    for (const char* forest : {"hru_ne", "hru_se"})
+      if (std::string(forest) != "hru_ne" || std::string(year) != "2017") f.push_back({forest, year, LQ::sediment, 0.0, 0.9});
+  // The year's water yield (percent) and precipitation (mm, to the mm).
+  const std::tuple<const char*, double, double, double> wyld[] = {{"2015", 8, 10, 912},  {"2016", 6, 8, 627},
+                                                                  {"2017", 18, 20, 974}, {"2018", 14, 16, 1113},
+                                                                  {"2019", 19, 21, 940}, {"2020", 10, 12, 1028}};
+  for (const auto& [year, lo, hi, precip] : wyld) {
+    f.push_back({"basin", year, LQ::water_yield, lo, hi});
+    f.push_back({"precip", year, LQ::basin_water, precip - 0.5, precip + 0.5});
+  }
+  f.push_back({"grid", "", LQ::grid_storage, -37.5, 42.5});
   expect_land_figures("gwflow", f);
 }
 

@@ -53,6 +53,11 @@ std::vector<std::vector<double>> rows_with(const std::string& text, std::size_t 
 TEST(GwflowCanalRun, CanalsSeepTheirBedsRateAndEveryDayBalances) {
   e2e::ProjectRun run("examples/gwflow");
   run.replace("gwflow.input", "0            canal seepage", "1            canal seepage");
+  // A closed streambed leaves channel 2's stored water (hundreds of m3 at the end of every day of
+  // canal 2's window) to the canal: the streambed exchange runs first and, where the channel
+  // loses to the grid, would take that water before the canal could.
+  run.replace("gwflow.input", "streambed_hydraulic_conductivity (zone, m/day)\n1\n1  0.3",
+              "streambed_hydraulic_conductivity (zone, m/day)\n1\n1  0.0");
   run.write_file("gwflow.canals", kCanals);
   ASSERT_EQ(run.run(), 0) << run.console();
   EXPECT_NE(run.file("gwflow_record").find(" canal-->groundwater seepage (gwflow.canals found)\n"), std::string::npos);

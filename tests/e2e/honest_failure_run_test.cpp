@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,7 +52,9 @@ const Mistake mistakes[] = {
     // the quantity. An initial head of 2^32 m in one gwflow cell (line 192: row 10 of the initial
     // heads) makes the explicit step unstable.
     {"gwflow initial head 2^32 m", "examples/gwflow", "gwflow.input", 192, 10, "4294967296", nullptr, nullptr,
-     nullptr, true, ") the head (m) of gwflow cell "},
+     nullptr, true,
+     "At the end of day 3 of 2015 (1/3/2015) the head (m) of gwflow cell 124 is Infinity, not a finite number; the "
+     "run stops"},
     // Databases named in file.cio but missing, while an HRU (hru.con line 3, HRU 1) names a record.
     {"soils file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "soils.sol", "soil.sol", nullptr, true,
      "file.cio line 24: the soil database \"soil.sol\" is missing, but hru.con line 3 (HRU 1) names soil "
@@ -64,10 +67,11 @@ const Mistake mistakes[] = {
      nullptr, true,
      "file.cio line 17: the hydrology database \"hydrolgy.hyd\" is missing, but hru.con line 3 (HRU 1) names "
      "hydrology \"hyd_cropland\" of it"},
-    // Plants are named by the plant communities, weather stations by every object.
+    // Plants are named by the plantings of the schedules (read first) and the plant communities,
+    // weather stations by every object.
     {"plants file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "plants.plt", "plant.plt", nullptr, true,
-     "file.cio line 19: the plant database \"plant.plt\" is missing, but plant.ini community \"corn_field\" names "
-     "plant \"corn\" of it"},
+     "management.sch line 11: operation 3 (plnt) of schedule corn_rot names plant \"corn\", but the plant database "
+     "\"plant.plt\" is missing"},
     {"weather-station file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "weather-sta.cli", "weather-st.cli",
      nullptr, true,
      "file.cio line 4: the weather station database \"weather-st.cli\" is missing, but hru.con line 3 names weather "
@@ -94,6 +98,33 @@ const Mistake mistakes[] = {
     {"outflow fractions above the whole", "examples/basic", "hru.con", 0, 0, nullptr, "2  vkc  1  tot  1.0  aqu  1  rhg  1.0",
      "3  vkc  1  tot  0.7  vkc  2  tot  0.6  aqu  1  rhg  1.0", nullptr, true,
      "hru.con line 3: outflow fractions of hydrograph tot sum to 1.3000, more than the object sends on"},
+    // Records that end early or hold too much.
+    {"soil layer line one value short", "examples/basic", "soils.sol", 0, 0, nullptr, "0.0  0.0  6.5\n",
+     "0.0  0.0\n", nullptr, true,
+     "soils.sol line 4: the line of layer 1 of soil silt_loam_3ly holds 13 of its 14 values; ph (value 14) is "
+     "missing and would be taken from the next line"},
+    {"decimal commas in a soil layer", "examples/basic", "soils.sol", 0, 0, nullptr, "200.0  1.35", "200,0  1,35",
+     nullptr, true,
+     "soils.sol line 4: the line of layer 1 of soil silt_loam_3ly holds more than its 14 values; a decimal comma "
+     "reads as two values"},
+    {"decimal comma in aquifer.aqu", "examples/basic", "aquifer.aqu", 0, 0, nullptr, "0.05    10.0", "0,05    10.0",
+     nullptr, true,
+     "aquifer.aqu line 3: the record of aquifer aqu_main holds more than its 18 values; a decimal comma reads as two "
+     "values"},
+    {"a slash in an HRU name", "examples/basic", "hru.con", 0, 0, nullptr, "hru_upland_w", "hru/upland_w", nullptr,
+     true,
+     "hru.con line 3: a \"/\" after NAME ends the record, so its values after it are not read (13 are announced); "
+     "a name may not hold a \"/\""},
+    {"connection line ending before its links", "examples/basic", "hru.con", 0, 0, nullptr,
+     "2  vkc  1  tot  1.0  aqu  1  rhg  1.0", "2  vkc  1  tot  1.0", nullptr, true,
+     "hru.con line 3: SRC_TOT is 2 but the line holds 1 complete links"},
+    {"link to an unknown object type", "examples/basic", "hru.con", 0, 0, nullptr, "2  vkc  1  tot  1.0  aqu",
+     "2  xyz  1  tot  1.0  aqu", nullptr, true,
+     "hru.con line 3: outflow link 1 goes to object type \"xyz\", which is none of hru, hlt, ru, aqu, cha, res, "
+     "exc, dr, out and vkc; its water would be lost"},
+    {"HRU name given twice", "examples/basic", "hru-data.hru", 4, 2, "hru_upland_w", nullptr, nullptr, nullptr, true,
+     "hru-data.hru line 4: HRU data record name \"hru_upland_w\" is given again; line 3 holds it already, and "
+     "records are looked up by their names"},
     // A byte-order mark in front of an input is not data: the runs complete.
     {"byte-order mark in file.cio", "examples/basic", "file.cio", 0, 0, nullptr, nullptr, nullptr, "\xEF\xBB\xBF",
      false, ""},
@@ -298,6 +329,54 @@ const Mistake mistakes[] = {
      nullptr, true, "parameters.bsn line 3: the file ends before its record of basin parameters"},
     {"print.prt of its title only", "examples/basic", "print.prt", -1, 0, nullptr, nullptr, nullptr, nullptr, true,
      "print.prt line 3: the file ends before its print period"},
+    // ---- Decision tables named by allocation demands; starting sets; plantings ----
+    {"land-use decision tables deleted under an irrigation demand", "examples/basic", "lum.dtl", 0, 0, nullptr,
+     nullptr, nullptr, nullptr, true,
+     "water_allocation.wro line 8: demand 1 (hru) names decision table \"irr_dry_soil\", but the decision table "
+     "database \"lum.dtl\" is missing",
+     true},
+    {"land-use decision tables deleted under a schedule", "examples/watershed", "lum.dtl", 0, 0, nullptr, nullptr,
+     nullptr, nullptr, true,
+     "management.sch line 18: schedule corn_auto (its automatic tables) names decision table \"plant_harv_corn\", "
+     "but the decision table database \"lum.dtl\" is missing",
+     true},
+    {"manure demand naming a decision table lum.dtl lacks", "examples/watershed", "manure_allo.mnu", 8, 4,
+     "manure_sprung", nullptr, nullptr, nullptr, true,
+     "manure_allo.mnu line 8: demand 1 (hru) names decision table \"manure_sprung\", but the decision table "
+     "database \"lum.dtl\" does not hold it"},
+    {"irrigation demand naming a decision table lum.dtl lacks", "examples/basic", "water_allocation.wro", 8, 4,
+     "irr_wet_soil", nullptr, nullptr, nullptr, true,
+     "water_allocation.wro line 8: demand 1 (hru) names decision table \"irr_wet_soil\", but the decision table "
+     "database \"lum.dtl\" does not hold it"},
+    {"salt starting sets deleted", "examples/basic", "salt_hru.ini", 0, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "soil_plant.ini_cs line 3: set crop_start names salt set \"soil_salt\", but the salt set database "
+     "\"salt_hru.ini\" is missing",
+     true},
+    {"salt starting sets of their heading only", "examples/basic", "salt_hru.ini", -5, 0, nullptr, nullptr, nullptr,
+     nullptr, true,
+     "soil_plant.ini_cs line 3: set crop_start names salt set \"soil_salt\", but the salt set database "
+     "\"salt_hru.ini\" holds no records"},
+    {"salt starting set named wrongly", "examples/basic", "soil_plant.ini_cs", 4, 4, "soil_slat", nullptr, nullptr,
+     nullptr, true,
+     "soil_plant.ini_cs line 4: set past_start names salt set \"soil_slat\", but the salt set database "
+     "\"salt_hru.ini\" does not hold it"},
+    {"constituent sets of the soils deleted", "examples/basic", "soil_plant.ini_cs", 0, 0, nullptr, nullptr, nullptr,
+     nullptr, true,
+     "soil_plant.ini_cs line 3: the constituent sets of soil and plant set \"crop_start\" (record 1 of "
+     "\"soil_plant.ini\") belong on this line, but the file is missing",
+     true},
+    {"constituent sets of the soils of their heading only", "examples/basic", "soil_plant.ini_cs", -2, 0, nullptr,
+     nullptr, nullptr, nullptr, true,
+     "soil_plant.ini_cs line 3: the constituent sets of soil and plant set \"crop_start\" (record 1 of "
+     "\"soil_plant.ini\") belong on this line, but the file holds no records"},
+    {"constituent list deleted", "examples/basic", "constituents.cs", 0, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "soil_plant.ini_cs line 3: set crop_start names pathogen set \"basic_path\", but the constituent list "
+     "\"constituents.cs\" is missing",
+     true},
+    {"planting naming a plant plants.plt lacks", "examples/basic", "management.sch", 11, 5, "maize", nullptr,
+     nullptr, nullptr, true,
+     "management.sch line 11: operation 3 (plnt) of schedule corn_rot names plant \"maize\", but the plant "
+     "database \"plants.plt\" does not hold it"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
@@ -373,13 +452,33 @@ TEST(HonestFailure, InputsThatHungOrExhaustedTheMemoryStopAtOnce) {
       {"directly connected fraction 1e20", "examples/watershed",
        [](const e2e::ProjectRun& p) { p.write_file("urban.urb", e2e::with_token(p.file("urban.urb"), 3, 3, "1e20")); },
        "urban.urb line 3: dcimp_frac 1.000000E+20 is outside its allowed range 0 to 1"},
-      // A soils file that is an endless stream without a line end.
+      // A soils file that is an endless stream without a line end: a device is no input file.
       {"soils file without line ends", "examples/basic",
        [](const e2e::ProjectRun& p) {
          p.remove_file("soils.sol");
          std::filesystem::create_symlink("/dev/zero", p.dir() / "soils.sol");
        },
-       "soils.sol line 1: the line is longer than 1048576 characters"},
+       "\"soils.sol\" is a character device, not a regular file; inputs are read from regular files only"},
+      // Inputs that are not files: a connection file linked to an endless stream of random bytes,
+      // a named pipe whose open would wait for a writer for ever, and a folder.
+      {"connection file linked to /dev/urandom", "examples/basic",
+       [](const e2e::ProjectRun& p) {
+         p.remove_file("hru.con");
+         std::filesystem::create_symlink("/dev/urandom", p.dir() / "hru.con");
+       },
+       "\"hru.con\" is a character device, not a regular file"},
+      {"soils file that is a named pipe", "examples/basic",
+       [](const e2e::ProjectRun& p) {
+         p.remove_file("soils.sol");
+         ASSERT_EQ(::mkfifo((p.dir() / "soils.sol").c_str(), 0644), 0);
+       },
+       "\"soils.sol\" is a named pipe, not a regular file"},
+      {"aquifer file that is a folder", "examples/basic",
+       [](const e2e::ProjectRun& p) {
+         p.remove_file("aquifer.aqu");
+         std::filesystem::create_directory(p.dir() / "aquifer.aqu");
+       },
+       "\"aquifer.aqu\" is a folder, not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -431,6 +530,41 @@ std::pair<int, int> day_named_after(const std::string& text, const std::string& 
   const std::string rest = text.substr(at + lead.size());
   if (!std::regex_search(rest, m, std::regex("^day ([0-9]+) of ([0-9]+) "))) return {0, 0};
   return {std::stoi(m[2]), std::stoi(m[1])};
+}
+
+// The day the day-end check names is the day whose state stopped being numbers: the stop flushes
+// that day's outputs, so the gwflow daily balance ends on the day named, which holds a value that
+// is not a number, and the day before it holds numbers only. The date in brackets is that day's.
+TEST(HonestFailure, DayEndCheckNamesTheLastDayOfItsDailyTable) {
+  e2e::ProjectRun p("examples/gwflow");
+  p.write_file("gwflow.input", e2e::with_token(p.file("gwflow.input"), 192, 10, "4294967296"));
+  EXPECT_EQ(p.run(), 1);
+  EXPECT_FALSE(p.has_file("success.fin"));
+  std::smatch m;
+  const std::string console = p.console();
+  ASSERT_TRUE(std::regex_search(console, m, std::regex(R"(At the end of day ([0-9]+) of ([0-9]+) \(([0-9]+)/([0-9]+)/([0-9]+)\) )")))
+      << console;
+  const int jday = std::stoi(m[1]), yr = std::stoi(m[2]), mon = std::stoi(m[3]), day = std::stoi(m[4]);
+  EXPECT_EQ(std::stoi(m[5]), yr);
+  // The month and day of the day of the year.
+  const bool leap = yr % 4 == 0 && (yr % 100 != 0 || yr % 400 == 0);
+  const int month_days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int before = 0;
+  for (int k = 1; k < mon; ++k) before += month_days[k - 1];
+  EXPECT_EQ(before + day, jday);
+  // Rows "yr jday ..." of the daily balance.
+  std::vector<std::pair<std::pair<int, int>, std::string>> rows;
+  for (const std::string& line : test_support::lines_of(p.file("gwflow_balance_gw_day"))) {
+    std::smatch r;
+    if (std::regex_search(line, r, std::regex(R"(^ +([0-9]{4}) +([0-9]+) )")))
+      rows.push_back({{std::stoi(r[1]), std::stoi(r[2])}, line});
+  }
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows.back().first, std::make_pair(yr, jday));
+  EXPECT_NE(rows.back().second.find("NaN"), std::string::npos) << rows.back().second;
+  const std::string& day_before = rows[rows.size() - 2].second;
+  EXPECT_EQ(day_before.find("NaN"), std::string::npos) << day_before;
+  EXPECT_EQ(day_before.find("Inf"), std::string::npos) << day_before;
 }
 
 // A run asked to stop (SIGTERM) while its day loop writes its progress: its console is a pipe
@@ -527,17 +661,20 @@ TEST(HonestFailure, TerminatedRunEndsAtTheDaysEndOrInsideALongDayAndKeepsItsOutp
   }
 }
 
-// A measured day that its series file passes over is generated, not read as 0 mm: with the
-// generator's April wet-day probabilities at 1 (after a dry day and after a wet one) every
-// generated April day is wet, at least 0.1 mm. The day is named in diagnostics.out, the HRUs of
-// the measured station get that rain on 10 April 2019, and the console counts the one day.
-// Disabled: the HRU line of the missing day shows 0 mm although the generator is set to rain on
-// every April day; the cause is not yet found.
-TEST(HonestFailure, DISABLED_MeasuredDayMissingFromItsSeriesIsGeneratedNotReadAsZero) {
+// A measured day that its series file passes over is generated, not read as 0 mm. The day's rain
+// is prepared on the day before from the wet or dry state of the day before that: days 98 and 99
+// of 2019 are made wet (5 mm), and April's chance of a wet day after a wet one is set to 1, so
+// the generated day 100 is wet and gets at least the generator's 0.1 mm. The chance after a dry
+// day stays below it (0.5): a generator record whose wet-after-wet chance is not above its
+// wet-after-dry chance is taken as inconsistent and rebuilt from its wet-day count, which would
+// leave the day dry. The day is named in diagnostics.out and the console counts the one day.
+TEST(HonestFailure, MeasuredDayMissingFromItsSeriesIsGeneratedNotReadAsZero) {
   e2e::ProjectRun p("examples/watershed");
-  p.replace("sta_measured.pcp", "2019  100     5.3\n", "");
-  // April: line 7 of the generator file; fields 8 and 9 are the wet-day probabilities.
-  std::string wgn = e2e::with_token(p.file("weather-wgn.cli"), 7, 8, "1.0");
+  p.replace("sta_measured.pcp", "2019   98     0.0\n2019   99     0.0\n2019  100     5.3\n",
+            "2019   98     5.0\n2019   99     5.0\n");
+  // April: line 7 of the generator file; fields 8 and 9 are the wet-day probabilities after a
+  // dry day and after a wet one.
+  std::string wgn = e2e::with_token(p.file("weather-wgn.cli"), 7, 8, "0.5");
   p.write_file("weather-wgn.cli", e2e::with_token(wgn, 7, 9, "1.0"));
   p.replace("print.prt", "hru_wb                n        y", "hru_wb                y        y");
   ASSERT_EQ(p.run(), 0) << p.console();

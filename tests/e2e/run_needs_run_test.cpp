@@ -143,7 +143,8 @@ RunFiles every_record_formed(const fs::path& project, const std::set<std::string
   const auto& n = run_needs_module::run_needs;
   EXPECT_TRUE(n.hru_period_sums && n.hru_day_records && n.hru_tile_flow && n.hru_salt_day_record &&
               n.hru_cs_day_record && n.hru_salt_day_terms && n.hru_cs_day_terms && n.basin_salt_sums &&
-              n.basin_cs_sums && n.ru_salt_records && n.ru_cs_records && n.soil_mineral_totals);
+              n.basin_cs_sums && n.ru_salt_records && n.ru_cs_records && n.soil_mineral_totals &&
+              n.unprinted_table_sums);
   EXPECT_EQ(n.basin_sums, calibration_module::lsu_elem_count > 0);
   EXPECT_EQ(n.lsunit_sums, calibration_module::lsu_count > 0);
   f.leave();
@@ -205,6 +206,27 @@ var            obj      obj_num  lim_var   lim_op  lim_const  alt1
 tile_flo       hru            0  null      -            2.0   >
 act_typ        obj      obj_num  name      option     const  const2  fp    outcome
 drain_control  hru            0  drain_up  null       600.0  1.0     null  y
+)");
+}
+
+// The basic example's head channel sends its water to the middle channel, or, once a day of the
+// tile-drained bottom HRU has brought more than 0.5 mm of tile flow, keeps 0.02 m3/s for the
+// middle channel and sends what it carries above that to the lower channel: a flow-control table
+// that reads the HRU's tile flow.
+void add_tile_flow_control(const test_support::TestFolder& f) {
+  EXPECT_TRUE(
+      f.replace_first("chandeg.con", "null  1  vkc  2  tot  1.0", "tile_bypass  2  vkc  2  tot  1.0  vkc  3  tot  0.0"));
+  EXPECT_TRUE(f.replace_first("file.cio", "lum.dtl         res_rel.dtl     null            null",
+                              "lum.dtl         res_rel.dtl     null            flo_con.dtl"));
+  f.put("flo_con.dtl", R"(flo_con.dtl: flow control of the head channel by the bottom HRU's tile flow
+1
+name  conds  alts  acts
+cha_head keeps 0.02 m3/s for cha_middle after a day of more than 0.5 mm of tile flow from hru_bottom
+tile_bypass       1     1     1
+var       obj  obj_num  lim_var  lim_op  lim_const  alt1
+tile_flo  hru        4  null     -       0.5        >
+act_typ       obj  obj_num  name      option   const  const2  fp    outcome
+flow_control  cha        1  keep_min  min_cms  0.02   1.0     null  y
 )");
 }
 
@@ -304,9 +326,10 @@ class TableFamilies : public ::testing::TestWithParam<NeedsProject> {};
 // For every family of tables: its files hold the same bytes when it prints alone as when every
 // family prints. A file that the family alone leaves as the run without any table leaves it
 // (headings of a table that is off) is not the family's; every file that the run with every
-// table writes otherwise than the run without any is some family's. And the runs with every
-// table and without any write the same bytes as when every day record and sum is formed, so a
-// reader that is not a table (the DORVA export, the calibration, the decision tables) is held
+// table writes otherwise than the run without any is some family's. Each family alone, and the
+// runs with every table and without any, write the same bytes as the reference run that forms
+// every day record and sum whatever the decision says, so a fault in any derived flag shows, and
+// a reader that is not a table (the DORVA export, the calibration, the decision tables) is held
 // too.
 TEST_P(TableFamilies, PrintTheSameLinesAloneAsWithEveryOtherTable) {
   const NeedsProject& p = GetParam();
@@ -345,6 +368,8 @@ TEST_P(TableFamilies, PrintTheSameLinesAloneAsWithEveryOtherTable) {
   const RunFiles& all = runs[0].files;
   const RunFiles& none = runs[1].files;
   for (const auto& r : runs) ASSERT_EQ(r.status, 0) << p.name << " " << r.family << ":\n" << r.console;
+  // The reference: every table on, with every record and sum formed whatever the decision says.
+  const RunFiles reference = every_record_formed(base.path(), inputs, [](const std::string&) { return true; }, true);
   int compared = 0;
   for (std::size_t i = 2; i < runs.size(); ++i) {
     const TableRun& r = runs[i];
@@ -359,6 +384,10 @@ TEST_P(TableFamilies, PrintTheSameLinesAloneAsWithEveryOtherTable) {
       ++compared;
       EXPECT_TRUE(text == on->second) << p.name << ": " << name << " with " << r.family << " alone differs from the run "
                                       << "with every table, " << first_difference(text, on->second);
+      const auto ref = reference.find(name);
+      EXPECT_TRUE(ref != reference.end() && text == ref->second)
+          << p.name << ": " << name << " with " << r.family << " alone differs from the run that forms every record, "
+          << (ref == reference.end() ? std::string("which does not write it") : first_difference(text, ref->second));
     }
   }
   EXPECT_GT(compared, 0) << p.name;
@@ -382,7 +411,7 @@ TEST_P(TableFamilies, PrintTheSameLinesAloneAsWithEveryOtherTable) {
   };
   for (const Formed& c : {Formed{runs[0], true}, Formed{runs[1], false}}) {
     const RunFiles every =
-        every_record_formed(base.path(), inputs, [on = c.on](const std::string&) { return on; }, c.on);
+        c.on ? reference : every_record_formed(base.path(), inputs, [](const std::string&) { return false; }, false);
     for (const auto& [name, text] : every) {
       const auto it = c.run.files.find(name);
       if (it == c.run.files.end()) {
@@ -434,7 +463,8 @@ std::string state_with_tables(const std::string& project, bool on,
 }
 
 // The decision tables that read a day value: the tile flow and soil water of the HRUs (the basic
-// example's tile-drained HRUs with their tile split or drain control), the channel flow (the watershed example's flow
+// example's tile-drained HRUs with their tile split or drain control, and a flow-control table of
+// its head channel on the bottom HRU's tile flow), the channel flow (the watershed example's flow
 // control) and the soil water (both examples' irrigation). With every table off they act as with
 // every table on: the objects end the year with the same flows, shares and soil water.
 TEST(DecisionTablesWithTablesOff, ActAsWithEveryTableOn) {
@@ -444,6 +474,7 @@ TEST(DecisionTablesWithTablesOff, ActAsWithEveryTableOn) {
   };
   const Case cases[] = {{"examples/basic", add_tile_control},
                        {"examples/basic", add_tile_flow_condition},
+                       {"examples/basic", add_tile_flow_control},
                        {"examples/watershed", {}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.project);

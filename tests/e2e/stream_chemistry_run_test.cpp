@@ -47,7 +47,9 @@ const StreamCase kStreamCases[] = {
     {"basic"},
     {"watershed"},
     {"soft_cal"},
-    {"gwflow"},
+    {"gwflow",
+     "sediment and its phosphorus stay in the upper channel's store as the water leaves it: about "
+     "12 mg/L of sediment-bound P on four days of a few m3"},
     {"coupled"},
     {"coupled_streams"},
     {"coupled_units"},

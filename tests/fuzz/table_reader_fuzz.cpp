@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const int n = dbio::read_id_table("fuzz.tab", t, on_bad, read_rec, lay);
       if (n < 0 || t.lbound() != 0) std::abort();
     } else {
-      const int n = dbio::read_table("fuzz.tab", t, on_bad, read_rec, lay);
+      const int n = dbio::read_table("fuzz.tab", t, read_rec, lay);
       if (n < 0 || t.lbound() != lay.lower || (n > 0 && t.ubound() != n)) std::abort();
       for (int j = t.lbound(); j <= t.ubound(); ++j) (void)t(j).name.view();
     }

@@ -232,6 +232,35 @@ TEST(GwflowDay, RechargeIsDelayedSharedAndReportedWhenItFindsNoCell) {
   EXPECT_NEAR(gw_terms_day(2)(RECH), 50.0f + 75.0f, 1e-4);
 }
 
+// An HRU of 97 cells of 175 m x 175 m (30,625 m2 each, 2,970,625 m2 in all) shares 2 mm of
+// recharge, 5,941.25 m3, as 97 float fractions 30625 / 2970625 whose float products fall short of
+// it by about 1e-4 m3: all of it is placed and none reported. With its last cell inactive,
+// 61.25 m3 (2 mm on one cell) finds no cell and is reported.
+TEST(GwflowDay, RechargeSharesThatRoundBelowOneAreNotReportedAsUnplaced) {
+  for (const bool last_inactive : {false, true}) {
+    GwProject p;
+    std::vector<CellSpec> row(98, CellSpec{1, 20.0f});
+    row.back().status = 0;
+    make_row(row);
+    hru_module::hru.allocate(1, 1);
+    hru_module::hru(1).area_ha = 297.0625f;
+    gw_control.conn_type = 1;
+    hru_gw_rech.allocate(1, 1, 2.0f);
+    hru_delay_fac.allocate(1, 1, 0.0f);
+    hru_rech_delayed.allocate(1, 1, 0.0f);
+    cell_rech_flag.allocate(1, 98, 0);
+    const float frac = 30625.0f / 2970625.0f;
+    std::vector<std::pair<int, GWFLOW_HRU_CELL>> links;
+    for (int k = 1; k <= 97; ++k) links.push_back({1, GWFLOW_HRU_CELL{last_inactive && k == 97 ? 98 : k, frac, 1.0f}});
+    hru_cells.assign(1, links);
+    gwflow_hru_to_cells();
+    double placed = 0.0;
+    for (int k = 1; k <= 97; ++k) placed += gw_terms_day(k)(RECH);
+    EXPECT_NEAR(placed, last_inactive ? 5880.0 : 5941.25, 0.01) << last_inactive;
+    EXPECT_NEAR(rech_unplaced_day, last_inactive ? 61.25 : 0.0, last_inactive ? 0.01 : 0.0) << last_inactive;
+  }
+}
+
 // Recharge carries the heat of the water that left the bottom of the soil, delayed like the
 // water: it brings the soil's temperature, not the aquifer's, into the cell.
 TEST(GwflowDay, RechargeBringsTheTemperatureOfTheBottomSoilLayer) {

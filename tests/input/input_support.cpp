@@ -61,10 +61,11 @@ bool reader_returns_or_stops_with(const std::function<void()>& f, const std::str
 void ProjectDir::schedule_databases() const {
   namespace db = db_module;
   auto& counts = database_counts_module::database_counts;
-  db::plant_db.allocate(0, 2);
+  db::plant_db.allocate(0, 3);
   db::plant_db(1).name = "corn";
   db::plant_db(2).name = "corn";  // the first of two equal names wins
-  counts.plant_db_count = 2;
+  db::plant_db(3).name = "soyb";
+  counts.plant_db_count = 3;
   db::tillage_db.allocate(0, 1);
   db::tillage_db(1).name = "fldcult";
   counts.tillage_count = 1;

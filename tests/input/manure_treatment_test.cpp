@@ -111,8 +111,10 @@ TEST_F(ManureTreatment, ManureObjectsSourcesAndDemands) {
   EXPECT_EQ(d3.op_pos, 2);
   ASSERT_EQ(d3.withdr_d.ubound(), 2);
   EXPECT_EQ(hru_module::hru(2).manure_dtbl, 2);
-  EXPECT_EQ(m.dmd(1).dtbl_pos, 0);  // no such table
-  EXPECT_EQ(hru_module::hru(1).manure_dtbl, 0);
+  // A table without actions names no operation.
+  EXPECT_EQ(m.dmd(1).dtbl_pos, 1);
+  EXPECT_EQ(m.dmd(1).op_pos, 0);
+  EXPECT_EQ(hru_module::hru(1).manure_dtbl, 1);
   EXPECT_EQ(m.dmd(2).ob_typ, "rec");  // not an HRU: no table even when the name exists
   EXPECT_EQ(m.dmd(2).dtbl_pos, 0);
 
@@ -155,6 +157,8 @@ TEST_F(ManureTreatment, ManureNumbersAreCheckedBeforeUse) {
 // file, the line and the field; the readable file reads as written.
 TEST_F(ManureTreatment, UnreadableManureNumberStopsNamingFileLineAndField) {
   hru_module::hru.allocate(1, 2);
+  decision_table_module::lum_dtbls.allocate(0, 1);
+  decision_table_module::lum_dtbls(1).name = "manure_tbl";
   const char* counts = "obj alloc 1 1";
   const char* source = "1 src m 0 0 0 0 1 2 3 4 5 6 7 8 9 10 11 12";
   const char* demand = "1 hru 2 manure_tbl y";
@@ -188,6 +192,42 @@ TEST_F(ManureTreatment, UnreadableManureNumberStopsNamingFileLineAndField) {
     EXPECT_EQ(test_support::stop_status(read_manure_allo_mnu), 1);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(std::string("Error reading file \"manure_allo.mnu\", ") + c.expect), std::string::npos) << out;
+  }
+}
+
+// An HRU demand naming a land-use decision table that is not there would never spread its
+// manure: the reading stops at the demand's line, naming the table and the state of "lum.dtl".
+// A demand of another object type, or naming "null", is read without a table.
+TEST_F(ManureTreatment, HruDemandNamingNoDecisionTableStops) {
+  hru_module::hru.allocate(1, 2);
+  auto file = [](const char* demand) {
+    return std::string("title\n1\nheader\nobj alloc 0 1\nheader\nheader\n") + demand + "\n";
+  };
+  const std::string prefix = "manure_allo.mnu line 7: demand 1 (hru) names decision table \"manure_tlb\", but the "
+                             "decision table database \"lum.dtl\" ";
+  const struct {
+    int tables;
+    bool file_there;
+    const char* state;
+  } cases[] = {{1, true, "does not hold it"}, {0, false, "is missing"}, {0, true, "holds no records"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    decision_table_module::lum_dtbls.allocate(0, c.tables);
+    if (c.tables > 0) decision_table_module::lum_dtbls(1).name = "manure_tbl";
+    std::filesystem::remove("lum.dtl");
+    if (c.file_there) put("lum.dtl", "");
+    put("manure_allo.mnu", file("1 hru 2 manure_tlb y"));
+    const auto out = test_support::run_capturing_stop(read_manure_allo_mnu);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.console.find(prefix + c.state), std::string::npos) << out.console;
+  }
+  decision_table_module::lum_dtbls.allocate(0, 0);
+  for (const char* demand : {"1 hru 2 null y", "1 rec 1 manure_tlb y"}) {
+    SCOPED_TRACE(demand);
+    put("manure_allo.mnu", file(demand));
+    read_manure_allo_mnu();
+    ASSERT_EQ(ma::manure_allo_count, 1);
+    EXPECT_EQ(ma::manure_allocation(1).dmd(1).dtbl_pos, 0);
   }
 }
 

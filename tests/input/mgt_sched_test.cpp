@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "input/chem_db.h"
 #include "input/chem_db_read.h"
 #include "input/database_counts_module.h"
@@ -10,6 +12,7 @@
 #include "input/ops_db.h"
 #include "input/ops_read.h"
 #include "input/plant_db.h"
+#include "support/stop_capture.h"
 #include "platform/stop.h"
 
 namespace {
@@ -51,7 +54,7 @@ TEST_F(Schedules, OperationsDatesYearsAndLinks) {
       {"fert", 5, 3, 123, 1, 1, 1, 150.f},   // elem_n, broadcast
       {"harv", 10, 15, 288, 1, 1, 0, 0.f},   // harvest operation by the second name
       {"skip", 0, 0, 0, 1, 0, 0, 0.f},       // day of year 0 for month 0
-      {"plnt", 3, 5, 64, 2, 0, 0, 0.f},      // "soyb" is no plant: warned
+      {"plnt", 3, 5, 64, 2, 3, 0, 0.f},      // "soyb"
       {"till", 2, 28, 59, 2, 1, 0, 0.f},
       {"graz", 2, 29, 60, 2, 1, 0, 30.f},    // 29 February is day 60, like 1 March
   };
@@ -79,13 +82,34 @@ TEST_F(Schedules, OperationsDatesYearsAndLinks) {
   EXPECT_TRUE(e.ops.empty());
   EXPECT_FALSE(e.auto_names.allocated());
 
-  // One warning: the plant of the fifth operation of schedule 1.
-  std::string d = diagnostics();
-  ASSERT_EQ(diagnostic_lines(), 1) << d;
-  EXPECT_NE(d.find("mgt schedule 1"), std::string::npos) << d;
-  EXPECT_NE(d.find("op numb 5"), std::string::npos) << d;
-  EXPECT_NE(d.find("soyb"), std::string::npos) << d;
-  EXPECT_NE(d.find(" not found in plants.plt database"), std::string::npos) << d;
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+}
+
+// A planting whose plant "plants.plt" does not hold would sow nothing: the plant's line goes to
+// "diagnostics.out" and the reading stops at the operation's line, naming the plant and the
+// database, also when "plants.plt" is missing or holds no plants.
+TEST_F(Schedules, PlantingNamingAPlantTheDatabaseLacksStops) {
+  const struct {
+    int plants;
+    bool file_there;
+    const char* state;
+  } cases[] = {{3, true, "does not hold it"}, {0, false, "is missing"}, {0, true, "holds no records"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    schedule_databases();
+    database_counts.plant_db_count = c.plants;
+    std::filesystem::remove("plants.plt");
+    if (c.file_there) put("plants.plt", "");
+    put("management.sch", "title\nheader\ns1 2 0\ntill 5 1 0 fldcult null 0\nplnt 5 2 0 wheat null 0\n");
+    const auto out = test_support::run_capturing_stop(read_management_sch);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.console.find("management.sch line 5: operation 2 (plnt) of schedule s1 names plant \"wheat\", but "
+                               "the plant database \"plants.plt\" " +
+                               std::string(c.state)),
+              std::string::npos)
+        << out.console;
+    EXPECT_NE(diagnostics().find(" not found in plants.plt database"), std::string::npos) << diagnostics();
+  }
 }
 
 // Operations that are linked only when they run, or that name no record ("null"), keep index 0

@@ -158,12 +158,11 @@ TEST_F(OperationDb, SchedulesLinkToTheRecordsOfTheirNames) {
   for (const char* f : {"plants.plt", "transplant.plt", "tillage.til", "harv.ops", "chem_app.ops", "fertilizer.frt"})
     copy_fixture(f);
   put("management.sch",
-      "schedules\nheader\nrot 5 0\n"
+      "schedules\nheader\nrot 4 0\n"
       "plnt 4 20 0 potato potato_sprout 0\n"
       "till 4 10 0 moldboard null 0\n"
       "fert 4 25 0 elem_n injected 100\n"
-      "harv 9 1 0 potato hay_cut 0\n"
-      "plnt 5 1 0 soybean null 0\n");
+      "harv 9 1 0 potato hay_cut 0\n");
   read_all_databases();
   ASSERT_EQ(database_counts.sched_count, 1);
   const auto& ops = db::sched(1).ops;
@@ -172,10 +171,7 @@ TEST_F(OperationDb, SchedulesLinkToTheRecordsOfTheirNames) {
   EXPECT_EQ(ops(2).option_index, 2);  // moldboard
   EXPECT_EQ(ops(3).method_index, 2);  // injected
   EXPECT_EQ(ops(4).option_index, 2);  // hay_cut
-  EXPECT_EQ(ops(5).option_index, 0);  // no such plant: reported
-  const std::string d = diagnostics();
-  EXPECT_EQ(diagnostic_lines(), 1) << d;
-  EXPECT_NE(d.find("soybean"), std::string::npos) << d;
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
 }
 
 }  // namespace

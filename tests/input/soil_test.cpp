@@ -262,3 +262,45 @@ TEST_F(Soils, SoilPlantSetsLinkedByName) {
 }
 
 }  // namespace
+
+// Every value of a layer line is given: a line one value short, at the end of the file or before
+// the next layer, and a line with more values than the layer (a decimal comma reads as two)
+// stop naming the file, the line and the missing field.
+TEST_F(Soils, ShortOrOverlongLayerLinesStop) {
+  struct Case {
+    const char* layers;
+    const char* message;  // empty: accepted
+  };
+  const char* const full = "200.0 1.35 0.20 15.0 1.80 18.0 62.0 20.0 1.0 0.13 0.32 0.0 0.0 6.5\n";
+  const char* const short_one = "200.0 1.35 0.20 15.0 1.80 18.0 62.0 20.0 1.0 0.13 0.32 0.0 0.0\n";
+  const std::string deeper = std::string("700.0") + (full + 5);
+  const Case cases[] = {
+      {"", ""},
+      {"short-first", "soils.sol line 4: the line of layer 1 of soil s1 holds 13 of its 14 values; ph (value 14) "
+                      "is missing and would be taken from the next line"},
+      {"short-last", "soils.sol line 5: the line of layer 2 of soil s1 holds 13 of its 14 values; ph (value 14) "
+                     "is missing"},
+      {"comma", "soils.sol line 4: the line of layer 1 of soil s1 holds more than its 14 values; a decimal comma "
+                "reads as two values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(*c.layers ? c.layers : "whole");
+    std::string text = "title\nheader\ns1 2 C 1500 0.5 0.01 clay\n";
+    const std::string kind = c.layers;
+    if (kind == "short-first") {
+      text += short_one + deeper;
+    } else if (kind == "short-last") {
+      text += full + std::string("700.0") + (short_one + 5);
+    } else if (kind == "comma") {
+      text += std::string("200,0 1,35") + (full + 10) + deeper;
+    } else {
+      text += full + deeper;
+    }
+    put("soils.sol", text);
+    if (input_test::reader_returns_or_stops_with([] { soils_sol_read(); }, c.message)) {
+      EXPECT_EQ(database_counts.soil_count, 1);
+      EXPECT_FLOAT_EQ(db::soildb(1).ly(2).z, 700.f);
+      EXPECT_FLOAT_EQ(db::soildb(1).ly(2).ph, 6.5f);
+    }
+  }
+}

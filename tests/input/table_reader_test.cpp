@@ -36,7 +36,7 @@ TEST_F(TableReader, ReadsRecordsInFileOrderWithDefaultsInElementZero) {
       "'two words', 2, 20, 21\n"
       "three_is_long 3 30 31 extra values ignored\n");
   plat::Array1<REC> t;
-  int n = dbio::read_table("t.db", t, dbio::OnBad::warn, read_rec);
+  int n = dbio::read_table("t.db", t, read_rec);
   ASSERT_EQ(n, 3);  // blank lines are not records
   ASSERT_EQ(t.lbound(), 0);
   ASSERT_EQ(t.ubound(), 3);
@@ -60,7 +60,7 @@ TEST_F(TableReader, AbsentOrHeadlessFilesLeaveTheDefaultElementOnly) {
   for (const char* name : {"missing.db", "null", "  null   ", "title_only.db", "empty.db", "no_records.db"}) {
     SCOPED_TRACE(name);
     plat::Array1<REC> t;
-    EXPECT_EQ(dbio::read_table(name, t, dbio::OnBad::warn, read_rec), 0);
+    EXPECT_EQ(dbio::read_table(name, t, read_rec), 0);
     ASSERT_EQ(t.lbound(), 0);
     ASSERT_EQ(t.ubound(), 0);
     EXPECT_EQ(t(0).name, "dflt");
@@ -68,20 +68,18 @@ TEST_F(TableReader, AbsentOrHeadlessFilesLeaveTheDefaultElementOnly) {
 }
 
 // A value of a record that does not convert would leave the record on its defaults from there
-// on, and the run would use it as read: it stops whatever the policy, naming file, line and field.
+// on, and the run would use it as read: it stops, naming file, line and field.
 TEST_F(TableReader, UnreadableValueOfARecordStopsNamingFileLineAndField) {
   put("bad.db",
       "title\nheader\n"
       "one 1 x 11\n"
       "two 2 20 21\n");
-  for (const dbio::OnBad policy : {dbio::OnBad::warn, dbio::OnBad::stop}) {
-    plat::Array1<REC> t;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(test_support::stop_status([&] { dbio::read_table("bad.db", t, policy, read_rec); }), 1);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("file \"bad.db\", line 3: cannot read \"x\" as a real number (field 3)"), std::string::npos)
-        << out;
-  }
+  plat::Array1<REC> t;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status([&] { dbio::read_table("bad.db", t, read_rec); }), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("file \"bad.db\", line 3: cannot read \"x\" as a real number (field 3)"), std::string::npos)
+      << out;
 }
 
 // A value outside its allowed range stops at its line with the value and the range.
@@ -90,7 +88,7 @@ TEST_F(TableReader, ValueOutsideItsRangeStopsAtItsLine) {
   plat::Array1<REC> t;
   testing::internal::CaptureStdout();
   const int status = test_support::stop_status([&] {
-    dbio::read_table_then("r.db", t, dbio::OnBad::warn, read_rec, [](const REC& x, int, dbio::Place at) {
+    dbio::read_table_then("r.db", t, read_rec, [](const REC& x, int, dbio::Place at) {
       dbio::check_range(at, "a", x.a, plat::at_least(0.0));
     });
   });
@@ -108,14 +106,14 @@ TEST_F(TableReader, ShortRecordContinuesOnTheNextLine) {
   plat::Array1<REC> t;
   // Record 1 takes "two" as its real a, which does not convert: the run stops at line 4.
   testing::internal::CaptureStdout();
-  EXPECT_EQ(test_support::stop_status([&] { dbio::read_table("short.db", t, dbio::OnBad::warn, read_rec); }), 1);
+  EXPECT_EQ(test_support::stop_status([&] { dbio::read_table("short.db", t, read_rec); }), 1);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("file \"short.db\", line 4: cannot read \"two\" as a real number (field 3)"),
             std::string::npos)
       << out;
   // Values that do convert continue on the next line.
   put("short.db", "title\nheader\none 1\n20 21\nthree 3 30 31\n");
-  ASSERT_EQ(dbio::read_table("short.db", t, dbio::OnBad::warn, read_rec), 3);
+  ASSERT_EQ(dbio::read_table("short.db", t, read_rec), 3);
   EXPECT_EQ(t(1).n, 1);
   EXPECT_FLOAT_EQ(t(1).b, 21.f);
   EXPECT_EQ(t(2).name, "three");  // the records shift
@@ -126,7 +124,7 @@ TEST_F(TableReader, DerivedValuesRunOnReadRecordsOnly) {
   put("d.db", "title\nheader\none 1 0 0\n");
   plat::Array1<REC> t;
   int calls = 0;
-  dbio::read_table_then("d.db", t, dbio::OnBad::warn, read_rec,
+  dbio::read_table_then("d.db", t, read_rec,
       [&](REC& x, int j) {
         ++calls;
         EXPECT_EQ(j, 1);
@@ -148,12 +146,12 @@ TEST_F(TableReader, LayoutStartingAtOneAndExtraHeadingLines) {
   lay.lines_after_header = 3;
   lay.second_header = true;
   plat::Array1<REC> t;
-  ASSERT_EQ(dbio::read_table("x.db", t, dbio::OnBad::warn, read_rec, lay), 1);
+  ASSERT_EQ(dbio::read_table("x.db", t, read_rec, lay), 1);
   EXPECT_EQ(t.lbound(), 1);
   EXPECT_EQ(t(1).name, "one");
 
   plat::Array1<REC> none;
-  EXPECT_EQ(dbio::read_table("missing.db", none, dbio::OnBad::warn, read_rec, lay), 0);
+  EXPECT_EQ(dbio::read_table("missing.db", none, read_rec, lay), 0);
   EXPECT_TRUE(none.empty());
 }
 
@@ -203,7 +201,7 @@ TEST_F(TableReader, PolicyOfARead) {
     SCOPED_TRACE(c.on_bad == dbio::OnBad::stop ? "stop" : "warn");
     plat::Array1<REC> t;
     testing::internal::CaptureStdout();
-    const int status = test_support::stop_status([&] { dbio::read_table("p.db", t, c.on_bad, read_rec); });
+    const int status = test_support::stop_status([&] { dbio::read_table("p.db", t, read_rec); });
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(diagnostic_lines(), c.diagnostics);
@@ -283,7 +281,7 @@ TEST_F(TableReader, NamedSetsOfHydrographsAndLists) {
                "a 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n"
                "b 1 0 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n");
   plat::Array1<HSET> h;
-  ASSERT_EQ(dbio::read_hydrograph_sets("h.set", h, &HSET::h, dbio::OnBad::warn), 2);
+  ASSERT_EQ(dbio::read_hydrograph_sets("h.set", h, &HSET::h), 2);
   ASSERT_EQ(h.lbound(), 0);
   EXPECT_FLOAT_EQ(h(0).h.flo, 0.f);
   EXPECT_EQ(h(1).name, "a");
@@ -297,13 +295,13 @@ TEST_F(TableReader, NamedSetsOfHydrographsAndLists) {
 
   put("l.set", "sets\nname p1 p2\nq 0.5 0.25\nr 0.75\n");
   plat::Array1<LSET> l;
-  ASSERT_EQ(dbio::read_list_sets("l.set", l, &LSET::v, 2, dbio::OnBad::warn), 2);
+  ASSERT_EQ(dbio::read_list_sets("l.set", l, &LSET::v, 2), 2);
   ASSERT_EQ(l.lbound(), 1);
   EXPECT_FLOAT_EQ(l(1).v(2), 0.25f);
   EXPECT_FLOAT_EQ(l(2).v(1), 0.75f);
   EXPECT_FLOAT_EQ(l(2).v(2), 0.f);  // cut short by the end of the file
   plat::Array1<LSET> none;
-  EXPECT_EQ(dbio::read_list_sets("missing.set", none, &LSET::v, 2, dbio::OnBad::warn), 0);
+  EXPECT_EQ(dbio::read_list_sets("missing.set", none, &LSET::v, 2), 0);
   EXPECT_TRUE(none.empty());
 }
 
@@ -315,7 +313,7 @@ TEST_F(TableReader, FileThatCannotBeReadStopsWithTheReason) {
   std::filesystem::permissions(dir_ / "locked.db", std::filesystem::perms::none);
   plat::Array1<REC> t;
   testing::internal::CaptureStdout();
-  EXPECT_EQ(test_support::stop_status([&] { dbio::read_table("locked.db", t, dbio::OnBad::warn, read_rec); }), 1);
+  EXPECT_EQ(test_support::stop_status([&] { dbio::read_table("locked.db", t, read_rec); }), 1);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("locked.db: the file is there but cannot be read: Permission denied"), std::string::npos) << out;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "constituents/constituent_mass_module.h"
 #include "control/input_file_module.h"
 #include "hru/hru_module.h"
@@ -13,6 +15,7 @@
 #include "management/decision_tables.h"
 #include "management/dtbl_read.h"
 #include "management/water_allocation.h"
+#include "management/water_allocation_module.h"
 #include "management_support.h"
 #include "platform/stop.h"
 #include "support/object_tables.h"
@@ -252,10 +255,11 @@ TEST_F(DtblRead, ConditionsOnMissingObjectsAreReportedAndNeverMet) {
   EXPECT_EQ(d.find("condition 5 "), std::string::npos) << d;
   EXPECT_EQ(d.find("condition 6 "), std::string::npos) << d;
 
-  water_allocation_wro_read();  // no "water_allocation.wro": no allocation objects
+  put("water_allocation.wro", "title\n1\nheading\nfarm t 0 0 n\nheading\nheading\n");  // one object
+  water_allocation_wro_read();
   d = diagnostics();
   EXPECT_NE(d.find("flo_con.dtl line 11: decision table checks, condition 5 \"irr_demand_wro\": object 2 is not one "
-                   "of the 0 water-allocation objects"),
+                   "of the 1 water-allocation objects"),
             std::string::npos)
       << d;
 
@@ -265,6 +269,65 @@ TEST_F(DtblRead, ConditionsOnMissingObjectsAreReportedAndNeverMet) {
   dtbl_conditions(ob, pos);
   EXPECT_TRUE(dt::flo_con_dtbls(1).alt_hit(1) == "n");
   EXPECT_TRUE(dt::flo_con_dtbls(1).alt_hit(2) == "n");
+}
+
+// A condition on an allocation object while "water_allocation.wro" is missing or holds no object
+// stops at the condition's line: it could never be met.
+TEST_F(DtblRead, ConditionOnAnAllocationObjectWithoutTheFileStops) {
+  test_support::set_object_tables({.hru = 1});
+  put("flo_con.dtl",
+      "title\n1\nheader\nheading\nchecks 1 1 0\nconditions\nirr_demand_wro wro 1 null - 0.0 '>='\nactions\n");
+  flo_con_dtl_read();
+  const struct {
+    const char* file;  // nullptr: no file
+    const char* state;
+  } cases[] = {{nullptr, "is missing"}, {"", "holds no records"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    std::filesystem::remove("water_allocation.wro");
+    if (c.file != nullptr) put("water_allocation.wro", c.file);
+    const auto out = test_support::run_capturing_stop([] { water_allocation_wro_read(); });
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.console.find("flo_con.dtl line 7: decision table checks, condition 1 \"irr_demand_wro\" names "
+                               "water-allocation object \"1\", but the water-allocation object database "
+                               "\"water_allocation.wro\" " +
+                               std::string(c.state)),
+              std::string::npos)
+        << out.console;
+  }
+}
+
+// A release for the demand of a water-allocation object that "water_allocation.wro" does not
+// hold (or while the file is missing) stops at the action's line: it would release nothing.
+TEST_F(DtblRead, ReleaseForAMissingAllocationObjectStops) {
+  test_support::set_object_tables({.res = 1});
+  put("res_rel.dtl", "title\n1\nheader\nheading\nrel 1 1 1\nconditions\nvol res 0 e-pv - 0.5 '<'\nactions\n"
+                     "release res 0 irr irrig_dmd 1.0 2 wro y\n");
+  read_res_rel_dtl();
+  const char* one_object = "title\n1\nheading\nfarm t 0 0 n\nheading\nheading\n";
+  const struct {
+    const char* file;  // nullptr: no file
+    const char* state;
+  } cases[] = {{nullptr, "is missing"}, {one_object, "does not hold it"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    std::filesystem::remove("water_allocation.wro");
+    if (c.file != nullptr) put("water_allocation.wro", c.file);
+    const auto out = test_support::run_capturing_stop([] { water_allocation_wro_read(); });
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.console.find("res_rel.dtl line 9: decision table rel, action 1 (release) names water-allocation "
+                               "object \"2\", but the water-allocation object database \"water_allocation.wro\" " +
+                               std::string(c.state)),
+              std::string::npos)
+        << out.console;
+  }
+  // Object 1 is there.
+  put("res_rel.dtl", "title\n1\nheader\nheading\nrel 1 1 1\nconditions\nvol res 0 e-pv - 0.5 '<'\nactions\n"
+                     "release res 0 irr irrig_dmd 1.0 1 wro y\n");
+  read_res_rel_dtl();
+  put("water_allocation.wro", one_object);
+  water_allocation_wro_read();
+  EXPECT_EQ(water_allocation_module::wallo_count, 1);
 }
 
 // The probability of a "prob_unif" line is its second item read as a real by the free-format

@@ -14,6 +14,7 @@
 #include "input/treatment_db.h"
 #include "management/decision_table_module.h"
 #include "management/wallo_support.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 #include "management/water_allocation.h"
 #include "management/water_allocation_module.h"
@@ -193,6 +194,48 @@ TEST_F(WalloRead, UnreadableNumberStopsNamingFileLineAndField) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(std::string("Error reading file \"water_allocation.wro\", ") + c.expect), std::string::npos)
         << out;
+  }
+}
+
+// An HRU demand whose land-use decision table is not there would never ask for water: the
+// reading stops at the demand's line, naming the table and the state of "lum.dtl". "ave_day"
+// and "null" name no table, and the HRU is left without one.
+TEST_F(WalloRead, HruDemandNamingNoDecisionTableStops) {
+  auto file = [](const char* rule) {
+    return std::string("title\n1\nheading\none t 1 1 n\nheading\n1 unl 0 0 0 0 0 0 0 0 0 0 0 0 0\nheading\n1 hru 1 ") +
+           rule + " 25 xx out null null 0 code 1 1 1.0 n\n";
+  };
+  const std::string prefix = "water_allocation.wro line 8: demand 1 (hru) names decision table \"irr_tlb\", but the "
+                             "decision table database \"lum.dtl\" ";
+  struct Case {
+    const char* what;
+    int tables;  // 0: "lum.dtl" read as holding none
+    bool file_there;
+    const char* state;
+  };
+  const Case cases[] = {
+      {"name misspelt", 2, true, "does not hold it"},
+      {"lum.dtl missing", 0, false, "is missing"},
+      {"lum.dtl empty", 0, true, "holds no records"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    decision_table_module::lum_dtbls.allocate(1, c.tables);
+    if (c.file_there) folder_->put("lum.dtl", "");
+    const auto out = test_support::run_capturing_stop([&] { read_wro(file("irr_tlb")); });
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.console.find(prefix + c.state), std::string::npos) << out.console;
+  }
+  for (const char* rule : {"ave_day", "null"}) {
+    SCOPED_TRACE(rule);
+    TearDown();
+    SetUp();
+    decision_table_module::lum_dtbls.allocate(1, 0);
+    read_wro(file(rule));
+    ASSERT_EQ(wa::wallo_count, 1);
+    EXPECT_EQ(hru_module::hru(1).irr_dtbl, 0);
   }
 }
 

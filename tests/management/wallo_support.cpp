@@ -9,6 +9,7 @@
 #include "hru/soil_module.h"
 #include "input/recall_module.h"
 #include "karstel/framework/karstel_reset.h"
+#include "management/decision_table_module.h"
 #include "management/water_allocation.h"
 #include "objects/objects_module.h"
 #include "plant/organic_mineral_mass_module.h"
@@ -33,6 +34,11 @@ void WalloProject::SetUp() {
   t.jday = 100;
   t.mon = 4;
   t.day = 9;
+  // The land-use decision table that the tests' HRU demands name, without actions: a demand
+  // naming a table that "lum.dtl" lacks stops the reading, and the tests set the irrigation
+  // efficiency and runoff share themselves.
+  decision_table_module::lum_dtbls.allocate(1, 1);
+  decision_table_module::lum_dtbls(1).name = "irr_tbl";
 }
 
 void WalloProject::TearDown() {

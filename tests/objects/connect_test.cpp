@@ -85,6 +85,13 @@ TEST(ConnectionFile, BadFilesStopNamingFileAndLine) {
       {title + "1 a 1 one 45 -93 250 1 s 0 0 null 0\n" + second, "line 3: unreadable object data"},
       {title + "1 a 1 1.0 45 -93 250 1 s 0 0 null 2 out 1 tot 1.0\n" + second, "line 3: SRC_TOT is 2"},
       {title + "7 a 1 1.0 45 -93 250 1 s 0 0 null 0\n" + second, "object number 7 outside 1..2"},
+      // A "/" ends a list-directed record: in a name it would leave the links unread.
+      {title + "1 a/1 1 1.0 45 -93 250 1 s 0 0 null 1 out 1 tot 1.0\n" + second,
+       "channel.con line 3: a \"/\" after NAME ends the record, so its values after it are not read (13 are "
+       "announced); a name may not hold a \"/\""},
+      {title + "1 a 1 1.0 45 -93 250 1 s 0 0 null 2 out 1 tot 0.5 out/2 tot 0.5\n" + second,
+       "channel.con line 3: a \"/\" after OBTYPE_OUT2 ends the record, so its values after it are not read (21 are "
+       "announced)"},
   };
   for (const auto& c : cases) {
     objects_test::Project p;
@@ -215,17 +222,6 @@ TEST(CommandOrder, LoopWritesLoopingConAndStopsWithStatusOne) {
   EXPECT_EQ(looping.find("chan    3"), std::string::npos) << looping;  // placed, not listed
 }
 
-TEST(CommandOrder, UnknownReceiverTypeIsIgnoredWithAWarning) {
-  objects_test::Project p;
-  p.counts({.outlet = 2});
-  p.put("outlet.con", con_file(con_line(1, "o1", 1.0f, "rec 1 tot 1.0") + con_line(2, "o2", 1.0f)));
-  hyd_connect();
-  EXPECT_EQ(spatial_object(1).obj_out(1), 0);
-  EXPECT_EQ(spatial_object(2).in_tot, 0);
-  EXPECT_EQ(chain_order(), (std::vector<int>{1, 2}));
-  EXPECT_NE(p.get("diagnostics.out").find("outlet.con line 3: outflow link 1: receiver type rec"), std::string::npos);
-}
-
 // Links of one hydrograph kind that share out more than the whole (0.7 + 0.6 = 1.3 of "tot"),
 // or a negative fraction, stop the set-up naming the file and the object's line; shares of
 // different kinds, each within 1 (sur 1.0, lat 1.0, tot 0.5), and a sum of 1 within rounding
@@ -270,6 +266,10 @@ TEST(CommandOrder, BadLinksStopNamingFileAndLine) {
       {"cha 1 tot 1.0", "goes to cha 1, but object.cnt counts 0"},
       {"out 2 xyz 1.0", "unknown hydrograph code xyz"},
       {"out 2 til 1.0", "hydrograph code til but a outlet object has only 1 outflow hydrographs"},
+      // A receiver type that no object has would lose the link's water.
+      {"rec 1 tot 1.0", "outlet.con line 3: outflow link 1 goes to object type \"rec\", which is none of hru, hlt, "
+                        "ru, aqu, cha, res, exc, dr, out and vkc"},
+      {"out 2 tot 0.5 xyz 1 tot 0.5", "outlet.con line 3: outflow link 2 goes to object type \"xyz\""},
   };
   for (const auto& c : cases) {
     objects_test::Project p;

@@ -221,9 +221,9 @@ TEST_F(Units, OpenStatusRules) {
   plat::close_unit(20);
   EXPECT_EQ(read_file(path), "line 1\nline 2\n");
 
-  // A folder is not a file.
-  EXPECT_FALSE(plat::file_exists(dir.path().string()));
-  EXPECT_GT(plat::open_unit(20, dir.path().string(), plat::input_options()), 0);
+  // A folder holds the name, but is no file to read or write.
+  EXPECT_TRUE(plat::file_exists(dir.path().string()));
+  EXPECT_THROW(plat::open_unit(20, dir.path().string(), plat::input_options()), plat::StopRun);
   EXPECT_GT(plat::open_unit(20, dir.path().string(), plat::output_options()), 0);
 }
 

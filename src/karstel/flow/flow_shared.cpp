@@ -25,12 +25,6 @@ const plat::Chr<16> CONSTANT_HEAD_TEXT("   CONSTANT HEAD");
 const plat::Chr<16> FLOW_FACE_TEXT[3] = {plat::Chr<16>("FLOW RIGHT FACE "), plat::Chr<16>("FLOW FRONT FACE "),
                                          plat::Chr<16>("FLOW LOWER FACE ")};
 
-float vertical_conductivity(const LayerProperties& p, int j, int i, int k) {
-  const float v = p.VKA(j, i, k);
-  if (p.LAYVKA(k) == 0) return v;
-  return v > 0.0f ? p.HK(j, i, k) / v : 0.0f;
-}
-
 bool vertically_isolated(const LayerProperties& p, int j, int i, int k) {
   const int NLAY = gb::NLAY;
   if (NLAY == 1 || p.VKA(j, i, k) == 0.0f) return true;

@@ -63,8 +63,6 @@ struct LayerProperties {
   const plat::Array1<int>& LAYVKA;
   const plat::Array1<int>& LAYER_THICKSTRT;  // 1: the cell top is the starting head
 };
-// Vertical hydraulic conductivity of a cell; a ratio of 0 means none.
-float vertical_conductivity(const LayerProperties& p, int j, int i, int k);
 // True when a cell with no horizontal conductivity has no vertical connection either: a single
 // layer, no vertical conductivity of its own, or cut off both below and above (no conductivity
 // in the vertical neighbour, or a confining bed of zero conductivity between them).

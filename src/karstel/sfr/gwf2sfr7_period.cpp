@@ -59,8 +59,9 @@ void land_relative_elevations(int IOUT) {
     const int source = sn::SEGDIV(1, D);
     if (source <= 0) continue;
     // Each diversion lays out the reaches of every diversion taken from its source segment, as
-    // one run of cumulative length, with its own length, streambed thickness and channel code:
-    // where diversions share a source, the last of them stands.
+    // one run of cumulative length, with its own length, streambed thickness and channel code.
+    // Where diversions share a source, the last of them stands, not the first: every later
+    // diversion lays the shared reaches out again, and its pass is what remains.
     auto selected = [&](int c) { return sn::SEGDIV(1, seg(c)) == source; };
     const double L = sn::SEGDATA(1, D);
     const double t_up = sn::SEGDATA(7, D), t_down = sn::SEGDATA(12, D);

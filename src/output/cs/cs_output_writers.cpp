@@ -117,8 +117,7 @@ void write_hru_cs_outputs(int& j) {
   if (n < 1 || !day.in_bounds(j) || day(j).ubound() < n) return;
   // A table with every period off keeps no sums: none are allocated or added per HRU.
   const auto& row = basin_module::basin_print_codes.hru_cs;
-  using basin_module::print_on;
-  if (!print_on(row.d) && !print_on(row.m) && !print_on(row.y) && !print_on(row.a)) return;
+  if (!run_needs_module::table_sums_kept(row)) return;
   const int nhru = object_counts_module::object_counts.hru;
   for (auto* a : {&com::hru_cs_m, &com::hru_cs_y, &com::hru_cs_a}) ensure_sums(*a, nhru, n, j);
   static const Layout L = hru_layout();
@@ -132,8 +131,7 @@ void write_wetland_cs_outputs(int& j) {
   if (n < 1 || !day.in_bounds(j) || day(j).ubound() < n) return;
   // Wetlands print in the reservoir table's periods; with all of them off no sums are kept.
   const auto& row = basin_module::basin_print_codes.reservoir_cs;
-  using basin_module::print_on;
-  if (!print_on(row.d) && !print_on(row.m) && !print_on(row.y) && !print_on(row.a)) return;
+  if (!run_needs_module::table_sums_kept(row)) return;
   const int nhru = object_counts_module::object_counts.hru;
   for (auto* a : {&com::wet_cs_m, &com::wet_cs_y, &com::wet_cs_a}) ensure_sums(*a, nhru, n, j);
   static const Layout L = water_body_layout(true);

@@ -6,6 +6,7 @@
 
 #include "calibration/calibration_module.h"
 #include "control/object_counts_module.h"
+#include "control/run_needs_module.h"
 #include "control/time_module.h"
 #include "hru/soil_module.h"
 #include "objects/objects_module.h"
@@ -104,14 +105,16 @@ void status_line(int unit, int j, const objects_module::SPATIAL_OBJECT& ob, cons
 
 }  // namespace
 
-void write_hru_carbon_outputs(int& j) { write_hru_carbon_outputs(j, landscape_lines::period_clock()); }
+void write_hru_carbon_outputs(int& j) {
+  // The carbon sums feed the carbon tables alone: with every period of them off, nothing reads
+  // them and the HRU's carbon is neither summed nor written. The daily pass decides this once for
+  // every HRU of the day and calls the writer below only when they are kept.
+  if (!run_needs_module::table_sums_kept(basin_module::basin_print_codes.hru_nb)) return;
+  write_hru_carbon_outputs(j, landscape_lines::period_clock());
+}
 
 void write_hru_carbon_outputs(int& j, const landscape_lines::PeriodClock& c) {
   const auto& sw = basin_module::basin_print_codes.hru_nb;
-  // The carbon sums feed the carbon tables alone: with every period of them off, nothing reads
-  // them and the HRU's carbon is neither summed nor written.
-  using basin_module::print_on;
-  if (!print_on(sw.d) && !print_on(sw.m) && !print_on(sw.y) && !print_on(sw.a)) return;
   if (!lo::hru_carb.in_bounds(j)) return;
   const auto& oc = object_counts_module::object_counts;
   const int iob = oc.first_hru + j - 1;

@@ -299,10 +299,6 @@ struct HRU_RUNOFF_LINKS {
 };
 inline plat::Array1<HRU_RUNOFF_LINKS> hru_runoff_links;
 inline std::vector<RUNOFF_LINK> hru_runoff_link_pool;
-// True on the days of a run whose HRU day records nothing reads (run_needs_module's
-// hru_day_records is false): set at the end of each day for the days after it, and false again
-// after the run's last day, so every run fills its first day in full.
-inline bool hru_day_records_unread = false;
 // Per "hru_lte" object 1..count.
 inline plat::Array1<LANDSCAPE_SET> hlt_out;
 // The basin, and per landscape unit 1..number of units (0 holds nothing).
@@ -336,7 +332,6 @@ inline void reset_landscape_output_module() {
   hru_yield_seen = {};
   hru_runoff_links = {};
   hru_runoff_link_pool = {};
-  hru_day_records_unread = false;
   hlt_out = {};
   bsn_out = {};
   lsu_out = {};

@@ -11,7 +11,8 @@ void write_hru_outputs(int& j);
 void write_hru_carbon_outputs(int& j);
 // The same with today's period clock, formed once for the day's pass over the HRUs: for the HRU
 // tables hru_outputs_clock(), whose day lines are due only when an HRU table prints them today;
-// for the carbon tables period_clock().
+// for the carbon tables period_clock(). The carbon writer with a clock is called only on runs
+// whose carbon sums are kept (run_needs_module::table_sums_kept of the carbon row).
 landscape_lines::PeriodClock hru_outputs_clock();
 void write_hru_outputs(int& j, const landscape_lines::PeriodClock& c);
 void write_hru_carbon_outputs(int& j, const landscape_lines::PeriodClock& c);

@@ -15,6 +15,7 @@
 #include "constituents/constituent_mass_module.h"
 #include "control/basin_module.h"
 #include "control/object_counts_module.h"
+#include "control/run_needs_module.h"
 #include "control/time_module.h"
 #include "objects/objects_module.h"
 #include "output/landscape/landscape_output_lines.h"
@@ -129,20 +130,13 @@ struct Ops<pb::PATHOGEN_BALANCE> {
   static R ave(const R& a, float x) { return pb::pathbal_rec_ave(a, x); }
 };
 
-// True when some period of the table's row is printed: only then are its period sums kept.
-bool any_period_on(const basin_module::PRINT_PERIOD_SWITCHES& row) {
-  for (int p = lsout::day; p <= lsout::aa; ++p)
-    if (lsout::period_on(row, p)) return true;
-  return false;
-}
-
 // The period rule of one object (or basin sum) and one constituent for today. The aquifer's
 // stor_init is the storage at the start of a period's first day and its stor_final the storage
 // at the end of the period's last day.
 template <class R>
 void run_periods(const R& d, R& m, R& y, R& a, const Table& tab, const PeriodClock& c, const LineLead& l) {
   // The sums feed the table alone: with every period of it off, none is formed.
-  if (tab.row == nullptr || !any_period_on(*tab.row)) return;
+  if (tab.row == nullptr || !run_needs_module::table_sums_kept(*tab.row)) return;
   using O = Ops<R>;
   constexpr bool aquifer = std::is_same_v<R, pb::AQUIFER_PEST_BALANCE>;
   const bool run_start = first_printed_day();
@@ -229,7 +223,7 @@ void write_hru_pest_outputs(int& j) {
   const int np = pest_count();
   auto& d = pb::hru_pest_d;
   if (np <= 0 || !d.allocated() || j < d.lbound(2) || j > d.ubound(2)) return;
-  if (!any_period_on(basin_module::basin_print_codes.pest)) return;
+  if (!run_needs_module::table_sums_kept(basin_module::basin_print_codes.pest)) return;
   for (auto* s : {&pb::hru_pest_m, &pb::hru_pest_y, &pb::hru_pest_a}) shape_like(d, *s);
   const PeriodClock c = landscape_lines::period_clock();
   const Table tab = pest_table(plat::HRU_PEST_BASE, OBJECT_LINE);
@@ -247,7 +241,7 @@ void hru_path_periods(int j, const Table& tab) {
   const int np = constituent_mass_module::constituent_catalog.path_list.num;
   auto& d = pb::hru_path_d;
   if (np <= 0 || !d.allocated() || j < d.lbound(2) || j > d.ubound(2)) return;
-  if (!any_period_on(basin_module::basin_print_codes.hru_wb)) return;
+  if (!run_needs_module::table_sums_kept(basin_module::basin_print_codes.hru_wb)) return;
   for (auto* s : {&pb::hru_path_m, &pb::hru_path_y, &pb::hru_path_a}) shape_like(d, *s);
   const PeriodClock c = landscape_lines::period_clock();
   LineLead l = object_lead(object_counts_module::object_counts.first_hru, j);
@@ -318,7 +312,7 @@ void write_basin_ch_pest_outputs() {
   const int nch = object_counts_module::object_counts.chandeg;
   if (np <= 0 || !bch_pest_d.pest.in_bounds(np) || !bch_pest_a.pest.in_bounds(np)) return;
   // The basin sums feed the basin table alone: with every period of it off they are not formed.
-  if (!any_period_on(basin_module::basin_print_codes.pest)) return;
+  if (!run_needs_module::table_sums_kept(basin_module::basin_print_codes.pest)) return;
   const PeriodClock c = landscape_lines::period_clock();
   const Table tab = pest_table(plat::BASIN_CH_PEST_BASE, BASIN_LINE);
   LineLead l = basin_lead(object_counts_module::object_counts.first_chandeg);
@@ -339,7 +333,7 @@ void write_basin_res_pest_outputs() {
   const int nres = object_counts_module::object_counts.res;
   if (np <= 0 || !bres_pest_d.in_bounds(np) || !bres_pest_a.in_bounds(np)) return;
   // The basin sums feed the basin table alone: with every period of it off they are not formed.
-  if (!any_period_on(basin_module::basin_print_codes.pest)) return;
+  if (!run_needs_module::table_sums_kept(basin_module::basin_print_codes.pest)) return;
   const PeriodClock c = landscape_lines::period_clock();
   const Table tab = pest_table(plat::BASIN_RES_PEST_BASE, BASIN_LINE);
   LineLead l = basin_lead(object_counts_module::object_counts.first_res);
@@ -360,7 +354,7 @@ void write_basin_ls_pest_outputs() {
   if (np <= 0 || !hd.allocated()) return;
   // The basin's landscape sums feed its table alone: with every period of it off they are
   // neither formed nor summed.
-  if (!any_period_on(basin_module::basin_print_codes.pest)) return;
+  if (!run_needs_module::table_sums_kept(basin_module::basin_print_codes.pest)) return;
   for (auto* s : {&pb::bls_pest_d, &pb::bls_pest_m, &pb::bls_pest_y, &pb::bls_pest_a}) {
     if (!s->allocated()) s->allocate(1, np);
   }
@@ -405,7 +399,7 @@ void write_basin_aqu_pest_outputs() {
   const int naqu = object_counts_module::object_counts.aqu;
   if (np <= 0 || !basin_aqu_pest_d.in_bounds(np) || !basin_aqu_pest_a.in_bounds(np)) return;
   // The basin sums feed the basin table alone: with every period of it off they are not formed.
-  if (!any_period_on(basin_module::basin_print_codes.pest)) return;
+  if (!run_needs_module::table_sums_kept(basin_module::basin_print_codes.pest)) return;
   const PeriodClock c = landscape_lines::period_clock();
   const Table tab = pest_table(plat::BASIN_AQU_PEST_BASE, BASIN_LINE);
   LineLead l = basin_lead(object_counts_module::object_counts.first_aqu);

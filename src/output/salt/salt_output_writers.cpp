@@ -178,11 +178,6 @@ void record_lines(Family fam, int period, const plat::Format& text, bool csv, in
 
 // The first day of the run's printed years: every run of the time loop (a calibration re-run
 // among them) starts its sums afresh there.
-// True when the table prints at least one period; its sums feed nothing else.
-bool any_period_on(const PRINT_PERIOD_SWITCHES& row) {
-  return print_on(row.d) || print_on(row.m) || print_on(row.y) || print_on(row.a);
-}
-
 bool first_printed_day() {
   const auto& t = time_module::sim_time;
   return t.yr_count == basin_module::basin_print_codes.warmup_years + 1 && t.jday == t.day_start;
@@ -194,7 +189,7 @@ template <class T, class L>
 void object_periods(Family fam, const PRINT_PERIOD_SWITCHES& row, const plat::Format& text, int number,
                     long long gis, const L& d, L& m, L& y, L& a, int n) {
   // The sums feed the family's table alone: with every period of it off, none is formed.
-  if (!any_period_on(row)) return;
+  if (!run_needs_module::table_sums_kept(row)) return;
   const PeriodClock c = landscape_lines::period_clock();
   if (first_printed_day()) {
     zero<T>(m, n);
@@ -256,7 +251,7 @@ const plat::Format& text_format(std::string_view f) { return plat::format(f); }
 void write_hru_salt_outputs(int& j) {
   const auto& d = hru_cs_module::hru_salt_bal;
   // A table with every period off keeps no sums: none are allocated or added per HRU.
-  if (!d.in_bounds(j) || !any_period_on(basin_module::basin_print_codes.hru_salt)) return;
+  if (!d.in_bounds(j) || !run_needs_module::table_sums_kept(basin_module::basin_print_codes.hru_salt)) return;
   ensure_hru_sums();
   const int n = ions_in(d(j));
   if (n < 1 || !som::hru_salt_m.in_bounds(j)) return;
@@ -269,7 +264,7 @@ void write_hru_salt_outputs(int& j) {
 void write_wetland_salt_outputs(int& j) {
   const auto& d = hru_cs_module::wet_salt_d;
   // Like the HRU table: with every period off, no wetland sums are formed.
-  if (!d.in_bounds(j) || !any_period_on(basin_module::basin_print_codes.wetland_salt)) return;
+  if (!d.in_bounds(j) || !run_needs_module::table_sums_kept(basin_module::basin_print_codes.wetland_salt)) return;
   ensure_hru_sums();
   const int n = ions_in(d(j));
   if (n < 1 || !som::wet_salt_m.in_bounds(j)) return;
