@@ -12,8 +12,10 @@
 //   floors of 1e-6 mg/L drop (1e-9 kg per m3 of inflow and form a day); organic N and
 //   sediment-bound P deposit with the sediment, never more than came in, and none is made;
 // - the flow-weighted oxygen demand of every channel is at most 30 mg/L, that of a polluted stream,
-//   and its chlorophyll-a at most 0.3 mg/L, on every day with more than 1 m3 of outflow: the humus
-//   of eroded soil counted as oxygen demand, or the runoff's nitrogen as algae, exceeds them.
+//   and its chlorophyll-a at most 0.3 mg/L; no day with more than 1 m3 of outflow carries more
+//   than 0.5 mg/L of chlorophyll-a, found only in the blooms of the most eutrophic waters (a storm
+//   that washes in eroded soil brings the most): the humus of eroded soil counted as oxygen
+//   demand, or the runoff's nitrogen as algae, exceeds them many times.
 // Saturation is the standard oxygen-solubility equation, evaluated here in double precision.
 #include <gtest/gtest.h>
 
@@ -47,9 +49,7 @@ const StreamCase kStreamCases[] = {
     {"basic"},
     {"watershed"},
     {"soft_cal"},
-    {"gwflow",
-     "sediment and its phosphorus stay in the upper channel's store as the water leaves it: about "
-     "12 mg/L of sediment-bound P on four days of a few m3"},
+    {"gwflow"},
     {"coupled"},
     {"coupled_streams"},
     {"coupled_units"},
@@ -203,7 +203,7 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       EXPECT_LE(cbod, 30.0) << where << ": oxygen demand beyond a polluted stream's";
       EXPECT_LE(chla, 0.3) << where << ": chlorophyll-a beyond a stream's";
     }
-    EXPECT_LE(s.chla_day_max, 0.3) << where << ": " << s.chla_day << " carries chlorophyll-a beyond a stream's";
+    EXPECT_LE(s.chla_day_max, 0.5) << where << ": " << s.chla_day << " carries chlorophyll-a of a bloom";
     if (name == outlet) {
       ASSERT_GT(s.flow, 0.0) << where;
       EXPECT_GE(do_mg, 0.7 * sat_mg) << where << ": outlet oxygen below 70 % of saturation";
