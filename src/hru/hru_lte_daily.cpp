@@ -13,6 +13,7 @@
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "water_bodies/channel_water_quality.h"
 
 using namespace hru_lte_module;
 
@@ -188,7 +189,7 @@ void hru_lte_daily(int& i) {
     h = {};
     h.flo = day.wateryld * e.area_km2 * 1000.0f;
     h.sed = day.sedyld;
-    h.temp = 5.0f + 0.75f * tave;
+    h.temp = channel_wq::flowing_water_temp(5.0f + 0.75f * tave);  // flowing water is not frozen
     h.grv = grv;
   }
   ob.peak_rate = day.peak;

@@ -8,6 +8,7 @@
 #include "input/basin_module.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
+#include "platform/numeric_routines.h"
 
 using namespace hru_module;
 using organic_mineral_mass_module::rsd1;
@@ -191,15 +192,21 @@ void sed_orgp_loss() {
   }
 }
 
-float saturated_oxygen(float t) {
-  const float v = std::exp(-139.3441f + 157570.1f / t - 6.642308e7f / (t * t) + 1.2438e10f / (t * t * t) -
-                           8.621949e11f / (t * t * t * t));
-  return std::max(0.0f, v);
+namespace {
+
+// Share of the surface layer's humus that is active (nitrogen of the active pool over all humus
+// nitrogen): the living and fresh part of the soil's organic matter, which decomposes within days.
+float active_humus_share(int j) {
+  if (!soil1.in_bounds(j) || soil1(j).nly < 1) return 0.0f;
+  const float a = soil1(j).hact(1).nitrogen, b = soil1(j).hsta(1).nitrogen;
+  return a + b > 1.0e-6f ? std::clamp(a / (a + b), 0.0f, 1.0f) : 0.0f;
 }
+
+}  // namespace
 
 void hru_surq_wq() {
   const int j = ihru;
-  const float t = std::max(0.1f, 0.75f * w.tave + 5.0f) + 273.15f;
+  const float t = std::max(0.1f, 0.75f * w.tave + 5.0f);
   const float q = wateryld(j);
   if (q <= 0.0001f) {
     surq_chla(j) = 0.0f;
@@ -207,16 +214,22 @@ void hru_surq_wq() {
     surq_dox(j) = 0.0f;
     return;
   }
-  surq_chla(j) = (sedorgn(j) + surqno3(j)) * 100.0f / q * 0.1f;
+  const float active = active_humus_share(j);
+  // Chlorophyll-a rides on the living share of the organic N the sediment carries; the plain form
+  // took a tenth of all organic and nitrate N (mg/L) as chlorophyll, as if the runoff's nitrogen
+  // were mostly algae (1-2 mg/L of chlorophyll-a in every stream).
+  surq_chla(j) = active * sedorgn(j) * 100.0f / q * 0.1f;
   float carbon = 0.0f;
   if (basin_module::basin_codes.carbon_model == 2) {
     carbon = nutrient_day_module::soil_c_loss(j).sed_c * hru(j).area_ha;
   } else if (soil1.in_bounds(j) && soil1(j).nly >= 1) {
     // The sediment's organic carbon (kg): its carbon content in percent, enriched. The surface
-    // layer's carbon content is `cbn`; its total pool holds kg/ha, not percent.
-    carbon = soil1(j).cbn(1) / 100.0f * sed_enrich * sedyld(j) * 1000.0f;
+    // layer's carbon content is `cbn`; its total pool holds kg/ha, not percent. Only its active
+    // share demands oxygen within the days the water is in the streams: the plain form counted
+    // the humus, which decays over decades, and gave 25-470 mg/L of oxygen demand.
+    carbon = active * soil1(j).cbn(1) / 100.0f * sed_enrich * sedyld(j) * 1000.0f;
   }
   if (hru(j).km > 0.0f) surq_cbod(j) += 2.7f * carbon / (q * hru(j).km);
-  const float os = saturated_oxygen(t);
+  const float os = std::max(0.0f, oxygen_saturation(t));
   surq_dox(j) = std::min(os, std::max(0.0f, std::exp(-0.1f * surq_cbod(j)) * os));
 }

@@ -14,5 +14,3 @@ void sed_orgp_loss();
 void hru_surq_wq();
 // Amount carried by sediment (kg/ha) of a surface-layer pool of `pool` kg/ha.
 float sed_attached(float pool, float er, int j);
-// Oxygen concentration at saturation (mg/L) of water at t_kelvin.
-float saturated_oxygen(float t_kelvin);

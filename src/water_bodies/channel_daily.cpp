@@ -20,6 +20,22 @@
 
 using namespace vk_channel_module;
 
+namespace {
+
+// Share `share` of the sediment of h settles on the bed with the organic N and the phosphorus
+// bound to it, and the algae with it; returns the sediment settled (t).
+float channel_settle_share(hydrograph_module::HYDROGRAPH& h, float share) {
+  share = std::clamp(share, 0.0f, 1.0f);
+  const float settled = h.sed * share;
+  h.sed -= settled;
+  h.orgn -= h.orgn * share;
+  h.sedp -= h.sedp * share;
+  h.chla -= h.chla * share;
+  return settled;
+}
+
+}  // namespace
+
 void vk_channel_control() {
   const int iob = objects_module::icmd;
   objects_module::SPATIAL_OBJECT& ob = objects_module::spatial_object(iob);
@@ -36,6 +52,12 @@ void vk_channel_control() {
   channel_take_inflow(iob, ob, cs);
 
   VK_MORPH_RECORD& morph = ch_morph_d(ich);
+  // Water that left the store since the channel's last day other than by its outflow (the bed's
+  // seepage into a coupled aquifer, water taken from it) left its sediment and algae behind; they
+  // and what is bound to them settle in the same share, so the store does not concentrate them.
+  float settled = 0.0f;
+  if (ch.stor_flo_left > 0.0f && ch_stor(ich).flo < ch.stor_flo_left)
+    settled = channel_settle_share(ch_stor(ich), 1.0f - std::max(0.0f, ch_stor(ich).flo) / ch.stor_flo_left);
   wtemp = channel_water_temp(w.tave);
   ht_in.temp = wtemp;
   ch_stor(ich).temp = wtemp;
@@ -99,6 +121,13 @@ void vk_channel_control() {
   }
   // Without water to react in, the day's pesticide passes on with the water that passes.
   if (!pesticides_reacted) channel_pesticide_pass();
+  // The sediment that deposits takes its share of the organic N and phosphorus bound to it; the
+  // plain form deposited the sediment alone, so that each reach enriched the water's sediment P.
+  if (fp_dep_t > 0.0f && ht_in.sed > 0.0f) {
+    const float share = std::min(1.0f, fp_dep_t / ht_in.sed);
+    ht_out.orgn -= ht_out.orgn * share;
+    ht_out.sedp -= ht_out.sedp * share;
+  }
 
   // Water balance of the water surface: rain, seepage through the bed, evaporation.
   WATER_BODY_BALANCE& wb = ch_wat_d(ich);
@@ -139,7 +168,12 @@ void vk_channel_control() {
     ch_gwx_d(ich).gwsw_n -= n;
     ch_gwx_d(ich).gwsw_p -= p;
   }
-  if (e > 1.e-6f && water / e < 1.0f) ht_out.dox *= water / e;
+  if (e > 1.e-6f && water / e < 1.0f) {
+    ht_out.dox *= water / e;
+    // The sediment and algae that the evaporated and seeped water carried settle on the bed with
+    // what is bound to them, rather than staying suspended in the little water left.
+    settled += channel_settle_share(ht_out, 1.0f - water / e);
+  }
   ht_out.flo = water;
 
   ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, ht_out);
@@ -176,7 +210,7 @@ void vk_channel_control() {
   morph(MF_FLO_OUT) = ht_out.flo / 86400.0f;
   morph(MF_FLO_OUT_MM) = ob.area_ha > 0.0f ? ht_out.flo / (10.0f * ob.area_ha) : 0.0f;
   morph(MF_SED_OUT) = sed_reduc_t;
-  morph(MF_DEP) = fp_dep_t;
+  morph(MF_DEP) = fp_dep_t + settled;
   morph(MF_DEG_BTM_T) = ebtm_t;
   morph(MF_DEG_BANK_T) = ebank_t;
   morph(MF_DEG_BTM_M) = ebtm_m;
@@ -188,4 +222,5 @@ void vk_channel_control() {
   morph(MF_VELAV_BF) = vk_ch_geo(ich).flo_bf;
   channel_pesticide_balance();
   channel_cs_balance(ht_out.flo);
+  ch.stor_flo_left = ch_stor(ich).flo;
 }

@@ -15,7 +15,8 @@
 //
 // The channel conserves what it carries: the in-stream water-quality step flushes the reach
 // within the day, so the outflow leaves at the inflow's concentrations while the stored water
-// keeps its own mass; its one source is the bed's release of ammonium and soluble phosphorus,
+// keeps its own mass; organic N and sediment-bound P deposit with the sediment (bounded below,
+// no table prints them); its one source is the bed's release of ammonium and soluble phosphorus,
 // rate x 1.074^(T - 20) x water surface (m x km) / 1e6 kg a day at the default rates of a run
 // without "nutrients.cha", with T = 0.75 x the station's mean air temperature + 5 (the HRU or
 // basin plant table prints that temperature, three decimals) and the water surface ten times the
@@ -209,6 +210,7 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> sur;
   if (!check.overbank_channel.empty()) sur = cb_overbank(file("hydout_day.txt"), check.overbank_channel);
   std::map<std::string, CbWorst> worst;
+  std::map<std::string, double> deposited;  // kg of organic N and sediment-bound P over the run
   // A day's balance of one quantity of one channel.
   auto take = [&](const std::string& quantity, const CbBalance& bal, double moved, const std::string& channel,
                   const std::string& where) {
@@ -302,8 +304,27 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
         bed = cb_bed_release(area.v, check.water_temp(w[6], w[3], w[0]));
         bed.relative_rounding = area.half / area.v + 0.75 * 5.0e-4 * std::log(1.074);
       }
-      const std::vector<std::pair<std::string, std::vector<const char*>>> elements = {
+      // In the default step organic N and sediment-bound P deposit with the sediment, which no
+      // table prints: the dissolved forms close, and of the bound forms what the day does not
+      // account for is a deposit, never negative and never more than the reach held and received.
+      std::vector<std::pair<std::string, std::vector<const char*>>> elements = {
           {"nitrogen kg", {n_forms, n_forms + 4}}, {"phosphorus kg", {p_forms, p_forms + 2}}};
+      if (daily) {
+        elements = {{"nitrogen kg", {n_forms + 1, n_forms + 4}}, {"phosphorus kg", {p_forms + 1, p_forms + 2}}};
+        for (const char* f : {"orgn", "sedp"}) {
+          const std::string k = f;
+          CbBalance dep;
+          const CbValue x = at(vk, w, k + "_in"), held = at(vk, b, k + "_stor");
+          dep.add(+1, x);
+          dep.add(+1, held);
+          dep.add(-1, at(vk, w, k + "_out"));
+          dep.add(-1, at(vk, w, k + "_stor"));
+          dep.rounding += 1.0e-9 * e;
+          EXPECT_GE(dep.sum, -dep.tolerance()) << where << " " << k << " made";
+          EXPECT_LE(dep.sum, x.v + held.v + dep.tolerance()) << where << " " << k << " deposited beyond what was there";
+          deposited[k] += dep.sum;
+        }
+      }
       for (const auto& [label, forms] : elements) {
         CbBalance bal;
         const double released = label == "nitrogen kg" ? bed.n : bed.p;
@@ -327,6 +348,7 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
       }
     }
   }
+  for (const auto& [k, v] : deposited) std::printf("%s deposited with the sediment: %.4g kg\n", k.c_str(), v);
   return worst;
 }
 

@@ -594,8 +594,10 @@ void ex_check_table(const e2e::ProjectRun& run, const std::string& example, cons
 const char* const kExNitrogen[] = {"orgn", "no3", "nh3", "no2"};
 const char* const kExPhosphorus[] = {"sedp", "solp"};
 
-// Nitrogen (organic, nitrate, ammonium, nitrite) and phosphorus (organic and soluble) of every
-// channel over the run, day by day from "channel_vk_day.txt": the day's inflow, less the outflow,
+const char* const kExDissolvedN[] = {"no3", "nh3", "no2"};
+
+// Dissolved nitrogen (nitrate, ammonium, nitrite) and soluble phosphorus of every channel over
+// the run, day by day from "channel_vk_day.txt": the day's inflow, less the outflow,
 // plus the channel's exchange with the groundwater ("gwsw_n", "canl_n", "drng_n" and the same for
 // P, positive into the channel: the coupled groundwater's river, canal and drain cells, and the
 // dissolved nitrogen and soluble P that seep through the bed, negative), is the change of what
@@ -604,6 +606,8 @@ const char* const kExPhosphorus[] = {"sedp", "solp"};
 //   has a "nutrients.cha") 0.5 and 0.05 x 1.074^(T - 20) x width x length (m x km) / 1e6 kg a day,
 //   width x length being 10 x the printed area (ha); allowed at the printed water temperature.
 // - Concentrations below 1e-6 mg/L are set to 0: up to 1e-9 kg per m3 of inflow and form a day.
+// Organic N and sediment-bound P deposit with the sediment, which no table prints: what the run
+// does not account for of each is never negative and never more than came in.
 void ex_check_channel_nutrients(const e2e::ProjectRun& run, const std::string& example) {
   const e2e::DailyTable t = ex_daily(run, "channel_vk_day.txt");
   ASSERT_FALSE(t.rows.empty()) << example;
@@ -612,12 +616,14 @@ void ex_check_channel_nutrients(const e2e::ProjectRun& run, const std::string& e
   struct Element {
     const char* label;
     std::vector<std::string> forms;
-    const char* exchange_suffix;
+    const char* exchange_suffix;  // null: no exchange with the groundwater, deposits with the sediment
     float benthic_rate;
   };
   const Element elements[] = {
-      {"nitrogen", {std::begin(kExNitrogen), std::end(kExNitrogen)}, "_n", defaults.rs3},
-      {"phosphorus", {std::begin(kExPhosphorus), std::end(kExPhosphorus)}, "_p", defaults.rs2}};
+      {"nitrogen", {std::begin(kExDissolvedN), std::end(kExDissolvedN)}, "_n", defaults.rs3},
+      {"phosphorus", {"solp"}, "_p", defaults.rs2},
+      {"organic nitrogen", {"orgn"}, nullptr, 0.0f},
+      {"sediment phosphorus", {"sedp"}, nullptr, 0.0f}};
   const bool coupled = std::find(t.heads.begin(), t.heads.end(), "gwsw_n") != t.heads.end();
   for (const auto& [key, rows] : ex_series(t, {"unit", "name"})) {
     for (const Element& el : elements) {
@@ -630,7 +636,7 @@ void ex_check_channel_nutrients(const e2e::ProjectRun& run, const std::string& e
           ex_take(c, t.at_printed(w, f + "_out"), -1.0);
           c.allowance += 1.0e-9 * e;
         }
-        if (coupled)
+        if (coupled && el.exchange_suffix)
           for (const char* x : {"gwsw", "canl", "drng"}) ex_take(c, t.at_printed(w, x + std::string(el.exchange_suffix)), 1.0);
         const double temp = std::max(0.1, t.at(w, "water_temp"));
         c.allowance += el.benthic_rate * std::pow(1.074, temp - 20.0) * 10.0 * t.at(w, "area") / 1.0e6;
@@ -642,7 +648,15 @@ void ex_check_channel_nutrients(const e2e::ProjectRun& run, const std::string& e
         c.residual.add(first);
         c.largest += std::fabs(first.v);
       }
-      ex_expect_closed(example, std::string("channel ") + key + " " + el.label, c);
+      if (el.exchange_suffix) {
+        ex_expect_closed(example, std::string("channel ") + key + " " + el.label, c);
+      } else {
+        const std::string what = std::string("channel ") + key + " " + el.label;
+        std::printf("%s %-34s %5d days: in %12.5g, deposited %12.5g\n", example.c_str(), what.c_str(), c.days,
+                    c.moved, c.residual.v);
+        EXPECT_GE(c.residual.v, -c.tolerance()) << example << " " << what << " made";
+        EXPECT_LE(c.residual.v, c.moved + c.tolerance()) << example << " " << what << " deposited beyond its inflow";
+      }
     }
   }
 }

@@ -6,14 +6,16 @@
 // - no water temperature lies below 0 deg C;
 // - no day with more than 1 m3 of outflow carries more than 100 mg/L of nitrate-N or 10 mg/L of
 //   total phosphorus;
-// - every channel's nitrogen and phosphorus close over the run: inflow - outflow + groundwater
-//   exchange (which holds what seeps through the bed, negative) - change of storage is minus the
-//   bed's release of ammonium and soluble P, within the printed rounding and what the floors of
-//   1e-6 mg/L drop (1e-9 kg per m3 of inflow and form a day);
-// - the flow-weighted oxygen demand of every channel stays below 2000 mg/L, beyond raw sewage, and
-//   its chlorophyll-a below 5 mg/L, beyond any water body: a runoff load of either in the wrong
-//   unit (a thousand times the demand, the area in place of the runoff volume) exceeds them. The
-//   field ranges of a stream, 10 mg/L and 0.3 mg/L, are printed where a channel exceeds them.
+// - every channel's dissolved nitrogen and phosphorus close over the run: inflow - outflow +
+//   groundwater exchange (which holds what seeps through the bed, negative) - change of storage is
+//   minus the bed's release of ammonium and soluble P, within the printed rounding and what the
+//   floors of 1e-6 mg/L drop (1e-9 kg per m3 of inflow and form a day); organic N and
+//   sediment-bound P deposit with the sediment, never more than came in, and none is made;
+// - the flow-weighted oxygen demand of every channel is at most 30 mg/L, that of a polluted stream,
+//   and its chlorophyll-a at most 0.3 mg/L; no day with more than 1 m3 of outflow carries more
+//   than 0.5 mg/L of chlorophyll-a, found only in the blooms of the most eutrophic waters (a storm
+//   that washes in eroded soil brings the most): the humus of eroded soil counted as oxygen
+//   demand, or the runoff's nitrogen as algae, exceeds them many times.
 // Saturation is the standard oxygen-solubility equation, evaluated here in double precision.
 #include <gtest/gtest.h>
 
@@ -47,15 +49,10 @@ const StreamCase kStreamCases[] = {
     {"basic"},
     {"watershed"},
     {"soft_cal"},
-    {"gwflow",
-     "sediment and its phosphorus stay in the upper channel's store as the water leaves it: about "
-     "12 mg/L of sediment-bound P on four days of a few m3"},
+    {"gwflow"},
     {"coupled"},
     {"coupled_streams"},
-    {"coupled_units",
-     "sediment and its phosphorus stay in the channel stores when the river cells and evaporation "
-     "take the water: 2000 to 8000 mg/L of sediment and 10 to 40 mg/L of sediment-bound P on days "
-     "of a few m3"},
+    {"coupled_units"},
 };
 
 // The sums of one channel over the run.
@@ -64,10 +61,16 @@ struct StreamSums {
   double worst_ratio = 0.0;
   std::string worst_day;
   int nutrient_days = 0;  // days above 100 mg/L of nitrate-N or 10 mg/L of total P
+  double chla_day_max = 0.0;  // mg/L, on days with more than 1 m3 of outflow
+  std::string chla_day;
   std::string first_nutrient_day;
   double coldest = 1.0e9;
   // Nitrogen and phosphorus over the run: residual, its rounding, the bed's release allowed.
   e2e::PrintedSum n, p;
+  // Organic N and sediment-bound P: inflow - outflow - change of storage, what deposited with the
+  // sediment; and their inflow.
+  std::map<std::string, e2e::PrintedSum> bound;
+  std::map<std::string, double> bound_in;
   double n_bed = 0.0, p_bed = 0.0, n_in = 0.0, p_in = 0.0;
   double floors = 0.0;  // kg per form that concentrations below 1e-6 mg/L, set to 0, may drop
 };
@@ -96,8 +99,9 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
   ASSERT_FALSE(t.rows.empty()) << ex.folder;
   const db_module::CHANNEL_NUTRIENT_PARAMS defaults;
   ASSERT_FALSE(run.has_file("nutrients.cha")) << ex.folder << ": the bed's release is not at the default rates";
-  const char* const n_forms[] = {"orgn", "no3", "nh3", "no2"};
-  const char* const p_forms[] = {"sedp", "solp"};
+  const char* const n_forms[] = {"no3", "nh3", "no2"};
+  const char* const p_forms[] = {"solp"};
+  const char* const bound_forms[] = {"orgn", "sedp"};
   std::map<std::string, StreamSums> sums;
   std::map<std::string, const std::vector<std::string>*> first;
   std::map<std::string, const std::vector<std::string>*> last;
@@ -119,6 +123,11 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       s.sat += sat * q / 1000.0;
       s.cbod += t.at(w, "cbod_out");
       s.chla += t.at(w, "chla_out");
+      const double chla_day = t.at(w, "chla_out") * 1000.0 / q;
+      if (chla_day > s.chla_day_max) {
+        s.chla_day_max = chla_day;
+        s.chla_day = w[t.col("yr")] + " day " + w[t.col("jday")];
+      }
       const double ratio = t.at(w, "dox_out") * 1000.0 / q / sat;
       if (ratio > s.worst_ratio) {
         s.worst_ratio = ratio;
@@ -141,6 +150,11 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       s.p.add(t.at_printed(w, std::string(f) + "_in"));
       s.p.add(t.at_printed(w, std::string(f) + "_out"), -1.0);
       s.p_in += t.at(w, std::string(f) + "_in");
+    }
+    for (const char* f : bound_forms) {
+      s.bound[f].add(t.at_printed(w, std::string(f) + "_in"));
+      s.bound[f].add(t.at_printed(w, std::string(f) + "_out"), -1.0);
+      s.bound_in[f] += t.at(w, std::string(f) + "_in");
     }
     for (const char* x : {"gwsw", "canl", "drng"}) {
       s.n.add(t.at_printed(w, std::string(x) + "_n"));
@@ -165,25 +179,31 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       s.p.add(t.at_printed(*last[name], std::string(f) + "_stor"), -1.0);
       s.p.add(t.at_printed(*first[name], std::string(f) + "_stor"));
     }
+    // What deposits with the sediment is never more than came in, and nothing is made.
+    for (const char* f : bound_forms) {
+      e2e::PrintedSum& b = s.bound[f];
+      b.add(t.at_printed(*last[name], std::string(f) + "_stor"), -1.0);
+      b.add(t.at_printed(*first[name], std::string(f) + "_stor"));
+      EXPECT_GE(b.v, -b.tol - 1.0e-3 * s.bound_in[f]) << where << " " << f << " made";
+      EXPECT_LE(b.v, s.bound_in[f] + b.tol) << where << " " << f << " deposited beyond its inflow";
+    }
     const double do_mg = s.flow > 0.0 ? s.dox * 1000.0 / s.flow : 0.0;
     const double sat_mg = s.flow > 0.0 ? s.sat * 1000.0 / s.flow : 0.0;
     std::printf("%-16s %-11s%s DO %6.2f mg/L of %6.2f (%5.1f %%), worst day %5.1f %% (%s), coldest %.2f C, "
-                "CBOD %.2f, chl-a %.3f mg/L; N residual %.4g of %.4g kg (bed %.4g), P %.4g of %.4g kg (bed %.4g); "
+                "CBOD %.2f, chl-a %.3f mg/L (day at most %.3f); N residual %.4g of %.4g kg (bed %.4g), P %.4g of %.4g kg (bed %.4g); "
                 "%d days above the nutrient bounds\n",
                 ex.folder, name.c_str(), name == outlet ? "*" : " ", do_mg, sat_mg,
                 sat_mg > 0.0 ? 100.0 * do_mg / sat_mg : 0.0, 100.0 * s.worst_ratio, s.worst_day.c_str(), s.coldest,
-                s.flow > 0.0 ? s.cbod * 1000.0 / s.flow : 0.0, s.flow > 0.0 ? s.chla * 1000.0 / s.flow : 0.0,
+                s.flow > 0.0 ? s.cbod * 1000.0 / s.flow : 0.0, s.flow > 0.0 ? s.chla * 1000.0 / s.flow : 0.0, s.chla_day_max,
                 s.n.v, s.n_in, s.n_bed, s.p.v, s.p_in, s.p_bed, s.nutrient_days);
 
     EXPECT_GE(s.coldest, 0.0) << where << ": water below freezing";
     if (s.flow > 0.0) {
       const double cbod = s.cbod * 1000.0 / s.flow, chla = s.chla * 1000.0 / s.flow;
-      EXPECT_LT(cbod, 2000.0) << where << ": oxygen demand beyond raw sewage";
-      EXPECT_LT(chla, 5.0) << where << ": chlorophyll-a beyond any water body";
-      if (cbod > 10.0 || chla > 0.3)
-        std::printf("  %s: above a stream's range of oxygen demand (10 mg/L) or chlorophyll-a (0.3 mg/L)\n",
-                    where.c_str());
+      EXPECT_LE(cbod, 30.0) << where << ": oxygen demand beyond a polluted stream's";
+      EXPECT_LE(chla, 0.3) << where << ": chlorophyll-a beyond a stream's";
     }
+    EXPECT_LE(s.chla_day_max, 0.5) << where << ": " << s.chla_day << " carries chlorophyll-a of a bloom";
     if (name == outlet) {
       ASSERT_GT(s.flow, 0.0) << where;
       EXPECT_GE(do_mg, 0.7 * sat_mg) << where << ": outlet oxygen below 70 % of saturation";

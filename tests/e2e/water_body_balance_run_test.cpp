@@ -113,10 +113,7 @@ TEST_P(WbbCoupledChannels, SeepageCarriesItsSolutesAndNoCellTakesWaterNotHeld) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, WbbCoupledChannels,
                          ::testing::Values(WbbCoupledCase{"examples/coupled"},
-                                           WbbCoupledCase{"examples/coupled_units",
-                                                          "the reach's whole inflow evaporates on summer days and "
-                                                          "the river cells drain its store, which keeps the "
-                                                          "sediment-bound phosphorus"},
+                                           WbbCoupledCase{"examples/coupled_units"},
                                            WbbCoupledCase{"examples/coupled_streams"}),
                          [](const auto& info) {
                            std::string n = std::string(info.param.project).substr(9);

@@ -318,8 +318,9 @@ TEST(HruDayBalance, WetlandHruWaterClosesThroughSnowAndMelt) {
 }
 
 // The runoff quality of a storm day is that of the day's water yield q (mm), with the nutrients
-// that leave that day: chlorophyll-a (sedorgn + surqno3) x 100 / q x 0.1; oxygen demand
-// 2.7 x the sediment's organic carbon (kg) / (q x km); dissolved oxygen exp(-0.1 x cbod) times
+// that leave that day and a, the active share of the surface layer's humus nitrogen (the living,
+// fast-decaying part of the soil's organic matter): chlorophyll-a a x sedorgn x 100 / q x 0.1;
+// oxygen demand 2.7 x a x the sediment's organic carbon (kg) / (q x km); dissolved oxygen exp(-0.1 x cbod) times
 // the saturation at the water temperature max(0.1, 0.75 x 18 + 5) = 18.5 deg C = 291.65 K:
 // exp(-139.3441 + 157570.1 / T - 6.642308e7 / T^2 + 1.2438e10 / T^3 - 8.621949e11 / T^4) = 9.3709
 // mg/L. The surface outflow carries each concentration times its runoff volume (g/m3 x m3 / 1000
@@ -341,12 +342,15 @@ TEST(HruDayBalance, RunoffQualityIsThatOfTheDaysWaterYield) {
   const int j = 1;
   const float q = wateryld(j);
   ASSERT_GT(q, 1.f);
-  const float n = sedorgn(j) + surqno3(j);
-  ASSERT_GT(n, 0.f);
-  EXPECT_NEAR(surq_chla(j), n * 100.f / q * 0.1f, 1e-5f * (1.f + surq_chla(j)));
-  EXPECT_GT(surq_chla(j), 0.f);
-  const float carbon = organic_mineral_mass_module::soil1(j).cbn(1) / 100.f * sed_enrich * sedyld(j) * 1000.f;
-  EXPECT_NEAR(surq_cbod(j), 2.7f * carbon / (q * hru(j).km), 1e-4f * (1.f + surq_cbod(j)));
+  const float n = sedorgn(j);  // none on this day: the nitrate of the runoff carries no chlorophyll
+  const auto& s1 = organic_mineral_mass_module::soil1(j);
+  const float a = s1.hact(1).nitrogen / (s1.hact(1).nitrogen + s1.hsta(1).nitrogen);
+  ASSERT_GT(a, 0.f);
+  ASSERT_LT(a, 0.1f);
+  EXPECT_NEAR(surq_chla(j), a * n * 100.f / q * 0.1f, 1e-3f * surq_chla(j) + 1e-9f);
+  EXPECT_GT(surqno3(j), 0.f);
+  const float carbon = s1.cbn(1) / 100.f * sed_enrich * sedyld(j) * 1000.f;
+  EXPECT_NEAR(surq_cbod(j), 2.7f * a * carbon / (q * hru(j).km), 1e-3f * surq_cbod(j) + 1e-9f);
   EXPECT_NEAR(surq_dox(j), std::exp(-0.1f * surq_cbod(j)) * 9.3709f, 1e-3f);
   EXPECT_GT(surq_dox(j), 0.f);
   const float runoff_m3 = ob.hd(3).flo;

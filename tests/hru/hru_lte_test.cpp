@@ -1,6 +1,7 @@
 // "hru-lte.hru" elements: their set-up from the records and their daily water.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -101,8 +102,8 @@ TEST_F(HruLte, DaysCloseTheElementsWater) {
   struct Day {
     float precip, tmax, tmin;
   };
-  // Rain, a storm, snow and a thaw.
-  const Day days[] = {{20.f, 22.f, 10.f}, {90.f, 18.f, 12.f}, {15.f, -2.f, -8.f}, {0.f, 12.f, 4.f}};
+  // Rain, a storm, snow, a hard frost and a thaw.
+  const Day days[] = {{20.f, 22.f, 10.f}, {90.f, 18.f, 12.f}, {15.f, -2.f, -8.f}, {0.f, -15.f, -25.f}, {0.f, 12.f, 4.f}};
   bool ran_off = false, melted = false;
   for (const auto& d : days) {
     auto& wx = climate_module::wst(1).weather;
@@ -123,6 +124,10 @@ TEST_F(HruLte, DaysCloseTheElementsWater) {
     const float gf = r.wateryld - r.surq - r.latq - r.qtile;
     EXPECT_NEAR(r.perc, gf + r.revap + (e.gw - gw0) + (e.gwdeep - deep0), 1e-3f);
     EXPECT_NEAR(objects_module::spatial_object(1).hd(1).flo, r.wateryld * 1000.f, 1e-2f);
+    // Its water at 5 + 0.75 x the mean air temperature, flowing and so at least 0.1 deg C: at
+    // -20 deg C of air 0.1, not -10.
+    const float air = 0.5f * (d.tmax + d.tmin);
+    EXPECT_FLOAT_EQ(objects_module::spatial_object(1).hd(1).temp, std::max(0.1f, 5.f + 0.75f * air));
     // The object's peak rate (m3/s): the day's lateral and groundwater flow spread over the day,
     // 1000 x (latq + gf) x km2 / 86400, and the runoff's triangle, 2 x 1000 x surq x km2 / (1.5 x tc).
     const float tc = hlt_db(e.props).tc;

@@ -8,6 +8,7 @@
 #include "input/basin_module.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
+#include "platform/numeric_routines.h"
 #include "plant/sed_nutrient_loss.h"
 #include "plant_test_support.h"
 
@@ -101,7 +102,7 @@ TEST(SedimentNutrients, SaturatedOxygenAndRunoffQuality) {
     float celsius, oxygen;  // mg/L at saturation
   };
   const Case cases[] = {{0.f, 14.62f}, {10.f, 11.29f}, {20.f, 9.09f}, {30.f, 7.56f}};
-  for (const auto& c : cases) EXPECT_NEAR(saturated_oxygen(c.celsius + 273.15f), c.oxygen, 0.02f) << c.celsius;
+  for (const auto& c : cases) EXPECT_NEAR(oxygen_saturation(c.celsius), c.oxygen, 0.02f) << c.celsius;
 
   plant_test::make_hrus(1, {300.f, 1000.f}, 0);
   hru_module::w.tave = 20.f;
@@ -112,10 +113,16 @@ TEST(SedimentNutrients, SaturatedOxygenAndRunoffQuality) {
   hru_module::sedorgn(1) = 0.5f;
   hru_module::surqno3(1) = 1.5f;
   hru_module::sedyld(1) = 0.f;
+  // A surface layer whose humus holds 30 kg/ha of active and 970 kg/ha of stable nitrogen: 3 %
+  // of its organic matter is active. Of 0.5 kg/ha of organic N in 10 mm (5 mg/L), that share
+  // carries chlorophyll-a at a tenth: 0.03 x 5 x 0.1 = 0.015 mg/L; the nitrate carries none.
+  auto& s = organic_mineral_mass_module::soil1(1);
+  s.hact(1).nitrogen = 30.f;
+  s.hsta(1).nitrogen = 970.f;
   hru_surq_wq();
-  EXPECT_NEAR(hru_module::surq_chla(1), 2.f * 100.f / 10.f * 0.1f, 1e-5f);
+  EXPECT_NEAR(hru_module::surq_chla(1), 0.015f, 1e-6f);
   // No sediment: no oxygen demand, water at saturation at 0.75 x 20 + 5 = 20 deg C.
-  EXPECT_NEAR(hru_module::surq_dox(1), saturated_oxygen(293.15f), 1e-5f);
+  EXPECT_NEAR(hru_module::surq_dox(1), oxygen_saturation(20.f), 1e-5f);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "input/plant_db.h"
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
+#include "platform/numeric_routines.h"
 #include "plant/plant_graze.h"
 #include "plant/plant_module.h"
 #include "plant/plant_uptake.h"
@@ -132,11 +133,15 @@ TEST(SoilPoolLosses, LayeredCycleOnASoilShortOfMineralNitrogen) {
 
 TEST(SoilPoolLosses, RunoffOxygenDemandFromTheSedimentsCarbonContent) {
   // Carbon code 0: eroded sediment of 2 t with 1.5 percent organic carbon, enriched 1.5 times,
-  // carries 1.5 / 100 x 1.5 x 2 x 1000 = 45 kg of carbon; in 10 mm of water yield over the
-  // HRU's area that is a demand of 2.7 x 45 / (10 x km).
+  // carries 1.5 / 100 x 1.5 x 2 x 1000 = 45 kg of carbon. Its surface layer's humus holds 2 % of
+  // its nitrogen in the active pool (20 of 1000 kg/ha), so 0.9 kg of that carbon decomposes within
+  // days; in 10 mm of water yield over the HRU's area (km x 1000 m3) it demands
+  // 2.7 x 0.9 / (10 x km) mg/L of oxygen: 0.243 mg/L on 1 km2.
   plant_test::make_hrus(1, {300.f, 1000.f}, 0);
   auto& s = soil1(1);
   ASSERT_NEAR(s.cbn(1), 1.5f, 1e-6f);
+  s.hact(1).nitrogen = 20.f;
+  s.hsta(1).nitrogen = 980.f;
   auto& h = hru_module::hru(1);
   ASSERT_GT(h.km, 0.f);
   hru_module::w.tave = 20.f;
@@ -147,9 +152,9 @@ TEST(SoilPoolLosses, RunoffOxygenDemandFromTheSedimentsCarbonContent) {
   hru_module::surqno3(1) = 0.f;
   hru_module::surq_cbod(1) = 0.f;
   hru_surq_wq();
-  const float cbod = 2.7f * 45.f / (10.f * h.km);
+  const float cbod = 2.7f * 0.9f / (10.f * h.km);
   EXPECT_NEAR(hru_module::surq_cbod(1), cbod, 1e-4f * cbod);
-  EXPECT_NEAR(hru_module::surq_dox(1), std::exp(-0.1f * cbod) * saturated_oxygen(293.15f), 1e-4f);
+  EXPECT_NEAR(hru_module::surq_dox(1), std::exp(-0.1f * cbod) * oxygen_saturation(20.f), 1e-4f);
 }
 
 TEST(SoilPoolLosses, GrazingManureIsBookedUnderEveryCarbonCode) {

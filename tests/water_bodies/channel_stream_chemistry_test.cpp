@@ -95,10 +95,13 @@ TEST(ChannelStreamChemistry, WaterTemperatureIsAtLeastATenthOfADegree) {
 // Over 2 ha of water surface, 5 mm of evapotranspiration at the basin's coefficient 0.6 evaporate
 // 0.6 x 10 x 2 x 5 = 60 m3 and a bed that loses 50 mm a day seeps 10 x 2 x 50 = 1000 m3 of the
 // day's 50 000 m3: seepage takes 1000 / 50 000 = 2 % of the dissolved nitrogen and soluble P,
-// evaporation none; organic N and sediment-bound P stay whole. Nitrate (no bed source) entering
-// at 1 mg/L, 50 kg, leaves or stays as 49 kg; the seeping share is booked as the channel's
-// groundwater exchange, negative.
-TEST(ChannelStreamChemistry, EvaporationKeepsTheMassAndSeepageTakesItsShare) {
+// evaporation none. Nitrate (no bed source) entering at 1 mg/L, 50 kg, leaves or stays as 49 kg;
+// the seeping share is booked as the channel's groundwater exchange, negative. The sediment is
+// another matter: the reach deposits half of the inflow's 5 t (its deposition fraction 0.5 at a
+// bankfull factor of 0), and that half takes half of the organic N (25 kg) and sediment-bound P
+// (1 kg) bound to it; of the rest, the share of the water lost, 1060 / 50 000 = 2.12 %, settles
+// with the water that left: 25 x 0.5 x 0.9788 = 12.235 kg of organic N and 0.4894 kg of P stay.
+TEST(ChannelStreamChemistry, EvaporationKeepsTheDissolvedMassAndSeepageTakesItsShare) {
   OneReach r(0.f, 5.f, 20.f, 50.f);
   r.run(chem_inflow(1.f, 0.5f, 0.05f, 0.02f, 8.f));
   const auto& out = r.ob().hd(1);
@@ -106,10 +109,14 @@ TEST(ChannelStreamChemistry, EvaporationKeepsTheMassAndSeepageTakesItsShare) {
   const auto& wb = ch_wat_d(1);
   ASSERT_NEAR(wb.evap, 60.f, 1e-3f);
   ASSERT_NEAR(wb.seep, 1000.f, 1e-3f);
+  ASSERT_NEAR(fp_dep_t, 2.5f, 1e-5f);
   EXPECT_NEAR(out.flo + st.flo, 50000.f - 1060.f, 0.05f);
   EXPECT_NEAR(out.no3 + st.no3, 49.f, 1e-4f);
-  EXPECT_NEAR(out.orgn + st.orgn, 25.f, 1e-4f);
-  EXPECT_NEAR(out.sedp + st.sedp, 1.f, 1e-5f);
+  EXPECT_NEAR(out.orgn + st.orgn, 12.235f, 1e-4f);
+  EXPECT_NEAR(out.sedp + st.sedp, 0.4894f, 1e-5f);
+  // What deposited is booked: the half and 2.12 % of the 2.5 t carried on.
+  EXPECT_NEAR(out.sed + st.sed, 2.5f * 0.9788f, 1e-5f);
+  EXPECT_NEAR(ch_morph_d(1)(MF_DEP), 2.5f + 2.5f * 0.0212f, 1e-5f);
   // The bed adds ammonium and soluble P before the losses; 2 % of what the day then held seeped.
   const float nh3_held = (out.nh3 + st.nh3) / 0.98f;
   const float solp_held = (out.solp + st.solp) / 0.98f;
@@ -118,4 +125,38 @@ TEST(ChannelStreamChemistry, EvaporationKeepsTheMassAndSeepageTakesItsShare) {
   EXPECT_NEAR(ch_gwx_d(1).gwsw_p, -0.02f * solp_held, 1e-5f);
   // Oxygen keeps its concentration through the losses (here reaerated from saturation only).
   EXPECT_NEAR(conc(st.dox, st.flo), 9.0925f - 1.0925f * std::exp(-1.f), 3e-3f);
+}
+
+// A store that loses water between the channel's days (a coupled aquifer's river cell draining it)
+// keeps its sediment at the concentration it was left with: the store left with 400 m3 holding
+// 0.8 t (2000 mg/L), 0.4 kg of sediment-bound P and 2 kg of organic N is drained to 100 m3; its
+// sediment settles in the share of the water lost, 3/4, so that the next day, with no inflow, the
+// store and what it gives hold 0.2 t, 0.1 kg of P and 0.5 kg of N in the remaining 100 m3.
+TEST(ChannelStreamChemistry, DrainedStoreSettlesItsSedimentWithTheWaterLost) {
+  OneReach r(0.f, 0.f, 20.f, 0.f);
+  ch_stor(1) = {};
+  ch_stor(1).flo = 100.f;
+  ch_stor(1).sed = 0.8f;
+  ch_stor(1).sedp = 0.4f;
+  ch_stor(1).orgn = 2.f;
+  ch_stor(1).no3 = 1.f;
+  vk_ch(1).stor_flo_left = 400.f;
+  r.ob().hin = {};
+  objects_module::icmd = r.iob;
+  ich = r.ob().num;
+  vk_channel_control();
+  const auto& out = r.ob().hd(1);
+  const auto& st = ch_stor(1);
+  EXPECT_NEAR(out.flo + st.flo, 100.f, 1e-4f);
+  EXPECT_NEAR(out.sed + st.sed, 0.2f, 1e-6f);
+  EXPECT_NEAR(out.sedp + st.sedp, 0.1f, 1e-6f);
+  EXPECT_NEAR(out.orgn + st.orgn, 0.5f, 1e-6f);
+  EXPECT_NEAR(out.no3 + st.no3, 1.f, 1e-6f);  // dissolved: it left with no water, so it stays
+  EXPECT_NEAR(ch_morph_d(1)(MF_DEP), 0.6f, 1e-6f);
+  EXPECT_NEAR(vk_ch(1).stor_flo_left, st.flo, 1e-6f);
+  // A store that gained water settles nothing.
+  ch_stor(1).flo = 80.f;
+  vk_ch(1).stor_flo_left = 50.f;
+  vk_channel_control();
+  EXPECT_NEAR(ch_morph_d(1)(MF_DEP), 0.f, 1e-9f);
 }
