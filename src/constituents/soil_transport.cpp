@@ -117,8 +117,10 @@ void move(const Group& g, int n) {
   // from the top layer, tile flow from the drain layer, lateral flow, percolation); what stays is
   // the layer's mass, and its concentration in the layer's water volume v. The layer's masses and
   // concentrations and the path rows are distinct runs of memory: the kept mass is the one stored.
+  // Inlined into both layer loops: called out of line once per ion and layer, it cost more than
+  // the rest of the movement.
   auto leave = [&](int i, float m, float c, bool top, bool drain, float lat_mult, float prk, float* const mass,
-                   float* const conc, bool has_water, float v) {
+                   float* const conc, bool has_water, float v) __attribute__((always_inline)) {
     if (top) {
       const float s = std::min(surq_share * c, m);
       surq_row[i] = s;
