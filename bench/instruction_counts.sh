@@ -20,11 +20,16 @@
 # At the base the day-end check walked the state every day: 359 instructions per HRU-day, 1.07 %
 # of the day loop; at main it walks it on the first day and on flagged days only: 1.07 an HRU-day.
 # Main's 2,946 more than the base: 2,796 in the soil salt and constituent movement, whose per-ion
-# step of what leaves a layer was called out of line, 2,607 by itself; inlined, 624 remain there
-# (the top and drain layers' paths tested per ion, and the salt ions of a layer's minerals held to
-# the layer's concentration); 478 in the salt chemistry's finite cation exchanger and the mineral
-# equilibrium it restores, 75 in the HRU outflows' oxygen at saturation, under 10 in the stream
-# chemistry of 25 channels; the day-end check 358 fewer.
+# step of what leaves a layer was called out of line, 2,607 by itself; inlined, 624 remain there:
+# 551 for holding the salt ions of a layer's minerals to the layer's concentration (new), 74 for
+# the top and drain layers' paths tested per ion; 478 in the salt chemistry's finite cation
+# exchanger and the mineral equilibrium it restores, 75 in the HRU outflows' oxygen at
+# saturation, under 10 in the stream
+# chemistry of 25 channels; the day-end check 358 fewer. The counts repeat to within a few thousand
+# instructions a run (the folder's path is in them). Native runs of 10,000 HRUs, interleaved base,
+# main, mended, mended, main, base, at a load of 11 to 19 on 15 cores, processor seconds (wall
+# seconds): base 28.42 and 23.99 (28.50, 23.99), main 28.68 and 27.54 (28.78, 27.55), mended
+# 28.73 and 27.37 (28.82, 27.40): the spread of one binary's runs (18 %) swamps a few per cent.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -ge 2 ] || { echo "usage: $0 <HRUs> <label>=<plov binary> ..." >&2; exit 2; }
