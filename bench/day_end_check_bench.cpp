@@ -18,6 +18,9 @@
 //                             to 22), all within the spread of the runs: the check itself takes
 //                             one walk (the first day, the only flagged day of that run) and 365
 //                             flag tests, about 0.01 % of the run
+// Counted in instructions, which the machine's load does not change (bench/instruction_counts.sh,
+// 1,000 HRUs, one year): the check takes 390,000 of the day loop's 13.37 billion, 0.003 % (1.07
+// an HRU-day); walking every day, as it did before, it took 131 million, 1.07 % (359 an HRU-day).
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

@@ -117,8 +117,10 @@ void move(const Group& g, int n) {
   // from the top layer, tile flow from the drain layer, lateral flow, percolation); what stays is
   // the layer's mass, and its concentration in the layer's water volume v. The layer's masses and
   // concentrations and the path rows are distinct runs of memory: the kept mass is the one stored.
+  // Inlined into both layer loops: called out of line once per ion and layer, it cost more than
+  // the rest of the movement.
   auto leave = [&](int i, float m, float c, bool top, bool drain, float lat_mult, float prk, float* const mass,
-                   float* const conc, bool has_water, float v) {
+                   float* const conc, bool has_water, float v) __attribute__((always_inline)) {
     if (top) {
       const float s = std::min(surq_share * c, m);
       surq_row[i] = s;
@@ -143,7 +145,7 @@ void move(const Group& g, int n) {
   // signed zero for every finite c >= 0: where c is known to be such, it is not formed and +0
   // stands for it.
   auto salt_layer = [&](bool top, bool drain, float* const mass, float* const conc, float w, float mobile,
-                        float lat_mult, float prk, float v, bool still, unsigned held) {
+                        float lat_mult, float prk, float v, bool still, unsigned held) __attribute__((always_inline)) {
     const bool flushed = mobile > 0.0f;
     const bool has_water = v > 0.0f;
     // The flushed share of the mobile mass, formed when the first ion of the layer needs it.
@@ -177,7 +179,7 @@ void move(const Group& g, int n) {
   };
   // One layer's other constituents.
   auto cs_layer = [&](bool top, bool drain, float* const mass, float* const conc, float st, float lat_mult,
-                      float prk, float v, bool still) {
+                      float prk, float v, bool still) __attribute__((always_inline)) {
     const bool has_water = v > 0.0f;
     const bool has_soil_water = st > 0.0f;
     // With at least 1 mm of water a finite mass gives a finite concentration of the mass's sign
@@ -219,10 +221,17 @@ void move(const Group& g, int n) {
       if (top) w += surq;
       if (drain) w += tile;
       const float mobile = (1.0f - sol.anion_excl) * p.ul;
-      salt_layer(top, drain, mass, conc, w, mobile, lat_mult, prk, v, still,
-                 p.st > 0.0f ? mineral_ions_held(layers(l).salt_min, n) : 0u);
+      const unsigned held = p.st > 0.0f ? mineral_ions_held(layers(l).salt_min, n) : 0u;
+      // A layer below the top that drains no tile (most layers) has a loop without those paths.
+      if (!top && !drain)
+        salt_layer(false, false, mass, conc, w, mobile, lat_mult, prk, v, still, held);
+      else
+        salt_layer(top, drain, mass, conc, w, mobile, lat_mult, prk, v, still, held);
     } else {
-      cs_layer(top, drain, mass, conc, p.st, lat_mult, prk, v, still);
+      if (!top && !drain)
+        cs_layer(false, false, mass, conc, p.st, lat_mult, prk, v, still);
+      else
+        cs_layer(top, drain, mass, conc, p.st, lat_mult, prk, v, still);
     }
   }
   if (basin_module::basin_codes.gwflow_on == 1 && gw_solutes) {

@@ -1,0 +1,60 @@
+#!/bin/bash
+# Instructions per HRU-day of one or more plov binaries on the same synthetic watershed, counted
+# by callgrind: the count is the same from run to run of one binary and input, however loaded the
+# machine, where wall-clock and processor seconds of two runs side by side differ by several per
+# cent. Each binary runs on its own copy of the folder, all at once; the day loop's count (the
+# inclusive count of time_control) leaves out the reading of the inputs and the set-up.
+#
+#   bench/instruction_counts.sh <HRUs> <label>=<plov binary> [<label>=<plov binary> ...]
+#
+# The folder is written by build/bench/make_watershed (the bench preset) with every table off,
+# into build/instruction-counts/; one simulated year of 365 days.
+#
+# Figures of 2026-12-30, 1,000 HRUs (365,000 HRU-days), release builds (-O2), instructions per
+# HRU-day of the day loop (whole run in brackets), and the ratio to the base:
+#   base 764a1c6b                                   33,694  (34,003)
+#   record of needs and clean-up alone (fc9fdd58)   33,653  (33,961)   0.999
+#   main 9063e3bc                                   36,640  (36,957)   1.087
+#   main 9063e3bc, the day-end check's call removed 36,639  (36,955)   1.087: the check 0.003 %
+#   main with the soil movement's step inlined      34,468  (34,785)   1.023
+# At the base the day-end check walked the state every day: 359 instructions per HRU-day, 1.07 %
+# of the day loop; at main it walks it on the first day and on flagged days only: 1.07 an HRU-day.
+# Main's 2,946 more than the base: 2,796 in the soil salt and constituent movement, whose per-ion
+# step of what leaves a layer was called out of line, 2,607 by itself; inlined, 624 remain there:
+# 551 for holding the salt ions of a layer's minerals to the layer's concentration (new), 74 for
+# the top and drain layers' paths tested per ion; 478 in the salt chemistry's finite cation
+# exchanger and the mineral equilibrium it restores, 75 in the HRU outflows' oxygen at
+# saturation, under 10 in the stream
+# chemistry of 25 channels; the day-end check 358 fewer. The counts repeat to within a few thousand
+# instructions a run (the folder's path is in them). Native runs of 10,000 HRUs, interleaved base,
+# main, mended, mended, main, base, at a load of 11 to 19 on 15 cores, processor seconds (wall
+# seconds): base 28.42 and 23.99 (28.50, 23.99), main 28.68 and 27.54 (28.78, 27.55), mended
+# 28.73 and 27.37 (28.82, 27.40): the spread of one binary's runs (18 %) swamps a few per cent.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+[ $# -ge 2 ] || { echo "usage: $0 <HRUs> <label>=<plov binary> ..." >&2; exit 2; }
+hrus=$1
+shift
+days=365
+gen="$root/build/bench/make_watershed"
+[ -x "$gen" ] || { echo "$0: $gen is missing: cmake --preset bench && cmake --build --preset bench" >&2; exit 2; }
+out="$root/build/instruction-counts"
+rm -rf "$out/watershed" && mkdir -p "$out"
+"$gen" "$out/watershed" "$hrus" off > /dev/null
+for pair in "$@"; do
+  label=${pair%%=*}
+  bin=$(readlink -f "${pair#*=}")
+  rm -rf "$out/run-$label" && cp -r "$out/watershed" "$out/run-$label"
+  (cd "$out/run-$label" && valgrind --tool=callgrind --callgrind-out-file="$out/$label.callgrind" "$bin" \
+    > console.txt 2> valgrind.txt || echo "$label: plov stopped; see $out/run-$label" >&2) &
+done
+wait
+printf "%-24s %16s %16s %12s %12s\n" label "run instr" "day loop instr" "run/HRU-day" "loop/HRU-day"
+for pair in "$@"; do
+  label=${pair%%=*}
+  ann=$(callgrind_annotate --inclusive=yes --threshold=100 "$out/$label.callgrind" 2> /dev/null)
+  total=$(printf "%s\n" "$ann" | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1; exit}')
+  loop=$(printf "%s\n" "$ann" | awk '/:time_control\(\) / {gsub(",", "", $1); print $1; exit}')
+  awk -v l="$label" -v t="$total" -v d="$loop" -v n=$((hrus * days)) \
+    'BEGIN {printf "%-24s %16.0f %16.0f %12.0f %12.0f\n", l, t, d, t / n, d / n}'
+done
