@@ -1104,12 +1104,15 @@ struct FmtWriter::State {
 
 FmtWriter::FmtWriter(int unit, const Format& f) {
   static_assert(sizeof(State) <= sizeof storage_ && alignof(State) <= 16, "writer state must fit");
+  // The unit's buffer first: a unit with no file open stops here, before the state takes a
+  // scratch area that no destructor would give back.
+  std::string& buffer = record_buffer(unit);
   s_ = new (storage_) State();
   s_->walk.f = &f;
   s_->join = f.join_digits > 0;
   s_->unit = unit;
   s_->uncaught = std::uncaught_exceptions();
-  s_->out.open(&record_buffer(unit));
+  s_->out.open(&buffer);
 }
 
 FmtWriter::FmtWriter(std::string& out, const Format& f) {
