@@ -46,7 +46,7 @@ void exco_read() {
       input_file_names.exco.exco_exc.view(), db::exco_db, [](plat::ListReader& r, db::EXCO_DEF& e) {
         r >> e.name >> e.om_name >> e.pest_name >> e.path_name >> e.hmet_name >> e.salt_name;
       },
-      dbio::water_body_layout(dbio::INPUT_UNIT));
+      dbio::named_layout("export coefficient", dbio::water_body_layout(dbio::INPUT_UNIT)));
   const auto& cat = constituent_mass_module::constituent_catalog;
   read_exco_om_exc();
   if (cat.pest_list.num > 0) read_exco_pest_exc();

@@ -94,7 +94,7 @@ db::PLANT_COMMUNITY_INI default_community() {
 }  // namespace
 
 void plants_plt_read() {
-  const int n = dbio::read_table(input_file_names.parameter_db.plants_plt.view(), db::plant_db, read_plant_fields, dbio::layout_on(plat::PLANT_DB_UNIT));
+  const int n = dbio::read_table(input_file_names.parameter_db.plants_plt.view(), db::plant_db, read_plant_fields, dbio::named_layout("plant", dbio::layout_on(plat::PLANT_DB_UNIT)));
   // A perennial reaches maturity in one year at the least.
   for (int i = 1; i <= n; ++i)
     if (db::plant_db(i).years_to_maturity < 1) db::plant_db(i).years_to_maturity = 1;
@@ -152,7 +152,7 @@ void transplant_plt_read() {
       "transplant.plt", db::transplants, [](plat::ListReader& r, db::TRANSPLANT_RECORD& t) {
         r >> t.name >> t.spare_1 >> t.biomass >> t.hu_frac >> t.age_frac >> t.population;
       },
-      dbio::layout_on(plat::PLANT_DB_UNIT));
+      dbio::named_layout("transplant", dbio::layout_on(plat::PLANT_DB_UNIT)));
 }
 
 void plant_ini_read() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "input/database_counts_module.h"
 #include "objects/hydrograph.h"
@@ -314,6 +315,19 @@ void read_hydrograph(plat::ListReader& r, hydrograph_module::HYDROGRAPH& h) {
   PLOV_HYD_SUM_FIELDS(X)
 #undef X
   r >> h.temp;
+}
+
+void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what) {
+  std::unordered_map<std::string_view, long> first;
+  first.reserve(names.size());
+  for (const NamedLine& n : names) {
+    const std::string_view key = plat::rtrim(n.name);
+    const auto [at, added] = first.emplace(key, n.line);
+    if (added) continue;
+    stop_at({file, n.line}, std::string(what) + " name \"" + std::string(key) + "\" is given again; line " +
+                                std::to_string(at->second) +
+                                " holds it already, and records are looked up by their names");
+  }
 }
 
 }  // namespace dbio

@@ -246,12 +246,32 @@ struct TableLayout {
   // line is the title; otherwise each is read as one value and blank lines before it are
   // passed over with it.
   bool whole_line_heading = false;
+  // Records looked up by their names: a plain word for them ("fertilizer"), and a name given
+  // twice stops the run naming both lines. Empty: the names are not checked.
+  std::string_view named_records;
 };
+
+// One record's name and the line that gives it.
+struct NamedLine {
+  std::string name;
+  long line;
+};
+
+// Records that are looked up by name: a name given twice (trailing blanks ignored) would let the
+// look-ups take one of the two records whatever the other holds, so the run stops naming both
+// lines. `what` names the records ("HRU data record").
+void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what);
 
 // The common layout read on another unit.
 inline TableLayout layout_on(int unit) {
   TableLayout lay;
   lay.unit = unit;
+  return lay;
+}
+
+// A layout whose records are looked up by their names (`what` is the word for them).
+inline TableLayout named_layout(std::string_view what, TableLayout lay = {}) {
+  lay.named_records = what;
   return lay;
 }
 
@@ -282,10 +302,14 @@ template <class T, class Fields, class After>
 int read_table_then(std::string_view name, plat::Array1<T>& tab, Fields&& read_fields, After&& after,
                     const TableLayout& lay = {}) {
   tab.allocate(lay.lower, lay.lower == 0 ? 0 : lay.lower - 1);
+  std::vector<NamedLine> names;
   auto create = [&](int cnt) { tab.allocate(lay.lower, cnt); };
   auto read_one = [&](plat::ListReader& r, int j, const InputFile& f) {
     read_fields(r, tab(j));
     if (r.iostat() < 0) return;
+    if constexpr (requires(const T& t) { t.name.str(); }) {
+      if (!lay.named_records.empty()) names.push_back({tab(j).name.str(), r.first_value_line()});
+    }
     if constexpr (std::is_invocable_v<After&, T&, int, Place>) {
       after(tab(j), j, f.place());
     } else {
@@ -293,6 +317,7 @@ int read_table_then(std::string_view name, plat::Array1<T>& tab, Fields&& read_f
     }
   };
   int n = read_table_lines(name, lay, create, read_one);
+  if (!lay.named_records.empty()) check_names_unique(plat::rtrim(name), names, lay.named_records);
   return n < 0 ? 0 : n;
 }
 

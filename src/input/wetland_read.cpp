@@ -90,7 +90,7 @@ void read_hydrology_wet() {
         wet_hydrology_derive(w, dbio::where(at));
         derived = j;
       },
-      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+      dbio::named_layout("wetland hydrology", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
   for (int j = derived + 1; j <= reached && j <= n; ++j)
     wet_hydrology_derive(db::wet_hyd(j), file.str() + " (last record, cut short by the end of the file): ");
   database_counts.hydrology_wet_count = n;
