@@ -317,17 +317,29 @@ void read_hydrograph(plat::ListReader& r, hydrograph_module::HYDROGRAPH& h) {
   r >> h.temp;
 }
 
-void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what) {
-  std::unordered_map<std::string_view, long> first;
+namespace {
+void check_names_unique_by(std::string_view file, const std::vector<NamedLine>& names, std::string_view what,
+                           const FnRef<bool(int, int)>* same_records) {
+  std::unordered_map<std::string_view, const NamedLine*> first;
   first.reserve(names.size());
   for (const NamedLine& n : names) {
     const std::string_view key = plat::rtrim(n.name);
-    const auto [at, added] = first.emplace(key, n.line);
-    if (added) continue;
+    const auto [at, added] = first.emplace(key, &n);
+    if (added || (same_records && (*same_records)(at->second->record, n.record))) continue;
     stop_at({file, n.line}, std::string(what) + " name \"" + std::string(key) + "\" is given again; line " +
-                                std::to_string(at->second) +
+                                std::to_string(at->second->line) +
                                 " holds it already, and records are looked up by their names");
   }
+}
+}  // namespace
+
+void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what,
+                        FnRef<bool(int, int)> same_records) {
+  check_names_unique_by(file, names, what, &same_records);
+}
+
+void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what) {
+  check_names_unique_by(file, names, what, nullptr);
 }
 
 }  // namespace dbio

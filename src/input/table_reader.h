@@ -18,6 +18,7 @@
 // file; each file supplies only the read of its own record.
 #pragma once
 
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
@@ -255,11 +256,16 @@ struct TableLayout {
 struct NamedLine {
   std::string name;
   long line;
+  int record = 0;  // its position in the table, for `same_records`
 };
 
 // Records that are looked up by name: a name given twice (trailing blanks ignored) would let the
 // look-ups take one of the two records whatever the other holds, so the run stops naming both
-// lines. `what` names the records ("HRU data record").
+// lines. `what` names the records ("HRU data record"). With `same_records` given, a name given
+// again on a record that holds exactly the same values is passed: every look-up finds the same
+// record (the calibrated hydrology file repeats an HRU hydrology once for every HRU).
+void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what,
+                        FnRef<bool(int, int)> same_records);
 void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what);
 
 // The common layout read on another unit.
@@ -308,7 +314,7 @@ int read_table_then(std::string_view name, plat::Array1<T>& tab, Fields&& read_f
     read_fields(r, tab(j));
     if (r.iostat() < 0) return;
     if constexpr (requires(const T& t) { t.name.str(); }) {
-      if (!lay.named_records.empty()) names.push_back({tab(j).name.str(), r.first_value_line()});
+      if (!lay.named_records.empty()) names.push_back({tab(j).name.str(), r.first_value_line(), j});
     }
     if constexpr (std::is_invocable_v<After&, T&, int, Place>) {
       after(tab(j), j, f.place());
@@ -317,7 +323,14 @@ int read_table_then(std::string_view name, plat::Array1<T>& tab, Fields&& read_f
     }
   };
   int n = read_table_lines(name, lay, create, read_one);
-  if (!lay.named_records.empty()) check_names_unique(plat::rtrim(name), names, lay.named_records);
+  if (!lay.named_records.empty()) {
+    if constexpr (std::is_trivially_copyable_v<T>) {
+      auto same = [&](int a, int b) { return std::memcmp(&tab(a), &tab(b), sizeof(T)) == 0; };
+      check_names_unique(plat::rtrim(name), names, lay.named_records, FnRef<bool(int, int)>(same));
+    } else {
+      check_names_unique(plat::rtrim(name), names, lay.named_records);
+    }
+  }
   return n < 0 ? 0 : n;
 }
 

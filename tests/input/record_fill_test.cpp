@@ -91,23 +91,25 @@ TEST_F(RecordFill, DatabaseNameGivenTwiceStopsNamingBothLines) {
     const char* what;
   };
   const Case cases[] = {
-      {"fertilizer.frt", read_fertilizer_frt, "a 0.1 0.2 0.3 0.4 0.5", "b 0.1 0.2 0.3 0.4 0.5", "fertilizer"},
+      {"fertilizer.frt", read_fertilizer_frt, "a 0.1 0.2 0.3 0.4 0.5", "b 0.5 0.4 0.3 0.2 0.1", "fertilizer"},
       {"tillage.til", tillage_til_read, "a 0.3 25 0 0 0", "b 0.5 100 0 0 0", "tillage"},
-      {"harv.ops", harv_ops_read, "a grain 0 1 0", "b biomass 0 1 0", "harvest operation"},
-      {"fire.ops", fire_ops_read, "a -5 0.5", "b -5 0.5", "fire operation"},
+      {"harv.ops", harv_ops_read, "a grain 0 1 0", "b biomass 0 0.9 0", "harvest operation"},
+      {"fire.ops", fire_ops_read, "a -5 0.5", "b -10 0.4", "fire operation"},
       {"cons_practice.lum", cons_practice_read, "a 1 0", "b 0.5 0", "conservation practice"},
-      {"field.fld", field_read, "a 500 100 30", "b 500 100 30", "field"},
-      {"topography.hyd", topography_hyd_read, "a 0.05 50 50 0 0", "b 0.05 50 50 0 0", "topography"},
-      {"weir.res", read_weir_res, "a 1.5 1 10 2", "b 1.5 1 10 2", "weir"},
+      {"field.fld", field_read, "a 500 100 30", "b 400 200 60", "field"},
+      {"topography.hyd", topography_hyd_read, "a 0.05 50 50 0 0", "b 0.1 30 30 0 0", "topography"},
+      {"weir.res", read_weir_res, "a 1.5 1 10 2", "b 1.8 1 5 1", "weir"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string a = c.record_a, b = c.record_b;
-    // Distinct names are read.
-    put(c.file, "title\nheader\n" + a + "\n" + b + "\n");
-    EXPECT_TRUE(input_test::reader_returns_or_stops_with(c.read, ""));
-    // The name of line 3 given again on line 5 (the second record "a" as well).
+    const std::string b_named_a = "a" + b.substr(1);
+    // Distinct names are read, and so is a record given again with every value the same (every
+    // look-up finds the same values).
     put(c.file, "title\nheader\n" + a + "\n" + b + "\n" + a + "\n");
+    EXPECT_TRUE(input_test::reader_returns_or_stops_with(c.read, ""));
+    // The name of line 3 given again on line 5 on other values.
+    put(c.file, "title\nheader\n" + a + "\n" + b + "\n" + b_named_a + "\n");
     EXPECT_FALSE(input_test::reader_returns_or_stops_with(
         c.read, std::string(c.file) + " line 5: " + c.what +
                     " name \"a\" is given again; line 3 holds it already, and records are looked up by their names"));
