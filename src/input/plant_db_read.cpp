@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "control/input_file_module.h"
 #include "input/basin_module.h"
@@ -167,14 +168,18 @@ void plant_ini_read() {
   // Counting pass: a community counts when its line and all its plant lines are present.
   // Blank lines are passed over, as the reading pass's free-format reads pass over them.
   int n = 0;
+  std::vector<dbio::NamedLine> names;  // the HRUs name the communities
   for (;;) {
     db::PLANT_COMMUNITY_INI c;
     if (!read_community_line(f, c)) break;
+    names.push_back({c.name.str(), f.line()});
     bool whole = true;
     for (int j = 1; j <= c.plant_count && whole; ++j) whole = f.skip_item_line();
     if (!whole) break;
     ++n;
   }
+  names.resize(n);
+  dbio::check_names_unique(f.path(), names, "plant community");
 
   dbio::allocate_checked(f, com, "the number of plant communities", 0, n, default_community());
   f.rewind();

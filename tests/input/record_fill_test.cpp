@@ -117,3 +117,37 @@ TEST_F(RecordFill, DatabaseNameGivenTwiceStopsNamingBothLines) {
 }
 
 }  // namespace
+
+#include "input/dtl_read.h"
+#include "input/mgt_sched_read.h"
+#include "input/plant_db_read.h"
+
+namespace {
+
+// Files of records that span several lines, looked up by name as well: the decision tables, the
+// management schedules and the plant communities.
+TEST_F(RecordFill, NameGivenTwiceInFilesOfSeveralLinesARecordStops) {
+  struct Case {
+    const char* file;
+    void (*read)();
+    const char* text;
+    const char* message;
+  };
+  const std::string table = "heading\nt1 0 0 0\nvar obj obj_num\nact_typ obj obj_num\n----\n";
+  const std::string scen = "scen_lu.dtl\n2\nname conds alts acts\n" + table + table;
+  const Case cases[] = {
+      {"scen_lu.dtl", scen_lu_dtl_read, scen.c_str(),
+       "scen_lu.dtl line 10: decision table name \"t1\" is given again; line 5 holds it already"},
+      {"management.sch", read_management_sch, "title\nheader\ns1 0 0\ns2 0 0\ns1 0 0\n",
+       "management.sch line 5: schedule name \"s1\" is given again; line 3 holds it already"},
+      {"plant.ini", plant_ini_read, "title\nheader\nc1 1 1\nfrsd y 0 0 0 0 1 0\nc1 1 1\nfrsd y 0 0 0 0 1 0\n",
+       "plant.ini line 5: plant community name \"c1\" is given again; line 3 holds it already"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    put(c.file, c.text);
+    EXPECT_FALSE(input_test::reader_returns_or_stops_with(c.read, c.message));
+  }
+}
+
+}  // namespace
