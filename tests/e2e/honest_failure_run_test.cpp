@@ -328,6 +328,14 @@ const Mistake mistakes[] = {
      nullptr, true, "parameters.bsn line 3: the file ends before its record of basin parameters"},
     {"print.prt of its title only", "examples/basic", "print.prt", -1, 0, nullptr, nullptr, nullptr, nullptr, true,
      "print.prt line 3: the file ends before its print period"},
+    // ---- Names given twice in the databases looked up by name ----
+    {"fertilizer name given twice", "examples/basic", "fertilizer.frt", 4, 1, "elem_n", nullptr, nullptr, nullptr,
+     true,
+     "fertilizer.frt line 4: fertilizer name \"elem_n\" is given again; line 3 holds it already, and records are "
+     "looked up by their names"},
+    {"land use name given twice", "examples/basic", "landuse.lum", 4, 1, "agrl_lum", nullptr, nullptr, nullptr, true,
+     "landuse.lum line 4: land use name \"agrl_lum\" is given again; line 3 holds it already, and records are looked "
+     "up by their names"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
