@@ -61,13 +61,13 @@ void read_sediment_res() {
       input_file_names.reservoir.sediment_res.view(), db::res_seddb, [](plat::ListReader& r, db::RES_SEDIMENT& s) {
         r >> s.name >> s.nsed >> s.sed_spare >> s.sed_carbon >> s.sed_bd >> s.sed_decay >> s.sed_velocity;
       },
-      dbio::named_layout("reservoir sediment", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
+      dbio::numbers_only(dbio::named_layout("reservoir sediment", dbio::water_body_layout(dbio::WATER_BODY_UNIT))));
 }
 
 void read_weir_res() {
   database_counts.weir_res_count = dbio::read_table(
       input_file_names.reservoir.weir_res.view(), db::res_weir, [](plat::ListReader& r, db::RES_WEIR& w) { r >> w.name >> w.weir_c >> w.weir_k >> w.weir_w >> w.weir_hgt; },
-      dbio::named_layout("weir", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
+      dbio::numbers_only(dbio::named_layout("weir", dbio::water_body_layout(dbio::WATER_BODY_UNIT))));
 }
 
 // "cs_res" has a fixed name and is read only while the reservoir nutrient file is switched

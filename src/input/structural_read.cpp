@@ -18,7 +18,7 @@ void tiledrain_read() {
       input_file_names.structural.tiledrain_str.view(), db::tile_db, [](plat::ListReader& r, db::TILEDRAIN_DB& t) {
         r >> t.name >> t.tile_dep >> t.tile_dtime >> t.tile_lag >> t.tile_rad >> t.tile_dist >> t.tile_drain >>
             t.tile_pump >> t.tile_latk;
-      }, dbio::named_layout("tile drain"));
+      }, dbio::numbers_only(dbio::named_layout("tile drain")));
 }
 
 void grassww_read() {

@@ -342,4 +342,13 @@ void check_names_unique(std::string_view file, const std::vector<NamedLine>& nam
   check_names_unique_by(file, names, what, nullptr);
 }
 
+void check_no_values_after_record(const plat::ListReader& r, std::string_view file, std::string_view what,
+                                  std::string_view name) {
+  if (r.iostat() != 0 || r.value_records() != 1 || !r.values_follow()) return;
+  stop_at({file, r.first_value_line()},
+          "the record of " + std::string(what) + " " + std::string(plat::rtrim(name)) + " holds more than its " +
+              std::to_string(r.items_on_first_record()) +
+              " values; a decimal comma reads as two values (write 0.05, not 0,05)");
+}
+
 }  // namespace dbio

@@ -250,6 +250,9 @@ struct TableLayout {
   // Records looked up by their names: a plain word for them ("fertilizer"), and a name given
   // twice stops the run naming both lines. Empty: the names are not checked.
   std::string_view named_records;
+  // Records of numbers without trailing text: a line that holds more values than the record's
+  // fields stops the run (a decimal comma reads as two values and shifts every later field).
+  bool no_values_after_record = false;
 };
 
 // One record's name and the line that gives it.
@@ -280,6 +283,18 @@ inline TableLayout named_layout(std::string_view what, TableLayout lay = {}) {
   lay.named_records = what;
   return lay;
 }
+
+// A layout whose records end with their last number: values after it stop the run.
+inline TableLayout numbers_only(TableLayout lay) {
+  lay.no_values_after_record = true;
+  return lay;
+}
+
+// Stops the run when the single line of the record just read holds values after its fields:
+// "<file> line <n>: the record of <what> <name> holds more than its <n> values; a decimal comma
+// reads as two values (write 0.05, not 0,05)".
+void check_no_values_after_record(const plat::ListReader& r, std::string_view file, std::string_view what,
+                                  std::string_view name);
 
 // The layout of the reservoir, wetland, aquifer, channel, export-coefficient and
 // delivery-ratio files: title and header are whole lines.
@@ -315,6 +330,7 @@ int read_table_then(std::string_view name, plat::Array1<T>& tab, Fields&& read_f
     if (r.iostat() < 0) return;
     if constexpr (requires(const T& t) { t.name.str(); }) {
       if (!lay.named_records.empty()) names.push_back({tab(j).name.str(), r.first_value_line(), j});
+      if (lay.no_values_after_record) check_no_values_after_record(r, f.path(), lay.named_records, tab(j).name.view());
     }
     if constexpr (std::is_invocable_v<After&, T&, int, Place>) {
       after(tab(j), j, f.place());

@@ -151,3 +151,36 @@ TEST_F(RecordFill, NameGivenTwiceInFilesOfSeveralLinesARecordStops) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records of numbers without trailing text: a decimal comma reads as two values and the line
+// holds more values than the record; a record whose file gives a trailing description
+// (fertilizer.frt) keeps going.
+TEST_F(RecordFill, DatabaseRecordWithADecimalCommaStops) {
+  struct Case {
+    const char* file;
+    void (*read)();
+    const char* record;
+    const char* message;  // empty: accepted
+  };
+  const char* const comma = " values; a decimal comma reads as two values (write 0.05, not 0,05)";
+  const Case cases[] = {
+      {"tillage.til", tillage_til_read, "a 0.3 25 0 0 0", ""},
+      {"tillage.til", tillage_til_read, "a 0,3 25 0 0 0",
+       "tillage.til line 3: the record of tillage a holds more than its 6"},
+      {"field.fld", field_read, "a 500 100 30,5", "field.fld line 3: the record of field a holds more than its 4"},
+      {"weir.res", read_weir_res, "a 1,5 1 10 2", "weir.res line 3: the record of weir a holds more than its 5"},
+      {"cntable.lum", cntable_read, "a 30 55,5 70 77",
+       "cntable.lum line 3: the record of curve number table a holds more than its 5"},
+      {"fertilizer.frt", read_fertilizer_frt, "a 0.1 0.2 0.3 0.4 0.5 elemental_nitrogen", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.record);
+    put(c.file, std::string("title\nheader\n") + c.record + "\n");
+    const std::string message = *c.message == '\0' ? std::string() : c.message + std::string(comma);
+    EXPECT_EQ(input_test::reader_returns_or_stops_with(c.read, message), message.empty());
+  }
+}
+
+}  // namespace
