@@ -397,17 +397,20 @@ void read_hydrograph(plat::ListReader& r, hydrograph_module::HYDROGRAPH& h);
 // one set per line, a name followed by its values. Hydrograph sets fill elements 0..m (element 0
 // all zero, no name); list sets fill 1..p, each with `count` values (zero when not read). `values`
 // is the set's member that holds them. Return the number of sets.
+// `what` names the sets, which the objects look up by name: a name given twice stops the run.
 template <class Set>
-int read_hydrograph_sets(std::string_view name, plat::Array1<Set>& sets, hydrograph_module::HYDROGRAPH Set::*values) {
+int read_hydrograph_sets(std::string_view name, plat::Array1<Set>& sets, hydrograph_module::HYDROGRAPH Set::*values,
+                         std::string_view what) {
   return read_table(name, sets, [&](plat::ListReader& r, Set& s) {
     r >> s.name;
     read_hydrograph(r, s.*values);
-  }, water_body_layout(INPUT_UNIT));
+  }, named_layout(what, water_body_layout(INPUT_UNIT)));
 }
 
 template <class Set>
-int read_list_sets(std::string_view name, plat::Array1<Set>& sets, plat::Array1<float> Set::*values, int count) {
-  TableLayout lay = water_body_layout(INPUT_UNIT);
+int read_list_sets(std::string_view name, plat::Array1<Set>& sets, plat::Array1<float> Set::*values, int count,
+                   std::string_view what) {
+  TableLayout lay = named_layout(what, water_body_layout(INPUT_UNIT));
   lay.lower = 1;
   const int p = read_table(name, sets, [&](plat::ListReader& r, Set& s) {
     (s.*values).allocate(1, count, 0.f);
