@@ -121,6 +121,7 @@ TEST_F(RecordFill, DatabaseNameGivenTwiceStopsNamingBothLines) {
 #include "input/dtl_read.h"
 #include "input/mgt_sched_read.h"
 #include "input/plant_db_read.h"
+#include "input/wetland_read.h"
 
 namespace {
 
@@ -142,6 +143,8 @@ TEST_F(RecordFill, NameGivenTwiceInFilesOfSeveralLinesARecordStops) {
        "management.sch line 5: schedule name \"s1\" is given again; line 3 holds it already"},
       {"plant.ini", plant_ini_read, "title\nheader\nc1 1 1\nfrsd y 0 0 0 0 1 0\nc1 1 1\nfrsd y 0 0 0 0 1 0\n",
        "plant.ini line 5: plant community name \"c1\" is given again; line 3 holds it already"},
+      {"wetland.wet", wet_read, "title\nheader\n1 w1 null null null null null\n2 w1 null null null null null\n",
+       "wetland.wet line 4: wetland name \"w1\" is given again; line 3 holds it already"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

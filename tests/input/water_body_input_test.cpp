@@ -444,7 +444,7 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
   EXPECT_EQ(p.rel, 1);
   EXPECT_EQ(p.nut, 2);
 
-  EXPECT_EQ(hru(1).db.surf_stor, 1);  // two wetlands of the name: the first
+  EXPECT_EQ(hru(1).db.surf_stor, 1);  // the wetland of that name
   EXPECT_EQ(hru(2).db.surf_stor, 0);
   EXPECT_EQ(hru(3).db.surf_stor, 0);
   EXPECT_EQ(hru(4).db.surf_stor, 2);
