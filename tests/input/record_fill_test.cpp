@@ -118,6 +118,7 @@ TEST_F(RecordFill, DatabaseNameGivenTwiceStopsNamingBothLines) {
 
 }  // namespace
 
+#include "constituents/hru_ini_read.h"
 #include "input/dtl_read.h"
 #include "input/mgt_sched_read.h"
 #include "input/plant_db_read.h"
@@ -145,6 +146,9 @@ TEST_F(RecordFill, NameGivenTwiceInFilesOfSeveralLinesARecordStops) {
        "plant.ini line 5: plant community name \"c1\" is given again; line 3 holds it already"},
       {"wetland.wet", wet_read, "title\nheader\n1 w1 null null null null null\n2 w1 null null null null null\n",
        "wetland.wet line 4: wetland name \"w1\" is given again; line 3 holds it already"},
+      // No pesticide in the constituent list: each set is its name line alone.
+      {"pest_hru.ini", read_pest_hru_ini, "title\nheader\ns1\ns2\ns1\n",
+       "pest_hru.ini line 5: initial set name \"s1\" is given again; line 3 holds it already"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
