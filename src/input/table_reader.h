@@ -271,6 +271,17 @@ void check_names_unique(std::string_view file, const std::vector<NamedLine>& nam
                         FnRef<bool(int, int)> same_records);
 void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what);
 
+// The same over records 1..count of a table read from text lines, record k named by
+// `name_of(k)` on line `line_of(k)`.
+template <class NameOf, class LineOf>
+void check_record_names_unique(std::string_view file, int count, NameOf&& name_of, LineOf&& line_of,
+                               std::string_view what) {
+  std::vector<NamedLine> names;
+  names.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
+  for (int k = 1; k <= count; ++k) names.push_back({std::string(name_of(k)), line_of(k)});
+  check_names_unique(file, names, what);
+}
+
 // The common layout read on another unit.
 inline TableLayout layout_on(int unit) {
   TableLayout lay;

@@ -118,7 +118,9 @@ TEST_F(RecordFill, DatabaseNameGivenTwiceStopsNamingBothLines) {
 
 }  // namespace
 
+#include "constituents/cs_read.h"
 #include "constituents/hru_ini_read.h"
+#include "constituents/salt_read.h"
 #include "input/dtl_read.h"
 #include "input/mgt_sched_read.h"
 #include "input/plant_db_read.h"
@@ -149,6 +151,11 @@ TEST_F(RecordFill, NameGivenTwiceInFilesOfSeveralLinesARecordStops) {
       // No pesticide in the constituent list: each set is its name line alone.
       {"pest_hru.ini", read_pest_hru_ini, "title\nheader\ns1\ns2\ns1\n",
        "pest_hru.ini line 5: initial set name \"s1\" is given again; line 3 holds it already"},
+      // No constituent or salt ion listed: each set is its name alone.
+      {"cs_irrigation", read_cs_irrigation, "title\nheader\nwell\nriver\nwell\n",
+       "cs_irrigation line 5: irrigation constituent set name \"well\" is given again; line 3 holds it already"},
+      {"salt_channel.ini", salt_channel_ini_read, "title\nheader\nc1\nc1\n",
+       "salt_channel.ini line 4: salt concentration set name \"c1\" is given again; line 3 holds it already"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
