@@ -225,6 +225,9 @@ void read_cs_hru_ini() {
       check_line(r, file, l, "the line holds fewer than two values per constituent");
     }
   }
+  dbio::check_record_names_unique(
+      file, cs_ini_count, [](int k) { return cs_ini_sets(k).name.str(); },
+      [&lines](int k) { return lines[static_cast<std::size_t>(3 * (k - 1))].number; }, "constituent initial set");
 }
 
 // "cs_aqu.ini": a title and two header lines, then one set per line: the name, n dissolved
@@ -237,6 +240,9 @@ void cs_aqu_ini_read() {
   const int cnt = static_cast<int>(lines.size());
   sets.allocate(1, cnt);
   for (int i = 1; i <= cnt; ++i) read_named_values(file, lines[static_cast<std::size_t>(i - 1)], sets(i).name, sets(i).conc, 2 * n);
+  dbio::check_record_names_unique(
+      file, cnt, [&sets](int k) { return sets(k).name.str(); },
+      [&lines](int k) { return lines[static_cast<std::size_t>(k - 1)].number; }, "constituent initial set");
   database_counts_module::database_counts.cs_aqu_ini_count = cnt;
 }
 
@@ -249,6 +255,9 @@ void read_cs_irrigation() {
   cs_irr_sets.allocate(1, cs_irr_count);
   for (int i = 1; i <= cs_irr_count; ++i)
     read_named_values(file, lines[static_cast<std::size_t>(i - 1)], cs_irr_sets(i).name, cs_irr_sets(i).conc, cs_count());
+  dbio::check_record_names_unique(
+      file, cs_irr_count, [](int k) { return cs_irr_sets(k).name.str(); },
+      [&lines](int k) { return lines[static_cast<std::size_t>(k - 1)].number; }, "irrigation constituent set");
 }
 
 // "cs_plants_boron": a title, a line passed over, the switch, four lines passed over, then one

@@ -1,6 +1,7 @@
 #include "constituents/hru_ini_read.h"
 
 #include <string>
+#include <vector>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_soil_plant_module.h"
@@ -25,8 +26,9 @@ bool statement(const dbio::InputFile& f, F&& items) {
 
 // Layout of "pest_hru.ini": a name line, then one line per pesticide holding a name (not used),
 // the soil value and the plant value.
-bool read_pest_set(const dbio::InputFile& f, HRU_CS_INI& s, int n) {
+bool read_pest_set(const dbio::InputFile& f, HRU_CS_INI& s, int n, long& name_line) {
   if (!statement(f, [&](plat::ListReader& r) { r >> s.name; })) return false;
+  name_line = f.line();
   for (int k = 1; k <= n; ++k) {
     std::string label;
     if (!statement(f, [&](plat::ListReader& r) { r >> label >> s.soil(k) >> s.plant(k); })) return false;
@@ -36,9 +38,10 @@ bool read_pest_set(const dbio::InputFile& f, HRU_CS_INI& s, int n) {
 
 // Layout of "path_hru.ini" and "hmet_hru.ini": a header line, the name, a label and the n soil
 // values, a label and the n plant values (values may run over several lines).
-bool read_path_set(dbio::InputFile& f, HRU_CS_INI& s, int n) {
+bool read_path_set(dbio::InputFile& f, HRU_CS_INI& s, int n, long& name_line) {
   if (!f.skip_line()) return false;
   if (!statement(f, [&](plat::ListReader& r) { r >> s.name; })) return false;
+  name_line = f.line();
   for (auto* v : {&s.soil, &s.plant}) {
     std::string label;
     if (!statement(f, [&](plat::ListReader& r) {
@@ -67,21 +70,26 @@ void read_sets(std::string_view name, int heading_lines, int n, plat::Array1<HRU
     return true;
   };
   int count = 0;
+  // The soil-plant sets name these sets: a name given twice stops the run.
+  std::vector<dbio::NamedLine> names;
+  long line = 0;
   if (skip_heading()) {
     HRU_CS_INI scratch;
     fresh(scratch);
-    while (read_set(f, scratch, n)) {
+    while (read_set(f, scratch, n, line)) {
       ++count;
+      names.push_back({scratch.name.str(), line});
       dbio::bounded_count(f.place(), count, 0, dbio::max_entries, "initial set count",
                           "the most entries a table may hold");
     }
   }
+  dbio::check_names_unique(f.path(), names, "initial set");
   tab.allocate(1, count);
   for (int i = 1; i <= count; ++i) fresh(tab(i));
   f.rewind();
   if (!skip_heading()) return;
   for (int i = 1; i <= count; ++i)
-    if (!read_set(f, tab(i), n)) return;
+    if (!read_set(f, tab(i), n, line)) return;
 }
 
 }  // namespace

@@ -115,6 +115,9 @@ void read_salt_soil_sets() {
       salt_values_read(r, {file, l[s].number}, "fewer values than the ions and five minerals");
     }
   }
+  dbio::check_record_names_unique(
+      file, count, [](int k) { return salt_soil_init_db(k).name.str(); },
+      [&lines](int k) { return lines[static_cast<std::size_t>(3 * (k - 1))].number; }, "salt initial set");
 }
 
 }  // namespace
@@ -140,6 +143,9 @@ void salt_aqu_ini_read() {
     for (float& m : rec.minerals) r >> m;
     salt_values_read(r, {file, l.number}, "fewer values than a name, the ions and five minerals");
   }
+  dbio::check_record_names_unique(
+      file, count, [](int k) { return wi::salt_aqu_init_db(k).name.str(); },
+      [&lines](int k) { return lines[static_cast<std::size_t>(k - 1)].number; }, "salt initial set");
 }
 
 namespace {
@@ -160,6 +166,9 @@ int read_water_conc(const char* file, plat::Array1<SALT_WATER_CONC>& db, int n) 
     read_values(r, rec.conc, n);
     salt_values_read(r, {file, l.number}, "fewer values than a name and the ions");
   }
+  dbio::check_record_names_unique(
+      file, count, [&db](int k) { return db(k).name.str(); },
+      [&lines](int k) { return lines[static_cast<std::size_t>(k - 1)].number; }, "salt concentration set");
   return count;
 }
 

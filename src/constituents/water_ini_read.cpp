@@ -40,7 +40,7 @@ bool read_pest_set(const dbio::InputFile& f, plat::Chr<16>& name, wi::PEST_WATER
 void om_water_ini_read() {
   plat::Array1<OM_SET> sets;
   const int n = dbio::read_hydrograph_sets(input_file_module::input_file_names.initial.om_water_ini.view(), sets,
-                                           &OM_SET::hyd);
+                                           &OM_SET::hyd, "organic-mineral water set");
   wi::om_water_ini.allocate(0, n);
   wi::om_water_names.allocate(0, n);
   for (int j = 1; j <= n; ++j) {

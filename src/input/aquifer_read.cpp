@@ -122,7 +122,7 @@ void read_initial_aqu_cs() {
   const int m = dbio::read_table("initial.aqu_cs", db::aqu_cs_init, [](plat::ListReader& r, db::AQU_CS_INIT& a) {
                                    r >> a.name >> a.pest >> a.path >> a.hmet >> a.salt >> a.cs;
                                  },
-                                 lay);
+                                 dbio::named_layout("aquifer constituent set", lay));
   database_counts.aqu_cs_init_count = m;
 
   const int naqu = object_counts_module::object_counts.aqu;

@@ -40,7 +40,7 @@ void read_hydrology_cha() {
         ++reached;
         r >> h.chw >> h.chd >> h.chs >> h.chl >> h.chn >> h.spare6 >> h.spare7 >> h.spare8 >> h.side_slope;
       },
-      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+      dbio::named_layout("channel hydrology", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
   for (int j = 1; j <= reached && j <= n; ++j) {
     auto& h = db::ch_hyd(j);
     if (h.chs <= 0.f) h.chs = 0.0001f;
@@ -97,7 +97,7 @@ void initial_cha_read() {
       input_file_names.channel.initial_cha.view(), db::ch_init, [](plat::ListReader& r, db::CHANNEL_INIT_SETS& c) {
         r >> c.name >> c.om_init >> c.pest_init >> c.path_init >> c.hmet_init >> c.salt_init;
       },
-      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+      dbio::named_layout("channel initial set", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
   database_counts.initial_cha_count = n;
   db::ini_xref.allocate(db::ch_init.lbound(), db::ch_init.ubound());
 }
@@ -172,7 +172,7 @@ void read_nutrients_cha() {
             c.o2_no2_ox >> c.algae_mumax >> c.algae_resp >> c.par_frac >> c.k_light >> c.k_n >> c.k_p >> c.ext_base >>
             c.ext_lin >> c.ext_nonlin >> c.spare38;
       },
-      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+      dbio::named_layout("channel nutrient", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
   for (int j = 1; j <= reached && j <= n; ++j) nutrients_cha_derive(db::ch_nut(j));
   database_counts.nutrients_cha_count = n;
 }
@@ -184,7 +184,7 @@ void cha_nut_read() {
         r >> t.name;
         r.items(t.val, 20);
       },
-      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+      dbio::named_layout("route nutrient", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
 }
 
 void hyd_sed_lte_read() {
@@ -202,7 +202,7 @@ void hyd_sed_lte_read() {
         dbio::check_range(at, "dp", h.chd, plat::at_least(0.0));
         dbio::check_range(at, "len", h.chl, plat::above(0.0));
       },
-      dbio::layout_on(plat::LTE_UNIT));
+      dbio::named_layout("channel hydrology-sediment", dbio::layout_on(plat::LTE_UNIT)));
 }
 
 namespace {

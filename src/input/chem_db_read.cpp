@@ -37,7 +37,7 @@ void read_pesticide_pes() {
               {"resus", x.aq_resus}, {"settle", x.aq_settle}, {"act_dep", x.ben_act_dep}, {"bury", x.ben_bury},
               {"uptake", x.pl_uptake}})
           dbio::check_range(at, field, v, plat::at_least(0.0));
-      });
+      }, dbio::named_layout("pesticide"));
   database_counts.pesticide_count = n;
   db::pestcp.allocate(db::pestdb.lbound(), db::pestdb.ubound());
   for (int i = 1; i <= n; ++i) {
@@ -54,7 +54,7 @@ void read_fertilizer_frt() {
   database_counts.fertilizer_count =
       dbio::read_table(input_file_names.parameter_db.fertilizer_frt.view(), db::fertdb, [](plat::ListReader& r, db::FERTILIZER_RECORD& x) {
                          r >> x.name >> x.fminn >> x.fminp >> x.forgn >> x.forgp >> x.fnh3n;
-                       });
+                       }, dbio::named_layout("fertilizer"));
 }
 
 void read_septic_str() {
@@ -62,5 +62,5 @@ void read_septic_str() {
       dbio::read_table(input_file_names.structural.septic_str.view(), db::sep, [](plat::ListReader& r, db::SEPTIC_STRUCTURE_RECORD& x) {
                          r >> x.name >> x.typ >> x.yr >> x.opt >> x.cap >> x.area >> x.tfail >> x.z >> x.thk;
                          r.items(x.coef, 19);
-                       });
+                       }, dbio::named_layout("septic structure"));
 }

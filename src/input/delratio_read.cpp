@@ -75,7 +75,7 @@ void delratio_del_read() {
 
 void read_dr_om_del() {
   const std::string file = input_file_module::input_file_names.delratio.dr_om_del.str();
-  const int m = dbio::read_hydrograph_sets(file, dr_om, &DR_OM_SET::ratio);
+  const int m = dbio::read_hydrograph_sets(file, dr_om, &DR_OM_SET::ratio, "delivery ratio set");
   database_counts_module::database_counts.dr_om_count = m;
 
   const int n = delratio_db.ubound();
@@ -92,7 +92,7 @@ void read_dr_om_del() {
 void read_dr_path_del() {
   const std::string file = input_file_module::input_file_names.delratio.dr_path_del.str();
   const int npath = constituent_mass_module::constituent_catalog.path_list.num;
-  const int p = dbio::read_list_sets(file, dr_path, &DR_PATH_SET::ratio, npath);
+  const int p = dbio::read_list_sets(file, dr_path, &DR_PATH_SET::ratio, npath, "pathogen delivery ratio set");
   database_counts_module::database_counts.dr_path_count = p;
 
   const int n = delratio_db.ubound();

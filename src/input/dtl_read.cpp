@@ -1,6 +1,7 @@
 #include "input/dtl_read.h"
 
 #include <string>
+#include <vector>
 
 #include "control/input_file_module.h"
 #include "input/database_counts_module.h"
@@ -31,8 +32,8 @@ void allocate_table(const dbio::InputFile& f, DECISION_TABLE& t) {
   dbio::allocate_checked(f, t.act_index2, what, 1, t.num_acts);
 }
 
-// Reads one table; false at the end of the file.
-bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator) {
+// Reads one table, with the line of its name; false at the end of the file.
+bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator, long& name_line) {
   if (!f.skip_item_line()) return false;  // the table's heading line
   {
     plat::ListReader r(f.unit());
@@ -48,6 +49,7 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator) {
       t = DECISION_TABLE{};
       return false;
     }
+    name_line = f.line();
   }
   dbio::check_count(f, t.num_conds, "the number of conditions");
   dbio::check_count(f, t.num_alts, "the number of alternatives");
@@ -103,8 +105,15 @@ int dtbl_file_read(std::string_view name, plat::Array1<DECISION_TABLE>& set, boo
                       "the tables the file can hold");
   if (!f.skip_line()) return 0;
   dbio::allocate_checked(f, set, "the number of tables", 0, n);
-  for (int i = 1; i <= n; ++i)
-    if (!read_one_table(f, set(i), separator)) break;
+  // The land uses, objects and schedules name the tables: a name given twice stops the run.
+  std::vector<dbio::NamedLine> names;
+  for (int i = 1; i <= n; ++i) {
+    long line = 0;
+    const bool whole = read_one_table(f, set(i), separator, line);
+    if (line > 0) names.push_back({set(i).name.str(), line});
+    if (!whole) break;
+  }
+  dbio::check_names_unique(f.path(), names, "decision table");
   return n;
 }
 

@@ -46,7 +46,7 @@ void exco_read() {
       input_file_names.exco.exco_exc.view(), db::exco_db, [](plat::ListReader& r, db::EXCO_DEF& e) {
         r >> e.name >> e.om_name >> e.pest_name >> e.path_name >> e.hmet_name >> e.salt_name;
       },
-      dbio::water_body_layout(dbio::INPUT_UNIT));
+      dbio::named_layout("export coefficient", dbio::water_body_layout(dbio::INPUT_UNIT)));
   const auto& cat = constituent_mass_module::constituent_catalog;
   read_exco_om_exc();
   if (cat.pest_list.num > 0) read_exco_pest_exc();
@@ -59,7 +59,7 @@ void exco_read() {
 // of its record.
 void read_exco_om_exc() {
   const int m = dbio::read_hydrograph_sets(input_file_names.exco.exco_om_exc.view(), db::exco_om,
-                                           &db::EXCO_OM_SET::load);
+                                           &db::EXCO_OM_SET::load, "export coefficient set");
   database_counts.exco_om_count = m;
   const int n = database_counts.exco_count;
   db::exco_om_pos.allocate(1, n, 0);
@@ -78,7 +78,7 @@ void read_exco_pest_exc() {
   const int npest = constituent_mass_module::constituent_catalog.pest_list.num;
   // Sets after the end of the file release nothing.
   const int p = dbio::read_list_sets(input_file_names.exco.exco_pest_exc.view(), db::exco_pest,
-                                     &db::EXCO_PEST_SET::load, npest);
+                                     &db::EXCO_PEST_SET::load, npest, "pesticide export coefficient set");
   database_counts.exco_pest_count = p;
   const int n = database_counts.exco_count;
   db::exco_pest_pos.allocate(1, n, 0);
@@ -107,7 +107,8 @@ namespace {
 void exco_cs_loads(std::string_view file, int count, plat::Array1<db::EXCO_CS_RECORD>& table, int& table_count,
                    plat::Array1<int>& index, plat::Chr<16> db::EXCO_DEF::*which,
                    plat::Array1<float> constituent_mass_module::CONSTITUENT_MASS::*list, const char* kind) {
-  table_count = dbio::read_list_sets(file, table, &db::EXCO_CS_RECORD::load, count);
+  table_count =
+      dbio::read_list_sets(file, table, &db::EXCO_CS_RECORD::load, count, std::string(kind) + " export coefficient set");
   const int n = database_counts.exco_count;
   index.allocate(1, n, 0);
   for (int i = 1; i <= n; ++i) {

@@ -17,12 +17,13 @@ void topography_hyd_read() {
   database_counts.topography_count = dbio::read_table(
       input_file_names.hru_hydrology.topography_hyd.view(), hh::topo_db, [](plat::ListReader& r, hh::TOPOGRAPHY_DB& t) {
         r >> t.name >> t.slope >> t.slope_len >> t.lat_len >> t.dis_stream >> t.runon_co;
-      });
+      }, dbio::numbers_only(dbio::named_layout("topography")));
 }
 
 void field_read() {
   database_counts.field_count = dbio::read_table(
-      input_file_names.hru_hydrology.field_fld.view(), hh::field_db, [](plat::ListReader& r, hh::FIELD_DB& f) { r >> f.name >> f.field_len >> f.field_wid >> f.field_ang; });
+      input_file_names.hru_hydrology.field_fld.view(), hh::field_db, [](plat::ListReader& r, hh::FIELD_DB& f) { r >> f.name >> f.field_len >> f.field_wid >> f.field_ang; },
+      dbio::numbers_only(dbio::named_layout("field")));
 }
 
 void hydrology_hyd_read() {
@@ -30,5 +31,5 @@ void hydrology_hyd_read() {
       input_file_names.hru_hydrology.hydrology_hyd.view(), hh::hyd_db, [](plat::ListReader& r, hh::HYDROLOGY_DB& h) {
         r >> h.name >> h.lat_ttime >> h.lat_sed >> h.canmx >> h.esco >> h.epco >> h.erorgn >> h.erorgp >> h.cn3_swf >>
             h.biomix >> h.perco >> h.lat_orgn >> h.lat_orgp >> h.petco >> h.latq_co;
-      });
+      }, dbio::named_layout("hydrology"));
 }

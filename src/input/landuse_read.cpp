@@ -20,18 +20,19 @@ void cntable_read() {
       input_file_names.landuse.cntable_lum.view(), db::cn_table_db, [](plat::ListReader& r, db::CN_TABLE_DB& c) {
         r >> c.name;
         r.items(c.cn, 4);
-      });
+      }, dbio::numbers_only(dbio::named_layout("curve number table")));
 }
 
 void cons_practice_read() {
   database_counts.cons_practice_count = dbio::read_table(
-      input_file_names.landuse.cons_practice_lum.view(), db::cons_prac_db, [](plat::ListReader& r, db::CONS_PRACTICE_DB& c) { r >> c.name >> c.usle_p >> c.cons_b; });
+      input_file_names.landuse.cons_practice_lum.view(), db::cons_prac_db, [](plat::ListReader& r, db::CONS_PRACTICE_DB& c) { r >> c.name >> c.usle_p >> c.cons_b; },
+      dbio::numbers_only(dbio::named_layout("conservation practice")));
 }
 
 void ovn_table_read() {
   database_counts.ovn_table_count = dbio::read_table(
       input_file_names.landuse.ovn_table_lum.view(), db::ovn_table_db, [](plat::ListReader& r, db::OVN_TABLE_DB& o) { r >> o.name >> o.ovn >> o.ovn_b >> o.ovn_c; },
-      dbio::layout_on(plat::SERIES_UNIT));
+      dbio::numbers_only(dbio::named_layout("overland roughness table", dbio::layout_on(plat::SERIES_UNIT))));
 }
 
 namespace {
@@ -58,7 +59,7 @@ void landuse_lum_read() {
                                    r >> l.name >> l.lum_group >> l.plant_com >> l.mgt_sch >> l.cn_table >>
                                        l.cons_practice >> l.urban >> l.urban_ro >> l.ovn_table >> l.tiledrain >>
                                        l.septic >> l.fstrip >> l.grassww >> l.bmpuser;
-                                 });
+                                 }, dbio::named_layout("land use"));
   database_counts.landuse_count = n;
   db::lum_links.allocate(db::lum.lbound(), db::lum.ubound());
 

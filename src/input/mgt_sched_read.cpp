@@ -1,6 +1,7 @@
 #include "input/mgt_sched_read.h"
 
 #include <string>
+#include <vector>
 
 #include "control/input_file_module.h"
 #include "input/chem_db.h"
@@ -134,6 +135,7 @@ void read_management_sch() {
 
   // Counting pass: a schedule line, then its automatic-table and operation lines.
   int n = 0;
+  std::vector<dbio::NamedLine> names;  // the land uses name the schedules
   for (;;) {
     plat::Chr<40> sname;
     int nops = 0, nauto = 0;
@@ -142,6 +144,7 @@ void read_management_sch() {
     if (!dbio::read_ok(r, dbio::OnBad::stop, " (schedule line of the management schedules)")) break;
     ++n;
     long line = f.line();
+    names.push_back({sname.str(), line});
     // Summed in 64 bits: two large counts must not wrap round to a small line count.
     const long long lines = static_cast<long long>(nauto > 0 ? nauto : 0) + (nops > 0 ? nops : 0);
     // Blank lines are passed over, as the reading pass's free-format reads pass over them.
@@ -154,6 +157,7 @@ void read_management_sch() {
       }
     }
   }
+  dbio::check_names_unique(f.path(), names, "schedule");
 
   db::sched.allocate(0, n);
   f.rewind();

@@ -12,7 +12,7 @@ namespace db = db_module;
 
 void fire_ops_read() {
   database_counts.fire_ops_count = dbio::read_table(
-      input_file_names.operations.fire_ops.view(), db::fire_db, [](plat::ListReader& r, db::BURN_OP_RECORD& x) { r >> x.name >> x.cn2_chg >> x.fr_left; });
+      input_file_names.operations.fire_ops.view(), db::fire_db, [](plat::ListReader& r, db::BURN_OP_RECORD& x) { r >> x.name >> x.cn2_chg >> x.fr_left; }, dbio::named_layout("fire operation"));
 }
 
 void irr_ops_read() {
@@ -20,12 +20,12 @@ void irr_ops_read() {
       dbio::read_table(input_file_names.operations.irr_ops.view(), db::irrop_db, [](plat::ListReader& r, db::IRRIGATION_OP_RECORD& x) {
                          r >> x.name >> x.amt_mm >> x.irr_eff >> x.runoff_frac >> x.dep_mm;
                          r.items(x.extra, 3);
-                       });
+                       }, dbio::named_layout("irrigation operation"));
 }
 
 void read_sweep_ops() {
   database_counts.sweep_ops_count = dbio::read_table(
-      input_file_names.operations.sweep_ops.view(), db::sweepop_db, [](plat::ListReader& r, db::SWEEP_OP_RECORD& x) { r >> x.name >> x.eff >> x.extra; });
+      input_file_names.operations.sweep_ops.view(), db::sweepop_db, [](plat::ListReader& r, db::SWEEP_OP_RECORD& x) { r >> x.name >> x.eff >> x.extra; }, dbio::named_layout("sweep operation"));
 }
 
 // The manure of a grazing operation takes the fractions of the fertilizer record of its name;
@@ -37,7 +37,7 @@ void read_graze_ops() {
       },
       [](db::GRAZE_OP_RECORD& x, int) {
         x.manure_id = dbio::find_name(db::fertdb, database_counts.fertilizer_count, x.fertnm.view());
-      });
+      }, dbio::named_layout("grazing operation"));
 }
 
 // Read under its fixed name whenever the file exists.
@@ -46,5 +46,5 @@ void read_puddle_ops() {
       dbio::read_table("puddle.ops", db::pudl_db, [](plat::ListReader& r, db::PUDDLE_OP_RECORD& x) {
         r >> x.name >> x.pond >> x.sed_conc;
         r.items(x.extra, 6);
-      });
+      }, dbio::named_layout("puddle operation"));
 }

@@ -37,7 +37,7 @@ void pathogens_pth_read() {
         if (!(p.theta > 0.f))
           dbio::stop_at(at, "temperature-adjustment theta " + std::to_string(p.theta) + " of pathogen " +
                                 p.name.str() + " must be above 0");
-      });
+      }, dbio::named_layout("pathogen"));
   // A named record cut short by the end of the file never reached the check above.
   for (int j = 1; j <= database_counts.pathogen_count; ++j) {
     const auto& p = db::pathogen_db(j);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "control/input_file_module.h"
 #include "input/basin_module.h"
@@ -94,7 +95,7 @@ db::PLANT_COMMUNITY_INI default_community() {
 }  // namespace
 
 void plants_plt_read() {
-  const int n = dbio::read_table(input_file_names.parameter_db.plants_plt.view(), db::plant_db, read_plant_fields, dbio::layout_on(plat::PLANT_DB_UNIT));
+  const int n = dbio::read_table(input_file_names.parameter_db.plants_plt.view(), db::plant_db, read_plant_fields, dbio::named_layout("plant", dbio::layout_on(plat::PLANT_DB_UNIT)));
   // A perennial reaches maturity in one year at the least.
   for (int i = 1; i <= n; ++i)
     if (db::plant_db(i).years_to_maturity < 1) db::plant_db(i).years_to_maturity = 1;
@@ -152,7 +153,7 @@ void transplant_plt_read() {
       "transplant.plt", db::transplants, [](plat::ListReader& r, db::TRANSPLANT_RECORD& t) {
         r >> t.name >> t.spare_1 >> t.biomass >> t.hu_frac >> t.age_frac >> t.population;
       },
-      dbio::layout_on(plat::PLANT_DB_UNIT));
+      dbio::named_layout("transplant", dbio::layout_on(plat::PLANT_DB_UNIT)));
 }
 
 void plant_ini_read() {
@@ -167,14 +168,18 @@ void plant_ini_read() {
   // Counting pass: a community counts when its line and all its plant lines are present.
   // Blank lines are passed over, as the reading pass's free-format reads pass over them.
   int n = 0;
+  std::vector<dbio::NamedLine> names;  // the HRUs name the communities
   for (;;) {
     db::PLANT_COMMUNITY_INI c;
     if (!read_community_line(f, c)) break;
+    names.push_back({c.name.str(), f.line()});
     bool whole = true;
     for (int j = 1; j <= c.plant_count && whole; ++j) whole = f.skip_item_line();
     if (!whole) break;
     ++n;
   }
+  names.resize(n);
+  dbio::check_names_unique(f.path(), names, "plant community");
 
   dbio::allocate_checked(f, com, "the number of plant communities", 0, n, default_community());
   f.rewind();

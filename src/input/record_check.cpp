@@ -1,7 +1,6 @@
 #include "input/record_check.h"
 
 #include <string>
-#include <unordered_map>
 
 #include "platform/fchar.h"
 
@@ -23,19 +22,6 @@ void check_no_values_left(const plat::ListReader& r, Place at, int count, std::s
   if (!r.values_follow()) return;
   stop_at(at, std::string(what) + " holds more than its " + std::to_string(count) +
                   " values; a decimal comma reads as two values (write 0.05, not 0,05)");
-}
-
-void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what) {
-  std::unordered_map<std::string_view, long> first;
-  first.reserve(names.size());
-  for (const NamedLine& n : names) {
-    const std::string_view key = plat::rtrim(n.name);
-    const auto [at, added] = first.emplace(key, n.line);
-    if (added) continue;
-    stop_at({file, n.line}, std::string(what) + " name \"" + std::string(key) + "\" is given again; line " +
-                                std::to_string(at->second) +
-                                " holds it already, and records are looked up by their names");
-  }
 }
 
 }  // namespace dbio

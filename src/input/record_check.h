@@ -23,15 +23,4 @@ void check_record_not_short(const plat::ListReader& r, std::string_view file, co
 // the run naming the line, and says that a decimal comma reads as two values.
 void check_no_values_left(const plat::ListReader& r, Place at, int count, std::string_view what);
 
-// One record's name and the line that gives it.
-struct NamedLine {
-  std::string name;
-  long line;
-};
-
-// Records that are looked up by name: a name given twice (trailing blanks ignored) would let the
-// look-ups take one of the two records whatever the other holds, so the run stops naming both
-// lines. `what` names the records ("HRU data record").
-void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what);
-
 }  // namespace dbio

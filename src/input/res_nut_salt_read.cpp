@@ -41,7 +41,7 @@ void res_nutrient_read() {
       [](db::RES_NUTRIENT_PARAMS& x, int, dbio::Place at) {
         if (const std::string fault = theta_fault(x); !fault.empty()) dbio::stop_at(at, fault);
       },
-      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+      dbio::numbers_only(dbio::named_layout("reservoir nutrient", dbio::water_body_layout(dbio::WATER_BODY_UNIT))));
   for (int i = 1; i <= n; ++i) {
     auto& x = db::res_nut(i);
     // A last record cut short by the end of the file never reached the check above.
@@ -76,7 +76,7 @@ void res_salt_read() {
                                                         r >> s.name;
                                                         for (int k = 1; k <= nsalt; ++k) r >> s.salt_conc(k);
                                                       },
-                                                      lay);
+                                                      dbio::named_layout("reservoir salt", lay));
   }
   for (auto& s : db::res_salt_db) sized(s);
 }

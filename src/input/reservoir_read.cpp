@@ -51,7 +51,7 @@ void read_hydrology_res() {
           dbio::report(at, dbio::OnBad::warn,
                        "record " + h.name.str() + " has operation month " + std::to_string(h.mon_op) + ", not 1 to 12");
       },
-      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+      dbio::named_layout("reservoir hydrology", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
   for (int j = 1; j <= reached && j <= n; ++j) hydrology_res_derive(db::res_hyddb(j));
   database_counts.hydrology_res_count = n;
 }
@@ -61,13 +61,13 @@ void read_sediment_res() {
       input_file_names.reservoir.sediment_res.view(), db::res_seddb, [](plat::ListReader& r, db::RES_SEDIMENT& s) {
         r >> s.name >> s.nsed >> s.sed_spare >> s.sed_carbon >> s.sed_bd >> s.sed_decay >> s.sed_velocity;
       },
-      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+      dbio::numbers_only(dbio::named_layout("reservoir sediment", dbio::water_body_layout(dbio::WATER_BODY_UNIT))));
 }
 
 void read_weir_res() {
   database_counts.weir_res_count = dbio::read_table(
       input_file_names.reservoir.weir_res.view(), db::res_weir, [](plat::ListReader& r, db::RES_WEIR& w) { r >> w.name >> w.weir_c >> w.weir_k >> w.weir_w >> w.weir_hgt; },
-      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+      dbio::numbers_only(dbio::named_layout("weir", dbio::water_body_layout(dbio::WATER_BODY_UNIT))));
 }
 
 // "cs_res" has a fixed name and is read only while the reservoir nutrient file is switched
@@ -101,7 +101,7 @@ void read_cs_res() {
       [&](db::RES_CS_PARAMETERS& c, int, dbio::Place at) {
         if (const std::string fault = theta_fault(c); !fault.empty()) dbio::stop_at(at, fault);
       },
-      lay);
+      dbio::named_layout("reservoir constituent", lay));
   // A record cut short by the end of the file never reached the check above.
   for (int j = 1; j <= database_counts.cs_res_count; ++j)
     if (const std::string fault = theta_fault(db::res_csdb(j)); !fault.empty())

@@ -14,5 +14,5 @@ void read_snow_sno() {
                                                 [](plat::ListReader& r, db::SNOW_RECORD& x) {
                                                   r >> x.name >> x.falltmp >> x.melttmp >> x.meltmx >> x.meltmn >>
                                                       x.timp >> x.covmx >> x.cov50 >> x.init_mm;
-                                                });
+                                                }, dbio::named_layout("snow"));
 }

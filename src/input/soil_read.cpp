@@ -146,7 +146,7 @@ void soil_plant_ini_read() {
       input_file_names.initial.soil_plant_ini.view(), db::sol_plt_ini, [](plat::ListReader& r, db::SOIL_PLANT_INIT_RECORD& x) {
         r >> x.name >> x.value >> x.nutc >> x.pestc >> x.pathc >> x.hmetc >> x.saltc;
       },
-      lay);
+      dbio::named_layout("soil-plant initial set", lay));
 }
 
 void soil_plant_ini_link(const SOIL_PLANT_SET_LOOKUPS& find) {

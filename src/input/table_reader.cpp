@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "input/database_counts_module.h"
 #include "objects/hydrograph.h"
@@ -314,6 +315,40 @@ void read_hydrograph(plat::ListReader& r, hydrograph_module::HYDROGRAPH& h) {
   PLOV_HYD_SUM_FIELDS(X)
 #undef X
   r >> h.temp;
+}
+
+namespace {
+void check_names_unique_by(std::string_view file, const std::vector<NamedLine>& names, std::string_view what,
+                           const FnRef<bool(int, int)>* same_records) {
+  std::unordered_map<std::string_view, const NamedLine*> first;
+  first.reserve(names.size());
+  for (const NamedLine& n : names) {
+    const std::string_view key = plat::rtrim(n.name);
+    const auto [at, added] = first.emplace(key, &n);
+    if (added || (same_records && (*same_records)(at->second->record, n.record))) continue;
+    stop_at({file, n.line}, std::string(what) + " name \"" + std::string(key) + "\" is given again; line " +
+                                std::to_string(at->second->line) +
+                                " holds it already, and records are looked up by their names");
+  }
+}
+}  // namespace
+
+void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what,
+                        FnRef<bool(int, int)> same_records) {
+  check_names_unique_by(file, names, what, &same_records);
+}
+
+void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what) {
+  check_names_unique_by(file, names, what, nullptr);
+}
+
+void check_no_values_after_record(const plat::ListReader& r, std::string_view file, std::string_view what,
+                                  std::string_view name) {
+  if (r.iostat() != 0 || r.value_records() != 1 || !r.values_follow()) return;
+  stop_at({file, r.first_value_line()},
+          "the record of " + std::string(what) + " " + std::string(plat::rtrim(name)) + " holds more than its " +
+              std::to_string(r.items_on_first_record()) +
+              " values; a decimal comma reads as two values (write 0.05, not 0,05)");
 }
 
 }  // namespace dbio

@@ -18,6 +18,7 @@
 // file; each file supplies only the read of its own record.
 #pragma once
 
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
@@ -246,7 +247,40 @@ struct TableLayout {
   // line is the title; otherwise each is read as one value and blank lines before it are
   // passed over with it.
   bool whole_line_heading = false;
+  // Records looked up by their names: a plain word for them ("fertilizer"), and a name given
+  // twice stops the run naming both lines. Empty: the names are not checked.
+  std::string_view named_records;
+  // Records of numbers without trailing text: a line that holds more values than the record's
+  // fields stops the run (a decimal comma reads as two values and shifts every later field).
+  bool no_values_after_record = false;
 };
+
+// One record's name and the line that gives it.
+struct NamedLine {
+  std::string name;
+  long line;
+  int record = 0;  // its position in the table, for `same_records`
+};
+
+// Records that are looked up by name: a name given twice (trailing blanks ignored) would let the
+// look-ups take one of the two records whatever the other holds, so the run stops naming both
+// lines. `what` names the records ("HRU data record"). With `same_records` given, a name given
+// again on a record that holds exactly the same values is passed: every look-up finds the same
+// record (the calibrated hydrology file repeats an HRU hydrology once for every HRU).
+void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what,
+                        FnRef<bool(int, int)> same_records);
+void check_names_unique(std::string_view file, const std::vector<NamedLine>& names, std::string_view what);
+
+// The same over records 1..count of a table read from text lines, record k named by
+// `name_of(k)` on line `line_of(k)`.
+template <class NameOf, class LineOf>
+void check_record_names_unique(std::string_view file, int count, NameOf&& name_of, LineOf&& line_of,
+                               std::string_view what) {
+  std::vector<NamedLine> names;
+  names.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
+  for (int k = 1; k <= count; ++k) names.push_back({std::string(name_of(k)), line_of(k)});
+  check_names_unique(file, names, what);
+}
 
 // The common layout read on another unit.
 inline TableLayout layout_on(int unit) {
@@ -254,6 +288,24 @@ inline TableLayout layout_on(int unit) {
   lay.unit = unit;
   return lay;
 }
+
+// A layout whose records are looked up by their names (`what` is the word for them).
+inline TableLayout named_layout(std::string_view what, TableLayout lay = {}) {
+  lay.named_records = what;
+  return lay;
+}
+
+// A layout whose records end with their last number: values after it stop the run.
+inline TableLayout numbers_only(TableLayout lay) {
+  lay.no_values_after_record = true;
+  return lay;
+}
+
+// Stops the run when the single line of the record just read holds values after its fields:
+// "<file> line <n>: the record of <what> <name> holds more than its <n> values; a decimal comma
+// reads as two values (write 0.05, not 0,05)".
+void check_no_values_after_record(const plat::ListReader& r, std::string_view file, std::string_view what,
+                                  std::string_view name);
 
 // The layout of the reservoir, wetland, aquifer, channel, export-coefficient and
 // delivery-ratio files: title and header are whole lines.
@@ -282,10 +334,15 @@ template <class T, class Fields, class After>
 int read_table_then(std::string_view name, plat::Array1<T>& tab, Fields&& read_fields, After&& after,
                     const TableLayout& lay = {}) {
   tab.allocate(lay.lower, lay.lower == 0 ? 0 : lay.lower - 1);
+  std::vector<NamedLine> names;
   auto create = [&](int cnt) { tab.allocate(lay.lower, cnt); };
   auto read_one = [&](plat::ListReader& r, int j, const InputFile& f) {
     read_fields(r, tab(j));
     if (r.iostat() < 0) return;
+    if constexpr (requires(const T& t) { t.name.str(); }) {
+      if (!lay.named_records.empty()) names.push_back({tab(j).name.str(), r.first_value_line(), j});
+      if (lay.no_values_after_record) check_no_values_after_record(r, f.path(), lay.named_records, tab(j).name.view());
+    }
     if constexpr (std::is_invocable_v<After&, T&, int, Place>) {
       after(tab(j), j, f.place());
     } else {
@@ -293,6 +350,14 @@ int read_table_then(std::string_view name, plat::Array1<T>& tab, Fields&& read_f
     }
   };
   int n = read_table_lines(name, lay, create, read_one);
+  if (!lay.named_records.empty()) {
+    if constexpr (std::is_trivially_copyable_v<T>) {
+      auto same = [&](int a, int b) { return std::memcmp(&tab(a), &tab(b), sizeof(T)) == 0; };
+      check_names_unique(plat::rtrim(name), names, lay.named_records, FnRef<bool(int, int)>(same));
+    } else {
+      check_names_unique(plat::rtrim(name), names, lay.named_records);
+    }
+  }
   return n < 0 ? 0 : n;
 }
 
@@ -343,17 +408,20 @@ void read_hydrograph(plat::ListReader& r, hydrograph_module::HYDROGRAPH& h);
 // one set per line, a name followed by its values. Hydrograph sets fill elements 0..m (element 0
 // all zero, no name); list sets fill 1..p, each with `count` values (zero when not read). `values`
 // is the set's member that holds them. Return the number of sets.
+// `what` names the sets, which the objects look up by name: a name given twice stops the run.
 template <class Set>
-int read_hydrograph_sets(std::string_view name, plat::Array1<Set>& sets, hydrograph_module::HYDROGRAPH Set::*values) {
+int read_hydrograph_sets(std::string_view name, plat::Array1<Set>& sets, hydrograph_module::HYDROGRAPH Set::*values,
+                         std::string_view what) {
   return read_table(name, sets, [&](plat::ListReader& r, Set& s) {
     r >> s.name;
     read_hydrograph(r, s.*values);
-  }, water_body_layout(INPUT_UNIT));
+  }, named_layout(what, water_body_layout(INPUT_UNIT)));
 }
 
 template <class Set>
-int read_list_sets(std::string_view name, plat::Array1<Set>& sets, plat::Array1<float> Set::*values, int count) {
-  TableLayout lay = water_body_layout(INPUT_UNIT);
+int read_list_sets(std::string_view name, plat::Array1<Set>& sets, plat::Array1<float> Set::*values, int count,
+                   std::string_view what) {
+  TableLayout lay = named_layout(what, water_body_layout(INPUT_UNIT));
   lay.lower = 1;
   const int p = read_table(name, sets, [&](plat::ListReader& r, Set& s) {
     (s.*values).allocate(1, count, 0.f);

@@ -40,7 +40,7 @@ void urban_read() {
         check_urban_fraction(at, "imp_frac", u.imp_frac);
         check_urban_fraction(at, "dcimp_frac", u.dcimp_frac);
       },
-      dbio::layout_on(plat::SERIES_UNIT));
+      dbio::numbers_only(dbio::named_layout("urban", dbio::layout_on(plat::SERIES_UNIT))));
 }
 
 void septic_sep_read() {
@@ -58,5 +58,5 @@ void septic_sep_read() {
                                        {"minp", s.sep_minp}, {"orgp", s.sep_orgp}})
           dbio::check_range(at, field, v, plat::between(0.0, 1.0e6), "(mg/L; a litre weighs 10^6 mg)");
       },
-      dbio::layout_on(plat::SEPTIC_UNIT));
+      dbio::numbers_only(dbio::named_layout("septic", dbio::layout_on(plat::SEPTIC_UNIT))));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "control/input_file_module.h"
 #include "gwflow/gwflow_module.h"
@@ -90,7 +91,7 @@ void read_hydrology_wet() {
         wet_hydrology_derive(w, dbio::where(at));
         derived = j;
       },
-      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+      dbio::named_layout("wetland hydrology", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
   for (int j = derived + 1; j <= reached && j <= n; ++j)
     wet_hydrology_derive(db::wet_hyd(j), file.str() + " (last record, cut short by the end of the file): ");
   database_counts.hydrology_wet_count = n;
@@ -135,20 +136,24 @@ void wet_read() {
   db::wet_data.allocate(0, 0);
   const auto& name = input_file_module::input_file_names.reservoir.wetland_wet;
   bool headed = false;  // title and header present: the HRUs are matched, even against no wetland
+  std::vector<dbio::NamedLine> names;  // the HRUs name their wetlands
   const int n = dbio::read_table_lines(
       name.view(), dbio::water_body_layout(dbio::WATER_BODY_UNIT), [&headed](int cnt) {
         headed = true;
         db::wet_names.allocate(0, cnt);
         db::wet_data.allocate(0, cnt);
       },
-      [](plat::ListReader& r, int i, const dbio::InputFile&) {
+      [&names](plat::ListReader& r, int i, const dbio::InputFile&) {
         auto& nm = db::wet_names(i);
         int skip = 0;
         r >> skip >> nm.name >> nm.init >> nm.hyd >> nm.rel >> nm.sed >> nm.nut;
-        if (!r.eof()) wet_resolve(i);
+        if (r.eof()) return;
+        names.push_back({nm.name.str(), r.first_value_line()});
+        wet_resolve(i);
       });
   // A missing file, "null" or one that ends before its header: no HRU gets a wetland or a report.
   if (!headed) return;
+  dbio::check_names_unique(plat::rtrim(name.view()), names, "wetland");
   count = n;
 
   // HRUs name their wetland by its 40-character surface-storage name.

@@ -16,7 +16,7 @@ void nutrients_sol_read() {
       [](db_module::NUTRIENTS_SOL_RECORD& x, int) {
         // A decay faster than 0.005 per mm empties the profile within a metre: the default is used.
         if (x.exp_co > 0.005f) x.exp_co = 0.001f;
-      });
+      }, dbio::named_layout("soil nutrient"));
   // The soil and plant initial sets name their nutrient record; resolve those names now.
   SOIL_PLANT_SET_LOOKUPS find;
   find.nut = [n](std::string_view name) { return dbio::find_name(db_module::sol_nut, n, name); };

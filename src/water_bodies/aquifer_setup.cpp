@@ -121,7 +121,7 @@ void initial_aqu_read() {
       name.view(), aqu_init_names, [](plat::ListReader& r, AQU_INIT_NAMES& a) {
         r >> a.name >> a.ini_set1 >> a.ini_set2 >> a.ini_set3 >> a.ini_set4 >> a.ini_set5;
       },
-      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+      dbio::named_layout("aquifer initial set", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
   aqu_init_links.allocate(0, n);
 }
 

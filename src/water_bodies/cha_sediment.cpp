@@ -55,7 +55,7 @@ void sediment_cha_read() {
             s.bed_d50 >> s.bnk_d50 >> s.bed_tc >> s.bnk_tc;
         r.items(s.mon_fac, 12);
       },
-      [](CHA_SED_RECORD& s, int) { sed_record_limits(s); }, dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+      [](CHA_SED_RECORD& s, int) { sed_record_limits(s); }, dbio::named_layout("channel sediment", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
 }
 
 void cha_geometry_init(int ich) {

@@ -31,7 +31,7 @@ void initial_res_read() {
       input_file_names.reservoir.initial_res.view(), rm::res_init_names, [](plat::ListReader& r, rm::RES_INIT_NAMES& s) {
         r >> s.name >> s.org_min >> s.pest >> s.path >> s.hmet >> s.salt;
       },
-      dbio::water_body_layout(dbio::WATER_BODY_UNIT));
+      dbio::named_layout("reservoir initial set", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
   database_counts.initial_res_count = n;
   rm::res_init_links.allocate(0, n);
   rm::wet_init_links.allocate(0, n);

@@ -406,8 +406,9 @@ TEST(PestHru, EachPesticideMovesWithTheWaterAsItWouldAlone) {
   // that moves at all, and one without solubility.
   std::vector<PestRow> rows;
   std::vector<float> mass;
+  static const char* const names[] = {"p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9", "p10", "p11"};
   for (int p = 1; p <= 11; ++p) {
-    rows.push_back({"pest", 15.f * static_cast<float>(p * p), 0.f, 0.f, 0.f, p == 7 ? 0.f : 40.f * static_cast<float>(p), 0.f, 0.f});
+    rows.push_back({names[p - 1], 15.f * static_cast<float>(p * p), 0.f, 0.f, 0.f, p == 7 ? 0.f : 40.f * static_cast<float>(p), 0.f, 0.f});
     mass.push_back(p == 4 ? 5.e-5f : 0.3f * static_cast<float>(p));
   }
   const auto together = move_dissolved(rows, mass);

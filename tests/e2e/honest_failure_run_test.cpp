@@ -377,6 +377,14 @@ const Mistake mistakes[] = {
      nullptr, nullptr, true,
      "management.sch line 11: operation 3 (plnt) of schedule corn_rot names plant \"maize\", but the plant "
      "database \"plants.plt\" does not hold it"},
+    // ---- Names given twice in the databases looked up by name ----
+    {"fertilizer name given twice", "examples/basic", "fertilizer.frt", 4, 1, "elem_n", nullptr, nullptr, nullptr,
+     true,
+     "fertilizer.frt line 4: fertilizer name \"elem_n\" is given again; line 3 holds it already, and records are "
+     "looked up by their names"},
+    {"land use name given twice", "examples/basic", "landuse.lum", 4, 1, "agrl_lum", nullptr, nullptr, nullptr, true,
+     "landuse.lum line 4: land use name \"agrl_lum\" is given again; line 3 holds it already, and records are looked "
+     "up by their names"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {

@@ -230,6 +230,46 @@ flow_control  cha        1  keep_min  min_cms  0.02   1.0     null  y
 )");
 }
 
+// The basic example's pond releases its water over 2 days once a day of the tile-drained bottom
+// HRU has brought more than 0.5 mm of tile flow, over 10 days otherwise: a release table that
+// reads the HRU's tile flow.
+void add_tile_flow_release(const test_support::TestFolder& f) {
+  EXPECT_TRUE(f.replace_first("res_rel.dtl", R"(pond_rel       0     0     1
+var        obj  obj_num  lim_var  lim_op  lim_const
+act_typ    obj  obj_num  name     option  const  const2  fp
+release    res        0  drawdown days     5.0    1.0     pvol
+)",
+                              R"(pond_rel       1     2     2
+var        obj  obj_num  lim_var  lim_op  lim_const  alt1  alt2
+tile_flo   hru        4  null     -       0.5        >     <
+act_typ    obj  obj_num  name     option  const  const2  fp    outcome
+release    res        0  fast     days    2.0    1.0     pvol  y     n
+release    res        0  slow     days    10.0   1.0     pvol  n     y
+)"));
+}
+
+// A land-use change scheduled for every HRU of the basic example: an HRU whose latest day brought
+// more than 2 mm of tile flow (the tile-drained bottom HRU) takes the pasture without drains.
+void add_tile_flow_scenario(const test_support::TestFolder& f) {
+  EXPECT_TRUE(f.replace_first("file.cio", "lum.dtl         res_rel.dtl     null            null",
+                              "lum.dtl         res_rel.dtl     scen_lu.dtl     null"));
+  f.put("scen_lu.dtl", R"(scen_lu.dtl: drained pasture without its drains after a day of more than 2 mm of tile flow
+1
+name  conds  alts  acts
+the bottom HRU's drains are taken out once a day brings more than 2 mm of tile flow
+drains_off  1  1  1
+var       obj  obj_num  lim_var  lim_op  lim_const  alt1
+tile_flo  hru        0  null     -       2.0        >
+act_typ    obj  obj_num  name      option  const  const2  fp        outcome
+lu_change  hru        0  no_tile   null    0.0    1.0     past_lum  y
+)");
+  f.put("scen_dtl.upd", R"(scen_dtl.upd: the land-use change run every day for every HRU
+1
+num  typ        name
+1    lu_change  drains_off
+)");
+}
+
 // One year of the project from its first day, every year printed.
 void one_year(const test_support::TestFolder& f) {
   const auto w = needs_words(lines_of(f.get("time.sim")).at(2));
@@ -464,7 +504,8 @@ std::string state_with_tables(const std::string& project, bool on,
 
 // The decision tables that read a day value: the tile flow and soil water of the HRUs (the basic
 // example's tile-drained HRUs with their tile split or drain control, and a flow-control table of
-// its head channel on the bottom HRU's tile flow), the channel flow (the watershed example's flow
+// its head channel, a release table of its pond and a scheduled land-use change, each on the
+// bottom HRU's tile flow), the channel flow (the watershed example's flow
 // control) and the soil water (both examples' irrigation). With every table off they act as with
 // every table on: the objects end the year with the same flows, shares and soil water.
 TEST(DecisionTablesWithTablesOff, ActAsWithEveryTableOn) {
@@ -475,6 +516,8 @@ TEST(DecisionTablesWithTablesOff, ActAsWithEveryTableOn) {
   const Case cases[] = {{"examples/basic", add_tile_control},
                        {"examples/basic", add_tile_flow_condition},
                        {"examples/basic", add_tile_flow_control},
+                       {"examples/basic", add_tile_flow_release},
+                       {"examples/basic", add_tile_flow_scenario},
                        {"examples/watershed", {}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.project);

@@ -19,7 +19,7 @@ namespace wi = water_body_ini_module;
 namespace aq = aquifer_module;
 
 // Three aquifers (objects 1 to 3) of 10 ha with 100 mm stored over a bottom 10 m deep: the
-// first names the sets "aqu_cs1" (given twice: the later record counts), the second a record
+// first names the sets "aqu_cs1" (the second record of the file), the second a record
 // that does not exist, the third "aqu_cs3" with a specific yield of 1.
 class AquiferCs : public input_test::ProjectDir {
  protected:

@@ -50,14 +50,14 @@ class ExcoCs : public input_test::ProjectDir {
 };
 
 TEST_F(ExcoCs, ObjectsReleaseTheLoadsOfTheirRecords) {
-  put("exco_salt.exc", "salt loads\nname so4 ca\nsrc1 1.5 2.0\nsrc1 7.0 7.0\n");
+  put("exco_salt.exc", "salt loads\nname so4 ca\nsrc1 1.5 2.0\nsrc2 7.0 7.0\n");
   put("exco_hmet.exc", "metal loads\nname cd\nmetal_a 0.25\n");
   constituents(1, 2);
   exco_read();
   EXPECT_EQ(database_counts.exco_salt_count, 2);
   EXPECT_EQ(database_counts.exco_hmet_count, 1);
   EXPECT_EQ(db::exco_salt_db(1).name, "src1");
-  // Two records of one name: the first gives the loads.
+  // The record of that name gives the loads.
   EXPECT_EQ(db::exco_salt_index(1), 1);
   ASSERT_EQ(salt(2).ubound(), 2);
   EXPECT_FLOAT_EQ(salt(2)(1), 1.5f);

@@ -30,8 +30,9 @@ TEST_F(HruHydrology, HydrologyRecordsFieldByField) {
   for (int k = 0; k < 14; ++k) EXPECT_FLOAT_EQ(got[k], expected[k]) << "value " << k + 1;
   EXPECT_EQ(hh::hyd_db(2).name, "hyd_sand");
   EXPECT_FLOAT_EQ(hh::hyd_db(2).latq_co, 0.4f);
-  // Two records of one name: a lookup finds the first.
+  // Each record is found by its name.
   EXPECT_EQ(dbio::find_name(hh::hyd_db, database_counts.hydrology_count, "hyd_loam"), 1);
+  EXPECT_EQ(dbio::find_name(hh::hyd_db, database_counts.hydrology_count, "hyd_wet"), 3);
   EXPECT_EQ(diagnostic_lines(), 0);
 }
 

@@ -121,10 +121,20 @@ TEST_F(OperationDb, UrbanAndSepticRecordsFieldByField) {
   EXPECT_FLOAT_EQ(s.sep_orgn, 17.f);
   EXPECT_FLOAT_EQ(s.sep_mix, 20.f);
   EXPECT_FLOAT_EQ(db::septic_db(3).sep_mix, 0.25f);
-  // Names are cut to 20 characters: the two conventional systems share one name.
+  // Names are cut to 20 characters.
   EXPECT_EQ(db::septic_db(1).name, "conventional_standar");
-  EXPECT_EQ(db::septic_db(1).name, db::septic_db(2).name);
   EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+}
+
+// Two names that share their first 20 characters become one name, which the land uses could not
+// tell apart: the read stops naming both lines.
+TEST_F(OperationDb, SepticNamesAlikeInTheirFirst20CharactersStop) {
+  put("septic.sep", "septic.sep\nheader\nconventional_standard_a 1 2 3 4 5 6 7 8 9 1\n"
+                    "conventional_standard_b 1 2 3 4 5 6 7 8 9 0.5\n");
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [] { septic_sep_read(); },
+      "septic.sep line 4: septic name \"conventional_standar\" is given again; line 3 holds it already, and records "
+      "are looked up by their names"));
 }
 
 TEST_F(OperationDb, WithoutUrbanAndSepticFilesTheDefaultRecords) {

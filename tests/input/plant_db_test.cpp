@@ -289,13 +289,15 @@ TEST_F(PlantDb, CommunitiesLinkTheirPlantsByName) {
   EXPECT_NE(d.find(" not found in plants.plt database"), std::string::npos) << d;
 }
 
-TEST_F(PlantDb, CommunityPlantsTakeTheFirstOfTwoRecordsOfOneName) {
+// Two plants of one name that hold different values: a community would take one of them whatever
+// the other holds, so the read stops naming both lines.
+TEST_F(PlantDb, TwoRecordsOfOneNameStopNamingBothLines) {
   put("plants.plt", "plants\nheader\n" + plant_line("twin", "warm_annual", {{6, "10"}}) +
                         plant_line("twin", "warm_annual", {{6, "20"}}));
-  put("plant.ini", "communities\nheader\nc1 1 1\ntwin y 0 0 0 0 1 0\n");
-  read_plants();
-  plant_ini_read();
-  EXPECT_EQ(db::plant_communities(1).plants(1).db_index, 1);
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [this] { read_plants(); },
+      "plants.plt line 4: plant name \"twin\" is given again; line 3 holds it already, and records are looked up "
+      "by their names"));
 }
 
 // A community whose plant lines the file cuts short is not counted; without a plant database

@@ -281,7 +281,7 @@ TEST_F(TableReader, NamedSetsOfHydrographsAndLists) {
                "a 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n"
                "b 1 0 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n");
   plat::Array1<HSET> h;
-  ASSERT_EQ(dbio::read_hydrograph_sets("h.set", h, &HSET::h), 2);
+  ASSERT_EQ(dbio::read_hydrograph_sets("h.set", h, &HSET::h, "set"), 2);
   ASSERT_EQ(h.lbound(), 0);
   EXPECT_FLOAT_EQ(h(0).h.flo, 0.f);
   EXPECT_EQ(h(1).name, "a");
@@ -295,14 +295,21 @@ TEST_F(TableReader, NamedSetsOfHydrographsAndLists) {
 
   put("l.set", "sets\nname p1 p2\nq 0.5 0.25\nr 0.75\n");
   plat::Array1<LSET> l;
-  ASSERT_EQ(dbio::read_list_sets("l.set", l, &LSET::v, 2), 2);
+  ASSERT_EQ(dbio::read_list_sets("l.set", l, &LSET::v, 2, "set"), 2);
   ASSERT_EQ(l.lbound(), 1);
   EXPECT_FLOAT_EQ(l(1).v(2), 0.25f);
   EXPECT_FLOAT_EQ(l(2).v(1), 0.75f);
   EXPECT_FLOAT_EQ(l(2).v(2), 0.f);  // cut short by the end of the file
   plat::Array1<LSET> none;
-  EXPECT_EQ(dbio::read_list_sets("missing.set", none, &LSET::v, 2), 0);
+  EXPECT_EQ(dbio::read_list_sets("missing.set", none, &LSET::v, 2, "set"), 0);
   EXPECT_TRUE(none.empty());
+
+  // The objects look the sets up by name: a name given twice stops naming both lines.
+  put("l.set", "sets\nname p1 p2\nq 0.5 0.25\nr 0.75 0\nq 0.5 0.5\n");
+  plat::Array1<LSET> twice;
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [&twice] { dbio::read_list_sets("l.set", twice, &LSET::v, 2, "pathogen set"); },
+      "l.set line 5: pathogen set name \"q\" is given again; line 3 holds it already"));
 }
 
 // A file that is there but cannot be read is not taken for a missing one: the run stops with the

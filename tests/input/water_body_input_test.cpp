@@ -308,17 +308,15 @@ TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
   EXPECT_EQ(rm::res_names(2).name, "res_b");
   EXPECT_EQ(rm::res_names(3).name, "default");  // no line has id 3
   const auto& a = rm::res_links(1);
-  EXPECT_EQ(a.init, 3);  // the last initial set of the name
+  EXPECT_EQ(a.init, 1);  // the initial set of the name
   EXPECT_EQ(a.hyd, 1);
   EXPECT_EQ(a.release, 2);
   EXPECT_EQ(rm::res_ob(1).rel_tbl, "d");
   EXPECT_EQ(a.sed, 1);
   EXPECT_EQ(a.nut, 1);
-  // Both initial sets named ini_lake have their water sets resolved.
+  // The initial set that a reservoir names has its water sets resolved.
   EXPECT_EQ(rm::res_init_links(1).pest, 2);
   EXPECT_EQ(rm::res_init_links(1).path, 2);
-  EXPECT_EQ(rm::res_init_links(3).pest, 1);
-  EXPECT_EQ(rm::res_init_links(3).path, 1);
   const auto& b = rm::res_links(2);
   EXPECT_EQ(b.init, 2);
   EXPECT_EQ(rm::res_init_links(2).pest, 0);  // no_pest: reported, no set
@@ -327,8 +325,8 @@ TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
   EXPECT_EQ(b.hyd + b.sed + b.nut, 0);
 
   const std::string d = diagnostics();
-  // Besides these four: om_a of the three initial sets ("om_water.ini" not read), no_pest, no_path.
-  EXPECT_EQ(diagnostic_lines() - before, 9) << d;
+  // Besides these four: om_a of the two initial sets named ("om_water.ini" not read), no_pest, no_path.
+  EXPECT_EQ(diagnostic_lines() - before, 8) << d;
   EXPECT_NE(d.find("no_pest" + std::string(18, ' ') + " not found (res-init-pest)"), std::string::npos) << d;
   EXPECT_NE(d.find("no_hyd" + std::string(19, ' ') + " not found (res-hyd)"), std::string::npos) << d;
   EXPECT_NE(d.find("no_sed" + std::string(19, ' ') + " not found (res-sed)"), std::string::npos) << d;
@@ -433,12 +431,11 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
   EXPECT_EQ(db::wet_names(3).hyd, "wet_small");
   const auto& w = db::wet_data(1);
   EXPECT_EQ(w.name, "default");
-  EXPECT_EQ(w.init, 3);  // the second set named ini_lake
+  EXPECT_EQ(w.init, 3);  // the set named ini_wet
   EXPECT_EQ(w.hyd, 1);
   EXPECT_EQ(w.rel, 2);
   EXPECT_EQ(w.sed, 1);
   EXPECT_EQ(w.nut, 1);
-  EXPECT_EQ(reservoir_module::wet_init_links(1).pest, 2);
   EXPECT_EQ(reservoir_module::wet_init_links(3).pest, 1);
   EXPECT_EQ(reservoir_module::res_init_links(1).pest, 1);  // the reservoirs' links are apart
   const auto& p = db::wet_data(3);
@@ -447,14 +444,14 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
   EXPECT_EQ(p.rel, 1);
   EXPECT_EQ(p.nut, 2);
 
-  EXPECT_EQ(hru(1).db.surf_stor, 1);  // two wetlands of the name: the first
+  EXPECT_EQ(hru(1).db.surf_stor, 1);  // the wetland of that name
   EXPECT_EQ(hru(2).db.surf_stor, 0);
   EXPECT_EQ(hru(3).db.surf_stor, 0);
   EXPECT_EQ(hru(4).db.surf_stor, 2);
 
   const std::string d = diagnostics();
   // Besides these six: the initial sets' names that match no water set (wet-init-om and the like).
-  EXPECT_EQ(diagnostic_lines() - before, 11) << d;
+  EXPECT_EQ(diagnostic_lines() - before, 10) << d;
   const char* texts[] = {" not found (wet-init)", " not found (wet-hyd)", " not found (wet-release)",
                          " not found (wet-sed)", " not found (wet-nut)"};
   const char* names[] = {"no_init", "no_hyd", "no_rel", "no_sed", "no_nut"};

@@ -163,11 +163,11 @@ TEST_F(DtblRead, FlowControlTablesResolveSeriesByDataFileAndLinkObjects) {
   EXPECT_EQ(t.act_index(2), 0);  // a record's own name is not its data file
   EXPECT_FLOAT_EQ(t.acts(1).const2, 0.5f);  // kept as read
   EXPECT_EQ(t.alt_ops(1, 2), dt::DtblOp::ge);
-  EXPECT_EQ(dt::ob_flo_con(1), 1);  // the first of the two tables of that name
+  EXPECT_EQ(dt::ob_flo_con(1), 1);  // the table of that name
   EXPECT_EQ(dt::ob_flo_con(2), 0);  // a name beyond 16 characters never links
   EXPECT_EQ(dt::ob_flo_con(3), 0);
   EXPECT_TRUE(dt::flo_con_dtbls(0).name.blank());
-  EXPECT_EQ(dt::flo_con_dtbls(2).name, "div_low");
+  EXPECT_EQ(dt::flo_con_dtbls(2).name, "div_high");
   EXPECT_EQ(dt::flo_con_dtbls(3).name, "a_name_longer_than_sixtee");
 }
 
