@@ -274,7 +274,8 @@ void head_fit() {
     for (int y = 1; y <= nbyr; ++y) {
       const int year = t.yr_start + y - 1;
       plat::FmtWriter w(u, "(I8,F20.1,I8,F12.3,F12.3,F12.3)");
-      w << year << obs_well_id(k) << obs_cell(k) << observed_head(k, year) << obs_head_yr(k, y) << obs_sat_yr(k, y);
+      // The cell as the input names it, not its active-cell number, so a well is found where it was given.
+      w << year << obs_well_id(k) << obs_cell_given(k) << observed_head(k, year) << obs_head_yr(k, y) << obs_sat_yr(k, y);
     }
   }
 }

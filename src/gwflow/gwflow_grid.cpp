@@ -437,6 +437,7 @@ void read_observation_wells(GwInput& in) {
   // The file shows the observation cells as given (grid positions on a structured grid).
   open_obs_head_file(obs_cell);
   c.out_time_next = 1;
+  obs_cell_given = obs_cell;
   obs_cell = converted;
   in.word("the heading after the observation cells");
   int unused = 0;

@@ -351,6 +351,7 @@ inline plat::Array1<int> out_day;
 
 // Observation wells.
 inline plat::Array1<int> obs_cell;
+inline plat::Array1<int> obs_cell_given;  // the cells as the input gives them (grid positions on a structured grid)
 inline plat::Array1<double> obs_well_id;
 inline plat::Array1<float> obs_head_day;
 inline plat::Array2<float> obs_head_ann;  // observed yearly heads, column j for year 1919 + j
@@ -520,6 +521,7 @@ inline void reset_gwflow_module() {
   out_year = {};
   out_day = {};
   obs_cell = {};
+  obs_cell_given = {};
   obs_well_id = {};
   obs_head_day = {};
   obs_head_ann = {};

@@ -155,14 +155,16 @@ void open_obs_head_file(const plat::Array1<int>& cells) {
 void open_obs_temp_file() {
   open_titled(plat::GWFLOW_STATE_OBS_TEMP_UNIT, "gwflow_state_obs_temp",
               {"Daily temperature (deg C) values for observation wells"});
-  cell_line(plat::GWFLOW_STATE_OBS_TEMP_UNIT, obs_cell);
+  // Observation cells are labelled as the input gives them, as in the head file.
+  cell_line(plat::GWFLOW_STATE_OBS_TEMP_UNIT, obs_cell_given);
   line(plat::GWFLOW_STATE_OBS_TEMP_UNIT, "");
 }
 
 void open_obs_conc_file() {
   open_titled(plat::GWFLOW_STATE_OBS_CONC_UNIT, "gwflow_state_obs_conc",
               {"Daily solute concentration (mg/L) values for observation wells"});
-  cell_line(plat::GWFLOW_STATE_OBS_CONC_UNIT, obs_cell);
+  // Observation cells are labelled as the input gives them, as in the head file.
+  cell_line(plat::GWFLOW_STATE_OBS_CONC_UNIT, obs_cell_given);
   line(plat::GWFLOW_STATE_OBS_CONC_UNIT, "");
 }
 

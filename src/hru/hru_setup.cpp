@@ -60,6 +60,7 @@ void write_checker() {
   plat::write_line(plat::CHECKER_UNIT, " " + std::string("sname           ") + "hydgrp          " + "       (mm) " + blanks(12) + "       (mm) " +
                                            "       (mm) " + blanks(84) + "0=notile;1=tile;");
   plat::write_line(plat::FILES_OUT_UNIT, " CHK                       checker.out");
+  plat::mark_file_listed("checker.out");
   for (int j = 1; j <= hru.ubound(); ++j) {
     const auto& sol = soil_module::soil(j);
     const auto& h = hru(j);

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <set>
 #include <vector>
 
 #include "platform/stop.h"
@@ -89,6 +90,9 @@ std::string g_last_input;
 // Units whose last open for writing failed, with the file and the reason, so that a later write
 // to the unit names the file instead of only the unit.
 std::unordered_map<int, std::string> g_failed_open;
+std::vector<std::string> g_written_files;         // opened for writing, first opening first
+std::set<std::string, std::less<>> g_written_set;  // the same names, for the look-up
+std::set<std::string, std::less<>> g_listed_files;  // names the list of output files holds
 
 // What a stop that writes no message of its own can still tell: the place of the text record
 // read last, and the non-blank records written to the console or the watched message unit since
@@ -498,6 +502,7 @@ int open_unit_on(int unit, const std::string& path, const OpenOptions& opt) {
     }
     if (fd < 0) return errno;
     u->path = path;
+    if (opt.action != Action::Read && g_written_set.insert(path).second) g_written_files.push_back(path);
   }
   u->fd = fd;
 
@@ -784,6 +789,10 @@ void release_read_buffers() {
 
 std::string first_nonfinite_record() { return g_first_nonfinite; }
 
+const std::vector<std::string>& files_opened_for_writing() { return g_written_files; }
+void mark_file_listed(std::string_view name) { g_listed_files.emplace(name); }
+bool file_is_listed(std::string_view name) { return g_listed_files.find(name) != g_listed_files.end(); }
+
 void reset_units() {
   close_all_units();
   g_nonfinite_reals_pending = 0;
@@ -792,6 +801,9 @@ void reset_units() {
   g_last_input.clear();
   g_last_read = LastRead{};
   g_failed_open.clear();
+  g_written_files.clear();
+  g_written_set.clear();
+  g_listed_files.clear();
   g_message_unit = 0;
   g_message_count = 0;
 }

@@ -63,6 +63,12 @@ void rewind_unit(int unit);
 // of the file, the first backspace moves back over the end of the file only.
 void backspace_unit(int unit);
 
+// Every file the run has opened for writing (scratch files aside), in the order of their first
+// opening, and whether a name was marked as listed in the run's list of output files.
+const std::vector<std::string>& files_opened_for_writing();
+void mark_file_listed(std::string_view name);
+bool file_is_listed(std::string_view name);
+
 bool unit_is_open(int unit);
 // True when a binary file is open on the unit for writing (a file of binary output records).
 bool unit_is_binary_output(int unit);

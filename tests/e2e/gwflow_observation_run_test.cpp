@@ -370,6 +370,7 @@ TEST(GwflowObservationRun, YearlyHeadsAndTheirFitFollowTheDailyHeadsAndTheObserv
       ASSERT_EQ(v.size(), 6u);
       EXPECT_EQ(v[0], kFirstYear + y);
       EXPECT_EQ(v[1], kObsWell[k]);
+      EXPECT_EQ(v[2], kObsPosition[k]);  // the cell as "gwflow.input" gives it
       const auto& o = observed.at(kObsWell[k]);
       const auto it = o.find(kFirstYear + y);
       EXPECT_NEAR(v[3], it == o.end() ? kMissing : it->second, 1e-9);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,6 +92,7 @@ const OgFamily kOgFamilies[] = {
     {"(lu_change_out\\.txt|flow_duration_curve\\.out)", OgLayout::no_units},
     {OG_SALT_CS OG_PERIOD "\\.txt", OgLayout::legend_jday},
     {"basin_(salt|cs)" OG_PERIOD "\\.txt", OgLayout::legend_yr},
+    {"(channel|reservoir|wetland)_(salt|cs)" OG_PERIOD "\\.csv", OgLayout::no_units_csv},
     {"(" OG_SALT_CS "|basin_(salt|cs))" OG_PERIOD "\\.csv", OgLayout::legend_csv},
     {"wetland_balance_day\\.txt", OgLayout::legend_jday},
     {"qlnk_out_(qk|zt)_balance_(dy|mo|yr|aa)(_no3|_p)?", OgLayout::legend_jday},
@@ -193,6 +195,7 @@ void og_table(const OgFile& f, std::size_t heading, std::size_t first, bool csv)
   const std::string& h = f.lines[heading];
   const std::size_t names = csv ? og_fields(h) : og_words(h).size();
   ASSERT_GT(names, 2u) << "heading at line " << heading + 1 << ": " << h;
+  EXPECT_FALSE(og_data_line(h, csv)) << "line " << heading + 1 << " is data, not the heading: " << h;
   if (f.lines.size() > heading + 1) {
     EXPECT_EQ(og_data_line(f.lines[heading + 1], csv), first == heading + 1)
         << "line " << heading + 2 << " is " << (first == heading + 1 ? "no data line" : "data, not units") << ": "
@@ -446,11 +449,20 @@ TEST_P(OutputsGuide, EveryFileReadsWithItsDocumentedLayout) {
   const fs::path inputs = fs::path(PLOV_SOURCE_DIR) / "examples" / example;
   std::vector<std::regex> patterns;
   for (const auto& fam : kOgFamilies) patterns.emplace_back(fam.pattern);
+  // The files the guide names as created and left empty; "files_out.out" lists every file written.
+  const std::regex left_empty("erosion\\.txt|yield\\.(out|csv)|kv4n\\.lst|CPU|hru-new\\.cal|(salt|cs)_.+_sol\\.txt");
+  std::set<std::string> listed;
+  for (const std::string& l : test_support::lines_of(run.file("files_out.out"))) {
+    const auto w = og_words(l);
+    if (w.size() >= 2) listed.insert(w.back());
+  }
   int tables = 0;
   for (const auto& entry : fs::directory_iterator(run.dir())) {
     if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().filename().string();
     if (fs::exists(inputs / name)) continue;  // an input of the project
+    if (name != "files_out.out" && name != "success.fin") EXPECT_TRUE(listed.count(name)) << name << ": not in files_out.out";
+    if (fs::file_size(entry.path()) == 0) EXPECT_TRUE(std::regex_match(name, left_empty)) << name << ": empty, and the guide does not say why";
     std::size_t k = 0;
     while (k < patterns.size() && !std::regex_match(name, patterns[k])) ++k;
     if (k == patterns.size()) {

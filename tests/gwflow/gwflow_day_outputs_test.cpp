@@ -92,6 +92,9 @@ TEST(GwflowObservationOutputs, DailyLinesHoldTheObservationCellsHeadsAndTheFirst
     for (int i = 1; i <= 3; ++i) gw_solute(s, i).conc = static_cast<float>(10 * s + i);
   }
   obs_conc.allocate(1, 2, 1, 3, 0.0f);
+  obs_cell_given.allocate(1, 2, 0);  // the cells as the input gave them label the file
+  obs_cell_given(1) = 5;
+  obs_cell_given(2) = 9;
   gwflow_setup::open_obs_conc_file();
   gwflow_obs_day();
   plat::close_unit(plat::GWFLOW_STATE_OBS_HEAD_UNIT);
@@ -100,6 +103,7 @@ TEST(GwflowObservationOutputs, DailyLinesHoldTheObservationCellsHeadsAndTheFirst
   // Nitrate at both cells, then soluble phosphorus: the third solute is not written.
   const auto conc = rows(p, "gwflow_state_obs_conc", plat::GWFLOW_STATE_OBS_CONC_UNIT);
   EXPECT_EQ(conc.back(), (std::vector<double>{2001, 1, 13, 11, 23, 21}));
+  EXPECT_EQ(test_support::lines_of(p.get("gwflow_state_obs_conc")).at(1), "     cell:           5           9");
 }
 
 TEST(GwflowObservationOutputs, WithoutObservationCellsTheLineHoldsTheDateOnly) {
@@ -153,6 +157,7 @@ TEST(GwflowObservationOutputs, HeadFitOfTwoWellsByHand) {
   c.qern_found = true;
   time_module::sim_time.nbyr = 3;
   obs_cell.allocate(1, 2, 1);
+  obs_cell_given.allocate(1, 2, 7);  // the position the input gave, printed instead of the cell number
   obs_well_id.allocate(1, 2, 0.0);
   obs_well_id(1) = 1001.0;
   obs_well_id(2) = 1002.0;
@@ -178,8 +183,8 @@ TEST(GwflowObservationOutputs, HeadFitOfTwoWellsByHand) {
   // Per well: the mean error keeps its sign; a well without observations has -9.99.
   EXPECT_EQ(l[6], "              1001.0       1.500      13.333       2");
   EXPECT_EQ(l[7], "              1002.0      -9.990      -9.990       0");
-  EXPECT_EQ(l[10], "    2001              1001.0       1      11.000      10.000      20.000");
-  EXPECT_EQ(l[12], "    2003              1001.0       1      -9.990      10.000      20.000");
+  EXPECT_EQ(l[10], "    2001              1001.0       7      11.000      10.000      20.000");
+  EXPECT_EQ(l[12], "    2003              1001.0       7      -9.990      10.000      20.000");
 }
 
 TEST(GwflowObservationOutputs, FlowFitOnATableOfSeries) {

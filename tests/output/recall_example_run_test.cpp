@@ -33,8 +33,10 @@ TEST(RecallExampleRun, RequestedFilesAndPointSourceSums) {
   ASSERT_EQ(salt.size(), 732u);
   EXPECT_EQ(salt[1].size(), 74u + 8u * 15u);
   EXPECT_EQ(lines_of(run.get("cs_cha_lower_tot.txt"))[1].size(), 74u + 3u * 15u);
-  // Request files are not listed among the tables.
-  EXPECT_EQ(run.get("files_out.out").find("cha_lower_tot.txt"), std::string::npos);
+  // Request files are listed after the tables that their openers list, under the name's first word.
+  const std::string listed = run.get("files_out.out");
+  EXPECT_NE(listed.find("\n CHA                       cha_lower_tot.txt\n"), std::string::npos);
+  EXPECT_GT(listed.find("cha_lower_tot.txt"), listed.find("recall_aa.txt"));
 
   // Each year's basin flow per hectare is the three recall objects' year flows over 370 ha.
   const auto rec = lines_of(run.get("recall_yr.txt"));

@@ -2,6 +2,8 @@
 
 #include "output/landscape/lsout_level.h"
 
+#include <cctype>
+
 #include "control/object_counts_module.h"
 #include "control/program_module.h"
 #include "platform/stop.h"
@@ -62,6 +64,18 @@ void list_output_file(std::string_view category, std::string_view name, int widt
   if (line.size() < static_cast<std::size_t>(width) + 1) line.resize(static_cast<std::size_t>(width) + 1, ' ');
   line += name;
   plat::write_line(plat::FILES_OUT_UNIT, line);
+  plat::mark_file_listed(name);
+}
+
+void list_remaining_outputs() {
+  for (const std::string& name : plat::files_opened_for_writing()) {
+    if (name == "files_out.out" || name == "success.fin" || plat::file_is_listed(name)) continue;
+    if (!plat::file_exists(name)) continue;  // removed again by the run
+    // The category is the name's first word: "channel_salt_day.txt" is listed under CHANNEL.
+    std::string category = name.substr(0, name.find_first_of("_."));
+    for (char& c : category) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    list_output_file(category, name);
+  }
 }
 
 void open_output_table(int unit, const std::string& name, const HeadingRecord& columns,

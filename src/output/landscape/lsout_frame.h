@@ -38,6 +38,9 @@ void open_output_file(int unit, const std::string& name);
 // "files_out.out".
 inline constexpr int CATEGORY_WIDTH = 26;
 void list_output_file(std::string_view category, std::string_view name, int width = CATEGORY_WIDTH);
+// Lists every file the run wrote that no table opener listed (the salt, constituent, linkage,
+// groundwater and KARSTEL files, the logs), each under its name's first word in capitals.
+void list_remaining_outputs();
 
 // Creates the file, writes the title, column and units lines in the given form and lists it
 // (no units line when `units` holds no field).
