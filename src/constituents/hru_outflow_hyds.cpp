@@ -16,6 +16,7 @@
 #include "output/pesticide/pest_balance_module.h"
 #include "plant/nutrient_day_module.h"
 #include "platform/numeric_routines.h"
+#include "water_bodies/channel_water_quality.h"
 
 // The five hydrograph lists, which the outflow step reads for every outflow of every HRU, lie
 // together at the start of the constituent mass record.
@@ -225,7 +226,7 @@ void hru_outflow_hyds() {
   // soil water without oxygen. The saturation is the one at the day's water temperature from the
   // air (5 + 0.75 x its mean, at least 0.1 deg C), as the runoff's oxygen is, rather than at the
   // outflow's fixed soil-water temperature, which would give summer water winter's oxygen.
-  const float soil_water_dox = oxygen_saturation(std::max(0.1f, 5.0f + 0.75f * w.tave));
+  const float soil_water_dox = oxygen_saturation(channel_water_temp(w.tave));
 
   lat = HYDROGRAPH{};
   lat.flo = latq(j) * a10;
