@@ -16,7 +16,6 @@
 #include "output/pesticide/pest_balance_module.h"
 #include "plant/nutrient_day_module.h"
 #include "platform/numeric_routines.h"
-#include "water_bodies/channel_water_quality.h"
 
 // The five hydrograph lists, which the outflow step reads for every outflow of every HRU, lie
 // together at the start of the constituent mass record.

@@ -9,7 +9,6 @@
 #include "plant/nutrient_day_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "platform/numeric_routines.h"
-#include "water_bodies/channel_water_quality.h"
 
 using namespace hru_module;
 using organic_mineral_mass_module::rsd1;

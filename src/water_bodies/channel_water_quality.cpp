@@ -77,5 +77,3 @@ bool channel_wq_kinetics(const db_module::CHANNEL_NUTRIENT_PARAMS& p, const CHAN
 }
 
 }  // namespace channel_wq
-
-float channel_water_temp(float tave) { return channel_wq::flowing_water_temp(5.0f + 0.75f * tave); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "objects/hydrograph.h"
+#include "platform/numeric_routines.h"  // channel_water_temp, the channel water temperature
 
 namespace db_module {
 struct CHANNEL_NUTRIENT_PARAMS;
@@ -15,15 +16,6 @@ namespace channel_wq {
 // is at least 0.1.
 float flowing_water_temp(float temp);
 
-}  // namespace channel_wq
-
-// Water temperature (deg C) of a stream, and of the soil, tile and aquifer water that feeds it,
-// from the mean air temperature of the day (deg C): 5 + 0.75 x the air temperature, floored at
-// 0.1 deg C, since flowing water is not below 0; the plain form reaches -8 deg C on cold days.
-// The one place this relation is written.
-float channel_water_temp(float tave);
-
-namespace channel_wq {
 
 // A rate of "nutrients.cha", which the reader divides by the computation steps of the day, back
 // as a rate per day (the rate times the steps per day), for the steps that apply it over days or
