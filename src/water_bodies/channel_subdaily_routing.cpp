@@ -118,9 +118,9 @@ void fill_floodplain_wetlands(const vkm::FLOODPLAIN_PARAMETERS& fp, HYDROGRAPH& 
 }
 
 // The dissolved masses of a hydrograph scaled with its water (what seeps leaves with them). The
-// sediment, the organic N and phosphorus bound to it and the algae stay: the channel day settles
-// the seeped water's share of them on the bed, as it does in the default step, where the plain
-// form let the seeping water take the sediment's N and P and leave the sediment behind.
+// sediment, the organic N and phosphorus bound to it and the algae stay, and the channel day
+// settles the seeped water's share of them on the bed, as the default step does; the plain form
+// let the seeping water take the sediment's N and P and leave the sediment behind.
 void scale_with_water(HYDROGRAPH& h, float f) {
   h.flo *= f;
   h.no3 *= f;

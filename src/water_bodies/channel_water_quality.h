@@ -16,7 +16,6 @@ namespace channel_wq {
 // is at least 0.1.
 float flowing_water_temp(float temp);
 
-
 // A rate of "nutrients.cha", which the reader divides by the computation steps of the day, back
 // as a rate per day (the rate times the steps per day), for the steps that apply it over days or
 // once a day.
