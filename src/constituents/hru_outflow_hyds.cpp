@@ -225,7 +225,7 @@ void hru_outflow_hyds() {
   // soil water without oxygen. The saturation is the one at the day's water temperature from the
   // air (5 + 0.75 x its mean, at least 0.1 deg C), as the runoff's oxygen is, rather than at the
   // outflow's fixed soil-water temperature, which would give summer water winter's oxygen.
-  const float soil_water_dox = oxygen_saturation(std::max(0.1f, 5.0f + 0.75f * w.tave));
+  const float soil_water_dox = oxygen_saturation(channel_water_temp(w.tave));
 
   lat = HYDROGRAPH{};
   lat.flo = latq(j) * a10;

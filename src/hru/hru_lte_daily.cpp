@@ -189,7 +189,7 @@ void hru_lte_daily(int& i) {
     h = {};
     h.flo = day.wateryld * e.area_km2 * 1000.0f;
     h.sed = day.sedyld;
-    h.temp = channel_wq::flowing_water_temp(5.0f + 0.75f * tave);  // flowing water is not frozen
+    h.temp = channel_water_temp(tave);  // flowing water is not frozen
     h.grv = grv;
   }
   ob.peak_rate = day.peak;

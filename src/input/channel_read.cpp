@@ -201,6 +201,13 @@ void hyd_sed_lte_read() {
         dbio::check_range(at, "wd", h.chw, plat::at_least(0.0));
         dbio::check_range(at, "dp", h.chd, plat::at_least(0.0));
         dbio::check_range(at, "len", h.chl, plat::above(0.0));
+        // The set-up keeps a bankfull factor of 0 or less as 0: the flood-plain threshold is then 0
+        // and every day with flow deposits fpsed of the sediment on the flood plain. The run goes
+        // on with it; the modeller learns which record does it.
+        if (!(h.bankfull_flo > 1.e-6f))
+          dbio::report(at, dbio::OnBad::warn,
+                       h.name.str() + ": bankfull is 0 or less, so every day with flow deposits fpsed of the "
+                                      "channel's sediment on its flood plain");
       },
       dbio::named_layout("channel hydrology-sediment", dbio::layout_on(plat::LTE_UNIT)));
 }

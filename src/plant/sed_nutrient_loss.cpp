@@ -206,7 +206,7 @@ float active_humus_share(int j) {
 
 void hru_surq_wq() {
   const int j = ihru;
-  const float t = std::max(0.1f, 0.75f * w.tave + 5.0f);
+  const float t = channel_water_temp(w.tave);
   const float q = wateryld(j);
   if (q <= 0.0001f) {
     surq_chla(j) = 0.0f;
@@ -219,14 +219,16 @@ void hru_surq_wq() {
   // took a tenth of all organic and nitrate N (mg/L) as chlorophyll, as if the runoff's nitrogen
   // were mostly algae (1-2 mg/L of chlorophyll-a in every stream).
   surq_chla(j) = active * sedorgn(j) * 100.0f / q * 0.1f;
+  // Only the active share of the sediment's organic carbon demands oxygen within the days the
+  // water is in the streams: the plain form counted the humus, which decays over decades, and gave
+  // 25-470 mg/L of oxygen demand. This holds for the carbon of every carbon model.
   float carbon = 0.0f;
   if (basin_module::basin_codes.carbon_model == 2) {
-    carbon = nutrient_day_module::soil_c_loss(j).sed_c * hru(j).area_ha;
+    // The eroded carbon (kg/ha) that the carbon model books, over the HRU's area.
+    carbon = active * nutrient_day_module::soil_c_loss(j).sed_c * hru(j).area_ha;
   } else if (soil1.in_bounds(j) && soil1(j).nly >= 1) {
     // The sediment's organic carbon (kg): its carbon content in percent, enriched. The surface
-    // layer's carbon content is `cbn`; its total pool holds kg/ha, not percent. Only its active
-    // share demands oxygen within the days the water is in the streams: the plain form counted
-    // the humus, which decays over decades, and gave 25-470 mg/L of oxygen demand.
+    // layer's carbon content is `cbn`; its total pool holds kg/ha, not percent.
     carbon = active * soil1(j).cbn(1) / 100.0f * sed_enrich * sedyld(j) * 1000.0f;
   }
   if (hru(j).km > 0.0f) surq_cbod(j) += 2.7f * carbon / (q * hru(j).km);

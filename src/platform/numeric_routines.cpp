@@ -211,3 +211,5 @@ float oxygen_saturation(float t) {
   const float t4 = t3 * tk;
   return std::exp(-139.3441f + 157570.1f / tk - 6.642308e7f / t2 + 1.2438e10f / t3 - 8.621949e11f / t4);
 }
+
+float channel_water_temp(float tave) { return std::max(0.1f, 5.0f + 0.75f * tave); }

@@ -44,5 +44,10 @@ float exp_storage_mean(float a, float t, float c, float y0, float s);
 // Dissolved-oxygen saturation of fresh water at one atmosphere (mg/L) at temperature t (deg C),
 // by the standard oxygen-solubility equation.
 float oxygen_saturation(float t);
+// Water temperature (deg C) of a stream, and of the soil, tile and aquifer water that feeds it,
+// from the mean air temperature of the day (deg C): 5 + 0.75 x the air temperature, floored at
+// 0.1 deg C, since flowing water is not below 0; the plain form reaches -8 deg C on cold days.
+// The one place this relation is written.
+float channel_water_temp(float tave);
 // Saturation vapour pressure (kPa) at temperature t (deg C).
 float sat_vapor_pressure(float t);

@@ -20,22 +20,6 @@
 
 using namespace vk_channel_module;
 
-namespace {
-
-// Share `share` of the sediment of h settles on the bed with the organic N and the phosphorus
-// bound to it, and the algae with it; returns the sediment settled (t).
-float channel_settle_share(hydrograph_module::HYDROGRAPH& h, float share) {
-  share = std::clamp(share, 0.0f, 1.0f);
-  const float settled = h.sed * share;
-  h.sed -= settled;
-  h.orgn -= h.orgn * share;
-  h.sedp -= h.sedp * share;
-  h.chla -= h.chla * share;
-  return settled;
-}
-
-}  // namespace
-
 void vk_channel_control() {
   const int iob = objects_module::icmd;
   objects_module::SPATIAL_OBJECT& ob = objects_module::spatial_object(iob);
@@ -52,12 +36,9 @@ void vk_channel_control() {
   channel_take_inflow(iob, ob, cs);
 
   VK_MORPH_RECORD& morph = ch_morph_d(ich);
-  // Water that left the store since the channel's last day other than by its outflow (the bed's
-  // seepage into a coupled aquifer, water taken from it) left its sediment and algae behind; they
-  // and what is bound to them settle in the same share, so the store does not concentrate them.
-  float settled = 0.0f;
-  if (ch.stor_flo_left > 0.0f && ch_stor(ich).flo < ch.stor_flo_left)
-    settled = channel_settle_share(ch_stor(ich), 1.0f - std::max(0.0f, ch_stor(ich).flo) / ch.stor_flo_left);
+  // Water that left the store since the channel's last day other than by its outflow left its
+  // sediment behind: it settles.
+  float settled = channel_store_settling(ch);
   wtemp = channel_water_temp(w.tave);
   ht_in.temp = wtemp;
   ch_stor(ich).temp = wtemp;
@@ -123,11 +104,7 @@ void vk_channel_control() {
   if (!pesticides_reacted) channel_pesticide_pass();
   // The sediment that deposits takes its share of the organic N and phosphorus bound to it; the
   // plain form deposited the sediment alone, so that each reach enriched the water's sediment P.
-  if (fp_dep_t > 0.0f && ht_in.sed > 0.0f) {
-    const float share = std::min(1.0f, fp_dep_t / ht_in.sed);
-    ht_out.orgn -= ht_out.orgn * share;
-    ht_out.sedp -= ht_out.sedp * share;
-  }
+  channel_deposit_bound(ht_out, fp_dep_t, ht_in.sed);
 
   // Water balance of the water surface: rain, seepage through the bed, evaporation.
   WATER_BODY_BALANCE& wb = ch_wat_d(ich);
@@ -170,9 +147,8 @@ void vk_channel_control() {
   }
   if (e > 1.e-6f && water / e < 1.0f) {
     ht_out.dox *= water / e;
-    // The sediment and algae that the evaporated and seeped water carried settle on the bed with
-    // what is bound to them, rather than staying suspended in the little water left.
-    settled += channel_settle_share(ht_out, 1.0f - water / e);
+    // The sediment and algae that the evaporated and seeped water carried settle.
+    settled += channel_loss_settling(ht_out, e, water);
   }
   ht_out.flo = water;
 
@@ -222,5 +198,5 @@ void vk_channel_control() {
   morph(MF_VELAV_BF) = vk_ch_geo(ich).flo_bf;
   channel_pesticide_balance();
   channel_cs_balance(ht_out.flo);
-  ch.stor_flo_left = ch_stor(ich).flo;
+  channel_store_left(ch);
 }

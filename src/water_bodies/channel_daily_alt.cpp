@@ -57,6 +57,9 @@ void vk_channel_control_alt() {
   channel_take_inflow(iob, ob, cs);
   const HYDROGRAPH inflow = ht_in;
   VK_MORPH_RECORD& morph = ch_morph_d(ich);
+  // Water that left the store since the channel's last day other than by its outflow left its
+  // sediment behind: it settles, as in the default step.
+  float settled = channel_store_settling(ch);
   wtemp = channel_water_temp(w.tave);
   ht_in.temp = wtemp;
 
@@ -70,6 +73,12 @@ void vk_channel_control_alt() {
   ht_out = hyd_zero;
 
   vk_channel_route_subday();
+  // The sediment and algae of the water lost to the bed and the air settle with what is bound to
+  // them, before the banks' and the bed's eroded sediment joins the outflow.
+  {
+    const VK_STORAGE_BALANCE& lost = ch_wb(ich);
+    settled += channel_loss_settling(ht_out, ht_out.flo + lost.tl + lost.ev, ht_out.flo);
+  }
   vk_channel_erosion_subday(steps);
 
   // Dissolved constituents: the outflow takes the inflow masses; the transmission losses
@@ -115,7 +124,8 @@ void vk_channel_control_alt() {
   morph(MF_SLOPE) = ch.chs;
   morph(MF_FLO_OUT) = ht_out.flo / 86400.0f;
   morph(MF_FLO_OUT_MM) = ob.area_ha > 0.0f ? ht_out.flo / (10.0f * ob.area_ha) : 0.0f;
-  morph(MF_SED_OUT) = morph(MF_WASHLD) = morph(MF_BEDLD) = morph(MF_DEP) = morph(MF_HC_SED) = 0.0f;
+  morph(MF_SED_OUT) = morph(MF_WASHLD) = morph(MF_BEDLD) = morph(MF_HC_SED) = 0.0f;
+  morph(MF_DEP) = settled;
   morph(MF_N_TOT) = ht_out.orgn + ht_out.no3 + ht_out.nh3 + ht_out.no2;
   morph(MF_P_TOT) = ht_out.sedp + ht_out.solp;
   morph(MF_DEP_BF) = vk_ch_geo(ich).dep_bf;
@@ -137,4 +147,5 @@ void vk_channel_control_alt() {
     }
   }
   if (cs) channel_cs_balance(ht_out.flo);
+  channel_store_left(ch);
 }

@@ -122,3 +122,33 @@ void channel_outflow_constituents(int iob) {
   if (cat.salt_list.num > 0) channel_copy_list(out_cs.salt, cs_out_work.salt);
   if (cat.cs_list.num > 0) channel_copy_list(out_cs.cs, cs_out_work.cs);
 }
+
+float channel_settle_share(HYDROGRAPH& h, float share) {
+  share = std::clamp(share, 0.0f, 1.0f);
+  const float settled = h.sed * share;
+  h.sed -= settled;
+  h.orgn -= h.orgn * share;
+  h.sedp -= h.sedp * share;
+  h.chla -= h.chla * share;
+  return settled;
+}
+
+float channel_store_settling(ZEVEVIV_CHANNEL_DYNAMIC& ch) {
+  HYDROGRAPH& st = ch_stor(ich);
+  if (!(ch.stor_flo_left > 0.0f && st.flo < ch.stor_flo_left)) return 0.0f;
+  return channel_settle_share(st, 1.0f - std::max(0.0f, st.flo) / ch.stor_flo_left);
+}
+
+void channel_store_left(ZEVEVIV_CHANNEL_DYNAMIC& ch) { ch.stor_flo_left = ch_stor(ich).flo; }
+
+void channel_deposit_bound(HYDROGRAPH& out, float dep_t, float sed_in) {
+  if (!(dep_t > 0.0f && sed_in > 0.0f)) return;
+  const float share = std::min(1.0f, dep_t / sed_in);
+  out.orgn -= out.orgn * share;
+  out.sedp -= out.sedp * share;
+}
+
+float channel_loss_settling(HYDROGRAPH& h, float before, float after) {
+  if (!(before > 1.e-6f) || after / before >= 1.0f) return 0.0f;
+  return channel_settle_share(h, 1.0f - after / before);
+}

@@ -1,6 +1,7 @@
 // Steps that the default and the alternative channel days share: the inflow with the water
 // returned by water allocation, the aquifer's baseflow share, flow control and water allocation
-// on the day's outflow, and the outflow's constituent lists.
+// on the day's outflow, the outflow's constituent lists, and the settling and deposition of
+// sediment with what is bound to it.
 #pragma once
 
 #include "objects/objects_module.h"
@@ -30,3 +31,22 @@ void channel_sed_class_routing(int iob, float c, float ttime);
 void channel_copy_list(plat::Array1<float>& to, const plat::Array1<float>& from);
 // The outflow's pesticide, salt and constituent lists onto the object's outflow record.
 void channel_outflow_constituents(int iob);
+
+// Share `share` (clamped to 0..1) of the sediment of h settles on the bed with the organic N, the
+// phosphorus bound to it and the algae; returns the sediment settled (t).
+float channel_settle_share(hydrograph_module::HYDROGRAPH& h, float share);
+// Water that left the current channel's store since its last day other than by its outflow (the
+// bed's seepage into a coupled aquifer, water taken from it) left its sediment and algae behind;
+// they and what is bound to them settle in the same share, so the store does not concentrate
+// them. Returns the sediment settled (t). The day ends with channel_store_left.
+float channel_store_settling(vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
+// Records the water the day leaves in the current channel's store, for the next day's settling.
+void channel_store_left(vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
+// Deposited sediment `dep_t` (t) out of the inflow's `sed_in` (t) takes its share of the organic N
+// and the phosphorus bound to it from `out`; deposited alone, each reach would enrich the water's
+// sediment P.
+void channel_deposit_bound(hydrograph_module::HYDROGRAPH& out, float dep_t, float sed_in);
+// Water that evaporated or seeped from h, which held `before` m3 and keeps `after`: the sediment
+// and algae that water carried settle on the bed with what is bound to them, rather than staying
+// suspended in the little water left. Returns the sediment settled (t).
+float channel_loss_settling(hydrograph_module::HYDROGRAPH& h, float before, float after);

@@ -137,9 +137,13 @@ void channel_hydraulics(int iob) {
     }
   }
 
-  // Flood-plain deposition, at most the sediment present.
+  // Flood-plain deposition, at most the sediment present, on days whose peak exceeds bankfull_flo
+  // times the day's bankfull flow. That flow follows the bed's downcutting, as the overbank test
+  // above does; the rating table's bankfull point is built once at set-up and stays below it once
+  // the bed has cut down, so a channel carrying its flow within its banks deposited on its flood
+  // plain. Before any downcutting the two are the same flow.
   const float sed_in = ht_in.sed;
-  if (peakrate > rating_tables(ich).point(2).flo * ch.bankfull_flo) fp_dep_t = ch.flood_sedfrac * sed_in;
+  if (peakrate > geo.flo_bf * ch.bankfull_flo) fp_dep_t = ch.flood_sedfrac * sed_in;
   fp_dep_t = std::clamp(fp_dep_t, 0.0f, std::max(0.0f, sed_in + ebank_t + ebtm_t));
   // What the banks and the bed lost travels on with the inflow's sediment.
   sed_reduc_t = ebank_t + ebtm_t - fp_dep_t + sed_in;

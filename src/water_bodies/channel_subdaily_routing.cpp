@@ -117,15 +117,14 @@ void fill_floodplain_wetlands(const vkm::FLOODPLAIN_PARAMETERS& fp, HYDROGRAPH& 
   }
 }
 
-// The dissolved and organic masses of a hydrograph scaled with its water (what seeps leaves
-// with them); sediment stays.
+// The dissolved masses of a hydrograph scaled with its water (what seeps leaves with them). The
+// sediment, the organic N and phosphorus bound to it and the algae stay, and the channel day
+// settles the seeped water's share of them on the bed, as the default step does; the plain form
+// let the seeping water take the sediment's N and P and leave the sediment behind.
 void scale_with_water(HYDROGRAPH& h, float f) {
   h.flo *= f;
-  h.orgn *= f;
-  h.sedp *= f;
   h.no3 *= f;
   h.solp *= f;
-  h.chla *= f;
   h.nh3 *= f;
   h.no2 *= f;
   h.cbod *= f;

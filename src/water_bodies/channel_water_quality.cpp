@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "control/time_module.h"
 #include "input/channel_db.h"
 #include "platform/numeric_routines.h"
 
@@ -12,13 +13,18 @@ using hydrograph_module::HYDROGRAPH;
 
 float flowing_water_temp(float temp) { return std::max(0.1f, temp); }
 
+float rate_per_day(float rate_per_step) {
+  const int steps = time_module::sim_time.step > 0 ? time_module::sim_time.step : 1;
+  return rate_per_step * static_cast<float>(steps);
+}
+
 float reaerated_oxygen(float do_in, float do_sat, float k_r, float days) {
   return do_sat - (do_sat - do_in) * std::exp(-k_r * days);
 }
 
 bool channel_wq_kinetics(const db_module::CHANNEL_NUTRIENT_PARAMS& p, const CHANNEL_WQ_DAY& day, HYDROGRAPH& in_conc,
                          HYDROGRAPH& out_conc) {
-  const float t = flowing_water_temp(0.75f * day.tave + 5.0f);
+  const float t = channel_water_temp(day.tave);
   out_conc.temp = t;
 
   if (in_conc.flo <= 0.0f) {
@@ -42,9 +48,11 @@ bool channel_wq_kinetics(const db_module::CHANNEL_NUTRIENT_PARAMS& p, const CHAN
     return false;
   }
 
-  // The bed's release of ammonium and soluble P over the water surface joins the inflow.
-  const float src_p = theta_temp_adjust(p.rs2, 1.074f, t) * day.surf_area;
-  const float src_n = theta_temp_adjust(p.rs3, 1.074f, t) * day.surf_area;
+  // The bed's release of ammonium and soluble P over the water surface joins the inflow: a day's
+  // release, so the rates read per computation step count per day, or a sub-daily run would
+  // release a day's worth divided by its steps.
+  const float src_p = theta_temp_adjust(rate_per_day(p.rs2), 1.074f, t) * day.surf_area;
+  const float src_n = theta_temp_adjust(rate_per_day(p.rs3), 1.074f, t) * day.surf_area;
   const float c_nh3 = src_n / (in_conc.flo * 1000.0f) + in_conc.nh3;
   const float c_solp = src_p / (in_conc.flo * 1000.0f) + in_conc.solp;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "objects/hydrograph.h"
+#include "platform/numeric_routines.h"  // channel_water_temp, the channel water temperature
 
 namespace db_module {
 struct CHANNEL_NUTRIENT_PARAMS;
@@ -14,6 +15,11 @@ namespace channel_wq {
 // Temperature of flowing water (deg C) from a computed one: water that flows is not frozen, so it
 // is at least 0.1.
 float flowing_water_temp(float temp);
+
+// A rate of "nutrients.cha", which the reader divides by the computation steps of the day, back
+// as a rate per day (the rate times the steps per day), for the steps that apply it over days or
+// once a day.
+float rate_per_day(float rate_per_step);
 
 // Dissolved oxygen (mg/L) of water that enters at `do_in` after `days` of reaeration at the
 // first-order rate `k_r` (1/day) towards the saturation `do_sat`:

@@ -48,7 +48,9 @@ void channel_oxygen_reaeration(float ttime) {
   const auto& p = nutrient_record(vkm::inut);
   const float t = vkm::wtemp;
   const float sat = oxygen_saturation(t);
-  const float k_r = theta_temp_adjust(p.rk2, 1.024f, t);
+  // The reader keeps rk2 per computation step; it acts here over days (1/day), so a sub-daily run
+  // takes it back per day instead of reaerating too slowly by its steps per day.
+  const float k_r = theta_temp_adjust(channel_wq::rate_per_day(p.rk2), 1.024f, t);
   // The outflow was in the reach for its travel time, within the day.
   const float tau = std::min(1.0f, std::max(0.0f, ttime) / 24.0f);
   auto reaerate = [&](hydrograph_module::HYDROGRAPH& h, float days) {

@@ -243,6 +243,8 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
 
     const CbValue flo_in = at(vk, w, "flo_in"), precip = at(vk, w, "precip"), evap = at(vk, w, "evap"),
                   seep = at(vk, w, "seep"), flo_out = at(vk, w, "flo_out");
+    // A day whose water does not close moved water to or from a flood plain, which no table prints.
+    bool plain_moved = false;
     if (check.water) {
       // Inflow and rain on the water = outflow + evaporation + seepage + overbank outflow +
       // change of the stored water.
@@ -255,6 +257,7 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
       bal.add(-1, at(vk, w, "flo_stor"));
       bal.add(+1, at(vk, b, "flo_stor"));
       if (over && w[6] == check.overbank_channel) bal.add(-1, cb_value((*over)[10]));
+      plain_moved = std::fabs(bal.sum) > bal.tolerance();
       take("water m3", bal, 86400.0 * flo_in.v + precip.v, w[6], where);
     }
     if (check.sediment) {
@@ -304,13 +307,14 @@ std::map<std::string, CbWorst> cb_channel_days(const File& file, const CbChannel
         bed = cb_bed_release(area.v, check.water_temp(w[6], w[3], w[0]));
         bed.relative_rounding = area.half / area.v + 0.75 * 5.0e-4 * std::log(1.074);
       }
-      // In the default step organic N and sediment-bound P deposit with the sediment, which no
-      // table prints: the dissolved forms close, and of the bound forms what the day does not
-      // account for is a deposit, never negative and never more than the reach held and received.
-      std::vector<std::pair<std::string, std::vector<const char*>>> elements = {
-          {"nitrogen kg", {n_forms, n_forms + 4}}, {"phosphorus kg", {p_forms, p_forms + 2}}};
-      if (daily) {
-        elements = {{"nitrogen kg", {n_forms + 1, n_forms + 4}}, {"phosphorus kg", {p_forms + 1, p_forms + 2}}};
+      // In both steps organic N and sediment-bound P deposit with the sediment (in the sub-daily
+      // routing with the sediment of the water lost to the bed and the air), which no table
+      // prints: the dissolved forms close, and of the bound forms what the day does not account
+      // for is a deposit, never negative and never more than the reach held and received.
+      const std::vector<std::pair<std::string, std::vector<const char*>>> elements = {
+          {"nitrogen kg", {n_forms + 1, n_forms + 4}}, {"phosphorus kg", {p_forms + 1, p_forms + 2}}};
+      // The flood plain of the sub-daily routing holds and returns them with its water unprinted.
+      if (daily || !plain_moved) {
         for (const char* f : {"orgn", "sedp"}) {
           const std::string k = f;
           CbBalance dep;
@@ -426,9 +430,10 @@ std::set<std::string> cb_basic_flood_days() {
 }
 
 // The basic example's channels routed sub-daily through their reaches and flood plains (the
-// alternative daily step), printed daily: water, sediment, each size class, and nitrogen and
-// phosphorus, which this step carries without reactions, close every day but the head channel's
-// flood days, whose residual is what its flood plain holds (checked below).
+// alternative daily step), printed daily: water, sediment, each size class, and the dissolved
+// nitrogen and phosphorus, which this step carries without reactions, close every day but the
+// head channel's flood days, whose residual is what its flood plain holds (checked below); the
+// organic N and sediment-bound P that settle with the sediment of the water lost are deposits.
 TEST(ChannelBalanceRun, SubdailyRoutedChannelsCloseEveryDay) {
   e2e::ProjectRun run("examples/basic");
   run.replace("print.prt", "channel_vk            n        y        y       y",
@@ -452,7 +457,7 @@ TEST(ChannelBalanceRun, SubdailyRoutedChannelsCloseEveryDay) {
 // bankfull for a day and its flood plain holds the water above that volume, which the channel
 // tables do not print. Runs of the model in this process stopped at the end of the days before,
 // of and after the flood show that each day's residual of the printed terms is exactly the
-// change of what the flood plain holds: water, sediment, nitrogen and phosphorus.
+// change of what the flood plain holds: water, sediment, dissolved nitrogen and phosphorus.
 struct CbFloodDay {
   std::map<std::string, std::pair<double, double>> residual;  // "channel quantity": residual, tolerance
   hydrograph_module::HYDROGRAPH plain;                           // the east channel's flood plain
@@ -485,8 +490,9 @@ TEST(ChannelBalanceRun, FloodPlainHoldsWhatTheChannelMisses) {
   std::map<int, CbFloodDay> day;
   for (int jday = 164; jday <= 166; ++jday) day[jday] = cb_subdaily_to("examples/watershed", "2018", jday, "2020", 2);
   EXPECT_GT(day[165].plain.flo, 1000.0f);  // m3 above bankfull at the end of the flood day
-  auto n_of = [](const hydrograph_module::HYDROGRAPH& h) { return double(h.orgn) + h.no3 + h.nh3 + h.no2; };
-  auto p_of = [](const hydrograph_module::HYDROGRAPH& h) { return double(h.sedp) + h.solp; };
+  // The dissolved forms: the bound ones deposit with the sediment, which no table prints.
+  auto n_of = [](const hydrograph_module::HYDROGRAPH& h) { return double(h.no3) + h.nh3 + h.no2; };
+  auto p_of = [](const hydrograph_module::HYDROGRAPH& h) { return double(h.solp); };
   for (int jday = 165; jday <= 166; ++jday) {
     const auto &h0 = day[jday - 1].plain, &h1 = day[jday].plain;
     const auto& r = day[jday].residual;

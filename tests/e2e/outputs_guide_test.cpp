@@ -691,9 +691,13 @@ TEST(OutputsGuideStatements, TablesOfNoFillingStepHoldTheirHeadings) {
   const std::string nc = run.file("hru_nut_carb_gl_yr.txt");
   EXPECT_EQ(og_words(test_support::lines_of(nc)[1])[0], "jda");
   EXPECT_EQ(og_unit_under(nc, "sedyld"), "tha");
-  EXPECT_EQ(og_unit_under(nc, "usle"), "tons");
+  EXPECT_EQ(og_unit_under(nc, "usle"), "t/ha");
   EXPECT_EQ(og_unit_under(run.file("hru_ls_yr.txt"), "sedyld"), "tha");
-  EXPECT_EQ(og_unit_under(run.file("hru_ls_yr.txt"), "usle"), "tons");
+  // The USLE soil loss is t/ha, the basin's the area-weighted mean of its HRUs'.
+  for (const char* t : {"hru_ls_yr.txt", "basin_ls_yr.txt"}) {
+    ASSERT_TRUE(run.has_file(t)) << t;
+    EXPECT_EQ(og_unit_under(run.file(t), "usle"), "t/ha") << t;
+  }
 
   e2e::ProjectRun gw("examples/gwflow");
   ASSERT_EQ(gw.run(), 0) << gw.console();

@@ -157,6 +157,33 @@ TEST(SoilPoolLosses, RunoffOxygenDemandFromTheSedimentsCarbonContent) {
   EXPECT_NEAR(hru_module::surq_dox(1), std::exp(-0.1f * cbod) * oxygen_saturation(20.f), 1e-4f);
 }
 
+TEST(SoilPoolLosses, RunoffOxygenDemandUnderTheLayeredCarbonModelCountsTheActiveCarbon) {
+  // Carbon code 2: the carbon model books 30 kg/ha of carbon eroded with the sediment. The
+  // surface humus holds 2 % of its nitrogen in the active pool, so 0.6 kg/ha of that carbon
+  // decomposes within days; 0.6 x A kg over the HRU's area A (ha, km = A / 100 km2) in 10 mm of
+  // water yield demand 2.7 x 0.6 x A / (10 x A / 100) = 16.2 mg/L of oxygen.
+  // Counting all eroded carbon would give 50 times that, 810 mg/L.
+  plant_test::make_hrus(1, {300.f, 1000.f}, 2);
+  auto& s = soil1(1);
+  s.hact(1).nitrogen = 20.f;
+  s.hsta(1).nitrogen = 980.f;
+  auto& h = hru_module::hru(1);
+  ASSERT_GT(h.km, 0.f);
+  ASSERT_NEAR(h.km, h.area_ha / 100.f, 1e-6f * h.km);
+  ASSERT_TRUE(nutrient_day_module::soil_c_loss.in_bounds(1));
+  nutrient_day_module::soil_c_loss(1).sed_c = 30.f;
+  // Air at 8 deg C: water at 5 + 0.75 x 8 = 11 deg C.
+  hru_module::w.tave = 8.f;
+  hru_module::wateryld(1) = 10.f;
+  hru_module::sedyld(1) = 2.f;
+  hru_module::sedorgn(1) = 0.f;
+  hru_module::surq_cbod(1) = 0.f;
+  hru_surq_wq();
+  EXPECT_NEAR(hru_module::surq_cbod(1), 16.2f, 1e-4f * 16.2f);
+  EXPECT_NEAR(hru_module::surq_dox(1), std::exp(-0.1f * 16.2f) * oxygen_saturation(11.f), 1e-4f);
+  basin_module::basin_codes.carbon_model = 0;
+}
+
 TEST(SoilPoolLosses, GrazingManureIsBookedUnderEveryCarbonCode) {
   // 20 kg/ha of manure with 1 % mineral N, 2 % organic N, 0.5 % mineral P and 0.4 % organic P:
   // the surface layer gains 0.6 kg N and 0.18 kg P, and the day record shows them.

@@ -233,3 +233,34 @@ TEST(ChannelDaily, OverbankDayExchangesWithTheFloodplainCells) {
     EXPECT_NEAR(water_in, water_out, 2.f) << c.what;
   }
 }
+
+// The flood plain takes its share of the sediment on days whose peak exceeds the channel's
+// bankfull flow of the day. A reach 10 m wide with a 6 m bottom (side slope 2), slope 0.002 and n
+// 0.04 carries 7.292 m3/s at its set-up depth of 1 m (area 8 m2, radius 0.7639 m); after its bed
+// has cut down to 1.3 m it carries 11.755 m3/s within its banks (area 11.18 m2, radius 0.9464 m).
+// Over 500 ha the day's peak is the mean rate: 9 m3/s stays within the deepened banks and
+// deposits nothing; 13 m3/s deposits half of the 40 t.
+TEST(ChannelDaily, FloodPlainTakesSedimentAboveTheDaysBankfullFlow) {
+  struct Case {
+    float peak, deposited;
+  };
+  for (const Case c : {Case{9.f, 0.f}, Case{13.f, 20.f}}) {
+    channel_test::ChannelProject p(1);
+    p.put("chandeg.con", con_file(con_line(1, "reach", 500.f, "out 1 tot 1.0")));
+    p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
+    p.connect();
+    channel_test::set_channel(1, 10.f, 1.f, 0.002f, 2.f, 0.04f);
+    ASSERT_NEAR(rating_tables(1).point(2).flo, 7.292f, 2e-3f);
+    vk_ch(1).bankfull_flo = 1.f;
+    vk_ch(1).chd = 1.3f;  // cut down since the set-up
+    const int iob = object_counts_module::object_counts.first_chandeg;
+    auto& ob = objects_module::spatial_object(iob);
+    ob.hin = inflow(c.peak * 86400.f, 40.f);
+    objects_module::icmd = iob;
+    ich = ob.num;
+    vk_channel_control();
+    EXPECT_NEAR(vk_ch_geo(1).flo_bf, 11.755f, 3e-3f);
+    EXPECT_NEAR(ch_morph_d(1)(MF_PEAKR), c.peak, 1e-4f * c.peak);
+    EXPECT_NEAR(fp_dep_t, c.deposited, 1e-4f) << c.peak;
+  }
+}

@@ -64,6 +64,25 @@ TEST(ChannelSetup, LteRecordsByIdAndNamesResolvedOrReported) {
   EXPECT_NE(diag.find("channel-lte.cha"), std::string::npos);  // the line without an id
 }
 
+// A bankfull factor of 0 (or below) puts the flood-plain threshold at 0, so that every day with
+// flow deposits on the flood plain: the run goes on, and one line of "diagnostics.out" names the
+// record that does it.
+TEST(ChannelSetup, BankfullFactorOfZeroIsNamedInTheDiagnostics) {
+  channel_test::ChannelProject p(2);
+  p.put("hyd-sed-lte.cha",
+        "hyd-sed-lte.cha: test\n"
+        "name order wd dp slp len mann k erod cov sinu vcr d50 clay carbon dry_bd side_slp bankfull fps fpn n_conc p_conc p_bio\n"
+        "hs_fit main 8.0 1.2 0.002 3.0 0.04 1.0 0.001 0.2 1.2 0.5 5.0 20 0.04 1.4 2.0 1.0 0.001 0.1 0 0 0\n"
+        "hs_zero main 8.0 1.2 0.002 3.0 0.04 1.0 0.001 0.2 1.2 0.5 5.0 20 0.04 1.4 2.0 0.0 0.001 0.1 0 0 0\n");
+  hyd_sed_lte_read();
+  plat::close_unit(9001);
+  const std::string diag = p.get("diagnostics.out");
+  const std::string line = "hyd-sed-lte.cha line 4: hs_zero: bankfull is 0 or less";
+  EXPECT_NE(diag.find(line), std::string::npos) << diag;
+  EXPECT_EQ(diag.find("bankfull is 0 or less"), diag.rfind("bankfull is 0 or less")) << diag;  // one line
+  EXPECT_EQ(diag.find("hs_fit"), std::string::npos) << diag;
+}
+
 TEST(ChannelSetup, ChandegInitialisationDefaultsAndGuards) {
   channel_test::ChannelProject p(2);
   p.put("chandeg.con", con_file(con_line(1, "main", 100.f, "out 1 tot 1.0", 1) + con_line(2, "flat", 10.f, "out 1 tot 1.0", 2)));

@@ -9,6 +9,8 @@
 #include "channel_support.h"
 #include "climate/climate_module.h"
 #include "control/object_counts_module.h"
+#include "control/time_module.h"
+#include "input/channel_read.h"
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/vk_channel_module.h"
@@ -78,6 +80,63 @@ TEST(ChannelStreamChemistry, OxygenReaeratesOverTheTravelTimeAndTheDay) {
   // 9.0925 + 4.9075 exp(-tau).
   r.run(chem_inflow(1.f, 0.5f, 0.05f, 0.02f, 14.f));
   EXPECT_NEAR(conc(out.dox, out.flo), 9.0925f + 4.9075f * std::exp(-tau), 3e-3f);
+}
+
+// The reaeration rate follows the water temperature T: k = rk2 x 1.024^(T - 20) per day. At 0 deg
+// C of air the water is at 5 deg C, saturated at 12.7710 mg/L (the published fresh-water
+// saturation equation), and k = 1.024^-15 = 0.700649; at 26.667 deg C of air the water is at 25
+// deg C, 8.26346 mg/L, k = 1.024^5 = 1.125900. Water entering at 2 mg/L stays the whole day in
+// the store: 12.7710 - 10.7710 exp(-0.700649) = 7.42575 and 8.26346 - 6.26346 exp(-1.125900) =
+// 6.23184 mg/L (8.8086 and 5.9593 at the uncorrected rate).
+TEST(ChannelStreamChemistry, ReaerationRateFollowsTheWaterTemperature) {
+  struct Case {
+    float tave, water, sat, k, stored;
+  };
+  const Case cases[] = {{0.f, 5.f, 12.7710f, 0.700649f, 7.42575f}, {80.f / 3.f, 25.f, 8.26346f, 1.125900f, 6.23184f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.water);
+    OneReach r(0.f, 0.f, c.tave, 0.f);
+    r.run(chem_inflow(1.f, 0.5f, 0.05f, 0.02f, 2.f));
+    ASSERT_NEAR(wtemp, c.water, 1e-5f);
+    const auto& out = r.ob().hd(1);
+    ASSERT_GT(out.flo, 0.f);
+    EXPECT_NEAR(conc(ch_stor(1).dox, ch_stor(1).flo), c.stored, 3e-3f);
+    const float tau = std::min(1.f, rttime / 24.f);
+    EXPECT_NEAR(conc(out.dox, out.flo), c.sat - (c.sat - 2.f) * std::exp(-c.k * tau), 3e-3f) << rttime;
+  }
+}
+
+// "nutrients.cha" gives its rates per day; the reader keeps them per computation step. A run of
+// 24 steps a day reaerates its channel as the daily run does (at 25 deg C of water, 6.23184 mg/L
+// in the store, as above), and its bed releases the same day's ammonium and soluble P into the
+// day's 500 m3 (enough for the release to show above the concentration floors): rates applied
+// over a day count per day.
+TEST(ChannelStreamChemistry, SubDailyRunReaeratesAsTheDailyRun) {
+  struct Result {
+    float out_dox, stored_dox, out_nh3, out_solp;
+  };
+  auto day_at_steps = [](int steps) {
+    OneReach r(0.f, 0.f, 80.f / 3.f, 0.f);
+    time_module::sim_time.step = steps;
+    // Every value 0, so each rate takes its default (reaeration 1 per day), but rk2 given as 1.
+    std::string line = "nut_a";
+    for (int k = 1; k <= 38; ++k) line += k == 11 ? " 1.0" : " 0";
+    r.p.put("nutrients.cha", "nutrients.cha: one record\nname values\n" + line + "\n");
+    read_nutrients_cha();
+    r.run(hydrograph_module::hyd_mult_const(0.01f, chem_inflow(1.f, 0.5f, 0.05f, 0.02f, 2.f)));
+    const auto& out = r.ob().hd(1);
+    const Result res{conc(out.dox, out.flo), conc(ch_stor(1).dox, ch_stor(1).flo), out.nh3, out.solp};
+    time_module::sim_time.step = 1;
+    return res;
+  };
+  const Result daily = day_at_steps(1);
+  const Result hourly = day_at_steps(24);
+  EXPECT_NEAR(daily.stored_dox, 6.23184f, 3e-3f);
+  EXPECT_NEAR(hourly.stored_dox, daily.stored_dox, 1e-4f);
+  EXPECT_NEAR(hourly.out_dox, daily.out_dox, 1e-4f);
+  EXPECT_GT(daily.out_nh3, 0.f);
+  EXPECT_NEAR(hourly.out_nh3, daily.out_nh3, 1e-5f * daily.out_nh3);
+  EXPECT_NEAR(hourly.out_solp, daily.out_solp, 1e-5f * daily.out_solp);
 }
 
 // At -20 deg C of air the plain form gives water of 5 - 15 = -10 deg C; flowing water is held at

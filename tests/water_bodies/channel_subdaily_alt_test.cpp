@@ -108,10 +108,10 @@ TEST_F(AltStep, WaterSaltAndSedimentOfTheDay) {
       EXPECT_GT(rec(vkm::SF_SEEP), 0.0f);
     }
     salt_store = vkm::ch_water(1).salt(1);
-    // Sediment: in + bank and bed erosion = out + change in store.
     const auto& m = vkm::ch_morph_d(1);
+    // Sediment: in + bank and bed erosion = out + settled on the bed + change in store.
     EXPECT_NEAR(o.hin.sed + m(vkm::MF_DEG_BANK_T) + m(vkm::MF_DEG_BTM_T) + sed_store,
-                o.hd(1).sed + vkm::ch_stor(1).sed + vkm::fp_stor(1).sed, 1e-3f);
+                o.hd(1).sed + m(vkm::MF_DEP) + vkm::ch_stor(1).sed + vkm::fp_stor(1).sed, 1e-3f);
     if (v > 2.0e5f) {
       EXPECT_GT(m(vkm::MF_DEG_BTM_T), 0.01f);  // the flood cuts into the bed
     }
@@ -143,4 +143,50 @@ TEST_F(AltStep, PesticidePassingThroughIsBookedInAndOut) {
   EXPECT_FLOAT_EQ(d.sol_out, 0.6f);
   EXPECT_EQ(d.sor_out, 0.0f);
   EXPECT_EQ(d.water_stor + d.benthic, 0.0f);
+}
+
+// Water that seeps and evaporates, and water taken from the store between days, leave their
+// sediment on the bed with the organic N and the phosphorus bound to it: the outflow's and the
+// store's sediment keep the inflow's 0.4 kg of organic N and 0.1 kg of P per tonne. Seeping water
+// that took the sediment's N and P and left the sediment, or a store that kept the sediment of
+// water taken from it, would change them. Without erosion the sediment that settles is the
+// outflow's sediment times the water lost over the water that left.
+TEST_F(AltStep, SedimentOfLostWaterSettlesWithItsNutrients) {
+  vkm::vk_ch(1).cherod = 0.0f;  // no bank or bed erosion
+  inflow(1.5e5f, 30.0f);
+  auto& o = objects_module::spatial_object(1);
+  o.hin.orgn = 2.0f;
+  o.hin.sedp = 0.5f;
+  vk_channel_control_alt();
+  const auto& m = vkm::ch_morph_d(1);
+  const auto& wb = vkm::ch_wb(1);
+  const HYDROGRAPH& out = o.hd(1);
+  ASSERT_GT(out.flo, 0.0f);
+  ASSERT_GT(wb.tl + wb.ev, 0.0f);
+  ASSERT_GT(out.sed, 0.0f);
+  EXPECT_NEAR(out.orgn / out.sed, 0.4f, 1e-4f);
+  EXPECT_NEAR(out.sedp / out.sed, 0.1f, 1e-4f);
+  EXPECT_NEAR(m(vkm::MF_DEP), out.sed * (wb.tl + wb.ev) / out.flo, 1e-4f * m(vkm::MF_DEP) + 1e-7f);
+  EXPECT_NEAR(5.0f, out.sed + m(vkm::MF_DEP) + vkm::ch_stor(1).sed + vkm::fp_stor(1).sed, 1e-4f);
+
+  // Between days, half of the stored water is taken (as a coupled aquifer's seepage takes it);
+  // on a day without inflow, rain, seepage or evaporation, half of the stored sediment settles.
+  auto& st = vkm::ch_stor(1);
+  ASSERT_GT(st.sed, 0.0f);
+  ASSERT_FLOAT_EQ(vkm::vk_ch(1).stor_flo_left, st.flo);
+  const float stored_sed = st.sed;
+  st.flo *= 0.5f;
+  vkm::vk_ch(1).chk = 0.0f;
+  climate_module::wst(1).weather.pet = 0.0f;
+  climate_module::wst(1).weather.precip = 0.0f;
+  inflow(0.0f, 0.0f);
+  o.hin.sed = 0.0f;
+  vk_channel_control_alt();
+  EXPECT_NEAR(m(vkm::MF_DEP), 0.5f * stored_sed, 1e-4f * stored_sed);
+  if (out.sed > 0.0f) {
+    EXPECT_NEAR(out.sedp / out.sed, 0.1f, 1e-4f);
+  }
+  if (st.sed > 1.0e-6f) {
+    EXPECT_NEAR(st.sedp / st.sed, 0.1f, 1e-4f);
+  }
 }
