@@ -5,6 +5,7 @@
 
 #include "input/channel_db.h"
 #include "platform/numeric_routines.h"
+#include "water_bodies/channel_constituents.h"
 
 namespace channel_wq {
 
@@ -14,6 +15,11 @@ float flowing_water_temp(float temp) { return std::max(0.1f, temp); }
 
 float reaerated_oxygen(float do_in, float do_sat, float k_r, float days) {
   return do_sat - (do_sat - do_in) * std::exp(-k_r * days);
+}
+
+float groundwater_inflow_oxygen(float tave, float flo_m3) {
+  if (!(flo_m3 > 0.0f)) return 0.0f;
+  return oxygen_saturation(channel_water_temp(tave)) * flo_m3 / 1000.0f;
 }
 
 bool channel_wq_kinetics(const db_module::CHANNEL_NUTRIENT_PARAMS& p, const CHANNEL_WQ_DAY& day, HYDROGRAPH& in_conc,

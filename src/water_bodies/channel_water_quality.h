@@ -20,6 +20,12 @@ float flowing_water_temp(float temp);
 // do_sat - (do_sat - do_in) exp(-k_r days). Water above saturation loses its excess the same way.
 float reaerated_oxygen(float do_in, float do_sat, float k_r, float days);
 
+// Dissolved oxygen (kg) that `flo_m3` of groundwater (aquifer baseflow, gwflow cells, KARSTEL
+// gains) brings a channel on a day whose mean air temperature at the channel's station is `tave`
+// (deg C): at saturation for the channel's water temperature (channel_water_temp), the water it
+// joins, so that no groundwater enters above saturation for that water; 0 for no water.
+float groundwater_inflow_oxygen(float tave, float flo_m3);
+
 // The day of one channel as the kinetics see it.
 struct CHANNEL_WQ_DAY {
   float depth = 0.0f;       // flow depth, m
