@@ -20,6 +20,8 @@
 //   agricultural streams, and no day with more than 1 m3 of outflow prints less than 1e-4 mg/L,
 //   unless the example's README says why (a groundwater model that carries water alone, a reach
 //   fed by lateral flow only);
+// - no channel-day with more than 1 m3 of outflow prints a nitrogen or phosphorus form above 0 but
+//   below the 1e-6 mg/L floor of a reach's water (a store fed none otherwise decays to 1e-39);
 // - the baseflow of every aquifer object enters its channel at saturation for the channel's
 //   water temperature, never above ("hydout_day.txt").
 // Saturation is the standard oxygen-solubility equation, evaluated here in double precision.
@@ -37,6 +39,13 @@
 #include "support/test_folder.h"
 
 namespace {
+
+// A concentration as a modeller reads it, tiny ones too ("1.2e-35").
+std::string mg_per_l(double c) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g mg/L", c);
+  return text;
+}
 
 double stream_saturation(double t) {
   const double tk = t + 273.15;
@@ -273,7 +282,7 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       tp_kg += tp;
       ++days;
       if (tp * 1000.0 / q < 1.0e-4 && below++ == 0)
-        first_below = w[t.col("yr")] + " day " + w[t.col("jday")] + ": " + std::to_string(tp * 1000.0 / q) + " mg/L";
+        first_below = w[t.col("yr")] + " day " + w[t.col("jday")] + ": " + mg_per_l(tp * 1000.0 / q);
     }
     ASSERT_GT(flow, 0.0) << ex.folder;
     const double weighted = tp_kg * 1000.0 / flow;
@@ -299,6 +308,22 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
     } else {
       EXPECT_EQ(below, 0) << ex.folder << ": first " << first_below;
     }
+  }
+
+  // ---- No trace of a nutrient form below the floor of a reach's water ----
+  {
+    int traces = 0;
+    std::string first_trace;
+    for (const auto& w : t.rows) {
+      const double q = 86400.0 * t.at(w, "flo_out");
+      if (!(q > 1.0)) continue;
+      for (const char* f : {"no3", "nh3", "no2", "solp", "sedp"}) {
+        const double c = t.at(w, std::string(f) + "_out") * 1000.0 / q;
+        if (c > 0.0 && c < 0.99e-6 && traces++ == 0)
+          first_trace = w[t.col("name")] + " " + w[t.col("yr")] + " day " + w[t.col("jday")] + " " + f + " " + mg_per_l(c);
+      }
+    }
+    EXPECT_EQ(traces, 0) << ex.folder << ": first " << first_trace;
   }
 
   // ---- The oxygen of the aquifers' baseflow: at saturation for the water it enters ----
