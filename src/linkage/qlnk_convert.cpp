@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "climate/climate_module.h"
 #include "karstel/boundary/karstel_boundary_lists.h"
 #include "karstel/boundary/res_reservoir_block.h"
 #include "karstel/framework/karstel_grid_block.h"
@@ -25,6 +26,7 @@
 #include "platform/stop.h"
 #include "platform/units.h"
 #include "linkage/qlnk_solutes.h"
+#include "water_bodies/channel_water_quality.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/vk_channel_module.h"
 #include "control/object_counts_module.h"
@@ -64,6 +66,19 @@ float river_row_exchange(const float* row) {
 }
 
 bool channel_ok(int c) { return c >= 1 && vk::ch_stor.in_bounds(c) && vk::ch_gwx_d.in_bounds(c); }
+
+// Groundwater of q m3 that channel c gains from the aquifer brings dissolved oxygen at saturation
+// for the channel's water temperature on the day's air temperature, as all groundwater does, in
+// place of none, which left a channel fed by the aquifer without oxygen.
+void gain_oxygen(int c, float q) {
+  if (!(q > 0.0f)) return;
+  const int obj = vk::vk_ch.in_bounds(c) ? vk::vk_ch(c).obj_no : 0;
+  const auto& stations = climate_module::wst;
+  float tave = 0.0f;
+  if (objects_module::spatial_object.in_bounds(obj) && stations.in_bounds(objects_module::spatial_object(obj).wst))
+    tave = stations(objects_module::spatial_object(obj).wst).weather.tave;
+  vk::ch_stor(c).dox += channel_wq::groundwater_inflow_oxygen(tave, q);
+}
 
 // Takes seepage Q (m3, + into the aquifer) from stored water flo: all of a gain, and of a loss
 // no more than flo holds. Returns the water taken (negative for a gain).
@@ -200,6 +215,7 @@ void rivers(bool kv4n) {
       const float held = vk::ch_stor(c).flo;
       taken = take_from(vk::ch_stor(c).flo, Q);
       vk::ch_gwx_d(c).gwsw -= taken;
+      gain_oxygen(c, -taken);
       // Mended fault: the seeping water left its solutes behind, so that a losing channel's store
       // concentrated without bound; it now carries its store's dissolved masses with it.
       const NP_GIVEN g = channel_seepage_solutes(c, taken, held, !kv4n);
@@ -261,6 +277,7 @@ void canals(bool kv4n) {
       const float held = vk::ch_stor(c).flo;
       taken = take_from(vk::ch_stor(c).flo, Q);
       vk::ch_gwx_d(c).canl -= taken;
+      gain_oxygen(c, -taken);
       // As for river cells, the seeping water carries its store's dissolved masses; a diversion's
       // account holds water alone.
       const NP_GIVEN g = channel_seepage_solutes(c, taken, held, !kv4n);
@@ -319,6 +336,7 @@ void drains(bool kv4n) {
     if (ok) {
       vk::ch_stor(c).flo += Q;
       vk::ch_gwx_d(c).drng += Q;
+      gain_oxygen(c, Q);
     } else {
       log_text("drain " + std::to_string(j) + " names no channel; its flow leaves the watershed");
     }

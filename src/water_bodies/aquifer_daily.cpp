@@ -17,7 +17,6 @@
 #include "objects/hydrograph.h"
 #include "objects/objects_module.h"
 #include "platform/fchar.h"
-#include "platform/numeric_routines.h"
 #include "water_bodies/aquifer_cs_sorption.h"
 #include "water_bodies/aquifer_module.h"
 #include "water_bodies/channel_water_quality.h"
@@ -337,9 +336,12 @@ void aquifer_daily() {
   bf.solp = prm.minp_init * bf.flo / 1000.f;
   d.minp = area > 0.f ? bf.solp / area : 0.f;
   bf.temp = db_module::w_temp.temp_gw;
-  // Baseflow carries dissolved oxygen at saturation for the groundwater temperature (kg), in place
-  // of none, which left every channel fed by an aquifer without oxygen.
-  bf.dox = oxygen_saturation(channel_wq::flowing_water_temp(bf.temp)) * bf.flo / 1000.f;
+  // Baseflow carries dissolved oxygen (kg), in place of none, which left every channel fed by an
+  // aquifer without oxygen: at saturation for the water temperature of the channel it enters on
+  // the day's air temperature, as all groundwater does, not for the fixed groundwater
+  // temperature, whose winter saturation put summer inflow far above saturation.
+  const float tave = stations.in_bounds(ob.wst) ? stations(ob.wst).weather.tave : 0.f;
+  bf.dox = channel_wq::groundwater_inflow_oxygen(tave, bf.flo);
 
   if (links) {
     auto& link = aqu_cha_module::aq_ch(i);

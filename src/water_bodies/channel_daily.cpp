@@ -20,6 +20,22 @@
 
 using namespace vk_channel_module;
 
+namespace {
+
+// The reach's water h (its day's water and its store) keeps no nitrate, ammonium, nitrite,
+// soluble or sediment-bound P below 1e-6 mg/L, the floor the kinetics give the outflow. A reach
+// fed water without P (groundwater that carries water alone) otherwise keeps handing on a share
+// of what it stored, so that its printed P falls day after day by a constant factor to 1e-35
+// mg/L and below, figures no measurement knows.
+void clear_trace_nutrient_forms(hydrograph_module::HYDROGRAPH& h) {
+  if (!(h.flo > 0.0f)) return;
+  const float floor_kg = 1.0e-6f * h.flo / 1000.0f;  // 1e-6 mg/L of the water, kg
+  for (float* m : {&h.no3, &h.nh3, &h.no2, &h.solp, &h.sedp})
+    if (*m < floor_kg) *m = 0.0f;
+}
+
+}  // namespace
+
 void vk_channel_control() {
   const int iob = objects_module::icmd;
   objects_module::SPATIAL_OBJECT& ob = objects_module::spatial_object(iob);
@@ -157,7 +173,8 @@ void vk_channel_control() {
   // Storage routing: a share c of the day's water and the stored water leaves.
   const float c = std::clamp(bsn.chan_stor_mult * 24.0f / (ttime + 24.0f), 0.0f, 1.0f);
   {
-    const HYDROGRAPH total = hydrograph_module::hyd_add(ht_out, ch_stor(ich));
+    HYDROGRAPH total = hydrograph_module::hyd_add(ht_out, ch_stor(ich));
+    clear_trace_nutrient_forms(total);  // departure: the store takes the outflow's 1e-6 mg/L floor
     ht_out = hydrograph_module::hyd_mult_const(c, total);
     ch_stor(ich) = hydrograph_module::hyd_subtract(total, ht_out);
   }

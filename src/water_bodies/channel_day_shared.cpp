@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "climate/climate_module.h"
 #include "constituents/constituent_mass_module.h"
 #include "gwflow/gwflow_daily.h"
 #include "management/decision_table_module.h"
 #include "management/decision_tables.h"
 #include "management/water_allocation.h"
 #include "objects/aqu_cha_module.h"
-#include "platform/numeric_routines.h"
 #include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/channel_water_quality.h"
@@ -81,25 +81,31 @@ void channel_sed_class_routing(int iob, float c, float ttime) {
   ch_sed_cls_out(ich, 8) = 0.0f;
 }
 
-void channel_gwflow_exchanges() {
+void channel_groundwater_oxygen(float flo_before, float dox_before) {
+  // The gwflow exchanges move water, heat and nutrients but no oxygen, which left the groundwater
+  // that feeds a channel without any: the net gain carries oxygen at saturation for the channel's
+  // water temperature on the day's air temperature, as all groundwater does, and a net loss takes
+  // the store's oxygen in proportion with its water.
   HYDROGRAPH& st = ch_stor(ich);
+  const float gained = st.flo - flo_before;
+  if (gained > 0.0f) {
+    const auto& stations = climate_module::wst;
+    const float tave = stations.in_bounds(iwst_ch) ? stations(iwst_ch).weather.tave : 0.0f;
+    st.dox = dox_before + channel_wq::groundwater_inflow_oxygen(tave, gained);
+  } else if (flo_before > 0.0f) {
+    st.dox = dox_before * std::max(0.0f, st.flo) / flo_before;
+  }
+}
+
+void channel_gwflow_exchanges() {
+  const HYDROGRAPH& st = ch_stor(ich);
   const float before = st.flo;
   const float dox_before = st.dox;
   gwflow_chancell_flux(ich);
   gwflow_canal_conc(ich);
   gwflow_tile_to_channel(ich);
   gwflow_satexcess_to_channel(ich);
-  // The exchanges move water, heat and nutrients but no oxygen, which left the groundwater that
-  // feeds a channel without any: the net gain carries oxygen at saturation for the temperature the
-  // exchanges give the water (the store's), and a net loss takes the store's oxygen in proportion
-  // with its water.
-  const float gained = st.flo - before;
-  if (gained > 0.0f) {
-    const float sat = oxygen_saturation(channel_wq::flowing_water_temp(st.temp));
-    st.dox = dox_before + sat * gained / 1000.0f;
-  } else if (before > 0.0f) {
-    st.dox = dox_before * std::max(0.0f, st.flo) / before;
-  }
+  channel_groundwater_oxygen(before, dox_before);
 }
 
 void channel_flow_control_and_allocation(int iob, const ZEVEVIV_CHANNEL_DYNAMIC& ch) {

@@ -15,10 +15,13 @@ void channel_take_inflow(int iob, objects_module::SPATIAL_OBJECT& ob, bool cs);
 void channel_aquifer_share(const objects_module::SPATIAL_OBJECT& ob, vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch,
                            bool cs);
 // The gwflow exchanges of the current channel's store: the channel-cell flux, the canal
-// concentrations, tile flow and saturation excess, in that order. Groundwater that the store gains
-// brings dissolved oxygen at saturation for the groundwater temperature; water it loses takes its
-// share of the store's oxygen.
+// concentrations, tile flow and saturation excess, in that order, with their oxygen
+// (channel_groundwater_oxygen).
 void channel_gwflow_exchanges();
+// The oxygen of the current channel's store after the gwflow cells changed its water from
+// `flo_before` m3 holding `dox_before` kg: a net gain brings dissolved oxygen at saturation for the
+// channel's water temperature, as all groundwater does; a net loss takes its share of the oxygen.
+void channel_groundwater_oxygen(float flo_before, float dox_before);
 // The object's "flo_con.dtl" table acts on the day's outflow; then the channel's water-allocation
 // object draws its "cha" sources from that outflow.
 void channel_flow_control_and_allocation(int iob, const vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);

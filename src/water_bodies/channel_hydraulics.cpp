@@ -9,6 +9,7 @@
 #include "input/basin_module.h"
 #include "objects/objects_module.h"
 #include "platform/numeric_routines.h"
+#include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_rating.h"
 #include "water_bodies/vk_channel_module.h"
 
@@ -97,7 +98,11 @@ void channel_hydraulics(int iob) {
     // Out of the banks: the flooded plain exchanges water with the groundwater cells under it,
     // and the share above bankfull is the "sur" outflow. When a receiver takes that outflow,
     // the water leaves the channel flow, so that it is not delivered twice.
-    if (basin_module::basin_codes.gwflow_on == 1) gwflow_floodplain_exchange(ich);
+    if (basin_module::basin_codes.gwflow_on == 1) {
+      const float flo_before = ch_stor(ich).flo, dox_before = ch_stor(ich).dox;
+      gwflow_floodplain_exchange(ich);
+      channel_groundwater_oxygen(flo_before, dox_before);  // its groundwater's oxygen, as every exchange's
+    }
     ch.bank_state = "ob";
     const float f = (peakrate - geo.flo_bf) / peakrate;
     if (has_sur) ob.hd(3) = hydrograph_module::hyd_mult_const(f, ht_in);

@@ -6,12 +6,11 @@
 #include "control/time_module.h"
 #include "input/channel_db.h"
 #include "platform/numeric_routines.h"
+#include "water_bodies/channel_constituents.h"
 
 namespace channel_wq {
 
 using hydrograph_module::HYDROGRAPH;
-
-float flowing_water_temp(float temp) { return std::max(0.1f, temp); }
 
 float rate_per_day(float rate_per_step) {
   const int steps = time_module::sim_time.step > 0 ? time_module::sim_time.step : 1;
@@ -20,6 +19,11 @@ float rate_per_day(float rate_per_step) {
 
 float reaerated_oxygen(float do_in, float do_sat, float k_r, float days) {
   return do_sat - (do_sat - do_in) * std::exp(-k_r * days);
+}
+
+float groundwater_inflow_oxygen(float tave, float flo_m3) {
+  if (!(flo_m3 > 0.0f)) return 0.0f;
+  return oxygen_saturation(channel_water_temp(tave)) * flo_m3 / 1000.0f;
 }
 
 bool channel_wq_kinetics(const db_module::CHANNEL_NUTRIENT_PARAMS& p, const CHANNEL_WQ_DAY& day, HYDROGRAPH& in_conc,

@@ -12,10 +12,6 @@ struct CHANNEL_NUTRIENT_PARAMS;
 
 namespace channel_wq {
 
-// Temperature of flowing water (deg C) from a computed one: water that flows is not frozen, so it
-// is at least 0.1.
-float flowing_water_temp(float temp);
-
 // A rate of "nutrients.cha", which the reader divides by the computation steps of the day, back
 // as a rate per day (the rate times the steps per day), for the steps that apply it over days or
 // once a day.
@@ -25,6 +21,12 @@ float rate_per_day(float rate_per_step);
 // first-order rate `k_r` (1/day) towards the saturation `do_sat`:
 // do_sat - (do_sat - do_in) exp(-k_r days). Water above saturation loses its excess the same way.
 float reaerated_oxygen(float do_in, float do_sat, float k_r, float days);
+
+// Dissolved oxygen (kg) that `flo_m3` of groundwater (aquifer baseflow, gwflow cells, KARSTEL
+// gains) brings a channel on a day whose mean air temperature at the channel's station is `tave`
+// (deg C): at saturation for the channel's water temperature (channel_water_temp), the water it
+// joins, so that no groundwater enters above saturation for that water; 0 for no water.
+float groundwater_inflow_oxygen(float tave, float flo_m3);
 
 // The day of one channel as the kinetics see it.
 struct CHANNEL_WQ_DAY {

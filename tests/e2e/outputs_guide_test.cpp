@@ -45,6 +45,7 @@ enum class OgLayout {
   grid,               // blocks of label lines and rows of one value per column
   pumping,            // two title lines, then per HRU its number and one value a period
   obs_heads,          // title, the cell line, a blank line, year, day and a head per cell
+  obs_conc,           // as obs_heads, a concentration per cell for each solute in turn
   cell_leach,         // row, column, nitrate, phosphorus
   kv4n_budget,        // eleven values a line, no heading
   heads_bin,
@@ -102,6 +103,11 @@ const OgFamily kOgFamilies[] = {
     {"supply_well\\.txt", OgLayout::heading_only},
     {"(lake_gauge|stream_gauge|uzf_column|uzf_area)\\.txt", OgLayout::gauge},
     {"gwflow_state_obs_head", OgLayout::obs_heads},
+    // gwflow's solute transport: balances per solute, mass and concentration grids, wells.
+    {"gwflow_balance_(day|yr|aa)_.+", OgLayout::legend_year},
+    {"gwflow_mass_[a-z]+", OgLayout::grid},
+    {"(gwflow_state_conc(_mo|_yr)?|gwflow_flux_reaction)", OgLayout::grid},
+    {"gwflow_state_obs_conc", OgLayout::obs_conc},
     {"gwflow_flux_pumping_hru_(mo|yr)", OgLayout::pumping},
     {"gwflow_state_head(_mo|_yr)?", OgLayout::grid},
     {"gwflow_flux_(rech|gwet|gwsw|ppag|latl|satx)(_mo)?", OgLayout::grid},
@@ -430,6 +436,20 @@ void og_check(const OgFile& f, OgLayout layout, const std::string& bytes) {
       EXPECT_EQ(cells[0], "cell:");
       EXPECT_TRUE(og_blank(f.lines[2]));
       return og_rows(f, 3, 2 + cells.size() - 1);
+    }
+    case OgLayout::obs_conc: {
+      SCOPED_TRACE(f.name);
+      ASSERT_GE(f.lines.size(), 3u);
+      const auto cells = og_words(f.lines[1]);
+      ASSERT_GT(cells.size(), 1u);
+      EXPECT_EQ(cells[0], "cell:");
+      EXPECT_TRUE(og_blank(f.lines[2]));
+      if (f.lines.size() > 3) {
+        const std::size_t n = og_words(f.lines[3]).size();
+        ASSERT_GT(n, 2u);
+        EXPECT_EQ((n - 2) % (cells.size() - 1), 0u) << "no whole number of values per cell";
+      }
+      return og_rows(f, 3, 0);
     }
     case OgLayout::cell_leach: return og_rows(f, 0, 4);
     case OgLayout::kv4n_budget: return og_rows(f, 0, 11);

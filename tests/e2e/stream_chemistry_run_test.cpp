@@ -25,6 +25,14 @@
 //   whose inflow carries no oxygen demand its inflow oxygen "dox_in" lies within 2 % of
 //   saturation, on the others between (1 - 0.1 c) of saturation (the mixture's lower bound, c the
 //   inflow's demand) and saturation, within 2 %.
+// - the outlet's total phosphorus, weighted by flow over the run, lies in the 0.05 to 0.5 mg/L of
+//   agricultural streams, and no day with more than 1 m3 of outflow prints less than 1e-4 mg/L,
+//   unless the example's README says why (a groundwater model that carries water alone, a reach
+//   fed by lateral flow only);
+// - no channel-day with more than 1 m3 of outflow prints a nitrogen or phosphorus form above 0 but
+//   below the 1e-6 mg/L floor of a reach's water (a store fed none otherwise decays to 1e-39);
+// - the baseflow of every aquifer object enters its channel at saturation for the channel's
+//   water temperature, never above ("hydout_day.txt").
 // Saturation is the standard oxygen-solubility equation, evaluated here in double precision.
 #include <gtest/gtest.h>
 
@@ -43,6 +51,13 @@
 
 namespace {
 
+// A concentration as a modeller reads it, tiny ones too ("1.2e-35").
+std::string mg_per_l(double c) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g mg/L", c);
+  return text;
+}
+
 double stream_saturation(double t) {
   const double tk = t + 273.15;
   return std::exp(-139.3441 + 157570.1 / tk - 6.642308e7 / (tk * tk) + 1.2438e10 / (tk * tk * tk) -
@@ -56,6 +71,21 @@ struct StreamCase {
   const char* nutrients_await = nullptr;
   // The most total phosphorus a day may carry, mg/L.
   double total_p_day_most = 10.0;
+};
+
+// The outlet's phosphorus: for an example whose README says why its outlet's flow-weighted
+// total P lies outside 0.05 to 0.5 mg/L, or why days of more than 1 m3 of outflow print less than
+// 1e-4 mg/L, the words of that README sentence.
+struct OutletPhosphorusReason {
+  const char* folder;
+  const char* weighted_outside;  // null: the flow-weighted TP must lie within the range
+  const char* days_below;        // null: no day may print below 1e-4 mg/L
+};
+const OutletPhosphorusReason kOutletPhosphorusReasons[] = {
+    {"basic", nullptr, "which carries no soluble P"},
+    {"soft_cal", "lies above the 0.05 to 0.5 mg/L of agricultural streams", "which carries no soluble P"},
+    {"coupled", nullptr, "KARSTEL carries water alone"},
+    {"coupled_units", "lies above the 0.05 to 0.5 mg/L of agricultural streams", "KARSTEL carries water alone"},
 };
 
 const StreamCase kStreamCases[] = {
@@ -170,6 +200,15 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
   const std::size_t daily = prt.find_first_of("ny", row + 11);
   ASSERT_NE(daily, std::string::npos);
   prt[daily] = 'y';
+  // The hydrographs of the aquifer objects, day by day, for the oxygen of their baseflow.
+  const bool aquifers = run.has_file("aquifer.con");
+  if (aquifers) {
+    const std::size_t hyd_row = prt.find("\nhyd ");
+    ASSERT_NE(hyd_row, std::string::npos) << ex.folder;
+    const std::size_t hyd_daily = prt.find_first_of("ny", hyd_row + 4);
+    ASSERT_NE(hyd_daily, std::string::npos);
+    prt[hyd_daily] = 'y';
+  }
   run.write_file("print.prt", prt);
   ASSERT_EQ(run.run(), 0) << run.console();
 
@@ -309,6 +348,101 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
   }
   sc_check_flood_plain_days(run, ex.folder);
   sc_check_hru_fed_inflow_oxygen(run, ex.folder, t);
+
+  // ---- The outlet's phosphorus between storms and over the run ----
+  {
+    double flow = 0.0, tp_kg = 0.0;
+    int days = 0, below = 0;
+    std::string first_below;
+    bool first_day = true;
+    for (const auto& w : t.rows) {
+      if (w[t.col("name")] != outlet) continue;
+      if (first_day) {  // as above, the run's sums start from the end of the first day
+        first_day = false;
+        continue;
+      }
+      const double q = 86400.0 * t.at(w, "flo_out");
+      if (!(q > 1.0)) continue;
+      const double tp = t.at(w, "sedp_out") + t.at(w, "solp_out");
+      flow += q;
+      tp_kg += tp;
+      ++days;
+      if (tp * 1000.0 / q < 1.0e-4 && below++ == 0)
+        first_below = w[t.col("yr")] + " day " + w[t.col("jday")] + ": " + mg_per_l(tp * 1000.0 / q);
+    }
+    ASSERT_GT(flow, 0.0) << ex.folder;
+    const double weighted = tp_kg * 1000.0 / flow;
+    std::printf("%-16s outlet total P %.3f mg/L weighted by flow; %d of %d days below 1e-4 mg/L\n", ex.folder,
+                weighted, below, days);
+    const OutletPhosphorusReason* reason = nullptr;
+    for (const auto& r : kOutletPhosphorusReasons)
+      if (std::string(r.folder) == ex.folder) reason = &r;
+    const std::string readme = run.has_file("README.md") ? run.file("README.md") : std::string();
+    const auto explained = [&](const char* words) {
+      return words != nullptr && readme.find(words) != std::string::npos;
+    };
+    if (reason != nullptr && reason->weighted_outside != nullptr) {
+      EXPECT_TRUE(explained(reason->weighted_outside)) << ex.folder << ": README does not say \""
+                                                         << reason->weighted_outside << "\"";
+    } else {
+      EXPECT_GE(weighted, 0.05) << ex.folder << ": outlet total P below that of an agricultural stream";
+      EXPECT_LE(weighted, 0.5) << ex.folder << ": outlet total P above that of an agricultural stream";
+    }
+    if (reason != nullptr && reason->days_below != nullptr) {
+      EXPECT_TRUE(explained(reason->days_below)) << ex.folder << ": README does not say \"" << reason->days_below
+                                                   << "\"";
+    } else {
+      EXPECT_EQ(below, 0) << ex.folder << ": first " << first_below;
+    }
+  }
+
+  // ---- No trace of a nutrient form below the floor of a reach's water ----
+  {
+    int traces = 0;
+    std::string first_trace;
+    for (const auto& w : t.rows) {
+      const double q = 86400.0 * t.at(w, "flo_out");
+      if (!(q > 1.0)) continue;
+      for (const char* f : {"no3", "nh3", "no2", "solp", "sedp"}) {
+        const double c = t.at(w, std::string(f) + "_out") * 1000.0 / q;
+        if (c > 0.0 && c < 0.99e-6 && traces++ == 0)
+          first_trace = w[t.col("name")] + " " + w[t.col("yr")] + " day " + w[t.col("jday")] + " " + f + " " + mg_per_l(c);
+      }
+    }
+    EXPECT_EQ(traces, 0) << ex.folder << ": first " << first_trace;
+  }
+
+  // ---- The oxygen of the aquifers' baseflow: at saturation for the water it enters ----
+  if (aquifers) {
+    std::map<std::string, std::string> channel_name;  // chandeg.con's number -> name
+    for (const auto& w : e2e::table_rows(run.file("chandeg.con"), 2))
+      if (w.size() > 1) channel_name[w[0]] = w[1];
+    std::map<std::string, double> water_temp;  // "name yr jday" -> deg C
+    for (const auto& w : t.rows)
+      water_temp[w[t.col("name")] + " " + w[t.col("yr")] + " " + w[t.col("jday")]] = t.at(w, "water_temp");
+    const e2e::DailyTable h = e2e::daily_table(run.file("hydout_day.txt"));
+    int days = 0;
+    double lowest = 1.0e9, highest = 0.0;
+    for (const auto& w : h.rows) {
+      if (w[h.col("type")] != "aqu" || w[h.col("objtyp")] != "vkc") continue;
+      const double q = h.at(w, "flo");
+      if (!(q > 1.0)) continue;
+      const auto name = channel_name.find(w[h.col("typ_no")]);
+      ASSERT_NE(name, channel_name.end()) << ex.folder << ": channel " << w[h.col("typ_no")];
+      const auto temp = water_temp.find(name->second + " " + w[h.col("yr")] + " " + w[h.col("jday")]);
+      ASSERT_NE(temp, water_temp.end()) << ex.folder << " " << name->second;
+      const double ratio = h.at(w, "dox") * 1000.0 / q / stream_saturation(temp->second);
+      lowest = std::min(lowest, ratio);
+      highest = std::max(highest, ratio);
+      ++days;
+    }
+    ASSERT_GT(days, 0) << ex.folder << ": no aquifer gave baseflow to a channel";
+    std::printf("%-16s aquifer baseflow oxygen %.4f to %.4f of saturation for the channel's water\n", ex.folder,
+                lowest, highest);
+    // At saturation within the rounding of the printed water temperature and of single precision.
+    EXPECT_GE(lowest, 0.998) << ex.folder;
+    EXPECT_LE(highest, 1.002) << ex.folder << ": baseflow above saturation for the water it enters";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, StreamChemistryRun, ::testing::ValuesIn(kStreamCases),

@@ -101,9 +101,15 @@ TEST_F(HruLte, DaysCloseTheElementsWater) {
   read_hru_lte_hru();
   struct Day {
     float precip, tmax, tmin;
+    float gw_dox;  // mg/L: saturation for water at max(0.1, 5 + 0.75 x the mean air temperature)
   };
-  // Rain, a storm, snow, a hard frost and a thaw.
-  const Day days[] = {{20.f, 22.f, 10.f}, {90.f, 18.f, 12.f}, {15.f, -2.f, -8.f}, {0.f, -15.f, -25.f}, {0.f, 12.f, 4.f}};
+  // Rain, a storm, snow, a hard frost and a thaw; the groundwater share of the outflow carries
+  // oxygen at saturation for the water it enters: 17, 16.25, 1.25, 0.1 and 11 deg C.
+  const Day days[] = {{20.f, 22.f, 10.f, 9.6650f},
+                      {90.f, 18.f, 12.f, 9.8184f},
+                      {15.f, -2.f, -8.f, 14.1183f},
+                      {0.f, -15.f, -25.f, 14.5797f},
+                      {0.f, 12.f, 4.f, 11.0273f}};
   bool ran_off = false, melted = false;
   for (const auto& d : days) {
     auto& wx = climate_module::wst(1).weather;
@@ -124,6 +130,9 @@ TEST_F(HruLte, DaysCloseTheElementsWater) {
     const float gf = r.wateryld - r.surq - r.latq - r.qtile;
     EXPECT_NEAR(r.perc, gf + r.revap + (e.gw - gw0) + (e.gwdeep - deep0), 1e-3f);
     EXPECT_NEAR(objects_module::spatial_object(1).hd(1).flo, r.wateryld * 1000.f, 1e-2f);
+    // gf is the difference of the day's terms: within its float rounding.
+    const float gw_kg = d.gw_dox * gf * e.area_km2 * 1000.f / 1000.f;
+    EXPECT_NEAR(objects_module::spatial_object(1).hd(1).dox, gw_kg, 2e-4f * gw_kg + 1e-6f) << d.tmax;
     // Its water at 5 + 0.75 x the mean air temperature, flowing and so at least 0.1 deg C: at
     // -20 deg C of air 0.1, not -10.
     const float air = 0.5f * (d.tmax + d.tmin);

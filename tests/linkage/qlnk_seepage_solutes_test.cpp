@@ -7,7 +7,9 @@
 
 #include <cmath>
 
+#include "climate/climate_module.h"
 #include "constituents/constituent_mass_module.h"
+#include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "hru/hru_module.h"
 #include "karstel/boundary/gwf2res7.h"
@@ -24,6 +26,7 @@
 #include "platform/units.h"
 #include "support/karstel_run.h"
 #include "support/test_folder.h"
+#include "objects/objects_module.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/vk_channel_module.h"
 
@@ -118,7 +121,9 @@ TEST_F(SeepageSolutesTest, LosingCellTakesItsShareOfTheDissolvedMasses) {
 
 // Seepage beyond the water held (head below the bed: 10 x (82 - 78) = 40 > 25 held) takes all
 // the water and every dissolved mass with it; a gaining cell (head 85) brings 30 m3 and, without
-// a transport model, no solutes.
+// a transport model, no solutes, but the oxygen of all groundwater entering a channel: saturation
+// for the channel's water, 5 + 0.75 x 20 = 20 deg C under air at 20 deg C, 9.0925 mg/L, so
+// 0.272775 kg join the 0.9 held.
 TEST_F(SeepageSolutesTest, AllTheWaterTakesAllItsSolutesAndAGainBringsWaterAlone) {
   fill_channel();
   vk::ch_stor(1).flo = 25.0f;
@@ -133,10 +138,16 @@ TEST_F(SeepageSolutesTest, AllTheWaterTakesAllItsSolutesAndAGainBringsWaterAlone
   EXPECT_FLOAT_EQ(qlnk_module::qlnk_day.chan_salt_to_aquifer(1, 1), 10.0f);
 
   fill_channel();
+  const int obj = object_counts_module::object_counts.first_chandeg;
+  vk::vk_ch(1).obj_no = obj;
+  objects_module::spatial_object(obj).wst = 1;
+  climate_module::wst.allocate(0, 1);
+  climate_module::wst(1).weather.tave = 20.0f;
   gb::HNEW(2, 1, 1) = 85.0;
   karstel_to_plov_convert();
   EXPECT_FLOAT_EQ(vk::ch_stor(1).flo, 130.0f);
   EXPECT_FLOAT_EQ(vk::ch_stor(1).no3, 5.0f);
+  EXPECT_NEAR(vk::ch_stor(1).dox, 0.9f + 0.272775f, 2e-5f);
   EXPECT_FLOAT_EQ(vk::ch_water(1).salt(1), 10.0f);
   EXPECT_EQ(vk::ch_gwx_d(1).gwsw_n, 0.0f);
   EXPECT_EQ(qlnk_module::qlnk_day.chan_salt_to_aquifer(1, 1), 0.0f);

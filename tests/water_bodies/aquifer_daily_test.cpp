@@ -270,20 +270,24 @@ TEST_F(AquiferDay, NitrateAndMineralPhosphorusLeaveWithTheWater) {
   EXPECT_FLOAT_EQ(object(1).hd(1).solp, 0.f);
 }
 
-// Baseflow carries dissolved oxygen at saturation for the groundwater temperature of
-// "temperature.cha": 0.97 deg C without the file, 14.2284 mg/L by the standard solubility, so the
-// 2500 m^3 of a day carry 35.57 g; at 10 deg C, 11.2881 mg/L and 28.22 g. Deep seepage carries
-// none.
-TEST_F(AquiferDay, BaseflowCarriesOxygenAtSaturation) {
-  const std::pair<float, float> cases[] = {{0.97f, 14.2284f}, {10.f, 11.2881f}};
-  for (const auto& [temp, sat] : cases) {
+// Baseflow carries dissolved oxygen at saturation for the water of the channel it enters,
+// 5 + 0.75 x the day's mean air temperature: air at 20 deg C gives water at 20 deg C, 9.0925 mg/L
+// by the standard solubility, so the 2500 m^3 of a day carry 22.73 g; air at 0 deg C gives 5 deg C,
+// 12.7711 mg/L and 31.93 g; air at -20 deg C gives water at its floor of 0.1 deg C, 14.5797 mg/L
+// and 36.45 g. The groundwater temperature of "temperature.cha" (0.97 deg C without the file,
+// whose 14.2284 mg/L is 156 % of saturation at 20 deg C) stays the baseflow's temperature and
+// plays no part. Deep seepage carries none.
+TEST_F(AquiferDay, BaseflowCarriesOxygenAtSaturationOfTheChannelWater) {
+  const std::pair<float, float> cases[] = {{20.f, 9.0925f}, {0.f, 12.7711f}, {-20.f, 14.5797f}};
+  for (const auto& [tave, sat] : cases) {
     build({{.flo_init = 5.f, .dep_bot = 10.f, .dep_wt = 1.f, .deep_seep = 0.1f, .sp_yld = 0.2f, .flo_min = 2.f}},
           50.f);
-    db_module::w_temp.temp_gw = temp;
+    db_module::w_temp.temp_gw = 0.97f;
+    climate_module::wst(object(1).wst).weather.tave = tave;
     day(1, 20.f, 3.f);
     ASSERT_FLOAT_EQ(object(1).hd(1).flo, 2500.f);
-    EXPECT_NEAR(object(1).hd(1).dox, sat * 2.5f, 5e-3f) << temp;
-    EXPECT_FLOAT_EQ(object(1).hd(1).temp, temp);
+    EXPECT_NEAR(object(1).hd(1).dox, sat * 2.5f, 5e-3f) << tave;
+    EXPECT_FLOAT_EQ(object(1).hd(1).temp, 0.97f);
     EXPECT_FLOAT_EQ(object(1).hd(2).dox, 0.f);
     TearDown();
     SetUp();

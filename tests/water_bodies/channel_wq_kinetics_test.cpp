@@ -2,6 +2,7 @@
 // temperature of flowing water and the day's kinetics of a reach flushed within the day.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -60,10 +61,31 @@ TEST(ChannelWqKinetics, ReaerationTowardsSaturation) {
     EXPECT_NEAR(reaerated_oxygen(c.do_in, c.sat, c.k, c.days), c.expect, 2e-6f) << c.do_in << " " << c.days;
 }
 
-// Flowing water is at least 0.1 deg C, whatever the air gives.
+// The channel water is 5 + 0.75 x the air's mean temperature, and flowing water is at least
+// 0.1 deg C, whatever the air gives.
 TEST(ChannelWqKinetics, FlowingWaterIsNotBelowATenthOfADegree) {
-  const std::pair<float, float> cases[] = {{-8.0f, 0.1f}, {0.0f, 0.1f}, {0.05f, 0.1f}, {0.1f, 0.1f}, {12.5f, 12.5f}};
-  for (const auto& [t, want] : cases) EXPECT_FLOAT_EQ(flowing_water_temp(t), want) << t;
+  const std::pair<float, float> cases[] = {{-8.0f, 0.1f}, {-6.6f, 0.1f}, {-6.5f, 0.125f}, {0.0f, 5.0f}, {10.0f, 12.5f}};
+  for (const auto& [tair, want] : cases) EXPECT_FLOAT_EQ(channel_water_temp(tair), want) << tair;
+}
+
+// Groundwater entering a channel carries oxygen at saturation for the channel's water
+// temperature, 5 + 0.75 x the air's mean, at least 0.1 deg C: air at 20 deg C gives water at
+// 20 deg C, 9.0925 mg/L, so 1000 m3 bring 9.0925 kg; air at 0 deg C gives water at 5 deg C
+// (12.7711 mg/L), 200 m3 bring 2.55423 kg; air at -20 deg C gives water at 0.1 deg C
+// (14.5797 mg/L), 50 m3 bring 0.728985 kg; and never the 14.2 mg/L of groundwater at 1 deg C in
+// summer: air at 30 deg C gives water at 27.5 deg C (7.8977 mg/L). No water brings none.
+TEST(ChannelWqKinetics, GroundwaterInflowAtSaturationOfTheChannelWater) {
+  struct Case {
+    float tave, flo, kg;
+  };
+  const Case cases[] = {{20.0f, 1000.0f, 9.0925f},
+                        {0.0f, 200.0f, 2.55423f},
+                        {-20.0f, 50.0f, 0.728985f},
+                        {30.0f, 1000.0f, 7.8977f},
+                        {20.0f, 0.0f, 0.0f},
+                        {20.0f, -5.0f, 0.0f}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(groundwater_inflow_oxygen(c.tave, c.flo), c.kg, 2e-4f * std::max(1.0f, c.kg)) << c.tave << " " << c.flo;
 }
 
 // The reach is flushed within the day: at the default rates, on a warm and a cold day, the
