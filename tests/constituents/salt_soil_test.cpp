@@ -259,7 +259,7 @@ TEST(SaltSoil, CationExchangeConservesEachIonAcrossDays) {
   Layer l;  // 100 mm at bulk density 1.5: 1.5e6 kg/ha of soil, 1.5 kg/ha per mg/kg
   salt_test::one_hru({l});
   // Calcium water (mg/L of ca, mg, na, k) in 300 m3/ha; no carbonate, sulfate or chloride.
-  const float conc[4] = {1265.f, 0.24f, 4.09f, 0.39f};
+  const float conc[4] = {1265.f, 0.2f, 4.09f, 0.39f};
   const int ion[4] = {2, 3, 4, 5};
   for (int n = 0; n < 4; ++n) layer(1).salt(ion[n]) = conc[n] * 0.3f;
   auto& ex = salt_module::hru_salt_exchanger(1)(1);
@@ -276,10 +276,11 @@ TEST(SaltSoil, CationExchangeConservesEachIonAcrossDays) {
     const float dssl = hru_cs_module::hru_salt_bal(1)(1).dssl;
     EXPECT_NEAR(dissolved_after - dissolved_before, dssl, 0.05f) << day;
     if (day == 1) {
-      // From the calcium water the exchanger settles at 14.6747, 0.1662, 0.07736, 0.06549 meq/100 g
-      // (ca 31.625, mg 0.01, na 0.1778, k 0.01 mmol/L): on 1.5e6 kg/ha of soil it takes
-      // 1.0747 x 200 x 1.5 = 322.4 kg/ha of ca and gives 0.68 of mg, 59.6 of na and 67.0 of k.
-      EXPECT_NEAR(dssl, -195.2f, 0.2f);
+      // From the calcium water the exchanger settles at 14.69035, 0.16659, 0.07744, 0.06554
+      // meq/100 g (ca 31.625, mg 0.008333, na 0.1778, k 0.01 mmol/L): on 1.5e6 kg/ha of soil it
+      // takes 1.09035 x 200 x 1.5 = 327.10 kg/ha of ca and gives 0.61 of mg, 59.53 of na and 66.96
+      // of k.
+      EXPECT_NEAR(dssl, -200.0f, 0.2f);
     }
     for (int n = 0; n < 4; ++n) {
       const double t = layer(1).salt(ion[n]) + ex.mass[n];
@@ -289,7 +290,7 @@ TEST(SaltSoil, CationExchangeConservesEachIonAcrossDays) {
         EXPECT_NEAR(t, conc[n] * 0.3 + salt_exchanger_start[n] * salt_exchanger_mg_per_kg[n] * 1.5, t * 1e-4);
         // The exchanger took calcium from the water.
         if (n == 0) {
-          EXPECT_NEAR(ex.mass[0], 14.6747 * 200.0 * 1.5, 0.5);
+          EXPECT_NEAR(ex.mass[0], 14.69035 * 200.0 * 1.5, 0.5);
         }
       } else {
         EXPECT_NEAR(t, total[n], total[n] * 1e-5) << day << " " << n;
