@@ -21,10 +21,6 @@ namespace {
 
 using namespace salt_module;
 
-// Aquifer mineral factors: mol per litre of water per unit mass fraction, for a bulk density of
-// 1.855 and a porosity of 0.25.
-constexpr float aquifer_factor[5] = {74.2f, 88.008545f, 54.50272f, 61.648388f, 126.967834f};
-
 int salt_count() { return constituent_mass_module::constituent_catalog.salt_list.num; }
 
 bool holds_salt(const constituent_mass_module::CONSTITUENT_MASS& m) {
@@ -160,6 +156,9 @@ void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int coun
       y.conc[i] = c;
       y.salt[i] = c / 1000.0f * y.v / a;
     }
+    // Departure: the water holds at most a saturated brine; ions that no mineral holds (k, hco3,
+    // and what exceeds the pairs of the others) stay in the layer's salt beyond it.
+    salt_hold_in_brine(y.conc, salt_ion_count);
     for (int m = 0; m < 5; ++m) {
       float pct = static_cast<float>(w[k].mineral[m]) * 100.0f / (1000.0f * y.to_mol[m]);
       if (pct > 100.0f) {
@@ -294,7 +293,21 @@ void aqu_salt_chem() {
   const float v = aqu_d(i).stor / 1000.0f * 10000.0f * a;
   // An aquifer without water keeps its salt and minerals as they are.
   if (!(v > 0.0f)) return;
-  for (int m = 0; m < 5; ++m) salt_eq.mineral[m] = static_cast<double>(c.salt_min(m + 1) / 100.0f * aquifer_factor[m]);
+  if (!aqu_salt_exchanger.in_bounds(i)) aqu_salt_exchanger.allocate(1, std::max(i, aqu_d.ubound()));
+  // The aquifer's material is what holds its water at the first chemistry, at a porosity of 0.25;
+  // it holds the exchanger and the minerals.
+  auto& ex = aqu_salt_exchanger(i);
+  const double water_l = static_cast<double>(v) * 1000.0;
+  start_exchanger(ex, water_l * aquifer_material_per_l);
+  // Departure: the minerals are a finite store on that material (percent of its mass), their
+  // molarity the moles held over the day's water; the fixed factors of a porosity of 0.25 read the
+  // percentages through the day's water volume, creating mineral as the aquifer filled and
+  // destroying it as it drained. On the first day the two agree.
+  double to_mol[5];  // mol per litre of the day's water per percent
+  for (int m = 0; m < 5; ++m) {
+    to_mol[m] = ex.material * 1000.0 / (static_cast<double>(salt_mineral_g_per_mol[m]) * water_l) / 100.0;
+    salt_eq.mineral[m] = static_cast<double>(c.salt_min(m + 1)) * to_mol[m];
+  }
   float before = 0.0f, after = 0.0f;
   for (int k = 1; k <= n; ++k) {
     c.salt(k) = std::max(c.salt(k), 0.0f);
@@ -303,11 +316,6 @@ void aqu_salt_chem() {
   }
   for (int k = 1; k <= 8; ++k) salt_eq.ion[k - 1] = salt_mol_from_mg(k, c.salt_conc(k));
   salt_equilibrium_solve(salt_ksp_gw, true);
-  if (!aqu_salt_exchanger.in_bounds(i)) aqu_salt_exchanger.allocate(1, std::max(i, aqu_d.ubound()));
-  // The aquifer's material is what holds its water at the first exchange, at a porosity of 0.25.
-  auto& ex = aqu_salt_exchanger(i);
-  const double water_l = static_cast<double>(v) * 1000.0;
-  start_exchanger(ex, water_l * aquifer_material_per_l);
   if (exchange(ex, water_l, salt_eq.conc_eq)) {
     // The exchanged water is brought to equilibrium with the minerals once more: exchanging after
     // the solve alone would leave it above the solubility of the aquifer's minerals.
@@ -319,7 +327,7 @@ void aqu_salt_chem() {
     c.salt(k) = c.salt_conc(k) * v / 1000.0f;
     after += c.salt(k);
   }
-  for (int m = 0; m < 5; ++m) c.salt_min(m + 1) = static_cast<float>(salt_eq.mineral[m]) * 100.0f / aquifer_factor[m];
+  for (int m = 0; m < 5; ++m) c.salt_min(m + 1) = static_cast<float>(salt_eq.mineral[m] / to_mol[m]);
   // The day's change of the dissolved salt by the chemistry, minerals and exchanger together, so
   // that the aquifer's stored salt moves by its flows and this term alone.
   if (aqu_salt_d.in_bounds(i) && aqu_salt_d(i).size() >= 1) aqu_salt_d(i)(1).dssl = after - before;

@@ -167,6 +167,15 @@ bool pure_water_record(const double ksp[5]) {
 
 }  // namespace
 
+bool salt_hold_in_brine(float* conc, int n) {
+  float sum = 0.0f;
+  for (int i = 0; i < n; ++i) sum += std::max(conc[i], 0.0f);
+  if (!(sum > salt_brine_limit)) return false;
+  const float share = salt_brine_limit / sum;
+  for (int i = 0; i < n; ++i) conc[i] *= share;
+  return true;
+}
+
 double salt_mol_from_mg(int i, float conc) { return static_cast<double>(conc * mol_per_mg[i - 1]); }
 
 double salt_mg_from_mol(int i, double mol) { return mol * static_cast<double>(mg_per_mol[i - 1]); }
@@ -270,7 +279,10 @@ bool salt_cation_exchange_conc(double c[8], float x[4], const float to_conc[4]) 
   const float o = std::sqrt(mg);
   float xn[4];
   xn[0] = 15.0f / (1.0f + k / (0.4f * l) + 0.7f * o / l + na / (6.0f * l));
-  xn[1] = 15.0f / (1.0f + k / (4.0f * o) + l / (0.7f * o) + na / (0.2f * o));
+  // Departure: magnesium's potassium and sodium terms are k / (0.2 o) and na / (4 o), as the
+  // potassium and sodium amounts below pair them with magnesium; written k / (4 o) and na / (0.2 o)
+  // the four amounts left 2 to 3 of the 15 meq/100 g unheld in field water.
+  xn[1] = 15.0f / (1.0f + k / (0.2f * o) + l / (0.7f * o) + na / (4.0f * o));
   xn[2] = 15.0f / (1.0f + 6.0f * l / na + 4.0f * o / na + 16.0f * k / na);
   xn[3] = 15.0f / (1.0f + 0.4f * l / k + 0.2f * o / k + na / (16.0f * k));
   const float base[4] = {40.0f * ca, 24.0f * mg, 23.0f * na, 39.0f * k};

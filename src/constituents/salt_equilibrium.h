@@ -54,3 +54,11 @@ double salt_mol_from_mg(int i, float conc);
 double salt_mg_from_mol(int i, double mol);
 // Molar masses of the five minerals, g/mol.
 inline constexpr float salt_mineral_g_per_mol[5] = {100.0f, 84.31f, 136.14f, 120.36f, 58.44f};
+
+// The most salt a litre of soil water holds, mg/L of all ions together: a saturated halite brine
+// (360 g of salt per litre of water), the most soluble of the five minerals.
+inline constexpr float salt_brine_limit = 3.6e5f;
+// The n concentrations (mg/L) of one water, brought down together, in their proportions, to what a
+// saturated brine holds when they hold more; returns whether they were brought down. The salt
+// beyond them is not in the water: a drying soil layer holds it as a crust until it wets again.
+bool salt_hold_in_brine(float* conc, int n);

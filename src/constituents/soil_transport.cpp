@@ -6,6 +6,7 @@
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_reactions_module.h"
 #include "constituents/hru_cs_module.h"
+#include "constituents/salt_equilibrium.h"
 #include "constituents/salt_module.h"
 #include "control/run_needs_module.h"
 #include "gwflow/gwflow_module.h"
@@ -176,6 +177,10 @@ void move(const Group& g, int n) {
       if ((held >> i) & 1u) c = std::min(c, conc[i] / 100.0f);
       leave(i, m, c, top, drain, lat_mult, prk, mass, conc, has_water, v);
     }
+    // Departure: the layer's water holds at most a saturated brine; the salt a layer drying to its
+    // last 1e-6 mm of water keeps beyond that is held undissolved in its mass, not printed as a
+    // concentration of 1e7 mg/L or more.
+    if (has_water) salt_hold_in_brine(conc, n);
   };
   // One layer's other constituents.
   auto cs_layer = [&](bool top, bool drain, float* const mass, float* const conc, float st, float lat_mult,

@@ -136,15 +136,18 @@ TEST(SaltEquilibrium, AZeroConditionalProductPrecipitatesTheSmallerIonAway) {
 
 TEST(SaltEquilibrium, CationExchangeSwapsIonsWithTheExchanger) {
   clear_work();
-  // A calcium water: 31.62, 0.01, 0.1778 and 0.01 mmol/L of ca, mg, na and k.
-  const double start[4] = {1264.91, 0.24, 4.09, 0.39};
+  // A calcium water: 31.62, 0.008333, 0.1778 and 0.01 mmol/L of ca, mg, na and k.
+  const double start[4] = {1264.91, 0.2, 4.09, 0.39};
   const int pos[4] = {CA, MG, NA, K};
   for (int n = 0; n < 4; ++n) salt_eq.conc_eq[pos[n]] = start[n];
   float x[4] = {salt_exchanger_start[0], salt_exchanger_start[1], salt_exchanger_start[2], salt_exchanger_start[3]};
   ASSERT_TRUE(salt_cation_exchange(x));
-  // X_ca = 15 / (1 + 0.01 / (0.4 x 5.623) + 0.7 x 0.1 / 5.623 + 0.1778 / (6 x 5.623)).
-  EXPECT_NEAR(x[0], 14.6747, 2e-3);
-  EXPECT_NEAR(x[1], 0.16620, 2e-4);
+  // l = sqrt(ca) = 5.62341, o = sqrt(mg) = 0.091287:
+  // X_ca = 15 / (1 + 0.01 / (0.4 l) + 0.7 o / l + 0.17783 / (6 l)) = 15 / 1.021079 = 14.6903;
+  // X_mg = 15 / (1 + 0.01 / (0.2 o) + l / (0.7 o) + 0.17783 / (4 o)) = 15 / (1 + 0.54772 + 88.00197
+  //      + 0.48700) = 0.166599.
+  EXPECT_NEAR(x[0], 14.6903, 2e-3);
+  EXPECT_NEAR(x[1], 0.166599, 2e-5);
   // Whatever the water gains, the exchanger loses, ion by ion.
   for (int n = 0; n < 4; ++n) {
     const double gained = salt_eq.conc_eq[pos[n]] - start[n];

@@ -30,8 +30,9 @@ constexpr double exchanger_start_kg[4] = {4080.0, 30.6, 86.25, 105.3};
 // Soil water with no minerals, wetted and dried for a year: each of ca, mg, na and k, dissolved and
 // exchangeable together, keeps its amount, and the dissolution term books what the exchangers
 // lost. A field water of 4 mg/L of potassium: the exchanger keeps its start on the soil, whatever
-// the water content (its selectivities ask for more magnesium and potassium than the water holds,
-// so no exchange is made). A calcium water: the exchangers take calcium and give the other three.
+// the water content (its equilibrium asks the water for more magnesium, sodium and potassium than
+// it holds, so no exchange is made; worked below). A calcium water: the exchangers take calcium
+// and give the other three.
 TEST(SaltExchanger, WettingAndDryingForAYearKeepEachCationsAmount) {
   struct Case {
     const char* name;
@@ -39,7 +40,7 @@ TEST(SaltExchanger, WettingAndDryingForAYearKeepEachCationsAmount) {
     bool exchanges;
   };
   const Case cases[] = {{"field water", {120.f, 60.f, 25.f, 40.f, 4.f, 35.f, 0.f, 180.f}, false},
-                        {"calcium water", {0.f, 1265.f, 0.24f, 4.09f, 0.39f, 0.f, 0.f, 0.f}, true}};
+                        {"calcium water", {0.f, 1265.f, 0.2f, 4.09f, 0.39f, 0.f, 0.f, 0.f}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     salt_test::salt_list();
@@ -83,6 +84,72 @@ TEST(SaltExchanger, WettingAndDryingForAYearKeepEachCationsAmount) {
           EXPECT_NEAR(salt_module::hru_salt_exchanger(1)(l).mass[n], exchanger_start_kg[n], 1e-6 * exchanger_start_kg[n]);
     }
   }
+}
+
+// The exchangeable amounts of a water (meq/100 g): ca 7.39151, mg 4.11778, na 1.76131 and k
+// 1.69943 from the field water of 60, 25, 40 and 4 mg/L (1.5, 1.041667, 1.739130 and 0.102564
+// mmol/L; l = sqrt(ca) = 1.224745, o = sqrt(mg) = 1.020621):
+//   X_ca = 15 / (1 + 0.102564 / 0.489898 + 0.7 x 1.020621 / 1.224745 + 1.739130 / 7.348469)
+//        = 15 / 2.029356
+//   X_mg = 15 / (1 + 0.102564 / 0.204124 + 1.224745 / 0.714435 + 1.739130 / 4.082483)
+//        = 15 / 3.642745
+//   X_na = 15 / (1 + 7.348469 / 1.739130 + 4.082483 / 1.739130 + 1.641026 / 1.739130)
+//        = 15 / 8.516389
+//   X_k  = 15 / (1 + 0.489898 / 0.102564 + 0.204124 / 0.102564 + 1.739130 / 1.641026)
+//        = 15 / 8.826508,
+// together the exchanger's 15 meq/100 g within the rounding of its selectivities (14.970); and
+// from the calcium water of 1265, 0.2, 4.09 and 0.39 mg/L, 14.69035, 0.166593, 0.0774400 and 0.0655361
+// (14.99991). On a soil of 5 kg per litre of its water (bulk density 1.5 over a water content of
+// 0.3) the field water would have to give 3.94778 x 120 x 5 = 2368.7 mg/L of magnesium (it holds
+// 25), 1.51131 x 230 x 5 = 1738.0 of sodium (40) and 1.51943 x 390 x 5 = 2962.9 of potassium (4),
+// so the exchange is undone; the calcium water gives 1.09035 x 200 x 5.5 = 1199.4 mg/L of calcium
+// on the fixed 1.65 / 0.3 and gains 0.003407 x 120 x 5.5 = 2.25, 0.17256 x 230 x 5.5 = 218.3 and
+// 0.11446 x 390 x 5.5 = 245.5 mg/L of mg, na and k.
+TEST(SaltExchanger, TheEquilibriumAmountsFillTheCapacityAndFieldWaterCannotMeetThem) {
+  struct Case {
+    const char* name;
+    double water[8];  // mg/L
+    float x[4];       // the equilibrium amounts, meq/100 g of ca, mg, na, k
+    bool exchanges;   // on a soil of bulk density 1.5 at a water content of 0.3
+  };
+  const Case cases[] = {{"field water", {120, 60, 25, 40, 4, 35, 0, 180}, {7.39151f, 4.11778f, 1.76131f, 1.69943f}, false},
+                        {"calcium water", {0, 1265, 0.2, 4.09, 0.39, 0, 0, 0}, {14.69035f, 0.166593f, 0.0774400f, 0.0655361f}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // An exchanger on so little soil that the water hardly changes takes the equilibrium amounts.
+    double w[8];
+    for (int i = 0; i < 8; ++i) w[i] = c.water[i];
+    float x[4] = {salt_exchanger_start[0], salt_exchanger_start[1], salt_exchanger_start[2], salt_exchanger_start[3]};
+    const float little[4] = {1e-6f, 1e-6f, 1e-6f, 1e-6f};
+    ASSERT_TRUE(salt_cation_exchange_conc(w, x, little));
+    float held = 0.f;
+    for (int n = 0; n < 4; ++n) {
+      EXPECT_NEAR(x[n], c.x[n], c.x[n] * 1e-5f) << n;
+      held += x[n];
+    }
+    EXPECT_NEAR(held, 15.f, 0.05f);
+    // On the layer's soil: the field water would have to give more than it holds.
+    for (int i = 0; i < 8; ++i) w[i] = c.water[i];
+    float y[4] = {salt_exchanger_start[0], salt_exchanger_start[1], salt_exchanger_start[2], salt_exchanger_start[3]};
+    const float soil[4] = {200.f * 5.f, 120.f * 5.f, 230.f * 5.f, 390.f * 5.f};
+    EXPECT_EQ(salt_cation_exchange_conc(w, y, soil), c.exchanges);
+    if (!c.exchanges) {
+      for (int i = 0; i < 8; ++i) EXPECT_EQ(w[i], c.water[i]) << i;
+    }
+    for (int n = 0; n < 4; ++n) {
+      const float expected = c.exchanges ? c.x[n] : salt_exchanger_start[n];
+      EXPECT_NEAR(y[n], expected, expected * 1e-5f) << n;
+    }
+  }
+  // The fixed exchanger of 1.65 / 0.3 with the calcium water: the water loses calcium and gains
+  // the three others (the figures above).
+  double w[8] = {0, 1265, 0.2, 4.09, 0.39, 0, 0, 0};
+  float x[4] = {salt_exchanger_start[0], salt_exchanger_start[1], salt_exchanger_start[2], salt_exchanger_start[3]};
+  ASSERT_TRUE(salt_cation_exchange_conc(w, x, salt_exchanger_to_conc));
+  EXPECT_NEAR(w[1], 1265.0 - 1199.4, 0.3);
+  EXPECT_NEAR(w[2], 0.2 + 2.25, 0.01);
+  EXPECT_NEAR(w[3], 4.09 + 218.3, 0.1);
+  EXPECT_NEAR(w[4], 0.39 + 245.5, 0.1);
 }
 
 // A layer flushed every day with calcium water that holds a trace of sodium (0.001 mmol/L): the

@@ -259,7 +259,7 @@ TEST(SaltSoil, CationExchangeConservesEachIonAcrossDays) {
   Layer l;  // 100 mm at bulk density 1.5: 1.5e6 kg/ha of soil, 1.5 kg/ha per mg/kg
   salt_test::one_hru({l});
   // Calcium water (mg/L of ca, mg, na, k) in 300 m3/ha; no carbonate, sulfate or chloride.
-  const float conc[4] = {1265.f, 0.24f, 4.09f, 0.39f};
+  const float conc[4] = {1265.f, 0.2f, 4.09f, 0.39f};
   const int ion[4] = {2, 3, 4, 5};
   for (int n = 0; n < 4; ++n) layer(1).salt(ion[n]) = conc[n] * 0.3f;
   auto& ex = salt_module::hru_salt_exchanger(1)(1);
@@ -276,10 +276,11 @@ TEST(SaltSoil, CationExchangeConservesEachIonAcrossDays) {
     const float dssl = hru_cs_module::hru_salt_bal(1)(1).dssl;
     EXPECT_NEAR(dissolved_after - dissolved_before, dssl, 0.05f) << day;
     if (day == 1) {
-      // From the calcium water the exchanger settles at 14.6747, 0.1662, 0.07736, 0.06549 meq/100 g
-      // (ca 31.625, mg 0.01, na 0.1778, k 0.01 mmol/L): on 1.5e6 kg/ha of soil it takes
-      // 1.0747 x 200 x 1.5 = 322.4 kg/ha of ca and gives 0.68 of mg, 59.6 of na and 67.0 of k.
-      EXPECT_NEAR(dssl, -195.2f, 0.2f);
+      // From the calcium water the exchanger settles at 14.69035, 0.16659, 0.07744, 0.06554
+      // meq/100 g (ca 31.625, mg 0.008333, na 0.1778, k 0.01 mmol/L): on 1.5e6 kg/ha of soil it
+      // takes 1.09035 x 200 x 1.5 = 327.10 kg/ha of ca and gives 0.61 of mg, 59.53 of na and 66.96
+      // of k.
+      EXPECT_NEAR(dssl, -200.0f, 0.2f);
     }
     for (int n = 0; n < 4; ++n) {
       const double t = layer(1).salt(ion[n]) + ex.mass[n];
@@ -289,7 +290,7 @@ TEST(SaltSoil, CationExchangeConservesEachIonAcrossDays) {
         EXPECT_NEAR(t, conc[n] * 0.3 + salt_exchanger_start[n] * salt_exchanger_mg_per_kg[n] * 1.5, t * 1e-4);
         // The exchanger took calcium from the water.
         if (n == 0) {
-          EXPECT_NEAR(ex.mass[0], 14.6747 * 200.0 * 1.5, 0.5);
+          EXPECT_NEAR(ex.mass[0], 14.69035 * 200.0 * 1.5, 0.5);
         }
       } else {
         EXPECT_NEAR(t, total[n], total[n] * 1e-5) << day << " " << n;
@@ -377,4 +378,96 @@ TEST(SaltSoil, TheDaysPathsAndSoilTotalsEnterTheBalanceAndStartAtZeroNextDay) {
   EXPECT_FLOAT_EQ(salt_surq(1, 6), 0.f);
   EXPECT_FLOAT_EQ(salt_urbq(1, 6), 0.f);
   EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(6).surq, 0.f);
+}
+
+// A layer dried to its last 1e-6 mm of water holds 0.684 kg/ha of salt, 6.84e7 mg/L were it all
+// dissolved (kg/ha x 100 / mm): its water holds a saturated brine of 3.6e5 mg/L in the salt's
+// proportions (so4 0.12 / 0.684 x 3.6e5 = 63157.9 mg/L, na 21052.6, hco3 94736.8), the rest stays in
+// the layer, and the HRU prints the mean of its two layers. Wetted to 20 mm the layer holds all
+// of it again: so4 0.12 x 100 / 20 = 0.6 mg/L.
+TEST(SaltSoil, ADriedLayersWaterHoldsABrineAndTheRestOfItsSaltWaitsForWater) {
+  salt_test::salt_list();
+  Layer dry;
+  dry.thick = 190.f;
+  dry.st = 1.0e-6f;
+  Layer wet;  // 30 mm
+  salt_test::one_hru({dry, wet});
+  using namespace salt_module;
+  for (auto* x : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, &salt_wetq, &salt_wtsp, &salt_urbq})
+    x->allocate(1, 1, 1, 8, 0.f);
+  const float crust[8] = {0.12f, 0.16f, 0.025f, 0.04f, 0.004f, 0.035f, 0.12f, 0.18f};
+  for (int i = 1; i <= 8; ++i) layer(1).salt(i) = crust[i - 1];
+  layer(2).salt(4) = 120.f;  // 400 mg/L of na in 30 mm
+  layer(2).salt(6) = 105.f;  // 350 mg/L of cl
+  hru_constituent_day_start();
+  hru_salt_soil_flux();
+  hru_salt_balance_day();
+  float held = 0.f;
+  for (int i = 1; i <= 8; ++i) {
+    EXPECT_FLOAT_EQ(layer(1).salt(i), crust[i - 1]) << i;
+    held += layer(1).salt_conc(i);
+  }
+  EXPECT_NEAR(held, 3.6e5f, 1.f);
+  EXPECT_NEAR(layer(1).salt_conc(1), 63157.9f, 0.5f);
+  EXPECT_NEAR(layer(1).salt_conc(8), 94736.8f, 0.5f);
+  const auto& bal = hru_cs_module::hru_salt_bal(1);
+  EXPECT_NEAR(bal(1).conc, 31578.9f, 0.5f);
+  EXPECT_NEAR(bal(4).conc, 0.5f * (21052.6f + 400.f), 0.5f);
+  EXPECT_NEAR(bal(1).soil, 0.12f, 1e-6f);
+  // The layer wets again.
+  soil_module::soil(1).phys(1).st = 20.f;
+  hru_constituent_day_start();
+  hru_salt_soil_flux();
+  EXPECT_NEAR(layer(1).salt_conc(1), 0.6f, 1e-5f);
+  EXPECT_NEAR(layer(1).salt_conc(8), 0.9f, 1e-5f);
+  EXPECT_FLOAT_EQ(layer(2).salt_conc(4), 400.f);
+  // The morning chemistry of the dried layer leaves its water at most the brine too, and keeps
+  // its potassium and bicarbonate, which no mineral holds.
+  soil_module::soil(1).phys(1).st = 1.0e-6f;
+  hru_salt_soil_chem();
+  held = 0.f;
+  for (int i = 1; i <= 8; ++i) held += layer(1).salt_conc(i);
+  EXPECT_LE(held, 3.6e5f * (1.f + 1e-6f));
+  EXPECT_FLOAT_EQ(layer(1).salt(5), crust[4]);
+  EXPECT_FLOAT_EQ(layer(1).salt(8), crust[7]);
+}
+
+// An aquifer over 1 % gypsum whose water rises and falls (100, 300, 50, 100, 300 mm over 10 ha):
+// its gypsum lies on the material that held its first water (1e4 m3 at a porosity of 0.25 and
+// 1.855 kg/L: 7.42e7 kg, 7.42e5 kg of CaSO4, 5.2356e5 kg of its sulfate: 96.06 / 136.14), and
+// dissolved and mineral sulfate together keep their amount: gypsum dissolves into the new water as
+// the aquifer fills and comes back as it drains. The first day's pure water dissolves ca = so4 =
+// sqrt(7.888e-5) mol/L: 853.2 mg/L of sulfate, 8532 kg in 1e4 m3, leaving 0.98370 % of gypsum.
+// The dissolution term books the dissolved change. No exchange is made in water without
+// magnesium, sodium or potassium.
+TEST(SaltSoil, AnAquifersMineralsAreAStoreThatItsRisingAndFallingWaterDoesNotMakeOrLose) {
+  salt_test::salt_list();
+  auto& a = salt_test::one_aquifer(10.f);
+  a.salt_min(3) = 1.f;
+  aquifer_module::aqu_salt_d.allocate(1, 1);
+  aquifer_module::aqu_salt_d(1).allocate(1, 8);
+  const double material = 1.0e7 * 1.855 / 0.25;
+  const double total = 0.01 * material * 96.06 / 136.14;
+  const float stor[5] = {100.f, 300.f, 50.f, 100.f, 300.f};
+  float gypsum = a.salt_min(3);
+  for (int day = 0; day < 5; ++day) {
+    aquifer_module::aqu_d(1).stor = stor[day];
+    const float before = a.salt(1) + a.salt(2);
+    aqu_salt_chem();
+    const double mineral_so4 = a.salt_min(3) / 100.0 * material * 96.06 / 136.14;
+    EXPECT_NEAR(a.salt(1) + mineral_so4, total, total * 2e-6) << day;
+    if (day == 0) {
+      EXPECT_NEAR(a.salt_conc(1), 853.2f, 0.3f);
+      EXPECT_NEAR(a.salt(1), 8532.f, 3.f);
+      EXPECT_NEAR(a.salt_min(3), 0.98370f, 1e-5f);
+    } else if (stor[day] > stor[day - 1]) {
+      EXPECT_LT(a.salt_min(3), gypsum) << day;
+    } else {
+      EXPECT_GT(a.salt_min(3), gypsum) << day;
+    }
+    gypsum = a.salt_min(3);
+    EXPECT_NEAR(aquifer_module::aqu_salt_d(1)(1).dssl, a.salt(1) + a.salt(2) - before, 0.05f) << day;
+  }
+  const auto& ex = salt_module::aqu_salt_exchanger(1);
+  EXPECT_NEAR(ex.mass[0], 13.6 * 200.0 * material * 1e-6, 0.1);
 }

@@ -1,6 +1,6 @@
 // Whole runs carrying the eight salt ions: the basic example runs with them, and in every example
-// with salt the soils release a field amount of salt a year and no percolate is richer in a
-// mineral's ions than its solubility.
+// with salt the soils release a field amount of salt a year, no percolate is richer in a
+// mineral's ions than its solubility, and no soil water holds more than a saturated brine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,6 +134,23 @@ TEST_P(SaltExampleRun, SoilsReleaseAFieldAmountAndNoPercolateExceedsAMineralsSol
   std::printf("%s: %d percolate checks, largest activity product %.3f of the solubility product\n", GetParam(),
               checked, worst);
   EXPECT_GT(checked, 0);
+
+  // The soil water's concentrations of every HRU-day: a mean of its layers' waters, each of
+  // which holds at most a saturated brine (3.6e5 mg/L of all eight ions together; the four
+  // printed digits allowed for), and on three days in four or more within what field soil water
+  // holds (below 1e4 mg/L; the soils start with 465 mg/L).
+  int days = 0, fresh = 0;
+  double most = 0.0;
+  for (const auto& w : day.rows) {
+    double sum = 0.0;
+    for (const char* ion : ions) sum += day.at(w, std::string("conc_") + ion);
+    most = std::max(most, sum);
+    EXPECT_LE(sum, 3.6e5 * 1.001) << "HRU " << w[4] << " day " << w[0] << " " << w[3];
+    ++days;
+    if (sum < 1.0e4) ++fresh;
+  }
+  std::printf("%s: soil water of %d HRU-days at most %.0f mg/L, %d below 1e4 mg/L\n", GetParam(), days, most, fresh);
+  EXPECT_GE(4 * fresh, 3 * days);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, SaltExampleRun,
