@@ -481,8 +481,12 @@ TEST_P(OutputsGuide, EveryFileReadsWithItsDocumentedLayout) {
     if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().filename().string();
     if (fs::exists(inputs / name)) continue;  // an input of the project
-    if (name != "files_out.out" && name != "success.fin") EXPECT_TRUE(listed.count(name)) << name << ": not in files_out.out";
-    if (fs::file_size(entry.path()) == 0) EXPECT_TRUE(std::regex_match(name, left_empty)) << name << ": empty, and the guide does not say why";
+    if (name != "files_out.out" && name != "success.fin") {
+      EXPECT_TRUE(listed.count(name)) << name << ": not in files_out.out";
+    }
+    if (fs::file_size(entry.path()) == 0) {
+      EXPECT_TRUE(std::regex_match(name, left_empty)) << name << ": empty, and the guide does not say why";
+    }
     std::size_t k = 0;
     while (k < patterns.size() && !std::regex_match(name, patterns[k])) ++k;
     if (k == patterns.size()) {
