@@ -116,6 +116,16 @@ TEST(TimeSimRead, MissingOrIncompleteFileStops) {
   }
 }
 
+// Reads a "time.sim" put in `dir` whose third line holds `values`: the stop status (-1 when the
+// read returns) and what the read wrote to the console. The period read lasts as long as `dir`.
+int time_sim_status_of(control_test::ProjectDir& dir, const char* values, std::string& out) {
+  dir.put("time.sim", std::string("title\nday_start yrc_start day_end yrc_end step\n") + values + "\n");
+  testing::internal::CaptureStdout();
+  const int status = test_support::stop_status([] { time_sim_read(); });
+  out = testing::internal::GetCapturedStdout();
+  return status;
+}
+
 TEST(TimeSimRead, PeriodOutsideTheCalendarOrStepsFinerThanAMinuteStop) {
   struct Case {
     const char* values;
@@ -147,10 +157,8 @@ TEST(TimeSimRead, PeriodOutsideTheCalendarOrStepsFinerThanAMinuteStop) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.values);
     control_test::ProjectDir dir;
-    dir.put("time.sim", std::string("title\nday_start yrc_start day_end yrc_end step\n") + c.values + "\n");
-    testing::internal::CaptureStdout();
-    const int status = test_support::stop_status([] { time_sim_read(); });
-    const std::string out = testing::internal::GetCapturedStdout();
+    std::string out;
+    const int status = time_sim_status_of(dir, c.values, out);
     if (c.message == nullptr) {
       EXPECT_EQ(status, -1) << out;
       EXPECT_GE(sim_time.step, 1);
@@ -177,10 +185,8 @@ TEST(TimeSimRead, EndDay366OfACommonYearEndsOn31DecemberWithOneNote) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.values);
     control_test::ProjectDir dir;
-    dir.put("time.sim", std::string("title\nday_start yrc_start day_end yrc_end step\n") + c.values + "\n");
-    testing::internal::CaptureStdout();
-    const int status = test_support::stop_status([] { time_sim_read(); });
-    const std::string out = testing::internal::GetCapturedStdout();
+    std::string out;
+    const int status = time_sim_status_of(dir, c.values, out);
     EXPECT_EQ(status, -1) << out;
     const std::size_t at = out.find("time.sim line 3: end day 366 beyond the 365 days of 2023: the run ends on "
                                     "31 December (day 365)");
