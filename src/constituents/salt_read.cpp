@@ -76,8 +76,8 @@ void salt_list_check() {
 void salt_hru_ini_read() {
   salt_list_check();
   read_salt_soil_sets();
-  // The HRUs' soil-plant constituent sets name their salt set; a name not in the file (or no
-  // file) gives set 0: the HRU starts without salt.
+  // The HRUs' soil-plant constituent sets name their salt set; a line whose salt set is blank
+  // or "null" gives set 0: the HRU starts without salt. Sets that no line gave keep set 1.
   soil_plant_cs_link(salt_soil_init_db, salt_soil_init_count, &cs_soil_plant_module::SOIL_PLANT_CS_SET::salt_set,
                      &cs_soil_plant_module::SOIL_PLANT_CS_SET::salt_ini, 0);
   // A set named on a line of "soil_plant.ini_cs" that the file lacks (or a file missing or

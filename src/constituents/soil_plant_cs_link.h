@@ -11,9 +11,11 @@
 #include "platform/farray.h"
 #include "platform/fchar.h"
 
-// For every soil-plant constituent set, `index` takes the number of the first of records
-// 1..count of `tab` whose name equals the set's `name` (all 16 characters), or `none` when no
-// record has that name. Nothing is reported: a set name that matches nothing only gives `none`.
+// For every soil-plant constituent set that a line of "soil_plant.ini_cs" gave, `index` takes the
+// number of the first of records 1..count of `tab` whose name equals the set's `name` (all 16
+// characters), or `none` when no record has that name. Nothing is reported: a set name that
+// matches nothing only gives `none`. A set that no line gave (no file, or a file that ends first)
+// keeps its default, set 1 of every starting-set file.
 template <class T>
 void soil_plant_cs_link(const plat::Array1<T>& tab, int count,
                         plat::Chr<16> cs_soil_plant_module::SOIL_PLANT_CS_SET::*name,
@@ -22,6 +24,7 @@ void soil_plant_cs_link(const plat::Array1<T>& tab, int count,
   if (!sets.allocated()) return;
   const int n = tab.allocated() ? count : 0;
   for (auto& s : sets) {
+    if (s.line == 0) continue;
     const int k = n > 0 ? dbio::find_name(tab, n, (s.*name).view()) : 0;
     s.*index = k > 0 ? k : none;
   }

@@ -141,6 +141,12 @@ TEST_F(CsSoilPlant, MissingSetsTakeSetOneWithANoteAndAMissingConstituentListStop
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
     if (c.status == -1) {
+      // Linked against a table that holds other names, the sets no line gave keep set 1, also
+      // for the salt group, whose unnamed sets on a line give none.
+      cs_ini_sets.allocate(1, 1);
+      cs_ini_sets(1).name = "other";
+      soil_plant_cs_link(cs_ini_sets, 1, &SOIL_PLANT_CS_SET::salt_set, &SOIL_PLANT_CS_SET::salt_ini, 0);
+      soil_plant_cs_link(cs_ini_sets, 1, &SOIL_PLANT_CS_SET::cs_set, &SOIL_PLANT_CS_SET::cs_ini, 1);
       const auto& s = soil_plant_cs_sets(1);
       EXPECT_EQ(s.pest_ini + s.path_ini + s.salt_ini + s.hmet_ini + s.cs_ini, 5);
     }
