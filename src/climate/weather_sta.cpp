@@ -8,6 +8,7 @@
 #include "control/time_module.h"
 #include "input/channel_db.h"
 #include "input/database_counts_module.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
@@ -42,7 +43,8 @@ void station_init(WEATHER_STATION& s, int steps, int n_lag, float tave0) {
 }
 
 // One member of a station's links: the name read, the list it is looked up in, the marker
-// that stands for no entry and the message written when the name is not found.
+// that stands for no entry and the message written when the name is not found. Measured members
+// also carry the list file that "file.cio" names and plain words for what they link.
 struct Link {
   const plat::Chr<50>& name;
   int& index;
@@ -51,9 +53,31 @@ struct Link {
   const char* marker;
   const char* message;
   bool keeps_index;  // generator: a name not found leaves the default record
+  const input_file_module::FILE_NAME* list_file = nullptr;  // nullptr: the generator
+  const char* what = "";                                    // "precipitation series"
+  const char* kind = "";                                    // "precipitation list"
+  const char* member = "";                                  // "pgage"
 };
 
-void link_member(const Link& k) {
+// A measured member names a series ("sim" and "null" stand for none, as does a blank) that its
+// list does not hold, while "file.cio" names the list: the station would take generated weather
+// on every day. The run stops naming the station's line; with the list switched off ("null")
+// the member is generated as the station file reading has it, with its diagnostics line.
+void require_series(const Link& k, const WEATHER_STATION& s, dbio::Place at) {
+  if (k.list_file == nullptr || k.name == "sim" || !dbio::names_a_record(k.name.view())) return;
+  if (dbio::is_null_name(k.list_file->view())) return;
+  const std::string list(k.list_file->trim());
+  const char* state = !dbio::input_present(list) ? "is missing"
+                      : k.count < 1              ? "holds no entries"
+                                                 : "does not hold it";
+  const bool deposition = k.list_file == &input_file_module::input_file_names.climate.atmodep_cli;
+  dbio::stop_at(at, "station " + s.name.str() + " names " + k.what + " \"" + k.name.str() + "\" (" + k.member +
+                        "), but the " + k.kind + " \"" + list + "\" " + state +
+                        (deposition ? "; the station would receive no deposition"
+                                    : "; the station would take generated values on every day"));
+}
+
+void link_member(const Link& k, const WEATHER_STATION& s, dbio::Place at) {
   int found = 0;
   if (k.count >= 1) name_binary_search(k.list, k.count, k.name, found);
   if (found > 0) {
@@ -61,25 +85,34 @@ void link_member(const Link& k) {
   } else if (!k.keeps_index) {
     k.index = 0;
   }
+  if (found == 0) require_series(k, s, at);
   if (found == 0 && !(k.name == k.marker)) dbio::diag(k.name, k.message);
 }
 
-void link_station(WEATHER_STATION& s) {
+void link_station(WEATHER_STATION& s, dbio::Place at) {
   using namespace climate_module;
   const auto& dc = database_counts_module::database_counts;
+  const auto& cli = input_file_module::input_file_names.climate;
   auto& g = s.gage_name;
   auto& x = s.gage_ix;
   const Link links[8] = {
       {g.wgn, x.wgn, wgn_names, dc.wgn_count, "sim", "file not found (wgn)", true},
-      {g.pgage, x.pgage, pcp_names, dc.pcp_count, "sim", "file not found (pgage)", false},
-      {g.tgage, x.tgage, tmp_names, dc.tmp_count, "sim", "file not found (tgage)", false},
-      {g.sgage, x.sgage, slr_names, dc.slr_count, "sim", "file not found (sgage)", false},
-      {g.hgage, x.hgage, hmd_names, dc.hmd_count, "sim", "file not found (hgage)", false},
-      {g.wgage, x.wgage, wnd_names, dc.wnd_count, "sim", "file not found (wgage)", false},
-      {g.petgage, x.petgage, pet_names, dc.pet_count, "null", "file not found (petgage)", false},
-      {g.atmodep, x.atmodep, atmodep_names, dc.atmodep_count, "null", "file not found (atmodep)", false},
+      {g.pgage, x.pgage, pcp_names, dc.pcp_count, "sim", "file not found (pgage)", false, &cli.pcp_cli,
+       "precipitation series", "precipitation list", "pgage"},
+      {g.tgage, x.tgage, tmp_names, dc.tmp_count, "sim", "file not found (tgage)", false, &cli.tmp_cli,
+       "temperature series", "temperature list", "tgage"},
+      {g.sgage, x.sgage, slr_names, dc.slr_count, "sim", "file not found (sgage)", false, &cli.slr_cli,
+       "solar radiation series", "solar radiation list", "sgage"},
+      {g.hgage, x.hgage, hmd_names, dc.hmd_count, "sim", "file not found (hgage)", false, &cli.hmd_cli,
+       "relative humidity series", "relative humidity list", "hgage"},
+      {g.wgage, x.wgage, wnd_names, dc.wnd_count, "sim", "file not found (wgage)", false, &cli.wnd_cli,
+       "wind speed series", "wind speed list", "wgage"},
+      {g.petgage, x.petgage, pet_names, dc.pet_count, "null", "file not found (petgage)", false, &cli.pet_cli,
+       "PET series", "PET list", "petgage"},
+      {g.atmodep, x.atmodep, atmodep_names, dc.atmodep_count, "null", "file not found (atmodep)", false,
+       &cli.atmodep_cli, "deposition station", "deposition file", "atmodep"},
   };
-  for (const Link& k : links) link_member(k);
+  for (const Link& k : links) link_member(k, s, at);
 }
 
 }  // namespace
@@ -136,7 +169,7 @@ void weather_sta_cli_read() {
     // A record cut short by the end of the file is not linked.
     if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
     weather_station_names(i) = s.name;
-    link_station(s);
+    link_station(s, {f.path(), r.first_value_line()});
   }
 
   // Generated variables need a generator record of their own.

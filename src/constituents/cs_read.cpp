@@ -7,9 +7,11 @@
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_reactions_module.h"
 #include "constituents/cs_soil_plant_module.h"
+#include "constituents/soil_plant_cs_link.h"
 #include "constituents/water_body_ini_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
+#include "input/database_followers.h"
 #include "input/table_reader.h"
 #include "input/urban_septic_db.h"
 #include "platform/listio.h"
@@ -228,6 +230,9 @@ void read_cs_hru_ini() {
   dbio::check_record_names_unique(
       file, cs_ini_count, [](int k) { return cs_ini_sets(k).name.str(); },
       [&lines](int k) { return lines[static_cast<std::size_t>(3 * (k - 1))].number; }, "constituent initial set");
+  // A set that a line of "soil_plant.ini_cs" names and the file lacks stops, as a salt set does:
+  // its HRUs would start from set 1.
+  soil_plant_cs_require(cs_ini_sets, cs_ini_count, &SOIL_PLANT_CS_SET::cs_set, file, "constituent set");
 }
 
 // "cs_aqu.ini": a title and two header lines, then one set per line: the name, n dissolved
@@ -285,7 +290,8 @@ void cs_plants_boron_read() {
 }
 
 // "cs_uptake": a title and two header lines, then one line per plant-database record in
-// database order: a name (not compared) and n uptake rates, kg/ha per day.
+// database order: a name (not compared) and n uptake rates, kg/ha per day. A plant the database
+// gives twice stops the run: the lines after it would fall on other plants.
 void cs_uptake_read() {
   using namespace cs_soil_plant_module;
   const char* file = "cs_uptake";
@@ -294,6 +300,7 @@ void cs_uptake_read() {
   cs_uptake_rates.allocate(1, np, 1, n, 0.f);
   const auto lines = data_lines(file, 3);
   if (!dbio::input_present(file)) return;
+  dbio::require_each_record_once_under(lines, file, dbio::FollowedDatabase::plants);
   cs_uptake_on = true;
   for (int p = 1; p <= np && p <= static_cast<int>(lines.size()); ++p) {
     const TextLine& l = lines[static_cast<std::size_t>(p - 1)];
@@ -329,7 +336,8 @@ void read_cs_urban() {
 }
 
 // "fertilizer.frt_cs": one line per fertilizer-database record in database order: a name (not
-// compared) and the seo4, seo3 and boron contents, kg per kg of fertilizer.
+// compared) and the seo4, seo3 and boron contents, kg per kg of fertilizer. A fertilizer the
+// database gives twice stops the run, as for "cs_uptake".
 void read_fertilizer_frt_cs() {
   using namespace cs_soil_plant_module;
   const char* file = "fertilizer.frt_cs";
@@ -337,6 +345,7 @@ void read_fertilizer_frt_cs() {
   fert_cs.allocate(0, nf);
   if (!dbio::input_present(file)) return;
   const auto lines = data_lines(file, 2);
+  dbio::require_each_record_once_under(lines, file, dbio::FollowedDatabase::fertilizers);
   fert_cs_on = true;
   for (int i = 1; i <= nf && i <= static_cast<int>(lines.size()); ++i) {
     const TextLine& l = lines[static_cast<std::size_t>(i - 1)];

@@ -14,6 +14,7 @@
 #include "input/soil_db.h"
 #include "input/table_reader.h"
 #include "platform/listio.h"
+#include "platform/stop.h"
 #include "platform/unit_numbers.h"
 
 namespace {
@@ -28,19 +29,15 @@ std::string constituent_list_absent() {
   return {};
 }
 
-// Stops when the file is missing or holds no line while "soil_plant.ini" holds records and the
-// run carries constituents: every HRU would take set 1 of every starting file instead of its own.
-void require_the_file(const char* file, int read_status, const std::vector<dbio::TextLine>& lines, int count) {
+// Without the file, or with a file of its heading only, every record of "soil_plant.ini" keeps
+// set 1 of every starting-set file; while "soil_plant.ini" holds records and the run carries
+// constituents, diagnostics.out says so in one line.
+void note_default_sets(const char* file, int read_status, const std::vector<dbio::TextLine>& lines, int count) {
   const auto& cat = constituent_mass_module::constituent_catalog;
   if (cat.pest_list.num + cat.path_list.num + cat.salt_list.num + cat.cs_list.num == 0) return;
   if (count < 1 || (read_status > 0 && !lines.empty())) return;
-  const auto& records = db_module::sol_plt_ini;
-  const std::string name = records.in_bounds(1) ? "soil and plant set \"" + records(1).name.str() + "\""
-                                                : std::string("soil and plant set 1");
-  dbio::stop_at({file, 3}, "the constituent sets of " + name + " (record 1 of \"" +
-                               std::string(input_file_module::input_file_names.initial.soil_plant_ini.trim()) +
-                               "\") belong on this line, but the file " +
-                               (read_status < 0 ? "is missing" : "holds no records"));
+  plat::warning(std::string(file) + (read_status < 0 ? " is missing" : " holds no records") +
+                ": every HRU takes set 1 of every constituent starting-set file");
 }
 
 // Stops when a line names a starting set of a constituent group while the constituent list is
@@ -77,8 +74,7 @@ void soil_plant_ini_cs_read() {
   const char* file = "soil_plant.ini_cs";
   std::vector<dbio::TextLine> lines;
   const int status = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines);
-  // Stops where the plain reading gives every record set 1 of every file without a word.
-  require_the_file(file, status, lines, count);
+  note_default_sets(file, status, lines, count);
   if (status <= 0) return;
   for (int i = 1; i <= count && i <= static_cast<int>(lines.size()); ++i) {
     const auto& l = lines[static_cast<std::size_t>(i - 1)];

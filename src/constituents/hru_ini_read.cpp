@@ -99,21 +99,28 @@ using cs_soil_plant_module::SOIL_PLANT_CS_SET;
 void read_pest_hru_ini() {
   auto& tab = hru_ini_module::pest_hru_ini;
   const int n = constituent_mass_module::constituent_catalog.pest_list.num;
-  read_sets(input_file_module::input_file_names.initial.pest_hru_ini.view(), 2, n, tab, read_pest_set);
-  // A set name not in the file leaves set 1.
+  const auto file = input_file_module::input_file_names.initial.pest_hru_ini.view();
+  read_sets(file, 2, n, tab, read_pest_set);
+  // A set name not in the file leaves set 1; while the run carries pesticides, a set that a line
+  // names and the file lacks stops instead (the HRUs would start from another set).
   soil_plant_cs_link(tab, tab.ubound(), &SOIL_PLANT_CS_SET::pest_set, &SOIL_PLANT_CS_SET::pest_ini, 1);
+  if (n > 0) soil_plant_cs_require(tab, tab.ubound(), &SOIL_PLANT_CS_SET::pest_set, file, "pesticide set");
 }
 
 void path_hru_ini_read() {
   auto& tab = hru_ini_module::path_hru_ini;
   const int n = constituent_mass_module::constituent_catalog.path_list.num;
-  read_sets(input_file_module::input_file_names.initial.path_hru_ini.view(), 1, n, tab, read_path_set);
+  const auto file = input_file_module::input_file_names.initial.path_hru_ini.view();
+  read_sets(file, 1, n, tab, read_path_set);
   soil_plant_cs_link(tab, tab.ubound(), &SOIL_PLANT_CS_SET::path_set, &SOIL_PLANT_CS_SET::path_ini, 1);
+  if (n > 0) soil_plant_cs_require(tab, tab.ubound(), &SOIL_PLANT_CS_SET::path_set, file, "pathogen set");
 }
 
 void hmet_hru_ini_read() {
   auto& tab = hru_ini_module::hmet_hru_ini;
   const int n = constituent_mass_module::constituent_catalog.hmet_list.num;
-  read_sets(input_file_module::input_file_names.initial.hmet_hru_ini.view(), 1, n, tab, read_path_set);
+  const auto file = input_file_module::input_file_names.initial.hmet_hru_ini.view();
+  read_sets(file, 1, n, tab, read_path_set);
   soil_plant_cs_link(tab, tab.ubound(), &SOIL_PLANT_CS_SET::hmet_set, &SOIL_PLANT_CS_SET::hmet_ini, 1);
+  if (n > 0) soil_plant_cs_require(tab, tab.ubound(), &SOIL_PLANT_CS_SET::hmet_set, file, "heavy-metal set");
 }

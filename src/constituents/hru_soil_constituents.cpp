@@ -94,8 +94,8 @@ void hru_pest_soil_plant_init() {
   }
 }
 
-// Every HRU starts from the "cs_hru.ini" set that its soil/plant record names (set 1 when the
-// name is not found): dissolved and sorbed masses of each layer from the set's concentrations,
+// Every HRU starts from the "cs_hru.ini" set that its soil/plant record names (set 1 when it
+// names none; a named set the file lacks stopped the reading): dissolved and sorbed masses of each layer from the set's concentrations,
 // and the irrigation-water concentrations of the "cs_irrigation" record at the same position.
 // A set number beyond the sets read gives zero amounts.
 void hru_cs_init() {

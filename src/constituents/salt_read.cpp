@@ -10,6 +10,7 @@
 #include "constituents/water_body_ini_module.h"
 #include "input/chem_db.h"
 #include "input/database_counts_module.h"
+#include "input/database_followers.h"
 #include "input/named_record.h"
 #include "input/plant_db.h"
 #include "input/table_reader.h"
@@ -75,18 +76,14 @@ void salt_list_check() {
 void salt_hru_ini_read() {
   salt_list_check();
   read_salt_soil_sets();
-  // The HRUs' soil-plant constituent sets name their salt set; a name not in the file (or no
-  // file) gives set 0: the HRU starts without salt.
+  // The HRUs' soil-plant constituent sets name their salt set; a line whose salt set is blank
+  // or "null" gives set 0: the HRU starts without salt. Sets that no line gave keep set 1.
   soil_plant_cs_link(salt_soil_init_db, salt_soil_init_count, &cs_soil_plant_module::SOIL_PLANT_CS_SET::salt_set,
                      &cs_soil_plant_module::SOIL_PLANT_CS_SET::salt_ini, 0);
   // A set named on a line of "soil_plant.ini_cs" that the file lacks (or a file missing or
   // empty) stops there: its HRUs would start without salt.
-  for (const auto& set : cs_soil_plant_module::soil_plant_cs_sets) {
-    if (set.line == 0) continue;
-    dbio::require_named_record({"soil_plant.ini_cs", set.line}, "set " + set.name.str(),
-                               {"salt_hru.ini", salt_soil_init_count, "salt set"}, set.salt_set.view(),
-                               set.salt_ini);
-  }
+  soil_plant_cs_require(salt_soil_init_db, salt_soil_init_count, &cs_soil_plant_module::SOIL_PLANT_CS_SET::salt_set,
+                        "salt_hru.ini", "salt set");
 }
 
 namespace {
@@ -216,6 +213,7 @@ void salt_plants_read() {
     dbio::report({file, 3}, dbio::OnBad::warn, "the conductivity divisor is not above 0; the plants feel no salt stress");
   const int np = database_counts_module::database_counts.plant_db_count;
   salt_threshold.allocate(1, np, 0.0f);
+  dbio::require_each_record_once_under(lines, file, dbio::FollowedDatabase::plants);
   salt_slope.allocate(1, np, 0.0f);
   for (int p = 1; p <= np; ++p) {
     if (static_cast<std::size_t>(p) > lines.size())
@@ -243,6 +241,7 @@ void read_salt_uptake() {
   const int n = ion_count();
   const int np = database_counts_module::database_counts.plant_db_count;
   salt_uptake_rate.allocate(1, np, 1, n, 0.0f);
+  dbio::require_each_record_once_under(lines, file, dbio::FollowedDatabase::plants);
   for (int p = 1; p <= np; ++p) {
     if (static_cast<std::size_t>(p) > lines.size())
       dbio::stop_at({file, lines.empty() ? 3L : lines.back().number},
@@ -294,6 +293,7 @@ void salt_fert_read() {
   if (st <= 0) return;
   const int nf = database_counts_module::database_counts.fertilizer_count;
   salt_fert_db.allocate(1, nf);
+  dbio::require_each_record_once_under(lines, file, dbio::FollowedDatabase::fertilizers);
   salt_fert_on = 1;
   for (int f = 1; f <= nf; ++f) {
     if (static_cast<std::size_t>(f) > lines.size())

@@ -51,11 +51,19 @@ void check_period(dbio::Place at) {
                             " days of " + std::to_string(yr));
     }
   };
-  // An end day not above 0 ends the last year at its last day. An end day beyond the end
-  // year's length stops, as a start day does, rather than ending the run on 31 December: it is
-  // a mistyped date, not a request for the year's end.
+  // An end day not above 0 ends the last year at its last day. End day 366 of a common year
+  // means the year's end: the time loop takes the smaller of the year's days and the end day,
+  // and diagnostics.out says so. An end day beyond 366 belongs to no year: a mistyped date,
+  // it stops, as a start day beyond its year does.
   day_in_year(t.day_start, t.yr_start, "start day");
-  day_in_year(t.day_end, t.yr_end, "end day");
+  const int end_year_days = month_end_days(t.yr_end)(13);
+  if (t.day_end > end_year_days && t.day_end <= 366) {
+    dbio::report(at, dbio::OnBad::warn, "end day " + std::to_string(t.day_end) + " beyond the " + std::to_string(end_year_days) +
+                          " days of " + std::to_string(t.yr_end) + ": the run ends on 31 December (day " +
+                          std::to_string(end_year_days) + ")");
+  } else {
+    day_in_year(t.day_end, t.yr_end, "end day");
+  }
   if (t.yr_end == t.yr_start && t.day_end > 0 && t.day_end < t.day_start) {
     dbio::stop_at(at, "end day " + std::to_string(t.day_end) + " before start day " + std::to_string(t.day_start) +
                           " of the same year");

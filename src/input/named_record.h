@@ -4,6 +4,7 @@
 // word: the run stops naming the line, the name and the database instead.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,33 @@ inline void require_record_after_header(InputFile& f, std::string_view record) {
   if (!held) {
     stop_at({f.path(), 3}, "the file ends before its " + std::string(record) +
                                "; a file that is there must hold it (every value would take its default)");
+  }
+}
+
+// A file that gives one line per record of a database, in the database's order (the rates of
+// "cs_uptake" per record of the plant database), pairs its lines with the records by position. A
+// record given twice in the database (a repeat with the same values passes the database's own
+// check) would move every line after it onto the record before its own: the run stops naming the
+// line of `follower_file` that belongs to the repeat (its last line when the file is shorter),
+// the database and both records. `line_of(k)` is the line of record k's data line, or 0 when the
+// file holds no line for it.
+template <class T, class LineOf>
+void require_no_repeat_under_lines(const plat::Array1<T>& tab, int count, const NamedDatabase& db,
+                                   std::string_view follower_file, LineOf&& line_of) {
+  const int n = std::min(count, tab.ubound());
+  long last = 0;
+  for (int k = 1; k <= n; ++k) {
+    if (const long l = line_of(k); l > 0) last = l;
+    for (int i = 1; i < k; ++i) {
+      if (!plat::same_text(tab(i).name.view(), tab(k).name.view())) continue;
+      const long l = line_of(k);
+      stop_at({follower_file, l > 0 ? l : last},
+              "the lines of this file follow the " + std::string(db.what) + " database \"" +
+                  std::string(plat::rtrim(db.file)) + "\" record by record, but it gives " + std::string(db.what) +
+                  " \"" + std::string(plat::rtrim(tab(k).name.view())) + "\" twice (records " + std::to_string(i) +
+                  " and " + std::to_string(k) + "), so the lines after the repeat would fall on other " +
+                  std::string(db.what) + "s: give each " + std::string(db.what) + " one record");
+    }
   }
 }
 

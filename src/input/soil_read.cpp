@@ -32,6 +32,24 @@ db::SOIL_DB_RECORD default_soil() {
   return s;
 }
 
+// Two soils hold the same values: the soil line and every layer, field by field. A soil given
+// again with the same values is the same soil to every HRU that names it.
+bool same_soil(const db::SOIL_DB_RECORD& a, const db::SOIL_DB_RECORD& b) {
+  if (!(a.name == b.name) || a.nly != b.nly || !(a.hydgrp == b.hydgrp) || a.zmx != b.zmx ||
+      a.anion_excl != b.anion_excl || a.crk != b.crk || !(a.texture == b.texture))
+    return false;
+  for (int l = 1; l <= a.nly; ++l) {
+    const db::SOIL_DB_LAYER &x = a.ly(l), &y = b.ly(l);
+    const float xs[layer_values] = {x.z, x.bd, x.awc, x.k, x.cbn, x.clay, x.silt, x.sand, x.rock, x.alb, x.usle_k,
+                                    x.ec, x.cal, x.ph};
+    const float ys[layer_values] = {y.z, y.bd, y.awc, y.k, y.cbn, y.clay, y.silt, y.sand, y.rock, y.alb, y.usle_k,
+                                    y.ec, y.cal, y.ph};
+    for (int v = 0; v < layer_values; ++v)
+      if (xs[v] != ys[v]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // "soils.sol": a soil line (name, layer count, hydgrp, zmx, anion_excl, crk, texture) followed
@@ -81,7 +99,7 @@ void soils_sol_read() {
       r >> s.name >> s.nly;
       if (!dbio::read_ok(r, dbio::OnBad::stop, " (soil name and layer count)")) break;
     }
-    soil_names.push_back({s.name.str(), f.line()});
+    soil_names.push_back({s.name.str(), f.line(), i});
     dbio::allocate_checked(f, s.ly, "the layer count of soil " + s.name.str(), 1, s.nly);
     f.backspace();
     {
@@ -117,8 +135,10 @@ void soils_sol_read() {
     }
     if (eof) break;
   }
-  // HRUs name their soil: two soils of one name would leave one of them never used.
-  dbio::check_names_unique(f.path(), soil_names, "soil");
+  // HRUs name their soil: two soils of one name would leave one of them never used. A soil
+  // repeated with the same values passes, as a repeated record of every database does.
+  auto same = [](int a, int b) { return same_soil(db::soildb(a), db::soildb(b)); };
+  dbio::check_names_unique(f.path(), soil_names, "soil", dbio::FnRef<bool(int, int)>(same));
   count = n;
 }
 

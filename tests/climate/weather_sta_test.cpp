@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "input/channel_db.h"
 #include "input/database_counts_module.h"
 #include "platform/stop.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -43,7 +45,11 @@ class WeatherStations : public ClimateTest {
   }
 };
 
+// With the temperature list and the deposition file switched off in "file.cio" ("null"), names
+// of them are not found and only reported; the station takes generated temperatures.
 TEST_F(WeatherStations, LinksEveryNameAndReportsTheOnesNotFound) {
+  input_file_module::input_file_names.climate.tmp_cli = "null";
+  input_file_module::input_file_names.climate.atmodep_cli = "null";
   put("weather-sta.cli",
       "weather stations\n"
       "name wgn pcp tmp slr hmd wnd pet atmo_dep\n"
@@ -87,12 +93,65 @@ TEST_F(WeatherStations, NamesAreFoundInListsOutOfOrder) {
   EXPECT_TRUE(diagnostics().empty());
 }
 
-TEST_F(WeatherStations, EmptySeriesListReportsEveryMeasuredName) {
+TEST_F(WeatherStations, SwitchedOffSeriesListReportsEveryMeasuredName) {
+  input_file_module::input_file_names.climate.pcp_cli = "null";
   set_list(pcp_names, database_counts_module::database_counts.pcp_count, {});
   put("weather-sta.cli", "t\nh\ns1 alpha p1.pcp sim sim sim sim null null\ns2 alpha sim sim sim sim sim null null\n");
   weather_sta_cli_read();
   EXPECT_EQ(wst(1).gage_ix.pgage, 0);
   EXPECT_EQ(diagnostics(), std::vector<std::string>{diag("p1.pcp", "file not found (pgage)")});
+}
+
+// A measured member that names a series its list does not hold, while "file.cio" names the list,
+// stops naming the station's line: the station would take generated values on every day. "sim",
+// "null" and a series the list holds pass.
+TEST_F(WeatherStations, SeriesNamedButNotListedStopsNamingTheStationsLine) {
+  struct Case {
+    const char* what;
+    const char* station;  // the second station's line
+    const char* pcp_list;  // text of "pcp.cli"; nullptr: no file
+    int pcp_count;         // the precipitation list's entries
+    const char* message;   // nullptr: the read returns
+  };
+  const Case cases[] = {
+      {"listed", "s2 alpha p1.pcp t1.tmp sim sim sim null null", "t\nh\np1.pcp\np2.pcp\n", 2, nullptr},
+      {"generated", "s2 alpha sim sim sim sim sim null null", nullptr, 0, nullptr},
+      {"not listed", "s2 alpha p3.pcp sim sim sim sim null null", "t\nh\np1.pcp\np2.pcp\n", 2,
+       "weather-sta.cli line 4: station s2 names precipitation series \"p3.pcp\" (pgage), but the precipitation "
+       "list \"pcp.cli\" does not hold it; the station would take generated values on every day"},
+      {"list deleted", "s2 alpha p1.pcp sim sim sim sim null null", nullptr, 0,
+       "weather-sta.cli line 4: station s2 names precipitation series \"p1.pcp\" (pgage), but the precipitation "
+       "list \"pcp.cli\" is missing"},
+      {"list of its heading only", "s2 alpha p1.pcp sim sim sim sim null null", "t\nh\n", 0,
+       "but the precipitation list \"pcp.cli\" holds no entries"},
+      {"temperature", "s2 alpha sim t2.tmp sim sim sim null null", "t\nh\np1.pcp\np2.pcp\n", 2,
+       "weather-sta.cli line 4: station s2 names temperature series \"t2.tmp\" (tgage), but the temperature list "
+       "\"tmp.cli\" does not hold it"},
+      {"PET", "s2 alpha sim sim sim sim sim e1.pet null", nullptr, 0,
+       "station s2 names PET series \"e1.pet\" (petgage), but the PET list \"pet.cli\" is missing"},
+      {"deposition", "s2 alpha sim sim sim sim sim null dep1", nullptr, 0,
+       "station s2 names deposition station \"dep1\" (atmodep), but the deposition file \"atmodep.cli\" is "
+       "missing; the station would receive no deposition"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> listed;
+    if (c.pcp_count == 2) listed = {"p1.pcp", "p2.pcp"};
+    set_list(pcp_names, database_counts_module::database_counts.pcp_count, listed);
+    if (c.pcp_list != nullptr) put("pcp.cli", c.pcp_list);
+    if (c.pcp_list == nullptr) std::remove("pcp.cli");
+    put("tmp.cli", "t\nh\nt1.tmp\n");
+    put("weather-sta.cli", std::string("t\nh\ns1 alpha sim sim sim sim sim null null\n") + c.station + "\n");
+    testing::internal::CaptureStdout();
+    const int status = test_support::stop_status([] { weather_sta_cli_read(); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (c.message == nullptr) {
+      EXPECT_EQ(status, -1) << out;
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
+  }
 }
 
 TEST_F(WeatherStations, DailyArraysAndTemperatureRingAreSetUp) {

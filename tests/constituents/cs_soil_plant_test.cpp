@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_reactions_module.h"
@@ -14,6 +15,7 @@
 #include "constituents/hru_cs_module.h"
 #include "constituents/hru_ini_read.h"
 #include "constituents/hru_soil_constituents.h"
+#include "constituents/soil_plant_cs_link.h"
 #include "constituents/soil_transport.h"
 #include "control/module_reset.h"
 #include "control/run_needs_module.h"
@@ -21,6 +23,7 @@
 #include "hru/soil_module.h"
 #include "input/database_counts_module.h"
 #include "input/mgt_db.h"
+#include "input/plant_db.h"
 #include "input/soil_db.h"
 #include "input/urban_septic_db.h"
 #include "output/cs/cs_output_writers.h"
@@ -50,7 +53,7 @@ TEST_F(CsSoilPlant, InitialSetsComeFromTheSoilPlantRecordAndFallBackToSetOne) {
   auto& dc = database_counts_module::database_counts;
   dc.soil_plant_ini_count = 3;
   dir.put("soil_plant.ini_cs", "soil_plant.ini_cs\nname pest path salt hmet cs\n"
-                               "sp1 p1 null s1 null wet\nsp2 p1 null s1 null nosuch\n");
+                               "sp1 p1 null s1 null wet\nsp2 p1 null s1 null null\n");
   dir.put("cs_hru.ini", "cs_hru.ini\nh1\nh2\nh3\nh4\n"
                         "dry\n1.0 2.0 3.0 10.0 20.0 30.0\n0 0 0 0 0 0\n"
                         "wet\n4.0 5.0 6.0 40.0 50.0 60.0\n0 0 0 0 0 0\n"
@@ -65,7 +68,7 @@ TEST_F(CsSoilPlant, InitialSetsComeFromTheSoilPlantRecordAndFallBackToSetOne) {
   EXPECT_EQ(cs_ini_count, 2);                   // the incomplete third record does not count
   EXPECT_EQ(cs_irr_count, 2);
 
-  // HRU 1 names "wet" (set 2), HRU 2 a name that is not there (set 1).
+  // HRU 1 names "wet" (set 2), HRU 2 names none ("null": set 1).
   cs_test::one_hru(2.0f, {{200.f, 50.f, 1.5f}, {300.f, 100.f, 1.4f}});
   auto& h = hru_module::hru;
   h.allocate(0, 2);
@@ -104,11 +107,11 @@ TEST_F(CsSoilPlant, InitialSetsComeFromTheSoilPlantRecordAndFallBackToSetOne) {
   EXPECT_FLOAT_EQ(hru_irr_cs(2).cs_conc(2), 0.2f);
 }
 
-// With constituents in the run, a "soil_plant.ini_cs" that is missing or holds no line stops at
-// line 3, where the sets of the first soil and plant set belong: every HRU would take set 1 of
-// every starting file. A line naming a starting set while the constituent list "constituents.cs"
-// is missing or empty stops at that line: the run would carry none of them.
-TEST_F(CsSoilPlant, MissingSetsOrAMissingConstituentListStop) {
+// With constituents in the run, a "soil_plant.ini_cs" that is missing or holds no line gives
+// every soil and plant set set 1 of every starting file, and diagnostics.out says so once. A line
+// naming a starting set while the constituent list "constituents.cs" is missing or empty stops at
+// that line: the run would carry none of them.
+TEST_F(CsSoilPlant, MissingSetsTakeSetOneWithANoteAndAMissingConstituentListStops) {
   database_counts_module::database_counts.soil_plant_ini_count = 1;
   db_module::sol_plt_ini.allocate(1, 1);
   db_module::sol_plt_ini(1).name = "crop_start";
@@ -117,15 +120,14 @@ TEST_F(CsSoilPlant, MissingSetsOrAMissingConstituentListStop) {
     const char* what;
     const char* file;  // nullptr: no file
     bool list_missing;
-    const char* message;
+    int status;           // -1: the read returns
+    const char* message;  // on the console (no diagnostics.out is open here)
   } cases[] = {
-      {"sets file missing", nullptr, false,
-       "soil_plant.ini_cs line 3: the constituent sets of soil and plant set \"crop_start\" (record 1 of "
-       "\"soil_plant.ini\") belong on this line, but the file is missing"},
-      {"sets file of its heading only", "t\nh\n", false,
-       "soil_plant.ini_cs line 3: the constituent sets of soil and plant set \"crop_start\" (record 1 of "
-       "\"soil_plant.ini\") belong on this line, but the file holds no records"},
-      {"constituent list missing", "", true,
+      {"sets file missing", nullptr, false, -1,
+       "soil_plant.ini_cs is missing: every HRU takes set 1 of every constituent starting-set file"},
+      {"sets file of its heading only", "t\nh\n", false, -1,
+       "soil_plant.ini_cs holds no records: every HRU takes set 1 of every constituent starting-set file"},
+      {"constituent list missing", "", true, 1,
        "soil_plant.ini_cs line 3: set sp1 names constituent set \"cs_soil\", but the constituent list "
        "\"constituents.cs\" is missing"},
   };
@@ -135,14 +137,68 @@ TEST_F(CsSoilPlant, MissingSetsOrAMissingConstituentListStop) {
     if (c.file != nullptr) dir.put("soil_plant.ini_cs", *c.file != '\0' ? c.file : sets);
     if (c.list_missing) constituent_mass_module::constituent_catalog = {};
     testing::internal::CaptureStdout();
-    EXPECT_EQ(test_support::stop_status([] { soil_plant_ini_cs_read(); }), 1);
+    EXPECT_EQ(test_support::stop_status([] { soil_plant_ini_cs_read(); }), c.status);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    if (c.status == -1) {
+      // Linked against a table that holds other names, the sets no line gave keep set 1, also
+      // for the salt group, whose unnamed sets on a line give none.
+      cs_ini_sets.allocate(1, 1);
+      cs_ini_sets(1).name = "other";
+      soil_plant_cs_link(cs_ini_sets, 1, &SOIL_PLANT_CS_SET::salt_set, &SOIL_PLANT_CS_SET::salt_ini, 0);
+      soil_plant_cs_link(cs_ini_sets, 1, &SOIL_PLANT_CS_SET::cs_set, &SOIL_PLANT_CS_SET::cs_ini, 1);
+      const auto& s = soil_plant_cs_sets(1);
+      EXPECT_EQ(s.pest_ini + s.path_ini + s.salt_ini + s.hmet_ini + s.cs_ini, 5);
+    }
   }
-  // Without constituents and without the file, nothing names a set: the defaults stand.
+  // Without constituents and without the file, nothing names a set: the defaults stand, unnoted.
   std::remove("soil_plant.ini_cs");
+  testing::internal::CaptureStdout();
   soil_plant_ini_cs_read();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(soil_plant_cs_sets(1).cs_ini, 1);
+}
+
+// A line of "soil_plant.ini_cs" that names a set "cs_hru.ini" lacks stops naming the line, as a
+// salt set does; a set it names is found wherever it stands, and "null" keeps set 1.
+TEST_F(CsSoilPlant, ANamedConstituentSetThatIsNotThereStops) {
+  database_counts_module::database_counts.soil_plant_ini_count = 2;
+  const std::string ini = "cs_hru.ini\nh1\nh2\nh3\nh4\ndry\n1 2 3 10 20 30\n0 0 0 0 0 0\n"
+                          "wet\n4 5 6 40 50 60\n0 0 0 0 0 0\n";
+  const struct {
+    const char* second;   // the cs set of the second line
+    const char* file;     // "cs_hru.ini" text; nullptr: no file
+    int status;
+    const char* message;
+    int set;              // the second line's set when the read returns
+  } cases[] = {
+      {"wet", ini.c_str(), -1, "", 2},
+      {"null", ini.c_str(), -1, "", 1},
+      {"moist", ini.c_str(), 1,
+       "soil_plant.ini_cs line 4: set sp2 names constituent set \"moist\", but the constituent set database "
+       "\"cs_hru.ini\" does not hold it",
+       0},
+      {"wet", nullptr, 1,
+       "soil_plant.ini_cs line 3: set sp1 names constituent set \"dry\", but the constituent set database "
+       "\"cs_hru.ini\" is missing",
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    std::remove("cs_hru.ini");
+    if (c.file != nullptr) dir.put("cs_hru.ini", c.file);
+    dir.put("soil_plant.ini_cs", std::string("t\nname pest path salt hmet cs\nsp1 null null null null dry\n") +
+                                     "sp2 null null null null " + c.second + "\n");
+    soil_plant_ini_cs_read();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status([] { read_cs_hru_ini(); }), c.status);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    if (c.status != -1) continue;
+    soil_plant_cs_link(cs_ini_sets, cs_ini_count, &SOIL_PLANT_CS_SET::cs_set, &SOIL_PLANT_CS_SET::cs_ini, 1);
+    EXPECT_EQ(soil_plant_cs_sets(1).cs_ini, 1);
+    EXPECT_EQ(soil_plant_cs_sets(2).cs_ini, c.set);
+  }
 }
 
 // Without "cs_hru.ini" there is no starting set: the soil starts without constituents.
@@ -341,6 +397,41 @@ TEST_F(CsSoilPlant, UptakeUrbanAndBoronTablesFollowTheirDatabases) {
   EXPECT_FLOAT_EQ(cs_plants_boron(2, 1), 3.5f);
   dir.put("cs_uptake", "cs_uptake\nh1\nh2\ncorn 0.1 x 0.3\n");
   EXPECT_EQ(test_support::stop_status([] { cs_uptake_read(); }), 1);
+}
+
+// "cs_uptake" pairs its lines with the plant records by position: a plant the database gives
+// twice (a repeat with the same values passes the plant database's own check) stops naming the
+// line that belongs to the repeat, or the last line when the file has none for it.
+TEST_F(CsSoilPlant, UptakeLinesStopOnAPlantTheDatabaseGivesTwice) {
+  auto& dc = database_counts_module::database_counts;
+  const char* const lines = "cs_uptake\nh1\nh2\ncorn 0.1 0.2 0.3\nsoybean 0.4 0.5 0.6\nrice 0.7 0.8 0.9\n";
+  struct Case {
+    std::vector<const char*> plants;
+    const char* message;  // empty: the read returns
+  };
+  const Case cases[] = {
+      {{"corn", "soybean", "rice"}, ""},
+      {{"corn", "corn", "soybean"},
+       "cs_uptake line 5: the lines of this file follow the plant database \"plants.plt\" record by record, but it "
+       "gives plant \"corn\" twice (records 1 and 2), so the lines after the repeat would fall on other plants: "
+       "give each plant one record"},
+      {{"corn", "soybean", "rice", "soybean"}, "cs_uptake line 6: the lines of this file follow the plant database"},
+  };
+  dir.put("cs_uptake", lines);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plants.size());
+    dc.plant_db_count = static_cast<int>(c.plants.size());
+    db_module::plant_db.allocate(0, dc.plant_db_count);
+    for (int p = 1; p <= dc.plant_db_count; ++p) db_module::plant_db(p).name = c.plants[static_cast<std::size_t>(p - 1)];
+    testing::internal::CaptureStdout();
+    const int status = test_support::stop_status([] { cs_uptake_read(); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, *c.message == '\0' ? -1 : 1) << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    if (*c.message == '\0') {
+      EXPECT_FLOAT_EQ(cs_uptake_rates(3, 3), 0.9f);
+    }
+  }
 }
 
 TEST_F(CsSoilPlant, UrbanLinesFillEveryUrbanTypeOfTheirName) {

@@ -40,6 +40,8 @@ void pest_start_setup(test_support::TestFolder& dir, const char* first, const ch
   sets.allocate(1, 2);
   sets(1).pest_set = first;
   sets(2).pest_set = second;
+  sets(1).line = 3;  // as the lines of "soil_plant.ini_cs" give them
+  sets(2).line = 4;
   hru_module::hru(1).db.soil_plant_init = isp;
   plant_module::pcom(1).growth(1).lai = lai1;
   plant_module::pcom(1).growth(2).lai = lai2;
@@ -80,11 +82,11 @@ TEST(PestStart, SetChoiceAndEdgeCases) {
     float on_plant;  // expected balance on_plant of pesticide 1
   };
   const std::vector<Case> cases = {
-      {"a name not in the file takes set 1", "light", "nosuch", 2, 1.f, true, 1.3f, 0.4f, 0.4f},
+      {"a line naming \"null\" takes set 1", "light", "null", 2, 1.f, true, 1.3f, 0.4f, 0.4f},
       {"a record beyond the constituent sets takes set 1 of the file", "heavy", "heavy", 7, 1.f, true, 1.3f, 0.4f,
        0.4f},
       {"a bare community holds no foliar pesticide", "heavy", "light", 1, 0.f, true, 2.6f, 0.f, 1.f},
-      {"no file: no starting pesticide", "heavy", "light", 1, 1.f, false, 0.f, 0.f, 0.f},
+      {"no file and no set named: no starting pesticide", "null", "null", 1, 1.f, false, 0.f, 0.f, 0.f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -94,6 +96,26 @@ TEST(PestStart, SetChoiceAndEdgeCases) {
     EXPECT_NEAR(pp.soil(1, 1), c.soil11, 1e-5);
     EXPECT_NEAR(pp.plant_on(1, 1) + pp.plant_on(2, 1), c.foliage, 1e-6);
     EXPECT_FLOAT_EQ(pest_balance_module::hru_pest_d(1, 1).on_plant, c.on_plant);
+    reset_all_modules();
+  }
+}
+
+// A line naming a set that "pest_hru.ini" lacks, or naming one while the file is missing, stops
+// naming the line: its HRUs would start from set 1.
+TEST(PestStart, NamedSetThatIsNotThereStops) {
+  for (const bool file : {true, false}) {
+    SCOPED_TRACE(file);
+    test_support::TestFolder dir({}, true);
+    testing::internal::CaptureStdout();
+    const int status =
+        test_support::stop_status([&] { pest_start_setup(dir, "light", "nosuch", 2, 1.f, 1.f, file); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 1);
+    const std::string message = file ? "soil_plant.ini_cs line 4: set  names pesticide set \"nosuch\", but the "
+                                       "pesticide set database \"pest_hru.ini\" does not hold it"
+                                     : "soil_plant.ini_cs line 3: set  names pesticide set \"light\", but the "
+                                       "pesticide set database \"pest_hru.ini\" is missing";
+    EXPECT_NE(out.find(message), std::string::npos) << out;
     reset_all_modules();
   }
 }

@@ -38,21 +38,25 @@ TEST(SaltInputs, SoilPlantSetsFindTheirSaltSetByName) {
   auto& sets = cs_soil_plant_module::soil_plant_cs_sets;
   sets.allocate(1, 3);
   sets(1).salt_set = "saline";
-  sets(2).salt_set = "nosuch";  // blank in set 3
+  sets(1).line = 3;
+  sets(2).salt_set = "nosuch";  // no line of "soil_plant.ini_cs" gave it
+  sets(3).line = 5;             // a line with a blank salt set
   dir.put("salt_hru.ini", "salt_hru.ini\nh1\nh2\nh3\nh4\n"
                           "fresh\n1 2 3 4 5 6 7 8 0.1 0.2 0.3 0.4 0.5\n0 0 0 0 0 0 0 0 0 0 0 0 0\n"
                           "saline\n10 20 30 40 50 60 70 80 1 2 3 4 5\n9 9 9 9 9 9 9 9 9 9 9 9 9\n");
   salt_hru_ini_read();
-  // A name that matches no record gives no salt set (0), not the first record.
+  // A line naming no salt set gives none (0); a set that no line gave keeps set 1.
   EXPECT_EQ(sets(1).salt_ini, 2);
-  EXPECT_EQ(sets(2).salt_ini, 0);
+  EXPECT_EQ(sets(2).salt_ini, 1);
   EXPECT_EQ(sets(3).salt_ini, 0);
-  // Without the file no set is found.
+  // Without the file a line naming none still gives none, and the set no line gave keeps set 1.
+  sets(1).line = 0;
   std::remove("salt_hru.ini");
   salt_soil_init_db = {};
   salt_soil_init_count = 0;
   salt_hru_ini_read();
-  EXPECT_EQ(sets(1).salt_ini, 0);
+  EXPECT_EQ(sets(2).salt_ini, 1);
+  EXPECT_EQ(sets(3).salt_ini, 0);
 }
 
 // A salt set named on a line of "soil_plant.ini_cs" that "salt_hru.ini" lacks, or named while

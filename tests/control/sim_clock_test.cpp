@@ -116,6 +116,16 @@ TEST(TimeSimRead, MissingOrIncompleteFileStops) {
   }
 }
 
+// Reads a "time.sim" put in `dir` whose third line holds `values`: the stop status (-1 when the
+// read returns) and what the read wrote to the console. The period read lasts as long as `dir`.
+int time_sim_status_of(control_test::ProjectDir& dir, const char* values, std::string& out) {
+  dir.put("time.sim", std::string("title\nday_start yrc_start day_end yrc_end step\n") + values + "\n");
+  testing::internal::CaptureStdout();
+  const int status = test_support::stop_status([] { time_sim_read(); });
+  out = testing::internal::GetCapturedStdout();
+  return status;
+}
+
 TEST(TimeSimRead, PeriodOutsideTheCalendarOrStepsFinerThanAMinuteStop) {
   struct Case {
     const char* values;
@@ -137,19 +147,18 @@ TEST(TimeSimRead, PeriodOutsideTheCalendarOrStepsFinerThanAMinuteStop) {
       {"1 2023 366 2024 1440", nullptr},
       {"366 2024 366 2024 1", nullptr},
       {"1 1 365 9999 1", nullptr},
-      // An end day beyond its year's length stops as a start day does; one not above 0 ends the
-      // last year at its last day.
+      // An end day beyond 366 belongs to no year and stops; day 366 of a common year is its
+      // end (below); one not above 0 ends the last year at its last day.
       {"1 2023 367 2024 1", "time.sim line 3: end day 367 beyond the 366 days of 2024"},
-      {"1 2023 366 2023 1", "time.sim line 3: end day 366 beyond the 365 days of 2023"},
+      {"1 2023 367 2023 1", "time.sim line 3: end day 367 beyond the 365 days of 2023"},
+      {"1 2023 366 2023 1", nullptr},
       {"1 2023 -1 2024 1", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.values);
     control_test::ProjectDir dir;
-    dir.put("time.sim", std::string("title\nday_start yrc_start day_end yrc_end step\n") + c.values + "\n");
-    testing::internal::CaptureStdout();
-    const int status = test_support::stop_status([] { time_sim_read(); });
-    const std::string out = testing::internal::GetCapturedStdout();
+    std::string out;
+    const int status = time_sim_status_of(dir, c.values, out);
     if (c.message == nullptr) {
       EXPECT_EQ(status, -1) << out;
       EXPECT_GE(sim_time.step, 1);
@@ -158,6 +167,30 @@ TEST(TimeSimRead, PeriodOutsideTheCalendarOrStepsFinerThanAMinuteStop) {
       EXPECT_EQ(status, 1);
       EXPECT_NE(out.find(c.message), std::string::npos) << out;
     }
+  }
+}
+
+// End day 366 of a common year is read as the year's end: the period stays as given (the time
+// loop takes the year's 365 days) and one line names the line, the year and the day the run ends.
+TEST(TimeSimRead, EndDay366OfACommonYearEndsOn31DecemberWithOneNote) {
+  struct Case {
+    const char* values;
+    bool noted;
+  };
+  const Case cases[] = {{"1 2023 366 2023 1", true},
+                        {"1 2021 366 2023 1", true},
+                        {"1 2023 366 2024 1", false},
+                        {"1 2023 365 2023 1", false},
+                        {"1 2023 0 2023 1", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.values);
+    control_test::ProjectDir dir;
+    std::string out;
+    const int status = time_sim_status_of(dir, c.values, out);
+    EXPECT_EQ(status, -1) << out;
+    const std::size_t at = out.find("time.sim line 3: end day 366 beyond the 365 days of 2023: the run ends on "
+                                    "31 December (day 365)");
+    EXPECT_EQ(at != std::string::npos, c.noted) << out;
   }
 }
 

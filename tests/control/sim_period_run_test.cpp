@@ -1,6 +1,7 @@
 // Whole runs of the example project over one common year, 2023, with different end days in
-// "time.sim": an end day not above 0 ends the run on 31 December, as an end day of 365 does; an
-// end day beyond the year's 365 days stops naming the file and the line.
+// "time.sim": an end day not above 0 ends the run on 31 December, as an end day of 365 does, and
+// so does 366, which diagnostics.out notes; an end day beyond 366 stops naming the file and the
+// line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +21,7 @@ struct PeriodRun {
   int status = -1;
   std::string console;
   std::map<std::string, std::string> outputs;  // every "*.txt" table the run wrote
+  std::string diagnostics;                      // "diagnostics.out"
 };
 
 PeriodRun run_with_period(const std::string& values) {
@@ -32,6 +34,7 @@ PeriodRun run_with_period(const std::string& values) {
   for (const auto& e : fs::directory_iterator(dir.path())) {
     const std::string name = e.path().filename().string();
     if (e.is_regular_file() && e.path().extension() == ".txt") r.outputs[name] = test_support::read_file(e.path());
+    if (name == "diagnostics.out") r.diagnostics = test_support::read_file(e.path());
   }
   reset_all_modules();
   return r;
@@ -56,7 +59,7 @@ TEST(SimulationPeriodRun, EndDayNotAboveZeroEndsOnTheYearsLastDayAndOneBeyondItS
   ASSERT_EQ(full.status, 0) << full.console;
   ASSERT_TRUE(full.outputs.count("basin_wb_day.txt"));
   EXPECT_EQ(last_day_of_basin_day_table(full.outputs.at("basin_wb_day.txt")), 365);
-  for (const char* values : {"1 2023 0 2023 1", "1 2023 -5 2023 1"}) {
+  for (const char* values : {"1 2023 0 2023 1", "1 2023 -5 2023 1", "1 2023 366 2023 1"}) {
     SCOPED_TRACE(values);
     const PeriodRun r = run_with_period(values);
     ASSERT_EQ(r.status, 0) << r.console;
@@ -66,9 +69,12 @@ TEST(SimulationPeriodRun, EndDayNotAboveZeroEndsOnTheYearsLastDayAndOneBeyondItS
       ASSERT_NE(it, r.outputs.end()) << name;
       EXPECT_TRUE(it->second == text) << name << " differs";
     }
+    const bool noted = r.diagnostics.find("time.sim line 3: end day 366 beyond the 365 days of 2023: the run ends "
+                                          "on 31 December (day 365)") != std::string::npos;
+    EXPECT_EQ(noted, std::string(values) == "1 2023 366 2023 1") << r.diagnostics;
   }
-  // A day the end year lacks is a mistyped date: the run stops before its first day.
-  for (const char* values : {"1 2023 366 2023 1", "1 2023 400 2023 1"}) {
+  // A day that no year holds is a mistyped date: the run stops before its first day.
+  for (const char* values : {"1 2023 367 2023 1", "1 2023 400 2023 1"}) {
     SCOPED_TRACE(values);
     const PeriodRun r = run_with_period(values);
     EXPECT_EQ(r.status, 1) << r.console;

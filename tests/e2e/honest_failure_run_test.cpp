@@ -360,15 +360,6 @@ const Mistake mistakes[] = {
      nullptr, true,
      "soil_plant.ini_cs line 4: set past_start names salt set \"soil_slat\", but the salt set database "
      "\"salt_hru.ini\" does not hold it"},
-    {"constituent sets of the soils deleted", "examples/basic", "soil_plant.ini_cs", 0, 0, nullptr, nullptr, nullptr,
-     nullptr, true,
-     "soil_plant.ini_cs line 3: the constituent sets of soil and plant set \"crop_start\" (record 1 of "
-     "\"soil_plant.ini\") belong on this line, but the file is missing",
-     true},
-    {"constituent sets of the soils of their heading only", "examples/basic", "soil_plant.ini_cs", -2, 0, nullptr,
-     nullptr, nullptr, nullptr, true,
-     "soil_plant.ini_cs line 3: the constituent sets of soil and plant set \"crop_start\" (record 1 of "
-     "\"soil_plant.ini\") belong on this line, but the file holds no records"},
     {"constituent list deleted", "examples/basic", "constituents.cs", 0, 0, nullptr, nullptr, nullptr, nullptr, true,
      "soil_plant.ini_cs line 3: set crop_start names pathogen set \"basic_path\", but the constituent list "
      "\"constituents.cs\" is missing",
@@ -385,6 +376,50 @@ const Mistake mistakes[] = {
     {"land use name given twice", "examples/basic", "landuse.lum", 4, 1, "agrl_lum", nullptr, nullptr, nullptr, true,
      "landuse.lum line 4: land use name \"agrl_lum\" is given again; line 3 holds it already, and records are looked "
      "up by their names"},
+    // ---- Weather series named but not listed; defaults the reading rules give; repeated records ----
+    {"measured station naming a series pcp.cli lacks", "examples/basic", "weather-sta.cli", 4, 3, "sta_mesured.pcp",
+     nullptr, nullptr, nullptr, true,
+     "weather-sta.cli line 4: station sta_measured names precipitation series \"sta_mesured.pcp\" (pgage), but the "
+     "precipitation list \"pcp.cli\" does not hold it; the station would take generated values on every day"},
+    {"precipitation list deleted", "examples/basic", "pcp.cli", 0, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "weather-sta.cli line 4: station sta_measured names precipitation series \"sta_measured.pcp\" (pgage), but "
+     "the precipitation list \"pcp.cli\" is missing",
+     true},
+    {"precipitation list switched off in file.cio", "examples/basic", "file.cio", 4, 5, "null", nullptr, nullptr,
+     nullptr, false, "sta_measured.pcp                                  file not found (pgage)"},
+    {"time.sim end day 366 of a common year", "examples/basic", "time.sim", 0, 0, nullptr, "0      2024",
+     "366      2023", nullptr, false,
+     "time.sim line 3: end day 366 beyond the 365 days of 2023: the run ends on 31 December (day 365)"},
+    {"constituent sets of the soils deleted", "examples/basic", "soil_plant.ini_cs", 0, 0, nullptr, nullptr, nullptr,
+     nullptr, false, "soil_plant.ini_cs is missing: every HRU takes set 1 of every constituent starting-set file",
+     true},
+    {"constituent sets of the soils of their heading only", "examples/basic", "soil_plant.ini_cs", -2, 0, nullptr,
+     nullptr, nullptr, nullptr, false,
+     "soil_plant.ini_cs holds no records: every HRU takes set 1 of every constituent starting-set file"},
+    {"constituent starting set named wrongly", "examples/basic", "soil_plant.ini_cs", 4, 6, "cs_soil_bsic", nullptr,
+     nullptr, nullptr, true,
+     "soil_plant.ini_cs line 4: set past_start names constituent set \"cs_soil_bsic\", but the constituent set "
+     "database \"cs_hru.ini\" does not hold it"},
+    {"pathogen starting set named wrongly", "examples/basic", "soil_plant.ini_cs", 3, 3, "basic_pth", nullptr,
+     nullptr, nullptr, true,
+     "soil_plant.ini_cs line 3: set crop_start names pathogen set \"basic_pth\", but the pathogen set database "
+     "\"path_hru.ini\" does not hold it"},
+    {"soil repeated with the same values", "examples/basic", "soils.sol", 0, 0, nullptr,
+     "   1500.0  1.55  0.15   4.0  0.40  28.0  52.0  20.0  5.0  0.13  0.30  0.0  0.0  7.2\n",
+     "   1500.0  1.55  0.15   4.0  0.40  28.0  52.0  20.0  5.0  0.13  0.30  0.0  0.0  7.2\n"
+     "silt_loam_3ly         3  B         1500.0     0.50       0.01    silt_loam\n"
+     "    200.0  1.35  0.20  15.0  1.80  18.0  62.0  20.0  1.0  0.13  0.32  0.0  0.0  6.5\n"
+     "    700.0  1.45  0.18   9.0  0.90  24.0  56.0  20.0  2.0  0.13  0.32  0.0  0.0  6.8\n"
+     "   1500.0  1.55  0.15   4.0  0.40  28.0  52.0  20.0  5.0  0.13  0.30  0.0  0.0  7.2\n",
+     nullptr, false, ""},
+    {"fertilizer repeated with the same values under fertilizer.frt_cs", "examples/basic", "fertilizer.frt", 0, 0,
+     nullptr, "urea              0.460   0.000   0.000   0.000   1.000   urea\n",
+     "urea              0.460   0.000   0.000   0.000   1.000   urea\n"
+     "urea              0.460   0.000   0.000   0.000   1.000   urea\n",
+     nullptr, true,
+     "fertilizer.frt_cs line 5: the lines of this file follow the fertilizer database \"fertilizer.frt\" record by "
+     "record, but it gives fertilizer \"urea\" twice (records 3 and 4), so the lines after the repeat would fall "
+     "on other fertilizers: give each fertilizer one record"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {

@@ -9,6 +9,7 @@
 #include "input/aquifer_read.h"
 #include "input/database_counts_module.h"
 #include "input/input_support.h"
+#include "input/soil_db.h"
 #include "input/soil_read.h"
 #include "input/table_reader.h"
 
@@ -42,15 +43,37 @@ TEST_F(RecordFill, AquiferRecordWithADecimalCommaStops) {
   }
 }
 
-// Soils are named by the HRUs: a second soil of one name stops naming both lines.
-TEST_F(RecordFill, SoilNameGivenTwiceStopsNamingBothLines) {
+// Soils are named by the HRUs: a second soil of one name stops naming both lines, unless it
+// repeats the first soil value for value (soil line and every layer), as a repeated record of
+// every database passes.
+TEST_F(RecordFill, SoilNameGivenTwiceStopsNamingBothLinesUnlessTheSoilIsRepeatedWhole) {
   const std::string layer = "300 1.3 0.2 10 2 10 60 30 0 0.1 0.2 0 0 7\n";
-  put("soils.sol", "title\nheader\ns1 1 B 1500 0.5 0.01 loam\n" + layer + "s2 1 B 1500 0.5 0.01 loam\n" + layer +
-                       "s1 1 C 900 0.5 0.01 clay\n" + layer);
-  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
-      [] { soils_sol_read(); },
-      "soils.sol line 7: soil name \"s1\" is given again; line 3 holds it already, and records are looked up by "
-      "their names"));
+  const std::string deep = "900 1.4 0.18 5 1 20 50 30 0 0.1 0.2 0 0 7\n";
+  const std::string s1 = "s1 2 B 1500 0.5 0.01 loam\n" + layer + deep;
+  const std::string s2 = "s2 1 B 1500 0.5 0.01 loam\n" + layer;
+  const std::string again = "soils.sol line 8: soil name \"s1\" is given again; line 3 holds it already, and records "
+                            "are looked up by their names";
+  struct Case {
+    const char* what;
+    std::string repeat;   // the third soil, named s1 again
+    const char* message;  // empty: the file passes
+  };
+  const Case cases[] = {
+      {"same values", s1, ""},
+      {"same values written otherwise", "s1 2 B 1500.0 0.50 0.010 loam\n300.0 1.30 0.2 10 2 10 60 30 0 0.1 0.2 0 0 7\n" + deep, ""},
+      {"another soil line", "s1 2 C 1500 0.5 0.01 loam\n" + layer + deep, again.c_str()},
+      {"another deeper layer", "s1 2 B 1500 0.5 0.01 loam\n" + layer + "900 1.4 0.18 5 1 20 50 30 0 0.1 0.2 0 0 7.5\n",
+       again.c_str()},
+      {"one layer fewer", "s1 1 B 1500 0.5 0.01 loam\n" + layer, again.c_str()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("soils.sol", "title\nheader\n" + s1 + s2 + c.repeat);
+    if (input_test::reader_returns_or_stops_with([] { soils_sol_read(); }, c.message)) {
+      EXPECT_EQ(database_counts_module::database_counts.soil_count, 3);
+      EXPECT_FLOAT_EQ(db_module::soildb(3).ly(2).z, 900.f);
+    }
+  }
 }
 
 }  // namespace
