@@ -11,11 +11,16 @@
 //   minus the bed's release of ammonium and soluble P, within the printed rounding and what the
 //   floors of 1e-6 mg/L drop (1e-9 kg per m3 of inflow and form a day); organic N and
 //   sediment-bound P deposit with the sediment, never more than came in, and none is made;
-// - the flow-weighted oxygen demand of every channel is at most 30 mg/L, that of a polluted stream,
-//   and its chlorophyll-a at most 0.3 mg/L; no day with more than 1 m3 of outflow carries more
-//   than 0.5 mg/L of chlorophyll-a, found only in the blooms of the most eutrophic waters (a storm
-//   that washes in eroded soil brings the most): the humus of eroded soil counted as oxygen
-//   demand, or the runoff's nitrogen as algae, exceeds them many times.
+// - the flow-weighted oxygen demand (ultimate CBOD) of every channel is at most 15 mg/L: streams
+//   carry 1-5 mg/L unpolluted and up to about 10 mg/L below farm runoff (BOD5 of moderately
+//   polluted rivers is 3-8 mg/L, and the ultimate demand 1.5-2 times BOD5: Chapman, Water Quality
+//   Assessments, 1996); its flow-weighted chlorophyll-a is at most 0.05 mg/L, above the
+//   30 ug/L mean sestonic chlorophyll-a that marks a eutrophic stream (Dodds, Jones and Welch,
+//   1998; streams of farmed watersheds carry 1-50 ug/L); no day with more than 1 m3 of outflow
+//   carries more than 0.5 mg/L of chlorophyll-a, the few hundred ug/L of the blooms of the most
+//   eutrophic waters (a storm that washes in eroded soil brings the most): the humus of eroded
+//   soil counted as oxygen demand, or the runoff's nitrogen as algae, exceeds them many times,
+//   and a stream's figures three times too large fail.
 // Saturation is the standard oxygen-solubility equation, evaluated here in double precision.
 #include <gtest/gtest.h>
 
@@ -32,11 +37,7 @@
 
 namespace {
 
-double stream_saturation(double t) {
-  const double tk = t + 273.15;
-  return std::exp(-139.3441 + 157570.1 / tk - 6.642308e7 / (tk * tk) + 1.2438e10 / (tk * tk * tk) -
-                  8.621949e11 / (tk * tk * tk * tk));
-}
+double stream_saturation(double t) { return e2e::oxygen_saturation(t); }
 
 struct StreamCase {
   const char* folder;
@@ -80,13 +81,7 @@ class StreamChemistryRun : public ::testing::TestWithParam<StreamCase> {};
 TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
   const StreamCase& ex = GetParam();
   e2e::ProjectRun run(std::string("examples/") + ex.folder);
-  std::string prt = run.file("print.prt");
-  const std::size_t row = prt.find("\nchannel_vk ");
-  ASSERT_NE(row, std::string::npos) << ex.folder;
-  const std::size_t daily = prt.find_first_of("ny", row + 11);
-  ASSERT_NE(daily, std::string::npos);
-  prt[daily] = 'y';
-  run.write_file("print.prt", prt);
+  e2e::print_channel_days(run);
   ASSERT_EQ(run.run(), 0) << run.console();
 
   // The outlet: the channel whose first outflow goes to an "out" object.
@@ -200,8 +195,8 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
     EXPECT_GE(s.coldest, 0.0) << where << ": water below freezing";
     if (s.flow > 0.0) {
       const double cbod = s.cbod * 1000.0 / s.flow, chla = s.chla * 1000.0 / s.flow;
-      EXPECT_LE(cbod, 30.0) << where << ": oxygen demand beyond a polluted stream's";
-      EXPECT_LE(chla, 0.3) << where << ": chlorophyll-a beyond a stream's";
+      EXPECT_LE(cbod, 15.0) << where << ": oxygen demand beyond a stream's below farm runoff";
+      EXPECT_LE(chla, 0.05) << where << ": chlorophyll-a beyond a eutrophic stream's";
     }
     EXPECT_LE(s.chla_day_max, 0.5) << where << ": " << s.chla_day << " carries chlorophyll-a of a bloom";
     if (name == outlet) {
