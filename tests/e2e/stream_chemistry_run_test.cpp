@@ -10,7 +10,12 @@
 //   groundwater exchange (which holds what seeps through the bed, negative) - change of storage is
 //   minus the bed's release of ammonium and soluble P, within the printed rounding and what the
 //   floors of 1e-6 mg/L drop (1e-9 kg per m3 of inflow and form a day); organic N and
-//   sediment-bound P deposit with the sediment, never more than came in, and none is made;
+//   sediment-bound P deposit with the sediment, never more than came in, and none is made: what
+//   deposits is the deposited sediment's share, the day's deposit ("dep" of
+//   "channel_vkmorph_day.txt", the flood deposit and what settles as the reach dries) taken from
+//   the day's inflow first, in the share of its sediment, and beyond the inflow's sediment from
+//   the stored water, in the share of the stored sediment (within 2 percent over the run; the net
+//   sediment residual is no measure, as bank and bed erosion add sediment that carries none);
 // - the flow-weighted oxygen demand (ultimate CBOD) of every channel is at most 15 mg/L: streams
 //   carry 1-5 mg/L unpolluted and up to about 10 mg/L below farm runoff (BOD5 of moderately
 //   polluted rivers is 3-8 mg/L, and the ultimate demand 1.5-2 times BOD5: Chapman, Water Quality
@@ -72,6 +77,8 @@ struct StreamSums {
   // sediment; and their inflow.
   std::map<std::string, e2e::PrintedSum> bound;
   std::map<std::string, double> bound_in;
+  // What the day's deposits take of them, rebuilt from the deposited sediment (kg).
+  std::map<std::string, double> bound_deposit;
   double n_bed = 0.0, p_bed = 0.0, n_in = 0.0, p_in = 0.0;
   double floors = 0.0;  // kg per form that concentrations below 1e-6 mg/L, set to 0, may drop
 };
@@ -100,6 +107,13 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
   std::map<std::string, StreamSums> sums;
   std::map<std::string, const std::vector<std::string>*> first;
   std::map<std::string, const std::vector<std::string>*> last;
+  // The day's deposited sediment and sediment inflow (t) of each channel, by year, day and name.
+  const e2e::DailyTable morph = e2e::daily_table(run.file("channel_vkmorph_day.txt"));
+  std::map<std::string, std::pair<double, double>> deposited;
+  const auto day_key = [](const e2e::DailyTable& d, const std::vector<std::string>& w) {
+    return w[d.col("yr")] + " " + w[d.col("jday")] + " " + w[d.col("name")];
+  };
+  for (const auto& w : morph.rows) deposited[day_key(morph, w)] = {morph.at(w, "dep"), morph.at(w, "sed_in")};
   for (const auto& w : t.rows) {
     const std::string name = w[t.col("name")];
     StreamSums& s = sums[name];
@@ -109,7 +123,20 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       first[name] = &w;  // the closure starts from the end of the first day
       continue;
     }
+    const std::vector<std::string>& before = last.count(name) ? *last[name] : *first[name];
     last[name] = &w;
+    {
+      const auto it = deposited.find(day_key(t, w));
+      ASSERT_TRUE(it != deposited.end()) << ex.folder << " " << day_key(t, w) << ": no morphology line";
+      const auto [dep, sed_in] = it->second;
+      const double sed_stor = t.at(before, "sed_stor");
+      for (const char* f : bound_forms) {
+        double kg = sed_in > 0.0 ? t.at(w, std::string(f) + "_in") * std::min(dep, sed_in) / sed_in : 0.0;
+        if (dep > sed_in && sed_stor > 0.0)
+          kg += t.at(before, std::string(f) + "_stor") * std::min(1.0, (dep - sed_in) / sed_stor);
+        s.bound_deposit[f] += kg;
+      }
+    }
     const double q = 86400.0 * t.at(w, "flo_out");
     if (q > 1.0) {
       const double sat = stream_saturation(temp);
@@ -181,6 +208,9 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       b.add(t.at_printed(*first[name], std::string(f) + "_stor"));
       EXPECT_GE(b.v, -b.tol - 1.0e-3 * s.bound_in[f]) << where << " " << f << " made";
       EXPECT_LE(b.v, s.bound_in[f] + b.tol) << where << " " << f << " deposited beyond its inflow";
+      const double rebuilt = s.bound_deposit[f];
+      EXPECT_NEAR(b.v, rebuilt, 0.02 * std::max(std::fabs(b.v), rebuilt) + b.tol)
+          << where << " " << f << ": what deposits is not the deposited sediment's share";
     }
     const double do_mg = s.flow > 0.0 ? s.dox * 1000.0 / s.flow : 0.0;
     const double sat_mg = s.flow > 0.0 ? s.sat * 1000.0 / s.flow : 0.0;
