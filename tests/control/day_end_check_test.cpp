@@ -64,6 +64,17 @@ void day_end_finite_state() {
   }
 }
 
+// A day of a run that started on day 1 of 2023.
+void day_end_date(int mon, int day, int jday) {
+  auto& t = time_module::sim_time;
+  t.yr_start = 2023;
+  t.day_start = 1;
+  t.yr = 2023;
+  t.mon = mon;
+  t.day = day;
+  t.jday = jday;
+}
+
 TEST(DayEndCheck, NamesTheFirstValueThatIsNotANumber) {
   struct Case {
     const char* what;
@@ -118,12 +129,7 @@ TEST(DayEndCheck, NamesTheStoredStateBeforeTheOutflow) {
 TEST(DayEndCheck, WalksTheStateOnTheFirstDayAndOnDaysThatRaisedAFlag) {
   day_end_finite_state();
   auto& t = time_module::sim_time;
-  t.yr_start = 2023;
-  t.day_start = 1;
-  t.yr = 2023;
-  t.mon = 1;
-  t.day = 5;
-  t.jday = 5;
+  day_end_date(1, 5, 5);
   soil_module::soil(2).sw = kDayEndNan;
   plat::fp_clear_nonfinite();
   EXPECT_EQ(test_support::stop_status([] { day_end_check(); }), -1);
@@ -175,13 +181,7 @@ TEST(DayEndCheck, WalksOnADayThatRaisedOnlyAnOverflowOrADivisionByZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     day_end_finite_state();
-    auto& t = time_module::sim_time;
-    t.yr_start = 2023;
-    t.day_start = 1;
-    t.yr = 2023;
-    t.mon = 2;
-    t.day = 6;
-    t.jday = 37;
+    day_end_date(2, 6, 37);
     reservoir_module::res_stor(2).flo = kDayEndNan;
     plat::fp_clear_nonfinite();
     // Without a flag the day after the first is not walked.
