@@ -289,16 +289,18 @@ TEST(ExampleFiguresGwflow, HeadsStayNearTheGround) {
 // absolute errors of "gwflow_state_obs_head_qern", m, named "calib" and "test"); what a channel
 // carries over the run, weighted by flow, from the daily lines of "channel_vk_day.txt" that the
 // copy turns on: its dissolved oxygen (mg/L, and percent of the saturation at its water
-// temperature), nitrate-N and total phosphorus (mg/L), per channel name, the year empty.
+// temperature), nitrate-N and total phosphorus (mg/L), per channel name, the year empty, and the
+// total phosphorus of its day of most (mg/L, of the days with more than 1 m3 of outflow).
 enum class LandQuantity {
   nitrate, sediment, usle, soil_water_change, yield, yield_n, water_yield, outlet_share,
   basin_water, groundwater, aquifer_nitrate, grid_storage, salt_release, head_error, soil_water_start,
-  stream_oxygen, stream_saturation, stream_nitrate, stream_phosphorus
+  stream_oxygen, stream_saturation, stream_nitrate, stream_phosphorus, stream_phosphorus_day_most
 };
 
 bool from_channel_days(LandQuantity q) {
   return q == LandQuantity::stream_oxygen || q == LandQuantity::stream_saturation ||
-         q == LandQuantity::stream_nitrate || q == LandQuantity::stream_phosphorus;
+         q == LandQuantity::stream_nitrate || q == LandQuantity::stream_phosphorus ||
+         q == LandQuantity::stream_phosphorus_day_most;
 }
 
 // A figure as the README gives it. Without a rounding step, a range every value lies in. With
@@ -339,6 +341,17 @@ std::vector<LandValue> land_values(const e2e::ProjectRun& run, LandQuantity what
     std::vector<std::string> names;
     for (const auto& w : days.rows)
       if (std::find(names.begin(), names.end(), w[days.col("name")]) == names.end()) names.push_back(w[days.col("name")]);
+    if (what == LandQuantity::stream_phosphorus_day_most) {
+      std::map<std::string, double> most;
+      for (const auto& w : days.rows) {
+        const double q = 86400.0 * days.at(w, "flo_out");
+        if (q <= 1.0) continue;
+        double& m = most[w[days.col("name")]];
+        m = std::max(m, (days.at(w, "sedp_out") + days.at(w, "solp_out")) * 1000.0 / q);
+      }
+      for (const auto& [name, m] : most) v.push_back({name, "", m});
+      return v;
+    }
     for (const auto& name : names) {
       const e2e::ChannelCarried c = e2e::channel_carried(days, name);
       if (c.flow_m3 <= 0.0) continue;
@@ -473,6 +486,7 @@ const char* land_quantity_name(LandQuantity q) {
     case LandQuantity::stream_saturation: return "dissolved oxygen % of saturation, flow-weighted";
     case LandQuantity::stream_nitrate: return "nitrate-N mg/L, flow-weighted";
     case LandQuantity::stream_phosphorus: return "total phosphorus mg/L, flow-weighted";
+    case LandQuantity::stream_phosphorus_day_most: return "total phosphorus mg/L of the day of most";
   }
   return "";
 }
@@ -626,7 +640,9 @@ const FourHruCase four_hru_cases[] = {
       {"swgw", "2023", LQ::groundwater, 69, 69, 1}, {"swgw", "2024", LQ::groundwater, 51, 51, 1},
       {"bndr", "2023", LQ::groundwater, -91, -91, 1}, {"bndr", "2024", LQ::groundwater, -83, -83, 1},
       {"gwchange", "2023", LQ::groundwater, 23, 23, 1}, {"gwchange", "2024", LQ::groundwater, -26, -26, 1},
-      {"gwvolume", "", LQ::groundwater, 0, 0, 0.01}}}};
+      {"gwvolume", "", LQ::groundwater, 0, 0, 0.01},
+      // No channel-day of more than 1 m3 of outflow carries more than 4 mg/L of total P.
+      {"cha_*", "", LQ::stream_phosphorus_day_most, 0, 4}}}};
 
 class FourHruLandFigures : public ::testing::TestWithParam<FourHruCase> {};
 
