@@ -233,8 +233,8 @@ void reset_day_records(int n) {
   {
     using namespace hru_cs_module;
     const int last = std::max(hru_cs_bal.ubound(), wet_cs_d.ubound());
-    if (run_needs_module::run_needs.hru_cs_day_terms)
-      for (int j = 1; j <= last; ++j) reset_one_hru(j, n);
+    const int first = run_needs_module::run_needs.hru_cs_day_terms ? 1 : oc.hru + 1;
+    for (int j = first; j <= last; ++j) reset_one_hru(j, n);
   }
   using namespace aquifer_module;
   for (int i = 1; i <= oc.aqu && aqu_cs_d.in_bounds(i); ++i) {
