@@ -122,7 +122,7 @@ void ls_unit_read() {
   const auto& pc = basin_module::basin_print_codes;
   bool basin_on = false;
   for (const auto* row : {&pc.basin_wb, &pc.basin_nb, &pc.basin_ls, &pc.basin_pw})
-    for (const auto* s : {&row->d, &row->m, &row->y, &row->a}) basin_on = basin_on || basin_module::print_on(*s);
+    basin_on = basin_on || basin_module::prints_any_period(*row);
   if (basin_on && cal::lsu_elem_count == 0)
     plat::warning("basin water-balance, nutrient, losses and plant tables receive no lines: " +
                   names.ls_unit_ele.str() + " gives no landscape elements");

@@ -1,6 +1,7 @@
 #include "constituents/soil_transport.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "constituents/constituent_mass_module.h"
@@ -260,6 +261,61 @@ int ions_held(const Array1<T>& a, int n) {
   return a.lbound() <= 1 ? std::min(n, a.ubound()) : 0;
 }
 
+using SoilMassRecord = constituent_mass_module::CONSTITUENT_MASS;
+
+// A path of the day: the balance's member and the day's table (HRU x ion) it copies.
+template <class B>
+struct DayPath {
+  float B::*term;
+  const HruIonTable* day;
+};
+
+// The profile's members of a balance: the layers' mass, concentration and (for groups that
+// sorb) sorbed mass, and the balance members that take the sums.
+template <class B>
+struct ProfileSums {
+  Array1<float> SoilMassRecord::*mass;
+  Array1<float> SoilMassRecord::*conc;
+  Array1<float> SoilMassRecord::*sorbed;  // nullptr: the group holds no sorbed mass
+  float B::*store;
+  float B::*sorbed_store;
+};
+
+// The HRU's day copy into its balance, ion or constituent i of n at a time: its paths of the day,
+// and the profile's store and the mean concentration of its layers, the sums over the layers that
+// hold it from the top; a layer's sorbed mass counts where its sorbed list holds i.
+template <class B, std::size_t P>
+void copy_balance_day(Array1<Array1<B>>& bal, int n, const std::array<DayPath<B>, P>& paths,
+                      const ProfileSums<B>& profile) {
+  const int j = hru_module::ihru;
+  if (!bal.in_bounds(j) || !hru_cs_module::hru_soil_cs.in_bounds(j)) return;
+  const auto& layers = hru_cs_module::hru_soil_cs(j);
+  std::array<HruIonRow, P> rows;
+  for (std::size_t k = 0; k < P; ++k) rows[k] = HruIonRow(*paths[k].day, j);
+  const int nly = layers.allocated() ? layers.ubound() : 0;
+  auto& bj = bal(j);
+  const int m = ions_held(bj, n);
+  if (m < 1) return;
+  B* const b = &bj(1);  // ion i at b[i - 1]
+  for (int i = 1; i <= m; ++i) {
+    B& bi = b[i - 1];
+    for (std::size_t k = 0; k < P; ++k) bi.*paths[k].term = rows[k](i);
+    float store = 0.0f, conc = 0.0f, sorbed = 0.0f;
+    int counted = 0;
+    for (int l = 1; l <= nly; ++l) {
+      const auto& ml = layers(l);
+      if (!(ml.*profile.mass).in_bounds(i) || !(ml.*profile.conc).in_bounds(i)) continue;
+      store += (ml.*profile.mass)(i);
+      conc += (ml.*profile.conc)(i);
+      if (profile.sorbed != nullptr && (ml.*profile.sorbed).in_bounds(i)) sorbed += (ml.*profile.sorbed)(i);
+      ++counted;
+    }
+    bi.*profile.store = store;
+    bi.conc = counted > 0 ? conc / static_cast<float>(counted) : 0.0f;
+    if (profile.sorbed_store != nullptr) bi.*profile.sorbed_store = sorbed;
+  }
+}
+
 }  // namespace
 
 void hru_constituent_day_start() {
@@ -279,10 +335,11 @@ void hru_constituent_day_start() {
   }
   // The day terms of the HRU's salt and constituent balances and of its wetland's need no
   // clearing here: the day's end clears every one that a step of the day adds to or sets on some
-  // days only (after the tables have read them, or in the HRU's own turn when no table reads
-  // them), no step outside the HRU's own day adds to them (irrigation brought by allocation
-  // excepted, whose terms stay), and they start the run at 0. The mineral dissolution is the first
-  // ion's alone: the other ions' entries hold 0 throughout.
+  // days only, after the tables have read them, whenever some table or check reads them (the
+  // record of needs); when none does they are never cleared, and no reader sees them. No step
+  // outside the HRU's own day adds to them (irrigation brought by allocation excepted, whose terms
+  // stay), and they start the run at 0. The mineral dissolution is the first ion's alone: the
+  // other ions' entries hold 0 throughout.
 }
 
 void hru_salt_soil_flux() {
@@ -303,83 +360,32 @@ void hru_cs_soil_flux() {
 }
 
 void hru_salt_balance_day() {
-  const int j = hru_module::ihru;
-  auto& bal = hru_cs_module::hru_salt_bal;
-  const int n = constituent_catalog.salt_list.num;
-  if (!bal.in_bounds(j) || !hru_cs_module::hru_soil_cs.in_bounds(j)) return;
-  const auto& layers = hru_cs_module::hru_soil_cs(j);
-  const HruIonRow surq(salt_surq, j), latq(salt_latq, j), urbq(salt_urbq, j), wetq(salt_wetq, j), tile(salt_tile, j),
-      perc(salt_perc, j), gwup(salt_gwup, j), wtsp(salt_wtsp, j);
-  const int nly = layers.allocated() ? layers.ubound() : 0;
-  auto& bj = bal(j);
-  const int m = ions_held(bj, n);
-  if (m < 1) return;
-  hru_cs_module::HRU_SALT_BALANCE* const b = &bj(1);  // ion i at b[i - 1]
-  // Each ion's paths of the day, and the profile's store and the mean concentration of its layers:
-  // the ion's sums over the layers that hold it, from the top.
-  for (int i = 1; i <= m; ++i) {
-    auto& bi = b[i - 1];
-    bi.surq = surq(i);
-    bi.latq = latq(i);
-    bi.urbq = urbq(i);
-    bi.wetq = wetq(i);
-    bi.tile = tile(i);
-    bi.perc = perc(i);
-    bi.gwup = gwup(i);
-    bi.wtsp = wtsp(i);
-    float soil = 0.0f, conc = 0.0f;
-    int counted = 0;
-    for (int l = 1; l <= nly; ++l) {
-      const auto& ml = layers(l);
-      if (!ml.salt.in_bounds(i) || !ml.salt_conc.in_bounds(i)) continue;
-      soil += ml.salt(i);
-      conc += ml.salt_conc(i);
-      ++counted;
-    }
-    bi.soil = soil;
-    bi.conc = counted > 0 ? conc / static_cast<float>(counted) : 0.0f;
-  }
+  namespace hcm = hru_cs_module;
+  using B = hcm::HRU_SALT_BALANCE;
+  const std::array<DayPath<B>, 8> paths{{{&B::surq, &salt_surq},
+                                         {&B::latq, &salt_latq},
+                                         {&B::urbq, &salt_urbq},
+                                         {&B::wetq, &salt_wetq},
+                                         {&B::tile, &salt_tile},
+                                         {&B::perc, &salt_perc},
+                                         {&B::gwup, &salt_gwup},
+                                         {&B::wtsp, &salt_wtsp}}};
+  const ProfileSums<B> profile{&SoilMassRecord::salt, &SoilMassRecord::salt_conc, nullptr, &B::soil, nullptr};
+  copy_balance_day(hcm::hru_salt_bal, constituent_catalog.salt_list.num, paths, profile);
 }
 
 void hru_cs_balance_day() {
-  const int j = hru_module::ihru;
-  auto& bal = hru_cs_module::hru_cs_bal;
-  const int n = constituent_catalog.cs_list.num;
-  if (!bal.in_bounds(j) || !hru_cs_module::hru_soil_cs.in_bounds(j)) return;
-  const auto& layers = hru_cs_module::hru_soil_cs(j);
-  const HruIonRow surq(cs_surq, j), sedm(cs_sedm, j), latq(cs_latq, j), urbq(cs_urbq, j), tile(cs_tile, j),
-      perc(cs_perc, j), gwup(cs_gwup, j), wetq(cs_wetq, j), wtsp(cs_wtsp, j);
-  const int nly = layers.allocated() ? layers.ubound() : 0;
-  auto& bj = bal(j);
-  const int m = ions_held(bj, n);
-  if (m < 1) return;
-  hru_cs_module::HRU_CS_BALANCE* const b = &bj(1);  // constituent i at b[i - 1]
-  // Each constituent's paths of the day, and the dissolved and sorbed mass of the profile and the
-  // mean concentration of its layers: the constituent's sums over the layers that hold it, from
-  // the top; a layer's sorbed mass counts for the constituents its sorbed list holds.
-  for (int i = 1; i <= m; ++i) {
-    auto& bi = b[i - 1];
-    bi.surq = surq(i);
-    bi.sedm = sedm(i);
-    bi.latq = latq(i);
-    bi.urbq = urbq(i);
-    bi.tile = tile(i);
-    bi.perc = perc(i);
-    bi.gwup = gwup(i);
-    bi.wetq = wetq(i);
-    bi.wtsp = wtsp(i);
-    float sl = 0.0f, conc = 0.0f, sorbed = 0.0f;
-    int counted = 0;
-    for (int l = 1; l <= nly; ++l) {
-      const auto& ml = layers(l);
-      if (!ml.cs.in_bounds(i) || !ml.cs_conc.in_bounds(i)) continue;
-      sl += ml.cs(i);
-      conc += ml.cs_conc(i);
-      if (ml.cs_sorb.in_bounds(i)) sorbed += ml.cs_sorb(i);
-      ++counted;
-    }
-    bi.sl = sl;
-    bi.conc = counted > 0 ? conc / static_cast<float>(counted) : 0.0f;
-    bi.srbd = sorbed;
-  }
+  namespace hcm = hru_cs_module;
+  using B = hcm::HRU_CS_BALANCE;
+  const std::array<DayPath<B>, 9> paths{{{&B::surq, &cs_surq},
+                                         {&B::sedm, &cs_sedm},
+                                         {&B::latq, &cs_latq},
+                                         {&B::urbq, &cs_urbq},
+                                         {&B::tile, &cs_tile},
+                                         {&B::perc, &cs_perc},
+                                         {&B::gwup, &cs_gwup},
+                                         {&B::wetq, &cs_wetq},
+                                         {&B::wtsp, &cs_wtsp}}};
+  const ProfileSums<B> profile{&SoilMassRecord::cs, &SoilMassRecord::cs_conc, &SoilMassRecord::cs_sorb, &B::sl, &B::srbd};
+  copy_balance_day(hcm::hru_cs_bal, constituent_catalog.cs_list.num, paths, profile);
 }

@@ -24,11 +24,9 @@
 #include "objects/recall_daily.h"
 #include "objects/ru_control.h"
 #include "objects/ru_module.h"
-#include "output/cs/cs_output_module.h"
 #include "output/cs/cs_output_writers.h"
 #include "output/pesticide/hyd_constituent_outputs.h"
 #include "output/routing/routing_output_writers.h"
-#include "output/salt/salt_output_module.h"
 #include "output/salt/salt_output_writers.h"
 #include "platform/farray.h"
 #include "platform/stop.h"
@@ -445,10 +443,6 @@ void object_command_loop() {
   out.outflows = time_module::sim_time.yr_count > pc.warmup_years && run_needs_module::run_needs.hyd_link_sums;
   bool gwflow_done = false;
   bool karstel_done = false;
-  // When nothing reads the HRUs' salt and constituent day terms, the day's end leaves them as the
-  // day's steps left them: no reader sees them on any day of the run.
-  const bool salt_terms_unread = !run_needs_module::run_needs.hru_salt_day_terms;
-  const bool cs_terms_unread = !run_needs_module::run_needs.hru_cs_day_terms;
 
   const std::vector<int>& order = current_command_order();
   const std::size_t count = order.size();
@@ -480,8 +474,6 @@ void object_command_loop() {
     after_process(o, out);
   }
   if (out.outflows && any_cs) write_hydout_constituent_outputs();
-  salt_output_module::hru_day_terms_cleared = salt_terms_unread;
-  cs_output_module::hru_day_terms_cleared = cs_terms_unread;
 
   command_loop_end_of_day();
   icmd = 0;

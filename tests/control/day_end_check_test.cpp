@@ -2,6 +2,7 @@
 // that value, its object and its quantity; a state of numbers passes.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -63,6 +64,17 @@ void day_end_finite_state() {
   }
 }
 
+// A day of a run that started on day 1 of 2023.
+void day_end_date(int mon, int day, int jday) {
+  auto& t = time_module::sim_time;
+  t.yr_start = 2023;
+  t.day_start = 1;
+  t.yr = 2023;
+  t.mon = mon;
+  t.day = day;
+  t.jday = jday;
+}
+
 TEST(DayEndCheck, NamesTheFirstValueThatIsNotANumber) {
   struct Case {
     const char* what;
@@ -117,12 +129,7 @@ TEST(DayEndCheck, NamesTheStoredStateBeforeTheOutflow) {
 TEST(DayEndCheck, WalksTheStateOnTheFirstDayAndOnDaysThatRaisedAFlag) {
   day_end_finite_state();
   auto& t = time_module::sim_time;
-  t.yr_start = 2023;
-  t.day_start = 1;
-  t.yr = 2023;
-  t.mon = 1;
-  t.day = 5;
-  t.jday = 5;
+  day_end_date(1, 5, 5);
   soil_module::soil(2).sw = kDayEndNan;
   plat::fp_clear_nonfinite();
   EXPECT_EQ(test_support::stop_status([] { day_end_check(); }), -1);
@@ -145,6 +152,53 @@ TEST(DayEndCheck, WalksTheStateOnTheFirstDayAndOnDaysThatRaisedAFlag) {
   EXPECT_NE(out.console.find("At the end of day 1 of 2023 (1/1/2023) the soil water (mm) of HRU 2 is NaN"),
             std::string::npos)
       << out.console;
+  reset_all_modules();
+}
+
+// On a day after the first, a day whose arithmetic raised only the overflow flag (a product of
+// finite values beyond the float range) or only the divide-by-zero flag (a finite value over 0)
+// walks the state like one that raised the invalid flag, and stops naming the day.
+TEST(DayEndCheck, WalksOnADayThatRaisedOnlyAnOverflowOrADivisionByZero) {
+  struct Case {
+    const char* what;
+    int flag;
+    std::function<void()> arithmetic;
+  };
+  const Case cases[] = {
+      {"overflow", FE_OVERFLOW,
+       [] {
+         volatile float big = 3.0e38f;
+         volatile float beyond = big * 10.0f;  // 3e39 > FLT_MAX (3.4e38): +Infinity
+         static_cast<void>(beyond);
+       }},
+      {"division by zero", FE_DIVBYZERO,
+       [] {
+         volatile float zero = 0.0f;
+         volatile float pole = 1.0f / zero;  // +Infinity, no invalid operation
+         static_cast<void>(pole);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    day_end_finite_state();
+    day_end_date(2, 6, 37);
+    reservoir_module::res_stor(2).flo = kDayEndNan;
+    plat::fp_clear_nonfinite();
+    // Without a flag the day after the first is not walked.
+    EXPECT_EQ(test_support::stop_status([] { day_end_check(); }), -1);
+    c.arithmetic();
+    // The arithmetic raised the one flag, and not the invalid one.
+    EXPECT_TRUE(std::fetestexcept(c.flag) != 0);
+    EXPECT_FALSE(std::fetestexcept(FE_INVALID) != 0);
+    EXPECT_FALSE(std::fetestexcept((FE_OVERFLOW | FE_DIVBYZERO) & ~c.flag) != 0);
+    const auto out = test_support::run_capturing_stop(day_end_check);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.console.find("At the end of day 37 of 2023 (2/6/2023) the stored flo (m^3) of reservoir 2 is NaN, "
+                               "not a finite number; the run stops"),
+              std::string::npos)
+        << out.console;
+    EXPECT_FALSE(plat::fp_nonfinite_raised());
+  }
   reset_all_modules();
 }
 

@@ -4,7 +4,9 @@
 // example's pastures leach, and starting soils and heads near the state each project would have.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -284,21 +286,33 @@ TEST(ExampleFiguresGwflow, HeadsStayNearTheGround) {
 // storage ("dvol" of "gwflow_balance_gw_yr", mm); the salt the soils release ("dssl_total" of
 // "hru_salt_yr.txt", kg/ha: per HRU, and over the basin as the HRUs' values weighted by their
 // areas, named "basin"); the fit of the gwflow grid's yearly heads to the observed ones (the mean
-// absolute errors of "gwflow_state_obs_head_qern", m, named "calib" and "test").
+// absolute errors of "gwflow_state_obs_head_qern", m, named "calib" and "test"); what a channel
+// carries over the run, weighted by flow, from the daily lines of "channel_vk_day.txt" that the
+// copy turns on: its dissolved oxygen (mg/L, and percent of the saturation at its water
+// temperature), nitrate-N and total phosphorus (mg/L), per channel name, the year empty, and the
+// total phosphorus of its day of most (mg/L, of the days with more than 1 m3 of outflow).
 enum class LandQuantity {
   nitrate, sediment, usle, soil_water_change, yield, yield_n, water_yield, outlet_share,
-  basin_water, groundwater, aquifer_nitrate, grid_storage, salt_release, head_error, soil_water_start
+  basin_water, groundwater, aquifer_nitrate, grid_storage, salt_release, head_error, soil_water_start,
+  stream_oxygen, stream_saturation, stream_nitrate, stream_phosphorus, stream_phosphorus_day_most
 };
+
+bool from_channel_days(LandQuantity q) {
+  return q == LandQuantity::stream_oxygen || q == LandQuantity::stream_saturation ||
+         q == LandQuantity::stream_nitrate || q == LandQuantity::stream_phosphorus ||
+         q == LandQuantity::stream_phosphorus_day_most;
+}
 
 // A figure as the README gives it. Without a rounding step, a range every value lies in. With
 // one, a figure rounded to that step (lo == hi) or a range whose ends are the values' extremes
 // so rounded: every value within half a step of [lo, hi], the least within half a step of lo and
 // the greatest within half a step of hi.
 struct LandFigure {
-  std::string where, year;
+  std::string where, year;  // names and years: as land_matches reads them; an empty year, every year
   LandQuantity what;
   double lo, hi;
   double step = 0.0;
+  std::string except_where = {}, except_year = {};  // a name and year the figure leaves out
 };
 
 struct LandValue {
@@ -306,7 +320,11 @@ struct LandValue {
   double value;
 };
 
+// A name, a prefix ending in '*', or alternatives of either joined by '|'.
 bool land_matches(const std::string& pattern, const std::string& name) {
+  const std::size_t bar = pattern.find('|');
+  if (bar != std::string::npos)
+    return land_matches(pattern.substr(0, bar), name) || land_matches(pattern.substr(bar + 1), name);
   if (!pattern.empty() && pattern.back() == '*') return name.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0;
   return pattern == name;
 }
@@ -318,6 +336,34 @@ double land_number(const FigureTable& t, const std::vector<std::string>& r, cons
 // Every value of one quantity that the run's tables give.
 std::vector<LandValue> land_values(const e2e::ProjectRun& run, LandQuantity what) {
   std::vector<LandValue> v;
+  if (from_channel_days(what)) {
+    const e2e::DailyTable days = e2e::daily_table(run.file("channel_vk_day.txt"));
+    std::vector<std::string> names;
+    for (const auto& w : days.rows)
+      if (std::find(names.begin(), names.end(), w[days.col("name")]) == names.end()) names.push_back(w[days.col("name")]);
+    if (what == LandQuantity::stream_phosphorus_day_most) {
+      std::map<std::string, double> most;
+      for (const auto& w : days.rows) {
+        const double q = 86400.0 * days.at(w, "flo_out");
+        if (q <= 1.0) continue;
+        double& m = most[w[days.col("name")]];
+        m = std::max(m, (days.at(w, "sedp_out") + days.at(w, "solp_out")) * 1000.0 / q);
+      }
+      for (const auto& [name, m] : most) v.push_back({name, "", m});
+      return v;
+    }
+    for (const auto& name : names) {
+      const e2e::ChannelCarried c = e2e::channel_carried(days, name);
+      if (c.flow_m3 <= 0.0) continue;
+      const double x = what == LandQuantity::stream_oxygen    ? c.oxygen_mg_l
+                       : what == LandQuantity::stream_nitrate ? c.nitrate_mg_l
+                       : what == LandQuantity::stream_phosphorus
+                           ? c.phosphorus_mg_l
+                           : 100.0 * c.oxygen_mg_l / c.saturation_mg_l;
+      v.push_back({name, "", x});
+    }
+    return v;
+  }
   if (what == LandQuantity::salt_release) {
     const auto hrus = hru_con_areas(run.file("hru.con"));
     const FigureTable t = figure_table(run.file("hru_salt_yr.txt"), "dssl_total");
@@ -436,6 +482,11 @@ const char* land_quantity_name(LandQuantity q) {
     case LandQuantity::salt_release: return "salt released kg/ha";
     case LandQuantity::head_error: return "mean absolute head error m";
     case LandQuantity::soil_water_start: return "soil water at the start of the year mm";
+    case LandQuantity::stream_oxygen: return "dissolved oxygen mg/L, flow-weighted";
+    case LandQuantity::stream_saturation: return "dissolved oxygen % of saturation, flow-weighted";
+    case LandQuantity::stream_nitrate: return "nitrate-N mg/L, flow-weighted";
+    case LandQuantity::stream_phosphorus: return "total phosphorus mg/L, flow-weighted";
+    case LandQuantity::stream_phosphorus_day_most: return "total phosphorus mg/L of the day of most";
   }
   return "";
 }
@@ -444,6 +495,12 @@ const char* land_quantity_name(LandQuantity q) {
 // at least one value.
 void expect_land_figures(const std::string& folder, const std::vector<LandFigure>& figures) {
   e2e::ProjectRun run("examples/" + folder);
+  // The daily channel lines, which turning on changes no other output of (the run-needs tests).
+  for (const auto& f : figures)
+    if (from_channel_days(f.what)) {
+      e2e::print_channel_days(run);
+      break;
+    }
   ASSERT_EQ(run.run(), 0) << run.console();
   std::map<LandQuantity, std::vector<LandValue>> values;
   for (const auto& f : figures) {
@@ -454,7 +511,9 @@ void expect_land_figures(const std::string& folder, const std::vector<LandFigure
     int found = 0;
     double least = 1.0e30, most = -1.0e30;
     for (const auto& v : values[f.what]) {
-      if (!land_matches(f.where, v.where) || (!f.year.empty() && f.year != v.year)) continue;
+      if (!land_matches(f.where, v.where) || (!f.year.empty() && !land_matches(f.year, v.year))) continue;
+      if (!f.except_where.empty() && land_matches(f.except_where, v.where) && land_matches(f.except_year, v.year))
+        continue;
       ++found;
       least = std::min(least, v.value);
       most = std::max(most, v.value);
@@ -462,6 +521,9 @@ void expect_land_figures(const std::string& folder, const std::vector<LandFigure
       EXPECT_LE(v.value, f.hi + half) << folder << " " << v.where << " " << v.year << ": " << land_quantity_name(f.what);
     }
     EXPECT_GT(found, 0) << folder << " " << f.where << " " << f.year << ": " << land_quantity_name(f.what);
+    // The run's least and greatest, for the README when a change moves a figure.
+    std::printf("%s %s %s: %s from %.6g to %.6g\n", folder.c_str(), f.where.c_str(), f.year.c_str(),
+                land_quantity_name(f.what), least, most);
     if (found > 0 && f.step > 0.0) {
       EXPECT_LE(least, f.lo + half) << folder << " " << f.where << " " << f.year << ": least " << land_quantity_name(f.what);
       EXPECT_GE(most, f.hi - half) << folder << " " << f.where << " " << f.year << ": greatest " << land_quantity_name(f.what);
@@ -471,12 +533,26 @@ void expect_land_figures(const std::string& folder, const std::vector<LandFigure
 
 using LQ = LandQuantity;
 
+// What the outlet cha_lower carries over the run as a README gives it: dissolved oxygen to
+// 0.1 mg/L and its share of saturation to the percent, nitrate-N and total phosphorus to
+// 0.01 mg/L.
+struct OutletQuality {
+  double oxygen, saturation, nitrate, phosphorus;
+};
+
+void add_outlet_quality(std::vector<LandFigure>& f, const OutletQuality& q) {
+  f.push_back({"cha_lower", "", LQ::stream_oxygen, q.oxygen, q.oxygen, 0.1});
+  f.push_back({"cha_lower", "", LQ::stream_saturation, q.saturation, q.saturation, 1});
+  f.push_back({"cha_lower", "", LQ::stream_nitrate, q.nitrate, q.nitrate, 0.01});
+  f.push_back({"cha_lower", "", LQ::stream_phosphorus, q.phosphorus, q.phosphorus, 0.01});
+}
+
 // examples/basic, as its README gives them, each within its rounding: nitrate and the salt the
 // soils release to the kilogram, sediment, soil loss, yields and their N to 0.1, the soil water
 // change of the first year (its least and greatest over the HRUs) to the mm, the water yield and
 // the outlet's share to the percent.
 TEST(ExampleLandFigures, Basic) {
-  expect_land_figures("basic", {{"hru_upland_w", "2023", LQ::nitrate, 48, 48, 1},    {"hru_upland_w", "2024", LQ::nitrate, 16, 16, 1},
+  std::vector<LandFigure> f = {{"hru_upland_w", "2023", LQ::nitrate, 48, 48, 1},    {"hru_upland_w", "2024", LQ::nitrate, 16, 16, 1},
                                 {"hru_upland_e", "2023", LQ::nitrate, 16, 16, 1},    {"hru_upland_e", "2024", LQ::nitrate, 10, 10, 1},
                                 {"hru_midslope", "2023", LQ::nitrate, 68, 68, 1},    {"hru_midslope", "2024", LQ::nitrate, 19, 19, 1},
                                 {"hru_bottom", "2023", LQ::nitrate, 13, 13, 1},      {"hru_bottom", "2024", LQ::nitrate, 8, 8, 1},
@@ -491,7 +567,9 @@ TEST(ExampleLandFigures, Basic) {
                                 {"rice", "", LQ::yield_n, 1.3, 1.3, 0.1},            {"basin", "2023", LQ::water_yield, 12, 12, 1},
                                 {"basin", "2024", LQ::water_yield, 7, 7, 1},         {"cha_lower", "2023", LQ::outlet_share, 29, 29, 1},
                                 {"cha_lower", "2024", LQ::outlet_share, 22, 22, 1},  {"basin", "2023", LQ::salt_release, 5, 5, 1},
-                                {"basin", "2024", LQ::salt_release, 1, 1, 1}});
+                                {"basin", "2024", LQ::salt_release, 1, 1, 1}};
+  add_outlet_quality(f, {10.7, 102, 2.12, 0.24});
+  expect_land_figures("basic", f);
 }
 
 // The soft-calibration example and the three coupled examples share their four HRUs and their
@@ -535,84 +613,95 @@ std::vector<LandFigure> four_hru_figures(double corn_sediment, std::vector<LandF
 
 struct FourHruCase {
   const char* folder;
+  OutletQuality outlet;
   double corn_sediment;
   std::vector<LandFigure> own;
 };
 
 const FourHruCase four_hru_cases[] = {
-    {"soft_cal", 5.5,
+    {"soft_cal", {10.2, 98, 2.43, 0.77}, 5.5,
      {{"cha_lower", "2023", LQ::outlet_share, 9, 9, 1}, {"cha_lower", "2024", LQ::outlet_share, 5, 5, 1},
       {"perc", "2023", LQ::basin_water, 140, 140, 1}, {"perc", "2024", LQ::basin_water, 102, 102, 1}}},
-    {"coupled", 5.5,
+    {"coupled", {10.1, 96, 1.77, 0.48}, 5.5,
      {{"cha_lower", "2023", LQ::outlet_share, 13, 13, 1}, {"cha_lower", "2024", LQ::outlet_share, 11, 11, 1},
       {"rech", "2023", LQ::groundwater, 125, 125, 1}, {"rech", "2024", LQ::groundwater, 94, 94, 1},
       {"bndr", "2023", LQ::groundwater, -80, -80, 1}, {"bndr", "2024", LQ::groundwater, -79, -79, 1},
       {"gwchange", "2023", LQ::groundwater, 15, 15, 1}, {"gwchange", "2024", LQ::groundwater, -17, -17, 1},
       {"gwvolume", "", LQ::groundwater, 4000, 4000, 1000}}},
-    {"coupled_streams", 5.7,
+    {"coupled_streams", {10.4, 98, 1.44, 0.32}, 5.7,
      {{"cha_lower", "2023", LQ::outlet_share, 21, 21, 1}, {"cha_lower", "2024", LQ::outlet_share, 19, 19, 1},
       {"gwsw", "2023", LQ::groundwater, -95, -95, 1}, {"gwsw", "2024", LQ::groundwater, -88, -88, 1},
       {"gwchange", "2023", LQ::groundwater, 13, 13, 1}, {"gwchange", "2024", LQ::groundwater, -15, -15, 1},
       {"gwvolume", "", LQ::groundwater, 1000, 1000, 100},
       {"rctn", "2023", LQ::aquifer_nitrate, -72, -72, 1}, {"rctn", "2024", LQ::aquifer_nitrate, -69, -69, 1},
       {"rech", "2023", LQ::aquifer_nitrate, 22, 22, 1}, {"rech", "2024", LQ::aquifer_nitrate, 10, 10, 1}}},
-    {"coupled_units", 5.7,
+    {"coupled_units", {9.5, 93, 0.66, 1.07}, 5.7,
      {{"cha_lower", "2023", LQ::outlet_share, 5, 5, 1}, {"cha_lower", "2024", LQ::outlet_share, 1, 1, 1},
       {"swgw", "2023", LQ::groundwater, 69, 69, 1}, {"swgw", "2024", LQ::groundwater, 51, 51, 1},
       {"bndr", "2023", LQ::groundwater, -91, -91, 1}, {"bndr", "2024", LQ::groundwater, -83, -83, 1},
       {"gwchange", "2023", LQ::groundwater, 23, 23, 1}, {"gwchange", "2024", LQ::groundwater, -26, -26, 1},
-      {"gwvolume", "", LQ::groundwater, 0, 0, 0.01}}}};
+      {"gwvolume", "", LQ::groundwater, 0, 0, 0.01},
+      // No channel-day of more than 1 m3 of outflow carries more than 4 mg/L of total P.
+      {"cha_*", "", LQ::stream_phosphorus_day_most, 0, 4}}}};
 
 class FourHruLandFigures : public ::testing::TestWithParam<FourHruCase> {};
 
 TEST_P(FourHruLandFigures, HoldTheirReadmeFigures) {
   const FourHruCase& c = GetParam();
-  expect_land_figures(c.folder, four_hru_figures(c.corn_sediment, c.own));
+  auto f = four_hru_figures(c.corn_sediment, c.own);
+  add_outlet_quality(f, c.outlet);
+  expect_land_figures(c.folder, f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, FourHruLandFigures, ::testing::ValuesIn(four_hru_cases),
                          [](const ::testing::TestParamInfo<FourHruCase>& i) { return std::string(i.param.folder); });
 
-// examples/gwflow over its six years: ranges by land use, the first year and the forest year of
-// most sediment (hru_ne in 2017) apart where the README sets them apart.
+// examples/gwflow over its six years, as its README gives them, each within its rounding: by land
+// use (the pastures hru_nw and hru_sw, the forests hru_ne and hru_se), the first year and the
+// forest year of most sediment (hru_ne in 2017) apart where the README sets them apart.
 TEST(ExampleLandFigures, Gwflow) {
-  std::vector<LandFigure> f = {{"hru_nw", "", LQ::nitrate, 8, 16},        {"hru_sw", "", LQ::nitrate, 8, 16},
-                               {"hru_ne", "2015", LQ::nitrate, 11, 12},   {"hru_se", "2015", LQ::nitrate, 11, 12},
-                               {"hru_nw", "", LQ::sediment, 0.0, 3.8},    {"hru_sw", "", LQ::sediment, 0.0, 3.8},
-                               {"hru_ne", "2017", LQ::sediment, 1.6, 1.6, 0.1}, {"hru_*", "2015", LQ::soil_water_change, 46, 90, 1},
-                               {"calib", "", LQ::head_error, 0.2, 0.2, 0.1}, {"test", "", LQ::head_error, 0.2, 0.2, 0.1}};
-  for (const char* year : {"2016", "2017", "2018", "2019", "2020"})
-    for (const char* forest : {"hru_ne", "hru_se"}) f.push_back({forest, year, LQ::nitrate, 1, 7.5});
-  for (const char* year : {"2015", "2016", "2017", "2018", "2019", "2020"})
-    for (const char* forest : {"hru_ne", "hru_se"})
-      if (std::string(forest) != "hru_ne" || std::string(year) != "2017") f.push_back({forest, year, LQ::sediment, 0.0, 0.9});
-  // The year's water yield (percent) and precipitation (mm, to the mm).
-  const std::tuple<const char*, double, double, double> wyld[] = {{"2015", 8, 10, 912},  {"2016", 6, 8, 627},
-                                                                  {"2017", 18, 20, 974}, {"2018", 14, 16, 1113},
-                                                                  {"2019", 19, 21, 940}, {"2020", 10, 12, 1028}};
-  for (const auto& [year, lo, hi, precip] : wyld) {
-    f.push_back({"basin", year, LQ::water_yield, lo, hi});
-    f.push_back({"precip", year, LQ::basin_water, precip - 0.5, precip + 0.5});
+  const char* pastures = "hru_nw|hru_sw";
+  const char* forests = "hru_ne|hru_se";
+  std::vector<LandFigure> f = {{pastures, "", LQ::nitrate, 8, 15, 1},
+                               {forests, "2015", LQ::nitrate, 11, 12, 1},
+                               {pastures, "", LQ::sediment, 0.0, 3.7, 0.1},
+                               {"hru_ne", "2017", LQ::sediment, 1.6, 1.6, 0.1},
+                               {"hru_*", "2015", LQ::soil_water_change, 46, 90, 1},
+                               {"calib", "", LQ::head_error, 0.2, 0.2, 0.1},
+                               {"test", "", LQ::head_error, 0.2, 0.2, 0.1},
+                               {"grid", "", LQ::grid_storage, -37, 42, 1}};
+  // The forests after the first year: their nitrate from 2016; their sediment, every year but
+  // hru_ne's of 2017; each range over the years and the two forests.
+  f.push_back({forests, "2016|2017|2018|2019|2020", LQ::nitrate, 1.2, 7.3, 0.1});
+  f.push_back({forests, "", LQ::sediment, 0.0, 0.9, 0.1, "hru_ne", "2017"});
+  // The year's water yield (percent) and precipitation (mm).
+  const std::tuple<const char*, double, double> wyld[] = {{"2015", 9, 912},   {"2016", 7, 627},  {"2017", 19, 974},
+                                                          {"2018", 15, 1113}, {"2019", 20, 940}, {"2020", 11, 1028}};
+  for (const auto& [year, percent, precip] : wyld) {
+    f.push_back({"basin", year, LQ::water_yield, percent, percent, 1});
+    f.push_back({"precip", year, LQ::basin_water, precip, precip, 1});
   }
-  f.push_back({"grid", "", LQ::grid_storage, -37, 42, 1});
+  add_outlet_quality(f, {10.0, 94, 0.47, 0.14});
   expect_land_figures("gwflow", f);
 }
 
-// examples/watershed over its four printed years (2018 warms it up): ranges by land use.
+// examples/watershed over its four printed years (2018 warms it up), as its README gives them,
+// each within its rounding: ranges by land use.
 TEST(ExampleLandFigures, Watershed) {
-  std::vector<LandFigure> f = {{"crop_*", "", LQ::nitrate, 13, 74},       {"past_*", "", LQ::nitrate, 0.5, 57},
-                               {"frst_*", "2019", LQ::nitrate, 3, 10},     {"urbn_*", "", LQ::nitrate, 0.4, 57},
-                               {"crop_*", "", LQ::sediment, 0.0, 9.2},     {"past_*", "", LQ::sediment, 0.0, 1.8},
-                               {"frst_*", "", LQ::sediment, 0.0, 1.7},     {"urbn_*", "", LQ::sediment, 0.4, 2.1},
-                               {"*", "2019", LQ::soil_water_change, -78, 72, 1}, {"corn", "", LQ::yield, 4.7, 8.0},
-                               {"corn", "", LQ::yield_n, 1.35, 1.45},      {"soybean", "", LQ::yield, 3.1, 3.6},
-                               {"soybean", "", LQ::yield_n, 5.95, 6.05},   {"basin", "2019", LQ::water_yield, 22, 24},
-                               {"basin", "2020", LQ::water_yield, 20.5, 22.5}, {"basin", "2021", LQ::water_yield, 18, 20},
-                               {"basin", "2022", LQ::water_yield, 12.5, 14.5}};
-  for (const char* year : {"2020", "2021", "2022"}) f.push_back({"frst_*", year, LQ::nitrate, 0, 5});
+  std::vector<LandFigure> f = {{"crop_*", "", LQ::nitrate, 14, 73, 1},          {"past_*", "", LQ::nitrate, 1, 57, 1},
+                               {"frst_*", "2019", LQ::nitrate, 4, 9, 1},        {"frst_*", "2020", LQ::nitrate, 0, 4, 1},
+                               {"frst_*", "2021", LQ::nitrate, 0, 3, 1},        {"frst_*", "2022", LQ::nitrate, 0, 1, 1},
+                               {"urbn_*", "", LQ::nitrate, 0, 57, 1},           {"crop_*", "", LQ::sediment, 0.0, 9.1, 0.1},
+                               {"past_*", "", LQ::sediment, 0.0, 1.7, 0.1},     {"frst_*", "", LQ::sediment, 0.0, 1.6, 0.1},
+                               {"urbn_*", "", LQ::sediment, 0.4, 2.0, 0.1},     {"*", "2019", LQ::soil_water_change, -78, 72, 1},
+                               {"corn", "", LQ::yield, 4.8, 8.0, 0.1},          {"corn", "", LQ::yield_n, 1.4, 1.4, 0.1},
+                               {"soybean", "", LQ::yield, 3.1, 3.5, 0.1},       {"soybean", "", LQ::yield_n, 6.0, 6.0, 0.1},
+                               {"basin", "2019", LQ::water_yield, 23, 23, 1},   {"basin", "2020", LQ::water_yield, 21.5, 21.5, 0.1},
+                               {"basin", "2021", LQ::water_yield, 19, 19, 1},   {"basin", "2022", LQ::water_yield, 13.5, 13.5, 0.1}};
   // The salt the soils release, 2019 to 2022, to the kilogram: over the watershed and in the HRUs.
   f.push_back({"basin", "", LQ::salt_release, -5, 21, 1});
   f.push_back({"*", "", LQ::salt_release, -210, 211, 1});
+  add_outlet_quality(f, {9.1, 86, 2.75, 0.22});
   expect_land_figures("watershed", f);
 }
 

@@ -42,9 +42,12 @@ std::vector<std::string> needs_words(const std::string& line) {
 }
 
 // The print.prt of a project with each table row, and each of the switches carbon, crop_yld,
-// mgtout, hydcon and fdcout, on when `on` says so and off otherwise. The csv twins are on in
-// every run, so that they are compared too; the print window and warm-up are kept.
-std::string print_prt_with(const std::string& text, const std::function<bool(const std::string&)>& on) {
+// mgtout, hydcon and fdcout, on when `on` says so and off otherwise. A table row that is on
+// prints the periods `periods` says (daily, monthly, yearly, average-annual: every one unless
+// told). The csv twins are on in every run, so that they are compared too; the print window and
+// warm-up are kept.
+std::string print_prt_with(const std::string& text, const std::function<bool(const std::string&)>& on,
+                           const char* periods = "y y y y") {
   const auto lines = lines_of(text);
   std::string out;
   bool rows = false;
@@ -62,8 +65,7 @@ std::string print_prt_with(const std::string& text, const std::function<bool(con
       rows = true;
     } else if (rows && w.size() == 5) {
       out.resize(out.size() - lines[i].size() - 1);
-      const char* s = on(w[0]) ? "y" : "n";
-      out += w[0] + " " + s + " " + s + " " + s + " " + s + "\n";
+      out += w[0] + " " + (on(w[0]) ? periods : "n n n n") + "\n";
     }
   }
   return out;
@@ -118,9 +120,10 @@ std::string object_prt_heading(const std::string& text) {
 
 // Runs a copy of `project` with the tables that `on` and `object_rows` select.
 void run_tables(const fs::path& project, const std::set<std::string>& inputs, TableRun& r,
-                const std::function<bool(const std::string&)>& on, bool object_rows) {
+                const std::function<bool(const std::string&)>& on, bool object_rows,
+                const char* periods = "y y y y") {
   e2e::ProjectRun run(project.string());
-  run.write_file("print.prt", print_prt_with(run.file("print.prt"), on));
+  run.write_file("print.prt", print_prt_with(run.file("print.prt"), on, periods));
   if (!object_rows && run.has_file(kObjectRows)) run.write_file(kObjectRows, object_prt_heading(run.file(kObjectRows)));
   r.status = run.run();
   r.console = run.console();
@@ -130,9 +133,10 @@ void run_tables(const fs::path& project, const std::set<std::string>& inputs, Ta
 // The same run, but in this process with a check that asks for every day record and sum: what
 // the decision skips must be what none of the run's readers takes.
 RunFiles every_record_formed(const fs::path& project, const std::set<std::string>& inputs,
-                             const std::function<bool(const std::string&)>& on, bool object_rows) {
+                             const std::function<bool(const std::string&)>& on, bool object_rows,
+                             const char* periods = "y y y y") {
   test_support::TestFolder f(project.string());
-  f.put("print.prt", print_prt_with(f.get("print.prt"), on));
+  f.put("print.prt", print_prt_with(f.get("print.prt"), on, periods));
   if (!object_rows && f.exists(kObjectRows)) f.put(kObjectRows, object_prt_heading(f.get(kObjectRows)));
   f.enter();
   reset_all_modules();
@@ -392,11 +396,18 @@ TEST_P(TableFamilies, PrintTheSameLinesAloneAsWithEveryOtherTable) {
   runs[0].family = "all";
   runs[1].family = "none";
   for (std::size_t i = 0; i < families.size(); ++i) runs[i + 2].family = families[i];
+  // Every table printed at its average-annual period alone: the sums its one line needs are
+  // formed without a line of any other period.
+  TableRun average_annual_only;
+  average_annual_only.family = "average-annual lines of every table";
+  constexpr const char* kAverageAnnualOnly = "n n n y";
+  const auto every_table = [](const std::string&) { return true; };
   // Two runs at a time.
   auto work = [&](std::size_t first) {
+    if (first == 1) run_tables(base.path(), inputs, average_annual_only, every_table, true, kAverageAnnualOnly);
     for (std::size_t i = first; i < runs.size(); i += 2) {
       const std::string f = runs[i].family;
-      if (f == "all") run_tables(base.path(), inputs, runs[i], [](const std::string&) { return true; }, true);
+      if (f == "all") run_tables(base.path(), inputs, runs[i], every_table, true);
       else if (f == "none") run_tables(base.path(), inputs, runs[i], [](const std::string&) { return false; }, false);
       else run_tables(base.path(), inputs, runs[i], [f](const std::string& n) { return n == f; }, f == kObjectRows);
     }
@@ -408,6 +419,8 @@ TEST_P(TableFamilies, PrintTheSameLinesAloneAsWithEveryOtherTable) {
   const RunFiles& all = runs[0].files;
   const RunFiles& none = runs[1].files;
   for (const auto& r : runs) ASSERT_EQ(r.status, 0) << p.name << " " << r.family << ":\n" << r.console;
+  ASSERT_EQ(average_annual_only.status, 0) << p.name << " " << average_annual_only.family << ":\n"
+                                           << average_annual_only.console;
   // The reference: every table on, with every record and sum formed whatever the decision says.
   const RunFiles reference = every_record_formed(base.path(), inputs, [](const std::string&) { return true; }, true);
   int compared = 0;
@@ -463,6 +476,25 @@ TEST_P(TableFamilies, PrintTheSameLinesAloneAsWithEveryOtherTable) {
     }
     EXPECT_EQ(every.size(), c.run.files.size()) << p.name << " " << c.run.family;
   }
+
+  // Every table at its average-annual period alone: the same bytes as when every record and sum
+  // is formed, and the average-annual lines of the tables that print any are written.
+  const RunFiles every_aa = every_record_formed(base.path(), inputs, every_table, true, kAverageAnnualOnly);
+  int aa_changed = 0;
+  for (const auto& [name, text] : every_aa) {
+    const auto it = average_annual_only.files.find(name);
+    if (it == average_annual_only.files.end()) {
+      ADD_FAILURE() << p.name << " " << average_annual_only.family << ": " << name
+                    << " is written only when every record is formed";
+      continue;
+    }
+    const auto off = none.find(name);
+    if (off == none.end() || off->second != text) ++aa_changed;
+    EXPECT_TRUE(text == it->second) << p.name << ": " << name << " with every record formed differs from the run with "
+                                    << average_annual_only.family << ", " << first_difference(it->second, text);
+  }
+  EXPECT_EQ(every_aa.size(), average_annual_only.files.size()) << p.name << " " << average_annual_only.family;
+  EXPECT_GT(aa_changed, 0) << p.name << ": no table writes an average-annual line";
 }
 
 INSTANTIATE_TEST_SUITE_P(Projects, TableFamilies, ::testing::ValuesIn(kNeedsProjects),

@@ -184,6 +184,49 @@ DailyTable daily_table(const std::string& text) {
   return t;
 }
 
+double oxygen_saturation(double t) {
+  const double tk = t + 273.15;
+  return std::exp(-139.3441 + 157570.1 / tk - 6.642308e7 / (tk * tk) + 1.2438e10 / (tk * tk * tk) -
+                  8.621949e11 / (tk * tk * tk * tk));
+}
+
+void print_channel_days(const ProjectRun& run) {
+  std::string prt = run.file("print.prt");
+  const std::size_t row = prt.find("\nchannel_vk ");
+  ASSERT_NE(row, std::string::npos) << "print.prt names no channel_vk row";
+  const std::size_t daily = prt.find_first_of("ny", row + 11);
+  ASSERT_NE(daily, std::string::npos);
+  prt[daily] = 'y';
+  run.write_file("print.prt", prt);
+}
+
+ChannelCarried channel_carried(const DailyTable& days, const std::string& channel) {
+  ChannelCarried c;
+  double dox = 0.0, sat = 0.0, no3 = 0.0, tp = 0.0;  // kg
+  bool first = true;
+  for (const auto& w : days.rows) {
+    if (w[days.col("name")] != channel) continue;
+    if (first) {  // the run's figures start from the end of the first day, as the stream checks do
+      first = false;
+      continue;
+    }
+    const double q = 86400.0 * days.at(w, "flo_out");
+    if (q <= 1.0) continue;
+    c.flow_m3 += q;
+    dox += days.at(w, "dox_out");
+    sat += oxygen_saturation(days.at(w, "water_temp")) * q / 1000.0;
+    no3 += days.at(w, "no3_out");
+    tp += days.at(w, "sedp_out") + days.at(w, "solp_out");
+  }
+  if (c.flow_m3 > 0.0) {
+    c.oxygen_mg_l = dox * 1000.0 / c.flow_m3;
+    c.saturation_mg_l = sat * 1000.0 / c.flow_m3;
+    c.nitrate_mg_l = no3 * 1000.0 / c.flow_m3;
+    c.phosphorus_mg_l = tp * 1000.0 / c.flow_m3;
+  }
+  return c;
+}
+
 double hru_water_held_m3() {
   using namespace hru_module;
   double m3 = 0.0;

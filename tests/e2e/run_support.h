@@ -111,6 +111,26 @@ struct DailyTable {
 };
 DailyTable daily_table(const std::string& text);
 
+// ---- the outlet's water quality ----
+
+// Dissolved-oxygen saturation (mg/L) of fresh water at t deg C at sea level: the standard
+// oxygen-solubility equation (Benson and Krause), in double precision.
+double oxygen_saturation(double t);
+
+// Turns on the daily lines of the channel table "channel_vk" in a copy's print.prt.
+void print_channel_days(const ProjectRun& run);
+
+// What a channel carries over the run, weighted by flow, from "channel_vk_day.txt": every day
+// after the channel's first with more than 1 m3 of outflow, counted by its outflow volume.
+struct ChannelCarried {
+  double flow_m3 = 0.0;
+  double oxygen_mg_l = 0.0;      // dissolved oxygen
+  double saturation_mg_l = 0.0;  // the oxygen saturation at the printed water temperature
+  double nitrate_mg_l = 0.0;     // nitrate-N
+  double phosphorus_mg_l = 0.0;  // total phosphorus: sediment-bound and soluble
+};
+ChannelCarried channel_carried(const DailyTable& days, const std::string& channel);
+
 // Makes every HRU of a copy of examples/basic start its soil from the example's salt set
 // "soil_salt" (the record "sp_salt" of "soil_plant.ini" and its constituent sets).
 void start_hrus_from_the_salt_set(const ProjectRun& run);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -82,23 +83,46 @@ TEST_P(SaltExampleRun, SoilsReleaseAFieldAmountAndNoPercolateExceedsAMineralsSol
   ASSERT_EQ(run.run(), 0) << run.console();
 
   // The salt the soils release (dissolution and exchange less precipitation, all ions), kg/ha a
-  // year, after the first year: below 2 t/ha in every HRU.
+  // year, after the first year. Over the basin (the HRUs' values weighted by their areas) a
+  // humid soil releases a few to tens of kg/ha a year: base-cation weathering of humid temperate
+  // soils is 0.2-2 keq/ha a year, some 4-40 kg/ha of cations, and a wet year's dissolution less a
+  // dry year's precipitation stays within that; so between -30 and 50 kg/ha. A single HRU on its
+  // 2 percent calcite releases or precipitates at most 300 kg/ha: carbonate weathering of humid
+  // calcareous land removes 20-60 t/km2 a year, 200-600 kg/ha.
   const auto yr = e2e::daily_table(run.file("hru_salt_yr.txt"));
   ASSERT_FALSE(yr.rows.empty());
+  std::vector<double> area;  // ha, by HRU number
+  for (const auto& w : e2e::table_rows(run.file("hru.con"), 2))
+    if (w.size() > 3) area.push_back(std::stod(w[3]));
+  ASSERT_FALSE(area.empty());
   int first = 1 << 30;
   for (const auto& w : yr.rows) first = std::min(first, static_cast<int>(yr.at(w, "yr")));
-  int later = 0;
+  std::map<int, std::pair<double, double>> basin;  // per year: kg, ha
   for (const auto& w : yr.rows) {
-    if (static_cast<int>(yr.at(w, "yr")) == first) continue;
-    ++later;
-    EXPECT_LT(yr.at(w, "dssl_total"), 2000.0) << "HRU " << w[4] << " year " << w[3];
+    const int year = static_cast<int>(yr.at(w, "yr"));
+    if (year == first) continue;
+    const double kg_ha = yr.at(w, "dssl_total");
+    EXPECT_LE(std::fabs(kg_ha), 300.0) << "HRU " << w[4] << " year " << w[3];
+    const auto unit = static_cast<std::size_t>(yr.at(w, "unit"));
+    ASSERT_TRUE(unit >= 1 && unit <= area.size()) << "HRU " << w[4];
+    basin[year].first += kg_ha * area[unit - 1];
+    basin[year].second += area[unit - 1];
   }
-  EXPECT_GT(later, 0);
+  EXPECT_FALSE(basin.empty());
+  for (const auto& [year, b] : basin) {
+    const double kg_ha = b.first / b.second;
+    std::printf("%s: %d basin salt release %.2f kg/ha\n", GetParam(), year, kg_ha);
+    EXPECT_GE(kg_ha, -30.0) << "basin, year " << year;
+    EXPECT_LE(kg_ha, 50.0) << "basin, year " << year;
+  }
 
   // The percolate of every HRU-day with at least 1 mm of percolation: its ion activity product
-  // for each mineral of the salt set, against the mineral's solubility product (a quarter above
-  // it allowed for the four printed digits and the ionic strength the check forms from the
-  // percolate itself).
+  // for each mineral of the salt set, against the mineral's solubility product. The soil water
+  // leaves at most saturated (5 percent above allowed for the four printed digits of each ion and
+  // the ionic strength the check forms from the percolate itself), and over a run the soil water
+  // of a soil that holds the mineral comes near saturation with one, as soil solutions over
+  // calcareous soils lie near calcite saturation (saturation index within -0.3 and +0.3): the
+  // greatest product of the run is at least half the solubility product.
   const auto wb = e2e::daily_table(run.file("hru_wb_day.txt"));
   std::map<std::tuple<int, int, int>, double> perc;
   for (const auto& w : wb.rows)
@@ -128,12 +152,13 @@ TEST_P(SaltExampleRun, SoilsReleaseAFieldAmountAndNoPercolateExceedsAMineralsSol
       const double ratio = mol[ion_of[m][0]] * mol[ion_of[m][1]] * g / ksp[m];
       worst = std::max(worst, ratio);
       ++checked;
-      EXPECT_LE(ratio, 1.25) << "mineral " << m + 1 << " HRU " << w[4] << " day " << w[0] << " " << w[3];
+      EXPECT_LE(ratio, 1.05) << "mineral " << m + 1 << " HRU " << w[4] << " day " << w[0] << " " << w[3];
     }
   }
   std::printf("%s: %d percolate checks, largest activity product %.3f of the solubility product\n", GetParam(),
               checked, worst);
   EXPECT_GT(checked, 0);
+  EXPECT_GE(worst, 0.5) << "no percolate comes near saturation with a mineral the soil holds";
 
   // The soil water's concentrations of every HRU-day: a mean of its layers' waters, each of
   // which holds at most a saturated brine (3.6e5 mg/L of all eight ions together; the four

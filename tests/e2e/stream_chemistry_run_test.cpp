@@ -10,12 +10,22 @@
 //   groundwater exchange (which holds what seeps through the bed, negative) - change of storage is
 //   minus the bed's release of ammonium and soluble P, within the printed rounding and what the
 //   floors of 1e-6 mg/L drop (1e-9 kg per m3 of inflow and form a day); organic N and
-//   sediment-bound P deposit with the sediment, never more than came in, and none is made;
-// - the flow-weighted oxygen demand of every channel is at most 30 mg/L, that of a polluted stream,
-//   and its chlorophyll-a at most 0.3 mg/L; no day with more than 1 m3 of outflow carries more
-//   than 0.5 mg/L of chlorophyll-a, found only in the blooms of the most eutrophic waters (a storm
-//   that washes in eroded soil brings the most): the humus of eroded soil counted as oxygen
-//   demand, or the runoff's nitrogen as algae, exceeds them many times.
+//   sediment-bound P deposit with the sediment, never more than came in, and none is made: what
+//   deposits is the deposited sediment's share, the day's deposit ("dep" of
+//   "channel_vkmorph_day.txt", the flood deposit and what settles as the reach dries) taken from
+//   the day's inflow first, in the share of its sediment, and beyond the inflow's sediment from
+//   the stored water, in the share of the stored sediment (within 2 percent over the run; the net
+//   sediment residual is no measure, as bank and bed erosion add sediment that carries none);
+// - the flow-weighted oxygen demand (ultimate CBOD) of every channel is at most 15 mg/L: streams
+//   carry 1-5 mg/L unpolluted and up to about 10 mg/L below farm runoff (BOD5 of moderately
+//   polluted rivers is 3-8 mg/L, and the ultimate demand 1.5-2 times BOD5: Chapman, Water Quality
+//   Assessments, 1996); its flow-weighted chlorophyll-a is at most 0.05 mg/L, above the
+//   30 ug/L mean sestonic chlorophyll-a that marks a eutrophic stream (Dodds, Jones and Welch,
+//   1998; streams of farmed watersheds carry 1-50 ug/L); no day with more than 1 m3 of outflow
+//   carries more than 0.5 mg/L of chlorophyll-a, the few hundred ug/L of the blooms of the most
+//   eutrophic waters (a storm that washes in eroded soil brings the most): the humus of eroded
+//   soil counted as oxygen demand, or the runoff's nitrogen as algae, exceeds them many times,
+//   and a stream's figures three times too large fail.
 // - no channel deposits on its flood plain on more days than its peak rate exceeds its bankfull
 //   flow ("channel_vkmorph_day.txt": the flood plain's share is the sediment that came in and was
 //   eroded less what left, on days whose peak "peakr" exceeds bankfull "velav_bf"), and those
@@ -58,11 +68,7 @@ std::string mg_per_l(double c) {
   return text;
 }
 
-double stream_saturation(double t) {
-  const double tk = t + 273.15;
-  return std::exp(-139.3441 + 157570.1 / tk - 6.642308e7 / (tk * tk) + 1.2438e10 / (tk * tk * tk) -
-                  8.621949e11 / (tk * tk * tk * tk));
-}
+double stream_saturation(double t) { return e2e::oxygen_saturation(t); }
 
 struct StreamCase {
   const char* folder;
@@ -117,6 +123,8 @@ struct StreamSums {
   // sediment; and their inflow.
   std::map<std::string, e2e::PrintedSum> bound;
   std::map<std::string, double> bound_in;
+  // What the day's deposits take of them, rebuilt from the deposited sediment (kg).
+  std::map<std::string, double> bound_deposit;
   double n_bed = 0.0, p_bed = 0.0, n_in = 0.0, p_in = 0.0;
   double floors = 0.0;  // kg per form that concentrations below 1e-6 mg/L, set to 0, may drop
 };
@@ -194,22 +202,18 @@ class StreamChemistryRun : public ::testing::TestWithParam<StreamCase> {};
 TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
   const StreamCase& ex = GetParam();
   e2e::ProjectRun run(std::string("examples/") + ex.folder);
-  std::string prt = run.file("print.prt");
-  const std::size_t row = prt.find("\nchannel_vk ");
-  ASSERT_NE(row, std::string::npos) << ex.folder;
-  const std::size_t daily = prt.find_first_of("ny", row + 11);
-  ASSERT_NE(daily, std::string::npos);
-  prt[daily] = 'y';
+  e2e::print_channel_days(run);
   // The hydrographs of the aquifer objects, day by day, for the oxygen of their baseflow.
   const bool aquifers = run.has_file("aquifer.con");
   if (aquifers) {
+    std::string prt = run.file("print.prt");
     const std::size_t hyd_row = prt.find("\nhyd ");
     ASSERT_NE(hyd_row, std::string::npos) << ex.folder;
     const std::size_t hyd_daily = prt.find_first_of("ny", hyd_row + 4);
     ASSERT_NE(hyd_daily, std::string::npos);
     prt[hyd_daily] = 'y';
+    run.write_file("print.prt", prt);
   }
-  run.write_file("print.prt", prt);
   ASSERT_EQ(run.run(), 0) << run.console();
 
   // The outlet: the channel whose first outflow goes to an "out" object.
@@ -228,6 +232,13 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
   std::map<std::string, StreamSums> sums;
   std::map<std::string, const std::vector<std::string>*> first;
   std::map<std::string, const std::vector<std::string>*> last;
+  // The day's deposited sediment and sediment inflow (t) of each channel, by year, day and name.
+  const e2e::DailyTable morph = e2e::daily_table(run.file("channel_vkmorph_day.txt"));
+  std::map<std::string, std::pair<double, double>> deposited;
+  const auto day_key = [](const e2e::DailyTable& d, const std::vector<std::string>& w) {
+    return w[d.col("yr")] + " " + w[d.col("jday")] + " " + w[d.col("name")];
+  };
+  for (const auto& w : morph.rows) deposited[day_key(morph, w)] = {morph.at(w, "dep"), morph.at(w, "sed_in")};
   for (const auto& w : t.rows) {
     const std::string name = w[t.col("name")];
     StreamSums& s = sums[name];
@@ -237,7 +248,20 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       first[name] = &w;  // the closure starts from the end of the first day
       continue;
     }
+    const std::vector<std::string>& before = last.count(name) ? *last[name] : *first[name];
     last[name] = &w;
+    {
+      const auto it = deposited.find(day_key(t, w));
+      ASSERT_TRUE(it != deposited.end()) << ex.folder << " " << day_key(t, w) << ": no morphology line";
+      const auto [dep, sed_in] = it->second;
+      const double sed_stor = t.at(before, "sed_stor");
+      for (const char* f : bound_forms) {
+        double kg = sed_in > 0.0 ? t.at(w, std::string(f) + "_in") * std::min(dep, sed_in) / sed_in : 0.0;
+        if (dep > sed_in && sed_stor > 0.0)
+          kg += t.at(before, std::string(f) + "_stor") * std::min(1.0, (dep - sed_in) / sed_stor);
+        s.bound_deposit[f] += kg;
+      }
+    }
     const double q = 86400.0 * t.at(w, "flo_out");
     if (q > 1.0) {
       const double sat = stream_saturation(temp);
@@ -309,6 +333,9 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       b.add(t.at_printed(*first[name], std::string(f) + "_stor"));
       EXPECT_GE(b.v, -b.tol - 1.0e-3 * s.bound_in[f]) << where << " " << f << " made";
       EXPECT_LE(b.v, s.bound_in[f] + b.tol) << where << " " << f << " deposited beyond its inflow";
+      const double rebuilt = s.bound_deposit[f];
+      EXPECT_NEAR(b.v, rebuilt, 0.02 * std::max(std::fabs(b.v), rebuilt) + b.tol)
+          << where << " " << f << ": what deposits is not the deposited sediment's share";
     }
     const double do_mg = s.flow > 0.0 ? s.dox * 1000.0 / s.flow : 0.0;
     const double sat_mg = s.flow > 0.0 ? s.sat * 1000.0 / s.flow : 0.0;
@@ -323,8 +350,8 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
     EXPECT_GE(s.coldest, 0.0) << where << ": water below freezing";
     if (s.flow > 0.0) {
       const double cbod = s.cbod * 1000.0 / s.flow, chla = s.chla * 1000.0 / s.flow;
-      EXPECT_LE(cbod, 30.0) << where << ": oxygen demand beyond a polluted stream's";
-      EXPECT_LE(chla, 0.3) << where << ": chlorophyll-a beyond a stream's";
+      EXPECT_LE(cbod, 15.0) << where << ": oxygen demand beyond a stream's below farm runoff";
+      EXPECT_LE(chla, 0.05) << where << ": chlorophyll-a beyond a eutrophic stream's";
     }
     EXPECT_LE(s.chla_day_max, 0.5) << where << ": " << s.chla_day << " carries chlorophyll-a of a bloom";
     if (name == outlet) {

@@ -248,8 +248,9 @@ TEST(CsTablesOff, NoObjectSumsAreKeptAndTheBasinDayOnlyForABalance) {
     EXPECT_FALSE(cs_output_module::hru_cs_m.allocated());
     ASSERT_EQ(basin_surq.size(), 2u);
     for (const float v : basin_surq) EXPECT_FLOAT_EQ(v, balance ? 0.5f * hru_module::hru(1).area_ha : 0.0f);
-    // The day's terms are reset at the day's end either way.
-    EXPECT_FLOAT_EQ(hru_cs_module::hru_cs_bal(1)(1).surq, 0.0f);
+    // The day's terms are reset at the day's end when the balance reads them; with nothing that
+    // reads them they are left as the day set them.
+    EXPECT_FLOAT_EQ(hru_cs_module::hru_cs_bal(1)(1).surq, balance ? 0.0f : 0.5f);
   }
 }
 

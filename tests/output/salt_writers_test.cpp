@@ -804,8 +804,9 @@ TEST(SaltTablesOff, NoObjectSumsAreKeptAndTheBasinDayOnlyForABalance) {
     // a balance that reads it.
     EXPECT_FLOAT_EQ(salt_output_module::bsn_salt_d.perc_kg, balance ? 0.5f * hru_module::hru(1).area_ha : 0.0f);
     EXPECT_GT(hru_module::hru(1).area_ha, 0.0f);
-    // The day terms are cleared at the day's end either way.
-    EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(1).perc, 0.0f);
+    // The day terms are cleared at the day's end when the balance reads them; with nothing that
+    // reads them they are left as the day set them.
+    EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(1).perc, balance ? 0.0f : 0.5f);
   }
 }
 

@@ -227,14 +227,14 @@ void reset_one_hru(int j, int n) {
 }
 
 // The end-of-day resets of the constituent day records, every constituent of the list; the
-// HRUs' only on the days when something reads them.
+// HRUs' only when some table or check reads them (the record of needs).
 void reset_day_records(int n) {
   const auto& oc = object_counts_module::object_counts;
   {
     using namespace hru_cs_module;
     const int last = std::max(hru_cs_bal.ubound(), wet_cs_d.ubound());
-    for (int j = com::hru_day_terms_cleared ? oc.hru + 1 : 1; j <= last; ++j) reset_one_hru(j, n);
-    com::hru_day_terms_cleared = false;
+    const int first = run_needs_module::run_needs.hru_cs_day_terms ? 1 : oc.hru + 1;
+    for (int j = first; j <= last; ++j) reset_one_hru(j, n);
   }
   using namespace aquifer_module;
   for (int i = 1; i <= oc.aqu && aqu_cs_d.in_bounds(i); ++i) {

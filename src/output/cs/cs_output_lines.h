@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "control/basin_module.h"
+#include "control/run_needs_module.h"
 #include "output/landscape/landscape_output_lines.h"
 
 namespace cs_lines {
@@ -155,10 +156,9 @@ void period_line(const Layout& L, Period p, const PeriodClock& c, int number, lo
 // its month, year and whole-run sums.
 template <class LD, class LS>
 void object_periods(const Layout& L, const LD& D, LS& M, LS& Y, LS& A, int n, int number, long long gis_id) {
-  // The sums feed the family's table alone: with every period of it off, none is formed.
-  if (!switch_on(*L.row, day) && !switch_on(*L.row, month) && !switch_on(*L.row, year) &&
-      !switch_on(*L.row, average_annual))
-    return;
+  // The sums feed the family's table alone: with every period of it off, none is formed (but in
+  // the reference run that forms every sum).
+  if (!run_needs_module::table_sums_kept(*L.row)) return;
   const PeriodClock c = period_clock();
   add_into(L, M, D, n);
   period_line(L, day, c, number, gis_id, D, n);

@@ -29,10 +29,6 @@ inline plat::Array1<plat::Array1<reservoir_module::RES_CS_BALANCE>> wet_cs_m, we
 inline plat::Array1<BASIN_CS_OUTPUT> basin_cs_d, basin_cs_m, basin_cs_y, basin_cs_a;
 // Days added into the basin's whole-run sums.
 inline int basin_cs_days = 0;
-// Set by the daily pass on a day when no table or check reads the HRUs' day records: the day's
-// end then resets the other objects' only, and the HRUs' are left as the day left them.
-inline bool hru_day_terms_cleared = false;
-
 inline void reset_cs_output_module() {
   hru_cs_m = {};
   hru_cs_y = {};
@@ -45,7 +41,6 @@ inline void reset_cs_output_module() {
   basin_cs_y = {};
   basin_cs_a = {};
   basin_cs_days = 0;
-  hru_day_terms_cleared = false;
 }
 
 }  // namespace cs_output_module

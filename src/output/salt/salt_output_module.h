@@ -30,10 +30,6 @@ inline plat::Array1<plat::Array1<HRU_SALT_BALANCE>> hru_salt_m, hru_salt_y, hru_
 inline plat::Array1<plat::Array1<RES_SALT_BALANCE>> wet_salt_m, wet_salt_y, wet_salt_a;
 // The basin: the day's totals and their month, year and whole-run sums.
 inline BASIN_SALT_BALANCE bsn_salt_d, bsn_salt_m, bsn_salt_y, bsn_salt_a;
-// Set by the daily pass on a day when no table or check reads the HRUs' day terms: the day's end
-// then clears the other objects' only, and the HRUs' are left as the day left them.
-inline bool hru_day_terms_cleared = false;
-
 inline void reset_salt_output_module() {
   hru_salt_m = {};
   hru_salt_y = {};
@@ -45,7 +41,6 @@ inline void reset_salt_output_module() {
   bsn_salt_m = {};
   bsn_salt_y = {};
   bsn_salt_a = {};
-  hru_day_terms_cleared = false;
 }
 
 }  // namespace salt_output_module

@@ -549,13 +549,13 @@ void clear_hru_terms(int j, int n) {
     for (auto& r : wb(j)) r.in = r.out = r.seep = r.fert = r.irr = r.div = 0.0f;
 }
 
-// The day's salt flux terms of every object start the next day from zero; the HRUs' only on the
-// days when something reads them.
+// The day's salt flux terms of every object start the next day from zero; the HRUs' only when
+// some table or check reads them (the record of needs): otherwise they are left as the day's
+// steps left them, and no reader sees them on any day of the run.
 void clear_day_terms(int n) {
   const auto& oc = object_counts_module::object_counts;
-  const int first_hru = som::hru_day_terms_cleared ? oc.hru + 1 : 1;
-  som::hru_day_terms_cleared = false;
-  for (int j = first_hru; j <= oc.hru; ++j) clear_hru_terms(j, n);
+  if (run_needs_module::run_needs.hru_salt_day_terms)
+    for (int j = 1; j <= oc.hru; ++j) clear_hru_terms(j, n);
   namespace am = aquifer_module;
   for (int j = 1; j <= oc.aqu; ++j) {
     if (!am::aqu_salt_d.in_bounds(j)) continue;
