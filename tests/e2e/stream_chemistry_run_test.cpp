@@ -82,9 +82,10 @@ struct OutletPhosphorusReason {
   const char* days_below;        // null: no day may print below 1e-4 mg/L
 };
 const OutletPhosphorusReason kOutletPhosphorusReasons[] = {
-    {"basic", nullptr, "which carries no soluble P"},
+    {"basic", "the outlet drains a small head basin of tilled corn and grazed pasture", "which carries no soluble P"},
     {"soft_cal", "lies above the 0.05 to 0.5 mg/L of agricultural streams", "which carries no soluble P"},
-    {"coupled", nullptr, "KARSTEL carries water alone"},
+    {"coupled", "is a losing basin whose streams carry the storm water of little baseflow", "KARSTEL carries water alone"},
+    {"coupled_streams", "carry the storm runoff of a tilled corn head basin within their banks", nullptr},
     {"coupled_units", "lies above the 0.05 to 0.5 mg/L of agricultural streams", "KARSTEL carries water alone"},
 };
 
