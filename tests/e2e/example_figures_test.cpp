@@ -594,7 +594,7 @@ TEST(ExampleLandFigures, Gwflow) {
     f.push_back({"basin", year, LQ::water_yield, lo, hi});
     f.push_back({"precip", year, LQ::basin_water, precip - 0.5, precip + 0.5});
   }
-  f.push_back({"grid", "", LQ::grid_storage, -37, 42, 1});
+  f.push_back({"grid", "", LQ::grid_storage, -36, 41, 1});
   expect_land_figures("gwflow", f);
 }
 
