@@ -669,7 +669,7 @@ TEST(ExampleLandFigures, Gwflow) {
                                {"hru_*", "2015", LQ::soil_water_change, 46, 90, 1},
                                {"calib", "", LQ::head_error, 0.2, 0.2, 0.1},
                                {"test", "", LQ::head_error, 0.2, 0.2, 0.1},
-                               {"grid", "", LQ::grid_storage, -37, 42, 1}};
+                               {"grid", "", LQ::grid_storage, -36, 41, 1}};
   // The forests after the first year: their nitrate from 2016; their sediment, every year but
   // hru_ne's of 2017; each range over the years and the two forests.
   f.push_back({forests, "2016|2017|2018|2019|2020", LQ::nitrate, 1.2, 7.3, 0.1});

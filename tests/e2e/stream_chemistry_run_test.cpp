@@ -38,7 +38,8 @@
 // - the outlet's total phosphorus, weighted by flow over the run, lies in the 0.05 to 0.5 mg/L of
 //   agricultural streams, and no day with more than 1 m3 of outflow prints less than 1e-4 mg/L,
 //   unless the example's README says why (a groundwater model that carries water alone, a reach
-//   fed by lateral flow only);
+//   fed by lateral flow only, a tilled head basin whose storm sediment the channels carry within
+//   their banks, a losing basin whose streams carry the storm water of little baseflow);
 // - no channel-day with more than 1 m3 of outflow prints a nitrogen or phosphorus form above 0 but
 //   below the 1e-6 mg/L floor of a reach's water (a store fed none otherwise decays to 1e-39);
 // - the baseflow of every aquifer object enters its channel at saturation for the channel's
@@ -88,9 +89,10 @@ struct OutletPhosphorusReason {
   const char* days_below;        // null: no day may print below 1e-4 mg/L
 };
 const OutletPhosphorusReason kOutletPhosphorusReasons[] = {
-    {"basic", nullptr, "which carries no soluble P"},
+    {"basic", "the outlet drains a small head basin of tilled corn and grazed pasture", "which carries no soluble P"},
     {"soft_cal", "lies above the 0.05 to 0.5 mg/L of agricultural streams", "which carries no soluble P"},
-    {"coupled", nullptr, "KARSTEL carries water alone"},
+    {"coupled", "is a losing basin whose streams carry the storm water of little baseflow", "KARSTEL carries water alone"},
+    {"coupled_streams", "carry the storm runoff of a tilled corn head basin within their banks", nullptr},
     {"coupled_units", "lies above the 0.05 to 0.5 mg/L of agricultural streams", "KARSTEL carries water alone"},
 };
 
