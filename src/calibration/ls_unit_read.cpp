@@ -33,12 +33,12 @@ bool ls_unit_file_present(std::string_view name) {
 }
 
 // The shares' rounding, per element id: half a unit in the last printed digit of its basin and
-// unit shares (0.0005 for "0.333", 0.5 for "1"); and the unit shares as written, before an
-// element that cannot be used is left out.
+// unit shares (0.0005 for "0.333", 0.5 for "1"); and whether the element is left out of every
+// sum (named in "diagnostics.out" as such).
 struct ShareRounding {
   std::vector<double> basin;
   std::vector<double> unit;
-  std::vector<float> unit_written;
+  std::vector<char> left_out;
 };
 ShareRounding share_rounding;
 
@@ -62,6 +62,7 @@ double half_last_digit(std::string_view text) {
 void share_digits_read(std::string_view name, int m) {
   share_rounding.basin.assign(static_cast<std::size_t>(std::max(0, m)) + 1, 0.0);
   share_rounding.unit.assign(static_cast<std::size_t>(std::max(0, m)) + 1, 0.0);
+  share_rounding.left_out.assign(static_cast<std::size_t>(std::max(0, m)) + 1, 0);
   std::vector<dbio::TextLine> lines;
   if (dbio::read_text_lines(name, plat::INPUT_UNIT, 2, lines, nullptr, m) <= 0) return;
   for (const auto& l : lines) {
@@ -79,14 +80,21 @@ void share_digits_read(std::string_view name, int m) {
 // more than their printed rounding explains would raise or lower every sum of the region's
 // tables by that much (basin shares summing to 1.119 give 11.9 % more rain). Such shares stop
 // the run, naming the region and the sum. `lead` names the file and, for a unit, its line;
-// `shares` the shares summed. The shares are taken as written, before an element that cannot
-// be used is left out (that one is named in "diagnostics.out").
+// `shares` the shares summed. A region that holds an element left out of every sum is not
+// checked: that element is named in "diagnostics.out" already, and its share is missing.
 void check_shares_sum_to_one(const std::string& lead, const std::string& shares, double sum, double rounding) {
   // A few float steps on top: the shares are stored as 4-byte reals.
   if (std::fabs(sum - 1.0) <= rounding + 1.0e-6) return;
-  char text[96];
-  std::snprintf(text, sizeof text, " sum to %.6g; they must sum to 1 within %.6g", sum, rounding);
-  plat::stop(lead + shares + text + " (half a unit in the last printed digit of each share)");
+  char total[32];
+  std::snprintf(total, sizeof total, "%.6g", sum);
+  // The bound in plain decimals ("0.00002"), as the shares are printed.
+  char bound[32];
+  std::snprintf(bound, sizeof bound, "%.8f", rounding);
+  std::string b(bound);
+  while (b.size() > 1 && b.back() == '0') b.pop_back();
+  if (!b.empty() && b.back() == '.') b.pop_back();
+  plat::stop(lead + shares + " sum to " + total + "; they must sum to 1 within " + b +
+             " (half a unit in the last printed digit of each share)");
 }
 
 void check_basin_shares(std::string_view name) {
@@ -95,6 +103,7 @@ void check_basin_shares(std::string_view name) {
   for (int k = 1; k <= cal::lsu_elem_count; ++k) {
     const auto& e = cal::lsu_elements(k);
     if (e.obj_type.trim().empty() && e.obj_number == 0) continue;  // an id no line gave
+    if (share_rounding.left_out[static_cast<std::size_t>(k)] != 0) return;
     sum += e.basin_frac;
     rounding += share_rounding.basin[static_cast<std::size_t>(k)];
     ++held;
@@ -109,8 +118,9 @@ void check_unit_shares(const cal::UNIT_DEFINITION& u, std::string_view def, long
   double sum = 0.0, rounding = 0.0;
   for (int i = 1; i <= u.element_count; ++i) {
     const int k = u.elements(i);
-    if (k < 1 || static_cast<std::size_t>(k) > share_rounding.unit_written.size()) continue;
-    sum += share_rounding.unit_written[static_cast<std::size_t>(k - 1)];
+    if (!cal::lsu_elements.in_bounds(k) || static_cast<std::size_t>(k) >= share_rounding.unit.size()) return;
+    if (share_rounding.left_out[static_cast<std::size_t>(k)] != 0) return;
+    sum += cal::lsu_elements(k).unit_frac;
     rounding += share_rounding.unit[static_cast<std::size_t>(k)];
   }
   check_shares_sum_to_one(dbio::where({def, line}),
@@ -141,8 +151,6 @@ void ls_unit_ele_read(std::string_view name) {
       });
   cal::lsu_elem_count = m;
   share_digits_read(name, m);
-  check_basin_shares(name);
-  for (int k = 1; k <= m; ++k) share_rounding.unit_written.push_back(cal::lsu_elements(k).unit_frac);
   const auto& oc = object_counts_module::object_counts;
   for (int k = 1; k <= m; ++k) {
     auto& e = cal::lsu_elements(k);
@@ -160,7 +168,9 @@ void ls_unit_ele_read(std::string_view name) {
                   "; the element is left out of the basin and landscape-unit sums");
     e.basin_frac = 0.0f;
     e.unit_frac = 0.0f;
+    share_rounding.left_out[static_cast<std::size_t>(k)] = 1;
   }
+  check_basin_shares(name);
 }
 
 // An HRU (or hru_lte object) that no element lists takes no part in the basin and landscape-unit

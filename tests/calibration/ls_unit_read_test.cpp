@@ -88,12 +88,12 @@ TEST_F(LsUnitRead, ElementsArePlacedByIdAndTheLastLineOfAnIdWins) {
 // "diagnostics.out" and left out of every sum.
 TEST_F(LsUnitRead, ElementsOutsideTheTablesAreReportedAndLeftOut) {
   folder.put("ls_unit.ele",
-             "t\nh\n1 a hru 1 0.25 0.5\n2 b cha 1 0.25 1\n3 c hru 9 0.25 1\n4 d hlt 2 0.25 0.5\n");
+             "t\nh\n1 a hru 1 0.5 1\n2 b cha 1 0.5 1\n3 c hru 9 0.5 1\n4 d hlt 2 0.5 1\n");
   folder.put("ls_unit.def", "t\n1\nh\n1 u 10.0 3 1 4 12\n");
   ls_unit_read();
   EXPECT_EQ(elements(1), (std::vector<int>{1, 4}));
   for (int k : {2, 3, 4}) EXPECT_EQ(cal::lsu_elements(k).basin_frac + cal::lsu_elements(k).unit_frac, 0.0f) << k;
-  EXPECT_EQ(cal::lsu_elements(1).basin_frac, 0.25f);
+  EXPECT_EQ(cal::lsu_elements(1).basin_frac, 0.5f);
   const std::string d = diagnostics();
   EXPECT_NE(d.find("element 2 (b): object type \"cha\" is neither hru nor hlt"), std::string::npos) << d;
   EXPECT_NE(d.find("element 3 (c): object number 9 lies outside 1 to 4"), std::string::npos) << d;
