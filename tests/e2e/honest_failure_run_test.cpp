@@ -396,6 +396,10 @@ const Mistake mistakes[] = {
      nullptr, nullptr, true,
      "hru-data.hru line 5: HRU data record 3 (hru_midslope) names soil-plant set \"paddy_strt\", but the "
      "soil-plant set database \"soil_plant.ini\" does not hold it"},
+    {"wetland misspelt in hru-data.hru", "examples/basic", "hru-data.hru", 5, 8, "wet_pady", nullptr, nullptr,
+     nullptr, true,
+     "hru.con line 5: HRU 3 (by its hru-data.hru record 3, hru_midslope) names wetland \"wet_pady\", but the "
+     "wetland database \"wetland.wet\" does not hold it"},
     {"field misspelt in hru-data.hru", "examples/basic", "hru-data.hru", 3, 10, "field_smal", nullptr, nullptr,
      nullptr, true,
      "hru-data.hru line 3: HRU data record 1 (hru_upland_w) names field \"field_smal\", but the field database "
