@@ -75,7 +75,7 @@ inline bool require_named_control_file(std::string_view name, long cio_line, std
     plat::stop("file.cio line " + std::to_string(cio_line) + ": the " + std::string(role) + " file \"" + file +
                "\" is missing; a file that file.cio names must be there (name it \"null\" to run on the defaults)");
   }
-  plat::warning(file + " not found: the " + std::string(role) + " takes its defaults");
+  plat::warning(file + " not found: the defaults of the " + std::string(role) + " are used");
   return false;
 }
 
