@@ -43,17 +43,16 @@ constexpr std::string_view kRowNames[basin_module::PRINT_ROW_COUNT] = {
     "channel_salt", "reservoir_salt", "wetland_salt", "basin_cs",       "hru_cs",        "rout_unit_cs",
     "aquifer_cs",   "channel_cs",   "reservoir_cs",   ""};
 
+char lower_char(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string lower_text(std::string_view text) {
   std::string t(plat::rtrim(text));
-  for (char& c : t)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : t) c = lower_char(c);
   return t;
 }
 
 // Departure: a switch or option is read without regard to case, so "Y" is on as "y".
-void lower_switch(plat::Chr<1>& c) {
-  if (c.c[0] >= 'A' && c.c[0] <= 'Z') c.c[0] = static_cast<char>(c.c[0] - 'A' + 'a');
-}
+void lower_switch(plat::Chr<1>& c) { c.c[0] = lower_char(c.c[0]); }
 
 // Rows are read by position: a row deleted, added or misnamed above would shift every switch
 // below it without a word. A row whose label is not the name its position holds (case aside)

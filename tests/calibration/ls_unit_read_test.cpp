@@ -210,13 +210,7 @@ TEST_F(LsUnitRead, SharesOfARegionThatMissOneStopNamingTheRegionAndTheSum) {
     folder.put("ls_unit.ele", ele);
     const int units = static_cast<int>(std::count(c.def, c.def + std::string(c.def).size(), '\n'));
     folder.put("ls_unit.def", "t\n" + std::to_string(units) + "\nh\n" + c.def);
-    const auto out = test_support::run_capturing_stop([] { ls_unit_read(); });
-    if (c.message == nullptr) {
-      EXPECT_EQ(out.status, -1) << out.console;
-    } else {
-      EXPECT_EQ(out.status, 1);
-      EXPECT_NE(out.console.find(c.message), std::string::npos) << out.console;
-    }
+    test_support::expect_stop_with(test_support::run_capturing_stop([] { ls_unit_read(); }), c.message);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
 #include "platform/stop.h"
+#include "support/stop_capture.h"
 
 namespace {
 
@@ -258,15 +259,8 @@ TEST(FileCioRead, AFileNamedForTwoRolesStops) {
   for (const auto& c : cases) {
     ProjectDir dir;
     dir.put("file.cio", c.text);
-    testing::internal::CaptureStdout();
-    const int status = test_support::stop_status([] { file_cio_read(); });
-    const std::string out = testing::internal::GetCapturedStdout();
-    if (c.message == nullptr) {
-      EXPECT_EQ(status, -1) << c.what << ": " << out;
-    } else {
-      EXPECT_EQ(status, 1) << c.what;
-      EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;
-    }
+    SCOPED_TRACE(c.what);
+    test_support::expect_stop_with(test_support::run_capturing_stop([] { file_cio_read(); }), c.message);
   }
 }
 
@@ -425,15 +419,8 @@ TEST(PrintPrtRead, RowNamedOtherThanItsPositionStops) {
     std::string rows = all_rows("n n n n");
     rows.replace(rows.find(c.from), std::string(c.from).size(), c.to);
     dir.put("print.prt", print_file("0 0 0 0 0 1", "0", "n n n", "n n n n", rows));
-    testing::internal::CaptureStdout();
-    const int status = test_support::stop_status([] { print_prt_read(); });
-    const std::string out = testing::internal::GetCapturedStdout();
-    if (c.message == nullptr) {
-      EXPECT_EQ(status, -1) << c.what << ": " << out;
-    } else {
-      EXPECT_EQ(status, 1) << c.what;
-      EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;
-    }
+    SCOPED_TRACE(c.what);
+    test_support::expect_stop_with(test_support::run_capturing_stop([] { print_prt_read(); }), c.message);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -127,15 +128,7 @@ TEST_F(HruData, NameADatabaseHoldingRecordsLacksStops) {
     SCOPED_TRACE(k.line);
     hrus(1);
     folder_->put("hru-data.hru", std::string(heading) + k.line + "\n");
-    testing::internal::CaptureStdout();
-    const int status = test_support::stop_status([] { hru_data_read(); });
-    const std::string out = testing::internal::GetCapturedStdout();
-    if (k.message == nullptr) {
-      EXPECT_EQ(status, -1) << out;
-    } else {
-      EXPECT_EQ(status, 1);
-      EXPECT_NE(out.find(k.message), std::string::npos) << out;
-    }
+    test_support::expect_stop_with(test_support::run_capturing_stop([] { hru_data_read(); }), k.message);
   }
   // The same names against databases without records keep the defaults here.
   c.landuse_count = 0;

@@ -205,12 +205,8 @@ TEST(BasinFilesRead, MissingFileThatFileCioNamesStops) {
       codes_bsn_presence_check();
       parameters_bsn_read();
     });
-    if (c.message != nullptr) {
-      EXPECT_EQ(out.status, 1);
-      EXPECT_NE(out.console.find(c.message), std::string::npos) << out.console;
-      continue;
-    }
-    EXPECT_EQ(out.status, -1) << out.console;
+    test_support::expect_stop_with(out, c.message);
+    if (c.message != nullptr) continue;
     plat::close_all_units();
     const std::string d = dir.exists("diagnostics.out") ? dir.get("diagnostics.out") : std::string();
     const bool noted = c.cio_line == 0;
