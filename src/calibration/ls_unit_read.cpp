@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,9 @@
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
 #include "output/landscape/landscape_output_module.h"
+#include "platform/listio.h"
 #include "platform/stop.h"
+#include "platform/value_range.h"
 
 namespace cal = calibration_module;
 
@@ -49,8 +50,9 @@ double half_last_digit(std::string_view text) {
   const std::string_view mantissa = text.substr(0, e);
   int exponent = 0;
   if (e != std::string_view::npos) {
-    const std::string exp_text(text.substr(e + 1));
-    if (std::sscanf(exp_text.c_str(), "%d", &exponent) != 1) return 0.0;
+    plat::ListReader r{text.substr(e + 1)};
+    r >> exponent;
+    if (!r.ok()) return 0.0;
   }
   const std::size_t dot = mantissa.find('.');
   const int decimals = dot == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - dot - 1);
@@ -82,19 +84,12 @@ void share_digits_read(std::string_view name, int m) {
 // the run, naming the region and the sum. `lead` names the file and, for a unit, its line;
 // `shares` the shares summed. A region that holds an element left out of every sum is not
 // checked: that element is named in "diagnostics.out" already, and its share is missing.
+// Departure: the reading rule of these files never stops; shares that misweigh a region do.
 void check_shares_sum_to_one(const std::string& lead, const std::string& shares, double sum, double rounding) {
   // A few float steps on top: the shares are stored as 4-byte reals.
   if (std::fabs(sum - 1.0) <= rounding + 1.0e-6) return;
-  char total[32];
-  std::snprintf(total, sizeof total, "%.6g", sum);
-  // The bound in plain decimals ("0.00002"), as the shares are printed.
-  char bound[32];
-  std::snprintf(bound, sizeof bound, "%.8f", rounding);
-  std::string b(bound);
-  while (b.size() > 1 && b.back() == '0') b.pop_back();
-  if (!b.empty() && b.back() == '.') b.pop_back();
-  plat::stop(lead + shares + " sum to " + total + "; they must sum to 1 within " + b +
-             " (half a unit in the last printed digit of each share)");
+  plat::stop(lead + shares + " sum to " + plat::value_text(sum) + "; they must sum to 1 within " +
+             plat::value_text(rounding) + " (half a unit in the last printed digit of each share)");
 }
 
 void check_basin_shares(std::string_view name) {
@@ -174,7 +169,8 @@ void ls_unit_ele_read(std::string_view name) {
 }
 
 // An HRU (or hru_lte object) that no element lists takes no part in the basin and landscape-unit
-// sums: each is named in "diagnostics.out", and their number on the console.
+// sums: each is named in "diagnostics.out", and their number on the console. Departure: the
+// reading rule reports nothing.
 void report_unlisted_objects(std::string_view name) {
   if (cal::lsu_elem_count == 0) return;
   const auto& oc = object_counts_module::object_counts;
@@ -203,8 +199,9 @@ void report_unlisted_objects(std::string_view name) {
   report(hru_listed, oc.first_hru, "HRU");
   report(hlt_listed, oc.first_hru_lte, "hru_lte object");
   if (unlisted > 0)
-    plat::write_line(plat::CONSOLE, " " + std::to_string(unlisted) + " HRUs or hru_lte objects are listed by no element of " +
-                                        std::string(name) + " and left out of the basin tables (see diagnostics.out)");
+    plat::write_line(plat::CONSOLE, " " + std::to_string(unlisted) +
+                                        " HRUs or hru_lte objects are listed by no element of " + std::string(name) +
+                                        " and left out of the basin tables (see diagnostics.out)");
 }
 
 // Reads "ls_unit.def": the count line, then one line per unit with its compact element list.

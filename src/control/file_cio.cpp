@@ -54,6 +54,7 @@ constexpr std::size_t kFolderLines = 5;
 
 // A file named for two roles would be read as both (time.sim as the print control): the run
 // stops naming the file and both roles, each role by its standard name and the line naming it.
+// Departure: the names are otherwise taken as they stand.
 void check_one_role_per_file() {
   input_file_module::INPUT_FILE_NAMES standard;
   const auto given = file_cio_lines(input_file_module::input_file_names);

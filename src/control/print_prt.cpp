@@ -57,11 +57,12 @@ void lower_switch(plat::Chr<1>& c) { c.c[0] = lower_char(c.c[0]); }
 // Rows are read by position: a row deleted, added or misnamed above would shift every switch
 // below it without a word. A row whose label is not the name its position holds (case aside)
 // stops the run naming the line and the expected name; a free row may carry any label but the
-// name of another row.
+// name of another row. Departure: the label is not only read and passed over.
 void check_row_label(const dbio::InputFile& f, int n, std::string_view label) {
   const std::string given = lower_text(label);
   const std::string_view expected = kRowNames[n - 1];
-  const std::string tail = "; rows are read by their position, so a row deleted or added above shifts every row below it";
+  const std::string tail =
+      "; rows are read by their position, so a row deleted or added above shifts every row below it";
   if (!expected.empty()) {
     if (given == expected) return;
     dbio::stop_line(f, "row " + std::to_string(n) + " must be named \"" + std::string(expected) + "\", not \"" +

@@ -201,8 +201,8 @@ std::vector<dbio::TextLine> con_file_object_lines(const std::string& file, std::
     }
     lines.resize(static_cast<std::size_t>(count));
   }
-  // Objects are named by their names in the output tables (and the HRUs' look-ups): a name given
-  // twice would put two objects' lines under one name.
+  // Objects are named by their names in the output tables: a name given twice would put two
+  // objects' lines under one name. Departure: the names are otherwise read as they stand.
   std::vector<dbio::NamedLine> names;
   names.reserve(lines.size());
   for (const auto& l : lines) {

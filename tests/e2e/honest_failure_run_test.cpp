@@ -421,12 +421,12 @@ const Mistake mistakes[] = {
     // Basin shares 0.44332 + 0.27027 + 0.24324 + 0.16216 = 1.11899, beyond 4 x 0.000005.
     {"basin shares summing to 1.119", "examples/basic", "ls_unit.ele", 3, 5, "0.44332", nullptr, nullptr, nullptr,
      true,
-     "ls_unit.ele: the basin shares of its 4 elements sum to 1.11899; they must sum to 1 within 0.00002 (half a "
+     "ls_unit.ele: the basin shares of its 4 elements sum to 1.11899; they must sum to 1 within 2e-05 (half a "
      "unit in the last printed digit of each share)"},
     // Unit lowlands (line 5 of ls_unit.def) holds elements 3 and 4: 0.70000 + 0.40000 = 1.1.
     {"unit shares summing to 1.1", "examples/basic", "ls_unit.ele", 5, 6, "0.70000", nullptr, nullptr, nullptr, true,
      "ls_unit.def line 5: the unit shares of the 2 elements of landscape unit lowlands sum to 1.1; they must sum to "
-     "1 within 0.00001"},
+     "1 within 1e-05"},
     // print.prt: line 11 holds row 1 (basin_wb), line 17 row 7 (basin_cha).
     {"print.prt row misspelt", "examples/basic", "print.prt", 17, 1, "basin_chan", nullptr, nullptr, nullptr, true,
      "print.prt line 17: row 7 must be named \"basin_cha\", not \"basin_chan\"; rows are read by their position"},
