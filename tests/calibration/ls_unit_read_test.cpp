@@ -205,7 +205,8 @@ TEST_F(LsUnitRead, SharesOfARegionThatMissOneStopNamingTheRegionAndTheSum) {
     for (int k = 1; k <= 3; ++k) {
       std::string basin, unit;
       in >> basin >> unit;
-      ele += std::to_string(k) + " e" + std::to_string(k) + " hru " + std::to_string(k) + " " + basin + " " + unit + "\n";
+      ele += std::to_string(k) + " e" + std::to_string(k) + " hru " + std::to_string(k) + " " + basin + " " + unit +
+             "\n";
     }
     folder.put("ls_unit.ele", ele);
     const int units = static_cast<int>(std::count(c.def, c.def + std::string(c.def).size(), '\n'));

@@ -404,8 +404,8 @@ TEST(PrintPrtRead, RowNamedOtherThanItsPositionStops) {
   const Case cases[] = {
       {"a misspelt row", "basin_cha n", "basin_chan n",
        "print.prt line 17: row 7 must be named \"basin_cha\", not \"basin_chan\"; rows are read by their position"},
-      {"four spare rows deleted", "spare_row10 n n n n\nspare_row11 n n n n\nspare_row12 n n n n\nspare_row13 n n n n\n",
-       "",
+      {"four spare rows deleted",
+       "spare_row10 n n n n\nspare_row11 n n n n\nspare_row12 n n n n\nspare_row13 n n n n\n", "",
        "print.prt line 24: row 14 is a spare row, but it is named \"water_allo\", the name of row 18"},
       {"a row added", "hru_wb n n n n\n", "hru_wb n n n n\nhru_wb n n n n\n",
        "print.prt line 34: row 24 must be named \"hru_nb\", not \"hru_wb\""},
