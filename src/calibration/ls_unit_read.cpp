@@ -3,6 +3,8 @@
 // the writers then index by them without tests of their own.
 #include "calibration/ls_unit_read.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,11 @@
 #include "control/object_counts_module.h"
 #include "input/element_list.h"
 #include "input/table_reader.h"
+#include "objects/objects_module.h"
 #include "output/landscape/landscape_output_module.h"
+#include "platform/listio.h"
 #include "platform/stop.h"
+#include "platform/value_range.h"
 
 namespace cal = calibration_module;
 
@@ -28,12 +33,104 @@ bool ls_unit_file_present(std::string_view name) {
   return false;
 }
 
+// The shares' rounding, per element id: half a unit in the last printed digit of its basin and
+// unit shares (0.0005 for "0.333", 0.5 for "1"); and whether the element is left out of every
+// sum (named in "diagnostics.out" as such).
+struct ShareRounding {
+  std::vector<double> basin;
+  std::vector<double> unit;
+  std::vector<char> left_out;
+};
+ShareRounding share_rounding;
+
+// Half a unit in the last digit of a number as printed: "0.125" gives 0.0005, "2" 0.5, "1.5e-2"
+// 0.0005. Text that is no plain number gives 0.
+double half_last_digit(std::string_view text) {
+  std::size_t e = text.find_first_of("eEdD");
+  const std::string_view mantissa = text.substr(0, e);
+  int exponent = 0;
+  if (e != std::string_view::npos) {
+    plat::ListReader r{text.substr(e + 1)};
+    r >> exponent;
+    if (!r.ok()) return 0.0;
+  }
+  const std::size_t dot = mantissa.find('.');
+  const int decimals = dot == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - dot - 1);
+  return 0.5 * std::pow(10.0, exponent - decimals);
+}
+
+// The shares as printed, taken from the lines the table read used (the first m lines, each by
+// its id): their last digits bound the rounding of their sums.
+void share_digits_read(std::string_view name, int m) {
+  share_rounding.basin.assign(static_cast<std::size_t>(std::max(0, m)) + 1, 0.0);
+  share_rounding.unit.assign(static_cast<std::size_t>(std::max(0, m)) + 1, 0.0);
+  share_rounding.left_out.assign(static_cast<std::size_t>(std::max(0, m)) + 1, 0);
+  std::vector<dbio::TextLine> lines;
+  if (dbio::read_text_lines(name, plat::INPUT_UNIT, 2, lines, nullptr, m) <= 0) return;
+  for (const auto& l : lines) {
+    plat::ListReader r{std::string_view(l.text)};
+    int id = 0, number = 0;
+    std::string element, type, basin_text, unit_text;
+    r >> id >> element >> type >> number >> basin_text >> unit_text;
+    if (id < 1 || id > m) continue;
+    share_rounding.basin[static_cast<std::size_t>(id)] = half_last_digit(basin_text);
+    share_rounding.unit[static_cast<std::size_t>(id)] = half_last_digit(unit_text);
+  }
+}
+
+// Shares of one region (the basin, or a landscape unit) weigh its results: shares that miss 1 by
+// more than their printed rounding explains would raise or lower every sum of the region's
+// tables by that much (basin shares summing to 1.119 give 11.9 % more rain). Such shares stop
+// the run, naming the region and the sum. `lead` names the file and, for a unit, its line;
+// `shares` the shares summed. A region that holds an element left out of every sum is not
+// checked: that element is named in "diagnostics.out" already, and its share is missing.
+// Departure: the reading rule of these files never stops; shares that misweigh a region do.
+void check_shares_sum_to_one(const std::string& lead, const std::string& shares, double sum, double rounding) {
+  // A few float steps on top: the shares are stored as 4-byte reals.
+  if (std::fabs(sum - 1.0) <= rounding + 1.0e-6) return;
+  plat::stop(lead + shares + " sum to " + plat::value_text(sum) + "; they must sum to 1 within " +
+             plat::value_text(rounding) + " (half a unit in the last printed digit of each share)");
+}
+
+void check_basin_shares(std::string_view name) {
+  double sum = 0.0, rounding = 0.0;
+  int held = 0;
+  for (int k = 1; k <= cal::lsu_elem_count; ++k) {
+    const auto& e = cal::lsu_elements(k);
+    if (e.obj_type.trim().empty() && e.obj_number == 0) continue;  // an id no line gave
+    if (share_rounding.left_out[static_cast<std::size_t>(k)] != 0) return;
+    sum += e.basin_frac;
+    rounding += share_rounding.basin[static_cast<std::size_t>(k)];
+    ++held;
+  }
+  if (held == 0) return;
+  check_shares_sum_to_one(std::string(name) + ": ", "the basin shares of its " + std::to_string(held) + " elements",
+                          sum, rounding);
+}
+
+void check_unit_shares(const cal::UNIT_DEFINITION& u, std::string_view def, long line) {
+  if (u.element_count < 1) return;
+  double sum = 0.0, rounding = 0.0;
+  for (int i = 1; i <= u.element_count; ++i) {
+    const int k = u.elements(i);
+    if (!cal::lsu_elements.in_bounds(k) || static_cast<std::size_t>(k) >= share_rounding.unit.size()) return;
+    if (share_rounding.left_out[static_cast<std::size_t>(k)] != 0) return;
+    sum += cal::lsu_elements(k).unit_frac;
+    rounding += share_rounding.unit[static_cast<std::size_t>(k)];
+  }
+  check_shares_sum_to_one(dbio::where({def, line}),
+                          "the unit shares of the " + std::to_string(u.element_count) +
+                              " elements of landscape unit " + u.name.str(),
+                          sum, rounding);
+}
+
 // Reads "ls_unit.ele" into lsu_elements, placed by id. An element whose object type is neither
 // "hru" nor "hlt", or whose object number lies outside its type's count, is reported in
 // "diagnostics.out" and given zero fractions, so that no sum takes it.
 void ls_unit_ele_read(std::string_view name) {
   cal::lsu_elements.allocate(1, 0);
   cal::lsu_elem_count = 0;
+  share_rounding = {};
   if (!ls_unit_file_present(name)) return;
   int m = 0;
   dbio::read_id_table_lines(
@@ -48,6 +145,7 @@ void ls_unit_ele_read(std::string_view name) {
         r >> e.name >> e.obj_type >> e.obj_number >> e.basin_frac >> e.unit_frac;
       });
   cal::lsu_elem_count = m;
+  share_digits_read(name, m);
   const auto& oc = object_counts_module::object_counts;
   for (int k = 1; k <= m; ++k) {
     auto& e = cal::lsu_elements(k);
@@ -65,7 +163,45 @@ void ls_unit_ele_read(std::string_view name) {
                   "; the element is left out of the basin and landscape-unit sums");
     e.basin_frac = 0.0f;
     e.unit_frac = 0.0f;
+    share_rounding.left_out[static_cast<std::size_t>(k)] = 1;
   }
+  check_basin_shares(name);
+}
+
+// An HRU (or hru_lte object) that no element lists takes no part in the basin and landscape-unit
+// sums: each is named in "diagnostics.out", and their number on the console. Departure: the
+// reading rule reports nothing.
+void report_unlisted_objects(std::string_view name) {
+  if (cal::lsu_elem_count == 0) return;
+  const auto& oc = object_counts_module::object_counts;
+  std::vector<char> hru_listed(static_cast<std::size_t>(std::max(0, oc.hru)) + 1, 0);
+  std::vector<char> hlt_listed(static_cast<std::size_t>(std::max(0, oc.hru_lte)) + 1, 0);
+  for (int k = 1; k <= cal::lsu_elem_count; ++k) {
+    const auto& e = cal::lsu_elements(k);
+    auto& listed = e.obj_type == "hru" ? hru_listed : hlt_listed;
+    if (!(e.obj_type == "hru" || e.obj_type == "hlt")) continue;
+    if (e.obj_number >= 1 && e.obj_number < static_cast<int>(listed.size()))
+      listed[static_cast<std::size_t>(e.obj_number)] = 1;
+  }
+  int unlisted = 0;
+  auto report = [&](const std::vector<char>& listed, int first, std::string_view what) {
+    for (std::size_t j = 1; j < listed.size(); ++j) {
+      if (listed[j] != 0) continue;
+      const int iob = first + static_cast<int>(j) - 1;
+      const std::string object_name =
+          objects_module::spatial_object.in_bounds(iob) ? " (" + objects_module::spatial_object(iob).name.str() + ")"
+                                                        : std::string();
+      plat::warning(std::string(name) + ": no element lists " + std::string(what) + " " + std::to_string(j) +
+                    object_name + "; it is left out of the basin and landscape-unit tables");
+      ++unlisted;
+    }
+  };
+  report(hru_listed, oc.first_hru, "HRU");
+  report(hlt_listed, oc.first_hru_lte, "hru_lte object");
+  if (unlisted > 0)
+    plat::write_line(plat::CONSOLE, " " + std::to_string(unlisted) +
+                                        " HRUs or hru_lte objects are listed by no element of " + std::string(name) +
+                                        " and left out of the basin tables (see diagnostics.out)");
 }
 
 // Reads "ls_unit.def": the count line, then one line per unit with its compact element list.
@@ -84,6 +220,7 @@ void ls_unit_def_read(std::string_view name) {
   dbio::allocate_checked(f, lo::lsu_out, "the number of landscape units", 0, n);
   cal::lsu_count = n;
   std::vector<int> compact, expanded;
+  std::vector<long> unit_lines;  // the line of each unit read, for its shares' check
   for (int i = 1; i <= n; ++i) {
     auto& u = cal::lsu_units(i);
     int id = 0, k = 0;
@@ -104,8 +241,12 @@ void ls_unit_def_read(std::string_view name) {
     u.element_count = static_cast<int>(expanded.size());
     u.elements.allocate(1, u.element_count);
     for (int e = 1; e <= u.element_count; ++e) u.elements(e) = expanded[static_cast<std::size_t>(e - 1)];
+    unit_lines.push_back(f.line());
     if (!more) break;
   }
+  // After the whole file: a value that does not read is told first, at its own line.
+  for (std::size_t i = 0; i < unit_lines.size(); ++i)
+    check_unit_shares(cal::lsu_units(static_cast<int>(i) + 1), name, unit_lines[i]);
 }
 
 }  // namespace
@@ -116,6 +257,7 @@ void ls_unit_read() {
   cal::lsu_units.allocate(0, 0);
   landscape_output_module::lsu_out.allocate(0, 0);
   ls_unit_ele_read(names.ls_unit_ele.trim());
+  report_unlisted_objects(names.ls_unit_ele.trim());
   ls_unit_def_read(names.ls_unit_def.trim());
 
   // Basin tables asked for but without elements would stay empty: say so.

@@ -49,6 +49,42 @@ std::vector<std::vector<plat::CharRef>> file_cio_lines(input_file_module::INPUT_
   };
 }
 
+// The folder lines of the weather series come last; one folder may well serve every series.
+constexpr std::size_t kFolderLines = 5;
+
+// A file named for two roles would be read as both (time.sim as the print control): the run
+// stops naming the file and both roles, each role by its standard name and the line naming it.
+// Departure: the names are otherwise taken as they stand.
+void check_one_role_per_file() {
+  input_file_module::INPUT_FILE_NAMES standard;
+  const auto given = file_cio_lines(input_file_module::input_file_names);
+  const auto roles = file_cio_lines(standard);
+  struct Role {
+    std::string_view file;
+    std::string_view role;
+    long line;
+  };
+  std::vector<Role> seen;
+  for (std::size_t k = 0; k + kFolderLines < given.size(); ++k) {
+    const long line = k < input_file_module::file_cio_classes ? input_file_module::file_cio_class_line[k] : 0;
+    for (std::size_t i = 0; i < given[k].size(); ++i) {
+      const std::string_view file = plat::rtrim(given[k][i].view());
+      if (file.empty() || dbio::is_null_name(file)) continue;
+      const Role here{file, plat::rtrim(roles[k][i].view()), line};
+      for (const Role& r : seen) {
+        if (r.file != file) continue;
+        auto role_text = [](const Role& x) {
+          return "the " + std::string(x.role) + " entry" +
+                 (x.line > 0 ? " (line " + std::to_string(x.line) + ")" : std::string(" (standard name)"));
+        };
+        plat::stop("file.cio: \"" + std::string(file) + "\" is named for two roles, " + role_text(r) + " and " +
+                   role_text(here) + "; each role needs a file of its own");
+      }
+      seen.push_back(here);
+    }
+  }
+}
+
 }  // namespace
 
 // Each line is a label (ignored) and the names of its class. Reading ends quietly at the end
@@ -71,4 +107,5 @@ void file_cio_read() {
     if (k < input_file_module::file_cio_classes) input_file_module::file_cio_class_line[k] = f.line();
     ++k;
   }
+  check_one_role_per_file();
 }

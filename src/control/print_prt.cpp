@@ -30,6 +30,51 @@ PRINT_PERIOD_SWITCHES& print_row(BASIN_PRINT_CODES& pc, int n) {
 
 namespace {
 
+// The output family each row of switches holds, in file order; "" for the rows that no output
+// consults (10 to 17, 28, 52), whose labels are free.
+constexpr std::string_view kRowNames[basin_module::PRINT_ROW_COUNT] = {
+    "basin_wb",     "basin_nb",     "basin_ls",       "basin_pw",       "basin_aqu",     "basin_res",
+    "basin_cha",    "basin_vk_cha", "basin_psc",      "",               "",              "",
+    "",             "",             "",               "",               "",              "water_allo",
+    "lsunit_wb",    "lsunit_nb",    "lsunit_ls",      "lsunit_pw",      "hru_wb",        "hru_nb",
+    "hru_ls",       "hru_pw",       "hru_lte_wb",     "",               "hru_lte_ls",    "hru_lte_pw",
+    "channel",      "channel_vk",   "aquifer",        "reservoir",      "recall",        "hyd",
+    "ru",           "pest",         "basin_salt",     "hru_salt",       "rout_unit_salt", "aquifer_salt",
+    "channel_salt", "reservoir_salt", "wetland_salt", "basin_cs",       "hru_cs",        "rout_unit_cs",
+    "aquifer_cs",   "channel_cs",   "reservoir_cs",   ""};
+
+char lower_char(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lower_text(std::string_view text) {
+  std::string t(plat::rtrim(text));
+  for (char& c : t) c = lower_char(c);
+  return t;
+}
+
+// Departure: a switch or option is read without regard to case, so "Y" is on as "y".
+void lower_switch(plat::Chr<1>& c) { c.c[0] = lower_char(c.c[0]); }
+
+// Rows are read by position: a row deleted, added or misnamed above would shift every switch
+// below it without a word. A row whose label is not the name its position holds (case aside)
+// stops the run naming the line and the expected name; a free row may carry any label but the
+// name of another row. Departure: the label is not only read and passed over.
+void check_row_label(const dbio::InputFile& f, int n, std::string_view label) {
+  const std::string given = lower_text(label);
+  const std::string_view expected = kRowNames[n - 1];
+  const std::string tail =
+      "; rows are read by their position, so a row deleted or added above shifts every row below it";
+  if (!expected.empty()) {
+    if (given == expected) return;
+    dbio::stop_line(f, "row " + std::to_string(n) + " must be named \"" + std::string(expected) + "\", not \"" +
+                           std::string(plat::rtrim(label)) + "\"" + tail);
+  }
+  for (int k = 1; k <= basin_module::PRINT_ROW_COUNT; ++k) {
+    if (kRowNames[k - 1].empty() || given != kRowNames[k - 1]) continue;
+    dbio::stop_line(f, "row " + std::to_string(n) + " is a spare row, but it is named \"" +
+                           std::string(plat::rtrim(label)) + "\", the name of row " + std::to_string(k) + tail);
+  }
+}
+
 // One read statement; false when it met the end of the file.
 // An unreadable value stops the run naming the file, line and field, rather than leaving the
 // line's remaining fields (window, options, switches) at their initial values without a word.
@@ -71,16 +116,23 @@ void read_print_file(dbio::InputFile& f) {
     if (eof) return;
   }
   if (!f.skip_line()) return;
-  if (!read_statement(f, [&](plat::ListReader& r) { r >> pc.csv >> pc.carbon_status >> pc.spare_option; })) return;
-  if (!f.skip_line()) return;
-  if (!read_statement(f, [&](plat::ListReader& r) { r >> pc.crop_yield >> pc.mgt_out >> pc.hydcon >> pc.fdc; }))
-    return;
-  if (!f.skip_line()) return;
-  // Rows are matched by position; the label is ignored.
+  const bool options_ended =
+      !read_statement(f, [&](plat::ListReader& r) { r >> pc.csv >> pc.carbon_status >> pc.spare_option; });
+  for (auto* o : {&pc.csv, &pc.carbon_status, &pc.spare_option}) lower_switch(*o);
+  if (options_ended || !f.skip_line()) return;
+  const bool more_ended =
+      !read_statement(f, [&](plat::ListReader& r) { r >> pc.crop_yield >> pc.mgt_out >> pc.hydcon >> pc.fdc; });
+  for (auto* o : {&pc.crop_yield, &pc.mgt_out, &pc.hydcon, &pc.fdc}) lower_switch(*o);
+  if (more_ended || !f.skip_line()) return;
+  // Rows are matched by position; each label is checked against the row its position holds.
   for (int n = 1; n <= PRINT_ROW_COUNT; ++n) {
     auto& row = print_row(pc, n);
     plat::Chr<16> label;
-    if (!read_statement(f, [&](plat::ListReader& r) { r >> label >> row.d >> row.m >> row.y >> row.a; })) return;
+    const bool ended =
+        !read_statement(f, [&](plat::ListReader& r) { r >> label >> row.d >> row.m >> row.y >> row.a; });
+    for (auto* sw : {&row.d, &row.m, &row.y, &row.a}) lower_switch(*sw);
+    if (ended) return;
+    check_row_label(f, n, label.view());
   }
 }
 
@@ -89,8 +141,9 @@ void read_print_file(dbio::InputFile& f) {
 void print_prt_read() {
   using namespace basin_module;
   auto& pc = basin_print_codes;
-  {
-    dbio::InputFile f(input_file_module::input_file_names.sim.print_prt.view(), plat::INPUT_UNIT);
+  const auto& name = input_file_module::input_file_names.sim.print_prt;
+  if (dbio::require_named_control_file(name.view(), input_file_module::file_cio_class_line[0], "print control")) {
+    dbio::InputFile f(name.view(), plat::INPUT_UNIT);
     if (f.is_open()) {
       dbio::require_record_after_header(f, "print period");
       read_print_file(f);

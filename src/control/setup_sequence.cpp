@@ -39,6 +39,7 @@ void basin_setup_read() {
   auto& t = time_module::sim_time;
   t.dtm = 1440.0f / static_cast<float>(t.step);
   file_cio_read();
+  codes_bsn_presence_check();
   parameters_bsn_read();
   basin_param_defaults();
   print_prt_read();

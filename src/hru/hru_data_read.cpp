@@ -13,6 +13,7 @@
 #include "input/database_counts_module.h"
 #include "input/hru_hydrology_module.h"
 #include "input/landuse_db.h"
+#include "input/named_record.h"
 #include "input/record_check.h"
 #include "input/soil_db.h"
 #include "input/table_reader.h"
@@ -34,15 +35,22 @@ int find_name(const plat::Array1<T>& tab, const N& name) {
 }
 
 // Resolves one name into idx; an unmatched name keeps the default and, when reported, writes the
-// name and "not found (<file>)" to "diagnostics.out".
+// name and "not found (<label>)" to "diagnostics.out". An unmatched name that names a record of a
+// database holding records then stops the run at the line: the HRU would run on the database's
+// first record (another land use's schedule and chemicals, another soil) with nothing but the
+// diagnostics line to tell. A database missing or empty as a whole is the set-up check's
+// (`check_named_databases`): it stops only where "file.cio" names the database.
 template <class T, class N>
-void resolve(const plat::Array1<T>& tab, const N& name, int& idx, std::string_view file, bool report) {
+void resolve(const plat::Array1<T>& tab, const N& name, int& idx, std::string_view label, bool report,
+             dbio::Place at, const std::string& user, const dbio::NamedDatabase& db) {
   const int i = find_name(tab, name);
   if (i > 0) {
     idx = i;
-  } else if (report) {
-    dbio::diag(name.str(), " not found (" + std::string(file) + ")");
+    return;
   }
+  if (report) dbio::diag(name.str(), " not found (" + std::string(label) + ")");
+  // Departure: the name's record is required rather than left on the default number.
+  if (db.count > 0) dbio::require_named_record(at, user, db, name.view(), 0);
 }
 
 }  // namespace
@@ -83,19 +91,27 @@ void hru_data_read() {
     dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "record of hru-data.hru is incomplete", "HRU data");
     hru_names.push_back({d.db_names.name.str(), l.number});
 
-    resolve(lum, d.db_names.land_use_mgt, d.db.land_use_mgt, names.landuse.landuse_lum.trim(), true);
+    const auto& c = database_counts_module::database_counts;
+    const dbio::Place at{file, l.number};
+    const std::string user = "HRU data record " + std::to_string(i) + " (" + d.db_names.name.str() + ")";
+    resolve(lum, d.db_names.land_use_mgt, d.db.land_use_mgt, names.landuse.landuse_lum.trim(), true, at, user,
+            {names.landuse.landuse_lum.view(), c.landuse_count, "land use"});
     // "null" names no initial soil-plant set: nothing to look up, nothing to report.
     const bool spi_named = !(d.db_names.soil_plant_init == "null");
-    resolve(spi, d.db_names.soil_plant_init, d.db.soil_plant_init, "plant.ini", spi_named);
+    resolve(spi, d.db_names.soil_plant_init, d.db.soil_plant_init, "plant.ini", spi_named, at, user,
+            {names.initial.soil_plant_ini.view(), c.soil_plant_ini_count, "soil-plant set"});
     resolve(hru_hydrology_module::topo_db, d.db_names.topo, d.db.topo, names.hru_hydrology.topography_hyd.trim(),
-            true);
-    resolve(hru_hydrology_module::hyd_db, d.db_names.hyd, d.db.hyd, names.hru_hydrology.hydrology_hyd.trim(), true);
-    resolve(db_module::soildb, d.db_names.soil, d.db.soil, names.soils.soils_sol.trim(), true);
+            true, at, user, {names.hru_hydrology.topography_hyd.view(), c.topography_count, "topography"});
+    resolve(hru_hydrology_module::hyd_db, d.db_names.hyd, d.db.hyd, names.hru_hydrology.hydrology_hyd.trim(), true,
+            at, user, {names.hru_hydrology.hydrology_hyd.view(), c.hydrology_count, "hydrology"});
+    resolve(db_module::soildb, d.db_names.soil, d.db.soil, names.soils.soils_sol.trim(), true, at, user,
+            {names.soils.soils_sol.view(), c.soil_count, "soil"});
     const bool snow_named = !(d.db_names.snow == "null");
-    resolve(db_module::snodb, d.db_names.snow, d.db.snow, names.parameter_db.snow_sno.trim(), snow_named);
+    resolve(db_module::snodb, d.db_names.snow, d.db.snow, names.parameter_db.snow_sno.trim(), snow_named, at, user,
+            {names.parameter_db.snow_sno.view(), c.snow_count, "snow"});
     const bool field_named = !(d.db_names.field == "null");
     resolve(hru_hydrology_module::field_db, d.db_names.field, d.db.field, names.hru_hydrology.field_fld.trim(),
-            field_named);
+            field_named, at, user, {names.hru_hydrology.field_fld.view(), c.field_count, "field"});
   }
   dbio::check_names_unique(file, hru_names, "HRU data record");
 }
@@ -112,7 +128,7 @@ void hru_data_copy() {
     const int p = hru_data.ubound() == 0 ? 0 : ob.props;
     if (!hru_data.in_bounds(p)) {
       plat::stop("HRU " + std::to_string(j) + " names record " + std::to_string(p) + " of " +
-                 names.hru.hru_data_hru.str() + ", which holds records 0 to " + std::to_string(hru_data.ubound()));
+                 names.hru.hru_data_hru.str() + ", which holds records 1 to " + std::to_string(hru_data.ubound()));
     }
     auto& h = hru(j);
     h.db = hru_data(p).db;

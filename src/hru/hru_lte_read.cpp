@@ -10,6 +10,7 @@
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "hru/hru_lte_module.h"
+#include "input/named_record.h"
 #include "input/plant_db.h"
 #include "input/soil_db.h"
 #include "input/table_reader.h"
@@ -65,7 +66,9 @@ void read_hru_lte_hru() {
   int largest = 0;
   for (const int id : ids) largest = std::max(largest, id);
   hlt_db.allocate(0, largest);
+  std::vector<long> record_line(static_cast<std::size_t>(largest) + 1, 0);  // for messages
   for (std::size_t n = 0; n < lines.size(); ++n) {
+    record_line[static_cast<std::size_t>(ids[n])] = lines[n].number;
     auto& d = hlt_db(ids[n]);
     int id = 0;
     plat::ListReader r{std::string_view(lines[n].text)};
@@ -139,6 +142,24 @@ void read_hru_lte_hru() {
     }
     if (e.dtbl_start_no == 0) dbio::diag(d.dtbl_start.str(), " entry in (hru-lte.hru) not found in (lum.dtl)");
     if (e.dtbl_end_no == 0) dbio::diag(d.dtbl_end.str(), " entry in (hru-lte.hru) not found in (lum.dtl)");
+    // A name that a database holding records lacks (a typo) would leave the element without its
+    // plant or its planting and harvest tables: the run stops naming the record's line.
+    // Departure: not only reported. A database without records is left as the reading rule has it.
+    {
+      const auto& names = input_file_module::input_file_names;
+      const dbio::Place at{file, record_line[static_cast<std::size_t>(ob.props)]};
+      const std::string user = "hru_lte record " + std::to_string(ob.props) + " (" + d.name.str() + ")";
+      const int plants = std::max(0, pdb.ubound());
+      const int tables = dtbls.allocated() ? std::max(0, dtbls.ubound()) : 0;
+      if (plants > 0)
+        dbio::require_named_record(at, user, {names.parameter_db.plants_plt.view(), plants, "plant"}, d.plant.view(),
+                                   e.iplant);
+      if (tables > 0) {
+        const dbio::NamedDatabase lum_dtl{names.decision_table.lum_dtl.view(), tables, "decision table"};
+        dbio::require_named_record(at, user, lum_dtl, d.dtbl_start.view(), e.dtbl_start_no);
+        dbio::require_named_record(at, user, lum_dtl, d.dtbl_end.view(), e.dtbl_end_no);
+      }
+    }
 
     // Potential heat units of the growing window from the station's generator.
     if (e.iplant > 0) {

@@ -44,10 +44,18 @@ void codes_bsn_read() {
   keep_defined(f, c.subdaily_runoff, 0, 1, 0, "subdaily_runoff", "daily curve-number runoff");
 }
 
+void codes_bsn_presence_check() {
+  const long line = input_file_module::file_cio_class_line[1];
+  // "null" in file.cio asks for the default codes.
+  if (line > 0 && dbio::is_null_name(input_file_module::input_file_names.basin.codes_bsn.view())) return;
+  dbio::require_named_control_file("codes.bsn", line, "basin codes");
+}
+
 void parameters_bsn_read() {
   using basin_module::basin_parameters;
   const auto& name = input_file_module::input_file_names.basin.parameters_bsn;
-  if (!dbio::input_present(name.view())) return;
+  if (!dbio::require_named_control_file(name.view(), input_file_module::file_cio_class_line[1], "basin parameters"))
+    return;
   dbio::InputFile f(name.view(), dbio::INPUT_UNIT);
   if (!f.is_open()) return;
   dbio::require_record_after_header(f, "record of basin parameters");

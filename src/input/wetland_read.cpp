@@ -5,15 +5,18 @@
 #include <vector>
 
 #include "control/input_file_module.h"
+#include "control/object_counts_module.h"
 #include "gwflow/gwflow_module.h"
 #include "hru/hru_module.h"
 #include "input/basin_module.h"
 #include "input/database_counts_module.h"
+#include "input/named_record.h"
 #include "input/reservoir_db.h"
 #include "input/reservoir_read.h"
 #include "input/table_reader.h"
 #include "input/wetland_db.h"
 #include "management/decision_table_module.h"
+#include "objects/objects_module.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
 #include "platform/units.h"
@@ -167,5 +170,18 @@ void wet_read() {
       if (k > 0) h.db.surf_stor = k;
     }
     if (h.db.surf_stor == 0) dbio::diag(stor, "not found (wetland.wet)");
+    // A wetland name that a database holding wetlands lacks (a typo) would leave the HRU without
+    // its wetland: the run stops naming the HRU's connection line and its hru-data.hru record.
+    // Departure: not only reported.
+    if (h.db.surf_stor == 0 && count >= 1) {
+      const int iob = object_counts_module::object_counts.first_hru + j - 1;
+      const auto& so = objects_module::spatial_object;
+      const long line = so.in_bounds(iob) ? so(iob).con_line : 0;
+      const std::string record = so.in_bounds(iob) ? " record " + std::to_string(so(iob).props) : std::string();
+      dbio::require_named_record({input_file_module::input_file_names.connect.hru_con.trim(), line},
+                                 "HRU " + std::to_string(j) + " (by its hru-data.hru" + record + ", " +
+                                     h.db_names.name.str() + ")",
+                                 {name.view(), count, "wetland"}, stor.view(), 0);
+    }
   }
 }

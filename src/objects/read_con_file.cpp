@@ -10,6 +10,7 @@
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "input/con_support.h"
+#include "input/database_counts_module.h"
 #include "input/table_reader.h"
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
@@ -176,12 +177,11 @@ void inflow_cs_allocate(int iob) {
 }
 
 std::vector<dbio::TextLine> con_file_object_lines(const std::string& file, std::string_view type_keyword,
-                                                  int count) {
+                                                  int count, bool note_lines_beyond) {
   const std::string what = std::to_string(count) + " " + std::string(plat::rtrim(type_keyword)) + " objects";
   std::vector<dbio::TextLine> lines;
   std::vector<std::string> lead;
-  // The file is read up to the objects object.cnt counts: lines after them are never used.
-  const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines, &lead, count);
+  const int st = dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines, &lead);
   if (st < 0) plat::stop("Cannot find connection file " + file + ", needed for the " + what + " of object.cnt");
   if (st == 0) {
     dbio::stop_at({file, static_cast<long>(lead.size()) + 1},
@@ -190,6 +190,29 @@ std::vector<dbio::TextLine> con_file_object_lines(const std::string& file, std::
   if (count > static_cast<int>(lines.size())) {
     plat::stop(file + ": holds " + std::to_string(lines.size()) + " object lines; object.cnt counts " + what);
   }
+  // Only the objects object.cnt counts are read: lines after them are named once in
+  // "diagnostics.out" and counted among the lines passed over.
+  if (const int beyond = static_cast<int>(lines.size()) - count; beyond > 0) {
+    if (note_lines_beyond) {
+      dbio::report({file, lines[static_cast<std::size_t>(count)].number}, dbio::OnBad::warn,
+                   std::to_string(beyond) + " object line(s) from here on lie beyond the " + what +
+                       " of object.cnt and are not read; line(s) passed over");
+      database_counts_module::database_counts.lines_passed_over += beyond - 1;
+    }
+    lines.resize(static_cast<std::size_t>(count));
+  }
+  // Objects are named by their names in the output tables: a name given twice would put two
+  // objects' lines under one name. Departure: the names are otherwise read as they stand.
+  std::vector<dbio::NamedLine> names;
+  names.reserve(lines.size());
+  for (const auto& l : lines) {
+    plat::ListReader r{std::string_view(l.text)};
+    int num = 0;
+    std::string name;
+    r >> num >> name;
+    if (r.ok()) names.push_back({name, l.number});
+  }
+  dbio::check_names_unique(file, names, std::string(plat::rtrim(type_keyword)) + " object");
   return lines;
 }
 

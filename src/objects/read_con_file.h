@@ -28,6 +28,8 @@ int object_type_code(std::string_view type_keyword);
 
 // The object lines of connection file `file` (after its title and header), checked against
 // the `count` objects of type `type_keyword` that "object.cnt" announces. Stops the run when
-// the file is missing, lacks its title or header, or holds fewer object lines than the count.
+// the file is missing, lacks its title or header, holds fewer object lines than the count or
+// names two objects alike. With `note_lines_beyond`, lines after the counted objects (which are
+// not read) are named in "diagnostics.out" and counted among the lines passed over.
 std::vector<dbio::TextLine> con_file_object_lines(const std::string& file, std::string_view type_keyword,
-                                                  int count);
+                                                  int count, bool note_lines_beyond = false);

@@ -15,6 +15,7 @@
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
 #include "platform/stop.h"
+#include "support/stop_capture.h"
 
 namespace {
 
@@ -143,9 +144,9 @@ std::string full_file_cio() {
          "basin cod.bsn par.bsn\n"
          "climate s w pet pcp tmp slr hmd wnd dep\n"
          "connect a b c d e f g h i j k l m n\n"
-         "channel 1 2 3 4 5 6 7 tmp.cha\n"
-         "reservoir 1 2 3 4 5 6 7 8\n"
-         "routing_unit 1 2 3 4\n"
+         "channel c1 c2 c3 c4 c5 c6 c7 tmp.cha\n"
+         "reservoir r1 r2 r3 r4 r5 r6 r7 r8\n"
+         "routing_unit u1 u2 u3 u4\n"
          "hru my-hru.hru null\n"
          "exco e1 e2 e3 e4 e5 e6\n"
          "recall null\n";
@@ -195,9 +196,10 @@ TEST(FileCioRead, FolderLinesAndLongNames) {
   ProjectDir dir;
   std::string text = "title\n";
   const int counts[] = {5, 2, 9, 14, 8, 8, 4, 2, 6, 1, 6, 2, 3, 3, 2, 3, 5, 10, 6, 5, 9, 11, 3, 4, 17};
+  int serial = 0;
   for (int n : counts) {
     text += "label";
-    for (int i = 0; i < n; ++i) text += " f";
+    for (int i = 0; i < n; ++i) text += " f" + std::to_string(++serial);
     text += "\n";
   }
   // A folder holding a separator or a blank is quoted: an unquoted slash ends the read.
@@ -205,7 +207,7 @@ TEST(FileCioRead, FolderLinesAndLongNames) {
   dir.put("file.cio", text);
   file_cio_read();
   const auto& n = input_file_module::input_file_names;
-  EXPECT_EQ(n.regions.rec_reg_def, "f");
+  EXPECT_EQ(n.regions.rec_reg_def, "f148");  // the last of 5 + 2 + ... + 17 = 148 names
   EXPECT_EQ(n.folders.pcp_path, "climate data/pcp/");
   EXPECT_EQ(n.folders.tmp_path, "tmp/");
   EXPECT_EQ(n.folders.slr_path, "slr");
@@ -231,6 +233,37 @@ TEST(FileCioRead, MissingFileKeepsDefaultsAndEmptyFileStops) {
   }
 }
 
+// A file named for two roles would be read as both: the run stops naming the file and both
+// roles, each by its standard name and the line of file.cio that names it. "null" may stand in
+// any number of slots.
+TEST(FileCioRead, AFileNamedForTwoRolesStops) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* message;  // nullptr: no stop
+  };
+  const Case cases[] = {
+      {"time.sim as the print control", "t\nsimulation time.sim time.sim object.prt object.cnt constituents.cs\n",
+       "file.cio: \"time.sim\" is named for two roles, the time.sim entry (line 2) and the print.prt entry (line 2); "
+       "each role needs a file of its own"},
+      {"a line's name given again on a later line", "t\nsimulation time.sim print.prt object.prt object.cnt c.cs\n"
+       "basin codes.bsn print.prt\n",
+       "file.cio: \"print.prt\" is named for two roles, the print.prt entry (line 2) and the parameters.bsn entry "
+       "(line 3)"},
+      // The HRU data slot keeps its standard name when file.cio ends before its line.
+      {"a standard name taken for another role", "t\nsimulation time.sim hru-data.hru object.prt object.cnt c.cs\n",
+       "file.cio: \"hru-data.hru\" is named for two roles, the print.prt entry (line 2) and the hru-data.hru entry "
+       "(standard name)"},
+      {"null in several slots", "t\nsimulation time.sim print.prt null object.cnt null\nbasin null null\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    ProjectDir dir;
+    dir.put("file.cio", c.text);
+    SCOPED_TRACE(c.what);
+    test_support::expect_stop_with(test_support::run_capturing_stop([] { file_cio_read(); }), c.message);
+  }
+}
+
 // A "print.prt" of the given window line and rows (row n of `rows` is "label d m y a").
 std::string print_file(const std::string& window, const std::string& aa, const std::string& opts1,
                        const std::string& opts2, const std::string& rows) {
@@ -238,9 +271,22 @@ std::string print_file(const std::string& window, const std::string& aa, const s
          "\nheader\n" + rows;
 }
 
+// The names of the 52 rows of switches in file order; the rows no output consults carry
+// free labels, here "spare_row<n>".
+const char* const kRowLabels[52] = {
+    "basin_wb",    "basin_nb",    "basin_ls",     "basin_pw",       "basin_aqu",     "basin_res",
+    "basin_cha",   "basin_vk_cha", "basin_psc",   "spare_row10",    "spare_row11",   "spare_row12",
+    "spare_row13", "spare_row14", "spare_row15",  "spare_row16",    "spare_row17",   "water_allo",
+    "lsunit_wb",   "lsunit_nb",   "lsunit_ls",    "lsunit_pw",      "hru_wb",        "hru_nb",
+    "hru_ls",      "hru_pw",      "hru_lte_wb",   "spare_row28",    "hru_lte_ls",    "hru_lte_pw",
+    "channel",     "channel_vk",  "aquifer",      "reservoir",      "recall",        "hyd",
+    "ru",          "pest",        "basin_salt",   "hru_salt",       "rout_unit_salt", "aquifer_salt",
+    "channel_salt", "reservoir_salt", "wetland_salt", "basin_cs",   "hru_cs",        "rout_unit_cs",
+    "aquifer_cs",  "channel_cs",  "reservoir_cs", "spare_row52"};
+
 std::string all_rows(const std::string& switches) {
   std::string rows;
-  for (int i = 1; i <= 52; ++i) rows += "row" + std::to_string(i) + " " + switches + "\n";
+  for (const char* label : kRowLabels) rows += std::string(label) + " " + switches + "\n";
   return rows;
 }
 
@@ -249,9 +295,9 @@ TEST(PrintPrtRead, WindowOptionsAndRowsByPosition) {
   time_module::sim_time.yr_start = 2000;
   time_module::sim_time.nbyr = 5;
   std::string rows = all_rows("n n n n");
-  // Row 23 (hru_wb) is matched by position whatever its label says.
-  rows.replace(rows.find("row23 n n n n"), 13, "basin_wb y Y y n");
-  dir.put("print.prt", print_file("2 200 1999 100 2003 3", "3 2001 2002 2004", "y d n", "b y n y", rows));
+  // Row 23 is hru_wb's; its label is read without regard to case, and so are the switches.
+  rows.replace(rows.find("hru_wb n n n n"), 14, "HRU_wb y Y y n");
+  dir.put("print.prt", print_file("2 200 1999 100 2003 3", "3 2001 2002 2004", "Y D n", "B y n y", rows));
   print_prt_read();
   const auto& pc = basin_module::basin_print_codes;
   EXPECT_EQ(pc.warmup_years, 2);
@@ -270,8 +316,9 @@ TEST(PrintPrtRead, WindowOptionsAndRowsByPosition) {
   EXPECT_EQ(pc.mgt_out, "y");
   EXPECT_EQ(pc.fdc, "y");
   EXPECT_TRUE(basin_module::print_on(pc.hru_wb.d));
-  EXPECT_FALSE(basin_module::print_on(pc.hru_wb.m));  // "Y" is off
+  EXPECT_TRUE(basin_module::print_on(pc.hru_wb.m));  // "Y" is on as "y"
   EXPECT_TRUE(basin_module::print_on(pc.hru_wb.y));
+  EXPECT_FALSE(basin_module::print_on(pc.hru_wb.a));
   EXPECT_FALSE(basin_module::print_on(pc.basin_wb.d));
   EXPECT_EQ(&basin_module::print_row(basin_module::basin_print_codes, 23), &basin_module::basin_print_codes.hru_wb);
   EXPECT_EQ(&basin_module::print_row(basin_module::basin_print_codes, 51),
@@ -341,6 +388,64 @@ TEST(PrintPrtRead, UnreadableValueStopsNamingTheField) {
     EXPECT_EQ(test_support::stop_status([] { print_prt_read(); }), 1) << c.what;
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;
+  }
+}
+
+// Rows are read by position: a row whose label is not the name its position holds stops naming
+// the line and the expected name, so that a deleted, added or misspelt row cannot shift the
+// switches below it without a word. Line 11 holds row 1.
+TEST(PrintPrtRead, RowNamedOtherThanItsPositionStops) {
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+    const char* message;  // nullptr: read without a stop
+  };
+  const Case cases[] = {
+      {"a misspelt row", "basin_cha n", "basin_chan n",
+       "print.prt line 17: row 7 must be named \"basin_cha\", not \"basin_chan\"; rows are read by their position"},
+      {"four spare rows deleted",
+       "spare_row10 n n n n\nspare_row11 n n n n\nspare_row12 n n n n\nspare_row13 n n n n\n", "",
+       "print.prt line 24: row 14 is a spare row, but it is named \"water_allo\", the name of row 18"},
+      {"a row added", "hru_wb n n n n\n", "hru_wb n n n n\nhru_wb n n n n\n",
+       "print.prt line 34: row 24 must be named \"hru_nb\", not \"hru_wb\""},
+      {"a spare row of another label", "spare_row28 n", "unused n", nullptr},
+      {"upper-case names", "channel_vk n", "CHANNEL_VK n", nullptr},
+  };
+  for (const auto& c : cases) {
+    ProjectDir dir;
+    time_module::sim_time.yr_start = 2000;
+    time_module::sim_time.nbyr = 5;
+    std::string rows = all_rows("n n n n");
+    rows.replace(rows.find(c.from), std::string(c.from).size(), c.to);
+    dir.put("print.prt", print_file("0 0 0 0 0 1", "0", "n n n", "n n n n", rows));
+    SCOPED_TRACE(c.what);
+    test_support::expect_stop_with(test_support::run_capturing_stop([] { print_prt_read(); }), c.message);
+  }
+}
+
+// A print control file that file.cio names and that is missing stops as an empty one does;
+// "null" asks for the defaults, and so does the standard name of a run without file.cio (with a
+// line in diagnostics.out).
+TEST(PrintPrtRead, MissingFileNamedByFileCioStops) {
+  {
+    ProjectDir dir;
+    input_file_module::file_cio_class_line[0] = 2;
+    input_file_module::input_file_names.sim.print_prt = "my.prt";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(test_support::stop_status([] { print_prt_read(); }), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("file.cio line 2: the print control file \"my.prt\" is missing; a file that file.cio names "
+                       "must be there (name it \"null\" to run on the defaults)"),
+              std::string::npos)
+        << out;
+  }
+  {
+    ProjectDir dir;
+    input_file_module::file_cio_class_line[0] = 2;
+    input_file_module::input_file_names.sim.print_prt = "null";
+    EXPECT_EQ(test_support::stop_status([] { print_prt_read(); }), -1);
+    EXPECT_EQ(basin_module::basin_print_codes.interval, 1);
   }
 }
 

@@ -39,6 +39,7 @@ struct Mistake {
   bool stops;
   const char* message;  // part of the console (stops) or "diagnostics.out" (completes) text
   bool removed = false;  // the file is deleted instead
+  const char* suffix = nullptr;  // a text put after the file
 };
 
 // file.cio lines: 1 title, 2 simulation, 4 climate, 17 hydrology, 21 land use, 24 soils.
@@ -420,6 +421,70 @@ const Mistake mistakes[] = {
      "fertilizer.frt_cs line 5: the lines of this file follow the fertilizer database \"fertilizer.frt\" record by "
      "record, but it gives fertilizer \"urea\" twice (records 3 and 4), so the lines after the repeat would fall "
      "on other fertilizers: give each fertilizer one record"},
+    // ---- The HRUs a user adds or misspells, their landscape shares, print.prt and file.cio ----
+    // hru-data.hru: line 3 holds record 1 (hru_upland_w), line 4 record 2, line 5 record 3.
+    {"land use misspelt in hru-data.hru", "examples/basic", "hru-data.hru", 4, 6, "pastr_lum", nullptr, nullptr,
+     nullptr, true,
+     "hru-data.hru line 4: HRU data record 2 (hru_upland_e) names land use \"pastr_lum\", but the land use "
+     "database \"landuse.lum\" does not hold it"},
+    {"soil-plant set misspelt in hru-data.hru", "examples/basic", "hru-data.hru", 5, 7, "paddy_strt", nullptr,
+     nullptr, nullptr, true,
+     "hru-data.hru line 5: HRU data record 3 (hru_midslope) names soil-plant set \"paddy_strt\", but the "
+     "soil-plant set database \"soil_plant.ini\" does not hold it"},
+    {"wetland misspelt in hru-data.hru", "examples/basic", "hru-data.hru", 5, 8, "wet_pady", nullptr, nullptr,
+     nullptr, true,
+     "hru.con line 5: HRU 3 (by its hru-data.hru record 3, hru_midslope) names wetland \"wet_pady\", but the "
+     "wetland database \"wetland.wet\" does not hold it"},
+    {"field misspelt in hru-data.hru", "examples/basic", "hru-data.hru", 3, 10, "field_smal", nullptr, nullptr,
+     nullptr, true,
+     "hru-data.hru line 3: HRU data record 1 (hru_upland_w) names field \"field_smal\", but the field database "
+     "\"field.fld\" does not hold it"},
+    {"HRU naming a record beyond hru-data.hru", "examples/basic", "hru.con", 3, 8, "7", nullptr, nullptr, nullptr,
+     true, "HRU 1 names record 7 of hru-data.hru, which holds records 1 to 4"},
+    {"HRU name given twice in hru.con", "examples/basic", "hru.con", 4, 2, "hru_upland_w", nullptr, nullptr, nullptr,
+     true,
+     "hru.con line 4: hru object name \"hru_upland_w\" is given again; line 3 holds it already"},
+    // A fifth HRU line while object.cnt counts four: named and counted, not read.
+    {"HRU line beyond the count of object.cnt", "examples/basic", "hru.con", 0, 0, nullptr, nullptr, nullptr,
+     nullptr, false,
+     "hru.con line 7: 1 object line(s) from here on lie beyond the 4 hru objects of object.cnt and are not read; "
+     "line(s) passed over",
+     false, "5  hru_extra  505  10.0  45.11  -93.22  252.0  4  sta_generated  0  0  null  0\n"},
+    // Element 4 lists HRU 3 again: HRU 4 is in no basin or unit sum.
+    {"HRU that no landscape element lists", "examples/basic", "ls_unit.ele", 6, 4, "3", nullptr, nullptr, nullptr,
+     false, "ls_unit.ele: no element lists HRU 4 (hru_bottom); it is left out of the basin and landscape-unit tables"},
+    // Basin shares 0.44332 + 0.27027 + 0.24324 + 0.16216 = 1.11899, beyond 4 x 0.000005.
+    {"basin shares summing to 1.119", "examples/basic", "ls_unit.ele", 3, 5, "0.44332", nullptr, nullptr, nullptr,
+     true,
+     "ls_unit.ele: the basin shares of its 4 elements sum to 1.11899; they must sum to 1 within 2e-05 (half a "
+     "unit in the last printed digit of each share)"},
+    // Unit lowlands (line 5 of ls_unit.def) holds elements 3 and 4: 0.70000 + 0.40000 = 1.1.
+    {"unit shares summing to 1.1", "examples/basic", "ls_unit.ele", 5, 6, "0.70000", nullptr, nullptr, nullptr, true,
+     "ls_unit.def line 5: the unit shares of the 2 elements of landscape unit lowlands sum to 1.1; they must sum to "
+     "1 within 1e-05"},
+    // print.prt: line 11 holds row 1 (basin_wb), line 17 row 7 (basin_cha).
+    {"print.prt row misspelt", "examples/basic", "print.prt", 17, 1, "basin_chan", nullptr, nullptr, nullptr, true,
+     "print.prt line 17: row 7 must be named \"basin_cha\", not \"basin_chan\"; rows are read by their position"},
+    {"print.prt four spare rows deleted", "examples/basic", "print.prt", 0, 0, nullptr,
+     "spare_row10           n        n        n       n\nspare_row11           n        n        n       n\n"
+     "spare_row12           n        n        n       n\nspare_row13           n        n        n       n\n",
+     "", nullptr, true,
+     "print.prt line 24: row 14 is a spare row, but it is named \"water_allo\", the name of row 18"},
+    {"print.prt deleted", "examples/basic", "print.prt", 0, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "file.cio line 2: the print control file \"print.prt\" is missing; a file that file.cio names must be there "
+     "(name it \"null\" to run on the defaults)",
+     true},
+    {"print.prt asked off by null", "examples/basic", "file.cio", 0, 0, nullptr, "print.prt", "null", nullptr, false,
+     ""},
+    {"parameters.bsn deleted", "examples/basic", "parameters.bsn", 0, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "file.cio line 3: the basin parameters file \"parameters.bsn\" is missing", true},
+    // In gwflow a missing codes.bsn would switch the groundwater model off.
+    {"codes.bsn deleted", "examples/gwflow", "codes.bsn", 0, 0, nullptr, nullptr, nullptr, nullptr, true,
+     "file.cio line 3: the basin codes file \"codes.bsn\" is missing", true},
+    {"time.sim named as the print control", "examples/basic", "file.cio", 0, 0, nullptr, "print.prt", "time.sim",
+     nullptr, true,
+     "file.cio: \"time.sim\" is named for two roles, the time.sim entry (line 2) and the print.prt entry (line 2); "
+     "each role needs a file of its own"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
@@ -434,6 +499,7 @@ TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
       text.replace(at, std::string(m.from).size(), m.to);
     }
     if (m.prefix != nullptr) text = m.prefix + text;
+    if (m.suffix != nullptr) text += m.suffix;
     if (m.line < 0) {
       const auto lines = test_support::lines_of(text);
       text.clear();
@@ -478,6 +544,16 @@ TEST(HonestFailure, ConsoleTellsTheStandardNamesAndThePassedOverLines) {
     EXPECT_NE(p.console().find(" 2 input lines were passed over (see diagnostics.out)"), std::string::npos)
         << p.console();
   }
+}
+
+// print.prt switches are read without regard to case: an upper-case "Y" writes its table as "y"
+// does. Line 12 of the basic example's print.prt is basin_nb, whose monthly switch is "n".
+TEST(HonestFailure, UpperCasePrintSwitchWritesItsTable) {
+  e2e::ProjectRun p("examples/basic");
+  ASSERT_EQ(test_support::lines_of(p.file("print.prt")).at(11).rfind("basin_nb", 0), 0u);
+  p.write_file("print.prt", e2e::with_token(p.file("print.prt"), 12, 3, "Y"));
+  ASSERT_EQ(p.run(), 0) << p.console();
+  EXPECT_TRUE(p.has_file("basin_nb_mon.txt"));
 }
 
 // Inputs that once kept a run going without end or filled its memory until it aborted end at

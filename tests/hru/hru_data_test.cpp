@@ -10,12 +10,16 @@
 #include "hru/hru_data_read.h"
 #include "hru/hru_module.h"
 #include "hru/hru_setup.h"
+#include "input/chem_db.h"
+#include "input/database_counts_module.h"
 #include "input/hru_hydrology_module.h"
 #include "input/landuse_db.h"
+#include "input/soil_db.h"
 #include "objects/objects_module.h"
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -80,6 +84,60 @@ TEST_F(HruData, RecordsLandAtTheirNumbersAndNamesResolve) {
 }
 
 // Record 0 is the defaults' place and may be given: an HRU naming it takes the file's values.
+// A name that a database holding records lacks (a typo) would run the HRU on the database's
+// first record: the run stops naming the line, the record, the name and the database. "null"
+// names no soil-plant set, snow or field; a database without records is left to the set-up
+// check of the databases that file.cio names.
+TEST_F(HruData, NameADatabaseHoldingRecordsLacksStops) {
+  auto& c = database_counts_module::database_counts;
+  db_module::lum.allocate(0, 1);
+  db_module::lum(1).name = "lu1";
+  db_module::sol_plt_ini.allocate(0, 1);
+  db_module::sol_plt_ini(1).name = "spi1";
+  db_module::soildb.allocate(0, 1);
+  db_module::soildb(1).name = "soil1";
+  db_module::snodb.allocate(0, 1);
+  db_module::snodb(1).name = "snow1";
+  hru_hydrology_module::field_db.allocate(0, 1);
+  hru_hydrology_module::field_db(1).name = "field1";
+  c.landuse_count = c.soil_plant_ini_count = c.soil_count = c.snow_count = c.field_count = c.topography_count = 1;
+  c.hydrology_count = 2;
+  const struct {
+    const char* line;     // record 2 of hru-data.hru, on line 3
+    const char* message;  // nullptr: no stop
+  } cases[] = {
+      {"2 h2 topo1 hyd2 soil1 lu1 spi1 null snow1 field1", nullptr},
+      {"2 h2 topo1 hyd2 soil1 lu1 null null null null", nullptr},
+      {"2 h2 topo1 hyd2 soil1 lu2 spi1 null snow1 field1",
+       "hru-data.hru line 3: HRU data record 2 (h2) names land use \"lu2\", but the land use database "
+       "\"landuse.lum\" does not hold it"},
+      {"2 h2 topo1 hyd2 soil1 lu1 spi2 null snow1 field1",
+       "names soil-plant set \"spi2\", but the soil-plant set database \"soil_plant.ini\" does not hold it"},
+      {"2 h2 topo2 hyd2 soil1 lu1 spi1 null snow1 field1",
+       "names topography \"topo2\", but the topography database \"topography.hyd\" does not hold it"},
+      {"2 h2 topo1 hyd3 soil1 lu1 spi1 null snow1 field1",
+       "names hydrology \"hyd3\", but the hydrology database \"hydrology.hyd\" does not hold it"},
+      {"2 h2 topo1 hyd2 soil2 lu1 spi1 null snow1 field1",
+       "names soil \"soil2\", but the soil database \"soils.sol\" does not hold it"},
+      {"2 h2 topo1 hyd2 soil1 lu1 spi1 null snow2 field1",
+       "names snow \"snow2\", but the snow database \"snow.sno\" does not hold it"},
+      {"2 h2 topo1 hyd2 soil1 lu1 spi1 null snow1 field2",
+       "names field \"field2\", but the field database \"field.fld\" does not hold it"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.line);
+    hrus(1);
+    folder_->put("hru-data.hru", std::string(heading) + k.line + "\n");
+    test_support::expect_stop_with(test_support::run_capturing_stop([] { hru_data_read(); }), k.message);
+  }
+  // The same names against databases without records keep the defaults here.
+  c.landuse_count = 0;
+  hrus(1);
+  folder_->put("hru-data.hru", std::string(heading) + "2 h2 topo1 hyd2 soil1 lu2 spi1 null snow1 field1\n");
+  EXPECT_EQ(test_support::stop_status([] { hru_data_read(); }), -1);
+  EXPECT_EQ(hru_module::hru_data(2).db.land_use_mgt, 1);
+}
+
 TEST_F(HruData, RecordZeroLandsInTheDefaultsPlace) {
   hrus(1);
   objects_module::spatial_object(1).props = 0;

@@ -13,10 +13,13 @@
 #include "hru/hru_daily.h"
 #include "hru/hru_lte_module.h"
 #include "hru/hru_lte_read.h"
+#include "input/plant_db.h"
 #include "input/soil_db.h"
+#include "management/decision_table_module.h"
 #include "objects/objects_module.h"
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -88,6 +91,32 @@ TEST_F(HruLte, RecordsAndElementSetUp) {
   const std::string diag = folder_->get("diagnostics.out");
   EXPECT_NE(diag.find("nothere not found (plants.plt)"), std::string::npos);
   EXPECT_NE(diag.find("t_start entry in (hru-lte.hru) not found in (lum.dtl)"), std::string::npos);
+}
+
+// A plant or decision-table name that a database holding records lacks (a typo) would leave the
+// element without its plant or its planting and harvest: the run stops naming the record's line
+// (record 3 is on line 4). Against empty databases the names are only reported (above).
+TEST_F(HruLte, NameADatabaseHoldingRecordsLacksStops) {
+  const struct {
+    const char* plant;   // the one plant of plants.plt
+    const char* table;   // the one table of lum.dtl
+    const char* message;  // nullptr: no stop
+  } cases[] = {
+      {"nothere", "t_start", "hru-lte.hru line 4: hru_lte record 3 (lte3) names decision table \"t_end\", but the "
+                             "decision table database \"lum.dtl\" does not hold it"},
+      {"corn", "t_start", "hru-lte.hru line 4: hru_lte record 3 (lte3) names plant \"nothere\", but the plant "
+                          "database \"plants.plt\" does not hold it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plant);
+    elements({3});
+    db_module::plant_db.allocate(0, 1);
+    db_module::plant_db(1).name = c.plant;
+    decision_table_module::lum_dtbls.allocate(1, 1);
+    decision_table_module::lum_dtbls(1).name = c.table;
+    folder_->put("hru-lte.hru", std::string(heading) + record5 + record3);
+    test_support::expect_stop_with(test_support::run_capturing_stop([] { read_hru_lte_hru(); }), c.message);
+  }
 }
 
 TEST_F(HruLte, MissingFileWithElementsStops) {

@@ -7,6 +7,9 @@
 #include "control/project_dir.h"
 #include "input/basin_module.h"
 #include "input/basin_read.h"
+#include "platform/unit_numbers.h"
+#include "platform/units.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -168,6 +171,50 @@ TEST(ParametersBsnRead, MissingShortOrNullFileLeavesInitialValues) {
   EXPECT_FLOAT_EQ(basin_parameters.co2_ppm, 1.0f);
   EXPECT_EQ(basin_parameters.subday_days, 0);
   EXPECT_EQ(basin_parameters.rand_cycle_factor, 5);
+}
+
+// A basin file that file.cio names and that is missing stops as an empty one does: its values
+// would all take their defaults (in gwflow, missing codes switch the groundwater model off).
+// "null" asks for the defaults; a run without file.cio notes the missing standard file in
+// diagnostics.out and goes on. Line 3 of file.cio is the basin line.
+TEST(BasinFilesRead, MissingFileThatFileCioNamesStops) {
+  struct Case {
+    const char* what;
+    long cio_line;        // 0: no file.cio
+    const char* codes;    // the codes entry of file.cio
+    const char* params;   // the parameters entry
+    const char* message;  // nullptr: no stop
+  };
+  const Case cases[] = {
+      {"codes named, missing", 3, "codes.bsn", "null",
+       "file.cio line 3: the basin codes file \"codes.bsn\" is missing; a file that file.cio names must be there "
+       "(name it \"null\" to run on the defaults)"},
+      {"parameters named, missing", 3, "null", "my.bsn",
+       "file.cio line 3: the basin parameters file \"my.bsn\" is missing"},
+      {"both null", 3, "null", "null", nullptr},
+      {"no file.cio", 0, "codes.bsn", "parameters.bsn", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    control_test::ProjectDir dir;
+    plat::open_unit(plat::DIAGNOSTICS_UNIT, "diagnostics.out", plat::output_options());
+    input_file_module::file_cio_class_line[1] = c.cio_line;
+    input_file_module::input_file_names.basin.codes_bsn = c.codes;
+    input_file_module::input_file_names.basin.parameters_bsn = c.params;
+    const auto out = test_support::run_capturing_stop([] {
+      codes_bsn_presence_check();
+      parameters_bsn_read();
+    });
+    test_support::expect_stop_with(out, c.message);
+    if (c.message != nullptr) continue;
+    plat::close_all_units();
+    const std::string d = dir.exists("diagnostics.out") ? dir.get("diagnostics.out") : std::string();
+    const bool noted = c.cio_line == 0;
+    EXPECT_EQ(d.find("codes.bsn not found: the defaults of the basin codes are used") != std::string::npos, noted) << d;
+    EXPECT_EQ(d.find("parameters.bsn not found: the defaults of the basin parameters are used") != std::string::npos,
+              noted)
+        << d;
+  }
 }
 
 }  // namespace

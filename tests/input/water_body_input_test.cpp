@@ -22,6 +22,7 @@
 #include "input/reservoir_read.h"
 #include "input/wetland_db.h"
 #include "input/wetland_read.h"
+#include "support/stop_capture.h"
 #include "support/test_folder.h"
 #include "water_bodies/reservoir_module.h"
 #include "water_bodies/reservoir_setup.h"
@@ -421,10 +422,17 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
   hru.allocate(1, 4);
   hru(1).db_names.surf_stor = "wet_rice";
   hru(2).db_names.surf_stor = "null";
-  hru(3).db_names.surf_stor = "wet_none";
-  hru(4).db_names.surf_stor = "wet_lost";
+  hru(3).db_names.surf_stor = "wet_lost";
+  hru(4).db_names.surf_stor = "wet_none";
   const int before = diagnostic_lines();
-  wet_read();
+  // A wetland name the database lacks stops the run (after its diagnostics line): the HRU would
+  // run without its wetland.
+  const auto out = test_support::run_capturing_stop([] { wet_read(); });
+  EXPECT_EQ(out.status, 1);
+  EXPECT_NE(out.console.find("HRU 4 (by its hru-data.hru") , std::string::npos) << out.console;
+  EXPECT_NE(out.console.find("names wetland \"wet_none\", but the wetland database \"wetland.wet\" does not hold it"),
+            std::string::npos)
+      << out.console;
 
   ASSERT_EQ(database_counts.wetland_count, 3);
   EXPECT_EQ(db::wet_names(1).name, "wet_rice");  // placed in file order, whatever the number
@@ -446,8 +454,8 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
 
   EXPECT_EQ(hru(1).db.surf_stor, 1);  // the wetland of that name
   EXPECT_EQ(hru(2).db.surf_stor, 0);
-  EXPECT_EQ(hru(3).db.surf_stor, 0);
-  EXPECT_EQ(hru(4).db.surf_stor, 2);
+  EXPECT_EQ(hru(3).db.surf_stor, 2);
+  EXPECT_EQ(hru(4).db.surf_stor, 0);
 
   const std::string d = diagnostics();
   // Besides these six: the initial sets' names that match no water set (wet-init-om and the like).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/object_counts_module.h"
+#include "input/database_counts_module.h"
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
 #include "objects/read_con_file.h"
@@ -92,6 +93,9 @@ TEST(ConnectionFile, BadFilesStopNamingFileAndLine) {
       {title + "1 a 1 1.0 45 -93 250 1 s 0 0 null 2 out 1 tot 0.5 out/2 tot 0.5\n" + second,
        "channel.con line 3: a \"/\" after OBTYPE_OUT2 ends the record, so its values after it are not read (21 are "
        "announced)"},
+      // The tables name objects by their names: a name given twice would put two objects under one.
+      {title + con_line(1, "b", 1.0f) + second,
+       "channel.con line 4: chan object name \"b\" is given again; line 3 holds it already"},
   };
   for (const auto& c : cases) {
     objects_test::Project p;
@@ -103,6 +107,23 @@ TEST(ConnectionFile, BadFilesStopNamingFileAndLine) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(c.message_part), std::string::npos) << out;
   }
+}
+
+// Object lines after the objects object.cnt counts are not read: the first is named once in
+// diagnostics.out with their number, and each is counted among the lines passed over.
+TEST(ConnectionFile, LinesBeyondTheCountAreNamedAndCounted) {
+  objects_test::Project p;
+  p.put("channel.con", con_file(con_line(1, "c1", 1.0f) + con_line(2, "c2", 1.0f) + con_line(3, "c3", 1.0f) +
+                                con_line(4, "c4", 1.0f)));
+  const auto lines = con_file_object_lines("channel.con", "chan", 1, true);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(database_counts_module::database_counts.lines_passed_over, 3);
+  plat::close_all_units();
+  EXPECT_NE(p.get("diagnostics.out")
+                .find("channel.con line 4: 3 object line(s) from here on lie beyond the 1 chan objects of object.cnt "
+                      "and are not read; line(s) passed over"),
+            std::string::npos)
+      << p.get("diagnostics.out");
 }
 
 // A total or a type count that the connection files do not back stops the run before the object

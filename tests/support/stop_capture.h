@@ -22,4 +22,15 @@ inline StopOutcome run_capturing_stop(const std::function<void()>& f) {
   return {status, testing::internal::GetCapturedStdout()};
 }
 
+// With `message`, expects a stop of status 1 whose console holds the message; without (nullptr),
+// a routine that returned.
+inline void expect_stop_with(const StopOutcome& out, const char* message) {
+  if (message == nullptr) {
+    EXPECT_EQ(out.status, -1) << out.console;
+    return;
+  }
+  EXPECT_EQ(out.status, 1) << out.console;
+  EXPECT_NE(out.console.find(message), std::string::npos) << out.console;
+}
+
 }  // namespace test_support
