@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "objects/aqu_cha_module.h"
+#include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/vk_channel_module.h"
 
@@ -34,15 +35,11 @@ void group_share(const plat::Array1<float>& src, float share, plat::Array1<float
   }
 }
 
-// The outflow takes the inflow masses; seepage takes the share of each mass that its volume
-// (cut to the water present) is of the water.
-void group_seepage(const plat::Array1<float>& in, plat::Array1<float>& out, float water, float seep,
-                   BALANCE_LIST& bal) {
-  const float s = water > 0.0f ? std::clamp(seep, 0.0f, water) : 0.0f;
+// The outflow takes the inflow masses; seepage takes share `lost_share` of each mass.
+void group_seepage(const plat::Array1<float>& in, plat::Array1<float>& out, float lost_share, BALANCE_LIST& bal) {
   for (int k = 1; k <= bal.ubound(); ++k) {
     float m = in(k);
-    float lost = 0.0f;
-    if (water > 0.0f) lost = std::min(m, m * 1000.0f / water * s / 1000.0f);
+    const float lost = std::min(m, m * lost_share);
     bal(k)(vkm::SF_SEEP) = lost;
     out(k) = m - lost;
   }
@@ -87,18 +84,23 @@ void channel_cs_aquifer_share(int iaq, float share) {
   }
 }
 
-void channel_cs_seepage(float water, float seep) {
+void channel_cs_seepage(float water, float seep, float left) {
   const int nsalt = constituent_catalog.salt_list.num;
   const int ncs = constituent_catalog.cs_list.num;
+  // Seepage cut to the water present; without evaporation the water left is the rest of it.
+  // Departure: the seepage leaves at the concentration the day's evaporation raises, so that salt
+  // does not stay behind in water the air and the bed took whole.
+  const float s = water > 0.0f ? std::clamp(seep, 0.0f, water) : 0.0f;
+  const float lost = 1.0f - channel_dissolved_kept_share(water, s, left < 0.0f ? water - s : std::min(left, water - s));
   if (nsalt > 0) {
     ensure(vkm::cs_in_work.salt, nsalt);
     ensure(vkm::cs_out_work.salt, nsalt);
-    group_seepage(vkm::cs_in_work.salt, vkm::cs_out_work.salt, water, seep, balance_list(vkm::ch_salt_d, nsalt));
+    group_seepage(vkm::cs_in_work.salt, vkm::cs_out_work.salt, lost, balance_list(vkm::ch_salt_d, nsalt));
   }
   if (ncs > 0) {
     ensure(vkm::cs_in_work.cs, ncs);
     ensure(vkm::cs_out_work.cs, ncs);
-    group_seepage(vkm::cs_in_work.cs, vkm::cs_out_work.cs, water, seep, balance_list(vkm::ch_cs_d, ncs));
+    group_seepage(vkm::cs_in_work.cs, vkm::cs_out_work.cs, lost, balance_list(vkm::ch_cs_d, ncs));
   }
 }
 

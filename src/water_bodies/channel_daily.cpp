@@ -137,21 +137,24 @@ void vk_channel_control() {
   } else {
     water -= wb.seep;
   }
-  channel_cs_seepage(before_seep, wb.seep);
   if (water < wb.evap) {
     wb.evap = water;
     water = 0.0f;
   } else {
     water -= wb.evap;
   }
+  channel_cs_seepage(before_seep, wb.seep, water);
   // Evaporation takes water, not mass: the dissolved and organic masses stay with the water that
-  // flows on, as sediment does. Seepage takes its share of the dissolved nitrogen and soluble P,
-  // as of the salt ions, booked (negative, leaving the channel) with the channel's groundwater
-  // exchange. Dissolved oxygen keeps its concentration through both losses, since it is held
-  // near saturation by exchange with the air. The plain form scaled every quality field by the
-  // share of water left, losing the masses that seeped and evaporated without a record.
+  // flows on, as sediment does. Seepage takes the dissolved nitrogen and soluble P, as the salt
+  // ions, at the concentration of the water it leaves from while the evaporation raises it
+  // (channel_dissolved_kept_share), booked (negative, leaving the channel) with the channel's
+  // groundwater exchange. Dissolved oxygen keeps its concentration through both losses, since it
+  // is held near saturation by exchange with the air. The plain form scaled every quality field by
+  // the share of water left, losing the masses that seeped and evaporated without a record.
+  // Departure: a day whose water the bed and the air take whole leaves no dissolved mass behind;
+  // taken at the inflow's concentration, seepage left the rest to a store without that water.
   if (before_seep > 0.0f && wb.seep > 0.0f) {
-    const float f = std::min(1.0f, wb.seep / before_seep);
+    const float f = 1.0f - channel_dissolved_kept_share(before_seep, wb.seep, water);
     const float n = (ht_out.no3 + ht_out.nh3 + ht_out.no2) * f;
     const float p = ht_out.solp * f;
     ht_out.no3 -= ht_out.no3 * f;

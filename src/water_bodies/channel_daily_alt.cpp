@@ -89,7 +89,7 @@ void vk_channel_control_alt() {
     channel_copy_list(cs_out_work.pest, cs_in_work.pest);
     channel_copy_list(cs_out_work.path, cs_in_work.path);
     channel_copy_list(cs_out_work.hmet, cs_in_work.hmet);
-    channel_cs_seepage(ht_out.flo + bal.ev + bal.tl, bal.tl);
+    channel_cs_seepage(ht_out.flo + bal.ev + bal.tl, bal.tl, ht_out.flo);
   }
 
   ob.hd_out_sum = hydrograph_module::hyd_add(ob.hd_out_sum, ht_out);

@@ -26,8 +26,10 @@ void channel_pesticide_balance();
 // aquifer iaq enters the work inflow record and the "gw" balance entries.
 void channel_cs_aquifer_share(int iaq, float share);
 // Salt ions and other constituents leaving with the seepage volume seep (m3) from the water
-// w (m3: outflow plus rain before seepage); sets the work outflow masses from the inflow ones.
-void channel_cs_seepage(float water, float seep);
+// w (m3: outflow plus rain before seepage) that the seepage and evaporation leave at `left` m3
+// (negative: no evaporation; see channel_dissolved_kept_share); sets the work outflow masses from
+// the inflow ones.
+void channel_cs_seepage(float water, float seep, float left = -1.0f);
 // Storage routing of the salt ions and other constituents with storage coefficient c.
 void channel_cs_routing(float c);
 // The day's salt and constituent balance records once the outflow water (m3) is final.

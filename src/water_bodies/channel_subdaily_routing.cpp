@@ -11,6 +11,7 @@
 #include "objects/objects_module.h"
 #include "platform/numeric_routines.h"
 #include "platform/stop.h"
+#include "water_bodies/channel_day_shared.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/channel_rating.h"
 #include "water_bodies/vk_channel_module.h"
@@ -117,18 +118,23 @@ void fill_floodplain_wetlands(const vkm::FLOODPLAIN_PARAMETERS& fp, HYDROGRAPH& 
   }
 }
 
-// The dissolved masses of a hydrograph scaled with its water (what seeps leaves with them). The
-// sediment, the organic N and phosphorus bound to it and the algae stay, and the channel day
-// settles the seeped water's share of them on the bed, as the default step does; the plain form
-// let the seeping water take the sediment's N and P and leave the sediment behind.
-void scale_with_water(HYDROGRAPH& h, float f) {
-  h.flo *= f;
+// The dissolved masses that seepage carries, scaled by the share f they keep.
+void scale_dissolved_with_seepage(HYDROGRAPH& h, float f) {
   h.no3 *= f;
   h.solp *= f;
   h.nh3 *= f;
   h.no2 *= f;
   h.cbod *= f;
   h.dox *= f;
+}
+
+// The dissolved masses of a hydrograph scaled with its water (what seeps leaves with them). The
+// sediment, the organic N and phosphorus bound to it and the algae stay, and the channel day
+// settles the seeped water's share of them on the bed, as the default step does; the plain form
+// let the seeping water take the sediment's N and P and leave the sediment behind.
+void scale_with_water(HYDROGRAPH& h, float f) {
+  h.flo *= f;
+  scale_dissolved_with_seepage(h, f);
 }
 
 // An outflow that lost all its water: its sediment stays in the reach, and so do its
@@ -298,11 +304,17 @@ void vk_channel_route_subday() {
     if (out.flo > ev) {
       const float keep = 1.0f - ev / out.flo;
       out.flo -= ev;
+      // The seepage left the water at the concentration the evaporation raises, not at the
+      // inflow's: its further share of the dissolved masses (channel_dissolved_kept_share).
+      if (tl > 0.0f && q > tl)
+        scale_dissolved_with_seepage(out, channel_dissolved_kept_share(q, tl, out.flo) * q / (q - tl));
       for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) *= keep;
     } else {
       ev = out.flo;
       out.flo = 0.0f;
-      keep_in_reach(out, true, ch_stor(ic), tot_stor(ic), fp_stor(ic));
+      // Departure: after seepage the last of the water went into the bed with what it held; only
+      // a reach that loses nothing to its bed keeps the dissolved masses of evaporated water.
+      keep_in_reach(out, !(tl > 0.0f), ch_stor(ic), tot_stor(ic), fp_stor(ic));
       for (int s = 1; s <= row_steps; ++s) ob.hyd_flo(1, s) = 0.0f;
     }
   }

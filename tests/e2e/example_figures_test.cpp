@@ -568,7 +568,7 @@ TEST(ExampleLandFigures, Basic) {
                                 {"basin", "2024", LQ::water_yield, 7, 7, 1},         {"cha_lower", "2023", LQ::outlet_share, 29, 29, 1},
                                 {"cha_lower", "2024", LQ::outlet_share, 22, 22, 1},  {"basin", "2023", LQ::salt_release, 5, 5, 1},
                                 {"basin", "2024", LQ::salt_release, 1, 1, 1}};
-  add_outlet_quality(f, {10.4, 99, 2.12, 0.66});
+  add_outlet_quality(f, {10.4, 99, 2.09, 0.66});
   expect_land_figures("basic", f);
 }
 
@@ -619,7 +619,7 @@ struct FourHruCase {
 };
 
 const FourHruCase four_hru_cases[] = {
-    {"soft_cal", {10.2, 98, 2.43, 2.19}, 5.5,
+    {"soft_cal", {10.2, 98, 2.36, 2.19}, 5.5,
      {{"cha_lower", "2023", LQ::outlet_share, 9, 9, 1}, {"cha_lower", "2024", LQ::outlet_share, 5, 5, 1},
       {"perc", "2023", LQ::basin_water, 140, 140, 1}, {"perc", "2024", LQ::basin_water, 102, 102, 1}}},
     {"coupled", {10.3, 99, 1.77, 1.36}, 5.5,

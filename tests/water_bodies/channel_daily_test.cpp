@@ -264,3 +264,70 @@ TEST(ChannelDaily, FloodPlainTakesSedimentAboveTheDaysBankfullFlow) {
     EXPECT_NEAR(fp_dep_t, c.deposited, 1e-4f) << c.peak;
   }
 }
+
+// A reach that receives little water at 18 mg/L of nitrate-N over a store of 5 m3 at 6 mg/L, on a
+// bed 3 m wide and 2.5 km long (0.75 ha of water surface) that seeps chk x 7.5 m3 and evaporates
+// pet x 7.5 m3 (evrch 1) of the day's water. The day's water is one well-mixed parcel losing water
+// to the bed at rate S and to the air at rate E at once: dM/dt = -S M / V and dV/dt = -(S + E), so
+// the nitrate it keeps is M0 (V / V0)^(S / (S + E)) and the seepage carries the rest. The outflow
+// leaves at the concentration of the store mixed with what is left of the day's water, whatever
+// share of it the storage routing hands on.
+TEST(ChannelDaily, LowFlowNitrateLeavesAtTheConcentrationOfTheWaterItLeavesFrom) {
+  struct Case {
+    const char* what;
+    float in_m3, chk_mm, pet_mm;
+    float kept;            // share of the day's nitrate the water left keeps, by hand
+    float out_mg_l;        // outflow and store concentration, by hand
+    bool below_mixed;      // no evaporation concentrates what is left: at most store and inflow mixed
+  };
+  const float store_m3 = 5.f, store_kg = 5.f * 6.f / 1000.f;  // 0.03 kg
+  const Case cases[] = {
+      // 31 m3; seepage 15 m3, evaporation 22.5 m3 cut to the 16 m3 left: no water is left, so the
+      // seepage carried all of it; the outflow is the store's own water at 6 mg/L, below the 16.3
+      // mg/L of store and inflow mixed (it was (0.03 + 0.558 x 16/31) / 5 = 63.6 mg/L).
+      {"all the day's water lost", 31.f, 2.f, 3.f, 0.f, 6.f, true},
+      // 30 m3; seepage 15, evaporation 7.5, 7.5 m3 left: kept = 0.25^(2/3) = 0.396850, 0.214299 kg
+      // of the 0.54; out (0.03 + 0.214299) / 12.5 m3 = 19.544 mg/L.
+      {"three quarters lost", 30.f, 2.f, 1.f, 0.396850f, 19.544f, false},
+      // 30 m3; seepage 15 alone: kept 0.5, 0.27 kg; out (0.03 + 0.27) / 20 = 15 mg/L.
+      {"seepage alone", 30.f, 2.f, 0.f, 0.5f, 15.f, true},
+      // 30 m3; evaporation 7.5 alone takes water, not nitrate: out (0.03 + 0.54) / 27.5 = 20.727 mg/L.
+      {"evaporation alone", 30.f, 0.f, 1.f, 1.f, 20.727f, false},
+  };
+  for (const Case& k : cases) {
+    channel_test::ChannelProject p(1);
+    p.put("chandeg.con", con_file(con_line(1, "reach", 220.f, "out 1 tot 1.0")));
+    p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
+    p.connect(0.f, k.pet_mm);
+    channel_test::set_channel(1, 3.f, 0.6f, 0.004f, 2.5f, 0.045f);
+    vk_ch(1).chk = k.chk_mm;
+    basin_module::basin_parameters.evrch = 1.f;
+    basin_module::basin_parameters.chan_stor_mult = 1.f;
+    const int iob = object_counts_module::object_counts.first_chandeg;
+    auto& ob = objects_module::spatial_object(iob);
+    ob.hin = {};
+    ob.hin.flo = k.in_m3;
+    ob.hin.no3 = k.in_m3 * 18.f / 1000.f;
+    ch_stor(1) = {};
+    ch_stor(1).flo = store_m3;
+    ch_stor(1).no3 = store_kg;
+    ch_gwx_d(1) = {};
+    objects_module::icmd = iob;
+    ich = ob.num;
+    vk_channel_control();
+
+    const auto& out = ob.hd(1);
+    ASSERT_GT(out.flo, 0.f) << k.what;
+    const float in_kg = k.in_m3 * 18.f / 1000.f;
+    const float mixed = 1000.f * (store_kg + in_kg) / (store_m3 + k.in_m3);
+    const float out_mg_l = 1000.f * out.no3 / out.flo;
+    EXPECT_NEAR(out_mg_l, k.out_mg_l, 2e-3f * k.out_mg_l) << k.what;
+    EXPECT_NEAR(1000.f * ch_stor(1).no3 / ch_stor(1).flo, k.out_mg_l, 2e-3f * k.out_mg_l) << k.what;
+    if (k.below_mixed) EXPECT_LE(out_mg_l, mixed * 1.0001f) << k.what;
+    // Nitrate closes: inflow + store = outflow + store + what the seepage carried.
+    const float seeped = (1.f - k.kept) * in_kg;
+    EXPECT_NEAR(in_kg + store_kg, out.no3 + ch_stor(1).no3 + seeped, 1e-5f) << k.what;
+    // The seepage's nitrogen is booked with the groundwater exchange (leaving: negative).
+    EXPECT_LE(ch_gwx_d(1).gwsw_n, -seeped + 1e-6f) << k.what;
+  }
+}

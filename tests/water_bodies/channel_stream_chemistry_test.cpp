@@ -153,9 +153,10 @@ TEST(ChannelStreamChemistry, WaterTemperatureIsAtLeastATenthOfADegree) {
 
 // Over 2 ha of water surface, 5 mm of evapotranspiration at the basin's coefficient 0.6 evaporate
 // 0.6 x 10 x 2 x 5 = 60 m3 and a bed that loses 50 mm a day seeps 10 x 2 x 50 = 1000 m3 of the
-// day's 50 000 m3: seepage takes 1000 / 50 000 = 2 % of the dissolved nitrogen and soluble P,
-// evaporation none. Nitrate (no bed source) entering at 1 mg/L, 50 kg, leaves or stays as 49 kg;
-// the seeping share is booked as the channel's groundwater exchange, negative. The sediment is
+// day's 50 000 m3. Evaporation takes no dissolved mass; the seepage leaves at the concentration of
+// the water as the evaporation raises it, taking 1 - (48 940 / 50 000)^(1000 / 1060) = 2.0012 % of
+// the dissolved nitrogen and soluble P (1000 / 50 000 = 2 % without the evaporation). Nitrate (no
+// bed source) entering at 1 mg/L, 50 kg, leaves or stays as 48.9994 kg; the seeping share is booked as the channel's groundwater exchange, negative. The sediment is
 // another matter: the reach deposits half of the inflow's 5 t (its deposition fraction 0.5 at a
 // bankfull factor of 0), and that half takes half of the organic N (25 kg) and sediment-bound P
 // (1 kg) bound to it; of the rest, the share of the water lost, 1060 / 50 000 = 2.12 %, settles
@@ -170,18 +171,19 @@ TEST(ChannelStreamChemistry, EvaporationKeepsTheDissolvedMassAndSeepageTakesItsS
   ASSERT_NEAR(wb.seep, 1000.f, 1e-3f);
   ASSERT_NEAR(fp_dep_t, 2.5f, 1e-5f);
   EXPECT_NEAR(out.flo + st.flo, 50000.f - 1060.f, 0.05f);
-  EXPECT_NEAR(out.no3 + st.no3, 49.f, 1e-4f);
+  const float seeped = 0.0200121f;  // share of the dissolved masses, by hand above
+  EXPECT_NEAR(out.no3 + st.no3, 48.9994f, 1e-4f);
   EXPECT_NEAR(out.orgn + st.orgn, 12.235f, 1e-4f);
   EXPECT_NEAR(out.sedp + st.sedp, 0.4894f, 1e-5f);
   // What deposited is booked: the half and 2.12 % of the 2.5 t carried on.
   EXPECT_NEAR(out.sed + st.sed, 2.5f * 0.9788f, 1e-5f);
   EXPECT_NEAR(ch_morph_d(1)(MF_DEP), 2.5f + 2.5f * 0.0212f, 1e-5f);
-  // The bed adds ammonium and soluble P before the losses; 2 % of what the day then held seeped.
-  const float nh3_held = (out.nh3 + st.nh3) / 0.98f;
-  const float solp_held = (out.solp + st.solp) / 0.98f;
+  // The bed adds ammonium and soluble P before the losses; 2.0012 % of what the day then held seeped.
+  const float nh3_held = (out.nh3 + st.nh3) / (1.f - seeped);
+  const float solp_held = (out.solp + st.solp) / (1.f - seeped);
   EXPECT_GT(solp_held, 2.5f);
-  EXPECT_NEAR(ch_gwx_d(1).gwsw_n, -(0.02f * 50.f + 0.02f * nh3_held), 1e-4f);
-  EXPECT_NEAR(ch_gwx_d(1).gwsw_p, -0.02f * solp_held, 1e-5f);
+  EXPECT_NEAR(ch_gwx_d(1).gwsw_n, -(seeped * 50.f + seeped * nh3_held), 1e-4f);
+  EXPECT_NEAR(ch_gwx_d(1).gwsw_p, -seeped * solp_held, 1e-5f);
   // Oxygen keeps its concentration through the losses (here reaerated from saturation only).
   EXPECT_NEAR(conc(st.dox, st.flo), 9.0925f - 1.0925f * std::exp(-1.f), 3e-3f);
 }

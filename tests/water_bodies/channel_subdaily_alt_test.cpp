@@ -6,6 +6,7 @@
 #include "constituents/constituent_mass_module.h"
 #include "control/module_reset.h"
 #include "control/time_module.h"
+#include "input/basin_module.h"
 #include "objects/objects_module.h"
 #include "water_bodies/channel_processes.h"
 #include "water_bodies/ch_pesticide_module.h"
@@ -189,4 +190,39 @@ TEST_F(AltStep, SedimentOfLostWaterSettlesWithItsNutrients) {
   if (st.sed > 1.0e-6f) {
     EXPECT_NEAR(st.sedp / st.sed, 0.1f, 1e-4f);
   }
+}
+
+// A day whose routed outflow the bed and the air take whole: the water went last into the bed and
+// carried the nitrate it held, so the reach keeps the nitrate its routing stored whatever share of
+// the outflow's water evaporated first. Only a bed that loses nothing leaves the evaporated
+// water's nitrate in the reach.
+TEST_F(AltStep, DayWhollyLostToBedAndAirLeavesItsNitrateWithTheSeepage) {
+  struct Case {
+    const char* what;
+    float chk, pet;  // mm per day
+  };
+  const Case cases[] = {{"the bed takes it all", 1.0e6f, 0.0f},
+                        {"the bed takes a little, the air the rest", 1.0e-3f, 1.0e4f},
+                        {"the air alone", 0.0f, 1.0e4f}};
+  float kept[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    SetUp();
+    vkm::vk_ch(1).chk = cases[i].chk;
+    climate_module::wst(1).weather.pet = cases[i].pet;
+    climate_module::wst(1).weather.precip = 0.0f;
+    basin_module::basin_parameters.evrch = 1.0f;
+    inflow(2000.0f, 0.0f);
+    objects_module::spatial_object(1).hin.no3 = 2.0f;  // 1 mg/L
+    vk_channel_control_alt();
+    const auto& wb = vkm::ch_wb(1);
+    ASSERT_FLOAT_EQ(objects_module::spatial_object(1).hd(1).flo, 0.0f) << cases[i].what;
+    ASSERT_GT(wb.tl + wb.ev, 0.0f) << cases[i].what;
+    kept[i] = vkm::ch_stor(1).no3 + vkm::fp_stor(1).no3;
+    if (cases[i].chk > 0.0f) {
+      EXPECT_LT(kept[i], 2.0f) << cases[i].what;  // the seepage carried the outflow's share
+    } else {
+      EXPECT_NEAR(kept[i], 2.0f, 1e-6f) << cases[i].what;  // the empty reach keeps the day's 2 kg
+    }
+  }
+  EXPECT_NEAR(kept[1], kept[0], 1e-6f);
 }

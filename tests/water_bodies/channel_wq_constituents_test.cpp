@@ -78,17 +78,23 @@ TEST_F(ChannelCs, SaltAndConstituentBalancesClose) {
 
 TEST_F(ChannelCs, SeepageEdgeCases) {
   struct Case {
-    float water, seep, lost;
+    float water, seep, left, lost;  // left < 0: no evaporation
   };
   const Case cases[] = {
-      {0.0f, 100.0f, 0.0f},     // no water: no seepage mass
-      {100.0f, 500.0f, 40.0f},  // seepage cut to the water: the whole mass leaves
-      {100.0f, 0.0f, 0.0f},
-      {400.0f, 100.0f, 10.0f},
+      {0.0f, 100.0f, -1.0f, 0.0f},     // no water: no seepage mass
+      {100.0f, 500.0f, -1.0f, 40.0f},  // seepage cut to the water: the whole mass leaves
+      {100.0f, 0.0f, -1.0f, 0.0f},
+      {400.0f, 100.0f, 300.0f, 10.0f},  // no evaporation: the seepage's share of the water
+      // 100 of 400 m3 seep while 200 evaporate: 40 x 0.25^(1/3) = 25.19842 kg stay, 14.80158 leave.
+      {400.0f, 100.0f, 100.0f, 14.80158f},
+      // The air takes the 300 m3 the bed left: the salt left in no water went with the seepage.
+      {400.0f, 100.0f, 0.0f, 40.0f},
+      {400.0f, 0.0f, 100.0f, 0.0f},  // evaporation alone takes water, not salt
+      {400.0f, 100.0f, -1.0f, 10.0f},
   };
   for (const Case& c : cases) {
     vkm::cs_in_work.salt(1) = 40.0f;
-    channel_cs_seepage(c.water, c.seep);
+    channel_cs_seepage(c.water, c.seep, c.left);
     EXPECT_NEAR(vkm::ch_salt_d(1)(1)(vkm::SF_SEEP), c.lost, 1e-5f) << c.water << " " << c.seep;
     EXPECT_NEAR(vkm::cs_out_work.salt(1), 40.0f - c.lost, 1e-5f);
   }
