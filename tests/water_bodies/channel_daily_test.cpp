@@ -323,7 +323,9 @@ TEST(ChannelDaily, LowFlowNitrateLeavesAtTheConcentrationOfTheWaterItLeavesFrom)
     const float out_mg_l = 1000.f * out.no3 / out.flo;
     EXPECT_NEAR(out_mg_l, k.out_mg_l, 2e-3f * k.out_mg_l) << k.what;
     EXPECT_NEAR(1000.f * ch_stor(1).no3 / ch_stor(1).flo, k.out_mg_l, 2e-3f * k.out_mg_l) << k.what;
-    if (k.below_mixed) EXPECT_LE(out_mg_l, mixed * 1.0001f) << k.what;
+    if (k.below_mixed) {
+      EXPECT_LE(out_mg_l, mixed * 1.0001f) << k.what;
+    }
     // Nitrate closes: inflow + store = outflow + store + what the seepage carried.
     const float seeped = (1.f - k.kept) * in_kg;
     EXPECT_NEAR(in_kg + store_kg, out.no3 + ch_stor(1).no3 + seeped, 1e-5f) << k.what;
