@@ -9,6 +9,7 @@
 #include "control/object_counts_module.h"
 #include "gwflow/gwflow_module.h"
 #include "input/element_list.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "management/decision_table_module.h"
 #include "platform/listio.h"
@@ -66,6 +67,13 @@ void cal_parms_cal_read() {
   const int avail = static_cast<int>(lines.size()) - 3;
   n = dbio::bounded_count({name, lines[1].number}, n, 0, dbio::max_entries, "the number of parameters",
                           "the most entries a table may hold");
+  // Every definition the count announces may be named by a change: a file that ends before them
+  // would leave the last at the default definition.
+  if (n > avail) {
+    dbio::stop_at({name, lines.back().number},
+                  "the file ends inside its " + dbio::count_of(n, "parameter definition") + " (" +
+                      std::to_string(avail > 0 ? avail : 0) + " given)");
+  }
   cal::cal_parms.allocate(0, n);
   cal::cal_parms_count = n;
   for (int i = 1; i <= n && i <= avail; ++i) {
@@ -136,7 +144,12 @@ void calibration_cal_read() {
   cal::cal_upd_count = n;
   std::size_t at = 3;  // after title, count and header
   std::vector<int> compact, expanded;
-  for (int i = 1; i <= n && at < lines.size(); ++i) {
+  for (int i = 1; i <= n; ++i) {
+    // A change the count announces and the file does not hold would be left out quietly.
+    if (at >= lines.size()) {
+      dbio::stop_at({name, lines.back().number}, "the file ends inside its " + dbio::count_of(n, "change") + " (" +
+                                                     std::to_string(i - 1) + " given)");
+    }
     const dbio::TextLine& line = lines[at++];
     cal::UPDATE_PARAMETERS c;
     const bool ok = read_change_line(line, name, c, compact);
