@@ -67,12 +67,11 @@ void cal_parms_cal_read() {
   const int avail = static_cast<int>(lines.size()) - 3;
   n = dbio::bounded_count({name, lines[1].number}, n, 0, dbio::max_entries, "the number of parameters",
                           "the most entries a table may hold");
-  // Every definition the count announces may be named by a change: a file that ends before them
-  // would leave the last at the default definition.
+  // Definitions the count announces and the file does not hold keep the default definition,
+  // which a change naming them takes: the file is named in "diagnostics.out".
   if (n > avail) {
-    dbio::stop_at({name, lines.back().number},
-                  "the file ends inside its " + dbio::count_of(n, "parameter definition") + " (" +
-                      std::to_string(avail > 0 ? avail : 0) + " given)");
+    dbio::note_short_input(name + ": the file ends after " + std::to_string(avail > 0 ? avail : 0) + " of its " +
+                           dbio::count_of(n, "parameter definition") + "; the others keep the default definition");
   }
   cal::cal_parms.allocate(0, n);
   cal::cal_parms_count = n;
@@ -145,10 +144,12 @@ void calibration_cal_read() {
   std::size_t at = 3;  // after title, count and header
   std::vector<int> compact, expanded;
   for (int i = 1; i <= n; ++i) {
-    // A change the count announces and the file does not hold would be left out quietly.
+    // The changes the count announces and the file does not hold are left out: the file is
+    // named in "diagnostics.out".
     if (at >= lines.size()) {
-      dbio::stop_at({name, lines.back().number}, "the file ends inside its " + dbio::count_of(n, "change") + " (" +
-                                                     std::to_string(i - 1) + " given)");
+      dbio::note_short_input(name + ": the file ends after " + std::to_string(i - 1) + " of its " +
+                             dbio::count_of(n, "change") + "; the others are left out");
+      break;
     }
     const dbio::TextLine& line = lines[at++];
     cal::UPDATE_PARAMETERS c;

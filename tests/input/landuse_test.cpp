@@ -150,7 +150,8 @@ TEST_F(Landuse, NamesLinkToTheirRecordsAndMissesAreReported) {
 // A name that is not "null" is reported also when its database is missing; a septic name
 // longer than the 13 characters of the septic structures never matches.
 TEST_F(Landuse, MissingDatabaseAndLongSepticName) {
-  put("septic.str", "t\nh\nseptic_system_x 1 1990 1 1 1 1 1 1\n");
+  // A septic record holds 28 values.
+  put("septic.str", "t\nh\nseptic_system_x 1 1990 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
   put("landuse.lum", "t\nh\nlu_a grp plant_x null null null null null null null septic_system_x null null null\n"
                      "lu_b grp null null null null null null null null septic_system null null null\n");
   read_septic_str();

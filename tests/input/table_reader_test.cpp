@@ -294,13 +294,19 @@ TEST_F(TableReader, NamedSetsOfHydrographsAndLists) {
   EXPECT_FLOAT_EQ(h(2).h.sed, 0.f);
   EXPECT_FLOAT_EQ(h(2).h.temp, 18.f);
 
-  put("l.set", "sets\nname p1 p2\nq 0.5 0.25\nr 0.75\n");
+  put("l.set", "sets\nname p1 p2\nq 0.5 0.25\nr 0.75 0\n");
   plat::Array1<LSET> l;
   ASSERT_EQ(dbio::read_list_sets("l.set", l, &LSET::v, 2, "set"), 2);
   ASSERT_EQ(l.lbound(), 1);
   EXPECT_FLOAT_EQ(l(1).v(2), 0.25f);
   EXPECT_FLOAT_EQ(l(2).v(1), 0.75f);
-  EXPECT_FLOAT_EQ(l(2).v(2), 0.f);  // cut short by the end of the file
+  EXPECT_FLOAT_EQ(l(2).v(2), 0.f);
+  // A last set cut short by the end of the file stops: its missing values would read as 0.
+  put("l.set", "sets\nname p1 p2\nq 0.5 0.25\nr 0.75\n");
+  plat::Array1<LSET> cut;
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [&cut] { dbio::read_list_sets("l.set", cut, &LSET::v, 2, "set"); },
+      "l.set line 4: the file ends inside this record: it holds 2 of its 3 values; value 3 is missing"));
   plat::Array1<LSET> none;
   EXPECT_EQ(dbio::read_list_sets("missing.set", none, &LSET::v, 2, "set"), 0);
   EXPECT_TRUE(none.empty());

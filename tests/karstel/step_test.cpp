@@ -145,7 +145,9 @@ TEST(KarstelStep, StepThatDoesNotConvergeIsNamedInTheDiagnostics) {
   RunFolder run("small");
   ASSERT_EQ(plat::open_unit(plat::DIAGNOSTICS_UNIT, "diagnostics.out", plat::output_options()), 0);
   qlnk_karstel_setup();
+  EXPECT_TRUE(plat::unit_is_open(plat::DIAGNOSTICS_UNIT));
   qlnk_karstel_step();
+  EXPECT_TRUE(plat::unit_is_open(plat::DIAGNOSTICS_UNIT));
   plat::close_unit(plat::DIAGNOSTICS_UNIT);
   EXPECT_EQ(karstel_run_record::NFAILCONV, 1);
   const std::string diag = run.get("diagnostics.out");
