@@ -10,6 +10,7 @@
 #include "constituents/water_body_ini_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "input/urban_septic_db.h"
 #include "platform/listio.h"
@@ -284,6 +285,19 @@ void cs_plants_boron_read() {
   }
 }
 
+namespace {
+
+// A file of one line per record of a database, in database order, that ends before the last
+// record: the records after its last line take zeros, and the file is noted in "diagnostics.out".
+void note_lines_missing(const char* file, std::size_t lines, int records, const char* record, const char* zeros) {
+  if (static_cast<long long>(lines) >= records) return;
+  dbio::note_short_input(std::string(file) + ": the file ends after " + std::to_string(lines) + " of its " +
+                         std::to_string(records) + " lines, one for each " + record + " of the " + record +
+                         " database; the " + record + "s after them " + zeros);
+}
+
+}  // namespace
+
 // "cs_uptake": a title and two header lines, then one line per plant-database record in
 // database order: a name (not compared) and n uptake rates, kg/ha per day.
 void cs_uptake_read() {
@@ -295,6 +309,8 @@ void cs_uptake_read() {
   const auto lines = data_lines(file, 3);
   if (!dbio::input_present(file)) return;
   cs_uptake_on = true;
+  // Plants after the last line take up none: a file that ends before them is noted.
+  note_lines_missing(file, lines.size(), np, "plant", "take up none");
   for (int p = 1; p <= np && p <= static_cast<int>(lines.size()); ++p) {
     const TextLine& l = lines[static_cast<std::size_t>(p - 1)];
     plat::ListReader r{std::string_view(l.text)};
@@ -338,6 +354,7 @@ void read_fertilizer_frt_cs() {
   if (!dbio::input_present(file)) return;
   const auto lines = data_lines(file, 2);
   fert_cs_on = true;
+  note_lines_missing(file, lines.size(), nf, "fertilizer", "hold none");
   for (int i = 1; i <= nf && i <= static_cast<int>(lines.size()); ++i) {
     const TextLine& l = lines[static_cast<std::size_t>(i - 1)];
     auto& f = fert_cs(i);
