@@ -2,6 +2,7 @@
 # Cuts every input file of an example project short, one file and one cut per run, and sorts the
 # runs by what the user is told. Each file is cut twice: after the first half of its lines (at a
 # line boundary) and in the middle of its bytes (inside a line). A run that
+#   - ends on a signal or the time limit: "crash", which no run may do either;
 #   - stops (non-zero status, no "success.fin"): "stop";
 #   - completes with every table as the whole project writes them: "same";
 #   - completes with changed tables and a new line of "diagnostics.out" that names the cut file:
@@ -51,7 +52,9 @@ one_run() {
   mv "$f.cut" "$f"
   (cd "$dir" && timeout 600 "$bin" > console.out 2>&1)
   local status=$? outcome
-  if [ $status -ne 0 ] || [ ! -f "$dir/success.fin" ]; then
+  if [ $status -ge 124 ]; then
+    outcome=crash  # a signal, or the time limit
+  elif [ $status -ne 0 ] || [ ! -f "$dir/success.fin" ]; then
     outcome=stop
   else
     local changed=0 g
@@ -76,7 +79,10 @@ one_run() {
     fi
   fi
   echo "$file $cut $outcome" >> "$res/runs.txt"
-  if [ "$outcome" = silent ]; then mv "$dir" "$res/silent-$file-$cut"; else rm -rf "$dir"; fi
+  case $outcome in
+    silent | crash) mv "$dir" "$res/$outcome-$file-$cut" ;;
+    *) rm -rf "$dir" ;;
+  esac
 }
 export -f one_run
 export bin
@@ -99,5 +105,6 @@ for project in "$@"; do
     "$(grep -c ' stop$' "$res/runs.txt") stop," \
     "$(grep -c ' same$' "$res/runs.txt") same," \
     "$(grep -c ' noted$' "$res/runs.txt") noted," \
-    "$(grep -c ' silent$' "$res/runs.txt") silent"
+    "$(grep -c ' silent$' "$res/runs.txt") silent," \
+    "$(grep -c ' crash$' "$res/runs.txt") crash"
 done

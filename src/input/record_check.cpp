@@ -32,10 +32,14 @@ void check_record_not_short(const plat::ListReader& r, std::string_view file, co
 
 void check_record_not_cut(const plat::ListReader& r, std::string_view note) {
   if (r.iostat() >= 0 || r.reads_text() || r.value_records() == 0 || r.ended_by_slash()) return;
-  // Only the first line's values are counted: a record that went on into a further line before
-  // the file ended was short there already.
   const int given = r.items_on_first_record();
   const int count = r.items_asked() > given ? r.items_asked() : given + 1;
+  // A record that runs on into further lines: the values of its first line alone are counted.
+  if (r.value_records() > 1) {
+    stop_at({r.file_name(), r.first_value_line()},
+            "the file ends inside the record that starts on this line and runs on into the lines after it: it holds "
+            "fewer than its " + std::to_string(count) + " values" + std::string(note));
+  }
   stop_at({r.file_name(), r.first_value_line()},
           "the file ends inside this record: it " + values_missing(given, count, nullptr) + std::string(note));
 }

@@ -335,6 +335,9 @@ TEST_F(TableReader, RecordThatTheEndOfTheFileCutsShortStops) {
        "short.db line 4: the file ends inside this record: it holds 3 of its 4 values; value 4 is missing"},
       {"last record of its name only, without a line end", "one 1 10 11\ntwo", false,
        "short.db line 4: the file ends inside this record: it holds 1 of its 4 values; value 2 is missing"},
+      {"last record running on into a line the file ends", "one 1 10 11\ntwo 2\n20\n", false,
+       "short.db line 4: the file ends inside the record that starts on this line and runs on into the lines after "
+       "it: it holds fewer than its 4 values"},
       {"last record whole, blank lines after it", "one 1 10 11\ntwo 2 20 21\n\n\n", false, ""},
       {"last record whole, without a line end", "one 1 10 11\ntwo 2 20 21", false, ""},
       {"record by id two values short", "1 one 1 10 11\n2 two 2\n", true,
