@@ -110,16 +110,8 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
   // of its last year (a file cut short) leaves the periods after it at 0, which is noted.
   {
     const DateFields& last = dates.back();
-    const int last_year = dates.front().yr + years - 1;
-    const bool year_done = rec.time_code == 2   ? last.mon == 12
-                           : rec.time_code == 3 ? true
-                                                : last.jday >= 365;
-    if (years > 0 && (last.yr < last_year || (last.yr == last_year && !year_done))) {
-      dbio::note_short_input(file + ": the file ends at line " + std::to_string(lines.back().number) + " (day " +
-                             std::to_string(last.jday) + " of " + std::to_string(last.yr) + "), before the end of " +
-                             std::to_string(last_year) + ", the last of the " + std::to_string(years) +
-                             " years its count announces; the periods after it are 0");
-    }
+    dbio::note_series_ends_early(file, lines.back().number, last.jday, last.mon, last.yr, dates.front().yr, years,
+                                 rec.time_code == 2 ? "month" : rec.time_code == 3 ? "year" : "day");
   }
 
   auto room = [&](std::size_t i, int pos, int maxpos, int y) {

@@ -54,6 +54,17 @@ void check_no_values_left(const plat::ListReader& r, Place at, std::string_view 
   check_no_values_left(r, at, r.items_on_first_record(), what);
 }
 
+void note_series_ends_early(const std::string& file, long line, int jday, int mon, int yr, int first_year, int years,
+                            std::string_view period) {
+  const int last_year = first_year + years - 1;
+  const bool year_done = period == "year" || (period == "month" ? mon == 12 : jday >= 365);
+  if (years <= 0 || yr > last_year || (yr == last_year && year_done)) return;
+  note_short_input(file + ": the file ends at line " + std::to_string(line) + " (day " + std::to_string(jday) +
+                   " of " + std::to_string(yr) + "), before the end of " + std::to_string(last_year) +
+                   ", the last of the " + std::to_string(years) + " years its count announces; the periods after it "
+                   "are 0");
+}
+
 std::string count_of(long long n, std::string_view word) {
   return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
 }

@@ -50,6 +50,13 @@ void note_no_records(const InputFile& f);
 // Any such note: "<file>: <what ends early and how it is read>".
 void note_short_input(std::string note);
 
+// A series file whose count announces `years` years from its first line's year `first_year`, and
+// whose last line (line `line`: day of year `jday`, month `mon`, year `yr`) lies before the end of
+// the last of them: the periods after it read as 0, and the file is noted. `period` is "day",
+// "month" or "year", the period of a line.
+void note_series_ends_early(const std::string& file, long line, int jday, int mon, int yr, int first_year, int years,
+                            std::string_view period);
+
 // "1 condition", "4 conditions": a count and the word for what it counts, for the messages.
 std::string count_of(long long n, std::string_view word);
 
