@@ -216,13 +216,9 @@ TEST_F(WaterBodyInput, ReservoirNutrientsCutShortStop) {
       "conc_n_min conc_p_min\n"
       "nut_full 5 9 36.5 7.3 73.0 3.65 1.2 0.9 1.08 1.05 0.2 0.02\n"
       "nut_short 4 10 36.5 18.25 7.3\n");
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(test_support::stop_status([] { res_nutrient_read(); }), 1);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("nutrients.res line 4: the file ends inside this record: it holds 6 of its 13 values; value 7 "
-                     "is missing"),
-            std::string::npos)
-      << out;
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [] { res_nutrient_read(); },
+      "nutrients.res line 4: the file ends inside this record: it holds 6 of its 13 values; value 7 is missing"));
 }
 
 TEST_F(WaterBodyInput, ReservoirSaltSetsHoldOneValuePerIon) {
