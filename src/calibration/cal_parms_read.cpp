@@ -9,6 +9,7 @@
 #include "control/object_counts_module.h"
 #include "gwflow/gwflow_module.h"
 #include "input/element_list.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "management/decision_table_module.h"
 #include "platform/listio.h"
@@ -66,6 +67,12 @@ void cal_parms_cal_read() {
   const int avail = static_cast<int>(lines.size()) - 3;
   n = dbio::bounded_count({name, lines[1].number}, n, 0, dbio::max_entries, "the number of parameters",
                           "the most entries a table may hold");
+  // Definitions the count announces and the file does not hold keep the default definition,
+  // which a change naming them takes: the file is named in "diagnostics.out".
+  if (n > avail) {
+    dbio::note_short_input(name + ": the file ends after " + std::to_string(avail > 0 ? avail : 0) + " of its " +
+                           dbio::count_of(n, "parameter definition") + "; the others keep the default definition");
+  }
   cal::cal_parms.allocate(0, n);
   cal::cal_parms_count = n;
   for (int i = 1; i <= n && i <= avail; ++i) {
@@ -136,7 +143,14 @@ void calibration_cal_read() {
   cal::cal_upd_count = n;
   std::size_t at = 3;  // after title, count and header
   std::vector<int> compact, expanded;
-  for (int i = 1; i <= n && at < lines.size(); ++i) {
+  for (int i = 1; i <= n; ++i) {
+    // The changes the count announces and the file does not hold are left out: the file is
+    // named in "diagnostics.out".
+    if (at >= lines.size()) {
+      dbio::note_short_input(name + ": the file ends after " + std::to_string(i - 1) + " of its " +
+                             dbio::count_of(n, "change") + "; the others are left out");
+      break;
+    }
     const dbio::TextLine& line = lines[at++];
     cal::UPDATE_PARAMETERS c;
     const bool ok = read_change_line(line, name, c, compact);

@@ -8,6 +8,7 @@
 #include "control/input_file_module.h"
 #include "control/time_module.h"
 #include "input/database_counts_module.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
@@ -63,6 +64,14 @@ bool read_record(dbio::InputFile& f, const SeriesKind& kind, bool subdaily, Seri
   }
   r >> rec.v1;
   if (kind.layout == Layout::Temp) r >> rec.v2;
+  // A decimal comma ("12,1") reads as two values, 12 and 1, and the day would take 12: a line
+  // with values after its record stops the run.
+  if (r.ok())
+    dbio::check_no_values_left(r, f.place(),
+                               "the record of day " + std::to_string(rec.day) + " of " + std::to_string(rec.year));
+  // The last day cut short by the end of the file would keep the values of the day before.
+  r.end();
+  dbio::check_record_not_cut(r);
   if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
   // Rain is never negative: only the missing mark lies below 0.
   if (kind.layout == Layout::Precip && rec.v1 > MISSING_AT) {
@@ -306,8 +315,14 @@ void read_series_list(const SeriesKind& kind) {
   kind.names.allocate(1, 0);
   kind.count = 0;
   dbio::InputFile list(kind.list_file.view(), plat::INPUT_UNIT);
-  if (!list.is_open() || !list.skip_title_header()) return;
+  if (!list.is_open()) return;
+  // A list without series gives its stations generated weather on every day.
+  if (!list.skip_title_header()) {
+    dbio::note_no_records(list);
+    return;
+  }
   const int n = list.count_lines();
+  if (n == 0) dbio::note_no_records(list);
   kind.table.allocate(0, n);
   kind.names.allocate(1, n);
 

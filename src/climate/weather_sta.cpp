@@ -9,6 +9,7 @@
 #include "input/channel_db.h"
 #include "input/database_counts_module.h"
 #include "input/named_record.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/listio.h"
 #include "platform/stop.h"
@@ -166,8 +167,16 @@ void weather_sta_cli_read() {
     auto& g = s.gage_name;
     plat::ListReader r(f.unit());
     r >> s.name >> g.wgn >> g.pgage >> g.tgage >> g.sgage >> g.hgage >> g.wgage >> g.petgage >> g.atmodep;
-    // A record cut short by the end of the file is not linked.
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
+    // A record cut short by the end of the file is not linked: the objects that name the station
+    // do not find it, and the file is named in "diagnostics.out".
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) {
+      if (r.value_records() > 0) {
+        dbio::note_short_input(f.path() + " line " + std::to_string(r.first_value_line()) +
+                               ": the file ends inside the record of station " + s.name.str() +
+                               ", which is not linked");
+      }
+      break;
+    }
     weather_station_names(i) = s.name;
     link_station(s, {f.path(), r.first_value_line()});
   }

@@ -9,6 +9,7 @@
 #include "control/time_module.h"
 #include "input/basin_module.h"
 #include "input/database_counts_module.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/listio.h"
 #include "platform/unit_numbers.h"
@@ -43,7 +44,12 @@ bool read_wgn_record(dbio::InputFile& f, int i, bool& more) {
     r >> g.tmax_mean(m) >> g.tmin_mean(m) >> g.tmax_sd(m) >> g.tmin_sd(m) >> g.precip_mean(m) >>
         g.precip_sd(m) >> g.precip_skew(m) >> g.p_wet_dry(m) >> g.p_wet_wet(m) >> g.wet_days(m) >>
         g.halfhr_max(m) >> g.solar_mean(m) >> g.dewpoint_mean(m) >> g.wind_mean(m);
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) return true;  // a record cut short is still derived; reading stops
+    // A file that ends among the twelve monthly lines would leave the months after the cut at
+    // zero statistics while the generator is used: it stops the run.
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) {
+      dbio::stop_file_ends_inside(f, "weather generator " + wgn_names(i).str() + ", whose record holds 12 monthly "
+                                     "lines (" + std::to_string(m - 1) + " given)");
+    }
   }
   more = true;
   return true;

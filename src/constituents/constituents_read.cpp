@@ -8,6 +8,7 @@
 #include "input/database_counts_module.h"
 #include "input/pathogen_db.h"
 #include "input/named_record.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/unit_numbers.h"
 
@@ -79,6 +80,12 @@ void read_constituents_cs() {
         long unused = 0;
         if (!read_group(f, *l, lines[g] != nullptr ? *lines[g] : unused)) break;
         ++g;
+      }
+      // The groups after the end of the file are empty: their constituents are not simulated.
+      constexpr const char* group_names[] = {"pesticide", "pathogen", "heavy-metal", "salt", "other-constituent"};
+      if (g < 5) {
+        dbio::note_short_input(f.path() + ": the file ends before or within its " + group_names[g] +
+                               " group; that group and those after it are taken as empty");
       }
     }
   }

@@ -12,6 +12,7 @@
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
 #include "input/database_followers.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "input/urban_septic_db.h"
 #include "platform/listio.h"
@@ -289,6 +290,19 @@ void cs_plants_boron_read() {
   }
 }
 
+namespace {
+
+// A file of one line per record of a database, in database order, that ends before the last
+// record: the records after its last line take zeros, and the file is noted in "diagnostics.out".
+void note_lines_missing(const char* file, std::size_t lines, int records, const char* record, const char* zeros) {
+  if (static_cast<long long>(lines) >= records) return;
+  dbio::note_short_input(std::string(file) + ": the file ends after " + std::to_string(lines) + " of its " +
+                         std::to_string(records) + " lines, one for each " + record + " of the " + record +
+                         " database; the " + record + "s after them " + zeros);
+}
+
+}  // namespace
+
 // "cs_uptake": a title and two header lines, then one line per plant-database record in
 // database order: a name (not compared) and n uptake rates, kg/ha per day. A plant the database
 // gives twice stops the run: the lines after it would fall on other plants.
@@ -302,6 +316,8 @@ void cs_uptake_read() {
   if (!dbio::input_present(file)) return;
   dbio::require_each_record_once_under(lines, file, dbio::FollowedDatabase::plants);
   cs_uptake_on = true;
+  // Plants after the last line take up none: a file that ends before them is noted.
+  note_lines_missing(file, lines.size(), np, "plant", "take up none");
   for (int p = 1; p <= np && p <= static_cast<int>(lines.size()); ++p) {
     const TextLine& l = lines[static_cast<std::size_t>(p - 1)];
     plat::ListReader r{std::string_view(l.text)};
@@ -347,6 +363,7 @@ void read_fertilizer_frt_cs() {
   const auto lines = data_lines(file, 2);
   dbio::require_each_record_once_under(lines, file, dbio::FollowedDatabase::fertilizers);
   fert_cs_on = true;
+  note_lines_missing(file, lines.size(), nf, "fertilizer", "hold none");
   for (int i = 1; i <= nf && i <= static_cast<int>(lines.size()); ++i) {
     const TextLine& l = lines[static_cast<std::size_t>(i - 1)];
     auto& f = fert_cs(i);

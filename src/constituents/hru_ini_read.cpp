@@ -8,6 +8,7 @@
 #include "constituents/hru_ini_module.h"
 #include "constituents/soil_plant_cs_link.h"
 #include "control/input_file_module.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 
 namespace {
@@ -84,6 +85,8 @@ void read_sets(std::string_view name, int heading_lines, int n, plat::Array1<HRU
     }
   }
   dbio::check_names_unique(f.path(), names, "initial set");
+  // A file without a whole set (cut within or after its heading) leaves every HRU on set 1.
+  if (count == 0) dbio::note_no_records(f);
   tab.allocate(1, count);
   for (int i = 1; i <= count; ++i) fresh(tab(i));
   f.rewind();

@@ -9,6 +9,7 @@
 #include "constituents/recall_cs_module.h"
 #include "control/time_module.h"
 #include "input/recall_module.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
 #include "platform/listio.h"
@@ -95,6 +96,18 @@ void read_data_file(RECALL_CONSTITUENT_SERIES& rec, GroupList list, int n, float
     // Nothing of the series is used: say so, since the source then adds no load at all.
     plat::warning(name + ": no data line of the simulation's start year " + std::to_string(first_year) +
                   "; the series of record " + rec.name.str() + " stays 0");
+  }
+  // A file that ends before the last period of the years its count announces is noted.
+  if (!lines.empty()) {
+    int first[4] = {0, 0, 0, 0}, last[4] = {0, 0, 0, 0};
+    plat::ListReader rf{std::string_view(lines.front().text)};
+    rf.items(first, 4);
+    plat::ListReader rl{std::string_view(lines.back().text)};
+    rl.items(last, 4);
+    if (rf.ok() && rl.ok()) {
+      dbio::note_series_ends_early(name, lines.back().number, last[0], last[1], last[3], first[3], years,
+                                   rec.typ == 1 ? "day" : rec.typ == 2 ? "month" : "year");
+    }
   }
   std::vector<float> v(static_cast<std::size_t>(n));
   for (const auto& l : lines) {

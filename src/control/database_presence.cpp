@@ -7,6 +7,7 @@
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "hru/hru_module.h"
+#include "input/aquifer_db.h"
 #include "input/con_support.h"
 #include "input/database_counts_module.h"
 #include "input/landuse_db.h"
@@ -138,6 +139,15 @@ void check_named_water_body_databases() {
       const std::string rec = std::to_string(so(iob).props);
       require(names.aquifer.aquifer_aqu.view(), kAquiferClass, dc.aquifer_aqu_count, "aquifer",
               object_user(iob, "aquifer", k), rec, "aquifer record " + rec);
+      // A record the file lacks (an id beyond its largest, or one that no line gives) would run
+      // the aquifer on the default record as if it were read, as a missing reservoir record does.
+      const int p = so(iob).props;
+      const auto& tab = db_module::aqu_dat;
+      if (dc.aquifer_aqu_count > 0 && p >= 1 && (!tab.in_bounds(p) || tab(p).name.blank())) {
+        const std::string file(plat::rtrim(names.aquifer.aquifer_aqu.view()));
+        plat::stop(object_user(iob, "aquifer", k) + " names aquifer record " + rec + ", which no line of " + file +
+                   " gives" + (tab.in_bounds(p) ? "" : " (its records run to " + std::to_string(tab.ubound()) + ")"));
+      }
     }
   }
 
@@ -195,4 +205,5 @@ void check_named_wetlands() {
 void report_empty_inputs() {
   for (const std::string& file : database_counts_module::database_counts.empty_inputs)
     plat::warning(file + ": the file is empty; it is read as holding no records");
+  for (const std::string& note : database_counts_module::database_counts.short_input_notes) plat::warning(note);
 }

@@ -104,6 +104,10 @@ struct DATABASE_COUNTS {
   // Inputs that a reader opened and found empty (no byte at all), in the order first opened,
   // named in "diagnostics.out" once the set-up is done.
   std::vector<std::string> empty_inputs;
+  // Notes on inputs that end before all they may hold (a table that ends within or just after
+  // its heading, a list that ends before its later groups), written to "diagnostics.out" with
+  // the empty ones at the end of the set-up, each once.
+  std::vector<std::string> short_input_notes;
 };
 
 inline DATABASE_COUNTS database_counts;

@@ -7,6 +7,7 @@
 #include "input/database_counts_module.h"
 #include "input/dtl_db.h"
 #include "input/landuse_db.h"
+#include "input/record_check.h"
 #include "input/recall_module.h"
 #include "input/reservoir_db.h"
 #include "input/table_reader.h"
@@ -32,7 +33,9 @@ void allocate_table(const dbio::InputFile& f, DECISION_TABLE& t) {
   dbio::allocate_checked(f, t.act_index2, what, 1, t.num_acts);
 }
 
-// Reads one table, with the line of its name; false at the end of the file.
+// Reads one table, with the line of its name; false at the end of the file before the table's
+// heading line, or at the end of the file in place of its separator line. A file that ends
+// inside the table stops the run: its conditions and actions would be missing from it.
 bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator, long& name_line) {
   if (!f.skip_item_line()) return false;  // the table's heading line
   {
@@ -40,9 +43,8 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator, long&
     r >> t.name >> t.num_conds >> t.num_alts >> t.num_acts;
     // A table line that does not read is most often a heading taken for it because the
     // separator line of the table before is missing: the tables from there on would be lost,
-    // so it stops the run. The end of the file within the line ends the reading quietly; the
-    // table was not read whole and is left empty like the tables after it, so that no count it
-    // did read announces lists that were never sized.
+    // so it stops the run. A file that ends there leaves the table empty, so that no count it
+    // did read announces lists that were never sized, and the caller stops the run.
     if (!r.ok()) {
       dbio::read_ok(r, dbio::OnBad::stop,
                     " (a table line of a name and three counts was expected; is a separator line missing?)");
@@ -64,8 +66,10 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator, long&
   dbio::bounded_count(f.place(), (static_cast<long long>(t.num_conds) + t.num_acts) * t.num_alts, 0, most,
                       "the number of condition and action entries", in_file);
   allocate_table(f, t);
+  const std::string block = "decision table " + t.name.str() + ", which announces " +
+                            dbio::count_of(t.num_conds, "condition") + " and " + dbio::count_of(t.num_acts, "action");
 
-  if (!f.skip_item_line()) return false;  // heading of the conditions
+  if (!f.skip_item_line()) dbio::stop_file_ends_inside(f, block);  // heading of the conditions
   for (int c = 1; c <= t.num_conds; ++c) {
     auto& k = t.conds(c);
     plat::ListReader r(f.unit());
@@ -73,17 +77,17 @@ bool read_one_table(dbio::InputFile& f, DECISION_TABLE& t, bool separator, long&
     for (int a = 1; a <= t.num_alts; ++a) r >> t.alt_entries(c, a);
     // An object number or limit constant that does not read stops the run rather than leaving
     // the rest of the condition blank.
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) dbio::stop_file_ends_inside(f, block);
     k.line = static_cast<int>(f.line());
   }
-  if (!f.skip_item_line()) return false;  // heading of the actions
+  if (!f.skip_item_line()) dbio::stop_file_ends_inside(f, block);  // heading of the actions
   for (int c = 1; c <= t.num_acts; ++c) {
     auto& k = t.acts(c);
     plat::ListReader r(f.unit());
     r >> k.act_type >> k.ob_type >> k.ob_num >> k.act_name >> k.option >> k.const1 >> k.const2 >> k.target_name;
     for (int a = 1; a <= t.num_alts; ++a) r >> t.act_outcomes(c, a);
     // Likewise an object number or constant of an action.
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) dbio::stop_file_ends_inside(f, block);
     k.line = static_cast<int>(f.line());
   }
   return !separator || f.skip_line();
@@ -111,6 +115,12 @@ int dtbl_file_read(std::string_view name, plat::Array1<DECISION_TABLE>& set, boo
     long line = 0;
     const bool whole = read_one_table(f, set(i), separator, line);
     if (line > 0) names.push_back({set(i).name.str(), line});
+    // Every table the count announces is one the land uses and objects may name: a file that
+    // ends before one of them stops the run (the separator after the last may be missing).
+    if (line == 0) {
+      dbio::stop_file_ends_inside(f, "its " + dbio::count_of(n, "decision table") + " (" + std::to_string(i - 1) +
+                                         " read)");
+    }
     if (!whole) break;
   }
   dbio::check_names_unique(f.path(), names, "decision table");

@@ -87,5 +87,9 @@ void landuse_lum_read() {
     report_unlinked(lu, lu.fstrip, k.fstrip, " not found (landuse-fstrip)");
     report_unlinked(lu, lu.grassww, k.grassww, " not found (landuse-grassww)");
     report_unlinked(lu, lu.bmpuser, k.bmpuser, " not found (landuse-bmpuser)");
+    // The HRUs look the overland roughness up by this name when they start: a name the table
+    // lacks leaves their roughness at its default.
+    report_unlinked(lu, lu.ovn_table, dbio::find_name(db::ovn_table_db, dc.ovn_table_count, lu.ovn_table.view()),
+                    " not found in " + input_file_names.landuse.ovn_table_lum.str());
   }
 }

@@ -10,6 +10,7 @@
 #include "input/manure_allocation_module.h"
 #include "input/mgt_db.h"
 #include "input/named_record.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "input/treatment_db.h"
 #include "management/decision_table_module.h"
@@ -38,7 +39,9 @@ int lum_dtbl_position(const plat::Chr<25>& name) {
   return dbio::find_name(t, t.ubound(), name.view());
 }
 
-// Reads one manure-allocation object. False at the end of the file.
+// Reads one manure-allocation object. False at the end of the file before the object's name
+// line; a file that ends inside the object's lines stops the run (the daily step serves every
+// source and demand the object announces).
 bool read_manure_object(dbio::InputFile& f, ma::MANURE_ALLOCATION& m) {
   const long long most = dbio::values_in_file_at_most(f.path());
   if (!f.skip_line()) return false;
@@ -50,15 +53,22 @@ bool read_manure_object(dbio::InputFile& f, ma::MANURE_ALLOCATION& m) {
   const char* limit = "the values the file can hold";
   dbio::bounded_count(f.place(), m.src_count, 0, most, "source count of " + m.name.str(), limit);
   dbio::bounded_count(f.place(), m.dmd_count, 0, most, "demand count of " + m.name.str(), limit);
-  if (!f.skip_line()) return false;
+  // Sized before anything else is read, so that no count is left announcing lists never sized.
   m.src.allocate(1, m.src_count);
   m.dmd.allocate(1, m.dmd_count);
+  for (int k = 1; k <= m.dmd_count; ++k)
+    for (auto* a : {&m.dmd(k).withdr_d, &m.dmd(k).withdr_m, &m.dmd(k).withdr_y, &m.dmd(k).withdr_a})
+      a->allocate(1, m.src_count, 0.f);
+  const std::string block = "manure-allocation object " + m.name.str() + ", which announces " +
+                            dbio::count_of(m.src_count, "source") + " and " + dbio::count_of(m.dmd_count, "demand");
+  auto cut = [&] { dbio::stop_file_ends_inside(f, block); };
+  if (!f.skip_line()) cut();
 
   plat::Array1<int> given(1, m.src_count, 0);
   for (int i = 1; i <= m.src_count; ++i) {
     int k = 0;
     const int st = dbio::read_entry_number(f, m.src_count, given, k, "source number");
-    if (st == 0) return false;
+    if (st == 0) cut();
     if (st < 0) continue;
     auto& s = m.src(k);
     plat::ListReader r(f.unit());
@@ -66,24 +76,23 @@ bool read_manure_object(dbio::InputFile& f, ma::MANURE_ALLOCATION& m) {
     r.items(s.spare, 4);
     r.items(s.prod_mon, 12);
     // A value that does not read stops the run rather than leaving the rest of the source at zero.
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) cut();
     s.manure_pos = dbio::find_name(db::fertdb, database_counts.fertilizer_count, s.manure_name.view());
   }
 
-  if (!f.skip_line()) return false;
+  if (!f.skip_line()) cut();
   given.allocate(1, m.dmd_count, 0);
   const auto& hru = hru_module::hru;
   for (int i = 1; i <= m.dmd_count; ++i) {
     int k = 0;
     const int st = dbio::read_entry_number(f, m.dmd_count, given, k, "demand number");
-    if (st == 0) return false;
+    if (st == 0) cut();
     if (st < 0) continue;
     auto& d = m.dmd(k);
-    for (auto* a : {&d.withdr_d, &d.withdr_m, &d.withdr_y, &d.withdr_a}) a->allocate(1, m.src_count, 0.f);
     plat::ListReader r(f.unit());
     r >> d.num >> d.ob_typ >> d.ob_num >> d.dtbl_name >> d.dmd_text;
     // An HRU number that does not read stops the run rather than leaving the demand on no HRU.
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) cut();
     if (!(d.ob_typ == "hru")) continue;
     d.dtbl_pos = lum_dtbl_position(d.dtbl_name);
     // Stops where the plain reading leaves the position 0: the HRU would never get its manure.
@@ -122,8 +131,11 @@ void read_manure_allo_mnu() {
   if (!read_file_count(f, n, "manure-allocation object count")) return;
   ma::manure_allo_count = n;
   ma::manure_allocation.allocate(0, n);
+  // The objects announced are all served each day: a file that ends before one of them stops.
   for (int i = 1; i <= n; ++i)
-    if (!read_manure_object(f, ma::manure_allocation(i))) break;
+    if (!read_manure_object(f, ma::manure_allocation(i)))
+      dbio::stop_file_ends_inside(f, "its " + dbio::count_of(n, "manure-allocation object") + " (" +
+                                         std::to_string(i - 1) + " read)");
 }
 
 // "treatment.trt" (fixed name): a title, the record count, two headers, then per record a name

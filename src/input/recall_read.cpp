@@ -13,6 +13,7 @@
 #include "control/time_module.h"
 #include "input/database_counts_module.h"
 #include "input/recall_module.h"
+#include "input/record_check.h"
 #include "input/con_support.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
@@ -105,6 +106,13 @@ void load_series(RECALL_INPUT& rec, const std::string& list_file, long list_line
     return;
   }
   rec.start_yr = start_year;
+  // The year count announces the years the lines hold: a file that ends before the last period
+  // of its last year (a file cut short) leaves the periods after it at 0, which is noted.
+  {
+    const DateFields& last = dates.back();
+    dbio::note_series_ends_early(file, lines.back().number, last.jday, last.mon, last.yr, dates.front().yr, years,
+                                 rec.time_code == 2 ? "month" : rec.time_code == 3 ? "year" : "day");
+  }
 
   auto room = [&](std::size_t i, int pos, int maxpos, int y) {
     if (y > years) fail(file, lines[i].number, "more years of data than the year count " + std::to_string(years));

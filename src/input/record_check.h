@@ -1,6 +1,8 @@
-// Checks of a record of numbers that must fill its fields exactly: a line that ends before its
-// last field would take the missing values from the next line, and a line that holds more values
-// than its fields (a decimal comma reads as two values) would shift every field after it.
+// Checks of records and blocks that must hold everything they announce: a record of numbers
+// that ends before its last field, a record that holds more values than its fields (a decimal
+// comma reads as two values), and a file that ends inside a record or inside a block whose size
+// it gave. Each would leave values at their defaults, or shift them, while the run uses the
+// record as read; each stops the run naming the file and the line.
 #pragma once
 
 #include <string>
@@ -19,8 +21,43 @@ namespace dbio {
 void check_record_not_short(const plat::ListReader& r, std::string_view file, const char* const* names, int count,
                             std::string_view what);
 
+// After a read statement on a file's unit whose records hold a fixed number of values (every
+// table of the common layout, the days of a measured series): a statement that had taken a value
+// when the file ended read a record that the end of the file cuts short, whose missing values
+// would keep their defaults (the same record in the middle of the file takes the next line's
+// values and stops). Stops the run with "<file> line <n>: the file ends inside this record: it
+// holds <k> of its <n> values; value <k+1> is missing" and `note`. A statement that met the end
+// before any value (the end of a table) and an internal read pass.
+void check_record_not_cut(const plat::ListReader& r, std::string_view note = {});
+
 // Before the statement ends: a line that holds values after the record's `count` fields stops
-// the run naming the line, and says that a decimal comma reads as two values.
+// the run naming the line, and says that a decimal comma reads as two values. `what` names the
+// record ("the record of aquifer aqu_main").
 void check_no_values_left(const plat::ListReader& r, Place at, int count, std::string_view what);
+
+// The same where the record's fields are the items the statement has read so far.
+void check_no_values_left(const plat::ListReader& r, Place at, std::string_view what);
+
+// A file that ends inside a block whose size it announced (the conditions of a decision table,
+// the sources of an allocation object, the layers of a grid): the block's missing lines would be
+// used as their defaults. Stops the run with "<file> line <n>: the file ends inside <block>".
+[[noreturn]] void stop_file_ends_inside(const InputFile& f, std::string_view block);
+
+// A file that ends within or just after its heading lines holds no record: every record named
+// from it runs on the defaults. The file is named in "diagnostics.out" at the end of the set-up
+// and counted on the console at the end of the run.
+void note_no_records(const InputFile& f);
+// Any such note: "<file>: <what ends early and how it is read>".
+void note_short_input(std::string note);
+
+// A series file whose count announces `years` years from its first line's year `first_year`, and
+// whose last line (line `line`: day of year `jday`, month `mon`, year `yr`) lies before the end of
+// the last of them: the periods after it read as 0, and the file is noted. `period` is "day",
+// "month" or "year", the period of a line.
+void note_series_ends_early(const std::string& file, long line, int jday, int mon, int yr, int first_year, int years,
+                            std::string_view period);
+
+// "1 condition", "4 conditions": a count and the word for what it counts, for the messages.
+std::string count_of(long long n, std::string_view word);
 
 }  // namespace dbio

@@ -6,8 +6,10 @@
 #include <string>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
 #include "input/database_counts_module.h"
+#include "input/record_check.h"
 #include "objects/hydrograph.h"
 #include "platform/stop.h"
 #include "platform/units.h"
@@ -162,13 +164,18 @@ int read_text_lines(std::string_view path, int unit, int lead, std::vector<TextL
   if (!f.is_open()) return -1;
   std::string text;
   for (int i = 0; i < lead; ++i) {
-    if (plat::read_line(unit, text) != 0) return 0;
+    if (plat::read_line(unit, text) != 0) {
+      note_no_records(f);
+      return 0;
+    }
     if (leading) leading->push_back(text);
   }
   while ((most_lines < 0 || static_cast<long>(lines.size()) < most_lines) && plat::read_line(unit, text) == 0) {
     if (plat::rtrim(text).find_first_not_of(" \t\r") == std::string_view::npos) continue;
     lines.push_back({text, f.line()});
   }
+  // Leading lines and nothing after them: a file of its heading only.
+  if (lead > 0 && lines.empty() && most_lines != 0) note_no_records(f);
   return 1;
 }
 
@@ -222,6 +229,17 @@ std::vector<int> line_numbers(std::string_view file, const std::vector<TextLine>
 
 // ---- Tables of the common layout -------------------------------------------------------
 
+void note_short_input(std::string note) {
+  auto& notes = database_counts_module::database_counts.short_input_notes;
+  if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(std::move(note));
+}
+
+void note_no_records(const InputFile& f) {
+  if (values_in_file_at_most(f.path()) == 0) return;  // named as empty when it was opened
+  note_short_input(f.path() + ": the file ends within or just after its heading lines; it is read as holding no "
+                              "records");
+}
+
 namespace {
 
 // Title, header and the extra lines of the layout. False when the file ends first.
@@ -241,8 +259,12 @@ int read_table_lines(std::string_view name, const TableLayout& lay, FnRef<void(i
   if (!input_present(name)) return -1;
   InputFile f(name, lay.unit);
   if (!f.is_open()) return -1;
-  if (!skip_heading(f, lay)) return 0;
+  if (!skip_heading(f, lay)) {
+    note_no_records(f);
+    return 0;
+  }
   int n = f.count_lines();
+  if (n == 0) note_no_records(f);
   create(n);
   f.rewind();
   skip_heading(f, lay);
@@ -251,7 +273,11 @@ int read_table_lines(std::string_view name, const TableLayout& lay, FnRef<void(i
     read_one(r, j, f);
     // A value that does not convert would leave it and the rest of its record at the defaults,
     // a record that the run then uses as if read: it stops the run, naming the file, the line
-    // and the field. The end of the file still ends the table quietly.
+    // and the field. The end of the file before a record's first value ends the table quietly; a
+    // record it cuts short stops the run, as the same record one value short in the middle of
+    // the file does.
+    r.end();
+    check_record_not_cut(r);
     if (!read_ok(r, OnBad::stop)) break;
   }
   return n;
@@ -269,7 +295,10 @@ int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_
   if (!input_present(name)) return -1;
   InputFile f(name, lay.unit);
   if (!f.is_open()) return -1;
-  if (!skip_heading(f, lay)) return 0;
+  if (!skip_heading(f, lay)) {
+    note_no_records(f);
+    return 0;
+  }
 
   // Counting pass: the number of data lines and the largest id, which sizes the table.
   int n = 0, imax = 0, id = 0;
@@ -285,6 +314,7 @@ int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_
       if (id > imax) imax = id;
     }
   }
+  if (n == 0) note_no_records(f);
   create(imax);
   f.rewind();
   skip_heading(f, lay);
@@ -303,6 +333,8 @@ int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_
     int skip_id = 0;
     r >> skip_id;
     read_one(r, id, f);
+    r.end();
+    check_record_not_cut(r);
     if (!read_ok(r, OnBad::stop)) break;
   }
   return n;
@@ -344,11 +376,9 @@ void check_names_unique(std::string_view file, const std::vector<NamedLine>& nam
 
 void check_no_values_after_record(const plat::ListReader& r, std::string_view file, std::string_view what,
                                   std::string_view name) {
-  if (r.iostat() != 0 || r.value_records() != 1 || !r.values_follow()) return;
-  stop_at({file, r.first_value_line()},
-          "the record of " + std::string(what) + " " + std::string(plat::rtrim(name)) + " holds more than its " +
-              std::to_string(r.items_on_first_record()) +
-              " values; a decimal comma reads as two values (write 0.05, not 0,05)");
+  if (r.iostat() != 0 || r.value_records() != 1) return;
+  check_no_values_left(r, {file, r.first_value_line()},
+                       "the record of " + std::string(what) + " " + std::string(plat::rtrim(name)));
 }
 
 }  // namespace dbio

@@ -136,6 +136,8 @@ inline void warn_line(const InputFile& f, std::string_view what) { report(f.plac
 // Ends a read statement on a file's unit. A value that did not convert is reported by the
 // policy with the list reader's message, which names the file and the line, followed by `note`.
 // Returns false at the end of the file (the fields not read keep their values), true otherwise.
+// The tables of the common layout also stop on a record that the end of the file cuts short
+// (check_record_not_cut).
 bool read_ok(plat::ListReader& r, OnBad on_bad, std::string_view note = {});
 
 // ---- Counts read from files ---------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "input/ops_db.h"
 #include "input/recall_module.h"
 #include "input/named_record.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "input/treatment_db.h"
 #include "karstel/framework/karstel_grid_block.h"
@@ -156,7 +157,8 @@ void resolve_demand(dbio::InputFile& f, wa::WALLO_DEMAND& d) {
   }
 }
 
-// Reads one object; false at the end of the file.
+// Reads one object; false at the end of the file before the object's lines. A file that ends
+// inside the object stops the run: the sources and demands it announces are all served daily.
 bool read_object(dbio::InputFile& f, int i) {
   auto& w = wa::wallo(i);
   const long long most = dbio::values_in_file_at_most(f.path());
@@ -173,21 +175,24 @@ bool read_object(dbio::InputFile& f, int i) {
   w.src.allocate(1, w.src_count);
   w.dmd.allocate(1, w.dmd_count);
   for (auto* out : {&wa::wallo_day, &wa::wallo_mon, &wa::wallo_yr, &wa::wallo_aa}) (*out)(i).dmd.allocate(1, w.dmd_count);
+  const std::string block = "water-allocation object " + w.name.str() + ", which announces " +
+                            dbio::count_of(w.src_count, "source") + " and " + dbio::count_of(w.dmd_count, "demand");
+  auto cut = [&] { dbio::stop_file_ends_inside(f, block); };
 
   // Sources, placed by their own numbers.
-  if (!f.skip_line()) return false;
+  if (!f.skip_line()) cut();
   plat::Array1<int> given(1, w.src_count, 0);
   for (int n = 1; n <= w.src_count; ++n) {
     int k = 0;
     const int st = dbio::read_entry_number(f, w.src_count, given, k, "source number");
-    if (st == 0) return false;
+    if (st == 0) cut();
     if (st < 0) continue;
     auto& s = w.src(k);
     plat::ListReader r(f.unit());
     r >> s.num >> s.typ >> s.ob_num;
     r.items(s.limit_mon, 12);
     // A value that does not read stops the run rather than leaving the rest of the line unread.
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) return false;
+    if (!dbio::read_ok(r, dbio::OnBad::stop)) cut();
     s.num = k;
     check_source(f, s);
     if (s.typ == "cha") {
@@ -198,12 +203,12 @@ bool read_object(dbio::InputFile& f, int i) {
   }
 
   // Demands, placed by their own numbers.
-  if (!f.skip_line()) return false;
+  if (!f.skip_line()) cut();
   given.allocate(1, w.dmd_count, 0);
   for (int n = 1; n <= w.dmd_count; ++n) {
     int k = 0;
     const int st = dbio::read_entry_number(f, w.dmd_count, given, k, "demand number");
-    if (st == 0) return false;
+    if (st == 0) cut();
     if (st < 0) continue;
     auto& d = w.dmd(k);
     plat::ListReader r(f.unit());
@@ -246,7 +251,7 @@ bool read_object(dbio::InputFile& f, int i) {
     d.ave_day = d.dmd_rule == "ave_day";
     d.treat_out = d.treat_typ == "out";
     d.returns = !(d.rcv_typ == "null");
-    if (!more) return false;
+    if (!more) cut();
   }
 
   // The diversion lag, after the demands of an object with a diversion source.
@@ -293,8 +298,11 @@ void wro_file_read() {
   wa::wallo_count = n;
   wa::wallo.allocate(0, n);
   for (auto* out : {&wa::wallo_day, &wa::wallo_mon, &wa::wallo_yr, &wa::wallo_aa}) out->allocate(1, n);
+  // Every object the count announces is served each day: a file that ends before one stops.
   for (int i = 1; i <= n; ++i)
-    if (!read_object(f, i)) break;
+    if (!read_object(f, i))
+      dbio::stop_file_ends_inside(f, "its " + dbio::count_of(n, "water-allocation object") + " (" +
+                                         std::to_string(i - 1) + " read)");
 
   // The channel that runs each object: the channel of a "cha" source that records the object.
   for (int i = 1; i <= n; ++i) {

@@ -513,6 +513,12 @@ int ListReader::items_on_first_record() const { return s_->first_items; }
 
 long ListReader::first_value_line() const { return s_->first_line; }
 
+int ListReader::items_asked() const { return s_->item; }
+
+bool ListReader::reads_text() const { return s_->internal; }
+
+std::string ListReader::file_name() const { return s_->internal ? std::string() : unit_file_name(s_->unit); }
+
 bool ListReader::ended_by_slash() const { return s_->slash; }
 
 int ListReader::items_before_slash() const { return s_->before_slash; }

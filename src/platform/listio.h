@@ -74,6 +74,12 @@ class ListReader {
   int value_records() const;
   int items_on_first_record() const;
   long first_value_line() const;  // line (record) number of that first record; 0 before a value
+  // Items the statement has asked for so far (given a value, a null, or none at its end).
+  int items_asked() const;
+  // The reader reads a text (an internal read), not a file's unit.
+  bool reads_text() const;
+  // Name of the file on the reader's unit; empty for an internal read.
+  std::string file_name() const;
   // A slash ended the statement after `items_before_slash()` items took a value or a null.
   bool ended_by_slash() const;
   int items_before_slash() const;

@@ -101,6 +101,7 @@ struct LastRead {
   int unit = 0;
   std::string path;
   long long line = 0;
+  bool at_end = false;  // the read met the end of the file after `line` records
 };
 LastRead g_last_read;
 int g_message_unit = 0;  // 0: none watched besides the console
@@ -114,7 +115,21 @@ void note_record_read(const Unit& u) {
     g_last_read.path = u.path;
   }
   g_last_read.line = u.nrec;
+  g_last_read.at_end = false;
   g_message_count = 0;
+}
+
+// A read that meets the end of a file is the place a stop after it names: an empty file, or one
+// that ends before what its reader needs, is the file at fault, not the one read before it. The
+// messages written about the records of the same file since its last record stay kept.
+void note_end_read(const Unit& u) {
+  if (u.number != g_last_read.unit || u.path != g_last_read.path) {
+    g_last_read.unit = u.number;
+    g_last_read.path = u.path;
+    g_message_count = 0;
+  }
+  g_last_read.line = u.nrec;
+  g_last_read.at_end = true;
 }
 
 // The first record of a file that holds a real written as NaN or an infinity.
@@ -674,6 +689,7 @@ int read_line(int unit, std::string& line) {
       avail = u.rlen - start;
       if (avail == 0) {
         u.at_end = true;
+        note_end_read(u);
         return -1;
       }
       // A last record without its line end.
@@ -721,6 +737,12 @@ void watch_messages(int unit) { g_message_unit = unit; }
 
 std::string last_record_read_place() {
   if (g_last_read.path.empty()) return {};
+  // After a read that met the end of the file: the file, and where it ends.
+  if (g_last_read.at_end) {
+    return "\"" + g_last_read.path + "\"" +
+           (g_last_read.line == 0 ? std::string(", which is empty")
+                                  : ", at its end after line " + std::to_string(g_last_read.line));
+  }
   return "\"" + g_last_read.path + "\" line " + std::to_string(g_last_read.line);
 }
 

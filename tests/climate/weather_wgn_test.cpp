@@ -284,7 +284,8 @@ TEST_F(WeatherGenerator, ReaderCutShortKeepsWhatItHas) {
     int count;
     bool second_derived;
   } cases[] = {
-      // Cut inside the monthly lines of record 2: counted and derived, later lines default.
+      // Cut inside the monthly lines of record 2: the months after the cut would run on zero
+      // statistics, so the run stops (below).
       {"monthly", "t\n" + wgn_record("a", 40.f, 1.f) + wgn_record("b", 41.f, 2.f).substr(0, 400), 2, true},
       // Cut after the station line of record 2: that record does not count.
       {"station", "t\n" + wgn_record("a", 40.f, 1.f) + "b 41 -95 2 10\n", 1, false},
@@ -293,14 +294,14 @@ TEST_F(WeatherGenerator, ReaderCutShortKeepsWhatItHas) {
   for (const Case& c : cases) {
     climate_testing::reset_climate_state();
     put("weather-wgn.cli", c.text);
+    if (c.second_derived) {
+      EXPECT_THROW(weather_wgn_cli_read(), plat::StopRun) << c.name;
+      continue;
+    }
     weather_wgn_cli_read();
     EXPECT_EQ(database_counts_module::database_counts.wgn_count, c.count) << c.name;
     // Default records 0 and 1 exist even without a file.
     EXPECT_GE(wgn.ubound(), 1) << c.name;
-    if (c.second_derived) {
-      EXPECT_NE(wgn_pms(2).lat_sin, 0.f) << c.name;
-      EXPECT_FLOAT_EQ(wgn(2).wind_mean(12), 0.f) << c.name;
-    }
   }
 }
 

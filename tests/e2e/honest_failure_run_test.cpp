@@ -485,6 +485,34 @@ const Mistake mistakes[] = {
      nullptr, true,
      "file.cio: \"time.sim\" is named for two roles, the time.sim entry (line 2) and the print.prt entry (line 2); "
      "each role needs a file of its own"},
+    // ---- Files that end inside a record or a block, records and series that hold too much ----
+    // The last record of a table one value short: plants.plt holds 53 values a record (its header
+    // names 53 columns); the last line without its last value.
+    {"last plant record one value short", "examples/basic", "plants.plt", 7, 53, "", nullptr, nullptr, nullptr, true,
+     "plants.plt line 7: the file ends inside this record: it holds 52 of its 53 values; value 53 is missing"},
+    // lum.dtl cut after the conditions heading of its one table (4 conditions, 1 action).
+    {"decision table cut after its conditions heading", "examples/basic", "lum.dtl", -6, 0, nullptr, nullptr, nullptr,
+     nullptr, true,
+     "lum.dtl line 6: the file ends inside decision table irr_dry_soil, which announces 4 conditions and 1 action"},
+    // manure_allo.mnu cut after the line of its one object (1 source, 2 demands).
+    {"manure allocation cut after its object line", "examples/watershed", "manure_allo.mnu", -4, 0, nullptr, nullptr,
+     nullptr, nullptr, true,
+     "manure_allo.mnu line 4: the file ends inside manure-allocation object feedlot_manure, which announces 1 "
+     "source and 2 demands"},
+    // aquifer.aqu holds record 1 only.
+    {"aquifer connection naming a record aquifer.aqu lacks", "examples/basic", "aquifer.con", 3, 8, "2", nullptr,
+     nullptr, nullptr, true,
+     "aquifer.con line 3 (aquifer 1) names aquifer record 2, which no line of aquifer.aqu gives (its records run to "
+     "1)"},
+    // "12,1" reads as the two values 12 and 1.
+    {"decimal comma in a measured series", "examples/basic", "sta_measured.pcp", 5, 3, "12,1", nullptr, nullptr,
+     nullptr, true,
+     "sta_measured.pcp line 5: the record of day 2 of 2023 holds more than its 3 values; a decimal comma reads as "
+     "two values"},
+    // Line 15 of sfr.txt is the upstream end of segment 1: conductivity, thickness, top, width.
+    {"negative streambed conductivity", "examples/coupled_streams", "sfr.txt", 0, 0, nullptr, "0.001 1.0 23.0 5.0",
+     "-2147483648 1.0 23.0 5.0", nullptr, true,
+     "KARSTEL INPUT ERROR: NEGATIVE STREAMBED HYDRAULIC CONDUCTIVITY IN FILE \"sfr.txt\" (UNIT 19, LINE 15)"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
@@ -523,6 +551,29 @@ TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
       for (const e2e::NonFiniteCount& f : e2e::non_finite_numbers(p, inputs))
         EXPECT_EQ(f.count, 0) << f.file << ": the first on " << f.first;
     }
+  }
+}
+
+// Inputs that are there but empty: the stop names the empty file, not the one read before it.
+TEST(HonestFailure, EmptyKarstelInputsStopNamingTheFile) {
+  struct Case {
+    const char* project;
+    const char* file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"examples/coupled", "karstel.nam", "KARSTEL stopped at \"karstel.nam\", which is empty:"},
+      {"examples/coupled_units", "swr.txt",
+       "COULD NOT READ FROM UNIT 21: THE FILE IS EMPTY (SWR INPUT ERROR IN FILE \"swr.txt\", LINE 0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    e2e::ProjectRun p(c.project);
+    p.write_file(c.file, "");
+    EXPECT_NE(p.run(), 0) << p.console();
+    EXPECT_FALSE(p.has_file("success.fin"));
+    EXPECT_NE(p.console().find(c.message), std::string::npos) << p.console();
+    EXPECT_NE(p.file("simulation.out").find(c.message), std::string::npos) << p.file("simulation.out");
   }
 }
 
@@ -812,6 +863,88 @@ TEST(HonestFailure, MeasuredDayMissingFromItsSeriesIsGeneratedNotReadAsZero) {
     EXPECT_GE(e2e::table_number(row[precip]), 0.1) << "the missing day was read as no rain";
   }
   EXPECT_TRUE(seen) << "no line of crop_n1 on day 100 of 2019 in hru_wb_day.txt";
+}
+
+}  // namespace
+
+// ---- Inputs cut short ----------------------------------------------------------------------
+// Inputs of the basic example cut short, each at a line boundary (after half of its lines) and
+// inside a line (at half of its bytes): no run may change a table without saying so. A run either
+// stops, writes every table as the whole project does, or names the cut file in a new line of
+// "diagnostics.out". A representative subset of the full sweep of bench/half_cut_sweep.sh, over
+// files of fixed-size records, announced blocks and lists.
+namespace {
+
+// The run clock and date of the tables' headings aside.
+std::string half_cut_unclocked(const std::string& text) {
+  static const std::regex clock("Time  *[0-9]*: *[0-9]*: *[0-9]*");
+  static const std::regex date("[0-9]*/[0-9]*/[0-9]{4} Time");
+  return std::regex_replace(std::regex_replace(text, clock, "Time T"), date, "D Time");
+}
+
+bool half_cut_is_log(const std::string& name) {
+  return name == "diagnostics.out" || name == "simulation.out" || name == "success.fin";
+}
+
+// The tables a run wrote: files that are not inputs and not the message logs.
+std::set<std::string> half_cut_tables(const e2e::ProjectRun& p, const std::set<std::string>& inputs) {
+  std::set<std::string> tables;
+  for (const auto& e : std::filesystem::directory_iterator(p.dir())) {
+    const std::string name = e.path().filename().string();
+    if (e.is_regular_file() && !inputs.count(name) && !half_cut_is_log(name)) tables.insert(name);
+  }
+  return tables;
+}
+
+// The file's text cut after half of its lines, or at half of its bytes moved off a line end.
+std::string half_cut_text(const std::string& text, bool at_line) {
+  if (at_line) {
+    const auto lines = test_support::lines_of(text);
+    std::string out;
+    for (std::size_t k = 0; k < lines.size() / 2; ++k) out += lines[k] + "\n";
+    return out;
+  }
+  std::size_t half = text.size() / 2;
+  if (half > 0 && text[half - 1] == '\n') ++half;
+  return text.substr(0, half);
+}
+
+TEST(HalfCutInputs, NoCutChangesATableWithoutALineOrAStop) {
+  const std::string project = "examples/basic";
+  e2e::ProjectRun whole(project);
+  std::set<std::string> inputs;
+  for (const auto& e : std::filesystem::directory_iterator(whole.dir())) inputs.insert(e.path().filename().string());
+  ASSERT_EQ(whole.run(), 0) << whole.console();
+  const std::set<std::string> tables = half_cut_tables(whole, inputs);
+  const std::string whole_diagnostics = whole.file("diagnostics.out");
+
+  // Fixed-size records, blocks whose size the file announces, a list of series and a series.
+  const char* files[] = {"plants.plt",      "lum.dtl",       "weather-wgn.cli", "water_allocation.wro",
+                         "aquifer.aqu",     "nutrients.res", "pcp.cli",         "calibration.cal"};
+  for (const char* file : files) {
+    for (bool at_line : {true, false}) {
+      SCOPED_TRACE(std::string(file) + (at_line ? " cut after half its lines" : " cut inside a line"));
+      e2e::ProjectRun p(project);
+      p.write_file(file, half_cut_text(p.file(file), at_line));
+      if (p.run() != 0) {
+        EXPECT_FALSE(p.has_file("success.fin"));
+        EXPECT_NE(p.console().find(file), std::string::npos) << p.console();
+        continue;
+      }
+      bool changed = half_cut_tables(p, inputs) != tables;
+      for (const std::string& t : tables) {
+        if (changed) break;
+        changed = half_cut_unclocked(p.file(t)) != half_cut_unclocked(whole.file(t));
+      }
+      if (!changed) continue;
+      // A line of "diagnostics.out" that the whole run does not write names the cut file.
+      bool named = false;
+      for (const std::string& line : test_support::lines_of(p.file("diagnostics.out")))
+        if (line.find(file) != std::string::npos && whole_diagnostics.find(line) == std::string::npos) named = true;
+      EXPECT_TRUE(named) << "tables changed and no new line of diagnostics.out names " << file << "\n"
+                         << p.file("diagnostics.out");
+    }
+  }
 }
 
 }  // namespace

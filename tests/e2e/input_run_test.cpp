@@ -31,7 +31,8 @@ TEST(InputRun, DamagedDatabaseLinesAreReportedByFileAndLine) {
   const Case cases[] = {
       {"fertilizer.frt", "title\nheader\nurea 0.46 x 0 0 1\n", 1},
       {"soils.sol", "title\nheader\ns1 1 B 1500 0.5 0.01 loam\n200 1.3 zero 10 1 20 60 20 0 0.1 0.3 0 0 7\n", 1},
-      {"aquifer.aqu", "title\nheader\n-1 aqu_main null\n", 0},
+      // The line of id -1 is passed over, and the aquifer that names record 1 then stops the run.
+      {"aquifer.aqu", "title\nheader\n-1 aqu_main null\n", 1},
       {"hydrology.cha", "title\nheader\nhyd_main 8 1.2 slope 3.5 0.04 0.01 6 0.03 2\n", 1},
       {"hydrology.res", "title\nheader\nhyd_pond 0 0 12 big 15 45 0.01 0.6 0 0\n", 1},
       {"management.sch", "title\nheader\nfert_2yr 1 0\nfert 13 15 0 urea null 120\n", 1},

@@ -97,16 +97,14 @@ TEST_F(DecisionTables, ScheduledTableListFindsTablesByName) {
   EXPECT_NE(d.find("river"), std::string::npos) << d;
 }
 
-TEST_F(DecisionTables, ShortFilesKeepTheDeclaredCountAndEmptyTables) {
+// A file that ends before the tables its count announces stops naming the file: the objects may
+// name the tables it lacks. A scheduled-table list of none is read as empty.
+TEST_F(DecisionTables, ShortFilesStopAndAnEmptyListIsRead) {
   put("res_rel.dtl",
       "title\n3\nheader\n"
       "heading\nonly_one 0 1 0\nconds\nacts\n---\n");
-  read_res_rel_dtl();
-  EXPECT_EQ(database_counts.res_rel_dtl_count, 3);
-  ASSERT_EQ(dt::res_rel_dtbls.ubound(), 3);
-  EXPECT_EQ(dt::res_rel_dtbls(1).name, "only_one");
-  EXPECT_TRUE(dt::res_rel_dtbls(2).name.blank());
-  EXPECT_EQ(dt::res_rel_dtbls(3).num_acts, 0);
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [] { read_res_rel_dtl(); }, "res_rel.dtl line 8: the file ends inside its 3 decision tables (1 read)"));
 
   put("scen_dtl.upd", "title\n0\nheader\n");
   read_scen_dtl_upd();

@@ -102,11 +102,11 @@ TEST_F(ExcoCs, ShortFiles) {
   EXPECT_EQ(database_counts.exco_salt_count, 0);
   EXPECT_EQ(salt(2)(1), 0.f);
 
+  // A last record one value short would load 0 of its last salt: it stops.
   put("exco_salt.exc", "salt loads\nname so4 ca\nsrc1 1.5\n");
-  exco_read();
-  EXPECT_EQ(database_counts.exco_salt_count, 1);
-  EXPECT_FLOAT_EQ(salt(2)(1), 1.5f);
-  EXPECT_FLOAT_EQ(salt(2)(2), 0.f);
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [] { exco_read(); },
+      "exco_salt.exc line 3: the file ends inside this record: it holds 2 of its 3 values; value 3 is missing"));
 }
 
 // A missing load file named in "file.cio" is not created.

@@ -12,7 +12,7 @@
 TEST(GwflowWetland, BedThicknessOfZeroOrBelowStopsNamingTheLine) {
   test_support::TestFolder dir({}, true);
   reset_all_modules();
-  dir.put("hydrology.wet", "hydrology.wet\nname psa pdep esa edep k evrsv\nwet1 0.1 10 0.2 20 0.5 0.6\n");
+  dir.put("hydrology.wet", "hydrology.wet\nname psa pdep esa edep k evrsv\nwet1 0.1 10 0.2 20 0.5 0.6 1 1 1 0.5\n");
   dir.put("gwflow.wetland", "a\nb\nc\nd\ne\n1 0.0\n");
   plat::open_unit(plat::LOG_UNIT, "simulation.out", plat::output_options());
   plat::open_unit(gwflow_module::GWFLOW_RECORD_UNIT, "gwflow_record", plat::output_options());

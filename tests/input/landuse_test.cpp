@@ -121,13 +121,14 @@ TEST_F(Landuse, NamesLinkToTheirRecordsAndMissesAreReported) {
   EXPECT_EQ(f.cn_lu, 2);
   EXPECT_EQ(f.cons_prac, 1);
 
-  // Every linked name of the third land use misses: one line each, in field order.
+  // Every linked name of the third land use misses: one line each, in field order, the overland
+  // roughness table (looked up by the HRUs) last.
   const auto& l = db::lum_links(3);
   EXPECT_EQ(l.plant_cov + l.mgt_ops + l.cn_lu + l.cons_prac + l.tiledrain + l.septic + l.fstrip + l.grassww +
                 l.bmpuser,
             0);
   const std::string d = diagnostics();
-  EXPECT_EQ(diagnostic_lines() - before, 9) << d;
+  EXPECT_EQ(diagnostic_lines() - before, 10) << d;
   auto line = [](const char* value, const char* text) {
     std::string s = std::string("lost_lum") + std::string(32, ' ') + value;
     s.append(40 - std::string(value).size(), ' ');
@@ -138,7 +139,7 @@ TEST_F(Landuse, NamesLinkToTheirRecordsAndMissesAreReported) {
       line("no_cn", " not found in cntable.lum"),        line("no_prac", " not found (landuse-consprac)"),
       line("no_tile", " not found (landuse-tiledr)"),    line("gen_septic_long", " not found (landuse-septic)"),
       line("no_fs", " not found (landuse-fstrip)"),      line("no_grww", " not found (landuse-grassww)"),
-      line("no_bmp", " not found (landuse-bmpuser)")};
+      line("no_bmp", " not found (landuse-bmpuser)"),     line("no_ovn", " not found in ovn_table.lum")};
   std::size_t at = 0;
   for (const std::string& e : expected) {
     const std::size_t p = d.find(e, at);
@@ -150,7 +151,8 @@ TEST_F(Landuse, NamesLinkToTheirRecordsAndMissesAreReported) {
 // A name that is not "null" is reported also when its database is missing; a septic name
 // longer than the 13 characters of the septic structures never matches.
 TEST_F(Landuse, MissingDatabaseAndLongSepticName) {
-  put("septic.str", "t\nh\nseptic_system_x 1 1990 1 1 1 1 1 1\n");
+  // A septic record holds 28 values.
+  put("septic.str", "t\nh\nseptic_system_x 1 1990 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
   put("landuse.lum", "t\nh\nlu_a grp plant_x null null null null null null null septic_system_x null null null\n"
                      "lu_b grp null null null null null null null null septic_system null null null\n");
   read_septic_str();

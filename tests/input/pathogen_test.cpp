@@ -98,12 +98,13 @@ TEST_F(Pathogen, ThetaNotAboveZeroStopsNamingFileAndLine) {
       EXPECT_EQ(database_counts.pathogen_count, 2);
     }
   }
-  // A last record cut short before its theta by the end of the file.
+  // A last record cut short before its theta by the end of the file: a record holds 19 values.
   put("pathogens.pth", head + "cut 0.2 0.02 0 0\n");
   testing::internal::CaptureStdout();
   EXPECT_EQ(test_support::stop_status([] { pathogens_pth_read(); }), 1);
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("pathogens.pth: the file ends before the temperature-adjustment theta of pathogen cut"),
+  EXPECT_NE(out.find("pathogens.pth line 4: the file ends inside this record: it holds 5 of its 19 values; value 6 "
+                     "is missing"),
             std::string::npos)
       << out;
 }

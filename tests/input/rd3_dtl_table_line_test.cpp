@@ -83,38 +83,21 @@ TEST_F(CutShortTableLine, UnreadableCountStopsAndCutShortTableIsLeftEmpty) {
         EXPECT_NE(out.find("a table line of a name and three counts was expected"), std::string::npos) << out;
         continue;
       }
-      const std::string before = diagnostics();
-      EXPECT_EQ(test_support::stop_status(file.read), -1);
-      const std::string said = diagnostics().substr(before.size());
-
-      // The declared count stands; the first table is whole, the others empty.
-      EXPECT_EQ(*file.count, 3);
-      const auto& set = *file.set;
-      ASSERT_EQ(set.ubound(), 3);
-      const auto& kept = set(1);
-      EXPECT_EQ(kept.name, "kept");
-      ASSERT_EQ(kept.num_conds, 1);
-      ASSERT_EQ(kept.num_acts, 1);
-      EXPECT_EQ(kept.conds(1).var, "month");
-      EXPECT_EQ(kept.alt_entries(1, 1), "<");
-      EXPECT_EQ(kept.acts(1).act_name, "low");
-      EXPECT_EQ(kept.act_outcomes(1, 1), "y");
-      for (int i : {2, 3}) {
-        const auto& t = set(i);
-        EXPECT_TRUE(t.name.blank()) << i;
-        EXPECT_EQ(t.num_conds, 0) << i;
-        EXPECT_EQ(t.num_alts, 0) << i;
-        EXPECT_EQ(t.num_acts, 0) << i;
-        EXPECT_FALSE(t.conds.allocated()) << i;
-      }
-
-      EXPECT_TRUE(said.empty()) << said;
+      // The file ends within the second table's line: the tables the count announces after the
+      // first are missing, and the run stops naming the file.
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(test_support::stop_status(file.read), 1);
+      const std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_NE(out.find(std::string(file.name) + " line " + std::to_string(table_line) +
+                         ": the file ends inside its 3 decision tables (1 read)"),
+                std::string::npos)
+          << out;
     }
   }
 }
 
 // A table count beyond what the file can hold (a typed 1000000 for 1) stops at its line before
-// the tables are sized; a count the file can hold but does not reach reads the tables it has.
+// the tables are sized; a count the file can hold but does not reach stops when the file ends.
 TEST_F(CutShortTableLine, TableCountBeyondTheFileStopsAtItsLine) {
   const std::string tables =
       "header\nheading\nkept 1 1 1\nconditions\nmonth null 0 null - 6 '<'\nactions\n"
@@ -122,8 +105,11 @@ TEST_F(CutShortTableLine, TableCountBeyondTheFileStopsAtItsLine) {
   put("lum.dtl", "title\n1000000\n" + tables);
   input_test::reader_returns_or_stops_with(dtbl_lum_read, "lum.dtl line 2: the number of tables 1000000 exceeds");
   put("lum.dtl", "title\n4\n" + tables);
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      dtbl_lum_read, "lum.dtl line 9: the file ends inside its 4 decision tables (1 read)"));
+  put("lum.dtl", "title\n1\n" + tables);
   EXPECT_TRUE(input_test::reader_returns_or_stops_with(dtbl_lum_read, ""));
-  EXPECT_EQ(dt::lum_dtbl_count, 4);
+  EXPECT_EQ(dt::lum_dtbl_count, 1);
   EXPECT_EQ(dt::lum_dtbls(1).name, "kept");
 }
 

@@ -49,8 +49,8 @@ TEST_F(NutrientTheta, ThetaNotAboveZeroStopsNamingFileLineAndRecord) {
   }
 }
 
-// A theta that does not read stops the run; a last record cut short after a theta of 0 or below
-// still stops; one cut short before its thetas keeps 1.
+// A theta that does not read stops the run; a last record cut short by the end of the file stops
+// naming the values it gives of its 13 and the first missing one.
 TEST_F(NutrientTheta, UnreadAndCutShortThetas) {
   put("nutrients.res", std::string(kNutrientHead) + "bad 5 10 5.5 5.5 10 10 1 1 x 1.08 0.1 0.01\n");
   input_test::reader_returns_or_stops_with(
@@ -60,15 +60,15 @@ TEST_F(NutrientTheta, UnreadAndCutShortThetas) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(test_support::stop_status([] { res_nutrient_read(); }), 1);
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("nutrients.res: the file ends within record 2: theta_n -1.000000 of record cut must be above 0"),
+  EXPECT_NE(out.find("nutrients.res line 4: the file ends inside this record: it holds 10 of its 13 values; value "
+                     "11 is missing"),
             std::string::npos)
       << out;
 
   put("nutrients.res", std::string(kNutrientHead) + "short 5 10 5.5\n");
-  EXPECT_EQ(test_support::stop_status([] { res_nutrient_read(); }), -1);
-  ASSERT_EQ(database_counts.nutrients_res_count, 2);
-  EXPECT_FLOAT_EQ(db::res_nut(2).theta_n, 1.f);
-  EXPECT_FLOAT_EQ(db::res_nut(2).theta_p, 1.f);
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [] { res_nutrient_read(); },
+      "nutrients.res line 4: the file ends inside this record: it holds 4 of its 13 values; value 5 is missing"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "input/database_counts_module.h"
 #include "input/input_support.h"
+#include "input/record_check.h"
 #include "objects/hydrograph.h"
 #include "platform/stop.h"
 #include "support/test_folder.h"
@@ -293,13 +294,19 @@ TEST_F(TableReader, NamedSetsOfHydrographsAndLists) {
   EXPECT_FLOAT_EQ(h(2).h.sed, 0.f);
   EXPECT_FLOAT_EQ(h(2).h.temp, 18.f);
 
-  put("l.set", "sets\nname p1 p2\nq 0.5 0.25\nr 0.75\n");
+  put("l.set", "sets\nname p1 p2\nq 0.5 0.25\nr 0.75 0\n");
   plat::Array1<LSET> l;
   ASSERT_EQ(dbio::read_list_sets("l.set", l, &LSET::v, 2, "set"), 2);
   ASSERT_EQ(l.lbound(), 1);
   EXPECT_FLOAT_EQ(l(1).v(2), 0.25f);
   EXPECT_FLOAT_EQ(l(2).v(1), 0.75f);
-  EXPECT_FLOAT_EQ(l(2).v(2), 0.f);  // cut short by the end of the file
+  EXPECT_FLOAT_EQ(l(2).v(2), 0.f);
+  // A last set cut short by the end of the file stops: its missing values would read as 0.
+  put("l.set", "sets\nname p1 p2\nq 0.5 0.25\nr 0.75\n");
+  plat::Array1<LSET> cut;
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [&cut] { dbio::read_list_sets("l.set", cut, &LSET::v, 2, "set"); },
+      "l.set line 4: the file ends inside this record: it holds 2 of its 3 values; value 3 is missing"));
   plat::Array1<LSET> none;
   EXPECT_EQ(dbio::read_list_sets("missing.set", none, &LSET::v, 2, "set"), 0);
   EXPECT_TRUE(none.empty());
@@ -310,6 +317,94 @@ TEST_F(TableReader, NamedSetsOfHydrographsAndLists) {
   EXPECT_FALSE(input_test::reader_returns_or_stops_with(
       [&twice] { dbio::read_list_sets("l.set", twice, &LSET::v, 2, "pathogen set"); },
       "l.set line 5: pathogen set name \"q\" is given again; line 3 holds it already"));
+}
+
+// A record that the end of the file cuts short would keep its missing values at their defaults
+// (the same record in the middle of the file takes the next line's values and stops): it stops
+// the run under either policy, naming the file, the line and the first missing value. A file that
+// ends before a record's first value ends the table.
+TEST_F(TableReader, RecordThatTheEndOfTheFileCutsShortStops) {
+  struct Case {
+    const char* what;
+    const char* text;     // after title and header
+    bool by_id;           // read as a table placed by id (id, then the four fields)
+    const char* message;  // empty: the table is read
+  };
+  const Case cases[] = {
+      {"last record one value short", "one 1 10 11\ntwo 2 20\n", false,
+       "short.db line 4: the file ends inside this record: it holds 3 of its 4 values; value 4 is missing"},
+      {"last record of its name only, without a line end", "one 1 10 11\ntwo", false,
+       "short.db line 4: the file ends inside this record: it holds 1 of its 4 values; value 2 is missing"},
+      {"last record running on into a line the file ends", "one 1 10 11\ntwo 2\n20\n", false,
+       "short.db line 4: the file ends inside the record that starts on this line and runs on into the lines after "
+       "it: it holds fewer than its 4 values"},
+      {"last record whole, blank lines after it", "one 1 10 11\ntwo 2 20 21\n\n\n", false, ""},
+      {"last record whole, without a line end", "one 1 10 11\ntwo 2 20 21", false, ""},
+      {"record by id two values short", "1 one 1 10 11\n2 two 2\n", true,
+       "short.db line 4: the file ends inside this record: it holds 3 of its 5 values; value 4 is missing"},
+      {"records by id whole", "2 two 2 20 21\n1 one 1 10 11\n", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("short.db", std::string("title\nheader\n") + c.text);
+    for (dbio::OnBad on_bad : {dbio::OnBad::stop, dbio::OnBad::warn}) {
+      plat::Array1<REC> t;
+      const bool read = input_test::reader_returns_or_stops_with(
+          [&] {
+            if (c.by_id) {
+              dbio::read_id_table("short.db", t, on_bad, read_rec);
+            } else {
+              dbio::read_table("short.db", t, read_rec);
+            }
+          },
+          c.message);
+      if (!read) continue;
+      ASSERT_EQ(t.ubound(), 2);
+      EXPECT_FLOAT_EQ(t(2).b, 21.f);
+      EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+    }
+  }
+}
+
+// The check of a statement on a file's unit: one that met the end of the file after some values
+// stops; one that met it before any value passes, and so does an internal read of one line's
+// text, which runs short by design and is judged by its reader (line_read_ok).
+TEST_F(TableReader, StatementCutShortByTheEndOfAFileStopsAndATextLineDoesNot) {
+  put("two.txt", "5 6 7\n8 9\n");
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [&] {
+        dbio::InputFile f("two.txt", dbio::INPUT_UNIT);
+        int a = 0, b = 0, c = 0;
+        for (;;) {
+          plat::ListReader r(f.unit());
+          r >> a >> b >> c;
+          r.end();
+          dbio::check_record_not_cut(r, " (the record of the test)");
+          if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
+        }
+      },
+      "two.txt line 2: the file ends inside this record: it holds 2 of its 3 values; value 3 is missing (the "
+      "record of the test)"));
+  put("one.txt", "5 6 7\n");
+  EXPECT_TRUE(input_test::reader_returns_or_stops_with(
+      [&] {
+        dbio::InputFile f("one.txt", dbio::INPUT_UNIT);
+        int a = 0, b = 0, c = 0;
+        for (int k = 0; k < 2; ++k) {
+          plat::ListReader r(f.unit());
+          r >> a >> b >> c;
+          r.end();
+          dbio::check_record_not_cut(r);
+        }
+      },
+      ""));
+  const std::string line = "8 9";
+  int a = 0, b = 0, c = 0;
+  plat::ListReader r(line);
+  r >> a >> b >> c;
+  r.end();
+  dbio::check_record_not_cut(r);
+  EXPECT_EQ(b, 9);
 }
 
 // A file that is there but cannot be read is not taken for a missing one: the run stops with the

@@ -226,43 +226,35 @@ TEST_F(WaterBodyDb, AquiferRecordsPlacedById) {
 // The water-body files read their title and header as whole lines: a blank first line is the
 // title, so the first data line is still a record (a one-value read would pass over the blank
 // line and take the first record for the header).
-// A last record cut short by the end of the file still takes the derived values of the
-// values it gave; a record the file never reaches keeps the defaults.
-TEST_F(WaterBodyDb, RecordCutShortAtTheEndStillTakesItsDerivedValues) {
-  put("hydrology.res", "title\nheader\nr1 0 1\n10 100 15 150 0.1 0.7 0 0\nr2 0 1 0 0\n");
+// A last record cut short by the end of the file would run on defaults for the values it lacks
+// (the same record in the middle of the file takes the next line's values and stops): it stops
+// the run naming the line, the values given of the record's (the name and its numbers) and the
+// first missing one. A record that runs on into the next line is read whole.
+TEST_F(WaterBodyDb, RecordCutShortAtTheEndStops) {
+  struct Case {
+    const char* file;
+    const char* text;
+    void (*read)();
+    const char* message;
+  };
+  const Case cases[] = {
+      {"hydrology.res", "title\nheader\nr1 0 1\n10 100 15 150 0.1 0.7 0 0\nr2 0 1 0 0\n", read_hydrology_res,
+       "hydrology.res line 5: the file ends inside this record: it holds 5 of its 11 values; value 6 is missing"},
+      {"hydrology.cha", "title\nheader\nc1 10 1\n0.01 2 0.04 0 0 0 2\nc2 3 0.5 0 -1 0.9\n", read_hydrology_cha,
+       "hydrology.cha line 5: the file ends inside this record: it holds 6 of its 10 values; value 7 is missing"},
+      {"hydrology.wet", "title\nheader\nw1 0.3 200 0.5 400 0.05 0.8 1 1 1 0.5\nw2 0 5 0\n", read_hydrology_wet,
+       "hydrology.wet line 4: the file ends inside this record: it holds 4 of its 11 values; value 5 is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    put(c.file, c.text);
+    EXPECT_FALSE(input_test::reader_returns_or_stops_with(c.read, c.message));
+  }
+  // The records that run on into the next line are read whole.
+  put("hydrology.res", "title\nheader\nr1 0 1\n10 100 15 150 0.1 0.7 0 0\n");
   read_hydrology_res();
-  ASSERT_EQ(database_counts.hydrology_res_count, 3);
+  ASSERT_EQ(database_counts.hydrology_res_count, 2);
   EXPECT_FLOAT_EQ(db::res_hyddb(1).pvol, 100.f);
-  const auto& cut = db::res_hyddb(2);
-  EXPECT_EQ(cut.name, "r2");
-  EXPECT_FLOAT_EQ(cut.pvol, 60000.f);
-  EXPECT_FLOAT_EQ(cut.evol, 66600.f);
-  EXPECT_FLOAT_EQ(cut.psa, 4800.f);
-  EXPECT_FLOAT_EQ(cut.esa, 7200.f);
-  EXPECT_FLOAT_EQ(cut.evrsv, 0.7f);
-  EXPECT_EQ(db::res_hyddb(3).name, "default");  // never reached
-  EXPECT_FLOAT_EQ(db::res_hyddb(3).pvol, 0.f);
-
-  put("hydrology.cha", "title\nheader\nc1 10 1\n0.01 2 0.04 0 0 0 2\nc2 3 0.5 0 -1 0.9\n");
-  read_hydrology_cha();
-  ASSERT_EQ(database_counts.hydrology_cha_count, 3);
-  EXPECT_FLOAT_EQ(db::ch_hyd(1).chs, 0.01f);
-  const auto& ch = db::ch_hyd(2);
-  EXPECT_EQ(ch.name, "c2");
-  EXPECT_FLOAT_EQ(ch.chs, 0.0001f);
-  EXPECT_FLOAT_EQ(ch.chl, 0.001f);
-  EXPECT_FLOAT_EQ(ch.chn, 0.7f);
-  EXPECT_FLOAT_EQ(ch.side_slope, 2.f);
-  EXPECT_FLOAT_EQ(db::ch_hyd(3).side_slope, 0.f);  // never reached
-
-  put("hydrology.wet", "title\nheader\nw1 0.3 200 0.5 400 0.05 0.8 1 1 1 0.5\nw2 0 5 0\n");
-  read_hydrology_wet();
-  ASSERT_EQ(database_counts.hydrology_wet_count, 2);
-  const auto& w = db::wet_hyd(2);
-  EXPECT_EQ(w.name, "w2");
-  EXPECT_FLOAT_EQ(w.psa, 0.4f);  // 0.08 x 5 mm
-  EXPECT_FLOAT_EQ(w.esa, 0.6f);
-  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
 }
 
 TEST_F(WaterBodyDb, BlankTitleLineIsTheTitle) {

@@ -144,22 +144,19 @@ TEST_F(WaterBodyInput, ChannelNutrientsTakeDefaultsAndRatesPerStep) {
   EXPECT_FLOAT_EQ(d.k_light, 0.75f);
 }
 
-// A last record cut short by the end of the file takes its defaults, the light coefficient's
-// scaling and the rates per step like the others; the values it does not reach count as absent.
-TEST_F(WaterBodyInput, ChannelNutrientsCutShortStillTakeRatesPerStep) {
+// A last record cut short by the end of the file would take the defaults of the values it does
+// not reach: it stops the run naming the line, the values it gives and the first missing one.
+TEST_F(WaterBodyInput, ChannelNutrientsCutShortStop) {
   put("nutrients.cha",
       "nutrients.cha: test\nname v1 v2 rs1 rs2 ...\n"
       "nut_short 1.0 2.0 2.4 0.0\n");
   time_module::sim_time.step = 24;
-  read_nutrients_cha();
-  ASSERT_EQ(database_counts.nutrients_cha_count, 1);
-  const auto& c = db::ch_nut(1);
-  EXPECT_EQ(c.name, "nut_short");
-  EXPECT_FLOAT_EQ(c.rs1, 0.1f);           // 2.4 per day
-  EXPECT_FLOAT_EQ(c.rs2, 0.05f / 24.f);   // 0 takes its default, then per step
-  EXPECT_FLOAT_EQ(c.rk4, 2.f / 24.f);     // not reached: the default of an absent value
-  EXPECT_FLOAT_EQ(c.k_light, 0.045f);     // 0.75 x 0.06
-  EXPECT_FLOAT_EQ(db::ch_nut(0).rs1, 1.f);  // element 0 keeps the initial values
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test_support::stop_status([] { read_nutrients_cha(); }), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("nutrients.cha line 3: the file ends inside this record: it holds 5 of its "), std::string::npos)
+      << out;
+  EXPECT_NE(out.find(" values; value 6 is missing"), std::string::npos) << out;
 }
 
 TEST_F(WaterBodyInput, MissingChannelFilesLeaveTheInitialRecords) {
@@ -211,25 +208,17 @@ TEST_F(WaterBodyInput, ReservoirNutrientsInMetresPerDay) {
   EXPECT_FLOAT_EQ(db::res_nut(0).conc_p_min, 0.01f);
 }
 
-// The settling rates of a last record that the end of the file cuts short are kept in m per
-// day like the others; the values it does not reach keep their initial values.
-TEST_F(WaterBodyInput, ReservoirNutrientsCutShortAreStillInMetresPerDay) {
+// A last record that the end of the file cuts short stops the run: the header names the 13
+// values of a record, of which the last line gives 6.
+TEST_F(WaterBodyInput, ReservoirNutrientsCutShortStop) {
   put("nutrients.res",
       "nutrients.res: test\nname mid_start mid_end nsetlr1 nsetlr2 psetlr1 psetlr2 chlar seccir theta_n theta_p "
       "conc_n_min conc_p_min\n"
       "nut_full 5 9 36.5 7.3 73.0 3.65 1.2 0.9 1.08 1.05 0.2 0.02\n"
       "nut_short 4 10 36.5 18.25 7.3\n");
-  res_nutrient_read();
-  ASSERT_EQ(database_counts.nutrients_res_count, 2);
-  const auto& s = db::res_nut(2);
-  EXPECT_EQ(s.name, "nut_short");
-  EXPECT_EQ(s.mid_end_mon, 10);
-  EXPECT_FLOAT_EQ(s.nsetlr1, 0.1f);
-  EXPECT_FLOAT_EQ(s.nsetlr2, 0.05f);
-  EXPECT_FLOAT_EQ(s.psetlr1, 0.02f);
-  EXPECT_FLOAT_EQ(s.psetlr2, 0.f);
-  EXPECT_FLOAT_EQ(s.chlar, 1.f);
-  EXPECT_FLOAT_EQ(db::res_nut(1).psetlr1, 0.2f);
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [] { res_nutrient_read(); },
+      "nutrients.res line 4: the file ends inside this record: it holds 6 of its 13 values; value 7 is missing"));
 }
 
 TEST_F(WaterBodyInput, ReservoirSaltSetsHoldOneValuePerIon) {

@@ -20,6 +20,7 @@
 #include "kv4n/kv4n_module.h"
 #include "linkage/qlnk_karstel_day.h"
 #include "platform/stop.h"
+#include "platform/unit_numbers.h"
 #include "platform/units.h"
 
 using karstel_test::RunFolder;
@@ -136,6 +137,25 @@ TEST(KarstelStep, StressPeriodsCoverTheirFullLength) {
             std::string::npos);
   EXPECT_THROW(SGWF2BAS7CHECKDAYS(10), plat::StopRun);
   SGWF2BAS7CHECKDAYS(9);
+}
+
+// A step that does not converge goes on with its heads, as the listing says; "diagnostics.out"
+// names it too, and the run record counts it for the console line at the end of the run.
+TEST(KarstelStep, StepThatDoesNotConvergeIsNamedInTheDiagnostics) {
+  RunFolder run("small");
+  ASSERT_EQ(plat::open_unit(plat::DIAGNOSTICS_UNIT, "diagnostics.out", plat::output_options()), 0);
+  qlnk_karstel_setup();
+  EXPECT_TRUE(plat::unit_is_open(plat::DIAGNOSTICS_UNIT));
+  qlnk_karstel_step();
+  EXPECT_TRUE(plat::unit_is_open(plat::DIAGNOSTICS_UNIT));
+  plat::close_unit(plat::DIAGNOSTICS_UNIT);
+  EXPECT_EQ(karstel_run_record::NFAILCONV, 1);
+  const std::string diag = run.get("diagnostics.out");
+  EXPECT_NE(diag.find("KARSTEL time step 1 of stress period 1 (day "), std::string::npos) << diag;
+  EXPECT_NE(diag.find(") did not meet the solver's convergence criteria; its heads are used as they are (see "
+                      "\"karstel.lst\")"),
+            std::string::npos)
+      << diag;
 }
 
 TEST(KarstelStep, OutputOfTheFirstDays) {

@@ -145,6 +145,25 @@ TEST_F(InputSafety, BlankStopRepeatsTheConsoleLinesInTheRunLog) {
   EXPECT_EQ(plat::last_record_read_place(), "\"" + dir.file("in.txt") + "\" line 2");
 }
 
+// A read that meets the end of a file is the place a stop after it names: an empty file, or one
+// read to its end, and not the file read before it.
+TEST_F(InputSafety, PlaceOfTheLastReadNamesTheFileWhoseEndItMet) {
+  write_file(dir.file("first.txt"), "one\ntwo\n");
+  write_file(dir.file("empty.txt"), "");
+  ASSERT_EQ(plat::open_unit(31, dir.file("first.txt"), plat::input_options()), 0);
+  ASSERT_EQ(plat::open_unit(32, dir.file("empty.txt"), plat::input_options()), 0);
+  std::string l;
+  plat::read_line(31, l);
+  EXPECT_EQ(plat::read_line(32, l), -1);
+  EXPECT_EQ(plat::last_record_read_place(), "\"" + dir.file("empty.txt") + "\", which is empty");
+  plat::read_line(31, l);
+  EXPECT_EQ(plat::last_record_read_place(), "\"" + dir.file("first.txt") + "\" line 2");
+  EXPECT_EQ(plat::read_line(31, l), -1);
+  EXPECT_EQ(plat::last_record_read_place(), "\"" + dir.file("first.txt") + "\", at its end after line 2");
+  plat::close_unit(31);
+  plat::close_unit(32);
+}
+
 // The handler only notes the signal; the run looks at the note at the day's end.
 TEST(Interrupts, SignalIsNotedUntilCleared) {
   plat::clear_interrupt();

@@ -138,7 +138,7 @@ TEST_F(AquiferSetup, InitialAquRecordsAreKeptAsRead) {
       EXPECT_EQ(aqu_init_names(1).ini_set2, "pest_a");
       EXPECT_EQ(aqu_init_names(1).ini_set5, "salt_a");
       EXPECT_EQ(aqu_init_names(2).ini_set1, "om_b");
-      EXPECT_TRUE(aqu_init_names(2).ini_set2.blank());
+      EXPECT_EQ(aqu_init_names(2).ini_set2, "null");
     }
     TearDown();
     SetUp();

@@ -443,6 +443,18 @@ void karstel_time_step(int idaystep, int ndaysteps, float first_length) {
       plat::wlist(gb::ILISTUNIT, "CONTINUING EXECUTION");
     }
     ++karstel_run_record::NFAILCONV;
+    // The step's heads go on to the next step and the watershed: "diagnostics.out" names the
+    // first steps that did not converge, and the end of the run counts them all on the console.
+    constexpr int listed_most = 10;
+    if (karstel_run_record::NFAILCONV <= listed_most) {
+      const auto& t = time_module::sim_time;
+      plat::warning("KARSTEL time step " + std::to_string(KSTP) + " of stress period " + std::to_string(KPER) +
+                    " (day " + std::to_string(t.day) + " of " + std::to_string(t.yr) +
+                    ") did not meet the solver's convergence criteria; its heads are used as they are (see \"" +
+                    plat::unit_file_name(gb::ILISTUNIT) + "\")" +
+                    (karstel_run_record::NFAILCONV == listed_most ? "; further such steps are counted, not listed"
+                                                                  : ""));
+    }
   }
 }
 

@@ -362,6 +362,13 @@ void read_reaches(int IN, int IOUT) {
                {plat::sfmt("(1X,'***ERROR***  LENGTH IS SPECIFIED LESS THAN OR EQUAL TO ZERO FOR SEGMENT',I8,' REACH',I8)",
                            iseg, ireach)},
                "REACH LENGTH NOT GREATER THAN ZERO");
+    // A streambed conductivity below 0 would reverse the leakage against the head difference, and
+    // the flow iteration would fail every day: it stops the run naming the line.
+    if (sn::ISFROPT >= 1 && sn::ISFROPT <= 3 && hc < 0.0f)
+      sfr_stop(IN, IOUT,
+               {plat::sfmt("(1X,'***ERROR***  STREAMBED HYDRAULIC CONDUCTIVITY IS NEGATIVE FOR SEGMENT',I8,' REACH',I8)",
+                           iseg, ireach)},
+               "NEGATIVE STREAMBED HYDRAULIC CONDUCTIVITY");
     if (sn::ISFROPT >= 1 && sn::ISFROPT <= 3) {
       sn::REACHDATA(3, l) = top;
       sn::REACHDATA(2, l) = slope;

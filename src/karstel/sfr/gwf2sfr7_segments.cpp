@@ -49,11 +49,20 @@ std::vector<int> upstream_rows(int isfropt, int icalc, bool first) {
 
 int downstream_row(int r) { return r <= 10 ? r + 5 : r + 4; }
 
-void read_end_record(int IN, int IOUT, int col, const std::vector<int>& rows, bool downstream, const char* what) {
+[[noreturn]] void segment_error(int IN, int IOUT, int nseg, const std::string& what, std::string_view problem);
+
+void read_end_record(int IN, int IOUT, int col, int nseg, const std::vector<int>& rows, bool downstream,
+                     const char* what) {
   if (rows.empty()) return;
   plat::ListReader rd(IN);
   for (int r : rows) rd >> sn::SEGDATA(downstream ? downstream_row(r) : r, col);
   sfr_check_read(rd, IN, IOUT, what);
+  // Row 6 holds the streambed conductivity of the end: below 0 it would reverse the leakage
+  // against the head difference, and the flow iteration would fail every day.
+  const int hc_row = downstream ? downstream_row(6) : 6;
+  if (rows.front() == 6 && sn::SEGDATA(hc_row, col) < 0.0f)
+    segment_error(IN, IOUT, nseg, "STREAMBED HYDRAULIC CONDUCTIVITY CANNOT BE NEGATIVE",
+                  "NEGATIVE STREAMBED HYDRAULIC CONDUCTIVITY");
 }
 
 [[noreturn]] void segment_error(int IN, int IOUT, int nseg, const std::string& what, std::string_view problem) {
@@ -180,8 +189,8 @@ void SGWF2SFR7SEGIN(int NLST, int LSTBEG, int IN, int IGWT, int, plat::Array1<in
 
     const bool first = KPER == 1;
     const std::vector<int> rows = upstream_rows(sn::ISFROPT, icalc, first);
-    read_end_record(IN, IOUT, col, rows, false, "SEGMENT RECORD (UPSTREAM END)");
-    read_end_record(IN, IOUT, col, rows, true, "SEGMENT RECORD (DOWNSTREAM END)");
+    read_end_record(IN, IOUT, col, nseg, rows, false, "SEGMENT RECORD (UPSTREAM END)");
+    read_end_record(IN, IOUT, col, nseg, rows, true, "SEGMENT RECORD (DOWNSTREAM END)");
     if (icalc == 2 && (first || sn::ISFROPT < 2)) {
       for (int half = 0; half < 2; ++half) {
         plat::ListReader rx(IN);

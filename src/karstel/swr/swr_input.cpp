@@ -134,6 +134,8 @@ void swr_input_stop(std::string_view message) {
     plat::wfmt(plat::CONSOLE, "(1X,A)", place);
   }
   if (iout > 0 && plat::unit_is_open(iout) && !plat::rtrim(message).empty()) plat::wfmt(iout, "(1X,A)", message);
+  // The stop's own text names the file and the line too: it is what "simulation.out" keeps.
+  if (!place.empty() && !plat::rtrim(message).empty()) USTOPMSG(std::string(message) + " (" + place + ")");
   USTOPMSG(message);
 }
 
@@ -151,7 +153,11 @@ void SSWR_SKIP_COMMENTS(int IU) {
   const int saved = INPUT_UNIT_IN_USE;
   INPUT_UNIT_IN_USE = IU;
   for (;;) {
-    if (plat::read_line(IU, line) != 0) swr_input_stop("COULD NOT READ FROM UNIT " + std::to_string(IU));
+    if (plat::read_line(IU, line) != 0) {
+      // An empty file, or one that ends before the data set the reader looks for.
+      swr_input_stop("COULD NOT READ FROM UNIT " + std::to_string(IU) +
+                     (plat::unit_line_number(IU) == 0 ? ": THE FILE IS EMPTY" : ": THE FILE ENDS BEFORE THIS DATA SET"));
+    }
     if (line.size() > static_cast<std::size_t>(KLINE)) line.resize(static_cast<std::size_t>(KLINE));
     if (!is_comment_line(line)) break;
   }
@@ -246,7 +252,11 @@ void SSWR_READ_LIST(int IN, int IOUT, int NCOL, int NROW, plat::Array1<float>& V
     // Comment lines before a row are passed over; a row must hold all its values. The first
     // line that is no comment is the row, cut and padded to the record length.
     for (;;) {
-      if (plat::read_line(IU, line) != 0) swr_input_stop("COULD NOT READ FROM UNIT " + std::to_string(IU));
+      if (plat::read_line(IU, line) != 0) {
+      // An empty file, or one that ends before the data set the reader looks for.
+      swr_input_stop("COULD NOT READ FROM UNIT " + std::to_string(IU) +
+                     (plat::unit_line_number(IU) == 0 ? ": THE FILE IS EMPTY" : ": THE FILE ENDS BEFORE THIS DATA SET"));
+    }
       if (line.size() > static_cast<std::size_t>(KLINE)) line.resize(static_cast<std::size_t>(KLINE));
       if (!is_comment_line(line)) break;
     }
