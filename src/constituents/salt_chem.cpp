@@ -248,16 +248,22 @@ bool layer_input(SALT_LAYER_INPUT& in, const float* salt, const float* minerals,
     std::memcpy(in.exchanger_mass, mass, sizeof in.exchanger_mass);
     return true;
   } else {
-    auto bits = [](float x) { return std::bit_cast<std::uint32_t>(x); };
-    auto bits64 = [](double x) { return std::bit_cast<std::uint64_t>(x); };
-    std::uint32_t d = 0;
-    for (int i = 0; i < salt_ion_count; ++i) d |= bits(salt[i]) ^ bits(in.salt[i]);
-    for (int m = 0; m < salt_mineral_count; ++m) d |= bits(minerals[m]) ^ bits(in.minerals[m]);
-    d |= (bits(st) ^ bits(in.st)) | (bits(thick) ^ bits(in.thick)) | (bits(bd) ^ bits(in.bd)) |
-         (bits(a) ^ bits(in.area)) | (has_ex ^ in.has_exchanger);
-    std::uint64_t e = bits64(material) ^ bits64(in.exchanger_material);
-    for (int n = 0; n < 4; ++n) e |= bits64(mass[n]) ^ bits64(in.exchanger_mass[n]);
-    return d == 0 && e == 0;
+    // The water first, then the ions: the inputs that change most often.
+    auto same = [](float x, float y) { return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y); };
+    auto same64 = [](double x, double y) {
+      return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+    };
+    if (!same(st, in.st)) return false;
+    for (int i = 0; i < salt_ion_count; ++i)
+      if (!same(salt[i], in.salt[i])) return false;
+    for (int m = 0; m < salt_mineral_count; ++m)
+      if (!same(minerals[m], in.minerals[m])) return false;
+    if (!same(thick, in.thick) || !same(bd, in.bd) || !same(a, in.area) || has_ex != in.has_exchanger ||
+        !same64(material, in.exchanger_material))
+      return false;
+    for (int n = 0; n < 4; ++n)
+      if (!same64(mass[n], in.exchanger_mass[n])) return false;
+    return true;
   }
 }
 
