@@ -928,8 +928,12 @@ void put_i(Out& out, long long v, int w, bool has_m, int m) {
   }
   if (len > static_cast<std::size_t>(w)) return out.stars(static_cast<std::size_t>(w));
   if (zeros == 0) {
-    if (neg) *--p = '-';
-    return out.put_right(static_cast<std::size_t>(w), p, len);
+    // Right-justified: the digits formed again in place, at the field's end, then the blanks.
+    char* const f = out.field(static_cast<std::size_t>(w));
+    char* q = digits_before(mag, f + w);
+    if (neg) *--q = '-';
+    blanks_before(f, q);
+    return;
   }
   char* q = out.field(static_cast<std::size_t>(w));
   std::memset(q, ' ', static_cast<std::size_t>(w) - len);
