@@ -219,6 +219,7 @@ inline void reset_salt_module() {
   salt_mineral_cut_count = 0;
   salt_layer_solves = {};
   salt_layer_solve_first = {};
+  salt_solve_every_layer = false;
   salt_layer_solves_recalled = 0;
   salt_surq = {};
   salt_latq = {};
