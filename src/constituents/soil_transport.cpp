@@ -304,10 +304,19 @@ void move(const Group& g, int n) {
   }
 }
 
-// Zeroes HRU j's row of a table that holds it: one short run of floats.
+// Zeroes HRU j's row of a table that holds it: one short run of floats, stored at once for the
+// eight salt ions and the three other constituents of the usual lists.
 void zero_row(HruIonTable& a, int j) {
   if (!a.holds(j)) return;
-  for (int i = a.lbound(2); i <= a.ubound(2); ++i) a(j, i) = 0.0f;
+  static constexpr float zeros[8] = {};
+  const int lb = a.lbound(2), ub = a.ubound(2);
+  if (lb == 1 && ub == 8) {
+    std::memcpy(a.row(j), zeros, sizeof zeros);
+  } else if (lb == 1 && ub == 3) {
+    std::memcpy(a.row(j), zeros, 3 * sizeof(float));
+  } else {
+    for (int i = lb; i <= ub; ++i) a(j, i) = 0.0f;
+  }
 }
 
 // The count of the elements 1, 2, ... up to n that a list holds without a gap from 1.
