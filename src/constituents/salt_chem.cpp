@@ -159,7 +159,7 @@ SALT_LAYER_SOLVE* last_solve_of(int j, int l) {
   return &salt_layer_solves(first(j) + l);
 }
 
-// The ion and mineral percentages of a layer after its chemistry: cut at 100 and reported above.
+// A layer's mineral percentages after its chemistry: one above 100 is reported and cut to 100.
 void set_minerals(int j, const REACTING_LAYER& y, const float* percent) {
   for (int m = 0; m < 5; ++m) {
     float pct = percent[m];
