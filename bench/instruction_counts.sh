@@ -10,8 +10,27 @@
 # The folder is written by build/bench/make_watershed (the bench preset) with every table off,
 # into build/instruction-counts/; one simulated year of 365 days.
 #
-# Figures of 2026-12-30, 1,000 HRUs (365,000 HRU-days), release builds (-O2), instructions per
-# HRU-day of the day loop (whole run in brackets), and the ratio to the base:
+# Figures of 2026-12-30 (second set), release builds (-O2), instructions per HRU-day of the day
+# loop (whole run in brackets), and the ratio to the base:
+#   1,000 HRUs, every table off:
+#   base 7bf0623c                                   34,491  (34,808)
+#   speed branch                                    32,688  (33,005)   0.948
+#   200 HRUs, every table off, then the daily HRU water balance and channel tables on:
+#   base 7bf0623c, off / on                         34,549 / 52,953: outputs on cost 18,405 more
+#   speed branch, off / on                          32,719 / 50,044: 17,325 more (0.941)
+# Of the 1,803 fewer at 1,000 HRUs: the soil salt chemistry, whose layers recall their last solve
+# when its inputs (ions, minerals, water, thickness, bulk density, area, exchanger) are the same
+# bit for bit (a third of the layer-days: the water of two thirds of the others changed), and the
+# salt movement, whose eight ions are worked four at a time, and the day's rows of the paths
+# zeroed in one store each. Of outputs on, the number formatting
+# (fixed and exponent fields, integers) costs 6 % less. Native runs of 10,000 HRUs, every table
+# off, interleaved base, speed, speed, base, base, speed at a load of 15 to 24 on 15 cores,
+# processor seconds: base 31.03, 27.12, 26.20; speed 27.02, 26.21, 25.46 (means 28.12 and 26.23,
+# 0.93; medians 0.97); with the tables on, base 38.84, 34.19, speed 39.65, 34.28: the spread of
+# one binary's runs (up to 18 %) swamps a few per cent.
+#
+# Earlier figures of 2026-12-30, 1,000 HRUs (365,000 HRU-days), release builds (-O2),
+# instructions per HRU-day of the day loop (whole run in brackets), and the ratio to the base:
 #   base 764a1c6b                                   33,694  (34,003)
 #   record of needs and clean-up alone (fc9fdd58)   33,653  (33,961)   0.999
 #   main 9063e3bc                                   36,640  (36,957)   1.087

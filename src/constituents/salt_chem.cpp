@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -113,8 +114,9 @@ void report_mineral_cut(int j, int layer, int mineral, float percent) {
 namespace {
 
 // A reacting soil layer of the current HRU, waiting for its solve: its place, water volume (m3),
-// water content, bulk density, mineral factors, the arrays of its ions and minerals, and its
-// exchanger (none: null).
+// water content, bulk density, mineral factors, the arrays of its ions and minerals, its
+// exchanger (none: null), the record of its last solve (none: null), whether that record serves
+// for the day, and the place of its water among the waters solved.
 struct REACTING_LAYER {
   int l;
   float v;
@@ -125,18 +127,66 @@ struct REACTING_LAYER {
   float* conc;
   float* minerals;
   SALT_EXCHANGER* ex;
+  SALT_LAYER_SOLVE* last;
+  bool recalled;
+  int water;
 };
 
 // The group of reacting layers solved side by side.
 constexpr int layer_group = 8;
 
-// The layers of a group after their solve, in layer order: exchange, then the new ions and
-// minerals of each.
-void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int count) {
-  salt_equilibrium_solve_waters(w, count, salt_ksp_soil, true);
+// The record of the last solve of HRU j's layer l; null for a layer beyond those set up.
+SALT_LAYER_SOLVE* last_solve_of(int j, int l) {
+  auto& first = salt_layer_solve_first;
+  if (!first.allocated()) {
+    // Set up on the first day: every HRU's layers, HRU after HRU.
+    const auto& soils = hru_cs_module::hru_soil_cs;
+    const int nhru = soils.allocated() ? soils.ubound() : 0;
+    first.allocate(1, nhru + 1, 0);
+    int total = 0;
+    for (int h = 1; h <= nhru; ++h) {
+      first(h) = total;
+      total += soils(h).allocated() ? std::max(soils(h).ubound(), 0) : 0;
+    }
+    first(nhru + 1) = total;
+    salt_layer_solves.allocate(1, std::max(total, 1));
+  }
+  if (j < 1 || j + 1 > first.ubound() || l < 1 || l > first(j + 1) - first(j)) return nullptr;
+  return &salt_layer_solves(first(j) + l);
+}
+
+// A layer's mineral percentages after its chemistry: one above 100 is reported and cut to 100.
+void set_minerals(int j, const REACTING_LAYER& y, const float* percent) {
+  for (int m = 0; m < 5; ++m) {
+    float pct = percent[m];
+    if (pct > 100.0f) {
+      report_mineral_cut(j, y.l, m + 1, pct);
+      pct = 100.0f;
+    }
+    y.minerals[m] = pct;
+  }
+}
+
+// The layers of a group after the solve of their `solved` waters, in layer order: exchange, then
+// the new ions and minerals of each; a layer whose last solve serves takes what that solve left.
+void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int count, int solved) {
+  salt_equilibrium_solve_waters(w, solved, salt_ksp_soil, true);
   for (int k = 0; k < count; ++k) {
     const REACTING_LAYER& y = r[k];
-    double* const ceq = w[k].conc_eq;
+    if (y.recalled) {
+      ++salt_layer_solves_recalled;
+      const SALT_LAYER_SOLVE& last = *y.last;
+      for (int i = 0; i < salt_ion_count; ++i) {
+        y.conc[i] = last.conc[i];
+        y.salt[i] = last.salt[i];
+      }
+      if (y.ex)
+        for (int n = 0; n < 4; ++n) y.ex->mass[n] = last.exchanger_mass[n];
+      set_minerals(j, y, last.percent);
+      continue;
+    }
+    SALT_EQ_WATER& wk = w[y.water];
+    double* const ceq = wk.conc_eq;
     // No mineral holds k or hco3: they keep their starting concentrations.
     ceq[4] = y.conc[4];
     ceq[7] = y.conc[7];
@@ -145,11 +195,11 @@ void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int coun
     if (y.ex && exchange(*y.ex, static_cast<double>(y.v) * 1000.0 / a, ceq)) {
       SALT_EQ_WATER u;
       for (int i = 0; i < salt_ion_count; ++i) u.ion[i] = salt_mol_from_mg(i + 1, static_cast<float>(ceq[i]));
-      for (int m = 0; m < 5; ++m) u.mineral[m] = w[k].mineral[m];
+      for (int m = 0; m < 5; ++m) u.mineral[m] = wk.mineral[m];
       salt_equilibrium_solve_waters(&u, 1, salt_ksp_soil, true);
       for (int i = 0; i < salt_ion_count; ++i)
         if (i != 4 && i != 7) ceq[i] = u.conc_eq[i];
-      for (int m = 0; m < 5; ++m) w[k].mineral[m] = u.mineral[m];
+      for (int m = 0; m < 5; ++m) wk.mineral[m] = u.mineral[m];
     }
     for (int i = 0; i < salt_ion_count; ++i) {
       const float c = static_cast<float>(ceq[i]);
@@ -159,14 +209,60 @@ void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int coun
     // Departure: the water holds at most a saturated brine; ions that no mineral holds (k, hco3,
     // and what exceeds the pairs of the others) stay in the layer's salt beyond it.
     salt_hold_in_brine(y.conc, salt_ion_count);
-    for (int m = 0; m < 5; ++m) {
-      float pct = static_cast<float>(w[k].mineral[m]) * 100.0f / (1000.0f * y.to_mol[m]);
-      if (pct > 100.0f) {
-        report_mineral_cut(j, y.l, m + 1, pct);
-        pct = 100.0f;
+    float percent[5];
+    for (int m = 0; m < 5; ++m)
+      percent[m] = static_cast<float>(wk.mineral[m]) * 100.0f / (1000.0f * y.to_mol[m]);
+    set_minerals(j, y, percent);
+    if (y.last) {
+      SALT_LAYER_SOLVE& last = *y.last;
+      for (int i = 0; i < salt_ion_count; ++i) {
+        last.salt[i] = y.salt[i];
+        last.conc[i] = y.conc[i];
       }
-      y.minerals[m] = pct;
+      for (int m = 0; m < 5; ++m) last.percent[m] = percent[m];
+      for (int n = 0; n < 4; ++n) last.exchanger_mass[n] = y.ex ? y.ex->mass[n] : 0.0;
+      last.held = 1;
     }
+  }
+}
+
+// What the chemistry of a layer reads (its exchanger already started) against `in`, bit for bit
+// (so a -0 is not a +0, and a NaN is the same NaN); with `keep`, `in` takes it.
+template <bool keep>
+bool layer_input(SALT_LAYER_INPUT& in, const float* salt, const float* minerals, float st, float thick, float bd,
+                 float a, const SALT_EXCHANGER* ex) {
+  const std::uint32_t has_ex = ex ? 1u + (ex->set != 0 ? 2u : 0u) : 0u;
+  const double material = ex ? ex->material : 0.0;
+  const double zero_mass[4] = {};
+  const double* const mass = ex ? ex->mass : zero_mass;
+  if constexpr (keep) {
+    std::memcpy(in.salt, salt, sizeof in.salt);
+    std::memcpy(in.minerals, minerals, sizeof in.minerals);
+    in.st = st;
+    in.thick = thick;
+    in.bd = bd;
+    in.area = a;
+    in.has_exchanger = has_ex;
+    in.exchanger_material = material;
+    std::memcpy(in.exchanger_mass, mass, sizeof in.exchanger_mass);
+    return true;
+  } else {
+    // The water first, then the ions: the inputs that change most often.
+    auto same = [](float x, float y) { return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y); };
+    auto same64 = [](double x, double y) {
+      return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+    };
+    if (!same(st, in.st)) return false;
+    for (int i = 0; i < salt_ion_count; ++i)
+      if (!same(salt[i], in.salt[i])) return false;
+    for (int m = 0; m < salt_mineral_count; ++m)
+      if (!same(minerals[m], in.minerals[m])) return false;
+    if (!same(thick, in.thick) || !same(bd, in.bd) || !same(a, in.area) || has_ex != in.has_exchanger ||
+        !same64(material, in.exchanger_material))
+      return false;
+    for (int n = 0; n < 4; ++n)
+      if (!same64(mass[n], in.exchanger_mass[n])) return false;
+    return true;
   }
 }
 
@@ -224,21 +320,39 @@ void hru_salt_soil_chem() {
       y.conc = conc;
       y.minerals = minerals;
       y.ex = ex;
+      // The layer's inputs against those of its last solve: the same, bit for bit, and the
+      // solve is not done again.
+      y.last = last_solve_of(j, l);
+      y.recalled = false;
+      if (y.last) {
+        SALT_LAYER_SOLVE& last = *y.last;
+        y.recalled = !salt_solve_every_layer && last.held &&
+                     layer_input<false>(last.in, salt, minerals, p.st, p.thick, p.bd, a, ex);
+        if (!y.recalled) {
+          // The record takes the inputs of the solve to come, and its results after it.
+          last.held = 0;
+          layer_input<true>(last.in, salt, minerals, p.st, p.thick, p.bd, a, ex);
+        }
+      }
     }
     const int kept = count;
+    int solved = 0;
     for (int k = 0; k < kept; ++k) {
       REACTING_LAYER& y = r[k];
-      SALT_EQ_WATER& x = w[k];
-      for (int m = 0; m < 5; ++m) {
-        y.to_mol[m] = y.bd / (salt_mineral_g_per_mol[m] * y.theta);
-        x.mineral[m] = static_cast<double>(y.minerals[m] / 100.0f * 1000.0f * y.to_mol[m]);
-      }
       for (int i = 0; i < salt_ion_count; ++i) {
         const float kg = std::max(y.salt[i], 0.0f);
         y.salt[i] = kg;
         y.conc[i] = kg * a * 1000.0f / y.v;
-        x.ion[i] = salt_mol_from_mg(i + 1, y.conc[i]);
       }
+      if (y.recalled) continue;
+      // The waters to solve lie together, in layer order.
+      y.water = solved++;
+      SALT_EQ_WATER& x = w[y.water];
+      for (int m = 0; m < 5; ++m) {
+        y.to_mol[m] = y.bd / (salt_mineral_g_per_mol[m] * y.theta);
+        x.mineral[m] = static_cast<double>(y.minerals[m] / 100.0f * 1000.0f * y.to_mol[m]);
+      }
+      for (int i = 0; i < salt_ion_count; ++i) x.ion[i] = salt_mol_from_mg(i + 1, y.conc[i]);
     }
     // The sums of the day take the dissolved salt (kg) of the group's layers before and after
     // their chemistry, layer after layer and ion after ion, in short loops of their own.
@@ -247,7 +361,7 @@ void hru_salt_soil_chem() {
       for (int i = 0; i < salt_ion_count; ++i) sum += r[k].salt[i] * a;
     before = sum;
     if (kept == 0) continue;
-    finish_layers(j, a, r, w, kept);
+    finish_layers(j, a, r, w, kept, solved);
     sum = after;
     for (int k = 0; k < kept; ++k)
       for (int i = 0; i < salt_ion_count; ++i) sum += r[k].salt[i] * a;

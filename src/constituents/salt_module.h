@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/farray.h"
 #include "platform/fchar.h"
@@ -103,6 +104,43 @@ inline plat::Array1<float> gwflow_chem_mass;
 // Mineral percentages above 100 found in soil layers so far (reported, then cut to 100).
 inline int salt_mineral_cut_count = 0;
 
+// What the chemistry of one HRU soil layer reads: the layer's ions (kg/ha) and minerals (percent)
+// as the day's movement left them, its water (mm), thickness (mm) and bulk density, the HRU's area
+// (ha), and the layer's exchanger (whether it has one and is started, its material and the masses
+// it holds). The solubility products are constants of the program.
+struct SALT_LAYER_INPUT {
+  float salt[salt_ion_count];
+  float minerals[salt_mineral_count];
+  float st;
+  float thick;
+  float bd;
+  float area;
+  std::uint32_t has_exchanger;
+  double exchanger_material;
+  double exchanger_mass[4];
+};
+
+// The last solve of a soil layer's chemistry: what it read and what it left (the layer's ions,
+// kg/ha, and concentrations, mg/L; the mineral percentages before the cut at 100; the exchanger's
+// masses). A layer whose inputs are those of its last solve, bit for bit, takes what that solve
+// left: the same inputs give the same results.
+struct SALT_LAYER_SOLVE {
+  SALT_LAYER_INPUT in;
+  float salt[salt_ion_count];
+  float conc[salt_ion_count];
+  float percent[salt_mineral_count];
+  int held = 0;  // 1 once a solve is recorded
+  double exchanger_mass[4];
+};
+// Every HRU's layers, HRU after HRU, set up on the first day: HRU j's layer l (1 to
+// salt_layer_solve_first(j + 1) - salt_layer_solve_first(j)) at salt_layer_solve_first(j) + l.
+inline plat::Array1<SALT_LAYER_SOLVE> salt_layer_solves;
+inline plat::Array1<int> salt_layer_solve_first;  // 1..nhru + 1
+// When set, every layer is solved every day (the reference the recorded solves must agree with).
+inline bool salt_solve_every_layer = false;
+// Layer-days of the run that took their last solve's results without solving again.
+inline long long salt_layer_solves_recalled = 0;
+
 // A table indexed (HRU, ion or constituent) whose storage keeps one HRU's values together, so
 // that the day of one HRU reads and writes one short run of memory: the block is laid out as
 // (ion, HRU) and the accessor swaps the two indices. Bounds and index order are those of the
@@ -179,6 +217,10 @@ inline void reset_salt_module() {
   aqu_salt_exchanger = {};
   gwflow_chem_mass = {};
   salt_mineral_cut_count = 0;
+  salt_layer_solves = {};
+  salt_layer_solve_first = {};
+  salt_solve_every_layer = false;
+  salt_layer_solves_recalled = 0;
   salt_surq = {};
   salt_latq = {};
   salt_tile = {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_reactions_module.h"
@@ -54,6 +55,22 @@ unsigned mineral_ions_held(const Array1<float>& minerals, int n) {
     if (minerals(m) > 0.0f) held |= ions_of[m - 1];
   return held;
 }
+
+// Four ions side by side (the eight salt ions in two halves), lane by lane with the operations
+// of one ion's step: IEEE arithmetic gives each lane the value the step of that ion alone gives.
+typedef float Ions4 __attribute__((vector_size(16)));
+typedef int Lanes4 __attribute__((vector_size(16)));
+
+inline Ions4 load4(const float* p) {
+  Ions4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store4(float* p, Ions4 v) { std::memcpy(p, &v, sizeof v); }
+// std::min(a, b) and std::max(a, b) lane by lane, signed zeros and NaNs alike: (b < a) ? b : a
+// and (a < b) ? b : a.
+inline Ions4 min4(Ions4 a, Ions4 b) { return b < a ? b : a; }
+inline Ions4 max4(Ions4 a, Ions4 b) { return a < b ? b : a; }
 
 // The layers are worked from the top down, all ions of a layer together: what an ion carries from
 // one layer to the next depends on that ion alone, so every value is the one that working the
@@ -153,6 +170,50 @@ void move(const Group& g, int n) {
     // The flushed share of the mobile mass, formed when the first ion of the layer needs it.
     float share = 0.0f;
     bool share_formed = false;
+    if (n == 2 * 4) {
+      // The eight ions, four at a time, each lane as the loop below works its ion.
+      const Ions4 zero = {};
+      const Lanes4 bit = {1, 2, 4, 8};
+      for (int h = 0; h < n; h += 4) {
+        Ions4 m = load4(mass + h) + load4(perc_row + h);
+        // Lanes whose concentration is +0: a trace, or a still layer's finite mass.
+        Lanes4 none = m < 1.0e-6f;
+        if (still) none |= m < 1.0e28f;
+        Ions4 c;
+        if (!flushed) {
+          c = m / w;
+        } else {
+          if (!share_formed && (none[0] & none[1] & none[2] & none[3]) == 0) {
+            share = 1.0f - std::exp(-w / mobile);
+            share_formed = true;
+          }
+          c = max4(zero, share * m / w);
+        }
+        c = none ? zero : c;
+        const Ions4 c_now = load4(conc + h);
+        const Lanes4 held_here = (static_cast<int>(held >> h) & bit) != 0;
+        c = held_here ? min4(c, c_now / 100.0f) : c;
+        if (top) {
+          const Ions4 s = min4(surq_share * c, m);
+          store4(surq_row + h, s);
+          m -= s;
+        }
+        if (drain) {
+          const Ions4 d = min4(c * tile, m);
+          store4(tile_row + h, d);
+          m -= d;
+        }
+        const Ions4 q = min4(lat_mult * c, m);
+        m -= q;
+        store4(latq_row + h, load4(latq_row + h) + q);
+        const Ions4 pc = min4(c * prk, m);
+        store4(perc_row + h, pc);
+        const Ions4 kept = max4(m - pc, zero);
+        store4(mass + h, kept);
+        store4(conc + h, has_water ? kept * a * 1000.0f / v : zero);
+      }
+      return;
+    }
     for (int i = 0; i < n; ++i) {
       float m = mass[i] + perc_row[i];
       float c;
@@ -249,10 +310,19 @@ void move(const Group& g, int n) {
   }
 }
 
-// Zeroes HRU j's row of a table that holds it: one short run of floats.
+// Zeroes HRU j's row of a table that holds it: one short run of floats, stored at once for the
+// eight salt ions and the three other constituents of the usual lists.
 void zero_row(HruIonTable& a, int j) {
   if (!a.holds(j)) return;
-  for (int i = a.lbound(2); i <= a.ubound(2); ++i) a(j, i) = 0.0f;
+  static constexpr float zeros[8] = {};
+  const int lb = a.lbound(2), ub = a.ubound(2);
+  if (lb == 1 && ub == 8) {
+    std::memcpy(a.row(j), zeros, sizeof zeros);
+  } else if (lb == 1 && ub == 3) {
+    std::memcpy(a.row(j), zeros, 3 * sizeof(float));
+  } else {
+    for (int i = lb; i <= ub; ++i) a(j, i) = 0.0f;
+  }
 }
 
 // The count of the elements 1, 2, ... up to n that a list holds without a gap from 1.

@@ -558,9 +558,23 @@ char* fixed_fast(double ax, int d, char* end) {
   return scaled_round(ax, d, q) ? fixed_text(q, d, end) : nullptr;
 }
 
-// Blanks from f up to p.
+// Blanks from f up to p, in stores of eight, four, two or one; the last store of a run longer
+// than its piece ends at p and may cover blanks already stored.
 inline void blanks_before(char* f, char* p) {
-  while (p > f) *--p = ' ';
+  static constexpr char eight[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::size_t n = static_cast<std::size_t>(p - f);
+  if (n >= 8) {
+    for (; n > 8; n -= 8, f += 8) std::memcpy(f, eight, 8);
+    std::memcpy(p - 8, eight, 8);
+  } else if (n >= 4) {
+    std::memcpy(f, eight, 4);
+    std::memcpy(p - 4, eight, 4);
+  } else if (n >= 2) {
+    std::memcpy(f, eight, 2);
+    std::memcpy(p - 2, eight, 2);
+  } else if (n == 1) {
+    *f = ' ';
+  }
 }
 
 // q / 10**D laid out in the w columns at f as put_fixed lays out the text fixed_text writes:
@@ -685,10 +699,14 @@ bool put_e_fast(Out& out, double x, int w, int d, char letter) {
   std::memcpy(p, kPairs + 2 * (ex < 0 ? -ex : ex), 2);
   *--p = ex < 0 ? '-' : '+';
   *--p = letter;
-  for (int i = 0; i < d; ++i) {
-    *--p = static_cast<char>('0' + q % 10);
-    q /= 10;
+  // The d digits, two at a time from the last.
+  int i = 0;
+  for (; i + 2 <= d; i += 2) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (q % 100), 2);
+    q /= 100;
   }
+  if (i < d) *--p = static_cast<char>('0' + q % 10);
   *--p = '.';
   if (zero_before) *--p = '0';
   if (neg) *--p = '-';
@@ -910,8 +928,12 @@ void put_i(Out& out, long long v, int w, bool has_m, int m) {
   }
   if (len > static_cast<std::size_t>(w)) return out.stars(static_cast<std::size_t>(w));
   if (zeros == 0) {
-    if (neg) *--p = '-';
-    return out.put_right(static_cast<std::size_t>(w), p, len);
+    // Right-justified: the digits formed again in place, at the field's end, then the blanks.
+    char* const f = out.field(static_cast<std::size_t>(w));
+    char* q = digits_before(mag, f + w);
+    if (neg) *--q = '-';
+    blanks_before(f, q);
+    return;
   }
   char* q = out.field(static_cast<std::size_t>(w));
   std::memset(q, ' ', static_cast<std::size_t>(w) - len);

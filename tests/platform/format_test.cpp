@@ -683,3 +683,29 @@ TEST(FormatRead, FormatsThatCannotReadTheItems) {
 }
 
 }  // namespace
+
+// Every width from the value's own length to 40 columns: the blanks before the value fill the
+// field exactly, for runs of blanks of every length (stores of eight, four, two and one). The
+// exponent form's digits, an even and an odd count of them, are written from the last.
+TEST(FormatWrite, BlanksBeforeAValueFillEveryFieldWidth) {
+  struct Value {
+    const char* descriptor;  // without its width
+    double x;
+    std::string text;  // the value at its own length
+  };
+  const std::vector<Value> values = {
+      {"F{}.2", 1.25, "1.25"},            // 1.25 is exact in binary
+      {"F{}.3", -1234.5, "-1234.500"},
+      {"E{}.4", 1234.5, "0.1234E+04"},    // 0.12345 exactly: the tie goes to the even 4
+      {"E{}.5", -1234.5, "-0.12345E+04"},
+      {"E{}.3", 0.000987654, "0.988E-03"},
+  };
+  for (const Value& v : values) {
+    for (std::size_t w = v.text.size(); w <= 40; ++w) {
+      std::string d = v.descriptor;
+      d.replace(d.find("{}"), 2, std::to_string(w));
+      SCOPED_TRACE(d);
+      EXPECT_EQ(write("(" + d + ")", {v.x}), std::string(w - v.text.size(), ' ') + v.text);
+    }
+  }
+}
