@@ -212,32 +212,32 @@ void move(const Group& g, int n) {
         store4(mass + h, kept);
         store4(conc + h, has_water ? kept * a * 1000.0f / v : zero);
       }
-      return;
-    }
-    for (int i = 0; i < n; ++i) {
-      float m = mass[i] + perc_row[i];
-      float c;
-      if (m < 1.0e-6f) {
-        c = 0.0f;  // a trace below 1e-6 kg/ha stays where it is
-      } else if (still && m < 1.0e28f) {
-        // The water w passing a still layer is 1e-10 mm, so m / w, and the flushed
-        // share of it, stay below 1e38: finite and positive.
-        c = 0.0f;
-      } else if (!flushed) {
-        c = m / w;
-      } else {
-        if (!share_formed) {
-          share = 1.0f - std::exp(-w / mobile);
-          share_formed = true;
+    } else {
+      for (int i = 0; i < n; ++i) {
+        float m = mass[i] + perc_row[i];
+        float c;
+        if (m < 1.0e-6f) {
+          c = 0.0f;  // a trace below 1e-6 kg/ha stays where it is
+        } else if (still && m < 1.0e28f) {
+          // The water w passing a still layer is 1e-10 mm, so m / w, and the flushed
+          // share of it, stay below 1e38: finite and positive.
+          c = 0.0f;
+        } else if (!flushed) {
+          c = m / w;
+        } else {
+          if (!share_formed) {
+            share = 1.0f - std::exp(-w / mobile);
+            share_formed = true;
+          }
+          c = std::max(0.0f, share * m / w);
         }
-        c = std::max(0.0f, share * m / w);
+        // Departure: an ion of a mineral the layer holds leaves at no more than the concentration at
+        // which the layer's chemistry left it (mg/L; 100 mg/L is 1 kg/ha per mm); the flushed share
+        // of a mobile water smaller than the layer's, and the salt entering from above, make the water
+        // leaving more concentrated, above the solubility of that mineral.
+        if ((held >> i) & 1u) c = std::min(c, conc[i] / 100.0f);
+        leave(i, m, c, top, drain, lat_mult, prk, mass, conc, has_water, v);
       }
-      // Departure: an ion of a mineral the layer holds leaves at no more than the concentration at
-      // which the layer's chemistry left it (mg/L; 100 mg/L is 1 kg/ha per mm); the flushed share
-      // of a mobile water smaller than the layer's, and the salt entering from above, make the water
-      // leaving more concentrated, above the solubility of that mineral.
-      if ((held >> i) & 1u) c = std::min(c, conc[i] / 100.0f);
-      leave(i, m, c, top, drain, lat_mult, prk, mass, conc, has_water, v);
     }
     // Departure: the layer's water holds at most a saturated brine; the salt a layer drying to its
     // last 1e-6 mm of water keeps beyond that is held undissolved in its mass, not printed as a
