@@ -13,6 +13,7 @@
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/element_list.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
 #include "output/landscape/landscape_output_module.h"
@@ -214,13 +215,20 @@ void ls_unit_def_read(std::string_view name) {
   dbio::InputFile f(name, dbio::INPUT_UNIT);
   if (!f.is_open() || !f.skip_item_line()) return;
   int n = 0;
-  if (!dbio::read_count_line(f, n, "the number of landscape units", dbio::OnBad::stop)) return;
-  if (!f.skip_item_line()) return;
+  if (!dbio::read_count_line(f, n, "the number of landscape units", dbio::OnBad::stop)) {
+    dbio::note_no_records(f);
+    return;
+  }
+  if (!f.skip_item_line()) {
+    if (n > 0) dbio::note_no_records(f);
+    return;
+  }
   dbio::allocate_checked(f, cal::lsu_units, "the number of landscape units", 0, n);
   dbio::allocate_checked(f, lo::lsu_out, "the number of landscape units", 0, n);
   cal::lsu_count = n;
   std::vector<int> compact, expanded;
   std::vector<long> unit_lines;  // the line of each unit read, for its shares' check
+  int whole = 0;                 // units read to their last element
   for (int i = 1; i <= n; ++i) {
     auto& u = cal::lsu_units(i);
     int id = 0, k = 0;
@@ -243,6 +251,13 @@ void ls_unit_def_read(std::string_view name) {
     for (int e = 1; e <= u.element_count; ++e) u.elements(e) = expanded[static_cast<std::size_t>(e - 1)];
     unit_lines.push_back(f.line());
     if (!more) break;
+    ++whole;
+  }
+  // The units the file does not give whole hold no elements (or only those read): it is named.
+  if (whole < n) {
+    dbio::note_short_input(std::string(name) + ": the file ends after " + std::to_string(whole) + " of its " +
+                           std::to_string(n) + " landscape units; the units it does not give whole hold none or "
+                           "only part of their elements");
   }
   // After the whole file: a value that does not read is told first, at its own line.
   for (std::size_t i = 0; i < unit_lines.size(); ++i)

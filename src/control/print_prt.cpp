@@ -7,6 +7,7 @@
 #include "control/input_file_module.h"
 #include "control/time_module.h"
 #include "input/named_record.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "output/cs/cs_output_files.h"
 #include "output/landscape/landscape_output_files.h"
@@ -85,19 +86,21 @@ bool read_statement(dbio::InputFile& f, Fill fill) {
   return dbio::read_ok(r, dbio::OnBad::stop);
 }
 
-void read_print_file(dbio::InputFile& f) {
+// Reads the file; returns the rows of switches read whole (all PRINT_ROW_COUNT when the file holds
+// every line), so that a file the end cuts short can be named.
+int read_print_file(dbio::InputFile& f) {
   using namespace basin_module;
   auto& pc = basin_print_codes;
-  if (!f.skip_line() || !f.skip_line()) return;
+  if (!f.skip_line() || !f.skip_line()) return 0;
   if (!read_statement(f, [&](plat::ListReader& r) {
         r >> pc.warmup_years >> pc.start_day >> pc.start_year >> pc.end_day >> pc.end_year >> pc.interval;
       }))
-    return;
-  if (!f.skip_line()) return;
+    return 0;
+  if (!f.skip_line()) return 0;
   // Average-annual years: the count, then (reading the line again) that many years. The list
   // holds only the years actually read, so a wrong count never sizes a table beyond the file.
   int count = 0;
-  if (!read_statement(f, [&](plat::ListReader& r) { r >> count; })) return;
+  if (!read_statement(f, [&](plat::ListReader& r) { r >> count; })) return 0;
   pc.aa_year_count = count;
   if (count >= 1) {
     f.backspace();
@@ -113,17 +116,17 @@ void read_print_file(dbio::InputFile& f) {
     pc.aa_year_count = static_cast<int>(years.size());
     pc.aa_years.allocate(1, pc.aa_year_count);
     for (int i = 1; i <= pc.aa_year_count; ++i) pc.aa_years(i) = years[static_cast<std::size_t>(i - 1)];
-    if (eof) return;
+    if (eof) return 0;
   }
-  if (!f.skip_line()) return;
+  if (!f.skip_line()) return 0;
   const bool options_ended =
       !read_statement(f, [&](plat::ListReader& r) { r >> pc.csv >> pc.carbon_status >> pc.spare_option; });
   for (auto* o : {&pc.csv, &pc.carbon_status, &pc.spare_option}) lower_switch(*o);
-  if (options_ended || !f.skip_line()) return;
+  if (options_ended || !f.skip_line()) return 0;
   const bool more_ended =
       !read_statement(f, [&](plat::ListReader& r) { r >> pc.crop_yield >> pc.mgt_out >> pc.hydcon >> pc.fdc; });
   for (auto* o : {&pc.crop_yield, &pc.mgt_out, &pc.hydcon, &pc.fdc}) lower_switch(*o);
-  if (more_ended || !f.skip_line()) return;
+  if (more_ended || !f.skip_line()) return 0;
   // Rows are matched by position; each label is checked against the row its position holds.
   for (int n = 1; n <= PRINT_ROW_COUNT; ++n) {
     auto& row = print_row(pc, n);
@@ -131,9 +134,10 @@ void read_print_file(dbio::InputFile& f) {
     const bool ended =
         !read_statement(f, [&](plat::ListReader& r) { r >> label >> row.d >> row.m >> row.y >> row.a; });
     for (auto* sw : {&row.d, &row.m, &row.y, &row.a}) lower_switch(*sw);
-    if (ended) return;
+    if (ended) return n - 1;
     check_row_label(f, n, label.view());
   }
+  return PRINT_ROW_COUNT;
 }
 
 }  // namespace
@@ -146,7 +150,13 @@ void print_prt_read() {
     dbio::InputFile f(name.view(), plat::INPUT_UNIT);
     if (f.is_open()) {
       dbio::require_record_after_header(f, "print period");
-      read_print_file(f);
+      // A file cut short leaves the switches it does not give at "n"; it is named in
+      // "diagnostics.out", as every input that the end of its file cuts short.
+      if (const int rows = read_print_file(f); rows < PRINT_ROW_COUNT) {
+        dbio::note_short_input(std::string(plat::rtrim(name.view())) + ": the file ends after " +
+                               std::to_string(rows) + " of its " + std::to_string(PRINT_ROW_COUNT) +
+                               " rows of switches; the switches it does not give are \"n\"");
+      }
     }
   }
   const auto& t = time_module::sim_time;

@@ -920,7 +920,8 @@ TEST(HalfCutInputs, NoCutChangesATableWithoutALineOrAStop) {
 
   // Fixed-size records, blocks whose size the file announces, a list of series and a series.
   const char* files[] = {"plants.plt",      "lum.dtl",       "weather-wgn.cli", "water_allocation.wro",
-                         "aquifer.aqu",     "nutrients.res", "pcp.cli",         "calibration.cal"};
+                         "aquifer.aqu",     "nutrients.res", "pcp.cli",         "calibration.cal",
+                         "print.prt",       "ls_unit.def"};
   for (const char* file : files) {
     for (bool at_line : {true, false}) {
       SCOPED_TRACE(std::string(file) + (at_line ? " cut after half its lines" : " cut inside a line"));
