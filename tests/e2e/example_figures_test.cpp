@@ -552,23 +552,23 @@ void add_outlet_quality(std::vector<LandFigure>& f, const OutletQuality& q) {
 // change of the first year (its least and greatest over the HRUs) to the mm, the water yield and
 // the outlet's share to the percent.
 TEST(ExampleLandFigures, Basic) {
-  std::vector<LandFigure> f = {{"hru_upland_w", "2023", LQ::nitrate, 48, 48, 1},    {"hru_upland_w", "2024", LQ::nitrate, 16, 16, 1},
-                                {"hru_upland_e", "2023", LQ::nitrate, 16, 16, 1},    {"hru_upland_e", "2024", LQ::nitrate, 10, 10, 1},
-                                {"hru_midslope", "2023", LQ::nitrate, 68, 68, 1},    {"hru_midslope", "2024", LQ::nitrate, 19, 19, 1},
-                                {"hru_bottom", "2023", LQ::nitrate, 13, 13, 1},      {"hru_bottom", "2024", LQ::nitrate, 8, 8, 1},
-                                {"hru_upland_w", "2023", LQ::sediment, 5.5, 5.5, 0.1}, {"hru_upland_w", "2024", LQ::sediment, 0.2, 0.2, 0.1},
-                                {"hru_upland_e", "2023", LQ::sediment, 1.3, 1.3, 0.1}, {"hru_upland_e", "2024", LQ::sediment, 0.1, 0.1, 0.1},
+  std::vector<LandFigure> f = {{"hru_upland_w", "2023", LQ::nitrate, 34, 34, 1},    {"hru_upland_w", "2024", LQ::nitrate, 23, 23, 1},
+                                {"hru_upland_e", "2023", LQ::nitrate, 12, 12, 1},    {"hru_upland_e", "2024", LQ::nitrate, 20, 20, 1},
+                                {"hru_midslope", "2023", LQ::nitrate, 58, 58, 1},    {"hru_midslope", "2024", LQ::nitrate, 32, 32, 1},
+                                {"hru_bottom", "2023", LQ::nitrate, 7, 7, 1},      {"hru_bottom", "2024", LQ::nitrate, 15, 15, 1},
+                                {"hru_upland_w", "2023", LQ::sediment, 0.5, 0.5, 0.1}, {"hru_upland_w", "2024", LQ::sediment, 3.9, 3.9, 0.1},
+                                {"hru_upland_e", "2023", LQ::sediment, 0.0, 0.0, 0.1}, {"hru_upland_e", "2024", LQ::sediment, 1.9, 1.9, 0.1},
                                 {"hru_midslope", "", LQ::sediment, 0.0, 0.05},       {"hru_bottom", "", LQ::sediment, 0.0, 0.05},
-                                {"hru_upland_w", "2023", LQ::usle, 3.3, 3.3, 0.1},   {"hru_upland_w", "2024", LQ::usle, 0.3, 0.3, 0.1},
-                                {"hru_*", "2023", LQ::soil_water_change, 27, 54, 1}, {"hru_*", "2023", LQ::soil_water_start, 250, 250, 1},
-                                {"corn", "2023", LQ::yield, 5.3, 5.3, 0.1},
-                                {"corn", "2024", LQ::yield, 5.9, 5.9, 0.1},          {"corn", "", LQ::yield_n, 0.8, 0.8, 0.1},
-                                {"rice", "2023", LQ::yield, 3.0, 3.0, 0.1},          {"rice", "2024", LQ::yield, 4.3, 4.3, 0.1},
-                                {"rice", "", LQ::yield_n, 1.3, 1.3, 0.1},            {"basin", "2023", LQ::water_yield, 12, 12, 1},
-                                {"basin", "2024", LQ::water_yield, 7, 7, 1},         {"cha_lower", "2023", LQ::outlet_share, 29, 29, 1},
-                                {"cha_lower", "2024", LQ::outlet_share, 22, 22, 1},  {"basin", "2023", LQ::salt_release, 5, 5, 1},
-                                {"basin", "2024", LQ::salt_release, 1, 1, 1}};
-  add_outlet_quality(f, {10.4, 99, 2.09, 0.66});
+                                {"hru_upland_w", "2023", LQ::usle, 3.1, 3.1, 0.1},   {"hru_upland_w", "2024", LQ::usle, 6.0, 6.0, 0.1},
+                                {"hru_*", "2023", LQ::soil_water_change, 23, 97, 1}, {"hru_*", "2023", LQ::soil_water_start, 250, 250, 1},
+                                {"corn", "2023", LQ::yield, 6.2, 6.2, 0.1},
+                                {"corn", "2024", LQ::yield, 6.0, 6.0, 0.1},          {"corn", "", LQ::yield_n, 0.8, 0.8, 0.1},
+                                {"rice", "2023", LQ::yield, 3.8, 3.8, 0.1},          {"rice", "2024", LQ::yield, 2.1, 2.1, 0.1},
+                                {"rice", "", LQ::yield_n, 1.3, 1.3, 0.1},            {"basin", "2023", LQ::water_yield, 7, 7, 1},
+                                {"basin", "2024", LQ::water_yield, 21, 21, 1},         {"cha_lower", "2023", LQ::outlet_share, 21, 21, 1},
+                                {"cha_lower", "2024", LQ::outlet_share, 42, 42, 1},  {"basin", "2023", LQ::salt_release, 4, 4, 1},
+                                {"basin", "2024", LQ::salt_release, 10, 10, 1}};
+  add_outlet_quality(f, {10.7, 99, 1.36, 0.53});
   expect_land_figures("basic", f);
 }
 
