@@ -572,8 +572,7 @@ TEST(ExampleLandFigures, Basic) {
   expect_land_figures("basic", f);
 }
 
-// The soft-calibration example and the three coupled examples share their four HRUs and their
-// weather: the same figures, within the same roundings as the basic example's, the sediment of
+// The three coupled examples share their four HRUs and their weather: the same figures, within the same roundings as the basic example's, the sediment of
 // the corn field a little higher in the two smaller coupled examples.
 std::vector<LandFigure> four_hru_figures(double corn_sediment) {
   return {{"hru_upland_w", "2023", LQ::nitrate, 47, 47, 1},
@@ -619,9 +618,6 @@ struct FourHruCase {
 };
 
 const FourHruCase four_hru_cases[] = {
-    {"soft_cal", {10.2, 98, 2.36, 2.19}, 5.5,
-     {{"cha_lower", "2023", LQ::outlet_share, 9, 9, 1}, {"cha_lower", "2024", LQ::outlet_share, 5, 5, 1},
-      {"perc", "2023", LQ::basin_water, 140, 140, 1}, {"perc", "2024", LQ::basin_water, 102, 102, 1}}},
     {"coupled", {10.3, 99, 1.77, 1.36}, 5.5,
      {{"cha_lower", "2023", LQ::outlet_share, 13, 13, 1}, {"cha_lower", "2024", LQ::outlet_share, 11, 11, 1},
       {"rech", "2023", LQ::groundwater, 125, 125, 1}, {"rech", "2024", LQ::groundwater, 94, 94, 1},
@@ -643,6 +639,40 @@ const FourHruCase four_hru_cases[] = {
       {"gwvolume", "", LQ::groundwater, 0, 0, 0.01},
       // No channel-day of more than 1 m3 of outflow carries more than 4 mg/L of total P.
       {"cha_*", "", LQ::stream_phosphorus_day_most, 0, 8}}}};
+
+// examples/soft_cal, as its README gives them: the four HRUs of the coupled examples under the
+// measured weather, and the basin's outlet share and percolation, which leaves to deep groundwater.
+TEST(ExampleLandFigures, SoftCal) {
+  std::vector<LandFigure> f = {{"hru_upland_w", "2023", LQ::nitrate, 33, 33, 1},
+                               {"hru_upland_w", "2024", LQ::nitrate, 24, 24, 1},
+                               {"hru_upland_e", "2023", LQ::nitrate, 12, 12, 1},
+                               {"hru_upland_e", "2024", LQ::nitrate, 20, 20, 1},
+                               {"hru_midslope", "2023", LQ::nitrate, 5, 5, 1},
+                               {"hru_midslope", "2024", LQ::nitrate, 7, 7, 1},
+                               {"hru_bottom", "2023", LQ::nitrate, 12, 12, 1},
+                               {"hru_bottom", "2024", LQ::nitrate, 20, 20, 1},
+                               {"hru_upland_w", "2023", LQ::sediment, 0.3, 0.3, 0.1},
+                               {"hru_upland_w", "2024", LQ::sediment, 3.4, 3.4, 0.1},
+                               {"hru_upland_e", "2023", LQ::sediment, 0.0, 0.0, 0.1},
+                               {"hru_upland_e", "2024", LQ::sediment, 1.9, 1.9, 0.1},
+                               {"hru_midslope", "", LQ::sediment, 0.0, 0.6},
+                               {"hru_bottom", "2023", LQ::sediment, 0.0, 0.0, 0.1},
+                               {"hru_bottom", "2024", LQ::sediment, 0.6, 0.6, 0.1},
+                               {"hru_*", "2023", LQ::soil_water_change, 19, 96, 1},
+                               {"corn", "2023", LQ::yield, 6.0, 6.0, 0.1},
+                               {"corn", "2024", LQ::yield, 6.0, 6.0, 0.1},
+                               {"corn", "", LQ::yield_n, 0.8, 0.8, 0.1},
+                               {"basin", "2023", LQ::water_yield, 3, 3, 1},
+                               {"basin", "2024", LQ::water_yield, 17, 17, 1},
+                               {"basin", "2023", LQ::salt_release, 4, 4, 1},
+                               {"basin", "2024", LQ::salt_release, 7, 7, 1},
+                               {"cha_lower", "2023", LQ::outlet_share, 3, 3, 1},
+                               {"cha_lower", "2024", LQ::outlet_share, 17, 17, 1},
+                               {"perc", "2023", LQ::basin_water, 111, 111, 1},
+                               {"perc", "2024", LQ::basin_water, 205, 205, 1}};
+  add_outlet_quality(f, {11.2, 99, 1.37, 1.42});
+  expect_land_figures("soft_cal", f);
+}
 
 class FourHruLandFigures : public ::testing::TestWithParam<FourHruCase> {};
 
