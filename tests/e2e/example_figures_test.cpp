@@ -692,26 +692,26 @@ INSTANTIATE_TEST_SUITE_P(Examples, FourHruLandFigures, ::testing::ValuesIn(four_
 TEST(ExampleLandFigures, Gwflow) {
   const char* pastures = "hru_nw|hru_sw";
   const char* forests = "hru_ne|hru_se";
-  std::vector<LandFigure> f = {{pastures, "", LQ::nitrate, 8, 15, 1},
-                               {forests, "2015", LQ::nitrate, 11, 12, 1},
-                               {pastures, "", LQ::sediment, 0.0, 3.7, 0.1},
-                               {"hru_ne", "2017", LQ::sediment, 1.6, 1.6, 0.1},
-                               {"hru_*", "2015", LQ::soil_water_change, 46, 90, 1},
+  std::vector<LandFigure> f = {{pastures, "", LQ::nitrate, 4, 19, 1},
+                               {forests, "2015", LQ::nitrate, 5, 5, 1},
+                               {pastures, "", LQ::sediment, 0.0, 2.2, 0.1},
+                               {"hru_ne", "2020", LQ::sediment, 1.9, 1.9, 0.1},
+                               {"hru_*", "2015", LQ::soil_water_change, 55, 124, 1},
                                {"calib", "", LQ::head_error, 0.2, 0.2, 0.1},
                                {"test", "", LQ::head_error, 0.2, 0.2, 0.1},
-                               {"grid", "", LQ::grid_storage, -36, 41, 1}};
+                               {"grid", "", LQ::grid_storage, -59, 38, 1}};
   // The forests after the first year: their nitrate from 2016; their sediment, every year but
-  // hru_ne's of 2017; each range over the years and the two forests.
-  f.push_back({forests, "2016|2017|2018|2019|2020", LQ::nitrate, 1.2, 7.3, 0.1});
-  f.push_back({forests, "", LQ::sediment, 0.0, 0.9, 0.1, "hru_ne", "2017"});
+  // hru_ne's of 2020; each range over the years and the two forests.
+  f.push_back({forests, "2016|2017|2018|2019|2020", LQ::nitrate, 0.9, 7.4, 0.1});
+  f.push_back({forests, "", LQ::sediment, 0.0, 0.9, 0.1, "hru_ne", "2020"});
   // The year's water yield (percent) and precipitation (mm).
-  const std::tuple<const char*, double, double> wyld[] = {{"2015", 9, 912},   {"2016", 7, 627},  {"2017", 19, 974},
-                                                          {"2018", 15, 1113}, {"2019", 20, 940}, {"2020", 11, 1028}};
+  const std::tuple<const char*, double, double> wyld[] = {{"2015", 3, 828},   {"2016", 19, 1005}, {"2017", 16, 904},
+                                                          {"2018", 13, 746},  {"2019", 13, 948},  {"2020", 23, 1274}};
   for (const auto& [year, percent, precip] : wyld) {
     f.push_back({"basin", year, LQ::water_yield, percent, percent, 1});
     f.push_back({"precip", year, LQ::basin_water, precip, precip, 1});
   }
-  add_outlet_quality(f, {10.0, 94, 1.30, 0.25});
+  add_outlet_quality(f, {10.5, 95, 1.20, 0.25});
   expect_land_figures("gwflow", f);
 }
 
