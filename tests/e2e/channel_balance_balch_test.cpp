@@ -424,9 +424,10 @@ TEST(ChannelBalanceRun, BasicChannelsCloseEveryDay) {
 }
 
 // The days on which the basic example's head channel, routed sub-daily, holds water above
-// bankfull in its flood plain (the storm of late May 2023).
+// bankfull in its flood plain (the storms of early March and early October 2024).
 std::set<std::string> cb_basic_flood_days() {
-  return {"cha_head 2023 day 141", "cha_head 2023 day 142"};
+  return {"cha_head 2024 day 67", "cha_head 2024 day 68",  "cha_head 2024 day 69", "cha_head 2024 day 70",
+          "cha_head 2024 day 71", "cha_head 2024 day 279", "cha_head 2024 day 280"};
 }
 
 // The basic example's channels routed sub-daily through their reaches and flood plains (the

@@ -552,28 +552,27 @@ void add_outlet_quality(std::vector<LandFigure>& f, const OutletQuality& q) {
 // change of the first year (its least and greatest over the HRUs) to the mm, the water yield and
 // the outlet's share to the percent.
 TEST(ExampleLandFigures, Basic) {
-  std::vector<LandFigure> f = {{"hru_upland_w", "2023", LQ::nitrate, 48, 48, 1},    {"hru_upland_w", "2024", LQ::nitrate, 16, 16, 1},
-                                {"hru_upland_e", "2023", LQ::nitrate, 16, 16, 1},    {"hru_upland_e", "2024", LQ::nitrate, 10, 10, 1},
-                                {"hru_midslope", "2023", LQ::nitrate, 68, 68, 1},    {"hru_midslope", "2024", LQ::nitrate, 19, 19, 1},
-                                {"hru_bottom", "2023", LQ::nitrate, 13, 13, 1},      {"hru_bottom", "2024", LQ::nitrate, 8, 8, 1},
-                                {"hru_upland_w", "2023", LQ::sediment, 5.5, 5.5, 0.1}, {"hru_upland_w", "2024", LQ::sediment, 0.2, 0.2, 0.1},
-                                {"hru_upland_e", "2023", LQ::sediment, 1.3, 1.3, 0.1}, {"hru_upland_e", "2024", LQ::sediment, 0.1, 0.1, 0.1},
+  std::vector<LandFigure> f = {{"hru_upland_w", "2023", LQ::nitrate, 34, 34, 1},    {"hru_upland_w", "2024", LQ::nitrate, 23, 23, 1},
+                                {"hru_upland_e", "2023", LQ::nitrate, 12, 12, 1},    {"hru_upland_e", "2024", LQ::nitrate, 20, 20, 1},
+                                {"hru_midslope", "2023", LQ::nitrate, 58, 58, 1},    {"hru_midslope", "2024", LQ::nitrate, 32, 32, 1},
+                                {"hru_bottom", "2023", LQ::nitrate, 7, 7, 1},      {"hru_bottom", "2024", LQ::nitrate, 15, 15, 1},
+                                {"hru_upland_w", "2023", LQ::sediment, 0.5, 0.5, 0.1}, {"hru_upland_w", "2024", LQ::sediment, 3.9, 3.9, 0.1},
+                                {"hru_upland_e", "2023", LQ::sediment, 0.0, 0.0, 0.1}, {"hru_upland_e", "2024", LQ::sediment, 1.9, 1.9, 0.1},
                                 {"hru_midslope", "", LQ::sediment, 0.0, 0.05},       {"hru_bottom", "", LQ::sediment, 0.0, 0.05},
-                                {"hru_upland_w", "2023", LQ::usle, 3.3, 3.3, 0.1},   {"hru_upland_w", "2024", LQ::usle, 0.3, 0.3, 0.1},
-                                {"hru_*", "2023", LQ::soil_water_change, 27, 54, 1}, {"hru_*", "2023", LQ::soil_water_start, 250, 250, 1},
-                                {"corn", "2023", LQ::yield, 5.3, 5.3, 0.1},
-                                {"corn", "2024", LQ::yield, 5.9, 5.9, 0.1},          {"corn", "", LQ::yield_n, 0.8, 0.8, 0.1},
-                                {"rice", "2023", LQ::yield, 3.0, 3.0, 0.1},          {"rice", "2024", LQ::yield, 4.3, 4.3, 0.1},
-                                {"rice", "", LQ::yield_n, 1.3, 1.3, 0.1},            {"basin", "2023", LQ::water_yield, 12, 12, 1},
-                                {"basin", "2024", LQ::water_yield, 7, 7, 1},         {"cha_lower", "2023", LQ::outlet_share, 29, 29, 1},
-                                {"cha_lower", "2024", LQ::outlet_share, 22, 22, 1},  {"basin", "2023", LQ::salt_release, 5, 5, 1},
-                                {"basin", "2024", LQ::salt_release, 1, 1, 1}};
-  add_outlet_quality(f, {10.4, 99, 2.09, 0.66});
+                                {"hru_upland_w", "2023", LQ::usle, 3.1, 3.1, 0.1},   {"hru_upland_w", "2024", LQ::usle, 6.0, 6.0, 0.1},
+                                {"hru_*", "2023", LQ::soil_water_change, 23, 97, 1}, {"hru_*", "2023", LQ::soil_water_start, 250, 250, 1},
+                                {"corn", "2023", LQ::yield, 6.2, 6.2, 0.1},
+                                {"corn", "2024", LQ::yield, 6.0, 6.0, 0.1},          {"corn", "", LQ::yield_n, 0.8, 0.8, 0.1},
+                                {"rice", "2023", LQ::yield, 3.8, 3.8, 0.1},          {"rice", "2024", LQ::yield, 2.1, 2.1, 0.1},
+                                {"rice", "", LQ::yield_n, 1.3, 1.3, 0.1},            {"basin", "2023", LQ::water_yield, 7, 7, 1},
+                                {"basin", "2024", LQ::water_yield, 21, 21, 1},         {"cha_lower", "2023", LQ::outlet_share, 21, 21, 1},
+                                {"cha_lower", "2024", LQ::outlet_share, 42, 42, 1},  {"basin", "2023", LQ::salt_release, 4, 4, 1},
+                                {"basin", "2024", LQ::salt_release, 10, 10, 1}};
+  add_outlet_quality(f, {10.7, 99, 1.36, 0.53});
   expect_land_figures("basic", f);
 }
 
-// The soft-calibration example and the three coupled examples share their four HRUs and their
-// weather: the same figures, within the same roundings as the basic example's, the sediment of
+// The three coupled examples share their four HRUs and their weather: the same figures, within the same roundings as the basic example's, the sediment of
 // the corn field a little higher in the two smaller coupled examples.
 std::vector<LandFigure> four_hru_figures(double corn_sediment) {
   return {{"hru_upland_w", "2023", LQ::nitrate, 47, 47, 1},
@@ -619,9 +618,6 @@ struct FourHruCase {
 };
 
 const FourHruCase four_hru_cases[] = {
-    {"soft_cal", {10.2, 98, 2.36, 2.19}, 5.5,
-     {{"cha_lower", "2023", LQ::outlet_share, 9, 9, 1}, {"cha_lower", "2024", LQ::outlet_share, 5, 5, 1},
-      {"perc", "2023", LQ::basin_water, 140, 140, 1}, {"perc", "2024", LQ::basin_water, 102, 102, 1}}},
     {"coupled", {10.3, 99, 1.77, 1.36}, 5.5,
      {{"cha_lower", "2023", LQ::outlet_share, 13, 13, 1}, {"cha_lower", "2024", LQ::outlet_share, 11, 11, 1},
       {"rech", "2023", LQ::groundwater, 125, 125, 1}, {"rech", "2024", LQ::groundwater, 94, 94, 1},
@@ -644,6 +640,40 @@ const FourHruCase four_hru_cases[] = {
       // No channel-day of more than 1 m3 of outflow carries more than 4 mg/L of total P.
       {"cha_*", "", LQ::stream_phosphorus_day_most, 0, 8}}}};
 
+// examples/soft_cal, as its README gives them: the four HRUs of the coupled examples under the
+// measured weather, and the basin's outlet share and percolation, which leaves to deep groundwater.
+TEST(ExampleLandFigures, SoftCal) {
+  std::vector<LandFigure> f = {{"hru_upland_w", "2023", LQ::nitrate, 33, 33, 1},
+                               {"hru_upland_w", "2024", LQ::nitrate, 24, 24, 1},
+                               {"hru_upland_e", "2023", LQ::nitrate, 12, 12, 1},
+                               {"hru_upland_e", "2024", LQ::nitrate, 20, 20, 1},
+                               {"hru_midslope", "2023", LQ::nitrate, 5, 5, 1},
+                               {"hru_midslope", "2024", LQ::nitrate, 7, 7, 1},
+                               {"hru_bottom", "2023", LQ::nitrate, 12, 12, 1},
+                               {"hru_bottom", "2024", LQ::nitrate, 20, 20, 1},
+                               {"hru_upland_w", "2023", LQ::sediment, 0.3, 0.3, 0.1},
+                               {"hru_upland_w", "2024", LQ::sediment, 3.4, 3.4, 0.1},
+                               {"hru_upland_e", "2023", LQ::sediment, 0.0, 0.0, 0.1},
+                               {"hru_upland_e", "2024", LQ::sediment, 1.9, 1.9, 0.1},
+                               {"hru_midslope", "", LQ::sediment, 0.0, 0.6},
+                               {"hru_bottom", "2023", LQ::sediment, 0.0, 0.0, 0.1},
+                               {"hru_bottom", "2024", LQ::sediment, 0.6, 0.6, 0.1},
+                               {"hru_*", "2023", LQ::soil_water_change, 19, 96, 1},
+                               {"corn", "2023", LQ::yield, 6.0, 6.0, 0.1},
+                               {"corn", "2024", LQ::yield, 6.0, 6.0, 0.1},
+                               {"corn", "", LQ::yield_n, 0.8, 0.8, 0.1},
+                               {"basin", "2023", LQ::water_yield, 3, 3, 1},
+                               {"basin", "2024", LQ::water_yield, 17, 17, 1},
+                               {"basin", "2023", LQ::salt_release, 4, 4, 1},
+                               {"basin", "2024", LQ::salt_release, 7, 7, 1},
+                               {"cha_lower", "2023", LQ::outlet_share, 3, 3, 1},
+                               {"cha_lower", "2024", LQ::outlet_share, 17, 17, 1},
+                               {"perc", "2023", LQ::basin_water, 111, 111, 1},
+                               {"perc", "2024", LQ::basin_water, 205, 205, 1}};
+  add_outlet_quality(f, {11.2, 99, 1.37, 1.42});
+  expect_land_figures("soft_cal", f);
+}
+
 class FourHruLandFigures : public ::testing::TestWithParam<FourHruCase> {};
 
 TEST_P(FourHruLandFigures, HoldTheirReadmeFigures) {
@@ -662,26 +692,26 @@ INSTANTIATE_TEST_SUITE_P(Examples, FourHruLandFigures, ::testing::ValuesIn(four_
 TEST(ExampleLandFigures, Gwflow) {
   const char* pastures = "hru_nw|hru_sw";
   const char* forests = "hru_ne|hru_se";
-  std::vector<LandFigure> f = {{pastures, "", LQ::nitrate, 8, 15, 1},
-                               {forests, "2015", LQ::nitrate, 11, 12, 1},
-                               {pastures, "", LQ::sediment, 0.0, 3.7, 0.1},
-                               {"hru_ne", "2017", LQ::sediment, 1.6, 1.6, 0.1},
-                               {"hru_*", "2015", LQ::soil_water_change, 46, 90, 1},
+  std::vector<LandFigure> f = {{pastures, "", LQ::nitrate, 4, 19, 1},
+                               {forests, "2015", LQ::nitrate, 5, 5, 1},
+                               {pastures, "", LQ::sediment, 0.0, 2.2, 0.1},
+                               {"hru_ne", "2020", LQ::sediment, 1.9, 1.9, 0.1},
+                               {"hru_*", "2015", LQ::soil_water_change, 55, 124, 1},
                                {"calib", "", LQ::head_error, 0.2, 0.2, 0.1},
                                {"test", "", LQ::head_error, 0.2, 0.2, 0.1},
-                               {"grid", "", LQ::grid_storage, -36, 41, 1}};
+                               {"grid", "", LQ::grid_storage, -59, 38, 1}};
   // The forests after the first year: their nitrate from 2016; their sediment, every year but
-  // hru_ne's of 2017; each range over the years and the two forests.
-  f.push_back({forests, "2016|2017|2018|2019|2020", LQ::nitrate, 1.2, 7.3, 0.1});
-  f.push_back({forests, "", LQ::sediment, 0.0, 0.9, 0.1, "hru_ne", "2017"});
+  // hru_ne's of 2020; each range over the years and the two forests.
+  f.push_back({forests, "2016|2017|2018|2019|2020", LQ::nitrate, 0.9, 7.4, 0.1});
+  f.push_back({forests, "", LQ::sediment, 0.0, 0.9, 0.1, "hru_ne", "2020"});
   // The year's water yield (percent) and precipitation (mm).
-  const std::tuple<const char*, double, double> wyld[] = {{"2015", 9, 912},   {"2016", 7, 627},  {"2017", 19, 974},
-                                                          {"2018", 15, 1113}, {"2019", 20, 940}, {"2020", 11, 1028}};
+  const std::tuple<const char*, double, double> wyld[] = {{"2015", 3, 828},   {"2016", 19, 1005}, {"2017", 16, 904},
+                                                          {"2018", 13, 746},  {"2019", 13, 948},  {"2020", 23, 1274}};
   for (const auto& [year, percent, precip] : wyld) {
     f.push_back({"basin", year, LQ::water_yield, percent, percent, 1});
     f.push_back({"precip", year, LQ::basin_water, precip, precip, 1});
   }
-  add_outlet_quality(f, {10.0, 94, 1.30, 0.25});
+  add_outlet_quality(f, {10.5, 95, 1.20, 0.25});
   expect_land_figures("gwflow", f);
 }
 

@@ -77,7 +77,7 @@ TEST(GwflowRun, ExampleSetsUpItsGridAndHeadsItsOutputs) {
   ASSERT_EQ(con.size(), 20u);
   const auto objects = e2e::table_rows(run.file("gwflow.con"), 2);
   ASSERT_EQ(objects.size(), 18u);
-  const std::vector<std::string> first = {"1", "chan_cell_1", "1", "0", "0", "0", "0", "30", "sta_generated"};
+  const std::vector<std::string> first = {"1", "chan_cell_1", "1", "0", "0", "0", "0", "30", "sta_measured"};
   EXPECT_EQ(std::vector<std::string>(objects[0].begin(), objects[0].begin() + 9), first) << con[2];
   const std::vector<std::string> last_link = {"18", "chan_cell_18", "vkc", "2", "tot", "1.00"};
   ASSERT_EQ(objects[17].size(), 17u) << con[19];

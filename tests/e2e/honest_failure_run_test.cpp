@@ -76,7 +76,7 @@ const Mistake mistakes[] = {
     {"weather-station file misspelt", "examples/basic", "file.cio", 0, 0, nullptr, "weather-sta.cli", "weather-st.cli",
      nullptr, true,
      "file.cio line 4: the weather station database \"weather-st.cli\" is missing, but hru.con line 3 names weather "
-     "station \"sta_generated\" of it"},
+     "station \"sta_measured\" of it"},
     // A soils file of its title and header only.
     {"soils file without soils", "examples/basic", "soils.sol", -2, 0, nullptr, nullptr, nullptr, nullptr, true,
      "file.cio line 24: the soil database \"soils.sol\" holds no soil records"},

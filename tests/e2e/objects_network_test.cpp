@@ -155,10 +155,10 @@ TEST(ExampleNetwork, LoopedConnectionsWriteLoopingConAndExitWithOne) {
   e2e::ProjectRun run("examples/basic");
   // The basin outlet sends its water back into the delivery-ratio object that feeds it.
   std::string con = run.file("outlet.con");
-  const std::string from = "1  basin_outlet  401     0.0  45.05  -93.15  240.0  1  sta_generated  0  0  null  0";
+  const std::string from = "1  basin_outlet  401     0.0  45.05  -93.15  240.0  1  sta_measured   0  0  null  0";
   const std::size_t at = con.find(from);
   ASSERT_NE(at, std::string::npos);
-  con.replace(at, from.size(), "1  basin_outlet  401  0.0  45.05  -93.15  240.0  1  sta_generated  0  0  null  1  dr  1  tot  1.0");
+  con.replace(at, from.size(), "1  basin_outlet  401  0.0  45.05  -93.15  240.0  1  sta_measured  0  0  null  1  dr  1  tot  1.0");
   run.write_file("outlet.con", con);
   EXPECT_EQ(run.run(), 1);
   EXPECT_NE(run.console().find("ERROR - An infinite loop is detected in the connect file(s)"), std::string::npos);

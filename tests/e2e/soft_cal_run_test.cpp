@@ -31,10 +31,10 @@ TEST(SoftCalRun, HydrologyStepRunsItsPassesAndWritesTheCalibratedFile) {
   // The main run, then one re-run per pass that moved a land use (at most 17).
   ASSERT_EQ(aa.size(), 14u);
   const std::vector<std::string> titles = {
-      " Original Simulation", " first esco adj", " esco adj",         " pet adj",
-      " first cn3_swf adj", " cn3_swf adj",   " cn3_swf adj",
-      " first latq_co adj",   " latq_co adj",    " first perco adj",  " perco adj",
-      " first cn3_swf adj",   " cn3_swf adj",    " cn3_swf adj"};
+      " Original Simulation", " first esco adj", " esco adj",        " pet adj",
+      " pet adj",             " first cn3_swf adj", " cn3_swf adj",   " cn3_swf adj",
+      " first latq_co adj",   " latq_co adj",    " first perco adj", " perco adj",
+      " cn3_swf adj",         " cn3_swf adj"};
   for (std::size_t k = 0; k < aa.size(); ++k) EXPECT_EQ(soft_cal_title(aa[k]), titles[k]) << k;
   // Progress lines carry the title of their run.
   EXPECT_EQ(e2e::count_lines_starting(run.console(), "  first perco adj"), 731);

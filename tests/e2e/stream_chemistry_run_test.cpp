@@ -97,9 +97,13 @@ const OutletPhosphorusReason kOutletPhosphorusReasons[] = {
 };
 
 const StreamCase kStreamCases[] = {
-    {"basic"},
+    // The head channel of the basic example drains the tilled corn field, whose autumn storms of
+    // the measured weather wash in up to 8.5 g/L of sediment and 13 mg/L of total P, which the
+    // channel carries within its banks over the days after: a storm's phosphorus in a small stream.
+    {"basic", nullptr, 15.0},
     {"watershed"},
-    {"soft_cal"},
+    // The soft-calibration example shares the basic example's corn field and its storm phosphorus.
+    {"soft_cal", nullptr, 15.0},
     // The upper channel of the gwflow example drains steep pastures and forest whose storms wash
     // in up to 0.5 t/ha of soil a day (14 g/L of sediment in the runoff, 12 mg/L of total P), which
     // the channel carries within its banks to its outlet: a storm's phosphorus in a small stream.
