@@ -212,8 +212,8 @@ TEST(ExampleFiguresBasic, PastureLeachingAndStartingSoilWater) {
 }
 
 // The coupled examples start KARSTEL from the heads that their own two years end with: the
-// groundwater the linkage books gains in the wet first year (912 mm of rain) what it gives back in
-// the dry second (627 mm), less than 30 mm either way, and ends the two years within 5 mm of its
+// groundwater the linkage books gains in the wet year what it gives back in the dry one (912 and
+// 627 mm of rain of the generated weather, 828 and 1005 mm of the measured), less than 30 mm either way, and ends the two years within 5 mm of its
 // start (the stream valley's aquifer holds about 1000 mm, the coupled one 4000 mm), where uniform
 // starting heads drained hundreds of mm through the fixed-head boundaries in the first year or
 // kept filling.
