@@ -212,8 +212,8 @@ TEST(ExampleFiguresBasic, PastureLeachingAndStartingSoilWater) {
 }
 
 // The coupled examples start KARSTEL from the heads that their own two years end with: the
-// groundwater the linkage books gains in the wet first year (912 mm of rain) what it gives back in
-// the dry second (627 mm), less than 30 mm either way, and ends the two years within 5 mm of its
+// groundwater the linkage books gains in the wet year what it gives back in the dry one (912 and
+// 627 mm of rain of the generated weather, 828 and 1005 mm of the measured), less than 30 mm either way, and ends the two years within 5 mm of its
 // start (the stream valley's aquifer holds about 1000 mm, the coupled one 4000 mm), where uniform
 // starting heads drained hundreds of mm through the fixed-head boundaries in the first year or
 // kept filling.
@@ -572,7 +572,7 @@ TEST(ExampleLandFigures, Basic) {
   expect_land_figures("basic", f);
 }
 
-// The three coupled examples share their four HRUs and their weather: the same figures, within the same roundings as the basic example's, the sediment of
+// The coupled and coupled_units examples share their four HRUs and their weather: the same figures, within the same roundings as the basic example's, the sediment of
 // the corn field a little higher in the two smaller coupled examples.
 std::vector<LandFigure> four_hru_figures(double corn_sediment) {
   return {{"hru_upland_w", "2023", LQ::nitrate, 47, 47, 1},
@@ -624,13 +624,6 @@ const FourHruCase four_hru_cases[] = {
       {"bndr", "2023", LQ::groundwater, -80, -80, 1}, {"bndr", "2024", LQ::groundwater, -79, -79, 1},
       {"gwchange", "2023", LQ::groundwater, 15, 15, 1}, {"gwchange", "2024", LQ::groundwater, -17, -17, 1},
       {"gwvolume", "", LQ::groundwater, 4000, 4000, 1000}}},
-    {"coupled_streams", {10.5, 98, 1.44, 0.99}, 5.7,
-     {{"cha_lower", "2023", LQ::outlet_share, 21, 21, 1}, {"cha_lower", "2024", LQ::outlet_share, 19, 19, 1},
-      {"gwsw", "2023", LQ::groundwater, -95, -95, 1}, {"gwsw", "2024", LQ::groundwater, -88, -88, 1},
-      {"gwchange", "2023", LQ::groundwater, 13, 13, 1}, {"gwchange", "2024", LQ::groundwater, -15, -15, 1},
-      {"gwvolume", "", LQ::groundwater, 1000, 1000, 100},
-      {"rctn", "2023", LQ::aquifer_nitrate, -72, -72, 1}, {"rctn", "2024", LQ::aquifer_nitrate, -69, -69, 1},
-      {"rech", "2023", LQ::aquifer_nitrate, 22, 22, 1}, {"rech", "2024", LQ::aquifer_nitrate, 10, 10, 1}}},
     {"coupled_units", {9.7, 95, 0.66, 3.58}, 5.7,
      {{"cha_lower", "2023", LQ::outlet_share, 5, 5, 1}, {"cha_lower", "2024", LQ::outlet_share, 1, 1, 1},
       {"swgw", "2023", LQ::groundwater, 69, 69, 1}, {"swgw", "2024", LQ::groundwater, 51, 51, 1},
@@ -640,38 +633,64 @@ const FourHruCase four_hru_cases[] = {
       // No channel-day of more than 1 m3 of outflow carries more than 4 mg/L of total P.
       {"cha_*", "", LQ::stream_phosphorus_day_most, 0, 8}}}};
 
-// examples/soft_cal, as its README gives them: the four HRUs of the coupled examples under the
-// measured weather, and the basin's outlet share and percolation, which leaves to deep groundwater.
+// The soft-calibration example and coupled_streams share the four HRUs of the coupled examples
+// and take the measured weather: the same figures, the corn field's and the upland pasture's
+// sediment of the wet 2024 a little higher in coupled_streams.
+std::vector<LandFigure> measured_four_hru_figures(double corn_sediment, double pasture_sediment) {
+  return {{"hru_upland_w", "2023", LQ::nitrate, 33, 33, 1},
+          {"hru_upland_w", "2024", LQ::nitrate, 24, 24, 1},
+          {"hru_upland_e", "2023", LQ::nitrate, 12, 12, 1},
+          {"hru_upland_e", "2024", LQ::nitrate, 20, 20, 1},
+          {"hru_midslope", "2023", LQ::nitrate, 5, 5, 1},
+          {"hru_midslope", "2024", LQ::nitrate, 7, 7, 1},
+          {"hru_bottom", "2023", LQ::nitrate, 12, 12, 1},
+          {"hru_bottom", "2024", LQ::nitrate, 20, 20, 1},
+          {"hru_upland_w", "2023", LQ::sediment, 0.3, 0.3, 0.1},
+          {"hru_upland_w", "2024", LQ::sediment, corn_sediment, corn_sediment, 0.1},
+          {"hru_upland_e", "2023", LQ::sediment, 0.0, 0.0, 0.1},
+          {"hru_upland_e", "2024", LQ::sediment, pasture_sediment, pasture_sediment, 0.1},
+          {"hru_midslope", "", LQ::sediment, 0.0, 0.6},
+          {"hru_bottom", "2023", LQ::sediment, 0.0, 0.0, 0.1},
+          {"hru_bottom", "2024", LQ::sediment, 0.6, 0.6, 0.1},
+          {"hru_*", "2023", LQ::soil_water_change, 19, 96, 1},
+          {"corn", "2023", LQ::yield, 6.0, 6.0, 0.1},
+          {"corn", "2024", LQ::yield, 6.0, 6.0, 0.1},
+          {"corn", "", LQ::yield_n, 0.8, 0.8, 0.1},
+          {"basin", "2023", LQ::water_yield, 3, 3, 1},
+          {"basin", "2024", LQ::water_yield, 17, 17, 1},
+          {"basin", "2023", LQ::salt_release, 4, 4, 1},
+          {"basin", "2024", LQ::salt_release, 7, 7, 1}};
+}
+
+// examples/soft_cal, as its README gives them: the basin's outlet share and percolation, which
+// leaves to deep groundwater.
 TEST(ExampleLandFigures, SoftCal) {
-  std::vector<LandFigure> f = {{"hru_upland_w", "2023", LQ::nitrate, 33, 33, 1},
-                               {"hru_upland_w", "2024", LQ::nitrate, 24, 24, 1},
-                               {"hru_upland_e", "2023", LQ::nitrate, 12, 12, 1},
-                               {"hru_upland_e", "2024", LQ::nitrate, 20, 20, 1},
-                               {"hru_midslope", "2023", LQ::nitrate, 5, 5, 1},
-                               {"hru_midslope", "2024", LQ::nitrate, 7, 7, 1},
-                               {"hru_bottom", "2023", LQ::nitrate, 12, 12, 1},
-                               {"hru_bottom", "2024", LQ::nitrate, 20, 20, 1},
-                               {"hru_upland_w", "2023", LQ::sediment, 0.3, 0.3, 0.1},
-                               {"hru_upland_w", "2024", LQ::sediment, 3.4, 3.4, 0.1},
-                               {"hru_upland_e", "2023", LQ::sediment, 0.0, 0.0, 0.1},
-                               {"hru_upland_e", "2024", LQ::sediment, 1.9, 1.9, 0.1},
-                               {"hru_midslope", "", LQ::sediment, 0.0, 0.6},
-                               {"hru_bottom", "2023", LQ::sediment, 0.0, 0.0, 0.1},
-                               {"hru_bottom", "2024", LQ::sediment, 0.6, 0.6, 0.1},
-                               {"hru_*", "2023", LQ::soil_water_change, 19, 96, 1},
-                               {"corn", "2023", LQ::yield, 6.0, 6.0, 0.1},
-                               {"corn", "2024", LQ::yield, 6.0, 6.0, 0.1},
-                               {"corn", "", LQ::yield_n, 0.8, 0.8, 0.1},
-                               {"basin", "2023", LQ::water_yield, 3, 3, 1},
-                               {"basin", "2024", LQ::water_yield, 17, 17, 1},
-                               {"basin", "2023", LQ::salt_release, 4, 4, 1},
-                               {"basin", "2024", LQ::salt_release, 7, 7, 1},
-                               {"cha_lower", "2023", LQ::outlet_share, 3, 3, 1},
-                               {"cha_lower", "2024", LQ::outlet_share, 17, 17, 1},
-                               {"perc", "2023", LQ::basin_water, 111, 111, 1},
-                               {"perc", "2024", LQ::basin_water, 205, 205, 1}};
+  std::vector<LandFigure> f = measured_four_hru_figures(3.4, 1.9);
+  f.insert(f.end(), {{"cha_lower", "2023", LQ::outlet_share, 3, 3, 1},
+                     {"cha_lower", "2024", LQ::outlet_share, 17, 17, 1},
+                     {"perc", "2023", LQ::basin_water, 111, 111, 1},
+                     {"perc", "2024", LQ::basin_water, 205, 205, 1}});
   add_outlet_quality(f, {11.2, 99, 1.37, 1.42});
   expect_land_figures("soft_cal", f);
+}
+
+// examples/coupled_streams, as its README gives them: the outlet share, the groundwater it gains
+// from KARSTEL, the linkage's storage and the aquifer's nitrate under the stream valley.
+TEST(ExampleLandFigures, CoupledStreams) {
+  std::vector<LandFigure> f = measured_four_hru_figures(3.5, 2.0);
+  f.insert(f.end(), {{"cha_lower", "2023", LQ::outlet_share, 15, 15, 1},
+                     {"cha_lower", "2024", LQ::outlet_share, 29, 29, 1},
+                     {"gwsw", "2023", LQ::groundwater, -97, -97, 1},
+                     {"gwsw", "2024", LQ::groundwater, -102, -102, 1},
+                     {"gwchange", "2023", LQ::groundwater, -17, -17, 1},
+                     {"gwchange", "2024", LQ::groundwater, 17, 17, 1},
+                     {"gwvolume", "", LQ::groundwater, 1000, 1000, 100},
+                     {"rctn", "2023", LQ::aquifer_nitrate, -79, -79, 1},
+                     {"rctn", "2024", LQ::aquifer_nitrate, -72, -72, 1},
+                     {"rech", "2023", LQ::aquifer_nitrate, 15, 15, 1},
+                     {"rech", "2024", LQ::aquifer_nitrate, 16, 16, 1}});
+  add_outlet_quality(f, {11.1, 99, 1.14, 0.69});
+  expect_land_figures("coupled_streams", f);
 }
 
 class FourHruLandFigures : public ::testing::TestWithParam<FourHruCase> {};

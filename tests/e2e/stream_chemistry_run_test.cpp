@@ -109,7 +109,8 @@ const StreamCase kStreamCases[] = {
     // the channel carries within its banks to its outlet: a storm's phosphorus in a small stream.
     {"gwflow", nullptr, 15.0},
     {"coupled"},
-    {"coupled_streams"},
+    // Its head channel drains the same tilled corn field as the basic example's.
+    {"coupled_streams", nullptr, 15.0},
     {"coupled_units"},
 };
 
