@@ -42,7 +42,7 @@ struct ShareRounding {
   std::vector<double> unit;
   std::vector<char> left_out;
 };
-ShareRounding share_rounding;
+ShareRounding share_rounding;  // filled and emptied while the two files are read
 
 // Half a unit in the last digit of a number as printed: "0.125" gives 0.0005, "2" 0.5, "1.5e-2"
 // 0.0005. Text that is no plain number gives 0.
@@ -274,6 +274,7 @@ void ls_unit_read() {
   ls_unit_ele_read(names.ls_unit_ele.trim());
   report_unlisted_objects(names.ls_unit_ele.trim());
   ls_unit_def_read(names.ls_unit_def.trim());
+  share_rounding = {};  // the shares' digits serve the reading alone
 
   // Basin tables asked for but without elements would stay empty: say so.
   const auto& pc = basin_module::basin_print_codes;
