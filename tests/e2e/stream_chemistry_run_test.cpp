@@ -120,7 +120,11 @@ const StreamCase kStreamCases[] = {
     {"coupled"},
     // Its head channel drains the same tilled corn field as the basic example's.
     {"coupled_streams", nullptr, 15.0},
-    {"coupled_units"},
+    // The head channel drains the same tilled corn field as coupled_streams' (up to 11.6 mg/L of
+    // total P in the autumn storm of 2024); in the dry summer of 2023 its trickle of some 30 m3 a
+    // day loses up to 98 % to evaporation over the channel's full width, and its nitrate, 12 to
+    // 18 mg/L as it enters, stands at up to 180 mg/L in the rest.
+    {"coupled_units", nullptr, 15.0, "evaporation took most of a trickle"},
 };
 
 // The sums of one channel over the run.

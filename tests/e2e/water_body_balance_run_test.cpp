@@ -140,7 +140,12 @@ TEST_P(WbbCoupledChannels, SeepageCarriesItsSolutesAndNoCellTakesWaterNotHeld) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, WbbCoupledChannels,
                          ::testing::Values(WbbCoupledCase{"examples/coupled"},
-                                           WbbCoupledCase{"examples/coupled_units"},
+                                           // The tilled corn field's autumn storm, as in
+                                           // coupled_streams; and the head channel's trickle of
+                                           // the dry summer of 2023, whose water evaporation over
+                                           // the channel's full width takes almost whole.
+                                           WbbCoupledCase{"examples/coupled_units", nullptr, 15.0,
+                                                          "evaporation took most of a trickle"},
                                            // The tilled corn field's autumn storm of the measured
                                            // weather: up to 11 mg/L of total P on 8 g/L of sediment
                                            // in the head channel, a small stream's storm load.
