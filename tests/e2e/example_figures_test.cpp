@@ -217,8 +217,21 @@ TEST(ExampleFiguresBasic, PastureLeachingAndStartingSoilWater) {
 // start (the stream valley's aquifer holds about 1000 mm, the coupled one 4000 mm), where uniform
 // starting heads drained hundreds of mm through the fixed-head boundaries in the first year or
 // kept filling.
+// Except examples/coupled_units: on the measured weather, with no gaining stream to hold its water
+// table, its yearly change is bounded instead by the smallest seasonal swing of an unconfined sand
+// aquifer's water table, 0.3 m (swings run 0.3 to 1 m) times the sand's specific yield of 0.2
+// ("huf.txt"), 60 mm; its storage falls 45 mm in the drier 2023 and gains it back in the wet 2024
+// (the mean water table 0.39 m apart at most), so that a fault of a factor of three fails.
+struct StartingHeadsCase {
+  const char* folder;
+  double most_mm;  // the largest yearly change of the linkage's groundwater, mm
+};
+
 TEST(ExampleFiguresCoupled, StartingHeadsHoldTheGroundwaterStorage) {
-  for (const char* folder : {"examples/coupled", "examples/coupled_streams", "examples/coupled_units"}) {
+  for (const StartingHeadsCase c : {StartingHeadsCase{"examples/coupled", 30.0},
+                                    StartingHeadsCase{"examples/coupled_streams", 30.0},
+                                    StartingHeadsCase{"examples/coupled_units", 60.0}}) {
+    const char* folder = c.folder;
     e2e::ProjectRun run(folder);
     ASSERT_EQ(run.run(), 0) << run.console();
     const FigureTable t = figure_table(run.file("qlnk_out_qk_balance_yr"), "gwchange");
@@ -226,7 +239,7 @@ TEST(ExampleFiguresCoupled, StartingHeadsHoldTheGroundwaterStorage) {
     double net = 0.0;
     for (const auto& r : t.rows) {
       const double change = std::atof(r[t.col("gwchange")].c_str());
-      EXPECT_LT(std::fabs(change), 30.0) << folder << " " << r[t.col("yr")];
+      EXPECT_LT(std::fabs(change), c.most_mm) << folder << " " << r[t.col("yr")];
       net += change;
     }
     EXPECT_LT(std::fabs(net), 5.0) << folder << ": mm over the two years";
@@ -572,8 +585,8 @@ TEST(ExampleLandFigures, Basic) {
   expect_land_figures("basic", f);
 }
 
-// The coupled and coupled_units examples share their four HRUs and their weather: the same figures, within the same roundings as the basic example's, the sediment of
-// the corn field a little higher in the two smaller coupled examples.
+// The coupled example's four HRUs under the generated weather, within the same roundings as the
+// basic example's.
 std::vector<LandFigure> four_hru_figures(double corn_sediment) {
   return {{"hru_upland_w", "2023", LQ::nitrate, 47, 47, 1},
           {"hru_upland_w", "2024", LQ::nitrate, 16, 16, 1},
@@ -623,19 +636,11 @@ const FourHruCase four_hru_cases[] = {
       {"rech", "2023", LQ::groundwater, 125, 125, 1}, {"rech", "2024", LQ::groundwater, 94, 94, 1},
       {"bndr", "2023", LQ::groundwater, -80, -80, 1}, {"bndr", "2024", LQ::groundwater, -79, -79, 1},
       {"gwchange", "2023", LQ::groundwater, 15, 15, 1}, {"gwchange", "2024", LQ::groundwater, -17, -17, 1},
-      {"gwvolume", "", LQ::groundwater, 4000, 4000, 1000}}},
-    {"coupled_units", {9.7, 95, 0.66, 3.58}, 5.7,
-     {{"cha_lower", "2023", LQ::outlet_share, 5, 5, 1}, {"cha_lower", "2024", LQ::outlet_share, 1, 1, 1},
-      {"swgw", "2023", LQ::groundwater, 69, 69, 1}, {"swgw", "2024", LQ::groundwater, 51, 51, 1},
-      {"bndr", "2023", LQ::groundwater, -91, -91, 1}, {"bndr", "2024", LQ::groundwater, -83, -83, 1},
-      {"gwchange", "2023", LQ::groundwater, 23, 23, 1}, {"gwchange", "2024", LQ::groundwater, -26, -26, 1},
-      {"gwvolume", "", LQ::groundwater, 0, 0, 0.01},
-      // No channel-day of more than 1 m3 of outflow carries more than 4 mg/L of total P.
-      {"cha_*", "", LQ::stream_phosphorus_day_most, 0, 8}}}};
+      {"gwvolume", "", LQ::groundwater, 4000, 4000, 1000}}}};
 
-// The soft-calibration example and coupled_streams share the four HRUs of the coupled examples
-// and take the measured weather: the same figures, the corn field's and the upland pasture's
-// sediment of the wet 2024 a little higher in coupled_streams.
+// The soft-calibration example, coupled_streams and coupled_units share the four HRUs of the
+// coupled examples and take the measured weather: the same figures, the corn field's and the
+// upland pasture's sediment of the wet 2024 a little higher in the two coupled ones.
 std::vector<LandFigure> measured_four_hru_figures(double corn_sediment, double pasture_sediment) {
   return {{"hru_upland_w", "2023", LQ::nitrate, 33, 33, 1},
           {"hru_upland_w", "2024", LQ::nitrate, 24, 24, 1},
@@ -691,6 +696,29 @@ TEST(ExampleLandFigures, CoupledStreams) {
                      {"rech", "2024", LQ::aquifer_nitrate, 16, 16, 1}});
   add_outlet_quality(f, {11.1, 99, 1.14, 0.69});
   expect_land_figures("coupled_streams", f);
+}
+
+// examples/coupled_units, as its README gives them: the outlet share of a losing valley, what its
+// streams lose to the aquifer and what leaves through the fixed heads, the linkage's storage (its
+// volume 0: the unit package keeps no specific yield of the layers), and the most total P of a
+// channel-day.
+TEST(ExampleLandFigures, CoupledUnits) {
+  std::vector<LandFigure> f = measured_four_hru_figures(3.5, 2.0);
+  f.insert(f.end(), {{"cha_lower", "2023", LQ::outlet_share, 0.4, 0.4, 0.1},
+                     {"cha_lower", "2024", LQ::outlet_share, 12, 12, 1},
+                     {"rech", "2023", LQ::groundwater, 92, 92, 1},
+                     {"rech", "2024", LQ::groundwater, 177, 177, 1},
+                     {"swgw", "2023", LQ::groundwater, 56, 56, 1},
+                     {"swgw", "2024", LQ::groundwater, 94, 94, 1},
+                     {"bndr", "2023", LQ::groundwater, -113, -113, 1},
+                     {"bndr", "2024", LQ::groundwater, -131, -131, 1},
+                     {"gwchange", "2023", LQ::groundwater, -45, -45, 1},
+                     {"gwchange", "2024", LQ::groundwater, 45, 45, 1},
+                     {"gwvolume", "", LQ::groundwater, 0, 0, 0.01},
+                     // The least and the most of the three channels' days of most, to 0.1 mg/L.
+                     {"cha_*", "", LQ::stream_phosphorus_day_most, 8.3, 11.6, 0.1}});
+  add_outlet_quality(f, {11.3, 97, 0.60, 1.38});
+  expect_land_figures("coupled_units", f);
 }
 
 class FourHruLandFigures : public ::testing::TestWithParam<FourHruCase> {};

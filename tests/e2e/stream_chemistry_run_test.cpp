@@ -78,7 +78,16 @@ struct StreamCase {
   const char* nutrients_await = nullptr;
   // The most total phosphorus a day may carry, mg/L.
   double total_p_day_most = 10.0;
+  // Why a day whose evaporation took most of the channel's water may carry nitrate-N above the
+  // bound, or null: those days are counted apart and printed, not asserted.
+  const char* evaporated_no3 = nullptr;
 };
+
+// Evaporation took more than 80 % of the water that entered the channel on the day (its inflow and
+// the rain on its water surface), so that the nitrate left in the rest stands five times higher.
+bool sc_evaporation_took_most(const e2e::DailyTable& t, const std::vector<std::string>& w) {
+  return t.at(w, "evap") > 0.8 * (86400.0 * t.at(w, "flo_in") + t.at(w, "precip"));
+}
 
 // The outlet's phosphorus: for an example whose README says why its outlet's flow-weighted
 // total P lies outside 0.05 to 0.5 mg/L, or why days of more than 1 m3 of outflow print less than
@@ -111,7 +120,11 @@ const StreamCase kStreamCases[] = {
     {"coupled"},
     // Its head channel drains the same tilled corn field as the basic example's.
     {"coupled_streams", nullptr, 15.0},
-    {"coupled_units"},
+    // The head channel drains the same tilled corn field as coupled_streams' (up to 11.6 mg/L of
+    // total P in the autumn storm of 2024); in the dry summer of 2023 its trickle of some 30 m3 a
+    // day loses up to 98 % to evaporation over the channel's full width, and its nitrate, 12 to
+    // 18 mg/L as it enters, stands at up to 180 mg/L in the rest.
+    {"coupled_units", nullptr, 15.0, "evaporation took most of a trickle"},
 };
 
 // The sums of one channel over the run.
@@ -120,6 +133,8 @@ struct StreamSums {
   double worst_ratio = 0.0;
   std::string worst_day;
   int nutrient_days = 0;  // days above 100 mg/L of nitrate-N or 10 mg/L of total P
+  int evaporated_days = 0;  // days above 100 mg/L of nitrate-N whose evaporation took most of the water
+  std::string first_evaporated_day;
   double chla_day_max = 0.0;  // mg/L, on days with more than 1 m3 of outflow
   std::string chla_day;
   std::string first_nutrient_day;
@@ -289,7 +304,11 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       }
       const double no3 = t.at(w, "no3_out") * 1000.0 / q;
       const double tp = (t.at(w, "sedp_out") + t.at(w, "solp_out")) * 1000.0 / q;
-      if (no3 > 100.0 || tp > ex.total_p_day_most) {
+      if (ex.evaporated_no3 && no3 > 100.0 && tp <= ex.total_p_day_most && sc_evaporation_took_most(t, w)) {
+        if (s.evaporated_days++ == 0)
+          s.first_evaporated_day = w[t.col("yr")] + " day " + w[t.col("jday")] + ": nitrate-N " + std::to_string(no3) +
+                                   " mg/L in " + std::to_string(q) + " m3";
+      } else if (no3 > 100.0 || tp > ex.total_p_day_most) {
         if (s.nutrient_days++ == 0)
           s.first_nutrient_day = w[t.col("yr")] + " day " + w[t.col("jday")] + ": nitrate-N " + std::to_string(no3) +
                                  " mg/L, total P " + std::to_string(tp);
@@ -367,6 +386,9 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       EXPECT_LE(do_mg, 1.1 * sat_mg) << where << ": outlet oxygen above 110 % of saturation";
     }
     EXPECT_LE(s.worst_ratio, 1.3) << where << ": " << s.worst_day << " holds more than 130 % of saturation";
+    if (s.evaporated_days > 0)
+      std::printf("  %s: %d days above 100 mg/L of nitrate-N (%s), first %s\n", where.c_str(), s.evaporated_days,
+                  ex.evaporated_no3, s.first_evaporated_day.c_str());
     if (ex.nutrients_await) {
       std::printf("  %s: the nutrient bounds await: %s\n", where.c_str(), ex.nutrients_await);
     } else {

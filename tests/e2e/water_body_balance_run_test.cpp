@@ -44,13 +44,23 @@ struct WbbCoupledCase {
   const char* tp_awaits = nullptr;
   // The most total phosphorus a channel-day may carry, mg/L.
   double tp_most = 10.0;
+  // Why a channel-day whose evaporation took most of its water may carry nitrate-N above the
+  // bound, or null: those days are printed, not asserted.
+  const char* evaporated_no3 = nullptr;
 };
+
+// Evaporation took more than 80 % of the water that entered the channel on the day (its inflow and
+// the rain on its water surface), so that the nitrate left in the rest stands five times higher.
+bool wbb_evaporation_took_most(const e2e::DailyTable& t, const std::vector<std::string>& w) {
+  return t.at(w, "evap") > 0.8 * (86400.0 * t.at(w, "flo_in") + t.at(w, "precip"));
+}
 
 class WbbCoupledChannels : public ::testing::TestWithParam<WbbCoupledCase> {};
 
 // No channel-day with more than 1 m^3 of outflow carries nitrate-N above 100 mg/L or total
 // phosphorus (soluble and sediment-bound) above 10 mg/L (15 in a head channel's storms): field ranges of the most heavily
-// loaded streams; and the linkage log books no seepage that a water body did not give. A
+// loaded streams (nitrate may stand higher on a day whose evaporation took most of the channel's
+// water, where a case says why); and the linkage log books no seepage that a water body did not give. A
 // channel's salt ions close day by day: what was held, plus the inflow and diversions, less the
 // outflow, seepage and irrigation, is what is held at the end of the day.
 TEST_P(WbbCoupledChannels, SeepageCarriesItsSolutesAndNoCellTakesWaterNotHeld) {
@@ -61,13 +71,28 @@ TEST_P(WbbCoupledChannels, SeepageCarriesItsSolutesAndNoCellTakesWaterNotHeld) {
 
   const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
   int flowing = 0;
+  std::map<std::string, const std::vector<std::string>*> day_before;  // channel name -> its line of the day before
   for (const auto& w : t.rows) {
+    const std::vector<std::string>* before = day_before[w[6]];
+    day_before[w[6]] = &w;
     const double v = t.at(w, "flo_out") * 86400.0;
     if (!(v > 1.0)) continue;
     ++flowing;
     const double no3 = t.at(w, "no3_out") * 1000.0 / v;
     const double tp = (t.at(w, "solp_out") + t.at(w, "sedp_out")) * 1000.0 / v;
-    EXPECT_LE(no3, 100.0) << w[6] << " " << w[3] << " day " << w[0];
+    if (GetParam().evaporated_no3 && no3 > 100.0 && wbb_evaporation_took_most(t, w)) {
+      std::printf("%s %s day %s: nitrate-N %.1f mg/L in %.2f m3 (%s)\n", w[6].c_str(), w[3].c_str(), w[0].c_str(), no3, v,
+                  GetParam().evaporated_no3);
+      // Evaporation concentrates the nitrate and makes none: what the channel passes on, holds at the
+      // end of the day and gave its river cells ("gwsw_n", negative) is what it held and received,
+      // within the four printed digits.
+      ASSERT_NE(before, nullptr) << w[6] << " " << w[3] << " day " << w[0];
+      const double had = t.at(*before, "no3_stor") + t.at(w, "no3_in");
+      const double left = t.at(w, "no3_out") + t.at(w, "no3_stor") - t.at(w, "gwsw_n");
+      EXPECT_NEAR(left, had, 2.0e-3 * had) << w[6] << " " << w[3] << " day " << w[0] << ": nitrate kg";
+    } else {
+      EXPECT_LE(no3, 100.0) << w[6] << " " << w[3] << " day " << w[0];
+    }
     if (GetParam().tp_awaits) {
       if (tp > GetParam().tp_most) std::printf("%s %s day %s: total P %.1f mg/L (%s)\n", w[6].c_str(), w[3].c_str(), w[0].c_str(), tp,
                                  GetParam().tp_awaits);
@@ -115,7 +140,12 @@ TEST_P(WbbCoupledChannels, SeepageCarriesItsSolutesAndNoCellTakesWaterNotHeld) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, WbbCoupledChannels,
                          ::testing::Values(WbbCoupledCase{"examples/coupled"},
-                                           WbbCoupledCase{"examples/coupled_units"},
+                                           // The tilled corn field's autumn storm, as in
+                                           // coupled_streams; and the head channel's trickle of
+                                           // the dry summer of 2023, whose water evaporation over
+                                           // the channel's full width takes almost whole.
+                                           WbbCoupledCase{"examples/coupled_units", nullptr, 15.0,
+                                                          "evaporation took most of a trickle"},
                                            // The tilled corn field's autumn storm of the measured
                                            // weather: up to 11 mg/L of total P on 8 g/L of sediment
                                            // in the head channel, a small stream's storm load.
