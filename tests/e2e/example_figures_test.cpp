@@ -216,9 +216,18 @@ TEST(ExampleFiguresBasic, PastureLeachingAndStartingSoilWater) {
 // 627 mm of rain of the generated weather, 828 and 1005 mm of the measured), less than 30 mm either way, and ends the two years within 5 mm of its
 // start (the stream valley's aquifer holds about 1000 mm, the coupled one 4000 mm), where uniform
 // starting heads drained hundreds of mm through the fixed-head boundaries in the first year or
-// kept filling.
+// kept filling. The coupled example's recharge under the measured weather is 97 mm in 2023 and
+// 184 mm in 2024: a storage that ends where it starts changes by equal and opposite amounts in
+// the two years, and as its outflows rise with the heads of the wet year, by at most half the
+// difference of the recharge, 44 mm, either way.
 TEST(ExampleFiguresCoupled, StartingHeadsHoldTheGroundwaterStorage) {
-  for (const char* folder : {"examples/coupled", "examples/coupled_streams", "examples/coupled_units"}) {
+  struct StorageSwing {
+    const char* folder;
+    double most_mm;  // the largest yearly change of the groundwater storage, either way
+  };
+  for (const StorageSwing& e : {StorageSwing{"examples/coupled", 44.0}, StorageSwing{"examples/coupled_streams", 30.0},
+                                StorageSwing{"examples/coupled_units", 30.0}}) {
+    const char* folder = e.folder;
     e2e::ProjectRun run(folder);
     ASSERT_EQ(run.run(), 0) << run.console();
     const FigureTable t = figure_table(run.file("qlnk_out_qk_balance_yr"), "gwchange");
@@ -226,7 +235,7 @@ TEST(ExampleFiguresCoupled, StartingHeadsHoldTheGroundwaterStorage) {
     double net = 0.0;
     for (const auto& r : t.rows) {
       const double change = std::atof(r[t.col("gwchange")].c_str());
-      EXPECT_LT(std::fabs(change), 30.0) << folder << " " << r[t.col("yr")];
+      EXPECT_LT(std::fabs(change), e.most_mm) << folder << " " << r[t.col("yr")];
       net += change;
     }
     EXPECT_LT(std::fabs(net), 5.0) << folder << ": mm over the two years";
@@ -572,8 +581,8 @@ TEST(ExampleLandFigures, Basic) {
   expect_land_figures("basic", f);
 }
 
-// The coupled and coupled_units examples share their four HRUs and their weather: the same figures, within the same roundings as the basic example's, the sediment of
-// the corn field a little higher in the two smaller coupled examples.
+// The four HRUs of the coupled examples under the generated weather (coupled_units): within the same roundings as the basic example's, the sediment of
+// the corn field as the example gives it.
 std::vector<LandFigure> four_hru_figures(double corn_sediment) {
   return {{"hru_upland_w", "2023", LQ::nitrate, 47, 47, 1},
           {"hru_upland_w", "2024", LQ::nitrate, 16, 16, 1},
@@ -618,12 +627,6 @@ struct FourHruCase {
 };
 
 const FourHruCase four_hru_cases[] = {
-    {"coupled", {10.3, 99, 1.77, 1.36}, 5.5,
-     {{"cha_lower", "2023", LQ::outlet_share, 13, 13, 1}, {"cha_lower", "2024", LQ::outlet_share, 11, 11, 1},
-      {"rech", "2023", LQ::groundwater, 125, 125, 1}, {"rech", "2024", LQ::groundwater, 94, 94, 1},
-      {"bndr", "2023", LQ::groundwater, -80, -80, 1}, {"bndr", "2024", LQ::groundwater, -79, -79, 1},
-      {"gwchange", "2023", LQ::groundwater, 15, 15, 1}, {"gwchange", "2024", LQ::groundwater, -17, -17, 1},
-      {"gwvolume", "", LQ::groundwater, 4000, 4000, 1000}}},
     {"coupled_units", {9.7, 95, 0.66, 3.58}, 5.7,
      {{"cha_lower", "2023", LQ::outlet_share, 5, 5, 1}, {"cha_lower", "2024", LQ::outlet_share, 1, 1, 1},
       {"swgw", "2023", LQ::groundwater, 69, 69, 1}, {"swgw", "2024", LQ::groundwater, 51, 51, 1},
@@ -633,9 +636,9 @@ const FourHruCase four_hru_cases[] = {
       // No channel-day of more than 1 m3 of outflow carries more than 4 mg/L of total P.
       {"cha_*", "", LQ::stream_phosphorus_day_most, 0, 8}}}};
 
-// The soft-calibration example and coupled_streams share the four HRUs of the coupled examples
-// and take the measured weather: the same figures, the corn field's and the upland pasture's
-// sediment of the wet 2024 a little higher in coupled_streams.
+// The soft-calibration example, coupled and coupled_streams share the four HRUs of the coupled
+// examples and take the measured weather: the same figures, the corn field's and the upland
+// pasture's sediment of the wet 2024 a little higher in coupled_streams.
 std::vector<LandFigure> measured_four_hru_figures(double corn_sediment, double pasture_sediment) {
   return {{"hru_upland_w", "2023", LQ::nitrate, 33, 33, 1},
           {"hru_upland_w", "2024", LQ::nitrate, 24, 24, 1},
@@ -691,6 +694,29 @@ TEST(ExampleLandFigures, CoupledStreams) {
                      {"rech", "2024", LQ::aquifer_nitrate, 16, 16, 1}});
   add_outlet_quality(f, {11.1, 99, 1.14, 0.69});
   expect_land_figures("coupled_streams", f);
+}
+
+// examples/coupled, as its README gives them: the four HRUs of the soft-calibration example under
+// the same measured weather, the outlet share, the recharge that reaches the water table, the part
+// of it that leaves through the fixed head to the regional aquifer, the groundwater the streams
+// and drains gain, and the linkage's storage.
+TEST(ExampleLandFigures, Coupled) {
+  std::vector<LandFigure> f = measured_four_hru_figures(3.4, 1.9);
+  f.insert(f.end(), {{"cha_lower", "2023", LQ::outlet_share, 9, 9, 1},
+                     {"cha_lower", "2024", LQ::outlet_share, 24, 24, 1},
+                     {"rech", "2023", LQ::groundwater, 97, 97, 1},
+                     {"rech", "2024", LQ::groundwater, 184, 184, 1},
+                     {"bndr", "2023", LQ::groundwater, -85, -85, 1},
+                     {"bndr", "2024", LQ::groundwater, -93, -93, 1},
+                     {"gwsw", "2023", LQ::groundwater, -36, -36, 1},
+                     {"gwsw", "2024", LQ::groundwater, -45, -45, 1},
+                     {"drng", "2023", LQ::groundwater, -11, -11, 1},
+                     {"drng", "2024", LQ::groundwater, -11, -11, 1},
+                     {"gwchange", "2023", LQ::groundwater, -35, -35, 1},
+                     {"gwchange", "2024", LQ::groundwater, 35, 35, 1},
+                     {"gwvolume", "", LQ::groundwater, 4200, 4200, 100}});
+  add_outlet_quality(f, {11.1, 99, 1.08, 0.92});
+  expect_land_figures("coupled", f);
 }
 
 class FourHruLandFigures : public ::testing::TestWithParam<FourHruCase> {};

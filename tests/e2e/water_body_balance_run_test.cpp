@@ -114,7 +114,10 @@ TEST_P(WbbCoupledChannels, SeepageCarriesItsSolutesAndNoCellTakesWaterNotHeld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, WbbCoupledChannels,
-                         ::testing::Values(WbbCoupledCase{"examples/coupled"},
+                         ::testing::Values(// The tilled corn field's autumn storm of the measured
+                                           // weather: up to 11 mg/L of total P on 8 g/L of sediment
+                                           // in the head and middle channels.
+                                           WbbCoupledCase{"examples/coupled", nullptr, 15.0},
                                            WbbCoupledCase{"examples/coupled_units"},
                                            // The tilled corn field's autumn storm of the measured
                                            // weather: up to 11 mg/L of total P on 8 g/L of sediment
