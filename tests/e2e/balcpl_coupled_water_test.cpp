@@ -1,6 +1,8 @@
-// Whole run of the coupled example (examples/coupled): day by day, the water handed between the
+// Whole runs of the coupled example (examples/coupled): day by day, the water handed between the
 // watershed and KARSTEL closes. A probe wraps the command loop's call of the coupled day, so the
-// test sees the watershed and the aquifer just before and just after each day's exchange.
+// test sees the watershed and the aquifer just before and just after each day's exchange. Every
+// check runs on the example, whose channels gain from the aquifer, and on the example with its
+// aquifer started low as after a drought, whose channels lose water to it.
 //
 // What is checked, every day of the two years:
 // - the recharge delay: each HRU's percolation = the recharge it hands over + the change of the
@@ -27,7 +29,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +39,7 @@
 #include "control/module_reset.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
+#include "e2e/coupled_losing_fixture.h"
 #include "e2e/run_support.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -176,64 +181,90 @@ BcStores bc_stores_now() {
   return s;
 }
 
-class CoupledWaterBalance : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    dir_ = new test_support::TestFolder("examples/coupled");
-    // Daily HRU water balances, to read each day's percolation.
-    EXPECT_TRUE(dir_->replace_first("print.prt", "hru_wb                n", "hru_wb                y"));
-    // Daily channel lines: the rain on the channels, their evaporation and seepage.
-    EXPECT_TRUE(dir_->replace_first("print.prt", "channel_vk            n", "channel_vk            y"));
-    dir_->enter();
-    reset_all_modules();
-    bc_days.clear();
-    bc_coupled_day = groundwater_day.karstel;
-    groundwater_day.karstel = bc_probe;
-    std::string console;
-    status_ = test_support::run_plov_here(&console);
-    groundwater_day.karstel = bc_coupled_day;
-    console_ = new std::string(console);
-    for (int h = 1; h <= kBcHrus; ++h) {
-      area_ha_[h] = objects_module::spatial_object(object_counts_module::object_counts.first_hru + h - 1).area_ha;
-      delay_[h] = qlnk_module::qlnk_control.hru_delay_factor(h);
-    }
-    basin_ha_ = object_counts_module::tot_area;
-    end_ = bc_stores_now();
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    delete console_;
-    dir_ = nullptr;
-    console_ = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_EQ(status_, 0) << *console_;
-    ASSERT_EQ(bc_days.size(), 731u);
-  }
+// The two runs the balances are checked on: the example itself, whose water table stands above
+// the stage of every river cell, so that its channels only gain, and the example with its aquifer
+// started low as after a drought (e2e/coupled_losing_fixture.h), whose channels lose water to
+// KARSTEL and have their seepage limited to the water they hold.
+struct BcVariant {
+  const char* name;
+  bool after_drought;
+};
+const BcVariant bc_variants[] = {{"example", false}, {"after_drought", true}};
 
-  static test_support::TestFolder* dir_;
-  static std::string* console_;
-  static int status_;
-  static double area_ha_[kBcHrus + 1], delay_[kBcHrus + 1], basin_ha_;
-  static BcStores end_;
+// A copy of examples/coupled for the variant.
+std::unique_ptr<test_support::TestFolder> bc_project(const BcVariant& v) {
+  auto dir = std::make_unique<test_support::TestFolder>("examples/coupled");
+  if (v.after_drought) dir->put("bas.txt", e2e::coupled_bas_after_drought(dir->get("bas.txt")));
+  return dir;
+}
+
+// One whole run as the probe saw it, with the model's state at its end.
+struct BcRun {
+  std::unique_ptr<test_support::TestFolder> dir;
+  std::string console;
+  int status = -1;
+  std::vector<BcDay> days;
+  double area_ha[kBcHrus + 1] = {}, delay[kBcHrus + 1] = {}, basin_ha = 0.0;
+  BcStores end;
 };
 
-test_support::TestFolder* CoupledWaterBalance::dir_ = nullptr;
-std::string* CoupledWaterBalance::console_ = nullptr;
-int CoupledWaterBalance::status_ = -1;
-double CoupledWaterBalance::area_ha_[kBcHrus + 1] = {};
-double CoupledWaterBalance::delay_[kBcHrus + 1] = {};
-double CoupledWaterBalance::basin_ha_ = 0.0;
-BcStores CoupledWaterBalance::end_;
+class CoupledWaterBalance : public testing::TestWithParam<BcVariant> {
+ protected:
+  static void SetUpTestSuite() {
+    for (std::size_t k = 0; k < std::size(bc_variants); ++k) {
+      auto r = std::make_unique<BcRun>();
+      r->dir = bc_project(bc_variants[k]);
+      // Daily HRU water balances, to read each day's percolation.
+      EXPECT_TRUE(r->dir->replace_first("print.prt", "hru_wb                n", "hru_wb                y"));
+      // Daily channel lines: the rain on the channels, their evaporation and seepage.
+      EXPECT_TRUE(r->dir->replace_first("print.prt", "channel_vk            n", "channel_vk            y"));
+      r->dir->enter();
+      reset_all_modules();
+      bc_days.clear();
+      bc_coupled_day = groundwater_day.karstel;
+      groundwater_day.karstel = bc_probe;
+      r->status = test_support::run_plov_here(&r->console);
+      groundwater_day.karstel = bc_coupled_day;
+      for (int h = 1; h <= kBcHrus; ++h) {
+        r->area_ha[h] = objects_module::spatial_object(object_counts_module::object_counts.first_hru + h - 1).area_ha;
+        r->delay[h] = qlnk_module::qlnk_control.hru_delay_factor(h);
+      }
+      r->basin_ha = object_counts_module::tot_area;
+      r->end = bc_stores_now();
+      r->days = std::move(bc_days);
+      bc_days.clear();
+      r->dir->leave();
+      runs_[k] = r.release();
+    }
+  }
+  static void TearDownTestSuite() {
+    for (auto*& r : runs_) {
+      delete r;
+      r = nullptr;
+    }
+  }
+  void SetUp() override {
+    for (std::size_t k = 0; k < std::size(bc_variants); ++k)
+      if (std::string(bc_variants[k].name) == GetParam().name) r_ = runs_[k];
+    ASSERT_NE(r_, nullptr);
+    ASSERT_EQ(r_->status, 0) << r_->console;
+    ASSERT_EQ(r_->days.size(), 731u);
+  }
+
+  static BcRun* runs_[std::size(bc_variants)];
+  const BcRun* r_ = nullptr;
+};
+
+BcRun* CoupledWaterBalance::runs_[std::size(bc_variants)] = {};
 
 // Percolation = recharge handed over + change of the delay store, every day and every HRU; the
 // delay of 10 days gives f = exp(-1 / 10).
-TEST_F(CoupledWaterBalance, TheRechargeDelayHoldsWhatItHasNotHandedOver) {
+TEST_P(CoupledWaterBalance, TheRechargeDelayHoldsWhatItHasNotHandedOver) {
   for (int h = 1; h <= kBcHrus; ++h) {
-    EXPECT_NEAR(delay_[h], std::exp(-0.1), 1e-6);
-    const double f = delay_[h], hold = f / (1.0 - f);
+    EXPECT_NEAR(r_->delay[h], std::exp(-0.1), 1e-6);
+    const double f = r_->delay[h], hold = f / (1.0 - f);
     double perc_total = 0.0, handed_total = 0.0;
-    for (const BcDay& d : bc_days) {
+    for (const BcDay& d : r_->days) {
       const double stored_change = hold * (d.lag_after[h] - d.lag_before[h]);
       // Below 1e-6 mm the lagged recharge ends: the day it does, the 1e-6 mm and the store behind
       // it, (1 + hold) x 1e-6 mm, are dropped. The store (hold x lagged recharge, up to some
@@ -247,16 +278,16 @@ TEST_F(CoupledWaterBalance, TheRechargeDelayHoldsWhatItHasNotHandedOver) {
       handed_total += d.lag_after[h];
     }
     EXPECT_GT(perc_total, 100.0) << "HRU " << h;
-    EXPECT_NEAR(perc_total, handed_total + hold * bc_days.back().lag_after[h], 1e-4 * perc_total) << "HRU " << h;
+    EXPECT_NEAR(perc_total, handed_total + hold * r_->days.back().lag_after[h], 1e-4 * perc_total) << "HRU " << h;
   }
 }
 
 // The percolation the linkage reads is the HRU's own of the same day (printed to 3 decimals),
 // and the lagged recharge of the first HRU follows from it by hand.
-TEST_F(CoupledWaterBalance, TheLaggedRechargeOfOneHruFollowsFromItsPrintedPercolation) {
+TEST_P(CoupledWaterBalance, TheLaggedRechargeOfOneHruFollowsFromItsPrintedPercolation) {
   // jday mon day yr unit gis_id name precip ... perc is column 13.
   std::map<std::pair<int, int>, double> printed;
-  for (const std::string& line : test_support::lines_of(dir_->get("hru_wb_day.txt"))) {
+  for (const std::string& line : test_support::lines_of(r_->dir->get("hru_wb_day.txt"))) {
     std::istringstream f(line);
     std::vector<std::string> w;
     for (std::string s; f >> s;) w.push_back(s);
@@ -267,7 +298,7 @@ TEST_F(CoupledWaterBalance, TheLaggedRechargeOfOneHruFollowsFromItsPrintedPercol
   const double f = std::exp(-1.0 / (10.0 + 1e-6));
   double lagged = 0.0;
   int wet = 0;
-  for (const BcDay& d : bc_days) {
+  for (const BcDay& d : r_->days) {
     const double p = printed.at({d.yr, d.jday});
     EXPECT_NEAR(d.perc[1], p, 0.0006) << d.jday << " " << d.yr;
     lagged = (1.0 - f) * d.perc[1] + f * lagged;
@@ -280,11 +311,11 @@ TEST_F(CoupledWaterBalance, TheLaggedRechargeOfOneHruFollowsFromItsPrintedPercol
 
 // The grid receives the HRUs' lagged recharge x their areas; KARSTEL's recharge budget books
 // all of it but what falls on the fixed-head column.
-TEST_F(CoupledWaterBalance, TheGridRechargeIsTheHandedOverVolume) {
+TEST_P(CoupledWaterBalance, TheGridRechargeIsTheHandedOverVolume) {
   double fixed_head = 0.0, taken = 0.0;
-  for (const BcDay& d : bc_days) {
+  for (const BcDay& d : r_->days) {
     double volume = 0.0;
-    for (int h = 1; h <= kBcHrus; ++h) volume += d.lag_after[h] * area_ha_[h] * 10.0;
+    for (int h = 1; h <= kBcHrus; ++h) volume += d.lag_after[h] * r_->area_ha[h] * 10.0;
     EXPECT_NEAR(d.rech_taken + d.rech_fixed_head, volume, 1e-5 * volume + 1e-3) << d.jday << " " << d.yr;
     EXPECT_NEAR(bc_net(d, "RECHARGE"), d.rech_taken, 1e-5 * d.rech_taken + 1e-3) << d.jday << " " << d.yr;
     fixed_head += d.rech_fixed_head;
@@ -298,9 +329,9 @@ TEST_F(CoupledWaterBalance, TheGridRechargeIsTheHandedOverVolume) {
 // KARSTEL's river and drain terms are what the channels lose and gain, channel by channel; the
 // seepage a channel could not supply is the named shortfall, which the limit on the day's
 // conductances keeps to rounding: no more than a millionth of the seepage, and below 1 m3.
-TEST_F(CoupledWaterBalance, TheChannelsReceiveWhatKarstelBooksForRiversAndDrains) {
+TEST_P(CoupledWaterBalance, TheChannelsReceiveWhatKarstelBooksForRiversAndDrains) {
   double shortfall = 0.0, gains = 0.0, losses = 0.0;
-  for (const BcDay& d : bc_days) {
+  for (const BcDay& d : r_->days) {
     const double riv = bc_net(d, "RIVER LEAKAGE"), drn = bc_net(d, "DRAINS");
     const double scale = 1e-5 * (std::abs(d.riv_net) + d.drain_out) + 1e-3;
     EXPECT_NEAR(riv, d.riv_net, scale) << d.jday << " " << d.yr;
@@ -321,26 +352,29 @@ TEST_F(CoupledWaterBalance, TheChannelsReceiveWhatKarstelBooksForRiversAndDrains
     for (int c = 1; c <= kBcChannels; ++c) (d.seep[c] > 0.0 ? losses : gains) += std::abs(d.seep[c]);
   }
   EXPECT_GT(gains, 0.0);
-  EXPECT_GT(losses, 0.0);
+  // Started low, the aquifer takes water from the channels.
+  if (GetParam().after_drought) {
+    EXPECT_GT(losses, 0.0);
+  }
   // The shortfall the linkage log books, m3.
   double logged = 0.0;
-  for (const std::string& line : test_support::lines_of(dir_->get("qlnk_log")))
+  for (const std::string& line : test_support::lines_of(r_->dir->get("qlnk_log")))
     if (line.find("deficit:") != std::string::npos) logged += std::stod(line.substr(line.rfind(':') + 1));
   EXPECT_NEAR(logged, shortfall, 1e-4 * shortfall + 1.0);
   // Rounding of the channels' single-precision stores: a millionth of the seepage, or a
   // thousandth of a m3 a day where the channels lose little.
-  EXPECT_LE(shortfall, std::min(1.0, 1e-6 * losses + 1e-3 * static_cast<double>(bc_days.size())))
+  EXPECT_LE(shortfall, std::min(1.0, 1e-6 * losses + 1e-3 * static_cast<double>(r_->days.size())))
       << "seepage of " << losses << " m3";
 }
 
 // KARSTEL's budget closes every day; the daily balance file prints the day's volumes in mm over
 // the basin.
-TEST_F(CoupledWaterBalance, KarstelsBudgetClosesAndTheBalanceFilePrintsIt) {
-  const auto rows = bc_rows(dir_->get("qlnk_out_qk_balance_dy"), 18);
-  ASSERT_EQ(rows.size(), bc_days.size());
-  const double mm = 1000.0 / (basin_ha_ * 10000.0);
+TEST_P(CoupledWaterBalance, KarstelsBudgetClosesAndTheBalanceFilePrintsIt) {
+  const auto rows = bc_rows(r_->dir->get("qlnk_out_qk_balance_dy"), 18);
+  ASSERT_EQ(rows.size(), r_->days.size());
+  const double mm = 1000.0 / (r_->basin_ha * 10000.0);
   for (std::size_t k = 0; k < rows.size(); ++k) {
-    const BcDay& d = bc_days[k];
+    const BcDay& d = r_->days[k];
     const auto& v = rows[k];
     ASSERT_EQ(static_cast<int>(v[0]), d.jday);
     ASSERT_EQ(static_cast<int>(v[3]), d.yr);
@@ -367,7 +401,7 @@ TEST_F(CoupledWaterBalance, KarstelsBudgetClosesAndTheBalanceFilePrintsIt) {
   // The monthly and yearly files print the sums of the days' terms.
   for (const auto& [file, by_month] : {std::pair<const char*, bool>{"qlnk_out_qk_balance_mo", true},
                                        std::pair<const char*, bool>{"qlnk_out_qk_balance_yr", false}}) {
-    const auto periods = bc_rows(dir_->get(file), 18);
+    const auto periods = bc_rows(r_->dir->get(file), 18);
     ASSERT_EQ(periods.size(), by_month ? 24u : 2u) << file;
     for (const auto& p : periods) {
       for (std::size_t t = 5; t < 18; ++t) {
@@ -394,13 +428,13 @@ TEST_F(CoupledWaterBalance, KarstelsBudgetClosesAndTheBalanceFilePrintsIt) {
 // Tolerance, over the HRUs' 370 ha (1 mm is 3700 m3): the HRU terms print three decimals, the
 // channel lines and the outflow seven digits, and KARSTEL's budget closes within 0.3 m3 a day
 // (0.03 mm a year at most; measured about 0.1 m3 a day, which is the 0.009 mm the year leaves).
-TEST_F(CoupledWaterBalance, TheBasinWaterClosesInItsSecondYear) {
+TEST_P(CoupledWaterBalance, TheBasinWaterClosesInItsSecondYear) {
   // The state at the end of the first year, from a run that stops there.
   BcStores first;
   {
-    test_support::TestFolder dir("examples/coupled");
-    dir.put("time.sim", "time.sim\nday_start yrc_start day_end yrc_end step\n1 2023 365 2023 1\n");
-    dir.enter();
+    const auto dir = bc_project(GetParam());
+    dir->put("time.sim", "time.sim\nday_start yrc_start day_end yrc_end step\n1 2023 365 2023 1\n");
+    dir->enter();
     reset_all_modules();
     std::string console;
     ASSERT_EQ(test_support::run_plov_here(&console), 0) << console;
@@ -408,20 +442,20 @@ TEST_F(CoupledWaterBalance, TheBasinWaterClosesInItsSecondYear) {
   }
   const int yr = 2024;
   double land_rain = 0.0, et = 0.0, hru_ha = 0.0;
-  const std::string wb = dir_->get("hru_wb_yr.txt");
+  const std::string wb = r_->dir->get("hru_wb_yr.txt");
   const std::size_t c_p = e2e::table_column(wb, "precip"), c_et = e2e::table_column(wb, "et");
   for (const std::string& line : test_support::lines_of(wb)) {
     std::istringstream f(line);
     std::vector<std::string> w;
     for (std::string x; f >> x;) w.push_back(x);
     if (w.size() <= c_et || w[3] != std::to_string(yr)) continue;
-    const double area = area_ha_[std::stoi(w[4])];
+    const double area = r_->area_ha[std::stoi(w[4])];
     land_rain += 10.0 * area * std::stod(w[c_p]);
     et += 10.0 * area * std::stod(w[c_et]);
   }
-  for (int h = 1; h <= kBcHrus; ++h) hru_ha += area_ha_[h];
+  for (int h = 1; h <= kBcHrus; ++h) hru_ha += r_->area_ha[h];
   double water_rain = 0.0, water_evap = 0.0, water_seep = 0.0;
-  const std::string cha = dir_->get("channel_vk_day.txt");
+  const std::string cha = r_->dir->get("channel_vk_day.txt");
   const std::size_t w_p = e2e::table_column(cha, "precip"), w_e = e2e::table_column(cha, "evap"), w_s = e2e::table_column(cha, "seep");
   int channel_days = 0;
   for (const std::string& line : test_support::lines_of(cha)) {
@@ -436,7 +470,7 @@ TEST_F(CoupledWaterBalance, TheBasinWaterClosesInItsSecondYear) {
   }
   EXPECT_EQ(channel_days, 3 * 366);
   double outflow = 0.0;
-  for (const std::string& line : test_support::lines_of(dir_->get("hydout_yr.txt"))) {
+  for (const std::string& line : test_support::lines_of(r_->dir->get("hydout_yr.txt"))) {
     std::istringstream f(line);
     std::vector<std::string> w;
     for (std::string x; f >> x;) w.push_back(x);
@@ -444,7 +478,7 @@ TEST_F(CoupledWaterBalance, TheBasinWaterClosesInItsSecondYear) {
   }
   double shortfall = 0.0, storage_gain = 0.0, to_fixed_heads = 0.0, rech_on_fixed_heads = 0.0;
   const BcDay* year_start = nullptr;
-  for (const BcDay& d : bc_days) {
+  for (const BcDay& d : r_->days) {
     if (d.yr != yr) {
       year_start = &d;
       continue;
@@ -457,9 +491,9 @@ TEST_F(CoupledWaterBalance, TheBasinWaterClosesInItsSecondYear) {
   ASSERT_NE(year_start, nullptr);
   double delay_gain = 0.0;
   for (int h = 1; h <= kBcHrus; ++h)
-    delay_gain += delay_[h] / (1.0 - delay_[h]) * (bc_days.back().lag_after[h] - year_start->lag_after[h]) * area_ha_[h] * 10.0;
+    delay_gain += r_->delay[h] / (1.0 - r_->delay[h]) * (r_->days.back().lag_after[h] - year_start->lag_after[h]) * r_->area_ha[h] * 10.0;
   const double residual = land_rain + water_rain + shortfall - et - water_evap - water_seep - outflow - to_fixed_heads -
-                          rech_on_fixed_heads - (end_.land - first.land) - (end_.channels - first.channels) -
+                          rech_on_fixed_heads - (r_->end.land - first.land) - (r_->end.channels - first.channels) -
                           delay_gain - storage_gain;
   const double mm = 10.0 * hru_ha;
   std::printf("%d: rain %.3f mm, outflow %.3f, shortfall %.3f, to fixed heads %.3f, aquifer gain %.3f; residual %.5f mm\n", yr,
@@ -469,6 +503,9 @@ TEST_F(CoupledWaterBalance, TheBasinWaterClosesInItsSecondYear) {
   EXPECT_GT(outflow / mm, 10.0);
   EXPECT_GT(to_fixed_heads / mm, 10.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Coupled, CoupledWaterBalance, ::testing::ValuesIn(bc_variants),
+                         [](const ::testing::TestParamInfo<BcVariant>& i) { return std::string(i.param.name); });
 
 // With the water table above the soils' bottoms (starting heads 0.5 m below the model top) and
 // the groundwater-to-soil transfer on, what leaves the cells for the soils is what the soil

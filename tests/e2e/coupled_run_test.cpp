@@ -45,7 +45,7 @@ TEST(CoupledRun, ExampleSetsUpTheLinkageAndRunsItsDays) {
     EXPECT_EQ(w[0], std::to_string(r + 1)) << con[r + 2];
     EXPECT_EQ(w[1], "river_cell_" + std::to_string(r + 1)) << con[r + 2];
     EXPECT_EQ(std::stoi(w[7]), cells[r]) << con[r + 2];
-    EXPECT_EQ(w[8], "sta_generated") << con[r + 2];
+    EXPECT_EQ(w[8], "sta_measured") << con[r + 2];
     const std::vector<std::string> link = {"vkc", std::to_string(r / 2 + 1), "tot", "1.00"};
     EXPECT_EQ(std::vector<std::string>(w.begin() + 13, w.end()), link) << con[r + 2];
   }

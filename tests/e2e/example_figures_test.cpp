@@ -212,23 +212,27 @@ TEST(ExampleFiguresBasic, PastureLeachingAndStartingSoilWater) {
 }
 
 // The coupled examples start KARSTEL from the heads that their own two years end with: the
-// groundwater the linkage books gains in the wet year what it gives back in the dry one (912 and
-// 627 mm of rain of the generated weather, 828 and 1005 mm of the measured), less than 30 mm either way, and ends the two years within 5 mm of its
-// start (the stream valley's aquifer holds about 1000 mm, the coupled one 4000 mm), where uniform
-// starting heads drained hundreds of mm through the fixed-head boundaries in the first year or
-// kept filling.
-// Except examples/coupled_units: on the measured weather, with no gaining stream to hold its water
-// table, its yearly change is bounded instead by the smallest seasonal swing of an unconfined sand
-// aquifer's water table, 0.3 m (swings run 0.3 to 1 m) times the sand's specific yield of 0.2
-// ("huf.txt"), 60 mm; its storage falls 45 mm in the drier 2023 and gains it back in the wet 2024
-// (the mean water table 0.39 m apart at most), so that a fault of a factor of three fails.
+// groundwater the linkage books gains in the wet year what it gives back in the dry one (828 and
+// 1005 mm of rain of the measured weather), less than 30 mm either way for the stream valley
+// (whose aquifer holds about 1000 mm), and ends the two years within 5 mm of its start, where
+// uniform starting heads drained hundreds of mm through the fixed-head boundaries in the first
+// year or
+// kept filling. The coupled example's recharge under the measured weather is 97 mm in 2023 and
+// 184 mm in 2024: a storage that ends where it starts changes by equal and opposite amounts in
+// the two years, and as its outflows rise with the heads of the wet year, by at most half the
+// difference of the recharge, 44 mm, either way.
+// examples/coupled_units, with no gaining stream to hold its water table, is bounded instead by
+// the smallest seasonal swing of an unconfined sand aquifer's water table, 0.3 m (swings run 0.3
+// to 1 m) times the sand's specific yield of 0.2 ("huf.txt"), 60 mm; its storage falls 45 mm in
+// the drier 2023 and gains it back in the wet 2024 (the mean water table 0.39 m apart at most), so
+// that a fault of a factor of three fails.
 struct StartingHeadsCase {
   const char* folder;
   double most_mm;  // the largest yearly change of the linkage's groundwater, mm
 };
 
 TEST(ExampleFiguresCoupled, StartingHeadsHoldTheGroundwaterStorage) {
-  for (const StartingHeadsCase c : {StartingHeadsCase{"examples/coupled", 30.0},
+  for (const StartingHeadsCase c : {StartingHeadsCase{"examples/coupled", 44.0},
                                     StartingHeadsCase{"examples/coupled_streams", 30.0},
                                     StartingHeadsCase{"examples/coupled_units", 60.0}}) {
     const char* folder = c.folder;
@@ -585,62 +589,9 @@ TEST(ExampleLandFigures, Basic) {
   expect_land_figures("basic", f);
 }
 
-// The coupled example's four HRUs under the generated weather, within the same roundings as the
-// basic example's.
-std::vector<LandFigure> four_hru_figures(double corn_sediment) {
-  return {{"hru_upland_w", "2023", LQ::nitrate, 47, 47, 1},
-          {"hru_upland_w", "2024", LQ::nitrate, 16, 16, 1},
-          {"hru_upland_e", "2023", LQ::nitrate, 16, 16, 1},
-          {"hru_upland_e", "2024", LQ::nitrate, 10, 10, 1},
-          {"hru_midslope", "2023", LQ::nitrate, 12, 12, 1},
-          {"hru_midslope", "2024", LQ::nitrate, 6, 6, 1},
-          {"hru_bottom", "2023", LQ::nitrate, 15, 15, 1},
-          {"hru_bottom", "2024", LQ::nitrate, 10, 10, 1},
-          {"hru_upland_w", "2023", LQ::sediment, corn_sediment, corn_sediment, 0.1},
-          {"hru_upland_w", "2024", LQ::sediment, 0.2, 0.2, 0.1},
-          {"hru_upland_e", "2023", LQ::sediment, 1.3, 1.3, 0.1},
-          {"hru_upland_e", "2024", LQ::sediment, 0.1, 0.1, 0.1},
-          {"hru_midslope", "", LQ::sediment, 0.0, 0.1},
-          {"hru_bottom", "2023", LQ::sediment, 0.4, 0.4, 0.1},
-          {"hru_bottom", "2024", LQ::sediment, 0.0, 0.0, 0.1},
-          {"hru_*", "2023", LQ::soil_water_change, 21, 65, 1},
-          {"corn", "2023", LQ::yield, 5.2, 5.2, 0.1},
-          {"corn", "2024", LQ::yield, 5.9, 5.9, 0.1},
-          {"corn", "", LQ::yield_n, 0.8, 0.8, 0.1},
-          {"basin", "2023", LQ::water_yield, 9, 9, 1},
-          {"basin", "2024", LQ::water_yield, 6, 6, 1},
-          {"basin", "2023", LQ::salt_release, 5, 5, 1},
-          {"basin", "2024", LQ::salt_release, 0, 0, 1}};
-}
-
-// With each example's own figures of where its water goes: the outlet's share of the
-// precipitation (to the percent), the percolation or groundwater terms (to the mm) that make it a
-// losing basin, or not, and the groundwater the linkage holds ("gwvolume", as rounded); and the
-// aquifer's nitrate under the stream valley (to the kg).
-std::vector<LandFigure> four_hru_figures(double corn_sediment, std::vector<LandFigure> own) {
-  auto f = four_hru_figures(corn_sediment);
-  f.insert(f.end(), own.begin(), own.end());
-  return f;
-}
-
-struct FourHruCase {
-  const char* folder;
-  OutletQuality outlet;
-  double corn_sediment;
-  std::vector<LandFigure> own;
-};
-
-const FourHruCase four_hru_cases[] = {
-    {"coupled", {10.3, 99, 1.77, 1.36}, 5.5,
-     {{"cha_lower", "2023", LQ::outlet_share, 13, 13, 1}, {"cha_lower", "2024", LQ::outlet_share, 11, 11, 1},
-      {"rech", "2023", LQ::groundwater, 125, 125, 1}, {"rech", "2024", LQ::groundwater, 94, 94, 1},
-      {"bndr", "2023", LQ::groundwater, -80, -80, 1}, {"bndr", "2024", LQ::groundwater, -79, -79, 1},
-      {"gwchange", "2023", LQ::groundwater, 15, 15, 1}, {"gwchange", "2024", LQ::groundwater, -17, -17, 1},
-      {"gwvolume", "", LQ::groundwater, 4000, 4000, 1000}}}};
-
-// The soft-calibration example, coupled_streams and coupled_units share the four HRUs of the
-// coupled examples and take the measured weather: the same figures, the corn field's and the
-// upland pasture's sediment of the wet 2024 a little higher in the two coupled ones.
+// The soft-calibration example and the three coupled examples share the four HRUs and take the
+// measured weather: the same figures, the corn field's and the upland pasture's sediment of the wet
+// 2024 a little higher in coupled_streams and coupled_units.
 std::vector<LandFigure> measured_four_hru_figures(double corn_sediment, double pasture_sediment) {
   return {{"hru_upland_w", "2023", LQ::nitrate, 33, 33, 1},
           {"hru_upland_w", "2024", LQ::nitrate, 24, 24, 1},
@@ -698,6 +649,29 @@ TEST(ExampleLandFigures, CoupledStreams) {
   expect_land_figures("coupled_streams", f);
 }
 
+// examples/coupled, as its README gives them: the four HRUs of the soft-calibration example under
+// the same measured weather, the outlet share, the recharge that reaches the water table, the part
+// of it that leaves through the fixed head to the regional aquifer, the groundwater the streams
+// and drains gain, and the linkage's storage.
+TEST(ExampleLandFigures, Coupled) {
+  std::vector<LandFigure> f = measured_four_hru_figures(3.4, 1.9);
+  f.insert(f.end(), {{"cha_lower", "2023", LQ::outlet_share, 9, 9, 1},
+                     {"cha_lower", "2024", LQ::outlet_share, 24, 24, 1},
+                     {"rech", "2023", LQ::groundwater, 97, 97, 1},
+                     {"rech", "2024", LQ::groundwater, 184, 184, 1},
+                     {"bndr", "2023", LQ::groundwater, -85, -85, 1},
+                     {"bndr", "2024", LQ::groundwater, -93, -93, 1},
+                     {"gwsw", "2023", LQ::groundwater, -36, -36, 1},
+                     {"gwsw", "2024", LQ::groundwater, -45, -45, 1},
+                     {"drng", "2023", LQ::groundwater, -11, -11, 1},
+                     {"drng", "2024", LQ::groundwater, -11, -11, 1},
+                     {"gwchange", "2023", LQ::groundwater, -35, -35, 1},
+                     {"gwchange", "2024", LQ::groundwater, 35, 35, 1},
+                     {"gwvolume", "", LQ::groundwater, 4200, 4200, 100}});
+  add_outlet_quality(f, {11.1, 99, 1.08, 0.92});
+  expect_land_figures("coupled", f);
+}
+
 // examples/coupled_units, as its README gives them: the outlet share of a losing valley, what its
 // streams lose to the aquifer and what leaves through the fixed heads, the linkage's storage (its
 // volume 0: the unit package keeps no specific yield of the layers), and the most total P of a
@@ -721,17 +695,6 @@ TEST(ExampleLandFigures, CoupledUnits) {
   expect_land_figures("coupled_units", f);
 }
 
-class FourHruLandFigures : public ::testing::TestWithParam<FourHruCase> {};
-
-TEST_P(FourHruLandFigures, HoldTheirReadmeFigures) {
-  const FourHruCase& c = GetParam();
-  auto f = four_hru_figures(c.corn_sediment, c.own);
-  add_outlet_quality(f, c.outlet);
-  expect_land_figures(c.folder, f);
-}
-
-INSTANTIATE_TEST_SUITE_P(Examples, FourHruLandFigures, ::testing::ValuesIn(four_hru_cases),
-                         [](const ::testing::TestParamInfo<FourHruCase>& i) { return std::string(i.param.folder); });
 
 // examples/gwflow over its six years, as its README gives them, each within its rounding: by land
 // use (the pastures hru_nw and hru_sw, the forests hru_ne and hru_se), the first year and the

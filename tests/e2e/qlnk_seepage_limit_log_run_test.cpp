@@ -1,6 +1,8 @@
-// The coupled example's linkage log names every channel whose river seepage the linkage limits to
-// the water the channel holds, day by day, with that water and the fraction of its river
-// conductances kept: a river leakage of 0 in the KARSTEL budget then has its reason in the log.
+// The linkage log names every channel whose river seepage the linkage limits to the water the
+// channel holds, day by day, with that water and the fraction of its river conductances kept: a
+// river leakage of 0 in the KARSTEL budget then has its reason in the log. Run on the coupled
+// example with its aquifer started low, as after a drought (e2e/coupled_losing_fixture.h), so
+// that its channels lose water to KARSTEL.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "e2e/coupled_losing_fixture.h"
 #include "e2e/run_support.h"
 #include "support/test_folder.h"
 
@@ -49,6 +52,7 @@ std::map<std::pair<std::string, int>, SlLimit> sl_limits(const std::string& log,
 // cell lowered to 0 and a river leakage of 0 into the aquifer.
 TEST(QlnkSeepageLimitLog, EveryLimitedChannelDayIsLoggedWithTheWaterItHeld) {
   e2e::ProjectRun run("examples/coupled");
+  run.write_file("bas.txt", e2e::coupled_bas_after_drought(run.file("bas.txt")));
   run.replace("print.prt", "channel_vk            n        y        y       y",
               "channel_vk            y        y        y       y");
   ASSERT_EQ(run.run(), 0) << run.console();
@@ -80,13 +84,11 @@ TEST(QlnkSeepageLimitLog, EveryLimitedChannelDayIsLoggedWithTheWaterItHeld) {
   }
   EXPECT_EQ(checked, static_cast<int>(limits.size()));
   EXPECT_GT(emptied, 0);
-  // On the first day the channels are empty: a channel whose river cells would lose water to the
-  // aquifer has all its conductance taken away (the head channel at least); one whose cells the
-  // starting water table stands above gains from the aquifer and needs no limit.
-  ASSERT_NE(limits.find({"2023 1", 1}), limits.end()) << "channel 1";
+  // On the first day the channels are empty and the starting water table lies below the stage of
+  // every river cell: each channel has all its conductance taken away.
   for (int c = 1; c <= 3; ++c) {
     const auto first = limits.find({"2023 1", c});
-    if (first == limits.end()) continue;
+    ASSERT_NE(first, limits.end()) << "channel " << c;
     EXPECT_EQ(first->second.held, 0.0) << "channel " << c;
     EXPECT_EQ(first->second.kept, 0.0) << "channel " << c;
   }

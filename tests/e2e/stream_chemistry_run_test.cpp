@@ -100,7 +100,7 @@ struct OutletPhosphorusReason {
 const OutletPhosphorusReason kOutletPhosphorusReasons[] = {
     {"basic", "the outlet drains a small head basin of tilled corn and grazed pasture", "which carries no soluble P"},
     {"soft_cal", "lies above the 0.05 to 0.5 mg/L of agricultural streams", "which carries no soluble P"},
-    {"coupled", "is a losing basin whose streams carry the storm water of little baseflow", "KARSTEL carries water alone"},
+    {"coupled", "carry the sediment of the tilled corn head basin's storms within their banks", "KARSTEL carries water alone"},
     {"coupled_streams", "carry the storm runoff of a tilled corn head basin within their banks", nullptr},
     {"coupled_units", "lies above the 0.05 to 0.5 mg/L of agricultural streams", "KARSTEL carries water alone"},
 };
@@ -117,7 +117,10 @@ const StreamCase kStreamCases[] = {
     // in up to 0.5 t/ha of soil a day (14 g/L of sediment in the runoff, 12 mg/L of total P), which
     // the channel carries within its banks to its outlet: a storm's phosphorus in a small stream.
     {"gwflow", nullptr, 15.0},
-    {"coupled"},
+    // Its head channel drains the same tilled corn field as the basic example's, and carries its
+    // autumn storm of the measured weather (up to 11 mg/L of total P on 8 g/L of sediment) on into
+    // the middle channel.
+    {"coupled", nullptr, 15.0},
     // Its head channel drains the same tilled corn field as the basic example's.
     {"coupled_streams", nullptr, 15.0},
     // The head channel drains the same tilled corn field as coupled_streams' (up to 11.6 mg/L of

@@ -139,7 +139,10 @@ TEST_P(WbbCoupledChannels, SeepageCarriesItsSolutesAndNoCellTakesWaterNotHeld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, WbbCoupledChannels,
-                         ::testing::Values(WbbCoupledCase{"examples/coupled"},
+                         ::testing::Values(// The tilled corn field's autumn storm of the measured
+                                           // weather: up to 11 mg/L of total P on 8 g/L of sediment
+                                           // in the head and middle channels.
+                                           WbbCoupledCase{"examples/coupled", nullptr, 15.0},
                                            // The tilled corn field's autumn storm, as in
                                            // coupled_streams; and the head channel's trickle of
                                            // the dry summer of 2023, whose water evaporation over
