@@ -1,6 +1,7 @@
 #include "constituents/cs_soil_plant.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_reactions_module.h"
@@ -20,6 +21,16 @@ int cs_num() { return constituent_mass_module::constituent_catalog.cs_list.num; 
 bool balance_ok(int j, int n) {
   return hru_cs_module::hru_cs_bal.in_bounds(j) && hru_cs_module::hru_cs_bal(j).ubound() >= n;
 }
+
+// The three constituents side by side in the first three lanes (+0 in the fourth, never stored).
+typedef float Cs4 __attribute__((vector_size(16)));
+
+inline Cs4 load_cs3(const float* p) {
+  Cs4 v = {};
+  std::memcpy(&v, p, 3 * sizeof(float));
+  return v;
+}
+inline void store_cs3(float* p, Cs4 v) { std::memcpy(p, &v, 3 * sizeof(float)); }
 
 }  // namespace
 
@@ -55,6 +66,27 @@ void hru_cs_sorption() {
     const float vol = p.st / 1000.f * 10000.f * area;     // water, m3
     const float soil_vol = p.thick / 1000.f * 10000.f * area;  // soil, m3
     const float mass = soil_vol * p.bd * 1000.f;           // soil, kg
+    if (n == 3) {
+      // The three constituents at once, each lane with the operations of the loop below.
+      const Cs4 zero = {};
+      const Cs4 kd3 = {kd[0], kd[1], kd[2], 0.f};
+      float* const cs = &c.cs(1);
+      float* const cs_sorb = &c.cs_sorb(1);
+      const Cs4 d0 = load_cs3(cs) * 1.0e6f * area;
+      const Cs4 total = d0 + load_cs3(cs_sorb) * 1.0e6f * area;
+      Cs4 d1 = zero;
+      if (vol > 0.f) d1 = total / (kd3 * mass / (1000.f * vol) + 1.f);
+      const Cs4 sorbed = total - d1;
+      if (with_conc) store_cs3(&c.cs_conc(1), vol > 0.f ? d1 / vol / 1000.f : zero);
+      store_cs3(cs, d1 / 1.0e6f / area);
+      store_cs3(cs_sorb, sorbed / 1.0e6f / area);
+      store_cs3(&c.cs_sorb_conc(1), mass > 0.f ? sorbed / mass : zero);
+      for (int i = 0; i < 3; ++i) {
+        before[i] += d0[i];
+        after[i] += d1[i];
+      }
+      continue;
+    }
     for (int i = 1; i <= n; ++i) {
       // The layer's own masses (mg), not a concentration carried over from another water content.
       const float d0 = c.cs(i) * 1.0e6f * area;
