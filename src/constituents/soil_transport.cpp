@@ -383,7 +383,7 @@ void move(const Group& g, int n) {
 
 // Zeroes HRU j's row of a table that holds it: one short run of floats, stored at once for the
 // eight salt ions and the three other constituents of the usual lists.
-void zero_row(HruIonTable& a, int j) {
+inline __attribute__((always_inline)) void zero_row(HruIonTable& a, int j) {
   if (!a.holds(j)) return;
   static constexpr float zeros[8] = {};
   const int lb = a.lbound(2), ub = a.ubound(2);
