@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "constituents/constituent_mass_module.h"
@@ -64,6 +65,34 @@ inline void store3(float* p, Ions4 v) { std::memcpy(p, &v, 3 * sizeof(float)); }
 // and (a < b) ? b : a.
 inline Ions4 min4(Ions4 a, Ions4 b) { return b < a ? b : a; }
 inline Ions4 max4(Ions4 a, Ions4 b) { return a < b ? b : a; }
+// Lanes of a comparison (each -1 or 0) as two 64-bit halves, for the tests over all four lanes.
+inline void halves(Lanes4 x, std::uint64_t h[2]) { std::memcpy(h, &x, sizeof x); }
+// Whether every lane of a comparison is true.
+inline bool all_lanes(Lanes4 x) {
+  std::uint64_t h[2];
+  halves(x, h);
+  return (h[0] & h[1]) == ~std::uint64_t{0};
+}
+// Whether some lane of a comparison is true.
+inline bool any_lane(Lanes4 x) {
+  std::uint64_t h[2];
+  halves(x, h);
+  return (h[0] | h[1]) != 0;
+}
+// The lanes of ion bits 0..3 of a set of ions: lane k true where bit k is set.
+struct IonLanes {
+  alignas(16) int of[16][4] = {};
+  constexpr IonLanes() {
+    for (int set = 0; set < 16; ++set)
+      for (int k = 0; k < 4; ++k) of[set][k] = (set >> k) & 1 ? -1 : 0;
+  }
+  Lanes4 operator()(unsigned set) const {
+    Lanes4 v;
+    std::memcpy(&v, of[set], sizeof v);
+    return v;
+  }
+};
+constexpr IonLanes ion_lanes;
 
 // The ions (bit i - 1 for ion i: so4, ca, mg, na, k, cl, co3, hco3) of the minerals (CaCO3, MgCO3,
 // CaSO4, MgSO4, NaCl) that a soil layer holds; none unless the layer's salt is the eight ions.
@@ -84,8 +113,10 @@ unsigned mineral_ions_held(const Array1<float>& minerals, int n) {
   if (n != salt_ion_count || minerals.lbound() > 1 || minerals.ubound() < salt_mineral_count) return 0u;
   const float* const m = &minerals(1);  // mineral k at m[k - 1]
   // The first four minerals compared at once (x > 0 is false for NaN, lane by lane as alone).
-  const Lanes4 held4 = (load4(m) > 0.0f) & Lanes4{1, 2, 4, 8};
-  const unsigned set = static_cast<unsigned>(held4[0] | held4[1] | held4[2] | held4[3]);
+  std::uint64_t h[2];
+  halves((load4(m) > 0.0f) & Lanes4{1, 2, 4, 8}, h);
+  const std::uint64_t lanes_or = h[0] | h[1];
+  const unsigned set = static_cast<unsigned>((lanes_or | lanes_or >> 32) & 15u);
   unsigned held = first_four_ions.of[set];
   if (m[4] > 0.0f) held |= mineral_ions[4];
   return held;
@@ -201,7 +232,6 @@ void move(const Group& g, int n) {
     if (n == 2 * 4) {
       // The eight ions, four at a time, each lane as the loop below works its ion.
       const Ions4 zero = {};
-      const Lanes4 bit = {1, 2, 4, 8};
       // Lanes whose concentration may bring the water to the brine limit: a sum of eight
       // concentrations of at most a sixteenth of it each (and +0 for a negative one) stays below
       // half of it, rounding included, so without such a lane the water is no brine.
@@ -215,7 +245,7 @@ void move(const Group& g, int n) {
         if (!flushed) {
           c = m / w;
         } else {
-          if (!share_formed && (none[0] & none[1] & none[2] & none[3]) == 0) {
+          if (!share_formed && !all_lanes(none)) {
             share = 1.0f - std::exp(-w / mobile);
             share_formed = true;
           }
@@ -223,7 +253,7 @@ void move(const Group& g, int n) {
         }
         c = none ? zero : c;
         const Ions4 c_now = load4(conc + h);
-        const Lanes4 held_here = (static_cast<int>(held >> h) & bit) != 0;
+        const Lanes4 held_here = ion_lanes((held >> h) & 15u);
         c = held_here ? min4(c, c_now / 100.0f) : c;
         if (top) {
           const Ions4 s = min4(surq_share * c, m);
@@ -249,7 +279,7 @@ void move(const Group& g, int n) {
       // Departure: the layer's water holds at most a saturated brine; the salt a layer drying to
       // its last 1e-6 mm of water keeps beyond that is held undissolved in its mass, not printed as
       // a concentration of 1e7 mg/L or more.
-      if (has_water && (brine[0] | brine[1] | brine[2] | brine[3]) != 0) salt_hold_in_brine(conc, n);
+      if (has_water && any_lane(brine)) salt_hold_in_brine(conc, n);
     } else {
       for (int i = 0; i < n; ++i) {
         float m = mass[i] + perc_row[i];
