@@ -1,7 +1,6 @@
 #include "constituents/cs_soil_plant.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_reactions_module.h"
@@ -25,12 +24,12 @@ bool balance_ok(int j, int n) {
 // The three constituents side by side in the first three lanes (+0 in the fourth, never stored).
 typedef float Cs4 __attribute__((vector_size(16)));
 
-inline Cs4 load_cs3(const float* p) {
-  Cs4 v = {};
-  std::memcpy(&v, p, 3 * sizeof(float));
-  return v;
+inline Cs4 load_cs3(const float* p) { return Cs4{p[0], p[1], p[2], 0.f}; }
+inline void store_cs3(float* p, Cs4 v) {
+  p[0] = v[0];
+  p[1] = v[1];
+  p[2] = v[2];
 }
-inline void store_cs3(float* p, Cs4 v) { std::memcpy(p, &v, 3 * sizeof(float)); }
 
 }  // namespace
 

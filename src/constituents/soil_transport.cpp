@@ -55,12 +55,12 @@ inline Ions4 load4(const float* p) {
 }
 inline void store4(float* p, Ions4 v) { std::memcpy(p, &v, sizeof v); }
 // The three other constituents in the first three lanes (+0 in the fourth, never stored).
-inline Ions4 load3(const float* p) {
-  Ions4 v = {};
-  std::memcpy(&v, p, 3 * sizeof(float));
-  return v;
+inline Ions4 load3(const float* p) { return Ions4{p[0], p[1], p[2], 0.0f}; }
+inline void store3(float* p, Ions4 v) {
+  p[0] = v[0];
+  p[1] = v[1];
+  p[2] = v[2];
 }
-inline void store3(float* p, Ions4 v) { std::memcpy(p, &v, 3 * sizeof(float)); }
 // std::min(a, b) and std::max(a, b) lane by lane, signed zeros and NaNs alike: (b < a) ? b : a
 // and (a < b) ? b : a.
 inline Ions4 min4(Ions4 a, Ions4 b) { return b < a ? b : a; }
@@ -379,8 +379,9 @@ void move(const Group& g, int n) {
     // Volume of the layer's water (m3 over the HRU), for the concentrations of what stays.
     const float v = a * 10000.0f * (p.st / 1000.0f);
     // A still layer: no water leaves it by any path of the day.
-    const bool still =
-        lat_mult == 0.0f && prk == 0.0f && (!top || surq_share == 0.0f) && (!drain || tile == 0.0f);
+    // The four waters compared with 0 at once (a path the layer does not have compares 0 with 0).
+    const Ions4 paths_water = {lat_mult, prk, top ? surq_share : 0.0f, drain ? tile : 0.0f};
+    const bool still = all_lanes(paths_water == 0.0f);
     if constexpr (Salt) {
       // The salt flushing rule with anion exclusion: a share of the layer's mobile mass leaves per
       // mm of the water w that passes, or the layer's mass per mm of that water when no pore
