@@ -150,7 +150,11 @@ void move(const Group& g, int n) {
   for (int l = 0; l < nly; ++l)
     if ((lay[l].*mass_of).size() < n || (lay[l].*conc_of).size() < n) return;
   const int nhru = hru.ubound();
-  for (HruIonTable* a : {g.surq, g.latq, g.tile, g.perc, g.gwup}) ensure(*a, nhru, n);
+  ensure(*g.surq, nhru, n);
+  ensure(*g.latq, nhru, n);
+  ensure(*g.tile, nhru, n);
+  ensure(*g.perc, nhru, n);
+  ensure(*g.gwup, nhru, n);
   // The HRU's rows of the day's paths, ions 1..n.
   float* const surq_row = g.surq->row(j);
   float* const latq_row = g.latq->row(j);
@@ -488,13 +492,20 @@ void copy_balance_day(Array1<Array1<B>>& bal, int n, const std::array<DayPath<B>
   }
 }
 
+// The two groups' day paths.
+constexpr Group salt_group{&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, true};
+constexpr Group cs_group{&cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup, false};
+
+// The day's path tables that every day starts from zero.
+constexpr HruIonTable* day_path_tables[] = {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_wetq,
+                                            &salt_urbq, &cs_surq,   &cs_latq,   &cs_tile,   &cs_perc,
+                                            &cs_wetq,   &cs_urbq,   &cs_sedm};
+
 }  // namespace
 
 void hru_constituent_day_start() {
   const int j = hru_module::ihru;
-  for (HruIonTable* a : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_wetq, &salt_urbq, &cs_surq,
-                           &cs_latq, &cs_tile, &cs_perc, &cs_wetq, &cs_urbq, &cs_sedm})
-    zero_row(*a, j);
+  for (HruIonTable* a : day_path_tables) zero_row(*a, j);
   // The groundwater delivery and the wetland seepage of the day are read only by the day's copy
   // into the balance; without that copy nothing reads them, and they are left as they are.
   if (run_needs_module::run_needs.hru_salt_day_record) {
@@ -515,8 +526,7 @@ void hru_constituent_day_start() {
 }
 
 void hru_salt_soil_flux() {
-  const Group g{&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, true};
-  move<true>(g, constituent_catalog.salt_list.num);
+  move<true>(salt_group, constituent_catalog.salt_list.num);
 }
 
 void hru_cs_soil_flux() {
@@ -525,8 +535,7 @@ void hru_cs_soil_flux() {
     ensure(cs_urbq, hru_module::hru.ubound(), nc);
     ensure(cs_sedm, hru_module::hru.ubound(), nc);
   }
-  const Group g{&cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup, false};
-  move<false>(g, constituent_catalog.cs_list.num);
+  move<false>(cs_group, constituent_catalog.cs_list.num);
 }
 
 void hru_salt_balance_day() {
