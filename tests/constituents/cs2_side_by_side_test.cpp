@@ -83,8 +83,10 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
       {{500.f, 400.f, 300.f, 200.f, 100.f, 50.f, 20.f, 10.f}, {0.f, 0.f, 0.f, 0.f, 0.f}, 1e-6f, 3.f, 1.f, 2.f, 0.f, 1.f,
        0.f, 50.f},
       // Just below and just above a sixteenth of the limit in a single ion.
-      {{0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 6749.f}, {0.f, 0.f, 0.f, 0.f, 0.f}, 30.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 50.f},
-      {{0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 6751.f}, {0.f, 0.f, 0.f, 0.f, 0.f}, 30.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 50.f},
+      {{0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 6749.f}, {0.f, 0.f, 0.f, 0.f, 0.f}, 30.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f,
+       50.f},
+      {{0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 6751.f}, {0.f, 0.f, 0.f, 0.f, 0.f}, 30.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f,
+       50.f},
       {{side_nan, 1.f, side_inf, -3.f, 1.f, 1.f, 1.f, 1.f}, {1.f, 1.f, 1.f, 1.f, 1.f}, 30.f, 20.f, 5.f, 8.f, 1.f, 10.f,
        4.f, 50.f},
   };
@@ -126,7 +128,8 @@ TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
       const float lat = std::max(0.0f, ly.flat);
       const float lat_mult = lat * (top ? coef : 1.0f);
       const float v = a * 10000.0f * (ph.st / 1000.0f);
-      const bool still = lat_mult == 0.0f && ly.prk == 0.0f && (!top || surq_share == 0.0f) && (!drain || k.tile == 0.0f);
+      const bool still =
+          lat_mult == 0.0f && ly.prk == 0.0f && (!top || surq_share == 0.0f) && (!drain || k.tile == 0.0f);
       float w = 1.0e-10f + ly.prk + lat;
       if (top) w += k.surq;
       if (drain) w += k.tile;
@@ -214,7 +217,9 @@ TEST(CsSideBySide, ThreeConstituentsMoveAsEachAlone) {
       for (int i = 0; i < 3; ++i) {
         const float own = std::max(mass[l][i], 0.0f);
         const float m = p.perc[i] + own;
-        const float c = !(ph.st > 0.0f) ? 0.0f : still && ph.st >= 1.0f && own <= 3.40282347e38f ? 0.0f * own : own / ph.st;
+        const float c = !(ph.st > 0.0f)                                    ? 0.0f
+                        : still && ph.st >= 1.0f && own <= 3.40282347e38f ? 0.0f * own
+                                                                          : own / ph.st;
         plain_leave(i, m, c, top, drain, surq, tile, lat_mult, ly.prk, a, v, mass[l][i], conc[l][i], p);
       }
     }
