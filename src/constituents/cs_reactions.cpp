@@ -154,23 +154,40 @@ void cs_soil_reactions() {
   const REACTION_COEFS coefs = reaction_coefs(set, set.oxy_soil);  // the same for every layer
 
   float change4 = 0.f, change3 = 0.f;
+  // The layers' records side by side, layer k at [k - 1] (the last ones read through their arrays
+  // first, so that test builds check the walk's bounds).
+  constituent_mass_module::CONSTITUENT_MASS* lay = nullptr;
+  const soil_module::SOIL_PHYSICAL_PROPERTIES* phys = nullptr;
+  organic_mineral_mass_module::MINERAL_NITROGEN* mn_lay = nullptr;
+  if (nly >= 1) {
+    static_cast<void>(layers(nly));
+    static_cast<void>(sol.phys(nly));
+    static_cast<void>(mn(nly));
+    lay = &layers(1);
+    phys = &sol.phys(1);
+    mn_lay = &mn(1);
+  }
   for (int k = 1; k <= nly; ++k) {
-    auto& c = layers(k);
+    auto& c = lay[k - 1];
     if (c.cs.ubound() < 2 || c.cs_conc.ubound() < 2) continue;
     // A layer without water keeps its masses: nothing dissolved can react.
-    const float vol = sol.phys(k).st / 1000.f * 10000.f * area;  // m3
+    const float vol = phys[k - 1].st / 1000.f * 10000.f * area;  // m3
     if (vol <= 0.f || area <= 0.f) continue;
     const float to_conc = area * 1000.f / vol;  // kg/ha to mg/L
-    const CS_REACTION_STATE y{c.cs(1) * to_conc, c.cs(2) * to_conc, mn(k).no3 * to_conc};
+    float* const cs = &c.cs(1);  // seo4 at cs[0], seo3 at cs[1]
+    float* const cs_conc = &c.cs_conc(1);
+    float& no3 = mn_lay[k - 1].no3;
+    const float old4 = cs[0], old3 = cs[1];
+    const CS_REACTION_STATE y{old4 * to_conc, old3 * to_conc, no3 * to_conc};
     const CS_REACTION_STATE n = step_of<1>(coefs, y);
-    const float old4 = c.cs(1), old3 = c.cs(2);
-    c.cs_conc(1) = n.seo4;
-    c.cs_conc(2) = n.seo3;
-    c.cs(1) = n.seo4 / to_conc;
-    c.cs(2) = n.seo3 / to_conc;
-    mn(k).no3 = n.no3 / to_conc;
-    change4 += c.cs(1) - old4;
-    change3 += c.cs(2) - old3;
+    cs_conc[0] = n.seo4;
+    cs_conc[1] = n.seo3;
+    const float new4 = n.seo4 / to_conc, new3 = n.seo3 / to_conc;
+    cs[0] = new4;
+    cs[1] = new3;
+    no3 = n.no3 / to_conc;
+    change4 += new4 - old4;
+    change3 += new3 - old3;
   }
   if (hru_cs_bal.in_bounds(j) && hru_cs_bal(j).ubound() >= 2) {
     hru_cs_bal(j)(1).rctn = change4;

@@ -21,6 +21,19 @@ bool balance_ok(int j, int n) {
   return hru_cs_module::hru_cs_bal.in_bounds(j) && hru_cs_module::hru_cs_bal(j).ubound() >= n;
 }
 
+// The three constituents side by side in the first three lanes (+0 in the fourth, never stored).
+typedef float Cs4 __attribute__((vector_size(16)));
+
+// Their running sums in double precision, lane by lane.
+typedef double CsSums4 __attribute__((vector_size(32)));
+
+inline Cs4 load_cs3(const float* p) { return Cs4{p[0], p[1], p[2], 0.f}; }
+inline void store_cs3(float* p, Cs4 v) {
+  p[0] = v[0];
+  p[1] = v[1];
+  p[2] = v[2];
+}
+
 }  // namespace
 
 float cs_root_share(float bottom, float thick, float root_depth) {
@@ -48,13 +61,43 @@ void hru_cs_sorption() {
   // the constituents does. In a run that forms no such record the sorption leaves them as they are.
   const bool with_conc = run_needs_module::run_needs.hru_cs_day_record;
   double before[3] = {0., 0., 0.}, after[3] = {0., 0., 0.};  // dissolved, mg
+  CsSums4 before3 = {}, after3 = {};  // the same, three constituents side by side
+  // The layers' records side by side, layer k at [k - 1] (the last ones read through their arrays
+  // first, so that test builds check the walk's bounds).
+  constituent_mass_module::CONSTITUENT_MASS* lay = nullptr;
+  const soil_module::SOIL_PHYSICAL_PROPERTIES* phys = nullptr;
+  if (nly >= 1) {
+    static_cast<void>(layers(nly));
+    static_cast<void>(sol.phys(nly));
+    lay = &layers(1);
+    phys = &sol.phys(1);
+  }
   for (int k = 1; k <= nly; ++k) {
-    const auto& p = sol.phys(k);
-    auto& c = layers(k);
+    const auto& p = phys[k - 1];
+    auto& c = lay[k - 1];
     if (c.cs.ubound() < n || c.cs_conc.ubound() < n || c.cs_sorb.ubound() < n || c.cs_sorb_conc.ubound() < n) continue;
     const float vol = p.st / 1000.f * 10000.f * area;     // water, m3
     const float soil_vol = p.thick / 1000.f * 10000.f * area;  // soil, m3
     const float mass = soil_vol * p.bd * 1000.f;           // soil, kg
+    if (n == 3) {
+      // The three constituents at once, each lane with the operations of the loop below.
+      const Cs4 zero = {};
+      const Cs4 kd3 = {kd[0], kd[1], kd[2], 0.f};
+      float* const cs = &c.cs(1);
+      float* const cs_sorb = &c.cs_sorb(1);
+      const Cs4 d0 = load_cs3(cs) * 1.0e6f * area;
+      const Cs4 total = d0 + load_cs3(cs_sorb) * 1.0e6f * area;
+      Cs4 d1 = zero;
+      if (vol > 0.f) d1 = total / (kd3 * mass / (1000.f * vol) + 1.f);
+      const Cs4 sorbed = total - d1;
+      if (with_conc) store_cs3(&c.cs_conc(1), vol > 0.f ? d1 / vol / 1000.f : zero);
+      store_cs3(cs, d1 / 1.0e6f / area);
+      store_cs3(cs_sorb, sorbed / 1.0e6f / area);
+      store_cs3(&c.cs_sorb_conc(1), mass > 0.f ? sorbed / mass : zero);
+      before3 += __builtin_convertvector(d0, CsSums4);
+      after3 += __builtin_convertvector(d1, CsSums4);
+      continue;
+    }
     for (int i = 1; i <= n; ++i) {
       // The layer's own masses (mg), not a concentration carried over from another water content.
       const float d0 = c.cs(i) * 1.0e6f * area;
@@ -70,6 +113,11 @@ void hru_cs_sorption() {
       after[i - 1] += d1;
     }
   }
+  if (n == 3)
+    for (int i = 0; i < 3; ++i) {
+      before[i] = before3[i];
+      after[i] = after3[i];
+    }
   if (!balance_ok(j, n)) return;
   for (int i = 1; i <= n; ++i) hru_cs_bal(j)(i).sorb = static_cast<float>((before[i - 1] - after[i - 1]) / 1.0e6 / area);
 }

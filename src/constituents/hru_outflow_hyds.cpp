@@ -1,9 +1,9 @@
 #include "constituents/hru_outflow_hyds.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/salt_module.h"
@@ -70,11 +70,20 @@ void pesticide_outflows(int j, float area, plat::Array1<constituent_mass_module:
 // Salt-ion and other-constituent masses (kg) of the five outflows from the day's paths (kg/ha):
 // runoff, urban runoff, what leaves on sediment and the HRU wetland's release leave with the
 // surface water, percolation recharges.
-void path_outflows(int j, float area, int n, std::initializer_list<const salt_module::HruIonTable*> surface,
+// One instance per group (salt ions, other constituents).
+template <bool Salt, std::size_t S>
+void path_outflows(int j, float area, int n, const std::array<const salt_module::HruIonTable*, S>& surface,
                    const salt_module::HruIonTable& latq, const salt_module::HruIonTable& tile,
                    const salt_module::HruIonTable& perc,
-                   plat::Array1<constituent_mass_module::CONSTITUENT_MASS>& hd_cs, bool salt) {
-  auto list = [salt, &hd_cs](int k) -> plat::Array1<float>& { return salt ? hd_cs(k).salt : hd_cs(k).cs; };
+                   plat::Array1<constituent_mass_module::CONSTITUENT_MASS>& hd_cs) {
+  constituent_mass_module::CONSTITUENT_MASS* const ms = &hd_cs(1);  // outflow k at ms[k - 1]
+  static_cast<void>(hd_cs(5));
+  auto list = [ms](int k) -> plat::Array1<float>& {
+    if constexpr (Salt)
+      return ms[k - 1].salt;
+    else
+      return ms[k - 1].cs;
+  };
   plat::Array1<float>& tot = list(HD_TOT);
   plat::Array1<float>& sur = list(HD_SUR);
   plat::Array1<float>& lat = list(HD_LAT);
@@ -123,11 +132,11 @@ void path_outflows(int j, float area, int n, std::initializer_list<const salt_mo
       }
     };
     switch (ns) {
-      case 0: pass.operator()<0>(); break;
-      case 1: pass.operator()<1>(); break;
-      case 2: pass.operator()<2>(); break;
-      case 3: pass.operator()<3>(); break;
-      default: pass.operator()<4>(); break;
+      case 0: pass.template operator()<0>(); break;
+      case 1: pass.template operator()<1>(); break;
+      case 2: pass.template operator()<2>(); break;
+      case 3: pass.template operator()<3>(); break;
+      default: pass.template operator()<4>(); break;
     }
     return;
   }
@@ -151,6 +160,12 @@ void path_outflows(int j, float area, int n, std::initializer_list<const salt_mo
     tot(i) = to_sur + to_lat + to_til;
   }
 }
+
+// The tables of each group's paths that leave with the surface water, in the order they add up.
+constexpr std::array<const salt_module::HruIonTable*, 3> salt_surface{&salt_module::salt_surq, &salt_module::salt_urbq,
+                                                                      &salt_module::salt_wetq};
+constexpr std::array<const salt_module::HruIonTable*, 4> cs_surface{&salt_module::cs_surq, &salt_module::cs_sedm,
+                                                                    &salt_module::cs_urbq, &salt_module::cs_wetq};
 
 }  // namespace
 
@@ -275,11 +290,9 @@ void hru_outflow_hyds() {
       pesticide_outflows(j, a, hd_cs);
       namespace sm = salt_module;
       if (ns > 0)
-        path_outflows(j, a, ns, {&sm::salt_surq, &sm::salt_urbq, &sm::salt_wetq}, sm::salt_latq, sm::salt_tile,
-                      sm::salt_perc, hd_cs, true);
+        path_outflows<true>(j, a, ns, salt_surface, sm::salt_latq, sm::salt_tile, sm::salt_perc, hd_cs);
       if (nc > 0)
-        path_outflows(j, a, nc, {&sm::cs_surq, &sm::cs_sedm, &sm::cs_urbq, &sm::cs_wetq}, sm::cs_latq, sm::cs_tile,
-                      sm::cs_perc, hd_cs, false);
+        path_outflows<false>(j, a, nc, cs_surface, sm::cs_latq, sm::cs_tile, sm::cs_perc, hd_cs);
     }
   }
 

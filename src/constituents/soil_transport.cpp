@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "constituents/constituent_mass_module.h"
@@ -25,8 +26,6 @@ using plat::Array2;
 
 // The arrays of one constituent group moving through the soil.
 struct Group {
-  Array1<float> constituent_mass_module::CONSTITUENT_MASS::*mass;
-  Array1<float> constituent_mass_module::CONSTITUENT_MASS::*conc;
   HruIonTable* surq;
   HruIonTable* latq;
   HruIonTable* tile;
@@ -44,18 +43,6 @@ int gw_solute_of(const Group& g, int i) {
   return g.salt ? i + 2 : constituent_catalog.salt_list.num + 2 + i;
 }
 
-// The ions (bit i - 1 for ion i: so4, ca, mg, na, k, cl, co3, hco3) of the minerals (CaCO3, MgCO3,
-// CaSO4, MgSO4, NaCl) that a soil layer holds; none unless the layer's salt is the eight ions.
-unsigned mineral_ions_held(const Array1<float>& minerals, int n) {
-  constexpr unsigned ions_of[5] = {1u << 1 | 1u << 6, 1u << 2 | 1u << 6, 1u << 1 | 1u << 0, 1u << 2 | 1u << 0,
-                                   1u << 3 | 1u << 5};
-  if (n != salt_ion_count || minerals.lbound() > 1 || minerals.ubound() < salt_mineral_count) return 0u;
-  unsigned held = 0u;
-  for (int m = 1; m <= salt_mineral_count; ++m)
-    if (minerals(m) > 0.0f) held |= ions_of[m - 1];
-  return held;
-}
-
 // Four ions side by side (the eight salt ions in two halves), lane by lane with the operations
 // of one ion's step: IEEE arithmetic gives each lane the value the step of that ion alone gives.
 typedef float Ions4 __attribute__((vector_size(16)));
@@ -67,10 +54,73 @@ inline Ions4 load4(const float* p) {
   return v;
 }
 inline void store4(float* p, Ions4 v) { std::memcpy(p, &v, sizeof v); }
+// The three other constituents in the first three lanes (+0 in the fourth, never stored).
+inline Ions4 load3(const float* p) { return Ions4{p[0], p[1], p[2], 0.0f}; }
+inline void store3(float* p, Ions4 v) {
+  p[0] = v[0];
+  p[1] = v[1];
+  p[2] = v[2];
+}
 // std::min(a, b) and std::max(a, b) lane by lane, signed zeros and NaNs alike: (b < a) ? b : a
 // and (a < b) ? b : a.
 inline Ions4 min4(Ions4 a, Ions4 b) { return b < a ? b : a; }
 inline Ions4 max4(Ions4 a, Ions4 b) { return a < b ? b : a; }
+// Lanes of a comparison (each -1 or 0) as two 64-bit halves, for the tests over all four lanes.
+inline void halves(Lanes4 x, std::uint64_t h[2]) { std::memcpy(h, &x, sizeof x); }
+// Whether every lane of a comparison is true.
+inline bool all_lanes(Lanes4 x) {
+  std::uint64_t h[2];
+  halves(x, h);
+  return (h[0] & h[1]) == ~std::uint64_t{0};
+}
+// Whether some lane of a comparison is true.
+inline bool any_lane(Lanes4 x) {
+  std::uint64_t h[2];
+  halves(x, h);
+  return (h[0] | h[1]) != 0;
+}
+// The lanes of ion bits 0..3 of a set of ions: lane k true where bit k is set.
+struct IonLanes {
+  alignas(16) int of[16][4] = {};
+  constexpr IonLanes() {
+    for (int set = 0; set < 16; ++set)
+      for (int k = 0; k < 4; ++k) of[set][k] = (set >> k) & 1 ? -1 : 0;
+  }
+  Lanes4 operator()(unsigned set) const {
+    Lanes4 v;
+    std::memcpy(&v, of[set], sizeof v);
+    return v;
+  }
+};
+constexpr IonLanes ion_lanes;
+
+// The ions (bit i - 1 for ion i: so4, ca, mg, na, k, cl, co3, hco3) of the minerals (CaCO3, MgCO3,
+// CaSO4, MgSO4, NaCl) that a soil layer holds; none unless the layer's salt is the eight ions.
+constexpr unsigned mineral_ions[salt_mineral_count] = {1u << 1 | 1u << 6, 1u << 2 | 1u << 6, 1u << 1 | 1u << 0,
+                                                       1u << 2 | 1u << 0, 1u << 3 | 1u << 5};
+// The ions of each set of the first four minerals (bit m - 1 for mineral m).
+struct CarbonateSulfateIons {
+  unsigned of[16] = {};
+  constexpr CarbonateSulfateIons() {
+    for (unsigned set = 0; set < 16; ++set)
+      for (int m = 0; m < 4; ++m)
+        if ((set >> m) & 1u) of[set] |= mineral_ions[m];
+  }
+};
+constexpr CarbonateSulfateIons first_four_ions;
+
+unsigned mineral_ions_held(const Array1<float>& minerals, int n) {
+  if (n != salt_ion_count || minerals.lbound() > 1 || minerals.ubound() < salt_mineral_count) return 0u;
+  const float* const m = &minerals(1);  // mineral k at m[k - 1]
+  // The first four minerals compared at once (x > 0 is false for NaN, lane by lane as alone).
+  std::uint64_t h[2];
+  halves((load4(m) > 0.0f) & Lanes4{1, 2, 4, 8}, h);
+  const std::uint64_t lanes_or = h[0] | h[1];
+  const unsigned set = static_cast<unsigned>((lanes_or | lanes_or >> 32) & 15u);
+  unsigned held = first_four_ions.of[set];
+  if (m[4] > 0.0f) held |= mineral_ions[4];
+  return held;
+}
 
 // The layers are worked from the top down, all ions of a layer together: what an ion carries from
 // one layer to the next depends on that ion alone, so every value is the one that working the
@@ -79,8 +129,13 @@ inline Ions4 max4(Ions4 a, Ions4 b) { return a < b ? b : a; }
 // HRU's rows of the day's paths hold the running values: the lateral path adds each layer's flow
 // to what it held, the percolation row carries what leaves a layer into the next and ends as the
 // day's percolation. A layer's concentrations follow as soon as its masses are final.
+template <bool Salt>
 void move(const Group& g, int n) {
   using namespace hru_module;
+  using constituent_mass_module::CONSTITUENT_MASS;
+  // The group's masses and concentrations in a layer's record.
+  constexpr Array1<float> CONSTITUENT_MASS::*mass_of = Salt ? &CONSTITUENT_MASS::salt : &CONSTITUENT_MASS::cs;
+  constexpr Array1<float> CONSTITUENT_MASS::*conc_of = Salt ? &CONSTITUENT_MASS::salt_conc : &CONSTITUENT_MASS::cs_conc;
   const int j = ihru;
   if (n <= 0 || !hru.in_bounds(j) || !soil_module::soil.in_bounds(j) || !hru_cs_module::hru_soil_cs.in_bounds(j))
     return;
@@ -88,10 +143,18 @@ void move(const Group& g, int n) {
   auto& layers = hru_cs_module::hru_soil_cs(j);
   const int nly = std::min(sol.nly, layers.ubound());
   if (nly < 1) return;
-  for (int l = 1; l <= nly; ++l)
-    if ((layers(l).*g.mass).size() < n || (layers(l).*g.conc).size() < n) return;
+  // The layers' records side by side, layer l at lay[l - 1] (the last one read through the array
+  // first, so that test builds check the walk's bounds); likewise the soil's layers below.
+  static_cast<void>(layers(nly));
+  CONSTITUENT_MASS* const lay = &layers(1);
+  for (int l = 0; l < nly; ++l)
+    if ((lay[l].*mass_of).size() < n || (lay[l].*conc_of).size() < n) return;
   const int nhru = hru.ubound();
-  for (HruIonTable* a : {g.surq, g.latq, g.tile, g.perc, g.gwup}) ensure(*a, nhru, n);
+  ensure(*g.surq, nhru, n);
+  ensure(*g.latq, nhru, n);
+  ensure(*g.tile, nhru, n);
+  ensure(*g.perc, nhru, n);
+  ensure(*g.gwup, nhru, n);
   // The HRU's rows of the day's paths, ions 1..n.
   float* const surq_row = g.surq->row(j);
   float* const latq_row = g.latq->row(j);
@@ -118,7 +181,7 @@ void move(const Group& g, int n) {
   if (gw_solutes && gw.soil_flag == 1) {
     const auto& d = gwflow_module::hru_gw_soil_mass;
     for (int l = 1; l <= nly; ++l) {
-      float* const mass = &(layers(l).*g.mass)(1);  // ion i at mass[i - 1]
+      float* const mass = &(lay[l - 1].*mass_of)(1);  // ion i at mass[i - 1]
       for (int i = 1; i <= n; ++i) {
         const int s = gw_solute_of(g, i);
         if (j > d.ubound(1) || l > d.ubound(2) || s > d.ubound(3)) continue;
@@ -131,7 +194,7 @@ void move(const Group& g, int n) {
 
   // What percolates out of the layer above; nothing enters the top layer from above.
   for (int i = 0; i < n; ++i) perc_row[i] = 0.0f;
-  const float surq_share = surq * (g.salt ? coef : 1.0f);
+  const float surq_share = surq * (Salt ? coef : 1.0f);
   // Ion i's mass m of the layer, at concentration c, leaves by the layer's paths in turn (runoff
   // from the top layer, tile flow from the drain layer, lateral flow, percolation); what stays is
   // the layer's mass, and its concentration in the layer's water volume v. The layer's masses and
@@ -173,7 +236,10 @@ void move(const Group& g, int n) {
     if (n == 2 * 4) {
       // The eight ions, four at a time, each lane as the loop below works its ion.
       const Ions4 zero = {};
-      const Lanes4 bit = {1, 2, 4, 8};
+      // Lanes whose concentration may bring the water to the brine limit: a sum of eight
+      // concentrations of at most a sixteenth of it each (and +0 for a negative one) stays below
+      // half of it, rounding included, so without such a lane the water is no brine.
+      Lanes4 brine = {};
       for (int h = 0; h < n; h += 4) {
         Ions4 m = load4(mass + h) + load4(perc_row + h);
         // Lanes whose concentration is +0: a trace, or a still layer's finite mass.
@@ -183,7 +249,7 @@ void move(const Group& g, int n) {
         if (!flushed) {
           c = m / w;
         } else {
-          if (!share_formed && (none[0] & none[1] & none[2] & none[3]) == 0) {
+          if (!share_formed && !all_lanes(none)) {
             share = 1.0f - std::exp(-w / mobile);
             share_formed = true;
           }
@@ -191,7 +257,7 @@ void move(const Group& g, int n) {
         }
         c = none ? zero : c;
         const Ions4 c_now = load4(conc + h);
-        const Lanes4 held_here = (static_cast<int>(held >> h) & bit) != 0;
+        const Lanes4 held_here = ion_lanes((held >> h) & 15u);
         c = held_here ? min4(c, c_now / 100.0f) : c;
         if (top) {
           const Ions4 s = min4(surq_share * c, m);
@@ -210,8 +276,14 @@ void move(const Group& g, int n) {
         store4(perc_row + h, pc);
         const Ions4 kept = max4(m - pc, zero);
         store4(mass + h, kept);
-        store4(conc + h, has_water ? kept * a * 1000.0f / v : zero);
+        const Ions4 c_kept = has_water ? kept * a * 1000.0f / v : zero;
+        store4(conc + h, c_kept);
+        brine |= c_kept > salt_brine_limit / 16.0f;
       }
+      // Departure: the layer's water holds at most a saturated brine; the salt a layer drying to
+      // its last 1e-6 mm of water keeps beyond that is held undissolved in its mass, not printed as
+      // a concentration of 1e7 mg/L or more.
+      if (has_water && any_lane(brine)) salt_hold_in_brine(conc, n);
     } else {
       for (int i = 0; i < n; ++i) {
         float m = mass[i] + perc_row[i];
@@ -238,11 +310,9 @@ void move(const Group& g, int n) {
         if ((held >> i) & 1u) c = std::min(c, conc[i] / 100.0f);
         leave(i, m, c, top, drain, lat_mult, prk, mass, conc, has_water, v);
       }
+      // Departure: at most a saturated brine, as above.
+      if (has_water) salt_hold_in_brine(conc, n);
     }
-    // Departure: the layer's water holds at most a saturated brine; the salt a layer drying to its
-    // last 1e-6 mm of water keeps beyond that is held undissolved in its mass, not printed as a
-    // concentration of 1e7 mg/L or more.
-    if (has_water) salt_hold_in_brine(conc, n);
   };
   // One layer's other constituents.
   auto cs_layer = [&](bool top, bool drain, float* const mass, float* const conc, float st, float lat_mult,
@@ -253,6 +323,36 @@ void move(const Group& g, int n) {
     // (-0 for a mass of -0), which 0 x mass stands for in a still layer.
     const bool still_water = still && st >= 1.0f;
     constexpr float finite_max = 3.40282347e38f;
+    if (n == 3) {
+      // The three constituents side by side, each lane as the loop below works its constituent.
+      const Ions4 zero = {};
+      const Ions4 own = max4(load3(mass), zero);
+      Ions4 m = load3(perc_row) + own;
+      Ions4 c = zero;
+      if (has_soil_water) {
+        const Ions4 by_water = own / st;
+        c = still_water ? (own <= finite_max ? 0.0f * own : by_water) : by_water;
+      }
+      if (top) {
+        const Ions4 s = min4(surq_share * c, m);
+        store3(surq_row, s);
+        m -= s;
+      }
+      if (drain) {
+        const Ions4 d = min4(c * tile, m);
+        store3(tile_row, d);
+        m -= d;
+      }
+      const Ions4 q = min4(lat_mult * c, m);
+      m -= q;
+      store3(latq_row, load3(latq_row) + q);
+      const Ions4 pc = min4(c * prk, m);
+      store3(perc_row, pc);
+      const Ions4 kept = max4(m - pc, zero);
+      store3(mass, kept);
+      store3(conc, has_water ? kept * a * 1000.0f / v : zero);
+      return;
+    }
     for (int i = 0; i < n; ++i) {
       const float own = std::max(mass[i], 0.0f);
       float m = perc_row[i] + own;
@@ -262,11 +362,16 @@ void move(const Group& g, int n) {
       leave(i, m, c, top, drain, lat_mult, prk, mass, conc, has_water, v);
     }
   };
+  static_cast<void>(sol.phys(nly));
+  static_cast<void>(sol.ly(nly));
+  const soil_module::SOIL_PHYSICAL_PROPERTIES* const phys = &sol.phys(1);
+  const soil_module::SOILAYER* const lys = &sol.ly(1);
   for (int l = 1; l <= nly; ++l) {
-    const auto& p = sol.phys(l);
-    const auto& ly = sol.ly(l);
-    float* const mass = &(layers(l).*g.mass)(1);  // ion i at mass[i - 1]
-    float* const conc = &(layers(l).*g.conc)(1);
+    const auto& p = phys[l - 1];
+    const auto& ly = lys[l - 1];
+    CONSTITUENT_MASS& layer = lay[l - 1];
+    float* const mass = &(layer.*mass_of)(1);  // ion i at mass[i - 1]
+    float* const conc = &(layer.*conc_of)(1);
     // Runoff leaves the top layer, tile flow the drain layer.
     const bool top = l == 1;
     const bool drain = l == td;
@@ -274,13 +379,14 @@ void move(const Group& g, int n) {
     // leaves at the drain layer's concentration besides.
     const float lat = std::max(0.0f, ly.flat);
     const float prk = ly.prk;
-    const float lat_mult = lat * (g.salt ? (top ? coef : 1.0f) : lat_coef);
+    const float lat_mult = lat * (Salt ? (top ? coef : 1.0f) : lat_coef);
     // Volume of the layer's water (m3 over the HRU), for the concentrations of what stays.
     const float v = a * 10000.0f * (p.st / 1000.0f);
     // A still layer: no water leaves it by any path of the day.
-    const bool still =
-        lat_mult == 0.0f && prk == 0.0f && (!top || surq_share == 0.0f) && (!drain || tile == 0.0f);
-    if (g.salt) {
+    // The four waters compared with 0 at once (a path the layer does not have compares 0 with 0).
+    const Ions4 paths_water = {lat_mult, prk, top ? surq_share : 0.0f, drain ? tile : 0.0f};
+    const bool still = all_lanes(paths_water == 0.0f);
+    if constexpr (Salt) {
       // The salt flushing rule with anion exclusion: a share of the layer's mobile mass leaves per
       // mm of the water w that passes, or the layer's mass per mm of that water when no pore
       // space is mobile.
@@ -288,7 +394,7 @@ void move(const Group& g, int n) {
       if (top) w += surq;
       if (drain) w += tile;
       const float mobile = (1.0f - sol.anion_excl) * p.ul;
-      const unsigned held = p.st > 0.0f ? mineral_ions_held(layers(l).salt_min, n) : 0u;
+      const unsigned held = p.st > 0.0f ? mineral_ions_held(layer.salt_min, n) : 0u;
       // A layer below the top that drains no tile (most layers) has a loop without those paths.
       if (!top && !drain)
         salt_layer(false, false, mass, conc, w, mobile, lat_mult, prk, v, still, held);
@@ -312,7 +418,7 @@ void move(const Group& g, int n) {
 
 // Zeroes HRU j's row of a table that holds it: one short run of floats, stored at once for the
 // eight salt ions and the three other constituents of the usual lists.
-void zero_row(HruIonTable& a, int j) {
+inline __attribute__((always_inline)) void zero_row(HruIonTable& a, int j) {
   if (!a.holds(j)) return;
   static constexpr float zeros[8] = {};
   const int lb = a.lbound(2), ub = a.ubound(2);
@@ -386,13 +492,20 @@ void copy_balance_day(Array1<Array1<B>>& bal, int n, const std::array<DayPath<B>
   }
 }
 
+// The two groups' day paths.
+constexpr Group salt_group{&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, true};
+constexpr Group cs_group{&cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup, false};
+
+// The day's path tables that every day starts from zero.
+constexpr HruIonTable* day_path_tables[] = {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_wetq,
+                                            &salt_urbq, &cs_surq,   &cs_latq,   &cs_tile,   &cs_perc,
+                                            &cs_wetq,   &cs_urbq,   &cs_sedm};
+
 }  // namespace
 
 void hru_constituent_day_start() {
   const int j = hru_module::ihru;
-  for (HruIonTable* a : {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_wetq, &salt_urbq, &cs_surq,
-                           &cs_latq, &cs_tile, &cs_perc, &cs_wetq, &cs_urbq, &cs_sedm})
-    zero_row(*a, j);
+  for (HruIonTable* a : day_path_tables) zero_row(*a, j);
   // The groundwater delivery and the wetland seepage of the day are read only by the day's copy
   // into the balance; without that copy nothing reads them, and they are left as they are.
   if (run_needs_module::run_needs.hru_salt_day_record) {
@@ -413,9 +526,7 @@ void hru_constituent_day_start() {
 }
 
 void hru_salt_soil_flux() {
-  const Group g{&constituent_mass_module::CONSTITUENT_MASS::salt, &constituent_mass_module::CONSTITUENT_MASS::salt_conc,
-                &salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, true};
-  move(g, constituent_catalog.salt_list.num);
+  move<true>(salt_group, constituent_catalog.salt_list.num);
 }
 
 void hru_cs_soil_flux() {
@@ -424,9 +535,7 @@ void hru_cs_soil_flux() {
     ensure(cs_urbq, hru_module::hru.ubound(), nc);
     ensure(cs_sedm, hru_module::hru.ubound(), nc);
   }
-  const Group g{&constituent_mass_module::CONSTITUENT_MASS::cs, &constituent_mass_module::CONSTITUENT_MASS::cs_conc,
-                &cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup, false};
-  move(g, constituent_catalog.cs_list.num);
+  move<false>(cs_group, constituent_catalog.cs_list.num);
 }
 
 void hru_salt_balance_day() {
