@@ -17,6 +17,7 @@
 #include "platform/format.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -980,6 +981,20 @@ void fixed_run(Out& out, const float* v, int m, int w) {
       continue;
     }
     char* p = f + fw;
+    if (q == 0) {
+      // Zero, or a value that rounds to it: [-]0.00..0, copied whole.
+      static constexpr auto zero = [] {
+        std::array<char, D + 2> z{};
+        z[0] = '0';
+        z[1] = '.';
+        for (int i = 0; i < D; ++i) z[static_cast<std::size_t>(i) + 2] = '0';
+        return z;
+      }();
+      p -= D + 2;
+      std::memcpy(p, zero.data(), D + 2);
+      if (neg) p[-1] = '-';
+      continue;
+    }
     std::uint64_t iq = q;
     if constexpr (D > 0) {
       std::uint64_t frac = q % kPow10[D];
@@ -1019,8 +1034,26 @@ void exponent_run(Out& out, const float* v, int m, int w, int d, char letter) {
   const std::size_t fw = static_cast<std::size_t>(w);
   const std::size_t start = out.pos;
   char* f = run_field(out, fw * static_cast<std::size_t>(m));
+  // Zero as its field ends, 0.00..0E+00 (-0.00..0E+00 for -0), when it fits with the zero
+  // before the point; else it goes the common way.
+  char zero[16];
+  const std::size_t zlen = static_cast<std::size_t>(d) + 7;
+  zero[0] = '-';
+  zero[1] = '0';
+  zero[2] = '.';
+  std::memset(zero + 3, '0', static_cast<std::size_t>(d));
+  std::memcpy(zero + 3 + d, "E+00", 4);
+  zero[3 + d] = letter;
   for (int j = 0; j < m; ++j, f += fw) {
     const double x = static_cast<double>(v[j]);
+    if (x == 0.0) {
+      const bool neg = std::signbit(x);
+      const std::size_t n = zlen - (neg ? 0 : 1);
+      if (n <= fw) {
+        std::memcpy(f + fw - n, zero + (neg ? 0 : 1), n);
+        continue;
+      }
+    }
     std::uint64_t q = 0;
     int ex = 0;
     if (std::isfinite(x) && e_digits(x, d, q, ex)) {
@@ -1225,6 +1258,25 @@ struct FmtWriter::State {
     if (join) {
       join_next();
       return put_i(out, v, 0, false, 0);
+    }
+    {
+      // At an Iw (w > 0, no minimum digits), inside its repeats or at their start: the digits
+      // formed in place at the field's end when they fit, as put_i lays them out.
+      const Op& o = f().ops[static_cast<std::size_t>(walk.ip)];
+      if (walk.left == 0 && is_data(o.k)) walk.left = o.rep;  // as the walk enters a data operation
+      if (walk.left > 0 && o.k == K::I && !o.has_d && o.w > 0) {
+        const bool neg = v < 0;
+        const unsigned long long mag = neg ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        const int room = o.w - (neg ? 1 : 0);
+        if (room >= 19 || mag < kPow10Big[room]) {
+          char* const fld = out.field(static_cast<std::size_t>(o.w));
+          char* q = digits_before(mag, fld + o.w);
+          if (neg) *--q = '-';
+          blanks_before(fld, q);
+          done();
+          return;
+        }
+      }
     }
     const Op& o = data_op(Item::Int);
     const int w = o.w;

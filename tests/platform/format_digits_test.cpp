@@ -193,6 +193,34 @@ TEST(FormatDigits, SinglePrecisionArraysMatchFieldByField) {
   }
 }
 
+// Iw at every width for magnitudes at and around each power of ten, both signs and the extremes,
+// alone and in a row of descriptors (entered at their start and inside their repeats): the
+// decimal digits right-justified, asterisks when they do not fit.
+TEST(FormatDigits, IntegerFieldsAtEveryWidth) {
+  std::vector<long long> values = {0, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max()};
+  long long p = 1;
+  for (int k = 0; k <= 18; ++k, p = k <= 18 ? p * 10 : p) {
+    for (long long v : {p - 1, p, p + 1}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  auto field = [](long long v, int w) {
+    const std::string t = std::to_string(v);
+    return static_cast<int>(t.size()) > w ? std::string(static_cast<std::size_t>(w), '*')
+                                          : std::string(static_cast<std::size_t>(w) - t.size(), ' ') + t;
+  };
+  for (int w = 1; w <= 22; ++w) {
+    const std::string iw = "I" + std::to_string(w);
+    for (long long v : values) {
+      ASSERT_EQ(plat::sfmt("(" + iw + ")", v), field(v, w)) << v << " " << iw;
+      ASSERT_EQ(plat::sfmt("(i2,2" + iw + ",1x," + iw + ")", 7, v, -v / 3, v / 7),
+                " 7" + field(v, w) + field(-v / 3, w) + " " + field(v / 7, w))
+          << v << " " << iw;
+    }
+  }
+}
+
 // Values that are not numbers and infinities among the values of an array, in fixed and exponent
 // fields wide and narrow: as each is written alone.
 TEST(FormatDigits, NonFiniteValuesInArrays) {
