@@ -1235,8 +1235,10 @@ struct FmtWriter::State {
     if (ended) return;
     ended = true;
     walk.to_end(*this);
-    out.close();
-    if (!internal) end_record(unit);
+    if (internal) return out.close();
+    const std::string_view rec(out.rec, out.len);
+    out.pos = out.len = 0;
+    end_record_with(unit, rec);
   }
 
   // Join formats: the separator before every item but the first, then the item as G0.d
