@@ -213,9 +213,10 @@ TEST(FormatDigits, IntegerFieldsAtEveryWidth) {
   for (int w = 1; w <= 22; ++w) {
     const std::string iw = "I" + std::to_string(w);
     for (long long v : values) {
+      const long long third = -(v / 3);  // no negation of the most negative value
       ASSERT_EQ(plat::sfmt("(" + iw + ")", v), field(v, w)) << v << " " << iw;
-      ASSERT_EQ(plat::sfmt("(i2,2" + iw + ",1x," + iw + ")", 7, v, -v / 3, v / 7),
-                " 7" + field(v, w) + field(-v / 3, w) + " " + field(v / 7, w))
+      ASSERT_EQ(plat::sfmt("(i2,2" + iw + ",1x," + iw + ")", 7, v, third, v / 7),
+                " 7" + field(v, w) + field(third, w) + " " + field(v / 7, w))
           << v << " " << iw;
     }
   }
