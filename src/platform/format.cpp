@@ -17,6 +17,7 @@
 #include "platform/format.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -667,31 +668,35 @@ void put_f(Out& out, double x, int w, int d, int k) {
 // Rounds down to a multiple of 3 (engineering exponents).
 inline int floor3(int e) { return e >= 0 ? e / 3 * 3 : -((-e + 2) / 3 * 3); }
 
-// Ew.d and Dw.d without scale factor and without exponent width (w > 0, 1 <= d <= 9, x
-// finite) straight into the record: [-][0].DDDDE+xx, a two-digit exponent, laid out as put_e
-// lays it out. False (nothing written) for what this does not cover: then put_e goes on.
-bool put_e_fast(Out& out, double x, int w, int d, char letter) {
+// The d (1 to 9) significant digits q and the exponent ex of x (finite) in the form 0.DDDD x
+// 10**ex, for the two-digit exponent fields; false when the integer paths cannot tell or the
+// exponent needs three digits.
+[[gnu::always_inline]] inline bool e_digits(double x, int d, std::uint64_t& q, int& ex) {
   const double ax = std::fabs(x);
-  std::uint64_t q = 0;
-  int ex = 0;
+  q = 0;
+  ex = 0;
   if (ax != 0.0) {
     int e10 = 0;
     if (!sci_q(ax, d, q, e10)) return false;
     ex = e10 + 1;
   }
-  if (ex > 99 || ex < -99) return false;
-  const bool neg = std::signbit(x);
-  const std::size_t fw = static_cast<std::size_t>(w);
+  return ex <= 99 && ex >= -99;
+}
+
+// [-][0].DDDDE+xx in the fw columns at f, right-justified, the zero before the point dropped
+// when only it does not fit, asterisks when nothing fits. `blanked`: the columns hold blanks
+// already.
+[[gnu::always_inline]] inline void e_in_field(char* f, std::size_t fw, bool neg, std::uint64_t q, int ex, int d,
+                                              char letter, bool blanked) {
   std::size_t len = (neg ? 1 : 0) + 1 + 1 + static_cast<std::size_t>(d) + 4;
   bool zero_before = true;
-  char* f = out.field(fw);
   if (len > fw) {
     if (len - 1 <= fw) {
       zero_before = false;
       --len;
     } else {
       std::memset(f, '*', fw);
-      return true;
+      return;
     }
   }
   char* p = f + fw;
@@ -710,7 +715,18 @@ bool put_e_fast(Out& out, double x, int w, int d, char letter) {
   *--p = '.';
   if (zero_before) *--p = '0';
   if (neg) *--p = '-';
-  blanks_before(f, p);
+  if (!blanked) blanks_before(f, p);
+}
+
+// Ew.d and Dw.d without scale factor and without exponent width (w > 0, 1 <= d <= 9, x
+// finite) straight into the record: [-][0].DDDDE+xx, a two-digit exponent, laid out as put_e
+// lays it out. False (nothing written) for what this does not cover: then put_e goes on.
+bool put_e_fast(Out& out, double x, int w, int d, char letter) {
+  std::uint64_t q = 0;
+  int ex = 0;
+  if (!e_digits(x, d, q, ex)) return false;
+  const std::size_t fw = static_cast<std::size_t>(w);
+  e_in_field(out.field(fw), fw, std::signbit(x), q, ex, d, letter, false);
   return true;
 }
 
@@ -904,6 +920,153 @@ void put_g0(Out& out, double x, int d) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Runs of single-precision values through one Fw.d or Ew.d descriptor
+
+// Takes the m * w columns from the current position for a run of m fields, blank; each field is
+// then written in place, right to left, over its blanks.
+char* run_field(Out& out, std::size_t n) {
+  char* f = out.field(n);
+  std::memset(f, ' ', n);
+  return f;
+}
+
+// m values in Fw.d fields without scale factor (w > 0), each as put_f writes it. The common
+// case (finite, within the integer rounding, digits that fit with their zero before the point)
+// is formed here from the float's own bits; every other value goes through put_f.
+template <int D>
+void fixed_run(Out& out, const float* v, int m, int w) {
+  const std::size_t fw = static_cast<std::size_t>(w);
+  const std::size_t start = out.pos;
+  char* f = run_field(out, fw * static_cast<std::size_t>(m));
+  // The scaled values that fit the field with every integer digit, by sign: q < 10**(w-1-neg)
+  // with at least one integer digit's room (w - 1 - D - neg >= 1); 0 sends every value on.
+  std::uint64_t qlim[2] = {0, 0};
+  for (int neg = 0; neg < 2; ++neg) {
+    const int digits = w - 1 - neg;  // integer and fraction digits that fit
+    if (digits - D >= 1) qlim[neg] = digits >= 19 ? ~0ULL : kPow10Big[digits];
+  }
+  for (int j = 0; j < m; ++j, f += fw) {
+    const float x = v[j];
+    const auto b = std::bit_cast<std::uint32_t>(x);
+    const bool neg = (b >> 31) != 0;
+    // Also false for NaN and the infinities.
+    if (!(std::fabs(static_cast<double>(x)) < kFastLimit[D])) {
+      out.pos = start + static_cast<std::size_t>(j) * fw;
+      put_f(out, static_cast<double>(x), w, D, 0);
+      continue;
+    }
+    // |x| = mant * 2**e exactly; mant * 10**D is below 2**24 * 10**9 < 2**54.
+    const unsigned ef = (b >> 23) & 0xffU;
+    std::uint64_t mant = b & 0x7fffffU;
+    int e = -149;
+    if (ef != 0) {
+      mant |= 0x800000U;
+      e = static_cast<int>(ef) - 150;
+    }
+    const std::uint64_t s = mant * kPow10[D];
+    std::uint64_t q;
+    if (e >= 0) {
+      q = s << e;  // below 1e18 by the limit above
+    } else if (e <= -63) {
+      q = 0;  // below one half of the last decimal
+    } else {
+      const int sh = -e;
+      q = s >> sh;
+      const std::uint64_t rem = s - (q << sh);
+      const std::uint64_t half = 1ULL << (sh - 1);
+      if (rem > half || (rem == half && (q & 1))) ++q;
+    }
+    if (q >= qlim[neg ? 1 : 0]) {
+      fixed_in_field<D>(f, fw, neg, q);
+      continue;
+    }
+    char* p = f + fw;
+    if (q == 0) {
+      // Zero, or a value that rounds to it: [-]0.00..0, copied whole.
+      static constexpr auto zero = [] {
+        std::array<char, D + 2> z{};
+        z[0] = '0';
+        z[1] = '.';
+        for (int i = 0; i < D; ++i) z[static_cast<std::size_t>(i) + 2] = '0';
+        return z;
+      }();
+      p -= D + 2;
+      std::memcpy(p, zero.data(), D + 2);
+      if (neg) p[-1] = '-';
+      continue;
+    }
+    std::uint64_t iq = q;
+    if constexpr (D > 0) {
+      std::uint64_t frac = q % kPow10[D];
+      iq = q / kPow10[D];
+      for (int i = 0; i < D / 2; ++i) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (frac % 100), 2);
+        frac /= 100;
+      }
+      if constexpr (D % 2 == 1) *--p = static_cast<char>('0' + frac);
+    }
+    *--p = '.';
+    p = digits_before(iq, p);
+    if (neg) p[-1] = '-';
+  }
+  out.pos = start + fw * static_cast<std::size_t>(m);
+}
+
+void fixed_run(Out& out, const float* v, int m, int w, int d) {
+  switch (d) {
+    case 0: return fixed_run<0>(out, v, m, w);
+    case 1: return fixed_run<1>(out, v, m, w);
+    case 2: return fixed_run<2>(out, v, m, w);
+    case 3: return fixed_run<3>(out, v, m, w);
+    case 4: return fixed_run<4>(out, v, m, w);
+    case 5: return fixed_run<5>(out, v, m, w);
+    case 6: return fixed_run<6>(out, v, m, w);
+    case 7: return fixed_run<7>(out, v, m, w);
+    case 8: return fixed_run<8>(out, v, m, w);
+    default: return fixed_run<9>(out, v, m, w);
+  }
+}
+
+// m values in Ew.d or Dw.d fields without scale factor or exponent width (w > 0, 1 <= d <= 9),
+// each as put_e writes it.
+void exponent_run(Out& out, const float* v, int m, int w, int d, char letter) {
+  const std::size_t fw = static_cast<std::size_t>(w);
+  const std::size_t start = out.pos;
+  char* f = run_field(out, fw * static_cast<std::size_t>(m));
+  // Zero as its field ends, 0.00..0E+00 (-0.00..0E+00 for -0), when it fits with the zero
+  // before the point; else it goes the common way.
+  char zero[16];
+  const std::size_t zlen = static_cast<std::size_t>(d) + 7;
+  zero[0] = '-';
+  zero[1] = '0';
+  zero[2] = '.';
+  std::memset(zero + 3, '0', static_cast<std::size_t>(d));
+  std::memcpy(zero + 3 + d, "E+00", 4);
+  zero[3 + d] = letter;
+  for (int j = 0; j < m; ++j, f += fw) {
+    const double x = static_cast<double>(v[j]);
+    if (x == 0.0) {
+      const bool neg = std::signbit(x);
+      const std::size_t n = zlen - (neg ? 0 : 1);
+      if (n <= fw) {
+        std::memcpy(f + fw - n, zero + (neg ? 0 : 1), n);
+        continue;
+      }
+    }
+    std::uint64_t q = 0;
+    int ex = 0;
+    if (std::isfinite(x) && e_digits(x, d, q, ex)) {
+      e_in_field(f, fw, std::signbit(x), q, ex, d, letter, true);
+    } else {
+      out.pos = start + static_cast<std::size_t>(j) * fw;
+      put_e(out, K::E, x, w, d, 0, 0, letter);
+    }
+  }
+  out.pos = start + fw * static_cast<std::size_t>(m);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Integer, logical and text output
 
 void put_i(Out& out, long long v, int w, bool has_m, int m) {
@@ -912,6 +1075,19 @@ void put_i(Out& out, long long v, int w, bool has_m, int m) {
   const bool neg = v < 0;
   using U = unsigned long long;
   const U mag = neg ? 0ULL - static_cast<U>(v) : static_cast<U>(v);
+  if (w > 0 && !has_m) {
+    // Right-justified in Iw: the digits formed in place at the field's end when they fit
+    // (fewer than w - neg digits, or any 64-bit magnitude from 19 columns on), then the blanks.
+    const int room = w - (neg ? 1 : 0);
+    if (room >= 19 || mag < kPow10Big[room]) {
+      char* const f = out.field(static_cast<std::size_t>(w));
+      char* q = digits_before(mag, f + w);
+      if (neg) *--q = '-';
+      blanks_before(f, q);
+      return;
+    }
+    return out.stars(static_cast<std::size_t>(w));
+  }
   char tmp[24];
   char* end = tmp + sizeof tmp;
   char* p = digits_before(mag, end);
@@ -1059,8 +1235,10 @@ struct FmtWriter::State {
     if (ended) return;
     ended = true;
     walk.to_end(*this);
-    out.close();
-    if (!internal) end_record(unit);
+    if (internal) return out.close();
+    const std::string_view rec(out.rec, out.len);
+    out.pos = out.len = 0;
+    end_record_with(unit, rec);
   }
 
   // Join formats: the separator before every item but the first, then the item as G0.d
@@ -1083,6 +1261,25 @@ struct FmtWriter::State {
       join_next();
       return put_i(out, v, 0, false, 0);
     }
+    {
+      // At an Iw (w > 0, no minimum digits), inside its repeats or at their start: the digits
+      // formed in place at the field's end when they fit, as put_i lays them out.
+      const Op& o = f().ops[static_cast<std::size_t>(walk.ip)];
+      if (walk.left == 0 && is_data(o.k)) walk.left = o.rep;  // as the walk enters a data operation
+      if (walk.left > 0 && o.k == K::I && !o.has_d && o.w > 0) {
+        const bool neg = v < 0;
+        const unsigned long long mag = neg ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        const int room = o.w - (neg ? 1 : 0);
+        if (room >= 19 || mag < kPow10Big[room]) {
+          char* const fld = out.field(static_cast<std::size_t>(o.w));
+          char* q = digits_before(mag, fld + o.w);
+          if (neg) *--q = '-';
+          blanks_before(fld, q);
+          done();
+          return;
+        }
+      }
+    }
     const Op& o = data_op(Item::Int);
     const int w = o.w;
     put_i(out, v, w, o.k == K::I && o.has_d, o.d);
@@ -1103,6 +1300,54 @@ struct FmtWriter::State {
       default: put_g(out, v, o.w, o.has_d ? o.d : (single ? 9 : 17), o.e, walk.scale); break;
     }
     done();
+  }
+  // Single-precision items, n of them: a run that one Fw.d, Ew.d or Dw.d descriptor writes
+  // (its repeats, or every item when it is alone in a group repeated without limit) is written
+  // at once; the walk ends where writing the items one by one leaves it.
+  void put_reals(const float* v, int n) {
+    int i = 0;
+    while (i < n) {
+      if (join) {
+        put_real(static_cast<double>(v[i++]), true);
+        continue;
+      }
+      const Op& o = data_op(Item::Real);
+      const bool fixed = o.k == K::F && walk.scale == 0 && o.w > 0 && o.d <= 9;
+      const bool expo = (o.k == K::E || o.k == K::D) && walk.scale == 0 && o.e == 0 && o.w > 0 && o.d >= 1 && o.d <= 9;
+      if (!fixed && !expo) {
+        put_real(static_cast<double>(v[i++]), true);
+        continue;
+      }
+      // The descriptor alone in a group repeated without limit takes every item left.
+      const auto ip = static_cast<std::size_t>(walk.ip);
+      const auto& ops = f().ops;
+      const bool endless = ip > 0 && ops[ip - 1].k == K::Begin && ops[ip + 1].k == K::End &&
+                           ops[ip + 1].jump == walk.ip - 1 && walk.depth > 0 &&
+                           walk.stack[walk.depth - 1].begin == walk.ip - 1 && walk.stack[walk.depth - 1].count < 0;
+      const int m = endless ? n - i : std::min(n - i, walk.left);
+      if (fixed)
+        fixed_run(out, v + i, m, o.w, o.d);
+      else
+        exponent_run(out, v + i, m, o.w, o.d, o.k == K::D ? 'D' : 'E');
+      i += m;
+      nitem += m;
+      walk.consumed = true;
+      if (m < walk.left) {
+        walk.left -= m;
+      } else if (m == walk.left) {
+        walk.left = 0;
+        ++walk.ip;
+      } else {
+        // Past the first pass through the group: whole passes of o.rep items, then the rest.
+        const int rest = (m - walk.left) % o.rep;
+        if (rest == 0) {
+          walk.left = 0;
+          ++walk.ip;
+        } else {
+          walk.left = o.rep - rest;
+        }
+      }
+    }
   }
   void put_bool(bool v) {
     if (join) {
@@ -1179,6 +1424,10 @@ FmtWriter& FmtWriter::operator<<(float v) {
 }
 FmtWriter& FmtWriter::operator<<(double v) {
   s_->put_real(v, false);
+  return *this;
+}
+FmtWriter& FmtWriter::items(const float* p, int n) {
+  s_->put_reals(p, n);
   return *this;
 }
 FmtWriter& FmtWriter::operator<<(bool v) {

@@ -57,6 +57,8 @@ class FmtWriter {
     for (int i = 0; i < n; ++i) *this << p[i];
     return *this;
   }
+  // The same for single-precision values, with runs of one descriptor written at once.
+  FmtWriter& items(const float* p, int n);
   void end();
 
  private:

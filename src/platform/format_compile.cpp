@@ -3,6 +3,7 @@
 #include "platform/format.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -335,15 +336,33 @@ std::unordered_map<std::string, std::unique_ptr<Format>, TextHash, TextEq>& cach
 }
 
 
+// The formats last found, by the place of their text: the writers pass the same constant text
+// line after line, so a look-up usually ends at one comparison of the text instead of a hash.
+struct RecentFormat {
+  const char* at = nullptr;
+  const Format* f = nullptr;
+};
+RecentFormat g_recent_formats[16];
+
+std::size_t recent_slot(const char* at) { return (reinterpret_cast<std::uintptr_t>(at) >> 3) & 15U; }
+
 }  // namespace
 
 // =============================================================================================
 // Compilation and cache
 
 const Format& format(std::string_view text, std::string_view context) {
+  RecentFormat& r = g_recent_formats[recent_slot(text.data())];
+  // The text at that place may have changed since: the slot holds only when it is the same text.
+  if (r.f != nullptr && r.at == text.data() && r.f->text.size() == text.size() &&
+      std::memcmp(r.f->text.data(), text.data(), text.size()) == 0)
+    return *r.f;
   auto& c = cache();
   auto it = c.find(text);
-  if (it != c.end()) return *it->second;
+  if (it != c.end()) {
+    r = RecentFormat{text.data(), it->second.get()};
+    return *it->second;
+  }
   auto f = std::make_unique<Format>();
   std::string err = compile(text, *f);
   if (!err.empty()) {
@@ -357,7 +376,10 @@ const Format& format(std::string_view text, std::string_view context) {
   return ref;
 }
 
-void forget_compiled_formats() { cache().clear(); }
+void forget_compiled_formats() {
+  for (RecentFormat& r : g_recent_formats) r = RecentFormat{};
+  cache().clear();
+}
 
 bool check_format(std::string_view text, std::string* err) {
   if (cache().count(text)) return true;

@@ -733,6 +733,23 @@ void end_record(int unit) {
   if (u.wbuf.size() >= kFlushAt) flush_writes(u);
 }
 
+void end_record_with(int unit, std::string_view tail) {
+  Unit& u = writable(unit, false);
+  // The record straight into the write buffer when nothing is pending in the unit's record
+  // buffer and no one keeps the unit's records as messages; else through the record buffer.
+  if (!u.rec.empty() || u.console || (g_message_unit != 0 && u.number == g_message_unit)) {
+    u.rec.append(tail);
+    return end_record(unit);
+  }
+  if (g_nonfinite_reals_pending != 0) note_nonfinite_record(u);
+  enter_writing(u);
+  u.wbuf.append(tail);
+  u.wbuf.push_back('\n');
+  u.pos += static_cast<long long>(tail.size()) + 1;
+  ++u.nrec;
+  if (u.wbuf.size() >= kFlushAt) flush_writes(u);
+}
+
 void watch_messages(int unit) { g_message_unit = unit; }
 
 std::string last_record_read_place() {

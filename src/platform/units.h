@@ -89,6 +89,9 @@ void write_line(int unit, std::string_view line);
 // Appends to the current record buffer of a unit without ending it (used by the writers).
 std::string& record_buffer(int unit);
 void end_record(int unit);
+// record_buffer(unit).append(tail) and end_record(unit), without the copy through the record
+// buffer when it holds nothing.
+void end_record_with(int unit, std::string_view tail);
 
 // Messages for a stop that writes none of its own: the console's records, and those of one
 // watched unit (0: none), written after the last text record read are kept (the last few).

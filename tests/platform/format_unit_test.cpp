@@ -49,6 +49,32 @@ TEST(FormatUnit, WritesRecordsToAFile) {
             "\n\n\n");
 }
 
+// A statement ends the record that other writers began in the unit's record buffer, and the
+// records of a watched unit are kept as messages, trimmed, whichever way the record is ended.
+TEST(FormatUnit, StatementsEndRecordsBegunElsewhereAndFeedWatchedMessages) {
+  TestFolder dir;
+  UnitGuard guard;
+  const std::string path = dir.file("out.txt");
+  ASSERT_EQ(plat::open_unit(kOut, path, plat::output_options()), 0);
+  plat::record_buffer(kOut).append("lead:");
+  plat::wfmt(kOut, "(I3,F6.2)", 4, 1.5f);
+  plat::wfmt(kOut, "(A)", "plain");
+  plat::watch_messages(kOut);
+  const float v[2] = {2.5f, -0.125f};
+  {
+    plat::FmtWriter w(kOut, plat::format("(1x,a,2f7.3)"));
+    w << "kept";
+    w.items(v, 2);
+  }
+  plat::watch_messages(0);
+  const auto kept = plat::messages_since_last_read();
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(kept.back(), "kept  2.500 -0.125");
+  plat::wfmt(kOut, "(I2)", 9);
+  plat::close_unit(kOut);
+  EXPECT_EQ(read_file(path), "lead:  4  1.50\nplain\n kept  2.500 -0.125\n 9\n");
+}
+
 TEST(FormatUnit, AStoppedStatementLeavesNoStrayCharacters) {
   TestFolder dir;
   UnitGuard guard;
