@@ -5,7 +5,8 @@
 //   with flow holds more than 130 % of saturation;
 // - no water temperature lies below 0 deg C;
 // - no day with more than 1 m3 of outflow carries more than 100 mg/L of nitrate-N or 10 mg/L of
-//   total phosphorus (15 mg/L in the storms of the gwflow example's upper channel);
+//   total phosphorus (15 mg/L in the storms of the tilled corn head basins and of the gwflow
+//   example's upper channel, where the channels carry storm sediment within their banks);
 // - every channel's dissolved nitrogen and phosphorus close over the run: inflow - outflow +
 //   groundwater exchange (which holds what seeps through the bed, negative) - change of storage is
 //   minus the bed's release of ammonium and soluble P, within the printed rounding and what the
