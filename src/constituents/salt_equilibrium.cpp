@@ -131,6 +131,41 @@ void product_coefficients(float& I, double* g) {
   if (I >= 5.0f) I = 0.5f;
 }
 
+// The memo serves the solubility products ksp with the guard `guarded`: one that held others is
+// emptied and takes them.
+void memo_serves(salt_module::SALT_PRODUCT_MEMO& memo, const double ksp[5], bool guarded) {
+  bool same = memo.set && memo.guarded == guarded;
+  for (int m = 0; m < 5 && same; ++m) same = memo.ksp_bits[m] == std::bit_cast<std::uint64_t>(ksp[m]);
+  if (same) return;
+  memo.clear();
+  for (int m = 0; m < 5; ++m) memo.ksp_bits[m] = std::bit_cast<std::uint64_t>(ksp[m]);
+  memo.guarded = guarded;
+  memo.set = true;
+}
+
+// The conditional products of a water of single-precision ionic strength I, as
+// product_coefficients and conditional_products form them, from the memo when it holds that
+// strength (bit for bit), else formed and remembered.
+inline void remembered_products(salt_module::SALT_PRODUCT_MEMO& memo, float I, const double ksp[5], bool guarded,
+                                double* kp) {
+  using Memo = salt_module::SALT_PRODUCT_MEMO;
+  static_assert(std::has_single_bit(static_cast<unsigned>(Memo::places)));
+  constexpr int shift = 32 - std::countr_zero(static_cast<unsigned>(Memo::places));
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);
+  const std::uint32_t at = (bits * 0x9E3779B1u) >> shift;  // Fibonacci hashing of the bits
+  const std::uint64_t key = (std::uint64_t{1} << 32) | bits;
+  double* const held = memo.kprime[at];
+  if (memo.key[at] == key) {
+    for (int m = 0; m < 5; ++m) kp[m] = held[m];
+    return;
+  }
+  double g[7];
+  product_coefficients(I, g);
+  conditional_products(g, ksp, guarded, kp);
+  memo.key[at] = key;
+  for (int m = 0; m < 5; ++m) held[m] = kp[m];
+}
+
 // True when every ion and mineral molarity is +0.
 bool holds_nothing(const double* ion, const double* mineral) {
   for (int i = 0; i < 8; ++i)
@@ -231,10 +266,12 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
   // their conditional products, then take their sweeps in turn, each until its own end, so that
   // the long chains (powers, quotients, square roots) of different waters can run side by side.
   constexpr int group = 8;
+  auto& memo = salt_module::salt_product_memo;
+  memo_serves(memo, ksp, guarded);
   for (int first = 0; first < count; first += group) {
     const int n = std::min(group, count - first);
     SALT_EQ_WATER* const gw = w + first;
-    double g[group][7], kp[group][5];
+    double kp[group][5];
     bool active[group];
     int left = 0;
     for (int k = 0; k < n; ++k) {
@@ -245,13 +282,10 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
       if (holds_nothing(x.ion, x.mineral) && products_not_negative(ksp)) continue;
       double I;
       salt_ionic_strength(I, x.ion[CA], x.ion[SO4], x.ion[CO3], x.ion[HCO3], x.ion[MG], x.ion[NA], x.ion[K]);
-      float I_single = static_cast<float>(I);
-      product_coefficients(I_single, g[k]);
+      remembered_products(memo, static_cast<float>(I), ksp, guarded, kp[k]);
       active[k] = true;
       ++left;
     }
-    for (int k = 0; k < n; ++k)
-      if (active[k]) conditional_products(g[k], ksp, guarded, kp[k]);
     for (int sweeps = 1; left > 0; ++sweeps) {
       for (int k = 0; k < n; ++k) {
         if (!active[k]) continue;

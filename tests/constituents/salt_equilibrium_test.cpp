@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -237,6 +238,95 @@ TEST(SaltEquilibrium, WatersSolvedSideBySideMatchEachSolvedAloneBitForBit) {
       }
       for (int m = 0; m < 5; ++m)
         ASSERT_EQ(bits_of(a.mineral[m]), bits_of(b.mineral[m])) << round << " water " << k << " mineral " << m;
+    }
+  }
+}
+
+namespace {
+
+// One water solved alone on the work record, which forms its coefficients every time.
+SALT_EQ_WATER solved_alone(const SALT_EQ_WATER& w, const double ksp[5], bool guarded) {
+  for (int i = 0; i < 8; ++i) salt_eq.ion[i] = w.ion[i];
+  for (int m = 0; m < 5; ++m) salt_eq.mineral[m] = w.mineral[m];
+  salt_equilibrium_solve(ksp, guarded);
+  SALT_EQ_WATER out = w;
+  for (int i = 0; i < 8; ++i) {
+    out.ion[i] = salt_eq.ion[i];
+    out.conc_eq[i] = salt_eq.conc_eq[i];
+  }
+  for (int m = 0; m < 5; ++m) out.mineral[m] = salt_eq.mineral[m];
+  return out;
+}
+
+}  // namespace
+
+// The side-by-side solve remembers the conditional products by the single-precision ionic
+// strength. Waters that meet a strength again (the same ions over other minerals, ions a rounding
+// apart, the edges 0.1 and 5, -0, negative and NaN molarities), more strengths than the memo has
+// places, and solubility products and guards that change between calls all end as each water
+// solved alone.
+TEST(SaltEquilibrium, RememberedProductsGiveTheBitsOfProductsFormedAfresh) {
+  clear_work();
+  std::mt19937 rng(31);
+  std::uniform_real_distribution<double> share(0.0, 1.0);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double other_ksp[5] = {1.0e-8, 1.0e-5, 1.0e-4, 0.01, 40.0};
+  const double zero_ksp[5] = {3.0702e-9, 0.0, 7.888e-5, -1.0, 37.3};
+  const double* const ksp_sets[3] = {salt_module::salt_ksp_soil, other_ksp, zero_ksp};
+  // Ion sets that strengths repeat from: random ones and the edges.
+  std::vector<std::vector<double>> ion_sets;
+  for (int n = 0; n < 60; ++n) {
+    double ion[8], mineral[5];
+    random_water(rng, ion, mineral);
+    ion_sets.emplace_back(ion, ion + 8);
+  }
+  const auto edge = [&](int at, double v) {
+    std::vector<double> ion(8, 0.0);
+    ion[static_cast<std::size_t>(at)] = v;
+    ion_sets.push_back(ion);
+  };
+  edge(NA, 0.2);    // I = 0.1: still the extended Debye-Hueckel
+  edge(NA, 10.0);   // I = 5: the Davies values at 0.5
+  edge(CA, 2.5);    // I = 5 by another ion
+  edge(K, 0.2000000001);
+  edge(CA, -0.01);  // a negative strength
+  edge(MG, nan);
+  ion_sets.push_back(std::vector<double>(8, -0.0));
+  for (int round = 0; round < 240; ++round) {
+    const double* const ksp = ksp_sets[(round / 2) % 3];
+    const bool guarded = round % 2 == 0;
+    std::vector<SALT_EQ_WATER> waters;
+    const int count = 1 + round % 17;
+    for (int k = 0; k < count; ++k) {
+      SALT_EQ_WATER w{};
+      if (round >= 200) {
+        // Far more strengths than places: most are met once.
+        random_water(rng, w.ion, w.mineral);
+      } else {
+        const auto& ion = ion_sets[static_cast<std::size_t>(rng() % ion_sets.size())];
+        for (int i = 0; i < 8; ++i) w.ion[i] = ion[static_cast<std::size_t>(i)];
+        // A rounding apart: the strength in single precision is mostly the same.
+        if (share(rng) < 0.3) w.ion[HCO3] = std::nextafter(w.ion[HCO3], 1.0);
+        for (int m = 0; m < 5; ++m) w.mineral[m] = share(rng) < 0.4 ? std::pow(10.0, -6.0 * share(rng)) : 0.0;
+      }
+      waters.push_back(w);
+    }
+    if (round >= 200)
+      for (int extra = 0; extra < 300; ++extra) {
+        SALT_EQ_WATER w{};
+        random_water(rng, w.ion, w.mineral);
+        waters.push_back(w);
+      }
+    std::vector<SALT_EQ_WATER> alone;
+    for (const auto& w : waters) alone.push_back(solved_alone(w, ksp, guarded));
+    salt_equilibrium_solve_waters(waters.data(), static_cast<int>(waters.size()), ksp, guarded);
+    for (std::size_t k = 0; k < waters.size(); ++k) {
+      for (int i = 0; i < 8; ++i) {
+        ASSERT_EQ(bits_of(waters[k].ion[i]), bits_of(alone[k].ion[i])) << round << " water " << k << " ion " << i;
+        ASSERT_EQ(bits_of(waters[k].conc_eq[i]), bits_of(alone[k].conc_eq[i])) << round << " water " << k;
+      }
+      for (int m = 0; m < 5; ++m)
+        ASSERT_EQ(bits_of(waters[k].mineral[m]), bits_of(alone[k].mineral[m])) << round << " water " << k;
     }
   }
 }
