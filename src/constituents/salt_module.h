@@ -141,22 +141,15 @@ inline bool salt_solve_every_layer = false;
 // Layer-days of the run that took their last solve's results without solving again.
 inline long long salt_layer_solves_recalled = 0;
 
-// The conditional solubility products of the soil waters' solves, remembered by the bits of the
-// single-precision ionic strength that formed their activity coefficients: the products are a
-// function of that strength alone for given solubility products (held beside them with the
-// guard), so a strength met before takes them without its powers of ten. Its contents never
-// change a result; a place holds the strength last met there.
+// The conditional solubility products of the soil waters' guarded solves (solubility products
+// salt_ksp_soil), remembered by the bits of the single-precision ionic strength that formed their
+// activity coefficients: the products are a function of that strength alone, so a strength met
+// before takes them without its powers of ten. Its contents never change a result; a place holds
+// the strength last met there.
 struct SALT_PRODUCT_MEMO {
   static constexpr int places = 4096;  // a power of two
-  std::uint64_t ksp_bits[salt_mineral_count] = {};
-  bool guarded = false;
-  bool set = false;                         // whether ksp_bits and guarded hold a solve's
-  std::uint64_t key[places] = {};           // 2^32 + the strength's bits; 0: empty
+  std::uint64_t key[places] = {};      // 2^32 + the strength's bits; 0: empty
   double kprime[places][salt_mineral_count] = {};
-  void clear() {
-    set = false;
-    for (std::uint64_t& k : key) k = 0;
-  }
 };
 inline SALT_PRODUCT_MEMO salt_product_memo;
 
