@@ -155,25 +155,14 @@ SALT_LAYER_SOLVE* layer_solves_of(int j, int& held) {
 
 // A layer's mineral percentages after its chemistry: one above 100 is reported and cut to 100.
 void set_minerals(int j, const REACTING_LAYER& y, const float* percent) {
-  if (salt_mineral_cut_count >= 10 && salt_mineral_cut_count <= std::numeric_limits<int>::max() - 5) {
-    // Past the reports: the cuts are counted alone.
-    int cuts = 0;
-    for (int m = 0; m < 5; ++m) {
-      const float pct = percent[m];
-      const bool cut = pct > 100.0f;
-      cuts += cut ? 1 : 0;
-      y.minerals[m] = cut ? 100.0f : pct;
-    }
-    salt_mineral_cut_count += cuts;
-    return;
-  }
+  float* const minerals = y.minerals;
   for (int m = 0; m < 5; ++m) {
     float pct = percent[m];
     if (pct > 100.0f) {
       report_mineral_cut(j, y.l, m + 1, pct);
       pct = 100.0f;
     }
-    y.minerals[m] = pct;
+    minerals[m] = pct;
   }
 }
 

@@ -256,8 +256,8 @@ TEST(SaltSoil, MineralsAboveAHundredPercentAreReportedAndHeld) {
 
 // Three layers of 300 % of each mineral: what dissolves into 30 mm of water (at most 6.1 mol/L of
 // NaCl against 25.7 mol/L held, far less of the others) leaves each above 100 %, so all fifteen
-// are cut to 100; the first ten cuts are reported, the others counted alone.
-TEST(SaltSoil, MineralCutsPastTheReportsAreCountedAlone) {
+// are cut to 100 and counted, those past the first ten without a report.
+TEST(SaltSoil, EveryMineralAboveAHundredPercentIsCutAndCounted) {
   salt_test::salt_list();
   salt_test::one_hru({Layer{}, Layer{}, Layer{}});
   for (int k = 1; k <= 3; ++k)
