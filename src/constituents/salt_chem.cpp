@@ -156,6 +156,7 @@ SALT_LAYER_SOLVE* layer_solves_of(int j, int& held) {
 // A layer's mineral percentages after its chemistry: one above 100 is reported and cut to 100.
 void set_minerals(int j, const REACTING_LAYER& y, const float* percent) {
   float* const minerals = y.minerals;
+  #pragma GCC unroll 8
   for (int m = 0; m < 5; ++m) {
     float pct = percent[m];
     if (pct > 100.0f) {
@@ -201,6 +202,7 @@ void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int coun
       for (int m = 0; m < 5; ++m) wk.mineral[m] = u.mineral[m];
     }
     float brine = 0.0f;
+    #pragma GCC unroll 8
     for (int i = 0; i < salt_ion_count; ++i) {
       const float c = static_cast<float>(ceq[i]);
       y.conc[i] = c;
@@ -213,6 +215,7 @@ void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int coun
     // and what exceeds the pairs of the others) stay in the layer's salt beyond it.
     salt_hold_sum_in_brine(y.conc, salt_ion_count, brine);
     float percent[5];
+    #pragma GCC unroll 8
     for (int m = 0; m < 5; ++m)
       percent[m] = static_cast<float>(wk.mineral[m]) * 100.0f / (1000.0f * y.to_mol[m]);
     set_minerals(j, y, percent);
@@ -352,6 +355,7 @@ void hru_salt_soil_chem() {
         for (int i = 0; i < salt_ion_count; ++i) sum += std::max(y.salt[i], 0.0f) * a;
         continue;
       }
+      #pragma GCC unroll 8
       for (int i = 0; i < salt_ion_count; ++i) {
         const float kg = std::max(y.salt[i], 0.0f);
         y.salt[i] = kg;
@@ -361,10 +365,12 @@ void hru_salt_soil_chem() {
       // The waters to solve lie together, in layer order.
       y.water = solved++;
       SALT_EQ_WATER& x = w[y.water];
+      #pragma GCC unroll 8
       for (int m = 0; m < 5; ++m) {
         y.to_mol[m] = y.bd / (salt_mineral_g_per_mol[m] * y.theta);
         x.mineral[m] = static_cast<double>(y.minerals[m] / 100.0f * 1000.0f * y.to_mol[m]);
       }
+      #pragma GCC unroll 8
       for (int i = 0; i < salt_ion_count; ++i) x.ion[i] = salt_mol_from_mg(i + 1, y.conc[i]);
     }
     before = sum;

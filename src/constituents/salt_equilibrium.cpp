@@ -300,6 +300,7 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
       }
     }
     for (int k = 0; k < n; ++k)
+      #pragma GCC unroll 8
       for (int i = 1; i <= 8; ++i) gw[k].conc_eq[i - 1] = salt_mg_from_mol(i, gw[k].ion[i - 1]);
   }
 }
