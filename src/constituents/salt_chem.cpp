@@ -268,7 +268,8 @@ bool layer_input(SALT_LAYER_INPUT& in, const float* salt, const float* minerals,
     if (!same(thick, in.thick) || !same(bd, in.bd) || !same(a, in.area) || has_ex() != in.has_exchanger ||
         !same64(material, in.exchanger_material))
       return false;
-    return std::memcmp(mass, in.exchanger_mass, sizeof in.exchanger_mass) == 0;
+    return same64(mass[0], in.exchanger_mass[0]) && same64(mass[1], in.exchanger_mass[1]) &&
+           same64(mass[2], in.exchanger_mass[2]) && same64(mass[3], in.exchanger_mass[3]);
   }
 }
 
