@@ -50,7 +50,7 @@ void start_exchanger(SALT_EXCHANGER& ex, double material) {
 // loses, and it gives at most what it holds. Against fixed starting amounts every day, or with a
 // store read through the day's water volume, it gave or took salt without end as the soil wetted
 // and dried.
-bool exchange(SALT_EXCHANGER& ex, double water_l, double conc_eq[8]) {
+[[gnu::always_inline]] inline bool exchange(SALT_EXCHANGER& ex, double water_l, double conc_eq[8]) {
   if (!ex.set || !(ex.material > 0.0) || !(water_l > 0.0)) return false;
   constexpr int pos[4] = {1, 2, 3, 4};  // ca, mg, na, k in the ion order
   const float kg_per_l = static_cast<float>(ex.material / water_l);

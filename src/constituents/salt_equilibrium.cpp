@@ -314,7 +314,7 @@ namespace {
 // reaches ion n: the ions are taken in turn, and the first that would be left at 0 or below ends
 // it, so the later ions' amounts and contents are not formed. x takes the new contents.
 template <class ContentsOf>
-inline bool cation_exchange(double c[8], float x[4], ContentsOf contents_of) {
+[[gnu::always_inline]] inline bool cation_exchange(double c[8], float x[4], ContentsOf contents_of) {
   const float ca = static_cast<float>(c[CA]) / 40.0f;
   const float mg = static_cast<float>(c[MG]) / 24.0f;
   const float na = static_cast<float>(c[NA]) / 23.0f;
