@@ -50,19 +50,14 @@ void start_exchanger(SALT_EXCHANGER& ex, double material) {
 // loses, and it gives at most what it holds. Against fixed starting amounts every day, or with a
 // store read through the day's water volume, it gave or took salt without end as the soil wetted
 // and dried.
-bool exchange(SALT_EXCHANGER& ex, double water_l, double conc_eq[8]) {
+[[gnu::always_inline]] inline bool exchange(SALT_EXCHANGER& ex, double water_l, double conc_eq[8]) {
   if (!ex.set || !(ex.material > 0.0) || !(water_l > 0.0)) return false;
   constexpr int pos[4] = {1, 2, 3, 4};  // ca, mg, na, k in the ion order
   const float kg_per_l = static_cast<float>(ex.material / water_l);
-  float x[4], to_conc[4];
   double before[4];
-  for (int n = 0; n < 4; ++n) {
-    const double kg_per_meq = salt_exchanger_mg_per_kg[n] * ex.material * 1.0e-6;  // kg per meq/100 g
-    x[n] = static_cast<float>(ex.mass[n] / kg_per_meq);
-    to_conc[n] = salt_exchanger_mg_per_kg[n] * kg_per_l;
-    before[n] = conc_eq[pos[n]];
-  }
-  if (!salt_cation_exchange_conc(conc_eq, x, to_conc)) return false;
+  for (int n = 0; n < 4; ++n) before[n] = conc_eq[pos[n]];
+  float x[4];
+  if (!salt_cation_exchange_store(conc_eq, ex.mass, ex.material, kg_per_l, x)) return false;
   for (int n = 0; n < 4; ++n) {
     double gained = (conc_eq[pos[n]] - before[n]) * water_l * 1.0e-6;  // kg
     if (gained > ex.mass[n]) {
@@ -135,8 +130,9 @@ struct REACTING_LAYER {
 // The group of reacting layers solved side by side.
 constexpr int layer_group = 8;
 
-// The record of the last solve of HRU j's layer l; null for a layer beyond those set up.
-SALT_LAYER_SOLVE* last_solve_of(int j, int l) {
+// The records of the last solves of HRU j's layers: that of layer 1, and in `held` the number of
+// layers that have one (0: none, and null).
+SALT_LAYER_SOLVE* layer_solves_of(int j, int& held) {
   auto& first = salt_layer_solve_first;
   if (!first.allocated()) {
     // Set up on the first day: every HRU's layers, HRU after HRU.
@@ -151,37 +147,41 @@ SALT_LAYER_SOLVE* last_solve_of(int j, int l) {
     first(nhru + 1) = total;
     salt_layer_solves.allocate(1, std::max(total, 1));
   }
-  if (j < 1 || j + 1 > first.ubound() || l < 1 || l > first(j + 1) - first(j)) return nullptr;
-  return &salt_layer_solves(first(j) + l);
+  held = 0;
+  if (j < 1 || j + 1 > first.ubound() || first(j + 1) - first(j) < 1) return nullptr;
+  held = first(j + 1) - first(j);
+  return &salt_layer_solves(first(j) + 1);
 }
 
 // A layer's mineral percentages after its chemistry: one above 100 is reported and cut to 100.
 void set_minerals(int j, const REACTING_LAYER& y, const float* percent) {
+  float* const minerals = y.minerals;
+  #pragma GCC unroll 8
   for (int m = 0; m < 5; ++m) {
     float pct = percent[m];
     if (pct > 100.0f) {
       report_mineral_cut(j, y.l, m + 1, pct);
       pct = 100.0f;
     }
-    y.minerals[m] = pct;
+    minerals[m] = pct;
   }
 }
 
 // The layers of a group after the solve of their `solved` waters, in layer order: exchange, then
 // the new ions and minerals of each; a layer whose last solve serves takes what that solve left.
-void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int count, int solved) {
+// The sum of the day `after` takes the dissolved salt (kg) of each layer, ion after ion.
+void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int count, int solved, float& after) {
   salt_equilibrium_solve_waters(w, solved, salt_ksp_soil, true);
+  float sum = after;
   for (int k = 0; k < count; ++k) {
     const REACTING_LAYER& y = r[k];
     if (y.recalled) {
       ++salt_layer_solves_recalled;
       const SALT_LAYER_SOLVE& last = *y.last;
-      for (int i = 0; i < salt_ion_count; ++i) {
-        y.conc[i] = last.conc[i];
-        y.salt[i] = last.salt[i];
-      }
-      if (y.ex)
-        for (int n = 0; n < 4; ++n) y.ex->mass[n] = last.exchanger_mass[n];
+      std::memcpy(y.conc, last.conc, sizeof last.conc);
+      std::memcpy(y.salt, last.salt, sizeof last.salt);
+      for (int i = 0; i < salt_ion_count; ++i) sum += last.salt[i] * a;
+      if (y.ex) std::memcpy(y.ex->mass, last.exchanger_mass, sizeof last.exchanger_mass);
       set_minerals(j, y, last.percent);
       continue;
     }
@@ -201,29 +201,38 @@ void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int coun
         if (i != 4 && i != 7) ceq[i] = u.conc_eq[i];
       for (int m = 0; m < 5; ++m) wk.mineral[m] = u.mineral[m];
     }
+    float brine = 0.0f;
+    #pragma GCC unroll 8
     for (int i = 0; i < salt_ion_count; ++i) {
       const float c = static_cast<float>(ceq[i]);
       y.conc[i] = c;
-      y.salt[i] = c / 1000.0f * y.v / a;
+      const float kg = c / 1000.0f * y.v / a;
+      y.salt[i] = kg;
+      sum += kg * a;
+      brine += std::max(c, 0.0f);
     }
     // Departure: the water holds at most a saturated brine; ions that no mineral holds (k, hco3,
     // and what exceeds the pairs of the others) stay in the layer's salt beyond it.
-    salt_hold_in_brine(y.conc, salt_ion_count);
+    salt_hold_sum_in_brine(y.conc, salt_ion_count, brine);
     float percent[5];
+    #pragma GCC unroll 8
     for (int m = 0; m < 5; ++m)
       percent[m] = static_cast<float>(wk.mineral[m]) * 100.0f / (1000.0f * y.to_mol[m]);
     set_minerals(j, y, percent);
     if (y.last) {
       SALT_LAYER_SOLVE& last = *y.last;
-      for (int i = 0; i < salt_ion_count; ++i) {
-        last.salt[i] = y.salt[i];
-        last.conc[i] = y.conc[i];
+      std::memcpy(last.salt, y.salt, sizeof last.salt);
+      std::memcpy(last.conc, y.conc, sizeof last.conc);
+      std::memcpy(last.percent, percent, sizeof last.percent);
+      if (y.ex) {
+        std::memcpy(last.exchanger_mass, y.ex->mass, sizeof last.exchanger_mass);
+      } else {
+        for (double& m : last.exchanger_mass) m = 0.0;
       }
-      for (int m = 0; m < 5; ++m) last.percent[m] = percent[m];
-      for (int n = 0; n < 4; ++n) last.exchanger_mass[n] = y.ex ? y.ex->mass[n] : 0.0;
       last.held = 1;
     }
   }
+  after = sum;
 }
 
 // What the chemistry of a layer reads (its exchanger already started) against `in`, bit for bit
@@ -231,9 +240,9 @@ void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int coun
 template <bool keep>
 bool layer_input(SALT_LAYER_INPUT& in, const float* salt, const float* minerals, float st, float thick, float bd,
                  float a, const SALT_EXCHANGER* ex) {
-  const std::uint32_t has_ex = ex ? 1u + (ex->set != 0 ? 2u : 0u) : 0u;
+  static constexpr double zero_mass[4] = {};
+  const auto has_ex = [ex] { return ex ? 1u + (ex->set != 0 ? 2u : 0u) : 0u; };
   const double material = ex ? ex->material : 0.0;
-  const double zero_mass[4] = {};
   const double* const mass = ex ? ex->mass : zero_mass;
   if constexpr (keep) {
     std::memcpy(in.salt, salt, sizeof in.salt);
@@ -242,7 +251,7 @@ bool layer_input(SALT_LAYER_INPUT& in, const float* salt, const float* minerals,
     in.thick = thick;
     in.bd = bd;
     in.area = a;
-    in.has_exchanger = has_ex;
+    in.has_exchanger = has_ex();
     in.exchanger_material = material;
     std::memcpy(in.exchanger_mass, mass, sizeof in.exchanger_mass);
     return true;
@@ -252,17 +261,15 @@ bool layer_input(SALT_LAYER_INPUT& in, const float* salt, const float* minerals,
     auto same64 = [](double x, double y) {
       return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
     };
+    // memcmp compares the bits.
     if (!same(st, in.st)) return false;
-    for (int i = 0; i < salt_ion_count; ++i)
-      if (!same(salt[i], in.salt[i])) return false;
-    for (int m = 0; m < salt_mineral_count; ++m)
-      if (!same(minerals[m], in.minerals[m])) return false;
-    if (!same(thick, in.thick) || !same(bd, in.bd) || !same(a, in.area) || has_ex != in.has_exchanger ||
+    if (std::memcmp(salt, in.salt, sizeof in.salt) != 0) return false;
+    if (std::memcmp(minerals, in.minerals, sizeof in.minerals) != 0) return false;
+    if (!same(thick, in.thick) || !same(bd, in.bd) || !same(a, in.area) || has_ex() != in.has_exchanger ||
         !same64(material, in.exchanger_material))
       return false;
-    for (int n = 0; n < 4; ++n)
-      if (!same64(mass[n], in.exchanger_mass[n])) return false;
-    return true;
+    return same64(mass[0], in.exchanger_mass[0]) && same64(mass[1], in.exchanger_mass[1]) &&
+           same64(mass[2], in.exchanger_mass[2]) && same64(mass[3], in.exchanger_mass[3]);
   }
 }
 
@@ -285,6 +292,8 @@ void hru_salt_soil_chem() {
   // something, then their molarities.
   REACTING_LAYER r[layer_group];
   SALT_EQ_WATER w[layer_group];
+  int held = 0;
+  SALT_LAYER_SOLVE* const solves = layer_solves_of(j, held);
   int l = 1;
   while (l <= nl) {
     int count = 0;
@@ -322,7 +331,7 @@ void hru_salt_soil_chem() {
       y.ex = ex;
       // The layer's inputs against those of its last solve: the same, bit for bit, and the
       // solve is not done again.
-      y.last = last_solve_of(j, l);
+      y.last = l <= held ? solves + (l - 1) : nullptr;
       y.recalled = false;
       if (y.last) {
         SALT_LAYER_SOLVE& last = *y.last;
@@ -335,37 +344,39 @@ void hru_salt_soil_chem() {
         }
       }
     }
+    // The sum of the day `before` takes the dissolved salt (kg) of the group's layers before their
+    // chemistry, layer after layer and ion after ion. A recalled layer takes its ions and
+    // concentrations from its last solve: its clamped ions enter the sum alone.
     const int kept = count;
     int solved = 0;
+    float sum = before;
     for (int k = 0; k < kept; ++k) {
       REACTING_LAYER& y = r[k];
+      if (y.recalled) {
+        for (int i = 0; i < salt_ion_count; ++i) sum += std::max(y.salt[i], 0.0f) * a;
+        continue;
+      }
+      #pragma GCC unroll 8
       for (int i = 0; i < salt_ion_count; ++i) {
         const float kg = std::max(y.salt[i], 0.0f);
         y.salt[i] = kg;
         y.conc[i] = kg * a * 1000.0f / y.v;
+        sum += kg * a;
       }
-      if (y.recalled) continue;
       // The waters to solve lie together, in layer order.
       y.water = solved++;
       SALT_EQ_WATER& x = w[y.water];
+      #pragma GCC unroll 8
       for (int m = 0; m < 5; ++m) {
         y.to_mol[m] = y.bd / (salt_mineral_g_per_mol[m] * y.theta);
         x.mineral[m] = static_cast<double>(y.minerals[m] / 100.0f * 1000.0f * y.to_mol[m]);
       }
+      #pragma GCC unroll 8
       for (int i = 0; i < salt_ion_count; ++i) x.ion[i] = salt_mol_from_mg(i + 1, y.conc[i]);
     }
-    // The sums of the day take the dissolved salt (kg) of the group's layers before and after
-    // their chemistry, layer after layer and ion after ion, in short loops of their own.
-    float sum = before;
-    for (int k = 0; k < kept; ++k)
-      for (int i = 0; i < salt_ion_count; ++i) sum += r[k].salt[i] * a;
     before = sum;
     if (kept == 0) continue;
-    finish_layers(j, a, r, w, kept, solved);
-    sum = after;
-    for (int k = 0; k < kept; ++k)
-      for (int i = 0; i < salt_ion_count; ++i) sum += r[k].salt[i] * a;
-    after = sum;
+    finish_layers(j, a, r, w, kept, solved, after);
   }
   auto& bal = hru_cs_module::hru_salt_bal;
   // The day's change of the dissolved salt by minerals and exchanger together, so that the soil's

@@ -14,10 +14,11 @@ using salt_module::salt_eq;
 
 // mg per mol of so4, ca, mg, na, k, cl, co3, hco3.
 constexpr float mg_per_mol[8] = {96060.f, 40078.f, 24305.f, 23000.f, 39000.f, 35450.f, 60010.f, 61010.f};
-// Their reciprocals, mol per mg (single-precision quotients).
-constexpr float mol_per_mg[8] = {1.0f / mg_per_mol[0], 1.0f / mg_per_mol[1], 1.0f / mg_per_mol[2],
-                                 1.0f / mg_per_mol[3], 1.0f / mg_per_mol[4], 1.0f / mg_per_mol[5],
-                                 1.0f / mg_per_mol[6], 1.0f / mg_per_mol[7]};
+// Their reciprocals are salt_mol_per_mg.
+static_assert(salt_mol_per_mg[0] == 1.0f / mg_per_mol[0] && salt_mol_per_mg[1] == 1.0f / mg_per_mol[1] &&
+              salt_mol_per_mg[2] == 1.0f / mg_per_mol[2] && salt_mol_per_mg[3] == 1.0f / mg_per_mol[3] &&
+              salt_mol_per_mg[4] == 1.0f / mg_per_mol[4] && salt_mol_per_mg[5] == 1.0f / mg_per_mol[5] &&
+              salt_mol_per_mg[6] == 1.0f / mg_per_mol[6] && salt_mol_per_mg[7] == 1.0f / mg_per_mol[7]);
 // Charges and sizes (1e-10 m) of ca, so4, co3, hco3, mg, na, k.
 constexpr float charge[7] = {2.f, -2.f, -2.f, -1.f, 2.f, 1.f, 1.f};
 constexpr float size[7] = {6.f, 4.f, 4.5f, 4.f, 8.f, 4.5f, 3.f};
@@ -131,6 +132,36 @@ void product_coefficients(float& I, double* g) {
   if (I >= 5.0f) I = 0.5f;
 }
 
+// The conditional products of a water of single-precision ionic strength I, as
+// product_coefficients and conditional_products form them; for the guarded products of
+// salt_ksp_soil (constants, so the memo's products stay theirs) from the memo when it holds that
+// strength (bit for bit), else formed and remembered.
+inline void remembered_products(float I, const double ksp[5], bool guarded, double* kp) {
+  using Memo = salt_module::SALT_PRODUCT_MEMO;
+  if (ksp != salt_module::salt_ksp_soil || !guarded) {
+    double g[7];
+    product_coefficients(I, g);
+    conditional_products(g, ksp, guarded, kp);
+    return;
+  }
+  auto& memo = salt_module::salt_product_memo;
+  static_assert(std::has_single_bit(static_cast<unsigned>(Memo::places)));
+  constexpr int shift = 32 - std::countr_zero(static_cast<unsigned>(Memo::places));
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(I);
+  const std::uint32_t at = (bits * 0x9E3779B1u) >> shift;  // Fibonacci hashing of the bits
+  const std::uint64_t key = (std::uint64_t{1} << 32) | bits;
+  double* const held = memo.kprime[at];
+  if (memo.key[at] == key) {
+    for (int m = 0; m < 5; ++m) kp[m] = held[m];
+    return;
+  }
+  double g[7];
+  product_coefficients(I, g);
+  conditional_products(g, ksp, guarded, kp);
+  memo.key[at] = key;
+  for (int m = 0; m < 5; ++m) held[m] = kp[m];
+}
+
 // True when every ion and mineral molarity is +0.
 bool holds_nothing(const double* ion, const double* mineral) {
   for (int i = 0; i < 8; ++i)
@@ -169,14 +200,23 @@ bool pure_water_record(const double ksp[5]) {
 
 bool salt_hold_in_brine(float* conc, int n) {
   float sum = 0.0f;
-  for (int i = 0; i < n; ++i) sum += std::max(conc[i], 0.0f);
+  if (n == 8) {
+    // The eight ions: the positive parts first, then their sum in order.
+    float part[8];
+    for (int i = 0; i < 8; ++i) part[i] = std::max(conc[i], 0.0f);
+    for (int i = 0; i < 8; ++i) sum += part[i];
+  } else {
+    for (int i = 0; i < n; ++i) sum += std::max(conc[i], 0.0f);
+  }
+  return salt_hold_sum_in_brine(conc, n, sum);
+}
+
+bool salt_hold_sum_in_brine(float* conc, int n, float sum) {
   if (!(sum > salt_brine_limit)) return false;
   const float share = salt_brine_limit / sum;
   for (int i = 0; i < n; ++i) conc[i] *= share;
   return true;
 }
-
-double salt_mol_from_mg(int i, float conc) { return static_cast<double>(conc * mol_per_mg[i - 1]); }
 
 double salt_mg_from_mol(int i, double mol) { return mol * static_cast<double>(mg_per_mol[i - 1]); }
 
@@ -234,7 +274,7 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
   for (int first = 0; first < count; first += group) {
     const int n = std::min(group, count - first);
     SALT_EQ_WATER* const gw = w + first;
-    double g[group][7], kp[group][5];
+    double kp[group][5];
     bool active[group];
     int left = 0;
     for (int k = 0; k < n; ++k) {
@@ -245,13 +285,10 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
       if (holds_nothing(x.ion, x.mineral) && products_not_negative(ksp)) continue;
       double I;
       salt_ionic_strength(I, x.ion[CA], x.ion[SO4], x.ion[CO3], x.ion[HCO3], x.ion[MG], x.ion[NA], x.ion[K]);
-      float I_single = static_cast<float>(I);
-      product_coefficients(I_single, g[k]);
+      remembered_products(static_cast<float>(I), ksp, guarded, kp[k]);
       active[k] = true;
       ++left;
     }
-    for (int k = 0; k < n; ++k)
-      if (active[k]) conditional_products(g[k], ksp, guarded, kp[k]);
     for (int sweeps = 1; left > 0; ++sweeps) {
       for (int k = 0; k < n; ++k) {
         if (!active[k]) continue;
@@ -263,13 +300,21 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
       }
     }
     for (int k = 0; k < n; ++k)
+      #pragma GCC unroll 8
       for (int i = 1; i <= 8; ++i) gw[k].conc_eq[i - 1] = salt_mg_from_mol(i, gw[k].ion[i - 1]);
   }
 }
 
 bool salt_cation_exchange(float x[4]) { return salt_cation_exchange_conc(salt_eq.conc_eq, x, salt_exchanger_to_conc); }
 
-bool salt_cation_exchange_conc(double c[8], float x[4], const float to_conc[4]) {
+namespace {
+
+// The exchange of salt_cation_exchange_conc, with the exchanger's contents x[n] (meq/100 g) and
+// factors to_conc[n] of ion n given by contents_of(n, x[n], to_conc[n]) only once the exchange
+// reaches ion n: the ions are taken in turn, and the first that would be left at 0 or below ends
+// it, so the later ions' amounts and contents are not formed. x takes the new contents.
+template <class ContentsOf>
+[[gnu::always_inline]] inline bool cation_exchange(double c[8], float x[4], ContentsOf contents_of) {
   const float ca = static_cast<float>(c[CA]) / 40.0f;
   const float mg = static_cast<float>(c[MG]) / 24.0f;
   const float na = static_cast<float>(c[NA]) / 23.0f;
@@ -277,24 +322,45 @@ bool salt_cation_exchange_conc(double c[8], float x[4], const float to_conc[4]) 
   if (!(ca > 0.0f) || !(mg > 0.0f) || !(na > 0.0f) || !(k > 0.0f)) return false;
   const float l = std::sqrt(ca);
   const float o = std::sqrt(mg);
-  float xn[4];
-  xn[0] = 15.0f / (1.0f + k / (0.4f * l) + 0.7f * o / l + na / (6.0f * l));
+  float xn[4], nc[4];
+  // The new contents of ion n and its new concentration, whether that is above 0.
+  const auto takes = [&](int n, float amount, float base) {
+    xn[n] = amount;
+    float held, to_conc;
+    contents_of(n, held, to_conc);
+    nc[n] = base - (xn[n] - held) * to_conc;
+    return nc[n] > 0.0f;
+  };
+  if (!takes(0, 15.0f / (1.0f + k / (0.4f * l) + 0.7f * o / l + na / (6.0f * l)), 40.0f * ca)) return false;
   // Departure: magnesium's potassium and sodium terms are k / (0.2 o) and na / (4 o), as the
   // potassium and sodium amounts below pair them with magnesium; written k / (4 o) and na / (0.2 o)
   // the four amounts left 2 to 3 of the 15 meq/100 g unheld in field water.
-  xn[1] = 15.0f / (1.0f + k / (0.2f * o) + l / (0.7f * o) + na / (4.0f * o));
-  xn[2] = 15.0f / (1.0f + 6.0f * l / na + 4.0f * o / na + 16.0f * k / na);
-  xn[3] = 15.0f / (1.0f + 0.4f * l / k + 0.2f * o / k + na / (16.0f * k));
-  const float base[4] = {40.0f * ca, 24.0f * mg, 23.0f * na, 39.0f * k};
-  float nc[4];
-  for (int n = 0; n < 4; ++n) {
-    nc[n] = base[n] - (xn[n] - x[n]) * to_conc[n];
-    if (!(nc[n] > 0.0f)) return false;
-  }
+  if (!takes(1, 15.0f / (1.0f + k / (0.2f * o) + l / (0.7f * o) + na / (4.0f * o)), 24.0f * mg)) return false;
+  if (!takes(2, 15.0f / (1.0f + 6.0f * l / na + 4.0f * o / na + 16.0f * k / na), 23.0f * na)) return false;
+  if (!takes(3, 15.0f / (1.0f + 0.4f * l / k + 0.2f * o / k + na / (16.0f * k)), 39.0f * k)) return false;
   const int pos[4] = {CA, MG, NA, K};
   for (int n = 0; n < 4; ++n) {
     c[pos[n]] = static_cast<double>(nc[n]);
     x[n] = xn[n];
   }
   return true;
+}
+
+}  // namespace
+
+bool salt_cation_exchange_conc(double c[8], float x[4], const float to_conc[4]) {
+  float held[4];
+  for (int n = 0; n < 4; ++n) held[n] = x[n];
+  return cation_exchange(c, x, [&](int n, float& contents, float& factor) {
+    contents = held[n];
+    factor = to_conc[n];
+  });
+}
+
+bool salt_cation_exchange_store(double c[8], const double mass[4], double material, float kg_per_l, float x[4]) {
+  return cation_exchange(c, x, [&](int n, float& contents, float& factor) {
+    const double kg_per_meq = salt_exchanger_mg_per_kg[n] * material * 1.0e-6;  // kg per meq/100 g
+    contents = static_cast<float>(mass[n] / kg_per_meq);
+    factor = salt_exchanger_mg_per_kg[n] * kg_per_l;
+  });
 }

@@ -48,9 +48,17 @@ void salt_equilibrium_solve_waters(SALT_EQ_WATER* w, int count, const double ksp
 // those of the work record, with to_conc (mg/L of water per meq/100 g of ca, mg, na, k) in place of
 // salt_exchanger_to_conc.
 bool salt_cation_exchange_conc(double c[8], float x[4], const float to_conc[4]);
+// salt_cation_exchange_conc for an exchanger that holds mass[n] kg of ca, mg, na, k on `material`
+// kg of soil or aquifer material, with kg_per_l kg of material per litre of water: its contents
+// (meq/100 g) are the masses over what 1 meq/100 g weighs on the material, its factors to the
+// water's concentration salt_exchanger_mg_per_kg x kg_per_l. On success x takes the new contents.
+bool salt_cation_exchange_store(double c[8], const double mass[4], double material, float kg_per_l, float x[4]);
 
-// Conversions of ion i (1..8) between mg/L and mol/L.
-double salt_mol_from_mg(int i, float conc);
+// Conversions of ion i (1..8) between mg/L and mol/L; mol per mg of so4, ca, mg, na, k, cl, co3,
+// hco3 (single-precision quotients).
+inline constexpr float salt_mol_per_mg[8] = {1.0f / 96060.f, 1.0f / 40078.f, 1.0f / 24305.f, 1.0f / 23000.f,
+                                             1.0f / 39000.f, 1.0f / 35450.f, 1.0f / 60010.f, 1.0f / 61010.f};
+inline double salt_mol_from_mg(int i, float conc) { return static_cast<double>(conc * salt_mol_per_mg[i - 1]); }
 double salt_mg_from_mol(int i, double mol);
 // Molar masses of the five minerals, g/mol.
 inline constexpr float salt_mineral_g_per_mol[5] = {100.0f, 84.31f, 136.14f, 120.36f, 58.44f};
@@ -62,3 +70,5 @@ inline constexpr float salt_brine_limit = 3.6e5f;
 // saturated brine holds when they hold more; returns whether they were brought down. The salt
 // beyond them is not in the water: a drying soil layer holds it as a crust until it wets again.
 bool salt_hold_in_brine(float* conc, int n);
+// salt_hold_in_brine with the sum of the concentrations that are above 0 (added in order) given.
+bool salt_hold_sum_in_brine(float* conc, int n, float sum);

@@ -1,9 +1,11 @@
 // The salt equilibrium: ionic strength, activity coefficients, mineral steps and solubility.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -238,5 +240,223 @@ TEST(SaltEquilibrium, WatersSolvedSideBySideMatchEachSolvedAloneBitForBit) {
       for (int m = 0; m < 5; ++m)
         ASSERT_EQ(bits_of(a.mineral[m]), bits_of(b.mineral[m])) << round << " water " << k << " mineral " << m;
     }
+  }
+}
+
+namespace {
+
+// One water solved alone on the work record, which forms its coefficients every time.
+SALT_EQ_WATER solved_alone(const SALT_EQ_WATER& w, const double ksp[5], bool guarded) {
+  for (int i = 0; i < 8; ++i) salt_eq.ion[i] = w.ion[i];
+  for (int m = 0; m < 5; ++m) salt_eq.mineral[m] = w.mineral[m];
+  salt_equilibrium_solve(ksp, guarded);
+  SALT_EQ_WATER out = w;
+  for (int i = 0; i < 8; ++i) {
+    out.ion[i] = salt_eq.ion[i];
+    out.conc_eq[i] = salt_eq.conc_eq[i];
+  }
+  for (int m = 0; m < 5; ++m) out.mineral[m] = salt_eq.mineral[m];
+  return out;
+}
+
+}  // namespace
+
+// The side-by-side solve remembers the conditional products by the single-precision ionic
+// strength. Waters that meet a strength again (the same ions over other minerals, ions a rounding
+// apart, the edges 0.1 and 5, -0, negative and NaN molarities), more strengths than the memo has
+// places, and solubility products and guards that change between calls all end as each water
+// solved alone.
+TEST(SaltEquilibrium, RememberedProductsGiveTheBitsOfProductsFormedAfresh) {
+  clear_work();
+  std::mt19937 rng(31);
+  std::uniform_real_distribution<double> share(0.0, 1.0);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double other_ksp[5] = {1.0e-8, 1.0e-5, 1.0e-4, 0.01, 40.0};
+  const double zero_ksp[5] = {3.0702e-9, 0.0, 7.888e-5, -1.0, 37.3};
+  const double* const ksp_sets[3] = {salt_module::salt_ksp_soil, other_ksp, zero_ksp};
+  // Ion sets that strengths repeat from: random ones and the edges.
+  std::vector<std::vector<double>> ion_sets;
+  for (int n = 0; n < 60; ++n) {
+    double ion[8], mineral[5];
+    random_water(rng, ion, mineral);
+    ion_sets.emplace_back(ion, ion + 8);
+  }
+  const auto edge = [&](int at, double v) {
+    std::vector<double> ion(8, 0.0);
+    ion[static_cast<std::size_t>(at)] = v;
+    ion_sets.push_back(ion);
+  };
+  edge(NA, 0.2);    // I = 0.1: still the extended Debye-Hueckel
+  edge(NA, 10.0);   // I = 5: the Davies values at 0.5
+  edge(CA, 2.5);    // I = 5 by another ion
+  edge(K, 0.2000000001);
+  edge(CA, -0.01);  // a negative strength
+  edge(MG, nan);
+  ion_sets.push_back(std::vector<double>(8, -0.0));
+  for (int round = 0; round < 240; ++round) {
+    const double* const ksp = ksp_sets[(round / 2) % 3];
+    const bool guarded = round % 2 == 0;
+    std::vector<SALT_EQ_WATER> waters;
+    const int count = 1 + round % 17;
+    for (int k = 0; k < count; ++k) {
+      SALT_EQ_WATER w{};
+      if (round >= 200) {
+        // Far more strengths than places: most are met once.
+        random_water(rng, w.ion, w.mineral);
+      } else {
+        const auto& ion = ion_sets[static_cast<std::size_t>(rng() % ion_sets.size())];
+        for (int i = 0; i < 8; ++i) w.ion[i] = ion[static_cast<std::size_t>(i)];
+        // A rounding apart: the strength in single precision is mostly the same.
+        if (share(rng) < 0.3) w.ion[HCO3] = std::nextafter(w.ion[HCO3], 1.0);
+        for (int m = 0; m < 5; ++m) w.mineral[m] = share(rng) < 0.4 ? std::pow(10.0, -6.0 * share(rng)) : 0.0;
+      }
+      waters.push_back(w);
+    }
+    if (round >= 200)
+      for (int extra = 0; extra < 300; ++extra) {
+        SALT_EQ_WATER w{};
+        random_water(rng, w.ion, w.mineral);
+        waters.push_back(w);
+      }
+    std::vector<SALT_EQ_WATER> alone;
+    for (const auto& w : waters) alone.push_back(solved_alone(w, ksp, guarded));
+    salt_equilibrium_solve_waters(waters.data(), static_cast<int>(waters.size()), ksp, guarded);
+    for (std::size_t k = 0; k < waters.size(); ++k) {
+      for (int i = 0; i < 8; ++i) {
+        ASSERT_EQ(bits_of(waters[k].ion[i]), bits_of(alone[k].ion[i])) << round << " water " << k << " ion " << i;
+        ASSERT_EQ(bits_of(waters[k].conc_eq[i]), bits_of(alone[k].conc_eq[i])) << round << " water " << k;
+      }
+      for (int m = 0; m < 5; ++m)
+        ASSERT_EQ(bits_of(waters[k].mineral[m]), bits_of(alone[k].mineral[m])) << round << " water " << k;
+    }
+  }
+}
+
+namespace {
+
+// The exchange formed whole: the four new amounts, then the four concentrations, then the check
+// of each (the form the exchange takes ion by ion must give the same bits). Returns 4 when it
+// exchanges, the first ion (0 .. 3) that would be left at 0 or below, or -1 when an ion is missing.
+int exchange_formed_whole(double c[8], float x[4], const float to_conc[4]) {
+  const float ca = static_cast<float>(c[CA]) / 40.0f;
+  const float mg = static_cast<float>(c[MG]) / 24.0f;
+  const float na = static_cast<float>(c[NA]) / 23.0f;
+  const float k = static_cast<float>(c[K]) / 39.0f;
+  if (!(ca > 0.0f) || !(mg > 0.0f) || !(na > 0.0f) || !(k > 0.0f)) return -1;
+  const float l = std::sqrt(ca);
+  const float o = std::sqrt(mg);
+  float xn[4];
+  xn[0] = 15.0f / (1.0f + k / (0.4f * l) + 0.7f * o / l + na / (6.0f * l));
+  xn[1] = 15.0f / (1.0f + k / (0.2f * o) + l / (0.7f * o) + na / (4.0f * o));
+  xn[2] = 15.0f / (1.0f + 6.0f * l / na + 4.0f * o / na + 16.0f * k / na);
+  xn[3] = 15.0f / (1.0f + 0.4f * l / k + 0.2f * o / k + na / (16.0f * k));
+  const float base[4] = {40.0f * ca, 24.0f * mg, 23.0f * na, 39.0f * k};
+  float nc[4];
+  for (int n = 0; n < 4; ++n) nc[n] = base[n] - (xn[n] - x[n]) * to_conc[n];
+  for (int n = 0; n < 4; ++n)
+    if (!(nc[n] > 0.0f)) return n;
+  const int pos[4] = {CA, MG, NA, K};
+  for (int n = 0; n < 4; ++n) {
+    c[pos[n]] = static_cast<double>(nc[n]);
+    x[n] = xn[n];
+  }
+  return 4;
+}
+
+}  // namespace
+
+// The exchange takes the ions in turn and ends at the first that would be left at 0 or below; an
+// exchanger store gives its contents (masses over what 1 meq/100 g weighs on its material) only
+// as the exchange reaches each ion. Both end with the bits of the exchange formed whole, on waters
+// that exchange and that stop at each of the four ions, and on missing, -0, negative, infinite
+// and NaN concentrations and stores.
+TEST(SaltEquilibrium, TheExchangeTakenIonByIonGivesTheBitsOfTheExchangeFormedWhole) {
+  std::mt19937 rng(41);
+  std::uniform_real_distribution<double> exponent(-3.0, 4.0), share(0.0, 1.0);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double odd[] = {0.0, -0.0, -1.0, nan, inf, 1e-30, 1e30};
+  int stops[5] = {};  // exchanges that stop at ion 0 .. 3, and that exchange
+  for (int n = 0; n < 20000; ++n) {
+    double c[8];
+    for (double& v : c) v = std::pow(10.0, exponent(rng));
+    if (n % 50 == 0) c[1 + static_cast<int>(rng() % 4)] = odd[rng() % 7];
+    // A store of ca, mg, na and k (kg) on `material` kg, and its water (litres).
+    const double material = n % 97 == 0 ? odd[rng() % 7] : std::pow(10.0, 3.0 + 4.0 * share(rng));
+    const double water_l = std::pow(10.0, 4.0 + 4.0 * share(rng));
+    double mass[4];
+    for (int i = 0; i < 4; ++i)
+      mass[i] = n % 89 == 0 ? odd[rng() % 7]
+                            : static_cast<double>(salt_exchanger_start[i]) * salt_exchanger_mg_per_kg[i] * material *
+                                  1.0e-6 * (0.2 + 2.0 * share(rng));
+    const float kg_per_l = static_cast<float>(material / water_l);
+    float x[4], to_conc[4];
+    for (int i = 0; i < 4; ++i) {
+      const double kg_per_meq = salt_exchanger_mg_per_kg[i] * material * 1.0e-6;
+      x[i] = static_cast<float>(mass[i] / kg_per_meq);
+      to_conc[i] = salt_exchanger_mg_per_kg[i] * kg_per_l;
+    }
+    double whole[8], by_ion[8], store[8];
+    for (int i = 0; i < 8; ++i) whole[i] = by_ion[i] = store[i] = c[i];
+    float x_whole[4], x_by_ion[4], x_store[4] = {-7.f, -7.f, -7.f, -7.f};
+    for (int i = 0; i < 4; ++i) x_whole[i] = x_by_ion[i] = x[i];
+    const int end = exchange_formed_whole(whole, x_whole, to_conc);
+    const bool did = end == 4;
+    if (end >= 0) ++stops[end];
+    ASSERT_EQ(salt_cation_exchange_conc(by_ion, x_by_ion, to_conc), did) << n;
+    ASSERT_EQ(salt_cation_exchange_store(store, mass, material, kg_per_l, x_store), did) << n;
+    for (int i = 0; i < 8; ++i) {
+      ASSERT_EQ(bits_of(by_ion[i]), bits_of(whole[i])) << n << " ion " << i;
+      ASSERT_EQ(bits_of(store[i]), bits_of(whole[i])) << n << " ion " << i;
+    }
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(x_by_ion[i]), std::bit_cast<std::uint32_t>(x_whole[i])) << n;
+      if (did) {
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(x_store[i]), std::bit_cast<std::uint32_t>(x_whole[i])) << n;
+      }
+    }
+  }
+  for (int at = 0; at < 5; ++at) EXPECT_GT(stops[at], 50) << "exchanges ending at " << at;
+}
+
+// The brine's sum of eight concentrations takes their positive parts first, then adds them in
+// order: the same bits as adding each positive part in turn, and the same share when the water
+// holds more than a brine (zeros, -0, negative, NaN and infinite concentrations, and sums just
+// below, at and above the limit).
+TEST(SaltEquilibrium, TheBrineOfEightIonsSumsAsIonAfterIon) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<std::vector<float>> cases = {
+      {0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f},
+      {-0.f, -0.f, -0.f, -0.f, -0.f, -0.f, -0.f, -0.f},
+      {1.f, -2.f, 3.f, -0.f, 5.f, nan, 7.f, 8.f},
+      {4.5e4f, 4.5e4f, 4.5e4f, 4.5e4f, 4.5e4f, 4.5e4f, 4.5e4f, 4.5e4f},  // 3.6e5: at the limit
+      {4.5e4f, 4.5e4f, 4.5e4f, 4.5e4f, 4.5e4f, 4.5e4f, 4.5e4f, 4.50001e4f},
+      {3e5f, 1e-3f, 2e4f, 1e4f, 3e4f, 7.f, 0.1f, 1e5f},
+      {inf, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f},
+      {-inf, 1e6f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f},
+  };
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> exponent(-2.f, 5.6f);
+  for (int n = 0; n < 500; ++n) {
+    std::vector<float> c(8);
+    for (float& v : c) v = (rng() % 5 == 0 ? -1.f : 1.f) * std::pow(10.f, exponent(rng));
+    cases.push_back(c);
+  }
+  for (std::size_t n = 0; n < cases.size(); ++n) {
+    std::vector<float> fast = cases[n], turn = cases[n];
+    float sum = 0.0f;
+    for (float v : turn) sum += std::max(v, 0.0f);
+    bool held = false;
+    if (sum > salt_brine_limit) {
+      held = true;
+      const float share = salt_brine_limit / sum;
+      for (float& v : turn) v *= share;
+    }
+    ASSERT_EQ(salt_hold_in_brine(fast.data(), 8), held) << n;
+    for (int i = 0; i < 8; ++i)
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(fast[static_cast<std::size_t>(i)]),
+                std::bit_cast<std::uint32_t>(turn[static_cast<std::size_t>(i)]))
+          << n << " ion " << i;
   }
 }

@@ -254,6 +254,20 @@ TEST(SaltSoil, MineralsAboveAHundredPercentAreReportedAndHeld) {
   EXPECT_EQ(salt_module::salt_mineral_cut_count, 1);
 }
 
+// Three layers of 300 % of each mineral: what dissolves into 30 mm of water (at most 6.1 mol/L of
+// NaCl against 25.7 mol/L held, far less of the others) leaves each above 100 %, so all fifteen
+// are cut to 100 and counted, those past the first ten without a report.
+TEST(SaltSoil, EveryMineralAboveAHundredPercentIsCutAndCounted) {
+  salt_test::salt_list();
+  salt_test::one_hru({Layer{}, Layer{}, Layer{}});
+  for (int k = 1; k <= 3; ++k)
+    for (int m = 1; m <= 5; ++m) layer(k).salt_min(m) = 300.f;
+  hru_salt_soil_chem();
+  for (int k = 1; k <= 3; ++k)
+    for (int m = 1; m <= 5; ++m) EXPECT_EQ(layer(k).salt_min(m), 100.f) << k << " " << m;
+  EXPECT_EQ(salt_module::salt_mineral_cut_count, 15);
+}
+
 TEST(SaltSoil, CationExchangeConservesEachIonAcrossDays) {
   salt_test::salt_list();
   Layer l;  // 100 mm at bulk density 1.5: 1.5e6 kg/ha of soil, 1.5 kg/ha per mg/kg
