@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/salt_module.h"
@@ -135,6 +136,34 @@ void surq_lag() {
   }
 }
 
+namespace {
+
+// The bits of four values side by side.
+typedef std::uint32_t LagBits4 __attribute__((vector_size(16)));
+
+// Whether the n values of a and of b are all +0 (every bit 0): four of each at a time, then one
+// at a time.
+[[gnu::always_inline]] inline bool all_bits_zero(const float* a, const float* b, int n) {
+  std::uint32_t any = 0u;
+  int i = 0;
+  if (n >= 4) {
+    LagBits4 any4 = {0u, 0u, 0u, 0u};
+    for (; i + 4 <= n; i += 4) {
+      LagBits4 a4;
+      LagBits4 b4;
+      std::memcpy(&a4, a + i, sizeof a4);
+      std::memcpy(&b4, b + i, sizeof b4);
+      any4 |= a4 | b4;
+    }
+    any4 |= __builtin_shuffle(any4, LagBits4{2, 3, 0, 1});
+    any = any4[0] | any4[1];
+  }
+  for (; i < n; ++i) any |= std::bit_cast<std::uint32_t>(a[i]) | std::bit_cast<std::uint32_t>(b[i]);
+  return any == 0u;
+}
+
+}  // namespace
+
 void sed_nutrient_lag() {
   const int j = ihru;
   const float c = surlag_coef(j);
@@ -194,11 +223,7 @@ void sed_nutrient_lag() {
     if (n < 1) return;
     float* const x = &a(j, 1);
     float* const store = st + (first_slot - 1);
-    if (c_keeps_zero) {
-      std::uint32_t bits = 0;
-      for (int i = 0; i < n; ++i) bits |= std::bit_cast<std::uint32_t>(x[i]) | std::bit_cast<std::uint32_t>(store[i]);
-      if (bits == 0) return;
-    }
+    if (c_keeps_zero && all_bits_zero(x, store, n)) return;
     for (int i = 0; i < n; ++i) {
       const float t = store[i] + x[i];
       const float out = c * t;

@@ -1,6 +1,10 @@
 // Cover-management factor, sediment yield of the runoff and the lag of sediment and nutrients.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 #include "constituents/constituent_mass_module.h"
 #include "constituents/salt_module.h"
 #include "control/time_module.h"
@@ -201,6 +205,76 @@ TEST(SedNutrientLag, SaltAndConstituentsOfTheRunoffAreLagged) {
     EXPECT_NEAR(lag_store(p.slot, 1), 0.4f, 1e-5f);
   }
   cat = {};
+}
+
+// A path whose storages and arrivals are all +0 is left as it is; a single value that is not +0
+// (even -0, the smallest subnormal or a NaN), in either list and at any ion, makes the whole path
+// lag: each of its values then takes out = c (store + x), store = (store + x) - out. The eight
+// salt ions and the three other constituents of the surface runoff, ion by ion.
+TEST(SedNutrientLag, AnyValueThatIsNotPositiveZeroLagsItsWholePath) {
+  namespace sm = salt_module;
+  const float c = 0.3f;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float odd[] = {-0.f, std::numeric_limits<float>::denorm_min(), nan, 5.f};
+  auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  struct Path {
+    salt_module::HruIonTable* a;
+    int n, slot;
+  };
+  for (const Path p : {Path{&sm::salt_surq, 8, 21}, Path{&sm::cs_surq, 3, 45}}) {
+    for (int at = 1; at <= p.n; ++at) {
+      for (const bool in_store : {false, true}) {
+        for (const float v : odd) {
+          SCOPED_TRACE(testing::Message() << "slot " << p.slot << " ion " << at << " store " << in_store << " value " << v);
+          hru_test_setup(1, 100.f, {{300.f, 60.f, 90.f, 30.f, 10.f}});
+          surlag_coef(1) = c;
+          auto& cat = constituent_mass_module::constituent_catalog;
+          cat.salt_list.num = p.a == &sm::salt_surq ? 8 : 0;
+          cat.cs_list.num = p.a == &sm::cs_surq ? 3 : 0;
+          p.a->allocate(1, 1, 1, p.n, 0.f);
+          // The other ions hold values a walk changes to the bit: 1 arrives, 2 is stored.
+          const float x0 = 1.f, s0 = 2.f;
+          for (int i = 1; i <= p.n; ++i) {
+            (*p.a)(1, i) = 0.f;
+            lag_store(p.slot + i - 1, 1) = 0.f;
+          }
+          float& hit = in_store ? lag_store(p.slot + at - 1, 1) : (*p.a)(1, at);
+          hit = v;
+          sed_nutrient_lag();
+          const float x = in_store ? 0.f : v;
+          const float st = in_store ? v : 0.f;
+          const float t = st + x;
+          const float out = c * t;
+          EXPECT_EQ(bits((*p.a)(1, at)), bits(out));
+          EXPECT_EQ(bits(lag_store(p.slot + at - 1, 1)), bits(t - out));
+          for (int i = 1; i <= p.n; ++i) {
+            if (i == at) continue;
+            EXPECT_EQ(bits((*p.a)(1, i)), bits(0.f)) << i;  // +0 + +0 lags to +0
+            EXPECT_EQ(bits(lag_store(p.slot + i - 1, 1)), bits(0.f)) << i;
+          }
+          // The same path with another value set everywhere: every ion is walked.
+          for (int i = 1; i <= p.n; ++i) {
+            (*p.a)(1, i) = x0;
+            lag_store(p.slot + i - 1, 1) = s0;
+          }
+          sed_nutrient_lag();
+          for (int i = 1; i <= p.n; ++i) {
+            EXPECT_EQ(bits((*p.a)(1, i)), bits(c * (s0 + x0))) << i;
+            EXPECT_EQ(bits(lag_store(p.slot + i - 1, 1)), bits((s0 + x0) - c * (s0 + x0))) << i;
+          }
+          // All +0 again: the path is left as it is and stays +0.
+          for (int i = 1; i <= p.n; ++i) {
+            (*p.a)(1, i) = 0.f;
+            lag_store(p.slot + i - 1, 1) = 0.f;
+          }
+          sed_nutrient_lag();
+          for (int i = 1; i <= p.n; ++i) EXPECT_EQ(bits((*p.a)(1, i)) | bits(lag_store(p.slot + i - 1, 1)), 0u) << i;
+          cat = {};
+          *p.a = {};
+        }
+      }
+    }
+  }
 }
 
 TEST(SedNutrientLag, EmptyStoresReleaseNothingOnDaysWithoutErosion) {
