@@ -37,8 +37,19 @@ void ensure_list(plat::Array1<float>& a, int n) {
   if (n > 0 && !a.allocated()) a.allocate(1, n, 0.0f);
 }
 
-// Zeroes elements 1..n of a list.
+// Zeroes elements 1..n of a list. A short list (most runs carry a few pathogens or metals at most)
+// is zeroed by plain stores rather than a call of the library's block fill.
 void zero_list(plat::Array1<float>& a, int n) {
+  if (n <= 0) return;
+  if (n <= 4) {
+    static_cast<void>(a(n));  // test builds check the list's bounds
+    float* const p = &a(1);
+    p[0] = 0.0f;
+    if (n > 1) p[1] = 0.0f;
+    if (n > 2) p[2] = 0.0f;
+    if (n > 3) p[3] = 0.0f;
+    return;
+  }
   for (int i = 1; i <= n; ++i) a(i) = 0.0f;
 }
 

@@ -10,6 +10,7 @@
 #include "constituents/constituent_mass_module.h"
 #include "constituents/hru_cs_module.h"
 #include "constituents/salt_equilibrium.h"
+#include "constituents/salt_layer_ions.h"
 #include "constituents/salt_module.h"
 #include "gwflow/gwflow_module.h"
 #include "hru/hru_module.h"
@@ -202,22 +203,12 @@ void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int coun
       for (int m = 0; m < 5; ++m) wk.mineral[m] = u.mineral[m];
     }
     float brine = 0.0f;
-    #pragma GCC unroll 8
-    for (int i = 0; i < salt_ion_count; ++i) {
-      const float c = static_cast<float>(ceq[i]);
-      y.conc[i] = c;
-      const float kg = c / 1000.0f * y.v / a;
-      y.salt[i] = kg;
-      sum += kg * a;
-      brine += std::max(c, 0.0f);
-    }
+    salt_layer_ions::ions_after(ceq, y.conc, y.salt, a, y.v, sum, brine);
     // Departure: the water holds at most a saturated brine; ions that no mineral holds (k, hco3,
     // and what exceeds the pairs of the others) stay in the layer's salt beyond it.
     salt_hold_sum_in_brine(y.conc, salt_ion_count, brine);
     float percent[5];
-    #pragma GCC unroll 8
-    for (int m = 0; m < 5; ++m)
-      percent[m] = static_cast<float>(wk.mineral[m]) * 100.0f / (1000.0f * y.to_mol[m]);
+    salt_layer_ions::mineral_percent(wk.mineral, y.to_mol, percent);
     set_minerals(j, y, percent);
     if (y.last) {
       SALT_LAYER_SOLVE& last = *y.last;
@@ -356,21 +347,11 @@ void hru_salt_soil_chem() {
         for (int i = 0; i < salt_ion_count; ++i) sum += std::max(y.salt[i], 0.0f) * a;
         continue;
       }
-      #pragma GCC unroll 8
-      for (int i = 0; i < salt_ion_count; ++i) {
-        const float kg = std::max(y.salt[i], 0.0f);
-        y.salt[i] = kg;
-        y.conc[i] = kg * a * 1000.0f / y.v;
-        sum += kg * a;
-      }
+      salt_layer_ions::ions_before(y.salt, y.conc, a, y.v, sum);
       // The waters to solve lie together, in layer order.
       y.water = solved++;
       SALT_EQ_WATER& x = w[y.water];
-      #pragma GCC unroll 8
-      for (int m = 0; m < 5; ++m) {
-        y.to_mol[m] = y.bd / (salt_mineral_g_per_mol[m] * y.theta);
-        x.mineral[m] = static_cast<double>(y.minerals[m] / 100.0f * 1000.0f * y.to_mol[m]);
-      }
+      salt_layer_ions::mineral_moles(y.minerals, y.bd, y.theta, y.to_mol, x.mineral);
       #pragma GCC unroll 8
       for (int i = 0; i < salt_ion_count; ++i) x.ion[i] = salt_mol_from_mg(i + 1, y.conc[i]);
     }

@@ -44,9 +44,7 @@ void clear_daily_constituent_records(int u) {
 void add_scaled(plat::Array1<float>& to, float f, const plat::Array1<float>& from) {
   const int n = std::min(to.ubound(), from.ubound());
   if (n < 1) return;
-  float* const tp = &to(1);
-  const float* const fp = &from(1);
-  for (int i = 0; i < n; ++i) tp[i] += f * fp[i];
+  add_scaled_run(&to(1), f, &from(1), n);
 }
 
 // The HRU element's share of its salt inputs and uptake (wtsp .. uptk, positions 10 .. 19 of the
@@ -155,8 +153,7 @@ UnitLists unit_lists_of(CONSTITUENT_MASS& m, const GroupCounts& g) {
 // to = to + f x from over the n values of one list.
 inline void add_list(float* to, float f, const plat::Array1<float>& from, int n) {
   if (n <= 0) return;
-  const float* sp = first_value(from, n);
-  for (int i = 0; i < n; ++i) to[i] = to[i] + f * sp[i];
+  add_scaled_run(to, f, first_value(from, n), n);
 }
 
 // receiver = receiver + f x source over the five lists, value by value, as cs_mass_add_scaled
@@ -186,9 +183,7 @@ SourceLists source_lists_of(const CONSTITUENT_MASS& m, const GroupCounts& g) {
 // As add_masses, from lists taken as plain pointers.
 void add_masses(const UnitLists& to, float f, const SourceLists& from, const GroupCounts& g) {
   for (int q = 0; q < 5; ++q) {
-    const float* const sp = from.p[q];
-    float* const tp = to.p[q];
-    for (int i = 0; i < g.n[q]; ++i) tp[i] = tp[i] + f * sp[i];
+    if (g.n[q] > 0) add_scaled_run(to.p[q], f, from.p[q], g.n[q]);
   }
 }
 
