@@ -1,6 +1,7 @@
 #include "hru/hru_daily.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "climate/climate_module.h"
 #include "constituents/atmo_dep.h"
@@ -44,6 +45,7 @@
 #include "management/mgt_module.h"
 #include "management/mgt_schedule.h"
 #include "objects/objects_module.h"
+#include "output/pesticide/pest_balance_module.h"
 #include "plant/carbon_module.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_growth.h"
@@ -92,6 +94,94 @@ void residue_total(int j) {
   for (int ipl = 1; ipl <= npl; ++ipl) r.tot_com = organic_mineral_mass_module::om_add(r.tot_com, r.tot(ipl));
 }
 
+// The records of the HRUs ahead, asked of the memory while this HRU works. Each HRU's records
+// lie apart from the last one's (one record after another in their tables, and its layers and
+// pools in blocks of their own), so with 10,000 HRUs nearly every first touch of one waits on the
+// memory. The asks change no value: they only bring lines into the caches sooner.
+constexpr std::size_t CACHE_LINE = 64;
+
+// Asks for every line of the n > 0 bytes at p: one ask a line's length apart, and one for the
+// last byte, whose line the others miss when the bytes do not start a line. The addresses stay
+// inside the bytes.
+inline void fetch_bytes(const void* p, std::size_t n) {
+  const char* const c = static_cast<const char*>(p);
+  for (std::size_t o = 0; o < n; o += CACHE_LINE) __builtin_prefetch(c + o);
+  __builtin_prefetch(c + (n - 1));
+  // An ask has no effect that the compiler sees, so a function made only of asks would be taken
+  // for one without effects and its calls dropped; the empty statement is an effect it keeps.
+  asm volatile("");
+}
+
+template <class T>
+void fetch_record(const plat::Array1<T>& a, int i) {
+  if (a.in_bounds(i)) fetch_bytes(&a(i), sizeof(T));
+}
+
+template <class T>
+void fetch_elements(const plat::Array1<T>& a) {
+  if (a.size() > 0) fetch_bytes(a.begin(), static_cast<std::size_t>(a.size()) * sizeof(T));
+}
+
+// Column i of a table whose first index runs fastest.
+template <class T>
+void fetch_column(const plat::Array2<T>& a, int i) {
+  if (a.allocated() && i >= a.lbound(2) && i <= a.ubound(2) && a.ubound(1) >= a.lbound(1))
+    fetch_bytes(&a(a.lbound(1), i), static_cast<std::size_t>(a.ubound(1) - a.lbound(1) + 1) * sizeof(T));
+}
+
+// The records of HRU j and of its object obj (HRU objects are numbered in HRU order), asked for
+// at the start of the HRU before: its first steps read them.
+void fetch_hru_records(int j, int obj) {
+  fetch_record(hru, j);
+  fetch_record(soil_module::soil, j);
+  fetch_record(organic_mineral_mass_module::soil1, j);
+  fetch_record(organic_mineral_mass_module::rsd1, j);
+  fetch_record(organic_mineral_mass_module::pl_mass, j);
+  fetch_record(plant_module::pcom, j);
+  fetch_record(mgt_module::hru_pest, j);
+  fetch_record(objects_module::spatial_object, obj);
+  fetch_record(objects_module::object_constituents, obj);
+}
+
+// The layers and pools that the records of HRU j lead to, asked for at the end of the HRU before,
+// when those records have arrived.
+void fetch_hru_layers(int j) {
+  if (!hru.in_bounds(j)) return;
+  const int obj = hru(j).obj_no;
+  fetch_record(objects_module::spatial_object, obj);
+  if (soil_module::soil.in_bounds(j)) {
+    const auto& sol = soil_module::soil(j);
+    fetch_elements(sol.phys);
+    fetch_elements(sol.ly);
+  }
+  if (organic_mineral_mass_module::soil1.in_bounds(j)) {
+    const auto& s = organic_mineral_mass_module::soil1(j);
+    fetch_elements(s.cbn);
+    fetch_elements(s.mn);
+    fetch_elements(s.mp);
+    fetch_elements(s.hact);
+    fetch_elements(s.hsta);
+    fetch_elements(s.rsd);
+    fetch_elements(s.str);
+    fetch_elements(s.meta);
+  }
+  if (organic_mineral_mass_module::rsd1.in_bounds(j)) fetch_elements(organic_mineral_mass_module::rsd1(j).tot);
+  if (plant_module::pcom.in_bounds(j)) fetch_elements(plant_module::pcom(j).status);
+  if (mgt_module::hru_pest.in_bounds(j)) {
+    const auto& pp = mgt_module::hru_pest(j);
+    if (pp.soil.allocated()) fetch_bytes(pp.soil.begin(), pp.soil.size() * sizeof(float));
+    if (pp.plant_on.allocated()) fetch_bytes(pp.plant_on.begin(), pp.plant_on.size() * sizeof(float));
+  }
+  fetch_column(pest_balance_module::hru_pest_d, j);
+}
+
+// What the last steps of HRU j read, asked for at its start.
+void fetch_hru_late(int j, int obj) {
+  fetch_column(lag_store, j);
+  fetch_column(lat_lag_store, j);
+  if (objects_module::object_constituents.in_bounds(obj)) fetch_elements(objects_module::object_constituents(obj).hd_cs);
+}
+
 }  // namespace
 
 void hru_daily() {
@@ -104,6 +194,9 @@ void hru_daily() {
   int icmd = objects_module::icmd > 0 ? objects_module::icmd : h.obj_no;
   if (!objects_module::spatial_object.in_bounds(icmd)) return;
   const auto& ob = objects_module::spatial_object(icmd);
+  // The next HRU's records, and what this one's last steps read.
+  fetch_hru_records(j + 1, h.obj_no + 1);
+  fetch_hru_late(j, icmd);
 
   // Start of the day: the station's weather with the HRU's corrections.
   const float sw_start = profile_water(sol);
@@ -325,4 +418,5 @@ void hru_daily() {
   if (cat.cs_list.num > 0 && run_needs_module::run_needs.hru_cs_day_record) hru_cs_balance_day();
   // The day's outflows go to the receivers by hydrograph type.
   hru_outflow_hyds();
+  fetch_hru_layers(j + 1);
 }
