@@ -11,6 +11,7 @@
 #include "constituents/hru_cs_module.h"
 #include "constituents/hru_outflow_hyds.h"
 #include "constituents/pathogen_hru.h"
+#include "constituents/pathogen_module.h"
 #include "constituents/pesticide_hru.h"
 #include "constituents/road_salt.h"
 #include "constituents/salt_chem.h"
@@ -139,12 +140,13 @@ void fetch_hru_records(int j, int obj) {
   fetch_record(organic_mineral_mass_module::pl_mass, j);
   fetch_record(plant_module::pcom, j);
   fetch_record(mgt_module::hru_pest, j);
+  fetch_record(pathogen_module::hru_path, j);
   fetch_record(objects_module::spatial_object, obj);
   fetch_record(objects_module::object_constituents, obj);
 }
 
-// The layers and pools that the records of HRU j lead to, asked for at the end of the HRU before,
-// when those records have arrived.
+// The layers and pools that the records of HRU j lead to, asked for half-way through the HRU
+// before, when those records have arrived.
 void fetch_hru_layers(int j) {
   if (!hru.in_bounds(j)) return;
   const int obj = hru(j).obj_no;
@@ -169,6 +171,11 @@ void fetch_hru_layers(int j) {
   if (plant_module::pcom.in_bounds(j)) fetch_elements(plant_module::pcom(j).status);
   if (mgt_module::hru_pest.in_bounds(j)) {
     const auto& pp = mgt_module::hru_pest(j);
+    if (pp.soil.allocated()) fetch_bytes(pp.soil.begin(), pp.soil.size() * sizeof(float));
+    if (pp.plant_on.allocated()) fetch_bytes(pp.plant_on.begin(), pp.plant_on.size() * sizeof(float));
+  }
+  if (pathogen_module::hru_path.in_bounds(j)) {
+    const auto& pp = pathogen_module::hru_path(j);
     if (pp.soil.allocated()) fetch_bytes(pp.soil.begin(), pp.soil.size() * sizeof(float));
     if (pp.plant_on.allocated()) fetch_bytes(pp.plant_on.begin(), pp.plant_on.size() * sizeof(float));
   }
@@ -304,6 +311,9 @@ void hru_daily() {
 
   // Soil water and the saturation-excess lag.
   soil_water_route();
+  // Half-way through the day the next HRU's records have arrived: the layers and pools they lead
+  // to are asked for now, to arrive in the rest of the day.
+  fetch_hru_layers(j + 1);
   mgt_graze_day(j);
   const float s = satex_lag_store(1, j) + sat_excess(j);
   satex_out = surlag_coef(j) * s;
@@ -418,5 +428,4 @@ void hru_daily() {
   if (cat.cs_list.num > 0 && run_needs_module::run_needs.hru_cs_day_record) hru_cs_balance_day();
   // The day's outflows go to the receivers by hydrograph type.
   hru_outflow_hyds();
-  fetch_hru_layers(j + 1);
 }
