@@ -146,11 +146,15 @@ void fetch_hru_records(int j, int obj) {
 }
 
 // The layers and pools that the records of HRU j lead to, asked for half-way through the HRU
-// before, when those records have arrived.
-void fetch_hru_layers(int j) {
+// before, when those records have arrived; obj_asked is the object asked for with them.
+void fetch_hru_layers(int j, int obj_asked) {
   if (!hru.in_bounds(j)) return;
+  // The object's record, when it is not the one asked for with the HRU's records.
   const int obj = hru(j).obj_no;
-  fetch_record(objects_module::spatial_object, obj);
+  if (obj != obj_asked) {
+    fetch_record(objects_module::spatial_object, obj);
+    fetch_record(objects_module::object_constituents, obj);
+  }
   if (soil_module::soil.in_bounds(j)) {
     const auto& sol = soil_module::soil(j);
     fetch_elements(sol.phys);
@@ -313,7 +317,7 @@ void hru_daily() {
   soil_water_route();
   // Half-way through the day the next HRU's records have arrived: the layers and pools they lead
   // to are asked for now, to arrive in the rest of the day.
-  fetch_hru_layers(j + 1);
+  fetch_hru_layers(j + 1, h.obj_no + 1);
   mgt_graze_day(j);
   const float s = satex_lag_store(1, j) + sat_excess(j);
   satex_out = surlag_coef(j) * s;

@@ -304,19 +304,11 @@ void ru_control() {
       if (v.taken_kinds < 1) continue;
       PLAT_CHECK_BOUND("outflow masses of an element", v.taken_kinds, 1, v.masses->hd_cs.ubound());
       v.first_mass = &v.masses->hd_cs(1);
-      // The element's mass records were written many objects ago: asked for now, they arrive
-      // while the rest of the block is taken.
-      for (int k = 0; k < v.taken_kinds; ++k) __builtin_prefetch(v.first_mass + k);
     }
     for (int b = 0; b < count; ++b) {
       ElementView& v = views[b];
       for (int k = 1; k <= v.taken_kinds; ++k)
-        if (masses_read.k[k - 1]) {
-          v.lists[k - 1] = source_lists_of(v.first_mass[k - 1], groups);
-          // Likewise the values of its lists, which the sums below read.
-          for (const float* const p : v.lists[k - 1].p)
-            if (p) __builtin_prefetch(p);
-        }
+        if (masses_read.k[k - 1]) v.lists[k - 1] = source_lists_of(v.first_mass[k - 1], groups);
     }
 
     for (int b = 0; b < count; ++b) {
