@@ -175,13 +175,13 @@ void fetch_hru_layers(int j, int obj_asked) {
   if (plant_module::pcom.in_bounds(j)) fetch_elements(plant_module::pcom(j).status);
   if (mgt_module::hru_pest.in_bounds(j)) {
     const auto& pp = mgt_module::hru_pest(j);
-    if (pp.soil.allocated()) fetch_bytes(pp.soil.begin(), pp.soil.size() * sizeof(float));
-    if (pp.plant_on.allocated()) fetch_bytes(pp.plant_on.begin(), pp.plant_on.size() * sizeof(float));
+    if (pp.soil.size() > 0) fetch_bytes(pp.soil.begin(), pp.soil.size() * sizeof(float));
+    if (pp.plant_on.size() > 0) fetch_bytes(pp.plant_on.begin(), pp.plant_on.size() * sizeof(float));
   }
   if (pathogen_module::hru_path.in_bounds(j)) {
     const auto& pp = pathogen_module::hru_path(j);
-    if (pp.soil.allocated()) fetch_bytes(pp.soil.begin(), pp.soil.size() * sizeof(float));
-    if (pp.plant_on.allocated()) fetch_bytes(pp.plant_on.begin(), pp.plant_on.size() * sizeof(float));
+    if (pp.soil.size() > 0) fetch_bytes(pp.soil.begin(), pp.soil.size() * sizeof(float));
+    if (pp.plant_on.size() > 0) fetch_bytes(pp.plant_on.begin(), pp.plant_on.size() * sizeof(float));
   }
   fetch_column(pest_balance_module::hru_pest_d, j);
 }
