@@ -105,6 +105,11 @@ void residue_total(int j) {
 // instructions than the waits they saved (no gain in processor time on 10,000 HRUs).
 constexpr std::size_t CACHE_LINE = 64;
 
+// An ask has no effect that the compiler sees, so a function made only of asks would be taken for
+// one without effects and its calls dropped; the empty statement after each group of asks is an
+// effect it keeps (and no instruction).
+#define KEEP_ASKS() asm volatile("")
+
 // Asks for the lines of the first N bytes at p, N known when compiling: one ask a line's length
 // apart and one for the last byte, whose line the others miss when p does not start a line.
 template <std::size_t N>
@@ -115,6 +120,7 @@ inline void fetch_span(const void* p) {
     (__builtin_prefetch(c + K * CACHE_LINE), ...);
   }(std::make_index_sequence<(N - 1) / CACHE_LINE + 1>{});
   if constexpr ((N - 1) % CACHE_LINE != 0) __builtin_prefetch(c + (N - 1));
+  KEEP_ASKS();
 }
 
 // The first N bytes of record r, the bytes its readers use; N stays inside the record.
@@ -129,6 +135,7 @@ inline void fetch_bytes(const void* p, std::size_t n) {
   const char* const c = static_cast<const char*>(p);
   for (std::size_t o = 0; o < n; o += CACHE_LINE) __builtin_prefetch(c + o);
   __builtin_prefetch(c + (n - 1));
+  KEEP_ASKS();
 }
 
 // Column i of a table whose first index runs fastest.
@@ -151,6 +158,7 @@ void fetch_object(int obj) {
   __builtin_prefetch(&o.hyd_flo);
   __builtin_prefetch(&o.sep_satex_chan_m3);
   __builtin_prefetch(&o.wst);
+  KEEP_ASKS();
   // Of the object's constituent record the day reads only the outflow masses' array.
   if (objects_module::object_constituents.in_bounds(obj))
     fetch_span<sizeof(objects_module::OBJECT_CONSTITUENTS::hd_cs)>(&objects_module::object_constituents(obj).hd_cs);
@@ -172,6 +180,7 @@ void fetch_hru_records(int j, int obj) {
   if (mgt_module::hru_pest.in_bounds(j)) fetch_lead<sizeof(mgt_module::HRU_PEST_POOLS)>(mgt_module::hru_pest(j));
   if (pathogen_module::hru_path.in_bounds(j)) fetch_lead<60>(pathogen_module::hru_path(j));
   fetch_object(obj);
+  KEEP_ASKS();
 }
 
 // The pools that the records of HRU j lead to, asked for half-way through the HRU before, when
@@ -194,6 +203,7 @@ void fetch_hru_pools(int j, int obj_asked) {
   }
   // The HRU's column of the daily pesticide balance, which its pesticide step writes.
   fetch_column(pest_balance_module::hru_pest_d, j);
+  KEEP_ASKS();
 }
 
 }  // namespace
