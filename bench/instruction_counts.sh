@@ -10,6 +10,22 @@
 # The folder is written by build/bench/make_watershed (the bench preset) with every table off,
 # into build/instruction-counts/; one simulated year of 365 days.
 #
+# Figures of 2026-12-30 (third set), release builds (-O2), instructions per HRU-day of the day
+# loop, 1,000 HRUs, every table off, and the ratio to base 7bf0623c (34,491):
+#   main before the third set (625a5f94)            33,321   0.966
+#   salt chemistry, soil movement, sorption, lag    28,078   0.814
+#   and the routing-unit sums, path-table checks    27,478   0.797
+#   and the HRU day's asks of the memory ahead      27,777   0.805 (the asks cost 300 an HRU-day)
+# The salt chemistry remembers the conditional products of a soil water by the bits of its
+# single-precision ionic strength (about half the solves meet a strength met before) and works a
+# layer's ions four at a time; the asks ahead fetch the lines of the next HRU's records that the day
+# reads. 200 HRUs, every table off / the daily HRU water balance and channel tables on: base 34,549 /
+# 52,953 (18,404 more), this set 28,569 / 36,446 (7,877 more, 0.43): single-precision arrays through
+# one F, E or D descriptor are written a run at a time. Processor seconds of the 10,000-HRU
+# watershed, every table off, the three binaries run at the same time, four rounds at a load of 3
+# to 4 on 15 cores: base 27.80, 31.38, 28.40, 27.41; without the asks 26.26, 27.88, 26.07, 24.63
+# (0.89 to 0.94 of base); with them 21.05, 25.51, 23.44, 21.62 (0.76 to 0.83, mean 0.80).
+#
 # Figures of 2026-12-30 (second set), release builds (-O2), instructions per HRU-day of the day
 # loop (whole run in brackets), and the ratio to the base:
 #   1,000 HRUs, every table off:
