@@ -287,17 +287,24 @@ void hru_outflow_hyds() {
       // The lists of the five outflows, group by group; a group without constituents has nothing
       // to make or write.
       using constituent_mass_module::CONSTITUENT_MASS;
+      // Group by group, so that a group's count is tested once rather than for every outflow.
       CONSTITUENT_MASS* const ms = &hd_cs(1);
-      for (int k = 0; k < 5; ++k) {
-        CONSTITUENT_MASS& m = ms[k];
-        ensure_list(m.pest, np);
-        ensure_list(m.path, nk);
-        zero_list(m.path, nk);
-        ensure_list(m.hmet, nh);
-        zero_list(m.hmet, nh);
-        ensure_list(m.salt, ns);
-        ensure_list(m.cs, nc);
-      }
+      if (np > 0)
+        for (int k = 0; k < 5; ++k) ensure_list(ms[k].pest, np);
+      if (nk > 0)
+        for (int k = 0; k < 5; ++k) {
+          ensure_list(ms[k].path, nk);
+          zero_list(ms[k].path, nk);
+        }
+      if (nh > 0)
+        for (int k = 0; k < 5; ++k) {
+          ensure_list(ms[k].hmet, nh);
+          zero_list(ms[k].hmet, nh);
+        }
+      if (ns > 0)
+        for (int k = 0; k < 5; ++k) ensure_list(ms[k].salt, ns);
+      if (nc > 0)
+        for (int k = 0; k < 5; ++k) ensure_list(ms[k].cs, nc);
       pesticide_outflows(j, a, hd_cs);
       namespace sm = salt_module;
       if (ns > 0)

@@ -20,10 +20,6 @@ bool active_septic(int j) {
 
 int septic_layer(int j) { return hru_module::sep_layer.in_bounds(j) ? hru_module::sep_layer(j) : 0; }
 
-// e^x. No water moving gives an exponent of zero, whose exponential is exactly 1 without the
-// library's evaluation; any other argument, NaN included, goes to the library.
-float exp_of(float x) { return x == 0.0f ? 1.0f : std::exp(x); }
-
 }  // namespace
 
 void soil_nitrification_volatilization() {
@@ -120,8 +116,7 @@ void hru_solp_move() {
     const auto& p = phys[k - 1];
     auto& lab = mps[k - 1].lab;
     const float den = 0.01f * p.st + 0.1f * bsn.pperco * p.bd;
-    float vap = den > 0.0f ? std::min(lab, 0.001f * lab * (1.0f - exp_of(-sol.ly(k).prk / den))) : 0.0f;
-    vap = std::max(0.0f, vap);
+    const float vap = labile_p_carried(lab, sol.ly(k).prk, den);
     lab -= vap;
     if (k < nly) {
       mps[k].lab += vap;
@@ -130,8 +125,7 @@ void hru_solp_move() {
       nutrient_day_module::solp_recharge(j) = vap;
     }
     if (k == drain) {
-      float tilep = den > 0.0f ? std::min(lab, 0.001f * lab * (1.0f - exp_of(-hru_module::qtile_day / den))) : 0.0f;
-      tilep = std::max(0.0f, tilep);
+      const float tilep = labile_p_carried(lab, hru_module::qtile_day, den);
       lab -= tilep;
       ls.tilelabp = tilep;
     }

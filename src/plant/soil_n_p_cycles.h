@@ -1,6 +1,10 @@
 // Nitrification and ammonia volatilisation, and soluble phosphorus moving with water.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 // Ammonium of every layer of the current HRU to nitrate and to the air.
 void soil_nitrification_volatilization();
 // Mineral phosphorus of every layer of the current HRU moving toward equilibrium between the
@@ -8,3 +12,18 @@ void soil_nitrification_volatilization();
 void soil_mineral_p_flux();
 // Labile phosphorus of the current HRU leaving with surface runoff, percolation and tile flow.
 void hru_solp_move();
+
+// Labile P (kg/ha) that a flow of water (mm) carries out of a layer's pool lab, den being the
+// layer's water and sorption term: 0.001 lab (1 - e^(-flow/den)), at most lab and at least +0;
+// none when den is not positive. Without water moving (a flow of +0 or -0) that is +0 for every
+// pool but +inf, which keeps +inf (0.001 lab x 0 is NaN there, and the bound by lab passes over
+// NaN): the value is given without the division and the products.
+inline float labile_p_carried(float lab, float flow, float den) {
+  if (flow == 0.0f) return den > 0.0f && lab == std::numeric_limits<float>::infinity() ? lab : 0.0f;
+  float v = 0.0f;
+  if (den > 0.0f) {
+    const float x = -flow / den;
+    v = std::min(lab, 0.001f * lab * (1.0f - (x == 0.0f ? 1.0f : std::exp(x))));
+  }
+  return std::max(0.0f, v);
+}

@@ -3,8 +3,12 @@
 // volatilisation, and soluble phosphorus moving with water.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -387,6 +391,34 @@ TEST(SoilNutrients, SolublePhosphorusLeavesWithRunoffPercolationAndTiles) {
       EXPECT_GT(ls.lchlabp, 0.f);
     }
   }
+}
+
+// The labile P a flow carries, with its shortcut for still water, has the bits of the plain form
+// 0.001 lab (1 - e^(-flow/den)) bounded by lab and by +0 (e^0 being exactly 1), for every pool,
+// flow and layer term, signed zeros, infinities and NaN among them.
+TEST(SoilNutrients, LabilePhosphorusCarriedHasThePlainFormsBits) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float fmax = std::numeric_limits<float>::max();
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  const float labs[] = {0.f, -0.f, 1.f, 25.f, -3.f, 1e-30f, tiny, -tiny, fmax, -fmax, inf, -inf, nan};
+  const float flows[] = {0.f, -0.f, 1e-30f, tiny, 4.f, 300.f, -2.f, inf, -inf, nan};
+  const float dens[] = {0.f, -0.f, 1.f, 0.37f, 1e-30f, 1e30f, fmax, -1.f, inf, -inf, nan};
+  auto plain = [](float lab, float flow, float den) {
+    auto e = [](float x) { return x == 0.0f ? 1.0f : std::exp(x); };
+    float v = den > 0.0f ? std::min(lab, 0.001f * lab * (1.0f - e(-flow / den))) : 0.0f;
+    return std::max(0.0f, v);
+  };
+  for (const float lab : labs)
+    for (const float flow : flows)
+      for (const float den : dens)
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(labile_p_carried(lab, flow, den)),
+                  std::bit_cast<std::uint32_t>(plain(lab, flow, den)))
+            << lab << " " << flow << " " << den;
+  // Still water: +0 from a finite or NaN pool, +inf kept from a pool of +inf.
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(labile_p_carried(-0.f, 0.f, 1.f)), 0u);
+  EXPECT_EQ(labile_p_carried(inf, -0.f, 1.f), inf);
+  EXPECT_EQ(labile_p_carried(inf, 0.f, 0.f), 0.f);
 }
 
 }  // namespace
