@@ -16,6 +16,7 @@
 #   salt chemistry, soil movement, sorption, lag    28,078   0.814
 #   and the routing-unit sums, path-table checks    27,478   0.797
 #   and the HRU day's asks of the memory ahead      27,777   0.805 (the asks cost 300 an HRU-day)
+#   and still water's soluble P, outflow lists      27,760   0.805
 # The salt chemistry remembers the conditional products of a soil water by the bits of its
 # single-precision ionic strength (about half the solves meet a strength met before) and works a
 # layer's ions four at a time; the asks ahead fetch the lines of the next HRU's records that the day
