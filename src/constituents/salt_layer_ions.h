@@ -8,20 +8,17 @@
 
 #include <cstring>
 
+#include "constituents/four_lanes.h"
 #include "constituents/salt_equilibrium.h"
 #include "constituents/salt_module.h"
 
 namespace salt_layer_ions {
 
-typedef float F4 __attribute__((vector_size(16)));
+using F4 = four_lanes::Ions4;
 typedef double D4 __attribute__((vector_size(32)));
 
-inline F4 load(const float* p) {
-  F4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-inline void store(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
+using four_lanes::load4;
+using four_lanes::store4;
 // std::max(v, +0) lane by lane: (v < 0) ? 0 : v, so -0 and NaN stay.
 inline F4 max_zero(F4 v) {
   const F4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -34,10 +31,10 @@ static_assert(salt_module::salt_ion_count == 8);
 // water v (m3) of area a (ha), kg x a x 1000 / v, and the sum += kg x a ion after ion.
 inline void ions_before(float* salt, float* conc, float a, float v, float& sum) {
   for (int h = 0; h < 8; h += 4) {
-    const F4 kg = max_zero(load(salt + h));
-    store(salt + h, kg);
+    const F4 kg = max_zero(load4(salt + h));
+    store4(salt + h, kg);
     const F4 ka = kg * a;
-    store(conc + h, ka * 1000.0f / v);
+    store4(conc + h, ka * 1000.0f / v);
     sum += ka[0];
     sum += ka[1];
     sum += ka[2];
@@ -52,9 +49,9 @@ inline void ions_after(const double* ceq, float* conc, float* salt, float a, flo
     D4 d;
     std::memcpy(&d, ceq + h, sizeof d);
     const F4 c = __builtin_convertvector(d, F4);
-    store(conc + h, c);
+    store4(conc + h, c);
     const F4 kg = c / 1000.0f * v / a;
-    store(salt + h, kg);
+    store4(salt + h, kg);
     const F4 ka = kg * a;
     const F4 cb = max_zero(c);
     sum += ka[0];
@@ -71,10 +68,10 @@ inline void ions_after(const double* ceq, float* conc, float* salt, float a, flo
 // The five minerals' moles per litre of water per percent: to_mol = bd / (g per mol x theta), and
 // the molarities of the minerals held, percent / 100 x 1000 x to_mol, as doubles.
 inline void mineral_moles(const float* minerals, float bd, float theta, float* to_mol, double* mineral) {
-  const F4 g = load(salt_mineral_g_per_mol);
+  const F4 g = load4(salt_mineral_g_per_mol);
   const F4 t = bd / (g * theta);
-  store(to_mol, t);
-  const F4 mol = load(minerals) / 100.0f * 1000.0f * t;
+  store4(to_mol, t);
+  const F4 mol = load4(minerals) / 100.0f * 1000.0f * t;
   const D4 md = __builtin_convertvector(mol, D4);
   std::memcpy(mineral, &md, sizeof md);
   to_mol[4] = bd / (salt_mineral_g_per_mol[4] * theta);
@@ -86,8 +83,8 @@ inline void mineral_moles(const float* minerals, float bd, float theta, float* t
 inline void mineral_percent(const double* mineral, const float* to_mol, float* percent) {
   D4 md;
   std::memcpy(&md, mineral, sizeof md);
-  const F4 p = __builtin_convertvector(md, F4) * 100.0f / (1000.0f * load(to_mol));
-  store(percent, p);
+  const F4 p = __builtin_convertvector(md, F4) * 100.0f / (1000.0f * load4(to_mol));
+  store4(percent, p);
   percent[4] = static_cast<float>(mineral[4]) * 100.0f / (1000.0f * to_mol[4]);
 }
 

@@ -8,6 +8,7 @@
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_reactions_module.h"
+#include "constituents/four_lanes.h"
 #include "constituents/hru_cs_module.h"
 #include "constituents/salt_equilibrium.h"
 #include "constituents/salt_module.h"
@@ -47,17 +48,11 @@ int gw_solute_of(const Group& g, int i) {
   return g.salt ? i + 2 : constituent_catalog.salt_list.num + 2 + i;
 }
 
-// Four ions side by side (the eight salt ions in two halves), lane by lane with the operations
-// of one ion's step: IEEE arithmetic gives each lane the value the step of that ion alone gives.
-typedef float Ions4 __attribute__((vector_size(16)));
-typedef int Lanes4 __attribute__((vector_size(16)));
-
-inline Ions4 load4(const float* p) {
-  Ions4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-inline void store4(float* p, Ions4 v) { std::memcpy(p, &v, sizeof v); }
+// Four ions side by side (the eight salt ions in two halves).
+using four_lanes::Ions4;
+using four_lanes::Lanes4;
+using four_lanes::load4;
+using four_lanes::store4;
 // The three other constituents in the first three lanes (+0 in the fourth, never stored).
 inline Ions4 load3(const float* p) { return Ions4{p[0], p[1], p[2], 0.0f}; }
 inline void store3(float* p, Ions4 v) {
