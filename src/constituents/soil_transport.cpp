@@ -43,6 +43,43 @@ inline void ensure(HruIonTable& a, int nhru, int n) {
     allocate_table(a, nhru, n);
 }
 
+// Zeroes HRU j's row of a table that holds it: one short run of floats, stored at once for the
+// eight salt ions and the three other constituents of the usual lists.
+inline __attribute__((always_inline)) void zero_row(HruIonTable& a, int j) {
+  if (!a.holds(j)) return;
+  static constexpr float zeros[8] = {};
+  const int lb = a.lbound(2), ub = a.ubound(2);
+  if (lb == 1 && ub == 8) {
+    std::memcpy(a.row(j), zeros, sizeof zeros);
+  } else if (lb == 1 && ub == 3) {
+    std::memcpy(a.row(j), zeros, 3 * sizeof(float));
+  } else {
+    for (int i = lb; i <= ub; ++i) a(j, i) = 0.0f;
+  }
+}
+
+// Zeroes HRU j's row (at row) of a day's path table that holds HRU j and ions 1..n: the n ions at
+// once when the row holds no others.
+inline __attribute__((always_inline)) void clear_day_row(HruIonTable& a, float* row, int j, int n) {
+  static constexpr float zeros[8] = {};
+  if (a.lbound(2) == 1 && a.ubound(2) == n) {
+    if (n == 8)
+      std::memcpy(row, zeros, sizeof zeros);
+    else if (n == 3)
+      std::memcpy(row, zeros, 3 * sizeof(float));
+    else
+      std::fill_n(row, n, 0.0f);
+  } else {
+    for (int i = a.lbound(2); i <= a.ubound(2); ++i) a(j, i) = 0.0f;
+  }
+}
+
+// The rows of the movement's four paths when the HRU has no soil to move anything through: zero
+// for the day, as the movement leaves them otherwise.
+[[gnu::noinline, gnu::cold]] void clear_day_rows(const Group& g, int j) {
+  for (HruIonTable* a : {g.surq, g.latq, g.tile, g.perc}) zero_row(*a, j);
+}
+
 // Groundwater solute number of constituent i of the group, and whether gwflow exchanges it.
 int gw_solute_of(const Group& g, int i) {
   return g.salt ? i + 2 : constituent_catalog.salt_list.num + 2 + i;
@@ -137,17 +174,17 @@ void move(const Group& g, int n) {
   constexpr Array1<float> CONSTITUENT_MASS::*conc_of = Salt ? &CONSTITUENT_MASS::salt_conc : &CONSTITUENT_MASS::cs_conc;
   const int j = ihru;
   if (n <= 0 || !hru.in_bounds(j) || !soil_module::soil.in_bounds(j) || !hru_cs_module::hru_soil_cs.in_bounds(j))
-    return;
+    return clear_day_rows(g, j);
   auto& sol = soil_module::soil(j);
   auto& layers = hru_cs_module::hru_soil_cs(j);
   const int nly = std::min(sol.nly, layers.ubound());
-  if (nly < 1) return;
+  if (nly < 1) return clear_day_rows(g, j);
   // The layers' records side by side, layer l at lay[l - 1] (the last one read through the array
   // first, so that test builds check the walk's bounds); likewise the soil's layers below.
   static_cast<void>(layers(nly));
   CONSTITUENT_MASS* const lay = &layers(1);
   for (int l = 0; l < nly; ++l)
-    if ((lay[l].*mass_of).size() < n || (lay[l].*conc_of).size() < n) return;
+    if ((lay[l].*mass_of).size() < n || (lay[l].*conc_of).size() < n) return clear_day_rows(g, j);
   const int nhru = hru.ubound();
   ensure(*g.surq, nhru, n);
   ensure(*g.latq, nhru, n);
@@ -160,6 +197,12 @@ void move(const Group& g, int n) {
   float* const tile_row = g.tile->row(j);
   float* const perc_row = g.perc->row(j);
   float* const gwup_row = g.gwup->row(j);
+  // The four rows the movement writes start the day from zero here, not at the HRU's day start:
+  // no step of the day reads or writes them before this one.
+  clear_day_row(*g.surq, surq_row, j, n);
+  clear_day_row(*g.latq, latq_row, j, n);
+  clear_day_row(*g.tile, tile_row, j, n);
+  clear_day_row(*g.perc, perc_row, j, n);
 
   const float a = hru(j).area_ha;
   const int td = hru(j).drain_layer;
@@ -191,8 +234,8 @@ void move(const Group& g, int n) {
     }
   }
 
-  // What percolates out of the layer above; nothing enters the top layer from above.
-  for (int i = 0; i < n; ++i) perc_row[i] = 0.0f;
+  // What percolates out of the layer above (the row cleared above); nothing enters the top layer
+  // from above.
   const float surq_share = surq * (Salt ? coef : 1.0f);
   // Ion i's mass m of the layer, at concentration c, leaves by the layer's paths in turn (runoff
   // from the top layer, tile flow from the drain layer, lateral flow, percolation); what stays is
@@ -415,21 +458,6 @@ void move(const Group& g, int n) {
   }
 }
 
-// Zeroes HRU j's row of a table that holds it: one short run of floats, stored at once for the
-// eight salt ions and the three other constituents of the usual lists.
-inline __attribute__((always_inline)) void zero_row(HruIonTable& a, int j) {
-  if (!a.holds(j)) return;
-  static constexpr float zeros[8] = {};
-  const int lb = a.lbound(2), ub = a.ubound(2);
-  if (lb == 1 && ub == 8) {
-    std::memcpy(a.row(j), zeros, sizeof zeros);
-  } else if (lb == 1 && ub == 3) {
-    std::memcpy(a.row(j), zeros, 3 * sizeof(float));
-  } else {
-    for (int i = lb; i <= ub; ++i) a(j, i) = 0.0f;
-  }
-}
-
 // The count of the elements 1, 2, ... up to n that a list holds without a gap from 1.
 template <class T>
 int ions_held(const Array1<T>& a, int n) {
@@ -495,10 +523,9 @@ void copy_balance_day(Array1<Array1<B>>& bal, int n, const std::array<DayPath<B>
 constexpr Group salt_group{&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_gwup, true};
 constexpr Group cs_group{&cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup, false};
 
-// The day's path tables that every day starts from zero.
-constexpr HruIonTable* day_path_tables[] = {&salt_surq, &salt_latq, &salt_tile, &salt_perc, &salt_wetq,
-                                            &salt_urbq, &cs_surq,   &cs_latq,   &cs_tile,   &cs_perc,
-                                            &cs_wetq,   &cs_urbq,   &cs_sedm};
+// The day's path tables that every day starts from zero at the HRU's day start; the runoff,
+// lateral, tile and percolation rows start from zero in the movement, which writes them.
+constexpr HruIonTable* day_path_tables[] = {&salt_wetq, &salt_urbq, &cs_wetq, &cs_urbq, &cs_sedm};
 
 }  // namespace
 

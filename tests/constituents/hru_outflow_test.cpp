@@ -279,3 +279,18 @@ TEST(HruOutflow, SoilWaterLeavesWithOxygenAtSaturation) {
     reset_all_modules();
   }
 }
+
+// HRUs one after another, as those of stations with different air temperatures on one day: each
+// carries the saturation at its own temperature (at 4 deg C of air the water is 8 deg C, 11.843 mg/L).
+TEST(HruOutflow, EachHruSoilWaterTakesTheSaturationOfItsOwnTemperature) {
+  make_object();
+  const std::pair<float, float> in_turn[] = {{20.f, 9.0925f}, {4.f, 11.843f}, {4.f, 11.843f}, {-20.f, 14.5797f},
+                                             {20.f, 9.0925f}};
+  for (const auto& [tave, sat] : in_turn) {
+    hru_module::latq(1) = 1.f;
+    hru_module::w.tave = tave;
+    run_outflow();
+    EXPECT_NEAR(spatial_object(1).hd(4).dox, sat * 20.f / 1000.f, 3e-5f) << tave;
+  }
+  reset_all_modules();
+}

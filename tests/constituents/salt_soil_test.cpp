@@ -362,10 +362,29 @@ TEST(SaltSoil, AGwflowCellInEquilibriumHasNoChemistryMass) {
   gw_control = {};
 }
 
+// A layer whose salt list is shorter than the ions moves nothing: the day's runoff, lateral, tile
+// and percolation rows of the HRU read 0, not what an earlier day left in them.
+TEST(SaltSoil, AnHruWhoseLayersCannotMoveItsSaltHasNoPathsOfAnEarlierDay) {
+  salt_test::salt_list();
+  Layer a;
+  a.prk = 10.f;
+  salt_test::one_hru({a, Layer{}});
+  using namespace salt_module;
+  for (auto* x : {&salt_surq, &salt_latq, &salt_tile, &salt_perc}) {
+    x->allocate(1, 1, 1, 8, 0.f);
+    (*x)(1, 6) = 3.f;  // yesterday's path
+  }
+  layer(2).salt.allocate(1, 4, 0.f);
+  hru_constituent_day_start();
+  hru_salt_soil_flux();
+  for (auto* x : {&salt_surq, &salt_latq, &salt_tile, &salt_perc}) EXPECT_EQ((*x)(1, 6), 0.f);
+}
+
 TEST(SaltSoil, TheDaysPathsAndSoilTotalsEnterTheBalanceAndStartAtZeroNextDay) {
   salt_test::salt_list();
   Layer a;
   a.prk = 10.f;
+  a.flat = 2.f;
   Layer b;
   b.st = 60.f;
   salt_test::one_hru({a, b});
@@ -384,14 +403,23 @@ TEST(SaltSoil, TheDaysPathsAndSoilTotalsEnterTheBalanceAndStartAtZeroNextDay) {
   EXPECT_FLOAT_EQ(bal.surq, salt_surq(1, 6));
   EXPECT_GT(bal.surq, 0.f);
   EXPECT_FLOAT_EQ(bal.perc, salt_perc(1, 6));
-  EXPECT_NEAR(bal.soil + bal.surq + bal.perc, 10.f, 1e-5);
+  EXPECT_FLOAT_EQ(bal.latq, salt_latq(1, 6));
+  EXPECT_GT(bal.latq, 0.f);
+  EXPECT_NEAR(bal.soil + bal.surq + bal.latq + bal.perc, 10.f, 1e-5);
   EXPECT_NEAR(bal.conc, 0.5f * (layer(1).salt_conc(6) + layer(2).salt_conc(6)), 1e-4);
-  // The day's end clears the balance terms; the next day's start clears the paths.
+  const float soil_day1 = bal.soil;
+  // The day's end clears the balance terms; the next day's start clears the urban path.
   write_basin_salt_outputs();
   hru_constituent_day_start();
-  EXPECT_FLOAT_EQ(salt_surq(1, 6), 0.f);
   EXPECT_FLOAT_EQ(salt_urbq(1, 6), 0.f);
   EXPECT_FLOAT_EQ(hru_cs_module::hru_salt_bal(1)(6).surq, 0.f);
+  // The next day's paths are that day's alone: what leaves the soil is what the soil lost, with
+  // no lateral flow or runoff of the day before added to it.
+  hru_salt_soil_flux();
+  hru_salt_balance_day();
+  const auto& next = hru_cs_module::hru_salt_bal(1)(6);
+  EXPECT_GT(next.latq, 0.f);
+  EXPECT_NEAR(next.soil + next.surq + next.latq + next.perc, soil_day1, 1e-5);
 }
 
 // A layer dried to its last 1e-6 mm of water holds 0.684 kg/ha of salt, 6.84e7 mg/L were it all
