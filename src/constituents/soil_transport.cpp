@@ -38,7 +38,7 @@ struct Group {
 [[gnu::noinline]] void allocate_table(HruIonTable& a, int nhru, int n) { a.allocate(1, nhru, 1, n, 0.0f); }
 
 // The check runs in line at every HRU's day; the allocation, once a run, is kept out of line.
-inline void ensure(HruIonTable& a, int nhru, int n) {
+inline __attribute__((always_inline)) void ensure(HruIonTable& a, int nhru, int n) {
   if (!a.allocated() || a.ubound(1) < nhru || a.ubound(2) < n) [[unlikely]]
     allocate_table(a, nhru, n);
 }

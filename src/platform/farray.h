@@ -159,7 +159,14 @@ class Array1 {
   Array1& operator=(const Array1& o) {
     if (this == &o) return *this;
     if (p_ && o.p_ && count() == o.count() && count() > 0) {
-      std::copy_n(o.p_, count(), p_);
+      // A list of a few elements (a day's steps, a layer's ions) is copied in line: the library's
+      // block copy is a call for as little as one element.
+      const std::size_t n = count();
+      if (n <= 4) {
+        for (std::size_t i = 0; i < n; ++i) p_[i] = o.p_[i];
+      } else {
+        std::copy_n(o.p_, n, p_);
+      }
       lb_ = o.lb_;
       ub_ = o.ub_;
       return *this;

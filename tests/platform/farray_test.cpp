@@ -95,6 +95,32 @@ TEST(Array, CopiesAreDeepAndMovesLeaveTheSourceUnallocated) {
   EXPECT_EQ(h.size(), 4u);
 }
 
+// Assigning into an array of the same size copies the elements into its own block, for lists of
+// one element up to more than a few, of plain values and of arrays alike; a different size, or a
+// lower bound of its own, takes the source's.
+TEST(Array, AssignmentIntoAnArrayOfTheSameSizeCopiesEveryElement) {
+  for (int n = 1; n <= 6; ++n) {
+    plat::Array1<float> from(1, n), to(0, n - 1, -1.0f);
+    for (int i = 1; i <= n; ++i) from(i) = 0.5f * i;
+    const float* const own = &to(0);
+    to = from;
+    EXPECT_EQ(&to(1), own) << n;  // the same block, now holding 1..n
+    EXPECT_EQ(to.lbound(), 1);
+    EXPECT_EQ(to.ubound(), n);
+    for (int i = 1; i <= n; ++i) EXPECT_EQ(to(i), 0.5f * i) << n << " " << i;
+    from(n) = 7.0f;
+    EXPECT_EQ(to(n), 0.5f * n) << n;  // deep
+    plat::Array1<plat::Array1<float>> nested(1, n, plat::Array1<float>(1, 2, 3.0f)), other(1, n);
+    other = nested;
+    nested(1)(2) = 8.0f;
+    EXPECT_EQ(other(1)(2), 3.0f) << n;
+    EXPECT_EQ(other(n).size(), 2) << n;
+    plat::Array1<float> longer(1, n + 1, 1.0f);
+    to = longer;
+    EXPECT_EQ(to.size(), n + 1) << n;
+  }
+}
+
 TEST(Array, ReallocationMayTakeItsInitialValueFromItsOwnElements) {
   plat::Array1<plat::Array1<float>> a(1, 2, plat::Array1<float>(1, 3, 4.0f));
   a.allocate(1, 5, a(1));  // a new size: the value is copied before the old elements go
