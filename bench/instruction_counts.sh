@@ -10,6 +10,21 @@
 # The folder is written by build/bench/make_watershed (the bench preset) with every table off,
 # into build/instruction-counts/; one simulated year of 365 days.
 #
+# Figures of 2026-12-30 (fourth set), release builds (-O2), 1,000 HRUs, every table off, the
+# instructions per HRU-day of the day loop and the ratio to base 7bf0623c (34,491):
+#   main before the fourth set (1ccb702f)               27,760   0.805
+#   the movement clears the four path rows it writes,
+#   the soil water's oxygen once per air temperature    27,539   0.798
+#   short arrays copied in line, the size check in line 27,475   0.797
+# The HRU's day start zeroed 13 rows of the day's path tables, 8 of which the soil movement then
+# wrote again (about 170 an HRU-day); the oxygen at saturation of the soil water is the same for
+# every HRU of a station (46); the station's day weather copies two one-element step lists into
+# the HRU's (about 50). 200 HRUs, tables off / on: 27,968 / 35,846 (7,877 more; base 18,404).
+# Processor seconds of the 10,000-HRU watershed, every table off, base and this set at the same
+# time, eight rounds at a load of 3 to 5 on 15 cores: base 28.23, 26.49, 26.39, 26.59, 27.24,
+# 25.66, 27.35, 28.51; this set 22.55, 21.74, 21.83, 22.30, 21.49, 20.97, 22.59, 22.08 (0.77 to
+# 0.84 of base, mean 0.81).
+#
 # Figures of 2026-12-30 (third set), release builds (-O2), instructions per HRU-day of the day
 # loop, 1,000 HRUs, every table off, and the ratio to base 7bf0623c (34,491):
 #   main before the third set (625a5f94)            33,321   0.966

@@ -195,7 +195,8 @@ struct HruIonRow {
   float operator()(int i) const { return i <= n ? v[i - 1] : 0.0f; }
 };
 
-// The day's paths of every HRU (HRU x ion or constituent, kg/ha), zeroed at the start of its day.
+// The day's paths of every HRU (HRU x ion or constituent, kg/ha), zeroed at the start of its day;
+// the runoff, lateral, tile and percolation rows by the soil movement, which writes them.
 inline HruIonTable salt_surq, salt_latq, salt_tile, salt_perc, salt_gwup, salt_wetq, salt_wtsp;
 inline HruIonTable cs_surq, cs_latq, cs_tile, cs_perc, cs_gwup, cs_wetq, cs_wtsp;
 // Salt and other constituents in the urban runoff of the impervious area, and the sorbed other
