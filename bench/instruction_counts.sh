@@ -16,6 +16,7 @@
 #   the movement clears the four path rows it writes,
 #   the soil water's oxygen once per air temperature    27,539   0.798
 #   short arrays copied in line, the size check in line 27,475   0.797
+#   one row-zeroing helper for the day start and movement 27,508   0.798
 # The HRU's day start zeroed 13 rows of the day's path tables, 8 of which the soil movement then
 # wrote again (about 170 an HRU-day); the oxygen at saturation of the soil water is the same for
 # every HRU of a station (46); the station's day weather copies two one-element step lists into

@@ -43,10 +43,9 @@ inline __attribute__((always_inline)) void ensure(HruIonTable& a, int nhru, int 
     allocate_table(a, nhru, n);
 }
 
-// Zeroes HRU j's row of a table that holds it: one short run of floats, stored at once for the
-// eight salt ions and the three other constituents of the usual lists.
-inline __attribute__((always_inline)) void zero_row(HruIonTable& a, int j) {
-  if (!a.holds(j)) return;
+// Zeroes HRU j's row of a table known to hold HRU j: one short run of floats, stored at once for
+// the eight salt ions and the three other constituents of the usual lists.
+inline __attribute__((always_inline)) void zero_held_row(HruIonTable& a, int j) {
   static constexpr float zeros[8] = {};
   const int lb = a.lbound(2), ub = a.ubound(2);
   if (lb == 1 && ub == 8) {
@@ -58,20 +57,9 @@ inline __attribute__((always_inline)) void zero_row(HruIonTable& a, int j) {
   }
 }
 
-// Zeroes HRU j's row (at row) of a day's path table that holds HRU j and ions 1..n: the n ions at
-// once when the row holds no others.
-inline __attribute__((always_inline)) void clear_day_row(HruIonTable& a, float* row, int j, int n) {
-  static constexpr float zeros[8] = {};
-  if (a.lbound(2) == 1 && a.ubound(2) == n) {
-    if (n == 8)
-      std::memcpy(row, zeros, sizeof zeros);
-    else if (n == 3)
-      std::memcpy(row, zeros, 3 * sizeof(float));
-    else
-      std::fill_n(row, n, 0.0f);
-  } else {
-    for (int i = a.lbound(2); i <= a.ubound(2); ++i) a(j, i) = 0.0f;
-  }
+// Zeroes HRU j's row of a table, where the table holds it.
+inline __attribute__((always_inline)) void zero_row(HruIonTable& a, int j) {
+  if (a.holds(j)) zero_held_row(a, j);
 }
 
 // The rows of the movement's four paths when the HRU has no soil to move anything through: zero
@@ -199,10 +187,10 @@ void move(const Group& g, int n) {
   float* const gwup_row = g.gwup->row(j);
   // The four rows the movement writes start the day from zero here, not at the HRU's day start:
   // no step of the day reads or writes them before this one.
-  clear_day_row(*g.surq, surq_row, j, n);
-  clear_day_row(*g.latq, latq_row, j, n);
-  clear_day_row(*g.tile, tile_row, j, n);
-  clear_day_row(*g.perc, perc_row, j, n);
+  zero_held_row(*g.surq, j);
+  zero_held_row(*g.latq, j);
+  zero_held_row(*g.tile, j);
+  zero_held_row(*g.perc, j);
 
   const float a = hru(j).area_ha;
   const int td = hru(j).drain_layer;

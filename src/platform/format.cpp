@@ -342,6 +342,18 @@ constexpr unsigned long long kPow10[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL,
 // 1e18 / 10**d: the magnitudes whose scaled value fits the fast paths.
 constexpr double kFastLimit[] = {1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9};
 
+// m * 2**e rounded to an integer, ties to even (the caller keeps m * 2**e below 2**64).
+[[gnu::always_inline]] inline std::uint64_t shifted_to_even(std::uint64_t m, int e) {
+  if (e >= 0) return m << e;
+  if (e <= -63) return 0;  // below one half of the last decimal
+  const int sh = -e;
+  std::uint64_t q = m >> sh;
+  const std::uint64_t rem = m - (q << sh);
+  const std::uint64_t half = 1ULL << (sh - 1);
+  if (rem > half || (rem == half && (q & 1))) ++q;
+  return q;
+}
+
 // |x| (ax >= 0) times 10**d rounded to an integer q from its exact binary value, ties to even.
 // False when d > 9 or the result would reach 1e18.
 [[gnu::always_inline]] inline bool scaled_round(double ax, int d, std::uint64_t& q) {
@@ -358,18 +370,7 @@ constexpr double kFastLimit[] = {1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11,
   // A single-precision value has 29 low zero bits: without them the product fits 64 bits.
   if ((mant & ((1ULL << 29) - 1)) == 0) {
     const std::uint64_t m = (mant >> 29) * kPow10[d];  // below 2**54
-    const int e2 = e + 29;
-    if (e2 >= 0) {
-      q = m << e2;
-    } else if (e2 <= -63) {
-      q = 0;  // below one half of the last decimal
-    } else {
-      const int sh = -e2;
-      q = m >> sh;
-      const std::uint64_t rem = m - (q << sh);
-      const std::uint64_t half = 1ULL << (sh - 1);
-      if (rem > half || (rem == half && (q & 1))) ++q;
-    }
+    q = shifted_to_even(m, e + 29);
     return true;
   }
   const unsigned __int128 n = static_cast<unsigned __int128>(mant) * kPow10[d];
@@ -964,18 +965,7 @@ void fixed_run(Out& out, const float* v, int m, int w) {
       e = static_cast<int>(ef) - 150;
     }
     const std::uint64_t s = mant * kPow10[D];
-    std::uint64_t q;
-    if (e >= 0) {
-      q = s << e;  // below 1e18 by the limit above
-    } else if (e <= -63) {
-      q = 0;  // below one half of the last decimal
-    } else {
-      const int sh = -e;
-      q = s >> sh;
-      const std::uint64_t rem = s - (q << sh);
-      const std::uint64_t half = 1ULL << (sh - 1);
-      if (rem > half || (rem == half && (q & 1))) ++q;
-    }
+    const std::uint64_t q = shifted_to_even(s, e);  // below 1e18 by the limit above
     if (q >= qlim[neg ? 1 : 0]) {
       fixed_in_field<D>(f, fw, neg, q);
       continue;
