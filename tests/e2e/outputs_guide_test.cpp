@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -548,6 +549,55 @@ TEST(OutputsGuideStatements, AverageAnnualDividesByPrintedDaysOver365) {
     EXPECT_NEAR(mean.v, total.v / (731.0 / 365.0), mean.half + total.tol / 2.0 + 1e-9);
     if (total.v > 10.0) {
       EXPECT_GT(std::abs(mean.v - total.v / 2.0), mean.half + total.tol);  // not per year counted
+    }
+    if (std::string(col) == "precip") {
+      // The guide's worked figure is this run's, at the guide's two decimals.
+      const std::string guide = test_support::read_file(std::filesystem::path(PLOV_SOURCE_DIR) / "docs/outputs.md");
+      char text[160];
+      std::snprintf(text, sizeof text, "precipitation is %.2f mm / (731 / 365) = %.2f mm", total.v, mean.v);
+      EXPECT_NE(guide.find(text), std::string::npos) << "docs/outputs.md does not say: " << text;
+    }
+  }
+}
+
+// A year's aquifer state is the mean of its days: the months' states weighted by their days,
+// not the plain mean of the twelve months (the default example's storage moves enough over a
+// year for the two to differ by more than their rounding).
+TEST(OutputsGuideStatements, AYearsAquiferStateIsTheMeanOfItsDays) {
+  e2e::ProjectRun run("examples/basic");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const std::string mon = run.file("aquifer_mon.txt"), yr = run.file("aquifer_yr.txt");
+  const auto months = og_rows_of(mon), years = og_rows_of(yr);
+  ASSERT_EQ(years.size(), 2u);
+  const auto year_at = e2e::table_column(mon, "yr"), mon_at = e2e::table_column(mon, "mon");
+  for (const char* col : {"stor", "dep_wt"}) {
+    SCOPED_TRACE(col);
+    const auto c = e2e::table_column(mon, col);
+    for (const auto& y : years) {
+      const int year = static_cast<int>(e2e::table_number(y[e2e::table_column(yr, "yr")]));
+      SCOPED_TRACE(year);
+      static const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+      double by_days = 0.0, plain = 0.0, tol = 0.0;
+      int days = 0, n = 0;
+      for (const auto& m : months) {
+        if (static_cast<int>(e2e::table_number(m[year_at])) != year) continue;
+        const int k = static_cast<int>(e2e::table_number(m[mon_at]));
+        const int d = month_days[k - 1] + (k == 2 && year % 4 == 0 ? 1 : 0);
+        const auto v = e2e::printed_value(m[c]);
+        by_days += d * v.v;
+        plain += v.v;
+        tol = std::max(tol, v.half);
+        days += d;
+        ++n;
+      }
+      ASSERT_EQ(n, 12);
+      by_days /= days;
+      plain /= n;
+      const auto printed = e2e::printed_value(y[e2e::table_column(yr, col)]);
+      EXPECT_NEAR(printed.v, by_days, printed.half + tol + 1e-9);
+      if (std::string(col) == "stor") {
+        EXPECT_GT(std::abs(printed.v - plain), printed.half + tol);
+      }
     }
   }
 }
