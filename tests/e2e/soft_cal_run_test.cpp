@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +81,41 @@ TEST(SoftCalRun, TheCalibratedHydrologyFileGivesTheLastReRun) {
   ASSERT_EQ(once.size(), 1u);
   const std::string& last = calibrated.back();
   EXPECT_EQ(once[0].substr(0, once[0].size() - 42), last.substr(0, last.size() - 42));
+}
+
+// The README's recipe: with the set-up change of esco left in, the calibrated hydrology file gives
+// other surface runoff and evapotranspiration than the calibration's last re-run; the README
+// gives both pairs at its rounding (two decimals of runoff, one of evapotranspiration).
+TEST(SoftCalRun, TheReadmesRecipeFiguresAreTheRunsOwn) {
+  e2e::ProjectRun soft("examples/soft_cal");
+  ASSERT_EQ(soft.run(), 0) << soft.console();
+  const auto calibrated = soft_cal_aa_lines(soft.file("basin_wb_aa.txt"));
+  ASSERT_FALSE(calibrated.empty());
+  e2e::ProjectRun esco_left_in("examples/soft_cal");
+  esco_left_in.write_file("hydrology.hyd", soft.file("hydrology-cal.hyd"));
+  esco_left_in.write_file("codes.sft", "codes.sft\nhyd hlt plt sed c5 chs c7 c8\nn n n n n n n n\n");
+  ASSERT_EQ(esco_left_in.run(), 0) << esco_left_in.console();
+  const auto once = soft_cal_aa_lines(esco_left_in.file("basin_wb_aa.txt"));
+  ASSERT_EQ(once.size(), 1u);
+  const std::string text = soft.file("basin_wb_aa.txt");
+  auto value = [&](const std::string& line, const char* col) {
+    std::istringstream v(line);
+    std::vector<std::string> w;
+    for (std::string x; v >> x;) w.push_back(x);
+    return e2e::table_number(w.at(e2e::table_column(text, col)));
+  };
+  char said[200];
+  std::snprintf(said, sizeof said,
+                "the run would give %.2f mm of surface runoff and %.1f mm of evapotranspiration instead of the "
+                "calibration's last %.2f and %.1f.",
+                value(once[0], "surq_gen"), value(once[0], "et"), value(calibrated.back(), "surq_gen"),
+                value(calibrated.back(), "et"));
+  std::string readme;
+  {
+    std::istringstream r(test_support::read_file(std::filesystem::path(PLOV_SOURCE_DIR) / "examples/soft_cal/README.md"));
+    for (std::string x; r >> x;) readme += (readme.empty() ? "" : " ") + x;
+  }
+  EXPECT_NE(readme.find(said), std::string::npos) << "examples/soft_cal/README.md does not say: " << said;
 }
 
 // The re-runs print only the average-annual basin water balance, so every other table is the
