@@ -12,7 +12,9 @@
 //   oxygen held to at most the saturation of the day's water (storage and release);
 // - the watershed reservoir's release carries over the run, weighted by flow, the dissolved
 //   oxygen and the share of saturation its README gives (9.5 mg/L, 88 %), and a tenth of the
-//   oxygen demand its inflow brings (0.3 of 3.9 mg/L).
+//   oxygen demand its inflow brings (0.3 of 3.9 mg/L); the basic pond's carries what its inlet
+//   brings, 3.6 mg/L of oxygen (35 %) of the inlet's 3.7, and 0.5 mg/L of the inlet's 2.5 mg/L of
+//   demand.
 // Saturation is the standard oxygen-solubility equation in double precision.
 #include <gtest/gtest.h>
 
@@ -42,7 +44,7 @@ std::map<int, double> swo_water_temps(const e2e::DailyTable& t, const std::strin
 struct SwoRun {
   int days = 0, released = 0, capped = 0;
   double highest_ratio = 0.0;  // stored oxygen over saturation, the run's highest
-  double out_flo = 0.0, out_dox = 0.0, out_sat = 0.0, out_cbod = 0.0, in_flo = 0.0, in_cbod = 0.0;
+  double out_flo = 0.0, out_dox = 0.0, out_sat = 0.0, out_cbod = 0.0, in_flo = 0.0, in_dox = 0.0, in_cbod = 0.0;
 };
 
 // Checks every day of water body `name` in a reservoir or wetland daily table against the
@@ -82,6 +84,7 @@ SwoRun swo_check(const std::string& text, const std::string& name, const std::ma
     r.out_sat += sat * q / 1000.0;
     r.out_cbod += cbod_out;
     r.in_flo += t.at(w, "flo_in");
+    r.in_dox += t.at(w, "dox_in");
     r.in_cbod += t.at(w, "cbod_in");
     if (prev) {
       ++r.days;
@@ -149,6 +152,20 @@ TEST(StandingWaterOxygenRun, TheBasicPondAndPaddyKeepTheirOxygenAtOrBelowSaturat
   std::printf("north_pond: stored oxygen at most %.3f of saturation, %d release days; paddy: at most %.3f, %d "
               "release days, %d days held to saturation\n",
               pond.highest_ratio, pond.released, paddy.highest_ratio, paddy.released, paddy.capped);
+  // The pond's release over the run as the README gives it (the paddy's start does not reach it).
+  ASSERT_GT(pond.out_flo, 0.0);
+  ASSERT_GT(pond.in_flo, 0.0);
+  const double dox = pond.out_dox * 1000.0 / pond.out_flo, share = 100.0 * pond.out_dox / pond.out_sat;
+  const double cbod = pond.out_cbod * 1000.0 / pond.out_flo;
+  const double dox_in = pond.in_dox * 1000.0 / pond.in_flo, cbod_in = pond.in_cbod * 1000.0 / pond.in_flo;
+  std::printf("north_pond release: %.2f mg/L of oxygen (%.1f %% of saturation), %.2f mg/L of demand; inflow %.2f and "
+              "%.2f mg/L\n",
+              dox, share, cbod, dox_in, cbod_in);
+  EXPECT_NEAR(dox, 3.6, 0.05);
+  EXPECT_NEAR(share, 35.0, 0.5);
+  EXPECT_NEAR(cbod, 0.5, 0.05);
+  EXPECT_NEAR(dox_in, 3.7, 0.05);
+  EXPECT_NEAR(cbod_in, 2.5, 0.05);
 }
 
 }  // namespace
