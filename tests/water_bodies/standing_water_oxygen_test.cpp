@@ -4,7 +4,8 @@
 // temperature; and the day's release takes its share of both, so that it leaves at the water's
 // concentrations. Saturations are those of the standard oxygen-solubility tables (Standard
 // Methods: 9.092 mg/L at 20 deg C, 12.770 mg/L at 5 deg C). The reservoir day carries them
-// whichever release rule it has: decision table or release-condition table.
+// whichever release rule it has, decision table or release-condition table, and settles its
+// sediment the same way under both.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -144,6 +145,36 @@ TEST_F(StandingWaterOxygenReservoir, ReleaseCarriesTheStorageConcentrationsWhich
     EXPECT_NEAR(rm::res_stor(1).cbod, 35.754f, 1e-2f);
     EXPECT_NEAR(out.dox / out.flo, rm::res_stor(1).dox / rm::res_stor(1).flo, 1e-6f);
     EXPECT_NEAR(out.cbod / out.flo, rm::res_stor(1).cbod / rm::res_stor(1).flo, 1e-6f);
+    TearDown();
+    SetUp();
+  }
+}
+
+// Both release rules settle sediment the same way: with a settling velocity of 1 m/day over
+// 1 ha and 500 m^3 released (an overflow rate of 0.05 m/day) the day's inflow sediment, 0.05 t,
+// is all trapped; the 0.045 t held in 5000 m^3 (9 mg/L) leaves with the release at 9 mg/L,
+// 0.0045 t.
+TEST_F(StandingWaterOxygenReservoir, BothRulesSettleTheInflowSediment) {
+  for (const bool condition_table : {false, true}) {
+    SCOPED_TRACE(condition_table ? "release-condition table" : "decision table");
+    if (condition_table) {
+      folder_->put("res_conds.dat", kConditionTable);
+      build({}, 1, "0 0 0 0 1 1", "ctbl_steady");
+      ASSERT_EQ(rm::res_ob(1).rel_tbl, "c");
+    } else {
+      build({}, 1, "0 0 0 0 1 1");
+      steady_decision_table();
+    }
+    rm::res_stor(1).flo = 4500.f;
+    rm::res_stor(1).sed = 0.045f;
+    rm::res_wb_d(1).area = 1.f;
+    HYDROGRAPH in;
+    in.flo = 500.f;
+    in.sed = 0.05f;
+    day(1, in);
+    EXPECT_NEAR(object(1).hd(1).sed, 0.0045f, 1e-6f);
+    EXPECT_NEAR(rm::res_stor(1).sed, 0.0405f, 1e-6f);
+    EXPECT_NEAR(rm::wbody_settled.sed, 0.05f, 1e-6f);
     TearDown();
     SetUp();
   }
