@@ -310,7 +310,8 @@ void hru_wetland_daily() {
     for (int k = 1; k <= ns; ++k) surq_step(j, k) = surq_gen(j) / static_cast<float>(ns);
   bal.outflow = -o;
   b.depth = v.flo / a10 / 1000.0f;
-  // Sediment and nutrients settle in what stays; the release takes its share of the rest.
+  // Sediment and nutrients settle in what stays, its oxygen demand decays and its oxygen stays at
+  // or below saturation; the release takes its share of the rest.
   res_sediment_settling(has_data ? wd(h.db.surf_stor).sed : 0);
   res_nutrient_settle(has_data ? wd(h.db.surf_stor).nut : 0, h.obj_no);
   rm::wbody = nullptr;

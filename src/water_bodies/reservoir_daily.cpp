@@ -1,6 +1,7 @@
 // The daily step of a reservoir object: the day's inflow joins the storage, the release rules
 // give the outflow, precipitation, evaporation and seepage close the water balance, sediment and
-// nutrients settle, and pesticides and other constituents follow the water.
+// nutrients settle, oxygen demand decays, and the oxygen, pesticides and other constituents follow
+// the water.
 #include <algorithm>
 #include <cmath>
 
@@ -151,6 +152,8 @@ void res_control(int& jres) {
   stor.flo = b.stor;
   wb.area = b.stor > 0.f ? r.br1 * std::pow(b.stor, r.br2) : 0.f;
 
+  // Nutrients settle, the oxygen demand decays and the oxygen stays at or below saturation in the
+  // water left; the release takes its share of each, at the water's concentrations.
   res_nutrient_settle(link.nut, iob);
 
   if (cat.total > 0) {

@@ -36,6 +36,22 @@ void drain(float& stored, float& o) {
 
 float area_of_water_body() { return rm::wbody_wb ? rm::wbody_wb->area : 0.f; }
 
+// First-order decay of the oxygen demand at 20 deg C (1/day) and its temperature factor: the
+// standard rate of carbonaceous BOD (Metcalf & Eddy, Wastewater Engineering: 0.23/day, base e)
+// with the theta of 1.047 that the channels' decay rate takes.
+constexpr float cbod_decay_20 = 0.23f;
+constexpr float cbod_decay_theta = 1.047f;
+
+// The day's oxygen and oxygen demand of the water x (m^3: the storage and the day's release)
+// whose masses the water body holds: the demand decays over the day at the water temperature,
+// and the oxygen is at most the saturation for that water, whose surface exchanges with the air
+// (which also gives back the oxygen the decay takes).
+void standing_water_oxygen(HYDROGRAPH& s, float x, float tave) {
+  const float tw = channel_water_temp(tave);
+  s.cbod = std::max(s.cbod, 0.f) * std::exp(-theta_temp_adjust(cbod_decay_20, cbod_decay_theta, tw));
+  s.dox = std::clamp(s.dox, 0.f, oxygen_saturation(tw) * std::max(x, 0.f) / 1000.f);
+}
+
 }  // namespace
 
 void res_sediment_settling(int sed) {
@@ -116,15 +132,25 @@ void res_nutrient_settle(int nut, int ob) {
   auto& st = rm::wbody_settled;
   st.orgn = st.sedp = st.no3 = st.solp = st.nh3 = st.no2 = 0.f;
   auto& out = rm::res_outflow;
-  out.orgn = out.sedp = out.no3 = out.solp = out.chla = out.nh3 = out.no2 = 0.f;
+  out.orgn = out.sedp = out.no3 = out.solp = out.chla = out.nh3 = out.no2 = out.cbod = out.dox = 0.f;
   if (!rm::wbody) return;
   HYDROGRAPH& s = *rm::wbody;
+
+  float t = 0.f;
+  const auto& objs = objects_module::spatial_object;
+  if (objs.in_bounds(ob)) {
+    const int w = objs(ob).wst;
+    if (climate_module::wst.in_bounds(w)) t = climate_module::wst(w).weather.tave;
+  }
+  // Mended fault: oxygen and oxygen demand no longer pile up in the water and leave none with the release.
+  standing_water_oxygen(s, s.flo + std::max(out.flo, 0.f), t);
+
   // A nearly empty water body settles nothing: it keeps its nutrients while nothing flows out,
   // and the day's outflow, which took all its water, takes all of them.
   if (s.flo < min_volume) {
     if (out.flo > 0.f) {
       for (auto f : {&HYDROGRAPH::orgn, &HYDROGRAPH::sedp, &HYDROGRAPH::no3, &HYDROGRAPH::solp, &HYDROGRAPH::chla,
-                     &HYDROGRAPH::nh3, &HYDROGRAPH::no2})
+                     &HYDROGRAPH::nh3, &HYDROGRAPH::no2, &HYDROGRAPH::cbod, &HYDROGRAPH::dox})
         drain(s.*f, out.*f);
     }
     return;
@@ -135,13 +161,6 @@ void res_nutrient_settle(int nut, int ob) {
   const bool in_season = !(mon < p.mid_start_mon || mon > p.mid_end_mon);
   rm::n_settle_rate = in_season ? p.nsetlr1 : p.nsetlr2;
   rm::p_settle_rate = in_season ? p.psetlr1 : p.psetlr2;
-
-  float t = 0.f;
-  const auto& objs = objects_module::spatial_object;
-  if (objs.in_bounds(ob)) {
-    const int w = objs(ob).wst;
-    if (climate_module::wst.in_bounds(w)) t = climate_module::wst(w).weather.tave;
-  }
 
   // Concentrations, mg/L, and the settled fractions above the minimum concentrations.
   const float v = s.flo;
@@ -186,4 +205,6 @@ void res_nutrient_settle(int nut, int ob) {
   share(s.chla, out.chla);
   share(s.nh3, out.nh3);
   share(s.no2, out.no2);
+  share(s.cbod, out.cbod);
+  share(s.dox, out.dox);
 }

@@ -12,7 +12,10 @@
 // silt and clay.
 void res_sediment_settling(int sed);
 // Settles nitrogen and phosphorus by the rates of "nutrients.res" record `nut` at the mean air
-// temperature of object `ob`'s weather station, sets chlorophyll-a from total phosphorus and
-// moves the outflow's share of the nutrients into the outflow. A water body holding next to no
-// water settles nothing; an outflow then takes all its nutrients.
+// temperature of object `ob`'s weather station, sets chlorophyll-a from total phosphorus, decays
+// the oxygen demand (CBOD) and holds the dissolved oxygen at or below saturation for the water's
+// temperature (5 + 0.75 x that air temperature, as a stream's), and moves the outflow's share of
+// the nutrients, oxygen demand and oxygen into the outflow, which thus leaves at the water's
+// concentrations. A water body holding next to no water settles nothing; an outflow then takes
+// all its nutrients, oxygen demand and oxygen.
 void res_nutrient_settle(int nut, int ob);

@@ -1,0 +1,171 @@
+// Whole runs of the examples' standing water: the watershed example's reservoir main_res, the
+// basic example's reservoir north_pond and its paddy's pond (whose starting water is given
+// 30 mg/L of dissolved oxygen, three times saturation, and 20 mg/L of oxygen demand), judged day
+// by day from "reservoir_day.txt" and "wetland_day.txt":
+// - the stored dissolved oxygen never exceeds the saturation for the water's temperature, 5 +
+//   0.75 x the station's mean air temperature, which the channel tables print as "water_temp"
+//   for a channel on the same station (every object of these examples named here takes
+//   "sta_measured");
+// - the release leaves at the stored water's concentrations of oxygen and oxygen demand;
+// - each day, what the water held and received becomes what it holds and releases after the
+//   day's demand decay, exp(-0.23 x 1.047^(T - 20)) with T the water temperature, and with the
+//   oxygen held to at most the saturation of the day's water (storage and release);
+// - the watershed reservoir's release carries over the run, weighted by flow, the dissolved
+//   oxygen and the share of saturation its README gives (9.5 mg/L, 88 %), and a tenth of the
+//   oxygen demand its inflow brings (0.3 of 3.9 mg/L); the basic pond's carries what its inlet
+//   brings, 3.6 mg/L of oxygen (35 %) of the inlet's 3.7, and 0.5 mg/L of the inlet's 2.5 mg/L of
+//   demand.
+// Saturation is the standard oxygen-solubility equation in double precision.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "e2e/run_support.h"
+
+namespace {
+
+// Day key: year * 1000 + day of the year.
+int swo_day(const std::vector<std::string>& w) { return std::stoi(w[3]) * 1000 + std::stoi(w[0]); }
+
+// The water temperature (deg C) of channel `name` by day.
+std::map<int, double> swo_water_temps(const e2e::DailyTable& t, const std::string& name) {
+  std::map<int, double> r;
+  for (const auto& w : t.rows)
+    if (w.size() > 6 && w[6] == name) r[swo_day(w)] = t.at(w, "water_temp");
+  return r;
+}
+
+// What the checks found over a water body's days, for the messages and the README figures.
+struct SwoRun {
+  int days = 0, released = 0, capped = 0;
+  double highest_ratio = 0.0;  // stored oxygen over saturation, the run's highest
+  double out_flo = 0.0, out_dox = 0.0, out_sat = 0.0, out_cbod = 0.0, in_flo = 0.0, in_dox = 0.0, in_cbod = 0.0;
+};
+
+// Checks every day of water body `name` in a reservoir or wetland daily table against the
+// water temperatures of a channel on its station.
+SwoRun swo_check(const std::string& text, const std::string& name, const std::map<int, double>& temps) {
+  SwoRun r;
+  const e2e::DailyTable t = e2e::daily_table(text);
+  const std::vector<std::string>* prev = nullptr;
+  for (const auto& w : t.rows) {
+    if (w.size() < 7 || w[6] != name) continue;
+    const auto tw = temps.find(swo_day(w));
+    if (tw == temps.end()) {
+      ADD_FAILURE() << name << ": no water temperature on " << w[3] << " day " << w[0];
+      break;
+    }
+    const std::string where = name + " " + w[3] + " day " + w[0];
+    const double sat = e2e::oxygen_saturation(tw->second);
+    const double v = t.at(w, "flo_stor"), q = t.at(w, "flo_out");
+    const double dox = t.at(w, "dox_stor"), cbod = t.at(w, "cbod_stor");
+    const double dox_out = t.at(w, "dox_out"), cbod_out = t.at(w, "cbod_out");
+    // Four printed digits of each value, and of the temperature (0.3 % of saturation per 0.1
+    // deg C at most).
+    const double rel = 3.0e-3;
+    if (v > 1.0) {
+      const double c = dox * 1000.0 / v;
+      r.highest_ratio = std::max(r.highest_ratio, c / sat);
+      EXPECT_LE(c, sat * (1.0 + rel)) << where << ": stored oxygen above saturation";
+      if (q > 1.0) {
+        ++r.released;
+        EXPECT_NEAR(dox_out * 1000.0 / q, c, 2.0e-3 * c + 1.0e-9) << where << ": release off the water's oxygen";
+        const double cb = cbod * 1000.0 / v;
+        EXPECT_NEAR(cbod_out * 1000.0 / q, cb, 2.0e-3 * cb + 1.0e-9) << where << ": release off the water's demand";
+      }
+    }
+    r.out_flo += q;
+    r.out_dox += dox_out;
+    r.out_sat += sat * q / 1000.0;
+    r.out_cbod += cbod_out;
+    r.in_flo += t.at(w, "flo_in");
+    r.in_dox += t.at(w, "dox_in");
+    r.in_cbod += t.at(w, "cbod_in");
+    if (prev) {
+      ++r.days;
+      const double k = 0.23 * std::pow(1.047, tw->second - 20.0);
+      const double cbod_had = e2e::table_number((*prev)[t.col("cbod_stor")]) + t.at(w, "cbod_in");
+      const double cbod_end = cbod + cbod_out;
+      EXPECT_NEAR(cbod_end, cbod_had * std::exp(-k), 2.0e-3 * cbod_had + 1.0e-9) << where << ": demand decay";
+      const double dox_had = e2e::table_number((*prev)[t.col("dox_stor")]) + t.at(w, "dox_in");
+      const double dox_most = sat * (v + q) / 1000.0;
+      if (dox_had > dox_most) ++r.capped;
+      EXPECT_NEAR(dox + dox_out, std::min(dox_had, dox_most), 2.0e-3 * dox_had + 1.0e-9) << where << ": oxygen";
+    }
+    prev = &w;
+  }
+  return r;
+}
+
+// Turns a print.prt row's four switches on.
+void swo_print_row_on(const e2e::ProjectRun& run, const std::string& row) {
+  std::string prt = run.file("print.prt");
+  const std::size_t at = prt.find("\n" + row + " ");
+  ASSERT_NE(at, std::string::npos) << "print.prt names no " << row << " row";
+  const std::size_t end = prt.find('\n', at + 1);
+  prt.replace(at + 1, end - at - 1, row + "  y  y  y  y");
+  run.write_file("print.prt", prt);
+}
+
+TEST(StandingWaterOxygenRun, TheWatershedReservoirReleasesTheOxygenOfItsWater) {
+  e2e::ProjectRun run("examples/watershed");
+  swo_print_row_on(run, "channel_vk");
+  swo_print_row_on(run, "reservoir");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const auto temps = swo_water_temps(e2e::daily_table(run.file("channel_vk_day.txt")), "cha_lower");
+  const SwoRun r = swo_check(run.file("reservoir_day.txt"), "main_res", temps);
+  EXPECT_GT(r.days, 1000);
+  EXPECT_GT(r.released, 1000);
+  ASSERT_GT(r.out_flo, 0.0);
+  const double dox = r.out_dox * 1000.0 / r.out_flo, share = 100.0 * r.out_dox / r.out_sat;
+  const double cbod_out = r.out_cbod * 1000.0 / r.out_flo, cbod_in = r.in_cbod * 1000.0 / r.in_flo;
+  std::printf("main_res: stored oxygen at most %.3f of saturation; release %.2f mg/L of oxygen (%.1f %% of "
+              "saturation), %.2f mg/L of demand (inflow %.2f)\n",
+              r.highest_ratio, dox, share, cbod_out, cbod_in);
+  EXPECT_NEAR(dox, 9.5, 0.05);
+  EXPECT_NEAR(share, 88.0, 0.5);
+  EXPECT_NEAR(cbod_out, 0.3, 0.05);
+  EXPECT_NEAR(cbod_in, 3.9, 0.05);
+}
+
+TEST(StandingWaterOxygenRun, TheBasicPondAndPaddyKeepTheirOxygenAtOrBelowSaturation) {
+  e2e::ProjectRun run("examples/basic");
+  swo_print_row_on(run, "channel_vk");
+  swo_print_row_on(run, "reservoir");
+  // The paddy starts with 30 mg/L of oxygen and 20 mg/L of demand ("cbod" and "dox" of its set).
+  run.replace("om_water.ini", "wet_start  0.5  50  1  0.1  2  0.1  0  0.2  0.1  0  0",
+              "wet_start  0.5  50  1  0.1  2  0.1  0  0.2  0.1  20  30");
+  ASSERT_EQ(run.run(), 0) << run.console();
+  const auto temps = swo_water_temps(e2e::daily_table(run.file("channel_vk_day.txt")), "cha_lower");
+  const SwoRun pond = swo_check(run.file("reservoir_day.txt"), "north_pond", temps);
+  EXPECT_GT(pond.days, 700);
+  EXPECT_GT(pond.released, 100);
+  const SwoRun paddy = swo_check(run.file("wetland_day.txt"), "hru_midslope", temps);
+  EXPECT_GT(paddy.days, 700);
+  EXPECT_GT(paddy.released, 10);
+  EXPECT_GT(paddy.capped, 0) << "the paddy's starting oxygen above saturation is held to it";
+  std::printf("north_pond: stored oxygen at most %.3f of saturation, %d release days; paddy: at most %.3f, %d "
+              "release days, %d days held to saturation\n",
+              pond.highest_ratio, pond.released, paddy.highest_ratio, paddy.released, paddy.capped);
+  // The pond's release over the run as the README gives it (the paddy's start does not reach it).
+  ASSERT_GT(pond.out_flo, 0.0);
+  ASSERT_GT(pond.in_flo, 0.0);
+  const double dox = pond.out_dox * 1000.0 / pond.out_flo, share = 100.0 * pond.out_dox / pond.out_sat;
+  const double cbod = pond.out_cbod * 1000.0 / pond.out_flo;
+  const double dox_in = pond.in_dox * 1000.0 / pond.in_flo, cbod_in = pond.in_cbod * 1000.0 / pond.in_flo;
+  std::printf("north_pond release: %.2f mg/L of oxygen (%.1f %% of saturation), %.2f mg/L of demand; inflow %.2f and "
+              "%.2f mg/L\n",
+              dox, share, cbod, dox_in, cbod_in);
+  EXPECT_NEAR(dox, 3.6, 0.05);
+  EXPECT_NEAR(share, 35.0, 0.5);
+  EXPECT_NEAR(cbod, 0.5, 0.05);
+  EXPECT_NEAR(dox_in, 3.7, 0.05);
+  EXPECT_NEAR(cbod_in, 2.5, 0.05);
+}
+
+}  // namespace
