@@ -314,11 +314,11 @@ inline __attribute__((always_inline)) void salt_layer_move(const SoilDayPaths& p
     // Departure: the layer's water holds at most a saturated brine; the salt a layer drying to
     // its last 1e-6 mm of water keeps beyond that is held undissolved in its mass, not printed as
     // a concentration of 1e7 mg/L or more.
-    if (has_water && brine) salt_hold_in_brine(conc, n);
+    if (has_water && brine) hold_in_layer_water(conc, n);
   } else {
     salt_layer_by_ion(p, n, top, drain, mass, conc, w, mobile, lat_mult, prk, v, still, held);
     // Departure: at most a saturated brine, as above.
-    if (has_water) salt_hold_in_brine(conc, n);
+    if (has_water) hold_in_layer_water(conc, n);
   }
 }
 
@@ -359,7 +359,13 @@ inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, 
     store3(p.perc_row, pc);
     const Ions4 kept = max4(m - pc, zero);
     store3(mass, kept);
-    store3(conc, has_water ? kept * p.area * 1000.0f / v : zero);
+    const Ions4 c_kept = has_water ? kept * p.area * 1000.0f / v : zero;
+    store3(conc, c_kept);
+    // Departure: the layer's water holds no more than the salt's brine limit of the three
+    // together; what a layer drying to its last 1e-6 mm keeps beyond it stays undissolved in its
+    // mass. Three concentrations of at most a quarter of the limit each stay below it, rounding
+    // included.
+    if (any_lane(c_kept > salt_brine_limit / 4.0f)) hold_in_layer_water(conc, n);
     return;
   }
   for (int i = 0; i < n; ++i) {
@@ -368,6 +374,8 @@ inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, 
     const float c = !has_soil_water ? 0.0f : still_water && own <= finite_max ? 0.0f * own : own / st;
     leave_layer(p, i, m, c, top, drain, lat_mult, prk, mass, conc, has_water, v);
   }
+  // Departure: at most what the water holds, as above.
+  if (has_water) hold_in_layer_water(conc, n);
 }
 
 // The percolation out of the profile handed to gwflow, which carries it to the linked cells.
@@ -556,6 +564,8 @@ constexpr Group cs_group{&cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup, false
 constexpr HruIonTable* day_path_tables[] = {&salt_wetq, &salt_urbq, &cs_wetq, &cs_urbq, &cs_sedm};
 
 }  // namespace
+
+bool hold_in_layer_water(float* conc, int n) { return salt_hold_in_brine(conc, n); }
 
 void hru_constituent_day_start() {
   const int j = hru_module::ihru;
