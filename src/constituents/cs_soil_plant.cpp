@@ -6,6 +6,8 @@
 #include "constituents/cs_reactions_module.h"
 #include "constituents/cs_soil_plant_module.h"
 #include "constituents/hru_cs_module.h"
+#include "constituents/salt_equilibrium.h"
+#include "constituents/soil_transport.h"
 #include "control/run_needs_module.h"
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
@@ -32,6 +34,16 @@ inline void store_cs3(float* p, Cs4 v) {
   p[0] = v[0];
   p[1] = v[1];
   p[2] = v[2];
+}
+
+// Stores the three dissolved concentrations of a layer's water, held to what the water holds.
+// Departure: a layer drying to its last 1e-6 mm of water keeps the mass beyond that limit
+// undissolved in its amount rather than printing a concentration of 1e6 mg/L or more.
+inline void hold_dissolved(float* conc, int n, Cs4 c) {
+  store_cs3(conc, c);
+  // Three concentrations of at most a quarter of the limit each stay below it, rounding included.
+  const auto near_limit = c > salt_brine_limit / 4.f;
+  if (near_limit[0] | near_limit[1] | near_limit[2]) hold_in_layer_water(conc, n);
 }
 
 }  // namespace
@@ -90,7 +102,7 @@ void hru_cs_sorption() {
       Cs4 d1 = zero;
       if (vol > 0.f) d1 = total / (kd3 * mass / (1000.f * vol) + 1.f);
       const Cs4 sorbed = total - d1;
-      if (with_conc) store_cs3(&c.cs_conc(1), vol > 0.f ? d1 / vol / 1000.f : zero);
+      if (with_conc) hold_dissolved(&c.cs_conc(1), 3, vol > 0.f ? d1 / vol / 1000.f : zero);
       store_cs3(cs, d1 / 1.0e6f / area);
       store_cs3(cs_sorb, sorbed / 1.0e6f / area);
       store_cs3(&c.cs_sorb_conc(1), mass > 0.f ? sorbed / mass : zero);
@@ -106,6 +118,8 @@ void hru_cs_sorption() {
       if (vol > 0.f) d1 = total / (kd[i - 1] * mass / (1000.f * vol) + 1.f);
       const float sorbed = total - d1;
       if (with_conc) c.cs_conc(i) = vol > 0.f ? d1 / vol / 1000.f : 0.f;
+      // Departure: at most what the water holds, as in hold_dissolved.
+      if (with_conc && i == n) hold_in_layer_water(&c.cs_conc(1), n);
       c.cs(i) = d1 / 1.0e6f / area;
       c.cs_sorb(i) = sorbed / 1.0e6f / area;
       c.cs_sorb_conc(i) = mass > 0.f ? sorbed / mass : 0.f;

@@ -146,6 +146,247 @@ unsigned mineral_ions_held(const Array1<float>& minerals, int n) {
   return held;
 }
 
+using constituent_mass_module::CONSTITUENT_MASS;
+
+// The HRU's rows of the day's paths, ions 1..n at [i - 1], and what every layer's flows share:
+// the HRU's area, the runoff water that carries solutes off the top layer and the tile flow.
+struct SoilDayPaths {
+  float* surq_row;
+  float* latq_row;
+  float* tile_row;
+  float* perc_row;
+  float area;
+  float surq_share;
+  float tile;
+};
+
+// Groundwater-to-soil delivery: gwflow's solute masses of the day into every layer and the HRU's
+// row of groundwater delivery.
+void deliver_from_groundwater(const Group& g, int j, CONSTITUENT_MASS* const lay, int nly,
+                              Array1<float> CONSTITUENT_MASS::*mass_of, int n, float* const gwup_row) {
+  const auto& d = gwflow_module::hru_gw_soil_mass;
+  for (int l = 1; l <= nly; ++l) {
+    float* const mass = &(lay[l - 1].*mass_of)(1);  // ion i at mass[i - 1]
+    for (int i = 1; i <= n; ++i) {
+      const int s = gw_solute_of(g, i);
+      if (j > d.ubound(1) || l > d.ubound(2) || s > d.ubound(3)) continue;
+      const float m = d(j, l, s);
+      mass[i - 1] += m;
+      gwup_row[i - 1] += m;
+    }
+  }
+}
+
+// Ion i's mass m of the layer, at concentration c, leaves by the layer's paths in turn (runoff
+// from the top layer, tile flow from the drain layer, lateral flow, percolation); what stays is
+// the layer's mass, and its concentration in the layer's water volume v. The layer's masses and
+// concentrations and the path rows are distinct runs of memory: the kept mass is the one stored.
+// In line in both layer walks: called out of line once per ion and layer, it cost more than the
+// rest of the movement.
+inline __attribute__((always_inline)) void leave_layer(const SoilDayPaths& p, int i, float m, float c, bool top,
+                                                       bool drain, float lat_mult, float prk, float* const mass,
+                                                       float* const conc, bool has_water, float v) {
+  if (top) {
+    const float s = std::min(p.surq_share * c, m);
+    p.surq_row[i] = s;
+    m -= s;
+  }
+  if (drain) {
+    const float d = std::min(c * p.tile, m);
+    p.tile_row[i] = d;
+    m -= d;
+  }
+  const float q = std::min(lat_mult * c, m);
+  m -= q;
+  p.latq_row[i] += q;
+  const float pc = std::min(c * prk, m);
+  p.perc_row[i] = pc;
+  const float kept = std::max(m - pc, 0.0f);
+  mass[i] = kept;
+  conc[i] = has_water ? kept * p.area * 1000.0f / v : 0.0f;
+}
+
+// One layer's eight salt ions, four at a time, each lane as salt_layer_by_ion works its ion; the
+// result tells whether some kept concentration may bring the water to the brine limit: a sum of
+// eight concentrations of at most a sixteenth of it each (and +0 for a negative one) stays below
+// half of it, rounding included, so without such a lane the water is no brine.
+inline __attribute__((always_inline)) bool salt_layer_by_lanes(const SoilDayPaths& p, bool top, bool drain,
+                                                               float* const mass, float* const conc, float w,
+                                                               float mobile, float lat_mult, float prk, float v,
+                                                               bool still, unsigned held) {
+  constexpr int n = 2 * 4;
+  const bool flushed = mobile > 0.0f;
+  const bool has_water = v > 0.0f;
+  // The flushed share of the mobile mass, formed when the first ion of the layer needs it.
+  float share = 0.0f;
+  bool share_formed = false;
+  const Ions4 zero = {};
+  Lanes4 brine = {};
+  for (int h = 0; h < n; h += 4) {
+    Ions4 m = load4(mass + h) + load4(p.perc_row + h);
+    // Lanes whose concentration is +0: a trace, or a still layer's finite mass.
+    Lanes4 none = m < 1.0e-6f;
+    if (still) none |= m < 1.0e28f;
+    Ions4 c;
+    if (!flushed) {
+      c = m / w;
+    } else {
+      if (!share_formed && !all_lanes(none)) {
+        share = 1.0f - std::exp(-w / mobile);
+        share_formed = true;
+      }
+      c = max4(zero, share * m / w);
+    }
+    c = none ? zero : c;
+    const Ions4 c_now = load4(conc + h);
+    const Lanes4 held_here = ion_lanes((held >> h) & 15u);
+    c = held_here ? min4(c, c_now / 100.0f) : c;
+    if (top) {
+      const Ions4 s = min4(p.surq_share * c, m);
+      store4(p.surq_row + h, s);
+      m -= s;
+    }
+    if (drain) {
+      const Ions4 d = min4(c * p.tile, m);
+      store4(p.tile_row + h, d);
+      m -= d;
+    }
+    const Ions4 q = min4(lat_mult * c, m);
+    m -= q;
+    store4(p.latq_row + h, load4(p.latq_row + h) + q);
+    const Ions4 pc = min4(c * prk, m);
+    store4(p.perc_row + h, pc);
+    const Ions4 kept = max4(m - pc, zero);
+    store4(mass + h, kept);
+    const Ions4 c_kept = has_water ? kept * p.area * 1000.0f / v : zero;
+    store4(conc + h, c_kept);
+    brine |= c_kept > salt_brine_limit / 16.0f;
+  }
+  return any_lane(brine);
+}
+
+// One layer's n salt ions, ion after ion.
+inline __attribute__((always_inline)) void salt_layer_by_ion(const SoilDayPaths& p, int n, bool top, bool drain,
+                                                             float* const mass, float* const conc, float w,
+                                                             float mobile, float lat_mult, float prk, float v,
+                                                             bool still, unsigned held) {
+  const bool flushed = mobile > 0.0f;
+  const bool has_water = v > 0.0f;
+  float share = 0.0f;
+  bool share_formed = false;
+  for (int i = 0; i < n; ++i) {
+    float m = mass[i] + p.perc_row[i];
+    float c;
+    if (m < 1.0e-6f) {
+      c = 0.0f;  // a trace below 1e-6 kg/ha stays where it is
+    } else if (still && m < 1.0e28f) {
+      // The water w passing a still layer is 1e-10 mm, so m / w, and the flushed
+      // share of it, stay below 1e38: finite and positive.
+      c = 0.0f;
+    } else if (!flushed) {
+      c = m / w;
+    } else {
+      if (!share_formed) {
+        share = 1.0f - std::exp(-w / mobile);
+        share_formed = true;
+      }
+      c = std::max(0.0f, share * m / w);
+    }
+    // Departure: an ion of a mineral the layer holds leaves at no more than the concentration at
+    // which the layer's chemistry left it (mg/L; 100 mg/L is 1 kg/ha per mm); the flushed share
+    // of a mobile water smaller than the layer's, and the salt entering from above, make the water
+    // leaving more concentrated, above the solubility of that mineral.
+    if ((held >> i) & 1u) c = std::min(c, conc[i] / 100.0f);
+    leave_layer(p, i, m, c, top, drain, lat_mult, prk, mass, conc, has_water, v);
+  }
+}
+
+// One layer's salt ions. In a still layer every flow that leaves it is its concentration c times
+// a zero (runoff, tile, lateral and percolation water of +0 or -0), which gives the same signed
+// zero for every finite c >= 0: where c is known to be such, it is not formed and +0 stands for it.
+inline __attribute__((always_inline)) void salt_layer_move(const SoilDayPaths& p, int n, bool top, bool drain,
+                                                           float* const mass, float* const conc, float w, float mobile,
+                                                           float lat_mult, float prk, float v, bool still,
+                                                           unsigned held) {
+  const bool has_water = v > 0.0f;
+  if (n == 2 * 4) {
+    const bool brine = salt_layer_by_lanes(p, top, drain, mass, conc, w, mobile, lat_mult, prk, v, still, held);
+    // Departure: the layer's water holds at most a saturated brine; the salt a layer drying to
+    // its last 1e-6 mm of water keeps beyond that is held undissolved in its mass, not printed as
+    // a concentration of 1e7 mg/L or more.
+    if (has_water && brine) hold_in_layer_water(conc, n);
+  } else {
+    salt_layer_by_ion(p, n, top, drain, mass, conc, w, mobile, lat_mult, prk, v, still, held);
+    // Departure: at most a saturated brine, as above.
+    if (has_water) hold_in_layer_water(conc, n);
+  }
+}
+
+// One layer's other constituents.
+inline __attribute__((always_inline)) void cs_layer_move(const SoilDayPaths& p, int n, bool top, bool drain,
+                                                         float* const mass, float* const conc, float st, float lat_mult,
+                                                         float prk, float v, bool still) {
+  const bool has_water = v > 0.0f;
+  const bool has_soil_water = st > 0.0f;
+  // With at least 1 mm of water a finite mass gives a finite concentration of the mass's sign
+  // (-0 for a mass of -0), which 0 x mass stands for in a still layer.
+  const bool still_water = still && st >= 1.0f;
+  constexpr float finite_max = 3.40282347e38f;
+  if (n == 3) {
+    // The three constituents side by side, each lane as the loop below works its constituent.
+    const Ions4 zero = {};
+    const Ions4 own = max4(load3(mass), zero);
+    Ions4 m = load3(p.perc_row) + own;
+    Ions4 c = zero;
+    if (has_soil_water) {
+      const Ions4 by_water = own / st;
+      c = still_water ? (own <= finite_max ? 0.0f * own : by_water) : by_water;
+    }
+    if (top) {
+      const Ions4 s = min4(p.surq_share * c, m);
+      store3(p.surq_row, s);
+      m -= s;
+    }
+    if (drain) {
+      const Ions4 d = min4(c * p.tile, m);
+      store3(p.tile_row, d);
+      m -= d;
+    }
+    const Ions4 q = min4(lat_mult * c, m);
+    m -= q;
+    store3(p.latq_row, load3(p.latq_row) + q);
+    const Ions4 pc = min4(c * prk, m);
+    store3(p.perc_row, pc);
+    const Ions4 kept = max4(m - pc, zero);
+    store3(mass, kept);
+    const Ions4 c_kept = has_water ? kept * p.area * 1000.0f / v : zero;
+    store3(conc, c_kept);
+    // Departure: the layer's water holds no more than the salt's brine limit of the three
+    // together; what a layer drying to its last 1e-6 mm keeps beyond it stays undissolved in its
+    // mass. Three concentrations of at most a quarter of the limit each stay below it, rounding
+    // included.
+    if (any_lane(c_kept > salt_brine_limit / 4.0f)) hold_in_layer_water(conc, n);
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    const float own = std::max(mass[i], 0.0f);
+    float m = p.perc_row[i] + own;
+    const float c = !has_soil_water ? 0.0f : still_water && own <= finite_max ? 0.0f * own : own / st;
+    leave_layer(p, i, m, c, top, drain, lat_mult, prk, mass, conc, has_water, v);
+  }
+  // Departure: at most what the water holds, as above.
+  if (has_water) hold_in_layer_water(conc, n);
+}
+
+// The percolation out of the profile handed to gwflow, which carries it to the linked cells.
+void hand_percolation_to_gwflow(const Group& g, int j, int n, const float* const perc_row) {
+  auto& pm = gwflow_module::hru_perc_mass;
+  for (int i = 1; i <= n; ++i) {
+    const int s = gw_solute_of(g, i);
+    if (j <= pm.ubound(1) && s <= pm.ubound(2) && pm.allocated()) pm(j, s) = perc_row[i - 1];
+  }
+}
+
 // The layers are worked from the top down, all ions of a layer together: what an ion carries from
 // one layer to the next depends on that ion alone, so every value is the one that working the
 // layers ion after ion gives. The water of a layer, the salt's flushing share of it and the
@@ -156,7 +397,6 @@ unsigned mineral_ions_held(const Array1<float>& minerals, int n) {
 template <bool Salt>
 void move(const Group& g, int n) {
   using namespace hru_module;
-  using constituent_mass_module::CONSTITUENT_MASS;
   // The group's masses and concentrations in a layer's record.
   constexpr Array1<float> CONSTITUENT_MASS::*mass_of = Salt ? &CONSTITUENT_MASS::salt : &CONSTITUENT_MASS::cs;
   constexpr Array1<float> CONSTITUENT_MASS::*conc_of = Salt ? &CONSTITUENT_MASS::salt_conc : &CONSTITUENT_MASS::cs_conc;
@@ -179,12 +419,6 @@ void move(const Group& g, int n) {
   ensure(*g.tile, nhru, n);
   ensure(*g.perc, nhru, n);
   ensure(*g.gwup, nhru, n);
-  // The HRU's rows of the day's paths, ions 1..n.
-  float* const surq_row = g.surq->row(j);
-  float* const latq_row = g.latq->row(j);
-  float* const tile_row = g.tile->row(j);
-  float* const perc_row = g.perc->row(j);
-  float* const gwup_row = g.gwup->row(j);
   // The four rows the movement writes start the day from zero here, not at the HRU's day start:
   // no step of the day reads or writes them before this one.
   zero_held_row(*g.surq, j);
@@ -192,212 +426,32 @@ void move(const Group& g, int n) {
   zero_held_row(*g.tile, j);
   zero_held_row(*g.perc, j);
 
-  const float a = hru(j).area_ha;
   const int td = hru(j).drain_layer;
   // A wetland's pond covers the soil: the runoff of such an HRU is the pond's release, whose salt
   // and constituents the wetland step books from the pond water, so it takes nothing from the soil.
   const bool ponded = hru(j).db.surf_stor > 0;
   const float surq = !ponded && surq_gen.in_bounds(j) ? surq_gen(j) : 0.0f;
-  const float tile = qtile_day;
   float coef = basin_module::basin_parameters.nperco;
   if (coef < 1.0e-6f) coef = 0.1f;
+  // What percolates out of the layer above (the row cleared above); nothing enters the top layer
+  // from above.
+  const SoilDayPaths p{g.surq->row(j), g.latq->row(j), g.tile->row(j),
+                       g.perc->row(j), hru(j).area_ha, surq * (Salt ? coef : 1.0f),
+                       qtile_day};
   // The other constituents' lateral multiplier comes from the HRU's reaction set (1 without sets).
   const auto& sets = cs_reactions_module::hru_cs_reaction_sets;
   const float lat_coef = sets.in_bounds(j) ? sets(j).cs_lat_coef : 1.0f;
   const auto& gw = gwflow_module::gw_control;
   const bool gw_solutes = gw.solute_flag == 1;
 
-  // Groundwater-to-soil delivery.
-  if (gw_solutes && gw.soil_flag == 1) {
-    const auto& d = gwflow_module::hru_gw_soil_mass;
-    for (int l = 1; l <= nly; ++l) {
-      float* const mass = &(lay[l - 1].*mass_of)(1);  // ion i at mass[i - 1]
-      for (int i = 1; i <= n; ++i) {
-        const int s = gw_solute_of(g, i);
-        if (j > d.ubound(1) || l > d.ubound(2) || s > d.ubound(3)) continue;
-        const float m = d(j, l, s);
-        mass[i - 1] += m;
-        gwup_row[i - 1] += m;
-      }
-    }
-  }
+  if (gw_solutes && gw.soil_flag == 1) deliver_from_groundwater(g, j, lay, nly, mass_of, n, g.gwup->row(j));
 
-  // What percolates out of the layer above (the row cleared above); nothing enters the top layer
-  // from above.
-  const float surq_share = surq * (Salt ? coef : 1.0f);
-  // Ion i's mass m of the layer, at concentration c, leaves by the layer's paths in turn (runoff
-  // from the top layer, tile flow from the drain layer, lateral flow, percolation); what stays is
-  // the layer's mass, and its concentration in the layer's water volume v. The layer's masses and
-  // concentrations and the path rows are distinct runs of memory: the kept mass is the one stored.
-  // Inlined into both layer loops: called out of line once per ion and layer, it cost more than
-  // the rest of the movement.
-  auto leave = [&](int i, float m, float c, bool top, bool drain, float lat_mult, float prk, float* const mass,
-                   float* const conc, bool has_water, float v) __attribute__((always_inline)) {
-    if (top) {
-      const float s = std::min(surq_share * c, m);
-      surq_row[i] = s;
-      m -= s;
-    }
-    if (drain) {
-      const float d = std::min(c * tile, m);
-      tile_row[i] = d;
-      m -= d;
-    }
-    const float q = std::min(lat_mult * c, m);
-    m -= q;
-    latq_row[i] += q;
-    const float pc = std::min(c * prk, m);
-    perc_row[i] = pc;
-    const float kept = std::max(m - pc, 0.0f);
-    mass[i] = kept;
-    conc[i] = has_water ? kept * a * 1000.0f / v : 0.0f;
-  };
-  // One layer's salt ions. In a still layer every flow that leaves it is its concentration c
-  // times a zero (runoff, tile, lateral and percolation water of +0 or -0), which gives the same
-  // signed zero for every finite c >= 0: where c is known to be such, it is not formed and +0
-  // stands for it.
-  auto salt_layer = [&](bool top, bool drain, float* const mass, float* const conc, float w, float mobile,
-                        float lat_mult, float prk, float v, bool still, unsigned held) __attribute__((always_inline)) {
-    const bool flushed = mobile > 0.0f;
-    const bool has_water = v > 0.0f;
-    // The flushed share of the mobile mass, formed when the first ion of the layer needs it.
-    float share = 0.0f;
-    bool share_formed = false;
-    if (n == 2 * 4) {
-      // The eight ions, four at a time, each lane as the loop below works its ion.
-      const Ions4 zero = {};
-      // Lanes whose concentration may bring the water to the brine limit: a sum of eight
-      // concentrations of at most a sixteenth of it each (and +0 for a negative one) stays below
-      // half of it, rounding included, so without such a lane the water is no brine.
-      Lanes4 brine = {};
-      for (int h = 0; h < n; h += 4) {
-        Ions4 m = load4(mass + h) + load4(perc_row + h);
-        // Lanes whose concentration is +0: a trace, or a still layer's finite mass.
-        Lanes4 none = m < 1.0e-6f;
-        if (still) none |= m < 1.0e28f;
-        Ions4 c;
-        if (!flushed) {
-          c = m / w;
-        } else {
-          if (!share_formed && !all_lanes(none)) {
-            share = 1.0f - std::exp(-w / mobile);
-            share_formed = true;
-          }
-          c = max4(zero, share * m / w);
-        }
-        c = none ? zero : c;
-        const Ions4 c_now = load4(conc + h);
-        const Lanes4 held_here = ion_lanes((held >> h) & 15u);
-        c = held_here ? min4(c, c_now / 100.0f) : c;
-        if (top) {
-          const Ions4 s = min4(surq_share * c, m);
-          store4(surq_row + h, s);
-          m -= s;
-        }
-        if (drain) {
-          const Ions4 d = min4(c * tile, m);
-          store4(tile_row + h, d);
-          m -= d;
-        }
-        const Ions4 q = min4(lat_mult * c, m);
-        m -= q;
-        store4(latq_row + h, load4(latq_row + h) + q);
-        const Ions4 pc = min4(c * prk, m);
-        store4(perc_row + h, pc);
-        const Ions4 kept = max4(m - pc, zero);
-        store4(mass + h, kept);
-        const Ions4 c_kept = has_water ? kept * a * 1000.0f / v : zero;
-        store4(conc + h, c_kept);
-        brine |= c_kept > salt_brine_limit / 16.0f;
-      }
-      // Departure: the layer's water holds at most a saturated brine; the salt a layer drying to
-      // its last 1e-6 mm of water keeps beyond that is held undissolved in its mass, not printed as
-      // a concentration of 1e7 mg/L or more.
-      if (has_water && any_lane(brine)) salt_hold_in_brine(conc, n);
-    } else {
-      for (int i = 0; i < n; ++i) {
-        float m = mass[i] + perc_row[i];
-        float c;
-        if (m < 1.0e-6f) {
-          c = 0.0f;  // a trace below 1e-6 kg/ha stays where it is
-        } else if (still && m < 1.0e28f) {
-          // The water w passing a still layer is 1e-10 mm, so m / w, and the flushed
-          // share of it, stay below 1e38: finite and positive.
-          c = 0.0f;
-        } else if (!flushed) {
-          c = m / w;
-        } else {
-          if (!share_formed) {
-            share = 1.0f - std::exp(-w / mobile);
-            share_formed = true;
-          }
-          c = std::max(0.0f, share * m / w);
-        }
-        // Departure: an ion of a mineral the layer holds leaves at no more than the concentration at
-        // which the layer's chemistry left it (mg/L; 100 mg/L is 1 kg/ha per mm); the flushed share
-        // of a mobile water smaller than the layer's, and the salt entering from above, make the water
-        // leaving more concentrated, above the solubility of that mineral.
-        if ((held >> i) & 1u) c = std::min(c, conc[i] / 100.0f);
-        leave(i, m, c, top, drain, lat_mult, prk, mass, conc, has_water, v);
-      }
-      // Departure: at most a saturated brine, as above.
-      if (has_water) salt_hold_in_brine(conc, n);
-    }
-  };
-  // One layer's other constituents.
-  auto cs_layer = [&](bool top, bool drain, float* const mass, float* const conc, float st, float lat_mult,
-                      float prk, float v, bool still) __attribute__((always_inline)) {
-    const bool has_water = v > 0.0f;
-    const bool has_soil_water = st > 0.0f;
-    // With at least 1 mm of water a finite mass gives a finite concentration of the mass's sign
-    // (-0 for a mass of -0), which 0 x mass stands for in a still layer.
-    const bool still_water = still && st >= 1.0f;
-    constexpr float finite_max = 3.40282347e38f;
-    if (n == 3) {
-      // The three constituents side by side, each lane as the loop below works its constituent.
-      const Ions4 zero = {};
-      const Ions4 own = max4(load3(mass), zero);
-      Ions4 m = load3(perc_row) + own;
-      Ions4 c = zero;
-      if (has_soil_water) {
-        const Ions4 by_water = own / st;
-        c = still_water ? (own <= finite_max ? 0.0f * own : by_water) : by_water;
-      }
-      if (top) {
-        const Ions4 s = min4(surq_share * c, m);
-        store3(surq_row, s);
-        m -= s;
-      }
-      if (drain) {
-        const Ions4 d = min4(c * tile, m);
-        store3(tile_row, d);
-        m -= d;
-      }
-      const Ions4 q = min4(lat_mult * c, m);
-      m -= q;
-      store3(latq_row, load3(latq_row) + q);
-      const Ions4 pc = min4(c * prk, m);
-      store3(perc_row, pc);
-      const Ions4 kept = max4(m - pc, zero);
-      store3(mass, kept);
-      store3(conc, has_water ? kept * a * 1000.0f / v : zero);
-      return;
-    }
-    for (int i = 0; i < n; ++i) {
-      const float own = std::max(mass[i], 0.0f);
-      float m = perc_row[i] + own;
-      const float c = !has_soil_water                       ? 0.0f
-                      : still_water && own <= finite_max ? 0.0f * own
-                                                           : own / st;
-      leave(i, m, c, top, drain, lat_mult, prk, mass, conc, has_water, v);
-    }
-  };
   static_cast<void>(sol.phys(nly));
   static_cast<void>(sol.ly(nly));
   const soil_module::SOIL_PHYSICAL_PROPERTIES* const phys = &sol.phys(1);
   const soil_module::SOILAYER* const lys = &sol.ly(1);
   for (int l = 1; l <= nly; ++l) {
-    const auto& p = phys[l - 1];
+    const auto& ph = phys[l - 1];
     const auto& ly = lys[l - 1];
     CONSTITUENT_MASS& layer = lay[l - 1];
     float* const mass = &(layer.*mass_of)(1);  // ion i at mass[i - 1]
@@ -411,10 +465,10 @@ void move(const Group& g, int n) {
     const float prk = ly.prk;
     const float lat_mult = lat * (Salt ? (top ? coef : 1.0f) : lat_coef);
     // Volume of the layer's water (m3 over the HRU), for the concentrations of what stays.
-    const float v = a * 10000.0f * (p.st / 1000.0f);
+    const float v = p.area * 10000.0f * (ph.st / 1000.0f);
     // A still layer: no water leaves it by any path of the day.
     // The four waters compared with 0 at once (a path the layer does not have compares 0 with 0).
-    const Ions4 paths_water = {lat_mult, prk, top ? surq_share : 0.0f, drain ? tile : 0.0f};
+    const Ions4 paths_water = {lat_mult, prk, top ? p.surq_share : 0.0f, drain ? p.tile : 0.0f};
     const bool still = all_lanes(paths_water == 0.0f);
     if constexpr (Salt) {
       // The salt flushing rule with anion exclusion: a share of the layer's mobile mass leaves per
@@ -422,28 +476,22 @@ void move(const Group& g, int n) {
       // space is mobile.
       float w = 1.0e-10f + prk + lat;
       if (top) w += surq;
-      if (drain) w += tile;
-      const float mobile = (1.0f - sol.anion_excl) * p.ul;
-      const unsigned held = p.st > 0.0f ? mineral_ions_held(layer.salt_min, n) : 0u;
-      // A layer below the top that drains no tile (most layers) has a loop without those paths.
+      if (drain) w += p.tile;
+      const float mobile = (1.0f - sol.anion_excl) * ph.ul;
+      const unsigned held = ph.st > 0.0f ? mineral_ions_held(layer.salt_min, n) : 0u;
+      // A layer below the top that drains no tile (most layers) has a walk without those paths.
       if (!top && !drain)
-        salt_layer(false, false, mass, conc, w, mobile, lat_mult, prk, v, still, held);
+        salt_layer_move(p, n, false, false, mass, conc, w, mobile, lat_mult, prk, v, still, held);
       else
-        salt_layer(top, drain, mass, conc, w, mobile, lat_mult, prk, v, still, held);
+        salt_layer_move(p, n, top, drain, mass, conc, w, mobile, lat_mult, prk, v, still, held);
     } else {
       if (!top && !drain)
-        cs_layer(false, false, mass, conc, p.st, lat_mult, prk, v, still);
+        cs_layer_move(p, n, false, false, mass, conc, ph.st, lat_mult, prk, v, still);
       else
-        cs_layer(top, drain, mass, conc, p.st, lat_mult, prk, v, still);
+        cs_layer_move(p, n, top, drain, mass, conc, ph.st, lat_mult, prk, v, still);
     }
   }
-  if (basin_module::basin_codes.gwflow_on == 1 && gw_solutes) {
-    auto& pm = gwflow_module::hru_perc_mass;
-    for (int i = 1; i <= n; ++i) {
-      const int s = gw_solute_of(g, i);
-      if (j <= pm.ubound(1) && s <= pm.ubound(2) && pm.allocated()) pm(j, s) = perc_row[i - 1];
-    }
-  }
+  if (basin_module::basin_codes.gwflow_on == 1 && gw_solutes) hand_percolation_to_gwflow(g, j, n, p.perc_row);
 }
 
 // The count of the elements 1, 2, ... up to n that a list holds without a gap from 1.
@@ -516,6 +564,8 @@ constexpr Group cs_group{&cs_surq, &cs_latq, &cs_tile, &cs_perc, &cs_gwup, false
 constexpr HruIonTable* day_path_tables[] = {&salt_wetq, &salt_urbq, &cs_wetq, &cs_urbq, &cs_sedm};
 
 }  // namespace
+
+bool hold_in_layer_water(float* conc, int n) { return salt_hold_in_brine(conc, n); }
 
 void hru_constituent_day_start() {
   const int j = hru_module::ihru;

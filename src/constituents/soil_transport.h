@@ -11,6 +11,11 @@ void hru_constituent_day_start();
 void hru_salt_soil_flux();
 // The same movement for the other constituents.
 void hru_cs_soil_flux();
+// The n dissolved concentrations (mg/L) of one soil layer's water, salt ions or other constituents,
+// brought down together, in their proportions, to what the water holds (a saturated brine, the
+// most of the eight ions together); returns whether they were brought down. The mass beyond stays
+// in the layer's amount, undissolved, and is in its water again as soon as the layer wets.
+bool hold_in_layer_water(float* conc, int n);
 // The day's salt paths, soil total and mean concentration into the current HRU's salt balance.
 void hru_salt_balance_day();
 // The day's other-constituent paths, the dissolved and sorbed soil totals and the mean soil-water

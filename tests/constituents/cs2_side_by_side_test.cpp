@@ -222,6 +222,8 @@ TEST(CsSideBySide, ThreeConstituentsMoveAsEachAlone) {
                                                                           : own / ph.st;
         plain_leave(i, m, c, top, drain, surq, tile, lat_mult, ly.prk, a, v, mass[l][i], conc[l][i], p);
       }
+      // The layer's water holds the three together at most at the brine limit.
+      if (v > 0.0f) hold_in_layer_water(conc[l].data(), 3);
     }
     hru_cs_soil_flux();
     using namespace salt_module;
@@ -280,6 +282,8 @@ TEST(CsSideBySide, ThreeConstituentsSorbAsEachAlone) {
           before[i - 1] += d0;
           after[i - 1] += d1;
         }
+        // The layer's water holds the three together at most at the brine limit.
+        if (with_conc) hold_in_layer_water(cconc[k].data(), 3);
       }
       hru_cs_sorption();
       for (int i = 1; i <= 3; ++i) {
