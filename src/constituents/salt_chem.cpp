@@ -400,15 +400,23 @@ void aqu_salt_chem() {
   // An aquifer without water keeps its salt and minerals as they are.
   if (!(v > 0.0f)) return;
   if (!aqu_salt_exchanger.in_bounds(i)) aqu_salt_exchanger.allocate(1, std::max(i, aqu_d.ubound()));
-  // The aquifer's material is what holds its water at the first chemistry, at a porosity of 0.25;
-  // it holds the exchanger and the minerals.
+  // The aquifer's material, which holds the exchanger and the minerals, is what holds its water at
+  // a porosity of 0.25 with the water table at the surface.
+  // Departure: the full aquifer's water, or the first chemistry's if more, in place of the first
+  // chemistry's alone, which left an aquifer that starts low too little material all run.
   auto& ex = aqu_salt_exchanger(i);
   const double water_l = static_cast<double>(v) * 1000.0;
-  start_exchanger(ex, water_l * aquifer_material_per_l);
+  double full_l = 0.0;
+  if (aqu_prm.in_bounds(i)) {
+    const auto& prm = aqu_prm(i);
+    full_l = std::max(0.0, 1000.0 * static_cast<double>(prm.sp_yld) * static_cast<double>(prm.dep_bot)) *
+             10.0 * static_cast<double>(a) * 1000.0;  // mm -> m3 (10 x mm x ha) -> L
+  }
+  start_exchanger(ex, std::max(water_l, full_l) * aquifer_material_per_l);
   // Departure: the minerals are a finite store on that material (percent of its mass), their
   // molarity the moles held over the day's water; the fixed factors of a porosity of 0.25 read the
   // percentages through the day's water volume, creating mineral as the aquifer filled and
-  // destroying it as it drained. On the first day the two agree.
+  // destroying it as it drained. On a day the aquifer is full the two agree.
   double to_mol[5];  // mol per litre of the day's water per percent
   for (int m = 0; m < 5; ++m) {
     to_mol[m] = ex.material * 1000.0 / (static_cast<double>(salt_mineral_g_per_mol[m]) * water_l) / 100.0;

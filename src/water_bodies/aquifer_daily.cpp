@@ -333,8 +333,12 @@ void aquifer_daily() {
   }
 
   // Mineral phosphorus leaves at the groundwater's concentration (mg/L) with the baseflow.
+  // Departure: in the baseflow volume, in place of the recharge volume, which sent P out on days
+  // of recharge without baseflow and none with baseflow on days without recharge.
   bf.solp = prm.minp_init * bf.flo / 1000.f;
   d.minp = area > 0.f ? bf.solp / area : 0.f;
+  // The record's temperature is the water's as it leaves the aquifer; its oxygen is what that
+  // water holds in the channel it joins (outputs guide); no process reads the one for the other.
   bf.temp = db_module::w_temp.temp_gw;
   // Baseflow carries dissolved oxygen (kg), in place of none, which left every channel fed by an
   // aquifer without oxygen: at saturation for the water temperature of the channel it enters on

@@ -585,7 +585,7 @@ TEST(ExampleLandFigures, Basic) {
                                 {"basin", "2024", LQ::water_yield, 21, 21, 1},         {"cha_lower", "2023", LQ::outlet_share, 21, 21, 1},
                                 {"cha_lower", "2024", LQ::outlet_share, 42, 42, 1},  {"basin", "2023", LQ::salt_release, 4, 4, 1},
                                 {"basin", "2024", LQ::salt_release, 10, 10, 1}};
-  add_outlet_quality(f, {10.7, 99, 1.36, 0.53});
+  add_outlet_quality(f, {10.7, 99, 1.35, 0.53});
   expect_land_figures("basic", f);
 }
 

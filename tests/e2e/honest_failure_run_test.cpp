@@ -108,7 +108,7 @@ const Mistake mistakes[] = {
      nullptr, true,
      "soils.sol line 4: the line of layer 1 of soil silt_loam_3ly holds more than its 14 values; a decimal comma "
      "reads as two values"},
-    {"decimal comma in aquifer.aqu", "examples/basic", "aquifer.aqu", 0, 0, nullptr, "0.05    10.0", "0,05    10.0",
+    {"decimal comma in aquifer.aqu", "examples/basic", "aquifer.aqu", 0, 0, nullptr, "0.56    10.0", "0,56    10.0",
      nullptr, true,
      "aquifer.aqu line 3: the record of aquifer aqu_main holds more than its 18 values; a decimal comma reads as two "
      "values"},

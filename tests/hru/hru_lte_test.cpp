@@ -130,10 +130,11 @@ TEST_F(HruLte, DaysCloseTheElementsWater) {
   read_hru_lte_hru();
   struct Day {
     float precip, tmax, tmin;
-    float gw_dox;  // mg/L: saturation for water at max(0.1, 5 + 0.75 x the mean air temperature)
+    float dox;  // mg/L: saturation for water at max(0.1, 5 + 0.75 x the mean air temperature)
   };
-  // Rain, a storm, snow, a hard frost and a thaw; the groundwater share of the outflow carries
-  // oxygen at saturation for the water it enters: 17, 16.25, 1.25, 0.1 and 11 deg C.
+  // Rain, a storm, snow, a hard frost and a thaw; all of the outflow, its surface, lateral, tile
+  // and groundwater shares alike, carries oxygen at saturation for the water it enters: 17, 16.25,
+  // 1.25, 0.1 and 11 deg C.
   const Day days[] = {{20.f, 22.f, 10.f, 9.6650f},
                       {90.f, 18.f, 12.f, 9.8184f},
                       {15.f, -2.f, -8.f, 14.1183f},
@@ -159,9 +160,12 @@ TEST_F(HruLte, DaysCloseTheElementsWater) {
     const float gf = r.wateryld - r.surq - r.latq - r.qtile;
     EXPECT_NEAR(r.perc, gf + r.revap + (e.gw - gw0) + (e.gwdeep - deep0), 1e-3f);
     EXPECT_NEAR(objects_module::spatial_object(1).hd(1).flo, r.wateryld * 1000.f, 1e-2f);
-    // gf is the difference of the day's terms: within its float rounding.
-    const float gw_kg = d.gw_dox * gf * e.area_km2 * 1000.f / 1000.f;
-    EXPECT_NEAR(objects_module::spatial_object(1).hd(1).dox, gw_kg, 2e-4f * gw_kg + 1e-6f) << d.tmax;
+    // mg/L x m3 / 1000 = kg, over the whole water yield, not its groundwater share alone.
+    const float dox_kg = d.dox * r.wateryld * e.area_km2 * 1000.f / 1000.f;
+    EXPECT_NEAR(objects_module::spatial_object(1).hd(1).dox, dox_kg, 2e-4f * dox_kg + 1e-6f) << d.tmax;
+    if (r.surq + r.latq + r.qtile > 0.f) {
+      EXPECT_GT(objects_module::spatial_object(1).hd(1).dox, d.dox * gf * e.area_km2 * (1.f + 1e-3f)) << d.tmax;
+    }
     // Its water at 5 + 0.75 x the mean air temperature, flowing and so at least 0.1 deg C: at
     // -20 deg C of air 0.1, not -10.
     const float air = 0.5f * (d.tmax + d.tmin);

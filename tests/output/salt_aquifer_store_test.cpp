@@ -25,8 +25,9 @@ double aqu_store_item(const std::vector<double>& v, int term, int ion) {
   return v[static_cast<std::size_t>(8 * term + ion - 1)];
 }
 
-// One aquifer of 100 ha holding 400 mm of water with the given stored salt (kg) and gypsum
-// (percent); baseflow recedes by 0.9 a day and a fifth of the recharge seeps deeper.
+// One aquifer of 100 ha holding 400 mm of water, full (2 m at a specific yield of 0.2), so that
+// its material is what holds that water, with the given stored salt (kg) and gypsum (percent);
+// baseflow recedes by 0.9 a day and a fifth of the recharge seeps deeper.
 void aqu_store_aquifer(const float (&salt)[8], float gypsum) {
   namespace am = aquifer_module;
   namespace om = objects_module;
@@ -42,7 +43,7 @@ void aqu_store_aquifer(const float (&salt)[8], float gypsum) {
   oc.hd_cs.allocate(1, 2);
   for (auto& m : oc.hd_cs) m.salt.allocate(1, 8, 0.0f);
   am::aqu_prm.allocate(1, 1);
-  am::aqu_prm(1).dep_bot = 10.0f;
+  am::aqu_prm(1).dep_bot = 2.0f;
   am::aqu_prm(1).sp_yld = 0.2f;
   am::aqu_prm(1).flo_min = 10.0f;
   am::aqu_prm(1).deep_seep = 0.2f;

@@ -262,12 +262,22 @@ TEST_F(AquiferDay, NitrateAndMineralPhosphorusLeaveWithTheWater) {
   EXPECT_FLOAT_EQ(object(1).hd(1).solp, 0.125f);
   EXPECT_FLOAT_EQ(s.minp, 0.125f / 50.f);
 
-  // Recharge without baseflow carries no mineral P out.
+  // Recharge without baseflow carries no mineral P out (in the recharge volume, 20 mm over 50 ha,
+  // 1e4 m^3, it would be 0.5 kg).
   TearDown();
   SetUp();
   build({{.dep_bot = 10.f, .dep_wt = 5.f, .minp = 0.05f, .sp_yld = 0.2f}}, 50.f);
   day(1, 20.f);
   EXPECT_FLOAT_EQ(object(1).hd(1).solp, 0.f);
+
+  // Baseflow without recharge carries it: 4 mm (alpha 0, the recession holds it) over 50 ha,
+  // 2000 m^3 at 0.05 mg/L, 0.1 kg (in the recharge volume, none).
+  TearDown();
+  SetUp();
+  build({{.flo_init = 4.f, .dep_bot = 10.f, .dep_wt = 1.f, .minp = 0.05f, .sp_yld = 0.2f, .flo_min = 2.f}}, 50.f);
+  day(1, 0.f);
+  ASSERT_FLOAT_EQ(object(1).hd(1).flo, 2000.f);
+  EXPECT_FLOAT_EQ(object(1).hd(1).solp, 0.1f);
 }
 
 // Baseflow carries dissolved oxygen at saturation for the water of the channel it enters,
