@@ -300,8 +300,7 @@ void vk_channel_route_subday() {
   // Evaporation from the water surface (top width m x length km x 1000 = m2) takes water only.
   float ev = 0.0f;
   if (out.flo > 1.0e-6f) {
-    // The day's water surface: the top width at the depth of the last outflow, as in the default step.
-    ev = std::max(0.0f, channel_water_surface(rt.out2.flo) * basin_module::basin_parameters.evrch * w.pet / 1000.0f);
+    ev = std::max(0.0f, rt.out2.surf_area * 1000.0f * basin_module::basin_parameters.evrch * w.pet / 1000.0f);
     if (out.flo > ev) {
       const float keep = 1.0f - ev / out.flo;
       out.flo -= ev;
