@@ -192,9 +192,9 @@ float channel_store_settling(ZEVEVIV_CHANNEL_DYNAMIC& ch, bool flood_plain) {
   float settled = 0.0f;
   if (ch.stor_flo_left > 0.0f && st.flo < ch.stor_flo_left)
     settled = channel_settle_share(st, 1.0f - std::max(0.0f, st.flo) / ch.stor_flo_left);
-  // The water the reach kept stood in it since its last day: what is suspended settles through
-  // the depth of that water, so the reach does not hand its storm sediment on for weeks at the
-  // storm's concentration while its flow falls, as it would if only the water it loses left any.
+  // Departure: the water the reach kept stood in it since its last day, and what is suspended
+  // settles through the depth of that water; the plain form settled nothing there, so that the
+  // reach handed its storm sediment on for weeks at the storm's concentration while its flow fell.
   HYDROGRAPH* plain = flood_plain && fp_stor.in_bounds(ich) ? &fp_stor(ich) : nullptr;
   const float kept = std::max(0.0f, st.flo) + (plain ? std::max(0.0f, plain->flo) : 0.0f);
   const float depth = kept > 0.0f ? rating_point_by_volume(ich, kept).dep : 0.0f;
