@@ -54,7 +54,7 @@ void vk_channel_control() {
   VK_MORPH_RECORD& morph = ch_morph_d(ich);
   // Water that left the store since the channel's last day other than by its outflow left its
   // sediment behind: it settles.
-  float settled = channel_store_settling(ch);
+  float settled = channel_store_settling(ch, false);
   wtemp = channel_water_temp(w.tave);
   ht_in.temp = wtemp;
   ch_stor(ich).temp = wtemp;
@@ -126,9 +126,12 @@ void vk_channel_control() {
   WATER_BODY_BALANCE& wb = ch_wat_d(ich);
   wb.area = ch.chl * ch.chw / 10.0f;
   wb.precip = 10.0f * wb.area * w.precip;
-  wb.evap = bsn.evrch * 10.0f * wb.area * w.pet;
-  wb.seep = codes.karstel_coupling == 1 ? 0.0f : ch.chk * 10.0f * wb.area;
   const float e = ht_out.flo;
+  // Departure: the water evaporates from the day's water surface, the top width at the depth of
+  // the day's flow in the rating table along the reach; over the bankfull surface a trickle lost
+  // most of its water and stood with its nitrate many times concentrated.
+  wb.evap = bsn.evrch * w.pet * channel_water_surface(e / 86400.0f) / 1000.0f;
+  wb.seep = codes.karstel_coupling == 1 ? 0.0f : ch.chk * 10.0f * wb.area;
   float water = e + wb.precip;
   const float before_seep = water;
   if (water < wb.seep) {

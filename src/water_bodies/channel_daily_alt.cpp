@@ -59,7 +59,7 @@ void vk_channel_control_alt() {
   VK_MORPH_RECORD& morph = ch_morph_d(ich);
   // Water that left the store since the channel's last day other than by its outflow left its
   // sediment behind: it settles, as in the default step.
-  float settled = channel_store_settling(ch);
+  float settled = channel_store_settling(ch, true);
   wtemp = channel_water_temp(w.tave);
   ht_in.temp = wtemp;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "climate/climate_module.h"
 #include "constituents/constituent_mass_module.h"
@@ -12,6 +13,7 @@
 #include "objects/aqu_cha_module.h"
 #include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/channel_processes.h"
+#include "water_bodies/channel_rating.h"
 #include "water_bodies/channel_water_quality.h"
 
 using namespace vk_channel_module;
@@ -140,10 +142,80 @@ float channel_settle_share(HYDROGRAPH& h, float share) {
   return settled;
 }
 
-float channel_store_settling(ZEVEVIV_CHANNEL_DYNAMIC& ch) {
+namespace {
+
+// Settling velocity (m/day) in still water at 20 deg C by Stokes' law, v = g (rho_s - rho_w) d^2 /
+// (18 mu), of a particle of diameter d_mm (mm) and density rho_s (t/m3); mu = 1.0e-3 Pa s.
+constexpr float stokes_velocity(double d_mm, double rho_s) {
+  return static_cast<float>(9.81 * (rho_s - 1.0) * 1000.0 * (d_mm * 1.0e-3) * (d_mm * 1.0e-3) / (18.0 * 1.0e-3) *
+                            86400.0);
+}
+
+}  // namespace
+
+// The size classes of the sediment as eroded soil delivers them: sand 0.2 mm, silt 0.01 mm and
+// clay 0.002 mm of mineral density, small aggregates 0.03 mm at 1.8 t/m3, large aggregates 0.5 mm
+// at 1.6 t/m3, gravel 2 mm.
+const ChannelSettlingVelocities channel_settling_velocities = {
+    stokes_velocity(0.2, 2.65), stokes_velocity(0.01, 2.65), stokes_velocity(0.002, 2.65),
+    stokes_velocity(0.03, 1.8),  stokes_velocity(0.5, 1.6),   stokes_velocity(2.0, 2.65)};
+
+float channel_standing_settling(HYDROGRAPH& h, float depth) {
+  if (!(h.sed > 0.0f)) return 0.0f;
+  const ChannelSettlingVelocities& v = channel_settling_velocities;
+  // Share of a class that reaches the bed in a day: the particles within a day's fall of it.
+  const auto share = [depth](float velocity) { return depth > 0.0f ? std::min(1.0f, velocity / depth) : 1.0f; };
+  float classed = 0.0f, classed_settled = 0.0f;
+  const std::pair<float*, float> classes[] = {{&h.san, v.san}, {&h.sil, v.sil}, {&h.cla, v.cla},
+                                              {&h.sag, v.sag}, {&h.lag, v.lag}, {&h.grv, v.grv}};
+  for (const auto& [mass, velocity] : classes) {
+    if (!(*mass > 0.0f)) continue;
+    const float settled = *mass * share(velocity);
+    classed += *mass;
+    classed_settled += settled;
+    *mass -= settled;
+  }
+  // Sediment without a class is what a day's flow left suspended, the fines: it settles as clay.
+  const float unclassed = std::max(0.0f, h.sed - classed);
+  const float of_sed = classed >= h.sed ? classed_settled / classed
+                                        : (classed_settled + unclassed * share(v.cla)) / h.sed;
+  const float f = std::clamp(of_sed, 0.0f, 1.0f);
+  const float settled = h.sed * f;
+  h.sed -= settled;
+  h.orgn -= h.orgn * f;
+  h.sedp -= h.sedp * f;
+  return settled;
+}
+
+float channel_store_settling(ZEVEVIV_CHANNEL_DYNAMIC& ch, bool flood_plain) {
   HYDROGRAPH& st = ch_stor(ich);
-  if (!(ch.stor_flo_left > 0.0f && st.flo < ch.stor_flo_left)) return 0.0f;
-  return channel_settle_share(st, 1.0f - std::max(0.0f, st.flo) / ch.stor_flo_left);
+  float settled = 0.0f;
+  if (ch.stor_flo_left > 0.0f && st.flo < ch.stor_flo_left)
+    settled = channel_settle_share(st, 1.0f - std::max(0.0f, st.flo) / ch.stor_flo_left);
+  // Departure: the water the reach kept stood in it since its last day, and what is suspended
+  // settles through the depth of that water; the plain form settled nothing there, so that the
+  // reach handed its storm sediment on for weeks at the storm's concentration while its flow fell.
+  HYDROGRAPH* plain = flood_plain && fp_stor.in_bounds(ich) ? &fp_stor(ich) : nullptr;
+  const float kept = std::max(0.0f, st.flo) + (plain ? std::max(0.0f, plain->flo) : 0.0f);
+  const float depth = kept > 0.0f ? rating_point_by_volume(ich, kept).dep : 0.0f;
+  settled += channel_standing_settling(st, depth);
+  if (plain) settled += channel_standing_settling(*plain, depth);
+  return settled;
+}
+
+float channel_water_surface(float flo) {
+  if (!(flo > 0.0f)) return 0.0f;
+  const VK_RATING_TABLE& t = rating_tables(ich);
+  const VK_RATING_POINT& p1 = t.point(1);
+  const VK_RATING_POINT& p2 = t.point(2);
+  const VK_RATING_POINT p = rating_point_by_flow(ich, flo);
+  float width = p.top_wid;
+  // Below the table's lowest point the lookup scales every field with the flow, the width too,
+  // but the shallow water still covers the channel's bottom: its width is the in-bank line's at
+  // the table's depth, which meets the bottom width at depth 0.
+  if (flo < p1.flo && p2.dep > p1.dep)
+    width = p1.top_wid + (p2.top_wid - p1.top_wid) * (p.dep - p1.dep) / (p2.dep - p1.dep);
+  return std::max(0.0f, width) * vk_ch(ich).chl * 1000.0f;
 }
 
 void channel_store_left(ZEVEVIV_CHANNEL_DYNAMIC& ch) { ch.stor_flo_left = ch_stor(ich).flo; }

@@ -38,11 +38,27 @@ void channel_outflow_constituents(int iob);
 // Share `share` (clamped to 0..1) of the sediment of h settles on the bed with the organic N, the
 // phosphorus bound to it and the algae; returns the sediment settled (t).
 float channel_settle_share(hydrograph_module::HYDROGRAPH& h, float share);
-// Water that left the current channel's store since its last day other than by its outflow (the
-// bed's seepage into a coupled aquifer, water taken from it) left its sediment and algae behind;
-// they and what is bound to them settle in the same share, so the store does not concentrate
-// them. Returns the sediment settled (t). The day ends with channel_store_left.
-float channel_store_settling(vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
+// Still-water settling velocities (m/day) of the sediment's size classes.
+struct ChannelSettlingVelocities {
+  float san, sil, cla, sag, lag, grv;
+};
+extern const ChannelSettlingVelocities channel_settling_velocities;
+// The sediment of water h standing `depth` m deep for a day settles: of each size class the share
+// min(1, velocity / depth) (all of it without depth), the sediment beyond its classes as clay;
+// the organic N and the phosphorus bound to the sediment settle in the sediment's share. Returns
+// the sediment settled (t).
+float channel_standing_settling(hydrograph_module::HYDROGRAPH& h, float depth);
+// What the current channel's store settles since its last day: water that left it other than by
+// its outflow (the bed's seepage into a coupled aquifer, water taken from it) left its sediment
+// and algae behind, and they and what is bound to them settle in the same share, so the store
+// does not concentrate them; then the water the reach kept (with its flood plain's, when
+// `flood_plain`) settles through its depth in the rating table (channel_standing_settling).
+// Returns the sediment settled (t). The day ends with channel_store_left.
+float channel_store_settling(vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch, bool flood_plain);
+// The water surface (m2) of the current channel carrying flo m3/s: the top width at that flow's
+// depth in the rating table (below its lowest point, on the line of its in-bank points down to the
+// bottom width), along the reach; none without flow.
+float channel_water_surface(float flo);
 // Records the water the day leaves in the current channel's store, for the next day's settling.
 void channel_store_left(vk_channel_module::ZEVEVIV_CHANNEL_DYNAMIC& ch);
 // Deposited sediment `dep_t` (t) out of the inflow's `sed_in` (t) takes its share of the organic N

@@ -33,32 +33,40 @@ void flow_and_time(VK_RATING_POINT& pt, float a, float p, float l, float n, floa
   pt.ttime = v > 0.0f ? l / (v * 3.6f) : 0.0f;
 }
 
-float key_of(const VK_RATING_POINT& p, bool by_flow) { return by_flow ? p.flo : p.dep; }
+enum class RatingKey { depth, flow, volume };
 
-void rating_lookup(int ich, float x, bool by_flow) {
+float key_of(const VK_RATING_POINT& p, RatingKey key) {
+  switch (key) {
+    case RatingKey::flow: return p.flo;
+    case RatingKey::volume: return p.vol;
+    default: return p.dep;
+  }
+}
+
+VK_RATING_POINT rating_lookup(int ich, float x, RatingKey key) {
   using namespace vk_channel_module;
   const VK_RATING_TABLE& t = rating_tables(ich);
   const VK_RATING_POINT& p1 = t.point(1);
-  const float k1 = key_of(p1, by_flow);
+  const float k1 = key_of(p1, key);
   if (x < k1) {
-    rating_result = rating_rec_scale(p1, k1 > 0.0f ? x / k1 : 0.0f);
-    rating_result.ttime = p1.ttime;
-    return;
+    VK_RATING_POINT r = rating_rec_scale(p1, k1 > 0.0f ? x / k1 : 0.0f);
+    r.ttime = p1.ttime;
+    return r;
   }
   for (int i = 2; i <= 4; ++i) {
     const VK_RATING_POINT& lo = t.point(i - 1);
     const VK_RATING_POINT& hi = t.point(i);
-    const float kh = key_of(hi, by_flow);
+    const float kh = key_of(hi, key);
     if (kh > x) {
-      const float kl = key_of(lo, by_flow);
-      rating_result = rating_rec_interp(lo, hi, (x - kl) / (kh - kl));
-      return;
+      const float kl = key_of(lo, key);
+      return rating_rec_interp(lo, hi, (x - kl) / (kh - kl));
     }
   }
   const VK_RATING_POINT& p4 = t.point(4);
-  const float k4 = key_of(p4, by_flow);
-  rating_result = rating_rec_scale(p4, k4 > 0.0f ? x / k4 : 0.0f);
-  rating_result.ttime = p4.ttime;
+  const float k4 = key_of(p4, key);
+  VK_RATING_POINT r = rating_rec_scale(p4, k4 > 0.0f ? x / k4 : 0.0f);
+  r.ttime = p4.ttime;
+  return r;
 }
 
 }  // namespace
@@ -139,6 +147,10 @@ void rating_table_build(int ich) {
   }
 }
 
-void rating_by_depth(int ich, float dep) { rating_lookup(ich, dep, false); }
+void rating_by_depth(int ich, float dep) { vk_channel_module::rating_result = rating_lookup(ich, dep, RatingKey::depth); }
 
-void rating_by_flow(int ich, float flo) { rating_lookup(ich, flo, true); }
+void rating_by_flow(int ich, float flo) { vk_channel_module::rating_result = rating_lookup(ich, flo, RatingKey::flow); }
+
+VK_RATING_POINT rating_point_by_flow(int ich, float flo) { return rating_lookup(ich, flo, RatingKey::flow); }
+
+VK_RATING_POINT rating_point_by_volume(int ich, float vol) { return rating_lookup(ich, vol, RatingKey::volume); }

@@ -1,5 +1,5 @@
 // Rating tables of the chandeg channels: depth against flow, area, width, volume and travel
-// time, built once at set-up and looked up by depth or by flow rate.
+// time, built once at set-up and looked up by depth, by flow rate or by volume.
 #pragma once
 
 #include "water_bodies/vk_channel_module.h"
@@ -10,6 +10,11 @@ void rating_table_build(int ich);
 void rating_by_depth(int ich, float dep);
 // Looks channel ich's table up by flow rate flo (m3/s) into rating_result.
 void rating_by_flow(int ich, float flo);
+// The point of channel ich's table at flow rate flo (m3/s) or at the water volume vol (m3) in
+// the reach, by the same lookup, without touching rating_result (the lookups of the day's
+// hydraulics and routing stay the latest there).
+vk_channel_module::VK_RATING_POINT rating_point_by_flow(int ich, float flo);
+vk_channel_module::VK_RATING_POINT rating_point_by_volume(int ich, float vol);
 // The point with each field multiplied by f.
 vk_channel_module::VK_RATING_POINT rating_rec_scale(const vk_channel_module::VK_RATING_POINT& pt, float f);
 // The point a + (b - a) x f, field by field.

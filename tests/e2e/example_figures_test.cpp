@@ -583,9 +583,9 @@ TEST(ExampleLandFigures, Basic) {
                                 {"rice", "2023", LQ::yield, 3.8, 3.8, 0.1},          {"rice", "2024", LQ::yield, 2.1, 2.1, 0.1},
                                 {"rice", "", LQ::yield_n, 1.3, 1.3, 0.1},            {"basin", "2023", LQ::water_yield, 7, 7, 1},
                                 {"basin", "2024", LQ::water_yield, 21, 21, 1},         {"cha_lower", "2023", LQ::outlet_share, 21, 21, 1},
-                                {"cha_lower", "2024", LQ::outlet_share, 42, 42, 1},  {"basin", "2023", LQ::salt_release, 4, 4, 1},
+                                {"cha_lower", "2024", LQ::outlet_share, 43, 43, 1},  {"basin", "2023", LQ::salt_release, 4, 4, 1},
                                 {"basin", "2024", LQ::salt_release, 10, 10, 1}};
-  add_outlet_quality(f, {10.7, 99, 1.35, 0.53});
+  add_outlet_quality(f, {10.7, 99, 1.35, 0.22});
   expect_land_figures("basic", f);
 }
 
@@ -623,10 +623,10 @@ std::vector<LandFigure> measured_four_hru_figures(double corn_sediment, double p
 TEST(ExampleLandFigures, SoftCal) {
   std::vector<LandFigure> f = measured_four_hru_figures(3.4, 1.9);
   f.insert(f.end(), {{"cha_lower", "2023", LQ::outlet_share, 3, 3, 1},
-                     {"cha_lower", "2024", LQ::outlet_share, 17, 17, 1},
+                     {"cha_lower", "2024", LQ::outlet_share, 18, 18, 1},
                      {"perc", "2023", LQ::basin_water, 111, 111, 1},
                      {"perc", "2024", LQ::basin_water, 205, 205, 1}});
-  add_outlet_quality(f, {11.2, 99, 1.37, 1.42});
+  add_outlet_quality(f, {11.2, 99, 1.37, 0.45});
   expect_land_figures("soft_cal", f);
 }
 
@@ -634,8 +634,8 @@ TEST(ExampleLandFigures, SoftCal) {
 // from KARSTEL, the linkage's storage and the aquifer's nitrate under the stream valley.
 TEST(ExampleLandFigures, CoupledStreams) {
   std::vector<LandFigure> f = measured_four_hru_figures(3.5, 2.0);
-  f.insert(f.end(), {{"cha_lower", "2023", LQ::outlet_share, 15, 15, 1},
-                     {"cha_lower", "2024", LQ::outlet_share, 29, 29, 1},
+  f.insert(f.end(), {{"cha_lower", "2023", LQ::outlet_share, 17, 17, 1},
+                     {"cha_lower", "2024", LQ::outlet_share, 30, 30, 1},
                      {"gwsw", "2023", LQ::groundwater, -97, -97, 1},
                      {"gwsw", "2024", LQ::groundwater, -102, -102, 1},
                      {"gwchange", "2023", LQ::groundwater, -17, -17, 1},
@@ -645,7 +645,7 @@ TEST(ExampleLandFigures, CoupledStreams) {
                      {"rctn", "2024", LQ::aquifer_nitrate, -72, -72, 1},
                      {"rech", "2023", LQ::aquifer_nitrate, 15, 15, 1},
                      {"rech", "2024", LQ::aquifer_nitrate, 16, 16, 1}});
-  add_outlet_quality(f, {11.1, 99, 1.14, 0.69});
+  add_outlet_quality(f, {11.0, 99, 1.07, 0.18});
   expect_land_figures("coupled_streams", f);
 }
 
@@ -655,7 +655,7 @@ TEST(ExampleLandFigures, CoupledStreams) {
 // and drains gain, and the linkage's storage.
 TEST(ExampleLandFigures, Coupled) {
   std::vector<LandFigure> f = measured_four_hru_figures(3.4, 1.9);
-  f.insert(f.end(), {{"cha_lower", "2023", LQ::outlet_share, 9, 9, 1},
+  f.insert(f.end(), {{"cha_lower", "2023", LQ::outlet_share, 10, 10, 1},
                      {"cha_lower", "2024", LQ::outlet_share, 24, 24, 1},
                      {"rech", "2023", LQ::groundwater, 97, 97, 1},
                      {"rech", "2024", LQ::groundwater, 184, 184, 1},
@@ -668,7 +668,7 @@ TEST(ExampleLandFigures, Coupled) {
                      {"gwchange", "2023", LQ::groundwater, -35, -35, 1},
                      {"gwchange", "2024", LQ::groundwater, 35, 35, 1},
                      {"gwvolume", "", LQ::groundwater, 4200, 4200, 100}});
-  add_outlet_quality(f, {11.1, 99, 1.08, 0.92});
+  add_outlet_quality(f, {11.1, 99, 1.05, 0.31});
   expect_land_figures("coupled", f);
 }
 
@@ -678,20 +678,20 @@ TEST(ExampleLandFigures, Coupled) {
 // channel-day.
 TEST(ExampleLandFigures, CoupledUnits) {
   std::vector<LandFigure> f = measured_four_hru_figures(3.5, 2.0);
-  f.insert(f.end(), {{"cha_lower", "2023", LQ::outlet_share, 0.4, 0.4, 0.1},
-                     {"cha_lower", "2024", LQ::outlet_share, 12, 12, 1},
+  f.insert(f.end(), {{"cha_lower", "2023", LQ::outlet_share, 0.5, 0.5, 0.1},
+                     {"cha_lower", "2024", LQ::outlet_share, 13, 13, 1},
                      {"rech", "2023", LQ::groundwater, 92, 92, 1},
                      {"rech", "2024", LQ::groundwater, 177, 177, 1},
-                     {"swgw", "2023", LQ::groundwater, 56, 56, 1},
-                     {"swgw", "2024", LQ::groundwater, 94, 94, 1},
-                     {"bndr", "2023", LQ::groundwater, -113, -113, 1},
-                     {"bndr", "2024", LQ::groundwater, -131, -131, 1},
-                     {"gwchange", "2023", LQ::groundwater, -45, -45, 1},
-                     {"gwchange", "2024", LQ::groundwater, 45, 45, 1},
+                     {"swgw", "2023", LQ::groundwater, 63, 63, 1},
+                     {"swgw", "2024", LQ::groundwater, 97, 97, 1},
+                     {"bndr", "2023", LQ::groundwater, -115, -115, 1},
+                     {"bndr", "2024", LQ::groundwater, -135, -135, 1},
+                     {"gwchange", "2023", LQ::groundwater, -41, -41, 1},
+                     {"gwchange", "2024", LQ::groundwater, 44, 44, 1},
                      {"gwvolume", "", LQ::groundwater, 0, 0, 0.01},
                      // The least and the most of the three channels' days of most, to 0.1 mg/L.
-                     {"cha_*", "", LQ::stream_phosphorus_day_most, 8.3, 11.6, 0.1}});
-  add_outlet_quality(f, {11.3, 97, 0.60, 1.38});
+                     {"cha_*", "", LQ::stream_phosphorus_day_most, 5.2, 11.4, 0.1}});
+  add_outlet_quality(f, {11.1, 97, 0.60, 0.39});
   expect_land_figures("coupled_units", f);
 }
 
@@ -721,7 +721,7 @@ TEST(ExampleLandFigures, Gwflow) {
     f.push_back({"basin", year, LQ::water_yield, percent, percent, 1});
     f.push_back({"precip", year, LQ::basin_water, precip, precip, 1});
   }
-  add_outlet_quality(f, {10.5, 95, 1.20, 0.25});
+  add_outlet_quality(f, {10.5, 95, 1.20, 0.23});
   expect_land_figures("gwflow", f);
 }
 
@@ -741,7 +741,7 @@ TEST(ExampleLandFigures, Watershed) {
   // The salt the soils release, 2019 to 2022, to the kilogram: over the watershed and in the HRUs.
   f.push_back({"basin", "", LQ::salt_release, -5, 21, 1});
   f.push_back({"*", "", LQ::salt_release, -210, 211, 1});
-  add_outlet_quality(f, {10.4, 98, 2.75, 0.46});
+  add_outlet_quality(f, {10.4, 98, 2.73, 0.28});
   expect_land_figures("watershed", f);
 }
 

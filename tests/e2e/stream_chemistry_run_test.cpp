@@ -4,7 +4,7 @@
 //   the saturation at the printed water temperature (weighted the same way), and no channel-day
 //   with flow holds more than 130 % of saturation;
 // - no water temperature lies below 0 deg C;
-// - no day with more than 1 m3 of outflow carries more than 100 mg/L of nitrate-N or 10 mg/L of
+// - no day with more than 1 m3 of outflow carries more than 50 mg/L of nitrate-N or 10 mg/L of
 //   total phosphorus (15 mg/L in the storms of the tilled corn head basins and of the gwflow
 //   example's upper channel, where the channels carry storm sediment within their banks);
 // - every channel's dissolved nitrogen and phosphorus close over the run: inflow - outflow +
@@ -13,9 +13,11 @@
 //   floors of 1e-6 mg/L drop (1e-9 kg per m3 of inflow and form a day); organic N and
 //   sediment-bound P deposit with the sediment, never more than came in, and none is made: what
 //   deposits is the deposited sediment's share, the day's deposit ("dep" of
-//   "channel_vkmorph_day.txt", the flood deposit and what settles as the reach dries) taken from
-//   the day's inflow first, in the share of its sediment, and beyond the inflow's sediment from
-//   the stored water, in the share of the stored sediment (within 2 percent over the run; the net
+//   "channel_vkmorph_day.txt", the flood deposit, what the still water the reach kept settles and
+//   what settles as the reach dries) taken on a flood day from the day's inflow first, in the share
+//   of its sediment, and beyond the inflow's sediment from the stored water, in the share of the
+//   stored sediment, and on the other days from the stored water first (within 2 percent over the
+//   run; the net
 //   sediment residual is no measure, as bank and bed erosion add sediment that carries none);
 // - the flow-weighted oxygen demand (ultimate CBOD) of every channel is at most 15 mg/L: streams
 //   carry 1-5 mg/L unpolluted and up to about 10 mg/L below farm runoff (BOD5 of moderately
@@ -79,16 +81,7 @@ struct StreamCase {
   const char* nutrients_await = nullptr;
   // The most total phosphorus a day may carry, mg/L.
   double total_p_day_most = 10.0;
-  // Why a day whose evaporation took most of the channel's water may carry nitrate-N above the
-  // bound, or null: those days are counted apart and printed, not asserted.
-  const char* evaporated_no3 = nullptr;
 };
-
-// Evaporation took more than 80 % of the water that entered the channel on the day (its inflow and
-// the rain on its water surface), so that the nitrate left in the rest stands five times higher.
-bool sc_evaporation_took_most(const e2e::DailyTable& t, const std::vector<std::string>& w) {
-  return t.at(w, "evap") > 0.8 * (86400.0 * t.at(w, "flo_in") + t.at(w, "precip"));
-}
 
 // The outlet's phosphorus: for an example whose README says why its outlet's flow-weighted
 // total P lies outside 0.05 to 0.5 mg/L, or why days of more than 1 m3 of outflow print less than
@@ -99,11 +92,11 @@ struct OutletPhosphorusReason {
   const char* days_below;        // null: no day may print below 1e-4 mg/L
 };
 const OutletPhosphorusReason kOutletPhosphorusReasons[] = {
-    {"basic", "the outlet drains a small head basin of tilled corn and grazed pasture", "which carries no soluble P"},
-    {"soft_cal", "lies above the 0.05 to 0.5 mg/L of agricultural streams", "which carries no soluble P"},
-    {"coupled", "carry the sediment of the tilled corn head basin's storms within their banks", "KARSTEL carries water alone"},
-    {"coupled_streams", "carry the storm runoff of a tilled corn head basin within their banks", nullptr},
-    {"coupled_units", "lies above the 0.05 to 0.5 mg/L of agricultural streams", "KARSTEL carries water alone"},
+    {"basic", nullptr, "which carries no soluble P"},
+    {"soft_cal", nullptr, "which carries no soluble P"},
+    {"coupled", nullptr, "KARSTEL carries water alone"},
+    {"coupled_streams", nullptr, nullptr},
+    {"coupled_units", nullptr, "KARSTEL carries water alone"},
 };
 
 const StreamCase kStreamCases[] = {
@@ -126,9 +119,9 @@ const StreamCase kStreamCases[] = {
     {"coupled_streams", nullptr, 15.0},
     // The head channel drains the same tilled corn field as coupled_streams' (up to 11.6 mg/L of
     // total P in the autumn storm of 2024); in the dry summer of 2023 its trickle of some 30 m3 a
-    // day loses up to 98 % to evaporation over the channel's full width, and its nitrate, 12 to
-    // 18 mg/L as it enters, stands at up to 180 mg/L in the rest.
-    {"coupled_units", nullptr, 15.0, "evaporation took most of a trickle"},
+    // day evaporates from its own narrow water surface, so its nitrate stays near the 12 to 18
+    // mg/L it enters with.
+    {"coupled_units", nullptr, 15.0},
 };
 
 // The sums of one channel over the run.
@@ -136,9 +129,7 @@ struct StreamSums {
   double flow = 0.0, dox = 0.0, sat = 0.0, cbod = 0.0, chla = 0.0;  // m3; kg; kg at saturation
   double worst_ratio = 0.0;
   std::string worst_day;
-  int nutrient_days = 0;  // days above 100 mg/L of nitrate-N or 10 mg/L of total P
-  int evaporated_days = 0;  // days above 100 mg/L of nitrate-N whose evaporation took most of the water
-  std::string first_evaporated_day;
+  int nutrient_days = 0;  // days above 50 mg/L of nitrate-N or the day's bound of total P
   double chla_day_max = 0.0;  // mg/L, on days with more than 1 m3 of outflow
   std::string chla_day;
   std::string first_nutrient_day;
@@ -260,11 +251,16 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
   std::map<std::string, const std::vector<std::string>*> last;
   // The day's deposited sediment and sediment inflow (t) of each channel, by year, day and name.
   const e2e::DailyTable morph = e2e::daily_table(run.file("channel_vkmorph_day.txt"));
-  std::map<std::string, std::pair<double, double>> deposited;
+  struct Deposit {
+    double dep = 0.0, sed_in = 0.0;
+    bool flood = false;  // the peak passed the bankfull flow
+  };
+  std::map<std::string, Deposit> deposited;
   const auto day_key = [](const e2e::DailyTable& d, const std::vector<std::string>& w) {
     return w[d.col("yr")] + " " + w[d.col("jday")] + " " + w[d.col("name")];
   };
-  for (const auto& w : morph.rows) deposited[day_key(morph, w)] = {morph.at(w, "dep"), morph.at(w, "sed_in")};
+  for (const auto& w : morph.rows)
+    deposited[day_key(morph, w)] = {morph.at(w, "dep"), morph.at(w, "sed_in"), morph.at(w, "peakr") > morph.at(w, "velav_bf")};
   for (const auto& w : t.rows) {
     const std::string name = w[t.col("name")];
     StreamSums& s = sums[name];
@@ -279,12 +275,18 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
     {
       const auto it = deposited.find(day_key(t, w));
       ASSERT_TRUE(it != deposited.end()) << ex.folder << " " << day_key(t, w) << ": no morphology line";
-      const auto [dep, sed_in] = it->second;
+      const auto [dep, sed_in, flood] = it->second;
       const double sed_stor = t.at(before, "sed_stor");
       for (const char* f : bound_forms) {
-        double kg = sed_in > 0.0 ? t.at(w, std::string(f) + "_in") * std::min(dep, sed_in) / sed_in : 0.0;
-        if (dep > sed_in && sed_stor > 0.0)
-          kg += t.at(before, std::string(f) + "_stor") * std::min(1.0, (dep - sed_in) / sed_stor);
+        const double f_in = t.at(w, std::string(f) + "_in"), f_stor = t.at(before, std::string(f) + "_stor");
+        double kg = 0.0;
+        if (flood) {  // the flood plain takes the inflow's, then the store's
+          kg = sed_in > 0.0 ? f_in * std::min(dep, sed_in) / sed_in : 0.0;
+          if (dep > sed_in && sed_stor > 0.0) kg += f_stor * std::min(1.0, (dep - sed_in) / sed_stor);
+        } else {  // the still water the reach kept settles first, then the day's water lost
+          kg = sed_stor > 0.0 ? f_stor * std::min(dep, sed_stor) / sed_stor : 0.0;
+          if (dep > sed_stor && sed_in > 0.0) kg += f_in * std::min(1.0, (dep - sed_stor) / sed_in);
+        }
         s.bound_deposit[f] += kg;
       }
     }
@@ -308,11 +310,7 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       }
       const double no3 = t.at(w, "no3_out") * 1000.0 / q;
       const double tp = (t.at(w, "sedp_out") + t.at(w, "solp_out")) * 1000.0 / q;
-      if (ex.evaporated_no3 && no3 > 100.0 && tp <= ex.total_p_day_most && sc_evaporation_took_most(t, w)) {
-        if (s.evaporated_days++ == 0)
-          s.first_evaporated_day = w[t.col("yr")] + " day " + w[t.col("jday")] + ": nitrate-N " + std::to_string(no3) +
-                                   " mg/L in " + std::to_string(q) + " m3";
-      } else if (no3 > 100.0 || tp > ex.total_p_day_most) {
+      if (no3 > 50.0 || tp > ex.total_p_day_most) {
         if (s.nutrient_days++ == 0)
           s.first_nutrient_day = w[t.col("yr")] + " day " + w[t.col("jday")] + ": nitrate-N " + std::to_string(no3) +
                                  " mg/L, total P " + std::to_string(tp);
@@ -390,9 +388,6 @@ TEST_P(StreamChemistryRun, OxygenTemperatureAndNutrientsAreThoseOfAStream) {
       EXPECT_LE(do_mg, 1.1 * sat_mg) << where << ": outlet oxygen above 110 % of saturation";
     }
     EXPECT_LE(s.worst_ratio, 1.3) << where << ": " << s.worst_day << " holds more than 130 % of saturation";
-    if (s.evaporated_days > 0)
-      std::printf("  %s: %d days above 100 mg/L of nitrate-N (%s), first %s\n", where.c_str(), s.evaporated_days,
-                  ex.evaporated_no3, s.first_evaporated_day.c_str());
     if (ex.nutrients_await) {
       std::printf("  %s: the nutrient bounds await: %s\n", where.c_str(), ex.nutrients_await);
     } else {

@@ -266,12 +266,15 @@ TEST(ChannelDaily, FloodPlainTakesSedimentAboveTheDaysBankfullFlow) {
 }
 
 // A reach that receives little water at 18 mg/L of nitrate-N over a store of 5 m3 at 6 mg/L, on a
-// bed 3 m wide and 2.5 km long (0.75 ha of water surface) that seeps chk x 7.5 m3 and evaporates
-// pet x 7.5 m3 (evrch 1) of the day's water. The day's water is one well-mixed parcel losing water
-// to the bed at rate S and to the air at rate E at once: dM/dt = -S M / V and dV/dt = -(S + E), so
-// the nitrate it keeps is M0 (V / V0)^(S / (S + E)) and the seepage carries the rest. The outflow
-// leaves at the concentration of the store mixed with what is left of the day's water, whatever
-// share of it the storage routing hands on.
+// bed 3 m wide at the top and 0.6 m at the bottom (side slope 2), 0.6 m deep and 2.5 km long (0.75
+// ha between the banks), that seeps chk x 7.5 m3 and evaporates (evrch 1) pet over the day's water
+// surface only: 30 m3 a day (3.472e-4 m3/s) is 0.04321 of the flow at the rating table's lowest
+// point (0.06 m deep, 0.84 m wide, 8.036e-3 m3/s), 0.002593 m deep, and covers the bottom 0.6 +
+// 4 x 0.002593 = 0.6104 m wide, 1526 m2 along the reach (31 m3: 0.6107 m, 1527 m2). The day's
+// water is one well-mixed parcel losing water to the bed at rate S and to the air at rate E at
+// once: dM/dt = -S M / V and dV/dt = -(S + E), so the nitrate it keeps is M0 (V / V0)^(S / (S + E))
+// and the seepage carries the rest. The outflow leaves at the concentration of the store mixed
+// with what is left of the day's water, whatever share of it the storage routing hands on.
 TEST(ChannelDaily, LowFlowNitrateLeavesAtTheConcentrationOfTheWaterItLeavesFrom) {
   struct Case {
     const char* what;
@@ -282,17 +285,19 @@ TEST(ChannelDaily, LowFlowNitrateLeavesAtTheConcentrationOfTheWaterItLeavesFrom)
   };
   const float store_m3 = 5.f, store_kg = 5.f * 6.f / 1000.f;  // 0.03 kg
   const Case cases[] = {
-      // 31 m3; seepage 15 m3, evaporation 22.5 m3 cut to the 16 m3 left: no water is left, so the
-      // seepage carried all of it; the outflow is the store's own water at 6 mg/L, below the 16.3
-      // mg/L of store and inflow mixed (it was (0.03 + 0.558 x 16/31) / 5 = 63.6 mg/L).
-      {"all the day's water lost", 31.f, 2.f, 3.f, 0.f, 6.f, true},
-      // 30 m3; seepage 15, evaporation 7.5, 7.5 m3 left: kept = 0.25^(2/3) = 0.396850, 0.214299 kg
-      // of the 0.54; out (0.03 + 0.214299) / 12.5 m3 = 19.544 mg/L.
-      {"three quarters lost", 30.f, 2.f, 1.f, 0.396850f, 19.544f, false},
+      // 31 m3; seepage 30 m3, evaporation 3 mm x 1527 m2 = 4.58 m3 cut to the 1 m3 left: no water
+      // is left, so the seepage carried all of it; the outflow is the store's own water at 6 mg/L,
+      // below the 16.3 mg/L of store and inflow mixed.
+      {"all the day's water lost", 31.f, 4.f, 3.f, 0.f, 6.f, true},
+      // 30 m3; seepage 15, evaporation 5 mm x 1526 m2 = 7.630 m3, 7.370 m3 left: kept =
+      // (7.370 / 30)^(15 / 22.630) = 0.394373, 0.212961 kg of the 0.54; out (0.03 + 0.212961) /
+      // 12.370 m3 = 19.641 mg/L.
+      {"three quarters lost", 30.f, 2.f, 5.f, 0.394373f, 19.641f, false},
       // 30 m3; seepage 15 alone: kept 0.5, 0.27 kg; out (0.03 + 0.27) / 20 = 15 mg/L.
       {"seepage alone", 30.f, 2.f, 0.f, 0.5f, 15.f, true},
-      // 30 m3; evaporation 7.5 alone takes water, not nitrate: out (0.03 + 0.54) / 27.5 = 20.727 mg/L.
-      {"evaporation alone", 30.f, 0.f, 1.f, 1.f, 20.727f, false},
+      // 30 m3; evaporation 1 mm x 1526 m2 = 1.526 m3 alone takes water, not nitrate: out (0.03 +
+      // 0.54) / 33.474 = 17.028 mg/L.
+      {"evaporation alone", 30.f, 0.f, 1.f, 1.f, 17.028f, false},
   };
   for (const Case& k : cases) {
     channel_test::ChannelProject p(1);

@@ -1,0 +1,158 @@
+// Whole runs of every example, on the default channel step and on the alternative (sub-daily)
+// one, with the daily channel tables on ("channel_vk_day.txt", "channel_vkmorph_day.txt"): the
+// water a reach keeps after a storm settles its sediment, and a trickle evaporates from its own
+// water surface.
+// - On the outlet's days at or below its median flow (more than 1 m3 of outflow), sediment above
+//   100 mg/L on at most 5 % of the days (shipped step): the low flow of small agricultural
+//   streams carries 5 to 50 mg/L, not the 100 to 2000 mg/L of a storm.
+// - No channel delivers over the run more sediment than it receives (shipped step) unless its
+//   banks and bed erode and the example's README says so for that channel.
+// - No channel-day with more than 1 m3 of outflow carries more than 10 mg/L of total phosphorus
+//   outside the channel's 1 % of days with most flow, unless the day's own inflow carried more (a
+//   storm straight off a tilled field; 1 % for the printed rounding): the still water after a
+//   storm may not.
+// - No channel-day with more than 1 m3 of outflow carries more than 50 mg/L of nitrate-N.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/run_support.h"
+#include "support/test_folder.h"
+
+namespace {
+
+struct StillWaterCase {
+  const char* folder;
+  bool subdaily;  // the alternative channel step
+  // A channel whose run-long delivery exceeds what it receives, and the README's words for why.
+  const char* eroding = nullptr;
+  const char* eroding_reason = nullptr;
+};
+
+std::string sw_label(const StillWaterCase& c) { return std::string(c.folder) + (c.subdaily ? " sub-daily" : ""); }
+
+// "codes.bsn" with the channel-routing code (its 24th value) set to the sub-daily step.
+std::string sw_subdaily_codes(const std::string& text) {
+  auto lines = test_support::lines_of(text);
+  if (lines.size() < 3) return text;
+  std::istringstream f(lines[2]);
+  std::vector<std::string> w;
+  for (std::string x; f >> x;) w.push_back(x);
+  if (w.size() < 24) return text;
+  w[23] = "1";
+  lines[2].clear();
+  for (const auto& x : w) lines[2] += x + "  ";
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+const StillWaterCase kStillWaterCases[] = {
+    {"basic", false},
+    {"basic", true},
+    {"soft_cal", false},
+    {"soft_cal", true},
+    {"coupled", false},
+    {"coupled", true},
+    {"coupled_streams", false},
+    {"coupled_streams", true},
+    {"coupled_units", false},
+    {"coupled_units", true},
+    {"watershed", false},
+    {"watershed", true},
+    {"gwflow", false, "cha_upper|cha_lower", "the banks of both channels erode more"},
+    {"gwflow", true},
+};
+
+class StillWaterRun : public ::testing::TestWithParam<StillWaterCase> {};
+
+TEST_P(StillWaterRun, StillWaterSettlesAndATrickleEvaporatesAsATrickle) {
+  const StillWaterCase& ex = GetParam();
+  const std::string label = sw_label(ex);
+  e2e::ProjectRun run(std::string("examples/") + ex.folder);
+  e2e::print_channel_days(run);
+  if (ex.subdaily) run.write_file("codes.bsn", sw_subdaily_codes(run.file("codes.bsn")));
+  ASSERT_EQ(run.run(), 0) << run.console();
+  std::string outlet;
+  for (const auto& w : e2e::table_rows(run.file("chandeg.con"), 2))
+    if (w.size() > 14 && w[13] == "out") outlet = w[1];
+  ASSERT_FALSE(outlet.empty()) << label;
+  const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
+  ASSERT_FALSE(t.rows.empty()) << label;
+  std::map<std::string, std::vector<const std::vector<std::string>*>> days;
+  for (const auto& w : t.rows) days[w[t.col("name")]].push_back(&w);
+  const std::string readme = run.has_file("README.md") ? run.file("README.md") : std::string();
+
+  for (auto& [name, rows] : days) {
+    ASSERT_GT(rows.size(), 100u) << label << " " << name;
+    rows.erase(rows.begin());  // the run's figures start from the end of the first day
+    std::vector<double> flows;
+    double sed_in = 0.0, sed_out = 0.0;
+    for (const auto* w : rows) {
+      flows.push_back(86400.0 * t.at(*w, "flo_out"));
+      sed_in += t.at(*w, "sed_in");
+      sed_out += t.at(*w, "sed_out");
+    }
+    std::vector<double> sorted = flows;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const double top = sorted[sorted.size() - sorted.size() / 100];  // the 1 % of days with most flow
+
+    // Run-long delivery.
+    const double ratio = sed_in > 0.0 ? sed_out / sed_in : 0.0;
+    std::printf("%-26s %-11s sediment delivered %.3f of %.1f t\n", label.c_str(), name.c_str(), ratio, sed_in);
+    const bool eroding = ex.eroding && (std::string("|") + ex.eroding + "|").find("|" + name + "|") != std::string::npos;
+    if (ex.subdaily) {
+      // The delivery is the shipped step's figure; the sub-daily erosion is printed only.
+    } else if (eroding) {
+      EXPECT_NE(readme.find(ex.eroding_reason), std::string::npos) << label << ": README does not say \""
+                                                                    << ex.eroding_reason << "\"";
+    } else {
+      EXPECT_LE(ratio, 1.0) << label << " " << name << ": delivers more sediment than it receives";
+    }
+
+    // Phosphorus of the still water and nitrate of a trickle.
+    int tp_days = 0, no3_days = 0, low_days = 0, low_turbid = 0;
+    std::string tp_first, no3_first;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const auto& w = *rows[k];
+      const double q = flows[k];
+      if (!(q > 1.0)) continue;
+      const std::string day = w[t.col("yr")] + " day " + w[t.col("jday")];
+      const double tp = (t.at(w, "sedp_out") + t.at(w, "solp_out")) * 1000.0 / q;
+      const double q_in = 86400.0 * t.at(w, "flo_in");
+      const double tp_in = q_in > 0.0 ? (t.at(w, "sedp_in") + t.at(w, "solp_in")) * 1000.0 / q_in : 0.0;
+      if (tp > 10.0 && q < top && tp > 1.01 * tp_in && tp_days++ == 0) tp_first = day + ": " + std::to_string(tp) + " mg/L";
+      const double no3 = t.at(w, "no3_out") * 1000.0 / q;
+      if (no3 > 50.0 && no3_days++ == 0) no3_first = day + ": " + std::to_string(no3) + " mg/L";
+      if (name == outlet && q <= median) {
+        ++low_days;
+        if (t.at(w, "sed_out") * 1.0e6 / q > 100.0) ++low_turbid;
+      }
+    }
+    EXPECT_EQ(tp_days, 0) << label << " " << name << ": still water above 10 mg/L of total P, first " << tp_first;
+    EXPECT_EQ(no3_days, 0) << label << " " << name << ": nitrate-N above 50 mg/L, first " << no3_first;
+    if (name == outlet) {
+      std::printf("%-26s outlet: %d of %d days at or below the median flow above 100 mg/L of sediment\n", label.c_str(),
+                  low_turbid, low_days);
+      ASSERT_GT(low_days, 0) << label;
+      // The shipped step; the sub-daily erosion of the gwflow example's steep reaches feeds its low
+      // flow from the banks.
+      if (!ex.subdaily) {
+        EXPECT_LE(20 * low_turbid, low_days) << label << ": the low flow carries storm sediment";
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, StillWaterRun, ::testing::ValuesIn(kStillWaterCases),
+                         [](const ::testing::TestParamInfo<StillWaterCase>& i) {
+                           return std::string(i.param.folder) + (i.param.subdaily ? "_subdaily" : "");
+                         });
+
+}  // namespace

@@ -1,0 +1,159 @@
+// Still water in a chandeg channel: the sediment of the water a reach keeps settles through its
+// depth, and the day's water evaporates from its own surface.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "channel_support.h"
+#include "control/object_counts_module.h"
+#include "input/basin_module.h"
+#include "objects/objects_module.h"
+#include "water_bodies/channel_day_shared.h"
+#include "water_bodies/channel_rating.h"
+#include "water_bodies/vk_channel_module.h"
+#include "water_bodies/water_body_daily.h"
+
+using namespace vk_channel_module;
+using channel_test::con_file;
+using channel_test::con_line;
+
+namespace {
+
+struct StillReach {
+  channel_test::ChannelProject p{1};
+  int iob = 0;
+  StillReach(float pet, float chw, float chd, float chs, float chl, float chn) {
+    p.put("chandeg.con", con_file(con_line(1, "reach", 500.f, "out 1 tot 1.0")));
+    p.put("outlet.con", con_file(con_line(1, "out", 0.f)));
+    p.connect(0.f, pet, 20.f);
+    channel_test::set_channel(1, chw, chd, chs, chl, chn);
+    vk_ch(1).chk = 0.f;
+    vk_ch(1).cherod = 0.f;  // no bed erosion
+    basin_module::basin_parameters.chan_stor_mult = 1.f;
+    iob = object_counts_module::object_counts.first_chandeg;
+    objects_module::icmd = iob;
+    ich = 1;
+  }
+  objects_module::SPATIAL_OBJECT& ob() const { return objects_module::spatial_object(iob); }
+};
+
+}  // namespace
+
+// Stokes' law, v = g (rho_s - rho_w) d^2 / (18 mu) at 20 deg C (mu = 1.0e-3 Pa s): clay of 2 um
+// falls 9.81 x 1650 x 4e-12 / 0.018 = 3.5970e-6 m/s, 0.31078 m a day; silt of 10 um 25 times
+// that, 7.7695 m; small aggregates of 30 um at 1.8 t/m3 9.81 x 800 x 9e-10 / 0.018 x 86400 = 33.90 m.
+TEST(ChannelStillWater, SizeClassesFallAtTheirStokesVelocity) {
+  const auto& v = channel_settling_velocities;
+  EXPECT_NEAR(v.cla, 0.31078f, 1e-5f);
+  EXPECT_NEAR(v.sil, 7.7693f, 2e-3f);
+  EXPECT_NEAR(v.sag, 33.904f, 1e-2f);
+  EXPECT_GT(v.san, 1000.f);
+  EXPECT_GT(v.lag, v.san);
+}
+
+// Of each class the share within a day's fall of the bed settles, min(1, velocity / depth); the
+// sediment beyond its classes settles as clay; organic N and sediment P go in the sediment's share.
+TEST(ChannelStillWater, EachClassSettlesTheShareWithinADaysFallOfTheBed) {
+  struct Case {
+    const char* what;
+    float depth, sed, cla, sil;
+    float settled;  // t, by hand
+  };
+  const float c = 0.310781f;
+  const Case cases[] = {
+      {"no depth: all of it", 0.f, 2.f, 0.f, 0.f, 2.f},
+      {"shallower than a day's fall of clay", 0.2f, 2.f, 0.f, 0.f, 2.f},
+      {"unclassed at 2 m falls as clay", 2.f, 2.f, 0.f, 0.f, 2.f * c / 2.f},
+      // 1 t of clay (share c / 2) and 0.5 t of silt (all) in 2 t: the other 0.5 t as clay.
+      {"classes and the rest", 2.f, 2.f, 1.f, 0.5f, 1.f * c / 2.f + 0.5f + 0.5f * c / 2.f},
+  };
+  for (const Case& k : cases) {
+    hydrograph_module::HYDROGRAPH h;
+    h.flo = 1000.f;
+    h.sed = k.sed;
+    h.cla = k.cla;
+    h.sil = k.sil;
+    h.orgn = 4.f;
+    h.sedp = 1.f;
+    h.no3 = 3.f;
+    const float settled = channel_standing_settling(h, k.depth);
+    EXPECT_NEAR(settled, k.settled, 2e-5f) << k.what;
+    EXPECT_NEAR(h.sed, k.sed - k.settled, 2e-5f) << k.what;
+    const float share = k.settled / k.sed;
+    EXPECT_NEAR(h.orgn, 4.f * (1.f - share), 4e-5f) << k.what;
+    EXPECT_NEAR(h.sedp, 1.f * (1.f - share), 2e-5f) << k.what;
+    EXPECT_FLOAT_EQ(h.no3, 3.f) << k.what;  // dissolved: stays in the water
+    if (k.cla > 0.f) {
+      EXPECT_NEAR(h.cla, k.cla * (1.f - std::min(1.f, c / k.depth)), 1e-5f) << k.what;
+    }
+    if (k.sil > 0.f) {
+      EXPECT_NEAR(h.sil, 0.f, 1e-6f) << k.what;
+    }
+  }
+}
+
+// A reach 10 m wide at the top (a 6 m bottom, side slope 2), 1 m deep and 2 km long holds
+// yesterday's storm water, 5000 m3 at 1000 mg/L (5 t, with 5 kg of sediment P and 10 kg of
+// organic N), and today's flow falls tenfold to 5000 m3 of clean water. The kept water stood
+// 2.5 m2 of section deep: between the table's lowest point (0.1 m, 0.62 m2) and bankfull (1 m,
+// 8 m2), 0.1 + 0.9 x (2.5 - 0.62) / 7.38 = 0.329268 m, through which clay falls 0.310781 m in a
+// day: 0.943854 of the sediment settles (4.71927 t) and its P and N with it. The day's 10 000 m3
+// then carry 0.28073 t, 28.07 mg/L, instead of the storm's 500 mg/L diluted once.
+TEST(ChannelStillWater, AReachAtAThousandMilligramsWhoseFlowFallsTenfold) {
+  StillReach r(0.f, 10.f, 1.f, 0.002f, 2.f, 0.04f);
+  ch_stor(1) = {};
+  ch_stor(1).flo = 5000.f;
+  ch_stor(1).sed = 5.f;
+  ch_stor(1).sedp = 5.f;
+  ch_stor(1).orgn = 10.f;
+  vk_ch(1).stor_flo_left = 5000.f;
+  ASSERT_NEAR(rating_point_by_volume(1, 5000.f).dep, 0.329268f, 2e-5f);
+  r.ob().hin = {};
+  r.ob().hin.flo = 5000.f;
+  vk_channel_control();
+  const auto& out = r.ob().hd(1);
+  const auto& st = ch_stor(1);
+  const float settled = 5.f * 0.943854f;
+  EXPECT_NEAR(ch_morph_d(1)(MF_DEP), settled, 1e-4f);
+  EXPECT_NEAR(out.flo + st.flo, 10000.f, 1e-2f);
+  EXPECT_NEAR(out.sed + st.sed, 5.f - settled, 1e-4f);
+  EXPECT_NEAR(out.sed * 1.e6f / out.flo, 28.073f, 0.02f);
+  EXPECT_NEAR(st.sed * 1.e6f / st.flo, 28.073f, 0.02f);
+  // The sediment keeps its 1 kg of P and 2 kg of organic N per tonne: they settled with it.
+  EXPECT_NEAR(out.sedp / out.sed, 1.f, 1e-3f);
+  EXPECT_NEAR((out.orgn + st.orgn) / (out.sed + st.sed), 2.f, 1e-3f);
+  // The day's sediment closes: nothing came in, what settled and what is carried were there.
+  EXPECT_NEAR(5.f, out.sed + st.sed + ch_morph_d(1)(MF_DEP), 1e-5f);
+}
+
+// The day's water surface: the top width at the flow's depth in the rating table along the reach.
+// A channel 3 m wide at the top, 0.6 m deep (a 0.6 m bottom, side slope 2), 2.5 km long: the lowest
+// point (0.06 m) is 0.84 m wide at 8.036e-3 m3/s, bankfull (0.6 m) 3 m; a trickle of 30 m3 a day
+// (3.472e-4 m3/s, 0.04321 of the lowest point's flow, 0.002593 m deep) covers the bottom 0.6104 m
+// wide, 1526 m2; half way between the two points in flow, half way in width.
+TEST(ChannelStillWater, WaterEvaporatesFromTheDaysWaterSurface) {
+  StillReach r(6.f, 3.f, 0.6f, 0.004f, 2.5f, 0.045f);
+  const auto& t = rating_tables(1);
+  ASSERT_NEAR(t.point(1).flo, 8.036e-3f, 2e-6f);
+  struct Case {
+    float flo, m2;
+  };
+  const float mid = 0.5f * (t.point(1).flo + t.point(2).flo);
+  for (const Case k : {Case{0.f, 0.f}, Case{30.f / 86400.f, 1526.0f}, Case{t.point(1).flo, 2100.f},
+                       Case{mid, 0.5f * (0.84f + 3.f) * 2500.f}, Case{t.point(2).flo, 7500.f}}) {
+    EXPECT_NEAR(channel_water_surface(k.flo), k.m2, 1e-3f * k.m2 + 0.5f) << k.flo;
+  }
+  // The coupled valley's head channel at 30 m3 a day and 6 mm of evapotranspiration (evrch 0.6):
+  // 0.6 x 0.006 x 1526 = 5.49 m3 evaporate, not the 27 m3 of its 7500 m2 between the banks.
+  basin_module::basin_parameters.evrch = 0.6f;
+  ch_stor(1) = {};
+  r.ob().hin = {};
+  r.ob().hin.flo = 30.f;
+  r.ob().hin.no3 = 30.f * 15.f / 1000.f;  // 15 mg/L
+  vk_channel_control();
+  EXPECT_NEAR(ch_wat_d(1).evap, 5.494f, 5e-3f);
+  const auto& out = r.ob().hd(1);
+  const auto& st = ch_stor(1);
+  // What is left keeps the nitrate: 0.45 kg in 24.51 m3, 18.36 mg/L.
+  EXPECT_NEAR(1000.f * (out.no3 + st.no3) / (out.flo + st.flo), 15.f * 30.f / (30.f - 5.494f), 0.02f);
+}
