@@ -111,10 +111,10 @@ RfLoad rf_load(const std::vector<RfDay>& days, const std::function<bool(const Rf
   return l;
 }
 
-// The days of most outflow that make up `fraction` of the days (the count rounded up).
+// The days of most outflow that make up `fraction` of the days (the whole days within it).
 std::vector<RfDay> rf_top_days(std::vector<RfDay> days, double fraction) {
   std::sort(days.begin(), days.end(), [](const RfDay& a, const RfDay& b) { return a.q > b.q; });
-  days.resize(static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(days.size()))));
+  days.resize(static_cast<std::size_t>(std::floor(fraction * static_cast<double>(days.size()))));
   return days;
 }
 
@@ -148,18 +148,64 @@ double rf_sig(double x, int digits) {
   return std::round(x * scale) / scale;
 }
 
-// The sentences of the storm days, the sediment and its phosphorus that the READMEs give alike:
-// the share of the outlet's water on the 5 % of days of most flow, and what the run carries.
+// The storm days, the sediment and its phosphorus that the READMEs give alike: the outlet's water
+// on the 5 % of days of most flow, their total phosphorus and share of the run's, the rest of the
+// days, and what the run carries.
 struct RfOutlet {
-  RfLoad run, top;
-  double top_share_pct;
+  RfLoad run, top, rest;
+  double top_water_pct = 0.0, top_p_pct = 0.0;
 };
 RfOutlet rf_outlet(const std::vector<RfDay>& days) {
   RfOutlet o;
   o.run = rf_load(days);
-  o.top = rf_load(rf_top_days(days, 0.05));
-  o.top_share_pct = 100.0 * o.top.q / o.run.q;
+  const auto top = rf_top_days(days, 0.05);
+  o.top = rf_load(top);
+  const double least_top = top.back().q;
+  o.rest = rf_load(days, [&](const RfDay& d) { return d.q < least_top; });
+  EXPECT_EQ(o.top.days + o.rest.days, o.run.days) << "no tie at the edge of the days of most flow";
+  o.top_water_pct = 100.0 * o.top.q / o.run.q;
+  o.top_p_pct = 100.0 * (o.top.sedp + o.top.solp) / (o.run.sedp + o.run.solp);
   return o;
+}
+
+// "X % of the outlet's water leaves on the 5 % of days with the most flow, at Y mg/L of total
+// phosphorus and Z % of the run's phosphorus".
+std::string rf_storm_words(const RfOutlet& o, const char* at = "at") {
+  return rf_text("%.0f %% of the outlet's water leaves on the 5 %% of days with the most flow, %s %.2f mg/L of total "
+                 "phosphorus and %.0f %% of the run's phosphorus",
+                 o.top_water_pct, at, o.top.tp_mg_l(), o.top_p_pct);
+}
+
+// The shares of days below 0.001 and 0.0001 mg/L of total phosphorus, as the READMEs say them.
+std::string rf_low_words(const std::vector<RfDay>& days) {
+  return rf_text("below 0.001 mg/L on %.0f %% of the days with more than 1 m3 of outflow and below 0.0001 mg/L on %.0f %%",
+                 rf_pct_tp_below(days, 1.0e-3), rf_pct_tp_below(days, 1.0e-4));
+}
+
+// A median day's total phosphorus as the READMEs give it: to the significant digit, "below
+// 0.001 mg/L" under that.
+std::string rf_median_words(double mg_l) {
+  if (mg_l < 0.001) return "below 0.001 mg/L";
+  return rf_text(mg_l < 0.01 ? "%.3f mg/L" : "%.2f mg/L", mg_l);
+}
+
+// The share of the sediment it receives that each channel delivers over the run (every day after
+// the first).
+std::map<std::string, double> rf_delivery(const e2e::DailyTable& t) {
+  std::map<std::string, std::pair<double, double>> sums;
+  std::map<std::string, bool> seen;
+  for (const auto& w : t.rows) {
+    const std::string& name = w[t.col("name")];
+    if (!seen[name]) {
+      seen[name] = true;
+      continue;
+    }
+    sums[name].first += t.at(w, "sed_out");
+    sums[name].second += t.at(w, "sed_in");
+  }
+  std::map<std::string, double> ratio;
+  for (const auto& [name, s] : sums) ratio[name] = s.second > 0.0 ? s.first / s.second : 0.0;
+  return ratio;
 }
 
 TEST(ReadmeFigures, Basic) {
@@ -172,36 +218,54 @@ TEST(ReadmeFigures, Basic) {
   const auto lower = rf_days(t, "cha_lower");
   const RfOutlet o = rf_outlet(lower);
   rf_says(readme, "basic",
-          rf_text("%.0f %% of the outlet's water leaves on the 5 %% of days with the most flow, at %.1f mg/L of total "
-                  "phosphorus, and over the run the outlet carries %.0f mg/L of sediment at %.0f mg/kg of P (the head "
-                  "reach cha_head %.0f mg/L), so that %.0f %% of its phosphorus is bound",
-                  o.top_share_pct, o.top.tp_mg_l(), rf_sig(o.run.sediment_mg_l(), 2),
-                  rf_sig(o.run.sediment_p_mg_kg(), 3), rf_sig(rf_load(rf_days(t, "cha_head")).sediment_mg_l(), 3),
-                  o.run.bound_pct()));
-  rf_says(readme, "basic", rf_text("on the median day the outlet carries %.2f mg/L of total phosphorus",
-                                   rf_median_tp(lower)));
+          rf_storm_words(o) +
+              rf_text(", the rest of the days at %.2f mg/L; over the run the outlet carries %.0f mg/L of sediment at "
+                      "%.0f mg/kg of P (the head reach cha_head %.0f mg/L), so that %.0f %% of its phosphorus is bound",
+                      o.rest.tp_mg_l(), rf_sig(o.run.sediment_mg_l(), 3), rf_sig(o.run.sediment_p_mg_kg(), 3),
+                      rf_sig(rf_load(rf_days(t, "cha_head")).sediment_mg_l(), 3), o.run.bound_pct()));
+  const auto delivered = rf_delivery(t);
+  // The outlet's days at or below its median flow (of every day after the first) that carry more
+  // than 100 mg/L of sediment.
+  std::vector<double> flows;
+  for (const auto& d : rf_days(t, "cha_lower", true)) flows.push_back(d.q);
+  std::sort(flows.begin(), flows.end());
+  const double median_flow = flows[flows.size() / 2];
+  const int low = rf_count(lower, [&](const RfDay& d) { return d.q <= median_flow; });
+  const int turbid = rf_count(lower, [&](const RfDay& d) { return d.q <= median_flow && d.sed_t * 1.0e6 / d.q > 100.0; });
+  rf_says(readme, "basic",
+          rf_text("over the run cha_head, cha_middle and cha_lower deliver %.2f, %.2f and %.2f of the sediment they "
+                  "receive, and on the outlet's days at or below its median flow the water carries more than 100 mg/L "
+                  "of sediment on %.1f %% of them.",
+                  delivered.at("cha_head"), delivered.at("cha_middle"), delivered.at("cha_lower"), 100.0 * turbid / low));
+  rf_says(readme, "basic", "on the median day the outlet carries " + rf_median_words(rf_median_tp(lower)) +
+                               " of total phosphorus");
 
   // The spells without baseflow: the aquifer's printed "flo" is 0.
   const e2e::DailyTable aq = e2e::daily_table(run.file("aquifer_day.txt"));
-  std::map<int, bool> no_baseflow;
+  std::map<int, bool> no_baseflow;  // year * 1000 + day
   for (const auto& w : aq.rows)
-    if (aq.at(w, "flo") == 0.0) no_baseflow[1000 * static_cast<int>(aq.at(w, "yr")) + static_cast<int>(aq.at(w, "jday"))] = true;
+    if (aq.at(w, "flo") == 0.0)
+      no_baseflow[1000 * static_cast<int>(aq.at(w, "yr")) + static_cast<int>(aq.at(w, "jday"))] = true;
   std::vector<std::pair<int, int>> spells;  // first and last day of each spell
   for (const auto& [day, x] : no_baseflow) {
     if (!spells.empty() && spells.back().second == day - 1) spells.back().second = day;
     else spells.push_back({day, day});
   }
   std::string said, singles;
-  int single_count = 0;
+  int single_count = 0, single_year = 0;
   for (const auto& [a, b] : spells) {
     if (a == b) {
       singles += rf_text("%s%d", single_count++ ? " and " : "", a % 1000);
+      if (single_year != 0) EXPECT_EQ(single_year, a / 1000) << "single days of one year";
+      single_year = a / 1000;
       continue;
     }
-    said += rf_text("%sfrom day %d to day %d of %d (%d days)", said.empty() ? "" : ", ", a % 1000, b % 1000, a / 1000, b - a + 1);
+    said += rf_text("%sfrom day %d to day %d of %d (%d days)", said.empty() ? "" : ", ", a % 1000, b % 1000, a / 1000,
+                    b - a + 1);
   }
+  if (single_count > 0)
+    said += rf_text(" and on day%s %s of %d", single_count > 1 ? "s" : "", singles.c_str(), single_year);
   rf_says(readme, "basic", "gives baseflow (\"flo_min\") " + said);
-  if (single_count > 0) rf_says(readme, "basic", rf_text("and on day%s %s of %d", single_count > 1 ? "s" : "", singles.c_str(), spells.back().first / 1000));
   double least = 1.0e30, most = 0.0, least_tp = 1.0e30;
   for (const auto& d : lower) {
     least_tp = std::min(least_tp, d.tp_mg_l());
@@ -222,38 +286,31 @@ TEST(ReadmeFigures, Basic) {
                   below.back()->jday, below.front()->year));
 }
 
-}  // namespace
-
-namespace {
-
-// The sentences of the outlet's storm days and sediment that the soft-calibration and coupled
-// READMEs give alike.
-std::string rf_storm_words(const RfOutlet& o) {
-  return rf_text("%.0f %% of the outlet's water leaves on the 5 %% of days with the most flow, at %.1f mg/L of total "
-                 "phosphorus, and over the run the outlet carries %.0f mg/L of sediment at %.0f mg/kg of P, %.0f %% of "
-                 "its phosphorus bound to it",
-                 o.top_share_pct, o.top.tp_mg_l(), rf_sig(o.run.sediment_mg_l(), 2),
-                 rf_sig(o.run.sediment_p_mg_kg(), 3), o.run.bound_pct());
-}
-
-// The shares of days below 0.001 and 0.0001 mg/L of total phosphorus, as the READMEs say them.
-std::string rf_low_words(const std::vector<RfDay>& days) {
-  return rf_text("below 0.001 mg/L on %.0f %% of the days with more than 1 m3 of outflow and below 0.0001 mg/L on %.0f %%",
-                 rf_pct_tp_below(days, 1.0e-3), rf_pct_tp_below(days, 1.0e-4));
-}
-
 TEST(ReadmeFigures, SoftCal) {
   e2e::ProjectRun run("examples/soft_cal");
   e2e::print_channel_days(run);
   ASSERT_EQ(run.run(), 0) << run.console();
   const std::string readme = rf_readme("soft_cal");
-  const auto lower = rf_days(e2e::daily_table(run.file("channel_vk_day.txt")), "cha_lower");
+  const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
+  const auto lower = rf_days(t, "cha_lower");
   const RfOutlet o = rf_outlet(lower);
   rf_says(readme, "soft_cal",
-          rf_text("%.0f %% of the outlet's water leaves on the 5 %% of days with the most flow, storm runoff at %.1f mg/L "
-                  "of total phosphorus, %.0f %% of it bound",
-                  o.top_share_pct, o.top.tp_mg_l(), o.top.bound_pct()));
-  rf_says(readme, "soft_cal", rf_low_words(lower) + rf_text(" (%.2f mg/L on the median day)", rf_median_tp(lower)));
+          rf_storm_words(o, "storm runoff at") +
+              rf_text(", the rest of the days at %.2f mg/L; %.0f %% of the outlet's phosphorus is bound", o.rest.tp_mg_l(),
+                      o.run.bound_pct()));
+  const auto delivered = rf_delivery(t);
+  rf_says(readme, "soft_cal",
+          rf_text("(the reaches deliver %.2f, %.2f and %.2f of the sediment they receive)", delivered.at("cha_head"),
+                  delivered.at("cha_middle"), delivered.at("cha_lower")));
+  rf_says(readme, "soft_cal", rf_low_words(lower) + " (" + rf_median_words(rf_median_tp(lower)) + " on the median day)");
+}
+
+// The run-long sediment words of the coupled examples: what the outlet carries and how much of
+// it each reach delivers.
+std::string rf_delivery_words(const e2e::DailyTable& t) {
+  const auto delivered = rf_delivery(t);
+  return rf_text("the reaches deliver %.2f (cha_head), %.2f and %.2f of the sediment they receive",
+                 delivered.at("cha_head"), delivered.at("cha_middle"), delivered.at("cha_lower"));
 }
 
 TEST(ReadmeFigures, Coupled) {
@@ -263,10 +320,16 @@ TEST(ReadmeFigures, Coupled) {
   const std::string readme = rf_readme("coupled");
   const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
   const auto lower = rf_days(t, "cha_lower");
-  rf_says(readme, "coupled", rf_storm_words(rf_outlet(lower)));
+  const RfOutlet o = rf_outlet(lower);
   rf_says(readme, "coupled",
-          rf_low_words(lower) + rf_text(" (%.2f mg/L on the median day of 2023, %.2f mg/L on that of the wet 2024",
-                                        rf_median_tp(lower, 2023), rf_median_tp(lower, 2024)));
+          rf_storm_words(o) + rf_text(", and over the run the outlet carries %.0f mg/L of sediment at %.0f mg/kg of P, "
+                                      "%.0f %% of its phosphorus bound to it",
+                                      rf_sig(o.run.sediment_mg_l(), 3), rf_sig(o.run.sediment_p_mg_kg(), 3),
+                                      o.run.bound_pct()));
+  rf_says(readme, "coupled", rf_delivery_words(t));
+  rf_says(readme, "coupled",
+          rf_low_words(lower) + " (" + rf_median_words(rf_median_tp(lower, 2023)) + " on the median day of 2023, " +
+              rf_median_words(rf_median_tp(lower, 2024)) + " on that of the wet 2024)");
   // The most sediment and total phosphorus of a day of the head and middle channels, on days of
   // the autumn storms of 2024.
   double sediment = 0.0, tp = 0.0;
@@ -287,8 +350,8 @@ TEST(ReadmeFigures, Coupled) {
     EXPECT_GE(d.jday, 245) << "in the autumn";
   }
   rf_says(readme, "coupled",
-          rf_text("in the autumn storms of the wet 2024 up to %.0f g/L of sediment and %.0f mg/L of total phosphorus in "
-                  "the head and middle channels",
+          rf_text("autumn storms of the wet 2024 up to %.0f g/L of sediment and %.0f mg/L of total phosphorus in the "
+                  "head and middle channels",
                   sediment, tp));
 }
 
@@ -297,8 +360,15 @@ TEST(ReadmeFigures, CoupledStreams) {
   e2e::print_channel_days(run);
   ASSERT_EQ(run.run(), 0) << run.console();
   const std::string readme = rf_readme("coupled_streams");
-  const auto lower = rf_days(e2e::daily_table(run.file("channel_vk_day.txt")), "cha_lower");
-  rf_says(readme, "coupled_streams", rf_storm_words(rf_outlet(lower)));
+  const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
+  const auto lower = rf_days(t, "cha_lower");
+  const RfOutlet o = rf_outlet(lower);
+  rf_says(readme, "coupled_streams",
+          rf_storm_words(o) + rf_text(", and over the run the outlet carries %.0f mg/L of sediment at %.0f mg/kg of P, "
+                                      "%.0f %% of its phosphorus bound to it",
+                                      rf_sig(o.run.sediment_mg_l(), 3), rf_sig(o.run.sediment_p_mg_kg(), 3),
+                                      o.run.bound_pct()));
+  rf_says(readme, "coupled_streams", rf_delivery_words(t));
   const double m23 = rf_median_tp(lower, 2023), m24 = rf_median_tp(lower, 2024);
   rf_says(readme, "coupled_streams",
           rf_text("on the median day of each year the outlet carries %.2f (2023) and %.2f mg/L (2024) of total phosphorus",
@@ -353,25 +423,14 @@ TEST(ReadmeFigures, CoupledUnits) {
   const std::string readme = rf_readme("coupled_units");
   const e2e::DailyTable t = e2e::daily_table(run.file("channel_vk_day.txt"));
   const auto lower = rf_days(t, "cha_lower");
-  const RfLoad all = rf_load(lower);
-  const RfLoad october = rf_load(lower, [](const RfDay& d) { return d.year == 2024 && d.jday >= 275 && d.jday <= 305; });
-  const RfLoad march = rf_load(lower, [](const RfDay& d) { return d.year == 2024 && d.jday >= 61 && d.jday <= 91; });
-  // The sediment of the ten days after the storm of day 279 of 2024.
-  double least = 1.0e30, most = 0.0;
-  for (const auto& d : lower)
-    if (d.year == 2024 && d.jday > 279 && d.jday <= 289) {
-      least = std::min(least, d.sed_t * 1.0e3 / d.q);
-      most = std::max(most, d.sed_t * 1.0e3 / d.q);
-    }
+  const RfOutlet o = rf_outlet(lower);
   rf_says(readme, "coupled_units",
-          rf_text("carries %.0f %% of the run's outflow at %.1f mg/L of total phosphorus, %.0f %% of the run's "
-                  "phosphorus, %.0f %% of it bound to %.0f to %.0f g/L of sediment that the reaches carry over the ten "
-                  "days after; the rains and thaw of March 2024 carry %.0f %% of the water at %.2f mg/L. Over the run "
-                  "%.0f %% of the outlet's phosphorus is bound to sediment.",
-                  100.0 * october.q / all.q, october.tp_mg_l(),
-                  100.0 * (october.sedp + october.solp) / (all.sedp + all.solp), october.bound_pct(), least, most,
-                  100.0 * march.q / all.q, march.tp_mg_l(), all.bound_pct()));
-  // The channel-day of most total phosphorus.
+          rf_storm_words(o) + rf_text(", the rest of the days at %.2f mg/L. Over the run %.0f %% of the outlet's "
+                                      "phosphorus is bound to sediment (%.0f mg/L at %.0f mg/kg of P)",
+                                      o.rest.tp_mg_l(), o.run.bound_pct(), rf_sig(o.run.sediment_mg_l(), 3),
+                                      rf_sig(o.run.sediment_p_mg_kg(), 3)));
+  rf_says(readme, "coupled_units", rf_delivery_words(t));
+  // The channel-days of most total phosphorus: the outlet's and that of every channel.
   RfDay top;
   std::string top_name;
   for (const char* name : {"cha_head", "cha_middle", "cha_lower"})
@@ -380,77 +439,33 @@ TEST(ReadmeFigures, CoupledUnits) {
         top = d;
         top_name = name;
       }
+  double outlet_most = 0.0;
+  for (const auto& d : lower) outlet_most = std::max(outlet_most, d.tp_mg_l());
   rf_says(readme, "coupled_units",
-          rf_text("mg/L of total phosphorus (%s, day %d of %d, on %.1f g/L of sediment)", top_name.c_str(), top.jday,
-                  top.year, top.sed_t * 1.0e3 / top.q));
+          rf_text("The most that a channel-day of more than 1 m3 of outflow carries is %.1f (cha_lower) to %.1f mg/L of "
+                  "total phosphorus (%s, day %d of %d",
+                  outlet_most, top.tp_mg_l(), top_name.c_str(), top.jday, top.year));
   rf_says(readme, "coupled_units",
-          rf_low_words(lower) + rf_text(" (%.3f mg/L on the median day of 2023, %.2f mg/L on that of 2024)",
-                                        rf_median_tp(lower, 2023), rf_median_tp(lower, 2024)));
+          rf_low_words(lower) + " (" + rf_median_words(rf_median_tp(lower, 2023)) + " on the median day of 2023, " +
+              rf_median_words(rf_median_tp(lower, 2024)) + " on that of 2024)");
   // A losing valley: no channel gains from the aquifer on any day.
   for (const auto& w : t.rows) EXPECT_LE(t.at(w, "gwsw"), 0.0) << w[t.col("name")] << " day " << w[0];
 
-  // The head channel's summer trickle: its days of more than 1 m3 of outflow at 60 mg/L of
-  // nitrate-N or more.
-  const auto head = rf_days(t, "cha_head");
-  const RfLoad head_all = rf_load(head);
-  std::vector<RfDay> rich;
-  for (const auto& d : head)
-    if (d.no3_mg_l() >= 60.0) rich.push_back(d);
-  ASSERT_FALSE(rich.empty());
-  RfLoad in_rich;
-  double in_lo = 1e30, in_hi = 0, nin_lo = 1e30, nin_hi = 0, ev_lo = 1e30, ev_hi = 0, sh_lo = 1e30, sh_hi = 0;
-  double q_lo = 1e30, q_hi = 0, c_lo = 1e30;
-  RfDay richest = rich.front();
-  for (const auto& d : rich) {
-    EXPECT_EQ(d.year, 2023);
-    EXPECT_GE(d.jday, 152) << "from June";
-    EXPECT_LE(d.jday, 212) << "to July";
-    in_lo = std::min(in_lo, d.inflow);
-    in_hi = std::max(in_hi, d.inflow);
-    ev_lo = std::min(ev_lo, d.evap);
-    ev_hi = std::max(ev_hi, d.evap);
-    sh_lo = std::min(sh_lo, 100.0 * d.evap / d.inflow);
-    sh_hi = std::max(sh_hi, 100.0 * d.evap / d.inflow);
-    q_lo = std::min(q_lo, d.q);
-    q_hi = std::max(q_hi, d.q);
-    c_lo = std::min(c_lo, d.no3_mg_l());
-    if (d.no3_mg_l() > richest.no3_mg_l()) richest = d;
-  }
-  for (const auto& w : t.rows) {
-    if (w[t.col("name")] != "cha_head" || t.at(w, "yr") != 2023) continue;
-    const int day = static_cast<int>(t.at(w, "jday"));
-    for (const auto& d : rich)
-      if (d.jday == day) {
-        const double q_in = 86400.0 * t.at(w, "flo_in");
-        nin_lo = std::min(nin_lo, t.at(w, "no3_in") * 1000.0 / q_in);
-        nin_hi = std::max(nin_hi, t.at(w, "no3_in") * 1000.0 / q_in);
+  // The nitrate of the channels: the channel-day of most, and the head channel's and the outlet's
+  // weighted by flow.
+  RfDay richest;
+  std::string richest_name;
+  for (const char* name : {"cha_head", "cha_middle", "cha_lower"})
+    for (const auto& d : rf_days(t, name))
+      if (richest_name.empty() || d.no3_mg_l() > richest.no3_mg_l()) {
+        richest = d;
+        richest_name = name;
       }
-  }
-  in_rich = rf_load(rich);
-  int above_head = 0, above = 0, above_any = 0;
-  for (const char* name : {"cha_head", "cha_middle"}) {
-    const int n = rf_count(rf_days(t, name), [](const RfDay& d) { return d.no3_mg_l() > 100.0; });
-    above += n;
-    if (std::string(name) == "cha_head") above_head = n;
-    above_any += rf_count(rf_days(t, name, true), [](const RfDay& d) { return d.no3_mg_l() > 100.0; });
-  }
-  EXPECT_EQ(above - above_head, 1) << "the middle channel's days above 100 mg/L";
-  double outlet_most = 0.0;
-  for (const auto& d : lower) outlet_most = std::max(outlet_most, d.no3_mg_l());
   rf_says(readme, "coupled_units",
-          rf_text("on %zu days from early June to mid-July (those of more than 1 m3 of outflow at 60 mg/L or more) the "
-                  "head channel receives %.0f to %.0f m3 a day at %.0f to %.0f mg/L of nitrate-N, evaporates %.0f to "
-                  "%.0f m3 of it (%.0f to %.0f %%) and passes on %.0f to %.0f m3 a day at %.0f to %.0f mg/L (the most "
-                  "on day %d, in %.2f m3), above 100 mg/L on %d of them; with the middle channel's one, %d channel-days "
-                  "of more than 1 m3 of outflow lie above 100 mg/L (%d of any outflow).",
-                  rich.size(), in_lo, in_hi, nin_lo, nin_hi, ev_lo, ev_hi, sh_lo, sh_hi, q_lo, q_hi, c_lo,
-                  richest.no3_mg_l(), richest.jday, richest.q, above_head, above, above_any));
-  rf_says(readme, "coupled_units",
-          rf_text("These days hold %.2f %% of the head channel's water and %.0f %% of its nitrate: weighted by flow it "
-                  "carries %.2f mg/L of nitrate-N over the run, and the outlet %.2f mg/L, never more than %.0f mg/L on a "
-                  "day.",
-                  100.0 * in_rich.q / head_all.q, 100.0 * in_rich.no3 / head_all.no3, head_all.no3_mg_l(),
-                  all.no3_mg_l(), std::ceil(outlet_most)));
+          rf_text("at most %.0f mg/L of nitrate-N on a channel-day of more than 1 m3 of outflow (%s, day %d of %d); "
+                  "weighted by flow the head channel carries %.2f mg/L over the run, and the outlet %.2f mg/L.",
+                  richest.no3_mg_l(), richest_name.c_str(), richest.jday, richest.year,
+                  rf_load(rf_days(t, "cha_head")).no3_mg_l(), o.run.no3_mg_l()));
 
   // The water table of the losing valley: the mean head of columns 2 to 13 of the aquifer's unit
   // and the linkage's groundwater below its start.
@@ -531,6 +546,57 @@ TEST(ReadmeFigures, Gwflow) {
                   "between storms what the storm water left in its reach.",
                   losing, days, low, upper.size(),
                   100.0 * low / static_cast<double>(upper.size())));
+
+  // Over the six years: the sediment each channel receives and delivers (t, every day after the
+  // first), and its banks' and beds' erosion and its deposit ("channel_vkmorph_day.txt", t).
+  std::map<std::string, std::map<std::string, double>> sums;
+  {
+    std::map<std::string, bool> seen;
+    for (const auto& w : t.rows) {
+      const std::string& name = w[t.col("name")];
+      if (!seen[name]) {
+        seen[name] = true;
+        continue;
+      }
+      sums[name]["in"] += t.at(w, "sed_in");
+      sums[name]["out"] += t.at(w, "sed_out");
+    }
+    const e2e::DailyTable m = e2e::daily_table(run.file("channel_vkmorph_day.txt"));
+    seen.clear();
+    for (const auto& w : m.rows) {
+      const std::string& name = w[m.col("name")];
+      if (!seen[name]) {
+        seen[name] = true;
+        continue;
+      }
+      for (const char* c : {"deg_bank", "deg_btm", "dep"}) sums[name][c] += m.at(w, c);  // the first: t
+    }
+  }
+  auto& up = sums["cha_upper"];
+  auto& lo = sums["cha_lower"];
+  rf_says(readme, "gwflow",
+          rf_text("cha_upper %.0f of %.0f t (%.2f) and cha_lower %.0f of %.0f t (%.2f): the banks of both channels erode "
+                  "more (\"deg_bank\" of \"channel_vkmorph_day.txt\", %.0f and %.0f t; the beds %.0f and %.0f t) than the "
+                  "flood plains and the water the reaches keep from one day to the next settle (\"dep\", %.0f and %.0f t).",
+                  rf_sig(up["out"], 3), rf_sig(up["in"], 3), up["out"] / up["in"], rf_sig(lo["out"], 3),
+                  rf_sig(lo["in"], 3), lo["out"] / lo["in"], rf_sig(up["deg_bank"], 3), rf_sig(lo["deg_bank"], 3),
+                  rf_sig(up["deg_btm"], 2), rf_sig(lo["deg_btm"], 2), rf_sig(up["dep"], 2), rf_sig(lo["dep"], 2)));
+}
+
+TEST(ReadmeFigures, Watershed) {
+  e2e::ProjectRun run("examples/watershed");
+  ASSERT_EQ(run.run(), 0) << run.console();  // its "print.prt" prints the channels daily
+  const std::string readme = rf_readme("watershed");
+  const auto lower = rf_days(e2e::daily_table(run.file("channel_vk_day.txt")), "cha_lower");
+  double least = 1.0e30, most = 0.0;
+  for (int year = 2019; year <= 2022; ++year) {
+    const double m = rf_median_tp(lower, year);
+    least = std::min(least, m);
+    most = std::max(most, m);
+  }
+  rf_says(readme, "watershed",
+          rf_text("between storms the outlet carries %.2f to %.2f mg/L of total phosphorus (the median day of each year)",
+                  least, most));
 }
 
 }  // namespace
