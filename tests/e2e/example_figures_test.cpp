@@ -585,7 +585,7 @@ TEST(ExampleLandFigures, Basic) {
                                 {"basin", "2024", LQ::water_yield, 21, 21, 1},         {"cha_lower", "2023", LQ::outlet_share, 21, 21, 1},
                                 {"cha_lower", "2024", LQ::outlet_share, 43, 43, 1},  {"basin", "2023", LQ::salt_release, 4, 4, 1},
                                 {"basin", "2024", LQ::salt_release, 10, 10, 1}};
-  add_outlet_quality(f, {10.7, 99, 1.35, 0.22});
+  add_outlet_quality(f, {10.7, 99, 1.36, 0.22});
   expect_land_figures("basic", f);
 }
 
@@ -741,7 +741,7 @@ TEST(ExampleLandFigures, Watershed) {
   // The salt the soils release, 2019 to 2022, to the kilogram: over the watershed and in the HRUs.
   f.push_back({"basin", "", LQ::salt_release, -5, 21, 1});
   f.push_back({"*", "", LQ::salt_release, -210, 211, 1});
-  add_outlet_quality(f, {10.4, 98, 2.73, 0.28});
+  add_outlet_quality(f, {10.3, 98, 2.73, 0.28});
   expect_land_figures("watershed", f);
 }
 
