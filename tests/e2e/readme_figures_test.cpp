@@ -208,6 +208,47 @@ std::map<std::string, double> rf_delivery(const e2e::DailyTable& t) {
   return ratio;
 }
 
+// The days each channel's peak rate passes its bankfull flow ("peakr" above "velav_bf" of
+// "channel_vkmorph_day.txt"), in the order of the channels, and the days printed.
+struct RfBankfull {
+  std::vector<std::pair<std::string, int>> above;
+  int days = 0;
+};
+RfBankfull rf_bankfull(const e2e::ProjectRun& run) {
+  RfBankfull b;
+  const e2e::DailyTable m = e2e::daily_table(run.file("channel_vkmorph_day.txt"));
+  std::map<std::string, int> days;
+  for (const auto& w : m.rows) {
+    const std::string& name = w[m.col("name")];
+    if (!days.count(name)) b.above.push_back({name, 0});
+    ++days[name];
+    if (m.at(w, "peakr") > m.at(w, "velav_bf"))
+      for (auto& [n, k] : b.above)
+        if (n == name) ++k;
+  }
+  if (!days.empty()) b.days = days.begin()->second;
+  return b;
+}
+
+// The bankfull words of the examples whose chain of three reaches starts at "cha_head".
+std::string rf_bankfull_words(const e2e::ProjectRun& run) {
+  const RfBankfull b = rf_bankfull(run);
+  int others = 0, head = 0;
+  for (const auto& [n, k] : b.above) (n == "cha_head" ? head : others) += k;
+  if (head == 0 && others == 0) return rf_text("here no reach on any of the %d days", b.days);
+  EXPECT_EQ(others, 0) << "the middle and lowest reaches above bankfull";
+  return rf_text("here the head reach on %d of the %d days, the others on none", head, b.days);
+}
+
+// The basin's rain of each year ("precip" of "basin_wb_yr.txt"), as the READMEs of the two years
+// 2023 and 2024 give it.
+std::string rf_rain_words(const e2e::ProjectRun& run) {
+  const e2e::DailyTable y = e2e::daily_table(run.file("basin_wb_yr.txt"));
+  std::map<int, double> mm;
+  for (const auto& w : y.rows) mm[static_cast<int>(y.at(w, "yr"))] = y.at(w, "precip");
+  return rf_text("%.0f mm of rain in 2023 and %.0f mm in 2024", mm[2023], mm[2024]);
+}
+
 TEST(ReadmeFigures, Basic) {
   e2e::ProjectRun run("examples/basic");
   e2e::print_channel_days(run);
@@ -284,6 +325,25 @@ TEST(ReadmeFigures, Basic) {
   rf_says(readme, "basic",
           rf_text("falls to %.5f mg/L, below 0.0001 mg/L on days %d to %d of %d", least_tp, below.front()->jday,
                   below.back()->jday, below.front()->year));
+  rf_says(readme, "basic", rf_bankfull_words(run));
+  rf_says(readme, "basic", rf_rain_words(run));
+  // The baseflow stops at once as the water table sinks past "flo_min" (3 m) in July 2023.
+  double flo_before = 0.0, wt_before = 0.0, wt_stop = 0.0;
+  int stop_day = 0;
+  for (const auto& w : aq.rows) {
+    if (aq.at(w, "yr") != 2023) continue;
+    const int day = static_cast<int>(aq.at(w, "jday"));
+    if (day > 150 && stop_day == 0 && aq.at(w, "flo") == 0.0) {
+      stop_day = day;
+      wt_stop = aq.at(w, "dep_wt");
+    } else if (stop_day == 0) {
+      flo_before = aq.at(w, "flo");
+      wt_before = aq.at(w, "dep_wt");
+    }
+  }
+  rf_says(readme, "basic",
+          rf_text("(day %d of 2023: %.2f mm to none as the water table passes from %.3f to %.3f m)", stop_day, flo_before,
+                  wt_before, wt_stop));
 }
 
 TEST(ReadmeFigures, SoftCal) {
@@ -303,6 +363,8 @@ TEST(ReadmeFigures, SoftCal) {
           rf_text("(the reaches deliver %.2f, %.2f and %.2f of the sediment they receive)", delivered.at("cha_head"),
                   delivered.at("cha_middle"), delivered.at("cha_lower")));
   rf_says(readme, "soft_cal", rf_low_words(lower) + " (" + rf_median_words(rf_median_tp(lower)) + " on the median day)");
+  rf_says(readme, "soft_cal", rf_bankfull_words(run));
+  rf_says(readme, "soft_cal", rf_rain_words(run));
 }
 
 // The run-long sediment words of the coupled examples: what the outlet carries and how much of
@@ -327,6 +389,8 @@ TEST(ReadmeFigures, Coupled) {
                                       rf_sig(o.run.sediment_mg_l(), 3), rf_sig(o.run.sediment_p_mg_kg(), 3),
                                       o.run.bound_pct()));
   rf_says(readme, "coupled", rf_delivery_words(t));
+  rf_says(readme, "coupled", rf_bankfull_words(run));
+  rf_says(readme, "coupled", rf_rain_words(run));
   rf_says(readme, "coupled",
           rf_low_words(lower) + " (" + rf_median_words(rf_median_tp(lower, 2023)) + " on the median day of 2023, " +
               rf_median_words(rf_median_tp(lower, 2024)) + " on that of the wet 2024)");
@@ -369,6 +433,8 @@ TEST(ReadmeFigures, CoupledStreams) {
                                       rf_sig(o.run.sediment_mg_l(), 3), rf_sig(o.run.sediment_p_mg_kg(), 3),
                                       o.run.bound_pct()));
   rf_says(readme, "coupled_streams", rf_delivery_words(t));
+  rf_says(readme, "coupled_streams", rf_bankfull_words(run));
+  rf_says(readme, "coupled_streams", rf_rain_words(run));
   const double m23 = rf_median_tp(lower, 2023), m24 = rf_median_tp(lower, 2024);
   rf_says(readme, "coupled_streams",
           rf_text("on the median day of each year the outlet carries %.2f (2023) and %.2f mg/L (2024) of total phosphorus",
@@ -430,6 +496,8 @@ TEST(ReadmeFigures, CoupledUnits) {
                                       o.rest.tp_mg_l(), o.run.bound_pct(), rf_sig(o.run.sediment_mg_l(), 3),
                                       rf_sig(o.run.sediment_p_mg_kg(), 3)));
   rf_says(readme, "coupled_units", rf_delivery_words(t));
+  rf_says(readme, "coupled_units", rf_bankfull_words(run));
+  rf_says(readme, "coupled_units", rf_rain_words(run));
   // The channel-days of most total phosphorus: the outlet's and that of every channel.
   RfDay top;
   std::string top_name;
@@ -571,6 +639,33 @@ TEST(ReadmeFigures, Gwflow) {
       }
       for (const char* c : {"deg_bank", "deg_btm", "dep"}) sums[name][c] += m.at(w, c);  // the first: t
     }
+  }
+  {
+    const RfBankfull b = rf_bankfull(run);
+    ASSERT_EQ(b.above.size(), 2u);
+    rf_says(readme, "gwflow",
+            rf_text("here %s on %d and %s on %d of the %d days.", b.above[0].first.c_str(), b.above[0].second,
+                    b.above[1].first.c_str(), b.above[1].second, b.days));
+    // The beds' depth from the first day to the last, and the bankfull flow of the last day.
+    const e2e::DailyTable m = e2e::daily_table(run.file("channel_vkmorph_day.txt"));
+    std::map<std::string, std::vector<double>> depth;
+    std::map<std::string, double> bankfull;
+    for (const auto& w : m.rows) {
+      depth[w[m.col("name")]].push_back(m.at(w, "depth"));
+      bankfull[w[m.col("name")]] = m.at(w, "velav_bf");
+    }
+    const auto& du = depth["cha_upper"];
+    const auto& dl = depth["cha_lower"];
+    for (const auto* d : {&du, &dl}) {
+      ASSERT_FALSE(d->empty());
+      EXPECT_EQ(*std::min_element(d->begin(), d->end()), d->front()) << "the beds only deepen";
+      EXPECT_EQ(*std::max_element(d->begin(), d->end()), d->back()) << "the beds only deepen";
+    }
+    rf_says(readme, "gwflow",
+            rf_text("the beds now deepen by %.2f and %.2f m in the six years (\"depth\" of \"channel_vkmorph_day.txt\", "
+                    "%.1f to %.2f m and %.1f to %.2f m) and the bankfull flow ends at %.1f and %.1f m3/s",
+                    du.back() - du.front(), dl.back() - dl.front(), du.front(), du.back(), dl.front(), dl.back(),
+                    bankfull["cha_upper"], bankfull["cha_lower"]));
   }
   auto& up = sums["cha_upper"];
   auto& lo = sums["cha_lower"];
