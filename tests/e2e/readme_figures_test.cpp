@@ -344,6 +344,19 @@ TEST(ReadmeFigures, Basic) {
   rf_says(readme, "basic",
           rf_text("(day %d of 2023: %.2f mm to none as the water table passes from %.3f to %.3f m)", stop_day, flo_before,
                   wt_before, wt_stop));
+  // The aquifer starts with the state the run ends with: its baseflow, stored water and nitrate
+  // at their rounding; its water table, given to the tenth of a millimetre, against the run's end.
+  const auto& end = aq.rows.back();
+  const auto aqu = e2e::table_rows(run.file("aquifer.aqu"), 2);
+  ASSERT_FALSE(aqu.empty());
+  const double start_wt = e2e::table_number(aqu[0][5]);
+  const double end_wt = aq.at(end, "dep_wt");
+  EXPECT_NEAR(e2e::table_number(aqu[0][3]), aq.at(end, "flo"), 0.005) << "the starting baseflow is the run's last";
+  rf_says(readme, "basic",
+          rf_text("%.2f mm of baseflow, the water table at %.4f m (the run ends with it at %.3f m, %.0f cm above the 3 m "
+                  "below which it gives no baseflow; %.0f mm of water stored) and %.3f mg/L of nitrate",
+                  aq.at(end, "flo"), start_wt, end_wt, 100.0 * (3.0 - end_wt), aq.at(end, "stor"),
+                  100.0 * aq.at(end, "no3_st") / aq.at(end, "stor")));
 }
 
 TEST(ReadmeFigures, SoftCal) {
