@@ -573,6 +573,29 @@ TEST(ReadmeFigures, CoupledUnits) {
                   heads.front() - *lowest, -least_held, std::fabs(heads.back() - heads.front())));
 }
 
+// A gwflow solute table's rows: the lines after its heading line (whose first word is "year") whose
+// first word is a year, by heading.
+std::vector<std::map<std::string, double>> rf_gwflow_rows(const std::string& text) {
+  std::vector<std::map<std::string, double>> rows;
+  std::vector<std::string> heads;
+  for (const auto& line : test_support::lines_of(text)) {
+    std::istringstream l(line);
+    std::vector<std::string> w;
+    for (std::string x; l >> x;) w.push_back(x);
+    if (w.empty()) continue;
+    if (heads.empty()) {
+      if (w[0] == "year") heads = w;
+      continue;
+    }
+    if (w.size() < heads.size() || w[0].size() != 4) continue;
+    std::map<std::string, double> r;
+    for (std::size_t k = 0; k < heads.size(); ++k) r[heads[k]] = e2e::table_number(w[k]);
+    rows.push_back(r);
+  }
+  EXPECT_FALSE(rows.empty()) << "no year rows";
+  return rows;
+}
+
 TEST(ReadmeFigures, Gwflow) {
   e2e::ProjectRun run("examples/gwflow");
   e2e::print_channel_days(run);
@@ -679,6 +702,31 @@ TEST(ReadmeFigures, Gwflow) {
                     "%.1f to %.2f m and %.1f to %.2f m) and the bankfull flow ends at %.1f and %.1f m3/s",
                     du.back() - du.front(), dl.back() - dl.front(), du.front(), du.back(), dl.front(), dl.back(),
                     bankfull["cha_upper"], bankfull["cha_lower"]));
+  }
+  // The grid's solutes: what the percolation brings each year (kg, and kg/ha over the basin), the
+  // mass at the start and the end; the mass grows every year.
+  {
+    const double ha = 1188.24;
+    double p_lo = 1e30, p_hi = 0.0, n_lo = 1e30, n_hi = 0.0;
+    for (const auto& r : rf_gwflow_rows(run.file("gwflow_balance_yr_p"))) {
+      p_lo = std::min(p_lo, r.at("rech"));
+      p_hi = std::max(p_hi, r.at("rech"));
+      EXPECT_GT(r.at("delm"), 0.0) << r.at("year") << ": the P the grid keeps";
+    }
+    for (const auto& r : rf_gwflow_rows(run.file("gwflow_balance_yr_no3"))) {
+      n_lo = std::min(n_lo, r.at("rech"));
+      n_hi = std::max(n_hi, r.at("rech"));
+      EXPECT_GT(r.at("delm"), 0.0) << r.at("year") << ": the nitrate the grid keeps";
+    }
+    const auto pd = rf_gwflow_rows(run.file("gwflow_balance_day_p"));
+    const auto nd = rf_gwflow_rows(run.file("gwflow_balance_day_no3"));
+    auto ten = [](double kg) { return 10.0 * std::round(kg / 10.0); };
+    rf_says(readme, "gwflow",
+            rf_text("The HRUs' percolation brings %.0f to %.0f kg of P a year (%.1f to %.1f kg/ha) and %.0f to %.0f t of "
+                    "nitrate-N, more than the channels and the sediments take, so the aquifer holds %.0f kg of P at the "
+                    "start and %.0f kg at the end, and %.0f and %.0f t of nitrate-N",
+                    ten(p_lo), ten(p_hi), p_lo / ha, p_hi / ha, n_lo / 1000.0, n_hi / 1000.0, ten(pd.front().at("mbef")),
+                    ten(pd.back().at("maft")), nd.front().at("mbef") / 1000.0, nd.back().at("maft") / 1000.0));
   }
   auto& up = sums["cha_upper"];
   auto& lo = sums["cha_lower"];
