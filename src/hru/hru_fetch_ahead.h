@@ -108,7 +108,7 @@ inline void fetch_object(int obj) {
 
 // The records of HRU j and of its object obj (HRU objects are numbered in HRU order), asked for
 // at the start of the HRU before: its first steps read them.
-inline void fetch_hru_records(int j, int obj) {
+[[gnu::always_inline]] inline void fetch_hru_records(int j, int obj) {
   using namespace hru_module;
   namespace om = organic_mineral_mass_module;
   if (hru.in_bounds(j)) fetch_lead<hru_lead>(hru(j));
@@ -126,7 +126,7 @@ inline void fetch_hru_records(int j, int obj) {
 
 // The pools that the records of HRU j lead to, asked for half-way through the HRU before, when
 // those records have arrived; obj_asked is the object asked for with them.
-inline void fetch_hru_pools(int j, int obj_asked) {
+[[gnu::always_inline]] inline void fetch_hru_pools(int j, int obj_asked) {
   using namespace hru_module;
   if (!hru.in_bounds(j)) return;
   // The object's record, when it is not the one asked for with the HRU's records.
