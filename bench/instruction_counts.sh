@@ -10,6 +10,19 @@
 # The folder is written by build/bench/make_watershed (the bench preset) with every table off,
 # into build/instruction-counts/; one simulated year of 365 days.
 #
+# Figures of 2026-12-30 (fifth set), release builds (-O2), 1,000 HRUs, every table off, the
+# instructions per HRU-day of the day loop against main a8b4dd5a (27,508):
+#   the plain forms of the soil water's oxygen and the row zeroing, the asks ahead in a header
+#   of their own, the four-lane type in the platform layer              27,720   1.008
+#   and the salt layers' last solves kept only when they left the layer
+#   as they found it (144 bytes a layer, from 232)                      27,627   1.004
+# The plain row fill calls memset: 138 more an HRU-day (0.50 %); the oxygen formed for every HRU,
+# 32 more; the smaller record of the last solve, 71 fewer (it no longer copies what the layer
+# holds already). Peak memory at 10,000 HRUs, every table off: 21.98 KiB an HRU at a8b4dd5a,
+# 21.57 with the smaller record (the rest of the last solves: 144 bytes for each of the six
+# layers); processor seconds, the two at the same time, three rounds: a8b4dd5a 24.52, 24.78,
+# 22.60; this set 25.30, 24.96, 22.19 (1.007 of the means).
+#
 # Figures of 2026-12-30 (fourth set), release builds (-O2), 1,000 HRUs, every table off, the
 # instructions per HRU-day of the day loop and the ratio to base 7bf0623c (34,491):
 #   main before the fourth set (1ccb702f)               27,760   0.805

@@ -14,6 +14,7 @@
 #include "input/mgt_db.h"
 #include "plant/organic_mineral_mass_module.h"
 #include "plant/plant_module.h"
+#include "platform/four_lanes.h"
 
 namespace {
 
@@ -24,13 +25,9 @@ bool balance_ok(int j, int n) {
 }
 
 // The three constituents side by side in the first three lanes (+0 in the fourth, never stored).
-typedef float Cs4 __attribute__((vector_size(16)));
-
-// Their running sums in double precision, lane by lane.
-typedef double CsSums4 __attribute__((vector_size(32)));
-
-inline Cs4 load_cs3(const float* p) { return Cs4{p[0], p[1], p[2], 0.f}; }
-inline void store_cs3(float* p, Cs4 v) {
+// Their running sums are in double precision (plat::Double4), lane by lane.
+inline plat::Float4 load_cs3(const float* p) { return plat::Float4{p[0], p[1], p[2], 0.f}; }
+inline void store_cs3(float* p, plat::Float4 v) {
   p[0] = v[0];
   p[1] = v[1];
   p[2] = v[2];
@@ -39,7 +36,7 @@ inline void store_cs3(float* p, Cs4 v) {
 // Stores the three dissolved concentrations of a layer's water, held to what the water holds.
 // Departure: a layer drying to its last 1e-6 mm of water keeps the mass beyond that limit
 // undissolved in its amount rather than printing a concentration of 1e6 mg/L or more.
-inline void hold_dissolved(float* conc, int n, Cs4 c) {
+inline void hold_dissolved(float* conc, int n, plat::Float4 c) {
   store_cs3(conc, c);
   // Three concentrations of at most a quarter of the limit each stay below it, rounding included.
   const auto near_limit = c > salt_brine_limit / 4.f;
@@ -73,7 +70,7 @@ void hru_cs_sorption() {
   // the constituents does. In a run that forms no such record the sorption leaves them as they are.
   const bool with_conc = run_needs_module::run_needs.hru_cs_day_record;
   double before[3] = {0., 0., 0.}, after[3] = {0., 0., 0.};  // dissolved, mg
-  CsSums4 before3 = {}, after3 = {};  // the same, three constituents side by side
+  plat::Double4 before3 = {}, after3 = {};  // the same, three constituents side by side
   // The layers' records side by side, layer k at [k - 1] (the last ones read through their arrays
   // first, so that test builds check the walk's bounds).
   constituent_mass_module::CONSTITUENT_MASS* lay = nullptr;
@@ -93,21 +90,21 @@ void hru_cs_sorption() {
     const float mass = soil_vol * p.bd * 1000.f;           // soil, kg
     if (n == 3) {
       // The three constituents at once, each lane with the operations of the loop below.
-      const Cs4 zero = {};
-      const Cs4 kd3 = {kd[0], kd[1], kd[2], 0.f};
+      const plat::Float4 zero = {};
+      const plat::Float4 kd3 = {kd[0], kd[1], kd[2], 0.f};
       float* const cs = &c.cs(1);
       float* const cs_sorb = &c.cs_sorb(1);
-      const Cs4 d0 = load_cs3(cs) * 1.0e6f * area;
-      const Cs4 total = d0 + load_cs3(cs_sorb) * 1.0e6f * area;
-      Cs4 d1 = zero;
+      const plat::Float4 d0 = load_cs3(cs) * 1.0e6f * area;
+      const plat::Float4 total = d0 + load_cs3(cs_sorb) * 1.0e6f * area;
+      plat::Float4 d1 = zero;
       if (vol > 0.f) d1 = total / (kd3 * mass / (1000.f * vol) + 1.f);
-      const Cs4 sorbed = total - d1;
+      const plat::Float4 sorbed = total - d1;
       if (with_conc) hold_dissolved(&c.cs_conc(1), 3, vol > 0.f ? d1 / vol / 1000.f : zero);
       store_cs3(cs, d1 / 1.0e6f / area);
       store_cs3(cs_sorb, sorbed / 1.0e6f / area);
       store_cs3(&c.cs_sorb_conc(1), mass > 0.f ? sorbed / mass : zero);
-      before3 += __builtin_convertvector(d0, CsSums4);
-      after3 += __builtin_convertvector(d1, CsSums4);
+      before3 += __builtin_convertvector(d0, plat::Double4);
+      after3 += __builtin_convertvector(d1, plat::Double4);
       continue;
     }
     for (int i = 1; i <= n; ++i) {

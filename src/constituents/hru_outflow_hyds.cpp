@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/salt_module.h"
@@ -199,24 +198,6 @@ void hru_step_flow_lag(int d, const float* q_m3, int steps, float lag_min, float
   for (int s = n; s >= 1; --s) flow_by_step(d, s) = s > m ? flow_by_step(d, s - m) : 0.0f;
 }
 
-namespace {
-
-// The soil water's oxygen at saturation for the day's air temperature, formed again only when the
-// temperature differs (bit for bit) from the last one it was formed for.
-float soil_water_dox_of(float tave) {
-  auto& last = hru_module::soil_water_dox_last;
-  unsigned bits;
-  std::memcpy(&bits, &tave, sizeof bits);
-  if (!last.formed || bits != last.tave_bits) {
-    last.dox = oxygen_saturation(channel_water_temp(tave));
-    last.tave_bits = bits;
-    last.formed = true;
-  }
-  return last.dox;
-}
-
-}  // namespace
-
 void hru_outflow_hyds() {
   using namespace hru_module;
   using hydrograph_module::HYDROGRAPH;
@@ -270,7 +251,7 @@ void hru_outflow_hyds() {
   // soil water without oxygen. The saturation is the one at the day's water temperature from the
   // air (5 + 0.75 x its mean, at least 0.1 deg C), as the runoff's oxygen is, rather than at the
   // outflow's fixed soil-water temperature, which would give summer water winter's oxygen.
-  const float soil_water_dox = soil_water_dox_of(w.tave);
+  const float soil_water_dox = oxygen_saturation(channel_water_temp(w.tave));
 
   lat = HYDROGRAPH{};
   lat.flo = latq(j) * a10;

@@ -177,13 +177,13 @@ void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int coun
   for (int k = 0; k < count; ++k) {
     const REACTING_LAYER& y = r[k];
     if (y.recalled) {
+      // The solve left the ions, minerals and exchanger as they are: only the concentrations
+      // are taken.
       ++salt_layer_solves_recalled;
       const SALT_LAYER_SOLVE& last = *y.last;
       std::memcpy(y.conc, last.conc, sizeof last.conc);
-      std::memcpy(y.salt, last.salt, sizeof last.salt);
-      for (int i = 0; i < salt_ion_count; ++i) sum += last.salt[i] * a;
-      if (y.ex) std::memcpy(y.ex->mass, last.exchanger_mass, sizeof last.exchanger_mass);
-      set_minerals(j, y, last.percent);
+      for (int i = 0; i < salt_ion_count; ++i) sum += y.salt[i] * a;
+      set_minerals(j, y, last.minerals);
       continue;
     }
     SALT_EQ_WATER& wk = w[y.water];
@@ -211,28 +211,28 @@ void finish_layers(int j, float a, REACTING_LAYER* r, SALT_EQ_WATER* w, int coun
     salt_layer_ions::mineral_percent(wk.mineral, y.to_mol, percent);
     set_minerals(j, y, percent);
     if (y.last) {
+      // Kept when the solve left the layer as it found it (the record holds what it read).
       SALT_LAYER_SOLVE& last = *y.last;
-      std::memcpy(last.salt, y.salt, sizeof last.salt);
-      std::memcpy(last.conc, y.conc, sizeof last.conc);
-      std::memcpy(last.percent, percent, sizeof last.percent);
-      if (y.ex) {
-        std::memcpy(last.exchanger_mass, y.ex->mass, sizeof last.exchanger_mass);
-      } else {
-        for (double& m : last.exchanger_mass) m = 0.0;
+      static constexpr double no_mass[4] = {};
+      const double* const mass = y.ex ? y.ex->mass : no_mass;
+      if (std::memcmp(y.salt, last.salt, sizeof last.salt) == 0 &&
+          std::memcmp(percent, last.minerals, sizeof last.minerals) == 0 &&
+          std::memcmp(mass, last.exchanger_mass, sizeof last.exchanger_mass) == 0) {
+        std::memcpy(last.conc, y.conc, sizeof last.conc);
+        last.held = 1;
       }
-      last.held = 1;
     }
   }
   after = sum;
 }
 
-// What the chemistry of a layer reads (its exchanger already started) against `in`, bit for bit
-// (so a -0 is not a +0, and a NaN is the same NaN); with `keep`, `in` takes it.
+// What the chemistry of a layer reads (its exchanger already started) against the record `in`,
+// bit for bit (so a -0 is not a +0, and a NaN is the same NaN); with `keep`, `in` takes it.
 template <bool keep>
-bool layer_input(SALT_LAYER_INPUT& in, const float* salt, const float* minerals, float st, float thick, float bd,
+bool layer_input(SALT_LAYER_SOLVE& in, const float* salt, const float* minerals, float st, float thick, float bd,
                  float a, const SALT_EXCHANGER* ex) {
   static constexpr double zero_mass[4] = {};
-  const auto has_ex = [ex] { return ex ? 1u + (ex->set != 0 ? 2u : 0u) : 0u; };
+  const auto has_ex = [ex] { return static_cast<std::uint16_t>(ex ? 1u + (ex->set != 0 ? 2u : 0u) : 0u); };
   const double material = ex ? ex->material : 0.0;
   const double* const mass = ex ? ex->mass : zero_mass;
   if constexpr (keep) {
@@ -327,11 +327,11 @@ void hru_salt_soil_chem() {
       if (y.last) {
         SALT_LAYER_SOLVE& last = *y.last;
         y.recalled = !salt_solve_every_layer && last.held &&
-                     layer_input<false>(last.in, salt, minerals, p.st, p.thick, p.bd, a, ex);
+                     layer_input<false>(last, salt, minerals, p.st, p.thick, p.bd, a, ex);
         if (!y.recalled) {
-          // The record takes the inputs of the solve to come, and its results after it.
+          // The record takes the inputs of the solve to come, and its concentrations after it.
           last.held = 0;
-          layer_input<true>(last.in, salt, minerals, p.st, p.thick, p.bd, a, ex);
+          layer_input<true>(last, salt, minerals, p.st, p.thick, p.bd, a, ex);
         }
       }
     }

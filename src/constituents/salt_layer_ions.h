@@ -6,22 +6,22 @@
 // by the compiler's order of the operands, in either form).
 #pragma once
 
-#include <cstring>
-
-#include "constituents/four_lanes.h"
 #include "constituents/salt_equilibrium.h"
 #include "constituents/salt_module.h"
+#include "platform/four_lanes.h"
 
 namespace salt_layer_ions {
 
-using F4 = four_lanes::Ions4;
-typedef double D4 __attribute__((vector_size(32)));
+using plat::Double4;
+using plat::Float4;
+using plat::load4;
+using plat::store4;
 
-using four_lanes::load4;
-using four_lanes::store4;
-// std::max(v, +0) lane by lane: (v < 0) ? 0 : v, so -0 and NaN stay.
-inline F4 max_zero(F4 v) {
-  const F4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
+// std::max(v, +0) lane by lane: (v < 0) ? 0 : v, so -0 and NaN stay. In the program's mode a
+// subnormal v reads as a zero of its sign, is not below zero and keeps its bits, where a scalar
+// maximum instruction gives that zero: every later operation and writer reads both as the zero.
+inline Float4 max_zero(Float4 v) {
+  const Float4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
   return v < zero ? zero : v;
 }
 
@@ -31,9 +31,9 @@ static_assert(salt_module::salt_ion_count == 8);
 // water v (m3) of area a (ha), kg x a x 1000 / v, and the sum += kg x a ion after ion.
 inline void ions_before(float* salt, float* conc, float a, float v, float& sum) {
   for (int h = 0; h < 8; h += 4) {
-    const F4 kg = max_zero(load4(salt + h));
+    const Float4 kg = max_zero(load4(salt + h));
     store4(salt + h, kg);
-    const F4 ka = kg * a;
+    const Float4 ka = kg * a;
     store4(conc + h, ka * 1000.0f / v);
     sum += ka[0];
     sum += ka[1];
@@ -46,14 +46,14 @@ inline void ions_before(float* salt, float* conc, float a, float v, float& sum) 
 // (kg/ha), the sum += kg x a and the brine += max(c, 0), ion after ion.
 inline void ions_after(const double* ceq, float* conc, float* salt, float a, float v, float& sum, float& brine) {
   for (int h = 0; h < 8; h += 4) {
-    D4 d;
-    std::memcpy(&d, ceq + h, sizeof d);
-    const F4 c = __builtin_convertvector(d, F4);
+    Double4 d;
+    load4(d, ceq + h);
+    const Float4 c = __builtin_convertvector(d, Float4);
     store4(conc + h, c);
-    const F4 kg = c / 1000.0f * v / a;
+    const Float4 kg = c / 1000.0f * v / a;
     store4(salt + h, kg);
-    const F4 ka = kg * a;
-    const F4 cb = max_zero(c);
+    const Float4 ka = kg * a;
+    const Float4 cb = max_zero(c);
     sum += ka[0];
     brine += cb[0];
     sum += ka[1];
@@ -68,12 +68,12 @@ inline void ions_after(const double* ceq, float* conc, float* salt, float a, flo
 // The five minerals' moles per litre of water per percent: to_mol = bd / (g per mol x theta), and
 // the molarities of the minerals held, percent / 100 x 1000 x to_mol, as doubles.
 inline void mineral_moles(const float* minerals, float bd, float theta, float* to_mol, double* mineral) {
-  const F4 g = load4(salt_mineral_g_per_mol);
-  const F4 t = bd / (g * theta);
+  const Float4 g = load4(salt_mineral_g_per_mol);
+  const Float4 t = bd / (g * theta);
   store4(to_mol, t);
-  const F4 mol = load4(minerals) / 100.0f * 1000.0f * t;
-  const D4 md = __builtin_convertvector(mol, D4);
-  std::memcpy(mineral, &md, sizeof md);
+  const Float4 mol = load4(minerals) / 100.0f * 1000.0f * t;
+  const Double4 md = __builtin_convertvector(mol, Double4);
+  store4(mineral, md);
   to_mol[4] = bd / (salt_mineral_g_per_mol[4] * theta);
   mineral[4] = static_cast<double>(minerals[4] / 100.0f * 1000.0f * to_mol[4]);
 }
@@ -81,9 +81,9 @@ inline void mineral_moles(const float* minerals, float bd, float theta, float* t
 // The minerals' percentages from their molarities after the chemistry:
 // float(mineral) x 100 / (1000 x to_mol).
 inline void mineral_percent(const double* mineral, const float* to_mol, float* percent) {
-  D4 md;
-  std::memcpy(&md, mineral, sizeof md);
-  const F4 p = __builtin_convertvector(md, F4) * 100.0f / (1000.0f * load4(to_mol));
+  Double4 md;
+  load4(md, mineral);
+  const Float4 p = __builtin_convertvector(md, Float4) * 100.0f / (1000.0f * load4(to_mol));
   store4(percent, p);
   percent[4] = static_cast<float>(mineral[4]) * 100.0f / (1000.0f * to_mol[4]);
 }

@@ -104,33 +104,26 @@ inline plat::Array1<float> gwflow_chem_mass;
 // Mineral percentages above 100 found in soil layers so far (reported, then cut to 100).
 inline int salt_mineral_cut_count = 0;
 
-// What the chemistry of one HRU soil layer reads: the layer's ions (kg/ha) and minerals (percent)
-// as the day's movement left them, its water (mm), thickness (mm) and bulk density, the HRU's area
-// (ha), and the layer's exchanger (whether it has one and is started, its material and the masses
-// it holds). The solubility products are constants of the program.
-struct SALT_LAYER_INPUT {
+// The last solve of a soil layer's chemistry, kept when the solve left the layer's ions (kg/ha),
+// minerals (percent) and exchanger's masses as it found them, bit for bit: what the chemistry read
+// (those, the layer's water, mm, thickness, mm, and bulk density, the HRU's area, ha, and the
+// exchanger: whether it has one and is started, its material) and the concentrations it left
+// (mg/L). A layer whose inputs are those of its last solve takes those concentrations and keeps
+// the rest: the same inputs give the same results. A solve that changed the layer is not kept:
+// the layer then holds its results, which are not the inputs the solve read. The solubility
+// products are constants of the program.
+struct SALT_LAYER_SOLVE {
+  double exchanger_material;
+  double exchanger_mass[4];
   float salt[salt_ion_count];
   float minerals[salt_mineral_count];
   float st;
   float thick;
   float bd;
   float area;
-  std::uint32_t has_exchanger;
-  double exchanger_material;
-  double exchanger_mass[4];
-};
-
-// The last solve of a soil layer's chemistry: what it read and what it left (the layer's ions,
-// kg/ha, and concentrations, mg/L; the mineral percentages before the cut at 100; the exchanger's
-// masses). A layer whose inputs are those of its last solve, bit for bit, takes what that solve
-// left: the same inputs give the same results.
-struct SALT_LAYER_SOLVE {
-  SALT_LAYER_INPUT in;
-  float salt[salt_ion_count];
   float conc[salt_ion_count];
-  float percent[salt_mineral_count];
-  int held = 0;  // 1 once a solve is recorded
-  double exchanger_mass[4];
+  std::uint16_t has_exchanger;
+  std::uint16_t held = 0;  // 1 while a kept solve is recorded
 };
 // Every HRU's layers, HRU after HRU, set up on the first day: HRU j's layer l (1 to
 // salt_layer_solve_first(j + 1) - salt_layer_solve_first(j)) at salt_layer_solve_first(j) + l.

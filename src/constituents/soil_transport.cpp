@@ -8,7 +8,6 @@
 
 #include "constituents/constituent_mass_module.h"
 #include "constituents/cs_reactions_module.h"
-#include "constituents/four_lanes.h"
 #include "constituents/hru_cs_module.h"
 #include "constituents/salt_equilibrium.h"
 #include "constituents/salt_module.h"
@@ -17,6 +16,7 @@
 #include "hru/hru_module.h"
 #include "hru/soil_module.h"
 #include "input/basin_module.h"
+#include "platform/four_lanes.h"
 
 namespace {
 
@@ -43,18 +43,9 @@ inline __attribute__((always_inline)) void ensure(HruIonTable& a, int nhru, int 
     allocate_table(a, nhru, n);
 }
 
-// Zeroes HRU j's row of a table known to hold HRU j: one short run of floats, stored at once for
-// the eight salt ions and the three other constituents of the usual lists.
+// Zeroes HRU j's row of a table known to hold HRU j: one short run of floats.
 inline __attribute__((always_inline)) void zero_held_row(HruIonTable& a, int j) {
-  static constexpr float zeros[8] = {};
-  const int lb = a.lbound(2), ub = a.ubound(2);
-  if (lb == 1 && ub == 8) {
-    std::memcpy(a.row(j), zeros, sizeof zeros);
-  } else if (lb == 1 && ub == 3) {
-    std::memcpy(a.row(j), zeros, 3 * sizeof(float));
-  } else {
-    for (int i = lb; i <= ub; ++i) a(j, i) = 0.0f;
-  }
+  for (int i = a.lbound(2); i <= a.ubound(2); ++i) a(j, i) = 0.0f;
 }
 
 // Zeroes HRU j's row of a table, where the table holds it.
@@ -74,10 +65,10 @@ int gw_solute_of(const Group& g, int i) {
 }
 
 // Four ions side by side (the eight salt ions in two halves).
-using four_lanes::Ions4;
-using four_lanes::Lanes4;
-using four_lanes::load4;
-using four_lanes::store4;
+using Ions4 = plat::Float4;
+using Lanes4 = plat::Int4;
+using plat::load4;
+using plat::store4;
 // The three other constituents in the first three lanes (+0 in the fourth, never stored).
 inline Ions4 load3(const float* p) { return Ions4{p[0], p[1], p[2], 0.0f}; }
 inline void store3(float* p, Ions4 v) {

@@ -1,8 +1,6 @@
 #include "hru/hru_daily.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <utility>
 
 #include "climate/climate_module.h"
 #include "constituents/atmo_dep.h"
@@ -22,6 +20,7 @@
 #include "hru/et_split.h"
 #include "hru/grassed_waterway.h"
 #include "hru/hru_daily_zero.h"
+#include "hru/hru_fetch_ahead.h"
 #include "hru/hru_inflow.h"
 #include "hru/hru_lag_practices.h"
 #include "hru/hru_output_day.h"
@@ -96,116 +95,6 @@ void residue_total(int j) {
   for (int ipl = 1; ipl <= npl; ++ipl) r.tot_com = organic_mineral_mass_module::om_add(r.tot_com, r.tot(ipl));
 }
 
-// The records of the HRUs ahead, asked of the memory while this HRU works. Each HRU's records
-// lie apart from the last one's (one record after another in their tables, and its pools in
-// blocks of their own), so with 10,000 HRUs nearly every first touch of one waits on the memory.
-// The asks change no value: they only bring lines into the caches sooner. Only the lines that the
-// day reads are asked for, since every ask costs instructions on every HRU-day; the soil layers,
-// the layers' nutrient pools and the runoff lag stores are not asked for: their asks cost more
-// instructions than the waits they saved (no gain in processor time on 10,000 HRUs).
-constexpr std::size_t CACHE_LINE = 64;
-
-// An ask has no effect that the compiler sees, so a function made only of asks would be taken for
-// one without effects and its calls dropped; the empty statement after each group of asks is an
-// effect it keeps (and no instruction).
-#define KEEP_ASKS() asm volatile("")
-
-// Asks for the lines of the first N bytes at p, N known when compiling: one ask a line's length
-// apart and one for the last byte, whose line the others miss when p does not start a line.
-template <std::size_t N>
-inline void fetch_span(const void* p) {
-  static_assert(N > 0);
-  const char* const c = static_cast<const char*>(p);
-  [&]<std::size_t... K>(std::index_sequence<K...>) {
-    (__builtin_prefetch(c + K * CACHE_LINE), ...);
-  }(std::make_index_sequence<(N - 1) / CACHE_LINE + 1>{});
-  if constexpr ((N - 1) % CACHE_LINE != 0) __builtin_prefetch(c + (N - 1));
-  KEEP_ASKS();
-}
-
-// The first N bytes of record r, the bytes its readers use; N stays inside the record.
-template <std::size_t N, class T>
-inline void fetch_lead(const T& r) {
-  static_assert(N <= sizeof(T));
-  fetch_span<N>(&r);
-}
-
-// Asks for every line of the n > 0 bytes at p (a length known only when running: the pools).
-inline void fetch_bytes(const void* p, std::size_t n) {
-  const char* const c = static_cast<const char*>(p);
-  for (std::size_t o = 0; o < n; o += CACHE_LINE) __builtin_prefetch(c + o);
-  __builtin_prefetch(c + (n - 1));
-  KEEP_ASKS();
-}
-
-// Column i of a table whose first index runs fastest.
-template <class T>
-void fetch_column(const plat::Array2<T>& a, int i) {
-  if (a.allocated() && i >= a.lbound(2) && i <= a.ubound(2) && a.ubound(1) >= a.lbound(1))
-    fetch_bytes(&a(a.lbound(1), i), static_cast<std::size_t>(a.ubound(1) - a.lbound(1) + 1) * sizeof(T));
-}
-
-// The lines of object obj's record that the HRU day reads: the record starts a line, and the day
-// reads eight of its lines (counts, the four inflows, the sub-daily table, the outflow record, station).
-void fetch_object(int obj) {
-  if (!objects_module::spatial_object.in_bounds(obj)) return;
-  const auto& o = objects_module::spatial_object(obj);
-  __builtin_prefetch(&o.day_cur);
-  __builtin_prefetch(&o.hin_sur);
-  __builtin_prefetch(&o.hin_lat);
-  __builtin_prefetch(&o.hin_til);
-  __builtin_prefetch(&o.hin_aqu);
-  __builtin_prefetch(&o.hyd_flo);
-  __builtin_prefetch(&o.sep_satex_chan_m3);
-  __builtin_prefetch(&o.wst);
-  KEEP_ASKS();
-  // Of the object's constituent record the day reads only the outflow masses' array.
-  if (objects_module::object_constituents.in_bounds(obj))
-    fetch_span<sizeof(objects_module::OBJECT_CONSTITUENTS::hd_cs)>(&objects_module::object_constituents(obj).hd_cs);
-}
-
-// The records of HRU j and of its object obj (HRU objects are numbered in HRU order), asked for
-// at the start of the HRU before: its first steps read them.
-void fetch_hru_records(int j, int obj) {
-  // The HRU record: the day reads its first 224 bytes (the daily values, then the data indices).
-  if (hru.in_bounds(j)) fetch_lead<224>(hru(j));
-  // The soil, soil-mass, residue, plant-mass and plant-community records: the leading bytes the
-  // day reads of each.
-  if (soil_module::soil.in_bounds(j)) fetch_lead<124>(soil_module::soil(j));
-  if (organic_mineral_mass_module::soil1.in_bounds(j)) fetch_lead<164>(organic_mineral_mass_module::soil1(j));
-  if (organic_mineral_mass_module::rsd1.in_bounds(j)) fetch_lead<48>(organic_mineral_mass_module::rsd1(j));
-  if (organic_mineral_mass_module::pl_mass.in_bounds(j)) fetch_lead<192>(organic_mineral_mass_module::pl_mass(j));
-  if (plant_module::pcom.in_bounds(j)) fetch_lead<132>(plant_module::pcom(j));
-  // The pesticide and pathogen records, when there are any: their array descriptors.
-  if (mgt_module::hru_pest.in_bounds(j)) fetch_lead<sizeof(mgt_module::HRU_PEST_POOLS)>(mgt_module::hru_pest(j));
-  if (pathogen_module::hru_path.in_bounds(j)) fetch_lead<60>(pathogen_module::hru_path(j));
-  fetch_object(obj);
-  KEEP_ASKS();
-}
-
-// The pools that the records of HRU j lead to, asked for half-way through the HRU before, when
-// those records have arrived; obj_asked is the object asked for with them.
-void fetch_hru_pools(int j, int obj_asked) {
-  if (!hru.in_bounds(j)) return;
-  // The object's record, when it is not the one asked for with the HRU's records.
-  const int obj = hru(j).obj_no;
-  if (obj != obj_asked) fetch_object(obj);
-  // The pesticide and pathogen pools of the layers and foliage, when they hold values.
-  if (mgt_module::hru_pest.in_bounds(j)) {
-    const auto& pp = mgt_module::hru_pest(j);
-    if (pp.soil.size() > 0) fetch_bytes(pp.soil.begin(), pp.soil.size() * sizeof(float));
-    if (pp.plant_on.size() > 0) fetch_bytes(pp.plant_on.begin(), pp.plant_on.size() * sizeof(float));
-  }
-  if (pathogen_module::hru_path.in_bounds(j)) {
-    const auto& pp = pathogen_module::hru_path(j);
-    if (pp.soil.size() > 0) fetch_bytes(pp.soil.begin(), pp.soil.size() * sizeof(float));
-    if (pp.plant_on.size() > 0) fetch_bytes(pp.plant_on.begin(), pp.plant_on.size() * sizeof(float));
-  }
-  // The HRU's column of the daily pesticide balance, which its pesticide step writes.
-  fetch_column(pest_balance_module::hru_pest_d, j);
-  KEEP_ASKS();
-}
-
 }  // namespace
 
 void hru_daily() {
@@ -219,7 +108,7 @@ void hru_daily() {
   if (!objects_module::spatial_object.in_bounds(icmd)) return;
   const auto& ob = objects_module::spatial_object(icmd);
   // The next HRU's records.
-  fetch_hru_records(j + 1, h.obj_no + 1);
+  hru_fetch_ahead::fetch_hru_records(j + 1, h.obj_no + 1);
 
   // Start of the day: the station's weather with the HRU's corrections.
   const float sw_start = profile_water(sol);
@@ -329,7 +218,7 @@ void hru_daily() {
   soil_water_route();
   // Half-way through the day the next HRU's records have arrived: the pools they lead to are
   // asked for now, to arrive in the rest of the day.
-  fetch_hru_pools(j + 1, h.obj_no + 1);
+  hru_fetch_ahead::fetch_hru_pools(j + 1, h.obj_no + 1);
   mgt_graze_day(j);
   const float s = satex_lag_store(1, j) + sat_excess(j);
   satex_out = surlag_coef(j) * s;

@@ -375,15 +375,6 @@ inline plat::Array3<float> lag_store_step;  // (1..2, HRU, step) end-of-step lag
 inline plat::Array1<float> surq_steps;      // (step) impervious runoff of the HRU being computed
 inline plat::Array1<float> urb_sed_steps;   // (step) urban wash-off sediment of the HRU being computed, t
 
-// The oxygen at saturation (mg/L) of the soil water leaving an HRU, for the last day's air
-// temperature it was formed for (the temperature's bits): the HRUs of a station share it.
-struct SOIL_WATER_DOX {
-  bool formed = false;
-  unsigned tave_bits = 0;
-  float dox = 0.0f;
-};
-inline SOIL_WATER_DOX soil_water_dox_last;
-
 inline void reset_hru_module() {
   hru = {};
   hru_data = {};
@@ -510,7 +501,6 @@ inline void reset_hru_module() {
   lag_store_step = {};
   surq_steps = {};
   urb_sed_steps = {};
-  soil_water_dox_last = {};
 }
 
 }  // namespace hru_module

@@ -13,6 +13,7 @@
 #include "hru/hru_runoff.h"
 #include "hru/surface_cover.h"
 #include "input/basin_module.h"
+#include "platform/four_lanes.h"
 
 using namespace hru_module;
 
@@ -138,24 +139,21 @@ void surq_lag() {
 
 namespace {
 
-// The bits of four values side by side.
-typedef std::uint32_t LagBits4 __attribute__((vector_size(16)));
-
 // Whether the n values of a and of b are all +0 (every bit 0): four of each at a time, then one
 // at a time.
 [[gnu::always_inline]] inline bool all_bits_zero(const float* a, const float* b, int n) {
   std::uint32_t any = 0u;
   int i = 0;
   if (n >= 4) {
-    LagBits4 any4 = {0u, 0u, 0u, 0u};
+    plat::Bits4 any4 = {0u, 0u, 0u, 0u};
     for (; i + 4 <= n; i += 4) {
-      LagBits4 a4;
-      LagBits4 b4;
+      plat::Bits4 a4;
+      plat::Bits4 b4;
       std::memcpy(&a4, a + i, sizeof a4);
       std::memcpy(&b4, b + i, sizeof b4);
       any4 |= a4 | b4;
     }
-    any4 |= __builtin_shuffle(any4, LagBits4{2, 3, 0, 1});
+    any4 |= __builtin_shuffle(any4, plat::Bits4{2, 3, 0, 1});
     any = any4[0] | any4[1];
   }
   for (; i < n; ++i) any |= std::bit_cast<std::uint32_t>(a[i]) | std::bit_cast<std::uint32_t>(b[i]);

@@ -6,11 +6,10 @@
 #include "hru/unit_hydrograph.h"
 #include "objects/hydrograph.h"
 #include "platform/farray.h"
+#include "platform/four_lanes.h"
 
 // The day of the routing unit iru (object icmd).
 void ru_control();
-
-typedef float Scaled4 __attribute__((vector_size(16)));
 
 // to[i] = to[i] + f x from[i] for i < n, four values at a time and the rest one by one: each value
 // takes the same product and sum as in the one-by-one loop, so the results are the same bits.
@@ -18,11 +17,8 @@ typedef float Scaled4 __attribute__((vector_size(16)));
 inline void add_scaled_run(float* to, float f, const float* from, int n) {
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    Scaled4 t, s;
-    std::memcpy(&t, to + i, sizeof t);
-    std::memcpy(&s, from + i, sizeof s);
-    t = t + f * s;
-    std::memcpy(to + i, &t, sizeof t);
+    const plat::Float4 t = plat::load4(to + i) + f * plat::load4(from + i);
+    plat::store4(to + i, t);
   }
   for (; i < n; ++i) to[i] = to[i] + f * from[i];
 }

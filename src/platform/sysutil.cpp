@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/fp_mode.h"
 #include "platform/stop.h"
 
 #if defined(__x86_64__) || defined(__SSE__)
@@ -18,10 +19,8 @@
 namespace plat {
 
 void set_fp_mode() {
-#if defined(__x86_64__) || defined(__SSE__)
-  // MXCSR bit 15: flush denormal results to zero; bit 6: treat denormal operands as zero.
-  _mm_setcsr(_mm_getcsr() | 0x8000u | 0x0040u);
-#endif
+  // Flush subnormal results to zero and read subnormal operands as zero.
+  restore_fp_mode(FpMode{current_fp_mode().word | kProgramFpBits});
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include "constituents/soil_transport.h"
 #include "control/run_needs_module.h"
 #include "input/basin_module.h"
+#include "support/fp_mode_guard.h"
 
 namespace {
 
@@ -66,237 +67,243 @@ void plain_leave(int i, float m, float c, bool top, bool drain, float surq_share
 // a positive share), masses of +0, -0, a trace, NaN, infinity and ordinary ones, and waters
 // from still to brine-making.
 TEST(SaltSideBySide, EightIonsMoveAsEachAlone) {
-  struct Case {
-    float mass[8];
-    float minerals[5];
-    float st1, prk1, flat1, prk2, flat2, surq, tile, ul;
-  };
-  const Case cases[] = {
-      {{10.f, 5.f, 0.f, -0.f, 5e-7f, 200.f, 1.f, 30.f}, {1.f, 0.f, 2.f, 0.f, 3.f}, 30.f, 20.f, 5.f, 8.f, 1.f, 10.f, 0.f,
-       50.f},
-      {{10.f, 5.f, 0.f, -0.f, 5e-7f, 200.f, 1.f, 30.f}, {side_nan, -0.f, 0.f, 1.f, side_nan}, 30.f, 20.f, 5.f, 8.f, 1.f,
-       10.f, 4.f, 50.f},
-      // A still top layer (no flow of any kind) over a flushed one; no mobile pores in the second.
-      {{10.f, 1e29f, 3.f, 0.f, 2.f, 1e-3f, 40.f, 8.f}, {1.f, 1.f, 1.f, 1.f, 1.f}, 25.f, 0.f, 0.f, 6.f, 2.f, 0.f, 0.f,
-       0.f},
-      // A layer drying to its last trace of water: the brine limit binds.
-      {{500.f, 400.f, 300.f, 200.f, 100.f, 50.f, 20.f, 10.f}, {0.f, 0.f, 0.f, 0.f, 0.f}, 1e-6f, 3.f, 1.f, 2.f, 0.f, 1.f,
-       0.f, 50.f},
-      // Just below and just above a sixteenth of the limit in a single ion.
-      {{0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 6749.f}, {0.f, 0.f, 0.f, 0.f, 0.f}, 30.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f,
-       50.f},
-      {{0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 6751.f}, {0.f, 0.f, 0.f, 0.f, 0.f}, 30.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f,
-       50.f},
-      {{side_nan, 1.f, side_inf, -3.f, 1.f, 1.f, 1.f, 1.f}, {1.f, 1.f, 1.f, 1.f, 1.f}, 30.f, 20.f, 5.f, 8.f, 1.f, 10.f,
-       4.f, 50.f},
-  };
-  for (const Case& k : cases) {
-    const bool brine_case = &k == &cases[3];
-    salt_test::salt_list();
-    basin_module::basin_parameters.nperco = 0.2f;
-    salt_test::Layer l1, l2;
-    l1.st = k.st1, l1.prk = k.prk1, l1.flat = k.flat1, l1.ul = k.ul;
-    l2.st = 40.f, l2.prk = k.prk2, l2.flat = k.flat2, l2.ul = k.ul;
-    salt_test::one_hru({l1, l2}, 2.f);
-    hru_module::surq_gen(1) = k.surq;
-    hru_module::qtile_day = k.tile;
-    hru_module::hru(1).drain_layer = 1;
-    for (int l = 1; l <= 2; ++l) {
-      for (int i = 1; i <= 8; ++i) {
-        salt_test::layer(l).salt(i) = k.mass[i - 1] * static_cast<float>(l);
-        salt_test::layer(l).salt_conc(i) = 100.f * static_cast<float>(i);  // the chemistry's last concentration
-      }
-      for (int m = 1; m <= 5; ++m) salt_test::layer(l).salt_min(m) = k.minerals[m - 1];
-    }
-    // The plain form, ion by ion.
-    std::vector<float> mass[3], conc[3];
-    for (int l = 1; l <= 2; ++l)
-      for (int i = 1; i <= 8; ++i) {
-        mass[l].push_back(salt_test::layer(l).salt(i));
-        conc[l].push_back(salt_test::layer(l).salt_conc(i));
-      }
-    PlainPaths p{std::vector<float>(8, 0.f), std::vector<float>(8, 0.f), std::vector<float>(8, 0.f),
-                 std::vector<float>(8, 0.f)};
-    const float a = 2.f, coef = 0.2f;
-    const float surq_share = k.surq * coef;
-    const unsigned ions_of[5] = {1u << 1 | 1u << 6, 1u << 2 | 1u << 6, 1u << 1 | 1u << 0, 1u << 2 | 1u << 0,
-                                 1u << 3 | 1u << 5};
-    for (int l = 1; l <= 2; ++l) {
-      const auto& ph = soil_module::soil(1).phys(l);
-      const auto& ly = soil_module::soil(1).ly(l);
-      const bool top = l == 1, drain = l == 1;
-      const float lat = std::max(0.0f, ly.flat);
-      const float lat_mult = lat * (top ? coef : 1.0f);
-      const float v = a * 10000.0f * (ph.st / 1000.0f);
-      const bool still =
-          lat_mult == 0.0f && ly.prk == 0.0f && (!top || surq_share == 0.0f) && (!drain || k.tile == 0.0f);
-      float w = 1.0e-10f + ly.prk + lat;
-      if (top) w += k.surq;
-      if (drain) w += k.tile;
-      const float mobile = (1.0f - 0.5f) * ph.ul;
-      unsigned held = 0u;
-      if (ph.st > 0.0f)
-        for (int m = 0; m < 5; ++m)
-          if (k.minerals[m] > 0.0f) held |= ions_of[m];
-      for (int i = 0; i < 8; ++i) {
-        const float m = mass[l][i] + p.perc[i];
-        float c;
-        if (m < 1.0e-6f)
-          c = 0.0f;
-        else if (still && m < 1.0e28f)
-          c = 0.0f;
-        else if (!(mobile > 0.0f))
-          c = m / w;
-        else
-          c = std::max(0.0f, (1.0f - std::exp(-w / mobile)) * m / w);
-        if ((held >> i) & 1u) c = std::min(c, conc[l][i] / 100.0f);
-        plain_leave(i, m, c, top, drain, surq_share, k.tile, lat_mult, ly.prk, a, v, mass[l][i], conc[l][i], p);
-      }
-      if (v > 0.0f) salt_hold_in_brine(conc[l].data(), 8);
-    }
-    hru_salt_soil_flux();
-    using namespace salt_module;
-    for (int i = 1; i <= 8; ++i) {
-      EXPECT_TRUE(same_bits(salt_surq(1, i), p.surq[i - 1])) << "surq ion " << i;
-      EXPECT_TRUE(same_bits(salt_tile(1, i), p.tile[i - 1])) << "tile ion " << i;
-      EXPECT_TRUE(same_bits(salt_latq(1, i), p.latq[i - 1])) << "latq ion " << i;
-      EXPECT_TRUE(same_bits(salt_perc(1, i), p.perc[i - 1])) << "perc ion " << i;
+  test_support::in_both_fp_modes([&] {
+    struct Case {
+      float mass[8];
+      float minerals[5];
+      float st1, prk1, flat1, prk2, flat2, surq, tile, ul;
+    };
+    const Case cases[] = {
+        {{10.f, 5.f, 0.f, -0.f, 5e-7f, 200.f, 1.f, 30.f}, {1.f, 0.f, 2.f, 0.f, 3.f}, 30.f, 20.f, 5.f, 8.f, 1.f, 10.f, 0.f,
+         50.f},
+        {{10.f, 5.f, 0.f, -0.f, 5e-7f, 200.f, 1.f, 30.f}, {side_nan, -0.f, 0.f, 1.f, side_nan}, 30.f, 20.f, 5.f, 8.f, 1.f,
+         10.f, 4.f, 50.f},
+        // A still top layer (no flow of any kind) over a flushed one; no mobile pores in the second.
+        {{10.f, 1e29f, 3.f, 0.f, 2.f, 1e-3f, 40.f, 8.f}, {1.f, 1.f, 1.f, 1.f, 1.f}, 25.f, 0.f, 0.f, 6.f, 2.f, 0.f, 0.f,
+         0.f},
+        // A layer drying to its last trace of water: the brine limit binds.
+        {{500.f, 400.f, 300.f, 200.f, 100.f, 50.f, 20.f, 10.f}, {0.f, 0.f, 0.f, 0.f, 0.f}, 1e-6f, 3.f, 1.f, 2.f, 0.f, 1.f,
+         0.f, 50.f},
+        // Just below and just above a sixteenth of the limit in a single ion.
+        {{0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 6749.f}, {0.f, 0.f, 0.f, 0.f, 0.f}, 30.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f,
+         50.f},
+        {{0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 6751.f}, {0.f, 0.f, 0.f, 0.f, 0.f}, 30.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f,
+         50.f},
+        {{side_nan, 1.f, side_inf, -3.f, 1.f, 1.f, 1.f, 1.f}, {1.f, 1.f, 1.f, 1.f, 1.f}, 30.f, 20.f, 5.f, 8.f, 1.f, 10.f,
+         4.f, 50.f},
+    };
+    for (const Case& k : cases) {
+      const bool brine_case = &k == &cases[3];
+      salt_test::salt_list();
+      basin_module::basin_parameters.nperco = 0.2f;
+      salt_test::Layer l1, l2;
+      l1.st = k.st1, l1.prk = k.prk1, l1.flat = k.flat1, l1.ul = k.ul;
+      l2.st = 40.f, l2.prk = k.prk2, l2.flat = k.flat2, l2.ul = k.ul;
+      salt_test::one_hru({l1, l2}, 2.f);
+      hru_module::surq_gen(1) = k.surq;
+      hru_module::qtile_day = k.tile;
+      hru_module::hru(1).drain_layer = 1;
       for (int l = 1; l <= 2; ++l) {
-        EXPECT_TRUE(same_bits(salt_test::layer(l).salt(i), mass[l][i - 1])) << "mass layer " << l << " ion " << i;
-        EXPECT_TRUE(same_bits(salt_test::layer(l).salt_conc(i), conc[l][i - 1])) << "conc layer " << l << " ion " << i;
+        for (int i = 1; i <= 8; ++i) {
+          salt_test::layer(l).salt(i) = k.mass[i - 1] * static_cast<float>(l);
+          salt_test::layer(l).salt_conc(i) = 100.f * static_cast<float>(i);  // the chemistry's last concentration
+        }
+        for (int m = 1; m <= 5; ++m) salt_test::layer(l).salt_min(m) = k.minerals[m - 1];
+      }
+      // The plain form, ion by ion.
+      std::vector<float> mass[3], conc[3];
+      for (int l = 1; l <= 2; ++l)
+        for (int i = 1; i <= 8; ++i) {
+          mass[l].push_back(salt_test::layer(l).salt(i));
+          conc[l].push_back(salt_test::layer(l).salt_conc(i));
+        }
+      PlainPaths p{std::vector<float>(8, 0.f), std::vector<float>(8, 0.f), std::vector<float>(8, 0.f),
+                   std::vector<float>(8, 0.f)};
+      const float a = 2.f, coef = 0.2f;
+      const float surq_share = k.surq * coef;
+      const unsigned ions_of[5] = {1u << 1 | 1u << 6, 1u << 2 | 1u << 6, 1u << 1 | 1u << 0, 1u << 2 | 1u << 0,
+                                   1u << 3 | 1u << 5};
+      for (int l = 1; l <= 2; ++l) {
+        const auto& ph = soil_module::soil(1).phys(l);
+        const auto& ly = soil_module::soil(1).ly(l);
+        const bool top = l == 1, drain = l == 1;
+        const float lat = std::max(0.0f, ly.flat);
+        const float lat_mult = lat * (top ? coef : 1.0f);
+        const float v = a * 10000.0f * (ph.st / 1000.0f);
+        const bool still =
+            lat_mult == 0.0f && ly.prk == 0.0f && (!top || surq_share == 0.0f) && (!drain || k.tile == 0.0f);
+        float w = 1.0e-10f + ly.prk + lat;
+        if (top) w += k.surq;
+        if (drain) w += k.tile;
+        const float mobile = (1.0f - 0.5f) * ph.ul;
+        unsigned held = 0u;
+        if (ph.st > 0.0f)
+          for (int m = 0; m < 5; ++m)
+            if (k.minerals[m] > 0.0f) held |= ions_of[m];
+        for (int i = 0; i < 8; ++i) {
+          const float m = mass[l][i] + p.perc[i];
+          float c;
+          if (m < 1.0e-6f)
+            c = 0.0f;
+          else if (still && m < 1.0e28f)
+            c = 0.0f;
+          else if (!(mobile > 0.0f))
+            c = m / w;
+          else
+            c = std::max(0.0f, (1.0f - std::exp(-w / mobile)) * m / w);
+          if ((held >> i) & 1u) c = std::min(c, conc[l][i] / 100.0f);
+          plain_leave(i, m, c, top, drain, surq_share, k.tile, lat_mult, ly.prk, a, v, mass[l][i], conc[l][i], p);
+        }
+        if (v > 0.0f) salt_hold_in_brine(conc[l].data(), 8);
+      }
+      hru_salt_soil_flux();
+      using namespace salt_module;
+      for (int i = 1; i <= 8; ++i) {
+        EXPECT_TRUE(same_bits(salt_surq(1, i), p.surq[i - 1])) << "surq ion " << i;
+        EXPECT_TRUE(same_bits(salt_tile(1, i), p.tile[i - 1])) << "tile ion " << i;
+        EXPECT_TRUE(same_bits(salt_latq(1, i), p.latq[i - 1])) << "latq ion " << i;
+        EXPECT_TRUE(same_bits(salt_perc(1, i), p.perc[i - 1])) << "perc ion " << i;
+        for (int l = 1; l <= 2; ++l) {
+          EXPECT_TRUE(same_bits(salt_test::layer(l).salt(i), mass[l][i - 1])) << "mass layer " << l << " ion " << i;
+          EXPECT_TRUE(same_bits(salt_test::layer(l).salt_conc(i), conc[l][i - 1])) << "conc layer " << l << " ion " << i;
+        }
+      }
+      if (brine_case) {
+        // The drying layer's water holds the brine: its concentrations sum to the limit.
+        float sum = 0.f;
+        for (int i = 1; i <= 8; ++i) sum += salt_test::layer(1).salt_conc(i);
+        EXPECT_NEAR(sum, salt_brine_limit, 1.0e-3f * salt_brine_limit);
       }
     }
-    if (brine_case) {
-      // The drying layer's water holds the brine: its concentrations sum to the limit.
-      float sum = 0.f;
-      for (int i = 1; i <= 8; ++i) sum += salt_test::layer(1).salt_conc(i);
-      EXPECT_NEAR(sum, salt_brine_limit, 1.0e-3f * salt_brine_limit);
-    }
-  }
+  });
 }
 
 // Three other constituents in a top layer that drains tile, a still layer with water and a dry
 // one, with masses of +0, -0, negative, NaN, infinity and ordinary ones.
 TEST(CsSideBySide, ThreeConstituentsMoveAsEachAlone) {
-  const float masses[][3] = {{2.f, 0.f, -0.f}, {side_nan, -1.f, side_inf}, {1e-30f, 3e38f, 7.f}};
-  for (const auto& mk : masses) {
-    reset_all_modules();
-    auto& cat = constituent_mass_module::constituent_catalog;
-    cat.cs_list.num = 3;
-    cat.total = 3;
-    salt_test::Layer l1, l2, l3;
-    l1.st = 40.f, l1.prk = 10.f, l1.flat = 2.f;
-    l2.st = 30.f;  // still: nothing leaves it
-    l3.st = 0.f, l3.prk = 1.f;  // dry
-    salt_test::one_hru({l1, l2, l3}, 1.5f);
-    hru_module::surq_gen(1) = 4.f;
-    hru_module::qtile_day = 3.f;
-    hru_module::hru(1).drain_layer = 1;
-    cs_reactions_module::hru_cs_reaction_sets.allocate(1, 1);
-    cs_reactions_module::hru_cs_reaction_sets(1).cs_lat_coef = 0.5f;
-    for (int l = 1; l <= 3; ++l) {
-      salt_test::layer(l).cs.allocate(1, 3, 0.f);
-      salt_test::layer(l).cs_conc.allocate(1, 3, 0.f);
-      for (int i = 1; i <= 3; ++i) salt_test::layer(l).cs(i) = mk[i - 1];
-    }
-    std::vector<float> mass[4], conc[4];
-    for (int l = 1; l <= 3; ++l) {
-      mass[l].assign(mk, mk + 3);
-      conc[l].assign(3, 0.f);
-    }
-    PlainPaths p{std::vector<float>(3, 0.f), std::vector<float>(3, 0.f), std::vector<float>(3, 0.f),
-                 std::vector<float>(3, 0.f)};
-    const float a = 1.5f, surq = 4.f, tile = 3.f;
-    for (int l = 1; l <= 3; ++l) {
-      const auto& ph = soil_module::soil(1).phys(l);
-      const auto& ly = soil_module::soil(1).ly(l);
-      const bool top = l == 1, drain = l == 1;
-      const float lat_mult = std::max(0.0f, ly.flat) * 0.5f;
-      const float v = a * 10000.0f * (ph.st / 1000.0f);
-      const bool still = lat_mult == 0.0f && ly.prk == 0.0f && (!top || surq == 0.0f) && (!drain || tile == 0.0f);
-      for (int i = 0; i < 3; ++i) {
-        const float own = std::max(mass[l][i], 0.0f);
-        const float m = p.perc[i] + own;
-        const float c = !(ph.st > 0.0f)                                    ? 0.0f
-                        : still && ph.st >= 1.0f && own <= 3.40282347e38f ? 0.0f * own
-                                                                          : own / ph.st;
-        plain_leave(i, m, c, top, drain, surq, tile, lat_mult, ly.prk, a, v, mass[l][i], conc[l][i], p);
-      }
-      // The layer's water holds the three together at most at the brine limit.
-      if (v > 0.0f) hold_in_layer_water(conc[l].data(), 3);
-    }
-    hru_cs_soil_flux();
-    using namespace salt_module;
-    for (int i = 1; i <= 3; ++i) {
-      EXPECT_TRUE(same_bits(cs_surq(1, i), p.surq[i - 1])) << "surq " << i;
-      EXPECT_TRUE(same_bits(cs_tile(1, i), p.tile[i - 1])) << "tile " << i;
-      EXPECT_TRUE(same_bits(cs_latq(1, i), p.latq[i - 1])) << "latq " << i;
-      EXPECT_TRUE(same_bits(cs_perc(1, i), p.perc[i - 1])) << "perc " << i;
+  test_support::in_both_fp_modes([&] {
+    const float masses[][3] = {{2.f, 0.f, -0.f}, {side_nan, -1.f, side_inf}, {1e-30f, 3e38f, 7.f}};
+    for (const auto& mk : masses) {
+      reset_all_modules();
+      auto& cat = constituent_mass_module::constituent_catalog;
+      cat.cs_list.num = 3;
+      cat.total = 3;
+      salt_test::Layer l1, l2, l3;
+      l1.st = 40.f, l1.prk = 10.f, l1.flat = 2.f;
+      l2.st = 30.f;  // still: nothing leaves it
+      l3.st = 0.f, l3.prk = 1.f;  // dry
+      salt_test::one_hru({l1, l2, l3}, 1.5f);
+      hru_module::surq_gen(1) = 4.f;
+      hru_module::qtile_day = 3.f;
+      hru_module::hru(1).drain_layer = 1;
+      cs_reactions_module::hru_cs_reaction_sets.allocate(1, 1);
+      cs_reactions_module::hru_cs_reaction_sets(1).cs_lat_coef = 0.5f;
       for (int l = 1; l <= 3; ++l) {
-        EXPECT_TRUE(same_bits(salt_test::layer(l).cs(i), mass[l][i - 1])) << "mass layer " << l << " cs " << i;
-        EXPECT_TRUE(same_bits(salt_test::layer(l).cs_conc(i), conc[l][i - 1])) << "conc layer " << l << " cs " << i;
+        salt_test::layer(l).cs.allocate(1, 3, 0.f);
+        salt_test::layer(l).cs_conc.allocate(1, 3, 0.f);
+        for (int i = 1; i <= 3; ++i) salt_test::layer(l).cs(i) = mk[i - 1];
+      }
+      std::vector<float> mass[4], conc[4];
+      for (int l = 1; l <= 3; ++l) {
+        mass[l].assign(mk, mk + 3);
+        conc[l].assign(3, 0.f);
+      }
+      PlainPaths p{std::vector<float>(3, 0.f), std::vector<float>(3, 0.f), std::vector<float>(3, 0.f),
+                   std::vector<float>(3, 0.f)};
+      const float a = 1.5f, surq = 4.f, tile = 3.f;
+      for (int l = 1; l <= 3; ++l) {
+        const auto& ph = soil_module::soil(1).phys(l);
+        const auto& ly = soil_module::soil(1).ly(l);
+        const bool top = l == 1, drain = l == 1;
+        const float lat_mult = std::max(0.0f, ly.flat) * 0.5f;
+        const float v = a * 10000.0f * (ph.st / 1000.0f);
+        const bool still = lat_mult == 0.0f && ly.prk == 0.0f && (!top || surq == 0.0f) && (!drain || tile == 0.0f);
+        for (int i = 0; i < 3; ++i) {
+          const float own = std::max(mass[l][i], 0.0f);
+          const float m = p.perc[i] + own;
+          const float c = !(ph.st > 0.0f)                                    ? 0.0f
+                          : still && ph.st >= 1.0f && own <= 3.40282347e38f ? 0.0f * own
+                                                                            : own / ph.st;
+          plain_leave(i, m, c, top, drain, surq, tile, lat_mult, ly.prk, a, v, mass[l][i], conc[l][i], p);
+        }
+        // The layer's water holds the three together at most at the brine limit.
+        if (v > 0.0f) hold_in_layer_water(conc[l].data(), 3);
+      }
+      hru_cs_soil_flux();
+      using namespace salt_module;
+      for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(same_bits(cs_surq(1, i), p.surq[i - 1])) << "surq " << i;
+        EXPECT_TRUE(same_bits(cs_tile(1, i), p.tile[i - 1])) << "tile " << i;
+        EXPECT_TRUE(same_bits(cs_latq(1, i), p.latq[i - 1])) << "latq " << i;
+        EXPECT_TRUE(same_bits(cs_perc(1, i), p.perc[i - 1])) << "perc " << i;
+        for (int l = 1; l <= 3; ++l) {
+          EXPECT_TRUE(same_bits(salt_test::layer(l).cs(i), mass[l][i - 1])) << "mass layer " << l << " cs " << i;
+          EXPECT_TRUE(same_bits(salt_test::layer(l).cs_conc(i), conc[l][i - 1])) << "conc layer " << l << " cs " << i;
+        }
       }
     }
-  }
+  });
 }
 
 // The sorption split of three constituents in layers with water, without water and without soil
 // mass, from masses of +0, -0, NaN, infinity and ordinary ones.
 TEST(CsSideBySide, ThreeConstituentsSorbAsEachAlone) {
-  const float dissolved[][3] = {{2.f, 0.f, -0.f}, {side_nan, -1.f, side_inf}, {1e-30f, 3e38f, 0.25f}};
-  for (const bool with_conc : {true, false}) {
-    for (const auto& dk : dissolved) {
-      reset_all_modules();
-      cs_test::declare_cs();
-      const float area = 2.5f;
-      cs_test::one_hru(area, {{200.f, 100.f, 1.5f}, {150.f, 0.f, 1.3f}, {100.f, 20.f, 0.f}});
-      run_needs_module::run_needs.hru_cs_day_record = with_conc;
-      auto& set = cs_reactions_module::hru_cs_reaction_sets(1);
-      set.kd_seo4 = 0.7f, set.kd_seo3 = 0.f, set.kd_born = 1000.f;
-      const float kd[3] = {0.7f, 0.f, 1000.f};
-      auto& layers = hru_cs_module::hru_soil_cs(1);
-      const int nly = 3;
-      std::vector<float> cs[4], sorb[4], cconc[4], sconc[4];
-      double before[3] = {}, after[3] = {};
-      for (int k = 1; k <= nly; ++k)
-        for (int i = 1; i <= 3; ++i) {
-          layers(k).cs(i) = dk[i - 1];
-          layers(k).cs_sorb(i) = 0.1f * static_cast<float>(k);
-          layers(k).cs_conc(i) = 99.f;
-        }
-      for (int k = 1; k <= nly; ++k) {
-        const auto& ph = soil_module::soil(1).phys(k);
-        const float vol = ph.st / 1000.f * 10000.f * area;
-        const float soil_vol = ph.thick / 1000.f * 10000.f * area;
-        const float mass = soil_vol * ph.bd * 1000.f;
-        for (int i = 1; i <= 3; ++i) {
-          const float d0 = layers(k).cs(i) * 1.0e6f * area;
-          const float total = d0 + layers(k).cs_sorb(i) * 1.0e6f * area;
-          float d1 = 0.f;
-          if (vol > 0.f) d1 = total / (kd[i - 1] * mass / (1000.f * vol) + 1.f);
-          const float sorbed = total - d1;
-          cconc[k].push_back(with_conc ? (vol > 0.f ? d1 / vol / 1000.f : 0.f) : 99.f);
-          cs[k].push_back(d1 / 1.0e6f / area);
-          sorb[k].push_back(sorbed / 1.0e6f / area);
-          sconc[k].push_back(mass > 0.f ? sorbed / mass : 0.f);
-          before[i - 1] += d0;
-          after[i - 1] += d1;
-        }
-        // The layer's water holds the three together at most at the brine limit.
-        if (with_conc) hold_in_layer_water(cconc[k].data(), 3);
-      }
-      hru_cs_sorption();
-      for (int i = 1; i <= 3; ++i) {
+  test_support::in_both_fp_modes([&] {
+    const float dissolved[][3] = {{2.f, 0.f, -0.f}, {side_nan, -1.f, side_inf}, {1e-30f, 3e38f, 0.25f}};
+    for (const bool with_conc : {true, false}) {
+      for (const auto& dk : dissolved) {
+        reset_all_modules();
+        cs_test::declare_cs();
+        const float area = 2.5f;
+        cs_test::one_hru(area, {{200.f, 100.f, 1.5f}, {150.f, 0.f, 1.3f}, {100.f, 20.f, 0.f}});
+        run_needs_module::run_needs.hru_cs_day_record = with_conc;
+        auto& set = cs_reactions_module::hru_cs_reaction_sets(1);
+        set.kd_seo4 = 0.7f, set.kd_seo3 = 0.f, set.kd_born = 1000.f;
+        const float kd[3] = {0.7f, 0.f, 1000.f};
+        auto& layers = hru_cs_module::hru_soil_cs(1);
+        const int nly = 3;
+        std::vector<float> cs[4], sorb[4], cconc[4], sconc[4];
+        double before[3] = {}, after[3] = {};
+        for (int k = 1; k <= nly; ++k)
+          for (int i = 1; i <= 3; ++i) {
+            layers(k).cs(i) = dk[i - 1];
+            layers(k).cs_sorb(i) = 0.1f * static_cast<float>(k);
+            layers(k).cs_conc(i) = 99.f;
+          }
         for (int k = 1; k <= nly; ++k) {
-          EXPECT_TRUE(same_bits(layers(k).cs(i), cs[k][i - 1])) << "layer " << k << " cs " << i;
-          EXPECT_TRUE(same_bits(layers(k).cs_sorb(i), sorb[k][i - 1])) << "layer " << k << " cs " << i;
-          EXPECT_TRUE(same_bits(layers(k).cs_conc(i), cconc[k][i - 1])) << "layer " << k << " cs " << i;
-          EXPECT_TRUE(same_bits(layers(k).cs_sorb_conc(i), sconc[k][i - 1])) << "layer " << k << " cs " << i;
+          const auto& ph = soil_module::soil(1).phys(k);
+          const float vol = ph.st / 1000.f * 10000.f * area;
+          const float soil_vol = ph.thick / 1000.f * 10000.f * area;
+          const float mass = soil_vol * ph.bd * 1000.f;
+          for (int i = 1; i <= 3; ++i) {
+            const float d0 = layers(k).cs(i) * 1.0e6f * area;
+            const float total = d0 + layers(k).cs_sorb(i) * 1.0e6f * area;
+            float d1 = 0.f;
+            if (vol > 0.f) d1 = total / (kd[i - 1] * mass / (1000.f * vol) + 1.f);
+            const float sorbed = total - d1;
+            cconc[k].push_back(with_conc ? (vol > 0.f ? d1 / vol / 1000.f : 0.f) : 99.f);
+            cs[k].push_back(d1 / 1.0e6f / area);
+            sorb[k].push_back(sorbed / 1.0e6f / area);
+            sconc[k].push_back(mass > 0.f ? sorbed / mass : 0.f);
+            before[i - 1] += d0;
+            after[i - 1] += d1;
+          }
+          // The layer's water holds the three together at most at the brine limit.
+          if (with_conc) hold_in_layer_water(cconc[k].data(), 3);
         }
-        EXPECT_TRUE(same_bits(hru_cs_module::hru_cs_bal(1)(i).sorb,
-                              static_cast<float>((before[i - 1] - after[i - 1]) / 1.0e6 / area)))
-            << "balance " << i;
+        hru_cs_sorption();
+        for (int i = 1; i <= 3; ++i) {
+          for (int k = 1; k <= nly; ++k) {
+            EXPECT_TRUE(same_bits(layers(k).cs(i), cs[k][i - 1])) << "layer " << k << " cs " << i;
+            EXPECT_TRUE(same_bits(layers(k).cs_sorb(i), sorb[k][i - 1])) << "layer " << k << " cs " << i;
+            EXPECT_TRUE(same_bits(layers(k).cs_conc(i), cconc[k][i - 1])) << "layer " << k << " cs " << i;
+            EXPECT_TRUE(same_bits(layers(k).cs_sorb_conc(i), sconc[k][i - 1])) << "layer " << k << " cs " << i;
+          }
+          EXPECT_TRUE(same_bits(hru_cs_module::hru_cs_bal(1)(i).sorb,
+                                static_cast<float>((before[i - 1] - after[i - 1]) / 1.0e6 / area)))
+              << "balance " << i;
+        }
       }
     }
-  }
+  });
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "constituents/salt_layer_ions.h"
+#include "platform/fp_mode.h"
+#include "support/fp_mode_guard.h"
 
 namespace {
 
@@ -36,6 +38,13 @@ std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
   return ::testing::AssertionFailure() << "got " << got << " want " << want;
 }
 
+// x as the program's floating-point mode reads it: a subnormal as a zero of its sign (its bits
+// aside, every other value as it is).
+float as_read(float x) {
+  const std::uint32_t b = bits(x);
+  return (b & 0x7f800000u) == 0 ? std::bit_cast<float>(b & 0x80000000u) : x;
+}
+
 // Eight values of the table from position `shift` on, every `step`-th.
 void fill8(float* to, std::size_t shift, std::size_t step) {
   for (int i = 0; i < 8; ++i) to[i] = stores[(shift + step * i) % stores.size()];
@@ -44,84 +53,120 @@ void fill8(float* to, std::size_t shift, std::size_t step) {
 }  // namespace
 
 TEST(SaltLayerIons, BeforeTheChemistryMatchesTheOneByOneForm) {
-  for (float a : areas)
-    for (float v : waters)
-      for (std::size_t shift = 0; shift < stores.size(); ++shift) {
-        float salt[8], conc[8], want_salt[8], want_conc[8];
-        fill8(salt, shift, 3);
-        float sum = 1.5f, want_sum = 1.5f;
-        for (int i = 0; i < 8; ++i) {
-          const float kg = std::max(salt[i], 0.0f);
-          want_salt[i] = kg;
-          want_conc[i] = kg * a * 1000.0f / v;
-          want_sum += kg * a;
+  test_support::in_both_fp_modes([&] {
+    for (float a : areas)
+      for (float v : waters)
+        for (std::size_t shift = 0; shift < stores.size(); ++shift) {
+          float salt[8], conc[8], want_salt[8], want_conc[8];
+          fill8(salt, shift, 3);
+          float sum = 1.5f, want_sum = 1.5f;
+          for (int i = 0; i < 8; ++i) {
+            const float kg = std::max(salt[i], 0.0f);
+            want_salt[i] = kg;
+            want_conc[i] = kg * a * 1000.0f / v;
+            want_sum += kg * a;
+          }
+          salt_layer_ions::ions_before(salt, conc, a, v, sum);
+          // In the program's mode the cut at zero reads a subnormal store as a zero of its sign:
+          // the four-lane form keeps its bits, a scalar form may give the zero; both read the same.
+          const bool flushes = plat::fp_flushes_subnormals();
+          for (int i = 0; i < 8; ++i) {
+            if (flushes) {
+              EXPECT_EQ(bits(as_read(salt[i])), bits(as_read(want_salt[i]))) << i;
+            } else {
+              EXPECT_EQ(bits(salt[i]), bits(want_salt[i])) << i;
+            }
+            EXPECT_EQ(bits(conc[i]), bits(want_conc[i])) << i;
+          }
+          EXPECT_TRUE(same_sum(sum, want_sum)) << "a " << a << " v " << v << " shift " << shift;
         }
-        salt_layer_ions::ions_before(salt, conc, a, v, sum);
-        for (int i = 0; i < 8; ++i) {
-          EXPECT_EQ(bits(salt[i]), bits(want_salt[i])) << i;
-          EXPECT_EQ(bits(conc[i]), bits(want_conc[i])) << i;
-        }
-        EXPECT_TRUE(same_sum(sum, want_sum)) << "a " << a << " v " << v << " shift " << shift;
-      }
+  });
 }
 
 TEST(SaltLayerIons, AfterTheChemistryMatchesTheOneByOneForm) {
-  // Concentrations as doubles, some beyond float's range and between floats.
-  std::vector<double> ceqs = {0.0, -0.0, 1.0e-300, 3.0e40, -3.0e40, 0.1, 123.456789012345,
-                              std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                              -5.5, 1.0e-45, 7.25e3};
-  for (float s : stores) ceqs.push_back(static_cast<double>(s));
-  for (float a : areas)
-    for (float v : waters)
-      for (std::size_t shift = 0; shift < ceqs.size(); ++shift) {
-        double ceq[8];
-        for (int i = 0; i < 8; ++i) ceq[i] = ceqs[(shift + 5 * i) % ceqs.size()];
-        float conc[8], salt[8], want_conc[8], want_salt[8];
-        float sum = -2.0f, brine = 0.0f, want_sum = -2.0f, want_brine = 0.0f;
-        for (int i = 0; i < 8; ++i) {
-          const float c = static_cast<float>(ceq[i]);
-          want_conc[i] = c;
-          const float kg = c / 1000.0f * v / a;
-          want_salt[i] = kg;
-          want_sum += kg * a;
-          want_brine += std::max(c, 0.0f);
+  test_support::in_both_fp_modes([&] {
+    // Concentrations as doubles, some beyond float's range and between floats.
+    std::vector<double> ceqs = {0.0, -0.0, 1.0e-300, 3.0e40, -3.0e40, 0.1, 123.456789012345,
+                                std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                -5.5, 1.0e-45, 7.25e3};
+    for (float s : stores) ceqs.push_back(static_cast<double>(s));
+    for (float a : areas)
+      for (float v : waters)
+        for (std::size_t shift = 0; shift < ceqs.size(); ++shift) {
+          double ceq[8];
+          for (int i = 0; i < 8; ++i) ceq[i] = ceqs[(shift + 5 * i) % ceqs.size()];
+          float conc[8], salt[8], want_conc[8], want_salt[8];
+          float sum = -2.0f, brine = 0.0f, want_sum = -2.0f, want_brine = 0.0f;
+          for (int i = 0; i < 8; ++i) {
+            const float c = static_cast<float>(ceq[i]);
+            want_conc[i] = c;
+            const float kg = c / 1000.0f * v / a;
+            want_salt[i] = kg;
+            want_sum += kg * a;
+            want_brine += std::max(c, 0.0f);
+          }
+          salt_layer_ions::ions_after(ceq, conc, salt, a, v, sum, brine);
+          for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(bits(conc[i]), bits(want_conc[i])) << i;
+            EXPECT_EQ(bits(salt[i]), bits(want_salt[i])) << i;
+          }
+          EXPECT_TRUE(same_sum(sum, want_sum));
+          EXPECT_TRUE(same_sum(brine, want_brine));
         }
-        salt_layer_ions::ions_after(ceq, conc, salt, a, v, sum, brine);
-        for (int i = 0; i < 8; ++i) {
-          EXPECT_EQ(bits(conc[i]), bits(want_conc[i])) << i;
-          EXPECT_EQ(bits(salt[i]), bits(want_salt[i])) << i;
-        }
-        EXPECT_TRUE(same_sum(sum, want_sum));
-        EXPECT_TRUE(same_sum(brine, want_brine));
-      }
+  });
 }
 
 TEST(SaltLayerIons, MineralMolesAndPercentsMatchTheOneByOneForm) {
-  const std::vector<float> densities = {1.35f, 0.0f, -0.0f, 2.65f, k_inf, k_nan, 1.0e-38f};
-  const std::vector<float> thetas = {0.25f, 0.0f, 1.0e-30f, 0.5f, k_inf, 3.0e38f};
-  for (float bd : densities)
-    for (float theta : thetas)
-      for (std::size_t shift = 0; shift < stores.size(); ++shift) {
-        float minerals[5];
-        for (int m = 0; m < 5; ++m) minerals[m] = stores[(shift + 7 * m) % stores.size()];
-        float to_mol[5], want_to_mol[5];
-        double mineral[5], want_mineral[5];
-        for (int m = 0; m < 5; ++m) {
-          want_to_mol[m] = bd / (salt_mineral_g_per_mol[m] * theta);
-          want_mineral[m] = static_cast<double>(minerals[m] / 100.0f * 1000.0f * want_to_mol[m]);
+  test_support::in_both_fp_modes([&] {
+    const std::vector<float> densities = {1.35f, 0.0f, -0.0f, 2.65f, k_inf, k_nan, 1.0e-38f};
+    const std::vector<float> thetas = {0.25f, 0.0f, 1.0e-30f, 0.5f, k_inf, 3.0e38f};
+    for (float bd : densities)
+      for (float theta : thetas)
+        for (std::size_t shift = 0; shift < stores.size(); ++shift) {
+          float minerals[5];
+          for (int m = 0; m < 5; ++m) minerals[m] = stores[(shift + 7 * m) % stores.size()];
+          float to_mol[5], want_to_mol[5];
+          double mineral[5], want_mineral[5];
+          for (int m = 0; m < 5; ++m) {
+            want_to_mol[m] = bd / (salt_mineral_g_per_mol[m] * theta);
+            want_mineral[m] = static_cast<double>(minerals[m] / 100.0f * 1000.0f * want_to_mol[m]);
+          }
+          salt_layer_ions::mineral_moles(minerals, bd, theta, to_mol, mineral);
+          for (int m = 0; m < 5; ++m) {
+            EXPECT_EQ(bits(to_mol[m]), bits(want_to_mol[m])) << m;
+            EXPECT_EQ(bits(mineral[m]), bits(want_mineral[m])) << m;
+          }
+          // The percentages back from molarities that the chemistry could leave (and edge values).
+          double after[5];
+          for (int m = 0; m < 5; ++m) after[m] = mineral[m] * (m % 2 == 0 ? 0.5 : 1.0) + (m == 3 ? 1.0e-300 : 0.0);
+          float percent[5], want_percent[5];
+          for (int m = 0; m < 5; ++m)
+            want_percent[m] = static_cast<float>(after[m]) * 100.0f / (1000.0f * to_mol[m]);
+          salt_layer_ions::mineral_percent(after, to_mol, percent);
+          for (int m = 0; m < 5; ++m) EXPECT_EQ(bits(percent[m]), bits(want_percent[m])) << m;
         }
-        salt_layer_ions::mineral_moles(minerals, bd, theta, to_mol, mineral);
-        for (int m = 0; m < 5; ++m) {
-          EXPECT_EQ(bits(to_mol[m]), bits(want_to_mol[m])) << m;
-          EXPECT_EQ(bits(mineral[m]), bits(want_mineral[m])) << m;
-        }
-        // The percentages back from molarities that the chemistry could leave (and edge values).
-        double after[5];
-        for (int m = 0; m < 5; ++m) after[m] = mineral[m] * (m % 2 == 0 ? 0.5 : 1.0) + (m == 3 ? 1.0e-300 : 0.0);
-        float percent[5], want_percent[5];
-        for (int m = 0; m < 5; ++m)
-          want_percent[m] = static_cast<float>(after[m]) * 100.0f / (1000.0f * to_mol[m]);
-        salt_layer_ions::mineral_percent(after, to_mol, percent);
-        for (int m = 0; m < 5; ++m) EXPECT_EQ(bits(percent[m]), bits(want_percent[m])) << m;
-      }
+  });
+}
+
+// The departure of the four-lane cut from a scalar one in the program's mode: a subnormal store
+// keeps its bits (the comparison reads it as zero, so it is not below zero, and the selection
+// moves its bits), where the scalar maximum instruction gives the zero of its sign. Every later
+// operation reads it as that zero, and the writers write it as one; its concentration and its
+// share of the sum are zeros, as for a zero store.
+TEST(SaltLayerIons, InTheProgramsModeASubnormalStoreKeepsItsBitsAndCountsAsZero) {
+  const test_support::ProgramFpMode mode;
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  float salt[8] = {tiny, -tiny, 7.0e-39f, -7.0e-39f, 0.0f, -0.0f, 2.0f, -2.0f};
+  const float kept[8] = {tiny, -tiny, 7.0e-39f, -7.0e-39f, 0.0f, -0.0f, 2.0f, 0.0f};
+  float conc[8];
+  float sum = 0.0f;
+  salt_layer_ions::ions_before(salt, conc, 1.0f, 1000.0f, sum);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(bits(salt[i]), bits(kept[i])) << i;
+    if (i != 6) {
+      EXPECT_EQ(bits(conc[i]), bits(as_read(salt[i]))) << i;
+    }
+  }
+  EXPECT_EQ(conc[6], 2.0f);
+  EXPECT_EQ(sum, 2.0f);
 }

@@ -14,6 +14,7 @@
 #include "control/module_reset.h"
 #include "control/plov_main.h"
 #include "platform/units.h"
+#include "support/fp_mode_guard.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -59,6 +60,7 @@ RunResult run_project(const Change& change = {}) {
   if (change) change(dir);
   dir.enter();
   RunResult r;
+  const test_support::FpModeGuard fp_mode;  // the run sets the program's mode
   testing::internal::CaptureStdout();
   try {
     plov_main();

@@ -35,6 +35,7 @@
 #include "karstel/framework/karstel_grid_block.h"
 #include "karstel/framework/qlnk_karstel.h"
 #include "linkage/qlnk_karstel_day.h"
+#include "platform/fp_mode.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 
@@ -232,6 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fs::current_path(work);
   reset_all_modules();
+  const plat::FpMode fp_mode = plat::current_fp_mode();  // the run sets the program's mode
   try {
     if (s.karstel_alone)
       run_karstel_alone();
@@ -239,6 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       plov_main();
   } catch (const plat::StopRun&) {
   }
+  plat::restore_fp_mode(fp_mode);
   plat::flush_all_units();
   reset_all_modules();
   check_completed_run_is_finite(work);

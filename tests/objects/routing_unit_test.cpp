@@ -21,6 +21,7 @@
 #include "objects/ru_module.h"
 #include "platform/stop.h"
 #include "project_support.h"
+#include "support/fp_mode_guard.h"
 
 using namespace objects_module;
 using namespace ru_module;
@@ -245,28 +246,30 @@ TEST(DeliveryRatioObject, RecordNumberMustExist) {
 // four and values that include zeros of both signs, NaN, infinities, subnormals and the largest
 // floats (whose products overflow).
 TEST(RoutingUnitMasses, ScaledRunSumsHaveTheBitsOfTheOneByOneSum) {
-  const float k_inf = std::numeric_limits<float>::infinity();
-  const float k_nan = std::numeric_limits<float>::quiet_NaN();
-  const float k_big = std::numeric_limits<float>::max();
-  const float k_tiny = std::numeric_limits<float>::denorm_min();
-  const std::vector<float> values = {0.0f, -0.0f, 1.0f,  -2.5f, 3.0e-39f, k_tiny, k_big, -k_big,
-                                     k_inf,  -k_inf,  k_nan,   1.0e-7f, 7.25f, 123456.7f, 0.1f, -0.3f, 5.0f};
-  const std::vector<float> factors = {0.0f, -0.0f, 1.0f, 0.37f, 2.0f, -1.5f, 1.0e30f, 1.0e-30f, k_inf, k_nan};
-  for (float f : factors) {
-    for (int n = 0; n <= 13; ++n) {
-      for (std::size_t shift = 0; shift < values.size(); shift += 3) {
-        std::vector<float> to(n), from(n);
-        for (int i = 0; i < n; ++i) {
-          to[i] = values[(shift + i) % values.size()];
-          from[i] = values[(shift + 5 * i + 1) % values.size()];
+  test_support::in_both_fp_modes([&] {
+    const float k_inf = std::numeric_limits<float>::infinity();
+    const float k_nan = std::numeric_limits<float>::quiet_NaN();
+    const float k_big = std::numeric_limits<float>::max();
+    const float k_tiny = std::numeric_limits<float>::denorm_min();
+    const std::vector<float> values = {0.0f, -0.0f, 1.0f,  -2.5f, 3.0e-39f, k_tiny, k_big, -k_big,
+                                       k_inf,  -k_inf,  k_nan,   1.0e-7f, 7.25f, 123456.7f, 0.1f, -0.3f, 5.0f};
+    const std::vector<float> factors = {0.0f, -0.0f, 1.0f, 0.37f, 2.0f, -1.5f, 1.0e30f, 1.0e-30f, k_inf, k_nan};
+    for (float f : factors) {
+      for (int n = 0; n <= 13; ++n) {
+        for (std::size_t shift = 0; shift < values.size(); shift += 3) {
+          std::vector<float> to(n), from(n);
+          for (int i = 0; i < n; ++i) {
+            to[i] = values[(shift + i) % values.size()];
+            from[i] = values[(shift + 5 * i + 1) % values.size()];
+          }
+          std::vector<float> want = to;
+          for (int i = 0; i < n; ++i) want[i] = want[i] + f * from[i];
+          add_scaled_run(to.data(), f, from.data(), n);
+          for (int i = 0; i < n; ++i)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(to[i]), std::bit_cast<std::uint32_t>(want[i]))
+                << "f " << f << " n " << n << " i " << i;
         }
-        std::vector<float> want = to;
-        for (int i = 0; i < n; ++i) want[i] = want[i] + f * from[i];
-        add_scaled_run(to.data(), f, from.data(), n);
-        for (int i = 0; i < n; ++i)
-          EXPECT_EQ(std::bit_cast<std::uint32_t>(to[i]), std::bit_cast<std::uint32_t>(want[i]))
-              << "f " << f << " n " << n << " i " << i;
       }
     }
-  }
+  });
 }

@@ -16,6 +16,7 @@
 #include "output/landscape_writers_support.h"
 #include "platform/stop.h"
 #include "platform/units.h"
+#include "support/fp_mode_guard.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -29,6 +30,7 @@ int run_example(test_support::TestFolder& dir, const std::function<void()>& chan
   dir.enter();
   if (change) change();
   int status = 0;
+  const test_support::FpModeGuard fp_mode;  // the run sets the program's mode
   testing::internal::CaptureStdout();
   try {
     plov_main();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/format.h"
+#include "support/fp_mode_guard.h"
 
 namespace {
 
@@ -135,62 +136,66 @@ TEST(FormatDigits, FixedAndExponentFieldsMatchCorrectRoundingAtEveryWidth) {
 // give it for the value alone, and the walk through the format left where items written one by
 // one leave it (the items after the array land in the right descriptors and records).
 TEST(FormatDigits, SinglePrecisionArraysMatchFieldByField) {
-  std::mt19937_64 rng(9191);
-  std::uniform_real_distribution<double> mant(1.0, 10.0);
-  std::uniform_int_distribution<int> mag(-12, 22);
-  std::vector<float> values = {0.0f,    -0.0f,  0.5f,     -0.5f,  0.0005f, -0.0005f, 0.0625f, -0.0625f, 9.5f,
-                               999.5f,  99999.5f, 1e-45f, -1e-45f, 1e-38f,  3.4e38f,  -3.4e38f, 1e17f,  1e18f,
-                               16777216.0f, 0.125f,
-                               -0.375f, 12345.678f, -9999.9995f, 0.0004999f};
-  for (int i = 0; i < 4000; ++i)
-    values.push_back(static_cast<float>(mant(rng) * std::pow(10.0, mag(rng)) * (rng() % 2 ? -1.0 : 1.0)));
-  for (int i = 0; i < 1500; ++i) {
-    // Ties at every decimal count the float can hold exactly: k / 2**s with a five in the next decimal.
-    const int s = 1 + static_cast<int>(rng() % 10);
-    values.push_back(std::ldexp(static_cast<float>(rng() % 200000) * 2.0f + 1.0f, -s) * (rng() % 2 ? -1.0f : 1.0f));
-  }
-  // Each layout: the format with X for the descriptor, whether items 1 and 2 frame the array,
-  // how the array is split between calls, and where the records break (after which fields).
-  struct Layout {
-    std::string fmt;
-    bool framed;
-    int first_call;  // values in the first call, the rest in a second
-    int record;      // fields per record (0: one record)
-  };
-  const std::vector<Layout> layouts = {{"(i3,3X,4X,i4)", true, 7, 0}, {"(i3,9X)", true, 7, 0},
-                                       {"(i3,*(X))", true, 3, 0},     {"(i3,*(2X))", true, 7, 0},
-                                       {"(i3,*(3X))", true, 5, 0},    {"(3X)", false, 2, 3}};
-  for (int d = 0; d <= 9; ++d) {
-    for (int w : {1, 3, 5, 6, 8, 10, 12, 14, 17, 20, 25}) {
-      const std::string wd = std::to_string(w) + "." + std::to_string(d);
-      for (char kind : {'F', 'E', 'D'}) {
-        if (kind != 'F' && d == 0) continue;
-        for (const Layout& l : layouts) {
-          std::string fmt = l.fmt;
-          for (std::size_t x = fmt.find('X'); x != std::string::npos; x = fmt.find('X'))
-            fmt.replace(x, 1, std::string(1, kind) + wd);
-          for (std::size_t at = 0; at + 7 <= values.size(); at += 7) {
-            const float* v = values.data() + at;
-            std::string got;
-            {
-              plat::FmtWriter wr(got, fmt);
-              if (l.framed) wr << 1;
-              wr.items(v, l.first_call);
-              wr.items(v + l.first_call, 7 - l.first_call);
-              if (l.framed && l.fmt.find(",i4") != std::string::npos) wr << 2;
+  // The runs form each field from the float's bits, the fields one by one from its double: in the
+  // program's mode a subnormal float reads as a zero of its sign in both.
+  test_support::in_both_fp_modes([&] {
+    std::mt19937_64 rng(9191);
+    std::uniform_real_distribution<double> mant(1.0, 10.0);
+    std::uniform_int_distribution<int> mag(-12, 22);
+    std::vector<float> values = {0.0f,    -0.0f,  0.5f,     -0.5f,  0.0005f, -0.0005f, 0.0625f, -0.0625f, 9.5f,
+                                 999.5f,  99999.5f, 1e-45f, -1e-45f, 1e-38f,  3.4e38f,  -3.4e38f, 1e17f,  1e18f,
+                                 16777216.0f, 0.125f,
+                                 -0.375f, 12345.678f, -9999.9995f, 0.0004999f};
+    for (int i = 0; i < 4000; ++i)
+      values.push_back(static_cast<float>(mant(rng) * std::pow(10.0, mag(rng)) * (rng() % 2 ? -1.0 : 1.0)));
+    for (int i = 0; i < 1500; ++i) {
+      // Ties at every decimal count the float can hold exactly: k / 2**s with a five in the next decimal.
+      const int s = 1 + static_cast<int>(rng() % 10);
+      values.push_back(std::ldexp(static_cast<float>(rng() % 200000) * 2.0f + 1.0f, -s) * (rng() % 2 ? -1.0f : 1.0f));
+    }
+    // Each layout: the format with X for the descriptor, whether items 1 and 2 frame the array,
+    // how the array is split between calls, and where the records break (after which fields).
+    struct Layout {
+      std::string fmt;
+      bool framed;
+      int first_call;  // values in the first call, the rest in a second
+      int record;      // fields per record (0: one record)
+    };
+    const std::vector<Layout> layouts = {{"(i3,3X,4X,i4)", true, 7, 0}, {"(i3,9X)", true, 7, 0},
+                                         {"(i3,*(X))", true, 3, 0},     {"(i3,*(2X))", true, 7, 0},
+                                         {"(i3,*(3X))", true, 5, 0},    {"(3X)", false, 2, 3}};
+    for (int d = 0; d <= 9; ++d) {
+      for (int w : {1, 3, 5, 6, 8, 10, 12, 14, 17, 20, 25}) {
+        const std::string wd = std::to_string(w) + "." + std::to_string(d);
+        for (char kind : {'F', 'E', 'D'}) {
+          if (kind != 'F' && d == 0) continue;
+          for (const Layout& l : layouts) {
+            std::string fmt = l.fmt;
+            for (std::size_t x = fmt.find('X'); x != std::string::npos; x = fmt.find('X'))
+              fmt.replace(x, 1, std::string(1, kind) + wd);
+            for (std::size_t at = 0; at + 7 <= values.size(); at += 7) {
+              const float* v = values.data() + at;
+              std::string got;
+              {
+                plat::FmtWriter wr(got, fmt);
+                if (l.framed) wr << 1;
+                wr.items(v, l.first_call);
+                wr.items(v + l.first_call, 7 - l.first_call);
+                if (l.framed && l.fmt.find(",i4") != std::string::npos) wr << 2;
+              }
+              std::string want = l.framed ? "  1" : "";
+              for (int j = 0; j < 7; ++j) {
+                if (l.record > 0 && j > 0 && j % l.record == 0) want += '\n';
+                want += kind == 'F' ? fixed_field(v[j], w, d) : exponent_field(v[j], w, d, kind);
+              }
+              if (l.framed && l.fmt.find(",i4") != std::string::npos) want += "   2";
+              ASSERT_EQ(got, want) << fmt << " from value " << at;
             }
-            std::string want = l.framed ? "  1" : "";
-            for (int j = 0; j < 7; ++j) {
-              if (l.record > 0 && j > 0 && j % l.record == 0) want += '\n';
-              want += kind == 'F' ? fixed_field(v[j], w, d) : exponent_field(v[j], w, d, kind);
-            }
-            if (l.framed && l.fmt.find(",i4") != std::string::npos) want += "   2";
-            ASSERT_EQ(got, want) << fmt << " from value " << at;
           }
         }
       }
     }
-  }
+  });
 }
 
 // Iw at every width for magnitudes at and around each power of ten, both signs and the extremes,

@@ -4,26 +4,47 @@
 
 #include <ctime>
 
+#include "support/fp_mode_guard.h"
 #include "support/test_folder.h"
-
-#if defined(__x86_64__) || defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 namespace {
 
 #if defined(__x86_64__) || defined(__SSE__)
 TEST(FpMode, DenormalsAreFlushedToZero) {
-  unsigned saved = _mm_getcsr();
   volatile float a = 1e-20f, b = 1e-20f;
   volatile float tiny = 1e-40f;  // a denormal operand
-  EXPECT_GT(a * b, 0.0f);        // 1e-40 is a denormal result by default
-  plat::set_fp_mode();
-  float product = a * b;
-  float doubled = tiny * 2.0f;
-  _mm_setcsr(saved);
+  float product = 0.0f, doubled = 0.0f;
+  {
+    const test_support::DefaultFpMode mode;
+    EXPECT_GT(a * b, 0.0f);  // 1e-40 is a denormal result by default
+    EXPECT_FALSE(plat::fp_flushes_subnormals());
+  }
+  {
+    const test_support::FpModeGuard saved;
+    plat::set_fp_mode();
+    EXPECT_TRUE(plat::fp_flushes_subnormals());
+    product = a * b;
+    doubled = tiny * 2.0f;
+  }
   EXPECT_EQ(product, 0.0f);
   EXPECT_EQ(doubled, 0.0f);
+}
+
+// The mode saved is the mode restored, whatever was set in between, and the exception flags that
+// the work in between raised stay raised.
+TEST(FpMode, TheGuardRestoresTheModeAndKeepsTheFlags) {
+  const plat::FpMode before = plat::current_fp_mode();
+  plat::fp_clear_nonfinite();
+  {
+    const test_support::ProgramFpMode mode;
+    EXPECT_TRUE(plat::fp_flushes_subnormals());
+    volatile float zero = 0.0f;
+    volatile float q = 1.0f / zero;  // raises divide-by-zero
+    (void)q;
+  }
+  EXPECT_TRUE(plat::same_fp_mode(plat::current_fp_mode(), before));
+  EXPECT_TRUE(plat::fp_nonfinite_raised());
+  plat::fp_clear_nonfinite();
 }
 #endif
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/fp_mode_guard.h"
 #include "support/test_folder.h"
 
 #include "control/plov_main.h"
@@ -15,8 +16,10 @@
 namespace test_support {
 
 // Runs plov in the current folder (the caller resets the modules first) and returns the run's
-// stop status; the console text goes to *console when given.
+// stop status; the console text goes to *console when given. The run sets the program's
+// floating-point mode; the caller's mode is back when it returns.
 inline int run_plov_here(std::string* console = nullptr) {
+  const FpModeGuard fp_mode;
   testing::internal::CaptureStdout();
   int status = -1;
   try {

@@ -8,6 +8,7 @@
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "output/landscape/lsout_files.h"
+#include "platform/four_lanes.h"
 #include "platform/units.h"
 
 namespace landscape_lines {
@@ -91,14 +92,9 @@ constexpr std::array<std::size_t, kWeighted> kWeightedAt = [] {
 }  // namespace
 
 void add_fields(float* a, const float* b, int n) {
-  using V = float __attribute__((vector_size(16)));
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    V x, y;
-    std::memcpy(&x, a + i, sizeof x);
-    std::memcpy(&y, b + i, sizeof y);
-    x += y;
-    std::memcpy(a + i, &x, sizeof x);
+    plat::store4(a + i, plat::load4(a + i) + plat::load4(b + i));
   }
   for (; i < n; ++i) a[i] += b[i];
 }

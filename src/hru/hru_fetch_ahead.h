@@ -1,0 +1,151 @@
+// The records of the HRUs ahead, asked of the memory while this HRU works. Each HRU's records
+// lie apart from the last one's (one record after another in their tables, and its pools in
+// blocks of their own), so with 10,000 HRUs nearly every first touch of one waits on the memory.
+// The asks change no value: they only bring lines into the caches sooner. Only the lines that the
+// day reads are asked for, since every ask costs instructions on every HRU-day; the soil layers,
+// the layers' nutrient pools and the runoff lag stores are not asked for: their asks cost more
+// instructions than the waits they saved (no gain in processor time on 10,000 HRUs).
+#pragma once
+
+#include <cstddef>
+#include <utility>
+
+#include "constituents/pathogen_module.h"
+#include "hru/hru_module.h"
+#include "hru/soil_module.h"
+#include "management/mgt_module.h"
+#include "objects/objects_module.h"
+#include "output/pesticide/pest_balance_module.h"
+#include "plant/organic_mineral_mass_module.h"
+#include "plant/plant_module.h"
+
+namespace hru_fetch_ahead {
+
+constexpr std::size_t CACHE_LINE = 64;
+
+// The leading bytes of each record that the HRU's day reads, from the records' own layout: up to
+// the first field that the day does not read (tests/hru/fetch_ahead_layout_test.cpp holds the
+// fields read against them).
+// The HRU record: the daily values, then the data indices, up to the data's name.
+constexpr std::size_t hru_lead = offsetof(hru_module::HRU_RECORD, db.name);
+// The soil profile: its numbers, up to the names.
+constexpr std::size_t soil_lead = offsetof(soil_module::SOIL_PROFILE, snam);
+// The soil masses: the layer count and the pools' descriptors through the manure.
+constexpr std::size_t soil_mass_lead = offsetof(organic_mineral_mass_module::SOIL_PROFILE_MASS1, tot);
+// The residue: the plants' residue descriptor, the community's and the surface's masses.
+constexpr std::size_t residue_lead = offsetof(organic_mineral_mass_module::RESIDUE_MASS1, meta);
+// The plant masses: the parts' descriptors and the community sums, up to the yields.
+constexpr std::size_t plant_mass_lead = offsetof(organic_mineral_mass_module::PLANT_COMMUNITY_MASS, yield_tot);
+// The plant community: the plants' descriptors, counts and sums, up to the community's record.
+constexpr std::size_t plant_community_lead = offsetof(plant_module::PLANT_COMMUNITY, com_db);
+// The pesticide pools: the whole record of array descriptors.
+constexpr std::size_t pest_lead = sizeof(mgt_module::HRU_PEST_POOLS);
+// The pathogen pools: the descriptors of the soil's and the foliage's pools.
+constexpr std::size_t path_lead = offsetof(pathogen_module::HRU_PATH_POOLS, plant_in);
+
+// An ask has no effect that the compiler sees, so a function made only of asks would be taken for
+// one without effects and its calls dropped; the empty statement after each group of asks is an
+// effect it keeps (and no instruction).
+[[gnu::always_inline]] inline void keep_asks() { asm volatile(""); }
+
+// The number of asks for the first N bytes of a record: one a line's length apart, and one for
+// the last byte, whose line the others miss when the record does not start a line.
+constexpr std::size_t asks_for(std::size_t n) { return (n - 1) / CACHE_LINE + 1 + ((n - 1) % CACHE_LINE != 0); }
+
+// Asks for the lines of the first N bytes at p, N known when compiling.
+template <std::size_t N>
+inline void fetch_span(const void* p) {
+  static_assert(N > 0);
+  const char* const c = static_cast<const char*>(p);
+  [&]<std::size_t... K>(std::index_sequence<K...>) {
+    (__builtin_prefetch(c + K * CACHE_LINE), ...);
+  }(std::make_index_sequence<(N - 1) / CACHE_LINE + 1>{});
+  if constexpr ((N - 1) % CACHE_LINE != 0) __builtin_prefetch(c + (N - 1));
+  keep_asks();
+}
+
+// The first N bytes of record r, the bytes its readers use; N stays inside the record.
+template <std::size_t N, class T>
+inline void fetch_lead(const T& r) {
+  static_assert(N <= sizeof(T));
+  fetch_span<N>(&r);
+}
+
+// Asks for every line of the n > 0 bytes at p (a length known only when running: the pools).
+inline void fetch_bytes(const void* p, std::size_t n) {
+  const char* const c = static_cast<const char*>(p);
+  for (std::size_t o = 0; o < n; o += CACHE_LINE) __builtin_prefetch(c + o);
+  __builtin_prefetch(c + (n - 1));
+  keep_asks();
+}
+
+// Column i of a table whose first index runs fastest.
+template <class T>
+void fetch_column(const plat::Array2<T>& a, int i) {
+  if (a.allocated() && i >= a.lbound(2) && i <= a.ubound(2) && a.ubound(1) >= a.lbound(1))
+    fetch_bytes(&a(a.lbound(1), i), static_cast<std::size_t>(a.ubound(1) - a.lbound(1) + 1) * sizeof(T));
+}
+
+// The lines of object obj's record that the HRU day reads: the record starts a line (it is
+// aligned to one), and the day reads eight of its lines, each at one of these fields (counts, the
+// four inflows, the sub-daily table, the outflow record, station).
+inline void fetch_object(int obj) {
+  if (!objects_module::spatial_object.in_bounds(obj)) return;
+  const auto& o = objects_module::spatial_object(obj);
+  __builtin_prefetch(&o.day_cur);
+  __builtin_prefetch(&o.hin_sur);
+  __builtin_prefetch(&o.hin_lat);
+  __builtin_prefetch(&o.hin_til);
+  __builtin_prefetch(&o.hin_aqu);
+  __builtin_prefetch(&o.hyd_flo);
+  __builtin_prefetch(&o.sep_satex_chan_m3);
+  __builtin_prefetch(&o.wst);
+  keep_asks();
+  // Of the object's constituent record the day reads only the outflow masses' array.
+  if (objects_module::object_constituents.in_bounds(obj))
+    fetch_span<sizeof(objects_module::OBJECT_CONSTITUENTS::hd_cs)>(&objects_module::object_constituents(obj).hd_cs);
+}
+
+// The records of HRU j and of its object obj (HRU objects are numbered in HRU order), asked for
+// at the start of the HRU before: its first steps read them.
+[[gnu::always_inline]] inline void fetch_hru_records(int j, int obj) {
+  using namespace hru_module;
+  namespace om = organic_mineral_mass_module;
+  if (hru.in_bounds(j)) fetch_lead<hru_lead>(hru(j));
+  if (soil_module::soil.in_bounds(j)) fetch_lead<soil_lead>(soil_module::soil(j));
+  if (om::soil1.in_bounds(j)) fetch_lead<soil_mass_lead>(om::soil1(j));
+  if (om::rsd1.in_bounds(j)) fetch_lead<residue_lead>(om::rsd1(j));
+  if (om::pl_mass.in_bounds(j)) fetch_lead<plant_mass_lead>(om::pl_mass(j));
+  if (plant_module::pcom.in_bounds(j)) fetch_lead<plant_community_lead>(plant_module::pcom(j));
+  // The pesticide and pathogen records, when there are any.
+  if (mgt_module::hru_pest.in_bounds(j)) fetch_lead<pest_lead>(mgt_module::hru_pest(j));
+  if (pathogen_module::hru_path.in_bounds(j)) fetch_lead<path_lead>(pathogen_module::hru_path(j));
+  fetch_object(obj);
+  keep_asks();
+}
+
+// The pools that the records of HRU j lead to, asked for half-way through the HRU before, when
+// those records have arrived; obj_asked is the object asked for with them.
+[[gnu::always_inline]] inline void fetch_hru_pools(int j, int obj_asked) {
+  using namespace hru_module;
+  if (!hru.in_bounds(j)) return;
+  // The object's record, when it is not the one asked for with the HRU's records.
+  const int obj = hru(j).obj_no;
+  if (obj != obj_asked) fetch_object(obj);
+  // The pesticide and pathogen pools of the layers and foliage, when they hold values.
+  if (mgt_module::hru_pest.in_bounds(j)) {
+    const auto& pp = mgt_module::hru_pest(j);
+    if (pp.soil.size() > 0) fetch_bytes(pp.soil.begin(), pp.soil.size() * sizeof(float));
+    if (pp.plant_on.size() > 0) fetch_bytes(pp.plant_on.begin(), pp.plant_on.size() * sizeof(float));
+  }
+  if (pathogen_module::hru_path.in_bounds(j)) {
+    const auto& pp = pathogen_module::hru_path(j);
+    if (pp.soil.size() > 0) fetch_bytes(pp.soil.begin(), pp.soil.size() * sizeof(float));
+    if (pp.plant_on.size() > 0) fetch_bytes(pp.plant_on.begin(), pp.plant_on.size() * sizeof(float));
+  }
+  // The HRU's column of the daily pesticide balance, which its pesticide step writes.
+  fetch_column(pest_balance_module::hru_pest_d, j);
+  keep_asks();
+}
+
+}  // namespace hru_fetch_ahead
