@@ -344,6 +344,34 @@ TEST(ReadmeFigures, Basic) {
   rf_says(readme, "basic",
           rf_text("(day %d of 2023: %.2f mm to none as the water table passes from %.3f to %.3f m)", stop_day, flo_before,
                   wt_before, wt_stop));
+  // The soil water's salt, the mean of the layers' concentrations of the eight ions, over the
+  // HRU-days: the share below 1e4 mg/L and the most, which the outputs guide gives too.
+  {
+    const e2e::DailyTable salt = e2e::daily_table(run.file("hru_salt_day.txt"));
+    std::vector<std::size_t> ions;
+    for (std::size_t k = 0; k < salt.heads.size(); ++k)
+      if (salt.heads[k].rfind("conc_", 0) == 0) ions.push_back(k);
+    ASSERT_EQ(ions.size(), 8u);
+    int fresh = 0;
+    double most = 0.0;
+    for (const auto& w : salt.rows) {
+      double sum = 0.0;
+      for (const std::size_t k : ions) sum += e2e::table_number(w[k]);
+      fresh += sum < 1.0e4 ? 1 : 0;
+      most = std::max(most, sum);
+    }
+    ASSERT_FALSE(salt.rows.empty());
+    rf_says(readme, "basic",
+            rf_text("holds below 1e4 mg/L of salt on %.0f %% of the HRU-days", 100.0 * fresh / salt.rows.size()));
+    const std::string reaches = rf_text("%.1fe5 mg/L", most / 1.0e5);
+    rf_says(readme, "basic", "so the mean reaches some " + reaches);
+    std::istringstream g(test_support::read_file(std::filesystem::path(PLOV_SOURCE_DIR) / "docs/outputs.md"));
+    std::string guide;
+    for (std::string x; g >> x;) guide += (guide.empty() ? "" : " ") + x;
+    const std::string said = "so a dry summer day shows up to about " + reaches + " in the examples";
+    EXPECT_NE(guide.find(said), std::string::npos) << "docs/outputs.md does not say: " << said;
+  }
+
   // The aquifer starts with the state the run ends with: its baseflow, stored water and nitrate
   // at their rounding; its water table, given to the tenth of a millimetre, against the run's end.
   const auto& end = aq.rows.back();
