@@ -781,6 +781,15 @@ TEST(ReadmeFigures, Watershed) {
   rf_says(readme, "watershed",
           rf_text("between storms the outlet carries %.2f to %.2f mg/L of total phosphorus (the median day of each year)",
                   least, most));
+  std::map<std::string, int> above;
+  const RfBankfull b = rf_bankfull(run);
+  for (const auto& [name, k] : b.above) above[name] = k;
+  EXPECT_EQ(above.size(), 5u);
+  EXPECT_EQ(above["cha_middle"] + above["cha_lower"], 0) << "the middle and lower reaches above bankfull";
+  rf_says(readme, "watershed",
+          rf_text("here the north reach on %d, the east on %d and the south on %d of the %d printed days, the middle and "
+                  "lower reaches on none.",
+                  above["cha_north"], above["cha_east"], above["cha_south"], b.days));
 }
 
 }  // namespace
