@@ -430,6 +430,13 @@ TEST(ReadmeFigures, Coupled) {
                                       rf_sig(o.run.sediment_mg_l(), 3), rf_sig(o.run.sediment_p_mg_kg(), 3),
                                       o.run.bound_pct()));
   rf_says(readme, "coupled", rf_delivery_words(t));
+  // The streams gain from the aquifer and never lose water to it.
+  int gaining = 0;
+  for (const auto& w : t.rows) {
+    EXPECT_GE(t.at(w, "gwsw"), 0.0) << w[t.col("name")] << " loses to the aquifer on day " << w[0] << " " << w[3];
+    gaining += t.at(w, "gwsw") > 0.0 ? 1 : 0;
+  }
+  EXPECT_GT(gaining, 0);
   rf_says(readme, "coupled", rf_bankfull_words(run));
   rf_says(readme, "coupled", rf_rain_words(run));
   rf_says(readme, "coupled",
