@@ -326,6 +326,14 @@ TEST(ReadmeFigures, Basic) {
           rf_text("falls to %.5f mg/L, below 0.0001 mg/L on days %d to %d of %d", least_tp, below.front()->jday,
                   below.back()->jday, below.front()->year));
   rf_says(readme, "basic", rf_bankfull_words(run));
+  {
+    const RfBankfull b = rf_bankfull(run);
+    int days = 0;
+    for (const auto& [n, k] : b.above) days += k;
+    const char* words[] = {"no", "one", "two", "three", "four", "five"};
+    ASSERT_LT(days, 6);
+    rf_says(readme, "basic", rf_text("on days above bankfull (%s day%s of the run)", words[days], days == 1 ? "" : "s"));
+  }
   rf_says(readme, "basic", rf_rain_words(run));
   // The baseflow stops at once as the water table sinks past "flo_min" (3 m) in July 2023.
   double flo_before = 0.0, wt_before = 0.0, wt_stop = 0.0;
@@ -602,6 +610,14 @@ TEST(ReadmeFigures, CoupledUnits) {
     }
   }
   EXPECT_EQ(least_day, lowest_day) << "the linkage's groundwater is lowest on the day of the lowest heads";
+  // The two years' change of the linkage's groundwater ("gwchange" of the yearly balance).
+  {
+    const e2e::DailyTable yr = e2e::daily_table(run.file("qlnk_out_qk_balance_yr"));
+    double net = 0.0;
+    for (const auto& w : yr.rows) net += yr.at(w, "gwchange");
+    EXPECT_EQ(yr.rows.size(), 2u);
+    rf_says(readme, "coupled_units", rf_text("more water to lose to the aquifer (%.0f mm over the two years)", net));
+  }
   rf_says(readme, "coupled_units",
           rf_text("falls %.2f m from the start to its lowest, at the end of October 2023 (the linkage's groundwater %.0f "
                   "mm below its start), and is back within %.2f m at the end of 2024",
