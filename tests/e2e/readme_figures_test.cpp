@@ -1,4 +1,5 @@
-// The figures the example READMEs give about their runs' channels, held at the README's rounding:
+// The figures the example READMEs give about their runs outside their figure lists (the channels,
+// the aquifers and grids, the soil water's salt), held at the README's rounding:
 // each test runs its example once, works each figure out of the run's tables the way the README
 // describes it, formats the README's words with it at the README's rounding and requires the
 // README (its whitespace folded) to say them, so that a change that moves a figure fails until
@@ -297,7 +298,9 @@ TEST(ReadmeFigures, Basic) {
   for (const auto& [a, b] : spells) {
     if (a == b) {
       singles += rf_text("%s%d", single_count++ ? " and " : "", a % 1000);
-      if (single_year != 0) EXPECT_EQ(single_year, a / 1000) << "single days of one year";
+      if (single_year != 0) {
+        EXPECT_EQ(single_year, a / 1000) << "single days of one year";
+      }
       single_year = a / 1000;
       continue;
     }
