@@ -245,7 +245,8 @@ namespace {
 // Title, header and the extra lines of the layout. False when the file ends first.
 bool skip_heading(InputFile& f, const TableLayout& lay) {
   auto heading = [&] { return lay.whole_line_heading ? f.skip_line() : f.skip_item_line(); };
-  if (!heading() || !heading()) return false;
+  // The title is the first line, blank or not (see InputFile::skip_title_header).
+  if (!f.skip_line() || !heading()) return false;
   for (int i = 0; i < lay.lines_after_header; ++i)
     if (!f.skip_line()) return false;
   if (lay.second_header && !heading()) return false;

@@ -106,7 +106,10 @@ class InputFile {
   // Passes over one line read as a single free-format text item (a title or a header): blank
   // lines before it are passed over as well. False at the end of the file.
   bool skip_item_line();
-  bool skip_title_header() { return skip_item_line() && skip_item_line(); }
+  // The title is the first line, blank or not: an empty title passed over as blank would make the
+  // header the title and the first record the header (departure: a blank title line is read as
+  // the title, not passed over).
+  bool skip_title_header() { return skip_line() && skip_item_line(); }
   // Passes over exactly one line, blank or not. False at the end of the file.
   bool skip_line();
   // Title and header read as whole text lines: a blank first line is the title.

@@ -850,7 +850,7 @@ TEST(HonestFailure, MeasuredDayMissingFromItsSeriesIsGeneratedNotReadAsZero) {
   ASSERT_EQ(p.run(), 0) << p.console();
   EXPECT_NE(p.file("diagnostics.out").find("sta_measured.pcp: day 100 of 2019 is missing from the series; generated"),
             std::string::npos);
-  EXPECT_NE(p.console().find(" 1 days of measured weather series were generated (see diagnostics.out)"),
+  EXPECT_NE(p.console().find(" 1 day of measured weather series was generated (see diagnostics.out)"),
             std::string::npos)
       << p.console();
   // HRU 1 (crop_n1) takes the measured station's weather.
