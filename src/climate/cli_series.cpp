@@ -173,18 +173,18 @@ class MarkedDays {
 
 // Day number of (year, day) counted from day 1 of year 1 by the run's leap-year rule, for any
 // year an int holds; and back.
-long long day_number(int year, int day) {
-  const long long y = static_cast<long long>(year) - 1;
+long long day_number(long long year, int day) {
+  const long long y = year - 1;
   auto floor_div = [](long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
   return 365 * y + floor_div(y, 4) - floor_div(y, 100) + floor_div(y, 400) + day;
 }
 long long day_number(std::pair<int, int> d) { return day_number(d.first, d.second); }
-// Only for day numbers of the run's years and those next to them.
 std::pair<int, int> day_of_number(long long n) {
-  int year = static_cast<int>(n / 366);  // at or before the year of n
+  // The mean length of the calendar year places the year within one of its own.
+  long long year = static_cast<long long>(static_cast<double>(n - 1) / 365.2425) + 1;
   while (day_number(year + 1, 1) <= n) ++year;
   while (day_number(year, 1) > n) --year;
-  return {year, static_cast<int>(n - day_number(year, 1) + 1)};
+  return {static_cast<int>(year), static_cast<int>(n - day_number(year, 1) + 1)};
 }
 
 // Slot of the record's year in the series: the record's calendar year, as the daily weather
@@ -273,10 +273,11 @@ void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const Ser
       // A line dated beyond the years the file declares stops before the days up to it are
       // looked at: a mistyped year (1000000000) would otherwise name every year up to it.
       check_within_declared_years(f, rec, s, nyears);
-      // Days passed over between two lines are generated; those the run reaches are named.
+      // Days passed over between two lines are generated; those from the run's start on are
+      // named (no more than the years the file declares, checked above).
       if (!same_day) {
         const long long from = std::max(day_number(day_after({last_year, last_day})), day_number(run_first_day()));
-        const long long to = std::min(day_number(rec.year, rec.day) - 1, day_number(run_last_day()));
+        const long long to = day_number(rec.year, rec.day) - 1;
         if (to >= from) {
           const std::pair<int, int> d = day_of_number(from);
           report_absent_days(path, d.first, d.second, to - from + 1);

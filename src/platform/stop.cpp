@@ -30,10 +30,8 @@ struct NoteCounts {
   std::unordered_map<std::string, long> times;
   std::vector<const std::string*> repeated;  // in the order of their first repeat
 };
-NoteCounts& note_counts() {
-  static NoteCounts n;
-  return n;
-}
+NoteCounts g_note_counts;
+NoteCounts& note_counts() { return g_note_counts; }
 
 void write_repeated_notes() {
   NoteCounts& n = note_counts();
