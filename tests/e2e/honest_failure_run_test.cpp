@@ -532,8 +532,13 @@ const Mistake mistakes[] = {
      "1 1 1\n1.0E-30 1.0E-30", nullptr, true,
      "KARSTEL time step 1 of stress period 1 on day 1 of 2023 (1/1/2023) did not meet the convergence criteria of the "
      "solver settings in \"pcg.txt\"; the run stops (see \"karstel.lst\")"},
+    // Blank lines before the title are passed over: the header becomes the title, the first soil
+    // line the header, and the first layer line is read as a soil line.
     {"empty title line in soils.sol", "examples/basic", "soils.sol", 0, 0, nullptr,
-     "soils.sol: soil profile of the example watershed\n", "\n", nullptr, false, ""},
+     "soils.sol: soil profile of the example watershed\n", "\n", nullptr, true,
+     "file \"soils.sol\", line 4: cannot read \"1.35\" as an integer (field 2) (soil name and layer count); the "
+     "file's first line is blank, and blank lines before the title are passed over: line 2 was taken for the title "
+     "and line 3 for the header, and this line for the first record (give line 1 a title)"},
     // object.cnt line 3, field 5: the HRU count.
     {"HRU count -1 in object.cnt", "examples/basic", "object.cnt", 3, 5, "-1", nullptr, nullptr, nullptr, true,
      "object.cnt: the object total of 17 is more than the 13 objects its type counts number; a count below 0 "
