@@ -257,6 +257,7 @@ void ls_unit_def_read(std::string_view name) {
                                  "; a negative value closes a range): elem_tot counts the values written, not the "
                                  "elements a range names (write " + std::to_string(on_line) + ")";
         const dbio::Place at{f.path(), r.first_value_line()};
+        // Departure: the read would go on into the next unit's line; it stops there.
         if (r.iostat() > 0) dbio::stop_at(at, text + "; the line after it was read as its elements");
         if (r.iostat() == 0) {
           // The list may go on over lines as written: it is read so, and named.

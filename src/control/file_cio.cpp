@@ -112,7 +112,7 @@ void file_cio_read() {
     r >> label;
     for (const auto& s : slots) r >> s;
     // "null" switches a file off in any case ("NULL", "Null"); every later test of a name
-    // compares it with the lower-case word.
+    // compares it with the lower-case word (departure: the word is otherwise matched exactly).
     for (const auto& s : slots)
       if (is_null_word(s.view())) s.assign("null");
     if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
