@@ -201,7 +201,8 @@ void report_unlisted_objects(std::string_view name) {
   report(hlt_listed, oc.first_hru_lte, "hru_lte object");
   if (unlisted > 0)
     plat::write_line(plat::CONSOLE, " " + std::to_string(unlisted) +
-                                        " HRUs or hru_lte objects are listed by no element of " + std::string(name) +
+                                        (unlisted == 1 ? " HRU or hru_lte object is" : " HRUs or hru_lte objects are") +
+                                        " listed by no element of " + std::string(name) +
                                         " and left out of the basin tables (see diagnostics.out)");
 }
 
