@@ -1,6 +1,7 @@
 #include "climate/cli_series.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -65,7 +66,7 @@ bool read_record(dbio::InputFile& f, const SeriesKind& kind, bool subdaily, Seri
   r >> rec.v1;
   if (kind.layout == Layout::Temp) r >> rec.v2;
   // A decimal comma ("12,1") reads as two values, 12 and 1, and the day would take 12: a line
-  // with values after its record stops the run.
+  // with a number after its record stops the run; a word there (a gauge's name) passes.
   if (r.ok())
     dbio::check_no_values_left(r, f.place(),
                                "the record of day " + std::to_string(rec.day) + " of " + std::to_string(rec.year));
@@ -125,7 +126,8 @@ std::pair<int, int> day_before(std::pair<int, int> d) {
   return d.second > 1 ? std::make_pair(d.first, d.second - 1) : std::make_pair(d.first - 1, days_in_year(d.first - 1));
 }
 std::pair<int, int> day_after(std::pair<int, int> d) {
-  return d.second < days_in_year(d.first) ? std::make_pair(d.first, d.second + 1) : std::make_pair(d.first + 1, 1);
+  if (d.second < days_in_year(d.first)) return {d.first, d.second + 1};
+  return d.first < std::numeric_limits<int>::max() ? std::make_pair(d.first + 1, 1) : d;
 }
 
 // Writes to "diagnostics.out" one line naming the days of the run that lie before or after the
@@ -168,6 +170,43 @@ class MarkedDays {
   std::string named_;
   std::pair<int, int> last_{0, 0};
 };
+
+// Day number of (year, day) counted from day 1 of year 1 by the run's leap-year rule, for any
+// year an int holds; and back.
+long long day_number(long long year, int day) {
+  const long long y = year - 1;
+  auto floor_div = [](long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  return 365 * y + floor_div(y, 4) - floor_div(y, 100) + floor_div(y, 400) + day;
+}
+long long day_number(std::pair<int, int> d) { return day_number(d.first, d.second); }
+std::pair<int, int> day_of_number(long long n) {
+  // The mean length of the calendar year places the year within one of its own.
+  long long year = static_cast<long long>(static_cast<double>(n - 1) / 365.2425) + 1;
+  while (day_number(year + 1, 1) <= n) ++year;
+  while (day_number(year, 1) > n) --year;
+  return {static_cast<int>(year), static_cast<int>(n - day_number(year, 1) + 1)};
+}
+
+// Slot of the record's year in the series: the record's calendar year, as the daily weather
+// looks it up (simulation year - year_offset).
+long long year_slot(const SeriesRecord& rec, const CLIMATE_MEASURED_DATA& s) {
+  return static_cast<long long>(rec.year) - time_module::sim_time.yr_start - s.year_offset + 1;
+}
+
+// A record that does not fit the days and years the file declared stops the run: ending the
+// series there would replace the measured days after it by generated ones. Records before the
+// run's start take no slot.
+void check_within_declared_years(const dbio::InputFile& f, const SeriesRecord& rec, const CLIMATE_MEASURED_DATA& s,
+                                 int nyears) {
+  const auto& t = time_module::sim_time;
+  const bool before_run = rec.year < t.yr_start || (rec.year == t.yr_start && rec.day < t.day_start);
+  const long long iy = year_slot(rec, s);
+  if (iy > nyears || (!before_run && iy < 1)) {
+    dbio::stop_line(f, "day " + std::to_string(rec.day) + " of " + std::to_string(rec.year) +
+                           " lies outside the days and years the file declares (" + std::to_string(s.nbyr) +
+                           (s.nbyr == 1 ? " year" : " years") + " from " + std::to_string(s.start_yr) + ")");
+  }
+}
 
 // Reads one open series file into s; `list` is the list file at the line that names it.
 void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const SeriesKind& kind,
@@ -231,30 +270,19 @@ void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const Ser
                                std::to_string(last_year) + " of the line before; the lines of a series run "
                                "day after day");
       }
-      // Days passed over between two lines are generated; those the run reaches are named.
+      // A line dated beyond the years the file declares stops before the days up to it are
+      // looked at: a mistyped year (1000000000) would otherwise name every year up to it
+      // (departure: the days passed over were named before the line's year was checked).
+      check_within_declared_years(f, rec, s, nyears);
+      // Days passed over between two lines are generated; those from the run's start on are
+      // named (no more than the years the file declares, checked above).
       if (!same_day) {
-        int y = last_year, d = last_day;
-        if (d >= days_in_year(y)) {
-          ++y;
-          d = 1;
-        } else {
-          ++d;
+        const long long from = std::max(day_number(day_after({last_year, last_day})), day_number(run_first_day()));
+        const long long to = day_number(rec.year, rec.day) - 1;
+        if (to >= from) {
+          const std::pair<int, int> d = day_of_number(from);
+          report_absent_days(path, d.first, d.second, to - from + 1);
         }
-        long long absent = 0;
-        for (int yy = y; yy < rec.year; ++yy) absent += days_in_year(yy);
-        absent += rec.day - 1;
-        absent -= d - 1;
-        // Only the days from the simulation's start on matter to the run.
-        while (absent > 0 && (y < t.yr_start || (y == t.yr_start && d < t.day_start))) {
-          --absent;
-          if (d >= days_in_year(y)) {
-            ++y;
-            d = 1;
-          } else {
-            ++d;
-          }
-        }
-        if (absent > 0) report_absent_days(path, y, d, absent);
       }
     }
     first = false;
@@ -269,15 +297,8 @@ void read_series_file(dbio::InputFile& f, const dbio::InputFile& list, const Ser
     // The year index follows the record's calendar year, as the daily weather looks it up
     // (simulation year - year_offset): a year that stops before its last day, or a year
     // missing from the file, never shifts the later years onto the wrong slots.
-    const long long iy_wide = static_cast<long long>(rec.year) - t.yr_start - s.year_offset + 1;
-    // A record that does not fit the days and years the file declared stops the run: ending the
-    // series there would replace the measured days after it by generated ones.
-    if (rec.day < 1 || rec.day > 366 || iy_wide < 1 || iy_wide > nyears) {
-      dbio::stop_line(f, "day " + std::to_string(rec.day) + " of " + std::to_string(rec.year) +
-                             " lies outside the days and years the file declares (" + std::to_string(s.nbyr) +
-                             (s.nbyr == 1 ? " year" : " years") + " from " + std::to_string(s.start_yr) + ")");
-    }
-    const int iy = static_cast<int>(iy_wide);
+    check_within_declared_years(f, rec, s, nyears);
+    const int iy = static_cast<int>(year_slot(rec, s));
     if (subdaily) {
       day_records = (rec.year == last_year && rec.day == last_day) ? day_records + 1 : 1;
       if (day_records == 1) k = 1;  // a day's first record is its first step, whatever the day before held

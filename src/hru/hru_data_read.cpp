@@ -98,8 +98,8 @@ void hru_data_read() {
             {names.landuse.landuse_lum.view(), c.landuse_count, "land use"});
     // "null" names no initial soil-plant set: nothing to look up, nothing to report.
     const bool spi_named = !(d.db_names.soil_plant_init == "null");
-    resolve(spi, d.db_names.soil_plant_init, d.db.soil_plant_init, "plant.ini", spi_named, at, user,
-            {names.initial.soil_plant_ini.view(), c.soil_plant_ini_count, "soil-plant set"});
+    resolve(spi, d.db_names.soil_plant_init, d.db.soil_plant_init, names.initial.soil_plant_ini.trim(), spi_named,
+            at, user, {names.initial.soil_plant_ini.view(), c.soil_plant_ini_count, "soil-plant set"});
     resolve(hru_hydrology_module::topo_db, d.db_names.topo, d.db.topo, names.hru_hydrology.topography_hyd.trim(),
             true, at, user, {names.hru_hydrology.topography_hyd.view(), c.topography_count, "topography"});
     resolve(hru_hydrology_module::hyd_db, d.db_names.hyd, d.db.hyd, names.hru_hydrology.hydrology_hyd.trim(), true,

@@ -45,7 +45,9 @@ void check_record_not_cut(const plat::ListReader& r, std::string_view note) {
 }
 
 void check_no_values_left(const plat::ListReader& r, Place at, int count, std::string_view what) {
-  if (!r.values_follow()) return;
+  // A word after the values is a note of the user's and passes, as in every table; a number
+  // there is a value too many (a decimal comma).
+  if (!r.number_follows()) return;
   stop_at(at, std::string(what) + " holds more than its " + std::to_string(count) +
                   " values; a decimal comma reads as two values (write 0.05, not 0,05)");
 }

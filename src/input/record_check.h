@@ -30,8 +30,8 @@ void check_record_not_short(const plat::ListReader& r, std::string_view file, co
 // before any value (the end of a table) and an internal read pass.
 void check_record_not_cut(const plat::ListReader& r, std::string_view note = {});
 
-// Before the statement ends: a line that holds values after the record's `count` fields stops
-// the run naming the line, and says that a decimal comma reads as two values. `what` names the
+// Before the statement ends: a line that holds a number after the record's `count` fields stops
+// the run naming the line, and says that a decimal comma reads as two values (a word passes). `what` names the
 // record ("the record of aquifer aqu_main").
 void check_no_values_left(const plat::ListReader& r, Place at, int count, std::string_view what);
 

@@ -72,7 +72,8 @@ void soils_sol_read() {
     int nly = 0;
     plat::ListReader r(f.unit());
     r >> sname >> nly;
-    if (!dbio::read_ok(r, dbio::OnBad::stop, " (soil name and layer count)")) break;
+    const std::string note = " (soil name and layer count)" + f.blank_title_note(r.first_value_line());
+    if (!dbio::read_ok(r, dbio::OnBad::stop, note)) break;
     if (nly < 1) dbio::stop_line(f, "soil " + sname.str() + " has " + std::to_string(nly) + " layers; at least 1 is needed");
     // Layers missing at the end keep their defaults, but no more than the file could describe.
     dbio::bounded_count(f.place(), nly, 1, most_values, "layer count of soil " + sname.str(),

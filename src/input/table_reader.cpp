@@ -64,6 +64,13 @@ bool InputFile::skip_item_line() {
   return r.end() >= 0;
 }
 
+std::string InputFile::blank_title_note(long failed_line) const {
+  if (title_line_ <= 1 || failed_line != header_line_ + 1) return {};
+  return "; the file's first line is blank, and blank lines before the title are passed over: line " +
+         std::to_string(title_line_) + " was taken for the title and line " + std::to_string(header_line_) +
+         " for the header, and this line for the first record (give line 1 a title)";
+}
+
 bool InputFile::skip_line() {
   std::string line;
   return plat::read_line(unit_, line) == 0;
@@ -245,7 +252,7 @@ namespace {
 // Title, header and the extra lines of the layout. False when the file ends first.
 bool skip_heading(InputFile& f, const TableLayout& lay) {
   auto heading = [&] { return lay.whole_line_heading ? f.skip_line() : f.skip_item_line(); };
-  if (!heading() || !heading()) return false;
+  if (lay.whole_line_heading ? !(f.skip_line() && f.skip_line()) : !f.skip_title_header()) return false;
   for (int i = 0; i < lay.lines_after_header; ++i)
     if (!f.skip_line()) return false;
   if (lay.second_header && !heading()) return false;
@@ -278,7 +285,7 @@ int read_table_lines(std::string_view name, const TableLayout& lay, FnRef<void(i
     // the file does.
     r.end();
     check_record_not_cut(r);
-    if (!read_ok(r, OnBad::stop)) break;
+    if (!read_ok(r, OnBad::stop, f.blank_title_note(r.first_value_line()))) break;
   }
   return n;
 }

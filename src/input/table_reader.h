@@ -106,7 +106,17 @@ class InputFile {
   // Passes over one line read as a single free-format text item (a title or a header): blank
   // lines before it are passed over as well. False at the end of the file.
   bool skip_item_line();
-  bool skip_title_header() { return skip_item_line() && skip_item_line(); }
+  bool skip_title_header() {
+    if (!skip_item_line()) return false;
+    title_line_ = line();
+    if (!skip_item_line()) return false;
+    header_line_ = line();
+    return true;
+  }
+  // For the message of a first record that does not read: when blank lines came before the
+  // title, they were passed over and the lines after them taken for the title and the header,
+  // which the note says (an empty title line makes the first record the header). Empty otherwise.
+  std::string blank_title_note(long failed_line) const;
   // Passes over exactly one line, blank or not. False at the end of the file.
   bool skip_line();
   // Title and header read as whole text lines: a blank first line is the title.
@@ -126,6 +136,7 @@ class InputFile {
   std::string path_;
   int unit_;
   bool open_ = false;
+  long title_line_ = 0, header_line_ = 0;  // where the title and the header were taken from
 };
 
 // Reports a problem with the line read last by the policy.

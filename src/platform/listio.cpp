@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/stop.h"
+#include "platform/sysutil.h"
 #include "platform/units.h"
 #include "platform/units_internal.h"
 
@@ -237,7 +238,25 @@ struct ListReader::State {
   void bad_value(std::string_view text_read, const char* what) {
     iostat = kBadValue;
     msg = "Error reading " + where() + ": cannot read \"" + std::string(text_read) + "\" as " + what +
-          " (field " + std::to_string(item) + ")";
+          " (field " + std::to_string(item) + ")" + decimal_comma_note(text_read);
+  }
+
+  // A number that does not fit its field, in a record holding a decimal comma ("120,5"): the
+  // comma split that value in two and shifted the values after it, which the message says.
+  std::string decimal_comma_note(std::string_view text_read) const {
+    double x = 0.0;
+    if (!parse_real(text_read, x)) return {};
+    for (std::size_t k = 1; k + 1 < rec.size(); ++k) {
+      if (rec[k] != ',' || !is_digit(rec[k - 1]) || !is_digit(rec[k + 1])) continue;
+      std::size_t b = k, e = k + 1;
+      while (b > 0 && !is_blank(rec[b - 1])) --b;
+      while (e < rec.size() && !is_blank(rec[e])) ++e;
+      const std::string_view given = rec.substr(b, e - b);
+      std::string dotted(given);
+      dotted[k - b] = '.';
+      return "; \"" + std::string(given) + "\" reads as two values, as a comma separates values: write " + dotted;
+    }
+    return {};
   }
 
   // A number that is written correctly but lies beyond what the item holds.
@@ -421,7 +440,10 @@ ListReader::ListReader(std::string_view text) {
 ListReader::~ListReader() {
   // A statement left by a stop or another failure unwinding through it takes no further record:
   // a read then could fail in turn, and a second failure while the first unwinds ends the program.
-  if (std::uncaught_exceptions() <= s_->failures_in_flight) end();
+  if (std::uncaught_exceptions() <= s_->failures_in_flight) {
+    const NoInterruptStop no_stop;  // a destructor must not throw
+    end();
+  }
   s_->~State();
 }
 
@@ -529,6 +551,22 @@ bool ListReader::values_follow() const {
   if (s.repeat > 0) return true;
   const std::size_t k = s.skip_blanks(s.p);
   return k < s.rec.size() && s.rec[k] != '/';
+}
+
+bool ListReader::number_follows() const {
+  const State& s = *s_;
+  if (s.iostat != 0 || s.slash || !s.have_record) return false;
+  double x = 0.0;
+  if (s.repeat > 0) return !s.repeat_null && !s.value_quoted && parse_real(std::string_view(s.value), x);
+  std::size_t k = s.skip_blanks(s.p);
+  const std::size_t n = s.rec.size();
+  // A repeat count r* in front of the value.
+  std::size_t d = k;
+  while (d < n && is_digit(s.rec[d])) ++d;
+  if (d > k && d < n && s.rec[d] == '*') k = d + 1;
+  std::size_t e = k;
+  while (e < n && !is_separator(s.rec[e])) ++e;
+  return e > k && parse_real(s.rec.substr(k, e - k), x);
 }
 
 std::string ListReader::message() const { return s_->iostat == 0 ? std::string() : s_->msg; }

@@ -86,6 +86,9 @@ class ListReader {
   // The record holds further values after the items read so far (before the statement ends);
   // a slash and what follows it are no values.
   bool values_follow() const;
+  // The next value of the record (before the statement ends) is a number: a word after the
+  // values (a note, a gauge name) is not.
+  bool number_follows() const;
   // Ends the statement: the rest of the current line is skipped. Returns iostat().
   int end();
 

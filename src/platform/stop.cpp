@@ -3,8 +3,11 @@
 #include "platform/stop.h"
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/fchar.h"
+#include "platform/sysutil.h"
 #include "platform/units.h"
 #include "platform/units_internal.h"
 
@@ -20,10 +23,38 @@ void write_message(int unit, std::string_view message) {
   end_record(unit);
 }
 
+// The notes written to "diagnostics.out" since it was opened, with the times each was given:
+// a note given again is counted, not written again, so that no input makes the report grow
+// without bound; the notes given more than once are written with their counts when the run ends
+// (departure: each warning was written every time it was given).
+struct NoteCounts {
+  std::unordered_map<std::string, long> times;
+  std::vector<const std::string*> repeated;  // in the order of their first repeat
+};
+NoteCounts g_note_counts;
+NoteCounts& note_counts() { return g_note_counts; }
+
+void write_repeated_notes() {
+  NoteCounts& n = note_counts();
+  if (n.repeated.empty() || !unit_is_writable(DIAGNOSTICS_UNIT)) return;
+  for (const std::string* note : n.repeated) {
+    write_message(DIAGNOSTICS_UNIT, "given " + std::to_string(n.times[*note]) + " times in all, written once above: " +
+                                        *note);
+  }
+  n.repeated.clear();
+  n.times.clear();
+}
+
 }  // namespace
+
+void reset_note_counts() {
+  note_counts().repeated.clear();
+  note_counts().times.clear();
+}
 
 void stop(std::string_view message, int status) {
   if (status == 0) status = 1;  // a stop on an error never reports success
+  write_repeated_notes();
   if (!rtrim(message).empty()) {
     write_message(CONSOLE, message);
     if (unit_is_writable(LOG_UNIT)) write_message(LOG_UNIT, message);
@@ -36,13 +67,22 @@ void stop(std::string_view message, int status) {
 }
 
 void stop_normal() {
+  write_repeated_notes();
   flush_all_units();
   // An output that could not be written (reported when it happened) makes the run a failure.
   throw StopRun{any_write_failed() ? 1 : 0};
 }
 
 void warning(std::string_view message) {
-  write_message(unit_is_writable(DIAGNOSTICS_UNIT) ? DIAGNOSTICS_UNIT : CONSOLE, message);
+  poll_interrupt_outside_days();
+  if (!unit_is_writable(DIAGNOSTICS_UNIT)) {
+    write_message(CONSOLE, message);
+    return;
+  }
+  NoteCounts& n = note_counts();
+  const auto [at, added] = n.times.try_emplace(std::string(message), 0);
+  if (++at->second == 2) n.repeated.push_back(&at->first);
+  if (added) write_message(DIAGNOSTICS_UNIT, message);
 }
 
 }  // namespace plat

@@ -21,7 +21,8 @@ struct StopRun {
 // be written during the run.
 [[noreturn]] void stop_normal();
 // A problem the run can live with: written as a list-directed record to "diagnostics.out" when
-// open, else to the console.
+// open, else to the console. A note given again is written once: the end of the run (stop or
+// stop_normal) writes each such note with the times it was given.
 void warning(std::string_view message);
 
 }  // namespace plat

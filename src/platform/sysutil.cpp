@@ -11,6 +11,7 @@
 
 #include "platform/fp_mode.h"
 #include "platform/stop.h"
+#include "platform/units.h"
 
 #if defined(__x86_64__) || defined(__SSE__)
 #include <xmmintrin.h>
@@ -84,6 +85,12 @@ void catch_interrupts() {
   sa.sa_flags = SA_RESTART | SA_RESETHAND;
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
+  // A write beyond the file-size limit then returns EFBIG, which the unit layer reports as the
+  // failed write it is, naming the file (departure: SIGXFSZ would end the program unreported).
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 int interrupt_signal() { return g_interrupt; }
@@ -106,6 +113,25 @@ double interrupt_grace_seconds() { return g_interrupt_grace; }
 void set_interrupt_grace_seconds(double seconds) { g_interrupt_grace = seconds; }
 
 void set_in_day_interrupt_stop(void (*stop)(int sig)) { g_in_day_stop = stop; }
+
+namespace {
+int g_interrupt_stop_blocked = 0;
+}  // namespace
+
+NoInterruptStop::NoInterruptStop() { ++g_interrupt_stop_blocked; }
+NoInterruptStop::~NoInterruptStop() { --g_interrupt_stop_blocked; }
+
+// Departure: a signal during the set-up was heeded only once the set-up was over.
+void poll_interrupt_outside_days_slow() {
+  const int sig = g_interrupt;
+  // The day loop's own checks end a day; the stop's own writes and reads pass.
+  if (sig == 0 || g_in_day_stop != nullptr || g_interrupt_stop_blocked > 0) return;
+  const std::string place = last_record_read_place();
+  g_interrupt = 0;  // the stop is under way: its own writes do not start it again
+  stop("The run was interrupted by " + signal_name(sig) + " while the inputs were read" +
+           (place.empty() ? std::string() : " (at " + place + ")") + "; nothing was simulated",
+       128 + sig);
+}
 
 std::string signal_name(int sig) {
   if (sig == SIGINT) return "SIGINT";

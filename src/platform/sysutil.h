@@ -23,6 +23,8 @@ double cpu_seconds();      // processor time used by the program
 // Creates a folder (no shell). Returns true when it exists afterwards.
 bool make_dir(const std::string& path);
 
+// A write beyond the file-size limit (ulimit -f) fails as on a full disk, and is reported so,
+// instead of ending the program by SIGXFSZ: catch_interrupts sets this up too.
 // An interrupt (SIGINT) or termination request (SIGTERM) is only noted by its handler; the time
 // loop looks at it at the end of each day and ends the run there. A day still running a grace
 // (interrupt_grace_seconds) after the signal is ended inside, where the day's work polls it. A
@@ -45,5 +47,21 @@ inline void poll_interrupt_in_day() {
 void set_in_day_interrupt_stop(void (*stop)(int sig));
 // "SIGINT", "SIGTERM" or "signal <n>".
 std::string signal_name(int sig);
+
+// Called as the inputs are read (every record read, every note written): before the day loop
+// has begun, a signal noted ends the run at once, naming the record read last. Inside and after
+// the day loop its own checks decide.
+void poll_interrupt_outside_days_slow();
+inline void poll_interrupt_outside_days() {
+  if (interrupt_signal() != 0) poll_interrupt_outside_days_slow();
+}
+// While one lives, poll_interrupt_outside_days does not stop the run (a destructor reading the
+// rest of a record must not throw).
+struct NoInterruptStop {
+  NoInterruptStop();
+  ~NoInterruptStop();
+  NoInterruptStop(const NoInterruptStop&) = delete;
+  NoInterruptStop& operator=(const NoInterruptStop&) = delete;
+};
 
 }  // namespace plat

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/stop.h"
+#include "platform/sysutil.h"
 #include "platform/units_internal.h"
 
 namespace plat {
@@ -454,6 +455,7 @@ int open_unit_on(int unit, const std::string& path, const OpenOptions& opt);
 }  // namespace
 
 int open_unit(int unit, const std::string& path, const OpenOptions& opt) {
+  if (unit == DIAGNOSTICS_UNIT) reset_note_counts();
   const int rc = open_unit_on(unit, path, opt);
   if (rc != 0 && opt.action != Action::Read && unit != CONSOLE) {
     g_failed_open[unit] = "\"" + path + "\" could not be opened (" + std::strerror(rc) + ")";
@@ -651,6 +653,7 @@ namespace {
 }  // namespace
 
 int read_line(int unit, std::string& line) {
+  poll_interrupt_outside_days();
   Unit* up = readable(unit, false);
   if (up == nullptr) return EBADF;
   Unit& u = *up;
@@ -834,6 +837,7 @@ bool file_is_listed(std::string_view name) { return g_listed_files.find(name) !=
 
 void reset_units() {
   close_all_units();
+  reset_note_counts();
   g_nonfinite_reals_pending = 0;
   g_first_nonfinite.clear();
   g_write_failed = false;

@@ -513,6 +513,51 @@ const Mistake mistakes[] = {
     {"negative streambed conductivity", "examples/coupled_streams", "sfr.txt", 0, 0, nullptr, "0.001 1.0 23.0 5.0",
      "-2147483648 1.0 23.0 5.0", nullptr, true,
      "KARSTEL INPUT ERROR: NEGATIVE STREAMBED HYDRAULIC CONDUCTIVITY IN FILE \"sfr.txt\" (UNIT 19, LINE 15)"},
+    // ---- Words after values, null in any case, dates far beyond a series, messages that name the fault ----
+    // A word after a record's values is a note of the user's, as in the databases.
+    {"word after a measured series record", "examples/watershed", "sta_measured.pcp", 0, 0, nullptr,
+     "2019  100     5.3\n", "2019  100     5.3 gauge\n", nullptr, false, ""},
+    {"NULL and Null in file.cio", "examples/basic", "file.cio", 0, 0, nullptr,
+     "weather-wgn.cli null            pcp.cli         tmp.cli         null",
+     "weather-wgn.cli NULL            pcp.cli         tmp.cli         Null", nullptr, false, ""},
+    // Line 9 is day 6 of 2023: a year nine digits long stops at its own line, before the days up
+    // to it are looked at.
+    {"measured line dated year 1000000000", "examples/basic", "sta_measured.pcp", 9, 1, "1000000000", nullptr,
+     nullptr, nullptr, true,
+     "sta_measured.pcp line 9: day 6 of 1000000000 lies outside the days and years the file declares (2 years from "
+     "2023)"},
+    // One iteration and closure criteria no step meets; the budget discrepancy is above the
+    // default STOPERROR of 0, so the first step stops.
+    {"KARSTEL step that does not converge", "examples/coupled", "pcg.txt", 0, 0, nullptr, "100 50 1\n1.0E-7 1.0E-4",
+     "1 1 1\n1.0E-30 1.0E-30", nullptr, true,
+     "KARSTEL time step 1 of stress period 1 on day 1 of 2023 (1/1/2023) did not meet the convergence criteria of the "
+     "solver settings in \"pcg.txt\"; the run stops (see \"karstel.lst\")"},
+    // Blank lines before the title are passed over: the header becomes the title, the first soil
+    // line the header, and the first layer line is read as a soil line.
+    {"empty title line in soils.sol", "examples/basic", "soils.sol", 0, 0, nullptr,
+     "soils.sol: soil profile of the example watershed\n", "\n", nullptr, true,
+     "file \"soils.sol\", line 4: cannot read \"1.35\" as an integer (field 2) (soil name and layer count); the "
+     "file's first line is blank, and blank lines before the title are passed over: line 2 was taken for the title "
+     "and line 3 for the header, and this line for the first record (give line 1 a title)"},
+    // object.cnt line 3, field 5: the HRU count.
+    {"HRU count -1 in object.cnt", "examples/basic", "object.cnt", 3, 5, "-1", nullptr, nullptr, nullptr, true,
+     "object.cnt: the object total of 17 is more than the 13 objects its type counts number; a count below 0 "
+     "numbers no objects, and object.cnt gives hru -1"},
+    {"decimal comma in an HRU area", "examples/basic", "hru.con", 3, 4, "120,5", nullptr, nullptr, nullptr, true,
+     "hru.con line 3: unreadable object data (cannot read \"285.0\" as an integer (field 8); \"120,5\" reads as "
+     "two values, as a comma separates values: write 120.5)"},
+    {"absolute path in object.prt", "examples/basic", "object.prt", 0, 0, nullptr, "tot    cha_lower_tot.txt",
+     "tot    /tmp/cha_lower_tot.txt", nullptr, true,
+     "object.prt line 4: the output file name /tmp/cha_lower_tot.txt is a path, not a plain file name of the "
+     "project folder"},
+    {"soil-plant sets of their heading only", "examples/basic", "soil_plant.ini", -2, 0, nullptr, nullptr, nullptr,
+     nullptr, false, "crop_start not found (soil_plant.ini)"},
+    // Unit 2 names elements 3 to 4 by the two values "3 -4"; elem_tot counts those two values.
+    {"landscape unit counting the elements of its range", "examples/basic", "ls_unit.def", 0, 0, nullptr,
+     "2   lowlands  150.0  2 ", "2   lowlands  150.0  4 ", nullptr, false,
+     "ls_unit.def line 5: landscape unit lowlands gives elem_tot 4, but its line holds 2 element values (3 -4; a "
+     "negative value closes a range): elem_tot counts the values written, not the elements a range names (write "
+     "2)"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
@@ -831,6 +876,110 @@ TEST(HonestFailure, TerminatedRunEndsAtTheDaysEndOrInsideALongDayAndKeepsItsOutp
   }
 }
 
+// A run asked to stop (SIGTERM) while it reads its inputs ends at once, before any day, naming
+// what it read last. Its console pipe is filled but for 500 bytes before it starts, so that it
+// waits in a console write among the lines of the climate reading (the set-up writes about 700
+// bytes before the first day); the signal comes then and the pipe is emptied.
+TEST(HonestFailure, TerminatedWhileTheInputsAreReadEndsAtOnce) {
+  e2e::ProjectRun p("examples/basic");
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const int capacity = ::fcntl(out[0], F_GETPIPE_SZ);
+  ASSERT_GT(capacity, 1000);
+  const std::string fill(static_cast<std::size_t>(capacity - 500), 'x');
+  ASSERT_EQ(::write(out[1], fill.data(), fill.size()), static_cast<ssize_t>(fill.size()));
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(out[0]);
+    if (::chdir(p.dir().c_str()) != 0) ::_exit(126);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(out[1], STDERR_FILENO);
+    ::close(out[1]);
+    char* const argv[] = {const_cast<char*>(PLOV_BINARY), nullptr};
+    ::execv(PLOV_BINARY, argv);
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  const std::string wait_channel = "/proc/" + std::to_string(pid) + "/wchan";
+  int wstatus = 0;
+  bool ended = false;
+  for (;;) {
+    if (::waitpid(pid, &wstatus, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
+    if (test_support::read_file(wait_channel).find("pipe_write") != std::string::npos) break;
+    ::usleep(1000);
+  }
+  ASSERT_FALSE(ended) << "the run ended before its console filled the pipe";
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  std::string console;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
+    if (n > 0) console.append(buf, static_cast<std::size_t>(n));
+    else if (errno != EINTR) break;
+  }
+  ::close(out[0]);
+  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  console.erase(0, fill.size());
+  ASSERT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << (WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0);
+  EXPECT_EQ(WEXITSTATUS(wstatus), 128 + SIGTERM);
+  EXPECT_FALSE(p.has_file("success.fin"));
+  const std::string says = "The run was interrupted by SIGTERM while the inputs were read (at \"";
+  EXPECT_NE(console.find(says), std::string::npos) << console;
+  EXPECT_NE(console.find("; nothing was simulated"), std::string::npos) << console;
+  EXPECT_NE(p.file("simulation.out").find(says), std::string::npos) << p.file("simulation.out");
+  // No input after the one being read was taken in, and no day was begun.
+  EXPECT_EQ(console.find("reading from wx station file"), std::string::npos) << console;
+  EXPECT_EQ(console.find("Original Simulation"), std::string::npos) << console;
+}
+
+// Under a file-size limit (ulimit -f) a write beyond it fails as on a full disk: the run names
+// the file, ends with status 1 (not killed by SIGXFSZ) and writes no "success.fin". The basic
+// example's daily salt table of the HRUs grows to several MB; the console stays below the cap.
+TEST(HonestFailure, FileSizeLimitIsAFailedWriteThatNamesTheFile) {
+  e2e::ProjectRun p("examples/basic");
+  p.limit_file_size(200 * 1024);
+  EXPECT_EQ(p.run(), 1) << p.console();
+  EXPECT_FALSE(p.has_file("success.fin"));
+  EXPECT_NE(p.console().find(" Error writing file \"hru_salt_day.txt\" (unit 5021): File too large"),
+            std::string::npos)
+      << p.console();
+  EXPECT_NE(p.console().find("Output files could not be written completely; the run is incomplete"),
+            std::string::npos)
+      << p.console();
+  EXPECT_EQ(p.console().find("Execution successfully completed"), std::string::npos);
+}
+
+// Messages that give what is wrong where it is: an output that cannot be created gives the
+// system's reason, an empty object.cnt is called empty.
+TEST(HonestFailure, MessagesGiveTheReasonAndThePlace) {
+  struct Case {
+    const char* what;
+    std::function<void(const e2e::ProjectRun&)> change;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a folder where the yearly basin water balance goes",
+       [](const e2e::ProjectRun& p) { std::filesystem::create_directory(p.dir() / "basin_wb_yr.txt"); },
+       "output file basin_wb_yr.txt could not be created on unit 2052: Is a directory"},
+      {"object.cnt empty", [](const e2e::ProjectRun& p) { p.write_file("object.cnt", ""); },
+       "object.cnt is empty: expected a title, a header, then the project name, the landscape and total areas and "
+       "the 19 object counts"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::ProjectRun p("examples/basic");
+    c.change(p);
+    EXPECT_EQ(p.run(), 1) << p.console();
+    EXPECT_FALSE(p.has_file("success.fin"));
+    EXPECT_NE(p.console().find(c.message), std::string::npos) << p.console();
+    EXPECT_NE(p.file("simulation.out").find(c.message), std::string::npos);
+  }
+}
+
 // A measured day that its series file passes over is generated, not read as 0 mm. The day's rain
 // is prepared on the day before from the wet or dry state of the day before that: days 98 and 99
 // of 2019 are made wet (5 mm), and April's chance of a wet day after a wet one is set to 1, so
@@ -850,7 +999,7 @@ TEST(HonestFailure, MeasuredDayMissingFromItsSeriesIsGeneratedNotReadAsZero) {
   ASSERT_EQ(p.run(), 0) << p.console();
   EXPECT_NE(p.file("diagnostics.out").find("sta_measured.pcp: day 100 of 2019 is missing from the series; generated"),
             std::string::npos);
-  EXPECT_NE(p.console().find(" 1 days of measured weather series were generated (see diagnostics.out)"),
+  EXPECT_NE(p.console().find(" 1 day of measured weather series was generated (see diagnostics.out)"),
             std::string::npos)
       << p.console();
   // HRU 1 (crop_n1) takes the measured station's weather.

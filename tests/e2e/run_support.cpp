@@ -46,6 +46,11 @@ int ProjectRun::run() {
     ::dup2(fd, STDOUT_FILENO);
     ::dup2(fd, STDERR_FILENO);
     ::close(fd);
+    // Set after the console file is opened, which the cap must not reach.
+    if (file_size_limit_ > 0) {
+      const rlimit cap{file_size_limit_, file_size_limit_};
+      if (::setrlimit(RLIMIT_FSIZE, &cap) != 0) ::_exit(125);
+    }
     char* const argv[] = {const_cast<char*>(PLOV_BINARY), nullptr};
     ::execv(PLOV_BINARY, argv);
     ::_exit(127);

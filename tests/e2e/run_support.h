@@ -40,6 +40,8 @@ class ProjectRun {
   // Caps the processor time of the runs that follow (0: no cap): a run that does not end by then
   // is ended by SIGXCPU, status 128 + SIGXCPU.
   void limit_cpu_seconds(unsigned seconds) { cpu_limit_ = seconds; }
+  // Caps the size of every file the runs that follow write (0: no cap), as ulimit -f does.
+  void limit_file_size(std::size_t bytes) { file_size_limit_ = bytes; }
   // Peak resident memory of the last run, in kilobytes.
   long peak_memory_kb() const { return peak_kb_; }
 
@@ -56,6 +58,7 @@ class ProjectRun {
   int status_ = -1;
   std::size_t memory_limit_ = 0;
   unsigned cpu_limit_ = 0;
+  std::size_t file_size_limit_ = 0;
   long peak_kb_ = 0;
 };
 

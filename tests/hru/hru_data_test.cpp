@@ -79,7 +79,7 @@ TEST_F(HruData, RecordsLandAtTheirNumbersAndNamesResolve) {
   EXPECT_NE(diag.find("snowy not found (snow.sno)"), std::string::npos);
   EXPECT_NE(diag.find("fieldx not found (field.fld)"), std::string::npos);
   // A named soil-plant set that matches nothing is reported; "null" names none.
-  EXPECT_NE(diag.find("i not found (plant.ini)"), std::string::npos);
+  EXPECT_NE(diag.find("i not found (soil_plant.ini)"), std::string::npos);
   EXPECT_EQ(diag.find("null not found"), std::string::npos);
 }
 

@@ -105,7 +105,9 @@ TEST_F(Exco, WithoutFilesObjectsReleaseNothing) {
   exco_read();
   EXPECT_EQ(db::exco_om.ubound(), 0);
   EXPECT_FLOAT_EQ(ob::spatial_object(2).hd(1).flo, 0.f);
-  EXPECT_EQ(diagnostic_lines(), 4);  // every object names a record that does not exist
+  // Every object names a record that does not exist; the two that name record 1 give one note,
+  // written once.
+  EXPECT_EQ(diagnostic_lines(), 3);
 }
 
 }  // namespace

@@ -315,8 +315,9 @@ TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
   EXPECT_EQ(b.hyd + b.sed + b.nut, 0);
 
   const std::string d = diagnostics();
-  // Besides these four: om_a of the two initial sets named ("om_water.ini" not read), no_pest, no_path.
-  EXPECT_EQ(diagnostic_lines() - before, 8) << d;
+  // Besides these four: om_a of the two initial sets named ("om_water.ini" not read; one note,
+  // written once), no_pest, no_path.
+  EXPECT_EQ(diagnostic_lines() - before, 7) << d;
   EXPECT_NE(d.find("no_pest" + std::string(18, ' ') + " not found (res-init-pest)"), std::string::npos) << d;
   EXPECT_NE(d.find("no_hyd" + std::string(19, ' ') + " not found (res-hyd)"), std::string::npos) << d;
   EXPECT_NE(d.find("no_sed" + std::string(19, ' ') + " not found (res-sed)"), std::string::npos) << d;

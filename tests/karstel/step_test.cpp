@@ -151,9 +151,9 @@ TEST(KarstelStep, StepThatDoesNotConvergeIsNamedInTheDiagnostics) {
   plat::close_unit(plat::DIAGNOSTICS_UNIT);
   EXPECT_EQ(karstel_run_record::NFAILCONV, 1);
   const std::string diag = run.get("diagnostics.out");
-  EXPECT_NE(diag.find("KARSTEL time step 1 of stress period 1 (day "), std::string::npos) << diag;
-  EXPECT_NE(diag.find(") did not meet the solver's convergence criteria; its heads are used as they are (see "
-                      "\"karstel.lst\")"),
+  EXPECT_NE(diag.find("KARSTEL time step 1 of stress period 1 on day "), std::string::npos) << diag;
+  EXPECT_NE(diag.find(" did not meet the convergence criteria of the solver settings in \"sip.txt\"; its heads are "
+                      "used as they are (see \"karstel.lst\")"),
             std::string::npos)
       << diag;
 }

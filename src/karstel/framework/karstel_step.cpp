@@ -334,10 +334,28 @@ void after_step_outputs(int KPER, int KSTP, int ICONVERGED, float& BUDPCT, int g
   if (u(ZKR) > 0) GWF2ZKR1RESTOREHEADS();
 }
 
-[[noreturn]] void convergence_stop() {
+// The file of the solver whose convergence flag stands: the last listed one solves last.
+std::string solver_settings_file() {
+  for (const auto solver : {ZKR, GMG, PCG, DE4, SIP})
+    if (u(solver) > 0) return plat::unit_file_name(u(solver));
+  return "the solver file";
+}
+
+// "day 45 of 2023 (2/14/2023)"
+std::string karstel_day_text() {
+  const auto& t = time_module::sim_time;
+  return "day " + std::to_string(t.jday) + " of " + std::to_string(t.yr) + " (" + std::to_string(t.mon) + "/" +
+         std::to_string(t.day) + "/" + std::to_string(t.yr) + ")";
+}
+
+// The step that must converge and did not: the stop names the step, the day and the file of
+// the solver settings that failed (departure: the stop otherwise writes no further text).
+[[noreturn]] void convergence_stop(int KSTP, int KPER) {
   plat::wlist(plat::CONSOLE, "FAILED TO MEET SOLVER CONVERGENCE CRITERIA");
   if (kv4n_module::kv4n_control.active == 1) KV4N_END_RUN();
-  plat::stop({}, 1);
+  plat::stop("KARSTEL time step " + std::to_string(KSTP) + " of stress period " + std::to_string(KPER) + " on " +
+             karstel_day_text() + " did not meet the convergence criteria of the solver settings in \"" +
+             solver_settings_file() + "\"; the run stops (see \"" + plat::unit_file_name(gb::ILISTUNIT) + "\")");
 }
 
 }  // namespace
@@ -432,13 +450,13 @@ void karstel_time_step(int idaystep, int ndaysteps, float first_length) {
     if (u(ZKR) > 0) {
       // CONTINUE carries an unconverged step on within the day; the day's last step must
       // converge, since its heads go to the watershed.
-      if (zkr_solver_block::ICONTINUE == 0 || idaystep == ndaysteps) convergence_stop();
+      if (zkr_solver_block::ICONTINUE == 0 || idaystep == ndaysteps) convergence_stop(KSTP, KPER);
     } else {
       UWRITEFMT(gb::ILISTUNIT, "(1X,'FAILURE TO MEET SOLVER CONVERGENCE CRITERIA')");
       plat::wfmt(gb::ILISTUNIT, "(1X,'BUDGET PERCENT DISCREPANCY IS',F10.4)", BUDPCT);
       if (std::fabs(BUDPCT) > gb::STOPERR) {
         plat::wlist(gb::ILISTUNIT, "STOPPING SIMULATION");
-        convergence_stop();
+        convergence_stop(KSTP, KPER);
       }
       plat::wlist(gb::ILISTUNIT, "CONTINUING EXECUTION");
     }
@@ -447,10 +465,9 @@ void karstel_time_step(int idaystep, int ndaysteps, float first_length) {
     // first steps that did not converge, and the end of the run counts them all on the console.
     constexpr int listed_most = 10;
     if (karstel_run_record::NFAILCONV <= listed_most) {
-      const auto& t = time_module::sim_time;
       plat::warning("KARSTEL time step " + std::to_string(KSTP) + " of stress period " + std::to_string(KPER) +
-                    " (day " + std::to_string(t.day) + " of " + std::to_string(t.yr) +
-                    ") did not meet the solver's convergence criteria; its heads are used as they are (see \"" +
+                    " on " + karstel_day_text() + " did not meet the convergence criteria of the solver settings in \"" +
+                    solver_settings_file() + "\"; its heads are used as they are (see \"" +
                     plat::unit_file_name(gb::ILISTUNIT) + "\")" +
                     (karstel_run_record::NFAILCONV == listed_most ? "; further such steps are counted, not listed"
                                                                   : ""));

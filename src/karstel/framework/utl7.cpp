@@ -6,6 +6,8 @@
 #include <climits>
 #include <string>
 
+#include "input/basin_module.h"
+#include "input/database_counts_module.h"
 #include "karstel/framework/karstel_grid_block.h"
 #include "platform/format.h"
 #include "platform/listio.h"
@@ -219,6 +221,16 @@ void USTOPMSG(std::string_view STOPMESS) {
     msg = "KARSTEL stopped" + (place.empty() ? std::string() : " at " + place) + (text.empty() ? "" : ": " + text);
     const int iout = karstel_grid_block::ILISTUNIT;
     if (iout > 0 && plat::unit_is_open(iout)) msg += " (see \"" + plat::unit_file_name(iout) + "\")";
+  }
+  // The coupling code of codes.bsn decides how the KARSTEL inputs are read (the first line of the
+  // well file): a codes.bsn cut short before it leaves it at 0, and the fault lies there.
+  if (basin_module::basin_codes.karstel_coupling == 0) {
+    for (const std::string& note : database_counts_module::database_counts.short_input_notes) {
+      if (note.rfind("codes.bsn", 0) != 0) continue;
+      msg += "; the fault may lie in codes.bsn, which is cut short: its karstel code takes its default 0, so the "
+             "KARSTEL inputs are read as for a model without water allocation (" + note + ")";
+      break;
+    }
   }
   plat::stop(msg, 1);
 }

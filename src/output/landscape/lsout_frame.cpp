@@ -3,6 +3,8 @@
 #include "output/landscape/lsout_level.h"
 
 #include <cctype>
+#include <string>
+#include <system_error>
 
 #include "control/object_counts_module.h"
 #include "control/program_module.h"
@@ -54,8 +56,10 @@ std::string heading_line(const HeadingRecord& record, TableForm form) {
 }
 
 void open_output_file(int unit, const std::string& name) {
-  if (plat::open_unit(unit, name, plat::output_options()) != 0)
-    plat::stop("output file " + name + " could not be created on unit " + std::to_string(unit));
+  // The stop gives the reason the system gave (no permission, a folder of that name).
+  if (const int rc = plat::open_unit(unit, name, plat::output_options()); rc != 0)
+    plat::stop("output file " + name + " could not be created on unit " + std::to_string(unit) + ": " +
+               std::generic_category().message(rc));
 }
 
 void list_output_file(std::string_view category, std::string_view name, int width) {

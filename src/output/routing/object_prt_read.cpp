@@ -175,6 +175,14 @@ void object_prt_read() {
     const std::size_t end = l.text.find(file);
     if (!file.empty() && end != std::string::npos && l.text.compare(end + file.size(), 1, "/") == 0)
       dbio::stop_at(at, "the output file name " + file + "/... is not a plain file name of the project folder");
+    // A name that starts with a slash (an absolute path) reads as no name at all: the stop names
+    // the path as written.
+    if (file.empty() && rd.ended_by_slash()) {
+      const std::size_t from = l.text.find('/');
+      const std::size_t to = l.text.find_first_of(" \t", from);
+      dbio::stop_at(at, "the output file name " + l.text.substr(from, to == std::string::npos ? to : to - from) +
+                            " is a path, not a plain file name of the project folder");
+    }
     // The type code keeps 3 characters and the kind 6, as their fields hold.
     if (type.size() > 3) type.resize(3);
     if (kind.size() > 6) kind.resize(6);
