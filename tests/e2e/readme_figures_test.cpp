@@ -695,6 +695,7 @@ TEST(ReadmeFigures, Gwflow) {
     ++days;
     losing += t.at(w, "gwsw") < 0.0 ? 1 : 0;
     EXPECT_LE(t.at(w, "gwsw"), 0.0) << "cha_upper gains on day " << w[0] << " " << w[3];
+    EXPECT_LE(t.at(w, "gwsw_p"), 0.0) << "the grid brings cha_upper phosphorus on day " << w[0] << " " << w[3];
   }
   const int low = rf_count(upper, [](const RfDay& d) { return d.tp_mg_l() < 1.0e-4; });
   rf_says(readme, "gwflow",
