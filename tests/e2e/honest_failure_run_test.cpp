@@ -554,6 +554,20 @@ const Mistake mistakes[] = {
      " 400.000", nullptr, false,
      "parameters.bsn line 3: the file ends after 42 of the 44 values of its record of basin parameters; the fields "
      "after the last value given, subday_days, rand_cycle_factor, keep their defaults"},
+    // The last HRU-cell link of gwflow.hrucell without its overlap area.
+    {"gwflow link line without its overlap area", "examples/gwflow", "gwflow.hrucell", 0, 0, nullptr,
+     "4  2970625.0  398  30625.0\n", "4  2970625.0  398\n", nullptr, true,
+     "gwflow.hrucell line 398: the file ends inside this record: it holds 3 of its 4 values; value 4 is missing"},
+    // A hydrograph point of hyd.txt without its label.
+    {"hydrograph point without its label", "examples/coupled_streams", "hyd.txt", 0, 0, nullptr, "550 RIVERSIDE",
+     "550", nullptr, true,
+     "KARSTEL INPUT ERROR: THE LINE ENDS BEFORE FIELD 7 OF THE 7 FIELDS OF THIS LINE IN FILE \"hyd.txt\""},
+    // file.cio cut inside its hydrology line (line 17): the names after the cut and the classes
+    // after it keep their standard names, which the run says.
+    {"file.cio cut inside a class line", "examples/basic", "file.cio", -17, 0, nullptr,
+     "hydrology.hyd   topography.hyd  field.fld\n", "hydrology.hyd\n", nullptr, false,
+     "file.cio line 17: the file ends inside the line of class 16 (hydrology), after 1 of its 3 file names; the "
+     "names after them and the classes after it keep their standard file names"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
