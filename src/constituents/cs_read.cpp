@@ -52,7 +52,8 @@ void read_named_values(const char* file, const TextLine& l, plat::Chr<16>& name,
 // One statement of "cs_reactions": a value that does not convert, or the end of the file before
 // the statement is complete, stops the run naming the file and the line.
 void need(const dbio::InputFile& f, plat::ListReader& r, const std::string& what) {
-  if (!dbio::record_read_ok(r, dbio::OnBad::stop, " (" + what + ")")) dbio::stop_line(f, "the file ends before " + what);
+  if (!dbio::record_read_ok(r, dbio::OnBad::stop, " (" + what + ")"))
+    dbio::stop_line(f, "the file ends before " + what);
 }
 
 int count(const dbio::InputFile& f, long long n, const std::string& what) {

@@ -113,8 +113,8 @@ void file_cio_read() {
       // A file that ends early leaves the names after its last one standard: the user hears
       // which class line it ends in or before.
       if (r.value_records() > 0 && r.iostat() < 0) {
-        dbio::note_short_input(dbio::where({f.path(), r.first_value_line()}) + "the file ends inside the line of class " +
-                               std::to_string(k + 1) + " (" + label.str() + "), after " + std::to_string(given) +
+        dbio::note_short_input(dbio::where({f.path(), r.first_value_line()}) +
+                               "the file ends inside the line of class " + std::to_string(k + 1) + " (" + label.str() + "), after " + std::to_string(given) +
                                " of its " + std::to_string(slots.size()) +
                                " file names; the names after them and the classes after it keep their standard "
                                "file names");

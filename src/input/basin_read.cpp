@@ -33,11 +33,12 @@ void codes_bsn_read() {
   auto& c = basin_codes;
   // File order: two names, then the integer codes.
   static const char* const names[] = {
-      "pet_series_file", "spare_file",          "pet_method",        "spare_04",      "crack_flow",      "dorva_export",
-      "spare_07",        "spare_08",          "spare_09",          "spare_10",      "plant_stress_mode", "spare_12",
-      "spare_13",        "carbon_model",      "elevation_lapse",   "unit_hyd_shape", "spare_17",       "tile_drain_method",
-      "water_table_method", "soil_p_method",  "subdaily_runoff",   "spare_22",      "spare_23",        "channel_routing",
-      "gwflow_on",       "karstel_coupling"};
+      "pet_series_file",   "spare_file",    "pet_method",      "spare_04",          "crack_flow",
+      "dorva_export",      "spare_07",      "spare_08",        "spare_09",          "spare_10",
+      "plant_stress_mode", "spare_12",      "spare_13",        "carbon_model",      "elevation_lapse",
+      "unit_hyd_shape",    "spare_17",      "tile_drain_method", "water_table_method", "soil_p_method",
+      "subdaily_runoff",   "spare_22",      "spare_23",        "channel_routing",   "gwflow_on",
+      "karstel_coupling"};
   int* codes[] = {&c.pet_method,      &c.spare_04,         &c.crack_flow,         &c.dorva_export,  &c.spare_07,
                   &c.spare_08,        &c.spare_09,         &c.spare_10,           &c.plant_stress_mode, &c.spare_12,
                   &c.spare_13,        &c.carbon_model,     &c.elevation_lapse,    &c.unit_hyd_shape, &c.spare_17,

@@ -568,6 +568,10 @@ const Mistake mistakes[] = {
      "hydrology.hyd   topography.hyd  field.fld\n", "hydrology.hyd\n", nullptr, false,
      "file.cio line 17: the file ends inside the line of class 16 (hydrology), after 1 of its 3 file names; the "
      "names after them and the classes after it keep their standard file names"},
+    // plant.ini cut after the line of its last community (rice_paddy, one plant).
+    {"plant community cut before its plant line", "examples/basic", "plant.ini", -9, 0, nullptr, nullptr, nullptr,
+     nullptr, true,
+     "plant.ini line 9: the file ends inside plant community rice_paddy, which announces 1 plant (0 given)"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
