@@ -11,6 +11,7 @@
 #include "input/res_nut_salt_read.h"
 #include "input/reservoir_db.h"
 #include "input/reservoir_read.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "management/decision_table_module.h"
 #include "platform/listio.h"
@@ -256,8 +257,9 @@ static void reservoir_res_read_records() {
     plat::ListReader r(f.unit());
     int skip = 0;
     r >> skip >> nm.name >> nm.init >> nm.hyd >> nm.release >> nm.sed >> nm.nut;
-    // A name that does not read would leave the reservoir on default records without a word.
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
+    // A name that does not read, or a record the end of the file cuts short, would leave the
+    // reservoir on default records without a word: both stop the run.
+    if (!dbio::record_read_ok(r, dbio::OnBad::stop)) break;
     reservoir_res_resolve(id);
   }
 }

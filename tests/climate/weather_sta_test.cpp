@@ -202,15 +202,25 @@ TEST_F(WeatherStations, FileWithoutStationLinesGivesTwoDefaultStations) {
   }
 }
 
-TEST_F(WeatherStations, RecordCutShortIsNotLinked) {
-  put("weather-sta.cli", "t\nh\ns1 beta p1.pcp sim sim sim sim null null\ns2 beta p2.pcp\n");
-  weather_sta_cli_read();
-  EXPECT_EQ(database_counts_module::database_counts.weather_sta_count, 2);
-  EXPECT_EQ(wst(2).name, "s2");
-  EXPECT_EQ(wst(2).gage_name.pgage, "p2.pcp");
-  EXPECT_EQ(wst(2).gage_ix.pgage, 0);
-  EXPECT_EQ(wst(2).gage_ix.wgn, 1);
-  EXPECT_TRUE(weather_station_names(2).blank());
+// A station record that the end of the file cuts short would be left unlinked, and every
+// object that names the station would run on another one: the run stops naming the line.
+TEST_F(WeatherStations, RecordCutShortStops) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"t\nh\ns1 beta p1.pcp sim sim sim sim null null\ns2 beta p2.pcp\n",
+       "weather-sta.cli line 4: the file ends inside this record: it holds 3 of its 9 values; value 4 is missing"},
+      {"t\nh\ns1 beta p1.pcp sim sim sim sim null null\ns2 beta p2.pcp sim sim sim sim null\n",
+       "weather-sta.cli line 4: the file ends inside this record: it holds 8 of its 9 values; value 9 is missing"},
+  };
+  for (const auto& c : cases) {
+    put("weather-sta.cli", c.text);
+    ::testing::internal::CaptureStdout();
+    EXPECT_THROW(weather_sta_cli_read(), plat::StopRun) << c.text;
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+  }
 }
 
 TEST_F(WeatherStations, GeneratedWeatherWithoutGeneratorRecordStops) {

@@ -558,6 +558,65 @@ const Mistake mistakes[] = {
      "ls_unit.def line 5: landscape unit lowlands gives elem_tot 4, but its line holds 2 element values (3 -4; a "
      "negative value closes a range): elem_tot counts the values written, not the elements a range names (write "
      "2)"},
+    // ---- Files shortened by their last value, or cut inside a block whose size they announce ----
+    // reservoir.res: id, name and five record names; the last without its nutrient record.
+    {"reservoir record without its last name", "examples/basic", "reservoir.res", 0, 0, nullptr,
+     "sed_pond  nut_pond", "sed_pond", nullptr, true,
+     "reservoir.res line 3: the file ends inside this record: it holds 6 of its 7 values; value 7 is missing"},
+    // calibration.cal: the condition of the second change without its target text.
+    {"calibration condition without its target", "examples/basic", "calibration.cal", 0, 0, nullptr,
+     "landuse  =  0  agrl_lum", "landuse  =  0", nullptr, true,
+     "calibration.cal line 6: the condition line holds fewer than its 4 values (var, alt, targ, targc)"},
+    // cs_reactions: the line of HRU 4 (number, set, one material fraction) without its fraction.
+    {"reaction line of the last HRU without its fraction", "examples/basic", "cs_reactions", 0, 0, nullptr,
+     "4  1  0.02", "4  1", nullptr, true,
+     "cs_reactions line 23: the file ends inside this record: it holds 2 of its 3 values; value 3 is missing"},
+    // weather-sta.cli: the measured station without its deposition name.
+    {"weather station record without its last name", "examples/basic", "weather-sta.cli", 0, 0, nullptr,
+     "sta_measured.tmp   sim    sim    sim    null     null", "sta_measured.tmp   sim    sim    sim    null", nullptr,
+     true, "weather-sta.cli line 4: the file ends inside this record: it holds 8 of its 9 values; value 9 is missing"},
+    // KARSTEL list entries and array-control records: a missing value is no 0.
+    {"well entry without its rate", "examples/coupled_streams", "wel.txt", 0, 0, nullptr, "2 8 6 -400.0", "2 8 6",
+     nullptr, true, "KARSTEL INPUT ERROR: THE LINE ENDS BEFORE VALUE 4 OF THE"},
+    {"constant array without its value", "examples/coupled_streams", "evt.txt", 0, 0, nullptr, "CONSTANT 4.0",
+     "CONSTANT", nullptr, true,
+     "KARSTEL INPUT ERROR: THE LINE ENDS BEFORE THE CONSTANT OF THE ARRAY-CONTROL RECORD FOR"},
+    // wb_parms.sft announces 10 parameter records; the file cut after the third.
+    {"soft-calibration bounds cut after 3 of their 10 records", "examples/soft_cal", "wb_parms.sft", -6, 0, nullptr,
+     nullptr, nullptr, nullptr, true,
+     "wb_parms.sft line 6: the file ends inside the 10 parameter records its count announces (3 given)"},
+    // water_balance.sft announces one region of two land uses; the file cut after the region line.
+    {"water-balance targets cut after their region line", "examples/soft_cal", "water_balance.sft", -4, 0, nullptr,
+     nullptr, nullptr, nullptr, true,
+     "water_balance.sft line 4: the file ends inside region basin, which announces 2 land uses (0 given)"},
+    // codes.bsn and parameters.bsn: a record that ends early keeps the defaults of its tail, said
+    // with the names of the fields that keep them.
+    {"codes.bsn without its last code", "examples/coupled", "codes.bsn", 0, 0, nullptr, "0        1\n", "0\n",
+     nullptr, false,
+     "codes.bsn line 3: the file ends after 25 of the 26 values of its record of method codes; the last field, "
+     "karstel_coupling, keeps its default"},
+    {"parameters.bsn without its two integers", "examples/basic", "parameters.bsn", 0, 0, nullptr, " 400.000 2 5",
+     " 400.000", nullptr, false,
+     "parameters.bsn line 3: the file ends after 42 of the 44 values of its record of basin parameters; the fields "
+     "after the last value given, subday_days, rand_cycle_factor, keep their defaults"},
+    // The last HRU-cell link of gwflow.hrucell without its overlap area.
+    {"gwflow link line without its overlap area", "examples/gwflow", "gwflow.hrucell", 0, 0, nullptr,
+     "4  2970625.0  398  30625.0\n", "4  2970625.0  398\n", nullptr, true,
+     "gwflow.hrucell line 398: the file ends inside this record: it holds 3 of its 4 values; value 4 is missing"},
+    // A hydrograph point of hyd.txt without its label.
+    {"hydrograph point without its label", "examples/coupled_streams", "hyd.txt", 0, 0, nullptr, "550 RIVERSIDE",
+     "550", nullptr, true,
+     "KARSTEL INPUT ERROR: THE LINE ENDS BEFORE FIELD 7 OF THE 7 FIELDS OF THIS LINE IN FILE \"hyd.txt\""},
+    // file.cio cut inside its hydrology line (line 17): the names after the cut and the classes
+    // after it keep their standard names, which the run says.
+    {"file.cio cut inside a class line", "examples/basic", "file.cio", -17, 0, nullptr,
+     "hydrology.hyd   topography.hyd  field.fld\n", "hydrology.hyd\n", nullptr, false,
+     "file.cio line 17: the file ends inside the line of class 16 (hydrology), after 1 of its 3 file names; the "
+     "names after them and the classes after it keep their standard file names"},
+    // plant.ini cut after the line of its last community (rice_paddy, one plant).
+    {"plant community cut before its plant line", "examples/basic", "plant.ini", -9, 0, nullptr, nullptr, nullptr,
+     nullptr, true,
+     "plant.ini line 9: the file ends inside plant community rice_paddy, which announces 1 plant (0 given)"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {

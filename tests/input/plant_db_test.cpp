@@ -300,10 +300,19 @@ TEST_F(PlantDb, TwoRecordsOfOneNameStopNamingBothLines) {
       "by their names"));
 }
 
-// A community whose plant lines the file cuts short is not counted; without a plant database
-// the entries keep the default record and nothing is reported.
+// A community whose plant lines the file cuts short, or a plant line the end of the file cuts
+// short, would start on default plants: the run stops naming the file and the line. Without a
+// plant database the entries keep the default record and nothing is reported.
 TEST_F(PlantDb, CommunityCutShortAndCommunitiesWithoutPlantDatabase) {
   put("plant.ini", "communities\nheader\nc1 1 2\nfrsd y 0 0 0 0 1 0\nc2 3 1\nfrsd y 0 0 0 0 1 0\n");
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [] { plant_ini_read(); },
+      "plant.ini line 6: the file ends inside plant community c2, which announces 3 plants (1 given)"));
+  put("plant.ini", "communities\nheader\nc1 1 2\nfrsd y 0 0 0 0 1\n");
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [] { plant_ini_read(); },
+      "plant.ini line 4: the file ends inside this record: it holds 7 of its 8 values; value 8 is missing"));
+  put("plant.ini", "communities\nheader\nc1 1 2\nfrsd y 0 0 0 0 1 0\n");
   plant_ini_read();
   EXPECT_EQ(database_counts.plant_community_count, 1);
   ASSERT_EQ(db::plant_communities.ubound(), 1);

@@ -189,6 +189,12 @@ void UPARSEWORD(std::string& LINE, int& ICOL, int& ISTART, int& ISTOP, int NCODE
   USTOPMSG(" ");
 }
 
+void require_word(int IN, const std::string& LINE, int ISTART, int ISTOP, std::string_view what) {
+  if (ISTART >= 1 && ISTOP >= ISTART && UWORD(LINE, ISTART, ISTOP).find_first_not_of(' ') != std::string_view::npos)
+    return;
+  stop_input_value(IN, "THE LINE ENDS BEFORE " + std::string(what));
+}
+
 void UREADCOMMENTS(int IN, int IOUT, std::string& LINE) {
   for (;;) {
     URDLINE(IN, LINE, KLINE);
