@@ -513,6 +513,26 @@ const Mistake mistakes[] = {
     {"negative streambed conductivity", "examples/coupled_streams", "sfr.txt", 0, 0, nullptr, "0.001 1.0 23.0 5.0",
      "-2147483648 1.0 23.0 5.0", nullptr, true,
      "KARSTEL INPUT ERROR: NEGATIVE STREAMBED HYDRAULIC CONDUCTIVITY IN FILE \"sfr.txt\" (UNIT 19, LINE 15)"},
+    // ---- A name that names nothing: every look-up of a record by its name ----
+    // hru.con line 3 is HRU 1; in basic, station 1 is the generated one.
+    {"weather station misspelt in hru.con", "examples/basic", "hru.con", 3, 9, "sta_mesured", nullptr, nullptr,
+     nullptr, true,
+     "hru.con line 3: hru object hru_upland_w names weather station \"sta_mesured\", but the weather station "
+     "database \"weather-sta.cli\" does not hold it"},
+    {"weather station null in hru.con", "examples/basic", "hru.con", 3, 9, "null", nullptr, nullptr, nullptr, false,
+     "hru.con line 3: weather station null not found; station 1 is used"},
+    // plant.ini line 6 is the one plant of community pasture.
+    {"plant misspelt in plant.ini", "examples/basic", "plant.ini", 6, 1, "pasture_gras", nullptr, nullptr, nullptr,
+     true,
+     "plant.ini line 6: plant 1 of plant community pasture names plant \"pasture_gras\", but the plant database "
+     "\"plants.plt\" does not hold it"},
+    // ---- Areas that add up ----
+    // HRU 1 at 150.0 ha: 150 + 100 + 90 + 60 = 400 ha against 370.0 ha; the printed digits explain
+    // 4 x 0.05 + 0.05 = 0.25 ha.
+    {"HRU area changed in hru.con alone", "examples/basic", "hru.con", 3, 4, "150.0", nullptr, nullptr, nullptr,
+     false,
+     "hru.con: the 4 land objects hold 400 ha, but object.cnt line 3 gives a landscape area of 370 ha: they differ "
+     "by 30 ha, more than the 0.25 ha their printed digits explain"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {
