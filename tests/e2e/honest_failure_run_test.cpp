@@ -526,6 +526,14 @@ const Mistake mistakes[] = {
      true,
      "plant.ini line 6: plant 1 of plant community pasture names plant \"pasture_gras\", but the plant database "
      "\"plants.plt\" does not hold it"},
+    {"plant community misspelt in landuse.lum", "examples/basic", "landuse.lum", 4, 3, "pastur", nullptr, nullptr,
+     nullptr, true,
+     "landuse.lum line 4: land use past_lum names plant community \"pastur\", but the plant community database "
+     "\"plant.ini\" does not hold it"},
+    {"curve number table misspelt in landuse.lum", "examples/basic", "landuse.lum", 3, 5, "rc_strow", nullptr,
+     nullptr, nullptr, true,
+     "landuse.lum line 3: land use agrl_lum names curve number table \"rc_strow\", but the curve number table "
+     "database \"cntable.lum\" does not hold it"},
     // ---- Areas that add up ----
     // HRU 1 at 150.0 ha: 150 + 100 + 90 + 60 = 400 ha against 370.0 ha; the printed digits explain
     // 4 x 0.05 + 0.05 = 0.25 ha.
