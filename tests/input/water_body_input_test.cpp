@@ -279,6 +279,12 @@ TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
   for (const char* f : {"hydrology.res", "sediment.res", "nutrients.res", "initial.res", "res_rel.dtl",
                         "res_conds.dat", "reservoir.res"})
     copy_fixture(f);
+  // The fixture's res_b names records that their files lack (the next test): here "null".
+  std::string text = test_support::read_file(dir_ / "reservoir.res");
+  text.replace(text.find("no_hyd"), 6, "null");
+  text.replace(text.find("no_sed"), 6, "null");
+  text.replace(text.find("no_nut"), 6, "null");
+  put("reservoir.res", text);
   water_sets();
   read_hydrology_res();
   read_sediment_res();
@@ -318,10 +324,33 @@ TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
   // Besides these four: om_a of the two initial sets named ("om_water.ini" not read), no_pest, no_path.
   EXPECT_EQ(diagnostic_lines() - before, 8) << d;
   EXPECT_NE(d.find("no_pest" + std::string(18, ' ') + " not found (res-init-pest)"), std::string::npos) << d;
-  EXPECT_NE(d.find("no_hyd" + std::string(19, ' ') + " not found (res-hyd)"), std::string::npos) << d;
-  EXPECT_NE(d.find("no_sed" + std::string(19, ' ') + " not found (res-sed)"), std::string::npos) << d;
-  EXPECT_NE(d.find("no_nut" + std::string(19, ' ') + " not found (res-nut)"), std::string::npos) << d;
+  EXPECT_NE(d.find("null" + std::string(21, ' ') + " not found (res-hyd)"), std::string::npos) << d;
+  EXPECT_NE(d.find("null" + std::string(21, ' ') + " not found (res-sed)"), std::string::npos) << d;
+  EXPECT_NE(d.find("null" + std::string(21, ' ') + " not found (res-nut)"), std::string::npos) << d;
   EXPECT_NE(d.find("reservoir.res line 5: record id 7 is outside 1 to 3"), std::string::npos) << d;
+}
+
+// A record that a file holding records lacks would run the reservoir or the wetland on that
+// file's defaults: the read stops at the record's line, naming the name and the file searched.
+TEST_F(WaterBodyInput, ReservoirAndWetlandNamesTheirFilesLackStop) {
+  for (const char* f : {"hydrology.res", "sediment.res", "nutrients.res", "initial.res", "res_rel.dtl",
+                        "res_conds.dat", "reservoir.res", "hydrology.wet", "wetland.wet"})
+    copy_fixture(f);
+  water_sets();
+  read_hydrology_res();
+  read_sediment_res();
+  res_nutrient_read();
+  initial_res_read();
+  read_res_rel_dtl();
+  res_conds_dat_read();
+  read_hydrology_wet();
+  rm::res_ob.allocate(0, 2);
+  test_support::expect_stop_with(test_support::run_capturing_stop([] { reservoir_res_read(); }),
+                                 "reservoir.res line 3: reservoir record res_b names reservoir hydrology \"no_hyd\", "
+                                 "but the reservoir hydrology database \"hydrology.res\" does not hold it");
+  test_support::expect_stop_with(test_support::run_capturing_stop([] { wet_read(); }),
+                                 "wetland.wet line 4: wetland wet_lost names reservoir initial set \"no_init\", but "
+                                 "the reservoir initial set database \"initial.res\" does not hold it");
 }
 
 TEST_F(WaterBodyInput, ReleaseNameWithTheConditionPrefixIsSearchedOnlyThere) {
@@ -401,6 +430,11 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
   for (const char* f : {"initial.res", "hydrology.wet", "res_rel.dtl", "sediment.res", "nutrients.res",
                         "wetland.wet"})
     copy_fixture(f);
+  // The fixture's wet_lost names records that their files lack (the test above): here "null".
+  std::string text = test_support::read_file(dir_ / "wetland.wet");
+  const std::string lost = "no_init  no_hyd  no_rel  no_sed  no_nut";
+  text.replace(text.find(lost), lost.size(), "null  null  null  null  null");
+  put("wetland.wet", text);
   water_sets();
   initial_res_read();
   read_hydrology_wet();
@@ -451,7 +485,7 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
   EXPECT_EQ(diagnostic_lines() - before, 10) << d;
   const char* texts[] = {" not found (wet-init)", " not found (wet-hyd)", " not found (wet-release)",
                          " not found (wet-sed)", " not found (wet-nut)"};
-  const char* names[] = {"no_init", "no_hyd", "no_rel", "no_sed", "no_nut"};
+  const char* names[] = {"null", "null", "null", "null", "null"};
   for (int k = 0; k < 5; ++k) {
     const std::string name = names[k];
     EXPECT_NE(d.find(name + std::string(25 - name.size(), ' ') + texts[k]), std::string::npos) << d;
