@@ -534,6 +534,10 @@ const Mistake mistakes[] = {
      nullptr, nullptr, true,
      "landuse.lum line 3: land use agrl_lum names curve number table \"rc_strow\", but the curve number table "
      "database \"cntable.lum\" does not hold it"},
+    {"soil nutrient record misspelt in soil_plant.ini", "examples/basic", "soil_plant.ini", 4, 3, "pastur_nut",
+     nullptr, nullptr, nullptr, true,
+     "soil_plant.ini line 4: soil-plant set past_start names soil nutrient \"pastur_nut\", but the soil nutrient "
+     "database \"nutrients.sol\" does not hold it"},
     // ---- Areas that add up ----
     // HRU 1 at 150.0 ha: 150 + 100 + 90 + 60 = 400 ha against 370.0 ha; the printed digits explain
     // 4 x 0.05 + 0.05 = 0.25 ha.
