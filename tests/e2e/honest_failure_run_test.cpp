@@ -538,6 +538,14 @@ const Mistake mistakes[] = {
      nullptr, nullptr, nullptr, true,
      "soil_plant.ini line 4: soil-plant set past_start names soil nutrient \"pastur_nut\", but the soil nutrient "
      "database \"nutrients.sol\" does not hold it"},
+    {"delivery ratio set misspelt in delratio.del", "examples/basic", "delratio.del", 3, 2, "wetlnd_om", nullptr,
+     nullptr, nullptr, true,
+     "delratio.del line 3: delivery-ratio record wetland names delivery ratio set \"wetlnd_om\", but the delivery "
+     "ratio set database \"dr_om.del\" does not hold it"},
+    {"routing-unit element naming a delivery ratio delratio.del lacks", "examples/basic", "rout_unit.ele", 3, 6,
+     "wetlnd", nullptr, nullptr, nullptr, true,
+     "rout_unit.ele line 3: element north_inlet names delivery ratio \"wetlnd\", but the delivery ratio database "
+     "\"delratio.del\" does not hold it"},
     // ---- Areas that add up ----
     // HRU 1 at 150.0 ha: 150 + 100 + 90 + 60 = 400 ha against 370.0 ha; the printed digits explain
     // 4 x 0.05 + 0.05 = 0.25 ha.
