@@ -546,6 +546,14 @@ const Mistake mistakes[] = {
      "wetlnd", nullptr, nullptr, nullptr, true,
      "rout_unit.ele line 3: element north_inlet names delivery ratio \"wetlnd\", but the delivery ratio database "
      "\"delratio.del\" does not hold it"},
+    {"chandeg channel naming a record channel-lte.cha lacks", "examples/basic", "chandeg.con", 3, 8, "7", nullptr,
+     nullptr, nullptr, true,
+     "chandeg.con line 3: channel cha_head names record 7 of channel-lte.cha, which no line of it gives (its "
+     "records run to 3)"},
+    {"hydrology-sediment record misspelt in channel-lte.cha", "examples/basic", "channel-lte.cha", 3, 4, "hs_hed",
+     nullptr, nullptr, nullptr, true,
+     "channel-lte.cha line 3: channel record cha_head names channel hydrology-sediment \"hs_hed\", but the channel "
+     "hydrology-sediment database \"hyd-sed-lte.cha\" does not hold it"},
     // ---- Areas that add up ----
     // HRU 1 at 150.0 ha: 150 + 100 + 90 + 60 = 400 ha against 370.0 ha; the printed digits explain
     // 4 x 0.05 + 0.05 = 0.25 ha.
