@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
@@ -28,12 +29,21 @@ namespace rm = reservoir_module;
 // and are resolved by the readers of the water bodies that name a set. A missing file, "null"
 // or a file that ends before its records leaves the single set 0.
 void initial_res_read() {
-  const int n = dbio::read_table(
-      input_file_names.reservoir.initial_res.view(), rm::res_init_names, [](plat::ListReader& r, rm::RES_INIT_NAMES& s) {
+  std::vector<long> lines;
+  const int n = dbio::read_table_then(
+      input_file_names.reservoir.initial_res.view(), rm::res_init_names,
+      [](plat::ListReader& r, rm::RES_INIT_NAMES& s) {
         r >> s.name >> s.org_min >> s.pest >> s.path >> s.hmet >> s.salt;
+      },
+      [&lines](rm::RES_INIT_NAMES&, int j, dbio::Place at) {
+        if (static_cast<int>(lines.size()) <= j) lines.resize(static_cast<std::size_t>(j) + 1, 0);
+        lines[static_cast<std::size_t>(j)] = at.line;
       },
       dbio::named_layout("reservoir initial set", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
   database_counts.initial_res_count = n;
+  rm::res_init_lines.allocate(0, n, 0);
+  for (int j = 1; j <= n && static_cast<std::size_t>(j) < lines.size(); ++j)
+    rm::res_init_lines(j) = lines[static_cast<std::size_t>(j)];
   rm::res_init_links.allocate(0, n);
   rm::wet_init_links.allocate(0, n);
 }

@@ -38,6 +38,14 @@ class WaterBodyInput : public input_test::ProjectDir {
  protected:
   // The names of the pesticide and pathogen water sets that "pest_water.ini" and
   // "path_water.ini" would give.
+  // The fixture "initial.res" with ini_pond's pesticide and pathogen sets, which the water sets
+  // lack, named "null".
+  void initial_res_without_missing_sets() const {
+    std::string text = test_support::read_file(dir_ / "initial.res");
+    const std::string missing = "no_pest  no_path";
+    text.replace(text.find(missing), missing.size(), "null  null");
+    put("initial.res", text);
+  }
   static void water_sets() {
     auto& pest = water_body_ini_module::pest_water_names;
     pest.allocate(1, 2);
@@ -285,6 +293,7 @@ TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
   text.replace(text.find("no_sed"), 6, "null");
   text.replace(text.find("no_nut"), 6, "null");
   put("reservoir.res", text);
+  initial_res_without_missing_sets();
   water_sets();
   read_hydrology_res();
   read_sediment_res();
@@ -315,15 +324,14 @@ TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
   EXPECT_EQ(rm::res_init_links(1).path, 2);
   const auto& b = rm::res_links(2);
   EXPECT_EQ(b.init, 2);
-  EXPECT_EQ(rm::res_init_links(2).pest, 0);  // no_pest: reported, no set
+  EXPECT_EQ(rm::res_init_links(2).pest, 0);  // "null": no set
   EXPECT_EQ(b.release, 1);                  // "ctbl_" names a release-condition table
   EXPECT_EQ(rm::res_ob(2).rel_tbl, "c");
   EXPECT_EQ(b.hyd + b.sed + b.nut, 0);
 
   const std::string d = diagnostics();
-  // Besides these four: om_a of the two initial sets named ("om_water.ini" not read), no_pest, no_path.
-  EXPECT_EQ(diagnostic_lines() - before, 8) << d;
-  EXPECT_NE(d.find("no_pest" + std::string(18, ' ') + " not found (res-init-pest)"), std::string::npos) << d;
+  // Besides these four: om_a of the two initial sets named ("om_water.ini" not read).
+  EXPECT_EQ(diagnostic_lines() - before, 6) << d;
   EXPECT_NE(d.find("null" + std::string(21, ' ') + " not found (res-hyd)"), std::string::npos) << d;
   EXPECT_NE(d.find("null" + std::string(21, ' ') + " not found (res-sed)"), std::string::npos) << d;
   EXPECT_NE(d.find("null" + std::string(21, ' ') + " not found (res-nut)"), std::string::npos) << d;
@@ -345,6 +353,13 @@ TEST_F(WaterBodyInput, ReservoirAndWetlandNamesTheirFilesLackStop) {
   res_conds_dat_read();
   read_hydrology_wet();
   rm::res_ob.allocate(0, 2);
+  // ini_pond of "initial.res" names a pesticide set that the water sets lack.
+  test_support::expect_stop_with(test_support::run_capturing_stop([] { reservoir_res_read(); }),
+                                 "initial.res line 4: reservoir initial set ini_pond names pesticide water set "
+                                 "\"no_pest\", but the pesticide water set database \"pest_water.ini\" does not hold "
+                                 "it");
+  initial_res_without_missing_sets();
+  initial_res_read();
   test_support::expect_stop_with(test_support::run_capturing_stop([] { reservoir_res_read(); }),
                                  "reservoir.res line 3: reservoir record res_b names reservoir hydrology \"no_hyd\", "
                                  "but the reservoir hydrology database \"hydrology.res\" does not hold it");
@@ -435,6 +450,7 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
   const std::string lost = "no_init  no_hyd  no_rel  no_sed  no_nut";
   text.replace(text.find(lost), lost.size(), "null  null  null  null  null");
   put("wetland.wet", text);
+  initial_res_without_missing_sets();
   water_sets();
   initial_res_read();
   read_hydrology_wet();
@@ -482,7 +498,7 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
 
   const std::string d = diagnostics();
   // Besides these six: the initial sets' names that match no water set (wet-init-om and the like).
-  EXPECT_EQ(diagnostic_lines() - before, 10) << d;
+  EXPECT_EQ(diagnostic_lines() - before, 8) << d;
   const char* texts[] = {" not found (wet-init)", " not found (wet-hyd)", " not found (wet-release)",
                          " not found (wet-sed)", " not found (wet-nut)"};
   const char* names[] = {"null", "null", "null", "null", "null"};
