@@ -554,6 +554,14 @@ const Mistake mistakes[] = {
      nullptr, nullptr, nullptr, true,
      "channel-lte.cha line 3: channel record cha_head names channel hydrology-sediment \"hs_hed\", but the channel "
      "hydrology-sediment database \"hyd-sed-lte.cha\" does not hold it"},
+    {"reservoir hydrology misspelt in reservoir.res", "examples/basic", "reservoir.res", 3, 4, "hyd_pnd", nullptr,
+     nullptr, nullptr, true,
+     "reservoir.res line 3: reservoir record north_pond names reservoir hydrology \"hyd_pnd\", but the reservoir "
+     "hydrology database \"hydrology.res\" does not hold it"},
+    {"weather generator misspelt in weather-sta.cli", "examples/basic", "weather-sta.cli", 4, 2, "basic_wgm",
+     nullptr, nullptr, nullptr, true,
+     "weather-sta.cli line 4: station sta_measured names weather generator \"basic_wgm\", but the weather "
+     "generator database \"weather-wgn.cli\" does not hold it"},
     // ---- Areas that add up ----
     // HRU 1 at 150.0 ha: 150 + 100 + 90 + 60 = 400 ha against 370.0 ha; the printed digits explain
     // 4 x 0.05 + 0.05 = 0.25 ha.
