@@ -1,5 +1,9 @@
 #include "input/channel_read.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "control/input_file_module.h"
 #include "control/time_module.h"
 #include "input/channel_db.h"
@@ -106,10 +110,20 @@ void temperature_cha_read() {
 
 // The initial-condition sets, with their cross-reference records beside them (all 1 until
 // the channel set-up resolves them).
+namespace {
+std::vector<long> initial_cha_lines;  // the line of each set of "initial.cha", from 1
+}  // namespace
+
 void initial_cha_read() {
-  const int n = dbio::read_table(
-      input_file_names.channel.initial_cha.view(), db::ch_init, [](plat::ListReader& r, db::CHANNEL_INIT_SETS& c) {
+  initial_cha_lines.clear();
+  const int n = dbio::read_table_then(
+      input_file_names.channel.initial_cha.view(), db::ch_init,
+      [](plat::ListReader& r, db::CHANNEL_INIT_SETS& c) {
         r >> c.name >> c.om_init >> c.pest_init >> c.path_init >> c.hmet_init >> c.salt_init;
+      },
+      [](db::CHANNEL_INIT_SETS&, int j, dbio::Place at) {
+        if (static_cast<int>(initial_cha_lines.size()) <= j) initial_cha_lines.resize(static_cast<std::size_t>(j) + 1, 0);
+        initial_cha_lines[static_cast<std::size_t>(j)] = at.line;
       },
       dbio::named_layout("channel initial set", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
   database_counts.initial_cha_count = n;
@@ -253,8 +267,23 @@ void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c, dbio::Place at) {
     c.init_idx = k;
     if (!db::ini_xref.in_bounds(k)) continue;
     auto& x = db::ini_xref(k);
-    if (const int i = find_in_names(water_body_ini_module::om_water_names, set.om_init); i > 0) x.om_idx = i;
-    if (const int i = find_in_names(water_body_ini_module::pest_water_names, set.pest_init); i > 0) x.pest_idx = i;
+    // A water set that a set file holding sets lacks would start the channel from set 1: the read
+    // stops at the initial set's line. Departure: the link is not left as it was.
+    const auto& ini = input_file_names.initial;
+    const std::size_t kk = static_cast<std::size_t>(k);
+    const dbio::Place set_at{nm.initial_cha.trim(), kk < initial_cha_lines.size() ? initial_cha_lines[kk] : 0};
+    auto water_set = [&](const plat::Array1<plat::Chr<16>>& names, const plat::Chr<16>& name, int& idx,
+                         const plat::Chr<25>& file, std::string_view what) {
+      const int i = find_in_names(names, name);
+      const int held = names.allocated() ? std::max(0, names.ubound()) : 0;
+      dbio::require_record_of_held_database(set_at, "channel initial set " + set.name.str(), {file.view(), held, what},
+                                            name.view(), i);
+      if (i > 0) idx = i;
+    };
+    water_set(water_body_ini_module::om_water_names, set.om_init, x.om_idx, ini.om_water_ini,
+              "organic-mineral water set");
+    water_set(water_body_ini_module::pest_water_names, set.pest_init, x.pest_idx, ini.pest_water_ini,
+              "pesticide water set");
     // The pathogen set is named by the constituent record of "initial.cha_cs" at the same
     // position; a position that file does not hold leaves the link as it is.
     const auto& cs_sets = water_body_ini_module::channel_cs_sets;

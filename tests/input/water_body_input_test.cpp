@@ -76,6 +76,18 @@ TEST_F(WaterBodyInput, ChannelInitialSetsWithTheirCrossReferences) {
   EXPECT_EQ(db::ini_xref(0).cs_idx, 1);
 }
 
+// A water set that a set file holding sets lacks would start the channel from set 1 of that file:
+// the read stops at the initial set's line, naming the set and the file searched.
+TEST_F(WaterBodyInput, ChannelInitialSetNamingAWaterSetTheFileLacksStops) {
+  water_sets();
+  put("initial.cha", "initial.cha: test\nname org_min pest path hmet salt\nini_a null pest_x null null null\n");
+  put("channel-lte.cha", "channel-lte.cha: test\nid name init hyd sed nut\n1 c1 ini_a null null null\n");
+  initial_cha_read();
+  test_support::expect_stop_with(test_support::run_capturing_stop([] { channel_lte_read(); }),
+                                 "initial.cha line 3: channel initial set ini_a names pesticide water set \"pest_x\", "
+                                 "but the pesticide water set database \"pest_water.ini\" does not hold it");
+}
+
 // A channel's pathogen set is the one that the "initial.cha_cs" record at the position of its
 // initial set names; the pathogen column of "initial.cha" itself is not what links it.
 TEST_F(WaterBodyInput, ChannelPathogenSetsComeFromTheConstituentInitialRecords) {
