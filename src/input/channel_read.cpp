@@ -288,7 +288,12 @@ void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c, dbio::Place at) {
     // position; a position that file does not hold leaves the link as it is.
     const auto& cs_sets = water_body_ini_module::channel_cs_sets;
     if (cs_sets.in_bounds(k)) {
-      if (const int i = find_in_names(db::path_water_names, cs_sets(k).path_set); i > 0) x.path_idx = i;
+      const int i = find_in_names(db::path_water_names, cs_sets(k).path_set);
+      dbio::require_record_of_held_database({"initial.cha_cs", cs_sets(k).line},
+                                            "channel constituent record " + cs_sets(k).name.str(),
+                                            {ini.path_water_ini.view(), dc.path_water_count, "pathogen water set"},
+                                            cs_sets(k).path_set.view(), i);
+      if (i > 0) x.path_idx = i;
     }
   }
   // "null" names no set: nothing to report (as for the "channel.cha" records).
