@@ -7,6 +7,7 @@
 #include "control/input_file_module.h"
 #include "input/basin_module.h"
 #include "input/database_counts_module.h"
+#include "input/named_record.h"
 #include "input/plant_db.h"
 #include "input/record_check.h"
 #include "input/table_reader.h"
@@ -217,6 +218,10 @@ void plant_ini_read() {
       if (k > 0) {
         e.db_index = k;
       } else if (nplants > 0) {
+        // Departure: a plant name the plant database lacks stops instead of growing plant record 1.
+        dbio::require_named_record(f.place(), "plant " + std::to_string(j) + " of plant community " + c.name.str(),
+                                   {input_file_names.parameter_db.plants_plt.view(), nplants, "plant"},
+                                   e.name.view(), 0);
         dbio::diag(" plant com", i, " plant numb", j, e.name, " not found in plants.plt database");
       } else {
         e.db_index = 0;

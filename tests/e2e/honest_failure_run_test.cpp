@@ -617,6 +617,62 @@ const Mistake mistakes[] = {
     {"plant community cut before its plant line", "examples/basic", "plant.ini", -9, 0, nullptr, nullptr, nullptr,
      nullptr, true,
      "plant.ini line 9: the file ends inside plant community rice_paddy, which announces 1 plant (0 given)"},
+    // ---- A name that names nothing: every look-up of a record by its name ----
+    // hru.con line 3 is HRU 1; in basic, station 1 is the generated one.
+    {"weather station misspelt in hru.con", "examples/basic", "hru.con", 3, 9, "sta_mesured", nullptr, nullptr,
+     nullptr, true,
+     "hru.con line 3: hru object hru_upland_w names weather station \"sta_mesured\", but the weather station "
+     "database \"weather-sta.cli\" does not hold it"},
+    {"weather station null in hru.con", "examples/basic", "hru.con", 3, 9, "null", nullptr, nullptr, nullptr, false,
+     "hru.con line 3: weather station null not found; station 1 is used"},
+    // plant.ini line 6 is the one plant of community pasture.
+    {"plant misspelt in plant.ini", "examples/basic", "plant.ini", 6, 1, "pasture_gras", nullptr, nullptr, nullptr,
+     true,
+     "plant.ini line 6: plant 1 of plant community pasture names plant \"pasture_gras\", but the plant database "
+     "\"plants.plt\" does not hold it"},
+    {"plant community misspelt in landuse.lum", "examples/basic", "landuse.lum", 4, 3, "pastur", nullptr, nullptr,
+     nullptr, true,
+     "landuse.lum line 4: land use past_lum names plant community \"pastur\", but the plant community database "
+     "\"plant.ini\" does not hold it"},
+    {"curve number table misspelt in landuse.lum", "examples/basic", "landuse.lum", 3, 5, "rc_strow", nullptr,
+     nullptr, nullptr, true,
+     "landuse.lum line 3: land use agrl_lum names curve number table \"rc_strow\", but the curve number table "
+     "database \"cntable.lum\" does not hold it"},
+    {"soil nutrient record misspelt in soil_plant.ini", "examples/basic", "soil_plant.ini", 4, 3, "pastur_nut",
+     nullptr, nullptr, nullptr, true,
+     "soil_plant.ini line 4: soil-plant set past_start names soil nutrient \"pastur_nut\", but the soil nutrient "
+     "database \"nutrients.sol\" does not hold it"},
+    {"delivery ratio set misspelt in delratio.del", "examples/basic", "delratio.del", 3, 2, "wetlnd_om", nullptr,
+     nullptr, nullptr, true,
+     "delratio.del line 3: delivery-ratio record wetland names delivery ratio set \"wetlnd_om\", but the delivery "
+     "ratio set database \"dr_om.del\" does not hold it"},
+    {"routing-unit element naming a delivery ratio delratio.del lacks", "examples/basic", "rout_unit.ele", 3, 6,
+     "wetlnd", nullptr, nullptr, nullptr, true,
+     "rout_unit.ele line 3: element north_inlet names delivery ratio \"wetlnd\", but the delivery ratio database "
+     "\"delratio.del\" does not hold it"},
+    {"chandeg channel naming a record channel-lte.cha lacks", "examples/basic", "chandeg.con", 3, 8, "7", nullptr,
+     nullptr, nullptr, true,
+     "chandeg.con line 3: channel cha_head names record 7 of channel-lte.cha, which no line of it gives (its "
+     "records run to 3)"},
+    {"hydrology-sediment record misspelt in channel-lte.cha", "examples/basic", "channel-lte.cha", 3, 4, "hs_hed",
+     nullptr, nullptr, nullptr, true,
+     "channel-lte.cha line 3: channel record cha_head names channel hydrology-sediment \"hs_hed\", but the channel "
+     "hydrology-sediment database \"hyd-sed-lte.cha\" does not hold it"},
+    {"reservoir hydrology misspelt in reservoir.res", "examples/basic", "reservoir.res", 3, 4, "hyd_pnd", nullptr,
+     nullptr, nullptr, true,
+     "reservoir.res line 3: reservoir record north_pond names reservoir hydrology \"hyd_pnd\", but the reservoir "
+     "hydrology database \"hydrology.res\" does not hold it"},
+    {"weather generator misspelt in weather-sta.cli", "examples/basic", "weather-sta.cli", 4, 2, "basic_wgm",
+     nullptr, nullptr, nullptr, true,
+     "weather-sta.cli line 4: station sta_measured names weather generator \"basic_wgm\", but the weather "
+     "generator database \"weather-wgn.cli\" does not hold it"},
+    // ---- Areas that add up ----
+    // HRU 1 at 150.0 ha: 150 + 100 + 90 + 60 = 400 ha against 370.0 ha; the printed digits explain
+    // 4 x 0.05 + 0.05 = 0.25 ha.
+    {"HRU area changed in hru.con alone", "examples/basic", "hru.con", 3, 4, "150.0", nullptr, nullptr, nullptr,
+     false,
+     "hru.con: the 4 land objects hold 400 ha, but object.cnt line 3 gives a landscape area of 370 ha: they differ "
+     "by 30 ha, more than the 0.25 ha their printed digits explain"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {

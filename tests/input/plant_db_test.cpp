@@ -13,6 +13,7 @@
 #include "input/plant_db.h"
 #include "input/plant_db_read.h"
 #include "platform/stop.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -243,6 +244,10 @@ TEST_F(PlantDb, WithoutTransplantFileOnlyTheDefaultRecord) {
 TEST_F(PlantDb, CommunitiesLinkTheirPlantsByName) {
   copy_fixture("plants.plt");
   copy_fixture("plant.ini");
+  // The fixture's "weed" is no plant of the database (the next test): here it is water.
+  std::string ini = test_support::read_file(dir_ / "plant.ini");
+  ini.replace(ini.find("weed "), 5, "WATR ");
+  put("plant.ini", ini);
   read_plants();
   plant_ini_read();
   ASSERT_EQ(database_counts.plant_community_count, 3);
@@ -270,7 +275,7 @@ TEST_F(PlantDb, CommunitiesLinkTheirPlantsByName) {
   EXPECT_EQ(c2.plants(1).db_index, 2);  // potato
   EXPECT_EQ(c2.plants(1).growing, "n");
   EXPECT_FLOAT_EQ(c2.plants(1).age_frac_init, 0.5f);
-  EXPECT_EQ(c2.plants(2).db_index, 1);  // "weed" is no plant: record 1, and a line naming it
+  EXPECT_EQ(c2.plants(2).db_index, 3);  // WATR
 
   // A community without plants is counted with an empty list.
   EXPECT_EQ(com(3).name, "bare");
@@ -283,10 +288,19 @@ TEST_F(PlantDb, CommunitiesLinkTheirPlantsByName) {
   EXPECT_EQ(com(0).plants(1).name, "frsd");
   EXPECT_FLOAT_EQ(com(0).plants(1).residue_init, 10000.f);
 
-  const std::string d = diagnostics();
-  ASSERT_EQ(diagnostic_lines(), 1) << d;
-  EXPECT_NE(d.find("plant com 2  plant numb 2 weed "), std::string::npos) << d;
-  EXPECT_NE(d.find(" not found in plants.plt database"), std::string::npos) << d;
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+}
+
+// A community plant that the plant database lacks would grow plant record 1 in its place: the
+// read stops naming the line, the community, the name and the database.
+TEST_F(PlantDb, ACommunityPlantThePlantDatabaseLacksStops) {
+  copy_fixture("plants.plt");
+  copy_fixture("plant.ini");
+  read_plants();
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [] { plant_ini_read(); },
+      "plant.ini line 7: plant 2 of plant community mixed names plant \"weed\", but the plant database "
+      "\"plants.plt\" does not hold it"));
 }
 
 // Two plants of one name that hold different values: a community would take one of them whatever
