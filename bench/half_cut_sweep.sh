@@ -1,7 +1,8 @@
 #!/bin/bash
 # Cuts every input file of an example project short, one file and one cut per run, and sorts the
-# runs by what the user is told. Each file is cut twice: after the first half of its lines (at a
-# line boundary) and in the middle of its bytes (inside a line). A run that
+# runs by what the user is told. Each file is cut four ways: emptied (no bytes), after the first
+# half of its lines (at a line boundary), in the middle of its bytes (inside a line), and without
+# its last value (the last word of the file removed, the line end kept). A run that
 #   - ends on a signal or the time limit: "crash", which no run may do either;
 #   - stops (non-zero status, no "success.fin"): "stop";
 #   - completes with every table as the whole project writes them: "same";
@@ -13,7 +14,7 @@
 #
 #   bench/half_cut_sweep.sh <plov binary> <output folder> <project> [project ...]
 #
-# Projects are folders of examples/ (basic, watershed). The output folder receives one folder per
+# Projects are folders of examples/ (basic, watershed, ...; "all" for every one of them). The output folder receives one folder per
 # project with "runs.txt" (one line per cut: file, cut, outcome) and the runs' folders of the
 # "silent" cases; the counts per project are printed at the end. JOBS runs go in parallel
 # (default: the number of processors).
@@ -30,14 +31,19 @@ norm() { sed -e 's/Time  *[0-9]*: *[0-9]*: *[0-9]*/Time T/g' -e 's#[0-9]*/[0-9]*
 is_log() { case $1 in diagnostics.out | simulation.out | success.fin | console.out) return 0 ;; esac; return 1; }
 export -f norm is_log
 
-# One run: project copy $1, file $2, cut $3 (lines | bytes), baseline folder $4, results folder $5.
+# One run: project copy $1, file $2, cut $3 (empty | lines | bytes | last), baseline folder $4,
+# results folder $5.
 one_run() {
   local src=$1 file=$2 cut=$3 base=$4 res=$5
   local dir
   dir=$(mktemp -d "$res/run.XXXXXX")
   cp -r "$src/." "$dir/"
   local f=$dir/$file
-  if [ "$cut" = lines ]; then
+  if [ "$cut" = empty ]; then
+    : > "$f.cut"
+  elif [ "$cut" = last ]; then
+    perl -0777 -pe 's/\S+(\s*)\z/$1/' "$f" > "$f.cut"
+  elif [ "$cut" = lines ]; then
     local n
     n=$(wc -l < "$f")
     head -n $((n / 2)) "$f" > "$f.cut"
@@ -87,7 +93,9 @@ one_run() {
 export -f one_run
 export bin
 
-for project in "$@"; do
+projects=("$@")
+[ "${projects[0]}" = all ] && projects=($(cd "$root/examples" && ls -d */ | tr -d /))
+for project in "${projects[@]}"; do
   src=$root/examples/$project
   [ -d "$src" ] || { echo "no project folder examples/$project" >&2; exit 2; }
   res=$out/$project
@@ -98,7 +106,7 @@ for project in "$@"; do
   : > "$res/runs.txt"
   export src base res
   (cd "$src" && find . -maxdepth 1 -type f ! -name README.md -size +0 -printf '%f\n' | LC_ALL=C sort) |
-    while IFS= read -r file; do printf '%s lines\n%s bytes\n' "$file" "$file"; done |
+    while IFS= read -r file; do printf '%s empty\n%s lines\n%s bytes\n%s last\n' "$file" "$file" "$file" "$file"; done |
     xargs -P "$jobs" -L 1 bash -c 'one_run "$src" "$0" "$1" "$base" "$res"'
   sort -o "$res/runs.txt" "$res/runs.txt"
   echo "$project: $(wc -l < "$res/runs.txt") cuts:" \

@@ -313,14 +313,23 @@ void write_land_use(const fs::path& dir, const fs::path& basic) {
   std::string lum = read_whole(basic / "landuse.lum");
   if (!lum.empty() && lum.back() != '\n') lum += '\n';
   for (const auto& [use, community] : {std::pair{"past_lum", "pasture"}, std::pair{"frst_lum", "forest"}}) {
-    // The land use's line: "<use> <cal_group> null ..." becomes "<use> <cal_group> <community> ...".
+    // The land use's line: "<use> <cal_group> null ..." becomes "<use> <cal_group> <community> ...";
+    // a line that names its community already is kept. Only the third field is changed: the first
+    // "null" of the line may be another field (the schedule).
     const std::size_t at = lum.find(std::string("\n") + use + " ");
     if (at == std::string::npos) throw std::runtime_error(std::string("landuse.lum of the basic example has no ") + use);
     const std::size_t end = lum.find('\n', at + 1);
-    const std::size_t null_at = lum.find(" null ", at);
-    if (null_at == std::string::npos || null_at > end)
+    std::size_t field = lum.find_first_not_of(' ', at + 1);
+    for (int k = 1; k < 3 && field < end; ++k) field = lum.find_first_not_of(' ', lum.find(' ', field));
+    const std::size_t field_end = lum.find(' ', field);
+    if (field >= end || field_end > end)
       throw std::runtime_error(std::string("landuse.lum of the basic example: unexpected line of ") + use);
-    lum.replace(null_at + 1, 4, community);
+    const std::string given = lum.substr(field, field_end - field);
+    if (given == "null") {
+      lum.replace(field, 4, community);
+    } else if (given != community) {
+      throw std::runtime_error(std::string("landuse.lum of the basic example: ") + use + " grows " + given);
+    }
   }
   lum += "urbn_lum     urbn       pasture   null      pasture_g    up_down_slope  res_medium  buildup_washoff  "
          "pasture_short   null  null  null  null  null\n";

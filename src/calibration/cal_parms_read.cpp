@@ -82,7 +82,9 @@ void cal_parms_cal_read() {
     r >> p.name >> p.ob_typ >> p.absmin >> p.absmax >> p.units;
     // A definition that does not read stops the run instead of leaving the entry at the default
     // definition, which a change of that name would then miss or apply to every HRU.
-    if (r.iostat() > 0) dbio::line_read_ok(r, {name, line.number}, dbio::OnBad::stop, {}, "parameter definition");
+    dbio::line_read_ok(r, {name, line.number}, dbio::OnBad::stop,
+                       "the parameter definition holds fewer than its 5 values (name, ob_typ, absmin, absmax, units)",
+                       "parameter definition");
     if (p.absmin > p.absmax) {
       dbio::report({name, line.number}, dbio::OnBad::warn,
                    "lower limit above upper limit for " + p.name.str() + "; the default definition is kept");
@@ -168,8 +170,10 @@ void calibration_cal_read() {
       plat::ListReader r(cl.text);
       auto& cd = c.cond(k);
       r >> cd.var >> cd.alt >> cd.targ >> cd.targc;
-      // A condition that does not read stops the run rather than test an empty text.
-      if (r.iostat() > 0) dbio::line_read_ok(r, {name, cl.number}, dbio::OnBad::stop, {}, "condition");
+      // A condition that does not read, or that ends before its four values, stops the run rather
+      // than test an empty text.
+      dbio::line_read_ok(r, {name, cl.number}, dbio::OnBad::stop,
+                         "the condition line holds fewer than its 4 values (var, alt, targ, targc)", "condition");
     }
     if (!ok) continue;  // the entry stays empty: no objects
     for (int k = 1; k <= cal::cal_parms_count; ++k) {

@@ -13,6 +13,7 @@
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/element_list.h"
+#include "input/printed_digits.h"
 #include "input/record_check.h"
 #include "input/table_reader.h"
 #include "objects/objects_module.h"
@@ -44,22 +45,6 @@ struct ShareRounding {
 };
 ShareRounding share_rounding;  // filled and emptied while the two files are read
 
-// Half a unit in the last digit of a number as printed: "0.125" gives 0.0005, "2" 0.5, "1.5e-2"
-// 0.0005. Text that is no plain number gives 0.
-double half_last_digit(std::string_view text) {
-  std::size_t e = text.find_first_of("eEdD");
-  const std::string_view mantissa = text.substr(0, e);
-  int exponent = 0;
-  if (e != std::string_view::npos) {
-    plat::ListReader r{text.substr(e + 1)};
-    r >> exponent;
-    if (!r.ok()) return 0.0;
-  }
-  const std::size_t dot = mantissa.find('.');
-  const int decimals = dot == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - dot - 1);
-  return 0.5 * std::pow(10.0, exponent - decimals);
-}
-
 // The shares as printed, taken from the lines the table read used (the first m lines, each by
 // its id): their last digits bound the rounding of their sums.
 void share_digits_read(std::string_view name, int m) {
@@ -74,8 +59,8 @@ void share_digits_read(std::string_view name, int m) {
     std::string element, type, basin_text, unit_text;
     r >> id >> element >> type >> number >> basin_text >> unit_text;
     if (id < 1 || id > m) continue;
-    share_rounding.basin[static_cast<std::size_t>(id)] = half_last_digit(basin_text);
-    share_rounding.unit[static_cast<std::size_t>(id)] = half_last_digit(unit_text);
+    share_rounding.basin[static_cast<std::size_t>(id)] = dbio::half_last_digit(basin_text);
+    share_rounding.unit[static_cast<std::size_t>(id)] = dbio::half_last_digit(unit_text);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "control/object_counts_module.h"
 #include "hru/hru_lte_module.h"
 #include "input/element_list.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/stop.h"
 
@@ -31,12 +32,13 @@ bool soft_file_present(std::string_view name) {
 
 
 // One line of bounds: name, change type, adj_min, adj_max, val_min, val_max. A bound that does
-// not read stops the run, naming the file, the line and the field, instead of leaving it and
-// the records after it at zero; the end of the file ends the records quietly.
+// not read, or a line the end of the file cuts short, stops the run, naming the file, the line
+// and the field, instead of leaving it and the records after it at zero. False at the end of the
+// file.
 bool read_parm_line(dbio::InputFile& f, cal::WB_CALIB_PARM& p) {
   plat::ListReader r(f.unit());
   r >> p.name >> p.chg_typ >> p.adj_min >> p.adj_max >> p.val_min >> p.val_max;
-  return dbio::read_ok(r, dbio::OnBad::stop);
+  return dbio::record_read_ok(r, dbio::OnBad::stop);
 }
 
 // "wb_parms.sft" and "ch_sed_parms.sft": title, count m, header, then m lines of bounds.
@@ -49,11 +51,19 @@ void parms_read(std::string_view name, plat::Array1<cal::WB_CALIB_PARM>& tab, in
   int m = 0;
   // A count that does not read stops the run rather than leave the file unread.
   if (!dbio::read_count_line(f, m, "the number of parameter records", dbio::OnBad::stop)) return;
-  if (!f.skip_item_line()) return;
+  // The records the count announces that the file does not hold would run on zero bounds.
+  const auto ends_inside = [&](int given) {
+    dbio::stop_file_ends_inside(f, "the " + dbio::count_of(m, "parameter record") + " its count announces (" +
+                                       std::to_string(given) + " given)");
+  };
+  if (!f.skip_item_line()) {
+    if (m > 0) ends_inside(0);
+    return;
+  }
   dbio::allocate_checked(f, tab, "the number of parameter records", 1, m);
   count = m > 0 ? m : 0;
   for (int i = 1; i <= count; ++i)
-    if (!read_parm_line(f, tab(i))) break;
+    if (!read_parm_line(f, tab(i))) ends_inside(i - 1);
 }
 
 }  // namespace
@@ -137,7 +147,16 @@ void water_balance_sft_read() {
   // A count, a land-use count or a target that does not read stops the run, naming the file,
   // the line and the field, instead of leaving regions and targets at their defaults.
   if (!dbio::read_count_line(f, n, "the number of regions", dbio::OnBad::stop)) return;
-  if (!f.skip_item_line()) return;
+  // Regions and land uses the counts announce that the file does not hold would run without
+  // their targets.
+  const auto regions_end = [&](int given) {
+    dbio::stop_file_ends_inside(f, "the " + dbio::count_of(n, "region") + " its count announces (" +
+                                       std::to_string(given) + " given)");
+  };
+  if (!f.skip_item_line()) {
+    if (n > 0) regions_end(0);
+    return;
+  }
   dbio::allocate_checked(f, cal::wb_regions, "the number of regions", 0, n);
   dbio::allocate_checked(f, cal::wb_soft, "the number of regions", 0, n);
   cal::wb_region_count = n > 0 ? n : 0;
@@ -149,21 +168,24 @@ void water_balance_sft_read() {
     {
       plat::ListReader r(f.unit());
       r >> reg.name >> k;
-      if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
+      if (!dbio::record_read_ok(r, dbio::OnBad::stop)) regions_end(i - 1);
     }
     k = dbio::bounded_count(f.place(), k < 0 ? 0 : k, 0, dbio::max_entries, "the number of land uses",
                             "the most entries a table may hold");
     reg.lum_count = k;
     soft.lum_count = k;
     soft.lum.allocate(1, k);
-    bool more = k < 1 || f.skip_item_line();
-    for (int j = 1; more && j <= k; ++j) {
+    const auto land_uses_end = [&](int given) {
+      dbio::stop_file_ends_inside(f, "region " + reg.name.str() + ", which announces " +
+                                         dbio::count_of(k, "land use") + " (" + std::to_string(given) + " given)");
+    };
+    if (k >= 1 && !f.skip_item_line()) land_uses_end(0);
+    for (int j = 1; j <= k; ++j) {
       auto& t = soft.lum(j).target;
       plat::ListReader r(f.unit());
       r >> t.name >> t.srr >> t.lfr >> t.pcr >> t.etr >> t.tfr >> t.spare6 >> t.sedyld >> t.wyld >> t.bflow >>
           t.spare10;
-      more = dbio::read_ok(r, dbio::OnBad::stop);
-      if (!more) break;
+      if (!dbio::record_read_ok(r, dbio::OnBad::stop)) land_uses_end(j - 1);
       // Outside the all-parameter mode the file gives the water-yield ratio and the base-flow
       // share of it; surface runoff, base flow and lateral flow follow from them.
       if (derive) {
@@ -184,7 +206,6 @@ void water_balance_sft_read() {
         reg.hru_ha(t) = ha(t);
       }
     }
-    if (!more) break;
   }
   if (cal::cal_codes(2) == "y") wb_soft_lte_build();
 }
@@ -202,9 +223,12 @@ void ch_sed_budget_sft_read() {
   if (!f.is_open() || !f.skip_line()) return;
   int n = 0;
   // A count or a target that does not read stops the run rather than leave regions or classes
-  // without their targets; the end of the file ends the reading quietly.
+  // without their targets.
   if (!dbio::read_count_line(f, n, "the number of regions", dbio::OnBad::stop)) return;
-  if (!f.skip_item_line()) return;
+  if (!f.skip_item_line()) {
+    if (n > 0) dbio::stop_file_ends_inside(f, "the " + dbio::count_of(n, "region") + " its count announces (0 given)");
+    return;
+  }
   dbio::allocate_checked(f, cal::ch_sed_regions, "the number of regions", 1, n);
   cal::ch_sed_region_count = n > 0 ? n : 0;
   const int nch = object_counts_module::object_counts.chandeg;
@@ -217,19 +241,25 @@ void ch_sed_budget_sft_read() {
     reg.chan_count = static_cast<int>(chans.size());
     reg.chans.allocate(1, reg.chan_count);
     for (int k = 1; k <= reg.chan_count; ++k) reg.chans(k) = chans[static_cast<std::size_t>(k - 1)];
-    if (!ok || !f.skip_item_line()) break;
+    // Regions and classes the counts announce that the file does not hold would run without
+    // their targets.
+    if (!ok || !f.skip_item_line())
+      dbio::stop_file_ends_inside(f, "the " + dbio::count_of(cal::ch_sed_region_count, "region") +
+                                         " its count announces (" + std::to_string(ok ? i : i - 1) + " given)");
     c = dbio::bounded_count(f.place(), c < 0 ? 0 : c, 0, dbio::max_entries, "the number of channel classes",
                             "the most entries a table may hold");
     reg.item_count = c;
     reg.items.allocate(1, c);
-    bool more = true;
     for (int j = 1; j <= c; ++j) {
       auto& t = reg.items(j).target;
       plat::ListReader r(f.unit());
       r >> t.cls >> t.val[0] >> t.val[1] >> t.val[2] >> t.val[3];
-      if (!(more = dbio::read_ok(r, dbio::OnBad::stop))) break;
+      if (!dbio::record_read_ok(r, dbio::OnBad::stop)) {
+        dbio::stop_file_ends_inside(f, "region " + reg.name.str() + ", which announces " +
+                                           dbio::count_of(c, "channel class") + " (" + std::to_string(j - 1) +
+                                           " given)");
+      }
     }
-    if (!more) break;
   }
 }
 

@@ -87,6 +87,14 @@ void link_member(const Link& k, const WEATHER_STATION& s, dbio::Place at) {
     k.index = 0;
   }
   if (found == 0) require_series(k, s, at);
+  // Departure: a generator name that a generator file holding records lacks stops instead of
+  // giving the station generator record 1.
+  if (found == 0 && k.list_file == nullptr && k.count >= 1 && !(k.name == k.marker)) {
+    dbio::require_named_record(at, "station " + s.name.str(),
+                               {input_file_module::input_file_names.climate.weather_wgn_cli.view(), k.count,
+                                "weather generator"},
+                               k.name.view(), 0);
+  }
   if (found == 0 && !(k.name == k.marker)) dbio::diag(k.name, k.message);
 }
 
@@ -167,16 +175,9 @@ void weather_sta_cli_read() {
     auto& g = s.gage_name;
     plat::ListReader r(f.unit());
     r >> s.name >> g.wgn >> g.pgage >> g.tgage >> g.sgage >> g.hgage >> g.wgage >> g.petgage >> g.atmodep;
-    // A record cut short by the end of the file is not linked: the objects that name the station
-    // do not find it, and the file is named in "diagnostics.out".
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) {
-      if (r.value_records() > 0) {
-        dbio::note_short_input(f.path() + " line " + std::to_string(r.first_value_line()) +
-                               ": the file ends inside the record of station " + s.name.str() +
-                               ", which is not linked");
-      }
-      break;
-    }
+    // A record cut short by the end of the file stops the run: unlinked, the station would be
+    // missing for every object that names it.
+    if (!dbio::record_read_ok(r, dbio::OnBad::stop)) break;
     weather_station_names(i) = s.name;
     link_station(s, {f.path(), r.first_value_line()});
   }

@@ -52,7 +52,8 @@ void read_named_values(const char* file, const TextLine& l, plat::Chr<16>& name,
 // One statement of "cs_reactions": a value that does not convert, or the end of the file before
 // the statement is complete, stops the run naming the file and the line.
 void need(const dbio::InputFile& f, plat::ListReader& r, const std::string& what) {
-  if (!dbio::read_ok(r, dbio::OnBad::stop)) dbio::stop_line(f, "the file ends before " + what);
+  if (!dbio::record_read_ok(r, dbio::OnBad::stop, " (" + what + ")"))
+    dbio::stop_line(f, "the file ends before " + what);
 }
 
 int count(const dbio::InputFile& f, long long n, const std::string& what) {
@@ -89,7 +90,10 @@ void read_object_sets(dbio::InputFile& f, plat::Array1<cs_reactions_module::CS_R
     plat::ListReader r(f.unit());
     r >> number >> s;
     if (cs_material_count > 0) r.items(&set.material_frac(1), cs_material_count);
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) {
+    // A line the end of the file cuts short stops the run (its missing values would be zeros);
+    // the end of the file before a line leaves this object and the later ones with zero sets,
+    // as the file's lines are not held to the object counts.
+    if (!dbio::record_read_ok(r, dbio::OnBad::stop)) {
       for (int m = 1; m <= cs_material_count; ++m) set.material_frac(m) = 0.f;
       return;
     }

@@ -8,6 +8,7 @@
 #include "constituents/cs_read.h"
 #include "constituents/water_body_ini_module.h"
 #include "control/object_counts_module.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 #include "platform/format.h"
 #include "platform/listio.h"
@@ -103,6 +104,7 @@ void initial_cha_cs_read() {
     plat::ListReader r{std::string_view(l.text)};
     r >> s.name >> s.set2 >> s.path_set >> s.set4 >> s.salt_set >> s.cs_set;
     dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "the line holds fewer than six names");
+    s.line = l.number;
   }
 }
 
@@ -111,6 +113,12 @@ void cs_channel_initial(int init_set, float volume, plat::Array1<float>& cs) {
   if (!channel_cs_sets.in_bounds(init_set) || init_set < 1) return;
   const auto& name = channel_cs_sets(init_set).cs_set;
   const int k = name.blank() ? 0 : dbio::find_name(cs_channel_ini_sets, cs_channel_ini_count, name.view());
+  // Departure: a set that a "cs_channel.ini" holding sets lacks stops instead of starting the
+  // channel without its constituents.
+  dbio::require_record_of_held_database({"initial.cha_cs", channel_cs_sets(init_set).line},
+                                        "channel constituent record " + channel_cs_sets(init_set).name.str(),
+                                        {"cs_channel.ini", cs_channel_ini_count, "constituent water set"},
+                                        name.view(), k);
   if (k < 1) return;
   const auto& conc = cs_channel_ini_sets(k).conc;
   for (int i = 1; i <= cs.ubound() && i <= conc.ubound(); ++i) cs(i) = conc(i) * volume / 1000.f;

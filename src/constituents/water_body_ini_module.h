@@ -49,6 +49,7 @@ struct CHANNEL_CS_SETS {
   plat::Chr<16> set4;
   plat::Chr<16> salt_set;
   plat::Chr<16> cs_set;
+  long line = 0;  // line of "initial.cha_cs" that gives the record
 };
 // A record of "wetland.wet_cs": the salt and other-constituent data of an HRU wetland record.
 struct WETLAND_CS_SETS {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "control/input_file_module.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/fchar.h"
 #include "platform/listio.h"
@@ -95,9 +96,9 @@ void check_one_role_per_file() {
 
 }  // namespace
 
-// Each line is a label (ignored) and the names of its class. Reading ends quietly at the end
-// of the file, so the classes after it keep their standard names; an unreadable value is
-// reported with its file and line and leaves the rest of its line unchanged.
+// Each line is a label (ignored) and the names of its class. Reading ends at the end of the
+// file, so the classes after it keep their standard names, which "diagnostics.out" says; an
+// unreadable value is reported with its file and line and leaves the rest of its line unchanged.
 void file_cio_read() {
   dbio::InputFile f("file.cio", plat::INPUT_UNIT);
   if (!f.is_open()) {
@@ -106,16 +107,36 @@ void file_cio_read() {
   }
   if (!f.skip_line()) plat::stop("file.cio: the file is empty (no title line)");
   int k = 0;
-  for (const auto& slots : file_cio_lines(input_file_module::input_file_names)) {
+  const auto lines = file_cio_lines(input_file_module::input_file_names);
+  for (const auto& slots : lines) {
     plat::Chr<15> label;
     plat::ListReader r(f.unit());
     r >> label;
-    for (const auto& s : slots) r >> s;
+    int given = 0;
+    for (const auto& s : slots) {
+      r >> s;
+      if (r.iostat() == 0) ++given;
+    }
     // "null" switches a file off in any case ("NULL", "Null"); every later test of a name
     // compares it with the lower-case word (departure: the word is otherwise matched exactly).
     for (const auto& s : slots)
       if (is_null_word(s.view())) s.assign("null");
-    if (!dbio::read_ok(r, dbio::OnBad::warn)) break;
+    if (!dbio::read_ok(r, dbio::OnBad::warn)) {
+      // A file that ends early leaves the names after its last one standard: the user hears
+      // which class line it ends in or before.
+      if (r.value_records() > 0 && r.iostat() < 0) {
+        dbio::note_short_input(dbio::where({f.path(), r.first_value_line()}) +
+                               "the file ends inside the line of class " + std::to_string(k + 1) + " (" + label.str() + "), after " + std::to_string(given) +
+                               " of its " + std::to_string(slots.size()) +
+                               " file names; the names after them and the classes after it keep their standard "
+                               "file names");
+      } else if (r.iostat() < 0) {
+        dbio::note_short_input(f.path() + ": the file ends after " + std::to_string(k) + " of its " +
+                               std::to_string(lines.size()) +
+                               " class lines; the classes after them keep their standard file names");
+      }
+      break;
+    }
     if (k < input_file_module::file_cio_classes) input_file_module::file_cio_class_line[k] = f.line();
     ++k;
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "input/record_check.h"
 #include "platform/stop.h"
 #include "platform/units.h"
 
@@ -46,6 +47,8 @@ void GwInput::finish(plat::ListReader& r, std::string_view what) {
 bool GwInput::finish_or_end(plat::ListReader& r, std::string_view what) {
   const int st = r.end();
   if (st > 0) fail(std::string(what) + ": " + conversion_error(r));
+  // The end of the file inside a line stops the run: the line's missing values would be 0.
+  dbio::check_record_not_cut(r, " (" + std::string(what) + ")");
   return st == 0;
 }
 

@@ -1,10 +1,12 @@
 #include "input/basin_read.h"
 
+#include <iterator>
 #include <string>
 
 #include "control/input_file_module.h"
 #include "input/basin_module.h"
 #include "input/named_record.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 
 namespace {
@@ -29,16 +31,36 @@ void codes_bsn_read() {
   dbio::require_record_after_header(f, "record of method codes");
   f.skip_title_header_lines();
   auto& c = basin_codes;
+  // File order: two names, then the integer codes.
+  static const char* const names[] = {
+      "pet_series_file",   "spare_file",    "pet_method",      "spare_04",          "crack_flow",
+      "dorva_export",      "spare_07",      "spare_08",        "spare_09",          "spare_10",
+      "plant_stress_mode", "spare_12",      "spare_13",        "carbon_model",      "elevation_lapse",
+      "unit_hyd_shape",    "spare_17",      "tile_drain_method", "water_table_method", "soil_p_method",
+      "subdaily_runoff",   "spare_22",      "spare_23",        "channel_routing",   "gwflow_on",
+      "karstel_coupling"};
+  int* codes[] = {&c.pet_method,      &c.spare_04,         &c.crack_flow,         &c.dorva_export,  &c.spare_07,
+                  &c.spare_08,        &c.spare_09,         &c.spare_10,           &c.plant_stress_mode, &c.spare_12,
+                  &c.spare_13,        &c.carbon_model,     &c.elevation_lapse,    &c.unit_hyd_shape, &c.spare_17,
+                  &c.tile_drain_method, &c.water_table_method, &c.soil_p_method, &c.subdaily_runoff};
+  int* tail[] = {&c.spare_23, &c.channel_routing, &c.gwflow_on, &c.karstel_coupling};
   plat::ListReader r(f.unit());
-  r >> c.pet_series_file >> c.spare_file >> c.pet_method >> c.spare_04 >> c.crack_flow >> c.dorva_export >>
-      c.spare_07 >> c.spare_08 >> c.spare_09 >> c.spare_10 >> c.plant_stress_mode >> c.spare_12 >> c.spare_13 >>
-      c.carbon_model >> c.elevation_lapse >> c.unit_hyd_shape >> c.spare_17 >> c.tile_drain_method >>
-      c.water_table_method >> c.soil_p_method >> c.subdaily_runoff >> c.spare_22 >> c.spare_23 >> c.channel_routing >>
-      c.gwflow_on >> c.karstel_coupling;
+  int given = 0;
+  auto take = [&](auto& v) {
+    if (r.iostat() != 0) return;
+    r >> v;
+    if (r.iostat() == 0) ++given;
+  };
+  take(c.pet_series_file);
+  take(c.spare_file);
+  for (int* v : codes) take(*v);
+  take(c.spare_22);
+  for (int* v : tail) take(*v);
   // A code that does not read would leave it and every code after it at its default, switching
   // methods (gwflow, KARSTEL) off without a word: it stops the run. A record cut short by the
-  // end of the file still leaves the codes after it at their defaults.
+  // end of the file leaves the codes after it at their defaults, which is said with their names.
   dbio::read_ok(r, dbio::OnBad::stop, "; every code of codes.bsn must be readable");
+  dbio::note_record_ends_early(f, r, given, names, static_cast<int>(std::size(names)), "record of method codes");
   keep_defined(f, c.pet_method, 0, 3, 0, "pet_method", "Priestley-Taylor");
   keep_defined(f, c.unit_hyd_shape, 0, 1, 1, "unit_hyd_shape", "the gamma unit hydrograph");
   keep_defined(f, c.subdaily_runoff, 0, 1, 0, "subdaily_runoff", "daily curve-number runoff");
@@ -62,10 +84,29 @@ void parameters_bsn_read() {
   f.skip_title_header_lines();
   auto& p = basin_parameters;
   float* reals[] = {&p.evlai, &p.ffcb, &p.surlag, &p.adj_pkr, &p.prf, &p.spare_r06, &p.spare_r07, &p.cmn, &p.n_updis, &p.p_updis, &p.nperco, &p.pperco, &p.phoskd, &p.psp, &p.rsdco, &p.percop, &p.msk_co1, &p.msk_co2, &p.msk_x, &p.nperco_lchtile, &p.evrch, &p.chan_stor_mult, &p.cdn, &p.sdnco, &p.spare_r25, &p.tb_adj, &p.frozen_cn_coef, &p.dorm_hr, &p.plaps, &p.tlaps, &p.n_fix_max, &p.rsd_decomp_min, &p.spare_r33, &p.urban_abst_max, &p.spare_r35, &p.uh_gamma_alpha, &p.splash_depth_coef, &p.rill_erod_mult, &p.rill_shear_exp, &p.rill_erod_adj, &p.spare_r41, &p.co2_ppm};
+  static const char* const names[] = {
+      "evlai",          "ffcb",           "surlag",         "adj_pkr",           "prf",            "spare_r06",
+      "spare_r07",      "cmn",            "n_updis",        "p_updis",           "nperco",         "pperco",
+      "phoskd",         "psp",            "rsdco",          "percop",            "msk_co1",        "msk_co2",
+      "msk_x",          "nperco_lchtile", "evrch",          "chan_stor_mult",    "cdn",            "sdnco",
+      "spare_r25",      "tb_adj",         "frozen_cn_coef", "dorm_hr",           "plaps",          "tlaps",
+      "n_fix_max",      "rsd_decomp_min", "spare_r33",      "urban_abst_max",    "spare_r35",      "uh_gamma_alpha",
+      "splash_depth_coef", "rill_erod_mult", "rill_shear_exp", "rill_erod_adj",   "spare_r41",      "co2_ppm",
+      "subday_days",    "rand_cycle_factor"};
+  static_assert(std::size(names) == std::size(reals) + 2);
   plat::ListReader r(f.unit());
-  for (float* v : reals) r >> *v;
-  r >> p.subday_days >> p.rand_cycle_factor;
+  int given = 0;
+  auto take = [&](auto& v) {
+    if (r.iostat() != 0) return;
+    r >> v;
+    if (r.iostat() == 0) ++given;
+  };
+  for (float* v : reals) take(*v);
+  take(p.subday_days);
+  take(p.rand_cycle_factor);
   // A value that does not read would leave it and every value after it at its default: the run
-  // stops naming the field. A record cut short by the end of the file keeps the rest as they are.
+  // stops naming the field. A record cut short by the end of the file keeps the rest as they are
+  // (0 before the defaults are applied), which is said with the names of the fields.
   dbio::read_ok(r, dbio::OnBad::stop, "; every value of parameters.bsn must be readable");
+  dbio::note_record_ends_early(f, r, given, names, static_cast<int>(std::size(names)), "record of basin parameters");
 }

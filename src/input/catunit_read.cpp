@@ -8,6 +8,7 @@
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/stop.h"
 
@@ -23,22 +24,25 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
   // A count or a record value that does not read stops the run, naming the file, the line and
   // the field, instead of leaving the records at their defaults.
   if (!dbio::read_count_line(f, m, "the number of records", dbio::OnBad::stop)) return;
-  if (!f.skip_item_line()) return;
+  // The end of the file inside the records the count announces, or inside one of them, stops
+  // the run: the records it leaves out would run on the default record.
+  const auto ends_inside = [&](int given) {
+    dbio::stop_file_ends_inside(f, "the " + dbio::count_of(m, "record") + " its count announces (" +
+                                       std::to_string(given) + " given)");
+  };
+  if (!f.skip_item_line()) {
+    if (m > 0) ends_inside(0);
+    return;
+  }
   dbio::allocate_checked(f, tab, "the number of records", lower, m, init);
   std::vector<int> compact, expanded;
-  // The end of the file ends the reading: the record it cuts short and the records after it keep
-  // their defaults, so that a record never stands for every object or for a list cut short.
-  const char* const kept = "; this record and those after it keep their defaults";
   for (int i = 1; i <= m; ++i) {
     auto& d = tab(i);
     int num = 0, n = 0;
     {
       plat::ListReader r(f.unit());
       r >> num >> d.name >> d.area >> n;
-      if (!dbio::read_ok(r, dbio::OnBad::stop)) {
-        d = init;
-        break;
-      }
+      if (!dbio::record_read_ok(r, dbio::OnBad::stop)) ends_inside(i - 1);
     }
     if (n < 1) {
       d.elem_tot = all_count > 0 ? all_count : 0;
@@ -56,10 +60,7 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
       if (r.iostat() == 0) compact.push_back(v);
     }
     if (!dbio::read_ok(r, dbio::OnBad::stop)) {
-      dbio::warn_line(f, "the file ends before the " + std::to_string(n) + " element-list entries of " +
-                             d.name.str() + kept);
-      d = init;
-      break;
+      dbio::stop_line(f, "the file ends before the " + std::to_string(n) + " element-list entries of " + d.name.str());
     }
     if (!element_list_expand(compact, max_elem, expanded))
       dbio::warn_line(f, "the element list of " + d.name.str() + " names elements outside 1 to " +

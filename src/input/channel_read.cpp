@@ -1,9 +1,14 @@
 #include "input/channel_read.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "control/input_file_module.h"
 #include "control/time_module.h"
 #include "input/channel_db.h"
 #include "input/database_counts_module.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 #include "constituents/water_body_ini_module.h"
 #include "input/path_water_db.h"
@@ -18,9 +23,15 @@ namespace {
 
 // Position of a set among the records of its table; 0 (reported) when the table is empty or
 // no record has the name.
+// A table that holds records but not the name would run the channel on the type's defaults
+// (element 0): the read stops at the channel's line, naming the name and the file searched. A
+// table missing or empty as a whole keeps the report.
+// Departure: a name that its table lacks stops instead of taking the defaults.
 template <class T>
-int link_set(const plat::Array1<T>& tab, int count, const plat::Chr<16>& set, const char* file) {
+int link_set(const plat::Array1<T>& tab, int count, const plat::Chr<16>& set, const char* file, dbio::Place at,
+             const std::string& user, const plat::Chr<25>& db_file, std::string_view what) {
   int k = count > 0 ? dbio::find_name(tab, count, set.view()) : 0;
+  if (count > 0) dbio::require_named_record(at, user, {db_file.view(), count, what}, set.view(), k);
   // The name "null" says the channel has no such set: position 0 without a warning, where a
   // name that is looked up and missed is reported.
   if (k == 0 && !dbio::is_null_name(set.view())) dbio::diag(set, std::string(" not found (") + file + ")");
@@ -64,16 +75,23 @@ void channel_cha_read() {
         db::ch_dat.allocate(0, nmax);
         database_counts.channel_cha_count = nmax;
       },
-      [](plat::ListReader& r, int id) {
+      dbio::FnRef<void(plat::ListReader&, int, const dbio::InputFile&)>([](plat::ListReader& r, int id,
+                                                                         const dbio::InputFile& f) {
         auto& c = db::ch_dat_c(id);
         r >> c.name >> c.init >> c.hyd >> c.sed >> c.nut;
         auto& l = db::ch_dat(id);
         const auto& dc = database_counts;
-        l.init = link_set(db::ch_init, dc.initial_cha_count, c.init, "initial.cha");
-        l.hyd = link_set(db::ch_hyd, dc.hydrology_cha_count, c.hyd, "hydrology.cha");
-        l.sed = link_set(cha_sed_module::cha_sed, dc.sediment_cha_count, c.sed, "sediment.cha");
-        l.nut = link_set(db::ch_nut, dc.nutrients_cha_count, c.nut, "nutrients.cha");
-      });
+        const auto& nm = input_file_names.channel;
+        const std::string user = "channel record " + c.name.str();
+        l.init = link_set(db::ch_init, dc.initial_cha_count, c.init, "initial.cha", f.place(), user, nm.initial_cha,
+                          "channel initial set");
+        l.hyd = link_set(db::ch_hyd, dc.hydrology_cha_count, c.hyd, "hydrology.cha", f.place(), user,
+                         nm.hydrology_cha, "channel hydrology");
+        l.sed = link_set(cha_sed_module::cha_sed, dc.sediment_cha_count, c.sed, "sediment.cha", f.place(), user,
+                         nm.sediment_cha, "channel sediment");
+        l.nut = link_set(db::ch_nut, dc.nutrients_cha_count, c.nut, "nutrients.cha", f.place(), user,
+                         nm.nutrients_cha, "channel nutrient");
+      }));
 }
 
 void temperature_cha_read() {
@@ -92,10 +110,20 @@ void temperature_cha_read() {
 
 // The initial-condition sets, with their cross-reference records beside them (all 1 until
 // the channel set-up resolves them).
+namespace {
+std::vector<long> initial_cha_lines;  // the line of each set of "initial.cha", from 1
+}  // namespace
+
 void initial_cha_read() {
-  const int n = dbio::read_table(
-      input_file_names.channel.initial_cha.view(), db::ch_init, [](plat::ListReader& r, db::CHANNEL_INIT_SETS& c) {
+  initial_cha_lines.clear();
+  const int n = dbio::read_table_then(
+      input_file_names.channel.initial_cha.view(), db::ch_init,
+      [](plat::ListReader& r, db::CHANNEL_INIT_SETS& c) {
         r >> c.name >> c.om_init >> c.pest_init >> c.path_init >> c.hmet_init >> c.salt_init;
+      },
+      [](db::CHANNEL_INIT_SETS&, int j, dbio::Place at) {
+        if (static_cast<int>(initial_cha_lines.size()) <= j) initial_cha_lines.resize(static_cast<std::size_t>(j) + 1, 0);
+        initial_cha_lines[static_cast<std::size_t>(j)] = at.line;
       },
       dbio::named_layout("channel initial set", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
   database_counts.initial_cha_count = n;
@@ -224,8 +252,12 @@ int find_in_names(const plat::Array1<plat::Chr<16>>& names, const plat::Chr<16>&
 
 // Resolves the names of one "channel-lte.cha" record into record numbers. A name found
 // nowhere is reported and leaves its number at 1 (the table's first record).
-void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c) {
+// A table that holds records but not the name stops the read at the channel's line (as for
+// "channel.cha"). Departure: a name that its table lacks stops instead of taking record 1.
+void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c, dbio::Place at) {
   const auto& dc = database_counts;
+  const auto& nm = input_file_names.channel;
+  const std::string user = "channel record " + c.name.str();
   bool init_found = false;
   for (int k = 1; k <= dc.initial_cha_count && k <= db::ch_init.ubound(); ++k) {
     const auto& set = db::ch_init(k);
@@ -235,25 +267,58 @@ void resolve_lte_record(vk_channel_module::VK_LTE_RECORD& c) {
     c.init_idx = k;
     if (!db::ini_xref.in_bounds(k)) continue;
     auto& x = db::ini_xref(k);
-    if (const int i = find_in_names(water_body_ini_module::om_water_names, set.om_init); i > 0) x.om_idx = i;
-    if (const int i = find_in_names(water_body_ini_module::pest_water_names, set.pest_init); i > 0) x.pest_idx = i;
+    // A water set that a set file holding sets lacks would start the channel from set 1: the read
+    // stops at the initial set's line. Departure: the link is not left as it was.
+    const auto& ini = input_file_names.initial;
+    const std::size_t kk = static_cast<std::size_t>(k);
+    const dbio::Place set_at{nm.initial_cha.trim(), kk < initial_cha_lines.size() ? initial_cha_lines[kk] : 0};
+    auto water_set = [&](const plat::Array1<plat::Chr<16>>& names, const plat::Chr<16>& name, int& idx,
+                         const plat::Chr<25>& file, std::string_view what) {
+      const int i = find_in_names(names, name);
+      const int held = names.allocated() ? std::max(0, names.ubound()) : 0;
+      dbio::require_record_of_held_database(set_at, "channel initial set " + set.name.str(), {file.view(), held, what},
+                                            name.view(), i);
+      if (i > 0) idx = i;
+    };
+    water_set(water_body_ini_module::om_water_names, set.om_init, x.om_idx, ini.om_water_ini,
+              "organic-mineral water set");
+    water_set(water_body_ini_module::pest_water_names, set.pest_init, x.pest_idx, ini.pest_water_ini,
+              "pesticide water set");
     // The pathogen set is named by the constituent record of "initial.cha_cs" at the same
     // position; a position that file does not hold leaves the link as it is.
     const auto& cs_sets = water_body_ini_module::channel_cs_sets;
     if (cs_sets.in_bounds(k)) {
-      if (const int i = find_in_names(db::path_water_names, cs_sets(k).path_set); i > 0) x.path_idx = i;
+      const int i = find_in_names(db::path_water_names, cs_sets(k).path_set);
+      dbio::require_record_of_held_database({"initial.cha_cs", cs_sets(k).line},
+                                            "channel constituent record " + cs_sets(k).name.str(),
+                                            {ini.path_water_ini.view(), dc.path_water_count, "pathogen water set"},
+                                            cs_sets(k).path_set.view(), i);
+      if (i > 0) x.path_idx = i;
     }
   }
   // "null" names no set: nothing to report (as for the "channel.cha" records).
+  if (dc.initial_cha_count > 0) {
+    dbio::require_named_record(at, user, {nm.initial_cha.view(), dc.initial_cha_count, "channel initial set"},
+                               c.init.view(), init_found ? 1 : 0);
+  }
   if (!init_found && dc.initial_cha_count > 0 && !dbio::is_null_name(c.init.view()))
     dbio::diag(c.init, " not found (initial.cha)");
   const int h = dc.hyd_sed_lte_count > 0 ? dbio::find_name(db::hyd_sed, dc.hyd_sed_lte_count, c.hyd.view()) : 0;
+  if (dc.hyd_sed_lte_count > 0) {
+    dbio::require_named_record(at, user,
+                               {nm.hyd_sed_lte_cha.view(), dc.hyd_sed_lte_count, "channel hydrology-sediment"},
+                               c.hyd.view(), h);
+  }
   if (h > 0) {
     c.hyd_idx = h;
   } else {
     dbio::diag(c.hyd, " not found (hyd-sed-lte.cha)");
   }
   const int n = dc.nutrients_cha_count > 0 ? dbio::find_name(db::ch_nut, dc.nutrients_cha_count, c.nut.view()) : 0;
+  if (dc.nutrients_cha_count > 0) {
+    dbio::require_named_record(at, user, {nm.nutrients_cha.view(), dc.nutrients_cha_count, "channel nutrient"},
+                               c.nut.view(), n);
+  }
   if (n > 0) {
     c.nut_idx = n;
   } else if (dc.nutrients_cha_count > 0 && !dbio::is_null_name(c.nut.view())) {
@@ -272,9 +337,10 @@ void channel_lte_read() {
   dbio::read_id_table_lines(
       input_file_names.channel.channel_lte_cha.view(), dbio::water_body_layout(dbio::WATER_BODY_UNIT),
       dbio::OnBad::warn, [&](int imax) { lte.allocate(0, imax); },
-      [&](plat::ListReader& r, int id) {
-        auto& c = lte(id);
-        r >> c.name >> c.init >> c.hyd >> c.sed >> c.nut;
-        resolve_lte_record(c);
-      });
+      dbio::FnRef<void(plat::ListReader&, int, const dbio::InputFile&)>(
+          [&](plat::ListReader& r, int id, const dbio::InputFile& f) {
+            auto& c = lte(id);
+            r >> c.name >> c.init >> c.hyd >> c.sed >> c.nut;
+            resolve_lte_record(c, f.place());
+          }));
 }

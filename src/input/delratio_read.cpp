@@ -13,6 +13,7 @@
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
 #include "input/delratio_module.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 #include "input/con_support.h"
 #include "objects/objects_module.h"
@@ -31,6 +32,19 @@ int find_set(const plat::Array1<T>& sets, const plat::Chr<16>& name) {
   return dbio::find_name(sets, sets.ubound(), name.view());
 }
 
+std::vector<long> delratio_lines;  // the line of each record of "delratio.del", from 1
+
+// A ratio set that a set file holding sets lacks would give the record's objects zero ratios:
+// the read stops at the record's line, naming the name and the file searched.
+// Departure: not only reported.
+void require_ratio_set(int i, const plat::Chr<16>& name, const std::string& file, int count, int pos) {
+  const std::size_t k = static_cast<std::size_t>(i);
+  const std::string del(plat::rtrim(input_file_module::input_file_names.delratio.delratio_del.view()));
+  dbio::require_record_of_held_database({del, k < delratio_lines.size() ? delratio_lines[k] : 0},
+                                        "delivery-ratio record " + delratio_db(i).name.str(),
+                                        {file, count, "delivery ratio set"}, name.view(), pos);
+}
+
 }  // namespace
 
 void delratio_del_read() {
@@ -45,8 +59,10 @@ void delratio_del_read() {
   }
   const int n = static_cast<int>(lines.size());
   delratio_db.allocate(1, n);
+  delratio_lines.assign(static_cast<std::size_t>(n) + 1, 0);
   for (int i = 1; i <= n; ++i) {
     const dbio::TextLine& l = lines[static_cast<std::size_t>(i - 1)];
+    delratio_lines[static_cast<std::size_t>(i)] = l.number;
     DELRATIO_RECORD& d = delratio_db(i);
     plat::ListReader r{std::string_view(l.text)};
     r >> d.name >> d.om_name >> d.pest_name >> d.path_name >> d.hmet_name >> d.salt_name;
@@ -82,6 +98,7 @@ void read_dr_om_del() {
   dr_om_pos.allocate(1, n, 0);
   for (int i = 1; i <= n; ++i) {
     dr_om_pos(i) = find_set(dr_om, delratio_db(i).om_name);
+    require_ratio_set(i, delratio_db(i).om_name, file, m, dr_om_pos(i));
     if (dr_om_pos(i) == 0) {
       plat::warning("delivery-ratio record " + delratio_db(i).name.str() + ": set " + delratio_db(i).om_name.str() +
                     " not found in " + file + "; its ratios are zero");
@@ -97,5 +114,8 @@ void read_dr_path_del() {
 
   const int n = delratio_db.ubound();
   dr_path_pos.allocate(1, n, 0);
-  for (int i = 1; i <= n; ++i) dr_path_pos(i) = find_set(dr_path, delratio_db(i).path_name);
+  for (int i = 1; i <= n; ++i) {
+    dr_path_pos(i) = find_set(dr_path, delratio_db(i).path_name);
+    require_ratio_set(i, delratio_db(i).path_name, file, p, dr_path_pos(i));
+  }
 }

@@ -1,14 +1,18 @@
 #include "input/landuse_read.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "control/input_file_module.h"
 #include "input/chem_db.h"
 #include "input/database_counts_module.h"
 #include "input/landuse_db.h"
 #include "input/mgt_sched_db.h"
+#include "input/named_record.h"
 #include "input/plant_db.h"
 #include "input/structural_db.h"
+#include "input/urban_septic_db.h"
 #include "input/table_reader.h"
 
 using database_counts_module::database_counts;
@@ -45,8 +49,14 @@ int lookup(const plat::Array1<T>& tab, int count, const plat::Chr<40>& name) {
 }
 
 // One warning for a name other than "null" that links to nothing (also when its table is
-// missing or empty).
-void report_unlinked(const db::LANDUSE_DB& lu, const plat::Chr<40>& name, int link, std::string_view text) {
+// missing or empty). Where the table holds records but not the name, the land use would run
+// without the plants, schedule, curve numbers or practice it names (or on their defaults): the
+// run stops at the land use's line, naming the name and the file searched. A table missing or
+// empty as a whole keeps the warning (the set-up's database check stops where file.cio names it).
+// Departure: a name that its table lacks stops instead of linking nothing.
+void report_unlinked(const db::LANDUSE_DB& lu, const plat::Chr<40>& name, int link, std::string_view text,
+                     dbio::Place at, const dbio::NamedDatabase& db) {
+  if (db.count > 0) dbio::require_named_record(at, "land use " + lu.name.str(), db, name.view(), link);
   if (link == 0 && !dbio::is_null_name(name.view())) dbio::diag(lu.name, name, text);
 }
 
@@ -55,11 +65,20 @@ void report_unlinked(const db::LANDUSE_DB& lu, const plat::Chr<40>& name, int li
 // Land uses name records of the databases read before them; each name is resolved to the
 // record's position here, and names that match nothing are reported.
 void landuse_lum_read() {
-  const int n = dbio::read_table(input_file_names.landuse.landuse_lum.view(), db::lum, [](plat::ListReader& r, db::LANDUSE_DB& l) {
-                                   r >> l.name >> l.lum_group >> l.plant_com >> l.mgt_sch >> l.cn_table >>
-                                       l.cons_practice >> l.urban >> l.urban_ro >> l.ovn_table >> l.tiledrain >>
-                                       l.septic >> l.fstrip >> l.grassww >> l.bmpuser;
-                                 }, dbio::named_layout("land use"));
+  const auto& names = input_file_names;
+  const std::string file(plat::rtrim(names.landuse.landuse_lum.view()));
+  std::vector<long> lines;  // the line of each land use, from 1
+  const int n = dbio::read_table_then(
+      names.landuse.landuse_lum.view(), db::lum,
+      [](plat::ListReader& r, db::LANDUSE_DB& l) {
+        r >> l.name >> l.lum_group >> l.plant_com >> l.mgt_sch >> l.cn_table >> l.cons_practice >> l.urban >>
+            l.urban_ro >> l.ovn_table >> l.tiledrain >> l.septic >> l.fstrip >> l.grassww >> l.bmpuser;
+      },
+      [&lines](db::LANDUSE_DB&, int j, dbio::Place at) {
+        if (static_cast<int>(lines.size()) <= j) lines.resize(static_cast<std::size_t>(j) + 1, 0);
+        lines[static_cast<std::size_t>(j)] = at.line;
+      },
+      dbio::named_layout("land use"));
   database_counts.landuse_count = n;
   db::lum_links.allocate(db::lum.lbound(), db::lum.ubound());
 
@@ -78,18 +97,38 @@ void landuse_lum_read() {
     k.grassww = lookup(db::grwaterway_db, dc.grassww_count, lu.grassww);
     k.bmpuser = lookup(db::bmpuser_db, dc.bmpuser_count, lu.bmpuser);
 
-    report_unlinked(lu, lu.plant_com, k.plant_cov, " not found in plant.ini");
-    report_unlinked(lu, lu.mgt_sch, k.mgt_ops, " not found in management.sch");
-    report_unlinked(lu, lu.cn_table, k.cn_lu, " not found in cntable.lum");
-    report_unlinked(lu, lu.cons_practice, k.cons_prac, " not found (landuse-consprac)");
-    report_unlinked(lu, lu.tiledrain, k.tiledrain, " not found (landuse-tiledr)");
-    report_unlinked(lu, lu.septic, k.septic, " not found (landuse-septic)");
-    report_unlinked(lu, lu.fstrip, k.fstrip, " not found (landuse-fstrip)");
-    report_unlinked(lu, lu.grassww, k.grassww, " not found (landuse-grassww)");
-    report_unlinked(lu, lu.bmpuser, k.bmpuser, " not found (landuse-bmpuser)");
+    const dbio::Place at{file, static_cast<std::size_t>(i) < lines.size() ? lines[static_cast<std::size_t>(i)] : 0};
+    const auto& st = names.structural;
+    report_unlinked(lu, lu.plant_com, k.plant_cov, " not found in plant.ini", at,
+                    {names.initial.plant_ini.view(), dc.plant_community_count, "plant community"});
+    report_unlinked(lu, lu.mgt_sch, k.mgt_ops, " not found in management.sch", at,
+                    {names.landuse.management_sch.view(), dc.sched_count, "management schedule"});
+    report_unlinked(lu, lu.cn_table, k.cn_lu, " not found in cntable.lum", at,
+                    {names.landuse.cntable_lum.view(), dc.cntable_count, "curve number table"});
+    report_unlinked(lu, lu.cons_practice, k.cons_prac, " not found (landuse-consprac)", at,
+                    {names.landuse.cons_practice_lum.view(), dc.cons_practice_count, "conservation practice"});
+    report_unlinked(lu, lu.tiledrain, k.tiledrain, " not found (landuse-tiledr)", at,
+                    {st.tiledrain_str.view(), dc.tiledrain_count, "tile drain"});
+    report_unlinked(lu, lu.septic, k.septic, " not found (landuse-septic)", at,
+                    {st.septic_str.view(), dc.septic_str_count, "septic system"});
+    report_unlinked(lu, lu.fstrip, k.fstrip, " not found (landuse-fstrip)", at,
+                    {st.filterstrip_str.view(), dc.filterstrip_count, "filter strip"});
+    report_unlinked(lu, lu.grassww, k.grassww, " not found (landuse-grassww)", at,
+                    {st.grassedww_str.view(), dc.grassww_count, "grassed waterway"});
+    report_unlinked(lu, lu.bmpuser, k.bmpuser, " not found (landuse-bmpuser)", at,
+                    {st.bmpuser_str.view(), dc.bmpuser_count, "user practice"});
     // The HRUs look the overland roughness up by this name when they start: a name the table
     // lacks leaves their roughness at its default.
     report_unlinked(lu, lu.ovn_table, dbio::find_name(db::ovn_table_db, dc.ovn_table_count, lu.ovn_table.view()),
-                    " not found in " + input_file_names.landuse.ovn_table_lum.str());
+                    " not found in " + input_file_names.landuse.ovn_table_lum.str(), at,
+                    {names.landuse.ovn_table_lum.view(), dc.ovn_table_count, "overland roughness table"});
+    // So do their urban records (by the first 16 characters of the name): a name the table
+    // lacks leaves the HRUs without their urban land.
+    const std::string_view urban = plat::rtrim(lu.urban.view().substr(0, 16));
+    if (dc.urban_count > 0) {
+      dbio::require_named_record(at, "land use " + lu.name.str(), {names.parameter_db.urban_urb.view(),
+                                                                   dc.urban_count, "urban land type"},
+                                 urban, dbio::find_name(db::urban_db, dc.urban_count, urban));
+    }
   }
 }

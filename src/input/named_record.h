@@ -49,6 +49,14 @@ inline void require_named_record(Place at, std::string_view user, const NamedDat
                   "\", but the " + std::string(db.what) + " database \"" + file + "\" " + state);
 }
 
+// The same where only a database that holds records is searched: a database missing or empty
+// as a whole is the set-up's database check's, which stops where "file.cio" names it (the
+// standard names of a project without "file.cio" keep the defaults).
+inline void require_record_of_held_database(Place at, std::string_view user, const NamedDatabase& db,
+                                            std::string_view name, int index) {
+  if (db.count > 0) require_named_record(at, user, db, name, index);
+}
+
 // A file of one record (basin codes, basin parameters, print control) that exists but holds no
 // line after its title and header stops, naming the file and the line where the record belongs:
 // every value it should give would otherwise take its default without a word. The file is left

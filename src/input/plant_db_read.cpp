@@ -7,7 +7,9 @@
 #include "control/input_file_module.h"
 #include "input/basin_module.h"
 #include "input/database_counts_module.h"
+#include "input/named_record.h"
 #include "input/plant_db.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "platform/numeric_routines.h"
 #include "platform/stop.h"
@@ -83,7 +85,7 @@ bool tuber_class(const db::PLANT_DB_RECORD& p) {
 bool read_community_line(dbio::InputFile& f, db::PLANT_COMMUNITY_INI& c) {
   plat::ListReader r(f.unit());
   r >> c.name >> c.plant_count >> c.rotation_year;
-  return dbio::read_ok(r, dbio::OnBad::stop, " (plant community line)");
+  return dbio::record_read_ok(r, dbio::OnBad::stop, " (plant community line)");
 }
 
 db::PLANT_COMMUNITY_INI default_community() {
@@ -165,7 +167,8 @@ void plant_ini_read() {
   dbio::InputFile f(name.view(), plat::PLANT_INI_UNIT);
   if (!f.is_open() || !f.skip_title_header()) return;
 
-  // Counting pass: a community counts when its line and all its plant lines are present.
+  // Counting pass: every community line is followed by the plant lines it announces; a file
+  // that ends among them stops the run, as the community would start on the default one.
   // Blank lines are passed over, as the reading pass's free-format reads pass over them.
   int n = 0;
   std::vector<dbio::NamedLine> names;  // the HRUs name the communities
@@ -173,9 +176,13 @@ void plant_ini_read() {
     db::PLANT_COMMUNITY_INI c;
     if (!read_community_line(f, c)) break;
     names.push_back({c.name.str(), f.line()});
-    bool whole = true;
-    for (int j = 1; j <= c.plant_count && whole; ++j) whole = f.skip_item_line();
-    if (!whole) break;
+    for (int j = 1; j <= c.plant_count; ++j) {
+      if (!f.skip_item_line()) {
+        dbio::stop_file_ends_inside(f, "plant community " + c.name.str() + ", which announces " +
+                                           dbio::count_of(c.plant_count, "plant") + " (" + std::to_string(j - 1) +
+                                           " given)");
+      }
+    }
     ++n;
   }
   names.resize(n);
@@ -199,8 +206,9 @@ void plant_ini_read() {
       plat::ListReader r(f.unit());
       r >> e.name >> e.growing >> e.lai_init >> e.biomass_init >> e.hu_frac_init >> e.spare_60 >> e.age_frac_init >>
           e.residue_init;
-      // A value that does not read would start the plant on defaults: the run stops naming it.
-      if (!dbio::read_ok(r, dbio::OnBad::stop)) {
+      // A value that does not read, or a line the end of the file cuts short, would start the
+      // plant on defaults: the run stops naming it.
+      if (!dbio::record_read_ok(r, dbio::OnBad::stop)) {
         eof = true;
         break;
       }
@@ -210,6 +218,10 @@ void plant_ini_read() {
       if (k > 0) {
         e.db_index = k;
       } else if (nplants > 0) {
+        // Departure: a plant name the plant database lacks stops instead of growing plant record 1.
+        dbio::require_named_record(f.place(), "plant " + std::to_string(j) + " of plant community " + c.name.str(),
+                                   {input_file_names.parameter_db.plants_plt.view(), nplants, "plant"},
+                                   e.name.view(), 0);
         dbio::diag(" plant com", i, " plant numb", j, e.name, " not found in plants.plt database");
       } else {
         e.db_index = 0;

@@ -10,6 +10,7 @@
 #include "input/element_list.h"
 #include "input/plant_db.h"
 #include "input/plant_parms_db.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "plant/plant_module.h"
 
@@ -29,21 +30,29 @@ bool read_region_line(dbio::InputFile& f, db::PLANT_PARM_REGION& g, int nhru) {
   return more;
 }
 
-// The header line and the override lines of a region. False at the end of the file.
-bool read_overrides(dbio::InputFile& f, db::PLANT_PARM_REGION& g) {
+// The header line and the override lines of a region.
+void read_overrides(dbio::InputFile& f, db::PLANT_PARM_REGION& g) {
   // Each override is a line of values of the file: the file bounds the count before it sizes.
   const std::string what = "the override count (plants x parameters) of region " + g.name.str();
   const int n = dbio::bounded_count(f.place(), static_cast<long long>(g.n_plants) * g.n_parms, 0,
                                     dbio::values_in_file_at_most(f.path()), what, "the values the file can hold");
-  if (!f.skip_item_line()) return false;
+  // The end of the file among the overrides the counts announce, or inside one, stops the run:
+  // the missing overrides would keep defaults that name no parameter.
+  const auto ends_inside = [&](int given) {
+    dbio::stop_file_ends_inside(f, "region " + g.name.str() + ", which announces " + dbio::count_of(n, "override") +
+                                       " (" + std::to_string(given) + " given)");
+  };
+  if (!f.skip_item_line()) {
+    if (n > 0) ends_inside(0);
+    return;
+  }
   dbio::allocate_checked(f, g.overrides, what, 1, n);
   for (int k = 1; k <= n; ++k) {
     auto& o = g.overrides(k);
     plat::ListReader r(f.unit());
     r >> o.parm >> o.plant >> o.value >> o.spare_text >> o.spare_a >> o.spare_b >> o.spare_c >> o.spare_d;
-    if (!dbio::read_ok(r, dbio::OnBad::warn)) return false;
+    if (!dbio::record_read_ok(r, dbio::OnBad::warn)) ends_inside(k - 1);
   }
-  return true;
 }
 
 // The plant value that an override names; nullptr for any other name. The pest-stress factor is
@@ -92,20 +101,28 @@ void plant_parms_sft_read() {
   if (!f.is_open() || !f.skip_item_line()) return;
   int c = 0;
   if (!dbio::read_count_line(f, c, "the number of regions", dbio::OnBad::warn)) return;
-  if (!f.skip_item_line()) return;
+  if (!f.skip_item_line()) {
+    if (c > 0)
+      dbio::stop_file_ends_inside(f, "the " + dbio::count_of(c, "region") + " its count announces (0 given)");
+    return;
+  }
 
   const int nhru = object_counts_module::object_counts.hru;
   auto& hru = hru_module::hru;
   dbio::allocate_checked(f, regions, "the number of regions", 1, c);
+  // The regions the count announces that the file does not hold would run without their HRUs
+  // and overrides: the end of the file among them stops the run.
+  const auto regions_end = [&](int given) {
+    dbio::stop_file_ends_inside(f, "the " + dbio::count_of(c, "region") + " its count announces (" +
+                                       std::to_string(given) + " given)");
+  };
   for (int d = 1; d <= c; ++d) {
     auto& g = regions(d);
-    if (!read_region_line(f, g, nhru)) break;
+    if (!read_region_line(f, g, nhru)) regions_end(d - 1);
     for (int e = 1; e <= g.hru_count; ++e)
       if (hru.in_bounds(g.hrus(e))) hru(g.hrus(e)).plant_parm_region = d;
-    const bool more = g.n_plants < 1 || read_overrides(f, g);
-    // Overrides cut short by the end of the file keep their defaults, which name no parameter.
+    if (g.n_plants >= 1) read_overrides(f, g);
     overrides_apply(g);
-    if (!more) break;
   }
   count = c;
 }

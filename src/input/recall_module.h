@@ -14,6 +14,7 @@ struct RECALL_INPUT {
   plat::Chr<25> name;
   int time_code = -1;  // 0 sub-daily, 1 daily, 2 monthly, 3 yearly, 4 constant; -1 not listed
   plat::Chr<25> file_name;  // series file, or export-coefficient object name for code 4
+  long list_line = 0;       // line of the recall list that gives the entry
   // Amounts of one day by (position within the year, year of the run).
   plat::Array2<HYDROGRAPH> series;
   // Code 0: volume of each time step, m^3, by (step of the year, year of the run).

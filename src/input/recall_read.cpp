@@ -224,6 +224,7 @@ void recall_rec_read() {
     plat::ListReader r{std::string_view(l.text)};
     int number = 0;
     r >> number >> rec.name >> rec.time_code >> rec.file_name;
+    rec.list_line = l.number;
     dbio::line_read_ok(r, {file, l.number}, dbio::OnBad::stop, "number, name, time-step code and file name expected");
     if (rec.time_code < 0 || rec.time_code > 4) {
       fail(file, l.number, "time-step code " + std::to_string(rec.time_code) +

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/fchar.h"
+#include "platform/units.h"
 
 namespace dbio {
 
@@ -42,6 +43,26 @@ void check_record_not_cut(const plat::ListReader& r, std::string_view note) {
   }
   stop_at({r.file_name(), r.first_value_line()},
           "the file ends inside this record: it " + values_missing(given, count, nullptr) + std::string(note));
+}
+
+bool record_read_ok(plat::ListReader& r, OnBad on_bad, std::string_view note) {
+  r.end();
+  check_record_not_cut(r, note);
+  return read_ok(r, on_bad, note);
+}
+
+void note_record_ends_early(const InputFile& f, const plat::ListReader& r, int given, const char* const* names,
+                            int count, std::string_view what) {
+  if (given >= count || given <= 0) return;
+  std::string kept;
+  for (int k = given; k < count; ++k) kept += (k > given ? ", " : "") + std::string(names[k]);
+  const long line = r.first_value_line() > 0 ? r.first_value_line() : f.line();
+  const std::string note = where({f.path(), line}) + "the file ends after " + std::to_string(given) + " of the " +
+                           std::to_string(count) + " values of its " + std::string(what) + "; " +
+                           (count - given == 1 ? "the last field, " : "the fields after the last value given, ") +
+                           kept + (count - given == 1 ? ", keeps its default" : ", keep their defaults");
+  plat::write_line(plat::CONSOLE, " " + note);
+  note_short_input(note);
 }
 
 void check_no_values_left(const plat::ListReader& r, Place at, int count, std::string_view what) {

@@ -30,6 +30,20 @@ void check_record_not_short(const plat::ListReader& r, std::string_view file, co
 // before any value (the end of a table) and an internal read pass.
 void check_record_not_cut(const plat::ListReader& r, std::string_view note = {});
 
+// Ends a read statement on a file's unit whose records hold a fixed number of values: the end
+// of the file inside the record stops the run as check_record_not_cut says, and the statement
+// then ends as read_ok does (a value that does not convert is reported by the policy; a short
+// record in the middle of the file has gone on into the next line, as free-format reading does).
+// False at the end of the file before the record's first value.
+bool record_read_ok(plat::ListReader& r, OnBad on_bad, std::string_view note = {});
+
+// A record whose missing tail keeps its defaults by design (the method codes and the basin
+// parameters): when the file ended after `given` of its `count` fields (`names`, file order), the
+// file, the line and the fields that keep their defaults are said on the console and in
+// "diagnostics.out", and the file is counted among those that end early. `what` names the record.
+void note_record_ends_early(const InputFile& f, const plat::ListReader& r, int given, const char* const* names,
+                            int count, std::string_view what);
+
 // Before the statement ends: a line that holds a number after the record's `count` fields stops
 // the run naming the line, and says that a decimal comma reads as two values (a word passes). `what` names the
 // record ("the record of aquifer aqu_main").

@@ -8,6 +8,7 @@
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
+#include "input/named_record.h"
 #include "input/path_water_db.h"
 #include "input/res_nut_salt_read.h"
 #include "input/reservoir_db.h"
@@ -163,14 +164,24 @@ void res_init_set_resolve(int k, reservoir_module::RES_INIT_LINKS& links, const 
   // The first set of the name; "null" names no set. A name that matches nothing is reported
   // and names no set either, so the water body starts without those constituents rather than
   // from an unrelated first set.
-  auto first = [kind](const plat::Array1<plat::Chr<16>>& names, int count, const plat::Chr<25>& name, int& pos,
-                      const char* file) {
+  // A name that a set file holding sets lacks stops at the initial set's line instead.
+  // Departure: not only reported.
+  const auto& files = input_file_module::input_file_names;
+  const auto& lines = reservoir_module::res_init_lines;
+  const dbio::Place at{files.reservoir.initial_res.trim(), lines.in_bounds(k) ? lines(k) : 0};
+  auto first = [&](const plat::Array1<plat::Chr<16>>& names, int count, const plat::Chr<25>& name, int& pos,
+                   const char* file, const plat::Chr<25>& set_file, std::string_view what) {
     pos = 0;
     if (dbio::is_null_name(name.view())) return;
     pos = dbio::find_name(names, count, name.view(), [](const plat::Chr<16>& c) { return c.view(); });
+    dbio::require_record_of_held_database(at, "reservoir initial set " + set.name.str(),
+                                          {set_file.view(), count, what}, name.view(), pos);
     if (pos == 0) dbio::diag(name, std::string(" not found (") + kind + "-init-" + file + ")");
   };
-  first(water_body_ini_module::om_water_names, dc.om_water_ini_count, set.org_min, links.org_min, "om");
-  first(water_body_ini_module::pest_water_names, dc.pest_water_ini_count, set.pest, links.pest, "pest");
-  first(db::path_water_names, dc.path_water_count, set.path, links.path, "path");
+  first(water_body_ini_module::om_water_names, dc.om_water_ini_count, set.org_min, links.org_min, "om",
+        files.initial.om_water_ini, "organic-mineral water set");
+  first(water_body_ini_module::pest_water_names, dc.pest_water_ini_count, set.pest, links.pest, "pest",
+        files.initial.pest_water_ini, "pesticide water set");
+  first(db::path_water_names, dc.path_water_count, set.path, links.path, "path", files.initial.path_water_ini,
+        "pathogen water set");
 }

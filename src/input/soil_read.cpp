@@ -5,6 +5,7 @@
 
 #include "control/input_file_module.h"
 #include "input/database_counts_module.h"
+#include "input/named_record.h"
 #include "input/record_check.h"
 #include "input/soil_db.h"
 #include "input/table_reader.h"
@@ -159,34 +160,54 @@ void soils_lte_read() {
   }
 }
 
+namespace {
+std::vector<long> soil_plant_ini_lines;  // the line of each set of "soil_plant.ini", from 1
+}  // namespace
+
 // "soil_plant.ini": one set per line, indexed from 1 (no default set).
 void soil_plant_ini_read() {
   dbio::TableLayout lay;
   lay.lower = 1;
-  database_counts.soil_plant_ini_count = dbio::read_table(
-      input_file_names.initial.soil_plant_ini.view(), db::sol_plt_ini, [](plat::ListReader& r, db::SOIL_PLANT_INIT_RECORD& x) {
+  soil_plant_ini_lines.clear();
+  database_counts.soil_plant_ini_count = dbio::read_table_then(
+      input_file_names.initial.soil_plant_ini.view(), db::sol_plt_ini,
+      [](plat::ListReader& r, db::SOIL_PLANT_INIT_RECORD& x) {
         r >> x.name >> x.value >> x.nutc >> x.pestc >> x.pathc >> x.hmetc >> x.saltc;
+      },
+      [](db::SOIL_PLANT_INIT_RECORD&, int j, dbio::Place at) {
+        if (static_cast<int>(soil_plant_ini_lines.size()) <= j)
+          soil_plant_ini_lines.resize(static_cast<std::size_t>(j) + 1, 0);
+        soil_plant_ini_lines[static_cast<std::size_t>(j)] = at.line;
       },
       dbio::named_layout("soil-plant initial set", lay));
 }
 
 void soil_plant_ini_link(const SOIL_PLANT_SET_LOOKUPS& find) {
-  auto link = [](const plat::Chr<40>& set, const std::function<int(std::string_view)>& look, int& index,
-                 const db::SOIL_PLANT_INIT_RECORD& rec, const char* file) {
+  const std::string file(plat::rtrim(input_file_names.initial.soil_plant_ini.view()));
+  // A nutrient record that a "nutrients.sol" holding records lacks would start the soils on the
+  // default nutrients: the read stops at the set's line, naming the name and the file searched.
+  // Departure: not only reported.
+  auto link = [&file](const plat::Chr<40>& set, const std::function<int(std::string_view)>& look, int& index,
+                      const db::SOIL_PLANT_INIT_RECORD& rec, int i, const dbio::NamedDatabase& db) {
     if (!look || set.blank() || dbio::is_null_name(set.view())) return;
     int k = look(set.trim());
+    const std::size_t at = static_cast<std::size_t>(i);
+    dbio::require_record_of_held_database({file, at < soil_plant_ini_lines.size() ? soil_plant_ini_lines[at] : 0},
+                                          "soil-plant set " + rec.name.str(), db, set.view(), k);
     if (k > 0) {
       index = k;
     } else {
-      dbio::diag(rec.name, set, std::string(" not found (") + file + ")");
+      dbio::diag(rec.name, set, " not found (" + std::string(plat::rtrim(db.file)) + ")");
     }
   };
+  const auto& names = input_file_names.initial;
   for (int i = 1; i <= database_counts.soil_plant_ini_count; ++i) {
     auto& rec = db::sol_plt_ini(i);
-    link(rec.nutc, find.nut, rec.nut, rec, "nutrients.sol");
-    link(rec.pestc, find.pest, rec.pest, rec, "pest_hru.ini");
-    link(rec.pathc, find.path, rec.path, rec, "path_hru.ini");
-    link(rec.hmetc, find.hmet, rec.hmet, rec, "hmet_hru.ini");
-    link(rec.saltc, find.salt, rec.salt, rec, "salt_hru.ini");
+    link(rec.nutc, find.nut, rec.nut, rec, i,
+         {input_file_names.soils.nutrients_sol.view(), find.nut_count, "soil nutrient"});
+    link(rec.pestc, find.pest, rec.pest, rec, i, {names.pest_hru_ini.view(), find.pest_count, "pesticide set"});
+    link(rec.pathc, find.path, rec.path, rec, i, {names.path_hru_ini.view(), find.path_count, "pathogen set"});
+    link(rec.hmetc, find.hmet, rec.hmet, rec, i, {names.hmet_hru_ini.view(), find.hmet_count, "heavy metal set"});
+    link(rec.saltc, find.salt, rec.salt, rec, i, {names.salt_hru_ini.view(), find.salt_count, "salt set"});
   }
 }

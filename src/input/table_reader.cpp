@@ -283,9 +283,7 @@ int read_table_lines(std::string_view name, const TableLayout& lay, FnRef<void(i
     // and the field. The end of the file before a record's first value ends the table quietly; a
     // record it cuts short stops the run, as the same record one value short in the middle of
     // the file does.
-    r.end();
-    check_record_not_cut(r);
-    if (!read_ok(r, OnBad::stop, f.blank_title_note(r.first_value_line()))) break;
+    if (!record_read_ok(r, OnBad::stop, f.blank_title_note(r.first_value_line()))) break;
   }
   return n;
 }
@@ -340,9 +338,7 @@ int read_id_table_lines(std::string_view name, const TableLayout& lay, OnBad on_
     int skip_id = 0;
     r >> skip_id;
     read_one(r, id, f);
-    r.end();
-    check_record_not_cut(r);
-    if (!read_ok(r, OnBad::stop)) break;
+    if (!record_read_ok(r, OnBad::stop)) break;
   }
   return n;
 }

@@ -104,7 +104,10 @@ void read_hydrology_wet() {
 namespace {
 
 // Resolves the names of wetland i and reports those that match nothing.
-void wet_resolve(int i) {
+// A name that a table holding records lacks would run the wetland on the table's defaults: the
+// read stops at the wetland's line, naming the name and the file searched.
+// Departure: not only reported.
+void wet_resolve(int i, dbio::Place at) {
   const auto& dc = database_counts;
   const auto& nm = db::wet_names(i);
   auto& d = db::wet_data(i);
@@ -120,6 +123,16 @@ void wet_resolve(int i) {
   d.sed = dbio::find_name(db::res_seddb, dc.sediment_res_count, nm.sed.view());
   d.nut = dbio::find_name(db::res_nut, dc.nutrients_res_count, nm.nut.view());
 
+  const auto& files = input_file_module::input_file_names;
+  const std::string user = "wetland " + nm.name.str();
+  auto require = [&](const plat::Chr<25>& file, int count, std::string_view what, const auto& name, int index) {
+    dbio::require_record_of_held_database(at, user, {file.view(), count, what}, name.view(), index);
+  };
+  require(files.reservoir.initial_res, dc.initial_res_count, "reservoir initial set", nm.init, d.init);
+  require(files.reservoir.hydrology_wet, dc.hydrology_wet_count, "wetland hydrology", nm.hyd, d.hyd);
+  require(files.decision_table.res_rel_dtl, dc.res_rel_dtl_count, "release decision table", nm.rel, d.rel);
+  require(files.reservoir.sediment_res, dc.sediment_res_count, "reservoir sediment", nm.sed, d.sed);
+  require(files.reservoir.nutrients_res, dc.nutrients_res_count, "reservoir nutrient", nm.nut, d.nut);
   if (d.init == 0) dbio::diag(nm.init, " not found (wet-init)");
   if (d.hyd == 0) dbio::diag(nm.hyd, " not found (wet-hyd)");
   if (d.rel == 0) dbio::diag(nm.rel, " not found (wet-release)");
@@ -146,13 +159,13 @@ void wet_read() {
         db::wet_names.allocate(0, cnt);
         db::wet_data.allocate(0, cnt);
       },
-      [&names](plat::ListReader& r, int i, const dbio::InputFile&) {
+      [&names](plat::ListReader& r, int i, const dbio::InputFile& f) {
         auto& nm = db::wet_names(i);
         int skip = 0;
         r >> skip >> nm.name >> nm.init >> nm.hyd >> nm.rel >> nm.sed >> nm.nut;
         if (r.eof()) return;
         names.push_back({nm.name.str(), r.first_value_line()});
-        wet_resolve(i);
+        wet_resolve(i, {f.path(), r.first_value_line()});
       });
   // A missing file, "null" or one that ends before its header: no HRU gets a wetland or a report.
   if (!headed) return;

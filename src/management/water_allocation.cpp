@@ -83,6 +83,16 @@ void check_source(dbio::InputFile& f, wa::WALLO_SOURCE& s) {
 }
 
 // Resolves the names of a demand and checks its numbers.
+// A demand rule or return treatment that a file holding records lacks would leave the demand
+// asking nothing, or returning nothing: the read stops at the demand's line.
+// Departure: the Part leaves such a demand open.
+template <class Name>
+void require_by_name(const dbio::InputFile& f, const wa::WALLO_DEMAND& d, const dbio::NamedDatabase& db,
+                     const Name& name, int index) {
+  dbio::require_record_of_held_database(f.place(), "demand " + std::to_string(d.num) + " (" + d.typ.str() + ")", db,
+                                        name.view(), index);
+}
+
 void resolve_demand(dbio::InputFile& f, wa::WALLO_DEMAND& d) {
   namespace dt = decision_table_module;
   const auto& oc = object_counts_module::object_counts;
@@ -126,8 +136,15 @@ void resolve_demand(dbio::InputFile& f, wa::WALLO_DEMAND& d) {
         d.rec_num = r;
         break;
       }
+    require_by_name(f, d, {input_file_module::input_file_names.recall.recall_rec.view(), std::max(0, rec.ubound()),
+                           "recall series"},
+                    d.dmd_rule, d.rec_num);
   } else if (d.typ == "divert" && !(d.dmd_rule == "ave_day")) {
     d.rec_num = dbio::find_name(dt::flo_con_dtbls, dt::flo_con_dtbls.ubound(), d.dmd_rule.view());
+    require_by_name(f, d, {input_file_module::input_file_names.decision_table.flo_con_dtl.view(),
+                           dt::flo_con_dtbls.allocated() ? std::max(0, dt::flo_con_dtbls.ubound()) : 0,
+                           "flow-control decision table"},
+                    d.dmd_rule, d.rec_num);
   }
   if (d.treat_typ == "recall") {
     const auto& rec = recall_module::recall;
@@ -136,6 +153,9 @@ void resolve_demand(dbio::InputFile& f, wa::WALLO_DEMAND& d) {
         d.trt_num = r;
         break;
       }
+    require_by_name(f, d, {input_file_module::input_file_names.recall.recall_rec.view(), std::max(0, rec.ubound()),
+                           "recall series"},
+                    d.treat_name, d.trt_num);
   } else if (d.treat_typ == "treat") {
     const auto& names = db_module::trt_name;
     const int n = dc.treatment_count < names.ubound() ? dc.treatment_count : names.ubound();
@@ -144,6 +164,7 @@ void resolve_demand(dbio::InputFile& f, wa::WALLO_DEMAND& d) {
         d.trt_num = r;
         break;
       }
+    require_by_name(f, d, {"treatment.trt", std::max(0, n), "treatment"}, d.treat_name, d.trt_num);
   }
   int hi = -1;
   if (d.rcv_typ == "cha") hi = oc.chandeg;

@@ -7,10 +7,12 @@
 
 #include "constituents/constituent_mass_module.h"
 #include "control/basin_module.h"
+#include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "input/con_support.h"
 #include "input/database_counts_module.h"
+#include "input/named_record.h"
 #include "input/table_reader.h"
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
@@ -307,12 +309,18 @@ void read_con_file(const std::string& con_file, std::string_view type_keyword, i
     }
   }
 
-  // Weather stations by name.
+  // Weather stations by name. "null" names no station: the object keeps its station, with a
+  // line in "diagnostics.out".
+  const auto& stations = input_file_module::input_file_names.climate.weather_sta_cli;
   for (int k = 1; k <= count; ++k) {
     SPATIAL_OBJECT& o = spatial_object(first_num + k - 1);
-    if (!station_lookup(o.wst_name, o.wst)) {
-      dbio::report({file, o.con_line}, dbio::OnBad::warn,
-                   "weather station " + o.wst_name.str() + " not found; station " + std::to_string(o.wst) + " is used");
-    }
+    if (station_lookup(o.wst_name, o.wst)) continue;
+    // Departure: a station name the station list lacks stops instead of running on station 1.
+    dbio::require_named_record({file, o.con_line}, std::string(type_keyword) + " object " + o.name.str(),
+                               {stations.view(), database_counts_module::database_counts.weather_sta_count,
+                                "weather station"},
+                               o.wst_name.view(), 0);
+    dbio::report({file, o.con_line}, dbio::OnBad::warn,
+                 "weather station " + o.wst_name.str() + " not found; station " + std::to_string(o.wst) + " is used");
   }
 }

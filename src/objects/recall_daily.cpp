@@ -7,10 +7,12 @@
 #include "constituents/constituent_mass_module.h"
 #include "constituents/recall_cs.h"
 #include "constituents/recall_cs_module.h"
+#include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "control/time_module.h"
 #include "input/recall_module.h"
 #include "input/con_support.h"
+#include "input/named_record.h"
 #include "objects/hyd_connect.h"
 #include "objects/objects_module.h"
 #include "platform/stop.h"
@@ -37,7 +39,13 @@ void link_exco_loads() {
         break;
       }
     }
+    // Departure: an export-coefficient object that the project lacks stops instead of a zero series.
     if (!found) {
+      const auto& files = input_file_module::input_file_names;
+      dbio::require_named_record({files.recall.recall_rec.trim(), rec.list_line},
+                                 "recall entry " + std::to_string(n) + " (" + rec.name.str() + ")",
+                                 {files.connect.exco_con.view(), oc.exco, "export-coefficient object"},
+                                 rec.file_name.view(), 0);
       plat::warning("recall entry " + std::to_string(n) + ": export-coefficient object " + rec.file_name.str() +
                     " not found; its constant series is zero");
     }

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "control/input_file_module.h"
 #include "hru/hru_lte_module.h"
 #include "hru/hru_module.h"
 #include "input/delratio_module.h"
+#include "input/named_record.h"
 #include "objects/dr_daily.h"
 #include "objects/ru_module.h"
 #include "platform/stop.h"
@@ -56,6 +58,12 @@ void ru_elem_delratio_calc() {
         break;
       }
     }
+    // Departure: a delivery-ratio record that "delratio.del" lacks stops instead of passing nothing.
+    const auto& files = input_file_module::input_file_names;
+    dbio::require_named_record({files.routing_unit.rout_unit_ele.trim(), el.ele_line},
+                               "element " + el.name.str(),
+                               {files.delratio.delratio_del.view(), db.ubound(), "delivery ratio"},
+                               el.dr_name.view(), found);
     if (found > 0) {
       el.dr = dr_om_ratio(found);
     } else {

@@ -20,5 +20,6 @@ void nutrients_sol_read() {
   // The soil and plant initial sets name their nutrient record; resolve those names now.
   SOIL_PLANT_SET_LOOKUPS find;
   find.nut = [n](std::string_view name) { return dbio::find_name(db_module::sol_nut, n, name); };
+  find.nut_count = n;
   soil_plant_ini_link(find);
 }

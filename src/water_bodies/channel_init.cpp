@@ -10,10 +10,12 @@
 #include "constituents/cs_read.h"
 #include "constituents/salt_read.h"
 #include "constituents/water_body_ini_module.h"
+#include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/channel_db.h"
 #include "input/channel_read.h"
 #include "input/chem_db.h"
+#include "input/con_support.h"
 #include "input/database_counts_module.h"
 #include "input/path_water_db.h"
 #include "input/table_reader.h"
@@ -40,6 +42,15 @@ namespace {
 db_module::CHANNEL_HYD_SED_PARAMS hyd_sed_of(int ich, const objects_module::SPATIAL_OBJECT& ob, int& lte_idx) {
   const auto& hs = db_module::hyd_sed;
   lte_idx = ob.props;
+  // A record number that a "channel-lte.cha" holding records does not give would run the channel
+  // on the default record: the set-up stops at the channel's connection line.
+  // Departure: not only reported.
+  if (lte_idx >= 1 && vk_lte.ubound() >= 1 && (!vk_lte.in_bounds(lte_idx) || vk_lte(lte_idx).name.blank())) {
+    dbio::stop_at({con_file_name(ob.itype), ob.con_line},
+                  "channel " + ob.name.str() + " names record " + std::to_string(lte_idx) + " of " +
+                      input_file_module::input_file_names.channel.channel_lte_cha.str() +
+                      ", which no line of it gives (its records run to " + std::to_string(vk_lte.ubound()) + ")");
+  }
   if (!vk_lte.in_bounds(lte_idx) || lte_idx < 1) {
     dbio::diag(ob.name, " channel record " + std::to_string(ob.props) + " not found (channel-lte.cha)");
     lte_idx = 0;

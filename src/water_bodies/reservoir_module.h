@@ -173,6 +173,7 @@ inline plat::Array1<RESERVOIR_DATA> res_ob;        // 0..number of reservoirs
 inline plat::Array1<RES_DATABASE_NAMES> res_names;  // 0..count of "reservoir.res"
 inline plat::Array1<RES_DATABASE_LINKS> res_links;  // 0..count of "reservoir.res"
 inline plat::Array1<RES_INIT_NAMES> res_init_names;  // 0..count of "initial.res"
+inline plat::Array1<long> res_init_lines;            // 0..count of "initial.res": the line of each set
 inline plat::Array1<RES_INIT_LINKS> res_init_links;  // 0..count of "initial.res", for reservoirs
 inline plat::Array1<RES_INIT_LINKS> wet_init_links;  // 0..count of "initial.res", for HRU wetlands
 inline plat::Array1<RES_CONDS> res_conds;            // 1..count of "res_conds.dat"
@@ -227,6 +228,7 @@ inline void reset_reservoir_module() {
   res_names = {};
   res_links = {};
   res_init_names = {};
+  res_init_lines = {};
   res_init_links = {};
   wet_init_links = {};
   res_conds = {};

@@ -4,13 +4,16 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "control/input_file_module.h"
 #include "control/object_counts_module.h"
 #include "input/database_counts_module.h"
+#include "input/named_record.h"
 #include "input/res_nut_salt_read.h"
 #include "input/reservoir_db.h"
 #include "input/reservoir_read.h"
+#include "input/record_check.h"
 #include "input/table_reader.h"
 #include "management/decision_table_module.h"
 #include "platform/listio.h"
@@ -27,12 +30,21 @@ namespace rm = reservoir_module;
 // and are resolved by the readers of the water bodies that name a set. A missing file, "null"
 // or a file that ends before its records leaves the single set 0.
 void initial_res_read() {
-  const int n = dbio::read_table(
-      input_file_names.reservoir.initial_res.view(), rm::res_init_names, [](plat::ListReader& r, rm::RES_INIT_NAMES& s) {
+  std::vector<long> lines;
+  const int n = dbio::read_table_then(
+      input_file_names.reservoir.initial_res.view(), rm::res_init_names,
+      [](plat::ListReader& r, rm::RES_INIT_NAMES& s) {
         r >> s.name >> s.org_min >> s.pest >> s.path >> s.hmet >> s.salt;
+      },
+      [&lines](rm::RES_INIT_NAMES&, int j, dbio::Place at) {
+        if (static_cast<int>(lines.size()) <= j) lines.resize(static_cast<std::size_t>(j) + 1, 0);
+        lines[static_cast<std::size_t>(j)] = at.line;
       },
       dbio::named_layout("reservoir initial set", dbio::water_body_layout(dbio::WATER_BODY_UNIT)));
   database_counts.initial_res_count = n;
+  rm::res_init_lines.allocate(0, n, 0);
+  for (int j = 1; j <= n && static_cast<std::size_t>(j) < lines.size(); ++j)
+    rm::res_init_lines(j) = lines[static_cast<std::size_t>(j)];
   rm::res_init_links.allocate(0, n);
   rm::wet_init_links.allocate(0, n);
 }
@@ -190,7 +202,10 @@ namespace {
 // Resolves the names of "reservoir.res" record id into its links and reports the names that
 // match nothing. The kind of the release table stays with the links, for the reservoirs that
 // use the record.
-void reservoir_res_resolve(int id) {
+// A name that a table holding records lacks would run the reservoir on the table's defaults:
+// the read stops at the record's line, naming the name and the file searched.
+// Departure: not only reported.
+void reservoir_res_resolve(int id, dbio::Place at) {
   namespace db = db_module;
   const auto& dc = database_counts;
   const auto& nm = rm::res_names(id);
@@ -215,6 +230,21 @@ void reservoir_res_resolve(int id) {
   l.sed = dbio::find_name(db::res_seddb, dc.sediment_res_count, nm.sed.view());
   l.nut = dbio::find_name(db::res_nut, dc.nutrients_res_count, nm.nut.view());
 
+  const auto& files = input_file_names;
+  const std::string user = "reservoir record " + nm.name.str();
+  auto require = [&](const plat::Chr<25>& file, int count, std::string_view what, const auto& name, int index) {
+    dbio::require_record_of_held_database(at, user, {file.view(), count, what}, name.view(), index);
+  };
+  require(files.reservoir.initial_res, dc.initial_res_count, "reservoir initial set", nm.init, l.init);
+  require(files.reservoir.hydrology_res, dc.hydrology_res_count, "reservoir hydrology", nm.hyd, l.hyd);
+  if (conds_table) {
+    dbio::require_record_of_held_database(at, user, {"res_conds.dat", dc.res_conds_count, "release condition table"},
+                                          nm.release.view(), rel);
+  } else {
+    require(files.decision_table.res_rel_dtl, dc.res_rel_dtl_count, "release decision table", nm.release, rel);
+  }
+  require(files.reservoir.sediment_res, dc.sediment_res_count, "reservoir sediment", nm.sed, l.sed);
+  require(files.reservoir.nutrients_res, dc.nutrients_res_count, "reservoir nutrient", nm.nut, l.nut);
   if (l.init == 0) dbio::diag(nm.init, " not found (res-init)");
   if (l.hyd == 0) dbio::diag(nm.hyd, " not found (res-hyd)");
   if (l.release == 0) dbio::diag(nm.release, " not found (res-release)");
@@ -256,9 +286,10 @@ static void reservoir_res_read_records() {
     plat::ListReader r(f.unit());
     int skip = 0;
     r >> skip >> nm.name >> nm.init >> nm.hyd >> nm.release >> nm.sed >> nm.nut;
-    // A name that does not read would leave the reservoir on default records without a word.
-    if (!dbio::read_ok(r, dbio::OnBad::stop)) break;
-    reservoir_res_resolve(id);
+    // A name that does not read, or a record the end of the file cuts short, would leave the
+    // reservoir on default records without a word: both stop the run.
+    if (!dbio::record_read_ok(r, dbio::OnBad::stop)) break;
+    reservoir_res_resolve(id, f.place());
   }
 }
 

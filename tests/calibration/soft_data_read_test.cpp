@@ -131,7 +131,6 @@ TEST_F(SoftDataRead, RegionsHoldEveryHruWhenNamedBasinOrAlone) {
       {"2\nh\nbasin 1\nh\nforest 0 0 0 0 0 0 0 0.3 0.5 0\nnorth 0\n", 2, {3, 0}, {1, 0}},
       {"2\nh\nbasin_x 0\nnorth 2\nh\nforest 0 0 0 0 0 0 0 0.3 0.5 0\npast 0 0 0 0 0 0 0 0.3 0.5 0\n", 2, {0, 0},
        {0, 2}},
-      {"3\nh\nbasin 0\n", 3, {3, 0, 0}, {0, 0, 0}},  // regions without lines keep the default
   };
   for (const auto& c : cases) {
     folder.put("water_balance.sft", std::string("title\n") + c.body);
@@ -168,8 +167,8 @@ TEST_F(SoftDataRead, ParameterBoundsAreReadInOrder) {
   EXPECT_FLOAT_EQ(cal::wb_parms(1).adj_min, -10.0f);
   EXPECT_FLOAT_EQ(cal::wb_parms(1).val_max, 95.0f);
   EXPECT_EQ(cal::wb_parms(2).name, "esco");
-  // A file that ends after its header keeps the zeroed records.
-  folder.put("ch_sed_parms.sft", "t\n3\n");
+  // A count of none and nothing after it: no records.
+  folder.put("ch_sed_parms.sft", "t\n0\n");
   ch_sed_parms_sft_read();
   EXPECT_EQ(cal::ch_sed_parms.ubound(), 0);
 }
@@ -216,22 +215,49 @@ TEST_F(SoftDataRead, AValueThatDoesNotReadStopsNamingFileLineAndField) {
   }
 }
 
-// Files that end early still keep what was read before the end, without a stop.
-TEST_F(SoftDataRead, FilesEndingEarlyKeepWhatWasRead) {
-  folder.put("water_balance.sft", "wb\n2\nheader\nbasin 1\nlum srr lfr\nforest 0 0 0 0.5 0 0 0.2 0.3 0.4 0\n");
-  folder.put("wb_parms.sft", "wb_parms\n3\nheader\ncn2 abschg -10 10 35 95\nesco absval 0 1\n");
-  const auto out = test_support::run_capturing_stop([] {
-    water_balance_sft_read();
-    wb_parms_sft_read();
-  });
-  ASSERT_EQ(out.status, -1) << out.console;
-  EXPECT_EQ(cal::wb_region_count, 2);
-  EXPECT_EQ(cal::wb_soft(1).lum(1).target.name, "forest");
-  EXPECT_EQ(cal::wb_regions(2).name, "basin");  // no line: the default region
-  EXPECT_EQ(cal::wb_parms_count, 3);
-  EXPECT_FLOAT_EQ(cal::wb_parms(2).adj_max, 1.0f);  // read before the end of the file
-  EXPECT_FLOAT_EQ(cal::wb_parms(2).val_min, 0.0f);
-  EXPECT_EQ(cal::wb_parms(3).name, "");
+// A file that ends inside a block whose size it announces (the regions, a region's land uses,
+// the parameter records), or inside a record, would run the missing targets and bounds as zeros:
+// the run stops naming the file, the line and what the count announced.
+TEST_F(SoftDataRead, FilesEndingInsideWhatTheyAnnounceStop) {
+  const char* const lum_head = "lum srr lfr pcr etr tfr v6 sed wyld bflow v10\n";
+  const struct {
+    const char* what;
+    const char* file;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"second region missing", "water_balance.sft",
+       std::string("wb\n2\nheader\nbasin 1\n") + lum_head + "forest 0 0 0 0.5 0 0 0.2 0.3 0.4 0\n",
+       "water_balance.sft line 6: the file ends inside the 2 regions its count announces (1 given)"},
+      {"regions after the header missing", "water_balance.sft", "wb\n3\nheader\n",
+       "water_balance.sft line 3: the file ends inside the 3 regions its count announces (0 given)"},
+      {"land uses after the region line missing", "water_balance.sft", "wb\n1\nheader\nbasin 2\n",
+       "water_balance.sft line 4: the file ends inside region basin, which announces 2 land uses (0 given)"},
+      {"second land use missing", "water_balance.sft",
+       std::string("wb\n1\nheader\nbasin 2\n") + lum_head + "forest 0 0 0 0.5 0 0 0.2 0.3 0.4 0\n",
+       "water_balance.sft line 6: the file ends inside region basin, which announces 2 land uses (1 given)"},
+      {"target line cut", "water_balance.sft",
+       std::string("wb\n1\nheader\nbasin 1\n") + lum_head + "forest 0 0 0 0.5 0 0 0.2\n",
+       "water_balance.sft line 6: the file ends inside this record: it holds 8 of its 11 values; value 9 is missing"},
+      {"third bound record missing", "wb_parms.sft",
+       "wb_parms\n3\nheader\ncn2 abschg -10 10 35 95\nesco absval 0 1 0 1\n",
+       "wb_parms.sft line 5: the file ends inside the 3 parameter records its count announces (2 given)"},
+      {"bound records after the count missing", "wb_parms.sft", "wb_parms\n10\n",
+       "wb_parms.sft line 2: the file ends inside the 10 parameter records its count announces (0 given)"},
+      {"bound line cut", "wb_parms.sft", "wb_parms\n2\nheader\ncn2 abschg -10 10 35 95\nesco absval 0 1\n",
+       "wb_parms.sft line 5: the file ends inside this record: it holds 4 of its 6 values; value 5 is missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.put(c.file, c.text);
+    const auto out = test_support::run_capturing_stop([] {
+      water_balance_sft_read();
+      wb_parms_sft_read();
+    });
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.console.find(c.message), std::string::npos) << out.console;
+    std::filesystem::remove(folder.file(c.file));
+  }
 }
 
 TEST_F(SoftDataRead, ChannelSedimentRegionsExpandTheirChannelLists) {

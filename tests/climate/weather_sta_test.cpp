@@ -14,6 +14,7 @@
 #include "input/database_counts_module.h"
 #include "platform/stop.h"
 #include "support/test_folder.h"
+#include "support/stop_capture.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(WeatherStations, LinksEveryNameAndReportsTheOnesNotFound) {
       "weather stations\n"
       "name wgn pcp tmp slr hmd wnd pet atmo_dep\n"
       "sta_a alpha p2.pcp sim sim sim sim null null\n"
-      "sta_b zeta sim t9.tmp sim sim sim sim dep1\n"
+      "sta_b null sim t9.tmp sim sim sim sim dep1\n"
       "sta_c,beta,p1.pcp,t1.tmp,sim,sim,sim,null,null\n");
   weather_sta_cli_read();
   ASSERT_EQ(database_counts_module::database_counts.weather_sta_count, 3);
@@ -64,7 +65,7 @@ TEST_F(WeatherStations, LinksEveryNameAndReportsTheOnesNotFound) {
   EXPECT_EQ(a.pgage, 2);
   EXPECT_EQ(a.tgage, 0);  // "sim": generated, not reported
   const STATION_GAGE_INDEX& b = wst(2).gage_ix;
-  EXPECT_EQ(b.wgn, 1);  // not found: the station uses record 1
+  EXPECT_EQ(b.wgn, 1);  // "null" names no generator: the station uses record 1
   EXPECT_EQ(b.tgage, 0);
   EXPECT_EQ(b.petgage, 0);
   EXPECT_EQ(wst(3).gage_ix.wgn, 2);
@@ -72,10 +73,19 @@ TEST_F(WeatherStations, LinksEveryNameAndReportsTheOnesNotFound) {
   EXPECT_EQ(wst(3).gage_ix.tgage, 1);
   EXPECT_EQ(wst(3).gage_name.hgage, "sim");
   // "sim" is the no-entry marker of the series, "null" that of PET and deposition.
-  EXPECT_EQ(diagnostics(), (std::vector<std::string>{diag("zeta", "file not found (wgn)"),
+  EXPECT_EQ(diagnostics(), (std::vector<std::string>{diag("null", "file not found (wgn)"),
                                                        diag("t9.tmp", "file not found (tgage)"),
                                                        diag("sim", "file not found (petgage)"),
                                                        diag("dep1", "file not found (atmodep)")}));
+}
+
+// A generator name that the generator file (which holds records) lacks would give the station
+// generator record 1, another station's weather: the read stops at the station's line.
+TEST_F(WeatherStations, GeneratorTheGeneratorFileLacksStops) {
+  put("weather-sta.cli", "t\nh\nsta_a alpha p2.pcp sim sim sim sim null null\nsta_b zeta sim sim sim sim sim null null\n");
+  test_support::expect_stop_with(test_support::run_capturing_stop([] { weather_sta_cli_read(); }),
+                                 "weather-sta.cli line 4: station sta_b names weather generator \"zeta\", but the "
+                                 "weather generator database \"weather-wgn.cli\" does not hold it");
 }
 
 TEST_F(WeatherStations, NamesAreFoundInListsOutOfOrder) {
@@ -202,15 +212,25 @@ TEST_F(WeatherStations, FileWithoutStationLinesGivesTwoDefaultStations) {
   }
 }
 
-TEST_F(WeatherStations, RecordCutShortIsNotLinked) {
-  put("weather-sta.cli", "t\nh\ns1 beta p1.pcp sim sim sim sim null null\ns2 beta p2.pcp\n");
-  weather_sta_cli_read();
-  EXPECT_EQ(database_counts_module::database_counts.weather_sta_count, 2);
-  EXPECT_EQ(wst(2).name, "s2");
-  EXPECT_EQ(wst(2).gage_name.pgage, "p2.pcp");
-  EXPECT_EQ(wst(2).gage_ix.pgage, 0);
-  EXPECT_EQ(wst(2).gage_ix.wgn, 1);
-  EXPECT_TRUE(weather_station_names(2).blank());
+// A station record that the end of the file cuts short would be left unlinked, and every
+// object that names the station would run on another one: the run stops naming the line.
+TEST_F(WeatherStations, RecordCutShortStops) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"t\nh\ns1 beta p1.pcp sim sim sim sim null null\ns2 beta p2.pcp\n",
+       "weather-sta.cli line 4: the file ends inside this record: it holds 3 of its 9 values; value 4 is missing"},
+      {"t\nh\ns1 beta p1.pcp sim sim sim sim null null\ns2 beta p2.pcp sim sim sim sim null\n",
+       "weather-sta.cli line 4: the file ends inside this record: it holds 8 of its 9 values; value 9 is missing"},
+  };
+  for (const auto& c : cases) {
+    put("weather-sta.cli", c.text);
+    ::testing::internal::CaptureStdout();
+    EXPECT_THROW(weather_sta_cli_read(), plat::StopRun) << c.text;
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+  }
 }
 
 TEST_F(WeatherStations, GeneratedWeatherWithoutGeneratorRecordStops) {

@@ -14,6 +14,7 @@
 #include "input/wetland_db.h"
 #include "platform/units.h"
 #include "support/test_folder.h"
+#include "support/stop_capture.h"
 
 using namespace water_body_ini_module;
 
@@ -90,7 +91,7 @@ TEST_F(CsWaterBody, WetlandNamesGiveTheDataNumbersThatMatch) {
 
 TEST_F(CsWaterBody, ChannelWaterStartsFromTheSetOfItsInitialRecord) {
   dir.put("cs_channel.ini", "cs_channel.ini\nh\nc1 0.1 0.2 0.3\nc2 0.4 0.5 0.6\n");
-  dir.put("initial.cha_cs", "initial.cha_cs\nh\nini1 n1 p1 n4 s1 c2\nini2 n1 p1 n4 s1 none\n");
+  dir.put("initial.cha_cs", "initial.cha_cs\nh\nini1 n1 p1 n4 s1 c2\nini2 n1 p1 n4 s1 null\nini3 n1 p1 n4 s1 none\n");
   cs_channel_ini_read();
   initial_cha_cs_read();
   plat::Array1<float> cs;
@@ -99,7 +100,12 @@ TEST_F(CsWaterBody, ChannelWaterStartsFromTheSetOfItsInitialRecord) {
   EXPECT_FLOAT_EQ(cs(1), 0.8f);
   EXPECT_FLOAT_EQ(cs(3), 1.2f);
   cs.allocate(1, 3, 9.f);
-  cs_channel_initial(2, 2000.f, cs);  // no such set
-  cs_channel_initial(3, 2000.f, cs);  // no such record
+  cs_channel_initial(2, 2000.f, cs);  // "null": no set
+  cs_channel_initial(4, 2000.f, cs);  // no such record
   EXPECT_FLOAT_EQ(cs(1), 9.f);
+  // A set that "cs_channel.ini" lacks would start the channel without its constituents.
+  test_support::expect_stop_with(test_support::run_capturing_stop([&cs] { cs_channel_initial(3, 2000.f, cs); }),
+                                 "initial.cha_cs line 5: channel constituent record ini3 names constituent water set "
+                                 "\"none\", but the constituent water set database \"cs_channel.ini\" does not "
+                                 "hold it");
 }

@@ -180,14 +180,15 @@ TEST(ExampleRun, CompletionMarkerThatCannotBeWrittenIsNoCompletedRun) {
 
 TEST(ExampleRun, DeliveryRatioRecordsAreReadOnce) {
   e2e::ProjectRun run("examples/basic");
-  // The record names an organic-mineral set that "dr_om.del" lacks: one warning, not two.
+  // The record names no organic-mineral set ("null"; a name "dr_om.del" lacks stops the run):
+  // one warning, not two.
   run.write_file("delratio.del",
-                 "delratio.del: test\nname  om  pest  path  hmet  salt\nwetland  missing_om  null  null  null  null\n");
+                 "delratio.del: test\nname  om  pest  path  hmet  salt\nwetland  null  null  null  null  null\n");
   ASSERT_EQ(run.run(), 0) << run.console();
   const std::string diagnostics = run.file("diagnostics.out");
   int warnings = 0;
   for (const auto& l : lines_of(diagnostics)) {
-    if (l.find("missing_om") != std::string::npos) ++warnings;
+    if (l.find("delivery-ratio record wetland: set null") != std::string::npos) ++warnings;
   }
   EXPECT_EQ(warnings, 1) << diagnostics;
 }

@@ -558,6 +558,121 @@ const Mistake mistakes[] = {
      "ls_unit.def line 5: landscape unit lowlands gives elem_tot 4, but its line holds 2 element values (3 -4; a "
      "negative value closes a range): elem_tot counts the values written, not the elements a range names (write "
      "2)"},
+    // ---- Files shortened by their last value, or cut inside a block whose size they announce ----
+    // reservoir.res: id, name and five record names; the last without its nutrient record.
+    {"reservoir record without its last name", "examples/basic", "reservoir.res", 0, 0, nullptr,
+     "sed_pond  nut_pond", "sed_pond", nullptr, true,
+     "reservoir.res line 3: the file ends inside this record: it holds 6 of its 7 values; value 7 is missing"},
+    // calibration.cal: the condition of the second change without its target text.
+    {"calibration condition without its target", "examples/basic", "calibration.cal", 0, 0, nullptr,
+     "landuse  =  0  agrl_lum", "landuse  =  0", nullptr, true,
+     "calibration.cal line 6: the condition line holds fewer than its 4 values (var, alt, targ, targc)"},
+    // cs_reactions: the line of HRU 4 (number, set, one material fraction) without its fraction.
+    {"reaction line of the last HRU without its fraction", "examples/basic", "cs_reactions", 0, 0, nullptr,
+     "4  1  0.02", "4  1", nullptr, true,
+     "cs_reactions line 23: the file ends inside this record: it holds 2 of its 3 values; value 3 is missing"},
+    // weather-sta.cli: the measured station without its deposition name.
+    {"weather station record without its last name", "examples/basic", "weather-sta.cli", 0, 0, nullptr,
+     "sta_measured.tmp   sim    sim    sim    null     null", "sta_measured.tmp   sim    sim    sim    null", nullptr,
+     true, "weather-sta.cli line 4: the file ends inside this record: it holds 8 of its 9 values; value 9 is missing"},
+    // KARSTEL list entries and array-control records: a missing value is no 0.
+    {"well entry without its rate", "examples/coupled_streams", "wel.txt", 0, 0, nullptr, "2 8 6 -400.0", "2 8 6",
+     nullptr, true, "KARSTEL INPUT ERROR: THE LINE ENDS BEFORE VALUE 4 OF THE"},
+    {"constant array without its value", "examples/coupled_streams", "evt.txt", 0, 0, nullptr, "CONSTANT 4.0",
+     "CONSTANT", nullptr, true,
+     "KARSTEL INPUT ERROR: THE LINE ENDS BEFORE THE CONSTANT OF THE ARRAY-CONTROL RECORD FOR"},
+    // wb_parms.sft announces 10 parameter records; the file cut after the third.
+    {"soft-calibration bounds cut after 3 of their 10 records", "examples/soft_cal", "wb_parms.sft", -6, 0, nullptr,
+     nullptr, nullptr, nullptr, true,
+     "wb_parms.sft line 6: the file ends inside the 10 parameter records its count announces (3 given)"},
+    // water_balance.sft announces one region of two land uses; the file cut after the region line.
+    {"water-balance targets cut after their region line", "examples/soft_cal", "water_balance.sft", -4, 0, nullptr,
+     nullptr, nullptr, nullptr, true,
+     "water_balance.sft line 4: the file ends inside region basin, which announces 2 land uses (0 given)"},
+    // codes.bsn and parameters.bsn: a record that ends early keeps the defaults of its tail, said
+    // with the names of the fields that keep them.
+    {"codes.bsn without its last code", "examples/coupled", "codes.bsn", 0, 0, nullptr, "0        1\n", "0\n",
+     nullptr, false,
+     "codes.bsn line 3: the file ends after 25 of the 26 values of its record of method codes; the last field, "
+     "karstel_coupling, keeps its default"},
+    {"parameters.bsn without its two integers", "examples/basic", "parameters.bsn", 0, 0, nullptr, " 400.000 2 5",
+     " 400.000", nullptr, false,
+     "parameters.bsn line 3: the file ends after 42 of the 44 values of its record of basin parameters; the fields "
+     "after the last value given, subday_days, rand_cycle_factor, keep their defaults"},
+    // The last HRU-cell link of gwflow.hrucell without its overlap area.
+    {"gwflow link line without its overlap area", "examples/gwflow", "gwflow.hrucell", 0, 0, nullptr,
+     "4  2970625.0  398  30625.0\n", "4  2970625.0  398\n", nullptr, true,
+     "gwflow.hrucell line 398: the file ends inside this record: it holds 3 of its 4 values; value 4 is missing"},
+    // A hydrograph point of hyd.txt without its label.
+    {"hydrograph point without its label", "examples/coupled_streams", "hyd.txt", 0, 0, nullptr, "550 RIVERSIDE",
+     "550", nullptr, true,
+     "KARSTEL INPUT ERROR: THE LINE ENDS BEFORE FIELD 7 OF THE 7 FIELDS OF THIS LINE IN FILE \"hyd.txt\""},
+    // file.cio cut inside its hydrology line (line 17): the names after the cut and the classes
+    // after it keep their standard names, which the run says.
+    {"file.cio cut inside a class line", "examples/basic", "file.cio", -17, 0, nullptr,
+     "hydrology.hyd   topography.hyd  field.fld\n", "hydrology.hyd\n", nullptr, false,
+     "file.cio line 17: the file ends inside the line of class 16 (hydrology), after 1 of its 3 file names; the "
+     "names after them and the classes after it keep their standard file names"},
+    // plant.ini cut after the line of its last community (rice_paddy, one plant).
+    {"plant community cut before its plant line", "examples/basic", "plant.ini", -9, 0, nullptr, nullptr, nullptr,
+     nullptr, true,
+     "plant.ini line 9: the file ends inside plant community rice_paddy, which announces 1 plant (0 given)"},
+    // ---- A name that names nothing: every look-up of a record by its name ----
+    // hru.con line 3 is HRU 1; in basic, station 1 is the generated one.
+    {"weather station misspelt in hru.con", "examples/basic", "hru.con", 3, 9, "sta_mesured", nullptr, nullptr,
+     nullptr, true,
+     "hru.con line 3: hru object hru_upland_w names weather station \"sta_mesured\", but the weather station "
+     "database \"weather-sta.cli\" does not hold it"},
+    {"weather station null in hru.con", "examples/basic", "hru.con", 3, 9, "null", nullptr, nullptr, nullptr, false,
+     "hru.con line 3: weather station null not found; station 1 is used"},
+    // plant.ini line 6 is the one plant of community pasture.
+    {"plant misspelt in plant.ini", "examples/basic", "plant.ini", 6, 1, "pasture_gras", nullptr, nullptr, nullptr,
+     true,
+     "plant.ini line 6: plant 1 of plant community pasture names plant \"pasture_gras\", but the plant database "
+     "\"plants.plt\" does not hold it"},
+    {"plant community misspelt in landuse.lum", "examples/basic", "landuse.lum", 4, 3, "pastur", nullptr, nullptr,
+     nullptr, true,
+     "landuse.lum line 4: land use past_lum names plant community \"pastur\", but the plant community database "
+     "\"plant.ini\" does not hold it"},
+    {"curve number table misspelt in landuse.lum", "examples/basic", "landuse.lum", 3, 5, "rc_strow", nullptr,
+     nullptr, nullptr, true,
+     "landuse.lum line 3: land use agrl_lum names curve number table \"rc_strow\", but the curve number table "
+     "database \"cntable.lum\" does not hold it"},
+    {"soil nutrient record misspelt in soil_plant.ini", "examples/basic", "soil_plant.ini", 4, 3, "pastur_nut",
+     nullptr, nullptr, nullptr, true,
+     "soil_plant.ini line 4: soil-plant set past_start names soil nutrient \"pastur_nut\", but the soil nutrient "
+     "database \"nutrients.sol\" does not hold it"},
+    {"delivery ratio set misspelt in delratio.del", "examples/basic", "delratio.del", 3, 2, "wetlnd_om", nullptr,
+     nullptr, nullptr, true,
+     "delratio.del line 3: delivery-ratio record wetland names delivery ratio set \"wetlnd_om\", but the delivery "
+     "ratio set database \"dr_om.del\" does not hold it"},
+    {"routing-unit element naming a delivery ratio delratio.del lacks", "examples/basic", "rout_unit.ele", 3, 6,
+     "wetlnd", nullptr, nullptr, nullptr, true,
+     "rout_unit.ele line 3: element north_inlet names delivery ratio \"wetlnd\", but the delivery ratio database "
+     "\"delratio.del\" does not hold it"},
+    {"chandeg channel naming a record channel-lte.cha lacks", "examples/basic", "chandeg.con", 3, 8, "7", nullptr,
+     nullptr, nullptr, true,
+     "chandeg.con line 3: channel cha_head names record 7 of channel-lte.cha, which no line of it gives (its "
+     "records run to 3)"},
+    {"hydrology-sediment record misspelt in channel-lte.cha", "examples/basic", "channel-lte.cha", 3, 4, "hs_hed",
+     nullptr, nullptr, nullptr, true,
+     "channel-lte.cha line 3: channel record cha_head names channel hydrology-sediment \"hs_hed\", but the channel "
+     "hydrology-sediment database \"hyd-sed-lte.cha\" does not hold it"},
+    {"reservoir hydrology misspelt in reservoir.res", "examples/basic", "reservoir.res", 3, 4, "hyd_pnd", nullptr,
+     nullptr, nullptr, true,
+     "reservoir.res line 3: reservoir record north_pond names reservoir hydrology \"hyd_pnd\", but the reservoir "
+     "hydrology database \"hydrology.res\" does not hold it"},
+    {"weather generator misspelt in weather-sta.cli", "examples/basic", "weather-sta.cli", 4, 2, "basic_wgm",
+     nullptr, nullptr, nullptr, true,
+     "weather-sta.cli line 4: station sta_measured names weather generator \"basic_wgm\", but the weather "
+     "generator database \"weather-wgn.cli\" does not hold it"},
+    // ---- Areas that add up ----
+    // HRU 1 at 150.0 ha: 150 + 100 + 90 + 60 = 400 ha against 370.0 ha; the printed digits explain
+    // 4 x 0.05 + 0.05 = 0.25 ha.
+    {"HRU area changed in hru.con alone", "examples/basic", "hru.con", 3, 4, "150.0", nullptr, nullptr, nullptr,
+     false,
+     "hru.con: the 4 land objects hold 400 ha, but object.cnt line 3 gives a landscape area of 370 ha: they differ "
+     "by 30 ha, more than the 0.25 ha their printed digits explain"},
 };
 
 TEST(HonestFailure, EachMistakeStopsNamingFileAndLineOrIsReported) {

@@ -13,6 +13,7 @@
 #include "input/plant_db.h"
 #include "input/structural_db.h"
 #include "input/structural_read.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(Landuse, MissingFilesLeaveTheirDefaultEntries) {
   EXPECT_EQ(diagnostic_lines(), 0);
 }
 
-TEST_F(Landuse, NamesLinkToTheirRecordsAndMissesAreReported) {
+TEST_F(Landuse, NamesLinkToTheirRecords) {
   for (const char* f : {"landuse.lum", "cntable.lum", "cons_practice.lum", "ovn_table.lum", "management.sch",
                         "tiledrain.str", "septic.str", "grassedww.str", "filterstrip.str", "bmpuser.str"})
     copy_fixture(f);
@@ -94,10 +95,14 @@ TEST_F(Landuse, NamesLinkToTheirRecordsAndMissesAreReported) {
   cntable_read();
   cons_practice_read();
   ovn_table_read();
+  // The fixture's third land use names nothing that exists (the next test).
+  std::string text = test_support::read_file(dir_ / "landuse.lum");
+  text.erase(text.find("lost_lum"));
+  put("landuse.lum", text);
   const int before = diagnostic_lines();  // the grassed waterway with "1.0" as its switch
   landuse_lum_read();
 
-  ASSERT_EQ(database_counts.landuse_count, 3);
+  ASSERT_EQ(database_counts.landuse_count, 2);
   const auto& corn = db::lum(1);
   EXPECT_EQ(corn.name, "corn_lum");
   EXPECT_EQ(corn.lum_group, "ag");
@@ -120,49 +125,83 @@ TEST_F(Landuse, NamesLinkToTheirRecordsAndMissesAreReported) {
   EXPECT_EQ(f.plant_cov + f.mgt_ops + f.tiledrain + f.septic + f.fstrip + f.grassww + f.bmpuser, 0);
   EXPECT_EQ(f.cn_lu, 2);
   EXPECT_EQ(f.cons_prac, 1);
+  EXPECT_EQ(diagnostic_lines(), before) << diagnostics();
+}
 
-  // Every linked name of the third land use misses: one line each, in field order, the overland
-  // roughness table (looked up by the HRUs) last.
-  const auto& l = db::lum_links(3);
-  EXPECT_EQ(l.plant_cov + l.mgt_ops + l.cn_lu + l.cons_prac + l.tiledrain + l.septic + l.fstrip + l.grassww +
-                l.bmpuser,
-            0);
-  const std::string d = diagnostics();
-  EXPECT_EQ(diagnostic_lines() - before, 10) << d;
-  auto line = [](const char* value, const char* text) {
-    std::string s = std::string("lost_lum") + std::string(32, ' ') + value;
-    s.append(40 - std::string(value).size(), ' ');
-    return s + text;
+// A name that a table holding records lacks would run the land use without what it names (or
+// on its defaults): the read stops at the land use's line naming the name and the file. Each
+// name of the fixture's first land use misspelt in turn.
+TEST_F(Landuse, ANameItsTableLacksStopsNamingLineNameAndFile) {
+  struct Miss {
+    const char* from;
+    const char* to;
+    const char* names;  // what the message says the land use names, and of which database
   };
-  const std::string expected[] = {
-      line("no_com", " not found in plant.ini"),         line("no_sched", " not found in management.sch"),
-      line("no_cn", " not found in cntable.lum"),        line("no_prac", " not found (landuse-consprac)"),
-      line("no_tile", " not found (landuse-tiledr)"),    line("gen_septic_long", " not found (landuse-septic)"),
-      line("no_fs", " not found (landuse-fstrip)"),      line("no_grww", " not found (landuse-grassww)"),
-      line("no_bmp", " not found (landuse-bmpuser)"),     line("no_ovn", " not found in ovn_table.lum")};
-  std::size_t at = 0;
-  for (const std::string& e : expected) {
-    const std::size_t p = d.find(e, at);
-    EXPECT_NE(p, std::string::npos) << e << "\n" << d;
-    if (p != std::string::npos) at = p;
+  const Miss misses[] = {
+      {" corn_com ", " corn_cmo ", "plant community \"corn_cmo\", but the plant community database \"plant.ini\""},
+      {" corn_rot ", " corn_rto ", "management schedule \"corn_rto\", but the management schedule database "
+                                   "\"management.sch\""},
+      {" rc_strow_g ", " rc_strow ", "curve number table \"rc_strow\", but the curve number table database "
+                                     "\"cntable.lum\""},
+      {" cross_slope ", " cross_slop ", "conservation practice \"cross_slop\", but the conservation practice "
+                                        "database \"cons_practice.lum\""},
+      {" convtill_nores ", " convtill_nore ", "overland roughness table \"convtill_nore\", but the overland "
+                                              "roughness table database \"ovn_table.lum\""},
+      {" tile_1000 ", " tile_100 ", "tile drain \"tile_100\", but the tile drain database \"tiledrain.str\""},
+      {" gen_septic ", " gen_septik ", "septic system \"gen_septik\", but the septic system database "
+                                       "\"septic.str\""},
+      {" fs_wide ", " fs_wid ", "filter strip \"fs_wid\", but the filter strip database \"filterstrip.str\""},
+      {" grww_std ", " grww_sdt ", "grassed waterway \"grww_sdt\", but the grassed waterway database "
+                                   "\"grassedww.str\""},
+      {" bmp_pond\n", " bmp_pnd\n", "user practice \"bmp_pnd\", but the user practice database \"bmpuser.str\""},
+  };
+  for (const char* f : {"landuse.lum", "cntable.lum", "cons_practice.lum", "ovn_table.lum", "management.sch",
+                        "tiledrain.str", "septic.str", "grassedww.str", "filterstrip.str", "bmpuser.str"})
+    copy_fixture(f);
+  communities({"soyb_com", "corn_com"});
+  schedule_databases();
+  read_management_sch();
+  read_structures();
+  cntable_read();
+  cons_practice_read();
+  ovn_table_read();
+  std::string text = test_support::read_file(dir_ / "landuse.lum");
+  text.erase(text.find("lost_lum"));
+  for (const Miss& m : misses) {
+    SCOPED_TRACE(m.to);
+    std::string t = text;
+    const std::size_t at = t.find(m.from);
+    ASSERT_NE(at, std::string::npos);
+    t.replace(at, std::string(m.from).size(), m.to);
+    put("landuse.lum", t);
+    EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+        [] { landuse_lum_read(); },
+        std::string("landuse.lum line 3: land use corn_lum names ") + m.names + " does not hold it"));
   }
 }
 
-// A name that is not "null" is reported also when its database is missing; a septic name
-// longer than the 13 characters of the septic structures never matches.
-TEST_F(Landuse, MissingDatabaseAndLongSepticName) {
+// A name that is not "null" is reported, and the run goes on, when its database is missing (the
+// set-up's database check stops where file.cio names the database); a septic name longer than
+// the 13 characters of the septic structures never matches, and the septic database holds
+// records: it stops.
+TEST_F(Landuse, MissingDatabaseIsReportedAndLongSepticNameStops) {
   // A septic record holds 28 values.
   put("septic.str", "t\nh\nseptic_system_x 1 1990 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
-  put("landuse.lum", "t\nh\nlu_a grp plant_x null null null null null null null septic_system_x null null null\n"
+  put("landuse.lum", "t\nh\nlu_a grp plant_x null null null null null null null null null null null\n"
                      "lu_b grp null null null null null null null null septic_system null null null\n");
   read_septic_str();
   landuse_lum_read();
-  EXPECT_EQ(db::lum_links(1).septic, 0);
+  EXPECT_EQ(db::lum_links(1).plant_cov, 0);
   EXPECT_EQ(db::lum_links(2).septic, 1);
   const std::string d = diagnostics();
-  EXPECT_EQ(diagnostic_lines(), 2) << d;
+  EXPECT_EQ(diagnostic_lines(), 1) << d;
   EXPECT_NE(d.find("plant_x" + std::string(33, ' ') + " not found in plant.ini"), std::string::npos) << d;
-  EXPECT_NE(d.find("septic_system_x" + std::string(25, ' ') + " not found (landuse-septic)"), std::string::npos) << d;
+
+  put("landuse.lum", "t\nh\nlu_a grp null null null null null null null null septic_system_x null null null\n");
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [] { landuse_lum_read(); },
+      "landuse.lum line 3: land use lu_a names septic system \"septic_system_x\", but the septic system database "
+      "\"septic.str\" does not hold it"));
 }
 
 TEST_F(Landuse, StructuralPracticesFieldByField) {

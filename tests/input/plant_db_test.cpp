@@ -13,6 +13,7 @@
 #include "input/plant_db.h"
 #include "input/plant_db_read.h"
 #include "platform/stop.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -243,6 +244,10 @@ TEST_F(PlantDb, WithoutTransplantFileOnlyTheDefaultRecord) {
 TEST_F(PlantDb, CommunitiesLinkTheirPlantsByName) {
   copy_fixture("plants.plt");
   copy_fixture("plant.ini");
+  // The fixture's "weed" is no plant of the database (the next test): here it is water.
+  std::string ini = test_support::read_file(dir_ / "plant.ini");
+  ini.replace(ini.find("weed "), 5, "WATR ");
+  put("plant.ini", ini);
   read_plants();
   plant_ini_read();
   ASSERT_EQ(database_counts.plant_community_count, 3);
@@ -270,7 +275,7 @@ TEST_F(PlantDb, CommunitiesLinkTheirPlantsByName) {
   EXPECT_EQ(c2.plants(1).db_index, 2);  // potato
   EXPECT_EQ(c2.plants(1).growing, "n");
   EXPECT_FLOAT_EQ(c2.plants(1).age_frac_init, 0.5f);
-  EXPECT_EQ(c2.plants(2).db_index, 1);  // "weed" is no plant: record 1, and a line naming it
+  EXPECT_EQ(c2.plants(2).db_index, 3);  // WATR
 
   // A community without plants is counted with an empty list.
   EXPECT_EQ(com(3).name, "bare");
@@ -283,10 +288,19 @@ TEST_F(PlantDb, CommunitiesLinkTheirPlantsByName) {
   EXPECT_EQ(com(0).plants(1).name, "frsd");
   EXPECT_FLOAT_EQ(com(0).plants(1).residue_init, 10000.f);
 
-  const std::string d = diagnostics();
-  ASSERT_EQ(diagnostic_lines(), 1) << d;
-  EXPECT_NE(d.find("plant com 2  plant numb 2 weed "), std::string::npos) << d;
-  EXPECT_NE(d.find(" not found in plants.plt database"), std::string::npos) << d;
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+}
+
+// A community plant that the plant database lacks would grow plant record 1 in its place: the
+// read stops naming the line, the community, the name and the database.
+TEST_F(PlantDb, ACommunityPlantThePlantDatabaseLacksStops) {
+  copy_fixture("plants.plt");
+  copy_fixture("plant.ini");
+  read_plants();
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [] { plant_ini_read(); },
+      "plant.ini line 7: plant 2 of plant community mixed names plant \"weed\", but the plant database "
+      "\"plants.plt\" does not hold it"));
 }
 
 // Two plants of one name that hold different values: a community would take one of them whatever
@@ -300,10 +314,19 @@ TEST_F(PlantDb, TwoRecordsOfOneNameStopNamingBothLines) {
       "by their names"));
 }
 
-// A community whose plant lines the file cuts short is not counted; without a plant database
-// the entries keep the default record and nothing is reported.
+// A community whose plant lines the file cuts short, or a plant line the end of the file cuts
+// short, would start on default plants: the run stops naming the file and the line. Without a
+// plant database the entries keep the default record and nothing is reported.
 TEST_F(PlantDb, CommunityCutShortAndCommunitiesWithoutPlantDatabase) {
   put("plant.ini", "communities\nheader\nc1 1 2\nfrsd y 0 0 0 0 1 0\nc2 3 1\nfrsd y 0 0 0 0 1 0\n");
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [] { plant_ini_read(); },
+      "plant.ini line 6: the file ends inside plant community c2, which announces 3 plants (1 given)"));
+  put("plant.ini", "communities\nheader\nc1 1 2\nfrsd y 0 0 0 0 1\n");
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [] { plant_ini_read(); },
+      "plant.ini line 4: the file ends inside this record: it holds 7 of its 8 values; value 8 is missing"));
+  put("plant.ini", "communities\nheader\nc1 1 2\nfrsd y 0 0 0 0 1 0\n");
   plant_ini_read();
   EXPECT_EQ(database_counts.plant_community_count, 1);
   ASSERT_EQ(db::plant_communities.ubound(), 1);

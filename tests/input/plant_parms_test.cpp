@@ -136,17 +136,38 @@ TEST_F(PlantParms, HrusOutsideTheProjectAreReportedAndLeftOut) {
   EXPECT_NE(d.find("plant_parms.sft line 4: region r1 lists HRUs outside 1 to 10"), std::string::npos) << d;
 }
 
-// The end of the file leaves the later regions without HRUs and overrides, and a region's
-// overrides cut short keep their defaults.
+// A file that ends among the regions or the overrides its counts announce, or inside an
+// override, would leave regions without their HRUs and overrides: the run stops naming the file
+// and the line.
 TEST_F(PlantParms, EarlyEndOfFile) {
-  put("plant_parms.sft", "regions\n3\nheader\nr1 1 2 1 4\nheader\nharv_idx corn 0.4 x 0 0 0 0\n");
+  const struct {
+    const char* what;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"second override and later regions missing",
+       "regions\n3\nheader\nr1 1 2 1 4\nheader\nharv_idx corn 0.4 x 0 0 0 0\n",
+       "plant_parms.sft line 6: the file ends inside region r1, which announces 2 overrides (1 given)"},
+      {"later regions missing", "regions\n2\nheader\nr1 1 1 1 4\nheader\nharv_idx corn 0.4 x 0 0 0 0\n",
+       "plant_parms.sft line 6: the file ends inside the 2 regions its count announces (1 given)"},
+      {"override cut short", "regions\n1\nheader\nr1 1 1 1 4\nheader\nharv_idx corn 0.4\n",
+       "plant_parms.sft line 6: the file ends inside this record: it holds 3 of its 8 values; value 4 is missing"},
+      {"regions after the count missing", "regions\n2\n",
+       "plant_parms.sft line 2: the file ends inside the 2 regions its count announces (0 given)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("plant_parms.sft", c.text);
+    EXPECT_FALSE(input_test::reader_returns_or_stops_with([] { plant_parms_sft_read(); }, c.message));
+  }
+  put("plant_parms.sft", "regions\n1\nheader\nr1 1 2 1 4\nheader\nharv_idx corn 0.4 x 0 0 0 0\n"
+                         "lai_pot corn 3.5 x 0 0 0 0\n");
   plant_parms_sft_read();
-  ASSERT_EQ(database_counts.plant_parm_region_count, 3);
+  ASSERT_EQ(database_counts.plant_parm_region_count, 1);
   const auto& r1 = db::plant_parm_regions(1);
   ASSERT_EQ(r1.overrides.ubound(), 2);
   EXPECT_FLOAT_EQ(r1.overrides(1).value, 0.4f);
-  EXPECT_EQ(r1.overrides(2).parm, "default");
-  EXPECT_EQ(db::plant_parm_regions(3).hru_count, 0);
+  EXPECT_EQ(r1.overrides(2).parm, "lai_pot");
   EXPECT_EQ(regions_of_hrus(), (std::vector<int>{0, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
 }
 
@@ -159,7 +180,7 @@ TEST_F(PlantParms, WithoutRegionsOneDefaultRegion) {
   const Case cases[] = {{"no file", "plant_parms.sft", nullptr},
                         {"null", "null", nullptr},
                         {"title only", "plant_parms.sft", "regions\n"},
-                        {"no header", "plant_parms.sft", "regions\n2\n"}};
+                        {"no regions and no header", "plant_parms.sft", "regions\n0\n"}};
   for (const auto& c : cases) {
     input_file_module::input_file_names.calibration.plant_parms_sft = c.name;
     if (c.text) put("plant_parms.sft", c.text);

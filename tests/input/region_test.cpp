@@ -166,8 +166,7 @@ TEST_F(Regions, ReservoirRegionsSpanTheReservoirs) {
   EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
 }
 
-// Missing region files leave the default "basin" entries and are not created; a definition
-// file that ends before its records keeps them at their defaults.
+// Missing region files leave the default "basin" entries and are not created.
 TEST_F(Regions, MissingAndShortAquiferAndReservoirFiles) {
   object_counts_module::object_counts.aqu = 2;
   region_def_read();
@@ -180,44 +179,37 @@ TEST_F(Regions, MissingAndShortAquiferAndReservoirFiles) {
   EXPECT_EQ(database_counts_module::database_counts.aqu_catunit_elem_count, 0);
   for (const char* f : {"aqu_catunit.def", "aqu_reg.def", "aqu_catunit.ele", "res_catunit.def"})
     EXPECT_FALSE(std::filesystem::exists(dir_ / f)) << f;
-
-  put("aqu_catunit.def", "title\n2\nheader\n1 east 10.0 0\n");
-  region_def_read();
-  ASSERT_EQ(db::aqu_cat.ubound(), 2);
-  EXPECT_EQ(list(db::aqu_cat(1).elem), (std::vector<int>{1, 2}));
-  EXPECT_EQ(db::aqu_cat(2).name, "basin");
-  EXPECT_EQ(db::aqu_cat(2).elem_tot, 0);
 }
 
-// A record cut short by the end of the file ends the reading: it and the records after it keep
-// the default "basin" record with no elements, never every aquifer or a list cut short.
-TEST_F(Regions, ACutShortRecordKeepsItsDefaults) {
-  struct Case {
-    const char* def;
-    std::vector<std::vector<int>> elems;  // units 1.. in order
-    std::vector<const char*> names;
-    int warnings;
-  };
-  const Case cases[] = {
-      {"title\n1\nheader\n1 east 10.0 3 1\n2\n", {{}}, {"basin"}, 1},
-      {"title\n2\nheader\n1 east 10.0 0\n2 west\n", {{1, 2, 3}, {}}, {"east", "basin"}, 0},
+// A definition file that ends before the records its count announces, or inside a record or
+// its element list, would leave those units on the default record: the run stops naming the
+// file and the line.
+TEST_F(Regions, AFileEndingInsideItsRecordsStops) {
+  const struct {
+    const char* what;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"second record missing", "title\n2\nheader\n1 east 10.0 0\n",
+       "aqu_catunit.def line 4: the file ends inside the 2 records its count announces (1 given)"},
+      {"records after the count missing", "title\n2\n",
+       "aqu_catunit.def line 2: the file ends inside the 2 records its count announces (0 given)"},
+      {"record cut short", "title\n2\nheader\n1 east 10.0 0\n2 west\n",
+       "aqu_catunit.def line 5: the file ends inside this record: it holds 2 of its 4 values; value 3 is missing"},
+      {"element list cut short", "title\n1\nheader\n1 east 10.0 3 1\n2\n",
+       "aqu_catunit.def line 5: the file ends before the 3 element-list entries of east"},
+      {"whole file", "title\n2\nheader\n1 east 10.0 0\n2 west 5.0 2 1 2\n", ""},
   };
   object_counts_module::object_counts.aqu = 3;
   put("aqu_catunit.ele", "title\nheader\n1 e1 aqu 1 0 0 0\n2 e2 aqu 2 0 0 0\n");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.def);
-    put("aqu_catunit.def", c.def);
-    const int before = diagnostic_lines();
-    region_def_read();
-    ASSERT_EQ(db::aqu_cat.ubound(), static_cast<int>(c.elems.size()));
-    for (std::size_t i = 0; i < c.elems.size(); ++i) {
-      const auto& u = db::aqu_cat(static_cast<int>(i) + 1);
-      EXPECT_EQ(u.name, c.names[i]) << "unit " << i + 1;
-      EXPECT_EQ(u.elem_tot, static_cast<int>(c.elems[i].size())) << "unit " << i + 1;
-      EXPECT_EQ(list(u.elem), c.elems[i]) << "unit " << i + 1;
-    }
-    EXPECT_EQ(diagnostic_lines() - before, c.warnings) << diagnostics();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("aqu_catunit.def", c.text);
+    input_test::reader_returns_or_stops_with([] { region_def_read(); }, c.message);
   }
+  ASSERT_EQ(db::aqu_cat.ubound(), 2);
+  EXPECT_EQ(list(db::aqu_cat(1).elem), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(list(db::aqu_cat(2).elem), (std::vector<int>{1, 2}));
 }
 
 // A count or a record value of a definition file that does not read would leave that record

@@ -53,6 +53,10 @@ TEST_F(WaterBodyDb, ChannelHydrologyWithItsLimits) {
 TEST_F(WaterBodyDb, ChannelDefinitionsPlacedByIdWithLinksAndReports) {
   copy_fixture("hydrology.cha");
   copy_fixture("channel.cha");
+  // The fixture's cha_two names a hydrology that the file lacks (the next test): here "null".
+  std::string text = test_support::read_file(dir_ / "channel.cha");
+  text.replace(text.find("no_such"), 7, "null   ");
+  put("channel.cha", text);
   read_hydrology_cha();
   channel_cha_read();
   EXPECT_EQ(database_counts.channel_cha_count, 5);
@@ -65,12 +69,20 @@ TEST_F(WaterBodyDb, ChannelDefinitionsPlacedByIdWithLinksAndReports) {
   EXPECT_EQ(db::ch_dat(5).hyd, 3);
   EXPECT_EQ(db::ch_dat(2).hyd, 0);
   EXPECT_EQ(db::ch_dat(3).hyd, 0);
-  // The initial, sediment and nutrient sets are named "null" (none): no report; cha_two's
-  // hydrology set does not exist and is reported; elements 3 and 4 are not reported.
-  std::string d = diagnostics();
-  EXPECT_EQ(diagnostic_lines(), 1) << d;
-  EXPECT_NE(d.find("no_such          not found (hydrology.cha)"), std::string::npos) << d;
-  EXPECT_EQ(d.find("null"), std::string::npos) << d;
+  // The sets named "null" (none) are not reported; elements 3 and 4 are not reported.
+  EXPECT_EQ(diagnostic_lines(), 0) << diagnostics();
+}
+
+// A hydrology set that the hydrology file (which holds records) lacks would run the channel on
+// the defaults: the read stops at the channel's line, naming the set and the file.
+TEST_F(WaterBodyDb, ChannelSetTheTableLacksStops) {
+  copy_fixture("hydrology.cha");
+  copy_fixture("channel.cha");
+  read_hydrology_cha();
+  EXPECT_FALSE(input_test::reader_returns_or_stops_with(
+      [] { channel_cha_read(); },
+      "channel.cha line 5: channel record cha_two names channel hydrology \"no_such\", but the channel hydrology "
+      "database \"hydrology.cha\" does not hold it"));
 }
 
 TEST_F(WaterBodyDb, ChannelSetsNamedButMissingAreReported) {

@@ -38,6 +38,14 @@ class WaterBodyInput : public input_test::ProjectDir {
  protected:
   // The names of the pesticide and pathogen water sets that "pest_water.ini" and
   // "path_water.ini" would give.
+  // The fixture "initial.res" with ini_pond's pesticide and pathogen sets, which the water sets
+  // lack, named "null".
+  void initial_res_without_missing_sets() const {
+    std::string text = test_support::read_file(dir_ / "initial.res");
+    const std::string missing = "no_pest  no_path";
+    text.replace(text.find(missing), missing.size(), "null  null");
+    put("initial.res", text);
+  }
   static void water_sets() {
     auto& pest = water_body_ini_module::pest_water_names;
     pest.allocate(1, 2);
@@ -66,6 +74,18 @@ TEST_F(WaterBodyInput, ChannelInitialSetsWithTheirCrossReferences) {
   ASSERT_EQ(db::ini_xref.ubound(), 2);
   EXPECT_EQ(db::ini_xref(2).om_idx, 1);
   EXPECT_EQ(db::ini_xref(0).cs_idx, 1);
+}
+
+// A water set that a set file holding sets lacks would start the channel from set 1 of that file:
+// the read stops at the initial set's line, naming the set and the file searched.
+TEST_F(WaterBodyInput, ChannelInitialSetNamingAWaterSetTheFileLacksStops) {
+  water_sets();
+  put("initial.cha", "initial.cha: test\nname org_min pest path hmet salt\nini_a null pest_x null null null\n");
+  put("channel-lte.cha", "channel-lte.cha: test\nid name init hyd sed nut\n1 c1 ini_a null null null\n");
+  initial_cha_read();
+  test_support::expect_stop_with(test_support::run_capturing_stop([] { channel_lte_read(); }),
+                                 "initial.cha line 3: channel initial set ini_a names pesticide water set \"pest_x\", "
+                                 "but the pesticide water set database \"pest_water.ini\" does not hold it");
 }
 
 // A channel's pathogen set is the one that the "initial.cha_cs" record at the position of its
@@ -279,6 +299,13 @@ TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
   for (const char* f : {"hydrology.res", "sediment.res", "nutrients.res", "initial.res", "res_rel.dtl",
                         "res_conds.dat", "reservoir.res"})
     copy_fixture(f);
+  // The fixture's res_b names records that their files lack (the next test): here "null".
+  std::string text = test_support::read_file(dir_ / "reservoir.res");
+  text.replace(text.find("no_hyd"), 6, "null");
+  text.replace(text.find("no_sed"), 6, "null");
+  text.replace(text.find("no_nut"), 6, "null");
+  put("reservoir.res", text);
+  initial_res_without_missing_sets();
   water_sets();
   read_hydrology_res();
   read_sediment_res();
@@ -309,20 +336,49 @@ TEST_F(WaterBodyInput, ReservoirRecordsPlacedByIdWithLinksAndReports) {
   EXPECT_EQ(rm::res_init_links(1).path, 2);
   const auto& b = rm::res_links(2);
   EXPECT_EQ(b.init, 2);
-  EXPECT_EQ(rm::res_init_links(2).pest, 0);  // no_pest: reported, no set
+  EXPECT_EQ(rm::res_init_links(2).pest, 0);  // "null": no set
   EXPECT_EQ(b.release, 1);                  // "ctbl_" names a release-condition table
   EXPECT_EQ(rm::res_ob(2).rel_tbl, "c");
   EXPECT_EQ(b.hyd + b.sed + b.nut, 0);
 
   const std::string d = diagnostics();
   // Besides these four: om_a of the two initial sets named ("om_water.ini" not read; one note,
-  // written once), no_pest, no_path.
-  EXPECT_EQ(diagnostic_lines() - before, 7) << d;
-  EXPECT_NE(d.find("no_pest" + std::string(18, ' ') + " not found (res-init-pest)"), std::string::npos) << d;
-  EXPECT_NE(d.find("no_hyd" + std::string(19, ' ') + " not found (res-hyd)"), std::string::npos) << d;
-  EXPECT_NE(d.find("no_sed" + std::string(19, ' ') + " not found (res-sed)"), std::string::npos) << d;
-  EXPECT_NE(d.find("no_nut" + std::string(19, ' ') + " not found (res-nut)"), std::string::npos) << d;
+  // written once).
+  EXPECT_EQ(diagnostic_lines() - before, 5) << d;
+  EXPECT_NE(d.find("null" + std::string(21, ' ') + " not found (res-hyd)"), std::string::npos) << d;
+  EXPECT_NE(d.find("null" + std::string(21, ' ') + " not found (res-sed)"), std::string::npos) << d;
+  EXPECT_NE(d.find("null" + std::string(21, ' ') + " not found (res-nut)"), std::string::npos) << d;
   EXPECT_NE(d.find("reservoir.res line 5: record id 7 is outside 1 to 3"), std::string::npos) << d;
+}
+
+// A record that a file holding records lacks would run the reservoir or the wetland on that
+// file's defaults: the read stops at the record's line, naming the name and the file searched.
+TEST_F(WaterBodyInput, ReservoirAndWetlandNamesTheirFilesLackStop) {
+  for (const char* f : {"hydrology.res", "sediment.res", "nutrients.res", "initial.res", "res_rel.dtl",
+                        "res_conds.dat", "reservoir.res", "hydrology.wet", "wetland.wet"})
+    copy_fixture(f);
+  water_sets();
+  read_hydrology_res();
+  read_sediment_res();
+  res_nutrient_read();
+  initial_res_read();
+  read_res_rel_dtl();
+  res_conds_dat_read();
+  read_hydrology_wet();
+  rm::res_ob.allocate(0, 2);
+  // ini_pond of "initial.res" names a pesticide set that the water sets lack.
+  test_support::expect_stop_with(test_support::run_capturing_stop([] { reservoir_res_read(); }),
+                                 "initial.res line 4: reservoir initial set ini_pond names pesticide water set "
+                                 "\"no_pest\", but the pesticide water set database \"pest_water.ini\" does not hold "
+                                 "it");
+  initial_res_without_missing_sets();
+  initial_res_read();
+  test_support::expect_stop_with(test_support::run_capturing_stop([] { reservoir_res_read(); }),
+                                 "reservoir.res line 3: reservoir record res_b names reservoir hydrology \"no_hyd\", "
+                                 "but the reservoir hydrology database \"hydrology.res\" does not hold it");
+  test_support::expect_stop_with(test_support::run_capturing_stop([] { wet_read(); }),
+                                 "wetland.wet line 4: wetland wet_lost names reservoir initial set \"no_init\", but "
+                                 "the reservoir initial set database \"initial.res\" does not hold it");
 }
 
 TEST_F(WaterBodyInput, ReleaseNameWithTheConditionPrefixIsSearchedOnlyThere) {
@@ -402,6 +458,12 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
   for (const char* f : {"initial.res", "hydrology.wet", "res_rel.dtl", "sediment.res", "nutrients.res",
                         "wetland.wet"})
     copy_fixture(f);
+  // The fixture's wet_lost names records that their files lack (the test above): here "null".
+  std::string text = test_support::read_file(dir_ / "wetland.wet");
+  const std::string lost = "no_init  no_hyd  no_rel  no_sed  no_nut";
+  text.replace(text.find(lost), lost.size(), "null  null  null  null  null");
+  put("wetland.wet", text);
+  initial_res_without_missing_sets();
   water_sets();
   initial_res_read();
   read_hydrology_wet();
@@ -449,10 +511,10 @@ TEST_F(WaterBodyInput, WetlandsResolveTheirRecordsAndHrusFindThem) {
 
   const std::string d = diagnostics();
   // Besides these six: the initial sets' names that match no water set (wet-init-om and the like).
-  EXPECT_EQ(diagnostic_lines() - before, 10) << d;
+  EXPECT_EQ(diagnostic_lines() - before, 8) << d;
   const char* texts[] = {" not found (wet-init)", " not found (wet-hyd)", " not found (wet-release)",
                          " not found (wet-sed)", " not found (wet-nut)"};
-  const char* names[] = {"no_init", "no_hyd", "no_rel", "no_sed", "no_nut"};
+  const char* names[] = {"null", "null", "null", "null", "null"};
   for (int k = 0; k < 5; ++k) {
     const std::string name = names[k];
     EXPECT_NE(d.find(name + std::string(25 - name.size(), ' ') + texts[k]), std::string::npos) << d;

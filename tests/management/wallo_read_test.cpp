@@ -250,3 +250,41 @@ TEST_F(WalloRead, LeftOutPartsWithdrawNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A municipal demand's series, a recall return or a treatment that its file (holding records)
+// lacks would leave the demand asking or returning nothing: the read stops at the demand's line.
+class WalloNames : public WalloRead {};
+
+TEST_F(WalloNames, DemandRuleOrTreatmentTheirFilesLackStop) {
+  auto file = [](const char* demand) {
+    return std::string("title\n1\nheading\none t 1 1 n\nheading\n1 unl 0 0 0 0 0 0 0 0 0 0 0 0 0\nheading\n") +
+           demand + "\n";
+  };
+  struct Case {
+    const char* demand;
+    const char* message;  // nullptr: read
+  };
+  const Case cases[] = {
+      {"1 muni 0 rec1 500 xx out null cha 1 code 1 1 1.0 n", nullptr},
+      {"1 muni 0 rec2 500 xx out null cha 1 code 1 1 1.0 n",
+       "water_allocation.wro line 8: demand 1 (muni) names recall series \"rec2\", but the recall series database "
+       "\"recall.rec\" does not hold it"},
+      {"1 muni 0 ave_day 500 xx recall rec9 cha 1 code 1 1 1.0 n",
+       "water_allocation.wro line 8: demand 1 (muni) names recall series \"rec9\", but the recall series database "
+       "\"recall.rec\" does not hold it"},
+      {"1 muni 0 ave_day 500 xx treat trt2 cha 1 code 1 1 1.0 n",
+       "water_allocation.wro line 8: demand 1 (muni) names treatment \"trt2\", but the treatment database "
+       "\"treatment.trt\" does not hold it"},
+      {"1 muni 0 ave_day 500 xx treat trt1 cha 1 code 1 1 1.0 n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.demand);
+    TearDown();
+    SetUp();
+    test_support::expect_stop_with(test_support::run_capturing_stop([&] { read_wro(file(c.demand)); }), c.message);
+  }
+}
+
+}  // namespace

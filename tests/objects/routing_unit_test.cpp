@@ -22,6 +22,7 @@
 #include "platform/stop.h"
 #include "project_support.h"
 #include "support/fp_mode_guard.h"
+#include "support/stop_capture.h"
 
 using namespace objects_module;
 using namespace ru_module;
@@ -213,10 +214,10 @@ TEST(DeliveryRatioObject, PassesItsRatiosOfTheInflow) {
   p.put("channel.con", con_file(con_line(1, "c1", 1.0f, "dr 1 tot 0.5 dr 2 tot 0.5")));
   p.put("delratio.con", con_file(con_line(1, "d1", 1.0f, "out 1 tot 1.0", 2) + con_line(2, "d2", 1.0f, "out 1 tot 1.0", 1)));
   p.put("outlet.con", con_file(con_line(1, "o1", 1.0f)));
-  p.put("delratio.del", "ratios\nname om pest path hmet salt\nhalf om_half null null null null\nnone om_missing null null null null\n");
+  p.put("delratio.del", "ratios\nname om pest path hmet salt\nhalf om_half null null null null\nnone null null null null null\n");
   p.put("dr_om.del", "om ratios\nname flo sed ...\nom_half 0.5 0.25 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 0\n");
   hyd_connect();
-  EXPECT_NE(p.get("diagnostics.out").find("set om_missing not found in dr_om.del"), std::string::npos);
+  EXPECT_NE(p.get("diagnostics.out").find("set null not found in dr_om.del"), std::string::npos);
   spatial_object(oc().first_cha).hd(1) = hyd_of(100.0f, 12.0f);
   object_command_loop();
   const SPATIAL_OBJECT& d1 = spatial_object(oc().first_dr);
@@ -227,6 +228,21 @@ TEST(DeliveryRatioObject, PassesItsRatiosOfTheInflow) {
   EXPECT_FLOAT_EQ(d2.hd(1).sed, 0.125f);
   EXPECT_FLOAT_EQ(d2.hd(1).temp, 12.0f);  // the inflow's temperature
   EXPECT_FLOAT_EQ(spatial_object(oc().first_outlet).hd(1).flo, 25.0f);
+}
+
+// A ratio set that "dr_om.del" lacks would give the record's objects zero ratios: the set-up stops
+// at the record's line, naming the set and the file searched.
+TEST(DeliveryRatioObject, RecordNamingARatioSetTheFileLacksStops) {
+  objects_test::Project p;
+  p.counts({.cha = 1, .dr = 2, .outlet = 1});
+  p.put("channel.con", con_file(con_line(1, "c1", 1.0f, "dr 1 tot 0.5 dr 2 tot 0.5")));
+  p.put("delratio.con", con_file(con_line(1, "d1", 1.0f, "out 1 tot 1.0", 2) + con_line(2, "d2", 1.0f, "out 1 tot 1.0", 1)));
+  p.put("outlet.con", con_file(con_line(1, "o1", 1.0f)));
+  p.put("delratio.del", "ratios\nname om pest path hmet salt\nhalf om_half null null null null\nnone om_missing null null null null\n");
+  p.put("dr_om.del", "om ratios\nname flo sed ...\nom_half 0.5 0.25 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 0\n");
+  test_support::expect_stop_with(test_support::run_capturing_stop([] { hyd_connect(); }),
+                                 "delratio.del line 4: delivery-ratio record none names delivery ratio set "
+                                 "\"om_missing\", but the delivery ratio set database \"dr_om.del\" does not hold it");
 }
 
 TEST(DeliveryRatioObject, RecordNumberMustExist) {

@@ -19,6 +19,7 @@
 #include "input/database_counts_module.h"
 #include "objects/objects_module.h"
 #include "objects/ru_module.h"
+#include "support/stop_capture.h"
 #include "water_bodies/cha_sed_module.h"
 #include "water_bodies/cha_sediment.h"
 #include "water_bodies/channel_init.h"
@@ -47,7 +48,7 @@ TEST(ChannelSetup, LteRecordsByIdAndNamesResolvedOrReported) {
         "channel-lte.cha: test\nid name init hyd sed nut\n"
         "1 c1 null hs_main null null\n"
         "2 c2 null hs_flat null null\n"
-        "5 c5 null hs_missing null null\n"
+        "5 c5 null hs_main null null\n"
         "x broken line\n");
   hyd_sed_lte_read();
   channel_lte_read();
@@ -56,12 +57,24 @@ TEST(ChannelSetup, LteRecordsByIdAndNamesResolvedOrReported) {
   EXPECT_EQ(vk_lte(1).hyd_idx, 1);
   EXPECT_EQ(vk_lte(2).hyd_idx, 2);
   EXPECT_EQ(vk_lte(3).name, "");  // no line: the defaults
-  EXPECT_EQ(vk_lte(5).hyd_idx, 1);  // not found: the first record, reported
+  EXPECT_EQ(vk_lte(5).hyd_idx, 1);
   plat::close_unit(9001);
   const std::string diag = p.get("diagnostics.out");
-  EXPECT_NE(diag.find("hs_missing"), std::string::npos);
-  EXPECT_NE(diag.find("not found (hyd-sed-lte.cha)"), std::string::npos);
   EXPECT_NE(diag.find("channel-lte.cha"), std::string::npos);  // the line without an id
+}
+
+// A hydrology-sediment record that "hyd-sed-lte.cha" lacks would run the channel on its first
+// record: the read stops at the channel's line, naming the name and the file searched.
+TEST(ChannelSetup, LteRecordNamingAMissingHydrologyStops) {
+  channel_test::ChannelProject p(3);
+  p.put("hyd-sed-lte.cha", hyd_sed_file);
+  p.put("channel-lte.cha", "channel-lte.cha: test\nid name init hyd sed nut\n1 c1 null hs_main null null\n"
+                           "5 c5 null hs_missing null null\n");
+  hyd_sed_lte_read();
+  test_support::expect_stop_with(test_support::run_capturing_stop([] { channel_lte_read(); }),
+                                 "channel-lte.cha line 4: channel record c5 names channel hydrology-sediment "
+                                 "\"hs_missing\", but the channel hydrology-sediment database \"hyd-sed-lte.cha\" "
+                                 "does not hold it");
 }
 
 // A bankfull factor of 0 (or below) puts the flood-plain threshold at 0, so that every day with

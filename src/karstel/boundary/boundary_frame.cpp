@@ -45,7 +45,12 @@ int read_header_integers(std::string& line, int IFREFM, int n, int* values, int 
   if (IFREFM != 0) {
     int icol = 1, istart = 0, istop = 0;
     float r = 0.0f;
-    for (int k = 0; k < n; ++k) UPARSEWORD(line, icol, istart, istop, 2, values[k], r, IOUT, IN);
+    // Each integer is required: one the line does not hold would read as 0.
+    for (int k = 0; k < n; ++k) {
+      UPARSEWORD(line, icol, istart, istop, 2, values[k], r, IOUT, IN);
+      require_word(IN, line, istart, istop,
+                   "INTEGER " + std::to_string(k + 1) + " OF THE " + std::to_string(n) + " OF THE HEADER LINE");
+    }
     return icol;
   }
   const std::string f = "(" + std::to_string(n) + "I10)";

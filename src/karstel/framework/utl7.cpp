@@ -16,6 +16,19 @@
 
 namespace {
 
+// The coupling code of codes.bsn decides how the KARSTEL inputs are read (the first line of the
+// well file): a codes.bsn cut short before it leaves it at 0, and the fault lies there. The text
+// added to a KARSTEL input stop in that case (empty otherwise).
+std::string codes_bsn_cause() {
+  if (basin_module::basin_codes.karstel_coupling != 0) return {};
+  for (const std::string& note : database_counts_module::database_counts.short_input_notes) {
+    if (note.rfind("codes.bsn", 0) != 0) continue;
+    return "; the fault may lie in codes.bsn, which is cut short: its karstel code takes its default 0, so the "
+           "KARSTEL inputs are read as for a model without water allocation (" + note + ")";
+  }
+  return {};
+}
+
 // A fatal error of the file layer (end of file, unreadable record): the message names the
 // file, the unit and the line, and goes to the listing file when it is open.
 [[noreturn]] void file_failure(int IN, std::string_view problem, std::string_view what) {
@@ -29,7 +42,7 @@ namespace {
   }
   const int iout = karstel_grid_block::ILISTUNIT;
   if (iout > 0 && plat::unit_is_open(iout)) plat::wfmt(iout, "(1X,A)", msg);
-  plat::stop(msg);
+  plat::stop(msg + codes_bsn_cause());
 }
 
 }  // namespace
@@ -41,7 +54,7 @@ void stop_input_value(int IN, std::string_view problem) {
          std::to_string(plat::unit_line_number(IN)) + ")";
   const int iout = karstel_grid_block::ILISTUNIT;
   if (iout > 0 && plat::unit_is_open(iout)) plat::wfmt(iout, "(1X,A)", msg);
-  plat::stop(msg);
+  plat::stop(msg + codes_bsn_cause());
 }
 
 long long remaining_lines(int IN) {
@@ -189,6 +202,12 @@ void UPARSEWORD(std::string& LINE, int& ICOL, int& ISTART, int& ISTOP, int NCODE
   USTOPMSG(" ");
 }
 
+void require_word(int IN, const std::string& LINE, int ISTART, int ISTOP, std::string_view what) {
+  if (ISTART >= 1 && ISTOP >= ISTART && UWORD(LINE, ISTART, ISTOP).find_first_not_of(' ') != std::string_view::npos)
+    return;
+  stop_input_value(IN, "THE LINE ENDS BEFORE " + std::string(what));
+}
+
 void UREADCOMMENTS(int IN, int IOUT, std::string& LINE) {
   for (;;) {
     URDLINE(IN, LINE, KLINE);
@@ -222,16 +241,7 @@ void USTOPMSG(std::string_view STOPMESS) {
     const int iout = karstel_grid_block::ILISTUNIT;
     if (iout > 0 && plat::unit_is_open(iout)) msg += " (see \"" + plat::unit_file_name(iout) + "\")";
   }
-  // The coupling code of codes.bsn decides how the KARSTEL inputs are read (the first line of the
-  // well file): a codes.bsn cut short before it leaves it at 0, and the fault lies there.
-  if (basin_module::basin_codes.karstel_coupling == 0) {
-    for (const std::string& note : database_counts_module::database_counts.short_input_notes) {
-      if (note.rfind("codes.bsn", 0) != 0) continue;
-      msg += "; the fault may lie in codes.bsn, which is cut short: its karstel code takes its default 0, so the "
-             "KARSTEL inputs are read as for a model without water allocation (" + note + ")";
-      break;
-    }
-  }
+  msg += codes_bsn_cause();
   plat::stop(msg, 1);
 }
 

@@ -30,6 +30,10 @@ inline std::string_view UWORD(const std::string& LINE, int ISTART, int ISTOP) {
   return std::string_view(LINE).substr(static_cast<std::size_t>(ISTART - 1),
                                        static_cast<std::size_t>(ISTOP - ISTART + 1));
 }
+// After UPARSEWORD: a blank word means that the line ended before the value it was to give, which
+// a record of a fixed number of values must hold (read as 0 it would pass unseen). Stops the run
+// with "THE LINE ENDS BEFORE <what>", naming the file and the line of unit IN.
+void require_word(int IN, const std::string& LINE, int ISTART, int ISTOP, std::string_view what);
 // Reads records into LINE (KLINE characters) until one does not begin with '#'; the comment
 // records are echoed to IOUT when it is above 0.
 void UREADCOMMENTS(int IN, int IOUT, std::string& LINE);

@@ -111,15 +111,21 @@ ArrayControl read_control(int kind, std::string_view name, int K, int IN, int IO
     note_external(c, IN);
     return c;
   }
-  // Free form: multiplier, then format and print code unless the array is constant.
+  // Free form: multiplier, then format and print code unless the array is constant. Each is
+  // required: one the record does not hold would read as 0 (a constant array of zeros).
+  std::string_view shown = plat::rtrim(name);
+  shown.remove_prefix(std::min(shown.find_first_not_of(' '), shown.size()));
+  const std::string of_record = " OF THE ARRAY-CONTROL RECORD FOR " + std::string(shown);
   if (kind == 2) {
     UPARSEWORD(cntrl, icol, istart, istop, 2, c.iconst, r, IOUT, IN);
   } else {
     UPARSEWORD(cntrl, icol, istart, istop, 3, n, c.cnstnt, IOUT, IN);
   }
+  require_word(IN, cntrl, istart, istop, (c.locat == 0 ? "THE CONSTANT" : "THE MULTIPLIER") + of_record);
   const bool constant = kind == 0 ? c.locat <= 0 : c.locat == 0;
   if (constant) return c;
   UPARSEWORD(cntrl, icol, istart, istop, 1, n, r, IOUT, IN);
+  require_word(IN, cntrl, istart, istop, "THE FORMAT" + of_record);
   c.fmtin = UWORD(cntrl, istart, istop);
   if (kind != 0) {
     const bool binary = c.fmtin == "(BINARY)";
@@ -130,6 +136,7 @@ ArrayControl read_control(int kind, std::string_view name, int K, int IN, int IO
     if (c.locat > 0 && binary) c.locat = -c.locat;
   }
   UPARSEWORD(cntrl, icol, istart, istop, 2, c.iprn, r, IOUT, IN);
+  require_word(IN, cntrl, istart, istop, "THE PRINT CODE" + of_record);
   check_control_codes(c, name, IN);
   note_external(c, IN);
   return c;

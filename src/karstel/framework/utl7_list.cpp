@@ -9,6 +9,15 @@
 #include "platform/unit_numbers.h"
 #include "platform/units.h"
 
+namespace {
+
+// "VALUE 4 OF THE 4 VALUES OF THE LIST ENTRY", for the message of a line that ends early.
+std::string entry_value_text(int field, int fields) {
+  return "VALUE " + std::to_string(field) + " OF THE " + std::to_string(fields) + " VALUES OF THE LIST ENTRY";
+}
+
+}  // namespace
+
 void UPRINTLISTHDR(int IOUT, std::string_view LABEL, ArrayView<const plat::Chr<16>> CAUX, int NCAUX, int NAUX) {
   std::string line(400, ' ');
   const std::size_t lab = std::min<std::size_t>(LABEL.size(), 400);
@@ -110,12 +119,17 @@ void UREADLIST(int NLIST, plat::Array2<float>& RLIST, int LSTBEG, int LDIM, int 
     int k = 0, i = 0, j = 0;
     if (IFREFM != 0) {
       icol = 1;
+      // Every field of the entry is required: a value the line does not hold would read as 0.
       UPARSEWORD(line, icol, istart, istop, 2, k, r, IOUT, in);
+      require_word(in, line, istart, istop, entry_value_text(1, R));
       UPARSEWORD(line, icol, istart, istop, 2, i, r, IOUT, in);
+      require_word(in, line, istart, istop, entry_value_text(2, R));
       UPARSEWORD(line, icol, istart, istop, 2, j, r, IOUT, in);
+      require_word(in, line, istart, istop, entry_value_text(3, R));
       for (int f = 4; f <= V; ++f) {
         float v = 0.0f;
         UPARSEWORD(line, icol, istart, istop, 3, n, v, IOUT, in);
+        require_word(in, line, istart, istop, entry_value_text(f, R));
         RLIST(f, ii) = v;
       }
     } else {
@@ -142,6 +156,7 @@ void UREADLIST(int NLIST, plat::Array2<float>& RLIST, int LSTBEG, int LDIM, int 
     for (int f = V + 1; f <= R; ++f) {
       float v = 0.0f;
       UPARSEWORD(line, icol, istart, istop, 3, n, v, IOUT, in);
+      require_word(in, line, istart, istop, entry_value_text(f, R));
       RLIST(f, ii) = v;
     }
     if (IPRFLG == 1) {

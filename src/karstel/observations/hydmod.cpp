@@ -40,13 +40,21 @@ bool blank(const std::string& line) { return line.find_first_not_of(" \t") == st
 
 // The next word of the line: kind 0 as written, 1 upper-cased (in the line itself), 2 integer,
 // 3 real.
+// With `fields` above 0 the line is a record of that many fields, each required: a field the
+// line does not hold would read as blank or 0.
 struct Words {
   std::string& line;
   int IN;
+  int fields = 0;
   int icol = 1;
+  int taken = 0;
   std::string_view word(int kind, int& n, float& r) {
     int istart = 0, istop = 0;
     UPARSEWORD(line, icol, istart, istop, kind, n, r, gb::ILISTUNIT, IN);
+    if (++taken <= fields) {
+      require_word(IN, line, istart, istop,
+                   "FIELD " + std::to_string(taken) + " OF THE " + std::to_string(fields) + " FIELDS OF THIS LINE");
+    }
     return UWORD(line, istart, istop);
   }
   std::string text(int kind) {
@@ -290,7 +298,7 @@ void read_interbed_points(const InterbedPackage& p, int IN) {
   while (read80(IN, line)) {
     if (blank(line) || first_word(line, IN) != p.word) continue;
     n += 1;
-    Words w{line, IN};
+    Words w{line, IN, 7};
     w.text(1);
     const std::string arr = w.text(1);
     const std::string intyp = w.text(1);
@@ -453,6 +461,7 @@ void prep_stream_points(const StreamPackage& p, int IN, int KPER) {
       if (blank(line)) continue;
       Words w{line, IN};
       if (w.text(1) != p.word) continue;
+      w.fields = 7;
       if (n + 1 > set.count) break;  // the count of set-up bounds the points
       n += 1;
       set.array_code(n) = w.text(1).substr(0, 4);
@@ -516,7 +525,7 @@ void HYD_READ_BAS(int IN, int IGRID) {
   std::string line;
   URDLINE(IN, line, LINELEN, "THE FIRST LINE OF THE HYDROGRAPH INPUT");
   {
-    Words w{line, IN};
+    Words w{line, IN, 3};
     w.integer();
     hydtab.save_unit = w.integer();
     hydtab.no_value = w.real();
@@ -562,7 +571,7 @@ void HYD_READ_BAS(int IN, int IGRID) {
     if (blank(line)) continue;
     if (first_word(line, IN) != "BAS") continue;
     n += 1;
-    Words w{line, IN};
+    Words w{line, IN, 7};
     w.text(1);
     const std::string arr = w.text(1);
     hydbas.array_code(n) = arr.substr(0, 4);

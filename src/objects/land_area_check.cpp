@@ -1,0 +1,101 @@
+#include "objects/land_area_check.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/input_file_module.h"
+#include "control/object_counts_module.h"
+#include "input/con_support.h"
+#include "input/printed_digits.h"
+#include "input/table_reader.h"
+#include "objects/objects_module.h"
+#include "platform/listio.h"
+#include "platform/stop.h"
+#include "platform/unit_numbers.h"
+#include "platform/units.h"
+#include "platform/value_range.h"
+
+namespace {
+
+// The text of value `index` (from 1) of list-directed line `number` of `lines`; empty when the
+// file holds no such line or the line fewer values.
+std::string value_text_at(const std::vector<dbio::TextLine>& lines, long number, int index) {
+  for (const auto& l : lines) {
+    if (l.number != number) continue;
+    plat::ListReader r{std::string_view(l.text)};
+    std::string t;
+    for (int k = 1; k <= index; ++k) {
+      t.clear();
+      r >> t;
+      if (!r.ok()) return {};
+    }
+    return t;
+  }
+  return {};
+}
+
+struct LandType {
+  int itype;
+  int first;
+  int count;
+};
+
+}  // namespace
+
+void check_land_area() {
+  using namespace object_counts_module;
+  const auto& oc = object_counts;
+  const auto& so = objects_module::spatial_object;
+  const LandType types[] = {{objects_module::OBJ_HRU, oc.first_hru, oc.hru},
+                            {objects_module::OBJ_HRU_LTE, oc.first_hru_lte, oc.hru_lte}};
+  double sum = 0.0, rounding = 0.0, magnitude = 0.0;
+  double finest = 0.0;  // half the smallest last digit printed: the figures of the note are given to it
+  auto take = [&](double half) {
+    rounding += half;
+    if (half > 0.0 && (finest == 0.0 || half < finest)) finest = half;
+  };
+  int objects = 0;
+  std::string files;
+  for (const LandType& t : types) {
+    if (t.count < 1) continue;
+    const std::string file = con_file_name(t.itype);
+    std::vector<dbio::TextLine> lines;
+    dbio::read_text_lines(file, plat::INPUT_UNIT, 2, lines);
+    for (int k = 1; k <= t.count; ++k) {
+      const int iob = t.first + k - 1;
+      if (!so.in_bounds(iob)) continue;
+      const auto& o = so(iob);
+      sum += o.area_ha;
+      magnitude += std::fabs(o.area_ha);
+      take(dbio::half_last_digit(value_text_at(lines, o.con_line, 4)));
+      ++objects;
+    }
+    files += (files.empty() ? "" : ", ") + file;
+  }
+  if (objects == 0) return;
+
+  const std::string cnt(plat::rtrim(input_file_module::input_file_names.sim.object_cnt.view()));
+  std::vector<dbio::TextLine> cnt_lines;
+  dbio::read_text_lines(cnt, plat::INPUT_UNIT, 0, cnt_lines);
+  take(dbio::half_last_digit(value_text_at(cnt_lines, areas_line, 2)));
+  // A few float steps on top: the areas are stored as 4-byte reals.
+  const double slack = 1.0e-6 * (magnitude + std::fabs(ls_area));
+  const double diff = sum - ls_area;
+  if (std::fabs(diff) <= rounding + slack) return;
+  // The areas as printed: to the finest digit of the texts, without the float steps.
+  auto printed = [finest](double v) {
+    const double unit = 2.0 * finest;
+    return plat::value_text(unit > 0.0 ? std::round(v / unit) * unit : v);
+  };
+  // Departure: areas that do not add up are said rather than passed over.
+  const std::string note = files + ": the " + std::to_string(objects) + " land objects hold " + printed(sum) +
+                           " ha, but " + cnt + " line " + std::to_string(areas_line) + " gives a landscape area of " +
+                           printed(ls_area) + " ha: they differ by " + printed(std::fabs(diff)) +
+                           " ha, more than the " + plat::value_text(rounding) +
+                           " ha their printed digits explain; the objects carry water by their own areas, the "
+                           "landscape shares are taken of the area of " + cnt;
+  plat::warning(note);
+  plat::write_line(plat::CONSOLE, " " + note);
+}
