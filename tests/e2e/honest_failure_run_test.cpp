@@ -595,6 +595,12 @@ const Mistake mistakes[] = {
      nullptr, false,
      "codes.bsn line 3: the file ends after 25 of the 26 values of its record of method codes; the last field, "
      "karstel_coupling, keeps its default"},
+    // In coupled_streams the coupling code decides how the well file is read: the stop that follows
+    // names codes.bsn as the file at fault.
+    {"codes.bsn without its coupling code, wells read after it", "examples/coupled_streams", "codes.bsn", 0, 0,
+     nullptr, "0       0        1\n", "0       0\n", nullptr, true,
+     "IN FILE \"wel.txt\" (UNIT 16, LINE 1); the fault may lie in codes.bsn, which is cut short: its karstel code "
+     "takes its default 0"},
     {"parameters.bsn without its two integers", "examples/basic", "parameters.bsn", 0, 0, nullptr, " 400.000 2 5",
      " 400.000", nullptr, false,
      "parameters.bsn line 3: the file ends after 42 of the 44 values of its record of basin parameters; the fields "
