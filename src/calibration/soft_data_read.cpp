@@ -53,8 +53,7 @@ void parms_read(std::string_view name, plat::Array1<cal::WB_CALIB_PARM>& tab, in
   if (!dbio::read_count_line(f, m, "the number of parameter records", dbio::OnBad::stop)) return;
   // The records the count announces that the file does not hold would run on zero bounds.
   const auto ends_inside = [&](int given) {
-    dbio::stop_file_ends_inside(f, "the " + dbio::count_of(m, "parameter record") + " its count announces (" +
-                                       std::to_string(given) + " given)");
+    dbio::stop_file_ends_inside_count(f, m, "parameter record", given);
   };
   if (!f.skip_item_line()) {
     if (m > 0) ends_inside(0);
@@ -150,8 +149,7 @@ void water_balance_sft_read() {
   // Regions and land uses the counts announce that the file does not hold would run without
   // their targets.
   const auto regions_end = [&](int given) {
-    dbio::stop_file_ends_inside(f, "the " + dbio::count_of(n, "region") + " its count announces (" +
-                                       std::to_string(given) + " given)");
+    dbio::stop_file_ends_inside_count(f, n, "region", given);
   };
   if (!f.skip_item_line()) {
     if (n > 0) regions_end(0);
@@ -226,7 +224,7 @@ void ch_sed_budget_sft_read() {
   // without their targets.
   if (!dbio::read_count_line(f, n, "the number of regions", dbio::OnBad::stop)) return;
   if (!f.skip_item_line()) {
-    if (n > 0) dbio::stop_file_ends_inside(f, "the " + dbio::count_of(n, "region") + " its count announces (0 given)");
+    if (n > 0) dbio::stop_file_ends_inside_count(f, n, "region", 0);
     return;
   }
   dbio::allocate_checked(f, cal::ch_sed_regions, "the number of regions", 1, n);
@@ -244,8 +242,7 @@ void ch_sed_budget_sft_read() {
     // Regions and classes the counts announce that the file does not hold would run without
     // their targets.
     if (!ok || !f.skip_item_line())
-      dbio::stop_file_ends_inside(f, "the " + dbio::count_of(cal::ch_sed_region_count, "region") +
-                                         " its count announces (" + std::to_string(ok ? i : i - 1) + " given)");
+      dbio::stop_file_ends_inside_count(f, cal::ch_sed_region_count, "region", ok ? i : i - 1);
     c = dbio::bounded_count(f.place(), c < 0 ? 0 : c, 0, dbio::max_entries, "the number of channel classes",
                             "the most entries a table may hold");
     reg.item_count = c;

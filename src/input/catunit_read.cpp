@@ -27,8 +27,7 @@ void catunit_def_read(std::string_view name, plat::Array1<db::CATUNIT_DEF>& tab,
   // The end of the file inside the records the count announces, or inside one of them, stops
   // the run: the records it leaves out would run on the default record.
   const auto ends_inside = [&](int given) {
-    dbio::stop_file_ends_inside(f, "the " + dbio::count_of(m, "record") + " its count announces (" +
-                                       std::to_string(given) + " given)");
+    dbio::stop_file_ends_inside_count(f, m, "record", given);
   };
   if (!f.skip_item_line()) {
     if (m > 0) ends_inside(0);

@@ -103,7 +103,7 @@ void plant_parms_sft_read() {
   if (!dbio::read_count_line(f, c, "the number of regions", dbio::OnBad::warn)) return;
   if (!f.skip_item_line()) {
     if (c > 0)
-      dbio::stop_file_ends_inside(f, "the " + dbio::count_of(c, "region") + " its count announces (0 given)");
+      dbio::stop_file_ends_inside_count(f, c, "region", 0);
     return;
   }
 
@@ -113,8 +113,7 @@ void plant_parms_sft_read() {
   // The regions the count announces that the file does not hold would run without their HRUs
   // and overrides: the end of the file among them stops the run.
   const auto regions_end = [&](int given) {
-    dbio::stop_file_ends_inside(f, "the " + dbio::count_of(c, "region") + " its count announces (" +
-                                       std::to_string(given) + " given)");
+    dbio::stop_file_ends_inside_count(f, c, "region", given);
   };
   for (int d = 1; d <= c; ++d) {
     auto& g = regions(d);

@@ -96,4 +96,9 @@ void stop_file_ends_inside(const InputFile& f, std::string_view block) {
   stop_line(f, "the file ends inside " + std::string(block));
 }
 
+void stop_file_ends_inside_count(const InputFile& f, int count, std::string_view noun, int given) {
+  stop_file_ends_inside(f, "the " + count_of(count, noun) + " its count announces (" + std::to_string(given) +
+                               " given)");
+}
+
 }  // namespace dbio

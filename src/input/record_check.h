@@ -57,6 +57,10 @@ void check_no_values_left(const plat::ListReader& r, Place at, std::string_view 
 // used as their defaults. Stops the run with "<file> line <n>: the file ends inside <block>".
 [[noreturn]] void stop_file_ends_inside(const InputFile& f, std::string_view block);
 
+// The same for the records a count announced: "<file> line <n>: the file ends inside the
+// <count> <noun>s its count announces (<given> given)".
+[[noreturn]] void stop_file_ends_inside_count(const InputFile& f, int count, std::string_view noun, int given);
+
 // A file that ends within or just after its heading lines holds no record: every record named
 // from it runs on the defaults. The file is named in "diagnostics.out" at the end of the set-up
 // and counted on the console at the end of the run.

@@ -595,6 +595,12 @@ const Mistake mistakes[] = {
      nullptr, false,
      "codes.bsn line 3: the file ends after 25 of the 26 values of its record of method codes; the last field, "
      "karstel_coupling, keeps its default"},
+    // In coupled_streams the coupling code decides how the well file is read: the stop that follows
+    // names codes.bsn as the file at fault.
+    {"codes.bsn without its coupling code, wells read after it", "examples/coupled_streams", "codes.bsn", 0, 0,
+     nullptr, "0       0        1\n", "0       0\n", nullptr, true,
+     "IN FILE \"wel.txt\" (UNIT 16, LINE 1); the fault may lie in codes.bsn, which is cut short: its karstel code "
+     "takes its default 0"},
     {"parameters.bsn without its two integers", "examples/basic", "parameters.bsn", 0, 0, nullptr, " 400.000 2 5",
      " 400.000", nullptr, false,
      "parameters.bsn line 3: the file ends after 42 of the 44 values of its record of basin parameters; the fields "
@@ -897,6 +903,55 @@ TEST(HonestFailure, DayEndCheckNamesTheLastDayOfItsDailyTable) {
   EXPECT_EQ(day_before.find("Inf"), std::string::npos) << day_before;
 }
 
+namespace {
+
+// Starts plov in `dir` with its console (standard output and error) on the write end of the
+// pipe `out`; the caller keeps the read end. Returns the run's process id (negative on failure).
+pid_t honest_start_on_pipe(const std::filesystem::path& dir, int out[2]) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(out[0]);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(out[1], STDERR_FILENO);
+    ::close(out[1]);
+    char* const argv[] = {const_cast<char*>(PLOV_BINARY), nullptr};
+    ::execv(PLOV_BINARY, argv);
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  return pid;
+}
+
+// Waits until the run is held in a write to its full console pipe (the kernel names the wait of
+// the process) with more than `least` bytes waiting in it; false when the run ended first.
+bool honest_held_in_write(pid_t pid, int read_end, int least, int& wstatus) {
+  const std::string wait_channel = "/proc/" + std::to_string(pid) + "/wchan";
+  for (;;) {
+    if (::waitpid(pid, &wstatus, WNOHANG) == pid) return false;
+    int held = 0;
+    if (::ioctl(read_end, FIONREAD, &held) != 0) held = 0;
+    if (held > least && test_support::read_file(wait_channel).find("pipe_write") != std::string::npos) return true;
+    ::usleep(1000);
+  }
+}
+
+// Reads the run's console to its end, closes the pipe and waits for the run to end.
+std::string honest_console_to_end(pid_t pid, int read_end, int& wstatus) {
+  std::string console;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(read_end, buf, sizeof buf)) != 0;) {
+    if (n > 0) console.append(buf, static_cast<std::size_t>(n));
+    else if (errno != EINTR) break;
+  }
+  ::close(read_end);
+  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  return console;
+}
+
+}  // namespace
+
 // A run asked to stop (SIGTERM) while its day loop writes its progress: its console is a pipe
 // that is not read, so the run waits in a write at the start of a day once the pipe is full; the
 // signal comes then and the pipe is emptied, at once or after a hold longer than the grace that
@@ -925,48 +980,16 @@ TEST(HonestFailure, TerminatedRunEndsAtTheDaysEndOrInsideALongDayAndKeepsItsOutp
     p.replace("time.sim", "        1       2023         0      2024", "        1       2023         0      2032");
     int out[2];
     ASSERT_EQ(::pipe(out), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(out[0]);
-      if (::chdir(p.dir().c_str()) != 0) ::_exit(126);
-      ::dup2(out[1], STDOUT_FILENO);
-      ::dup2(out[1], STDERR_FILENO);
-      ::close(out[1]);
-      char* const argv[] = {const_cast<char*>(PLOV_BINARY), nullptr};
-      ::execv(PLOV_BINARY, argv);
-      ::_exit(127);
-    }
-    ::close(out[1]);
     const int capacity = ::fcntl(out[0], F_GETPIPE_SZ);
     ASSERT_GT(capacity, 0);
-    // Waits until the run is held in a write to its full console pipe (the kernel names the wait
-    // of the process), or has ended without filling it (a failure below).
-    const std::string wait_channel = "/proc/" + std::to_string(pid) + "/wchan";
-    int held = 0;
+    const pid_t pid = honest_start_on_pipe(p.dir(), out);
+    ASSERT_GE(pid, 0);
     int wstatus = 0;
-    bool ended = false;
-    for (;;) {
-      if (::waitpid(pid, &wstatus, WNOHANG) == pid) {
-        ended = true;
-        break;
-      }
-      ASSERT_EQ(::ioctl(out[0], FIONREAD, &held), 0);
-      if (held > capacity / 2 && test_support::read_file(wait_channel).find("pipe_write") != std::string::npos) break;
-      ::usleep(1000);
-    }
-    ASSERT_FALSE(ended) << "the run ended before its console filled the pipe";
+    ASSERT_TRUE(honest_held_in_write(pid, out[0], capacity / 2, wstatus))
+        << "the run ended before its console filled the pipe";
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     if (c.hold_ms > 0) ::usleep(c.hold_ms * 1000);
-    std::string console;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
-      if (n > 0) console.append(buf, static_cast<std::size_t>(n));
-      else if (errno != EINTR) break;
-    }
-    ::close(out[0]);
-    while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-    }
+    const std::string console = honest_console_to_end(pid, out[0], wstatus);
     ASSERT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << (WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0);
     EXPECT_EQ(WEXITSTATUS(wstatus), 128 + SIGTERM);
     EXPECT_FALSE(p.has_file("success.fin"));
@@ -1003,41 +1026,12 @@ TEST(HonestFailure, TerminatedWhileTheInputsAreReadEndsAtOnce) {
   ASSERT_GT(capacity, 1000);
   const std::string fill(static_cast<std::size_t>(capacity - 500), 'x');
   ASSERT_EQ(::write(out[1], fill.data(), fill.size()), static_cast<ssize_t>(fill.size()));
-  const pid_t pid = ::fork();
+  const pid_t pid = honest_start_on_pipe(p.dir(), out);
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::close(out[0]);
-    if (::chdir(p.dir().c_str()) != 0) ::_exit(126);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::dup2(out[1], STDERR_FILENO);
-    ::close(out[1]);
-    char* const argv[] = {const_cast<char*>(PLOV_BINARY), nullptr};
-    ::execv(PLOV_BINARY, argv);
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  const std::string wait_channel = "/proc/" + std::to_string(pid) + "/wchan";
   int wstatus = 0;
-  bool ended = false;
-  for (;;) {
-    if (::waitpid(pid, &wstatus, WNOHANG) == pid) {
-      ended = true;
-      break;
-    }
-    if (test_support::read_file(wait_channel).find("pipe_write") != std::string::npos) break;
-    ::usleep(1000);
-  }
-  ASSERT_FALSE(ended) << "the run ended before its console filled the pipe";
+  ASSERT_TRUE(honest_held_in_write(pid, out[0], 0, wstatus)) << "the run ended before its console filled the pipe";
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
-  std::string console;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
-    if (n > 0) console.append(buf, static_cast<std::size_t>(n));
-    else if (errno != EINTR) break;
-  }
-  ::close(out[0]);
-  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-  }
+  std::string console = honest_console_to_end(pid, out[0], wstatus);
   console.erase(0, fill.size());
   ASSERT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << (WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0);
   EXPECT_EQ(WEXITSTATUS(wstatus), 128 + SIGTERM);

@@ -49,7 +49,7 @@ TEST(RecordEndsEarly, BasinParametersWithoutTheirTwoIntegersKeepTheirDefaults) {
       "after the last value given, subday_days, rand_cycle_factor, keep their defaults";
   EXPECT_NE(cut.console().find(note), std::string::npos) << cut.console();
   EXPECT_NE(cut.file("diagnostics.out").find(note), std::string::npos) << cut.file("diagnostics.out");
-  EXPECT_NE(cut.console().find(" 1 input files are empty or end before all they may hold"), std::string::npos)
+  EXPECT_NE(cut.console().find(" 1 input file is empty or ends before all it may hold"), std::string::npos)
       << cut.console();
   EXPECT_EQ(whole.console().find("the file ends after"), std::string::npos) << whole.console();
 
