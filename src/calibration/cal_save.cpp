@@ -85,9 +85,9 @@ void save_run_state() {
     keep(vk_ch_geo);
     keep(ch_morph_d, ch_morph_m, ch_morph_y, ch_morph_a, ch_wat_d, ch_wat_m, ch_wat_y, ch_wat_a);
     keep(ch_in_d, ch_in_m, ch_in_y, ch_in_a, ch_out_d, ch_out_m, ch_out_y, ch_out_a);
-    // The work records of the channel step keep their masses from one channel and day to the
-    // next (a channel without constituent inflow passes on what the previous one left there).
-    keep(cs_in_work, cs_out_work, cs_tot_work, ht_in, ht_out, ht_in_conc);
+    // The channel day's record: its constituent lists keep their masses from one channel and day
+    // to the next (a channel without constituent inflow passes on what the previous one left there).
+    keep(channel_day);
     // Salt and other-constituent balances of the channels, by day and period.
     keep(ch_salt_d, ch_salt_m, ch_salt_y, ch_salt_a, ch_cs_d, ch_cs_m, ch_cs_y, ch_cs_a);
   }

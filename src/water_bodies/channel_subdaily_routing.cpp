@@ -168,9 +168,9 @@ void clear_overbank(const vkm::FLOODPLAIN_PARAMETERS& fp) {
 
 }  // namespace
 
-void vk_channel_route_subday() {
+void vk_channel_route_subday(vkm::CHANNEL_DAY& day) {
   using namespace vk_channel_module;
-  const int ic = ich;
+  const int ic = day.ich;
   auto& ch = vk_ch(ic);
   auto& rt = rating_tables(ic);
   auto& ob = objects_module::spatial_object(objects_module::icmd);
@@ -194,7 +194,7 @@ void vk_channel_route_subday() {
   float sub_sum = 0.0f;
   const int in_steps = std::min(steps, ob.hin_sub.size());
   for (int s = 1; s <= in_steps; ++s) sub_sum += ob.hin_sub(s);
-  const float day_in = ht_in.flo;
+  const float day_in = day.ht_in.flo;
 
   wet_stor(ic) = floodplain_wetland_storage(ch.fp);
   clear_overbank(ch.fp);
@@ -222,7 +222,7 @@ void vk_channel_route_subday() {
       step_dep(s) = rt.in2.dep;
     }
     HYDROGRAPH& store = tot_stor(ic);
-    if (share > 0.0f) hydrograph_module::hyd_add_scaled(store, share, ht_in);
+    if (share > 0.0f) hydrograph_module::hyd_add_scaled(store, share, day.ht_in);
     if (store.flo < 1.0e-6f) {
       rt.in1 = VK_RATING_POINT{};
       rt.out1 = VK_RATING_POINT{};
@@ -320,7 +320,7 @@ void vk_channel_route_subday() {
   }
   wat.evap = ev;
   wat.seep = tl;
-  ht_out = out;
+  day.ht_out = out;
 
   wet_stor(ic) = floodplain_wetland_storage(ch.fp);
   wb.inflo = day_in;

@@ -257,34 +257,61 @@ inline plat::Array1<float> step_dep;      // flow depth of the inflow, m
 inline VK_RATING_POINT rating_result;
 
 // ---- Work state of the channel being processed ----
-inline int ich = 0;       // current channel
-inline int ich2 = 0;      // its second record index
-inline int jrch = 0;      // channel of the water-quality and pesticide steps
-inline int iwst_ch = 0;   // weather station of the current channel
-inline int inut = 0;      // nutrient record ("nutrients.cha") of the current channel
-inline float peakrate = 0.0f;   // peak flow rate of the day, m3/s
-inline float rchdep = 0.0f;     // flow depth, m
-inline float rcharea = 0.0f;    // flow area, m2
-inline float hyd_rad = 0.0f;    // hydraulic radius, m
-inline float rttime = 0.0f;     // travel time through the reach, h
-inline float wtemp = 0.0f;      // water temperature, deg C
-inline float sfc_area = 0.0f;   // water-surface area chw x chl, m x km
-// The day's erosion terms of the current channel.
-inline float ebank_m = 0.0f;    // bank erosion rate, m
-inline float ebank_t = 0.0f;    // bank erosion, t
-inline float ebtm_m = 0.0f;     // bed downcutting, m
-inline float ebtm_t = 0.0f;     // bed erosion, t
-inline float fp_dep_t = 0.0f;   // deposition, t
-inline float sed_reduc_t = 0.0f;  // sediment leaving, t
-// Work hydrographs: inflow (masses), outflow (masses, or concentrations during the
-// water-quality step) and the inflow in concentrations handed to the water-quality step.
-inline HYDROGRAPH ht_in;
-inline HYDROGRAPH ht_out;
-inline HYDROGRAPH ht_in_conc;
-// Work constituent records: inflow, outflow and total masses of the current channel.
-inline constituent_mass_module::CONSTITUENT_MASS cs_in_work;
-inline constituent_mass_module::CONSTITUENT_MASS cs_out_work;
-inline constituent_mass_module::CONSTITUENT_MASS cs_tot_work;
+// A channel's day: what its steps read and write between taking the inflow and handing on the
+// outflow. The steps take it as an argument; the module keeps the record of the channel being
+// processed, begun afresh at the start of each channel's day (channel_day_begin).
+struct CHANNEL_DAY {
+  int ich = 0;       // the channel
+  int ich2 = 0;      // its second record index
+  int jrch = 0;      // channel of the water-quality and pesticide steps
+  int iwst_ch = 0;   // weather station of the channel
+  int inut = 0;      // nutrient record ("nutrients.cha") of the channel
+  float peakrate = 0.0f;   // peak flow rate of the day, m3/s
+  float rchdep = 0.0f;     // flow depth, m
+  float rcharea = 0.0f;    // flow area, m2
+  float hyd_rad = 0.0f;    // hydraulic radius, m
+  float rttime = 0.0f;     // travel time through the reach, h
+  float wtemp = 0.0f;      // water temperature, deg C
+  float sfc_area = 0.0f;   // water-surface area chw x chl, m x km
+  // The day's erosion terms.
+  float ebank_m = 0.0f;    // bank erosion rate, m
+  float ebank_t = 0.0f;    // bank erosion, t
+  float ebtm_m = 0.0f;     // bed downcutting, m
+  float ebtm_t = 0.0f;     // bed erosion, t
+  float fp_dep_t = 0.0f;   // deposition, t
+  float sed_reduc_t = 0.0f;  // sediment leaving, t
+  // Inflow (masses), outflow (masses, or concentrations during the water-quality step) and the
+  // inflow in concentrations handed to the water-quality step.
+  HYDROGRAPH ht_in;
+  HYDROGRAPH ht_out;
+  HYDROGRAPH ht_in_conc;
+  // Constituent inflow, outflow and total masses. Their lists keep their sizes from one
+  // channel's day to the next; each day sets what it uses.
+  constituent_mass_module::CONSTITUENT_MASS cs_in_work;
+  constituent_mass_module::CONSTITUENT_MASS cs_out_work;
+  constituent_mass_module::CONSTITUENT_MASS cs_tot_work;
+};
+
+// The day of the channel being processed.
+inline CHANNEL_DAY channel_day;
+// The module's current channel number, which the command loop, the output loop and a table's
+// "chan_change" set. No channel step reads it: a channel's day works on the channel of its record,
+// so a "chan_change" on another channel no longer turns the rest of a day onto that channel's records.
+inline int ich = 0;
+
+// Begins the day of channel ich (second record index ich2): the scalars and work hydrographs at
+// zero. The constituent records keep their lists, whose sizes serve every channel in turn; the
+// day's inflow sets what the day uses of them.
+inline void channel_day_begin(CHANNEL_DAY& day, int ich, int ich2) {
+  day.ich = ich;
+  day.ich2 = ich2;
+  day.jrch = day.iwst_ch = day.inut = 0;
+  day.peakrate = day.rchdep = day.rcharea = day.hyd_rad = day.rttime = day.wtemp = day.sfc_area = 0.0f;
+  day.ebank_m = day.ebank_t = day.ebtm_m = day.ebtm_t = day.fp_dep_t = day.sed_reduc_t = 0.0f;
+  day.ht_in = HYDROGRAPH{};
+  day.ht_out = HYDROGRAPH{};
+  day.ht_in_conc = HYDROGRAPH{};
+}
 
 inline void reset_vk_channel_module() {
   vk_hc_seed = {};
@@ -336,30 +363,8 @@ inline void reset_vk_channel_module() {
   step_ttime = {};
   step_dep = {};
   rating_result = {};
+  channel_day = {};
   ich = 0;
-  ich2 = 0;
-  jrch = 0;
-  iwst_ch = 0;
-  inut = 0;
-  peakrate = 0.0f;
-  rchdep = 0.0f;
-  rcharea = 0.0f;
-  hyd_rad = 0.0f;
-  rttime = 0.0f;
-  wtemp = 0.0f;
-  sfc_area = 0.0f;
-  ebank_m = 0.0f;
-  ebank_t = 0.0f;
-  ebtm_m = 0.0f;
-  ebtm_t = 0.0f;
-  fp_dep_t = 0.0f;
-  sed_reduc_t = 0.0f;
-  ht_in = {};
-  ht_out = {};
-  ht_in_conc = {};
-  cs_in_work = {};
-  cs_out_work = {};
-  cs_tot_work = {};
 }
 
 // Creates every channel array 0..n at its defaults, with the constituent lists of channels
