@@ -313,6 +313,16 @@ inline void channel_day_begin(CHANNEL_DAY& day, int ich, int ich2) {
   day.ht_in_conc = HYDROGRAPH{};
 }
 
+// Today's outflow (m3) of the channel whose day runs on object iob, as its steps leave it: a
+// table acting on the channel's outflow runs before the object's outflow hydrograph takes the
+// day's water. False when no channel's day runs on iob.
+inline bool channel_outflow_today(int iob, float& flo) {
+  const CHANNEL_DAY& day = channel_day;
+  if (iob < 1 || !vk_ch.in_bounds(day.ich) || vk_ch(day.ich).obj_no != iob) return false;
+  flo = day.ht_out.flo;
+  return true;
+}
+
 inline void reset_vk_channel_module() {
   vk_hc_seed = {};
   vk_ch = {};
