@@ -84,7 +84,7 @@ void save_run_state() {
     // bankfull flow of its last day with flow.
     keep(vk_ch_geo);
     keep(ch_morph_d, ch_morph_m, ch_morph_y, ch_morph_a, ch_wat_d, ch_wat_m, ch_wat_y, ch_wat_a);
-    keep(ch_in_d, ch_in_m, ch_in_y, ch_in_a, ch_out_d, ch_out_m, ch_out_y, ch_out_a);
+    keep(ch_in_d, ch_in_m, ch_in_y, ch_in_a, ch_outflow_d, ch_outflow_m, ch_outflow_y, ch_outflow_a);
     // The channel day's record: its constituent lists keep their masses from one channel and day
     // to the next (a channel without constituent inflow passes on what the previous one left there).
     keep(channel_day);
@@ -203,7 +203,7 @@ void save_run_state() {
   }
   {
     using namespace channel_output_module;
-    keep(ch_out_d, ch_out_m, ch_out_y, ch_out_a, bsn_cha_d, bsn_cha_m, bsn_cha_y, bsn_cha_a);
+    keep(cha_output_d, cha_output_m, cha_output_y, cha_output_a, bsn_cha_d, bsn_cha_m, bsn_cha_y, bsn_cha_a);
   }
   {
     using namespace psc_output_module;

@@ -295,7 +295,7 @@ void channel_pass_through(int iob, SPATIAL_OBJECT& o, bool cs) {
   HYDROGRAPH rate = in;
   rate.flo = in.flo / 86400.0f;
   ch_in_d(c) = rate;
-  ch_out_d(c) = rate;
+  ch_outflow_d(c) = rate;
   VK_MORPH_RECORD& w = ch_morph_d(c);
   w(1) = rate.flo;
   w(3) = rate.flo;

@@ -199,8 +199,8 @@ void vk_channel_control() {
   if (cs) channel_outflow_constituents(day, iob);
 
   // The day's records.
-  ch_out_d(day.ich) = day.ht_out;
-  ch_out_d(day.ich).flo = day.ht_out.flo / 86400.0f;
+  ch_outflow_d(day.ich) = day.ht_out;
+  ch_outflow_d(day.ich).flo = day.ht_out.flo / 86400.0f;
   morph(MF_SED_IN) = inflow.sed;
   morph(MF_PEAKR) = day.peakrate;
   morph(MF_SED_STOR) = ch_stor(day.ich).sed;

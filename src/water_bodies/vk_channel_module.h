@@ -222,10 +222,13 @@ inline plat::Array1<HYDROGRAPH> ch_in_d;   // the day's inflow (flow m3/s)
 inline plat::Array1<HYDROGRAPH> ch_in_m;
 inline plat::Array1<HYDROGRAPH> ch_in_y;
 inline plat::Array1<HYDROGRAPH> ch_in_a;
-inline plat::Array1<HYDROGRAPH> ch_out_d;  // the day's outflow (flow m3/s)
-inline plat::Array1<HYDROGRAPH> ch_out_m;
-inline plat::Array1<HYDROGRAPH> ch_out_y;
-inline plat::Array1<HYDROGRAPH> ch_out_a;
+// The chandeg channels' outflow hydrographs (flow m3/s): the day's, and the month, year and
+// whole-run sums. Departure: named for their outflow, apart from the "cha" channels' output
+// records, which shared the name.
+inline plat::Array1<HYDROGRAPH> ch_outflow_d;
+inline plat::Array1<HYDROGRAPH> ch_outflow_m;
+inline plat::Array1<HYDROGRAPH> ch_outflow_y;
+inline plat::Array1<HYDROGRAPH> ch_outflow_a;
 inline plat::Array1<HYDROGRAPH> ch_stor_ini;  // storages at the start, for calibration re-runs
 inline plat::Array1<HYDROGRAPH> fp_stor_ini;
 inline plat::Array1<plat::Array1<CH_SALT_RECORD>> ch_salt_d;  // per channel, one record per salt ion
@@ -347,10 +350,10 @@ inline void reset_vk_channel_module() {
   ch_in_m = {};
   ch_in_y = {};
   ch_in_a = {};
-  ch_out_d = {};
-  ch_out_m = {};
-  ch_out_y = {};
-  ch_out_a = {};
+  ch_outflow_d = {};
+  ch_outflow_m = {};
+  ch_outflow_y = {};
+  ch_outflow_a = {};
   ch_stor_ini = {};
   fp_stor_ini = {};
   ch_salt_d = {};

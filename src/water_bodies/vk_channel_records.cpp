@@ -71,8 +71,8 @@ void vk_channel_records_ensure(int n) {
     for (auto* a : {&ch_morph_d, &ch_morph_m, &ch_morph_y, &ch_morph_a}) a->allocate(0, n);
     ch_water.allocate(0, n);
     ch_benthic.allocate(0, n);
-    for (auto* a : {&ch_stor, &fp_stor, &tot_stor, &wet_stor, &ch_in_d, &ch_in_m, &ch_in_y, &ch_in_a, &ch_out_d,
-                    &ch_out_m, &ch_out_y, &ch_out_a, &ch_stor_ini, &fp_stor_ini})
+    for (auto* a : {&ch_stor, &fp_stor, &tot_stor, &wet_stor, &ch_in_d, &ch_in_m, &ch_in_y, &ch_in_a, &ch_outflow_d,
+                    &ch_outflow_m, &ch_outflow_y, &ch_outflow_a, &ch_stor_ini, &fp_stor_ini})
       a->allocate(0, n);
     ch_wb.allocate(0, n);
     for (auto* a : {&ch_wat_d, &ch_wat_m, &ch_wat_y, &ch_wat_a}) a->allocate(0, n);

@@ -148,7 +148,7 @@ TEST(ChannelStreamChemistry, WaterTemperatureIsAtLeastATenthOfADegree) {
   EXPECT_FLOAT_EQ(channel_day.wtemp, 0.1f);
   EXPECT_FLOAT_EQ(r.ob().hd(1).temp, 0.1f);
   EXPECT_FLOAT_EQ(ch_stor(1).temp, 0.1f);
-  EXPECT_FLOAT_EQ(ch_out_d(1).temp, 0.1f);
+  EXPECT_FLOAT_EQ(ch_outflow_d(1).temp, 0.1f);
   EXPECT_FLOAT_EQ(ch_in_d(1).temp, 0.1f);
 }
 
