@@ -98,7 +98,7 @@ void vk_channel_control_alt() {
   // Share of the day's water in the reach that left with the outflow.
   const float in_reach = day.ht_out.flo + tot_stor(day.ich).flo;
   const float r = in_reach > 1.e-6f ? day.ht_out.flo / in_reach : 0.0f;
-  const float ttime = rating_result.ttime;
+  const float ttime = day.rating.ttime;
   channel_sed_class_routing(day, iob, r, ttime);
 
   channel_oxygen_reaeration(day, ttime);

@@ -115,9 +115,9 @@ void channel_hydraulics(CHANNEL_DAY& day, int iob) {
   // Mean daily rate raised for small drainage areas.
   const float k = 0.002f * ob.area_ha + 0.2f;
   day.peakrate = (day.ht_in.flo / 86400.0f) / std::min(1.0f, k);
-  rating_by_flow(day.ich, day.peakrate);
-  const float dep = rating_result.dep;
-  const float area = rating_result.area;
+  const VK_RATING_POINT peak = rating_point_by_flow(day.ich, day.peakrate);
+  const float dep = peak.dep;
+  const float area = peak.area;
 
   // Bank erosion.
   const float vc = bank_critical_velocity(ch.ch_clay, dep);

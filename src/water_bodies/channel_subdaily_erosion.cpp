@@ -63,7 +63,7 @@ void vk_channel_erosion_subday(vk_channel_module::CHANNEL_DAY& day, int nstep) {
   c.ch_clay = ch.ch_clay;
   c.ch_bd = ch.ch_bd;
   c.cherod = ch.cherod;
-  const EROSION_DAY e = subday_erosion(c, step_hyd_rad, nstep);
+  const EROSION_DAY e = subday_erosion(c, day.step_hyd_rad, nstep);
   subday_erosion_apply(e, ch.chw, ch.chd, ch.chs, ch.chl);
 
   VK_MORPH_RECORD& m = ch_morph_d(day.ich);

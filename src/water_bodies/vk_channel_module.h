@@ -251,12 +251,8 @@ inline plat::Array1<VK_LTE_RECORD> vk_lte;  // 0..largest id of "channel-lte.cha
 // excess, 6 saturation-excess runoff, 7 tile drains.
 inline plat::Array2<float> ch_hydsep;
 
-// Flow properties of each time step of the day for the current channel (1..steps per day).
-inline plat::Array1<float> step_hyd_rad;  // hydraulic radius of the inflow, m
-inline plat::Array1<float> step_ttime;    // travel time of the inflow, h
-inline plat::Array1<float> step_dep;      // flow depth of the inflow, m
-
-// Result of the latest rating-table lookup.
+// Result of the latest lookup of rating_by_depth or rating_by_flow (the channel set-up's; the
+// channel day keeps its lookups in its record).
 inline VK_RATING_POINT rating_result;
 
 // ---- Work state of the channel being processed ----
@@ -293,6 +289,12 @@ struct CHANNEL_DAY {
   constituent_mass_module::CONSTITUENT_MASS cs_in_work;
   constituent_mass_module::CONSTITUENT_MASS cs_out_work;
   constituent_mass_module::CONSTITUENT_MASS cs_tot_work;
+  // The latest rating-table lookup of the day's sub-daily routing.
+  VK_RATING_POINT rating;
+  // Flow properties of each time step of the day (1..steps per day), from the sub-daily routing.
+  plat::Array1<float> step_hyd_rad;  // hydraulic radius of the inflow, m
+  plat::Array1<float> step_ttime;    // travel time of the inflow, h
+  plat::Array1<float> step_dep;      // flow depth of the inflow, m
 };
 
 // The day of the channel being processed.
@@ -303,8 +305,8 @@ inline CHANNEL_DAY channel_day;
 inline int ich = 0;
 
 // Begins the day of channel ich (second record index ich2): the scalars and work hydrographs at
-// zero. The constituent records keep their lists, whose sizes serve every channel in turn; the
-// day's inflow sets what the day uses of them.
+// zero. The constituent records and the time-step lists keep their sizes, which serve every
+// channel in turn; the day's inflow and routing set what the day uses of them.
 inline void channel_day_begin(CHANNEL_DAY& day, int ich, int ich2) {
   day.ich = ich;
   day.ich2 = ich2;
@@ -314,6 +316,7 @@ inline void channel_day_begin(CHANNEL_DAY& day, int ich, int ich2) {
   day.ht_in = HYDROGRAPH{};
   day.ht_out = HYDROGRAPH{};
   day.ht_in_conc = HYDROGRAPH{};
+  day.rating = VK_RATING_POINT{};
 }
 
 // Today's outflow (m3) of the channel whose day runs on object iob, as its steps leave it: a
@@ -372,9 +375,6 @@ inline void reset_vk_channel_module() {
   ch_sed_cls_out = {};
   vk_lte = {};
   ch_hydsep = {};
-  step_hyd_rad = {};
-  step_ttime = {};
-  step_dep = {};
   rating_result = {};
   channel_day = {};
   ich = 0;

@@ -87,10 +87,11 @@ void vk_channel_records_ensure(int n) {
     ch_hydsep.allocate(1, n, 1, 7, 0.0f);
   }
   const int steps = time_module::sim_time.step > 0 ? time_module::sim_time.step : 1;
-  if (!(step_dep.allocated() && step_dep.ubound() == steps)) {
-    step_hyd_rad.allocate(1, steps, 0.0f);
-    step_ttime.allocate(1, steps, 0.0f);
-    step_dep.allocate(1, steps, 0.0f);
+  CHANNEL_DAY& day = channel_day;
+  if (!(day.step_dep.allocated() && day.step_dep.ubound() == steps)) {
+    day.step_hyd_rad.allocate(1, steps, 0.0f);
+    day.step_ttime.allocate(1, steps, 0.0f);
+    day.step_dep.allocate(1, steps, 0.0f);
   }
   size_constituent_lists(n);
 }

@@ -146,8 +146,8 @@ TEST_F(SubdailyChannel, SteadyInflowPassesWithoutDrainingTheReach) {
   EXPECT_NEAR(vkm::channel_day.ht_out.flo, 8.64e4f, 0.02f * 8.64e4f);
   EXPECT_GT(reach_water(), 0.0f);
   // Each hour's flow properties come from the rating table.
-  EXPECT_GT(vkm::step_hyd_rad(1), 0.0f);
-  EXPECT_GT(vkm::step_ttime(1), 0.0f);
+  EXPECT_GT(vkm::channel_day.step_hyd_rad(1), 0.0f);
+  EXPECT_GT(vkm::channel_day.step_ttime(1), 0.0f);
 }
 
 TEST_F(SubdailyChannel, EvaporationFromTheWaterSurfaceInSquareMetres) {
@@ -225,7 +225,7 @@ TEST_F(SubdailyChannel, TransmissionLossesOfOneDayAtMostTheOutflow) {
   run_day(3.0e5f, 0.0f);
   const float q = vkm::channel_day.ht_out.flo;
   const float stored = vkm::tot_stor(1).flo;
-  const float perim = vkm::rating_result.wet_perim;
+  const float perim = vkm::channel_day.rating.wet_perim;
   ASSERT_GT(perim, 0.0f);
   ASSERT_GT(stored, 0.0f);
   ASSERT_GT(q, 10.0f * stored);
