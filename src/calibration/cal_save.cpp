@@ -118,7 +118,6 @@ void save_run_state() {
   {
     using namespace ch_pesticide_module;
     keep(ch_pest_d, ch_pest_m, ch_pest_y, ch_pest_a, bch_pest_d, bch_pest_m, bch_pest_y, bch_pest_a);
-    keep(ch_pest_wrk, pest_frac_sol, pest_frac_sor);
   }
   // The pesticides in the HRUs' soils and on their plants.
   keep(mgt_module::hru_pest);

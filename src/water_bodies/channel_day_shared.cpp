@@ -42,7 +42,7 @@ void channel_take_inflow(CHANNEL_DAY& day, int iob, objects_module::SPATIAL_OBJE
     constituent_mass_module::cs_mass_clear(day.cs_in_work);
   }
   for (float& m : day.cs_out_work.pest) m = 0.0f;
-  for (auto& t : ch_pesticide_module::ch_pest_wrk.pest) t = ch_pesticide_module::CH_PESTICIDE_PROCESSES{};
+  for (auto& t : day.ch_pest_wrk.pest) t = ch_pesticide_module::CH_PESTICIDE_PROCESSES{};
 }
 
 void channel_aquifer_share(CHANNEL_DAY& day, const objects_module::SPATIAL_OBJECT& ob, ZEVEVIV_CHANNEL_DYNAMIC& ch,

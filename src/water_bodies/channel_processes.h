@@ -18,7 +18,7 @@ void channel_water_quality(vk_channel_module::CHANNEL_DAY& day);
 void channel_oxygen_reaeration(vk_channel_module::CHANNEL_DAY& day, float ttime);
 // Pesticides in the channel water and bed: partition, reaction, volatilisation, settling,
 // resuspension, diffusion, burial; splits the water-column mass between the work outflow
-// record (cs_out_work) and ch_water; leaves the day's terms in ch_pest_wrk.
+// record (cs_out_work) and ch_water; leaves the day's terms in the record's ch_pest_wrk.
 void channel_pesticide_step(vk_channel_module::CHANNEL_DAY& day);
 // Pesticides of a day on which the pesticide step does not run (no water to react in): the
 // outflow takes the inflow masses as dissolved pesticide, and the stores keep theirs.

@@ -76,9 +76,9 @@ void channel_pesticide_step(vkm::CHANNEL_DAY& day) {
   if (npest <= 0) return;
   const int ich = day.ich;
   auto& ch = vkm::vk_ch(ich);
-  if (!pm::ch_pest_wrk.pest.allocated() || pm::ch_pest_wrk.pest.size() != npest) pm::ch_pest_wrk.pest.allocate(1, npest);
-  ensure(pm::pest_frac_sol, npest);
-  ensure(pm::pest_frac_sor, npest);
+  if (!day.ch_pest_wrk.pest.allocated() || day.ch_pest_wrk.pest.size() != npest) day.ch_pest_wrk.pest.allocate(1, npest);
+  ensure(day.pest_frac_sol, npest);
+  ensure(day.pest_frac_sor, npest);
   ensure(day.cs_in_work.pest, npest);
   ensure(day.cs_out_work.pest, npest);
   ensure(vkm::ch_water(ich).pest, npest);
@@ -95,25 +95,25 @@ void channel_pesticide_step(vkm::CHANNEL_DAY& day) {
   pd.carbon = ch.carbon;
   pd.ch_bd = ch.ch_bd;
   channel_pesticide::ch_pesticide_kernel(pd, ch.pest_mix, day.cs_in_work.pest, vkm::ch_water(ich).pest,
-                                         vkm::ch_benthic(ich).pest, day.cs_out_work.pest, pm::ch_pest_wrk.pest,
-                                         pm::pest_frac_sol, pm::pest_frac_sor);
+                                         vkm::ch_benthic(ich).pest, day.cs_out_work.pest, day.ch_pest_wrk.pest,
+                                         day.pest_frac_sol, day.pest_frac_sor);
 }
 
 void channel_pesticide_pass(vkm::CHANNEL_DAY& day) {
   namespace pm = ch_pesticide_module;
   const int npest = constituent_mass_module::constituent_catalog.pest_list.num;
   if (npest <= 0) return;
-  if (!pm::ch_pest_wrk.pest.allocated() || pm::ch_pest_wrk.pest.size() != npest) pm::ch_pest_wrk.pest.allocate(1, npest);
-  ensure(pm::pest_frac_sol, npest);
-  ensure(pm::pest_frac_sor, npest);
+  if (!day.ch_pest_wrk.pest.allocated() || day.ch_pest_wrk.pest.size() != npest) day.ch_pest_wrk.pest.allocate(1, npest);
+  ensure(day.pest_frac_sol, npest);
+  ensure(day.pest_frac_sor, npest);
   ensure(day.cs_in_work.pest, npest);
   ensure(day.cs_out_work.pest, npest);
   for (int i = 1; i <= npest; ++i) {
-    pm::ch_pest_wrk.pest(i) = pm::CH_PESTICIDE_PROCESSES{};
-    pm::ch_pest_wrk.pest(i).tot_in = day.cs_in_work.pest(i);
+    day.ch_pest_wrk.pest(i) = pm::CH_PESTICIDE_PROCESSES{};
+    day.ch_pest_wrk.pest(i).tot_in = day.cs_in_work.pest(i);
     day.cs_out_work.pest(i) = day.cs_in_work.pest(i);
-    pm::pest_frac_sol(i) = 1.0f;
-    pm::pest_frac_sor(i) = 0.0f;
+    day.pest_frac_sol(i) = 1.0f;
+    day.pest_frac_sor(i) = 0.0f;
   }
 }
 
@@ -126,9 +126,9 @@ void channel_pesticide_balance(const vkm::CHANNEL_DAY& day) {
   const auto& stored = vkm::ch_water(day.ich);
   const auto& bed = vkm::ch_benthic(day.ich);
   for (int i = 1; i <= npest; ++i) {
-    bal(i) = pm::ch_pest_wrk.pest.in_bounds(i) ? pm::ch_pest_wrk.pest(i) : pm::CH_PESTICIDE_PROCESSES{};
+    bal(i) = day.ch_pest_wrk.pest.in_bounds(i) ? day.ch_pest_wrk.pest(i) : pm::CH_PESTICIDE_PROCESSES{};
     const float out = day.cs_out_work.pest.in_bounds(i) ? day.cs_out_work.pest(i) : 0.0f;
-    const float fd = pm::pest_frac_sol.in_bounds(i) ? pm::pest_frac_sol(i) : 1.0f;
+    const float fd = day.pest_frac_sol.in_bounds(i) ? day.pest_frac_sol(i) : 1.0f;
     bal(i).sol_out = fd * out;
     bal(i).sor_out = (1.0f - fd) * out;
     bal(i).water_stor = stored.pest.in_bounds(i) ? stored.pest(i) : 0.0f;

@@ -6,6 +6,7 @@
 #include "objects/hydrograph.h"
 #include "platform/farray.h"
 #include "platform/fchar.h"
+#include "water_bodies/ch_pesticide_module.h"
 #include "water_bodies/reservoir_module.h"
 
 namespace vk_channel_module {
@@ -295,6 +296,11 @@ struct CHANNEL_DAY {
   plat::Array1<float> step_hyd_rad;  // hydraulic radius of the inflow, m
   plat::Array1<float> step_ttime;    // travel time of the inflow, h
   plat::Array1<float> step_dep;      // flow depth of the inflow, m
+  // Pesticides of the day (1..pesticides): the step's process terms and each pesticide's
+  // dissolved and sorbed fractions.
+  ch_pesticide_module::CH_PESTICIDE_OUTPUT ch_pest_wrk;
+  plat::Array1<float> pest_frac_sol;
+  plat::Array1<float> pest_frac_sor;
 };
 
 // The day of the channel being processed.
@@ -305,8 +311,9 @@ inline CHANNEL_DAY channel_day;
 inline int ich = 0;
 
 // Begins the day of channel ich (second record index ich2): the scalars and work hydrographs at
-// zero. The constituent records and the time-step lists keep their sizes, which serve every
-// channel in turn; the day's inflow and routing set what the day uses of them.
+// zero. The constituent records, the time-step and the pesticide lists keep their sizes, which
+// serve every channel in turn; the day's inflow, routing and pesticide steps set what the day
+// uses of them.
 inline void channel_day_begin(CHANNEL_DAY& day, int ich, int ich2) {
   day.ich = ich;
   day.ich2 = ich2;

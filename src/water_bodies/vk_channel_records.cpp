@@ -50,12 +50,13 @@ void size_constituent_lists(int n) {
     }
   }
   if (npest > 0) {
-    for (auto* r : {&ch_pest_wrk, &ch_pest_wrk0, &bch_pest_d, &bch_pest_m, &bch_pest_y, &bch_pest_a}) {
+    CHANNEL_DAY& work = channel_day;
+    for (auto* r : {&work.ch_pest_wrk, &ch_pest_wrk0, &bch_pest_d, &bch_pest_m, &bch_pest_y, &bch_pest_a}) {
       if (!(r->pest.allocated() && r->pest.ubound() == npest)) r->pest.allocate(1, npest);
     }
-    if (!(pest_frac_sol.allocated() && pest_frac_sol.ubound() == npest)) {
-      pest_frac_sol.allocate(1, npest, 0.0f);
-      pest_frac_sor.allocate(1, npest, 0.0f);
+    if (!(work.pest_frac_sol.allocated() && work.pest_frac_sol.ubound() == npest)) {
+      work.pest_frac_sol.allocate(1, npest, 0.0f);
+      work.pest_frac_sor.allocate(1, npest, 0.0f);
     }
   }
 }
