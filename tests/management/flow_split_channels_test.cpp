@@ -135,4 +135,27 @@ TEST(FlowSplitChannels, BelowTheMinimumAllStaysOnTheFirstLink) {
   EXPECT_FLOAT_EQ(share_to(8), 0.f);
 }
 
+// A channel's table that changes another channel ("chan_change" on channel 2 during channel 1's
+// day) sets the module's current channel and channel 2's use label, while the rest of channel 1's
+// day keeps to channel 1.
+TEST(FlowSplitChannels, AChangeOfAnotherChannelLeavesTheRunningDayOnItsChannel) {
+  reset_all_modules();
+  auto& ch = vkm::vk_ch;
+  ch.allocate(1, 2);
+  ch(1).obj_no = 3;
+  ch(2).obj_no = 6;
+  dtm::DECISION_TABLE d = min_cms_split_table(0.f);
+  d.acts(1).act_type = "chan_change";
+  d.acts(1).option = "null";
+  d.acts(1).const1 = 3.5f;
+  d.acts(1).target_name = "irrigation";
+  dtm::flo_con_dtbls.allocate(1, 1);
+  dtm::flo_con_dtbls(1) = d;
+  vkm::channel_day_begin(vkm::channel_day, 1, 0);
+  run_split_table(2, 3);
+  EXPECT_EQ(vkm::ich, 2);
+  EXPECT_TRUE(ch(2).hs_label == "irrigation");
+  EXPECT_EQ(vkm::channel_day.ich, 1);
+}
+
 }  // namespace
